@@ -1,0 +1,200 @@
+#include "core/host/headless.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/output/plotwin.h"
+#include "core/shell/bridge.h"
+#include "core/shell/number.h"
+
+namespace host {
+namespace {
+
+Headless g_host;
+bool g_lineOpen = false;  // standard output has an unfinished console line
+
+std::string toText(const int* codes, int n) {
+  std::string s;
+  s.reserve(n > 0 ? n : 0);
+  for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(codes[i] & 0xFF));
+  return s;
+}
+
+void printLine(const std::string& text) {
+  if (!g_host.toStdout) return;
+  if (g_lineOpen) std::fputc('\n', stdout);
+  std::fputs(text.c_str(), stdout);
+  g_lineOpen = true;
+}
+
+void addLine(const std::string& text, bool error) {
+  g_host.console.push_back(text);
+  if (error) g_host.errors.push_back(text);
+  printLine(text);
+}
+
+void record(DrawOp::Kind kind, double x = 0, double y = 0, int i = 0) {
+  DrawOp op;
+  op.kind = kind;
+  op.x = x;
+  op.y = y;
+  op.i = i;
+  g_host.drawing.push_back(op);
+}
+
+bool nextLine(std::string& line) {
+  if (!g_host.script.empty()) {
+    line = g_host.script.front();
+    g_host.script.pop_front();
+    return true;
+  }
+  if (g_host.input && std::getline(*g_host.input, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Headless& headless() { return g_host; }
+
+void Headless::clearOutput() {
+  console.clear();
+  errors.clear();
+  errorBoxes.clear();
+  saveLines.clear();
+  drawing.clear();
+}
+
+std::string consoleText() {
+  std::string s;
+  for (std::size_t i = 0; i < g_host.console.size(); ++i) {
+    if (i) s += '\n';
+    s += g_host.console[i];
+  }
+  return s;
+}
+
+void installHeadless(bool toStdout) {
+  g_host = Headless{};
+  g_host.toStdout = toStdout;
+  g_lineOpen = false;
+
+  core::GuiCallbacks cb;
+  cb.readALine = [](int* codes, int& length) {
+    std::string line;
+    if (!nextLine(line)) {
+      if (g_host.toStdout && g_lineOpen) { std::fputc('\n', stdout); g_lineOpen = false; }
+      throw EndOfInput();
+    }
+    ++g_host.linesRead;
+    if (g_host.echoInput) printLine("> " + line);
+    int n = static_cast<int>(line.size() < 80 ? line.size() : 80);
+    for (int i = 0; i < n; ++i) codes[i] = static_cast<unsigned char>(line[i]);
+    length = n;
+  };
+  cb.sendMenuPath = [](const int* codes, int n) { g_host.menuPath = toText(codes, n); };
+  cb.lfReplay = [] { return g_host.replay ? 1 : 0; };
+  cb.showConsoleLine = [](const int* codes, int n) { addLine(toText(codes, n), false); };
+  cb.showConsoleError = [](const int* codes, int n) { addLine(toText(codes, n), true); };
+  cb.putConsoleChar = [](int code) {
+    if (g_host.console.empty()) g_host.console.emplace_back();
+    if (code == 10) {
+      g_host.console.emplace_back();
+      if (g_host.toStdout) { std::fputc('\n', stdout); g_lineOpen = false; }
+      return;
+    }
+    g_host.console.back().push_back(static_cast<char>(code));
+    if (g_host.toStdout) { std::fputc(code, stdout); g_lineOpen = true; }
+  };
+  cb.clearConsole = [] { g_host.console.clear(); };
+  cb.lfErrorBox = [] { return g_host.errorBox ? 1 : 0; };
+  cb.showError = [](const int* codes, int n) {
+    std::string text = toText(codes, n);
+    g_host.errorBoxes.push_back(text);
+    printLine("[Error] " + text);
+  };
+  cb.lfExit = [] { return g_host.exitRequested ? 1 : 0; };
+  cb.readNumber = [](const int* codes, int n, double& value) {
+    return core::parseNumber(toText(codes, n), value) ? 1 : 0;
+  };
+  cb.fontNotSupported = [] {
+    g_host.errorBoxes.push_back("The command <FONT> is no longer supported");
+    printLine("[Error] The command <FONT> is no longer supported");
+  };
+  cb.logSizeNotNeeded = [] {
+    g_host.errorBoxes.push_back("It is no longer necessary to set the text log size.");
+    printLine("[Error] It is no longer necessary to set the text log size.");
+  };
+  cb.lfLoading = [] { return g_host.loading ? 1 : 0; };
+  cb.platform = [] { return 2; };  // Linux: slash separator
+  cb.writeSaveLine = [](const int* codes, int n) { g_host.saveLines.push_back(toText(codes, n)); };
+
+  cb.setPenColor = [](int code) { record(DrawOp::Color, 0, 0, code); };
+  cb.movePen = [](double x, double y) { record(DrawOp::Move, x, y); };
+  cb.drawLine = [](double x, double y) { record(DrawOp::Draw, x, y); };
+  cb.drawMarker = [](double x, double y, int size, char symbol) {
+    record(DrawOp::Marker, x, y, size);
+    g_host.drawing.back().symbol = symbol;
+  };
+  cb.drawCircle = [](float x, float y, float r) {
+    record(DrawOp::Circle, x, y);
+    g_host.drawing.back().r = r;
+  };
+  cb.canvasSize = [](int& w, int& h) { w = g_host.canvasWidth; h = g_host.canvasHeight; };
+  cb.setWindow = [](float x1, float y1, float x2, float y2) {
+    g_host.window[0] = x1; g_host.window[1] = y1; g_host.window[2] = x2; g_host.window[3] = y2;
+    record(DrawOp::Window, x1, y1);
+    g_host.drawing.back().x2 = x2;
+    g_host.drawing.back().y2 = y2;
+  };
+  cb.handBackWindow = [] {
+    float w[4] = {g_host.window[0], g_host.window[1], g_host.window[2], g_host.window[3]};
+    core::PLSETWINDOW(w[0], w[1], w[2], w[3]);
+  };
+  cb.beginContours = [](int t) { record(DrawOp::BeginContours, 0, 0, t); };
+  cb.endContours = [] { record(DrawOp::EndContours); };
+  cb.clearContours = [] { record(DrawOp::ClearContours); };
+  cb.beginTraceLines = [](int t) { record(DrawOp::BeginTrace, 0, 0, t); };
+  cb.endTraceLines = [] { record(DrawOp::EndTrace); };
+  cb.clearTraceLines = [] { record(DrawOp::ClearTrace); };
+  cb.beginSectionLines = [](int t) { record(DrawOp::BeginSection, 0, 0, t); };
+  cb.endSectionLines = [] { record(DrawOp::EndSection); };
+  cb.clearSectionLines = [] { record(DrawOp::ClearSection); };
+
+  cb.setSectionMode = [](int f) { g_host.sectionMode = f != 0; };
+  cb.lfSectionMode = [] { return g_host.sectionMode ? 1 : 0; };
+  cb.setInTrace = [](int f) { g_host.inTrace = f != 0; };
+  cb.lfInTrace = [] { return g_host.inTrace ? 1 : 0; };
+  cb.lfConsoleFlag = [] { return 0; };
+  cb.lfHasPoint = [] { return g_host.hasPoint ? 1 : 0; };
+  cb.getPoint = [](float& x, float& y) { x = g_host.point[0]; y = g_host.point[1]; };
+  cb.pickDist = [] {
+    return 7.0f * (g_host.window[2] - g_host.window[0]) / static_cast<float>(g_host.canvasWidth);
+  };
+  cb.lfRunningStored = [] { return g_host.errorBox ? 1 : 0; };
+  cb.lfAutoDoublets = [] { return g_host.autoDoublets ? 1 : 0; };
+  cb.setAutoDoublets = [](int f) { g_host.autoDoublets = f != 0; };
+  cb.doubletOrder = [] { return g_host.doubletOrder; };
+  cb.setDoubletOrder = [](int n) { g_host.doubletOrder = n; };
+  cb.overspec = [] { return g_host.overspec; };
+  cb.setOverspec = [](int n) { g_host.overspec = n; };
+  cb.setGridKind = [](int code) { g_host.gridKind = code; };
+
+  cb.showBusy = [] { ++g_host.busy; };
+  cb.endBusy = [] { --g_host.busy; };
+  cb.yield = [] { ++g_host.yields; };
+  cb.stop = [] { g_host.stopRequested = true; };
+
+  cb.dumpModelAndStop = [](const int* codes, int n) {
+    std::string text = toText(codes, n);
+    if (g_host.throwOnFatal) throw FatalStop(text);
+    printLine("[Error] Stopping program. " + text);
+    if (g_host.toStdout) std::fputc('\n', stdout);
+    std::fflush(stdout);
+  };
+  core::setGuiCallbacks(cb);
+}
+
+}  // namespace host

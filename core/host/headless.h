@@ -1,0 +1,71 @@
+// The headless host: a complete callback table for the core without any window.
+// Console and error lines go to a buffer and, when asked, to standard output; command lines come
+// from a script (a queue of lines) and then from an input stream; drawing calls are recorded.
+#pragma once
+
+#include <deque>
+#include <istream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct DrawOp {
+  enum Kind { Color, Move, Draw, Marker, Circle, Window, BeginContours, EndContours, ClearContours,
+              BeginTrace, EndTrace, ClearTrace, BeginSection, EndSection, ClearSection };
+  Kind kind;
+  double x = 0, y = 0;   // point, or x1 y1 of a window
+  double x2 = 0, y2 = 0; // x2 y2 of a window
+  double r = 0;          // circle radius
+  int i = 0;             // colour code, marker size or line type
+  char symbol = ' ';
+};
+
+// Thrown by the line reader when script and input are exhausted; the host ends the run.
+struct EndOfInput : std::runtime_error {
+  EndOfInput() : std::runtime_error("end of input") {}
+};
+// Thrown by the fatal stop when a test asked for it (see Headless::throwOnFatal).
+struct FatalStop : std::runtime_error {
+  explicit FatalStop(const std::string& text) : std::runtime_error(text) {}
+};
+
+struct Headless {
+  // Output.
+  std::vector<std::string> console;     // every console line (ordinary and error), in order
+  std::vector<std::string> errors;      // error lines only
+  std::vector<std::string> errorBoxes;  // texts of "Error" boxes
+  std::vector<std::string> saveLines;   // lines written by WRITEGUISAVELINE
+  std::vector<DrawOp> drawing;
+  std::string menuPath;
+  bool toStdout = false;                // also print console lines and boxes on standard output
+  bool echoInput = true;                // print each line handed to the core as "> line"
+  // Input.
+  std::deque<std::string> script;
+  std::istream* input = nullptr;
+  int linesRead = 0;
+  // GUI state that the core queries.
+  float window[4] = {-200.0f, -200.0f, 200.0f, 200.0f};
+  int canvasWidth = 800, canvasHeight = 800;
+  bool replay = false, errorBox = false, loading = false, exitRequested = false;
+  bool sectionMode = false, inTrace = false, autoDoublets = false;
+  int doubletOrder = 2, overspec = 0, gridKind = 0;
+  bool hasPoint = false;
+  float point[2] = {0, 0};
+  int yields = 0, busy = 0;
+  bool stopRequested = false;
+  bool throwOnFatal = false;            // tests: the fatal stop throws FatalStop
+
+  void clearOutput();
+};
+
+Headless& headless();
+
+// Installs the headless callback table in the core and resets the host state.
+void installHeadless(bool toStdout);
+
+// Console text as one string, lines joined by '\n'.
+std::string consoleText();
+
+}  // namespace host

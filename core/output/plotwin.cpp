@@ -1,0 +1,230 @@
+#include "core/output/plotwin.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/output/fiplot.h"
+#include "core/pending.h"
+#include "core/shell/bridge.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+#include "core/shell/linebuf.h"
+#include "core/shell/readers.h"
+#include "core/shell/tokens.h"
+
+namespace core {
+
+namespace {
+
+constexpr std::int32_t kBlank4 = 0x20202020;  // four blanks packed
+
+constexpr GridWin kGridWinInitial = {{kBlank4, kBlank4, kBlank4, kBlank4},
+                                     -200.0f, -200.0f, 200.0f, 200.0f,
+                                     0.0f, 0.0f,
+                                     20, 0,
+                                     0.0f};
+
+GridDef gridDefInitial() {
+  GridDef d{};
+  d.IXVIEW = 0;
+  d.IYVIEW = 0;
+  d.IXDEVMAX = DEVMAX;
+  d.IYDEVMAX = DEVMAX;
+  d.VIEWFACTOR = 1.0f;
+  d.HEAD = LTRUE;
+  d.NXDEV = DEVMAX;
+  d.NYDEV = DEVMAX;
+  return d;
+}
+
+float g_saved[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // the save slot
+
+void errorLine(std::string_view text) {
+  OLINE(1) = text;
+  IOLINES(3, 1);
+}
+
+constexpr std::string_view kZeroBase = "+++ WINDOW OF ZERO BASE, PLEASE RE-ENTER+++";
+constexpr std::string_view kZeroHeight = "+++ WINDOW OF ZERO HEIGHT, PLEASE RE-ENTER+++";
+
+// Window acceptance: applies the stored window when base and height are positive, reports it
+// otherwise. The stored window is kept either way.
+void acceptWindow() {
+  GridWin& w = GRIDWIN;
+  const float base = w.X2 - w.X1;
+  const float height = w.Y2 - w.Y1;
+  if (base > 0.0f && height > 0.0f) {
+    SETGUIWINDOW(w.X1, w.Y1, w.X2, w.Y2);
+    w.PLSCALE = 1.0f;
+    FPRECWIN(103);
+    return;
+  }
+  if (base == 0.0f) errorLine(kZeroBase);
+  if (height == 0.0f) errorLine(kZeroHeight);
+  if (base < 0.0f) errorLine("+++ WINDOW OF NEGATIVE BASE, PLEASE RE-ENTER+++");
+  if (height < 0.0f) errorLine("+++ WINDOW OF NEGATIVE HEIGHT, PLEASE RE-ENTER+++");
+}
+
+}  // namespace
+
+GridWin GRIDWIN = kGridWinInitial;
+GridDef GRIDDEF = gridDefInitial();
+
+void PLRESET() {
+  GridWin& w = GRIDWIN;
+  for (std::int32_t& t : w.TITLE) t = kBlank4;  // title of 16 blanks
+  GridDef& d = GRIDDEF;
+  w.X1 = -200.0f;
+  w.Y1 = -200.0f;
+  w.X2 = 200.0f;
+  w.Y2 = 200.0f;
+  w.PLSCALE = 0.0f;
+  d.VIEWFACTOR = 1.0f;
+  w.NX = 20;
+  w.NY = 0;
+  d.NXDEV = DEVMAX;
+  d.NYDEV = DEVMAX;
+  d.IXVIEW = 0;
+  d.IYVIEW = 0;
+  d.IXDEVMAX = DEVMAX;
+  d.IYDEVMAX = DEVMAX;
+  GRSETKIND(1);
+  SECSETDEFAULTS();
+  acceptWindow();
+}
+
+void PLSETWINDOW(float x1, float y1, float x2, float y2) {
+  GRIDWIN.X1 = x1;
+  GRIDWIN.Y1 = y1;
+  GRIDWIN.X2 = x2;
+  GRIDWIN.Y2 = y2;
+  acceptWindow();
+}
+
+void PLAPPLYWIN() { acceptWindow(); }
+
+void PLSHOWWIN() {
+  const GridWin& w = GRIDWIN;
+  std::string line = "WINDOW X1 Y1 X2 Y2 =";
+  for (float v : {w.X1, w.Y1, w.X2, w.Y2}) line += fmtE(v, 13, 5);
+  OLINE(1) = line;
+  IOLINES(2, 1);
+}
+
+void PLWINDOW() {
+  if (!tokenPresent(2)) {
+    PLSHOWWIN();
+    acceptWindow();
+    return;
+  }
+  float x1, y1, x2, y2;
+  for (;;) {
+    x1 = TOKENREAL(2);
+    y1 = TOKENREAL(3);
+    x2 = TOKENREAL(4);
+    y2 = TOKENREAL(5);
+    const bool sameX = x2 == x1;
+    const bool sameY = y2 == y1;
+    if (!sameX && !sameY) break;
+    if (sameX) errorLine(kZeroBase);
+    if (sameY) errorLine(kZeroHeight);
+    IOLINES(1, 1);
+    TOKENIZE();
+  }
+  if (isTrue(PARSERSTATE.LILLEGAL)) return;
+  PLSETWINDOW(x1, y1, x2, y2);
+}
+
+void PLVIEW() {
+  GridDef& d = GRIDDEF;
+  GETREAL(d.VIEWFACTOR, 2);
+  float fx = 0.0f, fy = 0.0f;
+  if (tokenPresent(4)) {
+    fx = TOKENREAL(3);
+    fy = TOKENREAL(4);
+  }
+  if (isTrue(PARSERSTATE.LILLEGAL)) return;
+  d.IXVIEW = PLNINT(static_cast<float>(d.NXDEV) * fx);
+  d.IYVIEW = PLNINT(static_cast<float>(d.NYDEV) * fy);
+  acceptWindow();
+}
+
+void PLGETWIN(float& x1, float& y1, float& x2, float& y2) {
+  x1 = GRIDWIN.X1;
+  y1 = GRIDWIN.Y1;
+  x2 = GRIDWIN.X2;
+  y2 = GRIDWIN.Y2;
+}
+
+void PLSAVEWIN() {
+  g_saved[0] = GRIDWIN.X1;
+  g_saved[1] = GRIDWIN.Y1;
+  g_saved[2] = GRIDWIN.X2;
+  g_saved[3] = GRIDWIN.Y2;
+}
+
+void PLRESTWIN() {
+  GRIDWIN.X1 = g_saved[0];
+  GRIDWIN.Y1 = g_saved[1];
+  GRIDWIN.X2 = g_saved[2];
+  GRIDWIN.Y2 = g_saved[3];
+}
+
+namespace {
+// Saturating conversion for device coordinates far outside the 32-bit range.
+std::int32_t clampInt(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+  if (v <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(v);
+}
+}  // namespace
+
+std::int32_t PLNINT(float x) {
+  const float n = std::trunc(std::fabs(x) + 0.5f);
+  const std::int32_t i = clampInt(static_cast<double>(n));  // 0 .. INT32_MAX
+  return x < 0.0f ? -i : i;
+}
+
+void PLWTODEV(float x, float y, std::int32_t& ix, std::int32_t& iy) {
+  const GridWin& w = GRIDWIN;
+  const std::int64_t dx = PLNINT((x - w.X1) * w.PLSCALE);
+  const std::int64_t dy = PLNINT((y - w.Y1) * w.PLSCALE);
+  ix = clampInt(static_cast<double>(dx + GRIDDEF.IXVIEW));
+  iy = clampInt(static_cast<double>(dy + GRIDDEF.IYVIEW));
+}
+
+float PLWINDIAG() {
+  const float dx = GRIDWIN.X2 - GRIDWIN.X1;
+  const float dy = GRIDWIN.Y2 - GRIDWIN.Y1;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+float PLWINDIST(float f) { return PLWINDIAG() * f; }
+
+float PLWINDIVDIAG(float f) { return f / PLWINDIAG(); }
+
+LOGICAL LFPLINWIN(const float point[2]) {
+  const GridWin& w = GRIDWIN;
+  return LF(w.X1 <= point[0] && point[0] <= w.X2 && w.Y1 <= point[1] && point[1] <= w.Y2);
+}
+
+LOGICAL LFGRNOTSET() { return LF(GRIDWIN.NX < 1 || GRIDWIN.NY < 1); }
+
+void GRGETMINMAX(float& minimum, float& maximum) {
+  minimum = GRIDWIN.GRMIN;
+  maximum = GRIDWIN.GRMAX;
+}
+
+float RHUGE() { return 1.0e25f; }
+float RTINY() { return 1.0e-25f; }
+double DHUGE() { return 1.0e50; }
+double DTINY() { return 1.0e-50; }
+
+void resetPlotWinForTest() {
+  GRIDWIN = kGridWinInitial;
+  GRIDDEF = gridDefInitial();
+  for (float& v : g_saved) v = 0.0f;
+}
+
+}  // namespace core

@@ -1,0 +1,130 @@
+#include "core/shell/binrec.h"
+
+#include <cstring>
+
+#include "core/shell/fileio.h"
+
+namespace core {
+
+BinRecord BINRECORD;
+
+namespace detail {
+namespace {
+
+struct StreamRef {
+  std::uint16_t* record;
+  std::int32_t& pos;
+  int capacity;
+};
+
+StreamRef streamOf(Stream s) {
+  if (s == Stream::Plot) return {BINRECORD.PLTRECORD, BINRECORD.NPLTPOS, BinRecord::NPLTCAPACITY};
+  return {BINRECORD.RECORD, BINRECORD.NPOS, BinRecord::NCAPACITY};
+}
+
+int writeRecord(const StreamRef& s, int unit) {
+  return fioWriteRecord(unit, s.record, static_cast<std::size_t>(s.capacity) * 2);
+}
+int readRecord(const StreamRef& s, int unit) {
+  return fioReadRecord(unit, s.record, static_cast<std::size_t>(s.capacity) * 2);
+}
+
+void start(Stream which, int mode, int unit, int& status) {
+  StreamRef s = streamOf(which);
+  s.pos = 0;
+  status = 0;
+  if (mode == BIN_READ) status = readRecord(s, unit);
+}
+
+void finish(Stream which, int mode, int unit, int& status) {
+  StreamRef s = streamOf(which);
+  if (status != 0 || mode != BIN_WRITE || s.pos == 0) return;
+  std::memset(s.record + s.pos, 0, static_cast<std::size_t>(s.capacity - s.pos) * 2);
+  status = writeRecord(s, unit);
+}
+
+}  // namespace
+
+void binWords(Stream which, void* data, long nwords, int unit, int mode, int& status) {
+  if (mode != BIN_WRITE && mode != BIN_READ) return;
+  StreamRef s = streamOf(which);
+  auto* bytes = static_cast<unsigned char*>(data);
+  while (nwords > 0 && status == 0) {
+    if (s.pos >= s.capacity) {
+      // The buffer is full: write it out, or read the next record, before the next word moves.
+      status = mode == BIN_WRITE ? writeRecord(s, unit) : readRecord(s, unit);
+      s.pos = 0;
+      if (status != 0) return;
+    }
+    long n = s.capacity - s.pos;
+    if (n > nwords) n = nwords;
+    std::size_t len = static_cast<std::size_t>(n) * 2;
+    if (mode == BIN_WRITE)
+      std::memcpy(s.record + s.pos, bytes, len);
+    else
+      std::memcpy(bytes, s.record + s.pos, len);
+    s.pos += static_cast<std::int32_t>(n);
+    bytes += len;
+    nwords -= n;
+  }
+}
+
+}  // namespace detail
+
+void IOBINSTART(int mode, int unit, int& status) {
+  detail::start(detail::Stream::Main, mode, unit, status);
+}
+void IOBINFINISH(int mode, int unit, int& status) {
+  detail::finish(detail::Stream::Main, mode, unit, status);
+}
+
+void IOBINWORD(std::uint16_t& word, int unit, int mode, int& status) {
+  detail::binWords(detail::Stream::Main, &word, 1, unit, mode, status);
+}
+void IOBINWORDS(std::uint16_t* words, int count, int unit, int mode, int& status) {
+  if (count > 0) detail::binWords(detail::Stream::Main, words, count, unit, mode, status);
+}
+void IOBINWORDSB(std::uint16_t* words, int count, int unit, int mode, int& status) {
+  IOBINWORDS(words, count, unit, mode, status);
+}
+
+void IOBINRAWRECORD(int mode, int unit, std::uint16_t* buffer, int usedLength, int recordLength,
+                    int& status) {
+  if (status != 0 || usedLength == 0 || recordLength <= 0) return;
+  int words = recordLength / 2;
+  std::size_t bytes = static_cast<std::size_t>(words) * 2;
+  if (mode == BIN_READ) {
+    status = fioReadRecord(unit, buffer, bytes);
+  } else if (mode == BIN_WRITE) {
+    int used = usedLength / 2;
+    if (used < 0) used = 0;
+    if (used < words) std::memset(buffer + used, 0, static_cast<std::size_t>(words - used) * 2);
+    status = fioWriteRecord(unit, buffer, bytes);
+  }
+}
+
+void IOPLTSTART(int mode, int unit, int& status) {
+  detail::start(detail::Stream::Plot, mode, unit, status);
+}
+void IOPLTSTARTB(int mode, int unit, int& status) { IOPLTSTART(mode, unit, status); }
+void IOPLTFINISH(int mode, int unit, int& status) {
+  detail::finish(detail::Stream::Plot, mode, unit, status);
+}
+void IOPLTFINISHB(int mode, int unit, int& status) { IOPLTFINISH(mode, unit, status); }
+
+void IOPLTWORDS(std::uint16_t* words, int count, int unit, int mode, int& status) {
+  if (count > 0) detail::binWords(detail::Stream::Plot, words, count, unit, mode, status);
+}
+void IOPLTWORDSB(std::uint16_t* words, int count, int unit, int mode, int& status) {
+  IOPLTWORDS(words, count, unit, mode, status);
+}
+void IOPLTWORD(std::uint16_t& word, int unit, int mode, int& status) {
+  detail::binWords(detail::Stream::Plot, &word, 1, unit, mode, status);
+}
+void IOPLTWORDB(std::uint16_t& word, int unit, int mode, int& status) {
+  IOPLTWORD(word, unit, mode, status);
+}
+
+void resetBinRecordForTest() { std::memset(&BINRECORD, 0, sizeof BINRECORD); }
+
+}  // namespace core

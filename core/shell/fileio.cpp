@@ -1,0 +1,386 @@
+#include "core/shell/fileio.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace core {
+namespace {
+
+enum class LastOp { None, Read, Write };
+
+struct FioSlot {
+  int unit = 0;  // 0: slot free
+  bool device = false;
+  bool readOnly = false;
+  bool regular = false;
+  FileForm form = FileForm::Formatted;
+  LastOp last = LastOp::None;
+  std::FILE* file = nullptr;
+  std::size_t nameLen = 0;
+  char name[FIO_MAXPATH];
+};
+
+constexpr std::size_t kBufferSize = 1 << 16;
+
+FioSlot g_slots[FIO_MAXOPEN];
+char g_buffers[FIO_MAXOPEN][kBufferSize];
+
+constexpr std::string_view kDevices[] = {"NUL",  "PRN",  "LPT1", "LPT2",
+                                         "LPT3", "COM1", "COM2", "AUX"};
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+// The device's name in upper case, or "" when name is not a device.
+std::string_view deviceName(std::string_view name) {
+  for (std::string_view d : kDevices)
+    if (equalNoCase(name, d)) return d;
+  return {};
+}
+
+FioSlot* findSlot(int unit) {
+  if (unit < 1) return nullptr;
+  for (FioSlot& s : g_slots)
+    if (s.unit == unit) return &s;
+  return nullptr;
+}
+
+std::string_view slotName(const FioSlot& s) { return {s.name, s.nameLen}; }
+
+// Canonical absolute path; for a file that does not exist yet, its directory is canonicalised.
+bool canonicalName(std::string_view name, std::string& out) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path abs = fs::absolute(fs::path(std::string(name)), ec);
+  if (ec) return false;
+  fs::path canon = fs::weakly_canonical(abs, ec);
+  if (ec) return false;
+  out = canon.string();
+  return !out.empty() && out.size() < FIO_MAXPATH;
+}
+
+enum class OpenStatus { Old, New, Unknown, Bad };
+
+OpenStatus parseStatus(std::string_view status) {
+  status = trimRight(status);
+  if (equalNoCase(status, "OLD")) return OpenStatus::Old;
+  if (equalNoCase(status, "NEW")) return OpenStatus::New;
+  if (equalNoCase(status, "UNKNOWN")) return OpenStatus::Unknown;
+  return OpenStatus::Bad;
+}
+
+void setName(FioSlot& s, std::string_view name) {
+  s.nameLen = name.size() < FIO_MAXPATH ? name.size() : FIO_MAXPATH - 1;
+  std::memcpy(s.name, name.data(), s.nameLen);
+  s.name[s.nameLen] = '\0';
+}
+
+int closeSlot(FioSlot& s, bool deleteFile) {
+  int rc = 0;
+  if (s.file && std::fclose(s.file) != 0) rc = FIO_ERR_CLOSE;
+  if (!s.device && deleteFile && std::remove(s.name) != 0) rc = FIO_ERR_CLOSE;
+  s = FioSlot{};
+  return rc;
+}
+
+// Brings the stream into the state for the next transfer. Sequential access: the first write
+// after an open, a rewind or a read cuts the file at the current position.
+int prepare(FioSlot& s, LastOp op) {
+  if (op == s.last) return 0;
+  if (op == LastOp::Write) {
+    if (s.readOnly) return FIO_ERR_IO;
+    if (std::fseek(s.file, 0, SEEK_CUR) != 0) return FIO_ERR_IO;
+    if (s.regular) {
+      off_t pos = ftello(s.file);
+      if (pos < 0 || std::fflush(s.file) != 0) return FIO_ERR_IO;
+      if (ftruncate(fileno(s.file), pos) != 0) return FIO_ERR_IO;
+    }
+  } else if (s.last == LastOp::Write) {
+    if (std::fflush(s.file) != 0 || std::fseek(s.file, 0, SEEK_CUR) != 0) return FIO_ERR_IO;
+  }
+  s.last = op;
+  return 0;
+}
+
+// Looks up a unit for a transfer of the given form.
+int transferSlot(int unit, FileForm form, FioSlot*& slot) {
+  slot = findSlot(unit);
+  if (!slot) return FIO_ERR_NOT_OPEN;
+  if (slot->form != form) return FIO_ERR_FORM;
+  return 0;
+}
+
+// Reads one text line, handing each character to put; a CR before the line end is dropped.
+template <class Put>
+int readTextLine(std::FILE* f, Put put) {
+  int c = getc_unlocked(f);
+  if (c == EOF) return std::ferror(f) ? FIO_ERR_IO : FIO_EOF;
+  for (;;) {
+    if (c == '\n') return 0;
+    if (c == EOF) return std::ferror(f) ? FIO_ERR_IO : 0;
+    if (c == '\r') {
+      int d = getc_unlocked(f);
+      if (d == '\n') return 0;
+      if (d == EOF) return std::ferror(f) ? FIO_ERR_IO : 0;
+      put('\r');
+      c = d;
+      continue;
+    }
+    put(static_cast<char>(c));
+    c = getc_unlocked(f);
+  }
+}
+
+void putLength(unsigned char* p, std::uint32_t n) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(n >> (8 * i));
+}
+std::uint32_t getLength(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// Reads a record's leading length. FIO_EOF when no byte is left.
+int readHeader(std::FILE* f, std::uint32_t& length) {
+  unsigned char head[4];
+  std::size_t got = std::fread(head, 1, 4, f);
+  if (got == 0) return std::ferror(f) ? FIO_ERR_IO : FIO_EOF;
+  if (got < 4) return FIO_ERR_RECORD;
+  length = getLength(head);
+  if (length > 0x7fffffffu) return FIO_ERR_RECORD;  // continued sub-records are not written here
+  return 0;
+}
+
+int readTrailer(std::FILE* f, std::uint32_t length) {
+  unsigned char tail[4];
+  if (std::fread(tail, 1, 4, f) != 4) return std::ferror(f) ? FIO_ERR_IO : FIO_ERR_RECORD;
+  return getLength(tail) == length ? 0 : FIO_ERR_RECORD;
+}
+
+}  // namespace
+
+int fioOpen(int unit, std::string_view name, std::string_view status, FileForm form, bool append) {
+  if (unit < 1) return FIO_ERR_UNIT;
+  name = trimRight(name);
+  if (name.empty()) return FIO_ERR_NAME;
+  OpenStatus st = parseStatus(status);
+  if (st == OpenStatus::Bad) return FIO_ERR_STATUS;
+  FioSlot* held = findSlot(unit);
+
+  std::string_view device = deviceName(name);
+  if (!device.empty()) {
+    if (held && held->device && slotName(*held) == device) return 0;
+    if (held) closeSlot(*held, false);
+    for (FioSlot& s : g_slots) {
+      if (s.unit != 0) continue;
+      s.unit = unit;
+      s.device = true;
+      s.form = form;
+      setName(s, device);
+      return 0;
+    }
+    return FIO_ERR_TABLE;
+  }
+
+  std::string canon;
+  if (!canonicalName(name, canon)) return FIO_ERR_NAME;
+  if (held && !held->device && slotName(*held) == canon) return 0;
+  for (const FioSlot& s : g_slots)
+    if (s.unit != 0 && s.unit != unit && !s.device && slotName(s) == canon) return FIO_ERR_IN_USE;
+
+  struct stat info;
+  bool exists = ::stat(canon.c_str(), &info) == 0;
+  if (exists && S_ISDIR(info.st_mode)) return FIO_ERR_OPEN;
+  if (st == OpenStatus::Old && !exists) return FIO_ERR_NOT_FOUND;
+  if (st == OpenStatus::New && exists) return FIO_ERR_EXISTS;
+
+  if (held) closeSlot(*held, false);
+  FioSlot* slot = nullptr;
+  for (FioSlot& s : g_slots)
+    if (s.unit == 0) {
+      slot = &s;
+      break;
+    }
+  if (!slot) return FIO_ERR_TABLE;
+
+  bool readOnly = false;
+  std::FILE* f = nullptr;
+  if (exists) {
+    f = std::fopen(canon.c_str(), "r+b");
+    if (!f && (errno == EACCES || errno == EROFS)) {
+      f = std::fopen(canon.c_str(), "rb");
+      readOnly = f != nullptr;
+    }
+  } else {
+    f = std::fopen(canon.c_str(), st == OpenStatus::New ? "w+bx" : "w+b");
+  }
+  if (!f) return FIO_ERR_OPEN;
+  struct stat opened;
+  if (fstat(fileno(f), &opened) != 0 || S_ISDIR(opened.st_mode)) {
+    std::fclose(f);
+    return FIO_ERR_OPEN;
+  }
+  std::size_t index = static_cast<std::size_t>(slot - g_slots);
+  std::setvbuf(f, g_buffers[index], _IOFBF, kBufferSize);
+
+  slot->unit = unit;
+  slot->device = false;
+  slot->readOnly = readOnly;
+  slot->regular = S_ISREG(opened.st_mode);
+  slot->form = form;
+  slot->file = f;
+  slot->last = LastOp::None;
+  setName(*slot, canon);
+  if (append) {
+    if (std::fseek(f, 0, SEEK_END) != 0) {
+      closeSlot(*slot, false);
+      return FIO_ERR_IO;
+    }
+    slot->last = LastOp::Write;
+  }
+  return 0;
+}
+
+int fioClose(int unit, bool deleteFile) {
+  FioSlot* s = findSlot(unit);
+  return s ? closeSlot(*s, deleteFile) : 0;
+}
+
+void fioCloseAll() {
+  for (FioSlot& s : g_slots)
+    if (s.unit != 0) closeSlot(s, false);
+}
+
+bool fioIsOpen(int unit) { return findSlot(unit) != nullptr; }
+
+std::string_view fioNameView(int unit) {
+  const FioSlot* s = findSlot(unit);
+  return s ? slotName(*s) : std::string_view{};
+}
+
+std::string fioName(int unit) { return std::string(fioNameView(unit)); }
+
+bool fioExists(std::string_view name) {
+  name = trimRight(name);
+  if (name.empty()) return false;
+  if (!deviceName(name).empty()) return true;
+  struct stat info;
+  return ::stat(std::string(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+int fioUnitOf(std::string_view name) {
+  name = trimRight(name);
+  if (name.empty()) return 0;
+  std::string_view device = deviceName(name);
+  std::string canon;
+  if (device.empty() && !canonicalName(name, canon)) return 0;
+  int found = 0;
+  for (const FioSlot& s : g_slots) {
+    if (s.unit == 0 || s.device != !device.empty()) continue;
+    if (slotName(s) != (device.empty() ? std::string_view(canon) : device)) continue;
+    if (found == 0 || s.unit < found) found = s.unit;  // a device may be open on several units
+  }
+  return found;
+}
+
+bool fioIsNullDevice(std::string_view name) { return !deviceName(trimRight(name)).empty(); }
+
+int fioReadLine(int unit, LineText& line) {
+  FioSlot* s;
+  if (int rc = transferSlot(unit, FileForm::Formatted, s)) return rc;
+  if (s->device) return FIO_EOF;
+  if (int rc = prepare(*s, LastOp::Read)) return rc;
+  std::size_t n = 0;
+  char tmp[LINELEN];
+  int rc = readTextLine(s->file, [&](char c) {
+    if (n < LINELEN) tmp[n++] = c;
+  });
+  if (rc == 0) line.assign(std::string_view(tmp, n));
+  return rc;
+}
+
+int fioReadText(int unit, std::string& text) {
+  FioSlot* s;
+  if (int rc = transferSlot(unit, FileForm::Formatted, s)) return rc;
+  if (s->device) return FIO_EOF;
+  if (int rc = prepare(*s, LastOp::Read)) return rc;
+  text.clear();
+  return readTextLine(s->file, [&](char c) { text.push_back(c); });
+}
+
+int fioWriteLine(int unit, std::string_view record) {
+  FioSlot* s;
+  if (int rc = transferSlot(unit, FileForm::Formatted, s)) return rc;
+  if (s->device) return 0;
+  if (int rc = prepare(*s, LastOp::Write)) return rc;
+  if (!record.empty() && std::fwrite(record.data(), 1, record.size(), s->file) != record.size())
+    return FIO_ERR_IO;
+  if (putc_unlocked('\n', s->file) == EOF) return FIO_ERR_IO;
+  return 0;
+}
+
+int fioWriteRecord(int unit, const void* data, std::size_t bytes) {
+  FioSlot* s;
+  if (int rc = transferSlot(unit, FileForm::Unformatted, s)) return rc;
+  if (bytes > 0x7fffffffu) return FIO_ERR_RECORD;
+  if (s->device) return 0;
+  if (int rc = prepare(*s, LastOp::Write)) return rc;
+  unsigned char len[4];
+  putLength(len, static_cast<std::uint32_t>(bytes));
+  if (std::fwrite(len, 1, 4, s->file) != 4) return FIO_ERR_IO;
+  if (bytes > 0 && std::fwrite(data, 1, bytes, s->file) != bytes) return FIO_ERR_IO;
+  if (std::fwrite(len, 1, 4, s->file) != 4) return FIO_ERR_IO;
+  return 0;
+}
+
+int fioReadRecord(int unit, std::vector<std::uint8_t>& record) {
+  FioSlot* s;
+  if (int rc = transferSlot(unit, FileForm::Unformatted, s)) return rc;
+  if (s->device) return FIO_EOF;
+  if (int rc = prepare(*s, LastOp::Read)) return rc;
+  std::uint32_t length = 0;
+  if (int rc = readHeader(s->file, length)) return rc;
+  record.resize(length);
+  if (length > 0 && std::fread(record.data(), 1, length, s->file) != length)
+    return std::ferror(s->file) ? FIO_ERR_IO : FIO_ERR_RECORD;
+  return readTrailer(s->file, length);
+}
+
+int fioReadRecord(int unit, void* buffer, std::size_t bytes) {
+  FioSlot* s;
+  if (int rc = transferSlot(unit, FileForm::Unformatted, s)) return rc;
+  if (s->device) return FIO_EOF;
+  if (int rc = prepare(*s, LastOp::Read)) return rc;
+  std::uint32_t length = 0;
+  if (int rc = readHeader(s->file, length)) return rc;
+  std::size_t take = bytes < length ? bytes : length;
+  if (take > 0 && std::fread(buffer, 1, take, s->file) != take)
+    return std::ferror(s->file) ? FIO_ERR_IO : FIO_ERR_RECORD;
+  if (length > take && std::fseek(s->file, static_cast<long>(length - take), SEEK_CUR) != 0)
+    return FIO_ERR_IO;
+  if (int rc = readTrailer(s->file, length)) return rc;
+  return take < bytes ? FIO_ERR_RECORD : 0;
+}
+
+int fioRewind(int unit) {
+  FioSlot* s = findSlot(unit);
+  if (!s) return FIO_ERR_NOT_OPEN;
+  if (s->device) return 0;
+  if (std::fflush(s->file) != 0 && !s->readOnly) return FIO_ERR_IO;
+  if (std::fseek(s->file, 0, SEEK_SET) != 0) return FIO_ERR_IO;
+  std::clearerr(s->file);
+  s->last = LastOp::None;
+  return 0;
+}
+
+}  // namespace core

@@ -1,0 +1,76 @@
+// Unit-based file layer: logical unit numbers connected to files, as the core's routines use them.
+//
+// Formatted files are text of 80-column lines; unformatted files are sequential records framed by
+// their 4-byte little-endian length before and after. One file is connected to at most one unit
+// (canonical paths compared); opening a unit that is connected to another file closes that file.
+// Windows device names: "NUL" is the null device; "PRN", "LPT1".."LPT3", "COM1", "COM2" and "AUX"
+// open as the null device while the layer keeps reporting the device name.
+// Status codes: 0 success; FIO_EOF at end of file; any other non-zero value an error.
+//
+// Access is sequential as in Fortran: the first write after opening, rewinding or reading cuts the
+// file after the current position, so the record written becomes the last one.
+// Names lose their trailing blanks (buffers are blank-padded).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/shell/text.h"
+
+namespace core {
+
+inline constexpr int FIO_EOF = -1;
+
+// Error numbers of the layer.
+inline constexpr int FIO_ERR_UNIT = 1;       // unit number below 1
+inline constexpr int FIO_ERR_NAME = 2;       // blank or unusable file name
+inline constexpr int FIO_ERR_STATUS = 3;     // status other than OLD, NEW, UNKNOWN
+inline constexpr int FIO_ERR_NOT_FOUND = 4;  // OLD on a missing file
+inline constexpr int FIO_ERR_EXISTS = 5;     // NEW on an existing file
+inline constexpr int FIO_ERR_IN_USE = 6;     // the file is connected to another unit
+inline constexpr int FIO_ERR_TABLE = 7;      // too many open units
+inline constexpr int FIO_ERR_OPEN = 8;       // the system refused to open the file
+inline constexpr int FIO_ERR_NOT_OPEN = 9;   // transfer on a unit that is not open
+inline constexpr int FIO_ERR_FORM = 10;      // formatted transfer on an unformatted unit or back
+inline constexpr int FIO_ERR_IO = 11;        // read or write failed
+inline constexpr int FIO_ERR_RECORD = 12;    // broken record frame or record shorter than asked
+inline constexpr int FIO_ERR_CLOSE = 13;     // close or delete failed
+
+inline constexpr int FIO_MAXOPEN = 40;       // units open at one time
+inline constexpr std::size_t FIO_MAXPATH = 4096;
+
+enum class FileForm { Formatted, Unformatted };
+
+// status: "OLD", "NEW", "UNKNOWN" (any case). append: position at the end of an existing file.
+// Opening a unit on the file it already holds succeeds and changes nothing.
+int fioOpen(int unit, std::string_view name, std::string_view status, FileForm form,
+            bool append = false);
+// deleteFile: close with status DELETE. Closing a unit that is not open is not an error.
+int fioClose(int unit, bool deleteFile = false);
+void fioCloseAll();
+
+bool fioIsOpen(int unit);
+std::string fioName(int unit);                 // full name of the connected file ("" when not open)
+std::string_view fioNameView(int unit);        // the same without a copy; valid until the close
+bool fioExists(std::string_view name);         // devices exist; directories do not count
+int fioUnitOf(std::string_view name);          // unit connected to the file, 0 when none
+bool fioIsNullDevice(std::string_view name);   // NUL and the devices that map to it
+
+// Formatted.
+int fioReadLine(int unit, LineText& line);     // 80 columns, blank-padded, trailing CR removed
+int fioReadText(int unit, std::string& text);  // a whole line of any length, CR removed
+int fioWriteLine(int unit, std::string_view record);
+
+// Unformatted.
+int fioWriteRecord(int unit, const void* data, std::size_t bytes);
+int fioReadRecord(int unit, std::vector<std::uint8_t>& record);
+// Reads the first bytes of the next record into buffer and skips the rest of it; a record
+// shorter than bytes is FIO_ERR_RECORD (and is passed over).
+int fioReadRecord(int unit, void* buffer, std::size_t bytes);
+
+int fioRewind(int unit);
+
+}  // namespace core

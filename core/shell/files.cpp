@@ -1,0 +1,329 @@
+#include "core/shell/files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "core/shell/bridge.h"
+#include "core/shell/fileio.h"
+#include "core/shell/linebuf.h"
+#include "core/shell/lines.h"
+#include "core/shell/readers.h"
+#include "core/shell/tokens.h"
+#include "core/shell/units.h"
+
+namespace core {
+namespace {
+
+constexpr int kFirstTempSlot = 12;  // LUNIT index of temporary unit 1
+
+std::string_view fileName() { return LINEBUF.FILENAME.trimmed(); }
+
+// Columns from..to (1-based) of the blank-padded file-name buffer.
+std::string nameCols(std::size_t from, std::size_t to) {
+  return std::string(LINEBUF.FILENAME.view().substr(from - 1, to - from + 1));
+}
+
+void clearFlags() {
+  PARSERSTATE.LMISSING = LFALSE;
+  PARSERSTATE.LILLEGAL = LFALSE;
+}
+
+bool flagsSet() { return isTrue(PARSERSTATE.LMISSING) || isTrue(PARSERSTATE.LILLEGAL); }
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+bool isAbortAnswer(std::string_view token) {
+  return token == "R" || token == "r" || equalNoCase(token, "RET");
+}
+
+bool validKind(int kind) { return kind == FILE_BINARY || kind == FILE_TEXT; }
+FileForm formOf(int kind) { return kind == FILE_BINARY ? FileForm::Unformatted : FileForm::Formatted; }
+
+enum class Asker { Create, Open };
+
+// Takes the name typed at the prompt into FILENAME. False with status -10 when the user gave up.
+bool askName(Asker who, int& status) {
+  for (;;) {
+    if (flagsSet()) {
+      writeLines(3, {who == Asker::Create ? "+++ ILLEGAL OR MISSING PARAMETERS IN CRFILE +++"
+                                          : "+++ ILLEGAL OR MISSING PARAMETERS IN OPFILU +++"});
+      clearFlags();
+    }
+    writeLines(2, {who == Asker::Create ? "<FILENAME><R>{to abort}"
+                                        : "PLEASE ENTER FILENAME; <R> TO ABORT"});
+    IOLINES(1, 1);
+    TOKENIZE();
+    TOKENFILENAME(1);
+    if (isAbortAnswer(tokenText(1))) {
+      clearFlags();
+      status = FILE_ABORTED;
+      return false;
+    }
+    if (who == Asker::Create && tokenPresent(2)) TOKENINT(2);  // read and not used
+    if (!flagsSet()) return true;
+  }
+}
+
+// True when FILENAME already begins with the prefix of code as IOPREFIXNAME joins it.
+bool carriesPrefix(int code) {
+  if (code < 1 || code > 5) return false;
+  int len = IOSETTINGS.LPREFIX[code - 1];
+  if (len < 1) return false;
+  std::string_view prefix =
+      IOSETTINGS.PREFIX[code - 1].view().substr(0, std::min<std::size_t>(len, FILENAMELEN));
+  std::string joined(prefix);
+  char sep = GETGUIPLATFORM() == 1 ? '\\' : '/';
+  if (joined.back() != sep && joined.back() != ':') joined += sep;
+  return fileName().substr(0, joined.size()) == joined;
+}
+
+// Replaces (or creates) the file named in FILENAME on unit.
+void replaceFile(int unit, int kind, int& status) {
+  if (kind == FILE_TEXT && isTrue(LFCONSOLENAME(LINEBUF.FILENAME.view()))) {
+    int st = 0;
+    IOOPENCONSOLE(unit, st);
+    if (st != 0) {
+      writeLines(3, {"+++ ERROR DETECTED WHILE ALLOCATING FILE. PLEASE REMEDY +++"});
+      status = FILE_CREATE_FAILED;
+    }
+    return;
+  }
+  if (!validKind(kind)) {
+    writeLines(3, {"+++ TYPE NOT SUPPORTED FOR CREATING A FILE +++"});
+    status = FILE_BAD_KIND;
+    return;
+  }
+  if (fioOpen(unit, fileName(), "UNKNOWN", formOf(kind)) != 0) {
+    writeLines(3, {"+++ERROR OCCURRED IN DELETING FILE; POSSIBLE ERROR IN PATH+++"});
+    status = FILE_DELETE_FAILED;
+    return;
+  }
+  status = fioClose(unit, true);
+  // A file that could not be deleted is not opened again.
+  if (status != 0) return;
+  if (fioOpen(unit, fileName(), "UNKNOWN", formOf(kind)) != 0) {
+    writeLines(3, {"+++ ERROR DETECTED WHILE ALLOCATING FILE. PLEASE REMEDY +++"});
+    status = FILE_CREATE_FAILED;
+  }
+}
+
+// Asks whether the existing file may be replaced.
+bool confirmReplace() {
+  if (fileName().size() <= 70) {
+    writeLines(2, {"FILE " + nameCols(1, 70),
+                   "ALREADY EXISTS; DELETE? PLEASE ANSWER YES OR PRESS ENTER FOR NO"});
+  } else {
+    writeLines(2, {"FILE " + nameCols(1, 70), nameCols(71, 150), nameCols(151, 230),
+                   nameCols(231, 256) + "ALREADY EXISTS;",
+                   "DELETE? PLEASE ANSWER YES OR PRESS ENTER FOR NO"});
+  }
+  return isTrue(LFYES());
+}
+
+void reportMissing() {
+  if (fileName().size() <= 70) {
+    writeLines(3, {"FILE " + nameCols(1, 70), "DOES NOT EXIST; PLEASE ENTER NEW NAME"});
+  } else {
+    writeLines(2, {"FILE " + nameCols(1, 70), nameCols(71, 150), nameCols(151, 230),
+                   nameCols(231, 256) + "DOES NOT EXIST; PLEASE ENTER NEW NAME"});
+  }
+}
+
+void openExisting(int unit, int kind, int& status, int prefix, bool useDefault) {
+  status = 0;
+  clearFlags();
+  bool first = true;
+  for (;;) {
+    if (useDefault && first) {
+      LINEBUF.LINE = DEFAULT_FILE_NAME;
+      TOKENIZE();
+      TOKENFILENAME(1);
+    } else if (!askName(Asker::Open, status)) {
+      return;
+    }
+    first = false;
+
+    int st = 0;
+    bool named = true;  // false when the prefixed name does not fit
+    if (kind == FILE_BINARY && isTrue(LFCONSOLENAME(LINEBUF.FILENAME.view()))) {
+      IOOPENCONSOLE(unit, st);
+    } else if (validKind(kind)) {
+      named = isTrue(IOPREFIXNAME(prefix));
+      if (named) st = fioOpen(unit, fileName(), "OLD", formOf(kind));
+    } else {
+      writeLines(3, {"+++ FILE TYPE NOT SUPPORTED FOR OPENING FILE +++", ""});
+      status = FILE_BAD_KIND;
+      return;
+    }
+    if (named && st == 0) {
+      status = FILE_OK;
+      return;
+    }
+    if (useDefault) {
+      status = FILE_NO_DEFAULT;
+      return;
+    }
+    if (named) reportMissing();
+  }
+}
+
+// Looks for the file part of FILENAME in its directory in any case of letters; on a match
+// FILENAME takes the name as it is on disk.
+void findAnyCase() {
+  namespace fs = std::filesystem;
+  std::string full(fileName());
+  std::size_t slash = full.rfind('/');
+  std::string dirPart = slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? full : full.substr(slash + 1);
+  if (base.empty()) return;
+  std::error_code ec;
+  fs::directory_iterator it(dirPart.empty() ? fs::path(".") : fs::path(dirPart), ec);
+  if (ec) return;
+  std::string found;
+  for (const fs::directory_entry& e : it) {
+    std::string name = e.path().filename().string();
+    if (!equalNoCase(name, base) || !e.is_regular_file(ec)) continue;
+    if (found.empty() || name < found) found = name;
+  }
+  if (!found.empty()) LINEBUF.FILENAME = dirPart + found;
+}
+
+}  // namespace
+
+void CRFILEDIR(int unit, int kind, int& status, int prefix) {
+  status = 0;
+  clearFlags();
+  for (;;) {
+    if (!askName(Asker::Create, status)) return;
+    if (!isTrue(IOPREFIXNAME(prefix))) {
+      status = FILE_CREATE_FAILED;
+      return;
+    }
+    if (!fioExists(fileName())) {
+      if (!validKind(kind)) {
+        writeLines(3, {"+++ TYPE NOT SUPPORTED FOR CREATING A FILE +++"});
+        status = FILE_BAD_KIND;
+        return;
+      }
+      if (fioOpen(unit, fileName(), "NEW", formOf(kind)) != 0) {
+        writeLines(3, {"+++ ERROR DETECTED WHILE ALLOCATING FILE. PLEASE REMEDY +++"});
+        status = FILE_CREATE_FAILED;
+      }
+      return;
+    }
+    if (isTrue(IOSETTINGS.LOVERWRITE) || confirmReplace()) {
+      replaceFile(unit, kind, status);
+      return;
+    }
+  }
+}
+
+void CRFILE(int unit, int kind, int& status) { CRFILEDIR(unit, kind, status, 0); }
+
+void CRFILENAMEDIR(int unit, int kind, int& status, int prefix) {
+  status = 0;
+  if (!carriesPrefix(prefix) && !isTrue(IOPREFIXNAME(prefix))) {
+    status = FILE_CREATE_FAILED;
+    return;
+  }
+  replaceFile(unit, kind, status);
+}
+
+void OPFILUDIR(int unit, int kind, int& status, int prefix) {
+  openExisting(unit, kind, status, prefix, false);
+}
+
+void OPFILU(int unit, int kind, int& status) { openExisting(unit, kind, status, 0, false); }
+
+void OPFILUDEFAULT(int unit, int kind, int& status, int prefix) {
+  openExisting(unit, kind, status, prefix, true);
+}
+
+void DELETEFILE(int unit, int kind, int& status) {
+  if (!validKind(kind)) {
+    status = FILE_BAD_KIND;
+    return;
+  }
+  if (fioOpen(unit, fileName(), "UNKNOWN", formOf(kind)) != 0) {
+    writeLines(3, {"+++ERROR OCCURRED IN DELETING FILE; POSSIBLE ERROR IN PATH+++"});
+    status = FILE_DELETE_FAILED;
+    return;
+  }
+  status = fioClose(unit, true);
+}
+
+int GETTEMPUNIT(int /*kind*/, int& status) {
+  IoUnits& u = IOUNITS;
+  status = 0;
+  if (u.NTEMPUSED >= NTEMPUNITS) {
+    writeLines(3, {"+++TOO MANY TEMPORARY LOGICAL UNITS OPENED+++"});
+    status = FILE_ABORTED;
+    return 0;
+  }
+  ++u.NTEMPUSED;
+  for (int k = 0; k < u.NTEMPUSED; ++k) {
+    if (isTrue(u.LTEMPUSED[k])) continue;
+    u.LTEMPUSED[k] = LTRUE;
+    return u.LUNIT[kFirstTempSlot + k];
+  }
+  writeLines(3, {"+++ERROR IN CREATING TEMPORARY UNIT+++"});
+  DUMPMODELANDSTOP("+++ERROR IN CREATING TEMPORARY UNIT+++");
+}
+
+void FREETEMPUNIT(int unit, int mode, int& status) {
+  IoUnits& u = IOUNITS;
+  int k = 0;
+  while (k < NTEMPUNITS && u.LUNIT[kFirstTempSlot + k] != unit) ++k;
+  if (k == NTEMPUNITS) {
+    status = FILE_NOT_TEMP;
+    return;
+  }
+  // A unit that was not lent leaves the count alone, so the count and the flags stay in step.
+  if (isTrue(u.LTEMPUSED[k]) && u.NTEMPUSED > 0) --u.NTEMPUSED;
+  u.LTEMPUSED[k] = LFALSE;
+  status = 0;
+  if (!fioIsOpen(unit)) {
+    status = FILE_NOT_OPEN;
+    return;
+  }
+  if (mode == 1 || mode == 2) status = fioClose(unit, mode == 2);
+}
+
+void SHOWTEXTFILE(int mode) {
+  if (mode == 1) {
+    if (!isTrue(IOPREFIXNAME(PREFIX_HELP))) return;
+    if (!fioExists(fileName())) findAnyCase();
+  }
+  if (!fioExists(fileName())) {
+    if (fileName().size() <= 60) {
+      writeLines(2, {"FILE " + nameCols(1, 60) + " NOT ON LINE"});
+    } else {
+      writeLines(2, {"FILE " + nameCols(1, 70), nameCols(71, 150), nameCols(151, 230),
+                     nameCols(231, 256) + " NOT ON LINE"});
+    }
+    return;
+  }
+  TempUnit temp(FILE_TEXT);
+  if (!temp.ok()) return;
+  if (fioOpen(temp.unit(), fileName(), "OLD", FileForm::Formatted) != 0) {
+    writeLines(2, {"ERROR OCCURRED IN OPENING FILE"});
+    return;
+  }
+  LineText line;
+  while (fioReadLine(temp.unit(), line) == 0) {
+    OLINE(1) = line;
+    IOLINES(2, 1);
+  }
+}
+
+}  // namespace core

@@ -1,0 +1,5 @@
+#include "core/shell/linebuf.h"
+
+namespace core {
+LineBuf LINEBUF;
+}

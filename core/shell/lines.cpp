@@ -1,0 +1,126 @@
+#include "core/shell/lines.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/pending.h"
+#include "core/shell/bridge.h"
+#include "core/shell/chars.h"
+#include "core/shell/fileio.h"
+#include "core/shell/linebuf.h"
+#include "core/shell/units.h"
+
+namespace core {
+
+namespace {
+
+constexpr int kWidth = 78;         // columns of a line that reach a unit
+int g_readLength = LINELEN;        // handed to READGUIALINE, which may lower it
+char g_errorText[ERRORTEXTLEN];    // lines of one error batch, for the "Error" box
+
+// Units by slot of IOUNITS.LUNIT (1-based slots).
+int unitOf(int slot) { return IOUNITS.LUNIT[slot - 1]; }
+
+void blankMessages() {
+  for (auto& line : LINEBUF.OLINE) line.blank();
+}
+
+void put(int cls, int unit, const LineText& line) { IOWRITELINE(cls, unit, line.view(), kWidth); }
+
+int clampCount(int count) { return count < 0 ? 0 : count > 8 ? 8 : count; }
+
+// Channel lines of class 2, 3 or 4 (OUTPUT for IOLINESOUT): channel unit, echo, error box.
+void writeBatch(int cls, int channel, int count) {
+  IoUnits& u = IOUNITS;
+  const bool replay = isTrue(LFGUIREPLAY());
+  if (channel == 2) {
+    if (isTrue(u.LCHANON[0]) && !replay) {
+      for (int k = 1; k <= count; ++k) {
+        put(cls, unitOf(2), OLINE(k));
+        if (isTrue(u.LECHO[1])) put(cls, unitOf(9), OLINE(k));
+      }
+    }
+  } else if (channel == 3) {
+    if (isTrue(u.LCHANON[1])) {
+      COUNTGUIERROR();
+      const bool box = isTrue(LFGUIERRORBOX());
+      if (box) std::memset(g_errorText, ' ', sizeof g_errorText);
+      for (int k = 1; k <= count; ++k) {
+        put(cls, unitOf(3), OLINE(k));
+        if (isTrue(u.LECHO[2])) put(cls, unitOf(10), OLINE(k));
+        if (box) APPENDTEXTLINE(g_errorText, OLINE(k).view(), ERRORTEXTLEN, LINELEN);
+      }
+      if (box) {
+        std::string_view text(g_errorText, ERRORTEXTLEN);
+        SHOWGUIERROR(text.substr(0, lenTrim(text)));
+      }
+    }
+  } else {
+    if (isTrue(u.LCHANON[2])) {
+      for (int k = 1; k <= count; ++k) {
+        put(cls, unitOf(4), OLINE(k));
+        if (isTrue(u.LECHO[3])) put(cls, unitOf(11), OLINE(k));
+      }
+    }
+  }
+  if (isTrue(u.LLOG) && !(channel == 2 && replay))
+    for (int k = 1; k <= count; ++k) put(cls, unitOf(12), OLINE(k));
+  blankMessages();
+}
+
+void endOfInput() {
+  blankMessages();
+  LINEBUF.LINE = "RET";
+  if (!isTrue(LFGUIEXIT())) {
+    std::fputs(" +++END OF FILE ENCOUNTERED; CONTROL TRANSFERRED TO KEYBOARD+++\n\n"
+               "  +++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++\n\n",
+               stdout);
+    std::fflush(stdout);
+  }
+  SWITCHCONSOLE();
+}
+
+}  // namespace
+
+void READALINE() {
+  IoUnits& u = IOUNITS;
+  g_readLength = LINELEN;
+  const int unit = unitOf(1);
+  const bool console = isTrue(LFCONSOLENAME(fioNameView(unit)));
+  if (console) {
+    READGUIALINE(LINEBUF.LINE, g_readLength);
+  } else if (fioReadLine(unit, LINEBUF.LINE) != 0) {
+    // End of the command file; a file that cannot be read any further ends the same way.
+    endOfInput();
+    return;
+  }
+  OLINE(1) = LINEBUF.LINE.view();
+  if (!isTrue(LFGUIREPLAY())) {
+    if (console) put(1, unitOf(2), OLINE(1));
+    if (isTrue(u.LECHO[0])) put(1, unitOf(8), OLINE(1));
+    if (isTrue(u.LLOG)) put(1, unitOf(12), OLINE(1));
+  }
+  blankMessages();
+}
+
+void IOLINES(int cls, int count) {
+  if (cls == 2 || cls == 3 || cls == 4)
+    writeBatch(cls, cls, clampCount(count));
+  else
+    READALINE();
+}
+
+void IOLINESOUT(int cls, int count) { writeBatch(cls, 4, clampCount(count)); }
+
+void PAGEPAUSE() {}
+
+void writeLines(int cls, std::initializer_list<std::string_view> lines) {
+  int n = 0;
+  for (std::string_view line : lines) {
+    if (n == 8) break;
+    OLINE(++n) = line;
+  }
+  IOLINES(cls, n);
+}
+
+}  // namespace core

@@ -1,0 +1,27 @@
+// Command input and message output: the four channels INPUT (class 1), MESSAGES (2), ERROR (3)
+// and OUTPUT (4) with their echo units and the LOG.
+//
+// A caller formats a message into OLINE(1..n) and sends it with IOLINES(class, n); afterwards all
+// eight message lines are blank. Only the first 78 columns of a line reach a unit, without
+// trailing blanks. Class 1 (or any class other than 2, 3 and 4) reads the next command line into
+// LINEBUF.LINE; at the end of a command file the line is "RET" and input returns one level up.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+namespace core {
+
+inline constexpr int ERRORTEXTLEN = 1000;
+
+void IOLINES(int cls, int count);
+// Writes OLINE(1..count) to the OUTPUT channel whatever cls is; cls goes on to the unit writer.
+void IOLINESOUT(int cls, int count);
+void READALINE();
+// Pause between pages of long reports: returns at once under the GUI.
+void PAGEPAUSE();
+
+// Puts up to eight lines into OLINE(1..) and sends them with IOLINES(cls, n).
+void writeLines(int cls, std::initializer_list<std::string_view> lines);
+
+}  // namespace core

@@ -1,0 +1,5 @@
+#include "core/shell/modelstate.h"
+
+namespace core {
+ModelState MODELSTATE;
+}

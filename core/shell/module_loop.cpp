@@ -1,0 +1,38 @@
+#include "core/shell/module_loop.h"
+
+#include "core/shell/bridge.h"
+#include "core/shell/lines.h"
+#include "core/shell/tokens.h"
+
+namespace core {
+
+void sendMenuPath(std::string_view path) {
+  if (!isTrue(LFGUIREPLAY())) SENDGUIMENUPATH(path, static_cast<int>(path.size()));
+}
+
+void reportFlags(std::string_view missingText, std::string_view illegalText) {
+  ParserState& p = PARSERSTATE;
+  if (isTrue(p.LMISSING))
+    writeLines(3, {missingText});
+  else if (isTrue(p.LILLEGAL))
+    writeLines(3, {illegalText});
+  p.LMISSING = LFALSE;
+  p.LILLEGAL = LFALSE;
+}
+
+void menuStart(const MenuSpec& spec) {
+  if (spec.sendPath) sendMenuPath(spec.path);
+  reportFlags(spec.missingText, spec.illegalText);
+}
+
+int menuRead(std::string_view table) {
+  IOLINES(1, 0);
+  TOKENIZE();
+  int position = 0;
+  KWMATCH(table, 1, position);
+  const ParserState& p = PARSERSTATE;
+  if (isTrue(p.LMISSING) || isTrue(p.LILLEGAL) || isTrue(p.LENDLINE)) return 0;
+  return position;
+}
+
+}  // namespace core

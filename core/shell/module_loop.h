@@ -1,0 +1,49 @@
+// The command-module loop that every menu of the core runs:
+//
+//   const MenuSpec spec{"aqui#", "+++ ILLEGAL OR MISSING PARAMETERS IN AQUIFER +++",
+//                       "+++ ILLEGAL COMMAND IN AQUIFER +++", "LAYE POLY ... RETU $"};
+//   for (;;) {
+//     switch (menuPass(spec, [] { writeLines(2, {"\\\\\\  MODULE=...", "<LAYER>..."}); })) {
+//       case 0: continue;               // bad, empty, comment, STOP or function-key line
+//       case 1: ...                     // token 1 matched entry 1 of the table
+//       case 8: return;                 // RETU
+//     }
+//   }
+//
+// A pass sends the menu path to the GUI console (unless it is replaying one), reports the flags
+// left by the previous line with the module's two error texts and clears them, writes the banner,
+// reads a line, tokenizes it and matches token 1.
+#pragma once
+
+#include <string_view>
+
+namespace core {
+
+struct MenuSpec {
+  std::string_view path;         // menu path that re-enters the module ("aqui#"; "" for none)
+  std::string_view missingText;  // written whole on the ERROR channel when LMISSING is set
+  std::string_view illegalText;  // written when LILLEGAL alone is set
+  std::string_view table;        // keyword table of token 1
+  bool sendPath = true;          // false: the module gives the console no path at all
+};
+
+// SENDGUIMENUPATH(path) unless the GUI console is replaying a path.
+void sendMenuPath(std::string_view path);
+// The missing-parameter text when LMISSING is set, otherwise the illegal-command text when
+// LILLEGAL is set (ERROR channel, one line); then clears both flags.
+void reportFlags(std::string_view missingText, std::string_view illegalText);
+// Menu path (when spec.sendPath) and flag report.
+void menuStart(const MenuSpec& spec);
+// Reads a line, tokenizes it and matches token 1 against table: the position, or 0 when
+// LMISSING, LILLEGAL or LENDLINE is set.
+int menuRead(std::string_view table);
+
+// One pass of the loop; banner() writes the module's banner.
+template <class Banner>
+int menuPass(const MenuSpec& spec, Banner&& banner) {
+  menuStart(spec);
+  banner();
+  return menuRead(spec.table);
+}
+
+}  // namespace core

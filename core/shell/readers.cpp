@@ -1,0 +1,323 @@
+#include "core/shell/readers.h"
+
+#include "core/shell/chars.h"
+#include "core/shell/linebuf.h"
+#include "core/shell/lines.h"
+#include "core/shell/tokens.h"
+
+namespace core {
+
+float GETREAL3BCOPY[3] = {0.0f, 0.0f, 0.0f};
+
+namespace {
+
+bool missing() { return isTrue(PARSERSTATE.LMISSING); }
+bool illegal() { return isTrue(PARSERSTATE.LILLEGAL); }
+
+void readLine() {
+  IOLINES(1, 0);
+  TOKENIZE();
+}
+
+void writeError(std::string_view text) { writeLines(3, {text}); }
+
+void scanLabel(std::string_view text, LOGICAL& found, LabelText& label, PackedLabel& packed) {
+  label.blank();
+  found = LFALSE;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] != '[') continue;
+    found = LTRUE;
+    label = "[";
+    std::size_t pos = 1;
+    for (std::size_t j = k + 1; j < text.size() && text[j] != ']' && pos <= 14; ++j) {
+      label[pos++] = text[j] == '_' ? ' ' : text[j];
+      label[pos] = ']';
+    }
+  }
+  for (std::size_t w = 0; w < 4; ++w) packed[w] = CHAR4TOINT(label.view().substr(4 * w, 4));
+}
+
+}  // namespace
+
+void GETINT(std::int32_t& value, int n) {
+  std::int32_t v = TOKENINT(n);
+  if (!missing()) value = v;
+}
+
+void GETREAL(float& value, int n) {
+  float v = TOKENREAL(n);
+  if (!missing()) value = v;
+}
+
+void GETDBLE(double& value, int n) {
+  double v = TOKENDBLE(n);
+  if (!missing()) value = v;
+}
+
+void GETREAL2(float pair[2], int n) {
+  pair[0] = pair[1] = 0.0f;
+  GETREAL2KEEP(pair, n);
+}
+
+void GETDBLE2(double pair[2], int n) {
+  pair[0] = pair[1] = 0.0;
+  GETDBLE2KEEP(pair, n);
+}
+
+void GETREAL2KEEP(float pair[2], int n) {
+  float x = TOKENREAL(n);
+  float y = TOKENREAL(n + 1);
+  if (!missing()) pair[0] = x, pair[1] = y;
+}
+
+void GETDBLE2KEEP(double pair[2], int n) {
+  double x = TOKENDBLE(n);
+  double y = TOKENDBLE(n + 1);
+  if (!missing()) pair[0] = x, pair[1] = y;
+}
+
+void GETREAL3(float values[3], int n) {
+  float v[3];
+  for (int i = 0; i < 3; ++i) v[i] = TOKENREAL(n + i);
+  if (!missing())
+    for (int i = 0; i < 3; ++i) values[i] = v[i];
+}
+
+void GETREAL3B(float values[3], int n) {
+  GETREAL3(values, n);
+  if (!missing())
+    for (int i = 0; i < 3; ++i) GETREAL3BCOPY[i] = values[i];
+}
+
+void GETDBLE3(double values[3], int n) {
+  for (int i = 0; i < 3; ++i) {
+    double v = TOKENDBLE(n + i);
+    if (!missing()) values[i] = v;
+  }
+}
+
+std::int32_t NEXTINT(int& n) { return TOKENINT(n++); }
+float NEXTREAL(int& n) { return TOKENREAL(n++); }
+double NEXTDBLE(int& n) { return TOKENDBLE(n++); }
+
+void NEXTREAL2(float pair[2], int& n) {
+  pair[0] = TOKENREAL(n);
+  pair[1] = TOKENREAL(n + 1);
+  if (missing()) pair[0] = pair[1] = 0.0f;
+  n += 2;
+}
+
+void NEXTDBLE2(double pair[2], int& n) {
+  pair[0] = TOKENDBLE(n);
+  pair[1] = TOKENDBLE(n + 1);
+  if (missing()) pair[0] = pair[1] = 0.0;
+  n += 2;
+}
+
+LOGICAL LFGETINT(std::int32_t& value, int n) {
+  if (!tokenPresent(n)) return LFALSE;
+  GETINT(value, n);
+  return LTRUE;
+}
+
+LOGICAL LFGETREAL(float& value, int n) {
+  if (!tokenPresent(n)) return LFALSE;
+  GETREAL(value, n);
+  return LTRUE;
+}
+
+LOGICAL LFGETREAL2(float pair[2], int n) {
+  if (!tokenPresent(n + 1)) return LFALSE;
+  GETREAL2KEEP(pair, n);
+  return LTRUE;
+}
+
+void TOKENCHAR(char& c, int n) {
+  if (isTrue(PARSERSTATE.LENDLINE)) {
+    c = '*';
+  } else if (!tokenPresent(n)) {
+    c = ' ';
+    PARSERSTATE.LMISSING = LTRUE;
+  } else {
+    PARSERSTATE.LMISSING = LFALSE;
+    c = tokenText(n)[0];
+  }
+}
+
+float READREAL(int& counter) {
+  readLine();
+  ++counter;
+  return TOKENREAL(1);
+}
+
+void READREAL2(float pair[2], int& counter) {
+  readLine();
+  pair[0] = TOKENREAL(1);
+  pair[1] = TOKENREAL(2);
+  if (missing()) pair[0] = pair[1] = 0.0f;
+  counter += 2;
+}
+
+std::int32_t READINT(int& counter) {
+  readLine();
+  ++counter;
+  return TOKENINT(1);
+}
+
+std::int32_t ASKINT() {
+  for (;;) {
+    PARSERSTATE.LMISSING = LFALSE;
+    readLine();
+    std::int32_t v = TOKENINT(1);
+    if (!illegal()) return v;
+    writeError("+++ILLEGAL OR MISSING PARAMETERS+++");
+  }
+}
+
+float ASKREAL() {
+  for (;;) {
+    PARSERSTATE.LMISSING = LFALSE;
+    readLine();
+    float v = TOKENREAL(1);
+    if (!illegal()) return v;
+    writeError("+++ILLEGAL OR MISSING PARAMETERS+++");
+  }
+}
+
+void ASKREALS(float* values, int n) {
+  for (;;) {
+    PARSERSTATE.LMISSING = LFALSE;
+    readLine();
+    for (int i = 0; i < n; ++i) values[i] = TOKENREAL(i + 1);
+    if (!illegal()) return;
+    writeError("+++ILLEGAL OR MISSING PARAMETERS+++");
+  }
+}
+
+char ASKCHAR() {
+  for (;;) {
+    readLine();
+    if (tokenStart(2) > 1) return tokenText(1)[0];
+    writeError("+++ILLEGAL OR MISSING PARAMETERS+++");
+  }
+}
+
+LOGICAL LFANSWER(char letter, LOGICAL& empty) {
+  empty = LFALSE;
+  PARSERSTATE.LMISSING = LFALSE;
+  IOLINES(1, 0);
+  if (LINEBUF.LINE.isBlank()) {
+    empty = LTRUE;
+    return LFALSE;
+  }
+  TOKENIZE();
+  char c = ' ';
+  TOKENCHAR(c, 1);
+  return LF(CHUPPER(c) == CHUPPER(letter));
+}
+
+LOGICAL LFYES() {
+  LOGICAL empty;
+  return LFANSWER('Y', empty);
+}
+
+LOGICAL LFNO() {
+  LOGICAL empty;
+  return LFANSWER('N', empty);
+}
+
+LOGICAL LFRETURN() {
+  LOGICAL empty;
+  LOGICAL r = LFANSWER('R', empty);
+  if (!isTrue(r) && !isTrue(empty)) writeError("+++ILLEGAL COMMAND+++");
+  return r;
+}
+
+LOGICAL LFSURE() {
+  for (;;) {
+    PARSERSTATE.LMISSING = LFALSE;
+    PARSERSTATE.LILLEGAL = LFALSE;
+    writeLines(2, {"ARE YOU SURE? PLEASE ANSWER YES OR NO"});
+    readLine();
+    char c = ' ';
+    TOKENCHAR(c, 1);
+    if (c == 'Y' || c == 'y') {
+      writeLines(2, {"ACTION TAKEN"});
+      return LTRUE;
+    }
+    if (c == 'N' || c == 'n') {
+      writeLines(2, {"NO ACTION TAKEN"});
+      return LFALSE;
+    }
+  }
+}
+
+LOGICAL LFONOFF(int& position, int n) {
+  if (!tokenPresent(n)) {
+    PARSERSTATE.LMISSING = LTRUE;
+    PARSERSTATE.LILLEGAL = LTRUE;
+    return LFALSE;
+  }
+  KWMATCH("ON OFF $", n, position);
+  return LF(position == 1 && !illegal());
+}
+
+int NTOKENS() {
+  int count = 0;
+  while (tokenStart(count + 2) != 0) ++count;
+  return count;
+}
+
+void KWSEARCH(std::string_view table, int& found, int& position, int& count) {
+  found = 0;
+  count = NTOKENS();
+  for (int k = 1; k <= count; ++k) {
+    KWMATCH(table, k, position);
+    const ParserState& p = PARSERSTATE;
+    if (!isTrue(p.LMISSING) && !isTrue(p.LILLEGAL) && !isTrue(p.LENDLINE)) {
+      found = k;
+      return;
+    }
+    // A STOP or function-key line has been taken by the matcher: once is enough.
+    if (isTrue(p.LENDLINE)) return;
+  }
+}
+
+void GETLABEL(LOGICAL& found, LabelText& label, PackedLabel& packed) {
+  scanLabel(LINEBUF.LINE.view(), found, label, packed);
+}
+
+void GETLABELSTR(std::string_view source, LOGICAL& found, LabelText& label, PackedLabel& packed) {
+  char text[LABELLEN];
+  padCopy(text, LABELLEN, source);
+  scanLabel(std::string_view(text, LABELLEN), found, label, packed);
+}
+
+void LABELFROMINTS(const PackedLabel& packed, LabelText& label) {
+  for (std::size_t w = 0; w < 4; ++w) INTTOCHAR4(label.data() + 4 * w, packed[w]);
+}
+
+void LABELFROMTABLE(int n, LabelText& label, std::span<const PackedLabel> table) {
+  if (n < 1 || static_cast<std::size_t>(n) > table.size()) {
+    label.blank();
+    return;
+  }
+  LABELFROMINTS(table[static_cast<std::size_t>(n - 1)], label);
+}
+
+LOGICAL LFLABELTOKEN(int n) {
+  for (int k = 1; k <= n; ++k)
+    if (tokenPresent(k) && tokenText(k)[0] == '[') return LTRUE;
+  return LFALSE;
+}
+
+void REPORTREENTER() {
+  if (missing())
+    writeError("+++ILLEGAL OR MISSING PARAMETERS; PLEASE RE-ENTER+++");
+  else if (illegal())
+    writeError("+++ILLEGAL COMMAND; PLEASE RE-ENTER+++");
+  PARSERSTATE.LMISSING = LFALSE;
+  PARSERSTATE.LILLEGAL = LFALSE;
+}
+
+}  // namespace core

@@ -1,0 +1,77 @@
+// Parameter readers and confirmations, layered on the token readers.
+//
+// A token that is absent sets LMISSING and LILLEGAL, an unreadable one LILLEGAL alone; each
+// routine states when it stores into its target. Pairs and triples are arrays of 2 or 3 values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "core/shell/text.h"
+
+namespace core {
+
+// A label of 16 characters packed four to an integer, the first character in the lowest byte.
+using PackedLabel = std::array<std::int32_t, 4>;
+
+// Values of token n of the current line.
+void GETINT(std::int32_t& value, int n);   // stored unless LMISSING is set afterwards
+void GETREAL(float& value, int n);
+void GETDBLE(double& value, int n);
+void GETREAL2(float pair[2], int n);        // (0, 0) first, then the pair unless LMISSING
+void GETDBLE2(double pair[2], int n);
+void GETREAL2KEEP(float pair[2], int n);    // the pair unless LMISSING; the old pair stands
+void GETDBLE2KEEP(double pair[2], int n);
+void GETREAL3(float values[3], int n);      // all three unless LMISSING
+void GETREAL3B(float values[3], int n);     // as GETREAL3, keeping a copy in GETREAL3BCOPY
+extern float GETREAL3BCOPY[3];
+void GETDBLE3(double values[3], int n);     // each value right after its read unless LMISSING
+std::int32_t NEXTINT(int& n);               // token n, then n + 1
+float NEXTREAL(int& n);
+double NEXTDBLE(int& n);
+void NEXTREAL2(float pair[2], int& n);      // the pair, (0, 0) when LMISSING; n + 2
+void NEXTDBLE2(double pair[2], int& n);
+// Only when the token is present (token n + 1 for LFGETREAL2); the result says whether it was.
+LOGICAL LFGETINT(std::int32_t& value, int n);
+LOGICAL LFGETREAL(float& value, int n);
+LOGICAL LFGETREAL2(float pair[2], int n);
+// '*' when LENDLINE is set; a blank with LMISSING when token n is absent; else its first character.
+void TOKENCHAR(char& c, int n);
+
+// Readers of a fresh line.
+float READREAL(int& counter);               // token 1; counter + 1
+void READREAL2(float pair[2], int& counter);  // tokens 1, 2 or (0, 0); counter + 2
+std::int32_t READINT(int& counter);
+// Read lines until the value(s) of token 1 (1..n) can be read.
+std::int32_t ASKINT();
+float ASKREAL();
+void ASKREALS(float* values, int n);
+// Read lines until one holds a token; its first character.
+char ASKCHAR();
+
+// Answers.
+LOGICAL LFANSWER(char letter, LOGICAL& empty);
+LOGICAL LFYES();
+LOGICAL LFNO();
+LOGICAL LFRETURN();
+// "ARE YOU SURE? PLEASE ANSWER YES OR NO" until the answer begins with Y or N.
+LOGICAL LFSURE();
+
+// Token n matched against "ON OFF $": true for ON.
+LOGICAL LFONOFF(int& position, int n);
+int NTOKENS();
+// The first token of the line that matches the table: its number (0 when none), the position
+// and the number of tokens.
+void KWSEARCH(std::string_view table, int& found, int& position, int& count);
+
+// Labels: "[", at most 14 characters ('_' read as a blank), "]", blank-padded to 16.
+void GETLABEL(LOGICAL& found, LabelText& label, PackedLabel& packed);
+void GETLABELSTR(std::string_view source, LOGICAL& found, LabelText& label, PackedLabel& packed);
+void LABELFROMTABLE(int n, LabelText& label, std::span<const PackedLabel> table);
+void LABELFROMINTS(const PackedLabel& packed, LabelText& label);
+LOGICAL LFLABELTOKEN(int n);                // one of tokens 1..n begins with "["
+void REPORTREENTER();
+
+}  // namespace core

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/shell/bridge.h"
+#include "core/shell/chars.h"
+#include "core/shell/linebuf.h"
+#include "core/shell/readers.h"
+#include "core/shell/tokens.h"
+#include "core/shell/units.h"
+#include "support/core_fixture.h"
+
+using namespace core;
+
+namespace {
+
+void setLine(const std::string& text) {
+  LINEBUF.LINE = text;
+  TOKENIZE();
+}
+
+bool missing() { return isTrue(PARSERSTATE.LMISSING); }
+bool illegal() { return isTrue(PARSERSTATE.LILLEGAL); }
+
+}  // namespace
+
+class ReadersTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    const int list[] = {-1};
+    SETLU(list, 1);
+  }
+};
+
+TEST_F(ReadersTest, SingleValuesKeepTheTargetOnlyWhenTheTokenIsMissing) {
+  std::int32_t i = 5;
+  setLine("LAYE");
+  GETINT(i, 2);
+  EXPECT_EQ(i, 5);
+  EXPECT_TRUE(missing() && illegal());
+  setLine("LAYE two");
+  GETINT(i, 2);
+  EXPECT_EQ(i, 0);
+  EXPECT_TRUE(illegal());
+  EXPECT_FALSE(missing());
+  double d = 1.0;
+  setLine("TIME 2.5");
+  GETDBLE(d, 2);
+  EXPECT_EQ(d, 2.5);
+}
+
+TEST_F(ReadersTest, PairsResetKeepOrAdvance) {
+  float pair[2] = {7.0f, 8.0f};
+  setLine("P 1.5");
+  GETREAL2(pair, 2);
+  EXPECT_EQ(pair[0], 0.0f);
+  EXPECT_EQ(pair[1], 0.0f);
+  EXPECT_TRUE(missing());
+
+  float kept[2] = {7.0f, 8.0f};
+  setLine("P 1.5");
+  GETREAL2KEEP(kept, 2);
+  EXPECT_EQ(kept[0], 7.0f);
+  EXPECT_EQ(kept[1], 8.0f);
+  setLine("P 1.5 -2");
+  GETREAL2KEEP(kept, 2);
+  EXPECT_EQ(kept[0], 1.5f);
+  EXPECT_EQ(kept[1], -2.0f);
+
+  double next[2] = {3.0, 4.0};
+  int n = 2;
+  setLine("P 1 x 5");
+  NEXTDBLE2(next, n);  // unreadable: the values read, LILLEGAL, n + 2
+  EXPECT_EQ(n, 4);
+  EXPECT_EQ(next[0], 1.0);
+  EXPECT_EQ(next[1], 0.0);
+  EXPECT_TRUE(illegal());
+  float xy[2] = {3.0f, 4.0f};
+  n = 2;
+  setLine("P 1");
+  NEXTREAL2(xy, n);  // missing: the zero pair, n + 2
+  EXPECT_EQ(n, 4);
+  EXPECT_EQ(xy[0], 0.0f);
+  EXPECT_EQ(xy[1], 0.0f);
+  EXPECT_EQ(NEXTREAL(n), 0.0f);
+  EXPECT_EQ(n, 5);
+}
+
+TEST_F(ReadersTest, OnOffAndTokenCounts) {
+  struct Case { std::string line; bool result; bool missing, illegal; };
+  const Case cases[] = {
+      {"USA on", true, false, false},  {"USA OFF", false, false, false},
+      {"USA maybe", false, false, true}, {"USA", false, true, true},
+  };
+  for (const auto& c : cases) {
+    setLine(c.line);
+    int position = 0;
+    EXPECT_EQ(isTrue(LFONOFF(position, 2)), c.result) << c.line;
+    EXPECT_EQ(missing(), c.missing) << c.line;
+    EXPECT_EQ(illegal(), c.illegal) << c.line;
+  }
+  setLine("12 off 3");
+  EXPECT_EQ(NTOKENS(), 3);
+  int found = -1, position = 0, count = 0;
+  KWSEARCH("ON OFF $", found, position, count);
+  EXPECT_EQ(found, 2);
+  EXPECT_EQ(position, 2);
+  EXPECT_EQ(count, 3);
+  setLine("1 2");
+  KWSEARCH("ON OFF $", found, position, count);
+  EXPECT_EQ(found, 0);
+  EXPECT_TRUE(illegal());
+  setLine("");
+  KWSEARCH("ON OFF $", found, position, count);
+  EXPECT_EQ(found, 0);
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(ReadersTest, KeywordSearchRunsAFunctionKeyOnce) {
+  int toggles = 0;
+  guiCallbacks().toggleResultsMode = [&toggles] { ++toggles; };
+  setLine("F2 a b");
+  int found = -1, position = 0, count = 0;
+  KWSEARCH("ON OFF $", found, position, count);
+  EXPECT_EQ(toggles, 1);
+  EXPECT_EQ(found, 0);
+  EXPECT_TRUE(isTrue(PARSERSTATE.LENDLINE));
+}
+
+TEST_F(ReadersTest, Labels) {
+  struct Case { std::string line; bool found; std::string label; };
+  const Case cases[] = {
+      {"10 20 5 [WELL_1]", true, "[WELL 1]"},
+      {"1 2 [ABCDEFGHIJKLMNOPQRST]", true, "[ABCDEFGHIJKLMN]"},
+      {"[first] 1 2 [second]", true, "[second]"},
+      {"1 2 3", false, ""},
+  };
+  for (const auto& c : cases) {
+    setLine(c.line);
+    LOGICAL found = LFALSE;
+    LabelText label("junk");
+    PackedLabel packed{};
+    GETLABEL(found, label, packed);
+    EXPECT_EQ(isTrue(found), c.found) << c.line;
+    EXPECT_EQ(label, LabelText(c.label)) << c.line;
+    for (int w = 0; w < 4; ++w)
+      EXPECT_EQ(packed[w], CHAR4TOINT(label.view().substr(4 * w, 4))) << c.line;
+    LabelText back;
+    LABELFROMINTS(packed, back);
+    EXPECT_EQ(back, label);
+  }
+  LOGICAL found = LFALSE;
+  LabelText label;
+  PackedLabel packed{};
+  GETLABELSTR("x[A_B]", found, label, packed);
+  EXPECT_TRUE(isTrue(found));
+  EXPECT_EQ(label.str(), "[A B]");
+  EXPECT_EQ(packed[0], CHAR4TOINT("[A B"));
+
+  const PackedLabel table[2] = {packed, PackedLabel{CHAR4TOINT("[Z] "), CHAR4TOINT("    "),
+                                                    CHAR4TOINT("    "), CHAR4TOINT("    ")}};
+  LABELFROMTABLE(2, label, table);
+  EXPECT_EQ(label.str(), "[Z]");
+  LABELFROMTABLE(3, label, table);
+  EXPECT_TRUE(label.isBlank());
+}
+
+TEST_F(ReadersTest, SureAsksUntilYesOrNo) {
+  script({"", "maybe", "yes"});
+  EXPECT_TRUE(isTrue(LFSURE()));
+  const std::string ask = "ARE YOU SURE? PLEASE ANSWER YES OR NO";
+  EXPECT_EQ(host().console,
+            (std::vector<std::string>{ask, " ", ask, "maybe", ask, "yes", "ACTION TAKEN"}));
+  host().console.clear();
+  script({"No thanks"});
+  EXPECT_FALSE(isTrue(LFSURE()));
+  EXPECT_EQ(host().console, (std::vector<std::string>{ask, "No thanks", "NO ACTION TAKEN"}));
+}
+
+TEST_F(ReadersTest, AnswersAndInsistingReaders) {
+  script({"y", "", "yes", "n", "quit"});
+  EXPECT_TRUE(isTrue(LFYES()));
+  LOGICAL empty = LFALSE;
+  EXPECT_FALSE(isTrue(LFANSWER('Y', empty)));
+  EXPECT_TRUE(isTrue(empty));
+  EXPECT_FALSE(isTrue(LFNO()));
+  EXPECT_TRUE(isTrue(LFNO()));
+  EXPECT_FALSE(isTrue(LFRETURN()));
+  EXPECT_EQ(host().errors, (std::vector<std::string>{"+++ILLEGAL COMMAND+++"}));
+
+  host().errors.clear();
+  script({"x", "", "42"});
+  EXPECT_EQ(ASKINT(), 42);
+  EXPECT_EQ(host().errors, std::vector<std::string>(2, "+++ILLEGAL OR MISSING PARAMETERS+++"));
+  script({"* note", "abc"});
+  EXPECT_EQ(ASKCHAR(), 'a');
+  int counter = 0;
+  script({"1.5 2.5"});
+  float pair[2];
+  READREAL2(pair, counter);
+  EXPECT_EQ(pair[1], 2.5f);
+  EXPECT_EQ(counter, 2);
+}

@@ -1,0 +1,31 @@
+#include "support/core_fixture.h"
+
+#include <cstdlib>
+
+#include "core/shell/units.h"
+#include "core/testreset.h"
+
+void CoreTest::SetUp() {
+  oldDir_ = std::filesystem::current_path();
+  std::string tmpl = (std::filesystem::temp_directory_path() / "orvik-test.XXXXXX").string();
+  char* made = mkdtemp(tmpl.data());
+  ASSERT_NE(made, nullptr);
+  dir_ = made;
+  std::filesystem::current_path(dir_);
+  host::installHeadless(false);
+  core::resetCoreForTest();
+  // As at start-up: the channel units are open on the console pseudo-files.
+  const int list[1] = {-1};
+  core::SETLU(list, 1);
+}
+
+void CoreTest::TearDown() {
+  core::resetCoreForTest();
+  std::filesystem::current_path(oldDir_);
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+void CoreTest::script(std::initializer_list<std::string> lines) {
+  for (const auto& l : lines) host::headless().script.push_back(l);
+}

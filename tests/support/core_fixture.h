@@ -1,0 +1,25 @@
+// Fixture for core tests: a fresh temporary working directory, the headless host installed
+// (output to a buffer) and every core table back at its start-up state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+#include "core/host/headless.h"
+
+class CoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Lines the core will read next.
+  void script(std::initializer_list<std::string> lines);
+  host::Headless& host() { return host::headless(); }
+  std::string console() const { return host::consoleText(); }
+
+  std::filesystem::path dir_;
+  std::filesystem::path oldDir_;
+};
