@@ -64,7 +64,16 @@ void plainLU(const std::vector<double>& m, int n, std::vector<double>& a, std::v
       double* __restrict ri = at(i);
       const double l = ri[k] / rk[k];
       ri[k] = l;
-      for (int j = k + 1; j < n; ++j) ri[j] -= l * rk[j];
+      int j = k + 1;
+      for (; j + 4 <= n; j += 4) {  // unrolled like MATSOLVE's loops, so both vectorize at -O2
+        double r0 = ri[j] - l * rk[j], r1 = ri[j + 1] - l * rk[j + 1];
+        double r2 = ri[j + 2] - l * rk[j + 2], r3 = ri[j + 3] - l * rk[j + 3];
+        ri[j] = r0;
+        ri[j + 1] = r1;
+        ri[j + 2] = r2;
+        ri[j + 3] = r3;
+      }
+      for (; j < n; ++j) ri[j] -= l * rk[j];
       b[i] -= l * b[k];
     }
   }

@@ -1,11 +1,17 @@
 #include "core/testreset.h"
 
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/bnstore.h"
+#include "core/aquifer/refpoint.h"
 #include "core/output/device.h"
 #include "core/output/fiplot.h"
 #include "core/output/pens.h"
 #include "core/output/plotwin.h"
 #include "core/shell/binrec.h"
+#include "core/shell/entry.h"
 #include "core/shell/linebuf.h"
+#include "core/shell/mainloop.h"
+#include "core/shell/modelcounter.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
@@ -19,10 +25,16 @@ void resetCoreForTest() {
   LINEBUF = LineBuf{};
   PARSERSTATE = ParserState{};
   MODELSTATE = ModelState{};
+  resetEntryForTest();
+  resetMainForTest();
   resetPlotWinForTest();
   resetDeviceForTest();
   resetPensForTest();
   resetFiplotForTest();
+  resetBnStoreForTest();  // also marks, side groups and the intersection buffer
+  resetModelCounterForTest();
+  resetAqDataForTest();  // also the evaluator caches
+  resetRfDataForTest();
 }
 
 }  // namespace core

@@ -11,7 +11,7 @@ namespace host {
 namespace {
 
 Headless g_host;
-bool g_lineOpen = false;  // standard output has an unfinished console line
+bool g_charsOpen = false;  // characters appended on standard output without a line end yet
 
 std::string toText(const int* codes, int n) {
   std::string s;
@@ -20,11 +20,18 @@ std::string toText(const int* codes, int n) {
   return s;
 }
 
+// Standard output shows every console line whole; characters appended to the last line (progress
+// dots) are printed as they come and closed by the next line end or line.
+void closeChars() {
+  if (g_charsOpen) std::fputc('\n', stdout);
+  g_charsOpen = false;
+}
+
 void printLine(const std::string& text) {
   if (!g_host.toStdout) return;
-  if (g_lineOpen) std::fputc('\n', stdout);
+  closeChars();
   std::fputs(text.c_str(), stdout);
-  g_lineOpen = true;
+  std::fputc('\n', stdout);
 }
 
 void addLine(const std::string& text, bool error) {
@@ -79,13 +86,13 @@ std::string consoleText() {
 void installHeadless(bool toStdout) {
   g_host = Headless{};
   g_host.toStdout = toStdout;
-  g_lineOpen = false;
+  g_charsOpen = false;
 
   core::GuiCallbacks cb;
   cb.readALine = [](int* codes, int& length) {
     std::string line;
-    if (!nextLine(line)) {
-      if (g_host.toStdout && g_lineOpen) { std::fputc('\n', stdout); g_lineOpen = false; }
+    if (g_host.stopRequested || !nextLine(line)) {
+      if (g_host.toStdout) closeChars();
       throw EndOfInput();
     }
     ++g_host.linesRead;
@@ -102,11 +109,11 @@ void installHeadless(bool toStdout) {
     if (g_host.console.empty()) g_host.console.emplace_back();
     if (code == 10) {
       g_host.console.emplace_back();
-      if (g_host.toStdout) { std::fputc('\n', stdout); g_lineOpen = false; }
+      if (g_host.toStdout) { std::fputc('\n', stdout); g_charsOpen = false; }
       return;
     }
     g_host.console.back().push_back(static_cast<char>(code));
-    if (g_host.toStdout) { std::fputc(code, stdout); g_lineOpen = true; }
+    if (g_host.toStdout) { std::fputc(code, stdout); g_charsOpen = true; }
   };
   cb.clearConsole = [] { g_host.console.clear(); };
   cb.lfErrorBox = [] { return g_host.errorBox ? 1 : 0; };
@@ -191,7 +198,6 @@ void installHeadless(bool toStdout) {
     std::string text = toText(codes, n);
     if (g_host.throwOnFatal) throw FatalStop(text);
     printLine("[Error] Stopping program. " + text);
-    if (g_host.toStdout) std::fputc('\n', stdout);
     std::fflush(stdout);
   };
   core::setGuiCallbacks(cb);

@@ -40,7 +40,7 @@ struct Headless {
   std::vector<DrawOp> drawing;
   std::string menuPath;
   bool toStdout = false;                // also print console lines and boxes on standard output
-  bool echoInput = true;                // print each line handed to the core as "> line"
+  bool echoInput = false;               // also print each line handed to the core as "> line"
   // Input.
   std::deque<std::string> script;
   std::istream* input = nullptr;

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "core/host/headless.h"
-#include "core/pending.h"
+#include "core/shell/entry.h"
 
 int main() {
   host::installHeadless(true);

@@ -1,6 +1,5 @@
 #include "core/output/pens.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "core/output/fiplot.h"
@@ -66,6 +65,12 @@ PlotCom plotComInitial() {
 }
 
 bool inTable(int i) { return i >= 1 && i <= NPENTAB; }
+// Table entry of a pen or line-type number of either sign; 0 outside the tables.
+int entryOf(int i) {
+  if (inTable(i)) return i;
+  if (i < 0 && i >= -NPENTAB) return -i;
+  return 0;
+}
 
 // Colour selection: the "CHANGE PEN" prompt with manual colours, else the device colours.
 void selectColor(int v) {
@@ -98,8 +103,8 @@ PlotCom PLOTCOM = plotComInitial();
 void PLSETPEN(int i) {
   PlotCom& p = PLOTCOM;
   if (!isTrue(p.LCOLOR)) return;
-  const int a = std::abs(i);
-  if (!inTable(a)) return;
+  const int a = entryOf(i);
+  if (a == 0) return;
   const std::int32_t v = p.COLTAB[a - 1];
   if (i > 0) {
     if (isTrue(p.LFIRSTPEN)) p.PENFIRST[0] = v;
@@ -113,8 +118,8 @@ void PLSETPEN(int i) {
 
 void PLSETLTYPE(int i) {
   PlotCom& p = PLOTCOM;
-  const int a = std::abs(i);
-  if (!inTable(a)) return;
+  const int a = entryOf(i);
+  if (a == 0) return;
   const std::int32_t t = p.LTTAB[a - 1];
   if (i > 0) {
     if (isTrue(p.LFIRSTLTYPE)) p.PENFIRST[1] = t;
@@ -132,7 +137,7 @@ void PLRESTPEN(int k) {
   const std::int32_t t = set[1];
   const int pen = findIn(p.COLTAB, c);
   const int ltype = findIn(p.LTTAB, t);
-  switch (std::abs(k)) {
+  switch (k < 0 ? -static_cast<long>(k) : k) {
     case 12:
       FPRECORD(200 + pen);
       FPRECORD(280 + pen);

@@ -8,6 +8,7 @@
 #include "core/shell/bridge.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/shell/modelstate.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
@@ -71,8 +72,8 @@ GridWin GRIDWIN = kGridWinInitial;
 GridDef GRIDDEF = gridDefInitial();
 
 void PLRESET() {
+  PUTTITLE("                ", 16);
   GridWin& w = GRIDWIN;
-  for (std::int32_t& t : w.TITLE) t = kBlank4;  // title of 16 blanks
   GridDef& d = GRIDDEF;
   w.X1 = -200.0f;
   w.Y1 = -200.0f;

@@ -21,15 +21,6 @@ int ask(const F& f) {
   return f ? f() : 0;
 }
 
-// Converts text into the routine's buffer and hands it to f.
-template <class F>
-void sendText(const F& f, std::string_view text) {
-  static int codes[1000];
-  int n = 1000;
-  CONVERTASTRINGTOISTRING(text, codes, n);
-  call(f, codes, n);
-}
-
 }  // namespace
 
 void setGuiCallbacks(const GuiCallbacks& callbacks) { g_callbacks = callbacks; }
@@ -101,7 +92,14 @@ void PUTGUICONSOLECHAR(int code) { call(g_callbacks.putConsoleChar, code == 13 ?
 void CLEARGUICONSOLE() { call(g_callbacks.clearConsole); }
 void COUNTGUIERROR() { call(g_callbacks.countError); }
 LOGICAL LFGUIERRORBOX() { return INTTOLOGICAL(ask(g_callbacks.lfErrorBox)); }
-void SHOWGUIERROR(std::string_view text) { sendText(g_callbacks.showError, text); }
+// The box text keeps inner runs of blanks; only trailing blanks go.
+void SHOWGUIERROR(std::string_view text) {
+  static int codes[1000];
+  std::size_t n = lenTrim(text);
+  if (n > 1000) n = 1000;
+  for (std::size_t i = 0; i < n; ++i) codes[i] = static_cast<unsigned char>(text[i]);
+  call(g_callbacks.showError, codes, static_cast<int>(n));
+}
 LOGICAL LFGUIEXIT() { return INTTOLOGICAL(ask(g_callbacks.lfExit)); }
 LOGICAL LFGUIMODE() { return LTRUE; }
 

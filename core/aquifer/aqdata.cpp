@@ -1,0 +1,328 @@
+#include "core/aquifer/aqdata.h"
+
+#include <algorithm>
+
+#include "core/aquifer/bnstore.h"
+#include "core/aquifer/bntests.h"
+#include "core/pending.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+#include "core/shell/modelcounter.h"
+
+namespace core {
+
+AqData AQDATA;
+
+namespace {
+
+constexpr double kStartK = 1.0;
+constexpr double kStartH = 10.0;
+constexpr double kStartPor = 0.3;
+constexpr double kStartTol = 1e-5;
+
+// In place: the block is too large for a temporary.
+void startValues(AqData& a) {
+  a.NLAYERS = 1;
+  for (int j = 0; j <= MAXAQLAYERS; ++j) {
+    a.KLAYER[j] = kStartK;
+    a.HLAYER[j] = kStartH;
+    a.PORLAYER[j] = kStartPor;
+    a.BLAYER[j] = -11.0 * (j - 1);
+    a.LAYERSET[j] = LFALSE;
+  }
+  std::fill(std::begin(a.SEPTHICK), std::end(a.SEPTHICK), 1.0);
+  a.SEPPOROSITY = static_cast<double>(0.3f);
+  a.AQTOL = kStartTol;
+  a.NAQPOLY = 0;
+  std::fill(std::begin(a.AQPOLYBN), std::end(a.AQPOLYBN), 0);
+  std::fill(std::begin(a.AQPOLYLAYER), std::end(a.AQPOLYLAYER), 0);
+  std::fill(std::begin(a.AQPOLYK), std::end(a.AQPOLYK), 0.0);
+  std::fill(std::begin(a.AQPOLYH), std::end(a.AQPOLYH), 0.0);
+  std::fill(std::begin(a.AQPOLYB), std::end(a.AQPOLYB), 0.0);
+  std::fill(std::begin(a.AQPOLYPOR), std::end(a.AQPOLYPOR), 0.0);
+  std::fill(std::begin(a.AQPOLYPARENT), std::end(a.AQPOLYPARENT), 0);
+  std::fill(std::begin(a.AQPOLYDEPTH), std::end(a.AQPOLYDEPTH), 0);
+  a.AQMAXDEPTH = 0;
+  std::fill(std::begin(a.AQPOLYCONST), std::end(a.AQPOLYCONST), 0.0);
+  std::fill(std::begin(a.AQPOLYREFPOS), std::end(a.AQPOLYREFPOS), cdouble{});
+  std::fill(std::begin(a.AQPOLYNDATA), std::end(a.AQPOLYNDATA), 0);
+  for (auto& row : a.AQPOLYDATA) std::fill(std::begin(row), std::end(row), 0);
+  a.AQTOTALSIDES = 0;
+  a.AQPOLYCOUNT = 0;
+  a.AQCURPOLY = 0;
+  a.AQCONSTON = LTRUE;
+  a.NAQDATA = 0;
+  std::fill(std::begin(a.NAQDATAKIND), std::end(a.NAQDATAKIND), 0);
+  std::fill(std::begin(a.AQDATAKIND), std::end(a.AQDATAKIND), 0);
+  std::fill(std::begin(a.AQDATALAYER), std::end(a.AQDATALAYER), 0);
+  std::fill(std::begin(a.AQDATAPOLY), std::end(a.AQDATAPOLY), 1);
+  std::fill(std::begin(a.AQDATAVALUE), std::end(a.AQDATAVALUE), 0.0);
+  std::fill(std::begin(a.AQDATAPOS), std::end(a.AQDATAPOS), cdouble{});
+  for (auto& label : a.AQDATALABEL) label.blank();
+  for (auto& row : a.AQKINDCOUNT) std::fill(std::begin(row), std::end(row), 0);
+  for (auto& layer : a.AQKINDLIST)
+    for (auto& row : layer) std::fill(std::begin(row), std::end(row), 0);
+  a.AQCHANGED = LFALSE;
+  a.AQCHANGEDCOUNT = 0;
+}
+
+// The inside cache: last point, last property polygon, answer, and the model counter it holds for.
+struct InsideCache {
+  cdouble z{1e15, 1e15};
+  int poly = 100000;
+  bool answer = false;
+  std::uint64_t stamp = 0;
+};
+InsideCache g_inside;
+
+int layerIndex(int layer) { return std::clamp(layer, 1, MAXAQLAYERS); }
+
+double layerValue(int kind, int layer) {
+  const AqData& a = AQDATA;
+  const int j = layerIndex(layer);
+  switch (kind) {
+    case 1: return a.KLAYER[j];
+    case 2: return a.HLAYER[j];
+    case 3: return a.BLAYER[j];
+    default: return a.PORLAYER[j];
+  }
+}
+
+// The per-kind rule: the data point of that kind whose polygon is the smallest containing z.
+double kindValue(int kind, int layer, const cdouble& z) {
+  const AqData& a = AQDATA;
+  const int j = layerIndex(layer);
+  double value = layerValue(kind, j);
+  bool found = false;
+  double best = 0.0;
+  const int n = a.AQKINDCOUNT[j][kind];
+  for (int i = 1; i <= n; ++i) {
+    const int d = a.AQKINDLIST[j][kind][i];
+    const int c = a.AQDATAPOLY[d];
+    if (!aqInsidePoly(z, c)) continue;
+    const double area = BNGETAREA(a.AQPOLYBN[c]);
+    if (!found || area < best) {
+      found = true;
+      best = area;
+      value = a.AQDATAVALUE[d];
+    }
+  }
+  return value;
+}
+
+void sendError(std::initializer_list<std::string_view> lines) { writeLines(3, lines); }
+
+}  // namespace
+
+AqData::AqData() { startValues(*this); }
+
+void resetAqDataForTest() {
+  startValues(AQDATA);
+  g_inside = InsideCache{};
+  resetAqEvalCachesForTest();
+}
+
+bool aqInsidePoly(const cdouble& z, int c) {
+  const AqData& a = AQDATA;
+  if (c < 1 || c > a.NAQPOLY) return false;
+  InsideCache& k = g_inside;
+  const std::uint64_t now = MODELCOUNTER();
+  if (k.stamp == now && k.poly == c && z.real() == k.z.real() && z.imag() == k.z.imag())
+    return k.answer;
+  k.answer = isTrue(LFBNINPOLY(z, a.AQPOLYBN[c], a.AQTOL));
+  k.z = z;
+  k.poly = c;
+  k.stamp = now;
+  return k.answer;
+}
+
+int aqInnermostPoly(int layer, const cdouble& z) {
+  const AqData& a = AQDATA;
+  int best = 0;
+  double bestArea = 0.0;
+  for (int c = 1; c <= a.NAQPOLY; ++c) {
+    if (a.AQPOLYLAYER[c] != layer || !aqInsidePoly(z, c)) continue;
+    const double area = BNGETAREA(a.AQPOLYBN[c]);
+    if (best == 0 || area < bestArea) {
+      best = c;
+      bestArea = area;
+    }
+  }
+  return best;
+}
+
+void AQPROPERTIES(int layer, const cdouble& z, double& k, double& H, double& base, double& por) {
+  const AqData& a = AQDATA;
+  const int c = aqInnermostPoly(layer, z);
+  if (c > 0) {
+    k = a.AQPOLYK[c];
+    H = a.AQPOLYH[c];
+    base = a.AQPOLYB[c];
+    por = a.AQPOLYPOR[c];
+    return;
+  }
+  const int j = layerIndex(layer);
+  k = a.KLAYER[j];
+  H = a.HLAYER[j];
+  base = a.BLAYER[j];
+  por = a.PORLAYER[j];
+}
+
+double AQCOND(int layer, const cdouble& z) { return kindValue(1, layer, z); }
+float AQCONDR4(int layer, const cfloat& z) {
+  return static_cast<float>(AQCOND(layer, cdouble(z)));
+}
+double AQTHICK(int layer, const cdouble& z) { return kindValue(2, layer, z); }
+double AQBASE(int layer, const cdouble& z) { return kindValue(3, layer, z); }
+float AQBASER4(int layer, const cfloat& z) {
+  return static_cast<float>(AQBASE(layer, cdouble(z)));
+}
+float AQBASER4B(int layer, const cfloat& z) { return AQBASER4(layer, z); }
+double AQPORO(int layer, const cdouble& z) { return kindValue(4, layer, z); }
+
+double AQTHICKSEP(int layer, const cdouble& z) {
+  if (layer >= 1) return AQTHICK(layer, z);
+  const int j = -layer;
+  if (j < 2 || j > MAXAQLAYERS) return 1.0;
+  double k, H, b, por;
+  AQPROPERTIES(j, z, k, H, b, por);
+  return AQBASE(j - 1, z) - H - b;
+}
+float AQTHICKR4(int layer, const cfloat& z) {
+  return static_cast<float>(AQTHICKSEP(layer, cdouble(z)));
+}
+
+float AQPOROR4(int layer, const cfloat& z) {
+  if (layer >= 1) return static_cast<float>(AQPORO(layer, cdouble(z)));
+  float n = ARLEAKYAT(layer, z);
+  if (n == 0.0f) n = MLPOROSITYATR4(layer, z);
+  if (n == 0.0f) n = WMPOROSITYATR4(layer, z);
+  if (n == 0.0f) n = static_cast<float>(AQDATA.SEPPOROSITY);
+  return n;
+}
+
+double AQTOP(int layer, const cdouble& z) {
+  double k, H, b, por;
+  AQPROPERTIES(layer, z, k, H, b, por);
+  return b + H;
+}
+float AQTOPR4(int layer, const cfloat& z) {
+  double k, H, b, por;
+  AQPROPERTIES(layer, cdouble(z), k, H, b, por);
+  return static_cast<float>(b) + static_cast<float>(H);
+}
+
+cdouble AQZERO() { return {}; }
+cfloat AQZEROR4() { return {}; }
+
+// Layers.
+
+int AQGETNLAYERS() { return AQDATA.NLAYERS; }
+int AQGETNSEPBOUND() { return AQDATA.NLAYERS - 1; }
+int AQMAXLAYERS() { return MAXAQLAYERS; }
+
+int AQCHKLAYER(int n) {
+  int result = n;
+  if (n <= 0) {
+    sendError({"+++LAYER NUMBER MUST BE GREATER THAN 1; IT IS SET TO 1 NOW+++"});
+    result = 1;
+  } else if (n > MAXAQLAYERS) {
+    sendError({"+++LAYER NUMBER MUST BE LESS THAN " + fmtI(MAXAQLAYERS + 1, 2),
+               ": IT IS SET TO " + fmtI(MAXAQLAYERS, 2) + " NOW+++"});
+    result = MAXAQLAYERS;
+  }
+  AQDATA.NLAYERS = std::max(AQDATA.NLAYERS, result);
+  return result;
+}
+
+int AQCHKSEPBOUND(int n) {
+  if (n <= 0) {
+    sendError({"+++seperating boundary number must be greater than 1; it is set to 1 now+++"});
+    return 1;
+  }
+  if (n >= MAXAQLAYERS) {
+    sendError({"+++seperating boundary number must be less than " + fmtI(MAXAQLAYERS, 3) +
+               "  ;it is set to " + fmtI(MAXAQSEP, 3) + " now+++"});
+    return MAXAQSEP;
+  }
+  AQDATA.NLAYERS = std::max(AQDATA.NLAYERS, n + 1);
+  return n;
+}
+
+int AQCHKLAYERNR(int n) {
+  if (n <= 0) {
+    sendError({"+++layer number must be greater than 1; it is set to 1now+++"});
+    return 1;
+  }
+  if (n > MAXAQLAYERS) {
+    sendError({"+++layer number must be less than " + fmtI(MAXAQLAYERS + 1, 3) +
+               "; it is set to " + fmtI(MAXAQLAYERS, 3) + " now+++"});
+    return MAXAQLAYERS;
+  }
+  return n;
+}
+
+void AQSTACKLAYERS() {
+  AqData& a = AQDATA;
+  for (int j = 1; j <= MAXAQSEP; ++j)
+    a.BLAYER[j + 1] = a.BLAYER[j] - a.HLAYER[j + 1] - a.SEPTHICK[j];
+  ADVANCEMODELCOUNTER();
+}
+
+float AQCONDLAYER(int layer) { return static_cast<float>(layerValue(1, layer)); }
+float AQTHICKLAYER(int layer) { return static_cast<float>(layerValue(2, layer)); }
+float AQBASELAYER(int layer) { return static_cast<float>(layerValue(3, layer)); }
+float AQPOROLAYER(int layer) { return static_cast<float>(layerValue(4, layer)); }
+double AQSEPPOROSITY() { return AQDATA.SEPPOROSITY; }
+
+LOGICAL LFAQLAYERSET(int layer) {
+  if (layer < 1 || layer > MAXAQLAYERS) return LFALSE;
+  return AQDATA.LAYERSET[layer];
+}
+
+bool aqAcceptValue(int kind, double value) {
+  if ((kind == 1 || kind == 2) && !(value > 0.0)) {
+    sendError({"+++ ILLEGAL OR MISSING PARAMETERS IN AQUIFER +++"});
+    return false;
+  }
+  return true;
+}
+
+bool aqSetLayerValue(int kind, int layer, double value) {
+  if (layer < 1 || layer > MAXAQLAYERS || kind < 1 || kind > AQNKINDS) return false;
+  if (!aqAcceptValue(kind, value)) return false;
+  AqData& a = AQDATA;
+  switch (kind) {
+    case 1: a.KLAYER[layer] = value; break;
+    case 2: a.HLAYER[layer] = value; break;
+    case 3: a.BLAYER[layer] = value; break;
+    default: a.PORLAYER[layer] = value; break;
+  }
+  ADVANCEMODELCOUNTER();
+  return true;
+}
+
+void AQPUTLAYER(int layer, double base, double k, double H, double por, LOGICAL set) {
+  AQCHKLAYER(layer);
+  if (layer < 1 || layer > MAXAQLAYERS) return;
+  if (!aqAcceptValue(1, k) || !aqAcceptValue(2, H)) return;
+  AqData& a = AQDATA;
+  a.BLAYER[layer] = base;
+  a.KLAYER[layer] = k;
+  a.HLAYER[layer] = H;
+  a.PORLAYER[layer] = por;
+  a.LAYERSET[layer] = set;
+  ADVANCEMODELCOUNTER();
+}
+
+void AQGETLAYER(int layer, double& base, double& k, double& H, double& por, LOGICAL& set) {
+  const int j = layerIndex(layer);
+  const AqData& a = AQDATA;
+  base = a.BLAYER[j];
+  k = a.KLAYER[j];
+  H = a.HLAYER[j];
+  por = a.PORLAYER[j];
+  set = a.LAYERSET[j];
+}
+
+}  // namespace core

@@ -1,0 +1,434 @@
+#include "core/aquifer/aqpoly.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/bnintersect.h"
+#include "core/aquifer/bnoutline.h"
+#include "core/aquifer/bnstore.h"
+#include "core/aquifer/bntests.h"
+#include "core/aquifer/refpoint.h"
+#include "core/output/plotwin.h"
+#include "core/pending.h"
+#include "core/shell/bridge.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+#include "core/shell/modelcounter.h"
+
+namespace core {
+
+namespace {
+
+bool validLayer(int layer) { return layer >= 1 && layer <= MAXAQLAYERS; }
+
+// Empties polygons and data points and puts k, H and porosity of every layer back.
+void clearTables() {
+  AqData& a = AQDATA;
+  a.NAQPOLY = 0;
+  a.NAQDATA = 0;
+  std::fill(std::begin(a.NAQDATAKIND), std::end(a.NAQDATAKIND), 0);
+  for (auto& row : a.AQKINDCOUNT) std::fill(std::begin(row), std::end(row), 0);
+  std::fill(std::begin(a.AQDATAPOLY), std::end(a.AQDATAPOLY), 1);
+  for (auto& label : a.AQDATALABEL) label.blank();
+  for (int j = 1; j <= MAXAQLAYERS; ++j) {
+    a.KLAYER[j] = 1.0;
+    a.HLAYER[j] = 10.0;
+    a.PORLAYER[j] = 0.3;
+  }
+  std::fill(std::begin(a.SEPTHICK), std::end(a.SEPTHICK), 1.0);
+  a.AQCHANGED = LTRUE;
+  a.AQCHANGEDCOUNT = 0;
+  ADVANCEMODELCOUNTER();
+}
+
+void reportNegativeSep(int j, bool lowerCase) {
+  const AqData& a = AQDATA;
+  const std::string b1 = fmtE(a.BLAYER[j], 13, 5);
+  const std::string b2 = fmtE(a.BLAYER[j + 1], 13, 5);
+  const std::string h2 = fmtE(a.HLAYER[j + 1], 13, 5);
+  if (lowerCase)
+    writeLines(3, {"Negative thickness of separating boundary found between",
+                   "aquifer " + fmtI(j, 2) + " with base at " + b1 + " and",
+                   "aquifer " + fmtI(j + 1, 2) + " with base at " + b2 + " and thickness " + h2 +
+                       "."});
+  else
+    writeLines(3, {"NEGATIVE THICKNESS OF SEPARATING BOUNDARY FOUND BETWEEN",
+                   "AQUIFER " + fmtI(j, 2) + " WITH BASE AT " + b1 + " AND",
+                   "AQUIFER " + fmtI(j + 1, 2) + " WITH BASE AT " + b2 + " AND THICKNESS " + h2});
+}
+
+// The data points of every polygon in data-point order.
+void collectData() {
+  AqData& a = AQDATA;
+  std::fill(std::begin(a.AQPOLYNDATA), std::end(a.AQPOLYNDATA), 0);
+  for (int d = 1; d <= a.NAQDATA; ++d) {
+    const int c = a.AQDATAPOLY[d];
+    if (c < 1 || c > a.NAQPOLY || a.AQPOLYNDATA[c] >= MAXAQDATA) continue;
+    a.AQPOLYDATA[c][++a.AQPOLYNDATA[c]] = d;
+  }
+}
+
+// Properties of polygon c from its own data points (the last of each kind), else its parent's,
+// else its layer's.
+void assignProperties(int c) {
+  AqData& a = AQDATA;
+  double* const prop[AQNKINDS + 1] = {nullptr, a.AQPOLYK, a.AQPOLYH, a.AQPOLYB, a.AQPOLYPOR};
+  bool given[AQNKINDS + 1] = {};
+  for (int i = 1; i <= a.AQPOLYNDATA[c]; ++i) {
+    const int d = a.AQPOLYDATA[c][i];
+    const int kind = a.AQDATAKIND[d];
+    if (kind >= 1 && kind <= AQNKINDS) {
+      prop[kind][c] = a.AQDATAVALUE[d];
+      given[kind] = true;
+    }
+    a.AQPOLYREFPOS[c] = a.AQDATAPOS[d];
+  }
+  const int parent = a.AQPOLYPARENT[c];
+  const int j = a.AQPOLYLAYER[c];
+  const double layerValue[AQNKINDS + 1] = {0.0, a.KLAYER[j], a.HLAYER[j], a.BLAYER[j],
+                                           a.PORLAYER[j]};
+  for (int kind = 1; kind <= AQNKINDS; ++kind) {
+    if (given[kind]) continue;
+    prop[kind][c] = parent >= 1 ? prop[kind][parent] : layerValue[kind];
+  }
+}
+
+// Potential of the reference head h with the properties of polygon c (the layer's for c = 0).
+double referencePotential(int layer, int c, double h) {
+  const AqData& a = AQDATA;
+  double k, H, b;
+  cdouble pos;
+  if (c >= 1) {
+    k = a.AQPOLYK[c];
+    H = a.AQPOLYH[c];
+    b = a.AQPOLYB[c];
+    pos = a.AQPOLYREFPOS[c];
+  } else {
+    k = a.KLAYER[layer];
+    H = a.HLAYER[layer];
+    b = a.BLAYER[layer];
+    double head;
+    LOGICAL set;
+    GetRfPoint(layer, head, pos, set);
+  }
+  if (isTrue(LFVDACTIVE(layer))) return VDPOTFROMHEAD(layer, pos.real(), pos.imag(), b + H, h, k, H, b);
+  return AQHEADTOPOTKHB(h, k, H, b);
+}
+
+// Sum of the constants of the layer's polygons containing z.
+double constantSum(int layer, const cdouble& z) {
+  const AqData& a = AQDATA;
+  double sum = 0.0;
+  for (int c = 1; c <= a.NAQPOLY; ++c)
+    if (a.AQPOLYLAYER[c] == layer && isTrue(LFBNINPOLY(z, a.AQPOLYBN[c], a.AQTOL)))
+      sum += a.AQPOLYCONST[c];
+  return sum;
+}
+
+}  // namespace
+
+// Adding.
+
+int AQADDPOLY(int layer, int bnPoly) {
+  AqData& a = AQDATA;
+  if (a.NAQPOLY >= MAXAQPOLY) {
+    writeLines(3, {"+++MAXIMUM NUMBER OF CONTOURS " + fmtI(MAXAQPOLY, 4) + " EXCEEDED+++"});
+    return 0;
+  }
+  const int c = ++a.NAQPOLY;
+  a.AQPOLYLAYER[c] = layer;
+  a.AQPOLYBN[c] = bnPoly;
+  // Until the next preparation the polygon carries its layer's values.
+  const int j = std::clamp(layer, 1, MAXAQLAYERS);
+  a.AQPOLYK[c] = a.KLAYER[j];
+  a.AQPOLYH[c] = a.HLAYER[j];
+  a.AQPOLYB[c] = a.BLAYER[j];
+  a.AQPOLYPOR[c] = a.PORLAYER[j];
+  a.AQPOLYPARENT[c] = 0;
+  a.AQPOLYDEPTH[c] = 0;
+  a.AQPOLYCONST[c] = 0.0;
+  a.AQPOLYREFPOS[c] = {};
+  a.AQPOLYNDATA[c] = 0;
+  ADVANCEMODELCOUNTER();
+  return c;
+}
+
+void AQADDDATA(int kind, int layer, int poly, double value, const cdouble& z) {
+  AqData& a = AQDATA;
+  if (!validLayer(layer)) {
+    writeLines(3, {"+++ ILLEGAL OR MISSING PARAMETERS IN AQUIFER +++"});
+    return;
+  }
+  if (!aqAcceptValue(kind, value)) return;
+  if (a.NAQDATA >= MAXAQDATA) {
+    writeLines(3, {"+++NUMBER OF DATA POINTS EXCEEDS MAX. (" + fmtI(MAXAQDATA, 4) +
+                   "); LAST ENTRY VOID +++"});
+    return;
+  }
+  const int d = ++a.NAQDATA;
+  a.AQDATAPOS[d] = z;
+  a.AQDATAKIND[d] = kind;
+  a.AQDATAVALUE[d] = value;
+  a.AQDATALAYER[d] = layer;
+  a.AQDATAPOLY[d] = poly;
+  if (kind >= 1 && kind <= AQNKINDS) {
+    const int n = ++a.AQKINDCOUNT[layer][kind];
+    ++a.NAQDATAKIND[kind];
+    a.AQKINDLIST[layer][kind][n] = d;
+  }
+  ADVANCEMODELCOUNTER();
+}
+
+// Preparation.
+
+LOGICAL AQPREPARE(LOGICAL entered, LOGICAL lowerCase) {
+  AqData& a = AQDATA;
+  ADVANCEMODELCOUNTER();
+  const int n = std::min<int>(a.NLAYERS, MAXAQLAYERS);
+  for (int j = 1; j < n; ++j) {
+    a.SEPTHICK[j] = a.BLAYER[j] - a.BLAYER[j + 1] - a.HLAYER[j + 1];
+    if (a.SEPTHICK[j] < 0.0) {
+      a.SEPTHICK[j] = 1.0;
+      if (isTrue(entered) || isTrue(lowerCase)) reportNegativeSep(j, isTrue(lowerCase));
+      return LFALSE;
+    }
+  }
+  collectData();
+  AQBUILDTREE();
+  if (isTrue(LFGUIAUTODOUBLETS()) && a.NAQPOLY > 0)
+    AQMAKEDOUBLETS(GETGUIDOUBLETORDER(), GETGUIOVERSPEC());
+  if (isTrue(entered))
+    for (int j = 1; j <= n; ++j) a.LAYERSET[j] = LTRUE;
+  AQSETCHANGED(LTRUE);
+  return LTRUE;
+}
+
+void AQCHECKSEP(LOGICAL sysFlag, double sysBase, LOGICAL& error, LOGICAL entered,
+                LOGICAL lowerCase) {
+  AqData& a = AQDATA;
+  const int n = std::min<int>(a.NLAYERS, MAXAQLAYERS);
+  if (isTrue(sysFlag) && n >= 1) {
+    const double shift = sysBase - a.BLAYER[n];
+    for (int j = 1; j <= n; ++j) a.BLAYER[j] += shift;
+  }
+  error = LF(!isTrue(AQPREPARE(entered, lowerCase)));
+}
+
+void AQBUILDTREE() {
+  AqData& a = AQDATA;
+  ADVANCEMODELCOUNTER();
+  a.AQTOTALSIDES = 0;
+  for (int c = 1; c <= a.NAQPOLY; ++c) {
+    a.AQTOTALSIDES += BNNSIDES(a.AQPOLYBN[c]);
+    a.AQPOLYDEPTH[c] = 0;
+  }
+  a.AQMAXDEPTH = 1;
+  const int n = std::min<int>(a.NLAYERS, MAXAQLAYERS);
+  for (int j = 1; j <= n; ++j) {
+    for (int c = 1; c <= a.NAQPOLY; ++c) {
+      if (a.AQPOLYLAYER[c] != j) continue;
+      int count = 1, candidate = 0;
+      bool crossing = false;
+      double best = DHUGE();
+      for (int m = 1; m <= a.NAQPOLY; ++m) {
+        if (m == c || a.AQPOLYLAYER[m] != j) continue;
+        LOGICAL crossed = LFALSE;
+        if (isTrue(LFBNPOLYINPOLY(a.AQPOLYBN[c], a.AQPOLYBN[m], crossed))) {
+          ++count;
+          const double area = BNGETAREA(a.AQPOLYBN[m]);
+          if (area < best) {
+            best = area;
+            candidate = m;
+          }
+        }
+        if (isTrue(crossed)) crossing = true;
+      }
+      a.AQPOLYDEPTH[c] = 1;
+      if (crossing) {
+        a.AQPOLYPARENT[c] = -1;
+      } else if (candidate > 0) {
+        a.AQPOLYPARENT[c] = candidate;
+        a.AQPOLYDEPTH[c] = count;
+        a.AQMAXDEPTH = std::max(a.AQMAXDEPTH, count);
+      } else {
+        a.AQPOLYPARENT[c] = 0;
+      }
+    }
+  }
+  for (int i = 1; i <= a.AQMAXDEPTH; ++i)
+    for (int c = 1; c <= a.NAQPOLY; ++c)
+      if (a.AQPOLYDEPTH[c] == i) assignProperties(c);
+}
+
+// Constants.
+
+void AQSETCONST() {
+  AqData& a = AQDATA;
+  ADVANCEMODELCOUNTER();
+  for (int c = 1; c <= a.NAQPOLY; ++c) a.AQPOLYCONST[c] = 0.0;
+  if (a.AQMAXDEPTH <= 0) return;
+  const int n = std::min<int>(a.NLAYERS, MAXAQLAYERS);
+  for (int i = 1; i <= a.AQMAXDEPTH; ++i) {
+    for (int j = 1; j <= n; ++j) {
+      const double h = static_cast<double>(GetRfHeadR4(j));
+      for (int c = 1; c <= a.NAQPOLY; ++c) {
+        if (a.AQPOLYLAYER[c] != j || a.AQPOLYDEPTH[c] != i) continue;
+        const int parent = std::max(a.AQPOLYPARENT[c], 0);
+        a.AQPOLYCONST[c] = referencePotential(j, c, h) - referencePotential(j, parent, h);
+      }
+    }
+  }
+}
+
+void AQCLEARCONST() {
+  AqData& a = AQDATA;
+  for (int c = 1; c <= a.NAQPOLY; ++c) a.AQPOLYCONST[c] = 0.0;
+  ADVANCEMODELCOUNTER();
+}
+
+LOGICAL LFAQCONSTACTIVE() { return AQDATA.AQCONSTON; }
+
+void AQOMEGA(cdouble& omega, int layer, const cdouble& z) {
+  omega = {isTrue(AQDATA.AQCONSTON) ? constantSum(layer, z) : 0.0, 0.0};
+}
+
+void AQSIDEPROPS(int layer, const cdouble& z1, const cdouble& z2, LOGICAL& none, double& kPlus,
+                 double& hPlus, double& bPlus, double& kMinus, double& hMinus, double& bMinus,
+                 double& constSum, double& constJump) {
+  const AqData& a = AQDATA;
+  int left = 0, right = 0;
+  double leftOverlap = 1e50, leftArea = 1e50, rightOverlap = 1e50, rightArea = 1e50;
+  for (int c = 1; c <= a.NAQPOLY; ++c) {
+    if (a.AQPOLYLAYER[c] != layer) continue;
+    int side = 0;
+    LOGICAL same = LFALSE, opposite = LFALSE;
+    double overlap = 0.0, area = 0.0;
+    if (!isTrue(LFBNSEGALONGSIDE(z1, z2, side, a.AQPOLYBN[c], same, opposite, overlap, area)))
+      continue;
+    if (isTrue(same) && overlap <= leftOverlap + a.AQTOL && area < leftArea) {
+      left = c;
+      leftOverlap = overlap;
+      leftArea = area;
+    } else if (isTrue(opposite) && overlap <= rightOverlap + a.AQTOL && area < rightArea) {
+      right = c;
+      rightOverlap = overlap;
+      rightArea = area;
+    }
+  }
+  none = LF(left == 0 && right == 0);
+  if (isTrue(none)) return;
+  cdouble zPlus, zMinus;
+  CMAPGLOB(zPlus, cdouble(0.0, 10.0 * a.AQTOL), z1, z2);
+  CMAPGLOB(zMinus, cdouble(0.0, -10.0 * a.AQTOL), z1, z2);
+  if (left > 0) {
+    kPlus = a.AQPOLYK[left];
+    hPlus = a.AQPOLYH[left];
+    bPlus = a.AQPOLYB[left];
+  } else {
+    kPlus = AQCOND(layer, zPlus);
+    hPlus = AQTHICK(layer, zPlus);
+    bPlus = AQBASE(layer, zPlus);
+  }
+  if (right > 0) {
+    kMinus = a.AQPOLYK[right];
+    hMinus = a.AQPOLYH[right];
+    bMinus = a.AQPOLYB[right];
+  } else {
+    kMinus = AQCOND(layer, zMinus);
+    hMinus = AQTHICK(layer, zMinus);
+    bMinus = AQBASE(layer, zMinus);
+  }
+  constSum = constJump = 0.0;
+  if (isTrue(a.AQCONSTON)) {
+    constSum = constantSum(layer, zPlus);
+    constJump = constSum - constantSum(layer, zMinus);
+  }
+}
+
+void AQMAKEDOUBLETS(int order, int overspec) {
+  const AqData& a = AQDATA;
+  SOCHANGED();
+  DBRESET();
+  const int n = std::min<int>(a.NLAYERS, MAXAQLAYERS);
+  for (int j = 1; j <= n; ++j)
+    for (int c = 1; c <= a.NAQPOLY; ++c)
+      if (a.AQPOLYLAYER[c] == j) BNMAKEDOUBLETS(a.AQPOLYBN[c], j, order, overspec);
+  DBCOUNTPOLY();
+  ADVANCEMODELCOUNTER();
+}
+
+// Resets and the changed flag.
+
+void AQRESET() {
+  AqData& a = AQDATA;
+  a.NLAYERS = 1;
+  a.AQTOL = 1e-5;
+  a.AQCURPOLY = 0;
+  for (int j = 1; j <= MAXAQLAYERS; ++j) {
+    a.BLAYER[j] = -11.0 * (j - 1);
+    a.LAYERSET[j] = LFALSE;
+  }
+  clearTables();
+  SOCHANGED();
+}
+
+void AQRESETGUI() {
+  clearTables();
+  SOCHANGED();
+}
+
+LOGICAL AQSETCHANGED(LOGICAL flag) {
+  AQDATA.AQCHANGED = flag;
+  AQDATA.AQCHANGEDCOUNT = AQDATA.NAQDATA;
+  return flag;
+}
+
+LOGICAL LFAQCHANGED() { return AQDATA.AQCHANGED; }
+
+// Queries.
+
+int AQGETNDATA() { return AQDATA.NAQDATA; }
+int AQMAXDATA() { return MAXAQDATA; }
+int AQMAXPOLY() { return MAXAQPOLY; }
+
+int AQGETDATABNPOLY(int d) {
+  const AqData& a = AQDATA;
+  if (d < 1 || d > a.NAQDATA) return 0;
+  const int c = a.AQDATAPOLY[d];
+  return c >= 1 && c <= MAXAQPOLY ? a.AQPOLYBN[c] : 0;
+}
+
+void AQGETDATA(int& kind, int& layer, int& bnPoly, int d, double& value, cdouble& z) {
+  const AqData& a = AQDATA;
+  if (d < 1 || d > a.NAQDATA) {
+    kind = layer = bnPoly = 0;
+    value = 0.0;
+    z = {};
+    return;
+  }
+  kind = a.AQDATAKIND[d];
+  layer = a.AQDATALAYER[d];
+  bnPoly = AQGETDATABNPOLY(d);
+  value = a.AQDATAVALUE[d];
+  z = a.AQDATAPOS[d];
+}
+
+cdouble AQGETDATAPOS(int d) {
+  return d >= 1 && d <= AQDATA.NAQDATA ? AQDATA.AQDATAPOS[d] : cdouble{};
+}
+
+int AQGETDATALAYER(int d) {
+  return d >= 1 && d <= AQDATA.NAQDATA ? AQDATA.AQDATALAYER[d] : 0;
+}
+
+int AQFINDPOLY(int bnPoly) {
+  const AqData& a = AQDATA;
+  for (int c = 1; c <= a.NAQPOLY; ++c)
+    if (a.AQPOLYBN[c] == bnPoly) return c;
+  return 0;
+}
+
+LOGICAL LFAQNOPOLY() { return LF(AQDATA.AQPOLYCOUNT == 0); }
+
+}  // namespace core

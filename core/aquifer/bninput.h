@@ -1,0 +1,16 @@
+// The POLYGON command module: entry of keyed polygons, selection, areas, the node-mean test,
+// layout drawing switch, tolerances and reset of the polygon store.
+#pragma once
+
+namespace core {
+
+// Runs the POLYGON menu until RETURN, then brings the areas and boxes of all polygons up to date.
+// level: the menu level shown in the banner; spare: not read. status: -1 on entry, 0 after a
+// polygon was stored or a SELECT, -1 after a polygon refused for fewer than 3 nodes. selection:
+// the caller's selected polygon (SELECT changes it; at RETURN it becomes the newest polygon when
+// one was stored and not superseded); IBNSELECT follows it. maxNodes: the caller's limit on the
+// nodes of one polygon (0 or less: only the store's limit of 100).
+// The main menu's form: BNINPUT(1, 0, status, selection, 0).
+void BNINPUT(int level, int spare, int& status, int& selection, int maxNodes);
+
+}  // namespace core

@@ -1,0 +1,343 @@
+#include "core/aquifer/bntests.h"
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <string>
+
+#include "core/aquifer/bnstore.h"
+#include "core/output/plotwin.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+
+namespace core {
+
+namespace {
+
+// Winding limits: the single-precision and the double-precision constant 6.2.
+constexpr double kFullTurnR4 = static_cast<double>(6.2f);
+constexpr double kFullTurn = 6.2;
+
+int sidesOf(int p) { return p >= 1 && p <= MAXBNPOLY ? BNSTORE.NBNSIDES[p] : 0; }
+
+// Node j of p for 1 <= j <= n + 1 (n + 1 is node 1).
+const cdouble& nodeOf(int j, int p, int n) {
+  return BNSTORE.ZBNNODE[BNSTORE.IBNNODE[p][j > n ? j - n : j]];
+}
+
+// arg((Z - 1)/(Z + 1)) in (-pi, pi]: the angle under which side -1..+1 is seen from Z.
+// (Z - 1) conj(Z + 1) = (x^2 + y^2 - 1) + 2iy has the same argument.
+double sideAngle(const cdouble& z) {
+  const double x = z.real(), y = z.imag();
+  const double a = std::atan2(2.0 * y, x * x + y * y - 1.0);
+  return a == -std::numbers::pi ? std::numbers::pi : a;
+}
+
+float sideAngleR4(const cfloat& z) {
+  const cfloat q = (z - 1.0f) / (z + 1.0f);
+  const float a = std::arg(q);
+  return a == -std::numbers::pi_v<float> ? std::numbers::pi_v<float> : a;
+}
+
+double imLoc(const cdouble& z, const cdouble& z1, const cdouble& z2) {
+  cdouble w;
+  CMAPLOC(w, z, z1, z2);
+  return w.imag();
+}
+
+bool outsideBox(const cdouble& z, int p) {
+  const BnStore& b = BNSTORE;
+  const double x = z.real(), y = z.imag();
+  return (x < b.RBNXMIN[p] && y < b.RBNYMIN[p]) || (x > b.RBNXMAX[p] && y > b.RBNYMAX[p]);
+}
+
+// Crossing of side a1 -> a2 with side k of b. acceptEnd: a crossing at the end node of side k
+// counts, judged like one at the start node of side k + 1.
+bool sideCross(const cdouble& a1, const cdouble& a2, const cdouble& a0, const cdouble& a3, int k,
+               int b, cdouble& out, bool acceptEnd) {
+  out = {};
+  if (sidesOf(b) < 1) return false;
+  cdouble b0, b1, b2, b3;
+  BNGETNODE(b0, k - 1, b);
+  BNGETNODE(b1, k, b);
+  BNGETNODE(b2, k + 1, b);
+  BNGETNODE(b3, k + 2, b);
+  const double tol = BNSTATE.BNTOL;
+  if (a1 == b1 && a2 == b2) return false;  // the same side
+  cdouble z1, z2;
+  CMAPLOC(z1, a1, b1, b2);
+  CMAPLOC(z2, a2, b1, b2);
+  const double x1 = z1.real(), y1 = z1.imag(), x2 = z2.real(), y2 = z2.imag();
+
+  if (std::abs(y1) >= tol || std::abs(y2) >= tol) {
+    if (std::abs(y2) < tol && std::abs(x2) < 1.0) {  // a2 on T: crossing where a1, a3 part
+      if (imLoc(a1, b1, b2) * imLoc(a3, b1, b2) < 0.0) {
+        out = a2;
+        return true;
+      }
+      return false;
+    }
+    if ((x1 < -1.0 && x2 < -1.0) || (x1 > 1.0 && x2 > 1.0) || std::abs(y2 - y1) < tol ||
+        (y1 > 0.0 && y2 > 0.0) || (y1 < 0.0 && y2 < 0.0))
+      return false;
+    const double x = x1 - y1 * (x2 - x1) / (y2 - y1);
+    CMAPGLOB(out, cdouble{x, 0.0}, b1, b2);
+    bool tentative = std::abs(x) <= 1.0;
+    // A crossing at a node of b counts only where b's boundary passes S's line there.
+    auto atNode = [&](const cdouble& before, const cdouble& after) {
+      tentative = true;
+      const double yp = imLoc(before, a1, a2), yq = imLoc(after, a1, a2);
+      if (yp * yq > 0.0) return false;
+      if (std::abs(yp) < tol || std::abs(yq) < tol) tentative = yq >= 0.0;
+      return true;
+    };
+    if (std::abs(x - 1.0) <= tol && std::abs(x + 1.0) > tol) {  // at b2
+      if (!acceptEnd) return false;  // it belongs to side k + 1
+      if (!atNode(b1, b3)) return false;
+    } else if (std::abs(x + 1.0) <= tol) {  // at b1
+      if (!atNode(b0, b2)) return false;
+    }
+    cdouble v;
+    CMAPLOC(v, out, a1, a2);
+    if (std::abs(v.real() + 1.0) <= tol && std::abs(v.imag()) <= tol)
+      return tentative && imLoc(a0, b1, b2) * imLoc(a2, b1, b2) <= 0.0;
+    if (std::abs(v.real() - 1.0) <= tol && std::abs(v.imag()) <= tol)
+      return tentative && imLoc(a1, b1, b2) * imLoc(a3, b1, b2) <= 0.0;
+    return tentative;
+  }
+
+  // S lies on T's line.
+  if ((x1 > 1.0 && x2 > 1.0) || (x1 < -1.0 && x2 < -1.0)) return false;
+  const bool counted = x2 <= 1.0 ? imLoc(a3, a1, a2) <= 0.0 : imLoc(b3, b1, b2) > 0.0;
+  if (!counted) return false;
+  out = x1 >= -1.0 ? (a1 + b2) / 2.0 : b1;
+  return true;
+}
+
+// Ray directions of the crossing tests.
+constexpr float kRayCos[18] = {0.9f,  0.8f,  0.7f,  0.6f,  0.5f,  0.4f,  0.3f,  0.2f,  0.1f,
+                               -0.9f, -0.8f, -0.7f, -0.6f, -0.5f, -0.4f, -0.3f, -0.2f, -0.1f};
+constexpr float kRaySin[18] = {0.1f,  0.2f,  0.3f,  0.4f,  0.5f,  0.6f,  0.7f,  0.8f,  0.9f,
+                               -0.1f, -0.2f, -0.3f, -0.4f, -0.5f, -0.6f, -0.7f, -0.8f, -0.9f};
+constexpr int kRays = 18;
+
+void reportUndecided(std::string_view routine) {
+  const std::string l1 =
+      "+++routine " + std::string(routine) + " could not decide within " + fmtI(kRays, 4) + " tries";
+  writeLines(3, {l1, "whether point is inside boundary. process aborted; errors may result+++"});
+}
+
+// One ray test over the sides (pj -> pk given by side(j)) of a closed boundary of n sides.
+// Returns 1 inside, 0 outside, -1 when every direction had to be abandoned.
+template <class T, class Side>
+int rayTest(const std::complex<T>& z, int n, T tol, int f, Side side) {
+  const T x = z.real(), y = z.imag();
+  for (int d = 0; d < kRays; ++d) {
+    const T c = static_cast<T>(kRayCos[d]), s = static_cast<T>(kRaySin[d]);
+    int count = 0;
+    bool abandoned = false;
+    for (int j = 1; j <= n && !abandoned; ++j) {
+      std::complex<T> pj, pk;
+      side(j, pj, pk);
+      if (pj == pk) continue;  // a repeated vertex is no side
+      std::complex<T> w;
+      if constexpr (sizeof(T) == sizeof(float)) CMAPLOCR4(w, z, pj, pk);
+      else CMAPLOC(w, z, pj, pk);
+      if (w.imag() == T(0) && std::abs(w.real()) <= T(1)) return f == 0 ? 1 : 0;
+      const T ex = pk.real() - pj.real(), ey = pk.imag() - pj.imag();
+      const T den = c * ey - s * ex;
+      if (std::abs(den) < tol) {
+        abandoned = true;
+        break;
+      }
+      const T xj = pj.real(), yj = pj.imag(), xk = pk.real(), yk = pk.imag();
+      const T t = ((xj * yk - yj * xk) + ex * y - ey * x) / den;
+      if (t >= T(0)) {
+        const T u = ((xj + xk) * s + T(2) * (y * c - x * s) - (yj + yk) * c) / den;
+        if (std::abs(u - T(1)) < tol || std::abs(u + T(1)) < tol) {
+          abandoned = true;
+          break;
+        }
+        if (std::abs(u) < T(1)) ++count;
+      }
+    }
+    if (!abandoned) return count % 2;
+  }
+  return -1;
+}
+
+}  // namespace
+
+LOGICAL LFBNINPOLY(const cdouble& z, int p, double t) {
+  const int n = sidesOf(p);
+  if (n < 1 || outsideBox(z, p)) return LFALSE;
+  cdouble local[MAXBNSIDES + 1];
+  bool allLeft = true;
+  for (int j = 1; j <= n; ++j) {
+    CMAPLOC(local[j], z, nodeOf(j, p, n), nodeOf(j + 1, p, n));
+    if (local[j].imag() < 0.0) allLeft = false;
+  }
+  if (allLeft) return LTRUE;
+  double w = 0.0;
+  for (int j = 1; j <= n; ++j) {
+    if (std::abs(local[j] - 1.0) <= t || std::abs(local[j] + 1.0) <= t) return LTRUE;
+    w += sideAngle(local[j]);
+  }
+  return LF(std::abs(w) > kFullTurnR4);
+}
+
+LOGICAL LFBNOUTPOLY(const cdouble& z, int p, double t) {
+  const int n = sidesOf(p);
+  if (n >= 1 && outsideBox(z, p)) return LTRUE;
+  const cdouble shift{0.0, 10.0 * t};
+  double w = 0.0;
+  for (int j = 1; j <= n; ++j) {
+    cdouble local;
+    CMAPLOC(local, z, nodeOf(j, p, n), nodeOf(j + 1, p, n));
+    w += sideAngle(local + shift);
+  }
+  return LF(std::abs(w) < 0.1);
+}
+
+LOGICAL LFBNINLIST(const cdouble& z, int n, const cdouble* v) {
+  if (n < 1 || n > MAXBNSIDES) return LFALSE;
+  cdouble local[MAXBNSIDES];
+  bool zero[MAXBNSIDES];
+  bool allLeft = true;
+  for (int j = 0; j < n; ++j) {
+    const cdouble& a = v[j];
+    const cdouble& b = v[j + 1 < n ? j + 1 : 0];
+    zero[j] = a == b;
+    if (zero[j]) local[j] = {std::abs(z - a), 0.0};
+    else CMAPLOC(local[j], z, a, b);
+    if (local[j].imag() < 0.0) allLeft = false;
+  }
+  if (allLeft) return LTRUE;
+  const double tol = BNSTATE.BNTOL;
+  double w = 0.0;
+  for (int j = 0; j < n; ++j) {
+    if (zero[j]) continue;  // a repeated vertex adds no side
+    if (std::abs(local[j] - 1.0) < tol || std::abs(local[j] + 1.0) < tol) return LTRUE;
+    w += sideAngle(local[j]);
+  }
+  return LF(std::abs(w) > kFullTurn);
+}
+
+LOGICAL LFBNINLISTR4(const cfloat& z, int n, const cfloat* v) {
+  const float tol = BNSTATE.BNTOL4;
+  float w = 0.0f;
+  for (int j = 0; j < n; ++j) {
+    const cfloat& a = v[j];
+    const cfloat& b = v[j + 1 < n ? j + 1 : 0];
+    if (a == b) continue;  // a repeated vertex adds no side
+    cfloat local;
+    CMAPLOCR4(local, z, a, b);
+    if (std::abs(local - 1.0f) < tol || std::abs(local + 1.0f) < tol) return LTRUE;
+    w += sideAngleR4(local);
+  }
+  return LF(std::abs(w) > 6.2f);
+}
+
+LOGICAL LFBNPOLYINPOLY(int a, int b, LOGICAL& crossed) {
+  crossed = LFALSE;
+  if (a == b) return LFALSE;
+  const double t = BNSTATE.RBNTOLNODE[0];
+  const int na = sidesOf(a), nb = sidesOf(b);
+  cdouble first;
+  BNGETNODE(first, 1, a);
+  if (isTrue(LFBNINPOLY(first, b, t))) {
+    for (int i = 1; i <= na; ++i) {
+      cdouble a0, a1, a2, a3, out;
+      BNGETNODE(a0, i - 1, a);
+      BNGETNODE(a1, i, a);
+      BNGETNODE(a2, i + 1, a);
+      BNGETNODE(a3, i + 2, a);
+      if (isTrue(LFBNOUTPOLY(a1, b, t))) return LFALSE;
+      for (int k = 1; k <= nb; ++k) {
+        if (isTrue(LFBNSIDECROSS(a1, a2, a0, a3, k, b, out))) {
+          crossed = LTRUE;
+          return LFALSE;
+        }
+      }
+    }
+    return LTRUE;
+  }
+  for (int i = 1; i <= na; ++i) {
+    cdouble a1, a2;
+    BNGETNODE(a1, i, a);
+    BNGETNODE(a2, i + 1, a);
+    for (int k = 1; k <= nb; ++k) {
+      cdouble b1, b2, out;
+      BNGETNODE(b1, k, b);
+      BNGETNODE(b2, k + 1, b);
+      if (isTrue(BNSEGINTERSECT(a1, a2, b1, b2, out))) {
+        crossed = LTRUE;
+        return LFALSE;
+      }
+    }
+  }
+  return LFALSE;
+}
+
+LOGICAL LFBNSIDECROSS(const cdouble& a1, const cdouble& a2, const cdouble& a0, const cdouble& a3,
+                      int k, int b, cdouble& out) {
+  return LF(sideCross(a1, a2, a0, a3, k, b, out, false));
+}
+
+LOGICAL bnSideCrossEnds(const cdouble& a1, const cdouble& a2, const cdouble& a0,
+                        const cdouble& a3, int k, int b, cdouble& out) {
+  return LF(sideCross(a1, a2, a0, a3, k, b, out, true));
+}
+
+LOGICAL LFBNSEGCROSSPOLY(const cdouble& p, const cdouble& q, int b) {
+  const int n = sidesOf(b);
+  for (int k = 1; k <= n; ++k) {
+    cdouble out;
+    if (isTrue(BNSEGINTERSECT(p, q, nodeOf(k, b, n), nodeOf(k + 1, b, n), out))) return LTRUE;
+  }
+  return LFALSE;
+}
+
+LOGICAL BNSEGINTERSECT(const cdouble& p, const cdouble& q, const cdouble& r, const cdouble& s,
+                       cdouble& out) {
+  out = {};
+  const double tol = BNSTATE.BNTOL;
+  cdouble zp, zq;
+  CMAPLOC(zp, p, r, s);
+  CMAPLOC(zq, q, r, s);
+  const double xp = zp.real(), yp = zp.imag(), xq = zq.real(), yq = zq.imag();
+  if (std::abs(yp) < tol && std::abs(yq) < tol) return LFALSE;  // on the line of r-s
+  if ((xp < -1.0 && xq < -1.0) || (xp > 1.0 && xq > 1.0) || (yp > 0.0 && yq > 0.0) ||
+      (yp < 0.0 && yq < 0.0) || std::abs(yq - yp) < DTINY())
+    return LFALSE;
+  const double x = xp - yp * (xq - xp) / (yq - yp);
+  CMAPGLOB(out, cdouble{x, 0.0}, r, s);
+  cdouble w;
+  CMAPLOC(w, out, p, q);
+  if (std::abs(x + 1.0) <= tol || std::abs(x - 1.0) <= tol) return LFALSE;
+  if ((std::abs(w.real() + 1.0) <= tol && std::abs(w.imag()) <= tol) ||
+      (std::abs(w.real() - 1.0) <= tol && std::abs(w.imag()) <= tol))
+    return LFALSE;
+  return LF(std::abs(x) <= 1.0);
+}
+
+LOGICAL lfbninside(const cfloat& z, int n, const cfloat* v, int f) {
+  const int r = rayTest<float>(z, n, BNSTATE.BNTOL4, f, [&](int j, cfloat& a, cfloat& b) {
+    a = v[j - 1];
+    b = v[j < n ? j : 0];
+  });
+  if (r < 0) reportUndecided("lfbninside");
+  return LF(r == 1);
+}
+
+LOGICAL lfbnbnind(const cdouble& z, int p, int f) {
+  const int n = sidesOf(p);
+  const int r = rayTest<double>(z, n, BNSTATE.BNTOL, f, [&](int j, cdouble& a, cdouble& b) {
+    a = nodeOf(j, p, n);
+    b = nodeOf(j + 1, p, n);
+  });
+  if (r < 0) reportUndecided("lfbnbnind");
+  return LF(r == 1);
+}
+
+}  // namespace core

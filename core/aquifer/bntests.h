@@ -1,0 +1,40 @@
+// Point-in-polygon, polygon-in-polygon and crossing tests on the polygon store.
+//
+// The tests work in the local coordinate Z = CMAPLOC(z; z1, z2) of a side z1 -> z2, which runs
+// from -1 to +1; Im Z > 0 is left of the side, so inside a counter-clockwise polygon. Tolerances
+// are in local units (a fraction of half a side length).
+#pragma once
+
+#include "core/numerics/cmap.h"
+#include "core/shell/text.h"
+
+namespace core {
+
+// z inside or on polygon p: box pre-test, all-left shortcut, node tolerance t, winding sum.
+LOGICAL LFBNINPOLY(const cdouble& z, int p, double t);
+// z outside p by more than a margin of 10 t.
+LOGICAL LFBNOUTPOLY(const cdouble& z, int p, double t);
+// z inside the closed list v[0..n).
+LOGICAL LFBNINLIST(const cdouble& z, int n, const cdouble* v);
+LOGICAL LFBNINLISTR4(const cfloat& z, int n, const cfloat* v);
+// Polygon a inside polygon b; crossed is set when a side of a crosses a side of b.
+LOGICAL LFBNPOLYINPOLY(int a, int b, LOGICAL& crossed);
+// Side a1 -> a2 of a boundary (a0 before a1, a3 after a2) crosses side k of polygon b; out is
+// the crossing point where one is found.
+LOGICAL LFBNSIDECROSS(const cdouble& a1, const cdouble& a2, const cdouble& a0, const cdouble& a3,
+                      int k, int b, cdouble& out);
+// Segment p-q properly crosses a side of b.
+LOGICAL LFBNSEGCROSSPOLY(const cdouble& p, const cdouble& q, int b);
+// Segment p-q properly crosses segment r-s; out is the crossing point (0 when none).
+LOGICAL BNSEGINTERSECT(const cdouble& p, const cdouble& q, const cdouble& r, const cdouble& s,
+                       cdouble& out);
+// Ray-crossing tests; a point on a side is inside when f = 0, outside otherwise.
+LOGICAL lfbninside(const cfloat& z, int n, const cfloat* v, int f);
+LOGICAL lfbnbnind(const cdouble& z, int p, int f);
+
+// LFBNSIDECROSS with a crossing at the end node of side k accepted and judged like one at its
+// start node (the nodes before and after that end node as neighbours); used by BNINTERSECT.
+LOGICAL bnSideCrossEnds(const cdouble& a1, const cdouble& a2, const cdouble& a0,
+                        const cdouble& a3, int k, int b, cdouble& out);
+
+}  // namespace core

@@ -1,0 +1,41 @@
+// The reference point of each layer: a position and a head that the solution reproduces there,
+// and the solved constant of the layer's discharge potential. Head, point and constant are kept
+// in single precision. Layers are 1..6.
+#pragma once
+
+#include "core/numerics/cmap.h"
+#include "core/shell/text.h"
+
+namespace core {
+
+inline constexpr int nRfMxL = 6;
+
+struct RfData {
+  float RFHEAD[nRfMxL + 1] = {};
+  cfloat RFPOINT[nRfMxL + 1] = {};
+  float RFCONST[nRfMxL + 1] = {};
+  LOGICAL RFSET[nRfMxL + 1] = {};
+  LOGICAL RFCHANGED = LFALSE;
+};
+extern RfData RFDATA;
+
+// Stores head and point rounded to single precision, clears the layer's constant, sets its set
+// flag and marks the model changed since the last solution.
+void PutRfPoint(int layer, double head, const cdouble& z, LOGICAL set);
+void GetRfPoint(int layer, double& head, cdouble& z, LOGICAL& set);
+// (RFCONST of the layer, 0); the point is not used.
+void GetRfConst(cfloat& out, int layer, const cdouble& z);
+float GetRfHeadR4(int layer);
+double GetRfHead(int layer);
+int GetRfNumEqs();
+// Layer numbers outside 1..6 stop the program.
+LOGICAL LfRfSet(int iLayer);
+void PutRfSet(int iLayer, LOGICAL flag);
+LOGICAL LfRfChanged();
+void PutRfChanged(LOGICAL flag);
+void ResetRf();
+
+// Test-only: the block at its start-up contents.
+void resetRfDataForTest();
+
+}  // namespace core

@@ -1,0 +1,155 @@
+#include "core/shell/entry.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/aquifer/aqdata.h"
+#include "core/numerics/cmap.h"
+#include "core/output/plotopen.h"
+#include "core/output/plotwin.h"
+#include "core/pending.h"
+#include "core/shell/bridge.h"
+#include "core/shell/format.h"
+#include "core/shell/linebuf.h"
+#include "core/shell/lines.h"
+#include "core/shell/mainloop.h"
+#include "core/shell/modelstate.h"
+#include "core/shell/units.h"
+
+namespace core {
+
+double WORK1[NWORK1];
+double WORK2[NWORK2];
+double TRWORK1[NWORK1];
+double TRWORK2[NWORK2];
+float GRIDVALUES[NGRIDVALUES];
+int MAXGRID = 0;
+
+namespace {
+
+const char* const kScratchGrid = "ordflt.ra";
+
+// Start mode 1: open the channel units, title, grid side, layers, and the capacity line.
+void setUp() {
+  const int list[4] = {IOUNITS.LUNIT[0], IOUNITS.LUNIT[1], IOUNITS.LUNIT[2], IOUNITS.LUNIT[3]};
+  SETLU(list, 4);
+  LINEBUF.FILENAME.blank();
+  LINEBUF.FILENAME.assign("UNNAMED");
+  PUTTITLE(LINEBUF.FILENAME.view(), 16);
+  MAXGRID = static_cast<int>(NBASE * 1.4142135623730951);
+  AQSTACKLAYERS();
+  STRTOLABS();
+  writeLines(2, {"MAX. NR. OF EQUATIONS =  " + fmtI(MAXEQ, 6) + " MAX GRID = " +
+                 fmtI(static_cast<long long>(MAXGRID) * MAXGRID, 10)});
+  MODELSTATE.ILAYER = 1;
+  GRSETKIND(1);
+}
+
+}  // namespace
+
+void GUISETUP(int mode) {
+  if (mode == 1) {
+    setUp();
+    return;
+  }
+  if (mode == 2) {
+    GETGUIWINDOW();
+    SWITCHINPUT("Initaem.dat");
+  }
+  MAIN();
+}
+
+void COPYTRACEWORK() {
+  std::memcpy(TRWORK1, WORK1, sizeof WORK1);
+  std::memcpy(TRWORK2, WORK2, sizeof WORK2);
+}
+
+void ENTERTRACE() { TRINPUT(); }
+void RESUMETRACE() { TRINPUTRESUME(); }
+void RESUMETRACESECTION() { TRINPUTSECTION(); }
+
+void AUTOCONTOURLEVELS(int dflt, int& n, float& start, float& incr, float& end, int& status,
+                       int given) {
+  PLCONAUTO(GRIDVALUES, WORK2, dflt != 0 ? LTRUE : LFALSE, n, start, incr, end, status, given);
+}
+
+void READGRIDFILE(const int* codes, int n) {
+  if (!isTrue(SetaFileInMatchCmn(codes, n))) return;
+  PLENDPLOT();
+  PLSAVEWIN();
+  int status = 0;
+  IOBINFILE(IOGRIDBLOCK, GRIDVALUES, 73, MAXGRIDSIDE, PREFIX_SAVE, status);
+  PLRESTWIN();
+}
+
+void WRITEGRIDFILE(const int* codes, int n) {
+  if (!isTrue(SetaFileInMatchCmn(codes, n))) return;
+  DRAWIN();
+  PLENDPLOT();
+  int status = 0;
+  IOBINFILE(IOGRIDBLOCK, GRIDVALUES, 41, MAXGRIDSIDE, PREFIX_SAVE, status);
+}
+
+void INITGRIDSCRATCH() {
+  if (isTrue(LFGRNOTSET())) {
+    PLAPPLYWIN();
+    GRINCR(5, MAXGRIDSIDE);
+  } else {
+    DRAWIN();
+    PLENDPLOT();
+  }
+  LINEBUF.FILENAME.assign(kScratchGrid);
+  int status = 0;
+  IOBINFILE(IOGRIDVALUES, GRIDVALUES, 41, MAXGRIDSIDE, PREFIX_SAVE, status);
+}
+
+void READGRIDSCRATCH() {
+  LINEBUF.FILENAME.assign(kScratchGrid);
+  int status = 0;
+  IOBINFILE(IOGRIDVALUES, GRIDVALUES, 73, MAXGRIDSIDE, PREFIX_SAVE, status);
+}
+
+void WRITEGRIDSCRATCH() {
+  DRAWIN();
+  PLENDPLOT();
+  LINEBUF.FILENAME.assign(kScratchGrid);
+  int status = 0;
+  IOBINFILE(IOGRIDVALUES, GRIDVALUES, 41, MAXGRIDSIDE, PREFIX_SAVE, status);
+}
+
+void GUIALLOCWARELS() { WAALLOCATE(WORK1, MAXEQ, WORK2, NWORK2); }
+void DENSITYDEFAULTS() { VDCHECKDEFAULTS(0, WORK1, MAXEQ, WORK2, NWORK2); }
+void GENAQUITARDS(int& arg) { ATSOLVEWRK(WORK1, MAXEQ, WORK2, NWORK2, arg); }
+void GENVARELSTORAGE() { MLGENSTORAGE(WORK1, MAXEQ, WORK2, NWORK2); }
+void RESTARTMLAREA(int& a, int& b, int& c) {
+  MLIOSOL(a, b, c, WORK1, MAXEQ, WORK2, WORK2 + 4375, WORK2 + 8750, WORK2 + 13125);
+}
+int MAXGRIDBASE() { return NBASE; }
+
+void CXTOLOCAL(std::complex<double>& out, const std::complex<double>& z,
+               const std::complex<double>& z1, const std::complex<double>& z2) {
+  CMAPLOC(out, z, z1, z2);
+}
+void CXFROMLOCAL(std::complex<double>& out, const std::complex<double>& Z,
+                 const std::complex<double>& z1, const std::complex<double>& z2) {
+  CMAPGLOB(out, Z, z1, z2);
+}
+void CXARCTOLOCAL(std::complex<double>& out, double t, double t1, double t2,
+                  const std::complex<double>& z1, const std::complex<double>& z2) {
+  out = CUARCPOINT(t, t1, t2, z1, z2);
+}
+void CXSERIES(std::complex<double>& out, int n, const std::complex<double>* c,
+              const std::complex<double>& z) {
+  CPOLY(out, n, c, z);
+}
+void CXSERIESINV(std::complex<double>& out, int n, const std::complex<double>* c,
+                 const std::complex<double>& z) {
+  CINVSERDER(out, n, c, z);
+}
+
+void resetEntryForTest() {
+  std::fill(std::begin(WORK2), std::end(WORK2), 0.0);
+  MAXGRID = 0;
+}
+
+}  // namespace core

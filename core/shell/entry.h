@@ -1,0 +1,71 @@
+// Entry routines of the core: the main entry with its start modes, the work arrays and the fixed
+// work dimensions, the TRACE, grid-file and generation entries, and the complex wrappers.
+#pragma once
+
+#include <complex>
+#include <cstddef>
+
+namespace core {
+
+inline constexpr int NBASE = 1251;
+inline constexpr int NWORK2 = 17503;
+inline constexpr int MAXEQ = 2500;
+inline constexpr int NSOLVE1 = 10000;  // first block of WORK2 for the solver
+inline constexpr int NSOLVE2 = 5000;
+inline constexpr std::size_t NWORK1 = static_cast<std::size_t>(NBASE) * NBASE + 2;  // 1,565,003
+inline constexpr int MAXGRIDSIDE = 1769;  // int(NBASE * sqrt(2))
+inline constexpr std::size_t NGRIDVALUES = static_cast<std::size_t>(MAXGRIDSIDE) * MAXGRIDSIDE;
+
+// Static work storage, allocated once for the whole run.
+extern double WORK1[NWORK1];
+extern double WORK2[NWORK2];
+extern double TRWORK1[NWORK1];
+extern double TRWORK2[NWORK2];
+// Single-precision grid values (MAXGRID x MAXGRID). The grid has storage of its own, so a held
+// grid survives a solve.
+extern float GRIDVALUES[NGRIDVALUES];
+// Largest grid side, computed by start mode 1.
+extern int MAXGRID;
+
+// Main entry: mode 1 set up and return, 2 initialise through "Initaem.dat", otherwise run.
+void GUISETUP(int mode);
+
+// TRACE entries.
+void ENTERTRACE();
+void RESUMETRACE();
+void RESUMETRACESECTION();
+void COPYTRACEWORK();
+
+// Grid entries.
+void AUTOCONTOURLEVELS(int dflt, int& n, float& start, float& incr, float& end, int& status,
+                       int given);
+void READGRIDFILE(const int* codes, int n);
+void WRITEGRIDFILE(const int* codes, int n);
+void INITGRIDSCRATCH();
+void READGRIDSCRATCH();
+void WRITEGRIDSCRATCH();
+
+// Generation entries.
+void GUIALLOCWARELS();
+void DENSITYDEFAULTS();
+void GENAQUITARDS(int& arg);
+void GENVARELSTORAGE();
+void RESTARTMLAREA(int& a, int& b, int& c);
+int MAXGRIDBASE();
+
+// Complex wrappers for the GUI.
+void CXTOLOCAL(std::complex<double>& out, const std::complex<double>& z,
+               const std::complex<double>& z1, const std::complex<double>& z2);
+void CXFROMLOCAL(std::complex<double>& out, const std::complex<double>& Z,
+                 const std::complex<double>& z1, const std::complex<double>& z2);
+void CXARCTOLOCAL(std::complex<double>& out, double t, double t1, double t2,
+                  const std::complex<double>& z1, const std::complex<double>& z2);
+void CXSERIES(std::complex<double>& out, int n, const std::complex<double>* c,
+              const std::complex<double>& z);
+void CXSERIESINV(std::complex<double>& out, int n, const std::complex<double>* c,
+                 const std::complex<double>& z);
+
+// Test support: work arrays and MAXGRID back to their start-up state.
+void resetEntryForTest();
+
+}  // namespace core

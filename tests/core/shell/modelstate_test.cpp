@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "core/aquifer/aqdata.h"
+#include "core/pending.h"
+#include "core/shell/modelstate.h"
+#include "core/shell/tokens.h"
+#include "support/core_fixture.h"
+
+using namespace core;
+
+class ModelStateTest : public CoreTest {};
+
+TEST_F(ModelStateTest, NewLayerQuestion) {
+  int two = 2;
+  AQCHKLAYER(two);  // a two-layer model
+  ASSERT_EQ(AQGETNLAYERS(), 2);
+
+  SETLAYER(1);  // the active layer: nothing happens, nothing is written
+  EXPECT_TRUE(host().console.empty());
+
+  script({"no"});
+  SETLAYER(3);
+  EXPECT_EQ(GETLAYER(), 1);
+  EXPECT_NE(console().find("YOU ARE ATTEMPTING TO ADD A NEW LAYER (NUMBER  3) TO THE MODEL..."),
+            std::string::npos);
+  EXPECT_NE(console().find("LAYER CHANGE CANCELLED, ACTIVE AQUIFER RESTORED TO LAYER  1"),
+            std::string::npos);
+  EXPECT_EQ(AQGETNLAYERS(), 2);
+
+  host().clearOutput();
+  script({"yes"});
+  SETLAYER(3);
+  EXPECT_EQ(GETLAYER(), 3);
+  EXPECT_EQ(AQGETNLAYERS(), 3);
+  EXPECT_NE(console().find("LAYER CHANGED TO  3; PLEASE SPECIFY PROPERTIES FOR THIS NEW LAYER IN THE"),
+            std::string::npos);
+  EXPECT_NE(console().find("AQUIFER AND REFERENCE MODULES"), std::string::npos);
+}
+
+TEST_F(ModelStateTest, PutLayerWithoutQuestionAddsSilently) {
+  PUTILAYER(2, LFALSE, LFALSE);
+  EXPECT_EQ(GETLAYER(), 2);
+  EXPECT_EQ(AQGETNLAYERS(), 2);
+  EXPECT_TRUE(host().console.empty());
+}
+
+TEST_F(ModelStateTest, LeakageBoundary) {
+  SETLEAKBOUNDARY(LTRUE);
+  SETLEAKBOUNDARY(LFALSE);
+  SETLEAKBOUNDARY(LFALSE);
+  PARSERSTATE.LILLEGAL = LTRUE;  // an unreadable parameter: ignored
+  SETLEAKBOUNDARY(LTRUE);
+  PARSERSTATE.LILLEGAL = LFALSE;
+  EXPECT_EQ(console(),
+            "UPPER BOUNDARY OF AQUIFER ALREADY SET FOR LEAKAGE COMPUTATION\n"
+            "LOWER BOUNDARY OF AQUIFER SET FOR LEAKAGE COMPUTATION\n"
+            "LOWER BOUNDARY OF AQUIFER ALREADY SET FOR LEAKAGE COMPUTATION");
+  EXPECT_FALSE(isTrue(LFUPPERBOUNDARY()));
+}
+
+TEST_F(ModelStateTest, SolveCheckReportsTheFirstUnreadyLayer) {
+  EXPECT_FALSE(isTrue(LFSOLVECHECK(LFALSE)));
+  EXPECT_TRUE(host().console.empty());
+  EXPECT_FALSE(isTrue(LFSOLVECHECK(LTRUE)));
+  ASSERT_EQ(host().errors.size(), 2u);
+  EXPECT_EQ(host().errors[0],
+            "+++LAYER  1 HAS NOT BEEN INITIALIZED: SOLUTION ATTEMPT CANCELLED+++");
+  EXPECT_EQ(host().errors[1],
+            "+++ENTER REFERENCE POINT AND/OR GLOBAL AQUIFER PROPERTIES FOR LAYER  1+++");
+  EXPECT_EQ(FIRSTFREELAYER(), 1);
+}
+
+TEST_F(ModelStateTest, TimeAndSteps) {
+  SETTSTEP(0.5);
+  EXPECT_EQ(ADVANCETIME(1), 0.5);
+  EXPECT_EQ(GETISTEP(), 1);
+  EXPECT_TRUE(isTrue(GETSTEPFLAG()));
+  RESTORETIME();  // ADVANCETIME saves nothing: back to the time before the last SETTIME
+  EXPECT_EQ(GETTIME(), 0.0);
+  SETTIME(3.0);
+  SETTIMER4(4.0f);
+  RESTORETIME();
+  EXPECT_EQ(GETTIME(), 3.0);
+  EXPECT_FALSE(isTrue(LFTRANSIENT()));
+  SETNSTEPS(2);
+  EXPECT_TRUE(isTrue(LFTRANSIENT()));
+}
+
+TEST_F(ModelStateTest, TimeFunctionName) {
+  char name[256];
+  int n = -1;
+  GETTIMEFUNCNAME(n, name, 256);
+  EXPECT_EQ(n, 8);
+  EXPECT_EQ(std::string(name, 8), "dflttmfn");
+  SETTIMEFUNCNAME(0, "");
+  GETTIMEFUNCNAME(n, name, 256);
+  EXPECT_EQ(n, 0);
+  SETTIMEFUNCNAME(5, "pumpsXYZ");
+  GETTIMEFUNCNAME(n, name, 256);
+  EXPECT_EQ(std::string(name, n), "pumps");
+}
+
+TEST_F(ModelStateTest, EvaluationCounterWraps) {
+  MODELSTATE.NEVAL = INT_MAX;
+  ADVANCENEVAL();
+  EXPECT_EQ(GETNEVAL(), INT_MIN);
+}
+
+TEST_F(ModelStateTest, TitleIsSixteenPackedCharacters) {
+  PUTTITLE("Project Alpha Beta", 18);
+  char t[16];
+  GETTITLE(t);
+  EXPECT_EQ(std::string(t, 16), "Project Alpha Be");
+  SHOWTITLE(1);
+  EXPECT_EQ(console(), "PROJECT:  Project Alpha Be");
+}
+
+TEST_F(ModelStateTest, ResetAllRestoresLayerOneAndTheUpperBoundary) {
+  PUTILAYER(2, LFALSE, LFALSE);
+  SETLEAKBOUNDARY(LFALSE);
+  SETTIME(7.0);
+  MODELSTATE.USA = LFALSE;
+  host().clearOutput();
+  RESETALL();
+  EXPECT_EQ(GETLAYER(), 1);
+  EXPECT_TRUE(isTrue(LFUPPERBOUNDARY()));
+  EXPECT_EQ(GETTIME(), 7.0);              // time settings are kept
+  EXPECT_FALSE(isTrue(MODELSTATE.USA));   // and so is the USA switch
+  EXPECT_NE(console().find("UPPER BOUNDARY OF AQUIFER SET FOR LEAKAGE COMPUTATION"),
+            std::string::npos);
+  host().clearOutput();
+  RESETALL();  // the boundary message comes even when the upper boundary is already selected
+  EXPECT_NE(console().find("UPPER BOUNDARY OF AQUIFER ALREADY SET FOR LEAKAGE COMPUTATION"),
+            std::string::npos);
+}
