@@ -27,26 +27,6 @@ void GRSETKIND(int) {}
 // pending: cross-section state (core/trace/section.cpp)
 void SECSETDEFAULTS() {}
 
-// pending: SWITCH module (core/shell/switch.cpp)
-// Returns input one nesting level up; at level 1 the command file is closed and input goes back
-// to the console input unit, with the MESSAGES channel enabled again.
-void SWITCHCONSOLE() {
-  IoUnits& u = IOUNITS;
-  if (u.NESTLEVEL > 1 && u.NESTLEVEL <= 5) {
-    fioClose(u.LUNEST[u.NESTLEVEL - 1]);
-    --u.NESTLEVEL;
-    u.LUNIT[0] = u.LUNEST[u.NESTLEVEL - 1];
-    if (u.NESTLEVEL > 1 || !isTrue(LFCONSOLEUNIT(u.LUNIT[0]))) return;  // the outer file goes on
-  } else if (!isTrue(LFCONSOLEUNIT(u.LUNIT[0]))) {
-    fioClose(u.LUNIT[0]);
-  }
-  u.NESTLEVEL = 1;
-  u.LUNIT[0] = u.LUCONIN;
-  int status = 0;
-  IOOPENCONSOLE(u.LUCONIN, status);
-  u.LCHANON[0] = LTRUE;
-}
-
 // pending: aquifer layers (core/aquifer/aqdata.cpp)
 void AQLAYOUT(int layer) { (void)layer; }
 
@@ -70,9 +50,6 @@ void STRSETCHANGED(LOGICAL flag) { (void)flag; }
 
 // pending: STRING module (core/aquifer/strinput.cpp)
 void STRINPUT() { notAvailable(); }
-
-// pending: given elements (core/elements/given.cpp)
-void GVLAYOUT(int layer) { (void)layer; }
 
 // pending: wells (core/elements/wells.cpp)
 void WLLAYOUT(int layer) { (void)layer; }
@@ -112,9 +89,6 @@ void SBLAYOUT() {}
 
 // pending: MAP module (core/output/map.cpp)
 void MPRESET() {}
-
-// pending: given elements (core/elements/given.cpp)
-void GVRESET() {}
 
 // pending: wells (core/elements/wells.cpp)
 void WLRESET() {}
@@ -212,11 +186,6 @@ LOGICAL LFPLFITWINDOW() { return LFALSE; }
 // pending: GRID module (core/output/gridinput.cpp)
 void GRSYNCWIN(LOGICAL fit) { (void)fit; }
 
-// pending: GIVEN module (core/elements/givinput.cpp)
-void GIVEN() {
-  notAvailable();
-}
-
 // pending: WELL module (core/elements/wlinput.cpp)
 void WELL() {
   notAvailable();
@@ -260,11 +229,6 @@ void CHECKINPUT() {
 // pending: REFERENCE module (core/elements/reference.cpp)
 void REFERENCE(LOGICAL& handBack) {
   (void)handBack; handBack = LFALSE; notAvailable();
-}
-
-// pending: SWITCH module (core/shell/switch.cpp)
-void SWITCH() {
-  notAvailable();
 }
 
 // pending: LINE-SINK module (core/elements/lsinput.cpp)
@@ -391,9 +355,6 @@ void CUZEROSOL() {}
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLZEROSOL() {}
 
-// pending: SWITCH module (core/shell/switch.cpp)
-void SWITCHINPUT(std::string_view name) { (void)name; }
-
 // pending: contour levels (core/output/conlevels.cpp)
 void PLCONAUTO() {}
 
@@ -459,11 +420,141 @@ float MLPOROSITYATR4(int, const std::complex<float>&) { return 0.0f; }
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 float WMPOROSITYATR4(int, const std::complex<float>&) { return 0.0f; }
 
-// pending: superposition (core/elements/superpos.cpp)
-// No solution yet: the potential is 0 everywhere.
-float SPPHI(int, const std::complex<float>&) { return 0.0f; }
-
 // pending: doublets (core/elements/doublets.cpp)
 void DBCOUNTPOLY() {}
+
+// superposition members
+// pending: measured heads (core/aquifer/aqmhead.cpp)
+double AQMHEADPOT(int, const std::complex<double>&) { return 0.0; }
+// pending: wells (core/elements/wells.cpp)
+void WLOMEGAGIVEN(std::complex<float>& out, int, const std::complex<float>&) { out = {}; }
+// pending: wells (core/elements/wells.cpp)
+void WLOMEGADEP(std::complex<float>& out, int, const std::complex<float>&) { out = {}; }
+// pending: wells (core/elements/wells.cpp)
+void WLDISCHGIVEN(std::complex<float>& out, int, const std::complex<float>&) { out = {}; }
+// pending: wells (core/elements/wells.cpp)
+void WLDISCHDEP(std::complex<float>& out, int, const std::complex<float>&) { out = {}; }
+// pending: superblock members of wells (core/elements/wlsuper.cpp)
+void WLOMEGASB(std::complex<float>& out, int, int, const std::complex<float>&) { out = {}; }
+// pending: superblock members of wells (core/elements/wlsuper.cpp)
+void WLDISCHSB(std::complex<float>& out, int, int, const std::complex<float>&) { out = {}; }
+// pending: line-sinks (core/elements/linesinks.cpp)
+void LSOMEGAGIVEN(std::complex<float>& out, int, const std::complex<float>&) { out = {}; }
+// pending: line-sinks (core/elements/linesinks.cpp)
+void LSOMEGADEP(std::complex<float>& out, int, const std::complex<float>&) { out = {}; }
+// pending: line-sinks (core/elements/linesinks.cpp)
+void LSDISCHGIVEN(std::complex<float>& out, int, std::complex<float>&) { out = {}; }
+// pending: line-sinks (core/elements/linesinks.cpp)
+void LSDISCHDEP(std::complex<float>& out, int, std::complex<float>&) { out = {}; }
+// pending: superblock members of line-sinks (core/elements/lssuper.cpp)
+void LSOMEGASB(std::complex<float>& out, int, int, const std::complex<float>&) { out = {}; }
+// pending: superblock members of line-sinks (core/elements/lssuper.cpp)
+void LSDISCHSB(std::complex<float>& out, int, int, std::complex<float>&) { out = {}; }
+// pending: area elements (core/arel/arel.cpp)
+std::complex<float> AROMEGAGIVEN(int, const std::complex<float>&) { return {}; }
+// pending: area elements (core/arel/arel.cpp)
+std::complex<float> AROMEGADEP(int, const std::complex<float>&) { return {}; }
+// pending: area elements (core/arel/arel.cpp)
+std::complex<float> ARDISCHGIVEN(int, const std::complex<float>&) { return {}; }
+// pending: area elements (core/arel/arel.cpp)
+std::complex<float> ARDISCHDEP(int, const std::complex<float>&) { return {}; }
+// pending: area elements (core/arel/arel.cpp)
+float ARLEAKGIVEN(int, int, const std::complex<float>&, float) { return 0.0f; }
+// pending: area elements (core/arel/arel.cpp)
+float ARLEAKDEP(int, int, const std::complex<float>&, float) { return 0.0f; }
+// pending: area elements (core/arel/arel.cpp)
+std::complex<float> AROMEGASB(int, int, const std::complex<float>&) { return {}; }
+// pending: area elements (core/arel/arel.cpp)
+std::complex<float> ARDISCHSB(int, int, const std::complex<float>&) { return {}; }
+// pending: curvilinear elements (core/curel/curel.cpp)
+std::complex<double> CUOMEGAGIVEN(int, const std::complex<double>&) { return {}; }
+// pending: curvilinear elements (core/curel/curel.cpp)
+std::complex<double> CUOMEGADEP(int, const std::complex<double>&) { return {}; }
+// pending: curvilinear elements (core/curel/curel.cpp)
+std::complex<double> CUDISCHGIVEN(int, const std::complex<double>&) { return {}; }
+// pending: curvilinear elements (core/curel/curel.cpp)
+std::complex<double> CUDISCHDEP(int, const std::complex<double>&) { return {}; }
+// pending: curvilinear elements (core/curel/curel.cpp)
+std::complex<double> CUOMEGASB(int, int, const std::complex<double>&) { return {}; }
+// pending: curvilinear elements (core/curel/curel.cpp)
+std::complex<double> CUDISCHSB(int, int, const std::complex<double>&) { return {}; }
+// pending: manual well-area elements (core/warel/wmanual.cpp)
+std::complex<double> WMOMEGA(int, const std::complex<double>&) { return {}; }
+// pending: manual well-area elements (core/warel/wmanual.cpp)
+std::complex<float> WMOMEGAR4(int, const std::complex<float>&) { return {}; }
+// pending: manual well-area elements (core/warel/wmanual.cpp)
+std::complex<double> WMDISCH(int, const std::complex<double>&) { return {}; }
+// pending: manual well-area elements (core/warel/wmanual.cpp)
+std::complex<float> WMDISCHR4(int, const std::complex<float>&) { return {}; }
+// pending: manual well-area elements (core/warel/wmanual.cpp)
+double WMLEAK(int, int, const std::complex<double>&, double) { return 0.0; }
+// pending: automatic well-area elements (core/warel/warel.cpp)
+std::complex<double> WAOMEGA(int, const std::complex<double>&) { return {}; }
+// pending: automatic well-area elements (core/warel/warel.cpp)
+std::complex<double> WADISCH(int, const std::complex<double>&) { return {}; }
+// pending: automatic well-area elements (core/warel/warel.cpp)
+double WALEAK(int, int, const std::complex<double>&, double) { return 0.0; }
+// pending: variable-strength area elements (core/varel/varel.cpp)
+std::complex<double> MLOMEGAGIVEN(int, const std::complex<double>&) { return {}; }
+// pending: variable-strength area elements (core/varel/varel.cpp)
+std::complex<double> MLOMEGADEP(int, const std::complex<double>&) { return {}; }
+// pending: variable-strength area elements (core/varel/varel.cpp)
+std::complex<double> MLDISCHGIVEN(int, const std::complex<double>&) { return {}; }
+// pending: variable-strength area elements (core/varel/varel.cpp)
+std::complex<double> MLDISCHDEP(int, const std::complex<double>&) { return {}; }
+// pending: variable-strength area elements (core/varel/varel.cpp)
+std::complex<float> MLOMEGAGIVENR4(int, const std::complex<float>&) { return {}; }
+// pending: variable-strength area elements (core/varel/varel.cpp)
+std::complex<float> MLOMEGADEPR4(int, const std::complex<float>&) { return {}; }
+// pending: variable-strength area elements (core/varel/varel.cpp)
+std::complex<float> MLDISCHGIVENR4(int, const std::complex<float>&) { return {}; }
+// pending: variable-strength area elements (core/varel/varel.cpp)
+std::complex<float> MLDISCHDEPR4(int, const std::complex<float>&) { return {}; }
+// pending: variable-strength area elements (core/varel/varel.cpp)
+double MLLEAKGIVEN(int, int, const std::complex<double>&, double) { return 0.0; }
+// pending: variable-strength area elements (core/varel/varel.cpp)
+double MLLEAKDEP(int, int, const std::complex<double>&, double) { return 0.0; }
+// pending: double-root elements (core/elements/droot.cpp)
+void DROMEGA(std::complex<float>& out, int, const std::complex<float>&) { out = {}; }
+// pending: double-root elements (core/elements/droot.cpp)
+void DRDISCH(std::complex<float>& out, int, const std::complex<float>&) { out = {}; }
+// pending: doublets (core/elements/doublets.cpp)
+void DBOMEGA(int, const std::complex<double>&, std::complex<double>& out) { out = {}; }
+// pending: doublets (core/elements/doublets.cpp)
+void DBDISCH(int, const std::complex<double>&, std::complex<double>& out) { out = {}; }
+// pending: doublets (core/elements/doublets.cpp)
+void DBOMEGASB(std::complex<float>& out, int, int, const std::complex<float>&) { out = {}; }
+// pending: doublets (core/elements/doublets.cpp)
+void DBDISCHSB(std::complex<float>& out, int, int, const std::complex<float>&) { out = {}; }
+// pending: superblocks (core/elements/superblock.cpp)
+int SBBOXOF(const std::complex<float>&) { return 0; }
+// pending: superblocks (core/elements/superblock.cpp)
+void SBOMEGA(std::complex<float>& out, int, int, const std::complex<float>&) { out = {}; }
+// pending: superblocks (core/elements/superblock.cpp)
+void SBDISCH(std::complex<float>& out, int, int, const std::complex<float>&) { out = {}; }
+// pending: aquitards (core/arel/aquitard.cpp)
+double ATRRES(int, int, const std::complex<double>&, double) { return 0.0; }
+// pending: aquitards (core/arel/aquitard.cpp)
+float ATRRES4(int, int, const std::complex<float>&, float) { return 0.0f; }
+// pending: aquitards (core/arel/aquitard.cpp)
+double ATLRES(int, int, const std::complex<double>&, double) { return 0.0; }
+// pending: aquitards (core/arel/aquitard.cpp)
+float ATLRES4(int, int, const std::complex<float>&, float) { return 0.0f; }
+// pending: aquitards (core/arel/aquitard.cpp)
+double ATFHEAD(int, int, const std::complex<double>&, double) { return 0.0; }
+// pending: aquitards (core/arel/aquitard.cpp)
+float ATFHEAD4(int, int, const std::complex<float>&, float) { return 0.0f; }
+// pending: aquitards (core/arel/aquitard.cpp)
+double ATMRES(int, int, const std::complex<double>&, double) { return 0.0; }
+// pending: aquitards (core/arel/aquitard.cpp)
+double ATMFHEAD(int, int, const std::complex<double>&, double) { return 0.0; }
+// pending: variable density (core/trace/vardens.cpp)
+double VDREFDENSITY(int) { return 0.0; }
+// pending: variable density (core/trace/vardens.cpp)
+double VDDENSITY(int, double, double, double) { return 0.0; }
+// pending: variable density (core/trace/vardens.cpp)
+void VDDISCH3D(int, double, double, double, double& qx, double& qy, double& qz) {
+  qx = qy = qz = 0.0;
+}
 
 }  // namespace core

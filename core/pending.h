@@ -14,8 +14,6 @@ namespace core {
 void GRSETKIND(int kind);
 // pending: cross-section state (core/trace/section.cpp)
 void SECSETDEFAULTS();
-// pending: SWITCH module (core/shell/switch.cpp)
-void SWITCHCONSOLE();
 
 // pending: aquifer layers (core/aquifer/aqdata.cpp)
 void AQLAYOUT(int layer);
@@ -31,8 +29,6 @@ void STRRESET();
 void STRSETCHANGED(LOGICAL flag);
 // pending: STRING module (core/aquifer/strinput.cpp)
 void STRINPUT();
-// pending: given elements (core/elements/given.cpp)
-void GVLAYOUT(int layer);
 // pending: wells (core/elements/wells.cpp)
 void WLLAYOUT(int layer);
 // pending: line-sinks (core/elements/linesinks.cpp)
@@ -59,8 +55,6 @@ void ATLAYOUT(int layer);
 void SBLAYOUT();
 // pending: MAP module (core/output/map.cpp)
 void MPRESET();
-// pending: given elements (core/elements/given.cpp)
-void GVRESET();
 // pending: wells (core/elements/wells.cpp)
 void WLRESET();
 // pending: line-sinks (core/elements/linesinks.cpp)
@@ -123,8 +117,6 @@ void GRINCR(int n, int maxgrid);
 LOGICAL LFPLFITWINDOW();
 // pending: GRID module (core/output/gridinput.cpp)
 void GRSYNCWIN(LOGICAL fit);
-// pending: GIVEN module (core/elements/givinput.cpp)
-void GIVEN();
 // pending: WELL module (core/elements/wlinput.cpp)
 void WELL();
 // pending: AREA ELEMENT module (core/arel/arinput.cpp)
@@ -143,8 +135,6 @@ void MPPLOT();
 void CHECKINPUT();
 // pending: REFERENCE module (core/elements/reference.cpp)
 void REFERENCE(LOGICAL& handBack);
-// pending: SWITCH module (core/shell/switch.cpp)
-void SWITCH();
 // pending: LINE-SINK module (core/elements/lsinput.cpp)
 void LINESINK();
 // pending: MAP module (core/output/map.cpp)
@@ -209,8 +199,6 @@ void DBZEROSOL();
 void CUZEROSOL();
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLZEROSOL();
-// pending: SWITCH module (core/shell/switch.cpp)
-void SWITCHINPUT(std::string_view name);
 // pending: contour levels (core/output/conlevels.cpp)
 void PLCONAUTO();
 // pending: keyed polygons (core/aquifer/bnstore.cpp)
@@ -260,9 +248,139 @@ float ARLEAKYAT(int boundary, const std::complex<float>& z);
 float MLPOROSITYATR4(int layer, const std::complex<float>& z);
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 float WMPOROSITYATR4(int layer, const std::complex<float>& z);
-// pending: superposition (core/elements/superpos.cpp)
-float SPPHI(int layer, const std::complex<float>& z);
 // pending: doublets (core/elements/doublets.cpp)
 void DBCOUNTPOLY();
+
+// superposition members
+// pending: measured heads (core/aquifer/aqmhead.cpp)
+double AQMHEADPOT(int layer, const std::complex<double>& z);
+// pending: wells (core/elements/wells.cpp)
+void WLOMEGAGIVEN(std::complex<float>& out, int layer, const std::complex<float>& z);
+// pending: wells (core/elements/wells.cpp)
+void WLOMEGADEP(std::complex<float>& out, int layer, const std::complex<float>& z);
+// pending: wells (core/elements/wells.cpp)
+void WLDISCHGIVEN(std::complex<float>& out, int layer, const std::complex<float>& z);
+// pending: wells (core/elements/wells.cpp)
+void WLDISCHDEP(std::complex<float>& out, int layer, const std::complex<float>& z);
+// pending: superblock members of wells (core/elements/wlsuper.cpp)
+void WLOMEGASB(std::complex<float>& out, int box, int layer, const std::complex<float>& z);
+// pending: superblock members of wells (core/elements/wlsuper.cpp)
+void WLDISCHSB(std::complex<float>& out, int box, int layer, const std::complex<float>& z);
+// pending: line-sinks (core/elements/linesinks.cpp)
+void LSOMEGAGIVEN(std::complex<float>& out, int layer, const std::complex<float>& z);
+// pending: line-sinks (core/elements/linesinks.cpp)
+void LSOMEGADEP(std::complex<float>& out, int layer, const std::complex<float>& z);
+// pending: line-sinks (core/elements/linesinks.cpp)
+void LSDISCHGIVEN(std::complex<float>& out, int layer, std::complex<float>& z);
+// pending: line-sinks (core/elements/linesinks.cpp)
+void LSDISCHDEP(std::complex<float>& out, int layer, std::complex<float>& z);
+// pending: superblock members of line-sinks (core/elements/lssuper.cpp)
+void LSOMEGASB(std::complex<float>& out, int box, int layer, const std::complex<float>& z);
+// pending: superblock members of line-sinks (core/elements/lssuper.cpp)
+void LSDISCHSB(std::complex<float>& out, int box, int layer, std::complex<float>& z);
+// pending: area elements (core/arel/arel.cpp)
+std::complex<float> AROMEGAGIVEN(int layer, const std::complex<float>& z);
+// pending: area elements (core/arel/arel.cpp)
+std::complex<float> AROMEGADEP(int layer, const std::complex<float>& z);
+// pending: area elements (core/arel/arel.cpp)
+std::complex<float> ARDISCHGIVEN(int layer, const std::complex<float>& z);
+// pending: area elements (core/arel/arel.cpp)
+std::complex<float> ARDISCHDEP(int layer, const std::complex<float>& z);
+// pending: area elements (core/arel/arel.cpp)
+float ARLEAKGIVEN(int layer, int boundary, const std::complex<float>& z, float elevation);
+// pending: area elements (core/arel/arel.cpp)
+float ARLEAKDEP(int layer, int boundary, const std::complex<float>& z, float elevation);
+// pending: area elements (core/arel/arel.cpp)
+std::complex<float> AROMEGASB(int box, int layer, const std::complex<float>& z);
+// pending: area elements (core/arel/arel.cpp)
+std::complex<float> ARDISCHSB(int box, int layer, const std::complex<float>& z);
+// pending: curvilinear elements (core/curel/curel.cpp)
+std::complex<double> CUOMEGAGIVEN(int layer, const std::complex<double>& z);
+// pending: curvilinear elements (core/curel/curel.cpp)
+std::complex<double> CUOMEGADEP(int layer, const std::complex<double>& z);
+// pending: curvilinear elements (core/curel/curel.cpp)
+std::complex<double> CUDISCHGIVEN(int layer, const std::complex<double>& z);
+// pending: curvilinear elements (core/curel/curel.cpp)
+std::complex<double> CUDISCHDEP(int layer, const std::complex<double>& z);
+// pending: curvilinear elements (core/curel/curel.cpp)
+std::complex<double> CUOMEGASB(int box, int layer, const std::complex<double>& z);
+// pending: curvilinear elements (core/curel/curel.cpp)
+std::complex<double> CUDISCHSB(int box, int layer, const std::complex<double>& z);
+// pending: manual well-area elements (core/warel/wmanual.cpp)
+std::complex<double> WMOMEGA(int layer, const std::complex<double>& z);
+// pending: manual well-area elements (core/warel/wmanual.cpp)
+std::complex<float> WMOMEGAR4(int layer, const std::complex<float>& z);
+// pending: manual well-area elements (core/warel/wmanual.cpp)
+std::complex<double> WMDISCH(int layer, const std::complex<double>& z);
+// pending: manual well-area elements (core/warel/wmanual.cpp)
+std::complex<float> WMDISCHR4(int layer, const std::complex<float>& z);
+// pending: manual well-area elements (core/warel/wmanual.cpp)
+double WMLEAK(int layer, int boundary, const std::complex<double>& z, double elevation);
+// pending: automatic well-area elements (core/warel/warel.cpp)
+std::complex<double> WAOMEGA(int layer, const std::complex<double>& z);
+// pending: automatic well-area elements (core/warel/warel.cpp)
+std::complex<double> WADISCH(int layer, const std::complex<double>& z);
+// pending: automatic well-area elements (core/warel/warel.cpp)
+double WALEAK(int layer, int boundary, const std::complex<double>& z, double elevation);
+// pending: variable-strength area elements (core/varel/varel.cpp)
+std::complex<double> MLOMEGAGIVEN(int layer, const std::complex<double>& z);
+// pending: variable-strength area elements (core/varel/varel.cpp)
+std::complex<double> MLOMEGADEP(int layer, const std::complex<double>& z);
+// pending: variable-strength area elements (core/varel/varel.cpp)
+std::complex<double> MLDISCHGIVEN(int layer, const std::complex<double>& z);
+// pending: variable-strength area elements (core/varel/varel.cpp)
+std::complex<double> MLDISCHDEP(int layer, const std::complex<double>& z);
+// pending: variable-strength area elements (core/varel/varel.cpp)
+std::complex<float> MLOMEGAGIVENR4(int layer, const std::complex<float>& z);
+// pending: variable-strength area elements (core/varel/varel.cpp)
+std::complex<float> MLOMEGADEPR4(int layer, const std::complex<float>& z);
+// pending: variable-strength area elements (core/varel/varel.cpp)
+std::complex<float> MLDISCHGIVENR4(int layer, const std::complex<float>& z);
+// pending: variable-strength area elements (core/varel/varel.cpp)
+std::complex<float> MLDISCHDEPR4(int layer, const std::complex<float>& z);
+// pending: variable-strength area elements (core/varel/varel.cpp)
+double MLLEAKGIVEN(int layer, int boundary, const std::complex<double>& z, double elevation);
+// pending: variable-strength area elements (core/varel/varel.cpp)
+double MLLEAKDEP(int layer, int boundary, const std::complex<double>& z, double elevation);
+// pending: double-root elements (core/elements/droot.cpp)
+void DROMEGA(std::complex<float>& out, int layer, const std::complex<float>& z);
+// pending: double-root elements (core/elements/droot.cpp)
+void DRDISCH(std::complex<float>& out, int layer, const std::complex<float>& z);
+// pending: doublets (core/elements/doublets.cpp)
+void DBOMEGA(int layer, const std::complex<double>& z, std::complex<double>& out);
+// pending: doublets (core/elements/doublets.cpp)
+void DBDISCH(int layer, const std::complex<double>& z, std::complex<double>& out);
+// pending: doublets (core/elements/doublets.cpp)
+void DBOMEGASB(std::complex<float>& out, int box, int layer, const std::complex<float>& z);
+// pending: doublets (core/elements/doublets.cpp)
+void DBDISCHSB(std::complex<float>& out, int box, int layer, const std::complex<float>& z);
+// pending: superblocks (core/elements/superblock.cpp)
+int SBBOXOF(const std::complex<float>& z);
+// pending: superblocks (core/elements/superblock.cpp)
+void SBOMEGA(std::complex<float>& out, int box, int layer, const std::complex<float>& z);
+// pending: superblocks (core/elements/superblock.cpp)
+void SBDISCH(std::complex<float>& out, int box, int layer, const std::complex<float>& z);
+// pending: aquitards (core/arel/aquitard.cpp)
+double ATRRES(int layer, int boundary, const std::complex<double>& z, double elevation);
+// pending: aquitards (core/arel/aquitard.cpp)
+float ATRRES4(int layer, int boundary, const std::complex<float>& z, float elevation);
+// pending: aquitards (core/arel/aquitard.cpp)
+double ATLRES(int layer, int boundary, const std::complex<double>& z, double elevation);
+// pending: aquitards (core/arel/aquitard.cpp)
+float ATLRES4(int layer, int boundary, const std::complex<float>& z, float elevation);
+// pending: aquitards (core/arel/aquitard.cpp)
+double ATFHEAD(int layer, int boundary, const std::complex<double>& z, double elevation);
+// pending: aquitards (core/arel/aquitard.cpp)
+float ATFHEAD4(int layer, int boundary, const std::complex<float>& z, float elevation);
+// pending: aquitards (core/arel/aquitard.cpp)
+double ATMRES(int layer, int boundary, const std::complex<double>& z, double elevation);
+// pending: aquitards (core/arel/aquitard.cpp)
+double ATMFHEAD(int layer, int boundary, const std::complex<double>& z, double elevation);
+// pending: variable density (core/trace/vardens.cpp)
+double VDREFDENSITY(int layer);
+// pending: variable density (core/trace/vardens.cpp)
+double VDDENSITY(int layer, double x, double y, double z);
+// pending: variable density (core/trace/vardens.cpp)
+void VDDISCH3D(int layer, double x, double y, double z, double& qx, double& qy, double& qz);
 
 }  // namespace core

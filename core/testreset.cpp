@@ -3,6 +3,9 @@
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/bnstore.h"
 #include "core/aquifer/refpoint.h"
+#include "core/elements/given.h"
+#include "core/elements/gridpoint.h"
+#include "core/elements/superposition.h"
 #include "core/output/device.h"
 #include "core/output/fiplot.h"
 #include "core/output/pens.h"
@@ -13,6 +16,7 @@
 #include "core/shell/mainloop.h"
 #include "core/shell/modelcounter.h"
 #include "core/shell/modelstate.h"
+#include "core/shell/switch.h"
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
 
@@ -35,6 +39,10 @@ void resetCoreForTest() {
   resetModelCounterForTest();
   resetAqDataForTest();  // also the evaluator caches
   resetRfDataForTest();
+  resetGivenForTest();
+  resetGridPointForTest();
+  spForceSuperblocksForTest(-1);
+  resetSwitchForTest();
 }
 
 }  // namespace core

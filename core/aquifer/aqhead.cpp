@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/aquifer/aqdata.h"
+#include "core/elements/superposition.h"
 #include "core/output/plotwin.h"
 #include "core/pending.h"
 #include "core/shell/bridge.h"

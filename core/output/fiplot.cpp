@@ -95,10 +95,10 @@ void recordOff() {
 }  // namespace
 
 void FIPLOT() {
-  const MenuSpec spec{"", "+++ILLEGAL OR MISSING PARAMETERS IN FIPLOT+++",
+  const MenuSpec menu{"", "+++ILLEGAL OR MISSING PARAMETERS IN FIPLOT+++",
                       "+++ILLEGAL COMMAND IN FIPLOT+++", "RECO HELP RETU $", false};
   for (;;) {
-    const int code = menuPass(spec, [] {
+    const int code = menuPass(menu, [] {
       writeLines(2, {"\\\\\\  Module=FIPLOT              Level=1    Routine=INPUT      "
                      "       ///",
                      "<RECORDING>(<ON>/<OFF>)<HELP><RETURN>"});

@@ -121,7 +121,7 @@ void LOGSIZENOTNEEDED() { call(g_callbacks.logSizeNotNeeded); }
 LOGICAL SetaFileInMatchCmn(const int* codes, int n) {
   if (n > static_cast<int>(FILENAMELEN) || n < 0) {
     LINEBUF.FILENAME.blank();
-    OLINE(1) = "+++FILE NAME LONGER THAN 256 CHARACTERS+++";
+    OLINE(1) = LONGNAMEERROR;
     IOLINES(3, 1);
     return LFALSE;
   }

@@ -14,6 +14,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/mainloop.h"
 #include "core/shell/modelstate.h"
+#include "core/shell/switch.h"
 #include "core/shell/units.h"
 
 namespace core {

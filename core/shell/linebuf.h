@@ -12,6 +12,9 @@ struct LineBuf {
 };
 extern LineBuf LINEBUF;
 
+// Error line for a file name that does not fit FILENAME: such a name is refused, never cut.
+inline constexpr const char* LONGNAMEERROR = "+++FILE NAME LONGER THAN 256 CHARACTERS+++";
+
 // OLINE(k), k = 1..8.
 inline LineText& OLINE(int k) { return LINEBUF.OLINE[k - 1]; }
 

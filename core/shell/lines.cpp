@@ -8,6 +8,7 @@
 #include "core/shell/chars.h"
 #include "core/shell/fileio.h"
 #include "core/shell/linebuf.h"
+#include "core/shell/switch.h"
 #include "core/shell/units.h"
 
 namespace core {

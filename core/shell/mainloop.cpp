@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/output/fiplot.h"
+#include "core/elements/givinput.h"
 #include "core/output/plotopen.h"
 #include "core/output/plotwin.h"
 #include "core/output/pset.h"
@@ -18,6 +19,7 @@
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
 #include "core/shell/readers.h"
+#include "core/shell/switch.h"
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
 

@@ -6,6 +6,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/refpoint.h"
+#include "core/elements/given.h"
 #include "core/output/pens.h"
 #include "core/output/plotwin.h"
 #include "core/pending.h"

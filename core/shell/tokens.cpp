@@ -6,6 +6,7 @@
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
 #include "core/shell/linebuf.h"
+#include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 
 namespace core {
@@ -306,7 +307,13 @@ void TOKENFILENAME(int n) {
 
 void PUTFILENAME(const int* codes, int length) {
   LINEBUF.FILENAME.blank();
-  const int n = std::clamp(length, 0, static_cast<int>(FILENAMELEN));
+  if (length > static_cast<int>(FILENAMELEN)) {
+    PARSERSTATE.FNAMELEN = 0;
+    OLINE(1) = LONGNAMEERROR;
+    IOLINES(3, 1);
+    return;
+  }
+  const int n = std::max(length, 0);
   for (int i = 0; i < n; ++i)
     LINEBUF.FILENAME[static_cast<std::size_t>(i)] = static_cast<char>(codes[i] & 0xFF);
   PARSERSTATE.FNAMELEN = n;

@@ -282,9 +282,14 @@ TEST_F(TokensTest, FileNameTokens) {
   EXPECT_FALSE(illegal());
 
   std::vector<int> codes(300, 'n');
-  PUTFILENAME(codes.data(), 300);
+  PUTFILENAME(codes.data(), 256);
   EXPECT_EQ(LINEBUF.FILENAME.lenTrim(), 256u);
   EXPECT_EQ(PARSERSTATE.FNAMELEN, 256);
+  PUTFILENAME(codes.data(), 300);  // refused, never cut
+  EXPECT_TRUE(LINEBUF.FILENAME.isBlank());
+  EXPECT_EQ(PARSERSTATE.FNAMELEN, 0);
+  ASSERT_FALSE(host().errors.empty());
+  EXPECT_EQ(host().errors.back(), "+++FILE NAME LONGER THAN 256 CHARACTERS+++");
   PUTFILENAME(codes.data(), -3);
   EXPECT_TRUE(LINEBUF.FILENAME.isBlank());
   EXPECT_EQ(PARSERSTATE.FNAMELEN, 0);

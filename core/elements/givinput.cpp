@@ -1,0 +1,155 @@
+#include "core/elements/givinput.h"
+
+#include <string>
+#include <string_view>
+
+#include "core/aquifer/aqdata.h"
+#include "core/elements/given.h"
+#include "core/elements/superposition.h"
+#include "core/shell/chars.h"
+#include "core/shell/files.h"
+#include "core/shell/format.h"
+#include "core/shell/helpfiles.h"
+#include "core/shell/linebuf.h"
+#include "core/shell/lines.h"
+#include "core/shell/modelstate.h"
+#include "core/shell/module_loop.h"
+#include "core/shell/readers.h"
+#include "core/shell/tokens.h"
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view kTable = "POND UNIF RAIN HELP LAYE RETU RESE $";
+constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS IN GIVEN+++";
+constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN GIVEN+++";
+constexpr std::string_view kPondMissing = "+++ILLEGAL OR MISSING PARAMETERS IN POND+++";
+const MenuSpec kMenu{"given#", kMissing, kIllegal, kTable};
+
+enum Command { POND = 1, UNIF, RAIN, HELP, LAYE, RETU, RESE };
+
+ParserState& P() { return PARSERSTATE; }
+bool illegal() { return isTrue(P().LILLEGAL); }
+bool flagged() {
+  return isTrue(P().LMISSING) || isTrue(P().LILLEGAL) || isTrue(P().LENDLINE);
+}
+
+// Refuses the line with the module's parameter message on the next pass.
+void refuseParameters() {
+  P().LMISSING = LTRUE;
+  P().LILLEGAL = LTRUE;
+}
+
+void banner(int layer) {
+  writeLines(2, {"\\\\\\  Module=GIVEN; Layer=" + fmtI(layer, 4) +
+                     "   Level=1    Routine=INPUT             ///",
+                 "<LAYER><UNIFLOW>(Q0)[ANG]<RAIN>(N,XC,YC,A,B)[ANG]<HELP><POND><RESET>",
+                 "<RETURN>"});
+}
+
+void uniform(int layer) {
+  const float q0 = TOKENREAL(2);
+  const float angle = tokenPresent(3) ? TOKENREAL(3) : 0.0f;
+  if (illegal()) return;
+  GVSETUNIFORM(layer, q0, angle);
+}
+
+void rain() {
+  const float n = TOKENREAL(2);
+  float centre[2];
+  GETREAL2(centre, 3);
+  const float a = TOKENREAL(5);
+  const float b = TOKENREAL(6);
+  const float angle = tokenPresent(7) ? TOKENREAL(7) : 0.0f;
+  if (illegal()) return;
+  if (a * a + b * b == 0.0f) {  // no axes: the rain potential has no shape
+    refuseParameters();
+    return;
+  }
+  GVSETRAIN(n, cfloat(centre[0], centre[1]), a, b, angle);
+}
+
+enum class PondEnd { Resume, Command };
+
+// The pond input loop. Command: the current line holds a GIVEN command to be matched.
+PondEnd ponds() {
+  for (;;) {
+    writeLines(2, {"\\\\\\  Module=GIVEN               Level=1    Routine=GIVEN POND        ///",
+                   "(XC,YC,RAD,EXTRACTION RATE)"});
+    IOLINES(1, 0);
+    TOKENIZE();
+    char c = ' ';
+    TOKENCHAR(c, 1);
+    if (illegal()) return PondEnd::Resume;
+    if (isTrue(LFLETTER(c))) return PondEnd::Command;
+    float centre[2];
+    GETREAL2(centre, 1);
+    const float radius = TOKENREAL(3);
+    const float rate = TOKENREAL(4);
+    if (illegal() || isTrue(P().LMISSING)) {
+      writeLines(3, {kPondMissing});
+      if (illegal()) return PondEnd::Resume;
+      continue;
+    }
+    if (radius <= 0.0f) {  // a pond needs an area
+      writeLines(3, {kPondMissing});
+      continue;
+    }
+    if (!GVADDPOND(cfloat(centre[0], centre[1]), radius, rate))
+      writeLines(3, {"+++MAX. NUMBER OF PONDS, " + fmtI(MAXPONDS, 4) + " EXCEEDED+++"});
+  }
+}
+
+}  // namespace
+
+void GIVEN() {
+  int layer = GETCURLAYER();
+  P().LMISSING = LFALSE;
+  P().LILLEGAL = LFALSE;
+  bool pending = false;  // the current line waits to be matched
+  for (;;) {
+    int command;
+    if (pending) {
+      pending = false;
+      int position = 0;
+      KWMATCH(kTable, 1, position);
+      command = flagged() ? 0 : position;
+    } else {
+      command = menuPass(kMenu, [layer] { banner(layer); });
+    }
+    switch (command) {
+      case POND:
+        pending = ponds() == PondEnd::Command;
+        break;
+      case UNIF:
+        uniform(layer);
+        break;
+      case RAIN:
+        rain();
+        break;
+      case HELP:
+        BLANKFILL(static_cast<int>(FILENAMELEN), LINEBUF.FILENAME.data());
+        LINEBUF.FILENAME.assign(HELP_GIVEN);
+        SHOWTEXTFILE(1);
+        break;
+      case LAYE: {
+        std::int32_t n = layer;
+        GETINT(n, 2);
+        if (illegal()) break;
+        SETLAYER(AQCHKLAYER(n));
+        layer = GETCURLAYER();
+        break;
+      }
+      case RETU:
+        return;
+      case RESE:
+        if (isTrue(LFSURE())) GVRESET();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace core
