@@ -6,14 +6,11 @@
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/units.h"
+#include "core/solver/solver.h"
 
 namespace core {
 
 namespace {
-// Pending state that keeps the program sound until the owning module exists.
-LOGICAL g_pendingCoinOn = LTRUE;
-double g_pendingCoinDist = -1.0;
-
 // A command whose module is not built yet.
 void notAvailable() {
   OLINE(1) = "+++COMMAND NOT AVAILABLE YET+++";
@@ -21,20 +18,8 @@ void notAvailable() {
 }
 }  // namespace
 
-// pending: grid store (core/output/gridstore.cpp)
-void GRSETKIND(int) {}
-
 // pending: cross-section state (core/trace/section.cpp)
 void SECSETDEFAULTS() {}
-
-// pending: aquifer layers (core/aquifer/aqdata.cpp)
-void AQLAYOUT(int layer) { (void)layer; }
-
-// pending: AQUIFER module (core/aquifer/aqinput.cpp)
-void AQINPUT(double* work1, int nbase, double* work2, int nwork2) {
-  (void)work1; (void)nbase; (void)work2; (void)nwork2;
-  notAvailable();
-}
 
 // pending: keyed strings (core/aquifer/strings.cpp)
 void STRTOLABS() {}
@@ -50,9 +35,6 @@ void STRSETCHANGED(LOGICAL flag) { (void)flag; }
 
 // pending: STRING module (core/aquifer/strinput.cpp)
 void STRINPUT() { notAvailable(); }
-
-// pending: wells (core/elements/wells.cpp)
-void WLLAYOUT(int layer) { (void)layer; }
 
 // pending: line-sinks (core/elements/linesinks.cpp)
 void LSLAYOUT(int layer) { (void)layer; }
@@ -78,8 +60,6 @@ void CULAYOUT(int layer) { (void)layer; }
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer) { (void)layer; }
 
-// pending: solver (core/solver/solver.cpp)
-void SOLAYOUT(int layer) { (void)layer; }
 
 // pending: aquitards (core/arel/aquitard.cpp)
 void ATLAYOUT(int layer) { (void)layer; }
@@ -89,9 +69,6 @@ void SBLAYOUT() {}
 
 // pending: MAP module (core/output/map.cpp)
 void MPRESET() {}
-
-// pending: wells (core/elements/wells.cpp)
-void WLRESET() {}
 
 // pending: line-sinks (core/elements/linesinks.cpp)
 void LSRESET() {}
@@ -120,8 +97,6 @@ void MLRESET() {}
 // pending: aquitards (core/arel/aquitard.cpp)
 void ATRESET() {}
 
-// pending: solver (core/solver/solver.cpp)
-void SORESET() {}
 
 // pending: TRACE module (core/trace/trace.cpp)
 void TRRESET() {}
@@ -131,9 +106,6 @@ void SBRESET() {}
 
 // pending: variable density (core/trace/vardens.cpp)
 void VDRESET() {}
-
-// pending: wells (core/elements/wells.cpp)
-void WLSETCHANGED(LOGICAL flag) { (void)flag; }
 
 // pending: aquitards (core/arel/aquitard.cpp)
 void ATSETCHANGED(LOGICAL flag) { (void)flag; }
@@ -153,9 +125,6 @@ void VDSETCHANGED(LOGICAL flag) { (void)flag; }
 // pending: automatic well-area elements (core/warel/warel.cpp)
 void WASETCHANGED(LOGICAL flag) { (void)flag; }
 
-// pending: wells (core/elements/wells.cpp)
-int WLNUMBER() { return 0; }
-
 // pending: line-sinks (core/elements/linesinks.cpp)
 int LSNUMBER() { return 0; }
 
@@ -165,32 +134,6 @@ int TRNLINECOUNTS() { return 0; }
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL() { return 0; }
 
-// pending: grid files (core/output/gridfile.cpp)
-void IOBINFILE(void (*transfer)(float* grid, int side, int code, int unit, int& status), float* grid, int code, int side, int prefix, int& status) {
-  (void)transfer; (void)grid; (void)code; (void)side; (void)prefix;
-  status = 0;
-}
-
-// pending: grid files (core/output/gridfile.cpp)
-void IOGRIDVALUES(float* grid, int side, int code, int unit, int& status) { (void)grid; (void)side; (void)code; (void)unit; status = 0; }
-
-// pending: grid files (core/output/gridfile.cpp)
-void IOGRIDBLOCK(float* grid, int side, int code, int unit, int& status) { (void)grid; (void)side; (void)code; (void)unit; status = 0; }
-
-// pending: grid store (core/output/gridstore.cpp)
-void GRINCR(int n, int maxgrid) { (void)n; (void)maxgrid; }
-
-// pending: GRID module (core/output/gridinput.cpp)
-LOGICAL LFPLFITWINDOW() { return LFALSE; }
-
-// pending: GRID module (core/output/gridinput.cpp)
-void GRSYNCWIN(LOGICAL fit) { (void)fit; }
-
-// pending: WELL module (core/elements/wlinput.cpp)
-void WELL() {
-  notAvailable();
-}
-
 // pending: AREA ELEMENT module (core/arel/arinput.cpp)
 void AREAELEMENT() {
   notAvailable();
@@ -199,11 +142,6 @@ void AREAELEMENT() {
 // pending: IO module (core/output/iomodule.cpp)
 void IO(float* grid, int maxgrid, int code) {
   (void)grid; (void)maxgrid; (void)code; notAvailable();
-}
-
-// pending: GRID module (core/output/gridinput.cpp)
-void GRID(float* grid, int& shared, int maxgrid) {
-  (void)grid; (void)shared; (void)maxgrid; notAvailable();
 }
 
 // pending: contour levels (core/output/conlevels.cpp)
@@ -226,10 +164,6 @@ void CHECKINPUT() {
   notAvailable();
 }
 
-// pending: REFERENCE module (core/elements/reference.cpp)
-void REFERENCE(LOGICAL& handBack) {
-  (void)handBack; handBack = LFALSE; notAvailable();
-}
 
 // pending: LINE-SINK module (core/elements/lsinput.cpp)
 void LINESINK() {
@@ -301,38 +235,23 @@ void TRINPUTSECTION() {
   notAvailable();
 }
 
-// pending: solver (core/solver/solver.cpp)
-LOGICAL LFSOCOIN() { return g_pendingCoinOn; }
 
-// pending: solver (core/solver/solver.cpp)
-double SOGETCOINDIST() { return g_pendingCoinDist; }
 
-// pending: solver (core/solver/solver.cpp)
-double SOGETCOINFACT() { return 1e-8; }
 
-// pending: solver (core/solver/solver.cpp)
-void SOSETCOINDIST(double d) { g_pendingCoinDist = d; }
 
-// pending: solver (core/solver/solver.cpp)
-void SOCOINON() { g_pendingCoinOn = LTRUE; }
 
-// pending: solver (core/solver/solver.cpp)
-void SOCOINOFF() { g_pendingCoinOn = LFALSE; }
 
-// pending: solver (core/solver/solver.cpp)
-void SOMARKNEW() {}
 
-// pending: solver (core/solver/solver.cpp)
-void SOCOIN() {}
+// pending: coinciding-control-point check (core/solver/socoin.cpp)
+// Finds no conflict and disarms the check, as a conflict-free run does.
+LOGICAL SOCOIN() {
+  SOLVCOM.LCOINFOUND = LFALSE;
+  SOLVCOM.LCOINCHK[0] = LFALSE;
+  return LFALSE;
+}
 
-// pending: solver (core/solver/solver.cpp)
-void SOSETCONTINUE(LOGICAL flag) { (void)flag; }
 
-// pending: solver (core/solver/solver.cpp)
-void SOSOLVE(LOGICAL iterflag) { (void)iterflag; notAvailable(); }
 
-// pending: solver (core/solver/solver.cpp)
-void ITERATE(LOGICAL iterflag) { (void)iterflag; }
 
 // pending: superblocks (core/elements/superblock.cpp)
 LOGICAL LFSBON() { return LFALSE; }
@@ -358,18 +277,6 @@ void MLZEROSOL() {}
 // pending: contour levels (core/output/conlevels.cpp)
 void PLCONAUTO() {}
 
-// pending: keyed polygons (core/aquifer/bnstore.cpp)
-__attribute__((weak)) void BNRESET() {  }
-
-// pending: keyed polygons (core/aquifer/bnstore.cpp)
-__attribute__((weak)) void BNLAYOUT() {  }
-
-// pending: keyed polygons (core/aquifer/bnstore.cpp)
-__attribute__((weak)) void BNSETCHANGED(LOGICAL flag) { (void)flag;  }
-
-// pending: POLYGON module (core/aquifer/bninput.cpp)
-__attribute__((weak)) void BNINPUT(int form, int a, int b, int c, int d) { (void)form; (void)a; (void)b; (void)c; (void)d;  notAvailable(); }
-
 // pending: contour levels (core/output/conlevels.cpp)
 void PLCONAUTO(float*, double*, LOGICAL, int&, float&, float&, float&, int& status, int) {
   status = 1;
@@ -391,8 +298,6 @@ std::complex<double> CUARCPOINT(double, double, double, std::complex<double> z1,
   return z1;
 }
 
-// pending: solver (core/solver/solver.cpp)
-void SOCHANGED() {}
 
 // pending: doublets (core/elements/doublets.cpp)
 void DBADDLINE(const std::complex<double>&, const std::complex<double>&, int, int, int, int) {}
@@ -424,16 +329,6 @@ float WMPOROSITYATR4(int, const std::complex<float>&) { return 0.0f; }
 void DBCOUNTPOLY() {}
 
 // superposition members
-// pending: measured heads (core/aquifer/aqmhead.cpp)
-double AQMHEADPOT(int, const std::complex<double>&) { return 0.0; }
-// pending: wells (core/elements/wells.cpp)
-void WLOMEGAGIVEN(std::complex<float>& out, int, const std::complex<float>&) { out = {}; }
-// pending: wells (core/elements/wells.cpp)
-void WLOMEGADEP(std::complex<float>& out, int, const std::complex<float>&) { out = {}; }
-// pending: wells (core/elements/wells.cpp)
-void WLDISCHGIVEN(std::complex<float>& out, int, const std::complex<float>&) { out = {}; }
-// pending: wells (core/elements/wells.cpp)
-void WLDISCHDEP(std::complex<float>& out, int, const std::complex<float>&) { out = {}; }
 // pending: superblock members of wells (core/elements/wlsuper.cpp)
 void WLOMEGASB(std::complex<float>& out, int, int, const std::complex<float>&) { out = {}; }
 // pending: superblock members of wells (core/elements/wlsuper.cpp)
@@ -556,5 +451,134 @@ double VDDENSITY(int, double, double, double) { return 0.0; }
 void VDDISCH3D(int, double, double, double, double& qx, double& qy, double& qz) {
   qx = qy = qz = 0.0;
 }
+
+// outline members
+// pending: line-sinks (core/elements/linesinks.cpp)
+__attribute__((weak)) void LSWRITEBNA(int, int) {}
+// pending: area elements (core/arel/arel.cpp)
+__attribute__((weak)) void ARWRITEBNA(int, int) {}
+// pending: double-root elements (core/elements/droot.cpp)
+__attribute__((weak)) void DRWRITEBNA(int, int) {}
+// pending: doublets (core/elements/doublets.cpp)
+__attribute__((weak)) void DBWRITEBNA(int, int) {}
+// pending: aquitards (core/arel/aquitard.cpp)
+__attribute__((weak)) void ATWRITEBNA(int, int) {}
+// pending: variable-strength area elements (core/varel/varel.cpp)
+__attribute__((weak)) void MLWRITEBNA(int, int) {}
+// pending: automatic well-area elements (core/warel/warel.cpp)
+__attribute__((weak)) void WAWRITEBNA(int, int) {}
+// pending: curvilinear elements (core/curel/curel.cpp)
+__attribute__((weak)) void CUWRITEBNA(int, int) {}
+
+// solver members
+// pending: variable-strength area elements (core/solver/mlequations.cpp)
+int MLNEQ() { return 0; }
+// pending: variable-strength area elements (core/solver/mlequations.cpp)
+void MLPZC(int, int, int&, SoPoints, SoInts, SoReals, SoReals, SoPoints, SoInts, SoReals, SoReals,
+           SoInts, SoInts, SoInts, int&) {}
+// pending: variable-strength area elements (core/solver/mlequations.cpp)
+void MLKNOWN(int, SoReals, int&, SoPointsIn, SoIntsIn, SoRealsIn, SoPointsIn, SoIntsIn,
+             SoRealsIn) {}
+// pending: variable-strength area elements (core/solver/mlequations.cpp)
+void MLROW(int, int, int&, SoPointsIn, SoIntsIn, SoReals, SoRealsIn, SoPointsIn, SoIntsIn, SoReals,
+           SoRealsIn, SoIntsIn, double&, SoInts, SoInts) {}
+// pending: variable-strength area elements (core/solver/mlequations.cpp)
+void MLSUBST(int, SoRealsIn, int&) {}
+// pending: variable-strength area elements (core/solver/mlequations.cpp)
+void MLITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
+// pending: variable-strength area elements (core/solver/mlequations.cpp)
+void MLITERRESET() {}
+// pending: variable-strength area elements (core/varel/mlstorage.cpp)
+void MLSOLVESTORAGE(int, int, std::span<double>, SoReals, std::span<double>, std::span<double>,
+                    std::span<int>, int& status) {
+  status = 0;
+}
+// pending: curvilinear elements (core/solver/cuequations.cpp)
+int CUNEQ() { return 0; }
+// pending: curvilinear elements (core/solver/cuequations.cpp)
+void CUPZC(int, int, int&, SoPoints, SoInts, SoReals, SoPoints, SoInts, SoReals, SoInts, SoInts,
+           SoInts, SoInts, int&) {}
+// pending: curvilinear elements (core/solver/cuequations.cpp)
+void CUKNOWN(int, SoReals, int&) {}
+// pending: curvilinear elements (core/solver/cuequations.cpp)
+void CUROW(int, int, int&, SoPointsIn, SoIntsIn, SoReals, SoPointsIn, SoIntsIn, SoReals, SoIntsIn,
+           double&, SoIntsIn, SoInts, SoInts) {}
+// pending: curvilinear elements (core/solver/cuequations.cpp)
+void CUSUBST(int, SoRealsIn, int&) {}
+// pending: curvilinear elements (core/solver/cuequations.cpp)
+void CUITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
+// pending: line-sinks (core/solver/lsequations.cpp)
+int LSNEQ() { return 0; }
+// pending: line-sinks (core/solver/lsequations.cpp)
+void LSPZC(int, int, int&, SoPoints, SoInts, SoReals, SoPoints, SoInts, SoReals, SoInts, SoInts,
+           SoInts, int&) {}
+// pending: line-sinks (core/solver/lsequations.cpp)
+void LSKNOWN(int, SoReals, int&) {}
+// pending: line-sinks (core/solver/lsequations.cpp)
+void LSROW(int, int, int&, SoPointsIn, SoIntsIn, SoReals, SoPointsIn, SoIntsIn, SoReals, SoIntsIn,
+           double&, SoInts, SoInts) {}
+// pending: line-sinks (core/solver/lsequations.cpp)
+void LSSUBST(int, SoRealsIn, int&) {}
+// pending: line-sinks (core/solver/lsequations.cpp)
+void LSITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
+// pending: area elements (core/solver/arequations.cpp)
+int ARNEQ() { return 0; }
+// pending: area elements (core/solver/arequations.cpp)
+void ARPZC(int, int, int&, SoPoints, SoInts, SoReals, SoPoints, SoInts, SoReals, SoInts, SoInts,
+           SoInts, int&) {}
+// pending: area elements (core/solver/arequations.cpp)
+void ARKNOWN(int, SoReals, int&, SoPointsIn, SoIntsIn, SoRealsIn, SoPointsIn, SoIntsIn,
+             SoRealsIn) {}
+// pending: area elements (core/solver/arequations.cpp)
+void ARROW(int, int, int&, SoPointsIn, SoIntsIn, SoReals, SoPointsIn, SoIntsIn, SoReals, SoIntsIn,
+           double&, SoInts, SoInts) {}
+// pending: area elements (core/solver/arequations.cpp)
+void ARSUBST(int, SoRealsIn, int&) {}
+// pending: area elements (core/solver/arequations.cpp)
+void ARITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
+// pending: area elements (core/solver/arequations.cpp)
+void ARITERRESET() {}
+// pending: double-root elements (core/solver/drequations.cpp)
+int DRNEQ() { return 0; }
+// pending: double-root elements (core/solver/drequations.cpp)
+void DRPZC(int, int, int&, SoPoints, SoInts, SoReals, SoPoints, SoInts, SoReals, SoInts, SoInts,
+           SoInts, int&) {}
+// pending: double-root elements (core/solver/drequations.cpp)
+void DRKNOWN(int, SoReals, int&, SoPointsIn, SoIntsIn, SoRealsIn, SoPointsIn, SoIntsIn, SoRealsIn,
+             SoIntsIn) {}
+// pending: double-root elements (core/solver/drequations.cpp)
+void DRROW(int, int, int&, SoPointsIn, SoIntsIn, SoReals, SoPointsIn, SoIntsIn, SoReals, SoIntsIn,
+           double&, SoInts, SoInts) {}
+// pending: double-root elements (core/solver/drequations.cpp)
+void DRSUBST(int, SoRealsIn, int&) {}
+// pending: doublets (core/solver/dbequations.cpp)
+int DBNEQ() { return 0; }
+// pending: doublets (core/solver/dbequations.cpp)
+void DBPZC(int, int, int&, SoPoints, SoInts, SoReals, SoPoints, SoInts, SoReals, SoInts, SoInts,
+           SoInts, int&) {}
+// pending: doublets (core/solver/dbequations.cpp)
+void DBKNOWN(int, SoReals, int&, SoPointsIn, SoIntsIn, SoRealsIn, SoPointsIn, SoIntsIn, SoRealsIn,
+             SoIntsIn) {}
+// pending: doublets (core/solver/dbequations.cpp)
+void DBROW(int, int, int&, SoPointsIn, SoIntsIn, SoReals, SoPointsIn, SoIntsIn, SoReals, SoIntsIn,
+           double&, SoRealsIn, SoInts, SoInts) {}
+// pending: doublets (core/solver/dbequations.cpp)
+void DBSUBST(int, SoRealsIn, int&) {}
+// pending: doublets (core/solver/dbequations.cpp)
+void DBITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
+// pending: doublets (core/elements/doublets.cpp)
+void DBPREPARE() {}
+// pending: aquitards (core/arel/aquitard.cpp)
+void ATSOLVEMRES(int, int, int, std::span<double>, std::span<double>, SoReals, std::span<double>,
+                 std::span<int>, int (&status)[2]) {
+  status[0] = status[1] = 0;
+}
+// pending: aquitards (core/arel/aquitard.cpp)
+void ATSOLVEMFHEAD(int, int, int, std::span<double>, std::span<double>, SoReals,
+                   std::span<double>, std::span<int>, int (&status)[2]) {
+  status[0] = status[1] = 0;
+}
+// pending: transient solution files (core/solver/itsave.cpp)
+void ITSAVETRANSIENT() {}
 
 }  // namespace core

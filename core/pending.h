@@ -7,18 +7,15 @@
 #include <string_view>
 
 #include "core/shell/text.h"
+// The solver's state routines (SOMARKNEW, SOCHANGED, SORESET, ...) for callers that still reach
+// them through this header, and the array shapes of the solver members below.
+#include "core/solver/solver.h"
 
 namespace core {
 
-// pending: grid store (core/output/gridstore.cpp)
-void GRSETKIND(int kind);
 // pending: cross-section state (core/trace/section.cpp)
 void SECSETDEFAULTS();
 
-// pending: aquifer layers (core/aquifer/aqdata.cpp)
-void AQLAYOUT(int layer);
-// pending: AQUIFER module (core/aquifer/aqinput.cpp)
-void AQINPUT(double* work1, int nbase, double* work2, int nwork2);
 // pending: keyed strings (core/aquifer/strings.cpp)
 void STRTOLABS();
 // pending: keyed strings (core/aquifer/strings.cpp)
@@ -29,8 +26,6 @@ void STRRESET();
 void STRSETCHANGED(LOGICAL flag);
 // pending: STRING module (core/aquifer/strinput.cpp)
 void STRINPUT();
-// pending: wells (core/elements/wells.cpp)
-void WLLAYOUT(int layer);
 // pending: line-sinks (core/elements/linesinks.cpp)
 void LSLAYOUT(int layer);
 // pending: area elements (core/arel/arel.cpp)
@@ -47,16 +42,12 @@ void DBLAYOUT(int layer);
 void CULAYOUT(int layer);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer);
-// pending: solver (core/solver/solver.cpp)
-void SOLAYOUT(int layer);
 // pending: aquitards (core/arel/aquitard.cpp)
 void ATLAYOUT(int layer);
 // pending: superblocks (core/elements/superblock.cpp)
 void SBLAYOUT();
 // pending: MAP module (core/output/map.cpp)
 void MPRESET();
-// pending: wells (core/elements/wells.cpp)
-void WLRESET();
 // pending: line-sinks (core/elements/linesinks.cpp)
 void LSRESET();
 // pending: area elements (core/arel/arel.cpp)
@@ -75,16 +66,12 @@ void CURESET();
 void MLRESET();
 // pending: aquitards (core/arel/aquitard.cpp)
 void ATRESET();
-// pending: solver (core/solver/solver.cpp)
-void SORESET();
 // pending: TRACE module (core/trace/trace.cpp)
 void TRRESET();
 // pending: superblocks (core/elements/superblock.cpp)
 void SBRESET();
 // pending: variable density (core/trace/vardens.cpp)
 void VDRESET();
-// pending: wells (core/elements/wells.cpp)
-void WLSETCHANGED(LOGICAL flag);
 // pending: aquitards (core/arel/aquitard.cpp)
 void ATSETCHANGED(LOGICAL flag);
 // pending: variable-strength area elements (core/varel/varel.cpp)
@@ -97,34 +84,16 @@ void DBSETCHANGED(LOGICAL flag);
 void VDSETCHANGED(LOGICAL flag);
 // pending: automatic well-area elements (core/warel/warel.cpp)
 void WASETCHANGED(LOGICAL flag);
-// pending: wells (core/elements/wells.cpp)
-int WLNUMBER();
 // pending: line-sinks (core/elements/linesinks.cpp)
 int LSNUMBER();
 // pending: TRACE module (core/trace/trace.cpp)
 int TRNLINECOUNTS();
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL();
-// pending: grid files (core/output/gridfile.cpp)
-void IOBINFILE(void (*transfer)(float* grid, int side, int code, int unit, int& status), float* grid, int code, int side, int prefix, int& status);
-// pending: grid files (core/output/gridfile.cpp)
-void IOGRIDVALUES(float* grid, int side, int code, int unit, int& status);
-// pending: grid files (core/output/gridfile.cpp)
-void IOGRIDBLOCK(float* grid, int side, int code, int unit, int& status);
-// pending: grid store (core/output/gridstore.cpp)
-void GRINCR(int n, int maxgrid);
-// pending: GRID module (core/output/gridinput.cpp)
-LOGICAL LFPLFITWINDOW();
-// pending: GRID module (core/output/gridinput.cpp)
-void GRSYNCWIN(LOGICAL fit);
-// pending: WELL module (core/elements/wlinput.cpp)
-void WELL();
 // pending: AREA ELEMENT module (core/arel/arinput.cpp)
 void AREAELEMENT();
 // pending: IO module (core/output/iomodule.cpp)
 void IO(float* grid, int maxgrid, int code);
-// pending: GRID module (core/output/gridinput.cpp)
-void GRID(float* grid, int& shared, int maxgrid);
 // pending: contour levels (core/output/conlevels.cpp)
 void PLCONLEV(float* grid, double* work2);
 // pending: contour tracing (core/output/contour.cpp)
@@ -133,8 +102,6 @@ void PLCONTOUR(float* grid, double* work2);
 void MPPLOT();
 // pending: CHECK module (core/check/check.cpp)
 void CHECKINPUT();
-// pending: REFERENCE module (core/elements/reference.cpp)
-void REFERENCE(LOGICAL& handBack);
 // pending: LINE-SINK module (core/elements/lsinput.cpp)
 void LINESINK();
 // pending: MAP module (core/output/map.cpp)
@@ -163,28 +130,8 @@ void TRINPUT();
 void TRINPUTRESUME();
 // pending: TRACE module (core/trace/trinput.cpp)
 void TRINPUTSECTION();
-// pending: solver (core/solver/solver.cpp)
-LOGICAL LFSOCOIN();
-// pending: solver (core/solver/solver.cpp)
-double SOGETCOINDIST();
-// pending: solver (core/solver/solver.cpp)
-double SOGETCOINFACT();
-// pending: solver (core/solver/solver.cpp)
-void SOSETCOINDIST(double d);
-// pending: solver (core/solver/solver.cpp)
-void SOCOINON();
-// pending: solver (core/solver/solver.cpp)
-void SOCOINOFF();
-// pending: solver (core/solver/solver.cpp)
-void SOMARKNEW();
-// pending: solver (core/solver/solver.cpp)
-void SOCOIN();
-// pending: solver (core/solver/solver.cpp)
-void SOSETCONTINUE(LOGICAL flag);
-// pending: solver (core/solver/solver.cpp)
-void SOSOLVE(LOGICAL iterflag);
-// pending: solver (core/solver/solver.cpp)
-void ITERATE(LOGICAL iterflag);
+// pending: coinciding-control-point check (core/solver/socoin.cpp)
+LOGICAL SOCOIN();
 // pending: superblocks (core/elements/superblock.cpp)
 LOGICAL LFSBON();
 // pending: superblocks (core/elements/superblock.cpp)
@@ -201,15 +148,6 @@ void CUZEROSOL();
 void MLZEROSOL();
 // pending: contour levels (core/output/conlevels.cpp)
 void PLCONAUTO();
-// pending: keyed polygons (core/aquifer/bnstore.cpp)
-void BNRESET();
-// pending: keyed polygons (core/aquifer/bnstore.cpp)
-void BNLAYOUT();
-// pending: keyed polygons (core/aquifer/bnstore.cpp)
-void BNSETCHANGED(LOGICAL flag);
-// pending: POLYGON module (core/aquifer/bninput.cpp)
-void BNINPUT(int form, int a, int b, int c, int d);
-
 // pending: contour levels (core/output/conlevels.cpp)
 void PLCONAUTO(float* grid, double* work, LOGICAL dflt, int& n, float& start, float& incr, float& end,
                int& status, int given);
@@ -228,8 +166,6 @@ void MLIOSOL(int& a, int& b, int& c, double* work1, int maxeq, double* s1, doubl
 std::complex<double> CUARCPOINT(double t, double t1, double t2, std::complex<double> z1,
                                 std::complex<double> z2);
 
-// pending: solver (core/solver/solver.cpp)
-void SOCHANGED();
 // pending: doublets (core/elements/doublets.cpp)
 void DBADDLINE(const std::complex<double>& start, const std::complex<double>& end, int layer,
                int order, int overspec, int ncontrol);
@@ -252,16 +188,6 @@ float WMPOROSITYATR4(int layer, const std::complex<float>& z);
 void DBCOUNTPOLY();
 
 // superposition members
-// pending: measured heads (core/aquifer/aqmhead.cpp)
-double AQMHEADPOT(int layer, const std::complex<double>& z);
-// pending: wells (core/elements/wells.cpp)
-void WLOMEGAGIVEN(std::complex<float>& out, int layer, const std::complex<float>& z);
-// pending: wells (core/elements/wells.cpp)
-void WLOMEGADEP(std::complex<float>& out, int layer, const std::complex<float>& z);
-// pending: wells (core/elements/wells.cpp)
-void WLDISCHGIVEN(std::complex<float>& out, int layer, const std::complex<float>& z);
-// pending: wells (core/elements/wells.cpp)
-void WLDISCHDEP(std::complex<float>& out, int layer, const std::complex<float>& z);
 // pending: superblock members of wells (core/elements/wlsuper.cpp)
 void WLOMEGASB(std::complex<float>& out, int box, int layer, const std::complex<float>& z);
 // pending: superblock members of wells (core/elements/wlsuper.cpp)
@@ -382,5 +308,145 @@ double VDREFDENSITY(int layer);
 double VDDENSITY(int layer, double x, double y, double z);
 // pending: variable density (core/trace/vardens.cpp)
 void VDDISCH3D(int layer, double x, double y, double z, double& qx, double& qy, double& qz);
+
+// outline members
+// pending: line-sinks (core/elements/linesinks.cpp)
+void LSWRITEBNA(int layer, int unit);
+// pending: area elements (core/arel/arel.cpp)
+void ARWRITEBNA(int layer, int unit);
+// pending: double-root elements (core/elements/droot.cpp)
+void DRWRITEBNA(int layer, int unit);
+// pending: doublets (core/elements/doublets.cpp)
+void DBWRITEBNA(int layer, int unit);
+// pending: aquitards (core/arel/aquitard.cpp)
+void ATWRITEBNA(int layer, int unit);
+// pending: variable-strength area elements (core/varel/varel.cpp)
+void MLWRITEBNA(int layer, int unit);
+// pending: automatic well-area elements (core/warel/warel.cpp)
+void WAWRITEBNA(int layer, int unit);
+// pending: curvilinear elements (core/curel/curel.cpp)
+void CUWRITEBNA(int layer, int unit);
+
+// solver members
+// pending: variable-strength area elements (core/solver/mlequations.cpp)
+int MLNEQ();
+// pending: variable-strength area elements (core/solver/mlequations.cpp)
+void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
+           SoReals AUXCPR1, SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoReals AUXCPR2,
+           SoInts KINDCP, SoInts BLKCP, SoInts BLKEQ, int& NBLK);
+// pending: variable-strength area elements (core/solver/mlequations.cpp)
+void MLKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAYCP1,
+             SoRealsIn FACCP1, SoPointsIn ZCP2, SoIntsIn LAYCP2, SoRealsIn FACCP2);
+// pending: variable-strength area elements (core/solver/mlequations.cpp)
+void MLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
+           SoRealsIn AUXCPR1, SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoRealsIn AUXCPR2,
+           SoIntsIn KINDCP, double& DIAGCP, SoInts CPFLAG, SoInts UNFLAG);
+// pending: variable-strength area elements (core/solver/mlequations.cpp)
+void MLSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
+// pending: variable-strength area elements (core/solver/mlequations.cpp)
+void MLITERCHK(LOGICAL& ok, double accuracy);
+// pending: variable-strength area elements (core/solver/mlequations.cpp)
+void MLITERRESET();
+// pending: variable-strength area elements (core/varel/mlstorage.cpp)
+void MLSOLVESTORAGE(int layer, int maxeq, std::span<double> store, SoReals ROWSOL,
+                    std::span<double> work2, std::span<double> work1, std::span<int> iwork,
+                    int& status);
+// pending: curvilinear elements (core/solver/cuequations.cpp)
+int CUNEQ();
+// pending: curvilinear elements (core/solver/cuequations.cpp)
+void CUPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
+           SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts AUXCPI,
+           SoInts BLKCP, SoInts BLKEQ, int& NBLK);
+// pending: curvilinear elements (core/solver/cuequations.cpp)
+void CUKNOWN(int nlayers, SoReals BKNOWN, int& ncp);
+// pending: curvilinear elements (core/solver/cuequations.cpp)
+void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
+           SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
+           SoIntsIn AUXCPI, SoInts CPFLAG, SoInts UNFLAG);
+// pending: curvilinear elements (core/solver/cuequations.cpp)
+void CUSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
+// pending: curvilinear elements (core/solver/cuequations.cpp)
+void CUITERCHK(LOGICAL& ok, double accuracy);
+// pending: line-sinks (core/solver/lsequations.cpp)
+int LSNEQ();
+// pending: line-sinks (core/solver/lsequations.cpp)
+void LSPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
+           SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP,
+           SoInts BLKEQ, int& NBLK);
+// pending: line-sinks (core/solver/lsequations.cpp)
+void LSKNOWN(int nlayers, SoReals BKNOWN, int& ncp);
+// pending: line-sinks (core/solver/lsequations.cpp)
+void LSROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
+           SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
+           SoInts CPFLAG, SoInts UNFLAG);
+// pending: line-sinks (core/solver/lsequations.cpp)
+void LSSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
+// pending: line-sinks (core/solver/lsequations.cpp)
+void LSITERCHK(LOGICAL& ok, double accuracy);
+// pending: area elements (core/solver/arequations.cpp)
+int ARNEQ();
+// pending: area elements (core/solver/arequations.cpp)
+void ARPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
+           SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP,
+           SoInts BLKEQ, int& NBLK);
+// pending: area elements (core/solver/arequations.cpp)
+void ARKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAYCP1,
+             SoRealsIn FACCP1, SoPointsIn ZCP2, SoIntsIn LAYCP2, SoRealsIn FACCP2);
+// pending: area elements (core/solver/arequations.cpp)
+void ARROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
+           SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
+           SoInts CPFLAG, SoInts UNFLAG);
+// pending: area elements (core/solver/arequations.cpp)
+void ARSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
+// pending: area elements (core/solver/arequations.cpp)
+void ARITERCHK(LOGICAL& ok, double accuracy);
+// pending: area elements (core/solver/arequations.cpp)
+void ARITERRESET();
+// pending: double-root elements (core/solver/drequations.cpp)
+int DRNEQ();
+// pending: double-root elements (core/solver/drequations.cpp)
+void DRPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
+           SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP,
+           SoInts BLKEQ, int& NBLK);
+// pending: double-root elements (core/solver/drequations.cpp)
+void DRKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAYCP1,
+             SoRealsIn FACCP1, SoPointsIn ZCP2, SoIntsIn LAYCP2, SoRealsIn FACCP2,
+             SoIntsIn KINDCP);
+// pending: double-root elements (core/solver/drequations.cpp)
+void DRROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
+           SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
+           SoInts CPFLAG, SoInts UNFLAG);
+// pending: double-root elements (core/solver/drequations.cpp)
+void DRSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
+// pending: doublets (core/solver/dbequations.cpp)
+int DBNEQ();
+// pending: doublets (core/solver/dbequations.cpp)
+void DBPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
+           SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP,
+           SoInts BLKEQ, int& NBLK);
+// pending: doublets (core/solver/dbequations.cpp)
+void DBKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAYCP1,
+             SoRealsIn FACCP1, SoPointsIn ZCP2, SoIntsIn LAYCP2, SoRealsIn FACCP2,
+             SoIntsIn KINDCP);
+// pending: doublets (core/solver/dbequations.cpp)
+void DBROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
+           SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
+           SoRealsIn FACCP2, SoInts CPFLAG, SoInts UNFLAG);
+// pending: doublets (core/solver/dbequations.cpp)
+void DBSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
+// pending: doublets (core/solver/dbequations.cpp)
+void DBITERCHK(LOGICAL& ok, double accuracy);
+// pending: doublets (core/elements/doublets.cpp)
+void DBPREPARE();
+// pending: aquitards (core/arel/aquitard.cpp)
+void ATSOLVEMRES(int layer, int boundary, int maxeq, std::span<double> store,
+                 std::span<double> work2array, SoReals ROWSOL, std::span<double> work1,
+                 std::span<int> iwork, int (&status)[2]);
+// pending: aquitards (core/arel/aquitard.cpp)
+void ATSOLVEMFHEAD(int layer, int boundary, int maxeq, std::span<double> store,
+                   std::span<double> work2array, SoReals ROWSOL, std::span<double> work1,
+                   std::span<int> iwork, int (&status)[2]);
+// pending: transient solution files (core/solver/itsave.cpp)
+void ITSAVETRANSIENT();
 
 }  // namespace core

@@ -1,15 +1,22 @@
 #include "core/testreset.h"
 
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqinput.h"
+#include "core/aquifer/aqmhead.h"
 #include "core/aquifer/bnstore.h"
 #include "core/aquifer/refpoint.h"
 #include "core/elements/given.h"
 #include "core/elements/gridpoint.h"
 #include "core/elements/superposition.h"
+#include "core/elements/wells.h"
+#include "core/elements/wlinput.h"
 #include "core/output/device.h"
 #include "core/output/fiplot.h"
+#include "core/output/gridinput.h"
+#include "core/output/gridstore.h"
 #include "core/output/pens.h"
 #include "core/output/plotwin.h"
+#include "core/output/sectdata.h"
 #include "core/shell/binrec.h"
 #include "core/shell/entry.h"
 #include "core/shell/linebuf.h"
@@ -19,6 +26,8 @@
 #include "core/shell/switch.h"
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
+#include "core/solver/iterate.h"
+#include "core/solver/solver.h"
 
 namespace core {
 
@@ -38,11 +47,20 @@ void resetCoreForTest() {
   resetBnStoreForTest();  // also marks, side groups and the intersection buffer
   resetModelCounterForTest();
   resetAqDataForTest();  // also the evaluator caches
+  resetAqMheadForTest();
+  resetAqInputForTest();
   resetRfDataForTest();
   resetGivenForTest();
+  resetWellsForTest();
+  resetWellInputForTest();
   resetGridPointForTest();
+  resetGridStoreForTest();
+  resetGridInputForTest();
+  resetSectDataForTest();
   spForceSuperblocksForTest(-1);
   resetSwitchForTest();
+  resetSolverForTest();
+  resetIterateForTest();
 }
 
 }  // namespace core

@@ -27,7 +27,7 @@ void startValues(AqData& a) {
     a.KLAYER[j] = kStartK;
     a.HLAYER[j] = kStartH;
     a.PORLAYER[j] = kStartPor;
-    a.BLAYER[j] = -11.0 * (j - 1);
+    a.BLAYER[j] = -11.0 * (j - 1) + 0.0;  // + 0.0: layer 1 gets 0, not -0
     a.LAYERSET[j] = LFALSE;
   }
   std::fill(std::begin(a.SEPTHICK), std::end(a.SEPTHICK), 1.0);

@@ -365,8 +365,9 @@ void AQRESET() {
   a.NLAYERS = 1;
   a.AQTOL = 1e-5;
   a.AQCURPOLY = 0;
+  a.AQPOLYCOUNT = 0;
   for (int j = 1; j <= MAXAQLAYERS; ++j) {
-    a.BLAYER[j] = -11.0 * (j - 1);
+    a.BLAYER[j] = -11.0 * (j - 1) + 0.0;  // + 0.0: layer 1 gets 0, not -0
     a.LAYERSET[j] = LFALSE;
   }
   clearTables();

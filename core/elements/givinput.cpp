@@ -1,5 +1,6 @@
 #include "core/elements/givinput.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqmhead.h"
 #include "core/elements/family.h"
 #include "core/elements/ndisch.h"
 #include "core/elements/superposition.h"

@@ -1,9 +1,11 @@
 #include "core/elements/superposition.h"
 
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqmhead.h"
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/refpoint.h"
 #include "core/elements/given.h"
+#include "core/elements/wlinfluence.h"
 #include "core/pending.h"
 #include "core/shell/modelstate.h"
 

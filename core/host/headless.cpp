@@ -188,6 +188,8 @@ void installHeadless(bool toStdout) {
   cb.overspec = [] { return g_host.overspec; };
   cb.setOverspec = [](int n) { g_host.overspec = n; };
   cb.setGridKind = [](int code) { g_host.gridKind = code; };
+  cb.storeGrid = [](int code) { g_host.storedGrid = code; };
+  cb.gridCreated = [] { ++g_host.gridsCreated; };
 
   cb.showBusy = [] { ++g_host.busy; };
   cb.endBusy = [] { --g_host.busy; };

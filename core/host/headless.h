@@ -53,7 +53,7 @@ struct Headless {
   int doubletOrder = 2, overspec = 0, gridKind = 0;
   bool hasPoint = false;
   float point[2] = {0, 0};
-  int yields = 0, busy = 0;
+  int yields = 0, busy = 0, gridsCreated = 0, storedGrid = 0;
   bool stopRequested = false;
   bool throwOnFatal = false;            // tests: the fatal stop throws FatalStop
 

@@ -56,10 +56,12 @@ void installProjectLoading() {
 int main(int argc, char** argv) {
   host::installHeadless(true);
   host::headless().input = &std::cin;
-  for (int i = 1; i < argc; ++i) g_projects.emplace_back(argv[i]);
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] != '\0') g_projects.emplace_back(argv[i]);
   installProjectLoading();
   try {
     core::GUISETUP(1);
+    core::INITGRIDSCRATCH();  // as the GUI does after set-up
     core::GUISETUP(2);
     while (!host::headless().stopRequested) core::GUISETUP(0);
   } catch (const host::EndOfInput&) {

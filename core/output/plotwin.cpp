@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/output/fiplot.h"
+#include "core/output/gridstore.h"
 #include "core/pending.h"
 #include "core/shell/bridge.h"
 #include "core/shell/format.h"

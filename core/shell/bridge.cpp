@@ -204,6 +204,7 @@ int GETGUIOVERSPEC() { return ask(g_callbacks.overspec); }
 void SETGUIOVERSPEC(int n) { call(g_callbacks.setOverspec, n); }
 void SETGUIGRIDKIND(int code) { call(g_callbacks.setGridKind, code); }
 void STOREGUIGRID(int code) { call(g_callbacks.storeGrid, code); }
+void EGRIDCREATED() { call(g_callbacks.gridCreated); }
 
 // Model refresh.
 void SETGUIMODELCHANGED() { call(g_callbacks.setModelChanged); }

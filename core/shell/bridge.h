@@ -59,6 +59,7 @@ struct GuiCallbacks {
   std::function<int()> doubletOrder, overspec;
   std::function<void(int n)> setDoubletOrder, setOverspec;
   std::function<void(int code)> setGridKind, storeGrid;
+  std::function<void()> gridCreated;                               // EGRIDCREATED
   // Model refresh.
   std::function<void()> setModelChanged, refreshView, resetGuiResults, resetResults, pushModel;
   std::function<void()> reloadAquitards, reloadAreaElems, reloadStrings, reloadDensity, reloadWarels;
@@ -163,6 +164,8 @@ int GETGUIOVERSPEC();
 void SETGUIOVERSPEC(int n);
 void SETGUIGRIDKIND(int code);
 void STOREGUIGRID(int code);
+// The GUI learns that a new grid exists (called by the core directly, under the GUI's name).
+void EGRIDCREATED();
 
 // Model refresh.
 void SETGUIMODELCHANGED();

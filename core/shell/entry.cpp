@@ -5,6 +5,8 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/numerics/cmap.h"
+#include "core/output/gridfile.h"
+#include "core/output/gridstore.h"
 #include "core/output/plotopen.h"
 #include "core/output/plotwin.h"
 #include "core/pending.h"
@@ -79,7 +81,7 @@ void READGRIDFILE(const int* codes, int n) {
   PLENDPLOT();
   PLSAVEWIN();
   int status = 0;
-  IOBINFILE(IOGRIDBLOCK, GRIDVALUES, 73, MAXGRIDSIDE, PREFIX_SAVE, status);
+  IOBINFILE(IOGRIDBLOCK, GRIDVALUES, MAXGRIDSIDE, 73, status, PREFIX_SAVE);
   PLRESTWIN();
 }
 
@@ -88,26 +90,27 @@ void WRITEGRIDFILE(const int* codes, int n) {
   DRAWIN();
   PLENDPLOT();
   int status = 0;
-  IOBINFILE(IOGRIDBLOCK, GRIDVALUES, 41, MAXGRIDSIDE, PREFIX_SAVE, status);
+  IOBINFILE(IOGRIDBLOCK, GRIDVALUES, MAXGRIDSIDE, 41, status, PREFIX_SAVE);
 }
 
 void INITGRIDSCRATCH() {
   if (isTrue(LFGRNOTSET())) {
     PLAPPLYWIN();
-    GRINCR(5, MAXGRIDSIDE);
+    int ld = 0;
+    GRINCR(GRIDVALUES, ld, MAXGRIDSIDE);
   } else {
     DRAWIN();
     PLENDPLOT();
   }
   LINEBUF.FILENAME.assign(kScratchGrid);
   int status = 0;
-  IOBINFILE(IOGRIDVALUES, GRIDVALUES, 41, MAXGRIDSIDE, PREFIX_SAVE, status);
+  IOBINFILE(IOGRIDVALUES, GRIDVALUES, MAXGRIDSIDE, 41, status, PREFIX_SAVE);
 }
 
 void READGRIDSCRATCH() {
   LINEBUF.FILENAME.assign(kScratchGrid);
   int status = 0;
-  IOBINFILE(IOGRIDVALUES, GRIDVALUES, 73, MAXGRIDSIDE, PREFIX_SAVE, status);
+  IOBINFILE(IOGRIDVALUES, GRIDVALUES, MAXGRIDSIDE, 73, status, PREFIX_SAVE);
 }
 
 void WRITEGRIDSCRATCH() {
@@ -115,7 +118,7 @@ void WRITEGRIDSCRATCH() {
   PLENDPLOT();
   LINEBUF.FILENAME.assign(kScratchGrid);
   int status = 0;
-  IOBINFILE(IOGRIDVALUES, GRIDVALUES, 41, MAXGRIDSIDE, PREFIX_SAVE, status);
+  IOBINFILE(IOGRIDVALUES, GRIDVALUES, MAXGRIDSIDE, 41, status, PREFIX_SAVE);
 }
 
 void GUIALLOCWARELS() { WAALLOCATE(WORK1, MAXEQ, WORK2, NWORK2); }

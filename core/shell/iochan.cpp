@@ -180,7 +180,7 @@ LOGICAL IOATTACHFILE(LOGICAL append, int nameToken, int defunit, int mark, int u
   // Device and console names; any other name gets the directory prefix.
   if ((name[0] == 'P' && name[1] == 'R' && name[2] == '1') ||
       (name[0] == 'p' && name[1] == 'r' && name[2] == '1'))
-    name.put(1, "RN ");
+    name.put(0, "PRN ");  // the printer, named in either case
   else if (name.view().substr(0, 3) == "NUL" || name.view().substr(0, 3) == "nul")
     name.put(0, "NUL ");
   const std::string_view first4 = name.view().substr(0, 4);

@@ -2,8 +2,15 @@
 
 #include <string>
 
+#include "core/aquifer/aqinput.h"
+#include "core/aquifer/bninput.h"
+#include "core/aquifer/bnstore.h"
 #include "core/output/fiplot.h"
 #include "core/elements/givinput.h"
+#include "core/elements/reference.h"
+#include "core/elements/wlinput.h"
+#include "core/elements/gridpoint.h"
+#include "core/output/gridinput.h"
 #include "core/output/plotopen.h"
 #include "core/output/plotwin.h"
 #include "core/output/pset.h"
@@ -22,6 +29,8 @@
 #include "core/shell/switch.h"
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
+#include "core/solver/iterate.h"
+#include "core/solver/solver.h"
 
 namespace core {
 
@@ -197,7 +206,10 @@ bool run(int code, bool& rematch) {
     case 5: AREAELEMENT(); break;
     case 6: IO(GRIDVALUES, MAXGRID, 41); break;
     case 7: PLWINDOW(); break;
-    case 8: GRID(GRIDVALUES, m.MAINSHARED, MAXGRID); break;
+    case 8:
+      GRID(GRIDVALUES, m.MAINSHARED, MAXGRID, GRHEAD, GRPOTE, GRPSI, GRSURF, GRBOTT, GRLEAK, GRRRES,
+           GRLRES, GRFHEA);
+      break;
     case 9:
       PLCONLEV(GRIDVALUES, WORK2);
       DRAWIN();
@@ -234,6 +246,7 @@ bool run(int code, bool& rematch) {
     case 26: {
       std::int32_t n = 0;
       GETINT(n, 2);
+      if (!isTrue(P().LILLEGAL) && n < 1) P().LMISSING = P().LILLEGAL = LTRUE;  // no layer 0
       if (!isTrue(P().LILLEGAL)) SETLAYER(n);
       break;
     }
@@ -276,7 +289,11 @@ bool run(int code, bool& rematch) {
       }
       break;
     case 44: case 51: MLINPUT(WORK1, MAXEQ, WORK2, NWORK2); break;
-    case 45: BNINPUT(1, 0, 0, 0, 0); break;
+    case 45: {
+      int status = 0, selection = BNGETSELECTED();
+      BNINPUT(1, 0, status, selection, 0);
+      break;
+    }
     case 47: ATINPUT(WORK1, MAXEQ, WORK2, NWORK2); break;
     case 48: CLEARGUICONSOLE(); break;
     case 49: FONTNOTSUPPORTED(); break;

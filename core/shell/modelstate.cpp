@@ -4,9 +4,14 @@
 #include <string>
 
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqlayout.h"
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/refpoint.h"
 #include "core/elements/given.h"
+#include "core/elements/wells.h"
+#include "core/elements/wlinfluence.h"
+#include "core/aquifer/bnoutline.h"
+#include "core/aquifer/bnstore.h"
 #include "core/output/pens.h"
 #include "core/output/plotwin.h"
 #include "core/pending.h"
@@ -17,6 +22,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
+#include "core/solver/solver.h"
 
 namespace core {
 
@@ -27,7 +33,7 @@ namespace {
 // The new-layer question and its answers; ask false takes the yes branch silently.
 void changeLayer(int n, bool ask, bool refresh) {
   ModelState& m = MODELSTATE;
-  if (n == m.ILAYER) return;
+  if (n == m.ILAYER || n < 1) return;  // layers are numbered from 1
   if (n > AQGETNLAYERS()) {
     bool yes = true;
     if (ask) {

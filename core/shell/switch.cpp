@@ -49,7 +49,12 @@ void clearFlags() {
   PARSERSTATE.LENDLINE = LFALSE;
 }
 
-bool loadingProject() { return isTrue(LFGUILOADING()) && !isTrue(S().SWNESTED); }
+// The GUI's own load command: typed on the console while the GUI loads a project. A SWIT line
+// read from the project file itself names its file on the line.
+bool loadingProject() {
+  return isTrue(LFGUILOADING()) && !isTrue(S().SWNESTED) &&
+         isTrue(LFCONSOLEUNIT(slotUnit(kInputSlot)));
+}
 
 void consoleNameIntoBuffer() {
   getconsolename(LINEBUF.FILENAME.data(), static_cast<int>(FILENAMELEN));

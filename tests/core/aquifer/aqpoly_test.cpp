@@ -196,6 +196,7 @@ TEST_F(AqTest, ResetsAndTheChangedFlag) {
   EXPECT_EQ(d.BLAYER[1], 5.0);
   EXPECT_TRUE(isTrue(LFAQLAYERSET(2)));
   EXPECT_EQ(d.AQCURPOLY, 4);
+  EXPECT_EQ(d.AQPOLYCOUNT, 4);  // the GUI's reset leaves the count of POLY commands
 
   AQRESET();
   EXPECT_EQ(d.NLAYERS, 1);
@@ -203,9 +204,9 @@ TEST_F(AqTest, ResetsAndTheChangedFlag) {
   EXPECT_EQ(d.BLAYER[6], -55.0);
   EXPECT_FALSE(isTrue(LFAQLAYERSET(2)));
   EXPECT_EQ(d.AQCURPOLY, 0);
-  EXPECT_EQ(d.AQPOLYCOUNT, 4);  // not touched by either reset
+  EXPECT_EQ(d.AQPOLYCOUNT, 0);  // the module's RESET starts the count of POLY commands again
   EXPECT_FALSE(isTrue(d.AQCONSTON));
-  EXPECT_FALSE(isTrue(LFAQNOPOLY()));
+  EXPECT_TRUE(isTrue(LFAQNOPOLY()));
 }
 
 TEST_F(AqTest, CapacitiesAndDataQueries) {

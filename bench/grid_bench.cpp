@@ -1,0 +1,52 @@
+// Filling a grid: 500 x 500 heads over 100 discharge-specified wells in uniform flow, against the
+// same fill with a trivial point function (the cost of the loop itself).
+#include <benchmark/benchmark.h>
+
+#include "core/elements/given.h"
+#include "core/elements/gridpoint.h"
+#include "core/elements/wells.h"
+#include "core/output/gridstore.h"
+#include "core/output/plotwin.h"
+#include "core/shell/entry.h"
+#include "core/testreset.h"
+
+namespace {
+
+constexpr int kSide = 500;
+
+float trivial(const core::cfloat& z) { return z.real() + 2.0f * z.imag(); }
+
+// Uniform flow towards -x (the potential grows with x, so the aquifer is wet over the window)
+// and 10 x 10 pumping wells spread over the window; a lattice of 500 x 500 points.
+int setUp() {
+  core::resetCoreForTest();
+  core::GVSETUNIFORM(1, 1.0f, 180.0f);
+  const int label[core::WLLABELCODES] = {};
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < 10; ++j)
+      core::WLADDWELL(1, 1, core::WLKIND_GIVEN, {1100.0 + 200.0 * i, -900.0 + 200.0 * j}, 0.1, 1.0,
+                      label);
+  core::PLSETWINDOW(1000.0f, -1000.0f, 3000.0f, 1000.0f);
+  int ld = 0;
+  core::GRLATTICE(core::GRIDVALUES, ld, kSide, core::MAXGRIDSIDE);
+  return ld;
+}
+
+void fill(benchmark::State& state, core::GridPointFunction f) {
+  const int ld = setUp();
+  if (core::WLNUMBER() != 100) state.SkipWithError("the wells were not stored");
+  for (auto _ : state) {
+    core::GRFILL(core::GRIDVALUES, ld, f);
+    benchmark::DoNotOptimize(core::GRIDVALUES[0]);
+  }
+  state.SetItemsProcessed(state.iterations() * core::GRIDWIN.NX * core::GRIDWIN.NY);
+  state.counters["points"] = static_cast<double>(core::GRIDWIN.NX) * core::GRIDWIN.NY;
+}
+
+void BM_GridFillHeads(benchmark::State& state) { fill(state, core::GRHEAD); }
+void BM_GridFillTrivial(benchmark::State& state) { fill(state, trivial); }
+
+}  // namespace
+
+BENCHMARK(BM_GridFillHeads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridFillTrivial)->Unit(benchmark::kMillisecond);

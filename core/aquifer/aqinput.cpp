@@ -1,0 +1,264 @@
+#include "core/aquifer/aqinput.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqmhead.h"
+#include "core/aquifer/aqpoly.h"
+#include "core/aquifer/bninput.h"
+#include "core/aquifer/bnstore.h"
+#include "core/elements/superposition.h"
+#include "core/shell/bridge.h"
+#include "core/shell/files.h"
+#include "core/shell/format.h"
+#include "core/shell/helpfiles.h"
+#include "core/shell/linebuf.h"
+#include "core/shell/lines.h"
+#include "core/shell/modelstate.h"
+#include "core/shell/module_loop.h"
+#include "core/shell/readers.h"
+#include "core/shell/tokens.h"
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view kTable =
+    "LAYE POLY BASE PERM THIC PORO HELP RETU RESE SYSB GLOB MHEA DELT SOLV COMM ORDE OVER AUTO $";
+constexpr std::string_view kMissing = "+++ ILLEGAL OR MISSING PARAMETERS IN AQUIFER +++";
+constexpr std::string_view kIllegal = "+++ ILLEGAL COMMAND IN AQUIFER +++";
+const MenuSpec kMenu{"aqui#", kMissing, kIllegal, kTable};
+
+enum Command {
+  LAYE = 1, POLY, BASE, PERM, THIC, PORO, HELP, RETU, RESE, SYSB, GLOB, MHEA, DELT, SOLV, COMM,
+  ORDE, OVER, AUTO
+};
+
+constexpr int kMaxSides = 5000;  // sides of a property polygon
+
+// State kept between calls of the module.
+struct AqInputState {
+  int layer = 1;                 // layer that the data commands address
+  bool sysFlag = false;          // a system base was given; never cleared
+  double sysBase = 0.0;
+  double delta = 0.0;            // stored with each measured head entered afterwards
+  std::int32_t snapshot = 0;     // AQPOLYCOUNT when the last property polygon was begun
+};
+AqInputState g_state;
+
+// The integer vectors of the measured-head elimination.
+int g_colAtPos[MAXMH + 2];
+int g_posOfCol[MAXMH + 2];
+
+ParserState& P() { return PARSERSTATE; }
+bool flagged() { return isTrue(P().LMISSING) || isTrue(P().LILLEGAL); }
+bool validLayer(int layer) { return layer >= 1 && layer <= MAXAQLAYERS; }
+
+void banner() {
+  writeLines(2, {"\\\\\\  MODULE=AQUIFER; LAYER=" + fmtI(g_state.layer, 4) +
+                     "    LEVEL=1    ROUTINE=INPUT             ///",
+                 "<LAYER>(NUMBER)<POLYGON>(KEY)<PERMEABILITY>(X,Y,K)<THICKNESS>(X,Y,H)",
+                 "<BASE>(X,Y,B)<SYSBASE>(ELEVATION)<POROSITY>(X,Y,N)<MHEAD><DELTA><HELP>",
+                 "<ORDER>(N)<OVERSPEC>(N)<AUTO>(<ON>/<OFF>)<SOLVE>(<ON>/<OFF>)<RESET><RETURN>"});
+}
+
+void layerCommand() {
+  std::int32_t n = 0;
+  GETINT(n, 2);
+  if (flagged()) return;
+  if (n < 1) {  // no layer below the top one
+    P().LMISSING = LTRUE;
+    return;
+  }
+  PUTILAYER(n, LFALSE, LTRUE);
+  g_state.layer = GETLAYER();
+}
+
+void dropPolyCount() {
+  if (AQDATA.AQPOLYCOUNT > 0) --AQDATA.AQPOLYCOUNT;
+}
+
+void polyCommand() {
+  AqData& a = AQDATA;
+  if (a.AQPOLYCOUNT >= MAXAQPOLY) {
+    writeLines(3, {"+++MAXIMUM NUMBER OF CONTOURS " + fmtI(MAXAQPOLY, 4) + " EXCEEDED+++"});
+    return;
+  }
+  ++a.AQPOLYCOUNT;
+  int p = 0;
+  if (!tokenPresent(2)) {
+    int status = 0;
+    int selection = BNGETSELECTED();
+    BNINPUT(2, 0, status, selection, kMaxSides);
+    if (status != 0) {
+      dropPolyCount();
+      return;
+    }
+    p = selection;
+  } else {
+    BNFINDKEY(2, p);
+    if (p < 0) {
+      TOKENFILENAME(2);
+      writeLines(3, {"+++POLYGON WITH KEY " +
+                     std::string(LINEBUF.FILENAME.view().substr(0, MAXBNKEY)) + " NOT FOUND+++"});
+      dropPolyCount();
+      P().LMISSING = LTRUE;
+      return;
+    }
+  }
+  if (BNNSIDES(p) <= kMaxSides) {
+    a.AQCURPOLY = p;
+  } else {
+    writeLines(3, {"+++THE MAXIMUM NUMBER OF SIDES, " + fmtI(kMaxSides, 4) +
+                   " HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"});
+    dropPolyCount();
+  }
+}
+
+// The property polygon that a data point of the module layer joins: the last one, unless a POLY
+// came since it was begun or it belongs to another layer or keyed polygon. 0 when refused.
+int propertyPolygon() {
+  AqData& a = AQDATA;
+  const int last = a.NAQPOLY;
+  const bool fresh = a.AQPOLYCOUNT > g_state.snapshot || last < 1 ||
+                     a.AQPOLYLAYER[last] != g_state.layer || a.AQPOLYBN[last] != a.AQCURPOLY;
+  if (!fresh) return last;
+  const int c = AQADDPOLY(g_state.layer, a.AQCURPOLY);
+  if (c > 0) g_state.snapshot = a.AQPOLYCOUNT;
+  return c;
+}
+
+// BASE, PERM, THIC, PORO: the layer's value, or a data point in the current polygon.
+void valueCommand(int kind) {
+  AqData& a = AQDATA;
+  if (!validLayer(g_state.layer)) {
+    P().LMISSING = LTRUE;
+    return;
+  }
+  if (a.AQCURPOLY == 0) {
+    double value = 0.0;
+    GETDBLE(value, 2);
+    if (!flagged()) aqSetLayerValue(kind, g_state.layer, value);
+    return;
+  }
+  double xy[2] = {0.0, 0.0};
+  GETDBLE2KEEP(xy, 2);
+  double value = 0.0;
+  GETDBLE(value, 4);
+  if (flagged()) return;  // the point is discarded; the prompt reports it
+  if (!aqAcceptValue(kind, value)) return;
+  if (a.NAQDATA >= MAXAQDATA) {
+    writeLines(3, {"+++NUMBER OF DATA POINTS EXCEEDS MAX. (" + fmtI(MAXAQDATA, 4) +
+                   "); LAST ENTRY VOID +++"});
+    return;
+  }
+  const int c = propertyPolygon();
+  if (c < 1) return;
+  AQADDDATA(kind, g_state.layer, c, value, {xy[0], xy[1]});
+}
+
+// RETURN: true when the module is left.
+bool returnCommand(double* work, int maxEquations, double* vector, int vectorLength) {
+  LOGICAL error = LFALSE;
+  AQCHECKSEP(LF(g_state.sysFlag), g_state.sysBase, error, LTRUE, LFALSE);
+  if (isTrue(error)) return false;
+  const std::size_t part = static_cast<std::size_t>(std::max(vectorLength, 0) / 4);
+  const std::size_t ints = std::min<std::size_t>(part, MAXMH + 2);
+  const std::size_t workSize =
+      maxEquations > 0 ? static_cast<std::size_t>(maxEquations) * maxEquations + 2 : 0;
+  int overflow = 0;
+  AQSOLVEMHEAD(std::span<double>(work, workSize), maxEquations, std::span<double>(vector, part),
+               std::span<double>(vector + part, part), std::span<int>(g_colAtPos, ints),
+               std::span<int>(g_posOfCol, ints), overflow);
+  return true;
+}
+
+// Reads a value of token 2 into target when it can be read.
+void readDouble(double& target) {
+  double value = target;
+  GETDBLE(value, 2);
+  if (!flagged()) target = value;
+}
+
+}  // namespace
+
+void resetAqInputForTest() { g_state = AqInputState{}; }
+
+void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength) {
+  AqData& a = AQDATA;
+  g_state.layer = GETCURLAYER();
+  P().LMISSING = P().LILLEGAL = LFALSE;
+  g_state.snapshot = a.AQPOLYCOUNT;
+  int waiting = -1;  // a command that ended the MHEAD level
+  for (;;) {
+    int position = waiting;
+    if (waiting >= 0) {
+      waiting = -1;
+    } else {
+      position = menuPass(kMenu, banner);
+    }
+    switch (position) {
+      case LAYE: layerCommand(); break;
+      case POLY: polyCommand(); break;
+      case BASE: valueCommand(3); break;
+      case PERM: valueCommand(1); break;
+      case THIC: valueCommand(2); break;
+      case PORO: valueCommand(4); break;
+      case HELP:
+        LINEBUF.FILENAME = HELP_AQUIFER;
+        SHOWTEXTFILE(1);
+        break;
+      case RETU:
+        if (returnCommand(work, maxEquations, vector, vectorLength)) return;
+        break;
+      case RESE:
+        if (isTrue(LFSURE())) {
+          AQRESET();
+          g_state.snapshot = a.AQPOLYCOUNT;
+        }
+        break;
+      case SYSB: {
+        double value = g_state.sysBase;
+        GETDBLE(value, 2);
+        if (!flagged()) {
+          g_state.sysBase = value;
+          g_state.sysFlag = true;
+        }
+        break;
+      }
+      case GLOB: a.AQCURPOLY = 0; break;
+      case MHEA: waiting = AQMHEADINPUT(g_state.layer, a.AQCURPOLY, g_state.delta); break;
+      case DELT: readDouble(g_state.delta); break;
+      case SOLV: {
+        int onoff = 0;
+        const LOGICAL on = LFONOFF(onoff, 2);
+        if (!flagged()) a.AQCONSTON = on;
+        break;
+      }
+      case ORDE:
+      case OVER: {
+        std::int32_t n = 0;
+        GETINT(n, 2);
+        if (flagged()) break;
+        if (position == ORDE)
+          SETGUIDOUBLETORDER(n);
+        else
+          SETGUIOVERSPEC(n);
+        break;
+      }
+      case AUTO: {
+        int onoff = 0;
+        const LOGICAL on = LFONOFF(onoff, 2);
+        if (!flagged()) SETGUIAUTODOUBLETS(on);
+        break;
+      }
+      default: break;  // COMMENT, or a line reported at the next prompt
+    }
+  }
+}
+
+}  // namespace core

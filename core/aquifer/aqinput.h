@@ -1,0 +1,16 @@
+// The AQUIFER command module: layer properties of the infinite aquifer, property polygons and
+// their data points, the system base, measured heads, the polygon constants switch and the GUI's
+// automatic-doublet settings. RETURN prepares the family and fits the measured heads.
+#pragma once
+
+namespace core {
+
+// Runs the AQUIFER menu until a RETURN whose preparation succeeds. work: the elimination array
+// (maxEquations * maxEquations + 2 doubles); vector: the second work vector of vectorLength
+// doubles. Both serve only the measured-head fit at RETURN.
+void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength);
+
+// Test-only: the module's state at its start-up contents.
+void resetAqInputForTest();
+
+}  // namespace core

@@ -1,0 +1,85 @@
+#include "core/elements/reference.h"
+
+#include <string_view>
+
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/refpoint.h"
+#include "core/elements/superposition.h"
+#include "core/shell/chars.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+#include "core/shell/modelstate.h"
+#include "core/shell/module_loop.h"
+#include "core/shell/readers.h"
+#include "core/shell/tokens.h"
+#include "core/solver/solver.h"
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view kTable = "LAYE RETU $";
+const MenuSpec kMenu{"reference#", "+++ILLEGAL OR MISSING PARAMETERS IN REFERENCE+++",
+                     "+++ILLEGAL COMMAND IN REFERENCE+++", kTable};
+
+ParserState& P() { return PARSERSTATE; }
+bool bad() { return isTrue(P().LILLEGAL) || isTrue(P().LMISSING); }
+
+void banner(int layer) {
+  writeLines(2, {"\\\\\\  Module=REFERENCE;      Layer=  " + fmtI(layer, 4) +
+                     "  Level=1    Routine=INPUT        ///",
+                 "(XREF,YREF,HEADREF)<HELP><LAYER>(I)"});
+}
+
+// A data line for the module layer; the layer advances to the next one.
+void store(int& layer) {
+  float xy[2];
+  GETREAL2(xy, 1);
+  const float head = TOKENREAL(3);
+  if (bad()) return;  // reported before the next prompt
+  if (layer > AQGETNLAYERS()) layer = AQCHKLAYER(layer);
+  PutRfPoint(layer, static_cast<double>(head),
+             cdouble(static_cast<double>(xy[0]), static_cast<double>(xy[1])), LTRUE);
+  PutRfChanged(LTRUE);
+  if (layer < MAXAQLAYERS) layer = AQCHKLAYERNR(layer + 1);
+  SOMARKNEW();
+}
+
+}  // namespace
+
+void REFERENCE(LOGICAL& handBack) {
+  handBack = LFALSE;
+  int layer = GETCURLAYER();
+  P().LILLEGAL = LFALSE;
+  P().LMISSING = LFALSE;
+  for (;;) {
+    menuStart(kMenu);
+    banner(layer);
+    IOLINES(1, 0);
+    TOKENIZE();
+    if (!tokenPresent(1) || isTrue(P().LENDLINE)) continue;  // empty or comment line
+    char c = ' ';
+    TOKENCHAR(c, 1);
+    if (isTrue(P().LMISSING)) continue;
+    if (!isTrue(LFLETTER(c))) {
+      store(layer);
+      continue;
+    }
+    int position = 0;
+    KWMATCH(kTable, 1, position);
+    if (isTrue(P().LILLEGAL) && !isTrue(P().LMISSING)) {  // not ours: MAIN takes the line
+      P().LILLEGAL = LFALSE;
+      handBack = LTRUE;
+      return;
+    }
+    if (bad() || isTrue(P().LENDLINE)) continue;
+    if (position == 2) return;  // RETU
+    std::int32_t n = layer;     // LAYE
+    GETINT(n, 2);
+    if (bad()) continue;
+    layer = AQCHKLAYER(n);
+    SETLAYER(layer);
+  }
+}
+
+}  // namespace core

@@ -1,0 +1,253 @@
+#include "core/elements/wlinfluence.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/refpoint.h"
+#include "core/elements/superposition.h"
+#include "core/elements/wells.h"
+#include "core/output/plotprim.h"
+#include "core/output/plotwin.h"
+#include "core/shell/fileio.h"
+#include "core/shell/format.h"
+#include "core/shell/modelstate.h"
+#include "core/solver/solver.h"
+
+namespace core {
+
+namespace {
+
+constexpr double kTwoPiInv = 0.15915494309189535;   // transient discharge
+constexpr double kFourPiInvNeg = -0.07957747154594767;  // transient potential
+constexpr double kFourPiNeg = -12.566370614359172;   // storage term
+constexpr double kUMax = 50.0;
+
+bool layerOk(int layer) { return layer >= 1 && layer <= MAXWLLAYERS; }
+
+// Unit-well potential of slot k: 0 on and inside the rim.
+inline cfloat omegaUnit(const WlData& d, int k, const cfloat& z) {
+  const float dx = z.real() - d.ZW[k].real();
+  const float dy = z.imag() - d.ZW[k].imag();
+  const double dist = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+  const float rw = d.RW[k];
+  if (static_cast<double>(rw) >= dist) return cfloat(0.0f, 0.0f);
+  return d.RTWOPI * std::log(cfloat(dx / rw, dy / rw));
+}
+
+// Unit-well discharge: 0 strictly inside the rim.
+inline cfloat dischUnit(float factor, const cfloat& z, const cfloat& centre, float radius) {
+  const double dx = z.real() - centre.real();
+  const double dy = z.imag() - centre.imag();
+  const double d2 = dx * dx + dy * dy;
+  if (std::sqrt(d2) < static_cast<double>(radius) || d2 == 0.0) return cfloat(0.0f, 0.0f);
+  const double f = -static_cast<double>(factor) / d2;
+  return cfloat(static_cast<float>(f * dx), static_cast<float>(-f * dy));
+}
+
+// u of a transient well at squared distance d2 after dt.
+inline double theisU(const WlData& d, int k, double d2, double dt) {
+  const double rw = d.RW[k];
+  const double r2 = d2 > rw * rw ? d2 : rw * rw;
+  return d.THEISFAC[k] * r2 / dt;
+}
+
+inline float theisPot(const WlData& d, int k, const cfloat& z, double t) {
+  const double dt = t - static_cast<double>(d.HW[k]);
+  if (dt <= 0.0) return 0.0f;
+  const double dx = z.real() - d.ZW[k].real();
+  const double dy = z.imag() - d.ZW[k].imag();
+  double u = theisU(d, k, dx * dx + dy * dy, dt);
+  return static_cast<float>(kFourPiInvNeg * WLEXPINT(u));
+}
+
+inline cfloat theisDisch(const WlData& d, int k, const cfloat& z, double t) {
+  const double dt = t - static_cast<double>(d.HW[k]);
+  if (dt <= 0.0) return cfloat(0.0f, 0.0f);
+  const double dx = static_cast<float>(z.real() - d.ZW[k].real());
+  const double dy = static_cast<float>(z.imag() - d.ZW[k].imag());
+  const double d2 = dx * dx + dy * dy;
+  const double rw = d.RW[k];
+  const double r2 = d2 > rw * rw ? d2 : rw * rw;
+  const double u = d.THEISFAC[k] * r2 / dt;
+  if (!(u <= kUMax) || r2 == 0.0) return cfloat(0.0f, 0.0f);
+  const double f = -std::exp(-u) * kTwoPiInv / r2;
+  return cfloat(static_cast<float>(f * dx), static_cast<float>(-f * dy));
+}
+
+const char* const kOutlineNames[4] = {"disch.spec.well", "head  spec.well", "multi-aquifer well",
+                                      "transient well"};
+
+}  // namespace
+
+void WLOMEGACOEF(cfloat& out, const cfloat& z, int slot) {
+  if (slot < 1 || slot > MAXWELLS) {
+    out = cfloat(0.0f, 0.0f);
+    return;
+  }
+  out = omegaUnit(WLDATA, slot, z);
+}
+
+void WLDISCHCOEF(cfloat& out, const cfloat& z, const cfloat& centre, float radius) {
+  out = dischUnit(WLDATA.RTWOPI, z, centre, radius);
+}
+
+void WLOMEGAGIVEN(cfloat& out, int layer, const cfloat& z) {
+  out = cfloat(0.0f, 0.0f);
+  if (!layerOk(layer)) return;
+  const WlData& d = WLDATA;
+  const std::int32_t* list = d.LSTGIVEN[layer];
+  for (int i = 1, n = d.NGIVEN[layer]; i <= n; ++i) {
+    const int k = list[i];
+    out += d.QW[k] * omegaUnit(d, k, z);
+  }
+  const int nt = d.NTRANS[layer];
+  if (nt == 0) return;
+  const double t = GETTIME();
+  float phi = out.real();
+  for (int i = 1; i <= nt; ++i) {
+    const int k = d.LSTTRANS[layer][i];
+    phi += d.QW[k] * theisPot(d, k, z, t);
+  }
+  out.real(phi);
+}
+
+void WLOMEGADEP(cfloat& out, int layer, const cfloat& z) {
+  out = cfloat(0.0f, 0.0f);
+  if (!layerOk(layer)) return;
+  const WlData& d = WLDATA;
+  for (int i = 1, n = d.NHEAD[layer]; i <= n; ++i) {
+    const int k = d.LSTHEAD[layer][i];
+    out += d.QW[k] * omegaUnit(d, k, z);
+  }
+  for (int i = 1, n = d.NMAQPIECE[layer]; i <= n; ++i) {
+    const int k = d.LSTMAQPIECE[layer][i];
+    out += d.QW[k] * omegaUnit(d, k, z);
+  }
+}
+
+void WLDISCHGIVEN(cfloat& out, int layer, const cfloat& z) {
+  out = cfloat(0.0f, 0.0f);
+  if (!layerOk(layer)) return;
+  const WlData& d = WLDATA;
+  for (int i = 1, n = d.NGIVEN[layer]; i <= n; ++i) {
+    const int k = d.LSTGIVEN[layer][i];
+    out += d.QW[k] * dischUnit(d.RTWOPI, z, d.ZW[k], d.RW[k]);
+  }
+  const int nt = d.NTRANS[layer];
+  if (nt == 0) return;
+  const double t = GETTIME();
+  for (int i = 1; i <= nt; ++i) {
+    const int k = d.LSTTRANS[layer][i];
+    out += d.QW[k] * theisDisch(d, k, z, t);
+  }
+}
+
+void WLDISCHDEP(cfloat& out, int layer, const cfloat& z) {
+  out = cfloat(0.0f, 0.0f);
+  if (!layerOk(layer)) return;
+  const WlData& d = WLDATA;
+  for (int i = 1, n = d.NHEAD[layer]; i <= n; ++i) {
+    const int k = d.LSTHEAD[layer][i];
+    out += d.QW[k] * dischUnit(d.RTWOPI, z, d.ZW[k], d.RW[k]);
+  }
+  for (int i = 1, n = d.NMAQPIECE[layer]; i <= n; ++i) {
+    const int k = d.LSTMAQPIECE[layer][i];
+    out += d.QW[k] * dischUnit(d.RTWOPI, z, d.ZW[k], d.RW[k]);
+  }
+}
+
+double WLDPOTDT(int layer, const cdouble& z, double t) {
+  if (!layerOk(layer)) return 0.0;
+  const WlData& d = WLDATA;
+  double sum = 0.0;
+  for (int i = 1, n = d.NTRANS[layer]; i <= n; ++i) {
+    const int k = d.LSTTRANS[layer][i];
+    sum += d.QW[k] * WLTHEISDPDT(z, t, k);
+  }
+  return static_cast<float>(sum);
+}
+
+double WLEXPINT(double& u) {
+  if (u <= 1.0) {
+    if (u == 0.0) u = DTINY();
+    return ((((0.00107857 * u - 0.00976004) * u + 0.05519968) * u - 0.24991055) * u +
+            0.99999193) * u - 0.57721566 - std::log(u);
+  }
+  if (u <= kUMax)
+    return ((u + 2.334733) * u + 0.250621) / ((u + 3.330657) * u + 1.681534) / (u * std::exp(u));
+  return 0.0;
+}
+
+float WLTHEISPOT(const cfloat& z, int slot) {
+  if (slot < 1 || slot > MAXWELLS) return 0.0f;
+  return theisPot(WLDATA, slot, z, GETTIME());
+}
+
+void WLTHEISDISCH(cfloat& out, const cfloat& z, int slot) {
+  out = slot < 1 || slot > MAXWELLS ? cfloat(0.0f, 0.0f) : theisDisch(WLDATA, slot, z, GETTIME());
+}
+
+double WLTHEISDPDT(const cdouble& z, double t, int slot) {
+  if (slot < 1 || slot > MAXWELLS) return 0.0;
+  const WlData& d = WLDATA;
+  const double dt = t - static_cast<double>(d.HW[slot]);
+  if (dt <= DTINY()) return 0.0;
+  const cdouble dz = z - cdouble(d.ZW[slot]);
+  const double u = theisU(d, slot, std::norm(dz), dt);
+  if (!(u <= kUMax)) return 0.0;
+  return std::exp(-u) * (d.SYIELD[slot] / kFourPiNeg) / dt;
+}
+
+void WLMAQHEAD(int j, int layer) {
+  if (SOGETCOINC() > 0) WLWORK.LUSEHEADS = LTRUE;
+  WlData& d = WLDATA;
+  if (!layerOk(layer) || j < 1 || j > d.NMAQTOP[layer]) return;
+  const int k = d.LSTMAQTOP[layer][j];
+  const int nl = d.MAQNL[k];
+  if (nl < 1 || k + nl - 1 > MAXWELLS || layer + nl - 1 > MAXWLLAYERS) return;
+  const cfloat zc(d.ZW[k].real() + d.RW[k], d.ZW[k].imag());
+  float sum = 0.0f;
+  for (int m = 1; m <= nl; ++m) {
+    const int l = layer + m - 1;
+    sum += isTrue(WLWORK.LUSEHEADS) ? SPHEAD(l, zc) : GetRfHeadR4(l);
+  }
+  const float havg = sum / static_cast<float>(nl);
+  for (int m = 1; m <= nl; ++m) {
+    d.MAQHAVG[k + m - 1] = havg;
+    d.MAQTRANS[k + m - 1] = AQTRANSR4(layer + m - 1, havg, zc);
+  }
+}
+
+namespace {
+
+// Calls f(name, slot) for every well of the layer: discharge-specified, head-specified,
+// multi-aquifer pieces, transient.
+template <class F>
+void eachWell(int layer, F&& f) {
+  const WlData& d = WLDATA;
+  for (int i = 1; i <= d.NGIVEN[layer]; ++i) f(0, d.LSTGIVEN[layer][i]);
+  for (int i = 1; i <= d.NHEAD[layer]; ++i) f(1, d.LSTHEAD[layer][i]);
+  for (int i = 1; i <= d.NMAQPIECE[layer]; ++i) f(2, d.LSTMAQPIECE[layer][i]);
+  for (int i = 1; i <= d.NTRANS[layer]; ++i) f(3, d.LSTTRANS[layer][i]);
+}
+
+}  // namespace
+
+void WLLAYOUT(int layer) {
+  if (!isTrue(WLDATA.LWLDRAW) || !layerOk(layer)) return;
+  eachWell(layer, [](int, int k) {
+    const float p[2] = {WLDATA.ZW[k].real(), WLDATA.ZW[k].imag()};
+    PLMOVEDRAW(p, -1);
+  });
+}
+
+void WLWRITEBNA(int layer, int unit) {
+  if (!isTrue(WLDATA.LWLDRAW) || !layerOk(layer)) return;
+  eachWell(layer, [unit](int name, int k) {
+    fioWriteLine(unit, "\"" + std::string(kOutlineNames[name]) + "\" \"\" 1");
+    fioWriteLine(unit, fmtE(WLDATA.ZW[k].real(), 13, 5) + fmtE(WLDATA.ZW[k].imag(), 13, 5));
+  });
+}
+
+}  // namespace core

@@ -1,0 +1,184 @@
+#include "core/output/gridinput.h"
+
+#include <string>
+
+#include "core/elements/gridpoint.h"
+#include "core/output/gridout.h"
+#include "core/output/gridstore.h"
+#include "core/output/plotwin.h"
+#include "core/shell/bridge.h"
+#include "core/shell/files.h"
+#include "core/shell/format.h"
+#include "core/shell/helpfiles.h"
+#include "core/shell/linebuf.h"
+#include "core/shell/lines.h"
+#include "core/shell/modelstate.h"
+#include "core/shell/module_loop.h"
+#include "core/shell/readers.h"
+#include "core/shell/tokens.h"
+
+namespace core {
+
+GridInputState GRIDINPUT;
+
+namespace {
+
+constexpr std::string_view kTable1 =
+    "TITL HEAD POTE PSI SURF BOTT WIND GRID HELP WRIT SWRI LEAK RRES LRES FHEA DENS FWHE ELEV "
+    "ERLE $";
+constexpr std::string_view kTable2 = "MHEA ERHE SXDI SYDI SZDI MRES MFHE AWRI RETU $";
+constexpr int kTable1Size = 19;
+
+constexpr MenuSpec kMenu{"grid#", "+++ILLEGAL OR MISSING PARAMETERS IN GRID+++",
+                         "+++ILLEGAL COMMAND IN GRID+++", kTable1};
+
+ParserState& P() { return PARSERSTATE; }
+
+void banner() {
+  writeLines(2, {"\\\\\\  Module=GRID                Level=1    Routine=INPUT      "
+                 "       ///",
+                 "<HEAD><POTENTIAL><PSI><LEAKAGE><SURFACE><ERLEAK>"
+                 "<RRESISTIVITY><LRESISTIVITY>",
+                 "<FHEAD><FWHEAD><DENSITY><GRID>(NX)<ELEVATION>(Z)"
+                 "<MHEAD><ERHEAD>",
+                 "<MRES><MFHEAD><SXDISCHARGE><SYDISCHARGE><SZDISCHARGE>",
+                 "<TITLE><WINDOW>[X1,Y1,X2,Y2]<HELP><WRITE><SWRITE><AWRITE>"
+                 "<RETURN>"});
+}
+
+// Reads a line and matches token 1 against both tables: the code (1..28), or 0 when a flag is
+// set or the line holds nothing to act on.
+int readCode() {
+  IOLINES(1, 0);
+  TOKENIZE();
+  P().LMISSING = P().LILLEGAL = P().LENDLINE = LFALSE;
+  int position = 0;
+  KWMATCH(kTable1, 1, position);
+  if (isTrue(P().LENDLINE) || isTrue(P().LMISSING)) return 0;
+  if (!isTrue(P().LILLEGAL)) return position;
+  P().LILLEGAL = LFALSE;
+  KWMATCH(kTable2, 1, position);
+  if (isTrue(P().LMISSING) || isTrue(P().LILLEGAL) || isTrue(P().LENDLINE)) return 0;
+  return position + kTable1Size;
+}
+
+// GRID n: true when a grid was computed. A missing or unreadable n computes nothing and leaves
+// the parser's flag for the menu to report.
+bool computeGrid(float* values, int& ld, int maxgrid, const GridFirstFunctions& first) {
+  if (GRIDWIN.PLSCALE <= 0.0f) {
+    writeLines(3, {"+++MISSING WINDOW PARAMETERS+++"});
+    return false;
+  }
+  const int n = TOKENINT(2);
+  if (isTrue(P().LMISSING) || isTrue(P().LILLEGAL)) return false;
+  GRCOMPUTE(values, ld, maxgrid, first, n);
+  return true;
+}
+
+void titleDialogue() {
+  writeLines(3, {"ENTER TITLE OF LESS THAN 17 CHARACTERS, INCLUDING BLANKS",
+                 "PRESS ENTER FOR DISPLAY OF CURRENT TITLE"});
+  IOLINES(1, 1);
+  const int n = static_cast<int>(LINEBUF.LINE.lenTrim());
+  if (n == 0) {
+    SHOWTITLE(1);
+    return;
+  }
+  if (n > 16)
+    writeLines(2, {"++++TITLE MUST BE LESS THAN 17 CHARACTERS; HAS BEEN TRUNCATED"
+                   "+++"});
+  PUTTITLE(LINEBUF.LINE.view(), n > 16 ? 16 : n);
+}
+
+void elevation() {
+  if (!tokenPresent(2)) {
+    float z = 0.0f;
+    LOGICAL top = LFALSE, base = LFALSE;
+    std::string line;
+    if (!isTrue(GRGETELEV(z, top, base)))
+      line = "ELEVATION FOR GRID IS NOT SET";
+    else if (isTrue(top))
+      line = "ELEVATION FOR GRID IS SET TO THE TOP OF THE LAYER";
+    else if (isTrue(base))
+      line = "ELEVATION FOR GRID IS SET TO THE BASE OF THE LAYER";
+    else
+      line = "ELEVATION FOR GRID IS SET TO:" + fmtE(z, 13, 5);
+    writeLines(4, {line});
+    return;
+  }
+  const char c = tokenText(2)[0];
+  if (c == 'T' || c == 't' || c == 'B' || c == 'b') {
+    int position = 0;
+    KWMATCH("TOP BASE $", 2, position);
+    if (isTrue(P().LILLEGAL)) return;
+    GRSETELEV(0.0f, LF(position == 1), LF(position == 2));
+    return;
+  }
+  float z = 0.0f;
+  GETREAL(z, 2);
+  if (isTrue(P().LILLEGAL)) return;
+  GRSETELEV(z, LFALSE, LFALSE);
+}
+
+}  // namespace
+
+void GRID(float* values, int& ld, int maxgrid, GridPointFunction grhead, GridPointFunction grpote,
+          GridPointFunction grpsi, GridPointFunction grsurf, GridPointFunction grbott,
+          GridPointFunction grleak, GridPointFunction grrres, GridPointFunction grlres,
+          GridPointFunction grfhea) {
+  const GridFirstFunctions first{grhead, grpote, grpsi,  grsurf, grbott,
+                                 grleak, grrres, grlres, grfhea};
+  ld = GRIDWIN.NX;
+  if (tokenPresent(2) && computeGrid(values, ld, maxgrid, first)) return;
+  for (;;) {
+    menuStart(kMenu);
+    banner();
+    const int code = readCode();
+    switch (code) {
+      case 0: break;
+      case 1: titleDialogue(); break;
+      case 2: case 3: case 4: case 5: case 6: GRSETKIND(code - 1); break;
+      case 7: PLWINDOW(); break;
+      case 8:
+        if (computeGrid(values, ld, maxgrid, first)) return;
+        break;
+      case 9:
+        LINEBUF.FILENAME.blank();
+        LINEBUF.FILENAME.assign(HELP_GRID);
+        SHOWTEXTFILE(1);
+        break;
+      case 10:
+        if (!GRWRIT(values, ld)) return;
+        break;
+      case 11: GRSWRI(values, ld); break;
+      case 12: case 13: case 14: case 15: GRSETKIND(code - 6); break;
+      case 16: case 17: GRSETKIND(code - 3); break;
+      case 18: elevation(); break;
+      case 19: GRSETKIND(GRKIND_ERLE); break;
+      case 20: case 21: GRSETKIND(code - 9); break;
+      case 22: case 23: case 24: case 25: case 26: GRSETKIND(code - 7); break;
+      case 27: GRAWRI(values, ld); break;
+      case 28: return;
+      default: break;
+    }
+  }
+}
+
+void GRSYNCWIN(LOGICAL on) {
+  if (isTrue(on)) {
+    GRIDINPUT.LFITWINDOW = LTRUE;
+    GETGUIWINDOW();
+    writeLines(4, {"ORVIK WINDOW WILL BE SYNCRONIZED TO FIT GUI CANVAS"});
+    return;
+  }
+  if (isTrue(P().LMISSING) || isTrue(P().LILLEGAL)) return;
+  GRIDINPUT.LFITWINDOW = LFALSE;
+  writeLines(4, {"ORVIK WINDOW WILL REMAIN FIXED (IT WILL NOT BE FIT TO GUI CAN"
+                 "VAS)"});
+}
+
+LOGICAL LFPLFITWINDOW() { return GRIDINPUT.LFITWINDOW; }
+
+void resetGridInputForTest() { GRIDINPUT = GridInputState{}; }
+
+}  // namespace core

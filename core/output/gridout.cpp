@@ -1,0 +1,186 @@
+#include "core/output/gridout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "core/aquifer/aqlayout.h"
+#include "core/elements/superposition.h"
+#include "core/elements/wlinfluence.h"
+#include "core/output/gridstore.h"
+#include "core/output/plotwin.h"
+#include "core/pending.h"
+#include "core/shell/fileio.h"
+#include "core/shell/files.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+#include "core/shell/modelstate.h"
+#include "core/shell/module_loop.h"
+#include "core/shell/units.h"
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view kSubTable = "LAYO GRID RETU $";
+constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS IN GRID+++";
+constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN GRID+++";
+constexpr int kPerLine = 5;
+
+float valueAt(const float* values, int ld, int i, int j) {
+  return values[static_cast<std::size_t>(i) +
+                static_cast<std::size_t>(j) * static_cast<std::size_t>(ld)];
+}
+
+// An integer right-aligned in at least w columns, never cut.
+std::string fullInt(std::int64_t v, int w) {
+  std::string s = std::to_string(v);
+  return s.size() >= static_cast<std::size_t>(w) ? s : std::string(w - s.size(), ' ') + s;
+}
+
+// Row j (0-based) of the grid, five values to a line.
+void writeRow(const float* values, int ld, int nx, int j, int unit) {
+  std::string line;
+  for (int i = 0; i < nx; ++i) {
+    line += fmtE(valueAt(values, ld, i, j), 13, 5);
+    if ((i + 1) % kPerLine == 0 || i + 1 == nx) {
+      fioWriteLine(unit, line);
+      line.clear();
+    }
+  }
+}
+
+// The grid's shape as the writers use it; none when the shape is not a valid one.
+void gridShape(int& nx, int& ny) {
+  nx = GRIDWIN.NX;
+  ny = GRIDWIN.NY;
+  if (grCurrentCount() == 0) nx = ny = 0;
+}
+
+// A new text file on a temporary unit, named at the prompt. The unit is returned by the guard.
+enum class NewFile { Open, NoUnit, NotCreated };
+NewFile createFile(TempUnit& unit) {
+  if (!unit.ok()) return NewFile::NoUnit;
+  int status = 0;
+  CRFILEDIR(unit.unit(), FILE_TEXT, status, PREFIX_OUTPUT);
+  return status == 0 ? NewFile::Open : NewFile::NotCreated;
+}
+
+enum class SubMenu { ArcInfo, Surfer };
+
+void subMenu(SubMenu which, const float* values, int ld) {
+  SYNCFROMGUI();
+  const int layer = GETCURLAYER();
+  const MenuSpec spec{"", kMissing, kIllegal, kSubTable, false};
+  for (;;) {
+    const int code = menuPass(spec, [which] {
+      if (which == SubMenu::ArcInfo)
+        writeLines(2, {"\\\\\\  Module=GRID         Level=2  Routine=ARCINFO INPUT       "
+                       "       ///",
+                       "<GRID><RETURN>"});
+      else
+        writeLines(2, {"\\\\\\  Module=GRID         Level=2  Routine=SURFER INPUT        "
+                       "       ///",
+                       "<LAYOUT><GRID><RETURN>"});
+    });
+    if (code == 3) return;
+    if (code != 1 && code != 2) continue;
+    if (code == 1 && which == SubMenu::ArcInfo) continue;  // LAYO: nothing in this menu
+    TempUnit unit(FILE_TEXT);
+    const NewFile file = createFile(unit);
+    if (file == NewFile::NoUnit) return;
+    if (file == NewFile::NotCreated) continue;
+    if (code == 1)
+      GROUTLINE(layer, unit.unit());
+    else if (which == SubMenu::ArcInfo)
+      GRARCINFO(values, ld, unit.unit());
+    else
+      GRSURFER(values, ld, unit.unit());
+  }
+}
+
+}  // namespace
+
+bool GRWRIT(const float* values, int ld) {
+  SYNCFROMGUI();
+  TempUnit unit(FILE_TEXT);
+  const NewFile file = createFile(unit);
+  if (file == NewFile::NoUnit) return false;
+  if (file == NewFile::Open) GRTEXTGRID(values, ld, unit.unit());
+  return true;
+}
+
+void GRAWRI(const float* values, int ld) { subMenu(SubMenu::ArcInfo, values, ld); }
+void GRSWRI(const float* values, int ld) { subMenu(SubMenu::Surfer, values, ld); }
+
+void GRTEXTGRID(const float* values, int ld, int unit) {
+  int nx = 0, ny = 0;
+  gridShape(nx, ny);
+  std::string line;
+  for (int i = 0; i < nx; ++i) {
+    for (int j = 0; j < ny; ++j) {
+      line = fmtE(GRIDXY.X[i], 13, 5);
+      line += fmtE(GRIDXY.Y[j], 13, 5);
+      line += fmtE(valueAt(values, ld, i, j), 13, 5);
+      fioWriteLine(unit, line);
+    }
+  }
+}
+
+void GRARCINFO(const float* values, int ld, int unit) {
+  const GridWin& w = GRIDWIN;
+  if (w.NX == 1) {
+    // The cell size divides by NX - 1: no file content for a single column.
+    writeLines(3, {"+++ERROR - ONLY ONE GRID COLUMN+++"});
+    return;
+  }
+  int nx = 0, ny = 0;
+  gridShape(nx, ny);
+  const float cellsize = std::fabs(w.X1 - w.X2) / static_cast<float>(w.NX - 1);
+  fioWriteLine(unit, "ncols " + fmtI(w.NX, 6));
+  fioWriteLine(unit, "nrows " + fmtI(w.NY, 6));
+  fioWriteLine(unit, "xllcorner " + fmtE(w.X1 - cellsize / 2.0f, 13, 5));
+  fioWriteLine(unit, "yllcorner " + fmtE(w.Y1 - cellsize / 2.0f, 13, 5));
+  fioWriteLine(unit, "cellsize " + fmtE(cellsize, 13, 5));
+  fioWriteLine(unit, "nodata_value " + fmtI(-9999, 6));
+  for (int j = ny - 1; j >= 0; --j) writeRow(values, ld, nx, j, unit);
+}
+
+void GRSURFER(const float* values, int ld, int unit) {
+  GridWin& w = GRIDWIN;
+  int nx = 0, ny = 0;
+  gridShape(nx, ny);
+  float minimum = 1.0e20f;
+  float maximum = -1.0e20f;
+  for (int j = 0; j < ny; ++j) {
+    for (int i = 0; i < nx; ++i) {
+      const float v = valueAt(values, ld, i, j);
+      minimum = std::min(minimum, v);
+      maximum = std::max(maximum, v);
+    }
+  }
+  w.GRMIN = minimum;
+  w.GRMAX = maximum;
+  fioWriteLine(unit, "DSAA");
+  fioWriteLine(unit, fullInt(w.NX, 3) + " " + fullInt(w.NY, 3));
+  fioWriteLine(unit, fmtE(w.X1, 13, 5) + fmtE(w.X2, 13, 5));
+  fioWriteLine(unit, fmtE(w.Y1, 13, 5) + fmtE(w.Y2, 13, 5));
+  fioWriteLine(unit, fmtE(minimum, 13, 5) + fmtE(maximum, 13, 5));
+  for (int j = 0; j < ny; ++j) writeRow(values, ld, nx, j, unit);
+}
+
+void GROUTLINE(int layer, int unit) {
+  WLWRITEBNA(layer, unit);
+  LSWRITEBNA(layer, unit);
+  ARWRITEBNA(layer, unit);
+  DRWRITEBNA(layer, unit);
+  AQWRITEBNA(layer, unit);
+  DBWRITEBNA(layer, unit);
+  ATWRITEBNA(layer, unit);
+  MLWRITEBNA(layer, unit);
+  WAWRITEBNA(layer, unit);
+  CUWRITEBNA(layer, unit);
+}
+
+}  // namespace core

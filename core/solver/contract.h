@@ -1,0 +1,62 @@
+// The solver side of the element-family contract: the capacities and array shapes of one solve,
+// and the checked helpers through which the families' solver members write into the arrays.
+//
+// Every array is 1-based (entry 0 unused) and passed as a span over the solver's own tables:
+// per control point (MAXCP + 1 entries) ZCP, ZCP2 (points), LAYCP1, LAYCP2, KINDCP, AUXCPI,
+// CPFLAG, UNFLAG (32-bit ints and logicals), FACCP1, FACCP2, AUXCPR1, AUXCPR2 (reals) and BKNOWN;
+// per variable (NSOLVARS + 1 entries) ROW1, ROW2, ROWSOL; per block (NSOLVARS + 1) BLKCP, BLKEQ.
+//
+// Members never index the arrays themselves for writing: they append control points with
+// soAppendCP, close blocks with soCloseBlock, store known values with soPutKnown, fill row
+// columns with soPutColumn and take solved values with soTakeValue. Each helper advances its
+// count even when the arrays are full and writes only inside them, so an oversized model is
+// counted and refused by the solver instead of overrunning a table.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "core/numerics/cmap.h"
+#include "core/shell/entry.h"
+#include "core/shell/text.h"
+
+namespace core {
+
+inline constexpr int MAXCP = NSOLVE1;       // control points of one solve
+inline constexpr int MAXOVER = NSOLVE2;     // control points of one overspecified block
+inline constexpr int NSOLVARS = MAXEQ + 1;  // variables and the right-hand side
+
+// Array shapes of the contract (1-based spans).
+using SoPoints = std::span<cdouble>;
+using SoPointsIn = std::span<const cdouble>;
+using SoInts = std::span<std::int32_t>;
+using SoIntsIn = std::span<const std::int32_t>;
+using SoReals = std::span<double>;
+using SoRealsIn = std::span<const double>;
+
+// Appends one control point after ncp (which grows by one) with its condition: point z in layer
+// lay1 with factor fac1, second point or direction z2 in layer lay2 with factor fac2, and the
+// equation kind. Returns the new point's index, or 0 when it lies beyond the arrays (nothing is
+// written then). Families with private per-point values write them only at a nonzero index.
+int soAppendCP(int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1, SoPoints ZCP2,
+               SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, const cdouble& z, int lay1,
+               double fac1, const cdouble& z2, int lay2, double fac2, int kind);
+
+// Closes the block of the points appended since BLKCP(NBLK), which determine nvars variables:
+// NBLK + 1, BLKCP(NBLK) = ncp + 1, BLKEQ(NBLK) = BLKEQ(NBLK - 1) + nvars. Nothing happens when no
+// point was appended. When the block table is full the points and variables join the last block
+// and the solver refuses the solve.
+void soCloseBlock(int ncp, int nvars, SoInts BLKCP, SoInts BLKEQ, int& NBLK);
+
+// Known value of the next control point: ncp + 1, BKNOWN(ncp) = value when it fits.
+void soPutKnown(int& ncp, SoReals BKNOWN, double value);
+
+// Next column of the current row: ncol + 1, ROW1(ncol) = r1, ROW2(ncol) = r2,
+// UNFLAG(ncol) = unflag when it fits.
+void soPutColumn(int& ncol, SoReals ROW1, SoReals ROW2, SoInts UNFLAG, double r1, double r2,
+                 LOGICAL unflag);
+
+// Solved value of the next column: ncol + 1, ROWSOL(ncol); 0 beyond the array.
+double soTakeValue(int& ncol, SoRealsIn ROWSOL);
+
+}  // namespace core

@@ -1,0 +1,167 @@
+#include "core/solver/iterate.h"
+
+#include <string>
+
+#include "core/aquifer/aqdata.h"
+#include "core/pending.h"
+#include "core/shell/entry.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+#include "core/shell/readers.h"
+#include "core/shell/tokens.h"
+#include "core/shell/units.h"
+#include "core/solver/solver.h"
+#include "core/solver/wlequations.h"
+
+namespace core {
+
+namespace {
+
+LOGICAL g_iterr = LFALSE;  // error flag handed to SOLUT
+
+ParserState& P() { return PARSERSTATE; }
+
+bool refuseParameters() {
+  writeLines(3, {"+++MISSING OR ILLEGAL PARAMETERS IN ITERATE+++"});
+  P().LILLEGAL = LFALSE;
+  P().LMISSING = LFALSE;
+  return false;
+}
+
+// Accuracy and maximum from the command line or, without token 2, from a reply; false on an
+// illegal parameter.
+bool readParameters() {
+  if (isTrue(P().LILLEGAL)) return refuseParameters();
+  int tok = 2;
+  bool ask = !tokenPresent(2);
+  for (;;) {
+    if (ask) {
+      writeLines(2, {"ITERATION ACCURACY: TYPE 0 FOR DEFAULT OF .05",
+                     "[OPTIONAL: MAXIMUM NUMBER OF ITERATIONS]"});
+      IOLINES(1, 1);
+      TOKENIZE();
+      tok = 1;
+    }
+    double accuracy = 0.0;
+    GETDBLE(accuracy, tok);
+    if (isTrue(P().LMISSING)) {  // an empty reply: ask again
+      P().LMISSING = LFALSE;
+      P().LILLEGAL = LFALSE;
+      ask = true;
+      continue;
+    }
+    if (isTrue(P().LILLEGAL)) return refuseParameters();
+    if (tokenPresent(tok + 1)) {
+      const std::int32_t n = TOKENINT(tok + 1);
+      if (isTrue(P().LILLEGAL)) return refuseParameters();
+      ITERCOM.ITMAX = n;
+    }
+    ITERCOM.ITACC = accuracy > 0.0 ? accuracy : 0.05;
+    return true;
+  }
+}
+
+void iterationLine(int n) {
+  const std::string text = "ITERATION " + fmtI(n, 4);
+  if (!isTrue(LFOUTCONSOLE())) writeLines(2, {text});
+  writeLines(4, {text});
+}
+
+// The doublets' preparation of a re-iteration: their control points and check.
+void prepareReiteration(int nlayers) {
+  SoEquations& e = SOEQ;
+  int ncp = 0, nblk = 1;
+  soStartCollection(ncp, e.BLKCP, e.BLKEQ, nblk);
+  DBPZC(1, nlayers, ncp, e.ZCP, e.LAYCP1, e.FACCP1, e.ZCP2, e.LAYCP2, e.FACCP2, e.KINDCP,
+        e.BLKCP, e.BLKEQ, nblk);
+  LOGICAL ok = LFALSE;
+  DBITERCHK(ok, ITERCOM.ITACC);
+}
+
+// The multi-resistance and multi-head aquitard data follow the new heads.
+void aquitards(int nlayers) {
+  const SoWork w = soDivideWork();
+  for (int L = 1; L <= nlayers; ++L) {
+    for (int boundary = 1; boundary <= 2; ++boundary) {
+      int status[2] = {0, 0};
+      ATSOLVEMRES(L, boundary, MAXEQ, std::span<double>(WORK1, NWORK1),
+                  std::span<double>(WORK2, NWORK2), w.ROWSOL, w.WORK1V,
+                  std::span<int>(SOEQ.IWORK), status);
+      ATSOLVEMFHEAD(L, boundary, MAXEQ, std::span<double>(WORK1, NWORK1),
+                    std::span<double>(WORK2, NWORK2), w.ROWSOL, w.WORK1V,
+                    std::span<int>(SOEQ.IWORK), status);
+    }
+  }
+}
+
+// The families' iteration checks in their order; true when every one is met.
+bool converged() {
+  const double acc = ITERCOM.ITACC;
+  LOGICAL cu = LFALSE, ar = LFALSE, wl = LFALSE, ls = LFALSE, db = LFALSE, ml = LFALSE;
+  CUITERCHK(cu, acc);
+  ARITERCHK(ar, acc);
+  WLITERCHK(wl, acc);
+  LSITERCHK(ls, acc);
+  DBITERCHK(db, acc);
+  MLITERCHK(ml, acc);
+  LOGICAL test = LTRUE;
+  if (const SoTestFamily* f = soTestFamily()) {
+    test = LFALSE;
+    f->iterchk(test, acc);
+  }
+  return isTrue(cu) && isTrue(ar) && isTrue(wl) && isTrue(ls) && isTrue(db) && isTrue(ml) &&
+         isTrue(test);
+}
+
+}  // namespace
+
+void SOITERDEF() {
+  ITERCOM.ITACC = 0.05;
+  ITERCOM.ITERNO = 0;
+  ITERCOM.ITMAX = -1;
+}
+
+void ITERATE(LOGICAL iterflag) {
+  IterCom& it = ITERCOM;
+  it.ITSTART = it.ITERNO;
+  if (isTrue(iterflag))
+    it.ITMAX = 3;
+  else if (!readParameters())
+    return;
+
+  for (;;) {
+    if (ISOLSTATE == 0) {
+      it.ITSTART = 0;
+      it.ITERNO = 0;
+    }
+    ++it.ITERNO;
+    iterationLine(it.ITERNO);
+    const int nlayers = AQGETNLAYERS();
+    if (ISOLSTATE == -1) prepareReiteration(nlayers);
+
+    SOLUT(g_iterr);
+    if (isTrue(SOLVEFAIL)) return;
+    if (isTrue(g_iterr)) {
+      writeLines(3, {"+++ERROR OCCURRED IN ATTEMPTING TO OBTAIN A SOLUTION", "PROCESS ABORTED.+++"});
+      g_iterr = LFALSE;
+      ISOLSTATE = 0;
+      return;
+    }
+    ISOLSTATE = ISOLSTATE == -1 ? 1 : ISOLSTATE + 1;
+
+    aquitards(nlayers);
+    if (converged()) {
+      ITSAVETRANSIENT();
+      return;
+    }
+    // A negative maximum is no limit; the limit counts from the start of this command.
+    if (it.ITMAX >= 0 && it.ITERNO - it.ITSTART >= it.ITMAX) {
+      writeLines(2, {"+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++"});
+      return;
+    }
+  }
+}
+
+void resetIterateForTest() { g_iterr = LFALSE; }
+
+}  // namespace core

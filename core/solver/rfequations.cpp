@@ -1,0 +1,62 @@
+#include "core/solver/rfequations.h"
+
+#include <cstdlib>
+
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/refpoint.h"
+#include "core/elements/superposition.h"
+
+namespace core {
+
+namespace {
+
+bool inside(std::size_t size, int i) { return i >= 1 && static_cast<std::size_t>(i) < size; }
+
+}  // namespace
+
+void RfPzc(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
+           SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP,
+           SoInts BLKEQ, int& NBLK) {
+  int added = 0;
+  for (int L = first; L <= nlayers && L <= nRfMxL; ++L) {
+    if (L < 1) continue;
+    const cdouble z(RFDATA.RFPOINT[L]);
+    soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, L, 1.0, cdouble(), L,
+               1.0, 1);
+    ++added;
+  }
+  soCloseBlock(ncp, added, BLKCP, BLKEQ, NBLK);
+}
+
+void RfKnown(int nlayers, SoReals BKNOWN, int& ncp) {
+  for (int L = 1; L <= nlayers && L <= nRfMxL; ++L) {
+    const cdouble z(RFDATA.RFPOINT[L]);
+    const double phi = AQHEADTOPOT(L, static_cast<double>(RFDATA.RFHEAD[L]), z);
+    soPutKnown(ncp, BKNOWN, phi - SPOMEGAGIVEND(L, z).real());
+  }
+}
+
+void RfRow(int nlayers, int icp, int& ncol, SoPointsIn, SoIntsIn LAYCP1, SoReals ROW1,
+           SoPointsIn, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double&, SoInts CPFLAG,
+           SoInts UNFLAG) {
+  int kind = 0, lay1 = 0, lay2 = 0;
+  if (inside(KINDCP.size(), icp)) kind = KINDCP[icp];
+  if (inside(LAYCP1.size(), icp)) lay1 = LAYCP1[icp];
+  if (inside(LAYCP2.size(), icp)) lay2 = LAYCP2[icp];
+  if (inside(CPFLAG.size(), icp)) CPFLAG[icp] = LFALSE;
+  const bool potential = std::abs(kind) <= 1;
+  for (int k = 1; k <= nlayers; ++k) {
+    const double r1 = potential && k == lay1 ? 1.0 : 0.0;
+    const double r2 = potential && kind < 0 && k == lay2 ? 1.0 : 0.0;
+    soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
+  }
+}
+
+void RfSubst(int nlayers, SoRealsIn ROWSOL, int& ncol) {
+  for (int k = 1; k <= nlayers; ++k) {
+    const double c = soTakeValue(ncol, ROWSOL);
+    if (k <= nRfMxL) RFDATA.RFCONST[k] = static_cast<float>(c);
+  }
+}
+
+}  // namespace core

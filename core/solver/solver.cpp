@@ -1,0 +1,576 @@
+#include "core/solver/solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <string>
+
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqpoly.h"
+#include "core/aquifer/bnmarks.h"
+#include "core/aquifer/refpoint.h"
+#include "core/numerics/matsolve.h"
+#include "core/output/pens.h"
+#include "core/output/plotprim.h"
+#include "core/output/plotwin.h"
+#include "core/pending.h"
+#include "core/shell/entry.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+#include "core/shell/modelcounter.h"
+#include "core/shell/units.h"
+#include "core/solver/iterate.h"
+#include "core/solver/rfequations.h"
+#include "core/solver/wlequations.h"
+#include "core/elements/wells.h"
+
+namespace core {
+
+SoEquations SOEQ;
+double OVERBUF[static_cast<std::size_t>(MAXOVER) * NSOLVARS];
+SolvCom SOLVCOM;
+IterCom ITERCOM;
+std::int32_t ISOLSTATE = 0;
+LOGICAL SOLVEFAIL = LFALSE;
+
+namespace {
+
+int g_blocksWanted = 0;  // blocks refused by a full table since the collection started
+const SoTestFamily* g_testFamily = nullptr;
+
+// Spans over the equation arrays.
+struct Arrays {
+  SoPoints ZCP{SOEQ.ZCP};
+  SoInts LAYCP1{SOEQ.LAYCP1};
+  SoReals FACCP1{SOEQ.FACCP1};
+  SoReals AUXCPR1{SOEQ.AUXCPR1};
+  SoInts AUXCPI{SOEQ.AUXCPI};
+  SoPoints ZCP2{SOEQ.ZCP2};
+  SoInts LAYCP2{SOEQ.LAYCP2};
+  SoReals FACCP2{SOEQ.FACCP2};
+  SoReals AUXCPR2{SOEQ.AUXCPR2};
+  SoInts KINDCP{SOEQ.KINDCP};
+  SoInts CPFLAG{SOEQ.CPFLAG};
+  SoInts UNFLAG{SOEQ.UNFLAG};
+  SoReals ROW1{SOEQ.ROW1};
+  SoReals ROW2{SOEQ.ROW2};
+  SoInts BLKCP{SOEQ.BLKCP};
+  SoInts BLKEQ{SOEQ.BLKEQ};
+};
+
+// The two integer vectors of MATSOLVE.
+std::span<int> colAtPos() { return std::span<int>(SOEQ.IWORK, NSOLVARS); }
+std::span<int> posOfCol() { return std::span<int>(SOEQ.IWORK + NSOLVARS, NSOLVARS); }
+std::span<double> matrixStore() { return std::span<double>(WORK1, NWORK1); }
+
+bool fits(std::size_t size, int i) { return i >= 1 && static_cast<std::size_t>(i) < size; }
+
+// A line on the messages channel (unless the output channel is the console) and on the output
+// channel.
+void messageAndOutput(const std::string& text) {
+  if (!isTrue(LFOUTCONSOLE())) writeLines(2, {text});
+  writeLines(4, {text});
+}
+
+void equationCountMessage(int count) {
+  writeLines(3, {"+++THE NUMBER OF EQUATIONS (IN 2ND ITERATION) WILL EXCEED THE MAXIMUM.",
+                 "THIS NUMBER OF EQUATIONS IS " + fmtI(count, 6) + " AND THE MAXIMUM IS " +
+                     fmtI(MAXEQ, 6) + " +++"});
+}
+
+void controlPointMessage(int count) {
+  writeLines(3, {"+++THE NUMBER OF CONTROL POINTS (IN ITERATION) WILL EXCEED THE MAXIMUM.",
+                 "THE NUMBER OF CONTROL POINTS IS " + fmtI(count, 6) + " AND THE MAXIMUM IS " +
+                     fmtI(MAXCP, 6) + " +++"});
+}
+
+constexpr std::string_view kKnownError = "+++ SOLUT: ERROR IN KNOWN VECTOR +++";
+constexpr std::string_view kRowError = "+++ SOLUT: ROW OF INCORRECT LENGTH +++";
+constexpr std::string_view kSubstError = "+++ SOLUT: ERROR IN SUBSTITUTION OF SOLUTION +++";
+
+// Ends the progress line; a stop request limits ITERATE to the current iteration.
+void endProgress() {
+  LOGICAL stop = LFALSE;
+  PROGRESSINIT(stop);
+  if (isTrue(stop)) ITERCOM.ITMAX = ITERCOM.ITERNO - ITERCOM.ITSTART;
+}
+
+// Refuses the solve with an error line.
+void refuse(std::string_view text) {
+  writeLines(3, {text});
+  SOLVEFAIL = LTRUE;
+}
+
+// Collects the control points of every family in the family order.
+void collect(const Arrays& a, int nlayers, int& ncp, int& nblk) {
+  soStartCollection(ncp, a.BLKCP, a.BLKEQ, nblk);
+  MLPZC(1, nlayers, ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.AUXCPR1, a.ZCP2, a.LAYCP2, a.FACCP2,
+        a.AUXCPR2, a.KINDCP, a.BLKCP, a.BLKEQ, nblk);
+  CUPZC(1, nlayers, ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP,
+        a.AUXCPI, a.BLKCP, a.BLKEQ, nblk);
+  RfPzc(1, nlayers, ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP,
+        a.BLKCP, a.BLKEQ, nblk);
+  WLPZC(1, nlayers, ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP,
+        a.BLKCP, a.BLKEQ, nblk);
+  LSPZC(1, nlayers, ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP,
+        a.BLKCP, a.BLKEQ, nblk);
+  ARPZC(1, nlayers, ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP,
+        a.BLKCP, a.BLKEQ, nblk);
+  DRPZC(1, nlayers, ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP,
+        a.BLKCP, a.BLKEQ, nblk);
+  DBPZC(1, nlayers, ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP,
+        a.BLKCP, a.BLKEQ, nblk);
+  if (g_testFamily)
+    g_testFamily->pzc(1, nlayers, ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2,
+                      a.KINDCP, a.BLKCP, a.BLKEQ, nblk);
+}
+
+void knownVector(const Arrays& a, int nlayers, SoReals bknown, int& nk) {
+  nk = 0;
+  MLKNOWN(nlayers, bknown, nk, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2);
+  CUKNOWN(nlayers, bknown, nk);
+  RfKnown(nlayers, bknown, nk);
+  WLKNOWN(nlayers, bknown, nk, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP);
+  LSKNOWN(nlayers, bknown, nk);
+  ARKNOWN(nlayers, bknown, nk, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2);
+  DRKNOWN(nlayers, bknown, nk, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP);
+  DBKNOWN(nlayers, bknown, nk, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP);
+  if (g_testFamily)
+    g_testFamily->known(nlayers, bknown, nk, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2,
+                        a.FACCP2, a.KINDCP);
+}
+
+void rowMembers(const Arrays& a, int nlayers, int i, int& ncol, double& diag) {
+  MLROW(nlayers, i, ncol, a.ZCP, a.LAYCP1, a.ROW1, a.AUXCPR1, a.ZCP2, a.LAYCP2, a.ROW2,
+        a.AUXCPR2, a.KINDCP, diag, a.CPFLAG, a.UNFLAG);
+  CUROW(nlayers, i, ncol, a.ZCP, a.LAYCP1, a.ROW1, a.ZCP2, a.LAYCP2, a.ROW2, a.KINDCP, diag,
+        a.AUXCPI, a.CPFLAG, a.UNFLAG);
+  RfRow(nlayers, i, ncol, a.ZCP, a.LAYCP1, a.ROW1, a.ZCP2, a.LAYCP2, a.ROW2, a.KINDCP, diag,
+        a.CPFLAG, a.UNFLAG);
+  WLROW(nlayers, i, ncol, a.ZCP, a.LAYCP1, a.ROW1, a.ZCP2, a.LAYCP2, a.ROW2, a.KINDCP, diag,
+        a.CPFLAG, a.UNFLAG);
+  LSROW(nlayers, i, ncol, a.ZCP, a.LAYCP1, a.ROW1, a.ZCP2, a.LAYCP2, a.ROW2, a.KINDCP, diag,
+        a.CPFLAG, a.UNFLAG);
+  ARROW(nlayers, i, ncol, a.ZCP, a.LAYCP1, a.ROW1, a.ZCP2, a.LAYCP2, a.ROW2, a.KINDCP, diag,
+        a.CPFLAG, a.UNFLAG);
+  DRROW(nlayers, i, ncol, a.ZCP, a.LAYCP1, a.ROW1, a.ZCP2, a.LAYCP2, a.ROW2, a.KINDCP, diag,
+        a.CPFLAG, a.UNFLAG);
+  DBROW(nlayers, i, ncol, a.ZCP, a.LAYCP1, a.ROW1, a.ZCP2, a.LAYCP2, a.ROW2, a.KINDCP, diag,
+        a.FACCP2, a.CPFLAG, a.UNFLAG);
+  if (g_testFamily)
+    g_testFamily->row(nlayers, i, ncol, a.ZCP, a.LAYCP1, a.ROW1, a.ZCP2, a.LAYCP2, a.ROW2,
+                      a.KINDCP, diag, a.CPFLAG, a.UNFLAG);
+}
+
+void substitute(int nlayers, SoRealsIn rowsol, int& ncol) {
+  ncol = 0;
+  MLSUBST(nlayers, rowsol, ncol);
+  CUSUBST(nlayers, rowsol, ncol);
+  RfSubst(nlayers, rowsol, ncol);
+  WLSUBST(nlayers, rowsol, ncol);
+  LSSUBST(nlayers, rowsol, ncol);
+  ARSUBST(nlayers, rowsol, ncol);
+  DRSUBST(nlayers, rowsol, ncol);
+  DBSUBST(nlayers, rowsol, ncol);
+  if (g_testFamily) g_testFamily->subst(nlayers, rowsol, ncol);
+}
+
+// The assembled row of control point i into ROWSOL(1..neq + 1); diagCol is the point's own
+// variable within its block.
+void assemble(const Arrays& a, int i, int neq, int diagCol, double diag, double known,
+              SoReals rowsol) {
+  const double f1 = a.FACCP1[i];
+  const double f2 = a.FACCP2[i];
+  const bool own = isTrue(a.CPFLAG[i]);
+  const bool difference = a.KINDCP[i] < 0;
+  for (int j = 1; j <= neq; ++j) {
+    double v = own && isTrue(a.UNFLAG[j]) ? a.ROW1[j] : f1 * a.ROW1[j];
+    if (difference) v -= f2 * a.ROW2[j];
+    if (j == diagCol) v += diag;
+    rowsol[j] = v;
+  }
+  rowsol[neq + 1] = known;
+}
+
+// Row k of the neq-equation system in ROWSOL to the elimination; false when it failed.
+bool eliminate(int neq, SoReals rowsol, int k, std::span<double> rowBuf) {
+  const int r = MATSOLVE(matrixStore(), neq, rowsol.subspan(1, static_cast<std::size_t>(neq) + 1),
+                         k, colAtPos(), rowBuf, posOfCol());
+  if (r != MATSOLVE_OK) return false;
+  PROGRESSDOT(10);
+  return true;
+}
+
+// The normal row of variable v of the overspecified block whose nrows rows stand in OVERBUF.
+void normalRow(int v, int nrows, int neq, SoReals rowsol) {
+  const double* colV = OVERBUF + static_cast<std::size_t>(v - 1) * MAXOVER;
+  for (int j = 1; j <= neq + 1; ++j) {
+    const double* colJ = OVERBUF + static_cast<std::size_t>(j - 1) * MAXOVER;
+    double s = 0.0;
+    for (int m = 0; m < nrows; ++m) s += colV[m] * colJ[m];
+    rowsol[j] = s;
+  }
+}
+
+// Any two control points within COINDIST of each other.
+bool closePair(const Arrays& a, int ncp) {
+  const double d = SOLVCOM.COINDIST;
+  for (int i = 1; i < ncp; ++i) {
+    const cdouble zi = a.ZCP[i];
+    for (int j = i + 1; j <= ncp; ++j) {
+      const cdouble dz = zi - a.ZCP[j];
+      // |dz| is at least either component: most pairs are decided without the root.
+      if (std::fabs(dz.real()) > d || std::fabs(dz.imag()) > d) continue;
+      if (std::abs(dz) <= d) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// Helpers of the family contract.
+
+int soAppendCP(int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1, SoPoints ZCP2,
+               SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, const cdouble& z, int lay1,
+               double fac1, const cdouble& z2, int lay2, double fac2, int kind) {
+  const int k = ++ncp;
+  const std::size_t size = std::min({ZCP.size(), LAYCP1.size(), FACCP1.size(), ZCP2.size(),
+                                     LAYCP2.size(), FACCP2.size(), KINDCP.size()});
+  if (!fits(size, k)) return 0;
+  ZCP[k] = z;
+  LAYCP1[k] = lay1;
+  FACCP1[k] = fac1;
+  ZCP2[k] = z2;
+  LAYCP2[k] = lay2;
+  FACCP2[k] = fac2;
+  KINDCP[k] = kind;
+  return k;
+}
+
+void soCloseBlock(int ncp, int nvars, SoInts BLKCP, SoInts BLKEQ, int& NBLK) {
+  if (!fits(BLKCP.size(), NBLK) || !fits(BLKEQ.size(), NBLK)) return;
+  if (ncp + 1 <= BLKCP[NBLK]) return;  // no point appended
+  const std::size_t size = std::min(BLKCP.size(), BLKEQ.size());
+  if (fits(size, NBLK + 1)) {
+    ++NBLK;
+    BLKCP[NBLK] = ncp + 1;
+    BLKEQ[NBLK] = BLKEQ[NBLK - 1] + nvars;
+    return;
+  }
+  // Table full: the block joins the last one, the solve is refused.
+  if (g_blocksWanted == 0) g_blocksWanted = NBLK - 1;
+  ++g_blocksWanted;
+  BLKCP[NBLK] = ncp + 1;
+  BLKEQ[NBLK] += nvars;
+}
+
+void soPutKnown(int& ncp, SoReals BKNOWN, double value) {
+  const int k = ++ncp;
+  if (fits(BKNOWN.size(), k)) BKNOWN[k] = value;
+}
+
+void soPutColumn(int& ncol, SoReals ROW1, SoReals ROW2, SoInts UNFLAG, double r1, double r2,
+                 LOGICAL unflag) {
+  const int c = ++ncol;
+  if (!fits(std::min({ROW1.size(), ROW2.size(), UNFLAG.size()}), c)) return;
+  ROW1[c] = r1;
+  ROW2[c] = r2;
+  UNFLAG[c] = unflag;
+}
+
+double soTakeValue(int& ncol, SoRealsIn ROWSOL) {
+  const int c = ++ncol;
+  return fits(ROWSOL.size(), c) ? ROWSOL[c] : 0.0;
+}
+
+void soStartCollection(int& ncp, SoInts BLKCP, SoInts BLKEQ, int& NBLK) {
+  ncp = 0;
+  NBLK = 1;
+  BLKCP[1] = 1;
+  BLKEQ[1] = 1;
+  g_blocksWanted = 0;
+}
+
+int soBlocksWanted() { return g_blocksWanted; }
+
+SoWork soDivideWork() {
+  SoWork w;
+  double* base = WORK2;
+  w.BKNOWN = SoReals(base, MAXCP + 1);
+  w.ROWSOL = SoReals(base + MAXCP + 1, NSOLVARS + 1);
+  w.WORK1V = std::span<double>(base + MAXCP + NSOLVARS + 2, NSOLVARS);
+  const std::size_t used = static_cast<std::size_t>(MAXCP) + 2 * NSOLVARS + 2;
+  w.WORK2V = std::span<double>(base + used, NWORK2 - used);
+  return w;
+}
+
+// The solve.
+
+int SONEQ() {
+  int n = GetRfNumEqs() + WLNEQ() + LSNEQ() + ARNEQ() + DBNEQ() + DRNEQ() + CUNEQ();
+  if (g_testFamily) n += g_testFamily->neq();
+  return n;
+}
+
+void SOSOLVE(LOGICAL) {
+  LOGICAL error = LFALSE;
+  SOLUTRF(error);
+}
+
+void SOLUTRF(LOGICAL& iterr) {
+  SolvCom& s = SOLVCOM;
+  if (!isTrue(s.LREFPENDING)) return;
+  s.LREFPENDING = LFALSE;
+  if (isTrue(LFAQCONSTACTIVE())) {
+    const Arrays a;
+    const SoWork w = soDivideWork();
+    const int nlayers = AQGETNLAYERS();
+    int nrf = 0, nblk = 1;
+    soStartCollection(nrf, a.BLKCP, a.BLKEQ, nblk);
+    RfPzc(1, nlayers, nrf, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP,
+          a.BLKCP, a.BLKEQ, nblk);
+    int nk = 0;
+    RfKnown(nlayers, w.BKNOWN, nk);
+    messageAndOutput("SOLVING " + fmtI(nrf, 4) + " EQUATIONS");
+    for (int i = 1; i <= nrf; ++i) {
+      double diag = 0.0;
+      int ncol = 0;
+      RfRow(nlayers, i, ncol, a.ZCP, a.LAYCP1, a.ROW1, a.ZCP2, a.LAYCP2, a.ROW2, a.KINDCP, diag,
+            a.CPFLAG, a.UNFLAG);
+      if (ncol != nrf) {
+        endProgress();
+        writeLines(3, {kRowError});
+        iterr = LTRUE;
+        return;
+      }
+      assemble(a, i, nrf, i, diag, w.BKNOWN[i], w.ROWSOL);
+      if (!eliminate(nrf, w.ROWSOL, i, w.WORK1V)) {
+        endProgress();
+        iterr = LTRUE;
+        return;
+      }
+    }
+    endProgress();
+    int ncol = 0;
+    RfSubst(nlayers, w.ROWSOL, ncol);
+    ADVANCEMODELCOUNTER();
+    if (ncol != nrf) {
+      writeLines(3, {kSubstError});
+      iterr = LTRUE;
+      return;
+    }
+  }
+  AQSETCONST();
+  DBPREPARE();
+}
+
+void SOLUT(LOGICAL& iterr) {
+  SolvCom& s = SOLVCOM;
+  const Arrays a;
+  const SoWork w = soDivideWork();
+
+  // Early count.
+  const int nrf = GetRfNumEqs(), nwl = WLNEQ(), nls = LSNEQ(), nar = ARNEQ(), ndb = DBNEQ(),
+            ndr = DRNEQ(), ncu = CUNEQ(), nml = MLNEQ();
+  const int ntest = g_testFamily ? g_testFamily->neq() : 0;
+  writeLines(4, {"WELLS,LINE-SINKS,ARELS" + fmtI(nwl, 6) + fmtI(nls, 6) + fmtI(nar, 6),
+                 "DROOTS,DOUBLETS,CURELS    " + fmtI(ndr, 6) + fmtI(ndb, 6) + fmtI(ncu, 6),
+                 "VARELS,REFERENCE          " + fmtI(nml, 6) + fmtI(nrf, 6)});
+  const long long early =
+      static_cast<long long>(nrf) + nwl + nls + nar + ndb + ndr + ncu + ntest;
+  if (early > MAXEQ) {
+    equationCountMessage(static_cast<int>(std::min<long long>(early, 2147483647LL)));
+    SOLVEFAIL = LTRUE;
+    return;
+  }
+
+  int nlayers = 0, ncp = 0, nblk = 1, neq = 0;
+  for (;;) {
+    // A pass; the coincidence check may send the solve back here.
+    nlayers = AQGETNLAYERS();
+    SOLVEFAIL = LFALSE;
+    for (int L = 1; L <= nlayers; ++L) {
+      int status = 0;
+      MLSOLVESTORAGE(L, MAXEQ, matrixStore(), w.ROWSOL, w.WORK2V, w.WORK1V,
+                     std::span<int>(SOEQ.IWORK), status);
+    }
+
+    collect(a, nlayers, ncp, nblk);
+    if (ncp > MAXCP) {
+      controlPointMessage(ncp);
+      SOLVEFAIL = LTRUE;
+      return;
+    }
+    neq = a.BLKEQ[nblk] - 1;
+    if (soBlocksWanted() > 0) {
+      equationCountMessage(std::max(neq, soBlocksWanted()));
+      SOLVEFAIL = LTRUE;
+      return;
+    }
+    for (int b = 1; b < nblk; ++b) {
+      const int c = a.BLKCP[b + 1] - a.BLKCP[b];
+      const int u = a.BLKEQ[b + 1] - a.BLKEQ[b];
+      if (c < u) {
+        refuse("+++THE SYSTEM OF EQUATIONS IS UNDERSPECIFIED+++");
+        return;
+      }
+      if (c > u && c > MAXOVER) {
+        writeLines(3, {"+++THE NUMBER OF OVERSPECIFIED CONTROL POINTS IS LARGER THAN " +
+                       fmtI(MAXOVER, 6)});
+        iterr = LTRUE;
+        return;
+      }
+    }
+
+    if (isTrue(s.LCOINFOUND) || isTrue(s.LCOINCHK[0])) {
+      if (s.COINDIST == -1.0) s.COINDIST = static_cast<double>(PLWINDIAG()) * s.COINFACT;
+      if (closePair(a, ncp)) {
+        if (isTrue(SOCOIN())) {
+          iterr = LTRUE;
+          writeLines(3, {"CONFLICTING BOUNDARY CONDITIONS AT COINCIDING CONTROL POINTS; "
+                         "SOLUTION INVALID"});
+          return;
+        }
+        // A conflict-free check disarms itself; collect again without it.
+        s.LCOINFOUND = LFALSE;
+        s.LCOINCHK[0] = LFALSE;
+        continue;
+      }
+    }
+    break;
+  }
+
+  // Known vector.
+  int nk = 0;
+  knownVector(a, nlayers, w.BKNOWN, nk);
+  if (nk != ncp) {
+    refuse(kKnownError);
+    return;
+  }
+
+  messageAndOutput("SOLVING " + fmtI(neq, 6) + " EQUATIONS");
+  if (neq > MAXEQ) {
+    equationCountMessage(neq);
+    SOLVEFAIL = LTRUE;
+    return;
+  }
+
+  // Rows, one at a time into the elimination.
+  int k = 0;
+  int b = 1;
+  for (int i = 1; i <= ncp; ++i) {
+    if (i >= a.BLKCP[nblk]) {  // a point outside every block has no row
+      endProgress();
+      refuse(kRowError);
+      return;
+    }
+    while (i >= a.BLKCP[b + 1]) ++b;
+    double diag = 0.0;
+    int ncol = 0;
+    BNMARKPOINT(a.ZCP[i]);
+    rowMembers(a, nlayers, i, ncol, diag);
+    BNCLEARMARKS();
+    if (ncol != neq) {
+      endProgress();
+      refuse(kRowError);
+      return;
+    }
+    assemble(a, i, neq, a.BLKEQ[b] + (i - a.BLKCP[b]), diag, w.BKNOWN[i], w.ROWSOL);
+
+    const int first = a.BLKCP[b], next = a.BLKCP[b + 1];
+    const int v1 = a.BLKEQ[b], v2 = a.BLKEQ[b + 1];
+    if (next - first == v2 - v1) {
+      if (!eliminate(neq, w.ROWSOL, ++k, w.WORK1V)) {
+        endProgress();
+        SOLVEFAIL = LTRUE;
+        return;
+      }
+      continue;
+    }
+    const int m = i - first;  // 0-based row of the block
+    for (int j = 1; j <= neq + 1; ++j)
+      OVERBUF[static_cast<std::size_t>(j - 1) * MAXOVER + m] = w.ROWSOL[j];
+    if (i != next - 1) continue;
+    for (int v = v1; v < v2; ++v) {
+      normalRow(v, next - first, neq, w.ROWSOL);
+      if (!eliminate(neq, w.ROWSOL, ++k, w.WORK1V)) {
+        endProgress();
+        SOLVEFAIL = LTRUE;
+        return;
+      }
+    }
+  }
+  endProgress();
+  if (k != neq) {
+    refuse(kRowError);
+    return;
+  }
+
+  // Substitution.
+  int ncol = 0;
+  substitute(nlayers, w.ROWSOL, ncol);
+  ADVANCEMODELCOUNTER();
+  if (ncol != neq) refuse(kSubstError);
+}
+
+// State routines.
+
+void SORESET() {
+  SOCHANGED();
+  SOLVCOM.COINDIST = -1.0;
+}
+
+void SOCHANGED() {
+  SolvCom& s = SOLVCOM;
+  s.COINFACT = 1e-8;
+  s.LCOINFOUND = LFALSE;
+  s.LCOINCHK[0] = LTRUE;
+  // The polygon constants are cleared below; the next solve sets them again.
+  s.LREFPENDING = LTRUE;
+  ISOLSTATE = 0;
+  SOITERDEF();
+  MLITERRESET();
+  ARITERRESET();
+  AQCLEARCONST();
+}
+
+void SOMARKNEW() { SOLVCOM.LCOINCHK[0] = LTRUE; }
+int SOGETCOINC() { return ISOLSTATE; }
+int SOGETITER() { return ITERCOM.ITERNO; }
+LOGICAL LFSOCOIN() { return ITERCOM.LCOINON; }
+void SOCOINON() { ITERCOM.LCOINON = LTRUE; }
+void SOCOINOFF() { ITERCOM.LCOINON = LFALSE; }
+double SOGETCOINDIST() { return SOLVCOM.COINDIST; }
+double SOGETCOINFACT() { return SOLVCOM.COINFACT; }
+void SOSETCOINDIST(double d) { SOLVCOM.COINDIST = d; }
+void SOSETCONTINUE(LOGICAL flag) { ISOLSTATE = isTrue(flag) ? -1 : 0; }
+
+void SOLAYOUT(int layer) {
+  const SolvCom& s = SOLVCOM;
+  if (layer < 1 || layer > MAXSOLAYERS || !isTrue(s.LCOINCHK[layer])) return;
+  PLSETMARK(2);
+  PLSETMSIZE(2);
+  const int n = std::clamp<int>(s.NCOINPT[layer], 0, MAXCOINPT);
+  for (int k = 1; k <= n; ++k) {
+    const float p[2] = {static_cast<float>(s.ZCOINPT[layer][k].real()),
+                        static_cast<float>(s.ZCOINPT[layer][k].imag())};
+    PLMOVEDRAW(p, -1);
+  }
+  PLSETMARK(1);
+  PLSETMSIZE(1);
+}
+
+void soSetTestFamilyForTest(const SoTestFamily* family) { g_testFamily = family; }
+const SoTestFamily* soTestFamily() { return g_testFamily; }
+
+void resetSolverForTest() {
+  SOLVCOM = SolvCom{};
+  ITERCOM = IterCom{};
+  ISOLSTATE = 0;
+  SOLVEFAIL = LFALSE;
+  g_blocksWanted = 0;
+  g_testFamily = nullptr;
+}
+
+}  // namespace core

@@ -1,0 +1,143 @@
+// The solver driver: one solve of the whole model (SOLUT), the reference pre-solve (SOLUTRF),
+// the solve preparation (SOSOLVE), the solver state and the small state routines.
+//
+// A solve counts the variables of every family, collects their control points in the family
+// order ML, CU, RF, WL, LS, AR, DR, DB (core/solver/contract.h), builds the known vector,
+// assembles one row per control point and hands it to MATSOLVE at once, and gives every family
+// its share of the solution. Control points and variables come in blocks: a block with as many
+// points as variables is square; one with more points is solved in the least-squares sense
+// through its normal rows; fewer points than variables is refused.
+//
+// The equation arrays, the block tables and OVERBUF are the solver's own static tables; the
+// known vector, the assembled row and the elimination buffer live in WORK2, the eliminated rows
+// in WORK1. A solve allocates nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "core/numerics/cmap.h"
+#include "core/solver/contract.h"
+#include "core/shell/text.h"
+
+namespace core {
+
+inline constexpr int MAXCOINPT = 20;  // coinciding points stored per layer for the layout
+inline constexpr int MAXSOLAYERS = 6;
+
+// Equation arrays and block tables of a solve (1-based).
+struct SoEquations {
+  cdouble ZCP[MAXCP + 1];
+  std::int32_t LAYCP1[MAXCP + 1];
+  double FACCP1[MAXCP + 1];
+  double AUXCPR1[MAXCP + 1];
+  std::int32_t AUXCPI[MAXCP + 1];
+  cdouble ZCP2[MAXCP + 1];
+  std::int32_t LAYCP2[MAXCP + 1];
+  double FACCP2[MAXCP + 1];
+  double AUXCPR2[MAXCP + 1];
+  std::int32_t KINDCP[MAXCP + 1];
+  LOGICAL CPFLAG[MAXCP + 1];
+  LOGICAL UNFLAG[MAXCP + 1];
+  double ROW1[NSOLVARS + 1];
+  double ROW2[NSOLVARS + 1];
+  std::int32_t BLKCP[NSOLVARS + 1];
+  std::int32_t BLKEQ[NSOLVARS + 1];
+  std::int32_t IWORK[2 * NSOLVARS];  // the two integer vectors of MATSOLVE
+};
+extern SoEquations SOEQ;
+
+// Rows of the overspecified block being assembled: OVERBUF(m, j) at [(j - 1) * MAXOVER + m - 1].
+extern double OVERBUF[static_cast<std::size_t>(MAXOVER) * NSOLVARS];
+
+struct SolvCom {
+  LOGICAL LREFPENDING = LTRUE;  // the next SOSOLVE runs the reference pre-solve
+  LOGICAL LCOINFOUND = LFALSE;  // the last coincidence check found a conflict
+  LOGICAL LCOINCHK[MAXSOLAYERS + 1] = {LTRUE};  // [0] check pending; [L] layer L has marks
+  double COINDIST = -1.0;       // -1: derived from the window diagonal when first needed
+  double COINFACT = 1e-8;
+  std::int32_t NCOINPT[MAXSOLAYERS + 1] = {};
+  cdouble ZCOINPT[MAXSOLAYERS + 1][MAXCOINPT + 1] = {};  // [L][k]
+};
+extern SolvCom SOLVCOM;
+
+struct IterCom {
+  LOGICAL LCOINON = LTRUE;  // the COIN switch
+  std::int32_t ITSTART = 0;
+  std::int32_t ITERNO = 0;
+  std::int32_t ITMAX = -1;  // negative: no limit
+  double ITACC = 0.05;
+};
+extern IterCom ITERCOM;
+
+// 0 no solution since the last reset, -1 re-iteration requested, n > 0 solves since the reset.
+extern std::int32_t ISOLSTATE;
+// Set when SOLUT refuses or abandons a solve; cleared at the start of each pass.
+extern LOGICAL SOLVEFAIL;
+
+// The division of WORK2 for one solve.
+struct SoWork {
+  SoReals BKNOWN;           // BKNOWN(k) = WORK2[k], k = 1..MAXCP
+  SoReals ROWSOL;           // 1-based, NSOLVARS values
+  std::span<double> WORK1V;  // MATSOLVE's row buffer (0-based)
+  std::span<double> WORK2V;  // second work vector (0-based, what is left of WORK2)
+};
+SoWork soDivideWork();
+
+// Reference pre-solve, then the polygon constants and the doublets' preparation. The
+// solve-command flag is not used here.
+void SOSOLVE(LOGICAL iterflag);
+// Runs only while LREFPENDING is set: the reference equations alone when the polygon constants
+// are active, then AQSETCONST and DBPREPARE. iterr is set when the elimination fails.
+void SOLUTRF(LOGICAL& iterr);
+// One solve of the whole model. Refusals set SOLVEFAIL; an oversized overspecified block and
+// conflicting coinciding points set iterr instead.
+void SOLUT(LOGICAL& iterr);
+
+// Variables of the reference point, wells, line-sinks, area elements, doublets, double-root and
+// curvilinear elements.
+int SONEQ();
+
+void SORESET();
+void SOCHANGED();
+void SOMARKNEW();
+int SOGETCOINC();
+int SOGETITER();
+LOGICAL LFSOCOIN();
+void SOCOINON();
+void SOCOINOFF();
+double SOGETCOINDIST();
+double SOGETCOINFACT();
+void SOSETCOINDIST(double d);
+// REIT (true): the next ITERATE continues the iteration count; ZSOL (false): it restarts.
+void SOSETCONTINUE(LOGICAL flag);
+// Markers at the coinciding control points of the layer found by the last check.
+void SOLAYOUT(int layer);
+
+// Starts a collection of control points: ncp = 0, NBLK = 1, BLKCP(1) = BLKEQ(1) = 1.
+void soStartCollection(int& ncp, SoInts BLKCP, SoInts BLKEQ, int& NBLK);
+// The block table overflowed since the last soStartCollection; the number of blocks wanted.
+int soBlocksWanted();
+
+// Test support: a family of the test's own, called after the doublets in every step (NEQ in
+// the early count, ITERCHK after the variable-strength area elements). Null removes it.
+struct SoTestFamily {
+  int (*neq)();
+  void (*pzc)(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
+              SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP,
+              SoInts BLKEQ, int& NBLK);
+  void (*known)(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAYCP1,
+                SoRealsIn FACCP1, SoPointsIn ZCP2, SoIntsIn LAYCP2, SoRealsIn FACCP2,
+                SoIntsIn KINDCP);
+  void (*row)(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
+              SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
+              SoInts CPFLAG, SoInts UNFLAG);
+  void (*subst)(int nlayers, SoRealsIn ROWSOL, int& ncol);
+  void (*iterchk)(LOGICAL& ok, double accuracy);
+};
+void soSetTestFamilyForTest(const SoTestFamily* family);
+const SoTestFamily* soTestFamily();
+
+// Test-only: solver state back to its start-up values.
+void resetSolverForTest();
+
+}  // namespace core

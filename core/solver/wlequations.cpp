@@ -1,0 +1,239 @@
+#include "core/solver/wlequations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/aquifer/aqdata.h"
+#include "core/elements/superposition.h"
+#include "core/elements/wells.h"
+#include "core/elements/wlinfluence.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+
+namespace core {
+
+namespace {
+
+template <class Span>
+bool inside(const Span& s, int i) {
+  return i >= 1 && static_cast<std::size_t>(i) < s.size();
+}
+
+int lastLayer(int nlayers) { return std::min(nlayers, MAXWLLAYERS); }
+
+// The control point of a well: its rim east of the centre, formed in single precision.
+cfloat rimPoint(int slot) {
+  const WlData& d = WLDATA;
+  return cfloat(d.ZW[slot].real() + d.RW[slot], d.ZW[slot].imag());
+}
+
+cfloat narrow(const cdouble& z) {
+  return cfloat(static_cast<float>(z.real()), static_cast<float>(z.imag()));
+}
+
+// Discharge potential of a head at z less that of the elements of given strength.
+double potentialLessGiven(int layer, double head, const cdouble& z) {
+  return AQHEADTOPOT(layer, head, z) - SPOMEGAGIVEND(layer, z).real();
+}
+
+// The condition of control point icp as WLROW reads it.
+struct Condition {
+  cfloat zc, z2;
+  int kind = 0;  // |KINDCP|
+  bool difference = false;
+  int lay1 = 0, lay2 = 0;
+  bool ownTotal = false;  // icp is one of the family's total-discharge points
+};
+
+// Coefficients of a unit well in slot k of layer L on the condition (kinds 1 to 4).
+void unitCoefficients(const Condition& c, int k, int L, double& r1, double& r2) {
+  const WlData& d = WLDATA;
+  cfloat w;
+  switch (c.kind) {
+    case 1:
+    case 2:
+      if (c.lay1 == L) {
+        WLOMEGACOEF(w, c.zc, k);
+        r1 = c.kind == 1 ? w.real() : w.imag();
+      }
+      if (c.difference && c.lay2 == L) {
+        WLOMEGACOEF(w, c.z2, k);
+        r2 = c.kind == 1 ? w.real() : w.imag();
+      }
+      break;
+    case 3:
+      if (c.lay1 == L) {
+        WLDISCHCOEF(w, c.zc, d.ZW[k], d.RW[k]);
+        r1 = c.z2.real() * w.imag() + c.z2.imag() * w.real();
+      }
+      break;
+    case 4:
+      if (c.lay1 == L) {
+        WLDISCHCOEF(w, c.zc, d.ZW[k], d.RW[k]);
+        r1 = c.z2.real() * w.real() - c.z2.imag() * w.imag();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void WLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
+           SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP,
+           SoInts BLKEQ, int& NBLK) {
+  const WlData& d = WLDATA;
+  const int start = ncp;
+  const int last = lastLayer(nlayers);
+  for (int L = std::max(first, 1); L <= last; ++L) {
+    for (int i = 1; i <= d.NHEAD[L]; ++i) {
+      const int k = d.LSTHEAD[L][i];
+      soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, cdouble(rimPoint(k)), L,
+                 1.0, cdouble(), L, 1.0, 1);
+    }
+    for (int j = 1; j <= d.NMAQTOP[L]; ++j) {
+      WLMAQHEAD(j, L);
+      const int k = d.LSTMAQTOP[L][j];
+      const int nl = d.MAQNL[k];
+      const int bottom = k + nl - 1;
+      if (nl < 1 || bottom > MAXWELLS) continue;
+      for (int p = 0; p <= nl - 2; ++p) {
+        const cdouble zc(rimPoint(k + p));
+        soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, zc, L + p,
+                   d.MAQTRANS[bottom], zc, L + nl - 1, d.MAQTRANS[k + p], -1);
+      }
+    }
+  }
+  WLWORK.ICPQFIRST = ncp + 1;
+  for (int L = std::max(first, 1); L <= last; ++L) {
+    for (int j = 1; j <= d.NMAQTOP[L]; ++j) {
+      const cdouble zc(d.ZW[d.LSTMAQTOP[L][j]]);
+      soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, zc, L, 1.0, zc, 0, 0.0,
+                 5);
+    }
+  }
+  WLWORK.ICPLAST = ncp;
+  soCloseBlock(ncp, ncp - start, BLKCP, BLKEQ, NBLK);
+}
+
+void WLKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn, SoRealsIn FACCP1,
+             SoPointsIn, SoIntsIn, SoRealsIn FACCP2, SoIntsIn) {
+  const WlData& d = WLDATA;
+  const int last = lastLayer(nlayers);
+  for (int L = 1; L <= last; ++L) {
+    for (int i = 1; i <= d.NHEAD[L]; ++i) {
+      const int k = d.LSTHEAD[L][i];
+      soPutKnown(ncp, BKNOWN, potentialLessGiven(L, d.HW[k], cdouble(rimPoint(k))));
+    }
+    for (int j = 1; j <= d.NMAQTOP[L]; ++j) {
+      const int k = d.LSTMAQTOP[L][j];
+      const int nl = d.MAQNL[k];
+      if (nl < 1 || k + nl - 1 > MAXWELLS) continue;
+      const int Lb = L + nl - 1;
+      for (int p = 1; p <= nl - 1; ++p) {
+        const int i = ncp + 1;
+        double value = 0.0;
+        if (inside(ZCP, i) && inside(FACCP1, i) && inside(FACCP2, i)) {
+          const cdouble zc = ZCP[static_cast<std::size_t>(i)];
+          const int Lp = L + p - 1;
+          value = FACCP1[static_cast<std::size_t>(i)] *
+                      potentialLessGiven(Lp, d.MAQHAVG[k + p - 1], zc) -
+                  FACCP2[static_cast<std::size_t>(i)] *
+                      potentialLessGiven(Lb, d.MAQHAVG[k + nl - 1], zc);
+        }
+        soPutKnown(ncp, BKNOWN, value);
+      }
+    }
+  }
+  for (int L = 1; L <= last; ++L)
+    for (int j = 1; j <= d.NMAQTOP[L]; ++j) soPutKnown(ncp, BKNOWN, d.MAQQTOT[d.LSTMAQTOP[L][j]]);
+}
+
+void WLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
+           SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double&,
+           SoInts CPFLAG, SoInts UNFLAG) {
+  const WlData& d = WLDATA;
+  Condition c;
+  if (inside(ZCP, icp)) c.zc = narrow(ZCP[static_cast<std::size_t>(icp)]);
+  if (inside(ZCP2, icp)) c.z2 = narrow(ZCP2[static_cast<std::size_t>(icp)]);
+  if (inside(KINDCP, icp)) {
+    const int kind = KINDCP[static_cast<std::size_t>(icp)];
+    c.kind = std::abs(kind);
+    c.difference = kind < 0;
+  }
+  if (inside(LAYCP1, icp)) c.lay1 = LAYCP1[static_cast<std::size_t>(icp)];
+  if (inside(LAYCP2, icp)) c.lay2 = LAYCP2[static_cast<std::size_t>(icp)];
+  c.ownTotal = icp >= WLWORK.ICPQFIRST && icp <= WLWORK.ICPLAST;
+
+  const int last = lastLayer(nlayers);
+  for (int L = 1; L <= last; ++L) {
+    for (int i = 1; i <= d.NHEAD[L]; ++i) {
+      double r1 = 0.0, r2 = 0.0;
+      unitCoefficients(c, d.LSTHEAD[L][i], L, r1, r2);
+      soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
+    }
+    for (int j = 1; j <= d.NMAQTOP[L]; ++j) {
+      const int k = d.LSTMAQTOP[L][j];
+      const int nl = d.MAQNL[k];
+      for (int m = 1; m <= nl && k + m - 1 <= MAXWELLS; ++m) {
+        const int s = k + m - 1;
+        double r1 = 0.0, r2 = 0.0;
+        if (c.kind == 5) {
+          if (c.ownTotal && c.zc == d.ZW[s] && d.MAQTOP[s] == k) r1 = 1.0;
+        } else {
+          unitCoefficients(c, s, L + m - 1, r1, r2);
+        }
+        soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
+      }
+    }
+  }
+  if (inside(CPFLAG, icp)) CPFLAG[static_cast<std::size_t>(icp)] = LFALSE;
+}
+
+void WLSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol) {
+  WlData& d = WLDATA;
+  const int last = lastLayer(nlayers);
+  for (int L = 1; L <= last; ++L) {
+    for (int i = 1; i <= d.NHEAD[L]; ++i)
+      d.QW[d.LSTHEAD[L][i]] = static_cast<float>(soTakeValue(ncol, ROWSOL));
+    for (int j = 1; j <= d.NMAQTOP[L]; ++j) {
+      const int k = d.LSTMAQTOP[L][j];
+      for (int m = 1; m <= d.MAQNL[k] && k + m - 1 <= MAXWELLS; ++m)
+        d.QW[k + m - 1] = static_cast<float>(soTakeValue(ncol, ROWSOL));
+    }
+  }
+}
+
+void WLITERCHK(LOGICAL& ok, double accuracy) {
+  ok = LTRUE;
+  const WlData& d = WLDATA;
+  if (d.NMAQSLOTS == 0) return;
+  int n = 0;
+  double maxerr = 0.0, sumerr = 0.0;
+  const int last = lastLayer(AQGETNLAYERS());
+  for (int L = 1; L <= last; ++L) {
+    for (int j = 1; j <= d.NMAQTOP[L]; ++j) {
+      const int k = d.LSTMAQTOP[L][j];
+      const int nl = d.MAQNL[k];
+      ++n;
+      const cdouble zc(rimPoint(k));
+      const double hb = SPHEADD(L + nl - 1, zc);
+      for (int m = 1; m <= nl; ++m) {
+        const int Lm = L + m - 1;
+        const double h = SPHEADD(Lm, zc);
+        const double above = std::fabs(h - AQBASE(Lm, zc));
+        const double err = above <= accuracy ? above : std::fabs(hb - h);
+        maxerr = std::max(maxerr, err);
+        sumerr += err;
+      }
+    }
+  }
+  ok = LF(accuracy >= maxerr);
+  const double average = n > 0 ? sumerr / n : 0.0;
+  writeLines(4, {fmtI(n, 6) + " MAQ-WELLS:", "MAX ERR, RQRD ACC, AV ERR " + fmtE(maxerr, 13, 5) +
+                                                 fmtE(accuracy, 13, 5) + fmtE(average, 13, 5)});
+}
+
+}  // namespace core

@@ -1,0 +1,176 @@
+#include "core/aquifer/aqinput.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "aq_fixture.h"
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqmhead.h"
+#include "core/aquifer/bnstore.h"
+#include "core/shell/entry.h"
+#include "core/shell/modelstate.h"
+
+using namespace core;
+
+namespace {
+
+const std::string kMissing = "+++ ILLEGAL OR MISSING PARAMETERS IN AQUIFER +++";
+const std::string kIllegal = "+++ ILLEGAL COMMAND IN AQUIFER +++";
+
+class AqInputTest : public AqTest {
+ protected:
+  // Runs the module on these lines, which must end it.
+  void run(std::initializer_list<std::string> lines) {
+    for (const auto& l : lines) script({l});
+    AQINPUT(WORK1, NBASE, WORK2, NWORK2);
+    EXPECT_TRUE(host().script.empty());
+  }
+  const std::vector<std::string>& errors() { return host().errors; }
+};
+
+}  // namespace
+
+TEST_F(AqInputTest, TwoLayerSystemAndTheRefusedValues) {
+  run({"LAYE 2", "BASE -30", "PERM 5", "THIC 15", "PORO 0.25", "LAYE 1", "perm 10", "THIC 20",
+       "LAYE 0", "PERM -1", "THIC 0", "PERM", "PERM x", "FOO", "RETU"});
+  const AqData& a = AQDATA;
+  EXPECT_EQ(a.NLAYERS, 2);
+  EXPECT_EQ(GETLAYER(), 1);
+  const double expected[][4] = {{10.0, 20.0, 0.0, 0.3}, {5.0, 15.0, -30.0, 0.25}};
+  for (int j = 1; j <= 2; ++j) {
+    EXPECT_EQ(a.KLAYER[j], expected[j - 1][0]) << j;
+    EXPECT_EQ(a.HLAYER[j], expected[j - 1][1]) << j;
+    EXPECT_EQ(a.BLAYER[j], expected[j - 1][2]) << j;
+    EXPECT_EQ(a.PORLAYER[j], expected[j - 1][3]) << j;
+    EXPECT_TRUE(isTrue(a.LAYERSET[j])) << j;
+  }
+  EXPECT_EQ(a.SEPTHICK[1], 15.0);
+  EXPECT_FALSE(isTrue(a.LAYERSET[3]));
+  EXPECT_EQ(a.NAQDATA, 0);
+  // LAYE 0, PERM -1, THIC 0, PERM, PERM x, FOO.
+  EXPECT_EQ(errors(),
+            (std::vector<std::string>{kMissing, kMissing, kMissing, kMissing, kIllegal, kIllegal}));
+}
+
+TEST_F(AqInputTest, LayerAboveSixIsSetToSix) {
+  run({"LAYE 9", "THIC 4", "RETU"});
+  EXPECT_EQ(GETLAYER(), 6);
+  EXPECT_EQ(AQDATA.NLAYERS, 6);
+  EXPECT_EQ(AQDATA.HLAYER[6], 4.0);
+  EXPECT_EQ(errors().front(), "+++LAYER NUMBER MUST BE LESS THAN  7");
+}
+
+TEST_F(AqInputTest, PropertyPolygonsAndTheirDataPoints) {
+  const int a = rect(0, 0, 10, 10, "A");
+  run({"POLY A", "PERM 0 0 5", "THIC 0 0 20", "POLY A", "PORO 1 1 0.2", "PERM 1 1", "RETU"});
+  const AqData& d = AQDATA;
+  EXPECT_EQ(d.AQPOLYCOUNT, 2);
+  ASSERT_EQ(d.NAQPOLY, 2);
+  EXPECT_EQ(d.AQPOLYBN[1], a);
+  EXPECT_EQ(d.AQPOLYBN[2], a);
+  EXPECT_EQ(d.AQPOLYNDATA[1], 2);
+  EXPECT_EQ(d.AQPOLYNDATA[2], 1);
+  EXPECT_EQ(d.NAQDATA, 3);  // the point without a value is discarded
+  EXPECT_EQ(errors(), std::vector<std::string>{kMissing});
+  EXPECT_EQ(d.AQDATAKIND[2], 2);
+  EXPECT_EQ(d.AQDATAPOS[3], cdouble(1, 1));
+  EXPECT_EQ(d.AQPOLYK[1], 5.0);
+  EXPECT_EQ(d.AQPOLYPOR[2], 0.2);
+
+  // A later visit without POLY joins the last polygon; another layer gets a polygon of its own.
+  run({"PERM 2 2 7", "LAYE 2", "PERM 3 3 8", "GLOB", "PERM 5", "RETU"});
+  ASSERT_EQ(d.NAQPOLY, 3);
+  EXPECT_EQ(d.AQPOLYNDATA[2], 2);
+  EXPECT_EQ(d.AQPOLYLAYER[2], 1);
+  EXPECT_EQ(d.AQPOLYLAYER[3], 2);
+  EXPECT_EQ(d.AQPOLYBN[3], a);
+  EXPECT_EQ(d.AQDATALAYER[5], 2);
+  EXPECT_EQ(d.KLAYER[2], 5.0);
+  EXPECT_EQ(d.NAQDATA, 5);
+}
+
+TEST_F(AqInputTest, PolygonSelectionAndItsRefusals) {
+  const int a = rect(0, 0, 10, 10, "A");
+  run({"POLY nokey", "POLY", "RETU", "POLY", "INPUT B", "20 0", "30 0", "25 5", "RETU", "POLY inf",
+       "RETU"});
+  EXPECT_EQ(errors(), (std::vector<std::string>{
+                          "+++POLYGON WITH KEY nokey                            NOT FOUND+++",
+                          kMissing, kIllegal}));
+  EXPECT_EQ(AQDATA.AQCURPOLY, 0);  // the infinite aquifer
+  EXPECT_EQ(AQDATA.AQPOLYCOUNT, 2);
+  EXPECT_EQ(BNGETNPOLY(), a + 1);
+
+  run({"POLY", "INPUT C", "40 0", "50 0", "45 5", "RETU", "BASE 41 1 -3", "RETU"});
+  EXPECT_EQ(AQDATA.AQPOLYBN[1], a + 2);
+  EXPECT_EQ(AQDATA.AQCURPOLY, a + 2);
+}
+
+TEST_F(AqInputTest, CapacitiesAndReset) {
+  rect(0, 0, 10, 10, "A");
+  AQDATA.AQPOLYCOUNT = MAXAQPOLY;
+  run({"POLY A", "RETU"});
+  EXPECT_EQ(errors(), std::vector<std::string>{"+++MAXIMUM NUMBER OF CONTOURS  300 EXCEEDED+++"});
+  EXPECT_EQ(AQDATA.AQPOLYCOUNT, MAXAQPOLY);
+
+  // RESET clears the count of POLY commands with the rest of the family.
+  host().clearOutput();
+  run({"RESE", "YES", "POLY A", "PERM 1 1 3", "RETU"});
+  EXPECT_TRUE(errors().empty());
+  EXPECT_EQ(AQDATA.AQPOLYCOUNT, 1);
+  EXPECT_EQ(AQDATA.NAQPOLY, 1);
+
+  // A full table of data points refuses the next one, and makes no polygon for it.
+  AQDATA.NAQDATA = MAXAQDATA;
+  run({"POLY A", "THIC 2 2 9", "RETU"});
+  EXPECT_EQ(errors(), std::vector<std::string>{
+                          "+++NUMBER OF DATA POINTS EXCEEDS MAX. (4000); LAST ENTRY VOID +++"});
+  EXPECT_EQ(AQDATA.NAQDATA, MAXAQDATA);
+  EXPECT_EQ(AQDATA.NAQPOLY, 1);
+}
+
+TEST_F(AqInputTest, NegativeSeparatingBoundaryKeepsTheModuleAndSystemBaseShifts) {
+  run({"BASE 0", "LAYE 2", "BASE -5", "RETU", "BASE -20", "SYSB -100", "RETU"});
+  EXPECT_EQ(errors(), (std::vector<std::string>{
+                          "NEGATIVE THICKNESS OF SEPARATING BOUNDARY FOUND BETWEEN",
+                          "AQUIFER  1 WITH BASE AT   0.00000E+00 AND",
+                          "AQUIFER  2 WITH BASE AT  -5.00000E+00 AND THICKNESS   1.00000E+01"}));
+  EXPECT_EQ(AQDATA.BLAYER[2], -100.0);
+  EXPECT_EQ(AQDATA.BLAYER[1], -80.0);
+  // The system base stays in force: the next RETURN shifts the stack again.
+  run({"BASE -90", "RETU"});  // layer 2, the active layer
+  EXPECT_EQ(AQDATA.BLAYER[2], -100.0);
+  EXPECT_EQ(AQDATA.BLAYER[1], -90.0);
+}
+
+TEST_F(AqInputTest, SwitchesAndGuiSettings) {
+  run({"SOLV OFF", "ORDE 3", "OVER 2", "AUTO ON", "COMM", "RETU"});
+  EXPECT_FALSE(isTrue(AQDATA.AQCONSTON));
+  EXPECT_EQ(host().doubletOrder, 3);
+  EXPECT_EQ(host().overspec, 2);
+  EXPECT_TRUE(host().autoDoublets);
+  run({"SOLV ON", "AUTO OFF", "SOLV", "RETU"});
+  EXPECT_TRUE(isTrue(AQDATA.AQCONSTON));
+  EXPECT_FALSE(host().autoDoublets);
+  EXPECT_EQ(errors(), std::vector<std::string>{kMissing});
+}
+
+TEST_F(AqInputTest, MeasuredHeadsAreFittedAtReturn) {
+  rect(-200, -200, 200, 200, "field");
+  run({"MHEA", "RETU"});  // before any POLY: refused, and RETURN still leaves
+  EXPECT_EQ(errors(), std::vector<std::string>{
+                          "+++PLEASE ENTER A POLYGON FIRST, THEN RE-ISSUE THIS COMMAND+++"});
+  host().clearOutput();
+  run({"POLY field", "DELT 0.7", "MHEA", "0 0 10", "100 0 20 [east]", "RETU"});
+  const AqMheadData& m = AQMHEADDATA;
+  ASSERT_EQ(m.NMH, 2);
+  EXPECT_EQ(m.MHDELTA[2], 0.7);
+  EXPECT_NEAR(AQMHEADPOT(1, {50, 0}), 15.0, 1e-10);
+  EXPECT_NEAR(AQMHEADPOT(1, {100, 0}), 20.0, 1e-10);
+  host().clearOutput();
+  run({"MHEA", "RETU"});  // no points: the polygon is dropped, and RETURN leaves
+  EXPECT_EQ(errors(), std::vector<std::string>{"+++NO POINTS WERE ENTERED, PROCESSING ABORTED+++"});
+  EXPECT_EQ(m.NMHPOLY, 1);
+}

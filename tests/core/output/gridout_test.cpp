@@ -1,0 +1,131 @@
+#include "core/output/gridout.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/output/gridinput.h"
+#include "core/shell/files.h"
+#include "core/shell/units.h"
+#include "grid_fixture.h"
+
+using namespace core;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+class GridOutTest : public GridTest {
+ protected:
+  // The 3 x 2 grid on (0, 0, 20, 10) with V = x + 2y.
+  void SetUp() override {
+    GridTest::SetUp();
+    fakeGrid(0, 0, 20, 10, 3);
+    ASSERT_EQ(GRIDWIN.NX, 3);
+    ASSERT_EQ(GRIDWIN.NY, 2);
+  }
+  void runGrid(std::initializer_list<std::string> lines) {
+    script(lines);
+    commandLine("GRID");
+    int ld = 0;
+    GRID(GRIDVALUES, ld, kM, fakeXY, fakeXY, fakeXY, fakeXY, fakeXY, fakeXY, fakeXY, fakeXY,
+         fakeXY);
+  }
+};
+
+TEST_F(GridOutTest, ArcInfoGridTopRowFirst) {
+  const Lines text = textFile("g.asc", [](int unit) { GRARCINFO(GRIDVALUES, 3, unit); });
+  EXPECT_EQ(text, (Lines{"ncols      3", "nrows      2", "xllcorner  -5.00000E+00",
+                         "yllcorner  -5.00000E+00", "cellsize   1.00000E+01",
+                         "nodata_value  -9999", "  2.00000E+01  3.00000E+01  4.00000E+01",
+                         "  0.00000E+00  1.00000E+01  2.00000E+01"}));
+}
+
+TEST_F(GridOutTest, SurferGridBottomRowFirstWithFreshMinMax) {
+  GRIDWIN.GRMIN = -1.0f;
+  GRIDWIN.GRMAX = 1.0f;
+  const Lines text = textFile("g.grd", [](int unit) { GRSURFER(GRIDVALUES, 3, unit); });
+  EXPECT_EQ(text, (Lines{"DSAA", "  3   2", "  0.00000E+00  2.00000E+01",
+                         "  0.00000E+00  1.00000E+01", "  0.00000E+00  4.00000E+01",
+                         "  0.00000E+00  1.00000E+01  2.00000E+01",
+                         "  2.00000E+01  3.00000E+01  4.00000E+01"}));
+  EXPECT_EQ(GRIDWIN.GRMIN, 0.0f);
+  EXPECT_EQ(GRIDWIN.GRMAX, 40.0f);
+}
+
+TEST_F(GridOutTest, TextGridColumnByColumn) {
+  const Lines text = textFile("g.txt", [](int unit) { GRTEXTGRID(GRIDVALUES, 3, unit); });
+  EXPECT_EQ(text, (Lines{"  0.00000E+00  0.00000E+00  0.00000E+00",
+                         "  0.00000E+00  1.00000E+01  2.00000E+01",
+                         "  1.00000E+01  0.00000E+00  1.00000E+01",
+                         "  1.00000E+01  1.00000E+01  3.00000E+01",
+                         "  2.00000E+01  0.00000E+00  2.00000E+01",
+                         "  2.00000E+01  1.00000E+01  4.00000E+01"}));
+}
+
+TEST_F(GridOutTest, LongRowsWrapAfterFiveValues) {
+  fakeGrid(0, 0, 11, 1, 12);
+  ASSERT_EQ(GRIDWIN.NX, 12);
+  ASSERT_EQ(GRIDWIN.NY, 2);
+  const Lines text = textFile("g.asc", [](int unit) { GRARCINFO(GRIDVALUES, 12, unit); });
+  ASSERT_EQ(text.size(), 6u + 6u);
+  EXPECT_EQ(text[6].size(), 65u);
+  EXPECT_EQ(text[7].size(), 65u);
+  EXPECT_EQ(text[8], "  1.20000E+01  1.30000E+01");  // row y = 1 ends with x = 10, 11
+  EXPECT_EQ(text[9], "  0.00000E+00  1.00000E+00  2.00000E+00  3.00000E+00  4.00000E+00");
+}
+
+TEST_F(GridOutTest, ArcInfoRefusesASingleColumn) {
+  GRIDWIN.NX = 1;
+  const Lines text = textFile("g.asc", [](int unit) { GRARCINFO(GRIDVALUES, 1, unit); });
+  EXPECT_TRUE(text.empty());
+  EXPECT_EQ(errors().back(), "+++ERROR - ONLY ONE GRID COLUMN+++");
+}
+
+TEST_F(GridOutTest, SurferCountsAreWrittenInFull) {
+  fakeGrid(0, 0, 1000, 1, 1001);
+  ASSERT_EQ(GRIDWIN.NX, 1001);
+  const Lines text = textFile("g.grd", [](int unit) { GRSURFER(GRIDVALUES, 1001, unit); });
+  ASSERT_GE(text.size(), 2u);
+  EXPECT_EQ(text[1], "1001   2");
+}
+
+TEST_F(GridOutTest, WithoutAGridOnlyTheHeadersAreWritten) {
+  GRIDWIN.NY = 0;
+  EXPECT_EQ(textFile("a.asc", [](int unit) { GRARCINFO(GRIDVALUES, 3, unit); }).size(), 6u);
+  EXPECT_EQ(textFile("a.grd", [](int unit) { GRSURFER(GRIDVALUES, 3, unit); }).size(), 5u);
+  EXPECT_TRUE(textFile("a.txt", [](int unit) { GRTEXTGRID(GRIDVALUES, 3, unit); }).empty());
+}
+
+TEST_F(GridOutTest, MenusWriteTheFilesTheUserNames) {
+  int ld = 0;
+  GRCOMPUTE(GRIDVALUES, ld, kM, fakes(), 2);  // the GUI's copy in the scratch file
+  V(1, 1) = 1234.0f;                          // replaced by the copy before writing
+  runGrid({"WRIT", "t.txt",                                   //
+           "AWRI", "LAYO", "GRID", "r", "GRID", "a.asc", "RETU",  //
+           "SWRI", "GRID", "s.grd", "LAYO", "o.bna", "RETU", "RETU"});
+  EXPECT_EQ(fileLines("t.txt").size(), 6u);
+  EXPECT_EQ(fileLines("t.txt")[0], "  0.00000E+00  0.00000E+00  0.00000E+00");
+  EXPECT_EQ(fileLines("a.asc").size(), 8u);
+  EXPECT_EQ(fileLines("s.grd").size(), 7u);
+  // Without elements of any family the outline file is empty.
+  EXPECT_TRUE(std::filesystem::exists("o.bna"));
+  EXPECT_TRUE(fileLines("o.bna").empty());
+  EXPECT_TRUE(host().script.empty());
+  EXPECT_EQ(IOUNITS.NTEMPUSED, 0);
+}
+
+TEST_F(GridOutTest, NoTemporaryUnitLeavesWritAndTheSubMenus) {
+  int ld = 0;
+  GRCOMPUTE(GRIDVALUES, ld, kM, fakes(), 2);
+  int st = 0;
+  int units[5];
+  for (int& u : units) u = GETTEMPUNIT(FILE_TEXT, st);
+  runGrid({"AWRI", "GRID", "SWRI", "GRID", "WRIT", "RETU"});
+  EXPECT_EQ(host().script.size(), 1u);  // WRIT left the module
+  for (int u : units) FREETEMPUNIT(u, 1, st);
+}
