@@ -77,9 +77,7 @@ void startValues(WlData& d) {
   d.WLSBFAR = 400.0f;
   d.WLSBBASE = 400.0f;
   d.LWLDRAW = LTRUE;
-  const double coef[10] = {-0.57721566, 0.99999193, -0.24991055, 0.05519968, -0.00976004,
-                           0.00107857, 2.334733,    0.250621,    3.330657,   1.681534};
-  std::copy(std::begin(coef), std::end(coef), std::begin(d.EXPINTCOEF));
+  std::copy(std::begin(WLE1COEF), std::end(WLE1COEF), std::begin(d.EXPINTCOEF));
 }
 
 PackedLabel labelFromCodes(const int (&codes)[WLLABELCODES]) {

@@ -25,6 +25,11 @@ inline constexpr int MAXWLBOXES = 100;  // superblock boxes; slot 101 is the inf
 inline constexpr int MAXWLNEAR = 10;    // near wells listed per box
 inline constexpr int WLLABELCODES = 16;
 
+// E1 approximations: the series a0..a5 (u <= 1) and the rational form's a1, a2, b1, b2.
+inline constexpr double WLE1COEF[10] = {-0.57721566, 0.99999193, -0.24991055, 0.05519968,
+                                        -0.00976004, 0.00107857, 2.334733,    0.250621,
+                                        3.330657,    1.681534};
+
 // Kinds of WLADDWELL.
 inline constexpr int WLKIND_GIVEN = 1;
 inline constexpr int WLKIND_HEAD = 2;
@@ -72,7 +77,7 @@ struct WlData {
   std::int32_t WLBOXLST[MAXWLBOXES + 1][MAXWLNEAR + 1];
   std::int32_t WLINFLST[MAXWELLS + 1];
   LOGICAL LWLDRAW;                               // drawing switch (DRAW)
-  double EXPINTCOEF[10];                         // E1 series a0..a5, rational a1 a2 b1 b2
+  double EXPINTCOEF[10];                         // WLE1COEF
 
   WlData();  // the start-up contents
 };

@@ -64,8 +64,8 @@ inline float theisPot(const WlData& d, int k, const cfloat& z, double t) {
 inline cfloat theisDisch(const WlData& d, int k, const cfloat& z, double t) {
   const double dt = t - static_cast<double>(d.HW[k]);
   if (dt <= 0.0) return cfloat(0.0f, 0.0f);
-  const double dx = static_cast<float>(z.real() - d.ZW[k].real());
-  const double dy = static_cast<float>(z.imag() - d.ZW[k].imag());
+  const double dx = z.real() - d.ZW[k].real();
+  const double dy = z.imag() - d.ZW[k].imag();
   const double d2 = dx * dx + dy * dy;
   const double rw = d.RW[k];
   const double r2 = d2 > rw * rw ? d2 : rw * rw;
@@ -169,13 +169,13 @@ double WLDPOTDT(int layer, const cdouble& z, double t) {
 }
 
 double WLEXPINT(double& u) {
+  const double* a = WLE1COEF;
   if (u <= 1.0) {
     if (u == 0.0) u = DTINY();
-    return ((((0.00107857 * u - 0.00976004) * u + 0.05519968) * u - 0.24991055) * u +
-            0.99999193) * u - 0.57721566 - std::log(u);
+    return ((((a[5] * u + a[4]) * u + a[3]) * u + a[2]) * u + a[1]) * u + a[0] - std::log(u);
   }
   if (u <= kUMax)
-    return ((u + 2.334733) * u + 0.250621) / ((u + 3.330657) * u + 1.681534) / (u * std::exp(u));
+    return ((u + a[6]) * u + a[7]) / ((u + a[8]) * u + a[9]) / (u * std::exp(u));
   return 0.0;
 }
 

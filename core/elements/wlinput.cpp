@@ -250,11 +250,11 @@ void WELL() {
     switch (command) {
       case GIVE:
         g_in.count = 1;
-        pending = dataLoop(Loop::Given, layer, 1);
+        pending = dataLoop(Loop::Given, layer, g_in.count);
         break;
       case HEAD:
         g_in.count = 1;
-        pending = dataLoop(Loop::Head, layer, 1);
+        pending = dataLoop(Loop::Head, layer, g_in.count);
         break;
       case HELP:
         BLANKFILL(static_cast<int>(FILENAMELEN), LINEBUF.FILENAME.data());
@@ -300,7 +300,7 @@ void WELL() {
           break;
         }
         g_in.count = nl;
-        pending = dataLoop(Loop::Multi, layer, nl);
+        pending = dataLoop(Loop::Multi, layer, g_in.count);
         break;
       }
       case DRAW: {
@@ -311,7 +311,7 @@ void WELL() {
       }
       case TWEL:
         g_in.count = 1;
-        pending = dataLoop(Loop::Trans, layer, 1);
+        pending = dataLoop(Loop::Trans, layer, g_in.count);
         break;
       case SYIE:
         GETDBLE(WLDATA.SYDEFAULT, 2);

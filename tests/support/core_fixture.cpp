@@ -1,6 +1,8 @@
 #include "support/core_fixture.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "core/shell/units.h"
 #include "core/testreset.h"
@@ -28,4 +30,15 @@ void CoreTest::TearDown() {
 
 void CoreTest::script(std::initializer_list<std::string> lines) {
   for (const auto& l : lines) host::headless().script.push_back(l);
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
 }

@@ -10,6 +10,10 @@
 
 #include "core/host/headless.h"
 
+// Whole file as bytes ("" when missing), and a file written with exactly these bytes.
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& text);
+
 class CoreTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -22,17 +22,6 @@ namespace {
 
 constexpr int kUnit = 30;
 
-std::string readFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const std::string& name, const std::string& text) {
-  std::ofstream(name, std::ios::binary) << text;
-}
-
 void setPrefix(int code, const std::string& prefix) {
   IOSETTINGS.PREFIX[code - 1] = prefix;
   IOSETTINGS.LPREFIX[code - 1] = static_cast<int>(prefix.size());

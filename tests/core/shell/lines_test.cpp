@@ -19,15 +19,6 @@ using namespace core;
 
 namespace {
 
-std::string readFile(const std::string& name) {
-  std::ifstream in(name);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const std::string& name, const std::string& text) { std::ofstream(name) << text; }
-
 bool allMessagesBlank() {
   for (int k = 1; k <= 8; ++k)
     if (!OLINE(k).isBlank()) return false;

@@ -19,13 +19,6 @@ namespace {
 using namespace core;
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class UnitsTest : public CoreTest {
  protected:
   void SetUp() override {

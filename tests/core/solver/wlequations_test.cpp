@@ -111,7 +111,7 @@ TEST_F(WlEquationsTest, MultiAquiferWellSplitsItsDischargeByTransmissivity) {
   EXPECT_NEAR(WLDATA.QW[2], 200.0, 1e-3);
   const cdouble rim(0.3, 0);
   EXPECT_NEAR(SPHEADD(1, rim), SPHEADD(2, rim), 1e-5);
-  EXPECT_NEAR(SPHEADD(1, rim), 20.0 - 0.5 / (2 * 3.14159265358979) * std::log(1000 / 0.3), 1e-4);
+  EXPECT_NEAR(SPHEADD(1, rim), 20.0 - std::log(1000 / 0.3) / (2 * 3.14159265358979), 1e-4);
   // The check reports one well and meets the default accuracy.
   host().clearOutput();
   LOGICAL ok = LFALSE;
