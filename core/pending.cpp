@@ -1,5 +1,7 @@
 #include "core/pending.h"
 
+#include <cmath>
+
 #include "core/aquifer/aqdata.h"
 #include "core/shell/bridge.h"
 #include "core/shell/fileio.h"
@@ -21,23 +23,6 @@ void notAvailable() {
 // pending: cross-section state (core/trace/section.cpp)
 void SECSETDEFAULTS() {}
 
-// pending: keyed strings (core/aquifer/strings.cpp)
-void STRTOLABS() {}
-
-// pending: keyed strings (core/aquifer/strings.cpp)
-void STRLAYOUT() {}
-
-// pending: keyed strings (core/aquifer/strings.cpp)
-void STRRESET() {}
-
-// pending: keyed strings (core/aquifer/strings.cpp)
-void STRSETCHANGED(LOGICAL flag) { (void)flag; }
-
-// pending: STRING module (core/aquifer/strinput.cpp)
-void STRINPUT() { notAvailable(); }
-
-// pending: line-sinks (core/elements/linesinks.cpp)
-void LSLAYOUT(int layer) { (void)layer; }
 
 // pending: area elements (core/arel/arel.cpp)
 void ARLAYOUT(int layer) { (void)layer; }
@@ -70,8 +55,6 @@ void SBLAYOUT() {}
 // pending: MAP module (core/output/map.cpp)
 void MPRESET() {}
 
-// pending: line-sinks (core/elements/linesinks.cpp)
-void LSRESET() {}
 
 // pending: area elements (core/arel/arel.cpp)
 void ARRESET() {}
@@ -90,6 +73,17 @@ void DBRESET() {}
 
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CURESET() {}
+// pending: curvilinear elements (core/curel/curel.cpp)
+int CUGETNSTR() { return 0; }
+// pending: curvilinear elements (core/curel/curel.cpp)
+void CUARCFROMANGLES(std::complex<double>& a, const double angles[2]) {
+  if (angles[0] == 0.0 && angles[1] == 0.0) {
+    a = 0.0;
+    return;
+  }
+  const double t1 = std::tan(angles[0]), t2 = std::tan(angles[1]);
+  a = std::complex<double>((t1 - t2) * 0.5 / (t1 + t2), t1 * t2 / (t1 + t2));
+}
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLRESET() {}
@@ -113,8 +107,6 @@ void ATSETCHANGED(LOGICAL flag) { (void)flag; }
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLSETCHANGED(LOGICAL flag) { (void)flag; }
 
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUSETCHANGED(LOGICAL flag) { (void)flag; }
 
 // pending: doublets (core/elements/doublets.cpp)
 void DBSETCHANGED(LOGICAL flag) { (void)flag; }
@@ -125,8 +117,6 @@ void VDSETCHANGED(LOGICAL flag) { (void)flag; }
 // pending: automatic well-area elements (core/warel/warel.cpp)
 void WASETCHANGED(LOGICAL flag) { (void)flag; }
 
-// pending: line-sinks (core/elements/linesinks.cpp)
-int LSNUMBER() { return 0; }
 
 // pending: TRACE module (core/trace/trace.cpp)
 int TRNLINECOUNTS() { return 0; }
@@ -144,16 +134,6 @@ void IO(float* grid, int maxgrid, int code) {
   (void)grid; (void)maxgrid; (void)code; notAvailable();
 }
 
-// pending: contour levels (core/output/conlevels.cpp)
-void PLCONLEV(float* grid, double* work2) {
-  (void)grid; (void)work2; notAvailable();
-}
-
-// pending: contour tracing (core/output/contour.cpp)
-void PLCONTOUR(float* grid, double* work2) {
-  (void)grid; (void)work2; notAvailable();
-}
-
 // pending: MAP module (core/output/map.cpp)
 void MPPLOT() {
   notAvailable();
@@ -164,11 +144,6 @@ void CHECKINPUT() {
   notAvailable();
 }
 
-
-// pending: LINE-SINK module (core/elements/lsinput.cpp)
-void LINESINK() {
-  notAvailable();
-}
 
 // pending: MAP module (core/output/map.cpp)
 void MAP() {
@@ -242,13 +217,6 @@ void TRINPUTSECTION() {
 
 
 
-// pending: coinciding-control-point check (core/solver/socoin.cpp)
-// Finds no conflict and disarms the check, as a conflict-free run does.
-LOGICAL SOCOIN() {
-  SOLVCOM.LCOINFOUND = LFALSE;
-  SOLVCOM.LCOINCHK[0] = LFALSE;
-  return LFALSE;
-}
 
 
 
@@ -274,14 +242,8 @@ void CUZEROSOL() {}
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLZEROSOL() {}
 
-// pending: contour levels (core/output/conlevels.cpp)
-void PLCONAUTO() {}
-
-// pending: contour levels (core/output/conlevels.cpp)
-void PLCONAUTO(float*, double*, LOGICAL, int&, float&, float&, float&, int& status, int) {
-  status = 1;
-  notAvailable();
-}
+// pending: GUI plot dialog's level label (core/shell/bridge.cpp)
+void EPLOTLABEL(LOGICAL, int, float, float, float) {}
 // pending: automatic well-area elements (core/warel/warel.cpp)
 void WAALLOCATE(double*, int, double*, int) {}
 // pending: variable density (core/trace/vardens.cpp)
@@ -292,11 +254,6 @@ void ATSOLVEWRK(double*, int, double*, int, int&) {}
 void MLGENSTORAGE(double*, int, double*, int) {}
 // pending: variable-strength area elements (core/varel/mlsolfile.cpp)
 void MLIOSOL(int&, int&, int&, double*, int, double*, double*, double*, double*) {}
-// pending: arc geometry of strings (core/aquifer/arcs.cpp)
-std::complex<double> CUARCPOINT(double, double, double, std::complex<double> z1,
-                                std::complex<double>) {
-  return z1;
-}
 
 
 // pending: doublets (core/elements/doublets.cpp)
@@ -333,18 +290,6 @@ void DBCOUNTPOLY() {}
 void WLOMEGASB(std::complex<float>& out, int, int, const std::complex<float>&) { out = {}; }
 // pending: superblock members of wells (core/elements/wlsuper.cpp)
 void WLDISCHSB(std::complex<float>& out, int, int, const std::complex<float>&) { out = {}; }
-// pending: line-sinks (core/elements/linesinks.cpp)
-void LSOMEGAGIVEN(std::complex<float>& out, int, const std::complex<float>&) { out = {}; }
-// pending: line-sinks (core/elements/linesinks.cpp)
-void LSOMEGADEP(std::complex<float>& out, int, const std::complex<float>&) { out = {}; }
-// pending: line-sinks (core/elements/linesinks.cpp)
-void LSDISCHGIVEN(std::complex<float>& out, int, std::complex<float>&) { out = {}; }
-// pending: line-sinks (core/elements/linesinks.cpp)
-void LSDISCHDEP(std::complex<float>& out, int, std::complex<float>&) { out = {}; }
-// pending: superblock members of line-sinks (core/elements/lssuper.cpp)
-void LSOMEGASB(std::complex<float>& out, int, int, const std::complex<float>&) { out = {}; }
-// pending: superblock members of line-sinks (core/elements/lssuper.cpp)
-void LSDISCHSB(std::complex<float>& out, int, int, std::complex<float>&) { out = {}; }
 // pending: area elements (core/arel/arel.cpp)
 std::complex<float> AROMEGAGIVEN(int, const std::complex<float>&) { return {}; }
 // pending: area elements (core/arel/arel.cpp)
@@ -424,6 +369,9 @@ void DBDISCHSB(std::complex<float>& out, int, int, const std::complex<float>&) {
 // pending: superblocks (core/elements/superblock.cpp)
 int SBBOXOF(const std::complex<float>&) { return 0; }
 // pending: superblocks (core/elements/superblock.cpp)
+// No boxes: the infinity box is the only slot.
+int SBGETNBOX1() { return 1; }
+// pending: superblocks (core/elements/superblock.cpp)
 void SBOMEGA(std::complex<float>& out, int, int, const std::complex<float>&) { out = {}; }
 // pending: superblocks (core/elements/superblock.cpp)
 void SBDISCH(std::complex<float>& out, int, int, const std::complex<float>&) { out = {}; }
@@ -453,8 +401,6 @@ void VDDISCH3D(int, double, double, double, double& qx, double& qy, double& qz) 
 }
 
 // outline members
-// pending: line-sinks (core/elements/linesinks.cpp)
-__attribute__((weak)) void LSWRITEBNA(int, int) {}
 // pending: area elements (core/arel/arel.cpp)
 __attribute__((weak)) void ARWRITEBNA(int, int) {}
 // pending: double-root elements (core/elements/droot.cpp)
@@ -507,20 +453,6 @@ void CUROW(int, int, int&, SoPointsIn, SoIntsIn, SoReals, SoPointsIn, SoIntsIn, 
 void CUSUBST(int, SoRealsIn, int&) {}
 // pending: curvilinear elements (core/solver/cuequations.cpp)
 void CUITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
-// pending: line-sinks (core/solver/lsequations.cpp)
-int LSNEQ() { return 0; }
-// pending: line-sinks (core/solver/lsequations.cpp)
-void LSPZC(int, int, int&, SoPoints, SoInts, SoReals, SoPoints, SoInts, SoReals, SoInts, SoInts,
-           SoInts, int&) {}
-// pending: line-sinks (core/solver/lsequations.cpp)
-void LSKNOWN(int, SoReals, int&) {}
-// pending: line-sinks (core/solver/lsequations.cpp)
-void LSROW(int, int, int&, SoPointsIn, SoIntsIn, SoReals, SoPointsIn, SoIntsIn, SoReals, SoIntsIn,
-           double&, SoInts, SoInts) {}
-// pending: line-sinks (core/solver/lsequations.cpp)
-void LSSUBST(int, SoRealsIn, int&) {}
-// pending: line-sinks (core/solver/lsequations.cpp)
-void LSITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
 // pending: area elements (core/solver/arequations.cpp)
 int ARNEQ() { return 0; }
 // pending: area elements (core/solver/arequations.cpp)

@@ -16,18 +16,6 @@ namespace core {
 // pending: cross-section state (core/trace/section.cpp)
 void SECSETDEFAULTS();
 
-// pending: keyed strings (core/aquifer/strings.cpp)
-void STRTOLABS();
-// pending: keyed strings (core/aquifer/strings.cpp)
-void STRLAYOUT();
-// pending: keyed strings (core/aquifer/strings.cpp)
-void STRRESET();
-// pending: keyed strings (core/aquifer/strings.cpp)
-void STRSETCHANGED(LOGICAL flag);
-// pending: STRING module (core/aquifer/strinput.cpp)
-void STRINPUT();
-// pending: line-sinks (core/elements/linesinks.cpp)
-void LSLAYOUT(int layer);
 // pending: area elements (core/arel/arel.cpp)
 void ARLAYOUT(int layer);
 // pending: automatic well-area elements (core/warel/warel.cpp)
@@ -48,8 +36,6 @@ void ATLAYOUT(int layer);
 void SBLAYOUT();
 // pending: MAP module (core/output/map.cpp)
 void MPRESET();
-// pending: line-sinks (core/elements/linesinks.cpp)
-void LSRESET();
 // pending: area elements (core/arel/arel.cpp)
 void ARRESET();
 // pending: automatic well-area elements (core/warel/warel.cpp)
@@ -62,6 +48,12 @@ void DRRESET();
 void DBRESET();
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CURESET();
+// pending: curvilinear elements (core/curel/curel.cpp)
+int CUGETNSTR();
+// pending: curvilinear elements (core/curel/curel.cpp)
+// a from the half-angles of a tip: 0 when both are 0, otherwise with T1 = tan(angles[0]) and
+// T2 = tan(angles[1]): Re a = ((T1 - T2) 0.5)/(T1 + T2), Im a = T1 T2/(T1 + T2).
+void CUARCFROMANGLES(std::complex<double>& a, const double angles[2]);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLRESET();
 // pending: aquitards (core/arel/aquitard.cpp)
@@ -76,16 +68,12 @@ void VDRESET();
 void ATSETCHANGED(LOGICAL flag);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLSETCHANGED(LOGICAL flag);
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUSETCHANGED(LOGICAL flag);
 // pending: doublets (core/elements/doublets.cpp)
 void DBSETCHANGED(LOGICAL flag);
 // pending: variable density (core/trace/vardens.cpp)
 void VDSETCHANGED(LOGICAL flag);
 // pending: automatic well-area elements (core/warel/warel.cpp)
 void WASETCHANGED(LOGICAL flag);
-// pending: line-sinks (core/elements/linesinks.cpp)
-int LSNUMBER();
 // pending: TRACE module (core/trace/trace.cpp)
 int TRNLINECOUNTS();
 // pending: curvilinear elements (core/curel/curel.cpp)
@@ -94,16 +82,10 @@ int CUNUMBERALL();
 void AREAELEMENT();
 // pending: IO module (core/output/iomodule.cpp)
 void IO(float* grid, int maxgrid, int code);
-// pending: contour levels (core/output/conlevels.cpp)
-void PLCONLEV(float* grid, double* work2);
-// pending: contour tracing (core/output/contour.cpp)
-void PLCONTOUR(float* grid, double* work2);
 // pending: MAP module (core/output/map.cpp)
 void MPPLOT();
 // pending: CHECK module (core/check/check.cpp)
 void CHECKINPUT();
-// pending: LINE-SINK module (core/elements/lsinput.cpp)
-void LINESINK();
 // pending: MAP module (core/output/map.cpp)
 void MAP();
 // pending: DOUBLE-ROOT module (core/elements/drinput.cpp)
@@ -130,8 +112,6 @@ void TRINPUT();
 void TRINPUTRESUME();
 // pending: TRACE module (core/trace/trinput.cpp)
 void TRINPUTSECTION();
-// pending: coinciding-control-point check (core/solver/socoin.cpp)
-LOGICAL SOCOIN();
 // pending: superblocks (core/elements/superblock.cpp)
 LOGICAL LFSBON();
 // pending: superblocks (core/elements/superblock.cpp)
@@ -146,11 +126,8 @@ void DBZEROSOL();
 void CUZEROSOL();
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLZEROSOL();
-// pending: contour levels (core/output/conlevels.cpp)
-void PLCONAUTO();
-// pending: contour levels (core/output/conlevels.cpp)
-void PLCONAUTO(float* grid, double* work, LOGICAL dflt, int& n, float& start, float& incr, float& end,
-               int& status, int given);
+// pending: GUI plot dialog's level label (core/shell/bridge.cpp)
+void EPLOTLABEL(LOGICAL dflt, int n, float start, float incr, float limit);
 // pending: automatic well-area elements (core/warel/warel.cpp)
 void WAALLOCATE(double* work1, int maxeq, double* work2, int nwork2);
 // pending: variable density (core/trace/vardens.cpp)
@@ -162,9 +139,6 @@ void MLGENSTORAGE(double* work1, int maxeq, double* work2, int nwork2);
 // pending: variable-strength area elements (core/varel/mlsolfile.cpp)
 void MLIOSOL(int& a, int& b, int& c, double* work1, int maxeq, double* s1, double* s2, double* s3,
              double* s4);
-// pending: arc geometry of strings (core/aquifer/arcs.cpp)
-std::complex<double> CUARCPOINT(double t, double t1, double t2, std::complex<double> z1,
-                                std::complex<double> z2);
 
 // pending: doublets (core/elements/doublets.cpp)
 void DBADDLINE(const std::complex<double>& start, const std::complex<double>& end, int layer,
@@ -192,18 +166,6 @@ void DBCOUNTPOLY();
 void WLOMEGASB(std::complex<float>& out, int box, int layer, const std::complex<float>& z);
 // pending: superblock members of wells (core/elements/wlsuper.cpp)
 void WLDISCHSB(std::complex<float>& out, int box, int layer, const std::complex<float>& z);
-// pending: line-sinks (core/elements/linesinks.cpp)
-void LSOMEGAGIVEN(std::complex<float>& out, int layer, const std::complex<float>& z);
-// pending: line-sinks (core/elements/linesinks.cpp)
-void LSOMEGADEP(std::complex<float>& out, int layer, const std::complex<float>& z);
-// pending: line-sinks (core/elements/linesinks.cpp)
-void LSDISCHGIVEN(std::complex<float>& out, int layer, std::complex<float>& z);
-// pending: line-sinks (core/elements/linesinks.cpp)
-void LSDISCHDEP(std::complex<float>& out, int layer, std::complex<float>& z);
-// pending: superblock members of line-sinks (core/elements/lssuper.cpp)
-void LSOMEGASB(std::complex<float>& out, int box, int layer, const std::complex<float>& z);
-// pending: superblock members of line-sinks (core/elements/lssuper.cpp)
-void LSDISCHSB(std::complex<float>& out, int box, int layer, std::complex<float>& z);
 // pending: area elements (core/arel/arel.cpp)
 std::complex<float> AROMEGAGIVEN(int layer, const std::complex<float>& z);
 // pending: area elements (core/arel/arel.cpp)
@@ -283,6 +245,8 @@ void DBDISCHSB(std::complex<float>& out, int box, int layer, const std::complex<
 // pending: superblocks (core/elements/superblock.cpp)
 int SBBOXOF(const std::complex<float>& z);
 // pending: superblocks (core/elements/superblock.cpp)
+int SBGETNBOX1();
+// pending: superblocks (core/elements/superblock.cpp)
 void SBOMEGA(std::complex<float>& out, int box, int layer, const std::complex<float>& z);
 // pending: superblocks (core/elements/superblock.cpp)
 void SBDISCH(std::complex<float>& out, int box, int layer, const std::complex<float>& z);
@@ -310,8 +274,6 @@ double VDDENSITY(int layer, double x, double y, double z);
 void VDDISCH3D(int layer, double x, double y, double z, double& qx, double& qy, double& qz);
 
 // outline members
-// pending: line-sinks (core/elements/linesinks.cpp)
-void LSWRITEBNA(int layer, int unit);
 // pending: area elements (core/arel/arel.cpp)
 void ARWRITEBNA(int layer, int unit);
 // pending: double-root elements (core/elements/droot.cpp)
@@ -367,22 +329,6 @@ void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
 void CUSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
 // pending: curvilinear elements (core/solver/cuequations.cpp)
 void CUITERCHK(LOGICAL& ok, double accuracy);
-// pending: line-sinks (core/solver/lsequations.cpp)
-int LSNEQ();
-// pending: line-sinks (core/solver/lsequations.cpp)
-void LSPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
-           SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP,
-           SoInts BLKEQ, int& NBLK);
-// pending: line-sinks (core/solver/lsequations.cpp)
-void LSKNOWN(int nlayers, SoReals BKNOWN, int& ncp);
-// pending: line-sinks (core/solver/lsequations.cpp)
-void LSROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
-           SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
-           SoInts CPFLAG, SoInts UNFLAG);
-// pending: line-sinks (core/solver/lsequations.cpp)
-void LSSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
-// pending: line-sinks (core/solver/lsequations.cpp)
-void LSITERCHK(LOGICAL& ok, double accuracy);
 // pending: area elements (core/solver/arequations.cpp)
 int ARNEQ();
 // pending: area elements (core/solver/arequations.cpp)

@@ -3,13 +3,20 @@
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqinput.h"
 #include "core/aquifer/aqmhead.h"
+#include "core/aquifer/arcs.h"
 #include "core/aquifer/bnstore.h"
 #include "core/aquifer/refpoint.h"
+#include "core/aquifer/strings.h"
 #include "core/elements/given.h"
 #include "core/elements/gridpoint.h"
+#include "core/elements/linesinks.h"
+#include "core/elements/lsinput.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
 #include "core/elements/wlinput.h"
+#include "core/output/conlevels.h"
+#include "core/numerics/chebls.h"
+#include "core/numerics/rootcheb.h"
 #include "core/output/device.h"
 #include "core/output/fiplot.h"
 #include "core/output/gridinput.h"
@@ -27,6 +34,8 @@
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
 #include "core/solver/iterate.h"
+#include "core/solver/lsequations.h"
+#include "core/solver/socoin.h"
 #include "core/solver/solver.h"
 
 namespace core {
@@ -50,17 +59,26 @@ void resetCoreForTest() {
   resetAqMheadForTest();
   resetAqInputForTest();
   resetRfDataForTest();
+  resetStringsForTest();
+  resetArcsForTest();
   resetGivenForTest();
   resetWellsForTest();
   resetWellInputForTest();
+  resetLineSinksForTest();
+  resetLineSinkInputForTest();
+  resetLsEquationsForTest();
   resetGridPointForTest();
   resetGridStoreForTest();
+  resetConLevelsForTest();
   resetGridInputForTest();
   resetSectDataForTest();
   spForceSuperblocksForTest(-1);
   resetSwitchForTest();
   resetSolverForTest();
   resetIterateForTest();
+  resetCoinForTest();
+  resetChebApproxForTest();
+  resetRootChebForTest();
 }
 
 }  // namespace core

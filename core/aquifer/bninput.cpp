@@ -49,15 +49,7 @@ struct Session {
 bool keyAccepted() {
   const int length = P().FNAMELEN;
   const FileNameText& name = LINEBUF.FILENAME;
-  if (length > MAXBNKEY) {
-    writeLines(3, {"+++MAXIMUM LENGTH OF KEY IS " + fmtI(MAXBNKEY, 5) +
-                   " CHARACTERS; ENTRY TRUNCATED+++"});
-    return false;
-  }
-  if (isTrue(LFNUMBERCHAR(name[0]))) {
-    writeLines(3, {"+++THE FIRST CHARACTER OF A KEY MUST NOT BE A NUMBER, PLEASE RE-ENTER+++"});
-    return false;
-  }
+  if (!bnKeyFormAccepted()) return false;
   if (length == 4 && CHUPPER(name[0]) == 'A' && CHUPPER(name[1]) == 'R' &&
       CHUPPER(name[2]) == 'E' && CHUPPER(name[3]) == 'L') {
     writeLines(3, {"+++THE POLYGON KEY \"AREL\" IS RESERVED FOR AREA-SINKS, PLEASE RE-ENTER+++"});
@@ -236,6 +228,19 @@ void tolerance(double& value, std::string_view title) {
 }
 
 }  // namespace
+
+bool bnKeyFormAccepted() {
+  if (P().FNAMELEN > MAXBNKEY) {
+    writeLines(3, {"+++MAXIMUM LENGTH OF KEY IS " + fmtI(MAXBNKEY, 5) +
+                   " CHARACTERS; ENTRY TRUNCATED+++"});
+    return false;
+  }
+  if (isTrue(LFNUMBERCHAR(LINEBUF.FILENAME[0]))) {
+    writeLines(3, {"+++THE FIRST CHARACTER OF A KEY MUST NOT BE A NUMBER, PLEASE RE-ENTER+++"});
+    return false;
+  }
+  return true;
+}
 
 void BNINPUT(int level, int /*spare*/, int& status, int& selection, int maxNodes) {
   Session s{status, selection, maxNodes};

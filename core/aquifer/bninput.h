@@ -13,4 +13,9 @@ namespace core {
 // The main menu's form: BNINPUT(1, 0, status, selection, 0).
 void BNINPUT(int level, int spare, int& status, int& selection, int maxNodes);
 
+// Key rules shared by the modules that enter keyed polygons and strings: the key in FILENAME
+// (FNAMELEN characters) holds at most 32 characters and does not begin with one of
+// "-+.0123456789". Writes the refusal on the ERROR channel otherwise.
+bool bnKeyFormAccepted();
+
 }  // namespace core

@@ -5,6 +5,7 @@
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/refpoint.h"
 #include "core/elements/given.h"
+#include "core/elements/linesinks.h"
 #include "core/elements/wlinfluence.h"
 #include "core/pending.h"
 #include "core/shell/modelstate.h"

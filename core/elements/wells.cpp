@@ -153,6 +153,10 @@ void wlCapacityMessage() {
 int wlStoreWell(int layer, int n, int kind, const cfloat& centre, float radius, float value,
                 const PackedLabel& label) {
   WlData& d = WLDATA;
+  if (!(radius > 0.0f)) {  // a zero radius makes the potential infinite everywhere
+    writeLines(3, {kParameters});
+    return 0;
+  }
   const int s = takeSlots(n);
   if (s == 0) return 0;
   d.WLLAYER[s] = layer;
@@ -194,6 +198,10 @@ int wlStoreWell(int layer, int n, int kind, const cfloat& centre, float radius, 
 int wlStoreTrans(int layer, const cfloat& centre, float radius, float rate, float startTime,
                  double specificYield, double theisFactor, const PackedLabel& label) {
   WlData& d = WLDATA;
+  if (!(radius > 0.0f)) {
+    writeLines(3, {kParameters});
+    return 0;
+  }
   const int s = takeSlots(1);
   if (s == 0) return 0;
   d.WLLAYER[s] = layer;

@@ -32,7 +32,9 @@ inline cfloat omegaUnit(const WlData& d, int k, const cfloat& z) {
   const double dist = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
   const float rw = d.RW[k];
   if (static_cast<double>(rw) >= dist) return cfloat(0.0f, 0.0f);
-  return d.RTWOPI * std::log(cfloat(dx / rw, dy / rw));
+  // The principal logarithm of the quotient, without the special-case handling of clogf.
+  const float x = dx / rw, y = dy / rw;
+  return cfloat(d.RTWOPI * (0.5f * std::log(x * x + y * y)), d.RTWOPI * std::atan2(y, x));
 }
 
 // Unit-well discharge: 0 strictly inside the rim.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/aquifer/aqlayout.h"
+#include "core/elements/linesinks.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wlinfluence.h"
 #include "core/output/gridstore.h"

@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/arcs.h"
+#include "core/aquifer/strings.h"
 #include "core/numerics/cmap.h"
+#include "core/output/conlevels.h"
 #include "core/output/gridfile.h"
 #include "core/output/gridstore.h"
 #include "core/output/plotopen.h"
@@ -138,9 +141,10 @@ void CXFROMLOCAL(std::complex<double>& out, const std::complex<double>& Z,
                  const std::complex<double>& z1, const std::complex<double>& z2) {
   CMAPGLOB(out, Z, z1, z2);
 }
-void CXARCTOLOCAL(std::complex<double>& out, double t, double t1, double t2,
-                  const std::complex<double>& z1, const std::complex<double>& z2) {
-  out = CUARCPOINT(t, t1, t2, z1, z2);
+void CXARCTOLOCAL(std::complex<double>& out, const std::complex<double>& t,
+                  const std::complex<double>& a, double r, const std::complex<double>& z1,
+                  const std::complex<double>& z2) {
+  CUARCPOINT(out, t, a, r, z1, z2);
 }
 void CXSERIES(std::complex<double>& out, int n, const std::complex<double>* c,
               const std::complex<double>& z) {

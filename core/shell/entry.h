@@ -58,8 +58,11 @@ void CXTOLOCAL(std::complex<double>& out, const std::complex<double>& z,
                const std::complex<double>& z1, const std::complex<double>& z2);
 void CXFROMLOCAL(std::complex<double>& out, const std::complex<double>& Z,
                  const std::complex<double>& z1, const std::complex<double>& z2);
-void CXARCTOLOCAL(std::complex<double>& out, double t, double t1, double t2,
-                  const std::complex<double>& z1, const std::complex<double>& z2);
+// The arc point for the parameter t (imaginary part 0) of the arc with the parameters a and r
+// over z1-z2.
+void CXARCTOLOCAL(std::complex<double>& out, const std::complex<double>& t,
+                  const std::complex<double>& a, double r, const std::complex<double>& z1,
+                  const std::complex<double>& z2);
 void CXSERIES(std::complex<double>& out, int n, const std::complex<double>* c,
               const std::complex<double>& z);
 void CXSERIESINV(std::complex<double>& out, int n, const std::complex<double>* c,

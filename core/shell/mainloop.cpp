@@ -5,8 +5,12 @@
 #include "core/aquifer/aqinput.h"
 #include "core/aquifer/bninput.h"
 #include "core/aquifer/bnstore.h"
+#include "core/aquifer/strinput.h"
+#include "core/output/conlevels.h"
+#include "core/output/contour.h"
 #include "core/output/fiplot.h"
 #include "core/elements/givinput.h"
+#include "core/elements/lsinput.h"
 #include "core/elements/reference.h"
 #include "core/elements/wlinput.h"
 #include "core/elements/gridpoint.h"
@@ -30,6 +34,7 @@
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
 #include "core/solver/iterate.h"
+#include "core/solver/socoin.h"
 #include "core/solver/solver.h"
 
 namespace core {
@@ -150,7 +155,9 @@ void coin() {
   KWMATCH("CHEC $", 3, pos);
   if (isTrue(P().LILLEGAL) || isTrue(P().LMISSING)) return;
   SOMARKNEW();
-  SOCOIN();
+  SoEquations& e = SOEQ;
+  SOCOIN(e.ZCP, e.LAYCP1, e.FACCP1, e.AUXCPR1, e.ZCP2, e.LAYCP2, e.FACCP2, e.AUXCPR2, e.KINDCP,
+         e.AUXCPI, e.BLKCP, e.BLKEQ);
 }
 
 enum class Solve { Solv, Iter, Reit, Zsol, Tsol };

@@ -10,6 +10,7 @@
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
+#include "core/solver/lsequations.h"
 #include "core/solver/solver.h"
 #include "core/solver/wlequations.h"
 

@@ -20,7 +20,9 @@
 #include "core/shell/modelcounter.h"
 #include "core/shell/units.h"
 #include "core/solver/iterate.h"
+#include "core/solver/lsequations.h"
 #include "core/solver/rfequations.h"
+#include "core/solver/socoin.h"
 #include "core/solver/wlequations.h"
 #include "core/elements/wells.h"
 
@@ -103,26 +105,9 @@ void refuse(std::string_view text) {
 
 // Collects the control points of every family in the family order.
 void collect(const Arrays& a, int nlayers, int& ncp, int& nblk) {
-  soStartCollection(ncp, a.BLKCP, a.BLKEQ, nblk);
-  MLPZC(1, nlayers, ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.AUXCPR1, a.ZCP2, a.LAYCP2, a.FACCP2,
-        a.AUXCPR2, a.KINDCP, a.BLKCP, a.BLKEQ, nblk);
-  CUPZC(1, nlayers, ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP,
-        a.AUXCPI, a.BLKCP, a.BLKEQ, nblk);
-  RfPzc(1, nlayers, ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP,
-        a.BLKCP, a.BLKEQ, nblk);
-  WLPZC(1, nlayers, ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP,
-        a.BLKCP, a.BLKEQ, nblk);
-  LSPZC(1, nlayers, ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP,
-        a.BLKCP, a.BLKEQ, nblk);
-  ARPZC(1, nlayers, ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP,
-        a.BLKCP, a.BLKEQ, nblk);
-  DRPZC(1, nlayers, ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP,
-        a.BLKCP, a.BLKEQ, nblk);
-  DBPZC(1, nlayers, ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP,
-        a.BLKCP, a.BLKEQ, nblk);
-  if (g_testFamily)
-    g_testFamily->pzc(1, nlayers, ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2,
-                      a.KINDCP, a.BLKCP, a.BLKEQ, nblk);
+  int ends[NSOFAMILIES];
+  soCollectCP(1, nlayers, ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.AUXCPR1, a.ZCP2, a.LAYCP2, a.FACCP2,
+              a.AUXCPR2, a.KINDCP, a.AUXCPI, a.BLKCP, a.BLKEQ, nblk, ends);
 }
 
 void knownVector(const Arrays& a, int nlayers, SoReals bknown, int& nk) {
@@ -294,6 +279,35 @@ void soStartCollection(int& ncp, SoInts BLKCP, SoInts BLKEQ, int& NBLK) {
 
 int soBlocksWanted() { return g_blocksWanted; }
 
+void soCollectCP(int first, int last, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
+                 SoReals AUXCPR1, SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoReals AUXCPR2,
+                 SoInts KINDCP, SoInts AUXCPI, SoInts BLKCP, SoInts BLKEQ, int& NBLK,
+                 int (&famEnd)[NSOFAMILIES]) {
+  soStartCollection(ncp, BLKCP, BLKEQ, NBLK);
+  MLPZC(first, last, ncp, ZCP, LAYCP1, FACCP1, AUXCPR1, ZCP2, LAYCP2, FACCP2, AUXCPR2, KINDCP,
+        BLKCP, BLKEQ, NBLK);
+  famEnd[SOFML] = ncp;
+  CUPZC(first, last, ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, AUXCPI, BLKCP,
+        BLKEQ, NBLK);
+  famEnd[SOFCU] = ncp;
+  RfPzc(first, last, ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, BLKCP, BLKEQ, NBLK);
+  famEnd[SOFRF] = ncp;
+  WLPZC(first, last, ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, BLKCP, BLKEQ, NBLK);
+  famEnd[SOFWL] = ncp;
+  LSPZC(first, last, ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, BLKCP, BLKEQ, NBLK);
+  famEnd[SOFLS] = ncp;
+  ARPZC(first, last, ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, BLKCP, BLKEQ, NBLK);
+  famEnd[SOFAR] = ncp;
+  DRPZC(first, last, ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, BLKCP, BLKEQ, NBLK);
+  famEnd[SOFDR] = ncp;
+  DBPZC(first, last, ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, BLKCP, BLKEQ, NBLK);
+  famEnd[SOFDB] = ncp;
+  if (g_testFamily)
+    g_testFamily->pzc(first, last, ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, BLKCP,
+                      BLKEQ, NBLK);
+  famEnd[SOFTEST] = ncp;
+}
+
 SoWork soDivideWork() {
   SoWork w;
   double* base = WORK2;
@@ -426,7 +440,8 @@ void SOLUT(LOGICAL& iterr) {
     if (isTrue(s.LCOINFOUND) || isTrue(s.LCOINCHK[0])) {
       if (s.COINDIST == -1.0) s.COINDIST = static_cast<double>(PLWINDIAG()) * s.COINFACT;
       if (closePair(a, ncp)) {
-        if (isTrue(SOCOIN())) {
+        if (isTrue(SOCOIN(a.ZCP, a.LAYCP1, a.FACCP1, a.AUXCPR1, a.ZCP2, a.LAYCP2, a.FACCP2,
+                          a.AUXCPR2, a.KINDCP, a.AUXCPI, a.BLKCP, a.BLKEQ))) {
           iterr = LTRUE;
           writeLines(3, {"CONFLICTING BOUNDARY CONDITIONS AT COINCIDING CONTROL POINTS; "
                          "SOLUTION INVALID"});

@@ -115,6 +115,17 @@ void SOLAYOUT(int layer);
 
 // Starts a collection of control points: ncp = 0, NBLK = 1, BLKCP(1) = BLKEQ(1) = 1.
 void soStartCollection(int& ncp, SoInts BLKCP, SoInts BLKEQ, int& NBLK);
+
+// The families of a collection in their order; the test family (below) comes last.
+enum SoFamily : int {
+  SOFML, SOFCU, SOFRF, SOFWL, SOFLS, SOFAR, SOFDR, SOFDB, SOFTEST, NSOFAMILIES
+};
+// A fresh collection of the control points of layers first..last by every family's PZC in the
+// family order; famEnd[f] is the count after family f (its points follow famEnd[f - 1]).
+void soCollectCP(int first, int last, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
+                 SoReals AUXCPR1, SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoReals AUXCPR2,
+                 SoInts KINDCP, SoInts AUXCPI, SoInts BLKCP, SoInts BLKEQ, int& NBLK,
+                 int (&famEnd)[NSOFAMILIES]);
 // The block table overflowed since the last soStartCollection; the number of blocks wanted.
 int soBlocksWanted();
 

@@ -1,0 +1,188 @@
+#include "core/aquifer/strinput.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "core/aquifer/bninput.h"
+#include "core/aquifer/strings.h"
+#include "core/pending.h"
+#include "core/shell/bridge.h"
+#include "core/shell/files.h"
+#include "core/shell/format.h"
+#include "core/shell/helpfiles.h"
+#include "core/shell/linebuf.h"
+#include "core/shell/lines.h"
+#include "core/shell/module_loop.h"
+#include "core/shell/readers.h"
+#include "core/shell/tokens.h"
+#include "core/solver/solver.h"
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view kTable = "INPU STOL COMM OPEN CLOS DRAW RESE HELP RETU $";
+const MenuSpec kMenu{"string#", "+++ILLEGAL OR MISSING PARAMETERS IN STRING+++",
+                     "+++ILLEGAL COMMAND IN STRING+++", kTable};
+
+enum Command { INPU = 1, STOL, COMM, OPEN, CLOS, DRAW, RESE, HELP, RETU };
+enum Segment { NONE, TIP, CU, RETURN };
+
+ParserState& P() { return PARSERSTATE; }
+bool flagged() { return isTrue(P().LMISSING) || isTrue(P().LILLEGAL); }
+void clearFlags() { P().LMISSING = P().LILLEGAL = LFALSE; }
+
+void banner() {
+  writeLines(2, {"\\\\\\  Module=STRING     Level=1     Routine=INPUT        ///",
+                 "<INPUT>(/KEY)<OPEN><CLOSED><STOL>[TOL]<DRAW>[<ON>/<OFF>]<HELP><RESET><RETURN>"});
+}
+
+// Token 1 of the line just read as a segment keyword; NONE for a line without one (flag set) or
+// with nothing to act on.
+Segment segmentKeyword() {
+  int position = 0;
+  KWMATCH("TIP$", 1, position);
+  if (isTrue(P().LENDLINE)) return NONE;
+  if (!isTrue(P().LILLEGAL)) return TIP;
+  KWMATCH("CU$", 1, position);
+  if (!isTrue(P().LILLEGAL)) return CU;
+  KWMATCH("RETURN$", 1, position);
+  if (!isTrue(P().LILLEGAL)) return RETURN;
+  return NONE;
+}
+
+// INPU key. True when a string was entered or dropped.
+bool inputString() {
+  RELOADGUISTRINGS();
+  STRSETCHANGED(LTRUE);
+  TOKENFILENAME(2);
+  if (isTrue(P().LMISSING)) return false;
+  if (!bnKeyFormAccepted()) return false;
+  const KeyText key(LINEBUF.FILENAME.view().substr(0, static_cast<std::size_t>(P().FNAMELEN)));
+  int s = 0;
+  if (isTrue(STRFINDKEY(key, s))) {
+    writeLines(3, {"+++THE KEY " + std::string(key.view()) + " IS A DUPLICATE; ",
+                   "IT MATCHES WITH STRING NR " + fmtI(s, 8) + "+++"});
+    return false;
+  }
+  return isTrue(STRENTERSTRING(key, STRSTATE.LOPENNEW));
+}
+
+void showTolerance() {
+  writeLines(2, {"TOLERANCE FOR STRAIGHT LINE SEGMENTS:" + fmtE(STRSTATE.STOL, 13, 5)});
+}
+
+// STOL [value]. An unreadable value leaves the tolerance alone; the flag is reported at the
+// prompt.
+void tolerance() {
+  if (tokenPresent(2)) {
+    double value = STRSTATE.STOL;
+    GETDBLE(value, 2);
+    if (flagged()) return;
+    STRSTATE.STOL = std::fabs(value);
+  } else {
+    STRTOLABS();
+  }
+  showTolerance();
+}
+
+// DRAW [ON or OFF].
+void draw() {
+  if (tokenPresent(2)) {
+    int position = 0;
+    const LOGICAL on = LFONOFF(position, 2);
+    if (flagged()) return;
+    STRSTATE.LDRAW = on;
+  }
+  writeLines(2, {isTrue(STRSTATE.LDRAW) ? "PLOTTING OF STRINGS IN LAYOUT ENABLED"
+                                        : "PLOTTING OF STRINGS IN LAYOUT DISABLED"});
+}
+
+}  // namespace
+
+LOGICAL STRREADPOINT(cdouble& z) {
+  clearFlags();
+  for (;;) {
+    writeLines(2, {"(X,Y)"});
+    IOLINES(1, 0);
+    TOKENIZE();
+    if (!tokenPresent(1)) continue;  // an empty or comment line
+    double xy[2] = {z.real(), z.imag()};
+    GETDBLE2KEEP(xy, 1);
+    if (flagged()) return LFALSE;
+    z = cdouble(xy[0], xy[1]);
+    return LTRUE;
+  }
+}
+
+void STRDROPLAST() {
+  const int n = STRGETNSTR();
+  if (n > 0) STRSETNSTR(n - 1);
+}
+
+LOGICAL STRENTERSTRING(const KeyText& key, LOGICAL open) {
+  if (!isTrue(strCreate(key, open))) return LFALSE;
+  const int s = STRGETNSTR();
+  for (;;) {
+    if (flagged()) {
+      writeLines(3, {"+++ERROR IN STRING INPUT FILE;  INPUT IGNORED+++"});
+      STRDROPLAST();
+      return LTRUE;
+    }
+    writeLines(2, {"<TIP><CU><RETURN>"});
+    IOLINES(1, 0);
+    TOKENIZE();
+    const Segment kind = segmentKeyword();
+    if (kind == NONE) continue;
+    if (kind == RETURN) {
+      if (STRGETNNODES(s) == 0) STRDROPLAST();
+      return LTRUE;
+    }
+    const bool first = STRGETNSEGS(s) == 0;
+    cdouble start, tip, end;
+    if (first && !isTrue(STRREADPOINT(start))) continue;
+    if (kind == CU && !isTrue(STRREADPOINT(tip))) continue;
+    if (!isTrue(STRREADPOINT(end))) continue;
+    if (!isTrue(STRADDSEGMENT(LF(kind == TIP), start, end, tip))) {  // the node store is full
+      STRDROPLAST();
+      return LTRUE;
+    }
+  }
+}
+
+void STRINPUT() {
+  clearFlags();
+  STRTOLABS();
+  bool quick = false;  // a string was entered or dropped: straight to the banner
+  for (;;) {
+    if (quick)
+      clearFlags();
+    else
+      menuStart(kMenu);
+    quick = false;
+    banner();
+    switch (menuRead(kTable)) {
+      case INPU: quick = inputString(); break;
+      case STOL: tolerance(); break;
+      case OPEN: STRSTATE.LOPENNEW = LTRUE; break;
+      case CLOS: STRSTATE.LOPENNEW = LFALSE; break;
+      case DRAW: draw(); break;
+      case RESE:
+        if (isTrue(LFSURE())) {
+          STRRESET();
+          CURESET();
+          STRTOLABS();
+        }
+        break;
+      case HELP:
+        LINEBUF.FILENAME = HELP_STRING;
+        SHOWTEXTFILE(1);
+        break;
+      case RETU: SOMARKNEW(); return;
+      default: break;  // COMM, or a line already reported
+    }
+  }
+}
+
+}  // namespace core

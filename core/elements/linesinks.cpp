@@ -1,0 +1,405 @@
+#include "core/elements/linesinks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "core/aquifer/aqdata.h"
+#include "core/elements/superposition.h"
+#include "core/output/plotprim.h"
+#include "core/pending.h"
+#include "core/shell/bridge.h"
+#include "core/shell/fileio.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+#include "core/shell/modelcounter.h"
+#include "core/solver/solver.h"
+
+namespace core {
+
+LsData LSDATA;
+
+namespace {
+
+// Thresholds of the kernels: the single-precision values nearest the decimals.
+const double kLogGuard = static_cast<double>(1e-4f);
+const double kPointGuard = static_cast<double>(1e-5f);
+constexpr float kShift = 1e-5f;
+
+bool layerOk(int layer) { return layer >= 1 && layer <= MAXLSLAYERS; }
+int bounded(int n) { return std::clamp(n, 0, MAXLS); }
+bool slotOk(int n) { return n >= 1 && n <= MAXLS; }
+
+void startValues(LsData& d) {
+  d.LSTWOPIINV = 0.15915494f;
+  d.NLS = 0;
+  for (int l = 0; l <= MAXLSLAYERS; ++l) {
+    std::fill(std::begin(d.LSGIVLIST[l]), std::end(d.LSGIVLIST[l]), 0);
+    std::fill(std::begin(d.LSHEADLIST[l]), std::end(d.LSHEADLIST[l]), 0);
+    std::fill(std::begin(d.LSRESLIST[l]), std::end(d.LSRESLIST[l]), 0);
+    std::fill(std::begin(d.LSMRESLIST[l]), std::end(d.LSMRESLIST[l]), 0);
+    d.LSNGIV[l] = d.LSNHEAD[l] = d.LSNRES[l] = d.LSNMRES[l] = 0;
+  }
+  for (int n = 0; n <= MAXLS; ++n) {
+    d.LSZ1[n] = d.LSZ2[n] = d.LSZC[n] = cfloat(0.0f, 0.0f);
+    d.LSSIGMA[n] = d.LSRES1[n] = d.LSRES2[n] = d.LSSEPHEAD[n] = 0.0f;
+    d.LSHEAD[n] = d.LSHLIN[n] = d.LSWIDTH[n] = d.LSLENGTH[n] = 0.0f;
+    d.LSLABEL[n].blank();
+    d.LSLAYER[n] = 1;
+    d.LSINFLST[n] = 0;
+  }
+  d.LSITFLAG = LFALSE;
+  d.LSSBFAR = 1.0f;
+  for (auto& row : d.LSBOXCNT) std::fill(std::begin(row), std::end(row), 0);
+  for (auto& row : d.LSBOXLST) std::fill(std::begin(row), std::end(row), 0);
+}
+
+cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
+
+// |z - a| < 1e-5: z moves 1e-5 in x.
+void nudge(cfloat& z, const cfloat& a) {
+  const double dx = static_cast<double>(z.real()) - a.real();
+  const double dy = static_cast<double>(z.imag()) - a.imag();
+  if (std::sqrt(dx * dx + dy * dy) < kPointGuard) z.real(z.real() + kShift);
+}
+
+// Sums of sigma times a unit coefficient over the elements of one list.
+void addOmega(cfloat& out, const std::int32_t* list, int count, const cfloat& z) {
+  const LsData& d = LSDATA;
+  for (int i = 1, n = bounded(count); i <= n; ++i) {
+    const int k = list[i];
+    cfloat c;
+    LSOMEGACOEF(c, z, d.LSZ1[k], d.LSZ2[k]);
+    out += d.LSSIGMA[k] * c;
+  }
+}
+
+void addDisch(cfloat& out, const std::int32_t* list, int count, cfloat& z) {
+  const LsData& d = LSDATA;
+  for (int i = 1, n = bounded(count); i <= n; ++i) {
+    const int k = list[i];
+    cfloat c;
+    LSDISCHCOEF(c, z, d.LSZ1[k], d.LSZ2[k]);
+    out += d.LSSIGMA[k] * c;
+  }
+}
+
+// Calls f(kind, element) for the layer's line-sinks: given, head, resistance, multi-resistance.
+template <class F>
+void eachElement(int layer, F&& f) {
+  const LsData& d = LSDATA;
+  for (int i = 1, n = bounded(d.LSNGIV[layer]); i <= n; ++i) f(LSKIND_GIVEN, d.LSGIVLIST[layer][i]);
+  for (int i = 1, n = bounded(d.LSNHEAD[layer]); i <= n; ++i) f(LSKIND_HEAD, d.LSHEADLIST[layer][i]);
+  for (int i = 1, n = bounded(d.LSNRES[layer]); i <= n; ++i) f(LSKIND_RES, d.LSRESLIST[layer][i]);
+  for (int i = 1, n = bounded(d.LSNMRES[layer]); i <= n; ++i) f(LSKIND_MRES, d.LSMRESLIST[layer][i]);
+}
+
+// The near list of box slot b for the layer: first entry and count, both within the list.
+struct NearList {
+  const std::int32_t* list = nullptr;
+  int first = 0, count = 0;
+};
+
+NearList nearList(int box, int layer) {
+  NearList r;
+  const LsData& d = LSDATA;
+  if (!layerOk(layer) || box < 0 || box > MAXLSBOXES + 1) return r;
+  int offset = 0;
+  for (int l = 1; l < layer; ++l) offset += std::max(d.LSBOXCNT[box][l], 0);
+  const int count = std::max(d.LSBOXCNT[box][layer], 0);
+  const bool infinity = box == SBGETNBOX1() || box > MAXLSBOXES;
+  const int size = infinity ? MAXLS : MAXLSNEAR;  // a slot's count may exceed its list
+  r.list = infinity ? d.LSINFLST : d.LSBOXLST[box];
+  r.first = offset + 1;
+  r.count = std::clamp(std::min(count, size - offset), 0, size);
+  return r;
+}
+
+const char* const kOutlineHeads[4] = {"\"lin-sink given\" \"\" -2", "\"line-sink head\" \"\" -2",
+                                      "\"line-sink resistance\" \"\" -2",
+                                      "\"line-sink multi-resis\"  \"\" -2"};
+
+std::string pointRecord(const cfloat& z) { return fmtE(z.real(), 13, 5) + fmtE(z.imag(), 13, 5); }
+
+}  // namespace
+
+LsData::LsData() { startValues(*this); }
+
+void LSOMEGACOEF(cfloat& out, const cfloat& z, const cfloat& z1, const cfloat& z2) {
+  const cfloat a = 2.0f * z - z1 - z2;
+  const cfloat d = z2 - z1;
+  const double d2 = static_cast<double>(d.real()) * d.real() + static_cast<double>(d.imag()) * d.imag();
+  if (d2 == 0.0) {
+    out = cfloat(0.0f, 0.0f);
+    return;
+  }
+  const double length = std::sqrt(d2);
+  const cdouble zl = wide(a) * std::conj(wide(d)) / d2;
+  const cfloat Z(static_cast<float>(zl.real()), static_cast<float>(zl.imag()));
+  const cfloat zp = Z + 1.0f, zm = Z - 1.0f;
+  cfloat P(0.0f, 0.0f), M(0.0f, 0.0f);
+  if (std::abs(wide(zp)) > kLogGuard) P = zp * std::log(zp);
+  if (std::abs(wide(zm)) > kLogGuard) M = zm * std::log(zm);
+  const cfloat G = std::log(0.5f * d);
+  const float s = static_cast<float>(static_cast<double>(LSDATA.LSTWOPIINV) * 0.5 * length);
+  out = s * (P - M + 2.0f * G - 2.0f);
+}
+
+void LSDISCHCOEF(cfloat& out, cfloat& z, const cfloat& z1, const cfloat& z2) {
+  nudge(z, z1);
+  nudge(z, z1);
+  nudge(z, z2);
+  nudge(z, z2);
+  const cfloat d = z2 - z1;
+  const double d2 = static_cast<double>(d.real()) * d.real() + static_cast<double>(d.imag()) * d.imag();
+  if (d2 == 0.0) {
+    out = cfloat(0.0f, 0.0f);
+    return;
+  }
+  const double length = std::sqrt(d2);
+  const cdouble rd = std::conj(wide(d)) / d2;
+  const cfloat r(static_cast<float>(rd.real()), static_cast<float>(rd.imag()));
+  const cfloat Z = (2.0f * z - z1 - z2) * r;
+  const float t = static_cast<float>(static_cast<double>(LSDATA.LSTWOPIINV) * length);
+  out = t * r * (std::log(Z - 1.0f) - std::log(Z + 1.0f));
+}
+
+void LSOMEGAGIVEN(cfloat& out, int layer, const cfloat& z) {
+  out = cfloat(0.0f, 0.0f);
+  if (!layerOk(layer)) return;
+  const LsData& d = LSDATA;
+  addOmega(out, d.LSGIVLIST[layer], d.LSNGIV[layer], z);
+}
+
+void LSOMEGADEP(cfloat& out, int layer, const cfloat& z) {
+  out = cfloat(0.0f, 0.0f);
+  if (!layerOk(layer)) return;
+  const LsData& d = LSDATA;
+  addOmega(out, d.LSHEADLIST[layer], d.LSNHEAD[layer], z);
+  addOmega(out, d.LSRESLIST[layer], d.LSNRES[layer], z);
+  addOmega(out, d.LSMRESLIST[layer], d.LSNMRES[layer], z);
+}
+
+void LSDISCHGIVEN(cfloat& out, int layer, cfloat& z) {
+  out = cfloat(0.0f, 0.0f);
+  if (!layerOk(layer)) return;
+  const LsData& d = LSDATA;
+  addDisch(out, d.LSGIVLIST[layer], d.LSNGIV[layer], z);
+}
+
+void LSDISCHDEP(cfloat& out, int layer, cfloat& z) {
+  out = cfloat(0.0f, 0.0f);
+  if (!layerOk(layer)) return;
+  const LsData& d = LSDATA;
+  addDisch(out, d.LSHEADLIST[layer], d.LSNHEAD[layer], z);
+  addDisch(out, d.LSRESLIST[layer], d.LSNRES[layer], z);
+  addDisch(out, d.LSMRESLIST[layer], d.LSNMRES[layer], z);
+}
+
+void LSOMEGASB(cfloat& out, int box, int layer, const cfloat& z) {
+  out = cfloat(0.0f, 0.0f);
+  const NearList near = nearList(box, layer);
+  if (near.count == 0) return;
+  addOmega(out, near.list + near.first - 1, near.count, z);
+}
+
+void LSDISCHSB(cfloat& out, int box, int layer, cfloat& z) {
+  out = cfloat(0.0f, 0.0f);
+  const NearList near = nearList(box, layer);
+  if (near.count == 0) return;
+  addDisch(out, near.list + near.first - 1, near.count, z);
+}
+
+namespace {
+
+// Resistance in force for head h.
+float resistance(const LsData& d, int n, int kind, float h) {
+  if (kind == LSKIND_RES) return d.LSRES1[n];
+  if (kind == LSKIND_MRES) return d.LSSEPHEAD[n] >= h ? d.LSRES1[n] : d.LSRES2[n];
+  return 0.0f;
+}
+
+}  // namespace
+
+float lsResFactor(int layer, int n, int kind, int mode, float& slope) {
+  slope = 0.0f;
+  if (!slotOk(n) || !layerOk(layer)) return 0.0f;
+  LsData& d = LSDATA;
+  if (SOGETCOINC() == -1) d.LSITFLAG = LTRUE;
+  const cfloat zc = d.LSZC[n];
+  const float phi = SPPHI(layer, zc);
+  if (isTrue(d.LSITFLAG)) {
+    const float hc = AQPOTTOHEADR4(layer, phi, zc);
+    if (phi > 0.0f) {
+      const float c = resistance(d, n, kind, hc);
+      const float hlin = d.LSHLIN[n];
+      float f;
+      if (std::fabs(hc - hlin) > 1e-20f) {
+        const float dphi = phi - AQHEADTOPOTR4(layer, hlin, zc);
+        f = c * dphi / (hc - hlin);
+        slope = dphi / (hc - hlin);
+      } else {
+        slope = AQTRANSR4(layer, hc, zc);
+        f = c * slope;
+      }
+      if (mode == 2) d.LSHLIN[n] = hc;
+      return f;
+    }
+  }
+  const float h = d.LSHEAD[n];
+  slope = AQTRANSR4(layer, h, zc);
+  d.LSHLIN[n] = h;
+  return resistance(d, n, kind, h) * slope;
+}
+
+float LSRESFACTOR(int layer, int n, int kind, int mode) {
+  float slope;
+  return lsResFactor(layer, n, kind, mode, slope);
+}
+
+void LSLAYOUT(int layer) {
+  if (!layerOk(layer)) return;
+  eachElement(layer, [](int, int n) {
+    const float p1[2] = {LSDATA.LSZ1[n].real(), LSDATA.LSZ1[n].imag()};
+    const float p2[2] = {LSDATA.LSZ2[n].real(), LSDATA.LSZ2[n].imag()};
+    PLMOVEDRAW(p1, PLMOVE);
+    PLMOVEDRAW(p2, PLDRAW);
+  });
+}
+
+void LSWRITEBNA(int layer, int unit) {
+  if (!layerOk(layer)) return;
+  eachElement(layer, [unit](int kind, int n) {
+    fioWriteLine(unit, kOutlineHeads[kind - 1]);
+    fioWriteLine(unit, pointRecord(LSDATA.LSZ1[n]));
+    fioWriteLine(unit, pointRecord(LSDATA.LSZ2[n]));
+  });
+}
+
+void LSRESET() {
+  LsData& d = LSDATA;
+  d.NLS = 0;
+  for (int n = 0; n <= MAXLS; ++n) {
+    d.LSSIGMA[n] = 0.0f;
+    d.LSLABEL[n].blank();
+    d.LSLAYER[n] = 1;
+  }
+  for (int l = 0; l <= MAXLSLAYERS; ++l) d.LSNGIV[l] = d.LSNHEAD[l] = d.LSNRES[l] = d.LSNMRES[l] = 0;
+  d.LSSBFAR = 1.5f;
+  ADVANCEMODELCOUNTER();
+  SOCHANGED();
+}
+
+int LSNUMBER() { return LSDATA.NLS; }
+
+void LSTRFILL(int& count, std::span<float> X1, std::span<float> Y1, std::span<float> X2,
+              std::span<float> Y2, std::span<float> TOP, std::span<std::int32_t> TYPE,
+              std::span<std::int32_t> LAYER, std::span<float> LENGTH, std::span<float> ANGLE,
+              std::span<float> WIDTH, std::span<std::int32_t> EXTRA) {
+  const LsData& d = LSDATA;
+  if (d.NLS == 0) return;
+  for (int layer = 1; layer <= MAXLSLAYERS; ++layer) {
+    eachElement(layer, [&](int, int n) {
+      const std::size_t k = static_cast<std::size_t>(++count);
+      const cfloat z1 = d.LSZ1[n], z2 = d.LSZ2[n];
+      auto put = [k](auto span, auto value) {
+        if (k < span.size()) span[k] = value;
+      };
+      put(X1, z1.real());
+      put(Y1, z1.imag());
+      put(X2, z2.real());
+      put(Y2, z2.imag());
+      put(TOP, AQTOPR4(layer, d.LSZC[n]));
+      put(TYPE, std::int32_t{1});
+      put(LAYER, static_cast<std::int32_t>(layer));
+      put(LENGTH, static_cast<float>(std::abs(wide(z2) - wide(z1))));
+      put(ANGLE, static_cast<float>(std::atan2(static_cast<double>(z2.imag()) - z1.imag(),
+                                               static_cast<double>(z2.real()) - z1.real())));
+      put(WIDTH, d.LSWIDTH[n]);
+      put(EXTRA, std::int32_t{0});
+    });
+  }
+}
+
+LOGICAL LFSEGNEAR(const cdouble& z, const cdouble& z1, const cdouble& z2, cdouble& znear,
+                  double& dist, double tol) {
+  const long double dx = static_cast<long double>(z2.real()) - z1.real();
+  const long double dy = static_cast<long double>(z2.imag()) - z1.imag();
+  const long double length = std::sqrt(dx * dx + dy * dy);
+  if (isTrue(LFSAMER4(static_cast<float>(length), 0.0f))) {
+    dist = std::abs(z - z1);
+    if (dist < tol) {
+      znear = z1;
+      return LTRUE;
+    }
+    return LFALSE;
+  }
+  cdouble Z;
+  CMAPLOC(Z, z, z1, z2);
+  if (std::fabs(Z.real()) >= 1.0) return LFALSE;
+  dist = static_cast<double>(length * std::fabs(static_cast<long double>(Z.imag())) / 2.0L);
+  if (dist < tol) {
+    znear = (z1 + z2 + Z.real() * (z2 - z1)) / 2.0;
+    return LTRUE;
+  }
+  return LFALSE;
+}
+
+void lsCapacityMessage() {
+  writeLines(3, {"+++MAXIMUM NUMBER OF LINE-SINKS, " + fmtI(MAXLS, 4) + " EXCEEDED+++"});
+}
+
+int lsStore(int layer, int kind, const cfloat& z1, const cfloat& z2, const float* values,
+            const LabelText& label, bool hasLabel) {
+  LsData& d = LSDATA;
+  if (d.NLS >= MAXLS) {
+    lsCapacityMessage();
+    return 0;
+  }
+  if (!layerOk(layer) || kind < LSKIND_GIVEN || kind > LSKIND_MRES) {
+    writeLines(3, {"+++ILLEGAL OR MISSING PARAMETERS IN LINESINK+++"});
+    return 0;
+  }
+  const int n = d.NLS + 1;
+  d.NLS = n;
+  d.LSZ1[n] = z1;
+  d.LSZ2[n] = z2;
+  d.LSLAYER[n] = layer;
+  d.LSLENGTH[n] = static_cast<float>(std::abs(wide(z2) - wide(z1)));
+  d.LSZC[n] = (z1 + z2) * 0.5f;
+  d.LSSIGMA[n] = d.LSRES1[n] = d.LSRES2[n] = d.LSSEPHEAD[n] = 0.0f;
+  d.LSHEAD[n] = d.LSHLIN[n] = d.LSWIDTH[n] = 0.0f;
+  switch (kind) {
+    case LSKIND_GIVEN:
+      d.LSSIGMA[n] = values[0];
+      d.LSGIVLIST[layer][++d.LSNGIV[layer]] = n;
+      break;
+    case LSKIND_HEAD:
+      d.LSHEAD[n] = values[0];
+      d.LSHEADLIST[layer][++d.LSNHEAD[layer]] = n;
+      break;
+    case LSKIND_RES:
+      d.LSRES1[n] = values[0];
+      d.LSHEAD[n] = d.LSHLIN[n] = values[1];
+      d.LSWIDTH[n] = values[2];
+      d.LSRESLIST[layer][++d.LSNRES[layer]] = n;
+      break;
+    default:
+      d.LSRES1[n] = values[0];
+      d.LSRES2[n] = values[1];
+      d.LSSEPHEAD[n] = values[2];
+      d.LSHEAD[n] = d.LSHLIN[n] = values[3];
+      d.LSWIDTH[n] = values[4];
+      d.LSMRESLIST[layer][++d.LSNMRES[layer]] = n;
+      break;
+  }
+  if (hasLabel) d.LSLABEL[n] = label;
+  SOMARKNEW();
+  ADVANCEMODELCOUNTER();
+  return n;
+}
+
+void resetLineSinksForTest() { startValues(LSDATA); }
+
+}  // namespace core

@@ -1,0 +1,305 @@
+#include "core/elements/lsinput.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/aquifer/aqdata.h"
+#include "core/elements/linesinks.h"
+#include "core/elements/superposition.h"
+#include "core/shell/bridge.h"
+#include "core/shell/chars.h"
+#include "core/shell/files.h"
+#include "core/shell/format.h"
+#include "core/shell/helpfiles.h"
+#include "core/shell/linebuf.h"
+#include "core/shell/lines.h"
+#include "core/shell/modelcounter.h"
+#include "core/shell/modelstate.h"
+#include "core/shell/module_loop.h"
+#include "core/shell/readers.h"
+#include "core/shell/tokens.h"
+#include "core/solver/solver.h"
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view kTable = "GIVE HEAD RESI MRES HELP FCHA COMM RETU RESE LAYE SBFA $";
+constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS IN LINESINK+++";
+constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN LINESINK+++";
+const MenuSpec kMenu{"linesink#", kMissing, kIllegal, kTable};
+
+enum Command { GIVE = 1, HEAD, RESI, MRES, HELP, FCHA, COMM, RETU, RESE, LAYE, SBFA };
+
+// Per kind (1..4): values of an entry, entry title and parameter line.
+constexpr int kValueCount[4] = {1, 1, 3, 5};
+constexpr std::string_view kTitles[4] = {"LINE-SINK GIVEN///", "LINE-SINK HEAD ///",
+                                         "LS RESISTANCE ///", "LS MULTI-RESIST. ///"};
+constexpr std::string_view kParameterLines[4] = {
+    "(X1,Y1, X2,Y2, EXTRACTION RATE)[[LABEL]]<COMMAND>", "(X1,Y1, X2,Y2, HEAD)[[LABEL]]<COMMAND>",
+    "(X1,Y1, X2,Y2, RESISTANCE,HEAD,WIDTH)[[LABEL]]<COMMAND>",
+    "(X1,Y1, X2,Y2, RES1,RES2,SEP HEAD,HEAD,WIDTH)[[LABEL]]<COMMAND>"};
+
+// Module state kept between calls.
+struct LsInput {
+  int layer = 1;                 // layer of new line-sinks
+  LOGICAL found = LFALSE;        // a label was found in the last entry
+  LabelText label;
+  PackedLabel packed{};
+  float values[5] = {};
+  int labelToken = 0;            // token after the last value
+};
+LsInput g_in;
+
+ParserState& P() { return PARSERSTATE; }
+bool illegal() { return isTrue(P().LILLEGAL); }
+bool missing() { return isTrue(P().LMISSING); }
+bool failed() { return missing() || illegal(); }
+bool flagged() { return failed() || isTrue(P().LENDLINE); }
+
+void clearFlags() {
+  P().LMISSING = LFALSE;
+  P().LILLEGAL = LFALSE;
+}
+
+std::string head(int layer) { return "\\\\\\  Module=LINE-SINK; Layer=" + fmtI(layer, 4); }
+
+void menuBanner(int layer) {
+  writeLines(2, {head(layer) + "        Level=1    Routine=INPUT        ///",
+                 "<GIVEN><HEAD><RESISTANCE><MRESISTANCE><FCHANGE>(EL.NR.)",
+                 "<LAYER>(NR)<HELP><RESET><RETURN><SBFAR>(R)"});
+}
+
+void entryPrompt(int kind, int layer) {
+  writeLines(2, {head(layer) + "        Level=1  Routine=" + std::string(kTitles[kind - 1]),
+                 kParameterLines[kind - 1]});
+}
+
+// Reads and splits the next line; first character of token 1 in c. True when the line is a
+// command (it waits to be matched), false when it is to be read as data.
+bool readEntryLine(char& c) {
+  IOLINES(1, 0);
+  TOKENIZE();
+  c = ' ';
+  TOKENCHAR(c, 1);
+  return isTrue(LFLETTER(c));
+}
+
+// Data entry of a kind. True when it ended with a command line.
+bool entryLoop(int kind) {
+  for (;;) {
+    entryPrompt(kind, g_in.layer);
+    char c;
+    const bool command = readEntryLine(c);
+    if (illegal()) return false;
+    if (command) return true;
+    LSADD(g_in.layer, kind);
+  }
+}
+
+// FCHA n: new end points and head of the n-th head line-sink of the module layer.
+bool changeHead() {
+  std::int32_t nr = 0;
+  GETINT(nr, 2);
+  if (illegal()) return false;
+  LsData& d = LSDATA;
+  const int layer = g_in.layer;
+  if (layer < 1 || layer > MAXLSLAYERS || nr < 1 || nr > d.LSNHEAD[layer]) {
+    writeLines(3, {"+++HEAD SPECIFIED LINE-SINK NUMBER OUT OF RANGE+++"});
+    return false;
+  }
+  const int m = d.LSHEADLIST[layer][nr];
+  entryPrompt(LSKIND_HEAD, layer);
+  char c;
+  if (readEntryLine(c)) return true;
+  float z1[2], z2[2];
+  GETREAL2(z1, 1);
+  GETREAL2(z2, 3);
+  const float h = TOKENREAL(5);
+  if (failed()) return false;
+  const cfloat a(z1[0], z1[1]), b(z2[0], z2[1]);
+  d.LSZ1[m] = a;
+  d.LSZ2[m] = b;
+  d.LSZC[m] = (a + b) * 0.5f;
+  d.LSLENGTH[m] = static_cast<float>(std::abs(cdouble(b) - cdouble(a)));
+  d.LSHEAD[m] = h;
+  SOMARKNEW();
+  ADVANCEMODELCOUNTER();
+  return false;
+}
+
+// One line of the project-file block.
+void saveLine(const std::string& text) {
+  FText<256> buffer(text);
+  WRITEGUISAVELINE(buffer.view(), 256);
+}
+
+std::string reals(float a) { return " " + fmtE(a, 13, 5); }
+std::string reals(float a, float b) { return " " + fmtE(a, 13, 5) + fmtE(b, 13, 5); }
+
+// The stored label, with the blanks inside its brackets written as '_' so that it reads back.
+std::string labelText(const LabelText& label) {
+  std::string s(label.view());
+  const std::size_t close = s.rfind(']');
+  if (!s.empty() && s[0] == '[' && close != std::string::npos)
+    for (std::size_t i = 1; i < close; ++i)
+      if (s[i] == ' ') s[i] = '_';
+  return s;
+}
+
+}  // namespace
+
+void LSADD(int layer, int kind) {
+  g_in.found = LFALSE;
+  if (isTrue(P().LENDLINE)) return;
+  if (LSDATA.NLS >= MAXLS) {
+    lsCapacityMessage();
+    return;
+  }
+  if (kind < LSKIND_GIVEN || kind > LSKIND_MRES) return;
+  float z1[2] = {0.0f, 0.0f}, z2[2] = {0.0f, 0.0f};
+  float* v = g_in.values;
+  for (int i = 0; i < 5; ++i) v[i] = 0.0f;
+  const int nv = kValueCount[kind - 1];
+  if (NTOKENS() >= 3) {
+    GETREAL2(z1, 1);
+    GETREAL2(z2, 3);
+    for (int i = 0; i < nv; ++i) v[i] = TOKENREAL(5 + i);
+    g_in.labelToken = 5 + nv;
+  } else {
+    // Point 1 here, then one line each for point 2 and the values, two values a line.
+    GETREAL2(z1, 1);
+    auto next = [] {
+      if (failed()) return false;
+      IOLINES(1, 0);
+      TOKENIZE();
+      return true;
+    };
+    if (next()) GETREAL2(z2, 1);
+    for (int i = 0; i < nv; i += 2) {
+      if (!next()) break;
+      v[i] = TOKENREAL(1);
+      if (i + 1 < nv) v[i + 1] = TOKENREAL(2);
+    }
+    g_in.labelToken = 2;
+  }
+  // A bed of no width would divide the resistance condition by zero.
+  const bool noWidth = (kind == LSKIND_RES || kind == LSKIND_MRES) && v[nv - 1] == 0.0f;
+  if (failed() || noWidth) {
+    writeLines(3, {kMissing});
+    clearFlags();
+    return;
+  }
+  if (tokenPresent(g_in.labelToken)) GETLABEL(g_in.found, g_in.label, g_in.packed);
+  lsStore(layer, kind, cfloat(z1[0], z1[1]), cfloat(z2[0], z2[1]), v, g_in.label,
+          isTrue(g_in.found));
+}
+
+void LINESINK() {
+  clearFlags();
+  g_in.layer = GETCURLAYER();
+  bool pending = false;  // the current line waits to be matched
+  for (;;) {
+    int command;
+    if (pending) {
+      pending = false;
+      int position = 0;
+      KWMATCH(kTable, 1, position);
+      command = flagged() ? 0 : position;
+    } else {
+      command = menuPass(kMenu, [] { menuBanner(g_in.layer); });
+    }
+    switch (command) {
+      case GIVE:
+        pending = entryLoop(LSKIND_GIVEN);
+        break;
+      case HEAD:
+        pending = entryLoop(LSKIND_HEAD);
+        break;
+      case RESI:
+        pending = entryLoop(LSKIND_RES);
+        break;
+      case MRES:
+        pending = entryLoop(LSKIND_MRES);
+        break;
+      case HELP:
+        BLANKFILL(static_cast<int>(FILENAMELEN), LINEBUF.FILENAME.data());
+        LINEBUF.FILENAME.assign(HELP_LINESINK);
+        SHOWTEXTFILE(1);
+        break;
+      case FCHA:
+        pending = changeHead();
+        break;
+      case COMM:
+        break;
+      case RETU:
+        return;
+      case RESE:
+        if (isTrue(LFSURE())) LSRESET();
+        break;
+      case LAYE: {
+        std::int32_t n = g_in.layer;
+        GETINT(n, 2);
+        if (illegal()) break;
+        SETLAYER(AQCHKLAYER(n));
+        g_in.layer = GETCURLAYER();
+        break;
+      }
+      case SBFA: {
+        float factor = 0.0f;
+        GETREAL(factor, 2);
+        if (!failed()) LSDATA.LSSBFAR = factor * 0.5f;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void LSWRITE() {
+  const LsData& d = LSDATA;
+  if (d.NLS <= 0) return;
+  saveLine("linesink");
+  const LsList* lists[4] = {&d.LSGIVLIST, &d.LSHEADLIST, &d.LSRESLIST, &d.LSMRESLIST};
+  const LsCount* counts[4] = {&d.LSNGIV, &d.LSNHEAD, &d.LSNRES, &d.LSNMRES};
+  const char* const names[4] = {"  given", "  head", "  resistance", "  mresistance"};
+  for (int k = 0; k < 4; ++k) {
+    for (int layer = 1; layer <= MAXLSLAYERS; ++layer) {
+      const int count = (*counts[k])[layer];
+      if (count <= 0) continue;
+      saveLine("  layer" + fmtI(layer, 3));
+      for (int i = 1; i <= count && i <= MAXLS; ++i) {
+        const int n = (*lists[k])[layer][i];
+        const std::string label = " " + labelText(d.LSLABEL[n]);
+        saveLine(names[k]);
+        saveLine(reals(d.LSZ1[n].real(), d.LSZ1[n].imag()));
+        saveLine(reals(d.LSZ2[n].real(), d.LSZ2[n].imag()));
+        switch (k + 1) {
+          case LSKIND_GIVEN:
+            saveLine(reals(d.LSSIGMA[n]) + label);
+            break;
+          case LSKIND_HEAD:
+            saveLine(reals(d.LSHEAD[n]) + label);
+            break;
+          case LSKIND_RES:
+            saveLine(reals(d.LSRES1[n], d.LSHEAD[n]));
+            saveLine(reals(d.LSWIDTH[n]) + label);
+            break;
+          default:
+            saveLine(reals(d.LSRES1[n], d.LSRES2[n]));
+            saveLine(reals(d.LSSEPHEAD[n], d.LSHEAD[n]));
+            saveLine(reals(d.LSWIDTH[n]) + label);
+            break;
+        }
+      }
+    }
+  }
+  saveLine("  return");
+}
+
+void resetLineSinkInputForTest() { g_in = LsInput{}; }
+
+}  // namespace core

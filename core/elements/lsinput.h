@@ -1,0 +1,23 @@
+// The LINE-SINK command module: the menu, the data entry of the four kinds (GIVE, HEAD, RESI,
+// MRES), FCHA (new geometry and head of a head line-sink), LAYE, SBFA, RESE and HELP; and the
+// project-file block of the family, written as lines of this module so that loading a project
+// reads it back through the module.
+#pragma once
+
+namespace core {
+
+// Runs the module until RETU.
+void LINESINK();
+// Parses the current, already split line (and, when it holds only one or two tokens, the lines
+// that follow: point 2, then the values of the kind, the label on the last line) and stores one
+// line-sink of the kind in the layer. A refused entry writes the module's parameter message (or
+// the capacity message) and stores nothing.
+void LSADD(int layer, int kind);
+// The "linesink" block of all line-sinks, kind by kind and layer by layer, through the GUI's
+// project-file writer. Nothing without line-sinks.
+void LSWRITE();
+
+// Test-only: the module's state at its start-up values.
+void resetLineSinkInputForTest();
+
+}  // namespace core

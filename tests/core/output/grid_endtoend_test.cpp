@@ -1,0 +1,67 @@
+// A solved model written as an ArcInfo grid through command text, against the closed form of a
+// head-specified well in uniform flow.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/shell/entry.h"
+#include "support/core_fixture.h"
+
+namespace {
+
+// k = 10, H = 10, b = 0 (confined where the head exceeds 10); uniform flow 1 in +x; reference
+// head 20 at (1000, 0); well at the origin, radius 0.3, head 15 at its control point (0.3, 0).
+double closedFormHead(double x, double y) {
+  const double kH = 100.0, rw = 0.3;
+  const double phiRef = kH * 20.0 - 0.5 * kH * 10.0;
+  const double phiWell = kH * 15.0 - 0.5 * kH * 10.0;
+  const double c = phiWell + rw;  // -x at the control point
+  const double q = 2.0 * std::numbers::pi * (phiRef + 1000.0 - c) / std::log(1000.0 / rw);
+  const double phi = -x + q / (2.0 * std::numbers::pi) * std::log(std::hypot(x, y) / rw) + c;
+  return (phi + 0.5 * kH * 10.0) / kH;
+}
+
+}  // namespace
+
+TEST_F(CoreTest, SolvedWellInUniformFlowWrittenAsArcInfoGrid) {
+  script({"aqui", "perm 10", "thic 10", "base 0", "retu", "refe", "1000 0 20", "retu", "give",
+          "unif 1 0", "retu", "well", "head", "0 0 15 0.3", "retu", "solv", "grid 50", "grid",
+          "awri", "grid", "heads.asc", "retu", "retu", "st"});
+  try {
+    core::GUISETUP(1);
+    core::INITGRIDSCRATCH();
+    core::GUISETUP(0);
+  } catch (const host::EndOfInput&) {
+    FAIL() << "the script ran out:\n" << console();
+  }
+
+  std::ifstream in("heads.asc");
+  ASSERT_TRUE(in) << console();
+  std::string word;
+  int ncols = 0, nrows = 0;
+  double xll = 0, yll = 0, cell = 0, nodata = 0;
+  in >> word >> ncols >> word >> nrows >> word >> xll >> word >> yll >> word >> cell >> word >>
+      nodata;
+  ASSERT_EQ(ncols, 51);
+  ASSERT_EQ(nrows, 51);
+  EXPECT_DOUBLE_EQ(cell, 8.0);
+  int checked = 0;
+  for (int row = 0; row < nrows; ++row) {
+    const double y = yll + cell * (nrows - 1 - row) + cell / 2;  // rows top first
+    for (int col = 0; col < ncols; ++col) {
+      double value = 0;
+      ASSERT_TRUE(in >> value);
+      const double x = xll + cell * col + cell / 2;
+      if (std::hypot(x, y) <= 1.0) continue;
+      const double exact = closedFormHead(x, y);
+      EXPECT_NEAR(value, exact, 1e-5 * std::abs(exact)) << "at (" << x << ", " << y << ")";
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 51 * 51 - 1);
+}

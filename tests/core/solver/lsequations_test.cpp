@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/refpoint.h"
+#include "core/elements/given.h"
+#include "core/elements/linesinks.h"
+#include "core/elements/lsinput.h"
+#include "core/elements/superposition.h"
+#include "core/shell/mainloop.h"
+#include "core/solver/lsequations.h"
+#include "core/solver/solver.h"
+#include "support/core_fixture.h"
+
+using namespace core;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Re of the unit potential of the segment (-20, 0)-(20, 0) at a point of the x-axis outside
+// it: (1/2pi) times the integral of ln|x - s| over the segment, in closed form.
+double unitPhiOnAxis(double x) {
+  auto F = [](double u) { return u == 0 ? 0.0 : u * std::log(std::fabs(u)) - u; };
+  return (F(x + 20) - F(x - 20)) / (2 * kPi);
+}
+
+struct Arrays {
+  SoPoints ZCP{SOEQ.ZCP};
+  SoInts LAYCP1{SOEQ.LAYCP1};
+  SoReals FACCP1{SOEQ.FACCP1};
+  SoPoints ZCP2{SOEQ.ZCP2};
+  SoInts LAYCP2{SOEQ.LAYCP2};
+  SoReals FACCP2{SOEQ.FACCP2};
+  SoInts KINDCP{SOEQ.KINDCP};
+  SoInts CPFLAG{SOEQ.CPFLAG};
+  SoInts UNFLAG{SOEQ.UNFLAG};
+  SoReals ROW1{SOEQ.ROW1};
+  SoReals ROW2{SOEQ.ROW2};
+  SoInts BLKCP{SOEQ.BLKCP};
+  SoInts BLKEQ{SOEQ.BLKEQ};
+};
+
+}  // namespace
+
+class LsEquationsTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    host().throwOnFatal = true;
+  }
+  void runMain(std::initializer_list<std::string> lines) {
+    script(lines);
+    try {
+      MAIN();
+    } catch (const host::EndOfInput&) {
+    }
+  }
+  void linesinks(std::initializer_list<std::string> lines) {
+    script(lines);
+    LINESINK();
+  }
+  // The family's control points after ncp0 points of another family in its own block.
+  int collect(int ncp0 = 0) {
+    ncp_ = ncp0;
+    ncol0_ = ncp0;
+    nblk_ = 1;
+    a_.BLKCP[1] = a_.BLKEQ[1] = 1;
+    if (ncp0 > 0) {
+      nblk_ = 2;
+      a_.BLKCP[2] = a_.BLKEQ[2] = ncp0 + 1;
+    }
+    LSPZC(1, AQGETNLAYERS(), ncp_, a_.ZCP, a_.LAYCP1, a_.FACCP1, a_.ZCP2, a_.LAYCP2, a_.FACCP2,
+          a_.KINDCP, a_.BLKCP, a_.BLKEQ, nblk_);
+    return ncp_;
+  }
+  // The family's columns of control point icp's row, after those of the other family.
+  std::vector<double> row(int icp) {
+    int ncol = ncol0_;
+    double diag = 0.0;
+    LSROW(AQGETNLAYERS(), icp, ncol, a_.ZCP, a_.LAYCP1, a_.ROW1, a_.ZCP2, a_.LAYCP2, a_.ROW2,
+          a_.KINDCP, diag, a_.CPFLAG, a_.UNFLAG);
+    return std::vector<double>(SOEQ.ROW1 + 1 + ncol0_, SOEQ.ROW1 + 1 + ncol);
+  }
+  double unit(int n, cdouble z) {
+    cfloat c;
+    LSOMEGACOEF(c, cfloat(z), LSDATA.LSZ1[n], LSDATA.LSZ2[n]);
+    return c.real();
+  }
+
+  Arrays a_;
+  int ncp_ = 0, nblk_ = 1, ncol0_ = 0;
+};
+
+// k = 10, H = 10, base 0 (Phi = 100 h - 500); uniform flow 1 along x; head 20 at (1000, 0); a
+// line-sink (-20, 0)-(20, 0) held at head 15 at its centre. With A and B its unit potential at
+// the centre and at the reference point, Phi = sigma A - x + C gives sigma (A - B) + 1000 = -500.
+TEST_F(LsEquationsTest, HeadLineSinkInUniformFlow) {
+  runMain({"AQUI", "PERM 10", "THIC 10", "BASE 0", "RETU", "REFE", "1000 0 20", "RETU", "GIVE",
+           "UNIF 1 0", "RETU", "LINE", "HEAD", "-20 0 20 0 15", "RETU", "SOLV"});
+  const double sigma = -1500.0 / (unitPhiOnAxis(0) - unitPhiOnAxis(1000));
+  EXPECT_NEAR(LSDATA.LSSIGMA[1], sigma, std::fabs(sigma) * 1e-5);
+  EXPECT_NEAR(SPHEADD(1, cdouble(0, 0)), 15.0, 1e-4);
+  EXPECT_NEAR(SPHEADD(1, cdouble(1000, 0)), 20.0, 1e-4);
+  const double C = 1000.0 - sigma * unitPhiOnAxis(0);
+  EXPECT_NEAR(SPPHID(1, cdouble(-300, 0)), sigma * unitPhiOnAxis(-300) + 300 + C, 1e-2);
+}
+
+// A resistance line-sink (c = 2, width 4, head 15): Phi(zc) - 50 sigma = Phi(15) with f = c T =
+// 200, so sigma (A - B - 50) = -500 against the reference head 20; the bed passes
+// (h - 15)/c = sigma/width.
+TEST_F(LsEquationsTest, ResistanceLineSinkPassesItsBed) {
+  runMain({"AQUI", "PERM 10", "THIC 10", "BASE 0", "RETU", "REFE", "1000 0 20", "RETU", "LINE",
+           "RESI", "-20 0 20 0 2 15 4", "RETU", "SOLV"});
+  const double sigma = 500.0 / (50.0 + unitPhiOnAxis(1000) - unitPhiOnAxis(0));
+  EXPECT_NEAR(LSDATA.LSSIGMA[1], sigma, sigma * 1e-5);
+  const double h = SPHEADD(1, cdouble(0, 0));
+  EXPECT_NEAR((h - 15.0) / 2.0, LSDATA.LSSIGMA[1] / 4.0, 1e-5);
+  // The check finds the condition met and reports it.
+  host().clearOutput();
+  LOGICAL ok = LFALSE;
+  LSITERCHK(ok, 0.05);
+  EXPECT_TRUE(isTrue(ok));
+  ASSERT_EQ(host().console.size(), 1u);
+  EXPECT_EQ(host().console[0].substr(0, 62),
+            "LS REQUIRED ACCURACY,(DISCH-COMP.DISCH)/AVG.DISCH  5.00000E-02");
+  EXPECT_LT(std::stod(host().console[0].substr(62)), 1e-4);
+  EXPECT_TRUE(isTrue(LSDATA.LSITFLAG));
+}
+
+// A multi-resistance line-sink uses RES1 while its separating head is at or above the head in
+// force, RES2 below: with the separating head 30 the bed of RES1 = 2 passes sigma, with 10 that
+// of RES2 = 8.
+TEST_F(LsEquationsTest, MultiResistanceChoosesItsResistance) {
+  runMain({"AQUI", "PERM 10", "THIC 10", "BASE 0", "RETU", "REFE", "1000 0 20", "RETU", "LINE",
+           "MRES", "-20 0 20 0 2 8 30 15 4", "-20 300 20 300 2 8 10 15 4", "RETU", "SOLV"});
+  const double h1 = SPHEADD(1, cdouble(0, 0)), h2 = SPHEADD(1, cdouble(0, 300));
+  EXPECT_NEAR((h1 - 15.0) / 2.0, LSDATA.LSSIGMA[1] / 4.0, 1e-5);
+  EXPECT_NEAR((h2 - 15.0) / 8.0, LSDATA.LSSIGMA[2] / 4.0, 1e-5);
+  EXPECT_GT(LSDATA.LSSIGMA[1], 0.0f);
+  EXPECT_GT(LSDATA.LSSIGMA[2], 0.0f);
+}
+
+// Without resistance the condition is the head itself: finite, and the head is met.
+TEST_F(LsEquationsTest, ResistanceOfZeroHoldsTheHead) {
+  runMain({"AQUI", "PERM 10", "THIC 10", "BASE 0", "RETU", "REFE", "1000 0 20", "RETU", "LINE",
+           "RESI", "-20 0 20 0 0 15 4", "RETU", "SOLV"});
+  EXPECT_TRUE(std::isfinite(LSDATA.LSSIGMA[1]));
+  EXPECT_NEAR(SPHEADD(1, cdouble(0, 0)), 15.0, 1e-4);
+  LOGICAL ok = LFALSE;
+  LSITERCHK(ok, 0.05);
+  EXPECT_TRUE(isTrue(ok));
+}
+
+TEST_F(LsEquationsTest, GivenLineSinksAddNoEquation) {
+  AQPUTLAYER(1, 0.0, 10.0, 10.0, 0.2, LTRUE);
+  linesinks({"GIVE", "0 0 10 0 1", "RETU"});
+  EXPECT_EQ(LSNEQ(), 0);
+  EXPECT_EQ(collect(2), 2);
+  EXPECT_EQ(nblk_, 2);
+  EXPECT_TRUE(row(1).empty());
+  int ncol = 3;
+  double sol[2] = {};
+  LSSUBST(1, SoRealsIn(sol), ncol);
+  EXPECT_EQ(ncol, 3);
+  host().clearOutput();
+  LOGICAL ok = LFALSE;
+  LSITERCHK(ok, 0.05);
+  EXPECT_TRUE(isTrue(ok));
+  EXPECT_TRUE(host().console.empty());
+  LSITERCHK(ok, -1.0);
+  EXPECT_FALSE(isTrue(ok));
+}
+
+// Layers 1 and 2, each with a head, a resistance and a multi-resistance line-sink (entered out
+// of order): points and columns run layer by layer, heads, resistances, multi-resistances.
+TEST_F(LsEquationsTest, ColumnOrderRowsAndSubstitution) {
+  AQPUTLAYER(1, 0.0, 10.0, 10.0, 0.2, LTRUE);
+  AQPUTLAYER(2, -30.0, 10.0, 10.0, 0.2, LTRUE);
+  linesinks({"LAYE 2", "MRES", "0 20 10 20 1 2 3 14 5", "RESI", "0 30 10 30 1 14 5", "HEAD",
+             "0 40 10 40 14", "LAYE 1", "RESI", "0 0 10 0 2 13 4", "MRES",
+             "0 -10 10 -10 1 2 3 13 5", "HEAD", "0 10 10 10 13", "GIVE", "0 50 10 50 1", "RETU"});
+  // Element numbers in column order.
+  const int order[6] = {6, 4, 5, 3, 2, 1};
+  EXPECT_EQ(LSNEQ(), 6);
+  ASSERT_EQ(collect(3), 9);
+  for (int k = 0; k < 6; ++k) {
+    const int i = 4 + k;
+    EXPECT_EQ(a_.ZCP[i], cdouble(LSDATA.LSZC[order[k]])) << k;
+    EXPECT_EQ(a_.LAYCP1[i], k < 3 ? 1 : 2) << k;
+    EXPECT_EQ(a_.LAYCP2[i], a_.LAYCP1[i]) << k;
+    EXPECT_EQ(a_.KINDCP[i], 1);
+    EXPECT_EQ(a_.FACCP1[i], 1.0);
+  }
+  EXPECT_EQ(nblk_, 3);
+  EXPECT_EQ(a_.BLKCP[3], 10);
+  EXPECT_EQ(a_.BLKEQ[3], 10);
+
+  // The head line-sink's own row: unit potentials of the layer-1 line-sinks, zeros for layer 2.
+  const cdouble z4 = a_.ZCP[4];
+  std::vector<double> r = row(4);
+  ASSERT_EQ(r.size(), 6u);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(r[k], unit(order[k], z4), 1e-6) << k;
+  for (int k = 3; k < 6; ++k) EXPECT_EQ(r[k], 0.0) << k;
+  // A resistance line-sink's own column also carries -f/width, f = c T = 2 * 100.
+  r = row(5);
+  EXPECT_NEAR(r[1], unit(order[1], a_.ZCP[5]) - 200.0 / 4, 1e-4);
+  EXPECT_NEAR(r[0], unit(order[0], a_.ZCP[5]), 1e-6);
+
+  // A stream-function difference condition between layers 1 and 2: ROW1 from layer 1 at the
+  // first point, ROW2 from layer 2 at the second.
+  const cdouble p(3, 5), q(7, 25);
+  a_.ZCP[20] = p;
+  a_.ZCP2[20] = q;
+  a_.LAYCP1[20] = 1;
+  a_.LAYCP2[20] = 2;
+  a_.KINDCP[20] = -2;
+  a_.CPFLAG[20] = LTRUE;
+  r = row(20);
+  for (int k = 0; k < 6; ++k) {
+    cfloat c1, c2;
+    LSOMEGACOEF(c1, cfloat(p), LSDATA.LSZ1[order[k]], LSDATA.LSZ2[order[k]]);
+    LSOMEGACOEF(c2, cfloat(q), LSDATA.LSZ1[order[k]], LSDATA.LSZ2[order[k]]);
+    EXPECT_EQ(r[k], k < 3 ? c1.imag() : 0.0f) << k;
+    EXPECT_EQ(SOEQ.ROW2[4 + k], k < 3 ? 0.0f : c2.imag()) << k;
+    EXPECT_FALSE(isTrue(a_.UNFLAG[4 + k]));
+  }
+  EXPECT_FALSE(isTrue(a_.CPFLAG[20]));
+  // A discharge condition (kind 4, direction 1): Re W.
+  a_.KINDCP[20] = 4;
+  a_.ZCP2[20] = cdouble(1, 0);
+  r = row(20);
+  cfloat w, pw = cfloat(p);
+  LSDISCHCOEF(w, pw, LSDATA.LSZ1[order[0]], LSDATA.LSZ2[order[0]]);
+  EXPECT_EQ(r[0], w.real());
+  EXPECT_EQ(SOEQ.ROW2[4], 0.0);
+
+  double sol[8] = {0, 11, 12, 13, 14, 15, 16, 99};
+  int ncol = 0;
+  LSSUBST(2, SoRealsIn(sol), ncol);
+  EXPECT_EQ(ncol, 6);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(LSDATA.LSSIGMA[order[k]], 11.0f + k) << k;
+  EXPECT_EQ(LSDATA.LSSIGMA[7], 1.0f);  // the given one keeps its rate
+  // Only the layers in use count.
+  AQDATA.NLAYERS = 1;
+  EXPECT_EQ(LSNEQ(), 3);
+}
+
+// Known values: the potential of the head less the given-strength potential at the centre.
+TEST_F(LsEquationsTest, KnownValues) {
+  AQPUTLAYER(1, 0.0, 10.0, 10.0, 0.2, LTRUE);
+  GVSETUNIFORM(1, 1.0f, 0.0f);
+  linesinks({"HEAD", "0 10 10 10 13", "RESI", "20 0 30 0 2 14 4", "GIVE", "-5 -5 5 -5 2", "RETU"});
+  double known[3] = {};
+  int ncp = 0;
+  LSKNOWN(1, SoReals(known), ncp);
+  EXPECT_EQ(ncp, 2);
+  cfloat g;
+  LSOMEGACOEF(g, cfloat(5, 10), cfloat(-5, -5), cfloat(5, -5));
+  // Phi(13) = 800; the uniform flow gives -x.
+  EXPECT_NEAR(known[1], 800.0 + 5.0 - 2.0 * g.real(), 1e-3);
+  LSOMEGACOEF(g, cfloat(25, 0), cfloat(-5, -5), cfloat(5, -5));
+  // About the entered head: Phi(14) = 900, no rain.
+  EXPECT_NEAR(known[2], 900.0 + 25.0 - 2.0 * g.real(), 1e-3);
+  EXPECT_EQ(LSDATA.LSHLIN[2], 14.0f);
+}
