@@ -242,8 +242,6 @@ void CUZEROSOL() {}
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLZEROSOL() {}
 
-// pending: GUI plot dialog's level label (core/shell/bridge.cpp)
-void EPLOTLABEL(LOGICAL, int, float, float, float) {}
 // pending: automatic well-area elements (core/warel/warel.cpp)
 void WAALLOCATE(double*, int, double*, int) {}
 // pending: variable density (core/trace/vardens.cpp)

@@ -126,8 +126,6 @@ void DBZEROSOL();
 void CUZEROSOL();
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLZEROSOL();
-// pending: GUI plot dialog's level label (core/shell/bridge.cpp)
-void EPLOTLABEL(LOGICAL dflt, int n, float start, float incr, float limit);
 // pending: automatic well-area elements (core/warel/warel.cpp)
 void WAALLOCATE(double* work1, int maxeq, double* work2, int nwork2);
 // pending: variable density (core/trace/vardens.cpp)

@@ -124,6 +124,7 @@ void STRDROPLAST() {
 LOGICAL STRENTERSTRING(const KeyText& key, LOGICAL open) {
   if (!isTrue(strCreate(key, open))) return LFALSE;
   const int s = STRGETNSTR();
+  clearFlags();
   for (;;) {
     if (flagged()) {
       writeLines(3, {"+++ERROR IN STRING INPUT FILE;  INPUT IGNORED+++"});

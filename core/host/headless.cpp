@@ -190,6 +190,13 @@ void installHeadless(bool toStdout) {
   cb.setGridKind = [](int code) { g_host.gridKind = code; };
   cb.storeGrid = [](int code) { g_host.storedGrid = code; };
   cb.gridCreated = [] { ++g_host.gridsCreated; };
+  cb.plotLabel = [](int dflt, int n, float start, float incr, float limit) {
+    g_host.labelDefault = dflt;
+    g_host.labelCount = n;
+    g_host.labelLevels[0] = start;
+    g_host.labelLevels[1] = incr;
+    g_host.labelLevels[2] = limit;
+  };
 
   cb.showBusy = [] { ++g_host.busy; };
   cb.endBusy = [] { --g_host.busy; };

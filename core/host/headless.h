@@ -55,6 +55,9 @@ struct Headless {
   float point[2] = {0, 0};
   int yields = 0, busy = 0, gridsCreated = 0, storedGrid = 0;
   bool stopRequested = false;
+  // Levels of the last contour plot handed to the GUI: default flag, n, start, increment, limit.
+  int labelDefault = 0, labelCount = 0;
+  float labelLevels[3] = {0, 0, 0};
   bool throwOnFatal = false;            // tests: the fatal stop throws FatalStop
 
   void clearOutput();

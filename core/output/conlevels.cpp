@@ -30,7 +30,8 @@ void rangeLine() {
 }
 
 void prompt() {
-  writeLines(2, {"<D>EFAULT [NUMBER OF LEVELS] <C>LEAR PLOT", "(MIN LEVEL [INCREMENT {>0}][MAX LEVEL]",
+  writeLines(2, {"<D>EFAULT [NUMBER OF LEVELS] <C>LEAR PLOT",
+                 "(MIN LEVEL [INCREMENT {>0}][MAX LEVEL]",
                  "(MAX LEVEL [DECREMENT {<0}][MIN LEVEL]"});
   rangeLine();
 }
@@ -105,14 +106,13 @@ void dialogue() {
     const bool dflt = c == 'D';
     std::int32_t n = 0;
     if (dflt) {
-      float start = 0.0f, incr = 0.0f;
-      const bool usable = b != a && plconDefaultRule(a, b, 1, start, incr);
-      if (!usable) {  // a flat grid has no levels
+      if (!(b > a)) {  // a flat grid has no levels
         if (isTrue(LFPLAUTOCLEAR())) CLEARGUICONTOURS();
         L.LABORT = LTRUE;
         return;
       }
       n = tokenPresent(2) ? TOKENINT(2) : 10;
+      float start = 0.0f, incr = 0.0f;
       if (isTrue(PARSERSTATE.LILLEGAL) || n <= 0 || !plconDefaultRule(a, b, n, start, incr)) {
         illegalAnswer();
         ask = false;
@@ -124,7 +124,8 @@ void dialogue() {
       if (n == 1)
         writeLines(2, {"PLOTTED A SINGLE LEVEL AT " + level(L.LEVEL)});
       else
-        writeLines(2, {"PLOTTED START LEVEL " + level(L.LEVEL) + " WITH INCREMENT " + level(L.INCR)});
+        writeLines(2, {"PLOTTED START LEVEL " + level(L.LEVEL) + " WITH INCREMENT " +
+                       level(L.INCR)});
       L.LDEFAULT = LTRUE;
       L.NREQUEST = n;
     } else {
@@ -251,12 +252,12 @@ void PLCONAUTO(const float* grid, double* /*work2*/, LOGICAL dflt, int& n, float
   L.LABORT = LFALSE;
   const float a = w.GRMIN, b = w.GRMAX;
   if (isTrue(dflt)) {
-    float first = 0.0f, step = 0.0f;
-    if (b == a || !plconDefaultRule(a, b, 1, first, step)) {  // flat grid
+    if (!(b > a)) {  // flat grid
       nothing();
       if (isTrue(LFPLAUTOCLEAR())) CLEARGUICONTOURS();
       return;
     }
+    float first = 0.0f, step = 0.0f;
     if (!plconDefaultRule(a, b, n, first, step)) {  // no usable number of levels
       nothing();
       status = -1;

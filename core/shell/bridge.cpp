@@ -205,6 +205,9 @@ void SETGUIOVERSPEC(int n) { call(g_callbacks.setOverspec, n); }
 void SETGUIGRIDKIND(int code) { call(g_callbacks.setGridKind, code); }
 void STOREGUIGRID(int code) { call(g_callbacks.storeGrid, code); }
 void EGRIDCREATED() { call(g_callbacks.gridCreated); }
+void EPLOTLABEL(LOGICAL dflt, int n, float start, float incr, float limit) {
+  call(g_callbacks.plotLabel, LOGICALTOINT(dflt), n, start, incr, limit);
+}
 
 // Model refresh.
 void SETGUIMODELCHANGED() { call(g_callbacks.setModelChanged); }

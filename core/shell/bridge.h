@@ -60,6 +60,7 @@ struct GuiCallbacks {
   std::function<void(int n)> setDoubletOrder, setOverspec;
   std::function<void(int code)> setGridKind, storeGrid;
   std::function<void()> gridCreated;                               // EGRIDCREATED
+  std::function<void(int dflt, int n, float start, float incr, float limit)> plotLabel;  // EPLOTLABEL
   // Model refresh.
   std::function<void()> setModelChanged, refreshView, resetGuiResults, resetResults, pushModel;
   std::function<void()> reloadAquitards, reloadAreaElems, reloadStrings, reloadDensity, reloadWarels;
@@ -166,6 +167,8 @@ void SETGUIGRIDKIND(int code);
 void STOREGUIGRID(int code);
 // The GUI learns that a new grid exists (called by the core directly, under the GUI's name).
 void EGRIDCREATED();
+// The GUI's plot dialog keeps the levels of the contour plot just drawn (the GUI's name).
+void EPLOTLABEL(LOGICAL dflt, int n, float start, float incr, float limit);
 
 // Model refresh.
 void SETGUIMODELCHANGED();

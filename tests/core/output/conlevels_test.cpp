@@ -143,11 +143,14 @@ TEST_F(ConLevelTest, AnswersSetTheLevelsWithTheirReports) {
   const std::string r0to1 = rangeLine("  0.000000E+00", "  1.000000E+00");
   const std::string r20to80 = rangeLine("  2.000000E+01", "  8.000000E+01");
   const Case cases[] = {
-      {0, 100, {"D"}, {r0to100, "D", "PLOTTED START LEVEL   5.000000E+00 WITH INCREMENT   1.000000E+01"},
+      {0, 100, {"D"},
+       {r0to100, "D", "PLOTTED START LEVEL   5.000000E+00 WITH INCREMENT   1.000000E+01"},
        5, 10, 100, true},
-      {0, 1, {"d 4"}, {r0to1, "d 4", "PLOTTED START LEVEL   1.200000E-01 WITH INCREMENT   2.500000E-01"},
+      {0, 1, {"d 4"},
+       {r0to1, "d 4", "PLOTTED START LEVEL   1.200000E-01 WITH INCREMENT   2.500000E-01"},
        0.12f, 0.25f, 1, true},
-      {0, 1, {"DEF 1"}, {r0to1, "DEF 1", "PLOTTED A SINGLE LEVEL AT   5.000000E-01"}, 0.5f, 1, 1, true},
+      {0, 1, {"DEF 1"}, {r0to1, "DEF 1", "PLOTTED A SINGLE LEVEL AT   5.000000E-01"},
+       0.5f, 1, 1, true},
       {0, 100, {"d 3"},  // 16 49 82: the count equals the request, so no count line
        {r0to100, "d 3", "PLOTTED START LEVEL   1.600000E+01 WITH INCREMENT   3.300000E+01"},
        16, 33, 100, true},

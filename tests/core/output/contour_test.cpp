@@ -318,7 +318,8 @@ TEST_F(ContourPlotTest, StreamFunctionGridsTakeTheSecondPen) {
   auto drawColour = [&] {
     const auto& d = host().drawing;
     for (std::size_t k = 1; k < d.size(); ++k)
-      if (d[k].kind == host::DrawOp::Draw && d[k - 1].kind == host::DrawOp::Color) return d[k - 1].i;
+      if (d[k].kind == host::DrawOp::Draw && d[k - 1].kind == host::DrawOp::Color)
+        return d[k - 1].i;
     return -1;
   };
   levels(50, 0, 0);
