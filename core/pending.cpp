@@ -20,6 +20,15 @@ void notAvailable() {
 }
 }  // namespace
 
+// pending: area elements (core/arel/arel.cpp)
+void ARBOXPREP() {}
+// pending: area elements (core/arel/arel.cpp)
+void ARBOXES(int, int, const std::complex<float>&, float, float, int,
+             std::span<std::complex<double>>, std::span<std::complex<double>>, LOGICAL&) {}
+// pending: curvilinear elements (core/curel/curel.cpp)
+void CUBOXES(int, int, const std::complex<float>&, float, float, int,
+             std::span<std::complex<double>>, std::span<std::complex<double>>, LOGICAL&) {}
+
 // pending: cross-section state (core/trace/section.cpp)
 void SECSETDEFAULTS() {}
 
@@ -33,11 +42,7 @@ void WALAYOUT(int layer) { (void)layer; }
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 void WMLAYOUT(int layer) { (void)layer; }
 
-// pending: double-root elements (core/elements/droot.cpp)
-void DRLAYOUT(int layer) { (void)layer; }
 
-// pending: doublets (core/elements/doublets.cpp)
-void DBLAYOUT(int layer) { (void)layer; }
 
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CULAYOUT(int layer) { (void)layer; }
@@ -49,11 +54,6 @@ void MLLAYOUT(int layer) { (void)layer; }
 // pending: aquitards (core/arel/aquitard.cpp)
 void ATLAYOUT(int layer) { (void)layer; }
 
-// pending: superblocks (core/elements/superblock.cpp)
-void SBLAYOUT() {}
-
-// pending: MAP module (core/output/map.cpp)
-void MPRESET() {}
 
 
 // pending: area elements (core/arel/arel.cpp)
@@ -65,11 +65,7 @@ void WARESET() {}
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 void WMRESET() {}
 
-// pending: double-root elements (core/elements/droot.cpp)
-void DRRESET() {}
 
-// pending: doublets (core/elements/doublets.cpp)
-void DBRESET() {}
 
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CURESET() {}
@@ -95,9 +91,6 @@ void ATRESET() {}
 // pending: TRACE module (core/trace/trace.cpp)
 void TRRESET() {}
 
-// pending: superblocks (core/elements/superblock.cpp)
-void SBRESET() {}
-
 // pending: variable density (core/trace/vardens.cpp)
 void VDRESET() {}
 
@@ -108,8 +101,6 @@ void ATSETCHANGED(LOGICAL flag) { (void)flag; }
 void MLSETCHANGED(LOGICAL flag) { (void)flag; }
 
 
-// pending: doublets (core/elements/doublets.cpp)
-void DBSETCHANGED(LOGICAL flag) { (void)flag; }
 
 // pending: variable density (core/trace/vardens.cpp)
 void VDSETCHANGED(LOGICAL flag) { (void)flag; }
@@ -134,31 +125,12 @@ void IO(float* grid, int maxgrid, int code) {
   (void)grid; (void)maxgrid; (void)code; notAvailable();
 }
 
-// pending: MAP module (core/output/map.cpp)
-void MPPLOT() {
-  notAvailable();
-}
-
 // pending: CHECK module (core/check/check.cpp)
 void CHECKINPUT() {
   notAvailable();
 }
 
 
-// pending: MAP module (core/output/map.cpp)
-void MAP() {
-  notAvailable();
-}
-
-// pending: DOUBLE-ROOT module (core/elements/drinput.cpp)
-void DOUBLEROOT() {
-  notAvailable();
-}
-
-// pending: DOUBLET module (core/elements/dbinput.cpp)
-void DOUBLET() {
-  notAvailable();
-}
 
 // pending: SECTION module (core/trace/section.cpp)
 void SECINPUT() {
@@ -173,11 +145,6 @@ void CUINPUT() {
 // pending: WELL-AREL module (core/warel/wainput.cpp)
 void WAINPUT(double* work1, int maxeq, double* work2, int nwork2) {
   (void)work1; (void)maxeq; (void)work2; (void)nwork2; notAvailable();
-}
-
-// pending: SUPERBLOCK module (core/elements/sbinput.cpp)
-void SUPERBLOCK() {
-  notAvailable();
 }
 
 // pending: VAREL ELEMENT module (core/varel/mlinput.cpp)
@@ -221,20 +188,6 @@ void TRINPUTSECTION() {
 
 
 
-// pending: superblocks (core/elements/superblock.cpp)
-LOGICAL LFSBON() { return LFALSE; }
-
-// pending: superblocks (core/elements/superblock.cpp)
-void SBSETUP() {}
-
-// pending: superblocks (core/elements/superblock.cpp)
-void SBSWITCHOFF() {}
-
-// pending: superblocks (core/elements/superblock.cpp)
-void SBSETSWITCH(LOGICAL on) { (void)on; }
-
-// pending: doublets (core/elements/doublets.cpp)
-void DBZEROSOL() {}
 
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUZEROSOL() {}
@@ -254,8 +207,6 @@ void MLGENSTORAGE(double*, int, double*, int) {}
 void MLIOSOL(int&, int&, int&, double*, int, double*, double*, double*, double*) {}
 
 
-// pending: doublets (core/elements/doublets.cpp)
-void DBADDLINE(const std::complex<double>&, const std::complex<double>&, int, int, int, int) {}
 
 // pending: variable density (core/trace/vardens.cpp)
 LOGICAL LFVDACTIVE(int) { return LFALSE; }
@@ -280,14 +231,8 @@ float MLPOROSITYATR4(int, const std::complex<float>&) { return 0.0f; }
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 float WMPOROSITYATR4(int, const std::complex<float>&) { return 0.0f; }
 
-// pending: doublets (core/elements/doublets.cpp)
-void DBCOUNTPOLY() {}
 
 // superposition members
-// pending: superblock members of wells (core/elements/wlsuper.cpp)
-void WLOMEGASB(std::complex<float>& out, int, int, const std::complex<float>&) { out = {}; }
-// pending: superblock members of wells (core/elements/wlsuper.cpp)
-void WLDISCHSB(std::complex<float>& out, int, int, const std::complex<float>&) { out = {}; }
 // pending: area elements (core/arel/arel.cpp)
 std::complex<float> AROMEGAGIVEN(int, const std::complex<float>&) { return {}; }
 // pending: area elements (core/arel/arel.cpp)
@@ -352,27 +297,6 @@ std::complex<float> MLDISCHDEPR4(int, const std::complex<float>&) { return {}; }
 double MLLEAKGIVEN(int, int, const std::complex<double>&, double) { return 0.0; }
 // pending: variable-strength area elements (core/varel/varel.cpp)
 double MLLEAKDEP(int, int, const std::complex<double>&, double) { return 0.0; }
-// pending: double-root elements (core/elements/droot.cpp)
-void DROMEGA(std::complex<float>& out, int, const std::complex<float>&) { out = {}; }
-// pending: double-root elements (core/elements/droot.cpp)
-void DRDISCH(std::complex<float>& out, int, const std::complex<float>&) { out = {}; }
-// pending: doublets (core/elements/doublets.cpp)
-void DBOMEGA(int, const std::complex<double>&, std::complex<double>& out) { out = {}; }
-// pending: doublets (core/elements/doublets.cpp)
-void DBDISCH(int, const std::complex<double>&, std::complex<double>& out) { out = {}; }
-// pending: doublets (core/elements/doublets.cpp)
-void DBOMEGASB(std::complex<float>& out, int, int, const std::complex<float>&) { out = {}; }
-// pending: doublets (core/elements/doublets.cpp)
-void DBDISCHSB(std::complex<float>& out, int, int, const std::complex<float>&) { out = {}; }
-// pending: superblocks (core/elements/superblock.cpp)
-int SBBOXOF(const std::complex<float>&) { return 0; }
-// pending: superblocks (core/elements/superblock.cpp)
-// No boxes: the infinity box is the only slot.
-int SBGETNBOX1() { return 1; }
-// pending: superblocks (core/elements/superblock.cpp)
-void SBOMEGA(std::complex<float>& out, int, int, const std::complex<float>&) { out = {}; }
-// pending: superblocks (core/elements/superblock.cpp)
-void SBDISCH(std::complex<float>& out, int, int, const std::complex<float>&) { out = {}; }
 // pending: aquitards (core/arel/aquitard.cpp)
 double ATRRES(int, int, const std::complex<double>&, double) { return 0.0; }
 // pending: aquitards (core/arel/aquitard.cpp)
@@ -401,10 +325,6 @@ void VDDISCH3D(int, double, double, double, double& qx, double& qy, double& qz) 
 // outline members
 // pending: area elements (core/arel/arel.cpp)
 __attribute__((weak)) void ARWRITEBNA(int, int) {}
-// pending: double-root elements (core/elements/droot.cpp)
-__attribute__((weak)) void DRWRITEBNA(int, int) {}
-// pending: doublets (core/elements/doublets.cpp)
-__attribute__((weak)) void DBWRITEBNA(int, int) {}
 // pending: aquitards (core/arel/aquitard.cpp)
 __attribute__((weak)) void ATWRITEBNA(int, int) {}
 // pending: variable-strength area elements (core/varel/varel.cpp)
@@ -468,36 +388,6 @@ void ARSUBST(int, SoRealsIn, int&) {}
 void ARITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
 // pending: area elements (core/solver/arequations.cpp)
 void ARITERRESET() {}
-// pending: double-root elements (core/solver/drequations.cpp)
-int DRNEQ() { return 0; }
-// pending: double-root elements (core/solver/drequations.cpp)
-void DRPZC(int, int, int&, SoPoints, SoInts, SoReals, SoPoints, SoInts, SoReals, SoInts, SoInts,
-           SoInts, int&) {}
-// pending: double-root elements (core/solver/drequations.cpp)
-void DRKNOWN(int, SoReals, int&, SoPointsIn, SoIntsIn, SoRealsIn, SoPointsIn, SoIntsIn, SoRealsIn,
-             SoIntsIn) {}
-// pending: double-root elements (core/solver/drequations.cpp)
-void DRROW(int, int, int&, SoPointsIn, SoIntsIn, SoReals, SoPointsIn, SoIntsIn, SoReals, SoIntsIn,
-           double&, SoInts, SoInts) {}
-// pending: double-root elements (core/solver/drequations.cpp)
-void DRSUBST(int, SoRealsIn, int&) {}
-// pending: doublets (core/solver/dbequations.cpp)
-int DBNEQ() { return 0; }
-// pending: doublets (core/solver/dbequations.cpp)
-void DBPZC(int, int, int&, SoPoints, SoInts, SoReals, SoPoints, SoInts, SoReals, SoInts, SoInts,
-           SoInts, int&) {}
-// pending: doublets (core/solver/dbequations.cpp)
-void DBKNOWN(int, SoReals, int&, SoPointsIn, SoIntsIn, SoRealsIn, SoPointsIn, SoIntsIn, SoRealsIn,
-             SoIntsIn) {}
-// pending: doublets (core/solver/dbequations.cpp)
-void DBROW(int, int, int&, SoPointsIn, SoIntsIn, SoReals, SoPointsIn, SoIntsIn, SoReals, SoIntsIn,
-           double&, SoRealsIn, SoInts, SoInts) {}
-// pending: doublets (core/solver/dbequations.cpp)
-void DBSUBST(int, SoRealsIn, int&) {}
-// pending: doublets (core/solver/dbequations.cpp)
-void DBITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
-// pending: doublets (core/elements/doublets.cpp)
-void DBPREPARE() {}
 // pending: aquitards (core/arel/aquitard.cpp)
 void ATSOLVEMRES(int, int, int, std::span<double>, std::span<double>, SoReals, std::span<double>,
                  std::span<int>, int (&status)[2]) {

@@ -4,14 +4,28 @@
 #pragma once
 
 #include <complex>
+#include <span>
 #include <string_view>
 
 #include "core/shell/text.h"
 // The solver's state routines (SOMARKNEW, SOCHANGED, SORESET, ...) for callers that still reach
 // them through this header, and the array shapes of the solver members below.
 #include "core/solver/solver.h"
+// The superblock accessors (SBGETNBOX1, ...) for callers that still reach them through this header.
+#include "core/elements/superblock.h"
 
 namespace core {
+
+// pending: area elements (core/arel/arel.cpp)
+void ARBOXPREP();
+// pending: area elements (core/arel/arel.cpp)
+void ARBOXES(int layer, int box, const std::complex<float>& centre, float rnear, float rfar,
+             int nterms, std::span<std::complex<double>> work,
+             std::span<std::complex<double>> coef, LOGICAL& error);
+// pending: curvilinear elements (core/curel/curel.cpp)
+void CUBOXES(int layer, int box, const std::complex<float>& centre, float rnear, float rfar,
+             int nterms, std::span<std::complex<double>> work,
+             std::span<std::complex<double>> coef, LOGICAL& error);
 
 // pending: cross-section state (core/trace/section.cpp)
 void SECSETDEFAULTS();
@@ -22,30 +36,18 @@ void ARLAYOUT(int layer);
 void WALAYOUT(int layer);
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 void WMLAYOUT(int layer);
-// pending: double-root elements (core/elements/droot.cpp)
-void DRLAYOUT(int layer);
-// pending: doublets (core/elements/doublets.cpp)
-void DBLAYOUT(int layer);
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CULAYOUT(int layer);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer);
 // pending: aquitards (core/arel/aquitard.cpp)
 void ATLAYOUT(int layer);
-// pending: superblocks (core/elements/superblock.cpp)
-void SBLAYOUT();
-// pending: MAP module (core/output/map.cpp)
-void MPRESET();
 // pending: area elements (core/arel/arel.cpp)
 void ARRESET();
 // pending: automatic well-area elements (core/warel/warel.cpp)
 void WARESET();
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 void WMRESET();
-// pending: double-root elements (core/elements/droot.cpp)
-void DRRESET();
-// pending: doublets (core/elements/doublets.cpp)
-void DBRESET();
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CURESET();
 // pending: curvilinear elements (core/curel/curel.cpp)
@@ -60,16 +62,12 @@ void MLRESET();
 void ATRESET();
 // pending: TRACE module (core/trace/trace.cpp)
 void TRRESET();
-// pending: superblocks (core/elements/superblock.cpp)
-void SBRESET();
 // pending: variable density (core/trace/vardens.cpp)
 void VDRESET();
 // pending: aquitards (core/arel/aquitard.cpp)
 void ATSETCHANGED(LOGICAL flag);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLSETCHANGED(LOGICAL flag);
-// pending: doublets (core/elements/doublets.cpp)
-void DBSETCHANGED(LOGICAL flag);
 // pending: variable density (core/trace/vardens.cpp)
 void VDSETCHANGED(LOGICAL flag);
 // pending: automatic well-area elements (core/warel/warel.cpp)
@@ -82,24 +80,14 @@ int CUNUMBERALL();
 void AREAELEMENT();
 // pending: IO module (core/output/iomodule.cpp)
 void IO(float* grid, int maxgrid, int code);
-// pending: MAP module (core/output/map.cpp)
-void MPPLOT();
 // pending: CHECK module (core/check/check.cpp)
 void CHECKINPUT();
-// pending: MAP module (core/output/map.cpp)
-void MAP();
-// pending: DOUBLE-ROOT module (core/elements/drinput.cpp)
-void DOUBLEROOT();
-// pending: DOUBLET module (core/elements/dbinput.cpp)
-void DOUBLET();
 // pending: SECTION module (core/trace/section.cpp)
 void SECINPUT();
 // pending: SD/CUREL module (core/curel/cuinput.cpp)
 void CUINPUT();
 // pending: WELL-AREL module (core/warel/wainput.cpp)
 void WAINPUT(double* work1, int maxeq, double* work2, int nwork2);
-// pending: SUPERBLOCK module (core/elements/sbinput.cpp)
-void SUPERBLOCK();
 // pending: VAREL ELEMENT module (core/varel/mlinput.cpp)
 void MLINPUT(double* work1, int maxeq, double* work2, int nwork2);
 // pending: AQUITARD module (core/arel/atinput.cpp)
@@ -112,16 +100,6 @@ void TRINPUT();
 void TRINPUTRESUME();
 // pending: TRACE module (core/trace/trinput.cpp)
 void TRINPUTSECTION();
-// pending: superblocks (core/elements/superblock.cpp)
-LOGICAL LFSBON();
-// pending: superblocks (core/elements/superblock.cpp)
-void SBSETUP();
-// pending: superblocks (core/elements/superblock.cpp)
-void SBSWITCHOFF();
-// pending: superblocks (core/elements/superblock.cpp)
-void SBSETSWITCH(LOGICAL on);
-// pending: doublets (core/elements/doublets.cpp)
-void DBZEROSOL();
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUZEROSOL();
 // pending: variable-strength area elements (core/varel/varel.cpp)
@@ -138,9 +116,6 @@ void MLGENSTORAGE(double* work1, int maxeq, double* work2, int nwork2);
 void MLIOSOL(int& a, int& b, int& c, double* work1, int maxeq, double* s1, double* s2, double* s3,
              double* s4);
 
-// pending: doublets (core/elements/doublets.cpp)
-void DBADDLINE(const std::complex<double>& start, const std::complex<double>& end, int layer,
-               int order, int overspec, int ncontrol);
 
 // pending: variable density (core/trace/vardens.cpp)
 LOGICAL LFVDACTIVE(int layer);
@@ -156,14 +131,8 @@ float ARLEAKYAT(int boundary, const std::complex<float>& z);
 float MLPOROSITYATR4(int layer, const std::complex<float>& z);
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 float WMPOROSITYATR4(int layer, const std::complex<float>& z);
-// pending: doublets (core/elements/doublets.cpp)
-void DBCOUNTPOLY();
 
 // superposition members
-// pending: superblock members of wells (core/elements/wlsuper.cpp)
-void WLOMEGASB(std::complex<float>& out, int box, int layer, const std::complex<float>& z);
-// pending: superblock members of wells (core/elements/wlsuper.cpp)
-void WLDISCHSB(std::complex<float>& out, int box, int layer, const std::complex<float>& z);
 // pending: area elements (core/arel/arel.cpp)
 std::complex<float> AROMEGAGIVEN(int layer, const std::complex<float>& z);
 // pending: area elements (core/arel/arel.cpp)
@@ -228,26 +197,6 @@ std::complex<float> MLDISCHDEPR4(int layer, const std::complex<float>& z);
 double MLLEAKGIVEN(int layer, int boundary, const std::complex<double>& z, double elevation);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 double MLLEAKDEP(int layer, int boundary, const std::complex<double>& z, double elevation);
-// pending: double-root elements (core/elements/droot.cpp)
-void DROMEGA(std::complex<float>& out, int layer, const std::complex<float>& z);
-// pending: double-root elements (core/elements/droot.cpp)
-void DRDISCH(std::complex<float>& out, int layer, const std::complex<float>& z);
-// pending: doublets (core/elements/doublets.cpp)
-void DBOMEGA(int layer, const std::complex<double>& z, std::complex<double>& out);
-// pending: doublets (core/elements/doublets.cpp)
-void DBDISCH(int layer, const std::complex<double>& z, std::complex<double>& out);
-// pending: doublets (core/elements/doublets.cpp)
-void DBOMEGASB(std::complex<float>& out, int box, int layer, const std::complex<float>& z);
-// pending: doublets (core/elements/doublets.cpp)
-void DBDISCHSB(std::complex<float>& out, int box, int layer, const std::complex<float>& z);
-// pending: superblocks (core/elements/superblock.cpp)
-int SBBOXOF(const std::complex<float>& z);
-// pending: superblocks (core/elements/superblock.cpp)
-int SBGETNBOX1();
-// pending: superblocks (core/elements/superblock.cpp)
-void SBOMEGA(std::complex<float>& out, int box, int layer, const std::complex<float>& z);
-// pending: superblocks (core/elements/superblock.cpp)
-void SBDISCH(std::complex<float>& out, int box, int layer, const std::complex<float>& z);
 // pending: aquitards (core/arel/aquitard.cpp)
 double ATRRES(int layer, int boundary, const std::complex<double>& z, double elevation);
 // pending: aquitards (core/arel/aquitard.cpp)
@@ -274,10 +223,6 @@ void VDDISCH3D(int layer, double x, double y, double z, double& qx, double& qy, 
 // outline members
 // pending: area elements (core/arel/arel.cpp)
 void ARWRITEBNA(int layer, int unit);
-// pending: double-root elements (core/elements/droot.cpp)
-void DRWRITEBNA(int layer, int unit);
-// pending: doublets (core/elements/doublets.cpp)
-void DBWRITEBNA(int layer, int unit);
 // pending: aquitards (core/arel/aquitard.cpp)
 void ATWRITEBNA(int layer, int unit);
 // pending: variable-strength area elements (core/varel/varel.cpp)
@@ -346,42 +291,6 @@ void ARSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
 void ARITERCHK(LOGICAL& ok, double accuracy);
 // pending: area elements (core/solver/arequations.cpp)
 void ARITERRESET();
-// pending: double-root elements (core/solver/drequations.cpp)
-int DRNEQ();
-// pending: double-root elements (core/solver/drequations.cpp)
-void DRPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
-           SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP,
-           SoInts BLKEQ, int& NBLK);
-// pending: double-root elements (core/solver/drequations.cpp)
-void DRKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAYCP1,
-             SoRealsIn FACCP1, SoPointsIn ZCP2, SoIntsIn LAYCP2, SoRealsIn FACCP2,
-             SoIntsIn KINDCP);
-// pending: double-root elements (core/solver/drequations.cpp)
-void DRROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
-           SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
-           SoInts CPFLAG, SoInts UNFLAG);
-// pending: double-root elements (core/solver/drequations.cpp)
-void DRSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
-// pending: doublets (core/solver/dbequations.cpp)
-int DBNEQ();
-// pending: doublets (core/solver/dbequations.cpp)
-void DBPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
-           SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP,
-           SoInts BLKEQ, int& NBLK);
-// pending: doublets (core/solver/dbequations.cpp)
-void DBKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAYCP1,
-             SoRealsIn FACCP1, SoPointsIn ZCP2, SoIntsIn LAYCP2, SoRealsIn FACCP2,
-             SoIntsIn KINDCP);
-// pending: doublets (core/solver/dbequations.cpp)
-void DBROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
-           SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
-           SoRealsIn FACCP2, SoInts CPFLAG, SoInts UNFLAG);
-// pending: doublets (core/solver/dbequations.cpp)
-void DBSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
-// pending: doublets (core/solver/dbequations.cpp)
-void DBITERCHK(LOGICAL& ok, double accuracy);
-// pending: doublets (core/elements/doublets.cpp)
-void DBPREPARE();
 // pending: aquitards (core/arel/aquitard.cpp)
 void ATSOLVEMRES(int layer, int boundary, int maxeq, std::span<double> store,
                  std::span<double> work2array, SoReals ROWSOL, std::span<double> work1,

@@ -7,10 +7,16 @@
 #include "core/aquifer/bnstore.h"
 #include "core/aquifer/refpoint.h"
 #include "core/aquifer/strings.h"
+#include "core/elements/dbinput.h"
+#include "core/elements/doublets.h"
+#include "core/elements/drinput.h"
+#include "core/elements/droot.h"
 #include "core/elements/given.h"
 #include "core/elements/gridpoint.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/lsinput.h"
+#include "core/elements/sbinput.h"
+#include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
 #include "core/elements/wlinput.h"
@@ -21,6 +27,7 @@
 #include "core/output/fiplot.h"
 #include "core/output/gridinput.h"
 #include "core/output/gridstore.h"
+#include "core/output/map.h"
 #include "core/output/pens.h"
 #include "core/output/plotwin.h"
 #include "core/output/sectdata.h"
@@ -33,6 +40,7 @@
 #include "core/shell/switch.h"
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
+#include "core/solver/dbequations.h"
 #include "core/solver/iterate.h"
 #include "core/solver/lsequations.h"
 #include "core/solver/socoin.h"
@@ -53,6 +61,7 @@ void resetCoreForTest() {
   resetDeviceForTest();
   resetPensForTest();
   resetFiplotForTest();
+  MPRESET();
   resetBnStoreForTest();  // also marks, side groups and the intersection buffer
   resetModelCounterForTest();
   resetAqDataForTest();  // also the evaluator caches
@@ -64,15 +73,22 @@ void resetCoreForTest() {
   resetGivenForTest();
   resetWellsForTest();
   resetWellInputForTest();
+  resetDoubleRootForTest();
+  resetDrInputForTest();
   resetLineSinksForTest();
   resetLineSinkInputForTest();
   resetLsEquationsForTest();
+  resetDoubletsForTest();
+  resetDoubletInputForTest();
+  resetDbEquationsForTest();
   resetGridPointForTest();
   resetGridStoreForTest();
   resetConLevelsForTest();
   resetGridInputForTest();
   resetSectDataForTest();
   spForceSuperblocksForTest(-1);
+  resetSuperblocksForTest();
+  resetSbInputForTest();
   resetSwitchForTest();
   resetSolverForTest();
   resetIterateForTest();

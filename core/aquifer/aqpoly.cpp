@@ -10,6 +10,7 @@
 #include "core/aquifer/bntests.h"
 #include "core/aquifer/refpoint.h"
 #include "core/output/plotwin.h"
+#include "core/elements/doublets.h"
 #include "core/pending.h"
 #include "core/shell/bridge.h"
 #include "core/shell/format.h"
@@ -354,7 +355,7 @@ void AQMAKEDOUBLETS(int order, int overspec) {
   for (int j = 1; j <= n; ++j)
     for (int c = 1; c <= a.NAQPOLY; ++c)
       if (a.AQPOLYLAYER[c] == j) BNMAKEDOUBLETS(a.AQPOLYBN[c], j, order, overspec);
-  DBCOUNTPOLY();
+  DBCOUNTLAYER();
   ADVANCEMODELCOUNTER();
 }
 

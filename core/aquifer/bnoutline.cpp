@@ -8,6 +8,7 @@
 #include "core/aquifer/bnstore.h"
 #include "core/output/plotprim.h"
 #include "core/output/plotwin.h"
+#include "core/elements/doublets.h"
 #include "core/pending.h"
 #include "core/shell/fileio.h"
 #include "core/shell/format.h"
@@ -107,7 +108,7 @@ void BNMAKEDOUBLETS(int p, int layer, int order, int overspec) {
     cdouble start, end;
     BNGETNODE(start, j, p);
     BNGETNODE(end, j + 1, p);
-    DBADDLINE(start, end, layer, order, overspec, order * overspec);
+    DBADDAUTO(start, end, layer, order, overspec, order * overspec);
   }
 }
 

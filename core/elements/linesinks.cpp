@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "core/aquifer/aqdata.h"
+#include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
 #include "core/output/plotprim.h"
-#include "core/pending.h"
 #include "core/shell/bridge.h"
 #include "core/shell/fileio.h"
 #include "core/shell/format.h"

@@ -6,7 +6,11 @@
 #include "core/aquifer/refpoint.h"
 #include "core/elements/given.h"
 #include "core/elements/linesinks.h"
+#include "core/elements/sbmembers.h"
+#include "core/elements/superblock.h"
 #include "core/elements/wlinfluence.h"
+#include "core/elements/doublets.h"
+#include "core/elements/droot.h"
 #include "core/pending.h"
 #include "core/shell/modelstate.h"
 

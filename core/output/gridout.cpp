@@ -11,6 +11,8 @@
 #include "core/elements/wlinfluence.h"
 #include "core/output/gridstore.h"
 #include "core/output/plotwin.h"
+#include "core/elements/doublets.h"
+#include "core/elements/drinfluence.h"
 #include "core/pending.h"
 #include "core/shell/fileio.h"
 #include "core/shell/files.h"

@@ -12,12 +12,18 @@
 #include "core/elements/givinput.h"
 #include "core/elements/lsinput.h"
 #include "core/elements/reference.h"
+#include "core/elements/sbinput.h"
+#include "core/elements/superblock.h"
 #include "core/elements/wlinput.h"
 #include "core/elements/gridpoint.h"
 #include "core/output/gridinput.h"
+#include "core/output/map.h"
 #include "core/output/plotopen.h"
 #include "core/output/plotwin.h"
 #include "core/output/pset.h"
+#include "core/elements/doublets.h"
+#include "core/elements/dbinput.h"
+#include "core/elements/drinput.h"
 #include "core/pending.h"
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
@@ -168,7 +174,7 @@ void solveSequence(Solve kind) {
   if (kind == Solve::Zsol) {
     SOSETCONTINUE(LFALSE);
     SORESET();
-    DBZEROSOL();
+    DBZERO();
     CUZEROSOL();
     MLZEROSOL();
   }
@@ -182,13 +188,13 @@ void solveSequence(Solve kind) {
     int n = GETNSTEPS();
     for (m.ISTEP = 1; m.ISTEP <= n; ++m.ISTEP) {
       ADVANCETIME(m.ISTEP);
-      SBSWITCHOFF();
+      SBSETOFF();
       SOSOLVE(m.ITERFLAG);
       ITERATE(m.ITERFLAG);
     }
   } else {
     if (kind != Solve::Zsol) SETISTEP(0);
-    SBSWITCHOFF();
+    SBSETOFF();
     SOSOLVE(m.ITERFLAG);
     ITERATE(m.ITERFLAG);
   }

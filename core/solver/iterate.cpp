@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/aquifer/aqdata.h"
+#include "core/solver/dbequations.h"
 #include "core/pending.h"
 #include "core/shell/entry.h"
 #include "core/shell/format.h"

@@ -8,7 +8,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
 #include "core/elements/linesinks.h"
-#include "core/pending.h"
+#include "core/elements/superblock.h"
 #include "core/shell/fileio.h"
 #include "core/solver/solver.h"
 #include "sp_fixture.h"

@@ -1,0 +1,465 @@
+#include "core/elements/doublets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqpoly.h"
+#include "core/elements/superposition.h"
+#include "core/numerics/chebyshev.h"
+#include "core/output/plotprim.h"
+#include "core/shell/bridge.h"
+#include "core/shell/fileio.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+#include "core/solver/solver.h"
+
+namespace core {
+
+DbData::DbData()
+    : DBZ1{}, DBZ2{}, DBLEN{}, DBORDER{}, DBOVER{}, DBNCP{}, DBLAYER{}, NDB(0), NDBLAYER{},
+      DBTOL(1e-6), DBFARR(1.5), DBTERMS(200), DBMINTERMS(5), DBTOL2(0.0), LDBCHANGED(LFALSE),
+      NDBCHANGED(0) {}
+
+DbData DBDATA;
+DbArrays DBARRAYS{};
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+bool validIndex(int i) { return i >= 1 && i <= DBDATA.NDB && i <= MAXDB; }
+
+void clearSlot(int i) {
+  DbArrays& a = DBARRAYS;
+  for (int k = 0; k <= MAXDBORDER; ++k) a.DBA[i][k] = a.DBP[i][k] = 0.0;
+  for (int k = 0; k < MAXDBORDER; ++k) a.DBQ[i][k] = 0.0;
+  for (int l = 0; l <= MAXDBFAR; ++l) a.DBC[i][l] = 0.0;
+  a.DBREADY[i] = LFALSE;
+}
+
+// Length of the segment in extended precision.
+double segmentLength(const cdouble& z1, const cdouble& z2) {
+  const long double dx = static_cast<long double>(z2.real()) - z1.real();
+  const long double dy = static_cast<long double>(z2.imag()) - z1.imag();
+  return static_cast<double>(std::sqrt(dx * dx + dy * dy));
+}
+
+// The logarithm point of the near field: Z, or Z + 4i tol within tol of an end point.
+cdouble endShift(const cdouble& Z, double tol) {
+  if (std::fabs(Z.imag()) <= tol &&
+      (std::fabs(Z.real() - 1.0) < tol || std::fabs(Z.real() + 1.0) < tol))
+    return {Z.real(), Z.imag() + 4.0 * tol};
+  return Z;
+}
+
+cdouble logRatio(const cdouble& Z) { return std::log((Z - 1.0) / (Z + 1.0)); }
+
+bool farField(const cdouble& Z) {
+  const double R = DBDATA.DBFARR;
+  return std::norm(Z) > R * R;
+}
+
+// Stored far-field terms at Z (|Z| > R): at most the 200 stored, none when the count is not
+// positive.
+int storedFarTerms(const cdouble& Z) { return std::min(dbFarTerms(std::norm(Z)), MAXDBFAR); }
+
+// The line integral F of doublet i at Z (steps 1 to 3 of the potential).
+cdouble lineIntegral(int i, const cdouble& Z) {
+  const DbArrays& a = DBARRAYS;
+  const int m = DBDATA.DBORDER[i];
+  if (farField(Z)) {
+    const int n = storedFarTerms(Z);
+    if (n < 1) return {};
+    const cdouble w = 1.0 / Z;
+    cdouble s;
+    CPOLYRC(s, n, &a.DBC[i][1], w);
+    return w * s;
+  }
+  cdouble p, q;
+  CPOLYRC(p, m, &a.DBP[i][1], Z);
+  if (m > 1) CPOLYRC(q, m - 1, &a.DBQ[i][1], Z);
+  return p * logRatio(endShift(Z, DBDATA.DBTOL)) + q;
+}
+
+// dF/dZ of doublet i at Z.
+cdouble lineDerivative(int i, const cdouble& Z) {
+  const DbArrays& a = DBARRAYS;
+  const int m = DBDATA.DBORDER[i];
+  if (farField(Z)) {
+    const int n = storedFarTerms(Z);
+    if (n < 1) return {};
+    cdouble d;
+    CINVSERRCDER(d, n, &a.DBC[i][1], Z);
+    return d;
+  }
+  cdouble p, dp, dq;
+  CPOLYRC(p, m, &a.DBP[i][1], Z);
+  CPOLYRCDER(dp, m, &a.DBP[i][1], Z);
+  if (m > 1) CPOLYRCDER(dq, m - 1, &a.DBQ[i][1], Z);
+  const cdouble Zs = endShift(Z, DBDATA.DBTOL);
+  return dp * logRatio(Zs) + p * (1.0 / (Zs - 1.0) - 1.0 / (Zs + 1.0)) + dq;
+}
+
+cdouble local(int i, const cdouble& z) {
+  cdouble Z;
+  CMAPLOC(Z, z, DBDATA.DBZ1[i], DBDATA.DBZ2[i]);
+  return Z;
+}
+
+// Discharge -dOmega/dz from dF/dZ.
+cdouble dischargeOf(int i, const cdouble& dF) {
+  const cdouble dz = DBDATA.DBZ2[i] - DBDATA.DBZ1[i];
+  return -(2.0 / dz) * dF / cdouble(0.0, kTwoPi);
+}
+
+// The far-field term count of the unit-term kernels (their tables hold 1050 terms).
+int unitFarTerms(const cdouble& Z) {
+  return farField(Z) ? std::max(0, dbFarTerms(std::norm(Z))) : 0;
+}
+
+void ensureTables(int m) {
+  for (int k = 1; k <= m; ++k) {
+    int nfar = MAXDBFAR;
+    CHEBTABLES(k, nfar);
+  }
+}
+
+}  // namespace
+
+int dbFarTerms(double r2) {
+  const DbData& d = DBDATA;
+  const double R2 = d.DBFARR * d.DBFARR;
+  const double n = d.DBMINTERMS + d.DBTERMS * (R2 - 1.0) / (r2 - 1.0);
+  if (!(n < 1e9)) return 1000000000;
+  if (!(n > -1e9)) return -1000000000;
+  return static_cast<int>(n);
+}
+
+void dbLimitMessage() {
+  writeLines(3, {"+++max.number of elements, " + fmtI(MAXDB, 6) + " exceeded+++"});
+}
+
+int dbStore(int layer, const cdouble& z1, const cdouble& z2, int order, int overspec,
+            int ncontrol) {
+  DbData& d = DBDATA;
+  if (d.NDB >= MAXDB) {
+    dbLimitMessage();
+    return 0;
+  }
+  if (layer < 1 || layer > MAXDBLAYERS || order < 1 || order > MAXDBORDER || ncontrol < order ||
+      ncontrol > MAXDBCP || z1 == z2) {
+    writeLines(3, {"+++ILLEGAL DOUBLET: LAYER" + fmtI(layer, 4) + " ORDER" + fmtI(order, 4) +
+                   " CONTROL POINTS" + fmtI(ncontrol, 4) + "; NOT STORED+++"});
+    return 0;
+  }
+  const int i = ++d.NDB;
+  d.DBZ1[i] = z1;
+  d.DBZ2[i] = z2;
+  d.DBLEN[i] = segmentLength(z1, z2);
+  d.DBORDER[i] = order;
+  d.DBOVER[i] = overspec;
+  d.DBNCP[i] = ncontrol;
+  d.DBLAYER[i] = layer;
+  clearSlot(i);
+  return i;
+}
+
+// GUI accessors.
+
+void DBPUT(int layer, const cdouble& z1, const cdouble& z2, int order, int overspec) {
+  dbStore(layer, z1, z2, order, overspec, order * overspec);
+}
+
+void DBGET(int i, int& layer, cdouble& z1, cdouble& z2, int& order, int& overspec) {
+  const DbData& d = DBDATA;
+  if (!validIndex(i)) {
+    layer = order = overspec = 0;
+    z1 = z2 = {};
+    return;
+  }
+  layer = d.DBLAYER[i];
+  z1 = d.DBZ1[i];
+  z2 = d.DBZ2[i];
+  order = d.DBORDER[i];
+  overspec = d.DBOVER[i];
+}
+
+int DBGETNUMBER() { return DBDATA.NDB; }
+
+LOGICAL LFDBCHANGED() { return DBDATA.LDBCHANGED; }
+
+void DBSETCHANGED(LOGICAL flag) {
+  DBDATA.LDBCHANGED = flag;
+  DBDATA.NDBCHANGED = DBDATA.NDB;
+}
+
+void DBRESETGUI() {
+  DbData& d = DBDATA;
+  d.NDB = 0;
+  for (int l = 0; l <= MAXDBLAYERS; ++l) d.NDBLAYER[l] = 0;
+  for (int i = 1; i <= MAXDB; ++i) {
+    d.DBNCP[i] = 2;
+    clearSlot(i);
+  }
+}
+
+void DBCOUNTLAYER() {
+  DbData& d = DBDATA;
+  const int n = std::clamp(AQGETNLAYERS(), 0, MAXDBLAYERS);
+  for (int l = 1; l <= n; ++l) d.NDBLAYER[l] = 0;
+  for (int i = 1; i <= d.NDB; ++i) {
+    const int l = d.DBLAYER[i];
+    if (l >= 1 && l <= MAXDBLAYERS) ++d.NDBLAYER[l];
+  }
+}
+
+// Kernels.
+
+void DBOMEGA(int layer, const cdouble& z, cdouble& out) {
+  const DbData& d = DBDATA;
+  cdouble sum;
+  for (int i = 1; i <= d.NDB; ++i) {
+    if (d.DBLAYER[i] != layer) continue;
+    const cdouble F = lineIntegral(i, local(i, z));
+    sum += cdouble(F.imag(), -F.real()) / kTwoPi;
+  }
+  out = sum;
+}
+
+void DBDISCH(int layer, const cdouble& z, cdouble& out) {
+  const DbData& d = DBDATA;
+  cdouble sum;
+  for (int i = 1; i <= d.NDB; ++i) {
+    if (d.DBLAYER[i] != layer) continue;
+    sum += dischargeOf(i, lineDerivative(i, local(i, z)));
+  }
+  out = sum;
+}
+
+double DBSTRENGTH(int i, const cdouble& z) {
+  if (!validIndex(i)) return 0.0;
+  const cdouble Z = local(i, z);
+  double s = 0.0;
+  for (int k = 1; k <= DBDATA.DBORDER[i]; ++k) {
+    cdouble t;
+    CHEBTVAL(t, k, Z);
+    s += DBARRAYS.DBA[i][k] * t.real();
+  }
+  return s;
+}
+
+void DBTERMOMEGA(cdouble& out, int i, int k, const cdouble& z) {
+  out = {};
+  if (!validIndex(i)) return;
+  const DbData& d = DBDATA;
+  const cdouble Z = local(i, z);
+  cdouble G;
+  CHEBLINEPOT(G, k, Z, d.DBTOL, d.DBFARR, unitFarTerms(Z));
+  out = G / cdouble(0.0, kTwoPi);
+}
+
+void DBTERMDISCH(cdouble& out, int i, int k, const cdouble& z) {
+  out = {};
+  if (!validIndex(i)) return;
+  const DbData& d = DBDATA;
+  const cdouble Z = local(i, z);
+  cdouble dG;
+  CHEBLINEDER(dG, k, Z, d.DBTOL, d.DBFARR, unitFarTerms(Z));
+  out = dischargeOf(i, dG);
+}
+
+double DBTERMSTRENGTH(int i, int k, const cdouble& z) {
+  if (!validIndex(i)) return 0.0;
+  cdouble t;
+  CHEBTVAL(t, k, local(i, z));
+  return t.real();
+}
+
+double DBPHICTRL(int layer, int i, const cdouble& z) {
+  if (!validIndex(i)) return 0.0;
+  const cdouble total = SPOMEGAD(layer, z);
+  const cdouble F = lineIntegral(i, local(i, z));
+  cdouble A;
+  AQOMEGA(A, layer, z);
+  const double* s = DBARRAYS.DBSIDE[i];
+  return total.real() - F.imag() / kTwoPi - A.real() + s[DBC1] - s[DBJUMP] / 2.0;
+}
+
+double DBPHIGIVEN(int layer, int i, const cdouble& z) {
+  if (!validIndex(i)) return 0.0;
+  cdouble A;
+  AQOMEGA(A, layer, z);
+  const double* s = DBARRAYS.DBSIDE[i];
+  return SPOMEGAGIVEND(layer, z).real() - A.real() + s[DBC1] - s[DBJUMP] / 2.0;
+}
+
+void DBOMEGASB(cfloat& out, int, int, const cfloat&) { out = {}; }
+void DBDISCHSB(cfloat& out, int, int, const cfloat&) { out = {}; }
+void DBBOXPREP() {}
+void DBBOXES() {}
+
+// Solver and model services.
+
+void dbPrepareOne(int i) {
+  if (!validIndex(i)) return;
+  const DbData& d = DBDATA;
+  DbArrays& a = DBARRAYS;
+  const int layer = d.DBLAYER[i];
+  const cdouble z1 = d.DBZ1[i], z2 = d.DBZ2[i];
+  double* s = a.DBSIDE[i];
+  LOGICAL none = LFALSE;
+  AQSIDEPROPS(layer, z1, z2, none, s[DBK1], s[DBH1], s[DBB1], s[DBK2], s[DBH2], s[DBB2],
+              s[DBC1], s[DBJUMP]);
+  if (isTrue(none)) {
+    // No property polygon along the segment: the aquifer just beside it on either side.
+    cdouble zPlus, zMinus, cPlus, cMinus;
+    CMAPGLOB(zPlus, cdouble(0.0, 1e-4), z1, z2);
+    CMAPGLOB(zMinus, cdouble(0.0, -1e-4), z1, z2);
+    s[DBK1] = AQCOND(layer, zPlus);
+    s[DBH1] = AQTHICK(layer, zPlus);
+    s[DBB1] = AQBASE(layer, zPlus);
+    s[DBK2] = AQCOND(layer, zMinus);
+    s[DBH2] = AQTHICK(layer, zMinus);
+    s[DBB2] = AQBASE(layer, zMinus);
+    AQOMEGA(cPlus, layer, zPlus);
+    AQOMEGA(cMinus, layer, zMinus);
+    s[DBC1] = cPlus.real();
+    s[DBJUMP] = cPlus.real() - cMinus.real();
+  }
+  const int m = std::clamp<int>(d.DBORDER[i], 1, MAXDBORDER);
+  ensureTables(m);
+  const int n = std::clamp<int>(d.DBNCP[i], 0, MAXDBCP);
+  for (int j = 1; j <= n; ++j) {
+    const double X = -std::cos((2.0 * j - 1.0) * std::numbers::pi / (2.0 * n));
+    CMAPGLOB(a.DBZCP[i][j], cdouble(X, 0.0), z1, z2);
+  }
+  a.DBREADY[i] = LTRUE;
+}
+
+void DBPREPARE() {
+  for (int i = 1; i <= DBDATA.NDB; ++i) dbPrepareOne(i);
+}
+
+void DBEXPAND() {
+  const DbData& d = DBDATA;
+  DbArrays& a = DBARRAYS;
+  for (int i = 1; i <= d.NDB; ++i) {
+    const int m = std::clamp<int>(d.DBORDER[i], 1, MAXDBORDER);
+    ensureTables(m);
+    for (int l = 1; l <= m; ++l) {
+      double s = 0.0;
+      for (int k = l; k <= m; ++k) {
+        double t = 0.0;
+        CHEBPOWGET(k, l, t);
+        s += a.DBA[i][k] * t;
+      }
+      a.DBP[i][l] = s;
+    }
+    for (int l = 1; l <= m - 1; ++l) {
+      double s = 0.0;
+      for (int k = l; k <= m; ++k) {
+        double t = 0.0;
+        CHEBNEARGET(k, l, t);
+        s += a.DBA[i][k] * t;
+      }
+      a.DBQ[i][l] = s;
+    }
+    for (int l = 1; l <= MAXDBFAR; ++l) {
+      double s = 0.0;
+      for (int k = 1; k <= m; ++k) {
+        double t = 0.0;
+        CHEBFARGET(k, l, t);
+        s += a.DBA[i][k] * t;
+      }
+      a.DBC[i][l] = s;
+    }
+  }
+}
+
+void DBZEROONE(int i) {
+  if (i < 1 || i > MAXDB) return;
+  DbArrays& a = DBARRAYS;
+  for (int k = 1; k <= MAXDBORDER; ++k) a.DBA[i][k] = a.DBP[i][k] = 0.0;
+  for (int k = 1; k < MAXDBORDER; ++k) a.DBQ[i][k] = 0.0;
+  for (int l = 1; l <= MAXDBFAR; ++l) a.DBC[i][l] = 0.0;
+}
+
+void DBZERO() {
+  for (int i = 1; i <= DBDATA.NDB; ++i) DBZEROONE(i);
+}
+
+LOGICAL LFDBEXISTS(const cdouble& p, const cdouble& q) {
+  const DbData& d = DBDATA;
+  const double pp[2] = {p.real(), p.imag()}, qq[2] = {q.real(), q.imag()};
+  for (int i = 1; i <= d.NDB; ++i) {
+    const double a[2] = {d.DBZ1[i].real(), d.DBZ1[i].imag()};
+    const double b[2] = {d.DBZ2[i].real(), d.DBZ2[i].imag()};
+    if (isTrue(LFSAMEPAIRR8(a, pp)) && isTrue(LFSAMEPAIRR8(b, qq))) return LTRUE;
+    if (isTrue(LFSAMEPAIRR8(a, qq)) && isTrue(LFSAMEPAIRR8(b, pp))) return LTRUE;
+  }
+  return LFALSE;
+}
+
+void DBADDAUTO(const cdouble& z1, const cdouble& z2, int layer, int order, int overspec,
+               int ncontrol) {
+  if (isTrue(LFDBEXISTS(z1, z2))) return;
+  const int m = std::clamp(order, 1, MAXDBORDER);
+  const int n = std::clamp(ncontrol, m, MAXDBCP);
+  const int i = dbStore(layer, z1, z2, m, overspec, n);
+  if (i == 0) return;
+  DBZEROONE(i);
+  DBSETCHANGED(LTRUE);
+}
+
+void DBLAYOUT(int layer) {
+  const DbData& d = DBDATA;
+  for (int i = 1; i <= d.NDB; ++i) {
+    if (d.DBLAYER[i] != layer) continue;
+    const float p1[2] = {static_cast<float>(d.DBZ1[i].real()),
+                         static_cast<float>(d.DBZ1[i].imag())};
+    const float p2[2] = {static_cast<float>(d.DBZ2[i].real()),
+                         static_cast<float>(d.DBZ2[i].imag())};
+    PLMOVEDRAW(p1, PLMOVE);
+    PLMOVEDRAW(p2, PLDRAW);
+  }
+}
+
+void DBWRITEBNA(int layer, int unit) {
+  const DbData& d = DBDATA;
+  auto point = [unit](const cdouble& z) {
+    fioWriteLine(unit, fmtE(z.real(), 23, 15, 'D') + fmtE(z.imag(), 23, 15, 'D'));
+  };
+  for (int i = 1; i <= d.NDB; ++i) {
+    if (d.DBLAYER[i] != layer) continue;
+    fioWriteLine(unit, "\"doublet\" \"\" " + fmtI(-2, 8));
+    point(d.DBZ1[i]);
+    point(d.DBZ2[i]);
+  }
+}
+
+void DBRESET() {
+  DbData& d = DBDATA;
+  d.DBTOL = 1e-8;
+  d.DBFARR = 2.0;
+  d.DBTOL2 = 1e-5;
+  d.DBTERMS = 200;
+  DBRESETGUI();
+  DBSETCHANGED(LTRUE);
+  SOCHANGED();
+}
+
+void resetDoubletsForTest() {
+  static const DbData start;
+  DBDATA = start;
+  for (int i = 0; i <= MAXDB; ++i) {
+    clearSlot(i);
+    DBARRAYS.DBZCP[i][0] = {};
+    for (int j = 1; j <= MAXDBCP; ++j) DBARRAYS.DBZCP[i][j] = {};
+    for (int s = 0; s < NDBSIDE; ++s) DBARRAYS.DBSIDE[i][s] = 0.0;
+  }
+}
+
+}  // namespace core

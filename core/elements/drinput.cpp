@@ -1,0 +1,426 @@
+#include "core/elements/drinput.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/aquifer/aqdata.h"
+#include "core/elements/superposition.h"
+#include "core/shell/chars.h"
+#include "core/shell/files.h"
+#include "core/shell/format.h"
+#include "core/shell/helpfiles.h"
+#include "core/shell/linebuf.h"
+#include "core/shell/lines.h"
+#include "core/shell/modelstate.h"
+#include "core/shell/module_loop.h"
+#include "core/shell/readers.h"
+#include "core/shell/tokens.h"
+#include "core/solver/solver.h"
+
+namespace core {
+
+DrInput DRINPUT;
+
+namespace {
+
+constexpr std::string_view kTable =
+    "CRAC CANA LEAK DRAI IMPE HELP RAD TOL POLE CONT DELT PDRAW RETU RESE COMM LAYE $";
+constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS+++";
+constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN DROOT+++";
+constexpr std::string_view kElementParams = "+++ILLEGAL OR MISSING PARAMETERS IN DROOT+++";
+constexpr std::string_view kNotStored = "ELEMENT DATA NOT STORED+++";
+const MenuSpec kMenu{"droot#", kMissing, kIllegal, kTable};
+
+enum Command {
+  CRAC = 1, CANA, LEAK, DRAI, IMPE, HELP, RAD, TOL, POLE, CONT, DELT, PDRAW, RETU, RESE, COMM,
+  LAYE
+};
+
+ParserState& P() { return PARSERSTATE; }
+bool illegal() { return isTrue(P().LILLEGAL); }
+
+void setFlags() {
+  P().LMISSING = LTRUE;
+  P().LILLEGAL = LTRUE;
+}
+
+void clearFlags() {
+  P().LMISSING = LFALSE;
+  P().LILLEGAL = LFALSE;
+}
+
+std::string head(int layer) { return "\\\\\\  Module=DOUBLE-ROOT; Layer=" + fmtI(layer, 4); }
+
+void menuBanner(int layer) {
+  writeLines(2, {head(layer) + "   Level=1    Routine=INPUT           ///",
+                 "<CRACK><DRAIN><CANAL><LEAK><IMPERM><POLES>(NR,ORDER)<PDRAW>",
+                 "<CONTROL>(NR OF CONTROL PTS)<RADIUS>(R)<DELTA>(DIST. OF POLE FROM ELMT,",
+                 "AS A FRACTION OF ELMT LENGTH)<TOL>(RTOL)<HELP><RESET><RETURN>"});
+}
+
+void kindBanner(int kind, int layer) {
+  const std::string l = fmtI(layer, 4);
+  switch (kind) {
+    case DRCRACK:
+      writeLines(2, {head(layer) + "  Level=1   Routine=CRACK             ///",
+                     "(X1,Y1 X2,Y2,TRANSM.(=K*WIDTH),WIDTH,POR.)[NR CONT.PTS][[LABEL]]<COMMAND>"});
+      break;
+    case DRCANAL:
+      writeLines(2, {head(layer) + "  Level=1   Routine=CANAL             ///",
+                     "(X1,Y1 X2,Y2,HEAD)[NR CONTRL PTS][[LABEL]]<COMMAND>"});
+      break;
+    case DRLEAKY:
+      writeLines(2, {head(layer) + " Level=1 Routine=LEAKY WALL     ///",
+                     "(X1,Y1 X2,Y2,RESIST.(=WIDTH/K),WIDTH,POR.)[NR CONT. PTS][[LABEL]]<COMMAND>"});
+      break;
+    case DRDRAIN:
+      writeLines(2, {head(layer) + "  Level=1   Routine=DRAIN             ///",
+                     "(X1,Y1 X2,Y2)[NR CONTRL PTS][[LABEL]]<COMMAND>"});
+      break;
+    default:
+      writeLines(2, {"\\\\\\ Module=DOUBLE-ROOT; Layer=" + l + " Level=1 Routine=IMPERMEABLE WALL///",
+                     "(X1,Y1 X2,Y2)[NR CONTRL PTS][[LABEL]]<COMMAND>"});
+      break;
+  }
+}
+
+// Element entry of one kind. True when it ended with a command line, which waits to be matched.
+bool entryLoop(int kind, int layer) {
+  for (;;) {
+    kindBanner(kind, layer);
+    IOLINES(1, 0);
+    TOKENIZE();
+    if (isTrue(P().LENDLINE) || !tokenPresent(1)) {  // blank or comment: prompt again
+      clearFlags();
+      continue;
+    }
+    char c = ' ';
+    TOKENCHAR(c, 1);
+    if (illegal()) return false;
+    if (isTrue(LFLETTER(c))) return true;
+    DRSTORE(layer, kind, DRINPUT.DRDEFNCP, DRINPUT.DRDEFNPOLE, DRINPUT.DRDEFORDER,
+            DRINPUT.DRDELTA);
+  }
+}
+
+// POLE NP M: the settings with their checks. Unreadable values, a negative pole count and an
+// order outside 1..10 keep the previous settings.
+void poles() {
+  DrInput& s = DRINPUT;
+  std::int32_t np = s.DRDEFNPOLE, order = s.DRDEFORDER;
+  GETINT(np, 2);
+  GETINT(order, 3);
+  if (illegal()) return;
+  if (np < 2) writeLines(3, {"+++THE NUMBER OF POLES MUST BE AT LEAST 2+++"});
+  if (order > MAXDRORDER) writeLines(3, {"+++MAXIMUM ORDER OF POLES (10) EXCEEDED; TRY AGAIN+++"});
+  const long m = 2L * order * (np - 1) + 1;
+  if (m > s.DRDEFNCP)
+    writeLines(2, {"+++THE NUMBER OF CONTROL POINTS MUST BE >=" + fmtI(static_cast<int>(m), 6) +
+                   "  ; IT IS" + fmtI(s.DRDEFNCP, 6) + " +++"});
+  if (np < 0 || order > MAXDRORDER) return;
+  if (order < 1) {
+    setFlags();
+    return;
+  }
+  s.DRDEFNPOLE = np;
+  s.DRDEFORDER = order;
+}
+
+// RAD, TOL, DELT: the real of token 2 when it is readable and accepted.
+template <class Accept>
+void readSetting(float& target, Accept&& accept) {
+  float v = target;
+  GETREAL(v, 2);
+  if (illegal()) return;
+  if (!accept(v)) {
+    setFlags();
+    return;
+  }
+  target = v;
+}
+
+void twoLines(std::string_view first) { writeLines(3, {first, kNotStored}); }
+
+// Steps 2 to 5 of RETU: first indices, positions, totals and zero coefficients.
+void pack() {
+  DrData& d = DRDATA;
+  const int n = d.NDR;
+  int next = 1;
+  for (int L = 1; L <= MAXDRLAYERS; ++L)
+    for (int k = 1; k <= NDRKINDS; ++k) {
+      d.DRFIRST[k][L] = next;
+      next += d.DRCOUNT[k][L];
+    }
+  d.DRIPTR[1] = 1;
+  d.DRJPTR[1] = 1;
+  for (int i = 1; i < n; ++i) {
+    d.DRIPTR[i + 1] = d.DRIPTR[i] + d.DRNSER[i];
+    d.DRJPTR[i + 1] = d.DRJPTR[i] + d.DRNPOLE[i] * d.DRORDER[i];
+  }
+  d.DRNRC = d.DRIPTR[n] + d.DRNSER[n] - 1;
+  d.DRNCC = d.DRJPTR[n] + d.DRNPOLE[n] * d.DRORDER[n] - 1;
+  for (int i = 1; i <= d.DRNRC && i <= MAXDRCOEF; ++i) d.DRRC[i] = 0.0f;
+  for (int i = 1; i <= d.DRNCC && i <= MAXDRCOEF; ++i) d.DRC[i] = {};
+}
+
+void exchange(int i, int j) {
+  DrData& d = DRDATA;
+  DRSWAPCOMPLEX(d.DRZ1, i, j);
+  DRSWAPCOMPLEX(d.DRZ2, i, j);
+  DRSWAPINT(d.DRNCP, i, j);
+  DRSWAPINT(d.DRNSER, i, j);
+  DRSWAPINT(d.DRNPOLE, i, j);
+  DRSWAPINT(d.DRORDER, i, j);
+  DRSWAPREAL(d.DRPOLERAD, i, j);
+  DRSWAPREAL(d.DRTRANS, i, j);
+  DRSWAPREAL(d.DRSPARE, i, j);
+  DRSWAPREAL(d.DRHEAD, i, j);
+  DRSWAPREAL(d.DRRESIST, i, j);
+  DRSWAPREAL(d.DRWIDTH, i, j);
+  DRSWAPREAL(d.DRPOROS, i, j);
+  DRSWAPINT(d.DRKIND, i, j);
+  DRSWAPINT(d.DRLAYER, i, j);
+  DRSWAPLABEL(d.DRLABEL, i, j);
+}
+
+bool swappable(int i, int j) { return i >= 1 && i <= MAXDR && j >= 1 && j <= MAXDR; }
+
+}  // namespace
+
+void DRSWAPLABEL(PackedLabel (&a)[MAXDR + 1], int i, int j) {
+  if (swappable(i, j)) std::swap(a[i], a[j]);
+}
+void DRSWAPINT(std::int32_t (&a)[MAXDR + 1], int i, int j) {
+  if (swappable(i, j)) std::swap(a[i], a[j]);
+}
+void DRSWAPREAL(float (&a)[MAXDR + 1], int i, int j) {
+  if (swappable(i, j)) std::swap(a[i], a[j]);
+}
+void DRSWAPCOMPLEX(cfloat (&a)[MAXDR + 1], int i, int j) {
+  if (swappable(i, j)) std::swap(a[i], a[j]);
+}
+
+void DRSORT() {
+  DrData& d = DRDATA;
+  const int n = d.NDR < MAXDR ? d.NDR : MAXDR;
+  for (bool again = true; again;) {
+    again = false;
+    for (int i = 1; i < n; ++i)
+      if (d.DRLAYER[i + 1] < d.DRLAYER[i]) {
+        exchange(i, i + 1);
+        again = true;
+      }
+  }
+  for (bool again = true; again;) {
+    again = false;
+    for (int i = 1; i < n; ++i)
+      if (d.DRKIND[i + 1] < d.DRKIND[i] && d.DRLAYER[i + 1] <= d.DRLAYER[i]) {
+        exchange(i, i + 1);
+        again = true;
+      }
+  }
+}
+
+void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float delta) {
+  if (isTrue(P().LENDLINE)) {
+    SOMARKNEW();
+    return;
+  }
+  int p = 1;
+  float z1[2] = {0.0f, 0.0f}, z2[2] = {0.0f, 0.0f};
+  NEXTREAL2(z1, p);
+  NEXTREAL2(z2, p);
+  float v1 = 0.0f, v2 = 1.0f, v3 = 0.3f;
+  if (kind == DRCRACK || kind == DRLEAKY) {
+    v1 = NEXTREAL(p);
+    v2 = NEXTREAL(p);
+    v3 = NEXTREAL(p);
+  } else if (kind == DRCANAL) {
+    v1 = NEXTREAL(p);
+  }
+  LOGICAL found = LFALSE;
+  LabelText label;
+  PackedLabel packed;
+  int n = ncp;
+  if (!illegal()) {
+    bool notNumber = false;
+    if (tokenPresent(p)) {
+      const std::int32_t m = TOKENINT(p);
+      if (illegal()) {
+        clearFlags();
+        notNumber = true;
+      } else {
+        n = m;
+        ++p;
+      }
+    }
+    if (tokenPresent(p)) GETLABEL(found, label, packed);
+    if (!isTrue(found) && notNumber) setFlags();
+  }
+  // Values the element cannot work with: a zero length (the map divides by it), a crack
+  // without transmissivity or a leaky wall without resistance (the conditions divide by them),
+  // poles of no or too high an order, and a layer outside the table.
+  const cfloat a(z1[0], z1[1]), b(z2[0], z2[1]);
+  if (!illegal()) {
+    const bool badValue = (kind == DRCRACK || kind == DRLEAKY) && !(v1 > 0.0f);
+    const bool badPoles = npole < 0 || (npole > 0 && (order < 1 || order > MAXDRORDER));
+    const bool badLayer = layer < 1 || layer > MAXDRLAYERS || kind < 1 || kind > NDRKINDS;
+    if (a == b || badValue || badPoles || badLayer) setFlags();
+  }
+  if (illegal()) {
+    writeLines(3, {kElementParams});
+    return;
+  }
+  if (npole == 1) npole = 2;
+  const int np = npole;
+  const int N = np == 0 ? n : n - 2 * order * (np - 1);
+  DrData& d = DRDATA;
+  int nextSeries = 1, nextPole = 1;
+  for (int i = 1; i <= d.NDR && i <= MAXDR; ++i) {
+    nextSeries += d.DRNSER[i];
+    nextPole += d.DRNPOLE[i] * d.DRORDER[i];
+  }
+  const int poleCoefs = np * (np > 0 ? order : 0);
+  if (N <= 0) {
+    writeLines(3, {"+++NUMBER*ORDER OF POLES TOO HIGH FOR GIVEN NUMBER OF CONTROL POINTS;",
+                   kNotStored});
+    P().LILLEGAL = LTRUE;
+    return;
+  }
+  if (N >= 10) {
+    writeLines(3, {"+++MAXIMUM ORDER (9) OF POLYNOMIAL EXCEEDED; ELEMENT DATA NOT STORED+++"});
+    P().LILLEGAL = LTRUE;
+    return;
+  }
+  if (d.NDR >= MAXDR) {
+    twoLines("+++MAXIMUM NUMBER (" + fmtI(MAXDR, 4) + ") OF DOUBLE ROOT ELEMENTS EXCEEDED;");
+    return;
+  }
+  if (nextSeries + N > DRCOEFUSED + 1) {
+    twoLines("+++TOTAL STORAGE FOR POLYNOMIAL COEFFICIENTS EXCEEDED;");
+    return;
+  }
+  if (nextPole + poleCoefs > DRCOEFUSED + 1) {
+    twoLines("+++TOTAL RESERVED STORAGE FOR POLE EXPANSION COEFFICIENTS EXCEEDED;");
+    return;
+  }
+  const int i = d.NDR + 1;
+  d.DRZ1[i] = a;
+  d.DRZ2[i] = b;
+  d.DRKIND[i] = kind;
+  d.DRLAYER[i] = layer;
+  d.DRNCP[i] = n;
+  d.DRNSER[i] = N;
+  d.DRNPOLE[i] = np;
+  d.DRORDER[i] = order;
+  d.DRPOLERAD[i] = (1.0f - delta) * d.DRRADIUS;
+  d.DRIPTR[i] = nextSeries;
+  d.DRJPTR[i] = nextPole;
+  d.DRTRANS[i] = 0.0f;
+  d.DRHEAD[i] = 0.0f;
+  d.DRRESIST[i] = 0.0f;
+  switch (kind) {
+    case DRCRACK:
+      d.DRTRANS[i] = v1;
+      d.DRWIDTH[i] = v2;
+      d.DRPOROS[i] = v3;
+      break;
+    case DRCANAL:
+      d.DRHEAD[i] = v1;
+      break;
+    case DRLEAKY:
+      d.DRRESIST[i] = v1;
+      d.DRWIDTH[i] = v2;
+      d.DRPOROS[i] = v3;
+      break;
+    default:
+      break;
+  }
+  d.NDR = i;
+  ++d.DRCOUNT[kind][layer];
+  if (!isTrue(found)) GETLABELSTR("", found, label, packed);
+  d.DRLABEL[i] = packed;
+  SOMARKNEW();
+}
+
+void DOUBLEROOT() {
+  int layer = GETCURLAYER();
+  DRDATA.DRPDRAW = LFALSE;
+  clearFlags();
+  bool pending = false;  // the current line waits to be matched
+  for (;;) {
+    int command;
+    if (pending) {
+      pending = false;
+      int position = 0;
+      KWMATCH(kTable, 1, position);
+      const ParserState& s = P();
+      command = isTrue(s.LMISSING) || isTrue(s.LILLEGAL) || isTrue(s.LENDLINE) ? 0 : position;
+    } else {
+      command = menuPass(kMenu, [layer] { menuBanner(layer); });
+    }
+    switch (command) {
+      case CRAC:
+      case CANA:
+      case LEAK:
+      case DRAI:
+      case IMPE:
+        pending = entryLoop(command, layer);
+        break;
+      case HELP:
+        BLANKFILL(static_cast<int>(FILENAMELEN), LINEBUF.FILENAME.data());
+        LINEBUF.FILENAME.assign(HELP_DOUBLEROOT);
+        SHOWTEXTFILE(1);
+        break;
+      case RAD:
+        readSetting(DRDATA.DRRADIUS, [](float v) { return v > 0.0f; });
+        break;
+      case TOL:
+        readSetting(DRDATA.DRTOL, [](float) { return true; });
+        break;
+      case POLE:
+        poles();
+        break;
+      case CONT: {
+        std::int32_t n = DRINPUT.DRDEFNCP;
+        GETINT(n, 2);
+        if (!illegal()) DRINPUT.DRDEFNCP = n;
+        break;
+      }
+      case DELT:
+        readSetting(DRINPUT.DRDELTA, [](float v) { return v > 0.0f && v < 1.0f; });
+        break;
+      case PDRAW:
+        DRDATA.DRPDRAW = LTRUE;
+        break;
+      case RETU:
+        if (DRDATA.NDR > 0) {
+          if (DRDATA.NDR > 1) DRSORT();
+          pack();
+        }
+        SOMARKNEW();
+        return;
+      case RESE:
+        if (isTrue(LFSURE())) DRRESET();
+        break;
+      case COMM:
+        break;
+      case LAYE: {
+        std::int32_t n = layer;
+        GETINT(n, 2);
+        if (illegal()) break;
+        layer = AQCHKLAYER(n);
+        SETLAYER(layer);
+        layer = GETCURLAYER();
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void resetDrInputForTest() { DRINPUT = DrInput{}; }
+
+}  // namespace core

@@ -1,0 +1,38 @@
+// The DOUBLE-ROOT command module: the settings new elements take (control points, poles, pole
+// order, pole distance), the family's tolerance and radius, element entry of the five kinds, and
+// on RETU the sorting and packing of the table that the sums and the equations rely on.
+#pragma once
+
+#include <cstdint>
+
+#include "core/elements/droot.h"
+
+namespace core {
+
+// Module settings, kept for the whole run.
+struct DrInput {
+  std::int32_t DRDEFNCP = 1;    // control points of a new element whose line gives none
+  std::int32_t DRDEFNPOLE = 0;  // poles of new elements
+  std::int32_t DRDEFORDER = 1;  // pole order of new elements
+  float DRDELTA = 0.5f;         // pole distance: pole radius (1 - delta) R
+};
+extern DrInput DRINPUT;
+
+// Runs the module until RETU.
+void DOUBLEROOT();
+// Parses the current, already split line as one element of the kind and stores it in the layer
+// with the given defaults; a pole count of 1 is raised to 2 (in npole as well). A refused line
+// writes its message and stores nothing.
+void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float delta);
+// Sorts the table by layer and then kind, keeping the order of entry within both.
+void DRSORT();
+// Exchange entries i and j of a per-element array.
+void DRSWAPLABEL(PackedLabel (&a)[MAXDR + 1], int i, int j);
+void DRSWAPINT(std::int32_t (&a)[MAXDR + 1], int i, int j);
+void DRSWAPREAL(float (&a)[MAXDR + 1], int i, int j);
+void DRSWAPCOMPLEX(cfloat (&a)[MAXDR + 1], int i, int j);
+
+// Test-only: the settings at their start-up values.
+void resetDrInputForTest();
+
+}  // namespace core

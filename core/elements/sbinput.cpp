@@ -1,0 +1,172 @@
+#include "core/elements/sbinput.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/elements/superblock.h"
+#include "core/output/plotwin.h"
+#include "core/shell/bridge.h"
+#include "core/shell/chars.h"
+#include "core/shell/files.h"
+#include "core/shell/format.h"
+#include "core/shell/helpfiles.h"
+#include "core/shell/linebuf.h"
+#include "core/shell/lines.h"
+#include "core/shell/module_loop.h"
+#include "core/shell/readers.h"
+#include "core/shell/tokens.h"
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view kTable = "BWIN XBOX HELP DRAW TOL TERM SOLV ON OFF RETU $";
+const MenuSpec kMenu{"", "+++ ILLEGAL OR MISSING PARAMETERS IN SUPERBLOCK +++",
+                     "+++ ILLEGAL COMMAND IN SUPERBLOCK +++", kTable, false};
+
+enum Command { BWIN = 1, XBOX, HELP, DRAW, TOL, TERM, SOLV, ON, OFF, RETU };
+
+// Live for the whole run; the model reset leaves them alone.
+bool g_firstEntry = true;
+bool g_offState = false;
+
+ParserState& P() { return PARSERSTATE; }
+bool illegal() { return isTrue(P().LILLEGAL); }
+bool missing() { return isTrue(P().LMISSING); }
+
+void banner() {
+  writeLines(2, {"\\\\\\  Module=SUPERBLOCK;             Level=1          Routine=INPUT  ///",
+                 "<HELP><BWINDOW>[(X1,Y1,X2,Y2)/<WINDOW>]<XBOXES>(NX)<ON><OFF>",
+                 "<DRAW>(<ON>/<OFF>)<SOLVE><TERMS>(N)<TOL>(TOLERANCE)<RETURN>"});
+}
+
+void showWindow() {
+  const SbCom& s = SBCOM;
+  writeLines(4, {"CURRENT BOX WINDOW: ", "X1,Y1= " + fmtE(s.SBX1, 13, 5) + fmtE(s.SBY1, 13, 5),
+                 "X2,Y2= " + fmtE(s.SBX2, 13, 5) + fmtE(s.SBY2, 13, 5)});
+}
+
+void boxWindow() {
+  SbCom& s = SBCOM;
+  if (!tokenPresent(2)) {
+    showWindow();
+    return;
+  }
+  char c = ' ';
+  TOKENCHAR(c, 2);
+  if (isTrue(LFLETTER(c))) {
+    int position = 0;
+    KWMATCH("WIND $", 2, position);
+    if (!illegal()) PLGETWIN(s.SBX1, s.SBY1, s.SBX2, s.SBY2);
+    return;
+  }
+  GETREAL(s.SBX1, 2);
+  GETREAL(s.SBY1, 3);
+  GETREAL(s.SBX2, 4);
+  GETREAL(s.SBY2, 5);
+  if (s.SBX2 - s.SBX1 <= 0.0f || s.SBY2 - s.SBY1 <= 0.0f)
+    writeLines(3, {"+++THE WINDOW DEFINES A NEGATIVE AREA TO BE BOXED; PLEASE RE-ENTER+++"});
+}
+
+void terms() {
+  std::int32_t n = SBCOM.NTERMS;
+  GETINT(n, 2);
+  if (illegal()) return;  // nothing read: the terms stay
+  if (n > MAXSBTERMS) {
+    writeLines(3, {"+++THE NUMBER OF TERMS MUST BE LESS THAN " + fmtI(MAXSBTERMS + 1, 4) + ";",
+                   "   IT HAS BEEN SET TO                    " + fmtI(MAXSBTERMS, 4) + " +++"});
+    n = MAXSBTERMS;
+  } else if (n < MINSBTERMS) {  // the far-field series needs its log term and constant
+    writeLines(3, {"+++THE NUMBER OF TERMS MUST BE MORE THAN  " + fmtI(MINSBTERMS - 1, 4) + ";",
+                   "   IT HAS BEEN SET TO                    " + fmtI(MINSBTERMS, 4) + " +++"});
+    n = MINSBTERMS;
+  }
+  SBCOM.NTERMS = n;
+}
+
+}  // namespace
+
+void SUPERBLOCK() {
+  SbCom& s = SBCOM;
+  if (g_firstEntry) {
+    PLGETWIN(s.SBX1, s.SBY1, s.SBX2, s.SBY2);
+    g_firstEntry = false;
+  }
+  P().LMISSING = LFALSE;
+  P().LILLEGAL = LFALSE;
+  for (;;) {
+    menuStart(kMenu);
+    banner();
+    IOLINES(1, 0);
+    TOKENIZE();
+    int position = 0;
+    KWMATCH(kTable, 1, position);
+    if (illegal() || missing()) continue;
+    if (isTrue(P().LENDLINE)) {
+      // An empty or comment line shows the window; STOP and function-key lines are taken.
+      if (!tokenPresent(1)) showWindow();
+      continue;
+    }
+    switch (position) {
+      case BWIN:
+        boxWindow();
+        break;
+      case XBOX: {
+        std::int32_t n = s.NXBOX;
+        GETINT(n, 2);
+        if (!illegal()) s.NXBOX = n;
+        break;
+      }
+      case HELP:
+        LINEBUF.FILENAME.blank();
+        LINEBUF.FILENAME.assign(HELP_SUPERBLOCK);
+        SHOWTEXTFILE(1);
+        break;
+      case DRAW: {
+        int p = 0;
+        const LOGICAL on = LFONOFF(p, 2);
+        if (!illegal()) s.SBDRAW = on;
+        break;
+      }
+      case TOL:
+        GETREAL(s.SBTOL, 2);
+        break;
+      case TERM:
+        terms();
+        break;
+      case SOLV: {
+        SHOWGUIBUSY();
+        int error = 0;
+        SBMAKEGRID(error);
+        if (error == 0) SBSETUP();  // no series on a grid that was refused
+        ENDGUIBUSY();
+        break;
+      }
+      case ON:
+        g_offState = false;
+        s.SBON = LTRUE;
+        break;
+      case OFF:
+        g_offState = true;
+        s.SBON = LFALSE;
+        s.SBDRAW = LFALSE;
+        break;
+      case RETU: {
+        if (g_offState) return;
+        int error = 0;
+        SBMAKEGRID(error);
+        if (error == 0) return;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void resetSbInputForTest() {
+  g_firstEntry = true;
+  g_offState = false;
+}
+
+}  // namespace core

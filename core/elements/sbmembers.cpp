@@ -1,0 +1,255 @@
+#include "core/elements/sbmembers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "core/elements/linesinks.h"
+#include "core/elements/superblock.h"
+#include "core/elements/wells.h"
+#include "core/elements/wlinfluence.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+
+namespace core {
+
+namespace {
+
+constexpr double kTwoPiInv = 0.15915494309189535;
+
+cdouble wide(const cfloat& c) { return {c.real(), c.imag()}; }
+
+// Entries of a work span that a series of n terms may write (n + 1 for the far-field forms).
+int fit(int n, std::span<cdouble> work) {
+  return std::clamp(n, 0, static_cast<int>(work.size()));
+}
+
+// Near-list bookkeeping shared by both families: counts[b][l], lists[b][t] (t = 1..10), the
+// infinity list inf[t] (t = 1..infSize).
+struct NearTables {
+  std::int32_t (*counts)[MAXSBLAYERS + 1];
+  std::int32_t (*lists)[MAXWLNEAR + 1];
+  std::int32_t* inf;
+  int infSize;
+  std::string_view name;  // "WELLS", "LINESINKS"
+};
+
+// Appends element i near slot b of layer l. False (message written) when a box's list is full;
+// the count then stays at the list's size.
+bool addNear(const NearTables& t, int b, int l, int i) {
+  std::int32_t* count = t.counts[b];
+  const int next = count[0] + 1;
+  if (b > SBGETNBOX()) {
+    if (next > t.infSize) return true;  // every element is listed at most once
+    t.inf[next] = i;
+  } else if (next > MAXWLNEAR) {
+    writeLines(3, {"+++THE NUMBER OF " + std::string(t.name) + " IN BOX NR " + fmtI(b, 4) +
+                   " EXCEEDS THE MAXIMUMOF " + fmtI(MAXWLNEAR, 4) + "+++"});
+    return false;
+  } else {
+    t.lists[b][next] = i;
+  }
+  ++count[l];
+  count[0] = next;
+  return true;
+}
+
+void startSlot(std::int32_t* count, int l) {
+  if (l == 1) count[0] = 0;
+  count[l] = 0;
+}
+
+bool slotOk(int box, int layer) {
+  return box >= 1 && box <= MAXSBSLOTS && layer >= 1 && layer <= MAXSBLAYERS;
+}
+
+// First entry and count of the wells of layer l near slot b, within the slot's list.
+struct NearRange {
+  const std::int32_t* list = nullptr;
+  int first = 0, count = 0;
+};
+
+NearRange wellRange(int box, int layer) {
+  NearRange r;
+  if (!slotOk(box, layer)) return r;
+  const WlData& d = WLDATA;
+  int offset = 0;
+  for (int l = 1; l < layer; ++l) offset += std::max(d.WLBOXCNT[box][l], 0);
+  const bool inf = box == SBGETNBOX1() || box > MAXWLBOXES;
+  const int size = inf ? MAXWELLS : MAXWLNEAR;
+  r.list = inf ? d.WLINFLST : d.WLBOXLST[box];
+  r.first = offset + 1;
+  r.count = std::clamp(std::min(std::max(d.WLBOXCNT[box][layer], 0), size - offset), 0, size);
+  return r;
+}
+
+}  // namespace
+
+void SBLOGEXP(int nterms, const cdouble& A, const cdouble& C0, const cfloat& centre,
+              const cfloat& source, std::span<cdouble> work, float R) {
+  const int n = fit(nterms, work);
+  if (n < 1) return;
+  const cdouble c = wide(centre), zs = wide(source);
+  work[0] = C0 + A * std::log(c - zs);
+  const cdouble q = static_cast<double>(R) / (zs - c);
+  cdouble p(1.0, 0.0);
+  for (int k = 1; k < n; ++k) {
+    p *= q;
+    work[k] = -(A / static_cast<double>(k)) * p;
+  }
+}
+
+void SBSERSHIFT(int nterms, const cdouble& A, const cdouble& C0, const cfloat& centre,
+                const cfloat& source, std::span<cdouble> work, float R) {
+  const int n = fit(nterms + 1, work);
+  if (n < 1) return;
+  work[0] = A;
+  if (n < 2) return;
+  work[1] = C0;
+  const cdouble q = (wide(source) - wide(centre)) / static_cast<double>(R);
+  cdouble p(1.0, 0.0);
+  for (int k = 1; k + 1 < n; ++k) {
+    p *= q;
+    work[k + 1] = -(A / static_cast<double>(k)) * p;
+  }
+}
+
+void LSFAREXP(int nterms, const cdouble& A, const cdouble& C0, const cfloat& centre,
+              const cfloat& z1, const cfloat& z2, std::span<cdouble> work, float rfar) {
+  // n + 1 entries: the log term, the constant and n - 1 powers (all that SBWORK holds).
+  const int n = fit(nterms + 1, work);
+  if (n < 1) return;
+  const cdouble c = wide(centre), w1 = wide(z1), w2 = wide(z2);
+  const double R = rfar;
+  work[0] = A * (w2 - w1);
+  if (n < 2) return;
+  work[1] = C0 + A * (w2 - w1);
+  const cdouble a = (w1 - c) / R, b = (w2 - c) / R;
+  cdouble pa = a, pb = b;
+  for (int k = 1; k + 1 < n; ++k) {
+    pa *= a;
+    pb *= b;
+    work[k + 1] = R * A * (pa - pb) / static_cast<double>(k * (k + 1));
+  }
+}
+
+void WLBOXEXP(int well, int box, const cfloat& centre, float rnear, float rfar,
+              std::span<cdouble> work, int nterms) {
+  if (well < 1 || well > MAXWELLS) return;
+  const WlData& d = WLDATA;
+  const double rw = d.RW[well];
+  if (!(rw > 0.0)) return;  // a well without radius has no expansion
+  const cdouble A(kTwoPiInv, 0.0);
+  const cdouble C0(-std::log(rw) * kTwoPiInv, 0.0);
+  if (box <= SBGETNBOX())
+    SBLOGEXP(nterms, A, C0, centre, d.ZW[well], work, rnear);
+  else
+    SBSERSHIFT(nterms, A, C0, centre, d.ZW[well], work, rfar);
+}
+
+void LSBOXEXP(int linesink, int box, const cfloat& centre, float rnear, float rfar,
+              std::span<cdouble> work, int nterms) {
+  if (linesink < 1 || linesink > MAXLS) return;
+  const LsData& d = LSDATA;
+  const cfloat z1 = d.LSZ1[linesink], z2 = d.LSZ2[linesink];
+  const float L = d.LSLENGTH[linesink];
+  const cdouble dz = wide(z2) - wide(z1);
+  if (dz == cdouble(0.0, 0.0)) return;  // a segment of no length adds nothing
+  const cdouble u = static_cast<double>(L) / dz;
+  if (box > SBGETNBOX()) {
+    LSFAREXP(nterms, u * kTwoPiInv, cdouble(-L * kTwoPiInv, 0.0), centre, z1, z2, work, rfar);
+    return;
+  }
+  const int n = fit(nterms, work);
+  if (n < 1) return;
+  // The potential at the centre, as the direct kernel forms it.
+  cfloat omega;
+  LSOMEGACOEF(omega, centre, z1, z2);
+  work[0] = wide(omega);
+  const cdouble c = wide(centre);
+  const cdouble d1 = wide(z1) - c, d2 = wide(z2) - c;
+  const double R = rnear;
+  const cdouble f = -u * kTwoPiInv;
+  if (n < 2) return;
+  work[1] = f * R * std::log(d2 / d1);
+  cdouble p1(1.0, 0.0), p2(1.0, 0.0), Rm(R, 0.0);
+  for (int m = 2; m <= n && m < static_cast<int>(work.size()); ++m) {
+    p1 /= d1;
+    p2 /= d2;
+    Rm *= R;
+    work[m] = f * Rm / static_cast<double>(m * (m - 1)) * (p1 - p2);
+  }
+}
+
+void WLBOXES(int layer, int box, const cfloat& centre, float rnear, float rfar, int nterms,
+             std::span<cdouble> work, std::span<cdouble> coef, LOGICAL& error) {
+  if (!slotOk(box, layer)) return;
+  WlData& d = WLDATA;
+  startSlot(d.WLBOXCNT[box], layer);
+  const NearTables t{d.WLBOXCNT, d.WLBOXLST, d.WLINFLST, MAXWELLS, "WELLS"};
+  const int n = std::min({nterms, static_cast<int>(coef.size()), static_cast<int>(work.size())});
+  for (int i = 1, count = std::min(d.NWELL, MAXWELLS); i <= count; ++i) {
+    if (d.WLLAYER[i] != layer) continue;
+    if (isTrue(LFSBFARPT(box, d.ZW[i], d.WLSBFAR, d.RW[i]))) {
+      std::fill(work.begin(), work.end(), cdouble(0.0, 0.0));
+      WLBOXEXP(i, box, centre, rnear, rfar, work, nterms);
+      const double q = d.QW[i];
+      for (int k = 0; k < n; ++k) coef[k] += q * work[k];
+    } else if (!addNear(t, box, layer, i)) {
+      error = LTRUE;
+      return;
+    }
+  }
+}
+
+void LSBOXES(int layer, int box, const cfloat& centre, float rnear, float rfar, int nterms,
+             std::span<cdouble> work, std::span<cdouble> coef, LOGICAL& error) {
+  if (!slotOk(box, layer)) return;
+  LsData& d = LSDATA;
+  startSlot(d.LSBOXCNT[box], layer);
+  const NearTables t{d.LSBOXCNT, d.LSBOXLST, d.LSINFLST, MAXLS, "LINESINKS"};
+  const int n = std::min({nterms, static_cast<int>(coef.size()), static_cast<int>(work.size())});
+  for (int i = 1, count = std::min(d.NLS, MAXLS); i <= count; ++i) {
+    if (d.LSLAYER[i] != layer) continue;
+    if (isTrue(LFSBFARSEG(box, d.LSZ1[i], d.LSZ2[i], d.LSSBFAR, d.LSLENGTH[i]))) {
+      std::fill(work.begin(), work.end(), cdouble(0.0, 0.0));
+      LSBOXEXP(i, box, centre, rnear, rfar, work, nterms);
+      const double sigma = d.LSSIGMA[i];
+      for (int k = 0; k < n; ++k) coef[k] += sigma * work[k];
+    } else if (!addNear(t, box, layer, i)) {
+      error = LTRUE;
+      return;
+    }
+  }
+}
+
+void WLOMEGASB(cfloat& out, int box, int layer, const cfloat& z) {
+  out = cfloat(0.0f, 0.0f);
+  const NearRange r = wellRange(box, layer);
+  if (r.count == 0) return;
+  const WlData& d = WLDATA;
+  for (int t = r.first; t < r.first + r.count; ++t) {
+    const int i = r.list[t];
+    if (i < 1 || i > MAXWELLS) continue;
+    cfloat unit;
+    WLOMEGACOEF(unit, z, i);
+    out += d.QW[i] * unit;
+  }
+}
+
+void WLDISCHSB(cfloat& out, int box, int layer, const cfloat& z) {
+  out = cfloat(0.0f, 0.0f);
+  const NearRange r = wellRange(box, layer);
+  if (r.count == 0) return;
+  const WlData& d = WLDATA;
+  for (int t = r.first; t < r.first + r.count; ++t) {
+    const int i = r.list[t];
+    if (i < 1 || i > MAXWELLS) continue;
+    cfloat unit;
+    WLDISCHCOEF(unit, z, d.ZW[i], d.RW[i]);
+    out += d.QW[i] * unit;
+  }
+}
+
+}  // namespace core

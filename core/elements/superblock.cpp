@@ -1,0 +1,365 @@
+#include "core/elements/superblock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/bntests.h"
+#include "core/elements/doublets.h"
+#include "core/elements/sbmembers.h"
+#include "core/numerics/matsolve.h"
+#include "core/output/pens.h"
+#include "core/output/plotprim.h"
+#include "core/output/plotwin.h"
+#include "core/pending.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+
+namespace core {
+
+SbCom::SbCom()
+    : SBON(LFALSE), SBX1(0.0f), SBY1(0.0f), SBX2(0.0f), SBY2(0.0f), NBOX(0), SBTOL(-0.00001f),
+      NXBOX(10), NYBOX(0), SBSIDE(1.0f), SBHALF(0.5f), SBCENTRE{}, SBRNEAR(0.0f), SBRFAR(0.0f),
+      SBXC{}, SBYC{}, SBDRAW(LFALSE), NTERMS(10) {}
+
+SbCom SBCOM;
+cdouble SBCOEF[MAXSBLAYERS + 1][MAXSBSLOTS + 1][MAXSBTERMS];
+cdouble SBWORK[SBWORKLEN];
+
+namespace {
+
+// Terms in use, within the table.
+int terms() { return std::clamp(SBCOM.NTERMS, 0, MAXSBTERMS); }
+// Columns and rows in use, within the tables.
+int columns() { return std::clamp(SBCOM.NXBOX, 0, MAXSBCOLS); }
+int rows() { return std::clamp(SBCOM.NYBOX, 0, MAXSBCOLS); }
+bool slotOk(int box) { return box >= 1 && box <= SBCOM.NBOX + 1 && box <= MAXSBSLOTS; }
+bool layerOk(int layer) { return layer >= 1 && layer <= MAXSBLAYERS; }
+bool infinity(int box) { return box > SBCOM.NBOX; }
+// Series exist only on a grid that was built: both scales positive.
+bool scalesOk() { return SBCOM.SBRNEAR > 0.0f && SBCOM.SBRFAR > 0.0f; }
+
+cfloat narrow(const cdouble& c) {
+  return {static_cast<float>(c.real()), static_cast<float>(c.imag())};
+}
+
+// A grid that does not fit the tables: nothing of the old grid is used any more.
+void clearGrid() {
+  SbCom& s = SBCOM;
+  s.NXBOX = s.NBOX = s.NYBOX = 0;
+  s.SBSIDE = 1.0f;
+}
+
+}  // namespace
+
+void SBMAKEGRID(int& error) {
+  SbCom& s = SBCOM;
+  error = -1;
+  if (s.SBTOL < 0.0f) s.SBTOL = PLWINDIST(std::fabs(s.SBTOL));
+  if (s.NXBOX < 1) {
+    s.NXBOX = 0;
+    writeLines(3, {"+++THE NUMBER OF BOXES MUST BE POSITIVE+++"});
+    return;
+  }
+  const float width = s.SBX2 - s.SBX1, height = s.SBY2 - s.SBY1;
+  if (!(width > 0.0f) || !(height > 0.0f)) {  // no area: no box side
+    writeLines(3, {"+++THE WINDOW DEFINES A NEGATIVE AREA TO BE BOXED; PLEASE RE-ENTER+++"});
+    return;
+  }
+  const float side = width / static_cast<float>(s.NXBOX);
+  // Rows as a double first: a thin window may ask for more rows than an integer holds.
+  double ny = std::trunc(static_cast<double>(height / side));
+  if (ny < 1.0e9 && height > static_cast<float>(ny) * side) ny += 1.0;
+  const double total = ny * s.NXBOX;
+  if (total > MAXSBSLOTS) {
+    const auto shown = static_cast<std::int64_t>(std::min(total, 2.0e9));
+    writeLines(3, {"+++THE TOTAL NUMBER OF BOXES " + fmtI(shown, 4) + " EXCEEDS THE MAXIMUM OF " +
+                   fmtI(MAXSBSLOTS, 4)});
+    clearGrid();
+    return;
+  }
+  if (s.NXBOX > MAXSBCOLS || ny > MAXSBCOLS) {
+    writeLines(3, {"+++THE NUMBER OF BOXES IN X OR IN Y EXCEEDS THE MAXIMUM OF " +
+                   fmtI(MAXSBCOLS, 4) + "+++"});
+    clearGrid();
+    return;
+  }
+  s.SBSIDE = side;
+  s.NYBOX = static_cast<std::int32_t>(ny);
+  s.NBOX = s.NXBOX * s.NYBOX;
+  s.SBRNEAR = s.SBSIDE / 1.4142135f;
+  s.SBHALF = 0.5f * s.SBSIDE;
+  s.SBXC[1] = s.SBX1 + s.SBHALF;
+  for (int i = 2; i <= s.NXBOX; ++i) s.SBXC[i] = s.SBXC[i - 1] + s.SBSIDE;
+  s.SBYC[1] = s.SBY1 + s.SBHALF;
+  for (int j = 2; j <= s.NYBOX; ++j) s.SBYC[j] = s.SBYC[j - 1] + s.SBSIDE;
+  for (int j = 1; j <= s.NYBOX; ++j)
+    for (int i = 1; i <= s.NXBOX; ++i) s.SBCENTRE[i + (j - 1) * s.NXBOX] = cfloat(s.SBXC[i], s.SBYC[j]);
+  s.SBX2 = s.SBXC[s.NXBOX] + s.SBHALF;
+  s.SBY2 = s.SBYC[s.NYBOX] + s.SBHALF;
+  s.SBCENTRE[s.NBOX + 1] = cfloat((s.SBX1 + s.SBX2) * 0.5f, (s.SBY1 + s.SBY2) * 0.5f);
+  writeLines(4, {"THE COORDINATES OF THE UPPER RIGHT CORNER OF THE BOX WINDOW ",
+                 "ARE " + fmtE(s.SBX2, 13, 5) + fmtE(s.SBY2, 13, 5)});
+  error = 0;
+  s.SBON = LTRUE;
+  const float w = s.SBX2 - s.SBX1, h = s.SBY2 - s.SBY1;
+  s.SBRFAR = 0.5f * std::sqrt(w * w + h * h);
+}
+
+int SBBOXOF(const cfloat& z) {
+  const SbCom& s = SBCOM;
+  const float w = s.SBHALF + s.SBTOL;
+  int column = 0, row = 0;
+  for (int i = 1, n = columns(); i <= n; ++i) {
+    if (s.SBXC[i] - w < z.real() && z.real() < s.SBXC[i] + w) {
+      column = i;
+      break;
+    }
+  }
+  for (int j = 1, n = rows(); j <= n; ++j) {
+    if (s.SBYC[j] - w < z.imag() && z.imag() < s.SBYC[j] + w) {
+      row = j;
+      break;
+    }
+  }
+  if (column > 0 && row > 0) {
+    const int box = column + (row - 1) * s.NXBOX;
+    if (box <= s.NBOX) return box;
+  }
+  return std::clamp(s.NBOX + 1, 1, MAXSBSLOTS);
+}
+
+void SBOMEGA(cfloat& out, int box, int layer, const cfloat& z) {
+  out = cfloat(0.0f, 0.0f);
+  if (!slotOk(box) || !layerOk(layer) || !scalesOk()) return;
+  const SbCom& s = SBCOM;
+  const cdouble* a = SBCOEF[layer][box];
+  const int n = terms();
+  if (n < 1) return;
+  const cfloat& c = s.SBCENTRE[box];
+  const cdouble d(static_cast<double>(z.real()) - c.real(), static_cast<double>(z.imag()) - c.imag());
+  cdouble omega;
+  if (!infinity(box)) {
+    const cdouble zeta = d / static_cast<double>(s.SBRNEAR);
+    for (int k = n; k >= 1; --k) omega = omega * zeta + a[k - 1];
+  } else {
+    if (d == cdouble(0.0, 0.0)) return;  // the window centre itself
+    const cdouble eta = static_cast<double>(s.SBRFAR) / d;
+    for (int k = n; k >= 2; --k) omega = omega * eta + a[k - 1];
+    omega += a[0] * std::log(d);
+  }
+  out = narrow(omega);
+}
+
+void SBDISCH(cfloat& out, int box, int layer, const cfloat& z) {
+  out = cfloat(0.0f, 0.0f);
+  if (!slotOk(box) || !layerOk(layer) || !scalesOk()) return;
+  const SbCom& s = SBCOM;
+  const cdouble* a = SBCOEF[layer][box];
+  const int n = terms();
+  if (n < 1) return;
+  const cfloat& c = s.SBCENTRE[box];
+  const cdouble d(static_cast<double>(z.real()) - c.real(), static_cast<double>(z.imag()) - c.imag());
+  cdouble w;
+  if (!infinity(box)) {
+    const double r = s.SBRNEAR;
+    const cdouble zeta = d / r;
+    for (int k = n; k >= 2; --k) w = w * zeta + static_cast<double>(k - 1) * a[k - 1];
+    w = -w / r;
+  } else {
+    if (d == cdouble(0.0, 0.0)) return;
+    const double r = s.SBRFAR;
+    const cdouble eta = r / d;
+    cdouble sum;  // sum_{k=3..n} (k-2) a_k eta^(k-3)
+    for (int k = n; k >= 3; --k) sum = sum * eta + static_cast<double>(k - 2) * a[k - 1];
+    w = -a[0] / d + sum * eta * eta / r;
+  }
+  out = narrow(w);
+}
+
+LOGICAL LFSBON() { return SBCOM.SBON; }
+void SBSETOFF() { SBCOM.SBON = LFALSE; }
+void SBSETSWITCH(LOGICAL on) { SBCOM.SBON = on; }
+int SBGETNBOX() { return SBCOM.NBOX; }
+int SBGETNBOX1() { return SBCOM.NBOX + 1; }
+
+LOGICAL LFSBFARPT(int box, const cfloat& z, float factor, float size) {
+  const SbCom& s = SBCOM;
+  if (box < 1 || box > MAXSBSLOTS) return LFALSE;
+  const float a = factor * size;
+  if (!infinity(box)) {
+    const float dx = s.SBCENTRE[box].real() - z.real(), dy = s.SBCENTRE[box].imag() - z.imag();
+    const float r = s.SBRNEAR + a;
+    return LF(r * r < dx * dx + dy * dy);
+  }
+  return LF(s.SBX1 + a < z.real() && z.real() < s.SBX2 - a && s.SBY1 + a < z.imag() &&
+            z.imag() < s.SBY2 - a);
+}
+
+LOGICAL LFSBFARSEG(int box, const cfloat& z1, const cfloat& z2, float factor, float length) {
+  const SbCom& s = SBCOM;
+  if (box < 1 || box > MAXSBSLOTS) return LFALSE;
+  const cfloat m = (z1 + z2) * 0.5f;
+  const float r = factor * length;
+  if (!infinity(box)) {
+    const float dx = s.SBCENTRE[box].real() - m.real(), dy = s.SBCENTRE[box].imag() - m.imag();
+    const float q = s.SBRNEAR + r;
+    return LF(q * q < dx * dx + dy * dy);
+  }
+  const float w = s.SBX2 - s.SBX1, h = s.SBY2 - s.SBY1;
+  const cfloat& c = s.SBCENTRE[box];
+  float x1 = s.SBX1, x2 = s.SBX2, y1 = s.SBY1, y2 = s.SBY2;
+  if (w > h) {
+    x1 = c.real() - 0.5f * h;
+    x2 = c.real() + 0.5f * h;
+  } else {
+    y1 = c.imag() - 0.5f * w;
+    y2 = c.imag() + 0.5f * w;
+  }
+  const float e = 2.0f * r;
+  return LF(x1 + e < m.real() && m.real() < x2 - e && y1 + e < m.imag() && m.imag() < y2 - e);
+}
+
+LOGICAL SBBOXPOLY(int box, int n, const cfloat* vertices, const cfloat& reference, float rin,
+                  float rout, LOGICAL& inside, LOGICAL& contains) {
+  inside = LFALSE;
+  contains = LFALSE;
+  const SbCom& s = SBCOM;
+  if (box < 1 || box > MAXSBSLOTS || n < 1 || vertices == nullptr) return LFALSE;
+  const cfloat& c = s.SBCENTRE[box];
+  const float dx = c.real() - reference.real(), dy = c.imag() - reference.imag();
+  const float D = std::sqrt(dx * dx + dy * dy);
+  const bool inf = infinity(box);
+  if (!inf) {
+    if (rout + s.SBRNEAR <= D) return LFALSE;  // far
+    const bool inBox = D <= s.SBHALF - rout;
+    const bool covered = D < rin - s.SBRNEAR;
+    if (inBox || covered) {
+      inside = LF(inBox);
+      contains = LF(covered);
+      return LFALSE;
+    }
+  } else {
+    if (D < s.SBHALF - rout) return LFALSE;  // central
+    if (static_cast<double>(s.SBHALF) * std::sqrt(2.0) + rout < D) {  // outlying
+      inside = LTRUE;
+      return LFALSE;
+    }
+  }
+  // The square tested: the box, or a box-sized square about the window centre.
+  const float h = s.SBHALF;
+  const cfloat corner[5] = {c + cfloat(-h, -h), c + cfloat(h, -h), c + cfloat(h, h),
+                            c + cfloat(-h, h), c + cfloat(-h, -h)};
+  for (int k = 0; k < 4; ++k) {
+    if (corner[k] == corner[k + 1]) continue;  // a square of no size has no sides
+    for (int j = 0; j < n; ++j) {
+      cfloat Z1, Z2;
+      CMAPLOCR4(Z1, vertices[j], corner[k], corner[k + 1]);
+      CMAPLOCR4(Z2, vertices[(j + 1) % n], corner[k], corner[k + 1]);
+      if (Z1.imag() * Z2.imag() <= 0.0f && (Z1.real() + Z2.real()) * 0.5f <= 1.0f) return LTRUE;
+    }
+  }
+  const float lo_x = c.real() - h, lo_y = c.imag() - h;
+  const cfloat& v1 = vertices[0];
+  bool vertex = false, cornerIn = false;
+  if (lo_x < v1.real() && v1.real() < lo_x + s.SBSIDE && lo_y < v1.imag() &&
+      v1.imag() < lo_y + s.SBSIDE) {
+    vertex = true;
+  } else {
+    cornerIn = isTrue(LFBNINLISTR4(cfloat(lo_x, lo_y), n, vertices));
+  }
+  if (!inf) {
+    inside = LF(vertex);
+    contains = LF(cornerIn);
+  } else {
+    inside = LF(cornerIn);
+  }
+  return LFALSE;
+}
+
+void SBSETUP() {
+  SbCom& s = SBCOM;
+  const int slots = s.NBOX + 1;
+  if (slots < 1 || slots > MAXSBSLOTS) return;  // no grid that fits the tables
+  const int nlayers = std::clamp(AQGETNLAYERS(), 1, MAXSBLAYERS);
+  const int n = terms();
+  ARBOXPREP();
+  DBBOXPREP();
+  LOGICAL error = LFALSE;
+  writeLines(2, {"--INITIALIZING SUPERBLOCK DATA--"});
+  const std::span<cdouble> work(SBWORK, SBWORKLEN);
+  for (int l = 1; l <= nlayers; ++l) {
+    writeLines(2, {"  LAYER " + fmtI(l, 4) + " FOR " + fmtI(slots, 4) + " BOXES"});
+    for (int b = 1; b <= slots; ++b) {
+      PROGRESSDOT(10);
+      const std::span<cdouble> coef(SBCOEF[l][b], MAXSBTERMS);
+      std::fill(coef.begin(), coef.end(), cdouble(0.0, 0.0));
+      const cfloat centre = s.SBCENTRE[b];
+      WLBOXES(l, b, centre, s.SBRNEAR, s.SBRFAR, n, work, coef, error);
+      if (!isTrue(error)) LSBOXES(l, b, centre, s.SBRNEAR, s.SBRFAR, n, work, coef, error);
+      if (!isTrue(error)) ARBOXES(l, b, centre, s.SBRNEAR, s.SBRFAR, n, work, coef, error);
+      if (!isTrue(error)) DBBOXES();  // doublets take no part in the series
+      if (!isTrue(error)) CUBOXES(l, b, centre, s.SBRNEAR, s.SBRFAR, n, work, coef, error);
+      if (isTrue(error)) {
+        LOGICAL stop = LFALSE;
+        PROGRESSINIT(stop);
+        // The series of this slot are partial: the sums would be wrong until a set-up succeeds.
+        s.SBON = LFALSE;
+        return;
+      }
+    }
+    LOGICAL stop = LFALSE;
+    PROGRESSINIT(stop);
+  }
+}
+
+void SBLAYOUT() {
+  const SbCom& s = SBCOM;
+  if (!isTrue(s.SBDRAW)) return;
+  PLSETPEN(4);
+  PLSETMSIZE(4);
+  PLSETLTYPE(1);
+  PLSETMARK(2);
+  auto line = [](float x1, float y1, float x2, float y2) {
+    const float a[2] = {x1, y1}, b[2] = {x2, y2};
+    PLMOVEDRAW(a, 0);
+    PLMOVEDRAW(b, 1);
+  };
+  line(s.SBX1, s.SBY1, s.SBX1, s.SBY2);
+  for (int i = 1, n = columns(); i <= n; ++i)
+    line(s.SBXC[i] + s.SBHALF, s.SBY1, s.SBXC[i] + s.SBHALF, s.SBY2);
+  line(s.SBX1, s.SBY1, s.SBX2, s.SBY1);
+  for (int j = 1, n = rows(); j <= n; ++j)
+    line(s.SBX1, s.SBYC[j] + s.SBHALF, s.SBX2, s.SBYC[j] + s.SBHALF);
+  for (int b = 1, n = std::min(s.NBOX, MAXSBBOXES); b <= n; ++b) {
+    const float p[2] = {s.SBCENTRE[b].real(), s.SBCENTRE[b].imag()};
+    PLMOVEDRAW(p, -1);
+  }
+  PLRESTPEN(-12);
+}
+
+void SBRESET() {
+  SbCom& s = SBCOM;
+  s.NBOX = s.NXBOX = s.NYBOX = 0;
+  s.SBSIDE = 1.0f;
+  s.SBHALF = 0.5f;
+  s.SBTOL = 0.00001f;
+  s.NTERMS = 20;
+  s.SBON = LFALSE;
+  s.SBDRAW = LFALSE;
+}
+
+}  // namespace core
+
+namespace core {
+
+void resetSuperblocksForTest() {
+  SBCOM = SbCom{};
+  for (auto& layer : SBCOEF)
+    for (auto& slot : layer) std::fill(std::begin(slot), std::end(slot), cdouble(0.0, 0.0));
+  std::fill(std::begin(SBWORK), std::end(SBWORK), cdouble(0.0, 0.0));
+}
+
+}  // namespace core

@@ -1,0 +1,278 @@
+#include "core/solver/dbequations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <string>
+
+#include "core/aquifer/aqdata.h"
+#include "core/elements/doublets.h"
+#include "core/elements/superposition.h"
+#include "core/pending.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+
+namespace core {
+
+namespace {
+
+constexpr int kMaxPoints = MAXDB * MAXDBCP;
+
+// Family arrays of the last DBPZC, one entry per doublet control point (1-based).
+struct DbEquations {
+  double K[kMaxPoints + 1];   // potential of side 1 at the linearisation
+  double T1[kMaxPoints + 1];  // transmissivity of side 1
+  double F[kMaxPoints + 1];   // offset of the linearised condition
+  int first = 1, last = 0;    // the family's control points in the solver's arrays
+  int ownFirst[MAXDB + 1];    // each doublet's own control points
+  int ownLast[MAXDB + 1];
+  double carried = 0.0;       // deviation carried by DBITERCHK
+};
+DbEquations g_eq{};
+
+template <class Span>
+bool inside(const Span& s, int i) {
+  return i >= 1 && static_cast<std::size_t>(i) < s.size();
+}
+
+int lastLayer(int nlayers) { return std::clamp(nlayers, 0, MAXDBLAYERS); }
+
+void ready(int i) {
+  if (!isTrue(DBARRAYS.DBREADY[i])) dbPrepareOne(i);
+}
+
+double headOf(int layer, const cdouble& z, double pot, double k, double H, double b) {
+  return VDHEADFROMPOT(layer, z.real(), z.imag(), b + H, pot, k, H, b);
+}
+
+// Potentials of both sides at control point z of doublet i (without the bound).
+void sidePotentials(int layer, int i, const cdouble& z, double& phi1, double& phi2) {
+  const double phi = DBPHICTRL(layer, i, z);
+  const double lambda = DBSTRENGTH(i, z);
+  const double w = (DBARRAYS.DBSIDE[i][DBJUMP] + lambda) / 2.0;
+  phi1 = phi + w;
+  phi2 = phi - w;
+}
+
+}  // namespace
+
+int DBNEQ() {
+  int n = 0;
+  for (int i = 1; i <= DBDATA.NDB; ++i) n += DBDATA.DBORDER[i];
+  return n;
+}
+
+void DBPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
+           SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP,
+           SoInts BLKEQ, int& NBLK) {
+  const DbData& d = DBDATA;
+  DbEquations& e = g_eq;
+  for (int i = 0; i <= MAXDB; ++i) {
+    e.ownFirst[i] = 0;
+    e.ownLast[i] = -1;
+  }
+  e.first = ncp + 1;
+  e.last = ncp;
+  if (d.NDB == 0) return;
+  int j = 0;
+  for (int L = std::max(first, 1); L <= lastLayer(nlayers); ++L) {
+    for (int i = 1; i <= d.NDB; ++i) {
+      if (d.DBLAYER[i] != L) continue;
+      ready(i);
+      const double* s = DBARRAYS.DBSIDE[i];
+      const double k1 = s[DBK1], H1 = s[DBH1], b1 = s[DBB1];
+      const double k2 = s[DBK2], H2 = s[DBH2], b2 = s[DBB2], D = s[DBJUMP];
+      e.ownFirst[i] = ncp + 1;
+      for (int c = 1; c <= std::min<int>(d.DBNCP[i], MAXDBCP); ++c) {
+        const cdouble z = DBARRAYS.DBZCP[i][c];
+        const double A = SPPHIZEROD(L, z);
+        double phi1 = 0.0, phi2 = 0.0;
+        sidePotentials(L, i, z, phi1, phi2);
+        phi1 = std::max(A, phi1);
+        phi2 = std::max(A, phi2);
+        const double h1 = headOf(L, z, phi1, k1, H1, b1);
+        const double h2 = headOf(L, z, phi2, k2, H2, b2);
+        double T1 = 0.0, T2 = 0.0, f = 0.0, K = 0.0;
+        if (phi1 > A && phi2 > A) {
+          T1 = AQTRANSKHB(h1, k1, H1, b1);
+          T2 = AQTRANSKHB(h1, k2, H2, b2);
+          const double psi = VDPOTFROMHEAD(L, z.real(), z.imag(), b2 + H2, h1, k2, H2, b2);
+          f = phi1 - psi - D;
+          K = phi1;
+        } else if (phi2 == A) {
+          T1 = AQTRANSKHB(h1, k1, H1, b1);
+          f = phi1 - A - D;
+          K = phi1;
+        } else {
+          T2 = AQTRANSKHB(h2, k2, H2, b2);
+          const double psi = AQHEADTOPOTKHB(h2, k2, H2, b2);
+          f = A - psi - D;
+          K = A;
+        }
+        if (++j <= kMaxPoints) {
+          e.K[j] = K;
+          e.T1[j] = T1;
+          e.F[j] = f;
+        }
+        soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, L, T2 - T1, z, L,
+                   (T1 + T2) / 2.0, 1);
+      }
+      e.ownLast[i] = ncp;
+      soCloseBlock(ncp, d.DBORDER[i], BLKCP, BLKEQ, NBLK);
+    }
+  }
+  e.last = ncp;
+}
+
+void DBKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn, SoRealsIn FACCP1,
+             SoPointsIn, SoIntsIn, SoRealsIn, SoIntsIn) {
+  const DbData& d = DBDATA;
+  const DbEquations& e = g_eq;
+  int j = 0;
+  for (int L = 1; L <= lastLayer(nlayers); ++L) {
+    for (int i = 1; i <= d.NDB; ++i) {
+      if (d.DBLAYER[i] != L) continue;
+      const double D = DBARRAYS.DBSIDE[i][DBJUMP];
+      for (int c = 1; c <= std::min<int>(d.DBNCP[i], MAXDBCP); ++c) {
+        const int p = ncp + 1;
+        ++j;
+        double value = 0.0;
+        if (inside(ZCP, p) && inside(FACCP1, p) && j <= kMaxPoints) {
+          const double g = DBPHIGIVEN(L, i, ZCP[p]);
+          value = e.T1[j] * e.F[j] + (e.K[j] - g - D / 2.0) * FACCP1[p];
+        }
+        soPutKnown(ncp, BKNOWN, value);
+      }
+    }
+  }
+}
+
+void DBROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
+           SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double&,
+           SoRealsIn FACCP2, SoInts CPFLAG, SoInts UNFLAG) {
+  const DbData& d = DBDATA;
+  const DbEquations& e = g_eq;
+  if (inside(CPFLAG, icp)) CPFLAG[icp] = LF(icp >= e.first && icp <= e.last);
+  if (d.NDB == 0) return;
+  const bool known = inside(ZCP, icp) && inside(ZCP2, icp) && inside(KINDCP, icp) &&
+                     inside(LAYCP1, icp) && inside(LAYCP2, icp) && inside(FACCP2, icp);
+  const cdouble z = known ? ZCP[icp] : cdouble{};
+  const cdouble z2 = known ? ZCP2[icp] : cdouble{};
+  const int kind = known ? KINDCP[icp] : 0;
+  const int s = std::abs(kind);
+  const int lay1 = known ? LAYCP1[icp] : 0, lay2 = known ? LAYCP2[icp] : 0;
+  const double fac2 = known ? FACCP2[icp] : 0.0;
+  for (int L = 1; L <= lastLayer(nlayers); ++L) {
+    for (int i = 1; i <= d.NDB; ++i) {
+      if (d.DBLAYER[i] != L) continue;
+      const bool own = icp >= e.ownFirst[i] && icp <= e.ownLast[i];
+      for (int k = 1; k <= d.DBORDER[i]; ++k) {
+        double r1 = 0.0, r2 = 0.0;
+        LOGICAL unflag = LFALSE;
+        cdouble w;
+        switch (s) {
+          case 1:
+            if (own) {
+              if (lay1 == L) {
+                r1 = fac2 * DBTERMSTRENGTH(i, k, z);
+                unflag = LTRUE;
+              }
+              break;
+            }
+            [[fallthrough]];
+          case 2:
+            if (lay1 == L) {
+              DBTERMOMEGA(w, i, k, z);
+              r1 = s == 1 ? w.real() : w.imag();
+            }
+            if (kind < 0 && lay2 == L) {
+              DBTERMOMEGA(w, i, k, z2);
+              r2 = s == 1 ? w.real() : w.imag();
+            }
+            break;
+          case 3:
+            if (lay1 == L) {
+              DBTERMDISCH(w, i, k, z);
+              r1 = z2.imag() * w.real() + z2.real() * w.imag();
+            }
+            break;
+          case 4:
+            if (lay1 == L) {
+              DBTERMDISCH(w, i, k, z);
+              r1 = z2.real() * w.real() - z2.imag() * w.imag();
+            }
+            break;
+          default:
+            break;
+        }
+        soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, unflag);
+      }
+    }
+  }
+}
+
+void DBSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol) {
+  const DbData& d = DBDATA;
+  for (int L = 1; L <= lastLayer(nlayers); ++L)
+    for (int i = 1; i <= d.NDB; ++i) {
+      if (d.DBLAYER[i] != L) continue;
+      for (int k = 1; k <= d.DBORDER[i]; ++k) DBARRAYS.DBA[i][k] = soTakeValue(ncol, ROWSOL);
+    }
+  DBEXPAND();
+}
+
+void DBITERCHK(LOGICAL& ok, double accuracy) {
+  ok = LTRUE;
+  const DbData& d = DBDATA;
+  if (d.NDB == 0) return;
+  DbEquations& e = g_eq;
+  double largest = 0.0, sum = 0.0;
+  int count = 0;
+  for (int L = 1; L <= lastLayer(AQGETNLAYERS()); ++L) {
+    for (int i = 1; i <= d.NDB; ++i) {
+      if (d.DBLAYER[i] != L) continue;
+      ready(i);
+      const double* s = DBARRAYS.DBSIDE[i];
+      const double k1 = s[DBK1], H1 = s[DBH1], b1 = s[DBB1];
+      const double k2 = s[DBK2], H2 = s[DBH2], b2 = s[DBB2];
+      for (int c = 1; c <= std::min<int>(d.DBNCP[i], MAXDBCP); ++c) {
+        const cdouble z = DBARRAYS.DBZCP[i][c];
+        double phi1 = 0.0, phi2 = 0.0;
+        sidePotentials(L, i, z, phi1, phi2);
+        const double h1 = headOf(L, z, phi1, k1, H1, b1);
+        const double h2 = headOf(L, z, phi2, k2, H2, b2);
+        if (h1 > b1 + 0.1 && h2 > b2 + 0.1 && h1 > b2 + 0.1 && h2 > b1 + 0.1) {
+          e.carried = std::fabs(h1 - h2);
+        } else if (phi1 <= 0.01) {
+          const double g = AQPOTTOHEADKHB(std::fabs(phi1), k1, H1, b1);
+          e.carried = h2 > b1 ? std::fabs(h2 - b1) : std::fabs(g);
+        } else if (phi2 < 0.01) {
+          const double g = AQPOTTOHEADKHB(std::fabs(phi2), k2, H2, b2);
+          e.carried = h1 > b2 ? std::fabs(h1 - b2) : std::fabs(g);
+        }
+        largest = std::max(largest, e.carried);
+        sum += e.carried;
+        ++count;
+      }
+    }
+  }
+  if (count == 0) return;
+  const double mean = sum / count;
+  ok = LF(accuracy >= mean);
+  writeLines(4, {"DOUBLET ITER:MAX ER,AV ER,ACC " + fmtE(largest, 13, 5, 'D') +
+                 fmtE(mean, 13, 5, 'D') + fmtE(accuracy, 13, 5, 'D')});
+}
+
+void resetDbEquationsForTest() {
+  DbEquations& e = g_eq;
+  std::fill(std::begin(e.K), std::end(e.K), 0.0);
+  std::fill(std::begin(e.T1), std::end(e.T1), 0.0);
+  std::fill(std::begin(e.F), std::end(e.F), 0.0);
+  std::fill(std::begin(e.ownFirst), std::end(e.ownFirst), 0);
+  std::fill(std::begin(e.ownLast), std::end(e.ownLast), -1);
+  e.first = 1;
+  e.last = 0;
+  e.carried = 0.0;
+}
+
+}  // namespace core

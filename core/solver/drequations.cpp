@@ -1,0 +1,232 @@
+#include "core/solver/drequations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/aquifer/aqdata.h"
+#include "core/elements/drinfluence.h"
+#include "core/elements/droot.h"
+#include "core/elements/superposition.h"
+#include "core/shell/lines.h"
+
+namespace core {
+
+namespace {
+
+template <class Span>
+bool inside(const Span& s, int i) {
+  return i >= 1 && static_cast<std::size_t>(i) < s.size();
+}
+
+template <class Span>
+auto at(const Span& s, int i) {
+  return s[static_cast<std::size_t>(i)];
+}
+
+cfloat narrow(const cdouble& z) {
+  return {static_cast<float>(z.real()), static_cast<float>(z.imag())};
+}
+
+bool isWall(int i) { return DRDATA.DRKIND[i] == DRLEAKY || DRDATA.DRKIND[i] == DRIMPERM; }
+
+// Calls f(I, L) for every element in the family order: layers from first to the last in use,
+// kinds 1 to 5, elements of each kind in table order. f returns false to stop.
+template <class F>
+void eachElement(int first, int nlayers, F&& f) {
+  const DrData& d = DRDATA;
+  const int last = std::min(nlayers, MAXDRLAYERS);
+  for (int L = std::max(first, 1); L <= last; ++L)
+    for (int k = 1; k <= NDRKINDS; ++k) {
+      const int i0 = d.DRFIRST[k][L];
+      for (int i = i0; i < i0 + d.DRCOUNT[k][L]; ++i) {
+        if (i < 1 || i > d.NDR || i > MAXDR) continue;
+        if (!f(i, L)) return;
+      }
+    }
+}
+
+// Unit vector from z1 to z2 of element i.
+cfloat direction(int i) {
+  const cfloat dz = DRDATA.DRZ2[i] - DRDATA.DRZ1[i];
+  const double sq = static_cast<double>(dz.real()) * dz.real() +
+                    static_cast<double>(dz.imag()) * dz.imag();
+  return dz / static_cast<float>(std::sqrt(sq));
+}
+
+// Control point f (1-based) of element i with n points.
+cfloat controlPoint(int i, int f, int n) {
+  const DrData& d = DRDATA;
+  const cfloat z1 = d.DRZ1[i], z2 = d.DRZ2[i];
+  const int kind = d.DRKIND[i];
+  if (kind == DRDRAIN || kind == DRIMPERM)
+    return z1 + static_cast<float>(f) * (z2 - z1) / static_cast<float>(n);
+  const float u = kind == DRCRACK || kind == DRLEAKY ? d.DRTOL : 0.0f;
+  const cfloat a = z1 + u * (z2 - z1), b = z2 - u * (z2 - z1);
+  if (n == 1) return a + (b - a) / 2.0f;
+  return a + static_cast<float>(f - 1) * (b - a) / static_cast<float>(n - 1);
+}
+
+}  // namespace
+
+void DRPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
+           SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP,
+           SoInts BLKEQ, int& NBLK) {
+  if (DRDATA.NDR == 0) return;
+  const int start = ncp;
+  bool failed = false;
+  eachElement(first, nlayers, [&](int i, int L) {
+    const int n = DRDATA.DRNCP[i];
+    if (n <= 0) {
+      writeLines(3, {"ILLEGAL NR OF CONTROL POINTS IN DRPZC"});
+      failed = true;
+      return false;
+    }
+    int kind = 1;
+    cfloat z2(0.0f, 0.0f);
+    double fac2 = 0.0;
+    switch (DRDATA.DRKIND[i]) {
+      case DRCRACK: kind = 4; z2 = direction(i); break;
+      case DRCANAL: kind = 1; break;
+      case DRLEAKY: kind = 3; z2 = direction(i); break;
+      case DRDRAIN: kind = -1; z2 = DRDATA.DRZ1[i]; fac2 = 1.0; break;
+      case DRIMPERM: kind = -2; z2 = DRDATA.DRZ1[i]; fac2 = 1.0; break;
+      default: break;
+    }
+    for (int f = 1; f <= n; ++f)
+      soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP,
+                 cdouble(controlPoint(i, f, n)), L, 1.0, cdouble(z2), L, fac2, kind);
+    return true;
+  });
+  if (failed) return;
+  soCloseBlock(ncp, ncp - start, BLKCP, BLKEQ, NBLK);
+}
+
+void DRKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn, SoRealsIn,
+             SoPointsIn ZCP2, SoIntsIn, SoRealsIn, SoIntsIn) {
+  if (DRDATA.NDR == 0) return;
+  eachElement(1, nlayers, [&](int i, int L) {
+    const DrData& d = DRDATA;
+    const float phic = AQHEADTOPOTR4(L, d.DRHEAD[i], (d.DRZ1[i] + d.DRZ2[i]) / 2.0f);
+    for (int f = 1; f <= d.DRNCP[i]; ++f) {
+      const int c = ncp + 1;
+      double value = 0.0;
+      if (inside(ZCP, c) && inside(ZCP2, c)) {
+        const cdouble z = at(ZCP, c), z2 = at(ZCP2, c);
+        switch (d.DRKIND[i]) {
+          case DRCRACK: value = -(SPDISCHGIVEND(L, z) * z2).real(); break;
+          case DRCANAL: value = phic - SPOMEGAGIVEND(L, z).real(); break;
+          case DRLEAKY: value = -(SPDISCHGIVEND(L, z) * z2).imag(); break;
+          case DRDRAIN:
+            value = SPOMEGAGIVEND(L, z2).real() - SPOMEGAGIVEND(L, z).real();
+            break;
+          case DRIMPERM:
+            value = SPOMEGAGIVEND(L, z2).imag() - SPOMEGAGIVEND(L, z).imag();
+            break;
+          default: break;
+        }
+      }
+      soPutKnown(ncp, BKNOWN, value);
+    }
+    return true;
+  });
+}
+
+void DRROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
+           SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double&,
+           SoInts CPFLAG, SoInts UNFLAG) {
+  if (DRDATA.NDR == 0) return;
+  if (inside(CPFLAG, icp)) CPFLAG[static_cast<std::size_t>(icp)] = LFALSE;
+  const cfloat z = inside(ZCP, icp) ? narrow(at(ZCP, icp)) : cfloat();
+  const cfloat z2 = inside(ZCP2, icp) ? narrow(at(ZCP2, icp)) : cfloat();
+  const int kindcp = inside(KINDCP, icp) ? at(KINDCP, icp) : 0;
+  const int kind = std::abs(kindcp);
+  const int lay1 = inside(LAYCP1, icp) ? at(LAYCP1, icp) : 0;
+  const int lay2 = inside(LAYCP2, icp) ? at(LAYCP2, icp) : 0;
+  const float R = DRDATA.DRRADIUS;
+  eachElement(1, nlayers, [&](int i, int L) {
+    const DrData& d = DRDATA;
+    const cfloat z1e = d.DRZ1[i], z2e = d.DRZ2[i];
+    const cfloat wall = isWall(i) ? cfloat(0.0f, -1.0f) : cfloat(1.0f, 0.0f);
+    // zeta of the two points for this element, computed once.
+    cfloat zeta, zeta2;
+    bool onElement = false;
+    if (L == lay1) {
+      DRZETA(zeta, z, z1e, z2e);
+      onElement = std::fabs(static_cast<double>(std::abs(zeta)) - R) <=
+                  static_cast<double>(R) * static_cast<double>(1.0e-5f);
+    }
+    if (L == lay2 && kindcp < 0 && (kind == 1 || kind == 2)) DRZETA(zeta2, z2, z1e, z2e);
+    cfloat zp = zeta.imag() < 0.0f ? std::conj(zeta) : zeta;
+    cfloat zm = std::conj(zp);
+    float cond = 0.0f;
+    if (onElement && (kind == 3 || kind == 4)) cond = AQCONDR4(L, z);
+    for (int k = 1; k <= d.DRNCP[i]; ++k) {
+      double r1 = 0.0, r2 = 0.0;
+      cfloat v;
+      if (L == lay1 || L == lay2) {
+        if (kind == 1 || kind == 2) {
+          if (L == lay2 && kindcp < 0) {
+            DRCOEF(v, 0, i, k, z2, z1e, z2e, zeta2, LTRUE);
+            v *= wall;
+            r2 = kind == 1 ? v.real() : v.imag();
+          }
+          if (L == lay1) {
+            DRCOEF(v, 0, i, k, z, z1e, z2e, zeta, LTRUE);
+            v *= wall;
+            r1 = kind == 1 ? v.real() : v.imag();
+          }
+        } else if ((kind == 3 || kind == 4) && L == lay1) {
+          DRCOEF(v, 1, i, k, z, z1e, z2e, zeta, LTRUE);
+          v *= z2 * wall;
+          float r = kind == 3 ? v.imag() : v.real();
+          if (onElement) {
+            cfloat a, b;
+            DRCOEF(a, 0, i, k, z, z1e, z2e, zp, LTRUE);
+            DRCOEF(b, 0, i, k, z, z1e, z2e, zm, LTRUE);
+            const float jump = a.imag() - b.imag();
+            // Only an element with a resistance (3) or transmissivity (4) has a jump term.
+            if (kind == 3 && d.DRRESIST[i] * cond != 0.0f)
+              r -= jump / (d.DRRESIST[i] * cond);
+            else if (kind == 4 && d.DRTRANS[i] != 0.0f)
+              r += jump * cond / d.DRTRANS[i];
+          }
+          r1 = r;
+        }
+      }
+      soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
+    }
+    return true;
+  });
+}
+
+void DRSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol) {
+  if (DRDATA.NDR == 0) return;
+  eachElement(1, nlayers, [&](int i, int) {
+    DrData& d = DRDATA;
+    const int n = d.DRNSER[i], np = d.DRNPOLE[i], m = d.DRORDER[i];
+    auto take = [&] { return static_cast<float>(soTakeValue(ncol, ROWSOL)); };
+    auto put = [&](int slot, const cfloat& c) {
+      if (slot >= 1 && slot <= MAXDRCOEF) d.DRC[slot] = c;
+    };
+    for (int k = 1; k <= n; ++k) {
+      const float a = take();
+      const int slot = d.DRIPTR[i] + k - 1;
+      if (slot >= 1 && slot <= MAXDRCOEF) d.DRRC[slot] = a;
+    }
+    if (np >= 2 && m >= 1) {
+      const int j0 = d.DRJPTR[i];
+      for (int k = 1; k <= m; ++k) put(j0 + k - 1, cfloat(take(), 0.0f));
+      for (int j = 2; j <= np - 1; ++j)
+        for (int k = 1; k <= m; ++k) {
+          const float re = take();
+          const float im = take();
+          put(j0 + (j - 1) * m + k - 1, cfloat(re, im));
+        }
+      for (int k = 1; k <= m; ++k) put(j0 + (np - 1) * m + k - 1, cfloat(take(), 0.0f));
+    }
+    return true;
+  });
+}
+
+}  // namespace core

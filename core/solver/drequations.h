@@ -1,0 +1,25 @@
+// The double-root elements' solver members. Every element has as many control points as
+// variables and the family forms one square block. Conditions by kind: crack (4) the discharge
+// along the element against the jump of the stream function; canal (1) the potential of its
+// head; leaky wall (3) the normal discharge against the jump of the potential; drain (-1) the
+// potential equal to that at z1; impermeable wall (-2) the stream function equal to that at z1.
+// The count member is DRNEQ (core/elements/droot.h).
+#pragma once
+
+#include "core/solver/contract.h"
+
+namespace core {
+
+void DRPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
+           SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP,
+           SoInts BLKEQ, int& NBLK);
+void DRKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAYCP1,
+             SoRealsIn FACCP1, SoPointsIn ZCP2, SoIntsIn LAYCP2, SoRealsIn FACCP2,
+             SoIntsIn KINDCP);
+void DRROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
+           SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
+           SoInts CPFLAG, SoInts UNFLAG);
+// The solved values into the coefficient stores (first and last poles real).
+void DRSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
+
+}  // namespace core

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqpoly.h"
+#include "core/aquifer/bnstore.h"
+#include "core/elements/doublets.h"
+#include "core/elements/superposition.h"
+#include "core/solver/dbequations.h"
+#include "solver_fixture.h"
+
+using namespace core;
+
+namespace {
+
+struct Arrays {
+  SoPoints ZCP{SOEQ.ZCP};
+  SoInts LAYCP1{SOEQ.LAYCP1};
+  SoReals FACCP1{SOEQ.FACCP1};
+  SoPoints ZCP2{SOEQ.ZCP2};
+  SoInts LAYCP2{SOEQ.LAYCP2};
+  SoReals FACCP2{SOEQ.FACCP2};
+  SoInts KINDCP{SOEQ.KINDCP};
+  SoInts BLKCP{SOEQ.BLKCP};
+  SoInts BLKEQ{SOEQ.BLKEQ};
+  SoReals ROW1{SOEQ.ROW1};
+  SoReals ROW2{SOEQ.ROW2};
+  SoInts CPFLAG{SOEQ.CPFLAG};
+  SoInts UNFLAG{SOEQ.UNFLAG};
+};
+
+// Keyed square polygon of side 2s about the origin.
+int square(double s) {
+  const cdouble nodes[4] = {{-s, -s}, {s, -s}, {s, s}, {-s, s}};
+  const int codes[2] = {'S', 'Q'};
+  BNADDPOLYGON(nodes, 4, codes, 2);
+  return BNGETNPOLY();
+}
+
+}  // namespace
+
+class DbEquationsTest : public SolverTest {
+ protected:
+  void collect(int nlayers) {
+    ncp_ = 0;
+    nblk_ = 1;
+    a_.BLKCP[1] = a_.BLKEQ[1] = 1;
+    DBPZC(1, nlayers, ncp_, a_.ZCP, a_.LAYCP1, a_.FACCP1, a_.ZCP2, a_.LAYCP2, a_.FACCP2,
+          a_.KINDCP, a_.BLKCP, a_.BLKEQ, nblk_);
+  }
+  std::vector<double> row(int icp, int nlayers = 1) {
+    int ncol = 0;
+    double diag = 0.0;
+    DBROW(nlayers, icp, ncol, a_.ZCP, a_.LAYCP1, a_.ROW1, a_.ZCP2, a_.LAYCP2, a_.ROW2,
+          a_.KINDCP, diag, a_.FACCP2, a_.CPFLAG, a_.UNFLAG);
+    return std::vector<double>(SOEQ.ROW1 + 1, SOEQ.ROW1 + 1 + ncol);
+  }
+  Arrays a_;
+  int ncp_ = 0, nblk_ = 1;
+};
+
+TEST_F(DbEquationsTest, WithoutDoubletsTheFamilyAddsNothing) {
+  collect(1);
+  EXPECT_EQ(ncp_, 0);
+  EXPECT_EQ(nblk_, 1);
+  LOGICAL ok = LFALSE;
+  DBITERCHK(ok, 0.01);
+  EXPECT_TRUE(isTrue(ok));
+  EXPECT_EQ(console(), "");
+  // A doublet of a layer not being solved counts in DBNEQ but adds no point; the check has
+  // nothing to average and reports nothing.
+  DBPUT(3, {0, 0}, {1, 0}, 4, 1);
+  EXPECT_EQ(DBNEQ(), 4);
+  collect(1);
+  EXPECT_EQ(ncp_, 0);
+  EXPECT_EQ(row(1).size(), 0u);
+  DBITERCHK(ok, 0.01);
+  EXPECT_TRUE(isTrue(ok));
+  EXPECT_EQ(console(), "");
+}
+
+TEST_F(DbEquationsTest, BlocksRowsAndFactorsInAHomogeneousAquifer) {
+  // Equal properties on both sides: FACCP1 = 0, so the rows fix the jump only. The reference
+  // solve first gives the aquifer its head of 20.
+  runMain({"SOLV"});
+  host().console.clear();
+  DBPUT(1, {-10, 0}, {10, 0}, 6, 4);
+  DBPUT(1, {0, 20}, {0, 40}, 2, 1);
+  collect(1);
+  ASSERT_EQ(ncp_, 26);
+  ASSERT_EQ(nblk_, 3);
+  EXPECT_EQ(a_.BLKCP[2], 25);
+  EXPECT_EQ(a_.BLKEQ[2], 7);
+  EXPECT_EQ(a_.BLKCP[3], 27);
+  EXPECT_EQ(a_.BLKEQ[3], 9);
+  // Chebyshev nodes from near z1 to near z2.
+  EXPECT_NEAR(a_.ZCP[1].real(), -10.0 * std::cos(std::numbers::pi / 48.0), 1e-12);
+  EXPECT_NEAR(a_.ZCP[25].imag(), 30.0 - 10.0 * std::cos(std::numbers::pi / 4.0), 1e-12);
+  const double T = 100.0;  // k 10, H 10, confined at head 20
+  for (int p : {1, 13, 26}) {
+    EXPECT_EQ(a_.KINDCP[p], 1);
+    EXPECT_NEAR(a_.FACCP1[p], 0.0, 1e-12);
+    EXPECT_NEAR(a_.FACCP2[p], T, 1e-9);
+  }
+  // Own point: T times the Chebyshev term, unscaled; the other doublet's columns: potentials.
+  const std::vector<double> r = row(25);
+  ASSERT_EQ(r.size(), 8u);
+  EXPECT_TRUE(isTrue(a_.CPFLAG[25]));
+  const double X = -std::cos(std::numbers::pi / 4.0);
+  EXPECT_NEAR(r[6], T, 1e-9);
+  EXPECT_NEAR(r[7], T * X, 1e-9);
+  EXPECT_TRUE(isTrue(a_.UNFLAG[7]) && isTrue(a_.UNFLAG[8]));
+  EXPECT_FALSE(isTrue(a_.UNFLAG[1]));
+  cdouble w;
+  DBTERMOMEGA(w, 1, 2, a_.ZCP[25]);
+  EXPECT_DOUBLE_EQ(r[1], w.real());
+
+  // A point of another family: stream function, normal discharge, kinds above 4.
+  const int other = 30;
+  a_.ZCP[other] = {3, 7};
+  a_.ZCP2[other] = {0.6, 0.8};
+  a_.LAYCP1[other] = a_.LAYCP2[other] = 1;
+  const struct {
+    int kind;
+    double (*expect)(const cdouble& z2, int k);
+  } kinds[] = {
+      {2, [](const cdouble&, int k) { cdouble v; DBTERMOMEGA(v, 1, k, {3, 7}); return v.imag(); }},
+      {3, [](const cdouble& d, int k) {
+         cdouble v;
+         DBTERMDISCH(v, 1, k, {3, 7});
+         return d.imag() * v.real() + d.real() * v.imag();
+       }},
+      {4, [](const cdouble& d, int k) {
+         cdouble v;
+         DBTERMDISCH(v, 1, k, {3, 7});
+         return d.real() * v.real() - d.imag() * v.imag();
+       }},
+      {7, [](const cdouble&, int) { return 0.0; }}};
+  for (const auto& c : kinds) {
+    a_.KINDCP[other] = c.kind;
+    const std::vector<double> ro = row(other);
+    EXPECT_FALSE(isTrue(a_.CPFLAG[other]));
+    for (int k = 1; k <= 6; ++k) EXPECT_DOUBLE_EQ(ro[k - 1], c.expect(a_.ZCP2[other], k)) << c.kind;
+  }
+}
+
+// A square of higher conductivity in uniform flow, its sides covered by automatic doublets: the
+// solve makes the head continuous across every side (without the doublets it would jump by about
+// 16) and the iteration check is met.
+TEST_F(DbEquationsTest, InhomogeneityHeadIsContinuousAcrossItsSides) {
+  const int poly = AQADDPOLY(1, square(50.0));
+  AQADDDATA(1, 1, poly, 50.0, {0, 0});
+  ASSERT_TRUE(isTrue(AQPREPARE(LFALSE, LFALSE)));
+  AQMAKEDOUBLETS(6, 2);
+  ASSERT_EQ(DBGETNUMBER(), 4);
+  runMain({"GIVE", "UNIF 0.5 0", "RETU", "SOLV"});
+  EXPECT_FALSE(linesStarting("DOUBLET ITER:MAX ER,AV ER,ACC ").empty());
+  const double e = 1e-7;
+  for (double t : {-37.0, -11.0, 4.0, 29.0}) {
+    for (const cdouble& side : {cdouble(50, t), cdouble(-50, t), cdouble(t, 50), cdouble(t, -50)}) {
+      const cdouble n = side / 50.0;  // outward normal at mid-side points
+      const cdouble dir(std::round(n.real()), std::round(n.imag()));
+      const double hin = SPHEADD(1, side - e * dir), hout = SPHEADD(1, side + e * dir);
+      EXPECT_NEAR(hin, hout, 2e-3) << side;
+    }
+  }
+  // The flow is drawn into the more permeable square: the head gradient inside is smaller.
+  const double gIn = SPHEADD(1, {-20, 0}) - SPHEADD(1, {20, 0});
+  const double gOut = SPHEADD(1, {-140, 0}) - SPHEADD(1, {-100, 0});
+  EXPECT_GT(gOut, 0.0);
+  EXPECT_LT(gIn, gOut);
+}

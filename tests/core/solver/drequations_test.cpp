@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/aquifer/aqdata.h"
+#include "core/elements/drinput.h"
+#include "core/elements/droot.h"
+#include "core/elements/superposition.h"
+#include "core/shell/mainloop.h"
+#include "core/solver/drequations.h"
+#include "core/solver/solver.h"
+#include "support/core_fixture.h"
+
+using namespace core;
+
+namespace {
+
+struct Arrays {
+  SoPoints ZCP{SOEQ.ZCP};
+  SoInts LAYCP1{SOEQ.LAYCP1};
+  SoReals FACCP1{SOEQ.FACCP1};
+  SoPoints ZCP2{SOEQ.ZCP2};
+  SoInts LAYCP2{SOEQ.LAYCP2};
+  SoReals FACCP2{SOEQ.FACCP2};
+  SoInts KINDCP{SOEQ.KINDCP};
+  SoInts CPFLAG{SOEQ.CPFLAG};
+  SoInts UNFLAG{SOEQ.UNFLAG};
+  SoReals ROW1{SOEQ.ROW1};
+  SoReals ROW2{SOEQ.ROW2};
+  SoInts BLKCP{SOEQ.BLKCP};
+  SoInts BLKEQ{SOEQ.BLKEQ};
+};
+
+}  // namespace
+
+class DrEquationsTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    host().throwOnFatal = true;
+  }
+  void runMain(std::initializer_list<std::string> lines) {
+    script(lines);
+    try {
+      MAIN();
+    } catch (const host::EndOfInput&) {
+    }
+  }
+  int collect() {
+    ncp_ = 0;
+    nblk_ = 1;
+    a_.BLKCP[1] = 1;
+    a_.BLKEQ[1] = 1;
+    DRPZC(1, AQGETNLAYERS(), ncp_, a_.ZCP, a_.LAYCP1, a_.FACCP1, a_.ZCP2, a_.LAYCP2, a_.FACCP2,
+          a_.KINDCP, a_.BLKCP, a_.BLKEQ, nblk_);
+    return ncp_;
+  }
+  Arrays a_;
+  int ncp_ = 0, nblk_ = 1;
+};
+
+TEST_F(DrEquationsTest, WithoutElementsNothingIsAdded) {
+  EXPECT_EQ(collect(), 0);
+  EXPECT_EQ(nblk_, 1);
+  SOEQ.CPFLAG[1] = LTRUE;
+  int ncol = 0;
+  double diag = 0.0;
+  DRROW(1, 1, ncol, a_.ZCP, a_.LAYCP1, a_.ROW1, a_.ZCP2, a_.LAYCP2, a_.ROW2, a_.KINDCP, diag,
+        a_.CPFLAG, a_.UNFLAG);
+  EXPECT_EQ(ncol, 0);
+  EXPECT_TRUE(isTrue(SOEQ.CPFLAG[1]));
+}
+
+TEST_F(DrEquationsTest, ControlPointsAndConditionsByKind) {
+  runMain({"DROO", "CRAC", "0 0 10 0 5 0.1 0.3 1", "0 0 10 0 5 0.1 0.3 3", "DRAI",
+           "0 10 8 10 4", "IMPE", "0 20 0 30 2", "RETU"});
+  ASSERT_EQ(collect(), 1 + 3 + 4 + 2);
+  EXPECT_EQ(nblk_, 2);
+  EXPECT_EQ(SOEQ.BLKCP[2], 11);
+  EXPECT_EQ(SOEQ.BLKEQ[2], 11);
+  const cdouble expect[] = {{5, 0}, {0.01, 0}, {5, 0}, {9.99, 0}, {2, 10}, {4, 10},
+                            {6, 10}, {8, 10}, {0, 25}, {0, 30}};
+  const int kinds[] = {4, 4, 4, 4, -1, -1, -1, -1, -2, -2};
+  for (int i = 1; i <= 10; ++i) {
+    EXPECT_NEAR(std::abs(SOEQ.ZCP[i] - expect[i - 1]), 0.0, 1e-5) << i;
+    EXPECT_EQ(SOEQ.KINDCP[i], kinds[i - 1]) << i;
+  }
+  EXPECT_EQ(SOEQ.ZCP2[1], cdouble(1, 0));      // crack: unit vector along the element
+  EXPECT_EQ(SOEQ.ZCP2[5], cdouble(0, 10));     // drain: z1 with factor 1
+  EXPECT_EQ(SOEQ.FACCP2[5], 1.0);
+  EXPECT_EQ(SOEQ.FACCP2[1], 0.0);
+}
+
+// k = 10, H = 10, base 0, head 20 at (1000, 0); a canal at head 12 with 5 control points: the
+// solved head equals 12 at every control point, and the known values are the canal's potential
+// less the given elements' at each point.
+TEST_F(DrEquationsTest, CanalReproducesItsHeadAtItsControlPoints) {
+  runMain({"AQUI", "PERM 10", "THIC 10", "BASE 0", "RETU", "REFE", "1000 0 20", "RETU", "GIVE",
+           "UNIF 0.5 0", "RETU", "DROO", "CONT 5", "CANA", "0 0 100 0 12", "RETU", "SOLV"});
+  ASSERT_EQ(DRDATA.NDR, 1);
+  for (double x : {0.0, 25.0, 50.0, 75.0, 100.0})
+    EXPECT_NEAR(SPHEADD(1, cdouble(x, 0)), 12.0, 2e-4) << x;
+  EXPECT_GT(DRDATA.DRRC[5], 0.0f);  // the canal's discharge: it drains the aquifer at head 20
+  // Known values against a direct evaluation.
+  ASSERT_EQ(collect(), 5);
+  int nk = 0;
+  DRKNOWN(1, SoReals(WORK2, MAXCP + 1), nk, a_.ZCP, a_.LAYCP1, a_.FACCP1, a_.ZCP2, a_.LAYCP2,
+          a_.FACCP2, a_.KINDCP);
+  ASSERT_EQ(nk, 5);
+  const double phic = AQHEADTOPOTR4(1, 12.0f, cfloat(50, 0));
+  for (int i = 1; i <= 5; ++i)
+    EXPECT_NEAR(WORK2[i], phic - SPOMEGAGIVEND(1, SOEQ.ZCP[i]).real(), 1e-9);
+}
+
+// A crack and an impermeable wall with poles in uniform flow: the solve satisfies the
+// conditions at the control points, and the first and last poles stay real.
+TEST_F(DrEquationsTest, CrackAndWallConditionsHoldAfterTheSolve) {
+  runMain({"AQUI", "PERM 10", "THIC 10", "BASE 0", "RETU", "REFE", "1000 0 20", "RETU", "GIVE",
+           "UNIF 1 0", "RETU", "DROO", "CONT 7", "POLE 3 1", "CRAC", "-50 -20 50 20 2000 1 0.3",
+           "IMPE", "0 100 0 200", "RETU", "SOLV"});
+  ASSERT_EQ(DRDATA.NDR, 2);
+  const DrData& d = DRDATA;
+  EXPECT_EQ(d.DRC[d.DRJPTR[1]].imag(), 0.0f);
+  EXPECT_EQ(d.DRC[d.DRJPTR[1] + 2].imag(), 0.0f);
+  ASSERT_EQ(collect(), 14);
+  // Impermeable wall: the stream function along it equals that at z1.
+  const double psi1 = SPOMEGAD(1, cdouble(0, 100)).imag();
+  for (int i = 8; i <= 14; ++i)
+    EXPECT_NEAR(SPOMEGAD(1, SOEQ.ZCP[i]).imag(), psi1, 1e-2) << i;
+  // Crack: flow along the crack equals (T/k) times the gradient's discharge along it: compare
+  // the discharge along the element with the jump of the stream function across it.
+  for (int i = 2; i <= 6; ++i) {
+    const cdouble z = SOEQ.ZCP[i], e = SOEQ.ZCP2[i];
+    const cdouble n = e * cdouble(0, 1) * 1e-3;
+    const double jump = SPOMEGAD(1, z + n).imag() - SPOMEGAD(1, z - n).imag();
+    const double along = (SPDISCHD(1, z) * e).real();
+    EXPECT_NEAR(along + 10.0 / 2000.0 * jump, 0.0, 0.05 * (std::fabs(along) + 1e-3)) << i;
+  }
+}
