@@ -120,11 +120,6 @@ void AREAELEMENT() {
   notAvailable();
 }
 
-// pending: IO module (core/output/iomodule.cpp)
-void IO(float* grid, int maxgrid, int code) {
-  (void)grid; (void)maxgrid; (void)code; notAvailable();
-}
-
 // pending: CHECK module (core/check/check.cpp)
 void CHECKINPUT() {
   notAvailable();
@@ -398,7 +393,25 @@ void ATSOLVEMFHEAD(int, int, int, std::span<double>, std::span<double>, SoReals,
                    std::span<double>, std::span<int>, int (&status)[2]) {
   status[0] = status[1] = 0;
 }
-// pending: transient solution files (core/solver/itsave.cpp)
-void ITSAVETRANSIENT() {}
+// solution file sections: each moves nothing
+// pending: aquitards (core/arel/aquitard.cpp)
+void ATIOSOL(int, int, int&) {}
+// pending: area elements (core/arel/arel.cpp)
+void ARIOSOL(int, int, int&) {}
+// pending: manual well-area elements (core/warel/wmanual.cpp)
+void WMIOSOL(int, int, int&) {}
+// pending: curvilinear elements (core/curel/curel.cpp)
+void CUIOSOL(int, int, int&) {}
+// pending: strings (core/output/solcurvi.cpp)
+void STRIOSOL(int, int, int&) {}
+// pending: automatic well-area elements (core/warel/warel.cpp)
+void WAIOSOL(int, int, int&) {}
+// pending: variable density (core/trace/vardens.cpp)
+void VDIOSOL(int, int, int&) {}
+// layout file records: each writes nothing
+// pending: area elements (core/arel/arel.cpp)
+void ARIOLAY(int, int, int&, int) {}
+// pending: curvilinear elements (core/curel/curel.cpp)
+void CUIOLAY(int, int, int&, int) {}
 
 }  // namespace core

@@ -78,8 +78,6 @@ int TRNLINECOUNTS();
 int CUNUMBERALL();
 // pending: AREA ELEMENT module (core/arel/arinput.cpp)
 void AREAELEMENT();
-// pending: IO module (core/output/iomodule.cpp)
-void IO(float* grid, int maxgrid, int code);
 // pending: CHECK module (core/check/check.cpp)
 void CHECKINPUT();
 // pending: SECTION module (core/trace/section.cpp)
@@ -299,7 +297,25 @@ void ATSOLVEMRES(int layer, int boundary, int maxeq, std::span<double> store,
 void ATSOLVEMFHEAD(int layer, int boundary, int maxeq, std::span<double> store,
                    std::span<double> work2array, SoReals ROWSOL, std::span<double> work1,
                    std::span<int> iwork, int (&status)[2]);
-// pending: transient solution files (core/solver/itsave.cpp)
-void ITSAVETRANSIENT();
+// solution file sections: each moves nothing
+// pending: aquitards (core/arel/aquitard.cpp)
+void ATIOSOL(int mode, int unit, int& status);
+// pending: area elements (core/arel/arel.cpp)
+void ARIOSOL(int mode, int unit, int& status);
+// pending: manual well-area elements (core/warel/wmanual.cpp)
+void WMIOSOL(int mode, int unit, int& status);
+// pending: curvilinear elements (core/curel/curel.cpp)
+void CUIOSOL(int mode, int unit, int& status);
+// pending: strings (core/output/solcurvi.cpp)
+void STRIOSOL(int mode, int unit, int& status);
+// pending: automatic well-area elements (core/warel/warel.cpp)
+void WAIOSOL(int mode, int unit, int& status);
+// pending: variable density (core/trace/vardens.cpp)
+void VDIOSOL(int mode, int unit, int& status);
+// layout file records: each writes nothing
+// pending: area elements (core/arel/arel.cpp)
+void ARIOLAY(int mode, int unit, int& status, int layer);
+// pending: curvilinear elements (core/curel/curel.cpp)
+void CUIOLAY(int mode, int unit, int& status, int layer);
 
 }  // namespace core

@@ -232,15 +232,7 @@ void DOUBLET() {
   clearFlags();
   bool pending = false;  // the current line waits to be matched
   for (;;) {
-    int command;
-    if (pending) {
-      pending = false;
-      int position = 0;
-      KWMATCH(kTable, 1, position);
-      command = flagged() ? 0 : position;
-    } else {
-      command = menuPass(kMenu, [layer] { menuBanner(layer); });
-    }
+    const int command = menuNext(kMenu, pending, [layer] { menuBanner(layer); });
     DbData& d = DBDATA;
     switch (command) {
       case ORDE:

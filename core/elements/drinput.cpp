@@ -350,16 +350,7 @@ void DOUBLEROOT() {
   clearFlags();
   bool pending = false;  // the current line waits to be matched
   for (;;) {
-    int command;
-    if (pending) {
-      pending = false;
-      int position = 0;
-      KWMATCH(kTable, 1, position);
-      const ParserState& s = P();
-      command = isTrue(s.LMISSING) || isTrue(s.LILLEGAL) || isTrue(s.LENDLINE) ? 0 : position;
-    } else {
-      command = menuPass(kMenu, [layer] { menuBanner(layer); });
-    }
+    const int command = menuNext(kMenu, pending, [layer] { menuBanner(layer); });
     switch (command) {
       case CRAC:
       case CANA:

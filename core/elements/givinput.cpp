@@ -32,9 +32,6 @@ enum Command { POND = 1, UNIF, RAIN, HELP, LAYE, RETU, RESE };
 
 ParserState& P() { return PARSERSTATE; }
 bool illegal() { return isTrue(P().LILLEGAL); }
-bool flagged() {
-  return isTrue(P().LMISSING) || isTrue(P().LILLEGAL) || isTrue(P().LENDLINE);
-}
 
 // Refuses the line with the module's parameter message on the next pass.
 void refuseParameters() {
@@ -110,15 +107,7 @@ void GIVEN() {
   P().LILLEGAL = LFALSE;
   bool pending = false;  // the current line waits to be matched
   for (;;) {
-    int command;
-    if (pending) {
-      pending = false;
-      int position = 0;
-      KWMATCH(kTable, 1, position);
-      command = flagged() ? 0 : position;
-    } else {
-      command = menuPass(kMenu, [layer] { banner(layer); });
-    }
+    const int command = menuNext(kMenu, pending, [layer] { banner(layer); });
     switch (command) {
       case POND:
         pending = ponds() == PondEnd::Command;

@@ -57,7 +57,6 @@ ParserState& P() { return PARSERSTATE; }
 bool illegal() { return isTrue(P().LILLEGAL); }
 bool missing() { return isTrue(P().LMISSING); }
 bool failed() { return missing() || illegal(); }
-bool flagged() { return failed() || isTrue(P().LENDLINE); }
 
 void clearFlags() {
   P().LMISSING = LFALSE;
@@ -202,15 +201,7 @@ void LINESINK() {
   g_in.layer = GETCURLAYER();
   bool pending = false;  // the current line waits to be matched
   for (;;) {
-    int command;
-    if (pending) {
-      pending = false;
-      int position = 0;
-      KWMATCH(kTable, 1, position);
-      command = flagged() ? 0 : position;
-    } else {
-      command = menuPass(kMenu, [] { menuBanner(g_in.layer); });
-    }
+    const int command = menuNext(kMenu, pending, [] { menuBanner(g_in.layer); });
     switch (command) {
       case GIVE:
         pending = entryLoop(LSKIND_GIVEN);

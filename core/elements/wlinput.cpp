@@ -45,7 +45,6 @@ WellInput g_in;
 ParserState& P() { return PARSERSTATE; }
 bool illegal() { return isTrue(P().LILLEGAL); }
 bool missing() { return isTrue(P().LMISSING); }
-bool flagged() { return missing() || illegal() || isTrue(P().LENDLINE); }
 
 void setFlags() {
   P().LMISSING = LTRUE;
@@ -238,15 +237,7 @@ void WELL() {
   clearFlags();
   bool pending = false;  // the current line waits to be matched
   for (;;) {
-    int command;
-    if (pending) {
-      pending = false;
-      int position = 0;
-      KWMATCH(kTable, 1, position);
-      command = flagged() ? 0 : position;
-    } else {
-      command = menuPass(kMenu, [layer] { menuBanner(layer); });
-    }
+    const int command = menuNext(kMenu, pending, [layer] { menuBanner(layer); });
     switch (command) {
       case GIVE:
         g_in.count = 1;

@@ -152,13 +152,7 @@ void resetMap() {
 }
 
 // Token 1 of the current line against the command table; 0 for a bad or empty line.
-int matchCommand() {
-  int position = 0;
-  KWMATCH(kTable, 1, position);
-  const ParserState& p = PARSERSTATE;
-  if (isTrue(p.LMISSING) || isTrue(p.LILLEGAL) || isTrue(p.LENDLINE)) return 0;
-  return position;
-}
+int matchCommand() { return menuRematch(kTable); }
 
 }  // namespace
 

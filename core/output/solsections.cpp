@@ -33,6 +33,8 @@ void aquiferCountMessage(const char* what, int n, int max) {
                  "EQUALS " + fmtI(n, 6) + " AND EXCEEDS THE MAXIMUM OF " + fmtI(max, 6)});
 }
 
+inline constexpr int MAXAQSIDES = 5000;
+
 // Per-group table that the file moves over NM entries.
 std::int32_t mhGroupScratch[MAXMH + 1];
 
@@ -65,8 +67,8 @@ void AQIOSOL(int mode, int unit, int& status) {
     aquiferCountMessage("DATA POINTS", d.NAQDATA, MAXAQDATA);
     bad = true;
   }
-  if (d.AQTOTALSIDES < 0 || d.AQTOTALSIDES > 5000) {
-    aquiferCountMessage("SIDES", d.AQTOTALSIDES, 5000);
+  if (d.AQTOTALSIDES < 0 || d.AQTOTALSIDES > MAXAQSIDES) {
+    aquiferCountMessage("SIDES", d.AQTOTALSIDES, MAXAQSIDES);
     bad = true;
   }
   if (bad) {
@@ -244,7 +246,7 @@ void SBIOSOL(int mode, int unit, int& status) {
     writeLines(3, {first + fmtI(n, 6) + " ON FILE IS GREATER THAN MAX OF " + fmtI(max, 6) + " +++"});
     status = -2;
   };
-  if (c.NBOX < 0 || c.NBOX > MAXSBSLOTS) return fail("+++NUMBER OF BOXES, ", c.NBOX, MAXSBSLOTS);
+  if (c.NBOX < 0 || c.NBOX > MAXSBBOXES) return fail("+++NUMBER OF BOXES, ", c.NBOX, MAXSBBOXES);
   if (c.NXBOX < 0 || c.NXBOX > MAXSBCOLS) return fail("+++NUMBER OF X-BOXES, ", c.NXBOX, MAXSBCOLS);
   if (c.NYBOX < 0 || c.NYBOX > MAXSBCOLS) return fail("+++NUMBER OF Y-BOXES, ", c.NYBOX, MAXSBCOLS);
   if (c.NTERMS < 0 || c.NTERMS > MAXSBTERMS) {
@@ -253,8 +255,6 @@ void SBIOSOL(int mode, int unit, int& status) {
     status = -2;
     return;
   }
-  // Slot NBOX + 1 must exist in the tables.
-  if (c.NBOX + 1 > MAXSBSLOTS) return fail("+++NUMBER OF BOXES, ", c.NBOX, MAXSBSLOTS - 1);
   io.i4(c.SBON);
   io.i4(c.SBX1);
   io.i4(c.SBY1);

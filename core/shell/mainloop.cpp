@@ -17,6 +17,7 @@
 #include "core/elements/wlinput.h"
 #include "core/elements/gridpoint.h"
 #include "core/output/gridinput.h"
+#include "core/output/iomodule.h"
 #include "core/output/map.h"
 #include "core/output/plotopen.h"
 #include "core/output/plotwin.h"

@@ -28,6 +28,10 @@ void menuStart(const MenuSpec& spec) {
 int menuRead(std::string_view table) {
   IOLINES(1, 0);
   TOKENIZE();
+  return menuRematch(table);
+}
+
+int menuRematch(std::string_view table) {
   int position = 0;
   KWMATCH(table, 1, position);
   const ParserState& p = PARSERSTATE;

@@ -38,12 +38,26 @@ void menuStart(const MenuSpec& spec);
 // LMISSING, LILLEGAL or LENDLINE is set.
 int menuRead(std::string_view table);
 
+// Token 1 of the line already in LINE matched again, without a new read (a data loop ended on a
+// command): the position, or 0 when LMISSING, LILLEGAL or LENDLINE is set.
+int menuRematch(std::string_view table);
+
 // One pass of the loop; banner() writes the module's banner.
 template <class Banner>
 int menuPass(const MenuSpec& spec, Banner&& banner) {
   menuStart(spec);
   banner();
   return menuRead(spec.table);
+}
+
+// A pass of the loop, or, when rematch is set, the current line matched again (rematch cleared).
+template <class Banner>
+int menuNext(const MenuSpec& spec, bool& rematch, Banner&& banner) {
+  if (rematch) {
+    rematch = false;
+    return menuRematch(spec.table);
+  }
+  return menuPass(spec, banner);
 }
 
 }  // namespace core

@@ -4,6 +4,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/solver/dbequations.h"
+#include "core/output/solfile.h"
 #include "core/pending.h"
 #include "core/shell/entry.h"
 #include "core/shell/format.h"

@@ -11,27 +11,14 @@
 #include "core/elements/doublets.h"
 #include "core/elements/superposition.h"
 #include "core/solver/dbequations.h"
+#include "core/solver/so_arrays.h"
 #include "solver_fixture.h"
 
 using namespace core;
 
 namespace {
 
-struct Arrays {
-  SoPoints ZCP{SOEQ.ZCP};
-  SoInts LAYCP1{SOEQ.LAYCP1};
-  SoReals FACCP1{SOEQ.FACCP1};
-  SoPoints ZCP2{SOEQ.ZCP2};
-  SoInts LAYCP2{SOEQ.LAYCP2};
-  SoReals FACCP2{SOEQ.FACCP2};
-  SoInts KINDCP{SOEQ.KINDCP};
-  SoInts BLKCP{SOEQ.BLKCP};
-  SoInts BLKEQ{SOEQ.BLKEQ};
-  SoReals ROW1{SOEQ.ROW1};
-  SoReals ROW2{SOEQ.ROW2};
-  SoInts CPFLAG{SOEQ.CPFLAG};
-  SoInts UNFLAG{SOEQ.UNFLAG};
-};
+using Arrays = SoArrays;
 
 // Keyed square polygon of side 2s about the origin.
 int square(double s) {

@@ -14,6 +14,7 @@
 #include "core/shell/mainloop.h"
 #include "core/solver/lsequations.h"
 #include "core/solver/solver.h"
+#include "core/solver/so_arrays.h"
 #include "support/core_fixture.h"
 
 using namespace core;
@@ -29,21 +30,7 @@ double unitPhiOnAxis(double x) {
   return (F(x + 20) - F(x - 20)) / (2 * kPi);
 }
 
-struct Arrays {
-  SoPoints ZCP{SOEQ.ZCP};
-  SoInts LAYCP1{SOEQ.LAYCP1};
-  SoReals FACCP1{SOEQ.FACCP1};
-  SoPoints ZCP2{SOEQ.ZCP2};
-  SoInts LAYCP2{SOEQ.LAYCP2};
-  SoReals FACCP2{SOEQ.FACCP2};
-  SoInts KINDCP{SOEQ.KINDCP};
-  SoInts CPFLAG{SOEQ.CPFLAG};
-  SoInts UNFLAG{SOEQ.UNFLAG};
-  SoReals ROW1{SOEQ.ROW1};
-  SoReals ROW2{SOEQ.ROW2};
-  SoInts BLKCP{SOEQ.BLKCP};
-  SoInts BLKEQ{SOEQ.BLKEQ};
-};
+using Arrays = SoArrays;
 
 }  // namespace
 

@@ -1,0 +1,303 @@
+#include "core/output/solelements.h"
+
+#include <algorithm>
+
+#include "core/aquifer/aqdata.h"
+#include "core/elements/doublets.h"
+#include "core/elements/droot.h"
+#include "core/elements/linesinks.h"
+#include "core/elements/superblock.h"
+#include "core/elements/wells.h"
+#include "core/numerics/chebyshev.h"
+#include "core/output/solsections.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+
+namespace core {
+
+namespace {
+
+using sol::Items;
+
+// The superblock near lists of a point or line family: counts[b][0] entries of slot b (all
+// layers), counts[b][l] those of layer l; lists[b][1..10] for the boxes, inf[1..] for the last slot.
+template <int NBOXES, int NNEAR, int NMAX>
+void boxLists(Items& io, std::int32_t (&counts)[NBOXES + 2][MAXSBLAYERS + 1],
+              std::int32_t (&lists)[NBOXES + 1][NNEAR + 1], std::int32_t (&inf)[NMAX + 1], int n) {
+  const int nb1 = std::min(SBGETNBOX1(), NBOXES + 1);
+  const int nlay = AQGETNLAYERS();
+  for (int s = 1; s <= nb1 && io.ok(); ++s) io.i4(counts[s][0]);
+  for (int s = 1; s <= nb1 && io.ok(); ++s) {
+    const bool last = s == nb1;
+    const int room = last ? NMAX : NNEAR;
+    if (counts[s][0] < 0 || counts[s][0] > room) {
+      io.status = -2;
+      return;
+    }
+    io.i4(last ? &inf[1] : &lists[s][1], counts[s][0]);
+  }
+  // The box slot of each element is not kept: zeros on writing, skipped on reading.
+  std::int32_t slot = 0;
+  for (int i = 1; i <= n && io.ok(); ++i) io.i4(slot);
+  for (int L = 1; L <= nlay && io.ok(); ++L)
+    for (int s = 1; s <= nb1 && io.ok(); ++s) io.i4(counts[s][L]);
+}
+
+// A per-layer list with its count; false when the count is outside 0..max.
+bool layerList(Items& io, std::int32_t& count, std::int32_t* list, int max) {
+  if (!io.count(count, max)) return false;
+  io.i4(list + 1, count);
+  return io.ok();
+}
+
+}  // namespace
+
+void WLIOSOL(int mode, int unit, int& status) {
+  Items io{mode, unit, status};
+  WlData& d = WLDATA;
+  WlWork& w = WLWORK;
+  io.i4(d.NWELL);
+  if (!io.ok()) return;
+  if (d.NWELL < 0 || d.NWELL > MAXWELLS) {
+    sol::restartCountMessage("NUMBER OF WELLS", d.NWELL, MAXWELLS, 5);
+    status = -2;
+    return;
+  }
+  const int nw = d.NWELL;
+  for (int i = 1; i <= nw && io.ok(); ++i) io.ch16(d.WLLABEL[i].data());
+  if (!io.count(d.NMAQSLOTS, MAXWELLS)) return;
+  io.i4(d.WLCHKLIMIT);
+  io.i4(w.ICPQFIRST);
+  io.i4(w.LUSEHEADS);
+  io.i4(w.ICPLAST);
+  io.i4(&d.NGIVEN[1], MAXWLLAYERS);
+  io.i4(&d.NHEAD[1], MAXWLLAYERS);
+  io.i4(&d.NTRANS[1], MAXWLLAYERS);
+  io.i4(&d.NMAQTOP[1], MAXWLLAYERS);
+  io.i4(&d.NMAQPIECE[1], MAXWLLAYERS);
+  io.r8(&d.ZW[1], nw);
+  io.i4(&d.QW[1], nw);
+  io.i4(&d.MAQQTOT[1], nw);
+  io.i4(&d.MAQNL[1], nw);
+  io.i4(&d.MAQHAVG[1], nw);
+  io.i4(&d.MAQTRANS[1], nw);
+  io.i4(&d.MAQTOP[1], nw);
+  io.i4(&d.RW[1], nw);
+  io.i4(&d.HW[1], nw);
+  io.i4(d.RWDEFAULT);
+  io.i4(d.WLSBFAR);
+  io.i4(d.WLSBBASE);
+  io.i4(&d.WLLAYER[1], nw);
+  io.r8(&d.THEISFAC[1], nw);
+  io.r8(&d.SYIELD[1], nw);
+  if (!io.ok()) return;
+  boxLists<MAXWLBOXES, MAXWLNEAR, MAXWELLS>(io, d.WLBOXCNT, d.WLBOXLST, d.WLINFLST, nw);
+  const int nlay = AQGETNLAYERS();
+  for (int L = 1; L <= nlay && io.ok(); ++L) {
+    if (!layerList(io, d.NGIVEN[L], d.LSTGIVEN[L], MAXWELLS) ||
+        !layerList(io, d.NHEAD[L], d.LSTHEAD[L], MAXWELLS) ||
+        !layerList(io, d.NTRANS[L], d.LSTTRANS[L], MAXWELLS) ||
+        !layerList(io, d.NMAQTOP[L], d.LSTMAQTOP[L], MAXWELLS) ||
+        !layerList(io, d.NMAQPIECE[L], d.LSTMAQPIECE[L], MAXWELLS))
+      return;
+  }
+  io.i4(d.QFACTOR);
+  io.r8(d.SYDEFAULT);
+  if (!io.reading() || !io.ok()) return;
+  // Every stored index must name a well in the table.
+  auto inTable = [nw](const std::int32_t* list, int n) {
+    return std::all_of(list + 1, list + 1 + n, [nw](std::int32_t i) { return i >= 1 && i <= nw; });
+  };
+  for (int L = 1; L <= nlay; ++L)
+    if (!inTable(d.LSTGIVEN[L], d.NGIVEN[L]) || !inTable(d.LSTHEAD[L], d.NHEAD[L]) ||
+        !inTable(d.LSTTRANS[L], d.NTRANS[L]) || !inTable(d.LSTMAQTOP[L], d.NMAQTOP[L]) ||
+        !inTable(d.LSTMAQPIECE[L], d.NMAQPIECE[L]))
+      status = -2;
+}
+
+void LSIOSOL(int mode, int unit, int& status) {
+  Items io{mode, unit, status};
+  LsData& d = LSDATA;
+  io.i4(d.NLS);
+  if (!io.ok()) return;
+  if (d.NLS < 0 || d.NLS > MAXLS) {
+    sol::restartCountMessage("NUMBER OF LINE-SINKS", d.NLS, MAXLS, 5);
+    status = -2;
+    return;
+  }
+  const int nl = d.NLS, nlay = AQGETNLAYERS();
+  LsCount* counts[4] = {&d.LSNGIV, &d.LSNHEAD, &d.LSNRES, &d.LSNMRES};
+  LsList* lists[4] = {&d.LSGIVLIST, &d.LSHEADLIST, &d.LSRESLIST, &d.LSMRESLIST};
+  for (int t = 0; t < 4; ++t) io.i4(&(*counts[t])[1], nlay);
+  if (!io.ok()) return;
+  for (int t = 0; t < 4; ++t)
+    for (int L = 1; L <= nlay; ++L)
+      if ((*counts[t])[L] < 0 || (*counts[t])[L] > nl) {
+        status = -2;
+        return;
+      }
+  for (int t = 0; t < 4; ++t)
+    for (int L = 1; L <= nlay; ++L) io.i4(&(*lists[t])[L][1], (*counts[t])[L]);
+  io.r8(&d.LSZ1[1], nl);
+  io.r8(&d.LSZ2[1], nl);
+  io.r8(&d.LSZC[1], nl);
+  io.i4(&d.LSSIGMA[1], nl);
+  io.i4(&d.LSLENGTH[1], nl);
+  io.i4(&d.LSHLIN[1], nl);
+  io.i4(&d.LSWIDTH[1], nl);
+  io.i4(&d.LSRES1[1], nl);
+  io.i4(&d.LSRES2[1], nl);
+  io.i4(&d.LSSEPHEAD[1], nl);
+  io.i4(&d.LSHEAD[1], nl);
+  for (int i = 1; i <= nl && io.ok(); ++i) io.ch16(d.LSLABEL[i]);
+  io.i4(d.LSSBFAR);
+  // Type of each line-sink, from the lists; the lists rule when reading.
+  static std::int32_t type[MAXLS + 1];
+  std::fill(std::begin(type), std::end(type), 0);
+  for (int t = 0; t < 4; ++t)
+    for (int L = 1; L <= nlay; ++L)
+      for (int k = 1; k <= (*counts[t])[L]; ++k) {
+        const int i = (*lists[t])[L][k];
+        if (i >= 1 && i <= nl) type[i] = t + 1;
+      }
+  io.i4(&type[1], nl);
+  if (!io.ok()) return;
+  boxLists<MAXLSBOXES, MAXLSNEAR, MAXLS>(io, d.LSBOXCNT, d.LSBOXLST, d.LSINFLST, nl);
+  if (!io.reading() || !io.ok()) return;
+  // The layer of each line-sink follows from the list that holds it.
+  for (int t = 0; t < 4; ++t)
+    for (int L = 1; L <= nlay; ++L)
+      for (int k = 1; k <= (*counts[t])[L]; ++k) {
+        const int i = (*lists[t])[L][k];
+        if (i < 1 || i > nl) {
+          status = -2;
+          return;
+        }
+        d.LSLAYER[i] = L;
+      }
+}
+
+void DRIOSOL(int mode, int unit, int& status) {
+  Items io{mode, unit, status};
+  DrData& d = DRDATA;
+  const int nlay = AQGETNLAYERS();
+  for (int L = 1; L <= nlay; ++L)
+    for (int k = 1; k <= NDRKINDS; ++k) io.i4(d.DRCOUNT[k][L]);
+  for (int L = 1; L <= nlay; ++L)
+    for (int k = 1; k <= NDRKINDS; ++k) io.i4(d.DRFIRST[k][L]);
+  io.i4(d.NDR);
+  if (!io.ok()) return;
+  if (d.NDR < 0 || d.NDR > MAXDR) {
+    sol::restartCountMessage("NUMBER OF DOUBLE-ROOT ELEMENTS", d.NDR, MAXDR, 4);
+    status = -2;
+    return;
+  }
+  auto tooMany = [&](const char* what, int n) {
+    writeLines(3, {std::string("+++NUMBER OF VARIABLES IN ") + what + " READ FROM FILE IS " +
+                       fmtI(n, 5),
+                   "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (" + fmtI(MAXDRCOEF, 5) +
+                       "); I/O ABORTED+++"});
+    status = -2;
+  };
+  io.i4(d.DRNRC);
+  if (!io.ok()) return;
+  if (d.DRNRC < 0 || d.DRNRC > MAXDRCOEF) return tooMany("CENTRAL POLYNOMIALS", d.DRNRC);
+  io.i4(d.DRNCC);
+  if (!io.ok()) return;
+  if (d.DRNCC < 0 || d.DRNCC > MAXDRCOEF) return tooMany("EXPANSIONS ABOUT POLES", d.DRNCC);
+  const int nd = d.NDR;
+  for (int i = 1; i <= nd && io.ok(); ++i) {
+    io.i4(d.DRIPTR[i]);
+    io.i4(d.DRJPTR[i]);
+    io.i4(d.DRKIND[i]);
+    io.i4(d.DRLAYER[i]);
+  }
+  io.r8(&d.DRZ1[1], nd);
+  io.r8(&d.DRZ2[1], nd);
+  io.i4(&d.DRNCP[1], nd);
+  io.i4(&d.DRNSER[1], nd);
+  io.i4(&d.DRNPOLE[1], nd);
+  io.i4(&d.DRORDER[1], nd);
+  io.i4(&d.DRPOLERAD[1], nd);
+  // Labels, one word of each element per table.
+  for (int w = 0; w < 4 && io.ok(); ++w)
+    for (int i = 1; i <= nd; ++i) io.i4(d.DRLABEL[i][static_cast<std::size_t>(w)]);
+  io.i4(&d.DRRC[1], d.DRNRC);
+  io.r8(&d.DRC[1], d.DRNCC);
+  // The per-element values and the family settings.
+  for (float* column : {d.DRTRANS, d.DRSPARE, d.DRHEAD, d.DRRESIST, d.DRWIDTH, d.DRPOROS})
+    io.i4(column + 1, nd);
+  io.i4(d.DRTOL);
+  io.i4(d.DRRADIUS);
+  io.i4(d.DRPDRAW);
+  if (!io.reading() || !io.ok()) return;
+  for (int i = 1; i <= nd; ++i)
+    if (d.DRKIND[i] < 1 || d.DRKIND[i] > NDRKINDS || d.DRLAYER[i] < 1 ||
+        d.DRLAYER[i] > MAXDRLAYERS || d.DRIPTR[i] < 0 || d.DRIPTR[i] > MAXDRCOEF ||
+        d.DRJPTR[i] < 0 || d.DRJPTR[i] > MAXDRCOEF)
+      status = -2;
+}
+
+void DBIOSOL(int mode, int unit, int& status) {
+  Items io{mode, unit, status};
+  DbData& d = DBDATA;
+  DbArrays& a = DBARRAYS;
+  io.i4(d.NDB);
+  if (!io.ok()) return;
+  if (d.NDB < 0 || d.NDB > MAXDB) {
+    writeLines(3, {"+++TOO MANY DOUBLETS READ FROM RESTART FILE; ",
+                   "THE NUMBER READ IS " + fmtI(d.NDB, 6) + " AND THE MAXIMUM IS " +
+                       fmtI(MAXDB, 6)});
+    status = -100;
+    return;
+  }
+  const int nlay = AQGETNLAYERS(), nd = d.NDB;
+  for (int L = 1; L <= nlay; ++L) io.i4(d.NDBLAYER[L]);
+  io.r8(d.DBTOL);
+  io.r8(d.DBFARR);
+  std::int32_t spare[2] = {0, 0};
+  if (!io.count(d.DBTERMS, MAXDBFAR, -100)) return;
+  io.i4(d.DBMINTERMS);
+  io.i4(spare, 2);
+  io.r8(d.DBTOL2);
+  const int nf = d.DBTERMS;
+  double zero[3] = {0.0, 0.0, 0.0};
+  int s = 0;
+  for (int i = 1; i <= nd && io.ok(); ++i) {
+    io.r8(a.DBSIDE[i], NDBSIDE);
+    io.c16(d.DBZ1[i]);
+    io.c16(d.DBZ2[i]);
+    io.r8(d.DBLEN[i]);
+    io.i4(d.DBORDER[i]);
+    io.i4(d.DBOVER[i]);
+    io.i4(d.DBLAYER[i]);
+    if (!io.ok()) return;
+    const int k = d.DBORDER[i];
+    if (k < 0 || k > MAXDBORDER || d.DBLAYER[i] < 1 || d.DBLAYER[i] > MAXDBLAYERS) {
+      status = -100;
+      return;
+    }
+    for (int m = 1; m <= k; ++m) {
+      io.r8(a.DBA[i][m]);
+      io.r8(a.DBP[i][m]);
+      if (m < k) io.r8(a.DBQ[i][m]);
+    }
+    io.r8(&a.DBC[i][1], nf);
+    io.i4(a.DBREADY[i]);
+    std::int32_t index = 0;
+    io.i4(index);
+    if (!io.count(d.DBNCP[i], MAXDBCP, -100)) return;
+    io.c16(&a.DBZCP[i][1], d.DBNCP[i]);
+    s += d.DBNCP[i];
+  }
+  // Three tables of one entry per control point; the family keeps none of them.
+  for (int k = 0; k < s && io.ok(); ++k) io.r8(zero, 3);
+  if (!io.reading() || !io.ok()) return;
+  for (int i = 1; i <= nd; ++i)
+    for (int k = 1; k <= d.DBORDER[i]; ++k) {
+      int nfar = nf;
+      CHEBTABLES(k, nfar);
+    }
+}
+
+}  // namespace core

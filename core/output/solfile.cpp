@@ -1,0 +1,154 @@
+#include "core/output/solfile.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqmhead.h"
+#include "core/aquifer/bnstore.h"
+#include "core/aquifer/refpoint.h"
+#include "core/elements/doublets.h"
+#include "core/elements/droot.h"
+#include "core/elements/given.h"
+#include "core/elements/linesinks.h"
+#include "core/elements/superblock.h"
+#include "core/elements/wells.h"
+#include "core/output/gridfile.h"
+#include "core/output/solelements.h"
+#include "core/output/solsections.h"
+#include "core/pending.h"
+#include "core/shell/entry.h"
+#include "core/shell/files.h"
+#include "core/shell/format.h"
+#include "core/shell/linebuf.h"
+#include "core/shell/lines.h"
+#include "core/shell/modelcounter.h"
+#include "core/shell/modelstate.h"
+
+namespace core {
+
+namespace {
+
+using Section = void (*)(int, int, int&);
+
+void mlSection(int mode, int unit, int& status) { RESTARTMLAREA(mode, unit, status); }
+
+constexpr Section kSections[] = {AQIOSOL,  ATIOSOL,  BNIOSOL,   SBIOSOL, RfIoSol, GVIOSOL,
+                                 WLIOSOL,  LSIOSOL,  ARIOSOL,   WMIOSOL, DRIOSOL, DBIOSOL,
+                                 CUIOSOL,  STRIOSOL, mlSection, WAIOSOL, VDIOSOL};
+
+// The tables a read replaces, as they were before it: a read that fails puts them back.
+struct SolSnapshot {
+  ModelState model;
+  AqData aq;
+  AqMheadData mhead;
+  BnStore bn;
+  BnState bnState;
+  SbCom sb;
+  cdouble sbCoef[MAXSBLAYERS + 1][MAXSBSLOTS + 1][MAXSBTERMS];
+  RfData rf;
+  GvData gv;
+  WlData wl;
+  WlWork wlWork;
+  LsData ls;
+  DrData dr;
+  DbData db;
+  DbArrays dbArrays;
+};
+SolSnapshot g_before;
+
+void keepModel() {
+  SolSnapshot& s = g_before;
+  s.model = MODELSTATE;
+  s.aq = AQDATA;
+  s.mhead = AQMHEADDATA;
+  s.bn = BNSTORE;
+  s.bnState = BNSTATE;
+  s.sb = SBCOM;
+  std::memcpy(s.sbCoef, SBCOEF, sizeof SBCOEF);
+  s.rf = RFDATA;
+  s.gv = GVDATA;
+  s.wl = WLDATA;
+  s.wlWork = WLWORK;
+  s.ls = LSDATA;
+  s.dr = DRDATA;
+  s.db = DBDATA;
+  s.dbArrays = DBARRAYS;
+}
+
+}  // namespace
+
+void solRestoreModel() {
+  const SolSnapshot& s = g_before;
+  MODELSTATE = s.model;
+  AQDATA = s.aq;
+  AQMHEADDATA = s.mhead;
+  BNSTORE = s.bn;
+  BNSTATE = s.bnState;
+  SBCOM = s.sb;
+  std::memcpy(SBCOEF, s.sbCoef, sizeof SBCOEF);
+  RFDATA = s.rf;
+  GVDATA = s.gv;
+  WLDATA = s.wl;
+  WLWORK = s.wlWork;
+  LSDATA = s.ls;
+  DRDATA = s.dr;
+  DBDATA = s.db;
+  DBARRAYS = s.dbArrays;
+  ADVANCEMODELCOUNTER();
+}
+
+void IOSOLUTION(int mode, int unit, int& status) {
+  if (mode == BIN_READ) keepModel();
+  if (status == 0) {
+    sol::Items io{mode, unit, status};
+    ModelState& m = MODELSTATE;
+    io.r8(m.TIME);
+    io.r8(m.TIME2);
+    io.i4(m.NSTEPS);
+    io.i4(m.ISTEP);
+    io.r8(m.TSTEP);
+    for (Section s : kSections) {
+      if (status != 0) break;
+      s(mode, unit, status);
+    }
+  }
+  if (mode != BIN_READ) return;
+  if (status != 0) {
+    solRestoreModel();
+    return;
+  }
+  ADVANCEMODELCOUNTER();  // every cache keyed on the model is stale now
+}
+
+void ITSAVETRANSIENT() {
+  if (!isTrue(GETSTEPFLAG())) return;
+  char name[257];
+  int n = 0;
+  GETTIMEFUNCNAME(n, name, 256);
+  if (n > 256) n = 256;
+  std::string step = fmtI(GETISTEP(), 3);
+  for (char& c : step)
+    if (c == ' ') c = '_';
+  const std::string file = std::string(name, static_cast<std::size_t>(n)) + "." + step;
+  const char* failed = "+++ERROR ENCOUNTERED IN SAVING TRANSIENT SOLUTIONS+++";
+  TempUnit unit(FILE_BINARY);
+  int status = unit.status();
+  if (unit.ok()) {
+    LINEBUF.FILENAME = file;
+    CRFILENAMEDIR(unit.unit(), FILE_BINARY, status, 3);
+  }
+  if (!unit.ok() || status != 0) {
+    writeLines(3, {failed});  // nothing is written to a file that is not open
+    return;
+  }
+  SYNCFROMGUI();
+  IOBINSTART(BIN_WRITE, unit.unit(), status);
+  IOSOLUTION(BIN_WRITE, unit.unit(), status);
+  IOPLOTSTATE(BIN_WRITE, unit.unit(), status);
+  IOBINFINISH(BIN_WRITE, unit.unit(), status);
+  if (unit.release() != 0 && status == 0) status = 1;
+  if (status != 0) writeLines(3, {failed});
+}
+
+}  // namespace core
