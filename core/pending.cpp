@@ -32,7 +32,6 @@ void CUBOXES(int, int, const std::complex<float>&, float, float, int,
 // pending: cross-section state (core/trace/section.cpp)
 void SECSETDEFAULTS() {}
 
-
 // pending: area elements (core/arel/arel.cpp)
 void ARLAYOUT(int layer) { (void)layer; }
 
@@ -42,19 +41,14 @@ void WALAYOUT(int layer) { (void)layer; }
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 void WMLAYOUT(int layer) { (void)layer; }
 
-
-
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CULAYOUT(int layer) { (void)layer; }
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer) { (void)layer; }
 
-
 // pending: aquitards (core/arel/aquitard.cpp)
 void ATLAYOUT(int layer) { (void)layer; }
-
-
 
 // pending: area elements (core/arel/arel.cpp)
 void ARRESET() {}
@@ -64,8 +58,6 @@ void WARESET() {}
 
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 void WMRESET() {}
-
-
 
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CURESET() {}
@@ -84,30 +76,20 @@ void CUARCFROMANGLES(std::complex<double>& a, const double angles[2]) {
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLRESET() {}
 
-// pending: aquitards (core/arel/aquitard.cpp)
-void ATRESET() {}
-
-
 // pending: TRACE module (core/trace/trace.cpp)
 void TRRESET() {}
 
 // pending: variable density (core/trace/vardens.cpp)
 void VDRESET() {}
 
-// pending: aquitards (core/arel/aquitard.cpp)
-void ATSETCHANGED(LOGICAL flag) { (void)flag; }
-
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLSETCHANGED(LOGICAL flag) { (void)flag; }
-
-
 
 // pending: variable density (core/trace/vardens.cpp)
 void VDSETCHANGED(LOGICAL flag) { (void)flag; }
 
 // pending: automatic well-area elements (core/warel/warel.cpp)
 void WASETCHANGED(LOGICAL flag) { (void)flag; }
-
 
 // pending: TRACE module (core/trace/trace.cpp)
 int TRNLINECOUNTS() { return 0; }
@@ -124,8 +106,6 @@ void AREAELEMENT() {
 void CHECKINPUT() {
   notAvailable();
 }
-
-
 
 // pending: SECTION module (core/trace/section.cpp)
 void SECINPUT() {
@@ -172,18 +152,6 @@ void TRINPUTSECTION() {
   notAvailable();
 }
 
-
-
-
-
-
-
-
-
-
-
-
-
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUZEROSOL() {}
 
@@ -200,8 +168,6 @@ void ATSOLVEWRK(double*, int, double*, int, int&) {}
 void MLGENSTORAGE(double*, int, double*, int) {}
 // pending: variable-strength area elements (core/varel/mlsolfile.cpp)
 void MLIOSOL(int&, int&, int&, double*, int, double*, double*, double*, double*) {}
-
-
 
 // pending: variable density (core/trace/vardens.cpp)
 LOGICAL LFVDACTIVE(int) { return LFALSE; }
@@ -225,7 +191,6 @@ float MLPOROSITYATR4(int, const std::complex<float>&) { return 0.0f; }
 
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 float WMPOROSITYATR4(int, const std::complex<float>&) { return 0.0f; }
-
 
 // superposition members
 // pending: area elements (core/arel/arel.cpp)

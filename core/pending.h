@@ -8,11 +8,8 @@
 #include <string_view>
 
 #include "core/shell/text.h"
-// The solver's state routines (SOMARKNEW, SOCHANGED, SORESET, ...) for callers that still reach
-// them through this header, and the array shapes of the solver members below.
-#include "core/solver/solver.h"
-// The superblock accessors (SBGETNBOX1, ...) for callers that still reach them through this header.
-#include "core/elements/superblock.h"
+// The array shapes of the solver members below.
+#include "core/solver/contract.h"
 
 namespace core {
 
@@ -58,14 +55,10 @@ int CUGETNSTR();
 void CUARCFROMANGLES(std::complex<double>& a, const double angles[2]);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLRESET();
-// pending: aquitards (core/arel/aquitard.cpp)
-void ATRESET();
 // pending: TRACE module (core/trace/trace.cpp)
 void TRRESET();
 // pending: variable density (core/trace/vardens.cpp)
 void VDRESET();
-// pending: aquitards (core/arel/aquitard.cpp)
-void ATSETCHANGED(LOGICAL flag);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLSETCHANGED(LOGICAL flag);
 // pending: variable density (core/trace/vardens.cpp)
@@ -113,7 +106,6 @@ void MLGENSTORAGE(double* work1, int maxeq, double* work2, int nwork2);
 // pending: variable-strength area elements (core/varel/mlsolfile.cpp)
 void MLIOSOL(int& a, int& b, int& c, double* work1, int maxeq, double* s1, double* s2, double* s3,
              double* s4);
-
 
 // pending: variable density (core/trace/vardens.cpp)
 LOGICAL LFVDACTIVE(int layer);

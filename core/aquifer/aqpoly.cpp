@@ -16,6 +16,7 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelcounter.h"
+#include "core/solver/solver.h"
 
 namespace core {
 

@@ -15,6 +15,7 @@
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/tokens.h"
+#include "core/solver/solver.h"
 
 namespace core {
 

@@ -6,6 +6,7 @@
 #include "core/pending.h"
 #include "core/shell/bridge.h"
 #include "core/shell/modelcounter.h"
+#include "core/solver/solver.h"
 
 namespace core {
 
