@@ -284,15 +284,15 @@ void VDDISCH3D(int, double, double, double, double& qx, double& qy, double& qz) 
 
 // outline members
 // pending: area elements (core/arel/arel.cpp)
-__attribute__((weak)) void ARWRITEBNA(int, int) {}
+void ARWRITEBNA(int, int) {}
 // pending: aquitards (core/arel/aquitard.cpp)
 __attribute__((weak)) void ATWRITEBNA(int, int) {}
 // pending: variable-strength area elements (core/varel/varel.cpp)
-__attribute__((weak)) void MLWRITEBNA(int, int) {}
+void MLWRITEBNA(int, int) {}
 // pending: automatic well-area elements (core/warel/warel.cpp)
-__attribute__((weak)) void WAWRITEBNA(int, int) {}
+void WAWRITEBNA(int, int) {}
 // pending: curvilinear elements (core/curel/curel.cpp)
-__attribute__((weak)) void CUWRITEBNA(int, int) {}
+void CUWRITEBNA(int, int) {}
 
 // solver members
 // pending: variable-strength area elements (core/solver/mlequations.cpp)
