@@ -47,9 +47,6 @@ void CULAYOUT(int layer) { (void)layer; }
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer) { (void)layer; }
 
-// pending: aquitards (core/arel/aquitard.cpp)
-void ATLAYOUT(int layer) { (void)layer; }
-
 // pending: area elements (core/arel/arel.cpp)
 void ARRESET() {}
 
@@ -127,11 +124,6 @@ void MLINPUT(double* work1, int maxeq, double* work2, int nwork2) {
   (void)work1; (void)maxeq; (void)work2; (void)nwork2; notAvailable();
 }
 
-// pending: AQUITARD module (core/arel/atinput.cpp)
-void ATINPUT(double* work1, int maxeq, double* work2, int nwork2) {
-  (void)work1; (void)maxeq; (void)work2; (void)nwork2; notAvailable();
-}
-
 // pending: VARDENS module (core/trace/vdinput.cpp)
 void VDINPUT(double* work1, int maxeq, double* work2, int nwork2) {
   (void)work1; (void)maxeq; (void)work2; (void)nwork2; notAvailable();
@@ -162,8 +154,6 @@ void MLZEROSOL() {}
 void WAALLOCATE(double*, int, double*, int) {}
 // pending: variable density (core/trace/vardens.cpp)
 void VDCHECKDEFAULTS(int, double*, int, double*, int) {}
-// pending: aquitards (core/arel/aquitard.cpp)
-void ATSOLVEWRK(double*, int, double*, int, int&) {}
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLGENSTORAGE(double*, int, double*, int) {}
 // pending: variable-strength area elements (core/varel/mlsolfile.cpp)
@@ -257,22 +247,6 @@ std::complex<float> MLDISCHDEPR4(int, const std::complex<float>&) { return {}; }
 double MLLEAKGIVEN(int, int, const std::complex<double>&, double) { return 0.0; }
 // pending: variable-strength area elements (core/varel/varel.cpp)
 double MLLEAKDEP(int, int, const std::complex<double>&, double) { return 0.0; }
-// pending: aquitards (core/arel/aquitard.cpp)
-double ATRRES(int, int, const std::complex<double>&, double) { return 0.0; }
-// pending: aquitards (core/arel/aquitard.cpp)
-float ATRRES4(int, int, const std::complex<float>&, float) { return 0.0f; }
-// pending: aquitards (core/arel/aquitard.cpp)
-double ATLRES(int, int, const std::complex<double>&, double) { return 0.0; }
-// pending: aquitards (core/arel/aquitard.cpp)
-float ATLRES4(int, int, const std::complex<float>&, float) { return 0.0f; }
-// pending: aquitards (core/arel/aquitard.cpp)
-double ATFHEAD(int, int, const std::complex<double>&, double) { return 0.0; }
-// pending: aquitards (core/arel/aquitard.cpp)
-float ATFHEAD4(int, int, const std::complex<float>&, float) { return 0.0f; }
-// pending: aquitards (core/arel/aquitard.cpp)
-double ATMRES(int, int, const std::complex<double>&, double) { return 0.0; }
-// pending: aquitards (core/arel/aquitard.cpp)
-double ATMFHEAD(int, int, const std::complex<double>&, double) { return 0.0; }
 // pending: variable density (core/trace/vardens.cpp)
 double VDREFDENSITY(int) { return 0.0; }
 // pending: variable density (core/trace/vardens.cpp)
@@ -285,8 +259,6 @@ void VDDISCH3D(int, double, double, double, double& qx, double& qy, double& qz) 
 // outline members
 // pending: area elements (core/arel/arel.cpp)
 void ARWRITEBNA(int, int) {}
-// pending: aquitards (core/arel/aquitard.cpp)
-__attribute__((weak)) void ATWRITEBNA(int, int) {}
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLWRITEBNA(int, int) {}
 // pending: automatic well-area elements (core/warel/warel.cpp)
@@ -348,16 +320,6 @@ void ARSUBST(int, SoRealsIn, int&) {}
 void ARITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
 // pending: area elements (core/solver/arequations.cpp)
 void ARITERRESET() {}
-// pending: aquitards (core/arel/aquitard.cpp)
-void ATSOLVEMRES(int, int, int, std::span<double>, std::span<double>, SoReals, std::span<double>,
-                 std::span<int>, int (&status)[2]) {
-  status[0] = status[1] = 0;
-}
-// pending: aquitards (core/arel/aquitard.cpp)
-void ATSOLVEMFHEAD(int, int, int, std::span<double>, std::span<double>, SoReals,
-                   std::span<double>, std::span<int>, int (&status)[2]) {
-  status[0] = status[1] = 0;
-}
 // solution file sections: each moves nothing
 // pending: aquitards (core/arel/aquitard.cpp)
 void ATIOSOL(int, int, int&) {}

@@ -37,8 +37,6 @@ void WMLAYOUT(int layer);
 void CULAYOUT(int layer);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer);
-// pending: aquitards (core/arel/aquitard.cpp)
-void ATLAYOUT(int layer);
 // pending: area elements (core/arel/arel.cpp)
 void ARRESET();
 // pending: automatic well-area elements (core/warel/warel.cpp)
@@ -81,8 +79,6 @@ void CUINPUT();
 void WAINPUT(double* work1, int maxeq, double* work2, int nwork2);
 // pending: VAREL ELEMENT module (core/varel/mlinput.cpp)
 void MLINPUT(double* work1, int maxeq, double* work2, int nwork2);
-// pending: AQUITARD module (core/arel/atinput.cpp)
-void ATINPUT(double* work1, int maxeq, double* work2, int nwork2);
 // pending: VARDENS module (core/trace/vdinput.cpp)
 void VDINPUT(double* work1, int maxeq, double* work2, int nwork2);
 // pending: TRACE module (core/trace/trinput.cpp)
@@ -99,8 +95,6 @@ void MLZEROSOL();
 void WAALLOCATE(double* work1, int maxeq, double* work2, int nwork2);
 // pending: variable density (core/trace/vardens.cpp)
 void VDCHECKDEFAULTS(int flag, double* work1, int maxeq, double* work2, int nwork2);
-// pending: aquitards (core/arel/aquitard.cpp)
-void ATSOLVEWRK(double* work1, int maxeq, double* work2, int nwork2, int& arg);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLGENSTORAGE(double* work1, int maxeq, double* work2, int nwork2);
 // pending: variable-strength area elements (core/varel/mlsolfile.cpp)
@@ -187,22 +181,6 @@ std::complex<float> MLDISCHDEPR4(int layer, const std::complex<float>& z);
 double MLLEAKGIVEN(int layer, int boundary, const std::complex<double>& z, double elevation);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 double MLLEAKDEP(int layer, int boundary, const std::complex<double>& z, double elevation);
-// pending: aquitards (core/arel/aquitard.cpp)
-double ATRRES(int layer, int boundary, const std::complex<double>& z, double elevation);
-// pending: aquitards (core/arel/aquitard.cpp)
-float ATRRES4(int layer, int boundary, const std::complex<float>& z, float elevation);
-// pending: aquitards (core/arel/aquitard.cpp)
-double ATLRES(int layer, int boundary, const std::complex<double>& z, double elevation);
-// pending: aquitards (core/arel/aquitard.cpp)
-float ATLRES4(int layer, int boundary, const std::complex<float>& z, float elevation);
-// pending: aquitards (core/arel/aquitard.cpp)
-double ATFHEAD(int layer, int boundary, const std::complex<double>& z, double elevation);
-// pending: aquitards (core/arel/aquitard.cpp)
-float ATFHEAD4(int layer, int boundary, const std::complex<float>& z, float elevation);
-// pending: aquitards (core/arel/aquitard.cpp)
-double ATMRES(int layer, int boundary, const std::complex<double>& z, double elevation);
-// pending: aquitards (core/arel/aquitard.cpp)
-double ATMFHEAD(int layer, int boundary, const std::complex<double>& z, double elevation);
 // pending: variable density (core/trace/vardens.cpp)
 double VDREFDENSITY(int layer);
 // pending: variable density (core/trace/vardens.cpp)
@@ -213,8 +191,6 @@ void VDDISCH3D(int layer, double x, double y, double z, double& qx, double& qy, 
 // outline members
 // pending: area elements (core/arel/arel.cpp)
 void ARWRITEBNA(int layer, int unit);
-// pending: aquitards (core/arel/aquitard.cpp)
-void ATWRITEBNA(int layer, int unit);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLWRITEBNA(int layer, int unit);
 // pending: automatic well-area elements (core/warel/warel.cpp)
@@ -281,14 +257,6 @@ void ARSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
 void ARITERCHK(LOGICAL& ok, double accuracy);
 // pending: area elements (core/solver/arequations.cpp)
 void ARITERRESET();
-// pending: aquitards (core/arel/aquitard.cpp)
-void ATSOLVEMRES(int layer, int boundary, int maxeq, std::span<double> store,
-                 std::span<double> work2array, SoReals ROWSOL, std::span<double> work1,
-                 std::span<int> iwork, int (&status)[2]);
-// pending: aquitards (core/arel/aquitard.cpp)
-void ATSOLVEMFHEAD(int layer, int boundary, int maxeq, std::span<double> store,
-                   std::span<double> work2array, SoReals ROWSOL, std::span<double> work1,
-                   std::span<int> iwork, int (&status)[2]);
 // solution file sections: each moves nothing
 // pending: aquitards (core/arel/aquitard.cpp)
 void ATIOSOL(int mode, int unit, int& status);

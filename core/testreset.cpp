@@ -7,6 +7,7 @@
 #include "core/aquifer/bnstore.h"
 #include "core/aquifer/refpoint.h"
 #include "core/aquifer/strings.h"
+#include "core/arel/aquitard.h"
 #include "core/elements/dbinput.h"
 #include "core/elements/doublets.h"
 #include "core/elements/drinput.h"
@@ -56,6 +57,7 @@ void resetCoreForTest() {
   PARSERSTATE = ParserState{};
   MODELSTATE = ModelState{};
   resetEntryForTest();
+  resetAquitardForTest();
   resetMainForTest();
   resetPlotWinForTest();
   resetDeviceForTest();

@@ -1,3 +1,4 @@
+#include "core/arel/atinterp.h"
 #include "core/elements/gridpoint.h"
 
 #include <type_traits>
@@ -98,9 +99,9 @@ float GRPSI(const cfloat& z) { return SPPSI(GETCURLAYER(), z); }
 float GRSURF(const cfloat& z) { return SPSURF(GETCURLAYER(), z); }
 float GRBOTT(const cfloat& z) { return AQBASER4B(GETCURLAYER(), z); }
 float GRLEAK(const cfloat& z) { return SPLEAK(GETCURLAYER(), GETLEAKBND(), z, 0.0f); }
-float GRRRES(const cfloat& z) { return ATRRES4(GETCURLAYER(), GETLEAKBND(), z, 0.0f); }
-float GRLRES(const cfloat& z) { return ATLRES4(GETCURLAYER(), GETLEAKBND(), z, 0.0f); }
-float GRFHEA(const cfloat& z) { return ATFHEAD4(GETCURLAYER(), GETLEAKBND(), z, 0.0f); }
+float GRRRES(const cfloat& z) { return ATRRES4(GETCURLAYER(), GETLEAKBND(), z); }
+float GRLRES(const cfloat& z) { return ATLRES4(GETCURLAYER(), GETLEAKBND(), z); }
+float GRFHEA(const cfloat& z) { return ATFHEAD4(GETCURLAYER(), GETLEAKBND(), z); }
 float GRMHEA(const cfloat& z) { return static_cast<float>(AQMHEADPOT(GETCURLAYER(), wide(z))); }
 
 float GRERHE(const cfloat& z) {
@@ -114,10 +115,10 @@ float GRERLE(const cfloat& z) {
   return static_cast<float>(SPLEAKERR(GETCURLAYER(), GETLEAKBND(), wide(z), 0.0));
 }
 float GRMRES(const cfloat& z) {
-  return static_cast<float>(ATMRES(GETCURLAYER(), GETLEAKBND(), wide(z), 0.0));
+  return static_cast<float>(ATMRES(GETCURLAYER(), GETLEAKBND(), wide(z)));
 }
 float GRMFHE(const cfloat& z) {
-  return static_cast<float>(ATMFHEAD(GETCURLAYER(), GETLEAKBND(), wide(z), 0.0));
+  return static_cast<float>(ATMFHEAD(GETCURLAYER(), GETLEAKBND(), wide(z)));
 }
 
 float GRSXDI(const cfloat& z) { return specificDischarge(z, 0); }

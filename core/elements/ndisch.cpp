@@ -1,3 +1,4 @@
+#include "core/arel/atinterp.h"
 #include "core/elements/ndisch.h"
 
 #include <cmath>
@@ -57,13 +58,13 @@ float SPNDISCH(int layer, const cfloat& z1, const cfloat& z2, float offset, floa
 double SPLEAKERR(int layer, int boundary, const cdouble& z, double elevation) {
   const bool upper = boundary == layer;
   double q;
-  const double rr = ATRRES(layer, boundary, z, elevation);
+  const double rr = ATRRES(layer, boundary, z);
   if (rr != 0.0) {
-    const double fh = ATFHEAD(layer, boundary, z, elevation);
+    const double fh = ATFHEAD(layer, boundary, z);
     const double h = SPHEADD(layer, z);
     q = upper ? (h - fh) / rr : (fh - h) / rr;
   } else {
-    const double lr = ATLRES(layer, boundary, z, elevation);
+    const double lr = ATLRES(layer, boundary, z);
     if (lr == 0.0) return 0.0;
     const double h = SPHEADD(layer, z);
     q = upper ? (h - SPHEADD(layer - 1, z)) / lr : (SPHEADD(layer + 1, z) - h) / lr;

@@ -1,3 +1,4 @@
+#include "core/arel/atinterp.h"
 #include "core/elements/superposition.h"
 
 #include "core/aquifer/aqdata.h"
@@ -265,19 +266,24 @@ float SPPHIZERO(int, const cfloat&) { return 0.0f; }
 double SPPHIZEROD(int, const cdouble&) { return 0.0; }
 
 double SPATFHEADD(int layer, int boundary, const cdouble& z, double elevation) {
-  return ATFHEAD(layer, boundary, z, elevation);
+  (void)elevation;
+  return ATFHEAD(layer, boundary, z);
 }
 double SPATLRESD(int layer, int boundary, const cdouble& z, double elevation) {
-  return ATLRES(layer, boundary, z, elevation);
+  (void)elevation;
+  return ATLRES(layer, boundary, z);
 }
 double SPATRRESD(int layer, int boundary, const cdouble& z, double elevation) {
-  return ATRRES(layer, boundary, z, elevation);
+  (void)elevation;
+  return ATRRES(layer, boundary, z);
 }
 float SPATRRES(int layer, int boundary, const cfloat& z, float elevation) {
-  return ATRRES4(layer, boundary, z, elevation);
+  (void)elevation;
+  return ATRRES4(layer, boundary, z);
 }
 float SPATLRES(int layer, int boundary, const cfloat& z, float elevation) {
-  return ATLRES4(layer, boundary, z, elevation);
+  (void)elevation;
+  return ATLRES4(layer, boundary, z);
 }
 
 int GETCURLAYER() { return GETLAYER(); }

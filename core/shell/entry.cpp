@@ -1,3 +1,4 @@
+#include "core/arel/atinterp.h"
 #include "core/shell/entry.h"
 
 #include <algorithm>

@@ -1,9 +1,11 @@
+#include "core/arel/atinput.h"
 #include "core/shell/modelstate.h"
 
 #include <cstring>
 #include <string>
 
 #include "core/aquifer/aqdata.h"
+#include "core/arel/aquitard.h"
 #include "core/aquifer/aqlayout.h"
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/arcs.h"

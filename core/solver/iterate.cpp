@@ -1,3 +1,4 @@
+#include "core/arel/atinterp.h"
 #include "core/solver/iterate.h"
 
 #include <string>
@@ -84,15 +85,15 @@ void prepareReiteration(int nlayers) {
 // The multi-resistance and multi-head aquitard data follow the new heads.
 void aquitards(int nlayers) {
   const SoWork w = soDivideWork();
+  const std::span<int> iwork(SOEQ.IWORK);
+  const std::size_t half = iwork.size() / 2;
   for (int L = 1; L <= nlayers; ++L) {
     for (int boundary = 1; boundary <= 2; ++boundary) {
-      int status[2] = {0, 0};
-      ATSOLVEMRES(L, boundary, MAXEQ, std::span<double>(WORK1, NWORK1),
-                  std::span<double>(WORK2, NWORK2), w.ROWSOL, w.WORK1V,
-                  std::span<int>(SOEQ.IWORK), status);
-      ATSOLVEMFHEAD(L, boundary, MAXEQ, std::span<double>(WORK1, NWORK1),
-                    std::span<double>(WORK2, NWORK2), w.ROWSOL, w.WORK1V,
-                    std::span<int>(SOEQ.IWORK), status);
+      int ierr = 0;
+      ATSOLVEMRES(L, boundary, MAXEQ, std::span<double>(WORK1, NWORK1), w.WORK1V, w.WORK2V,
+                  iwork.first(half), iwork.subspan(half), ierr, 0);
+      ATSOLVEMFHEAD(L, boundary, MAXEQ, std::span<double>(WORK1, NWORK1), w.WORK1V, w.WORK2V,
+                    iwork.first(half), iwork.subspan(half), ierr, 0);
     }
   }
 }
