@@ -321,16 +321,12 @@ void ARITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
 // pending: area elements (core/solver/arequations.cpp)
 void ARITERRESET() {}
 // solution file sections: each moves nothing
-// pending: aquitards (core/arel/aquitard.cpp)
-void ATIOSOL(int, int, int&) {}
 // pending: area elements (core/arel/arel.cpp)
 void ARIOSOL(int, int, int&) {}
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 void WMIOSOL(int, int, int&) {}
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUIOSOL(int, int, int&) {}
-// pending: strings (core/output/solcurvi.cpp)
-void STRIOSOL(int, int, int&) {}
 // pending: automatic well-area elements (core/warel/warel.cpp)
 void WAIOSOL(int, int, int&) {}
 // pending: variable density (core/trace/vardens.cpp)

@@ -258,16 +258,12 @@ void ARITERCHK(LOGICAL& ok, double accuracy);
 // pending: area elements (core/solver/arequations.cpp)
 void ARITERRESET();
 // solution file sections: each moves nothing
-// pending: aquitards (core/arel/aquitard.cpp)
-void ATIOSOL(int mode, int unit, int& status);
 // pending: area elements (core/arel/arel.cpp)
 void ARIOSOL(int mode, int unit, int& status);
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 void WMIOSOL(int mode, int unit, int& status);
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUIOSOL(int mode, int unit, int& status);
-// pending: strings (core/output/solcurvi.cpp)
-void STRIOSOL(int mode, int unit, int& status);
 // pending: automatic well-area elements (core/warel/warel.cpp)
 void WAIOSOL(int mode, int unit, int& status);
 // pending: variable density (core/trace/vardens.cpp)

@@ -7,6 +7,8 @@
 #include "core/aquifer/aqmhead.h"
 #include "core/aquifer/bnstore.h"
 #include "core/aquifer/refpoint.h"
+#include "core/aquifer/strings.h"
+#include "core/arel/aquitard.h"
 #include "core/elements/doublets.h"
 #include "core/elements/droot.h"
 #include "core/elements/given.h"
@@ -16,6 +18,7 @@
 #include "core/output/gridfile.h"
 #include "core/output/solelements.h"
 #include "core/output/solsections.h"
+#include "core/output/solstrat.h"
 #include "core/pending.h"
 #include "core/shell/entry.h"
 #include "core/shell/files.h"
@@ -42,6 +45,7 @@ struct SolSnapshot {
   ModelState model;
   AqData aq;
   AqMheadData mhead;
+  AtData at;
   BnStore bn;
   BnState bnState;
   SbCom sb;
@@ -54,6 +58,8 @@ struct SolSnapshot {
   DrData dr;
   DbData db;
   DbArrays dbArrays;
+  StrStore str;
+  StrState strState;
 };
 SolSnapshot g_before;
 
@@ -62,6 +68,7 @@ void keepModel() {
   s.model = MODELSTATE;
   s.aq = AQDATA;
   s.mhead = AQMHEADDATA;
+  s.at = ATDATA;
   s.bn = BNSTORE;
   s.bnState = BNSTATE;
   s.sb = SBCOM;
@@ -74,6 +81,8 @@ void keepModel() {
   s.dr = DRDATA;
   s.db = DBDATA;
   s.dbArrays = DBARRAYS;
+  s.str = STRSTORE;
+  s.strState = STRSTATE;
 }
 
 }  // namespace
@@ -83,6 +92,7 @@ void solRestoreModel() {
   MODELSTATE = s.model;
   AQDATA = s.aq;
   AQMHEADDATA = s.mhead;
+  ATDATA = s.at;
   BNSTORE = s.bn;
   BNSTATE = s.bnState;
   SBCOM = s.sb;
@@ -95,6 +105,8 @@ void solRestoreModel() {
   DRDATA = s.dr;
   DBDATA = s.db;
   DBARRAYS = s.dbArrays;
+  STRSTORE = s.str;
+  STRSTATE = s.strState;
   ADVANCEMODELCOUNTER();
 }
 
