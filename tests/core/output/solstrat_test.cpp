@@ -57,7 +57,12 @@ class SolStratTest : public CoreTest {
     script({"POLY A", "RRES", "1 1 10", "9 9 30", "FHEA", "5 5 4", "RETU"});
     ATINPUT(WORK1, MAXEQ, WORK2, NWORK2);
     const double tab1[2] = {100.0, 200.0}, tab2[2] = {3.5, 7.25};
-    const int label[4] = {'[', 'm', '1', ']'};
+    int label[16];  // ATPUT reads 16 codes
+    for (int& c : label) c = ' ';
+    label[0] = '[';
+    label[1] = 'm';
+    label[2] = '1';
+    label[3] = ']';
     ATPUT(ATK_MRES, 1, 2, 0, 1, {2.5, 7.5}, 0.125, 0.0, tab1, tab2, 2, label);
     ATPUT(ATK_LRES, 1, 1, 1, 1, {6, 1}, 0.0, 40.0, nullptr, nullptr, 0, nullptr);
     script({"INPU STRKEYQ", "TIP", "0 0", "", "10,0", "CU", "15 2", "20 0", "RETURN", "RETU"});
