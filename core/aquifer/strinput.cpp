@@ -31,8 +31,6 @@ enum Segment { NONE, TIP, CU, RETURN };
 
 ParserState& P() { return PARSERSTATE; }
 bool flagged() { return isTrue(P().LMISSING) || isTrue(P().LILLEGAL); }
-void clearFlags() { P().LMISSING = P().LILLEGAL = LFALSE; }
-
 void banner() {
   writeLines(2, {"\\\\\\  Module=STRING     Level=1     Routine=INPUT        ///",
                  "<INPUT>(/KEY)<OPEN><CLOSED><STOL>[TOL]<DRAW>[<ON>/<OFF>]<HELP><RESET><RETURN>"});
@@ -102,7 +100,7 @@ void draw() {
 }  // namespace
 
 LOGICAL STRREADPOINT(cdouble& z) {
-  clearFlags();
+  clearParamFlags();
   for (;;) {
     writeLines(2, {"(X,Y)"});
     IOLINES(1, 0);
@@ -124,7 +122,7 @@ void STRDROPLAST() {
 LOGICAL STRENTERSTRING(const KeyText& key, LOGICAL open) {
   if (!isTrue(strCreate(key, open))) return LFALSE;
   const int s = STRGETNSTR();
-  clearFlags();
+  clearParamFlags();
   for (;;) {
     if (flagged()) {
       writeLines(3, {"+++ERROR IN STRING INPUT FILE;  INPUT IGNORED+++"});
@@ -153,12 +151,12 @@ LOGICAL STRENTERSTRING(const KeyText& key, LOGICAL open) {
 }
 
 void STRINPUT() {
-  clearFlags();
+  clearParamFlags();
   STRTOLABS();
   bool quick = false;  // a string was entered or dropped: straight to the banner
   for (;;) {
     if (quick)
-      clearFlags();
+      clearParamFlags();
     else
       menuStart(kMenu);
     quick = false;

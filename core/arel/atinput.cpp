@@ -81,11 +81,6 @@ AtCall g_call;
 ParserState& P() { return PARSERSTATE; }
 bool illegal() { return isTrue(P().LILLEGAL); }
 bool missing() { return isTrue(P().LMISSING); }
-void clearFlags() {
-  P().LMISSING = LFALSE;
-  P().LILLEGAL = LFALSE;
-}
-
 void derive() {
   AtCall& c = g_call;
   const AtSwitches& s = ATSWITCH;
@@ -251,7 +246,7 @@ void readLevels(int kind, int n, int LAYER, int IBOUND) {
     ++count;
   }
   (mr ? d.ATMRNLEV : d.ATMHNLEV)[n] = count;
-  clearFlags();
+  clearParamFlags();
 }
 
 // The list walked for a kind and side in ATLAYOUT / ATWRITEBNA; nullptr when there is none.
@@ -313,7 +308,7 @@ void ATINPUT(double* A, int NMAX, double* W, int NW) {
   const int entryCount = ATDATA.NATPT;
   g_call = AtCall{};
   g_call.layer = GETCURLAYER();
-  clearFlags();
+  clearParamFlags();
   bool pending = false;
   for (;;) {
     const int command = menuNext(kMenu, pending, banner);
@@ -338,14 +333,9 @@ void ATINPUT(double* A, int NMAX, double* W, int NW) {
       case RESE:
         if (isTrue(LFSURE())) ATRESET();
         break;
-      case LAYE: {
-        std::int32_t n = g_call.layer;
-        GETINT(n, 2);
-        if (illegal()) break;
-        g_call.layer = AQCHKLAYER(n);
-        SETLAYER(g_call.layer);
+      case LAYE:
+        g_call.layer = moduleLayerCommand(g_call.layer);
         break;
-      }
       case COMM: break;
       case DRAW: drawCommand(); break;
       case TOP: ATSWITCH.ATTOPSW = LTRUE; break;

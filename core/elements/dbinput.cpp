@@ -50,11 +50,6 @@ bool illegal() { return isTrue(P().LILLEGAL); }
 bool missing() { return isTrue(P().LMISSING); }
 bool flagged() { return missing() || illegal() || isTrue(P().LENDLINE); }
 
-void clearFlags() {
-  P().LMISSING = LFALSE;
-  P().LILLEGAL = LFALSE;
-}
-
 std::string head(int layer) {
   return "\\\\\\  MODULE=DOUBLET; LAYER=" + fmtI(layer, 4) + "  LEVEL=1     ROUTINE=INPUT   " +
          "       ///";
@@ -176,7 +171,7 @@ bool readPoint(double pair[2]) {
   GETDBLE2(pair, 1);
   if (missing() || illegal()) {
     writeLines(3, {kElemError});
-    clearFlags();
+    clearParamFlags();
     return false;
   }
   return true;
@@ -190,7 +185,7 @@ bool elementLoop(int layer) {
     TOKENIZE();
     if (illegal()) return false;
     if (isTrue(P().LENDLINE) || !tokenPresent(1)) {
-      clearFlags();
+      clearParamFlags();
       continue;
     }
     char c = ' ';
@@ -229,7 +224,7 @@ int dbInputControl() { return g_in.control; }
 
 void DOUBLET() {
   int layer = GETCURLAYER();
-  clearFlags();
+  clearParamFlags();
   bool pending = false;  // the current line waits to be matched
   for (;;) {
     const int command = menuNext(kMenu, pending, [layer] { menuBanner(layer); });
@@ -246,15 +241,9 @@ void DOUBLET() {
         g_in.overspecGiven = true;
         reconcile();
         break;
-      case LAYE: {
-        std::int32_t n = layer;
-        GETINT(n, 2);
-        if (illegal()) break;
-        layer = AQCHKLAYER(n);
-        SETLAYER(layer);
-        layer = GETCURLAYER();
+      case LAYE:
+        layer = moduleLayerCommand(layer);
         break;
-      }
       case ELEM:
         pending = elementLoop(layer);
         break;

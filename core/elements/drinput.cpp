@@ -40,16 +40,6 @@ enum Command {
 ParserState& P() { return PARSERSTATE; }
 bool illegal() { return isTrue(P().LILLEGAL); }
 
-void setFlags() {
-  P().LMISSING = LTRUE;
-  P().LILLEGAL = LTRUE;
-}
-
-void clearFlags() {
-  P().LMISSING = LFALSE;
-  P().LILLEGAL = LFALSE;
-}
-
 std::string head(int layer) { return "\\\\\\  Module=DOUBLE-ROOT; Layer=" + fmtI(layer, 4); }
 
 void menuBanner(int layer) {
@@ -92,7 +82,7 @@ bool entryLoop(int kind, int layer) {
     IOLINES(1, 0);
     TOKENIZE();
     if (isTrue(P().LENDLINE) || !tokenPresent(1)) {  // blank or comment: prompt again
-      clearFlags();
+      clearParamFlags();
       continue;
     }
     char c = ' ';
@@ -120,7 +110,7 @@ void poles() {
                    "  ; IT IS" + fmtI(s.DRDEFNCP, 6) + " +++"});
   if (np < 0 || order > MAXDRORDER) return;
   if (order < 1) {
-    setFlags();
+    setParamError();
     return;
   }
   s.DRDEFNPOLE = np;
@@ -134,7 +124,7 @@ void readSetting(float& target, Accept&& accept) {
   GETREAL(v, 2);
   if (illegal()) return;
   if (!accept(v)) {
-    setFlags();
+    setParamError();
     return;
   }
   target = v;
@@ -248,7 +238,7 @@ void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float
     if (tokenPresent(p)) {
       const std::int32_t m = TOKENINT(p);
       if (illegal()) {
-        clearFlags();
+        clearParamFlags();
         notNumber = true;
       } else {
         n = m;
@@ -256,7 +246,7 @@ void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float
       }
     }
     if (tokenPresent(p)) GETLABEL(found, label, packed);
-    if (!isTrue(found) && notNumber) setFlags();
+    if (!isTrue(found) && notNumber) setParamError();
   }
   // Values the element cannot work with: a zero length (the map divides by it), a crack
   // without transmissivity or a leaky wall without resistance (the conditions divide by them),
@@ -266,7 +256,7 @@ void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float
     const bool badValue = (kind == DRCRACK || kind == DRLEAKY) && !(v1 > 0.0f);
     const bool badPoles = npole < 0 || (npole > 0 && (order < 1 || order > MAXDRORDER));
     const bool badLayer = layer < 1 || layer > MAXDRLAYERS || kind < 1 || kind > NDRKINDS;
-    if (a == b || badValue || badPoles || badLayer) setFlags();
+    if (a == b || badValue || badPoles || badLayer) setParamError();
   }
   if (illegal()) {
     writeLines(3, {kElementParams});
@@ -347,7 +337,7 @@ void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float
 void DOUBLEROOT() {
   int layer = GETCURLAYER();
   DRDATA.DRPDRAW = LFALSE;
-  clearFlags();
+  clearParamFlags();
   bool pending = false;  // the current line waits to be matched
   for (;;) {
     const int command = menuNext(kMenu, pending, [layer] { menuBanner(layer); });
@@ -397,15 +387,9 @@ void DOUBLEROOT() {
         break;
       case COMM:
         break;
-      case LAYE: {
-        std::int32_t n = layer;
-        GETINT(n, 2);
-        if (illegal()) break;
-        layer = AQCHKLAYER(n);
-        SETLAYER(layer);
-        layer = GETCURLAYER();
+      case LAYE:
+        layer = moduleLayerCommand(layer);
         break;
-      }
       default:
         break;
     }

@@ -58,11 +58,6 @@ bool illegal() { return isTrue(P().LILLEGAL); }
 bool missing() { return isTrue(P().LMISSING); }
 bool failed() { return missing() || illegal(); }
 
-void clearFlags() {
-  P().LMISSING = LFALSE;
-  P().LILLEGAL = LFALSE;
-}
-
 std::string head(int layer) { return "\\\\\\  Module=LINE-SINK; Layer=" + fmtI(layer, 4); }
 
 void menuBanner(int layer) {
@@ -188,7 +183,7 @@ void LSADD(int layer, int kind) {
   const bool noWidth = (kind == LSKIND_RES || kind == LSKIND_MRES) && v[nv - 1] == 0.0f;
   if (failed() || noWidth) {
     writeLines(3, {kMissing});
-    clearFlags();
+    clearParamFlags();
     return;
   }
   if (tokenPresent(g_in.labelToken)) GETLABEL(g_in.found, g_in.label, g_in.packed);
@@ -197,7 +192,7 @@ void LSADD(int layer, int kind) {
 }
 
 void LINESINK() {
-  clearFlags();
+  clearParamFlags();
   g_in.layer = GETCURLAYER();
   bool pending = false;  // the current line waits to be matched
   for (;;) {

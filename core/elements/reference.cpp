@@ -74,11 +74,7 @@ void REFERENCE(LOGICAL& handBack) {
     }
     if (bad() || isTrue(P().LENDLINE)) continue;
     if (position == 2) return;  // RETU
-    std::int32_t n = layer;     // LAYE
-    GETINT(n, 2);
-    if (bad()) continue;
-    layer = AQCHKLAYER(n);
-    SETLAYER(layer);
+    layer = moduleLayerCommand(layer);  // LAYE
   }
 }
 

@@ -46,16 +46,6 @@ ParserState& P() { return PARSERSTATE; }
 bool illegal() { return isTrue(P().LILLEGAL); }
 bool missing() { return isTrue(P().LMISSING); }
 
-void setFlags() {
-  P().LMISSING = LTRUE;
-  P().LILLEGAL = LTRUE;
-}
-
-void clearFlags() {
-  P().LMISSING = LFALSE;
-  P().LILLEGAL = LFALSE;
-}
-
 std::string head(int layer) { return "\\\\\\  Module=WELL; Layer=  " + fmtI(layer, 4); }
 
 void menuBanner(int layer) {
@@ -95,7 +85,7 @@ bool dataLoop(Loop loop, int layer, int count) {
     const bool slash = loop == Loop::Trans && LINEBUF.LINE[0] == '/';
     TOKENIZE();
     if (isTrue(P().LENDLINE) || !tokenPresent(1)) {  // empty or comment: prompt again
-      clearFlags();
+      clearParamFlags();
       continue;
     }
     char c = ' ';
@@ -121,7 +111,7 @@ void factor() {
   float f = WLDATA.QFACTOR;
   GETREAL(f, 2);
   if (missing() || illegal() || f == 0.0f) {
-    setFlags();
+    setParamError();
     return;
   }
   WLDATA.QFACTOR = f;
@@ -160,7 +150,7 @@ void WLWELLINPUT(int layer, int count, int kind, int position) {
     if (tokenPresent(p)) {
       const float r = TOKENREAL(p);
       if (illegal()) {
-        clearFlags();
+        clearParamFlags();
         notNumber = true;
       } else {
         radius = r;
@@ -168,7 +158,7 @@ void WLWELLINPUT(int layer, int count, int kind, int position) {
       }
     }
     if (tokenPresent(p)) GETLABEL(found, label, packed);
-    if (!isTrue(found) && notNumber) setFlags();
+    if (!isTrue(found) && notNumber) setParamError();
   } else if (kind == WLINPUT_HEAD || kind == WLINPUT_MULTI) {
     radius = NEXTREAL(p);
     if (tokenPresent(p)) GETLABEL(found, label, packed);
@@ -177,7 +167,7 @@ void WLWELLINPUT(int layer, int count, int kind, int position) {
   double sy = WLDATA.SYDEFAULT;
   if (transient) {
     // A "/" needs the transient well stored last and its thickness.
-    if (kind == WLINPUT_TRANSAGAIN && !(g_in.transKnown && lastIsTransient())) setFlags();
+    if (kind == WLINPUT_TRANSAGAIN && !(g_in.transKnown && lastIsTransient())) setParamError();
     // The first line's errors survive the split of the second.
     const LOGICAL wasMissing = P().LMISSING, wasIllegal = P().LILLEGAL;
     p = 1;
@@ -193,7 +183,7 @@ void WLWELLINPUT(int layer, int count, int kind, int position) {
   }
   if (missing() || illegal()) {
     writeLines(3, {kMissing});
-    clearFlags();
+    clearParamFlags();
     return;
   }
   if (!isTrue(found)) GETLABELSTR("", found, label, packed);  // blank label
@@ -234,7 +224,7 @@ void WLWELLINPUT(int layer, int count, int kind, int position) {
 
 void WELL() {
   int layer = GETCURLAYER();
-  clearFlags();
+  clearParamFlags();
   bool pending = false;  // the current line waits to be matched
   for (;;) {
     const int command = menuNext(kMenu, pending, [layer] { menuBanner(layer); });
@@ -255,15 +245,9 @@ void WELL() {
       case FACT:
         factor();
         break;
-      case LAYE: {
-        std::int32_t n = layer;
-        GETINT(n, 2);
-        if (illegal()) break;
-        layer = AQCHKLAYER(n);
-        SETLAYER(layer);
-        layer = GETCURLAYER();
+      case LAYE:
+        layer = moduleLayerCommand(layer);
         break;
-      }
       case COMM:
         break;
       case RETU:
@@ -281,7 +265,7 @@ void WELL() {
         GETINT(nl, 2);
         if (illegal()) break;
         if (nl < 1) {
-          setFlags();
+          setParamError();
           break;
         }
         const int nlayers = AQGETNLAYERS();

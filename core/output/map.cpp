@@ -34,11 +34,6 @@ constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN MAP+++";
 // A map being read: filed here first, so that a bad file leaves the map as it was.
 MpCom STAGED{};
 
-void clearFlags() {
-  PARSERSTATE.LMISSING = LFALSE;
-  PARSERSTATE.LILLEGAL = LFALSE;
-}
-
 void takeWorldWindow() {
   const GridWin& w = GRIDWIN;
   MPCOM.WINDOW[0] = w.X1;
@@ -96,13 +91,13 @@ bool pointEntry(bool curve) {
     char first = ' ';
     TOKENCHAR(first, 1);
     if (isTrue(LFLETTER(first))) {
-      clearFlags();
+      clearParamFlags();
       return true;
     }
     float pair[2];
     GETREAL2(pair, 1);
     const bool unreadable = isTrue(PARSERSTATE.LILLEGAL) && !isTrue(PARSERSTATE.LMISSING);
-    clearFlags();
+    clearParamFlags();
     if (unreadable) {
       writeLines(3, {kIllegal});
       continue;
@@ -159,7 +154,7 @@ int matchCommand() { return menuRematch(kTable); }
 void MAP() {
   const MenuSpec menu{"map#", "+++ILLEGAL OR MISSING PARAMETERS IN MAP+++", kIllegal, kTable};
   takeWorldWindow();
-  clearFlags();
+  clearParamFlags();
   bool lineWaiting = false;  // point entry ended on a command line
   for (;;) {
     int code = 0;

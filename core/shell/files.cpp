@@ -26,11 +26,6 @@ std::string nameCols(std::size_t from, std::size_t to) {
   return std::string(LINEBUF.FILENAME.view().substr(from - 1, to - from + 1));
 }
 
-void clearFlags() {
-  PARSERSTATE.LMISSING = LFALSE;
-  PARSERSTATE.LILLEGAL = LFALSE;
-}
-
 bool flagsSet() { return isTrue(PARSERSTATE.LMISSING) || isTrue(PARSERSTATE.LILLEGAL); }
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -57,7 +52,7 @@ bool askName(Asker who, int& status) {
     if (flagsSet()) {
       writeLines(3, {who == Asker::Create ? "+++ ILLEGAL OR MISSING PARAMETERS IN CRFILE +++"
                                           : "+++ ILLEGAL OR MISSING PARAMETERS IN OPFILU +++"});
-      clearFlags();
+      clearParamFlags();
     }
     writeLines(2, {who == Asker::Create ? "<FILENAME><R>{to abort}"
                                         : "PLEASE ENTER FILENAME; <R> TO ABORT"});
@@ -65,7 +60,7 @@ bool askName(Asker who, int& status) {
     TOKENIZE();
     TOKENFILENAME(1);
     if (isAbortAnswer(tokenText(1))) {
-      clearFlags();
+      clearParamFlags();
       status = FILE_ABORTED;
       return false;
     }
@@ -141,7 +136,7 @@ void reportMissing() {
 
 void openExisting(int unit, int kind, int& status, int prefix, bool useDefault) {
   status = 0;
-  clearFlags();
+  clearParamFlags();
   bool first = true;
   for (;;) {
     if (useDefault && first) {
@@ -202,7 +197,7 @@ void findAnyCase() {
 
 void CRFILEDIR(int unit, int kind, int& status, int prefix) {
   status = 0;
-  clearFlags();
+  clearParamFlags();
   for (;;) {
     if (!askName(Asker::Create, status)) return;
     if (!isTrue(IOPREFIXNAME(prefix))) {

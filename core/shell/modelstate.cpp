@@ -103,6 +103,14 @@ void PUTBOUNDARY(LOGICAL upper, LOGICAL refresh) {
   setBoundary(isTrue(upper), isTrue(refresh));
 }
 
+int moduleLayerCommand(int layer) {
+  std::int32_t n = layer;
+  GETINT(n, 2);
+  if (isTrue(PARSERSTATE.LILLEGAL)) return layer;
+  SETLAYER(AQCHKLAYER(n));
+  return GETLAYER();
+}
+
 LOGICAL LFSOLVECHECK(LOGICAL report) {
   int n = AQGETNLAYERS();
   for (int i = 1; i <= n; ++i) {

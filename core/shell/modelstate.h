@@ -35,6 +35,9 @@ LOGICAL LFUPPERBOUNDARY();
 void SETLEAKBOUNDARY(LOGICAL upper);
 void PUTBOUNDARY(LOGICAL upper, LOGICAL refresh);
 LOGICAL LFSOLVECHECK(LOGICAL report);
+// A module's LAYE command: token 2 through the layer check and SETLAYER. Returns the module's
+// layer afterwards (the active layer; unchanged when the number is missing or unreadable).
+int moduleLayerCommand(int layer);
 int FIRSTFREELAYER();
 
 // Time.

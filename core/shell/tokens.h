@@ -34,6 +34,11 @@ bool tokenPresent(int n);
 // The characters of token n in the packed line; empty when absent.
 std::string_view tokenText(int n);
 
+// A parameter is missing or unreadable: LMISSING and LILLEGAL set.
+inline void setParamError() { PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LTRUE; }
+// LMISSING and LILLEGAL cleared.
+inline void clearParamFlags() { PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LFALSE; }
+
 void TOKENIZE();
 // Matches token n against a keyword table ("ON OFF $": entries of at most four upper-case
 // letters, single blanks, ended by '$'). position: the entry's number (1-based), 2 with LILLEGAL

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/shell/mainloop.h"
 #include "core/shell/units.h"
 #include "core/testreset.h"
 
@@ -41,4 +42,12 @@ std::string readFile(const std::filesystem::path& path) {
 
 void writeFile(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
+}
+
+void CoreTest::runMain(std::initializer_list<std::string> lines) {
+  script(lines);
+  try {
+    core::MAIN();
+  } catch (const host::EndOfInput&) {
+  }
 }

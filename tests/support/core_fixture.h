@@ -21,6 +21,8 @@ class CoreTest : public ::testing::Test {
 
   // Lines the core will read next.
   void script(std::initializer_list<std::string> lines);
+  // The main loop on these lines, until STOP or the end of the lines.
+  void runMain(std::initializer_list<std::string> lines);
   host::Headless& host() { return host::headless(); }
   std::string console() const { return host::consoleText(); }
 

@@ -51,13 +51,6 @@ Lines after(const Lines& lines, const std::string& from) {
 class SwitchTest : public CoreTest {
  protected:
   // The main loop on these console lines until they are used up.
-  void runMain(std::initializer_list<std::string> lines) {
-    script(lines);
-    try {
-      MAIN();
-    } catch (const host::EndOfInput&) {
-    }
-  }
   // SWIT from the main menu: the commands, then RETU.
   void switchMenu(std::initializer_list<std::string> commands) {
     script(commands);

@@ -29,13 +29,6 @@ class DrEquationsTest : public CoreTest {
     CoreTest::SetUp();
     host().throwOnFatal = true;
   }
-  void runMain(std::initializer_list<std::string> lines) {
-    script(lines);
-    try {
-      MAIN();
-    } catch (const host::EndOfInput&) {
-    }
-  }
   int collect() {
     ncp_ = 0;
     nblk_ = 1;

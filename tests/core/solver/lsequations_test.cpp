@@ -40,13 +40,6 @@ class LsEquationsTest : public CoreTest {
     CoreTest::SetUp();
     host().throwOnFatal = true;
   }
-  void runMain(std::initializer_list<std::string> lines) {
-    script(lines);
-    try {
-      MAIN();
-    } catch (const host::EndOfInput&) {
-    }
-  }
   void linesinks(std::initializer_list<std::string> lines) {
     script(lines);
     LINESINK();

@@ -126,13 +126,6 @@ class SolverTest : public CoreTest {
   }
 
   // Runs the main loop on these lines until they are used up.
-  void runMain(std::initializer_list<std::string> lines) {
-    script(lines);
-    try {
-      core::MAIN();
-    } catch (const host::EndOfInput&) {
-    }
-  }
 
   // Console lines with the progress dots (from the first carriage return on) removed.
   std::vector<std::string> lines() const {

@@ -34,13 +34,6 @@ class WlEquationsTest : public CoreTest {
     host().throwOnFatal = true;
   }
 
-  void runMain(std::initializer_list<std::string> lines) {
-    script(lines);
-    try {
-      MAIN();
-    } catch (const host::EndOfInput&) {
-    }
-  }
   void wells(std::initializer_list<std::string> lines) {
     script(lines);
     WELL();
