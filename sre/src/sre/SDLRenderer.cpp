@@ -1,0 +1,367 @@
+#include "sre/SDLRenderer.h"
+
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "sre/Log.h"
+#include "sre/imgui_sre.h"
+
+namespace sre {
+
+SDLRenderer* SDLRenderer::instance = nullptr;
+
+SDLRenderer::SDLRenderer()
+    : frameUpdate([](float) {}),
+      frameRender([] {}),
+      windowMaximized([] {}),
+      windowRestored([] {}),
+      windowSizeChanged([] {}),
+      quitEvent([this] { stopEventLoop(); }),
+      keyEvent([](SDL_Event&) {}),
+      mouseEvent([](SDL_Event&) {}),
+      controllerEvent([](SDL_Event&) {}),
+      joystickEvent([](SDL_Event&) {}),
+      touchEvent([](SDL_Event&) {}),
+      otherEvent([](SDL_Event&) {}) {
+  instance = this;
+}
+
+SDLRenderer::~SDLRenderer() {
+  delete renderer;
+  renderer = nullptr;
+  instance = nullptr;
+  if (cursor != nullptr) SDL_FreeCursor(cursor);
+  if (window != nullptr) SDL_DestroyWindow(window);
+  SDL_Quit();
+  delete[] iniText;
+}
+
+SDLRenderer::InitBuilder SDLRenderer::init() { return InitBuilder(this); }
+
+SDLRenderer::InitBuilder& SDLRenderer::InitBuilder::withDpiScaling(bool enable) {
+  dpiScaling = enable;
+  return *this;
+}
+
+SDLRenderer::InitBuilder& SDLRenderer::InitBuilder::withSdlWindowFlags(uint32_t flags) {
+  sdlWindowFlags = flags;
+  return *this;
+}
+
+SDLRenderer::InitBuilder& SDLRenderer::InitBuilder::withMinimalRendering(bool enable) {
+  minimalRendering = enable;
+  return *this;
+}
+
+void SDLRenderer::InitBuilder::build() {
+  SDLRenderer* r = sdlRenderer;
+  if (r->running || r->window != nullptr) return;
+  if (dpiScaling) SDL_SetHint("SDL_WINDOWS_DPI_SCALING", "1");
+  // GLEW loads through GLX: without a display SDL would otherwise fall back to its offscreen
+  // EGL driver, where GLEW cannot start.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // A machine without sound still starts: creating the window initialises video by itself.
+  if (SDL_Init(sdlInitFlag) != 0) SRE_LOG_ERROR("SDL_Init failed: %s", SDL_GetError());
+
+  SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, glMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, glMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+
+  r->window = SDL_CreateWindow(r->windowTitle.c_str(), r->windowX, r->windowY, r->windowWidth,
+                               r->windowHeight, sdlWindowFlags);
+  // A missing display is not missing OpenGL: say what SDL says.
+  if (r->window == nullptr) SRE_LOG_FATAL("Cannot create the window: %s", SDL_GetError());
+
+  r->renderer = new Renderer(r->window, vsync, maxSceneLights);
+  r->minimalRendering = minimalRendering;
+  r->windowHidden = (SDL_GetWindowFlags(r->window) & SDL_WINDOW_HIDDEN) != 0;
+}
+
+void SDLRenderer::startEventLoop() {
+  if (window == nullptr) SRE_LOG_INFO("SDLRenderer::init() not called");
+  running = true;
+  executeEventLoop(running);
+}
+
+void SDLRenderer::startEventSubLoop() {
+  if (!running) return;
+  if (subLoopRunning) {
+    SRE_LOG_INFO("Multiple simultaneous render sub-loops attempted");
+    return;
+  }
+  subLoopRunning = true;
+  executeEventLoop(subLoopRunning);
+}
+
+void SDLRenderer::stopEventSubLoop() { subLoopRunning = false; }
+
+void SDLRenderer::stopEventLoop() {
+  running = false;
+  subLoopRunning = false;
+  if (m_recordingEvents) {
+    std::string error;
+    if (!stopRecordingEvents(&error)) SRE_LOG_ERROR("%s", error.c_str());
+  }
+}
+
+void SDLRenderer::executeEventLoop(bool& flag) {
+  using Clock = std::chrono::steady_clock;
+  auto t0 = Clock::now();
+  float deltaTime = 0;
+  while (flag) {
+    frame(deltaTime);
+    auto t = Clock::now();
+    deltaTime = std::chrono::duration<float>(t - t0).count();
+    while (timePerFrame > deltaTime) {
+      float waitMs = (timePerFrame - deltaTime) * 1000.0f + (minimalRendering ? 1.0f : 0.0f);
+      SDL_Delay(static_cast<Uint32>(waitMs));
+      t = Clock::now();
+      deltaTime = std::chrono::duration<float>(t - t0).count();
+    }
+    t0 = t;
+  }
+}
+
+void SDLRenderer::frame(float deltaTime) {
+  using Clock = std::chrono::steady_clock;
+  auto sinceMs = [](Clock::time_point from) {
+    return std::chrono::duration<float, std::milli>(Clock::now() - from).count();
+  };
+  auto f0 = Clock::now();
+  getAndProcessEvents();
+  if (minimized) return;
+  if (minimalRendering) {
+    if (appUpdated || isAnyKeyPressed() || mouseButtonDown) {
+      if (m_recordingEvents && !pauseRecording && frameNumber != lastEventFrameNumber) recordFrame();
+      lastEventFrameNumber = frameNumber;
+      appUpdated = false;
+    }
+    if (frameNumber > lastEventFrameNumber + minimumFramesNeededForImGuiDraw()) {
+      lastEventTime = sinceMs(f0);
+      lastUpdateTime = 0;
+      lastRenderTime = 0;
+      return;
+    }
+  }
+  lastEventTime = sinceMs(f0);
+  auto u0 = Clock::now();
+  frameUpdate(deltaTime);
+  lastUpdateTime = sinceMs(u0);
+  auto r0 = Clock::now();
+  frameRender();
+  lastRenderTime = sinceMs(r0);
+  if (m_recordingEvents && !pauseRecording && lastEventFrameNumber < frameNumber &&
+      frameNumber <= lastEventFrameNumber + minimumFramesNeededForImGuiDraw()) {
+    recordFrame();
+  }
+  renderer->swapWindow();
+  frameNumber++;
+}
+
+void SDLRenderer::drawFrame() {
+  if (minimized) return;
+  frameUpdate(0);
+  frameRender();
+  frameNumber++;
+  renderer->swapWindow();
+}
+
+void SDLRenderer::getAndProcessEvents() {
+  if (m_playingBackEvents) {
+    processEvents(getRecordedEventsForNextFrame());
+    return;
+  }
+  std::vector<SDL_Event> events;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) events.push_back(e);
+  processEvents(std::move(events));
+}
+
+int SDLRenderer::minimumFramesNeededForImGuiDraw() { return ImGuiIsModalPopupOpen() ? 10 : 6; }
+
+void SDLRenderer::processEvents(std::vector<SDL_Event> events) {
+  for (SDL_Event& e : events) {
+    lastEventFrameNumber = frameNumber;
+    if (m_recordingEvents && !pauseRecording) recordEvent(e);
+    registerEvent(e);
+
+    // Ctrl with an arrow pans the view: the toolkit must not move its focus meanwhile.
+    ImGuiIO& io = ImGui::GetIO();
+    bool panning = isHotKeyComboPanning();
+    if (panning && (io.ConfigFlags & ImGuiConfigFlags_NavEnableKeyboard)) {
+      io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
+      navigationSuspended = true;
+    } else if (!panning && navigationSuspended) {
+      io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+      navigationSuspended = false;
+    }
+
+    transformEventCoordinatesFromPointsToPixels(e);
+    ImGui_ImplSDL2_ProcessEvent(&e);
+
+    switch (e.type) {
+      case SDL_QUIT:
+        quitEvent();
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED: windowSizeChanged(); break;
+          case SDL_WINDOWEVENT_MINIMIZED: minimized = true; break;
+          case SDL_WINDOWEVENT_MAXIMIZED: windowMaximized(); break;
+          case SDL_WINDOWEVENT_RESTORED:
+            minimized = false;
+            windowRestored();
+            break;
+          default: break;
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (!io.WantCaptureKeyboard || isHotKeyCombo(e)) keyEvent(e);
+        break;
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEWHEEL:
+        if (!io.WantCaptureMouse) mouseEvent(e);
+        break;
+      case SDL_JOYAXISMOTION:
+      case SDL_JOYBALLMOTION:
+      case SDL_JOYHATMOTION:
+      case SDL_JOYBUTTONDOWN:
+      case SDL_JOYBUTTONUP:
+      case SDL_JOYDEVICEADDED:
+      case SDL_JOYDEVICEREMOVED:
+        joystickEvent(e);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+      case SDL_CONTROLLERDEVICEREMAPPED:
+        controllerEvent(e);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION:
+        touchEvent(e);
+        break;
+      default:
+        otherEvent(e);
+        break;
+    }
+  }
+}
+
+void SDLRenderer::registerEvent(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+    if (event.key.state == SDL_PRESSED) {
+      addKeyPressed(event.key.keysym.sym);
+    } else {
+      removeKeyPressed(event.key.keysym.sym);
+    }
+  } else if (event.type == SDL_MOUSEBUTTONDOWN) {
+    mouseButtonDown = true;
+  } else if (event.type == SDL_MOUSEBUTTONUP) {
+    mouseButtonDown = false;
+  }
+}
+
+void SDLRenderer::addKeyPressed(int keycode) {
+  if (!isKeyPressed(keycode)) pressedKeys.push_back(keycode);
+}
+
+void SDLRenderer::removeKeyPressed(int keycode) { std::erase(pressedKeys, keycode); }
+
+bool SDLRenderer::isKeyPressed(int keycode) const {
+  return std::find(pressedKeys.begin(), pressedKeys.end(), keycode) != pressedKeys.end();
+}
+
+bool SDLRenderer::isHotKeyCombo(const SDL_Event& event) {
+  bool keyEventType = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
+  SDL_Keycode sym = event.key.keysym.sym;
+  if (keyEventType && ((sym >= SDLK_F1 && sym <= SDLK_F12) || sym == SDLK_ESCAPE)) return true;
+  if ((isKeyPressed(SDLK_LSHIFT) || isKeyPressed(SDLK_RSHIFT)) && keyEventType &&
+      sym == SDLK_BACKSPACE) {
+    return true;
+  }
+  bool ctrl = isKeyPressed(SDLK_LCTRL) || isKeyPressed(SDLK_RCTRL);
+  if (ctrl && (isKeyPressed(SDLK_MINUS) || isKeyPressed(SDLK_EQUALS))) return true;
+  return isHotKeyComboPanning();
+}
+
+bool SDLRenderer::isHotKeyComboPanning() {
+  bool ctrl = isKeyPressed(SDLK_LCTRL) || isKeyPressed(SDLK_RCTRL);
+  return ctrl && (isKeyPressed(SDLK_UP) || isKeyPressed(SDLK_DOWN) || isKeyPressed(SDLK_LEFT) ||
+                  isKeyPressed(SDLK_RIGHT));
+}
+
+float SDLRenderer::getDisplayScale() {
+  auto pixels = renderer->getWindowSizeInPixels();
+  auto points = renderer->getWindowSize();
+  return static_cast<float>(pixels.second) / static_cast<float>(points.second);
+}
+
+void SDLRenderer::transformEventCoordinatesFromPointsToPixels(SDL_Event& event) {
+  if (event.type >= SDL_JOYAXISMOTION && event.type <= SDL_JOYDEVICEREMOVED) {
+    SRE_LOG_ERROR("Joystick coordinates not scaled to content scale as requested.");
+    return;
+  }
+  if (event.type >= SDL_CONTROLLERAXISMOTION && event.type <= SDL_CONTROLLERDEVICEREMAPPED) {
+    SRE_LOG_ERROR("Controller coordinates not scaled to content scale as requested.");
+    return;
+  }
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      scaleEventCoordinates(event, getDisplayScale());
+      break;
+    default:
+      break;
+  }
+}
+
+void scaleEventCoordinates(SDL_Event& event, float scale) {
+  auto scaled = [scale](Sint32 v) { return static_cast<Sint32>(static_cast<float>(v) * scale); };
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+      event.motion.x = scaled(event.motion.x);
+      event.motion.y = scaled(event.motion.y);
+      event.motion.xrel = scaled(event.motion.xrel);
+      event.motion.yrel = scaled(event.motion.yrel);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      event.button.x = scaled(event.button.x);
+      event.button.y = scaled(event.button.y);
+      break;
+    case SDL_MOUSEWHEEL:
+      event.wheel.x = scaled(event.wheel.x);
+      event.wheel.y = scaled(event.wheel.y);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      event.tfinger.x *= scale;
+      event.tfinger.y *= scale;
+      event.tfinger.dx *= scale;
+      event.tfinger.dy *= scale;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace sre

@@ -1,0 +1,144 @@
+#include "sre/imgui_sre.h"
+
+#include <imgui_internal.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+ImVec2 charSize() {
+  ImVec2 e = ImGui::CalcTextSize("EEEE");
+  return {e.x / 4.0f, e.y};
+}
+
+float roundPixels(float v) { return std::round(v); }
+
+// Steps shared by the three modal boxes: centred on appearing, auto-resized, no close button,
+// the text wrapped at wrapChars character widths. False when the popup is not open.
+bool beginModalBox(std::string_view name, float wrapChars) {
+  ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f),
+                          ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+  std::string id(name);
+  if (!ImGui::BeginPopupModal(id.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return false;
+  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + roundPixels(charSize().x * wrapChars));
+  return true;
+}
+
+void showText(std::string_view text) { ImGui::TextUnformatted(text.data(), text.data() + text.size()); }
+
+void endModalBox() {
+  ImGui::PopTextWrapPos();
+  ImGui::EndPopup();
+}
+
+}  // namespace
+
+float ImGuiSeparatorTextBorderSize() {
+  return ImGuiSeparatorTextBorderPixels * ImGui::GetIO().DisplayFramebufferScale.y;
+}
+
+bool ImGuiIsModalPopupOpen() { return ImGui::GetTopMostPopupModal() != nullptr; }
+
+void ImGuiOpenPopup(std::string_view name) { ImGui::OpenPopup(std::string(name).c_str()); }
+
+bool ImGuiMessageBox(std::string_view name, std::string_view text, bool* showOk, bool* open) {
+  if (!beginModalBox(name, 54)) return false;
+  bool closed = false;
+  if (*showOk) {
+    showText(text);
+    if (ImGui::Button("OK", ImVec2(roundPixels(charSize().x * 17), 0))) {
+      ImGui::CloseCurrentPopup();
+      closed = true;
+    }
+  } else {
+    float side = std::trunc(ImGui::GetFrameHeight());
+    ImGui::Dummy(ImVec2(side, side));
+    showText(text);
+    ImGui::Dummy(ImVec2(side, side));
+    if (!*open) {
+      ImGui::CloseCurrentPopup();
+      closed = true;
+    }
+  }
+  endModalBox();
+  return closed;
+}
+
+void ImGuiMessageBoxOK(std::string_view name, std::string_view text) {
+  if (!beginModalBox(name, 80)) return;
+  showText(text);
+  if (ImGui::Button("OK", ImVec2(roundPixels(charSize().x * 17), 0))) ImGui::CloseCurrentPopup();
+  endModalBox();
+}
+
+int ImGuiQuestionYesNo(std::string_view name, std::string_view text) {
+  if (!beginModalBox(name, 54)) return 2;
+  showText(text);
+  int answer = 2;
+  float cw = charSize().x;
+  if (ImGui::Button("Yes", ImVec2(roundPixels(cw * 8.58f), 0))) {
+    ImGui::CloseCurrentPopup();
+    answer = 0;
+  }
+  ImGui::SameLine();
+  if (ImGui::Button("No", ImVec2(roundPixels(cw * 8.56f), 0)) && answer == 2) {
+    ImGui::CloseCurrentPopup();
+    answer = 1;
+  }
+  endModalBox();
+  return answer;
+}
+
+ImVec2 ImGuiSizeInChars(ImVec2 columnsAndLines) {
+  ImVec2 c = charSize();
+  return {roundPixels(c.x * columnsAndLines.x), roundPixels(c.y * columnsAndLines.y)};
+}
+
+float ImGuiHeightInLines(float lines) { return roundPixels(charSize().y * lines); }
+
+float ImGuiWidthInChars(float columns) { return roundPixels(charSize().x * columns); }
+
+void ImGuiCenteredText(std::string_view text) {
+  const char* end = text.data() + text.size();
+  float width = ImGui::CalcTextSize(text.data(), end).x;
+  ImGui::SetCursorPosX((ImGui::GetWindowSize().x - width) / 2.0f);
+  ImGui::TextUnformatted(text.data(), end);
+}
+
+bool ImGuiToggleButton(std::string_view label, bool* value, ImVec2 size) {
+  ImGuiStyle& style = ImGui::GetStyle();
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, roundPixels(charSize().x * 0.15f));
+  std::string id(label);
+  ImVec2 p = ImGui::GetCursorScreenPos();
+  float w = roundPixels(size.x);
+  float h = roundPixels(size.y);
+  float b = ImGuiSeparatorTextBorderSize();
+  if (w == 0 && h == 0) {
+    ImVec2 labelSize = ImGui::CalcTextSize(id.c_str(), nullptr, true);
+    w = 2 * style.FramePadding.x + labelSize.x + 2 * b;
+    h = 2 * style.FramePadding.y + labelSize.y + 2 * b;
+  }
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  ImU32 border = ImGui::GetColorU32(*value ? ImGuiCol_Border : ImGuiCol_Button);
+  draw->AddRectFilled(ImVec2(p.x, p.y), ImVec2(p.x + w, p.y + b), border, 0.0f);
+  draw->AddRectFilled(ImVec2(p.x, p.y + h), ImVec2(p.x + w, p.y + h - b), border, 0.0f);
+  draw->AddRectFilled(ImVec2(p.x, p.y + b), ImVec2(p.x + b, p.y + h - b), border, 0.0f);
+  draw->AddRectFilled(ImVec2(p.x + w - b, p.y + b), ImVec2(p.x + w, p.y + h - b), border, 0.0f);
+  bool pushedColor = *value;
+  if (pushedColor) {
+    ImVec4 c = style.Colors[ImGuiCol_Button];
+    c.w -= 0.4f;
+    ImGui::PushStyleColor(ImGuiCol_Button, c);
+  }
+  ImGui::SetCursorScreenPos(ImVec2(p.x + b, p.y + b));
+  bool clicked = ImGui::Button(id.c_str(), ImVec2(w - 2 * b, h - 2 * b));
+  if (clicked) *value = !*value;
+  ImGui::PopStyleVar(2);
+  if (pushedColor) ImGui::PopStyleColor();
+  ImGui::SetCursorScreenPos(p);
+  ImGui::Dummy(ImVec2(w, h));
+  return clicked;
+}
