@@ -30,6 +30,7 @@ int main() {
   sre::SDLRenderer r;
   r.init().withSdlWindowFlags(SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN).build();
   auto tRenderer = Clock::now();
+  ImGui::GetIO().IniFilename = nullptr;  // a measurement leaves no settings file behind
   // The toolkit's share of the build, measured on a second context set up the same way.
   ImGuiContext* own = ImGui::GetCurrentContext();
   auto k0 = Clock::now();
