@@ -305,7 +305,7 @@ void ATINPUTMULTI(int KIND, int LAYER, int IBOUND, int IBED, float DELTA) {
 }
 
 void ATINPUT(double* A, int NMAX, double* W, int NW) {
-  const int entryCount = ATDATA.NATPT;
+  int entryCount = ATDATA.NATPT;
   g_call = AtCall{};
   g_call.layer = GETCURLAYER();
   clearParamFlags();
@@ -331,7 +331,10 @@ void ATINPUT(double* A, int NMAX, double* W, int NW) {
           ATSOLVEWRK(A, NMAX, W, NW, entryCount + 1);
         return;
       case RESE:
-        if (isTrue(LFSURE())) ATRESET();
+        if (isTrue(LFSURE())) {
+          ATRESET();
+          entryCount = 0;  // RETU then solves every point entered after the reset
+        }
         break;
       case LAYE:
         g_call.layer = moduleLayerCommand(g_call.layer);

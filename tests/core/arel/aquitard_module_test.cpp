@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <complex>
 #include <string>
+#include <vector>
 
 #include "aquitard_fixture.h"
 #include "core/arel/atinput.h"
 #include "core/arel/atinterp.h"
+#include "core/elements/superposition.h"
 #include "core/shell/entry.h"
 #include "core/shell/modelstate.h"
 
@@ -73,4 +76,83 @@ TEST_F(AquitardModuleTest, TableEndedAtOnceGivesAPointWithoutLevels) {
   EXPECT_EQ(ATDATA.ATMHNLEV[1], 0);
   EXPECT_EQ(ATDATA.ATKIND[1], ATK_MFHE);
   EXPECT_EQ(ATDATA.ATLABEL[1].str(), "[t1]");
+}
+
+// The main loop with keyed square A (0 0, 100 100) entered in the POLYGON module.
+class AquitardSessionTest : public AquitardModuleTest {
+ protected:
+  void SetUp() override {
+    AquitardModuleTest::SetUp();
+    runMain({"POLY", "INPUT A", "0 0", "100 0", "100 100", "0 100", "RETU"});
+  }
+  int count(const std::string& line) {
+    const auto& c = host().console;
+    return static_cast<int>(std::count(c.begin(), c.end(), line));
+  }
+  int solvingLines() {
+    const auto& c = host().console;
+    return static_cast<int>(std::count_if(
+        c.begin(), c.end(), [](const std::string& l) { return l.rfind("solving for", 0) == 0; }));
+  }
+  // Console lines from the first one equal to `from` on.
+  std::vector<std::string> after(const std::string& from) {
+    const auto& c = host().console;
+    return {std::find(c.begin(), c.end(), from), c.end()};
+  }
+};
+
+// RESE answered yes starts the numbering again: RETU solves the points entered after it.
+TEST_F(AquitardSessionTest, RetuAfterResetSolvesThePointsEnteredSince) {
+  const std::string three = "solving for rresistivity data points;      3 equations";
+  runMain({"ATAR", "POLY A", "RRES", "10 10 100", "90 90 300", "RETU"});
+  EXPECT_EQ(count(three), 1);
+  runMain({"ATAR", "RESE", "YES", "POLY A", "RRES", "20 20 10", "80 80 30", "RETU"});
+  EXPECT_EQ(count(three), 2);
+  EXPECT_NEAR(ATRRES(1, 1, {50, 50}), 20.0, 1e-9);
+  // Symmetric pair: weights ±(30 − 10)/(2·|z2 − z1|), constant 20.
+  const double w = 20.0 / (2.0 * std::abs(cdouble(60, 60)));
+  EXPECT_NEAR(ATDATA.ATW[1], w, 1e-12);
+  EXPECT_NEAR(ATDATA.ATW[2], -w, 1e-12);
+  EXPECT_NEAR(ATRRES(1, 1, {20, 20}), 10.0, 1e-9);
+
+  // A reset with nothing entered afterwards solves nothing.
+  host().clearOutput();
+  runMain({"ATAR", "RESE", "YES", "RETU"});
+  EXPECT_EQ(ATDATA.NATPT, 0);
+  EXPECT_EQ(solvingLines(), 0);
+}
+
+// RESE answered no keeps the store and the count taken at entry.
+TEST_F(AquitardSessionTest, ResetAnsweredNoKeepsTheEntryCount) {
+  runMain({"ATAR", "POLY A", "RRES", "10 10 100", "90 90 300", "RETU"});
+  host().clearOutput();
+  runMain({"ATAR", "RESE", "NO", "RETU"});
+  EXPECT_EQ(ATDATA.NATPT, 2);
+  EXPECT_EQ(solvingLines(), 0);
+  runMain({"ATAR", "RESE", "NO", "RRES", "50 10 200", "RETU"});
+  EXPECT_EQ(count("solving for rresistivity data points;      4 equations"), 1);
+  EXPECT_NEAR(ATRRES(1, 1, {50, 10}), 200.0, 1e-9);
+}
+
+// The table kinds follow the heads of every solution of ITERATE (and of SOLV, which runs it).
+TEST_F(AquitardSessionTest, IterateResolvesTheTableKindsAtTheNewHeads) {
+  runMain({"AQUI", "PERM 10", "THIC 10", "BASE 0", "RETU", "REFE", "50 50 15", "RETU"});
+  runMain({"ATAR", "POLY A", "MRES", "50 50", "5 10", "15 20", "RETU", "MFHE", "60 60", "1 10",
+           "3 20", "RETU", "RETU"});
+  host().clearOutput();
+  runMain({"ITER 0.05 3"});
+  const std::vector<std::string> tail = after("ITERATION    1");
+  for (const std::string line : {"solving for mresistivity data points;      2 equations",
+                                 "solving for mresis-head data points;      2 equations"})
+    EXPECT_NE(std::find(tail.begin(), tail.end(), line), tail.end()) << line;
+  EXPECT_NEAR(SPHEADD(1, {50, 50}), 15.0, 1e-9);
+  EXPECT_NEAR(ATMRES(1, 1, {50, 50}), 10.0, 1e-9);
+  EXPECT_NEAR(ATMFHEAD(1, 1, {60, 60}), 2.0, 1e-9);
+
+  runMain({"REFE", "50 50 12", "RETU"});
+  EXPECT_NEAR(ATMRES(1, 1, {50, 50}), 10.0, 1e-9);  // not solved again yet
+  EXPECT_NEAR(ATMFHEAD(1, 1, {60, 60}), 2.0, 1e-9);
+  runMain({"SOLV"});
+  EXPECT_NEAR(ATMRES(1, 1, {50, 50}), 7.0, 1e-9);
+  EXPECT_NEAR(ATMFHEAD(1, 1, {60, 60}), 1.4, 1e-9);
 }
