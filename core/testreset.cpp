@@ -8,6 +8,7 @@
 #include "core/aquifer/refpoint.h"
 #include "core/aquifer/strings.h"
 #include "core/arel/aquitard.h"
+#include "core/check/check.h"
 #include "core/elements/dbinput.h"
 #include "core/elements/doublets.h"
 #include "core/elements/drinput.h"
@@ -58,6 +59,7 @@ void resetCoreForTest() {
   MODELSTATE = ModelState{};
   resetEntryForTest();
   resetAquitardForTest();
+  resetCheckForTest();
   resetMainForTest();
   resetPlotWinForTest();
   resetDeviceForTest();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/aquifer/aqinput.h"
+#include "core/check/check.h"
 #include "core/aquifer/bninput.h"
 #include "core/aquifer/bnstore.h"
 #include "core/aquifer/strinput.h"
@@ -66,17 +67,7 @@ bool anyFlag() {
 }
 
 // Matches token 1 against the four tables in order; the code of the first table that matches.
-int matchCommand() {
-  int code = 0;
-  for (int t = 0; t < 4; ++t) {
-    P().LMISSING = P().LILLEGAL = P().LENDLINE = LFALSE;
-    int pos = 0;
-    KWMATCH(kTables[t], 1, pos);
-    code = pos + 18 * t;
-    if (!isTrue(P().LILLEGAL)) break;
-  }
-  return code;
-}
+int matchCommand() { return matchTables(kTables, 18); }
 
 void showHelp(std::string_view page) {
   LINEBUF.FILENAME.blank();

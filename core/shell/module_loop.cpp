@@ -39,4 +39,17 @@ int menuRematch(std::string_view table) {
   return position;
 }
 
+int matchTables(std::span<const std::string_view> tables, int width) {
+  ParserState& p = PARSERSTATE;
+  int code = 0;
+  for (std::size_t t = 0; t < tables.size(); ++t) {
+    p.LMISSING = p.LILLEGAL = p.LENDLINE = LFALSE;
+    int position = 0;
+    KWMATCH(tables[t], 1, position);
+    code = position + width * static_cast<int>(t);
+    if (!isTrue(p.LILLEGAL)) break;
+  }
+  return code;
+}
+
 }  // namespace core

@@ -15,6 +15,7 @@
 // reads a line, tokenizes it and matches token 1.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace core {
@@ -41,6 +42,11 @@ int menuRead(std::string_view table);
 // Token 1 of the line already in LINE matched again, without a new read (a data loop ended on a
 // command): the position, or 0 when LMISSING, LILLEGAL or LENDLINE is set.
 int menuRematch(std::string_view table);
+
+// Token 1 matched against several tables in turn, the three flags cleared before each attempt:
+// the position in the first table that matches plus width times the table's index (0-based), with
+// the flags as the last attempt left them.
+int matchTables(std::span<const std::string_view> tables, int width);
 
 // One pass of the loop; banner() writes the module's banner.
 template <class Banner>

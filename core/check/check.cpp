@@ -1,0 +1,367 @@
+#include "core/check/check.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/aquifer/aqdata.h"
+#include "core/arel/atinterp.h"
+#include "core/check/frame.h"
+#include "core/elements/ndisch.h"
+#include "core/elements/superposition.h"
+#include "core/pending.h"
+#include "core/shell/format.h"
+#include "core/shell/helpfiles.h"
+#include "core/shell/lines.h"
+#include "core/shell/modelstate.h"
+#include "core/shell/readers.h"
+#include "core/shell/tokens.h"
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view kTables[3] = {
+    "SUMM CONT OMEG DISC HEAD AQUI GIVE REFE WELL LINE AREL DROO DOUB CURE LEAK LOWE LAYE TRAC $",
+    "WARE TOP BOTT HELP NDIS PERM BASE THIC SUPE MLAR RRES LRES POLY ATAR VDEN RETU VARE STRI $",
+    "DENS FWHE SDAT MRES TIM TSTE SDIS $"};
+
+// Command codes: the position in table 1, 18 + the position in table 2, 36 + that in table 3.
+enum Code {
+  SUMM = 1, CONT, OMEG, DISC, HEAD, AQUI, GIVE, REFE, WELL, LINE, AREL, DROO, DOUB, CURE, LEAK,
+  LOWE, LAYE, TRAC,
+  WARE, TOP, BOTT, HELP, NDIS, PERM, BASE, THIC, SUPE, MLAR, RRES, LRES, POLY, ATAR, VDEN, RETU,
+  VARE, STRI,
+  DENS, FWHE, SDAT, MRES, TIM, TSTE, SDIS
+};
+
+const MenuSpec kMenu{"check#", "+++ILLEGAL OR MISSING PARAMETERS IN CHECK+++",
+                     "+++ILLEGAL COMMAND IN CHECK+++", ""};
+
+// The module's values, kept for the whole run.
+struct CheckInputState {
+  int layer = 1;
+  std::string_view bword = "Top";
+  int selector = 1;                  // 1 top, 2 bottom of the check layer
+  float point[2] = {0.0f, 0.0f};
+  double dpoint[2] = {0.0, 0.0};
+  double dz = 0.0;
+  float meas = 0.0f;
+  double fwMeas = 0.0, fwDiff = 0.0;
+  float seg1[2] = {0.0f, 0.0f};
+  float seg2[2] = {0.0f, 0.0f};
+  float delta = 0.0f;
+  bool numeric = false;              // raised by the first DISC with a nonzero delta
+  int previous = 0;                  // code of the previous pass's command
+};
+CheckInputState g;
+
+bool illegal() { return isTrue(PARSERSTATE.LILLEGAL); }
+int boundary() { return g.layer + g.selector - 1; }
+cfloat pointZ() { return {g.point[0], g.point[1]}; }
+cdouble dpointZ() { return {g.dpoint[0], g.dpoint[1]}; }
+std::string blanks(int n) { return std::string(n, ' '); }
+std::string e13(double v) { return fmtE(v, 13, 5); }
+std::string d13(double v) { return fmtE(v, 13, 5, 'D'); }
+
+void heading() {
+  char title[16];
+  GETTITLE(title);
+  const std::string_view t(title, 16);
+  if (t.substr(0, 7) == "UNNAMED") return;
+  std::size_t n = lenTrim(t);
+  if (n == 0) n = 1;
+  writeLines(4, {"", "", "Project: " + std::string(t.substr(0, n)), "", ""});
+}
+
+void banner() {
+  writeLines(2, {"\\\\\\  Module=CHECK; Layer " + fmtI(g.layer, 4) + "," + fmtA(g.bword, 3) +
+                     " Level=1  Routine=INPUT" + "             ///",
+                 "<SUMMARY><AQUIFER><ATARD><GIVEN><REFERENCE><WELL><VAREL><AREL><DROOT><STRING>",
+                 "<SD/CUREL><POLYGON><WAREL><LINESINK><DOUBLET><LAYER>(N)<HEAD>(X,Y)[MEAS.HEAD]",
+                 "<VDENS><LOWERBOUNDARY>(X,Y)<CONTROL><OMEGA>(X,Y)<LEAKAGE>(X,Y)[MEAS.LEAKAGE])",
+                 "<FWHEAD>(X,Y,Z)[MEAS]<DISCHARGE(X,Y)[DELTA]<RETURN><PERM>(X,Y)<THICKNESS>(X,Y)",
+                 "<TOP><BOTTOM><BASE>(X,Y)<NDISCHARGE>(X1,Y1,X2,Y2)[EPS][NMAX]<TRACE><HELP>",
+                 "<RRESISTANCE>(X,Y)[MEASURED]<LRESISTANCE>(X,Y)[MEASURED]<DENSITY>(X,Y,Z)",
+                 "<SDISCHARGE>(X,Y,Z)<TIME><TSTEP>"});
+}
+
+// The column header of a run of HEAD, OMEG, LEAK, RRES or LRES, written when the run starts.
+void header(int code, std::string_view text) {
+  if (g.previous != code) writeLines(4, {text});
+}
+
+// Token 4 as the measured value, when present.
+bool readMeasured() {
+  if (!tokenPresent(4)) return false;
+  g.meas = TOKENREAL(4);
+  return true;
+}
+
+void head() {
+  GETREAL2(g.point, 2);
+  const bool withMeas = readMeasured();
+  if (illegal()) return;
+  const std::string text = "LAYER" + blanks(6) + "X" + blanks(13) + "Y" + blanks(12) + "HEAD";
+  header(HEAD, withMeas ? text + blanks(6) + "MEAS.HEAD" + blanks(6) + "DIFF." : text);
+  const float h = SPHEAD(g.layer, pointZ());
+  std::string line = fmtI(g.layer, 3) + e13(g.point[0]) + e13(g.point[1]) + e13(h);
+  if (withMeas) line += e13(g.meas) + e13(h - g.meas);
+  writeLines(4, {line});
+}
+
+void omega() {
+  GETREAL2(g.point, 2);
+  if (illegal()) return;
+  header(OMEG, "LAYER        X" + blanks(12) + "Y" + blanks(11) + "POT" + blanks(10) + "PSI");
+  const cfloat w = SPOMEGA(g.layer, pointZ());
+  writeLines(4, {fmtI(g.layer, 4) + e13(g.point[0]) + e13(g.point[1]) + e13(w.real()) +
+                 e13(w.imag())});
+}
+
+void leak() {
+  GETREAL2(g.point, 2);
+  const bool withMeas = readMeasured();
+  if (illegal()) return;
+  std::string text = "LAYER " + fmtA(g.bword, 3) + "       X           Y         LEAKAGE";
+  if (withMeas) text += "      SPEC.LEK.    DIFFERENCE";
+  header(LEAK, text);
+  const float q = SPLEAK(g.layer, boundary(), pointZ(), 0.0f);
+  std::string line = fmtI(g.layer, 3) + "      " + e13(g.point[0]) + e13(g.point[1]) + e13(q);
+  if (withMeas) line += e13(g.meas) + e13(q - g.meas);
+  writeLines(4, {line});
+}
+
+// RRES and LRES: a resistivity of the aquitard data on the chosen boundary.
+void resistance(int code) {
+  GETREAL2KEEP(g.point, 2);
+  const bool withMeas = readMeasured();
+  if (illegal()) return;
+  const std::string start = "LAYER " + fmtA(g.bword, 3) + "       X           Y        RESISTIVI";
+  header(code, withMeas ? start + "TY   SPECIFIED    DIFF" : start + "TY");
+  const float c = code == RRES ? SPATRRES(g.layer, boundary(), pointZ(), 0.0f)
+                               : SPATLRES(g.layer, boundary(), pointZ(), 0.0f);
+  std::string line = fmtI(g.layer, 3) + "      " + e13(g.point[0]) + e13(g.point[1]) + e13(c);
+  if (withMeas) line += e13(g.meas) + e13(g.meas - c);
+  writeLines(4, {line});
+}
+
+// PERM, BASE, THIC: one aquifer property at the point.
+void property(std::string_view text, float (*value)(int, const cfloat&)) {
+  GETREAL2KEEP(g.point, 2);
+  if (illegal()) return;
+  writeLines(4, {std::string(text) + e13(g.point[0]) + e13(g.point[1]) +
+                 e13(value(g.layer, pointZ()))});
+}
+
+void lowerBoundary() {
+  GETREAL2(g.point, 2);
+  writeLines(4, {fmtI(g.layer, 3) + e13(g.point[0]) + e13(g.point[1]) +
+                 e13(AQBASER4B(g.layer, pointZ()))});
+}
+
+void multiResistance() {
+  GETDBLE2KEEP(g.dpoint, 2);
+  const double c = ATMRES(g.layer, boundary(), dpointZ());
+  writeLines(4, {"LAYER,BOUNDARY,X,Y " + fmtI(g.layer, 6) + fmtI(boundary(), 6) + "  " +
+                     d13(g.dpoint[0]) + d13(g.dpoint[1]),
+                 "MULTI-RESISTANCE   " + blanks(14) + d13(c)});
+}
+
+void freshwaterHead() {
+  GETDBLE2KEEP(g.dpoint, 2);
+  GETDBLE(g.dz, 4);
+  const bool withMeas = tokenPresent(5);
+  if (withMeas) GETDBLE(g.fwMeas, 5);
+  const double h = SPHEADZD(g.layer, dpointZ(), g.dz);
+  g.fwDiff = g.fwMeas - h;
+  const std::string first = "layer,x,y,z " + fmtI(g.layer, 6) + d13(g.dpoint[0]) +
+                            d13(g.dpoint[1]) + d13(g.dz);
+  if (withMeas)
+    writeLines(4, {first, "head,meas.head,diff " + d13(h) + d13(g.fwMeas) + d13(g.fwDiff)});
+  else
+    writeLines(4, {first, "head " + d13(h)});
+}
+
+void readXYZ() {
+  GETDBLE(g.dpoint[0], 2);
+  GETDBLE(g.dpoint[1], 3);
+  GETDBLE(g.dz, 4);
+}
+
+void density() {
+  readXYZ();
+  const double rho = VDDENSITY(g.layer, g.dpoint[0], g.dpoint[1], g.dz);
+  writeLines(4, {"density at (x,y,z)  " + d13(g.dpoint[0]) + d13(g.dpoint[1]) + d13(g.dz),
+                 "is                  " + d13(rho)});
+}
+
+void specificDischarge() {
+  readXYZ();
+  if (illegal()) return;
+  double qx = 0.0, qy = 0.0, qz = 0.0;
+  VDDISCH3D(g.layer, g.dpoint[0], g.dpoint[1], g.dz, qx, qy, qz);
+  writeLines(4, {"LAYER, X ,Y ,Z      : " + fmtI(g.layer, 4) + "  " + d13(g.dpoint[0]) +
+                     d13(g.dpoint[1]) + d13(g.dz),
+                 "       qx,qy,qz     : " + blanks(6) + d13(qx) + d13(qy) + d13(qz)});
+}
+
+void discharge() {
+  GETREAL2(g.point, 2);
+  float d = g.delta;
+  const bool given = tokenPresent(4);
+  if (given) GETREAL(d, 4);
+  if (illegal()) return;
+  if (given) {
+    if (d == 0.0f) {
+      writeLines(3, {"DELTA MUST BE UNEQUAL TO ZERO FOR COMPUTING NUMERICAL DERIVATIVE"});
+      return;
+    }
+    g.delta = d;
+    g.numeric = true;
+  }
+  CHECKNUMDISCH(g.layer, pointZ(), g.delta, g.numeric);
+}
+
+void lineDischarge() {
+  GETREAL2KEEP(g.seg1, 2);
+  GETREAL2KEEP(g.seg2, 4);
+  float eps = 0.01f;
+  std::int32_t nmax = 4;
+  if (tokenPresent(6)) GETREAL(eps, 6);
+  if (tokenPresent(7)) GETINT(nmax, 7);
+  if (illegal()) return;
+  float change = 0.0f;
+  const float q = SPNDISCH(g.layer, {g.seg1[0], g.seg1[1]}, {g.seg2[0], g.seg2[1]}, 0.00001f, eps,
+                           change, nmax);
+  writeLines(4, {"FLUX= " + e13(q) + " RELATIVE ERROR (IN %) = " + e13(100.0f * change),
+                 "LINE FROM " + e13(g.seg1[0]) + e13(g.seg1[1]) + " TO " + e13(g.seg2[0]) +
+                     e13(g.seg2[1])});
+}
+
+void summaries() {
+  ATCHECKSUMMARY();
+  GVCHECKSUMMARY();
+  WLCHECKSUMMARY();
+  LSCHECKSUMMARY();
+  ARCHECKSUMM();
+  DRCHECKSUMM();
+  DBCHECKSUMM();
+  CUCHECKSUMMARY();
+  WMCHECKSUMMARY();
+  ATCHECKSUMMARY();
+  MLCHECKSUMMARY();
+}
+
+// Runs the command of the pass; false for RETU.
+bool run(int code) {
+  switch (code) {
+    case SUMM: summaries(); break;
+    case CONT: CHECKCONTROLALL(); break;
+    case OMEG: omega(); break;
+    case DISC: discharge(); break;
+    case HEAD: head(); break;
+    case AQUI: AQUIFERCHECK(); break;
+    case GIVE: GIVENCHECK(); break;
+    case REFE: REFERENCECHECK(); break;
+    case WELL: WELLCHECK(); break;
+    case LINE: LINESINKCHECK(); break;
+    case AREL: ARELCHECK(); break;
+    case DROO: DRCHECK(); break;
+    case DOUB: DBCHECK(); break;
+    case CURE:
+    case SDAT: SDCURELCHECK(); break;
+    case LEAK: leak(); break;
+    case LOWE: lowerBoundary(); break;
+    case LAYE: checkLayer(g.layer, AQCHKLAYERNR); break;
+    case TRAC: TRACECHECK(); break;
+    case WARE: WELLAREAELEMENTCHECK(); break;
+    case TOP: g.bword = "Top"; g.selector = 1; break;
+    case BOTT: g.bword = "Bot"; g.selector = 2; break;
+    case HELP: checkHelp(HELP_CHECK); break;
+    case NDIS: lineDischarge(); break;
+    case PERM: property("X,Y,HYDR.COND. ", AQCONDR4); break;
+    case BASE: property("X,Y,BASE ELEV. ", AQBASER4); break;
+    case THIC: property("X,Y,THICKNESS  ", AQTHICKR4); break;
+    case SUPE: SUPERBLOCKCHECK(); break;
+    case MLAR:
+    case VARE: VARELCHECK(); break;
+    case RRES:
+    case LRES: resistance(code); break;
+    case POLY: BNCHECK(2); break;
+    case ATAR: AQUITARDCHECK(); break;
+    case VDEN: VARDENSCHECK(); break;
+    case RETU: return false;
+    case STRI: STRINGCHECK(); break;
+    case DENS: density(); break;
+    case FWHE: freshwaterHead(); break;
+    case MRES: multiResistance(); break;
+    case TIM: writeLines(4, {"CURRENT TIME IS " + d13(GETTIME())}); break;
+    case TSTE: writeLines(4, {"TIME STEP IS    " + fmtI(GETISTEP(), 8)}); break;
+    case SDIS: specificDischarge(); break;
+    default: break;
+  }
+  return true;
+}
+
+}  // namespace
+
+int CHECKKEYCODE() { return matchTables(kTables, 18); }
+
+void CHECKNUMDISCH(int layer, const cfloat& z, float delta, bool numeric) {
+  const cfloat w = SPDISCH(layer, z);
+  writeLines(4, {"LAYER, X , Y      " + fmtI(layer, 3) + e13(z.real()) + e13(z.imag()),
+                 "QX       , QY        " + e13(w.real()) + e13(-w.imag())});
+  if (!numeric) return;
+  const float h = delta / 2.0f;
+  const double west = SPPHI(layer, {z.real() - h, z.imag()});
+  const double east = SPPHI(layer, {z.real() + h, z.imag()});
+  const double south = SPPHI(layer, {z.real(), z.imag() - h});
+  const double north = SPPHI(layer, {z.real(), z.imag() + h});
+  const float qx = static_cast<float>(-(east - west) / delta);
+  const float qy = static_cast<float>(-(north - south) / delta);
+  writeLines(4, {"QX APPROX, QY APPROX " + e13(qx) + e13(qy) + " DELTA " + e13(delta)});
+}
+
+void CHECKCONTROLALL() {
+  RFCHECKCONTROL();
+  WLCHECKCONTROL(0);
+  LSCHECKCONTROL(0);
+  ARCHECKCONT(0);
+  DRCNTRL(0);
+  DBCHECKCONT(0);
+  CUCHECKCONTROL(0);
+  MLCHECKCONTROL(0);
+  ATCHECKCONTROL(0);
+}
+
+void CHECKINPUT() {
+  g.layer = GETCURLAYER();
+  clearParamFlags();
+  heading();
+  for (;;) {
+    menuStart(kMenu);
+    banner();
+    IOLINES(1, 0);
+    TOKENIZE();
+    const int code = CHECKKEYCODE();
+    const ParserState& p = PARSERSTATE;
+    if (isTrue(p.LMISSING) || isTrue(p.LILLEGAL) || isTrue(p.LENDLINE)) {
+      g.previous = 0;
+      continue;
+    }
+    if (!run(code)) return;
+    // A command refused for its parameters starts no run of a table.
+    g.previous = isTrue(p.LMISSING) || isTrue(p.LILLEGAL) ? 0 : code;
+  }
+}
+
+void resetCheckInputForTest() { g = CheckInputState{}; }
+
+void resetCheckForTest() {
+  resetCheckInputForTest();
+  resetBnCheckForTest();
+  resetSbCheckForTest();
+  resetStrCheckForTest();
+}
+
+}  // namespace core

@@ -1,0 +1,46 @@
+// The CHECK command module and its submodules: point reports of the solution and the aquifer
+// data, the families' summaries and control-point reports, and one submodule per family or
+// model feature (the loop of core/check/frame.h).
+//
+// Every check keeps its values (layers, boundary choice, points, ranges) for the whole run; a
+// model reset clears none of them, except the string check's range, which lives in the strings'
+// state (STRSTATE.ICHECK1/ICHECK2).
+#pragma once
+
+#include <complex>
+
+namespace core {
+
+// CHECK: the main menu's CHECK command, until RETU.
+void CHECKINPUT();
+// The command code of the tokenized line in the three keyword tables (1..43), with the parser
+// flags as the last lookup left them.
+int CHECKKEYCODE();
+// DISC's lines: the discharge at z and, while numeric is set, its numerical approximation with
+// step delta.
+void CHECKNUMDISCH(int layer, const std::complex<float>& z, float delta, bool numeric);
+// CONT: every family's control-point table, in the families' fixed order.
+void CHECKCONTROLALL();
+
+// Submodules (each returns at RETU) and the summaries and reports they share with CHECK.
+void REFERENCECHECK();
+void RFCHECKCONTROL();
+void GIVENCHECK();
+void GVCHECKSUMMARY();
+void AQUIFERCHECK();
+void AQCHECKSUMMARY();
+void BNCHECK(int level);  // level: the menu level shown in the banner
+void BNCHECKSUMMARY();
+void SUPERBLOCKCHECK();
+void SBCHECKSUMMARY();
+void STRINGCHECK();
+void STRCHECKSUMMARY();
+
+// Test-only: every check's own values at their start-up contents.
+void resetCheckForTest();
+void resetCheckInputForTest();
+void resetBnCheckForTest();
+void resetSbCheckForTest();
+void resetStrCheckForTest();
+
+}  // namespace core
