@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "core/curel/cubridge.h"
 #include "core/output/plotwin.h"
 #include "core/shell/bridge.h"
 #include "core/shell/number.h"
+#include "gui/storage/custorage.h"
 
 namespace host {
 namespace {
@@ -60,6 +62,15 @@ bool nextLine(std::string& line) {
     return true;
   }
   return false;
+}
+
+// The real GUI-side storages, created once and kept across installs as the view keeps them; a
+// failed growth of one of their arrays is the core's fatal stop.
+void installStorages() {
+  aem::setInfArrayFatalStop(
+      [](const char* text, int length) { core::DUMPMODELANDSTOP(std::string_view(text, length)); });
+  if (!aem::TheCUStorage) aem::TheCUStorage = new aem::CUStorage_c(10);
+  core::setCUStorageCallbacks(aem::cuStorageCallbacks());
 }
 
 }  // namespace
@@ -210,6 +221,7 @@ void installHeadless(bool toStdout) {
     std::fflush(stdout);
   };
   core::setGuiCallbacks(cb);
+  installStorages();
 }
 
 }  // namespace host
