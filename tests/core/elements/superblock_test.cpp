@@ -103,6 +103,11 @@ TEST_F(SbTest, RefusedGridsKeepSuperblocksUnusable) {
       // A window of no area has no box side.
       {10, 0, 5, 5, 2, "+++THE WINDOW DEFINES A NEGATIVE AREA TO BE BOXED; PLEASE RE-ENTER+++\n"},
       {0, 0, 100, 0, 2, "+++THE WINDOW DEFINES A NEGATIVE AREA TO BE BOXED; PLEASE RE-ENTER+++\n"},
+      // Beyond single precision: an infinite box side, or rows that no count holds.
+      {-3e38f, -3e38f, 3e38f, 3e38f, 2,
+       "+++THE WINDOW DEFINES A NEGATIVE AREA TO BE BOXED; PLEASE RE-ENTER+++\n"},
+      {0, -3e38f, 1e-37f, 3e38f, 2,
+       "+++THE WINDOW DEFINES A NEGATIVE AREA TO BE BOXED; PLEASE RE-ENTER+++\n"},
   };
   for (const auto& c : cases) {
     resetSuperblocksForTest();
