@@ -1,6 +1,7 @@
 #include "core/aquifer/aqdata.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/aquifer/bnstore.h"
 #include "core/aquifer/bntests.h"
@@ -280,17 +281,48 @@ LOGICAL LFAQLAYERSET(int layer) {
   return AQDATA.LAYERSET[layer];
 }
 
-bool aqAcceptValue(int kind, double value) {
-  if ((kind == 1 || kind == 2) && !(value > 0.0)) {
+bool aqScaleNormal(double k, double H) {
+  const float kf = static_cast<float>(k), hf = static_cast<float>(H);
+  const float c = 0.5f * kf * hf * hf;  // as the single-precision head conversion forms it
+  return k > 0.0 && H > 0.0 && std::isnormal(c) && std::isnormal(0.5 * k * H * H);
+}
+
+namespace {
+
+// A conductivity (kind 1) or thickness (kind 2) of the layer against every value of the other
+// kind that it may meet at a point: the layer's own (partner) and the layer's data points.
+bool meetsEveryPartner(int kind, int layer, double value, double partner) {
+  const auto pairOk = [kind, value](double other) {
+    return kind == 1 ? aqScaleNormal(value, other) : aqScaleNormal(other, value);
+  };
+  if (!pairOk(partner)) return false;
+  const AqData& a = AQDATA;
+  const int other = 3 - kind;
+  for (int d = 1; d <= a.NAQDATA && d <= MAXAQDATA; ++d)
+    if (a.AQDATALAYER[d] == layer && a.AQDATAKIND[d] == other && !pairOk(a.AQDATAVALUE[d]))
+      return false;
+  return true;
+}
+
+bool acceptPaired(int kind, int layer, double value, double partner) {
+  if ((kind == 1 || kind == 2) && !(value > 0.0 && meetsEveryPartner(kind, layer, value, partner))) {
     sendError({"+++ ILLEGAL OR MISSING PARAMETERS IN AQUIFER +++"});
     return false;
   }
   return true;
 }
 
+}  // namespace
+
+bool aqAcceptValue(int kind, int layer, double value) {
+  const int j = std::clamp(layer, 1, MAXAQLAYERS);
+  const AqData& a = AQDATA;
+  return acceptPaired(kind, j, value, kind == 1 ? a.HLAYER[j] : a.KLAYER[j]);
+}
+
 bool aqSetLayerValue(int kind, int layer, double value) {
   if (layer < 1 || layer > MAXAQLAYERS || kind < 1 || kind > AQNKINDS) return false;
-  if (!aqAcceptValue(kind, value)) return false;
+  if (!aqAcceptValue(kind, layer, value)) return false;
   AqData& a = AQDATA;
   switch (kind) {
     case 1: a.KLAYER[layer] = value; break;
@@ -305,7 +337,7 @@ bool aqSetLayerValue(int kind, int layer, double value) {
 void AQPUTLAYER(int layer, double base, double k, double H, double por, LOGICAL set) {
   AQCHKLAYER(layer);
   if (layer < 1 || layer > MAXAQLAYERS) return;
-  if (!aqAcceptValue(1, k) || !aqAcceptValue(2, H)) return;
+  if (!acceptPaired(1, layer, k, H) || !acceptPaired(2, layer, H, k)) return;
   AqData& a = AQDATA;
   a.BLAYER[layer] = base;
   a.KLAYER[layer] = k;

@@ -127,14 +127,19 @@ float AQBASELAYER(int layer);
 float AQPOROLAYER(int layer);
 double AQSEPPOROSITY();
 LOGICAL LFAQLAYERSET(int layer);
-// GUI push of one layer. A conductivity or thickness of 0 or less is refused with the module's
-// parameter message and nothing is stored.
+// GUI push of one layer. A conductivity or thickness refused by aqAcceptValue (paired with the
+// other value pushed) is refused with the module's parameter message and nothing is stored.
 void AQPUTLAYER(int layer, double base, double k, double H, double por, LOGICAL set);
 void AQGETLAYER(int layer, double& base, double& k, double& H, double& por, LOGICAL& set);
 
-// Checks a property value where it enters: a conductivity (kind 1) or thickness (kind 2) of 0 or
-// less writes "+++ ILLEGAL OR MISSING PARAMETERS IN AQUIFER +++" and answers false.
-bool aqAcceptValue(int kind, double value);
+// 1/2 k H^2 is a normal positive number in single and in double precision: the head of every
+// discharge potential can be found.
+bool aqScaleNormal(double k, double H);
+// Checks a property value of the layer where it enters: a conductivity (kind 1) or thickness
+// (kind 2) that is not positive, or for which aqScaleNormal fails with the layer's value or any
+// data point of the other kind in the layer, writes "+++ ILLEGAL OR MISSING PARAMETERS IN
+// AQUIFER +++" and answers false.
+bool aqAcceptValue(int kind, int layer, double value);
 // Sets the layer's value of one kind (1 k, 2 H, 3 base, 4 porosity) after aqAcceptValue; false
 // when refused or when layer or kind is out of range.
 bool aqSetLayerValue(int kind, int layer, double value);

@@ -150,7 +150,7 @@ void valueCommand(int kind) {
   double value = 0.0;
   GETDBLE(value, 4);
   if (flagged()) return;  // the point is discarded; the prompt reports it
-  if (!aqAcceptValue(kind, value)) return;
+  if (!aqAcceptValue(kind, g_state.layer, value)) return;
   if (a.NAQDATA >= MAXAQDATA) {
     writeLines(3, {"+++NUMBER OF DATA POINTS EXCEEDS MAX. (" + fmtI(MAXAQDATA, 4) +
                    "); LAST ENTRY VOID +++"});

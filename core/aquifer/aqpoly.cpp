@@ -162,7 +162,7 @@ void AQADDDATA(int kind, int layer, int poly, double value, const cdouble& z) {
     writeLines(3, {"+++ ILLEGAL OR MISSING PARAMETERS IN AQUIFER +++"});
     return;
   }
-  if (!aqAcceptValue(kind, value)) return;
+  if (!aqAcceptValue(kind, layer, value)) return;
   if (a.NAQDATA >= MAXAQDATA) {
     writeLines(3, {"+++NUMBER OF DATA POINTS EXCEEDS MAX. (" + fmtI(MAXAQDATA, 4) +
                    "); LAST ENTRY VOID +++"});

@@ -116,7 +116,7 @@ bool inputPolygon(Session& s) {
       dropPolygon(firstNode, false);
       return false;
     }
-    if (count > 1 && (z == b.ZBNWORK[count] || z == b.ZBNWORK[count - 1])) {
+    if ((count >= 1 && z == b.ZBNWORK[count]) || (count > 1 && z == b.ZBNWORK[count - 1])) {
       const int same = z == b.ZBNWORK[count] ? count : count - 1;
       writeLines(3, {"+++LAST NODE ENTERED, AT " + fmtE(xy[0], 13, 5, 'D') +
                          fmtE(xy[1], 13, 5, 'D') + " COINCIDES ",
@@ -139,6 +139,12 @@ bool inputPolygon(Session& s) {
     GETLABEL(found, b.CBNLABEL[k], packed);
   }
 
+  // A last node on the first closes the polygon as the first one does: it is not a node.
+  if (b.NBNSIDES[p] > 1 && b.ZBNWORK[b.NBNSIDES[p]] == b.ZBNWORK[1]) {
+    b.CBNLABEL[b.NBNNODES].blank();
+    --b.NBNNODES;
+    --b.NBNSIDES[p];
+  }
   if (b.NBNSIDES[p] < 3) {
     bnReportTooFewNodes();
     dropPolygon(firstNode, false);

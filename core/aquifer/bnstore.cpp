@@ -85,6 +85,12 @@ void BNADDPOLYGON(const cdouble* nodes, int n, const int* codes, int nk) {
   BnStore& b = BNSTORE;
   if (b.NBNPOLY >= MAXBNPOLY) return bnReportPolygonLimit();
   if (n > MAXBNSIDES) return bnReportSidesLimit(MAXBNSIDES);
+  // A node on the one before it is left out, and so is a last node on the first (the closing).
+  int kept = 0;
+  for (int j = 0; j < n; ++j)
+    if (kept == 0 || nodes[j] != b.ZBNWORK[kept]) b.ZBNWORK[++kept] = nodes[j];
+  if (kept > 1 && b.ZBNWORK[kept] == b.ZBNWORK[1]) --kept;
+  n = kept;
   if (n < 3) return bnReportTooFewNodes();
   if (b.NBNNODES > MAXBNNODES - n) return bnReportNodeLimit();
   char key[MAXBNKEY];
@@ -103,8 +109,7 @@ void BNADDPOLYGON(const cdouble* nodes, int n, const int* codes, int nk) {
   const int p = ++b.NBNPOLY;
   b.NBNSIDES[p] = n;
   for (int j = 1; j <= n; ++j) {
-    b.ZBNWORK[j] = nodes[j - 1];
-    b.ZBNNODE[b.NBNNODES + j] = nodes[j - 1];
+    b.ZBNNODE[b.NBNNODES + j] = b.ZBNWORK[j];
     b.IBNNODE[p][j] = b.NBNNODES + j;
   }
   b.NBNNODES += n;

@@ -296,8 +296,18 @@ double DBPHIGIVEN(int layer, int i, const cdouble& z) {
   return SPOMEGAGIVEND(layer, z).real() - A.real() + s[DBC1] - s[DBJUMP] / 2.0;
 }
 
-void DBOMEGASB(cfloat& out, int, int, const cfloat&) { out = {}; }
-void DBDISCHSB(cfloat& out, int, int, const cfloat&) { out = {}; }
+void DBOMEGASB(cfloat& out, int, int layer, const cfloat& z) {
+  cdouble d;
+  DBOMEGA(layer, cdouble(z.real(), z.imag()), d);
+  out = cfloat(static_cast<float>(d.real()), static_cast<float>(d.imag()));
+}
+
+void DBDISCHSB(cfloat& out, int, int layer, const cfloat& z) {
+  cdouble d;
+  DBDISCH(layer, cdouble(z.real(), z.imag()), d);
+  out = cfloat(static_cast<float>(d.real()), static_cast<float>(d.imag()));
+}
+
 void DBBOXPREP() {}
 void DBBOXES() {}
 

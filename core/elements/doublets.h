@@ -81,7 +81,8 @@ void DBTERMDISCH(cdouble& out, int i, int k, const cdouble& z);
 double DBTERMSTRENGTH(int i, int k, const cdouble& z);
 double DBPHICTRL(int layer, int i, const cdouble& z);
 double DBPHIGIVEN(int layer, int i, const cdouble& z);
-// Superblock members: the doublets take no part in the box sums.
+// Superblock members: the doublets take no part in the box series; DBOMEGASB and DBDISCHSB sum
+// them whole.
 void DBOMEGASB(cfloat& out, int box, int layer, const cfloat& z);
 void DBDISCHSB(cfloat& out, int box, int layer, const cfloat& z);
 void DBBOXPREP();

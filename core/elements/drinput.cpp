@@ -1,5 +1,7 @@
 #include "core/elements/drinput.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -104,9 +106,11 @@ void poles() {
   if (illegal()) return;
   if (np < 2) writeLines(3, {"+++THE NUMBER OF POLES MUST BE AT LEAST 2+++"});
   if (order > MAXDRORDER) writeLines(3, {"+++MAXIMUM ORDER OF POLES (10) EXCEEDED; TRY AGAIN+++"});
-  const long m = 2L * order * (np - 1) + 1;
+  // In double: any two counts typed give a finite bound (asterisks when it does not fit).
+  const double m = 2.0 * order * (static_cast<double>(np) - 1.0) + 1.0;
   if (m > s.DRDEFNCP)
-    writeLines(2, {"+++THE NUMBER OF CONTROL POINTS MUST BE >=" + fmtI(static_cast<int>(m), 6) +
+    writeLines(2, {"+++THE NUMBER OF CONTROL POINTS MUST BE >=" +
+                   fmtI(static_cast<std::int64_t>(std::min(m, 1.0e18)), 6) +
                    "  ; IT IS" + fmtI(s.DRDEFNCP, 6) + " +++"});
   if (np < 0 || order > MAXDRORDER) return;
   if (order < 1) {
@@ -264,14 +268,15 @@ void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float
   }
   if (npole == 1) npole = 2;
   const int np = npole;
-  const int N = np == 0 ? n : n - 2 * order * (np - 1);
+  // 64 bits: a pole count near the integer limit must not wrap the coefficient counts.
+  const std::int64_t N = np == 0 ? n : n - 2 * std::int64_t{order} * (np - std::int64_t{1});
   DrData& d = DRDATA;
   int nextSeries = 1, nextPole = 1;
   for (int i = 1; i <= d.NDR && i <= MAXDR; ++i) {
     nextSeries += d.DRNSER[i];
     nextPole += d.DRNPOLE[i] * d.DRORDER[i];
   }
-  const int poleCoefs = np * (np > 0 ? order : 0);
+  const std::int64_t poleCoefs = np * std::int64_t{np > 0 ? order : 0};
   if (N <= 0) {
     writeLines(3, {"+++NUMBER*ORDER OF POLES TOO HIGH FOR GIVEN NUMBER OF CONTROL POINTS;",
                    kNotStored});
@@ -301,7 +306,7 @@ void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float
   d.DRKIND[i] = kind;
   d.DRLAYER[i] = layer;
   d.DRNCP[i] = n;
-  d.DRNSER[i] = N;
+  d.DRNSER[i] = static_cast<std::int32_t>(N);
   d.DRNPOLE[i] = np;
   d.DRORDER[i] = order;
   d.DRPOLERAD[i] = (1.0f - delta) * d.DRRADIUS;

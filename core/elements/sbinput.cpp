@@ -60,10 +60,16 @@ void boxWindow() {
     if (!illegal()) PLGETWIN(s.SBX1, s.SBY1, s.SBX2, s.SBY2);
     return;
   }
-  GETREAL(s.SBX1, 2);
-  GETREAL(s.SBY1, 3);
-  GETREAL(s.SBX2, 4);
-  GETREAL(s.SBY2, 5);
+  float w[4] = {s.SBX1, s.SBY1, s.SBX2, s.SBY2};
+  for (int k = 0; k < 4; ++k) GETREAL(w[k], k + 2);
+  if (!finiteWindow(w[0], w[1], w[2], w[3])) {  // the window stays as it was
+    P().LMISSING = LTRUE;
+    return;
+  }
+  s.SBX1 = w[0];
+  s.SBY1 = w[1];
+  s.SBX2 = w[2];
+  s.SBY2 = w[3];
   if (s.SBX2 - s.SBX1 <= 0.0f || s.SBY2 - s.SBY1 <= 0.0f)
     writeLines(3, {"+++THE WINDOW DEFINES A NEGATIVE AREA TO BE BOXED; PLEASE RE-ENTER+++"});
 }

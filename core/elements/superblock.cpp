@@ -69,6 +69,10 @@ void SBMAKEGRID(int& error) {
     return;
   }
   const float side = width / static_cast<float>(s.NXBOX);
+  if (!std::isfinite(side) || !std::isfinite(height / side)) {  // a window beyond single precision
+    writeLines(3, {"+++THE WINDOW DEFINES A NEGATIVE AREA TO BE BOXED; PLEASE RE-ENTER+++"});
+    return;
+  }
   // Rows as a double first: a thin window may ask for more rows than an integer holds.
   double ny = std::trunc(static_cast<double>(height / side));
   if (ny < 1.0e9 && height > static_cast<float>(ny) * side) ny += 1.0;

@@ -68,10 +68,12 @@ cdouble omegaDep(int layer, const cfloat& z4, const cdouble& z8) {
   return sum;
 }
 
-// Superblock branch: the whole families in single precision, then the near elements of the
-// point's box and the box series.
+// Superblock branch: the property-polygon constants, the whole families in single precision,
+// then the near elements of the point's box and the box series.
 cdouble omegaBoxes(int layer, const cfloat& z4, const cdouble& z8) {
   const int box = SBBOXOF(z4);
+  cdouble constants;
+  AQOMEGA(constants, layer, z8);
   cfloat s, c;
   GVOMEGA(s, layer, z4);
   s += WMOMEGAR4(layer, z4);
@@ -92,7 +94,7 @@ cdouble omegaBoxes(int layer, const cfloat& z4, const cdouble& z8) {
   sum += CUOMEGASB(box, layer, z8);
   SBOMEGA(c, box, layer, z4);
   sum += wide(c);
-  return sum;
+  return sum + constants;
 }
 
 cdouble omega(int layer, const cfloat& z4, const cdouble& z8) {

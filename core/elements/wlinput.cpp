@@ -269,8 +269,9 @@ void WELL() {
           break;
         }
         const int nlayers = AQGETNLAYERS();
-        if (layer + nl - 1 > nlayers) {
-          writeLines(3, {"+++ATTEMPT TO ACCESS LAYER " + fmtI(layer + nl - 1, 4) +
+        const std::int64_t last = std::int64_t{layer} + nl - 1;  // nl may be near the limit
+        if (last > nlayers) {
+          writeLines(3, {"+++ATTEMPT TO ACCESS LAYER " + fmtI(last, 4) +
                          " MAXIMUM NUMBER IS " + fmtI(nlayers, 4) + " ENTRY VOID+++"});
           break;
         }

@@ -95,7 +95,13 @@ void PLRESET() {
   acceptWindow();
 }
 
+bool finiteWindow(float x1, float y1, float x2, float y2) {
+  return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2) &&
+         std::isfinite(x2 - x1) && std::isfinite(y2 - y1);
+}
+
 void PLSETWINDOW(float x1, float y1, float x2, float y2) {
+  if (!finiteWindow(x1, y1, x2, y2)) return;
   GRIDWIN.X1 = x1;
   GRIDWIN.Y1 = y1;
   GRIDWIN.X2 = x2;
@@ -134,18 +140,32 @@ void PLWINDOW() {
     TOKENIZE();
   }
   if (isTrue(PARSERSTATE.LILLEGAL)) return;
+  if (!finiteWindow(x1, y1, x2, y2)) {
+    PARSERSTATE.LMISSING = LTRUE;
+    return;
+  }
   PLSETWINDOW(x1, y1, x2, y2);
 }
 
 void PLVIEW() {
   GridDef& d = GRIDDEF;
-  GETREAL(d.VIEWFACTOR, 2);
+  float factor = d.VIEWFACTOR;
+  GETREAL(factor, 2);
+  if (!std::isfinite(factor)) {
+    PARSERSTATE.LMISSING = LTRUE;
+    return;
+  }
+  d.VIEWFACTOR = factor;
   float fx = 0.0f, fy = 0.0f;
   if (tokenPresent(4)) {
     fx = TOKENREAL(3);
     fy = TOKENREAL(4);
   }
   if (isTrue(PARSERSTATE.LILLEGAL)) return;
+  if (!std::isfinite(fx) || !std::isfinite(fy)) {
+    PARSERSTATE.LMISSING = LTRUE;
+    return;
+  }
   d.IXVIEW = PLNINT(static_cast<float>(d.NXDEV) * fx);
   d.IYVIEW = PLNINT(static_cast<float>(d.NYDEV) * fy);
   acceptWindow();

@@ -59,11 +59,16 @@ inline constexpr std::int32_t DEVMAX = 32767;  // device window side
 
 // Defaults; window acceptance at the end.
 void PLRESET();
-// GUI entry: stores the window, then window acceptance.
+// True when the corners, the width and the height are all finite in single precision: only such
+// a window can be stored (a wider one would make every distance and box count infinite).
+bool finiteWindow(float x1, float y1, float x2, float y2);
+// GUI entry: stores the window, then window acceptance; a window that is not finite is ignored.
 void PLSETWINDOW(float x1, float y1, float x2, float y2);
 // Window acceptance of the stored window.
 void PLAPPLYWIN();
-// WIND and VIEW commands on the current command line.
+// WIND and VIEW commands on the current command line. Values that are not finite (or a window
+// that is not) leave the window as it was and set LMISSING, which the module reports with its
+// parameter message.
 void PLWINDOW();
 void PLVIEW();
 // "WINDOW X1 Y1 X2 Y2 =" and the four values on the message channel.

@@ -35,6 +35,25 @@ void aquiferCountMessage(const char* what, int n, int max) {
 
 inline constexpr int MAXAQSIDES = 5000;
 
+// Every conductivity and thickness read can meet its partners (as at entry); the aquifer's
+// parameter message otherwise.
+bool propertiesNormal(int nlay) {
+  const AqData& d = AQDATA;
+  bool ok = true;
+  for (int L = 1; L <= nlay; ++L) ok = ok && aqScaleNormal(d.KLAYER[L], d.HLAYER[L]);
+  for (int p = 1; p <= d.NAQPOLY; ++p) ok = ok && aqScaleNormal(d.AQPOLYK[p], d.AQPOLYH[p]);
+  if (!ok) {
+    writeLines(3, {"+++ ILLEGAL OR MISSING PARAMETERS IN AQUIFER +++"});
+    return false;
+  }
+  for (int i = 1; i <= d.NAQDATA; ++i) {
+    const int kind = d.AQDATAKIND[i];
+    if ((kind == 1 || kind == 2) && !aqAcceptValue(kind, d.AQDATALAYER[i], d.AQDATAVALUE[i]))
+      return false;
+  }
+  return true;
+}
+
 // Per-group table that the file moves over NM entries.
 std::int32_t mhGroupScratch[MAXMH + 1];
 
@@ -112,6 +131,10 @@ void AQIOSOL(int mode, int unit, int& status) {
     io.ch16(d.AQDATALABEL[i]);
   }
   if (!io.ok()) return;
+  if (io.reading() && !propertiesNormal(nlay)) {
+    status = -2;
+    return;
+  }
   // Measured heads.
   AqMheadData& m = AQMHEADDATA;
   if (!io.count(m.NMH, MAXMH) || !io.count(m.NMHPOLY, MAXMHPOLY)) return;

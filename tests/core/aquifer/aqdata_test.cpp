@@ -74,6 +74,34 @@ TEST_F(AqTest, ZeroConductivityOrThicknessIsRefusedWhereItEnters) {
   EXPECT_EQ(AQGETNLAYERS(), 2);
 }
 
+// Values whose 1/2 k H^2 underflows or overflows single precision would make the head of a positive
+// potential unreachable: refused against every partner they may meet in the layer.
+TEST_F(AqTest, ConductivityAndThicknessWhoseScaleIsNotNormalAreRefused) {
+  struct Case {
+    double k, H;
+    bool normal;
+  } cases[] = {
+      {1.0, 10.0, true},      {1e-30, 1e-3, true},   {1e-20, 1e10, true},
+      {1.0, 1e-25, false},    {1e39, 1.0, false},    {1.0, 1e30, false},
+      {1e-40, 1.0, false},    {0.0, 1.0, false},     {1.0, -1.0, false},
+      {1e300, 1e300, false},  {1e-200, 1e-200, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(aqScaleNormal(c.k, c.H), c.normal) << c.k << " " << c.H;
+  const std::string msg = "+++ ILLEGAL OR MISSING PARAMETERS IN AQUIFER +++";
+  EXPECT_FALSE(aqSetLayerValue(2, 1, 1e-25));  // with the layer's k 1
+  const int c = AQADDPOLY(1, rect(0, 0, 10, 10, "A"));
+  AQADDDATA(1, 1, c, 1e-30, {1, 1});           // fine with H 10
+  EXPECT_FALSE(aqSetLayerValue(2, 1, 1e-5));   // fine with k 1, not with the data point
+  AQADDDATA(2, 1, c, 1e-5, {2, 2});            // the same for a data point
+  AQADDDATA(2, 2, c, 1e-5, {2, 2});            // another layer: no such partner
+  AQPUTLAYER(1, 0.0, 1e-30, 10.0, 0.2, LTRUE);  // a pair pushed at once
+  AQPUTLAYER(1, 0.0, 1e-20, 1e-10, 0.2, LTRUE);
+  EXPECT_EQ(host().errors, std::vector<std::string>(4, msg));
+  EXPECT_EQ(AQGETNDATA(), 2);
+  EXPECT_EQ(AQDATA.KLAYER[1], 1e-30);
+  EXPECT_EQ(AQDATA.HLAYER[1], 10.0);
+}
+
 TEST_F(AqTest, LayerNumberChecks) {
   EXPECT_EQ(AQCHKLAYER(9), 6);
   EXPECT_EQ(AQGETNLAYERS(), 6);

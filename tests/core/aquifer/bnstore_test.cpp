@@ -237,3 +237,31 @@ TEST_F(BnTest, ChangedFlagCarriesThePolygonCount) {
   EXPECT_TRUE(isTrue(LFBNCHANGED()));
   EXPECT_EQ(BNSTATE.NBNCHANGED, 2);
 }
+
+// Repeated nodes make zero-length sides (no angle, no area): a node on the one before it is left
+// out, and a last node on the first closes the polygon.
+TEST_F(BnTest, AddPolygonLeavesOutRepeatedAndClosingNodes) {
+  struct Case {
+    Nodes nodes;
+    int sides;
+  } cases[] = {
+      {{{0, 0}, {0, 0}, {4, 0}, {4, 4}, {0, 4}}, 4},
+      {{{0, 0}, {4, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 4}}, 4},
+      {{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}, 4},
+      {{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {0, 0}}, 4},
+  };
+  int p = 0;
+  for (const Case& c : cases) {
+    add(c.nodes, "P" + std::to_string(++p));
+    ASSERT_EQ(BNGETNPOLY(), p);
+    EXPECT_EQ(BNSTORE.NBNSIDES[p], c.sides) << p;
+    EXPECT_DOUBLE_EQ(BNAREA(p), 16.0) << p;
+  }
+  EXPECT_EQ(BNSTORE.NBNNODES, 4 * p);
+  // What is left after the repeats may be too few nodes.
+  host().errors.clear();
+  add({{0, 0}, {4, 0}, {4, 0}, {0, 0}}, "thin");
+  EXPECT_EQ(BNGETNPOLY(), p);
+  ASSERT_FALSE(errors().empty());
+  EXPECT_EQ(errors()[0], "+++NUMBER OF NODES IS <3; THE POLYGON WILL NOT BE STORED+++");
+}

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "core/aquifer/aqdata.h"
+#include "core/elements/doublets.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/sbmembers.h"
 #include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
 #include "core/host/headless.h"
+#include "core/shell/entry.h"
 #include "sp_fixture.h"
 
 using namespace core;
@@ -100,6 +103,11 @@ TEST_F(SbTest, RefusedGridsKeepSuperblocksUnusable) {
       // A window of no area has no box side.
       {10, 0, 5, 5, 2, "+++THE WINDOW DEFINES A NEGATIVE AREA TO BE BOXED; PLEASE RE-ENTER+++\n"},
       {0, 0, 100, 0, 2, "+++THE WINDOW DEFINES A NEGATIVE AREA TO BE BOXED; PLEASE RE-ENTER+++\n"},
+      // Beyond single precision: an infinite box side, or rows that no count holds.
+      {-3e38f, -3e38f, 3e38f, 3e38f, 2,
+       "+++THE WINDOW DEFINES A NEGATIVE AREA TO BE BOXED; PLEASE RE-ENTER+++\n"},
+      {0, -3e38f, 1e-37f, 3e38f, 2,
+       "+++THE WINDOW DEFINES A NEGATIVE AREA TO BE BOXED; PLEASE RE-ENTER+++\n"},
   };
   for (const auto& c : cases) {
     resetSuperblocksForTest();
@@ -317,4 +325,37 @@ TEST_F(SbTest, ResetValues) {
   EXPECT_EQ(SBCOM.NTERMS, 20);
   EXPECT_EQ(SBCOM.SBTOL, 0.00001f);
   EXPECT_EQ(SBCOM.SBX2, 77.0f);
+}
+
+// A property polygon (k 4 inside, 1 outside) with its doublets, wells and line-sinks, solved once:
+// the heads with the box series equal those of direct summation inside, outside and near the
+// sides.
+TEST_F(SbTest, SuperblocksGiveTheHeadsOfDirectSummation) {
+  INITGRIDSCRATCH();
+  runMain({"aqui", "perm 1", "thic 10", "base 0", "poly", "input A", "-50 -50", "50 -50",
+           "50 50", "-50 50", "retu", "perm 0 0 4", "retu",
+           "refe", "1000 0 20", "retu",
+           "give", "unif 0.5 0", "retu",
+           "doub", "elem", "-50 -50", "50 -50", "50 -50", "50 50", "50 50", "-50 50", "-50 50",
+           "-50 -50", "retu",
+           "well", "give", "20 10 50 0.1", "-80 30 30 0.1", "head", "70 -60 18 0.2", "retu",
+           "line", "give", "-20 -80 20 -70 0.05", "head", "-90 60 -60 90 15", "retu",
+           "solv",
+           "supe", "bwin -100 -100 100 100", "xbox 4", "solv", "retu"});
+  ASSERT_EQ(errors(), "");
+  ASSERT_EQ(DBGETNUMBER(), 4);
+  ASSERT_TRUE(isTrue(LFSBON()));
+  double worst = 0.0;
+  for (int j = 0; j < 20; ++j)
+    for (int i = 0; i < 20; ++i) {
+      const cdouble z(-95.0 + 10.0 * i + 0.3, -95.0 + 10.0 * j + 0.7);  // off the element ends
+      spForceSuperblocksForTest(0);
+      const double direct = SPHEADD(1, z);
+      spForceSuperblocksForTest(1);
+      const double boxes = SPHEADD(1, z);
+      worst = std::max(worst, std::fabs(boxes - direct));
+      EXPECT_NEAR(boxes, direct, 1e-3) << "at " << z;
+    }
+  spForceSuperblocksForTest(-1);
+  EXPECT_GT(worst, 0.0);  // the box series was in use
 }

@@ -70,7 +70,7 @@ TEST_F(SpTest, GivenSumsLeaveOutTheSolvedPartsAndIgnoreSuperblocks) {
   EXPECT_EQ(SPOMEGAGIVEND(1, z), off);
 }
 
-TEST_F(SpTest, PropertyPolygonConstantsEnterOnlyTheDirectPotential) {
+TEST_F(SpTest, PropertyPolygonConstantsEnterBothBranches) {
   const int poly = AQADDPOLY(1, rect(0, 0, 100, 100, "ZONE"));
   AQADDDATA(1, 1, poly, 4.0, {1, 1});  // k 4 inside, 1 outside
   ASSERT_TRUE(isTrue(AQPREPARE(LFALSE, LFALSE)));
@@ -88,8 +88,9 @@ TEST_F(SpTest, PropertyPolygonConstantsEnterOnlyTheDirectPotential) {
   EXPECT_NEAR(SPPHID(1, outside), 30.0 - 150.0, 1e-4);
   EXPECT_EQ(SPDISCHD(1, inside), cdouble(1, 0));
   spForceSuperblocksForTest(1);
-  EXPECT_NEAR(SPPHID(1, inside), 30.0 - 50.0, 1e-4);
-  EXPECT_NEAR(SPOMEGAGIVEND(1, inside).real(), -50.0 + c, 1e-4);  // the given sum keeps it
+  EXPECT_NEAR(SPPHID(1, inside), 30.0 - 50.0 + c, 1e-4);
+  EXPECT_NEAR(SPPHID(1, outside), 30.0 - 150.0, 1e-4);
+  EXPECT_NEAR(SPOMEGAGIVEND(1, inside).real(), -50.0 + c, 1e-4);
   EXPECT_EQ(SPDISCHD(1, inside), cdouble(1, 0));
 }
 
