@@ -46,6 +46,7 @@
 #include "core/solver/lsequations.h"
 #include "core/solver/socoin.h"
 #include "core/solver/solver.h"
+#include "core/warel/bessel.h"
 
 namespace core {
 
@@ -97,6 +98,7 @@ void resetCoreForTest() {
   resetCoinForTest();
   resetChebApproxForTest();
   resetRootChebForTest();
+  resetWaKernelForTest();  // both truncated Bessel pairs
 }
 
 }  // namespace core
