@@ -47,6 +47,7 @@
 #include "core/solver/lsequations.h"
 #include "core/solver/socoin.h"
 #include "core/solver/solver.h"
+#include "core/warel/bessel.h"
 
 namespace core {
 
@@ -99,6 +100,7 @@ void resetCoreForTest() {
   resetCoinForTest();
   resetChebApproxForTest();
   resetRootChebForTest();
+  resetWaKernelForTest();  // both truncated Bessel pairs
 }
 
 }  // namespace core

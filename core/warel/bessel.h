@@ -1,0 +1,67 @@
+// Modified Bessel functions I0, I1, K0 and K1 of a real argument by the seven-term handbook
+// polynomials (no large-argument branch), the truncated pairs of the two well-area families, and
+// the automatic family's kernel settings.
+//
+// Notation: P(table; s) is the degree-6 polynomial of a table, t = (x/3.75)^2, h = x/2, y = h^2
+// (from the unclamped h) and L = ln(max(h, DTINY)), so x = 0 gives finite values where the
+// formula has no division by x. A truncated pair adds B + D y^m + A y^n to K0 and the matching
+// -(2m D y^m + 2n A y^n)/x to K1, so that both vanish at the reach R0.
+//
+// The plain tables never change. The manual pair (WMK0MOD, WMK1MOD) is rewritten only by the
+// manual set-up and the solution file; the automatic pair (WAK0TRUNC, WAK1TRUNC) only by
+// WASETKERNEL and the solution file. No reset touches either.
+#pragma once
+
+namespace core {
+
+inline constexpr int NBESSELCOEF = 7;
+using BesselTable = double[NBESSELCOEF];
+
+// I0(x) in t; I1(x)/x in t; K0(x) + ln(x/2) I0(x) in y; x K1(x) - x ln(x/2) I1(x) in y.
+inline constexpr BesselTable BESSELI0TAB = {1.0,       3.5156229, 3.0899424, 1.2067492,
+                                            0.2659732, 0.0360768, 0.0045813};
+inline constexpr BesselTable BESSELI1TAB = {0.5,        0.87890594, 0.51498869, 0.15084934,
+                                            0.02658733, 0.00301532, 0.00032411};
+inline constexpr BesselTable BESSELK0TAB = {-0.57721566, 0.42278420, 0.23069756, 0.03488590,
+                                            0.00262698,  0.00010750, 0.00000740};
+inline constexpr BesselTable BESSELK1TAB = {1.0,         0.15443144,  -0.67278579, -0.18156897,
+                                            -0.01919402, -0.00110404, -0.00004686};
+
+double BESSELI0(double x);  // P(I0; t)
+double BESSELI1(double x);  // x P(I1; t)
+double BESSELK0(double x);  // P(K0; y) - L I0(x)
+double BESSELK1(double x);  // L x P(I1; t) + P(K1; y)/x
+
+// The manual family's truncated pair: equal to the plain K tables until the manual set-up.
+extern double WMK0MOD[NBESSELCOEF];
+extern double WMK1MOD[NBESSELCOEF];
+double WMBESSELK0(double x);  // P(WMK0MOD; y) - L P(I0; t)
+double WMBESSELK1(double x);  // L x P(I1; t) + P(WMK1MOD; y)/x
+
+// Truncates a pair to the reach R0 with the powers m and n (1 <= m, n <= 6, m != n): the working
+// tables become the plain ones with entries 0, m and n of K0 and m and n of K1 corrected; the
+// three corrections come back in B, D and A.
+void BESSELTRUNCATE(double R0, int m, int n, double& B, double& D, double& A, double* k0mod,
+                    double* k1mod);
+
+// The automatic family's kernel: fixed copies of the plain tables, the working pair, the reach
+// and powers that R0 and POWE set, and the corrections of the last WASETKERNEL.
+struct WaKernel {
+  BesselTable WAK0COEF, WAK1COEF, WAI0COEF, WAI1COEF;  // never written
+  double WAK0TRUNC[NBESSELCOEF];
+  double WAK1TRUNC[NBESSELCOEF];
+  double XREACH;
+  int WAPOWM, WAPOWN;
+  double WATRUNCD, WATRUNCA, WATRUNCB;
+};
+extern WaKernel WAKERNEL;
+
+// Matches the automatic pair to XREACH, WAPOWM and WAPOWN.
+void WASETKERNEL();
+double BESSELK0A(double x);  // P(WAK0TRUNC; y) - L BESSELI0(x)
+double BESSELK1A(double x);  // P(WAK1TRUNC; y)/x + L BESSELI1(x)
+
+// Test support: both truncated pairs and the kernel settings as at program start.
+void resetWaKernelForTest();
+
+}  // namespace core
