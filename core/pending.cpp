@@ -35,9 +35,6 @@ void SECSETDEFAULTS() {}
 // pending: area elements (core/arel/arel.cpp)
 void ARLAYOUT(int layer) { (void)layer; }
 
-// pending: automatic well-area elements (core/warel/warel.cpp)
-void WALAYOUT(int layer) { (void)layer; }
-
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 void WMLAYOUT(int layer) { (void)layer; }
 
@@ -49,9 +46,6 @@ void MLLAYOUT(int layer) { (void)layer; }
 
 // pending: area elements (core/arel/arel.cpp)
 void ARRESET() {}
-
-// pending: automatic well-area elements (core/warel/warel.cpp)
-void WARESET() {}
 
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 void WMRESET() {}
@@ -84,9 +78,6 @@ void MLSETCHANGED(LOGICAL flag) { (void)flag; }
 
 // pending: variable density (core/trace/vardens.cpp)
 void VDSETCHANGED(LOGICAL flag) { (void)flag; }
-
-// pending: automatic well-area elements (core/warel/warel.cpp)
-void WASETCHANGED(LOGICAL flag) { (void)flag; }
 
 // pending: TRACE module (core/trace/trace.cpp)
 int TRNLINECOUNTS() { return 0; }
@@ -226,9 +217,10 @@ void CUZEROSOL() {}
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLZEROSOL() {}
+// pending: manual well-area elements (core/warel/wmanual.cpp); stores nothing
+void WMFROMWAREL(LOGICAL, int, const std::complex<double>&, int, int, const double*, const double*,
+                 const double*, int, const std::int32_t*, double) {}
 
-// pending: automatic well-area elements (core/warel/warel.cpp)
-void WAALLOCATE(double*, int, double*, int) {}
 // pending: variable density (core/trace/vardens.cpp)
 void VDCHECKDEFAULTS(int, double*, int, double*, int) {}
 // pending: variable-strength area elements (core/varel/varel.cpp)
@@ -298,12 +290,6 @@ std::complex<double> WMDISCH(int, const std::complex<double>&) { return {}; }
 std::complex<float> WMDISCHR4(int, const std::complex<float>&) { return {}; }
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 double WMLEAK(int, int, const std::complex<double>&, double) { return 0.0; }
-// pending: automatic well-area elements (core/warel/warel.cpp)
-std::complex<double> WAOMEGA(int, const std::complex<double>&) { return {}; }
-// pending: automatic well-area elements (core/warel/warel.cpp)
-std::complex<double> WADISCH(int, const std::complex<double>&) { return {}; }
-// pending: automatic well-area elements (core/warel/warel.cpp)
-double WALEAK(int, int, const std::complex<double>&, double) { return 0.0; }
 // pending: variable-strength area elements (core/varel/varel.cpp)
 std::complex<double> MLOMEGAGIVEN(int, const std::complex<double>&) { return {}; }
 // pending: variable-strength area elements (core/varel/varel.cpp)
@@ -338,8 +324,6 @@ void VDDISCH3D(int, double, double, double, double& qx, double& qy, double& qz) 
 void ARWRITEBNA(int, int) {}
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLWRITEBNA(int, int) {}
-// pending: automatic well-area elements (core/warel/warel.cpp)
-void WAWRITEBNA(int, int) {}
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUWRITEBNA(int, int) {}
 
@@ -404,8 +388,6 @@ void ARIOSOL(int, int, int&) {}
 void WMIOSOL(int, int, int&) {}
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUIOSOL(int, int, int&) {}
-// pending: automatic well-area elements (core/warel/warel.cpp)
-void WAIOSOL(int, int, int&) {}
 // pending: variable density (core/trace/vardens.cpp)
 void VDIOSOL(int, int, int&) {}
 // layout file records: each writes nothing

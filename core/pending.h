@@ -4,6 +4,7 @@
 #pragma once
 
 #include <complex>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -29,8 +30,6 @@ void SECSETDEFAULTS();
 
 // pending: area elements (core/arel/arel.cpp)
 void ARLAYOUT(int layer);
-// pending: automatic well-area elements (core/warel/warel.cpp)
-void WALAYOUT(int layer);
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 void WMLAYOUT(int layer);
 // pending: curvilinear elements (core/curel/curel.cpp)
@@ -39,8 +38,6 @@ void CULAYOUT(int layer);
 void MLLAYOUT(int layer);
 // pending: area elements (core/arel/arel.cpp)
 void ARRESET();
-// pending: automatic well-area elements (core/warel/warel.cpp)
-void WARESET();
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 void WMRESET();
 // pending: curvilinear elements (core/curel/curel.cpp)
@@ -61,8 +58,6 @@ void VDRESET();
 void MLSETCHANGED(LOGICAL flag);
 // pending: variable density (core/trace/vardens.cpp)
 void VDSETCHANGED(LOGICAL flag);
-// pending: automatic well-area elements (core/warel/warel.cpp)
-void WASETCHANGED(LOGICAL flag);
 // pending: TRACE module (core/trace/trace.cpp)
 int TRNLINECOUNTS();
 // pending: curvilinear elements (core/curel/curel.cpp)
@@ -147,8 +142,10 @@ void TRINPUTSECTION();
 void CUZEROSOL();
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLZEROSOL();
-// pending: automatic well-area elements (core/warel/warel.cpp)
-void WAALLOCATE(double* work1, int maxeq, double* work2, int nwork2);
+// pending: manual well-area elements (core/warel/wmanual.cpp); stores nothing
+void WMFROMWAREL(LOGICAL topClosed, int layer, const std::complex<double>& z, int first, int nb,
+                 const double* omega, const double* flowTop, const double* flowBot, int ld,
+                 const std::int32_t* ipol, double rw);
 // pending: variable density (core/trace/vardens.cpp)
 void VDCHECKDEFAULTS(int flag, double* work1, int maxeq, double* work2, int nwork2);
 // pending: variable-strength area elements (core/varel/varel.cpp)
@@ -211,12 +208,6 @@ std::complex<double> WMDISCH(int layer, const std::complex<double>& z);
 std::complex<float> WMDISCHR4(int layer, const std::complex<float>& z);
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 double WMLEAK(int layer, int boundary, const std::complex<double>& z, double elevation);
-// pending: automatic well-area elements (core/warel/warel.cpp)
-std::complex<double> WAOMEGA(int layer, const std::complex<double>& z);
-// pending: automatic well-area elements (core/warel/warel.cpp)
-std::complex<double> WADISCH(int layer, const std::complex<double>& z);
-// pending: automatic well-area elements (core/warel/warel.cpp)
-double WALEAK(int layer, int boundary, const std::complex<double>& z, double elevation);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 std::complex<double> MLOMEGAGIVEN(int layer, const std::complex<double>& z);
 // pending: variable-strength area elements (core/varel/varel.cpp)
@@ -249,8 +240,6 @@ void VDDISCH3D(int layer, double x, double y, double z, double& qx, double& qy, 
 void ARWRITEBNA(int layer, int unit);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLWRITEBNA(int layer, int unit);
-// pending: automatic well-area elements (core/warel/warel.cpp)
-void WAWRITEBNA(int layer, int unit);
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUWRITEBNA(int layer, int unit);
 
@@ -320,8 +309,6 @@ void ARIOSOL(int mode, int unit, int& status);
 void WMIOSOL(int mode, int unit, int& status);
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUIOSOL(int mode, int unit, int& status);
-// pending: automatic well-area elements (core/warel/warel.cpp)
-void WAIOSOL(int mode, int unit, int& status);
 // pending: variable density (core/trace/vardens.cpp)
 void VDIOSOL(int mode, int unit, int& status);
 // layout file records: each writes nothing

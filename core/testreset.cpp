@@ -48,6 +48,7 @@
 #include "core/solver/socoin.h"
 #include "core/solver/solver.h"
 #include "core/warel/bessel.h"
+#include "core/warel/wastore.h"
 
 namespace core {
 
@@ -101,6 +102,7 @@ void resetCoreForTest() {
   resetChebApproxForTest();
   resetRootChebForTest();
   resetWaKernelForTest();  // both truncated Bessel pairs
+  resetWaStoreForTest();
 }
 
 }  // namespace core

@@ -14,6 +14,7 @@
 #include "core/elements/droot.h"
 #include "core/pending.h"
 #include "core/shell/modelstate.h"
+#include "core/warel/warel.h"
 
 namespace core {
 

@@ -22,6 +22,7 @@
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
 #include "core/shell/units.h"
+#include "core/warel/warel.h"
 
 namespace core {
 

@@ -27,6 +27,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelcounter.h"
 #include "core/shell/modelstate.h"
+#include "core/warel/warel.h"
 
 namespace core {
 

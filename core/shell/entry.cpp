@@ -22,6 +22,7 @@
 #include "core/shell/modelstate.h"
 #include "core/shell/switch.h"
 #include "core/shell/units.h"
+#include "core/warel/wagenerate.h"
 
 namespace core {
 
@@ -125,7 +126,7 @@ void WRITEGRIDSCRATCH() {
   IOBINFILE(IOGRIDVALUES, GRIDVALUES, MAXGRIDSIDE, 41, status, PREFIX_SAVE);
 }
 
-void GUIALLOCWARELS() { WAALLOCATE(WORK1, MAXEQ, WORK2, NWORK2); }
+void GUIALLOCWARELS() { WAGUIGENERATE(WORK1, MAXEQ, WORK2, NWORK2); }
 void DENSITYDEFAULTS() { VDCHECKDEFAULTS(0, WORK1, MAXEQ, WORK2, NWORK2); }
 void GENAQUITARDS(int& arg) { ATSOLVEWRK(WORK1, MAXEQ, WORK2, NWORK2, arg); }
 void GENVARELSTORAGE() { MLGENSTORAGE(WORK1, MAXEQ, WORK2, NWORK2); }

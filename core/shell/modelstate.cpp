@@ -33,6 +33,7 @@
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/solver/solver.h"
+#include "core/warel/warel.h"
 
 namespace core {
 

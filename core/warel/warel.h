@@ -1,0 +1,49 @@
+// The automatic well-area family's members: contributions at a point, the GUI's push and
+// read-back entries, the element creation of one well, the resets, the layout, the outline
+// records and the solution-file section. The store is core/warel/wastore.h, the generation
+// core/warel/wagenerate.h.
+#pragma once
+
+#include "core/numerics/cmap.h"
+#include "core/shell/readers.h"
+#include "core/shell/text.h"
+
+namespace core {
+
+// Complex potential, complex discharge Qx - iQy and leakage through boundary B of layer L
+// (elevation not read).
+cdouble WAOMEGA(int layer, const cdouble& z);
+cdouble WADISCH(int layer, const cdouble& z);
+double WALEAK(int layer, int boundary, const cdouble& z, double elevation);
+
+// Push: WARESETGUI, then per system WAPUT for each boundary (first true on the first) and
+// WAPUTWELL for its well. A well whose system is not one of 1..4 aquifers with the well inside,
+// or whose closed top would lie above boundary 1, is refused with an error line.
+void WAPUT(LOGICAL first, int b, int ipol, double res);
+void WAPUTWELL(int layer, int b1, LOGICAL& confined, const cdouble& z, double q, double rw,
+               const int* label);
+// The n x n elements of one well from the eigen data in WASYSTEM; overflow when they do not fit.
+void WAADDWELL(LOGICAL topClosed, int layer, const cdouble& z, int first, int nb, double q,
+               double rw, const LabelText& label, LOGICAL labelGiven, LOGICAL& overflow);
+
+// Read-back.
+int WAGETWELLS();
+int WAGETSEQSTART(int i);
+LOGICAL WAGETSEQUENCE(int i, int j, int& b, int& layer, cdouble& z, double& q, double& rw,
+                      int& ipol);
+int WAGETMAXPERSYSTEM();
+int WAGETMAXWARELS();
+int WAGETMAXELSIDES();
+int WAGETMAXBNDSIDES();
+
+LOGICAL LFWACHANGED();
+void WASETCHANGED(LOGICAL flag);
+void WARESETGUI();
+void WARESET();
+// The framing lines "warel" and "  return" of the project-file block.
+void WAWRITEBLOCK();
+void WALAYOUT(int layer);
+void WAWRITEBNA(int layer, int unit);
+void WAIOSOL(int mode, int unit, int& status);
+
+}  // namespace core

@@ -1,0 +1,205 @@
+#include "core/warel/wastore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "core/aquifer/bnmarks.h"
+#include "core/numerics/cmap.h"
+#include "core/output/plotwin.h"
+#include "core/shell/binrec.h"
+#include "core/shell/lines.h"
+#include "core/warel/wagenerate.h"
+
+namespace core {
+
+WaSystem WASYSTEM;
+WaSettings WASETTINGS;
+WaElements WAELEMENTS;
+WaSideLists WASIDELISTS;
+WaEval WAEVAL;
+WaSideWork WASIDEWORK;
+WaSideStore WASIDESTORE;
+
+namespace {
+
+bool failNextAllocation = false;
+
+WaSettings settingsAtStart() {
+  WaSettings s{};
+  s.LRESAUTO = LTRUE;
+  s.LWAMANUAL = LFALSE;
+  s.NTNEAR = 10;
+  s.NTFAR = 15;
+  s.WAGENFACTOR = 3.0;
+  s.NWAREL = 0;
+  s.RFARSIDE = 2.5;
+  s.WATOL = 1e-5;
+  s.LWACHANGED = LTRUE;
+  return s;
+}
+
+[[maybe_unused]] const bool settingsReady = (WASETTINGS = settingsAtStart(), true);
+
+void releaseArrays() {
+  WaSideStore& st = WASIDESTORE;
+  st.near1 = {};
+  st.near2 = {};
+  st.far = {};
+  st.sinkStart = {};
+  st.sinkEnd = {};
+  st.hasStart = {};
+  st.hasEnd = {};
+  st.allocated = false;
+}
+
+// The seven arrays for ns sides, zeroed; false (and nothing allocated) when memory is short.
+bool allocateArrays(int ns) {
+  WaSideStore& st = WASIDESTORE;
+  const WaSettings& s = WASETTINGS;
+  releaseArrays();
+  st.NS = ns;
+  st.len1 = ns * (s.NTNEAR + 1);
+  st.len2 = ns * s.NTNEAR;
+  st.len3 = ns * s.NTFAR;
+  try {
+    if (failNextAllocation) {
+      failNextAllocation = false;
+      throw std::bad_alloc();
+    }
+    st.near1.assign(st.len1, cdouble{});
+    st.near2.assign(st.len2, cdouble{});
+    st.far.assign(st.len3, cdouble{});
+    st.sinkStart.assign(ns, 0.0);
+    st.sinkEnd.assign(ns, 0.0);
+    st.hasStart.assign(ns, LFALSE);
+    st.hasEnd.assign(ns, LFALSE);
+  } catch (const std::bad_alloc&) {
+    releaseArrays();
+    writeLines(3, {"+++ERROR: REQUIRED STORAGE COULD NOT BE ALLOCATED", "INSUFFICIENT MEMORY+++"});
+    return false;
+  }
+  st.allocated = true;
+  return true;
+}
+
+}  // namespace
+
+int WANEAR1START(int s) { return (s - 1) * (WASETTINGS.NTNEAR + 1) + 1; }
+int WANEAR2START(int s) { return (s - 1) * WASETTINGS.NTNEAR + 1; }
+int WAFARSTART(int s) { return (s - 1) * WASETTINGS.NTFAR + 1; }
+
+LOGICAL LFWAINLAYER(int k, int L) {
+  const int b = WAELEMENTS.WAIBND[k];
+  return LF(b == L || b == L + 1);
+}
+
+void WASIDEALLOC(int& status) { status = allocateArrays(BNNSIDESTOTAL()) ? 0 : 1; }
+
+void WASIDEFREE(int& status) {
+  status = WASIDESTORE.allocated ? 0 : 1;
+  releaseArrays();
+}
+
+void WASIDEFETCH(int s) {
+  const WaSideStore& st = WASIDESTORE;
+  const WaSettings& set = WASETTINGS;
+  WaEval& ev = WAEVAL;
+  if (!st.allocated || s < 1 || s > st.NS) return;
+  std::copy_n(st.near1.begin() + (WANEAR1START(s) - 1), set.NTNEAR + 1, ev.near1);
+  std::copy_n(st.near2.begin() + (WANEAR2START(s) - 1), set.NTNEAR, ev.near2);
+  std::copy_n(st.far.begin() + (WAFARSTART(s) - 1), set.NTFAR, ev.far);
+  ev.sinkStart = st.sinkStart[s - 1];
+  ev.sinkEnd = st.sinkEnd[s - 1];
+  ev.hasStart = st.hasStart[s - 1];
+  ev.hasEnd = st.hasEnd[s - 1];
+}
+
+void WASIDEADD(int kind, int s, const double* values, int n, int part, LOGICAL add) {
+  WaSideStore& st = WASIDESTORE;
+  if (!st.allocated || s < 1 || s > st.NS) return;
+  const double sign = isTrue(add) ? 1.0 : -1.0;
+  cdouble* block = nullptr;
+  switch (kind) {
+    case 1: block = &st.near1[WANEAR1START(s) - 1]; break;
+    case 2: block = &st.near2[WANEAR2START(s) - 1]; break;
+    case 3: block = &st.far[WAFARSTART(s) - 1]; break;
+    case 4: {
+      const WaSideWork& w = WASIDEWORK;
+      const int p = WAEVAL.WACURSIDE;
+      cdouble v;
+      if (w.WASIDET1[p] > -1.0) {
+        st.hasStart[s - 1] = LTRUE;
+        WASIDEVALUE(v, {-1.0, 0.0});
+        st.sinkStart[s - 1] += sign * v.imag();
+      }
+      if (w.WASIDET2[p] < 1.0 || p == w.WALASTSIDE) {
+        st.hasEnd[s - 1] = LTRUE;
+        WASIDEVALUE(v, {1.0, 0.0});
+        st.sinkEnd[s - 1] += sign * v.imag();
+      }
+      return;
+    }
+    default: return;
+  }
+  for (int i = 0; i < n; ++i) {
+    if (part == 1) block[i] += cdouble{sign * values[i], 0.0};
+    else block[i] += cdouble{0.0, sign * values[i]};
+  }
+}
+
+void WASIDEIO(int unit, int mode, int& status) {
+  WaSideStore& st = WASIDESTORE;
+  if (mode == BIN_READ) {
+    if (!allocateArrays(BNNSIDESTOTAL())) {
+      status = -2;
+      return;
+    }
+  }
+  if (!st.allocated) {
+    // Released storage writes zeros of the lengths a reader allocates for the current sides.
+    const int ns = BNNSIDESTOTAL();
+    const int n1 = ns * (WASETTINGS.NTNEAR + 1), n2 = ns * WASETTINGS.NTNEAR,
+              n3 = ns * WASETTINGS.NTFAR;
+    cdouble zc{};
+    double zr = 0.0;
+    LOGICAL zl = LFALSE;
+    for (int i = 0; i < n1 + n2 + n3 && status == 0; ++i) IOBIN16A(&zc, 1, unit, mode, status);
+    for (int i = 0; i < 2 * ns && status == 0; ++i) IOBIN8A(&zr, 1, unit, mode, status);
+    for (int i = 0; i < 2 * ns && status == 0; ++i) IOBIN4A(&zl, 1, unit, mode, status);
+    return;
+  }
+  IOBIN16A(st.near1.data(), st.len1, unit, mode, status);
+  IOBIN16A(st.near2.data(), st.len2, unit, mode, status);
+  IOBIN16A(st.far.data(), st.len3, unit, mode, status);
+  IOBIN8A(st.sinkStart.data(), st.NS, unit, mode, status);
+  IOBIN8A(st.sinkEnd.data(), st.NS, unit, mode, status);
+  IOBIN4A(st.hasStart.data(), st.NS, unit, mode, status);
+  IOBIN4A(st.hasEnd.data(), st.NS, unit, mode, status);
+}
+
+void WASIDEVALUE(cdouble& result, const cdouble& Z) {
+  const int p = WAEVAL.WACURSIDE;
+  if (!isTrue(WASIDEWORK.WASIDEACT[p])) {
+    result = {};
+    return;
+  }
+  result = WAELEMENTS.WACOEF[WAEVAL.WACURELEM] * waSideFunction(p, Z);
+}
+
+void waFailNextAllocationForTest() { failNextAllocation = true; }
+
+void resetWaStoreForTest() {
+  WASYSTEM = WaSystem{};
+  WASETTINGS = settingsAtStart();
+  WAELEMENTS = WaElements{};
+  WASIDELISTS = WaSideLists{};
+  WAEVAL = WaEval{};
+  std::memset(static_cast<void*>(&WASIDEWORK), 0, sizeof(WaSideWork));
+  releaseArrays();
+  WASIDESTORE.len1 = WASIDESTORE.len2 = WASIDESTORE.len3 = WASIDESTORE.NS = 0;
+  failNextAllocation = false;
+}
+
+}  // namespace core
