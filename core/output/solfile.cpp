@@ -5,6 +5,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqmhead.h"
+#include "core/aquifer/bnmarks.h"
 #include "core/aquifer/bnstore.h"
 #include "core/aquifer/refpoint.h"
 #include "core/aquifer/strings.h"
@@ -27,7 +28,9 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelcounter.h"
 #include "core/shell/modelstate.h"
+#include "core/warel/bessel.h"
 #include "core/warel/warel.h"
+#include "core/warel/wastore.h"
 
 namespace core {
 
@@ -49,6 +52,7 @@ struct SolSnapshot {
   AtData at;
   BnStore bn;
   BnState bnState;
+  BnSideStore bnSides;
   SbCom sb;
   cdouble sbCoef[MAXSBLAYERS + 1][MAXSBSLOTS + 1][MAXSBTERMS];
   RfData rf;
@@ -61,6 +65,12 @@ struct SolSnapshot {
   DbArrays dbArrays;
   StrStore str;
   StrState strState;
+  WaSettings waSettings;
+  WaElements waElements;
+  WaSideLists waLists;
+  WaKernel waKernel;
+  WaSideWork waWork;
+  WaSideStore waSides;
 };
 SolSnapshot g_before;
 
@@ -72,6 +82,7 @@ void keepModel() {
   s.at = ATDATA;
   s.bn = BNSTORE;
   s.bnState = BNSTATE;
+  s.bnSides = BNSIDESTORE;
   s.sb = SBCOM;
   std::memcpy(s.sbCoef, SBCOEF, sizeof SBCOEF);
   s.rf = RFDATA;
@@ -84,6 +95,12 @@ void keepModel() {
   s.dbArrays = DBARRAYS;
   s.str = STRSTORE;
   s.strState = STRSTATE;
+  s.waSettings = WASETTINGS;
+  s.waElements = WAELEMENTS;
+  s.waLists = WASIDELISTS;
+  s.waKernel = WAKERNEL;
+  s.waWork = WASIDEWORK;
+  s.waSides = WASIDESTORE;
 }
 
 }  // namespace
@@ -96,6 +113,7 @@ void solRestoreModel() {
   ATDATA = s.at;
   BNSTORE = s.bn;
   BNSTATE = s.bnState;
+  BNSIDESTORE = s.bnSides;
   SBCOM = s.sb;
   std::memcpy(SBCOEF, s.sbCoef, sizeof SBCOEF);
   RFDATA = s.rf;
@@ -108,6 +126,12 @@ void solRestoreModel() {
   DBARRAYS = s.dbArrays;
   STRSTORE = s.str;
   STRSTATE = s.strState;
+  WASETTINGS = s.waSettings;
+  WAELEMENTS = s.waElements;
+  WASIDELISTS = s.waLists;
+  WAKERNEL = s.waKernel;
+  WASIDEWORK = s.waWork;
+  WASIDESTORE = s.waSides;
   ADVANCEMODELCOUNTER();
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqmhead.h"
+#include "core/aquifer/bnmarks.h"
 #include "core/aquifer/bnstore.h"
 #include "core/aquifer/refpoint.h"
 #include "core/elements/given.h"
@@ -241,20 +242,37 @@ void BNIOSOL(int mode, int unit, int& status) {
     io.r8(b.RBNXMAX[p]);
     io.r8(b.RBNYMAX[p]);
   }
-  // Side groups: the store keeps none; a file that holds some has them skipped.
-  std::int32_t ng = 0, nsg = 0;
-  if (!io.count(ng, MAXBNPOLY) || !io.count(nsg, MAXBNNODES)) return;
+  // Side groups: counts, the stored sides' end points, then each group's side numbers.
+  BnSideStore& g = BNSIDESTORE;
+  std::int32_t ng = g.NBNGROUPS, nsg = BNNSIDESTOTAL();
+  if (!io.count(ng, MAXBNGROUPS) || !io.count(nsg, MAXBNGSIDES)) return;
+  std::int32_t counts[MAXBNGROUPS + 1] = {};
+  for (int k = 1; k <= ng; ++k) counts[k] = g.NBNGSIDES[k];
+  io.i4(&counts[1], ng);
+  if (!io.ok()) return;
   std::int32_t sum = 0;
-  for (int g = 0; g < ng && io.ok(); ++g) {
-    std::int32_t c = 0;
-    io.i4(c);
-    if (c < 0 || c > nsg - sum) status = -2;
-    sum += c;
+  for (int k = 1; k <= ng; ++k) {
+    if (counts[k] < 0 || counts[k] > nsg - sum) {
+      status = -2;
+      return;
+    }
+    sum += counts[k];
   }
-  cdouble z{};
-  for (int i = 0; i < 2 * nsg && io.ok(); ++i) io.c16(z);
-  std::int32_t side = 0;
-  for (int i = 0; i < sum && io.ok(); ++i) io.i4(side);
+  io.c16(&g.ZBNSSTART[1], nsg);
+  io.c16(&g.ZBNSEND[1], nsg);
+  if (!io.ok()) return;
+  for (int k = 1; k <= ng && io.ok(); ++k) {
+    io.i4(&g.IBNGSIDE[k][1], counts[k]);
+    if (!io.reading() || !io.ok()) continue;
+    for (int i = 1; i <= counts[k]; ++i)
+      if (g.IBNGSIDE[k][i] < 1 || g.IBNGSIDE[k][i] > nsg) {
+        status = -2;
+        return;
+      }
+  }
+  if (!io.reading() || !io.ok()) return;
+  g.NBNGROUPS = ng;
+  for (int k = 1; k <= MAXBNGROUPS; ++k) g.NBNGSIDES[k] = k <= ng ? counts[k] : 0;
 }
 
 void SBIOSOL(int mode, int unit, int& status) {
