@@ -1,8 +1,16 @@
 // Well-area kernels that run per evaluation point, element and mode.
 #include <benchmark/benchmark.h>
 
+#include <complex>
+#include <vector>
+
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/bnstore.h"
+#include "core/shell/entry.h"
+#include "core/testreset.h"
 #include "core/warel/bessel.h"
 #include "core/warel/maqeigen.h"
+#include "core/warel/warel.h"
 
 namespace {
 
@@ -40,5 +48,43 @@ void BM_MaqEigen4(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MaqEigen4);
+
+}  // namespace
+
+namespace {
+
+// Two aquifers under a leaky top, well in the first, one 12-sided polygon on both boundaries:
+// 4 elements; WAOMEGA in layer 1 near the well and far from it.
+struct TwoAquiferSystem {
+  TwoAquiferSystem() {
+    core::resetCoreForTest();
+    core::AQDATA.NLAYERS = 2;
+    for (int L = 1; L <= 2; ++L) {
+      core::AQDATA.KLAYER[L] = 10.0;
+      core::AQDATA.HLAYER[L] = 20.0;
+    }
+    std::vector<core::cdouble> nodes;
+    for (int i = 0; i < 12; ++i) nodes.push_back(std::polar(300.0, 2.0 * 3.141592653589793 * i / 12));
+    const int key[1] = {'W'};
+    core::BNADDPOLYGON(nodes.data(), 12, key, 1);
+    core::WAPUT(core::LTRUE, 1, 1, 200.0);
+    core::WAPUT(core::LFALSE, 2, 1, 500.0);
+    core::LOGICAL confined = core::LFALSE;
+    core::WAPUTWELL(1, 1, confined, {20.0, 10.0}, 500.0, 0.2, nullptr);
+    core::GUIALLOCWARELS();
+  }
+};
+
+void waOmegaAt(benchmark::State& state, core::cdouble z) {
+  static TwoAquiferSystem system;
+  core::cdouble sum{};
+  for (auto _ : state) sum += core::WAOMEGA(1, z);
+  benchmark::DoNotOptimize(sum);
+}
+
+void BM_WaOmegaNear(benchmark::State& state) { waOmegaAt(state, {40.0, 30.0}); }
+BENCHMARK(BM_WaOmegaNear);
+void BM_WaOmegaFar(benchmark::State& state) { waOmegaAt(state, {3000.0, -2000.0}); }
+BENCHMARK(BM_WaOmegaFar);
 
 }  // namespace

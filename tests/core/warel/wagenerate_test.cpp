@@ -1,4 +1,5 @@
 #include <cmath>
+#include <numbers>
 
 #include "core/aquifer/bnmarks.h"
 #include "warel_fixture.h"
@@ -105,4 +106,62 @@ TEST_F(WaGenerateTest, GroupsAndSigns) {
   EXPECT_EQ(WASIDELISTS.NSIDEBND[1] + WASIDELISTS.NSIDEBND[2], 0);
   EXPECT_TRUE(WASIDESTORE.allocated);
   EXPECT_EQ(WASIDESTORE.NS, 0);
+}
+
+// More than 1000 new sides in one layer's list abort the generation: one error line, the side
+// storage released, every list empty, and the family silent until a generation succeeds.
+TEST_F(WaGenerateTest, TooManySidesAbortTheGeneration) {
+  layers(1);
+  WASETKERNEL();
+  int last = 0;
+  for (int c = 0; c < 11; ++c) {
+    std::vector<cdouble> nodes;
+    for (int i = 0; i < 100; ++i)
+      nodes.push_back(cdouble{100.0 * c, 0.0} + std::polar(10.0, 2.0 * std::numbers::pi * i / 100));
+    std::vector<int> key = {'C', 'A' + c};
+    BNADDPOLYGON(nodes.data(), 100, key.data(), 2);
+    last = element(1, BNGETNPOLY(), {100.0 * c, 0.0}, 0.01, 1.0);
+  }
+  generate();
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_EQ(errors()[0], "+++MORE THAN 1000 WAREL SIDES IN LAYER  1; GENERATION ABORTED+++");
+  EXPECT_EQ(WASIDELISTS.NSIDEBND[1], 0);
+  EXPECT_FALSE(WASIDESTORE.allocated);
+  EXPECT_EQ(std::abs(WAOMEGA(1, {3.0, 1.0})), 0.0);
+  // Fewer elements: the generation succeeds and the family acts again.
+  WASETTINGS.NWAREL = last - 1;
+  generate();
+  EXPECT_EQ(WASIDELISTS.NSIDEBND[1], 1000);
+  EXPECT_NE(std::abs(WAOMEGA(1, {3.0, 1.0})), 0.0);
+}
+
+TEST_F(WaGenerateTest, StorageShortageStopsTheProgram) {
+  layers(1);
+  const int p = pentagon();
+  WASETKERNEL();
+  element(1, p, {6.0, 1.5}, 0.5, 0.7);
+  host().throwOnFatal = true;
+  waFailNextAllocationForTest();
+  try {
+    generate();
+    FAIL() << "no stop";
+  } catch (const host::FatalStop& stop) {
+    EXPECT_NE(std::string(stop.what()).find("+++insufficient memory to store all requested warels+++"),
+              std::string::npos);
+  }
+}
+
+// The core entry of the GUI generates what was pushed.
+TEST_F(WaGenerateTest, GuiEntryGenerates) {
+  layers(1);
+  const int p = pentagon();
+  WAPUT(LTRUE, 1, p, 100.0);
+  AQDATA.KLAYER[1] = 10.0;
+  AQDATA.HLAYER[1] = 10.0;
+  LOGICAL confined = LFALSE;
+  WAPUTWELL(1, 1, confined, {6.0, 1.5}, 100.0, 0.1, nullptr);
+  ASSERT_EQ(WASETTINGS.NWAREL, 1);
+  GUIALLOCWARELS();
+  EXPECT_GT(WASIDELISTS.NSIDEBND[1], 0);
+  EXPECT_TRUE(WASIDESTORE.allocated);
 }
