@@ -14,26 +14,20 @@
 
 namespace {
 
-void BM_BesselK0A(benchmark::State& state) {
+// The truncated pair at arguments stepping through (0, 4).
+void besselA(benchmark::State& state, double (*f)(double)) {
   core::WASETKERNEL();
   double x = 0.01, sum = 0.0;
   for (auto _ : state) {
-    sum += core::BESSELK0A(x);
+    sum += f(x);
     x = x < 3.99 ? x + 0.01 : 0.01;
   }
   benchmark::DoNotOptimize(sum);
 }
-BENCHMARK(BM_BesselK0A);
 
-void BM_BesselK1A(benchmark::State& state) {
-  core::WASETKERNEL();
-  double x = 0.01, sum = 0.0;
-  for (auto _ : state) {
-    sum += core::BESSELK1A(x);
-    x = x < 3.99 ? x + 0.01 : 0.01;
-  }
-  benchmark::DoNotOptimize(sum);
-}
+void BM_BesselK0A(benchmark::State& state) { besselA(state, core::BESSELK0A); }
+BENCHMARK(BM_BesselK0A);
+void BM_BesselK1A(benchmark::State& state) { besselA(state, core::BESSELK1A); }
 BENCHMARK(BM_BesselK1A);
 
 // Four aquifers under a leaky top, well in the second.
