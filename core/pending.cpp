@@ -35,9 +35,6 @@ void SECSETDEFAULTS() {}
 // pending: area elements (core/arel/arel.cpp)
 void ARLAYOUT(int layer) { (void)layer; }
 
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-void WMLAYOUT(int layer) { (void)layer; }
-
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CULAYOUT(int layer) { (void)layer; }
 
@@ -46,9 +43,6 @@ void MLLAYOUT(int layer) { (void)layer; }
 
 // pending: area elements (core/arel/arel.cpp)
 void ARRESET() {}
-
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-void WMRESET() {}
 
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CURESET() {}
@@ -217,9 +211,6 @@ void CUZEROSOL() {}
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLZEROSOL() {}
-// pending: manual well-area elements (core/warel/wmanual.cpp); stores nothing
-void WMFROMWAREL(LOGICAL, int, const std::complex<double>&, int, int, const double*, const double*,
-                 const double*, int, const std::int32_t*, double) {}
 
 // pending: variable density (core/trace/vardens.cpp)
 void VDCHECKDEFAULTS(int, double*, int, double*, int) {}
@@ -247,9 +238,6 @@ float ARLEAKYAT(int, const std::complex<float>&) { return 0.0f; }
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 float MLPOROSITYATR4(int, const std::complex<float>&) { return 0.0f; }
-
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-float WMPOROSITYATR4(int, const std::complex<float>&) { return 0.0f; }
 
 // superposition members
 // pending: area elements (core/arel/arel.cpp)

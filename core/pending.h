@@ -30,16 +30,12 @@ void SECSETDEFAULTS();
 
 // pending: area elements (core/arel/arel.cpp)
 void ARLAYOUT(int layer);
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-void WMLAYOUT(int layer);
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CULAYOUT(int layer);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer);
 // pending: area elements (core/arel/arel.cpp)
 void ARRESET();
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-void WMRESET();
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CURESET();
 // pending: curvilinear elements (core/curel/curel.cpp)
@@ -142,10 +138,6 @@ void TRINPUTSECTION();
 void CUZEROSOL();
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLZEROSOL();
-// pending: manual well-area elements (core/warel/wmanual.cpp); stores nothing
-void WMFROMWAREL(LOGICAL topClosed, int layer, const std::complex<double>& z, int first, int nb,
-                 const double* omega, const double* flowTop, const double* flowBot, int ld,
-                 const std::int32_t* ipol, double rw);
 // pending: variable density (core/trace/vardens.cpp)
 void VDCHECKDEFAULTS(int flag, double* work1, int maxeq, double* work2, int nwork2);
 // pending: variable-strength area elements (core/varel/varel.cpp)
@@ -166,8 +158,6 @@ double VDHEADFROMPOT(int layer, double x, double y, double top, double pot, doub
 float ARLEAKYAT(int boundary, const std::complex<float>& z);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 float MLPOROSITYATR4(int layer, const std::complex<float>& z);
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-float WMPOROSITYATR4(int layer, const std::complex<float>& z);
 
 // superposition members
 // pending: area elements (core/arel/arel.cpp)

@@ -49,6 +49,7 @@
 #include "core/solver/solver.h"
 #include "core/warel/bessel.h"
 #include "core/warel/wastore.h"
+#include "core/warel/wmdata.h"
 
 namespace core {
 
@@ -101,7 +102,8 @@ void resetCoreForTest() {
   resetCoinForTest();
   resetChebApproxForTest();
   resetRootChebForTest();
-  resetWaKernelForTest();  // both truncated Bessel pairs
+  resetWaKernelForTest();
+  resetWmDataForTest();  // also the manual Bessel pair
   resetWaStoreForTest();
 }
 

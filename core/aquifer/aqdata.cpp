@@ -9,6 +9,7 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelcounter.h"
+#include "core/warel/wmdata.h"
 
 namespace core {
 
@@ -197,7 +198,7 @@ float AQPOROR4(int layer, const cfloat& z) {
   if (layer >= 1) return static_cast<float>(AQPORO(layer, cdouble(z)));
   float n = ARLEAKYAT(layer, z);
   if (n == 0.0f) n = MLPOROSITYATR4(layer, z);
-  if (n == 0.0f) n = WMPOROSITYATR4(layer, z);
+  if (n == 0.0f) n = WMPOROR4(layer, z);
   if (n == 0.0f) n = static_cast<float>(AQDATA.SEPPOROSITY);
   return n;
 }

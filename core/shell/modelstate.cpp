@@ -34,6 +34,7 @@
 #include "core/shell/tokens.h"
 #include "core/solver/solver.h"
 #include "core/warel/warel.h"
+#include "core/warel/wmdata.h"
 
 namespace core {
 

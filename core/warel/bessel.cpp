@@ -5,6 +5,7 @@
 
 #include "core/numerics/cmap.h"
 #include "core/output/plotwin.h"
+#include "core/warel/wmdata.h"
 
 namespace core {
 
@@ -39,18 +40,7 @@ WaKernel kernelAtStart() {
 
 }  // namespace
 
-double WMK0MOD[NBESSELCOEF];
-double WMK1MOD[NBESSELCOEF];
-WaKernel WAKERNEL;
-
-namespace {
-void pairsAtStart() {
-  WAKERNEL = kernelAtStart();
-  copyTable(BESSELK0TAB, WMK0MOD);
-  copyTable(BESSELK1TAB, WMK1MOD);
-}
-[[maybe_unused]] const bool pairsReady = (pairsAtStart(), true);
-}  // namespace
+WaKernel WAKERNEL = kernelAtStart();
 
 double BESSELI0(double x) { return RPOLY(NBESSELCOEF, BESSELI0TAB, tArg(x)); }
 
@@ -66,13 +56,13 @@ double BESSELK1(double x) {
 }
 
 double WMBESSELK0(double x) {
-  return RPOLY(NBESSELCOEF, WMK0MOD, yArg(x)) -
+  return RPOLY(NBESSELCOEF, WMDATA.K0MOD, yArg(x)) -
          halfLog(x) * RPOLY(NBESSELCOEF, BESSELI0TAB, tArg(x));
 }
 
 double WMBESSELK1(double x) {
   return halfLog(x) * x * RPOLY(NBESSELCOEF, BESSELI1TAB, tArg(x)) +
-         RPOLY(NBESSELCOEF, WMK1MOD, yArg(x)) / x;
+         RPOLY(NBESSELCOEF, WMDATA.K1MOD, yArg(x)) / x;
 }
 
 void BESSELTRUNCATE(double R0, int m, int n, double& B, double& D, double& A, double* k0mod,
@@ -110,6 +100,6 @@ double BESSELK1A(double x) {
   return RPOLY(NBESSELCOEF, WAKERNEL.WAK1TRUNC, yArg(x)) / x + halfLog(x) * BESSELI1(x);
 }
 
-void resetWaKernelForTest() { pairsAtStart(); }
+void resetWaKernelForTest() { WAKERNEL = kernelAtStart(); }
 
 }  // namespace core

@@ -7,7 +7,7 @@
 // formula has no division by x. A truncated pair adds B + D y^m + A y^n to K0 and the matching
 // -(2m D y^m + 2n A y^n)/x to K1, so that both vanish at the reach R0.
 //
-// The plain tables never change. The manual pair (WMK0MOD, WMK1MOD) is rewritten only by the
+// The plain tables never change. The manual pair (WMDATA.K0MOD, K1MOD) is rewritten only by the
 // manual set-up and the solution file; the automatic pair (WAK0TRUNC, WAK1TRUNC) only by
 // WASETKERNEL and the solution file. No reset touches either.
 #pragma once
@@ -32,11 +32,10 @@ double BESSELI1(double x);  // x P(I1; t)
 double BESSELK0(double x);  // P(K0; y) - L I0(x)
 double BESSELK1(double x);  // L x P(I1; t) + P(K1; y)/x
 
-// The manual family's truncated pair: equal to the plain K tables until the manual set-up.
-extern double WMK0MOD[NBESSELCOEF];
-extern double WMK1MOD[NBESSELCOEF];
-double WMBESSELK0(double x);  // P(WMK0MOD; y) - L P(I0; t)
-double WMBESSELK1(double x);  // L x P(I1; t) + P(WMK1MOD; y)/x
+// The manual family's truncated pair over WMDATA.K0MOD and K1MOD (core/warel/wmdata.h), equal to
+// the plain K tables until the manual set-up.
+double WMBESSELK0(double x);  // P(K0MOD; y) - L P(I0; t)
+double WMBESSELK1(double x);  // L x P(I1; t) + P(K1MOD; y)/x
 
 // Truncates a pair to the reach R0 with the powers m and n (1 <= m, n <= 6, m != n): the working
 // tables become the plain ones with entries 0, m and n of K0 and m and n of K1 corrected; the
@@ -61,7 +60,7 @@ void WASETKERNEL();
 double BESSELK0A(double x);  // P(WAK0TRUNC; y) - L BESSELI0(x)
 double BESSELK1A(double x);  // P(WAK1TRUNC; y)/x + L BESSELI1(x)
 
-// Test support: both truncated pairs and the kernel settings as at program start.
+// Test support: the automatic pair and the kernel settings as at program start.
 void resetWaKernelForTest();
 
 }  // namespace core

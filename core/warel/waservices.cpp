@@ -10,7 +10,6 @@
 #include "core/elements/superposition.h"
 #include "core/output/pens.h"
 #include "core/output/plotprim.h"
-#include "core/pending.h"
 #include "core/shell/bridge.h"
 #include "core/shell/fileio.h"
 #include "core/shell/format.h"
@@ -18,6 +17,7 @@
 #include "core/warel/bessel.h"
 #include "core/warel/warel.h"
 #include "core/warel/wastore.h"
+#include "core/warel/wmdata.h"
 
 namespace core {
 

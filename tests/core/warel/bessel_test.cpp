@@ -5,6 +5,7 @@
 
 #include "core/numerics/cmap.h"
 #include "core/warel/bessel.h"
+#include "core/warel/wmdata.h"
 #include "support/core_fixture.h"
 
 using namespace core;
@@ -106,7 +107,7 @@ TEST_F(BesselTest, ManualPairEqualsPlainUntilTruncated) {
     EXPECT_NEAR(BESSELK1A(x), BESSELK1(x), 1e-14 * BESSELK1(x)) << x;
   }
   double B, D, A;
-  BESSELTRUNCATE(4.0, 6, 5, B, D, A, WMK0MOD, WMK1MOD);
+  BESSELTRUNCATE(4.0, 6, 5, B, D, A, WMDATA.K0MOD, WMDATA.K1MOD);
   EXPECT_NEAR(WMBESSELK1(0.1), 9.8538448, 5e-8);
   EXPECT_NEAR(WMBESSELK0(1.0), 0.39181209, 5e-9);
   EXPECT_LT(std::fabs(WMBESSELK0(4.0)), 1e-15);

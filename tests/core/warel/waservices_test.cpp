@@ -5,6 +5,7 @@
 #include "core/elements/superposition.h"
 #include "core/shell/fileio.h"
 #include "core/shell/modelstate.h"
+#include "core/warel/wmdata.h"
 #include "warel_fixture.h"
 
 using namespace core;
@@ -213,4 +214,14 @@ TEST_F(WaServicesTest, ProjectBlockLayoutAndOutline) {
   WAWRITEBNA(1, 21);
   fioClose(21);
   EXPECT_EQ(readFile(dir_ / "wb.bna"), "");
+}
+
+// Exact mode hands the system to the manual family, whose two corner slots no polygon fits.
+TEST_F(WaServicesTest, ExactModeRefusesEveryPolygon) {
+  WASETTINGS.LWAMANUAL = LTRUE;
+  push(2, 2, {100.0}, false);
+  EXPECT_EQ(WASETTINGS.NWAREL, 0);
+  EXPECT_EQ(WMDATA.NWM, 0);
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_EQ(errors()[0], "+++MAXIMUM NUMBER OF CORNERS    2 EXCEEDED+++");
 }

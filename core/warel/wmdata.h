@@ -1,0 +1,109 @@
+// The manual well-area family (Bessel wells): its data block, the exact-mode conversion of a
+// WELL-AREL well, the dilogarithm and side kernels of its sides, and its small services.
+//
+// WMDATA is written by the conversion, the WELL-AREL/Manual module, the set-up and the resets;
+// the kernels and the layout only read it (apart from the two end flags, which the side
+// potential raises around a side's ends).
+#pragma once
+
+#include <cstdint>
+
+#include "core/numerics/cmap.h"
+#include "core/shell/text.h"
+#include "core/warel/bessel.h"
+
+namespace core {
+
+inline constexpr int MAXWM = 1;          // elements
+inline constexpr int MAXWMCORNERS = 2;   // corners of an element's boundary
+inline constexpr int WMCORNERSLOTS = 3;  // corners and the closing copy
+inline constexpr int WMDILOGTERMS = 300;
+inline constexpr int MAXWMLAYERS = 6;
+
+struct WmData {
+  // Elements 1..NWM.
+  std::int32_t NWM;
+  cdouble ZWELL[MAXWM + 1];
+  float QWELL[MAXWM + 1];
+  float RWELL[MAXWM + 1];
+  double OMEGA[MAXWM + 1];
+  std::int32_t NCORNER[MAXWM + 1];
+  cdouble CORNER[MAXWM + 1][WMCORNERSLOTS + 1];  // [i][1..k], k + 1 the closing copy
+  std::int32_t LABEL[MAXWM + 1][4];
+  LOGICAL LFIRSTAFTERBND[MAXWM + 1];
+  std::int32_t LAYCODE[MAXWM + 1][MAXWMLAYERS + 1];  // 1 top, 2 bottom
+  LOGICAL LAYPRESENT[MAXWM + 1][MAXWMLAYERS + 1];
+  // Derived per side j = 1..2 by the set-up.
+  cdouble POLE[MAXWM + 1][MAXWMCORNERS + 1];         // the well's local coordinate
+  cdouble POLELOG[MAXWM + 1][MAXWMCORNERS + 1][4];   // ln(-1-P), ln(1-P), ln(1+P), ln(P-1)
+  cdouble POLELOGC[MAXWM + 1][MAXWMCORNERS + 1][4];  // the same with conj(P)
+  double X1[MAXWM + 1][MAXWMCORNERS + 1], X2[MAXWM + 1][MAXWMCORNERS + 1];  // active part
+  LOGICAL LINSIDE[MAXWM + 1];
+  double STRENGTH[MAXWM + 1];
+  // Elements on the top (1) and bottom (2) boundary of each layer.
+  std::int32_t NLAYBND[MAXWMLAYERS + 1][3];
+  // Settings.
+  double R0;
+  std::int32_t POWM, POWN;
+  double FARRAD;
+  std::int32_t NFAR;
+  double SINGRAD;
+  std::int32_t TERMN;
+  double TERMDIST;
+  std::int32_t NSING;
+  double TOL;
+  LOGICAL LDRAWCIRCLE;
+  LOGICAL LNOAREA;
+  std::int32_t IBOUND;
+  FText<3> BOUNDTEXT;
+  double OMEGACUR;
+  // Boundary buffer.
+  std::int32_t NBCORNER;
+  float BCORNER[WMCORNERSLOTS + 1][2];
+  std::int32_t NBLINES;
+  LOGICAL LBSET;
+  std::int32_t IBOWNER;
+  // The modified Bessel pair (WMBESSELK0/K1) and its constants.
+  double K0MOD[NBESSELCOEF];
+  double K1MOD[NBESSELCOEF];
+  double C0, C1, C2;
+  // Dilogarithm table 1/k^2, k = 1..300, filled by the set-up; the family's constant one.
+  double DILOGTAB[WMDILOGTERMS + 1];
+  double ONE;
+  // End flags of the side kernel.
+  LOGICAL LSTARTFLAG, LENDFLAG;
+};
+extern WmData WMDATA;
+
+// Exact mode of WELL-AREL: one element per kept boundary and mode, with the polygon's nodes as
+// corners. Refused with its message when the table or the corner capacity is too small.
+void WMFROMWAREL(LOGICAL topClosed, int layer, const cdouble& z, int first, int nb,
+                 const double* omega, const double* flowTop, const double* flowBot, int ld,
+                 const std::int32_t* ipol, double rw);
+
+// Fills the 1/k^2 table.
+void WMDILOGTABINIT();
+// sum_{k=1}^{n} W^k/k^2, n = trunc(TERMN |W|^3) and at least 3 (at most 300).
+void WMDILOGSERIES(cdouble& out, const cdouble& W);
+// Li2(W): inversion outside the unit circle, reflection within TERMDIST of 1.
+void WMDILOG(cdouble& out, const cdouble& W);
+// Li2((Z - Q)/(x - Q)) with the branch correction.
+void WMDILOGEND(cdouble& out, const cdouble& Z, double x, const cdouble& Q);
+// T((Z - Q)/(x - Q))/(x - Q), T(u) = 1 + u/2 + u^2/3 + u^3/4 + u^4/5.
+void WMLOGQUOT(cdouble& out, const cdouble& Z, double x, const cdouble& Q);
+// Side kernel S(Z; Q) of side j of element i, Q = P (selector 1) or conj(P) (2), and dS/dZ.
+void WMSIDEKERNEL(cdouble& out, int selector, const cdouble& Z, int j, int i);
+void WMSIDEKERNELDER(cdouble& out, int selector, const cdouble& Z, int j, int i);
+
+void WMLAYOUT(int layer);
+// Clears the elements and the boundary input, resets the settings (R0, POWE, omega and the
+// current boundary kept), then the solver's settings.
+void WMRESET();
+// Makes the boundary buffer counter-clockwise and writes the closing copy.
+void WMORIENTBOUNDARY();
+float WMPOROR4(int layer, const cfloat& z);
+
+// Test support: the block as at program start.
+void resetWmDataForTest();
+
+}  // namespace core
