@@ -59,7 +59,6 @@ void CUARCFROMANGLES(std::complex<double>& a, const double angles[2]) {
 }
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
-void MLRESET() {}
 
 // pending: TRACE module (core/trace/trace.cpp)
 void TRRESET() {}
@@ -68,7 +67,6 @@ void TRRESET() {}
 void VDRESET() {}
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
-void MLSETCHANGED(LOGICAL flag) { (void)flag; }
 
 // pending: variable density (core/trace/vardens.cpp)
 void VDSETCHANGED(LOGICAL flag) { (void)flag; }
@@ -210,13 +208,13 @@ void TRINPUTSECTION() {
 void CUZEROSOL() {}
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
-void MLZEROSOL() {}
 
 // pending: variable density (core/trace/vardens.cpp)
 void VDCHECKDEFAULTS(int, double*, int, double*, int) {}
 // pending: variable-strength area elements (core/varel/varel.cpp)
-void MLGENSTORAGE(double*, int, double*, int) {}
 // pending: variable-strength area elements (core/varel/mlsolfile.cpp)
+void MLGENERATE(std::span<double>, int, std::span<double>, std::span<double>, std::span<int>,
+                std::span<int>, int&, LOGICAL) {}
 void MLIOSOL(int&, int&, int&, double*, int, double*, double*, double*, double*) {}
 
 // pending: variable density (core/trace/vardens.cpp)
@@ -317,7 +315,6 @@ void CUWRITEBNA(int, int) {}
 
 // solver members
 // pending: variable-strength area elements (core/solver/mlequations.cpp)
-int MLNEQ() { return 0; }
 // pending: variable-strength area elements (core/solver/mlequations.cpp)
 void MLPZC(int, int, int&, SoPoints, SoInts, SoReals, SoReals, SoPoints, SoInts, SoReals, SoReals,
            SoInts, SoInts, SoInts, int&) {}

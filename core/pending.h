@@ -44,14 +44,10 @@ int CUGETNSTR();
 // a from the half-angles of a tip: 0 when both are 0, otherwise with T1 = tan(angles[0]) and
 // T2 = tan(angles[1]): Re a = ((T1 - T2) 0.5)/(T1 + T2), Im a = T1 T2/(T1 + T2).
 void CUARCFROMANGLES(std::complex<double>& a, const double angles[2]);
-// pending: variable-strength area elements (core/varel/varel.cpp)
-void MLRESET();
 // pending: TRACE module (core/trace/trace.cpp)
 void TRRESET();
 // pending: variable density (core/trace/vardens.cpp)
 void VDRESET();
-// pending: variable-strength area elements (core/varel/varel.cpp)
-void MLSETCHANGED(LOGICAL flag);
 // pending: variable density (core/trace/vardens.cpp)
 void VDSETCHANGED(LOGICAL flag);
 // pending: TRACE module (core/trace/trace.cpp)
@@ -136,12 +132,12 @@ void TRINPUTRESUME();
 void TRINPUTSECTION();
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUZEROSOL();
-// pending: variable-strength area elements (core/varel/varel.cpp)
-void MLZEROSOL();
 // pending: variable density (core/trace/vardens.cpp)
 void VDCHECKDEFAULTS(int flag, double* work1, int maxeq, double* work2, int nwork2);
-// pending: variable-strength area elements (core/varel/varel.cpp)
-void MLGENSTORAGE(double* work1, int maxeq, double* work2, int nwork2);
+// pending: variable-strength area element generation (core/varel/mlgenerate.cpp)
+// Generates nothing; status stays.
+void MLGENERATE(std::span<double> A, int maxeq, std::span<double> row, std::span<double> rwork,
+                std::span<int> iwork1, std::span<int> iwork2, int& status, LOGICAL loaded);
 // pending: variable-strength area elements (core/varel/mlsolfile.cpp)
 void MLIOSOL(int& a, int& b, int& c, double* work1, int maxeq, double* s1, double* s2, double* s3,
              double* s4);
@@ -234,8 +230,6 @@ void MLWRITEBNA(int layer, int unit);
 void CUWRITEBNA(int layer, int unit);
 
 // solver members
-// pending: variable-strength area elements (core/solver/mlequations.cpp)
-int MLNEQ();
 // pending: variable-strength area elements (core/solver/mlequations.cpp)
 void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
            SoReals AUXCPR1, SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoReals AUXCPR2,

@@ -50,6 +50,7 @@
 #include "core/warel/bessel.h"
 #include "core/warel/wastore.h"
 #include "core/warel/wmdata.h"
+#include "core/varel/mlstore.h"
 
 namespace core {
 
@@ -105,6 +106,7 @@ void resetCoreForTest() {
   resetWaKernelForTest();
   resetWmDataForTest();  // also the manual Bessel pair
   resetWaStoreForTest();
+  resetMlStoreForTest();
 }
 
 }  // namespace core

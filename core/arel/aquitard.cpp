@@ -9,6 +9,7 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/solver/solver.h"
+#include "core/varel/mlreset.h"
 
 namespace core {
 
@@ -126,6 +127,8 @@ void ATRESET() {
   ATSWITCH.ATLKUP = LFALSE;
   ATSWITCH.ATTOPSW = LTRUE;
   ATDATA.ATCHANGED = LTRUE;
+  // Nothing of an earlier PUTA export is left to remove.
+  MLMARKFIRSTEXPORT();
   SOCHANGED();
 }
 

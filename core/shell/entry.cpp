@@ -23,6 +23,7 @@
 #include "core/shell/switch.h"
 #include "core/shell/units.h"
 #include "core/warel/wagenerate.h"
+#include "core/varel/mlgui.h"
 
 namespace core {
 

@@ -45,6 +45,7 @@
 #include "core/solver/iterate.h"
 #include "core/solver/socoin.h"
 #include "core/solver/solver.h"
+#include "core/varel/mlreset.h"
 
 namespace core {
 
@@ -169,7 +170,7 @@ void solveSequence(Solve kind) {
     SORESET();
     DBZERO();
     CUZEROSOL();
-    MLZEROSOL();
+    MLZEROSTRENGTH();
   }
   if (kind == Solve::Reit) SOSETCONTINUE(LTRUE);
   m.ITERFLAG = kind == Solve::Solv ? LTRUE : LFALSE;

@@ -35,6 +35,8 @@
 #include "core/solver/solver.h"
 #include "core/warel/warel.h"
 #include "core/warel/wmdata.h"
+#include "core/varel/mlgui.h"
+#include "core/varel/mlreset.h"
 
 namespace core {
 
