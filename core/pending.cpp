@@ -330,11 +330,6 @@ void MLSUBST(int, SoRealsIn, int&) {}
 void MLITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
 // pending: variable-strength area elements (core/solver/mlequations.cpp)
 void MLITERRESET() {}
-// pending: variable-strength area elements (core/varel/mlstorage.cpp)
-void MLSOLVESTORAGE(int, int, std::span<double>, SoReals, std::span<double>, std::span<double>,
-                    std::span<int>, int& status) {
-  status = 0;
-}
 // pending: curvilinear elements (core/solver/cuequations.cpp)
 int CUNEQ() { return 0; }
 // pending: curvilinear elements (core/solver/cuequations.cpp)

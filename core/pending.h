@@ -247,10 +247,6 @@ void MLSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
 void MLITERCHK(LOGICAL& ok, double accuracy);
 // pending: variable-strength area elements (core/solver/mlequations.cpp)
 void MLITERRESET();
-// pending: variable-strength area elements (core/varel/mlstorage.cpp)
-void MLSOLVESTORAGE(int layer, int maxeq, std::span<double> store, SoReals ROWSOL,
-                    std::span<double> work2, std::span<double> work1, std::span<int> iwork,
-                    int& status);
 // pending: curvilinear elements (core/solver/cuequations.cpp)
 int CUNEQ();
 // pending: curvilinear elements (core/solver/cuequations.cpp)

@@ -29,6 +29,7 @@
 #include "core/solver/socoin.h"
 #include "core/solver/wlequations.h"
 #include "core/elements/wells.h"
+#include "core/varel/mlinterp.h"
 #include "core/varel/mlreset.h"
 
 namespace core {

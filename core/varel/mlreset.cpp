@@ -9,6 +9,7 @@
 #include "core/output/plotwin.h"
 #include "core/shell/chars.h"
 #include "core/solver/solver.h"
+#include "core/varel/mlinterp.h"
 #include "core/varel/mlstore.h"
 #include "core/varel/mlvalues.h"
 
@@ -19,6 +20,7 @@ namespace {
 // Counters, lists and per-element defaults: what both resets clear.
 void clearTables() {
   MlData& d = MLDATA;
+  mlForgetInContour();
   MLFLAGS.HEADITER = LFALSE;
   d.NELEM = d.NGIVEN = d.NHEADDEP = 0;
   d.NSTOR = 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/shell/bridge.h"
+#include "core/varel/mlinterp.h"
 
 namespace core {
 
@@ -285,6 +286,7 @@ void resetMlStoreForTest() {
   std::construct_at(&MLSTOR);
   MLSET = MlSettings{};
   MLFLAGS = MlFlags{};
+  mlForgetInContour();
 }
 
 }  // namespace core
