@@ -6,143 +6,179 @@ namespace core {
 
 namespace {
 
-MlStorageCallbacks g_storage;
+// Defaults before a host installs a storage: nothing stored, every value 0.
+#define ML_X(s)                                  \
+  double noGet##s(int) { return 0.0; }           \
+  int noSet##s(int, double) { return 0; }
+ML_REAL_STEMS(ML_X)
+#undef ML_X
+#define ML_X(s)                                  \
+  double noGet##s(int, int) { return 0.0; }      \
+  int noSet##s(int, int, double) { return 0; }
+ML_PAIR_STEMS(ML_X)
+#undef ML_X
+#define ML_X(s)                                  \
+  void noGet##s(cdouble& r, int) { r = {}; }     \
+  int noSet##s(int, cdouble) { return 0; }
+ML_COMPLEX_STEMS(ML_X)
+#undef ML_X
+#define ML_X(s)                                       \
+  void noGet##s(cdouble& r, int, int) { r = {}; }     \
+  int noSet##s(int, int, cdouble) { return 0; }
+ML_SERIES_STEMS(ML_X)
+#undef ML_X
+void noPoly(cdouble& r, int, int, int, cdouble) { r = {}; }
+void noSideSeries(int, int, int, int, cdouble, cdouble, cdouble, cdouble, cdouble, double,
+                  cdouble*) {}
+void noFarVec1Dilog(double, int, int, const double*) {}
+void noFarVecDilog(int) {}
+
+constexpr MLStorageCallbacks defaults() {
+  MLStorageCallbacks cb{};
+#define ML_X(s)               \
+  cb.EMLGET##s = noGet##s;    \
+  cb.ELFMLSET##s = noSet##s;
+  ML_REAL_STEMS(ML_X)
+  ML_PAIR_STEMS(ML_X)
+  ML_COMPLEX_STEMS(ML_X)
+  ML_SERIES_STEMS(ML_X)
+#undef ML_X
+#define ML_X(s) cb.EML##s = noPoly;
+  ML_POLY_NAMES(ML_X)
+  ML_POLYINV_NAMES(ML_X)
+#undef ML_X
+  cb.EMLSIDESERIES = noSideSeries;
+  cb.EMLFARVEC1DILOG = noFarVec1Dilog;
+  cb.EMLFARVECDILOG = noFarVecDilog;
+  return cb;
+}
 
 LOGICAL valid(int answer) { return answer != 0 ? LTRUE : LFALSE; }
 
-using SeriesGet = void (*)(cdouble&, int&, int&);
-using SeriesSet = int (*)(int&, int&, cdouble&);
-using RealGet = double (*)(int&);
-using RealSet = int (*)(int&, double&);
+using SeriesGet = void (*)(cdouble&, int, int);
+using SeriesSet = int (*)(int, int, cdouble);
+using RealGet = double (*)(int);
+using RealSet = int (*)(int, double);
 
 void getRun(SeriesGet get, int first, int outer, int n, std::span<cdouble> out) {
   const int count = std::min<int>(n, static_cast<int>(out.size()));
-  for (int i = 0; i < count; ++i) {
-    int term = first + i;
-    out[static_cast<std::size_t>(i)] = {};
-    if (get) get(out[static_cast<std::size_t>(i)], term, outer);
-  }
+  for (int i = 0; i < count; ++i) get(out[static_cast<std::size_t>(i)], first + i, outer);
 }
 
 LOGICAL setRun(SeriesSet set, int first, int outer, int n, std::span<const cdouble> in) {
   LOGICAL result = LTRUE;
   const int count = std::min<int>(n, static_cast<int>(in.size()));
-  for (int i = 0; i < count; ++i) {
-    int term = first + i;
-    cdouble v = in[static_cast<std::size_t>(i)];
-    result = set ? valid(set(term, outer, v)) : LFALSE;
-  }
+  for (int i = 0; i < count; ++i) result = valid(set(first + i, outer, in[static_cast<std::size_t>(i)]));
   return result;
 }
 
 void getVector(RealGet get, int n, std::span<double> out) {
   const int count = std::min<int>(n, static_cast<int>(out.size()));
-  for (int i = 1; i <= count; ++i) {
-    int k = i;
-    out[static_cast<std::size_t>(i - 1)] = get ? get(k) : 0.0;
-  }
+  for (int i = 1; i <= count; ++i) out[static_cast<std::size_t>(i - 1)] = get(i);
 }
 
 LOGICAL setVector(RealSet set, int n, std::span<const double> in) {
   LOGICAL result = LTRUE;
   const int count = std::min<int>(n, static_cast<int>(in.size()));
-  for (int i = 1; i <= count; ++i) {
-    int k = i;
-    double v = in[static_cast<std::size_t>(i - 1)];
-    result = set ? valid(set(k, v)) : LFALSE;
-  }
+  for (int i = 1; i <= count; ++i) result = valid(set(i, in[static_cast<std::size_t>(i - 1)]));
   return result;
 }
 
 }  // namespace
 
-void setMlStorageCallbacks(const MlStorageCallbacks& callbacks) { g_storage = callbacks; }
-const MlStorageCallbacks& mlStorageCallbacks() { return g_storage; }
+constinit MLStorageCallbacks MLSTORAGE = defaults();
 
-#define ML_X(s)                                                     \
-  double MLGET##s(int i) {                                          \
-    return g_storage.get##s ? g_storage.get##s(i) : 0.0;            \
-  }                                                                 \
-  LOGICAL LFMLSET##s(int i, double value) {                         \
-    return g_storage.set##s ? valid(g_storage.set##s(i, value)) : LFALSE; \
-  }
+void setMLStorageCallbacks(const MLStorageCallbacks& callbacks) {
+  const MLStorageCallbacks fallback = defaults();
+#define ML_PICK(member) MLSTORAGE.member = callbacks.member ? callbacks.member : fallback.member;
+#define ML_X(s)            \
+  ML_PICK(EMLGET##s)       \
+  ML_PICK(ELFMLSET##s)
+  ML_REAL_STEMS(ML_X)
+  ML_PAIR_STEMS(ML_X)
+  ML_COMPLEX_STEMS(ML_X)
+  ML_SERIES_STEMS(ML_X)
+#undef ML_X
+#define ML_X(s) ML_PICK(EML##s)
+  ML_POLY_NAMES(ML_X)
+  ML_POLYINV_NAMES(ML_X)
+#undef ML_X
+  ML_PICK(EMLSIDESERIES)
+  ML_PICK(EMLFARVEC1DILOG)
+  ML_PICK(EMLFARVECDILOG)
+#undef ML_PICK
+}
+
+#define ML_X(s)                                                                        \
+  double MLGET##s(int i) { return MLSTORAGE.EMLGET##s(i); }                            \
+  LOGICAL LFMLSET##s(int i, double value) { return valid(MLSTORAGE.ELFMLSET##s(i, value)); }
 ML_REAL_STEMS(ML_X)
 #undef ML_X
 
 #define ML_X(s)                                                              \
-  double MLGET##s(int i, int which) {                                        \
-    return g_storage.get##s ? g_storage.get##s(i, which) : 0.0;              \
-  }                                                                          \
+  double MLGET##s(int i, int which) { return MLSTORAGE.EMLGET##s(i, which); } \
   LOGICAL LFMLSET##s(int i, int which, double value) {                       \
-    return g_storage.set##s ? valid(g_storage.set##s(i, which, value)) : LFALSE; \
+    return valid(MLSTORAGE.ELFMLSET##s(i, which, value));                    \
   }
 ML_PAIR_STEMS(ML_X)
 #undef ML_X
 
-#define ML_X(s)                                                     \
-  void MLGET##s(cdouble& result, int i) {                           \
-    result = {};                                                    \
-    if (g_storage.get##s) g_storage.get##s(result, i);              \
-  }                                                                 \
-  LOGICAL LFMLSET##s(int i, const cdouble& value) {                 \
-    cdouble v = value;                                              \
-    return g_storage.set##s ? valid(g_storage.set##s(i, v)) : LFALSE; \
+#define ML_X(s)                                                                \
+  void MLGET##s(cdouble& result, int i) { MLSTORAGE.EMLGET##s(result, i); }    \
+  LOGICAL LFMLSET##s(int i, const cdouble& value) {                            \
+    return valid(MLSTORAGE.ELFMLSET##s(i, value));                             \
   }
 ML_COMPLEX_STEMS(ML_X)
 #undef ML_X
 
-#define ML_X(s)                                                              \
-  void MLGET##s(cdouble& result, int term, int outer) {                      \
-    result = {};                                                             \
-    if (g_storage.get##s) g_storage.get##s(result, term, outer);             \
-  }                                                                          \
-  LOGICAL LFMLSET##s(int term, int outer, const cdouble& value) {            \
-    cdouble v = value;                                                       \
-    return g_storage.set##s ? valid(g_storage.set##s(term, outer, v)) : LFALSE; \
+#define ML_X(s)                                                          \
+  void MLGET##s(cdouble& result, int term, int outer) {                  \
+    MLSTORAGE.EMLGET##s(result, term, outer);                            \
+  }                                                                      \
+  LOGICAL LFMLSET##s(int term, int outer, const cdouble& value) {        \
+    return valid(MLSTORAGE.ELFMLSET##s(term, outer, value));             \
   }
 ML_SERIES_STEMS(ML_X)
 #undef ML_X
 
 void MLGETFFCOEFS(int first, int outer, int n, std::span<cdouble> out) {
-  getRun(g_storage.getFFCOEF, first, outer, n, out);
+  getRun(MLSTORAGE.EMLGETFFCOEF, first, outer, n, out);
 }
 void MLGETANCOEFS(int first, int outer, int n, std::span<cdouble> out) {
-  getRun(g_storage.getANCOEF, first, outer, n, out);
+  getRun(MLSTORAGE.EMLGETANCOEF, first, outer, n, out);
 }
 void MLGETBNCOEFS(int first, int outer, int n, std::span<cdouble> out) {
-  getRun(g_storage.getBNCOEF, first, outer, n, out);
+  getRun(MLSTORAGE.EMLGETBNCOEF, first, outer, n, out);
 }
 void MLGETSIDESERAS(int first, int outer, int n, std::span<cdouble> out) {
-  getRun(g_storage.getSIDESERA, first, outer, n, out);
+  getRun(MLSTORAGE.EMLGETSIDESERA, first, outer, n, out);
 }
 void MLGETSIDESERBS(int first, int outer, int n, std::span<cdouble> out) {
-  getRun(g_storage.getSIDESERB, first, outer, n, out);
+  getRun(MLSTORAGE.EMLGETSIDESERB, first, outer, n, out);
 }
 LOGICAL LFMLSETSIDESERAS(int first, int outer, int n, std::span<const cdouble> in) {
-  return setRun(g_storage.setSIDESERA, first, outer, n, in);
+  return setRun(MLSTORAGE.ELFMLSETSIDESERA, first, outer, n, in);
 }
 LOGICAL LFMLSETSIDESERBS(int first, int outer, int n, std::span<const cdouble> in) {
-  return setRun(g_storage.setSIDESERB, first, outer, n, in);
+  return setRun(MLSTORAGE.ELFMLSETSIDESERB, first, outer, n, in);
 }
 
-void MLGETFARVEC1S(int n, std::span<double> out) { getVector(g_storage.getFARVEC1, n, out); }
-void MLGETFARVEC2S(int n, std::span<double> out) { getVector(g_storage.getFARVEC2, n, out); }
-void MLGETFARVEC3S(int n, std::span<double> out) { getVector(g_storage.getFARVEC3, n, out); }
+void MLGETFARVEC1S(int n, std::span<double> out) { getVector(MLSTORAGE.EMLGETFARVEC1, n, out); }
+void MLGETFARVEC2S(int n, std::span<double> out) { getVector(MLSTORAGE.EMLGETFARVEC2, n, out); }
+void MLGETFARVEC3S(int n, std::span<double> out) { getVector(MLSTORAGE.EMLGETFARVEC3, n, out); }
 LOGICAL LFMLSETFARVEC1S(int n, std::span<const double> in) {
-  return setVector(g_storage.setFARVEC1, n, in);
+  return setVector(MLSTORAGE.ELFMLSETFARVEC1, n, in);
 }
 LOGICAL LFMLSETFARVEC2S(int n, std::span<const double> in) {
-  return setVector(g_storage.setFARVEC2, n, in);
+  return setVector(MLSTORAGE.ELFMLSETFARVEC2, n, in);
 }
 LOGICAL LFMLSETFARVEC3S(int n, std::span<const double> in) {
-  return setVector(g_storage.setFARVEC3, n, in);
+  return setVector(MLSTORAGE.ELFMLSETFARVEC3, n, in);
 }
 
 #define ML_X(s)                                                                \
   void ML##s(cdouble& result, int n, int first, int outer, const cdouble& z) { \
-    result = {};                                                               \
-    cdouble at = z;                                                            \
-    if (g_storage.s) g_storage.s(result, n, first, outer, at);                 \
+    MLSTORAGE.EML##s(result, n, first, outer, z);                              \
   }
 ML_POLY_NAMES(ML_X)
 ML_POLYINV_NAMES(ML_X)
@@ -151,17 +187,13 @@ ML_POLYINV_NAMES(ML_X)
 void MLSIDESERIES(int first, int side, int nb, int na, const cdouble& a5, const cdouble& a6,
                   const cdouble& a7, const cdouble& a8, const cdouble& a9, double a10,
                   cdouble* a11) {
-  if (!g_storage.sideSeries) return;
-  cdouble v5 = a5, v6 = a6, v7 = a7, v8 = a8, v9 = a9;
-  g_storage.sideSeries(first, side, nb, na, v5, v6, v7, v8, v9, a10, a11);
+  MLSTORAGE.EMLSIDESERIES(first, side, nb, na, a5, a6, a7, a8, a9, a10, a11);
 }
 
 void MLFARVEC1DILOG(double a1, int n, int a3, const double* a4) {
-  if (g_storage.farVec1Dilog) g_storage.farVec1Dilog(a1, n, a3, a4);
+  MLSTORAGE.EMLFARVEC1DILOG(a1, n, a3, a4);
 }
 
-void MLFARVECDILOG(int n) {
-  if (g_storage.farVecDilog) g_storage.farVecDilog(n);
-}
+void MLFARVECDILOG(int n) { MLSTORAGE.EMLFARVECDILOG(n); }
 
 }  // namespace core

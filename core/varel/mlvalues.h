@@ -37,45 +37,50 @@ namespace core {
 
 using cdouble = std::complex<double>;
 
-// The storage's accessors. Every argument by reference, as the storage takes them.
-struct MlStorageCallbacks {
-#define ML_X(s)                         \
-  double (*get##s)(int& i) = nullptr;   \
-  int (*set##s)(int& i, double& value) = nullptr;
+// The storage's accessors, named as the storage names them: EMLGET<stem> and ELFMLSET<stem> per
+// member, EML<name> per evaluator. Integers and reals by value, complex results by reference.
+struct MLStorageCallbacks {
+#define ML_X(s)                   \
+  double (*EMLGET##s)(int i);     \
+  int (*ELFMLSET##s)(int i, double value);
   ML_REAL_STEMS(ML_X)
 #undef ML_X
-#define ML_X(s)                                     \
-  double (*get##s)(int& i, int& which) = nullptr;   \
-  int (*set##s)(int& i, int& which, double& value) = nullptr;
+#define ML_X(s)                              \
+  double (*EMLGET##s)(int i, int which);     \
+  int (*ELFMLSET##s)(int i, int which, double value);
   ML_PAIR_STEMS(ML_X)
 #undef ML_X
-#define ML_X(s)                                          \
-  void (*get##s)(cdouble& result, int& i) = nullptr;     \
-  int (*set##s)(int& i, cdouble& value) = nullptr;
+#define ML_X(s)                                   \
+  void (*EMLGET##s)(cdouble& result, int i);      \
+  int (*ELFMLSET##s)(int i, cdouble value);
   ML_COMPLEX_STEMS(ML_X)
 #undef ML_X
-#define ML_X(s)                                                      \
-  void (*get##s)(cdouble& result, int& term, int& outer) = nullptr;  \
-  int (*set##s)(int& term, int& outer, cdouble& value) = nullptr;
+#define ML_X(s)                                               \
+  void (*EMLGET##s)(cdouble& result, int term, int outer);    \
+  int (*ELFMLSET##s)(int term, int outer, cdouble value);
   ML_SERIES_STEMS(ML_X)
 #undef ML_X
-  // result = the n coefficients from term first of the outer run, evaluated at z.
-#define ML_X(s) void (*s)(cdouble& result, int& n, int& first, int& outer, cdouble& z) = nullptr;
+  // result = the n coefficients from term first of the outer run, evaluated at z in place.
+#define ML_X(s) void (*EML##s)(cdouble& result, int n, int first, int outer, cdouble z);
   ML_POLY_NAMES(ML_X)
   ML_POLYINV_NAMES(ML_X)
 #undef ML_X
   // LOGEXPCOEF on the side's runs SIDESERA (input, na terms) and SIDESERB (output, nb terms)
   // from term first.
-  void (*sideSeries)(int& first, int& side, int& nb, int& na, cdouble& a5, cdouble& a6,
-                     cdouble& a7, cdouble& a8, cdouble& a9, double& a10, cdouble* a11) = nullptr;
+  void (*EMLSIDESERIES)(int first, int side, int nb, int na, cdouble a5, cdouble a6, cdouble a7,
+                        cdouble a8, cdouble a9, double a10, cdouble* a11);
   // DILOGSERIESA into FARVEC1(1..n).
-  void (*farVec1Dilog)(double& a1, int& n, int& a3, const double* a4) = nullptr;
+  void (*EMLFARVEC1DILOG)(double a1, int n, int a3, const double* a4);
   // DILOGSERIESB from FARVEC2(1..n) into FARVEC3(1..n).
-  void (*farVecDilog)(int& n) = nullptr;
+  void (*EMLFARVECDILOG)(int n);
 };
 
-void setMlStorageCallbacks(const MlStorageCallbacks& callbacks);
-const MlStorageCallbacks& mlStorageCallbacks();
+// Installs the host's storage; an empty entry keeps the default for that entry. Until a storage
+// is installed every getter answers 0, every setter 0 (failure) and the evaluators leave their
+// results 0.
+void setMLStorageCallbacks(const MLStorageCallbacks& callbacks);
+// The installed table (the accessors call through it: one indirect call per value).
+extern MLStorageCallbacks MLSTORAGE;
 
 #define ML_X(s)                   \
   double MLGET##s(int i);         \
