@@ -7,7 +7,12 @@
 #include "core/output/plotwin.h"
 #include "core/shell/bridge.h"
 #include "core/shell/number.h"
+#include "core/numerics/chebyshev.h"
+#include "core/numerics/dilog.h"
+#include "core/shell/entry.h"
+#include "core/varel/mlvalues.h"
 #include "gui/storage/custorage.h"
+#include "gui/storage/mlstorage.h"
 
 namespace host {
 namespace {
@@ -71,6 +76,10 @@ void installStorages() {
       [](const char* text, int length) { core::DUMPMODELANDSTOP(std::string_view(text, length)); });
   if (!aem::TheCUStorage) aem::TheCUStorage = new aem::CUStorage_c(10);
   core::setCUStorageCallbacks(aem::cuStorageCallbacks());
+  if (!aem::TheMLStorage) aem::TheMLStorage = new aem::MLStorage_c(10);
+  aem::setMLCoreRoutines({core::CXSERIES, core::CXSERIESINV, core::LOGEXPCOEF,
+                          core::DILOGSERIESA, core::DILOGSERIESB});
+  core::setMLStorageCallbacks(aem::mlStorageCallbacks());
 }
 
 }  // namespace
