@@ -89,7 +89,28 @@ PackedLabel packLabel(const int* label) {
   return packed;
 }
 
-int contourPolygon(int e) { return MLGETBNPTRCONT(MLGETCONT(e)); }
+// The i-th entry of a kind's lists into `entry`; i becomes its position in its list, layer and
+// top (1 top, 0 bottom) its list's. False, nothing written, when i is out of range.
+template <int N>
+bool elementOfOrdinal(const MlList<N> (&lists)[MAXMLLAYER + 1][3], int& i, int& layer, int& top,
+                      int& entry) {
+  int k = i, l = 0, b = 0;
+  const MlList<N>* list = findOrdinal(lists, k, l, b);
+  if (!list) return false;
+  entry = std::clamp(list->e[k], 0, N);
+  i = k;
+  layer = l;
+  top = b == 1 ? 1 : 0;
+  return true;
+}
+
+// What every read-back returns of an element: point, extra flag, polygon and label.
+void elementCommon(int e, cdouble& point, int& extra, int& polygon, int* label, int& length) {
+  MLGETZCTRL(point, e);
+  extra = isTrue(MLDATA.PAREST[e]) ? 1 : 0;
+  polygon = MLGETBNPTRCONT(MLGETCONT(e));
+  unpackLabel(MLDATA.LABEL[e], label, length);
+}
 
 void illegalPush() { writeLines(3, {"+++ILLEGAL OR MISSING PARAMETERS IN VAREL+++"}); }
 
@@ -244,68 +265,41 @@ void MLADDELEMENT(int& kind, int layer, int boundary, int bed, int lookup, int c
 
 void MLGETGIVENELEMENT(int& layer, int& top, int& i, std::complex<double>& point, int& extra,
                        double& strength, int& polygon, int* label, int& length) {
-  int k = i, l = 0, b = 0;
-  if (const auto* list = findOrdinal(MLDATA.PTRS, k, l, b)) {
-    const int e = list->e[k];
-    i = k;
-    layer = l;
-    top = b == 1 ? 1 : 0;
-    MLGETZCTRL(point, e);
-    extra = isTrue(MLDATA.PAREST[e]) ? 1 : 0;
+  int e = 0;
+  if (elementOfOrdinal(MLDATA.PTRS, i, layer, top, e)) {
+    elementCommon(e, point, extra, polygon, label, length);
     strength = MLGETGIVENSTR(e);
-    polygon = contourPolygon(e);
-    unpackLabel(MLDATA.LABEL[e], label, length);
     return;
   }
-  k = i - MLCOUNTGIVEN();
-  if (const auto* list = findOrdinal(MLDATA.PTRSC, k, l, b)) {
-    const int c = std::clamp(list->e[k], 0, MAXMLCONST);
-    i = k;
-    layer = l;
-    top = b == 1 ? 1 : 0;
-    MLGETZCONST(point, c);
-    strength = MLGETCONSTSTR(c);
-    polygon = MLGETBNPTRCONT(MLDATA.CONTC[c]);
-    unpackLabel(MLDATA.LABELC[c], label, length);
-  }
+  int k = i - MLCOUNTGIVEN(), c = 0;
+  if (!elementOfOrdinal(MLDATA.PTRSC, k, layer, top, c)) return;
+  i = k;
+  MLGETZCONST(point, c);
+  strength = MLGETCONSTSTR(c);
+  polygon = MLGETBNPTRCONT(MLDATA.CONTC[c]);
+  unpackLabel(MLDATA.LABELC[c], label, length);
 }
 
 void MLGETRESELEMENT(int& layer, int& top, int& i, std::complex<double>& point, int& lookup,
                      int& extra, double& resist, double& head, double& thickness, int& polygon,
                      int* label, int& length) {
-  int k = i, l = 0, b = 0;
-  const auto* list = findOrdinal(MLDATA.PTRR, k, l, b);
-  if (!list) return;
-  const int e = std::clamp(list->e[k], 0, MAXMLELEM);
-  i = k;
-  layer = l;
-  top = b == 1 ? 1 : 0;
-  MLGETZCTRL(point, e);
+  int e = 0;
+  if (!elementOfOrdinal(MLDATA.PTRR, i, layer, top, e)) return;
+  elementCommon(e, point, extra, polygon, label, length);
   lookup = isTrue(MLDATA.LKUP[e]) ? 1 : 0;
-  extra = isTrue(MLDATA.PAREST[e]) ? 1 : 0;
   resist = MLGETRESIST(e, 1);
   head = MLGETHEAD(e, 1);
   thickness = MLGETTHICK(e);
-  polygon = contourPolygon(e);
-  unpackLabel(MLDATA.LABEL[e], label, length);
 }
 
 void MLGETMRESELEMENT(int& layer, int& top, int& i, std::complex<double>& point, int& extra,
                       double& /*resist1*/, double& /*resist2*/, double& /*sephead*/,
                       double& /*head1*/, double& /*head2*/, double& thickness, int& polygon,
                       int* label, int& length) {
-  int k = i, l = 0, b = 0;
-  const auto* list = findOrdinal(MLDATA.PTRMR, k, l, b);
-  if (!list) return;
-  const int e = std::clamp(list->e[k], 0, MAXMLELEM);
-  i = k;
-  layer = l;
-  top = b == 1 ? 1 : 0;
-  MLGETZCTRL(point, e);
-  extra = isTrue(MLDATA.PAREST[e]) ? 1 : 0;
+  int e = 0;
+  if (!elementOfOrdinal(MLDATA.PTRMR, i, layer, top, e)) return;
+  elementCommon(e, point, extra, polygon, label, length);
   thickness = MLGETTHICK(e);
-  polygon = contourPolygon(e);
-  unpackLabel(MLDATA.LABEL[e], label, length);
 }
 
 void MLGETLEAKYELEMENT(int& bed, int& bed2, int& i, std::complex<double>& point, int& lookup,
@@ -317,13 +311,10 @@ void MLGETLEAKYELEMENT(int& bed, int& bed2, int& i, std::complex<double>& point,
   const int e = std::clamp(list->e[k], 0, MAXMLELEM);
   i = k;
   bed = bed2 = s;
-  MLGETZCTRL(point, e);
+  elementCommon(e, point, extra, polygon, label, length);
   lookup = isTrue(MLDATA.LKUP[e]) ? 1 : 0;
-  extra = isTrue(MLDATA.PAREST[e]) ? 1 : 0;
   resist = MLGETRESIST(e, 1);
   porosity = MLGETPOROSITY(e);
-  polygon = contourPolygon(e);
-  unpackLabel(MLDATA.LABEL[e], label, length);
 }
 
 void MLGENSTORAGE(double* work1, int maxeq, double* work2, int nwork2) {
