@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "varel_fixture.h"
 #include "core/shell/chars.h"
@@ -77,14 +78,16 @@ TEST_F(VarelTest, IndexTablesTakeValuesUpTo32767AndStopAbove) {
 }
 
 TEST_F(VarelTest, CheckOnlySettersStoreNothing) {
-  auto before = std::make_unique<MlData>(MLDATA);
+  // A byte copy: padding compares equal too.
+  std::vector<unsigned char> before(sizeof(MlData));
+  std::memcpy(before.data(), &MLDATA, sizeof(MlData));
   EXPECT_TRUE(isTrue(LFMLSETLAYER(3)));
   EXPECT_TRUE(isTrue(LFMLSETBLSEP(2)));
   EXPECT_TRUE(isTrue(LFMLSETSIGN(-1)));
   EXPECT_TRUE(isTrue(LFMLSETSBPTR(12)));
   EXPECT_TRUE(isTrue(LFMLSETSBPTRFAR(100)));
   EXPECT_TRUE(isTrue(LFMLSETSBSIDEPTR(32767)));
-  EXPECT_EQ(std::memcmp(before.get(), &MLDATA, sizeof(MlData)), 0);
+  EXPECT_EQ(std::memcmp(before.data(), &MLDATA, sizeof(MlData)), 0);
 }
 
 TEST_F(VarelTest, WritesOutsideATableAreRefusedAndReadsThereGiveZero) {
