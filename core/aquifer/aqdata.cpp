@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/aquifer/aqpoly.h"
 #include "core/aquifer/bnstore.h"
 #include "core/aquifer/bntests.h"
 #include "core/pending.h"
@@ -53,6 +54,7 @@ void startValues(AqData& a) {
   a.AQPOLYCOUNT = 0;
   a.AQCURPOLY = 0;
   a.AQCONSTON = LTRUE;
+  a.AQTREESTALE = LFALSE;
   a.NAQDATA = 0;
   std::fill(std::begin(a.NAQDATAKIND), std::end(a.NAQDATAKIND), 0);
   std::fill(std::begin(a.AQDATAKIND), std::end(a.AQDATAKIND), 0);
@@ -154,6 +156,7 @@ int aqInnermostPoly(int layer, const cdouble& z) {
 }
 
 void AQPROPERTIES(int layer, const cdouble& z, double& k, double& H, double& base, double& por) {
+  aqEnsureTree();
   const AqData& a = AQDATA;
   const int c = aqInnermostPoly(layer, z);
   if (c > 0) {

@@ -58,6 +58,7 @@ struct AqData {
   std::int32_t AQPOLYCOUNT;  // POLY commands accepted in the run
   std::int32_t AQCURPOLY;    // keyed polygon of the AQUIFER module's data commands; 0 = layer
   LOGICAL AQCONSTON;
+  LOGICAL AQTREESTALE;       // the nesting tree waits to be built again (aqEnsureTree)
   // Data points.
   std::int32_t NAQDATA;
   std::int32_t NAQDATAKIND[AQNKINDS + 1];

@@ -197,7 +197,7 @@ LOGICAL AQPREPARE(LOGICAL entered, LOGICAL lowerCase) {
     }
   }
   collectData();
-  AQBUILDTREE();
+  a.AQTREESTALE = LTRUE;
   if (isTrue(LFGUIAUTODOUBLETS()) && a.NAQPOLY > 0)
     AQMAKEDOUBLETS(GETGUIDOUBLETORDER(), GETGUIOVERSPEC());
   if (isTrue(entered))
@@ -220,6 +220,7 @@ void AQCHECKSEP(LOGICAL sysFlag, double sysBase, LOGICAL& error, LOGICAL entered
 void AQBUILDTREE() {
   AqData& a = AQDATA;
   ADVANCEMODELCOUNTER();
+  a.AQTREESTALE = LFALSE;
   a.AQTOTALSIDES = 0;
   for (int c = 1; c <= a.NAQPOLY; ++c) {
     a.AQTOTALSIDES += BNNSIDES(a.AQPOLYBN[c]);
@@ -263,9 +264,14 @@ void AQBUILDTREE() {
       if (a.AQPOLYDEPTH[c] == i) assignProperties(c);
 }
 
+void aqEnsureTree() {
+  if (isTrue(AQDATA.AQTREESTALE)) AQBUILDTREE();
+}
+
 // Constants.
 
 void AQSETCONST() {
+  aqEnsureTree();
   AqData& a = AQDATA;
   ADVANCEMODELCOUNTER();
   for (int c = 1; c <= a.NAQPOLY; ++c) a.AQPOLYCONST[c] = 0.0;
@@ -298,6 +304,7 @@ void AQOMEGA(cdouble& omega, int layer, const cdouble& z) {
 void AQSIDEPROPS(int layer, const cdouble& z1, const cdouble& z2, LOGICAL& none, double& kPlus,
                  double& hPlus, double& bPlus, double& kMinus, double& hMinus, double& bMinus,
                  double& constSum, double& constJump) {
+  aqEnsureTree();
   const AqData& a = AQDATA;
   int left = 0, right = 0;
   double leftOverlap = 1e50, leftArea = 1e50, rightOverlap = 1e50, rightArea = 1e50;

@@ -23,7 +23,7 @@ int AQADDPOLY(int layer, int bnPoly);
 // outside 1..4 is stored without entering a list. Refused with a message: a layer outside 1..6,
 // a conductivity or thickness of 0 or less, a 4001st data point.
 void AQADDDATA(int kind, int layer, int poly, double value, const cdouble& z);
-// Separating boundaries, data points per polygon, nesting and properties, automatic doublets;
+// Separating boundaries, data points per polygon, the nesting tree marked stale, automatic doublets;
 // false (with the three-line report when entered or lowerCase) on a negative separating boundary.
 LOGICAL AQPREPARE(LOGICAL entered, LOGICAL lowerCase);
 LOGICAL AQSETCHANGED(LOGICAL flag);
@@ -41,7 +41,12 @@ int AQMAXPOLY();
 // (when sysFlag); error tells whether a negative separating boundary stopped it.
 void AQCHECKSEP(LOGICAL sysFlag, double sysBase, LOGICAL& error, LOGICAL entered,
                 LOGICAL lowerCase);
+// The nesting tree of the property polygons and their properties. AQPREPARE only marks it stale;
+// aqEnsureTree builds it when stale, and every reader of the tree (AQPROPERTIES, AQSETCONST,
+// AQSIDEPROPS, the solution file) calls it first, so that a model entered one polygon at a time
+// builds it once.
 void AQBUILDTREE();
+void aqEnsureTree();
 void AQSETCONST();
 void AQCLEARCONST();
 LOGICAL LFAQCONSTACTIVE();

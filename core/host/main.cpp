@@ -12,6 +12,7 @@
 #include "core/shell/bridge.h"
 #include "core/shell/entry.h"
 #include "core/shell/tokens.h"
+#include "core/shell/units.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     while (!host::headless().stopRequested) core::GUISETUP(0);
   } catch (const host::EndOfInput&) {
   }
+  core::IODELCONSOLE();  // however the input ended
   std::fflush(stdout);
   return 0;
 }

@@ -191,6 +191,7 @@ void IOGRIDVALUES(float* values, int side, int mode, int unit, int& status) {
 void IOPLOTSTATE(int mode, int unit, int& status) {
   if (status != 0) return;
   const bool reading = mode == BIN_READ;
+  // Window and definition are read into copies and taken together once both were read whole.
   GridWin win = GRIDWIN;
   IOBIN4A(words(win), GRIDWINWORDS, unit, mode, status);
   if (status != 0) return;
@@ -202,11 +203,12 @@ void IOPLOTSTATE(int mode, int unit, int& status) {
       status = -2;
       return;
     }
-    GRIDWIN = win;
   }
   GridDef def = GRIDDEF;
   IOBIN4A(words(def), GRIDDEFWORDS, unit, mode, status);
-  if (reading && status == 0) GRIDDEF = def;
+  if (!reading || status != 0) return;
+  GRIDWIN = win;
+  GRIDDEF = def;
 }
 
 void IODIFGRID(float* values, int side, int unit, int& status) {

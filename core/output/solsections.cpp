@@ -6,6 +6,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqmhead.h"
+#include "core/aquifer/aqpoly.h"
 #include "core/aquifer/bnmarks.h"
 #include "core/aquifer/bnstore.h"
 #include "core/aquifer/refpoint.h"
@@ -36,6 +37,30 @@ void aquiferCountMessage(const char* what, int n, int max) {
 
 inline constexpr int MAXAQSIDES = 5000;
 
+// Every layer, polygon and data-point number and every list length read lies in its table (the
+// nesting tree, the property lists and the layer tables are indexed by them).
+bool indicesFit(int nlay, int np, int nd) {
+  const AqData& d = AQDATA;
+  const auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+  bool ok = in(d.AQMAXDEPTH, 0, np);
+  for (int k = 1; k <= AQNKINDS; ++k) ok = ok && in(d.NAQDATAKIND[k], 0, nd);
+  for (int L = 1; L <= nlay && ok; ++L)
+    for (int k = 1; k <= AQNKINDS && ok; ++k) {
+      ok = in(d.AQKINDCOUNT[L][k], 0, nd);
+      for (int i = 1; i <= d.AQKINDCOUNT[L][k] && ok; ++i) ok = in(d.AQKINDLIST[L][k][i], 1, nd);
+    }
+  for (int p = 1; p <= np && ok; ++p) {
+    ok = in(d.AQPOLYLAYER[p], 1, MAXAQLAYERS) && in(d.AQPOLYNDATA[p], 0, nd) &&
+         in(d.AQPOLYPARENT[p], -1, np) && in(d.AQPOLYDEPTH[p], 0, np);
+    for (int i = 1; i <= d.AQPOLYNDATA[p] && ok; ++i) ok = in(d.AQPOLYDATA[p][i], 1, nd);
+  }
+  for (int i = 1; i <= nd && ok; ++i)
+    ok = in(d.AQDATALAYER[i], 1, MAXAQLAYERS) && in(d.AQDATAPOLY[i], 0, np) &&
+         in(d.AQDATAKIND[i], 1, AQNKINDS);
+  if (!ok) writeLines(3, {"+++ ILLEGAL OR MISSING PARAMETERS IN AQUIFER +++"});
+  return ok;
+}
+
 // Every conductivity and thickness read can meet its partners (as at entry); the aquifer's
 // parameter message otherwise.
 bool propertiesNormal(int nlay) {
@@ -62,6 +87,7 @@ std::int32_t mhGroupScratch[MAXMH + 1];
 
 void AQIOSOL(int mode, int unit, int& status) {
   Items io{mode, unit, status};
+  if (!io.reading()) aqEnsureTree();  // the file holds the tree as it stands
   AqData& d = AQDATA;
   io.i4(d.NLAYERS);
   if (!io.ok()) return;
@@ -132,7 +158,7 @@ void AQIOSOL(int mode, int unit, int& status) {
     io.ch16(d.AQDATALABEL[i]);
   }
   if (!io.ok()) return;
-  if (io.reading() && !propertiesNormal(nlay)) {
+  if (io.reading() && !(indicesFit(nlay, np, nd) && propertiesNormal(nlay))) {
     status = -2;
     return;
   }
@@ -164,6 +190,7 @@ void AQIOSOL(int mode, int unit, int& status) {
   std::int32_t reserved[20] = {};
   io.i4(reserved, 20);
   for (int L = 1; L <= nlay && io.ok(); ++L) io.i4(d.LAYERSET[L]);
+  if (io.reading() && io.ok()) d.AQTREESTALE = LFALSE;  // the tree as it was saved
 }
 
 void BNIOSOL(int mode, int unit, int& status) {

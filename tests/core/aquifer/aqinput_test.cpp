@@ -9,6 +9,7 @@
 #include "aq_fixture.h"
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqmhead.h"
+#include "core/aquifer/aqpoly.h"
 #include "core/aquifer/bnstore.h"
 #include "core/shell/entry.h"
 #include "core/shell/modelstate.h"
@@ -77,6 +78,7 @@ TEST_F(AqInputTest, PropertyPolygonsAndTheirDataPoints) {
   EXPECT_EQ(errors(), std::vector<std::string>{kMissing});
   EXPECT_EQ(d.AQDATAKIND[2], 2);
   EXPECT_EQ(d.AQDATAPOS[3], cdouble(1, 1));
+  aqEnsureTree();  // built for its first reader
   EXPECT_EQ(d.AQPOLYK[1], 5.0);
   EXPECT_EQ(d.AQPOLYPOR[2], 0.2);
 

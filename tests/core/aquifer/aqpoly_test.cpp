@@ -69,6 +69,7 @@ TEST_F(AqTest, NestingAndInheritedProperties) {
   AQADDDATA(3, 1, b, -2.0, {3.5, 3});  // the later one counts for the polygon
   AQADDDATA(4, 1, x, 0.1, {21, 1});
   ASSERT_TRUE(isTrue(AQPREPARE(LFALSE, LFALSE)));
+  aqEnsureTree();  // built for its first reader
   const AqData& d = AQDATA;
   EXPECT_EQ(d.AQTOTALSIDES, 20);
   EXPECT_EQ(d.AQMAXDEPTH, 3);

@@ -351,6 +351,29 @@ TEST_F(GridFileTest, PlotStateBlockRoundTripAndShapeCheck) {
   });
   EXPECT_EQ(status, -2);
   EXPECT_EQ(GRIDWIN.NX, 21);
+
+  // A block cut after the window: neither the window nor the definition is taken.
+  GRIDWIN.X1 = -7.0f;
+  onFile("p.sta", "UNKNOWN", [&](int u) {
+    IOBINSTART(BIN_WRITE, u, status);
+    IOPLOTSTATE(BIN_WRITE, u, status);
+    IOBINFINISH(BIN_WRITE, u, status);
+  });
+  ASSERT_EQ(status, 0);
+  const std::uintmax_t whole = std::filesystem::file_size("p.sta");
+  GRIDWIN.X1 = -100.0f;
+  const Snapshot before = snapshot();
+  for (std::uintmax_t cut : {whole - 8, whole - 4 * GRIDDEFWORDS}) {
+    std::filesystem::copy_file("p.sta", "cut.sta", std::filesystem::copy_options::overwrite_existing);
+    truncate("cut.sta", cut);
+    status = 0;
+    onFile("cut.sta", "OLD", [&](int u) {
+      IOBINSTART(BIN_READ, u, status);
+      IOPLOTSTATE(BIN_READ, u, status);
+    });
+    EXPECT_NE(status, 0) << cut;
+    EXPECT_TRUE(snapshot() == before) << cut;
+  }
 }
 
 TEST_F(GridFileTest, SectionPointsBlockHoldsAtMost5000Points) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -369,3 +370,15 @@ TEST_F(UnitsTest, PrefixForTheGui) {
 }
 
 }  // namespace
+
+// However orvik-core ends (STOP typed in MAIN or in a module, or the end of its input), it leaves
+// no console pseudo-file behind.
+TEST_F(UnitsTest, OrvikCoreLeavesNoConsolePseudoFiles) {
+  for (const char* input : {"STOP", "stop now", "WELL\nSTOP", "AQUI\nPOLY\nstop", "WIND", ""}) {
+    writeFile("in.txt", std::string(input) + "\n");
+    ASSERT_EQ(std::system(ORVIK_CORE_EXE " < in.txt > out.txt"), 0) << input;
+    EXPECT_FALSE(fs::exists("CONtmp1")) << input;
+    EXPECT_FALSE(fs::exists("CONtmp2")) << input;
+    EXPECT_NE(readFile("out.txt").find("MAX. NR. OF EQUATIONS"), std::string::npos);
+  }
+}

@@ -1,0 +1,295 @@
+#include "tests/fuzz/cases.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace fuzz {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The MAIN command that enters the module whose input routine lives in a file of this stem.
+const std::map<std::string, std::string>& moduleEntries() {
+  static const std::map<std::string, std::string> entries = {
+      {"aqinput", "AQUI"}, {"aqmhead", "AQUI"},   {"bninput", "POLY"},  {"strinput", "STRI"},
+      {"wlinput", "WELL"}, {"lsinput", "LINE"},   {"givinput", "GIVE"}, {"reference", "REFE"},
+      {"sbinput", "SUPE"}, {"dbinput", "DOUB"},   {"drinput", "DROO"},  {"atinput", "ATAR"},
+      {"switch", "SWIT"},  {"pset", "PSET"},      {"gridinput", "GRID"}, {"fiplot", "FIPL"},
+      {"map", "MAP"},      {"gridout", "GRID"}};
+  return entries;
+}
+
+// The words of a keyword table text ("GIVE HEAD ... $").
+std::vector<std::string> tableWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string w; in >> w;)
+    if (w != "$") words.push_back(w);
+  return words;
+}
+
+// Keyword tables are string literals (adjacent literals joined) of upper-case words ending in
+// " $".
+std::vector<std::string> keywordTables(const std::string& source) {
+  static const std::regex literal(R"re("((?:[A-Z][A-Z0-9]* )+)\$"|"((?:[A-Z][A-Z0-9]* )+)"(?=\s*\n\s*"))re");
+  std::vector<std::string> tables;
+  std::string pending;
+  for (auto it = std::sregex_iterator(source.begin(), source.end(), literal);
+       it != std::sregex_iterator(); ++it) {
+    if ((*it)[1].matched) {
+      tables.push_back(pending + (*it)[1].str());
+      pending.clear();
+    } else {
+      pending += (*it)[2].str();
+    }
+  }
+  return tables;
+}
+
+using Rng = std::mt19937_64;
+
+std::size_t pick(Rng& r, std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(r); }
+bool chance(Rng& r, double p) { return std::uniform_real_distribution<double>(0, 1)(r) < p; }
+
+template <class T>
+const T& oneOf(Rng& r, const std::vector<T>& v) {
+  return v[pick(r, v.size())];
+}
+
+// Printable bytes other than a path separator, so that no name leaves the case's directory.
+std::string randomBytes(Rng& r, std::size_t n) {
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) {
+    char c = static_cast<char>(std::uniform_int_distribution<int>(1, 255)(r));
+    if (c == '/' || c == '\\' || c == '\n' || c == '\r') c = '#';
+    s.push_back(c);
+  }
+  return s;
+}
+
+// A number as a user may type it, often a hostile one.
+std::string number(Rng& r) {
+  static const std::vector<std::string> hostile = {
+      "nan", "inf", "-inf", "1e309", "-1e309", "1e-320", "2147483648", "-2147483649",
+      "2147483647", "-2147483648", "123456789012345678901234567890123456789012345678901234567890",
+      "1.5.5", "1d300", "--1", "[label]", "0", "-0", "1e38", "3e38", "-3e38", "1e-38", "1e39",
+      "1e-45", "1e-25", "65536", "32768", "1e10", "-1", "0.0", "1e5", "100000", "x"};
+  const int kind = static_cast<int>(pick(r, 10));
+  if (kind < 4) return oneOf(r, hostile);
+  if (kind < 6) return std::to_string(std::uniform_int_distribution<int>(-3, 12)(r));
+  if (kind < 7) return randomBytes(r, 1 + pick(r, 6));
+  std::ostringstream s;
+  s << std::uniform_real_distribution<double>(-200.0, 200.0)(r);
+  return s.str();
+}
+
+std::string argumentsLine(Rng& r, const std::string& head) {
+  std::string line = head;
+  const std::size_t n = pick(r, 7);
+  for (std::size_t i = 0; i < n; ++i) line += " " + number(r);
+  if (chance(r, 0.02)) line += std::string(300, '9');
+  return line;
+}
+
+// A few module blocks: an entry command, keyword lines with arguments, data lines, and RETU
+// (sometimes missing), between lines of MAIN.
+Case moduleBlocks(const Material& m, Rng& r) {
+  Case c;
+  c.origin = "module blocks";
+  const std::size_t blocks = 1 + pick(r, 6);
+  for (std::size_t b = 0; b < blocks; ++b) {
+    if (chance(r, 0.3) || m.tables.empty()) {
+      std::string word = oneOf(r, m.mainKeywords);
+      c.lines.push_back(argumentsLine(r, word));
+      continue;
+    }
+    const auto& [entry, words] = oneOf(r, m.tables);
+    c.lines.push_back(entry.empty() ? oneOf(r, m.mainKeywords) : entry);
+    const std::size_t n = 1 + pick(r, 12);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (chance(r, 0.4)) {
+        c.lines.push_back(argumentsLine(r, ""));  // a data line
+      } else {
+        c.lines.push_back(argumentsLine(r, oneOf(r, words)));
+      }
+      if (chance(r, 0.02)) c.lines.push_back(randomBytes(r, 1 + pick(r, 80)));
+    }
+    if (!chance(r, 0.1)) c.lines.push_back("RETU");
+  }
+  for (const char* tail : {"SOLV", "GRID 3", "PLOT"})
+    if (chance(r, 0.5)) c.lines.push_back(tail);
+  return c;
+}
+
+// A transcript of the tests with numbers replaced, lines deleted, duplicated or spliced in from
+// another transcript.
+Case mutatedTranscript(const Material& m, Rng& r) {
+  const Material::Transcript& t = oneOf(r, m.transcripts);
+  Case c;
+  c.origin = "transcript " + t.name;
+  c.lines = t.lines;
+  c.files = t.files;
+  static const std::regex numberToken(R"([-+]?[0-9]*\.?[0-9]+([eEdD][-+]?[0-9]+)?)");
+  const std::size_t mutations = 1 + pick(r, 4);
+  for (std::size_t k = 0; k < mutations && !c.lines.empty(); ++k) {
+    const std::size_t at = pick(r, c.lines.size());
+    switch (pick(r, 4)) {
+      case 0: {
+        std::string& line = c.lines[at];
+        std::vector<std::pair<std::size_t, std::size_t>> spans;
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), numberToken);
+             it != std::sregex_iterator(); ++it)
+          spans.emplace_back(it->position(), it->length());
+        if (spans.empty()) break;
+        const auto [pos, len] = oneOf(r, spans);
+        line.replace(pos, len, number(r));
+        break;
+      }
+      case 1: c.lines.erase(c.lines.begin() + static_cast<std::ptrdiff_t>(at)); break;
+      case 2: c.lines.insert(c.lines.begin() + static_cast<std::ptrdiff_t>(at), c.lines[at]); break;
+      default: {
+        const Material::Transcript& other = oneOf(r, m.transcripts);
+        if (other.lines.empty()) break;
+        const std::size_t from = pick(r, other.lines.size());
+        const std::size_t n = std::min<std::size_t>(1 + pick(r, 8), other.lines.size() - from);
+        c.lines.insert(c.lines.begin() + static_cast<std::ptrdiff_t>(at), other.lines.begin() +
+                       static_cast<std::ptrdiff_t>(from), other.lines.begin() +
+                       static_cast<std::ptrdiff_t>(from + n));
+        for (const auto& f : other.files) c.files.insert(f);
+        break;
+      }
+    }
+  }
+  return c;
+}
+
+// A saved file with bits flipped, integer fields set to extremes, truncated or with garbage
+// appended; read back, then solved, gridded, plotted and saved.
+Case corruptedFile(const Material& m, Rng& r) {
+  const auto& [name, readLines] = oneOf(r, savedFiles());
+  Case c;
+  c.origin = "corrupted " + name;
+  const auto found = m.saved.find(name);
+  std::string bytes = found == m.saved.end() ? std::string() : found->second;
+  const std::size_t changes = 1 + pick(r, 4);
+  for (std::size_t k = 0; k < changes && !bytes.empty(); ++k) {
+    const std::size_t at = pick(r, bytes.size());
+    switch (pick(r, 5)) {
+      case 0: bytes[at] = static_cast<char>(bytes[at] ^ (1 << pick(r, 8))); break;
+      case 1: case 2: {
+        static const std::uint32_t extremes[] = {0x7fffffffu, 0x80000000u, 0xffffffffu, 100000u};
+        const std::uint32_t v = extremes[pick(r, 4)];
+        const std::size_t p = chance(r, 0.7) ? at & ~std::size_t{3} : at;
+        for (std::size_t i = 0; i < 4 && p + i < bytes.size(); ++i)
+          bytes[p + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        break;
+      }
+      case 3: bytes.resize(at); break;
+      default: bytes += randomBytes(r, 1 + pick(r, 64)); break;
+    }
+  }
+  c.files[name] = bytes;
+  c.lines = readLines;
+  for (const char* tail : {"SOLV", "GRID 3", "PLOT", "SAVE", "S", "again.sol", "STOP"})
+    c.lines.push_back(tail);
+  return c;
+}
+
+}  // namespace
+
+Material gatherSources(const fs::path& sourceDir) {
+  Material m;
+  std::set<std::string> mainWords;
+  for (const auto& e : fs::recursive_directory_iterator(sourceDir / "core")) {
+    if (e.path().extension() != ".cpp") continue;
+    const std::string stem = e.path().stem().string();
+    for (const std::string& text : keywordTables(slurp(e.path()))) {
+      std::vector<std::string> words = tableWords(text);
+      if (stem == "mainloop") {
+        if (words.size() > 4) mainWords.insert(words.begin(), words.end());
+        continue;
+      }
+      const auto entry = moduleEntries().find(stem);
+      m.tables.emplace_back(entry == moduleEntries().end() ? "" : entry->second, std::move(words));
+    }
+  }
+  mainWords.erase("DUMP");  // the deliberate fatal stop of the design
+  m.mainKeywords.assign(mainWords.begin(), mainWords.end());
+  for (const auto& e : fs::recursive_directory_iterator(sourceDir / "tests")) {
+    if (e.path().extension() != ".in" || e.path().parent_path().filename() == "corpus") continue;
+    Material::Transcript t;
+    t.name = fs::relative(e.path(), sourceDir).string();
+    t.lines = splitLines(slurp(e.path()));
+    fs::path files = e.path();
+    files.replace_extension(".files");
+    if (fs::is_directory(files))
+      for (const auto& f : fs::directory_iterator(files))
+        if (f.is_regular_file()) t.files[f.path().filename().string()] = slurp(f.path());
+    m.transcripts.push_back(std::move(t));
+  }
+  std::sort(m.transcripts.begin(), m.transcripts.end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
+  return m;
+}
+
+std::vector<std::string> savingScript() {
+  return {"aqui", "perm 1", "thic 10", "base 0", "poly", "input A", "-50 -50", "50 -50", "50 50",
+          "-50 50", "retu", "perm 0 0 4", "retu",
+          "refe", "1000 0 20", "retu",
+          "give", "unif 0.5 0", "pond", "0 0 5 0.1", "retu",
+          "doub", "elem", "-50 -50", "50 -50", "50 -50", "50 50", "retu",
+          "well", "give", "20 10 50 0.1", "head", "70 -60 18 0.2", "retu",
+          "line", "give", "-20 -80 20 -70 0.05", "head", "-90 60 -60 90 15", "retu",
+          "droo", "crack", "60 0 80 10 5 0.1 0.3", "retu",
+          "solv",
+          "supe", "bwin -100 -100 100 100", "xbox 4", "solv", "retu",
+          "wind -100 -100 100 100", "grid 5",
+          "save", "s", "sol.sol", "save", "g", "grid.grd", "save", "l", "lay.lay",
+          "save", "p", "plot.pl",
+          "map", "curv", "0 0", "10 0", "10 10", "poin", "5 5", "save", "map.map", "retu",
+          "stop"};
+}
+
+const std::vector<std::pair<std::string, std::vector<std::string>>>& savedFiles() {
+  static const std::vector<std::pair<std::string, std::vector<std::string>>> files = {
+      {"sol.sol", {"read", "s", "sol.sol"}},
+      {"grid.grd", {"read", "g", "grid.grd"}},
+      {"lay.lay", {"read", "l", "lay.lay"}},
+      {"plot.pl", {"read", "p", "plot.pl"}},
+      {"map.map", {"map", "read", "map.map", "plot on", "retu"}}};
+  return files;
+}
+
+Case makeCase(const Material& m, std::uint64_t seed, std::uint64_t n) {
+  std::seed_seq seq{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
+                    static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(n >> 32)};
+  Rng r(seq);
+  switch (n % 3) {
+    case 0: return moduleBlocks(m, r);
+    case 1: return m.transcripts.empty() ? moduleBlocks(m, r) : mutatedTranscript(m, r);
+    default: return m.saved.empty() ? moduleBlocks(m, r) : corruptedFile(m, r);
+  }
+}
+
+}  // namespace fuzz
