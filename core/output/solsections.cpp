@@ -42,7 +42,7 @@ inline constexpr int MAXAQSIDES = 5000;
 bool indicesFit(int nlay, int np, int nd) {
   const AqData& d = AQDATA;
   const auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
-  bool ok = in(d.AQMAXDEPTH, 0, np);
+  bool ok = in(d.AQMAXDEPTH, 0, MAXAQPOLY);  // 1 with no polygon
   for (int k = 1; k <= AQNKINDS; ++k) ok = ok && in(d.NAQDATAKIND[k], 0, nd);
   for (int L = 1; L <= nlay && ok; ++L)
     for (int k = 1; k <= AQNKINDS && ok; ++k) {

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -51,18 +50,45 @@ std::vector<std::string> tableWords(const std::string& text) {
 
 // Keyword tables are string literals (adjacent literals joined) of upper-case words ending in
 // " $".
-std::vector<std::string> keywordTables(const std::string& source) {
-  static const std::regex literal(R"re("((?:[A-Z][A-Z0-9]* )+)\$"|"((?:[A-Z][A-Z0-9]* )+)"(?=\s*\n\s*"))re");
-  std::vector<std::string> tables;
-  std::string pending;
-  for (auto it = std::sregex_iterator(source.begin(), source.end(), literal);
-       it != std::sregex_iterator(); ++it) {
-    if ((*it)[1].matched) {
-      tables.push_back(pending + (*it)[1].str());
-      pending.clear();
+bool isTable(const std::string& text) {
+  if (text.size() < 3 || text.compare(text.size() - 2, 2, " $") != 0) return false;
+  bool wordStart = true;
+  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ' ') {
+      if (wordStart) return false;
+      wordStart = true;
+    } else if ((c >= 'A' && c <= 'Z') || (!wordStart && c >= '0' && c <= '9')) {
+      wordStart = false;
     } else {
-      pending += (*it)[2].str();
+      return false;
     }
+  }
+  return !wordStart;
+}
+
+std::vector<std::string> keywordTables(const std::string& source) {
+  std::vector<std::string> tables;
+  std::string joined;
+  std::size_t i = 0;
+  while ((i = source.find('"', i)) != std::string::npos) {
+    std::string text;
+    std::size_t j = i + 1;
+    for (; j < source.size() && source[j] != '"' && source[j] != '\n'; ++j) {
+      if (source[j] == '\\') ++j;
+      if (j < source.size()) text += source[j];
+    }
+    joined += text;
+    // Another literal after blanks and a line end continues this one.
+    std::size_t k = j + 1;
+    while (k < source.size() && (source[k] == ' ' || source[k] == '\n')) ++k;
+    const bool continued = k < source.size() && source[k] == '"' &&
+                           source.find('\n', j + 1) < k;
+    if (!continued) {
+      if (isTable(joined)) tables.push_back(joined);
+      joined.clear();
+    }
+    i = j + 1;
   }
   return tables;
 }
@@ -150,17 +176,21 @@ Case mutatedTranscript(const Material& m, Rng& r) {
   c.origin = "transcript " + t.name;
   c.lines = t.lines;
   c.files = t.files;
-  static const std::regex numberToken(R"([-+]?[0-9]*\.?[0-9]+([eEdD][-+]?[0-9]+)?)");
   const std::size_t mutations = 1 + pick(r, 4);
   for (std::size_t k = 0; k < mutations && !c.lines.empty(); ++k) {
     const std::size_t at = pick(r, c.lines.size());
     switch (pick(r, 4)) {
       case 0: {
         std::string& line = c.lines[at];
-        std::vector<std::pair<std::size_t, std::size_t>> spans;
-        for (auto it = std::sregex_iterator(line.begin(), line.end(), numberToken);
-             it != std::sregex_iterator(); ++it)
-          spans.emplace_back(it->position(), it->length());
+        std::vector<std::pair<std::size_t, std::size_t>> spans;  // the number tokens
+        for (std::size_t p = 0; p < line.size();) {
+          const std::size_t end = std::min(line.find(' ', p), line.size());
+          const std::string token = line.substr(p, end - p);
+          if (!token.empty() && token.find_first_of("0123456789") != std::string::npos &&
+              token.find_first_not_of("0123456789+-.eEdD") == std::string::npos)
+            spans.emplace_back(p, end - p);
+          p = end + 1;
+        }
         if (spans.empty()) break;
         const auto [pos, len] = oneOf(r, spans);
         line.replace(pos, len, number(r));
