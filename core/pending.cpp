@@ -376,4 +376,156 @@ void ARIOLAY(int, int, int&, int) {}
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUIOLAY(int, int, int&, int) {}
 
+// GUI entries of the families not built yet.
+// pending: curvilinear elements (core/curel/cugui.cpp)
+int CUGETMAXDATAPTS() { return 5000; }
+int CUGETMAXGEOMS() { return 250; }
+int CUGETMAXGEONODES() { return 2500; }
+int CUGETMAXNODES() { return 2500; }
+int CUGETMAXSTRINGS() { return 250; }
+int CUGETSTRGEOM(int) { return 0; }
+void CUSENDBC(int, int, cdouble& z, double& resistance1, double& resistance2,
+              double& width, double& porosity, double& transmissivity, double& discharge,
+              double& head, double& sepHead) {
+  z = 0.0;
+  resistance1 = resistance2 = width = porosity = transmissivity = discharge = head = sepHead = 0.0;
+}
+void CUSENDELEMENT(int, int, int& dof, double& overspec) {
+  dof = 0;
+  overspec = 0.0;
+}
+void CUSENDNUMSTR(int& count) { count = 0; }
+void CUSENDSTR(int, int& polyline, int& type, int& layer, double& discharge, int& ndata,
+               int& ncp) {
+  polyline = type = layer = ndata = ncp = 0;
+  discharge = 0.0;
+}
+LOGICAL LFCUGENERATECON() { return LFALSE; }
+LOGICAL LFCUGENERATEELEM() { return LFALSE; }
+LOGICAL LFCUSETBC(const cdouble&, double, double, double, double, double, double, double,
+                  double) {
+  return LFALSE;
+}
+LOGICAL LFCUSETELEMENT(int, int, double) { return LFALSE; }
+LOGICAL LFCUSETGIVEN() { return LFALSE; }
+LOGICAL LFCUSETSTR(int, int, int, double) { return LFALSE; }
+LOGICAL LFCUSETSTRENGTHFLAGS() { return LFALSE; }
+
+// pending: area elements (core/arel/argui.cpp)
+LOGICAL ARCHECKPOLY(const cdouble[4], cdouble& controlPoint) {
+  controlPoint = 0.0;
+  return LFALSE;
+}
+void ARGETELEM(int, int& layer, int& boundary, int& sepBed, int, cdouble& cp,
+               cdouble& c1, cdouble& c2, cdouble& c3, cdouble& c4,
+               double& porosity, double& thickness, double& resistance1, double& resistance2,
+               double& sepHead, double& head1, double& head2, double& strength, int* label,
+               int& labelLength) {
+  layer = boundary = sepBed = 0;
+  cp = c1 = c2 = c3 = c4 = 0.0;
+  porosity = thickness = resistance1 = resistance2 = sepHead = head1 = head2 = strength = 0.0;
+  for (int i = 0; i < 16; ++i) label[i] = ' ';
+  labelLength = 0;
+}
+int ARGETMAX() { return 3000; }
+int ARGETNRES() { return 0; }
+int ARGETNLEAKY() { return 0; }
+int ARGETNGIVEN() { return 0; }
+int ARGETNMRES() { return 0; }
+void ARPUT(int, int, int, int, const cdouble&, const cdouble&,
+           const cdouble&, const cdouble&, const cdouble&, double, double,
+           double, double, double, double, double, double, const int*) {}
+void ARRESETGUI() {}
+void ARSETGEOM(int) {}
+
+// pending: variable-strength area elements (core/varel/mlgui.cpp)
+LOGICAL LFMLCHANGED() { return LFALSE; }
+int MLADDCONTOUR(int, int, int, int) { return 0; }
+void MLADDELEMENT(int, int, int, int, int, int, const cdouble&, int, double, double,
+                  double, double, double, double, double, double, const int*) {}
+int MLCOUNTLEAKY() { return 0; }
+int MLCOUNTRES() { return 0; }
+int MLCOUNTGIVEN() { return 0; }
+int MLCOUNTCONST() { return 0; }
+int MLCOUNTMRES() { return 0; }
+void MLFILLSTEPS(const cdouble&, const cdouble&, const cdouble& step,
+                 double& value, cdouble* values, int n) {
+  for (int k = 1; k <= n; ++k) values[k - 1] = static_cast<double>(k) * step;
+  value = 2.0 * step.real();
+}
+void MLGENERATEPOLY() {}
+namespace {
+void noLabel(int* label, int& labelLength) {
+  for (int i = 0; i < 16; ++i) label[i] = ' ';
+  labelLength = 0;
+}
+}  // namespace
+void MLGETGIVENELEMENT(int& layer, int& boundary, int, cdouble& cp, int& overspecified,
+                       double& strength, int& polygon, int* label, int& labelLength) {
+  layer = boundary = overspecified = polygon = 0;
+  cp = 0.0;
+  strength = 0.0;
+  noLabel(label, labelLength);
+}
+void MLGETLEAKYELEMENT(int& layer, int& sepBed, int, cdouble& cp, int& useAquitardData,
+                       int& overspecified, double& resistance, double& porosity, int& polygon,
+                       int* label, int& labelLength) {
+  layer = sepBed = useAquitardData = overspecified = polygon = 0;
+  cp = 0.0;
+  resistance = porosity = 0.0;
+  noLabel(label, labelLength);
+}
+void MLGETMRESELEMENT(int& layer, int& boundary, int, cdouble& cp, int& overspecified,
+                      double& resistance1, double& resistance2, double& sepHead, double& head1,
+                      double& head2, double& thickness, int& polygon, int* label,
+                      int& labelLength) {
+  layer = boundary = overspecified = polygon = 0;
+  cp = 0.0;
+  resistance1 = resistance2 = sepHead = head1 = head2 = thickness = 0.0;
+  noLabel(label, labelLength);
+}
+void MLGETRESELEMENT(int& layer, int& boundary, int, cdouble& cp, int& useAquitardData,
+                     int& overspecified, double& resistance, double& head, double& thickness,
+                     int& polygon, int* label, int& labelLength) {
+  layer = boundary = useAquitardData = overspecified = polygon = 0;
+  cp = 0.0;
+  resistance = head = thickness = 0.0;
+  noLabel(label, labelLength);
+}
+int MLMAXCONTOURS() { return 300; }
+int MLMAXELEMENTS() { return 2000; }
+int MLMAXPRODUCTS() { return 45000; }
+int MLMAXSIDES() { return 100; }
+int MLMAXTOTSIDES() { return 4500; }
+
+// pending: automatic well-area elements (core/warel/wagui.cpp)
+LOGICAL LFWACHANGED() { return LFALSE; }
+int WAGETMAXPERSYSTEM() { return 4; }
+LOGICAL WAGETSEQUENCE(int, int, int& boundary, int& layer, cdouble& z, double& discharge,
+                      double& radius, int& polygon) {
+  boundary = layer = polygon = 0;
+  z = 0.0;
+  discharge = radius = 0.0;
+  return LFALSE;
+}
+int WAGETWELLS() { return 0; }
+void WAPUT(std::uint8_t, int, int, double) {}
+void WAPUTWELL(int, int, int, const cdouble&, double, double, const int*) {}
+void WARESETGUI() {}
+
+// pending: TRACE module (core/trace/trace.cpp)
+LOGICAL LFTRCURSORON() { return LFALSE; }
+
+// pending: variable density (core/trace/vardens.cpp)
+LOGICAL LFVDCHANGED() { return LFALSE; }
+void VDGET(int&, int& layer, cdouble& z, double& density, double& elevation, int& flag) {
+  layer = flag = 0;
+  z = 0.0;
+  density = elevation = 0.0;
+}
+int VDGETNUMBER() { return 0; }
+void VDPUT(int, const cdouble&, double, double, int) {}
+void VDRESETGUI() {}
+void VDWRITE() {}
+
 }  // namespace core

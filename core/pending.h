@@ -297,4 +297,103 @@ void ARIOLAY(int mode, int unit, int& status, int layer);
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUIOLAY(int mode, int unit, int& status, int layer);
 
+// GUI entries of the families not built yet: counts and flags 0, maxima as the families will
+// have them, puts and resets that store nothing, senders that hand back zeros.
+// pending: curvilinear elements (core/curel/cugui.cpp)
+int CUGETMAXDATAPTS();
+int CUGETMAXGEOMS();
+int CUGETMAXGEONODES();
+int CUGETMAXNODES();
+int CUGETMAXSTRINGS();
+int CUGETSTRGEOM(int n);
+void CUSENDBC(int n, int k, cdouble& z, double& resistance1, double& resistance2,
+              double& width, double& porosity, double& transmissivity, double& discharge,
+              double& head, double& sepHead);
+void CUSENDELEMENT(int n, int k, int& dof, double& overspec);
+void CUSENDNUMSTR(int& count);
+void CUSENDSTR(int n, int& polyline, int& type, int& layer, double& discharge, int& ndata,
+               int& ncp);
+LOGICAL LFCUGENERATECON();
+LOGICAL LFCUGENERATEELEM();
+LOGICAL LFCUSETBC(const cdouble& z, double resistance1, double resistance2, double width,
+                  double porosity, double transmissivity, double discharge, double head,
+                  double sepHead);
+LOGICAL LFCUSETELEMENT(int n, int dof, double overspec);
+LOGICAL LFCUSETGIVEN();
+LOGICAL LFCUSETSTR(int polyline, int type, int layer, double discharge);
+LOGICAL LFCUSETSTRENGTHFLAGS();
+// pending: area elements (core/arel/argui.cpp)
+LOGICAL ARCHECKPOLY(const cdouble corners[4], cdouble& controlPoint);
+void ARGETELEM(int kind, int& layer, int& boundary, int& sepBed, int index, cdouble& cp,
+               cdouble& c1, cdouble& c2, cdouble& c3, cdouble& c4,
+               double& porosity, double& thickness, double& resistance1, double& resistance2,
+               double& sepHead, double& head1, double& head2, double& strength, int* label,
+               int& labelLength);
+int ARGETMAX();
+int ARGETNRES();
+int ARGETNLEAKY();
+int ARGETNGIVEN();
+int ARGETNMRES();
+void ARPUT(int kind, int layer, int boundary, int sepBed, const cdouble& cp,
+           const cdouble& c1, const cdouble& c2, const cdouble& c3,
+           const cdouble& c4, double porosity, double thickness, double resistance1,
+           double resistance2, double sepHead, double head1, double head2, double strength,
+           const int* label);
+void ARRESETGUI();
+void ARSETGEOM(int flag);
+// pending: variable-strength area elements (core/varel/mlgui.cpp)
+LOGICAL LFMLCHANGED();
+int MLADDCONTOUR(int layer, int polygon, int boundary, int kind);
+void MLADDELEMENT(int kind, int layer, int boundary, int sepBed, int useAquitardData,
+                  int contour, const cdouble& cp, int overspecified, double porosity,
+                  double thickness, double resistance1, double resistance2, double sepHead,
+                  double head1, double head2, double strength, const int* label);
+int MLCOUNTLEAKY();
+int MLCOUNTRES();
+int MLCOUNTGIVEN();
+int MLCOUNTCONST();
+int MLCOUNTMRES();
+// values[k-1] = k step for k = 1..n, value = 2 Re step.
+void MLFILLSTEPS(const cdouble& z1, const cdouble& z2, const cdouble& step,
+                 double& value, cdouble* values, int n);
+void MLGENERATEPOLY();
+void MLGETGIVENELEMENT(int& layer, int& boundary, int index, cdouble& cp,
+                       int& overspecified, double& strength, int& polygon, int* label,
+                       int& labelLength);
+void MLGETLEAKYELEMENT(int& layer, int& sepBed, int index, cdouble& cp,
+                       int& useAquitardData, int& overspecified, double& resistance,
+                       double& porosity, int& polygon, int* label, int& labelLength);
+void MLGETMRESELEMENT(int& layer, int& boundary, int index, cdouble& cp,
+                      int& overspecified, double& resistance1, double& resistance2,
+                      double& sepHead, double& head1, double& head2, double& thickness,
+                      int& polygon, int* label, int& labelLength);
+void MLGETRESELEMENT(int& layer, int& boundary, int index, cdouble& cp,
+                     int& useAquitardData, int& overspecified, double& resistance,
+                     double& head, double& thickness, int& polygon, int* label,
+                     int& labelLength);
+int MLMAXCONTOURS();
+int MLMAXELEMENTS();
+int MLMAXPRODUCTS();
+int MLMAXSIDES();
+int MLMAXTOTSIDES();
+// pending: automatic well-area elements (core/warel/wagui.cpp)
+LOGICAL LFWACHANGED();
+int WAGETMAXPERSYSTEM();
+LOGICAL WAGETSEQUENCE(int well, int member, int& boundary, int& layer, cdouble& z,
+                      double& discharge, double& radius, int& polygon);
+int WAGETWELLS();
+void WAPUT(std::uint8_t flags, int boundary, int polygon, double resistance);
+void WAPUTWELL(int layer, int topBoundary, int confined, const cdouble& z,
+               double discharge, double radius, const int* label);
+void WARESETGUI();
+// pending: TRACE module (core/trace/trace.cpp)
+LOGICAL LFTRCURSORON();
+// pending: variable density (core/trace/vardens.cpp)
+LOGICAL LFVDCHANGED();
+void VDGET(int& i, int& layer, cdouble& z, double& density, double& elevation, int& flag);
+int VDGETNUMBER();
+void VDPUT(int layer, const cdouble& z, double density, double elevation, int flag);
+void VDRESETGUI();
+void VDWRITE();
+
 }  // namespace core

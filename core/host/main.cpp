@@ -11,6 +11,7 @@
 #include "core/host/headless.h"
 #include "core/shell/bridge.h"
 #include "core/shell/entry.h"
+#include "core/shell/switch.h"
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
 
@@ -18,14 +19,6 @@ namespace {
 
 std::deque<std::string> g_projects;  // project files still to load
 std::string g_loadPath;              // path of the project being loaded
-
-// The command that loads a project; a long path is named on it by its file name only.
-std::string loadCommand(const std::string& path) {
-  if (path.size() <= 72) return "switch " + path;
-  const std::size_t slash = path.find_last_of('/');
-  return "switch [long path placeholder] " +
-         (slash == std::string::npos ? path : path.substr(slash + 1));
-}
 
 void installProjectLoading() {
   core::GuiCallbacks& cb = core::guiCallbacks();
@@ -39,7 +32,7 @@ void installProjectLoading() {
     }
     g_loadPath = g_projects.front();
     g_projects.pop_front();
-    const std::string command = loadCommand(g_loadPath);
+    const std::string command = core::projectLoadCommand(g_loadPath);
     const int n = static_cast<int>(command.size() < 80 ? command.size() : 80);
     for (int i = 0; i < n; ++i) codes[i] = static_cast<unsigned char>(command[i]);
     length = n;

@@ -588,4 +588,14 @@ void SWITCHCONSOLE() {
 
 void resetSwitchForTest() { SWITCHSTATE = SwitchState{}; }
 
+std::string_view pathFileName(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string projectLoadCommand(std::string_view path) {
+  if (path.size() <= 72) return "switch " + std::string(path);
+  return "switch [long path placeholder] " + std::string(pathFileName(path));
+}
+
 }  // namespace core

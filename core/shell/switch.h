@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/shell/text.h"
@@ -35,6 +36,13 @@ void SWITCHINPUT(std::string_view name);
 // End of an input file: input returns one nesting level, at level 1 to the console. The caller
 // finds its command line as it was ("RET").
 void SWITCHCONSOLE();
+
+// The command with which a host loads a project: "switch " and the path, or, for a path of more
+// than 72 characters, "switch [long path placeholder] " and its file name; the core then asks
+// for the whole path (GETGUILOADPATH) while the host's loading flag is set.
+std::string projectLoadCommand(std::string_view path);
+// The file-name part of a path (after its last '/').
+std::string_view pathFileName(std::string_view path);
 
 void resetSwitchForTest();
 

@@ -1,0 +1,70 @@
+// The application context: the one place that holds the GUI's global objects (view, console,
+// model store, model values, graphics window) and the program-wide flags the core's callbacks
+// read. Messages and questions go through it to the view; until a view installs its handlers
+// they are recorded (tests read them back).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace aem {
+
+class OrvikView;
+class OrvikConsole;
+class ArrayContainer_c;
+class Values_c;
+class GraphicsWindow;
+
+struct UserMessageRecord {
+  std::string text;
+  std::string title;
+  bool atFront = false;
+  bool waitForUser = true;
+  bool showOk = true;
+  bool* keepOpen = nullptr;
+};
+
+struct QuestionRecord {
+  std::string text;
+  std::string title;
+};
+
+struct AppContext {
+  OrvikView* view = nullptr;
+  OrvikConsole* console = nullptr;
+  ArrayContainer_c* store = nullptr;
+  Values_c* values = nullptr;
+  GraphicsWindow* graphics = nullptr;
+
+  bool setupDone = false;              // the view has finished its set-up
+  bool hidden = false;                 // the view's hidden setting: no boxes for the fatal stop
+  bool dumpTest = false;               // a dump test runs: the fatal stop shows its box anyway
+  bool exitRequested = false;          // the user asked to exit
+  bool runningStoredCommand = false;   // the view runs a command the GUI queued
+  bool frameRenderInProgress = false;  // no wait and no core entry may start
+  bool viewWaiting = false;            // the view waits for a message or question
+
+  // The engine's nested event loop; without it a wait returns at once (no window).
+  std::function<void()> startEventSubLoop;
+  std::function<void()> stopEventSubLoop;
+  // One whole frame; the yield's frame also processes the pending events.
+  std::function<void()> drawFrame;
+  std::function<void()> yieldFrame;
+
+  // Installed by the view; without them messages and questions are recorded and a question
+  // answers `recordedAnswer`.
+  std::function<void(const UserMessageRecord&)> userMessage;
+  std::function<int(std::string_view text, std::string_view title)> yesNoQuestion;
+  std::vector<UserMessageRecord> messages;
+  std::vector<QuestionRecord> questions;
+  int recordedAnswer = 2;
+};
+
+AppContext& app();
+
+// Forgets every pointer, flag and record (tests).
+void resetAppForTest();
+
+}  // namespace aem

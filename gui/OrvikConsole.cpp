@@ -1,0 +1,411 @@
+#include "gui/OrvikConsole.h"
+
+#include "core/shell/switch.h"
+#include "gui/AppContext.h"
+#include "gui/CoreRoutines.h"
+#include "gui/External.h"
+#include "gui/GuiAssert.h"
+#include "gui/Misc.h"
+#include "gui/pending.h"
+
+namespace aem {
+
+namespace {
+// Return steps handed out past the return path before the core is taken to be lost.
+constexpr int kMaxExtraReturnSteps = 100;
+
+// Clears a flag when the scope ends, also by an exception out of the core.
+struct ClearOnExit {
+  bool& flag;
+  ~ClearOnExit() { flag = false; }
+};
+}  // namespace
+
+OrvikConsole::OrvikConsole() = default;
+
+void OrvikConsole::CallCore(const std::function<void()>& entry) {
+  AEM_ASSERT(m_state == CoreState::Idle);
+  struct BackToIdle {
+    CoreState& state;
+    ~BackToIdle() { state = CoreState::Idle; }
+  };
+  {
+    m_state = CoreState::Running;
+    BackToIdle idle{m_state};
+    entry();
+  }
+  UpdateGuiEntry();  // back from the return path: the user's again
+}
+
+template <class Body>
+void OrvikConsole::Operation(Body&& body) {
+  {
+    struct Depth {
+      int& depth;
+      explicit Depth(int& d) : depth(d) { ++depth; }
+      ~Depth() { --depth; }
+    } depth(m_opDepth);
+    body();
+  }
+  RunDeferred();
+}
+
+bool OrvikConsole::Defer(std::function<void()> request) {
+  if (m_state == CoreState::Idle && !app().frameRenderInProgress) return false;
+  m_deferred.push_back(std::move(request));
+  StopLineWait();
+  return true;
+}
+
+void OrvikConsole::RunDeferred() {
+  if (m_opDepth > 0 || m_runningDeferred || m_state != CoreState::Idle ||
+      app().frameRenderInProgress)
+    return;
+  m_runningDeferred = true;
+  while (!m_deferred.empty() && m_state == CoreState::Idle) {
+    std::function<void()> request = std::move(m_deferred.front());
+    m_deferred.pop_front();
+    request();
+  }
+  m_runningDeferred = false;
+}
+
+void OrvikConsole::StopLineWait() {
+  if (m_state == CoreState::WaitingForLine && app().stopEventSubLoop) app().stopEventSubLoop();
+}
+
+void OrvikConsole::Initialize() {
+  Operation([&] {
+    CreateFirstGlobalAquifer();
+    SetEntry(OrvikEntry::User);
+    CallCore([] { COREguisetup(true, false); });
+    COREinitgridscratch();
+    RefreshPrompt();
+  });
+}
+
+void OrvikConsole::StartInitialize() {
+  Operation([&] {
+    SetEntry(OrvikEntry::User);
+    m_initializing = true;
+    ClearOnExit done{m_initializing};
+    CallCore([] { COREguisetup(false, true); });
+    m_initializing = false;
+    RefreshPrompt();
+    m_focusRequest = true;
+  });
+}
+
+void OrvikConsole::ProcessUserEntry() {
+  if (m_state != CoreState::Idle || app().frameRenderInProgress) return;
+  RunDeferred();
+  if (m_restartTracePending) {
+    m_restartTracePending = false;
+    RestartTrace(m_pendingTraceCommand);
+  }
+  if (!m_entered || m_state != CoreState::Idle) {
+    RefreshPrompt();
+    return;
+  }
+  m_entered = false;
+  Operation([&] {
+    // Bring the store's families up to date with the core before a typed command uses them.
+    ArrayContainer_c* store = app().store;
+    if (store != nullptr && (app().view == nullptr || app().view->IsInputMode())) {
+      store->PushPolygonsToCore();
+      store->CheckVarelAquitardDefaults(0);
+      store->CheckOrphanDoublets(0);
+      store->CheckWarels(0);
+      store->CheckCurviLimits(0);
+    }
+    if (!m_cursorOff && !m_inTrace && !m_promptBlock) {
+      SetEntry(OrvikEntry::MenuPath);
+      // Cleared by the first line the core shows the user (its prompt).
+      m_promptRefreshPending = true;
+      CallCore([] { COREguisetup(false, false); });
+    } else {
+      SetEntry(OrvikEntry::User);
+      if (m_cursorOff)
+        CallCore([] { COREresumetracesection(); });
+      else if (m_inTrace)
+        CallCore([] { COREresumetrace(); });
+      else
+        CallCore([] { COREnoop(); });
+    }
+    if (app().view != nullptr) app().view->RefreshPlotDialog();
+    RefreshPrompt();
+  });
+}
+
+void OrvikConsole::RunCommand(const std::string& command) {
+  if (Defer([this, command] { RunCommand(command); })) return;
+  Operation([&] {
+    if (m_sectionMode) {
+      ShowUserMessage("Cannot run command '" + command + "' while in section mode.", "Error");
+      return;
+    }
+    const bool leftTrace = ExitTrace();
+    StoreCommand(command);
+    SetEntry(OrvikEntry::User);
+    m_runningGuiCommand = true;
+    ClearOnExit done{m_runningGuiCommand};
+    CallCore([] { COREguisetup(false, false); });
+    m_runningGuiCommand = false;
+    RefreshPrompt();
+    if (app().view != nullptr) app().view->RefreshPlotDialog();
+    if (leftTrace) EnterTrace();
+  });
+}
+
+void OrvikConsole::LoadFileIntoORVIK(const std::string& path) {
+  if (Defer([this, path] { LoadFileIntoORVIK(path); })) return;
+  Operation([&] {
+    const bool leftTrace = ExitTrace();
+    m_coreErrorCount = 0;
+    StoreCommand(core::projectLoadCommand(path));
+    SetEntry(OrvikEntry::User);
+    m_longPath = path;
+    m_loadingFile = true;
+    ClearOnExit done{m_loadingFile};
+    if (app().view != nullptr) app().view->ShowCalculating();
+    CallCore([] { COREguisetup(false, false); });
+    if (app().view != nullptr) app().view->EndProcessDialog();
+    m_loadingFile = false;
+    if (m_coreErrorCount > 0)
+      ShowUserMessage(
+          std::to_string(m_coreErrorCount) + " error(s) occured while opening file:\n\n" +
+              std::string(core::pathFileName(path)) + "\n\nSee Command Console for details.\n",
+          "Error");
+    RefreshPrompt();
+    if (leftTrace) EnterTrace();
+  });
+}
+
+void OrvikConsole::PassLongPath() {
+  int codes[256];
+  int n = 256;
+  GuiToCoreString(m_longPath, codes, n);
+  COREputfilename(codes, n);
+}
+
+void OrvikConsole::EnterTrace() {
+  if (m_inTrace) return;
+  if (Defer([this] { EnterTrace(); })) return;
+  Operation([&] {
+    m_entered = false;
+    AddLine("trace");
+    StoreCommand("start");
+    SetEntry(OrvikEntry::User);
+    CallCore([] { COREentertrace(); });
+    RefreshPrompt();
+    AEM_ASSERT(InTrace());
+  });
+}
+
+bool OrvikConsole::ExitTrace() {
+  if (!m_inTrace) return false;
+  if (Defer([this] { ExitTrace(); })) return false;
+  Operation([&] {
+    m_entered = false;
+    StoreCommand("return");
+    SetEntry(OrvikEntry::User);
+    CallCore([] { COREresumetrace(); });
+    m_promptRefreshPending = true;
+    RefreshPrompt();
+    AEM_ASSERT(!InTrace());
+  });
+  return true;
+}
+
+void OrvikConsole::RestartTrace(const std::string& command) {
+  Operation([&] {
+    if (m_state != CoreState::Idle) {
+      m_pendingTraceCommand = command;
+      m_restartTracePending = true;
+      StopLineWait();
+      return;
+    }
+    EnterTrace();
+    StoreCommand(command);
+    SetEntry(OrvikEntry::User);
+    CallCore([] { COREresumetrace(); });
+    RefreshPrompt();
+  });
+}
+
+void OrvikConsole::RepeatTraceCommand() {
+  if (m_traceRepeatValid) {
+    RestartTrace(m_traceRepeatCommand);
+    return;
+  }
+  ShowUserMessage(
+      "No command in the TRACE module has been stored recently that can be repeated. Please "
+      "enter a repeatable command in the TRACE module.",
+      "Error");
+}
+
+void OrvikConsole::SetCursorOff(bool on) {
+  m_cursorOff = on;
+  m_traceRepeatValid = false;
+  m_traceRepeatCommand.clear();
+}
+
+void OrvikConsole::SubmitInput(const std::string& text) {
+  std::string line = text;
+  TrimTrailingBlanks(line);
+  StoreCommand(line);
+  if (m_inTrace) {
+    m_traceRepeatCommand = line;
+    m_traceRepeatValid = true;
+  } else {
+    m_traceRepeatCommand.clear();
+    m_traceRepeatValid = false;
+  }
+  m_input.clear();
+  if (m_state == CoreState::Idle) m_entered = true;
+  if (m_state == CoreState::WaitingForLine) StopLineWait();
+  m_focusRequest = true;
+}
+
+void OrvikConsole::StoreCommand(const std::string& command) {
+  m_lastCommand = command;
+  m_lastCommandValid = true;
+}
+
+std::optional<std::string> OrvikConsole::TakeStoredCommand() {
+  if (!m_lastCommandValid) return std::nullopt;
+  m_lastCommandValid = false;
+  std::string command = std::move(m_lastCommand);
+  m_lastCommand.clear();
+  return command;
+}
+
+void OrvikConsole::SetEntry(OrvikEntry entry) {
+  m_entry = entry;
+  m_pathIndex = 0;
+  m_extraReturnSteps = 0;
+}
+
+void OrvikConsole::SetMenuPath(const std::string& path) {
+  m_menuPath = path;
+  m_menuPathLength = static_cast<int>(path.size());
+}
+
+void OrvikConsole::UpdateGuiEntry() {
+  switch (m_entry) {
+    case OrvikEntry::MenuPath:
+      if (m_pathIndex >= m_menuPathLength) SetEntry(OrvikEntry::User);
+      break;
+    case OrvikEntry::ReturnPath:
+      if (m_state == CoreState::Idle) SetEntry(OrvikEntry::User);
+      break;
+    case OrvikEntry::User:
+      if (m_initializing || m_promptRun) SetEntry(OrvikEntry::ReturnPath);
+      break;
+  }
+}
+
+std::string OrvikConsole::PullAndPrepareCommand() {
+  UpdateGuiEntry();
+  if (m_entry != OrvikEntry::User) return PullNextEntryCommand();
+  MarkScroll();
+  std::optional<std::string> command = TakeStoredCommand();
+  const AppContext& a = app();
+  if (!command && !m_loadingFile && !m_runningGuiCommand && !a.frameRenderInProgress &&
+      m_state == CoreState::Running && !a.viewWaiting && m_deferred.empty() &&
+      !m_restartTracePending) {
+    m_state = CoreState::WaitingForLine;
+    struct BackToRunning {
+      CoreState& state;
+      ~BackToRunning() { state = CoreState::Running; }
+    } running{m_state};
+    if (a.startEventSubLoop) a.startEventSubLoop();
+  }
+  if (!command) command = TakeStoredCommand();
+  if (!command) {
+    SetEntry(OrvikEntry::ReturnPath);
+    return std::string();
+  }
+  return *command;
+}
+
+std::string OrvikConsole::PullNextEntryCommand() {
+  AEM_ASSERT(Entry() != OrvikEntry::User);
+  if (m_entry == OrvikEntry::ReturnPath && m_pathIndex >= m_returnPathLength) {
+    // The core is deeper than five levels: more return steps, within a bound.
+    if (++m_extraReturnSteps > kMaxExtraReturnSteps)
+      eDumpModelAndStop("The core did not return to its main menu after " +
+                        std::to_string(5 + kMaxExtraReturnSteps) + " return steps; menu path: \"" +
+                        m_menuPath + "\"");
+    return "ret";
+  }
+  const std::string& path = m_entry == OrvikEntry::MenuPath ? m_menuPath : m_returnPath;
+  const int length = m_entry == OrvikEntry::MenuPath ? m_menuPathLength : m_returnPathLength;
+  AEM_ASSERT(m_pathIndex < length);
+  std::size_t end = path.find('#', static_cast<std::size_t>(m_pathIndex));
+  if (end == std::string::npos || end > static_cast<std::size_t>(length)) end = length;
+  std::string step = path.substr(m_pathIndex, end - m_pathIndex);
+  m_pathIndex = static_cast<int>(end) + 1;
+  return step;
+}
+
+void OrvikConsole::RefreshPrompt() {
+  if (!m_promptRefreshPending || m_state != CoreState::Idle || app().frameRenderInProgress) return;
+  DisplayCommandPrompt();
+}
+
+void OrvikConsole::DisplayCommandPrompt() {
+  // Not while the core runs or a typed command waits for its run: that run shows the prompt.
+  if (m_state != CoreState::Idle || app().frameRenderInProgress || m_lastCommandValid) {
+    m_promptRefreshPending = true;
+    return;
+  }
+  Operation([&] {
+    if (!m_cursorOff && !m_inTrace && !m_promptBlock) {
+      StoreCommand(std::string());
+      SetEntry(OrvikEntry::MenuPath);
+      m_promptRun = true;
+      ClearOnExit done{m_promptRun};
+      CallCore([] { COREguisetup(false, false); });
+    }
+    m_promptRefreshPending = false;
+    UpdateGuiEntry();
+    MarkScroll();
+  });
+}
+
+void OrvikConsole::AddLine(const std::string& line) {
+  m_log.push_back(line);
+  MarkScroll();
+}
+
+void OrvikConsole::AddUserLine(const std::string& line) {
+  if (m_entry != OrvikEntry::User) return;
+  AddLine(line);
+  m_promptRefreshPending = false;
+}
+
+void OrvikConsole::AddErrorMessage(const std::string& line) {
+  if (!m_suppressErrors) AddLine(line);
+  m_promptRefreshPending = true;
+  m_messages.push_back(line);
+}
+
+void OrvikConsole::AppendChar(char c) {
+  if (c == '\n') {
+    m_log.emplace_back();
+  } else {
+    if (m_log.empty()) m_log.emplace_back();
+    m_log.back().push_back(c);
+  }
+  MarkScroll();
+}
+
+void OrvikConsole::ClearAll() {
+  m_log.clear();
+  m_messages.clear();
+}
+
+void OrvikConsole::ClearMessages() { m_messages.clear(); }
+
+}  // namespace aem

@@ -1,0 +1,143 @@
+// The command console: the one road by which command text reaches the model core, and the
+// window "Command Console" with the core's output.
+//
+// Re-entrancy: the console owns the core's state. Every entry into the core's command loop goes
+// through CallCore, which runs only from Idle, sets Running and restores Idle on return or on an
+// exception; a line wait of PullAndPrepareCommand is Running -> WaitingForLine -> Running. The
+// requests RunCommand, LoadFileIntoORVIK, EnterTrace, ExitTrace and RestartTrace made while the
+// core is not Idle are queued in order (a running line wait is stopped, so the core climbs back
+// to its main menu) and run as soon as the core is Idle again.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace aem {
+
+// Where the core's next line comes from.
+enum class OrvikEntry : int { MenuPath = 0, ReturnPath = 1, User = 2 };
+
+enum class CoreState { Idle, Running, WaitingForLine };
+
+class OrvikConsole {
+ public:
+  OrvikConsole();
+
+  // Start of the core: set-up mode (from the view's set-up), then initialise mode (first frame).
+  void Initialize();
+  void StartInitialize();
+
+  // Every frame update: queued requests, a TRACE restart, then a typed line, when Idle.
+  void ProcessUserEntry();
+  void RunCommand(const std::string& command);
+  void LoadFileIntoORVIK(const std::string& path);
+  void EnterTrace();
+  bool ExitTrace();  // true when TRACE was left
+  void RepeatTraceCommand();
+  void RestartTrace(const std::string& command);
+
+  // What Enter in the input field does with the typed text.
+  void SubmitInput(const std::string& text);
+
+  // Output.
+  void AddLine(const std::string& line);
+  void AddUserLine(const std::string& line);
+  void AddErrorMessage(const std::string& line);
+  void AppendChar(char c);
+  void ClearAll();
+  void ClearMessages();
+  void MarkScroll() { m_scrollRequest = true; }
+  void SetSuppressErrors(bool suppress) { m_suppressErrors = suppress; }
+  const std::vector<std::string>& Log() const { return m_log; }
+  const std::vector<std::string>& Messages() const { return m_messages; }
+
+  // The core's line reader.
+  std::string PullAndPrepareCommand();
+  OrvikEntry Entry() const { return m_entry; }
+  void SetEntry(OrvikEntry entry);
+  void SetMenuPath(const std::string& path);
+  const std::string& MenuPath() const { return m_menuPath; }
+  void PassLongPath();
+
+  // Prompt: the core prints its module's prompt when walked along the menu path with an empty
+  // command. RefreshPrompt does so only when a refresh is pending and the core is Idle.
+  void RefreshPrompt();
+  void DisplayCommandPrompt();
+
+  // Flags the core sets.
+  void SetCursorOff(bool on);
+  bool CursorOff() const { return m_cursorOff; }
+  void SetInTrace(bool on) { m_inTrace = on; }
+  bool InTrace() const { return m_inTrace; }
+  void SetSectionMode(bool on) { m_sectionMode = on; }
+  bool SectionMode() const { return m_sectionMode; }
+  void SetPromptBlock(bool on) { m_promptBlock = on; }
+  bool PromptBlock() const { return m_promptBlock; }
+  bool Loading() const { return m_loadingFile; }
+  void CountError() { ++m_coreErrorCount; }
+  int CoreErrorCount() const { return m_coreErrorCount; }
+  void ResetCoreErrorCount() { m_coreErrorCount = 0; }
+
+  CoreState State() const { return m_state; }
+  bool InsideCore() const { return m_state != CoreState::Idle; }
+  bool Replaying() const { return m_entry != OrvikEntry::User; }
+
+ private:
+  // The one way into the core's command loop.
+  void CallCore(const std::function<void()>& entry);
+  // A public operation: queued requests run when the outermost one has ended.
+  template <class Body>
+  void Operation(Body&& body);
+  // Queues the request when the core is not Idle; true when it was queued.
+  bool Defer(std::function<void()> request);
+  void RunDeferred();
+  void UpdateGuiEntry();
+  std::string PullNextEntryCommand();
+  void StoreCommand(const std::string& command);
+  std::optional<std::string> TakeStoredCommand();
+  void StopLineWait();
+
+  std::string m_input;
+  std::vector<std::string> m_log;
+  std::vector<std::string> m_messages;
+  std::string m_lastCommand;
+  bool m_lastCommandValid = false;
+  std::string m_traceRepeatCommand;
+  bool m_traceRepeatValid = false;
+  bool m_autoScroll = true;
+  bool m_scrollRequest = false;
+  bool m_windowFocused = false;
+  bool m_focusRequest = false;
+  bool m_wasFocused = false;
+  CoreState m_state = CoreState::Idle;
+  bool m_entered = false;
+  bool m_initializing = false;
+  bool m_runningGuiCommand = false;
+  bool m_restartTracePending = false;
+  std::string m_pendingTraceCommand;
+  bool m_promptBlock = false;
+  bool m_inTrace = false;
+  bool m_cursorOff = false;
+  bool m_sectionMode = false;
+  bool m_promptRefreshPending = false;
+  bool m_promptRun = false;
+  OrvikEntry m_entry = OrvikEntry::User;
+  int m_pathIndex = 0;
+  int m_extraReturnSteps = 0;
+  std::string m_menuPath;
+  int m_menuPathLength = 0;
+  const std::string m_returnPath = "ret#ret#ret#ret#ret#";
+  const int m_returnPathLength = 20;
+  bool m_loadingFile = false;
+  std::string m_longPath;
+  int m_coreErrorCount = 0;
+  bool m_suppressErrors = false;
+  std::deque<std::function<void()>> m_deferred;
+  bool m_runningDeferred = false;
+  int m_opDepth = 0;
+};
+
+}  // namespace aem

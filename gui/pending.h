@@ -1,0 +1,139 @@
+// GUI operations that a later part of the GUI owns but that the bridge, the console or the model
+// values already call. Each keeps its final signature and does only what keeps the program sound
+// (nothing, or answers false/0) and records its call, so tests can see the order of calls. The
+// comment names the future home; whoever builds the class moves it there and deletes it here.
+#pragma once
+
+#include <complex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace aem {
+
+// Names of the pending operations called so far, in order ("ArrayContainer_c::PutWells").
+std::vector<std::string>& pendingCalls();
+
+// pending: the view (gui/OrvikView.cpp)
+class OrvikView {
+ public:
+  void ShowProcessDialog(std::string_view text);
+  void ShowCalculating();
+  void EndProcessDialog();
+  void ResumeAfterCore();
+  void SetModelChanged();
+  void ClearModelChanged();
+  void ResetResults();
+  void AutoEnterResultsMode();
+  void RefreshFromCore();
+  void RequestExit();
+  void RequestFrameCapture();
+  void PrepareForAssert();
+  bool ToolHasCoordinate();
+  bool IsResultsMode();
+  bool IsInputMode();
+  void PlotLabel(bool dflt, int n, float start, float incr, float limit);
+  void SetGridCreated();
+  void ToggleInputMode();
+  void ToggleResultsMode();
+  void ToggleLayerDialog();
+  void ToggleConsole();
+  void ToggleShortcuts();
+  void ToggleDemoWindow();
+  void ToggleBasemap();
+  void ToggleMenuBar();
+  void HideWindows(bool withMenuBar);
+  void RefreshPlotDialog();
+};
+
+// pending: the model store (gui/ArrayContainer.cpp)
+class ArrayContainer_c {
+ public:
+  void ToORVIK();
+  void PushPolygonsToCore();
+  void PushPolygonsAndAquifers();
+  void RePutAquitardsToCore();
+  void PushVarels();
+  void PutWarelsToCore();
+  void PutWells();
+  void PutDoubletsToCore();
+  void PushDensity();
+  void CheckCurviLimits(int report);
+  void PutCurviStrings();
+  void CheckVarelAquitardDefaults(int report);
+  void CheckOrphanDoublets(int report);
+  void CheckWarels(int report);
+  void Redraw();
+  void WriteSaveLine(std::string_view line);
+};
+
+// pending: the graphics window and its canvas (gui/GraphicsWindow.cpp)
+class GraphicsWindow {
+ public:
+  void SetColorByType(int code);
+  void MoveTo(const std::complex<double>& point);
+  void LineTo(const std::complex<double>& point);
+  int BeginContourLines(int level);
+  int BeginTraceLines(int level);
+  int BeginSectionLines(int level);
+  void EndContourLines();
+  void EndTraceLines();
+  void EndSectionLines();
+  void ClearContourPlot(bool force = true);
+  void ClearResultsActivity();
+  void ClearSectionLines();
+  void SetShowContourPlot(bool show);
+  void SetShowTraceLines(bool show);
+  bool GetShowContourPlot();
+  double PixelsToWorld(double pixels);
+  void SetByORVIK(float x1, float y1, float x2, float y2);
+  void PushWindowToCore();
+  void SaveWindow(int slot);
+  void RestoreWindow(int slot);
+  void SetCanvasFlag(int value);
+  // Canvas window (x1, y1)-(x2, y2), its height in pixels and its world units per pixel.
+  void GetWindow(double& x1, double& y1, double& x2, double& y2);
+  double GetUnitsPerPixel();
+  double GetPixelHeight();
+};
+
+// pending: the tool framework (gui/Toolkit.cpp)
+class Toolkit_c {
+ public:
+  // The current toolkit's tool's coordinate (0, 0 and a box without a tool).
+  static std::complex<double> GetCoordinate();
+  // The current tool draws the mark of its selected point.
+  static void MarkToolPoint();
+};
+
+// pending: geometry objects and markers (gui/Geometry.cpp)
+class Geometry_c {
+ public:
+  static void DrawCircle(const std::complex<double>& centre, double radius);
+  static void DrawCircleMarker(const std::complex<double>& point, int size);
+  static void DrawSquareMarker(const std::complex<double>& point, int size);
+  static void DrawStarMarker(const std::complex<double>& point, int size);
+  static void DrawPlusMarker(const std::complex<double>& point, int size);
+  static void DrawFilledSquareMarker(const std::complex<double>& point, int size);
+  static void DrawTriangleMarker(const std::complex<double>& point, int size);
+};
+
+// pending: the grid dialog (gui/GridDialog.cpp)
+void GridDialogSetKind(int code);
+void GridDialogStoreGrid(int code);
+
+// pending: the aquifer inhomogeneities' automatic-doublet settings, initially on, 6, 4
+// (gui/AquiferElement.cpp); the setters only store
+bool GetPolyAquiferAutoDoublets();
+void SetPolyAquiferAutoDoublets(bool on);
+int GetPolyAquiferDoubletOrder();
+void SetPolyAquiferDoubletOrder(int order);
+int GetPolyAquiferOverspec();
+void SetPolyAquiferOverspec(int overspec);
+
+// pending: the model store's first global aquifer (gui/AquiferElement.cpp)
+void CreateFirstGlobalAquifer();
+
+void resetPendingForTest();
+
+}  // namespace aem

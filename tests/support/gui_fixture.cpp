@@ -1,0 +1,33 @@
+#include "support/gui_fixture.h"
+
+#include "gui/CoreRoutines.h"
+#include "gui/External.h"
+#include "gui/pending.h"
+
+void GuiTest::SetUp() {
+  CoreTest::SetUp();
+  aem::resetAppForTest();
+  aem::resetPendingForTest();
+  aem::resetCoreCallCountsForTest();
+  aem::installCoreCallbacks();
+  aem::app().console = &console_;
+  aem::app().values = &values_;
+}
+
+void GuiTest::TearDown() {
+  aem::resetAppForTest();
+  CoreTest::TearDown();
+}
+
+void GuiTest::startCore() { console_.Initialize(); }
+
+void GuiTest::type(const std::string& line) {
+  console_.SubmitInput(line);
+  console_.ProcessUserEntry();
+}
+
+std::vector<std::string> GuiTest::logFrom(std::size_t from) const {
+  const auto& log = console_.Log();
+  if (from >= log.size()) return {};
+  return {log.begin() + static_cast<std::ptrdiff_t>(from), log.end()};
+}

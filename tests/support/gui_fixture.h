@@ -1,0 +1,25 @@
+// Fixture for GUI tests without a window: the core fixture's fresh directory and tables, then the
+// GUI's callback table installed in the core, a console and model values in the application
+// context, and nothing recorded yet. A line wait returns at once (no engine loop).
+#pragma once
+
+#include "gui/AppContext.h"
+#include "gui/OrvikConsole.h"
+#include "gui/OrvikValues.h"
+#include "support/core_fixture.h"
+
+class GuiTest : public CoreTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The core set up as the view does at start-up (set-up mode, grid scratch, prompt).
+  void startCore();
+  // Enter typed in the console, then the next frame update.
+  void type(const std::string& line);
+  // Log lines from index `from` on.
+  std::vector<std::string> logFrom(std::size_t from) const;
+
+  aem::OrvikConsole console_;
+  aem::Values_c values_;
+};
