@@ -45,6 +45,8 @@ struct AppContext {
   bool runningStoredCommand = false;   // the view runs a command the GUI queued
   bool frameRenderInProgress = false;  // no wait and no core entry may start
   bool viewWaiting = false;            // the view waits for a message or question
+  bool escapePressed = false;          // Escape was pressed; the focused window closes
+  bool menuBarShown = true;            // the main menu bar is on the screen
 
   // The engine's nested event loop; without it a wait returns at once (no window).
   std::function<void()> startEventSubLoop;
@@ -57,6 +59,8 @@ struct AppContext {
   // answers `recordedAnswer`.
   std::function<void(const UserMessageRecord&)> userMessage;
   std::function<int(std::string_view text, std::string_view title)> yesNoQuestion;
+  // The answer of a question asked from inside a frame render, collected later by its title.
+  std::function<int(std::string_view title)> takeQuestionAnswer;
   std::vector<UserMessageRecord> messages;
   std::vector<QuestionRecord> questions;
   int recordedAnswer = 2;

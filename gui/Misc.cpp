@@ -96,6 +96,12 @@ int AskYesNo(std::string_view title, std::string_view text) {
   return a.recordedAnswer;
 }
 
+int TakeQuestionAnswer(std::string_view title) {
+  AppContext& a = app();
+  if (a.takeQuestionAnswer) return a.takeQuestionAnswer(title);
+  return a.recordedAnswer;
+}
+
 void ToggleFlag(bool& flag) { flag = !flag; }
 
 }  // namespace aem

@@ -41,6 +41,10 @@ class OrvikConsole {
 
   // What Enter in the input field does with the typed text.
   void SubmitInput(const std::string& text);
+  // The window, every frame render: the log (visible lines only) and the input field.
+  void Draw(const char* title, bool* shown);
+  // Place and size the window again in the next frame.
+  void RequestRelayout() { m_reposition = true; }
 
   // Output.
   void AddLine(const std::string& line);
@@ -137,6 +141,7 @@ class OrvikConsole {
   bool m_suppressErrors = false;
   std::deque<std::function<void()>> m_deferred;
   bool m_runningDeferred = false;
+  bool m_reposition = true;
   int m_opDepth = 0;
 };
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <complex>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,17 @@ namespace aem {
 
 // Names of the pending operations called so far, in order ("ArrayContainer_c::PutWells").
 std::vector<std::string>& pendingCalls();
+
+// pending: the element object tree (gui/AEMObject.cpp); only what the dialog manager uses
+class AEMObject_c {
+ public:
+  virtual ~AEMObject_c() = default;
+  // The object's properties dialog, drawn each frame while it is the manager's top dialog.
+  virtual void PropertiesPopup() {}
+
+  std::uint8_t m_dialogOpen = 0;       // the properties dialog is on screen
+  std::uint8_t m_dialogRequested = 0;  // the dialog is to be opened on the next frame
+};
 
 // pending: the view (gui/OrvikView.cpp)
 class OrvikView {

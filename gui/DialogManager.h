@@ -1,0 +1,22 @@
+// The properties dialogs of element objects: a stack of objects whose dialogs are open or waiting,
+// the most recent on top. The frame render shows the top one when no message box or question is
+// pending; a dialog closed by its object is popped, so the next one shows in the next frame.
+#pragma once
+
+#include <cstddef>
+
+#include "gui/pending.h"
+
+namespace aem {
+
+class DialogManager {
+ public:
+  // Marks the object's dialog open and requested and puts it on top.
+  static void SetupStandardModalDialog(AEMObject_c* object);
+  static void ShowTopDialog();
+  static AEMObject_c* TopDialog();
+  static std::size_t DialogCount();
+  static void ClearForTest();
+};
+
+}  // namespace aem
