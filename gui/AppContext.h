@@ -48,10 +48,10 @@ struct AppContext {
   bool escapePressed = false;          // Escape was pressed; the focused window closes
   bool menuBarShown = true;            // the main menu bar is on the screen
 
-  // The engine's nested event loop; without it a wait returns at once (no window).
+  // Replace the engine's nested event loop and frames (tests); unset, the engine's renderer
+  // serves them, and without a renderer a wait returns at once and no frame is drawn.
   std::function<void()> startEventSubLoop;
   std::function<void()> stopEventSubLoop;
-  // One whole frame; the yield's frame also processes the pending events.
   std::function<void()> drawFrame;
   std::function<void()> yieldFrame;
 
@@ -67,6 +67,13 @@ struct AppContext {
 };
 
 AppContext& app();
+
+// The engine services the GUI's waits and callbacks use (see the hooks above).
+void startEventSubLoop();
+void stopEventSubLoop();
+void drawFrame();
+// Processes the pending events, draws one whole frame and marks the application updated.
+void yieldFrame();
 
 // Forgets every pointer, flag and record (tests).
 void resetAppForTest();

@@ -24,14 +24,6 @@ OrvikView* readyView() { return app().setupDone ? app().view : nullptr; }
 // The model store, once the view has finished its set-up.
 ArrayContainer_c* readyStore() { return app().setupDone ? app().store : nullptr; }
 
-// Engine frames; nothing is drawn before the engine runs.
-void drawEngineFrame() {
-  if (app().drawFrame) app().drawFrame();
-}
-void yieldEngineFrame() {
-  if (app().yieldFrame) app().yieldFrame();
-}
-
 std::string text(const int* codes, int n) { return CoreToGuiString(codes, n); }
 
 // What the core's own callbacks change, the core knows already: no family is marked for a push.
@@ -81,8 +73,7 @@ void eDumpModelAndStop(const std::string& message) {
   AppContext& a = app();
   if (!a.hidden || a.dumpTest) ShowUserMessage(message + "\n\nStopping program.", "Error");
   a.exitRequested = true;
-  prepareForAssert();
-  assertFailed("false && \"Called DumpModelAndStop\"", __func__, __FILE__, __LINE__);
+  AEM_ASSERT(false && "Called DumpModelAndStop");
 }
 
 // Console and text.
@@ -201,9 +192,9 @@ void EGETGUIPOINT(float& x, float& y) {
 }
 int ELFGUIHASPOINT() { return view() != nullptr && view()->ToolHasCoordinate() ? 1 : 0; }
 void EREDRAWGUI() {
-  drawEngineFrame();
+  drawFrame();
   if (view() != nullptr) view()->RequestFrameCapture();
-  drawEngineFrame();
+  drawFrame();
 }
 void EFLUSHPLOT() {}
 
@@ -292,7 +283,7 @@ int ELFSAMEPAIRR8(const double p[2], const double q[2]) {
 // Yield and fatal stop.
 void EYIELDTONOTIFIER() {
   if (!app().setupDone || app().frameRenderInProgress) return;
-  yieldEngineFrame();
+  yieldFrame();
 }
 void EDUMPMODELANDSTOP(const int* codes, int n) { eDumpModelAndStop(text(codes, n)); }
 

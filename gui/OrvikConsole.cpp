@@ -71,7 +71,7 @@ void OrvikConsole::RunDeferred() {
 }
 
 void OrvikConsole::StopLineWait() {
-  if (m_state == CoreState::WaitingForLine && app().stopEventSubLoop) app().stopEventSubLoop();
+  if (m_state == CoreState::WaitingForLine) stopEventSubLoop();
 }
 
 void OrvikConsole::Initialize() {
@@ -319,7 +319,7 @@ std::string OrvikConsole::PullAndPrepareCommand() {
       CoreState& state;
       ~BackToRunning() { state = CoreState::Running; }
     } running{m_state};
-    if (a.startEventSubLoop) a.startEventSubLoop();
+    startEventSubLoop();
   }
   if (!command) command = TakeStoredCommand();
   if (!command) {
