@@ -1,0 +1,44 @@
+// Helpers of the GUI toolkit shared by the GUI's windows: button sizes, coordinate inputs,
+// centred texts, window placement and Escape handling. Sizes are in the character widths and
+// line heights of the engine's helpers (sre/imgui_sre.h).
+#pragma once
+
+#include <imgui.h>
+
+#include <complex>
+#include <string_view>
+
+// Width of one of n buttons sharing a row of the given width (0: the available width less twice
+// the window padding), height 0 (automatic). n must be above 0.
+ImVec2 ImGuiButtonSize(int numButtonsAccross, float width = 0.0f);
+// The label centred ("Coordinates:" when empty), then the inputs "x" and "y" of the point, each
+// 24 character widths; answers the width of one labelled field.
+float ImGuiInputCoordinates(std::complex<double>& point, std::string_view label = "");
+// label and value joined and centred; the text's width.
+float ImGuiTextWithValue(std::string_view label, std::string_view value);
+float ImGuiTextWithInt(std::string_view label, int n);
+// The label centred; its width.
+float ImGuiLabelWidth(std::string_view label);
+// With the view's Escape flag set and the current window focused: clears open and the flag.
+void ImGuiCloseOnEscape(bool* open);
+// The next window centred on the display / at position with pivot, the first time or when
+// reposition is set (which is then cleared).
+void ImGuiCenterNextWindow(bool& reposition);
+void ImGuiPlaceNextWindow(ImVec2 position, bool& reposition, ImVec2 pivot);
+void ImGuiPlaceNextWindowAndSize(ImVec2 position, ImVec2 size, bool& reposition, ImVec2 pivot);
+// The next item takes the keyboard focus when the current window appears and no item is active.
+void ImGuiFocusOnAppear();
+float ImGuiStandardWidth();  // 13.2 character widths
+float ImGuiScaledWidth(float columns);
+ImVec2 ImGuiScaledSize(float columns, float lines);
+float ImGuiScaledHeight(float lines);
+// Available width of the current window less twice the window padding.
+float ImGuiInnerWidth();
+// Just below the main menu bar: a line height plus twice the frame padding when it is shown.
+float ImGuiBelowMenuBar();
+
+namespace aem {
+// Has the renderer draw ten whole frames at once, so that a box just opened is on the screen
+// before a long core run.
+void DrawFrames();
+}  // namespace aem
