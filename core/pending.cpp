@@ -438,66 +438,6 @@ void ARPUT(int, int, int, int, const cdouble&, const cdouble&,
 void ARRESETGUI() {}
 void ARSETGEOM(int) {}
 
-// pending: variable-strength area elements (core/varel/mlgui.cpp)
-LOGICAL LFMLCHANGED() { return LFALSE; }
-int MLADDCONTOUR(int, int, int, int) { return 0; }
-void MLADDELEMENT(int, int, int, int, int, int, const cdouble&, int, double, double,
-                  double, double, double, double, double, double, const int*) {}
-int MLCOUNTLEAKY() { return 0; }
-int MLCOUNTRES() { return 0; }
-int MLCOUNTGIVEN() { return 0; }
-int MLCOUNTCONST() { return 0; }
-int MLCOUNTMRES() { return 0; }
-void MLFILLSTEPS(const cdouble&, const cdouble&, const cdouble& step,
-                 double& value, cdouble* values, int n) {
-  for (int k = 1; k <= n; ++k) values[k - 1] = static_cast<double>(k) * step;
-  value = 2.0 * step.real();
-}
-void MLGENERATEPOLY() {}
-namespace {
-void noLabel(int* label, int& labelLength) {
-  for (int i = 0; i < 16; ++i) label[i] = ' ';
-  labelLength = 0;
-}
-}  // namespace
-void MLGETGIVENELEMENT(int& layer, int& boundary, int, cdouble& cp, int& overspecified,
-                       double& strength, int& polygon, int* label, int& labelLength) {
-  layer = boundary = overspecified = polygon = 0;
-  cp = 0.0;
-  strength = 0.0;
-  noLabel(label, labelLength);
-}
-void MLGETLEAKYELEMENT(int& layer, int& sepBed, int, cdouble& cp, int& useAquitardData,
-                       int& overspecified, double& resistance, double& porosity, int& polygon,
-                       int* label, int& labelLength) {
-  layer = sepBed = useAquitardData = overspecified = polygon = 0;
-  cp = 0.0;
-  resistance = porosity = 0.0;
-  noLabel(label, labelLength);
-}
-void MLGETMRESELEMENT(int& layer, int& boundary, int, cdouble& cp, int& overspecified,
-                      double& resistance1, double& resistance2, double& sepHead, double& head1,
-                      double& head2, double& thickness, int& polygon, int* label,
-                      int& labelLength) {
-  layer = boundary = overspecified = polygon = 0;
-  cp = 0.0;
-  resistance1 = resistance2 = sepHead = head1 = head2 = thickness = 0.0;
-  noLabel(label, labelLength);
-}
-void MLGETRESELEMENT(int& layer, int& boundary, int, cdouble& cp, int& useAquitardData,
-                     int& overspecified, double& resistance, double& head, double& thickness,
-                     int& polygon, int* label, int& labelLength) {
-  layer = boundary = useAquitardData = overspecified = polygon = 0;
-  cp = 0.0;
-  resistance = head = thickness = 0.0;
-  noLabel(label, labelLength);
-}
-int MLMAXCONTOURS() { return 300; }
-int MLMAXELEMENTS() { return 2000; }
-int MLMAXPRODUCTS() { return 45000; }
-int MLMAXSIDES() { return 100; }
-int MLMAXTOTSIDES() { return 4500; }
-
 // pending: automatic well-area elements (core/warel/wagui.cpp)
 LOGICAL LFWACHANGED() { return LFALSE; }
 int WAGETMAXPERSYSTEM() { return 4; }

@@ -341,41 +341,6 @@ void ARPUT(int kind, int layer, int boundary, int sepBed, const cdouble& cp,
            const int* label);
 void ARRESETGUI();
 void ARSETGEOM(int flag);
-// pending: variable-strength area elements (core/varel/mlgui.cpp)
-LOGICAL LFMLCHANGED();
-int MLADDCONTOUR(int layer, int polygon, int boundary, int kind);
-void MLADDELEMENT(int kind, int layer, int boundary, int sepBed, int useAquitardData,
-                  int contour, const cdouble& cp, int overspecified, double porosity,
-                  double thickness, double resistance1, double resistance2, double sepHead,
-                  double head1, double head2, double strength, const int* label);
-int MLCOUNTLEAKY();
-int MLCOUNTRES();
-int MLCOUNTGIVEN();
-int MLCOUNTCONST();
-int MLCOUNTMRES();
-// values[k-1] = k step for k = 1..n, value = 2 Re step.
-void MLFILLSTEPS(const cdouble& z1, const cdouble& z2, const cdouble& step,
-                 double& value, cdouble* values, int n);
-void MLGENERATEPOLY();
-void MLGETGIVENELEMENT(int& layer, int& boundary, int index, cdouble& cp,
-                       int& overspecified, double& strength, int& polygon, int* label,
-                       int& labelLength);
-void MLGETLEAKYELEMENT(int& layer, int& sepBed, int index, cdouble& cp,
-                       int& useAquitardData, int& overspecified, double& resistance,
-                       double& porosity, int& polygon, int* label, int& labelLength);
-void MLGETMRESELEMENT(int& layer, int& boundary, int index, cdouble& cp,
-                      int& overspecified, double& resistance1, double& resistance2,
-                      double& sepHead, double& head1, double& head2, double& thickness,
-                      int& polygon, int* label, int& labelLength);
-void MLGETRESELEMENT(int& layer, int& boundary, int index, cdouble& cp,
-                     int& useAquitardData, int& overspecified, double& resistance,
-                     double& head, double& thickness, int& polygon, int* label,
-                     int& labelLength);
-int MLMAXCONTOURS();
-int MLMAXELEMENTS();
-int MLMAXPRODUCTS();
-int MLMAXSIDES();
-int MLMAXTOTSIDES();
 // pending: automatic well-area elements (core/warel/wagui.cpp)
 LOGICAL LFWACHANGED();
 int WAGETMAXPERSYSTEM();

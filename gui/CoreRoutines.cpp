@@ -29,6 +29,9 @@
 #include "core/output/plotprim.h"
 #include "core/output/plotwin.h"
 #include "core/pending.h"
+#include "core/varel/mlgui.h"
+#include "core/varel/mlreset.h"
+#include "core/warel/warel.h"
 #include "core/shell/entry.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/tokens.h"
@@ -886,103 +889,6 @@ int CORElfatchanged() {
   COUNT_CALL();
   return core::LFATCHANGED() != 0 ? 1 : 0;
 }
-int CORElfmlchanged() {
-  COUNT_CALL();
-  return core::LFMLCHANGED() != 0 ? 1 : 0;
-}
-int COREmladdcontour(int layer, int polygon, int boundary, int kind) {
-  COUNT_CALL();
-  return core::MLADDCONTOUR(layer, polygon, boundary, kind);
-}
-void COREmladdelement(int kind, int layer, int boundary, int sepBed, int useAquitardData,
-                      int contour, const std::complex<double>& cp, int overspecified,
-                      double porosity, double thickness, double resistance1, double resistance2,
-                      double sepHead, double head1, double head2, double strength,
-                      const int* label) {
-  COUNT_CALL();
-  core::MLADDELEMENT(kind, layer, boundary, sepBed, useAquitardData, contour, cp, overspecified,
-                     porosity, thickness, resistance1, resistance2, sepHead, head1, head2, strength,
-                     label);
-}
-int COREmlcountconst() {
-  COUNT_CALL();
-  return core::MLCOUNTCONST();
-}
-int COREmlcountgiven() {
-  COUNT_CALL();
-  return core::MLCOUNTGIVEN();
-}
-int COREmlcountleaky() {
-  COUNT_CALL();
-  return core::MLCOUNTLEAKY();
-}
-int COREmlcountmres() {
-  COUNT_CALL();
-  return core::MLCOUNTMRES();
-}
-int COREmlcountres() {
-  COUNT_CALL();
-  return core::MLCOUNTRES();
-}
-void COREmlfillsteps(const std::complex<double>& z1, const std::complex<double>& z2,
-                     const std::complex<double>& step, double& value, std::complex<double>* values,
-                     int n) {
-  COUNT_CALL();
-  core::MLFILLSTEPS(z1, z2, step, value, values, n);
-}
-void COREmlgeneratepoly() {
-  COUNT_CALL();
-  core::MLGENERATEPOLY();
-}
-void COREmlgetgivenelement(int& layer, int& boundary, int index, std::complex<double>& cp,
-                           int& overspecified, double& strength, int& polygon, int* label,
-                           int& labelLength) {
-  COUNT_CALL();
-  core::MLGETGIVENELEMENT(layer, boundary, index, cp, overspecified, strength, polygon, label,
-                          labelLength);
-}
-void COREmlgetleakyelement(int& layer, int& sepBed, int index, std::complex<double>& cp,
-                           int& useAquitardData, int& overspecified, double& resistance,
-                           double& porosity, int& polygon, int* label, int& labelLength) {
-  COUNT_CALL();
-  core::MLGETLEAKYELEMENT(layer, sepBed, index, cp, useAquitardData, overspecified, resistance,
-                          porosity, polygon, label, labelLength);
-}
-void COREmlgetmreselement(int& layer, int& boundary, int index, std::complex<double>& cp,
-                          int& overspecified, double& resistance1, double& resistance2,
-                          double& sepHead, double& head1, double& head2, double& thickness,
-                          int& polygon, int* label, int& labelLength) {
-  COUNT_CALL();
-  core::MLGETMRESELEMENT(layer, boundary, index, cp, overspecified, resistance1, resistance2,
-                         sepHead, head1, head2, thickness, polygon, label, labelLength);
-}
-void COREmlgetreselement(int& layer, int& boundary, int index, std::complex<double>& cp,
-                         int& useAquitardData, int& overspecified, double& resistance, double& head,
-                         double& thickness, int& polygon, int* label, int& labelLength) {
-  COUNT_CALL();
-  core::MLGETRESELEMENT(layer, boundary, index, cp, useAquitardData, overspecified, resistance,
-                        head, thickness, polygon, label, labelLength);
-}
-int COREmlmaxcontours() {
-  COUNT_CALL();
-  return core::MLMAXCONTOURS();
-}
-int COREmlmaxelements() {
-  COUNT_CALL();
-  return core::MLMAXELEMENTS();
-}
-int COREmlmaxproducts() {
-  COUNT_CALL();
-  return core::MLMAXPRODUCTS();
-}
-int COREmlmaxsides() {
-  COUNT_CALL();
-  return core::MLMAXSIDES();
-}
-int COREmlmaxtotsides() {
-  COUNT_CALL();
-  return core::MLMAXTOTSIDES();
-}
 void COREmlsetchanged(core::LOGICAL flag) {
   COUNT_CALL();
   core::MLSETCHANGED(flag);
@@ -1056,5 +962,65 @@ void COREvdwrite() {
   COUNT_CALL();
   core::VDWRITE();
 }
+
+int CORElfmlchanged() {
+  COUNT_CALL();
+  return core::LFMLCHANGED() != 0 ? 1 : 0;
+}
+int COREmladdcontour(int layer, int polygon, int boundary, int kind) {
+  COUNT_CALL();
+  return core::MLADDCONTOUR(layer, polygon, boundary, kind);
+}
+void COREmladdelement(int& kind, int layer, int boundary, int bed, int lookup, int contour,
+                      const std::complex<double>& point, core::LOGICAL extra, double porosity,
+                      double thickness, double& resist, double resist2, double sephead,
+                      double head, double head2, double given, const int* label) {
+  COUNT_CALL();
+  core::MLADDELEMENT(kind, layer, boundary, bed, lookup, contour, point, extra, porosity,
+                     thickness, resist, resist2, sephead, head, head2, given, label);
+}
+int COREmlcountconst() { COUNT_CALL(); return core::MLCOUNTCONST(); }
+int COREmlcountgiven() { COUNT_CALL(); return core::MLCOUNTGIVEN(); }
+int COREmlcountleaky() { COUNT_CALL(); return core::MLCOUNTLEAKY(); }
+int COREmlcountmres() { COUNT_CALL(); return core::MLCOUNTMRES(); }
+int COREmlcountres() { COUNT_CALL(); return core::MLCOUNTRES(); }
+void COREmlfillsteps(const std::complex<double>& step, double& twice,
+                     std::span<std::complex<double>> values, int n) {
+  COUNT_CALL();
+  core::MLFILLSTEPS(step, twice, values, n);
+}
+void COREmlgeneratepoly() { COUNT_CALL(); core::MLGENERATEPOLY(); }
+void COREmlgetgivenelement(int& layer, int& top, int& i, std::complex<double>& point, int& extra,
+                           double& strength, int& polygon, int* label, int& length) {
+  COUNT_CALL();
+  core::MLGETGIVENELEMENT(layer, top, i, point, extra, strength, polygon, label, length);
+}
+void COREmlgetleakyelement(int& bed, int& bed2, int& i, std::complex<double>& point, int& lookup,
+                           int& extra, double& resist, double& porosity, int& polygon, int* label,
+                           int& length) {
+  COUNT_CALL();
+  core::MLGETLEAKYELEMENT(bed, bed2, i, point, lookup, extra, resist, porosity, polygon, label,
+                          length);
+}
+void COREmlgetmreselement(int& layer, int& top, int& i, std::complex<double>& point, int& extra,
+                          double& resist1, double& resist2, double& sephead, double& head1,
+                          double& head2, double& thickness, int& polygon, int* label,
+                          int& length) {
+  COUNT_CALL();
+  core::MLGETMRESELEMENT(layer, top, i, point, extra, resist1, resist2, sephead, head1, head2,
+                         thickness, polygon, label, length);
+}
+void COREmlgetreselement(int& layer, int& top, int& i, std::complex<double>& point, int& lookup,
+                         int& extra, double& resist, double& head, double& thickness,
+                         int& polygon, int* label, int& length) {
+  COUNT_CALL();
+  core::MLGETRESELEMENT(layer, top, i, point, lookup, extra, resist, head, thickness, polygon,
+                        label, length);
+}
+int COREmlmaxcontours() { COUNT_CALL(); return core::MLMAXCONTOURS(); }
+int COREmlmaxelements() { COUNT_CALL(); return core::MLMAXELEMENTS(); }
+int COREmlmaxproducts() { COUNT_CALL(); return core::MLMAXPRODUCTS(); }
+int COREmlmaxsides() { COUNT_CALL(); return core::MLMAXSIDES(); }
+int COREmlmaxtotsides() { COUNT_CALL(); return core::MLMAXTOTSIDES(); }
 
 }  // namespace aem

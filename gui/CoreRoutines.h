@@ -270,40 +270,6 @@ void COREatput(int KIND, int LAYER, int IBOUND, int IBED, int IPOLY, const std::
 void COREatresetgui();
 void COREatsetchanged(core::LOGICAL FLAG);
 int CORElfatchanged();
-int CORElfmlchanged();
-int COREmladdcontour(int layer, int polygon, int boundary, int kind);
-void COREmladdelement(int kind, int layer, int boundary, int sepBed, int useAquitardData,
-                      int contour, const std::complex<double>& cp, int overspecified,
-                      double porosity, double thickness, double resistance1, double resistance2,
-                      double sepHead, double head1, double head2, double strength,
-                      const int* label);
-int COREmlcountconst();
-int COREmlcountgiven();
-int COREmlcountleaky();
-int COREmlcountmres();
-int COREmlcountres();
-void COREmlfillsteps(const std::complex<double>& z1, const std::complex<double>& z2,
-                     const std::complex<double>& step, double& value, std::complex<double>* values,
-                     int n);
-void COREmlgeneratepoly();
-void COREmlgetgivenelement(int& layer, int& boundary, int index, std::complex<double>& cp,
-                           int& overspecified, double& strength, int& polygon, int* label,
-                           int& labelLength);
-void COREmlgetleakyelement(int& layer, int& sepBed, int index, std::complex<double>& cp,
-                           int& useAquitardData, int& overspecified, double& resistance,
-                           double& porosity, int& polygon, int* label, int& labelLength);
-void COREmlgetmreselement(int& layer, int& boundary, int index, std::complex<double>& cp,
-                          int& overspecified, double& resistance1, double& resistance2,
-                          double& sepHead, double& head1, double& head2, double& thickness,
-                          int& polygon, int* label, int& labelLength);
-void COREmlgetreselement(int& layer, int& boundary, int index, std::complex<double>& cp,
-                         int& useAquitardData, int& overspecified, double& resistance, double& head,
-                         double& thickness, int& polygon, int* label, int& labelLength);
-int COREmlmaxcontours();
-int COREmlmaxelements();
-int COREmlmaxproducts();
-int COREmlmaxsides();
-int COREmlmaxtotsides();
 void COREmlsetchanged(core::LOGICAL flag);
 int CORElfwachanged();
 int COREwagetmaxpersystem();
@@ -325,5 +291,38 @@ void COREvdput(int layer, const std::complex<double>& z, double density, double 
 void COREvdresetgui();
 void COREvdsetchanged(core::LOGICAL flag);
 void COREvdwrite();
+
+// Variable-strength area elements.
+int CORElfmlchanged();
+int COREmladdcontour(int layer, int polygon, int boundary, int kind);
+void COREmladdelement(int& kind, int layer, int boundary, int bed, int lookup, int contour,
+                      const std::complex<double>& point, core::LOGICAL extra, double porosity,
+                      double thickness, double& resist, double resist2, double sephead,
+                      double head, double head2, double given, const int* label);
+int COREmlcountconst();
+int COREmlcountgiven();
+int COREmlcountleaky();
+int COREmlcountmres();
+int COREmlcountres();
+void COREmlfillsteps(const std::complex<double>& step, double& twice,
+                     std::span<std::complex<double>> values, int n);
+void COREmlgeneratepoly();
+void COREmlgetgivenelement(int& layer, int& top, int& i, std::complex<double>& point, int& extra,
+                           double& strength, int& polygon, int* label, int& length);
+void COREmlgetleakyelement(int& bed, int& bed2, int& i, std::complex<double>& point, int& lookup,
+                           int& extra, double& resist, double& porosity, int& polygon, int* label,
+                           int& length);
+void COREmlgetmreselement(int& layer, int& top, int& i, std::complex<double>& point, int& extra,
+                          double& resist1, double& resist2, double& sephead, double& head1,
+                          double& head2, double& thickness, int& polygon, int* label,
+                          int& length);
+void COREmlgetreselement(int& layer, int& top, int& i, std::complex<double>& point, int& lookup,
+                         int& extra, double& resist, double& head, double& thickness,
+                         int& polygon, int* label, int& length);
+int COREmlmaxcontours();
+int COREmlmaxelements();
+int COREmlmaxproducts();
+int COREmlmaxsides();
+int COREmlmaxtotsides();
 
 }  // namespace aem
