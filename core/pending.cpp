@@ -438,21 +438,6 @@ void ARPUT(int, int, int, int, const cdouble&, const cdouble&,
 void ARRESETGUI() {}
 void ARSETGEOM(int) {}
 
-// pending: automatic well-area elements (core/warel/wagui.cpp)
-LOGICAL LFWACHANGED() { return LFALSE; }
-int WAGETMAXPERSYSTEM() { return 4; }
-LOGICAL WAGETSEQUENCE(int, int, int& boundary, int& layer, cdouble& z, double& discharge,
-                      double& radius, int& polygon) {
-  boundary = layer = polygon = 0;
-  z = 0.0;
-  discharge = radius = 0.0;
-  return LFALSE;
-}
-int WAGETWELLS() { return 0; }
-void WAPUT(std::uint8_t, int, int, double) {}
-void WAPUTWELL(int, int, int, const cdouble&, double, double, const int*) {}
-void WARESETGUI() {}
-
 // pending: TRACE module (core/trace/trace.cpp)
 LOGICAL LFTRCURSORON() { return LFALSE; }
 

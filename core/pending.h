@@ -341,16 +341,6 @@ void ARPUT(int kind, int layer, int boundary, int sepBed, const cdouble& cp,
            const int* label);
 void ARRESETGUI();
 void ARSETGEOM(int flag);
-// pending: automatic well-area elements (core/warel/wagui.cpp)
-LOGICAL LFWACHANGED();
-int WAGETMAXPERSYSTEM();
-LOGICAL WAGETSEQUENCE(int well, int member, int& boundary, int& layer, cdouble& z,
-                      double& discharge, double& radius, int& polygon);
-int WAGETWELLS();
-void WAPUT(std::uint8_t flags, int boundary, int polygon, double resistance);
-void WAPUTWELL(int layer, int topBoundary, int confined, const cdouble& z,
-               double discharge, double radius, const int* label);
-void WARESETGUI();
 // pending: TRACE module (core/trace/trace.cpp)
 LOGICAL LFTRCURSORON();
 // pending: variable density (core/trace/vardens.cpp)

@@ -913,12 +913,13 @@ int COREwagetwells() {
 }
 void COREwaput(std::uint8_t flags, int boundary, int polygon, double resistance) {
   COUNT_CALL();
-  core::WAPUT(flags, boundary, polygon, resistance);
+  core::WAPUT(core::LF((flags & 1) != 0), boundary, polygon, resistance);
 }
 void COREwaputlabel(int layer, int topBoundary, int confined, const std::complex<double>& z,
                     double discharge, double radius, const int* label) {
   COUNT_CALL();
-  core::WAPUTWELL(layer, topBoundary, confined, z, discharge, radius, label);
+  core::LOGICAL closed = core::LF(confined != 0);
+  core::WAPUTWELL(layer, topBoundary, closed, z, discharge, radius, label);
 }
 void COREwaresetgui() {
   COUNT_CALL();

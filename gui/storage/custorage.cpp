@@ -1,10 +1,16 @@
 #include "gui/storage/custorage.h"
 
+#include "gui/storage/slots.h"
+
 namespace aem {
 
 CUStorage_c* TheCUStorage = nullptr;
 
 namespace {
+
+using slots::get;
+using slots::pick;
+using slots::put;
 
 constexpr int kNestedIncrement = 10;
 
@@ -16,18 +22,6 @@ CUStorage_c::NestedComplexes nestedComplexes() {
                                       CUStorage_c::Complexes(kNestedIncrement, cdouble{}));
 }
 
-// Slot i of a simple member; the default value when the member could not grow.
-template <class T>
-T get(InfArray<T>& a, int i) {
-  return a[i];
-}
-// Stores into slot i: 1 when the member's error flag is clear afterwards.
-template <class T>
-int put(InfArray<T>& a, int i, const T& v) {
-  if (!a.ExtendTo(i)) return 0;
-  a[i] = v;
-  return a.Error() ? 0 : 1;
-}
 // Nested members: the outer array's slot o (its default inner array when it could not grow),
 // then slot i of that inner array; a putter answers by the outer array's error flag.
 template <class T>
@@ -39,11 +33,6 @@ int putNested(InfArray<InfArray<T>>& a, int o, int i, const T& v) {
   InfArray<T>& inner = a[o];
   if (inner.ExtendTo(i)) inner[i] = v;
   return a.Error() ? 0 : 1;
-}
-
-template <class M>
-M& pick(int s, M& first, M& second) {
-  return s == 1 ? first : second;
 }
 
 CUStorage_c& st() { return *TheCUStorage; }

@@ -2,33 +2,21 @@
 
 #include <algorithm>
 
+#include "gui/storage/slots.h"
+
 namespace aem {
 
 MLStorage_c* TheMLStorage = nullptr;
 
 namespace {
 
+using slots::get;
+using slots::pick;
+using slots::put;
+
 MLCoreRoutines g_core{};
 
 MLStorage_c& st() { return *TheMLStorage; }
-
-// Slot i of an array; the default value when it could not grow.
-template <class T>
-T get(InfArray<T>& a, int i) {
-  return a[i];
-}
-// Stores into slot i: 1 when the array's error flag is clear afterwards.
-template <class T>
-int put(InfArray<T>& a, int i, const T& v) {
-  if (!a.ExtendTo(i)) return 0;
-  a[i] = v;
-  return a.Error() ? 0 : 1;
-}
-
-template <class M>
-M& pick(int which, M& first, M& second) {
-  return which == 1 ? first : second;
-}
 
 // The run of outer index o, created at first use; the outer default's run when the outer array
 // could not grow.

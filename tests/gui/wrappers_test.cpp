@@ -4,6 +4,10 @@
 #include <complex>
 #include <set>
 #include <stdexcept>
+#include <vector>
+
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/bnstore.h"
 
 #include "gui/AppContext.h"
 #include "gui/CoreRoutines.h"
@@ -326,4 +330,56 @@ TEST_F(WrapperTest, LongGridPathIsCutAndReported) {
   EXPECT_EQ(app().messages[0].title, "Error");
   COREwritegridfile("short.grd");
   EXPECT_EQ(app().messages.size(), 1u);
+}
+
+// Well-area pushes: bit 0 of the flags byte starts a well's system (other bits do not), the
+// confined flag reaches the core as a truth value, the read-back answers 1 or 0.
+TEST_F(WrapperTest, WellAreaPushAndReadBack) {
+  core::AQDATA.NLAYERS = 3;
+  for (int L = 1; L <= 3; ++L) {
+    core::AQDATA.KLAYER[L] = 5.0 * L;
+    core::AQDATA.HLAYER[L] = 10.0;
+  }
+  const std::complex<double> nodes[4] = {{-100, -100}, {100, -100}, {100, 100}, {-100, 100}};
+  const int key[2] = {'S', 'Q'};
+  core::BNADDPOLYGON(nodes, 4, key, 2);
+  const int pol = core::BNGETNPOLY();
+  const std::vector<int> label(16, ' ');
+
+  COREwaresetgui();
+  COREwaput(0x01, 2, pol, 100.0);
+  COREwaput(0xFE, 3, pol, 200.0);
+  COREwaputlabel(2, 2, 0, {1.0, 2.0}, 100.0, 0.2, label.data());
+  ASSERT_EQ(COREwagetwells(), 1);
+  int b = 0, layer = 0, ipol = 0;
+  std::complex<double> z;
+  double q = 0.0, rw = 0.0;
+  ASSERT_EQ(COREwagetsequence(1, 2, b, layer, z, q, rw, ipol), 1);
+  EXPECT_EQ(b, 3);
+  EXPECT_EQ(layer, 2);
+  EXPECT_EQ(z, std::complex<double>(1.0, 2.0));
+  EXPECT_EQ(ipol, pol);
+  EXPECT_EQ(COREwagetsequence(1, 3, b, layer, z, q, rw, ipol), 0);
+
+  // Any flags byte with bit 0 set clears boundary 3 of the previous system.
+  COREwaput(0xFF, 2, pol, 100.0);
+  COREwaputlabel(2, 2, 0, {50.0, 2.0}, 100.0, 0.2, label.data());
+  ASSERT_EQ(COREwagetwells(), 2);
+  EXPECT_EQ(COREwagetsequence(2, 1, b, layer, z, q, rw, ipol), 1);
+  EXPECT_EQ(b, 2);
+  EXPECT_EQ(COREwagetsequence(2, 2, b, layer, z, q, rw, ipol), 0);
+
+  // Confined: a closed top on boundary 1 is refused by the core.
+  host().errors.clear();
+  COREwaput(0x01, 1, pol, 100.0);
+  COREwaputlabel(1, 1, 1, {-50.0, 2.0}, 100.0, 0.2, label.data());
+  EXPECT_EQ(COREwagetwells(), 2);
+  ASSERT_EQ(host().errors.size(), 1u);
+  EXPECT_NE(host().errors[0].find("CLOSED TOP"), std::string::npos);
+
+  COREwasetchanged(core::LTRUE);
+  EXPECT_EQ(CORElfwachanged(), 1);
+  COREwasetchanged(core::LFALSE);
+  EXPECT_EQ(CORElfwachanged(), 0);
+  EXPECT_EQ(COREwagetmaxpersystem(), 4);
 }
