@@ -7,24 +7,9 @@
 #include <string>
 
 #include "gui/OrvikConsole.h"
+#include "support/headless_toolkit.h"
 
 namespace {
-
-struct Toolkit {
-  Toolkit() {
-    ctx = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1280, 800);
-    io.DeltaTime = 1.0f / 60.0f;
-    for (int k = 0; k < ImGuiKey_COUNT; ++k) io.KeyMap[k] = k;  // the console turns navigation on
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-  }
-  ~Toolkit() { ImGui::DestroyContext(ctx); }
-  ImGuiContext* ctx;
-};
 
 // One frame; the vertex count of what the toolkit would hand to the renderer.
 int consoleFrame(aem::OrvikConsole& console, bool& shown) {
@@ -35,7 +20,7 @@ int consoleFrame(aem::OrvikConsole& console, bool& shown) {
 }
 
 void BM_ConsoleFrame(benchmark::State& state) {
-  Toolkit toolkit;
+  HeadlessToolkit toolkit(ImVec2(1280, 800));
   aem::OrvikConsole console;
   const int lines = static_cast<int>(state.range(0));
   for (int i = 1; i <= lines; ++i)

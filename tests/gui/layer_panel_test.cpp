@@ -2,9 +2,12 @@
 // with the real core behind the model values; the mouse is driven through io.MousePos/MouseDown.
 #include <imgui.h>
 
+#include <optional>
+
 #include "gui/ImGuiMisc.h"
 #include "gui/LayerPanel.h"
 #include "support/gui_fixture.h"
+#include "support/headless_toolkit.h"
 
 using namespace aem;
 
@@ -14,18 +17,11 @@ class LayerPanelTest : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    ctx_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(800, 600);
-    io.DeltaTime = 1.0f / 60.0f;
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    toolkit_.emplace();
     startCore();
   }
   void TearDown() override {
-    ImGui::DestroyContext(ctx_);
+    toolkit_.reset();
     GuiTest::TearDown();
   }
 
@@ -51,7 +47,7 @@ class LayerPanelTest : public GuiTest {
     frame();
   }
 
-  ImGuiContext* ctx_ = nullptr;
+  std::optional<HeadlessToolkit> toolkit_;
   LayerPanel panel_;
 };
 

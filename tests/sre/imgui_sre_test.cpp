@@ -5,25 +5,18 @@
 #include <imgui_internal.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "sre/imgui_sre.h"
+#include "support/headless_toolkit.h"
 
 namespace {
 
 class GuiUtilities : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ctx_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(800, 600);
-    io.DeltaTime = 1.0f / 60.0f;
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-  }
-  void TearDown() override { ImGui::DestroyContext(ctx_); }
+  void SetUp() override { toolkit_.emplace(); }
+  void TearDown() override { toolkit_.reset(); }
 
   // One toolkit frame with body inside a fixed window at the origin.
   void frame(const std::function<void()>& body) {
@@ -52,7 +45,7 @@ class GuiUtilities : public ::testing::Test {
     frame(body);
   }
 
-  ImGuiContext* ctx_ = nullptr;
+  std::optional<HeadlessToolkit> toolkit_;
 };
 
 TEST_F(GuiUtilities, SizesInCharactersAndLines) {
