@@ -197,8 +197,9 @@ template <class List>
 void listRange(int layer, List&& list, void (*header)() = nullptr) {
   writeLines(4, {"LAYER NUMBER " + fmtI(layer, 4)});
   if (header) header();
-  for (int a = g.first; a <= g.last; ++a)
-    if (isElement(a) && !list(a)) return;
+  const int last = checkClip(g.last, DRDATA.NDR < MAXDR ? DRDATA.NDR : MAXDR);
+  for (int a = g.first < 1 ? 1 : g.first; a <= last; ++a)
+    if (!list(a)) return;
 }
 
 constexpr std::string_view kHeaders[NDRKINDS + 1] = {
