@@ -143,3 +143,19 @@ TEST_F(CheckTest, PersistentChoices) {
   EXPECT_EQ(countLines(host().console, kCheckBanner + "   1,Bot"), 4);
   EXPECT_EQ(countLines(host().console, kCheckBanner + "   6,Bot"), 1);
 }
+
+// The menu path lets the console re-enter a submodule; the superblock check sends none, and a
+// replayed pass sends nothing.
+TEST_F(CheckTest, MenuPaths) {
+  runMain({"chec", "give"});
+  EXPECT_EQ(host().menuPath, "check#given#");
+  TearDown();
+  SetUp();
+  runMain({"chec", "supe"});
+  EXPECT_EQ(host().menuPath, "check#");
+  TearDown();
+  SetUp();
+  host().replay = true;
+  runMain({"chec", "stri"});
+  EXPECT_EQ(host().menuPath, "");
+}
