@@ -83,24 +83,8 @@ void AREAELEMENT() {
 }
 
 // check submodules
-// pending: well check (core/check/wlcheck.cpp)
-void WELLCHECK() {
-  notAvailable();
-}
-// pending: line-sink check (core/check/lscheck.cpp)
-void LINESINKCHECK() {
-  notAvailable();
-}
 // pending: area element check (core/check/archeck.cpp)
 void ARELCHECK() {
-  notAvailable();
-}
-// pending: double-root check (core/check/drcheck.cpp)
-void DRCHECK() {
-  notAvailable();
-}
-// pending: doublet check (core/check/dbcheck.cpp)
-void DBCHECK() {
   notAvailable();
 }
 // pending: curvilinear element check (core/check/cucheck.cpp)
@@ -119,26 +103,12 @@ void WELLAREAELEMENTCHECK() {
 void VARELCHECK() {
   notAvailable();
 }
-// pending: aquitard check (core/check/atcheck.cpp)
-void AQUITARDCHECK() {
-  notAvailable();
-}
 // pending: VARDENS check (core/check/vdcheck.cpp)
 void VARDENSCHECK() {
   notAvailable();
 }
 
 // check summaries and control-point reports
-// pending: aquitard check (core/check/atcheck.cpp)
-void ATCHECKSUMMARY() {}
-// pending: well check (core/check/wlcheck.cpp)
-void WLCHECKSUMMARY() {}
-// pending: line-sink check (core/check/lscheck.cpp)
-void LSCHECKSUMMARY() {}
-// pending: double-root check (core/check/drcheck.cpp)
-void DRCHECKSUMM() {}
-// pending: doublet check (core/check/dbcheck.cpp)
-void DBCHECKSUMM() {}
 // pending: area element check (core/check/archeck.cpp)
 void ARCHECKSUMM() {}
 // pending: curvilinear element check (core/check/cucheck.cpp)
@@ -147,16 +117,6 @@ void CUCHECKSUMMARY() {}
 void WMCHECKSUMMARY() {}
 // pending: VAREL check (core/check/mlcheck.cpp)
 void MLCHECKSUMMARY() {}
-// pending: well check (core/check/wlcheck.cpp)
-void WLCHECKCONTROL(int) {}
-// pending: line-sink check (core/check/lscheck.cpp)
-void LSCHECKCONTROL(int) {}
-// pending: double-root check (core/check/drcheck.cpp)
-void DRCNTRL(int) {}
-// pending: doublet check (core/check/dbcheck.cpp)
-void DBCHECKCONT(int) {}
-// pending: aquitard check (core/check/atcheck.cpp)
-void ATCHECKCONTROL(int) {}
 // pending: area element check (core/check/archeck.cpp)
 void ARCHECKCONT(int) {}
 // pending: curvilinear element check (core/check/cucheck.cpp)

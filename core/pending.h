@@ -57,16 +57,8 @@ int CUNUMBERALL();
 // pending: AREA ELEMENT module (core/arel/arinput.cpp)
 void AREAELEMENT();
 // check submodules: each writes "+++COMMAND NOT AVAILABLE YET+++"
-// pending: well check (core/check/wlcheck.cpp)
-void WELLCHECK();
-// pending: line-sink check (core/check/lscheck.cpp)
-void LINESINKCHECK();
 // pending: area element check (core/check/archeck.cpp)
 void ARELCHECK();
-// pending: double-root check (core/check/drcheck.cpp)
-void DRCHECK();
-// pending: doublet check (core/check/dbcheck.cpp)
-void DBCHECK();
 // pending: curvilinear element check (core/check/cucheck.cpp)
 void SDCURELCHECK();
 // pending: trace check (core/check/trcheck.cpp)
@@ -75,21 +67,9 @@ void TRACECHECK();
 void WELLAREAELEMENTCHECK();
 // pending: VAREL check (core/check/mlcheck.cpp)
 void VARELCHECK();
-// pending: aquitard check (core/check/atcheck.cpp)
-void AQUITARDCHECK();
 // pending: VARDENS check (core/check/vdcheck.cpp)
 void VARDENSCHECK();
 // check summaries and control-point reports: each writes nothing
-// pending: aquitard check (core/check/atcheck.cpp)
-void ATCHECKSUMMARY();
-// pending: well check (core/check/wlcheck.cpp)
-void WLCHECKSUMMARY();
-// pending: line-sink check (core/check/lscheck.cpp)
-void LSCHECKSUMMARY();
-// pending: double-root check (core/check/drcheck.cpp)
-void DRCHECKSUMM();
-// pending: doublet check (core/check/dbcheck.cpp)
-void DBCHECKSUMM();
 // pending: area element check (core/check/archeck.cpp)
 void ARCHECKSUMM();
 // pending: curvilinear element check (core/check/cucheck.cpp)
@@ -98,16 +78,6 @@ void CUCHECKSUMMARY();
 void WMCHECKSUMMARY();
 // pending: VAREL check (core/check/mlcheck.cpp)
 void MLCHECKSUMMARY();
-// pending: well check (core/check/wlcheck.cpp)
-void WLCHECKCONTROL(int mode);
-// pending: line-sink check (core/check/lscheck.cpp)
-void LSCHECKCONTROL(int mode);
-// pending: double-root check (core/check/drcheck.cpp)
-void DRCNTRL(int mode);
-// pending: doublet check (core/check/dbcheck.cpp)
-void DBCHECKCONT(int mode);
-// pending: aquitard check (core/check/atcheck.cpp)
-void ATCHECKCONTROL(int mode);
 // pending: area element check (core/check/archeck.cpp)
 void ARCHECKCONT(int mode);
 // pending: curvilinear element check (core/check/cucheck.cpp)
