@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/aquifer/bnstore.h"
+#include "core/arel/arcontrib.h"
 #include "core/aquifer/bntests.h"
 #include "core/pending.h"
 #include "core/shell/format.h"
