@@ -59,8 +59,6 @@ void WMRESET() {}
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CURESET() {}
 // pending: curvilinear elements (core/curel/curel.cpp)
-int CUGETNSTR() { return 0; }
-// pending: curvilinear elements (core/curel/curel.cpp)
 void CUARCFROMANGLES(std::complex<double>& a, const double angles[2]) {
   if (angles[0] == 0.0 && angles[1] == 0.0) {
     a = 0.0;
