@@ -10,6 +10,7 @@
 #include "core/arel/aquitard.h"
 #include "core/arel/arel.h"
 #include "core/check/check.h"
+#include "core/curel/cudata.h"
 #include "core/elements/dbinput.h"
 #include "core/elements/doublets.h"
 #include "core/elements/drinput.h"
@@ -82,6 +83,7 @@ void resetCoreForTest() {
   resetRfDataForTest();
   resetStringsForTest();
   resetArcsForTest();
+  resetCuDataForTest();
   resetGivenForTest();
   resetWellsForTest();
   resetWellInputForTest();
