@@ -1,6 +1,8 @@
 // DRCHECK: end points, kind parameters, central coefficients, pole variables and pole positions
 // of a range of double-root elements of one kind, and the two quantities at every control point
 // whose agreement shows that an element's condition is met.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -67,8 +69,14 @@ void range(int layer) {
   int first = 0, last = 0;
   if (!checkReadRangeFrom(3, first, last)) return;
   const int s = DRDATA.DRFIRST[kind][layer], end = s + DRDATA.DRCOUNT[kind][layer] - 1;
-  g.first = s + first - 1;
-  g.last = s + last - 1;
+  // Addresses saturate: a typed number near the int limits must not wrap into the table.
+  const auto address = [s](int nr) {
+    return static_cast<int>(std::clamp(static_cast<long long>(s) + nr - 1,
+                                       static_cast<long long>(INT_MIN),
+                                       static_cast<long long>(INT_MAX)));
+  };
+  g.first = address(first);
+  g.last = address(last);
   if (g.first > end)
     writeLines(3, {"+++ STARTING ADDRESS OUT OF RANGE +++"});
   else if (end < g.last)

@@ -76,6 +76,8 @@ TEST_F(CheckFamiliesTest, RangeRules) {
        "+++ ENDING ADDRESS OUT OF RANGE +++", 1},
       {"double-root: a range within the block", {"droo", "rang drai 1"},
        "LAYER=    1  TYPE=DRAIN    START NR=   3   END NR=   3", 1},
+      {"double-root: a start at the int limit saturates", {"droo", "rang cana 2147483647", "ends"},
+       "+++ STARTING ADDRESS OUT OF RANGE +++", 1},
       {"double-root: LAYE to another layer drops the range",
        {"droo", "rang drai 1", "laye 2", "ends", "retu"}, "+++YOU MUST SET THE RANGE FIRST+++", 1},
       {"aquitard: no points at the default bottom", {"atar", "rang rres 1"},
