@@ -1,7 +1,12 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+// GCC 12's own <regex> trips -Wmaybe-uninitialized in sanitizer builds (a false positive in
+// the library's automaton code).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <sstream>
 
 #include "shader_text.h"
