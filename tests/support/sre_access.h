@@ -18,6 +18,8 @@ struct SDLRendererTestAccess {
   static bool navigationSuspended(const SDLRenderer& r) { return r.navigationSuspended; }
   static Renderer* renderer(SDLRenderer& r) { return r.renderer; }
   static SDL_Window* window(SDLRenderer& r) { return r.window; }
+  static Cursor cursorKind(const SDLRenderer& r) { return r.cursorKind; }
+  static int32_t interferenceCount(const SDLRenderer& r) { return r.interferenceCount; }
 };
 
 struct RendererTestAccess {

@@ -1,4 +1,5 @@
 #include "sre/Mesh.h"
+#include "sre/LineContainer.h"
 
 #include <GL/glew.h>
 
@@ -11,6 +12,7 @@
 
 #include "mesh_layout.h"
 #include "sre/Log.h"
+#include "sre/Material.h"
 #include "sre/RenderPass.h"
 #include "sre/Renderer.h"
 #include "sre/Shader.h"
@@ -310,5 +312,68 @@ std::vector<glm::vec4> Mesh::getColors() const { return copyOf(attributesVec4, "
 std::vector<float> Mesh::getParticleSizes() const { return copyOf(attributesFloat, "particleSize"); }
 
 void Mesh::setRotation(glm::vec3 rotationDegrees) { rotation = rotationDegrees * 0.017453292f; }
+
+// ---- line container (its assertions name this file)
+
+void LineContainer::add(const std::vector<glm::vec3>& vertices, const Color& color,
+                        const float& lineWidth, const MeshTopology& topology) {
+  SRE_ASSERT(m_colors.size() == m_topologies.size());
+  SRE_ASSERT(m_colors.size() == m_lineWidths.size());
+  SRE_ASSERT(m_colors.size() == m_status.size());
+  SRE_ASSERT(m_colors.size() <= m_vertices.size());
+  bool matched = false;
+  for (size_t i = 0; i < m_colors.size(); ++i) {
+    // Exact comparisons: a NaN colour or width matches no group.
+    if (m_colors[i] == color && m_topologies[i] == topology && m_lineWidths[i] == lineWidth) {
+      m_status[i] = 1;
+      m_vertices[i].insert(m_vertices[i].end(), vertices.begin(), vertices.end());
+      matched = true;
+    }
+  }
+  if (matched) return;
+  m_colors.push_back(color);
+  std::shared_ptr<Material> material = Shader::getUnlit()->createMaterial({});
+  material->setColor(color);
+  m_materials.push_back(std::move(material));
+  m_lineWidths.push_back(lineWidth);
+  m_topologies.push_back(topology);
+  m_status.push_back(1);
+  m_meshes.emplace_back();
+  size_t i = m_colors.size() - 1;
+  if (m_vertices.size() == i) m_vertices.emplace_back();
+  SRE_ASSERT(i < m_vertices.size());
+  m_vertices[i].assign(vertices.begin(), vertices.end());
+}
+
+void LineContainer::clear() {
+  m_colors.clear();
+  m_materials.clear();
+  m_topologies.clear();
+  m_lineWidths.clear();
+  m_meshes.clear();
+  m_status.clear();
+  for (std::vector<glm::vec3>& slot : m_vertices) slot.clear();
+}
+
+void LineContainer::draw(RenderPass& renderPass) {
+  SRE_ASSERT(m_colors.size() == m_status.size());
+  SRE_ASSERT(m_colors.size() == m_meshes.size());
+  SRE_ASSERT(m_colors.size() == m_materials.size());
+  SRE_ASSERT(m_colors.size() == m_lineWidths.size());
+  SRE_ASSERT(m_colors.size() == m_topologies.size());
+  SRE_ASSERT(m_colors.size() <= m_vertices.size());
+  for (size_t j = 0; j < m_colors.size(); ++j) {
+    if (m_status[j] == 1) {
+      m_meshes[j] = Mesh::create()
+                        .withMaterial(m_materials[j])
+                        .withLineWidth(m_lineWidths[j])
+                        .withMeshTopology(m_topologies[j])
+                        .withAttribute("position", m_vertices[j])
+                        .build();
+      m_status[j] = 0;
+    }
+    m_meshes[j]->draw(renderPass);
+  }
+}
 
 }  // namespace sre
