@@ -325,6 +325,22 @@ TEST_F(Recorder, ScriptPlaysBackIntoTheCallbacks) {
   EXPECT_EQ(keys[1].event.key.keysym.mod, KMOD_LCTRL);
 }
 
+// A played key that is never released: releasing held input gives up after 31 batches.
+TEST_F(Recorder, HeldInputThatNeverEndsFailsAfterThirtyOneBatches) {
+  std::string file = EventScript().text();
+  file += "1 768 0 2 1 0 0 0 225 1073742049 0 #key pressed (LSHIFT)\n";
+  for (int f = 2; f < 60; ++f) file += std::to_string(f) + " #no event\n";
+  std::ofstream("stuck.txt", std::ios::binary) << file;
+  ASSERT_TRUE(play("stuck.txt")) << lastError;
+  runFrames(2);
+  ASSERT_TRUE(r().isKeyPressed(SDLK_LSHIFT));
+  const int before = r().getFrameNumber();
+  std::string error;
+  EXPECT_FALSE(r().processKeyPressedAndMouseDownEvents(&error));
+  EXPECT_EQ(error, "Events are still in 'pressed' or 'down' state. This can cause severe issues in ImGui.");
+  EXPECT_EQ(r().getFrameNumber(), before + 31);
+}
+
 // A fatal report writes the recording before it throws.
 TEST_F(Recorder, FatalReportSavesTheRecording) {
   ASSERT_TRUE(record("fatal.txt"));
