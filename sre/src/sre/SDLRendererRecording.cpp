@@ -355,10 +355,14 @@ SDL_Event SDLRenderer::getNextRecordedEvent(bool& endOfStream) {
   Uint32 type = 0;
   if (!(in >> type)) return SDL_Event{};  // "#no event" and the events not recorded
   e.type = type;
-  auto readByte = [&in](Uint8& b) {
-    int v = 0;
-    in >> v;
-    b = static_cast<Uint8>(v);
+  // One-byte fields are written as numbers.
+  auto readBytes = [&in](auto&... bytes) {
+    auto one = [&in](Uint8& b) {
+      int v = 0;
+      in >> v;
+      b = static_cast<Uint8>(v);
+    };
+    (one(bytes), ...);
   };
   if (isJoystickEvent(type)) {
     SRE_LOG_ERROR("Joystick event in m_playbackStream not processed");
@@ -374,19 +378,13 @@ SDL_Event SDLRenderer::getNextRecordedEvent(bool& endOfStream) {
       break;
     case SDL_WINDOWEVENT:
       in >> e.window.timestamp >> e.window.windowID;
-      readByte(e.window.event);
-      readByte(e.window.padding1);
-      readByte(e.window.padding2);
-      readByte(e.window.padding3);
+      readBytes(e.window.event, e.window.padding1, e.window.padding2, e.window.padding3);
       in >> e.window.data1 >> e.window.data2;
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       in >> e.key.timestamp >> e.key.windowID;
-      readByte(e.key.state);
-      readByte(e.key.repeat);
-      readByte(e.key.padding2);
-      readByte(e.key.padding3);
+      readBytes(e.key.state, e.key.repeat, e.key.padding2, e.key.padding3);
       int scancode = 0;
       Uint16 mod = 0;
       in >> scancode >> e.key.keysym.sym >> mod;
@@ -412,10 +410,7 @@ SDL_Event SDLRenderer::getNextRecordedEvent(bool& endOfStream) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       in >> e.button.timestamp >> e.button.windowID >> e.button.which;
-      readByte(e.button.button);
-      readByte(e.button.state);
-      readByte(e.button.clicks);
-      readByte(e.button.padding1);
+      readBytes(e.button.button, e.button.state, e.button.clicks, e.button.padding1);
       in >> e.button.x >> e.button.y;
       break;
     case SDL_MOUSEWHEEL:
