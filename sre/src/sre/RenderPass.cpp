@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <stdexcept>
 
 #include "sre/Framebuffer.h"
 #include "sre/Log.h"
@@ -141,7 +142,14 @@ RenderPass::RenderPass(RenderPass&& other) noexcept
   other.mIsFinished = true;  // the moved-from pass has nothing left to render
 }
 
-RenderPass::~RenderPass() { finish(); }
+RenderPass::~RenderPass() {
+  // A destructor must not throw: a finish that fails here (after a failed one, say) has already
+  // been reported by the logger.
+  try {
+    finish();
+  } catch (const std::exception&) {
+  }
+}
 
 glm::vec4 RenderPass::getClearColor() const {
   const Color& c = builder.clearColorValue;
@@ -344,6 +352,9 @@ void RenderPass::setupShaderRenderPass(Shader* shader) {
 }
 
 void RenderPass::drawInstance(RenderQueueObj& rqObj) {
+  // An entry without a material (a mesh drawn with none) is refused, not dereferenced.
+  SRE_ASSERT(rqObj.material.get());
+  SRE_ASSERT(rqObj.material->getShader().get());
   Shader* shader = rqObj.material->getShader().get();
   Mesh* mesh = rqObj.mesh.get();
   SRE_ASSERT(mesh != nullptr);

@@ -137,6 +137,16 @@ TEST_F(GpuTest, PassMisuseFailsItsAssertions) {
   EXPECT_NE(err.find("RenderPass is finished. Can no longer be modified."), std::string::npos) << err;
 }
 
+// A mesh without a material fails an assertion at finish instead of being drawn with none.
+TEST_F(GpuTest, EntryWithoutMaterialFailsAtFinish) {
+  auto quad = Mesh::create().withQuad(0.5f).build();
+  auto pass = RenderPass::create().withGUI(false).build();
+  quad->draw(pass);
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(pass.finish(), std::runtime_error);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("`rqObj.material.get()'"), std::string::npos);
+}
+
 TEST_F(GpuTest, SkyboxSwitchesTheColourClearOff) {
   fill({0, 0, 1, 1});
   auto pass = RenderPass::create().withGUI(false).withClearColor(true, {1, 0, 0, 1})
