@@ -47,8 +47,6 @@ void ARRESET() {}
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CURESET() {}
 // pending: curvilinear elements (core/curel/curel.cpp)
-int CUGETNSTR() { return 0; }
-// pending: curvilinear elements (core/curel/curel.cpp)
 void CUARCFROMANGLES(std::complex<double>& a, const double angles[2]) {
   if (angles[0] == 0.0 && angles[1] == 0.0) {
     a = 0.0;

@@ -9,6 +9,7 @@
 #include "core/aquifer/strings.h"
 #include "core/arel/aquitard.h"
 #include "core/check/check.h"
+#include "core/curel/cudata.h"
 #include "core/elements/dbinput.h"
 #include "core/elements/doublets.h"
 #include "core/elements/drinput.h"
@@ -78,6 +79,7 @@ void resetCoreForTest() {
   resetRfDataForTest();
   resetStringsForTest();
   resetArcsForTest();
+  resetCuDataForTest();
   resetGivenForTest();
   resetWellsForTest();
   resetWellInputForTest();

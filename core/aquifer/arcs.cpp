@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/curel/cudata.h"
 #include "core/pending.h"
 
 namespace core {
