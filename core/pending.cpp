@@ -46,15 +46,6 @@ void ARRESET() {}
 
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CURESET() {}
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUARCFROMANGLES(std::complex<double>& a, const double angles[2]) {
-  if (angles[0] == 0.0 && angles[1] == 0.0) {
-    a = 0.0;
-    return;
-  }
-  const double t1 = std::tan(angles[0]), t2 = std::tan(angles[1]);
-  a = std::complex<double>((t1 - t2) * 0.5 / (t1 + t2), t1 * t2 / (t1 + t2));
-}
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 

@@ -38,10 +38,6 @@ void MLLAYOUT(int layer);
 void ARRESET();
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CURESET();
-// pending: curvilinear elements (core/curel/curel.cpp)
-// a from the half-angles of a tip: 0 when both are 0, otherwise with T1 = tan(angles[0]) and
-// T2 = tan(angles[1]): Re a = ((T1 - T2) 0.5)/(T1 + T2), Im a = T1 T2/(T1 + T2).
-void CUARCFROMANGLES(std::complex<double>& a, const double angles[2]);
 // pending: TRACE module (core/trace/trace.cpp)
 void TRRESET();
 // pending: variable density (core/trace/vardens.cpp)
