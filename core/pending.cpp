@@ -25,9 +25,6 @@ void ARBOXPREP() {}
 // pending: area elements (core/arel/arel.cpp)
 void ARBOXES(int, int, const std::complex<float>&, float, float, int,
              std::span<std::complex<double>>, std::span<std::complex<double>>, LOGICAL&) {}
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUBOXES(int, int, const std::complex<float>&, float, float, int,
-             std::span<std::complex<double>>, std::span<std::complex<double>>, LOGICAL&) {}
 
 // pending: cross-section state (core/trace/section.cpp)
 void SECSETDEFAULTS() {}
@@ -35,17 +32,11 @@ void SECSETDEFAULTS() {}
 // pending: area elements (core/arel/arel.cpp)
 void ARLAYOUT(int layer) { (void)layer; }
 
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CULAYOUT(int layer) { (void)layer; }
-
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer) { (void)layer; }
 
 // pending: area elements (core/arel/arel.cpp)
 void ARRESET() {}
-
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CURESET() {}
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 
@@ -193,9 +184,6 @@ void TRINPUTSECTION() {
   notAvailable();
 }
 
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUZEROSOL() {}
-
 // pending: variable-strength area elements (core/varel/varel.cpp)
 
 // pending: variable density (core/trace/vardens.cpp)
@@ -299,8 +287,6 @@ void VDDISCH3D(int, double, double, double, double& qx, double& qy, double& qz) 
 void ARWRITEBNA(int, int) {}
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLWRITEBNA(int, int) {}
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUWRITEBNA(int, int) {}
 
 // solver members
 // pending: variable-strength area elements (core/solver/mlequations.cpp)
@@ -319,8 +305,6 @@ void MLSUBST(int, SoRealsIn, int&) {}
 void MLITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
 // pending: variable-strength area elements (core/solver/mlequations.cpp)
 void MLITERRESET() {}
-// pending: curvilinear elements (core/solver/cuequations.cpp)
-int CUNEQ() { return 0; }
 // pending: curvilinear elements (core/solver/cuequations.cpp)
 void CUPZC(int, int, int&, SoPoints, SoInts, SoReals, SoPoints, SoInts, SoReals, SoInts, SoInts,
            SoInts, SoInts, int&) {}
@@ -362,7 +346,5 @@ void VDIOSOL(int, int, int&) {}
 // layout file records: each writes nothing
 // pending: area elements (core/arel/arel.cpp)
 void ARIOLAY(int, int, int&, int) {}
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUIOLAY(int, int, int&, int) {}
 
 }  // namespace core
