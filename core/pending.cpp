@@ -232,15 +232,9 @@ std::complex<float> AROMEGASB(int, int, const std::complex<float>&) { return {};
 // pending: area elements (core/arel/arel.cpp)
 std::complex<float> ARDISCHSB(int, int, const std::complex<float>&) { return {}; }
 // pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUOMEGAGIVEN(int, const std::complex<double>&) { return {}; }
-// pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUOMEGADEP(int, const std::complex<double>&) { return {}; }
-// pending: curvilinear elements (core/curel/curel.cpp)
 std::complex<double> CUDISCHGIVEN(int, const std::complex<double>&) { return {}; }
 // pending: curvilinear elements (core/curel/curel.cpp)
 std::complex<double> CUDISCHDEP(int, const std::complex<double>&) { return {}; }
-// pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUOMEGASB(int, int, const std::complex<double>&) { return {}; }
 // pending: curvilinear elements (core/curel/curel.cpp)
 std::complex<double> CUDISCHSB(int, int, const std::complex<double>&) { return {}; }
 // pending: manual well-area elements (core/warel/wmanual.cpp)

@@ -14,6 +14,7 @@
 #include "core/output/solsections.h"
 #include "core/shell/fileio.h"
 #include "core/shell/format.h"
+#include "core/shell/modelcounter.h"
 #include "core/solver/solver.h"
 
 namespace core {
@@ -165,6 +166,7 @@ void CURESETGUI() {
   CUSTATE.CHKLAYER = 1;
   CUSTATE.CHKFIRST = 1;
   CUSTATE.CHKLAST = 0;
+  ADVANCEMODELCOUNTER();  // element numbers are reused: the logarithm caches must miss
   SOCHANGED();
 }
 
