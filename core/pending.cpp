@@ -25,9 +25,6 @@ void ARBOXPREP() {}
 // pending: area elements (core/arel/arel.cpp)
 void ARBOXES(int, int, const std::complex<float>&, float, float, int,
              std::span<std::complex<double>>, std::span<std::complex<double>>, LOGICAL&) {}
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUBOXES(int, int, const std::complex<float>&, float, float, int,
-             std::span<std::complex<double>>, std::span<std::complex<double>>, LOGICAL&) {}
 
 // pending: cross-section state (core/trace/section.cpp)
 void SECSETDEFAULTS() {}
@@ -35,15 +32,9 @@ void SECSETDEFAULTS() {}
 // pending: area elements (core/arel/arel.cpp)
 void ARLAYOUT(int layer) { (void)layer; }
 
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CULAYOUT(int layer) { (void)layer; }
-
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer) { (void)layer; }
 
-
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CURESET() {}
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 
@@ -151,9 +142,6 @@ void TRINPUTSECTION() {
   notAvailable();
 }
 
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUZEROSOL() {}
-
 // pending: variable-strength area elements (core/varel/varel.cpp)
 
 // pending: variable density (core/trace/vardens.cpp)
@@ -191,15 +179,9 @@ std::complex<float> AROMEGASB(int, int, const std::complex<float>&) { return {};
 // pending: area elements (core/arel/arel.cpp)
 std::complex<float> ARDISCHSB(int, int, const std::complex<float>&) { return {}; }
 // pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUOMEGAGIVEN(int, const std::complex<double>&) { return {}; }
-// pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUOMEGADEP(int, const std::complex<double>&) { return {}; }
-// pending: curvilinear elements (core/curel/curel.cpp)
 std::complex<double> CUDISCHGIVEN(int, const std::complex<double>&) { return {}; }
 // pending: curvilinear elements (core/curel/curel.cpp)
 std::complex<double> CUDISCHDEP(int, const std::complex<double>&) { return {}; }
-// pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUOMEGASB(int, int, const std::complex<double>&) { return {}; }
 // pending: curvilinear elements (core/curel/curel.cpp)
 std::complex<double> CUDISCHSB(int, int, const std::complex<double>&) { return {}; }
 // pending: manual well-area elements (core/warel/wmanual.cpp)
@@ -246,8 +228,6 @@ void VDDISCH3D(int, double, double, double, double& qx, double& qy, double& qz) 
 void ARWRITEBNA(int, int) {}
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLWRITEBNA(int, int) {}
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUWRITEBNA(int, int) {}
 
 // solver members
 // pending: variable-strength area elements (core/solver/mlequations.cpp)
@@ -266,8 +246,6 @@ void MLSUBST(int, SoRealsIn, int&) {}
 void MLITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
 // pending: variable-strength area elements (core/solver/mlequations.cpp)
 void MLITERRESET() {}
-// pending: curvilinear elements (core/solver/cuequations.cpp)
-int CUNEQ() { return 0; }
 // pending: curvilinear elements (core/solver/cuequations.cpp)
 void CUPZC(int, int, int&, SoPoints, SoInts, SoReals, SoPoints, SoInts, SoReals, SoInts, SoInts,
            SoInts, SoInts, int&) {}
@@ -292,7 +270,5 @@ void VDIOSOL(int, int, int&) {}
 // layout file records: each writes nothing
 // pending: area elements (core/arel/arel.cpp)
 void ARIOLAY(int, int, int&, int) {}
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUIOLAY(int, int, int&, int) {}
 
 }  // namespace core

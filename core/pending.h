@@ -20,22 +20,14 @@ void ARBOXPREP();
 void ARBOXES(int layer, int box, const std::complex<float>& centre, float rnear, float rfar,
              int nterms, std::span<std::complex<double>> work,
              std::span<std::complex<double>> coef, LOGICAL& error);
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUBOXES(int layer, int box, const std::complex<float>& centre, float rnear, float rfar,
-             int nterms, std::span<std::complex<double>> work,
-             std::span<std::complex<double>> coef, LOGICAL& error);
 
 // pending: cross-section state (core/trace/section.cpp)
 void SECSETDEFAULTS();
 
 // pending: area elements (core/arel/arel.cpp)
 void ARLAYOUT(int layer);
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CULAYOUT(int layer);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer);
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CURESET();
 // pending: TRACE module (core/trace/trace.cpp)
 void TRRESET();
 // pending: variable density (core/trace/vardens.cpp)
@@ -92,8 +84,6 @@ void TRINPUT();
 void TRINPUTRESUME();
 // pending: TRACE module (core/trace/trinput.cpp)
 void TRINPUTSECTION();
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUZEROSOL();
 // pending: variable density (core/trace/vardens.cpp)
 void VDCHECKDEFAULTS(int flag, double* work1, int maxeq, double* work2, int nwork2);
 // pending: variable-strength area element generation (core/varel/mlgenerate.cpp)
@@ -123,15 +113,9 @@ std::complex<float> AROMEGASB(int box, int layer, const std::complex<float>& z);
 // pending: area elements (core/arel/arel.cpp)
 std::complex<float> ARDISCHSB(int box, int layer, const std::complex<float>& z);
 // pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUOMEGAGIVEN(int layer, const std::complex<double>& z);
-// pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUOMEGADEP(int layer, const std::complex<double>& z);
-// pending: curvilinear elements (core/curel/curel.cpp)
 std::complex<double> CUDISCHGIVEN(int layer, const std::complex<double>& z);
 // pending: curvilinear elements (core/curel/curel.cpp)
 std::complex<double> CUDISCHDEP(int layer, const std::complex<double>& z);
-// pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUOMEGASB(int box, int layer, const std::complex<double>& z);
 // pending: curvilinear elements (core/curel/curel.cpp)
 std::complex<double> CUDISCHSB(int box, int layer, const std::complex<double>& z);
 // pending: manual well-area elements (core/warel/wmanual.cpp)
@@ -176,8 +160,6 @@ void VDDISCH3D(int layer, double x, double y, double z, double& qx, double& qy, 
 void ARWRITEBNA(int layer, int unit);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLWRITEBNA(int layer, int unit);
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUWRITEBNA(int layer, int unit);
 
 // solver members
 // pending: variable-strength area elements (core/solver/mlequations.cpp)
@@ -197,8 +179,6 @@ void MLSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
 void MLITERCHK(LOGICAL& ok, double accuracy);
 // pending: variable-strength area elements (core/solver/mlequations.cpp)
 void MLITERRESET();
-// pending: curvilinear elements (core/solver/cuequations.cpp)
-int CUNEQ();
 // pending: curvilinear elements (core/solver/cuequations.cpp)
 void CUPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
            SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts AUXCPI,
@@ -225,7 +205,5 @@ void VDIOSOL(int mode, int unit, int& status);
 // layout file records: each writes nothing
 // pending: area elements (core/arel/arel.cpp)
 void ARIOLAY(int mode, int unit, int& status, int layer);
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUIOLAY(int mode, int unit, int& status, int layer);
 
 }  // namespace core

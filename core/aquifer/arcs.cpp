@@ -66,7 +66,7 @@ void cuArcPoint(cdouble& point, const cdouble& t, const cdouble& a, double r, co
     CMAPGLOB(point, t, z1, z2);
     return;
   }
-  const cdouble s = std::sqrt(1.0 / (a * a) + 4.0 * t / a + 4.0);
+  const cdouble s = cuSqrt(1.0 / (a * a) + 4.0 * t / a + 4.0);
   const cdouble B = -1.0 / (2.0 * a);
   const cdouble C = s / 2.0;
   cdouble Z = B + C;

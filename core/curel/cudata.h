@@ -111,6 +111,12 @@ struct CuState {
   LOGICAL LCALCHEAD = LFALSE;  // resistance conditions use the computed head
   float PARAM1 = 0.65f;        // two module parameters, set by SD/CUREL, kept by the solution file
   float PARAM2 = 15.0f;
+  // The model check's curvilinear selection: boundary-condition type, layer, first and last
+  // string of its range (an empty range 1..0 after a reset).
+  std::int32_t CHKTYPE = 1;
+  std::int32_t CHKLAYER = 1;
+  std::int32_t CHKFIRST = 1;
+  std::int32_t CHKLAST = 0;
 };
 extern CuState CUSTATE;
 

@@ -112,31 +112,43 @@ void CUGAMMA(cdouble& G, double J, double K) {
   G = cdouble((L - N) * 0.5 / (L + N), L * N / (L + N));
 }
 
-void CUBASISZ(const double a[4], const cdouble& G, cdouble c[7]) {
-  const cdouble G2 = G * G, G3 = G2 * G;
-  c[0] = a[0] - a[1] * G + a[2] * G2 - a[3] * G3;
-  c[1] = a[1] - 2.0 * a[2] * G + 3.0 * a[3] * G2;
-  c[2] = a[2] + (a[1] - 3.0 * a[3]) * G - 2.0 * a[2] * G2 + 3.0 * a[3] * G3;
-  c[3] = a[3] + 2.0 * a[2] * G - 6.0 * a[3] * G2;
-  c[4] = a[2] * G2 + 3.0 * a[3] * G - 3.0 * a[3] * G3;
-  c[5] = 3.0 * a[3] * G2;
-  c[6] = a[3] * G3;
+void cuLambdaPoly(const double* e, int n, const cdouble& G, cdouble* c) {
+  c[0] = e[n - 1];
+  for (int m = n - 2, deg = 0; m >= 0; --m, deg += 2) {
+    // c = c (G BIGZ^2 + BIGZ - G) + e[m], from the top so that lower terms are still old.
+    for (int u = deg + 2; u >= 0; --u) {
+      cdouble v = 0.0;
+      if (u <= deg) v -= G * c[u];
+      if (u >= 1 && u - 1 <= deg) v += c[u - 1];
+      if (u >= 2) v += G * c[u - 2];
+      c[u] = v;
+    }
+    c[0] += e[m];
+  }
 }
 
-void CUNEARCOEF(const cdouble c[7], cdouble out[6]) {
-  for (int p = 0; p < 6; ++p) {
+void cuRegularPart(const cdouble* c, int nc, cdouble* out) {
+  for (int p = 0; p + 1 < nc; ++p) {
     cdouble sum = 0.0;
-    for (int j = p + 1, d = 1; j <= 6; j += 2, d += 2) sum += c[j] / static_cast<double>(d);
+    for (int j = p + 1, d = 1; j < nc; j += 2, d += 2) sum += c[j] / static_cast<double>(d);
     out[p] = 2.0 * sum;
   }
 }
 
-void CUFARCOEF(const cdouble c[7], int first, int last, cdouble* out) {
+void cuSeriesPart(const cdouble* c, int nc, int first, int last, cdouble* out) {
   for (int q = first; q <= last; ++q) {
     cdouble sum = 0.0;
-    for (int j = (q % 2 == 0) ? 1 : 0; j <= 6; j += 2) sum += c[j] / static_cast<double>(j + q);
+    for (int j = (q % 2 == 0) ? 1 : 0; j < nc; j += 2) sum += c[j] / static_cast<double>(j + q);
     out[q - first] = -2.0 * sum;
   }
+}
+
+void CUBASISZ(const double a[4], const cdouble& G, cdouble c[7]) { cuLambdaPoly(a, 4, G, c); }
+
+void CUNEARCOEF(const cdouble c[7], cdouble out[6]) { cuRegularPart(c, 7, out); }
+
+void CUFARCOEF(const cdouble c[7], int first, int last, cdouble* out) {
+  cuSeriesPart(c, 7, first, last, out);
 }
 
 }  // namespace core

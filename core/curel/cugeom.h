@@ -35,6 +35,14 @@ void CUGEOMTIP(int e);
 LOGICAL CUGEOMCURVE(int e);
 // BIG G from the end angles J (start node) and K (end node); 0 when both are 0.
 void CUGAMMA(cdouble& G, double J, double K);
+// Coefficients c[0..2n-2] in BIGZ of sum e[m] LAMBDA^m, m = 0..n-1, by Horner's scheme in LAMBDA
+// (no division by G, so gently curved elements keep their digits).
+void cuLambdaPoly(const double* e, int n, const cdouble& G, cdouble* c);
+// Regular part of P log((BIGZ - 1)/(BIGZ + 1)) for P = sum c[j] BIGZ^j (nc terms):
+// out[p] = 2 sum_m c[p+1+2m]/(2m+1), p = 0..nc-2.
+void cuRegularPart(const cdouble* c, int nc, cdouble* out);
+// Its series part, coefficients of BIGZ^-q for q = first..last: -2 sum c[j]/(j+q), j+q odd.
+void cuSeriesPart(const cdouble* c, int nc, int first, int last, cdouble* out);
 // Coefficients c[0..6] in BIGZ of sum a[j] LAMBDA^j, LAMBDA = G BIGZ^2 + BIGZ - G.
 void CUBASISZ(const double a[4], const cdouble& G, cdouble c[7]);
 // First complex set: coefficient p = 2 (c[p+1] + c[p+3]/3 + c[p+5]/5), p = 0..5.

@@ -13,6 +13,7 @@
 #include "core/elements/wlinfluence.h"
 #include "core/elements/doublets.h"
 #include "core/elements/droot.h"
+#include "core/curel/cupotential.h"
 #include "core/pending.h"
 #include "core/shell/modelstate.h"
 #include "core/warel/warel.h"

@@ -18,6 +18,7 @@
 #include "core/solver/dbequations.h"
 #include "core/elements/droot.h"
 #include "core/solver/drequations.h"
+#include "core/curel/cuservices.h"
 #include "core/pending.h"
 #include "core/shell/entry.h"
 #include "core/shell/format.h"
