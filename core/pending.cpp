@@ -184,16 +184,6 @@ std::complex<double> CUDISCHGIVEN(int, const std::complex<double>&) { return {};
 std::complex<double> CUDISCHDEP(int, const std::complex<double>&) { return {}; }
 // pending: curvilinear elements (core/curel/curel.cpp)
 std::complex<double> CUDISCHSB(int, int, const std::complex<double>&) { return {}; }
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-std::complex<double> WMOMEGA(int, const std::complex<double>&) { return {}; }
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-std::complex<float> WMOMEGAR4(int, const std::complex<float>&) { return {}; }
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-std::complex<double> WMDISCH(int, const std::complex<double>&) { return {}; }
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-std::complex<float> WMDISCHR4(int, const std::complex<float>&) { return {}; }
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-double WMLEAK(int, int, const std::complex<double>&, double) { return 0.0; }
 // pending: variable-strength area elements (core/varel/varel.cpp)
 std::complex<double> MLOMEGAGIVEN(int, const std::complex<double>&) { return {}; }
 // pending: variable-strength area elements (core/varel/varel.cpp)
@@ -261,8 +251,6 @@ void CUITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
 // solution file sections: each moves nothing
 // pending: area elements (core/arel/arel.cpp)
 void ARIOSOL(int, int, int&) {}
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-void WMIOSOL(int, int, int&) {}
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUIOSOL(int, int, int&) {}
 // pending: variable density (core/trace/vardens.cpp)

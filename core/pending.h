@@ -118,16 +118,6 @@ std::complex<double> CUDISCHGIVEN(int layer, const std::complex<double>& z);
 std::complex<double> CUDISCHDEP(int layer, const std::complex<double>& z);
 // pending: curvilinear elements (core/curel/curel.cpp)
 std::complex<double> CUDISCHSB(int box, int layer, const std::complex<double>& z);
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-std::complex<double> WMOMEGA(int layer, const std::complex<double>& z);
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-std::complex<float> WMOMEGAR4(int layer, const std::complex<float>& z);
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-std::complex<double> WMDISCH(int layer, const std::complex<double>& z);
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-std::complex<float> WMDISCHR4(int layer, const std::complex<float>& z);
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-double WMLEAK(int layer, int boundary, const std::complex<double>& z, double elevation);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 std::complex<double> MLOMEGAGIVEN(int layer, const std::complex<double>& z);
 // pending: variable-strength area elements (core/varel/varel.cpp)
@@ -196,8 +186,6 @@ void CUITERCHK(LOGICAL& ok, double accuracy);
 // solution file sections: each moves nothing
 // pending: area elements (core/arel/arel.cpp)
 void ARIOSOL(int mode, int unit, int& status);
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-void WMIOSOL(int mode, int unit, int& status);
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUIOSOL(int mode, int unit, int& status);
 // pending: variable density (core/trace/vardens.cpp)

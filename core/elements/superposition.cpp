@@ -17,6 +17,7 @@
 #include "core/pending.h"
 #include "core/shell/modelstate.h"
 #include "core/warel/warel.h"
+#include "core/warel/wmdata.h"
 
 namespace core {
 

@@ -31,6 +31,7 @@
 #include "core/warel/bessel.h"
 #include "core/warel/warel.h"
 #include "core/warel/wastore.h"
+#include "core/warel/wmdata.h"
 
 namespace core {
 
@@ -71,6 +72,7 @@ struct SolSnapshot {
   WaKernel waKernel;
   WaSideWork waWork;
   WaSideStore waSides;
+  WmData wm;
 };
 SolSnapshot g_before;
 
@@ -101,6 +103,7 @@ void keepModel() {
   s.waKernel = WAKERNEL;
   s.waWork = WASIDEWORK;
   s.waSides = WASIDESTORE;
+  s.wm = WMDATA;
 }
 
 }  // namespace
@@ -132,6 +135,7 @@ void solRestoreModel() {
   WAKERNEL = s.waKernel;
   WASIDEWORK = s.waWork;
   WASIDESTORE = s.waSides;
+  WMDATA = s.wm;
   ADVANCEMODELCOUNTER();
 }
 
