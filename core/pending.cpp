@@ -41,8 +41,6 @@ void CULAYOUT(int layer) { (void)layer; }
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer) { (void)layer; }
 
-// pending: area elements (core/arel/arel.cpp)
-void ARRESET() {}
 
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CURESET() {}
@@ -231,25 +229,14 @@ double VDHEADFROMPOT(int, double, double, double, double pot, double k, double H
   return AQPOTTOHEADKHB(pot, k, H, base);
 }
 
-// pending: area elements (core/arel/arel.cpp)
-float ARLEAKYAT(int, const std::complex<float>&) { return 0.0f; }
+// pending: variable density (core/trace/vardens.cpp)
+// Without variable density there is no density difference.
+double VDDENSREL(int, double, double, double) { return 0.0; }
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 float MLPOROSITYATR4(int, const std::complex<float>&) { return 0.0f; }
 
 // superposition members
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> AROMEGAGIVEN(int, const std::complex<float>&) { return {}; }
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> AROMEGADEP(int, const std::complex<float>&) { return {}; }
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> ARDISCHGIVEN(int, const std::complex<float>&) { return {}; }
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> ARDISCHDEP(int, const std::complex<float>&) { return {}; }
-// pending: area elements (core/arel/arel.cpp)
-float ARLEAKGIVEN(int, int, const std::complex<float>&, float) { return 0.0f; }
-// pending: area elements (core/arel/arel.cpp)
-float ARLEAKDEP(int, int, const std::complex<float>&, float) { return 0.0f; }
 // pending: area elements (core/arel/arel.cpp)
 std::complex<float> AROMEGASB(int, int, const std::complex<float>&) { return {}; }
 // pending: area elements (core/arel/arel.cpp)
@@ -344,23 +331,6 @@ void CUROW(int, int, int&, SoPointsIn, SoIntsIn, SoReals, SoPointsIn, SoIntsIn, 
 void CUSUBST(int, SoRealsIn, int&) {}
 // pending: curvilinear elements (core/solver/cuequations.cpp)
 void CUITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
-// pending: area elements (core/solver/arequations.cpp)
-int ARNEQ() { return 0; }
-// pending: area elements (core/solver/arequations.cpp)
-void ARPZC(int, int, int&, SoPoints, SoInts, SoReals, SoPoints, SoInts, SoReals, SoInts, SoInts,
-           SoInts, int&) {}
-// pending: area elements (core/solver/arequations.cpp)
-void ARKNOWN(int, SoReals, int&, SoPointsIn, SoIntsIn, SoRealsIn, SoPointsIn, SoIntsIn,
-             SoRealsIn) {}
-// pending: area elements (core/solver/arequations.cpp)
-void ARROW(int, int, int&, SoPointsIn, SoIntsIn, SoReals, SoPointsIn, SoIntsIn, SoReals, SoIntsIn,
-           double&, SoInts, SoInts) {}
-// pending: area elements (core/solver/arequations.cpp)
-void ARSUBST(int, SoRealsIn, int&) {}
-// pending: area elements (core/solver/arequations.cpp)
-void ARITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
-// pending: area elements (core/solver/arequations.cpp)
-void ARITERRESET() {}
 // solution file sections: each moves nothing
 // pending: area elements (core/arel/arel.cpp)
 void ARIOSOL(int, int, int&) {}

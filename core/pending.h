@@ -34,8 +34,6 @@ void ARLAYOUT(int layer);
 void CULAYOUT(int layer);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer);
-// pending: area elements (core/arel/arel.cpp)
-void ARRESET();
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CURESET();
 // pending: curvilinear elements (core/curel/curel.cpp)
@@ -150,24 +148,12 @@ double VDPOTFROMHEAD(int layer, double x, double y, double top, double head, dou
 // pending: variable density (core/trace/vardens.cpp)
 double VDHEADFROMPOT(int layer, double x, double y, double top, double pot, double k, double H,
                      double base);
-// pending: area elements (core/arel/arel.cpp)
-float ARLEAKYAT(int boundary, const std::complex<float>& z);
+// pending: variable density (core/trace/vardens.cpp)
+double VDDENSREL(int layer, double x, double y, double elevation);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 float MLPOROSITYATR4(int layer, const std::complex<float>& z);
 
 // superposition members
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> AROMEGAGIVEN(int layer, const std::complex<float>& z);
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> AROMEGADEP(int layer, const std::complex<float>& z);
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> ARDISCHGIVEN(int layer, const std::complex<float>& z);
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> ARDISCHDEP(int layer, const std::complex<float>& z);
-// pending: area elements (core/arel/arel.cpp)
-float ARLEAKGIVEN(int layer, int boundary, const std::complex<float>& z, float elevation);
-// pending: area elements (core/arel/arel.cpp)
-float ARLEAKDEP(int layer, int boundary, const std::complex<float>& z, float elevation);
 // pending: area elements (core/arel/arel.cpp)
 std::complex<float> AROMEGASB(int box, int layer, const std::complex<float>& z);
 // pending: area elements (core/arel/arel.cpp)
@@ -263,25 +249,6 @@ void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
 void CUSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
 // pending: curvilinear elements (core/solver/cuequations.cpp)
 void CUITERCHK(LOGICAL& ok, double accuracy);
-// pending: area elements (core/solver/arequations.cpp)
-int ARNEQ();
-// pending: area elements (core/solver/arequations.cpp)
-void ARPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
-           SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP,
-           SoInts BLKEQ, int& NBLK);
-// pending: area elements (core/solver/arequations.cpp)
-void ARKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAYCP1,
-             SoRealsIn FACCP1, SoPointsIn ZCP2, SoIntsIn LAYCP2, SoRealsIn FACCP2);
-// pending: area elements (core/solver/arequations.cpp)
-void ARROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
-           SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
-           SoInts CPFLAG, SoInts UNFLAG);
-// pending: area elements (core/solver/arequations.cpp)
-void ARSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
-// pending: area elements (core/solver/arequations.cpp)
-void ARITERCHK(LOGICAL& ok, double accuracy);
-// pending: area elements (core/solver/arequations.cpp)
-void ARITERRESET();
 // solution file sections: each moves nothing
 // pending: area elements (core/arel/arel.cpp)
 void ARIOSOL(int mode, int unit, int& status);
