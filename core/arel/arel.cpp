@@ -13,6 +13,7 @@
 #include "core/pending.h"
 #include "core/shell/lines.h"
 #include "core/solver/solver.h"
+#include "core/varel/mlgui.h"
 
 namespace core {
 
