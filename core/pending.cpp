@@ -69,10 +69,6 @@ int TRNLINECOUNTS() { return 0; }
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL() { return 0; }
 
-// pending: AREA ELEMENT module (core/arel/arinput.cpp)
-void AREAELEMENT() {
-  notAvailable();
-}
 
 // check submodules
 // pending: well check (core/check/wlcheck.cpp)

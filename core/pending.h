@@ -46,8 +46,6 @@ void VDSETCHANGED(LOGICAL flag);
 int TRNLINECOUNTS();
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL();
-// pending: AREA ELEMENT module (core/arel/arinput.cpp)
-void AREAELEMENT();
 // check submodules: each writes "+++COMMAND NOT AVAILABLE YET+++"
 // pending: well check (core/check/wlcheck.cpp)
 void WELLCHECK();
