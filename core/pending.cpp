@@ -20,17 +20,9 @@ void notAvailable() {
 }
 }  // namespace
 
-// pending: area elements (core/arel/arel.cpp)
-void ARBOXPREP() {}
-// pending: area elements (core/arel/arel.cpp)
-void ARBOXES(int, int, const std::complex<float>&, float, float, int,
-             std::span<std::complex<double>>, std::span<std::complex<double>>, LOGICAL&) {}
-
 // pending: cross-section state (core/trace/section.cpp)
 void SECSETDEFAULTS() {}
 
-// pending: area elements (core/arel/arel.cpp)
-void ARLAYOUT(int layer) { (void)layer; }
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer) { (void)layer; }
@@ -55,10 +47,6 @@ int TRNLINECOUNTS() { return 0; }
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL() { return 0; }
 
-// pending: AREA ELEMENT module (core/arel/arinput.cpp)
-void AREAELEMENT() {
-  notAvailable();
-}
 
 // check submodules
 // pending: area element check (core/check/archeck.cpp)
@@ -174,10 +162,6 @@ double VDDENSREL(int, double, double, double) { return 0.0; }
 float MLPOROSITYATR4(int, const std::complex<float>&) { return 0.0f; }
 
 // superposition members
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> AROMEGASB(int, int, const std::complex<float>&) { return {}; }
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> ARDISCHSB(int, int, const std::complex<float>&) { return {}; }
 // pending: curvilinear elements (core/curel/curel.cpp)
 std::complex<double> CUDISCHGIVEN(int, const std::complex<double>&) { return {}; }
 // pending: curvilinear elements (core/curel/curel.cpp)
@@ -214,8 +198,6 @@ void VDDISCH3D(int, double, double, double, double& qx, double& qy, double& qz) 
 }
 
 // outline members
-// pending: area elements (core/arel/arel.cpp)
-void ARWRITEBNA(int, int) {}
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLWRITEBNA(int, int) {}
 
@@ -249,14 +231,10 @@ void CUSUBST(int, SoRealsIn, int&) {}
 // pending: curvilinear elements (core/solver/cuequations.cpp)
 void CUITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
 // solution file sections: each moves nothing
-// pending: area elements (core/arel/arel.cpp)
-void ARIOSOL(int, int, int&) {}
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUIOSOL(int, int, int&) {}
 // pending: variable density (core/trace/vardens.cpp)
 void VDIOSOL(int, int, int&) {}
 // layout file records: each writes nothing
-// pending: area elements (core/arel/arel.cpp)
-void ARIOLAY(int, int, int&, int) {}
 
 }  // namespace core
