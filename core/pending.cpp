@@ -20,43 +20,13 @@ void notAvailable() {
 }
 }  // namespace
 
-// pending: area elements (core/arel/arel.cpp)
-void ARBOXPREP() {}
-// pending: area elements (core/arel/arel.cpp)
-void ARBOXES(int, int, const std::complex<float>&, float, float, int,
-             std::span<std::complex<double>>, std::span<std::complex<double>>, LOGICAL&) {}
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUBOXES(int, int, const std::complex<float>&, float, float, int,
-             std::span<std::complex<double>>, std::span<std::complex<double>>, LOGICAL&) {}
-
 // pending: cross-section state (core/trace/section.cpp)
 void SECSETDEFAULTS() {}
 
-// pending: area elements (core/arel/arel.cpp)
-void ARLAYOUT(int layer) { (void)layer; }
-
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CULAYOUT(int layer) { (void)layer; }
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer) { (void)layer; }
 
-// pending: area elements (core/arel/arel.cpp)
-void ARRESET() {}
-
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CURESET() {}
-// pending: curvilinear elements (core/curel/curel.cpp)
-int CUGETNSTR() { return 0; }
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUARCFROMANGLES(std::complex<double>& a, const double angles[2]) {
-  if (angles[0] == 0.0 && angles[1] == 0.0) {
-    a = 0.0;
-    return;
-  }
-  const double t1 = std::tan(angles[0]), t2 = std::tan(angles[1]);
-  a = std::complex<double>((t1 - t2) * 0.5 / (t1 + t2), t1 * t2 / (t1 + t2));
-}
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 
@@ -77,30 +47,10 @@ int TRNLINECOUNTS() { return 0; }
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL() { return 0; }
 
-// pending: AREA ELEMENT module (core/arel/arinput.cpp)
-void AREAELEMENT() {
-  notAvailable();
-}
 
 // check submodules
-// pending: well check (core/check/wlcheck.cpp)
-void WELLCHECK() {
-  notAvailable();
-}
-// pending: line-sink check (core/check/lscheck.cpp)
-void LINESINKCHECK() {
-  notAvailable();
-}
 // pending: area element check (core/check/archeck.cpp)
 void ARELCHECK() {
-  notAvailable();
-}
-// pending: double-root check (core/check/drcheck.cpp)
-void DRCHECK() {
-  notAvailable();
-}
-// pending: doublet check (core/check/dbcheck.cpp)
-void DBCHECK() {
   notAvailable();
 }
 // pending: curvilinear element check (core/check/cucheck.cpp)
@@ -119,26 +69,12 @@ void WELLAREAELEMENTCHECK() {
 void VARELCHECK() {
   notAvailable();
 }
-// pending: aquitard check (core/check/atcheck.cpp)
-void AQUITARDCHECK() {
-  notAvailable();
-}
 // pending: VARDENS check (core/check/vdcheck.cpp)
 void VARDENSCHECK() {
   notAvailable();
 }
 
 // check summaries and control-point reports
-// pending: aquitard check (core/check/atcheck.cpp)
-void ATCHECKSUMMARY() {}
-// pending: well check (core/check/wlcheck.cpp)
-void WLCHECKSUMMARY() {}
-// pending: line-sink check (core/check/lscheck.cpp)
-void LSCHECKSUMMARY() {}
-// pending: double-root check (core/check/drcheck.cpp)
-void DRCHECKSUMM() {}
-// pending: doublet check (core/check/dbcheck.cpp)
-void DBCHECKSUMM() {}
 // pending: area element check (core/check/archeck.cpp)
 void ARCHECKSUMM() {}
 // pending: curvilinear element check (core/check/cucheck.cpp)
@@ -147,16 +83,6 @@ void CUCHECKSUMMARY() {}
 void WMCHECKSUMMARY() {}
 // pending: VAREL check (core/check/mlcheck.cpp)
 void MLCHECKSUMMARY() {}
-// pending: well check (core/check/wlcheck.cpp)
-void WLCHECKCONTROL(int) {}
-// pending: line-sink check (core/check/lscheck.cpp)
-void LSCHECKCONTROL(int) {}
-// pending: double-root check (core/check/drcheck.cpp)
-void DRCNTRL(int) {}
-// pending: doublet check (core/check/dbcheck.cpp)
-void DBCHECKCONT(int) {}
-// pending: aquitard check (core/check/atcheck.cpp)
-void ATCHECKCONTROL(int) {}
 // pending: area element check (core/check/archeck.cpp)
 void ARCHECKCONT(int) {}
 // pending: curvilinear element check (core/check/cucheck.cpp)
@@ -204,9 +130,6 @@ void TRINPUTSECTION() {
   notAvailable();
 }
 
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUZEROSOL() {}
-
 // pending: variable-strength area elements (core/varel/varel.cpp)
 
 // pending: variable density (core/trace/vardens.cpp)
@@ -231,51 +154,20 @@ double VDHEADFROMPOT(int, double, double, double, double pot, double k, double H
   return AQPOTTOHEADKHB(pot, k, H, base);
 }
 
-// pending: area elements (core/arel/arel.cpp)
-float ARLEAKYAT(int, const std::complex<float>&) { return 0.0f; }
+// pending: variable density (core/trace/vardens.cpp)
+// Without variable density there is no density difference.
+double VDDENSREL(int, double, double, double) { return 0.0; }
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 float MLPOROSITYATR4(int, const std::complex<float>&) { return 0.0f; }
 
 // superposition members
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> AROMEGAGIVEN(int, const std::complex<float>&) { return {}; }
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> AROMEGADEP(int, const std::complex<float>&) { return {}; }
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> ARDISCHGIVEN(int, const std::complex<float>&) { return {}; }
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> ARDISCHDEP(int, const std::complex<float>&) { return {}; }
-// pending: area elements (core/arel/arel.cpp)
-float ARLEAKGIVEN(int, int, const std::complex<float>&, float) { return 0.0f; }
-// pending: area elements (core/arel/arel.cpp)
-float ARLEAKDEP(int, int, const std::complex<float>&, float) { return 0.0f; }
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> AROMEGASB(int, int, const std::complex<float>&) { return {}; }
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> ARDISCHSB(int, int, const std::complex<float>&) { return {}; }
-// pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUOMEGAGIVEN(int, const std::complex<double>&) { return {}; }
-// pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUOMEGADEP(int, const std::complex<double>&) { return {}; }
 // pending: curvilinear elements (core/curel/curel.cpp)
 std::complex<double> CUDISCHGIVEN(int, const std::complex<double>&) { return {}; }
 // pending: curvilinear elements (core/curel/curel.cpp)
 std::complex<double> CUDISCHDEP(int, const std::complex<double>&) { return {}; }
 // pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUOMEGASB(int, int, const std::complex<double>&) { return {}; }
-// pending: curvilinear elements (core/curel/curel.cpp)
 std::complex<double> CUDISCHSB(int, int, const std::complex<double>&) { return {}; }
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-std::complex<double> WMOMEGA(int, const std::complex<double>&) { return {}; }
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-std::complex<float> WMOMEGAR4(int, const std::complex<float>&) { return {}; }
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-std::complex<double> WMDISCH(int, const std::complex<double>&) { return {}; }
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-std::complex<float> WMDISCHR4(int, const std::complex<float>&) { return {}; }
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-double WMLEAK(int, int, const std::complex<double>&, double) { return 0.0; }
 // pending: variable-strength area elements (core/varel/varel.cpp)
 std::complex<double> MLOMEGAGIVEN(int, const std::complex<double>&) { return {}; }
 // pending: variable-strength area elements (core/varel/varel.cpp)
@@ -306,12 +198,8 @@ void VDDISCH3D(int, double, double, double, double& qx, double& qy, double& qz) 
 }
 
 // outline members
-// pending: area elements (core/arel/arel.cpp)
-void ARWRITEBNA(int, int) {}
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLWRITEBNA(int, int) {}
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUWRITEBNA(int, int) {}
 
 // solver members
 // pending: variable-strength area elements (core/solver/mlequations.cpp)
@@ -331,8 +219,6 @@ void MLITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
 // pending: variable-strength area elements (core/solver/mlequations.cpp)
 void MLITERRESET() {}
 // pending: curvilinear elements (core/solver/cuequations.cpp)
-int CUNEQ() { return 0; }
-// pending: curvilinear elements (core/solver/cuequations.cpp)
 void CUPZC(int, int, int&, SoPoints, SoInts, SoReals, SoPoints, SoInts, SoReals, SoInts, SoInts,
            SoInts, SoInts, int&) {}
 // pending: curvilinear elements (core/solver/cuequations.cpp)
@@ -344,37 +230,12 @@ void CUROW(int, int, int&, SoPointsIn, SoIntsIn, SoReals, SoPointsIn, SoIntsIn, 
 void CUSUBST(int, SoRealsIn, int&) {}
 // pending: curvilinear elements (core/solver/cuequations.cpp)
 void CUITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
-// pending: area elements (core/solver/arequations.cpp)
-int ARNEQ() { return 0; }
-// pending: area elements (core/solver/arequations.cpp)
-void ARPZC(int, int, int&, SoPoints, SoInts, SoReals, SoPoints, SoInts, SoReals, SoInts, SoInts,
-           SoInts, int&) {}
-// pending: area elements (core/solver/arequations.cpp)
-void ARKNOWN(int, SoReals, int&, SoPointsIn, SoIntsIn, SoRealsIn, SoPointsIn, SoIntsIn,
-             SoRealsIn) {}
-// pending: area elements (core/solver/arequations.cpp)
-void ARROW(int, int, int&, SoPointsIn, SoIntsIn, SoReals, SoPointsIn, SoIntsIn, SoReals, SoIntsIn,
-           double&, SoInts, SoInts) {}
-// pending: area elements (core/solver/arequations.cpp)
-void ARSUBST(int, SoRealsIn, int&) {}
-// pending: area elements (core/solver/arequations.cpp)
-void ARITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
-// pending: area elements (core/solver/arequations.cpp)
-void ARITERRESET() {}
 // solution file sections: each moves nothing
-// pending: area elements (core/arel/arel.cpp)
-void ARIOSOL(int, int, int&) {}
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-void WMIOSOL(int, int, int&) {}
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUIOSOL(int, int, int&) {}
 // pending: variable density (core/trace/vardens.cpp)
 void VDIOSOL(int, int, int&) {}
 // layout file records: each writes nothing
-// pending: area elements (core/arel/arel.cpp)
-void ARIOLAY(int, int, int&, int) {}
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUIOLAY(int, int, int&, int) {}
 
 // GUI entries of the families not built yet.
 // pending: curvilinear elements (core/curel/cugui.cpp)

@@ -8,7 +8,11 @@
 #include "core/aquifer/refpoint.h"
 #include "core/aquifer/strings.h"
 #include "core/arel/aquitard.h"
+#include "core/arel/arboxes.h"
+#include "core/arel/arinput.h"
+#include "core/arel/arel.h"
 #include "core/check/check.h"
+#include "core/curel/cudata.h"
 #include "core/elements/dbinput.h"
 #include "core/elements/doublets.h"
 #include "core/elements/drinput.h"
@@ -42,6 +46,7 @@
 #include "core/shell/switch.h"
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
+#include "core/solver/arequations.h"
 #include "core/solver/dbequations.h"
 #include "core/solver/iterate.h"
 #include "core/solver/lsequations.h"
@@ -64,6 +69,10 @@ void resetCoreForTest() {
   resetEntryForTest();
   resetAquitardForTest();
   resetCheckForTest();
+  resetArelForTest();
+  resetArSbForTest();
+  resetArInputForTest();
+  resetArEquationsForTest();
   resetMainForTest();
   resetPlotWinForTest();
   resetDeviceForTest();
@@ -78,6 +87,7 @@ void resetCoreForTest() {
   resetRfDataForTest();
   resetStringsForTest();
   resetArcsForTest();
+  resetCuDataForTest();
   resetGivenForTest();
   resetWellsForTest();
   resetWellInputForTest();

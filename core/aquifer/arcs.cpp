@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/curel/cudata.h"
+#include "core/curel/cugeom.h"
 #include "core/pending.h"
 
 namespace core {
@@ -37,8 +39,7 @@ void cuArcFromLocalTip(const cdouble& Zt, cdouble& a, double& r, double& alpha1,
   const double X = Zt.real(), Y = Zt.imag();
   alpha1 = std::atan(Y / (1.0 + X));
   alpha2 = std::atan(Y / (1.0 - X));
-  const double angles[2] = {alpha1, alpha2};
-  CUARCFROMANGLES(a, angles);
+  CUGAMMA(a, alpha1, alpha2);
   r = CUARCRPARAM(a);
 }
 
@@ -65,7 +66,7 @@ void cuArcPoint(cdouble& point, const cdouble& t, const cdouble& a, double r, co
     CMAPGLOB(point, t, z1, z2);
     return;
   }
-  const cdouble s = std::sqrt(1.0 / (a * a) + 4.0 * t / a + 4.0);
+  const cdouble s = cuSqrt(1.0 / (a * a) + 4.0 * t / a + 4.0);
   const cdouble B = -1.0 / (2.0 * a);
   const cdouble C = s / 2.0;
   cdouble Z = B + C;

@@ -5,6 +5,8 @@
 #include "core/aquifer/aqmhead.h"
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/refpoint.h"
+#include "core/arel/arboxes.h"
+#include "core/arel/arcontrib.h"
 #include "core/elements/given.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/sbmembers.h"
@@ -12,9 +14,11 @@
 #include "core/elements/wlinfluence.h"
 #include "core/elements/doublets.h"
 #include "core/elements/droot.h"
+#include "core/curel/cupotential.h"
 #include "core/pending.h"
 #include "core/shell/modelstate.h"
 #include "core/warel/warel.h"
+#include "core/warel/wmdata.h"
 
 namespace core {
 

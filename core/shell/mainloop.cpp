@@ -1,3 +1,4 @@
+#include "core/arel/arinput.h"
 #include "core/arel/atinput.h"
 #include "core/shell/mainloop.h"
 
@@ -27,6 +28,7 @@
 #include "core/elements/doublets.h"
 #include "core/elements/dbinput.h"
 #include "core/elements/drinput.h"
+#include "core/curel/cuservices.h"
 #include "core/pending.h"
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"

@@ -6,6 +6,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/arel/aquitard.h"
+#include "core/arel/arel.h"
 #include "core/aquifer/aqlayout.h"
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/arcs.h"
@@ -24,6 +25,8 @@
 #include "core/elements/doublets.h"
 #include "core/elements/droot.h"
 #include "core/elements/drinfluence.h"
+#include "core/arel/arlayout.h"
+#include "core/curel/cuservices.h"
 #include "core/pending.h"
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"

@@ -1,0 +1,63 @@
+// Complex potential of curvilinear elements: the end-point-regularised logarithm, the tip root
+// and tip logarithm, the nodal bases of curved and tip elements, the unit columns of the solver
+// (nodal strength, total discharge, Chebyshev order) and the element potentials of the present
+// strengths, and the family's potential at a point.
+//
+// Every raw value g ends as g/(2 pi), times -i for a string of doublet type. Curved elements use
+// the far-field series beyond |BIGZ| = 1.3, tip elements beyond |2 CHI - 1| = 3.5 (the switch
+// values themselves use the near field).
+//
+// The logarithm and the tip logarithm keep one-entry caches keyed by the exact point, the element
+// and the model counter; the routines are not re-entrant.
+#pragma once
+
+#include "core/numerics/cmap.h"
+#include "core/shell/text.h"
+
+namespace core {
+
+inline constexpr double CUINV2PI = 0.15915494309189535;
+inline constexpr double CUFARRADIUS = 1.3;  // curved elements: far field beyond |BIGZ|
+inline constexpr double CUTIPSWITCH = 3.5;  // tip elements: far field beyond |2 CHI - 1|
+
+// log((BIGZ - 1)/(BIGZ + 1)) of curved element i with its cut moved onto the element, or the
+// node value within 1e-4 of BIGZ = -1 (start flag) or +1 (end flag), with the tip terms of a tip
+// element ending or starting there.
+void CULOGZ(cdouble& value, int i, const cdouble& LAMBDA, const cdouble& BIGZ, LOGICAL& start,
+            LOGICAL& end);
+// CHI of tip element e at z: 0 at its tip, 1 at its inner node.
+cdouble CUTIPCHI(const cdouble& z, int e);
+// Root of CHI: the principal one on the element's line strip, else the one with Im > 0.
+cdouble CUTIPROOT(const cdouble& CHI, int e);
+// log((s - 1)/(s + 1)) of the tip root s, or the inner-node value within 1e-4 of CHI = 1 (node
+// flag); the second flag is always false.
+cdouble CUTIPLOG(const cdouble& CHI, int e, LOGICAL& second, LOGICAL& node);
+
+// Bases of kind m (1 value, 2 derivative along the string): curved element F (start node) and
+// G (end node); tip element F (tip node, kind 2 only: kind 1 stops the program) and G (inner
+// node).
+void PFCUBF(cdouble& omega, const cdouble& z, int i, int m);
+void PFCUBG(cdouble& omega, const cdouble& z, int i, int m);
+void PFTPBF(cdouble& omega, const cdouble& z, int i, int m);
+void PFTPBG(cdouble& omega, const cdouble& z, int i, int m);
+
+// Unit nodal strength of kind m at node p, or (total true) the unit total discharge carried by
+// element p.
+void CUPOTNODE(cdouble& omega, const cdouble& z, int p, int m, LOGICAL total);
+// Unit total discharge at the start node of element i: a point sink plus basis F of kind m.
+void CUPOTQTOT(cdouble& omega, const cdouble& z, int i, int m);
+// Unit Chebyshev coefficient of order k of element i.
+void CUPOTCHEB(cdouble& omega, const cdouble& z, int i, int k);
+void CUPOTCHEBCU(cdouble& omega, const cdouble& z, int i, int k);
+void CUPOTCHEBTP(cdouble& omega, const cdouble& z, int i, int k);
+// Element i with its present strength (its total blocks).
+void CUPOTCURVE(cdouble& omega, const cdouble& z, int i);
+void CUPOTTIP(cdouble& omega, const cdouble& z, int i);
+
+// The family's potential in a layer: the part of given strength (type 7 strings, total
+// discharges of types 5 and 7), the part solved for, and with superblocks the whole (box unused).
+cdouble CUOMEGAGIVEN(int layer, const cdouble& z);
+cdouble CUOMEGADEP(int layer, const cdouble& z);
+cdouble CUOMEGASB(int box, int layer, const cdouble& z);
+
+}  // namespace core

@@ -1,0 +1,72 @@
+// Curvilinear strings laid out directly in the family's tables, element by element, with their
+// geometry and pools, for tests of the routines that read them.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "core/curel/cudata.h"
+#include "core/curel/cugeom.h"
+#include "core/curel/cupools.h"
+#include "support/core_fixture.h"
+
+struct CuElementSpec {
+  core::cdouble end;                          // end node (the start is the previous end)
+  std::optional<core::cdouble> arc = {};      // arc point of a curved element
+  bool tip = false;                           // tip element
+  int dof = 0;
+};
+
+class CuTest : public CoreTest {
+ protected:
+  // String number CUGETNSTR() + 1 from start through the elements' end nodes; a closed string's
+  // last end node is placed on its start. Node and pool positions follow the previous string.
+  // Nodal parameters are free where `free` says so (both kinds). Answers the string number.
+  int addString(core::cdouble start, const std::vector<CuElementSpec>& elements, int type = 6,
+                int layer = 1, bool open = true, bool free = false) {
+    using namespace core;
+    const int n = CUGETNSTR() + 1;
+    const int f = n == 1 ? 1 : CUGETFIRSTELT(n - 1) + CUGETNNODE(n - 1);
+    const int m = static_cast<int>(elements.size());
+    EXPECT_TRUE(isTrue(LFCUPUTNSTR(n)));
+    CUPUTSTRTYPE(n, type);
+    CUPUTSTRLAYER(n, layer);
+    CUPUTSTROPEN(n, LF(open));
+    CUPUTFIRSTELT(n, f);
+    CUPUTNNODE(n, m + 1);
+    CUPUTNELT(n, m);
+    CUPUTSTRKIND(n, 1, LF(type <= 2));
+    CUPUTSTRKIND(n, 2, LF(type >= 5));
+    CUPUTNSTRLT(layer, type, CUGETNSTRLT(layer, type) + 1);
+    CUPUTSTRLT(CUGETNSTRLT(layer, type), layer, type, n);
+    CUPUTNODEZ(f, start);
+    for (int j = 0; j < m; ++j) {
+      const int e = f + j;
+      const bool last = j == m - 1;
+      CUPUTNODEZ(e + 1, last && !open ? start : elements[j].end);
+      CUPUTISTRING(e, n);
+      CUPUTELTNEXT(e, e);
+      CUPUTELTPREV(e + 1, e);
+    }
+    CUPUTELTPREV(f, open ? 0 : f + m - 1);
+    CUPUTELTNEXT(f + m, open ? 0 : f);
+    for (int p = f; p <= f + m; ++p)
+      for (int imu = 1; imu <= 2; ++imu) CUPUTNODEFREE(imu, p, LF(free && (open || p < f + m)));
+    for (int j = 0; j < m; ++j) {
+      const int e = f + j;
+      const CuElementSpec& s = elements[j];
+      const cdouble z1 = CUGETNODEZ(e), z2 = CUGETNODEZ(e + 1);
+      CUPUTARCZ(e, s.arc ? *s.arc : (z1 + z2) / 2.0);
+      CUPUTSTRAIGHT(e, LF(!s.arc));
+      int dof = s.dof;
+      if (s.tip) {
+        CUGEOMTIP(e);
+        EXPECT_TRUE(isTrue(LFCUSETDOFTIP(e, dof)));
+      } else {
+        EXPECT_TRUE(isTrue(CUGEOMCURVE(e)));
+        EXPECT_TRUE(isTrue(LFCUSETDOF(e, dof)));
+      }
+    }
+    return n;
+  }
+};
