@@ -239,65 +239,12 @@ void VDIOSOL(int, int, int&) {}
 
 // GUI entries of the families not built yet.
 // pending: curvilinear elements (core/curel/cugui.cpp)
-int CUGETMAXDATAPTS() { return 5000; }
-int CUGETMAXGEOMS() { return 250; }
-int CUGETMAXGEONODES() { return 2500; }
-int CUGETMAXNODES() { return 2500; }
-int CUGETMAXSTRINGS() { return 250; }
-int CUGETSTRGEOM(int) { return 0; }
-void CUSENDBC(int, int, cdouble& z, double& resistance1, double& resistance2,
-              double& width, double& porosity, double& transmissivity, double& discharge,
-              double& head, double& sepHead) {
-  z = 0.0;
-  resistance1 = resistance2 = width = porosity = transmissivity = discharge = head = sepHead = 0.0;
-}
-void CUSENDELEMENT(int, int, int& dof, double& overspec) {
-  dof = 0;
-  overspec = 0.0;
-}
-void CUSENDNUMSTR(int& count) { count = 0; }
-void CUSENDSTR(int, int& polyline, int& type, int& layer, double& discharge, int& ndata,
-               int& ncp) {
-  polyline = type = layer = ndata = ncp = 0;
-  discharge = 0.0;
-}
 LOGICAL LFCUGENERATECON() { return LFALSE; }
-LOGICAL LFCUGENERATEELEM() { return LFALSE; }
 LOGICAL LFCUSETBC(const cdouble&, double, double, double, double, double, double, double,
                   double) {
   return LFALSE;
 }
-LOGICAL LFCUSETELEMENT(int, int, double) { return LFALSE; }
 LOGICAL LFCUSETGIVEN() { return LFALSE; }
-LOGICAL LFCUSETSTR(int, int, int, double) { return LFALSE; }
-LOGICAL LFCUSETSTRENGTHFLAGS() { return LFALSE; }
-
-// pending: area elements (core/arel/argui.cpp)
-LOGICAL ARCHECKPOLY(const cdouble[4], cdouble& controlPoint) {
-  controlPoint = 0.0;
-  return LFALSE;
-}
-void ARGETELEM(int, int& layer, int& boundary, int& sepBed, int, cdouble& cp,
-               cdouble& c1, cdouble& c2, cdouble& c3, cdouble& c4,
-               double& porosity, double& thickness, double& resistance1, double& resistance2,
-               double& sepHead, double& head1, double& head2, double& strength, int* label,
-               int& labelLength) {
-  layer = boundary = sepBed = 0;
-  cp = c1 = c2 = c3 = c4 = 0.0;
-  porosity = thickness = resistance1 = resistance2 = sepHead = head1 = head2 = strength = 0.0;
-  for (int i = 0; i < 16; ++i) label[i] = ' ';
-  labelLength = 0;
-}
-int ARGETMAX() { return 3000; }
-int ARGETNRES() { return 0; }
-int ARGETNLEAKY() { return 0; }
-int ARGETNGIVEN() { return 0; }
-int ARGETNMRES() { return 0; }
-void ARPUT(int, int, int, int, const cdouble&, const cdouble&,
-           const cdouble&, const cdouble&, const cdouble&, double, double,
-           double, double, double, double, double, double, const int*) {}
-void ARRESETGUI() {}
-void ARSETGEOM(int) {}
 
 // pending: TRACE module (core/trace/trace.cpp)
 LOGICAL LFTRCURSORON() { return LFALSE; }

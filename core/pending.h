@@ -173,50 +173,14 @@ void CUIOSOL(int mode, int unit, int& status);
 void VDIOSOL(int mode, int unit, int& status);
 // layout file records: each writes nothing
 
-// GUI entries of the families not built yet: counts and flags 0, maxima as the families will
-// have them, puts and resets that store nothing, senders that hand back zeros.
+// GUI entries of the families not built yet: flags false, puts and resets that store nothing,
+// senders that hand back zeros.
 // pending: curvilinear elements (core/curel/cugui.cpp)
-int CUGETMAXDATAPTS();
-int CUGETMAXGEOMS();
-int CUGETMAXGEONODES();
-int CUGETMAXNODES();
-int CUGETMAXSTRINGS();
-int CUGETSTRGEOM(int n);
-void CUSENDBC(int n, int k, cdouble& z, double& resistance1, double& resistance2,
-              double& width, double& porosity, double& transmissivity, double& discharge,
-              double& head, double& sepHead);
-void CUSENDELEMENT(int n, int k, int& dof, double& overspec);
-void CUSENDNUMSTR(int& count);
-void CUSENDSTR(int n, int& polyline, int& type, int& layer, double& discharge, int& ndata,
-               int& ncp);
 LOGICAL LFCUGENERATECON();
-LOGICAL LFCUGENERATEELEM();
 LOGICAL LFCUSETBC(const cdouble& z, double resistance1, double resistance2, double width,
                   double porosity, double transmissivity, double discharge, double head,
                   double sepHead);
-LOGICAL LFCUSETELEMENT(int n, int dof, double overspec);
 LOGICAL LFCUSETGIVEN();
-LOGICAL LFCUSETSTR(int polyline, int type, int layer, double discharge);
-LOGICAL LFCUSETSTRENGTHFLAGS();
-// pending: area elements (core/arel/argui.cpp)
-LOGICAL ARCHECKPOLY(const cdouble corners[4], cdouble& controlPoint);
-void ARGETELEM(int kind, int& layer, int& boundary, int& sepBed, int index, cdouble& cp,
-               cdouble& c1, cdouble& c2, cdouble& c3, cdouble& c4,
-               double& porosity, double& thickness, double& resistance1, double& resistance2,
-               double& sepHead, double& head1, double& head2, double& strength, int* label,
-               int& labelLength);
-int ARGETMAX();
-int ARGETNRES();
-int ARGETNLEAKY();
-int ARGETNGIVEN();
-int ARGETNMRES();
-void ARPUT(int kind, int layer, int boundary, int sepBed, const cdouble& cp,
-           const cdouble& c1, const cdouble& c2, const cdouble& c3,
-           const cdouble& c4, double porosity, double thickness, double resistance1,
-           double resistance2, double sepHead, double head1, double head2, double strength,
-           const int* label);
-void ARRESETGUI();
-void ARSETGEOM(int flag);
 // pending: TRACE module (core/trace/trace.cpp)
 LOGICAL LFTRCURSORON();
 // pending: variable density (core/trace/vardens.cpp)

@@ -11,7 +11,11 @@
 #include "core/aquifer/refpoint.h"
 #include "core/aquifer/strings.h"
 #include "core/arel/aquitard.h"
+#include "core/arel/arel.h"
 #include "core/arel/atinterp.h"
+#include "core/curel/cudata.h"
+#include "core/curel/cuservices.h"
+#include "core/curel/cusetup.h"
 #include "core/elements/doublets.h"
 #include "core/elements/drinfluence.h"
 #include "core/elements/given.h"
@@ -733,9 +737,9 @@ int CORElfcugeneratecon() {
   COUNT_CALL();
   return core::LFCUGENERATECON() != 0 ? 1 : 0;
 }
-int CORElfcugenerateelem() {
+int CORElfcugenerateelem(int dof, double overspec) {
   COUNT_CALL();
-  return core::LFCUGENERATEELEM() != 0 ? 1 : 0;
+  return core::LFCUGENERATEELEM(dof, overspec) != 0 ? 1 : 0;
 }
 int CORElfcusetbc(const std::complex<double>& z, double resistance1, double resistance2,
                   double width, double porosity, double transmissivity, double discharge,
@@ -770,17 +774,19 @@ void COREstrsetchanged(core::LOGICAL flag) {
   COUNT_CALL();
   core::STRSETCHANGED(flag);
 }
-int COREarcheckpoly(const std::complex<double> corners[4], std::complex<double>& controlPoint) {
+int COREarcheckpoly(const std::complex<double>& z1, const std::complex<double>& z2,
+                    const std::complex<double>& z3, const std::complex<double>& z4,
+                    std::complex<double>& controlPoint) {
   COUNT_CALL();
-  return core::ARCHECKPOLY(corners, controlPoint) != 0 ? 1 : 0;
+  return core::ARCHECKPOLY(z1, z2, z3, z4, controlPoint) != 0 ? 1 : 0;
 }
-void COREargetelem(int kind, int& layer, int& boundary, int& sepBed, int index,
+void COREargetelem(int kind, int& layer, int& top, int& sepBed, int& index,
                    std::complex<double>& cp, std::complex<double>& c1, std::complex<double>& c2,
                    std::complex<double>& c3, std::complex<double>& c4, double& porosity,
                    double& thickness, double& resistance1, double& resistance2, double& sepHead,
                    double& head1, double& head2, double& strength, int* label, int& labelLength) {
   COUNT_CALL();
-  core::ARGETELEM(kind, layer, boundary, sepBed, index, cp, c1, c2, c3, c4, porosity, thickness,
+  core::ARGETELEM(kind, layer, top, sepBed, index, cp, c1, c2, c3, c4, porosity, thickness,
                   resistance1, resistance2, sepHead, head1, head2, strength, label, labelLength);
 }
 int COREargetmax() {
@@ -803,14 +809,14 @@ int COREargetnres() {
   COUNT_CALL();
   return core::ARGETNRES();
 }
-void COREarput(int kind, int layer, int boundary, int sepBed, const std::complex<double>& cp,
-               const std::complex<double>& c1, const std::complex<double>& c2,
-               const std::complex<double>& c3, const std::complex<double>& c4, double porosity,
-               double thickness, double resistance1, double resistance2, double sepHead,
-               double head1, double head2, double strength, const int* label) {
+int COREarput(int kind, int layer, int boundary, int sepBed, const std::complex<double>& cp,
+              const std::complex<double>& c1, const std::complex<double>& c2,
+              const std::complex<double>& c3, const std::complex<double>& c4, double porosity,
+              double thickness, double resistance1, double resistance2, double sepHead,
+              double head1, double head2, double strength, const int* label) {
   COUNT_CALL();
-  core::ARPUT(kind, layer, boundary, sepBed, cp, c1, c2, c3, c4, porosity, thickness, resistance1,
-              resistance2, sepHead, head1, head2, strength, label);
+  return core::ARPUT(kind, layer, boundary, sepBed, cp, c1, c2, c3, c4, porosity, thickness,
+                     resistance1, resistance2, sepHead, head1, head2, strength, label);
 }
 void COREarresetgui() {
   COUNT_CALL();

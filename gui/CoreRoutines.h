@@ -222,7 +222,7 @@ void COREcusendnumstr(int& count);
 void COREcusendstr(int n, int& polyline, int& type, int& layer, double& discharge, int& ndata,
                    int& ncp);
 int CORElfcugeneratecon();
-int CORElfcugenerateelem();
+int CORElfcugenerateelem(int dof, double overspec);
 int CORElfcusetbc(const std::complex<double>& z, double resistance1, double resistance2,
                   double width, double porosity, double transmissivity, double discharge,
                   double head, double sepHead);
@@ -232,8 +232,10 @@ int CORElfcusetstr(int polyline, int type, int layer, double discharge);
 int CORElfcusetstrengthflags();
 int CORElfstrchanged();
 void COREstrsetchanged(core::LOGICAL flag);
-int COREarcheckpoly(const std::complex<double> corners[4], std::complex<double>& controlPoint);
-void COREargetelem(int kind, int& layer, int& boundary, int& sepBed, int index,
+int COREarcheckpoly(const std::complex<double>& z1, const std::complex<double>& z2,
+                    const std::complex<double>& z3, const std::complex<double>& z4,
+                    std::complex<double>& controlPoint);
+void COREargetelem(int kind, int& layer, int& top, int& sepBed, int& index,
                    std::complex<double>& cp, std::complex<double>& c1, std::complex<double>& c2,
                    std::complex<double>& c3, std::complex<double>& c4, double& porosity,
                    double& thickness, double& resistance1, double& resistance2, double& sepHead,
@@ -243,11 +245,11 @@ int COREargetngiven();
 int COREargetnleaky();
 int COREargetnmres();
 int COREargetnres();
-void COREarput(int kind, int layer, int boundary, int sepBed, const std::complex<double>& cp,
-               const std::complex<double>& c1, const std::complex<double>& c2,
-               const std::complex<double>& c3, const std::complex<double>& c4, double porosity,
-               double thickness, double resistance1, double resistance2, double sepHead,
-               double head1, double head2, double strength, const int* label);
+int COREarput(int kind, int layer, int boundary, int sepBed, const std::complex<double>& cp,
+              const std::complex<double>& c1, const std::complex<double>& c2,
+              const std::complex<double>& c3, const std::complex<double>& c4, double porosity,
+              double thickness, double resistance1, double resistance2, double sepHead,
+              double head1, double head2, double strength, const int* label);
 void COREarresetgui();
 void COREarsetgeom(int flag);
 int COREataddpoly(int LAYER, int BNPOLY);

@@ -383,3 +383,39 @@ TEST_F(WrapperTest, WellAreaPushAndReadBack) {
   EXPECT_EQ(CORElfwachanged(), 0);
   EXPECT_EQ(COREwagetmaxpersystem(), 4);
 }
+
+// Area-element pushes and read-back through the wrappers: the put answers the core's element
+// number (0 when refused), the read-back's index comes back as the position in its own list.
+TEST_F(WrapperTest, AreaElementPushAndReadBack) {
+  const std::complex<double> a{0, 0}, b{10, 0}, c{10, 10}, d{0, 10};
+  std::complex<double> cp;
+  EXPECT_EQ(COREarcheckpoly(a, b, c, d, cp), 1);
+  EXPECT_EQ(cp, std::complex<double>(5, 5));
+  EXPECT_EQ(COREarcheckpoly(a, a, c, d, cp), 0);
+
+  const std::vector<int> label(16, ' ');
+  COREarresetgui();
+  EXPECT_EQ(COREarput(2, 1, 1, 0, {5, 5}, a, b, c, d, 0.0, 5.0, 100.0, 0.0, 0.0, 3.0, 0.0, 0.0,
+                      label.data()),
+            1);
+  EXPECT_EQ(COREarput(2, 2, 2, 0, {5, 5}, a, b, c, d, 0.0, 4.0, 200.0, 0.0, 0.0, 2.0, 0.0, 0.0,
+                      label.data()),
+            2);
+  EXPECT_EQ(COREarput(2, 7, 1, 0, {5, 5}, a, b, c, d, 0.0, 4.0, 200.0, 0.0, 0.0, 2.0, 0.0, 0.0,
+                      label.data()),
+            0);
+  EXPECT_EQ(COREargetnres(), 2);
+
+  int layer = 0, top = -1, bed = 0, index = 2, length = 0;
+  std::complex<double> z0, z1, z2, z3, z4;
+  double porosity, thickness = 0, res1 = 0, res2, sepHead, head1, head2, strength;
+  std::vector<int> back(16, 0);
+  COREargetelem(2, layer, top, bed, index, z0, z1, z2, z3, z4, porosity, thickness, res1, res2,
+                sepHead, head1, head2, strength, back.data(), length);
+  EXPECT_EQ(layer, 2);
+  EXPECT_EQ(top, 0);
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(thickness, 4.0);
+  EXPECT_EQ(res1, 200.0);
+  EXPECT_EQ(coreCallCount("COREarput"), 3);
+}
