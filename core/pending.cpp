@@ -20,11 +20,6 @@ void notAvailable() {
 }
 }  // namespace
 
-// pending: area elements (core/arel/arel.cpp)
-void ARBOXPREP() {}
-// pending: area elements (core/arel/arel.cpp)
-void ARBOXES(int, int, const std::complex<float>&, float, float, int,
-             std::span<std::complex<double>>, std::span<std::complex<double>>, LOGICAL&) {}
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUBOXES(int, int, const std::complex<float>&, float, float, int,
              std::span<std::complex<double>>, std::span<std::complex<double>>, LOGICAL&) {}
@@ -40,7 +35,6 @@ void CULAYOUT(int layer) { (void)layer; }
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer) { (void)layer; }
-
 
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CURESET() {}
@@ -186,10 +180,6 @@ double VDDENSREL(int, double, double, double) { return 0.0; }
 float MLPOROSITYATR4(int, const std::complex<float>&) { return 0.0f; }
 
 // superposition members
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> AROMEGASB(int, int, const std::complex<float>&) { return {}; }
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> ARDISCHSB(int, int, const std::complex<float>&) { return {}; }
 // pending: curvilinear elements (core/curel/curel.cpp)
 std::complex<double> CUOMEGAGIVEN(int, const std::complex<double>&) { return {}; }
 // pending: curvilinear elements (core/curel/curel.cpp)

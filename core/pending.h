@@ -14,12 +14,6 @@
 
 namespace core {
 
-// pending: area elements (core/arel/arel.cpp)
-void ARBOXPREP();
-// pending: area elements (core/arel/arel.cpp)
-void ARBOXES(int layer, int box, const std::complex<float>& centre, float rnear, float rfar,
-             int nterms, std::span<std::complex<double>> work,
-             std::span<std::complex<double>> coef, LOGICAL& error);
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUBOXES(int layer, int box, const std::complex<float>& centre, float rnear, float rfar,
              int nterms, std::span<std::complex<double>> work,
@@ -118,10 +112,6 @@ double VDDENSREL(int layer, double x, double y, double elevation);
 float MLPOROSITYATR4(int layer, const std::complex<float>& z);
 
 // superposition members
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> AROMEGASB(int box, int layer, const std::complex<float>& z);
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> ARDISCHSB(int box, int layer, const std::complex<float>& z);
 // pending: curvilinear elements (core/curel/curel.cpp)
 std::complex<double> CUOMEGAGIVEN(int layer, const std::complex<double>& z);
 // pending: curvilinear elements (core/curel/curel.cpp)

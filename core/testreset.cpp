@@ -8,6 +8,7 @@
 #include "core/aquifer/refpoint.h"
 #include "core/aquifer/strings.h"
 #include "core/arel/aquitard.h"
+#include "core/arel/arboxes.h"
 #include "core/arel/arel.h"
 #include "core/check/check.h"
 #include "core/curel/cudata.h"
@@ -68,6 +69,7 @@ void resetCoreForTest() {
   resetAquitardForTest();
   resetCheckForTest();
   resetArelForTest();
+  resetArSbForTest();
   resetArEquationsForTest();
   resetMainForTest();
   resetPlotWinForTest();

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <string>
+
+#include "arel_fixture.h"
+#include "core/aquifer/aqdata.h"
+#include "core/arel/arboxes.h"
+#include "core/arel/arinfl.h"
+#include "core/elements/superblock.h"
+#include "core/elements/superposition.h"
+#include "core/shell/text.h"
+#include "core/testreset.h"
+
+using namespace core;
+
+namespace {
+
+class ArSbTest : public ArelTest {
+ protected:
+  std::string errors() {
+    std::string all;
+    for (const auto& l : host().errors) all += l + "\n";
+    host().errors.clear();
+    return all;
+  }
+  static int grid(float x1, float y1, float x2, float y2, int nx, int nterms = 30) {
+    SBCOM.SBX1 = x1;
+    SBCOM.SBY1 = y1;
+    SBCOM.SBX2 = x2;
+    SBCOM.SBY2 = y2;
+    SBCOM.NXBOX = nx;
+    int error = 1;
+    SBMAKEGRID(error);
+    SBCOM.NTERMS = nterms;
+    return error;
+  }
+  // The five terms of element e and, inside, the interior term.
+  static cfloat fiveTerms(int e, const cfloat& z) {
+    const ArData& d = ARDATA;
+    cfloat sum;
+    for (int h = 1; h <= 4; ++h) sum += arSideTerm(e, h, z);
+    const float b = d.ARVAL[e][ARV_SCALE] * (d.ARAREAPART[e][1] + d.ARAREAPART[e][2]);
+    sum += b * std::log(cfloat(cd(z - d.ARZ[e][2]) / cd(d.ARZ[e][3] - d.ARZ[e][2])));
+    if (isTrue(LFARINELEM(z, e))) sum += ARINTERIOR(z, e);
+    return sum;
+  }
+  // Potential and discharge of layer l with superblocks on and off.
+  struct Pair {
+    cfloat omegaSb, omega, dischSb, disch;
+  };
+  static Pair both(int layer, const cfloat& z) {
+    Pair p;
+    spForceSuperblocksForTest(1);
+    p.omegaSb = SPOMEGA(layer, z);
+    p.dischSb = SPDISCH(layer, z);
+    spForceSuperblocksForTest(0);
+    p.omega = SPOMEGA(layer, z);
+    p.disch = SPDISCH(layer, z);
+    spForceSuperblocksForTest(-1);
+    return p;
+  }
+};
+
+}  // namespace
+
+// The unit square: p2 = 0 on the sides parallel to y', and side 4 in the frame about the
+// control point.
+TEST_F(ArSbTest, SidePolynomialsOfTheUnitSquare) {
+  const int e = add(ARK_GIVEN, 1, 1, {cd(0, 0), cd(1, 0), cd(1, 1), cd(0, 1)});
+  ARBOXPREP();
+  const auto& pq = ARSBDATA.ARSIDEPQ[e];
+  EXPECT_EQ(pq[2][3], cfloat(0, 0));
+  EXPECT_EQ(pq[4][3], cfloat(0, 0));
+  EXPECT_NEAR(std::abs(pq[4][1] - cfloat(-0.125f, -0.75f)), 0.0, 1e-7);
+  EXPECT_NEAR(std::abs(pq[4][2] - cfloat(0.0f, -0.25f)), 0.0, 1e-7);
+  EXPECT_NEAR(ARSBDATA.ARRIN[e], 0.5f, 1e-6);
+  EXPECT_NEAR(ARSBDATA.ARROUT[e], std::sqrt(0.5f), 1e-6);
+  // The side series: odd k from p0 and p2, even k from p1.
+  for (int k = 1; k < 9; ++k) {
+    const cfloat want = k % 2 ? -2.0f * (pq[4][3] / (k + 2.0f) + pq[4][1] / float(k))
+                              : -2.0f * pq[4][2] / (k + 1.0f);
+    EXPECT_NEAR(std::abs(ARSBDATA.ARSIDESER[e][4][k] - want), 0.0, 1e-7) << k;
+  }
+}
+
+// The five terms plus the interior term equal the unit potential, inside and outside, for the
+// worked element at its place and shifted far away.
+TEST_F(ArSbTest, FiveTermsEqualTheUnitPotential) {
+  for (cd shift : {cd(0, 0), cd(1000, 500)}) {
+    resetCoreForTest();
+    const int e = worked(shift);
+    ARBOXPREP();
+    const cfloat s(static_cast<float>(shift.real()), static_cast<float>(shift.imag()));
+    for (cfloat z : {cfloat(4, 3), cfloat(6, 4), cfloat(11, 2), cfloat(20, 5), cfloat(-7, -3),
+                     cfloat(6, 12)}) {
+      cfloat direct;
+      ARINFL(direct, z + s, e);
+      const cfloat terms = fiveTerms(e, z + s);
+      EXPECT_NEAR(terms.real(), direct.real(), 2e-3 * (1 + std::abs(direct.real())))
+          << shift << " at " << z;
+    }
+  }
+}
+
+namespace {
+
+// 40 quadrilaterals of the four kinds over a 400 by 400 square, on layers 1 and 2 and bed 1,
+// with strengths of both signs.
+using cd = std::complex<double>;
+
+void mixedElements() {
+  AQCHKLAYER(2);
+  for (int i = 0; i < 40; ++i) {
+    const int col = i % 8, row = i / 8;
+    const cd o(20.0 + 48.0 * col + 3.0 * (row % 2), 30.0 + 75.0 * row + 2.0 * (col % 3));
+    const cd c[4] = {o, o + cd(14, 1.5), o + cd(12.5, 11), o + cd(-1, 9.5 + 0.3 * (i % 4))};
+    const int kind = 1 + i % 4, layer = 1 + (i / 4) % 2, where = kind == ARK_LEAKY ? 1 : 1 + i % 3 % 2;
+    const int e = ARPUT(kind, layer, kind == ARK_LEAKY ? 1 : where, kind == ARK_LEAKY ? where : 0,
+                        cd(), c[0], c[1], c[2], c[3], 0.3, 1, 10, 20, 5, 5, 5,
+                        0.002 * (1 + i % 5) * (i % 3 == 0 ? -1 : 1), nullptr);
+    ASSERT_GT(e, 0);
+    ARDATA.ARVAL[e][ARV_SIGMA] = 0.002f * static_cast<float>(1 + i % 5) * (i % 3 == 0 ? -1.f : 1.f);
+  }
+  ARSETGEOM(1);
+}
+
+}  // namespace
+
+// Box series plus near terms equal the direct sums at points outside and inside elements, in
+// both layers, within the window and in the far slot; the discharge too. With the far-field
+// factor 1 the nine-term side series, used from |Z| > 2 on, limit the discharge to about 1e-3
+// of the element's share; with factor 2 both agree to single precision.
+TEST_F(ArSbTest, SuperblockSumsEqualDirectSums) {
+  mixedElements();
+  ASSERT_EQ(grid(0, 0, 400, 400, 5), 0);
+  for (const float factor : {1.0f, 2.0f}) {
+    ARSBDATA.ARSBFAR = factor;
+    SBSETUP();
+    ASSERT_EQ(errors(), "");
+    ASSERT_TRUE(isTrue(LFSBON()));
+    int listed = 0;
+    for (int b = 1; b <= 25; ++b) listed += ARSBDATA.ARNTOT[b];
+    EXPECT_GT(listed, 0);
+    // The discharge scale of one element: strength times side, 0.15.
+    const double tolQ = factor == 1.0f ? 1e-4 : 1e-6;
+    auto check = [&](int layer, const cfloat& z) {
+      const Pair p = both(layer, z);
+      EXPECT_NEAR(p.omegaSb.real(), p.omega.real(), 1e-5 * (1 + std::abs(p.omega.real())))
+          << factor << " layer " << layer << " at " << z;
+      EXPECT_NEAR(std::abs(p.dischSb - p.disch), 0.0, tolQ)
+          << factor << " layer " << layer << " at " << z;
+    };
+    for (int layer = 1; layer <= 2; ++layer) {
+      for (int i = 0; i < 40; ++i)
+        check(layer, cfloat(5.0f + 390.0f * std::fmod(0.618034f * float(i * 7 + 3), 1.0f),
+                            5.0f + 390.0f * std::fmod(0.618034f * float(i * 13 + 5), 1.0f)));
+      for (int e = 1; e <= ARDATA.NAREL; e += 3) check(layer, ARDATA.ARZ[e][1]);  // inside
+      for (int i = 0; i < 8; ++i)
+        check(layer, cfloat(200, 200) + 700.0f * std::polar(1.0f, 0.785f * float(i)));
+    }
+  }
+}
