@@ -163,3 +163,110 @@ TEST_F(ArSbTest, SuperblockSumsEqualDirectSums) {
     }
   }
 }
+
+// Near a corner: the side that ends there takes the corner value, the next side 0, and the
+// interior term is added; the sum equals the unit potential there. On corner 1 itself the
+// potential and the discharge are finite. A bottom element gives the exact negative; an empty
+// near list gives 0.
+TEST_F(ArSbTest, CornersAndSigns) {
+  const int e = worked();
+  ARDATA.ARVAL[e][ARV_SIGMA] = 1.0f;
+  ASSERT_EQ(grid(-20, -20, 40, 40, 3), 0);  // the element is near the middle box
+  SBSETUP();
+  ASSERT_EQ(errors(), "");
+  const int box = SBBOXOF(cfloat(6, 4));
+  ASSERT_EQ(ARSBDATA.ARNNEAR[box][1], 1);
+  const cfloat z2 = ARDATA.ARZ[e][3];
+  // Within ARVERTTOL of a corner both take a corner value: they differ by about the gradient
+  // times the distance; elsewhere they agree.
+  for (const cfloat z : {z2 + cfloat(0.0004f, 0.0003f), z2 - cfloat(0.0005f, 0.0f),
+                         ARDATA.ARZ[e][4] + cfloat(0.0002f, -0.0001f)}) {
+    const Pair p = both(1, z);
+    EXPECT_NEAR(p.omegaSb.real(), p.omega.real(), 5e-3) << z;
+  }
+  for (const cfloat z : {z2 - cfloat(0.01f, 0.0f), cfloat(6, 4), z2 + cfloat(0.01f, 0.01f)}) {
+    const Pair p = both(1, z);
+    EXPECT_NEAR(p.omegaSb.real(), p.omega.real(), 1e-5 * (1 + std::abs(p.omega.real()))) << z;
+  }
+  for (int k = 2; k <= 5; ++k) {
+    const cfloat at = ARDATA.ARZ[e][k];
+    const cfloat omega = AROMEGASB(SBBOXOF(at), 1, at), w = ARDISCHSB(SBBOXOF(at), 1, at);
+    EXPECT_TRUE(std::isfinite(omega.real()) && std::isfinite(omega.imag())) << k;
+    EXPECT_TRUE(std::isfinite(w.real()) && std::isfinite(w.imag())) << k;
+  }
+  const cfloat z(5, 5);
+  const cfloat top = AROMEGASB(box, 1, z), wTop = ARDISCHSB(box, 1, z);
+  ARDATA.ARBOUND[e] = 2;
+  SBSETUP();
+  EXPECT_EQ(AROMEGASB(box, 1, z), -top);
+  EXPECT_EQ(ARDISCHSB(box, 1, z), -wTop);
+  EXPECT_EQ(AROMEGASB(box, 2, z), cfloat(0, 0));  // layer 2 lists nothing
+  EXPECT_EQ(ARDISCHSB(box, 2, z), cfloat(0, 0));
+}
+
+// A box far from everything takes all five terms of every element; the eleventh element near
+// one box stops the set-up with the family's line and superblocks go off.
+TEST_F(ArSbTest, FarBoxesAndFullNearLists) {
+  auto element = [](int i) {
+    const cd o(29.0 + 0.2 * i, 49.0 + 0.1 * i);
+    add(ARK_GIVEN, 1, 1, {o, o + cd(1, 0), o + cd(1, 1), o + cd(0, 1)}, {.sigma = 1});
+  };
+  for (int i = 0; i < 10; ++i) element(i);
+  ASSERT_EQ(grid(0, 0, 100, 100, 5), 0);
+  SBSETUP();
+  EXPECT_EQ(errors(), "");
+  EXPECT_TRUE(isTrue(LFSBON()));
+  EXPECT_EQ(ARSBDATA.ARNTOT[12], 10);
+  EXPECT_EQ(ARSBDATA.ARNTOT[1], 0);
+  EXPECT_EQ(ARSBDATA.ARNTOT[7], 0);
+  // Box 1 carries every element in its series: the series alone gives the direct potential.
+  const cfloat z(8, 6);
+  const Pair p = both(1, z);
+  EXPECT_NEAR(p.omegaSb.real(), p.omega.real(), 1e-5 * std::abs(p.omega.real()));
+  element(10);
+  SBSETUP();
+  EXPECT_EQ(errors(), "+++THE NR. OF AREA-SINKS IN BOX NR   12,EXCEEDS THE MAXIMUMOF   10+++\n");
+  EXPECT_FALSE(isTrue(LFSBON()));
+}
+
+// With ARSBFAR = 1 a side is near when its midpoint lies within R1 plus its length of the box
+// centre. A leaky element of bed 2 in three layers enters layer 2 with -1 and layer 3 with +1;
+// one of bed 1 in one layer enters nothing.
+TEST_F(ArSbTest, NearSidesAndLeakyBeds) {
+  ASSERT_EQ(grid(0, 0, 100, 100, 5), 0);
+  const float R1 = SBCOM.SBRNEAR;
+  // A 4 by 4 square whose left side's midpoint lies R1 + 4 - 0.01 right of box 13's centre
+  // (50, 50), its right side 4 further.
+  const double x = 50.0 + R1 + 4 - 0.01;
+  const int e = add(ARK_GIVEN, 1, 1, {cd(x, 48), cd(x + 4, 48), cd(x + 4, 52), cd(x, 52)},
+                    {.sigma = 1});
+  SBSETUP();
+  ASSERT_EQ(ARSBDATA.ARNTOT[13], 1);
+  const ArNearEntry& n = *arNearEntry(13, 1);
+  EXPECT_EQ(n.ARNEAR, e);
+  ASSERT_EQ(n.ARNEARNT, 1);
+  EXPECT_EQ(n.ARNEARTERM[1], 4);  // the left side, from (x, 52) to (x, 48)
+
+  resetCoreForTest();
+  ASSERT_EQ(grid(0, 0, 100, 100, 5), 0);
+  AQCHKLAYER(3);
+  const int leaky = add(ARK_LEAKY, 2, 2, {cd(49, 49), cd(51, 49), cd(51, 51), cd(49, 51)},
+                        {.porosity = 0.3, .res = 10});
+  SBSETUP();
+  ASSERT_EQ(ARSBDATA.ARNNEAR[13][1], 0);
+  ASSERT_EQ(ARSBDATA.ARNNEAR[13][2], 1);
+  ASSERT_EQ(ARSBDATA.ARNNEAR[13][3], 1);
+  EXPECT_EQ(arNearEntry(13, 1)->ARNEAR, -leaky);
+  EXPECT_EQ(arNearEntry(13, 2)->ARNEAR, leaky);
+
+  resetCoreForTest();
+  ASSERT_EQ(grid(0, 0, 100, 100, 5), 0);
+  add(ARK_LEAKY, 1, 1, {cd(49, 49), cd(51, 49), cd(51, 51), cd(49, 51)}, {.res = 10});
+  ARDATA.ARVAL[1][ARV_SIGMA] = 1.0f;
+  ASSERT_EQ(AQGETNLAYERS(), 1);
+  SBSETUP();
+  int total = 0;
+  for (int b = 1; b <= 26; ++b) total += ARSBDATA.ARNTOT[b];
+  EXPECT_EQ(total, 0);
+  EXPECT_EQ(SBCOEF[1][1][0], cdouble(0, 0));
+}
