@@ -58,10 +58,6 @@ int TRNLINECOUNTS() { return 0; }
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL() { return 0; }
 
-// pending: AREA ELEMENT module (core/arel/arinput.cpp)
-void AREAELEMENT() {
-  notAvailable();
-}
 
 // check submodules
 // pending: area element check (core/check/archeck.cpp)

@@ -40,8 +40,6 @@ void VDSETCHANGED(LOGICAL flag);
 int TRNLINECOUNTS();
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL();
-// pending: AREA ELEMENT module (core/arel/arinput.cpp)
-void AREAELEMENT();
 // check submodules: each writes "+++COMMAND NOT AVAILABLE YET+++"
 // pending: area element check (core/check/archeck.cpp)
 void ARELCHECK();

@@ -9,6 +9,7 @@
 #include "core/aquifer/strings.h"
 #include "core/arel/aquitard.h"
 #include "core/arel/arboxes.h"
+#include "core/arel/arinput.h"
 #include "core/arel/arel.h"
 #include "core/check/check.h"
 #include "core/curel/cudata.h"
@@ -70,6 +71,7 @@ void resetCoreForTest() {
   resetCheckForTest();
   resetArelForTest();
   resetArSbForTest();
+  resetArInputForTest();
   resetArEquationsForTest();
   resetMainForTest();
   resetPlotWinForTest();
