@@ -27,8 +27,6 @@ void CUBOXES(int, int, const std::complex<float>&, float, float, int,
 // pending: cross-section state (core/trace/section.cpp)
 void SECSETDEFAULTS() {}
 
-// pending: area elements (core/arel/arel.cpp)
-void ARLAYOUT(int layer) { (void)layer; }
 
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CULAYOUT(int layer) { (void)layer; }
@@ -228,8 +226,6 @@ void VDDISCH3D(int, double, double, double, double& qx, double& qy, double& qz) 
 }
 
 // outline members
-// pending: area elements (core/arel/arel.cpp)
-void ARWRITEBNA(int, int) {}
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLWRITEBNA(int, int) {}
 // pending: curvilinear elements (core/curel/curel.cpp)
@@ -276,8 +272,6 @@ void CUIOSOL(int, int, int&) {}
 // pending: variable density (core/trace/vardens.cpp)
 void VDIOSOL(int, int, int&) {}
 // layout file records: each writes nothing
-// pending: area elements (core/arel/arel.cpp)
-void ARIOLAY(int, int, int&, int) {}
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUIOLAY(int, int, int&, int) {}
 

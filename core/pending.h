@@ -22,8 +22,6 @@ void CUBOXES(int layer, int box, const std::complex<float>& centre, float rnear,
 // pending: cross-section state (core/trace/section.cpp)
 void SECSETDEFAULTS();
 
-// pending: area elements (core/arel/arel.cpp)
-void ARLAYOUT(int layer);
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CULAYOUT(int layer);
 // pending: variable-strength area elements (core/varel/varel.cpp)
@@ -160,8 +158,6 @@ double VDDENSITY(int layer, double x, double y, double z);
 void VDDISCH3D(int layer, double x, double y, double z, double& qx, double& qy, double& qz);
 
 // outline members
-// pending: area elements (core/arel/arel.cpp)
-void ARWRITEBNA(int layer, int unit);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLWRITEBNA(int layer, int unit);
 // pending: curvilinear elements (core/curel/curel.cpp)
@@ -211,8 +207,6 @@ void CUIOSOL(int mode, int unit, int& status);
 // pending: variable density (core/trace/vardens.cpp)
 void VDIOSOL(int mode, int unit, int& status);
 // layout file records: each writes nothing
-// pending: area elements (core/arel/arel.cpp)
-void ARIOLAY(int mode, int unit, int& status, int layer);
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUIOLAY(int mode, int unit, int& status, int layer);
 

@@ -176,8 +176,8 @@ void ARBOXPREP() {
   }
 }
 
-void ARBOXADD(int E, int H, int IBOX, const cfloat& ZC, float R1, float R2,
-              std::span<cdouble> TMP, int N) {
+void ARBOXADD(int E, int H, int IBOX, const cfloat& ZC, float R1, float R2, std::span<cdouble> TMP,
+              int N) {
   const ArData& d = ARDATA;
   if (E < 1 || E > d.NAREL || H < 1 || H > 5) return;
   N = std::min(N, MAXSBTERMS);
@@ -202,8 +202,7 @@ void ARBOXADD(int E, int H, int IBOX, const cfloat& ZC, float R1, float R2,
     const cdouble Zc = (2.0 * c - za - zb) / (zb - za);
     const cdouble pc[3] = {p0 + Zc * (p1 + Zc * p2), (p1 + 2.0 * p2 * Zc) * dZ, p2 * dZ * dZ};
     const cdouble qc[2] = {2.0 * p1 + 2.0 * p2 * Zc, 2.0 * p2 * dZ};
-    SBSIDETAYLOR(std::min(N, room), pc, qc, cdouble(0.0, -1.0 / (2.0 * kPi)), c, za, zb, TMP,
-                 R1);
+    SBSIDETAYLOR(std::min(N, room), pc, qc, cdouble(0.0, -1.0 / (2.0 * kPi)), c, za, zb, TMP, R1);
     return;
   }
   // Far slot: T = (i h/(2 pi R2)) sum_k I_(k-1) w^k, I_j = int P(s) ((delta(s) - c)/R2)^j ds.
@@ -273,8 +272,8 @@ void ARBOXES(int LAYER, int IBOX, const cfloat& ZC, float R1, float R2, int NTER
     entry.ARNEARNT = nn;
     std::copy(near, near + 6, entry.ARNEARTERM);
     LOGICAL inside = LFALSE, contains = LFALSE;
-    const LOGICAL cut = SBBOXPOLY(IBOX, 4, &d.ARZ[e][2], d.ARZ[e][1], s.ARRIN[e], s.ARROUT[e],
-                                  inside, contains);
+    const LOGICAL cut =
+        SBBOXPOLY(IBOX, 4, &d.ARZ[e][2], d.ARZ[e][1], s.ARRIN[e], s.ARROUT[e], inside, contains);
     // The far slot's points lie outside the window: whether the element reaches them is
     // decided per point.
     entry.ARNEARCUT = far ? LTRUE : LF(isTrue(cut) || isTrue(inside));
@@ -332,8 +331,8 @@ cfloat AROMEGASB(int IBOX, int LAYER, const cfloat& z) {
       }
       omega += f * t;
     }
-    const bool in = isTrue(n.ARNEARIN) || vertex ||
-                    (isTrue(n.ARNEARCUT) && isTrue(LFARINELEM(z, e)));
+    const bool in =
+        isTrue(n.ARNEARIN) || vertex || (isTrue(n.ARNEARCUT) && isTrue(LFARINELEM(z, e)));
     if (in) omega += cfloat(f * ARINTERIOR(z, e), 0.0f);
   });
   return omega;

@@ -19,16 +19,16 @@
 
 namespace core {
 
-inline constexpr int ARMAXSIDESER = 9;  // side-series terms kept (index 0 unused)
-inline constexpr int ARMAXBOXNEAR = 10; // near entries of a real box over all layers
+inline constexpr int ARMAXSIDESER = 9;   // side-series terms kept (index 0 unused)
+inline constexpr int ARMAXBOXNEAR = 10;  // near entries of a real box over all layers
 
 // One entry of a slot's near list.
 struct ArNearEntry {
-  std::int32_t ARNEAR;          // sign * element
-  std::int32_t ARNEARNT;        // number of near terms
-  std::int32_t ARNEARTERM[6];   // [1..ARNEARNT]: 1-4 sides, 5 the area term
-  LOGICAL ARNEARCUT;            // a box edge crosses the element, or the element is in the box
-  LOGICAL ARNEARIN;             // the box lies inside the element (real boxes)
+  std::int32_t ARNEAR;         // sign * element
+  std::int32_t ARNEARNT;       // number of near terms
+  std::int32_t ARNEARTERM[6];  // [1..ARNEARNT]: 1-4 sides, 5 the area term
+  LOGICAL ARNEARCUT;           // a box edge crosses the element, or the element is in the box
+  LOGICAL ARNEARIN;            // the box lies inside the element (real boxes)
 };
 
 struct ArSbData {
@@ -56,8 +56,8 @@ void ARBOXES(int LAYER, int IBOX, const cfloat& ZC, float R1, float R2, int NTER
              std::span<cdouble> TMP, std::span<cdouble> COEF, LOGICAL& ERROR);
 // Series of term H of element E of unit strength about slot IBOX into TMP (box: N Taylor
 // coefficients; far slot: log and constant coefficient, then N powers, as the span permits).
-void ARBOXADD(int E, int H, int IBOX, const cfloat& ZC, float R1, float R2,
-              std::span<cdouble> TMP, int N);
+void ARBOXADD(int E, int H, int IBOX, const cfloat& ZC, float R1, float R2, std::span<cdouble> TMP,
+              int N);
 
 // Near parts of the family's potential and discharge at z in the layer, slot IBOX.
 cfloat AROMEGASB(int IBOX, int LAYER, const cfloat& z);

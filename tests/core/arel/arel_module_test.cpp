@@ -36,8 +36,7 @@ class ArelModuleTest : public ArelTest {
 
 // The five-line form gives the element of the one-line form; values, label and geometry by kind.
 TEST_F(ArelModuleTest, OneLineAndFiveLineFormsGiveTheSameElement) {
-  run({"GIVE", "0 0 12 1 11 8 1 7 0.5 [one]", "0 0", "12 1", "11 8", "1 7", "0.5 [five]",
-       "RETU"});
+  run({"GIVE", "0 0 12 1 11 8 1 7 0.5 [one]", "0 0", "12 1", "11 8", "1 7", "0.5 [five]", "RETU"});
   EXPECT_EQ(errors(), std::vector<std::string>{});
   ASSERT_EQ(ARDATA.NAREL, 2);
   for (int k = 1; k <= 5; ++k) EXPECT_EQ(ARDATA.ARZ[1][k], ARDATA.ARZ[2][k]) << k;
@@ -55,8 +54,8 @@ TEST_F(ArelModuleTest, OneLineAndFiveLineFormsGiveTheSameElement) {
 TEST_F(ArelModuleTest, DefaultsOfThicknessAndPorosity) {
   AQCHKLAYER(2);
   run({"RESI", "0 0 10 0 10 10 0 10 100 20", "20 0 30 0 30 10 20 10 100 21 5",
-       "40 0 50 0 50 10 40 10 100 22", "MRES", "0 20 10 20 10 30 0 30 1 2 3 4 5 [m]",
-       "LEAK", "0 40 10 40 10 50 0 50 300", "PORO 0.25", "LEAK", "20 40 30 40 30 50 20 50 300",
+       "40 0 50 0 50 10 40 10 100 22", "MRES", "0 20 10 20 10 30 0 30 1 2 3 4 5 [m]", "LEAK",
+       "0 40 10 40 10 50 0 50 300", "PORO 0.25", "LEAK", "20 40 30 40 30 50 20 50 300",
        "20 60 30 60 30 70 20 70 300 0.1", "RETU"});
   EXPECT_EQ(errors(), std::vector<std::string>{});
   ASSERT_EQ(ARDATA.NAREL, 7);
@@ -90,9 +89,8 @@ TEST_F(ArelModuleTest, DefaultsOfThicknessAndPorosity) {
 // Refusals: a bow-tie of a head-dependent kind, a zero-area element, a missing value and a
 // word where the label belongs; the bow-tie of given strength is stored.
 TEST_F(ArelModuleTest, RefusedEntriesStoreNothing) {
-  run({"RESI", "1 0 10 8 0 8 8 3 100 20", "0 0 10 0 20 0 30 0 100 20",
-       "0 0 10 0 10 10 0 10 100", "0 0 10 0 10 10 0 10 100 20 junk", "GIVE",
-       "1 0 10 8 0 8 8 3 0.1", "RETU"});
+  run({"RESI", "1 0 10 8 0 8 8 3 100 20", "0 0 10 0 20 0 30 0 100 20", "0 0 10 0 10 10 0 10 100",
+       "0 0 10 0 10 10 0 10 100 20 junk", "GIVE", "1 0 10 8 0 8 8 3 0.1", "RETU"});
   const std::vector<std::string> want = {
       "+++CONTROL POINT OF AREA ELEMENT OUTSIDE BOUNDARY", "   LAST ENTRY VOID+++",
       "+++ILLEGAL OR MISSING PARAMETERS IN AREL+++", "+++ILLEGAL OR MISSING PARAMETERS IN AREL+++",
@@ -131,11 +129,12 @@ TEST_F(ArelModuleTest, LeakyBedsAtTheEnds) {
 // The 3001st element is refused; SBFA stores half the value; settings commands.
 TEST_F(ArelModuleTest, LimitAndSettings) {
   for (int i = 0; i < MAXAREL; ++i)
-    ASSERT_GT(ARPUT(ARK_GIVEN, 1, 1, 0, {}, {0, 0}, {1, 0}, {1, 1}, {0, 1}, 0, 0, 0, 0, 0, 0, 0,
-                    1, nullptr), 0);
+    ASSERT_GT(ARPUT(ARK_GIVEN, 1, 1, 0, {}, {0, 0}, {1, 0}, {1, 1}, {0, 1}, 0, 0, 0, 0, 0, 0, 0, 1,
+                    nullptr),
+              0);
   run({"GIVE", "0 0 1 0 1 1 0 1 1", "SBFA 3", "RART 0.01", "RARF 2.5", "BOTT", "RETU"});
-  EXPECT_EQ(errors(),
-            std::vector<std::string>{"+++NUMBER OF ELEMENTS EXCEEDS MAX. (3000); LAST ENTRY VOID +++"});
+  EXPECT_EQ(errors(), std::vector<std::string>{
+                          "+++NUMBER OF ELEMENTS EXCEEDS MAX. (3000); LAST ENTRY VOID +++"});
   EXPECT_EQ(ARDATA.NAREL, MAXAREL);
   EXPECT_EQ(ARSBDATA.ARSBFAR, 1.5f);
   EXPECT_EQ(ARSET.ARVERTTOL, 0.01f);

@@ -117,7 +117,8 @@ void mixedElements() {
     const int col = i % 8, row = i / 8;
     const cd o(20.0 + 48.0 * col + 3.0 * (row % 2), 30.0 + 75.0 * row + 2.0 * (col % 3));
     const cd c[4] = {o, o + cd(14, 1.5), o + cd(12.5, 11), o + cd(-1, 9.5 + 0.3 * (i % 4))};
-    const int kind = 1 + i % 4, layer = 1 + (i / 4) % 2, where = kind == ARK_LEAKY ? 1 : 1 + i % 3 % 2;
+    const int kind = 1 + i % 4, layer = 1 + (i / 4) % 2,
+              where = kind == ARK_LEAKY ? 1 : 1 + i % 3 % 2;
     const int e = ARPUT(kind, layer, kind == ARK_LEAKY ? 1 : where, kind == ARK_LEAKY ? where : 0,
                         cd(), c[0], c[1], c[2], c[3], 0.3, 1, 10, 20, 5, 5, 5,
                         0.002 * (1 + i % 5) * (i % 3 == 0 ? -1 : 1), nullptr);
@@ -238,8 +239,8 @@ TEST_F(ArSbTest, NearSidesAndLeakyBeds) {
   // A 4 by 4 square whose left side's midpoint lies R1 + 4 - 0.01 right of box 13's centre
   // (50, 50), its right side 4 further.
   const double x = 50.0 + R1 + 4 - 0.01;
-  const int e = add(ARK_GIVEN, 1, 1, {cd(x, 48), cd(x + 4, 48), cd(x + 4, 52), cd(x, 52)},
-                    {.sigma = 1});
+  const int e =
+      add(ARK_GIVEN, 1, 1, {cd(x, 48), cd(x + 4, 48), cd(x + 4, 52), cd(x, 52)}, {.sigma = 1});
   SBSETUP();
   ASSERT_EQ(ARSBDATA.ARNTOT[13], 1);
   const ArNearEntry& n = *arNearEntry(13, 1);

@@ -1,3 +1,5 @@
+#include "core/numerics/sbside.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,14 +7,12 @@
 #include <random>
 #include <vector>
 
-#include "core/numerics/sbside.h"
-
 using cd = std::complex<double>;
 
 namespace {
 
-cd direct(const std::vector<cd>& pc, const cd (&qc)[2], const cd& fac, const cd& zc,
-          const cd& za, const cd& zb, const cd& z) {
+cd direct(const std::vector<cd>& pc, const cd (&qc)[2], const cd& fac, const cd& zc, const cd& za,
+          const cd& zb, const cd& z) {
   cd p = 0.0, t = 1.0;
   for (const cd& c : pc) {
     p += c * t;
