@@ -263,8 +263,6 @@ void CUSUBST(int, SoRealsIn, int&) {}
 // pending: curvilinear elements (core/solver/cuequations.cpp)
 void CUITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
 // solution file sections: each moves nothing
-// pending: area elements (core/arel/arel.cpp)
-void ARIOSOL(int, int, int&) {}
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 void WMIOSOL(int, int, int&) {}
 // pending: curvilinear elements (core/curel/curel.cpp)

@@ -198,8 +198,6 @@ void CUSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
 // pending: curvilinear elements (core/solver/cuequations.cpp)
 void CUITERCHK(LOGICAL& ok, double accuracy);
 // solution file sections: each moves nothing
-// pending: area elements (core/arel/arel.cpp)
-void ARIOSOL(int mode, int unit, int& status);
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 void WMIOSOL(int mode, int unit, int& status);
 // pending: curvilinear elements (core/curel/curel.cpp)

@@ -10,6 +10,9 @@
 #include "core/aquifer/refpoint.h"
 #include "core/aquifer/strings.h"
 #include "core/arel/aquitard.h"
+#include "core/arel/arboxes.h"
+#include "core/arel/arel.h"
+#include "core/arel/ario.h"
 #include "core/elements/doublets.h"
 #include "core/elements/droot.h"
 #include "core/elements/given.h"
@@ -50,6 +53,9 @@ struct SolSnapshot {
   AqData aq;
   AqMheadData mhead;
   AtData at;
+  ArData ar;
+  ArSettings arSet;
+  ArSbData arSb;
   BnStore bn;
   BnState bnState;
   BnSideStore bnSides;
@@ -80,6 +86,9 @@ void keepModel() {
   s.aq = AQDATA;
   s.mhead = AQMHEADDATA;
   s.at = ATDATA;
+  s.ar = ARDATA;
+  s.arSet = ARSET;
+  s.arSb = ARSBDATA;
   s.bn = BNSTORE;
   s.bnState = BNSTATE;
   s.bnSides = BNSIDESTORE;
@@ -111,6 +120,9 @@ void solRestoreModel() {
   AQDATA = s.aq;
   AQMHEADDATA = s.mhead;
   ATDATA = s.at;
+  ARDATA = s.ar;
+  ARSET = s.arSet;
+  ARSBDATA = s.arSb;
   BNSTORE = s.bn;
   BNSTATE = s.bnState;
   BNSIDESTORE = s.bnSides;

@@ -11,6 +11,7 @@
 #include "core/arel/arinfl.h"
 #include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
+#include "core/shell/entry.h"
 #include "core/shell/text.h"
 #include "core/testreset.h"
 
@@ -270,4 +271,38 @@ TEST_F(ArSbTest, NearSidesAndLeakyBeds) {
   for (int b = 1; b <= 26; ++b) total += ARSBDATA.ARNTOT[b];
   EXPECT_EQ(total, 0);
   EXPECT_EQ(SBCOEF[1][1][0], cdouble(0, 0));
+}
+
+// A solved model with a property polygon and its doublets, a well and area elements of the
+// kinds solved for: heads with superblocks equal those of direct summation. With the far-field
+// factor 1 the nine-term side series leave about 2e-5 of the head; with factor 2 (SBFA 4) the
+// sums agree to 1e-5 and better.
+TEST_F(ArSbTest, ModelHeadsWithAndWithoutSuperblocks) {
+  INITGRIDSCRATCH();
+  runMain({"aqui", "perm 1", "thic 10", "base 0", "poly", "input A", "-50 -50", "50 -50",
+           "50 50", "-50 50", "retu", "perm 0 0 4", "retu", "refe", "1000 0 20", "retu", "give",
+           "unif 0.5 0", "retu", "doub", "elem", "-50 -50", "50 -50", "50 -50", "50 50", "50 50",
+           "-50 50", "-50 50", "-50 -50", "retu", "well", "give", "20 10 50 0.1", "retu",
+           "arel", "give", "-80 -80 -60 -80 -60 -65 -80 -62 0.002", "resi",
+           "10 -40 30 -40 30 -20 10 -25 50 25", "-30 60 -10 60 -12 75 -30 80 80 22", "retu",
+           "solv", "supe", "bwin -100 -100 100 100", "xbox 4", "solv", "retu"});
+  ASSERT_EQ(errors(), "");
+  ASSERT_EQ(ARDATA.NAREL, 3);
+  for (const double tol : {4e-5, 1e-5}) {
+    if (tol < 2e-5) runMain({"arel", "sbfa 4", "retu", "supe", "solv", "retu"});
+    ASSERT_TRUE(isTrue(LFSBON()));
+    double worst = 0.0;
+    for (int j = 0; j < 20; ++j)
+      for (int i = 0; i < 20; ++i) {
+        const cdouble z(-95.0 + 10.0 * i + 0.3, -95.0 + 10.0 * j + 0.7);
+        spForceSuperblocksForTest(0);
+        const double direct = SPHEADD(1, z);
+        spForceSuperblocksForTest(1);
+        const double boxes = SPHEADD(1, z);
+        worst = std::max(worst, std::fabs(boxes - direct));
+        EXPECT_NEAR(boxes, direct, tol * std::fabs(direct)) << "at " << z;
+      }
+    spForceSuperblocksForTest(-1);
+    EXPECT_GT(worst, 0.0);
+  }
 }
