@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "arel_fixture.h"
@@ -128,4 +129,23 @@ TEST_F(ArOutlineTest, LayoutFileHoldsOneMoveAndFourDraws) {
   std::ifstream in2("lay2.bin", std::ios::binary);
   std::vector<char> b2((std::istreambuf_iterator<char>(in2)), std::istreambuf_iterator<char>());
   EXPECT_NE(std::memcmp(&b2[4], &b[4], 4), 0);
+}
+
+// The drawing of a switched-on element: a move to corner 1 and draws to corners 2, 3, 4 and 1.
+TEST_F(ArOutlineTest, DrawingIsAClosedQuadrilateral) {
+  square(ARK_RES, 1, 2);
+  ARLAYOUT(1);
+  EXPECT_TRUE(host().drawing.empty());
+  ARSET.ARDRAWSW[ARK_RES][2] = LTRUE;
+  ARLAYOUT(1);
+  std::vector<std::pair<host::DrawOp::Kind, cdouble>> ops;
+  for (const host::DrawOp& op : host().drawing)
+    if (op.kind == host::DrawOp::Move || op.kind == host::DrawOp::Draw)
+      ops.push_back({op.kind, cdouble(op.x, op.y)});
+  ASSERT_EQ(ops.size(), 5u);
+  const cdouble at[5] = {{250, -0.5}, {260, -0.5}, {260, 9.5}, {250, 9.5}, {250, -0.5}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(ops[i].first, i == 0 ? host::DrawOp::Move : host::DrawOp::Draw) << i;
+    EXPECT_EQ(ops[i].second, at[i]) << i;
+  }
 }

@@ -95,12 +95,17 @@ TEST_F(ArSbTest, FiveTermsEqualTheUnitPotential) {
     const int e = worked(shift);
     ARBOXPREP();
     const cfloat s(static_cast<float>(shift.real()), static_cast<float>(shift.imag()));
+    cfloat inside;
+    ARINFL(inside, cfloat(4, 3) + s, e);
+    EXPECT_NEAR(inside.real(), -15.531, 0.01);  // the worked element's value at 4 + 3i
     for (cfloat z : {cfloat(4, 3), cfloat(6, 4), cfloat(11, 2), cfloat(20, 5), cfloat(-7, -3),
                      cfloat(6, 12)}) {
       cfloat direct;
       ARINFL(direct, z + s, e);
       const cfloat terms = fiveTerms(e, z + s);
-      EXPECT_NEAR(terms.real(), direct.real(), 2e-3 * (1 + std::abs(direct.real())))
+      // Far from the origin single precision keeps about four digits of the corners' squares.
+      const double tol = shift == cd(0, 0) ? 1e-5 : 2e-3;
+      EXPECT_NEAR(terms.real(), direct.real(), tol * (1 + std::abs(direct.real())))
           << shift << " at " << z;
     }
   }
