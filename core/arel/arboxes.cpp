@@ -57,6 +57,12 @@ const Gauss& gauss() {
   return g;
 }
 
+// A/(2 pi) of element e: the factor of its area term.
+float areaFactor(int e) {
+  const ArData& d = ARDATA;
+  return d.ARVAL[e][ARV_SCALE] * (d.ARAREAPART[e][1] + d.ARAREAPART[e][2]);
+}
+
 bool slotOk(int box, int layer) {
   return box >= 1 && box <= MAXSBSLOTS && layer >= 1 && layer <= MAXSBLAYERS;
 }
@@ -184,8 +190,7 @@ void ARBOXADD(int E, int H, int IBOX, const cfloat& ZC, float R1, float R2, std:
   const int room = static_cast<int>(TMP.size());
   const cdouble c = wide(ZC);
   if (H == 5) {
-    const double b =
-        static_cast<double>(d.ARVAL[E][ARV_SCALE]) * (d.ARAREAPART[E][1] + d.ARAREAPART[E][2]);
+    const double b = areaFactor(E);
     const cdouble z1 = wide(corner(E, 1)), z2 = wide(corner(E, 2));
     const cdouble cst = -b * std::log(z2 - z1);
     if (farSlot(IBOX))
@@ -283,7 +288,6 @@ void ARBOXES(int LAYER, int IBOX, const cfloat& ZC, float R1, float R2, int NTER
 
 cfloat AROMEGASB(int IBOX, int LAYER, const cfloat& z) {
   cfloat omega;
-  const ArData& d = ARDATA;
   const ArSbData& s = ARSBDATA;
   const float tol = ARSET.ARVERTTOL;
   const int nser = std::clamp(static_cast<int>(s.ARNSIDESER), 1, ARMAXSIDESER);
@@ -294,7 +298,7 @@ cfloat AROMEGASB(int IBOX, int LAYER, const cfloat& z) {
       const int h = n.ARNEARTERM[j];
       cfloat t;
       if (h == 5) {
-        const float aL = d.ARVAL[e][ARV_SCALE] * (d.ARAREAPART[e][1] + d.ARAREAPART[e][2]);
+        const float aL = areaFactor(e);
         const cfloat z1 = corner(e, 1), z2 = corner(e, 2);
         if (std::abs(z - z1) < tol) {
           vertex = true;
@@ -340,7 +344,6 @@ cfloat AROMEGASB(int IBOX, int LAYER, const cfloat& z) {
 
 cfloat ARDISCHSB(int IBOX, int LAYER, const cfloat& z) {
   cfloat w;
-  const ArData& d = ARDATA;
   const ArSbData& s = ARSBDATA;
   const float tol = ARSET.ARVERTTOL;
   const int nser = std::clamp(static_cast<int>(s.ARNSIDESER), 1, ARMAXSIDESER);
@@ -351,7 +354,7 @@ cfloat ARDISCHSB(int IBOX, int LAYER, const cfloat& z) {
       const int h = n.ARNEARTERM[j];
       cfloat t;
       if (h == 5) {
-        const float aL = d.ARVAL[e][ARV_SCALE] * (d.ARAREAPART[e][1] + d.ARAREAPART[e][2]);
+        const float aL = areaFactor(e);
         const cfloat z1 = corner(e, 1);
         const cfloat p = std::abs(z - z1) < tol ? z1 + tol : z;
         t = -aL * cx::divWide(cfloat(1.0f, 0.0f), p - z1);

@@ -136,37 +136,11 @@ bool entryLevel(int kind) {
   }
 }
 
-void drawReport() {
-  bool any = false;
-  for (int k = 1; k <= 4; ++k)
-    for (int b = 1; b <= 2; ++b)
-      if (isTrue(ARSET.ARDRAWSW[k][b])) {
-        writeLines(2, {kDrawLines[k - 1][b - 1]});
-        any = true;
-      }
-  if (!any) writeLines(2, {"DRAWING OF AREA ELEMENTS DISABLED"});
-}
-
 void drawCommand() {
-  if (tokenPresent(2)) {
-    int what = 0;
-    KWMATCH("GIVE RESI MRES LEAK OFF ON $", 2, what);
-    if (illegal() || what < 1) return;
-    if (what >= 5) {
-      for (int k = 1; k <= 4; ++k)
-        for (int b = 1; b <= 2; ++b) ARSET.ARDRAWSW[k][b] = what == 6 ? LTRUE : LFALSE;
-    } else {
-      int where = 0;
-      KWMATCH("TOP BOTT ALL $", 3, where);
-      if (illegal() || where < 1) return;
-      int position = 0;
-      const bool on = isTrue(LFONOFF(position, 4));
-      if (on || position == 2)
-        for (int b = 1; b <= 2; ++b)
-          if (where == 3 || where == b) ARSET.ARDRAWSW[what][b] = LF(on);
-    }
-  }
-  drawReport();
+  drawSwitchCommand(
+      "GIVE RESI MRES LEAK OFF ON $", 4,
+      [](int k, int b) -> LOGICAL& { return ARSET.ARDRAWSW[k][b]; },
+      [](int k, int b) { return kDrawLines[k - 1][b - 1]; }, "DRAWING OF AREA ELEMENTS DISABLED");
 }
 
 // The optional value after the kind's values: a number, or else the label that must follow.
