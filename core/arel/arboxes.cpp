@@ -279,9 +279,7 @@ void ARBOXES(int LAYER, int IBOX, const cfloat& ZC, float R1, float R2, int NTER
     LOGICAL inside = LFALSE, contains = LFALSE;
     const LOGICAL cut =
         SBBOXPOLY(IBOX, 4, &d.ARZ[e][2], d.ARZ[e][1], s.ARRIN[e], s.ARROUT[e], inside, contains);
-    // The far slot's points lie outside the window: whether the element reaches them is
-    // decided per point.
-    entry.ARNEARCUT = far ? LTRUE : LF(isTrue(cut) || isTrue(inside));
+    entry.ARNEARCUT = LF(isTrue(cut) || isTrue(inside));
     entry.ARNEARIN = far ? LFALSE : contains;
   }
 }

@@ -311,3 +311,35 @@ TEST_F(ArSbTest, ModelHeadsWithAndWithoutSuperblocks) {
     EXPECT_GT(worst, 0.0);
   }
 }
+
+// Elements reaching out of the window or lying wholly outside it: points of the far slot inside
+// them take the interior term too. In superblock mode the discharge is minus the gradient of the potential, inside and
+// outside the elements.
+TEST_F(ArSbTest, FarSlotInsideAnElementAndTheGradient) {
+  const int e = add(ARK_GIVEN, 1, 1, {cd(62, 40), cd(122, 40), cd(122, 60), cd(62, 60)});
+  ARDATA.ARVAL[e][ARV_SIGMA] = 0.01f;
+  worked();
+  ARDATA.ARVAL[2][ARV_SIGMA] = -0.02f;
+  const int out = add(ARK_GIVEN, 1, 1, {cd(150, 150), cd(170, 150), cd(170, 172), cd(150, 170)});
+  ARDATA.ARVAL[out][ARV_SIGMA] = 0.03f;
+  ASSERT_EQ(grid(0, 0, 100, 100, 5), 0);
+  SBSETUP();
+  ASSERT_EQ(errors(), "");
+  for (const cfloat z : {cfloat(110, 50), cfloat(120, 45), cfloat(140, 50), cfloat(160, 160)}) {
+    ASSERT_EQ(SBBOXOF(z), 26);
+    const Pair p = both(1, z);
+    EXPECT_NEAR(p.omegaSb.real(), p.omega.real(), 1e-5 * (1 + std::abs(p.omega.real()))) << z;
+  }
+  spForceSuperblocksForTest(1);
+  const float h = 0.01f;
+  for (const cfloat z : {cfloat(6, 4), cfloat(95, 52), cfloat(110, 50), cfloat(50, 70)}) {
+    const float dx = (SPOMEGA(1, z + cfloat(h, 0)).real() - SPOMEGA(1, z - cfloat(h, 0)).real()) /
+                     (2 * h);
+    const float dy = (SPOMEGA(1, z + cfloat(0, h)).real() - SPOMEGA(1, z - cfloat(0, h)).real()) /
+                     (2 * h);
+    const cfloat w = SPDISCH(1, z);
+    EXPECT_NEAR(w.real(), -dx, 2e-3 * (1 + std::abs(w))) << z;
+    EXPECT_NEAR(w.imag(), dy, 2e-3 * (1 + std::abs(w))) << z;
+  }
+  spForceSuperblocksForTest(-1);
+}
