@@ -50,6 +50,7 @@
 #include "core/warel/bessel.h"
 #include "core/warel/wastore.h"
 #include "core/warel/wmdata.h"
+#include "core/warel/wainput.h"
 #include "core/varel/mlstore.h"
 
 namespace core {
@@ -105,6 +106,8 @@ void resetCoreForTest() {
   resetRootChebForTest();
   resetWaKernelForTest();
   resetWmDataForTest();  // also the manual Bessel pair
+  resetWaInputForTest();
+  resetWmInputForTest();
   resetWaStoreForTest();
   resetMlStoreForTest();
 }

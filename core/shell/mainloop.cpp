@@ -46,6 +46,7 @@
 #include "core/solver/socoin.h"
 #include "core/solver/solver.h"
 #include "core/varel/mlreset.h"
+#include "core/warel/wainput.h"
 
 namespace core {
 
