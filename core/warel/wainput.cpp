@@ -265,25 +265,11 @@ void WABOUNDINPUT(int layer, int polygon) {
   w.z = {xy[0], xy[1]};
   w.q = NEXTDBLE(p);
   if (!missing() && !illegal()) {
-    bool notNumber = false;
-    if (tokenPresent(p)) {
-      const double r = TOKENDBLE(p);
-      if (illegal()) {
-        clearParamFlags();
-        notNumber = true;
-      } else {
-        w.r = r;
-        ++p;
-      }
-    }
     LOGICAL found = LFALSE;
     PackedLabel packed;
-    if (tokenPresent(p)) GETLABEL(found, w.label, packed);
+    readRadiusLabel(p, w.r, found, w.label, packed);
     w.labelGiven = isTrue(found);
-    if (notNumber && !w.labelGiven) {  // dropped
-      setParamError();
-      return;
-    }
+    if (missing()) return;  // neither a radius nor a label: dropped
     if (!(w.r > 0.0)) {
       writeLines(3, {kMissing});
       return;

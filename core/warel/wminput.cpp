@@ -201,22 +201,13 @@ void WMWELLINPUT(int layer) {
   NEXTREAL2(xy, p);
   const float q = NEXTREAL(p);
   float radius = PLWINDIST(0.001f);
-  bool bad4 = false;
   LOGICAL found = LFALSE;
   LabelText label;
   PackedLabel packed;
-  if (!flagged() && tokenPresent(p)) {
-    const float r = TOKENREAL(p);
-    if (illegal()) {
-      clearParamFlags();
-      bad4 = true;
-    } else {
-      radius = r;
-      ++p;
-    }
-  }
-  if (tokenPresent(p)) GETLABEL(found, label, packed);
-  if (!isTrue(found) && bad4) setParamError();
+  if (!flagged())
+    readRadiusLabel(p, radius, found, label, packed);
+  else if (tokenPresent(p))
+    GETLABEL(found, label, packed);
   const bool bad = flagged();
   if (bad) writeLines(3, {kBadLine});
   clearParamFlags();
