@@ -4,7 +4,12 @@
 #include <complex>
 #include <numbers>
 
+#include "core/arel/aquitard.h"
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/bnstore.h"
 #include "core/elements/ndisch.h"
+#include "core/elements/superposition.h"
+#include "core/shell/entry.h"
 #include "core/warel/bessel.h"
 #include "core/warel/wastore.h"
 #include "support/core_fixture.h"
@@ -49,3 +54,31 @@ TEST_F(WarelClosedFormTest, LeakyTopTakesAllOfTheWellWithinItsReach) {
   }
 }
 
+
+// Two aquifers (T = 100 and 300) under a closed top, the bed resistance 100 from the aquitard data
+// (RESI AUTO, no R-resistivity: the top is closed), the well in aquifer 1.
+TEST_F(WarelClosedFormTest, ClosedTopSharesTheWellByTransmissivity) {
+  const cdouble nodes[4] = {{-1000, -1000}, {1000, -1000}, {1000, 1000}, {-1000, 1000}};
+  const int key[1] = {'A'};
+  BNADDPOLYGON(nodes, 4, key, 1);
+  AQDATA.NLAYERS = 2;
+  const int q = ATADDPOLY(1, BNGETNPOLY());
+  for (cdouble z : {cdouble{-500, -500}, cdouble{500, -500}, cdouble{0, 500}})
+    ATPUT(ATK_LRES, 1, 2, 1, q, z, 0.0, 100.0, nullptr, nullptr, 0, nullptr);
+  int firstNew = 1;
+  GENAQUITARDS(firstNew);
+  runMain({"aqui", "laye 2", "perm 30", "thic 10", "base -20", "laye 1", "perm 10", "thic 10",
+           "base 0", "retu", "refe", "5000 0 20", "retu", "laye 2", "refe", "5000 0 20", "retu",
+           "laye 1", "well", "give", "0 0 100 0.3", "retu",
+           "ware", "poly a", "well", "0 0 100", "resi auto", "boun 2", "retu", "retu",
+           "solv", "stop"});
+  ASSERT_EQ(WASETTINGS.NWAREL, 1);  // one leaky mode on boundary 2
+  // Beyond the reach (4 lambda, lambda = 1/sqrt(0.01 (1/100 + 1/300)) = 86.6) each aquifer
+  // carries its transmissivity share of Q; nearer the well the total is still Q.
+  for (double r : {600.0, 900.0}) {
+    EXPECT_NEAR(outflow(1, r), -0.25 * 100.0, 0.1) << r;
+    EXPECT_NEAR(outflow(2, r), -0.75 * 100.0, 0.1) << r;
+  }
+  EXPECT_NEAR(outflow(1, 50.0) + outflow(2, 50.0), -100.0, 0.1);
+  EXPECT_LT(outflow(2, 50.0), -1.0);  // the well's water already comes from below
+}
