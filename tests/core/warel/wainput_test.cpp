@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/arel/aquitard.h"
+#include "core/elements/superposition.h"
+#include "core/shell/entry.h"
 #include "core/warel/wainput.h"
 #include "core/warel/wmdata.h"
 #include "warel_fixture.h"
@@ -261,4 +264,47 @@ TEST_F(WmInputTest, AutoEntersWellArelAndComesBack) {
   EXPECT_EQ(WMDATA.IBOUND, 2);
   run({"manu", "top", "retu", "retu"});
   EXPECT_EQ(WMDATA.IBOUND, 1);
+}
+
+// A "warel" block of a project file as the GUI writes it, read as commands, gives the elements
+// that the GUI's push of the same systems gives.
+TEST_F(WaInputTest, ProjectFileBlockMatchesThePush) {
+  const int p = BNGETNPOLY();
+  const int q = ATADDPOLY(1, p);
+  const cdouble points[] = {{-200, -200}, {200, -200}, {0, 200}};
+  for (const cdouble& z : points) {
+    ATPUT(ATK_RRES, 1, 1, 0, q, z, 0.0, 200.0, nullptr, nullptr, 0, nullptr);
+    ATPUT(ATK_LRES, 1, 2, 1, q, z, 0.0, 500.0, nullptr, nullptr, 0, nullptr);
+  }
+  int firstNew = 1;
+  GENAQUITARDS(firstNew);
+  const cdouble z1{10.0, 20.0}, z2{-50.0, 30.0};
+  // The push: a leaky system of boundaries 1 and 2 around a well in layer 1, and a closed one of
+  // boundary 2 around a well in layer 2.
+  WAPUT(LTRUE, 1, p, SPATRRESD(1, 1, z1, 0.0));
+  WAPUT(LFALSE, 2, p, SPATLRESD(2, 2, z1, 0.0));
+  LOGICAL confined = LFALSE;
+  WAPUTWELL(1, 1, confined, z1, 100.0, 0.3, nullptr);
+  WAPUT(LTRUE, 2, p, SPATLRESD(2, 2, z2, 0.0));
+  confined = LTRUE;
+  WAPUTWELL(2, 2, confined, z2, 50.0, 0.25, nullptr);
+  ASSERT_EQ(WASETTINGS.NWAREL, 5);
+  const WaElements pushed = WAELEMENTS;
+  WASETTINGS.NWAREL = 0;
+  writeFile(dir_ / "proj.dat", "warel\n"
+                               "  layer 1\n  polygon SQ\n  well\n  10 20 100 0.3 \n"
+                               "    polygon SQ\n    boundary 1\n    polygon SQ\n    boundary 2\n"
+                               "    return\n"
+                               "  layer 2\n  polygon SQ\n  well\n  -50 30 50 0.25 \n"
+                               "    polygon SQ\n    boundary 2\n    return\n"
+                               "  return\n");
+  runMain({"swit proj.dat", "stop"});
+  EXPECT_EQ(errors(), Lines{});
+  ASSERT_EQ(WASETTINGS.NWAREL, 5);
+  for (int k = 1; k <= 5; ++k) {
+    EXPECT_EQ(WAELEMENTS.WACOEF[k], pushed.WACOEF[k]) << k;
+    EXPECT_EQ(WAELEMENTS.WALAMBDA[k], pushed.WALAMBDA[k]) << k;
+    EXPECT_EQ(WAELEMENTS.WAIBND[k], pushed.WAIBND[k]) << k;
+    EXPECT_EQ(WAELEMENTS.WALAYWELL[k], pushed.WALAYWELL[k]) << k;
+  }
 }
