@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/curel/cudata.h"
+#include "core/curel/cugeom.h"
 #include "core/pending.h"
 
 namespace core {
@@ -37,8 +39,7 @@ void cuArcFromLocalTip(const cdouble& Zt, cdouble& a, double& r, double& alpha1,
   const double X = Zt.real(), Y = Zt.imag();
   alpha1 = std::atan(Y / (1.0 + X));
   alpha2 = std::atan(Y / (1.0 - X));
-  const double angles[2] = {alpha1, alpha2};
-  CUARCFROMANGLES(a, angles);
+  CUGAMMA(a, alpha1, alpha2);
   r = CUARCRPARAM(a);
 }
 

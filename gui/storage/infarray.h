@@ -70,39 +70,19 @@ class InfArray {
 
   // Makes index i valid (count at least i+1): 1 on success, 0 when a growth step failed or i is
   // negative (nothing changes then).
+  // The growth steps that index i needs are made as one block of the same final capacity, so
+  // that a far index costs one copy of the slots in use.
   int ExtendTo(int i) {
     if (i < 0) return 0;
     if (i < count_) return 1;
-    while (i >= capacity_)
-      if (!Grow()) return 0;
+    if (i >= capacity_ && !growBy((i - capacity_) / increment_ + 1)) return 0;
     while (count_ <= i) items_[count_++] = default_;
     return 1;
   }
 
   // One growth step of `increment` slots: 1 on success, 0 on failure (error flag set, fatal hook
   // called).
-  int Grow() {
-    T* block = nullptr;
-    if (increment_ <= std::numeric_limits<std::int32_t>::max() - capacity_) {
-      try {
-        block = new T[static_cast<std::size_t>(capacity_) + increment_];
-      } catch (const std::bad_alloc&) {
-        block = nullptr;
-      }
-    }
-    if (!block) {
-      error_ = 1;
-      infArrayFatal(kInfArrayNoMemory, sizeof kInfArrayNoMemory - 1);
-      return 0;
-    }
-    error_ = 0;
-    for (int j = 0; j < count_; ++j) block[j] = std::move(items_[j]);
-    capacity_ += increment_;
-    for (int j = count_; j < capacity_; ++j) block[j] = default_;
-    delete[] items_;
-    items_ = block;
-    return 1;
-  }
+  int Grow() { return growBy(1); }
 
   // Slot i after ExtendTo; the default value when the array could not grow. Callers that store
   // check ExtendTo first, so that a failure never overwrites the default value.
@@ -136,6 +116,31 @@ class InfArray {
   const T& Slot(int j) const { return items_[j]; }
 
  private:
+  // `steps` growth steps at once: a block of capacity + steps * increment slots.
+  int growBy(int steps) {
+    T* block = nullptr;
+    const std::int64_t size = capacity_ + static_cast<std::int64_t>(steps) * increment_;
+    if (size <= std::numeric_limits<std::int32_t>::max()) {
+      try {
+        block = new T[static_cast<std::size_t>(size)];
+      } catch (const std::bad_alloc&) {
+        block = nullptr;
+      }
+    }
+    if (!block) {
+      error_ = 1;
+      infArrayFatal(kInfArrayNoMemory, sizeof kInfArrayNoMemory - 1);
+      return 0;
+    }
+    error_ = 0;
+    for (int j = 0; j < count_; ++j) block[j] = std::move(items_[j]);
+    capacity_ = static_cast<std::int32_t>(size);
+    for (int j = count_; j < capacity_; ++j) block[j] = default_;
+    delete[] items_;
+    items_ = block;
+    return 1;
+  }
+
   void swap(InfArray& other) noexcept {
     std::swap(items_, other.items_);
     std::swap(default_, other.default_);

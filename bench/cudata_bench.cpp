@@ -1,0 +1,62 @@
+// Reads of existing curvilinear storage values through the installed callback table, as the
+// influence functions and the row builder make them.
+#include <benchmark/benchmark.h>
+
+#include "core/curel/cudata.h"
+#include "gui/storage/custorage.h"
+
+namespace {
+
+constexpr int kSlots = 3000;      // pool positions in use
+constexpr int kReads = 1000000;   // reads per iteration
+constexpr int kBlock = 30;        // values per vector read
+
+void installStorage() {
+  if (!aem::TheCUStorage) {
+    aem::TheCUStorage = new aem::CUStorage_c(10);
+    core::setCUStorageCallbacks(aem::cuStorageCallbacks());
+    for (int p = 1; p <= kSlots; ++p) {
+      core::CUPUTREAL(p, 1.0 / p);
+      core::CUPUTCOMPLEX(p, core::cdouble(p, -p));
+    }
+  }
+}
+
+void BM_CuGetReal(benchmark::State& state) {
+  installStorage();
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (int k = 0; k < kReads; ++k) sum += core::CUGETREAL(1 + k % kSlots);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kReads);
+}
+BENCHMARK(BM_CuGetReal)->Unit(benchmark::kMillisecond);
+
+void BM_CuGetComplex(benchmark::State& state) {
+  installStorage();
+  for (auto _ : state) {
+    core::cdouble sum{};
+    for (int k = 0; k < kReads; ++k) sum += core::CUGETCOMPLEX(1 + k % kSlots);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kReads);
+}
+BENCHMARK(BM_CuGetComplex)->Unit(benchmark::kMillisecond);
+
+void BM_CuGetRealV(benchmark::State& state) {
+  installStorage();
+  double block[kBlock];
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (int k = 0; k < kReads / kBlock; ++k) {
+      core::CUGETREALV(kBlock, 1 + (k * kBlock) % (kSlots - kBlock), block, kBlock);
+      sum += block[k % kBlock];
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * (kReads / kBlock) * kBlock);
+}
+BENCHMARK(BM_CuGetRealV)->Unit(benchmark::kMillisecond);
+
+}  // namespace

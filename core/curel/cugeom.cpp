@@ -1,0 +1,142 @@
+#include "core/curel/cugeom.h"
+
+#include <cmath>
+
+#include "core/curel/cudata.h"
+#include "core/shell/linebuf.h"
+#include "core/shell/lines.h"
+
+namespace core {
+
+const double CUBASIS[2][2][CUREALTERMS] = {
+    {{0.5, -0.75, 0.0, 0.25}, {0.25, -0.25, -0.25, 0.25}},   // F: kind 1, kind 2
+    {{0.5, 0.75, 0.0, -0.25}, {-0.25, -0.25, 0.25, 0.25}},   // G: kind 1, kind 2
+};
+
+namespace {
+cdouble upperZero(cdouble z) { return z.imag() == 0.0 ? cdouble(z.real(), 0.0) : z; }
+}  // namespace
+
+cdouble cuSqrt(cdouble z) { return std::sqrt(upperZero(z)); }
+cdouble cuLog(cdouble z) { return std::log(upperZero(z)); }
+
+namespace {
+
+void lengthAndSlope(int e) {
+  const cdouble d = CUGETNODEZ(e + 1) - CUGETNODEZ(e);
+  CUPUTSTRAIGHTLEN(e, std::hypot(d.real(), d.imag()));
+  CUPUTSLOPE(e, std::atan2(d.imag(), d.real()));
+}
+
+// Real, near and far sets of both bases and kinds, with node length factors hF and hG.
+void basisSets(int e, const cdouble& G, double hF, double hG) {
+  const double h[2] = {hF, hG};
+  for (int basis = 0; basis < 2; ++basis)
+    for (int kind = 1; kind <= 2; ++kind) {
+      double a[CUREALTERMS];
+      for (int t = 0; t < CUREALTERMS; ++t)
+        a[t] = CUBASIS[basis][kind - 1][t] * (kind == 2 ? h[basis] : 1.0);
+      cdouble c[7], nearSet[CUNEARTERMS], farSet[CUFARTERMS];
+      CUBASISZ(a, G, c);
+      CUNEARCOEF(c, nearSet);
+      CUFARCOEF(c, 1, CUFARTERMS, farSet);
+      if (basis == 0) {
+        CUPUTBFRV(CUREALTERMS, kind, e, a);
+        CUPUTBFC1V(CUNEARTERMS, kind, e, nearSet);
+        CUPUTBFC2V(CUFARTERMS, kind, e, farSet);
+      } else {
+        CUPUTBGRV(CUREALTERMS, kind, e, a);
+        CUPUTBGC1V(CUNEARTERMS, kind, e, nearSet);
+        CUPUTBGC2V(CUFARTERMS, kind, e, farSet);
+      }
+    }
+}
+
+void makeStraight(int e) {
+  const double S = CUGETSTRAIGHTLEN(e);
+  CUPUTSTRAIGHT(e, LTRUE);
+  CUPUTBIGG(e, 0.0);
+  CUPUTDYMIMA(e, 0.0);
+  basisSets(e, 0.0, S / 2.0, S / 2.0);
+}
+
+}  // namespace
+
+void CUGEOMTIP(int e) {
+  CUPUTTIP(e, LTRUE);
+  lengthAndSlope(e);
+}
+
+LOGICAL CUGEOMCURVE(int e) {
+  CUPUTTIP(e, LFALSE);
+  lengthAndSlope(e);
+  if (isTrue(LFCUSTRAIGHT(e))) {
+    makeStraight(e);
+    return LTRUE;
+  }
+  cdouble Za;
+  CMAPLOC(Za, CUGETARCZ(e), CUGETNODEZ(e), CUGETNODEZ(e + 1));
+  const double X = Za.real(), Y = Za.imag();
+  if (Y == 0.0) {
+    makeStraight(e);
+    return LTRUE;
+  }
+  const double J = std::atan(Y / (X + 1.0)), K = std::atan(-Y / (X - 1.0));
+  cdouble G;
+  CUGAMMA(G, J, K);
+  const double r = std::abs(G);
+  if (r < CUMINGAMMA) {
+    makeStraight(e);
+    return LTRUE;
+  }
+  const double M = 1.0 / (2.0 * r);
+  if (M < 1.0) {
+    OLINE(1) = "MODULUS OF GAMMA TO LARGE";
+    IOLINES(3, 1);
+    return LFALSE;
+  }
+  const double S = CUGETSTRAIGHTLEN(e);
+  const double F = S * std::sin(J + K) / 4.0;
+  CUPUTBIGG(e, G);
+  CUPUTDYMIMA(e, (G.imag() / r) * (M - std::sqrt(M * M - 1.0)));
+  basisSets(e, G, F / std::sin(K), F / std::sin(J));
+  return LTRUE;
+}
+
+void CUGAMMA(cdouble& G, double J, double K) {
+  if (J == 0.0 && K == 0.0) {
+    G = 0.0;
+    return;
+  }
+  const double L = std::tan(J), N = std::tan(K);
+  G = cdouble((L - N) * 0.5 / (L + N), L * N / (L + N));
+}
+
+void CUBASISZ(const double a[4], const cdouble& G, cdouble c[7]) {
+  const cdouble G2 = G * G, G3 = G2 * G;
+  c[0] = a[0] - a[1] * G + a[2] * G2 - a[3] * G3;
+  c[1] = a[1] - 2.0 * a[2] * G + 3.0 * a[3] * G2;
+  c[2] = a[2] + (a[1] - 3.0 * a[3]) * G - 2.0 * a[2] * G2 + 3.0 * a[3] * G3;
+  c[3] = a[3] + 2.0 * a[2] * G - 6.0 * a[3] * G2;
+  c[4] = a[2] * G2 + 3.0 * a[3] * G - 3.0 * a[3] * G3;
+  c[5] = 3.0 * a[3] * G2;
+  c[6] = a[3] * G3;
+}
+
+void CUNEARCOEF(const cdouble c[7], cdouble out[6]) {
+  for (int p = 0; p < 6; ++p) {
+    cdouble sum = 0.0;
+    for (int j = p + 1, d = 1; j <= 6; j += 2, d += 2) sum += c[j] / static_cast<double>(d);
+    out[p] = 2.0 * sum;
+  }
+}
+
+void CUFARCOEF(const cdouble c[7], int first, int last, cdouble* out) {
+  for (int q = first; q <= last; ++q) {
+    cdouble sum = 0.0;
+    for (int j = (q % 2 == 0) ? 1 : 0; j <= 6; j += 2) sum += c[j] / static_cast<double>(j + q);
+    out[q - first] = -2.0 * sum;
+  }
+}
+
+}  // namespace core
