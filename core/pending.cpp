@@ -100,11 +100,6 @@ void CUINPUT() {
   notAvailable();
 }
 
-// pending: WELL-AREL module (core/warel/wainput.cpp)
-void WAINPUT(double* work1, int maxeq, double* work2, int nwork2) {
-  (void)work1; (void)maxeq; (void)work2; (void)nwork2; notAvailable();
-}
-
 // pending: VAREL ELEMENT module (core/varel/mlinput.cpp)
 void MLINPUT(double* work1, int maxeq, double* work2, int nwork2) {
   (void)work1; (void)maxeq; (void)work2; (void)nwork2; notAvailable();

@@ -61,8 +61,6 @@ void MLCHECKCONTROL(int mode);
 void SECINPUT();
 // pending: SD/CUREL module (core/curel/cuinput.cpp)
 void CUINPUT();
-// pending: WELL-AREL module (core/warel/wainput.cpp)
-void WAINPUT(double* work1, int maxeq, double* work2, int nwork2);
 // pending: VAREL ELEMENT module (core/varel/mlinput.cpp)
 void MLINPUT(double* work1, int maxeq, double* work2, int nwork2);
 // pending: VARDENS module (core/trace/vdinput.cpp)

@@ -55,6 +55,7 @@
 #include "core/warel/bessel.h"
 #include "core/warel/wastore.h"
 #include "core/warel/wmdata.h"
+#include "core/warel/wainput.h"
 #include "core/varel/mlstore.h"
 
 namespace core {
@@ -115,6 +116,8 @@ void resetCoreForTest() {
   resetRootChebForTest();
   resetWaKernelForTest();
   resetWmDataForTest();  // also the manual Bessel pair
+  resetWaInputForTest();
+  resetWmInputForTest();
   resetWaStoreForTest();
   resetMlStoreForTest();
 }

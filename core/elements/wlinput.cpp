@@ -146,19 +146,7 @@ void WLWELLINPUT(int layer, int count, int kind, int position) {
     value = NEXTREAL(p);
   float radius = WLDATA.RWDEFAULT;
   if (kind == WLINPUT_GIVEN && !missing() && !illegal()) {
-    bool notNumber = false;
-    if (tokenPresent(p)) {
-      const float r = TOKENREAL(p);
-      if (illegal()) {
-        clearParamFlags();
-        notNumber = true;
-      } else {
-        radius = r;
-        ++p;
-      }
-    }
-    if (tokenPresent(p)) GETLABEL(found, label, packed);
-    if (!isTrue(found) && notNumber) setParamError();
+    readRadiusLabel(p, radius, found, label, packed);
   } else if (kind == WLINPUT_HEAD || kind == WLINPUT_MULTI) {
     radius = NEXTREAL(p);
     if (tokenPresent(p)) GETLABEL(found, label, packed);

@@ -48,6 +48,7 @@
 #include "core/solver/socoin.h"
 #include "core/solver/solver.h"
 #include "core/varel/mlreset.h"
+#include "core/warel/wainput.h"
 
 namespace core {
 

@@ -287,6 +287,35 @@ void GETLABEL(LOGICAL& found, LabelText& label, PackedLabel& packed) {
   scanLabel(LINEBUF.LINE.view(), found, label, packed);
 }
 
+namespace {
+
+template <class T, class Read>
+void radiusLabel(int& p, T& value, LOGICAL& found, LabelText& label, PackedLabel& packed, Read read) {
+  bool notNumber = false;
+  if (tokenPresent(p)) {
+    const T v = read(p);
+    if (illegal()) {
+      clearParamFlags();
+      notNumber = true;
+    } else {
+      value = v;
+      ++p;
+    }
+  }
+  if (tokenPresent(p)) GETLABEL(found, label, packed);
+  if (!isTrue(found) && notNumber) setParamError();
+}
+
+}  // namespace
+
+void readRadiusLabel(int& p, float& value, LOGICAL& found, LabelText& label, PackedLabel& packed) {
+  radiusLabel(p, value, found, label, packed, TOKENREAL);
+}
+
+void readRadiusLabel(int& p, double& value, LOGICAL& found, LabelText& label, PackedLabel& packed) {
+  radiusLabel(p, value, found, label, packed, TOKENDBLE);
+}
+
 void GETLABELSTR(std::string_view source, LOGICAL& found, LabelText& label, PackedLabel& packed) {
   char text[LABELLEN];
   padCopy(text, LABELLEN, source);

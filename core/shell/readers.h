@@ -69,6 +69,12 @@ void KWSEARCH(std::string_view table, int& found, int& position, int& count);
 // Labels: "[", at most 14 characters ('_' read as a blank), "]", blank-padded to 16.
 void GETLABEL(LOGICAL& found, LabelText& label, PackedLabel& packed);
 void GETLABELSTR(std::string_view source, LOGICAL& found, LabelText& label, PackedLabel& packed);
+// The optional radius of a data line and its label: token p read as a number into value (then
+// p + 1; an unreadable token clears the parser flags and leaves value), then the line's bracketed
+// label when a token remains at p. A token that was no number, with no label on the line, raises
+// LMISSING and LILLEGAL.
+void readRadiusLabel(int& p, float& value, LOGICAL& found, LabelText& label, PackedLabel& packed);
+void readRadiusLabel(int& p, double& value, LOGICAL& found, LabelText& label, PackedLabel& packed);
 void LABELFROMTABLE(int n, LabelText& label, std::span<const PackedLabel> table);
 void LABELFROMINTS(const PackedLabel& packed, LabelText& label);
 // Labels across the GUI bridge: 16 character codes, one per integer (nullptr: blanks).

@@ -22,6 +22,11 @@ double WALEAK(int layer, int boundary, const cdouble& z, double elevation);
 void WAPUT(LOGICAL first, int b, int ipol, double res);
 void WAPUTWELL(int layer, int b1, LOGICAL& confined, const cdouble& z, double q, double rw,
                const int* label);
+// The well of a system whose resistances WASYSTEM.RESBND are resolved: refuses a layer outside
+// the system with an error line; else solves the eigen-system and hands the well to the manual
+// family (exact mode) or adds its elements. False when refused or the table is full.
+bool waSystemWell(LOGICAL topClosed, int layer, const cdouble& z, int f, int nb, double q,
+                  double rw, const LabelText& label, LOGICAL labelGiven);
 // The n x n elements of one well from the eigen data in WASYSTEM; overflow when they do not fit.
 void WAADDWELL(LOGICAL topClosed, int layer, const cdouble& z, int first, int nb, double q,
                double rw, const LabelText& label, LOGICAL labelGiven, LOGICAL& overflow);

@@ -93,7 +93,6 @@ void WAPUTWELL(int layer, int b1, LOGICAL& confined, const cdouble& z, double q,
   const int n = b2 - b1 + 1;
   const bool closed = isTrue(confined);
   confined = closed ? LTRUE : LFALSE;
-  const int firstAq = closed ? b1 - 1 : b1;
   const int m = closed ? n + 1 : n;
   if (closed && b1 == 1) {
     writeLines(3, {"+++A CLOSED TOP NEEDS AN AQUIFER ABOVE BOUNDARY 1; WELL NOT ADDED+++"});
@@ -104,26 +103,38 @@ void WAPUTWELL(int layer, int b1, LOGICAL& confined, const cdouble& z, double q,
                    " AQUIFERS; WELL NOT ADDED+++"});
     return;
   }
+  const int before = WASETTINGS.NWAREL;
+  if (waSystemWell(confined, layer, z, b1, n, q, rw, lab, LFALSE) &&
+      !isTrue(WASETTINGS.LWAMANUAL) && WASETTINGS.NWAREL > before)
+    WAELEMENTS.WALABEL[before + 1] = lab;
+}
+
+bool waSystemWell(LOGICAL topClosed, int layer, const cdouble& z, int f, int nb, double q,
+                  double rw, const LabelText& label, LOGICAL labelGiven) {
+  WaSystem& s = WASYSTEM;
+  const bool closed = isTrue(topClosed);
+  const int firstAq = closed ? f - 1 : f;
+  const int m = closed ? nb + 1 : nb;
   const int a = layer - firstAq + 1;
   if (a < 1 || a > m) {
     writeLines(3, {"+++THE WELL'S LAYER LIES OUTSIDE ITS WAREL SYSTEM; WELL NOT ADDED+++"});
-    return;
+    return false;
   }
-  for (int b = firstAq; b <= b2; ++b) {
+  for (int b = firstAq; b <= f + nb - 1; ++b) {
     s.THKSYS[b] = AQTHICK(b, z);
     s.CONDSYS[b] = AQCOND(b, z);
   }
-  MAQEIGEN(m, a, confined, q, rw, z.real(), z.imag(), &s.CONDSYS[firstAq], &s.THKSYS[firstAq],
+  LOGICAL closedFlag = LF(closed);
+  MAQEIGEN(m, a, closedFlag, q, rw, z.real(), z.imag(), &s.CONDSYS[firstAq], &s.THKSYS[firstAq],
            &s.RESBND[firstAq], &s.EIGVAL[1], s.WAFLOWTOP, s.WAFLOWBOT);
   if (isTrue(WASETTINGS.LWAMANUAL)) {
-    WMFROMWAREL(confined, layer, z, b1, n, &s.EIGVAL[1], s.WAFLOWTOP.v, s.WAFLOWBOT.v, 4,
+    WMFROMWAREL(closedFlag, layer, z, f, nb, &s.EIGVAL[1], s.WAFLOWTOP.v, s.WAFLOWBOT.v, 4,
                 &s.IPOLBND[1], rw);
-    return;
+    return true;
   }
-  const int before = WASETTINGS.NWAREL;
   LOGICAL overflow;
-  WAADDWELL(confined, layer, z, b1, n, q, rw, lab, LFALSE, overflow);
-  if (!isTrue(overflow) && WASETTINGS.NWAREL > before) WAELEMENTS.WALABEL[before + 1] = lab;
+  WAADDWELL(closedFlag, layer, z, f, nb, q, rw, label, labelGiven, overflow);
+  return !isTrue(overflow);
 }
 
 void WAADDWELL(LOGICAL topClosed, int layer, const cdouble& z, int first, int nb, double q,

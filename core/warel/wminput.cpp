@@ -1,0 +1,329 @@
+// The WELL-AREL/Manual command module: settings of the manual family, the corners of an
+// element's boundary and its well.
+#include <string>
+#include <string_view>
+
+#include "core/aquifer/aqdata.h"
+#include "core/elements/superposition.h"
+#include "core/output/plotwin.h"
+#include "core/shell/chars.h"
+#include "core/shell/files.h"
+#include "core/shell/format.h"
+#include "core/shell/helpfiles.h"
+#include "core/shell/linebuf.h"
+#include "core/shell/lines.h"
+#include "core/shell/modelstate.h"
+#include "core/shell/module_loop.h"
+#include "core/shell/readers.h"
+#include "core/shell/tokens.h"
+#include "core/solver/solver.h"
+#include "core/warel/wainput.h"
+#include "core/warel/wmdata.h"
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view kTable =
+    "GIVE R0 POWE BOUN TERM FAR SING LAYE COMM DRAW RETU RESE TOP BOTT LAMB HELP AUTO $";
+constexpr std::string_view kMissing = "++++ILLEGAL OR MISSING PARAMETERS++++";
+constexpr std::string_view kIllegal = "++++ILLEGAL COMMAND++++";
+constexpr std::string_view kBadLine = "+++ILLEGAL OR MISSING PARAMETERS IN BESSELWELL+++";
+const MenuSpec kMenu{"warel#manual#", kMissing, kIllegal, kTable};
+
+enum Command {
+  GIVE = 1, R0, POWE, BOUN, TERM, FAR, SING, LAYE, COMM, DRAW, RETU, RESE, TOP, BOTT, LAMB, HELP,
+  AUTO
+};
+
+// Holding values of the real parameters.
+struct WmModule {
+  float r0 = 0.0f, sing = 0.0f, far = 0.0f, lamb = 0.0f, dist = 0.0f;
+};
+WmModule g_wm;
+
+ParserState& P() { return PARSERSTATE; }
+bool illegal() { return isTrue(P().LILLEGAL); }
+bool missing() { return isTrue(P().LMISSING); }
+bool flagged() { return missing() || illegal(); }
+
+std::string boundText() { return std::string(WMDATA.BOUNDTEXT.view()); }
+
+void banner(int layer) {
+  writeLines(2, {"\\\\\\Module=WELL-AREL/Manual   " + boundText() + "Layer=" + fmtI(layer, 4) +
+                     " Level=2  Routine=input   ///",
+                 "<AUTO><LAMBDA>(LAMBDA)<GIVEN><BOUNDARY><TOP><BOTTOM><FAR>(RADIUS/L,NR.TERMS)",
+                 "<R0>(R0/LAMBDA)<TERMS>(N)[DIST]<SINGULARITY>(RADIUS/L)<POWERHALF>(M,N)",
+                 "<DRAWCIRCLE>(<ON/OFF>)<RESET><RETURN>"});
+}
+
+std::string subHead(int layer) {
+  return "\\\\\\Module=WELL-AREL   " + boundText() + " Layer= " + fmtI(layer, 4) + " Level=1, Rout";
+}
+
+bool startsWithLetter() {
+  char c = ' ';
+  if (tokenPresent(1)) TOKENCHAR(c, 1);
+  return isTrue(LFLETTER(c));
+}
+
+// A positive real into its holding value and the setting; refused (flags set) otherwise.
+void positiveReal(float& holding, double& setting) {
+  GETREAL(holding, 2);
+  if (flagged()) return;
+  if (!(holding > 0.0f)) {
+    setParamError();
+    return;
+  }
+  setting = holding;
+}
+
+// Boundary input; true when it ended on a command line, which waits to be matched.
+bool boundaryInput(int layer) {
+  WmData& d = WMDATA;
+  if (d.OMEGACUR == 0.0) {
+    writeLines(3, {"+++YOU MUST SET A VALUE FOR Lambda=1/omega FIRST+++"});
+    return false;
+  }
+  if (d.NBLINES == 0) d.NBCORNER = 0;
+  for (;;) {
+    writeLines(2, {subHead(layer) + "ine=BOUNDARY INPUT///", "(X,Y)<COMMAND><RETURN>"});
+    IOLINES(1, 0);
+    TOKENIZE();
+    if (startsWithLetter()) {
+      WMORIENTBOUNDARY();
+      d.IBOWNER = d.NWM + 1;
+      d.NBLINES = 0;
+      return true;
+    }
+    WMBOUNDINPUT();
+  }
+}
+
+// Well input; true when it ended on a command line.
+bool wellInput(int layer) {
+  for (;;) {
+    writeLines(2, {subHead(layer) + "ine=WELL INPUT    ///", "(X,Y,Q)[RADIUS][LABEL]<COMMAND><RETURN>"});
+    IOLINES(1, 0);
+    TOKENIZE();
+    if (startsWithLetter()) return true;
+    if (!isTrue(WMDATA.LBSET)) {
+      writeLines(3, {"+++YOU MUST SET THE BOUNDARY OF THE ELEMENT FIRST+++"});
+      return false;
+    }
+    WMWELLINPUT(layer);
+  }
+}
+
+void far() {
+  WmData& d = WMDATA;
+  GETREAL(g_wm.far, 2);
+  if (flagged()) return;
+  if (!(g_wm.far > 0.0f)) {
+    setParamError();
+    return;
+  }
+  std::int32_t n = d.NFAR;
+  GETINT(n, 3);
+  if (illegal()) return;
+  d.FARRAD = g_wm.far;
+  if (missing()) return;
+  if (n < 1) {
+    setParamError();
+    return;
+  }
+  if (n > WMMAXFAR) {
+    writeLines(3, {"+++YOU ATTEMPTED TO SET THE NUMBER OF TERMS FOR THE FAR-FIELD TO " + fmtI(n, 4),
+                   "WHICH IS GREATER THAN THE MAXIMUM OF " + fmtI(WMMAXFAR, 4) +
+                       " THE NUMBER HAS BEEN SET TO ",
+                   "THE MAXIMUM : "});
+    n = WMMAXFAR;
+  }
+  d.NFAR = n;
+}
+
+void term() {
+  WmData& d = WMDATA;
+  std::int32_t n = d.TERMN;
+  GETINT(n, 2);
+  if (flagged()) return;
+  if (n < 0 || n > WMDILOGTERMS) {  // the dilogarithm table holds 300 coefficients
+    setParamError();
+    return;
+  }
+  d.TERMN = n;
+  if (!tokenPresent(3)) return;
+  GETREAL(g_wm.dist, 3);
+  if (!flagged()) d.TERMDIST = g_wm.dist;
+}
+
+}  // namespace
+
+void WMSTOREBOUND(int n) {
+  WmData& d = WMDATA;
+  d.NCORNER[n] = d.NBCORNER;
+  for (int c = 1; c <= d.NBCORNER; ++c) d.CORNER[n][c] = {d.BCORNER[c][0], d.BCORNER[c][1]};
+  d.OMEGA[n] = d.OMEGACUR;
+  SOMARKNEW();
+}
+
+void WMBOUNDINPUT() {
+  WmData& d = WMDATA;
+  if (isTrue(P().LENDLINE) || !tokenPresent(1)) {
+    ++d.NBLINES;
+    d.LBSET = LTRUE;
+    return;
+  }
+  ++d.NBLINES;
+  d.LBSET = LTRUE;
+  float xy[2] = {0.0f, 0.0f};
+  int p = 1;
+  NEXTREAL2(xy, p);
+  if (flagged()) {
+    writeLines(3, {kBadLine});
+    clearParamFlags();
+    return;
+  }
+  if (d.NBCORNER >= MAXWMCORNERS) {
+    writeLines(3, {"+++MAXIMUM NUMBER OF CORNERS " + fmtI(MAXWMCORNERS, 4) + " EXCEEDED+++"});
+    return;
+  }
+  ++d.NBCORNER;
+  d.BCORNER[d.NBCORNER][0] = xy[0];
+  d.BCORNER[d.NBCORNER][1] = xy[1];
+}
+
+void WMWELLINPUT(int layer) {
+  WmData& d = WMDATA;
+  if (isTrue(P().LENDLINE) || !tokenPresent(1)) return;
+  int p = 1;
+  float xy[2] = {0.0f, 0.0f};
+  NEXTREAL2(xy, p);
+  const float q = NEXTREAL(p);
+  float radius = PLWINDIST(0.001f);
+  LOGICAL found = LFALSE;
+  LabelText label;
+  PackedLabel packed;
+  if (!flagged())
+    readRadiusLabel(p, radius, found, label, packed);
+  else if (tokenPresent(p))
+    GETLABEL(found, label, packed);
+  const bool bad = flagged();
+  if (bad) writeLines(3, {kBadLine});
+  clearParamFlags();
+  if (d.NWM >= MAXWM) {
+    writeLines(3, {"+++MAXIMUM NUMBER OF BESSEL WELLS, " + fmtI(MAXWM, 4) + " EXCEEDED+++"});
+    return;
+  }
+  if (!(radius > 0.0f)) {  // the strength factor divides by the radius
+    writeLines(3, {kBadLine});
+    return;
+  }
+  if (bad) writeLines(3, {kBadLine});
+  const int n = d.NWM + 1;
+  d.NWM = n;
+  d.LFIRSTAFTERBND[n] = LF(n == d.IBOWNER);
+  WMSTOREBOUND(n);
+  if (layer >= 1 && layer <= MAXWMLAYERS) {
+    ++d.NLAYBND[layer][d.IBOUND];
+    d.LAYCODE[n][layer] = d.IBOUND;
+    d.LAYPRESENT[n][layer] = LTRUE;
+  }
+  if (isTrue(found))
+    for (int k = 0; k < 4; ++k) d.LABEL[n][k] = packed[k];
+  d.ZWELL[n] = {xy[0], xy[1]};
+  d.QWELL[n] = q;
+  d.RWELL[n] = radius;
+}
+
+void WMINPUT(double* work1, int maxeq, double* work2, int nwork2) {
+  WmData& d = WMDATA;
+  clearParamFlags();
+  const int entryCount = d.NWM;
+  int layer = GETCURLAYER();
+  bool pending = false;
+  for (;;) {
+    const int command = menuNext(kMenu, pending, [&layer] { banner(layer); });
+    switch (command) {
+      case GIVE:
+        pending = wellInput(layer);
+        break;
+      case R0:
+        positiveReal(g_wm.r0, d.R0);
+        break;
+      case POWE: {
+        std::int32_t m = d.POWM, n = d.POWN;
+        GETINT(m, 2);
+        if (!flagged()) GETINT(n, 3);
+        if (flagged()) break;
+        if (m < 1 || m > 6 || n < 1 || n > 6 || m == n) {
+          setParamError();
+          break;
+        }
+        d.POWM = m;
+        d.POWN = n;
+        break;
+      }
+      case BOUN:
+        pending = boundaryInput(layer);
+        break;
+      case TERM:
+        term();
+        break;
+      case FAR:
+        far();
+        break;
+      case SING:
+        positiveReal(g_wm.sing, d.SINGRAD);
+        break;
+      case LAYE:
+        layer = moduleLayerCommand(layer);
+        break;
+      case COMM:
+        break;
+      case DRAW: {
+        int position = 0;
+        const LOGICAL on = LFONOFF(position, 2);
+        if (!illegal()) d.LDRAWCIRCLE = on;
+        break;
+      }
+      case RETU:
+        if (d.NWM != entryCount) WMSETUP();
+        return;
+      case RESE:
+        if (isTrue(LFSURE())) WMRESET();
+        break;
+      case TOP:
+        d.IBOUND = 1;
+        d.BOUNDTEXT = FText<3>("Top");
+        break;
+      case BOTT:
+        d.IBOUND = 2;
+        d.BOUNDTEXT = FText<3>("Bot");
+        break;
+      case LAMB:
+        GETREAL(g_wm.lamb, 2);
+        if (flagged()) break;
+        if (!(g_wm.lamb > 0.0f)) {
+          setParamError();
+          break;
+        }
+        d.OMEGACUR = 1.0f / g_wm.lamb;
+        break;
+      case HELP:
+        BLANKFILL(static_cast<int>(FILENAMELEN), LINEBUF.FILENAME.data());
+        LINEBUF.FILENAME.assign(HELP_WELLAREA_MANUAL);
+        SHOWTEXTFILE(1);
+        break;
+      case AUTO:
+        WAINPUT(work1, maxeq, work2, nwork2);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void resetWmInputForTest() { g_wm = WmModule{}; }
+
+}  // namespace core
