@@ -53,6 +53,8 @@
 #include "core/warel/bessel.h"
 #include "core/warel/wastore.h"
 #include "core/warel/wmdata.h"
+#include "core/varel/mlappr.h"
+#include "core/varel/mlgenerate.h"
 #include "core/varel/mlstore.h"
 
 namespace core {
@@ -113,6 +115,8 @@ void resetCoreForTest() {
   resetWmDataForTest();  // also the manual Bessel pair
   resetWaStoreForTest();
   resetMlStoreForTest();
+  resetMlApprForTest();
+  resetMlGenerateForTest();
 }
 
 }  // namespace core
