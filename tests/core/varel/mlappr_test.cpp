@@ -2,6 +2,7 @@
 #include <complex>
 #include <string>
 
+#include "core/aquifer/aqdata.h"
 #include "core/numerics/chebyshev.h"
 #include "core/shell/binrec.h"
 #include "core/shell/fileio.h"
@@ -132,4 +133,20 @@ TEST_F(VarelApprTest, SolutionFileAllocatesEmptyTablesOfTheRecordedLengths) {
   EXPECT_EQ(MLAPPR.pairA.size(), static_cast<std::size_t>(fills[0]) + 1);
   EXPECT_EQ(MLAPPR.pairF.size(), static_cast<std::size_t>(fills[2]) + 1);
   for (const cdouble& v : MLAPPR.pairA) EXPECT_EQ(v, cdouble(0.0));
+}
+
+// With one layer in use the leaky lists are not visited.
+TEST_F(VarelApprTest, OneLayerVisitsNoLeakyElements) {
+  const int c = given(polygon(square2(), "G"), {{{0, 0}, 2.0}});
+  ASSERT_EQ(generate(), 0);
+  // A leaky contour's element listed in bed 1, as a two-layer model would hold it.
+  MlData& d = MLDATA;
+  d.CONTTYPE[c] = MLK_LEAKY;
+  d.PTRL[1].n = 1;
+  d.PTRL[1].e[1] = 1;
+  d.NHEADDEP = 1;
+  LFMLSETSTRENGTH(1, 5.0);
+  ASSERT_EQ(AQGETNLAYERS(), 1);
+  MLAPPRSUMDEP();
+  EXPECT_EQ(MLAPPR.SINKCOEF[c], 0.0);  // cleared, nothing added
 }
