@@ -6,6 +6,7 @@
 #include "core/varel/mlinterp.h"
 #include "core/varel/mlreset.h"
 #include "core/varel/mlzm.h"
+#include "gui/storage/mlstorage.h"
 #include "mlgen_fixture.h"
 
 using namespace core;
@@ -47,7 +48,9 @@ TEST_F(VarelGenTest, AreasAndConeTotalsMatchQuadrature) {
       const double reference = coneIntegral(k.nodes, k.point) / perimeter(k.nodes);
       EXPECT_NEAR(MLGETGVAL(1), reference, 1e-10 * std::abs(reference));
       // The figures as quoted (seven or eight digits).
-      if (k.gval > 0) EXPECT_NEAR(MLGETGVAL(1), k.gval, 1.2e-7 * k.gval);
+      if (k.gval > 0) {
+        EXPECT_NEAR(MLGETGVAL(1), k.gval, 1.2e-7 * k.gval);
+      }
       EXPECT_EQ(MLGETNCONTPT(c), 1);
       EXPECT_TRUE(isTrue(LFMLELINDEX(1)));
     }
@@ -230,6 +233,11 @@ TEST_F(VarelGenTest, GenerationForgetsThePointInContourAnswer) {
 // 4500 sides and 45000 zm points pass; one more is refused with its message and leaves the
 // family invalid.
 TEST_F(VarelGenTest, SideAndZmPointLimits) {
+  // A storage that grows in one step: the host's grows by 10 slots, quadratic in time for
+  // 45000 zm points.
+  aem::MLStorage_c* hostStorage = aem::TheMLStorage;
+  aem::MLStorage_c wide(46000);
+  aem::TheMLStorage = &wide;
   const int big = polygon(regular(100, 50.0), "BIG");
   const int tri = polygon({{200, 0}, {210, 0}, {205, 5}}, "TRI");
   MlData& d = MLDATA;
@@ -262,6 +270,7 @@ TEST_F(VarelGenTest, SideAndZmPointLimits) {
   EXPECT_TRUE(hasLine(errors(), "+++the total number of sides is larger than the maximum of"));
   EXPECT_TRUE(hasLine(errors(), "    4500+++"));
   EXPECT_FALSE(mlGenerationValid());
+  aem::TheMLStorage = hostStorage;
 }
 
 // The pair tables reproduce the sample function of every side; a higher degree fits better.
