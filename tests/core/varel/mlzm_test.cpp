@@ -194,10 +194,12 @@ TEST_F(VarelZmTest, PointsOnASidesLineGiveFiniteValues) {
     ASSERT_EQ(generate(false), 0);
     const int terms = std::abs(pzmOf(1)) >= zmfa ? MLSET.FZMT : MLSET.FTER;
     for (int m = 1; m <= terms; ++m) EXPECT_TRUE(finite(ffcoef(m, 1))) << m;
-    if (std::abs(point.real()) > 1.0)  // the side function is smooth along the side
-      for (int m = 1; m <= 8; ++m)
+    if (std::abs(point.real()) > 1.0) {  // the side function is smooth along the side
+      for (int m = 1; m <= 8; ++m) {
         EXPECT_NEAR(std::abs(ffcoef(m, 1) - moment(m, 1, 1, c)), 0.0, 1e-9 * std::abs(ffcoef(1, 1)))
             << m;
+      }
+    }
   }
 }
 
