@@ -1,5 +1,6 @@
-// Generation of the variable-strength area elements in approximate mode: 10 given contours of
-// 20 sides with 20 control points each (4000 zm points, 8000 fits).
+// Variable-strength area elements in approximate mode on 10 given contours of 20 sides with 20
+// control points each (4000 zm points, 8000 fits): the generation, and the contour potentials
+// over a grid.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +11,8 @@
 #include "core/testreset.h"
 #include "core/varel/mlgenerate.h"
 #include "core/varel/mlgui.h"
+#include "core/varel/mlomega.h"
+#include "core/aquifer/bnmarks.h"
 #include "core/varel/mlstore.h"
 #include "core/varel/mlvalues.h"
 #include "gui/storage/mlstorage.h"
@@ -57,5 +60,30 @@ void BM_MlGenerateApprox(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MlGenerateApprox)->Unit(benchmark::kMillisecond);
+
+// The potential of all 10 contours from their contour tables (constant strength and cones) at
+// the 200 x 200 points of a grid over the model.
+void BM_MlGridApprox(benchmark::State& state) {
+  static TenContours model;
+  int status = 0;
+  core::LOGICAL loaded = core::LFALSE;
+  core::MLGENERATE(model.A, 60, model.row, model.rwork, model.i1, model.i2, status, loaded);
+  if (status != 0) state.SkipWithError("generation failed");
+  for (auto _ : state) {
+    core::cdouble sum{};
+    for (int iy = 0; iy < 200; ++iy)
+      for (int ix = 0; ix < 200; ++ix) {
+        const core::cdouble z(-150.0 + 3000.0 * ix / 199.0, -150.0 + 300.0 * iy / 199.0);
+        core::BNCLEARMARKS();
+        for (int c = 1; c <= 10; ++c) {
+          core::cdouble omega;
+          core::MLOMEGACONTAPPROX(omega, z, c);
+          sum += omega;
+        }
+      }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_MlGridApprox)->Unit(benchmark::kMillisecond);
 
 }  // namespace
