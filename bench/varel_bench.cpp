@@ -17,8 +17,10 @@ void installStorage() {
   static bool done = false;
   if (done) return;
   done = true;
-  aem::TheMLStorage = new aem::MLStorage_c(10);
-  core::setMLStorageCallbacks(aem::mlStorageCallbacks());
+  if (!aem::TheMLStorage) {
+    aem::TheMLStorage = new aem::MLStorage_c(10);
+    core::setMLStorageCallbacks(aem::mlStorageCallbacks());
+  }
   for (int i = 1; i <= kSlots; ++i) {
     core::LFMLSETZCTRL(i, {static_cast<double>(i), 1.0});
     for (int t = 1; t <= 40; ++t) core::LFMLSETFFCOEF(t, i, {1.0 / t, 0.5});

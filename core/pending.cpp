@@ -129,10 +129,7 @@ void TRINPUTSECTION() {
 
 // pending: variable density (core/trace/vardens.cpp)
 void VDCHECKDEFAULTS(int, double*, int, double*, int) {}
-// pending: variable-strength area elements (core/varel/varel.cpp)
 // pending: variable-strength area elements (core/varel/mlsolfile.cpp)
-void MLGENERATE(std::span<double>, int, std::span<double>, std::span<double>, std::span<int>,
-                std::span<int>, int&, LOGICAL) {}
 void MLIOSOL(int&, int&, int&, double*, int, double*, double*, double*, double*) {}
 
 // pending: variable density (core/trace/vardens.cpp)

@@ -73,10 +73,6 @@ void TRINPUTRESUME();
 void TRINPUTSECTION();
 // pending: variable density (core/trace/vardens.cpp)
 void VDCHECKDEFAULTS(int flag, double* work1, int maxeq, double* work2, int nwork2);
-// pending: variable-strength area element generation (core/varel/mlgenerate.cpp)
-// Generates nothing; status stays.
-void MLGENERATE(std::span<double> A, int maxeq, std::span<double> row, std::span<double> rwork,
-                std::span<int> iwork1, std::span<int> iwork2, int& status, LOGICAL loaded);
 // pending: variable-strength area elements (core/varel/mlsolfile.cpp)
 void MLIOSOL(int& a, int& b, int& c, double* work1, int maxeq, double* s1, double* s2, double* s3,
              double* s4);

@@ -56,6 +56,8 @@
 #include "core/warel/wastore.h"
 #include "core/warel/wmdata.h"
 #include "core/warel/wainput.h"
+#include "core/varel/mlappr.h"
+#include "core/varel/mlgenerate.h"
 #include "core/varel/mlstore.h"
 
 namespace core {
@@ -120,6 +122,8 @@ void resetCoreForTest() {
   resetWmInputForTest();
   resetWaStoreForTest();
   resetMlStoreForTest();
+  resetMlApprForTest();
+  resetMlGenerateForTest();
 }
 
 }  // namespace core

@@ -12,6 +12,7 @@
 #include "core/shell/lines.h"
 #include "core/numerics/matsolve.h"
 #include "core/pending.h"
+#include "core/varel/mlgenerate.h"
 #include "core/solver/solver.h"
 #include "core/varel/mlstore.h"
 #include "core/varel/mlvalues.h"
@@ -320,11 +321,12 @@ void MLGETLEAKYELEMENT(int& bed, int& bed2, int& i, std::complex<double>& point,
 void MLGENSTORAGE(double* work1, int maxeq, double* work2, int nwork2) {
   SHOWGUIBUSY();
   int status = 0;
+  LOGICAL loaded = LFALSE;
   const std::size_t quarter = static_cast<std::size_t>(std::max(nwork2, 0) / 4);
   const std::size_t matrix = static_cast<std::size_t>(std::max<std::int64_t>(matsolveSize(maxeq), 0));
   MLGENERATE(std::span<double>(work1, matrix), maxeq, std::span<double>(work2, quarter),
              std::span<double>(work2 + quarter, quarter), std::span<int>(g_iwork1),
-             std::span<int>(g_iwork2), status, LFALSE);
+             std::span<int>(g_iwork2), status, loaded);
   ENDGUIBUSY();
 }
 

@@ -1,0 +1,98 @@
+#include "core/varel/mlomega.h"
+
+#include <cmath>
+
+#include "core/aquifer/bnmarks.h"
+#include "core/aquifer/bnstore.h"
+#include "core/numerics/cmap.h"
+#include "core/varel/mlappr.h"
+#include "core/varel/mlgenerate.h"
+#include "core/varel/mlinterp.h"
+#include "core/varel/mlside.h"
+#include "core/varel/mlstore.h"
+#include "core/varel/mlvalues.h"
+
+namespace core {
+
+double MLCONSTINTERIOR(const cdouble& z1, const cdouble& z2) { return std::norm(z1 - z2) * 0.25; }
+
+double MLCONEINTERIOR(const cdouble& z1, const cdouble& z2, int c) {
+  const double r = std::abs(z1 - z2);
+  const double P = BNPERIMETER(MLGETBNPTRCONT(c));
+  return P != 0.0 ? r * r * r * 0.1111111111111111 / P : 0.0;
+}
+
+int MLCONTELEM(int i, int c) { return MLGETADDELCONT(MLGETSUMOFPOINTS(c - 1) + i); }
+
+bool mlInteriorAt(const cdouble& z, int c) {
+  const int p = MLGETBNPTRCONT(c);
+  return isTrue(MLINCONT(z, c)) || isTrue(LFBNANYNODE(z, p)) || isTrue(LFBNANYSIDE(z, p));
+}
+
+cdouble mlPointSink(const cdouble& z, int p, double q) {
+  cdouble z1;
+  BNGETNODE(z1, 1, p);
+  const long double dx = static_cast<long double>(z.real()) - z1.real();
+  const long double dy = static_cast<long double>(z.imag()) - z1.imag();
+  const long double d = std::sqrt(dx * dx + dy * dy);
+  if (d < MLSET.RMLT) return 0.0;
+  return q * ML_ONE_OVER_TWO_PI * std::log(z - z1);
+}
+
+void MLOMEGAEL(cdouble& result, const cdouble& z, int e) {
+  result = 0.0;
+  if (!mlGenerationValid()) return;
+  const int c = MLGETCONT(e), i = MLGETZMPTRPTR(e);
+  const int p = MLGETBNPTRCONT(c);
+  if (isTrue(MLSET.APPROX)) MLAPPRLOAD(i, c);
+  cdouble S = 0.0, side;
+  for (int k = 1; k <= BNNSIDES(p); ++k) {
+    MLOMEGASIDE(side, z, e, k, c);
+    S += side;
+  }
+  result = S + mlPointSink(z, p, MLGETGVAL(MLGETSUMOFPOINTS(c - 1) + i));
+  if (mlInteriorAt(z, c)) {
+    cdouble zc;
+    MLGETZCTRL(zc, e);
+    result += MLCONEINTERIOR(z, zc, c);
+  }
+}
+
+void MLOMEGACONT(cdouble& result, const cdouble& z, int c) {
+  result = 0.0;
+  if (!mlGenerationValid()) return;
+  const int p = MLGETBNPTRCONT(c);
+  cdouble S = 0.0, side;
+  for (int k = 1; k <= BNNSIDES(p); ++k) {
+    MLOMEGACSIDE(side, z, k, c);
+    S += side;
+  }
+  result = S + mlPointSink(z, p, MLGETSIDEVAL(c));
+  if (mlInteriorAt(z, c)) {
+    cdouble zcen;
+    MLGETZCONTCEN(zcen, c);
+    result += MLCONSTINTERIOR(z, zcen);
+  }
+}
+
+void MLOMEGACONTAPPROX(cdouble& result, const cdouble& z, int c) {
+  result = 0.0;
+  if (!mlGenerationValid() || !mlApprOrdersFit() || c < 1 || c > MAXMLCONT) return;
+  const int p = MLGETBNPTRCONT(c);
+  const MlApprData& t = MLAPPR;
+  const int M = MLSET.M, nf = MLSET.FTER;
+  for (int k = 1; k <= BNNSIDES(p); ++k) {
+    const int g = MLGETSUMOFSIDES(c - 1) + k;
+    if (g > MAXMLTOTSIDES) break;
+    cdouble Z, z1, z2;
+    BNGETNODE(z1, k, p);
+    BNGETNODE(z2, k + 1, p);
+    CMAPLOC(Z, z, z1, z2);
+    mlPrepareSide(Z, z, k, p, MlPrep::Contour);
+    result += mlApproxSide(Z, t.contA + (M + 1) * (g - 1) + 1, t.contB + M * (g - 1) + 1,
+                           t.contF + nf * (g - 1) + 1);
+  }
+  result += mlPointSink(z, p, t.SINKCOEF[c]);
+}
+
+}  // namespace core

@@ -1,0 +1,136 @@
+#include "core/varel/mlside.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/aquifer/bnmarks.h"
+#include "core/aquifer/bnstore.h"
+#include "core/numerics/cmap.h"
+#include "core/varel/mlappr.h"
+#include "core/varel/mlgenerate.h"
+#include "core/varel/mlstore.h"
+#include "core/varel/mlvalues.h"
+
+namespace core {
+
+namespace {
+
+const cdouble I(0.0, 1.0);
+
+cdouble nodeOf(int i, int p) {
+  cdouble z;
+  BNGETNODE(z, i, p);
+  return z;
+}
+
+int nextNode(int k, int p) { return k % std::max(BNNSIDES(p), 1) + 1; }
+
+cdouble localZ(const cdouble& z, int k, int p) {
+  cdouble Z;
+  CMAPLOC(Z, z, nodeOf(k, p), nodeOf(k + 1, p));
+  return Z;
+}
+
+// The side logarithm with its finite parts at the nodes.
+cdouble sideLog(const cdouble& Z, int atNode, double L, double theta1, double theta2) {
+  if (atNode == 1)
+    return {std::log(std::abs(Z - 1.0)) + std::log(L / 2.0), ML_PI_F - theta1 / 2.0};
+  if (atNode == 2)
+    return {-std::log(L / 2.0) - std::log(std::abs(Z + 1.0)), ML_PI_F - theta2 / 2.0};
+  return std::log((Z - 1.0) / (Z + 1.0));
+}
+
+cdouble minusIOver2Pi(const cdouble& v) { return -I * v * ML_ONE_OVER_TWO_PI; }
+
+}  // namespace
+
+int mlPrepareSide(cdouble& Z, const cdouble& z, int k, int p, MlPrep kind) {
+  const double node = MLSET.NODE;
+  const cdouble Z0 = Z;
+  if (std::abs(Z.imag()) < node && std::abs(Z.real()) <= 1.0) {
+    Z.imag(10.0 * node);
+    BNSETONSIDE(z, k, p);
+  }
+  if (kind == MlPrep::Constant && isTrue(LFBNONSIDE(z, k, p))) Z.imag(10.0 * node);
+  int atNode = 0;
+  const int k2 = nextNode(k, p);
+  if (isTrue(LFBNATNODE(z, k, p))) {
+    Z = -1.0, atNode = 1;
+  } else if (isTrue(LFBNATNODE(z, k2, p))) {
+    Z = 1.0, atNode = 2;
+  } else if (std::abs(Z0 + 1.0) <= node) {
+    Z = -1.0, atNode = 1;
+    BNSETATNODE(z, LTRUE, k, p);
+  } else if (std::abs(Z0 - 1.0) <= node) {
+    Z = 1.0, atNode = 2;
+    BNSETATNODE(z, LTRUE, k2, p);
+  }
+  if (kind == MlPrep::Approximate && isTrue(LFBNONSIDE(z, k, p))) Z.imag(10.0 * node);
+  return atNode;
+}
+
+cdouble mlApproxSide(const cdouble& Z, const cdouble* A, const cdouble* B, const cdouble* F) {
+  const MlSettings& s = MLSET;
+  const double aZ = std::abs(Z);
+  cdouble V;
+  if (aZ > s.FAR) {
+    const cdouble W = 1.0 / Z;
+    const int n = std::min(static_cast<int>(s.FAR * s.FTER / aZ) + 2, s.FTER);
+    cdouble S = 0.0;
+    for (int j = n - 1; j >= 0; --j) S = S * W + F[j];
+    V = W * S;
+  } else {
+    cdouble SA = 0.0, SB = 0.0;
+    for (int j = s.M; j >= 0; --j) SA = SA * Z + A[j];
+    for (int j = s.M - 1; j >= 0; --j) SB = SB * Z + B[j];
+    const double r = s.RMLT;
+    const bool shift = !(std::abs(Z.imag()) > r ||
+                         (std::abs(Z.real() - 1.0) >= r && std::abs(Z.real() + 1.0) >= r));
+    const cdouble Y = shift ? Z + cdouble(0.0, 4.0 * r) : Z;
+    V = SB + SA * std::log((Y - 1.0) / (Y + 1.0));
+  }
+  return minusIOver2Pi(V);
+}
+
+void MLOMEGACSIDE(cdouble& result, const cdouble& z, int k, int c) {
+  result = 0.0;
+  if (!mlGenerationValid()) return;
+  const MlSettings& s = MLSET;
+  const int p = MLGETBNPTRCONT(c);
+  const int is = MLGETSUMOFSIDES(c - 1) + k;
+  cdouble Z = localZ(z, k, p);
+  if (std::abs(Z) > s.CFAR) {
+    const cdouble W = 1.0 / Z;
+    cdouble S;
+    MLSIDESERBPOLY(S, s.FCTE - 2, 1, is, W);
+    result = W * S;
+    return;
+  }
+  const int atNode = mlPrepareSide(Z, z, k, p, MlPrep::Constant);
+  const cdouble lambda =
+      sideLog(Z, atNode, BNSIDELENGTH(k, p), BNNODEANGLE(k, p), BNNODEANGLE(k + 1, p));
+  cdouble a[3], w;
+  MLGETSIDESERAS(1, is, 3, a);
+  MLGETZSIDECEN(w, is);
+  const cdouble F = a[0] + a[1] * Z + a[2] * Z * Z;
+  const cdouble H = 2.0 * MLGETSIDECOEF2(is) * (Z - 2.0 * std::conj(w)) + F * lambda;
+  result = minusIOver2Pi(H);
+}
+
+void MLOMEGASIDE(cdouble& result, const cdouble& z, int /*e: its tables are loaded*/, int k,
+                 int c) {
+  result = 0.0;
+  if (!mlGenerationValid()) return;
+  // The exact form (closed forms per zm point) is not built yet: nothing in exact mode.
+  if (!isTrue(MLSET.APPROX)) return;
+  if (!mlApprOrdersFit() || k < 1 || k > MAXMLSIDES) return;
+  const int p = MLGETBNPTRCONT(c);
+  cdouble Z = localZ(z, k, p);
+  mlPrepareSide(Z, z, k, p, MlPrep::Approximate);
+  const MlApprData& t = MLAPPR;
+  const int M = MLSET.M, nf = MLSET.FTER;
+  result = mlApproxSide(Z, t.workA + (k - 1) * (M + 1) + 1, t.workB + (k - 1) * M + 1,
+                        t.workF + (k - 1) * nf + 1);
+}
+
+}  // namespace core

@@ -1,0 +1,34 @@
+// Variable-strength area elements: the side terms of the two unit basis functions, in the local
+// coordinate Z of side k (-1 at node k, +1 at node k + 1). MLOMEGACSIDE: side k of the unit
+// constant strength of contour c. MLOMEGASIDE: side k of the unit cone of element e, from the
+// loaded work tables (approximate mode; the exact form is not built yet and answers 0). Both set
+// and read the polygon's on-side and at-node marks of z. They answer 0 while the generation is
+// not valid.
+#pragma once
+
+#include <complex>
+
+#include "core/shell/text.h"
+
+namespace core {
+
+// Imaginary parts built from pi use its single-precision value.
+inline constexpr double ML_PI_F = 3.1415927410125732;
+inline constexpr double ML_ONE_OVER_TWO_PI = 0.15915494309189535;
+
+void MLOMEGACSIDE(std::complex<double>& result, const std::complex<double>& z, int k, int c);
+void MLOMEGASIDE(std::complex<double>& result, const std::complex<double>& z, int e, int k, int c);
+
+// Near-side preparation of a side: lift by 10 NODE within NODE of the side (marked on-side), the
+// node substitution (Z = -1 or 1 with the at-node mark); constant: an on-side mark lifts too
+// (before the node test); approximate: after it. The node reached: 0, 1 (node k) or 2.
+enum class MlPrep { Contour, Constant, Approximate };
+int mlPrepareSide(std::complex<double>& Z, const std::complex<double>& z, int k, int polygon,
+                  MlPrep kind);
+// -i V/(2 pi) for the approximate side sum V of one side's table blocks A (M + 1), B (M), F
+// (FTER) at the prepared Z.
+std::complex<double> mlApproxSide(const std::complex<double>& Z, const std::complex<double>* A,
+                                  const std::complex<double>* B, const std::complex<double>* F);
+
+
+}  // namespace core
