@@ -27,6 +27,13 @@ struct FinderCache {
   int number = 0;
   LOGICAL stop = LFALSE;
 
+  bool answer(const float* a, int n, int count_, int& num, LOGICAL& s, LOGICAL& r) const {
+    if (!hit(a, n, count_)) return false;
+    num = number;
+    s = stop;
+    r = result;
+    return true;
+  }
   bool hit(const float* a, int n, int count_) const {
     if (!valid || count != count_ || fill != trFillGeneration()) return false;
     for (int k = 0; k < n; ++k)
@@ -153,6 +160,31 @@ void shorten(float x0, float y0, float z0, float& x1, float& y1, float& z1, floa
   z1 = z0 + (z1 - z0) * f;
 }
 
+// The element of the layer taken by the finders: the first crossed one in buffer order, or
+// the first whose band holds the point (near: its distance, negative outside the band) unless a
+// later one is crossed or strictly nearer. 0 when none.
+template <class Crossed, class Near>
+int searchElements(int count, const std::int32_t* lay, int layer, Crossed crossed, Near near) {
+  for (int i = 1; i <= count; ++i) {
+    if (lay[i] != layer) continue;
+    if (crossed(i)) return i;
+    float best = near(i);
+    if (best < 0.0f) continue;
+    int found = i;
+    for (int j = i + 1; j <= count; ++j) {
+      if (lay[j] != layer) continue;
+      if (crossed(j)) return j;
+      const float d = near(j);
+      if (d >= 0.0f && d < best) {
+        found = j;
+        best = d;
+      }
+    }
+    return found;
+  }
+  return 0;
+}
+
 }  // namespace
 
 float trNormalDischarge(int layer, const cfloat& z, float alpha) {
@@ -162,11 +194,7 @@ float trNormalDischarge(int layer, const cfloat& z, float alpha) {
 LOGICAL LFTRPOINTNEAR(float x, float y, float z, int& number, LOGICAL& stop) {
   const float a[3] = {x, y, z};
   const TrBuffers& b = B();
-  if (pointCache.hit(a, 3, b.NPT)) {
-    number = pointCache.number;
-    stop = pointCache.stop;
-    return pointCache.result;
-  }
+  if (LOGICAL r; pointCache.answer(a, 3, b.NPT, number, stop, r)) return r;
   const int layer = AQFINDLAYER(x, y, z);
   int found = 0;
   float best = 0.0f;
@@ -187,11 +215,7 @@ LOGICAL LFTRLINENEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float
                      int& number, LOGICAL& stop) {
   const float a[7] = {x0, y0, z0, x1, y1, z1, static_cast<float>(mode)};
   const TrBuffers& b = B();
-  if (lineCache.hit(a, 7, b.NLN)) {
-    number = lineCache.number;
-    stop = lineCache.stop;
-    return lineCache.result;
-  }
+  if (LOGICAL r; lineCache.answer(a, 7, b.NLN, number, stop, r)) return r;
   const bool point = isTrue(mode);
   const cfloat p0(x0, y0), p1(x1, y1);
   const cfloat P = point ? p0 : p1;
@@ -199,29 +223,10 @@ LOGICAL LFTRLINENEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float
   auto crossed = [&](int i) {
     return !point && crosses(lineLocal(i, p0), lineLocal(i, p1));
   };
-  int found = 0;
-  for (int i = 1; i <= b.NLN && found == 0; ++i) {
-    if (b.LNLAY[i] != layer) continue;
-    if (crossed(i)) {
-      found = i;
-      break;
-    }
-    float best = lineWorldDistance(i, P);
-    if (best > lineHalfWidth(i)) continue;
-    found = i;
-    for (int j = i + 1; j <= b.NLN; ++j) {
-      if (b.LNLAY[j] != layer) continue;
-      if (crossed(j)) {
-        found = j;
-        break;
-      }
-      const float d = lineWorldDistance(j, P);
-      if (d <= lineHalfWidth(j) && d < best) {
-        found = j;
-        best = d;
-      }
-    }
-  }
+  const int found = searchElements(b.NLN, b.LNLAY, layer, crossed, [&](int i) {
+    const float d = lineWorldDistance(i, P);
+    return d <= lineHalfWidth(i) ? d : -1.0f;
+  });
   number = found;
   stop = LFALSE;
   if (found != 0) {
@@ -240,11 +245,7 @@ LOGICAL LFTRCUNEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float y
                    int& number, LOGICAL& stop) {
   const float a[7] = {x0, y0, z0, x1, y1, z1, static_cast<float>(mode)};
   const TrBuffers& b = B();
-  if (curveCache.hit(a, 7, b.NCU)) {
-    number = curveCache.number;
-    stop = curveCache.stop;
-    return curveCache.result;
-  }
+  if (LOGICAL r; curveCache.answer(a, 7, b.NCU, number, stop, r)) return r;
   const bool point = isTrue(mode);
   const cfloat p0(x0, y0), p1(x1, y1);
   const cfloat P = point ? p0 : p1;
@@ -269,29 +270,7 @@ LOGICAL LFTRCUNEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float y
     TRCUFOOT(i, Z, 0.0f, foot, upper, lower);
     return std::abs(cuChord(i, P) - foot) <= U ? d : -1.0f;
   };
-  int found = 0;
-  for (int i = 1; i <= b.NCU && found == 0; ++i) {
-    if (b.CULAY[i] != layer) continue;
-    if (crossed(i)) {
-      found = i;
-      break;
-    }
-    float best = nearDistance(i);
-    if (best < 0.0f) continue;
-    found = i;
-    for (int j = i + 1; j <= b.NCU; ++j) {
-      if (b.CULAY[j] != layer) continue;
-      if (crossed(j)) {
-        found = j;
-        break;
-      }
-      const float d = nearDistance(j);
-      if (d >= 0.0f && d < best) {
-        found = j;
-        best = d;
-      }
-    }
-  }
+  const int found = searchElements(b.NCU, b.CULAY, layer, crossed, nearDistance);
   number = found;
   stop = LFALSE;
   if (found != 0) {
