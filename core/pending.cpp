@@ -30,9 +30,6 @@ void MLLAYOUT(int layer) { (void)layer; }
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 
-// pending: TRACE module (core/trace/trace.cpp)
-void TRRESET() {}
-
 // pending: variable density (core/trace/vardens.cpp)
 void VDRESET() {}
 
@@ -40,9 +37,6 @@ void VDRESET() {}
 
 // pending: variable density (core/trace/vardens.cpp)
 void VDSETCHANGED(LOGICAL flag) { (void)flag; }
-
-// pending: TRACE module (core/trace/trace.cpp)
-int TRNLINECOUNTS() { return 0; }
 
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL() { return 0; }

@@ -19,14 +19,10 @@ void SECSETDEFAULTS();
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer);
-// pending: TRACE module (core/trace/trace.cpp)
-void TRRESET();
 // pending: variable density (core/trace/vardens.cpp)
 void VDRESET();
 // pending: variable density (core/trace/vardens.cpp)
 void VDSETCHANGED(LOGICAL flag);
-// pending: TRACE module (core/trace/trace.cpp)
-int TRNLINECOUNTS();
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL();
 // check submodules: each writes "+++COMMAND NOT AVAILABLE YET+++"

@@ -52,6 +52,9 @@
 #include "core/solver/lsequations.h"
 #include "core/solver/socoin.h"
 #include "core/solver/solver.h"
+#include "core/trace/trbuffers.h"
+#include "core/trace/trdata.h"
+#include "core/trace/trmoves.h"
 #include "core/warel/bessel.h"
 #include "core/warel/wastore.h"
 #include "core/warel/wmdata.h"
@@ -124,6 +127,9 @@ void resetCoreForTest() {
   resetMlStoreForTest();
   resetMlApprForTest();
   resetMlGenerateForTest();
+  resetTraceSettingsForTest();
+  resetTraceBuffersForTest();
+  resetTraceMovesForTest();
 }
 
 }  // namespace core

@@ -296,7 +296,7 @@ int LSNUMBER() { return LSDATA.NLS; }
 void LSTRFILL(int& count, std::span<float> X1, std::span<float> Y1, std::span<float> X2,
               std::span<float> Y2, std::span<float> TOP, std::span<std::int32_t> TYPE,
               std::span<std::int32_t> LAYER, std::span<float> LENGTH, std::span<float> ANGLE,
-              std::span<float> WIDTH, std::span<std::int32_t> EXTRA) {
+              std::span<float> WIDTH, std::span<float> PORO) {
   const LsData& d = LSDATA;
   if (d.NLS == 0) return;
   for (int layer = 1; layer <= MAXLSLAYERS; ++layer) {
@@ -317,7 +317,7 @@ void LSTRFILL(int& count, std::span<float> X1, std::span<float> Y1, std::span<fl
       put(ANGLE, static_cast<float>(std::atan2(static_cast<double>(z2.imag()) - z1.imag(),
                                                static_cast<double>(z2.real()) - z1.real())));
       put(WIDTH, d.LSWIDTH[n]);
-      put(EXTRA, std::int32_t{0});
+      put(PORO, 0.0f);
     });
   }
 }

@@ -116,7 +116,7 @@ int LSNUMBER();
 void LSTRFILL(int& count, std::span<float> X1, std::span<float> Y1, std::span<float> X2,
               std::span<float> Y2, std::span<float> TOP, std::span<std::int32_t> TYPE,
               std::span<std::int32_t> LAYER, std::span<float> LENGTH, std::span<float> ANGLE,
-              std::span<float> WIDTH, std::span<std::int32_t> EXTRA);
+              std::span<float> WIDTH, std::span<float> PORO);
 
 // True when z lies closer than tol to the segment z1 - z2 (znear: the foot of the perpendicular,
 // or z1 for a segment of zero length; dist: the distance). Beyond either end it is false and

@@ -28,6 +28,8 @@
 #include "core/arel/arlayout.h"
 #include "core/curel/cuservices.h"
 #include "core/pending.h"
+#include "core/trace/trbuffers.h"
+#include "core/trace/trdata.h"
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
 #include "core/shell/entry.h"
@@ -303,7 +305,7 @@ void SYNCFROMGUI() {
 }
 
 int TRNWELLS() { return WLNUMBER(); }
-int TRNLINEELEMS() { return LSNUMBER() + TRNLINECOUNTS(); }
-int TRNCURVELEMS() { return CUNUMBERALL(); }
+int TRNLINEELEMS() { return LSNUMBER() + TRNDROOTS() + TRNAQSIDES(); }
+int TRNCURVELEMS() { return TRCOUNTCURVES(); }
 
 }  // namespace core

@@ -304,10 +304,10 @@ TEST_F(LineSinkInfluenceTest, TracerLineElements) {
   AQPUTLAYER(3, -40.0, 10.0, 10.0, 0.2, LTRUE);
   store(3, LSKIND_RES, {0, 0}, {0, 10}, {1, 2, 3.5f});
   store(1, LSKIND_HEAD, {0, 0}, {3, 4}, {1});
-  std::vector<float> x1(5), y1(5), x2(5), y2(5), top(5), length(5), angle(5), width(5);
-  std::vector<std::int32_t> type(5), layer(5), extra(5, 9);
+  std::vector<float> x1(5), y1(5), x2(5), y2(5), top(5), length(5), angle(5), width(5), poro(5, 9);
+  std::vector<std::int32_t> type(5), layer(5);
   int count = 2;
-  LSTRFILL(count, x1, y1, x2, y2, top, type, layer, length, angle, width, extra);
+  LSTRFILL(count, x1, y1, x2, y2, top, type, layer, length, angle, width, poro);
   EXPECT_EQ(count, 4);
   EXPECT_EQ(layer[3], 1);  // layer 1 first
   EXPECT_EQ(x2[3], 3.0f);
@@ -319,13 +319,13 @@ TEST_F(LineSinkInfluenceTest, TracerLineElements) {
   EXPECT_FLOAT_EQ(angle[4], static_cast<float>(kPi / 2));
   EXPECT_EQ(width[4], 3.5f);
   EXPECT_EQ(type[4], 1);
-  EXPECT_EQ(extra[4], 0);
-  EXPECT_EQ(extra[1], 9);  // before the start untouched
+  EXPECT_EQ(poro[4], 0.0f);
+  EXPECT_EQ(poro[1], 9.0f);  // before the start untouched
   // Beyond the buffers nothing is written, but the count goes on.
   std::vector<float> small(2);
   std::vector<std::int32_t> smalli(2);
   count = 1;
-  LSTRFILL(count, small, small, small, small, small, smalli, smalli, small, small, small, smalli);
+  LSTRFILL(count, small, small, small, small, small, smalli, smalli, small, small, small, small);
   EXPECT_EQ(count, 3);
 }
 
