@@ -231,12 +231,6 @@ float ARLEAKDEP(int, int, const std::complex<float>&, float) { return 0.0f; }
 std::complex<float> AROMEGASB(int, int, const std::complex<float>&) { return {}; }
 // pending: area elements (core/arel/arel.cpp)
 std::complex<float> ARDISCHSB(int, int, const std::complex<float>&) { return {}; }
-// pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUDISCHGIVEN(int, const std::complex<double>&) { return {}; }
-// pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUDISCHDEP(int, const std::complex<double>&) { return {}; }
-// pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUDISCHSB(int, int, const std::complex<double>&) { return {}; }
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 std::complex<double> WMOMEGA(int, const std::complex<double>&) { return {}; }
 // pending: manual well-area elements (core/warel/wmanual.cpp)

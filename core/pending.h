@@ -156,12 +156,6 @@ float ARLEAKDEP(int layer, int boundary, const std::complex<float>& z, float ele
 std::complex<float> AROMEGASB(int box, int layer, const std::complex<float>& z);
 // pending: area elements (core/arel/arel.cpp)
 std::complex<float> ARDISCHSB(int box, int layer, const std::complex<float>& z);
-// pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUDISCHGIVEN(int layer, const std::complex<double>& z);
-// pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUDISCHDEP(int layer, const std::complex<double>& z);
-// pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUDISCHSB(int box, int layer, const std::complex<double>& z);
 // pending: manual well-area elements (core/warel/wmanual.cpp)
 std::complex<double> WMOMEGA(int layer, const std::complex<double>& z);
 // pending: manual well-area elements (core/warel/wmanual.cpp)
