@@ -216,4 +216,37 @@ TEST_F(CuDischargeTest, DoubletAndSinkStringsDifferByMinusI) {
   }
 }
 
+TEST_F(CuDischargeTest, NearFieldOnTheSwitchCircles) {
+  // Curved element 2 at |BIGZ| = 1.3 and tip element 1 at |2 CHI - 1| = 3.5: the value on the
+  // circle is the near form, which differs from the series just outside by the truncation only.
+  struct Case {
+    int e;
+    cdouble centre;
+    double radius;
+    void (*f)(cdouble&, const cdouble&, int, int);
+    double truncation;  // relative: the tip tables stop after 12 terms
+  };
+  const Case cases[] = {{2, 0.0, 1.3, PWCUBF, 0.01}, {1, 0.5, 1.75, PWTPBG, 0.15}};
+  for (const Case& c : cases) {
+    double largest = 0.0, size = 0.0;
+    for (int j = 0; j < 32; ++j) {
+      const cdouble dir = std::polar(1.0, (j + 0.5) * 2.0 * std::numbers::pi / 32);
+      auto global = [&](double r) {
+        const cdouble L = c.centre + r * dir;
+        if (isTrue(LFCUTIP(c.e))) return CUGETNODEZ(c.e) + L * (CUGETNODEZ(c.e + 1) - CUGETNODEZ(c.e));
+        cdouble z;
+        CMAPGLOB(z, L, CUGETNODEZ(c.e), CUGETNODEZ(c.e + 1));
+        return z;
+      };
+      cdouble on, out;
+      c.f(on, global(c.radius), c.e, 1);
+      c.f(out, global(c.radius * (1.0 + 1e-12)), c.e, 1);
+      largest = std::max(largest, std::abs(on - out));
+      size = std::max(size, std::abs(on));
+    }
+    EXPECT_GT(largest, 0.0) << c.e;
+    EXPECT_LT(largest, c.truncation * size) << c.e;
+  }
+}
+
 }  // namespace
