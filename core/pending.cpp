@@ -35,9 +35,6 @@ void ARLAYOUT(int layer) { (void)layer; }
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer) { (void)layer; }
 
-// pending: area elements (core/arel/arel.cpp)
-void ARRESET() {}
-
 // pending: variable-strength area elements (core/varel/varel.cpp)
 
 // pending: TRACE module (core/trace/trace.cpp)
@@ -63,24 +60,8 @@ void AREAELEMENT() {
 }
 
 // check submodules
-// pending: well check (core/check/wlcheck.cpp)
-void WELLCHECK() {
-  notAvailable();
-}
-// pending: line-sink check (core/check/lscheck.cpp)
-void LINESINKCHECK() {
-  notAvailable();
-}
 // pending: area element check (core/check/archeck.cpp)
 void ARELCHECK() {
-  notAvailable();
-}
-// pending: double-root check (core/check/drcheck.cpp)
-void DRCHECK() {
-  notAvailable();
-}
-// pending: doublet check (core/check/dbcheck.cpp)
-void DBCHECK() {
   notAvailable();
 }
 // pending: curvilinear element check (core/check/cucheck.cpp)
@@ -99,26 +80,12 @@ void WELLAREAELEMENTCHECK() {
 void VARELCHECK() {
   notAvailable();
 }
-// pending: aquitard check (core/check/atcheck.cpp)
-void AQUITARDCHECK() {
-  notAvailable();
-}
 // pending: VARDENS check (core/check/vdcheck.cpp)
 void VARDENSCHECK() {
   notAvailable();
 }
 
 // check summaries and control-point reports
-// pending: aquitard check (core/check/atcheck.cpp)
-void ATCHECKSUMMARY() {}
-// pending: well check (core/check/wlcheck.cpp)
-void WLCHECKSUMMARY() {}
-// pending: line-sink check (core/check/lscheck.cpp)
-void LSCHECKSUMMARY() {}
-// pending: double-root check (core/check/drcheck.cpp)
-void DRCHECKSUMM() {}
-// pending: doublet check (core/check/dbcheck.cpp)
-void DBCHECKSUMM() {}
 // pending: area element check (core/check/archeck.cpp)
 void ARCHECKSUMM() {}
 // pending: curvilinear element check (core/check/cucheck.cpp)
@@ -127,16 +94,6 @@ void CUCHECKSUMMARY() {}
 void WMCHECKSUMMARY() {}
 // pending: VAREL check (core/check/mlcheck.cpp)
 void MLCHECKSUMMARY() {}
-// pending: well check (core/check/wlcheck.cpp)
-void WLCHECKCONTROL(int) {}
-// pending: line-sink check (core/check/lscheck.cpp)
-void LSCHECKCONTROL(int) {}
-// pending: double-root check (core/check/drcheck.cpp)
-void DRCNTRL(int) {}
-// pending: doublet check (core/check/dbcheck.cpp)
-void DBCHECKCONT(int) {}
-// pending: aquitard check (core/check/atcheck.cpp)
-void ATCHECKCONTROL(int) {}
 // pending: area element check (core/check/archeck.cpp)
 void ARCHECKCONT(int) {}
 // pending: curvilinear element check (core/check/cucheck.cpp)
@@ -208,25 +165,14 @@ double VDHEADFROMPOT(int, double, double, double, double pot, double k, double H
   return AQPOTTOHEADKHB(pot, k, H, base);
 }
 
-// pending: area elements (core/arel/arel.cpp)
-float ARLEAKYAT(int, const std::complex<float>&) { return 0.0f; }
+// pending: variable density (core/trace/vardens.cpp)
+// Without variable density there is no density difference.
+double VDDENSREL(int, double, double, double) { return 0.0; }
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 float MLPOROSITYATR4(int, const std::complex<float>&) { return 0.0f; }
 
 // superposition members
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> AROMEGAGIVEN(int, const std::complex<float>&) { return {}; }
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> AROMEGADEP(int, const std::complex<float>&) { return {}; }
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> ARDISCHGIVEN(int, const std::complex<float>&) { return {}; }
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> ARDISCHDEP(int, const std::complex<float>&) { return {}; }
-// pending: area elements (core/arel/arel.cpp)
-float ARLEAKGIVEN(int, int, const std::complex<float>&, float) { return 0.0f; }
-// pending: area elements (core/arel/arel.cpp)
-float ARLEAKDEP(int, int, const std::complex<float>&, float) { return 0.0f; }
 // pending: area elements (core/arel/arel.cpp)
 std::complex<float> AROMEGASB(int, int, const std::complex<float>&) { return {}; }
 // pending: area elements (core/arel/arel.cpp)
@@ -305,23 +251,6 @@ void CUROW(int, int, int&, SoPointsIn, SoIntsIn, SoReals, SoPointsIn, SoIntsIn, 
 void CUSUBST(int, SoRealsIn, int&) {}
 // pending: curvilinear elements (core/solver/cuequations.cpp)
 void CUITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
-// pending: area elements (core/solver/arequations.cpp)
-int ARNEQ() { return 0; }
-// pending: area elements (core/solver/arequations.cpp)
-void ARPZC(int, int, int&, SoPoints, SoInts, SoReals, SoPoints, SoInts, SoReals, SoInts, SoInts,
-           SoInts, int&) {}
-// pending: area elements (core/solver/arequations.cpp)
-void ARKNOWN(int, SoReals, int&, SoPointsIn, SoIntsIn, SoRealsIn, SoPointsIn, SoIntsIn,
-             SoRealsIn) {}
-// pending: area elements (core/solver/arequations.cpp)
-void ARROW(int, int, int&, SoPointsIn, SoIntsIn, SoReals, SoPointsIn, SoIntsIn, SoReals, SoIntsIn,
-           double&, SoInts, SoInts) {}
-// pending: area elements (core/solver/arequations.cpp)
-void ARSUBST(int, SoRealsIn, int&) {}
-// pending: area elements (core/solver/arequations.cpp)
-void ARITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
-// pending: area elements (core/solver/arequations.cpp)
-void ARITERRESET() {}
 // solution file sections: each moves nothing
 // pending: area elements (core/arel/arel.cpp)
 void ARIOSOL(int, int, int&) {}

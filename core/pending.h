@@ -28,8 +28,6 @@ void SECSETDEFAULTS();
 void ARLAYOUT(int layer);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer);
-// pending: area elements (core/arel/arel.cpp)
-void ARRESET();
 // pending: TRACE module (core/trace/trace.cpp)
 void TRRESET();
 // pending: variable density (core/trace/vardens.cpp)
@@ -43,16 +41,8 @@ int CUNUMBERALL();
 // pending: AREA ELEMENT module (core/arel/arinput.cpp)
 void AREAELEMENT();
 // check submodules: each writes "+++COMMAND NOT AVAILABLE YET+++"
-// pending: well check (core/check/wlcheck.cpp)
-void WELLCHECK();
-// pending: line-sink check (core/check/lscheck.cpp)
-void LINESINKCHECK();
 // pending: area element check (core/check/archeck.cpp)
 void ARELCHECK();
-// pending: double-root check (core/check/drcheck.cpp)
-void DRCHECK();
-// pending: doublet check (core/check/dbcheck.cpp)
-void DBCHECK();
 // pending: curvilinear element check (core/check/cucheck.cpp)
 void SDCURELCHECK();
 // pending: trace check (core/check/trcheck.cpp)
@@ -61,21 +51,9 @@ void TRACECHECK();
 void WELLAREAELEMENTCHECK();
 // pending: VAREL check (core/check/mlcheck.cpp)
 void VARELCHECK();
-// pending: aquitard check (core/check/atcheck.cpp)
-void AQUITARDCHECK();
 // pending: VARDENS check (core/check/vdcheck.cpp)
 void VARDENSCHECK();
 // check summaries and control-point reports: each writes nothing
-// pending: aquitard check (core/check/atcheck.cpp)
-void ATCHECKSUMMARY();
-// pending: well check (core/check/wlcheck.cpp)
-void WLCHECKSUMMARY();
-// pending: line-sink check (core/check/lscheck.cpp)
-void LSCHECKSUMMARY();
-// pending: double-root check (core/check/drcheck.cpp)
-void DRCHECKSUMM();
-// pending: doublet check (core/check/dbcheck.cpp)
-void DBCHECKSUMM();
 // pending: area element check (core/check/archeck.cpp)
 void ARCHECKSUMM();
 // pending: curvilinear element check (core/check/cucheck.cpp)
@@ -84,16 +62,6 @@ void CUCHECKSUMMARY();
 void WMCHECKSUMMARY();
 // pending: VAREL check (core/check/mlcheck.cpp)
 void MLCHECKSUMMARY();
-// pending: well check (core/check/wlcheck.cpp)
-void WLCHECKCONTROL(int mode);
-// pending: line-sink check (core/check/lscheck.cpp)
-void LSCHECKCONTROL(int mode);
-// pending: double-root check (core/check/drcheck.cpp)
-void DRCNTRL(int mode);
-// pending: doublet check (core/check/dbcheck.cpp)
-void DBCHECKCONT(int mode);
-// pending: aquitard check (core/check/atcheck.cpp)
-void ATCHECKCONTROL(int mode);
 // pending: area element check (core/check/archeck.cpp)
 void ARCHECKCONT(int mode);
 // pending: curvilinear element check (core/check/cucheck.cpp)
@@ -134,24 +102,12 @@ double VDPOTFROMHEAD(int layer, double x, double y, double top, double head, dou
 // pending: variable density (core/trace/vardens.cpp)
 double VDHEADFROMPOT(int layer, double x, double y, double top, double pot, double k, double H,
                      double base);
-// pending: area elements (core/arel/arel.cpp)
-float ARLEAKYAT(int boundary, const std::complex<float>& z);
+// pending: variable density (core/trace/vardens.cpp)
+double VDDENSREL(int layer, double x, double y, double elevation);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 float MLPOROSITYATR4(int layer, const std::complex<float>& z);
 
 // superposition members
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> AROMEGAGIVEN(int layer, const std::complex<float>& z);
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> AROMEGADEP(int layer, const std::complex<float>& z);
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> ARDISCHGIVEN(int layer, const std::complex<float>& z);
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> ARDISCHDEP(int layer, const std::complex<float>& z);
-// pending: area elements (core/arel/arel.cpp)
-float ARLEAKGIVEN(int layer, int boundary, const std::complex<float>& z, float elevation);
-// pending: area elements (core/arel/arel.cpp)
-float ARLEAKDEP(int layer, int boundary, const std::complex<float>& z, float elevation);
 // pending: area elements (core/arel/arel.cpp)
 std::complex<float> AROMEGASB(int box, int layer, const std::complex<float>& z);
 // pending: area elements (core/arel/arel.cpp)
@@ -231,25 +187,6 @@ void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
 void CUSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
 // pending: curvilinear elements (core/solver/cuequations.cpp)
 void CUITERCHK(LOGICAL& ok, double accuracy);
-// pending: area elements (core/solver/arequations.cpp)
-int ARNEQ();
-// pending: area elements (core/solver/arequations.cpp)
-void ARPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
-           SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP,
-           SoInts BLKEQ, int& NBLK);
-// pending: area elements (core/solver/arequations.cpp)
-void ARKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAYCP1,
-             SoRealsIn FACCP1, SoPointsIn ZCP2, SoIntsIn LAYCP2, SoRealsIn FACCP2);
-// pending: area elements (core/solver/arequations.cpp)
-void ARROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
-           SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
-           SoInts CPFLAG, SoInts UNFLAG);
-// pending: area elements (core/solver/arequations.cpp)
-void ARSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
-// pending: area elements (core/solver/arequations.cpp)
-void ARITERCHK(LOGICAL& ok, double accuracy);
-// pending: area elements (core/solver/arequations.cpp)
-void ARITERRESET();
 // solution file sections: each moves nothing
 // pending: area elements (core/arel/arel.cpp)
 void ARIOSOL(int mode, int unit, int& status);

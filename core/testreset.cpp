@@ -8,6 +8,7 @@
 #include "core/aquifer/refpoint.h"
 #include "core/aquifer/strings.h"
 #include "core/arel/aquitard.h"
+#include "core/arel/arel.h"
 #include "core/check/check.h"
 #include "core/curel/cudata.h"
 #include "core/elements/dbinput.h"
@@ -43,6 +44,7 @@
 #include "core/shell/switch.h"
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
+#include "core/solver/arequations.h"
 #include "core/solver/dbequations.h"
 #include "core/solver/iterate.h"
 #include "core/solver/lsequations.h"
@@ -65,6 +67,8 @@ void resetCoreForTest() {
   resetEntryForTest();
   resetAquitardForTest();
   resetCheckForTest();
+  resetArelForTest();
+  resetArEquationsForTest();
   resetMainForTest();
   resetPlotWinForTest();
   resetDeviceForTest();

@@ -5,6 +5,7 @@
 
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/bnstore.h"
+#include "core/arel/arcontrib.h"
 #include "core/aquifer/bntests.h"
 #include "core/pending.h"
 #include "core/shell/format.h"

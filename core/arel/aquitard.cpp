@@ -196,12 +196,9 @@ void ATPUT(int KIND, int LAYER, int IBOUND, int IBED, int IPOLY, const std::comp
                    "); LAST ENTRY VOID +++"});
     return;
   }
-  std::string source(16, ' ');
-  for (int i = 0; i < 16; ++i) source[i] = static_cast<char>(LABEL ? (LABEL[i] & 0xFF) : ' ');
-  LOGICAL found = LFALSE;
   LabelText label;
   PackedLabel packed{};
-  GETLABELSTR(source, found, label, packed);
+  labelFromCodes(LABEL, label, packed);
   const int n = atAppendPoint(KIND, LAYER, IBOUND, IBED, IPOLY, Z, DELTA, VALUE, true);
   if (n == 0) return;
   if (table) {
@@ -245,8 +242,7 @@ void ATGETPOINT(int KIND, int& LAYER, int& ITOP, int& K, std::complex<double>& Z
   }
   const int q = d.ATPOLY[n];
   BNPOLY = q >= 1 && q <= MAXATPOLY ? d.ATPOLYBN[q] : 0;
-  if (LABEL)
-    for (int i = 0; i < 16; ++i) LABEL[i] = static_cast<unsigned char>(d.ATLABEL[n].view()[i]);
+  if (LABEL) labelToCodes(d.ATLABEL[n], LABEL);
   LABELLEN = 16;
 }
 

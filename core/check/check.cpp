@@ -362,6 +362,11 @@ void resetCheckForTest() {
   resetBnCheckForTest();
   resetSbCheckForTest();
   resetStrCheckForTest();
+  resetWlCheckForTest();
+  resetLsCheckForTest();
+  resetDbCheckForTest();
+  resetDrCheckForTest();
+  resetAtCheckForTest();
 }
 
 }  // namespace core

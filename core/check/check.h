@@ -35,6 +35,23 @@ void SUPERBLOCKCHECK();
 void SBCHECKSUMMARY();
 void STRINGCHECK();
 void STRCHECKSUMMARY();
+// The family reports take a mode: 0 every element of every layer, 2 the range that the
+// submodule's CONT handed over; any other value keeps the previous choice.
+void WELLCHECK();
+void WLCHECKSUMMARY();
+void WLCHECKCONTROL(int mode);  // 4 restricts as 2 does
+void LINESINKCHECK();
+void LSCHECKSUMMARY();
+void LSCHECKCONTROL(int mode);
+void DBCHECK();
+void DBCHECKSUMM();
+void DBCHECKCONT(int mode);
+void DRCHECK();
+void DRCHECKSUMM();
+void DRCNTRL(int mode);
+void AQUITARDCHECK();
+void ATCHECKSUMMARY();
+void ATCHECKCONTROL(int mode);
 
 // Test-only: every check's own values at their start-up contents.
 void resetCheckForTest();
@@ -42,5 +59,10 @@ void resetCheckInputForTest();
 void resetBnCheckForTest();
 void resetSbCheckForTest();
 void resetStrCheckForTest();
+void resetWlCheckForTest();
+void resetLsCheckForTest();
+void resetDbCheckForTest();
+void resetDrCheckForTest();
+void resetAtCheckForTest();
 
 }  // namespace core

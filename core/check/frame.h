@@ -42,6 +42,27 @@ void checkHelp(std::string_view page);
 // RANG's reading: token 2 as first, token 3 as last when present (else last = first). False, with
 // nothing stored, when LILLEGAL is set afterwards.
 bool checkReadRange(int& first, int& last);
+// The same from tokens n and n + 1.
+bool checkReadRangeFrom(int n, int& first, int& last);
+
+// A range over the per-layer list of one element kind, set by RANG kindword NR1 [NR2].
+struct KindRange {
+  int kind = 1;
+  int first = 1;
+  int last = 1;
+  bool set = false;
+  int count = 0;  // of the range kind in the layer, as the last RANG found it
+};
+
+// RANG kindword NR1 [NR2]: token 2 matched against kinds, NR1 from token 3, NR2 from token 4 (else
+// NR1). Nothing changes when a flag is set afterwards. Otherwise NR1 below 1 becomes 1, the range is
+// stored and set, and with n = count(layer, kind) the START (n < NR1) or END (n < NR2) message
+// "+++... ADDRESS OUT OF RANGE, THERE ARE " n " SUCH" noun is written; NR2 is lowered to n.
+void checkRangeByKind(KindRange& range, std::string_view kinds, int layer,
+                      int (*count)(int layer, int kind), std::string_view noun);
+// The range fitted to a new layer holding n elements of its kind: NR1 becomes 0 when n < NR1, NR2
+// becomes n when n < NR2, and the range is no longer set when either is 0.
+void checkFitRange(KindRange& range, int n);
 
 // LAYE: GETINT reads token 2 into layer (a missing token leaves it), then the submodule's layer
 // check brings it into range.
@@ -50,6 +71,10 @@ void checkLayer(int& layer, int (*layerCheck)(int));
 // Clip of a listing to the elements that exist now: the last number to list of first..last when
 // only 1..count are present.
 inline int checkClip(int last, int count) { return last < count ? last : count; }
+
+// The deferred range message of the previous command, when it asked for one ("+++YOU MUST SET
+// THE RANGE FIRST+++", ERROR channel); the request is cleared.
+void checkRangeMessage(bool& requested);
 
 // LAYO: opens the plot, draw() draws, one input line is read as the pause (its content is
 // discarded), the plot is finished.
@@ -60,6 +85,16 @@ void checkLayout(Draw&& draw) {
   checkLayoutBegin();
   draw();
   checkLayoutEnd();
+}
+
+// LAYO of a family: the layout when it has elements, otherwise a new page as PAGE makes.
+void checkPage();
+template <class Draw>
+void checkLayoutOrPage(bool any, Draw&& draw) {
+  if (any)
+    checkLayout(draw);
+  else
+    checkPage();
 }
 
 }  // namespace core

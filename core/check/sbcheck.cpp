@@ -33,8 +33,7 @@ SbCheckState g;
 std::string e13(double v) { return fmtE(v, 13, 5); }
 
 void banner(int layer, bool& rangeMessage) {
-  if (rangeMessage) writeLines(3, {"+++YOU MUST SET THE RANGE FIRST+++"});
-  rangeMessage = false;
+  checkRangeMessage(rangeMessage);
   writeLines(4, {"\\\\\\  Module=CHECK; Layer=" + fmtI(layer, 4) +
                      " Level=2 Routine=SUPERBLOCK-CHECK       ///",
                  "<SUMMARY><RANGE>(START BOX NR)[END BOX NR]<CENTERS><BOX>(X,Y)<LAYER>(N)",

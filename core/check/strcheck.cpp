@@ -113,13 +113,9 @@ void segmentData(int s) {
   }
 }
 
+// The flag is not consulted: the stored range, limited to the strings that exist.
 void layout() {
-  if (STRGETNSTR() < 1) {
-    PLPAGE();
-    return;
-  }
-  // The flag is not consulted: the stored range, limited to the strings that exist.
-  checkLayout([] {
+  checkLayoutOrPage(STRGETNSTR() > 0, [] {
     PLSETPEN(1);
     eachString(STRDRAWSTRING);
   });

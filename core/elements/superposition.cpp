@@ -5,6 +5,7 @@
 #include "core/aquifer/aqmhead.h"
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/refpoint.h"
+#include "core/arel/arcontrib.h"
 #include "core/elements/given.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/sbmembers.h"

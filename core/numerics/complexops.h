@@ -20,6 +20,12 @@ inline std::complex<T> div(const std::complex<T>& a, const std::complex<T>& b) {
           (a.imag() * b.real() - a.real() * b.imag()) / q};
 }
 
+// a / b of single-precision operands formed in double precision and rounded back.
+inline std::complex<float> divWide(const std::complex<float>& a, const std::complex<float>& b) {
+  const std::complex<double> q = div(std::complex<double>(a), std::complex<double>(b));
+  return {static_cast<float>(q.real()), static_cast<float>(q.imag())};
+}
+
 // 1 / z = conj(z) / |z|^2.
 template <class T>
 inline std::complex<T> inv(const std::complex<T>& z) {

@@ -6,6 +6,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/arel/aquitard.h"
+#include "core/arel/arel.h"
 #include "core/aquifer/aqlayout.h"
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/arcs.h"

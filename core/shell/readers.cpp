@@ -297,6 +297,17 @@ void LABELFROMINTS(const PackedLabel& packed, LabelText& label) {
   for (std::size_t w = 0; w < 4; ++w) INTTOCHAR4(label.data() + 4 * w, packed[w]);
 }
 
+void labelFromCodes(const int* codes, LabelText& label, PackedLabel& packed) {
+  char text[LABELLEN];
+  for (std::size_t i = 0; i < LABELLEN; ++i) text[i] = codes ? static_cast<char>(codes[i] & 0xFF) : ' ';
+  LOGICAL found = LFALSE;
+  GETLABELSTR(std::string_view(text, LABELLEN), found, label, packed);
+}
+
+void labelToCodes(const LabelText& label, int* codes) {
+  for (std::size_t i = 0; i < LABELLEN; ++i) codes[i] = static_cast<unsigned char>(label[i]);
+}
+
 void LABELFROMTABLE(int n, LabelText& label, std::span<const PackedLabel> table) {
   if (n < 1 || static_cast<std::size_t>(n) > table.size()) {
     label.blank();

@@ -71,6 +71,9 @@ void GETLABEL(LOGICAL& found, LabelText& label, PackedLabel& packed);
 void GETLABELSTR(std::string_view source, LOGICAL& found, LabelText& label, PackedLabel& packed);
 void LABELFROMTABLE(int n, LabelText& label, std::span<const PackedLabel> table);
 void LABELFROMINTS(const PackedLabel& packed, LabelText& label);
+// Labels across the GUI bridge: 16 character codes, one per integer (nullptr: blanks).
+void labelFromCodes(const int* codes, LabelText& label, PackedLabel& packed);
+void labelToCodes(const LabelText& label, int* codes);
 LOGICAL LFLABELTOKEN(int n);                // one of tokens 1..n begins with "["
 void REPORTREENTER();
 

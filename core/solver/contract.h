@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "core/numerics/cmap.h"
 #include "core/shell/entry.h"
@@ -55,6 +56,13 @@ void soPutKnown(int& ncp, SoReals BKNOWN, double value);
 // UNFLAG(ncol) = unflag when it fits.
 void soPutColumn(int& ncol, SoReals ROW1, SoReals ROW2, SoInts UNFLAG, double r1, double r2,
                  LOGICAL unflag);
+
+// Entry i of a 1-based array of the contract; the value-initialised default outside it.
+template <class Span>
+auto soGet(const Span& s, int i) {
+  using T = std::remove_cv_t<typename Span::element_type>;
+  return i >= 1 && static_cast<std::size_t>(i) < s.size() ? s[static_cast<std::size_t>(i)] : T{};
+}
 
 // Solved value of the next column: ncol + 1, ROWSOL(ncol); 0 beyond the array.
 double soTakeValue(int& ncol, SoRealsIn ROWSOL);

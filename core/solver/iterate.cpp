@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/aquifer/aqdata.h"
+#include "core/solver/arequations.h"
 #include "core/solver/dbequations.h"
 #include "core/output/solfile.h"
 #include "core/pending.h"

@@ -14,6 +14,7 @@
 #include "core/output/plotprim.h"
 #include "core/output/plotwin.h"
 #include "core/elements/doublets.h"
+#include "core/solver/arequations.h"
 #include "core/solver/dbequations.h"
 #include "core/elements/droot.h"
 #include "core/solver/drequations.h"
@@ -27,6 +28,7 @@
 #include "core/solver/iterate.h"
 #include "core/solver/lsequations.h"
 #include "core/solver/rfequations.h"
+#include "core/arel/arel.h"
 #include "core/solver/socoin.h"
 #include "core/solver/wlequations.h"
 #include "core/elements/wells.h"
@@ -418,6 +420,7 @@ void SOLUT(LOGICAL& iterr) {
     }
 
     collect(a, nlayers, ncp, nblk);
+    if (isTrue(SOLVEFAIL)) return;  // a family refused its control points (dry area element)
     if (ncp > MAXCP) {
       controlPointMessage(ncp);
       SOLVEFAIL = LTRUE;

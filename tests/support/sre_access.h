@@ -23,6 +23,8 @@ struct RendererTestAccess {
   static const RenderStats& frameStats(const Renderer& r) { return r.frameStats; }
   static RenderStats& mutableFrameStats(Renderer& r) { return r.frameStats; }
   static uint32_t globalUniformBuffer(const Renderer& r) { return r.globalUniformBuffer; }
+  // Set to 0 to take the path of a renderer without a global uniform buffer.
+  static uint32_t& globalUniformBufferName(Renderer& r) { return r.globalUniformBuffer; }
   static int32_t globalUniformBufferSize(const Renderer& r) { return r.globalUniformBufferSize; }
 };
 

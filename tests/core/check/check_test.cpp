@@ -8,18 +8,12 @@
 #include "core/aquifer/strings.h"
 #include "core/check/check.h"
 #include "core/testreset.h"
+#include "check_fixture.h"
 #include "support/core_fixture.h"
 
 using namespace core;
 
 namespace {
-
-int count(const std::vector<std::string>& lines, const std::string& needle) {
-  int n = 0;
-  for (const std::string& l : lines)
-    if (l.find(needle) != std::string::npos) ++n;
-  return n;
-}
 
 // The number that follows text on the first console line holding it.
 double valueAfter(const std::vector<std::string>& lines, const std::string& text) {
@@ -76,14 +70,14 @@ TEST_F(CheckTest, SubmoduleFrame) {
     SetUp();
     for (const std::string& l : c.lines) host().script.push_back(l);
     runMain({});
-    EXPECT_EQ(count(host().console, c.text), c.times);
+    EXPECT_EQ(countLines(host().console, c.text), c.times);
   }
 }
 
 // LAYO waits for one line and discards it, even a command.
 TEST_F(CheckTest, LayoutConsumesTheNextLine) {
   runWithStrings({"chec", "stri", "rang 1 2", "layo", "summ", "summ", "retu", "retu"});
-  EXPECT_EQ(count(host().console, "NUMBER OF STRINGS ENTERED:    2"), 1);
+  EXPECT_EQ(countLines(host().console, "NUMBER OF STRINGS ENTERED:    2"), 1);
 }
 
 // A failed RANG leaves its numbers stored; LAYO draws only the strings that exist, never the
@@ -92,7 +86,7 @@ TEST_F(CheckTest, StringLayoutDrawsOnlyPresentStrings) {
   const std::initializer_list<std::string> layout = {"chec", "stri", "rang 1 300", "layo", "",
                                                      "retu", "retu"};
   runWithStrings(layout);
-  EXPECT_EQ(count(host().console, "+++END ADDRESS OUT OF RANGE, THERE ARE    2 STRINGS+++"), 1);
+  EXPECT_EQ(countLines(host().console, "+++END ADDRESS OUT OF RANGE, THERE ARE    2 STRINGS+++"), 1);
   const std::size_t present = host().drawing.size();
   resetCoreForTest();
   runMain({"stri", "inpu A", "tip", "0 0", "10 0", "return", "inpu B", "tip", "0 5", "10 5",
@@ -109,9 +103,9 @@ TEST_F(CheckTest, HeaderRule) {
   runMain({"chec", "head 10 20", "head 10 20", "head 10 20 5", "omeg 1 1", "head 1 x", "head 1 1",
            "retu"});
   const std::string header = "LAYER      X             Y            HEAD";
-  EXPECT_EQ(count(host().console, header), 2);
-  EXPECT_EQ(count(host().console, header + "      MEAS.HEAD      DIFF."), 0);
-  EXPECT_EQ(count(host().console, "  1  1.00000E+01  2.00000E+01  0.00000E+00  5.00000E+00 -5.00000E+00"), 1);
+  EXPECT_EQ(countLines(host().console, header), 2);
+  EXPECT_EQ(countLines(host().console, header + "      MEAS.HEAD      DIFF."), 0);
+  EXPECT_EQ(countLines(host().console, "  1  1.00000E+01  2.00000E+01  0.00000E+00  5.00000E+00 -5.00000E+00"), 1);
 }
 
 // Discharge of a well of 100 in an aquifer with k H = 100: Qx = -Q x / (2 pi r^2), and the flux
@@ -142,10 +136,26 @@ TEST_F(CheckTest, FluxOfUniformFlow) {
 TEST_F(CheckTest, PersistentChoices) {
   runMain({"chec", "bott", "retu", "chec", "leak 1 1", "laye 9", "retu", "aqui", "retu", "chec",
            "retu"});
-  EXPECT_EQ(count(host().console, "LAYER Bot       X           Y         LEAKAGE"), 1);
-  EXPECT_EQ(count(host().console, "+++layer number must be less than   7; it is set to   6 now+++"), 1);
-  EXPECT_EQ(count(host().console, "MODULE=AQUIFER; LAYER=   1"), 1);
+  EXPECT_EQ(countLines(host().console, "LAYER Bot       X           Y         LEAKAGE"), 1);
+  EXPECT_EQ(countLines(host().console, "+++layer number must be less than   7; it is set to   6 now+++"), 1);
+  EXPECT_EQ(countLines(host().console, "MODULE=AQUIFER; LAYER=   1"), 1);
   // Every entry takes the model's layer again.
-  EXPECT_EQ(count(host().console, kCheckBanner + "   1,Bot"), 4);
-  EXPECT_EQ(count(host().console, kCheckBanner + "   6,Bot"), 1);
+  EXPECT_EQ(countLines(host().console, kCheckBanner + "   1,Bot"), 4);
+  EXPECT_EQ(countLines(host().console, kCheckBanner + "   6,Bot"), 1);
+}
+
+// The menu path lets the console re-enter a submodule; the superblock check sends none, and a
+// replayed pass sends nothing.
+TEST_F(CheckTest, MenuPaths) {
+  runMain({"chec", "give"});
+  EXPECT_EQ(host().menuPath, "check#given#");
+  TearDown();
+  SetUp();
+  runMain({"chec", "supe"});
+  EXPECT_EQ(host().menuPath, "check#");
+  TearDown();
+  SetUp();
+  host().replay = true;
+  runMain({"chec", "stri"});
+  EXPECT_EQ(host().menuPath, "");
 }

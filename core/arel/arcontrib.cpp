@@ -1,0 +1,142 @@
+#include "core/arel/arcontrib.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/aquifer/aqdata.h"
+#include "core/arel/arel.h"
+#include "core/arel/arinfl.h"
+#include "core/elements/superposition.h"
+#include "core/pending.h"
+#include "core/solver/solver.h"
+
+namespace core {
+
+namespace {
+
+// Separating beds in use.
+int bedsInUse() { return std::min(AQGETNLAYERS(), MAXARLAYER) - 1; }
+
+// Calls f(e, sign) for the elements of the kinds' lists that act on layer L, in the order of
+// the contribution sums: top lists +, bottom lists -, the bed above +, the bed below -.
+template <class F>
+void eachActing(int L, bool given, F&& f) {
+  if (ARDATA.NAREL == 0 || L < 1 || L > MAXARLAYER) return;
+  auto walk = [&](const ArList& list, float sign) {
+    if (!list.e) return;
+    for (int k = 1; k <= *list.n; ++k) f(list.e[k], sign);
+  };
+  if (given) {
+    walk(arList(ARK_GIVEN, L, 1), 1.0f);
+    walk(arList(ARK_GIVEN, L, 2), -1.0f);
+    return;
+  }
+  walk(arList(ARK_RES, L, 1), 1.0f);
+  walk(arList(ARK_RES, L, 2), -1.0f);
+  walk(arList(ARK_MRES, L, 1), 1.0f);
+  walk(arList(ARK_MRES, L, 2), -1.0f);
+  if (L >= 2) walk(arList(ARK_LEAKY, 0, L - 1), 1.0f);
+  if (L <= bedsInUse()) walk(arList(ARK_LEAKY, 0, L), -1.0f);
+}
+
+cfloat omega(int L, const cfloat& z, bool given) {
+  cfloat sum;
+  eachActing(L, given, [&](int e, float sign) {
+    cfloat w;
+    ARINFL(w, z, e);
+    const float sigma = ARDATA.ARVAL[e][ARV_SIGMA];
+    if (sign > 0.0f)
+      sum += sigma * w;
+    else
+      sum -= sigma * w;
+  });
+  return sum;
+}
+
+cfloat disch(int L, const cfloat& z, bool given) {
+  cfloat sum;
+  eachActing(L, given, [&](int e, float sign) {
+    sum += arDischScaled(z, e, sign * ARDATA.ARVAL[e][ARV_SIGMA]);
+  });
+  return sum;
+}
+
+// Sum of the strengths of the elements of one list that contain z.
+float strengthsAt(const ArList& list, const cfloat& z) {
+  float s = 0.0f;
+  if (!list.e) return s;
+  for (int k = 1; k <= *list.n; ++k) {
+    const int e = list.e[k];
+    if (isTrue(LFARINELEM(z, e))) s += ARDATA.ARVAL[e][ARV_SIGMA];
+  }
+  return s;
+}
+
+}  // namespace
+
+cfloat AROMEGAGIVEN(int LAYER, const cfloat& z) { return omega(LAYER, z, true); }
+cfloat AROMEGADEP(int LAYER, const cfloat& z) { return omega(LAYER, z, false); }
+cfloat ARDISCHGIVEN(int LAYER, const cfloat& z) { return disch(LAYER, z, true); }
+cfloat ARDISCHDEP(int LAYER, const cfloat& z) { return disch(LAYER, z, false); }
+
+float ARLEAKGIVEN(int LAYER, int J, const cfloat& z, float) {
+  if (ARDATA.NAREL == 0) return 0.0f;
+  return strengthsAt(arList(ARK_GIVEN, LAYER, LAYER == J ? 1 : 2), z);
+}
+
+float ARLEAKDEP(int LAYER, int J, const cfloat& z, float) {
+  if (ARDATA.NAREL == 0) return 0.0f;
+  const int B = LAYER == J ? 1 : 2;
+  float s = strengthsAt(arList(ARK_RES, LAYER, B), z);
+  s += strengthsAt(arList(ARK_MRES, LAYER, B), z);
+  if (J - 1 >= 1 && J - 1 <= bedsInUse()) s += strengthsAt(arList(ARK_LEAKY, 0, J - 1), z);
+  return s;
+}
+
+float ARCTRLEQ(int L, int e, int KIND, int SIDE) {
+  ArData& d = ARDATA;
+  if (SOGETCOINC() > 0) ARSET.ARITERFLAG = LTRUE;
+  const cfloat zc = d.ARZ[e][1];
+  const cdouble zd(zc);
+  const float h0 = KIND == ARK_LEAKY ? AQBASER4(L, zc) + AQTHICKR4(L, zc) : d.ARVAL[e][ARV_HEAD1];
+  const double phi = SPPHID(L, zd);
+  const float phis = static_cast<float>(phi);
+  float h;
+  if (!isTrue(LFVDACTIVE(L))) {
+    h = isTrue(ARSET.ARITERFLAG) && phis > SPPHIZERO(L, zc) ? AQPOTTOHEADR4(L, phis, zc) : h0;
+  } else {
+    double k, H, base, por;
+    AQPROPERTIES(L, zd, k, H, base, por);
+    const double elevation = SIDE == 2 ? base + H : base;
+    h = static_cast<float>(VDHEADFROMPOT(L, zd.real(), zd.imag(), elevation, phi, k, H, base));
+  }
+  d.ARVAL[e][KIND == ARK_LEAKY ? 7 + SIDE : ARV_HUSED1] = h;
+  return AQTRANSR4(L, h, zc);
+}
+
+float ARLEAKYAT(int L, const cfloat& z) {
+  const ArList list = arList(ARK_LEAKY, 0, -L);
+  float por = 0.0f;
+  if (!list.e) return por;
+  for (int k = 1; k <= *list.n; ++k) {
+    const int e = list.e[k];
+    if (isTrue(LFARINELEM(z, e))) por = ARDATA.ARVAL[e][ARV_POROSITY];
+  }
+  return por;
+}
+
+LOGICAL LFARLEAKPOR(int L, const cfloat& z, float& POR) {
+  const ArList list = arList(ARK_LEAKY, 0, -L - 1);
+  if (!list.e) return LFALSE;
+  for (int k = 1; k <= *list.n; ++k) {
+    const int e = list.e[k];
+    const float p = ARDATA.ARVAL[e][ARV_POROSITY];
+    if (p != 0.0f && isTrue(LFARINELEM(z, e))) {  // NaN counts as nonzero
+      POR = p;
+      return LTRUE;
+    }
+  }
+  return LFALSE;
+}
+
+}  // namespace core

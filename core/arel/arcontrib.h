@@ -1,0 +1,34 @@
+// Area elements at a point: the family's OMEGA, DISCH and LEAK members (given and solved
+// strengths), the control-point heads of the head-dependent elements and the leaky-bed queries.
+//
+// Signs: an element on the top of a layer adds sigma times its unit function there, one on the
+// bottom subtracts it; a leaky element of bed j subtracts in layer j and adds in layer j + 1.
+// The LEAK members return the unsigned sum of the strengths of the elements containing the
+// point on the boundary asked for: the upward flux through it.
+#pragma once
+
+#include "core/numerics/cmap.h"
+#include "core/shell/text.h"
+
+namespace core {
+
+cfloat AROMEGAGIVEN(int LAYER, const cfloat& z);
+cfloat AROMEGADEP(int LAYER, const cfloat& z);
+cfloat ARDISCHGIVEN(int LAYER, const cfloat& z);
+cfloat ARDISCHDEP(int LAYER, const cfloat& z);
+// Boundary: the top of layer J (the top of LAYER when J = LAYER, its bottom otherwise). The
+// elevation is not used.
+float ARLEAKGIVEN(int LAYER, int J, const cfloat& z, float elevation);
+float ARLEAKDEP(int LAYER, int J, const cfloat& z, float elevation);
+
+// Head at the control point of element e seen from layer L (KIND 2, 3 or 4; SIDE 2 when the
+// element lies on the top of L, 1 on its bottom): the entered head (leaky: the layer top) or,
+// once ITERATE runs, the head of the current solution where the layer is wet. Stores it in
+// ARVAL column 8 (leaky: 7 + SIDE) and returns the transmissivity at that head.
+float ARCTRLEQ(int L, int e, int KIND, int SIDE);
+// Porosity of the last leaky element of bed -L containing z; 0 when none.
+float ARLEAKYAT(int L, const cfloat& z);
+// The first leaky element of bed -L - 1 containing z with a nonzero porosity; POR is set then.
+LOGICAL LFARLEAKPOR(int L, const cfloat& z, float& POR);
+
+}  // namespace core

@@ -1,0 +1,30 @@
+// Influence functions of one area element of unit strength (a unit flux leaving the layer
+// through the element): Re Omega has Laplacian 1 inside and 0 outside and behaves as
+// (A/2pi) log z far away. Single precision, complex quotients formed in double precision. They
+// read the geometry of ARSETGEOM (core/arel/arel.h) and write nothing.
+#pragma once
+
+#include "core/numerics/cmap.h"
+#include "core/shell/text.h"
+
+namespace core {
+
+// Complex potential of element e at z: far series beyond ARFARRAD (normalised frame), the
+// corner forms within ARVERTTOL (world units) of a corner, otherwise the general near form.
+void ARINFL(cfloat& OMEGA, const cfloat& z, int e);
+// Complex discharge Qx - iQy = -dOmega/dz, one closed form everywhere; within 1e-4 (normalised)
+// of a corner the value just inside the element, the limit there.
+void ARQINFL(cfloat& W, const cfloat& z, int e);
+// z inside element e or on one of its sides.
+LOGICAL LFARINELEM(const cfloat& z, int e);
+// Particular solution 0.5 (Re u)^2 in the frame of side 1 through the control point,
+// u = e^{-i theta}(z - zc), and its complex discharge, u itself and e^{-i theta}.
+float ARINTERIOR(const cfloat& z, int e);
+void ARINTERIORCOORD(cfloat& out, const cfloat& z, int e);
+void ARINTERIORDISCH(cfloat& out, const cfloat& z, int e);
+void ARINTERIORDIR(cfloat& out, const cfloat& z, int e);
+
+// ARQINFL times factor, the factor folded into the final rotation (the contribution sums).
+cfloat arDischScaled(const cfloat& z, int e, float factor);
+
+}  // namespace core

@@ -1,0 +1,328 @@
+#include "core/solver/arequations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "core/aquifer/aqdata.h"
+#include "core/arel/arcontrib.h"
+#include "core/arel/arel.h"
+#include "core/arel/arinfl.h"
+#include "core/elements/superposition.h"
+#include "core/pending.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+#include "core/solver/solver.h"
+
+namespace core {
+
+namespace {
+
+// Recorded by ARPZC for ARROW; the ratios ARITERCHK keeps per kind.
+struct ArEquations {
+  int ARCPFIRST = 0;
+  int ARCOLFIRST = 0;
+  float ratio[3] = {0.0f, 0.0f, 0.0f};  // resistance, multi-resistance, leaky
+};
+ArEquations g_eq;
+
+constexpr std::string_view kRatioTitles[3] = {"RESISTANCE ELEMENTS WITH GIVEN HEAD:",
+                                              "MULTI-RESISTANCE ELEMENTS WITH GIVEN HEAD:",
+                                              "LEAKY ELEMENTS :"};
+
+cfloat narrow(const cdouble& z) {
+  return {static_cast<float>(z.real()), static_cast<float>(z.imag())};
+}
+
+int layersInUse(int nlayers) { return std::min(nlayers, MAXARLAYER); }
+
+// One head-dependent element as the members see it: kind, its layer (leaky: the bed lb) and its
+// boundary (1 top, 2 bottom; leaky: 0).
+struct Unknown {
+  int kind, layer, boundary, e;
+};
+
+// Calls f(Unknown) in column order: resistance and multi-resistance elements of layers
+// first..last, then leaky elements of beds bed1..bed2.
+template <class F>
+void eachUnknown(int first, int last, int bed1, int bed2, F&& f) {
+  for (int kind : {ARK_RES, ARK_MRES})
+    for (int L = std::max(first, 1); L <= layersInUse(last); ++L)
+      for (int b = 1; b <= 2; ++b) {
+        const ArList list = arList(kind, L, b);
+        for (int k = 1; k <= *list.n; ++k) f(Unknown{kind, L, b, list.e[k]});
+      }
+  for (int lb = std::max(bed1, 1); lb <= std::min(bed2, MAXARBED); ++lb) {
+    const ArList list = arList(ARK_LEAKY, 0, lb);
+    for (int k = 1; k <= *list.n; ++k) f(Unknown{ARK_LEAKY, lb, 0, list.e[k]});
+  }
+}
+
+template <class F>
+void eachUnknown(int nlayers, F&& f) {
+  eachUnknown(1, nlayers, 1, layersInUse(nlayers) - 1, f);
+}
+
+// Resistance in force and its given head: a multi-resistance element takes RES2 and HEAD2 when
+// its separating head lies below h.
+float resistance(int e, float h, float& head) {
+  const float* v = ARDATA.ARVAL[e];
+  if (ARDATA.ARTYPE[e] == ARK_MRES && v[ARV_SEPHEAD] < h) {
+    head = v[ARV_HEAD2];
+    return v[ARV_RES2];
+  }
+  head = v[ARV_HEAD1];
+  return v[ARV_RES1];
+}
+
+// Elevation of a face of layer L at z: its top (top = true) or its base.
+double faceElevation(int L, const cdouble& z, bool top) {
+  double k, H, base, por;
+  AQPROPERTIES(L, z, k, H, base, por);
+  return top ? base + H : base;
+}
+
+float density(int L, const cdouble& z, double elevation) {
+  return static_cast<float>(VDDENSREL(L, z.real(), z.imag(), elevation));
+}
+
+// Variable density at an element's condition: whether it applies, the elevations of the faces
+// (the element's boundary; for a leaky element the base of the layer above the bed and the top
+// of the layer below it) and the density term v of the head difference.
+struct Density {
+  bool on = false;
+  double e1 = 0.0, e2 = 0.0;
+  float v = 0.0f;
+  Density(const Unknown& u, const cdouble& z) {
+    if (u.kind != ARK_LEAKY) {
+      on = isTrue(LFVDACTIVE(u.layer));
+      if (!on) return;
+      e1 = faceElevation(u.layer, z, u.boundary == 1);
+      v = ARDATA.ARVAL[u.e][ARV_THICK] * 0.5f * density(u.layer, z, e1);
+      return;
+    }
+    const int lb = u.layer, ll = lb + 1;
+    on = isTrue(LFVDACTIVE(lb)) || isTrue(LFVDACTIVE(ll));
+    if (!on) return;
+    e1 = faceElevation(lb, z, false);
+    e2 = faceElevation(ll, z, true);
+    v = (density(lb, z, e1) + density(ll, z, e2)) / 2.0f * static_cast<float>(e1 - e2);
+  }
+};
+
+// Potential of head h in layer L at z, at the elevation under variable density.
+float potential(int L, float h, const cfloat& z, bool density, double elevation) {
+  if (!density) return AQHEADTOPOTR4(L, h, z);
+  double k, H, base, por;
+  const cdouble zd(z);
+  AQPROPERTIES(L, zd, k, H, base, por);
+  return static_cast<float>(VDPOTFROMHEAD(L, zd.real(), zd.imag(), elevation, h, k, H, base));
+}
+
+// Head at a face under variable density, the ordinary head otherwise.
+float headAt(int L, const cfloat& z, bool vd, double elevation) {
+  if (!vd) return SPHEAD(L, z);
+  return static_cast<float>(SPHEADZD(L, cdouble(z), elevation));
+}
+
+}  // namespace
+
+void ARPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
+           SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP,
+           SoInts BLKEQ, int& NBLK) {
+  g_eq.ARCPFIRST = ncp + 1;
+  g_eq.ARCOLFIRST = soGet(BLKEQ, NBLK);
+  if (ARDATA.NAREL == 0) return;
+  // Beds of the leaky elements; never beyond the beds between the layers in use, so that the
+  // points match the equation count.
+  int bed1 = 1, bed2 = nlayers - 1;
+  const int inUse = AQGETNLAYERS();
+  if (first >= nlayers) {
+    if (nlayers == 1) {
+      bed2 = 1;
+    } else if (nlayers == inUse) {
+      bed1 = bed2 = nlayers - 1;
+    } else {
+      bed1 = nlayers - 1;
+      bed2 = nlayers;
+    }
+  }
+  bed2 = std::min(bed2, inUse - 1);
+
+  const int start = ncp;
+  eachUnknown(first, nlayers, bed1, bed2, [&](const Unknown& u) {
+    const cdouble z(ARDATA.ARZ[u.e][1]);
+    float t1 = 0.0f, t2 = 0.0f;
+    if (u.kind == ARK_LEAKY) {
+      t1 = ARCTRLEQ(u.layer + 1, u.e, ARK_LEAKY, 2);
+      t2 = ARCTRLEQ(u.layer, u.e, ARK_LEAKY, 1);
+    } else {
+      t1 = ARCTRLEQ(u.layer, u.e, u.kind, u.boundary == 1 ? 2 : 1);
+    }
+    if (t1 <= 0.0f || (u.kind == ARK_LEAKY && t2 <= 0.0f)) {
+      // 1/T would be infinite: no solve with a dry control point.
+      writeLines(3, {"+++AREA ELEMENT " + std::to_string(u.e) +
+                     " HAS A DRY CONTROL POINT; NO SOLUTION+++"});
+      SOLVEFAIL = LTRUE;
+      t1 = t2 = 1.0f;
+    }
+    if (u.kind == ARK_LEAKY)
+      soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, u.layer + 1,
+                 1.0 / static_cast<double>(t1), z, u.layer, 1.0 / static_cast<double>(t2), -1);
+    else
+      soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, u.layer,
+                 (u.boundary == 1 ? 1.0 : -1.0) / static_cast<double>(t1), cdouble(), u.layer,
+                 1.0, 1);
+  });
+  soCloseBlock(ncp, ncp - start, BLKCP, BLKEQ, NBLK);
+}
+
+void ARKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn,
+             SoRealsIn FACCP1, SoPointsIn, SoIntsIn, SoRealsIn FACCP2) {
+  if (ARDATA.NAREL == 0) return;
+  eachUnknown(nlayers, [&](const Unknown& u) {
+    const int i = ncp + 1;
+    const cfloat z = narrow(soGet(ZCP, i));
+    const cdouble zd(z);
+    const float* v = ARDATA.ARVAL[u.e];
+    const Density vd(u, zd);
+    float value = 0.0f;
+    if (u.kind != ARK_LEAKY) {
+      const int L = u.layer;
+      const bool top = u.boundary == 1;
+      const float hu = v[ARV_HUSED1];
+      const float y = static_cast<float>(std::fabs(soGet(FACCP1, i))) *
+                          (SPOMEGAGIVEN(L, z).real() - potential(L, hu, z, vd.on, vd.e1)) +
+                      hu;
+      float h1 = 0.0f;
+      const float c = resistance(u.e, hu, h1);
+      const float G = SPLEAKGIVEN(L, top ? L : L + 1, z, 0.0f);
+      value = top ? vd.v + h1 - y + c * G : vd.v - h1 + y + c * G;
+    } else {
+      const int lb = u.layer, ll = lb + 1;
+      const float hA = v[ARV_HUSED1], hB = v[ARV_HUSED2];
+      const float yA = static_cast<float>(soGet(FACCP2, i)) *
+                           (SPOMEGAGIVEN(lb, z).real() - potential(lb, hA, z, vd.on, vd.e1)) +
+                       hA;
+      const float yB = static_cast<float>(soGet(FACCP1, i)) *
+                           (SPOMEGAGIVEN(ll, z).real() - potential(ll, hB, z, vd.on, vd.e2)) +
+                       hB;
+      const float G = (SPLEAKGIVEN(lb, ll, z, 0.0f) + SPLEAKGIVEN(ll, ll, z, 0.0f)) / 2.0f;
+      value = vd.v + yA - yB + v[ARV_RES1] * G;
+    }
+    soPutKnown(ncp, BKNOWN, value);
+  });
+}
+
+void ARROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
+           SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
+           SoInts CPFLAG, SoInts UNFLAG) {
+  if (ARDATA.NAREL == 0) return;
+  if (icp >= 1 && static_cast<std::size_t>(icp) < CPFLAG.size())
+    CPFLAG[static_cast<std::size_t>(icp)] = LFALSE;
+  const int l1 = soGet(LAYCP1, icp), l2 = soGet(LAYCP2, icp), k = soGet(KINDCP, icp);
+  const cfloat z1 = narrow(soGet(ZCP, icp)), z2 = narrow(soGet(ZCP2, icp));
+  const int kind = std::abs(k);
+
+  eachUnknown(nlayers, [&](const Unknown& u) {
+    // Sign of the element's unit function in layer l: top +, bottom -; leaky: + in the layer
+    // below the bed, - in the layer above; 0 where it does not act.
+    auto sign = [&](int l) {
+      if (u.kind == ARK_LEAKY) return l == u.layer + 1 ? 1.0f : l == u.layer ? -1.0f : 0.0f;
+      return l != u.layer ? 0.0f : u.boundary == 1 ? 1.0f : -1.0f;
+    };
+    double r1 = 0.0, r2 = 0.0;
+    const float s1 = sign(l1), s2 = sign(l2);
+    if (kind == 3 || kind == 4) {
+      // A flux condition in layer l1 only.
+      if (s1 != 0.0f) {
+        cfloat q;
+        ARQINFL(q, z1, u.e);
+        const cfloat w = s1 * (z2 * q);
+        r1 = kind == 3 ? w.imag() : w.real();
+      }
+    } else if (kind == 1 || kind == 2) {
+      cfloat w1, w2;
+      if (s1 != 0.0f) {
+        ARINFL(w1, z1, u.e);
+        w1 *= s1;
+      }
+      if (k < 0 && s2 != 0.0f) {
+        ARINFL(w2, z2, u.e);
+        w2 *= s2;
+      }
+      r1 = kind == 1 ? w1.real() : w1.imag();
+      r2 = kind == 1 ? w2.real() : w2.imag();
+    }
+    const int j = ncol + 1;
+    if (icp - g_eq.ARCPFIRST == j - g_eq.ARCOLFIRST) {
+      float head = 0.0f;
+      DIAGCP = -static_cast<double>(resistance(u.e, ARDATA.ARVAL[u.e][ARV_HUSED1], head));
+    }
+    soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
+  });
+}
+
+void ARSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol) {
+  if (ARDATA.NAREL == 0) return;
+  eachUnknown(nlayers, [&](const Unknown& u) {
+    ARDATA.ARVAL[u.e][ARV_SIGMA] = static_cast<float>(soTakeValue(ncol, ROWSOL));
+  });
+}
+
+void ARITERCHK(LOGICAL& ok, double accuracy) {
+  ok = LTRUE;
+  if (ARDATA.NAREL == 0) return;
+  ARSET.ARITERFLAG = LTRUE;
+  const int nl = layersInUse(AQGETNLAYERS());
+  float largest[3] = {0.0f, 0.0f, 0.0f}, sum[3] = {0.0f, 0.0f, 0.0f};
+  int tested[3] = {0, 0, 0};
+  eachUnknown(nl, [&](const Unknown& u) {
+    const float* v = ARDATA.ARVAL[u.e];
+    const cfloat z = ARDATA.ARZ[u.e][1];
+    const cdouble zd(z);
+    const Density vd(u, zd);
+    float error = 0.0f;
+    int slot = 2;
+    if (u.kind != ARK_LEAKY) {
+      const int L = u.layer;
+      const float h = headAt(L, z, vd.on, vd.e1);
+      float head = 0.0f;
+      const float c = resistance(u.e, h, head);
+      const float d = u.boundary == 1 ? h - head : -(h - head);
+      const float q = SPLEAK(L, L + u.boundary - 1, z, 0.0f);
+      error = std::fabs((d - vd.v) / c - q);
+      slot = u.kind == ARK_RES ? 0 : 1;
+    } else {
+      const int lb = u.layer, ll = lb + 1;
+      const float hU = headAt(lb, z, vd.on, vd.e1), hL = headAt(ll, z, vd.on, vd.e2);
+      error = std::fabs(((hL - hU - vd.v) / v[ARV_RES1] - SPLEAK(lb, ll, z, 0.0f)) +
+                        v[ARV_SIGMA] - SPLEAK(ll, ll, z, 0.0f));
+    }
+    largest[slot] = std::max(largest[slot], error);
+    sum[slot] += std::fabs(v[ARV_SIGMA]);
+    ++tested[slot];
+  });
+  for (int s = 0; s < 3; ++s) {
+    if (tested[s] == 0) {
+      g_eq.ratio[s] = 0.0f;  // a kind no longer present never blocks convergence
+      continue;
+    }
+    const float average = sum[s] / static_cast<float>(tested[s]);
+    if (!(average > 0.0f)) continue;
+    g_eq.ratio[s] = largest[s] / average;
+    writeLines(4, {kRatioTitles[s], "(DIFF IN HEAD/RESISTANCE-LEAKAGE)/AVERAGE LEAKAGE=" +
+                                        fmtE(g_eq.ratio[s], 13, 5)});
+  }
+  const float worst = std::max({g_eq.ratio[0], g_eq.ratio[1], g_eq.ratio[2]});
+  ok = LF(!(worst > accuracy));
+}
+
+void ARITERRESET() {
+  for (float& r : g_eq.ratio) r = 0.0f;
+}
+
+void resetArEquationsForTest() { g_eq = ArEquations{}; }
+
+}  // namespace core

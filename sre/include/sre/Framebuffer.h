@@ -1,0 +1,67 @@
+// An off-screen render target: an OpenGL framebuffer with colour targets and a depth target,
+// which a render pass renders into instead of the window. The GUI builds one around its own
+// 4-sample multisample texture and blits it to the window by its framebuffer name:
+//
+//   auto fb = sre::Framebuffer::FramebufferBuilder().withMultisampleTexture(tex, w, h).build();
+//   glBindFramebuffer(GL_READ_FRAMEBUFFER, fb->getFrameBufferId());
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sre {
+
+class Texture;
+
+// The text of a framebuffer status for the "Invalid framebuffer: %s" report.
+std::string framebufferStatusText(uint32_t status);
+
+class Framebuffer {
+ public:
+  class FramebufferBuilder {
+   public:
+    FramebufferBuilder() = default;
+    // A GL_TEXTURE_2D_MULTISAMPLE colour texture made (and deleted) by the caller.
+    FramebufferBuilder& withMultisampleTexture(uint32_t texture, int width, int height);
+    // Always returns the framebuffer; an incomplete one is reported as an error.
+    std::shared_ptr<Framebuffer> build();
+
+   private:
+    std::vector<std::shared_ptr<Texture>> textures;
+    uint32_t multisampleTexture = 0;
+    std::shared_ptr<Texture> depthTexture;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::string name;
+  };
+
+  ~Framebuffer();
+  Framebuffer(const Framebuffer&) = delete;
+  Framebuffer& operator=(const Framebuffer&) = delete;
+
+  // Makes it the current GL_FRAMEBUFFER; the first bind after building attaches the textures.
+  void bind();
+  unsigned int getFrameBufferId() const { return frameBufferObjectId; }
+  const std::string& getName() const { return name; }
+  uint32_t getWidth() const { return width; }
+  uint32_t getHeight() const { return height; }
+
+ private:
+  explicit Framebuffer(std::string name);
+
+  unsigned int frameBufferObjectId = 0;
+  bool dirty = true;
+  std::vector<std::shared_ptr<Texture>> textures;
+  std::shared_ptr<Texture> depthTexture;
+  unsigned int renderBufferDepth = 0;
+  std::string name;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  // Colour storage of a framebuffer built without any colour texture.
+  unsigned int renderBufferColor = 0;
+
+};
+
+}  // namespace sre

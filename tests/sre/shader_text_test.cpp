@@ -1,0 +1,110 @@
+// The text passes of a stage source, without GL.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shader_text.h"
+#include "sre/Renderer.h"
+#include "sre/Shader.h"
+#include "support/log_capture.h"
+
+namespace {
+
+class ShaderText : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sre::builtInResources["first_incl.glsl"] = "float first;";
+    sre::builtInResources["second_incl.glsl"] = "float second;";
+  }
+  void TearDown() override {
+    sre::builtInResources.erase("first_incl.glsl");
+    sre::builtInResources.erase("second_incl.glsl");
+  }
+  std::vector<std::string> errors;
+};
+
+TEST_F(ShaderText, IncludesAreExpandedBetweenLineDirectives) {
+  const std::string plain = "#version 330\nvoid main() {}";
+  EXPECT_EQ(sre::processIncludes(plain, errors, GL_FRAGMENT_SHADER), plain);
+
+  const std::string source =
+      "#version 330\n"
+      "#pragma include \"first_incl.glsl\"\n"
+      "#pragma include \"missing.glsl\"\n"
+      "// #pragma include \"second_incl.glsl\"\n"
+      "void main() {}";
+  EXPECT_EQ(sre::processIncludes(source, errors, GL_FRAGMENT_SHADER),
+            "#version 330\n"
+            "#line 10001\nfloat first;\n#line 2\n"
+            "#pragma include \"missing.glsl\"\n"
+            "#line 20001\nfloat second;\n#line 4\n"
+            "void main() {}\n");
+  EXPECT_EQ(errors, std::vector<std::string>{"0:3 cannot find include file missing.glsl##35632"});
+
+  // The quick test wants the exact text "#pragma include": other spacing passes untouched.
+  const std::string tabbed = "#pragma\tinclude \"first_incl.glsl\"\nvoid main() {}\n";
+  EXPECT_EQ(sre::processIncludes(tabbed, errors, GL_VERTEX_SHADER), tabbed);
+}
+
+TEST_F(ShaderText, DefineBlockFollowsTheLastVersionOrExtensionLine) {
+  sre::GraphicsInfo info;
+  info.framebufferSRGB = info.texSamplerSRGB = info.fboDepthAttachment = true;
+  const std::string block =
+      "#define SI_LIGHTS 4\n#define SI_FRAGMENT 1\n#define S_A 1\n#define S_B x\n"
+      "#define SI_FRAMEBUFFER_SRGB 1\n#define SI_TEX_SAMPLER_SRGB 1\n#define SI_FBO_DEPTH_ATTACHMENT 1\n";
+  const std::map<std::string, std::string> constants{{"S_B", "x"}, {"S_A", "1"}};
+  struct Case {
+    std::string source;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"#version 330\nvoid main() {}\n", "#version 330\n" + block + "#line 1\nvoid main() {}\n"},
+      {"#version 330\n#extension A : enable\n#extension B : enable\nvoid main() {}\n",
+       "#version 330\n#extension A : enable\n#extension B : enable\n" + block +
+           "#line 3\nvoid main() {}\n"},
+      {"void main() {}\n", block + "#line 1\nvoid main() {}\n"},
+      {"#version 330", "#version 330\n" + block + "#line 1\n"},  // directive on the last line
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sre::insertDefineBlock(c.source, constants, GL_FRAGMENT_SHADER, 4, info), c.expected)
+        << c.source;
+  }
+
+  sre::GraphicsInfo bare;
+  LogCapture log;
+  EXPECT_EQ(sre::insertDefineBlock("x", {}, 0x1234, 2, bare), "#define SI_LIGHTS 2\n#line 1\nx");
+  EXPECT_EQ(log.messages(sre::LogType::Warning), std::vector<std::string>{"Unknown shader type"});
+  EXPECT_EQ(sre::insertDefineBlock("x", {}, GL_VERTEX_SHADER, 1, bare),
+            "#define SI_LIGHTS 1\n#define SI_VERTEX 1\n#line 1\nx");
+}
+
+TEST_F(ShaderText, TranslationToGlslEs) {
+  const std::string fragment =
+      "#version 330\nout vec4 fragColor;\nuniform sampler2D tex;\nin vec2 uv;\n"
+      "void main() {\n  fragColor = texture(tex, uv);\n}\n";
+  const std::string precision =
+      "\n#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\nprecision highp int;\n#else\n"
+      "precision mediump float;\nprecision mediump int;\n#endif\n#line 2";
+  EXPECT_EQ(sre::Shader::translateToGLSLES(fragment, false, 300),
+            "#version 300 es" + precision + fragment.substr(12));
+  const std::string vertex = "#version 330\nin vec3 position;\nout vec2 uv;\nvoid main() {}\n";
+  EXPECT_EQ(sre::Shader::translateToGLSLES(vertex, true, 300), "#version 300 es" + vertex.substr(12));
+
+  EXPECT_EQ(sre::Shader::translateToGLSLES(fragment, false, 100),
+            "#version 100" + precision +
+                "\n// out vec4 gl_FragColor;\nuniform sampler2D tex;\nvarying vec2 uv;\n"
+                "void main() {\n  gl_FragColor = texture2D(tex, uv);\n}\n");
+  EXPECT_EQ(sre::Shader::translateToGLSLES(vertex, true, 100),
+            "#version 100\nattribute vec3 position;\nvarying vec2 uv;\nvoid main() {}\n");
+}
+
+TEST_F(ShaderText, SpecializationConstantsOfAText) {
+  std::set<std::string> names;
+  sre::collectSpecializationConstants("#ifdef S_B\n#if defined(S_A) && defined(S_B)\nS_lower", names);
+  sre::collectSpecializationConstants("#ifdef S_C_2\n", names);
+  EXPECT_EQ(names, (std::set<std::string>{"S_A", "S_B", "S_C_2"}));
+}
+
+}  // namespace
