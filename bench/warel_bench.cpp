@@ -11,6 +11,7 @@
 #include "core/warel/bessel.h"
 #include "core/warel/maqeigen.h"
 #include "core/warel/warel.h"
+#include "core/warel/wmdata.h"
 
 namespace {
 
@@ -80,5 +81,40 @@ void BM_WaOmegaNear(benchmark::State& state) { waOmegaAt(state, {40.0, 30.0}); }
 BENCHMARK(BM_WaOmegaNear);
 void BM_WaOmegaFar(benchmark::State& state) { waOmegaAt(state, {3000.0, -2000.0}); }
 BENCHMARK(BM_WaOmegaFar);
+
+// One manual element (omega 0.1, reach 40) whose boundary is the segment (-10, -5)-(20, 5);
+// WMOMEGA near the start of a side (end expansion), next to the segment (dilogarithm
+// kernels) and far from it (far-field series).
+struct ManualElement {
+  ManualElement() {
+    core::resetCoreForTest();
+    core::WmData& d = core::WMDATA;
+    d.NWM = 1;
+    d.ZWELL[1] = {2.0, 8.0};
+    d.QWELL[1] = 100.0f;
+    d.RWELL[1] = 0.2f;
+    d.OMEGA[1] = 0.1;
+    d.NCORNER[1] = 2;
+    d.CORNER[1][1] = {-10.0, -5.0};
+    d.CORNER[1][2] = {20.0, 5.0};
+    d.LAYCODE[1][1] = 1;
+    d.LAYPRESENT[1][1] = core::LTRUE;
+    core::WMSETUP();
+  }
+};
+
+void wmOmegaAt(benchmark::State& state, core::cdouble z) {
+  static ManualElement element;
+  core::cdouble sum{};
+  for (auto _ : state) sum += core::WMOMEGA(1, z);
+  benchmark::DoNotOptimize(sum);
+}
+
+void BM_WmOmegaEnd(benchmark::State& state) { wmOmegaAt(state, {-9.8, -4.7}); }
+BENCHMARK(BM_WmOmegaEnd);
+void BM_WmOmegaNear(benchmark::State& state) { wmOmegaAt(state, {6.0, 1.5}); }
+BENCHMARK(BM_WmOmegaNear);
+void BM_WmOmegaFar(benchmark::State& state) { wmOmegaAt(state, {200.0, -150.0}); }
+BENCHMARK(BM_WmOmegaFar);
 
 }  // namespace

@@ -20,17 +20,8 @@ void notAvailable() {
 }
 }  // namespace
 
-// pending: area elements (core/arel/arel.cpp)
-void ARBOXPREP() {}
-// pending: area elements (core/arel/arel.cpp)
-void ARBOXES(int, int, const std::complex<float>&, float, float, int,
-             std::span<std::complex<double>>, std::span<std::complex<double>>, LOGICAL&) {}
-
 // pending: cross-section state (core/trace/section.cpp)
 void SECSETDEFAULTS() {}
-
-// pending: area elements (core/arel/arel.cpp)
-void ARLAYOUT(int layer) { (void)layer; }
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer) { (void)layer; }
@@ -53,11 +44,6 @@ int TRNLINECOUNTS() { return 0; }
 
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL() { return 0; }
-
-// pending: AREA ELEMENT module (core/arel/arinput.cpp)
-void AREAELEMENT() {
-  notAvailable();
-}
 
 // check submodules
 // pending: area element check (core/check/archeck.cpp)
@@ -173,20 +159,6 @@ double VDDENSREL(int, double, double, double) { return 0.0; }
 float MLPOROSITYATR4(int, const std::complex<float>&) { return 0.0f; }
 
 // superposition members
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> AROMEGASB(int, int, const std::complex<float>&) { return {}; }
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> ARDISCHSB(int, int, const std::complex<float>&) { return {}; }
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-std::complex<double> WMOMEGA(int, const std::complex<double>&) { return {}; }
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-std::complex<float> WMOMEGAR4(int, const std::complex<float>&) { return {}; }
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-std::complex<double> WMDISCH(int, const std::complex<double>&) { return {}; }
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-std::complex<float> WMDISCHR4(int, const std::complex<float>&) { return {}; }
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-double WMLEAK(int, int, const std::complex<double>&, double) { return 0.0; }
 // pending: variable-strength area elements (core/varel/varel.cpp)
 std::complex<double> MLOMEGAGIVEN(int, const std::complex<double>&) { return {}; }
 // pending: variable-strength area elements (core/varel/varel.cpp)
@@ -217,8 +189,6 @@ void VDDISCH3D(int, double, double, double, double& qx, double& qy, double& qz) 
 }
 
 // outline members
-// pending: area elements (core/arel/arel.cpp)
-void ARWRITEBNA(int, int) {}
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLWRITEBNA(int, int) {}
 
@@ -252,16 +222,10 @@ void CUSUBST(int, SoRealsIn, int&) {}
 // pending: curvilinear elements (core/solver/cuequations.cpp)
 void CUITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
 // solution file sections: each moves nothing
-// pending: area elements (core/arel/arel.cpp)
-void ARIOSOL(int, int, int&) {}
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-void WMIOSOL(int, int, int&) {}
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUIOSOL(int, int, int&) {}
 // pending: variable density (core/trace/vardens.cpp)
 void VDIOSOL(int, int, int&) {}
 // layout file records: each writes nothing
-// pending: area elements (core/arel/arel.cpp)
-void ARIOLAY(int, int, int&, int) {}
 
 }  // namespace core

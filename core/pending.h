@@ -14,18 +14,9 @@
 
 namespace core {
 
-// pending: area elements (core/arel/arel.cpp)
-void ARBOXPREP();
-// pending: area elements (core/arel/arel.cpp)
-void ARBOXES(int layer, int box, const std::complex<float>& centre, float rnear, float rfar,
-             int nterms, std::span<std::complex<double>> work,
-             std::span<std::complex<double>> coef, LOGICAL& error);
-
 // pending: cross-section state (core/trace/section.cpp)
 void SECSETDEFAULTS();
 
-// pending: area elements (core/arel/arel.cpp)
-void ARLAYOUT(int layer);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer);
 // pending: TRACE module (core/trace/trace.cpp)
@@ -38,8 +29,6 @@ void VDSETCHANGED(LOGICAL flag);
 int TRNLINECOUNTS();
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL();
-// pending: AREA ELEMENT module (core/arel/arinput.cpp)
-void AREAELEMENT();
 // check submodules: each writes "+++COMMAND NOT AVAILABLE YET+++"
 // pending: area element check (core/check/archeck.cpp)
 void ARELCHECK();
@@ -108,20 +97,6 @@ double VDDENSREL(int layer, double x, double y, double elevation);
 float MLPOROSITYATR4(int layer, const std::complex<float>& z);
 
 // superposition members
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> AROMEGASB(int box, int layer, const std::complex<float>& z);
-// pending: area elements (core/arel/arel.cpp)
-std::complex<float> ARDISCHSB(int box, int layer, const std::complex<float>& z);
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-std::complex<double> WMOMEGA(int layer, const std::complex<double>& z);
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-std::complex<float> WMOMEGAR4(int layer, const std::complex<float>& z);
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-std::complex<double> WMDISCH(int layer, const std::complex<double>& z);
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-std::complex<float> WMDISCHR4(int layer, const std::complex<float>& z);
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-double WMLEAK(int layer, int boundary, const std::complex<double>& z, double elevation);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 std::complex<double> MLOMEGAGIVEN(int layer, const std::complex<double>& z);
 // pending: variable-strength area elements (core/varel/varel.cpp)
@@ -150,8 +125,6 @@ double VDDENSITY(int layer, double x, double y, double z);
 void VDDISCH3D(int layer, double x, double y, double z, double& qx, double& qy, double& qz);
 
 // outline members
-// pending: area elements (core/arel/arel.cpp)
-void ARWRITEBNA(int layer, int unit);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLWRITEBNA(int layer, int unit);
 
@@ -188,16 +161,10 @@ void CUSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
 // pending: curvilinear elements (core/solver/cuequations.cpp)
 void CUITERCHK(LOGICAL& ok, double accuracy);
 // solution file sections: each moves nothing
-// pending: area elements (core/arel/arel.cpp)
-void ARIOSOL(int mode, int unit, int& status);
-// pending: manual well-area elements (core/warel/wmanual.cpp)
-void WMIOSOL(int mode, int unit, int& status);
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUIOSOL(int mode, int unit, int& status);
 // pending: variable density (core/trace/vardens.cpp)
 void VDIOSOL(int mode, int unit, int& status);
 // layout file records: each writes nothing
-// pending: area elements (core/arel/arel.cpp)
-void ARIOLAY(int mode, int unit, int& status, int layer);
 
 }  // namespace core

@@ -8,6 +8,8 @@
 #include "core/aquifer/refpoint.h"
 #include "core/aquifer/strings.h"
 #include "core/arel/aquitard.h"
+#include "core/arel/arboxes.h"
+#include "core/arel/arinput.h"
 #include "core/arel/arel.h"
 #include "core/check/check.h"
 #include "core/curel/cudata.h"
@@ -68,6 +70,8 @@ void resetCoreForTest() {
   resetAquitardForTest();
   resetCheckForTest();
   resetArelForTest();
+  resetArSbForTest();
+  resetArInputForTest();
   resetArEquationsForTest();
   resetMainForTest();
   resetPlotWinForTest();

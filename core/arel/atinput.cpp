@@ -173,37 +173,12 @@ void polyCommand() {
   ATADDPOLY(g_call.layer, p);
 }
 
-void drawReport() {
-  bool any = false;
-  for (int k = 1; k <= 5; ++k)
-    for (int b = 1; b <= 2; ++b)
-      if (isTrue(ATSWITCH.ATDRAWSW[k][b])) {
-        writeLines(2, {kDrawLines[k - 1][b - 1]});
-        any = true;
-      }
-  if (!any) writeLines(2, {"DISPLAY OF AQUITARD POLYGONS DISABLED"});
-}
-
 void drawCommand() {
-  if (tokenPresent(2)) {
-    int what = 0;
-    KWMATCH("RRES LRES MRES FHEA MFHE OFF ON $", 2, what);
-    if (illegal() || what < 1) return;
-    if (what >= 6) {
-      for (int k = 1; k <= 5; ++k)
-        for (int b = 1; b <= 2; ++b) ATSWITCH.ATDRAWSW[k][b] = what == 7 ? LTRUE : LFALSE;
-    } else {
-      int where = 0;
-      KWMATCH("TOP BOTT ALL $", 3, where);
-      if (illegal() || where < 1) return;
-      int position = 0;
-      const bool on = isTrue(LFONOFF(position, 4));
-      if (on || position == 2)
-        for (int b = 1; b <= 2; ++b)
-          if (where == 3 || where == b) ATSWITCH.ATDRAWSW[what][b] = LF(on);
-    }
-  }
-  drawReport();
+  drawSwitchCommand(
+      "RRES LRES MRES FHEA MFHE OFF ON $", 5,
+      [](int k, int b) -> LOGICAL& { return ATSWITCH.ATDRAWSW[k][b]; },
+      [](int k, int b) { return kDrawLines[k - 1][b - 1]; },
+      "DISPLAY OF AQUITARD POLYGONS DISABLED");
 }
 
 // Table levels of the MRES or MFHE point n.

@@ -31,6 +31,7 @@
 //   result first:   void XXOMEGA(cfloat& out, int layer, const cfloat& z)          GV WL LS DR
 //                   void XXOMEGASB(cfloat& out, int box, int layer, const cfloat& z) WL LS DB SB
 //   returned:       cfloat  XXOMEGA(int layer, const cfloat& z)                     AR
+//                   cfloat  XXOMEGASB(int box, int layer, const cfloat& z)          AR
 //                   cdouble XXOMEGA(int layer, const cdouble& z)                    CU WM WA ML
 //                   float   XXLEAK(int layer, int boundary, const cfloat& z, float e)
 //                   double  XXLEAK(int layer, int boundary, const cdouble& z, double e)

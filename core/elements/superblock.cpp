@@ -13,6 +13,7 @@
 #include "core/output/pens.h"
 #include "core/output/plotprim.h"
 #include "core/output/plotwin.h"
+#include "core/arel/arboxes.h"
 #include "core/curel/cuservices.h"
 #include "core/pending.h"
 #include "core/shell/format.h"

@@ -5,6 +5,7 @@
 #include "core/aquifer/aqmhead.h"
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/refpoint.h"
+#include "core/arel/arboxes.h"
 #include "core/arel/arcontrib.h"
 #include "core/elements/given.h"
 #include "core/elements/linesinks.h"
@@ -18,6 +19,7 @@
 #include "core/pending.h"
 #include "core/shell/modelstate.h"
 #include "core/warel/warel.h"
+#include "core/warel/wmdata.h"
 
 namespace core {
 

@@ -14,6 +14,7 @@
 #include "core/output/plotwin.h"
 #include "core/elements/doublets.h"
 #include "core/elements/drinfluence.h"
+#include "core/arel/arlayout.h"
 #include "core/curel/cuservices.h"
 #include "core/pending.h"
 #include "core/shell/fileio.h"

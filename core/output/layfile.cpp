@@ -8,6 +8,7 @@
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
 #include "core/output/solsections.h"
+#include "core/arel/arlayout.h"
 #include "core/curel/cuservices.h"
 #include "core/pending.h"
 

@@ -10,6 +10,9 @@
 #include "core/aquifer/refpoint.h"
 #include "core/aquifer/strings.h"
 #include "core/arel/aquitard.h"
+#include "core/arel/arboxes.h"
+#include "core/arel/arel.h"
+#include "core/arel/ario.h"
 #include "core/elements/doublets.h"
 #include "core/elements/droot.h"
 #include "core/elements/given.h"
@@ -31,6 +34,7 @@
 #include "core/warel/bessel.h"
 #include "core/warel/warel.h"
 #include "core/warel/wastore.h"
+#include "core/warel/wmdata.h"
 
 namespace core {
 
@@ -50,6 +54,9 @@ struct SolSnapshot {
   AqData aq;
   AqMheadData mhead;
   AtData at;
+  ArData ar;
+  ArSettings arSet;
+  ArSbData arSb;
   BnStore bn;
   BnState bnState;
   BnSideStore bnSides;
@@ -71,6 +78,7 @@ struct SolSnapshot {
   WaKernel waKernel;
   WaSideWork waWork;
   WaSideStore waSides;
+  WmData wm;
 };
 SolSnapshot g_before;
 
@@ -80,6 +88,9 @@ void keepModel() {
   s.aq = AQDATA;
   s.mhead = AQMHEADDATA;
   s.at = ATDATA;
+  s.ar = ARDATA;
+  s.arSet = ARSET;
+  s.arSb = ARSBDATA;
   s.bn = BNSTORE;
   s.bnState = BNSTATE;
   s.bnSides = BNSIDESTORE;
@@ -101,6 +112,7 @@ void keepModel() {
   s.waKernel = WAKERNEL;
   s.waWork = WASIDEWORK;
   s.waSides = WASIDESTORE;
+  s.wm = WMDATA;
 }
 
 }  // namespace
@@ -111,6 +123,9 @@ void solRestoreModel() {
   AQDATA = s.aq;
   AQMHEADDATA = s.mhead;
   ATDATA = s.at;
+  ARDATA = s.ar;
+  ARSET = s.arSet;
+  ARSBDATA = s.arSb;
   BNSTORE = s.bn;
   BNSTATE = s.bnState;
   BNSIDESTORE = s.bnSides;
@@ -132,6 +147,7 @@ void solRestoreModel() {
   WAKERNEL = s.waKernel;
   WASIDEWORK = s.waWork;
   WASIDESTORE = s.waSides;
+  WMDATA = s.wm;
   ADVANCEMODELCOUNTER();
 }
 

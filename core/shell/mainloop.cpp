@@ -1,3 +1,4 @@
+#include "core/arel/arinput.h"
 #include "core/arel/atinput.h"
 #include "core/shell/mainloop.h"
 

@@ -25,6 +25,7 @@
 #include "core/elements/doublets.h"
 #include "core/elements/droot.h"
 #include "core/elements/drinfluence.h"
+#include "core/arel/arlayout.h"
 #include "core/curel/cuservices.h"
 #include "core/pending.h"
 #include "core/shell/bridge.h"

@@ -2,6 +2,7 @@
 
 #include "core/shell/bridge.h"
 #include "core/shell/lines.h"
+#include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 
 namespace core {
@@ -50,6 +51,40 @@ int matchTables(std::span<const std::string_view> tables, int width) {
     if (!isTrue(p.LILLEGAL)) break;
   }
   return code;
+}
+
+bool drawSwitchCommand(std::string_view kindTable, int kinds,
+                       const std::function<LOGICAL&(int kind, int side)>& sw,
+                       const std::function<std::string_view(int kind, int side)>& line,
+                       std::string_view none) {
+  const auto illegal = [] { return isTrue(PARSERSTATE.LILLEGAL); };
+  if (tokenPresent(2)) {
+    int what = 0;
+    KWMATCH(kindTable, 2, what);
+    if (illegal() || what < 1) return false;
+    if (what > kinds) {
+      for (int k = 1; k <= kinds; ++k)
+        for (int b = 1; b <= 2; ++b) sw(k, b) = what == kinds + 2 ? LTRUE : LFALSE;
+    } else {
+      int where = 0;
+      KWMATCH("TOP BOTT ALL $", 3, where);
+      if (illegal() || where < 1) return false;
+      int position = 0;
+      const bool on = isTrue(LFONOFF(position, 4));
+      if (on || position == 2)
+        for (int b = 1; b <= 2; ++b)
+          if (where == 3 || where == b) sw(what, b) = LF(on);
+    }
+  }
+  bool any = false;
+  for (int k = 1; k <= kinds; ++k)
+    for (int b = 1; b <= 2; ++b)
+      if (isTrue(sw(k, b))) {
+        writeLines(2, {line(k, b)});
+        any = true;
+      }
+  if (!any) writeLines(2, {none});
+  return true;
 }
 
 }  // namespace core

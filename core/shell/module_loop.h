@@ -15,8 +15,11 @@
 // reads a line, tokenizes it and matches token 1.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string_view>
+
+#include "core/shell/text.h"
 
 namespace core {
 
@@ -47,6 +50,16 @@ int menuRematch(std::string_view table);
 // the position in the first table that matches plus width times the table's index (0-based), with
 // the flags as the last attempt left them.
 int matchTables(std::span<const std::string_view> tables, int width);
+
+// A module's DRAW command over its outline switches, kinds 1..kinds with a top (1) and a bottom
+// (2) switch each: token 2 against kindTable (the kinds, then OFF and ON), for a kind token 3
+// against "TOP BOTT ALL $" and token 4 ON or OFF. False, with nothing reported, when token 2 or 3
+// is not recognised; otherwise the switches that are on are reported, one line each from
+// line(kind, side), or the single line `none`.
+bool drawSwitchCommand(std::string_view kindTable, int kinds,
+                       const std::function<LOGICAL&(int kind, int side)>& sw,
+                       const std::function<std::string_view(int kind, int side)>& line,
+                       std::string_view none);
 
 // One pass of the loop; banner() writes the module's banner.
 template <class Banner>

@@ -59,6 +59,11 @@ void atStart(WmData& d) {
   std::copy(BESSELK1TAB, BESSELK1TAB + NBESSELCOEF, d.K1MOD);
   resetSettings(d, 2.5);
   d.ONE = 1.0;
+  d.HALF = 0.5;
+  d.TWO = 2.0;
+  d.THREE = 3.0;
+  d.SIX = 6.0;
+  d.CFAC = cdouble{0.0, -0.15915494309189535};
 }
 
 [[maybe_unused]] const bool dataReady = (atStart(WMDATA), true);

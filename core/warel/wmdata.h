@@ -19,6 +19,8 @@ inline constexpr int MAXWMCORNERS = 2;   // corners of an element's boundary
 inline constexpr int WMCORNERSLOTS = 3;  // corners and the closing copy
 inline constexpr int WMDILOGTERMS = 300;
 inline constexpr int MAXWMLAYERS = 6;
+inline constexpr int WMNEAR = 14;       // near-field and far-field coefficients of a side
+inline constexpr int WMMAXFAR = 13;
 
 struct WmData {
   // Elements 1..NWM.
@@ -40,6 +42,20 @@ struct WmData {
   double X1[MAXWM + 1][MAXWMCORNERS + 1], X2[MAXWM + 1][MAXWMCORNERS + 1];  // active part
   LOGICAL LINSIDE[MAXWM + 1];
   double STRENGTH[MAXWM + 1];
+  LOGICAL LACTIVE[MAXWM + 1][MAXWMCORNERS + 1];
+  cdouble ZA[MAXWM + 1][MAXWMCORNERS + 1], ZB[MAXWM + 1][MAXWMCORNERS + 1];  // active part
+  double SIDELEN[MAXWM + 1][MAXWMCORNERS + 1];
+  double HDIST[MAXWM + 1][MAXWMCORNERS + 1];  // signed distance of the well from the line
+  double DOFF[MAXWM + 1][MAXWMCORNERS + 1];   // real offset d
+  double JCONT[MAXWM + 1][MAXWMCORNERS + 1];  // continuity constant
+  double CLOSEVAL[MAXWM + 1];                 // the last active side's value at its end
+  cdouble ALFA1[MAXWM + 1][MAXWMCORNERS + 1][WMNEAR];
+  cdouble BETA[MAXWM + 1][MAXWMCORNERS + 1][WMNEAR];
+  cdouble ALFA2[MAXWM + 1][MAXWMCORNERS + 1][WMNEAR - 1];
+  cdouble QFAR[MAXWM + 1][MAXWMCORNERS + 1][WMNEAR];
+  cdouble ENDA[MAXWM + 1][MAXWMCORNERS + 1][WMNEAR];  // cA, then eA_1..eA_13
+  cdouble ENDB[MAXWM + 1][MAXWMCORNERS + 1][WMNEAR];  // cB, then eB_1..eB_13
+  cdouble LOGC[MAXWM + 1][MAXWMCORNERS + 1];          // ln((zB - zA)/2)
   // Elements on the top (1) and bottom (2) boundary of each layer.
   std::int32_t NLAYBND[MAXWMLAYERS + 1][3];
   // Settings.
@@ -70,6 +86,13 @@ struct WmData {
   // Dilogarithm table 1/k^2, k = 1..300, filled by the set-up; the family's constant one.
   double DILOGTAB[WMDILOGTERMS + 1];
   double ONE;
+  // Constants set by the set-up (and reset by the solution file): 0, 1/2, 2, 3, 6, complex 0,
+  // c = -i/(2 pi).
+  double ZERO, HALF, TWO, THREE, SIX;
+  cdouble CZERO, CFAC;
+  // Point-in-element cache: element, evaluation count, result.
+  std::int32_t INSIDEEL, INSIDENEVAL;
+  LOGICAL LINSIDECACHE;
   // End flags of the side kernel.
   LOGICAL LSTARTFLAG, LENDFLAG;
 };
@@ -94,6 +117,31 @@ void WMLOGQUOT(cdouble& out, const cdouble& Z, double x, const cdouble& Q);
 // Side kernel S(Z; Q) of side j of element i, Q = P (selector 1) or conj(P) (2), and dS/dZ.
 void WMSIDEKERNEL(cdouble& out, int selector, const cdouble& Z, int j, int i);
 void WMSIDEKERNELDER(cdouble& out, int selector, const cdouble& Z, int j, int i);
+
+// Derived values of every element: closing corners, clipping to the circle of influence, poles,
+// the modified Bessel pair, side series, continuity constants, end records, strength factors.
+void WMSETUP();
+
+// Point functions summed over the elements of a layer; R4 twins convert the point and result.
+cdouble WMOMEGA(int layer, const cdouble& z);
+cfloat WMOMEGAR4(int layer, const cfloat& z);
+cdouble WMDISCH(int layer, const cdouble& z);   // Qx - iQy
+cfloat WMDISCHR4(int layer, const cfloat& z);
+cdouble WMDOMEGA(int layer, const cdouble& z);  // dOmega/dz
+// Vertical flux through boundary b (top of the layer when b = layer, bottom when b = layer + 1).
+double WMLEAK(int layer, int boundary, const cdouble& z, double elevation = 0.0);
+float WMLEAKR4(int layer, int boundary, const cfloat& z);
+// dOmega_j/dz of side j of element i (0 for an inactive side).
+void WMSIDEDISCH(cdouble& v, const cdouble& z, int j, int i);
+// B + A ln(u v) - d (ln u - ln v) of side j of element i (0 for an inactive side).
+void WMSIDEVALUE(cdouble& out, const cdouble& z, int j, int i);
+// The point-in-element test (cache, corners, winding sum) and the cache.
+bool WMINSIDE(const cdouble& z, int i);
+void WMCLEARINSIDE(int i);
+LOGICAL WMGETINSIDE(int i);
+
+// The manual section of the solution file.
+void WMIOSOL(int mode, int unit, int& status);
 
 void WMLAYOUT(int layer);
 // Clears the elements and the boundary input, resets the settings (R0, POWE, omega and the

@@ -1,6 +1,6 @@
-// Builds an 800 x 600 hidden window with its renderer, presents one frame and exits. Prints the
-// time of each start-up step in milliseconds: SDL_Init, window, context and GLEW, toolkit, first
-// frame. Run under a display (tests/support/run-gpu).
+// Builds an 800 x 600 hidden window with its renderer, presents one frame (a line layer and a
+// toolkit window) and exits. Prints the time of each start-up step in milliseconds: SDL_Init,
+// window, context and GLEW, toolkit, first frame. Run under a display (tests/support/run-gpu).
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "sre/LineContainer.h"
+#include "sre/RenderPass.h"
 #include "sre/SDLRenderer.h"
 
 namespace {
@@ -45,12 +47,22 @@ int main() {
   ImGui::SetCurrentContext(own);
   double toolkit = ms(k0, k1);
 
-  r.frameRender = [] {
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  // The first frame as the application draws it: a line layer of 1,000 segments and the
+  // toolkit's frame with one window, in one render pass.
+  sre::Camera camera;
+  camera.setWindowCoordinates();
+  sre::LineContainer lines;
+  for (int i = 0; i < 1000; ++i) {
+    float x = static_cast<float>(i % 800), y = static_cast<float>(i % 600);
+    lines.add({{x, y, 0}, {x + 20, y + 10, 0}}, sre::Color(0.2f, 0.2f, 0.8f, 1), 1.0f, sre::MeshTopology::Lines);
+  }
+  r.frameRender = [&] {
+    auto pass = sre::RenderPass::create().withCamera(camera).withClearColor(true, {1, 1, 1, 1}).build();
+    lines.draw(pass);
+    ImGui::Begin("Probe");
+    ImGui::Text("first frame");
+    ImGui::End();
+    pass.finish();
   };
   r.drawFrame();
   auto tFrame = Clock::now();

@@ -34,6 +34,7 @@ const std::map<std::string, std::string>& moduleEntries() {
       {"aqinput", "AQUI"}, {"aqmhead", "AQUI"},   {"bninput", "POLY"},  {"strinput", "STRI"},
       {"wlinput", "WELL"}, {"lsinput", "LINE"},   {"givinput", "GIVE"}, {"reference", "REFE"},
       {"sbinput", "SUPE"}, {"dbinput", "DOUB"},   {"drinput", "DROO"},  {"atinput", "ATAR"},
+      {"arinput", "AREL"},
       {"switch", "SWIT"},  {"pset", "PSET"},      {"gridinput", "GRID"}, {"fiplot", "FIPL"},
       {"map", "MAP"},      {"gridout", "GRID"}};
   return entries;

@@ -2,6 +2,7 @@
 // the renderer's statistics and uniform buffer.
 #pragma once
 
+#include "sre/Mesh.h"
 #include "sre/Renderer.h"
 #include "sre/SDLRenderer.h"
 
@@ -17,6 +18,8 @@ struct SDLRendererTestAccess {
   static bool navigationSuspended(const SDLRenderer& r) { return r.navigationSuspended; }
   static Renderer* renderer(SDLRenderer& r) { return r.renderer; }
   static SDL_Window* window(SDLRenderer& r) { return r.window; }
+  static Cursor cursorKind(const SDLRenderer& r) { return r.cursorKind; }
+  static int32_t interferenceCount(const SDLRenderer& r) { return r.interferenceCount; }
 };
 
 struct RendererTestAccess {
@@ -26,6 +29,27 @@ struct RendererTestAccess {
   // Set to 0 to take the path of a renderer without a global uniform buffer.
   static uint32_t& globalUniformBufferName(Renderer& r) { return r.globalUniformBuffer; }
   static int32_t globalUniformBufferSize(const Renderer& r) { return r.globalUniformBufferSize; }
+};
+
+struct MeshTestAccess {
+  static std::vector<glm::vec3> computeNormals(Mesh::MeshBuilder& b) { return b.computeNormals(); }
+  static std::vector<glm::vec4> computeTangents(Mesh::MeshBuilder& b, const std::vector<glm::vec3>& normals) {
+    return b.computeTangents(normals);
+  }
+  static const std::map<std::string, std::vector<glm::vec3>>& vec3(const Mesh::MeshBuilder& b) {
+    return b.attributesVec3;
+  }
+  static const std::map<std::string, std::vector<glm::vec4>>& vec4(const Mesh::MeshBuilder& b) {
+    return b.attributesVec4;
+  }
+  static unsigned int vertexBuffer(const Mesh& m) { return m.vertexBufferId; }
+  static unsigned int elementBuffer(const Mesh& m) { return m.elementBufferId; }
+  // The build serial the mesh's vertex array for this program was set up with (-1: none).
+  static int32_t vaoSerial(const Mesh& m, unsigned int program) {
+    auto it = m.shaderToVertexArrayObject.find(program);
+    return it == m.shaderToVertexArrayObject.end() ? -1 : it->second.first;
+  }
+  static uint64_t& idCounter() { return Mesh::meshIdCounter; }
 };
 
 }  // namespace sre

@@ -62,6 +62,7 @@ class Framebuffer {
   // Colour storage of a framebuffer built without any colour texture.
   unsigned int renderBufferColor = 0;
 
+  friend class RenderPass;
 };
 
 }  // namespace sre

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -29,6 +30,9 @@
 namespace sre {
 
 enum class Cursor { Arrow = 0, Wait = 1, Hand = 2, SizeAll = 3 };
+
+class RenderPass;
+class Texture;
 
 class SDLRenderer {
  public:
@@ -100,17 +104,59 @@ class SDLRenderer {
   bool isKeyPressed(int keycode) const;
   bool isAnyKeyPressed() const { return !pressedKeys.empty(); }
 
-  // Recording: writes the recording file and switches recording off; true when nothing failed.
+  // Input recording and playback. Set-up prepares recording to file (which must not exist) or
+  // reads file for playback; a request it cannot honour is cleared and false returned with the
+  // reason in error. The start functions switch the prepared one on; startEventRecorder does both.
+  bool setupEventRecorder(bool& recordingEvents, bool& playingEvents, const std::string& file,
+                          std::string& error);
+  void startRecordingEvents();
+  void startPlayingEvents();
+  bool startEventRecorder(bool& recordingEvents, bool& playingEvents, const std::string& file,
+                          std::string& error);
+  // Releases held input, writes the recording file and switches recording off; true when nothing
+  // failed.
   bool stopRecordingEvents(std::string* error);
+  void setPauseRecordingEvents(bool pause) { pauseRecording = pause; }
+  void setPausePlayingEvents(bool pause) { pausePlaying = pause; }
   bool recordingEvents() const { return m_recordingEvents; }
   bool playingEvents() const { return m_playingBackEvents; }
+  bool playingEventsAborted() const { return playingAborted; }
+  // Processes batches of events until no key and no button is held; false after 31 batches.
+  bool processKeyPressedAndMouseDownEvents(std::string* error);
+
+  // Frame capture: frames kept in memory, written as prefix1.png, prefix2.png ... on request.
+  void captureFrame(RenderPass* pass, bool readFromScreen);
+  int numCapturedImages() const { return static_cast<int>(m_image.size()); }
+  void writeCapturedImages(std::string prefix);
+
+  // Window services. Title, position and size given before build are used to create the window.
+  void setWindowTitle(std::string title);
+  void setWindowPosition(glm::ivec2 position);
+  void setWindowSize(glm::ivec2 size);
+  void setWindowIcon(std::shared_ptr<Texture> texture);
+  void setFullscreen(bool enable);
+  bool isFullscreen();
+  // Hides the pointer and switches relative mouse mode; whether SDL accepted it.
+  bool setMouseCursorLocked(bool locked);
+  bool isMouseCursorLocked();
+  void setMouseCursorVisible(bool visible);
+  bool isMouseCursorVisible();
+  // System cursors: Begin(kind) ... End(kind) around busy work; misuse is logged and repaired.
+  void Begin(Cursor kind);
+  void End(Cursor kind);
+  void SetArrowCursor();
+  std::pair<int, int> getWindowSize();
+  std::pair<int, int> getWindowSizeInPixels();
+  std::pair<int, int> getDrawableSize();
+  SDL_Window* getSDLWindow() { return window; }
 
   static SDLRenderer* instance;
 
  private:
   void executeEventLoop(bool& flag);
   void frame(float deltaTime);
-  void processEvents(std::vector<SDL_Event> events);
+  // Played events also set the window's size and state and move the pointer (unless hidden).
+  void processEvents(std::vector<SDL_Event> events, bool played = false);
   int minimumFramesNeededForImGuiDraw();
   void transformEventCoordinatesFromPointsToPixels(SDL_Event& event);
   void registerEvent(const SDL_Event& event);
@@ -121,7 +167,20 @@ class SDLRenderer {
 
   void recordEvent(const SDL_Event& event);
   void recordFrame();
+  bool readRecordedEvents(const std::string& file, std::string& error);
+  SDL_Event getNextRecordedEvent(bool& endOfStream);
   std::vector<SDL_Event> getRecordedEventsForNextFrame();
+  // The frame number at the start of the next line, -99 without one.
+  int nextRecordedFramePeek();
+  static std::string HotKeyName(int keycode);
+  // Counts large real pointer moves during playback; three close together abort it.
+  void ManageMouseMotionLoggingForPlayback(const SDL_Event& event);
+  void ResetMouseMotionLoggingForPlayback();
+  // getAndProcessEvents while playing: one recorded group, real input only watched.
+  void playBackEvents();
+  // What a played event does before the usual handling: window size and state, pointer position.
+  void applyPlayedEvent(const SDL_Event& event);
+  void holdCursor(Cursor kind);
 
   Renderer* renderer = nullptr;
   bool navigationSuspended = false;

@@ -25,6 +25,7 @@
 namespace sre {
 
 class Material;
+class Mesh;
 class WorldLights;
 
 enum class ShaderType {
@@ -128,6 +129,8 @@ class Shader : public std::enable_shared_from_this<Shader> {
   std::vector<std::string> getUniformNames() const;
   std::vector<std::string> getAttributeNames() const;
   std::pair<int, int> getAttibuteType(const std::string& name) const;
+  // False, with one line per attribute, when the mesh lacks an attribute the shader reads.
+  bool validateMesh(Mesh* mesh, std::string& info);
 
   // GLSL ES translation of a desktop GLSL 3.30 text (version 100 or 300).
   static std::string translateToGLSLES(std::string source, bool vertexShader, int version = 300);

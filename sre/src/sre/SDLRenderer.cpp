@@ -174,7 +174,7 @@ void SDLRenderer::drawFrame() {
 
 void SDLRenderer::getAndProcessEvents() {
   if (m_playingBackEvents) {
-    processEvents(getRecordedEventsForNextFrame());
+    playBackEvents();
     return;
   }
   std::vector<SDL_Event> events;
@@ -185,10 +185,11 @@ void SDLRenderer::getAndProcessEvents() {
 
 int SDLRenderer::minimumFramesNeededForImGuiDraw() { return ImGuiIsModalPopupOpen() ? 10 : 6; }
 
-void SDLRenderer::processEvents(std::vector<SDL_Event> events) {
+void SDLRenderer::processEvents(std::vector<SDL_Event> events, bool played) {
   for (SDL_Event& e : events) {
     lastEventFrameNumber = frameNumber;
     if (m_recordingEvents && !pauseRecording) recordEvent(e);
+    if (played) applyPlayedEvent(e);
     registerEvent(e);
 
     // Ctrl with an arrow pans the view: the toolkit must not move its focus meanwhile.

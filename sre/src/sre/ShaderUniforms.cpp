@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "sre/Log.h"
+#include "sre/Mesh.h"
 #include "sre/Renderer.h"
 #include "sre/Shader.h"
 #include "sre/WorldLights.h"
@@ -173,6 +174,25 @@ std::pair<int, int> Shader::getAttibuteType(const std::string& attributeName) co
   auto it = attributes.find(attributeName);
   if (it == attributes.end()) return {0, 0};
   return {static_cast<int>(it->second.type), it->second.arraySize};
+}
+
+bool Shader::validateMesh(Mesh* mesh, std::string& info) {
+  bool valid = true;
+  for (const auto& [attributeName, attribute] : attributes) {
+    if (mesh->getType(attributeName).first != -1) continue;
+    valid = false;
+    info += "Cannot find vertex attribute '" + attributeName + "' in mesh of type ";
+    switch (attribute.type) {
+      case GL_FLOAT: info += "float"; break;
+      case GL_FLOAT_VEC2: info += "vec2"; break;
+      case GL_FLOAT_VEC3: info += "vec3"; break;
+      case GL_FLOAT_VEC4: info += "vec4"; break;
+      case GL_INT_VEC4: info += "ivec4"; break;
+      default: break;
+    }
+    info += "\n";
+  }
+  return valid;
 }
 
 bool Shader::setLights(WorldLights* worldLights) {

@@ -9,36 +9,14 @@
 #include "core/shell/binrec.h"
 #include "core/shell/fileio.h"
 #include "core/shell/modelstate.h"
+#include "solstream.h"
 #include "warel_fixture.h"
 
 using namespace core;
 
-namespace {
-
-constexpr int kUnit = 78;
-using Section = void (*)(int, int, int&);
-
-// Runs the sections on one record stream of the file; the status.
-int stream(const std::string& name, int mode, std::initializer_list<Section> sections) {
-  int status = 0;
-  EXPECT_EQ(fioOpen(kUnit, name, mode == BIN_READ ? "OLD" : "UNKNOWN", FileForm::Unformatted), 0);
-  IOBINSTART(mode, kUnit, status);
-  for (Section s : sections)
-    if (status == 0) s(mode, kUnit, status);
-  if (mode != BIN_READ) IOBINFINISH(mode, kUnit, status);
-  fioClose(kUnit);
-  return status;
-}
-
-// The file with the 4-byte item at byte offset replaced: items are packed without gaps.
-void patch(const std::filesystem::path& file, std::size_t offset, std::int32_t value) {
-  std::string bytes = readFile(file);
-  ASSERT_LE(offset + 4, bytes.size());
-  std::memcpy(bytes.data() + offset, &value, 4);
-  writeFile(file, bytes);
-}
-
-}  // namespace
+using soltest::patch;
+using soltest::kUnit;
+using soltest::stream;
 
 class WaSolFileTest : public WarelTest {
  protected:

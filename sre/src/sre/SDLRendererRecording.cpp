@@ -1,0 +1,532 @@
+// Input recording to an events file and its playback, one recorded frame per pass of the loop.
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <iterator>
+
+#include "sre/Log.h"
+#include "sre/SDLRenderer.h"
+#include "sre/imgui_sre.h"
+
+namespace sre {
+namespace {
+
+const char* const kFixedFirstLine = "0 1024 0 2 0 0 100 100 0 0 #motion (released)";
+
+bool isJoystickEvent(Uint32 type) { return type >= SDL_JOYAXISMOTION && type <= SDL_JOYDEVICEREMOVED; }
+bool isControllerEvent(Uint32 type) {
+  return type >= SDL_CONTROLLERAXISMOTION && type <= SDL_CONTROLLERDEVICEREMAPPED;
+}
+
+// One-byte fields go out as numbers, never as characters.
+int byteField(Uint8 b) { return static_cast<int>(b); }
+
+}  // namespace
+
+std::string SDLRenderer::HotKeyName(int keycode) {
+  switch (keycode) {
+    case SDLK_BACKSPACE: return "(BACKSPACE)";
+    case SDLK_ESCAPE: return "(ESCAPE)";
+    case SDLK_RIGHT: return "(RIGHT)";
+    case SDLK_LEFT: return "(LEFT)";
+    case SDLK_DOWN: return "(DOWN)";
+    case SDLK_UP: return "(UP)";
+    case SDLK_LCTRL: return "(LCTRL)";
+    case SDLK_LSHIFT: return "(LSHIFT)";
+    case SDLK_RCTRL: return "(RCTRL)";
+    case SDLK_RSHIFT: return "(RSHIFT)";
+    default: break;
+  }
+  if (keycode >= SDLK_F1 && keycode <= SDLK_F12) return "(F" + std::to_string(keycode - SDLK_F1 + 1) + ")";
+  return "";
+}
+
+// ---- set-up
+
+bool SDLRenderer::setupEventRecorder(bool& recordingEvents, bool& playingEvents, const std::string& file,
+                                     std::string& error) {
+  SRE_ASSERT(!(recordingEvents && playingEvents));
+  SRE_ASSERT(!(m_recordingEvents && m_playingBackEvents));
+  if (playingEvents && !m_playingBackEvents) {
+    if (m_recordingEvents) {
+      error = "Attempted to play events while recording";
+      playingEvents = false;
+      return false;
+    }
+    if (!readRecordedEvents(file, error)) {
+      playingEvents = false;
+      return false;
+    }
+    return true;
+  }
+  if (recordingEvents && !m_recordingEvents) {
+    if (m_playingBackEvents) {
+      error = "Attempted to record events while playing";
+      recordingEvents = false;
+      return false;
+    }
+    recordingFileName = file;
+    bool created = false;
+    if (std::ifstream(file).is_open()) {
+      error = "Specified recording file '" + file + "' exists. Please move or delete the file.\n";
+    } else if (!std::ofstream(file).is_open()) {
+      error = "Specified recording file '" + file + "' could not be opened for writing.\n";
+    } else {
+      created = true;
+    }
+    recordBuffer.str("");
+    recordBuffer.clear();
+    if (!created) recordingEvents = false;
+    return created;
+  }
+  return true;
+}
+
+void SDLRenderer::startRecordingEvents() {
+  m_recordingEvents = true;
+  ImGuiIO& io = ImGui::GetIO();
+  if (io.IniFilename != nullptr) ImGui::LoadIniSettingsFromDisk(io.IniFilename);
+  size_t size = 0;
+  const char* text = ImGui::SaveIniSettingsToMemory(&size);
+  delete[] iniText;
+  iniText = new char[size + 1];
+  std::copy(text, text + size, iniText);
+  iniText[size] = '\0';
+  iniSize = size;
+}
+
+void SDLRenderer::startPlayingEvents() {
+  m_playingBackEvents = true;
+  ResetMouseMotionLoggingForPlayback();
+}
+
+bool SDLRenderer::startEventRecorder(bool& recordingEvents, bool& playingEvents, const std::string& file,
+                                     std::string& error) {
+  if (!setupEventRecorder(recordingEvents, playingEvents, file, error)) return false;
+  if (recordingEvents) startRecordingEvents();
+  if (playingEvents) startPlayingEvents();
+  return true;
+}
+
+// ---- recording
+
+void SDLRenderer::recordEvent(const SDL_Event& e) {
+  std::ostream& out = recordBuffer;
+  out << frameNumber << ' ';
+  if (isJoystickEvent(e.type)) {
+    SRE_LOG_ERROR("Joystick 'record event' called but not processed");
+    out << "#Joystick event NOT RECORDED\n";
+    return;
+  }
+  if (isControllerEvent(e.type)) {
+    SRE_LOG_ERROR("Controller 'record event' called but not processed");
+    out << "#Controller event NOT RECORDED\n";
+    return;
+  }
+  switch (e.type) {
+    case SDL_QUIT:
+      out << e.quit.type << ' ' << e.quit.timestamp << ' ' << "#quit (end program)";
+      break;
+    case SDL_WINDOWEVENT: {
+      const SDL_WindowEvent& w = e.window;
+      out << w.type << ' ' << w.timestamp << ' ' << w.windowID << ' ' << byteField(w.event) << ' '
+          << byteField(w.padding1) << ' ' << byteField(w.padding2) << ' ' << byteField(w.padding3) << ' '
+          << w.data1 << ' ' << w.data2 << ' ' << "#window event";
+      if (w.event == SDL_WINDOWEVENT_MAXIMIZED) out << " (maximized)";
+      if (w.event == SDL_WINDOWEVENT_MINIMIZED) out << " (minimized)";
+      if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED) out << " (size changed)";
+      if (w.event == SDL_WINDOWEVENT_RESTORED) out << " (restored)";
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const SDL_KeyboardEvent& k = e.key;
+      out << k.type << ' ' << k.timestamp << ' ' << k.windowID << ' ' << byteField(k.state) << ' '
+          << byteField(k.repeat) << ' ' << byteField(k.padding2) << ' ' << byteField(k.padding3) << ' '
+          << k.keysym.scancode << ' ' << k.keysym.sym << ' ' << k.keysym.mod << ' ';
+      // The comment shows the key's low byte; one that is not printable shows as '?'.
+      char low = static_cast<char>(k.keysym.sym & 0xFF);
+      if (!std::isprint(static_cast<unsigned char>(low))) low = '?';
+      out << "#key " << (k.state == SDL_PRESSED ? "pressed" : "released") << " '" << low << "' "
+          << HotKeyName(k.keysym.sym);
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      const SDL_TextInputEvent& t = e.text;
+      out << t.type << ' ' << t.timestamp << ' ' << t.windowID << ' ' << std::quoted(t.text) << ' ' << "#text "
+          << t.text;
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      const SDL_MouseMotionEvent& m = e.motion;
+      out << m.type << ' ' << m.timestamp << ' ' << m.windowID << ' ' << m.which << ' ' << m.state << ' ' << m.x
+          << ' ' << m.y << ' ' << m.xrel << ' ' << m.yrel << ' ' << "#motion ("
+          << (m.state == 1 ? "pressed" : "released") << ")";
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const SDL_MouseButtonEvent& b = e.button;
+      out << b.type << ' ' << b.timestamp << ' ' << b.windowID << ' ' << b.which << ' ' << byteField(b.button)
+          << ' ' << byteField(b.state) << ' ' << byteField(b.clicks) << ' ' << byteField(b.padding1) << ' ' << b.x
+          << ' ' << b.y << ' ' << "#button " << (b.state == SDL_PRESSED ? "PRESSED" : "RELEASED");
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      const SDL_MouseWheelEvent& w = e.wheel;
+      out << w.type << ' ' << w.timestamp << ' ' << w.windowID << ' ' << w.which << ' ' << w.x << ' ' << w.y
+          << ' ' << w.direction << ' ' << "#wheel";
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      const SDL_TouchFingerEvent& f = e.tfinger;
+      out << f.type << ' ' << f.timestamp << ' ' << static_cast<int64_t>(f.touchId) << ' '
+          << static_cast<int64_t>(f.fingerId) << ' ' << f.x << ' ' << f.y << ' ' << f.dx << ' ' << f.dy << ' '
+          << f.pressure << ' ' << "#tfinger";
+      break;
+    }
+    default:
+      out << "#no event";
+      break;
+  }
+  out << '\n';
+}
+
+void SDLRenderer::recordFrame() {
+  recordBuffer << frameNumber << " #no event";
+  if (ImGuiIsModalPopupOpen()) recordBuffer << " (possible modal dialog dimming)";
+  recordBuffer << '\n';
+}
+
+bool SDLRenderer::processKeyPressedAndMouseDownEvents(std::string* error) {
+  int batches = 0;
+  while (isAnyKeyPressed() || mouseButtonDown) {
+    std::vector<SDL_Event> batch;
+    const bool played = m_playingBackEvents;
+    if (played) {
+      if (!pausePlaying) batch = getRecordedEventsForNextFrame();
+    } else {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) batch.push_back(e);
+    }
+    frameNumber++;
+    processEvents(std::move(batch), played);
+    if (++batches >= 31) {
+      if (error != nullptr) {
+        *error = "Events are still in 'pressed' or 'down' state. This can cause severe issues in ImGui.";
+      }
+      return false;
+    }
+    if (!m_playingBackEvents && (isAnyKeyPressed() || mouseButtonDown)) SDL_Delay(100);
+  }
+  return true;
+}
+
+bool SDLRenderer::stopRecordingEvents(std::string* error) {
+  if (!m_recordingEvents) return true;
+  bool ok = true;
+  std::string released;
+  if (!processKeyPressedAndMouseDownEvents(&released)) {
+    ok = false;
+    if (error != nullptr) *error = "While recording events to a file: " + released;
+  }
+  std::ofstream file(recordingFileName, std::ios::trunc);
+  if (!file.is_open()) {
+    if (error != nullptr) {
+      std::string text;
+      if (!ok) text = "1st error message: " + *error + "\n 2nd error message: ";
+      *error = text + "File '" + recordingFileName + "' could not be opened to writing events to playback file.\n";
+    }
+    ok = false;
+  } else {
+    file << "# File containing imgui.ini file and recorded SDL" << " events for playback\n";
+    file << "#\n";
+    if (iniSize != 0 && iniText != nullptr) {
+      file << "# imgui.ini size:\n" << iniSize << "\n# imgui.ini file:\n";
+      file.write(iniText, static_cast<std::streamsize>(iniSize));
+    } else {
+      file << "# No imgui.ini file loaded, using default window " << "placement -- imgui.ini size:\n0\n#\n";
+    }
+    file << "# Recorded SDL events:\n";
+    file << "# Format: frame_number" << " event_data #comment\n";
+    file << kFixedFirstLine << '\n';
+    file << recordBuffer.str();
+    file.close();
+    recordBuffer.str("");
+    recordBuffer.clear();
+  }
+  m_recordingEvents = false;
+  return ok;
+}
+
+// ---- playback
+
+bool SDLRenderer::readRecordedEvents(const std::string& fileName, std::string& error) {
+  if (m_recordingEvents) {
+    error = "Cannot read a recording while recording events";
+    return false;
+  }
+  std::ifstream file(fileName, std::ios::binary);
+  if (!file.is_open()) {
+    error = "File '" + fileName + "' could not be opened for events playback.\n";
+    return false;
+  }
+  std::string line;
+  bool found = false;
+  while (std::getline(file, line)) {
+    if (line.empty() || line[0] != '#') {
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    error = file.eof() ? "Events playback file is empty" : "Error reading first line from events playback file";
+    return false;
+  }
+  char* end = nullptr;
+  unsigned long long size = std::strtoull(line.c_str(), &end, 10);
+  if (end == line.c_str() || line[0] == '-') {
+    error = "Error reading imgui.ini file size from events playback file";
+    return false;
+  }
+  if (size != 0) {
+    if (!std::getline(file, line) || line.empty() || line[0] != '#') {
+      error = "Expected '#' after reading imgui.ini file size from events playback file";
+      return false;
+    }
+    // The size comes from the file: it must fit in what is left of it before anything is allocated.
+    std::streampos here = file.tellg();
+    file.seekg(0, std::ios::end);
+    std::streamoff left = file.tellg() - here;
+    file.seekg(here);
+    if (left < 0 || size > static_cast<unsigned long long>(left)) {
+      error = "Error reading imgui.ini file from events playback file";
+      return false;
+    }
+    std::string text(static_cast<size_t>(size), '\0');
+    if (!file.read(text.data(), static_cast<std::streamsize>(size))) {
+      error = "Error reading imgui.ini file from events playback file";
+      return false;
+    }
+    ImGui::LoadIniSettingsFromMemory(text.data(), text.size());
+  }
+  m_playbackStream.str("");
+  m_playbackStream.clear();
+  m_playbackStream << file.rdbuf();
+  m_playbackStream.clear();
+  return true;
+}
+
+int SDLRenderer::nextRecordedFramePeek() {
+  std::streampos at = m_playbackStream.tellg();
+  std::string digits;
+  while (std::isdigit(m_playbackStream.peek())) digits += static_cast<char>(m_playbackStream.get());
+  m_playbackStream.clear();
+  m_playbackStream.seekg(at);
+  return digits.empty() ? -99 : std::atoi(digits.c_str());
+}
+
+SDL_Event SDLRenderer::getNextRecordedEvent(bool& endOfStream) {
+  SDL_Event e{};
+  std::string line;
+  while (true) {
+    if (!std::getline(m_playbackStream, line)) {
+      if (m_playbackStream.eof()) {
+        endOfStream = true;
+      } else {
+        SRE_LOG_ERROR("Error getting line from m_playbackStream");
+      }
+      return SDL_Event{};
+    }
+    if (line.empty() || line[0] != '#') break;
+  }
+  std::istringstream in(line);
+  int32_t frame = 0;
+  if (!(in >> frame)) {
+    SRE_LOG_ERROR("Error getting frame number from m_playbackStream");
+    return SDL_Event{};
+  }
+  Uint32 type = 0;
+  if (!(in >> type)) return SDL_Event{};  // "#no event" and the events not recorded
+  e.type = type;
+  // One-byte fields are written as numbers.
+  auto readBytes = [&in](auto&... bytes) {
+    auto one = [&in](Uint8& b) {
+      int v = 0;
+      in >> v;
+      b = static_cast<Uint8>(v);
+    };
+    (one(bytes), ...);
+  };
+  if (isJoystickEvent(type)) {
+    SRE_LOG_ERROR("Joystick event in m_playbackStream not processed");
+    return e;
+  }
+  if (isControllerEvent(type)) {
+    SRE_LOG_ERROR("Controller event in m_playbackStream not processed");
+    return e;
+  }
+  switch (type) {
+    case SDL_QUIT:
+      in >> e.quit.timestamp;
+      break;
+    case SDL_WINDOWEVENT:
+      in >> e.window.timestamp >> e.window.windowID;
+      readBytes(e.window.event, e.window.padding1, e.window.padding2, e.window.padding3);
+      in >> e.window.data1 >> e.window.data2;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      in >> e.key.timestamp >> e.key.windowID;
+      readBytes(e.key.state, e.key.repeat, e.key.padding2, e.key.padding3);
+      int scancode = 0;
+      Uint16 mod = 0;
+      in >> scancode >> e.key.keysym.sym >> mod;
+      e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+      e.key.keysym.mod = mod;
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      std::string text;
+      in >> e.text.timestamp >> e.text.windowID >> std::quoted(text);
+      if (text.size() > sizeof(e.text.text) - 1) {
+        SRE_LOG_ERROR("Text from playback stream too long for SDL");
+        text.clear();
+      }
+      std::copy(text.begin(), text.end(), e.text.text);
+      e.text.text[text.size()] = '\0';
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      in >> e.motion.timestamp >> e.motion.windowID >> e.motion.which >> e.motion.state >> e.motion.x >>
+          e.motion.y >> e.motion.xrel >> e.motion.yrel;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      in >> e.button.timestamp >> e.button.windowID >> e.button.which;
+      readBytes(e.button.button, e.button.state, e.button.clicks, e.button.padding1);
+      in >> e.button.x >> e.button.y;
+      break;
+    case SDL_MOUSEWHEEL:
+      in >> e.wheel.timestamp >> e.wheel.windowID >> e.wheel.which >> e.wheel.x >> e.wheel.y >> e.wheel.direction;
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      int64_t touch = 0, finger = 0;
+      in >> e.tfinger.timestamp >> touch >> finger >> e.tfinger.x >> e.tfinger.y >> e.tfinger.dx >> e.tfinger.dy >>
+          e.tfinger.pressure;
+      e.tfinger.touchId = touch;
+      e.tfinger.fingerId = finger;
+      break;
+    }
+    default:
+      SRE_LOG_ERROR("Encountered unknown event in m_playbackStream");
+      return e;
+  }
+  if (in.fail()) SRE_LOG_ERROR("Error reading event from m_playbackStream");
+  return e;
+}
+
+std::vector<SDL_Event> SDLRenderer::getRecordedEventsForNextFrame() {
+  std::vector<SDL_Event> group;
+  currentPlaybackFrame = nextRecordedFramePeek();
+  while (true) {
+    bool endOfStream = false;
+    SDL_Event e = getNextRecordedEvent(endOfStream);
+    group.push_back(e);
+    if (endOfStream) {
+      m_playingBackEvents = false;
+      return group;
+    }
+    int next = nextRecordedFramePeek();
+    if (next != currentPlaybackFrame) {
+      currentPlaybackFrame = next;
+      return group;
+    }
+  }
+}
+
+void SDLRenderer::ManageMouseMotionLoggingForPlayback(const SDL_Event& e) {
+  if (e.type != SDL_MOUSEMOTION) return;
+  if (motionLogged && std::max(std::abs(e.motion.x - lastMotion[0]), std::abs(e.motion.y - lastMotion[1])) > 10) {
+    interferenceCount++;
+    interferenceFrame = frameNumber;
+  }
+  lastMotion[0] = e.motion.x;
+  lastMotion[1] = e.motion.y;
+  motionLogged = true;
+}
+
+void SDLRenderer::ResetMouseMotionLoggingForPlayback() {
+  motionLogged = false;
+  interferenceCount = 0;
+}
+
+void SDLRenderer::playBackEvents() {
+  SDL_Event e;
+  if (pausePlaying) {
+    while (SDL_PollEvent(&e)) {
+    }
+    return;
+  }
+  while (SDL_PollEvent(&e)) ManageMouseMotionLoggingForPlayback(e);
+  if (!playingAborted && interferenceCount > 2) {
+    playingAborted = true;
+    // Let go of what the played input holds, then drop the rest of the stream.
+    while ((isAnyKeyPressed() || mouseButtonDown) && m_playbackStream.rdbuf()->in_avail() > 0) {
+      bool endOfStream = false;
+      SDL_Event played = getNextRecordedEvent(endOfStream);
+      if (endOfStream) break;
+      bool keyUp = played.type == SDL_KEYUP && isKeyPressed(played.key.keysym.sym);
+      bool buttonUp = played.type == SDL_MOUSEBUTTONUP && mouseButtonDown;
+      if (keyUp || buttonUp) processEvents({played}, true);
+    }
+    m_playbackStream.str("");
+    m_playbackStream.clear();
+  }
+  std::vector<SDL_Event> group = getRecordedEventsForNextFrame();
+  if (interferenceCount > 0 && frameNumber - interferenceFrame > 10) ResetMouseMotionLoggingForPlayback();
+  processEvents(std::move(group), true);
+  // What playback itself caused (pointer moves, window changes) is not the user's input.
+  if (m_playingBackEvents) {
+    while (SDL_PollEvent(&e)) {
+    }
+  }
+}
+
+void SDLRenderer::applyPlayedEvent(const SDL_Event& e) {
+  if (e.type == SDL_WINDOWEVENT) {
+    switch (e.window.event) {
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_RESTORED:
+        ResetMouseMotionLoggingForPlayback();
+        windowWidth = e.window.data1;
+        windowHeight = e.window.data2;
+        SDL_SetWindowSize(window, windowWidth, windowHeight);  // SDL ignores the zero sizes
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        ResetMouseMotionLoggingForPlayback();
+        SDL_MinimizeWindow(window);
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  // A wheel event's fields are scroll amounts, not a position: it leaves the pointer alone.
+  if (windowHidden) return;
+  if (e.type == SDL_MOUSEMOTION) SDL_WarpMouseInWindow(window, e.motion.x, e.motion.y);
+  if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+    SDL_WarpMouseInWindow(window, e.button.x, e.button.y);
+  }
+}
+
+}  // namespace sre

@@ -1,0 +1,36 @@
+// Events files written from a short script, for GUI tests that play input back: clicks and
+// drags at window points (in points), key presses with modifiers, typed text and pauses. Each
+// step takes frames of its own, so the loop plays one step's events per pass.
+//
+//   EventScript().click(40, 30).type("12.5").key(SDLK_RETURN).pause(3).write("input.txt");
+//   r().startEventRecorder(recording = false, playing = true, "input.txt", error);
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+class EventScript {
+ public:
+  // Moves the pointer there, then presses and releases the left button.
+  EventScript& click(int x, int y);
+  // Presses the left button at the first point, moves with it held, releases at the second.
+  EventScript& drag(int x0, int y0, int x1, int y1);
+  // Presses and releases the key; the modifiers are held around it.
+  EventScript& key(SDL_Keycode key, Uint16 modifiers = KMOD_NONE);
+  EventScript& type(const std::string& text);
+  EventScript& pause(int frames);
+
+  // The events file: the header without settings, the fixed first line, the script's lines.
+  std::string text() const;
+  void write(const std::string& path) const;
+
+ private:
+  void motion(int x, int y, Uint32 buttons);
+  void button(int x, int y, bool down);
+  void keyLine(SDL_Keycode key, Uint16 modifiers, bool down);
+
+  int frame_ = 1;
+  std::vector<std::string> lines_;
+};
