@@ -1,5 +1,6 @@
-// Potential of curvilinear strings: CUOMEGADEP of 100 curved elements of DOF 6 at 10,000 points,
-// half of them beside the string (each within the near field of one element) and half far away.
+// Potential and discharge of curvilinear strings: CUOMEGADEP and CUDISCHDEP of 100 curved
+// elements of DOF 6 at 10,000 points, half of them beside the string (each within the near field
+// of one element) and half far away.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 
 #include "core/aquifer/strings.h"
 #include "core/curel/cudata.h"
+#include "core/curel/cudischarge.h"
 #include "core/curel/cupools.h"
 #include "core/curel/cupotential.h"
 #include "core/curel/cuservices.h"
@@ -63,5 +65,16 @@ void BM_CuOmegaDep(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPoints * kElements);
 }
 BENCHMARK(BM_CuOmegaDep)->Unit(benchmark::kMillisecond);
+
+void BM_CuDischDep(benchmark::State& state) {
+  const std::vector<core::cdouble> points = model();
+  for (auto _ : state) {
+    core::cdouble sum{};
+    for (const core::cdouble& z : points) sum += core::CUDISCHDEP(1, z);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints * kElements);
+}
+BENCHMARK(BM_CuDischDep)->Unit(benchmark::kMillisecond);
 
 }  // namespace

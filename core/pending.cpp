@@ -23,10 +23,8 @@ void notAvailable() {
 // pending: cross-section state (core/trace/section.cpp)
 void SECSETDEFAULTS() {}
 
-
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer) { (void)layer; }
-
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 
@@ -40,7 +38,6 @@ void VDSETCHANGED(LOGICAL flag) { (void)flag; }
 
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL() { return 0; }
-
 
 // check submodules
 // pending: area element check (core/check/archeck.cpp)
@@ -148,12 +145,6 @@ double VDDENSREL(int, double, double, double) { return 0.0; }
 float MLPOROSITYATR4(int, const std::complex<float>&) { return 0.0f; }
 
 // superposition members
-// pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUDISCHGIVEN(int, const std::complex<double>&) { return {}; }
-// pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUDISCHDEP(int, const std::complex<double>&) { return {}; }
-// pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUDISCHSB(int, int, const std::complex<double>&) { return {}; }
 // pending: variable-strength area elements (core/varel/varel.cpp)
 std::complex<double> MLOMEGAGIVEN(int, const std::complex<double>&) { return {}; }
 // pending: variable-strength area elements (core/varel/varel.cpp)

@@ -87,12 +87,6 @@ double VDDENSREL(int layer, double x, double y, double elevation);
 float MLPOROSITYATR4(int layer, const std::complex<float>& z);
 
 // superposition members
-// pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUDISCHGIVEN(int layer, const std::complex<double>& z);
-// pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUDISCHDEP(int layer, const std::complex<double>& z);
-// pending: curvilinear elements (core/curel/curel.cpp)
-std::complex<double> CUDISCHSB(int box, int layer, const std::complex<double>& z);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 std::complex<double> MLOMEGAGIVEN(int layer, const std::complex<double>& z);
 // pending: variable-strength area elements (core/varel/varel.cpp)

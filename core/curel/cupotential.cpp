@@ -1,9 +1,11 @@
 #include "core/curel/cupotential.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "core/curel/cudata.h"
@@ -18,42 +20,14 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr cdouble kTwoPiI(0.0, 2.0 * std::numbers::pi);
-constexpr int kWork = 100;  // work vectors of the fetched sets and blocks
 
-struct LogCache {
-  std::uint64_t counter = 0;
-  int element = 0;
-  cdouble point;
-  cdouble value;
-  LOGICAL flag1 = LFALSE, flag2 = LFALSE;
-  bool hit(const cdouble& p, int e) const {
-    return element != 0 && e == element && counter == MODELCOUNTER() &&
-           p.real() == point.real() && p.imag() == point.imag();
-  }
-  void store(const cdouble& p, int e, const cdouble& v, LOGICAL f1, LOGICAL f2) {
-    counter = MODELCOUNTER();
-    element = e;
-    point = p;
-    value = v;
-    flag1 = f1;
-    flag2 = f2;
-  }
-};
-LogCache g_logz;     // CULOGZ: flags start, end
-LogCache g_tiplog;   // CUTIPLOG: flags second, node
-
-bool doublet(int i) { return isTrue(LFCUSTRKIND(CUGETISTRING(i), 1)); }
+CuPointCache g_logz;    // CULOGZ: flags start, end
+CuPointCache g_tiplog;  // CUTIPLOG: flags second, node
 
 // The common final step.
 cdouble finish(const cdouble& g, int i) {
   const cdouble omega = g * CUINV2PI;
-  return doublet(i) ? cdouble(omega.imag(), -omega.real()) : omega;
-}
-
-cdouble bigZ(const cdouble& z, int i) {
-  cdouble Z;
-  CMAPLOC(Z, z, CUGETNODEZ(i), CUGETNODEZ(i + 1));
-  return Z;
+  return cuDoublet(i) ? cdouble(omega.imag(), -omega.real()) : omega;
 }
 
 cdouble lambdaOf(const cdouble& Z, int i) { return Z + CUGETBIGG(i) * (Z * Z - 1.0); }
@@ -62,16 +36,14 @@ cdouble lambdaOf(const cdouble& Z, int i) { return Z + CUGETBIGG(i) * (Z * Z - 1
 cdouble logChord(int e) { return cdouble(std::log(CUGETSTRAIGHTLEN(e)), CUGETSLOPE(e)); }
 
 // sum a[j] x^-j, j = 1..n.
-cdouble series(const cdouble* a, int n, const cdouble& x) {
+template <class T>
+cdouble series(const T* a, int n, const cdouble& x) {
   const cdouble w = 1.0 / x;
   cdouble p;
-  CPOLY(p, n, a, w);
-  return w * p;
-}
-cdouble series(const double* a, int n, const cdouble& x) {
-  const cdouble w = 1.0 / x;
-  cdouble p;
-  CPOLYRC(p, n, a, w);
+  if constexpr (std::is_same_v<T, double>)
+    CPOLYRC(p, n, a, w);
+  else
+    CPOLY(p, n, a, w);
   return w * p;
 }
 cdouble poly(const cdouble* a, int n, const cdouble& x) {
@@ -85,78 +57,110 @@ cdouble poly(const double* a, int n, const cdouble& x) {
   return p;
 }
 
-// Raw curved form: far series d (nd terms) beyond 1.3, else c(BIGZ) + r(LAMBDA) CULOGZ.
-cdouble curvedRaw(const cdouble& z, int i, const double* r, int nr, const cdouble* c, int nc,
-                  const cdouble* d, int nd) {
-  const cdouble Z = bigZ(z, i);
-  if (std::abs(Z) > CUFARRADIUS) return series(d, nd, Z);
+// Raw curved form: far series beyond 1.3, else c(BIGZ) + r(LAMBDA) CULOGZ.
+cdouble curvedRaw(const cdouble& z, int i, const CuCurvedSets& f) {
+  const cdouble Z = cuBigZ(z, i);
+  if (std::abs(Z) > CUFARRADIUS) return series(f.d, f.nd, Z);
   const cdouble L = lambdaOf(Z, i);
   cdouble logz;
   LOGICAL start, end;
   CULOGZ(logz, i, L, Z, start, end);
-  return poly(c, nc, Z) + poly(r, nr, L) * logz;
+  return poly(f.c, f.nc, Z) + poly(f.r, f.nr, L) * logz;
 }
 
 // Raw tip form: far series beyond 3.5, else reg(CHI) + L root(CHI) s.
-cdouble tipRaw(const cdouble& z, int i, const double* root, int nroot, const double* reg,
-               int nreg, const double* far, int nfar) {
+cdouble tipRaw(const cdouble& z, int i, const CuTipSets& f) {
   const cdouble chi = CUTIPCHI(z, i);
-  if (std::abs(2.0 * chi - 1.0) > CUTIPSWITCH) return series(far, nfar, chi);
+  if (std::abs(2.0 * chi - 1.0) > CUTIPSWITCH) return series(f.far, f.nfar, chi);
   LOGICAL second, node;
   const cdouble L = CUTIPLOG(chi, i, second, node);
-  return poly(reg, nreg, chi) + L * poly(root, nroot, chi) * CUTIPROOT(chi, i);
+  return poly(f.reg, f.nreg, chi) + L * poly(f.root, f.nroot, chi) * CUTIPROOT(chi, i);
 }
 
-// Raw basis F (first) or G of kind m of curved element i.
 cdouble curvedBasisRaw(const cdouble& z, int i, bool basisF, int m) {
-  double r[kWork];
-  cdouble c[kWork], d[kWork];
-  if (basisF) {
-    CUGETBFRV(CUREALTERMS, m, i, r, kWork);
-    CUGETBFC1V(CUNEARTERMS, m, i, c, kWork);
-    CUGETBFC2V(CUFARTERMS, m, i, d, kWork);
-  } else {
-    CUGETBGRV(CUREALTERMS, m, i, r, kWork);
-    CUGETBGC1V(CUNEARTERMS, m, i, c, kWork);
-    CUGETBGC2V(CUFARTERMS, m, i, d, kWork);
-  }
-  return curvedRaw(z, i, r, CUREALTERMS, c, CUNEARTERMS, d, CUFARTERMS);
+  CuCurvedSets f;
+  cuBasisSets(i, basisF, m, f);
+  return curvedRaw(z, i, f);
 }
-
 cdouble tipTableRaw(const cdouble& z, int i, int table) {
-  return tipRaw(z, i, CUTIPROOTPOLY[table], CUTIPTERMS, CUTIPREGPOLY[table], CUTIPTERMS,
-                CUTIPFARCOEF[table], CUTIPFARTERMS);
+  CuTipSets f;
+  cuTipTable(table, f);
+  return tipRaw(z, i, f);
+}
+cdouble curvedBlocksRaw(const cdouble& z, int i, int k) {
+  CuCurvedSets f;
+  cuCurvedBlocks(i, k, f);
+  return curvedRaw(z, i, f);
+}
+cdouble tipBlocksRaw(const cdouble& z, int i, int k) {
+  CuTipSets f;
+  cuTipBlocks(i, k, f);
+  return tipRaw(z, i, f);
 }
 
-// Raw potential of the blocks of element i (an order's or the totals).
 struct Blocks {
   int nearPtr, nearCnt, corPtr, corCnt, expPtr, expCnt;
 };
-cdouble curvedBlocksRaw(const cdouble& z, int i, const Blocks& b) {
-  double r[kWork];
-  cdouble c[kWork], d[kWork];
-  CUGETREALV(b.nearCnt, b.nearPtr, r, kWork);
-  CUGETCOMPLEXV(b.corCnt, b.corPtr, c, kWork);
-  CUGETCOMPLEXV(b.expCnt, b.expPtr, d, kWork);
-  return curvedRaw(z, i, r, b.nearCnt, c, b.corCnt, d, b.expCnt);
-}
-cdouble tipBlocksRaw(const cdouble& z, int i, const Blocks& b) {
-  double r[kWork], c[kWork], d[kWork];
-  CUGETREALV(b.nearCnt, b.nearPtr, r, kWork);
-  CUGETREALV(b.corCnt, b.corPtr, c, kWork);
-  CUGETREALV(b.expCnt, b.expPtr, d, kWork);
-  return tipRaw(z, i, r, b.nearCnt, c, b.corCnt, d, b.expCnt);
-}
-Blocks orderBlocks(int i, int k) {
+Blocks blocksOf(int i, int k) {
+  if (k == 0)
+    return {CUGETNEARPTR(i), CUGETNEARCNT(i), CUGETFCORPTR(i),
+            CUGETFCORCNT(i), CUGETFEXPPTR(i), CUGETFEXPCNT(i)};
   return {CUGETONEARPTR(k, i), CUGETONEARCNT(k, i), CUGETOFCORPTR(k, i),
           CUGETOFCORCNT(k, i), CUGETOFEXPPTR(k, i), CUGETOFEXPCNT(k, i)};
 }
-Blocks totalBlocks(int i) {
-  return {CUGETNEARPTR(i), CUGETNEARCNT(i), CUGETFCORPTR(i),
-          CUGETFCORCNT(i), CUGETFEXPPTR(i), CUGETFEXPCNT(i)};
-}
 
 }  // namespace
+
+cdouble cuBigZ(const cdouble& z, int i) {
+  cdouble Z;
+  CMAPLOC(Z, z, CUGETNODEZ(i), CUGETNODEZ(i + 1));
+  return Z;
+}
+
+bool cuDoublet(int i) { return isTrue(LFCUSTRKIND(CUGETISTRING(i), 1)); }
+
+void cuBasisSets(int i, bool basisF, int m, CuCurvedSets& f) {
+  f.nr = CUREALTERMS;
+  f.nc = CUNEARTERMS;
+  f.nd = CUFARTERMS;
+  if (basisF) {
+    CUGETBFRV(f.nr, m, i, f.r, CUWORK);
+    CUGETBFC1V(f.nc, m, i, f.c, CUWORK);
+    CUGETBFC2V(f.nd, m, i, f.d, CUWORK);
+  } else {
+    CUGETBGRV(f.nr, m, i, f.r, CUWORK);
+    CUGETBGC1V(f.nc, m, i, f.c, CUWORK);
+    CUGETBGC2V(f.nd, m, i, f.d, CUWORK);
+  }
+}
+
+void cuCurvedBlocks(int i, int k, CuCurvedSets& f) {
+  const Blocks b = blocksOf(i, k);
+  f.nr = b.nearCnt;
+  f.nc = b.corCnt;
+  f.nd = b.expCnt;
+  CUGETREALV(b.nearCnt, b.nearPtr, f.r, CUWORK);
+  CUGETCOMPLEXV(b.corCnt, b.corPtr, f.c, CUWORK);
+  CUGETCOMPLEXV(b.expCnt, b.expPtr, f.d, CUWORK);
+}
+
+void cuTipTable(int table, CuTipSets& f) {
+  f.nroot = f.nreg = CUTIPTERMS;
+  f.nfar = CUTIPFARTERMS;
+  std::copy_n(CUTIPROOTPOLY[table], CUTIPTERMS, f.root);
+  std::copy_n(CUTIPREGPOLY[table], CUTIPTERMS, f.reg);
+  std::copy_n(CUTIPFARCOEF[table], CUTIPFARTERMS, f.far);
+}
+
+void cuTipBlocks(int i, int k, CuTipSets& f) {
+  const Blocks b = blocksOf(i, k);
+  f.nroot = b.nearCnt;
+  f.nreg = b.corCnt;
+  f.nfar = b.expCnt;
+  CUGETREALV(b.nearCnt, b.nearPtr, f.root, CUWORK);
+  CUGETREALV(b.corCnt, b.corPtr, f.reg, CUWORK);
+  CUGETREALV(b.expCnt, b.expPtr, f.far, CUWORK);
+}
 
 void CULOGZ(cdouble& value, int i, const cdouble& LAMBDA, const cdouble& BIGZ, LOGICAL& start,
             LOGICAL& end) {
@@ -276,7 +280,7 @@ void CUPOTQTOT(cdouble& omega, const cdouble& z, int i, int m) {
   const int e = CUGETELTPREV(i);
   const double rho = 1.0e-4 * (CUGETSTRAIGHTLEN(i) + (e != 0 ? CUGETSTRAIGHTLEN(e) : 0.0));
   const cdouble z1 = CUGETNODEZ(i);
-  const bool isDoublet = doublet(i);
+  const bool isDoublet = cuDoublet(i);
   auto basisPart = [&](const cdouble& at) {
     const cdouble F = curvedBasisRaw(at, i, true, m) * CUINV2PI;
     return isDoublet ? cdouble(F.imag(), -F.real()) : F;
@@ -304,19 +308,19 @@ void CUPOTCHEB(cdouble& omega, const cdouble& z, int i, int k) {
 }
 
 void CUPOTCHEBCU(cdouble& omega, const cdouble& z, int i, int k) {
-  omega = finish(curvedBlocksRaw(z, i, orderBlocks(i, k)), i);
+  omega = finish(curvedBlocksRaw(z, i, k), i);
 }
 
 void CUPOTCHEBTP(cdouble& omega, const cdouble& z, int i, int k) {
-  omega = finish(tipBlocksRaw(z, i, orderBlocks(i, k)), i);
+  omega = finish(tipBlocksRaw(z, i, k), i);
 }
 
 void CUPOTCURVE(cdouble& omega, const cdouble& z, int i) {
-  omega = finish(curvedBlocksRaw(z, i, totalBlocks(i)), i);
+  omega = finish(curvedBlocksRaw(z, i, 0), i);
 }
 
 void CUPOTTIP(cdouble& omega, const cdouble& z, int i) {
-  omega = finish(tipBlocksRaw(z, i, totalBlocks(i)), i);
+  omega = finish(tipBlocksRaw(z, i, 0), i);
 }
 
 namespace {
@@ -330,63 +334,24 @@ cdouble elementPotential(const cdouble& z, int e) {
   return omega;
 }
 
-cdouble totalDischargeTerm(const cdouble& z, int s) {
+cdouble unitTotal(const cdouble& z, int e) {
   cdouble omega;
-  CUPOTQTOT(omega, z, CUGETIQELT(s), 1);
-  return CUGETQTOT(s) * omega;
-}
-
-// Given (given = true) or dependent part, by the string's type.
-cdouble omegaPart(int layer, const cdouble& z, bool given) {
-  cdouble omega = 0.0;
-  for (int s = 1; s <= CUGETNSTR(); ++s) {
-    if (CUGETSTRLAYER(s) != layer) continue;
-    const int type = CUGETSTRTYPE(s);
-    if ((type == 7) == given) {
-      const int f = CUGETFIRSTELT(s);
-      for (int e = f; e < f + CUGETNELT(s); ++e) omega += elementPotential(z, e);
-    }
-    const bool givenTotal = type == 5 || type == 7;
-    const bool depTotal = type == 6 || type >= 8;
-    if (given ? givenTotal : depTotal) omega += totalDischargeTerm(z, s);
-  }
+  CUPOTQTOT(omega, z, e, 1);
   return omega;
 }
 
 }  // namespace
 
-cdouble CUOMEGAGIVEN(int layer, const cdouble& z) { return omegaPart(layer, z, true); }
+cdouble CUOMEGAGIVEN(int layer, const cdouble& z) {
+  return cuFamilySum(layer, z, CuPart::Given, elementPotential, unitTotal);
+}
 
-cdouble CUOMEGADEP(int layer, const cdouble& z) { return omegaPart(layer, z, false); }
+cdouble CUOMEGADEP(int layer, const cdouble& z) {
+  return cuFamilySum(layer, z, CuPart::Dependent, elementPotential, unitTotal);
+}
 
 cdouble CUOMEGASB(int /*box*/, int layer, const cdouble& z) {
-  cdouble omega = 0.0;
-  cdouble part;
-  for (int s = 1; s <= CUGETNSTR(); ++s) {
-    if (CUGETSTRLAYER(s) != layer) continue;
-    if (isTrue(LFCUSTROPEN(s))) {
-      const int f = CUGETFIRSTELT(s), last = f + CUGETNELT(s) - 1;
-      if (CUGETNELT(s) > 0 && isTrue(LFCUTIP(f))) {
-        CUPOTTIP(part, z, f);
-        omega += part;
-      }
-      if (last > f && isTrue(LFCUTIP(last))) {
-        CUPOTTIP(part, z, last);
-        omega += part;
-      }
-    }
-    if (isTrue(LFCUSTRKIND(s, 2))) omega += totalDischargeTerm(z, s);
-  }
-  for (int s = 1; s <= CUGETNSTR(); ++s) {
-    if (CUGETSTRLAYER(s) != layer) continue;
-    const int f = CUGETFIRSTELT(s);
-    for (int e = f; e < f + CUGETNELT(s); ++e) {
-      if (isTrue(LFCUTIP(e))) continue;
-      CUPOTCURVE(part, z, e);
-      omega += part;
-    }
-  }
-  return omega;
+  return cuFamilySum(layer, z, CuPart::SuperblockOpenTips, elementPotential, unitTotal);
 }
 
 }  // namespace core

@@ -11,7 +11,11 @@
 // and the model counter; the routines are not re-entrant.
 #pragma once
 
+#include <cstdint>
+
+#include "core/curel/cudata.h"
 #include "core/numerics/cmap.h"
+#include "core/shell/modelcounter.h"
 #include "core/shell/text.h"
 
 namespace core {
@@ -53,6 +57,86 @@ void CUPOTCHEBTP(cdouble& omega, const cdouble& z, int i, int k);
 // Element i with its present strength (its total blocks).
 void CUPOTCURVE(cdouble& omega, const cdouble& z, int i);
 void CUPOTTIP(cdouble& omega, const cdouble& z, int i);
+
+// One-entry cache of a value and two flags at a point of an element: a hit needs the same point
+// (both parts exactly), element and model counter.
+struct CuPointCache {
+  std::uint64_t counter = 0;
+  int element = 0;
+  cdouble point;
+  cdouble value;
+  LOGICAL flag1 = LFALSE, flag2 = LFALSE;
+  bool hit(const cdouble& p, int e) const {
+    return element != 0 && e == element && counter == MODELCOUNTER() &&
+           p.real() == point.real() && p.imag() == point.imag();
+  }
+  void store(const cdouble& p, int e, const cdouble& v, LOGICAL f1, LOGICAL f2) {
+    counter = MODELCOUNTER();
+    element = e;
+    point = p;
+    value = v;
+    flag1 = f1;
+    flag2 = f2;
+  }
+};
+
+// Coefficients of one curved-element form (real set or near block r, regular polynomial c,
+// series d) and of one tip form (root polynomial, regular polynomial, series), fetched into work
+// vectors; shared with the discharge functions. k = 0 selects the element's total blocks.
+inline constexpr int CUWORK = 100;
+struct CuCurvedSets {
+  double r[CUWORK];
+  cdouble c[CUWORK], d[CUWORK];
+  int nr = 0, nc = 0, nd = 0;
+};
+struct CuTipSets {
+  double root[CUWORK], reg[CUWORK], far[CUWORK];
+  int nroot = 0, nreg = 0, nfar = 0;
+};
+void cuBasisSets(int i, bool basisF, int m, CuCurvedSets& sets);
+void cuCurvedBlocks(int i, int k, CuCurvedSets& sets);
+void cuTipTable(int table, CuTipSets& sets);  // 0 tip node, 1 inner kind 1, 2 inner kind 2
+void cuTipBlocks(int i, int k, CuTipSets& sets);
+// BIGZ of z for element i; whether element i belongs to a string of doublet type.
+cdouble cuBigZ(const cdouble& z, int i);
+bool cuDoublet(int i);
+
+// The family's sum in a layer of element terms element(z, e) and total-discharge terms
+// Q unit(z, IQELT): the given part (type 7 elements, totals of types 5 and 7), the dependent
+// part (other elements, totals of types 6, 8, 9, 10), or the superblock whole: first the end tip
+// elements (of open strings only, or of every string) and the totals of sink strings, then the
+// other elements.
+enum class CuPart { Given, Dependent, SuperblockOpenTips, SuperblockAllTips };
+template <class Element, class Unit>
+cdouble cuFamilySum(int layer, const cdouble& z, CuPart part, Element element, Unit unit) {
+  cdouble sum = 0.0;
+  const bool superblock = part == CuPart::SuperblockOpenTips || part == CuPart::SuperblockAllTips;
+  for (int s = 1; s <= CUGETNSTR(); ++s) {
+    if (CUGETSTRLAYER(s) != layer) continue;
+    const int type = CUGETSTRTYPE(s), f = CUGETFIRSTELT(s), last = f + CUGETNELT(s) - 1;
+    bool total;
+    if (superblock) {
+      if (part == CuPart::SuperblockAllTips || isTrue(LFCUSTROPEN(s))) {
+        if (last >= f && isTrue(LFCUTIP(f))) sum += element(z, f);
+        if (last > f && isTrue(LFCUTIP(last))) sum += element(z, last);
+      }
+      total = isTrue(LFCUSTRKIND(s, 2));
+    } else {
+      if ((type == 7) == (part == CuPart::Given))
+        for (int e = f; e <= last; ++e) sum += element(z, e);
+      total = part == CuPart::Given ? type == 5 || type == 7 : type == 6 || type >= 8;
+    }
+    if (total) sum += CUGETQTOT(s) * unit(z, CUGETIQELT(s));
+  }
+  if (superblock)
+    for (int s = 1; s <= CUGETNSTR(); ++s) {
+      if (CUGETSTRLAYER(s) != layer) continue;
+      const int f = CUGETFIRSTELT(s);
+      for (int e = f; e < f + CUGETNELT(s); ++e)
+        if (!isTrue(LFCUTIP(e))) sum += element(z, e);
+    }
+  return sum;
+}
 
 // The family's potential in a layer: the part of given strength (type 7 strings, total
 // discharges of types 5 and 7), the part solved for, and with superblocks the whole (box unused).

@@ -14,6 +14,7 @@
 #include "core/elements/wlinfluence.h"
 #include "core/elements/doublets.h"
 #include "core/elements/droot.h"
+#include "core/curel/cudischarge.h"
 #include "core/curel/cupotential.h"
 #include "core/pending.h"
 #include "core/shell/modelstate.h"

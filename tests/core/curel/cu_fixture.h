@@ -2,6 +2,7 @@
 // geometry and pools, for tests of the routines that read them.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -68,5 +69,27 @@ class CuTest : public CoreTest {
       }
     }
     return n;
+  }
+
+  // Every kind of string in layer 1 (an open head string with tip ends, a closed doublet ring,
+  // a given-discharge string, a qdrain) and a resistance string in layer 2, with nonzero
+  // strengths, Chebyshev coefficients and total discharges and their total blocks.
+  void mixedFamily() {
+    using namespace core;
+    addString({0, 0}, {{{2, 0}, {}, true, 2}, {{4, 1}, cdouble{3, 1.2}, false, 3}, {{6, 0}, {}, true, 1}}, 6);
+    addString({0, 5}, {{{2, 5}, cdouble{1, 5.6}, false, 1}, {{2, 7}, cdouble{2.5, 6}}, {{0, 5}}}, 2, 1, false);
+    addString({8, 0}, {{{9, 2}, {}, true}, {{10, 4}, cdouble{10, 3}, false, 2}}, 7);
+    addString({-4, 0}, {{{-2, -2}, cdouble{-2.5, -0.8}, false, 2}}, 5);
+    addString({-4, 3}, {{{-2, 3}, {}, false, 1}}, 9, 2);
+    double v = 0.1;
+    for (int p = 1; p <= 16; ++p)
+      for (int imu = 1; imu <= 2; ++imu) CUPUTSTRENGTH(imu, p, std::sin(v += 0.7));
+    for (int e = 1; e <= 16; ++e)
+      for (int k = 1; k <= CUGETDOF(e); ++k) CUPUTCHEB(k, e, 0.3 * std::cos(1.0 + k + e));
+    for (int s = 1; s <= CUGETNSTR(); ++s) {
+      CUPUTQTOT(s, 1.5 + s);
+      CUPUTIQELT(s, isTrue(LFCUTIP(CUGETFIRSTELT(s))) ? CUGETFIRSTELT(s) + 1 : CUGETFIRSTELT(s));
+      CUCOEFS(s);
+    }
   }
 };

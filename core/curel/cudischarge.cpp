@@ -1,0 +1,252 @@
+#include "core/curel/cudischarge.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "core/curel/cudata.h"
+#include "core/curel/cugeom.h"
+#include "core/curel/cupotential.h"
+#include "core/shell/bridge.h"
+
+namespace core {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+CuPointCache g_logzder;    // CULOGZDER: flags start, end
+CuPointCache g_tiplogder;  // CUTIPLOGDER: flags second, node
+
+// e^(-i alpha) of element q, formed as cos - i sin.
+cdouble unitConjugate(int q) {
+  const double alpha = CUGETSLOPE(q);
+  return {std::cos(alpha), -std::sin(alpha)};
+}
+
+// W from dg/dBIGZ of curved element q.
+cdouble curvedFactor(const cdouble& D, int q) {
+  const cdouble f = unitConjugate(q) / (kPi * CUGETSTRAIGHTLEN(q)) * D;
+  return cuDoublet(q) ? cdouble(-f.imag(), f.real()) : -f;
+}
+
+// W from dg/dCHI of tip element q: u = -(1/2 pi) dCHI/dz.
+cdouble tipFactor(const cdouble& D, int q) {
+  cdouble u = unitConjugate(q) / (2.0 * kPi * CUGETSTRAIGHTLEN(q));
+  if (CUGETELTPREV(q) == 0) u = -u;
+  const cdouble w = u * D;
+  return cuDoublet(q) ? cdouble(w.imag(), -w.real()) : w;
+}
+
+// dg/dBIGZ of the curved form with the sets f.
+cdouble curvedDer(const cdouble& z, int q, const CuCurvedSets& f) {
+  const cdouble Z = cuBigZ(z, q);
+  cdouble D;
+  if (std::abs(Z) > CUFARRADIUS) {
+    CINVSERDER(D, f.nd, f.d, Z);
+    return D;
+  }
+  const cdouble G = CUGETBIGG(q);
+  const cdouble L = Z + G * (Z * Z - 1.0);
+  cdouble P, dP, dC, logz, E;
+  CPOLYRC(P, f.nr, f.r, L);
+  CPOLYRCDER(dP, f.nr, f.r, L);
+  CPOLYDER(dC, f.nc, f.c, Z);
+  LOGICAL start, end;
+  CULOGZ(logz, q, L, Z, start, end);
+  CULOGZDER(E, q, Z, start, end);
+  return dC + logz * dP * (1.0 + 2.0 * G * Z) + E * P;
+}
+
+// dg/dCHI of the tip form with the sets f.
+cdouble tipDer(const cdouble& z, int q, const CuTipSets& f) {
+  cdouble chi = CUTIPCHI(z, q);
+  cdouble D;
+  if (std::abs(2.0 * chi - 1.0) > CUTIPSWITCH) {
+    CINVSERRCDER(D, f.nfar, f.far, chi);
+    return D;
+  }
+  if (std::abs(chi) <= CUNODETOL) chi = CUNODETOL;
+  const cdouble s = CUTIPROOT(chi, q);
+  cdouble P, dP, dQ;
+  CPOLYRC(P, f.nroot, f.root, chi);
+  CPOLYRCDER(dP, f.nroot, f.root, chi);
+  CPOLYRCDER(dQ, f.nreg, f.reg, chi);
+  const cdouble M = P * s;
+  const cdouble dM = dP * s + M / (2.0 * chi);
+  LOGICAL second, node;
+  const cdouble L = CUTIPLOG(chi, q, second, node);
+  const cdouble N = CUTIPLOGDER(chi, q, second, node);
+  return dQ + L * dM + N * M;
+}
+
+cdouble basisDer(const cdouble& z, int q, bool basisF, int m) {
+  CuCurvedSets f;
+  cuBasisSets(q, basisF, m, f);
+  return curvedDer(z, q, f);
+}
+
+cdouble tipTableDer(const cdouble& z, int q, int table) {
+  CuTipSets f;
+  cuTipTable(table, f);
+  return tipDer(z, q, f);
+}
+
+}  // namespace
+
+void CULOGZDER(cdouble& E, int q, const cdouble& BIGZ, LOGICAL& start, LOGICAL& end) {
+  if (g_logzder.hit(BIGZ, q)) {
+    E = g_logzder.value;
+    start = g_logzder.flag1;
+    end = g_logzder.flag2;
+    return;
+  }
+  start = end = LFALSE;
+  if (std::abs(BIGZ + 1.0) <= CUNODETOL) {
+    start = LTRUE;
+    E = -0.5;
+    const int p = CUGETELTPREV(q);
+    if (p != 0 && isTrue(LFCUTIP(p))) E -= 1.0 / (4.0 * CUGETSTRAIGHTLEN(p));
+  } else if (std::abs(BIGZ - 1.0) <= CUNODETOL) {
+    end = LTRUE;
+    E = -0.5;
+    const int n = CUGETELTNEXT(q + 1);
+    if (n != 0 && isTrue(LFCUTIP(n))) E -= 1.0 / (4.0 * CUGETSTRAIGHTLEN(q + 1));
+  } else {
+    E = 2.0 / ((BIGZ + 1.0) * (BIGZ - 1.0));
+  }
+  g_logzder.store(BIGZ, q, E, start, end);
+}
+
+cdouble CUTIPLOGDER(const cdouble& CHI, int e, LOGICAL& second, LOGICAL& node) {
+  if (g_tiplogder.hit(CHI, e)) {
+    second = g_tiplogder.flag1;
+    node = g_tiplogder.flag2;
+    return g_tiplogder.value;
+  }
+  second = node = LFALSE;
+  cdouble N;
+  if (std::abs(CHI - 1.0) <= CUNODETOL) {
+    N = -0.25;
+    node = LTRUE;
+  } else if (std::abs(CHI) <= CUNODETOL) {
+    const cdouble s = CUTIPROOT(CUNODETOL, e);
+    N = (1.0 / (CUNODETOL - 1.0)) * (1.0 / s);
+  } else {
+    const cdouble s = CUTIPROOT(CHI, e);
+    N = (1.0 / s) * (1.0 / ((s - 1.0) * (s + 1.0)));
+  }
+  g_tiplogder.store(CHI, e, N, second, node);
+  return N;
+}
+
+void PWCUBF(cdouble& W, const cdouble& z, int q, int m) {
+  W = curvedFactor(basisDer(z, q, true, m), q);
+}
+
+void PWCUBG(cdouble& W, const cdouble& z, int q, int m) {
+  W = curvedFactor(basisDer(z, q, false, m), q);
+}
+
+void PWTPBF(cdouble& W, const cdouble& z, int q, int m) {
+  if (m == 1) DUMPMODELANDSTOP("PWTPBF ERROR:  IMU = " + std::to_string(m));
+  W = tipFactor(tipTableDer(z, q, 0), q);
+}
+
+void PWTPBG(cdouble& W, const cdouble& z, int q, int m) {
+  // Kind 1 changes sign with the orientation; kind 2 is A times the derivative either way.
+  cdouble D = tipTableDer(z, q, m == 1 ? 1 : 2);
+  if (m != 1)
+    D *= CUGETSTRAIGHTLEN(q);
+  else if (CUGETELTPREV(q) != 0)
+    D = -D;
+  W = tipFactor(D, q);
+}
+
+void CUDISCHNODE(cdouble& W, const cdouble& z, int p, int m, LOGICAL total) {
+  if (isTrue(total)) {
+    CUDISCHQTOT(W, z, p, m);
+    return;
+  }
+  auto basis = [&](int e, bool starts, bool joined) {
+    cdouble part;
+    if (!isTrue(LFCUTIP(e)))
+      (starts ? PWCUBF : PWCUBG)(part, z, e, m);
+    else
+      (joined ? PWTPBG : PWTPBF)(part, z, e, m);
+    return part;
+  };
+  const int e1 = CUGETELTPREV(p), e2 = CUGETELTNEXT(p);
+  W = 0.0;
+  if (e1 != 0) W = basis(e1, false, e2 != 0);
+  if (e2 != 0) W += basis(e2, true, e1 != 0);
+}
+
+void CUDISCHQTOT(cdouble& W, const cdouble& z, int p, int m) {
+  const int e = CUGETELTPREV(p);
+  const double eps = 1.0e-4 * (CUGETSTRAIGHTLEN(p) + (e != 0 ? CUGETSTRAIGHTLEN(e) : 0.0));
+  const cdouble z1 = CUGETNODEZ(p);
+  if (std::abs(z - z1) <= eps) {
+    W = 0.0;
+    return;
+  }
+  cdouble F;
+  PWCUBF(F, z, p, m);
+  W = -1.0 / (2.0 * kPi * (z - z1)) + F;
+}
+
+void CUDISCHCHEB(cdouble& W, const cdouble& z, int q, int k) {
+  if (isTrue(LFCUTIP(q)))
+    CUDISCHCHEBTP(W, z, q, k);
+  else
+    CUDISCHCHEBCU(W, z, q, k);
+}
+
+void CUDISCHCHEBCU(cdouble& W, const cdouble& z, int q, int k) {
+  CuCurvedSets f;
+  cuCurvedBlocks(q, k, f);
+  W = curvedFactor(curvedDer(z, q, f), q);
+}
+
+void CUDISCHCHEBTP(cdouble& W, const cdouble& z, int q, int k) {
+  CuTipSets f;
+  cuTipBlocks(q, k, f);
+  W = tipFactor(tipDer(z, q, f), q);
+}
+
+void CUDISCHCURVE(cdouble& W, const cdouble& z, int q) { CUDISCHCHEBCU(W, z, q, 0); }
+
+void CUDISCHTIP(cdouble& W, const cdouble& z, int q) { CUDISCHCHEBTP(W, z, q, 0); }
+
+namespace {
+
+cdouble elementDischarge(const cdouble& z, int e) {
+  cdouble W;
+  if (isTrue(LFCUTIP(e)))
+    CUDISCHTIP(W, z, e);
+  else
+    CUDISCHCURVE(W, z, e);
+  return W;
+}
+
+cdouble unitTotal(const cdouble& z, int e) {
+  cdouble W;
+  CUDISCHQTOT(W, z, e, 1);
+  return W;
+}
+
+}  // namespace
+
+cdouble CUDISCHGIVEN(int layer, const cdouble& z) {
+  return cuFamilySum(layer, z, CuPart::Given, elementDischarge, unitTotal);
+}
+
+cdouble CUDISCHDEP(int layer, const cdouble& z) {
+  return cuFamilySum(layer, z, CuPart::Dependent, elementDischarge, unitTotal);
+}
+
+cdouble CUDISCHSB(int /*box*/, int layer, const cdouble& z) {
+  return cuFamilySum(layer, z, CuPart::SuperblockAllTips, elementDischarge, unitTotal);
+}
+
+}  // namespace core
