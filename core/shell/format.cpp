@@ -264,4 +264,59 @@ std::string fmtL(bool v, int w) {
   return field(w, [&](char* out) { out[w - 1] = v ? 'T' : 'F'; });
 }
 
+namespace {
+
+template <class T>
+std::string shortest(T v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+// The %g form with `digits` significant digits, trailing zeros dropped.
+template <class T>
+std::string significant(T v, int digits) {
+  char buf[48];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+  return std::string(buf, r.ptr);
+}
+
+std::string joinLine(std::span<const LinePart> parts, int digits) {
+  std::string line;
+  for (const LinePart& p : parts) {
+    if (!line.empty()) line += ' ';
+    switch (p.kind) {
+      case LinePart::Kind::Text: line += p.text; break;
+      case LinePart::Kind::Double:
+        line += digits == 0 ? shortest(p.value) : significant(p.value, digits);
+        break;
+      case LinePart::Kind::Float: {
+        const float f = static_cast<float>(p.value);
+        line += digits == 0 ? shortest(f) : significant(f, digits);
+        break;
+      }
+    }
+  }
+  return line;
+}
+
+}  // namespace
+
+std::string fmtShortest(double v) { return shortest(v); }
+std::string fmtShortest(float v) { return shortest(v); }
+
+std::string fmtLine(std::span<const LinePart> parts, int& digits) {
+  std::string line;
+  for (int d : {0, 10, 9}) {
+    digits = d;
+    line = joinLine(parts, d);
+    if (static_cast<int>(line.size()) <= LINECOLUMNS) break;
+  }
+  return line;
+}
+
+std::string fmtLine(std::initializer_list<LinePart> parts, int& digits) {
+  return fmtLine(std::span<const LinePart>(parts.begin(), parts.size()), digits);
+}
+
 }  // namespace core

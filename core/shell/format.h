@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,5 +26,33 @@ std::string fmtF(double v, int w, int d);                       // Fw.d
 std::string fmtG(double v, int w, int d);                       // Gw.d
 std::string fmtA(std::string_view s, int w);                    // Aw: cut or blank-padded on the left
 std::string fmtL(bool v, int w);                                // Lw
+
+// Numbers of project lines (command text the core reads back): the shortest form that reads
+// back to the same value of the value's own type, C locale: 100 -> "100", 1e-7 -> "1e-07",
+// 500000 -> "5e+05", the float 0.3 -> "0.3".
+std::string fmtShortest(double v);
+std::string fmtShortest(float v);
+
+// One word or one number of a project line; a number keeps its type (float or double).
+struct LinePart {
+  enum class Kind { Text, Double, Float };
+  LinePart(std::string_view t) : kind(Kind::Text), text(t) {}
+  LinePart(const char* t) : kind(Kind::Text), text(t) {}
+  LinePart(const std::string& t) : kind(Kind::Text), text(t) {}
+  LinePart(double v) : kind(Kind::Double), value(v) {}
+  LinePart(float v) : kind(Kind::Float), value(v) {}
+  Kind kind;
+  std::string_view text;
+  double value = 0.0;
+};
+
+// Columns of a command line the core reads.
+inline constexpr int LINECOLUMNS = 80;
+
+// The parts joined by single blanks, the numbers in shortest form. When that line passes 80
+// columns, every number is written with 10, then 9 significant digits; `digits` tells which was
+// used (0: shortest). A line still too long with 9 digits is returned as it is.
+std::string fmtLine(std::span<const LinePart> parts, int& digits);
+std::string fmtLine(std::initializer_list<LinePart> parts, int& digits);
 
 }  // namespace core

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
+
+#include "core/shell/number.h"
 
 namespace {
 
@@ -225,6 +230,62 @@ TEST(Format, FieldsAreAlwaysExactlyWide) {
   char digits[400];
   const int n = std::snprintf(digits, sizeof digits, "%.3f", -1.7976931348623157e308);
   EXPECT_EQ(core::fmtF(-1.7976931348623157e308, 360, 3), std::string(360 - n, ' ') + digits);
+}
+
+// Project-line numbers: the shortest text that reads back to the same value of its own type.
+TEST(ProjectNumbers, ShortestFormOfTheValuesOwnType) {
+  const struct {
+    double v;
+    const char* want;
+  } cases[] = {
+      {100.0, "100"},      {0.3, "0.3"},           {1e-7, "1e-07"},
+      {500000.0, "5e+05"}, {1161.638, "1161.638"}, {-0.0, "-0"},
+      // the float 0.3 widened to double keeps every digit it has
+      {0.30000001192092896, "0.30000001192092896"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(core::fmtShortest(c.v), c.want) << c.v;
+  EXPECT_EQ(core::fmtShortest(0.3f), "0.3");
+  EXPECT_EQ(core::fmtShortest(-1234.5f), "-1234.5");
+}
+
+TEST(ProjectNumbers, LongLinesFallBackToTenThenNineDigits) {
+  int digits = -1;
+  const std::string label = "[abcdefghijklmn]";
+  EXPECT_EQ(core::fmtLine({"  well", 4512345.123456789, -7712345.987654321, 123.45678901234567,
+                           0.30000000000000004, label},
+                          digits),
+            "  well 4512345.123 -7712345.988 123.456789 0.3 " + label);
+  EXPECT_EQ(digits, 10);
+
+  // Floats and short lines stay in shortest form; a line of exactly 80 columns is not long.
+  EXPECT_EQ(core::fmtLine({"window", 0.0f, 0.0f, 100.0f, 50.0f}, digits), "window 0 0 100 50");
+  EXPECT_EQ(digits, 0);
+  const std::string pad(80 - 10, 'x');
+  EXPECT_EQ(core::fmtLine({pad, 0.125, 0.5}, digits).size(), 80u);
+  EXPECT_EQ(digits, 0);
+
+  // Ten digits still too long: nine; nine too long: returned at nine as it is.
+  const double v = 1.2345678912345;
+  const std::string text45(45, 't');
+  EXPECT_EQ(core::fmtLine({text45, v, v, v}, digits), text45 + " 1.23456789 1.23456789 1.23456789");
+  EXPECT_EQ(digits, 9);
+  const std::string text79(79, 't');
+  EXPECT_EQ(core::fmtLine({text79, v}, digits), text79 + " 1.23456789");
+  EXPECT_EQ(digits, 9);
+}
+
+TEST(ProjectNumbers, RandomDoublesReadBackBitForBit) {
+  std::mt19937_64 random(20261212);
+  std::uniform_real_distribution<double> exponent(-30.0, 30.0), mantissa(1.0, 10.0);
+  std::bernoulli_distribution negative(0.5);
+  for (int i = 0; i < 10000; ++i) {
+    double v = mantissa(random) * std::pow(10.0, exponent(random));
+    if (negative(random)) v = -v;
+    const std::string text = core::fmtShortest(v);
+    double back = 0.0;
+    ASSERT_TRUE(core::parseNumber(text, back)) << text;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(v)) << text;
+  }
 }
 
 }  // namespace
