@@ -5,6 +5,7 @@
 #include "core/shell/bridge.h"
 #include "core/shell/number.h"
 #include "gui/AppContext.h"
+#include "gui/GraphicsWindow.h"
 #include "gui/GuiAssert.h"
 #include "gui/Misc.h"
 #include "gui/OrvikConsole.h"
@@ -166,7 +167,7 @@ int EBEGINGUITRACELINES(int pen) {
   return graphics() != nullptr ? graphics()->BeginTraceLines(level) : level;
 }
 void ECLEARGUICONTOURS() {
-  if (graphics() != nullptr) graphics()->ClearContourPlot();
+  if (graphics() != nullptr) graphics()->ClearContourPlot(false);
 }
 void ESHOWGUICONTOURS(int flag) {
   if (graphics() != nullptr) graphics()->SetShowContourPlot(flag != 0);
@@ -175,7 +176,7 @@ void ESHOWGUITRACELINES(int flag) {
   if (graphics() != nullptr) graphics()->SetShowTraceLines(flag != 0);
 }
 void ESETGUIWINDOW(float x1, float y1, float x2, float y2) {
-  if (graphics() != nullptr) graphics()->SetByORVIK(x1, y1, x2, y2);
+  if (graphics() != nullptr) graphics()->Canvas().SetByORVIK(x1, y1, x2, y2);
 }
 int EGETGUICANVASSIZE(int& width, int& height) {
   width = 1;
@@ -183,7 +184,7 @@ int EGETGUICANVASSIZE(int& width, int& height) {
   return 1;
 }
 float EGETGUIPICKDIST() {
-  return graphics() != nullptr ? static_cast<float>(graphics()->PixelsToWorld(7.0)) : 0.0f;
+  return graphics() != nullptr ? static_cast<float>(graphics()->PixelsToWorld(7)) : 0.0f;
 }
 void EGETGUIPOINT(float& x, float& y) {
   const std::complex<double> p = Toolkit_c::GetCoordinate();
@@ -335,11 +336,10 @@ void EWORLDTOPIXEL(double x, double y, double& px, double& py) {
   GraphicsWindow* g = graphics();
   if (g == nullptr) return;
   const double upp = g->GetUnitsPerPixel();
-  if (upp == 0.0) return;
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  g->GetWindow(x1, y1, x2, y2);
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  g->Canvas().GetStoredWindow(x1, y1, x2, y2);
   px = (x - x1) / upp;
-  py = g->GetPixelHeight() - (y - y1) / upp;
+  py = (y2 - y) / upp;
 }
 
 void installCoreCallbacks() {
@@ -387,19 +387,19 @@ void installCoreCallbacks() {
   cb.canvasSize = [](int& w, int& h) { EGETGUICANVASSIZE(w, h); }; // EGETGUICANVASSIZE
   cb.setWindow = ESETGUIWINDOW;                                    // ESETGUIWINDOW
   cb.handBackWindow = [] {                                         // GETGUIWINDOW
-    if (graphics() != nullptr) graphics()->PushWindowToCore();
+    if (graphics() != nullptr) graphics()->Canvas().PushWindowToCore();
   };
   cb.saveDrawWindow = [] {                                         // SAVEGUIDRAWWINDOW
-    if (graphics() != nullptr) graphics()->SaveWindow(1);
+    if (graphics() != nullptr) graphics()->Canvas().SaveWindow(1);
   };
   cb.restoreDrawWindow = [] {                                      // RESTOREGUIDRAWWINDOW
-    if (graphics() != nullptr) graphics()->RestoreWindow(1);
+    if (graphics() != nullptr) graphics()->Canvas().RestoreWindow(1);
   };
   cb.saveWindow = [] {                                             // SAVEGUIWINDOW
-    if (graphics() != nullptr) graphics()->SaveWindow(2);
+    if (graphics() != nullptr) graphics()->Canvas().SaveWindow(2);
   };
   cb.restoreWindow = [] {                                          // RESTOREGUIWINDOW
-    if (graphics() != nullptr) graphics()->RestoreWindow(2);
+    if (graphics() != nullptr) graphics()->Canvas().RestoreWindow(2);
   };
   cb.beginContours = [](int pen) { EBEGINGUICONTOURS(pen); };      // EBEGINGUICONTOURS
   cb.beginTraceLines = [](int pen) { EBEGINGUITRACELINES(pen); };  // EBEGINGUITRACELINES

@@ -7,6 +7,8 @@ std::vector<std::string> g_calls;
 bool g_autoDoublets = true;
 int g_order = 6;
 int g_overspec = 4;
+std::function<void()> g_storeDraw;
+std::function<void()> g_toolOverlay;
 
 void record(const char* name) { g_calls.emplace_back(name); }
 void recordSized(const char* name, int size) {
@@ -21,6 +23,13 @@ void resetPendingForTest() {
   g_autoDoublets = true;
   g_order = 6;
   g_overspec = 4;
+  g_storeDraw = nullptr;
+  g_toolOverlay = nullptr;
+}
+
+void setPendingDrawForTest(std::function<void()> storeDraw, std::function<void()> toolOverlay) {
+  g_storeDraw = std::move(storeDraw);
+  g_toolOverlay = std::move(toolOverlay);
 }
 
 // pending: the view (gui/OrvikView.cpp)
@@ -60,6 +69,11 @@ void OrvikView::ToggleBasemap() { record("OrvikView::ToggleBasemap"); }
 void OrvikView::ToggleMenuBar() { record("OrvikView::ToggleMenuBar"); }
 void OrvikView::HideWindows(bool) { record("OrvikView::HideWindows"); }
 void OrvikView::RefreshPlotDialog() { record("OrvikView::RefreshPlotDialog"); }
+void OrvikView::CallToolFrameHook() {
+  record("OrvikView::CallToolFrameHook");
+  if (g_toolOverlay) g_toolOverlay();
+}
+void OrvikView::CoreWindowChanged() { record("OrvikView::CoreWindowChanged"); }
 
 // pending: the model store (gui/ArrayContainer.cpp)
 void ArrayContainer_c::ToORVIK() { record("ArrayContainer_c::ToORVIK"); }
@@ -88,53 +102,10 @@ void ArrayContainer_c::Redraw() { record("ArrayContainer_c::Redraw"); }
 void ArrayContainer_c::WriteSaveLine(std::string_view) {
   record("ArrayContainer_c::WriteSaveLine");
 }
-
-// pending: the graphics window and its canvas (gui/GraphicsWindow.cpp)
-void GraphicsWindow::SetColorByType(int) { record("GraphicsWindow::SetColorByType"); }
-void GraphicsWindow::MoveTo(const std::complex<double>&) { record("GraphicsWindow::MoveTo"); }
-void GraphicsWindow::LineTo(const std::complex<double>&) { record("GraphicsWindow::LineTo"); }
-int GraphicsWindow::BeginContourLines(int level) {
-  record("GraphicsWindow::BeginContourLines");
-  return level;
+void ArrayContainer_c::Draw() {
+  record("ArrayContainer_c::Draw");
+  if (g_storeDraw) g_storeDraw();
 }
-int GraphicsWindow::BeginTraceLines(int level) {
-  record("GraphicsWindow::BeginTraceLines");
-  return level;
-}
-int GraphicsWindow::BeginSectionLines(int level) {
-  record("GraphicsWindow::BeginSectionLines");
-  return level;
-}
-void GraphicsWindow::EndContourLines() { record("GraphicsWindow::EndContourLines"); }
-void GraphicsWindow::EndTraceLines() { record("GraphicsWindow::EndTraceLines"); }
-void GraphicsWindow::EndSectionLines() { record("GraphicsWindow::EndSectionLines"); }
-void GraphicsWindow::ClearContourPlot(bool) { record("GraphicsWindow::ClearContourPlot"); }
-void GraphicsWindow::ClearResultsActivity() { record("GraphicsWindow::ClearResultsActivity"); }
-void GraphicsWindow::ClearSectionLines() { record("GraphicsWindow::ClearSectionLines"); }
-void GraphicsWindow::SetShowContourPlot(bool) { record("GraphicsWindow::SetShowContourPlot"); }
-void GraphicsWindow::SetShowTraceLines(bool) { record("GraphicsWindow::SetShowTraceLines"); }
-bool GraphicsWindow::GetShowContourPlot() {
-  record("GraphicsWindow::GetShowContourPlot");
-  return false;
-}
-double GraphicsWindow::PixelsToWorld(double pixels) {
-  record("GraphicsWindow::PixelsToWorld");
-  return pixels * GetUnitsPerPixel();
-}
-void GraphicsWindow::SetByORVIK(float, float, float, float) { record("GraphicsWindow::SetByORVIK"); }
-void GraphicsWindow::PushWindowToCore() { record("GraphicsWindow::PushWindowToCore"); }
-void GraphicsWindow::SaveWindow(int) { record("GraphicsWindow::SaveWindow"); }
-void GraphicsWindow::RestoreWindow(int) { record("GraphicsWindow::RestoreWindow"); }
-void GraphicsWindow::SetCanvasFlag(int) { record("GraphicsWindow::SetCanvasFlag"); }
-// A 400 x 400 pixel canvas on the core's default window.
-void GraphicsWindow::GetWindow(double& x1, double& y1, double& x2, double& y2) {
-  x1 = -200.0;
-  y1 = -200.0;
-  x2 = 200.0;
-  y2 = 200.0;
-}
-double GraphicsWindow::GetUnitsPerPixel() { return 1.0; }
-double GraphicsWindow::GetPixelHeight() { return 400.0; }
 
 // pending: the tool framework (gui/Toolkit.cpp)
 std::complex<double> Toolkit_c::GetCoordinate() {

@@ -6,6 +6,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,11 @@ class OrvikView {
   void ToggleMenuBar();
   void HideWindows(bool withMenuBar);
   void RefreshPlotDialog();
+  // The current tool draws its overlay into the canvas (from GraphicsWindow::Draw).
+  void CallToolFrameHook();
+  // The core changed the canvas window: the camera is fitted to it, at once once the core has
+  // been initialised, else in the next frame update.
+  void CoreWindowChanged();
 };
 
 // pending: the model store (gui/ArrayContainer.cpp)
@@ -77,36 +83,9 @@ class ArrayContainer_c {
   void CheckWarels(int report);
   void Redraw();
   void WriteSaveLine(std::string_view line);
-};
-
-// pending: the graphics window and its canvas (gui/GraphicsWindow.cpp)
-class GraphicsWindow {
- public:
-  void SetColorByType(int code);
-  void MoveTo(const std::complex<double>& point);
-  void LineTo(const std::complex<double>& point);
-  int BeginContourLines(int level);
-  int BeginTraceLines(int level);
-  int BeginSectionLines(int level);
-  void EndContourLines();
-  void EndTraceLines();
-  void EndSectionLines();
-  void ClearContourPlot(bool force = true);
-  void ClearResultsActivity();
-  void ClearSectionLines();
-  void SetShowContourPlot(bool show);
-  void SetShowTraceLines(bool show);
-  bool GetShowContourPlot();
-  double PixelsToWorld(double pixels);
-  void SetByORVIK(float x1, float y1, float x2, float y2);
-  void PushWindowToCore();
-  void SaveWindow(int slot);
-  void RestoreWindow(int slot);
-  void SetCanvasFlag(int value);
-  // Canvas window (x1, y1)-(x2, y2), its height in pixels and its world units per pixel.
-  void GetWindow(double& x1, double& y1, double& x2, double& y2);
-  double GetUnitsPerPixel();
-  double GetPixelHeight();
+  // Every visible element into the canvas's model layer; the core's layouts through its
+  // core-layout route, in Idle frames only.
+  void Draw();
 };
 
 // pending: the tool framework (gui/Toolkit.cpp)
@@ -145,6 +124,9 @@ void SetPolyAquiferOverspec(int overspec);
 
 // pending: the model store's first global aquifer (gui/AquiferElement.cpp)
 void CreateFirstGlobalAquifer();
+
+// What the pending store drawing and tool overlay draw (tests); empty: nothing.
+void setPendingDrawForTest(std::function<void()> storeDraw, std::function<void()> toolOverlay);
 
 void resetPendingForTest();
 

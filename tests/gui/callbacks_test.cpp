@@ -3,6 +3,7 @@
 
 #include "core/shell/bridge.h"
 #include "gui/External.h"
+#include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
 #include "gui/pending.h"
 #include "support/gui_fixture.h"

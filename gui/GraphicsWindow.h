@@ -1,0 +1,208 @@
+// The canvas: the world window (CanvasCoordinates), the pen and the line layers that every
+// drawing of the GUI and of the core lands in, in world coordinates through MoveTo/LineTo.
+//
+// Layers, each an engine line container:
+// - model: emptied at the start of every frame; the store's elements and the tool overlay;
+// - core layout: the store's calls of the core's map and layout routines, filled through the
+//   core-layout route in Idle frames only and kept over frames drawn while the core runs;
+// - contour plots: a list, never empty, lines go into the last one;
+// - trace (pathlines in plan) and section (the vertical cross-section).
+// LineTo picks the first route that is on: core layout, contour, trace, section, else model.
+//
+// Re-entrancy: a frame drawn while the core is not Idle (from its yield or a line wait) keeps the
+// last Idle frame's core layouts and switches the contour, trace and section routes off around
+// its own drawing, so none of the frame's lines land in the core's layers.
+#pragma once
+
+#include <complex>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "sre/Color.h"
+#include "sre/LineContainer.h"
+
+namespace sre {
+class RenderPass;
+}
+
+namespace aem {
+
+inline constexpr int kPaletteSize = 17;
+
+class RGB_Color {
+ public:
+  RGB_Color() = default;
+  // The palette entry (0 .. 16; any other index gives black).
+  explicit RGB_Color(int paletteIndex);
+  virtual ~RGB_Color() = default;
+
+  // Equal palette indexes; the other members must then agree (a GUI assertion otherwise).
+  bool operator==(const RGB_Color& rgb) const;
+  sre::Color ToSreColor() const;
+
+  int m_r = 0;
+  int m_g = 0;
+  int m_b = 0;
+  int m_palette = 0;  // the palette entry the colour was made from
+  int m_iColor = 0;   // the core's colour code of that entry
+};
+
+// The palette entry of a colour code (0, 16 and unknown codes: black).
+int PaletteIndexOfCode(int code);
+// Depth of a drawing level: 0 -> -0.2 ... 9 -> 0.7, any other 0.
+float DepthOfLevel(int level);
+// Line width in pixels: (base of the width code + extra of the modifier) x display scale.
+float LineWidthInPixels(int widthCode, int widthModifier, float displayScale);
+
+class Pen {
+ public:
+  virtual ~Pen() = default;
+  RGB_Color m_color;
+  int m_width = 3;
+  int m_level = 2;
+  int m_widthModifier = 3;  // Settings, "Line Width": 2 thin, 3 medium, 4 thick
+};
+
+class CanvasCoordinates {
+ public:
+  CanvasCoordinates() = default;
+  virtual ~CanvasCoordinates() = default;
+
+  // The window from the view (camera moved) or the basemap; handed on to the core when it did
+  // not come from the core and the core's window follows the canvas. A window without width or
+  // height (or with a NaN) is refused and the previous one kept.
+  void Set(float x1, float y1, float x2, float y2);
+  // A new plot window from the core; its echo while the canvas pushes is ignored. A window
+  // without width or height is refused with an error line on the console.
+  void SetByORVIK(float x1, float y1, float x2, float y2);
+  // The window; in section mode widened once per entry by 5 % of the width on each side.
+  void GetWindow(float& x1, float& y1, float& x2, float& y2);
+  // The window as stored, without the section margin.
+  void GetStoredWindow(float& x1, float& y1, float& x2, float& y2) const;
+  void SetSetByCore(bool flag) { m_setByCore = flag; }
+  bool IsSetByCore() const { return m_setByCore; }
+  // The core asks for the canvas window.
+  void PushWindowToCore();
+  // Slots 1 and 2; restore applies a saved slot through SetByORVIK once.
+  void SaveWindow(int slot);
+  void RestoreWindow(int slot);
+  double HalfDiagonal() const;
+  // The window line of a project file, "fitwindow" after it when the core's window follows.
+  void WriteWindow(std::FILE* file);
+
+ private:
+  static bool IsValid(float x1, float y1, float x2, float y2);
+  void Store(float x1, float y1, float x2, float y2);
+  // Window to the core, the plot re-opened and finished; the core's echo is ignored.
+  void HandToCore();
+  void WidenForSection(float& x1, float& y1, float& x2, float& y2);
+
+  bool m_setByCore = false;
+  bool m_saved1 = false;
+  bool m_saved2 = false;
+  bool m_pushing = false;
+  bool m_sectionMarginGiven = false;
+  float m_x1 = -200.0f, m_y1 = -200.0f, m_x2 = 200.0f, m_y2 = 200.0f;
+  float m_slot1[4] = {0, 0, 0, 0};
+  float m_slot2[4] = {0, 0, 0, 0};
+};
+
+class GraphicsWindow {
+ public:
+  GraphicsWindow();
+  virtual ~GraphicsWindow() = default;
+  GraphicsWindow(const GraphicsWindow&) = delete;
+  GraphicsWindow& operator=(const GraphicsWindow&) = delete;
+
+  void MoveTo(const std::complex<double>& point);
+  void LineTo(const std::complex<double>& point);
+  void SetColorByType(int code);
+  // Palette 0 black (white pen), 1 white, others grey (black pen); nothing when unchanged.
+  void SetBackground(int index);
+
+  void SetDrawLevel(int level) { m_pen.m_level = level; }
+  int GetPenWidth() const { return m_pen.m_width; }
+  void SetPenWidth(int code) { m_pen.m_width = code; }
+  int GetPenWidthModifier() const { return m_pen.m_widthModifier; }
+  void SetPenWidthModifier(int code) { m_pen.m_widthModifier = code; }
+  float GetDisplayScale() const { return m_displayScale; }
+  void SetDisplayScale(float scale) { m_displayScale = scale; }
+  sre::Color GetBackgroundColor() const { return m_background.ToSreColor(); }
+  int GetBackgroundColorCode() const { return m_background.m_iColor; }
+  int GetContrastColorCode() const { return m_contrast.m_iColor; }
+  bool IsBackgroundChanged() const { return m_backgroundChanged; }
+  void SetBackgroundChanged(bool flag) { m_backgroundChanged = flag; }
+  void SetRenderPass(sre::RenderPass* pass) { m_pass = pass; }
+  bool IsInFrameRender() const { return m_inFrameRender; }
+  // Also the program-wide flag that line waits and message boxes read.
+  void SetInFrameRender(bool flag);
+
+  // Routes of the core's lines; Begin sets the pen's drawing level, End keeps it.
+  int BeginContourLines(int level);
+  int BeginTraceLines(int level);
+  int BeginSectionLines(int level);
+  void EndContourLines() { m_contourRoute = false; }
+  void EndTraceLines() { m_traceRoute = false; }
+  void EndSectionLines() { m_sectionRoute = false; }
+  // The store's drawing of the core's layouts (Idle frames only).
+  void BeginCoreLayout() { m_coreLayoutRoute = true; }
+  void EndCoreLayout() { m_coreLayoutRoute = false; }
+
+  void SetShowContourPlot(bool flag) { m_showContourPlot = flag; }
+  bool GetShowContourPlot() const { return m_showContourPlot; }
+  void SetShowTraceLines(bool flag) { m_showTraceLines = flag; }
+
+  // All contour plots dropped, one empty layer left; unless not forced during a queued batch.
+  void ClearContourPlot(bool force = true);
+  // A plot layer appended (a new empty one for null), the others dropped first when the core
+  // clears before plotting.
+  void AddContourPlot(std::shared_ptr<sre::LineContainer> layer);
+  void ClearResultsActivity() { m_traceLayer.clear(); }
+  void ClearSectionLines() { m_sectionLayer.clear(); }
+
+  // Zero (and NaN or infinity) is refused; the last usable value stays.
+  void SetUnitsPerPixel(double units);
+  double GetUnitsPerPixel() const { return m_unitsPerPixel; }
+  double PixelsToWorld(int pixels) const { return pixels * m_unitsPerPixel; }
+
+  // The frame's canvas: model layer rebuilt, the kept layers added to the pass.
+  void Draw(sre::RenderPass& pass);
+  // At set-up: the core's plot window becomes the canvas window.
+  void TakeCoreWindow();
+
+  CanvasCoordinates& Canvas() { return *m_canvas; }
+  // The core's canvas flag: kept, nothing reads it.
+  void SetCanvasFlag(int value) { m_canvasFlag = value; }
+
+ private:
+  bool AnyRoute() const;
+  sre::LineContainer& TargetLayer();
+
+  Pen m_pen;
+  RGB_Color m_background;
+  RGB_Color m_contrast;
+  bool m_backgroundChanged = true;
+  bool m_showContourPlot = true;
+  bool m_contourRoute = false;
+  bool m_traceRoute = false;
+  bool m_sectionRoute = false;
+  bool m_showTraceLines = true;
+  double m_unitsPerPixel = 1.0;
+  float m_displayScale = 1.0f;
+  float m_penX = 0.0f, m_penY = 0.0f, m_penZ = 0.0f;
+  sre::RenderPass* m_pass = nullptr;
+  bool m_inFrameRender = false;
+  sre::LineContainer m_modelLayer;
+  std::vector<std::shared_ptr<sre::LineContainer>> m_contourLayers;
+  sre::LineContainer m_traceLayer;
+  sre::LineContainer m_sectionLayer;
+  std::unique_ptr<CanvasCoordinates> m_canvas;
+  bool m_coreLayoutRoute = false;
+  sre::LineContainer m_coreLayoutLayer;
+  int m_canvasFlag = 0;
+
+  friend struct GraphicsWindowTestAccess;
+};
+
+}  // namespace aem

@@ -1,0 +1,16 @@
+// Lines of a project file: words and numbers joined by blanks, each number in the shortest form
+// that reads back to the same value (core::fmtLine). A line that would pass the 80 columns the
+// core reads is written with fewer digits, and the console says so, naming the line.
+#pragma once
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "core/shell/format.h"
+
+namespace aem {
+
+// Writes the line and a line feed.
+void WriteProjectLine(std::FILE* file, std::initializer_list<core::LinePart> parts);
+
+}  // namespace aem
