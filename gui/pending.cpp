@@ -36,10 +36,6 @@ void OrvikView::RefreshFromCore() { record("OrvikView::RefreshFromCore"); }
 void OrvikView::RequestExit() { record("OrvikView::RequestExit"); }
 void OrvikView::RequestFrameCapture() { record("OrvikView::RequestFrameCapture"); }
 void OrvikView::PrepareForAssert() { record("OrvikView::PrepareForAssert"); }
-bool OrvikView::ToolHasCoordinate() {
-  record("OrvikView::ToolHasCoordinate");
-  return false;
-}
 bool OrvikView::IsResultsMode() {
   record("OrvikView::IsResultsMode");
   return false;
@@ -136,12 +132,8 @@ void GraphicsWindow::GetWindow(double& x1, double& y1, double& x2, double& y2) {
 double GraphicsWindow::GetUnitsPerPixel() { return 1.0; }
 double GraphicsWindow::GetPixelHeight() { return 400.0; }
 
-// pending: the tool framework (gui/Toolkit.cpp)
-std::complex<double> Toolkit_c::GetCoordinate() {
-  record("Toolkit_c::GetCoordinate");
-  return {0.0, 0.0};
-}
-void Toolkit_c::MarkToolPoint() { record("Toolkit_c::MarkToolPoint"); }
+// pending: the standard tools (gui/StandardTools.cpp)
+void MarkToolPoint() { record("MarkToolPoint"); }
 
 // pending: geometry objects and markers (gui/Geometry.cpp)
 void Geometry_c::DrawCircle(const std::complex<double>&, double) {

@@ -41,7 +41,6 @@ class OrvikView {
   void RequestExit();
   void RequestFrameCapture();
   void PrepareForAssert();
-  bool ToolHasCoordinate();
   bool IsResultsMode();
   bool IsInputMode();
   void PlotLabel(bool dflt, int n, float start, float incr, float limit);
@@ -109,14 +108,9 @@ class GraphicsWindow {
   double GetPixelHeight();
 };
 
-// pending: the tool framework (gui/Toolkit.cpp)
-class Toolkit_c {
- public:
-  // The current toolkit's tool's coordinate (0, 0 and a box without a tool).
-  static std::complex<double> GetCoordinate();
-  // The current tool draws the mark of its selected point.
-  static void MarkToolPoint();
-};
+// pending: the standard tools (gui/StandardTools.cpp)
+// The current tool draws the mark of its selected point.
+void MarkToolPoint();
 
 // pending: geometry objects and markers (gui/Geometry.cpp)
 class Geometry_c {
