@@ -84,6 +84,14 @@ void ArrayContainer_c::Redraw() { record("ArrayContainer_c::Redraw"); }
 void ArrayContainer_c::WriteSaveLine(std::string_view) {
   record("ArrayContainer_c::WriteSaveLine");
 }
+void ArrayContainer_c::AddToPickList(AEMObject_c*) { record("ArrayContainer_c::AddToPickList"); }
+void ArrayContainer_c::RemoveFromPickList(AEMObject_c*) {
+  record("ArrayContainer_c::RemoveFromPickList");
+}
+bool ArrayContainer_c::IsInPickList(AEMObject_c*) {
+  record("ArrayContainer_c::IsInPickList");
+  return false;
+}
 
 // pending: the graphics window and its canvas (gui/GraphicsWindow.cpp)
 void GraphicsWindow::SetColorByType(int) { record("GraphicsWindow::SetColorByType"); }
@@ -173,5 +181,11 @@ void SetPolyAquiferOverspec(int overspec) { g_overspec = overspec; }
 
 // pending: the model store's first global aquifer (gui/AquiferElement.cpp)
 void CreateFirstGlobalAquifer() { record("CreateFirstGlobalAquifer"); }
+
+// pending: the polygons (gui/Polygon.cpp)
+int PolygonBase_c::IsInsideByCore(const std::complex<double>&) {
+  record("PolygonBase_c::IsInsideByCore");
+  return 0;
+}
 
 }  // namespace aem

@@ -10,21 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/AEMObject.h"
+
 namespace aem {
 
 // Names of the pending operations called so far, in order ("ArrayContainer_c::PutWells").
 std::vector<std::string>& pendingCalls();
-
-// pending: the element object tree (gui/AEMObject.cpp); only what the dialog manager uses
-class AEMObject_c {
- public:
-  virtual ~AEMObject_c() = default;
-  // The object's properties dialog, drawn each frame while it is the manager's top dialog.
-  virtual void PropertiesPopup() {}
-
-  std::uint8_t m_dialogOpen = 0;       // the properties dialog is on screen
-  std::uint8_t m_dialogRequested = 0;  // the dialog is to be opened on the next frame
-};
 
 // pending: the view (gui/OrvikView.cpp)
 class OrvikView {
@@ -76,6 +67,10 @@ class ArrayContainer_c {
   void CheckWarels(int report);
   void Redraw();
   void WriteSaveLine(std::string_view line);
+  // The pick list: objects picked with the mouse or marked faulty by a model check.
+  void AddToPickList(AEMObject_c* object);
+  void RemoveFromPickList(AEMObject_c* object);
+  bool IsInPickList(AEMObject_c* object);
 };
 
 // pending: the graphics window and its canvas (gui/GraphicsWindow.cpp)
@@ -139,6 +134,13 @@ void SetPolyAquiferOverspec(int overspec);
 
 // pending: the model store's first global aquifer (gui/AquiferElement.cpp)
 void CreateFirstGlobalAquifer();
+
+// pending: the polygons (gui/Polygon.cpp)
+class PolygonBase_c : public AEMObject_c {
+ public:
+  // 1 when the point lies inside the polygon, by the core's test.
+  int IsInsideByCore(const std::complex<double>& point);
+};
 
 void resetPendingForTest();
 
