@@ -14,12 +14,6 @@ using namespace aem;
 
 namespace {
 
-std::vector<int> codesOf(const std::string& s) {
-  std::vector<int> codes;
-  for (char c : s) codes.push_back(static_cast<unsigned char>(c));
-  return codes;
-}
-
 // The core label as text, blanks kept.
 std::string coreLabel(const Element_c& e) {
   std::string text;
@@ -132,29 +126,28 @@ TEST_F(Elements, LabelFromCoreEndsAtTheBracketOrIsDropped) {
 }
 
 TEST_F(Elements, OverlongLabelFromCoreIsRefused) {
+  // The element's output when it is given the 17 codes of text.
+  auto fromCore = [](TestPoint& p, const std::string& text) {
+    const std::vector<int> codes = codesOf(text);
+    EXPECT_EQ(codes.size(), 17u);
+    p.SetModified(0);
+    testing::internal::CaptureStdout();
+    p.SetLabelFromCore(codes.data(), static_cast<int>(codes.size()));
+    return testing::internal::GetCapturedStdout();
+  };
   TestPoint p;
   p.SetLabel("kept");
-  p.SetModified(0);
-  const std::vector<int> codes = codesOf("[abcdefghijklmno]");
-  ASSERT_EQ(codes.size(), 17u);
-  testing::internal::CaptureStdout();
-  p.SetLabelFromCore(codes.data(), 17);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "error allocating label occured\n");
+  EXPECT_EQ(fromCore(p, "[abcdefghijklmno]"), "error allocating label occured\n");
   EXPECT_STREQ(p.LabelText(), "[kept]");
   EXPECT_EQ(coreLabel(p), "[kept]          ");
   EXPECT_EQ(p.IsModified(), 1);
 
-  // 17 codes without a "]" whose first 16 equal the core label: the comparison stops at the
-  // end of the core label and the label is refused.
+  // Without a "]" and equal to the whole core label: the comparison stops at the end of the
+  // core label and the label is refused.
   TestPoint q;
   const std::vector<int> open = codesOf("[abc");
   q.SetLabelFromCore(open.data(), 4);
-  q.SetModified(0);
-  const std::vector<int> longer = codesOf("[abc            x");
-  ASSERT_EQ(longer.size(), 17u);
-  testing::internal::CaptureStdout();
-  q.SetLabelFromCore(longer.data(), 17);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "error allocating label occured\n");
+  EXPECT_EQ(fromCore(q, "[abc            x"), "error allocating label occured\n");
   EXPECT_EQ(coreLabel(q), "[abc            ");
   EXPECT_EQ(q.IsModified(), 1);
 }
