@@ -1,7 +1,7 @@
 // The application context: the one place that holds the GUI's global objects (view, console,
-// model store, model values, graphics window) and the program-wide flags the core's callbacks
-// read. Messages and questions go through it to the view; until a view installs its handlers
-// they are recorded (tests read them back).
+// model store, model values, graphics window, current toolkit) and the program-wide flags the
+// core's callbacks read. Messages and questions go through it to the view; until a view installs
+// its handlers they are recorded (tests read them back).
 #pragma once
 
 #include <functional>
@@ -16,6 +16,7 @@ class OrvikConsole;
 class ArrayContainer_c;
 class Values_c;
 class GraphicsWindow;
+class Toolkit_c;
 
 struct UserMessageRecord {
   std::string text;
@@ -37,6 +38,7 @@ struct AppContext {
   ArrayContainer_c* store = nullptr;
   Values_c* values = nullptr;
   GraphicsWindow* graphics = nullptr;
+  Toolkit_c* toolkit = nullptr;  // the current toolkit, "Input" or "Result"
 
   bool setupDone = false;              // the view has finished its set-up
   bool hidden = false;                 // the view's hidden setting: no boxes for the fatal stop
@@ -47,6 +49,7 @@ struct AppContext {
   bool viewWaiting = false;            // the view waits for a message or question
   bool escapePressed = false;          // Escape was pressed; the focused window closes
   bool menuBarShown = true;            // the main menu bar is on the screen
+  float hoverDelay = 0.3f;             // seconds a pointer rests before a tool tip shows
 
   // Replace the engine's nested event loop and frames (tests); unset, the engine's renderer
   // serves them, and without a renderer a wait returns at once and no frame is drawn.

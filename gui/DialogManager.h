@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "gui/pending.h"
+#include "gui/AEMObject.h"
 
 namespace aem {
 

@@ -10,6 +10,7 @@
 #include "gui/Misc.h"
 #include "gui/OrvikConsole.h"
 #include "gui/OrvikValues.h"
+#include "gui/Toolkit.h"
 #include "gui/pending.h"
 
 namespace aem {
@@ -19,6 +20,7 @@ namespace {
 OrvikConsole* console() { return app().console; }
 OrvikView* view() { return app().view; }
 GraphicsWindow* graphics() { return app().graphics; }
+Toolkit_c* toolkit() { return app().toolkit; }
 ArrayContainer_c* store() { return app().store; }
 // The view exists and has finished its set-up.
 OrvikView* readyView() { return app().setupDone ? app().view : nullptr; }
@@ -186,12 +188,13 @@ int EGETGUICANVASSIZE(int& width, int& height) {
 float EGETGUIPICKDIST() {
   return graphics() != nullptr ? static_cast<float>(graphics()->PixelsToWorld(7)) : 0.0f;
 }
+// The current toolkit's tool; without a toolkit there is no point: (0, 0).
 void EGETGUIPOINT(float& x, float& y) {
-  const std::complex<double> p = Toolkit_c::GetCoordinate();
+  const std::complex<double> p = toolkit() != nullptr ? toolkit()->GetCoordinate() : 0.0;
   x = static_cast<float>(p.real());
   y = static_cast<float>(p.imag());
 }
-int ELFGUIHASPOINT() { return view() != nullptr && view()->ToolHasCoordinate() ? 1 : 0; }
+int ELFGUIHASPOINT() { return toolkit() != nullptr && toolkit()->HasCoordinate() ? 1 : 0; }
 void EREDRAWGUI() {
   drawFrame();
   if (view() != nullptr) view()->RequestFrameCapture();
@@ -422,7 +425,7 @@ void installCoreCallbacks() {
   };
   cb.showContours = ESHOWGUICONTOURS;                              // ESHOWGUICONTOURS
   cb.showTraceLines = ESHOWGUITRACELINES;                          // ESHOWGUITRACELINES
-  cb.markToolPoint = Toolkit_c::MarkToolPoint;                     // MARKGUITOOLPOINT
+  cb.markToolPoint = MarkToolPoint;                                // MARKGUITOOLPOINT
   cb.setCanvasFlag = [](int value) {                               // SETGUICANVASFLAG
     if (graphics() != nullptr) graphics()->SetCanvasFlag(value);
   };

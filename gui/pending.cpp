@@ -1,5 +1,7 @@
 #include "gui/pending.h"
 
+#include "gui/Toolkit.h"
+
 namespace aem {
 
 namespace {
@@ -8,7 +10,6 @@ bool g_autoDoublets = true;
 int g_order = 6;
 int g_overspec = 4;
 std::function<void()> g_storeDraw;
-std::function<void()> g_toolOverlay;
 
 void record(const char* name) { g_calls.emplace_back(name); }
 void recordSized(const char* name, int size) {
@@ -24,12 +25,10 @@ void resetPendingForTest() {
   g_order = 6;
   g_overspec = 4;
   g_storeDraw = nullptr;
-  g_toolOverlay = nullptr;
 }
 
-void setPendingDrawForTest(std::function<void()> storeDraw, std::function<void()> toolOverlay) {
+void setPendingStoreDrawForTest(std::function<void()> storeDraw) {
   g_storeDraw = std::move(storeDraw);
-  g_toolOverlay = std::move(toolOverlay);
 }
 
 // pending: the view (gui/OrvikView.cpp)
@@ -45,10 +44,6 @@ void OrvikView::RefreshFromCore() { record("OrvikView::RefreshFromCore"); }
 void OrvikView::RequestExit() { record("OrvikView::RequestExit"); }
 void OrvikView::RequestFrameCapture() { record("OrvikView::RequestFrameCapture"); }
 void OrvikView::PrepareForAssert() { record("OrvikView::PrepareForAssert"); }
-bool OrvikView::ToolHasCoordinate() {
-  record("OrvikView::ToolHasCoordinate");
-  return false;
-}
 bool OrvikView::IsResultsMode() {
   record("OrvikView::IsResultsMode");
   return false;
@@ -71,7 +66,7 @@ void OrvikView::HideWindows(bool) { record("OrvikView::HideWindows"); }
 void OrvikView::RefreshPlotDialog() { record("OrvikView::RefreshPlotDialog"); }
 void OrvikView::CallToolFrameHook() {
   record("OrvikView::CallToolFrameHook");
-  if (g_toolOverlay) g_toolOverlay();
+  DrawCurrentToolOverlay();
 }
 void OrvikView::CoreWindowChanged() { record("OrvikView::CoreWindowChanged"); }
 
@@ -106,13 +101,17 @@ void ArrayContainer_c::Draw() {
   record("ArrayContainer_c::Draw");
   if (g_storeDraw) g_storeDraw();
 }
-
-// pending: the tool framework (gui/Toolkit.cpp)
-std::complex<double> Toolkit_c::GetCoordinate() {
-  record("Toolkit_c::GetCoordinate");
-  return {0.0, 0.0};
+void ArrayContainer_c::AddToPickList(AEMObject_c*) { record("ArrayContainer_c::AddToPickList"); }
+void ArrayContainer_c::RemoveFromPickList(AEMObject_c*) {
+  record("ArrayContainer_c::RemoveFromPickList");
 }
-void Toolkit_c::MarkToolPoint() { record("Toolkit_c::MarkToolPoint"); }
+bool ArrayContainer_c::IsInPickList(AEMObject_c*) {
+  record("ArrayContainer_c::IsInPickList");
+  return false;
+}
+
+// pending: the standard tools (gui/StandardTools.cpp)
+void MarkToolPoint() { record("MarkToolPoint"); }
 
 // pending: geometry objects and markers (gui/Geometry.cpp)
 void Geometry_c::DrawCircle(const std::complex<double>&, double) {
@@ -152,5 +151,11 @@ void SetPolyAquiferOverspec(int overspec) { g_overspec = overspec; }
 
 // pending: the model store's first global aquifer (gui/AquiferElement.cpp)
 void CreateFirstGlobalAquifer() { record("CreateFirstGlobalAquifer"); }
+
+// pending: the polygons (gui/Polygon.cpp)
+int PolygonBase_c::IsInsideByCore(const std::complex<double>&) {
+  record("PolygonBase_c::IsInsideByCore");
+  return 0;
+}
 
 }  // namespace aem

@@ -11,21 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/AEMObject.h"
+
 namespace aem {
 
 // Names of the pending operations called so far, in order ("ArrayContainer_c::PutWells").
 std::vector<std::string>& pendingCalls();
-
-// pending: the element object tree (gui/AEMObject.cpp); only what the dialog manager uses
-class AEMObject_c {
- public:
-  virtual ~AEMObject_c() = default;
-  // The object's properties dialog, drawn each frame while it is the manager's top dialog.
-  virtual void PropertiesPopup() {}
-
-  std::uint8_t m_dialogOpen = 0;       // the properties dialog is on screen
-  std::uint8_t m_dialogRequested = 0;  // the dialog is to be opened on the next frame
-};
 
 // pending: the view (gui/OrvikView.cpp)
 class OrvikView {
@@ -42,7 +33,6 @@ class OrvikView {
   void RequestExit();
   void RequestFrameCapture();
   void PrepareForAssert();
-  bool ToolHasCoordinate();
   bool IsResultsMode();
   bool IsInputMode();
   void PlotLabel(bool dflt, int n, float start, float incr, float limit);
@@ -86,16 +76,15 @@ class ArrayContainer_c {
   // Every visible element into the canvas's model layer; the core's layouts through its
   // core-layout route, in Idle frames only.
   void Draw();
+  // The pick list: objects picked with the mouse or marked faulty by a model check.
+  void AddToPickList(AEMObject_c* object);
+  void RemoveFromPickList(AEMObject_c* object);
+  bool IsInPickList(AEMObject_c* object);
 };
 
-// pending: the tool framework (gui/Toolkit.cpp)
-class Toolkit_c {
- public:
-  // The current toolkit's tool's coordinate (0, 0 and a box without a tool).
-  static std::complex<double> GetCoordinate();
-  // The current tool draws the mark of its selected point.
-  static void MarkToolPoint();
-};
+// pending: the standard tools (gui/StandardTools.cpp)
+// The current tool draws the mark of its selected point.
+void MarkToolPoint();
 
 // pending: geometry objects and markers (gui/Geometry.cpp)
 class Geometry_c {
@@ -125,8 +114,15 @@ void SetPolyAquiferOverspec(int overspec);
 // pending: the model store's first global aquifer (gui/AquiferElement.cpp)
 void CreateFirstGlobalAquifer();
 
-// What the pending store drawing and tool overlay draw (tests); empty: nothing.
-void setPendingDrawForTest(std::function<void()> storeDraw, std::function<void()> toolOverlay);
+// pending: the polygons (gui/Polygon.cpp)
+class PolygonBase_c : public AEMObject_c {
+ public:
+  // 1 when the point lies inside the polygon, by the core's test.
+  int IsInsideByCore(const std::complex<double>& point);
+};
+
+// What the pending store drawing draws (tests); empty: nothing.
+void setPendingStoreDrawForTest(std::function<void()> storeDraw);
 
 void resetPendingForTest();
 

@@ -10,16 +10,6 @@
 
 using namespace aem;
 
-namespace {
-
-std::vector<int> codesOf(const std::string& s) {
-  std::vector<int> codes;
-  for (char c : s) codes.push_back(static_cast<unsigned char>(c));
-  return codes;
-}
-
-}  // namespace
-
 TEST(PenLevels, CorePensMapToDrawingLevels) {
   const int pens[][2] = {{-2, 0}, {-1, 1}, {0, 2}, {1, 3}, {7, 9}, {8, 2}, {-3, 2}};
   for (const auto& p : pens) EXPECT_EQ(MapPenToDrawLevel(p[0]), p[1]) << "pen " << p[0];

@@ -4,13 +4,14 @@
 #include <stdexcept>
 
 #include "gui/DialogManager.h"
+#include "support/test_elements.h"
 
 using namespace aem;
 
 namespace {
 
 // A dialog that stays open for a number of frames and may queue another one when it closes.
-struct TestObject : AEMObject_c {
+struct TestObject : TestPoint {
   int framesOpen = 1;
   int shown = 0;
   AEMObject_c* queueOnClose = nullptr;

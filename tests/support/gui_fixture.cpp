@@ -4,6 +4,12 @@
 #include "gui/External.h"
 #include "gui/pending.h"
 
+std::vector<int> codesOf(const std::string& text) {
+  std::vector<int> codes;
+  for (char c : text) codes.push_back(static_cast<unsigned char>(c));
+  return codes;
+}
+
 void GuiTest::SetUp() {
   CoreTest::SetUp();
   aem::resetAppForTest();

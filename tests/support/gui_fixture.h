@@ -3,10 +3,16 @@
 // context, and nothing recorded yet. A line wait returns at once (no engine loop).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "gui/AppContext.h"
 #include "gui/OrvikConsole.h"
 #include "gui/OrvikValues.h"
 #include "support/core_fixture.h"
+
+// The text as the core's character codes, one per character.
+std::vector<int> codesOf(const std::string& text);
 
 class GuiTest : public CoreTest {
  protected:

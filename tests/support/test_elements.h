@@ -1,0 +1,41 @@
+// Concrete element objects for tests: every operation a family must supply does nothing or
+// answers a fixed value; the display name and the family code can be set.
+#pragma once
+
+#include "gui/AEMObject.h"
+#include "gui/pending.h"  // PolygonBase_c
+
+template <class Base>
+class TestElementOf : public Base {
+ public:
+  const char* displayName = "Head AT";
+  int familyCode = 5;
+
+  void Print(std::FILE*) override {}
+  void Draw() override {}
+  void DrawLocked() override {}
+  void DrawHighlightedLocked() override {}
+  void DrawInStateColor() override {}
+  const char* GetDisplayName() override { return displayName; }
+  int GetTypeId() override { return 20; }
+  const char* GetFamilyName() override { return "AT"; }
+  int GetFamilyCode() override { return familyCode; }
+  const char* GetClassName() override { return "ATHead_c"; }
+  int IsVisible(int, int) override { return 1; }
+  void PutToCore() override { this->m_modified = 0; }
+  void HighlightHook() override {}
+  int FamilyConstant() override { return 0; }
+  const char* GetKeyword() override { return ""; }
+};
+
+using TestPoint = TestElementOf<aem::Point_c>;
+
+class TestPolyElement : public TestElementOf<aem::PolyElement_c> {
+ public:
+  void AttachToPolygon(aem::PolygonBase_c* polygon) override {
+    m_polygon = polygon;
+    MarkModified();
+  }
+  void PutLayerDataToCore() override {}
+  int GetSeparatingBed() override { return 1; }
+};
