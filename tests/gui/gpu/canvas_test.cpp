@@ -8,8 +8,6 @@
 
 #include "core/output/device.h"
 #include "core/shell/bridge.h"
-#include "core/shell/units.h"
-#include "core/testreset.h"
 #include "gui/AppContext.h"
 #include "gui/CoreRoutines.h"
 #include "gui/External.h"
@@ -21,7 +19,7 @@
 #include "sre/Camera.h"
 #include "sre/RenderPass.h"
 #include "support/frame_check.h"
-#include "support/gpu_fixture.h"
+#include "support/gui_gpu_fixture.h"
 
 namespace aem {
 struct GraphicsWindowTestAccess {
@@ -81,16 +79,10 @@ class OverlayTool : public Tool_c {
   GraphicsWindow& g_;
 };
 
-class Canvas : public GpuTest {
+class Canvas : public GuiGpuTest {
  protected:
   void SetUp() override {
-    GpuTest::SetUp();
-    core::resetCoreForTest();
-    const int list[1] = {-1};
-    core::SETLU(list, 1);
-    resetAppForTest();
-    resetPendingForTest();
-    installCoreCallbacks();
+    GuiGpuTest::SetUp();
     AppContext& a = app();
     a.console = &console_;
     a.values = &values_;
@@ -110,13 +102,6 @@ class Canvas : public GpuTest {
     g_.Canvas().SetSetByCore(false);
     g_.SetBackground(3);  // grey: black and white lines both show
   }
-  void TearDown() override {
-    resetAppForTest();
-    resetPendingForTest();
-    core::resetCoreForTest();
-    GpuTest::TearDown();
-  }
-
   // The lines typed one after the other, the later ones answering the core's line waits.
   void script(std::vector<std::string> lines) {
     lines_.assign(lines.begin() + 1, lines.end());
