@@ -2,6 +2,7 @@
 // the check layer, probes of their point functions and a test of their analytic derivatives
 // against forward difference quotients. APPR enters the Well Area Element Check, whose EXAC comes
 // back here one level deeper. Values are printed in single precision.
+#include <limits>
 #include <string>
 
 #include "core/aquifer/aqdata.h"
@@ -42,7 +43,14 @@ struct WmCheckState {
 };
 WmCheckState g;
 
-std::string e13(double v) { return fmtE(static_cast<float>(v), 13, 5); }
+// A double as the single-precision value printed; beyond the single range it is an infinity.
+float single(double v) {
+  constexpr double top = std::numeric_limits<float>::max();
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  return v > top ? inf : (v < -top ? -inf : static_cast<float>(v));
+}
+
+std::string e13(double v) { return fmtE(single(v), 13, 5); }
 std::string e13(const cdouble& v) { return e13(v.real()) + e13(v.imag()); }
 
 std::string label(int e) {
@@ -134,7 +142,7 @@ void boundaries(int layer) {
     writeLines(4, {"ELEMENT NUMBER " + fmtI(e, 4) + "  " + label(e)});
     for (int k = 1; k <= sidesOf(e); ++k) {
       const cdouble z = d.CORNER[e][k];
-      g.probe = {static_cast<float>(z.real()), static_cast<float>(z.imag())};
+      g.probe = {single(z.real()), single(z.imag())};
       writeLines(4, {"NODE NR. " + fmtI(k, 4) + pointFields(" X= ", " Y= ")});
       writeLines(4, {"XS,xs,ys " + e13(d.X1[e][k]) + e13(d.ZA[e][k]),
                      "XE,xe,ye " + e13(d.X2[e][k]) + e13(d.ZB[e][k])});
