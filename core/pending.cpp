@@ -52,10 +52,6 @@ void SDCURELCHECK() {
 void TRACECHECK() {
   notAvailable();
 }
-// pending: well-area element check (core/check/wacheck.cpp)
-void WELLAREAELEMENTCHECK() {
-  notAvailable();
-}
 // pending: VAREL check (core/check/mlcheck.cpp)
 void VARELCHECK() {
   notAvailable();
@@ -70,8 +66,6 @@ void VARDENSCHECK() {
 void ARCHECKSUMM() {}
 // pending: curvilinear element check (core/check/cucheck.cpp)
 void CUCHECKSUMMARY() {}
-// pending: Bessel well-area element check (core/check/wmcheck.cpp)
-void WMCHECKSUMMARY() {}
 // pending: VAREL check (core/check/mlcheck.cpp)
 void MLCHECKSUMMARY() {}
 // pending: area element check (core/check/archeck.cpp)

@@ -32,8 +32,6 @@ void ARELCHECK();
 void SDCURELCHECK();
 // pending: trace check (core/check/trcheck.cpp)
 void TRACECHECK();
-// pending: well-area element check (core/check/wacheck.cpp)
-void WELLAREAELEMENTCHECK();
 // pending: VAREL check (core/check/mlcheck.cpp)
 void VARELCHECK();
 // pending: VARDENS check (core/check/vdcheck.cpp)
@@ -43,8 +41,6 @@ void VARDENSCHECK();
 void ARCHECKSUMM();
 // pending: curvilinear element check (core/check/cucheck.cpp)
 void CUCHECKSUMMARY();
-// pending: Bessel well-area element check (core/check/wmcheck.cpp)
-void WMCHECKSUMMARY();
 // pending: VAREL check (core/check/mlcheck.cpp)
 void MLCHECKSUMMARY();
 // pending: area element check (core/check/archeck.cpp)

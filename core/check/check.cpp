@@ -367,6 +367,8 @@ void resetCheckForTest() {
   resetDbCheckForTest();
   resetDrCheckForTest();
   resetAtCheckForTest();
+  resetWaCheckForTest();
+  resetWmCheckForTest();
 }
 
 }  // namespace core

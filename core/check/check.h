@@ -52,6 +52,11 @@ void DRCNTRL(int mode);
 void AQUITARDCHECK();
 void ATCHECKSUMMARY();
 void ATCHECKCONTROL(int mode);
+// The automatic (WA) and manual (WM) well-area checks enter each other: EXAC and APPR.
+void WELLAREAELEMENTCHECK();
+void WACHECKSUMMARY();
+void BESSELWELLCHECK();
+void WMCHECKSUMMARY();
 
 // Test-only: every check's own values at their start-up contents.
 void resetCheckForTest();
@@ -64,5 +69,7 @@ void resetLsCheckForTest();
 void resetDbCheckForTest();
 void resetDrCheckForTest();
 void resetAtCheckForTest();
+void resetWaCheckForTest();
+void resetWmCheckForTest();
 
 }  // namespace core

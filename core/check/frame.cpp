@@ -64,6 +64,12 @@ void checkLayer(int& layer, int (*layerCheck)(int)) {
   layer = layerCheck(n);
 }
 
+void checkLayerRead(int& layer, int (*layerCheck)(int)) {
+  std::int32_t n = layer;
+  GETINT(n, 2);
+  if (!isTrue(PARSERSTATE.LILLEGAL)) layer = layerCheck(n);
+}
+
 void checkRangeMessage(bool& requested) {
   if (requested) writeLines(3, {"+++YOU MUST SET THE RANGE FIRST+++"});
   requested = false;

@@ -67,6 +67,8 @@ void checkFitRange(KindRange& range, int n);
 // LAYE: GETINT reads token 2 into layer (a missing token leaves it), then the submodule's layer
 // check brings it into range.
 void checkLayer(int& layer, int (*layerCheck)(int));
+// The same where an unreadable number changes nothing: the check runs only when token 2 was read.
+void checkLayerRead(int& layer, int (*layerCheck)(int));
 
 // Clip of a listing to the elements that exist now: the last number to list of first..last when
 // only 1..count are present.

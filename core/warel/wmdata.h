@@ -139,6 +139,24 @@ void WMSIDEVALUE(cdouble& out, const cdouble& z, int j, int i);
 bool WMINSIDE(const cdouble& z, int i);
 void WMCLEARINSIDE(int i);
 LOGICAL WMGETINSIDE(int i);
+// The cache result becomes true when flag is true and the cache holds element i and the current
+// evaluation count (a kernel found the point on the line of an active side).
+void WMMARKINSIDE(const LOGICAL& flag, int i);
+// The length tolerance of the on-line tests: 1e-5 of the plot window's diagonal.
+double WMSMALLDIST();
+
+// The truncated Bessel area term F of element i and its derivatives, for the check report:
+// F (0 while the area-term switch is on; inside the well radius its value at the radius), dF/dr,
+// dF/dx - i dF/dy and the Laplacian of F (0 outside the element and beyond R0).
+double WMAREATERM(const cdouble& z, int i);
+double WMAREADERIV(const cdouble& z, int i);
+void WMAREAGRAD(cdouble& out, const cdouble& z, int i);
+double WMAREALAPL(const cdouble& z, int i);
+// Omega_j(z) of side j of element i, not multiplied by the strength factor (0 when inactive).
+void WMSIDEOMEGA(cdouble& out, const cdouble& z, int j, int i);
+// Sets b[0] so that d [arg(x - Q) - arg(x - conj Q)] - b(x) - a(x) ln|(x - Q)(x - conj Q)|
+// vanishes at x; a and b hold 14 coefficients.
+void WMSIDEBVAL(double x, const double* a, double* b, double d, const cdouble& Q);
 
 // The manual section of the solution file.
 void WMIOSOL(int mode, int unit, int& status);

@@ -1,6 +1,7 @@
 // Contributions of the manual well-area elements at a point: the side potentials of the active
 // sides, the truncated Bessel area term, the well's logarithm, and their derivatives and the
 // leakage. Everything reads the derived values of WMSETUP.
+#include <algorithm>
 #include <cmath>
 
 #include "core/numerics/cmap.h"
@@ -45,11 +46,6 @@ cdouble endExpansion(const cdouble& Z, double s, const cdouble* rec, const cdoub
   return l * W * poly(WMNEAR - 1, rec + 1, W) - (lc + cdouble{0.0, TWOPI * k}) * rec[0];
 }
 
-void markOnLine(int i) {
-  WmData& d = WMDATA;
-  if (d.INSIDEEL == i && d.INSIDENEVAL == GETNEVAL()) d.LINSIDECACHE = LTRUE;
-}
-
 // Omega_j(z) of an active side.
 cdouble sidePotential(const cdouble& z, int j, int i) {
   WmData& d = WMDATA;
@@ -73,15 +69,15 @@ cdouble sidePotential(const cdouble& z, int j, int i) {
   if (!nearStart && !nearEnd) {
     const cdouble* l = d.POLELOG[i][j];
     const cdouble* lc = d.POLELOGC[i][j];
-    const double tol = PLWINDIST(1e-5f) / d.SIDELEN[i][j];
+    const double tol = WMSMALLDIST() / d.SIDELEN[i][j];
     LOGICAL online = LFALSE;
     cdouble K1, K2;
     LI2KERNEL(K1, Z, P, -1.0, 1.0, l[0], l[1], l[2], l[3], d.SINGRAD, d.TERMN, online, tol);
     const bool first = isTrue(online);
-    if (first) markOnLine(i);
+    WMMARKINSIDE(online, i);
     LI2KERNEL(K2, Z, Pc, -1.0, 1.0, lc[0], lc[1], lc[2], lc[3], d.SINGRAD, d.TERMN, online, tol);
     if (isTrue(online)) {
-      markOnLine(i);
+      WMMARKINSIDE(online, i);
       if (!first) LI2KERNEL(K1, Z, P, -1.0, 1.0, l[0], l[1], l[2], l[3], d.SINGRAD, d.TERMN, online, tol);
     }
     bracket = be * (std::log(Z - 1.0) - std::log(Z + 1.0)) - cA * std::log(z - zA) -
@@ -120,7 +116,60 @@ double leakFactor(double x) {
          d.C2 * d.POWN * d.POWN * RPOWI(t, d.POWN - 1);
 }
 
+// dF/dr of the area term at scaled distance x, or 0 where the term has no slope.
+double areaSlope(const cdouble& z, int i) {
+  const WmData& d = WMDATA;
+  if (std::abs(z - d.ZWELL[i]) < d.RWELL[i]) return 0.0;
+  const double x = d.OMEGA[i] * std::abs(z - d.ZWELL[i]);
+  if (x > d.R0 || !WMINSIDE(z, i)) return 0.0;
+  return -d.OMEGA[i] * WMBESSELK1(x);
+}
+
 }  // namespace
+
+void WMMARKINSIDE(const LOGICAL& flag, int i) {
+  WmData& d = WMDATA;
+  if (isTrue(flag) && d.INSIDEEL == i && d.INSIDENEVAL == GETNEVAL()) d.LINSIDECACHE = LTRUE;
+}
+
+double WMSMALLDIST() { return static_cast<double>(PLWINDIST(1e-5f)); }
+
+double WMAREATERM(const cdouble& z, int i) {
+  const WmData& d = WMDATA;
+  if (isTrue(d.LNOAREA)) return 0.0;
+  const double r = std::abs(z - d.ZWELL[i]);
+  if (r < d.RWELL[i]) return WMBESSELK0(d.OMEGA[i] * d.RWELL[i]);
+  const double x = d.OMEGA[i] * r;
+  return x < d.R0 && WMINSIDE(z, i) ? WMBESSELK0(x) : 0.0;
+}
+
+double WMAREADERIV(const cdouble& z, int i) { return areaSlope(z, i); }
+
+void WMAREAGRAD(cdouble& out, const cdouble& z, int i) {
+  out = 0.0;
+  const double c = areaSlope(z, i);
+  if (c == 0.0) return;
+  const cdouble dz = z - WMDATA.ZWELL[i];
+  out = c * std::conj(dz) / std::abs(dz);
+}
+
+double WMAREALAPL(const cdouble& z, int i) {
+  const WmData& d = WMDATA;
+  const double x = d.OMEGA[i] * std::max(std::abs(z - d.ZWELL[i]), static_cast<double>(d.RWELL[i]));
+  if (x > d.R0 || !WMINSIDE(z, i)) return 0.0;
+  return d.OMEGA[i] * d.OMEGA[i] * leakFactor(x);
+}
+
+void WMSIDEOMEGA(cdouble& out, const cdouble& z, int j, int i) {
+  out = isTrue(WMDATA.LACTIVE[i][j]) ? sidePotential(z, j, i) : cdouble{0.0};
+}
+
+void WMSIDEBVAL(double x, const double* a, double* b, double d, const cdouble& Q) {
+  b[0] = 0.0;
+  const double bx = RPOLY(WMNEAR, b, x);
+  b[0] = d * (std::arg(x - Q) - std::arg(x - std::conj(Q))) -
+         std::log(std::norm(x - Q)) * RPOLY(WMNEAR, a, x) - bx;
+}
 
 void WMCLEARINSIDE(int i) {
   WmData& d = WMDATA;
@@ -179,15 +228,7 @@ cdouble WMOMEGA(int layer, const cdouble& z) {
     const double r = std::abs(z - d.ZWELL[i]);
     const double rw = d.RWELL[i];
     const bool inScreen = r < rw;
-    double A = 0.0;
-    if (!isTrue(d.LNOAREA)) {
-      if (inScreen) {
-        A = WMBESSELK0(d.OMEGA[i] * rw);
-      } else {
-        const double x = d.OMEGA[i] * r;
-        if (x < d.R0 && WMINSIDE(z, i)) A = WMBESSELK0(x);
-      }
-    }
+    const double A = WMAREATERM(z, i);
     cdouble G = 0.0;
     if (isTrue(d.LINSIDE[i]))
       G = inScreen ? cdouble{std::log(d.OMEGA[i] * rw), 0.0} : std::log(d.OMEGA[i] * (z - d.ZWELL[i]));
@@ -250,13 +291,9 @@ cdouble WMDOMEGA(int layer, const cdouble& z) {
       S += v;
     }
     const cdouble dz = z - d.ZWELL[i];
-    const double r = std::abs(dz);
-    cdouble area = 0.0, G = 0.0;
-    if (r >= d.RWELL[i]) {
-      const double x = d.OMEGA[i] * r;
-      if (x <= d.R0 && WMINSIDE(z, i)) area = -d.OMEGA[i] * WMBESSELK1(x) * std::conj(dz) / r;
-      if (isTrue(d.LINSIDE[i])) G = 1.0 / dz;
-    }
+    cdouble area, G = 0.0;
+    WMAREAGRAD(area, z, i);
+    if (std::abs(dz) >= d.RWELL[i] && isTrue(d.LINSIDE[i])) G = 1.0 / dz;
     out += d.STRENGTH[i] * (S + area + G);
   }
   return out;
@@ -277,10 +314,7 @@ Acc leakSum(int layer, int b, const cdouble& z) {
   Acc sum = 0;
   for (int i = 1; i <= d.NWM; ++i) {
     if (!present(i, layer) || d.LAYCODE[i][layer] != b - layer + 1) continue;
-    const double x = d.OMEGA[i] * std::max(std::abs(z - d.ZWELL[i]), static_cast<double>(d.RWELL[i]));
-    if (x > d.R0 || !WMINSIDE(z, i)) continue;
-    const double f = d.OMEGA[i] * d.OMEGA[i] * leakFactor(x);
-    const double term = d.STRENGTH[i] * f;
+    const double term = d.STRENGTH[i] * WMAREALAPL(z, i);
     sum += b == layer ? term : -term;
   }
   return sum;

@@ -84,10 +84,7 @@ void sideSeries(WmData& d, int i, int j) {
   }
   const double dj = -half - sigma * F.imag();
   d.DOFF[i][j] = dj;
-  H[0] = 0.0;
-  const double g1 = RPOLY(WMNEAR, G, -1.0), h1 = RPOLY(WMNEAR, H, -1.0);
-  H[0] = dj * (std::arg(-1.0 - P) - std::arg(-1.0 - std::conj(P))) -
-         std::log(std::norm(1.0 + P)) * g1 - h1;
+  WMSIDEBVAL(-1.0, G, H, dj, P);  // the imaginary part vanishes at the start
   for (int k = 0; k < WMNEAR; ++k) {
     d.ALFA1[i][j][k] = {W1[k], G[k]};
     d.BETA[i][j][k] = {-W2[k], H[k]};
