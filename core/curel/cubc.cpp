@@ -274,7 +274,7 @@ LOGICAL LFCUREADBC(cdouble& z, double& res1, double& res2, double& width, double
     for (int k = 0; k < 5 && fields[type][k] != nullptr; ++k) GETDBLE(*fields[type][k], k + 3);
   const ParserState& p = PARSERSTATE;
   if (!isTrue(p.LILLEGAL) && !isTrue(p.LMISSING)) return LTRUE;
-  if (!isTrue(p.LENDLINE)) errorLine(kBadValues);
+  if (!isTrue(p.LENDLINE) && tokenPresent(1)) errorLine(kBadValues);  // not a blank line
   return LFALSE;
 }
 

@@ -151,7 +151,7 @@ void boundaryStage(int type) {
     CuBcValues v;
     if (!isTrue(LFCUREADBC(z, v.res1, v.res2, v.width, v.porosity, v.trans, v.q, v.head,
                            v.sephead))) {
-      if (isTrue(P().LENDLINE)) continue;  // a blank or comment line
+      if (isTrue(P().LENDLINE) || !tokenPresent(1)) continue;  // a blank or comment line
       LFCUDELSTR();
       return;
     }
