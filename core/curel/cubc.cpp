@@ -322,6 +322,10 @@ void CUINTERPBC(int n, int c) {
 LOGICAL LFCUGENERATECON() {
   const int n = CUGETNSTR();
   if (n < 1) return LFALSE;
+  if (CUGETNBC(n) < 1) {  // nothing to interpolate from
+    errorLine(kAborted);
+    return LFALSE;
+  }
   const int first = CUGETFIRSTELT(n);
   cdouble z[kMaxPerElement];
   double arc[kMaxPerElement];
@@ -374,6 +378,11 @@ LOGICAL LFCUADDCON(const cdouble& z, int e) {
 LOGICAL LFCUSETGIVEN() {
   const int n = CUGETNSTR();
   if (n < 1 || CUGETSTRTYPE(n) != 7) return LFALSE;
+  if (CUGETNBC(n) < 1) {
+    errorLine(kAborted);
+    LFCUDELSTR();
+    return LFALSE;
+  }
   LFCUPUTNREAL(CUGETSTRRPTR(n) - 1);
   LFCUPUTNCOMPLEX(CUGETSTRCPTR(n) - 1);
   const int first = CUGETFIRSTELT(n);

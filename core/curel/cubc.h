@@ -45,7 +45,8 @@ LOGICAL LFCUREADBC(cdouble& z, double& res1, double& res2, double& width, double
 void CUINTERPBC(int n, int c);
 
 // Control points of every element of the current string: trunc(factor x unknowns + 0.5), at
-// most 100, equally spaced in arc length. False, with the abort line, when one cannot be stored.
+// most 100, equally spaced in arc length. False, with the abort line, when one cannot be stored
+// or the string has no data point (then none is made).
 LOGICAL LFCUGENERATECON();
 // m points (m <= 100) of element k of the current string at arc distances h (i - 1/2) from its
 // start node, h = its arc length / m, with their arc positions along the string. Answers the
@@ -58,7 +59,8 @@ LOGICAL LFCUADDCON(const cdouble& z, int e);
 // A string of given discharge (type 7; nothing for other types) completed without unknowns:
 // DOF 0 and factor 1 on every element, control points at its nodes and arc points, nodal
 // strengths and total discharge from the interpolated discharges, total blocks filled. The
-// string is removed when its control points cannot be stored.
+// string is removed (abort line, false) when it has no data point or its control points cannot
+// be stored.
 LOGICAL LFCUSETGIVEN();
 
 // Distance along element e from its start node to z on it.

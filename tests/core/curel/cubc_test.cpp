@@ -334,6 +334,23 @@ TEST_F(CuBcTest, UnusableValuesAreRefused) {
   }
 }
 
+// The GUI sends a resistance string whose only data point is refused: no control point of
+// width 0 may reach the equations.
+TEST_F(CuBcTest, StringWithoutDataPointsGetsNoControlPoints) {
+  const int g = straightPolyline("P", true, {{0, 0}, {10, 0}});
+  ASSERT_TRUE(startString(g, 9));
+  cdouble z{4, 0};
+  EXPECT_FALSE(isTrue(LFCUSETBC(z, 1, 0, 0, 0.3, 0, 0, 1, 0)));
+  EXPECT_FALSE(isTrue(LFCUGENERATECON()));
+  EXPECT_EQ(CUGETNCP(1), 0);
+  EXPECT_EQ(errorCount(kAborted), 1);
+  // A given-discharge string without data points cannot be completed: it is removed.
+  ASSERT_TRUE(startString(g, 7));
+  EXPECT_FALSE(isTrue(LFCUSETGIVEN()));
+  EXPECT_EQ(CUGETNSTR(), 1);
+  EXPECT_EQ(errorCount(kAborted), 2);
+}
+
 TEST_F(CuBcTest, StringWithoutElementsTakesNoPoint) {
   const int g = polyline("E", true, {0, 0}, {});
   ASSERT_TRUE(startString(g, 6));
