@@ -180,17 +180,6 @@ int selectPolyline() {
   return 0;
 }
 
-void draw() {
-  if (tokenPresent(2)) {
-    int position = 0;
-    const LOGICAL on = LFONOFF(position, 2);
-    if (flagged()) return;
-    CUSTATE.LDRAWCP = on;
-  }
-  writeLines(2, {isTrue(CUSTATE.LDRAWCP) ? "PLOTTING OF NODAL POINTS IN LAYOUT ENABLED"
-                                         : "PLOTTING OF NODAL POINTS IN LAYOUT DISABLED"});
-}
-
 // DOF and OVER: a value read cleanly becomes the default; an unreadable one leaves it alone.
 void defaultDof() {
   if (tokenPresent(2)) {
@@ -262,7 +251,10 @@ void CUINPUT() {
     switch (command) {
       case 0: case COMM: break;
       case LAYE: layer = moduleLayerCommand(layer); break;
-      case DRAW: draw(); break;
+      case DRAW:
+        onOffSwitchCommand(CUSTATE.LDRAWCP, "PLOTTING OF NODAL POINTS IN LAYOUT ENABLED",
+                           "PLOTTING OF NODAL POINTS IN LAYOUT DISABLED");
+        break;
       case HELP:
         LINEBUF.FILENAME.blank();
         LINEBUF.FILENAME.assign(HELP_CURVILINEAR);
