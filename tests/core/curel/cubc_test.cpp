@@ -268,6 +268,20 @@ TEST_F(CuBcTest, GivenDischargeStringOpen) {
   EXPECT_EQ(CUOMEGADEP(1, {15, 5}), cdouble(0, 0));
 }
 
+TEST_F(CuBcTest, GivenDischargeStringOfOneElement) {
+  const int g = straightPolyline("G", true, {{0, 0}, {8, 0}});
+  ASSERT_TRUE(startString(g, 7));
+  cdouble z{2, 0};
+  ASSERT_TRUE(isTrue(LFCUSETBC(z, 0, 0, 1, 0, 0, 1.5, 0, 0)));
+  ASSERT_TRUE(isTrue(LFCUSETGIVEN()));
+  EXPECT_EQ(CUGETNCP(1), 1);  // its arc point only
+  EXPECT_NEAR(CUGETQTOT(1), 12.0, 1e-9);
+  for (int j = 1; j <= 2; ++j) {
+    EXPECT_NEAR(CUGETSTRENGTH(1, j), 0.0, 1e-9) << j;
+    EXPECT_NEAR(CUGETSTRENGTH(2, j), -1.5, 1e-9) << j;
+  }
+}
+
 TEST_F(CuBcTest, GivenDischargeStringClosed) {
   const int g = straightPolyline("G", false, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
   ASSERT_TRUE(startString(g, 7));
