@@ -243,9 +243,12 @@ void CUINPUT() {
   int polyline = 0;
   bool afterType = false;  // a type command ran: straight to the banner
   for (;;) {
-    if (afterType) clearParamFlags();
-    else menuStart(kMenu);
-    afterType = false;
+    if (afterType) {
+      clearParamFlags();
+      afterType = false;
+    } else {
+      menuStart(kMenu);
+    }
     banner(layer);
     const int command = menuRead(kTable);
     switch (command) {
