@@ -80,11 +80,6 @@ void SECINPUT() {
   notAvailable();
 }
 
-// pending: SD/CUREL module (core/curel/cuinput.cpp)
-void CUINPUT() {
-  notAvailable();
-}
-
 // pending: VAREL ELEMENT module (core/varel/mlinput.cpp)
 void MLINPUT(double* work1, int maxeq, double* work2, int nwork2) {
   (void)work1; (void)maxeq; (void)work2; (void)nwork2; notAvailable();
@@ -209,14 +204,6 @@ void VDIOSOL(int, int, int&) {}
 // layout file records: each writes nothing
 
 // GUI entries of the families not built yet.
-// pending: curvilinear elements (core/curel/cugui.cpp)
-LOGICAL LFCUGENERATECON() { return LFALSE; }
-LOGICAL LFCUSETBC(const cdouble&, double, double, double, double, double, double, double,
-                  double) {
-  return LFALSE;
-}
-LOGICAL LFCUSETGIVEN() { return LFALSE; }
-
 // pending: TRACE module (core/trace/trace.cpp)
 LOGICAL LFTRCURSORON() { return LFALSE; }
 

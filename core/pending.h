@@ -51,8 +51,6 @@ void CUCHECKCONTROL(int mode);
 void MLCHECKCONTROL(int mode);
 // pending: SECTION module (core/trace/section.cpp)
 void SECINPUT();
-// pending: SD/CUREL module (core/curel/cuinput.cpp)
-void CUINPUT();
 // pending: VAREL ELEMENT module (core/varel/mlinput.cpp)
 void MLINPUT(double* work1, int maxeq, double* work2, int nwork2);
 // pending: VARDENS module (core/trace/vdinput.cpp)
@@ -155,12 +153,6 @@ void VDIOSOL(int mode, int unit, int& status);
 
 // GUI entries of the families not built yet: flags false, puts and resets that store nothing,
 // senders that hand back zeros.
-// pending: curvilinear elements (core/curel/cugui.cpp)
-LOGICAL LFCUGENERATECON();
-LOGICAL LFCUSETBC(const cdouble& z, double resistance1, double resistance2, double width,
-                  double porosity, double transmissivity, double discharge, double head,
-                  double sepHead);
-LOGICAL LFCUSETGIVEN();
 // pending: TRACE module (core/trace/trace.cpp)
 LOGICAL LFTRCURSORON();
 // pending: variable density (core/trace/vardens.cpp)

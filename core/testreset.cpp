@@ -13,6 +13,7 @@
 #include "core/arel/arel.h"
 #include "core/check/check.h"
 #include "core/curel/cudata.h"
+#include "core/curel/cuinput.h"
 #include "core/elements/dbinput.h"
 #include "core/elements/doublets.h"
 #include "core/elements/drinput.h"
@@ -94,6 +95,7 @@ void resetCoreForTest() {
   resetStringsForTest();
   resetArcsForTest();
   resetCuDataForTest();
+  resetCuInputForTest();
   resetGivenForTest();
   resetWellsForTest();
   resetWellInputForTest();

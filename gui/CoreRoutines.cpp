@@ -13,6 +13,7 @@
 #include "core/arel/aquitard.h"
 #include "core/arel/arel.h"
 #include "core/arel/atinterp.h"
+#include "core/curel/cubc.h"
 #include "core/curel/cudata.h"
 #include "core/curel/cuservices.h"
 #include "core/curel/cusetup.h"
@@ -741,7 +742,7 @@ int CORElfcugenerateelem(int dof, double overspec) {
   COUNT_CALL();
   return core::LFCUGENERATEELEM(dof, overspec) != 0 ? 1 : 0;
 }
-int CORElfcusetbc(const std::complex<double>& z, double resistance1, double resistance2,
+int CORElfcusetbc(std::complex<double>& z, double resistance1, double resistance2,
                   double width, double porosity, double transmissivity, double discharge,
                   double head, double sepHead) {
   COUNT_CALL();

@@ -223,7 +223,8 @@ void COREcusendstr(int n, int& polyline, int& type, int& layer, double& discharg
                    int& ncp);
 int CORElfcugeneratecon();
 int CORElfcugenerateelem(int dof, double overspec);
-int CORElfcusetbc(const std::complex<double>& z, double resistance1, double resistance2,
+// The core moves z onto the string and writes it back.
+int CORElfcusetbc(std::complex<double>& z, double resistance1, double resistance2,
                   double width, double porosity, double transmissivity, double discharge,
                   double head, double sepHead);
 int CORElfcusetelement(int n, int dof, double overspec);

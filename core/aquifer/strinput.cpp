@@ -88,14 +88,8 @@ void tolerance() {
 
 // DRAW [ON or OFF].
 void draw() {
-  if (tokenPresent(2)) {
-    int position = 0;
-    const LOGICAL on = LFONOFF(position, 2);
-    if (flagged()) return;
-    STRSTATE.LDRAW = on;
-  }
-  writeLines(2, {isTrue(STRSTATE.LDRAW) ? "PLOTTING OF STRINGS IN LAYOUT ENABLED"
-                                        : "PLOTTING OF STRINGS IN LAYOUT DISABLED"});
+  onOffSwitchCommand(STRSTATE.LDRAW, "PLOTTING OF STRINGS IN LAYOUT ENABLED",
+                     "PLOTTING OF STRINGS IN LAYOUT DISABLED");
 }
 
 }  // namespace

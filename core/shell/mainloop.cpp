@@ -28,6 +28,7 @@
 #include "core/elements/doublets.h"
 #include "core/elements/dbinput.h"
 #include "core/elements/drinput.h"
+#include "core/curel/cuinput.h"
 #include "core/curel/cuservices.h"
 #include "core/pending.h"
 #include "core/shell/bridge.h"

@@ -53,6 +53,16 @@ int matchTables(std::span<const std::string_view> tables, int width) {
   return code;
 }
 
+void onOffSwitchCommand(LOGICAL& sw, std::string_view enabled, std::string_view disabled) {
+  if (tokenPresent(2)) {
+    int position = 0;
+    const LOGICAL on = LFONOFF(position, 2);
+    if (isTrue(PARSERSTATE.LMISSING) || isTrue(PARSERSTATE.LILLEGAL)) return;
+    sw = on;
+  }
+  writeLines(2, {isTrue(sw) ? enabled : disabled});
+}
+
 bool drawSwitchCommand(std::string_view kindTable, int kinds,
                        const std::function<LOGICAL&(int kind, int side)>& sw,
                        const std::function<std::string_view(int kind, int side)>& line,

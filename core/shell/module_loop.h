@@ -61,6 +61,11 @@ bool drawSwitchCommand(std::string_view kindTable, int kinds,
                        const std::function<std::string_view(int kind, int side)>& line,
                        std::string_view none);
 
+// A module's DRAW command over one switch: an ON or OFF in token 2 sets it, then the state is
+// reported with the enabled or disabled line. Without token 2 only the report; a token 2 that is
+// neither leaves the switch and reports nothing (the flag is reported at the next pass).
+void onOffSwitchCommand(LOGICAL& sw, std::string_view enabled, std::string_view disabled);
+
 // One pass of the loop; banner() writes the module's banner.
 template <class Banner>
 int menuPass(const MenuSpec& spec, Banner&& banner) {

@@ -4,11 +4,14 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "core/aquifer/strings.h"
 #include "core/curel/cudata.h"
 #include "core/curel/cugeom.h"
 #include "core/curel/cupools.h"
+#include "core/curel/cusetup.h"
 #include "support/core_fixture.h"
 
 struct CuElementSpec {
@@ -18,8 +21,39 @@ struct CuElementSpec {
   int dof = 0;
 };
 
+// A segment of a STRING polyline: end node and the tip of a curved segment (none: entered as a
+// line).
+struct CuSegSpec {
+  core::cdouble end;
+  std::optional<core::cdouble> tip = {};
+};
+
 class CuTest : public CoreTest {
  protected:
+  // STRING polyline from start through the segments; its number.
+  int polyline(const std::string& key, bool open, core::cdouble start,
+               const std::vector<CuSegSpec>& segs) {
+    using namespace core;
+    KeyText k;
+    k = key;
+    EXPECT_TRUE(isTrue(strCreate(k, LF(open))));
+    cdouble from = start;
+    for (const CuSegSpec& s : segs) {
+      cdouble tip = s.tip ? *s.tip : (from + s.end) / 2.0;
+      EXPECT_TRUE(isTrue(STRADDSEGMENT(LF(!s.tip), from, s.end, tip)));
+      from = s.end;
+    }
+    return STRGETNSTR();
+  }
+  // A string on polyline g through the build sequence up to the strength flags; false at the
+  // first refusal.
+  bool startString(int g, int type, int layer = 1, int dof = 2, double q = 0.0,
+                   double factor = 4.0) {
+    using namespace core;
+    return isTrue(LFCUSETSTR(g, type, layer, q)) && isTrue(LFCUGENERATEELEM(dof, factor)) &&
+           isTrue(LFCUSETSTRENGTHFLAGS());
+  }
+
   // String number CUGETNSTR() + 1 from start through the elements' end nodes; a closed string's
   // last end node is placed on its start. Node and pool positions follow the previous string.
   // Nodal parameters are free where `free` says so (both kinds). Answers the string number.

@@ -11,47 +11,24 @@
 #include "core/curel/cudata.h"
 #include "core/curel/cuservices.h"
 #include "core/shell/modelcounter.h"
-#include "support/core_fixture.h"
+#include "core/curel/cu_fixture.h"
 
 namespace {
 
 using namespace core;
 
-// A segment of a STRING polyline: end node and the tip of a curved segment (none: entered as a
-// line).
-struct Seg {
-  cdouble end;
-  std::optional<cdouble> tip = {};
-};
+using Seg = CuSegSpec;
 
-class CuSetupTest : public CoreTest {
+class CuSetupTest : public CuTest {
  protected:
-  // STRING polyline from start through the segments; its number.
-  int polyline(const std::string& key, bool open, cdouble start, const std::vector<Seg>& segs) {
-    KeyText k;
-    k = key;
-    EXPECT_TRUE(isTrue(strCreate(k, LF(open))));
-    cdouble from = start;
-    for (const Seg& s : segs) {
-      cdouble tip = s.tip ? *s.tip : (from + s.end) / 2.0;
-      EXPECT_TRUE(isTrue(STRADDSEGMENT(LF(!s.tip), from, s.end, tip)));
-      from = s.end;
-    }
-    return STRGETNSTR();
-  }
-  // The whole sequence up to the strength flags; false at the first refusal.
-  bool string(int g, int type, int layer = 1, int dof = 2, double q = 0.0) {
-    return isTrue(LFCUSETSTR(g, type, layer, q)) && isTrue(LFCUGENERATEELEM(dof, 4.0)) &&
-           isTrue(LFCUSETSTRENGTHFLAGS());
-  }
   std::vector<std::string>& errors() { return host().errors; }
 };
 
 TEST_F(CuSetupTest, OpenAndClosedStringsOwnTheirNodesAndLinks) {
   const int open = polyline("OPEN", true, {0, 0}, {{{2, 0}}, {{4, 1}, cdouble{3, 1}}, {{6, 0}}});
   const int ring = polyline("RING", false, {10, 0}, {{{12, 0}, cdouble{11, 0.5}}, {{11, 2}, cdouble{12, 1.2}}, {{10, 0}, cdouble{10.2, 1.2}}});
-  ASSERT_TRUE(string(open, 6));
-  ASSERT_TRUE(string(ring, 2));
+  ASSERT_TRUE(startString(open, 6));
+  ASSERT_TRUE(startString(ring, 2));
   EXPECT_EQ(CUGETNSTR(), 2);
   // Open string: 3 elements, 4 nodes, no link beyond its ends; its end segments entered as lines
   // are tip elements, the curved one in the middle is not.
@@ -103,7 +80,7 @@ TEST_F(CuSetupTest, FreeFlagsAndTotalDischargeByType) {
                            {{{2, 0}, c.tipEnds ? std::nullopt : std::optional<cdouble>{cdouble{1, 0.3}}},
                             {{4, 0}, curved},
                             {{6, 0}, c.tipEnds ? std::nullopt : std::optional<cdouble>{cdouble{5, -0.3}}}});
-    ASSERT_TRUE(string(g, c.type)) << c.type;
+    ASSERT_TRUE(startString(g, c.type)) << c.type;
     EXPECT_EQ(isTrue(LFCUSTRKIND(1, 1)), c.doubletKind) << c.type;
     EXPECT_EQ(isTrue(LFCUSTRKIND(1, 2)), c.sinkKind) << c.type;
     EXPECT_EQ(isTrue(LFCUSTRFREEQ(1)), c.freeQ) << c.type;
@@ -199,8 +176,8 @@ TEST_F(CuSetupTest, ReadBackAndEdgeCases) {
   EXPECT_EQ(CUGETNNODE(1), 0);
   EXPECT_EQ(CUGETNELT(1), 0);
   EXPECT_TRUE(isTrue(LFCUSETSTRENGTHFLAGS()));
-  ASSERT_TRUE(string(g, 5, 3, 1, 7.5));
-  ASSERT_TRUE(string(h, 6, 1, 4));
+  ASSERT_TRUE(startString(g, 5, 3, 1, 7.5));
+  ASSERT_TRUE(startString(h, 6, 1, 4));
   ASSERT_TRUE(isTrue(LFCUSETELEMENT(1, 3, 6.0)));
   int n;
   CUSENDNUMSTR(n);
@@ -228,7 +205,7 @@ TEST_F(CuSetupTest, ArcWalkMeasuresAlongTheCurve) {
   // A half-circle-like arc: the walk to the end node is the arc length of the samples, longer
   // than the chord; to a point on the curve it stops there.
   const int g = polyline("A", true, {-1, 0}, {{{1, 0}, cdouble{0, 0.6}}});
-  ASSERT_TRUE(string(g, 6, 1, 0));
+  ASSERT_TRUE(startString(g, 6, 1, 0));
   const double whole = CUGETARCLEN(1);
   cdouble t = 0.0;
   const cdouble middle = CUPOINTAT(t, 1);
