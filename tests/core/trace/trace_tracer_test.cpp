@@ -47,6 +47,15 @@ class TracerTest : public TraceTestBase {
     host().console.clear();
     host().drawing.clear();
   }
+  // Traces l with a pathline file of its own; the number of steps recorded.
+  int recordedSteps(Line& l, const std::string& name) {
+    startFile(name);
+    clear();
+    l.trace();
+    int steps = 0;
+    for (const PathItem& p : finishFile(name)) steps += p.code == 1;
+    return steps;
+  }
 };
 
 // A start above the water table: the two start lines with code 1 and its message, nothing drawn
@@ -101,15 +110,10 @@ TEST_F(TracerTest, StepLimit) {
   TRDATA.MAXSTEP = TRDATA.MINSTEP = 0.001f;
   TRDATA.LOOPDIST = 1e-5f;
   TRDATA.LUSERMAXSTEP = TRDATA.LUSERMINSTEP = TRDATA.LUSERLOOPDIST = LTRUE;
-  startFile("l.pth");
-  clear();
   Line l{-50.0f, 0.0f, 5.0f};
-  l.trace();
+  EXPECT_EQ(recordedSteps(l, "l.pth"), 10001);
   EXPECT_EQ(output(),
             std::vector<std::string>{"MAXIMUM NUMBER OF STEPS REACHED; PATHLINE TERMINATED"});
-  int steps = 0;
-  for (const PathItem& p : finishFile("l.pth")) steps += p.code == 1;
-  EXPECT_EQ(steps, 10001);
   EXPECT_NEAR(l.x, -50.0f + 10.001f, 1e-2f);
 }
 
@@ -119,15 +123,10 @@ TEST_F(TracerTest, LoopingInOneLayer) {
   TRDATA.LOOPSTEPS = 7;
   TRDATA.LOOPDIST = 1000.0f;
   TRDATA.LUSERLOOPDIST = LTRUE;
-  startFile("o.pth");
-  clear();
   Line l{-50.0f, 0.0f, 5.0f};
-  l.trace();
+  EXPECT_EQ(recordedSteps(l, "o.pth"), 7);
   EXPECT_EQ(output(),
             std::vector<std::string>{"PATHLINE TERMINATED DUE TO LOOPING ACROSS AN ELEMENT"});
-  int steps = 0;
-  for (const PathItem& p : finishFile("o.pth")) steps += p.code == 1;
-  EXPECT_EQ(steps, 7);
 }
 
 // Layer changes are circled in plan (not to or from layer 0), never in a section; a section
