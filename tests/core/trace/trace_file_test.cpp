@@ -293,3 +293,24 @@ TEST_F(TraceListingTest, NothingWhileTheListingIsOff) {
   TRLISTPOINT(LFALSE, 1, 0, 0, 0, 0, 5, 0, 1);
   EXPECT_TRUE(host().console.empty());
 }
+
+// The curve tables hold 500 points a layer: a longer section writes its first 500 and says so.
+TEST_F(TraceFileTest, ProfileBlockNeverReadsPastTheCurveTables) {
+  SECTDATA.N = SECTDATA.NX = SECTDATA.NY = 600;
+  TRSECTSTATE.LA = TRSECTSTATE.LB = 1;
+  ASSERT_EQ(fioOpen(kUnit, "long.pth", "NEW", FileForm::Unformatted), 0);
+  int status = 0;
+  TRWRITESECTION(nullptr, 0, kUnit, BIN_WRITE, status);
+  ASSERT_EQ(status, 0);
+  TRSETSAVING(LTRUE, kUnit);
+  TRRESETWRITER();
+  TRWRITEPATH(TRFILEEND);
+  fioClose(kUnit);
+  const std::string stream = recordStream(readFile("long.pth"));
+  EXPECT_EQ(i32At(stream, 0), 1);
+  EXPECT_EQ(i32At(stream, 4), 1);
+  EXPECT_EQ(i32At(stream, 8), 500);
+  const std::size_t after = 12 + 8 * 500;  // then the direction, the window and -100
+  EXPECT_EQ(i32At(stream, after + 4 + 16), -100);
+  EXPECT_EQ(i32At(stream, after + 4 + 16 + 4 + 312), 600);  // the section points block
+}
