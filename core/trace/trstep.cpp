@@ -148,8 +148,8 @@ struct Family {
   int code;
 };
 
-// Line or curvilinear elements: false when the move ends (end and code set); code may be set otherwise, and
-// done tells that the move ends without ending the pathline.
+// Line or curvilinear elements: false when the move ends (end and code set); code may be set
+// otherwise, and done tells that the move ends without ending the pathline.
 bool elementTest(const Family& f, bool point, int L0, int L1, float x0, float y0, float z0,
                  float& x1, float& y1, float& z1, LOGICAL& pass, LOGICAL& end, int& code,
                  bool& done) {
