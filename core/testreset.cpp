@@ -55,7 +55,11 @@
 #include "core/solver/solver.h"
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"
+#include "core/trace/trfile.h"
 #include "core/trace/trmoves.h"
+#include "core/trace/trpath.h"
+#include "core/trace/trstep.h"
+#include "core/trace/trwindows.h"
 #include "core/warel/bessel.h"
 #include "core/warel/wastore.h"
 #include "core/warel/wmdata.h"
@@ -132,6 +136,10 @@ void resetCoreForTest() {
   resetTraceSettingsForTest();
   resetTraceBuffersForTest();
   resetTraceMovesForTest();
+  resetTraceStepForTest();
+  resetTracePathForTest();
+  resetTraceFileForTest();
+  resetTraceSectStateForTest();
 }
 
 }  // namespace core
