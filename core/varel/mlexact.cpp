@@ -128,8 +128,9 @@ cdouble nearZm(const ZmPoint& d, cdouble Z, int atNode) {
   const double eta = d.eta, eb = std::abs(eta), eta2 = eta * eta, eta3 = eta2 * eta;
   cdouble w = Z - d.xm, h = zmRoot(w, eta, d.rootPlus), xi1 = w + h;
   if (xi1 == 0.0) {
-    // A control point on the side's line: xi1 = 0 at its foot; take the lifted point.
-    Z.imag(10.0 * s.NODE);
+    // A control point on the side's line: xi1 = 0 at its foot; take the point lifted off the
+    // side by 10 NODE.
+    Z += cdouble(0.0, 10.0 * s.NODE);
     w = Z - d.xm, h = zmRoot(w, eta, d.rootPlus), xi1 = w + h;
   }
   const cdouble xi2 = -eta2 / xi1;
@@ -226,6 +227,11 @@ cdouble mlDischSideExact(const cdouble& Z0, int e, int k, int c) {
   if (std::abs(Z - MLKERNEL.BETAPLUS) < 10.0 * s.RMLT ||
       std::abs(Z - MLKERNEL.BETAMINUS) < 10.0 * s.RMLT)
     Z += 100.0 * s.RMLT;
+  // At a node the side terms are singular: take them where the approximate form takes its
+  // logarithm, 4 RMLT off the side.
+  if (std::abs(Z.imag()) <= s.RMLT &&
+      (std::abs(Z.real() - 1.0) < s.RMLT || std::abs(Z.real() + 1.0) < s.RMLT))
+    Z += cdouble(0.0, 4.0 * s.RMLT);
   if (std::abs(Z) > s.FAR) {
     cdouble V;
     MLFFPOLYINV(V, s.FTER - 2, 1, d.izm, Z);
@@ -234,8 +240,9 @@ cdouble mlDischSideExact(const cdouble& Z0, int e, int k, int c) {
   const double eta = d.eta, eb = std::abs(eta), eta2 = eta * eta, eta3 = eta2 * eta;
   cdouble w = Z - d.xm, R = zmRoot(w, eta, d.rootPlus), xi1 = w + R;
   if (xi1 == 0.0 || R == 0.0) {
-    // A control point on the side's line: take the lifted point at its foot.
-    Z.imag(10.0 * s.NODE);
+    // At the control point (R = 0), or at its foot when it lies on the side's line (xi1 = 0):
+    // take the point lifted off the side by 10 NODE.
+    Z += cdouble(0.0, 10.0 * s.NODE);
     w = Z - d.xm, R = zmRoot(w, eta, d.rootPlus), xi1 = w + R;
   }
   const cdouble xi2 = -eta2 / xi1;

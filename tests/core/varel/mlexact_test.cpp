@@ -5,6 +5,7 @@
 
 #include "core/aquifer/bnmarks.h"
 #include "core/aquifer/bnstore.h"
+#include "core/varel/mldisch.h"
 #include "core/varel/mlexact.h"
 #include "core/varel/mlomega.h"
 #include "core/varel/mlside.h"
@@ -62,4 +63,77 @@ TEST_F(VarelExactTest, SidesAreCauchyIntegralsOfTheSideFunction) {
     }
   EXPECT_GT(splits, 0);
   EXPECT_GT(principal, 0);
+}
+
+// A control point on the line of a side (beyond its end): at the control point itself the
+// closed forms would divide by xi1 = 0; they take the point lifted by 10 NODE off the side.
+TEST_F(VarelExactTest, ControlPointOnASidesLineIsTakenAtTheLiftedPoint) {
+  const std::vector<cdouble> nodes = pentagon();
+  const int c = given(polygon(nodes, "P"), {{{4, 3}, 1.0}, {{13, 0}, 2.0}});
+  ASSERT_EQ(generate(false), 0);
+  MLSET.NODE = 1e-5;
+  const int p = MLGETBNPTRCONT(c);
+  const cdouble foot(13, 0);
+  const cdouble Zfoot = mlLocalZ(foot, 1, p);  // 1.6: near form of a near zm point
+  ASSERT_LT(std::abs(Zfoot), MLSET.FAR);
+  const cdouble lifted(13, 10.0 * MLSET.NODE * 5.0);  // Im Z = 10 NODE on a side of length 10
+  BNCLEARMARKS();
+  cdouble r, rl, D, Dl;
+  MLOMEGASIDE(r, foot, 2, 1, c);
+  MLOMEGASIDE(rl, lifted, 2, 1, c);
+  EXPECT_TRUE(std::isfinite(r.real()) && std::isfinite(r.imag()));
+  EXPECT_NEAR(std::abs(r - rl), 0.0, 1e-12);
+  MLDISCHSIDE(D, Zfoot, 2, 1, c);
+  MLDISCHSIDE(Dl, mlLocalZ(lifted, 1, p), 2, 1, c);
+  EXPECT_TRUE(std::isfinite(D.real()) && std::isfinite(D.imag()));
+  EXPECT_NEAR(std::abs(D - Dl), 0.0, 1e-12);
+  // The whole unit potential and discharge there stay close to their neighbours'.
+  const auto omega = [&](const cdouble& z) {
+    BNCLEARMARKS();
+    cdouble w;
+    MLOMEGACONT(w, z, c);
+    MLOMEGAEL(w, z, 2);
+    return w;
+  };
+  EXPECT_NEAR(omega(foot).real(), omega(foot + cdouble(0, 1e-4)).real(), 1e-3);
+  // At a control point itself the discharge's root R is 0 on every side: taken lifted too.
+  for (const auto& [e, zc] : {std::pair{1, cdouble(4, 3)}, std::pair{2, foot}}) {
+    cdouble W, Wn;
+    MLDISCHEL(W, zc, e);
+    MLDISCHEL(Wn, zc + cdouble(0, 1e-5), e);
+    EXPECT_NEAR(std::abs(W - Wn), 0.0, 1e-4) << e;
+  }
+}
+
+// Exact and approximate modes agree to the accuracy of the fits (M = 10).
+TEST_F(VarelExactTest, ModesAgreeAtRandomPoints) {
+  const int c = given(polygon(pentagon(), "P"), {{{4, 3}, 1.0}, {{8, 5}, 2.0}, {{1, 1}, 1.0}});
+  std::vector<cdouble> points;
+  std::uint32_t seed = 12345;
+  const auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<double>(seed) / 4294967296.0;
+  };
+  while (points.size() < 200) points.emplace_back(-6 + 24 * next(), -5 + 19 * next());
+  std::vector<cdouble> exact;
+  ASSERT_EQ(generate(false), 0);
+  for (const cdouble& z : points) {
+    BNCLEARMARKS();
+    cdouble w;
+    MLOMEGAEL(w, z, 2);
+    exact.push_back(w);
+  }
+  MLSET.FAR = 3.0;
+  MLSET.ZMFA = 1.2;
+  ASSERT_EQ(generate(true), 0);
+  const double scale = MLGETSIDEVAL(c) * ML_ONE_OVER_TWO_PI;
+  double worst = 0.0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    BNCLEARMARKS();
+    cdouble w;
+    MLOMEGAEL(w, points[i], 2);
+    worst = std::max(worst, std::abs(w - exact[i]) / scale);
+  }
+  RecordProperty("worst", std::to_string(worst));
+  EXPECT_LT(worst, 1e-6);
 }
