@@ -134,8 +134,9 @@ cdouble nearZm(const ZmPoint& d, cdouble Z, int atNode) {
     w = Z - d.xm, h = zmRoot(w, eta, d.rootPlus), xi1 = w + h;
   }
   const cdouble xi2 = -eta2 / xi1;
-  const double PN = BNPERIMETER(p) / (L * BNNSIDES(p));
-  const auto sigma = [&](double t) { return 4.0 * t * t * PN / (eta2 + t * t); };
+  // Scale of an interval end t: d(xi)/dz there, so that the finite parts drop log|z - node| as
+  // the side logarithm's do and the cone stays continuous into the nodes.
+  const auto sigma = [&](double t) { return 4.0 * t * t / ((eta2 + t * t) * L); };
   const EndLogs l1 = endLogs(d.s1, d.log1), l2 = endLogs(d.s2, d.log2);
   cdouble D, E;
   if (!d.split) {
@@ -149,18 +150,21 @@ cdouble nearZm(const ZmPoint& d, cdouble Z, int atNode) {
   } else {
     const Interval v1{d.s1, -eb, l1, endLogs(-eb, d.log3)};
     const Interval v2{eb, d.s2, endLogs(eb, d.log3), l2};
-    EndForm f1, f2;
+    EndForm f1, f2, g1, g2;
+    // At the foot of the control point xi1 and xi2 = -eta^2/xi1 sit at the two split ends; the
+    // singular logarithms of both cancel, so both take their finite parts.
+    const EndForm lower{EndForm::End, sigma(-eb), ML_PI_F}, upper{EndForm::Start, sigma(eb), ML_PI_F};
     if (atNode == 1)
       f1 = {EndForm::Start, sigma(d.s1), theta1};
     else if (std::abs(xi1 + eb) < s.NODE)
-      f1 = {EndForm::End, sigma(-eb), ML_PI_F};
+      f1 = lower, g2 = upper;
     if (std::abs(xi1 - eb) < s.NODE)
-      f2 = {EndForm::Start, sigma(eb), ML_PI_F};
+      f2 = upper, g1 = lower;
     else if (atNode == 2)
       f2 = {EndForm::End, sigma(d.s2), theta2};
-    D = kernel(xi1, v1, f1) - kernel(xi1, v2, f2) + kernel(xi2, v1, {}) - kernel(xi2, v2, {});
-    E = (ratioLog(xi1, v2, f2) - ratioLog(xi2, v2, {})) -
-        (ratioLog(xi1, v1, f1) - ratioLog(xi2, v1, {}));
+    D = kernel(xi1, v1, f1) - kernel(xi1, v2, f2) + kernel(xi2, v1, g1) - kernel(xi2, v2, g2);
+    E = (ratioLog(xi1, v2, f2) - ratioLog(xi2, v2, g2)) -
+        (ratioLog(xi1, v1, f1) - ratioLog(xi2, v1, g1));
   }
   const cdouble lambda = mlSideLog(Z, atNode, L, theta1, theta2);
   cdouble T = I * d.aux2 * lambda;

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <numbers>
 #include <vector>
 
@@ -134,6 +135,58 @@ TEST_F(VarelExactTest, ModesAgreeAtRandomPoints) {
     MLOMEGAEL(w, points[i], 2);
     worst = std::max(worst, std::abs(w - exact[i]) / scale);
   }
-  RecordProperty("worst", std::to_string(worst));
+  char figure[32];
+  std::snprintf(figure, sizeof figure, "%.3g", worst);
+  RecordProperty("worst", figure);
   EXPECT_LT(worst, 1e-6);
+}
+
+// Far-series lengths of the exact cone side: min(int((FTER - 4) FAR/|Z|) + 2, FTER).
+TEST_F(VarelExactTest, FarSeriesTermCounts) {
+  // Square of side 2: side 1 from -1 - i to 1 - i, Z = z + i.
+  const int c = given(polygon(square2(), "S"), {{{0, 0}, 1.0}});
+  ASSERT_EQ(generate(false), 0);
+  MLSET.FAR = 1.2;
+  MLSET.FTER = 50;
+  for (int j = 1; j <= 50; ++j) LFMLSETFFCOEF(j, 1, 1.0);
+  const double S3 = MLGETSIDECOEF3(1);
+  for (const auto& [Zr, n] : {std::pair{7.0, 9}, std::pair{1.2000001, 47}}) {
+    cdouble geometric = 0.0;
+    for (int j = 1; j <= n; ++j) geometric += std::pow(1.0 / Zr, j);
+    BNCLEARMARKS();
+    cdouble r;
+    MLOMEGASIDE(r, cdouble(Zr, -1), 1, 1, c);
+    EXPECT_NEAR(std::abs(r - cdouble(0, 1) * S3 * ML_ONE_OVER_TWO_PI * geometric), 0.0, 1e-14)
+        << Zr;
+  }
+}
+
+// At a node the exact forms take their finite parts (kernels at an interval's end, ratio
+// logarithms with the node's scale and angle); with the constant side's marks the unit cone is
+// continuous into the node (but node 1, see below), as at the foot of a control point.
+TEST_F(VarelExactTest, ConeIsContinuousIntoTheNodes) {
+  const std::vector<cdouble> nodes = pentagon();
+  const int c = given(polygon(nodes, "P"), {{{4, 3}, 1.0}, {{1, 1}, 1.0}, {{13, 0}, 1.0}});
+  ASSERT_EQ(generate(false), 0);
+  MLSET.NODE = 1e-9;  // the neighbours below are not at the node
+  const auto cone = [&](const cdouble& z, int e) {
+    BNCLEARMARKS();
+    cdouble w;
+    MLOMEGACONT(w, z, c);
+    MLOMEGAEL(w, z, e);
+    return w.real();
+  };
+  // Node 1 carries the point sink, dropped within RMLT of it: not continuous there.
+  for (std::size_t j = 1; j < nodes.size(); ++j) {
+    const cdouble a = nodes[(j + nodes.size() - 1) % nodes.size()], n = nodes[j],
+                  b = nodes[(j + 1) % nodes.size()];
+    const cdouble inward = (a - n) / std::abs(a - n) + (b - n) / std::abs(b - n);
+    for (int e = 1; e <= 3; ++e) {
+      const double atNode = cone(n, e);
+      EXPECT_NEAR(atNode, cone(n + 1e-6 * inward, e), 1e-4) << n << " e " << e;
+    }
+  }
+  // The feet of the control points on side 1 (y = 0), where xi1 reaches a split end.
+  for (const auto& [e, foot] : {std::pair{1, cdouble(4, 0)}, std::pair{2, cdouble(1, 0)}})
+    EXPECT_NEAR(cone(foot, e), cone(foot + cdouble(0, 1e-6), e), 1e-4) << e;
 }
