@@ -6,7 +6,9 @@
 #include "core/aquifer/bnmarks.h"
 #include "core/aquifer/bnstore.h"
 #include "core/varel/mldisch.h"
+#include "core/numerics/cmap.h"
 #include "core/varel/mlexact.h"
+#include "core/varel/mlinterp.h"
 #include "core/varel/mlomega.h"
 #include "core/varel/mlside.h"
 #include "core/varel/mlstore.h"
@@ -206,4 +208,139 @@ TEST_F(VarelDischTest, OrderIndependentAfterReset) {
   MLDISCHEL(again, z, 1);
   EXPECT_EQ(again, first);
   EXPECT_EQ(omegaEl(z, 1), pfirst);
+}
+
+// The contour tables give the strength-weighted sum of the unit discharges without interior
+// terms; with the interior terms added that is minus the gradient of the contour's potential.
+TEST_F(VarelDischTest, ContourTablesSumTheWeightedUnitDischarges) {
+  const int c = given(polygon(pentagon(), "P"), {{{4, 3}, 1.0}, {{8, 5}, 2.0}, {{2, 6}, 1.5}});
+  ASSERT_EQ(generateIn(true), 0);
+  cdouble zcen;
+  MLGETZCONTCEN(zcen, c);
+  for (const cdouble z : {cdouble(20, 5), cdouble(6, 4), cdouble(5, 0.01), cdouble(-3, 9)}) {
+    const bool inside = isTrue(MLINCONT(z, c));
+    cdouble D, sum, Wi;
+    MLDISCHCONTSIDES(D, z, c);
+    sum = MLGETCONTSTR(c) * D;
+    cdouble interior = 0.0;
+    MLCONSTINTERIORW(Wi, z, zcen);
+    if (inside) interior += MLGETCONTSTR(c) * Wi;
+    for (int e = 1; e <= 3; ++e) {
+      MLAPPRLOAD(MLGETZMPTRPTR(e), c);
+      MLDISCHELSIDES(D, z, e, c);
+      sum += MLGETSTRENGTH(e) * D;
+      cdouble ze;
+      MLGETZCTRL(ze, e);
+      MLCONEINTERIORW(Wi, z, ze, c);
+      if (inside) interior += MLGETSTRENGTH(e) * Wi;
+    }
+    cdouble approx;
+    MLDISCHCONTAPPROX(approx, z, c);
+    EXPECT_NEAR(std::abs(approx - sum), 0.0, 1e-10 * (1.0 + std::abs(sum))) << z;
+    // Potential: the contour tables plus the interior parts.
+    const auto phi = [&](const cdouble& p) {
+      BNCLEARMARKS();
+      cdouble w;
+      MLOMEGACONTAPPROX(w, p, c);
+      double v = w.real();
+      if (isTrue(MLINCONT(p, c))) {
+        v += MLGETCONTSTR(c) * MLCONSTINTERIOR(p, zcen);
+        for (int e = 1; e <= 3; ++e) {
+          cdouble ze;
+          MLGETZCTRL(ze, e);
+          v += MLGETSTRENGTH(e) * MLCONEINTERIOR(p, ze, c);
+        }
+      }
+      return v;
+    };
+    const cdouble G = minusGradient(phi, z);
+    EXPECT_NEAR(std::abs(-approx - interior - G), 0.0, 1e-5 * (1.0 + std::abs(G))) << z;
+  }
+}
+
+// The unit discharges add their interior terms by the point-in-contour test alone: node and side
+// marks left by other routines for the same point do not count. The interior terms vanish at the
+// control point and at the centre.
+TEST_F(VarelDischTest, InteriorTermsFollowThePolygonTestAlone) {
+  const int c = given(polygon(square2(), "S"), {{{0.3, 0.2}, 1.0}});
+  ASSERT_EQ(generateIn(true), 0);
+  const int p = MLGETBNPTRCONT(c);
+  const cdouble outside(1.5, 0.3);
+  cdouble W, Wmarked, Wc, Wcmarked;
+  MLDISCHCONT(W, outside, c);
+  MLDISCHEL(Wc, outside, 1);
+  BNSETONSIDE(outside, 2, p);
+  BNSETATNODE(outside, LTRUE, 2, p);
+  MLDISCHCONT(Wmarked, outside, c);
+  MLDISCHEL(Wcmarked, outside, 1);
+  BNCLEARMARKS();
+  EXPECT_EQ(W, Wmarked);
+  EXPECT_EQ(Wc, Wcmarked);
+  cdouble zcen, w;
+  MLGETZCONTCEN(zcen, c);
+  MLCONSTINTERIORW(w, zcen, zcen);
+  EXPECT_EQ(w, cdouble(0.0));
+  MLCONEINTERIORW(w, cdouble(0.3, 0.2), cdouble(0.3, 0.2), c);
+  EXPECT_EQ(w, cdouble(0.0));
+}
+
+// At node k + 1 the constant side takes lambda = -log L + i pi_f, and at node k the angle of
+// the node seen from the previous node's mirror image; the discharge stays finite at every node.
+TEST_F(VarelDischTest, ConstantSideAtItsNodes) {
+  const int c = given(polygon(square2(), "S"), {{{0, 0}, 1.0}});
+  ASSERT_EQ(generateIn(true), 0);
+  MLSET.RMLT = 0.001;
+  cdouble a[3];
+  MLGETSIDESERAS(1, 1, 3, a);
+  const double C2 = MLGETSIDECOEF2(1), L = 2.0;
+  const cdouble t(2.0, 0.0), I(0, 1);
+  // lambda from D at Z: D = -(i/pi)(F' lambda + F lambda' + 2 C2)/t.
+  const auto lambdaAt = [&](const cdouble& Z, const cdouble& dLambda) {
+    cdouble D;
+    MLDISCHCSIDE(D, Z, 0.0, 1, c);
+    const cdouble H = D * t / (-I / std::numbers::pi);
+    const cdouble F = a[0] + a[1] * Z + a[2] * Z * Z, dF = a[1] + 2.0 * a[2] * Z;
+    return (H - F * dLambda - 2.0 * C2) / dF;
+  };
+  const cdouble Zend(1.0, 0.0005);
+  const cdouble lamEnd = lambdaAt(Zend, -1.0 / (Zend + 1.0));
+  EXPECT_NEAR(lamEnd.real(), -std::log(L), 1e-12);
+  EXPECT_NEAR(lamEnd.imag(), 3.1415927410125732, 1e-12);
+  // Node k = 1 at -1 - i: previous node -1 + i, mirror -1 - 3i; the side runs to 1 - i.
+  const cdouble Zstart(-1.0, 0.0005);
+  const cdouble lamStart = lambdaAt(Zstart, 1.0 / (Zstart - 1.0));
+  cdouble G;
+  CMAPLOC(G, cdouble(-1, -1), cdouble(-1, -3), cdouble(1, -1));
+  EXPECT_NEAR(lamStart.real(), std::log(L), 1e-12);
+  EXPECT_NEAR(lamStart.imag(), std::arg((G - 1.0) / (G + 1.0)), 1e-12);
+  for (const bool approximate : {true, false}) {
+    ASSERT_EQ(generateIn(approximate), 0);
+    MLSET.RMLT = 0.001;
+    for (const cdouble z : square2()) {
+      cdouble W;
+      MLDISCHCONT(W, z, c);
+      EXPECT_TRUE(finite(W)) << z;
+      MLDISCHEL(W, z, 1);
+      EXPECT_TRUE(finite(W)) << z << approximate;
+    }
+  }
+}
+
+TEST_F(VarelDischTest, NothingWhileTheGenerationIsInvalid) {
+  const int c = given(polygon(square2(), "S"), {{{0, 0}, 1.0}});
+  ASSERT_EQ(generateIn(true), 0);
+  MLSET.M = 11;
+  EXPECT_EQ(generate(), -3);
+  cdouble W = 1.0;
+  MLDISCHCONT(W, {3, 1}, c);
+  EXPECT_EQ(W, cdouble(0.0));
+  W = 1.0;
+  MLDISCHEL(W, {3, 1}, 1);
+  EXPECT_EQ(W, cdouble(0.0));
+  W = 1.0;
+  MLDISCHCONTAPPROX(W, {3, 1}, c);
+  EXPECT_EQ(W, cdouble(0.0));
+  W = 1.0;
+  MLDISCHSIDE(W, {3, 1}, 1, 1, c);
+  EXPECT_EQ(W, cdouble(0.0));
 }
