@@ -61,6 +61,17 @@ void BM_MlGenerateApprox(benchmark::State& state) {
 }
 BENCHMARK(BM_MlGenerateApprox)->Unit(benchmark::kMillisecond);
 
+// f(z) at the 200 x 200 points of the grid over the model, marks cleared per point.
+template <class F>
+void overGrid(F f) {
+  for (int iy = 0; iy < 200; ++iy)
+    for (int ix = 0; ix < 200; ++ix) {
+      const core::cdouble z(-150.0 + 3000.0 * ix / 199.0, -150.0 + 300.0 * iy / 199.0);
+      core::BNCLEARMARKS();
+      f(z);
+    }
+}
+
 // The potential of all 10 contours from their contour tables (constant strength and cones) at
 // the 200 x 200 points of a grid over the model.
 void BM_MlGridApprox(benchmark::State& state) {
@@ -71,16 +82,13 @@ void BM_MlGridApprox(benchmark::State& state) {
   if (status != 0) state.SkipWithError("generation failed");
   for (auto _ : state) {
     core::cdouble sum{};
-    for (int iy = 0; iy < 200; ++iy)
-      for (int ix = 0; ix < 200; ++ix) {
-        const core::cdouble z(-150.0 + 3000.0 * ix / 199.0, -150.0 + 300.0 * iy / 199.0);
-        core::BNCLEARMARKS();
-        for (int c = 1; c <= 10; ++c) {
-          core::cdouble omega;
-          core::MLOMEGACONTAPPROX(omega, z, c);
-          sum += omega;
-        }
+    overGrid([&](const core::cdouble& z) {
+      for (int c = 1; c <= 10; ++c) {
+        core::cdouble omega;
+        core::MLOMEGACONTAPPROX(omega, z, c);
+        sum += omega;
       }
+    });
     benchmark::DoNotOptimize(sum);
   }
 }
@@ -97,21 +105,18 @@ void gridFromUnits(benchmark::State& state, bool approximate) {
   if (status != 0) state.SkipWithError("generation failed");
   for (auto _ : state) {
     double sum = 0.0;
-    for (int iy = 0; iy < 200; ++iy)
-      for (int ix = 0; ix < 200; ++ix) {
-        const core::cdouble z(-150.0 + 3000.0 * ix / 199.0, -150.0 + 300.0 * iy / 199.0);
-        core::BNCLEARMARKS();
-        for (int c = 1; c <= 10; ++c) {
-          core::cdouble omega;
-          core::MLOMEGACONT(omega, z, c);
-          sum += core::MLGETCONTSTR(c) * omega.real();
-          for (int i = 1; i <= 20; ++i) {
-            const int e = core::MLCONTELEM(i, c);
-            core::MLOMEGAEL(omega, z, e);
-            sum += core::MLGETSTRENGTH(e) * omega.real();
-          }
+    overGrid([&](const core::cdouble& z) {
+      for (int c = 1; c <= 10; ++c) {
+        core::cdouble omega;
+        core::MLOMEGACONT(omega, z, c);
+        sum += core::MLGETCONTSTR(c) * omega.real();
+        for (int i = 1; i <= 20; ++i) {
+          const int e = core::MLCONTELEM(i, c);
+          core::MLOMEGAEL(omega, z, e);
+          sum += core::MLGETSTRENGTH(e) * omega.real();
         }
       }
+    });
     benchmark::DoNotOptimize(sum);
   }
   core::MLSET.APPROX = core::LTRUE;

@@ -30,9 +30,9 @@ cdouble nodeOf(int i, int p) {
 cdouble sideLogDer(const cdouble& Z) { return 1.0 / (Z - 1.0) - 1.0 / (Z + 1.0); }
 
 // -(i/pi) V'/t for the approximate side of table blocks A (M + 1), B (M), F (FTER) at Z.
-cdouble approxSideDer(const cdouble& Z, const cdouble& t, const cdouble* A, const cdouble* B,
-                      const cdouble* F) {
+cdouble approxSideDer(const cdouble& Z, const cdouble& t, const MlSideBlocks& b) {
   const MlSettings& s = MLSET;
+  const cdouble *A = b.A, *B = b.B, *F = b.F;
   const double aZ = std::abs(Z);
   cdouble V;
   if (aZ <= s.FAR) {
@@ -99,10 +99,7 @@ void MLDISCHSIDE(cdouble& D, const cdouble& Z, int e, int k, int c) {
   // In approximate mode the element's tables are in the work tables.
   if (!mlApprOrdersFit() || k < 1 || k > MAXMLSIDES) return;
   const int p = MLGETBNPTRCONT(c);
-  const MlApprData& w = MLAPPR;
-  const int M = MLSET.M, nf = MLSET.FTER;
-  D = approxSideDer(Z, nodeOf(k + 1, p) - nodeOf(k, p), w.workA + (k - 1) * (M + 1) + 1,
-                    w.workB + (k - 1) * M + 1, w.workF + (k - 1) * nf + 1);
+  D = approxSideDer(Z, nodeOf(k + 1, p) - nodeOf(k, p), mlWorkBlocks(k));
 }
 
 void MLCONEINTERIORW(cdouble& result, const cdouble& z, const cdouble& zc, int c) {
@@ -173,16 +170,13 @@ void MLDISCHCONTAPPROX(cdouble& D, const cdouble& z, int c) {
   D = 0.0;
   if (!mlGenerationValid() || !mlApprOrdersFit() || c < 1 || c > MAXMLCONT) return;
   const int p = MLGETBNPTRCONT(c);
-  const MlApprData& w = MLAPPR;
-  const int M = MLSET.M, nf = MLSET.FTER;
   for (int k = 1; k <= BNNSIDES(p); ++k) {
     const int g = MLGETSUMOFSIDES(c - 1) + k;
     if (g > MAXMLTOTSIDES) break;
-    D += approxSideDer(mlLocalZ(z, k, p), nodeOf(k + 1, p) - nodeOf(k, p),
-                       w.contA + (M + 1) * (g - 1) + 1, w.contB + M * (g - 1) + 1,
-                       w.contF + nf * (g - 1) + 1);
+    const cdouble t = nodeOf(k + 1, p) - nodeOf(k, p);
+    D += approxSideDer(mlLocalZ(z, k, p), t, mlContourBlocks(g));
   }
-  D += mlPointSinkDer(z, p, w.SINKCOEF[c]);
+  D += mlPointSinkDer(z, p, MLAPPR.SINKCOEF[c]);
 }
 
 }  // namespace core

@@ -153,7 +153,8 @@ cdouble nearZm(const ZmPoint& d, cdouble Z, int atNode) {
     EndForm f1, f2, g1, g2;
     // At the foot of the control point xi1 and xi2 = -eta^2/xi1 sit at the two split ends; the
     // singular logarithms of both cancel, so both take their finite parts.
-    const EndForm lower{EndForm::End, sigma(-eb), ML_PI_F}, upper{EndForm::Start, sigma(eb), ML_PI_F};
+    const EndForm lower{EndForm::End, sigma(-eb), ML_PI_F};
+    const EndForm upper{EndForm::Start, sigma(eb), ML_PI_F};
     if (atNode == 1)
       f1 = {EndForm::Start, sigma(d.s1), theta1};
     else if (std::abs(xi1 + eb) < s.NODE)

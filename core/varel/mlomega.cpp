@@ -93,8 +93,6 @@ void MLOMEGACONTAPPROX(cdouble& result, const cdouble& z, int c) {
   result = 0.0;
   if (!mlGenerationValid() || !mlApprOrdersFit() || c < 1 || c > MAXMLCONT) return;
   const int p = MLGETBNPTRCONT(c);
-  const MlApprData& t = MLAPPR;
-  const int M = MLSET.M, nf = MLSET.FTER;
   for (int k = 1; k <= BNNSIDES(p); ++k) {
     const int g = MLGETSUMOFSIDES(c - 1) + k;
     if (g > MAXMLTOTSIDES) break;
@@ -103,10 +101,9 @@ void MLOMEGACONTAPPROX(cdouble& result, const cdouble& z, int c) {
     BNGETNODE(z2, k + 1, p);
     CMAPLOC(Z, z, z1, z2);
     mlPrepareSide(Z, z, k, p, MlPrep::Contour);
-    result += mlApproxSide(Z, t.contA + (M + 1) * (g - 1) + 1, t.contB + M * (g - 1) + 1,
-                           t.contF + nf * (g - 1) + 1);
+    result += mlApproxSide(Z, mlContourBlocks(g));
   }
-  result += mlPointSink(z, p, t.SINKCOEF[c]);
+  result += mlPointSink(z, p, MLAPPR.SINKCOEF[c]);
 }
 
 }  // namespace core

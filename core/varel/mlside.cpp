@@ -69,7 +69,8 @@ int mlPrepareSide(cdouble& Z, const cdouble& z, int k, int p, MlPrep kind) {
   return atNode;
 }
 
-cdouble mlApproxSide(const cdouble& Z, const cdouble* A, const cdouble* B, const cdouble* F) {
+cdouble mlApproxSide(const cdouble& Z, const MlSideBlocks& b) {
+  const cdouble *A = b.A, *B = b.B, *F = b.F;
   const MlSettings& s = MLSET;
   const double aZ = std::abs(Z);
   cdouble V;
@@ -129,10 +130,7 @@ void MLOMEGASIDE(cdouble& result, const cdouble& z, int e, int k, int c) {
   const int p = MLGETBNPTRCONT(c);
   cdouble Z = mlLocalZ(z, k, p);
   mlPrepareSide(Z, z, k, p, MlPrep::Approximate);
-  const MlApprData& t = MLAPPR;
-  const int M = MLSET.M, nf = MLSET.FTER;
-  result = mlApproxSide(Z, t.workA + (k - 1) * (M + 1) + 1, t.workB + (k - 1) * M + 1,
-                        t.workF + (k - 1) * nf + 1);
+  result = mlApproxSide(Z, mlWorkBlocks(k));
 }
 
 }  // namespace core

@@ -9,6 +9,7 @@
 #include <complex>
 
 #include "core/shell/text.h"
+#include "core/varel/mlappr.h"
 
 namespace core {
 
@@ -25,10 +26,8 @@ void MLOMEGASIDE(std::complex<double>& result, const std::complex<double>& z, in
 enum class MlPrep { Contour, Constant, Approximate };
 int mlPrepareSide(std::complex<double>& Z, const std::complex<double>& z, int k, int polygon,
                   MlPrep kind);
-// -i V/(2 pi) for the approximate side sum V of one side's table blocks A (M + 1), B (M), F
-// (FTER) at the prepared Z.
-std::complex<double> mlApproxSide(const std::complex<double>& Z, const std::complex<double>* A,
-                                  const std::complex<double>* B, const std::complex<double>* F);
+// -i V/(2 pi) for the approximate side sum V of one side's table blocks at the prepared Z.
+std::complex<double> mlApproxSide(const std::complex<double>& Z, const MlSideBlocks& blocks);
 
 // Z of z on side k of polygon p.
 std::complex<double> mlLocalZ(const std::complex<double>& z, int k, int p);

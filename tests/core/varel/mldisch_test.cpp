@@ -14,45 +14,11 @@
 #include "core/varel/mlstore.h"
 #include "core/varel/mlvalues.h"
 #include "core/varel/mlzm.h"
-#include "mlgen_fixture.h"
+#include "mlkernel_fixture.h"
 
 using namespace core;
 
-class VarelDischTest : public VarelGenTest {
- protected:
-  void SetUp() override {
-    VarelGenTest::SetUp();
-    MLSET.FCTE = 50;
-    MLSET.FTER = MLSET.FZMT = 50;
-    MLSET.CFAR = 3.0;
-  }
-  // Settings as in the potential tests of either mode.
-  int generateIn(bool approximate) {
-    MLSET.FAR = approximate ? 3.0 : 2.0;
-    MLSET.ZMFA = approximate ? 1.2 : 2.5;
-    MLSET.TERM = approximate ? 500 : 9990;
-    return generate(approximate);
-  }
-  static cdouble omegaCont(const cdouble& z, int c) {
-    BNCLEARMARKS();
-    cdouble r;
-    MLOMEGACONT(r, z, c);
-    return r;
-  }
-  static cdouble omegaEl(const cdouble& z, int e) {
-    BNCLEARMARKS();
-    cdouble r;
-    MLOMEGAEL(r, z, e);
-    return r;
-  }
-  // -dOmega/dz by central differences of the real part: W = -(dPhi/dx - i dPhi/dy).
-  template <class F>
-  static cdouble minusGradient(F f, const cdouble& z, double h = 1e-5) {
-    const double dx = (f(z + h) - f(z - h)) / (2 * h);
-    const double dy = (f(z + cdouble(0, h)) - f(z - cdouble(0, h))) / (2 * h);
-    return -cdouble(dx, -dy);
-  }
-};
+using VarelDischTest = VarelKernelTest;
 
 // Discharge is minus the gradient of the potential, inside, outside and near sides and nodes.
 TEST_F(VarelDischTest, DischargeIsMinusTheGradientInBothModes) {

@@ -13,21 +13,12 @@
 #include "core/varel/mlstore.h"
 #include "core/varel/mlvalues.h"
 #include "core/varel/mlzm.h"
-#include "mlgen_fixture.h"
+#include "mlkernel_fixture.h"
 
 using namespace core;
 
-class VarelExactTest : public VarelGenTest {
+class VarelExactTest : public VarelKernelTest {
  protected:
-  void SetUp() override {
-    VarelGenTest::SetUp();
-    MLSET.FCTE = 50;
-    MLSET.FTER = MLSET.FZMT = 50;
-    MLSET.FAR = 2.0;
-    MLSET.CFAR = 3.0;
-    MLSET.ZMFA = 2.5;
-    MLSET.TERM = 9990;
-  }
   // -i/(2 pi) int_{-1}^{1} (F(t) + i ZMAUX2)/(t - Z) dt of element e, side k of contour c.
   static cdouble sideByQuadrature(const cdouble& z, int e, int k, int c) {
     const int p = MLGETBNPTRCONT(c);
@@ -45,7 +36,7 @@ class VarelExactTest : public VarelGenTest {
 // The stream function carries the single-precision pi of the kernels (a few parts in 1e8).
 TEST_F(VarelExactTest, SidesAreCauchyIntegralsOfTheSideFunction) {
   const int c = given(polygon(pentagon(), "P"), {{{4, 3}, 1.0}, {{8, 5}, 2.0}, {{1, 1}, 1.0}});
-  ASSERT_EQ(generate(false), 0);
+  ASSERT_EQ(generateIn(false), 0);
   int splits = 0, principal = 0;
   for (int e = 1; e <= 3; ++e)
     for (int k = 1; k <= 5; ++k) {
@@ -71,7 +62,7 @@ TEST_F(VarelExactTest, SidesAreCauchyIntegralsOfTheSideFunction) {
 TEST_F(VarelExactTest, ControlPointOnASidesLineIsTakenAtTheLiftedPoint) {
   const std::vector<cdouble> nodes = pentagon();
   const int c = given(polygon(nodes, "P"), {{{4, 3}, 1.0}, {{13, 0}, 2.0}});
-  ASSERT_EQ(generate(false), 0);
+  ASSERT_EQ(generateIn(false), 0);
   MLSET.NODE = 1e-5;
   const int p = MLGETBNPTRCONT(c);
   const cdouble foot(13, 0);
@@ -117,16 +108,14 @@ TEST_F(VarelExactTest, ModesAgreeAtRandomPoints) {
   };
   while (points.size() < 200) points.emplace_back(-6 + 24 * next(), -5 + 19 * next());
   std::vector<cdouble> exact;
-  ASSERT_EQ(generate(false), 0);
+  ASSERT_EQ(generateIn(false), 0);
   for (const cdouble& z : points) {
     BNCLEARMARKS();
     cdouble w;
     MLOMEGAEL(w, z, 2);
     exact.push_back(w);
   }
-  MLSET.FAR = 3.0;
-  MLSET.ZMFA = 1.2;
-  ASSERT_EQ(generate(true), 0);
+  ASSERT_EQ(generateIn(true), 0);
   const double scale = MLGETSIDEVAL(c) * ML_ONE_OVER_TWO_PI;
   double worst = 0.0;
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -145,7 +134,7 @@ TEST_F(VarelExactTest, ModesAgreeAtRandomPoints) {
 TEST_F(VarelExactTest, FarSeriesTermCounts) {
   // Square of side 2: side 1 from -1 - i to 1 - i, Z = z + i.
   const int c = given(polygon(square2(), "S"), {{{0, 0}, 1.0}});
-  ASSERT_EQ(generate(false), 0);
+  ASSERT_EQ(generateIn(false), 0);
   MLSET.FAR = 1.2;
   MLSET.FTER = 50;
   for (int j = 1; j <= 50; ++j) LFMLSETFFCOEF(j, 1, 1.0);
@@ -167,7 +156,7 @@ TEST_F(VarelExactTest, FarSeriesTermCounts) {
 TEST_F(VarelExactTest, ConeIsContinuousIntoTheNodes) {
   const std::vector<cdouble> nodes = pentagon();
   const int c = given(polygon(nodes, "P"), {{{4, 3}, 1.0}, {{1, 1}, 1.0}, {{13, 0}, 1.0}});
-  ASSERT_EQ(generate(false), 0);
+  ASSERT_EQ(generateIn(false), 0);
   MLSET.NODE = 1e-9;  // the neighbours below are not at the node
   const auto cone = [&](const cdouble& z, int e) {
     BNCLEARMARKS();

@@ -7,40 +7,12 @@
 #include "core/aquifer/bnstore.h"
 #include "core/varel/mlomega.h"
 #include "core/varel/mlside.h"
-#include "mlgen_fixture.h"
+#include "mlkernel_fixture.h"
 
 using namespace core;
 
-// Far series long enough for the accuracy tested (the start values truncate them near 1e-6).
-class VarelOmegaTest : public VarelGenTest {
+class VarelOmegaTest : public VarelKernelTest {
  protected:
-  void SetUp() override {
-    VarelGenTest::SetUp();
-    MLSET.FCTE = 50;
-    MLSET.FTER = MLSET.FZMT = 50;
-    MLSET.FAR = MLSET.CFAR = 3.0;
-    MLSET.ZMFA = 1.2;
-  }
-  // Generation in either mode; the exact closed forms want the zm-point polynomials well inside
-  // their radius |PZM| and long dilogarithm series.
-  int generateIn(bool approximate) {
-    MLSET.FAR = approximate ? 3.0 : 2.0;
-    MLSET.ZMFA = approximate ? 1.2 : 2.5;
-    MLSET.TERM = approximate ? 500 : 9990;
-    return generate(approximate);
-  }
-  static cdouble omegaCont(const cdouble& z, int c) {
-    BNCLEARMARKS();
-    cdouble r;
-    MLOMEGACONT(r, z, c);
-    return r;
-  }
-  static cdouble omegaEl(const cdouble& z, int e) {
-    BNCLEARMARKS();
-    cdouble r;
-    MLOMEGAEL(r, z, e);
-    return r;
-  }
   // (1/2 pi) int ln|z - z'| dA' by the polar fan about z.
   static double logPotential(const std::vector<cdouble>& nodes, const cdouble& z) {
     double sum = 0.0;
