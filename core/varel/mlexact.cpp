@@ -119,6 +119,35 @@ cdouble ratioLog(const cdouble& zeta, const Interval& v, const EndForm& f) {
 
 cdouble sideLogDer(const cdouble& Z) { return 1.0 / (Z - 1.0) - 1.0 / (Z + 1.0); }
 
+// log((Z - X)/(Z + 1)) over the part of the side before the control point's foot X, with its
+// finite parts at node k and at the foot.
+cdouble splitLog(const ZmPoint& d, const cdouble& Z, int atNode, double L, double theta1) {
+  if (atNode == 1)
+    return {std::log(std::abs(Z - d.xm)) + std::log(L / 2.0), ML_PI_F - theta1 / 2.0};
+  if (std::abs(Z - d.xm) < MLSET.NODE)
+    return {-std::log(L / 2.0) - std::log(std::abs(Z + 1.0)), ML_PI_F / 2.0};
+  return std::log((Z - d.xm) / (Z + 1.0));
+}
+
+// A control point on the side itself (eta = 0 with a split): the xi map degenerates, and the side
+// function is S3 |t - X|^3. Its Cauchy integral with u = t - X, w = Z - X, a = -1 - X, b = 1 - X:
+// a^3/3 + b^3/3 + w (a^2 + b^2)/2 + w^2 (a + b) + w^3 (Lambda - 2 log((Z - X)/(Z + 1))).
+// The value (der false) or its Z-derivative, with the side logarithm and its finite parts.
+cdouble onSideIntegral(const ZmPoint& d, const cdouble& Z, const cdouble& lambda,
+                       const cdouble& X, bool der) {
+  const double a = -1.0 - d.xm, b = 1.0 - d.xm;
+  const cdouble w = Z - d.xm;
+  if (!der) {
+    const cdouble poly = (a * a * a + b * b * b) / 3.0 + w * (a * a + b * b) / 2.0 + w * w * (a + b);
+    return w == 0.0 ? poly : poly + w * w * w * (lambda - 2.0 * X);
+  }
+  const cdouble poly = (a * a + b * b) / 2.0 + 2.0 * w * (a + b);
+  if (w == 0.0) return poly;
+  const cdouble dLambda = 1.0 / (Z - 1.0) - 1.0 / (Z + 1.0);
+  return poly + 3.0 * w * w * (lambda - 2.0 * X) + w * w * w * (dLambda + 2.0 / (Z + 1.0)) -
+         2.0 * w * w;
+}
+
 // The near-zm form from its point xi1 = w + h on: D, E and the side term T.
 cdouble nearZm(const ZmPoint& d, cdouble Z, int atNode) {
   const MlSettings& s = MLSET;
@@ -126,6 +155,12 @@ cdouble nearZm(const ZmPoint& d, cdouble Z, int atNode) {
   const double L = BNSIDELENGTH(d.k, p), theta1 = BNNODEANGLE(d.k, p),
                theta2 = BNNODEANGLE(d.k + 1, p);
   const double eta = d.eta, eb = std::abs(eta), eta2 = eta * eta, eta3 = eta2 * eta;
+  if (eta == 0.0 && d.split) {
+    const cdouble lambda = mlSideLog(Z, atNode, L, theta1, theta2);
+    const cdouble X = splitLog(d, Z, atNode, L, theta1);
+    const cdouble H = d.S3 * onSideIntegral(d, Z, lambda, X, false) + I * d.aux2 * lambda;
+    return -I * H * ML_ONE_OVER_TWO_PI;
+  }
   cdouble w = Z - d.xm, h = zmRoot(w, eta, d.rootPlus), xi1 = w + h;
   if (xi1 == 0.0) {
     // A control point on the side's line: xi1 = 0 at its foot; take the point lifted off the
@@ -170,15 +205,7 @@ cdouble nearZm(const ZmPoint& d, cdouble Z, int atNode) {
   const cdouble lambda = mlSideLog(Z, atNode, L, theta1, theta2);
   cdouble T = I * d.aux2 * lambda;
   if (d.s1 < 0.0) {
-    cdouble X = lambda;
-    if (d.split) {
-      if (atNode == 1)
-        X = {std::log(std::abs(Z - d.xm)) + std::log(L / 2.0), ML_PI_F - theta1 / 2.0};
-      else if (std::abs(Z - d.xm) < s.NODE)
-        X = {-std::log(L / 2.0) - std::log(std::abs(Z + 1.0)), ML_PI_F / 2.0};
-      else
-        X = std::log((Z - d.xm) / (Z + 1.0));
-    }
+    const cdouble X = d.split ? splitLog(d, Z, atNode, L, theta1) : lambda;
     // log(eta^2) from the stored log|eta| (0 for eta = 0, where its factor vanishes).
     T += 1.5 * I * d.S3 * eta3 * cdouble(2.0 * d.log3, -ML_PI_F) * X;
   }
@@ -243,6 +270,13 @@ cdouble mlDischSideExact(const cdouble& Z0, int e, int k, int c) {
     return I * ONE_OVER_PI * d.S3 * V / t;
   }
   const double eta = d.eta, eb = std::abs(eta), eta2 = eta * eta, eta3 = eta2 * eta;
+  if (eta == 0.0 && d.split) {
+    const cdouble lambda = std::log((Z - 1.0) / (Z + 1.0));
+    const cdouble X = std::log((Z - d.xm) / (Z + 1.0));
+    const cdouble H =
+        d.S3 * onSideIntegral(d, Z, lambda, X, true) + I * d.aux2 * sideLogDer(Z);
+    return -I * ONE_OVER_PI * H / t;
+  }
   cdouble w = Z - d.xm, R = zmRoot(w, eta, d.rootPlus), xi1 = w + R;
   if (xi1 == 0.0 || R == 0.0) {
     // At the control point (R = 0), or at its foot when it lies on the side's line (xi1 = 0):

@@ -48,12 +48,13 @@ TEST_F(VarelDischTest, DischargeIsMinusTheGradientInBothModes) {
 }
 // Each exact discharge side is the z-derivative of the side's Cauchy integral:
 // -i/(2 pi) (2/t) int F(tau)/(tau - Z)^2 dtau, t the side vector; near and far forms, split and
-// unsplit zm points, points by a side's end.
+// unsplit zm points, a control point on a side itself (element 4), points by a side's end.
 TEST_F(VarelDischTest, ExactSidesDifferentiateTheCauchyIntegrals) {
-  const int c = given(polygon(pentagon(), "P"), {{{4, 3}, 1.0}, {{8, 5}, 2.0}, {{1, 1}, 1.0}});
+  const int c = given(polygon(pentagon(), "P"),
+                      {{{4, 3}, 1.0}, {{8, 5}, 2.0}, {{1, 1}, 1.0}, {{5, 0}, 1.0}});
   ASSERT_EQ(generateIn(false), 0);
   const int p = MLGETBNPTRCONT(c);
-  for (int e = 1; e <= 3; ++e)
+  for (int e = 1; e <= 4; ++e)
     for (int k = 1; k <= 5; ++k) {
       const int izm = MLGETCONTPROD(c - 1) + MLGETNCONTSIDE(c) * (MLGETZMPTRPTR(e) - 1) + k;
       cdouble z1, z2;

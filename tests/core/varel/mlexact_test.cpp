@@ -32,13 +32,16 @@ class VarelExactTest : public VarelKernelTest {
 };
 
 // Each exact side term is -i/(2 pi) times the Cauchy integral of its side function over the side:
-// split and unsplit zm points, both root forms, near and distant zm points, points off the side.
-// The stream function carries the single-precision pi of the kernels (a few parts in 1e8).
+// split and unsplit zm points, both root forms, near and distant zm points, a control point on a
+// side itself (element 4), points off the side. The stream function carries the single-precision
+// pi of the kernels (a few parts in 1e8); the dilogarithm series lose about as much where the
+// point's xi lies near the circle through an interval end.
 TEST_F(VarelExactTest, SidesAreCauchyIntegralsOfTheSideFunction) {
-  const int c = given(polygon(pentagon(), "P"), {{{4, 3}, 1.0}, {{8, 5}, 2.0}, {{1, 1}, 1.0}});
+  const int c = given(polygon(pentagon(), "P"),
+                      {{{4, 3}, 1.0}, {{8, 5}, 2.0}, {{1, 1}, 1.0}, {{5, 0}, 1.0}});
   ASSERT_EQ(generateIn(false), 0);
   int splits = 0, principal = 0;
-  for (int e = 1; e <= 3; ++e)
+  for (int e = 1; e <= 4; ++e)
     for (int k = 1; k <= 5; ++k) {
       const int izm = MLGETCONTPROD(c - 1) + MLGETNCONTSIDE(c) * (MLGETZMPTRPTR(e) - 1) + k;
       splits += MLGETSPLIT(izm);
@@ -49,7 +52,7 @@ TEST_F(VarelExactTest, SidesAreCauchyIntegralsOfTheSideFunction) {
         cdouble r;
         MLOMEGASIDE(r, z, e, k, c);
         const cdouble q = sideByQuadrature(z, e, k, c);
-        EXPECT_NEAR(r.real(), q.real(), 3e-8) << "e " << e << " k " << k << " z " << z;
+        EXPECT_NEAR(r.real(), q.real(), 1e-7) << "e " << e << " k " << k << " z " << z;
         EXPECT_NEAR(r.imag(), q.imag(), 2e-7) << "e " << e << " k " << k << " z " << z;
       }
     }

@@ -239,8 +239,7 @@ TEST_F(VarelOmegaTest, FiniteAtNodesSidesAndFeet) {
       EXPECT_TRUE(finite(omegaCont(z, c))) << z;
       // The exact cone form takes its node and side marks from the constant side, as the
       // family's sums evaluate them.
-      // (A control point on a side itself, element 3, has no finite exact form.)
-      for (int e = 1; e <= (approximate ? 3 : 2); ++e) {
+      for (int e = 1; e <= 3; ++e) {
         cdouble r;
         MLOMEGAEL(r, z, e);
         EXPECT_TRUE(finite(r)) << z << " " << e;
