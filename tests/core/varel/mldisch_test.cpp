@@ -5,8 +5,8 @@
 
 #include "core/aquifer/bnmarks.h"
 #include "core/aquifer/bnstore.h"
-#include "core/varel/mldisch.h"
 #include "core/numerics/cmap.h"
+#include "core/varel/mldisch.h"
 #include "core/varel/mlexact.h"
 #include "core/varel/mlinterp.h"
 #include "core/varel/mlomega.h"
@@ -310,4 +310,33 @@ TEST_F(VarelDischTest, NothingWhileTheGenerationIsInvalid) {
   W = 1.0;
   MLDISCHSIDE(W, {3, 1}, 1, 1, c);
   EXPECT_EQ(W, cdouble(0.0));
+}
+
+// Discharge is continuous across every side, inside a side and near its nodes, in both modes
+// (the fitted tables to about 1e-4 next to a node). Mid-side points are avoided: the exact form
+// moves them along the side while no split zm point has been evaluated.
+TEST_F(VarelDischTest, ContinuousAcrossSides) {
+  const std::vector<cdouble> nodes = pentagon();
+  const int c = given(polygon(nodes, "P"), {{{4, 3}, 1.0}, {{1, 1}, 1.0}});
+  for (const bool approximate : {true, false}) {
+    SCOPED_TRACE(approximate);
+    ASSERT_EQ(generateIn(approximate), 0);
+    const double tol = approximate ? 3e-4 : 1e-5;
+    for (std::size_t j = 0; j < nodes.size(); ++j) {
+      const cdouble a = nodes[j], b = nodes[(j + 1) % nodes.size()];
+      const cdouble n = cdouble(0, -1) * (b - a) / std::abs(b - a);  // outward
+      for (const double t : {0.37, 0.01, 0.99}) {
+        const cdouble m = a + t * (b - a);
+        cdouble Wo, Wi;
+        MLDISCHCONT(Wo, m + 1e-6 * n, c);
+        MLDISCHCONT(Wi, m - 1e-6 * n, c);
+        EXPECT_NEAR(std::abs(Wo - Wi), 0.0, tol) << j << " " << t;
+        for (int e = 1; e <= 2; ++e) {
+          MLDISCHEL(Wo, m + 1e-6 * n, e);
+          MLDISCHEL(Wi, m - 1e-6 * n, e);
+          EXPECT_NEAR(std::abs(Wo - Wi), 0.0, tol) << j << " " << t << " e " << e;
+        }
+      }
+    }
+  }
 }

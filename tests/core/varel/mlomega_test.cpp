@@ -280,3 +280,71 @@ TEST_F(VarelOmegaTest, ShiftedPolygonKeepsItsPotential) {
   }
 }
 
+
+// The point sink at node 1 is left out within RMLT of the node; the interior part is added to
+// the potential only, inside the polygon or at a point marked on a side or at a node of it.
+TEST_F(VarelOmegaTest, PointSinkAndInteriorParts) {
+  const int c = given(polygon(square2(), "S"), {{{0.3, 0.2}, 1.0}});
+  ASSERT_EQ(generateIn(true), 0);
+  MLSET.RMLT = 0.001;
+  MLSET.NODE = 1e-5;
+  const int p = MLGETBNPTRCONT(c);
+  const cdouble z1(-1, -1), zc(0.3, 0.2);
+  cdouble zcen;
+  MLGETZCONTCEN(zcen, c);
+  // Unit constant and cone without sink and interior: the side sums.
+  const auto sides = [&](const cdouble& z, bool cone) {
+    cdouble sum = 0.0, s;
+    if (cone) MLAPPRLOAD(1, c);
+    for (int k = 1; k <= 4; ++k) {
+      if (cone)
+        MLOMEGASIDE(s, z, 1, k, c);
+      else
+        MLOMEGACSIDE(s, z, k, c);
+      sum += s;
+    }
+    return sum;
+  };
+  const double A = MLGETSIDEVAL(c), G = MLGETGVAL(1);
+  struct Case {
+    cdouble z;
+    bool sink, interior, markOnSide;
+  };
+  const cdouble diag = std::polar(1.0, std::numbers::pi / 4);
+  for (const Case& k : {Case{z1 + 5e-4 * diag, false, true, false},
+                        Case{z1 + 2e-3 * diag, true, true, false},
+                        Case{{1.5, 0.3}, true, false, false},
+                        Case{{1.5, 0.3}, true, true, true}}) {
+    BNCLEARMARKS();
+    if (k.markOnSide) BNSETONSIDE(k.z, 2, p);
+    const cdouble sc = sides(k.z, false), se = sides(k.z, true);
+    cdouble wc, we;
+    MLOMEGACONT(wc, k.z, c);
+    MLOMEGAEL(we, k.z, 1);
+    const cdouble sink = std::log(k.z - z1) * ML_ONE_OVER_TWO_PI;
+    const cdouble restC = wc - sc - (k.sink ? A * sink : 0.0);
+    const cdouble restE = we - se - (k.sink ? G * sink : 0.0);
+    EXPECT_NEAR(std::abs(restC - (k.interior ? MLCONSTINTERIOR(k.z, zcen) : 0.0)), 0.0, 1e-12)
+        << k.z;
+    EXPECT_NEAR(std::abs(restE - (k.interior ? MLCONEINTERIOR(k.z, zc, c) : 0.0)), 0.0, 1e-12)
+        << k.z;
+  }
+}
+
+// A point within NODE of a side is lifted to Im Z = 10 NODE and marked on-side by the constant
+// side; the exact cone side then takes it on the side itself, Im Z = 0.
+TEST_F(VarelOmegaTest, ExactConeTakesAMarkedPointOnTheSide) {
+  const int c = given(polygon(pentagon(), "P"), {{{4, 3}, 1.0}});
+  ASSERT_EQ(generateIn(false), 0);
+  MLSET.NODE = 1e-5;
+  const int p = MLGETBNPTRCONT(c);
+  const cdouble near(6, 2e-5), on(6, 0);  // Im Z = 4e-6 on side 1 of length 10
+  BNCLEARMARKS();
+  cdouble r, ron;
+  MLOMEGACSIDE(r, near, 1, c);
+  ASSERT_TRUE(isTrue(LFBNONSIDE(near, 1, p)));
+  MLOMEGASIDE(r, near, 1, 1, c);
+  BNCLEARMARKS();
+  MLOMEGASIDE(ron, on, 1, 1, c);
+  EXPECT_NEAR(std::abs(r - ron), 0.0, 1e-13);
+}
