@@ -32,13 +32,20 @@ struct ZmPoint {
   cdouble pzm;
 };
 
-ZmPoint zmPoint(int e, int k, int c) {
+// Indices, side factor and polygon of the zm point: all the far forms read.
+ZmPoint zmIndex(int e, int k, int c) {
   ZmPoint d;
   d.p = MLGETBNPTRCONT(c);
   d.k = k;
   d.k2 = k % std::max(BNNSIDES(d.p), 1) + 1;
   d.izm = MLGETCONTPROD(c - 1) + MLGETNCONTSIDE(c) * (MLGETZMPTRPTR(e) - 1) + k;
   d.is = MLGETSUMOFSIDES(c - 1) + k;
+  d.S3 = MLGETSIDECOEF3(d.is);
+  return d;
+}
+
+// The rest, for the near forms.
+void loadZmPoint(ZmPoint& d) {
   MLGETPZM(d.pzm, d.izm);
   d.xm = d.pzm.real();
   d.eta = d.pzm.imag();
@@ -47,7 +54,6 @@ ZmPoint zmPoint(int e, int k, int c) {
   d.log1 = MLGETDLOGKSI1(d.izm);
   d.log2 = MLGETDLOGKSI2(d.izm);
   d.log3 = MLGETZMLOG3(d.izm);
-  d.S3 = MLGETSIDECOEF3(d.is);
   d.aux2 = MLGETZMAUX2(d.izm);
   d.split = MLGETSPLIT(d.izm) == 1;
   d.rootPlus = MLGETROOTPLUS(d.izm) == 1;
@@ -55,7 +61,6 @@ ZmPoint zmPoint(int e, int k, int c) {
   MLGETZMCOEF2(d.coef[1], d.izm);
   MLGETZMCOEF3(d.coef[2], d.izm);
   MLGETZMCOEF4(d.coef[3], d.izm);
-  return d;
 }
 
 // h = sqrt(w^2 + eta^2): the principal root, or the product form with its cuts elsewhere.
@@ -138,13 +143,14 @@ cdouble onSideIntegral(const ZmPoint& d, const cdouble& Z, const cdouble& lambda
   const double a = -1.0 - d.xm, b = 1.0 - d.xm;
   const cdouble w = Z - d.xm;
   if (!der) {
-    const cdouble poly = (a * a * a + b * b * b) / 3.0 + w * (a * a + b * b) / 2.0 + w * w * (a + b);
+    const cdouble poly =
+        (a * a * a + b * b * b) / 3.0 + w * (a * a + b * b) / 2.0 + w * w * (a + b);
     return w == 0.0 ? poly : poly + w * w * w * (lambda - 2.0 * X);
   }
   const cdouble poly = (a * a + b * b) / 2.0 + 2.0 * w * (a + b);
   if (w == 0.0) return poly;
-  const cdouble dLambda = 1.0 / (Z - 1.0) - 1.0 / (Z + 1.0);
-  return poly + 3.0 * w * w * (lambda - 2.0 * X) + w * w * w * (dLambda + 2.0 / (Z + 1.0)) -
+  // d/dZ of w^3 (Lambda - 2X): 3 w^2 (Lambda - 2X) + w^3 (Lambda' + 2/(Z + 1)) - 2 w^2.
+  return poly + 3.0 * w * w * (lambda - 2.0 * X) + w * w * w * (sideLogDer(Z) + 2.0 / (Z + 1.0)) -
          2.0 * w * w;
 }
 
@@ -219,7 +225,7 @@ cdouble nearZm(const ZmPoint& d, cdouble Z, int atNode) {
 
 cdouble mlOmegaSideExact(const cdouble& z, int e, int k, int c) {
   const MlSettings& s = MLSET;
-  const ZmPoint d = zmPoint(e, k, c);
+  ZmPoint d = zmIndex(e, k, c);
   cdouble Z = mlLocalZ(z, k, d.p);
   const double aZ = std::abs(Z);
   if (aZ > s.FAR) {
@@ -230,6 +236,7 @@ cdouble mlOmegaSideExact(const cdouble& z, int e, int k, int c) {
     return I * d.S3 * ML_ONE_OVER_TWO_PI * W * S;
   }
   if (isTrue(LFBNONSIDE(z, k, d.p))) Z.imag(0.0);
+  loadZmPoint(d);
   int atNode = 0;
   if (isTrue(LFBNATNODE(z, k, d.p)))
     Z = -1.0, atNode = 1;
@@ -250,7 +257,7 @@ cdouble mlOmegaSideExact(const cdouble& z, int e, int k, int c) {
 
 cdouble mlDischSideExact(const cdouble& Z0, int e, int k, int c) {
   const MlSettings& s = MLSET;
-  const ZmPoint d = zmPoint(e, k, c);
+  ZmPoint d = zmIndex(e, k, c);
   cdouble z1, z2;
   BNGETNODE(z1, k, d.p);
   BNGETNODE(z2, k + 1, d.p);
@@ -269,6 +276,7 @@ cdouble mlDischSideExact(const cdouble& Z0, int e, int k, int c) {
     MLFFPOLYINV(V, s.FTER - 2, 1, d.izm, Z);
     return I * ONE_OVER_PI * d.S3 * V / t;
   }
+  loadZmPoint(d);
   const double eta = d.eta, eb = std::abs(eta), eta2 = eta * eta, eta3 = eta2 * eta;
   if (eta == 0.0 && d.split) {
     const cdouble lambda = std::log((Z - 1.0) / (Z + 1.0));
