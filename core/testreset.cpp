@@ -65,6 +65,7 @@
 #include "core/warel/wmdata.h"
 #include "core/warel/wainput.h"
 #include "core/varel/mlappr.h"
+#include "core/varel/mlexact.h"
 #include "core/varel/mlgenerate.h"
 #include "core/varel/mlstore.h"
 
@@ -133,6 +134,7 @@ void resetCoreForTest() {
   resetMlStoreForTest();
   resetMlApprForTest();
   resetMlGenerateForTest();
+  resetMlKernelForTest();
   resetTraceSettingsForTest();
   resetTraceBuffersForTest();
   resetTraceMovesForTest();
