@@ -28,13 +28,7 @@ void MLLAYOUT(int layer) { (void)layer; }
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 
-// pending: variable density (core/trace/vardens.cpp)
-void VDRESET() {}
-
 // pending: variable-strength area elements (core/varel/varel.cpp)
-
-// pending: variable density (core/trace/vardens.cpp)
-void VDSETCHANGED(LOGICAL flag) { (void)flag; }
 
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL() { return 0; }
@@ -123,24 +117,6 @@ void VDCHECKDEFAULTS(int, double*, int, double*, int) {}
 // pending: variable-strength area elements (core/varel/mlsolfile.cpp)
 void MLIOSOL(int&, int&, int&, double*, int, double*, double*, double*, double*) {}
 
-// pending: variable density (core/trace/vardens.cpp)
-LOGICAL LFVDACTIVE(int) { return LFALSE; }
-
-// pending: variable density (core/trace/vardens.cpp)
-// Without variable density: the constant-density conversion.
-double VDPOTFROMHEAD(int, double, double, double, double head, double k, double H, double base) {
-  return AQHEADTOPOTKHB(head, k, H, base);
-}
-
-// pending: variable density (core/trace/vardens.cpp)
-double VDHEADFROMPOT(int, double, double, double, double pot, double k, double H, double base) {
-  return AQPOTTOHEADKHB(pot, k, H, base);
-}
-
-// pending: variable density (core/trace/vardens.cpp)
-// Without variable density there is no density difference.
-double VDDENSREL(int, double, double, double) { return 0.0; }
-
 // pending: variable-strength area elements (core/varel/varel.cpp)
 float MLPOROSITYATR4(int, const std::complex<float>&) { return 0.0f; }
 
@@ -165,14 +141,6 @@ std::complex<float> MLDISCHDEPR4(int, const std::complex<float>&) { return {}; }
 double MLLEAKGIVEN(int, int, const std::complex<double>&, double) { return 0.0; }
 // pending: variable-strength area elements (core/varel/varel.cpp)
 double MLLEAKDEP(int, int, const std::complex<double>&, double) { return 0.0; }
-// pending: variable density (core/trace/vardens.cpp)
-double VDREFDENSITY(int) { return 0.0; }
-// pending: variable density (core/trace/vardens.cpp)
-double VDDENSITY(int, double, double, double) { return 0.0; }
-// pending: variable density (core/trace/vardens.cpp)
-void VDDISCH3D(int, double, double, double, double& qx, double& qy, double& qz) {
-  qx = qy = qz = 0.0;
-}
 
 // outline members
 // pending: variable-strength area elements (core/varel/varel.cpp)
@@ -225,17 +193,5 @@ LOGICAL LFCUSETGIVEN() { return LFALSE; }
 
 // pending: TRACE module (core/trace/trace.cpp)
 LOGICAL LFTRCURSORON() { return LFALSE; }
-
-// pending: variable density (core/trace/vardens.cpp)
-LOGICAL LFVDCHANGED() { return LFALSE; }
-void VDGET(int&, int& layer, cdouble& z, double& density, double& elevation, int& flag) {
-  layer = flag = 0;
-  z = 0.0;
-  density = elevation = 0.0;
-}
-int VDGETNUMBER() { return 0; }
-void VDPUT(int, const cdouble&, double, double, int) {}
-void VDRESETGUI() {}
-void VDWRITE() {}
 
 }  // namespace core

@@ -55,6 +55,7 @@
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"
 #include "core/trace/trmoves.h"
+#include "core/trace/vardens.h"
 #include "core/warel/bessel.h"
 #include "core/warel/wastore.h"
 #include "core/warel/wmdata.h"
@@ -130,6 +131,7 @@ void resetCoreForTest() {
   resetTraceSettingsForTest();
   resetTraceBuffersForTest();
   resetTraceMovesForTest();
+  resetVardensForTest();
 }
 
 }  // namespace core

@@ -264,4 +264,10 @@ std::string fmtL(bool v, int w) {
   return field(w, [&](char* out) { out[w - 1] = v ? 'T' : 'F'; });
 }
 
+std::string fmtProjectReal(double v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
 }  // namespace core

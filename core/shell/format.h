@@ -25,4 +25,8 @@ std::string fmtG(double v, int w, int d);                       // Gw.d
 std::string fmtA(std::string_view s, int w);                    // Aw: cut or blank-padded on the left
 std::string fmtL(bool v, int w);                                // Lw
 
+// A real in a project file written by the core: the shortest text that reads back to the same
+// double (2 -> "2", -0.0001 -> "-1e-04"), no field width.
+std::string fmtProjectReal(double v);
+
 }  // namespace core
