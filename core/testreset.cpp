@@ -54,8 +54,13 @@
 #include "core/solver/solver.h"
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"
+#include "core/trace/trfile.h"
 #include "core/trace/trmoves.h"
+#include "core/trace/trpath.h"
+#include "core/trace/trstep.h"
+#include "core/trace/trwindows.h"
 #include "core/trace/vardens.h"
+#include "core/trace/vdinput.h"
 #include "core/warel/bessel.h"
 #include "core/warel/wastore.h"
 #include "core/warel/wmdata.h"
@@ -131,7 +136,12 @@ void resetCoreForTest() {
   resetTraceSettingsForTest();
   resetTraceBuffersForTest();
   resetTraceMovesForTest();
+  resetTraceStepForTest();
+  resetTracePathForTest();
+  resetTraceFileForTest();
+  resetTraceSectStateForTest();
   resetVardensForTest();
+  resetVardensModuleForTest();
 }
 
 }  // namespace core

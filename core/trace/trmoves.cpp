@@ -185,6 +185,27 @@ int searchElements(int count, const std::int32_t* lay, int layer, Crossed crosse
   return 0;
 }
 
+// The query of a line or curvilinear finder: the tested point P (the start in point mode, the end
+// in step mode) and its layer.
+struct NearQuery {
+  float args[7];
+  bool point;
+  cfloat p0, p1, P;
+  int layer;
+};
+
+// True with the cached answer when the finder was last asked the same; otherwise fills q.
+bool nearPrologue(const FinderCache& cache, int count, LOGICAL mode, float x0, float y0, float z0,
+                  float x1, float y1, float z1, int& number, LOGICAL& stop, LOGICAL& result,
+                  NearQuery& q) {
+  q = {{x0, y0, z0, x1, y1, z1, static_cast<float>(mode)}, isTrue(mode), {x0, y0}, {x1, y1},
+       {}, 0};
+  if (cache.answer(q.args, 7, count, number, stop, result)) return true;
+  q.P = q.point ? q.p0 : q.p1;
+  q.layer = q.point ? AQFINDLAYER(x0, y0, z0) : AQFINDLAYER(x1, y1, z1);
+  return false;
+}
+
 }  // namespace
 
 float trNormalDischarge(int layer, const cfloat& z, float alpha) {
@@ -213,13 +234,13 @@ LOGICAL LFTRPOINTNEAR(float x, float y, float z, int& number, LOGICAL& stop) {
 
 LOGICAL LFTRLINENEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float y1, float z1,
                      int& number, LOGICAL& stop) {
-  const float a[7] = {x0, y0, z0, x1, y1, z1, static_cast<float>(mode)};
   const TrBuffers& b = B();
-  if (LOGICAL r; lineCache.answer(a, 7, b.NLN, number, stop, r)) return r;
-  const bool point = isTrue(mode);
-  const cfloat p0(x0, y0), p1(x1, y1);
-  const cfloat P = point ? p0 : p1;
-  const int layer = point ? AQFINDLAYER(x0, y0, z0) : AQFINDLAYER(x1, y1, z1);
+  NearQuery q;
+  if (LOGICAL r; nearPrologue(lineCache, b.NLN, mode, x0, y0, z0, x1, y1, z1, number, stop, r, q))
+    return r;
+  const bool point = q.point;
+  const cfloat p0 = q.p0, p1 = q.p1, P = q.P;
+  const int layer = q.layer;
   auto crossed = [&](int i) {
     return !point && crosses(lineLocal(i, p0), lineLocal(i, p1));
   };
@@ -238,18 +259,18 @@ LOGICAL LFTRLINENEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float
       stop = LTRUE;
     }
   }
-  return lineCache.store(a, 7, b.NLN, LF(found != 0), number, stop);
+  return lineCache.store(q.args, 7, b.NLN, LF(found != 0), number, stop);
 }
 
 LOGICAL LFTRCUNEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float y1, float z1,
                    int& number, LOGICAL& stop) {
-  const float a[7] = {x0, y0, z0, x1, y1, z1, static_cast<float>(mode)};
   const TrBuffers& b = B();
-  if (LOGICAL r; curveCache.answer(a, 7, b.NCU, number, stop, r)) return r;
-  const bool point = isTrue(mode);
-  const cfloat p0(x0, y0), p1(x1, y1);
-  const cfloat P = point ? p0 : p1;
-  const int layer = point ? AQFINDLAYER(x0, y0, z0) : AQFINDLAYER(x1, y1, z1);
+  NearQuery q;
+  if (LOGICAL r; nearPrologue(curveCache, b.NCU, mode, x0, y0, z0, x1, y1, z1, number, stop, r, q))
+    return r;
+  const bool point = q.point;
+  const cfloat p0 = q.p0, p1 = q.p1, P = q.P;
+  const int layer = q.layer;
   const float N = TRDATA.NEIGHBORHOOD;
   auto crossed = [&](int i) {
     if (point) return false;
@@ -286,7 +307,7 @@ LOGICAL LFTRCUNEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float y
       stop = LTRUE;
     }
   }
-  return curveCache.store(a, 7, b.NCU, LF(found != 0), number, stop);
+  return curveCache.store(q.args, 7, b.NCU, LF(found != 0), number, stop);
 }
 
 LOGICAL TRLINEZ(int i, float x0, float y0, float z0, float x1, float y1, float& z1) {
@@ -322,6 +343,48 @@ LOGICAL TRLINEZ(int i, float x0, float y0, float z0, float x1, float y1, float& 
   } else if (code == TRPASS || code == TRWALL) {
     if (base0 == base1 && h0 == h1) return LTRUE;
     z1 = h0 == 0.0f ? base1 : base1 + (z0 - base0) * h1 / h0;
+  }
+  return LTRUE;
+}
+
+LOGICAL TRCUZ(int i, float x0, float y0, float z0, float x1, float y1, float& z1) {
+  const TrBuffers& b = B();
+  const cfloat p0(x0, y0), p1(x1, y1);
+  cfloat Z0, Z1;
+  TRCULOCAL(Z0, i, p0);
+  TRCULOCAL(Z1, i, p1);
+  float t = 100.0f;
+  if (std::abs(cuChord(i, p1)) <= 1.0f + TRDATA.NEIGHBORHOOD / (0.5f * b.CULEN[i])) {
+    if (Z1.imag() == Z0.imag()) return LFALSE;
+    t = Z0.real() + (Z1.real() - Z0.real()) * std::fabs(Z0.imag() / (Z1.imag() - Z0.imag()));
+  }
+  if (!(Z0.imag() * Z1.imag() <= 0.0f && std::fabs(t) <= 1.0f)) {
+    const float dmin = TRDATA.MINSTEP;
+    const cfloat e1(b.CUX1[i], b.CUY1[i]), e2(b.CUX2[i], b.CUY2[i]);
+    if (!(std::abs(p0 - e1) <= dmin || std::abs(p0 - e2) <= dmin || std::abs(p1 - e1) <= dmin ||
+          std::abs(p1 - e2) <= dmin))
+      return LFALSE;
+  }
+  // Direction of the element where the step crosses it.
+  cfloat F(std::clamp(t, -1.0f, 1.0f), 0.0f);
+  if (cuBent(i) && std::fabs(F.real()) < 1.0f) {
+    cfloat Z = F, upper, lower;
+    TRCUFOOT(i, Z, 0.0f, F, upper, lower);
+  }
+  const float alpha = cuTangent(i, F);
+  const int l0 = AQFINDLAYER(x0, y0, z0), l1 = AQFINDLAYER(x1, y1, z1);
+  const float qn0 = trNormalDischarge(l0, p0, alpha);
+  const float base0 = AQBASER4(l0, p0), base1 = AQBASER4(l1, p1);
+  const float h0 = AQSATTHICKR4(l0, p0), h1 = AQSATTHICKR4(l1, p1);
+  const int kind = b.CUTYP[i];
+  if (kind == TRSINK) {
+    const float qn1 = trNormalDischarge(l1, p1, alpha);
+    if (sameStrictSign(qn0, qn1) && qn1 * h0 != 0.0f) {
+      z1 = base1 + h1 * qn0 / (qn1 * h0) * (z0 - base0);
+      z1 = std::max(base1, std::min(z1, AQSATTOPR4(l1, p1)));
+    }
+  } else if (kind == TRPASS || kind == TRWALL) {
+    if (base0 != base1 || h0 != h1) z1 = h0 == 0.0f ? base1 : base1 + (h1 / h0) * (z0 - base0);
   }
   return LTRUE;
 }

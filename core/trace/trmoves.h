@@ -18,6 +18,8 @@ LOGICAL LFTRCUNEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float y
                    int& number, LOGICAL& stop);
 // Elevation at the end of a step touching or crossing line element i; TRUE when handled so.
 LOGICAL TRLINEZ(int i, float x0, float y0, float z0, float x1, float y1, float& z1);
+// The curvilinear twin of TRLINEZ.
+LOGICAL TRCUZ(int i, float x0, float y0, float z0, float x1, float y1, float& z1);
 // Move the end of a step that enters or leaves the element's band to just past its boundary.
 void TRLINEMOVE(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1);
 void TRCUMOVE(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1);

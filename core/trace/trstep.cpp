@@ -1,0 +1,478 @@
+#include "core/trace/trstep.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/aquifer/aqdata.h"
+#include "core/elements/superposition.h"
+#include "core/output/plotwin.h"
+#include "core/output/sectdata.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+#include "core/shell/modelstate.h"
+#include "core/trace/trbuffers.h"
+#include "core/trace/trdata.h"
+#include "core/trace/trmoves.h"
+#include "core/trace/trvelocity.h"
+#include "core/trace/trwindows.h"
+
+namespace core {
+
+namespace {
+
+// What TRSTEP carries from one step of a pathline to the next.
+struct StepState {
+  float DIST0 = 0.0f, TIME0 = 0.0f, CONC0 = 0.0f;
+  float h = 0.0f;      // length of the last step made
+  int lastCode = 0;
+} g_step;
+
+constexpr float kBedOffset = 1e-5f;  // fraction of a thickness by which a point enters a layer
+
+struct Vec {
+  float x, y, z;
+  float speed() const { return std::sqrt(x * x + y * y + z * z); }
+  float horizontal() const { return std::hypot(x, y); }
+};
+
+Vec velocity(float x, float y, float z) {
+  Vec v;
+  TRVELOCITY(x, y, z, v.x, v.y, v.z);
+  return v;
+}
+
+bool upward(float q) { return isTrue(LFTRFORWARD()) ? q > 0.0f : q < 0.0f; }
+bool downward(float q) { return isTrue(LFTRFORWARD()) ? q < 0.0f : q > 0.0f; }
+
+// Head at a point of a layer, or interpolated across the bed below layer j (layer -j).
+float headAt(int layer, float x, float y, float z) {
+  const cfloat p(x, y);
+  if (layer > 0) return SPHEAD(layer, p);
+  const int j = -layer;
+  const float ha = SPHEAD(j, p), hb = SPHEAD(j + 1, p);
+  const float bj = AQBASER4(j, p), tj1 = AQTOPR4(j + 1, p);
+  const float t = bj - tj1;
+  if (!(t > 0.0f)) return ha;
+  return hb * (bj - z) / t + ha * (z - tj1) / t;
+}
+
+// Moves p1 back towards p0 by the fraction f, never past p0.
+void cutBack(float x0, float y0, float z0, float& x1, float& y1, float& z1, float f) {
+  f = std::clamp(f, 0.0f, 1.0f);
+  x1 -= (x1 - x0) * f;
+  y1 -= (y1 - y0) * f;
+  z1 -= (z1 - z0) * f;
+}
+
+// Steps 3: keeps the end of a move in the saturated aquifer and carries it across beds. False
+// when the move ends there (code 1).
+bool admitVertical(int L0, int& L1, float x0, float y0, float z0, float x1, float y1, float& z1) {
+  const cfloat p1(x1, y1), p0(x0, y0);
+  if (L0 == 0) return false;  // a start outside every layer cannot move
+  if (L0 == L1) {
+    if (L1 < 0) return true;
+    const float h1 = SPHEAD(L1, p1);
+    if (z1 > h1) {
+      const float q = SPLEAK(L1, L1, p1, z1);
+      z1 = std::max(h1, AQBASER4(L1, p1));
+      L1 = AQFINDLAYER(x1, y1, z1);
+      if (upward(q)) return false;
+    }
+    return true;
+  }
+  if (L0 > 0) {
+    const float top = AQSATTOPR4(L0, p1), base = AQBASER4(L0, p1);
+    const float thick = AQTHICKR4(L0, p1);
+    if (z1 > top) {
+      const float q = SPLEAK(L0, L0, p1, z1);
+      if (upward(q)) {
+        if (L0 == 1) {
+          z1 = top;
+          return false;
+        }
+        z1 = AQTOPR4(L0, p1) + kBedOffset * thick;
+      } else {
+        z1 = top;
+      }
+      L1 = AQFINDLAYER(x1, y1, z1);
+    } else if (z1 < base) {
+      const float q = SPLEAK(L0, L0 + 1, p1, z1);
+      if (downward(q)) {
+        if (L0 >= AQGETNLAYERS()) {
+          z1 = base + kBedOffset * thick;
+          return false;
+        }
+        z1 = base - kBedOffset * thick;
+      } else {
+        z1 = base + kBedOffset * thick;
+      }
+      L1 = AQFINDLAYER(x1, y1, z1);
+    }
+    return true;
+  }
+  // From the bed below layer j into the layer in the direction of the vertical motion.
+  const int j = -L0;
+  if (z1 > z0) {
+    L1 = j;
+    z1 = AQBASER4(j, p0) + kBedOffset * AQTHICKR4(j, p0);
+  } else {
+    L1 = j + 1;
+    z1 = AQTOPR4(j + 1, p0) - kBedOffset * AQTHICKR4(j + 1, p0);
+  }
+  return true;
+}
+
+// Step 5: the end of a move that changed layer is put just past the boundary it crossed.
+void placeAtBoundary(int L0, float x0, float y0, float z0, float x1, float y1, float& z1) {
+  const cfloat p0(x0, y0), p1(x1, y1);
+  if (L0 > 0) {
+    const float thick = AQTHICKR4(L0, p1);
+    if (z0 > AQBASER4(L0, p0) && z1 < AQBASER4(L0, p1))
+      z1 = AQBASER4(L0, p1) - kBedOffset * thick;
+    else if (z0 < AQTOPR4(L0, p0) && z1 > AQTOPR4(L0, p1))
+      z1 = AQTOPR4(L0, p1) + kBedOffset * thick;
+  } else if (L0 < 0) {
+    const int j = -L0;
+    if (z1 > z0)
+      z1 = AQBASER4(j, p1) + kBedOffset * AQTHICKR4(j, p1);
+    else
+      z1 = AQTOPR4(j + 1, p1) - kBedOffset * AQTHICKR4(j + 1, p1);
+  }
+}
+
+// The line or curvilinear family as TRMOVE consults it.
+struct Family {
+  LOGICAL (*near)(LOGICAL, float, float, float, float, float, float, int&, LOGICAL&);
+  LOGICAL (*crossZ)(int, float, float, float, float, float, float&);
+  void (*shorten)(int, float, float, float, float&, float&, float&);
+  int code;
+};
+
+// Steps 7 and 8: false when the move ends (end and code set); code may be set otherwise, and
+// done tells that the move ends without ending the pathline.
+bool elementTest(const Family& f, bool point, int L0, int L1, float x0, float y0, float z0,
+                 float& x1, float& y1, float& z1, LOGICAL& pass, LOGICAL& end, int& code,
+                 bool& done) {
+  int n = 0;
+  LOGICAL stop = LFALSE;
+  if (point || (L0 != L1 && L0 <= 0)) {
+    const float x = point ? x0 : x1, y = point ? y0 : y1, z = point ? z0 : z1;
+    if (!isTrue(f.near(LTRUE, x, y, z, x, y, z, n, stop))) return true;
+    code = f.code;
+    end = stop;
+    return !isTrue(stop);
+  }
+  float zc = z1;
+  if (L0 != L1) {
+    const cfloat p1(x1, y1);
+    zc = std::clamp(z1, AQBASER4(L0, p1), AQTOPR4(L0, p1));
+  }
+  if (!isTrue(f.near(LFALSE, x0, y0, z0, x1, y1, zc, n, stop))) return true;
+  z1 = zc;
+  pass = f.crossZ(n, x0, y0, z0, x1, y1, z1);
+  int again = 0;
+  f.near(LFALSE, x0, y0, z0, x1, y1, z1, again, stop);
+  if (!isTrue(pass)) f.shorten(n, x0, y0, z0, x1, y1, z1);
+  code = f.code;
+  if (isTrue(stop)) {
+    end = LTRUE;
+    return false;
+  }
+  done = isTrue(pass);
+  return true;
+}
+
+const Family kLines{LFTRLINENEAR, TRLINEZ, TRLINEMOVE, 103};
+const Family kCurves{LFTRCUNEAR, TRCUZ, TRCUMOVE, 104};
+
+}  // namespace
+
+void TRMOVE(LOGICAL mode, float x0, float y0, float z0, float& x1, float& y1, float& z1,
+            float S1, float DIST1, float DIST0, float T1, float T0, float V, LOGICAL& pass,
+            LOGICAL& end, int& code) {
+  end = LFALSE;
+  code = 0;
+  const bool point = isTrue(mode);
+  const TrData& d = TRDATA;
+  const bool section = isTrue(SECTDATA.LTRACESECT);
+  const int L0 = AQFINDLAYER(x0, y0, z0);
+  int L1 = AQFINDLAYER(x1, y1, z1);
+  auto finish = [&](int c) {
+    end = LTRUE;
+    code = c;
+  };
+
+  // The saturated aquifer and the beds.
+  if (point) {
+    const cfloat p0(x0, y0);
+    bool outside = L0 == 0 || (L0 > 0 && z0 > SPHEAD(L0, p0));
+    if (L0 < 0) {
+      const int j = -L0;
+      outside = 0.5f * (SPLEAK(j, j + 1, p0, z0) + SPLEAK(j + 1, j + 1, p0, z0)) == 0.0f;
+    }
+    if (outside) return finish(1);
+  } else if (!admitVertical(L0, L1, x0, y0, z0, x1, y1, z1)) {
+    return finish(1);
+  }
+
+  // The window, in the section's coordinates in a section trace.
+  const float zw = point ? z0 : z1;
+  const float q[2] = {section ? S1 : (point ? x0 : x1),
+                      section ? SECTDATA.VFAC * zw : (point ? y0 : y1)};
+  if (!isTrue(LFPLINWIN(q))) return finish(2);
+
+  if (!point && L0 != L1) {
+    placeAtBoundary(L0, x0, y0, z0, x1, y1, z1);
+    code = 101;
+  }
+
+  // Point elements.
+  {
+    int n = 0;
+    LOGICAL stop = LFALSE;
+    const bool found = point ? isTrue(LFTRPOINTNEAR(x0, y0, z0, n, stop))
+                             : isTrue(LFTRPOINTNEAR(x1, y1, z1, n, stop));
+    if (found) {
+      if (!point) TRPOINTMOVE(n, x0, y0, z0, x1, y1, z1);
+      if (isTrue(stop)) return finish(102);
+      code = 102;
+    }
+  }
+
+  for (const Family* f : {&kLines, &kCurves}) {
+    bool done = false;
+    if (!elementTest(*f, point, L0, L1, x0, y0, z0, x1, y1, z1, pass, end, code, done)) return;
+    if (done) return;
+  }
+
+  // The section range of the picked pathline.
+  if (section && isTrue(TRSECTSTATE.LSECTRANGE)) {
+    if (L0 <= 0) {
+      x1 = x0;
+      y1 = y0;
+      z1 = z0;
+      return finish(3);
+    }
+    const int l = std::min(L0, 6);
+    const float lo = TRSECTSTATE.SMIN[l], hi = TRSECTSTATE.SMAX[l];
+    if (S1 < lo || S1 > hi) {
+      if (!point) {
+        const float limit = S1 < lo ? lo : hi;
+        const float hl = std::hypot(x1 - x0, y1 - y0);
+        if (hl > 0.0f) {
+          const float f = (S1 - limit) / hl;
+          x1 -= (x1 - x0) * f;
+          y1 -= (y1 - y0) * f;
+          z1 -= (z1 - z0) * f;
+        } else {
+          x1 = x0;
+          y1 = y0;
+          z1 = z0;
+        }
+      }
+      return finish(3);
+    }
+  }
+
+  // End conditions.
+  if (isTrue(d.LMINVEL) ? V < d.MINVEL : !(V > 0.0f)) return finish(201);
+  const float len = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) +
+                              (z1 - z0) * (z1 - z0));
+  if (isTrue(d.LMAXDIST) && DIST1 - DIST0 > d.MAXDIST) {
+    if (!point && len > 0.0f)
+      cutBack(x0, y0, z0, x1, y1, z1, (DIST1 - DIST0 - d.MAXDIST) / len);
+    return finish(202);
+  }
+  if (isTrue(d.LMAXTIME) && std::fabs(T1 - T0) > d.MAXTIME) {
+    if (!point && len > 0.0f)
+      cutBack(x0, y0, z0, x1, y1, z1, (std::fabs(T1 - T0) - d.MAXTIME) * V / len);
+    return finish(203);
+  }
+  if (isTrue(d.LMINHEAD)) {
+    const float x = point ? x0 : x1, y = point ? y0 : y1, z = point ? z0 : z1;
+    const int L = AQFINDLAYER(x, y, z);
+    if (L != 0 && headAt(L, x, y, z) < d.MINHEAD) return finish(204);
+  }
+}
+
+void TRPOINTMOVE(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1) {
+  const TrBuffers& b = TRBUFFERS;
+  if (i < 1 || i > std::min<int>(b.NPT, TRMAXPOINT)) return;
+  const int layer = b.PTLAY[i];
+  if (AQFINDLAYER(x0, y0, z0) != layer || AQFINDLAYER(x1, y1, z1) != layer) return;
+  const cfloat c(b.PTX[i], b.PTY[i]), p0(x0, y0), p1(x1, y1);
+  const float R = b.PTRAD[i];
+  const float d0 = std::abs(p0 - c), d1 = std::abs(p1 - c);
+  if (!((d0 <= R && R < d1) || (d1 < R && R < d0))) return;
+  const float D = std::abs(p1 - p0);
+  if (D == 0.0f) return;
+  const float eps = TRWIDTHTOL();
+  float g;
+  if (d0 == 0.0f) {
+    g = (1.0f + eps) * R;
+  } else if (R >= d0) {
+    const float k = d1 * std::cos(std::fabs(std::arg((c - p1) / (p0 - p1))));
+    g = D + eps * R + std::sqrt(std::max(0.0f, k * k - d1 * d1 + R * R)) - k;
+  } else {
+    const float k = d0 * std::cos(std::fabs(std::arg((c - p0) / (p1 - p0))));
+    g = eps * R + k - std::sqrt(std::max(0.0f, k * k - d0 * d0 + R * R));
+  }
+  const float f = g / D;
+  x1 = x0 + (x1 - x0) * f;
+  y1 = y0 + (y1 - y0) * f;
+  z1 = z0 + (z1 - z0) * f;
+}
+
+void TRDIRTEST(float x0, float y0, float z0, float vx0, float vy0, float vz0, float x1, float y1,
+               float z1, float& vx1, float& vy1, float& vz1, LOGICAL& reversed, LOGICAL& end) {
+  (void)vz0;
+  end = LFALSE;
+  reversed = LF(vx0 * vx1 + vy0 * vy1 < 0.0f);
+  if (!isTrue(reversed)) return;
+  // Side points on either side of the step, where the speeds split it.
+  const float a = std::atan2(y1 - y0, x1 - x0);
+  const float r = 0.5f * std::hypot(x1 - x0, y1 - y0);
+  const float h0 = std::hypot(vx0, vy0), h1 = std::hypot(vx1, vy1);
+  const float f = h0 / (h0 + h1);
+  const float mx = x0 + f * (x1 - x0), my = y0 + f * (y1 - y0), zm = 0.5f * (z0 + z1);
+  const float xa = mx + r * std::cos(a + 0.5f * 3.14159265f);
+  const float ya = my + r * std::sin(a + 0.5f * 3.14159265f);
+  const float xb = mx + r * std::cos(a - 0.5f * 3.14159265f);
+  const float yb = my + r * std::sin(a - 0.5f * 3.14159265f);
+  const Vec ua = velocity(xa, ya, zm), ub = velocity(xb, yb, zm);
+  const float g = (xb - xa) * ua.x + (yb - ya) * ua.y;
+  end = LF(isTrue(LFTRFORWARD()) ? g > 0.0f : g < 0.0f);
+  if (isTrue(end)) return;
+  const Vec& u = ua.speed() > ub.speed() ? ua : ub;
+  vx1 = u.x;
+  vy1 = u.y;
+  vz1 = u.z;
+}
+
+void TRSTEP(LOGICAL first, float& x, float& y, float& z, float& S, float& DIST, float& TIME,
+            float& CONC, LOGICAL& end, int& code) {
+  StepState& st = g_step;
+  const TrData& d = TRDATA;
+  const float dmin = d.MINSTEP, dmax = d.MAXSTEP;
+  const float sigma = isTrue(LFTRFORWARD()) ? 1.0f : -1.0f;
+  float& h = st.h;
+  if (isTrue(first)) {
+    st.DIST0 = DIST;
+    st.TIME0 = TIME;
+    st.CONC0 = CONC;
+    st.lastCode = 0;
+    h = std::max(std::min(dmin * d.INCREASE, dmax), dmin);
+  } else if (st.lastCode != 0) {
+    h = dmin;
+  } else {
+    h = std::max(std::min(h * d.INCREASE, dmax), dmin);
+  }
+  LOGICAL pass = LFALSE;
+  end = LFALSE;
+  code = 0;
+  const float x0 = x, y0 = y, z0 = z;
+  float x1 = x0, y1 = y0, z1 = z0;
+  const Vec u0 = velocity(x0, y0, z0);
+  const float V0 = u0.speed(), H0 = u0.horizontal();
+  float V = V0;
+  // A shrunk attempt that does not shrink the step takes the minimum at once.
+  auto shrink = [&](float factor) {
+    const float next = std::max(h * factor, dmin);
+    h = next < h ? next : dmin;
+  };
+  if (!(V0 > 0.0f)) {
+    // Stagnation: no direction to move in.
+    end = LTRUE;
+    code = 201;
+  }
+  while (V0 > 0.0f) {
+    // Predictor.
+    x1 = x0 + sigma * h * u0.x / V0;
+    y1 = y0 + sigma * h * u0.y / V0;
+    z1 = z0 + sigma * h * u0.z / V0;
+    TRMOVE(LFALSE, x0, y0, z0, x1, y1, z1, S + h * H0 / V0, DIST + h, st.DIST0,
+           TIME + sigma * h / V0, st.TIME0, V0, pass, end, code);
+    V = V0;
+    if (code != 0) {
+      if (!(h > dmin)) break;
+      h = dmin;
+      continue;
+    }
+    SETTIMER4(TIME + sigma * h / V0);
+    Vec u1 = velocity(x1, y1, z1);
+    LOGICAL reversed, converging;
+    TRDIRTEST(x0, y0, z0, u0.x, u0.y, u0.z, x1, y1, z1, u1.x, u1.y, u1.z, reversed, converging);
+    SETTIMER4(TIME);
+    if (isTrue(reversed)) {
+      if (h > dmin) {
+        h = dmin;
+        continue;
+      }
+      if (isTrue(converging)) {
+        writeLines(4, {"VELOCITY CHANGED DIRECTIONS AT X,Y,Z: " + fmtE(x0, 13, 5) +
+                           fmtE(y0, 13, 5) + fmtE(z0, 13, 5),
+                       "PATHLINE TERMINATED"});
+        x1 = x0;
+        y1 = y0;
+        z1 = z0;
+        end = LTRUE;
+        code = 0;
+        break;
+      }
+    }
+    // Look-ahead; a zero speed there counts as a limitation.
+    const float V1 = u1.speed(), H1 = u1.horizontal();
+    if (h > dmin) {
+      int aheadCode = 201;
+      if (V1 > 0.0f) {
+        float x2 = x1 + sigma * h * u1.x / V1, y2 = y1 + sigma * h * u1.y / V1,
+              z2 = z1 + sigma * h * u1.z / V1;
+        LOGICAL aheadEnd;
+        TRMOVE(LFALSE, x1, y1, z1, x2, y2, z2, S + h * H0 / V0 + h * H1 / V1, DIST + 2.0f * h,
+               st.DIST0, TIME + sigma * h / V0 + sigma * h / V1, st.TIME0, V1, pass, aheadEnd,
+               aheadCode);
+      }
+      if (aheadCode != 0) {
+        shrink(d.DECREASE);
+        continue;
+      }
+    }
+    // Corrector with the mean velocity.
+    const Vec ua{0.5f * (u0.x + u1.x), 0.5f * (u0.y + u1.y), 0.5f * (u0.z + u1.z)};
+    const float Va = ua.speed(), Ha = ua.horizontal();
+    V = Va;
+    if (!(Va > 0.0f)) {
+      x1 = x0;
+      y1 = y0;
+      z1 = z0;
+      end = LTRUE;
+      code = 201;
+    } else {
+      x1 = x0 + sigma * h * ua.x / Va;
+      y1 = y0 + sigma * h * ua.y / Va;
+      z1 = z0 + sigma * h * ua.z / Va;
+      TRMOVE(LFALSE, x0, y0, z0, x1, y1, z1, S + h * Ha / Va, DIST + h, st.DIST0,
+             TIME + sigma * h / Va, st.TIME0, Va, pass, end, code);
+    }
+    if (code == 0 || !(h > dmin)) break;
+    h = dmin;
+  }
+
+  // End of the step.
+  const float dx = x1 - x0, dy = y1 - y0, dz = z1 - z0;
+  const float len = std::sqrt(dx * dx + dy * dy + dz * dz);
+  x = x1;
+  y = y1;
+  z = z1;
+  S += std::hypot(dx, dy);
+  h = len;
+  DIST += len;
+  if (!isTrue(pass) && len > 0.0f && V > 0.0f) TIME += sigma * len / V;
+  SETTIMER4(TIME);
+  CONC = TRDECAY(st.CONC0, TIME, st.TIME0);
+  st.lastCode = code;
+}
+
+void resetTraceStepForTest() { g_step = StepState{}; }
+
+}  // namespace core

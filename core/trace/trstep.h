@@ -1,0 +1,33 @@
+// One step of a pathline: TRSTEP (step length, predictor, direction test, look-ahead, corrector)
+// and TRMOVE, which accepts, corrects or ends every trial move (saturated zone, beds, window,
+// section range, point, line and curvilinear elements, end conditions). Also the move past a point
+// element's circle and the direction test.
+//
+// Mode: LTRUE point mode (only the start point is tested), LFALSE step mode. Single precision.
+// End codes: 0 none, 1 outside the saturated aquifer, 2 outside the window, 3 end of the section
+// range, 101 layer changed, 102-104 point, line or curvilinear element, 201-204 velocity,
+// distance, time and head limits. The routines keep module-wide state and are not re-entrant.
+#pragma once
+
+#include "core/shell/text.h"
+
+namespace core {
+
+// first: LTRUE on the first step of a pathline. The seven values are updated in place.
+void TRSTEP(LOGICAL first, float& x, float& y, float& z, float& S, float& DIST, float& TIME,
+            float& CONC, LOGICAL& end, int& code);
+// S1, DIST1, T1: values at the end of the move; DIST0, T0: at the start of the pathline; V: the
+// speed of the move. pass is written only when a line or curvilinear crossing was handled.
+void TRMOVE(LOGICAL mode, float x0, float y0, float z0, float& x1, float& y1, float& z1,
+            float S1, float DIST1, float DIST0, float T1, float T0, float V, LOGICAL& pass,
+            LOGICAL& end, int& code);
+// Moves the end of a step crossing point element i's circle to just past it.
+void TRPOINTMOVE(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1);
+// Reversal of the horizontal velocity between p0 and p1: reversed, end (the flow converges on
+// the step's line); when not converging, v1 becomes the faster of the side velocities.
+void TRDIRTEST(float x0, float y0, float z0, float vx0, float vy0, float vz0, float x1, float y1,
+               float z1, float& vx1, float& vy1, float& vz1, LOGICAL& reversed, LOGICAL& end);
+
+void resetTraceStepForTest();
+
+}  // namespace core
