@@ -90,11 +90,6 @@ void MLINPUT(double* work1, int maxeq, double* work2, int nwork2) {
   (void)work1; (void)maxeq; (void)work2; (void)nwork2; notAvailable();
 }
 
-// pending: VARDENS module (core/trace/vdinput.cpp)
-void VDINPUT(double* work1, int maxeq, double* work2, int nwork2) {
-  (void)work1; (void)maxeq; (void)work2; (void)nwork2; notAvailable();
-}
-
 // pending: TRACE module (core/trace/trinput.cpp)
 void TRINPUT() {
   notAvailable();
@@ -112,8 +107,6 @@ void TRINPUTSECTION() {
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 
-// pending: variable density (core/trace/vardens.cpp)
-void VDCHECKDEFAULTS(int, double*, int, double*, int) {}
 // pending: variable-strength area elements (core/varel/mlsolfile.cpp)
 void MLIOSOL(int&, int&, int&, double*, int, double*, double*, double*, double*) {}
 
@@ -178,8 +171,6 @@ void CUITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
 // solution file sections: each moves nothing
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUIOSOL(int, int, int&) {}
-// pending: variable density (core/trace/vardens.cpp)
-void VDIOSOL(int, int, int&) {}
 // layout file records: each writes nothing
 
 // GUI entries of the families not built yet.

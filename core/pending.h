@@ -55,16 +55,12 @@ void SECINPUT();
 void CUINPUT();
 // pending: VAREL ELEMENT module (core/varel/mlinput.cpp)
 void MLINPUT(double* work1, int maxeq, double* work2, int nwork2);
-// pending: VARDENS module (core/trace/vdinput.cpp)
-void VDINPUT(double* work1, int maxeq, double* work2, int nwork2);
 // pending: TRACE module (core/trace/trinput.cpp)
 void TRINPUT();
 // pending: TRACE module (core/trace/trinput.cpp)
 void TRINPUTRESUME();
 // pending: TRACE module (core/trace/trinput.cpp)
 void TRINPUTSECTION();
-// pending: variable density (core/trace/vardens.cpp)
-void VDCHECKDEFAULTS(int flag, double* work1, int maxeq, double* work2, int nwork2);
 // pending: variable-strength area elements (core/varel/mlsolfile.cpp)
 void MLIOSOL(int& a, int& b, int& c, double* work1, int maxeq, double* s1, double* s2, double* s3,
              double* s4);
@@ -133,8 +129,6 @@ void CUITERCHK(LOGICAL& ok, double accuracy);
 // solution file sections: each moves nothing
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUIOSOL(int mode, int unit, int& status);
-// pending: variable density (core/trace/vardens.cpp)
-void VDIOSOL(int mode, int unit, int& status);
 // layout file records: each writes nothing
 
 // GUI entries of the families not built yet: flags false, puts and resets that store nothing,

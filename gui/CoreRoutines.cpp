@@ -33,6 +33,7 @@
 #include "core/output/plotprim.h"
 #include "core/output/plotwin.h"
 #include "core/pending.h"
+#include "core/trace/vardens.h"
 #include "core/varel/mlgui.h"
 #include "core/varel/mlreset.h"
 #include "core/warel/warel.h"

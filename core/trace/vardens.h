@@ -149,6 +149,10 @@ void VDSOLVE(int layer, int maxeq, std::span<double> matrix, std::span<double> r
 // excludes those whose pathline leaves the model, lists them on unit unless it is -1, sets the
 // model time to t1 and marks the layer for a new fit.
 void VDTRACE(int layer, float t0, float t1, int unit);
+// Steps of VDTRACE: the tracer's end conditions and direction put back as they were before it,
+// and the tracer's test of a start point at time t (its end code, 0 when stepping may begin).
+void VDRESTOREENDS();
+int VDSTARTTEST(float x, float y, float z, float t);
 // The listing of VDTRACE: header, one line per active point of the layer at the time, a blank.
 void VDLISTPOINTS(int unit, float time, int layer);
 // The family's section of a record stream (mode 73 reads, 41 writes). A read goes into a scratch

@@ -49,7 +49,7 @@ void VDDISCH3D(int layer, double x, double y, double z, double& qx, double& qy, 
   const double T = b + H, e = z - b;
   const cdouble Q = SPDISCHD(layer, p);
   qx = Q.real() / H;
-  qy = -Q.imag() / H;
+  qy = (0.0 - Q.imag()) / H;  // no negative zero in listings
   const double Lt = SPLEAKD(layer, layer, p, z);
   const double Lb = layer == AQMAXLAYERS() ? 0.0 : SPLEAKD(layer, layer + 1, p, z);
   qz = Lb + (Lt - Lb) * e / H;
