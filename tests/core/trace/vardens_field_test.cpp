@@ -12,6 +12,8 @@
 #include "core/elements/given.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
+#include "core/shell/modelstate.h"
+#include "core/trace/trdata.h"
 #include "core/trace/vardens.h"
 #include "core/trace/vdjump.h"
 
@@ -293,4 +295,33 @@ TEST_F(VdJumpTest, OppositeNormalDischargesRaiseAFlag) {
   ASSERT_GT(SPDISCHD(1, cdouble(-50, 0)).real(), 0.0);
   VDJUMP(1, -50, 0, 6.0, 99, 0, zo, 1, 0, 0, 0, b, T, b, T, back, none);
   EXPECT_TRUE(isTrue(back) || isTrue(none));
+}
+
+TEST_F(VdFlowTest, ConvectionMovesPointsAndExcludesThoseAWellTakes) {
+  GVSETUNIFORM(1, 2.0f, 0.0f);  // pore velocity 2 / (0.3 x 10)
+  WLADDWELL(1, 1, WLKIND_GIVEN, {6, 0}, 0.5, 20.0, kLabel);
+  VDPUT(1, cdouble(0, 0), 1020.0, 5.0, 0);
+  VDPUT(1, cdouble(-100, 80), 1010.0, 7.0, 0);
+  VDPUT(1, cdouble(50, 50), 1010.0, 7.0, 1);  // excluded: stays
+  // Settings the convection must not use, and must give back.
+  TRDATA.LFORWARD = LFALSE;
+  TRDATA.LMAXDIST = LTRUE;
+  TRDATA.MAXDIST = 1.0f;
+  VDSTATE.LVDRESOLVE[1] = LFALSE;
+  VDTRACE(1, 0.0f, 30.0f, -1);
+  const VdData& d = VDDATA;
+  EXPECT_EQ(d.IVDFLAG[1], -1);
+  EXPECT_EQ(d.VDX[1], 0.0);
+  EXPECT_EQ(d.IVDFLAG[2], 0);
+  EXPECT_NEAR(d.VDX[2], -100.0 + 30.0 * 2.0 / 3.0, 0.5);
+  EXPECT_NEAR(d.VDY[2], 80.0, 0.5);
+  EXPECT_NEAR(d.VDZ[2], 7.0, 1e-4);
+  EXPECT_EQ(d.VDX[3], 50.0);
+  EXPECT_EQ(d.VDDENS[2], 1010.0);
+  EXPECT_EQ(GETTIMEASR4(), 30.0f);
+  EXPECT_FALSE(isTrue(TRDATA.LFORWARD));
+  EXPECT_TRUE(isTrue(TRDATA.LMAXDIST));
+  EXPECT_EQ(TRDATA.MAXDIST, 1.0f);
+  EXPECT_FALSE(isTrue(TRDATA.LMAXTIME));
+  EXPECT_TRUE(isTrue(VDSTATE.LVDRESOLVE[1]));
 }

@@ -11,8 +11,10 @@
 #include "core/aquifer/aqdata.h"
 #include "core/host/headless.h"
 #include "core/numerics/matsolve.h"
+#include "core/output/plotwin.h"
 #include "core/shell/binrec.h"
 #include "core/trace/vardens.h"
+#include "core/trace/vdinput.h"
 #include "core/warel/solstream.h"
 #include "support/core_fixture.h"
 
@@ -298,4 +300,62 @@ TEST_F(VdStoreTest, BadSectionLeavesTheStoreUnchanged) {
   EXPECT_TRUE(sameStore(VDDATA, before));
   EXPECT_EQ(stream("good.vd", BIN_READ, {VDIOSOL}), 0);
   EXPECT_EQ(VDGETNUMBER(), 3);
+}
+
+// Commands of the module run through MAIN.
+class VdModuleTest : public CoreTest {};
+
+TEST_F(VdModuleTest, ScaleAndDeltaMarkOnlyALayerWithPoints) {
+  runMain({"vden", "susp", "laye 1", "inpu", "0 0 5 1025", "hsca 2", "laye 2", "delt 3", "retu",
+           "vden", "retu", "stop"});
+  EXPECT_EQ(VDDATA.VDHSCALE[1], 2.0);
+  EXPECT_EQ(VDDATA.VDHSCALE2[1], 4.0);
+  EXPECT_EQ(VDDATA.VDDELTA[2], 3.0);
+  EXPECT_EQ(VDDATA.VDDELTA2[2], 9.0);
+  EXPECT_TRUE(isTrue(VDSTATE.LVDRESOLVE[1]));
+  EXPECT_FALSE(isTrue(VDSTATE.LVDRESOLVE[2]));  // no points there
+  // Suspended in the first visit; the marks wait for the second, whose return fits layer 1.
+  const std::string text = console();
+  const std::size_t fit = text.find("solving for density distribution;    2 equations");
+  ASSERT_NE(fit, std::string::npos);
+  EXPECT_GT(fit, text.rfind("vden"));
+  EXPECT_EQ(text.find("solving", fit + 1), std::string::npos);
+}
+
+TEST_F(VdModuleTest, HandSetRepresentationAndTheGuiCount) {
+  // The points are fitted on leaving the first visit; the second sets the layer by hand.
+  runMain({"vden", "laye 1", "dens 1000", "inpu", "0 0 5", "1 0 5", "retu", "vden",
+           "manu 0.01 2 3 4 0.5", "cman 0.02 5 6 7 0.25", "laye 2", "cman 1 1 1 1 1", "retu",
+           "stop"});
+  const VdData& d = VDDATA;
+  EXPECT_EQ(d.NVDPT, 3);
+  EXPECT_EQ(d.NVDLAY[1], 1);
+  EXPECT_EQ(d.VDCONST[1], 0.02);
+  const int n = d.IVDPT[1][1];
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(d.VDX[n], 5.0);
+  EXPECT_EQ(d.VDCOEF[n], 0.25);
+  EXPECT_EQ(d.NVDLAY[2], 0);  // CMAN without a first point changes nothing
+  EXPECT_EQ(VDGETNUMBER(), 1);  // the points left without a layer are not offered to the GUI
+  int i = 2, layer = -1, flag;
+  cdouble z;
+  double density, elevation;
+  VDGET(i, layer, z, density, elevation, flag);
+  EXPECT_EQ(layer, 0);
+  EXPECT_NE(console().find("+++ ILLEGAL OR MISSING PARAMETERS IN VARDENS +++"), std::string::npos);
+}
+
+TEST_F(VdModuleTest, DuplicateTestSkipsExcludedPointsAndFixesTheTolerance) {
+  put(1, 0, 0, 0, 1000);
+  put(1, 10, 0, 0, 1000, 1);
+  const double tol = VDDATA.VDDBLETOL;
+  ASSERT_LT(tol, 0.0);
+  EXPECT_TRUE(isTrue(LFVDDUPLICATE(1, 0.001, 0, 0)));
+  const double absolute = VDDATA.VDDBLETOL;
+  EXPECT_GT(absolute, 0.0);
+  EXPECT_NEAR(absolute, PLWINDIST(0.0001f), 1e-9);
+  EXPECT_FALSE(isTrue(LFVDDUPLICATE(1, 10, 0, 0)));  // excluded
+  EXPECT_FALSE(isTrue(LFVDDUPLICATE(2, 0, 0, 0)));   // another layer
+  EXPECT_FALSE(isTrue(LFVDDUPLICATE(1, absolute, 0, 0)));  // exactly at the tolerance
+  EXPECT_EQ(VDDATA.VDDBLETOL, absolute);
 }
