@@ -124,6 +124,11 @@ double VDSUMF2(int layer, double x, double y, double z);
 void VDSUMF1GRAD(int layer, double x, double y, double z, double& dx, double& dy);
 void VDSUMF2GRAD(int layer, double x, double y, double z, double& dx, double& dy);
 double VDSUMF2LAP(int layer, double x, double y, double z);
+// The gradient sums of F1 and F2 and the Laplacian sum of F2 in one pass over the points.
+struct VdDerivatives {
+  double f1x, f1y, f2x, f2y, lap2;
+};
+void vdSumDerivatives(int layer, double x, double y, double z, VdDerivatives& s);
 
 // ---- Heads, potentials and discharge ----
 // Head at elevation zr to discharge potential and back, for the aquifer (k, H, b) at (x, y);

@@ -54,17 +54,15 @@ void VDDISCH3D(int layer, double x, double y, double z, double& qx, double& qy, 
   const double Lb = layer == AQMAXLAYERS() ? 0.0 : SPLEAKD(layer, layer + 1, p, z);
   qz = Lb + (Lt - Lb) * e / H;
   if (!isTrue(LFVDACTIVE(layer))) return;
-  double g1x, g1y, gtx, gty, gbx, gby;
-  VDSUMF1GRAD(layer, x, y, z, g1x, g1y);
-  VDSUMF2GRAD(layer, x, y, T, gtx, gty);
-  VDSUMF2GRAD(layer, x, y, b, gbx, gby);
-  qx += k * (g1x - (gtx - gbx) / H);
-  qy += k * (g1y - (gty - gby) / H);
+  VdDerivatives atZ, atT, atB;
+  vdSumDerivatives(layer, x, y, z, atZ);
+  vdSumDerivatives(layer, x, y, T, atT);
+  vdSumDerivatives(layer, x, y, b, atB);
+  qx += k * (atZ.f1x - (atT.f2x - atB.f2x) / H);
+  qy += k * (atZ.f1y - (atT.f2y - atB.f2y) / H);
   // The density part of qz vanishes at the base and the top, so the fluxes through the layer's
   // boundaries are kept, and its z-derivative balances the horizontal divergence of qx, qy.
-  const double lz = VDSUMF2LAP(layer, x, y, z);
-  const double lb = VDSUMF2LAP(layer, x, y, b);
-  const double lt = VDSUMF2LAP(layer, x, y, T);
+  const double lz = atZ.lap2, lb = atB.lap2, lt = atT.lap2;
   qz -= k * (lz - lb - (e / H) * (lt - lb));
 }
 

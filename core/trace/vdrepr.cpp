@@ -229,6 +229,21 @@ void VDSUMF2GRAD(int layer, double x, double y, double z, double& dx, double& dy
   });
 }
 
+void vdSumDerivatives(int layer, double x, double y, double z, VdDerivatives& s) {
+  const VdData& t = VDDATA;
+  s = VdDerivatives{};
+  forActive(layer, [&](int n) {
+    const Pair p = pair(layer, x, y, z, t.VDX[n], t.VDY[n], t.VDZ[n]);
+    const Piece q = integrals(p);
+    const double c = t.VDCOEF[n] * p.S;
+    s.f1x += c * p.ox * q.g1;
+    s.f1y += c * p.oy * q.g1;
+    s.f2x += c * p.ox * q.g2;
+    s.f2y += c * p.oy * q.g2;
+    s.lap2 += t.VDCOEF[n] * q.lap2;
+  });
+}
+
 double VDSUMF2LAP(int layer, double x, double y, double z) {
   const VdData& t = VDDATA;
   double s = 0.0;
