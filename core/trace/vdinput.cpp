@@ -80,6 +80,16 @@ bool readValue(double& value) {
   return true;
 }
 
+// HSCA and DELT: the layer's value from token 2 and its square; a layer with points is to be
+// fitted again.
+void setParameter(double (&value)[MAXVDLAY + 1], double (&square)[MAXVDLAY + 1], int L) {
+  double v = 0.0;
+  if (!readValue(v)) return;
+  value[L] = v;
+  square[L] = v * v;
+  if (VDDATA.NVDLAY[L] > 0) VDSTATE.LVDRESOLVE[L] = LTRUE;
+}
+
 // Closes the convection listing file, if one is open.
 void closeListing() {
   VdState& s = VDSTATE;
@@ -370,22 +380,8 @@ void VDINPUT(double* work1, int maxeq, double* work2, int nwork2, int* iwork) {
         if (!illegal()) g_vd.hasDensity = true;
         break;
       case INPU: rematch = dataInput(L); break;
-      case HSCA: {
-        double v = 0.0;
-        if (!readValue(v)) break;
-        d.VDHSCALE[L] = v;
-        d.VDHSCALE2[L] = v * v;
-        if (d.NVDLAY[L] > 0) s.LVDRESOLVE[L] = LTRUE;
-        break;
-      }
-      case DELT: {
-        double v = 0.0;
-        if (!readValue(v)) break;
-        d.VDDELTA[L] = v;
-        d.VDDELTA2[L] = v * v;
-        if (d.NVDLAY[L] > 0) s.LVDRESOLVE[L] = LTRUE;
-        break;
-      }
+      case HSCA: setParameter(d.VDHSCALE, d.VDHSCALE2, L); break;
+      case DELT: setParameter(d.VDDELTA, d.VDDELTA2, L); break;
       case MANU: manual(L); break;
       case CMAN: changeManual(L); break;
       case SAVE: save(); break;

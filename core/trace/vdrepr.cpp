@@ -126,6 +126,31 @@ void forActive(int L, Fn fn) {
 
 bool layerOk(int L) { return L >= 1 && L <= MAXVDLAY; }
 
+// Horizontal gradient S (x - xn, y - yn) g of one pair, g the gradient factor G of its form.
+template <double Piece::*G>
+void gradient(int layer, double x, double y, double z, double xn, double yn, double zn,
+              double& dx, double& dy) {
+  dx = dy = 0.0;
+  if (!layerOk(layer)) return;
+  const Pair p = pair(layer, x, y, z, xn, yn, zn);
+  const double g = integrals(p).*G;
+  dx = p.S * p.ox * g;
+  dy = p.S * p.oy * g;
+}
+
+// The coefficient-weighted sum of those gradients over the active points.
+template <double Piece::*G>
+void sumGradient(int layer, double x, double y, double z, double& dx, double& dy) {
+  const VdData& t = VDDATA;
+  dx = dy = 0.0;
+  forActive(layer, [&](int n) {
+    double gx, gy;
+    gradient<G>(layer, x, y, z, t.VDX[n], t.VDY[n], t.VDZ[n], gx, gy);
+    dx += t.VDCOEF[n] * gx;
+    dy += t.VDCOEF[n] * gy;
+  });
+}
+
 }  // namespace
 
 double VDHDIST2(int layer, double x, double y, double xn, double yn) {
@@ -170,22 +195,12 @@ double VDF2(int layer, double x, double y, double z, double xn, double yn, doubl
 
 void VDF1GRAD(int layer, double x, double y, double z, double xn, double yn, double zn,
               double& dx, double& dy) {
-  dx = dy = 0.0;
-  if (!layerOk(layer)) return;
-  const Pair p = pair(layer, x, y, z, xn, yn, zn);
-  const double g = integrals(p).g1;
-  dx = p.S * p.ox * g;
-  dy = p.S * p.oy * g;
+  gradient<&Piece::g1>(layer, x, y, z, xn, yn, zn, dx, dy);
 }
 
 void VDF2GRAD(int layer, double x, double y, double z, double xn, double yn, double zn,
               double& dx, double& dy) {
-  dx = dy = 0.0;
-  if (!layerOk(layer)) return;
-  const Pair p = pair(layer, x, y, z, xn, yn, zn);
-  const double g = integrals(p).g2;
-  dx = p.S * p.ox * g;
-  dy = p.S * p.oy * g;
+  gradient<&Piece::g2>(layer, x, y, z, xn, yn, zn, dx, dy);
 }
 
 double VDF2LAP(int layer, double x, double y, double z, double xn, double yn, double zn) {
@@ -208,25 +223,11 @@ double VDSUMF2(int layer, double x, double y, double z) {
 }
 
 void VDSUMF1GRAD(int layer, double x, double y, double z, double& dx, double& dy) {
-  const VdData& t = VDDATA;
-  dx = dy = 0.0;
-  forActive(layer, [&](int n) {
-    double gx, gy;
-    VDF1GRAD(layer, x, y, z, t.VDX[n], t.VDY[n], t.VDZ[n], gx, gy);
-    dx += t.VDCOEF[n] * gx;
-    dy += t.VDCOEF[n] * gy;
-  });
+  sumGradient<&Piece::g1>(layer, x, y, z, dx, dy);
 }
 
 void VDSUMF2GRAD(int layer, double x, double y, double z, double& dx, double& dy) {
-  const VdData& t = VDDATA;
-  dx = dy = 0.0;
-  forActive(layer, [&](int n) {
-    double gx, gy;
-    VDF2GRAD(layer, x, y, z, t.VDX[n], t.VDY[n], t.VDZ[n], gx, gy);
-    dx += t.VDCOEF[n] * gx;
-    dy += t.VDCOEF[n] * gy;
-  });
+  sumGradient<&Piece::g2>(layer, x, y, z, dx, dy);
 }
 
 void vdSumDerivatives(int layer, double x, double y, double z, VdDerivatives& s) {

@@ -40,6 +40,17 @@ int point(double x, double y, double z, double c, int flag = 0) {
   return VDDATA.NVDPT;
 }
 
+// Four points of layer 1 with fitted-looking coefficients, in the form given.
+void fourPoints(bool line) {
+  VDRESETGUI();
+  params(line, 1.5, 3.0);
+  point(0, 0, 4, 0.004);
+  point(6, 3, 9, -0.003);
+  point(-4, 8, 6, -0.002);
+  point(2, -5, 7, 0.001);
+  VDDATA.VDCONST[1] = 0.02;
+}
+
 }  // namespace
 
 class VdFieldTest : public AqTest {
@@ -213,13 +224,7 @@ TEST_F(VdFlowTest, DischargeOfAnActiveLayerIsFreeOfDivergence) {
   GVSETRAIN(0.002f, {0, 0}, 1000.0f, 1000.0f, 0.0f);
   WLADDWELL(1, 1, WLKIND_GIVEN, {-20, 5}, 0.2, 50.0, kLabel);
   for (const bool line : {true, false}) {
-    VDRESETGUI();
-    params(line, 1.5, 3.0);
-    point(0, 0, 4, 0.004);
-    point(6, 3, 9, -0.003);
-    point(-4, 8, 6, -0.002);
-    point(2, -5, 7, 0.001);
-    VDDATA.VDCONST[1] = 0.02;
+    fourPoints(line);
     const cdouble p(1.5, 2.0);
     const double Lt = SPLEAKD(1, 1, p, 5.0), Lb = SPLEAKD(1, 2, p, 5.0);
     double qx, qy, qz;
@@ -233,13 +238,7 @@ TEST_F(VdFlowTest, DischargeOfAnActiveLayerIsFreeOfDivergence) {
   GVSETRAIN(0.0f, {0, 0}, 1000.0f, 1000.0f, 0.0f);
   const cdouble p(1.5, 2.0);
   for (const bool line : {true, false}) {
-    VDRESETGUI();
-    params(line, 1.5, 3.0);
-    point(0, 0, 4, 0.004);
-    point(6, 3, 9, -0.003);
-    point(-4, 8, 6, -0.002);
-    point(2, -5, 7, 0.001);
-    VDDATA.VDCONST[1] = 0.02;
+    fourPoints(line);
     for (const double z : {3.0, 6.5, 11.0}) {
       const double h = 1e-3;
       double q[6][3];
