@@ -953,6 +953,10 @@ int COREvdgetnumber() {
   COUNT_CALL();
   return core::VDGETNUMBER();
 }
+int COREvdgetmax() {
+  COUNT_CALL();
+  return core::VDGETMAX();
+}
 void COREvdput(int layer, const std::complex<double>& z, double density, double elevation,
                int flag) {
   COUNT_CALL();
