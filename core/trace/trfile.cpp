@@ -82,7 +82,7 @@ void TRWRITEPATH(int code) { writePath(code, nullptr, 0, 0.0f, 0.0f, 0.0f, 0.0f)
 void TRWRITESECTION(const float* store, int count, int unit, int mode, int& status) {
   IOBINSTART(mode, unit, status);
   if (status != 0) return;
-  const SectData& s = SECTDATA;
+  SectData& s = SECTDATA;
   // The curve tables hold MAXSECTCURVE points a layer: never more are written.
   std::int32_t la = std::clamp<std::int32_t>(TRSECTSTATE.LA, 1, MAXSECTLAYERS);
   std::int32_t lb = std::clamp<std::int32_t>(TRSECTSTATE.LB, 1, MAXSECTLAYERS);
@@ -91,8 +91,8 @@ void TRWRITESECTION(const float* store, int count, int unit, int mode, int& stat
   IOBIN4A(&lb, 1, unit, mode, status);
   IOBIN4A(&n, 1, unit, mode, status);
   for (int k = la; k <= lb; ++k) {
-    IOBIN4A(const_cast<float*>(s.V[k - 1]), n, unit, mode, status);
-    IOBIN4A(const_cast<float*>(s.W[k - 1]), n, unit, mode, status);
+    IOBIN4A(s.V[k - 1], n, unit, mode, status);
+    IOBIN4A(s.W[k - 1], n, unit, mode, status);
   }
   LOGICAL forward = LFTRFORWARD();
   IOBIN4A(&forward, 1, unit, mode, status);

@@ -238,14 +238,11 @@ LOGICAL LFTRLINENEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float
   NearQuery q;
   if (LOGICAL r; nearPrologue(lineCache, b.NLN, mode, x0, y0, z0, x1, y1, z1, number, stop, r, q))
     return r;
-  const bool point = q.point;
-  const cfloat p0 = q.p0, p1 = q.p1, P = q.P;
-  const int layer = q.layer;
   auto crossed = [&](int i) {
-    return !point && crosses(lineLocal(i, p0), lineLocal(i, p1));
+    return !q.point && crosses(lineLocal(i, q.p0), lineLocal(i, q.p1));
   };
-  const int found = searchElements(b.NLN, b.LNLAY, layer, crossed, [&](int i) {
-    const float d = lineWorldDistance(i, P);
+  const int found = searchElements(b.NLN, b.LNLAY, q.layer, crossed, [&](int i) {
+    const float d = lineWorldDistance(i, q.P);
     return d <= lineHalfWidth(i) ? d : -1.0f;
   });
   number = found;
@@ -253,8 +250,8 @@ LOGICAL LFTRLINENEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float
   if (found != 0) {
     const int code = b.LNTYP[found];
     if (code == TRSINK) {
-      if (!point && crossed(found))
-        stop = sinkStop(AQFINDLAYER(x0, y0, z0), p0, z0, p1, z1, b.LNARG[found]);
+      if (crossed(found))
+        stop = sinkStop(AQFINDLAYER(x0, y0, z0), q.p0, z0, q.p1, z1, b.LNARG[found]);
     } else if (code != TRPASS && code != TRWALL) {
       stop = LTRUE;
     }
@@ -268,40 +265,37 @@ LOGICAL LFTRCUNEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float y
   NearQuery q;
   if (LOGICAL r; nearPrologue(curveCache, b.NCU, mode, x0, y0, z0, x1, y1, z1, number, stop, r, q))
     return r;
-  const bool point = q.point;
-  const cfloat p0 = q.p0, p1 = q.p1, P = q.P;
-  const int layer = q.layer;
   const float N = TRDATA.NEIGHBORHOOD;
   auto crossed = [&](int i) {
-    if (point) return false;
-    if (std::abs(cuChord(i, p1)) > 1.0f + N / (0.5f * b.CULEN[i])) return false;
+    if (q.point) return false;
+    if (std::abs(cuChord(i, q.p1)) > 1.0f + N / (0.5f * b.CULEN[i])) return false;
     cfloat Z0, Z1;
-    TRCULOCAL(Z0, i, p0);
-    TRCULOCAL(Z1, i, p1);
+    TRCULOCAL(Z0, i, q.p0);
+    TRCULOCAL(Z1, i, q.p1);
     return crosses(Z0, Z1);
   };
   // Local distance of P when it lies in the band of element i, else -1.
   auto nearDistance = [&](int i) {
     cfloat Z;
-    TRCULOCAL(Z, i, P);
+    TRCULOCAL(Z, i, q.P);
     const float d = localDistance(Z);
     const float U = cuHalfWidth(i, Z.real());
     if (d > U) return -1.0f;
     cfloat foot, upper, lower;
     TRCUFOOT(i, Z, 0.0f, foot, upper, lower);
-    return std::abs(cuChord(i, P) - foot) <= U ? d : -1.0f;
+    return std::abs(cuChord(i, q.P) - foot) <= U ? d : -1.0f;
   };
-  const int found = searchElements(b.NCU, b.CULAY, layer, crossed, nearDistance);
+  const int found = searchElements(b.NCU, b.CULAY, q.layer, crossed, nearDistance);
   number = found;
   stop = LFALSE;
   if (found != 0) {
     const int kind = b.CUTYP[found];
     if (kind == TRSINK) {
-      if (!point && crossed(found)) {
+      if (crossed(found)) {
         cfloat Z, foot, upper, lower;
-        TRCULOCAL(Z, found, p0);
+        TRCULOCAL(Z, found, q.p0);
         TRCUFOOT(found, Z, 0.0f, foot, upper, lower);
-        stop = sinkStop(AQFINDLAYER(x0, y0, z0), p0, z0, p1, z1, cuTangent(found, foot));
+        stop = sinkStop(AQFINDLAYER(x0, y0, z0), q.p0, z0, q.p1, z1, cuTangent(found, foot));
       }
     } else if (kind != TRPASS && kind != TRWALL) {
       stop = LTRUE;

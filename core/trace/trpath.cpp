@@ -107,8 +107,8 @@ void restoreTime() {
   MODELSTATE.SAVEDTIME = g_path.savedPrevious;
 }
 
-// Steps 1 to 12 of one pathline; every return path restores the model time and, in a section
-// trace, the plan window.
+// One pathline from its start test to its end message; every return path restores the model
+// time and, in a section trace, the plan window.
 void trace(float& x, float& y, float& z, float& S, float& DIST, float& TIME, float& CONC) {
   const bool sect = section();
   if (sect) TRSECTWINDOW();

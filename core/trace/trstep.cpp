@@ -64,7 +64,7 @@ void cutBack(float x0, float y0, float z0, float& x1, float& y1, float& z1, floa
   z1 -= (z1 - z0) * f;
 }
 
-// Steps 3: keeps the end of a move in the saturated aquifer and carries it across beds. False
+// Keeps the end of a move in the saturated aquifer and carries it across beds. False
 // when the move ends there (code 1).
 bool admitVertical(int L0, int& L1, float x0, float y0, float z0, float x1, float y1, float& z1) {
   const cfloat p1(x1, y1), p0(x0, y0);
@@ -122,7 +122,7 @@ bool admitVertical(int L0, int& L1, float x0, float y0, float z0, float x1, floa
   return true;
 }
 
-// Step 5: the end of a move that changed layer is put just past the boundary it crossed.
+// The end of a move that changed layer is put just past the boundary it crossed.
 void placeAtBoundary(int L0, float x0, float y0, float z0, float x1, float y1, float& z1) {
   const cfloat p0(x0, y0), p1(x1, y1);
   if (L0 > 0) {
@@ -148,8 +148,8 @@ struct Family {
   int code;
 };
 
-// Steps 7 and 8: false when the move ends (end and code set); code may be set otherwise, and
-// done tells that the move ends without ending the pathline.
+// Line or curvilinear elements: false when the move ends (end and code set); code may be set
+// otherwise, and done tells that the move ends without ending the pathline.
 bool elementTest(const Family& f, bool point, int L0, int L1, float x0, float y0, float z0,
                  float& x1, float& y1, float& z1, LOGICAL& pass, LOGICAL& end, int& code,
                  bool& done) {

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "core/aquifer/aqdata.h"
+#include "core/elements/superposition.h"
+#include "core/shell/modelstate.h"
+#include "core/trace/trdata.h"
+#include "core/trace/trpath.h"
+#include "core/trace/trace_fixture.h"
+
+using namespace core;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// The seven values of a pathline.
+struct Line {
+  float x, y, z, S = 0, DIST = 0, TIME = 0, CONC = 1;
+  void trace() { TRPATHLINE(x, y, z, S, DIST, TIME, CONC); }
+};
+
+}  // namespace
+
+class TraceClosedFormTest : public TraceTestBase {
+ protected:
+  // Uniform flow Q0 = 1 along x: v = Q0/(nH) = 0.4.
+  void uniform() { confined({"give", "unif 1 0", "retu"}, "-100 -100 100 100"); }
+  // A well of Q 100 and radius 1 at the origin.
+  void well() { confined({"well", "give", "0 0 100 1", "retu"}, "-20 -20 20 20"); }
+};
+
+// Distance and time limits, retardation and decay in uniform flow: the path is straight at
+// constant z and the time over a length L is R n H L / Q0.
+TEST_F(TraceClosedFormTest, UniformFlowLimitsRetardationAndDecay) {
+  uniform();
+  struct Case {
+    const char* name;
+    bool forward;
+    float maxDist, maxTime, retard, decay;
+    float x;     // end
+    float time;  // end time
+    const char* message;
+  };
+  const Case cases[] = {
+      {"distance", true, 60, 0, 1, 0, 10.0f, 150.0f,
+       "DISTANCE TRAVELED ALONG TRAVELED REACHED GIVEN VALUE"},
+      {"time", true, 0, 100, 1, 0, -10.0f, 100.0f,
+       "TIME TRAVELED ALONG PATHLINE REACHED GIVEN VALUE"},
+      {"time backward", false, 0, 100, 1, 0, -90.0f, -100.0f,
+       "TIME TRAVELED ALONG PATHLINE REACHED GIVEN VALUE"},
+      {"retarded", true, 60, 0, 2, 0, 10.0f, 300.0f,
+       "DISTANCE TRAVELED ALONG TRAVELED REACHED GIVEN VALUE"},
+      {"decaying", true, 60, 0, 1, 0.01f, 10.0f, 150.0f,
+       "DISTANCE TRAVELED ALONG TRAVELED REACHED GIVEN VALUE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRRESET();
+    TRDATA.LFORWARD = LF(c.forward);
+    TRDATA.LMAXDIST = LF(c.maxDist > 0);
+    TRDATA.MAXDIST = c.maxDist;
+    TRDATA.LMAXTIME = LF(c.maxTime > 0);
+    TRDATA.MAXTIME = c.maxTime;
+    TRDATA.LRETARD = LTRUE;
+    TRDATA.RETLAYER[1] = c.retard;
+    TRDATA.LDECAY = LF(c.decay > 0);
+    TRDATA.DECAY = c.decay;
+    host().console.clear();
+    Line l{-50.0f, 3.0f, 5.0f};
+    l.DIST = 7.0f;  // the limit counts from the start's distance
+    l.CONC = 2.0f;
+    l.trace();
+    EXPECT_NEAR(l.x, c.x, 1e-4f);
+    EXPECT_NEAR(l.y, 3.0f, 1e-6f);
+    EXPECT_NEAR(l.z, 5.0f, 1e-6f);
+    EXPECT_NEAR(l.TIME, c.time, 1e-5f * std::fabs(c.time));
+    EXPECT_NEAR(l.S, std::fabs(c.x + 50.0f), 1e-4f);
+    if (c.maxDist > 0) {
+      EXPECT_NEAR(l.DIST - 7.0f, c.maxDist, 1e-5f * c.maxDist);
+    }
+    EXPECT_NEAR(l.CONC, 2.0f * std::exp(-c.decay * c.time), 1e-5f);
+    ASSERT_FALSE(host().console.empty());
+    EXPECT_EQ(host().console.back(), c.message);
+  }
+}
+
+// TIME markers at x0 + v m D, forward and backward; a step longer than the interval draws
+// several, each on the line.
+TEST_F(TraceClosedFormTest, TimeMarkersFallAtEqualTimes) {
+  uniform();
+  for (const bool forward : {true, false}) {
+    for (const float interval : {7.0f, 0.5f}) {
+      SCOPED_TRACE(std::to_string(forward) + " " + std::to_string(interval));
+      TRRESET();
+      TRDATA.LFORWARD = LF(forward);
+      TRDATA.LMAXTIME = LTRUE;
+      TRDATA.MAXTIME = 40.2f;
+      TRDATA.LTIMEMARK = LTRUE;
+      TRDATA.MARKINTERVAL = interval;
+      const std::string name = "m" + std::to_string(forward) + std::to_string(interval) + ".pth";
+      startFile(name);
+      Line l{-20.0f, 1.0f, 5.0f};
+      l.TIME = 3.0f;
+      l.trace();
+      TRWRITEPATH(TRPATHEND);
+      const auto items = finishFile(name);
+      const float sigma = forward ? 1.0f : -1.0f;
+      int m = 0;
+      for (const PathItem& p : items) {
+        if (p.code != 3) continue;
+        ++m;
+        EXPECT_NEAR(p.T, 3.0f + sigma * m * interval, 1e-4f) << m;
+        EXPECT_NEAR(p.x, -20.0f + sigma * 0.4f * m * interval, 1e-4f) << m;
+        EXPECT_NEAR(p.y, 1.0f, 1e-6f);
+      }
+      EXPECT_EQ(m, static_cast<int>(40.2f / interval));
+    }
+  }
+}
+
+// Radial flow to a well: forward from r0 the line ends inside the well's circle at (1 - eps) rw
+// with code 102 and no message after t = pi n H (r0^2 - r^2)/Q; backward r^2 = r0^2 + Qt/(pi n H).
+TEST_F(TraceClosedFormTest, RadialFlowToAWell) {
+  well();
+  TRDATA.MAXSTEP = 0.02f;  // below the minimum step: every step is the minimum
+  TRDATA.LUSERMAXSTEP = LTRUE;
+  host().console.clear();
+  Line l{10.0f, 0.0f, 5.0f};
+  l.trace();
+  const float eps = TRWIDTHTOL();
+  const double r = std::hypot(l.x, l.y);
+  EXPECT_NEAR(r, 1.0 - eps, 1e-4);
+  EXPECT_NEAR(l.TIME, kPi * 0.25 * 10 * (100 - r * r) / 100, 1e-3 * 7.7754418);
+  EXPECT_TRUE(host().console.empty());
+
+  // Backward for a time span T from several angles.
+  TRDATA.LFORWARD = LFALSE;
+  TRDATA.LMAXTIME = LTRUE;
+  TRDATA.MAXTIME = 2.0f;
+  for (const double a : {0.3, 2.0, 4.0}) {
+    Line b{static_cast<float>(5 * std::cos(a)), static_cast<float>(5 * std::sin(a)), 5.0f};
+    b.trace();
+    EXPECT_NEAR(b.TIME, -2.0f, 1e-5f);
+    EXPECT_NEAR(std::hypot(b.x, b.y), std::sqrt(25 + 100 * 2.0 / (kPi * 2.5)), 1e-3) << a;
+    EXPECT_NEAR(std::atan2(b.y, b.x), std::remainder(a, 2 * kPi), 1e-4) << a;
+  }
+}
+
+// Uniform flow (Q0 1) and a well (Q 10): the stream function is constant along every traced
+// line, forward from upstream past the capture zone (half-width 5) and backward in a fan round
+// the well.
+TEST_F(TraceClosedFormTest, StreamFunctionIsConstantAlongLines) {
+  confined({"give", "unif 1 0", "retu", "well", "give", "0 0 10 1", "retu"},
+           "-60 -60 60 60");
+  // Steps small enough for the curvature round the well.
+  TRDATA.MAXSTEP = 0.5f;
+  TRDATA.MINSTEP = 0.1f;
+  TRDATA.LUSERMAXSTEP = TRDATA.LUSERMINSTEP = LTRUE;
+  auto psi = [](float x, float y) { return SPOMEGA(1, cfloat(x, y)).imag(); };
+  startFile("lines.pth");
+  for (const float y0 : {-12.0f, -7.0f, 6.0f, 9.0f}) {
+    Line l{-50.0f, y0, 5.0f};
+    l.trace();
+    TRWRITEPATH(TRPATHEND);
+  }
+  TRPATHFAN(0.0f, 0.0f, 5.0f, 0.0f, 1.0f, 8);
+  int line = 0, points = 0;
+  float start = 0.0f;
+  for (const PathItem& p : finishFile("lines.pth")) {
+    if (p.code == -100) ++line;
+    if (p.code == 0) start = psi(p.x, p.y);
+    // The fan's first line (due east) runs into the stagnation point at x = Q/(2 pi Q0).
+    if (p.code == 1 && line != 4) {
+      ++points;
+      EXPECT_NEAR(psi(p.x, p.y), start, 1e-3f * 10.0f) << line;
+    }
+  }
+  EXPECT_EQ(line, 12);
+  EXPECT_GT(points, 12 * 20);
+}
+
+// A backward fan of 8 round the well starts on radius R + MAXSTEP at the angles 2 pi (k - 1)/8,
+// counter-clockwise from east; far upstream (100 Q/Q0) the line of angle a in (0, pi) lies at
+// y = (Q/(2 Q0)) (1 - a/pi) + (R + MAXSTEP) sin a.
+TEST_F(TraceClosedFormTest, FanLinesFarUpstream) {
+  confined({"give", "unif 1 0", "retu", "well", "give", "0 0 10 1", "retu"},
+           "-1050 -550 50 550");
+  TRSETDEFSTEPS();
+  const float r = 1.0f + TRDATA.MAXSTEP;
+  startFile("fan.pth");
+  TRPATHFAN(0.0f, 0.0f, 5.0f, 0.0f, 1.0f, 8);
+  std::vector<std::vector<PathItem>> lines(1);
+  for (const PathItem& p : finishFile("fan.pth")) {
+    if (p.code == -1000) break;
+    if (p.code == -100)
+      lines.emplace_back();
+    else
+      lines.back().push_back(p);
+  }
+  ASSERT_EQ(lines.size(), 9u);
+  for (int k = 1; k <= 8; ++k) {
+    const auto& fan = lines[k - 1];
+    ASSERT_FALSE(fan.empty()) << k;
+    const double a = 2 * kPi * (k - 1) / 8;
+    EXPECT_NEAR(fan.front().x, r * std::cos(a), 1e-4 * r) << k;
+    EXPECT_NEAR(fan.front().y, r * std::sin(a), 1e-4 * r) << k;
+    if (!(a > 0 && a < kPi)) continue;
+    bool found = false;
+    for (std::size_t i = 1; i < fan.size() && !found; ++i) {
+      if (fan[i].x > -1000.0f) continue;
+      const float f = (-1000.0f - fan[i - 1].x) / (fan[i].x - fan[i - 1].x);
+      const float y = fan[i - 1].y + f * (fan[i].y - fan[i - 1].y);
+      const double expect = 10.0 / 2.0 * (1 - a / kPi) + r * std::sin(a);
+      EXPECT_NEAR(y, expect, 1e-2 * expect) << k;
+      found = true;
+    }
+    EXPECT_TRUE(found) << k;
+  }
+  EXPECT_EQ(TRDATA.LFORWARD, LTRUE);
+}
+
+// Unconfined layer without recharge: the relative elevation in the saturated thickness stays.
+TEST_F(TraceClosedFormTest, UnconfinedRelativeElevationStays) {
+  model({"aqui", "perm 10", "thic 10", "base 0", "poro 0.25", "retu", "refe", "100 0 8",
+         "retu", "give", "unif 0.5 0", "retu", "well", "give", "0 0 2 0.5", "retu", "solv",
+         "wind -40 -40 40 40"});
+  ASSERT_LT(SPHEAD(1, cfloat(-30.0f, 1.0f)), 10.0f);
+  startFile("u.pth");
+  Line l{-30.0f, 1.0f, 0.0f};
+  const float h0 = SPHEAD(1, cfloat(l.x, l.y));
+  l.z = 0.4f * h0;
+  l.trace();
+  const auto items = finishFile("u.pth");
+  int n = 0;
+  for (const PathItem& p : items) {
+    if (p.code != 1) continue;
+    ++n;
+    EXPECT_NEAR(p.z / SPHEAD(1, cfloat(p.x, p.y)), 0.4f, 1e-4f) << n;
+  }
+  EXPECT_GT(n, 10);
+}
