@@ -60,6 +60,8 @@
 #include "core/trace/trpath.h"
 #include "core/trace/trstep.h"
 #include "core/trace/trwindows.h"
+#include "core/trace/vardens.h"
+#include "core/trace/vdinput.h"
 #include "core/warel/bessel.h"
 #include "core/warel/wastore.h"
 #include "core/warel/wmdata.h"
@@ -142,6 +144,8 @@ void resetCoreForTest() {
   resetTracePathForTest();
   resetTraceFileForTest();
   resetTraceSectStateForTest();
+  resetVardensForTest();
+  resetVardensModuleForTest();
 }
 
 }  // namespace core
