@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "core/testreset.h"
 #include "gui/AppContext.h"
@@ -86,14 +87,51 @@ void ViewHarness::start(const std::optional<std::string>& settings) {
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
+// A test whose wait never ends stops the loop instead of hanging.
+constexpr int kFrameLimit = 20000;
+
 void ViewHarness::onUpdate() {
-  ++frames_;
-  std::vector<std::function<void()>> now;
+  if (++frames_ == kFrameLimit) {
+    ADD_FAILURE() << "more than " << kFrameLimit << " frames: the loop is stopped";
+    renderer().stopEventLoop();
+  }
+  std::vector<std::function<bool()>> now;
   now.swap(actions_);
-  for (auto& a : now) a();
+  std::vector<std::function<bool()>> again;
+  for (auto& a : now)
+    if (!a()) again.push_back(std::move(a));
+  actions_.insert(actions_.begin(), std::make_move_iterator(again.begin()),
+                  std::make_move_iterator(again.end()));
 }
 
-void ViewHarness::atNextUpdate(std::function<void()> action) { actions_.push_back(std::move(action)); }
+void ViewHarness::atNextUpdate(std::function<void()> action) {
+  actions_.push_back([action = std::move(action)] {
+    action();
+    return true;
+  });
+}
+
+void ViewHarness::eachUpdate(std::function<bool()> action) { actions_.push_back(std::move(action)); }
+
+void ViewHarness::answerWhenShown(const char* popup, int which) {
+  auto seen = std::make_shared<int>(0);
+  eachUpdate([this, popup, which, seen] {
+    if (!popupOpen(popup) || ++*seen < 4 || playing()) return false;
+    const ImVec2 p = questionButton(popup, which);
+    startPlaying(EventScript().click(static_cast<int>(p.x), static_cast<int>(p.y)));
+    return true;
+  });
+}
+
+void ViewHarness::okWhenShown(const char* popup) {
+  auto seen = std::make_shared<int>(0);
+  eachUpdate([this, popup, seen] {
+    if (!popupOpen(popup) || ++*seen < 4 || playing()) return false;
+    const ImVec2 p = okButton(popup);
+    startPlaying(EventScript().click(static_cast<int>(p.x), static_cast<int>(p.y)));
+    return true;
+  });
+}
 
 bool ViewHarness::loopRunning() { return SDLRendererTestAccess::running(renderer()); }
 

@@ -50,6 +50,12 @@ class ViewHarness : public ::testing::Test {
   bool loopRunning();
   // Runs once at the start of the next frame update, inside a wait as well.
   void atNextUpdate(std::function<void()> action);
+  // Runs at the start of every frame update until it answers true.
+  void eachUpdate(std::function<bool()> action);
+  // Clicks the question's "Yes" (0) or "No" (1) once the box has been on the screen for a few
+  // frames; from inside the wait the question runs.
+  void answerWhenShown(const char* popup, int which);
+  void okWhenShown(const char* popup);
 
   // Plays the script (its own events file) and steps until it has been played.
   void play(const EventScript& script, int maxFrames = 600);
@@ -79,7 +85,7 @@ class ViewHarness : public ::testing::Test {
 
   aem::OrvikView* view_ = nullptr;
   std::filesystem::path oldDir_;
-  std::vector<std::function<void()>> actions_;
+  std::vector<std::function<bool()>> actions_;
   int frames_ = 0;
   int events_ = 0;
   int shots_ = 0;
