@@ -20,6 +20,15 @@ glm::u8vec4 rgb(int r, int g, int b) {
   return glm::u8vec4(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255);
 }
 
+PixelRect whole(const Frame& f) { return {0, 0, f.width - 1, f.height - 1}; }
+
+PixelRect inside(const ImRect& r, const Frame& f) {
+  return {static_cast<int>(r.Min.x) + 4, f.height - static_cast<int>(r.Max.y) + 4,
+          static_cast<int>(r.Max.x) - 4, f.height - static_cast<int>(r.Min.y) - 4};
+}
+
+int area(const PixelRect& r) { return (r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1); }
+
 namespace {
 
 Frame readWindow(SDL_Window* window) {

@@ -95,3 +95,8 @@ class ViewHarness : public ::testing::Test {
 
 // The colour as the frame read-back gives it.
 glm::u8vec4 rgb(int r, int g, int b);
+// The whole frame; a window's rectangle in frame pixels (y from the bottom), a little inside
+// its border; the number of pixels of a rectangle.
+PixelRect whole(const Frame& f);
+PixelRect inside(const ImRect& r, const Frame& f);
+int area(const PixelRect& r);

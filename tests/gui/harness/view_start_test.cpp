@@ -15,16 +15,6 @@ namespace {
 const glm::u8vec4 kGrey = rgb(150, 150, 150);
 const glm::u8vec4 kBlack = rgb(0, 0, 0);
 
-PixelRect whole(const Frame& f) { return {0, 0, f.width - 1, f.height - 1}; }
-
-// The window's rectangle in frame pixels (y from the bottom), a little inside its border.
-PixelRect inside(const ImRect& r, const Frame& f) {
-  return {static_cast<int>(r.Min.x) + 4, f.height - static_cast<int>(r.Max.y) + 4,
-          static_cast<int>(r.Max.x) - 4, f.height - static_cast<int>(r.Min.y) - 4};
-}
-
-int area(const PixelRect& r) { return (r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1); }
-
 bool logHas(const std::vector<std::string>& log, const std::string& line) {
   return std::find(log.begin(), log.end(), line) != log.end();
 }
