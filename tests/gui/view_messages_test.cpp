@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <map>
@@ -361,6 +362,61 @@ TEST_F(ViewMessagesTest, WaitingMessageUnderPleaseWaitDoesNotWait) {
             (std::deque<std::string>{"Please Wait", "Error"}));
   view().ResumeAfterCore();
   EXPECT_EQ(clickThrough(), (std::vector<std::string>{"Error"}));
+}
+
+// A project whose every line is refused by the core: under the load's "Please Wait" each error
+// is queued without waiting; all twelve are shown afterwards, one by one, and nothing stops.
+TEST_F(ViewMessagesTest, ProjectWithTwelveRefusedLinesShowsEveryError) {
+  startCore();
+  aem::app().setupDone = true;
+  OrvikViewTestAccess::initialized(view()) = true;
+  FILE* f = std::fopen("twelve.dat", "w");
+  ASSERT_NE(f, nullptr);
+  for (int i = 0; i < 12; ++i) std::fputs("pause\n", f);
+  std::fclose(f);
+
+  testing::internal::CaptureStdout();
+  console_.LoadFileIntoORVIK("twelve.dat");
+  const std::string out = testing::internal::GetCapturedStdout();
+  std::size_t attention = 0;
+  for (std::size_t at = out.find("+++ DEVELOPER ATTENTION"); at != std::string::npos;
+       at = out.find("+++ DEVELOPER ATTENTION", at + 1))
+    ++attention;
+  EXPECT_EQ(attention, 12u);
+  EXPECT_EQ(subLoops_, 0);
+  EXPECT_FALSE(OrvikViewTestAccess::processDialogOpen(view()));
+
+  const auto texts = OrvikViewTestAccess::messages(view());
+  ASSERT_EQ(texts.size(), 12u);
+  for (const std::string& t : texts) EXPECT_EQ(t, "The pause command has been disabled");
+  const std::vector<std::string> names = clickThrough();
+  ASSERT_EQ(names.size(), 12u);
+  EXPECT_EQ(names[10], "Error #11");
+  EXPECT_EQ(names[11], "Error #12");
+  EXPECT_FALSE(aem::app().exitRequested);
+  EXPECT_EQ(console_.State(), aem::CoreState::Idle);
+}
+
+// While the core waits for a typed line (WELL), a question cannot wait: it answers 2 at once
+// and the line wait goes on.
+TEST_F(ViewMessagesTest, QuestionDuringALineWaitAnswersTwo) {
+  startCore();
+  int answer = -1;
+  aem::CoreState state = aem::CoreState::Idle;
+  int loopsBefore = 0;
+  user_ = [&] {
+    if (answer != -1) return;
+    state = console_.State();
+    loopsBefore = subLoops_;
+    answer = aem::AskYesNo("Exit Orvik", "Are you sure you want to exit Orvik?");
+    aem::stopEventSubLoop();
+  };
+  type("well");
+  EXPECT_EQ(state, aem::CoreState::WaitingForLine);
+  EXPECT_EQ(answer, 2);
+  EXPECT_EQ(subLoops_, loopsBefore);  // no second loop
+  EXPECT_EQ(OrvikViewTestAccess::questions(view()).size(), 1u);
+  EXPECT_FALSE(OrvikViewTestAccess::waitingForUser(view()));
 }
 
 }  // namespace
