@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -417,6 +419,40 @@ TEST_F(ViewMessagesTest, QuestionDuringALineWaitAnswersTwo) {
   EXPECT_EQ(subLoops_, loopsBefore);  // no second loop
   EXPECT_EQ(OrvikViewTestAccess::questions(view()).size(), 1u);
   EXPECT_FALSE(OrvikViewTestAccess::waitingForUser(view()));
+}
+
+// Before an assertion report the recording is saved; a recording that cannot be saved is
+// reported on standard error and in an "Error" box.
+TEST_F(ViewMessagesTest, PrepareForAssertSavesTheRecording) {
+  sre::SDLRenderer& r = view().Renderer();
+  view().PrepareForAssert();  // not recording: nothing to do
+  EXPECT_TRUE(OrvikViewTestAccess::messages(view()).empty());
+
+  bool recording = true, playing = false;
+  std::string error;
+  ASSERT_TRUE(r.startEventRecorder(recording, playing, "saved.txt", error)) << error;
+  view().PrepareForAssert();
+  EXPECT_FALSE(r.recordingEvents());
+  std::ifstream saved("saved.txt");
+  std::string first;
+  std::getline(saved, first);
+  EXPECT_EQ(first, "# File containing imgui.ini file and recorded SDL events for playback");
+  EXPECT_TRUE(OrvikViewTestAccess::messages(view()).empty());
+
+  std::filesystem::create_directory("gone");
+  recording = true;
+  ASSERT_TRUE(r.startEventRecorder(recording, playing, "gone/lost.txt", error)) << error;
+  std::filesystem::remove_all("gone");
+  aem::app().frameRenderInProgress = true;  // as from a frame: the box cannot wait
+  testing::internal::CaptureStderr();
+  view().PrepareForAssert();
+  const std::string err = testing::internal::GetCapturedStderr();
+  aem::app().frameRenderInProgress = false;
+  EXPECT_FALSE(r.recordingEvents());
+  EXPECT_NE(err.find("'gone/lost.txt' could not be opened"), std::string::npos) << err;
+  ASSERT_EQ(OrvikViewTestAccess::messageNames(view()), (std::deque<std::string>{"Error"}));
+  EXPECT_EQ(OrvikViewTestAccess::messages(view()).front() + "\n", err);
+  EXPECT_TRUE(OrvikViewTestAccess::messageShowOk(view()).front());
 }
 
 }  // namespace
