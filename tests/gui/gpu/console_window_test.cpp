@@ -3,8 +3,6 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "core/testreset.h"
-#include "core/shell/units.h"
 #include "gui/AppContext.h"
 #include "gui/CoreRoutines.h"
 #include "gui/External.h"
@@ -12,13 +10,13 @@
 #include "gui/OrvikValues.h"
 #include "gui/pending.h"
 #include "sre/imgui_sre.h"
-#include "support/gpu_fixture.h"
+#include "support/gui_gpu_fixture.h"
 
 using namespace aem;
 
 namespace {
 
-class ConsoleWindow : public GpuTest {
+class ConsoleWindow : public GuiGpuTest {
  protected:
   void build(sre::SDLRenderer::InitBuilder builder) override {
     sre::SDLRendererTestAccess::windowWidth(*sdl_) = 800;
@@ -26,13 +24,7 @@ class ConsoleWindow : public GpuTest {
     builder.build();
   }
   void SetUp() override {
-    GpuTest::SetUp();
-    core::resetCoreForTest();
-    const int list[1] = {-1};
-    core::SETLU(list, 1);
-    resetAppForTest();
-    resetPendingForTest();
-    installCoreCallbacks();
+    GuiGpuTest::SetUp();
     app().console = &console_;
     app().values = &values_;
     r().keyEvent = [](SDL_Event& e) {
@@ -50,12 +42,6 @@ class ConsoleWindow : public GpuTest {
     };
     console_.Initialize();
   }
-  void TearDown() override {
-    resetAppForTest();
-    core::resetCoreForTest();
-    GpuTest::TearDown();
-  }
-
   void pushText(const char* text) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
