@@ -19,6 +19,9 @@ namespace aem {
 // Names of the pending operations called so far, in order ("ArrayContainer_c::PutWells").
 std::vector<std::string>& pendingCalls();
 
+// pending: the view's file actions, menus, shortcuts and basemap dialog are declared in
+// gui/OrvikView.h, their bodies in pending.cpp.
+
 // pending: the model store (gui/ArrayContainer.cpp)
 class ArrayContainer_c {
  public:
