@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <imgui_internal.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,7 @@ void ViewHarness::start(const std::optional<std::string>& settings) {
     std::fputs(settings->c_str(), f);
     std::fclose(f);
   }
+  started_ = std::chrono::steady_clock::now();
   view_ = new aem::OrvikView();
   aem::app().view = view_;
   view_->Setup();
@@ -97,11 +99,13 @@ void ViewHarness::start(const std::optional<std::string>& settings) {
 }
 
 // A test whose wait never ends stops the loop instead of hanging.
-constexpr int kFrameLimit = 20000;
+constexpr auto kTimeLimit = std::chrono::seconds(120);
 
 void ViewHarness::onUpdate() {
-  if (++frames_ == kFrameLimit) {
-    ADD_FAILURE() << "more than " << kFrameLimit << " frames: the loop is stopped";
+  ++frames_;
+  if (!timedOut_ && std::chrono::steady_clock::now() - started_ > kTimeLimit) {
+    timedOut_ = true;
+    ADD_FAILURE() << "still running after " << kTimeLimit.count() << " s: the loop is stopped";
     renderer().stopEventLoop();
   }
   std::vector<std::function<bool()>> now;
