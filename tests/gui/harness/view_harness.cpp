@@ -14,6 +14,7 @@
 #include "gui/OrvikConsole.h"
 #include "sre/imgui_sre.h"
 #include "support/sre_access.h"
+#include "support/view_access.h"
 
 using sre::SDLRendererTestAccess;
 
@@ -175,6 +176,15 @@ void ViewHarness::play(const EventScript& script, int maxFrames) {
   startPlaying(script);
   EXPECT_TRUE(stepUntil([this] { return !playing(); }, maxFrames));
   step(2);  // the last events' effects drawn
+}
+
+void ViewHarness::recordMessage(const char* name, std::string& text) {
+  eachUpdate([this, name, &text] {
+    const auto& names = aem::OrvikViewTestAccess::messageNames(*view_);
+    if (!names.empty() && names.front() == name)
+      text = aem::OrvikViewTestAccess::messages(*view_).front();
+    return !text.empty();
+  });
 }
 
 std::optional<ImRect> ViewHarness::windowRect(const char* name) {

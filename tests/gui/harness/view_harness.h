@@ -58,6 +58,8 @@ class ViewHarness : public ::testing::Test {
   // frames; from inside the wait the question runs.
   void answerWhenShown(const char* popup, int which);
   void okWhenShown(const char* popup);
+  // The text of the first message of this name that comes to the front of the queue.
+  void recordMessage(const char* name, std::string& text);
 
   // Plays the script (its own events file) and steps until it has been played.
   void play(const EventScript& script, int maxFrames = 600);

@@ -50,11 +50,7 @@ TEST_F(ViewHarness, ARecorderThatCannotStartShowsItsErrorInTheFirstFrame) {
   std::ofstream("taken.txt") << "already here\n";
   start(R"({"record events file": "taken.txt"})");
   std::string error;
-  eachUpdate([&] {
-    const auto& names = OrvikViewTestAccess::messageNames(view());
-    if (!names.empty() && names.front() == "Error") error = OrvikViewTestAccess::messages(view()).front();
-    return !error.empty();
-  });
+  recordMessage("Error", error);
   okWhenShown("Error");
   EXPECT_TRUE(stepUntil([&] { return !error.empty() && OrvikViewTestAccess::messages(view()).empty(); }));
   EXPECT_NE(error.find("taken.txt"), std::string::npos) << error;
