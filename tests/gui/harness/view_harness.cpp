@@ -19,7 +19,8 @@
 using sre::SDLRendererTestAccess;
 
 glm::u8vec4 rgb(int r, int g, int b) {
-  return glm::u8vec4(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255);
+  return glm::u8vec4(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
+                     255);
 }
 
 PixelRect whole(const Frame& f) { return {0, 0, f.width - 1, f.height - 1}; }
@@ -125,7 +126,9 @@ void ViewHarness::atNextUpdate(std::function<void()> action) {
   });
 }
 
-void ViewHarness::eachUpdate(std::function<bool()> action) { actions_.push_back(std::move(action)); }
+void ViewHarness::eachUpdate(std::function<bool()> action) {
+  actions_.push_back(std::move(action));
+}
 
 void ViewHarness::answerWhenShown(const char* popup, int which) {
   auto seen = std::make_shared<int>(0);
@@ -223,11 +226,13 @@ ImVec2 ViewHarness::okButton(const char* popup) {
 ImVec2 ViewHarness::canvasPoint(float x, float y) {
   sre::FPS_Camera& camera = *view_->GetCamera();
   const auto [w, h] = renderer().getWindowSizeInPixels();
-  const glm::vec4 clip = camera.getProjectionTransform({static_cast<unsigned>(w), static_cast<unsigned>(h)}) *
-                         camera.getViewTransform() * glm::vec4(x, y, 0.0f, 1.0f);
+  const glm::uvec2 size(static_cast<unsigned>(w), static_cast<unsigned>(h));
+  const glm::vec4 clip = camera.getProjectionTransform(size) * camera.getViewTransform() *
+                         glm::vec4(x, y, 0.0f, 1.0f);
   const float px = (clip.x / clip.w + 1.0f) / 2.0f * static_cast<float>(w);
   const float py = (clip.y / clip.w + 1.0f) / 2.0f * static_cast<float>(h);
-  const float scale = ImGui::GetIO().DisplayFramebufferScale.x > 0 ? ImGui::GetIO().DisplayFramebufferScale.x : 1.0f;
+  const float framebufferScale = ImGui::GetIO().DisplayFramebufferScale.x;
+  const float scale = framebufferScale > 0 ? framebufferScale : 1.0f;
   return ImVec2(px / scale, (static_cast<float>(h) - py) / scale);
 }
 

@@ -52,7 +52,8 @@ TEST_F(ViewHarness, ARecorderThatCannotStartShowsItsErrorInTheFirstFrame) {
   std::string error;
   recordMessage("Error", error);
   okWhenShown("Error");
-  EXPECT_TRUE(stepUntil([&] { return !error.empty() && OrvikViewTestAccess::messages(view()).empty(); }));
+  EXPECT_TRUE(
+      stepUntil([&] { return !error.empty() && OrvikViewTestAccess::messages(view()).empty(); }));
   EXPECT_NE(error.find("taken.txt"), std::string::npos) << error;
   EXPECT_EQ(title(), "ORVIK (Input Mode) -- New File");
   EXPECT_FALSE(renderer().recordingEvents());
