@@ -162,6 +162,11 @@ void jump(int layer) {
   const float x = v[0], y = v[1], z = v[2];
   const float kappaIn = v[4], baseIn = v[5], topIn = v[6];
   const float kappaOut = v[7], baseOut = v[8], topOut = v[9];
+  if (!(topIn > baseIn) || !(topOut > baseOut)) {  // a side needs a thickness
+    PARSERSTATE.LMISSING = LTRUE;
+    PARSERSTATE.LILLEGAL = LTRUE;
+    return;
+  }
   const float angle = v[3] * 3.1415927f / 180.0f;
   float zout = 0.0f;
   LOGICAL turnsBack = LFALSE, noRoot = LFALSE;
