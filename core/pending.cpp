@@ -34,10 +34,6 @@ void MLLAYOUT(int layer) { (void)layer; }
 int CUNUMBERALL() { return 0; }
 
 // check submodules
-// pending: area element check (core/check/archeck.cpp)
-void ARELCHECK() {
-  notAvailable();
-}
 // pending: curvilinear element check (core/check/cucheck.cpp)
 void SDCURELCHECK() {
   notAvailable();
@@ -50,20 +46,12 @@ void TRACECHECK() {
 void VARELCHECK() {
   notAvailable();
 }
-// pending: VARDENS check (core/check/vdcheck.cpp)
-void VARDENSCHECK() {
-  notAvailable();
-}
 
 // check summaries and control-point reports
-// pending: area element check (core/check/archeck.cpp)
-void ARCHECKSUMM() {}
 // pending: curvilinear element check (core/check/cucheck.cpp)
 void CUCHECKSUMMARY() {}
 // pending: VAREL check (core/check/mlcheck.cpp)
 void MLCHECKSUMMARY() {}
-// pending: area element check (core/check/archeck.cpp)
-void ARCHECKCONT(int) {}
 // pending: curvilinear element check (core/check/cucheck.cpp)
 void CUCHECKCONTROL(int) {}
 // pending: VAREL check (core/check/mlcheck.cpp)

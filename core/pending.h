@@ -22,25 +22,17 @@ void MLLAYOUT(int layer);
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL();
 // check submodules: each writes "+++COMMAND NOT AVAILABLE YET+++"
-// pending: area element check (core/check/archeck.cpp)
-void ARELCHECK();
 // pending: curvilinear element check (core/check/cucheck.cpp)
 void SDCURELCHECK();
 // pending: trace check (core/check/trcheck.cpp)
 void TRACECHECK();
 // pending: VAREL check (core/check/mlcheck.cpp)
 void VARELCHECK();
-// pending: VARDENS check (core/check/vdcheck.cpp)
-void VARDENSCHECK();
 // check summaries and control-point reports: each writes nothing
-// pending: area element check (core/check/archeck.cpp)
-void ARCHECKSUMM();
 // pending: curvilinear element check (core/check/cucheck.cpp)
 void CUCHECKSUMMARY();
 // pending: VAREL check (core/check/mlcheck.cpp)
 void MLCHECKSUMMARY();
-// pending: area element check (core/check/archeck.cpp)
-void ARCHECKCONT(int mode);
 // pending: curvilinear element check (core/check/cucheck.cpp)
 void CUCHECKCONTROL(int mode);
 // pending: VAREL check (core/check/mlcheck.cpp)

@@ -74,20 +74,8 @@ void range(int layer) {
     return;
   }
   if (first < 1) first = 1;  // there is no list position 0
-  const int c = countOf(kind, layer, boundaryOf(kind, layer));
-  if (first > c) {
-    writeLines(3, {"+++START ADDRESS OUT OF RANGE, THERE ARE " + fmtI(c, 6) + " SUCH DATA POINTS+++"});
-    if (c == 0) return;
-    first = c;
-  }
-  if (last > c) {
-    writeLines(3, {"+++END ADDRESS OUT OF RANGE, THERE ARE " + fmtI(c, 6) + " SUCH DATA POINTS+++"});
-    last = c;
-  }
-  g.range.kind = kind;
-  g.range.first = first;
-  g.range.last = last;
-  g.range.set = true;
+  checkStoreRange(g.range, kind, first, last, countOf(kind, layer, boundaryOf(kind, layer)),
+                  " SUCH DATA POINTS+++");
 }
 
 // Calls each(j, p) for the positions j of the range that its list holds now (p the point).

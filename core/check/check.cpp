@@ -370,6 +370,8 @@ void resetCheckForTest() {
   resetAtCheckForTest();
   resetWaCheckForTest();
   resetWmCheckForTest();
+  resetArCheckForTest();
+  resetVdCheckForTest();
 }
 
 }  // namespace core

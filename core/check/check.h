@@ -52,6 +52,11 @@ void DRCNTRL(int mode);
 void AQUITARDCHECK();
 void ATCHECKSUMMARY();
 void ATCHECKCONTROL(int mode);
+// Area elements: the report's filter is the range of the check's last CONT.
+void ARELCHECK();
+void ARCHECKSUMM();
+void ARCHECKCONT(int mode);
+void VARDENSCHECK();
 // The automatic (WA) and manual (WM) well-area checks enter each other: EXAC and APPR.
 void WELLAREAELEMENTCHECK();
 void WACHECKSUMMARY();
@@ -71,5 +76,7 @@ void resetDrCheckForTest();
 void resetAtCheckForTest();
 void resetWaCheckForTest();
 void resetWmCheckForTest();
+void resetArCheckForTest();
+void resetVdCheckForTest();
 
 }  // namespace core

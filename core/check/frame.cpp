@@ -52,6 +52,23 @@ void checkRangeByKind(KindRange& range, std::string_view kinds, int layer,
   if (n < range.last) range.last = n;
 }
 
+void checkStoreRange(KindRange& range, int kind, int first, int last, int c,
+                     std::string_view suffix) {
+  if (first > c) {
+    writeLines(3, {"+++START ADDRESS OUT OF RANGE, THERE ARE " + fmtI(c, 6) + std::string(suffix)});
+    if (c == 0) return;
+    first = c;
+  }
+  if (last > c) {
+    writeLines(3, {"+++END ADDRESS OUT OF RANGE, THERE ARE " + fmtI(c, 6) + std::string(suffix)});
+    last = c;
+  }
+  range.kind = kind;
+  range.first = first;
+  range.last = last;
+  range.set = true;
+}
+
 void checkFitRange(KindRange& range, int n) {
   if (n < range.first) range.first = 0;
   if (n < range.last) range.last = n;

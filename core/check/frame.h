@@ -60,6 +60,12 @@ struct KindRange {
 // "+++... ADDRESS OUT OF RANGE, THERE ARE " n " SUCH" noun is written; NR2 is lowered to n.
 void checkRangeByKind(KindRange& range, std::string_view kinds, int layer,
                       int (*count)(int layer, int kind), std::string_view noun);
+// RANG's clamping against the c elements of the kind: a first number above c writes "+++START
+// ADDRESS OUT OF RANGE, THERE ARE " c suffix and becomes c (with c = 0 nothing is stored), a last
+// number above c writes the END message and becomes c; then kind, first and last are stored and
+// the range is set.
+void checkStoreRange(KindRange& range, int kind, int first, int last, int c,
+                     std::string_view suffix);
 // The range fitted to a new layer holding n elements of its kind: NR1 becomes 0 when n < NR1, NR2
 // becomes n when n < NR2, and the range is no longer set when either is 0.
 void checkFitRange(KindRange& range, int n);
