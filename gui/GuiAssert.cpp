@@ -1,6 +1,7 @@
 #include "gui/GuiAssert.h"
 
 #include "gui/AppContext.h"
+#include "gui/OrvikView.h"
 #include "gui/pending.h"
 
 namespace aem {
