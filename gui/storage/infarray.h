@@ -114,6 +114,8 @@ class InfArray {
   const T& Default() const { return default_; }
   // Read-only slot j of the block, 0 <= j < capacity (no growth).
   const T& Slot(int j) const { return items_[j]; }
+  // The block (null while the capacity is 0), for routines that fill the slots in use in place.
+  T* Data() { return items_; }
 
  private:
   // `steps` growth steps at once: a block of capacity + steps * increment slots.

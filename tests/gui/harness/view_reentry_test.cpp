@@ -1,5 +1,5 @@
 // Frames drawn while the core is inside a command: nothing that enters the core or rewrites its
-// tables runs before the core is at rest again.
+// tables runs before the core is at rest again. A push shows as its first family push.
 #include <algorithm>
 #include <fstream>
 
@@ -45,7 +45,7 @@ TEST_F(ViewHarness, DuringALineWaitNothingRunsOrPushesUntilTheCoreReturned) {
       aem::app().values->SetChanged(2);
       aem::pendingCalls().clear();
     }
-    for (const char* name : {"ArrayContainer_c::ToORVIK", "OrvikView::ProcessFileAction"})
+    for (const char* name : {"ArrayContainer_c::PushPolygonsToCore", "OrvikView::ProcessFileAction"})
       if (called(name)) early.emplace_back(name);
     if (coreWindow() != before) early.emplace_back("wind");
     if (waited < 30) return false;
@@ -57,7 +57,7 @@ TEST_F(ViewHarness, DuringALineWaitNothingRunsOrPushesUntilTheCoreReturned) {
   EXPECT_TRUE(early.empty()) << early.front();
   EXPECT_EQ(console.State(), CoreState::Idle);
   step(1);
-  EXPECT_TRUE(called("ArrayContainer_c::ToORVIK"));
+  EXPECT_TRUE(called("ArrayContainer_c::PushPolygonsToCore"));
   EXPECT_TRUE(called("OrvikView::ProcessFileAction"));
   EXPECT_EQ(coreWindow(), (std::vector<float>{0, 0, 10, 10}));
 }
@@ -77,7 +77,7 @@ TEST_F(ViewHarness, FramesKeepComingDuringALongGridAndNothingIsPushed) {
       aem::app().values->SetChanged(2);
       aem::pendingCalls().clear();
     }
-    if (called("ArrayContainer_c::ToORVIK")) pushedInside = true;
+    if (called("ArrayContainer_c::PushPolygonsToCore")) pushedInside = true;
     return false;
   });
   console.LoadFileIntoORVIK("model.dat");
@@ -88,5 +88,5 @@ TEST_F(ViewHarness, FramesKeepComingDuringALongGridAndNothingIsPushed) {
   for (const std::string& line : consoleLog()) log += line + "\n";
   EXPECT_NE(log.find(".........."), std::string::npos) << log;
   step(1);
-  EXPECT_TRUE(called("ArrayContainer_c::ToORVIK"));
+  EXPECT_TRUE(called("ArrayContainer_c::PushPolygonsToCore"));
 }
