@@ -15,7 +15,12 @@ int g_order = 6;
 int g_overspec = 4;
 std::function<void()> g_storeDraw;
 
-void record(const char* name) { g_calls.emplace_back(name); }
+std::function<void(const std::string&)> g_callHook;
+
+void record(const char* name) {
+  g_calls.emplace_back(name);
+  if (g_callHook) g_callHook(std::string(name));
+}
 bool pushDue(int code) { return app().values != nullptr && app().values->IsChanged(code); }
 }  // namespace
 
@@ -27,6 +32,11 @@ void resetPendingForTest() {
   g_order = 6;
   g_overspec = 4;
   g_storeDraw = nullptr;
+  g_callHook = nullptr;
+}
+
+void setPendingCallHookForTest(std::function<void(const std::string&)> hook) {
+  g_callHook = std::move(hook);
 }
 
 void setPendingStoreDrawForTest(std::function<void()> storeDraw) {

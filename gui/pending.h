@@ -110,6 +110,9 @@ class SolveDialog {
 // What the families' pending drawing draws (tests), from the store's Draw; empty: nothing.
 void setPendingStoreDrawForTest(std::function<void()> storeDraw);
 
+// Called with the name of every pending operation as it is recorded (tests).
+void setPendingCallHookForTest(std::function<void(const std::string&)> hook);
+
 void resetPendingForTest();
 
 }  // namespace aem
