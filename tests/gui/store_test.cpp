@@ -513,3 +513,10 @@ TEST_F(Store, FramesInsideTheCoreLeaveTheExchangeToTheFirstIdleFrame) {
   EXPECT_FALSE(values_.IsChanged(3));
 }
 
+
+TEST(PropertiesDialogs, ReloadOnceAfterAReset) {
+  ResetPropertiesDialogs();
+  EXPECT_TRUE(TakePropertiesReload(PropertiesDialog::Polygon));
+  EXPECT_FALSE(TakePropertiesReload(PropertiesDialog::Polygon));
+  EXPECT_TRUE(TakePropertiesReload(PropertiesDialog::ReferencePoint));
+}

@@ -150,3 +150,4 @@ TEST_F(ViewStore, GridWithProgressDotsAddsNothingToTheContours) {
   for (const auto& c : contours) after += verticesOf(*c).size();
   EXPECT_EQ(after, before);
 }
+
