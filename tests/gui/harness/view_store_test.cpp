@@ -54,6 +54,23 @@ class ViewStore : public ViewHarness {
     aem::app().graphics->Canvas().SetByORVIK(0, 0, 1000, 1000);
     step(3);
   }
+  // The core layouts in the fifth of ten frames drawn while the core waits for a line in WELL.
+  std::vector<glm::vec3> layoutsDuringAWait() {
+    aem::OrvikConsole& console = *aem::app().console;
+    std::vector<glm::vec3> inside;
+    int waited = 0;
+    eachUpdate([&] {
+      if (console.State() != CoreState::WaitingForLine) return false;
+      if (++waited == 5) inside = layouts();
+      if (waited < 10) return false;
+      aem::stopEventSubLoop();
+      return true;
+    });
+    console.SubmitInput("well");
+    step(2);
+    EXPECT_EQ(waited, 10);
+    return inside;
+  }
   // The colour of a canvas point in the frame (the frame's rows count from the bottom).
   glm::u8vec4 colourAt(const Frame& f, float x, float y) {
     const ImVec2 p = canvasPoint(x, y);
@@ -81,20 +98,7 @@ TEST_F(ViewStore, InputModeDrawsTheCoreLayoutsAtLevelTwo) {
   EXPECT_GE(seen, 6);
 
   // Frames drawn while the core waits for a line in WELL show the same layouts.
-  aem::OrvikConsole& console = *aem::app().console;
-  std::vector<glm::vec3> inside;
-  int waited = 0;
-  eachUpdate([&] {
-    if (console.State() != CoreState::WaitingForLine) return false;
-    if (++waited == 5) inside = layouts();
-    if (waited < 10) return false;
-    aem::stopEventSubLoop();
-    return true;
-  });
-  console.SubmitInput("well");
-  step(2);
-  EXPECT_GE(waited, 10);
-  EXPECT_EQ(inside, v);
+  EXPECT_EQ(layoutsDuringAWait(), v);
 }
 
 TEST_F(ViewStore, ResultsModeDrawsTheLayoutOfTheLayer) {
@@ -108,19 +112,7 @@ TEST_F(ViewStore, ResultsModeDrawsTheLayoutOfTheLayer) {
   EXPECT_TRUE(hasSegment(v, {100, 500}, {400, 500}));
   screenshot("results-layouts");
 
-  aem::OrvikConsole& console = *aem::app().console;
-  std::vector<glm::vec3> inside;
-  int waited = 0;
-  eachUpdate([&] {
-    if (console.State() != CoreState::WaitingForLine) return false;
-    if (++waited == 5) inside = layouts();
-    if (waited < 10) return false;
-    aem::stopEventSubLoop();
-    return true;
-  });
-  console.SubmitInput("well");
-  step(2);
-  EXPECT_EQ(inside, v);
+  EXPECT_EQ(layoutsDuringAWait(), v);
 }
 
 // Frames drawn during a grid with progress dots leave the contour plots alone.
