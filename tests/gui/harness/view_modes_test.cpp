@@ -36,11 +36,7 @@ TEST_F(ViewHarness, F1IsRefusedInSectionModeWithAnError) {
   aem::app().console->SetSectionMode(true);
   const bool shown = OrvikViewTestAccess::showInputToolkit(view());
   std::string error;
-  eachUpdate([&] {
-    const auto& names = OrvikViewTestAccess::messageNames(view());
-    if (!names.empty() && names.front() == "Error") error = OrvikViewTestAccess::messages(view()).front();
-    return !error.empty();
-  });
+  recordMessage("Error", error);
   okWhenShown("Error");
   play(EventScript().key(SDLK_F1));
   EXPECT_EQ(error, "Cannot toggle to Input Mode while in Section Mode.");
