@@ -5,6 +5,7 @@
 #include "core/shell/bridge.h"
 #include "core/shell/number.h"
 #include "gui/AppContext.h"
+#include "gui/Geometry.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/GuiAssert.h"
 #include "gui/Misc.h"
@@ -143,19 +144,7 @@ void EDRAWGUICIRCLE(float x, float y, float radius) {
   Geometry_c::DrawCircle({static_cast<double>(x), static_cast<double>(y)}, radius);
 }
 void EDRAWGUIMARKER(double x, double y, int size, char symbol) {
-  const std::complex<double> p(x, y);
-  const int half = size / 2;
-  switch (symbol) {
-    case 'O':
-    case 'o': Geometry_c::DrawCircleMarker(p, 5); break;
-    case '#': Geometry_c::DrawSquareMarker(p, half); break;
-    case '*':
-    case 'x': Geometry_c::DrawStarMarker(p, half); break;
-    case '+': Geometry_c::DrawPlusMarker(p, half); break;
-    case 'Q': Geometry_c::DrawFilledSquareMarker(p, half); break;
-    case 'T': Geometry_c::DrawTriangleMarker(p, half); break;
-    default: break;
-  }
+  Geometry_c::DrawMarkerBySymbol({x, y}, size, symbol);
 }
 int EBEGINGUICONTOURS(int pen) {
   const int level = MapPenToDrawLevel(pen);

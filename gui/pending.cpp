@@ -1,6 +1,9 @@
 #include "gui/pending.h"
 
 #include "gui/OrvikView.h"
+#include "gui/AppContext.h"
+#include "gui/CoreRoutines.h"
+#include "gui/OrvikValues.h"
 #include "gui/Toolkit.h"
 
 namespace aem {
@@ -12,10 +15,13 @@ int g_order = 6;
 int g_overspec = 4;
 std::function<void()> g_storeDraw;
 
-void record(const char* name) { g_calls.emplace_back(name); }
-void recordSized(const char* name, int size) {
-  g_calls.push_back(std::string(name) + " " + std::to_string(size));
+std::function<void(const std::string&)> g_callHook;
+
+void record(const char* name) {
+  g_calls.emplace_back(name);
+  if (g_callHook) g_callHook(std::string(name));
 }
+bool pushDue(int code) { return app().values != nullptr && app().values->IsChanged(code); }
 }  // namespace
 
 std::vector<std::string>& pendingCalls() { return g_calls; }
@@ -26,6 +32,11 @@ void resetPendingForTest() {
   g_order = 6;
   g_overspec = 4;
   g_storeDraw = nullptr;
+  g_callHook = nullptr;
+}
+
+void setPendingCallHookForTest(std::function<void(const std::string&)> hook) {
+  g_callHook = std::move(hook);
 }
 
 void setPendingStoreDrawForTest(std::function<void()> storeDraw) {
@@ -39,38 +50,113 @@ void OrvikView::ShowViewMenu() { record("OrvikView::ShowViewMenu"); }
 void OrvikView::ShowShortcuts() { record("OrvikView::ShowShortcuts"); }
 void OrvikView::ShowTransformBasemap() { record("OrvikView::ShowTransformBasemap"); }
 
-// pending: the model store (gui/ArrayContainer.cpp)
-void ArrayContainer_c::ToORVIK() { record("ArrayContainer_c::ToORVIK"); }
-void ArrayContainer_c::PushPolygonsToCore() { record("ArrayContainer_c::PushPolygonsToCore"); }
-void ArrayContainer_c::PushPolygonsAndAquifers() {
-  record("ArrayContainer_c::PushPolygonsAndAquifers");
+// pending: the element families' operations on the model store (the families' files)
+#define AEM_PENDING_STORE(name) \
+  void ArrayContainer_c::name() { record("ArrayContainer_c::" #name); }
+AEM_PENDING_STORE(DrawWells)
+AEM_PENDING_STORE(DrawVarels)
+AEM_PENDING_STORE(DrawAquitards)
+AEM_PENDING_STORE(DrawCurviStrings)
+AEM_PENDING_STORE(DrawDoublets)
+AEM_PENDING_STORE(DrawPolyAquifers)
+AEM_PENDING_STORE(DrawDensityPoints)
+AEM_PENDING_STORE(DrawReferencePoints)
+AEM_PENDING_STORE(DrawPickList)
+AEM_PENDING_STORE(DrawSelectedPolygons)
+AEM_PENDING_STORE(DrawSelectedWells)
+AEM_PENDING_STORE(DrawSelectedVarels)
+AEM_PENDING_STORE(DrawSelectedAquitards)
+AEM_PENDING_STORE(DrawSelectedCurviStrings)
+AEM_PENDING_STORE(DrawSelectedDoublets)
+AEM_PENDING_STORE(DrawSelectedPolyAquifers)
+AEM_PENDING_STORE(DrawSelectedDensityPoints)
+AEM_PENDING_STORE(DeleteSelectedWells)
+AEM_PENDING_STORE(DeleteSelectedWarels)
+AEM_PENDING_STORE(DeleteSelectedVarels)
+AEM_PENDING_STORE(DeleteSelectedAquitards)
+AEM_PENDING_STORE(DeleteSelectedPolyAquifers)
+AEM_PENDING_STORE(DeleteSelectedDoublets)
+AEM_PENDING_STORE(DeleteSelectedPolygons)
+AEM_PENDING_STORE(DeleteSelectedCurviStrings)
+AEM_PENDING_STORE(DeleteSelectedDensityPoints)
+AEM_PENDING_STORE(UnselectDensityPoints)
+AEM_PENDING_STORE(PushPolygonsAndAquifers)
+AEM_PENDING_STORE(RePutAquitardsToCore)
+AEM_PENDING_STORE(PushDensity)
+AEM_PENDING_STORE(ImportPolygonsFromCore)
+AEM_PENDING_STORE(GetWellsFromCore)
+AEM_PENDING_STORE(GetAquitardsFromCore)
+AEM_PENDING_STORE(GetWarelsFromCore)
+AEM_PENDING_STORE(ImportVarels)
+AEM_PENDING_STORE(GetCurviStringsFromCore)
+AEM_PENDING_STORE(GetInfAquifersFromCore)
+AEM_PENDING_STORE(GetPolyAquifersFromCore)
+AEM_PENDING_STORE(GetDoubletsFromCore)
+AEM_PENDING_STORE(GetDensityPointsFromCore)
+AEM_PENDING_STORE(GetReferencePointsFromCore)
+#undef AEM_PENDING_STORE
+void ArrayContainer_c::DrawPolygons() {
+  record("ArrayContainer_c::DrawPolygons");
+  if (g_storeDraw) g_storeDraw();
 }
-void ArrayContainer_c::RePutAquitardsToCore() {
-  record("ArrayContainer_c::RePutAquitardsToCore");
-}
-void ArrayContainer_c::PushVarels() { record("ArrayContainer_c::PushVarels"); }
-void ArrayContainer_c::PutWarelsToCore() { record("ArrayContainer_c::PutWarelsToCore"); }
-void ArrayContainer_c::PutWells() { record("ArrayContainer_c::PutWells"); }
-void ArrayContainer_c::PutDoubletsToCore() { record("ArrayContainer_c::PutDoubletsToCore"); }
-bool ArrayContainer_c::CoreChanged() { return false; }
-void ArrayContainer_c::FromORVIK() { record("ArrayContainer_c::FromORVIK"); }
-void ArrayContainer_c::PushDensity() { record("ArrayContainer_c::PushDensity"); }
-void ArrayContainer_c::CheckCurviLimits(int) { record("ArrayContainer_c::CheckCurviLimits"); }
-void ArrayContainer_c::PutCurviStrings() { record("ArrayContainer_c::PutCurviStrings"); }
-void ArrayContainer_c::CheckVarelAquitardDefaults(int) {
-  record("ArrayContainer_c::CheckVarelAquitardDefaults");
-}
-void ArrayContainer_c::CheckOrphanDoublets(int) {
-  record("ArrayContainer_c::CheckOrphanDoublets");
-}
+// A family push without its elements: the bracket of every push, so that a set change flag
+// does not push again each frame. The core's own elements stay (no reset of its family).
+#define AEM_PENDING_PUSH(name, code, ...)                 \
+  void ArrayContainer_c::name() {                         \
+    record("ArrayContainer_c::" #name);                   \
+    if (!pushDue(code)) return;                           \
+    __VA_ARGS__;                                          \
+    app().values->ClearChanged(code);                     \
+  }
+AEM_PENDING_PUSH(PushPolygonsToCore, 2, COREbnsetchanged(0))
+AEM_PENDING_PUSH(PutWells, 3, COREwlsetchanged(0))
+AEM_PENDING_PUSH(PutAquitardsToCore, 5, COREatsetchanged(0))
+AEM_PENDING_PUSH(PutWarelsToCore, 10, COREwasetchanged(0))
+AEM_PENDING_PUSH(PushVarels, 4, COREmlsetchanged(0))
+AEM_PENDING_PUSH(PutCurviStrings, 6, COREcusetchanged(0); COREstrsetchanged(0))
+AEM_PENDING_PUSH(PutAquifers, 8, COREaqsetchanged(0))
+AEM_PENDING_PUSH(PutDoubletsToCore, 7, COREdbsetchanged(0))
+AEM_PENDING_PUSH(PutDensityPointsToCore, 9, COREvdsetchanged(0))
+AEM_PENDING_PUSH(PutReferencePoints, 12, COREputrfchanged(0))
+#undef AEM_PENDING_PUSH
 void ArrayContainer_c::CheckWarels(int) { record("ArrayContainer_c::CheckWarels"); }
-void ArrayContainer_c::Redraw() { record("ArrayContainer_c::Redraw"); }
+void ArrayContainer_c::CheckVarelAquitardDefaults(int) { record("ArrayContainer_c::CheckVarelAquitardDefaults"); }
+void ArrayContainer_c::CheckCurviLimits(int) { record("ArrayContainer_c::CheckCurviLimits"); }
+void ArrayContainer_c::CheckOrphanDoublets(int) { record("ArrayContainer_c::CheckOrphanDoublets"); }
+void ArrayContainer_c::DeletePolygon(AEMObject_c*) { record("ArrayContainer_c::DeletePolygon"); }
+void ArrayContainer_c::DeleteHeadWell(AEMObject_c*) { record("ArrayContainer_c::DeleteHeadWell"); }
+void ArrayContainer_c::DeleteGivenWell(AEMObject_c*) { record("ArrayContainer_c::DeleteGivenWell"); }
+void ArrayContainer_c::DeleteTheissWell(AEMObject_c*) { record("ArrayContainer_c::DeleteTheissWell"); }
+void ArrayContainer_c::DeleteMultiWell(AEMObject_c*) { record("ArrayContainer_c::DeleteMultiWell"); }
+void ArrayContainer_c::DeleteVarel(AEMObject_c*) { record("ArrayContainer_c::DeleteVarel"); }
+void ArrayContainer_c::DeleteAquitard(AEMObject_c*) { record("ArrayContainer_c::DeleteAquitard"); }
+void ArrayContainer_c::DeleteCurviString(AEMObject_c*) { record("ArrayContainer_c::DeleteCurviString"); }
+void ArrayContainer_c::DeleteDoublet(AEMObject_c*) { record("ArrayContainer_c::DeleteDoublet"); }
+void ArrayContainer_c::DeletePolyAquifer(AEMObject_c*) { record("ArrayContainer_c::DeletePolyAquifer"); }
+void ArrayContainer_c::DeleteDensityPoint(AEMObject_c*) { record("ArrayContainer_c::DeleteDensityPoint"); }
+void ArrayContainer_c::DeleteReferencePoint(AEMObject_c*) { record("ArrayContainer_c::DeleteReferencePoint"); }
+int ArrayContainer_c::ToggleVarelAt(Kind, const std::complex<double>&, double) {
+  record("ArrayContainer_c::ToggleVarelAt");
+  return 0;
+}
+int ArrayContainer_c::PickAquitardAt(Kind, const std::complex<double>&, double) {
+  record("ArrayContainer_c::PickAquitardAt");
+  return 0;
+}
+int ArrayContainer_c::TogglePickPolyAquifer(const std::complex<double>&, double) {
+  record("ArrayContainer_c::TogglePickPolyAquifer");
+  return 0;
+}
+int ArrayContainer_c::CanAddVarel(std::string_view, PolygonBase_c*, int) {
+  record("ArrayContainer_c::CanAddVarel");
+  return 1;
+}
+int ArrayContainer_c::CheckAquitardLimits(std::string_view, PolygonBase_c*, int) {
+  record("ArrayContainer_c::CheckAquitardLimits");
+  return 1;
+}
 void ArrayContainer_c::WriteSaveLine(std::string_view) {
   record("ArrayContainer_c::WriteSaveLine");
-}
-void ArrayContainer_c::Draw() {
-  record("ArrayContainer_c::Draw");
-  if (g_storeDraw) g_storeDraw();
 }
 void ArrayContainer_c::AddToPickList(AEMObject_c*) { record("ArrayContainer_c::AddToPickList"); }
 void ArrayContainer_c::RemoveFromPickList(AEMObject_c*) {
@@ -81,34 +167,16 @@ bool ArrayContainer_c::IsInPickList(AEMObject_c*) {
   return false;
 }
 
+// pending: the wells (gui/Well.cpp)
+int MultiWellScreensLayer(AEMObject_c*, int) { return 0; }
+void UnselectWarels(AEMObject_c*) { record("GivenWell_c::UnselectWarels"); }
+void SelectAndDrawWarels(AEMObject_c*) { record("GivenWell_c::SelectAndDrawWarels"); }
+
+// pending: the doublets (gui/Doublet.cpp)
+Segment_c* DoubletSegment(AEMObject_c*) { return nullptr; }
+
 // pending: the standard tools (gui/StandardTools.cpp)
 void MarkToolPoint() { record("MarkToolPoint"); }
-
-// pending: geometry objects and markers (gui/Geometry.cpp)
-void Geometry_c::DrawCircle(const std::complex<double>&, double) {
-  record("Geometry_c::DrawCircle");
-}
-// Markers record their size: "Geometry_c::DrawSquareMarker 3".
-void Geometry_c::DrawCircleMarker(const std::complex<double>&, int size) {
-  recordSized("Geometry_c::DrawCircleMarker", size);
-}
-void Geometry_c::DrawSquareMarker(const std::complex<double>&, int size) {
-  recordSized("Geometry_c::DrawSquareMarker", size);
-}
-void Geometry_c::DrawStarMarker(const std::complex<double>&, int size) {
-  recordSized("Geometry_c::DrawStarMarker", size);
-}
-void Geometry_c::DrawPlusMarker(const std::complex<double>&, int size) {
-  recordSized("Geometry_c::DrawPlusMarker", size);
-}
-void Geometry_c::DrawFilledSquareMarker(const std::complex<double>&, int size) {
-  recordSized("Geometry_c::DrawFilledSquareMarker", size);
-}
-void Geometry_c::DrawTriangleMarker(const std::complex<double>&, int size) {
-  recordSized("Geometry_c::DrawTriangleMarker", size);
-}
-
-void ResetPropertiesDialogs() { record("ResetPropertiesDialogs"); }
 
 // pending: the plot dialog (gui/PlotDialog.cpp)
 void PlotDialog::Show(bool*) {}
@@ -152,5 +220,24 @@ int PolygonBase_c::IsInsideByCore(const std::complex<double>&) {
   record("PolygonBase_c::IsInsideByCore");
   return 0;
 }
+int PolygonBase_c::GetNodeCount() { return 0; }
+int PolygonBase_c::SnapToNode(std::complex<double>&, double) {
+  record("PolygonBase_c::SnapToNode");
+  return 0;
+}
+int PolygonBase_c::SnapToSide(std::complex<double>&, double) {
+  record("PolygonBase_c::SnapToSide");
+  return 0;
+}
+int PolygonBase_c::IsNearNode(const std::complex<double>&, double) { return 0; }
+int PolygonBase_c::IsNearSide(const std::complex<double>&, double) { return 0; }
+int PolygonBase_c::CountOwnedOfKind(std::string_view) { return 0; }
+int PolygonBase_c::CountOwnedOfKindOn(std::string_view, int, int) { return 0; }
+int PolygonBase_c::HasSingleAttachedOn(int, int) { return 0; }
+void PolygonBase_c::CountOwnedLayerBeds(std::string_view, int& pairs, int& pairSides,
+                                        int& elementSides) {
+  pairs = pairSides = elementSides = 0;
+}
+void PolygonBase_c::SelectAttached() { record("PolygonBase_c::SelectAttached"); }
 
 }  // namespace aem

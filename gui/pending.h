@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "gui/AEMObject.h"
+#include "gui/ArrayContainer.h"
+#include "gui/Geometry.h"
 
 namespace aem {
 
@@ -22,52 +24,9 @@ std::vector<std::string>& pendingCalls();
 // pending: the view's file actions, menus, shortcuts and basemap dialog are declared in
 // gui/OrvikView.h, their bodies in pending.cpp.
 
-// pending: the model store (gui/ArrayContainer.cpp)
-class ArrayContainer_c {
- public:
-  void ToORVIK();
-  void PushPolygonsToCore();
-  void PushPolygonsAndAquifers();
-  void RePutAquitardsToCore();
-  void PushVarels();
-  void PutWarelsToCore();
-  void PutWells();
-  void PutDoubletsToCore();
-  // The core changed a family since the last exchange; the store reads it back.
-  bool CoreChanged();
-  void FromORVIK();
-  void PushDensity();
-  void CheckCurviLimits(int report);
-  void PutCurviStrings();
-  void CheckVarelAquitardDefaults(int report);
-  void CheckOrphanDoublets(int report);
-  void CheckWarels(int report);
-  void Redraw();
-  void WriteSaveLine(std::string_view line);
-  // Every visible element into the canvas's model layer; the core's layouts through its
-  // core-layout route, in Idle frames only.
-  void Draw();
-  // The pick list: objects picked with the mouse or marked faulty by a model check.
-  void AddToPickList(AEMObject_c* object);
-  void RemoveFromPickList(AEMObject_c* object);
-  bool IsInPickList(AEMObject_c* object);
-};
-
 // pending: the standard tools (gui/StandardTools.cpp)
 // The current tool draws the mark of its selected point.
 void MarkToolPoint();
-
-// pending: geometry objects and markers (gui/Geometry.cpp)
-class Geometry_c {
- public:
-  static void DrawCircle(const std::complex<double>& centre, double radius);
-  static void DrawCircleMarker(const std::complex<double>& point, int size);
-  static void DrawSquareMarker(const std::complex<double>& point, int size);
-  static void DrawStarMarker(const std::complex<double>& point, int size);
-  static void DrawPlusMarker(const std::complex<double>& point, int size);
-  static void DrawFilledSquareMarker(const std::complex<double>& point, int size);
-  static void DrawTriangleMarker(const std::complex<double>& point, int size);
-};
 
 // pending: the grid dialog (gui/GridDialog.cpp)
 void GridDialogSetKind(int code);
@@ -86,14 +45,38 @@ void SetPolyAquiferOverspec(int overspec);
 void CreateFirstGlobalAquifer();
 
 // pending: the polygons (gui/Polygon.cpp)
-class PolygonBase_c : public AEMObject_c {
+class PolygonBase_c : public Geometry_c {
  public:
   // 1 when the point lies inside the polygon, by the core's test.
   int IsInsideByCore(const std::complex<double>& point);
+  int GetNodeCount();
+  // The point onto the first node (side) within the tolerance: 1 when moved.
+  int SnapToNode(std::complex<double>& point, double tolerance);
+  int SnapToSide(std::complex<double>& point, double tolerance);
+  // 1 when the point is within the tolerance of a node (a side).
+  int IsNearNode(const std::complex<double>& point, double tolerance);
+  int IsNearSide(const std::complex<double>& point, double tolerance);
+  // Attached elements of a display name (on a layer and bed).
+  int CountOwnedOfKind(std::string_view name);
+  int CountOwnedOfKindOn(std::string_view name, int layer, int bed);
+  int HasSingleAttachedOn(int layer, int bed);
+  void CountOwnedLayerBeds(std::string_view name, int& pairs, int& pairSides, int& elementSides);
+  // Every attached element selected through the store's SelectElement.
+  void SelectAttached();
 };
 
-// pending: the properties dialogs reload their fields (gui/ArrayContainer.cpp)
-void ResetPropertiesDialogs();
+// pending: the wells (gui/Well.cpp)
+// 1 when the multi-aquifer well screens the layer.
+int MultiWellScreensLayer(AEMObject_c* well, int layer);
+// The chain elements of a given well unselected; selected and drawn.
+void UnselectWarels(AEMObject_c* givenWell);
+void SelectAndDrawWarels(AEMObject_c* givenWell);
+
+// pending: the doublets (gui/Doublet.cpp)
+// The doublet's segment; none until the family exists.
+class Segment_c;
+Segment_c* DoubletSegment(AEMObject_c* doublet);
+
 
 // pending: the plot dialog (gui/PlotDialog.cpp)
 class PlotDialog {
@@ -127,8 +110,11 @@ class SolveDialog {
   void RequestRelayout();
 };
 
-// What the pending store drawing draws (tests); empty: nothing.
+// What the families' pending drawing draws (tests), from the store's Draw; empty: nothing.
 void setPendingStoreDrawForTest(std::function<void()> storeDraw);
+
+// Called with the name of every pending operation as it is recorded (tests).
+void setPendingCallHookForTest(std::function<void(const std::string&)> hook);
 
 void resetPendingForTest();
 

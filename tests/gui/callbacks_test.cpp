@@ -91,27 +91,6 @@ TEST_F(GuiTest, ReloadAllPushesSevenFamiliesOnlyAfterSetUp) {
   EXPECT_FALSE(OrvikViewTestAccess::modelChanged(view));
 }
 
-TEST_F(GuiTest, MarkersBySymbol) {
-  const struct {
-    char symbol;
-    int size;
-    const char* drawn;
-  } cases[] = {
-      {'#', 7, "Geometry_c::DrawSquareMarker 3"},    {'o', 12, "Geometry_c::DrawCircleMarker 5"},
-      {'O', 1, "Geometry_c::DrawCircleMarker 5"},    {'x', 9, "Geometry_c::DrawStarMarker 4"},
-      {'*', 8, "Geometry_c::DrawStarMarker 4"},      {'+', 6, "Geometry_c::DrawPlusMarker 3"},
-      {'Q', 5, "Geometry_c::DrawFilledSquareMarker 2"}, {'T', 4, "Geometry_c::DrawTriangleMarker 2"},
-  };
-  for (const auto& c : cases) {
-    pendingCalls().clear();
-    EDRAWGUIMARKER(1.0, 2.0, c.size, c.symbol);
-    EXPECT_EQ(pendingCalls(), std::vector<std::string>{c.drawn}) << c.symbol;
-  }
-  pendingCalls().clear();
-  EDRAWGUIMARKER(1.0, 2.0, 7, 'z');
-  EXPECT_TRUE(pendingCalls().empty());
-}
-
 TEST_F(GuiTest, WorldPointToCanvasPixel) {
   GraphicsWindow graphics;  // 400 x 400 pixels over (-200, -200)-(200, 200)
   app().graphics = &graphics;

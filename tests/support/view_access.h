@@ -51,6 +51,7 @@ struct OrvikViewTestAccess {
   static void applyWorldWindow(OrvikView& v) { v.ApplyWorldWindowToCamera(); }
   static std::string& currentProjectFile(OrvikView& v) { return v.m_currentProjectFile; }
   static OrvikConsole*& console(OrvikView& v) { return v.m_console; }
+  static Values_c*& values(OrvikView& v) { return v.m_values; }
   static Toolkit_c*& inputToolkit(OrvikView& v) { return v.m_inputToolkit; }
   static Toolkit_c*& resultsToolkit(OrvikView& v) { return v.m_resultsToolkit; }
   static Toolkit_c*& currentToolkit(OrvikView& v) { return v.m_currentToolkit; }

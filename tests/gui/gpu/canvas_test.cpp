@@ -19,45 +19,13 @@
 #include "gui/pending.h"
 #include "sre/Camera.h"
 #include "sre/RenderPass.h"
+#include "support/canvas_access.h"
 #include "support/frame_check.h"
 #include "support/gui_gpu_fixture.h"
 
-namespace aem {
-struct GraphicsWindowTestAccess {
-  static sre::LineContainer& model(GraphicsWindow& g) { return g.m_modelLayer; }
-  static sre::LineContainer& coreLayout(GraphicsWindow& g) { return g.m_coreLayoutLayer; }
-  static sre::LineContainer& trace(GraphicsWindow& g) { return g.m_traceLayer; }
-  static sre::LineContainer& section(GraphicsWindow& g) { return g.m_sectionLayer; }
-  static std::vector<std::shared_ptr<sre::LineContainer>>& contours(GraphicsWindow& g) {
-    return g.m_contourLayers;
-  }
-  static bool contourRoute(const GraphicsWindow& g) { return g.m_contourRoute; }
-};
-}  // namespace aem
-
-namespace sre {
-struct LineContainerTestAccess {
-  static const std::vector<Color>& colours(const LineContainer& c) { return c.m_colors; }
-  static const std::vector<float>& widths(const LineContainer& c) { return c.m_lineWidths; }
-  static const std::vector<std::vector<glm::vec3>>& slots(const LineContainer& c) {
-    return c.m_vertices;
-  }
-};
-}  // namespace sre
-
 using namespace aem;
-using Layers = aem::GraphicsWindowTestAccess;
-using Lines = sre::LineContainerTestAccess;
 
 namespace {
-
-// Every vertex of a layer, group by group.
-std::vector<glm::vec3> verticesOf(const sre::LineContainer& c) {
-  std::vector<glm::vec3> all;
-  for (std::size_t i = 0; i < Lines::colours(c).size(); ++i)
-    all.insert(all.end(), Lines::slots(c)[i].begin(), Lines::slots(c)[i].end());
-  return all;
-}
 
 glm::u8vec4 pixelOf(const RGB_Color& c) {
   return glm::u8vec4(c.m_r, c.m_g, c.m_b, 255);
@@ -134,16 +102,13 @@ class Canvas : public GuiGpuTest {
     return readFrame(pass);
   }
 
-  // The store's drawing: one green stroke, and in Idle frames the core's line-sink layout.
+  // The store's drawing: the core's layouts in Idle frames, and a family's green stroke.
   void storeDrawsStrokeAndLayouts() {
+    app().setupDone = true;
     setPendingStoreDrawForTest([this] {
       g_.SetColorByType(10);
       g_.MoveTo({20.5, 20.5});
       g_.LineTo({300.5, 20.5});
-      if (console_.State() != CoreState::Idle) return;
-      g_.BeginCoreLayout();
-      CORElslayout(1);
-      g_.EndCoreLayout();
     });
   }
 

@@ -1,5 +1,5 @@
 // Frames drawn while the core is inside a command: nothing that enters the core or rewrites its
-// tables runs before the core is at rest again.
+// tables runs before the core is at rest again. A push shows as its first family push.
 #include <algorithm>
 #include <fstream>
 
@@ -46,10 +46,11 @@ TEST_F(ViewHarness, DuringALineWaitNothingRunsOrPushesUntilTheCoreReturned) {
       aem::app().values->SetChanged(2);
       aem::pendingCalls().clear();
       view().RefreshFromCore();
-      if (!called("ArrayContainer_c::Redraw")) early.emplace_back("no redraw");
+      // The store's redraw shows as its families' drawing.
+      if (!called("ArrayContainer_c::DrawPolygons")) early.emplace_back("no redraw");
     }
-    for (const char* name : {"ArrayContainer_c::ToORVIK", "OrvikView::ProcessFileAction",
-                             "GridDialog::Refresh"})
+    for (const char* name : {"ArrayContainer_c::PushPolygonsToCore",
+                             "OrvikView::ProcessFileAction", "GridDialog::Refresh"})
       if (called(name)) early.emplace_back(name);
     if (coreWindow() != before) early.emplace_back("wind");
     if (waited < 30) return false;
@@ -61,7 +62,7 @@ TEST_F(ViewHarness, DuringALineWaitNothingRunsOrPushesUntilTheCoreReturned) {
   EXPECT_TRUE(early.empty()) << early.front();
   EXPECT_EQ(console.State(), CoreState::Idle);
   step(1);
-  EXPECT_TRUE(called("ArrayContainer_c::ToORVIK"));
+  EXPECT_TRUE(called("ArrayContainer_c::PushPolygonsToCore"));
   EXPECT_TRUE(called("OrvikView::ProcessFileAction"));
   const auto& calls = aem::pendingCalls();
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "GridDialog::Refresh"), 1);
@@ -83,7 +84,7 @@ TEST_F(ViewHarness, FramesKeepComingDuringALongGridAndNothingIsPushed) {
       aem::app().values->SetChanged(2);
       aem::pendingCalls().clear();
     }
-    if (called("ArrayContainer_c::ToORVIK")) pushedInside = true;
+    if (called("ArrayContainer_c::PushPolygonsToCore")) pushedInside = true;
     return false;
   });
   console.LoadFileIntoORVIK("model.dat");
@@ -94,5 +95,5 @@ TEST_F(ViewHarness, FramesKeepComingDuringALongGridAndNothingIsPushed) {
   for (const std::string& line : consoleLog()) log += line + "\n";
   EXPECT_NE(log.find(".........."), std::string::npos) << log;
   step(1);
-  EXPECT_TRUE(called("ArrayContainer_c::ToORVIK"));
+  EXPECT_TRUE(called("ArrayContainer_c::PushPolygonsToCore"));
 }

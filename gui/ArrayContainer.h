@@ -1,0 +1,260 @@
+// The model store: the GUI's model. It holds, by kind (the display name of the objects), every
+// element object of the window in fixed lists (all, visible on the current layer and boundary,
+// selected) or growable arrays, and the pick list; it draws the model, spans operations over
+// all kinds and keeps the model in step with the core (ToORVIK, FromORVIK). The element
+// families add their own operations on it (gui/pending.cpp until they exist). One instance,
+// created by the view at set-up and reached through app().store.
+#pragma once
+
+#include <complex>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "gui/AEMObject.h"
+#include "gui/storage/infarray.h"
+
+namespace aem {
+
+class CurviElement_c;
+class PolygonBase_c;
+class Segment_c;
+
+// A fixed list: a count and its slots.
+template <int N>
+struct FixedList {
+  static constexpr int kCapacity = N;
+  std::int32_t count = 0;
+  AEMObject_c* slot[N] = {};
+};
+
+// A fixed list seen without its capacity.
+struct ListRef {
+  std::int32_t* count = nullptr;
+  AEMObject_c** slot = nullptr;
+  int capacity = 0;
+
+  explicit operator bool() const { return count != nullptr; }
+  int Count() const { return *count; }
+  AEMObject_c* operator[](int i) const { return slot[i]; }
+  // Appends unless full: 1, else 0.
+  int Append(AEMObject_c* object) const;
+  // Removes the first entry of object, later entries move down: 1, else 0.
+  int Remove(AEMObject_c* object) const;
+  bool Contains(const AEMObject_c* object) const;
+  void Clear() const { *count = 0; }
+};
+
+class ArrayContainer_c {
+ public:
+  // The kinds with fixed lists, in the order of the kind table.
+  enum Kind {
+    kPolygon, kHeadWell, kGivenWell, kTheissWell, kMultiWell,
+    kResistanceVA, kLeakyVA, kGivenVA, kMResistanceVA, kPhreaticVA,
+    kResistanceAT, kHeadAT, kLeakyAT, kMultiResistanceAT, kMultiHeadAT,
+    kFixedKinds, kNoKind = -1
+  };
+
+  ArrayContainer_c() = default;
+  ArrayContainer_c(const ArrayContainer_c&) = delete;
+  ArrayContainer_c& operator=(const ArrayContainer_c&) = delete;
+
+  // In input mode the core's map and layouts of the current layer and every family; in results
+  // mode the core's map and layout. Nothing before the view's set-up or in section mode; the
+  // core is called only in Idle frames (its layer keeps the last ones otherwise).
+  virtual void Draw();
+  // The element objects are not destroyed with the store (the program ends with it).
+  virtual ~ArrayContainer_c() = default;
+
+  // The fixed kind of a display name ("Given Const VA" shares "Given VA"'s lists).
+  static Kind KindOf(std::string_view displayName);
+  ListRef All(Kind kind);
+  ListRef Visible(Kind kind);  // none for polygons
+  ListRef Selected(Kind kind);
+  // Appends a new element to the all-list of its kind (the families' add operations): 1, or 0
+  // when the kind has no fixed list or the list is full.
+  int AddToKind(AEMObject_c* object);
+
+  void Redraw();
+  // Every visible list again from its all-list, by the current layer, top flag and bed.
+  void BuildVisibleLists();
+  void DrawSelected();
+  void UnselectAll();
+  void DeleteSelected();
+  // Through the family's delete operation of its kind: 1 when the element was found, else 0.
+  int DeleteElement(AEMObject_c* element);
+  void SelectElement(AEMObject_c* element);
+  void PropagateSelection();
+  // Onto the nodes and sides of the polygons and the ends of the doublets: 1 when moved.
+  int SnapPoint(std::complex<double>& point, double tolerance);
+  void CountByType(std::string_view kind, int& count, int& second, int& third);
+  int AnyPolygonHit(std::string_view kindName, const std::complex<double>& point, int layer,
+                    int boundary);
+  // 1 when every polygon carrying area or aquitard elements is within the core's node limits
+  // and the families' capacity checks pass; else an "Error" box and 0.
+  int CheckPolygonNodeLimits();
+  void SetCurrentCurviElement(CurviElement_c* element) { m_currentCurviElement = element; }
+  CurviElement_c* GetCurrentCurviElement() const { return m_currentCurviElement; }
+
+  // Model exchange with the core (gui/ArrayContainerExchange.cpp).
+  // Pushes every family whose change flag is set, in the fixed family order.
+  void ToORVIK();
+  // 1 when the core reports a change of any family.
+  bool CoreChanged();
+  // Imports the families the core changed, then resets the flags of both sides.
+  void FromORVIK();
+  int PushCount() const { return m_pushCount; }
+  int ImportCount() const { return m_importCount; }
+  bool IsBusy() const { return m_busy != 0; }
+
+  // The growable arrays.
+  InfArray<AEMObject_c*>& CurviStrings() { return m_curviStrings; }
+  InfArray<AEMObject_c*>& Doublets() { return m_doublets; }
+  InfArray<AEMObject_c*>& InfAquifers() { return m_infAquifers; }
+  InfArray<AEMObject_c*>& ReferencePoints() { return m_referencePoints; }
+  InfArray<AEMObject_c*>& PolyAquifers() { return m_polyAquifers; }
+  InfArray<AEMObject_c*>& DensityPoints() { return m_densityPoints; }
+  InfArray<AEMObject_c*>& PickList() { return m_pickList; }
+  std::FILE*& SaveFile() { return m_saveFile; }
+  int& NextAreaElementNumber() { return m_nextAreaElementNumber; }
+
+  // Operations of the element families (gui/pending.cpp until the families exist).
+  void DrawPolygons();
+  void DrawWells();
+  void DrawVarels();
+  void DrawAquitards();
+  void DrawCurviStrings();
+  void DrawDoublets();
+  void DrawPolyAquifers();
+  void DrawDensityPoints();
+  void DrawReferencePoints();
+  void DrawPickList();
+  void DrawSelectedPolygons();
+  void DrawSelectedWells();
+  void DrawSelectedVarels();
+  void DrawSelectedAquitards();
+  void DrawSelectedCurviStrings();
+  void DrawSelectedDoublets();
+  void DrawSelectedPolyAquifers();
+  void DrawSelectedDensityPoints();
+  void DeleteSelectedWells();
+  void DeleteSelectedWarels();
+  void DeleteSelectedVarels();
+  void DeleteSelectedAquitards();
+  void DeleteSelectedPolyAquifers();
+  void DeleteSelectedDoublets();
+  void DeleteSelectedPolygons();
+  void DeleteSelectedCurviStrings();
+  void DeleteSelectedDensityPoints();
+  void DeletePolygon(AEMObject_c* polygon);
+  void DeleteHeadWell(AEMObject_c* well);
+  void DeleteGivenWell(AEMObject_c* well);
+  void DeleteTheissWell(AEMObject_c* well);
+  void DeleteMultiWell(AEMObject_c* well);
+  void DeleteVarel(AEMObject_c* element);
+  void DeleteAquitard(AEMObject_c* element);
+  void DeleteCurviString(AEMObject_c* string);
+  void DeleteDoublet(AEMObject_c* doublet);
+  void DeletePolyAquifer(AEMObject_c* aquifer);
+  void DeleteDensityPoint(AEMObject_c* point);
+  void DeleteReferencePoint(AEMObject_c* point);
+  int ToggleVarelAt(Kind kind, const std::complex<double>& point, double tolerance);
+  int PickAquitardAt(Kind kind, const std::complex<double>& point, double tolerance);
+  int TogglePickPolyAquifer(const std::complex<double>& point, double distance);
+  void UnselectDensityPoints();
+  int CanAddVarel(std::string_view kind, PolygonBase_c* polygon, int adding);
+  int CheckAquitardLimits(std::string_view kind, PolygonBase_c* polygon, int adding);
+  void PushPolygonsToCore();
+  void PushPolygonsAndAquifers();
+  void PutWells();
+  void PutAquitardsToCore();
+  void RePutAquitardsToCore();
+  void CheckWarels(int report);
+  void PutWarelsToCore();
+  void CheckVarelAquitardDefaults(int report);
+  void PushVarels();
+  void CheckCurviLimits(int report);
+  void PutCurviStrings();
+  void PutAquifers();
+  void CheckOrphanDoublets(int report);
+  void PutDoubletsToCore();
+  void PutDensityPointsToCore();
+  void PushDensity();
+  void PutReferencePoints();
+  void ImportPolygonsFromCore();
+  void GetWellsFromCore();
+  void GetAquitardsFromCore();
+  void GetWarelsFromCore();
+  void ImportVarels();
+  void GetCurviStringsFromCore();
+  void GetInfAquifersFromCore();
+  void GetPolyAquifersFromCore();
+  void GetDoubletsFromCore();
+  void GetDensityPointsFromCore();
+  void GetReferencePointsFromCore();
+  void WriteSaveLine(std::string_view line);
+  // The pick list: objects picked with the mouse or marked faulty by a model check.
+  void AddToPickList(AEMObject_c* object);
+  void RemoveFromPickList(AEMObject_c* object);
+  bool IsInPickList(AEMObject_c* object);
+
+ private:
+  CurviElement_c* m_currentCurviElement = nullptr;
+  std::FILE* m_saveFile = nullptr;
+  std::uint8_t m_busy = 0;
+  std::int32_t m_pushCount = 0;
+  std::int32_t m_importCount = 0;
+  InfArray<AEMObject_c*> m_pickList;
+  ArrayContainer_c* m_subContainerRoot = nullptr;  // no tree of sub-containers is built
+  FixedList<3501> m_polygons, m_selectedPolygons;
+  FixedList<2001> m_wells[4], m_visibleWells[4], m_selectedWells[4];
+  FixedList<4001> m_areas[10], m_visibleAreas[10], m_selectedAreas[10];
+  std::int32_t m_nextAreaElementNumber = 0;
+  InfArray<AEMObject_c*> m_curviStrings;
+  InfArray<AEMObject_c*> m_doublets;
+  InfArray<AEMObject_c*> m_infAquifers;
+  InfArray<AEMObject_c*> m_referencePoints;
+  InfArray<AEMObject_c*> m_polyAquifers;
+  InfArray<AEMObject_c*> m_densityPoints;
+};
+
+// The nine properties dialogs (poly-aquifer, global aquifer, polygon, given well, head well,
+// head and given curvilinear elements, curvilinear string, reference point) reload their fields
+// from their objects the next time they open.
+enum class PropertiesDialog {
+  PolyAquifer, GlobalAquifer, Polygon, GivenWell, HeadWell, HeadCurvi, GivenCurvi, CurviString,
+  ReferencePoint, Count
+};
+void ResetPropertiesDialogs();
+// True once after ResetPropertiesDialogs: the dialog reloads its fields.
+bool TakePropertiesReload(PropertiesDialog dialog);
+
+// A straight segment from a start to an end point (doublets, polygon sides, poly-aquifers,
+// curvilinear elements).
+class Segment_c {
+ public:
+  Segment_c() = default;
+  Segment_c(const std::complex<double>& start, const std::complex<double>& end)
+      : m_start(start), m_end(end) {}
+  virtual ~Segment_c() = default;
+
+  // Width 4, then node circles at both ends.
+  void Draw();
+  // 1 when the ends, the midpoint and points every 10 world units lie inside or on the polygon.
+  int IsInsidePolygon(PolygonBase_c* polygon);
+  // 1 as soon as one of those points lies inside or on the polygon.
+  int TouchesPolygon(PolygonBase_c* polygon);
+  // distance: to the start first; 1 when the point is within the tolerance of the segment.
+  int DistanceTo(const std::complex<double>& point, double& distance, double tolerance);
+  // Onto the start when within the tolerance of it, else onto the end: 1 when moved.
+  int SnapToEnd(std::complex<double>& point, double tolerance);
+  // The points the polygon tests sample besides the ends and the midpoint: one every 10 world
+  // units of parameter (-1 at the start, 1 at the end), in world coordinates.
+  std::vector<std::complex<double>> SamplePoints() const;
+
+  std::complex<double> m_start{0.0, 0.0};
+  std::complex<double> m_end{0.0, 0.0};
+};
+
+}  // namespace aem

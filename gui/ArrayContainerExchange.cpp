@@ -1,0 +1,146 @@
+// The model exchange with the core: the GUI's changes pushed family by family (ToORVIK), the
+// core's changes taken back (FromORVIK), and the flags of both sides reset after each.
+#include <cstdint>
+#include <cstdio>
+
+#include "gui/AppContext.h"
+#include "gui/ArrayContainer.h"
+#include "gui/CoreRoutines.h"
+#include "gui/Geometry.h"
+#include "gui/OrvikConsole.h"
+#include "gui/OrvikValues.h"
+
+namespace aem {
+
+namespace {
+
+// Set while a push or an import runs; a nested one (a core callback) returns at once.
+class Busy {
+ public:
+  explicit Busy(std::uint8_t& flag) : m_flag(flag) { m_flag = 1; }
+  ~Busy() { m_flag = 0; }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+
+ private:
+  std::uint8_t& m_flag;
+};
+
+// The core's changed-by-core flags, read as they stand.
+struct CoreFlags {
+  static bool ml() { return CORElfmlchanged() != 0; }
+  static bool at() { return CORElfatchanged() != 0; }
+  static bool bn() { return CORElfbnchanged() != 0; }
+  static bool aq() { return CORElfaqchanged() != 0; }
+  static bool db() { return CORElfdbchanged() != 0; }
+  static bool rf() { return CORElfrfchanged() != 0; }
+  static bool cu() { return CORElfcuchanged() != 0; }
+  static bool str() { return CORElfstrchanged() != 0; }
+  static bool wl() { return CORElfwlchanged() != 0; }
+  static bool vd() { return CORElfvdchanged() != 0; }
+  static bool wa() { return CORElfwachanged() != 0; }
+};
+
+void clearChanged(int code) {
+  if (app().values != nullptr) app().values->ClearChanged(code);
+}
+
+}  // namespace
+
+void ArrayContainer_c::ToORVIK() {
+  if (m_busy != 0) return;
+  ++m_pushCount;
+  Busy busy(m_busy);
+  std::printf("# T%d arrays->ToORVIK()\n", m_pushCount);
+  std::fflush(stdout);
+  // TRACE is left from an Idle frame only; a push the core asks for runs where the core is.
+  if (CoreIsIdle() && app().console != nullptr && app().console->InTrace())
+    app().console->ExitTrace();
+  PushPolygonsToCore();
+  PutWells();
+  PutAquitardsToCore();
+  CheckWarels(1);
+  PutWarelsToCore();
+  CheckVarelAquitardDefaults(1);
+  PushVarels();
+  CheckCurviLimits(1);
+  PutCurviStrings();
+  PutAquifers();
+  CheckOrphanDoublets(1);
+  PutDoubletsToCore();
+  PutDensityPointsToCore();
+  PutReferencePoints();
+}
+
+bool ArrayContainer_c::CoreChanged() {
+  return CoreFlags::ml() || CoreFlags::at() || CoreFlags::bn() || CoreFlags::aq() ||
+         CoreFlags::db() || CoreFlags::rf() || CoreFlags::cu() || CoreFlags::str() ||
+         CoreFlags::wl() || CoreFlags::vd() || CoreFlags::wa();
+}
+
+void ArrayContainer_c::FromORVIK() {
+  if (m_busy != 0) return;
+  ++m_importCount;
+  Busy busy(m_busy);
+  std::printf("# F%d arrays->FromORVIK()\n", m_importCount);
+  std::fflush(stdout);
+  ImportPolygonsFromCore();
+  GetWellsFromCore();
+  GetAquitardsFromCore();
+  GetWarelsFromCore();
+  ImportVarels();
+  GetCurviStringsFromCore();
+  GetInfAquifersFromCore();
+  GetPolyAquifersFromCore();
+  GetDoubletsFromCore();
+  GetDensityPointsFromCore();
+  GetReferencePointsFromCore();
+  BuildVisibleLists();
+
+  // Each row reads the flags as they stand; a family is reset only after every row that names
+  // it has been tested.
+  using F = CoreFlags;
+  if (F::ml() || F::at() || F::bn()) {
+    COREmlsetchanged(0);
+    clearChanged(4);
+  }
+  if (F::wa() || F::at() || F::bn() || F::wl()) {
+    COREwasetchanged(0);
+    clearChanged(10);
+  }
+  if (F::at() || F::bn()) {
+    COREatsetchanged(0);
+    clearChanged(5);
+  }
+  if (F::aq() || F::db()) {
+    COREdbsetchanged(0);
+    clearChanged(7);
+  }
+  if (F::aq() || F::bn()) {
+    COREaqsetchanged(0);
+    clearChanged(8);
+  }
+  if (F::bn()) {
+    COREbnsetchanged(0);
+    clearChanged(2);
+  }
+  if (F::cu() || F::str()) {
+    COREcusetchanged(0);
+    COREstrsetchanged(0);
+    clearChanged(6);
+  }
+  if (F::wl()) {
+    COREwlsetchanged(0);
+    clearChanged(3);
+  }
+  if (F::vd()) {
+    COREvdsetchanged(0);
+    clearChanged(9);
+  }
+  if (F::rf()) {
+    COREputrfchanged(0);
+    clearChanged(12);
+  }
+}
+
+}  // namespace aem

@@ -1,0 +1,42 @@
+// Private state of the canvas and its line layers for GPU tests, and the vertices of a layer.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "gui/GraphicsWindow.h"
+#include "sre/LineContainer.h"
+
+namespace aem {
+struct GraphicsWindowTestAccess {
+  static sre::LineContainer& model(GraphicsWindow& g) { return g.m_modelLayer; }
+  static sre::LineContainer& coreLayout(GraphicsWindow& g) { return g.m_coreLayoutLayer; }
+  static sre::LineContainer& trace(GraphicsWindow& g) { return g.m_traceLayer; }
+  static sre::LineContainer& section(GraphicsWindow& g) { return g.m_sectionLayer; }
+  static std::vector<std::shared_ptr<sre::LineContainer>>& contours(GraphicsWindow& g) {
+    return g.m_contourLayers;
+  }
+  static bool contourRoute(const GraphicsWindow& g) { return g.m_contourRoute; }
+};
+}  // namespace aem
+
+namespace sre {
+struct LineContainerTestAccess {
+  static const std::vector<Color>& colours(const LineContainer& c) { return c.m_colors; }
+  static const std::vector<float>& widths(const LineContainer& c) { return c.m_lineWidths; }
+  static const std::vector<std::vector<glm::vec3>>& slots(const LineContainer& c) {
+    return c.m_vertices;
+  }
+};
+}  // namespace sre
+
+using Layers = aem::GraphicsWindowTestAccess;
+using Lines = sre::LineContainerTestAccess;
+
+// Every vertex of a layer, group by group.
+inline std::vector<glm::vec3> verticesOf(const sre::LineContainer& c) {
+  std::vector<glm::vec3> all;
+  for (std::size_t i = 0; i < Lines::colours(c).size(); ++i)
+    all.insert(all.end(), Lines::slots(c)[i].begin(), Lines::slots(c)[i].end());
+  return all;
+}
