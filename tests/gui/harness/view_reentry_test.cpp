@@ -22,6 +22,9 @@ std::vector<float> coreWindow() {
   return {w[0], w[1], w[2], w[3]};
 }
 
+// The polygon push clears the polygons' change flag.
+bool polygonsPushed() { return !aem::app().values->IsChanged(2); }
+
 bool called(const std::string& name) {
   const auto& calls = aem::pendingCalls();
   return std::find(calls.begin(), calls.end(), name) != calls.end();
@@ -45,8 +48,8 @@ TEST_F(ViewHarness, DuringALineWaitNothingRunsOrPushesUntilTheCoreReturned) {
       aem::app().values->SetChanged(2);
       aem::pendingCalls().clear();
     }
-    for (const char* name : {"ArrayContainer_c::PushPolygonsToCore", "OrvikView::ProcessFileAction"})
-      if (called(name)) early.emplace_back(name);
+    if (polygonsPushed()) early.emplace_back("ArrayContainer_c::PushPolygonsToCore");
+    if (called("OrvikView::ProcessFileAction")) early.emplace_back("OrvikView::ProcessFileAction");
     if (coreWindow() != before) early.emplace_back("wind");
     if (waited < 30) return false;
     aem::stopEventSubLoop();  // the user leaves the console: WELL returns
@@ -57,7 +60,7 @@ TEST_F(ViewHarness, DuringALineWaitNothingRunsOrPushesUntilTheCoreReturned) {
   EXPECT_TRUE(early.empty()) << early.front();
   EXPECT_EQ(console.State(), CoreState::Idle);
   step(1);
-  EXPECT_TRUE(called("ArrayContainer_c::PushPolygonsToCore"));
+  EXPECT_TRUE(polygonsPushed());
   EXPECT_TRUE(called("OrvikView::ProcessFileAction"));
   EXPECT_EQ(coreWindow(), (std::vector<float>{0, 0, 10, 10}));
 }
@@ -77,7 +80,7 @@ TEST_F(ViewHarness, FramesKeepComingDuringALongGridAndNothingIsPushed) {
       aem::app().values->SetChanged(2);
       aem::pendingCalls().clear();
     }
-    if (called("ArrayContainer_c::PushPolygonsToCore")) pushedInside = true;
+    if (polygonsPushed()) pushedInside = true;
     return false;
   });
   console.LoadFileIntoORVIK("model.dat");
@@ -88,5 +91,5 @@ TEST_F(ViewHarness, FramesKeepComingDuringALongGridAndNothingIsPushed) {
   for (const std::string& line : consoleLog()) log += line + "\n";
   EXPECT_NE(log.find(".........."), std::string::npos) << log;
   step(1);
-  EXPECT_TRUE(called("ArrayContainer_c::PushPolygonsToCore"));
+  EXPECT_TRUE(polygonsPushed());
 }
