@@ -251,7 +251,12 @@ bool PolygonJointTool_c::AbandonDrag() {
   ArrayContainer_c* s = store();
   MoveDraggedBack();
   if (m_nodeCount == 0) s->PickPolygonAt(m_lastGood);
-  for (int i = 0; i < m_nodeCount; ++i) s->PolygonAt(m_nodes[i].polygon)->RefreshNodeStorages();
+  // The last good position differs from what the core holds: pushed like a finished drag.
+  for (int i = 0; i < m_nodeCount; ++i) {
+    Polygon_c* p = s->PolygonAt(m_nodes[i].polygon);
+    p->ReportModified();
+    p->RefreshNodeStorages();
+  }
   ClearDrag();
   OrvikView* view = app().view;
   if (view != nullptr && view->IsModelChanged()) {

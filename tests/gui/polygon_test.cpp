@@ -225,3 +225,44 @@ TEST_F(PolygonTest, DrawingIsRefusedAtThePolygonLimit) {
   store_.PolygonAt(0)->SetKey("AREL");
   EXPECT_TRUE(tool.MouseDown(50, 50));
 }
+
+TEST_F(PolygonTest, JointToolInsertsANodeWhenTheDragLeavesTheSide) {
+  Polygon_c* triangle = add({{-250, -50}, {-50, -50}, {-150, 100}}, "T");
+  Toolkit_c toolkit("Input");
+  PolygonJointTool_c tool(&toolkit);
+  // Released before leaving the side: nothing inserted.
+  EXPECT_TRUE(tool.MouseDown(-150, -50));
+  EXPECT_TRUE(tool.MouseMoved(-150, -52, true));
+  EXPECT_TRUE(tool.MouseUp(-150, -52));
+  EXPECT_EQ(triangle->GetNodeCount(), 3);
+  EXPECT_TRUE(tool.MouseDown(-150, -50));
+  EXPECT_TRUE(tool.MouseMoved(-150, -75, true));
+  EXPECT_TRUE(tool.MouseMoved(-150, -100, true));
+  EXPECT_TRUE(tool.MouseUp(-150, -100));
+  EXPECT_EQ(nodesOf(triangle), (std::vector<P>{{-250, -50}, {-150, -100}, {-50, -50}, {-150, 100}}));
+  EXPECT_TRUE(values_.IsChanged(2));
+  EXPECT_TRUE(messages().empty()) << messages().front();
+}
+
+// The node stays at the last good position, which the core must receive too.
+TEST_F(PolygonTest, JointToolStopsACrossingDragAtTheLastGoodPosition) {
+  Polygon_c* quad = add({{-250, -50}, {-150, -100}, {-50, -50}, {-150, 100}}, "Q");
+  Toolkit_c toolkit("Input");
+  PolygonJointTool_c tool(&toolkit);
+  values_.ClearChanged(2);
+  EXPECT_TRUE(tool.MouseDown(-150, -100));
+  EXPECT_TRUE(tool.MouseMoved(-225, -37.5, true));
+  EXPECT_FALSE(tool.MouseMoved(-300, 25, true));
+  EXPECT_FALSE(tool.IsDragging());
+  EXPECT_TRUE(tool.MouseUp(-300, 25));
+  EXPECT_EQ(quad->GetNode(1), P(-225, -37.5));
+  EXPECT_EQ(quad->IsSelfIntersecting(), 0);
+  EXPECT_TRUE(values_.IsChanged(2));
+  // A node dropped on a node that is not its neighbour is not removed.
+  EXPECT_TRUE(tool.MouseDown(-225, -37.5));
+  EXPECT_TRUE(tool.MouseMoved(-150, 99, true));
+  EXPECT_TRUE(tool.MouseUp(-150, 99));
+  EXPECT_EQ(quad->GetNodeCount(), 4);
+  EXPECT_EQ(quad->GetNode(1), P(-150, 100));
+  EXPECT_TRUE(messages().empty()) << messages().front();
+}
