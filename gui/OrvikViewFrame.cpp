@@ -58,8 +58,9 @@ void OrvikView::FrameUpdate(float) {
     m_eventsStarted = true;
   }
 
-  // 3-4: the exit flow, only with the core at rest.
-  if (m_exitRequested && CoreIdle()) ShowExitDialog();
+  // 3-4: the exit flow, only with the core at rest and no other wait running (its question
+  // could not wait there).
+  if (m_exitRequested && CoreIdle() && !m_waitingForUser) ShowExitDialog();
   if (m_exitConfirmed && m_message.empty() && m_question.empty()) m_renderer.stopEventLoop();
 
   // 5: file actions.
@@ -478,8 +479,9 @@ void OrvikView::PlotLabel(bool dflt, int n, float start, float incr, float limit
 }
 
 bool OrvikView::IsConsoleFocused() {
-  AEM_ASSERT(m_console != nullptr);
-  return m_console->WindowFocused();
+  OrvikConsole* orvik = m_console;
+  AEM_ASSERT(orvik != nullptr);
+  return orvik->WindowFocused();
 }
 
 void OrvikView::SetGridCreated() { m_gridCreated = true; }
