@@ -94,8 +94,9 @@ void OrvikView::FrameUpdate(float) {
     }
   }
 
-  // 10: queued commands, then a refresh the core asked for while it ran.
-  if (m_runORVIKCommandNextPass && CoreIdle()) RunStoredORVIKCommand();
+  // 10: queued commands (not from the frames the busy box draws around a batch), then a refresh
+  // the core asked for while it ran.
+  if (m_runORVIKCommandNextPass && !m_runningStoredCommands && CoreIdle()) RunStoredORVIKCommand();
   if (m_refreshFromCorePending && CoreIdle()) {
     m_refreshFromCorePending = false;
     RefreshFromCoreNow();
