@@ -6,6 +6,7 @@
 #include "gui/DialogManager.h"
 #include "gui/OrvikValues.h"
 #include "gui/OrvikView.h"
+#include "gui/Polygon.h"
 #include "gui/pending.h"
 
 namespace aem {

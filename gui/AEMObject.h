@@ -157,7 +157,8 @@ class PolyElement_c : public Point_c {
   // A node storage for the element's polygon; none here.
   virtual PolyElementStorage_c* CreateNodeStorage() { return nullptr; }
   virtual void AttachToPolygon(PolygonBase_c* polygon) = 0;
-  virtual void PutLayerDataToCore() = 0;
+  // The layer's data of the element's kind to the core: the contour number it got.
+  virtual int PutLayerDataToCore(int layer, double value, int bed, int kind) = 0;
   // 1 on the top boundary of the element's layer, 0 on the bottom.
   virtual int GetSeparatingBed() = 0;
 
@@ -170,7 +171,7 @@ class PolyElement_c : public Point_c {
 
   std::int32_t m_extra = 0;  // written in the "extra" group of its polygon's project block
   AEMObject_c* m_polygon = nullptr;
-  std::int32_t m_mark = 0;  // read and set by the polygon services
+  std::int32_t m_mark = 0;  // the contour number the polygon's push gave it
 };
 
 }  // namespace aem

@@ -11,6 +11,7 @@
 #include "gui/OrvikConsole.h"
 #include "gui/OrvikValues.h"
 #include "gui/OrvikView.h"
+#include "gui/Polygon.h"
 #include "gui/pending.h"
 
 namespace aem {
@@ -316,7 +317,7 @@ void ArrayContainer_c::SelectElement(AEMObject_c* element) {
 
 void ArrayContainer_c::PropagateSelection() {
   for (int i = 0; i < m_selectedPolygons.count; ++i)
-    asPolygon(m_selectedPolygons.slot[i])->SelectAttached();
+    asPolygon(m_selectedPolygons.slot[i])->ProcessOwned();
   const ListRef selectedGiven = Selected(kGivenWell);
   for (int i = 0; i < selectedGiven.Count(); ++i) SelectAndDrawWarels(selectedGiven[i]);
 }

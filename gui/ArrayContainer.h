@@ -9,6 +9,7 @@
 #include <complex>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace aem {
 
 class CurviElement_c;
 class PolygonBase_c;
+class Polygon_c;
 class Segment_c;
 
 // A fixed list: a count and its slots.
@@ -199,6 +201,34 @@ class ArrayContainer_c {
   void RemoveFromPickList(AEMObject_c* object);
   bool IsInPickList(AEMObject_c* object);
 
+  // Polygons (gui/PolygonStore.cpp). Slots 0 to count - 1 hold the model's polygons in creation
+  // order; slot count may hold the polygon being drawn.
+  static constexpr int kPolygonSlots = 3501;
+  int PolygonCount() const { return m_polygons.count; }
+  // Slot i (0 <= i <= count), or null.
+  Polygon_c* PolygonAt(int i);
+  int SecondPolygonCount() const { return m_secondPolygonCount; }
+  Polygon_c* NewPolygon(const std::complex<double>* nodes, int count, const char* key);
+  int CreateEmptyPolygons(int first, int last);
+  // The polygon being drawn joins the model: both counts rise.
+  void CompleteDrawnPolygon();
+  int IndexOfPolygon(AEMObject_c* polygon);
+  int CountArelPolygons();
+  int CanAddPolygon(int adding);
+  int ValidatePolygonKey(const char* key, Polygon_c* polygon, int show,
+                         std::string* reason = nullptr);
+  std::string MakeUniquePolygonKey();
+  void PickPolygonAt(const std::complex<double>& point);
+  int FindPolygonForElement(Polygon_c*& polygon, const std::complex<double>& point, int inside,
+                            int show);
+  void WritePolygonBlock(std::FILE* file);
+  void WriteSelectedPolygonBlock(std::FILE* file);
+  // The core numbers only the polygons not keyed "AREL", 1, 2, ... in store order: the store's
+  // polygon of core number b (null when none), and the core number of a polygon (0 for "AREL"
+  // and polygons the store does not hold).
+  Polygon_c* PolygonOfCoreNumber(int b);
+  int CoreNumberOfPolygon(AEMObject_c* polygon);
+
  private:
   CurviElement_c* m_currentCurviElement = nullptr;
   std::FILE* m_saveFile = nullptr;
@@ -207,7 +237,8 @@ class ArrayContainer_c {
   std::int32_t m_importCount = 0;
   InfArray<AEMObject_c*> m_pickList;
   ArrayContainer_c* m_subContainerRoot = nullptr;  // no tree of sub-containers is built
-  FixedList<3501> m_polygons, m_selectedPolygons;
+  FixedList<kPolygonSlots> m_polygons, m_selectedPolygons;
+  std::int32_t m_secondPolygonCount = 0;
   FixedList<2001> m_wells[4], m_visibleWells[4], m_selectedWells[4];
   FixedList<4001> m_areas[10], m_visibleAreas[10], m_selectedAreas[10];
   std::int32_t m_nextAreaElementNumber = 0;

@@ -1,5 +1,6 @@
 // The view's construction, set-up and fonts.
 #include "gui/OrvikView.h"
+#include "gui/PolygonTools.h"
 
 #include <GL/glew.h>
 #include <imgui.h>
@@ -259,6 +260,8 @@ void OrvikView::SetupDialogs() {
 void OrvikView::SetupToolkits() {
   // The tools append themselves to their toolkit in this order.
   m_inputToolkit = new Toolkit_c("Input");
+  m_newPolygonTool = new NewPolygonTool_c(m_inputToolkit);
+  m_polygonJointTool = new PolygonJointTool_c(m_inputToolkit);
   m_resultsToolkit = new Toolkit_c("Result");
   m_currentToolkit = m_inputToolkit;
   app().toolkit = m_currentToolkit;

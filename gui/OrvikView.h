@@ -100,6 +100,7 @@ class OrvikView {
   // Hooks of the core, the store and the canvas.
   void SetModelChanged();
   void ClearModelChanged();
+  bool IsModelChanged() const { return m_modelChanged; }
   void ResetResults();
   void RefreshFromCore();
   void RefreshCanvas();

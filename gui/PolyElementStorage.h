@@ -37,6 +37,8 @@ class AEMStorage_c {
 class PolyElementStorage_c : public AEMStorage_c {
  public:
   virtual PolyElementStorage_c* Clone() = 0;
+  // The element the storage belongs to.
+  virtual PolyElement_c* GetOwner() const = 0;
 };
 
 // The storage of a phreatic-storage area element; its owner is the element (not owned).
@@ -52,7 +54,7 @@ class MLPhreaticStorageStorage_c : public PolyElementStorage_c {
   // Same owner, changed flag, core value and values (a failed copy stops the program).
   PolyElementStorage_c* Clone() override;
 
-  PolyElement_c* GetOwner() const { return m_owner; }
+  PolyElement_c* GetOwner() const override { return m_owner; }
   double GetCoreValue() const { return m_coreValue; }
   InfArray<std::complex<double>>& Values() { return m_values; }
 

@@ -5,6 +5,7 @@
 #include "gui/CoreRoutines.h"
 #include "gui/Geometry.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/Polygon.h"
 #include "gui/pending.h"
 
 namespace aem {

@@ -53,7 +53,6 @@ void OrvikView::ShowTransformBasemap() { record("OrvikView::ShowTransformBasemap
 // pending: the element families' operations on the model store (the families' files)
 #define AEM_PENDING_STORE(name) \
   void ArrayContainer_c::name() { record("ArrayContainer_c::" #name); }
-AEM_PENDING_STORE(DrawWells)
 AEM_PENDING_STORE(DrawVarels)
 AEM_PENDING_STORE(DrawAquitards)
 AEM_PENDING_STORE(DrawCurviStrings)
@@ -61,8 +60,6 @@ AEM_PENDING_STORE(DrawDoublets)
 AEM_PENDING_STORE(DrawPolyAquifers)
 AEM_PENDING_STORE(DrawDensityPoints)
 AEM_PENDING_STORE(DrawReferencePoints)
-AEM_PENDING_STORE(DrawPickList)
-AEM_PENDING_STORE(DrawSelectedPolygons)
 AEM_PENDING_STORE(DrawSelectedWells)
 AEM_PENDING_STORE(DrawSelectedVarels)
 AEM_PENDING_STORE(DrawSelectedAquitards)
@@ -76,14 +73,12 @@ AEM_PENDING_STORE(DeleteSelectedVarels)
 AEM_PENDING_STORE(DeleteSelectedAquitards)
 AEM_PENDING_STORE(DeleteSelectedPolyAquifers)
 AEM_PENDING_STORE(DeleteSelectedDoublets)
-AEM_PENDING_STORE(DeleteSelectedPolygons)
 AEM_PENDING_STORE(DeleteSelectedCurviStrings)
 AEM_PENDING_STORE(DeleteSelectedDensityPoints)
 AEM_PENDING_STORE(UnselectDensityPoints)
 AEM_PENDING_STORE(PushPolygonsAndAquifers)
 AEM_PENDING_STORE(RePutAquitardsToCore)
 AEM_PENDING_STORE(PushDensity)
-AEM_PENDING_STORE(ImportPolygonsFromCore)
 AEM_PENDING_STORE(GetWellsFromCore)
 AEM_PENDING_STORE(GetAquitardsFromCore)
 AEM_PENDING_STORE(GetWarelsFromCore)
@@ -95,8 +90,8 @@ AEM_PENDING_STORE(GetDoubletsFromCore)
 AEM_PENDING_STORE(GetDensityPointsFromCore)
 AEM_PENDING_STORE(GetReferencePointsFromCore)
 #undef AEM_PENDING_STORE
-void ArrayContainer_c::DrawPolygons() {
-  record("ArrayContainer_c::DrawPolygons");
+void ArrayContainer_c::DrawWells() {
+  record("ArrayContainer_c::DrawWells");
   if (g_storeDraw) g_storeDraw();
 }
 // A family push without its elements: the bracket of every push, so that a set change flag
@@ -108,7 +103,6 @@ void ArrayContainer_c::DrawPolygons() {
     __VA_ARGS__;                                          \
     app().values->ClearChanged(code);                     \
   }
-AEM_PENDING_PUSH(PushPolygonsToCore, 2, COREbnsetchanged(0))
 AEM_PENDING_PUSH(PutWells, 3, COREwlsetchanged(0))
 AEM_PENDING_PUSH(PutAquitardsToCore, 5, COREatsetchanged(0))
 AEM_PENDING_PUSH(PutWarelsToCore, 10, COREwasetchanged(0))
@@ -123,7 +117,6 @@ void ArrayContainer_c::CheckWarels(int) { record("ArrayContainer_c::CheckWarels"
 void ArrayContainer_c::CheckVarelAquitardDefaults(int) { record("ArrayContainer_c::CheckVarelAquitardDefaults"); }
 void ArrayContainer_c::CheckCurviLimits(int) { record("ArrayContainer_c::CheckCurviLimits"); }
 void ArrayContainer_c::CheckOrphanDoublets(int) { record("ArrayContainer_c::CheckOrphanDoublets"); }
-void ArrayContainer_c::DeletePolygon(AEMObject_c*) { record("ArrayContainer_c::DeletePolygon"); }
 void ArrayContainer_c::DeleteHeadWell(AEMObject_c*) { record("ArrayContainer_c::DeleteHeadWell"); }
 void ArrayContainer_c::DeleteGivenWell(AEMObject_c*) { record("ArrayContainer_c::DeleteGivenWell"); }
 void ArrayContainer_c::DeleteTheissWell(AEMObject_c*) { record("ArrayContainer_c::DeleteTheissWell"); }
@@ -157,14 +150,6 @@ int ArrayContainer_c::CheckAquitardLimits(std::string_view, PolygonBase_c*, int)
 }
 void ArrayContainer_c::WriteSaveLine(std::string_view) {
   record("ArrayContainer_c::WriteSaveLine");
-}
-void ArrayContainer_c::AddToPickList(AEMObject_c*) { record("ArrayContainer_c::AddToPickList"); }
-void ArrayContainer_c::RemoveFromPickList(AEMObject_c*) {
-  record("ArrayContainer_c::RemoveFromPickList");
-}
-bool ArrayContainer_c::IsInPickList(AEMObject_c*) {
-  record("ArrayContainer_c::IsInPickList");
-  return false;
 }
 
 // pending: the wells (gui/Well.cpp)
@@ -215,29 +200,10 @@ void SetPolyAquiferOverspec(int overspec) { g_overspec = overspec; }
 // pending: the model store's first global aquifer (gui/AquiferElement.cpp)
 void CreateFirstGlobalAquifer() { record("CreateFirstGlobalAquifer"); }
 
-// pending: the polygons (gui/Polygon.cpp)
-int PolygonBase_c::IsInsideByCore(const std::complex<double>&) {
-  record("PolygonBase_c::IsInsideByCore");
+// pending: the variable-strength area elements (gui/Varel.cpp)
+int VarelUsesAquitardData(AEMObject_c*) {
+  record("ML_c::UsesAquitardData");
   return 0;
 }
-int PolygonBase_c::GetNodeCount() { return 0; }
-int PolygonBase_c::SnapToNode(std::complex<double>&, double) {
-  record("PolygonBase_c::SnapToNode");
-  return 0;
-}
-int PolygonBase_c::SnapToSide(std::complex<double>&, double) {
-  record("PolygonBase_c::SnapToSide");
-  return 0;
-}
-int PolygonBase_c::IsNearNode(const std::complex<double>&, double) { return 0; }
-int PolygonBase_c::IsNearSide(const std::complex<double>&, double) { return 0; }
-int PolygonBase_c::CountOwnedOfKind(std::string_view) { return 0; }
-int PolygonBase_c::CountOwnedOfKindOn(std::string_view, int, int) { return 0; }
-int PolygonBase_c::HasSingleAttachedOn(int, int) { return 0; }
-void PolygonBase_c::CountOwnedLayerBeds(std::string_view, int& pairs, int& pairSides,
-                                        int& elementSides) {
-  pairs = pairSides = elementSides = 0;
-}
-void PolygonBase_c::SelectAttached() { record("PolygonBase_c::SelectAttached"); }
 
 }  // namespace aem

@@ -44,26 +44,10 @@ void SetPolyAquiferOverspec(int overspec);
 // pending: the model store's first global aquifer (gui/AquiferElement.cpp)
 void CreateFirstGlobalAquifer();
 
-// pending: the polygons (gui/Polygon.cpp)
-class PolygonBase_c : public Geometry_c {
- public:
-  // 1 when the point lies inside the polygon, by the core's test.
-  int IsInsideByCore(const std::complex<double>& point);
-  int GetNodeCount();
-  // The point onto the first node (side) within the tolerance: 1 when moved.
-  int SnapToNode(std::complex<double>& point, double tolerance);
-  int SnapToSide(std::complex<double>& point, double tolerance);
-  // 1 when the point is within the tolerance of a node (a side).
-  int IsNearNode(const std::complex<double>& point, double tolerance);
-  int IsNearSide(const std::complex<double>& point, double tolerance);
-  // Attached elements of a display name (on a layer and bed).
-  int CountOwnedOfKind(std::string_view name);
-  int CountOwnedOfKindOn(std::string_view name, int layer, int bed);
-  int HasSingleAttachedOn(int layer, int bed);
-  void CountOwnedLayerBeds(std::string_view name, int& pairs, int& pairSides, int& elementSides);
-  // Every attached element selected through the store's SelectElement.
-  void SelectAttached();
-};
+// pending: the variable-strength area elements (gui/Varel.cpp)
+// 1 when the element takes its resistivity from aquitard data or is leaky with its look-up
+// flag set.
+int VarelUsesAquitardData(AEMObject_c* element);
 
 // pending: the wells (gui/Well.cpp)
 // 1 when the multi-aquifer well screens the layer.

@@ -227,16 +227,17 @@ TEST_F(Elements, AttachedElementGoesToThePickListWithItsPolygon) {
   app().store = &store;
   TestPolyElement polygonStandIn, element;
   element.AddToPickList();
-  EXPECT_EQ(pendingCalls(), std::vector<std::string>{"ArrayContainer_c::AddToPickList"});
+  EXPECT_TRUE(store.IsInPickList(&element));
+  EXPECT_FALSE(store.IsInPickList(&polygonStandIn));
+  element.RemoveFromPickList();
 
-  pendingCalls().clear();
   element.m_polygon = &polygonStandIn;
   element.AddToPickList();
+  EXPECT_TRUE(store.IsInPickList(&element));
+  EXPECT_TRUE(store.IsInPickList(&polygonStandIn));
   element.RemoveFromPickList();
-  EXPECT_EQ(pendingCalls(),
-            (std::vector<std::string>{
-                "ArrayContainer_c::AddToPickList", "ArrayContainer_c::AddToPickList",
-                "ArrayContainer_c::RemoveFromPickList", "ArrayContainer_c::RemoveFromPickList"}));
+  EXPECT_FALSE(store.IsInPickList(&element));
+  EXPECT_FALSE(store.IsInPickList(&polygonStandIn));
 }
 
 TEST_F(Elements, InsideTestsWithoutAPolygonAnswerZero) {

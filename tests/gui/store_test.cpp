@@ -11,6 +11,7 @@
 #include "gui/CoreRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/OrvikView.h"
+#include "gui/Polygon.h"
 #include "gui/pending.h"
 #include "support/gui_fixture.h"
 #include "support/test_elements.h"
@@ -204,7 +205,7 @@ TEST_F(Store, UnselectAllEmptiesEverySelectedList) {
   EXPECT_EQ(callsStartingWith("GivenWell_c::UnselectWarels").size(), 1u);
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::UnselectDensityPoints").size(), 1u);
   // Then the store draws again.
-  EXPECT_EQ(callsStartingWith("ArrayContainer_c::DrawPolygons").size(), 1u);
+  EXPECT_EQ(callsStartingWith("ArrayContainer_c::DrawWells").size(), 1u);
 }
 
 TEST_F(Store, DeleteElementFindsItsKindOrAnswersZero) {
@@ -246,7 +247,14 @@ TEST_F(Store, DeleteSelectedRunsTheFamiliesInOrderBetweenTheModelMarks) {
     if (name.rfind("ArrayContainer_c::DeleteSelected", 0) == 0)
       markedThroughout = markedThroughout && Access::modelChanged(view_);
   });
+  const P square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  store_->NewPolygon(square, 4, "SELECTED");
+  store_->NewPolygon(square, 4, "KEPT");
+  store_->Selected(ArrayContainer_c::kPolygon).Append(store_->PolygonAt(0));
+  store_->PolygonAt(0)->ToggleSelected();
   store_->DeleteSelected();
+  ASSERT_EQ(store_->PolygonCount(), 1);
+  EXPECT_STREQ(store_->PolygonAt(0)->GetKey(), "KEPT");
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::DeleteSelected"),
             (std::vector<std::string>{
                 "ArrayContainer_c::DeleteSelectedWells", "ArrayContainer_c::DeleteSelectedWarels",
@@ -254,7 +262,6 @@ TEST_F(Store, DeleteSelectedRunsTheFamiliesInOrderBetweenTheModelMarks) {
                 "ArrayContainer_c::DeleteSelectedAquitards",
                 "ArrayContainer_c::DeleteSelectedPolyAquifers",
                 "ArrayContainer_c::DeleteSelectedDoublets",
-                "ArrayContainer_c::DeleteSelectedPolygons",
                 "ArrayContainer_c::DeleteSelectedCurviStrings",
                 "ArrayContainer_c::DeleteSelectedDensityPoints"}));
   EXPECT_TRUE(markedThroughout);
@@ -343,17 +350,17 @@ TEST_F(Store, DrawInInputModeCallsTheCoreLayoutsAndTheFamiliesInOrder) {
   EXPECT_EQ(coreCallCount("COREdrawlayout"), 0);
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::Draw"),
             (std::vector<std::string>{
-                "ArrayContainer_c::DrawPolygons", "ArrayContainer_c::DrawWells",
+                "ArrayContainer_c::DrawWells",
                 "ArrayContainer_c::DrawVarels", "ArrayContainer_c::DrawAquitards",
                 "ArrayContainer_c::DrawCurviStrings", "ArrayContainer_c::DrawDoublets",
                 "ArrayContainer_c::DrawPolyAquifers", "ArrayContainer_c::DrawDensityPoints",
-                "ArrayContainer_c::DrawReferencePoints", "ArrayContainer_c::DrawSelectedPolygons",
+                "ArrayContainer_c::DrawReferencePoints",
                 "ArrayContainer_c::DrawSelectedWells", "ArrayContainer_c::DrawSelectedVarels",
                 "ArrayContainer_c::DrawSelectedAquitards",
                 "ArrayContainer_c::DrawSelectedCurviStrings",
                 "ArrayContainer_c::DrawSelectedDoublets",
                 "ArrayContainer_c::DrawSelectedPolyAquifers",
-                "ArrayContainer_c::DrawSelectedDensityPoints", "ArrayContainer_c::DrawPickList"}));
+                "ArrayContainer_c::DrawSelectedDensityPoints"}));
 
   // Before the set-up and in section mode nothing is drawn.
   for (int pass = 0; pass < 2; ++pass) {
@@ -393,7 +400,7 @@ TEST_F(Store, PushedFamiliesAreNotImportedBack) {
   // The families in their order, each check before its push.
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::"),
             (std::vector<std::string>{
-                "ArrayContainer_c::PushPolygonsToCore", "ArrayContainer_c::PutWells",
+                "ArrayContainer_c::PutWells",
                 "ArrayContainer_c::PutAquitardsToCore", "ArrayContainer_c::CheckWarels",
                 "ArrayContainer_c::PutWarelsToCore",
                 "ArrayContainer_c::CheckVarelAquitardDefaults", "ArrayContainer_c::PushVarels",
@@ -426,7 +433,8 @@ TEST_F(Store, TypedPolygonIsImportedAndItsDependentFlagsReset) {
   }
   EXPECT_TRUE(values_.IsChanged(3));
   EXPECT_FALSE(store_->CoreChanged());
-  EXPECT_EQ(callsStartingWith("ArrayContainer_c::ImportPolygonsFromCore").size(), 1u);
+  ASSERT_EQ(store_->PolygonCount(), 1);
+  EXPECT_STREQ(store_->PolygonAt(0)->GetKey(), "A");
 }
 
 TEST_F(Store, PushAskedByTheCoreDuringAPushDoesNothing) {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gui/AEMObject.h"
-#include "gui/pending.h"  // PolygonBase_c
+#include "gui/Polygon.h"
 
 template <class Base>
 class TestElementOf : public Base {
@@ -11,7 +11,9 @@ class TestElementOf : public Base {
   const char* displayName = "Head AT";
   int familyCode = 5;
 
-  void Print(std::FILE*) override {}
+  const char* printText = "";  // written by Print
+
+  void Print(std::FILE* file) override { std::fputs(printText, file); }
   void Draw() override {}
   void DrawLocked() override {}
   void DrawHighlightedLocked() override {}
@@ -36,6 +38,14 @@ class TestPolyElement : public TestElementOf<aem::PolyElement_c> {
     m_polygon = polygon;
     MarkModified();
   }
-  void PutLayerDataToCore() override {}
-  int GetSeparatingBed() override { return 1; }
+  // Each push of layer data gets the next contour number of all test elements.
+  int PutLayerDataToCore(int, double, int, int) override { return ++nextContour; }
+  int GetSeparatingBed() override { return bed; }
+  aem::PolyElementStorage_c* CreateNodeStorage() override {
+    return keepsNodeData ? new aem::MLPhreaticStorageStorage_c(this) : nullptr;
+  }
+
+  static inline int nextContour = 0;
+  int bed = 1;
+  bool keepsNodeData = false;
 };

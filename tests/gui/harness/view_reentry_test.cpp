@@ -22,6 +22,9 @@ std::vector<float> coreWindow() {
   return {w[0], w[1], w[2], w[3]};
 }
 
+// The polygon push clears the polygons' change flag.
+bool polygonsPushed() { return !aem::app().values->IsChanged(2); }
+
 bool called(const std::string& name) {
   const auto& calls = aem::pendingCalls();
   return std::find(calls.begin(), calls.end(), name) != calls.end();
@@ -47,10 +50,10 @@ TEST_F(ViewHarness, DuringALineWaitNothingRunsOrPushesUntilTheCoreReturned) {
       aem::pendingCalls().clear();
       view().RefreshFromCore();
       // The store's redraw shows as its families' drawing.
-      if (!called("ArrayContainer_c::DrawPolygons")) early.emplace_back("no redraw");
+      if (!called("ArrayContainer_c::DrawWells")) early.emplace_back("no redraw");
     }
-    for (const char* name : {"ArrayContainer_c::PushPolygonsToCore",
-                             "OrvikView::ProcessFileAction", "GridDialog::Refresh"})
+    if (polygonsPushed()) early.emplace_back("ArrayContainer_c::PushPolygonsToCore");
+    for (const char* name : {"OrvikView::ProcessFileAction", "GridDialog::Refresh"})
       if (called(name)) early.emplace_back(name);
     if (coreWindow() != before) early.emplace_back("wind");
     if (waited < 30) return false;
@@ -62,7 +65,7 @@ TEST_F(ViewHarness, DuringALineWaitNothingRunsOrPushesUntilTheCoreReturned) {
   EXPECT_TRUE(early.empty()) << early.front();
   EXPECT_EQ(console.State(), CoreState::Idle);
   step(1);
-  EXPECT_TRUE(called("ArrayContainer_c::PushPolygonsToCore"));
+  EXPECT_TRUE(polygonsPushed());
   EXPECT_TRUE(called("OrvikView::ProcessFileAction"));
   const auto& calls = aem::pendingCalls();
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "GridDialog::Refresh"), 1);
@@ -84,7 +87,7 @@ TEST_F(ViewHarness, FramesKeepComingDuringALongGridAndNothingIsPushed) {
       aem::app().values->SetChanged(2);
       aem::pendingCalls().clear();
     }
-    if (called("ArrayContainer_c::PushPolygonsToCore")) pushedInside = true;
+    if (polygonsPushed()) pushedInside = true;
     return false;
   });
   console.LoadFileIntoORVIK("model.dat");
@@ -95,5 +98,5 @@ TEST_F(ViewHarness, FramesKeepComingDuringALongGridAndNothingIsPushed) {
   for (const std::string& line : consoleLog()) log += line + "\n";
   EXPECT_NE(log.find(".........."), std::string::npos) << log;
   step(1);
-  EXPECT_TRUE(called("ArrayContainer_c::PushPolygonsToCore"));
+  EXPECT_TRUE(polygonsPushed());
 }

@@ -1,0 +1,50 @@
+// Fixture for polygon tests: the GUI fixture with a model store in the application context,
+// helpers to build polygons, and the store's polygons deleted afterwards.
+#pragma once
+
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "gui/ArrayContainer.h"
+#include "gui/Polygon.h"
+#include "support/gui_fixture.h"
+
+class PolygonTest : public GuiTest {
+ protected:
+  using P = std::complex<double>;
+
+  void SetUp() override {
+    GuiTest::SetUp();
+    aem::app().store = &store_;
+  }
+
+  void TearDown() override {
+    while (store_.PolygonCount() > 0) store_.DeletePolygon(store_.PolygonAt(0));
+    delete store_.PolygonAt(0);  // a polygon being drawn
+    GuiTest::TearDown();
+  }
+
+  aem::Polygon_c* add(const std::vector<P>& nodes, const char* key) {
+    return store_.NewPolygon(nodes.data(), static_cast<int>(nodes.size()), key);
+  }
+
+  static std::vector<P> square(double x0, double y0, double side) {
+    return {{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
+  }
+
+  static std::vector<P> nodesOf(aem::PolygonBase_c* polygon) {
+    std::vector<P> nodes;
+    for (int i = 0; i < polygon->GetNodeCount(); ++i) nodes.push_back(polygon->GetNode(i));
+    return nodes;
+  }
+
+  // The texts of the message boxes shown so far.
+  static std::vector<std::string> messages() {
+    std::vector<std::string> texts;
+    for (const auto& m : aem::app().messages) texts.push_back(m.text);
+    return texts;
+  }
+
+  aem::ArrayContainer_c store_;
+};
