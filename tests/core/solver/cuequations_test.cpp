@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "core/aquifer/aqdata.h"
+#include "core/curel/cudata.h"
+#include "core/curel/cuservices.h"
+#include "core/elements/superposition.h"
+#include "core/solver/cuequations.h"
+#include "core/solver/iterate.h"
+#include "core/solver/solver.h"
+#include "support/core_fixture.h"
+
+using namespace core;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string num(double v) {
+  char b[40];
+  std::snprintf(b, sizeof b, "%.12g", v);
+  return b;
+}
+std::string pt(const cdouble& z) { return num(z.real()) + " " + num(z.imag()); }
+
+}  // namespace
+
+// Models entered as commands: a confined aquifer of k = 10 and thickness 10 (T = 100), STRING
+// polylines and SD/CUREL strings on them.
+class CuEquationsTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    host().throwOnFatal = true;
+  }
+  void lines(const std::vector<std::string>& v) {
+    for (const std::string& l : v) host().script.push_back(l);
+  }
+  // Aquifer, reference point (none when refHead is NaN) and uniform flow.
+  void aquifer(double refHead, cdouble refZ, double q0 = 0.0, double angle = 0.0) {
+    lines({"AQUI", "PERM 10", "THIC 10", "BASE 0", "RETU"});
+    if (!std::isnan(refHead)) lines({"REFE", pt(refZ) + " " + num(refHead), "RETU"});
+    if (q0 != 0.0) lines({"GIVE", "UNIF " + num(q0) + " " + num(angle), "RETU"});
+  }
+  // A circle of radius r about the origin in n arcs, counter-clockwise from (r, 0).
+  void circle(const std::string& key, double r, int n) {
+    lines({"STRI", "CLOS", "INPU " + key});
+    for (int j = 0; j < n; ++j) {
+      const double a0 = 2 * kPi * j / n, a1 = 2 * kPi * (j + 1) / n;
+      std::vector<std::string> seg = {"CU"};
+      if (j == 0) seg.push_back(pt(std::polar(r, a0)));
+      seg.push_back(pt(std::polar(r, (a0 + a1) / 2)));
+      seg.push_back(j == n - 1 ? pt(std::polar(r, 0.0)) : pt(std::polar(r, a1)));
+      lines(seg);
+    }
+    lines({"RETURN", "RETU"});
+  }
+  // A string of the type keyword on the polyline with its data-point lines.
+  void string(const std::string& key, const std::string& type, int dof, double factor,
+              const std::vector<std::string>& data) {
+    lines({"CURE", "DOF " + std::to_string(dof), "OVER " + num(factor), "STRI " + key, type,
+           "boundary condition"});
+    lines(data);
+    lines({"return", "RETU"});
+  }
+  void solve(const std::string& command = "SOLV") {
+    lines({command});
+    runMain({});
+    for (const std::string& e : host().errors)
+      if (e.find("ordflt") == std::string::npos) ADD_FAILURE() << e;
+  }
+  // Largest difference over the points of (f(z) - f(ref)) against (g(z) - g(ref)).
+  template <class F, class G>
+  double worst(F f, G g, cdouble ref, std::initializer_list<cdouble> pts) {
+    double w = 0;
+    for (cdouble z : pts) w = std::max(w, std::fabs((f(z) - f(ref)) - (g(z) - g(ref))));
+    return w;
+  }
+  double phi(const cdouble& z) { return SPPHID(1, z); }
+  double head(const cdouble& z) { return SPHEADD(1, z); }
+};
+
+
+// Circles are strings of curved elements through three points of the circle each; an element
+// departs from the true arc by about 1.0 (16 elements) and 0.24 (32), and the potentials near
+// the circle differ from the closed forms by that order. Each case therefore checks the error
+// at 16 elements and that 32 elements bring it down at the rate of the geometry.
+struct CircleCase {
+  const char* name;
+  double q0;
+  const char* type;
+  std::vector<std::string> data;
+  // Closed form of Phi outside and the check inside (returns the error there).
+  double (*outside)(cdouble);
+  double tol16, tol32;
+};
+
+TEST_F(CuEquationsTest, CirclesInUniformFlowMatchClosedForms) {
+  const CircleCase cases[] = {
+      {"impermeable", 1.0, "IMPE", {"100 0 1"},
+       [](cdouble z) { return (-(z + 10000.0 / z)).real(); }, 1.5, 0.4},
+      // c k = 50: B = R^2 c k / (2R + c k) = 2000
+      {"leaky", 1.0, "LEAK", {"100 0 5 1 0.3"},
+       [](cdouble z) { return (-(z + 2000.0 / z)).real(); }, 0.5, 0.15},
+  };
+  for (const CircleCase& c : cases) {
+    for (int n : {16, 32}) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(n));
+      aquifer(20.0, cdouble(1000, 0), c.q0, 0.0);
+      circle("RING", 100, n);
+      string("RING", c.type, 2, 2.0, c.data);
+      solve();
+      const double err =
+          worst([&](cdouble z) { return phi(z); }, c.outside, cdouble(300, 0),
+                {cdouble(150, 0), cdouble(0, 150), cdouble(-120, 80), cdouble(200, -200)});
+      EXPECT_LT(err, n == 16 ? c.tol16 : c.tol32);
+      if (std::string(c.type) == "IMPE") {
+        for (cdouble z : {cdouble(50, 0), cdouble(0, -60), cdouble(-40, 30)})
+          EXPECT_NEAR(phi(z), phi(0.0), n == 16 ? 0.05 : 0.02);
+      } else {
+        // Inside: uniform discharge Qx = 2 Q0 R / (2R + c k) = 0.8.
+        for (cdouble z : {cdouble(0, 0), cdouble(30, -20), cdouble(-50, 10)}) {
+          const cdouble W = SPDISCHD(1, z);
+          EXPECT_NEAR(W.real(), 0.8, n == 16 ? 0.02 : 0.006);
+          EXPECT_NEAR(W.imag(), 0.0, n == 16 ? 0.02 : 0.006);
+        }
+      }
+      TearDown();
+      SetUp();
+    }
+  }
+}
+
+// A head circle (h = 10) around a well of 100, reference head 20 at 1000: the string takes
+// 2 pi T (20 - 10)/ln 10 - 100 and the head inside follows the well alone.
+TEST_F(CuEquationsTest, HeadCircleAroundAWell) {
+  aquifer(20.0, cdouble(1000, 0));
+  lines({"WELL", "GIVE", "0 0 100 0.3", "RETU"});
+  circle("RING", 100, 16);
+  string("RING", "HEAD", 2, 2.0, {"100 0 10 1"});
+  solve();
+  EXPECT_NEAR(CUGETQTOT(1), 2 * kPi * 100 * 10 / std::log(10.0) - 100, 10.0);
+  EXPECT_NEAR(head(cdouble(50, 0)), 9.88968, 2e-3);
+  EXPECT_NEAR(head(cdouble(0, -50)), 9.88968, 2e-3);
+  EXPECT_NEAR(head(cdouble(1000, 0)), 20.0, 1e-5);
+}
