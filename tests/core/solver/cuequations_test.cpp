@@ -150,3 +150,49 @@ TEST_F(CuEquationsTest, HeadCircleAroundAWell) {
   EXPECT_NEAR(head(cdouble(0, -50)), 9.88968, 2e-3);
   EXPECT_NEAR(head(cdouble(1000, 0)), 20.0, 1e-5);
 }
+
+// A plate of two straight tip elements from -50 to 50: impermeable across flow along +y, the
+// potential jumps by -2 Q0 sqrt(2500 - x^2) (Omega = i Q0 sqrt(z^2 - 2500)); as a drain in flow
+// along +x its potential is one value along it.
+TEST_F(CuEquationsTest, PlateOfTipElements) {
+  const auto plate = [&](double angle, const char* type, const char* data) {
+    aquifer(20.0, cdouble(1000, 0), 1.0, angle);
+    lines({"STRI", "OPEN", "INPU PLATE", "TIP", "-50 0", "0 0", "TIP", "50 0", "RETURN", "RETU"});
+    string("PLATE", type, 6, 2.0, {data});
+    solve();
+    ASSERT_TRUE(isTrue(LFCUTIP(CUGETFIRSTELT(1))));
+  };
+  plate(90.0, "IMPE", "0 0 1");
+  for (double x : {0.01, 25.0, -25.0, 40.0}) {  // 0.01: off the node value of the middle node
+    SCOPED_TRACE(x);
+    const double jump = phi(cdouble(x, 1e-6)) - phi(cdouble(x, -1e-6));
+    const double exact = -2 * std::sqrt(2500 - x * x);
+    EXPECT_NEAR(jump, exact, 1e-3 * std::fabs(exact));
+  }
+  TearDown();
+  SetUp();
+  plate(0.0, "DRAI", "0 0 1");
+  const double phi0 = phi(cdouble(0, 1e-6));
+  for (double x : {-45.0, -20.0, 10.0, 35.0}) EXPECT_NEAR(phi(cdouble(x, 1e-6)), phi0, 0.05) << x;
+}
+
+// A resistance ring (c = 10, width 2, head 10 beyond the bed) with the reference head 20 at
+// 1000: inside the head is one value h with Q = 2 pi R w (h - 10)/c = T (20 - h) 2 pi / ln 10,
+// h = 16.8469 and Q = 860.41. Confined, so the first solve meets the law and ITERATE stops.
+TEST_F(CuEquationsTest, ResistanceRingMeetsItsLawAtOnce) {
+  aquifer(20.0, cdouble(1000, 0));
+  circle("RING", 100, 32);
+  string("RING", "RESI", 2, 2.0, {"100 0 10 10 2"});
+  solve("ITER 0.05 3");
+  for (cdouble z : {cdouble(0, 0), cdouble(40, 30), cdouble(-60, -20)})
+    EXPECT_NEAR(head(z), 16.8469, 5e-3) << z;
+  EXPECT_NEAR(CUGETQTOT(1), 860.41, 2.0);
+  const std::string out = console();
+  const std::size_t at = out.find("CU REQUIRED ACCURACY,(DISCH-COMP.DISCH)/AVG.DISCH");
+  ASSERT_NE(at, std::string::npos);
+  const std::string line = out.substr(at, out.find('\n', at) - at);
+  ASSERT_EQ(line.size(), 49u + 26u) << line;
+  EXPECT_EQ(line.substr(49, 13), "  5.00000E-02");
+  EXPECT_LT(std::stod(line.substr(62)), 0.05);
+  EXPECT_EQ(out.find("ITERATION    2"), std::string::npos);
+}
