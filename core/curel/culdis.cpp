@@ -152,8 +152,10 @@ double CULDISCHEB(const cdouble& z, int e, int j, int k, LOGICAL& flag) {
   }
   CuTipSets f;
   cuTipBlocks(j, k, f);
-  const TipRule rule = CUGETELTPREV(j) == 0 ? TipRule::ChebFirst : TipRule::ChebLast;
-  return project(tipLeft(z, j, f, rule), t);
+  if (CUGETELTPREV(j) == 0) return project(tipLeft(z, j, f, TipRule::ChebFirst), t);
+  // The order blocks of a last element hold the strength as stored (+s P with the principal
+  // root, as the plain discharge reads them); the left form's root is -sqrt(CHI), hence the sign.
+  return -project(tipLeft(z, j, f, TipRule::ChebLast), t);
 }
 
 double CULDISQTOT(const cdouble& z, int e, int p, int m, LOGICAL& flag) {

@@ -9,6 +9,9 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/curel/cudata.h"
+#include "core/curel/cudischarge.h"
+#include "core/curel/culdis.h"
+#include "core/curel/cupieces.h"
 #include "core/curel/cuservices.h"
 #include "core/elements/superposition.h"
 #include "core/solver/cuequations.h"
@@ -195,4 +198,84 @@ TEST_F(CuEquationsTest, ResistanceRingMeetsItsLawAtOnce) {
   EXPECT_EQ(line.substr(49, 13), "  5.00000E-02");
   EXPECT_LT(std::stod(line.substr(62)), 0.05);
   EXPECT_EQ(out.find("ITERATION    2"), std::string::npos);
+}
+
+// A left-normal-discharge string of curved elements across uniform flow: at every control point
+// the normal discharge just left of the string equals the given value. (Tip ends force the
+// strength to vanish at the ends, which this condition does not; their coefficients are checked
+// below.)
+TEST_F(CuEquationsTest, LeftNormalDischargeHoldsOnTheLeft) {
+  aquifer(20.0, cdouble(1000, 0), 0.3, 30.0);
+  lines({"STRI", "OPEN", "INPU LD", "CU", "-50 0", "-25 10", "0 0", "CU", "25 -10", "50 0",
+         "RETURN", "RETU"});
+  string("LD", "LDIS", 4, 2.0, {"0 0 0.5 1"});
+  solve();
+  ASSERT_EQ(CUGETNSTR(), 1);
+  const int c0 = CUGETFIRSTCP(1);
+  ASSERT_GT(CUGETNCP(1), 4);
+  for (int c = c0; c < c0 + CUGETNCP(1); ++c) {
+    const cdouble z = CUGETCPZ(c);
+    const cdouble t = CUUNITTAN(z, CUGETCPELT(c));
+    const cdouble W = SPDISCHD(1, z + cdouble(0, 1e-6) * t);
+    const double qn = -t.imag() * W.real() - t.real() * W.imag();  // -ty Qx + tx Qy
+    EXPECT_NEAR(qn, 0.5, 5e-3) << c << " " << z;
+  }
+}
+
+// Away from the nodes the left-side coefficients are the plain kind-3 coefficients taken just
+// left of the element.
+TEST_F(CuEquationsTest, LeftSideCoefficientsAreThePlainOnesOnTheLeft) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> segments;
+  };
+  const Case cases[] = {
+      {"curved", {"CU", "-50 0", "-25 10", "0 0", "CU", "25 -10", "50 0"}},
+      {"tips", {"TIP", "-50 0", "0 0", "TIP", "50 0"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    aquifer(20.0, cdouble(1000, 0));
+    lines({"STRI", "OPEN", "INPU LD"});
+    lines(k.segments);
+    lines({"RETURN", "RETU"});
+    string("LD", "LDIS", 4, 2.0, {"0 0 0.5 1"});
+    runMain({});
+    ASSERT_EQ(CUGETNSTR(), 1);
+    const int f = CUGETFIRSTELT(1);
+    for (int e = f; e < f + 2; ++e) {
+      for (double lam : {-0.7, -0.2, 0.4, 0.8}) {
+        cdouble t = lam;
+        const cdouble z = CUPOINTAT(t, e);
+        const cdouble u = CUUNITTAN(z, e);
+        const cdouble left = z + cdouble(0, 1e-7) * u;
+        const auto plain = [&](auto kernel) {
+          cdouble W;
+          kernel(W, left);
+          return (u * W).imag();
+        };
+        for (int order = 1; order <= CUGETDOF(e); ++order) {
+          LOGICAL flag = LFALSE;
+          const double v = CULDISCHEB(z, e, e, order, flag);
+          EXPECT_TRUE(isTrue(flag));
+          const double p = plain([&](cdouble& W, cdouble y) { CUDISCHCHEB(W, y, e, order); });
+          EXPECT_NEAR(v, p, 1e-6 * (1 + std::fabs(p))) << e << " " << lam << " k " << order;
+          CULDISCHEB(z, e, e == f ? f + 1 : f, order, flag);
+          EXPECT_FALSE(isTrue(flag));
+        }
+        for (int n = f; n <= f + 2; ++n)
+          for (int m = 1; m <= 2; ++m) {
+            if (!isTrue(LFCUNODEFREE(m, n))) continue;
+            LOGICAL flag = LFALSE;
+            const double v = CULDISNODE(z, e, n, m, flag);
+            const double p =
+                plain([&](cdouble& W, cdouble y) { CUDISCHNODE(W, y, n, m, LFALSE); });
+            EXPECT_NEAR(v, p, 1e-6 * (1 + std::fabs(p))) << e << " " << lam << " node " << n
+                                                         << " m " << m;
+          }
+      }
+    }
+    TearDown();
+    SetUp();
+  }
 }
