@@ -185,8 +185,6 @@ void MLITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
 // pending: variable-strength area elements (core/solver/mlequations.cpp)
 void MLITERRESET() {}
 // solution file sections: each moves nothing
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUIOSOL(int, int, int&) {}
 // pending: variable density (core/trace/vardens.cpp)
 void VDIOSOL(int, int, int&) {}
 // layout file records: each writes nothing

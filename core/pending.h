@@ -131,8 +131,6 @@ void MLITERCHK(LOGICAL& ok, double accuracy);
 // pending: variable-strength area elements (core/solver/mlequations.cpp)
 void MLITERRESET();
 // solution file sections: each moves nothing
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUIOSOL(int mode, int unit, int& status);
 // pending: variable density (core/trace/vardens.cpp)
 void VDIOSOL(int mode, int unit, int& status);
 // layout file records: each writes nothing
