@@ -279,3 +279,46 @@ TEST_F(CuEquationsTest, LeftSideCoefficientsAreThePlainOnesOnTheLeft) {
     SetUp();
   }
 }
+
+// A multi-resistance ring takes resistance 2 where the separating head lies below the head and
+// resistance 1 otherwise: its head is that of a resistance ring of the chosen value,
+// h = (10 a + 20 b)/(a + b) with a = R w / c and b = T / ln 10.
+TEST_F(CuEquationsTest, MultiResistanceRingSwitchesAtTheSeparatingHead) {
+  struct Case {
+    double sephead, c;
+  };
+  for (const Case& k : {Case{5.0, 20.0}, Case{30.0, 10.0}}) {
+    SCOPED_TRACE(k.sephead);
+    aquifer(20.0, cdouble(1000, 0));
+    circle("RING", 100, 32);
+    string("RING", "MRES", 2, 2.0, {"100 0 10 20 " + num(k.sephead) + " 10 2"});
+    solve("ITER 0.01 4");
+    const double a = 200.0 / k.c, b = 100.0 / std::log(10.0);
+    EXPECT_NEAR(head(cdouble(0, 0)), (10 * a + 20 * b) / (a + b), 5e-3);
+    TearDown();
+    SetUp();
+  }
+}
+
+// A qdrain carries its given total and holds one potential at all its control points (to the
+// least-squares residual of DOF 3 at open ends, well under 1% of the 43 the flow drops along it).
+TEST_F(CuEquationsTest, QdrainHoldsOnePotentialAndItsTotal) {
+  aquifer(20.0, cdouble(1000, 0), 0.5, 30.0);
+  lines({"STRI", "OPEN", "INPU Q", "CU", "-50 0", "-25 10", "0 0", "CU", "25 -10", "50 0",
+         "RETURN", "RETU"});
+  string("Q", "QDRA 40", 3, 2.0, {"0 0 1"});
+  solve();
+  EXPECT_EQ(CUGETQTOT(1), 40.0);
+  const int c0 = CUGETFIRSTCP(1);
+  for (int c = c0 + 1; c < c0 + CUGETNCP(1); ++c)
+    EXPECT_NEAR(phi(CUGETCPZ(c)), phi(CUGETCPZ(c0)), 0.3) << c;
+  // The string takes its total: the discharge through a circle of radius 200 around it.
+  double q = 0;
+  const int m = 2000;
+  for (int j = 0; j < m; ++j) {
+    const cdouble u = std::polar(1.0, 2 * kPi * (j + 0.5) / m);
+    const cdouble W = SPDISCHD(1, 200.0 * u);
+    q += (W.real() * u.real() - W.imag() * u.imag()) * 2 * kPi * 200.0 / m;
+  }
+  EXPECT_NEAR(q, -40.0, 0.05);
+}
