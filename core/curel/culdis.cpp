@@ -178,80 +178,64 @@ double CULDISNODE(const cdouble& z, int e, int i, int m, LOGICAL& flag) {
   const cdouble t = CUUNITTAN(z, e);
   cdouble plain = 0.0, on = 0.0;
   const int e1 = CUGETELTPREV(i), e2 = CUGETELTNEXT(i);
+  using Plain = void (*)(cdouble&, const cdouble&, int, int);
+  const auto addPlain = [&](Plain f, int q) {
+    cdouble W;
+    f(W, z, q, m);
+    plain += W;
+  };
+  // On-element forms: a curved basis, or a tip table (scaled for the derivative parameter).
+  const auto addCurved = [&](int q, bool basisF, CurvedRule rule, double angle) {
+    flag = LTRUE;
+    CuCurvedSets f;
+    cuBasisSets(q, basisF, m, f);
+    on += curvedLeft(z, q, f, rule, angle);
+  };
+  const auto addTip = [&](int q, int table, TipRule rule, double scale) {
+    flag = LTRUE;
+    CuTipSets f;
+    cuTipTable(table, f);
+    on += scale * tipLeft(z, q, f, rule);
+  };
+  const int inner = m == 1 ? 1 : 2;
   // Element ending at node i.
   if (e1 != 0) {
+    const bool away = e1 != e && !near(z, i, e1);
     if (!isTrue(LFCUTIP(e1))) {
-      if (e1 != e && !near(z, i, e1)) {
-        cdouble W;
-        PWCUBG(W, z, e1, m);
-        plain += W;
-      } else {
-        flag = LTRUE;
-        CuCurvedSets f;
-        cuBasisSets(e1, false, m, f);
-        double angle = -1.0;  // none starts at i: the node value stays
-        if (e2 != 0) angle = isTrue(LFCUTIP(e2)) ? nodeAngle(i) : 0.0;
-        on += curvedLeft(z, e1, f, CurvedRule::EndNode, angle);
-      }
+      double angle = -1.0;  // none starts at i: the node value stays
+      if (e2 != 0) angle = isTrue(LFCUTIP(e2)) ? nodeAngle(i) : 0.0;
+      if (away)
+        addPlain(PWCUBG, e1);
+      else
+        addCurved(e1, false, CurvedRule::EndNode, angle);
     } else if (CUGETELTPREV(e1) == 0) {  // first element: i is its inner node
-      if (e1 != e && !near(z, i, e1)) {
-        cdouble W;
-        PWTPBG(W, z, e1, m);
-        plain += W;
-      } else {
-        flag = LTRUE;
-        CuTipSets f;
-        cuTipTable(m == 1 ? 1 : 2, f);
-        cdouble W = tipLeft(z, e1, f, TipRule::FirstInner);
-        if (m == 2) W *= CUGETSTRAIGHTLEN(e1);
-        on += W;
-      }
+      if (away)
+        addPlain(PWTPBG, e1);
+      else
+        addTip(e1, inner, TipRule::FirstInner, m == 2 ? CUGETSTRAIGHTLEN(e1) : 1.0);
     } else if (e1 == e) {  // last element: i is its tip
-      flag = LTRUE;
-      CuTipSets f;
-      cuTipTable(0, f);
-      on += tipLeft(z, e1, f, TipRule::LastTip);
+      addTip(e1, 0, TipRule::LastTip, 1.0);
     } else {
-      cdouble W;
-      PWTPBF(W, z, e1, m);
-      plain += W;
+      addPlain(PWTPBF, e1);
     }
   }
   // Element starting at node i.
   if (e2 != 0) {
+    const bool away = e2 != e && !near(z, i, e2);
     if (!isTrue(LFCUTIP(e2))) {
-      if (e2 != e && !near(z, i, e2)) {
-        cdouble W;
-        PWCUBF(W, z, e2, m);
-        plain += W;
-      } else {
-        flag = LTRUE;
-        CuCurvedSets f;
-        cuBasisSets(e2, true, m, f);
-        on += curvedLeft(z, e2, f, CurvedRule::StartNode, e1 != 0 ? nodeAngle(i) : -1.0);
-      }
+      if (away)
+        addPlain(PWCUBF, e2);
+      else
+        addCurved(e2, true, CurvedRule::StartNode, e1 != 0 ? nodeAngle(i) : -1.0);
     } else if (CUGETELTPREV(e2) == 0) {  // first element: i is its tip
-      if (e2 == e) {
-        flag = LTRUE;
-        CuTipSets f;
-        cuTipTable(0, f);
-        on += tipLeft(z, e2, f, TipRule::FirstTip);
-      } else {
-        cdouble W;
-        PWTPBF(W, z, e2, m);
-        plain += W;
-      }
-    } else if (e2 != e && !near(z, i, e2)) {  // last element: i is its inner node
-      cdouble W;
-      PWTPBG(W, z, e2, m);
-      plain += W;
+      if (e2 == e)
+        addTip(e2, 0, TipRule::FirstTip, 1.0);
+      else
+        addPlain(PWTPBF, e2);
+    } else if (away) {  // last element: i is its inner node
+      addPlain(PWTPBG, e2);
     } else {
-      flag = LTRUE;
-      CuTipSets f;
-      cuTipTable(m == 1 ? 1 : 2, f);
-      cdouble W = tipLeft(z, e2, f, TipRule::LastInner);
-      if (m == 2) W *= -CUGETSTRAIGHTLEN(e2);
-      on += W;
+      addTip(e2, inner, TipRule::LastInner, m == 2 ? -CUGETSTRAIGHTLEN(e2) : 1.0);
     }
   }
   return project(plain, t) + project(on, t);

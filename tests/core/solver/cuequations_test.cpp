@@ -64,6 +64,11 @@ class CuEquationsTest : public CoreTest {
     }
     lines({"RETURN", "RETU"});
   }
+  // An open polyline of two curved segments from (-50, 0) to (50, 0), bent up then down.
+  void bentLine(const std::string& key) {
+    lines({"STRI", "OPEN", "INPU " + key, "CU", "-50 0", "-25 10", "0 0", "CU", "25 -10", "50 0",
+           "RETURN", "RETU"});
+  }
   // A string of the type keyword on the polyline with its data-point lines.
   void string(const std::string& key, const std::string& type, int dof, double factor,
               const std::vector<std::string>& data) {
@@ -206,8 +211,7 @@ TEST_F(CuEquationsTest, ResistanceRingMeetsItsLawAtOnce) {
 // below.)
 TEST_F(CuEquationsTest, LeftNormalDischargeHoldsOnTheLeft) {
   aquifer(20.0, cdouble(1000, 0), 0.3, 30.0);
-  lines({"STRI", "OPEN", "INPU LD", "CU", "-50 0", "-25 10", "0 0", "CU", "25 -10", "50 0",
-         "RETURN", "RETU"});
+  bentLine("LD");
   string("LD", "LDIS", 4, 2.0, {"0 0 0.5 1"});
   solve();
   ASSERT_EQ(CUGETNSTR(), 1);
@@ -304,8 +308,7 @@ TEST_F(CuEquationsTest, MultiResistanceRingSwitchesAtTheSeparatingHead) {
 // least-squares residual of DOF 3 at open ends, well under 1% of the 43 the flow drops along it).
 TEST_F(CuEquationsTest, QdrainHoldsOnePotentialAndItsTotal) {
   aquifer(20.0, cdouble(1000, 0), 0.5, 30.0);
-  lines({"STRI", "OPEN", "INPU Q", "CU", "-50 0", "-25 10", "0 0", "CU", "25 -10", "50 0",
-         "RETURN", "RETU"});
+  bentLine("Q");
   string("Q", "QDRA 40", 3, 2.0, {"0 0 1"});
   solve();
   EXPECT_EQ(CUGETQTOT(1), 40.0);
