@@ -342,6 +342,8 @@ void CUITERCHK(LOGICAL& ok, double accuracy) {
       const double h = AQPOTTOHEAD(L, SPPHID(L, z), z);
       const double R =
           type == 10 && CUGETCPSEPHEAD(c) < h ? CUGETCPRES(c, 2) : CUGETCPRES(c, 1);
+      // Without resistance the condition is the head itself, which the solve meets exactly.
+      if (R == 0.0) continue;
       const double ratio = ((h - CUGETCPHEAD(c)) / R - flux(c)) / avg;
       largest = std::max(largest, std::fabs(ratio));
     }

@@ -325,3 +325,15 @@ TEST_F(CuEquationsTest, QdrainHoldsOnePotentialAndItsTotal) {
   }
   EXPECT_NEAR(q, -40.0, 0.05);
 }
+
+// A resistance of 0 makes the string a head condition: ITERATE converges at once instead of
+// dividing the head difference by zero.
+TEST_F(CuEquationsTest, ResistanceZeroIsAHeadCondition) {
+  aquifer(20.0, cdouble(1000, 0));
+  circle("RING", 100, 16);
+  string("RING", "RESI", 2, 2.0, {"100 0 0 10 2"});
+  solve("ITER 0.05 3");
+  EXPECT_NEAR(head(cdouble(0, 0)), 10.0, 1e-3);
+  EXPECT_EQ(console().find("MAXIMUM ITERATIONS REACHED"), std::string::npos);
+  EXPECT_EQ(console().find("ITERATION    2"), std::string::npos);
+}
