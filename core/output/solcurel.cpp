@@ -216,11 +216,15 @@ void body(Section& s) {
     const bool tip = isTrue(LFCUTIP(e));
     for (int k = 1; k <= dof; ++k)
       s.r8([&] { return CUGETCHEB(k, e); }, [&](double x) { CUPUTCHEB(k, e, x); });
-    int p[CUMAXDOF + 1] = {};
+    std::vector<int> p(static_cast<std::size_t>(std::max(dof, 0)) + 1);
     const auto pass = [&](auto get, auto put, bool counts, bool real) {
       for (int k = 1; k <= dof; ++k) {
         const int v = s.i4([&] { return get(k, e); }, [&](int x) { put(k, e, x); });
-        if (counts) block(p[k], v, real); else p[k] = v;
+        const std::size_t j = static_cast<std::size_t>(k);
+        if (counts)
+          block(p[j], v, real);
+        else
+          p[j] = v;
       }
     };
     pass(CUGETONEARPTR, CUPUTONEARPTR, false, true);
