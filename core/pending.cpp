@@ -133,21 +133,7 @@ void MLSUBST(int, SoRealsIn, int&) {}
 void MLITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
 // pending: variable-strength area elements (core/solver/mlequations.cpp)
 void MLITERRESET() {}
-// pending: curvilinear elements (core/solver/cuequations.cpp)
-void CUPZC(int, int, int&, SoPoints, SoInts, SoReals, SoPoints, SoInts, SoReals, SoInts, SoInts,
-           SoInts, SoInts, int&) {}
-// pending: curvilinear elements (core/solver/cuequations.cpp)
-void CUKNOWN(int, SoReals, int&) {}
-// pending: curvilinear elements (core/solver/cuequations.cpp)
-void CUROW(int, int, int&, SoPointsIn, SoIntsIn, SoReals, SoPointsIn, SoIntsIn, SoReals, SoIntsIn,
-           double&, SoIntsIn, SoInts, SoInts) {}
-// pending: curvilinear elements (core/solver/cuequations.cpp)
-void CUSUBST(int, SoRealsIn, int&) {}
-// pending: curvilinear elements (core/solver/cuequations.cpp)
-void CUITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
 // solution file sections: each moves nothing
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUIOSOL(int, int, int&) {}
 // layout file records: each writes nothing
 
 // GUI entries of the families not built yet.

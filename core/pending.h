@@ -98,23 +98,7 @@ void MLSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
 void MLITERCHK(LOGICAL& ok, double accuracy);
 // pending: variable-strength area elements (core/solver/mlequations.cpp)
 void MLITERRESET();
-// pending: curvilinear elements (core/solver/cuequations.cpp)
-void CUPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
-           SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts AUXCPI,
-           SoInts BLKCP, SoInts BLKEQ, int& NBLK);
-// pending: curvilinear elements (core/solver/cuequations.cpp)
-void CUKNOWN(int nlayers, SoReals BKNOWN, int& ncp);
-// pending: curvilinear elements (core/solver/cuequations.cpp)
-void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
-           SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
-           SoIntsIn AUXCPI, SoInts CPFLAG, SoInts UNFLAG);
-// pending: curvilinear elements (core/solver/cuequations.cpp)
-void CUSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
-// pending: curvilinear elements (core/solver/cuequations.cpp)
-void CUITERCHK(LOGICAL& ok, double accuracy);
 // solution file sections: each moves nothing
-// pending: curvilinear elements (core/curel/curel.cpp)
-void CUIOSOL(int mode, int unit, int& status);
 // layout file records: each writes nothing
 
 // GUI entries of the families not built yet: flags false, puts and resets that store nothing,

@@ -9,6 +9,7 @@ namespace {
   int noPut##stem(CU_SHAPE_TYPES_##shape, type) { return 0; }
 CU_STORAGE_FIELDS(CU_DEFAULT_CALLBACKS)
 #undef CU_DEFAULT_CALLBACKS
+void noKeep() {}
 
 constexpr CUStorageCallbacks defaults() {
   CUStorageCallbacks cb{};
@@ -17,6 +18,8 @@ constexpr CUStorageCallbacks defaults() {
   cb.ECUPUT##stem = noPut##stem;
   CU_STORAGE_FIELDS(CU_SET_DEFAULT)
 #undef CU_SET_DEFAULT
+  cb.ECUKEEP = noKeep;
+  cb.ECURESTORE = noKeep;
   return cb;
 }
 
@@ -31,6 +34,11 @@ void setCUStorageCallbacks(const CUStorageCallbacks& callbacks) {
   CUSTORAGE.ECUPUT##stem = callbacks.ECUPUT##stem ? callbacks.ECUPUT##stem : fallback.ECUPUT##stem;
   CU_STORAGE_FIELDS(CU_INSTALL)
 #undef CU_INSTALL
+  CUSTORAGE.ECUKEEP = callbacks.ECUKEEP ? callbacks.ECUKEEP : fallback.ECUKEEP;
+  CUSTORAGE.ECURESTORE = callbacks.ECURESTORE ? callbacks.ECURESTORE : fallback.ECURESTORE;
 }
+
+void cuKeepStorage() { CUSTORAGE.ECUKEEP(); }
+void cuRestoreStorage() { CUSTORAGE.ECURESTORE(); }
 
 }  // namespace core

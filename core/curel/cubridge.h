@@ -54,11 +54,18 @@ struct CUStorageCallbacks {
   int (*ECUPUT##stem)(CU_SHAPE_TYPES_##shape, type);
   CU_STORAGE_FIELDS(CU_CALLBACK_MEMBERS)
 #undef CU_CALLBACK_MEMBERS
+  // A copy of every stored value is kept, and put back (a solution file read that failed).
+  void (*ECUKEEP)();
+  void (*ECURESTORE)();
 };
 
 // Installs the host's storage; a table with an empty entry keeps the default for that entry.
 void setCUStorageCallbacks(const CUStorageCallbacks& callbacks);
 // The installed table (the accessors call through it).
 extern CUStorageCallbacks CUSTORAGE;
+
+// The storage's copy of all its values, and their return from it.
+void cuKeepStorage();
+void cuRestoreStorage();
 
 }  // namespace core

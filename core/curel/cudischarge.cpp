@@ -24,19 +24,21 @@ cdouble unitConjugate(int q) {
   return {std::cos(alpha), -std::sin(alpha)};
 }
 
-// W from dg/dBIGZ of curved element q.
-cdouble curvedFactor(const cdouble& D, int q) {
+}  // namespace
+
+cdouble cuCurvedFactor(const cdouble& D, int q) {
   const cdouble f = unitConjugate(q) / (kPi * CUGETSTRAIGHTLEN(q)) * D;
   return cuDoublet(q) ? cdouble(-f.imag(), f.real()) : -f;
 }
 
-// W from dg/dCHI of tip element q: u = -(1/2 pi) dCHI/dz.
-cdouble tipFactor(const cdouble& D, int q) {
+cdouble cuTipFactor(const cdouble& D, int q) {
   cdouble u = unitConjugate(q) / (2.0 * kPi * CUGETSTRAIGHTLEN(q));
   if (CUGETELTPREV(q) == 0) u = -u;
   const cdouble w = u * D;
   return cuDoublet(q) ? cdouble(w.imag(), -w.real()) : w;
 }
+
+namespace {
 
 // dg/dBIGZ of the curved form with the sets f.
 cdouble curvedDer(const cdouble& z, int q, const CuCurvedSets& f) {
@@ -141,16 +143,16 @@ cdouble CUTIPLOGDER(const cdouble& CHI, int e, LOGICAL& second, LOGICAL& node) {
 }
 
 void PWCUBF(cdouble& W, const cdouble& z, int q, int m) {
-  W = curvedFactor(basisDer(z, q, true, m), q);
+  W = cuCurvedFactor(basisDer(z, q, true, m), q);
 }
 
 void PWCUBG(cdouble& W, const cdouble& z, int q, int m) {
-  W = curvedFactor(basisDer(z, q, false, m), q);
+  W = cuCurvedFactor(basisDer(z, q, false, m), q);
 }
 
 void PWTPBF(cdouble& W, const cdouble& z, int q, int m) {
   if (m == 1) DUMPMODELANDSTOP("PWTPBF ERROR:  IMU = " + std::to_string(m));
-  W = tipFactor(tipTableDer(z, q, 0), q);
+  W = cuTipFactor(tipTableDer(z, q, 0), q);
 }
 
 void PWTPBG(cdouble& W, const cdouble& z, int q, int m) {
@@ -160,7 +162,7 @@ void PWTPBG(cdouble& W, const cdouble& z, int q, int m) {
     D *= CUGETSTRAIGHTLEN(q);
   else if (CUGETELTPREV(q) != 0)
     D = -D;
-  W = tipFactor(D, q);
+  W = cuTipFactor(D, q);
 }
 
 void CUDISCHNODE(cdouble& W, const cdouble& z, int p, int m, LOGICAL total) {
@@ -205,13 +207,13 @@ void CUDISCHCHEB(cdouble& W, const cdouble& z, int q, int k) {
 void CUDISCHCHEBCU(cdouble& W, const cdouble& z, int q, int k) {
   CuCurvedSets f;
   cuCurvedBlocks(q, k, f);
-  W = curvedFactor(curvedDer(z, q, f), q);
+  W = cuCurvedFactor(curvedDer(z, q, f), q);
 }
 
 void CUDISCHCHEBTP(cdouble& W, const cdouble& z, int q, int k) {
   CuTipSets f;
   cuTipBlocks(q, k, f);
-  W = tipFactor(tipDer(z, q, f), q);
+  W = cuTipFactor(tipDer(z, q, f), q);
 }
 
 void CUDISCHCURVE(cdouble& W, const cdouble& z, int q) { CUDISCHCHEBCU(W, z, q, 0); }

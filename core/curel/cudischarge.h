@@ -15,6 +15,10 @@ void CULOGZDER(cdouble& E, int q, const cdouble& BIGZ, LOGICAL& start, LOGICAL& 
 // one-entry cache; the second flag is always false.
 cdouble CUTIPLOGDER(const cdouble& CHI, int e, LOGICAL& second, LOGICAL& node);
 
+// W from dg/dBIGZ of curved element q, and from dg/dCHI of tip element q (u = -(1/2 pi) dCHI/dz).
+cdouble cuCurvedFactor(const cdouble& D, int q);
+cdouble cuTipFactor(const cdouble& D, int q);
+
 void PWCUBF(cdouble& W, const cdouble& z, int q, int m);
 void PWCUBG(cdouble& W, const cdouble& z, int q, int m);
 // Kind 2 only: kind 1 stops the program with "PWTPBF ERROR:  IMU = 1".

@@ -13,6 +13,8 @@
 #include "core/arel/arboxes.h"
 #include "core/arel/arel.h"
 #include "core/arel/ario.h"
+#include "core/curel/cubridge.h"
+#include "core/curel/cudata.h"
 #include "core/elements/doublets.h"
 #include "core/elements/droot.h"
 #include "core/elements/given.h"
@@ -20,6 +22,7 @@
 #include "core/elements/superblock.h"
 #include "core/elements/wells.h"
 #include "core/output/gridfile.h"
+#include "core/output/solcurel.h"
 #include "core/output/solelements.h"
 #include "core/output/solsections.h"
 #include "core/output/solstrat.h"
@@ -80,6 +83,8 @@ struct SolSnapshot {
   WaSideWork waWork;
   WaSideStore waSides;
   WmData wm;
+  CuTables cu;
+  CuState cuState;
 };
 SolSnapshot g_before;
 
@@ -114,6 +119,9 @@ void keepModel() {
   s.waWork = WASIDEWORK;
   s.waSides = WASIDESTORE;
   s.wm = WMDATA;
+  s.cu = CUDATA;
+  s.cuState = CUSTATE;
+  cuKeepStorage();
 }
 
 }  // namespace
@@ -149,6 +157,9 @@ void solRestoreModel() {
   WASIDEWORK = s.waWork;
   WASIDESTORE = s.waSides;
   WMDATA = s.wm;
+  CUDATA = s.cu;
+  CUSTATE = s.cuState;
+  cuRestoreStorage();
   ADVANCEMODELCOUNTER();
 }
 

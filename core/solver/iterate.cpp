@@ -5,6 +5,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/solver/arequations.h"
+#include "core/solver/cuequations.h"
 #include "core/solver/dbequations.h"
 #include "core/output/solfile.h"
 #include "core/pending.h"

@@ -15,6 +15,7 @@
 #include "core/output/plotwin.h"
 #include "core/elements/doublets.h"
 #include "core/solver/arequations.h"
+#include "core/solver/cuequations.h"
 #include "core/solver/dbequations.h"
 #include "core/elements/droot.h"
 #include "core/solver/drequations.h"
@@ -404,6 +405,12 @@ void SOLUT(LOGICAL& iterr) {
       static_cast<long long>(nrf) + nwl + nls + nar + ndb + ndr + ncu + ntest;
   if (early > MAXEQ) {
     equationCountMessage(static_cast<int>(std::min<long long>(early, 2147483647LL)));
+    SOLVEFAIL = LTRUE;
+    return;
+  }
+
+  // A file may carry conditions that entry refuses; the strengths stay as they are.
+  if (!cuConditionsValid()) {
     SOLVEFAIL = LTRUE;
     return;
   }

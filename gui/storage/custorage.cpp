@@ -1,5 +1,7 @@
 #include "gui/storage/custorage.h"
 
+#include <memory>
+
 #include "gui/storage/slots.h"
 
 namespace aem {
@@ -150,6 +152,43 @@ CU_SIMPLE(CPSEPHEAD, double, cpSepHead)
 #undef CU_SELECTED
 #undef CU_BASIS
 
+namespace {
+
+// Every member of the storage, for the kept copy.
+#define CU_MEMBERS(X)                                                                      \
+  X(straightLen) X(slope) X(dymima) X(bigG) X(bfr1) X(bfr2) X(bfc1First) X(bfc1Second)     \
+  X(bfc2First) X(bfc2Second) X(bgr1) X(bgr2) X(bgc1First) X(bgc1Second) X(bgc2First)      \
+  X(bgc2Second) X(cheb) X(realPool) X(complexPool) X(nodeZ) X(arcZ) X(strength1)         \
+  X(strength2) X(qTot) X(bcZ) X(bcArc) X(bcRes1) X(bcRes2) X(bcWidth) X(bcPoros)          \
+  X(bcTrans) X(bcQ) X(bcHead) X(bcAux) X(bcSepHead) X(cpZ) X(cpArc) X(cpRes1) X(cpRes2)   \
+  X(cpWidth) X(cpPoros) X(cpTrans) X(cpQ) X(cpHead) X(cpHUsed) X(cpSepHead)
+
+struct Kept {
+#define CU_KEPT_MEMBER(m) decltype(CUStorage_c::m) m;
+  CU_MEMBERS(CU_KEPT_MEMBER)
+#undef CU_KEPT_MEMBER
+};
+std::unique_ptr<Kept> g_kept;
+
+}  // namespace
+
+void ECUKEEP() {
+  if (!TheCUStorage) return;
+  if (!g_kept) g_kept = std::make_unique<Kept>();
+#define CU_KEEP_MEMBER(m) g_kept->m = st().m;
+  CU_MEMBERS(CU_KEEP_MEMBER)
+#undef CU_KEEP_MEMBER
+}
+
+void ECURESTORE() {
+  if (!TheCUStorage || !g_kept) return;
+#define CU_RESTORE_MEMBER(m) st().m = g_kept->m;
+  CU_MEMBERS(CU_RESTORE_MEMBER)
+#undef CU_RESTORE_MEMBER
+}
+
+#undef CU_MEMBERS
+
 core::CUStorageCallbacks cuStorageCallbacks() {
   core::CUStorageCallbacks cb{};
 #define CU_BIND(stem, shape, type) \
@@ -157,6 +196,8 @@ core::CUStorageCallbacks cuStorageCallbacks() {
   cb.ECUPUT##stem = ECUPUT##stem;
   CU_STORAGE_FIELDS(CU_BIND)
 #undef CU_BIND
+  cb.ECUKEEP = ECUKEEP;
+  cb.ECURESTORE = ECURESTORE;
   return cb;
 }
 

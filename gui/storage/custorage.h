@@ -61,6 +61,11 @@ extern CUStorage_c* TheCUStorage;
 CU_STORAGE_FIELDS(CU_STORAGE_DECLARE)
 #undef CU_STORAGE_DECLARE
 
+// A copy of every member, kept apart, and the members put back from it (nothing before a copy
+// was kept).
+void ECUKEEP();
+void ECURESTORE();
+
 // The complete callback table of the storage, for core::setCUStorageCallbacks.
 core::CUStorageCallbacks cuStorageCallbacks();
 

@@ -1,0 +1,365 @@
+#include "core/output/solcurel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "core/aquifer/aqdata.h"
+#include "core/curel/cudata.h"
+#include "core/curel/cugeom.h"
+#include "core/curel/cupotential.h"
+#include "core/curel/cuservices.h"
+#include "core/output/solsections.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+
+namespace core {
+
+namespace {
+
+using sol::Items;
+
+// Thrown inside the section when it must stop: Refused after an abort line (or the DOF lines),
+// Stream when the record stream failed (status already set).
+enum class Stop { Refused, Stream };
+
+class Section {
+ public:
+  Section(int mode, int unit, int& status) : io_{mode, unit, status} {}
+
+  bool reading() const { return io_.reading(); }
+
+  // One value: getter, stream, putter with the value as it now stands.
+  template <class T, class Get, class Put>
+  T move(Get get, Put put, void (Items::*kind)(T&)) {
+    T v = get();
+    (io_.*kind)(v);
+    if (!io_.ok()) throw Stop::Stream;
+    put(v);
+    return v;
+  }
+  std::int32_t i4(auto get, auto put) { return move<std::int32_t>(get, put, &Items::i4); }
+  LOGICAL l4(auto get, auto put) { return move<LOGICAL>(get, put, &Items::i4); }
+  double r8(auto get, auto put) { return move<double>(get, put, &Items::r8); }
+  cdouble c16(auto get, auto put) { return move<cdouble>(get, put, &Items::c16); }
+  float r4(auto get, auto put) { return move<float>(get, put, &Items::i4); }
+
+  // A putter whose refusal aborts the section.
+  template <class T>
+  void must(T v) {
+    if (!isTrue(v)) abort();
+  }
+  // An index or count read from the file outside lo..hi aborts the section.
+  void range(std::int64_t v, std::int64_t lo, std::int64_t hi) {
+    if (reading() && (v < lo || v > hi)) abort();
+  }
+  [[noreturn]] void abort() {
+    writeLines(3, {"I/O OF CURVILINEAR ELEMENTS IS ABORTED"});
+    fail();
+  }
+  [[noreturn]] void fail() {
+    CURESET();
+    io_.status = -2;
+    throw Stop::Refused;
+  }
+  Items& io() { return io_; }
+
+ private:
+  Items io_;
+};
+
+// Moves n values of a vector accessor pair, one value at a time.
+template <class T>
+void vectorItems(Section& s, int n, int imu, int e, void (*get)(int, int, int, T*, int),
+                 void (*put)(int, int, int, const T*)) {
+  T values[CUFARTERMS];
+  get(n, imu, e, values, CUFARTERMS);
+  for (int t = 0; t < n; ++t) {
+    if constexpr (std::is_same_v<T, double>)
+      s.io().r8(values[t]);
+    else
+      s.io().c16(values[t]);
+    if (!s.io().ok()) throw Stop::Stream;
+  }
+  put(n, imu, e, values);
+}
+
+// A pool block of element e: count at most the work vectors, pointer and count inside the pool.
+struct Block {
+  int ptr, cnt;
+  bool real;
+};
+
+void body(Section& s) {
+  const int nlay = std::clamp(AQGETNLAYERS(), 0, CUMAXLAYER);
+
+  // 1, 2: strings, and strings per layer and type.
+  const int ns = s.i4([] { return CUGETNSTR(); }, [&](int v) {
+    if (s.reading() && (v < 0 || v > CUMAXSTR)) s.abort();
+    s.must(LFCUPUTNSTR(v));
+  });
+  for (int t = 1; t <= CUMAXTYPE; ++t)
+    for (int L = 1; L <= nlay; ++L) {
+      const int v = s.i4([&] { return CUGETNSTRLT(L, t); }, [&](int x) { CUPUTNSTRLT(L, t, x); });
+      s.range(v, 0, ns);
+    }
+
+  // 3, 4: node counts and positions.
+  int nn = 0;
+  for (int n = 1; n <= ns; ++n) {
+    const int v = s.i4([&] { return CUGETNNODE(n); }, [&](int x) { CUPUTNNODE(n, x); });
+    s.range(v, 0, CUMAXNODE);
+    nn += v;
+    s.range(nn, 0, CUMAXNODE);
+  }
+  for (int k = 1; k <= nn; ++k)
+    s.c16([&] { return CUGETNODEZ(k); }, [&](cdouble z) { s.must(CUPUTNODEZ(k, z)); });
+  for (int k = 1; k <= nn; ++k)
+    s.c16([&] { return CUGETARCZ(k); }, [&](cdouble z) { CUPUTARCZ(k, z); });
+
+  // 5 - 8: per-string values.
+  for (int n = 1; n <= ns; ++n)
+    s.range(s.i4([&] { return CUGETSTRGEOM(n); }, [&](int x) { CUPUTSTRGEOM(n, x); }), 0,
+            CUMAXSTR);
+  for (int n = 1; n <= ns; ++n)
+    s.range(s.i4([&] { return CUGETNELT(n); }, [&](int x) { CUPUTNELT(n, x); }), 0,
+            CUGETNNODE(n));
+  for (int n = 1; n <= ns; ++n)
+    s.range(s.i4([&] { return CUGETSTRLAYER(n); }, [&](int x) { CUPUTSTRLAYER(n, x); }), 1,
+            CUMAXLAYER);
+  for (int n = 1; n <= ns; ++n)
+    s.range(s.i4([&] { return CUGETSTRTYPE(n); }, [&](int x) { CUPUTSTRTYPE(n, x); }), 1,
+            CUMAXTYPE);
+  for (int n = 1; n <= ns; ++n)
+    s.l4([&] { return LFCUSTROPEN(n); }, [&](LOGICAL x) { CUPUTSTROPEN(n, x); });
+  for (int n = 1; n <= ns; ++n)
+    for (int f = 1; f <= 2; ++f)
+      s.l4([&] { return LFCUSTRKIND(n, f); }, [&](LOGICAL x) { CUPUTSTRKIND(n, f, x); });
+  for (int t = 1; t <= CUMAXTYPE; ++t)
+    for (int L = 1; L <= nlay; ++L)
+      for (int k = 1; k <= CUGETNSTRLT(L, t); ++k)
+        s.range(s.i4([&] { return CUGETSTRLT(k, L, t); }, [&](int x) { CUPUTSTRLT(k, L, t, x); }),
+                1, ns);
+  for (int n = 1; n <= ns; ++n) {
+    const int f = s.i4([&] { return CUGETFIRSTELT(n); }, [&](int x) { CUPUTFIRSTELT(n, x); });
+    s.range(f, 1, nn);
+    s.range(static_cast<std::int64_t>(f) + CUGETNNODE(n) - 1, 0, nn);
+  }
+
+  // 9 - 12: per node slot.
+  for (int k = 1; k <= nn; ++k) s.l4([&] { return LFCUTIP(k); }, [&](LOGICAL x) { CUPUTTIP(k, x); });
+  for (int k = 1; k <= nn; ++k)
+    s.l4([&] { return LFCUSTRAIGHT(k); }, [&](LOGICAL x) { CUPUTSTRAIGHT(k, x); });
+  for (int k = 1; k <= nn; ++k)
+    s.range(s.i4([&] { return CUGETELTPREV(k); }, [&](int x) { CUPUTELTPREV(k, x); }), 0, nn);
+  for (int k = 1; k <= nn; ++k)
+    s.range(s.i4([&] { return CUGETELTNEXT(k); }, [&](int x) { CUPUTELTNEXT(k, x); }), 0, nn);
+  for (int k = 1; k <= nn; ++k)
+    s.range(s.i4([&] { return CUGETISTRING(k); }, [&](int x) { CUPUTISTRING(k, x); }), 0, ns);
+  for (int k = 1; k <= nn; ++k) {
+    for (int m = 1; m <= 2; ++m)
+      s.r8([&] { return CUGETSTRENGTH(m, k); }, [&](double x) { CUPUTSTRENGTH(m, k, x); });
+    for (int m = 1; m <= 2; ++m)
+      s.l4([&] { return LFCUNODEFREE(m, k); }, [&](LOGICAL x) { CUPUTNODEFREE(m, k, x); });
+  }
+  for (int n = 1; n <= ns; ++n)
+    s.r8([&] { return CUGETQTOT(n); }, [&](double x) { CUPUTQTOT(n, x); });
+  for (int n = 1; n <= ns; ++n)
+    s.l4([&] { return LFCUSTRFREEQ(n); }, [&](LOGICAL x) { CUPUTSTRFREEQ(n, x); });
+  for (int n = 1; n <= ns; ++n)
+    s.range(s.i4([&] { return CUGETIQELT(n); }, [&](int x) { CUPUTIQELT(n, x); }), 0, nn);
+  for (int k = 1; k <= nn; ++k)
+    s.r8([&] { return CUGETOVERSPEC(k); }, [&](double x) { CUPUTOVERSPEC(k, x); });
+  for (int k = 1; k <= nn; ++k)
+    s.r8([&] { return CUGETSTRAIGHTLEN(k); }, [&](double x) { CUPUTSTRAIGHTLEN(k, x); });
+  for (int k = 1; k <= nn; ++k)
+    s.r8([&] { return CUGETARCLEN(k); }, [&](double x) { CUPUTARCLEN(k, x); });
+  for (int k = 1; k <= nn; ++k)
+    s.r8([&] { return CUGETSLOPE(k); }, [&](double x) { CUPUTSLOPE(k, x); });
+  for (int k = 1; k <= nn; ++k)
+    s.r8([&] { return CUGETDYMIMA(k); }, [&](double x) { CUPUTDYMIMA(k, x); });
+  for (int k = 1; k <= nn; ++k)
+    s.c16([&] { return CUGETBIGG(k); }, [&](cdouble x) { CUPUTBIGG(k, x); });
+
+  // 13: basis sets.
+  for (int k = 1; k <= nn; ++k)
+    for (int m = 1; m <= 2; ++m) {
+      vectorItems<double>(s, CUREALTERMS, m, k, CUGETBFRV, CUPUTBFRV);
+      vectorItems<cdouble>(s, CUNEARTERMS, m, k, CUGETBFC1V, CUPUTBFC1V);
+      vectorItems<cdouble>(s, CUFARTERMS, m, k, CUGETBFC2V, CUPUTBFC2V);
+      vectorItems<double>(s, CUREALTERMS, m, k, CUGETBGRV, CUPUTBGRV);
+      vectorItems<cdouble>(s, CUNEARTERMS, m, k, CUGETBGC1V, CUPUTBGC1V);
+      vectorItems<cdouble>(s, CUFARTERMS, m, k, CUGETBGC2V, CUPUTBGC2V);
+    }
+
+  // 14 - 17: degrees of freedom, Chebyshev coefficients and pool blocks.
+  for (int k = 1; k <= nn; ++k) {
+    const int dof = s.i4([&] { return CUGETDOF(k); }, [&](int x) { CUPUTDOF(k, x); });
+    if (s.reading() && dof > CUMAXDOF) {
+      writeLines(3, {"+++CURVILINEAR ELEMENT POLYNOMIAL DEGREE OF FREEDOM IN RESTART FILE IS " +
+                         fmtI(dof, 5),
+                     ", AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (" + fmtI(CUMAXDOF, 5) +
+                         "); I/O ABORTED+++"});
+      s.fail();
+    }
+    s.range(dof, 0, CUMAXDOF);
+  }
+  std::vector<Block> blocks;
+  const auto block = [&](int ptr, int cnt, bool real) {
+    s.range(cnt, 0, CUWORK);
+    if (cnt > 0) s.range(ptr, 1, CUMAXCOMPLEX);
+    blocks.push_back({ptr, cnt, real});
+  };
+  for (int e = 1; e <= nn; ++e) {
+    const int dof = CUGETDOF(e);
+    const bool tip = isTrue(LFCUTIP(e));
+    for (int k = 1; k <= dof; ++k)
+      s.r8([&] { return CUGETCHEB(k, e); }, [&](double x) { CUPUTCHEB(k, e, x); });
+    std::vector<int> p(static_cast<std::size_t>(std::max(dof, 0)) + 1);
+    const auto pass = [&](auto get, auto put, bool counts, bool real) {
+      for (int k = 1; k <= dof; ++k) {
+        const int v = s.i4([&] { return get(k, e); }, [&](int x) { put(k, e, x); });
+        const std::size_t j = static_cast<std::size_t>(k);
+        if (counts)
+          block(p[j], v, real);
+        else
+          p[j] = v;
+      }
+    };
+    pass(CUGETONEARPTR, CUPUTONEARPTR, false, true);
+    pass(CUGETONEARCNT, CUPUTONEARCNT, true, true);
+    pass(CUGETOFCORPTR, CUPUTOFCORPTR, false, tip);
+    pass(CUGETOFCORCNT, CUPUTOFCORCNT, true, tip);
+    pass(CUGETOFEXPPTR, CUPUTOFEXPPTR, false, tip);
+    pass(CUGETOFEXPCNT, CUPUTOFEXPCNT, true, tip);
+  }
+  {
+    std::vector<int> ptr(static_cast<std::size_t>(nn) + 1);
+    const auto pass = [&](auto get, auto put, bool counts, auto real) {
+      for (int k = 1; k <= nn; ++k) {
+        const int v = s.i4([&] { return get(k); }, [&](int x) { put(k, x); });
+        if (counts) block(ptr[static_cast<std::size_t>(k)], v, real(k));
+        else ptr[static_cast<std::size_t>(k)] = v;
+      }
+    };
+    const auto always = [](int) { return true; };
+    const auto tip = [](int k) { return isTrue(LFCUTIP(k)); };
+    pass(CUGETNEARPTR, CUPUTNEARPTR, false, always);
+    pass(CUGETNEARCNT, CUPUTNEARCNT, true, always);
+    pass(CUGETFCORPTR, CUPUTFCORPTR, false, tip);
+    pass(CUGETFCORCNT, CUPUTFCORCNT, true, tip);
+    pass(CUGETFEXPPTR, CUPUTFEXPPTR, false, tip);
+    pass(CUGETFEXPCNT, CUPUTFEXPCNT, true, tip);
+  }
+  std::vector<int> rptr, cptr;
+  for (int n = 1; n <= ns; ++n)
+    rptr.push_back(s.i4([&] { return CUGETSTRRPTR(n); }, [&](int x) { CUPUTSTRRPTR(n, x); }));
+  for (int n = 1; n <= ns; ++n)
+    cptr.push_back(s.i4([&] { return CUGETSTRCPTR(n); }, [&](int x) { CUPUTSTRCPTR(n, x); }));
+
+  // 18, 19: the pools; then every block must lie inside its pool.
+  const int nreal = s.i4([] { return CUGETNREAL(); }, [&](int v) {
+    if (s.reading() && (v < 0 || v > CUMAXREAL)) s.abort();
+    s.must(LFCUPUTNREAL(v));
+  });
+  for (int i = 1; i <= nreal; ++i)
+    s.r8([&] { return CUGETREAL(i); }, [&](double x) { CUPUTREAL(i, x); });
+  const int ncomplex = s.i4([] { return CUGETNCOMPLEX(); }, [&](int v) {
+    if (s.reading() && (v < 0 || v > CUMAXCOMPLEX)) s.abort();
+    s.must(LFCUPUTNCOMPLEX(v));
+  });
+  for (int i = 1; i <= ncomplex; ++i)
+    s.c16([&] { return CUGETCOMPLEX(i); }, [&](cdouble x) { CUPUTCOMPLEX(i, x); });
+  for (const Block& b : blocks)
+    if (b.cnt > 0) s.range(static_cast<std::int64_t>(b.ptr) + b.cnt - 1, 1, b.real ? nreal : ncomplex);
+  for (int v : rptr) s.range(v, 0, nreal + 1);
+  for (int v : cptr) s.range(v, 0, ncomplex + 1);
+
+  // 20 - 23: data points and control points.
+  const auto points = [&](auto getFirst, auto putFirst, auto getCount, auto putCount, int max) {
+    int total = 0;
+    for (int n = 1; n <= ns; ++n)
+      s.range(s.i4([&] { return getFirst(n); }, [&](int x) { putFirst(n, x); }), 0, max);
+    for (int n = 1; n <= ns; ++n) {
+      const int c = s.i4([&] { return getCount(n); }, [&](int x) { putCount(n, x); });
+      s.range(c, 0, max);
+      s.range(static_cast<std::int64_t>(getFirst(n)) + c - 1, 0, max);
+      total += c;
+      s.range(total, 0, max);
+    }
+    return total;
+  };
+  const int nbc = points(CUGETFIRSTBC, CUPUTFIRSTBC, CUGETNBC, CUPUTNBC, CUMAXBC);
+  for (int b = 1; b <= nbc; ++b)
+    s.c16([&] { return CUGETBCZ(b); }, [&](cdouble z) { s.must(CUPUTBCZ(b, z)); });
+  for (int b = 1; b <= nbc; ++b)
+    s.range(s.i4([&] { return CUGETBCELT(b); }, [&](int x) { CUPUTBCELT(b, x); }), 0, nn);
+  const auto reals = [&](int count, auto get, auto put) {
+    for (int i = 1; i <= count; ++i) s.r8([&] { return get(i); }, [&](double x) { put(i, x); });
+  };
+  reals(nbc, CUGETBCARC, CUPUTBCARC);
+  reals(nbc, [](int i) { return CUGETBCRES(i, 1); }, [](int i, double x) { CUPUTBCRES(i, 1, x); });
+  reals(nbc, [](int i) { return CUGETBCRES(i, 2); }, [](int i, double x) { CUPUTBCRES(i, 2, x); });
+  reals(nbc, CUGETBCWIDTH, CUPUTBCWIDTH);
+  reals(nbc, CUGETBCPOROS, CUPUTBCPOROS);
+  reals(nbc, CUGETBCTRANS, CUPUTBCTRANS);
+  reals(nbc, CUGETBCQ, CUPUTBCQ);
+  reals(nbc, CUGETBCHEAD, CUPUTBCHEAD);
+  reals(nbc, CUGETBCAUX, CUPUTBCAUX);
+  reals(nbc, CUGETBCSEPHEAD, CUPUTBCSEPHEAD);
+
+  const int ncp = points(CUGETFIRSTCP, CUPUTFIRSTCP, CUGETNCP, CUPUTNCP, CUMAXCP);
+  for (int c = 1; c <= ncp; ++c)
+    s.c16([&] { return CUGETCPZ(c); }, [&](cdouble z) { s.must(CUPUTCPZ(c, z)); });
+  for (int c = 1; c <= ncp; ++c)
+    s.range(s.i4([&] { return CUGETCPELT(c); }, [&](int x) { CUPUTCPELT(c, x); }), 1, nn);
+  reals(ncp, CUGETCPARC, CUPUTCPARC);
+  reals(ncp, [](int i) { return CUGETCPRES(i, 1); }, [](int i, double x) { CUPUTCPRES(i, 1, x); });
+  reals(ncp, [](int i) { return CUGETCPRES(i, 2); }, [](int i, double x) { CUPUTCPRES(i, 2, x); });
+  reals(ncp, CUGETCPWIDTH, CUPUTCPWIDTH);
+  reals(ncp, CUGETCPPOROS, CUPUTCPPOROS);
+  reals(ncp, CUGETCPTRANS, CUPUTCPTRANS);
+  reals(ncp, CUGETCPQ, CUPUTCPQ);
+  reals(ncp, CUGETCPHEAD, CUPUTCPHEAD);
+  reals(ncp, CUGETCPHUSED, CUPUTCPHUSED);
+  reals(ncp, CUGETCPSEPHEAD, CUPUTCPSEPHEAD);
+
+  // 24 - 26: switches, keys, parameters.
+  CuState& st = CUSTATE;
+  s.l4([&] { return st.LDRAWCP; }, [&](LOGICAL x) { st.LDRAWCP = x; });
+  s.l4([&] { return st.LCALCHEAD; }, [&](LOGICAL x) { st.LCALCHEAD = x; });
+  for (int n = 1; n <= ns; ++n) {
+    KeyText key;
+    CUGETSTRKEY(n, key);
+    s.io().i4(&key, 8);
+    if (!s.io().ok()) throw Stop::Stream;
+    LFCUPUTSTRKEY(n, key, static_cast<int>(KEYLEN));
+  }
+  s.r4([&] { return st.PARAM1; }, [&](float x) { st.PARAM1 = x; });
+  s.r4([&] { return st.PARAM2; }, [&](float x) { st.PARAM2 = x; });
+
+  // 27 - 30: superblock tables.
+  for (int b = 1; b <= CUSBBOXES; ++b)
+    s.range(s.i4([&] { return CUGETSBTOT(b); }, [&](int x) { CUPUTSBTOT(b, x); }), 0, CUSBPTRS);
+  for (int b = 1; b <= CUSBBOXES; ++b)
+    for (int k = 1; k <= CUGETSBTOT(b); ++k)
+      s.i4([&] { return CUGETSBPTR(k, b); }, [&](int x) { CUPUTSBPTR(k, b, x); });
+  for (int L = 1; L <= nlay; ++L)
+    for (int b = 1; b <= CUSBBOXES; ++b)
+      s.i4([&] { return CUGETSB(b, L); }, [&](int x) { CUPUTSB(b, L, x); });
+  for (int k = 1; k <= nn; ++k)
+    s.i4([&] { return CUGETSBPTRFAR(k); }, [&](int x) { CUPUTSBPTRFAR(k, x); });
+}
+
+}  // namespace
+
+void CUIOSOL(int mode, int unit, int& status) {
+  Section s(mode, unit, status);
+  try {
+    body(s);
+  } catch (Stop) {
+  }
+}
+
+}  // namespace core

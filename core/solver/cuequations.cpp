@@ -1,0 +1,374 @@
+#include "core/solver/cuequations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/aquifer/aqdata.h"
+#include "core/curel/cudata.h"
+#include "core/curel/cudischarge.h"
+#include "core/curel/culdis.h"
+#include "core/curel/cupieces.h"
+#include "core/curel/cupools.h"
+#include "core/curel/cupotential.h"
+#include "core/curel/cuservices.h"
+#include "core/elements/superposition.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+
+namespace core {
+
+namespace {
+
+// Recorded by CUPZC for CUROW.
+struct CuEquations {
+  int CUCPFIRST = 0;
+  int CUCPLAST = -1;
+};
+CuEquations g_eq;
+
+bool drain(int type) { return type == 4 || type == 5; }
+bool resistance(int type) { return type == 9 || type == 10; }
+
+int freeCount(int n) {
+  return (isTrue(LFCUNODEFREE(1, n)) ? 1 : 0) + (isTrue(LFCUNODEFREE(2, n)) ? 1 : 0);
+}
+
+// The string's groups in block order: visit(vars, on) with on(element) true for the elements
+// whose control points the group holds.
+template <class Visit>
+void eachGroup(int s, Visit&& visit) {
+  const int f = CUGETFIRSTELT(s), nn = CUGETNNODE(s);
+  const bool open = isTrue(LFCUSTROPEN(s));
+  for (int l = 1; l <= nn; ++l) {
+    const int n = f + l - 1;
+    const int v = freeCount(n);
+    if (v == 0 || (!open && l == nn)) continue;
+    const int prev = CUGETELTPREV(n), next = CUGETELTNEXT(n);
+    visit(v, [&](int e) { return e == prev || e == next; });
+  }
+  if (isTrue(LFCUSTRFREEQ(s))) {
+    const int p = CUGETIQELT(s);
+    visit(1, [&](int e) { return e == p; });
+  }
+  for (int e = f; e < f + CUGETNELT(s); ++e) {
+    const int d = CUGETDOF(e);
+    if (d > 0) visit(d, [&](int x) { return x == e; });
+  }
+}
+
+// The control points of string s on the elements the group holds, in order.
+template <class On, class F>
+void eachPoint(int s, const On& on, F&& f) {
+  const int c0 = CUGETFIRSTCP(s);
+  for (int c = c0; c < c0 + CUGETNCP(s); ++c)
+    if (on(CUGETCPELT(c))) f(c);
+}
+
+// Whether string s takes part: layer within first..last and not of given discharge.
+bool taken(int s, int first, int last) {
+  const int L = CUGETSTRLAYER(s);
+  return L >= first && L <= last && CUGETSTRTYPE(s) != 7;
+}
+
+bool hasRow(int s, int c) { return !(drain(CUGETSTRTYPE(s)) && c == CUGETFIRSTCP(s)); }
+
+// One column's kernels at the row's point: potential at z and at the second point, discharge.
+struct Kernels {
+  cdouble omega, omega2, W;
+};
+
+}  // namespace
+
+int cuFirstCP() { return g_eq.CUCPFIRST; }
+int cuLastCP() { return g_eq.CUCPLAST; }
+void resetCuEquationsForTest() { g_eq = CuEquations{}; }
+
+void CUPZCCP(int s, int c, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1, SoPoints ZCP2,
+             SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts AUXCPI) {
+  const int type = CUGETSTRTYPE(s);
+  if (type == 7 || !hasRow(s, c)) return;
+  const int L = CUGETSTRLAYER(s);
+  const cdouble z = CUGETCPZ(c);
+  cdouble z2 = 0.0;
+  int kind = 1;
+  switch (type) {
+    case 1:
+    case 2:
+    case 8:
+      z2 = CUUNITTAN(z, CUGETCPELT(c));
+      kind = 3;
+      break;
+    case 3:
+      z2 = CUUNITTAN(z, CUGETCPELT(c));
+      kind = 4;
+      break;
+    case 4:
+    case 5:
+      z2 = CUGETCPZ(CUGETFIRSTCP(s));
+      kind = -1;
+      break;
+    default:
+      break;
+  }
+  const int k =
+      soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, L, 1.0, z2, L, 1.0,
+                 kind);
+  if (k != 0 && static_cast<std::size_t>(k) < AUXCPI.size()) AUXCPI[static_cast<std::size_t>(k)] = c;
+}
+
+void CUPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
+           SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts AUXCPI,
+           SoInts BLKCP, SoInts BLKEQ, int& NBLK) {
+  if (CUGETNSTR() == 0) return;
+  g_eq.CUCPFIRST = soGet(BLKCP, NBLK);
+  for (int s = 1; s <= CUGETNSTR(); ++s) {
+    if (!taken(s, first, nlayers)) continue;
+    eachGroup(s, [&](int vars, const auto& on) {
+      eachPoint(s, on, [&](int c) {
+        CUPZCCP(s, c, ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, AUXCPI);
+      });
+      soCloseBlock(ncp, vars, BLKCP, BLKEQ, NBLK);
+    });
+  }
+  g_eq.CUCPLAST = soGet(BLKCP, NBLK) - 1;
+}
+
+void CUKNOWNCP(int s, int c, int& ncp, SoReals BKNOWN) {
+  const int type = CUGETSTRTYPE(s);
+  if (type == 7 || !hasRow(s, c)) return;
+  const int L = CUGETSTRLAYER(s);
+  const cdouble z = CUGETCPZ(c);
+  const auto phiGiven = [L](const cdouble& p) { return SPOMEGAGIVEND(L, p).real(); };
+  const auto uQg = [&] { return CUUNITTAN(z, CUGETCPELT(c)) * SPDISCHGIVEND(L, z); };
+  double value = 0.0;
+  switch (type) {
+    case 1:
+    case 2:
+      value = -uQg().imag();
+      break;
+    case 3:
+      value = -uQg().real();
+      break;
+    case 4:
+    case 5:
+      value = phiGiven(CUGETCPZ(CUGETFIRSTCP(s))) - phiGiven(z);
+      break;
+    case 6:
+      value = AQHEADTOPOT(L, CUGETCPHEAD(c), z) - phiGiven(z);
+      break;
+    case 8:
+      value = -CUGETCPQ(c) - uQg().imag();
+      break;
+    default: {
+      // The head condition linearised about the head last used, with slope T = F/R taken
+      // directly (no division by the resistance).
+      const double F = CUCPRESIST(z, L, type, c, 1);
+      const double h = CUGETCPHEAD(c), hu = CUGETCPHUSED(c);
+      const double Ng = SPLEAKGIVEND(L, L, z, SPSURFD(L, z));
+      value = AQHEADTOPOT(L, hu, z) - phiGiven(z) + AQTRANS(L, hu, z) * (h - hu) + F * Ng;
+      break;
+    }
+  }
+  soPutKnown(ncp, BKNOWN, value);
+}
+
+void CUKNOWN(int nlayers, SoReals BKNOWN, int& ncp) {
+  if (CUGETNSTR() == 0) return;
+  for (int s = 1; s <= CUGETNSTR(); ++s) {
+    if (!taken(s, 1, nlayers)) continue;
+    eachGroup(s, [&](int, const auto& on) {
+      eachPoint(s, on, [&](int c) { CUKNOWNCP(s, c, ncp, BKNOWN); });
+    });
+  }
+}
+
+LOGICAL CUOWNCP(int auxcpi, int icp, int i, int& c, int& e) {
+  if (icp < g_eq.CUCPFIRST || icp > g_eq.CUCPLAST || auxcpi < 1 || auxcpi > CUMAXCP)
+    return LFALSE;
+  c = auxcpi;
+  e = CUGETCPELT(c);
+  return LF(e != 0 && (e == CUGETELTPREV(i) || e == CUGETELTNEXT(i)));
+}
+
+void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
+           SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double&,
+           SoIntsIn AUXCPI, SoInts CPFLAG, SoInts UNFLAG) {
+  if (CUGETNSTR() == 0) return;
+  if (icp >= 1 && static_cast<std::size_t>(icp) < CPFLAG.size())
+    CPFLAG[static_cast<std::size_t>(icp)] = LFALSE;
+  const cdouble z = soGet(ZCP, icp), a = soGet(ZCP2, icp);
+  const int K = soGet(KINDCP, icp), lay1 = soGet(LAYCP1, icp), lay2 = soGet(LAYCP2, icp);
+  const int aux = soGet(AUXCPI, icp);
+
+  for (int s = 1; s <= CUGETNSTR(); ++s) {
+    if (!taken(s, 1, nlayers)) continue;
+    const int L = CUGETSTRLAYER(s), type = CUGETSTRTYPE(s);
+    // One column: the kernels, the adjacency node and the corrections of the own law.
+    enum class Col { Node, Total, Cheb };
+    const auto column = [&](Col col, int idx, int par, int node) {
+      double r1 = 0.0, r2 = 0.0;
+      const auto potential = [&](const cdouble& p) {
+        cdouble w;
+        if (col == Col::Cheb)
+          CUPOTCHEB(w, p, idx, par);
+        else
+          CUPOTNODE(w, p, idx, par, LF(col == Col::Total));
+        return w;
+      };
+      if (L == lay1) {
+        const int k = std::abs(K);
+        if (k == 1 || k == 2) {
+          const cdouble w = potential(z);
+          r1 = k == 1 ? w.real() : w.imag();
+        } else if (K == 3 || K == 4) {
+          cdouble W;
+          if (col == Col::Cheb)
+            CUDISCHCHEB(W, z, idx, par);
+          else
+            CUDISCHNODE(W, z, idx, par, LF(col == Col::Total));
+          const cdouble uW = a * W;
+          r1 = K == 3 ? uW.imag() : uW.real();
+        }
+        int c = 0, e = 0;
+        if (isTrue(CUOWNCP(aux, icp, node, c, e))) {
+          const double kc = type == 1 || type == 3 ? AQCOND(L, CUGETCPZ(c)) : 0.0;
+          if (k == 1 && resistance(type)) {
+            const double S = col == Col::Node    ? CURESNODE(z, e, idx, par, c)
+                             : col == Col::Total ? CURESQTOT(z, e, idx, par, c)
+                                                 : CURESCHEB(z, e, idx, par, c);
+            r1 -= S * CUCPRESIST(z, L, type, c, 2);
+          } else if (K == 3 && type == 1 && col != Col::Total) {
+            const double S = col == Col::Node ? CUSTRNODE(z, e, idx, par)
+                                              : CUSTRCHEB(z, e, idx, par);
+            r1 -= S / (CUGETCPRES(c, 1) * kc);
+          } else if (K == 4 && type == 3 && col != Col::Total) {
+            const double S = col == Col::Node ? CUSTRNODE(z, e, idx, par)
+                                              : CUSTRCHEB(z, e, idx, par);
+            r1 += S * kc / CUGETCPTRANS(c);
+          } else if (K == 3 && type == 8) {
+            LOGICAL flag = LFALSE;
+            const double v = col == Col::Node    ? CULDISNODE(z, e, idx, par, flag)
+                             : col == Col::Total ? CULDISQTOT(z, e, idx, par, flag)
+                                                 : CULDISCHEB(z, e, idx, par, flag);
+            if (isTrue(flag)) r1 = v;
+          }
+        }
+      }
+      if (L == lay2 && (K == -1 || K == -2)) {
+        const cdouble w = potential(a);
+        r2 = K == -1 ? w.real() : w.imag();
+      }
+      soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
+    };
+
+    const int f = CUGETFIRSTELT(s);
+    for (int n = f; n < f + CUGETNNODE(s); ++n)
+      for (int m = 1; m <= 2; ++m)
+        if (isTrue(LFCUNODEFREE(m, n))) column(Col::Node, n, m, n);
+    if (isTrue(LFCUSTRFREEQ(s))) {
+      const int p = CUGETIQELT(s);
+      column(Col::Total, p, 1, p);
+    }
+    for (int e = f; e < f + CUGETNELT(s); ++e)
+      for (int t = 1; t <= CUGETDOF(e); ++t) column(Col::Cheb, e, t, e);
+  }
+}
+
+void CUSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol) {
+  if (CUGETNSTR() == 0) return;
+  for (int s = 1; s <= CUGETNSTR(); ++s) {
+    if (!taken(s, 1, nlayers)) continue;
+    const int f = CUGETFIRSTELT(s), last = f + CUGETNNODE(s) - 1;
+    for (int n = f; n <= last; ++n)
+      for (int m = 1; m <= 2; ++m)
+        CUPUTSTRENGTH(m, n, isTrue(LFCUNODEFREE(m, n)) ? soTakeValue(ncol, ROWSOL) : 0.0);
+    if (!isTrue(LFCUSTROPEN(s)) && last > f)
+      for (int m = 1; m <= 2; ++m) CUPUTSTRENGTH(m, last, CUGETSTRENGTH(m, f));
+    if (isTrue(LFCUSTRFREEQ(s))) CUPUTQTOT(s, soTakeValue(ncol, ROWSOL));
+    for (int e = f; e < f + CUGETNELT(s); ++e)
+      for (int t = 1; t <= CUGETDOF(e); ++t) CUPUTCHEB(t, e, soTakeValue(ncol, ROWSOL));
+  }
+  for (int s = 1; s <= CUGETNSTR(); ++s)
+    if (taken(s, 1, nlayers)) CUCOEFS(s);
+}
+
+double CUACCURACY(const cdouble& z, int e, int L, int c) {
+  double sum = 0.0;
+  for (int n = 1; n <= CUGETNSTR(); ++n) {
+    if (CUGETSTRLAYER(n) != L || !resistance(CUGETSTRTYPE(n))) continue;
+    const int f = CUGETFIRSTELT(n), last = f + CUGETNELT(n) - 1;
+    const int count = isTrue(LFCUSTROPEN(n)) ? CUGETNNODE(n) : CUGETNELT(n);
+    for (int q = 1; q <= count; ++q) {
+      const int i = f + q - 1;
+      const bool tip = (q == 1 && isTrue(LFCUTIP(i))) || (q == count && isTrue(LFCUTIP(last)));
+      if (tip) {
+        sum += CUGETSTRENGTH(2, i) * CURESNODE(z, e, i, 2, c);
+      } else {
+        sum += CUGETSTRENGTH(1, i) * CURESNODE(z, e, i, 1, c) +
+               CUGETSTRENGTH(2, i) * CURESNODE(z, e, i, 2, c);
+      }
+    }
+    const int p = CUGETIQELT(n);
+    if (p == e) sum += CUGETQTOT(n) * CURESQTOT(z, e, p, 1, c);
+    for (int j = f; j <= last; ++j)
+      for (int k = 1; k <= CUGETDOF(j); ++k) sum += CUGETCHEB(k, j) * CURESCHEB(z, e, j, k, c);
+  }
+  return sum;
+}
+
+void CUITERCHK(LOGICAL& ok, double accuracy) {
+  CUSTATE.LCALCHEAD = LTRUE;
+  ok = LTRUE;
+  if (CUGETNSTR() == 0) return;
+  bool any = false;
+  double largest = 0.0;
+  for (int s = 1; s <= CUGETNSTR(); ++s) {
+    const int type = CUGETSTRTYPE(s);
+    if (!resistance(type)) continue;
+    any = true;
+    const int L = CUGETSTRLAYER(s), c0 = CUGETFIRSTCP(s), m = CUGETNCP(s);
+    if (m <= 0) continue;
+    const auto flux = [&](int c) {
+      const cdouble z = CUGETCPZ(c);
+      return CUACCURACY(z, CUGETCPELT(c), L, c) + SPLEAKGIVEND(L, L, z, SPSURFD(L, z));
+    };
+    double avg = 0.0;
+    for (int c = c0; c < c0 + m; ++c) avg += std::fabs(flux(c));
+    avg /= m;
+    if (!(avg > 0.0)) continue;
+    for (int c = c0; c < c0 + m; ++c) {
+      const cdouble z = CUGETCPZ(c);
+      const double h = AQPOTTOHEAD(L, SPPHID(L, z), z);
+      const double R =
+          type == 10 && CUGETCPSEPHEAD(c) < h ? CUGETCPRES(c, 2) : CUGETCPRES(c, 1);
+      // Without resistance the condition is the head itself, which the solve meets exactly.
+      if (R == 0.0) continue;
+      const double ratio = ((h - CUGETCPHEAD(c)) / R - flux(c)) / avg;
+      largest = std::max(largest, std::fabs(ratio));
+    }
+  }
+  if (!any) return;
+  ok = LF(largest <= accuracy);
+  writeLines(2, {"CU REQUIRED ACCURACY,(DISCH-COMP.DISCH)/AVG.DISCH" + fmtE(accuracy, 13, 5) +
+                     fmtE(largest, 13, 5)});
+}
+
+bool cuConditionsValid() {
+  for (int s = 1; s <= CUGETNSTR(); ++s) {
+    const int type = CUGETSTRTYPE(s);
+    if (type != 1 && type != 3 && !resistance(type)) continue;
+    const int c0 = CUGETFIRSTCP(s);
+    for (int c = c0; c < c0 + CUGETNCP(s); ++c) {
+      const double v = type == 1 ? CUGETCPRES(c, 1) : type == 3 ? CUGETCPTRANS(c) : CUGETCPWIDTH(c);
+      if (!(v > 0.0)) {
+        writeLines(3, {"+++CURVILINEAR STRING" + fmtI(s, 4) +
+                       " HAS A WIDTH, RESISTANCE OR TRANSMISSIVITY <= ZERO+++"});
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace core
