@@ -27,6 +27,7 @@
 #include "core/shell/units.h"
 #include "core/solver/iterate.h"
 #include "core/solver/lsequations.h"
+#include "core/solver/mlequations.h"
 #include "core/solver/rfequations.h"
 #include "core/arel/arel.h"
 #include "core/solver/socoin.h"
@@ -407,6 +408,10 @@ void SOLUT(LOGICAL& iterr) {
     SOLVEFAIL = LTRUE;
     return;
   }
+
+  // Regenerated data before the storage solves and the collection: the generation uses WORK1
+  // and WORK2, and the known values must come from the new data.
+  mlRegenerateForSolve();
 
   int nlayers = 0, ncp = 0, nblk = 1, neq = 0;
   for (;;) {
