@@ -117,30 +117,12 @@ struct Point {
   int m;     // storage index
 };
 
-// Beds of the leaky control points for the layers first..nlayers, within the beds in use.
-void bedRange(int first, int nlayers, int& bed1, int& bed2) {
-  bed1 = 1;
-  bed2 = nlayers - 1;
-  const int inUse = AQGETNLAYERS();
-  if (first >= nlayers) {
-    if (nlayers == 1) {
-      bed2 = 1;
-    } else if (nlayers == inUse) {
-      bed1 = bed2 = nlayers - 1;
-    } else {
-      bed1 = nlayers - 1;
-      bed2 = nlayers;
-    }
-  }
-  bed2 = std::min(bed2, inUse - 1);
-}
-
 // Calls point(Point) per control point and close(Section, c, found) after each contour, in
 // the order of MLPZC.
 template <class P, class C>
 void eachPoint(int first, int nlayers, P&& point, C&& close) {
   int bed1 = 0, bed2 = 0;
-  bedRange(first, nlayers, bed1, bed2);
+  soLeakyBeds(first, nlayers, bed1, bed2);
   eachSection(first, nlayers, bed1, bed2, storageStep() > 0, [&](const Section& s) {
     if (s.list.n == 0) return;
     for (int c = 1; c <= std::min(MLDATA.NCONT, MAXMLCONT); ++c) {

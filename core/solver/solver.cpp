@@ -289,6 +289,23 @@ void soStartCollection(int& ncp, SoInts BLKCP, SoInts BLKEQ, int& NBLK) {
 
 int soBlocksWanted() { return g_blocksWanted; }
 
+void soLeakyBeds(int first, int nlayers, int& bed1, int& bed2) {
+  bed1 = 1;
+  bed2 = nlayers - 1;
+  const int inUse = AQGETNLAYERS();
+  if (first >= nlayers) {
+    if (nlayers == 1) {
+      bed2 = 1;
+    } else if (nlayers == inUse) {
+      bed1 = bed2 = nlayers - 1;
+    } else {
+      bed1 = nlayers - 1;
+      bed2 = nlayers;
+    }
+  }
+  bed2 = std::min(bed2, inUse - 1);
+}
+
 void soCollectCP(int first, int last, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
                  SoReals AUXCPR1, SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoReals AUXCPR2,
                  SoInts KINDCP, SoInts AUXCPI, SoInts BLKCP, SoInts BLKEQ, int& NBLK,

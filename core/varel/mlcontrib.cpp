@@ -194,26 +194,17 @@ void clearMarks() {
   BNCLEARATNODE();
 }
 
-cdouble omegaCont(const cdouble& z, int c) {
+// A kernel with an out argument as a value.
+template <void (*F)(cdouble&, const cdouble&, int)>
+cdouble kernel(const cdouble& z, int i) {
   cdouble r;
-  MLOMEGACONT(r, z, c);
+  F(r, z, i);
   return r;
 }
-cdouble omegaEl(const cdouble& z, int e) {
-  cdouble r;
-  MLOMEGAEL(r, z, e);
-  return r;
-}
-cdouble dischCont(const cdouble& z, int c) {
-  cdouble r;
-  MLDISCHCONT(r, z, c);
-  return r;
-}
-cdouble dischEl(const cdouble& z, int e) {
-  cdouble r;
-  MLDISCHEL(r, z, e);
-  return r;
-}
+constexpr auto omegaCont = kernel<MLOMEGACONT>;
+constexpr auto omegaEl = kernel<MLOMEGAEL>;
+constexpr auto dischCont = kernel<MLDISCHCONT>;
+constexpr auto dischEl = kernel<MLDISCHEL>;
 
 // Storage elements take part now: not at time step 0 while held back; a later step releases
 // them.
@@ -221,6 +212,20 @@ bool storageTakesPart(bool& hold) {
   if (GETISTEP() == 0 && hold) return false;
   hold = false;
   return true;
+}
+
+// Exact-mode walk of the head-dependent lists acting on layer L: resistance and
+// multi-resistance (top +, bottom -), leaky of the bed above (+) and below (-), storage (+)
+// unless held back.
+template <class T, class Cont, class El>
+void walkDependent(int L, T& sum, bool& hold, Cont cont, El el) {
+  for (int b = 1; b <= 2; ++b) walkExact(MLDATA.PTRR[L][b], sigma(b), true, sum, cont, el);
+  for (int b = 1; b <= 2; ++b) walkExact(MLDATA.PTRMR[L][b], sigma(b), true, sum, cont, el);
+  if (const auto* above = L - 1 >= 1 ? leakyBed(L - 1) : nullptr)
+    walkExact(*above, 1.0, true, sum, cont, el);
+  if (const auto* below = L <= AQGETNSEPBOUND() ? leakyBed(L) : nullptr)
+    walkExact(*below, -1.0, true, sum, cont, el);
+  if (storageTakesPart(hold)) walkExact(storageList(L), 1.0, true, sum, cont, el);
 }
 
 // The examined side term.
@@ -335,15 +340,8 @@ cdouble MLDISCHDEP(int L, const cdouble& z) {
   cdouble W = 0.0;
   if (!mlGenerationValid() || !layerOk(L) || MLDATA.NELEM == 0) return W;
   if (isTrue(MLSET.APPROX)) return MLDISCHDEPAPPROX(L, z);
-  const auto cont = [&](int c) { return dischCont(z, c); };
-  const auto el = [&](int e) { return dischEl(z, e); };
-  for (int b = 1; b <= 2; ++b) walkExact(MLDATA.PTRR[L][b], sigma(b), true, W, cont, el);
-  for (int b = 1; b <= 2; ++b) walkExact(MLDATA.PTRMR[L][b], sigma(b), true, W, cont, el);
-  if (const auto* above = L - 1 >= 1 ? leakyBed(L - 1) : nullptr)
-    walkExact(*above, 1.0, true, W, cont, el);
-  if (const auto* below = L <= AQGETNSEPBOUND() ? leakyBed(L) : nullptr)
-    walkExact(*below, -1.0, true, W, cont, el);
-  if (storageTakesPart(g_holdDisch)) walkExact(storageList(L), 1.0, true, W, cont, el);
+  walkDependent(L, W, g_holdDisch, [&](int c) { return dischCont(z, c); },
+                [&](int e) { return dischEl(z, e); });
   return W;
 }
 
@@ -390,15 +388,8 @@ cdouble MLOMEGADEP(int L, const cdouble& z) {
         if (depSide(c, L) == b) T += sigma(b) * approxPotential(z, c);
     return T;
   }
-  const auto cont = [&](int c) { return omegaCont(z, c); };
-  const auto el = [&](int e) { return omegaEl(z, e); };
-  for (int b = 1; b <= 2; ++b) walkExact(MLDATA.PTRR[L][b], sigma(b), true, T, cont, el);
-  for (int b = 1; b <= 2; ++b) walkExact(MLDATA.PTRMR[L][b], sigma(b), true, T, cont, el);
-  if (const auto* above = L - 1 >= 1 ? leakyBed(L - 1) : nullptr)
-    walkExact(*above, 1.0, true, T, cont, el);
-  if (const auto* below = L <= AQGETNSEPBOUND() ? leakyBed(L) : nullptr)
-    walkExact(*below, -1.0, true, T, cont, el);
-  if (storageTakesPart(g_holdOmega)) walkExact(storageList(L), 1.0, true, T, cont, el);
+  walkDependent(L, T, g_holdOmega, [&](int c) { return omegaCont(z, c); },
+                [&](int e) { return omegaEl(z, e); });
   return T;
 }
 
