@@ -382,8 +382,10 @@ void MLKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAY
           const int l1 = soGet(LAYCP1, i);
           value = AQHEADTOPOT(l1, MLGETPAHEAD(p.e), z) - phiGiven(l1, z);
         } else if (s.kind == MLK_STOR) {
+          // Linearised about the recorded head c1: c2 is its potential (the potential
+          // recorded beside it belongs to another head while the given head stands in).
           const int L = s.layer, m = p.m;
-          const double c1 = MLGETCPHEAD(p.e, 1), c2 = MLGETCPHEAD(p.e, 2);
+          const double c1 = MLGETCPHEAD(p.e, 1), c2 = AQHEADTOPOT(L, c1, z);
           value = (MLSTOR.STORHEADHIST[m][n - 1] - c1) +
                   std::fabs(soGet(FACCP1, i)) * (c2 - phiGiven(L, z)) +
                   halfStepOverYield(m, n) *

@@ -114,30 +114,37 @@ class VarelEquationsTest : public VarelKernelTest {
 };
 
 // A resistance contour of five control points on a confined layer in uniform flow: after SOLV
-// the flux at every control point is the head difference over the resistance, the cone
-// strengths sum to 0, and ITERATE reports the check.
+// the flux at every control point is the head difference over the resistance and the cone
+// strengths sum to 0, in both modes; ITERATE reports the check.
 TEST_F(VarelEquationsTest, ResistanceContourLeaksTheHeadDifferenceOverItsResistance) {
   aquifer(1, 20.0);
-  const int c = contour(MLK_RES, 1, five_, {.resist = 100.0, .head = 25.0});
-  generate();
-  runMain({"SOLV"});
-  ASSERT_FALSE(isTrue(SOLVEFAIL));
-  double sum = 0.0, mean = 0.0;
-  for (int e : elements(c)) {
-    cdouble z;
-    MLGETZCTRL(z, e);
-    mean += std::fabs(MLLEAKDEP(1, 1, z, 0.0)) / 5.0;
+  for (bool approximate : {false, true}) {
+    SCOPED_TRACE(approximate ? "approximate" : "exact");
+    MLGENERATEPOLY();
+    MLSET.APPROX = LF(approximate);
+    MLSET.FAR = approximate ? 3.0 : 2.0;
+    MLSET.ZMFA = approximate ? 1.2 : 2.5;
+    const int c = contour(MLK_RES, 1, five_, {.resist = 100.0, .head = 25.0});
+    generate();
+    runMain({"SOLV"});
+    ASSERT_FALSE(isTrue(SOLVEFAIL));
+    double sum = 0.0, mean = 0.0;
+    for (int e : elements(c)) {
+      cdouble z;
+      MLGETZCTRL(z, e);
+      mean += std::fabs(MLLEAKDEP(1, 1, z, 0.0)) / 5.0;
+    }
+    ASSERT_GT(mean, 1e-3);
+    for (int e : elements(c)) {
+      cdouble z;
+      MLGETZCTRL(z, e);
+      EXPECT_NEAR((SPHEADD(1, z) - 25.0) / 100.0, MLLEAKDEP(1, 1, z, 0.0), 1e-6 * mean) << z;
+      EXPECT_NEAR(SPLEAKD(1, 1, z, 0.0), MLLEAKDEP(1, 1, z, 0.0), 1e-15);
+      sum += MLGETSTRENGTH(e);
+    }
+    EXPECT_NEAR(sum, 0.0, 1e-12);
+    EXPECT_NE(MLGETCONTSTR(c), 0.0);
   }
-  ASSERT_GT(mean, 1e-3);
-  for (int e : elements(c)) {
-    cdouble z;
-    MLGETZCTRL(z, e);
-    EXPECT_NEAR((SPHEADD(1, z) - 25.0) / 100.0, MLLEAKDEP(1, 1, z, 0.0), 1e-6 * mean) << z;
-    EXPECT_NEAR(SPLEAKD(1, 1, z, 0.0), MLLEAKDEP(1, 1, z, 0.0), 1e-15);
-    sum += MLGETSTRENGTH(e);
-  }
-  EXPECT_NEAR(sum, 0.0, 1e-12);
-  EXPECT_NE(MLGETCONTSTR(c), 0.0);
   host().clearOutput();
   runMain({"ITER 0.001 3"});
   EXPECT_TRUE(hasLine("resistance ml-elements with given head:"));
@@ -276,6 +283,46 @@ TEST_F(VarelEquationsTest, StorageAtStepZeroRecordsTheStartingValues) {
   ASSERT_EQ(collect(), 1);
   EXPECT_NEAR(MLSTOR.STORHEADHIST[7][0], SPHEADD(1, {3, 4}), 1e-12);
   EXPECT_EQ(MLSTOR.STORSTRHIST[7][0], 0.0);
+}
+
+// Storage at a later step: one control point whose row is potential/T less dt/(2Y) times the
+// strength; after SOLV the head change over the step is dt/(2Y) times the strengths of both ends
+// of the step, and the check records the step's head and strength.
+TEST_F(VarelEquationsTest, StorageAtALaterStepBalancesTheHeadChange) {
+  aquifer(1, 20.0);
+  contour(MLK_RES, 1, {{0, 0}}, {.resist = 100.0, .head = 25.0}, cdouble(300, 0));
+  contour(MLK_STOR, 1, {{3, 4}}, {});
+  const int e = MLGETNELEM(), m = 7;
+  MLSTOR.NSTORL[1] = 1;
+  MLSTOR.STORELEM[1][1] = e;
+  MLSTOR.STORINDEX[1][1] = m;
+  MLSTOR.STORSY[m][0] = MLSTOR.STORSY[m][1] = 0.2;
+  MLSTOR.STORHEADHIST[m][0] = 25.0;
+  MLSTOR.STORSTRHIST[m][0] = 0.01;
+  generate();
+  SETTSTEP(10.0);
+  SETISTEP(1);
+  ASSERT_EQ(collect(), 2);
+  const double T = 100.0, f = 10.0 / (2 * 0.2);
+  EXPECT_EQ(SOEQ.LAYCP1[2], 1);
+  EXPECT_DOUBLE_EQ(SOEQ.FACCP1[2], 1.0 / T);
+  EXPECT_DOUBLE_EQ(SOEQ.AUXCPR1[2], T * f);
+  LOGICAL iterr = LFALSE;  // the solve of the step itself (SOLV solves the steady state)
+  SOSOLVE(LFALSE);
+  SOLUT(iterr);
+  ASSERT_FALSE(isTrue(SOLVEFAIL) || isTrue(iterr));
+  const cdouble z(3, 4);
+  const double s1 = MLSTRENGTHAT(1, z);
+  EXPECT_NE(s1, 0.0);
+  EXPECT_NEAR(SPHEADD(1, z) - 25.0, f * (s1 + 0.01), 1e-6);  // approximate tables
+  host().clearOutput();
+  LOGICAL ok = LFALSE;
+  MLITERCHK(ok, 0.001);
+  EXPECT_TRUE(isTrue(ok));
+  EXPECT_NEAR(MLSTOR.STORHEADHIST[m][1], SPHEADD(1, z), 1e-12);
+  EXPECT_EQ(MLSTOR.STORSTRHIST[m][1], s1);
+  EXPECT_TRUE(hasLine("transient storage elements :"));
+  SETISTEP(0);
 }
 
 // Without head-dependent elements the members add nothing and the check is satisfied.
