@@ -19,6 +19,7 @@
 #include "core/varel/mlcontrib.h"
 #include "core/varel/mlcptrans.h"
 #include "core/varel/mldisch.h"
+#include "core/varel/mlgenerate.h"
 #include "core/varel/mlinterp.h"
 #include "core/varel/mlomega.h"
 #include "core/varel/mlstore.h"
@@ -257,6 +258,11 @@ void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
   MlEquations& q = g_eq;
   q.MLCPFIRST = ncp + 1;
   q.MLCPLASTHD = q.MLCPFIRSTSTOR = q.MLCPLAST = ncp;
+  if (!mlGenerationValid()) {
+    writeLines(3, {"+++THE VAREL ELEMENTS MUST BE GENERATED AGAIN; NO SOLUTION+++"});
+    SOLVEFAIL = LTRUE;
+    return;
+  }
   bool dry = false;
   // 1/T of a control point; a dry one refuses the solve (once) and stands in as 1.
   auto checked = [&](double T) {

@@ -356,6 +356,15 @@ TEST_F(VarelEquationsTest, DryControlPointRefusesTheSolve) {
   EXPECT_TRUE(hasLine("TITL after"));
 }
 
+// Generated data that are not valid (a failed or missing generation) refuse the solve.
+TEST_F(VarelEquationsTest, InvalidGenerationRefusesTheSolve) {
+  aquifer(1, 20.0);
+  contour(MLK_RES, 1, {{0, 0}, {20, 0}}, {.resist = 100.0, .head = 25.0});
+  runMain({"SOLV"});
+  EXPECT_TRUE(hasLine("+++THE VAREL ELEMENTS MUST BE GENERATED AGAIN; NO SOLUTION+++"));
+  EXPECT_TRUE(isTrue(SOLVEFAIL));
+}
+
 // The regeneration mark: the next solve regenerates before it collects, and gives the heads of
 // a fresh generation.
 TEST_F(VarelEquationsTest, MarkedRegenerationRunsBeforeTheSolve) {
