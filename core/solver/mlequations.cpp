@@ -159,6 +159,7 @@ void eachColumn(int nlayers, F&& f) {
               [&](const Section& s) {
                 if (s.list.n == 0) return;
                 for (int c = 1; c <= std::min(MLDATA.NCONT, MAXMLCONT); ++c) {
+                  if (!sectionContour(s, c)) continue;  // as the control points
                   bool taken = false;
                   for (int i = 1; i <= s.list.n; ++i) {
                     const int e = s.list.e[i];
