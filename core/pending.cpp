@@ -87,54 +87,11 @@ void TRINPUTSECTION() {
 // pending: variable-strength area elements (core/varel/mlsolfile.cpp)
 void MLIOSOL(int&, int&, int&, double*, int, double*, double*, double*, double*) {}
 
-// pending: variable-strength area elements (core/varel/varel.cpp)
-float MLPOROSITYATR4(int, const std::complex<float>&) { return 0.0f; }
-
-// superposition members
-// pending: variable-strength area elements (core/varel/varel.cpp)
-std::complex<double> MLOMEGAGIVEN(int, const std::complex<double>&) { return {}; }
-// pending: variable-strength area elements (core/varel/varel.cpp)
-std::complex<double> MLOMEGADEP(int, const std::complex<double>&) { return {}; }
-// pending: variable-strength area elements (core/varel/varel.cpp)
-std::complex<double> MLDISCHGIVEN(int, const std::complex<double>&) { return {}; }
-// pending: variable-strength area elements (core/varel/varel.cpp)
-std::complex<double> MLDISCHDEP(int, const std::complex<double>&) { return {}; }
-// pending: variable-strength area elements (core/varel/varel.cpp)
-std::complex<float> MLOMEGAGIVENR4(int, const std::complex<float>&) { return {}; }
-// pending: variable-strength area elements (core/varel/varel.cpp)
-std::complex<float> MLOMEGADEPR4(int, const std::complex<float>&) { return {}; }
-// pending: variable-strength area elements (core/varel/varel.cpp)
-std::complex<float> MLDISCHGIVENR4(int, const std::complex<float>&) { return {}; }
-// pending: variable-strength area elements (core/varel/varel.cpp)
-std::complex<float> MLDISCHDEPR4(int, const std::complex<float>&) { return {}; }
-// pending: variable-strength area elements (core/varel/varel.cpp)
-double MLLEAKGIVEN(int, int, const std::complex<double>&, double) { return 0.0; }
-// pending: variable-strength area elements (core/varel/varel.cpp)
-double MLLEAKDEP(int, int, const std::complex<double>&, double) { return 0.0; }
 
 // outline members
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLWRITEBNA(int, int) {}
 
-// solver members
-// pending: variable-strength area elements (core/solver/mlequations.cpp)
-// pending: variable-strength area elements (core/solver/mlequations.cpp)
-void MLPZC(int, int, int&, SoPoints, SoInts, SoReals, SoReals, SoPoints, SoInts, SoReals, SoReals,
-           SoInts, SoInts, SoInts, int&) {}
-// pending: variable-strength area elements (core/solver/mlequations.cpp)
-void MLKNOWN(int, SoReals, int&, SoPointsIn, SoIntsIn, SoRealsIn, SoPointsIn, SoIntsIn,
-             SoRealsIn) {}
-// pending: variable-strength area elements (core/solver/mlequations.cpp)
-void MLROW(int, int, int&, SoPointsIn, SoIntsIn, SoReals, SoRealsIn, SoPointsIn, SoIntsIn, SoReals,
-           SoRealsIn, SoIntsIn, double&, SoInts, SoInts) {}
-// pending: variable-strength area elements (core/solver/mlequations.cpp)
-void MLSUBST(int, SoRealsIn, int&) {}
-// pending: variable-strength area elements (core/solver/mlequations.cpp)
-void MLITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
-// pending: variable-strength area elements (core/solver/mlequations.cpp)
-void MLITERRESET() {}
-// solution file sections: each moves nothing
-// layout file records: each writes nothing
 
 // GUI entries of the families not built yet.
 // pending: TRACE module (core/trace/trace.cpp)

@@ -9,8 +9,6 @@
 #include <string_view>
 
 #include "core/shell/text.h"
-// The array shapes of the solver members below.
-#include "core/solver/contract.h"
 
 namespace core {
 
@@ -51,55 +49,11 @@ void TRINPUTSECTION();
 void MLIOSOL(int& a, int& b, int& c, double* work1, int maxeq, double* s1, double* s2, double* s3,
              double* s4);
 
-// pending: variable-strength area elements (core/varel/varel.cpp)
-float MLPOROSITYATR4(int layer, const std::complex<float>& z);
-
-// superposition members
-// pending: variable-strength area elements (core/varel/varel.cpp)
-std::complex<double> MLOMEGAGIVEN(int layer, const std::complex<double>& z);
-// pending: variable-strength area elements (core/varel/varel.cpp)
-std::complex<double> MLOMEGADEP(int layer, const std::complex<double>& z);
-// pending: variable-strength area elements (core/varel/varel.cpp)
-std::complex<double> MLDISCHGIVEN(int layer, const std::complex<double>& z);
-// pending: variable-strength area elements (core/varel/varel.cpp)
-std::complex<double> MLDISCHDEP(int layer, const std::complex<double>& z);
-// pending: variable-strength area elements (core/varel/varel.cpp)
-std::complex<float> MLOMEGAGIVENR4(int layer, const std::complex<float>& z);
-// pending: variable-strength area elements (core/varel/varel.cpp)
-std::complex<float> MLOMEGADEPR4(int layer, const std::complex<float>& z);
-// pending: variable-strength area elements (core/varel/varel.cpp)
-std::complex<float> MLDISCHGIVENR4(int layer, const std::complex<float>& z);
-// pending: variable-strength area elements (core/varel/varel.cpp)
-std::complex<float> MLDISCHDEPR4(int layer, const std::complex<float>& z);
-// pending: variable-strength area elements (core/varel/varel.cpp)
-double MLLEAKGIVEN(int layer, int boundary, const std::complex<double>& z, double elevation);
-// pending: variable-strength area elements (core/varel/varel.cpp)
-double MLLEAKDEP(int layer, int boundary, const std::complex<double>& z, double elevation);
 
 // outline members
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLWRITEBNA(int layer, int unit);
 
-// solver members
-// pending: variable-strength area elements (core/solver/mlequations.cpp)
-void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
-           SoReals AUXCPR1, SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoReals AUXCPR2,
-           SoInts KINDCP, SoInts BLKCP, SoInts BLKEQ, int& NBLK);
-// pending: variable-strength area elements (core/solver/mlequations.cpp)
-void MLKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAYCP1,
-             SoRealsIn FACCP1, SoPointsIn ZCP2, SoIntsIn LAYCP2, SoRealsIn FACCP2);
-// pending: variable-strength area elements (core/solver/mlequations.cpp)
-void MLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
-           SoRealsIn AUXCPR1, SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoRealsIn AUXCPR2,
-           SoIntsIn KINDCP, double& DIAGCP, SoInts CPFLAG, SoInts UNFLAG);
-// pending: variable-strength area elements (core/solver/mlequations.cpp)
-void MLSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
-// pending: variable-strength area elements (core/solver/mlequations.cpp)
-void MLITERCHK(LOGICAL& ok, double accuracy);
-// pending: variable-strength area elements (core/solver/mlequations.cpp)
-void MLITERRESET();
-// solution file sections: each moves nothing
-// layout file records: each writes nothing
 
 // GUI entries of the families not built yet: flags false, puts and resets that store nothing,
 // senders that hand back zeros.

@@ -51,6 +51,7 @@
 #include "core/solver/dbequations.h"
 #include "core/solver/iterate.h"
 #include "core/solver/lsequations.h"
+#include "core/solver/mlequations.h"
 #include "core/solver/socoin.h"
 #include "core/solver/solver.h"
 #include "core/trace/trbuffers.h"
@@ -67,6 +68,7 @@
 #include "core/warel/wmdata.h"
 #include "core/warel/wainput.h"
 #include "core/varel/mlappr.h"
+#include "core/varel/mlcontrib.h"
 #include "core/varel/mlexact.h"
 #include "core/varel/mlgenerate.h"
 #include "core/varel/mlstore.h"
@@ -137,6 +139,8 @@ void resetCoreForTest() {
   resetMlApprForTest();
   resetMlGenerateForTest();
   resetMlKernelForTest();
+  resetMlContribForTest();
+  resetMlEquationsForTest();
   resetTraceSettingsForTest();
   resetTraceBuffersForTest();
   resetTraceMovesForTest();

@@ -9,6 +9,7 @@
 #include "core/aquifer/bntests.h"
 #include "core/pending.h"
 #include "core/shell/format.h"
+#include "core/varel/mlcontrib.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelcounter.h"
 #include "core/warel/wmdata.h"

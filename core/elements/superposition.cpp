@@ -19,6 +19,7 @@
 #include "core/pending.h"
 #include "core/shell/modelstate.h"
 #include "core/trace/vardens.h"
+#include "core/varel/mlcontrib.h"
 #include "core/warel/warel.h"
 #include "core/warel/wmdata.h"
 

@@ -137,19 +137,8 @@ void ARPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
   if (ARDATA.NAREL == 0) return;
   // Beds of the leaky elements; never beyond the beds between the layers in use, so that the
   // points match the equation count.
-  int bed1 = 1, bed2 = nlayers - 1;
-  const int inUse = AQGETNLAYERS();
-  if (first >= nlayers) {
-    if (nlayers == 1) {
-      bed2 = 1;
-    } else if (nlayers == inUse) {
-      bed1 = bed2 = nlayers - 1;
-    } else {
-      bed1 = nlayers - 1;
-      bed2 = nlayers;
-    }
-  }
-  bed2 = std::min(bed2, inUse - 1);
+  int bed1 = 0, bed2 = 0;
+  soLeakyBeds(first, nlayers, bed1, bed2);
 
   const int start = ncp;
   eachUnknown(first, nlayers, bed1, bed2, [&](const Unknown& u) {

@@ -16,6 +16,7 @@
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
 #include "core/solver/lsequations.h"
+#include "core/solver/mlequations.h"
 #include "core/solver/solver.h"
 #include "core/solver/wlequations.h"
 

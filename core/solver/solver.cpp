@@ -28,6 +28,7 @@
 #include "core/shell/units.h"
 #include "core/solver/iterate.h"
 #include "core/solver/lsequations.h"
+#include "core/solver/mlequations.h"
 #include "core/solver/rfequations.h"
 #include "core/arel/arel.h"
 #include "core/solver/socoin.h"
@@ -289,6 +290,23 @@ void soStartCollection(int& ncp, SoInts BLKCP, SoInts BLKEQ, int& NBLK) {
 
 int soBlocksWanted() { return g_blocksWanted; }
 
+void soLeakyBeds(int first, int nlayers, int& bed1, int& bed2) {
+  bed1 = 1;
+  bed2 = nlayers - 1;
+  const int inUse = AQGETNLAYERS();
+  if (first >= nlayers) {
+    if (nlayers == 1) {
+      bed2 = 1;
+    } else if (nlayers == inUse) {
+      bed1 = bed2 = nlayers - 1;
+    } else {
+      bed1 = nlayers - 1;
+      bed2 = nlayers;
+    }
+  }
+  bed2 = std::min(bed2, inUse - 1);
+}
+
 void soCollectCP(int first, int last, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
                  SoReals AUXCPR1, SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoReals AUXCPR2,
                  SoInts KINDCP, SoInts AUXCPI, SoInts BLKCP, SoInts BLKEQ, int& NBLK,
@@ -414,6 +432,9 @@ void SOLUT(LOGICAL& iterr) {
     SOLVEFAIL = LTRUE;
     return;
   }
+  // Regenerated data before the storage solves and the collection: the generation uses WORK1
+  // and WORK2, and the known values must come from the new data.
+  mlRegenerateForSolve();
 
   int nlayers = 0, ncp = 0, nblk = 1, neq = 0;
   for (;;) {

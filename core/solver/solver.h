@@ -113,6 +113,10 @@ void SOSETCONTINUE(LOGICAL flag);
 // Markers at the coinciding control points of the layer found by the last check.
 void SOLAYOUT(int layer);
 
+// Beds whose leaky conditions a collection of layers first..nlayers holds, within the beds
+// between the layers in use (bed2 < bed1: none).
+void soLeakyBeds(int first, int nlayers, int& bed1, int& bed2);
+
 // Starts a collection of control points: ncp = 0, NBLK = 1, BLKCP(1) = BLKEQ(1) = 1.
 void soStartCollection(int& ncp, SoInts BLKCP, SoInts BLKEQ, int& NBLK);
 

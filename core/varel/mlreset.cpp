@@ -9,6 +9,7 @@
 #include "core/output/plotwin.h"
 #include "core/shell/chars.h"
 #include "core/solver/solver.h"
+#include "core/varel/mlcontrib.h"
 #include "core/varel/mlgenerate.h"
 #include "core/varel/mlinterp.h"
 #include "core/varel/mlstore.h"
@@ -23,6 +24,7 @@ void clearTables() {
   MlData& d = MLDATA;
   mlForgetInContour();
   mlInvalidateGeneration();
+  mlHoldStorage();
   MLFLAGS.HEADITER = LFALSE;
   d.NELEM = d.NGIVEN = d.NHEADDEP = 0;
   d.NSTOR = 0;

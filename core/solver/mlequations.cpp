@@ -1,0 +1,587 @@
+#include "core/solver/mlequations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "core/arel/atinterp.h"
+#include "core/aquifer/aqdata.h"
+#include "core/elements/superposition.h"
+#include "core/elements/wlinfluence.h"
+#include "core/pending.h"
+#include "core/shell/entry.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+#include "core/shell/modelstate.h"
+#include "core/solver/solver.h"
+#include "core/trace/vardens.h"
+#include "core/varel/mlappr.h"
+#include "core/varel/mlcontrib.h"
+#include "core/varel/mlcptrans.h"
+#include "core/varel/mldisch.h"
+#include "core/varel/mlgenerate.h"
+#include "core/varel/mlinterp.h"
+#include "core/varel/mlomega.h"
+#include "core/varel/mlstore.h"
+#include "core/varel/mlvalues.h"
+
+namespace core {
+
+namespace {
+
+// Recorded by MLPZC for the other members of the solve; the ratios MLITERCHK keeps per kind.
+struct MlEquations {
+  int MLCPFIRST = 0, MLCPLASTHD = 0, MLCPFIRSTSTOR = 0, MLCPLAST = 0;
+  double ratio[4] = {0.0, 0.0, 0.0, 0.0};  // resistance, multi-resistance, leaky, storage
+  // Family rows (from MLCPFIRST) that are measured points of a parameter-estimation contour.
+  bool paRow[MAXCP + 1] = {};
+};
+MlEquations g_eq;
+
+constexpr std::string_view kDry = "+++Error constructing equations for varel elements; rho=0+++";
+
+constexpr std::string_view kTitles[4] = {"resistance ml-elements with given head:",
+                                         "multi-resistance ml-elements with given head:",
+                                         "leaky elements :", "transient storage elements :"};
+constexpr std::string_view kRatioLines[4] = {
+    "(diff in head/resistance-leakage)/average leakage=",
+    "(diff in head/resistance-leakage)/average leakage=",
+    "(diff in head/resistance-leakage)/average leakage=",
+    "(diff in head/eq. resistance-(storage-given extr)="};
+
+int layers(int n) { return std::clamp(n, 0, MAXMLLAYER); }
+
+cdouble zctrl(int e) {
+  cdouble z;
+  MLGETZCTRL(z, e);
+  return z;
+}
+
+// The time step whose storage conditions are set up: 1..MAXMLSTEP, else 0 (none).
+int storageStep() {
+  const int n = GETISTEP();
+  return n >= 1 && n <= MAXMLSTEP ? n : 0;
+}
+
+int storageCount(int L) { return std::clamp(MLSTOR.NSTORL[L], 0, MAXMLSTORLAYER); }
+int storageIndex(int L, int i) {
+  return i <= MAXMLSTOR ? std::clamp(MLSTOR.STORINDEX[L][i], 0, MAXMLSTOR) : 0;
+}
+
+// A list of elements: the lists by (layer, boundary), by bed, and the storage list of a layer.
+struct List {
+  int n = 0;
+  const std::int32_t* e = nullptr;
+  const std::int32_t* index = nullptr;  // storage indices, parallel to e
+};
+List listOf(const MlList<MAXMLELEM>& l) { return {std::clamp<int>(l.n, 0, MAXMLELEM), l.e}; }
+List storageList(int L) { return {storageCount(L), MLSTOR.STORELEM[L], MLSTOR.STORINDEX[L]}; }
+
+// One section of the walk: a kind with its list, layer and boundary (leaky: the bed in
+// `layer`, boundary 0).
+struct Section {
+  int kind, layer, boundary;
+  List list;
+};
+
+// Calls f(Section) in the order of the members: resistance and multi-resistance sections of
+// layers first..last, leaky ones of beds bed1..bed2, storage ones of layers first..last when
+// `storage`.
+template <class F>
+void eachSection(int first, int last, int bed1, int bed2, bool storage, F&& f) {
+  const MlData& d = MLDATA;
+  for (int kind : {MLK_RES, MLK_MRES})
+    for (int L = std::max(first, 1); L <= layers(last); ++L)
+      for (int b = 1; b <= 2; ++b)
+        f(Section{kind, L, b, listOf(kind == MLK_RES ? d.PTRR[L][b] : d.PTRMR[L][b])});
+  for (int lb = std::max(bed1, 1); lb <= std::min(bed2, MAXMLBED); ++lb)
+    f(Section{MLK_LEAKY, lb, 0, listOf(d.PTRL[lb])});
+  if (!storage) return;
+  for (int L = std::max(first, 1); L <= layers(last); ++L)
+    f(Section{MLK_STOR, L, 1, storageList(L)});
+}
+
+// The layer whose contours a section takes, and whether contour c belongs to the section.
+bool sectionContour(const Section& s, int c) {
+  if (MLGETCONTTYPE(c) != s.kind) return false;
+  if (s.kind == MLK_LEAKY) return MLGETCONTBOUND(c) == s.layer;
+  if (s.kind == MLK_STOR) return MLGETCONTLAY(c) == s.layer;
+  return MLGETCONTLAY(c) == s.layer && MLGETCONTBOUND(c) == s.boundary;
+}
+
+// One control point of the family.
+enum PointKind { PT_ELEMENT, PT_MEASURED, PT_CONTOUR };
+struct Point {
+  PointKind what;
+  const Section* s;
+  int c, e;  // contour; element (PT_ELEMENT), measured point (PT_MEASURED)
+  int m;     // storage index
+};
+
+// Calls point(Point) per control point and close(Section, c, found) after each contour, in
+// the order of MLPZC.
+template <class P, class C>
+void eachPoint(int first, int nlayers, P&& point, C&& close) {
+  int bed1 = 0, bed2 = 0;
+  soLeakyBeds(first, nlayers, bed1, bed2);
+  eachSection(first, nlayers, bed1, bed2, storageStep() > 0, [&](const Section& s) {
+    if (s.list.n == 0) return;
+    for (int c = 1; c <= std::min(MLDATA.NCONT, MAXMLCONT); ++c) {
+      if (!sectionContour(s, c)) continue;
+      bool found = false;
+      for (int i = 1; i <= s.list.n; ++i) {
+        const int e = s.list.e[i];
+        if (MLGETCONT(e) != c) continue;
+        found = true;
+        if (s.kind != MLK_MRES && s.kind != MLK_STOR && isTrue(LFMLCONTPAREST(c))) {
+          for (int j = 1; j <= MLGETPAIND(c); ++j)
+            point(Point{PT_MEASURED, &s, c, MLGETPAPTR(j, c), 0});
+          break;
+        }
+        point(Point{PT_ELEMENT, &s, c, e, s.list.index ? storageIndex(s.layer, i) : 0});
+      }
+      if (found) close(s, c);
+    }
+  });
+}
+
+// One variable column: element e of contour c (e = 0: the contour's constant).
+struct Column {
+  const Section* s;
+  int c, e;
+  bool constantKernel() const { return e == 0 || isTrue(LFMLELINDEX(e)); }
+};
+
+// Calls f(Column) in column order for the layers 1..nlayers.
+template <class F>
+void eachColumn(int nlayers, F&& f) {
+  eachSection(1, nlayers, 1, std::min(nlayers, AQGETNLAYERS()) - 1, storageStep() > 0,
+              [&](const Section& s) {
+                if (s.list.n == 0) return;
+                for (int c = 1; c <= std::min(MLDATA.NCONT, MAXMLCONT); ++c) {
+                  if (!sectionContour(s, c)) continue;  // as the control points
+                  bool taken = false;
+                  for (int i = 1; i <= s.list.n; ++i) {
+                    const int e = s.list.e[i];
+                    if (MLGETCONT(e) != c || isTrue(LFMLPAREST(e))) continue;
+                    taken = true;
+                    f(Column{&s, c, e});
+                  }
+                  if (taken && MLGETCONTNEQ(c) > 1) f(Column{&s, c, 0});
+                }
+              });
+}
+
+// Sign of a column's functions in layer l: top +, bottom -; leaky + below the bed, - above it;
+// 0 where the column does not act.
+double columnSign(const Section& s, int l) {
+  if (s.kind == MLK_LEAKY) return l == s.layer + 1 ? 1.0 : l == s.layer ? -1.0 : 0.0;
+  if (l != s.layer) return 0.0;
+  return s.boundary == 2 ? -1.0 : 1.0;
+}
+
+// Variable density at a condition: whether it applies, the elevations of the faces (the
+// element's boundary; for a leaky element the base of the layer above the bed and the top of
+// the layer below it) and the density term v of the head difference.
+struct Density {
+  bool on = false;
+  double e1 = 0.0, e2 = 0.0, v = 0.0;
+  static double face(int L, const cdouble& z, bool top) {
+    double k, H, base, por;
+    AQPROPERTIES(L, z, k, H, base, por);
+    return top ? base + H : base;
+  }
+  static double rho(int L, const cdouble& z, double elevation) {
+    return VDDENSREL(L, z.real(), z.imag(), elevation);
+  }
+  Density(const Section& s, int e, const cdouble& z) {
+    if (s.kind == MLK_LEAKY) {
+      const int lb = s.layer, ll = lb + 1;
+      on = isTrue(LFVDACTIVE(lb)) || isTrue(LFVDACTIVE(ll));
+      if (!on) return;
+      e1 = face(lb, z, false);
+      e2 = face(ll, z, true);
+      v = (rho(lb, z, e1) + rho(ll, z, e2)) / 2.0 * (e1 - e2);
+      return;
+    }
+    on = isTrue(LFVDACTIVE(s.layer));
+    if (!on) return;
+    e1 = face(s.layer, z, s.boundary == 1);
+    v = MLGETTHICK(e) * 0.5 * rho(s.layer, z, e1);
+  }
+};
+
+// Potential of head h in layer L at z, at the elevation under variable density.
+double potential(int L, double h, const cdouble& z, bool vd, double elevation) {
+  if (!vd) return AQHEADTOPOT(L, h, z);
+  double k, H, base, por;
+  AQPROPERTIES(L, z, k, H, base, por);
+  return VDPOTFROMHEAD(L, z.real(), z.imag(), elevation, h, k, H, base);
+}
+
+double headAt(int L, const cdouble& z, bool vd, double elevation) {
+  return vd ? SPHEADZD(L, z, elevation) : SPHEADD(L, z);
+}
+
+double phiGiven(int L, const cdouble& z) { return SPOMEGAGIVEND(L, z).real(); }
+
+// Resistivity and given head of a resistance or multi-resistance condition.
+double resistivity(const Section& s, int e, const cdouble& z) {
+  return s.kind == MLK_MRES ? ATMRES(s.layer, s.layer + s.boundary - 1, z) : MLGETRESIST(e, 1);
+}
+double givenHead(const Section& s, int e, const cdouble& z) {
+  return s.kind == MLK_MRES ? ATMFHEAD(s.layer, s.layer + s.boundary - 1, z) : MLGETHEAD(e, 1);
+}
+
+double halfStepOverYield(int m, int n) {
+  const double Y = (MLSTOR.STORSY[m][n - 1] + MLSTOR.STORSY[m][n]) / 2.0;
+  return GETTSTEP() / (2.0 * Y);
+}
+
+// Twice the time derivative of the transient wells' potential at the middle of the step.
+double twiceWellRate(int L, const cdouble& z) {
+  return 2.0 * WLDPOTDT(L, z, GETTIME() - GETTSTEP() / 2.0);
+}
+
+}  // namespace
+
+bool mlRegenerateForSolve() {
+  if (MLGETNHEADDEP() == 0 || !isTrue(MLFLAGS.REGEN)) return false;
+  GENVARELSTORAGE();
+  MLFLAGS.REGEN = LFALSE;
+  return true;
+}
+
+void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
+           SoReals AUXCPR1, SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoReals AUXCPR2,
+           SoInts KINDCP, SoInts BLKCP, SoInts BLKEQ, int& NBLK) {
+  if (MLGETNHEADDEP() == 0) return;
+  MlEquations& q = g_eq;
+  q.MLCPFIRST = ncp + 1;
+  q.MLCPLASTHD = q.MLCPFIRSTSTOR = q.MLCPLAST = ncp;
+  if (!mlGenerationValid()) {
+    writeLines(3, {"+++THE VAREL ELEMENTS MUST BE GENERATED AGAIN; NO SOLUTION+++"});
+    SOLVEFAIL = LTRUE;
+    return;
+  }
+  bool dry = false;
+  // 1/T of a control point; a dry one refuses the solve (once) and stands in as 1.
+  auto checked = [&](double T) {
+    if (T > 0.0) return T;
+    if (!dry) writeLines(3, {kDry});
+    dry = true;
+    SOLVEFAIL = LTRUE;
+    return 1.0;
+  };
+  auto setAux = [](SoReals aux, int k, double v) {
+    if (k >= 1 && static_cast<std::size_t>(k) < aux.size()) aux[static_cast<std::size_t>(k)] = v;
+  };
+  auto markRow = [&](int k, bool measured) {
+    const int r = k - q.MLCPFIRST + 1;
+    if (k >= 1 && r >= 1 && r <= MAXCP) q.paRow[r] = measured;
+  };
+  const int n = GETISTEP();
+  if (n > MAXMLSTEP) {
+    for (int L = std::max(first, 1); L <= layers(nlayers); ++L)
+      if (storageCount(L) > 0) SOLVEFAIL = LTRUE;  // MLSOLVESTORAGE reported the step
+  }
+  cdouble lastZ;
+  bool storageStarted = false;
+
+  eachPoint(
+      first, nlayers,
+      [&](const Point& p) {
+        const Section& s = *p.s;
+        if (s.kind == MLK_STOR && !storageStarted) {
+          storageStarted = true;
+          q.MLCPLASTHD = ncp;
+          q.MLCPFIRSTSTOR = ncp + 1;
+        }
+        if (p.what == PT_MEASURED) {
+          cdouble z;
+          MLGETZPA(z, p.e);
+          lastZ = z;
+          const int k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z,
+                                   MLGETPALAYER(p.e), 1.0, cdouble(),
+                                   s.kind == MLK_LEAKY ? 3 : s.boundary, 1.0, 1);
+          setAux(AUXCPR1, k, 1.0);
+          markRow(k, true);
+          return;
+        }
+        const int e = p.e;
+        const cdouble z = zctrl(e);
+        lastZ = z;
+        int k = 0;
+        if (s.kind == MLK_LEAKY) {
+          const int lb = s.layer;
+          const double tl = checked(MLCPTRANS(lb + 1, lb, e, MLK_LEAKY, 2, z));
+          const double tu = checked(MLCPTRANS(lb, lb, e, MLK_LEAKY, 1, z));
+          const double R = MLGETRESIST(e, 1);
+          k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, lb + 1,
+                         1.0 / tl, z, lb, 1.0 / tu, -1);
+          setAux(AUXCPR1, k, R * tl);
+          setAux(AUXCPR2, k, R * tu);
+        } else if (s.kind == MLK_STOR) {
+          const double T = checked(MLCPTRANS(s.layer, s.layer, e, MLK_STOR, p.m, z));
+          k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, s.layer,
+                         1.0 / T, cdouble(), 1, 1.0, 1);
+          setAux(AUXCPR1, k, T * halfStepOverYield(p.m, n));
+          setAux(AUXCPR2, k, 1.0);
+        } else {
+          const int L = s.layer, b = s.boundary;
+          const double T = checked(MLCPTRANS(L, L + b - 1, e, s.kind, b, z));
+          const double R = s.kind == MLK_MRES ? ATMRES(L, L + b - 1, z) : MLGETRESIST(e, 1);
+          const double sg = b == 1 ? 1.0 : -1.0;
+          k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, L, sg / T,
+                         cdouble(), b, 1.0, 1);
+          setAux(AUXCPR1, k, sg * R * T);
+        }
+        markRow(k, false);
+      },
+      [&](const Section& s, int c) {
+        const int m = MLGETCONTNEQ(c);
+        if (m < 2) {
+          soCloseBlock(ncp, m, BLKCP, BLKEQ, NBLK);
+          return;
+        }
+        soCloseBlock(ncp, m - 1, BLKCP, BLKEQ, NBLK);
+        const int l1 = s.kind == MLK_LEAKY ? s.layer + 1 : s.layer;
+        const int l2 = s.kind == MLK_LEAKY ? s.layer : s.kind == MLK_STOR ? s.layer : 0;
+        const int k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP,
+                                 cdouble(), l1, 1.0, lastZ, l2, 1.0, 5);
+        LFMLSETCONTROW(ncp - q.MLCPFIRST + 1, c);
+        markRow(k, false);
+        soCloseBlock(ncp, 1, BLKCP, BLKEQ, NBLK);
+      });
+  if (!storageStarted) {
+    q.MLCPLASTHD = ncp;
+    q.MLCPFIRSTSTOR = ncp + 1;
+  }
+
+  // Step 0: the storage elements' starting head and strength instead of control points.
+  if (n == 0)
+    for (int L = std::max(first, 1); L <= layers(nlayers); ++L)
+      for (int i = 1; i <= storageCount(L); ++i) {
+        const int e = MLSTOR.STORELEM[L][i], m = storageIndex(L, i);
+        const int c = MLGETCONT(e);
+        if (m < 1 || c < 1 || c > MLDATA.NCONT || MLGETCONTTYPE(c) != MLK_STOR ||
+            MLGETCONTLAY(c) != L)
+          continue;
+        const cdouble z = zctrl(e);
+        MLSTOR.STORHEADHIST[m][0] = SPHEADD(L, z);
+        MLSTOR.STORSTRHIST[m][0] = MLSTRENGTHAT(L, z);
+      }
+  q.MLCPLAST = ncp;
+}
+
+void MLKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAYCP1,
+             SoRealsIn FACCP1, SoPointsIn, SoIntsIn, SoRealsIn FACCP2) {
+  if (MLGETNHEADDEP() == 0) return;
+  const int n = storageStep();
+  eachPoint(
+      1, nlayers,
+      [&](const Point& p) {
+        const Section& s = *p.s;
+        const int i = ncp + 1;
+        const cdouble z = soGet(ZCP, i);
+        double value = 0.0;
+        if (p.what == PT_MEASURED) {
+          const int l1 = soGet(LAYCP1, i);
+          value = AQHEADTOPOT(l1, MLGETPAHEAD(p.e), z) - phiGiven(l1, z);
+        } else if (s.kind == MLK_STOR) {
+          // Linearised about the recorded head c1: c2 is its potential (the potential
+          // recorded beside it belongs to another head while the given head stands in).
+          const int L = s.layer, m = p.m;
+          const double c1 = MLGETCPHEAD(p.e, 1), c2 = AQHEADTOPOT(L, c1, z);
+          value = (MLSTOR.STORHEADHIST[m][n - 1] - c1) +
+                  std::fabs(soGet(FACCP1, i)) * (c2 - phiGiven(L, z)) +
+                  halfStepOverYield(m, n) *
+                      (MLSTOR.STORSTRHIST[m][n - 1] - MLSTOR.STOREXTR[m][n - 1] -
+                       MLSTOR.STOREXTR[m][n] + twiceWellRate(L, z));
+        } else if (s.kind == MLK_LEAKY) {
+          const int lb = s.layer, ll = lb + 1;
+          const Density vd(s, p.e, z);
+          const double hA = MLGETCPHEAD(p.e, 1), hB = MLGETCPHEAD(p.e, 2);
+          const double yA =
+              soGet(FACCP2, i) * (phiGiven(lb, z) - potential(lb, hA, z, vd.on, vd.e1)) + hA;
+          const double yB =
+              soGet(FACCP1, i) * (phiGiven(ll, z) - potential(ll, hB, z, vd.on, vd.e2)) + hB;
+          const double G = (SPLEAKGIVEND(lb, ll, z, 0.0) + SPLEAKGIVEND(ll, ll, z, 0.0)) / 2.0;
+          value = vd.v + yA - yB + MLGETRESIST(p.e, 1) * G;
+        } else {
+          const int L = s.layer, b = s.boundary;
+          const Density vd(s, p.e, z);
+          const double hc = MLGETCPHEAD(p.e, 1);
+          const double y =
+              std::fabs(soGet(FACCP1, i)) * (phiGiven(L, z) - potential(L, hc, z, vd.on, vd.e1)) +
+              hc;
+          const double h1 = givenHead(s, p.e, z), R = resistivity(s, p.e, z);
+          const double G = SPLEAKGIVEND(L, L + b - 1, z, 0.0);
+          value = b == 1 ? vd.v + h1 - y + R * G : vd.v - h1 + y + R * G;
+        }
+        soPutKnown(ncp, BKNOWN, value);
+      },
+      [&](const Section&, int c) {
+        if (MLGETCONTNEQ(c) >= 2) soPutKnown(ncp, BKNOWN, 0.0);
+      });
+}
+
+void MLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
+           SoRealsIn AUXCPR1, SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoRealsIn,
+           SoIntsIn KINDCP, double&, SoInts CPFLAG, SoInts UNFLAG) {
+  if (MLGETNHEADDEP() == 0) return;
+  const MlEquations& q = g_eq;
+  if (icp >= 1 && static_cast<std::size_t>(icp) < CPFLAG.size())
+    CPFLAG[static_cast<std::size_t>(icp)] = LFALSE;
+  const int l1 = soGet(LAYCP1, icp), l2 = soGet(LAYCP2, icp), k = soGet(KINDCP, icp);
+  const cdouble z = soGet(ZCP, icp), z2 = soGet(ZCP2, icp);
+  const int kind = std::abs(k);
+  const bool family = icp >= q.MLCPFIRST && icp <= q.MLCPLAST;
+  const int row = icp - q.MLCPFIRST + 1;
+  const bool measured = family && row >= 1 && row <= MAXCP && q.paRow[row];
+  const bool headDepRow = family && icp <= q.MLCPLASTHD && !measured;
+  const bool storageRow = family && icp >= q.MLCPFIRSTSTOR && !measured;
+  const double aux = soGet(AUXCPR1, icp);
+
+  eachColumn(nlayers, [&](const Column& col) {
+    const Section& s = *col.s;
+    const double s1 = columnSign(s, l1), s2 = columnSign(s, l2);
+    double r1 = 0.0, r2 = 0.0;
+    if (s1 == 0.0 && s2 == 0.0) {
+      soPutColumn(ncol, ROW1, ROW2, UNFLAG, 0.0, 0.0, LFALSE);
+      return;
+    }
+    const bool cont = col.constantKernel();
+    auto omega = [&](const cdouble& at) {
+      cdouble w;
+      if (cont)
+        MLOMEGACONT(w, at, col.c);
+      else
+        MLOMEGAEL(w, at, col.e);
+      return w;
+    };
+    if (kind == 5) {
+      if (family && col.e != 0 && MLGETCONT(col.e) == MLGETCONTROW(row)) r1 = 1.0;
+    } else if (kind == 3 || kind == 4) {
+      if (s1 != 0.0) {
+        cdouble Q;
+        if (cont)
+          MLDISCHCONT(Q, z, col.c);
+        else
+          MLDISCHEL(Q, z, col.e);
+        const cdouble w = s1 * (z2 * Q);
+        r1 = kind == 3 ? w.imag() : w.real();
+      }
+    } else if (kind == 1 || kind == 2) {
+      cdouble w1, w2;
+      double sigma1 = 0.0;
+      if (s1 != 0.0) {
+        w1 = s1 * omega(z);
+        sigma1 = cont ? MLCONSTBASIS(z, col.c) : MLVARBASIS(z, col.e);
+      }
+      if (k < 0 && s2 != 0.0) w2 = s2 * omega(z2);
+      r1 = kind == 1 ? w1.real() : w1.imag();
+      r2 = kind == 1 ? w2.real() : w2.imag();
+      bool own = false;
+      if (s.kind == MLK_STOR)
+        own = storageRow;
+      else if (s.kind == MLK_LEAKY)
+        own = headDepRow && l1 == s.layer + 1;
+      else
+        own = headDepRow && l2 == s.boundary && l1 == s.layer;
+      if (own) r1 -= sigma1 * aux;
+    }
+    soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
+  });
+}
+
+void MLSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol) {
+  if (MLGETNHEADDEP() == 0) return;
+  eachColumn(nlayers, [&](const Column& col) {
+    const double x = soTakeValue(ncol, ROWSOL);
+    if (col.e == 0) {
+      LFMLSETCONTSTR(col.c, x);
+    } else if (isTrue(LFMLELINDEX(col.e))) {
+      LFMLSETCONTSTR(col.c, x);
+      LFMLSETSTRENGTH(col.e, 0.0);
+    } else {
+      LFMLSETSTRENGTH(col.e, x);
+    }
+  });
+  if (isTrue(MLSET.APPROX)) MLAPPRSUMDEP();
+}
+
+void MLITERCHK(LOGICAL& ok, double accuracy) {
+  ok = LTRUE;
+  if (MLGETNHEADDEP() == 0) return;
+  MLFLAGS.HEADITER = LTRUE;
+  const int nl = layers(AQGETNLAYERS());
+  const int n = storageStep();
+  double largest[4] = {0.0, 0.0, 0.0, 0.0}, sum[4] = {0.0, 0.0, 0.0, 0.0};
+  int tested[4] = {0, 0, 0, 0};
+  eachSection(1, nl, 1, nl - 1, n > 0, [&](const Section& s) {
+    for (int i = 1; i <= s.list.n; ++i) {
+      const int e = s.list.e[i];
+      const int c = MLGETCONT(e);
+      if (s.kind != MLK_MRES && isTrue(LFMLCONTPAREST(c))) continue;
+      const cdouble z = zctrl(e);
+      double error = 0.0, flux = 0.0;
+      int slot = 0;
+      if (s.kind == MLK_STOR) {
+        if (!sectionContour(s, c)) continue;
+        const int L = s.layer, m = storageIndex(L, i);
+        const double h = SPHEADD(L, z);
+        MLSTOR.STORHEADHIST[m][n] = h;
+        MLSTOR.STORSTRHIST[m][n] = MLSTRENGTHAT(L, z);
+        flux = MLSTOR.STORSTRHIST[m][n] + MLSTOR.STORSTRHIST[m][n - 1] -
+               MLSTOR.STOREXTR[m][n] - MLSTOR.STOREXTR[m][n - 1] + twiceWellRate(L, z);
+        error = std::fabs((h - MLSTOR.STORHEADHIST[m][n - 1]) / halfStepOverYield(m, n) - flux);
+        slot = 3;
+      } else if (s.kind == MLK_LEAKY) {
+        const int lb = s.layer, ll = lb + 1;
+        const Density vd(s, e, z);
+        const double hU = headAt(lb, z, vd.on, vd.e1), hL = headAt(ll, z, vd.on, vd.e2);
+        flux = (SPLEAKD(lb, ll, z, 0.0) + SPLEAKD(ll, ll, z, 0.0)) / 2.0;
+        error = std::fabs((hL - hU - vd.v) / MLGETRESIST(e, 1) - flux);
+        slot = 2;
+      } else {
+        const int L = s.layer, b = s.boundary;
+        const Density vd(s, e, z);
+        const double h = headAt(L, z, vd.on, vd.e1);
+        const double d = b == 1 ? h - givenHead(s, e, z) : givenHead(s, e, z) - h;
+        flux = SPLEAKD(L, L + b - 1, z, 0.0);
+        error = std::fabs((d - vd.v) / resistivity(s, e, z) - flux);
+        slot = s.kind == MLK_RES ? 0 : 1;
+      }
+      largest[slot] = std::max(largest[slot], error);
+      sum[slot] += std::fabs(flux);
+      ++tested[slot];
+    }
+  });
+  for (int s = 0; s < 4; ++s) {
+    if (tested[s] == 0) {
+      g_eq.ratio[s] = 0.0;  // a kind no longer present never blocks convergence
+      continue;
+    }
+    const double average = sum[s] / tested[s];
+    if (!(average > 0.0)) continue;
+    g_eq.ratio[s] = largest[s] / average;
+    writeLines(2, {kTitles[s], std::string(kRatioLines[s]) + fmtE(g_eq.ratio[s], 13, 5)});
+  }
+  const double worst = *std::max_element(g_eq.ratio, g_eq.ratio + 4);
+  ok = LF(!(worst > accuracy));
+}
+
+void MLITERRESET() {
+  for (double& r : g_eq.ratio) r = 0.0;
+}
+
+void resetMlEquationsForTest() {
+  MlEquations& q = g_eq;
+  q.MLCPFIRST = q.MLCPLASTHD = q.MLCPFIRSTSTOR = q.MLCPLAST = 0;
+  MLITERRESET();
+  std::fill(std::begin(q.paRow), std::end(q.paRow), false);
+}
+
+}  // namespace core

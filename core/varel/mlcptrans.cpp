@@ -1,0 +1,56 @@
+#include "core/varel/mlcptrans.h"
+
+#include "core/arel/atinterp.h"
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/refpoint.h"
+#include "core/elements/superposition.h"
+#include "core/pending.h"
+#include "core/shell/modelstate.h"
+#include "core/solver/solver.h"
+#include "core/trace/vardens.h"
+#include "core/varel/mlstore.h"
+#include "core/varel/mlvalues.h"
+
+namespace core {
+
+double MLCPTRANS(int L, int Lb, int e, int kind, int code, const std::complex<double>& z) {
+  if (SOGETCOINC() > 0) MLFLAGS.HEADITER = LTRUE;
+  const bool solved = isTrue(MLFLAGS.HEADITER);
+  // AQZERO is 0: the top is base + thickness.
+  const double top = AQBASE(L, z) + AQTHICK(L, z);
+  const double phi = SPPHID(L, z);
+
+  if (kind == MLK_STOR) {
+    double h = top;
+    if (solved && phi > SPPHIZEROD(L, z)) h = AQPOTTOHEAD(L, phi, z);
+    if (h <= AQBASE(L, z)) h = GetRfHead(L);
+    const int n = GETISTEP();
+    double hp = h;
+    if (code >= 1 && code <= MAXMLSTOR && n >= 1 && n - 1 <= MAXMLSTEP)
+      hp = MLSTOR.STORHEADHIST[code][n - 1];
+    const double T = AQTRANS(L, (h + hp) / 2.0, z);
+    LFMLSETCPHEAD(e, 1, h);
+    LFMLSETCPHEAD(e, 2, phi);
+    return T;
+  }
+
+  const double hg = kind == MLK_RES    ? MLGETHEAD(e, 1)
+                    : kind == MLK_MRES ? ATMFHEAD(L, Lb, z)
+                                       : top;
+  double h = hg, base = AQBASE(L, z);
+  if (isTrue(LFVDACTIVE(L))) {
+    double k, H, por;
+    AQPROPERTIES(L, z, k, H, base, por);
+    const bool atTop = kind == MLK_LEAKY ? code == 2 : code == 1;
+    const double zr = atTop ? base + H : base;
+    h = VDHEADFROMPOT(L, z.real(), z.imag(), zr, phi, k, H, base);
+  } else if (solved && phi > SPPHIZEROD(L, z)) {
+    h = AQPOTTOHEAD(L, phi, z);
+  }
+  if (h <= base) h = GetRfHead(L);
+  const double T = AQTRANS(L, h, z);
+  LFMLSETCPHEAD(e, kind == MLK_LEAKY ? code : 1, h);
+  return T;
+}
+
+}  // namespace core
