@@ -14,9 +14,6 @@
 
 namespace core {
 
-// pending: cross-section state (core/trace/section.cpp)
-void SECSETDEFAULTS();
-
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer);
 // pending: variable density (core/trace/vardens.cpp)
@@ -49,8 +46,6 @@ void ARCHECKCONT(int mode);
 void CUCHECKCONTROL(int mode);
 // pending: VAREL check (core/check/mlcheck.cpp)
 void MLCHECKCONTROL(int mode);
-// pending: SECTION module (core/trace/section.cpp)
-void SECINPUT();
 // pending: VAREL ELEMENT module (core/varel/mlinput.cpp)
 void MLINPUT(double* work1, int maxeq, double* work2, int nwork2);
 // pending: VARDENS module (core/trace/vdinput.cpp)

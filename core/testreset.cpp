@@ -60,6 +60,9 @@
 #include "core/trace/trpath.h"
 #include "core/trace/trstep.h"
 #include "core/trace/trwindows.h"
+#include "core/trace/section.h"
+#include "core/trace/trread.h"
+#include "core/trace/trsection.h"
 #include "core/warel/bessel.h"
 #include "core/warel/wastore.h"
 #include "core/warel/wmdata.h"
@@ -140,6 +143,9 @@ void resetCoreForTest() {
   resetTracePathForTest();
   resetTraceFileForTest();
   resetTraceSectStateForTest();
+  resetSectionForTest();
+  resetTraceSectionMenuForTest();
+  resetTraceReaderForTest();
 }
 
 }  // namespace core
