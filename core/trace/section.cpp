@@ -313,8 +313,11 @@ void SECLINE() {
     GETREAL(*ends[t], t + 2);
     if (isTrue(P().LILLEGAL)) break;
   }
-  // A line without length has no direction: refused, the previous line stays.
-  if (s.X1 == s.X2 && s.Y1 == s.Y2) {
+  // A line without length (or too long to measure) has no direction: refused, the previous
+  // line stays.
+  const float dx = s.X2 - s.X1, dy = s.Y2 - s.Y1;
+  const float length = std::sqrt(dx * dx + dy * dy);
+  if (!(length > 0.0f && std::isfinite(length))) {
     for (int t = 0; t < 4; ++t) *ends[t] = before[t];
     P().LMISSING = P().LILLEGAL = LTRUE;
     return;

@@ -196,6 +196,9 @@ TEST_F(SectionTest, ZeroLengthLineIsRefused) {
   section({"sect 0 0 0 x"});
   EXPECT_EQ(SECTDATA.X1, 5.0f);
   EXPECT_EQ(SECTDATA.Y2, 5.0f);
+  section({"sect -3e30 0 3e30 0"});
+  EXPECT_EQ(SECTDATA.X1, 5.0f);
+  EXPECT_EQ(SECTDATA.L, 10.0f);
   // Otherwise the numbers read so far stay.
   section({"sect 1 2 x"});
   EXPECT_EQ((std::vector<float>{SECTDATA.X1, SECTDATA.Y1, SECTDATA.X2, SECTDATA.Y2}),
