@@ -100,12 +100,7 @@ void plot(const LayerPointFunction f[6]) {
                st.LSURFRANGE, st.LTOP, st.LBASE, st.LLKUP);
     st.LCOMPUTED = LTRUE;
   }
-  SHOWGUICONTOURS(LFALSE);
-  SHOWGUITRACELINES(LFALSE);
-  MARKGUITOOLPOINT();
-  CLEARGUISECTIONLINES();
-  SETGUISECTIONMODE(LTRUE);
-  SAVEGUIWINDOW();
+  secEnterView();
   PLAPPLYWIN();
   BEGINGUISECTIONLINES(0);
   DRAWSECTIONLAYOUT(st.LAY1, st.LAY2, s.X1, s.Y1, s.X2, s.Y2, st.LBASE, st.LLOWB, st.LTOP,
@@ -195,6 +190,15 @@ void secVfacCommand(bool rescaleWithoutW, std::int32_t& count, float base[4], bo
   GRIDWIN.Y1 = base[1] * s.VFAC;
   GRIDWIN.Y2 = s.VFAC * base[3];
   ++count;
+}
+
+void secEnterView() {
+  SHOWGUICONTOURS(LFALSE);
+  SHOWGUITRACELINES(LFALSE);
+  MARKGUITOOLPOINT();
+  CLEARGUISECTIONLINES();
+  SETGUISECTIONMODE(LTRUE);
+  SAVEGUIWINDOW();
 }
 
 void secHelp(std::string_view page) {

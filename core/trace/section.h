@@ -62,6 +62,9 @@ inline constexpr std::string_view kSecIllegal = "+++ILLEGAL COMMAND IN SECTION++
 // is rescaled from the first rescaled window when token 3 starts with W (or, rescaleWithoutW,
 // when token 3 is absent). baseX: the x range comes from that window too.
 void secVfacCommand(bool rescaleWithoutW, std::int32_t& count, float base[4], bool baseX);
+// The GUI shows the section view: contours and pathlines hidden, section lines cleared, the
+// plan window saved with the GUI.
+void secEnterView();
 // HELP: the page shown with the help-directory prefix.
 void secHelp(std::string_view page);
 

@@ -39,19 +39,9 @@ void banner() {
 int layerOf(int layer) { return std::clamp(layer, 1, MAXSECTLAYERS); }
 int points() { return std::clamp(SECTDATA.N, 0, MAXSECTPOINTS); }
 
-// The view switches to the section; the plan window is saved with the GUI.
-void enterSectionView() {
-  SHOWGUICONTOURS(LFALSE);
-  SHOWGUITRACELINES(LFALSE);
-  MARKGUITOOLPOINT();
-  CLEARGUISECTIONLINES();
-  SETGUISECTIONMODE(LTRUE);
-  SAVEGUIWINDOW();
-}
-
 void plot() {
   TrSectMenu& m = TRSECTMENU;
-  enterSectionView();
+  secEnterView();
   PLAPPLYWIN();
   DRAWIN();
   PLSETPEN(1);
@@ -107,7 +97,7 @@ void TRSECTIONMENU(int first, int last, LOGICAL mirror, LOGICAL& plotted, LOGICA
       case 6: lowb(); break;
       case 7:
         if (isTrue(LFGUIREPLAY())) return;
-        enterSectionView();
+        secEnterView();
         SECTDATA.NX = SECTDATA.NY = SECTDATA.N;
         plotted = returned = m.LRECOMPUTE = LTRUE;
         return;
