@@ -1,6 +1,6 @@
-// Variable-strength area elements in approximate mode on 10 given contours of 20 sides with 20
-// control points each (4000 zm points, 8000 fits): the generation, and the contour potentials
-// over a grid.
+// Variable-strength area elements on 10 given contours of 20 sides with 20 control points each
+// (4000 zm points, 8000 fits): the generation, and the heads over a grid from the contour tables
+// (approximate mode) and from the unit potentials (both modes).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -61,6 +61,17 @@ void BM_MlGenerateApprox(benchmark::State& state) {
 }
 BENCHMARK(BM_MlGenerateApprox)->Unit(benchmark::kMillisecond);
 
+// f(z) at the 200 x 200 points of the grid over the model, marks cleared per point.
+template <class F>
+void overGrid(F f) {
+  for (int iy = 0; iy < 200; ++iy)
+    for (int ix = 0; ix < 200; ++ix) {
+      const core::cdouble z(-150.0 + 3000.0 * ix / 199.0, -150.0 + 300.0 * iy / 199.0);
+      core::BNCLEARMARKS();
+      f(z);
+    }
+}
+
 // The potential of all 10 contours from their contour tables (constant strength and cones) at
 // the 200 x 200 points of a grid over the model.
 void BM_MlGridApprox(benchmark::State& state) {
@@ -71,19 +82,48 @@ void BM_MlGridApprox(benchmark::State& state) {
   if (status != 0) state.SkipWithError("generation failed");
   for (auto _ : state) {
     core::cdouble sum{};
-    for (int iy = 0; iy < 200; ++iy)
-      for (int ix = 0; ix < 200; ++ix) {
-        const core::cdouble z(-150.0 + 3000.0 * ix / 199.0, -150.0 + 300.0 * iy / 199.0);
-        core::BNCLEARMARKS();
-        for (int c = 1; c <= 10; ++c) {
-          core::cdouble omega;
-          core::MLOMEGACONTAPPROX(omega, z, c);
-          sum += omega;
-        }
+    overGrid([&](const core::cdouble& z) {
+      for (int c = 1; c <= 10; ++c) {
+        core::cdouble omega;
+        core::MLOMEGACONTAPPROX(omega, z, c);
+        sum += omega;
       }
+    });
     benchmark::DoNotOptimize(sum);
   }
 }
 BENCHMARK(BM_MlGridApprox)->Unit(benchmark::kMillisecond);
+
+// The same grid from the unit potentials: per contour its constant strength and its 20 cones,
+// each weighted by its strength, as the solver's rows and the exact mode evaluate them.
+void gridFromUnits(benchmark::State& state, bool approximate) {
+  static TenContours model;
+  core::MLSET.APPROX = approximate ? core::LTRUE : core::LFALSE;
+  int status = 0;
+  core::LOGICAL loaded = core::LFALSE;
+  core::MLGENERATE(model.A, 60, model.row, model.rwork, model.i1, model.i2, status, loaded);
+  if (status != 0) state.SkipWithError("generation failed");
+  for (auto _ : state) {
+    double sum = 0.0;
+    overGrid([&](const core::cdouble& z) {
+      for (int c = 1; c <= 10; ++c) {
+        core::cdouble omega;
+        core::MLOMEGACONT(omega, z, c);
+        sum += core::MLGETCONTSTR(c) * omega.real();
+        for (int i = 1; i <= 20; ++i) {
+          const int e = core::MLCONTELEM(i, c);
+          core::MLOMEGAEL(omega, z, e);
+          sum += core::MLGETSTRENGTH(e) * omega.real();
+        }
+      }
+    });
+    benchmark::DoNotOptimize(sum);
+  }
+  core::MLSET.APPROX = core::LTRUE;
+}
+void BM_MlGridUnitsApprox(benchmark::State& state) { gridFromUnits(state, true); }
+void BM_MlGridUnitsExact(benchmark::State& state) { gridFromUnits(state, false); }
+BENCHMARK(BM_MlGridUnitsApprox)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MlGridUnitsExact)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -25,13 +25,7 @@ void MLLAYOUT(int layer) { (void)layer; }
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 
-// pending: variable density (core/trace/vardens.cpp)
-void VDRESET() {}
-
 // pending: variable-strength area elements (core/varel/varel.cpp)
-
-// pending: variable density (core/trace/vardens.cpp)
-void VDSETCHANGED(LOGICAL flag) { (void)flag; }
 
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL() { return 0; }
@@ -77,11 +71,6 @@ void MLINPUT(double* work1, int maxeq, double* work2, int nwork2) {
   (void)work1; (void)maxeq; (void)work2; (void)nwork2; notAvailable();
 }
 
-// pending: VARDENS module (core/trace/vdinput.cpp)
-void VDINPUT(double* work1, int maxeq, double* work2, int nwork2) {
-  (void)work1; (void)maxeq; (void)work2; (void)nwork2; notAvailable();
-}
-
 // pending: TRACE module (core/trace/trinput.cpp)
 void TRINPUT() {
   notAvailable();
@@ -99,28 +88,8 @@ void TRINPUTSECTION() {
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 
-// pending: variable density (core/trace/vardens.cpp)
-void VDCHECKDEFAULTS(int, double*, int, double*, int) {}
 // pending: variable-strength area elements (core/varel/mlsolfile.cpp)
 void MLIOSOL(int&, int&, int&, double*, int, double*, double*, double*, double*) {}
-
-// pending: variable density (core/trace/vardens.cpp)
-LOGICAL LFVDACTIVE(int) { return LFALSE; }
-
-// pending: variable density (core/trace/vardens.cpp)
-// Without variable density: the constant-density conversion.
-double VDPOTFROMHEAD(int, double, double, double, double head, double k, double H, double base) {
-  return AQHEADTOPOTKHB(head, k, H, base);
-}
-
-// pending: variable density (core/trace/vardens.cpp)
-double VDHEADFROMPOT(int, double, double, double, double pot, double k, double H, double base) {
-  return AQPOTTOHEADKHB(pot, k, H, base);
-}
-
-// pending: variable density (core/trace/vardens.cpp)
-// Without variable density there is no density difference.
-double VDDENSREL(int, double, double, double) { return 0.0; }
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 float MLPOROSITYATR4(int, const std::complex<float>&) { return 0.0f; }
@@ -146,14 +115,6 @@ std::complex<float> MLDISCHDEPR4(int, const std::complex<float>&) { return {}; }
 double MLLEAKGIVEN(int, int, const std::complex<double>&, double) { return 0.0; }
 // pending: variable-strength area elements (core/varel/varel.cpp)
 double MLLEAKDEP(int, int, const std::complex<double>&, double) { return 0.0; }
-// pending: variable density (core/trace/vardens.cpp)
-double VDREFDENSITY(int) { return 0.0; }
-// pending: variable density (core/trace/vardens.cpp)
-double VDDENSITY(int, double, double, double) { return 0.0; }
-// pending: variable density (core/trace/vardens.cpp)
-void VDDISCH3D(int, double, double, double, double& qx, double& qy, double& qz) {
-  qx = qy = qz = 0.0;
-}
 
 // outline members
 // pending: variable-strength area elements (core/varel/varel.cpp)
@@ -191,24 +152,10 @@ void CUITERCHK(LOGICAL& ok, double) { ok = LTRUE; }
 // solution file sections: each moves nothing
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUIOSOL(int, int, int&) {}
-// pending: variable density (core/trace/vardens.cpp)
-void VDIOSOL(int, int, int&) {}
 // layout file records: each writes nothing
 
 // GUI entries of the families not built yet.
 // pending: TRACE module (core/trace/trace.cpp)
 LOGICAL LFTRCURSORON() { return LFALSE; }
-
-// pending: variable density (core/trace/vardens.cpp)
-LOGICAL LFVDCHANGED() { return LFALSE; }
-void VDGET(int&, int& layer, cdouble& z, double& density, double& elevation, int& flag) {
-  layer = flag = 0;
-  z = 0.0;
-  density = elevation = 0.0;
-}
-int VDGETNUMBER() { return 0; }
-void VDPUT(int, const cdouble&, double, double, int) {}
-void VDRESETGUI() {}
-void VDWRITE() {}
 
 }  // namespace core

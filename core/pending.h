@@ -16,10 +16,6 @@ namespace core {
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer);
-// pending: variable density (core/trace/vardens.cpp)
-void VDRESET();
-// pending: variable density (core/trace/vardens.cpp)
-void VDSETCHANGED(LOGICAL flag);
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL();
 // check submodules: each writes "+++COMMAND NOT AVAILABLE YET+++"
@@ -48,30 +44,16 @@ void CUCHECKCONTROL(int mode);
 void MLCHECKCONTROL(int mode);
 // pending: VAREL ELEMENT module (core/varel/mlinput.cpp)
 void MLINPUT(double* work1, int maxeq, double* work2, int nwork2);
-// pending: VARDENS module (core/trace/vdinput.cpp)
-void VDINPUT(double* work1, int maxeq, double* work2, int nwork2);
 // pending: TRACE module (core/trace/trinput.cpp)
 void TRINPUT();
 // pending: TRACE module (core/trace/trinput.cpp)
 void TRINPUTRESUME();
 // pending: TRACE module (core/trace/trinput.cpp)
 void TRINPUTSECTION();
-// pending: variable density (core/trace/vardens.cpp)
-void VDCHECKDEFAULTS(int flag, double* work1, int maxeq, double* work2, int nwork2);
 // pending: variable-strength area elements (core/varel/mlsolfile.cpp)
 void MLIOSOL(int& a, int& b, int& c, double* work1, int maxeq, double* s1, double* s2, double* s3,
              double* s4);
 
-// pending: variable density (core/trace/vardens.cpp)
-LOGICAL LFVDACTIVE(int layer);
-// pending: variable density (core/trace/vardens.cpp)
-double VDPOTFROMHEAD(int layer, double x, double y, double top, double head, double k, double H,
-                     double base);
-// pending: variable density (core/trace/vardens.cpp)
-double VDHEADFROMPOT(int layer, double x, double y, double top, double pot, double k, double H,
-                     double base);
-// pending: variable density (core/trace/vardens.cpp)
-double VDDENSREL(int layer, double x, double y, double elevation);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 float MLPOROSITYATR4(int layer, const std::complex<float>& z);
 
@@ -96,12 +78,6 @@ std::complex<float> MLDISCHDEPR4(int layer, const std::complex<float>& z);
 double MLLEAKGIVEN(int layer, int boundary, const std::complex<double>& z, double elevation);
 // pending: variable-strength area elements (core/varel/varel.cpp)
 double MLLEAKDEP(int layer, int boundary, const std::complex<double>& z, double elevation);
-// pending: variable density (core/trace/vardens.cpp)
-double VDREFDENSITY(int layer);
-// pending: variable density (core/trace/vardens.cpp)
-double VDDENSITY(int layer, double x, double y, double z);
-// pending: variable density (core/trace/vardens.cpp)
-void VDDISCH3D(int layer, double x, double y, double z, double& qx, double& qy, double& qz);
 
 // outline members
 // pending: variable-strength area elements (core/varel/varel.cpp)
@@ -142,20 +118,11 @@ void CUITERCHK(LOGICAL& ok, double accuracy);
 // solution file sections: each moves nothing
 // pending: curvilinear elements (core/curel/curel.cpp)
 void CUIOSOL(int mode, int unit, int& status);
-// pending: variable density (core/trace/vardens.cpp)
-void VDIOSOL(int mode, int unit, int& status);
 // layout file records: each writes nothing
 
 // GUI entries of the families not built yet: flags false, puts and resets that store nothing,
 // senders that hand back zeros.
 // pending: TRACE module (core/trace/trace.cpp)
 LOGICAL LFTRCURSORON();
-// pending: variable density (core/trace/vardens.cpp)
-LOGICAL LFVDCHANGED();
-void VDGET(int& i, int& layer, cdouble& z, double& density, double& elevation, int& flag);
-int VDGETNUMBER();
-void VDPUT(int layer, const cdouble& z, double density, double elevation, int flag);
-void VDRESETGUI();
-void VDWRITE();
 
 }  // namespace core

@@ -63,11 +63,14 @@
 #include "core/trace/section.h"
 #include "core/trace/trread.h"
 #include "core/trace/trsection.h"
+#include "core/trace/vardens.h"
+#include "core/trace/vdinput.h"
 #include "core/warel/bessel.h"
 #include "core/warel/wastore.h"
 #include "core/warel/wmdata.h"
 #include "core/warel/wainput.h"
 #include "core/varel/mlappr.h"
+#include "core/varel/mlexact.h"
 #include "core/varel/mlgenerate.h"
 #include "core/varel/mlstore.h"
 
@@ -136,6 +139,7 @@ void resetCoreForTest() {
   resetMlStoreForTest();
   resetMlApprForTest();
   resetMlGenerateForTest();
+  resetMlKernelForTest();
   resetTraceSettingsForTest();
   resetTraceBuffersForTest();
   resetTraceMovesForTest();
@@ -146,6 +150,8 @@ void resetCoreForTest() {
   resetSectionForTest();
   resetTraceSectionMenuForTest();
   resetTraceReaderForTest();
+  resetVardensForTest();
+  resetVardensModuleForTest();
 }
 
 }  // namespace core

@@ -5,6 +5,7 @@
 #include "gui/AppContext.h"
 #include "gui/DialogManager.h"
 #include "gui/OrvikValues.h"
+#include "gui/OrvikView.h"
 #include "gui/pending.h"
 
 namespace aem {

@@ -34,6 +34,7 @@
 #include "core/output/plotprim.h"
 #include "core/output/plotwin.h"
 #include "core/pending.h"
+#include "core/trace/vardens.h"
 #include "core/varel/mlgui.h"
 #include "core/varel/mlreset.h"
 #include "core/warel/warel.h"
@@ -952,6 +953,10 @@ void COREvdget(int& i, int& layer, std::complex<double>& z, double& density, dou
 int COREvdgetnumber() {
   COUNT_CALL();
   return core::VDGETNUMBER();
+}
+int COREvdgetmax() {
+  COUNT_CALL();
+  return core::VDGETMAX();
 }
 void COREvdput(int layer, const std::complex<double>& z, double density, double elevation,
                int flag) {

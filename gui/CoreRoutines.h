@@ -289,6 +289,7 @@ int CORElfvdchanged();
 void COREvdget(int& i, int& layer, std::complex<double>& z, double& density, double& elevation,
                int& flag);
 int COREvdgetnumber();
+int COREvdgetmax();
 void COREvdput(int layer, const std::complex<double>& z, double density, double elevation,
                int flag);
 void COREvdresetgui();

@@ -11,6 +11,7 @@
 #include "gui/OrvikConsole.h"
 #include "gui/OrvikValues.h"
 #include "gui/Toolkit.h"
+#include "gui/OrvikView.h"
 #include "gui/pending.h"
 
 namespace aem {

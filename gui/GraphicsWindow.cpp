@@ -7,6 +7,7 @@
 #include "gui/GuiAssert.h"
 #include "gui/OrvikConsole.h"
 #include "gui/ProjectLine.h"
+#include "gui/OrvikView.h"
 #include "gui/pending.h"
 #include "sre/Mesh.h"
 

@@ -1,7 +1,7 @@
 #include "gui/GuiAssert.h"
 
 #include "gui/AppContext.h"
-#include "gui/pending.h"
+#include "gui/OrvikView.h"
 
 namespace aem {
 

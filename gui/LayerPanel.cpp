@@ -8,6 +8,7 @@
 #include "gui/ImGuiMisc.h"
 #include "gui/Misc.h"
 #include "gui/OrvikValues.h"
+#include "gui/OrvikView.h"
 #include "gui/pending.h"
 #include "sre/imgui_sre.h"
 

@@ -6,6 +6,7 @@
 #include "gui/External.h"
 #include "gui/GuiAssert.h"
 #include "gui/Misc.h"
+#include "gui/OrvikView.h"
 #include "gui/pending.h"
 
 namespace aem {

@@ -88,6 +88,10 @@ class OrvikConsole {
   CoreState State() const { return m_state; }
   bool InsideCore() const { return m_state != CoreState::Idle; }
   bool Replaying() const { return m_entry != OrvikEntry::User; }
+  // The console window or its input field has the keyboard.
+  bool WindowFocused() const { return m_windowFocused; }
+  // The input field takes the keyboard in the next frame.
+  void RequestFocus() { m_focusRequest = true; }
 
  private:
   // The one way into the core's command loop.

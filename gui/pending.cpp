@@ -1,5 +1,6 @@
 #include "gui/pending.h"
 
+#include "gui/OrvikView.h"
 #include "gui/Toolkit.h"
 
 namespace aem {
@@ -31,44 +32,12 @@ void setPendingStoreDrawForTest(std::function<void()> storeDraw) {
   g_storeDraw = std::move(storeDraw);
 }
 
-// pending: the view (gui/OrvikView.cpp)
-void OrvikView::ShowProcessDialog(std::string_view) { record("OrvikView::ShowProcessDialog"); }
-void OrvikView::ShowCalculating() { record("OrvikView::ShowCalculating"); }
-void OrvikView::EndProcessDialog() { record("OrvikView::EndProcessDialog"); }
-void OrvikView::ResumeAfterCore() { record("OrvikView::ResumeAfterCore"); }
-void OrvikView::SetModelChanged() { record("OrvikView::SetModelChanged"); }
-void OrvikView::ClearModelChanged() { record("OrvikView::ClearModelChanged"); }
-void OrvikView::ResetResults() { record("OrvikView::ResetResults"); }
-void OrvikView::AutoEnterResultsMode() { record("OrvikView::AutoEnterResultsMode"); }
-void OrvikView::RefreshFromCore() { record("OrvikView::RefreshFromCore"); }
-void OrvikView::RequestExit() { record("OrvikView::RequestExit"); }
-void OrvikView::RequestFrameCapture() { record("OrvikView::RequestFrameCapture"); }
-void OrvikView::PrepareForAssert() { record("OrvikView::PrepareForAssert"); }
-bool OrvikView::IsResultsMode() {
-  record("OrvikView::IsResultsMode");
-  return false;
-}
-bool OrvikView::IsInputMode() {
-  record("OrvikView::IsInputMode");
-  return true;
-}
-void OrvikView::PlotLabel(bool, int, float, float, float) { record("OrvikView::PlotLabel"); }
-void OrvikView::SetGridCreated() { record("OrvikView::SetGridCreated"); }
-void OrvikView::ToggleInputMode() { record("OrvikView::ToggleInputMode"); }
-void OrvikView::ToggleResultsMode() { record("OrvikView::ToggleResultsMode"); }
-void OrvikView::ToggleLayerDialog() { record("OrvikView::ToggleLayerDialog"); }
-void OrvikView::ToggleConsole() { record("OrvikView::ToggleConsole"); }
-void OrvikView::ToggleShortcuts() { record("OrvikView::ToggleShortcuts"); }
-void OrvikView::ToggleDemoWindow() { record("OrvikView::ToggleDemoWindow"); }
-void OrvikView::ToggleBasemap() { record("OrvikView::ToggleBasemap"); }
-void OrvikView::ToggleMenuBar() { record("OrvikView::ToggleMenuBar"); }
-void OrvikView::HideWindows(bool) { record("OrvikView::HideWindows"); }
-void OrvikView::RefreshPlotDialog() { record("OrvikView::RefreshPlotDialog"); }
-void OrvikView::CallToolFrameHook() {
-  record("OrvikView::CallToolFrameHook");
-  DrawCurrentToolOverlay();
-}
-void OrvikView::CoreWindowChanged() { record("OrvikView::CoreWindowChanged"); }
+// pending: file actions, menus, shortcuts and the basemap dialog of the view
+void OrvikView::ProcessFileAction() { record("OrvikView::ProcessFileAction"); }
+void OrvikView::ShowMainMenuBar() { record("OrvikView::ShowMainMenuBar"); }
+void OrvikView::ShowViewMenu() { record("OrvikView::ShowViewMenu"); }
+void OrvikView::ShowShortcuts() { record("OrvikView::ShowShortcuts"); }
+void OrvikView::ShowTransformBasemap() { record("OrvikView::ShowTransformBasemap"); }
 
 // pending: the model store (gui/ArrayContainer.cpp)
 void ArrayContainer_c::ToORVIK() { record("ArrayContainer_c::ToORVIK"); }
@@ -83,6 +52,8 @@ void ArrayContainer_c::PushVarels() { record("ArrayContainer_c::PushVarels"); }
 void ArrayContainer_c::PutWarelsToCore() { record("ArrayContainer_c::PutWarelsToCore"); }
 void ArrayContainer_c::PutWells() { record("ArrayContainer_c::PutWells"); }
 void ArrayContainer_c::PutDoubletsToCore() { record("ArrayContainer_c::PutDoubletsToCore"); }
+bool ArrayContainer_c::CoreChanged() { return false; }
+void ArrayContainer_c::FromORVIK() { record("ArrayContainer_c::FromORVIK"); }
 void ArrayContainer_c::PushDensity() { record("ArrayContainer_c::PushDensity"); }
 void ArrayContainer_c::CheckCurviLimits(int) { record("ArrayContainer_c::CheckCurviLimits"); }
 void ArrayContainer_c::PutCurviStrings() { record("ArrayContainer_c::PutCurviStrings"); }
@@ -137,7 +108,31 @@ void Geometry_c::DrawTriangleMarker(const std::complex<double>&, int size) {
   recordSized("Geometry_c::DrawTriangleMarker", size);
 }
 
+void ResetPropertiesDialogs() { record("ResetPropertiesDialogs"); }
+
+// pending: the plot dialog (gui/PlotDialog.cpp)
+void PlotDialog::Show(bool*) {}
+void PlotDialog::Reset() { record("PlotDialog::Reset"); }
+void PlotDialog::Refresh() { record("PlotDialog::Refresh"); }
+void PlotDialog::RequestRelayout() {}
+void PlotDialog::PlotContours() { record("PlotDialog::PlotContours"); }
+void PlotDialog::RecordLevels(bool, int, float, float, float) {
+  record("PlotDialog::RecordLevels");
+}
+
 // pending: the grid dialog (gui/GridDialog.cpp)
+GridDialog::GridDialog(std::shared_ptr<PlotDialog>, int, int) {}
+void GridDialog::Show(bool*) {}
+void GridDialog::Reset() { record("GridDialog::Reset"); }
+void GridDialog::RequestRelayout() {}
+bool GridDialog::Matches(int, int) { return true; }
+void GridDialog::Refresh(int, int) { record("GridDialog::Refresh"); }
+
+// pending: the solve dialog (gui/SolveDialog.cpp)
+SolveDialog::SolveDialog(std::shared_ptr<GridDialog>) {}
+void SolveDialog::Show(bool*) {}
+void SolveDialog::RequestRelayout() {}
+
 void GridDialogSetKind(int) { record("GridDialog::SetKind"); }
 void GridDialogStoreGrid(int) { record("GridDialog::StoreGrid"); }
 

@@ -7,6 +7,7 @@
 #include <complex>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,41 +19,8 @@ namespace aem {
 // Names of the pending operations called so far, in order ("ArrayContainer_c::PutWells").
 std::vector<std::string>& pendingCalls();
 
-// pending: the view (gui/OrvikView.cpp)
-class OrvikView {
- public:
-  void ShowProcessDialog(std::string_view text);
-  void ShowCalculating();
-  void EndProcessDialog();
-  void ResumeAfterCore();
-  void SetModelChanged();
-  void ClearModelChanged();
-  void ResetResults();
-  void AutoEnterResultsMode();
-  void RefreshFromCore();
-  void RequestExit();
-  void RequestFrameCapture();
-  void PrepareForAssert();
-  bool IsResultsMode();
-  bool IsInputMode();
-  void PlotLabel(bool dflt, int n, float start, float incr, float limit);
-  void SetGridCreated();
-  void ToggleInputMode();
-  void ToggleResultsMode();
-  void ToggleLayerDialog();
-  void ToggleConsole();
-  void ToggleShortcuts();
-  void ToggleDemoWindow();
-  void ToggleBasemap();
-  void ToggleMenuBar();
-  void HideWindows(bool withMenuBar);
-  void RefreshPlotDialog();
-  // The current tool draws its overlay into the canvas (from GraphicsWindow::Draw).
-  void CallToolFrameHook();
-  // The core changed the canvas window: the camera is fitted to it, at once once the core has
-  // been initialised, else in the next frame update.
-  void CoreWindowChanged();
-};
+// pending: the view's file actions, menus, shortcuts and basemap dialog are declared in
+// gui/OrvikView.h, their bodies in pending.cpp.
 
 // pending: the model store (gui/ArrayContainer.cpp)
 class ArrayContainer_c {
@@ -65,6 +33,9 @@ class ArrayContainer_c {
   void PutWarelsToCore();
   void PutWells();
   void PutDoubletsToCore();
+  // The core changed a family since the last exchange; the store reads it back.
+  bool CoreChanged();
+  void FromORVIK();
   void PushDensity();
   void CheckCurviLimits(int report);
   void PutCurviStrings();
@@ -121,9 +92,56 @@ class PolygonBase_c : public AEMObject_c {
   int IsInsideByCore(const std::complex<double>& point);
 };
 
+// pending: the properties dialogs reload their fields (gui/ArrayContainer.cpp)
+void ResetPropertiesDialogs();
+
+// pending: the plot dialog (gui/PlotDialog.cpp)
+class PlotDialog {
+ public:
+  void Show(bool* open);
+  void Reset();
+  void Refresh();
+  void RequestRelayout();
+  // Contours with the dialog's current settings.
+  void PlotContours();
+  void RecordLevels(bool dflt, int n, float start, float incr, float limit);
+};
+
+// pending: the grid dialog (gui/GridDialog.cpp)
+class GridDialog {
+ public:
+  GridDialog(std::shared_ptr<PlotDialog> plot, int boundary, int layer);
+  void Show(bool* open);
+  void Reset();
+  void RequestRelayout();
+  // The stored grid belongs to this layer and boundary.
+  bool Matches(int layer, int boundary);
+  void Refresh(int layer, int boundary);
+};
+
+// pending: the solve dialog (gui/SolveDialog.cpp)
+class SolveDialog {
+ public:
+  explicit SolveDialog(std::shared_ptr<GridDialog> grid);
+  void Show(bool* open);
+  void RequestRelayout();
+};
+
 // What the pending store drawing draws (tests); empty: nothing.
 void setPendingStoreDrawForTest(std::function<void()> storeDraw);
 
 void resetPendingForTest();
 
 }  // namespace aem
+
+// pending: the file browser (gui/FileBrowser.cpp)
+namespace ImGui {
+class FileBrowser {
+ public:
+  explicit FileBrowser(int flags = 0) : m_flags(flags) {}
+  int Flags() const { return m_flags; }
+
+ private:
+  int m_flags;
+};
+}  // namespace ImGui

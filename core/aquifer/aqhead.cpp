@@ -10,6 +10,7 @@
 #include "core/pending.h"
 #include "core/shell/bridge.h"
 #include "core/shell/modelcounter.h"
+#include "core/trace/vardens.h"
 
 namespace core {
 

@@ -17,6 +17,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelcounter.h"
 #include "core/solver/solver.h"
+#include "core/trace/vardens.h"
 
 namespace core {
 

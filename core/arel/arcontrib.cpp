@@ -9,6 +9,7 @@
 #include "core/elements/superposition.h"
 #include "core/pending.h"
 #include "core/solver/solver.h"
+#include "core/trace/vardens.h"
 
 namespace core {
 

@@ -15,6 +15,7 @@
 #include "core/shell/modelstate.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
+#include "core/trace/vardens.h"
 
 namespace core {
 

@@ -9,6 +9,7 @@
 #include "core/elements/ndisch.h"
 #include "core/elements/superposition.h"
 #include "core/pending.h"
+#include "core/trace/vardens.h"
 
 namespace core {
 
@@ -133,7 +134,7 @@ float GRFWHE(const cfloat& z) {
 
 float GRDENS(const cfloat& z) {
   const int layer = GETCURLAYER();
-  if (!isTrue(LFVDACTIVE(layer))) return static_cast<float>(VDREFDENSITY(layer));
+  if (!isTrue(LFVDACTIVE(layer))) return static_cast<float>(VDGETRHOREF(layer));
   const float e = GRELEVAT(layer, z);
   return static_cast<float>(VDDENSITY(layer, z.real(), z.imag(), e));
 }

@@ -18,6 +18,7 @@
 #include "core/curel/cupotential.h"
 #include "core/pending.h"
 #include "core/shell/modelstate.h"
+#include "core/trace/vardens.h"
 #include "core/warel/warel.h"
 #include "core/warel/wmdata.h"
 

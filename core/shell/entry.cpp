@@ -22,6 +22,7 @@
 #include "core/shell/modelstate.h"
 #include "core/shell/switch.h"
 #include "core/shell/units.h"
+#include "core/trace/vdinput.h"
 #include "core/warel/wagenerate.h"
 #include "core/varel/mlgui.h"
 
@@ -31,6 +32,7 @@ double WORK1[NWORK1];
 double WORK2[NWORK2];
 double TRWORK1[NWORK1];
 double TRWORK2[NWORK2];
+int IWORK[NIWORK];
 float GRIDVALUES[NGRIDVALUES];
 int MAXGRID = 0;
 
@@ -128,7 +130,10 @@ void WRITEGRIDSCRATCH() {
 }
 
 void GUIALLOCWARELS() { WAGUIGENERATE(WORK1, MAXEQ, WORK2, NWORK2); }
-void DENSITYDEFAULTS() { VDCHECKDEFAULTS(0, WORK1, MAXEQ, WORK2, NWORK2); }
+void DENSITYDEFAULTS() {
+  int status = 0;
+  VDCHECKDEFAULTS(status, WORK1, MAXEQ, WORK2, NWORK2, IWORK);
+}
 void GENAQUITARDS(int& arg) { ATSOLVEWRK(WORK1, MAXEQ, WORK2, NWORK2, arg); }
 void GENVARELSTORAGE() { MLGENSTORAGE(WORK1, MAXEQ, WORK2, NWORK2); }
 void RESTARTMLAREA(int& a, int& b, int& c) {

@@ -21,6 +21,9 @@ extern double WORK1[NWORK1];
 extern double WORK2[NWORK2];
 extern double TRWORK1[NWORK1];
 extern double TRWORK2[NWORK2];
+// Integer work beside them: the index arrays of an elimination of up to MAXEQ equations.
+inline constexpr int NIWORK = 2 * (MAXEQ + 1);
+extern int IWORK[NIWORK];
 // Single-precision grid values (MAXGRID x MAXGRID). The grid has storage of its own, so a held
 // grid survives a solve.
 extern float GRIDVALUES[NGRIDVALUES];

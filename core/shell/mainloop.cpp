@@ -51,6 +51,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/elements/superposition.h"
 #include "core/trace/section.h"
+#include "core/trace/vdinput.h"
 #include "core/varel/mlreset.h"
 #include "core/warel/wainput.h"
 
@@ -321,7 +322,7 @@ bool run(int code, bool& rematch) {
       GETINT(m.MAINSHARED, 2);
       if (!isTrue(P().LILLEGAL)) LOGSIZENOTNEEDED();
       break;
-    case 55: VDINPUT(WORK1, MAXEQ, WORK2, NWORK2); break;
+    case 55: VDINPUT(WORK1, MAXEQ, WORK2, NWORK2, IWORK); break;
     case 56: {
       int pos = 0;
       MODELSTATE.USA = isTrue(LFONOFF(pos, 2)) ? LTRUE : LFALSE;

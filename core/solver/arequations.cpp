@@ -14,6 +14,7 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/solver/solver.h"
+#include "core/trace/vardens.h"
 
 namespace core {
 

@@ -11,6 +11,7 @@
 #include "core/pending.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/trace/vardens.h"
 
 namespace core {
 

@@ -7,6 +7,7 @@
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"
 #include "core/trace/trmoves.h"
+#include "core/trace/vardens.h"
 
 namespace core {
 

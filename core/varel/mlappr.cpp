@@ -134,6 +134,18 @@ bool mlApprOrdersFit() {
   return MLSET.M >= 2 && MLSET.M <= MLAPPRMAXB && MLSET.FTER >= 1 && MLSET.FTER <= MLAPPRMAXF;
 }
 
+MlSideBlocks mlWorkBlocks(int k) {
+  const MlApprData& t = MLAPPR;
+  const int M = MLSET.M, nf = MLSET.FTER;
+  return {t.workA + (M + 1) * (k - 1) + 1, t.workB + M * (k - 1) + 1, t.workF + nf * (k - 1) + 1};
+}
+
+MlSideBlocks mlContourBlocks(int g) {
+  const MlApprData& t = MLAPPR;
+  const int M = MLSET.M, nf = MLSET.FTER;
+  return {t.contA + (M + 1) * (g - 1) + 1, t.contB + M * (g - 1) + 1, t.contF + nf * (g - 1) + 1};
+}
+
 int mlPairNumber(int i, int k, int c) {
   return MLGETCONTPROD(c - 1) + (i - 1) * MLGETNCONTSIDE(c) + k;
 }

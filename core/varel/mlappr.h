@@ -39,6 +39,15 @@ extern MlApprData MLAPPR;
 
 // M and FTER fit the fixed tables (2 <= M <= 10, 1 <= FTER <= 50).
 bool mlApprOrdersFit();
+// The three table blocks of one side.
+struct MlSideBlocks {
+  const std::complex<double>* A;  // M + 1 values
+  const std::complex<double>* B;  // M values
+  const std::complex<double>* F;  // FTER values
+};
+// Side k of the work tables; side g of all contours' sides in the contour tables.
+MlSideBlocks mlWorkBlocks(int k);
+MlSideBlocks mlContourBlocks(int g);
 // Pair number of position i, side k of contour c.
 int mlPairNumber(int i, int k, int c);
 

@@ -29,14 +29,28 @@ bool mlInteriorAt(const cdouble& z, int c) {
   return isTrue(MLINCONT(z, c)) || isTrue(LFBNANYNODE(z, p)) || isTrue(LFBNANYSIDE(z, p));
 }
 
-cdouble mlPointSink(const cdouble& z, int p, double q) {
-  cdouble z1;
+namespace {
+
+// Node 1 of polygon p, and whether z is within RMLT of it (distance in extended precision).
+bool nearNode1(const cdouble& z, int p, cdouble& z1) {
   BNGETNODE(z1, 1, p);
   const long double dx = static_cast<long double>(z.real()) - z1.real();
   const long double dy = static_cast<long double>(z.imag()) - z1.imag();
-  const long double d = std::sqrt(dx * dx + dy * dy);
-  if (d < MLSET.RMLT) return 0.0;
+  return std::sqrt(dx * dx + dy * dy) < MLSET.RMLT;
+}
+
+}  // namespace
+
+cdouble mlPointSink(const cdouble& z, int p, double q) {
+  cdouble z1;
+  if (nearNode1(z, p, z1)) return 0.0;
   return q * ML_ONE_OVER_TWO_PI * std::log(z - z1);
+}
+
+cdouble mlPointSinkDer(const cdouble& z, int p, double q) {
+  cdouble z1;
+  if (nearNode1(z, p, z1)) return 0.0;
+  return q * ML_ONE_OVER_TWO_PI / (z - z1);
 }
 
 void MLOMEGAEL(cdouble& result, const cdouble& z, int e) {
@@ -79,8 +93,6 @@ void MLOMEGACONTAPPROX(cdouble& result, const cdouble& z, int c) {
   result = 0.0;
   if (!mlGenerationValid() || !mlApprOrdersFit() || c < 1 || c > MAXMLCONT) return;
   const int p = MLGETBNPTRCONT(c);
-  const MlApprData& t = MLAPPR;
-  const int M = MLSET.M, nf = MLSET.FTER;
   for (int k = 1; k <= BNNSIDES(p); ++k) {
     const int g = MLGETSUMOFSIDES(c - 1) + k;
     if (g > MAXMLTOTSIDES) break;
@@ -89,10 +101,9 @@ void MLOMEGACONTAPPROX(cdouble& result, const cdouble& z, int c) {
     BNGETNODE(z2, k + 1, p);
     CMAPLOC(Z, z, z1, z2);
     mlPrepareSide(Z, z, k, p, MlPrep::Contour);
-    result += mlApproxSide(Z, t.contA + (M + 1) * (g - 1) + 1, t.contB + M * (g - 1) + 1,
-                           t.contF + nf * (g - 1) + 1);
+    result += mlApproxSide(Z, mlContourBlocks(g));
   }
-  result += mlPointSink(z, p, t.SINKCOEF[c]);
+  result += mlPointSink(z, p, MLAPPR.SINKCOEF[c]);
 }
 
 }  // namespace core

@@ -23,5 +23,7 @@ int MLCONTELEM(int i, int c);
 bool mlInteriorAt(const std::complex<double>& z, int c);
 // q/(2 pi) log(z - z1) for node 1 of polygon p; 0 within RMLT of it.
 std::complex<double> mlPointSink(const std::complex<double>& z, int p, double q);
+// Its derivative q/(2 pi)/(z - z1); 0 within RMLT of node 1.
+std::complex<double> mlPointSinkDer(const std::complex<double>& z, int p, double q);
 
 }  // namespace core

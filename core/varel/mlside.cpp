@@ -7,6 +7,7 @@
 #include "core/aquifer/bnstore.h"
 #include "core/numerics/cmap.h"
 #include "core/varel/mlappr.h"
+#include "core/varel/mlexact.h"
 #include "core/varel/mlgenerate.h"
 #include "core/varel/mlstore.h"
 #include "core/varel/mlvalues.h"
@@ -25,24 +26,23 @@ cdouble nodeOf(int i, int p) {
 
 int nextNode(int k, int p) { return k % std::max(BNNSIDES(p), 1) + 1; }
 
-cdouble localZ(const cdouble& z, int k, int p) {
+cdouble minusIOver2Pi(const cdouble& v) { return -I * v * ML_ONE_OVER_TWO_PI; }
+
+}  // namespace
+
+cdouble mlLocalZ(const cdouble& z, int k, int p) {
   cdouble Z;
   CMAPLOC(Z, z, nodeOf(k, p), nodeOf(k + 1, p));
   return Z;
 }
 
-// The side logarithm with its finite parts at the nodes.
-cdouble sideLog(const cdouble& Z, int atNode, double L, double theta1, double theta2) {
+cdouble mlSideLog(const cdouble& Z, int atNode, double L, double theta1, double theta2) {
   if (atNode == 1)
     return {std::log(std::abs(Z - 1.0)) + std::log(L / 2.0), ML_PI_F - theta1 / 2.0};
   if (atNode == 2)
     return {-std::log(L / 2.0) - std::log(std::abs(Z + 1.0)), ML_PI_F - theta2 / 2.0};
   return std::log((Z - 1.0) / (Z + 1.0));
 }
-
-cdouble minusIOver2Pi(const cdouble& v) { return -I * v * ML_ONE_OVER_TWO_PI; }
-
-}  // namespace
 
 int mlPrepareSide(cdouble& Z, const cdouble& z, int k, int p, MlPrep kind) {
   const double node = MLSET.NODE;
@@ -69,7 +69,8 @@ int mlPrepareSide(cdouble& Z, const cdouble& z, int k, int p, MlPrep kind) {
   return atNode;
 }
 
-cdouble mlApproxSide(const cdouble& Z, const cdouble* A, const cdouble* B, const cdouble* F) {
+cdouble mlApproxSide(const cdouble& Z, const MlSideBlocks& b) {
+  const cdouble *A = b.A, *B = b.B, *F = b.F;
   const MlSettings& s = MLSET;
   const double aZ = std::abs(Z);
   cdouble V;
@@ -98,7 +99,7 @@ void MLOMEGACSIDE(cdouble& result, const cdouble& z, int k, int c) {
   const MlSettings& s = MLSET;
   const int p = MLGETBNPTRCONT(c);
   const int is = MLGETSUMOFSIDES(c - 1) + k;
-  cdouble Z = localZ(z, k, p);
+  cdouble Z = mlLocalZ(z, k, p);
   if (std::abs(Z) > s.CFAR) {
     const cdouble W = 1.0 / Z;
     cdouble S;
@@ -108,7 +109,7 @@ void MLOMEGACSIDE(cdouble& result, const cdouble& z, int k, int c) {
   }
   const int atNode = mlPrepareSide(Z, z, k, p, MlPrep::Constant);
   const cdouble lambda =
-      sideLog(Z, atNode, BNSIDELENGTH(k, p), BNNODEANGLE(k, p), BNNODEANGLE(k + 1, p));
+      mlSideLog(Z, atNode, BNSIDELENGTH(k, p), BNNODEANGLE(k, p), BNNODEANGLE(k + 1, p));
   cdouble a[3], w;
   MLGETSIDESERAS(1, is, 3, a);
   MLGETZSIDECEN(w, is);
@@ -117,20 +118,19 @@ void MLOMEGACSIDE(cdouble& result, const cdouble& z, int k, int c) {
   result = minusIOver2Pi(H);
 }
 
-void MLOMEGASIDE(cdouble& result, const cdouble& z, int /*e: its tables are loaded*/, int k,
-                 int c) {
+void MLOMEGASIDE(cdouble& result, const cdouble& z, int e, int k, int c) {
   result = 0.0;
   if (!mlGenerationValid()) return;
-  // The exact form (closed forms per zm point) is not built yet: nothing in exact mode.
-  if (!isTrue(MLSET.APPROX)) return;
+  if (!isTrue(MLSET.APPROX)) {
+    result = mlOmegaSideExact(z, e, k, c);
+    return;
+  }
+  // In approximate mode the element's tables are in the work tables.
   if (!mlApprOrdersFit() || k < 1 || k > MAXMLSIDES) return;
   const int p = MLGETBNPTRCONT(c);
-  cdouble Z = localZ(z, k, p);
+  cdouble Z = mlLocalZ(z, k, p);
   mlPrepareSide(Z, z, k, p, MlPrep::Approximate);
-  const MlApprData& t = MLAPPR;
-  const int M = MLSET.M, nf = MLSET.FTER;
-  result = mlApproxSide(Z, t.workA + (k - 1) * (M + 1) + 1, t.workB + (k - 1) * M + 1,
-                        t.workF + (k - 1) * nf + 1);
+  result = mlApproxSide(Z, mlWorkBlocks(k));
 }
 
 }  // namespace core

@@ -1,14 +1,15 @@
 // Variable-strength area elements: the side terms of the two unit basis functions, in the local
 // coordinate Z of side k (-1 at node k, +1 at node k + 1). MLOMEGACSIDE: side k of the unit
 // constant strength of contour c. MLOMEGASIDE: side k of the unit cone of element e, from the
-// loaded work tables (approximate mode; the exact form is not built yet and answers 0). Both set
-// and read the polygon's on-side and at-node marks of z. They answer 0 while the generation is
-// not valid.
+// loaded work tables in approximate mode, by the closed forms of core/varel/mlexact.h in exact
+// mode. Both read the polygon's on-side and at-node marks of z; all but the exact cone form set
+// them. They answer 0 while the generation is not valid.
 #pragma once
 
 #include <complex>
 
 #include "core/shell/text.h"
+#include "core/varel/mlappr.h"
 
 namespace core {
 
@@ -25,10 +26,14 @@ void MLOMEGASIDE(std::complex<double>& result, const std::complex<double>& z, in
 enum class MlPrep { Contour, Constant, Approximate };
 int mlPrepareSide(std::complex<double>& Z, const std::complex<double>& z, int k, int polygon,
                   MlPrep kind);
-// -i V/(2 pi) for the approximate side sum V of one side's table blocks A (M + 1), B (M), F
-// (FTER) at the prepared Z.
-std::complex<double> mlApproxSide(const std::complex<double>& Z, const std::complex<double>* A,
-                                  const std::complex<double>* B, const std::complex<double>* F);
+// -i V/(2 pi) for the approximate side sum V of one side's table blocks at the prepared Z.
+std::complex<double> mlApproxSide(const std::complex<double>& Z, const MlSideBlocks& blocks);
 
+// Z of z on side k of polygon p.
+std::complex<double> mlLocalZ(const std::complex<double>& z, int k, int p);
+// The side logarithm log((Z - 1)/(Z + 1)), with its finite parts at node k (atNode 1) and node
+// k + 1 (atNode 2) for side length L and the interior angles theta1, theta2 there.
+std::complex<double> mlSideLog(const std::complex<double>& Z, int atNode, double L, double theta1,
+                               double theta2);
 
 }  // namespace core

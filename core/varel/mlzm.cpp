@@ -77,7 +77,10 @@ void MLZMCOEFPIECE(int k, int, int, const cdouble&, const cdouble&, double xia, 
   // 1/xi and ln|xi| at an end of 0 only occur with Y = 0, where their factors vanish.
   const auto inv = [](double v) { return v == 0.0 ? 0.0 : 1.0 / v; };
   const double h = lnAbs(xib) - lnAbs(xia);
-  const cdouble La(lnAbs(xia), xia < 0.0 ? M_PI : 0.0), Lb(lnAbs(xib), xib < 0.0 ? M_PI : 0.0);
+  // A negative xi takes its logarithm below the cut, as the side kernels do; with +pi the
+  // exact side term would carry a constant stream-function offset against its far series.
+  const cdouble La(lnAbs(xia), xia < 0.0 ? -M_PI : 0.0);
+  const cdouble Lb(lnAbs(xib), xib < 0.0 ? -M_PI : 0.0);
   const double t = (xib - xia) + Y2 * (inv(xib) - inv(xia));
   const double B = -(xib * xib - xia * xia - Y2 * Y2 * (inv(xib) * inv(xib) - inv(xia) * inv(xia))) / 8.0 -
                    (Y2 / 2.0) * h;

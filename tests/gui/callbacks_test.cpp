@@ -5,6 +5,8 @@
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
+#include "gui/OrvikView.h"
+#include "support/view_access.h"
 #include "gui/pending.h"
 #include "support/gui_fixture.h"
 
@@ -78,7 +80,6 @@ TEST_F(GuiTest, ReloadAllPushesSevenFamiliesOnlyAfterSetUp) {
   app().setupDone = true;
   ERELOADGUIALL();
   EXPECT_EQ(pendingCalls(), (std::vector<std::string>{
-                                "OrvikView::SetModelChanged",
                                 "ArrayContainer_c::PushPolygonsToCore",
                                 "ArrayContainer_c::RePutAquitardsToCore",
                                 "ArrayContainer_c::PushVarels",
@@ -86,8 +87,8 @@ TEST_F(GuiTest, ReloadAllPushesSevenFamiliesOnlyAfterSetUp) {
                                 "ArrayContainer_c::PutDoubletsToCore",
                                 "ArrayContainer_c::PutWells",
                                 "ArrayContainer_c::PutWarelsToCore",
-                                "OrvikView::ClearModelChanged",
                             }));
+  EXPECT_FALSE(OrvikViewTestAccess::modelChanged(view));
 }
 
 TEST_F(GuiTest, MarkersBySymbol) {

@@ -10,6 +10,8 @@
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/ProjectLine.h"
+#include "gui/OrvikView.h"
+#include "support/view_access.h"
 #include "gui/pending.h"
 #include "support/gui_fixture.h"
 #include "support/log_capture.h"
@@ -136,10 +138,11 @@ class CanvasWindow : public GuiTest {
   void window(float (&w)[4]) { g_.Canvas().GetWindow(w[0], w[1], w[2], w[3]); }
   void stored(float (&w)[4]) { g_.Canvas().GetStoredWindow(w[0], w[1], w[2], w[3]); }
   static void coreWindow(float (&w)[4]) { core::PLGETWIN(w[0], w[1], w[2], w[3]); }
-  int windowChanges() const {
-    int n = 0;
-    for (const auto& c : pendingCalls()) n += c == "OrvikView::CoreWindowChanged";
-    return n;
+  // The core set a new window since the last call.
+  bool windowChanged() {
+    const bool changed = OrvikViewTestAccess::coreWindowChanged(view_);
+    OrvikViewTestAccess::coreWindowChanged(view_) = false;
+    return changed;
   }
 
   OrvikView view_;
@@ -150,13 +153,13 @@ class CanvasWindow : public GuiTest {
 using Window = float[4];
 
 TEST_F(CanvasWindow, CoreWindowIsNotHandedBackButALaterZoomIs) {
-  const int before = windowChanges();
+  windowChanged();
   type("wind 0 0 100 50");
   Window w, c;
   stored(w);
   EXPECT_EQ(std::vector<float>(w, w + 4), (std::vector<float>{0, 0, 100, 50}));
   EXPECT_TRUE(canvas().IsSetByCore());
-  EXPECT_EQ(windowChanges(), before + 1);
+  EXPECT_TRUE(windowChanged());
 
   // The view fits its camera and hands the wider window back: the core keeps its own.
   canvas().Set(-25, 0, 125, 50);
@@ -169,7 +172,7 @@ TEST_F(CanvasWindow, CoreWindowIsNotHandedBackButALaterZoomIs) {
   coreWindow(c);
   EXPECT_EQ(std::vector<float>(c, c + 4), (std::vector<float>{10, 20, 60, 45}));
   EXPECT_FALSE(canvas().IsSetByCore());
-  EXPECT_EQ(windowChanges(), before + 1);
+  EXPECT_FALSE(windowChanged());
 
   // With the core's window fixed the canvas keeps its zoom to itself.
   type("fitw off");
@@ -229,12 +232,12 @@ TEST_F(CanvasWindow, WindowsWithoutAreaAreRefusedAndThePreviousKept) {
   EXPECT_EQ(std::vector<float>(c, c + 4), (std::vector<float>{0, 0, 100, 50}));
 
   console_.ClearAll();
-  const int before = windowChanges();
+  windowChanged();
   ESETGUIWINDOW(1, 1, 1, 2);
   stored(w);
   EXPECT_EQ(std::vector<float>(w, w + 4), (std::vector<float>{0, 0, 100, 50}));
   EXPECT_FALSE(canvas().IsSetByCore());
-  EXPECT_EQ(windowChanges(), before);
+  EXPECT_FALSE(windowChanged());
   EXPECT_EQ(console_.Messages(),
             std::vector<std::string>{"Bad canvas coordinates in CanvasCoordinates::Set."});
 }

@@ -12,6 +12,7 @@ struct SDLRendererTestAccess {
   static void frame(SDLRenderer& r, float deltaTime = 0) { r.frame(deltaTime); }
   static float& timePerFrame(SDLRenderer& r) { return r.timePerFrame; }
   static int32_t& windowWidth(SDLRenderer& r) { return r.windowWidth; }
+  static bool& running(SDLRenderer& r) { return r.running; }
   static int32_t& windowHeight(SDLRenderer& r) { return r.windowHeight; }
   static int32_t lastEventFrameNumber(const SDLRenderer& r) { return r.lastEventFrameNumber; }
   static bool minimized(const SDLRenderer& r) { return r.minimized; }

@@ -7,32 +7,12 @@
 #include "core/aquifer/bnstore.h"
 #include "core/varel/mlomega.h"
 #include "core/varel/mlside.h"
-#include "mlgen_fixture.h"
+#include "mlkernel_fixture.h"
 
 using namespace core;
 
-// Far series long enough for the accuracy tested (the start values truncate them near 1e-6).
-class VarelOmegaTest : public VarelGenTest {
+class VarelOmegaTest : public VarelKernelTest {
  protected:
-  void SetUp() override {
-    VarelGenTest::SetUp();
-    MLSET.FCTE = 50;
-    MLSET.FTER = MLSET.FZMT = 50;
-    MLSET.FAR = MLSET.CFAR = 3.0;
-    MLSET.ZMFA = 1.2;
-  }
-  static cdouble omegaCont(const cdouble& z, int c) {
-    BNCLEARMARKS();
-    cdouble r;
-    MLOMEGACONT(r, z, c);
-    return r;
-  }
-  static cdouble omegaEl(const cdouble& z, int e) {
-    BNCLEARMARKS();
-    cdouble r;
-    MLOMEGAEL(r, z, e);
-    return r;
-  }
   // (1/2 pi) int ln|z - z'| dA' by the polar fan about z.
   static double logPotential(const std::vector<cdouble>& nodes, const cdouble& z) {
     double sum = 0.0;
@@ -63,10 +43,10 @@ class VarelOmegaTest : public VarelGenTest {
                   const double s = u * u;
                   return std::abs(z + s * rv - ze) * (2.0 * std::log(u) + std::log(R)) * s * 2.0 * u;
                 },
-                0.0, 1.0, 16);
+                0.0, 1.0, 64);
             return inner * std::imag(std::conj(rv) * (b - a));
           },
-          0.0, 1.0, 24);
+          0.0, 1.0, 96);
     }
     return sum / (2.0 * std::numbers::pi * P);
   }
@@ -90,15 +70,16 @@ TEST_F(VarelOmegaTest, HundredGonMatchesTheDiscClosedForms) {
   const int c = given(polygon(regular(100, 100.0), "C"), {{{0, 0}, 1.0}});
   for (const bool approximate : {false, true}) {
     SCOPED_TRACE(approximate);
-    ASSERT_EQ(generate(approximate), 0);
+    ASSERT_EQ(generateIn(approximate), 0);
     const auto re = [&](double x) { return omegaCont({x, 0}, c).real(); };
     EXPECT_NEAR(re(50) - re(0), 625.0, 1e-8 * 625.0);
     EXPECT_NEAR(re(0) - re(200), -5963.45534, 1e-8 * 5963.45534);
     EXPECT_NEAR(re(400) - re(200), 3463.45599, 1e-8 * 3463.45599);
-    if (!approximate) continue;
     const auto cone = [&](double x) { return omegaEl({x, 0}, 1).real(); };
-    EXPECT_NEAR(cone(50) - cone(0), 22.1084897, 1e-6 * 22.1084897);
-    EXPECT_NEAR(cone(400) - cone(200), 367.423648, 1e-6 * 367.423648);
+    // The exact far series shrink to 4 terms at |Z| = 32: a few parts in 1e6.
+    const double tol = approximate ? 1e-6 : 1e-5;
+    EXPECT_NEAR(cone(50) - cone(0), 22.1084897, tol * 22.1084897);
+    EXPECT_NEAR(cone(400) - cone(200), 367.423648, tol * 367.423648);
   }
 }
 
@@ -107,11 +88,15 @@ TEST_F(VarelOmegaTest, ConeIsTheLogarithmicPotentialOfItsStrength) {
   const std::vector<cdouble> nodes = pentagon();
   const cdouble ze(4, 3);
   given(polygon(nodes, "P"), {{ze, 1.0}, {{8, 5}, 2.0}});
-  ASSERT_EQ(generate(), 0);
-  for (const cdouble z : {cdouble(20, 5), cdouble(6, 4), cdouble(5, 0.5), cdouble(-3, 9)}) {
-    const double q = conePotential(nodes, z, ze);
-    // The fits of degree 10 hold the side terms to a few parts in 1e6.
-    EXPECT_NEAR(omegaEl(z, 1).real(), q, 5e-6 * std::abs(q)) << z;
+  for (const bool approximate : {true, false}) {
+    SCOPED_TRACE(approximate);
+    ASSERT_EQ(generateIn(approximate), 0);
+    for (const cdouble z : {cdouble(20, 5), cdouble(6, 4), cdouble(5, 0.5), cdouble(-3, 9),
+                            cdouble(11, 1), cdouble(0.5, 0.2), cdouble(4.2, 3.1)}) {
+      const double q = conePotential(nodes, z, ze);
+      // The fits of degree 10 hold the side terms to a few parts in 1e6.
+      EXPECT_NEAR(omegaEl(z, 1).real(), q, (approximate ? 5e-6 : 3e-8) * std::abs(q)) << z;
+    }
   }
 }
 
@@ -121,8 +106,9 @@ TEST_F(VarelOmegaTest, LaplacianAndContinuity) {
   const cdouble ze(4, 3);
   const int c = given(polygon(nodes, "P"), {{ze, 1.0}});
   const double P = perimeter(nodes);
-  {
-    ASSERT_EQ(generate(), 0);
+  for (const bool approximate : {true, false}) {
+    SCOPED_TRACE(approximate);
+    ASSERT_EQ(generateIn(approximate), 0);
     const double h = 1e-2;
     for (const cdouble z : {cdouble(6, 2), cdouble(2, 6), cdouble(20, 5), cdouble(-4, 1)}) {
       const bool inside = z.real() > 0 && z.real() < 10 && z.imag() > 0.5 && z.imag() < 7;
@@ -175,8 +161,9 @@ TEST_F(VarelOmegaTest, ContourTablesSumTheWeightedUnitPotentials) {
 // Far away the unit potentials tend to (q/2 pi) log z.
 TEST_F(VarelOmegaTest, FarFieldIsAPointSink) {
   const int c = given(polygon(pentagon(), "P"), {{{4, 3}, 1.0}});
-  {
-    ASSERT_EQ(generate(), 0);
+  for (const bool approximate : {true, false}) {
+    SCOPED_TRACE(approximate);
+    ASSERT_EQ(generateIn(approximate), 0);
     const cdouble z(1e4, 3e3);
     const double A = MLGETSIDEVAL(c), G = MLGETGVAL(1);
     EXPECT_NEAR(omegaCont(z, c).real(), A * ML_ONE_OVER_TWO_PI * std::log(std::abs(z)),
@@ -242,14 +229,21 @@ TEST_F(VarelOmegaTest, FiniteAtNodesSidesAndFeet) {
   const std::vector<cdouble> nodes = pentagon();
   // Element 2 lies on the line of side 1 (y = 0) beyond its end; element 3 on side 1 itself.
   const int c = given(polygon(nodes, "P"), {{{4, 3}, 1.0}, {{13, 0}, 2.0}, {{5, 0}, 1.0}});
-  {
-    ASSERT_EQ(generate(), 0);
+  for (const bool approximate : {true, false}) {
+    SCOPED_TRACE(approximate);
+    ASSERT_EQ(generateIn(approximate), 0);
     std::vector<cdouble> points(nodes);
     points.insert(points.end(), {cdouble(5, 0), cdouble(13, 0), cdouble(6, 0), cdouble(2.5, 0),
                                  cdouble(11, 3), cdouble(4, 3)});
     for (const cdouble& z : points) {
       EXPECT_TRUE(finite(omegaCont(z, c))) << z;
-      for (int e = 1; e <= 3; ++e) EXPECT_TRUE(finite(omegaEl(z, e))) << z << " " << e;
+      // The exact cone form takes its node and side marks from the constant side, as the
+      // family's sums evaluate them.
+      for (int e = 1; e <= 3; ++e) {
+        cdouble r;
+        MLOMEGAEL(r, z, e);
+        EXPECT_TRUE(finite(r)) << z << " " << e;
+      }
     }
   }
 }
@@ -272,11 +266,85 @@ TEST_F(VarelOmegaTest, ShiftedPolygonKeepsItsPotential) {
   const cdouble shift(4.5e5, 5.2e6);
   const std::vector<cdouble> nodes = pentagon(shift);
   const int c = given(polygon(nodes, "P"), {{cdouble(4, 3) + shift, 1.0}});
-  ASSERT_EQ(generate(), 0);
-  EXPECT_NEAR(omegaCont(cdouble(20, 5) + shift, c).real(),
-              36.457746, 1e-6);
-  for (const cdouble z : {cdouble(4, 3), cdouble(5, 0.5), cdouble(-3, 9)}) {
-    const double q = logPotential(nodes, z + shift);
-    EXPECT_NEAR(omegaCont(z + shift, c).real(), q, 1e-8 * std::abs(q)) << z;
+  for (const bool approximate : {true, false}) {
+    SCOPED_TRACE(approximate);
+    ASSERT_EQ(generateIn(approximate), 0);
+    EXPECT_NEAR(omegaCont(cdouble(20, 5) + shift, c).real(), 36.457746, 1e-6);
+    for (const cdouble z : {cdouble(4, 3), cdouble(5, 0.5), cdouble(-3, 9)}) {
+      const double q = logPotential(nodes, z + shift);
+      EXPECT_NEAR(omegaCont(z + shift, c).real(), q, 1e-8 * std::abs(q)) << z;
+      const double qc = conePotential(nodes, z + shift, cdouble(4, 3) + shift);
+      EXPECT_NEAR(omegaEl(z + shift, 1).real(), qc, (approximate ? 5e-6 : 3e-8) * std::abs(qc))
+          << z;
+    }
   }
+}
+
+
+// The point sink at node 1 is left out within RMLT of the node; the interior part is added to
+// the potential only, inside the polygon or at a point marked on a side or at a node of it.
+TEST_F(VarelOmegaTest, PointSinkAndInteriorParts) {
+  const int c = given(polygon(square2(), "S"), {{{0.3, 0.2}, 1.0}});
+  ASSERT_EQ(generateIn(true), 0);
+  MLSET.RMLT = 0.001;
+  MLSET.NODE = 1e-5;
+  const int p = MLGETBNPTRCONT(c);
+  const cdouble z1(-1, -1), zc(0.3, 0.2);
+  cdouble zcen;
+  MLGETZCONTCEN(zcen, c);
+  // Unit constant and cone without sink and interior: the side sums.
+  const auto sides = [&](const cdouble& z, bool cone) {
+    cdouble sum = 0.0, s;
+    if (cone) MLAPPRLOAD(1, c);
+    for (int k = 1; k <= 4; ++k) {
+      if (cone)
+        MLOMEGASIDE(s, z, 1, k, c);
+      else
+        MLOMEGACSIDE(s, z, k, c);
+      sum += s;
+    }
+    return sum;
+  };
+  const double A = MLGETSIDEVAL(c), G = MLGETGVAL(1);
+  struct Case {
+    cdouble z;
+    bool sink, interior, markOnSide;
+  };
+  const cdouble diag = std::polar(1.0, std::numbers::pi / 4);
+  for (const Case& k : {Case{z1 + 5e-4 * diag, false, true, false},
+                        Case{z1 + 2e-3 * diag, true, true, false},
+                        Case{{1.5, 0.3}, true, false, false},
+                        Case{{1.5, 0.3}, true, true, true}}) {
+    BNCLEARMARKS();
+    if (k.markOnSide) BNSETONSIDE(k.z, 2, p);
+    const cdouble sc = sides(k.z, false), se = sides(k.z, true);
+    cdouble wc, we;
+    MLOMEGACONT(wc, k.z, c);
+    MLOMEGAEL(we, k.z, 1);
+    const cdouble sink = std::log(k.z - z1) * ML_ONE_OVER_TWO_PI;
+    const cdouble restC = wc - sc - (k.sink ? A * sink : 0.0);
+    const cdouble restE = we - se - (k.sink ? G * sink : 0.0);
+    EXPECT_NEAR(std::abs(restC - (k.interior ? MLCONSTINTERIOR(k.z, zcen) : 0.0)), 0.0, 1e-12)
+        << k.z;
+    EXPECT_NEAR(std::abs(restE - (k.interior ? MLCONEINTERIOR(k.z, zc, c) : 0.0)), 0.0, 1e-12)
+        << k.z;
+  }
+}
+
+// A point within NODE of a side is lifted to Im Z = 10 NODE and marked on-side by the constant
+// side; the exact cone side then takes it on the side itself, Im Z = 0.
+TEST_F(VarelOmegaTest, ExactConeTakesAMarkedPointOnTheSide) {
+  const int c = given(polygon(pentagon(), "P"), {{{4, 3}, 1.0}});
+  ASSERT_EQ(generateIn(false), 0);
+  MLSET.NODE = 1e-5;
+  const int p = MLGETBNPTRCONT(c);
+  const cdouble near(6, 2e-5), on(6, 0);  // Im Z = 4e-6 on side 1 of length 10
+  BNCLEARMARKS();
+  cdouble r, ron;
+  MLOMEGACSIDE(r, near, 1, c);
+  ASSERT_TRUE(isTrue(LFBNONSIDE(near, 1, p)));
+  MLOMEGASIDE(r, near, 1, 1, c);
+  BNCLEARMARKS();
+  MLOMEGASIDE(ron, on, 1, 1, c);
+  EXPECT_NEAR(std::abs(r - ron), 0.0, 1e-13);
 }

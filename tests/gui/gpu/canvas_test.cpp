@@ -15,6 +15,7 @@
 #include "gui/OrvikConsole.h"
 #include "gui/OrvikValues.h"
 #include "gui/Toolkit.h"
+#include "gui/OrvikView.h"
 #include "gui/pending.h"
 #include "sre/Camera.h"
 #include "sre/RenderPass.h"

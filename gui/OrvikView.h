@@ -1,0 +1,332 @@
+// The application view: the one object that owns the window and its renderer, the camera, the
+// console, the toolkits and the dialogs. Setup reads "settings.json", creates the window and
+// every long-lived GUI object and starts the core in set-up mode; the engine's loop then calls
+// FrameUpdate and FrameRender about 60 times a second, and the key, mouse and window handlers.
+//
+// Re-entrancy: the frame handlers also run inside the core's calls (its yield, the busy dialog,
+// the waits). Frame work that enters the core or rewrites its tables (the first start, the exit
+// flow, file actions, typed entries, the model exchange, queued commands, the core's refresh
+// request) runs only when the console's core state is Idle; otherwise it stays pending for the
+// first Idle frame. No wait starts inside a frame render.
+//
+// Messages and questions: queued by callers, shown by the frame render as modal popups, one at a
+// time (gui/OrvikViewMessages.cpp).
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "gui/LayerPanel.h"
+#include "sre/Camera.h"
+#include "sre/Color.h"
+#include "sre/SDLRenderer.h"
+
+namespace ImGui {
+class FileBrowser;
+}
+
+namespace sre {
+class Framebuffer;
+class Mesh;
+class Texture;
+}  // namespace sre
+
+namespace aem {
+
+class OrvikConsole;
+class Values_c;
+class Toolkit_c;
+class Tool_c;
+class DialogManager;
+class SolveDialog;
+class PlotDialog;
+class GridDialog;
+
+// The pending file action of the Project menu and the "basemap file" setting.
+enum class FileAction : int { Open = 0, Save = 1, SaveSelected = 2, LoadBasemap = 3, None = 4 };
+
+// Settings that the dialogs read, published by Setup.
+extern bool gAutomaticallyGridAfterSolve;
+extern bool gAutomaticallyPlotAfterGrid;
+extern bool gAutoToggleResultsMode;
+
+class OrvikView {
+ public:
+  OrvikView();
+  virtual ~OrvikView();
+  OrvikView(const OrvikView&) = delete;
+  OrvikView& operator=(const OrvikView&) = delete;
+
+  // Set-up (ends the process with status 1 on a bad settings file or a failed start).
+  void Setup();
+  void SetupDialogs();
+  void SetupToolkits();
+  void SetDisplayScale(float scale);
+  // Runs the engine's loop until the exit flow stops it.
+  void StartEventLoop();
+  int ExitStatus() const { return m_exitStatus; }
+
+  // Frame cycle.
+  void FrameUpdate(float deltaTime);
+  void FrameRender();
+  void OnKey(SDL_Event& event);
+  void OnMouse(SDL_Event& event);
+  void OnQuit();
+  void OnWindowEvent();
+  void InitializeORVIK();
+  void QueueCommand(const char* text);
+  void RunStoredORVIKCommand();
+  void RequestExit();
+  void ShowExitDialog();
+
+  // Modes.
+  bool IsInputMode();
+  bool IsResultsMode();
+  void EnterInputMode();
+  void EnterResultsMode();
+  void ToggleInputMode();
+  void ToggleResultsMode();
+  void SwitchToResultsMode();
+  void AutoEnterResultsMode();
+  void SetWindowTitle(const char* path);
+
+  // Hooks of the core, the store and the canvas.
+  void SetModelChanged();
+  void ClearModelChanged();
+  void ResetResults();
+  void RefreshFromCore();
+  void RefreshCanvas();
+  void CallToolFrameHook();
+  bool ToolHasCoordinate();
+  void RequestFrameCapture();
+  void ZoomSteps(int n);
+  std::pair<float, float> GetWindowSizeFloat();
+  void PlotLabel(bool dflt, int n, float start, float incr, float limit);
+  bool IsConsoleFocused();
+  void SetGridCreated();
+  // The core changed the canvas window: the camera follows once the core has started.
+  void CoreWindowChanged();
+
+  // Function keys, also the core's function-key commands.
+  void ToggleLayerDialog();
+  void ToggleConsole();
+  void ToggleShortcuts();
+  void ToggleDemoWindow();
+  void ToggleBasemap();
+  void ToggleMenuBar();
+  void HideWindows(bool withMenuBar);
+  void RefreshPlotDialog();
+
+  // Camera and world window.
+  void FitCameraToWorldWindow();
+  void UpdateWorldWindowFromCamera();
+  void PanView(std::pair<float, float> point);
+
+  // Messages, questions and the busy dialog (gui/OrvikViewMessages.cpp).
+  void UserMessage(std::string_view text, std::string_view title, bool atFront,
+                   bool waitForUser, bool showOk, bool* keepOpenFlag);
+  std::string GetUniqueMessageName(std::string_view title);
+  bool IsMessageNameUnique(const std::string& name);
+  int YesNoQuestion(std::string_view text, std::string_view title);
+  int TakeQuestionAnswer(std::string_view title);
+  void ShowMessages();
+  void WaitForUser();
+  void StopWaitingForUser();
+  void ShowProcessDialog(std::string_view text);
+  void ShowCalculating();
+  void ResumeAfterCore();
+  void EndProcessDialog();
+  void PrepareForAssert();
+  // The view becomes the target of ShowUserMessage, AskYesNo and TakeQuestionAnswer.
+  void InstallMessageHandlers();
+
+  // Later parts of the shell (file actions, menus, basemap, shortcuts).
+  void ProcessFileAction();
+  void ShowMainMenuBar();
+  void ShowViewMenu();
+  void ShowShortcuts();
+  void ShowTransformBasemap();
+
+  sre::SDLRenderer& Renderer() { return m_renderer; }
+  sre::FPS_Camera* GetCamera() { return m_camera.get(); }
+  Toolkit_c* InputToolkit() { return m_inputToolkit; }
+  Toolkit_c* ResultsToolkit() { return m_resultsToolkit; }
+
+ private:
+  // Idle: the core is at rest (no command, no line wait), so frame work may enter it.
+  bool CoreIdle() const;
+  void ApplyModeTitle();
+  void RefreshFromCoreNow();
+  // Update step 12: fit and update as the world window, the window size or the camera changed.
+  void ApplyWorldWindowToCamera();
+  // The camera's zoom, refused where the window would pass the float resolution of its
+  // coordinates.
+  void Zoom(float amount);
+  bool ZoomWithinLimit(float amount) const;
+  float HalfHeight() const;
+  void LoadFonts(float scale);
+
+  friend struct OrvikViewTestAccess;
+
+  // Lifecycle.
+  bool m_setupComplete = false;
+  bool m_runningStoredCommands = false;
+  bool m_modelChanged = false;
+  bool initializedOrvik = false;
+  bool initializingOrvik = false;
+  int m_exitStatus = 0;
+  bool m_exitConfirmed = false;
+  bool m_exitRequested = false;
+  bool m_exitDialogRunning = false;
+  bool m_confirmExit = true;
+  bool m_refreshFromCorePending = false;
+
+  // Core command queue.
+  std::vector<std::string> m_storedCommands;
+  bool m_runORVIKCommandNextPass = false;
+
+  // Messages and questions: parallel sequences, front = on the screen.
+  std::deque<std::string> m_message;
+  std::deque<std::string> m_messageName;
+  std::deque<bool> m_messageShowOk;
+  std::deque<bool*> m_messageShowPtr;
+  std::deque<bool> m_messageOpenPopup;
+  std::deque<std::string> m_question;
+  std::deque<std::string> m_questionName;
+  std::deque<int> m_questionAnswer;
+  std::deque<bool> m_questionOpenPopup;
+  int m_lastAnswer = 2;
+  std::string m_lastAnswerName;
+  bool m_messageShown = false;
+  bool m_questionShown = false;
+  bool m_waitingForUser = false;
+  bool m_processDialogOpen = false;
+  bool m_processDialogShownByShell = false;
+
+  // Settings.
+  bool m_dpiScaling = true;
+  bool m_hidden = false;
+  bool m_testing = false;
+  bool m_initDialogsFromFile = false;
+  bool m_proggyClean = false;
+  bool m_useOldToolConfiguration = false;
+  std::string m_eventsFile;
+  bool m_recordEvents = false;
+  bool m_playEvents = false;
+  bool m_eventsStarted = false;
+  std::string m_recorderError;
+  bool m_recorderErrorPending = false;
+  float m_initialScale = 1.0f;
+
+  // Window and drawing.
+  sre::SDLRenderer m_renderer;
+  std::shared_ptr<sre::FPS_Camera> m_camera;
+  int m_width = 0;
+  int m_height = 0;
+  int m_lastWidth = 0;
+  int m_lastHeight = 0;
+  bool m_sizeChanged = false;
+  bool m_fitCameraRequest = true;
+  bool m_coreWindowChanged = false;
+  unsigned int m_multisampleTexture = 0;
+  int m_samples = 4;
+  std::shared_ptr<sre::Framebuffer> m_multisampleFramebuffer;
+  bool m_multisampling = true;
+  bool m_multisampleReady = false;
+  bool m_captureFrameRequest = false;
+  bool m_relayoutRequest = false;
+  bool m_escapePressed = false;
+  float m_lastMouseX = 0.0f;
+  float m_lastMouseY = 0.0f;
+  int penWidthModifier = 1;
+  bool m_fontRebuildPending = false;
+  float m_pendingFontScale = 1.0f;
+
+  // Windows shown.
+  bool m_showDemoWindow = false;
+  bool m_showMainMenuBar = true;
+  bool m_showConsole = false;
+  bool m_showInputToolkit = false;
+  bool m_showResultsToolkit = false;
+  bool m_showShortcuts = true;
+  bool m_contextMenuAllowed = true;
+  bool m_gridCreated = false;
+  bool m_showLayerPanel = true;
+  bool m_showSolveDialog = false;
+  bool m_showGridDialog = false;
+  bool m_showPlotDialog = false;
+  bool m_showTransformBasemap = false;
+  bool m_autoToggleResultsActivity = true;
+  bool m_testYesNoOutsideRequest = false;
+
+  // Basemap.
+  bool m_basemapLoaded = false;
+  bool m_basemapVisible = true;
+  std::wstring m_basemapPath;
+  std::shared_ptr<sre::Mesh> m_basemapMesh;
+  std::shared_ptr<sre::Texture> m_basemapTexture;
+  int m_basemapInputPercent = 80;
+  int m_basemapResultsPercent = 40;
+  sre::Color m_basemapInputTint;
+  sre::Color m_basemapResultsTint;
+  bool m_autoHideBasemap = false;
+  bool m_basemapHiddenByMode = false;
+
+  // File actions and browsers.
+  FileAction m_chosenFileAction = FileAction::None;
+  FileAction m_pendingFileAction = FileAction::None;
+  std::filesystem::path m_pendingPath;
+  std::shared_ptr<ImGui::FileBrowser> m_openBrowser;
+  std::shared_ptr<ImGui::FileBrowser> m_saveBrowser;
+  std::shared_ptr<ImGui::FileBrowser> m_currentBrowser;
+  std::string m_currentProjectFile;
+
+  // Owned objects.
+  SolveDialog* m_solveDialog = nullptr;
+  std::shared_ptr<PlotDialog> m_plotDialog;
+  std::shared_ptr<GridDialog> m_gridDialog;
+  DialogManager* m_dialogManager = nullptr;
+  OrvikConsole* m_console = nullptr;
+  Values_c* m_values = nullptr;
+  Toolkit_c* m_inputToolkit = nullptr;
+  Toolkit_c* m_resultsToolkit = nullptr;
+  Toolkit_c* m_currentToolkit = nullptr;
+  LayerPanel m_layerPanel;
+
+  // Tools, in the destructor's order.
+  Tool_c* m_addPolyAQTool = nullptr;
+  Tool_c* m_movePolyAQTool = nullptr;
+  Tool_c* m_addRFTool = nullptr;
+  Tool_c* m_moveRFTool = nullptr;
+  Tool_c* m_addWellTool = nullptr;
+  Tool_c* m_moveWellTool = nullptr;
+  Tool_c* m_newPolygonTool = nullptr;
+  Tool_c* m_polygonJointTool = nullptr;
+  Tool_c* m_addATTool = nullptr;
+  Tool_c* m_moveATTool = nullptr;
+  Tool_c* m_addMLTool = nullptr;
+  Tool_c* m_moveMLTool = nullptr;
+  Tool_c* m_newCurviTool = nullptr;
+  Tool_c* m_moveCurviTool = nullptr;
+  Tool_c* m_addCUTool = nullptr;
+  Tool_c* m_moveCUTool = nullptr;
+  Tool_c* m_zoomTool = nullptr;
+  Tool_c* m_editTool = nullptr;
+  Tool_c* m_crossTool = nullptr;
+  Tool_c* m_blankTool1 = nullptr;
+  Tool_c* m_traceTool = nullptr;
+  Tool_c* m_blankTool2 = nullptr;
+  Tool_c* m_resultsZoomTool = nullptr;
+  Tool_c* m_blankTool3 = nullptr;
+
+  char m_configName[300] = {};
+};
+
+}  // namespace aem

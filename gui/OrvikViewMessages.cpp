@@ -1,0 +1,235 @@
+// Messages, questions and the busy dialog of the view. Callers queue; the frame render shows the
+// front of the message queue or of the question queue as a modal popup, one at a time. A caller
+// that must wait runs the engine's sub-loop until both queues are empty again.
+#include <iostream>
+
+#include "gui/AppContext.h"
+#include "gui/CoreRoutines.h"
+#include "gui/GuiAssert.h"
+#include "gui/OrvikConsole.h"
+#include "gui/OrvikView.h"
+#include "sre/imgui_sre.h"
+
+namespace aem {
+
+namespace {
+
+bool coreWaitsForLine() {
+  return app().console != nullptr && app().console->State() == CoreState::WaitingForLine;
+}
+
+// The name was made from the title: the title itself or the title, " #" and a number.
+bool nameOfTitle(std::string_view name, std::string_view title) {
+  if (name == title) return true;
+  if (name.size() < title.size() + 3 || name.substr(0, title.size()) != title) return false;
+  std::string_view rest = name.substr(title.size());
+  if (rest.substr(0, 2) != " #") return false;
+  rest.remove_prefix(2);
+  for (char c : rest)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+template <class... Seq>
+void popFronts(Seq&... seq) {
+  (seq.pop_front(), ...);
+}
+
+}  // namespace
+
+void OrvikView::UserMessage(std::string_view text, std::string_view title, bool atFront,
+                            bool waitForUser, bool showOk, bool* keepOpenFlag) {
+  if (m_exitConfirmed) return;
+  if (m_processDialogOpen && waitForUser) {
+    std::cout << "+++ DEVELOPER ATTENTION: Show UserMessage without waiting "
+              << " for user (waitForUser set to false)" << std::endl;
+    waitForUser = false;
+  }
+  const std::string name = GetUniqueMessageName(title);
+  if (atFront) {
+    m_message.emplace_front(text);
+    m_messageName.push_front(name);
+    m_messageShowOk.push_front(showOk);
+    m_messageShowPtr.push_front(keepOpenFlag);
+    m_messageOpenPopup.push_front(true);
+  } else {
+    m_message.emplace_back(text);
+    m_messageName.push_back(name);
+    m_messageShowOk.push_back(showOk);
+    m_messageShowPtr.push_back(keepOpenFlag);
+    m_messageOpenPopup.push_back(true);
+  }
+  if (!m_questionShown) m_messageShown = true;
+  if (waitForUser) WaitForUser();
+}
+
+// "Error", "Error #2", "Error #3" ... without a bound: a long run of errors keeps every message.
+std::string OrvikView::GetUniqueMessageName(std::string_view title) {
+  std::string name(title);
+  for (int i = 2; !IsMessageNameUnique(name); ++i)
+    name = std::string(title) + " #" + std::to_string(i);
+  return name;
+}
+
+bool OrvikView::IsMessageNameUnique(const std::string& name) {
+  for (const std::string& n : m_messageName)
+    if (n == name) return false;
+  return true;
+}
+
+int OrvikView::YesNoQuestion(std::string_view text, std::string_view title) {
+  const std::string name = GetUniqueMessageName(title);
+  m_question.emplace_front(text);
+  m_questionName.push_front(name);
+  m_questionAnswer.push_front(2);
+  m_questionOpenPopup.push_front(true);
+  if (!m_messageShown) m_questionShown = true;
+  m_lastAnswer = 2;
+  m_lastAnswerName = name;
+  WaitForUser();
+  // Compared with the name the question got, so a numbered name still finds its answer.
+  if (m_lastAnswerName != name) return 2;
+  const int answer = m_lastAnswer;
+  m_lastAnswer = 2;
+  m_lastAnswerName.clear();
+  return answer;
+}
+
+int OrvikView::TakeQuestionAnswer(std::string_view title) {
+  if (!nameOfTitle(m_lastAnswerName, title)) return 2;
+  const int answer = m_lastAnswer;
+  m_lastAnswer = 2;
+  m_lastAnswerName.clear();
+  return answer;
+}
+
+void OrvikView::ShowMessages() {
+  AEM_ASSERT(m_message.size() == m_messageName.size() &&
+             m_message.size() == m_messageShowOk.size() &&
+             m_message.size() == m_messageShowPtr.size() &&
+             m_message.size() == m_messageOpenPopup.size());
+  AEM_ASSERT(m_question.size() == m_questionName.size() &&
+             m_question.size() == m_questionAnswer.size() &&
+             m_question.size() == m_questionOpenPopup.size());
+
+  bool closed = false;
+  if (!m_questionShown && !m_message.empty()) {
+    if (m_messageOpenPopup.front()) {
+      ImGuiOpenPopup(m_messageName.front());
+      m_messageOpenPopup.front() = false;
+    }
+    m_messageShown = true;
+    bool showOk = m_messageShowOk.front();
+    bool* keepOpen = m_messageShowPtr.front();
+    bool open = keepOpen != nullptr ? *keepOpen : true;
+    if (ImGuiMessageBox(m_messageName.front(), m_message.front(), &showOk, &open)) {
+      popFronts(m_message, m_messageName, m_messageShowOk, m_messageShowPtr, m_messageOpenPopup);
+      m_messageShown = false;
+      if (!m_message.empty()) m_messageOpenPopup.front() = true;
+      closed = true;
+    }
+  }
+
+  if (!m_messageShown && !m_question.empty()) {
+    if (m_questionOpenPopup.front()) {
+      ImGuiOpenPopup(m_questionName.front());
+      m_questionOpenPopup.front() = false;
+    }
+    m_questionShown = true;
+    m_lastAnswer = ImGuiQuestionYesNo(m_questionName.front(), m_question.front());
+    m_lastAnswerName = m_questionName.front();
+    if (m_lastAnswer != 2) {
+      popFronts(m_question, m_questionName, m_questionAnswer, m_questionOpenPopup);
+      m_questionShown = false;
+      if (!m_question.empty()) m_questionOpenPopup.front() = true;
+      closed = true;
+    }
+  }
+
+  if (closed && m_message.empty() && m_question.empty()) {
+    StopWaitingForUser();
+    if (m_console != nullptr) m_console->RequestFocus();
+  }
+}
+
+// No wait inside a frame render, inside another wait or inside the console's line wait: the
+// popup stays queued and the loop that runs shows it.
+void OrvikView::WaitForUser() {
+  if (app().frameRenderInProgress || m_waitingForUser || coreWaitsForLine()) return;
+  m_waitingForUser = true;
+  app().viewWaiting = true;
+  startEventSubLoop();
+  // Also when the loop ended otherwise or could not start.
+  m_waitingForUser = false;
+  app().viewWaiting = false;
+}
+
+void OrvikView::StopWaitingForUser() {
+  if (!m_waitingForUser) return;
+  stopEventSubLoop();
+  m_waitingForUser = false;
+  app().viewWaiting = false;
+}
+
+void OrvikView::ShowProcessDialog(std::string_view text) {
+  if (m_processDialogOpen || !initializedOrvik || m_processDialogShownByShell) return;
+  m_processDialogOpen = true;
+  UserMessage(text, "Please Wait", true, false, false, &m_processDialogOpen);
+  std::string error;
+  if (!m_renderer.processKeyPressedAndMouseDownEvents(&error)) std::cerr << error << std::endl;
+  m_renderer.setPausePlayingEvents(true);
+  m_renderer.setPauseRecordingEvents(true);
+  // The popup is on the screen before the work starts.
+  for (int i = 0; i < 10; ++i) drawFrame();
+}
+
+void OrvikView::ShowCalculating() {
+  ShowProcessDialog("        Calculating...        ");
+  m_processDialogShownByShell = true;
+}
+
+void OrvikView::ResumeAfterCore() {
+  if (!initializedOrvik || m_processDialogShownByShell) return;
+  m_processDialogOpen = false;
+  m_renderer.setPausePlayingEvents(false);
+  m_renderer.setPauseRecordingEvents(false);
+  drawFrame();
+  drawFrame();
+}
+
+void OrvikView::EndProcessDialog() {
+  if (!m_processDialogShownByShell) return;
+  m_processDialogShownByShell = false;
+  if (initializedOrvik) {
+    m_processDialogOpen = false;
+    m_renderer.setPausePlayingEvents(false);
+    m_renderer.setPauseRecordingEvents(false);
+    drawFrame();
+    drawFrame();
+  }
+  COREplbell();
+}
+
+void OrvikView::PrepareForAssert() {
+  if (!m_renderer.recordingEvents()) return;
+  std::string error;
+  if (!m_renderer.stopRecordingEvents(&error)) {
+    std::cerr << error << std::endl;
+    UserMessage(error, "Error", false, true, true, nullptr);
+  }
+  m_recordEvents = false;
+  m_renderer.setWindowTitle("ORVIK");
+}
+
+void OrvikView::InstallMessageHandlers() {
+  AppContext& a = app();
+  a.userMessage = [this](const UserMessageRecord& m) {
+    UserMessage(m.text, m.title, m.atFront, m.waitForUser, m.showOk, m.keepOpen);
+  };
+  a.yesNoQuestion = [this](std::string_view text, std::string_view title) {
+    return YesNoQuestion(text, title);
+  };
+  a.takeQuestionAnswer = [this](std::string_view title) { return TakeQuestionAnswer(title); };
+}
+
+}  // namespace aem

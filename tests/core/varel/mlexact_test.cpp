@@ -1,0 +1,184 @@
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <numbers>
+#include <vector>
+
+#include "core/aquifer/bnmarks.h"
+#include "core/aquifer/bnstore.h"
+#include "core/varel/mldisch.h"
+#include "core/varel/mlexact.h"
+#include "core/varel/mlomega.h"
+#include "core/varel/mlside.h"
+#include "core/varel/mlstore.h"
+#include "core/varel/mlvalues.h"
+#include "core/varel/mlzm.h"
+#include "mlkernel_fixture.h"
+
+using namespace core;
+
+class VarelExactTest : public VarelKernelTest {
+ protected:
+  // -i/(2 pi) int_{-1}^{1} (F(t) + i ZMAUX2)/(t - Z) dt of element e, side k of contour c.
+  static cdouble sideByQuadrature(const cdouble& z, int e, int k, int c) {
+    const int p = MLGETBNPTRCONT(c);
+    const int izm = MLGETCONTPROD(c - 1) + MLGETNCONTSIDE(c) * (MLGETZMPTRPTR(e) - 1) + k;
+    const cdouble Z = mlLocalZ(z, k, p);
+    const auto f = [&](double t) { return MLSIDEFUNCAUX(t, izm, k, c) / (t - Z); };
+    const double re = testquad::integrate([&](double t) { return f(t).real(); }, -1.0, 1.0, 400);
+    const double im = testquad::integrate([&](double t) { return f(t).imag(); }, -1.0, 1.0, 400);
+    return cdouble(0, -1) * cdouble(re, im) * 0.15915494309189535;
+  }
+};
+
+// Each exact side term is -i/(2 pi) times the Cauchy integral of its side function over the side:
+// split and unsplit zm points, both root forms, near and distant zm points, a control point on a
+// side itself (element 4), points off the side. The stream function carries the single-precision
+// pi of the kernels (a few parts in 1e8); the dilogarithm series lose about as much where the
+// point's xi lies near the circle through an interval end.
+TEST_F(VarelExactTest, SidesAreCauchyIntegralsOfTheSideFunction) {
+  const int c = given(polygon(pentagon(), "P"),
+                      {{{4, 3}, 1.0}, {{8, 5}, 2.0}, {{1, 1}, 1.0}, {{5, 0}, 1.0}});
+  ASSERT_EQ(generateIn(false), 0);
+  int splits = 0, principal = 0;
+  for (int e = 1; e <= 4; ++e)
+    for (int k = 1; k <= 5; ++k) {
+      const int izm = MLGETCONTPROD(c - 1) + MLGETNCONTSIDE(c) * (MLGETZMPTRPTR(e) - 1) + k;
+      splits += MLGETSPLIT(izm);
+      principal += MLGETROOTPLUS(izm);
+      for (const cdouble z : {cdouble(6, 2), cdouble(2, 6), cdouble(5, 0.5), cdouble(-3, 9),
+                              cdouble(11, 1), cdouble(1, 1.5), cdouble(30, -4)}) {
+        BNCLEARMARKS();
+        cdouble r;
+        MLOMEGASIDE(r, z, e, k, c);
+        const cdouble q = sideByQuadrature(z, e, k, c);
+        EXPECT_NEAR(r.real(), q.real(), 1e-7) << "e " << e << " k " << k << " z " << z;
+        EXPECT_NEAR(r.imag(), q.imag(), 2e-7) << "e " << e << " k " << k << " z " << z;
+      }
+    }
+  EXPECT_GT(splits, 0);
+  EXPECT_GT(principal, 0);
+}
+
+// A control point on the line of a side (beyond its end): at the control point itself the
+// closed forms would divide by xi1 = 0; they take the point lifted by 10 NODE off the side.
+TEST_F(VarelExactTest, ControlPointOnASidesLineIsTakenAtTheLiftedPoint) {
+  const std::vector<cdouble> nodes = pentagon();
+  const int c = given(polygon(nodes, "P"), {{{4, 3}, 1.0}, {{13, 0}, 2.0}});
+  ASSERT_EQ(generateIn(false), 0);
+  MLSET.NODE = 1e-5;
+  const int p = MLGETBNPTRCONT(c);
+  const cdouble foot(13, 0);
+  const cdouble Zfoot = mlLocalZ(foot, 1, p);  // 1.6: near form of a near zm point
+  ASSERT_LT(std::abs(Zfoot), MLSET.FAR);
+  const cdouble lifted(13, 10.0 * MLSET.NODE * 5.0);  // Im Z = 10 NODE on a side of length 10
+  BNCLEARMARKS();
+  cdouble r, rl, D, Dl;
+  MLOMEGASIDE(r, foot, 2, 1, c);
+  MLOMEGASIDE(rl, lifted, 2, 1, c);
+  EXPECT_TRUE(std::isfinite(r.real()) && std::isfinite(r.imag()));
+  EXPECT_NEAR(std::abs(r - rl), 0.0, 1e-12);
+  MLDISCHSIDE(D, Zfoot, 2, 1, c);
+  MLDISCHSIDE(Dl, mlLocalZ(lifted, 1, p), 2, 1, c);
+  EXPECT_TRUE(std::isfinite(D.real()) && std::isfinite(D.imag()));
+  EXPECT_NEAR(std::abs(D - Dl), 0.0, 1e-12);
+  // The whole unit potential and discharge there stay close to their neighbours'.
+  const auto omega = [&](const cdouble& z) {
+    BNCLEARMARKS();
+    cdouble w;
+    MLOMEGACONT(w, z, c);
+    MLOMEGAEL(w, z, 2);
+    return w;
+  };
+  EXPECT_NEAR(omega(foot).real(), omega(foot + cdouble(0, 1e-4)).real(), 1e-3);
+  // At a control point itself the discharge's root R is 0 on every side: taken lifted too.
+  for (const auto& [e, zc] : {std::pair{1, cdouble(4, 3)}, std::pair{2, foot}}) {
+    cdouble W, Wn;
+    MLDISCHEL(W, zc, e);
+    MLDISCHEL(Wn, zc + cdouble(0, 1e-5), e);
+    EXPECT_NEAR(std::abs(W - Wn), 0.0, 1e-4) << e;
+  }
+}
+
+// Exact and approximate modes agree to the accuracy of the fits (M = 10).
+TEST_F(VarelExactTest, ModesAgreeAtRandomPoints) {
+  const int c = given(polygon(pentagon(), "P"), {{{4, 3}, 1.0}, {{8, 5}, 2.0}, {{1, 1}, 1.0}});
+  std::vector<cdouble> points;
+  std::uint32_t seed = 12345;
+  const auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<double>(seed) / 4294967296.0;
+  };
+  while (points.size() < 200) points.emplace_back(-6 + 24 * next(), -5 + 19 * next());
+  std::vector<cdouble> exact;
+  ASSERT_EQ(generateIn(false), 0);
+  for (const cdouble& z : points) {
+    BNCLEARMARKS();
+    cdouble w;
+    MLOMEGAEL(w, z, 2);
+    exact.push_back(w);
+  }
+  ASSERT_EQ(generateIn(true), 0);
+  const double scale = MLGETSIDEVAL(c) * ML_ONE_OVER_TWO_PI;
+  double worst = 0.0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    BNCLEARMARKS();
+    cdouble w;
+    MLOMEGAEL(w, points[i], 2);
+    worst = std::max(worst, std::abs(w - exact[i]) / scale);
+  }
+  char figure[32];
+  std::snprintf(figure, sizeof figure, "%.3g", worst);
+  RecordProperty("worst", figure);
+  EXPECT_LT(worst, 1e-6);
+}
+
+// Far-series lengths of the exact cone side: min(int((FTER - 4) FAR/|Z|) + 2, FTER).
+TEST_F(VarelExactTest, FarSeriesTermCounts) {
+  // Square of side 2: side 1 from -1 - i to 1 - i, Z = z + i.
+  const int c = given(polygon(square2(), "S"), {{{0, 0}, 1.0}});
+  ASSERT_EQ(generateIn(false), 0);
+  MLSET.FAR = 1.2;
+  MLSET.FTER = 50;
+  for (int j = 1; j <= 50; ++j) LFMLSETFFCOEF(j, 1, 1.0);
+  const double S3 = MLGETSIDECOEF3(1);
+  for (const auto& [Zr, n] : {std::pair{7.0, 9}, std::pair{1.2000001, 47}}) {
+    cdouble geometric = 0.0;
+    for (int j = 1; j <= n; ++j) geometric += std::pow(1.0 / Zr, j);
+    BNCLEARMARKS();
+    cdouble r;
+    MLOMEGASIDE(r, cdouble(Zr, -1), 1, 1, c);
+    EXPECT_NEAR(std::abs(r - cdouble(0, 1) * S3 * ML_ONE_OVER_TWO_PI * geometric), 0.0, 1e-14)
+        << Zr;
+  }
+}
+
+// At a node the exact forms take their finite parts (kernels at an interval's end, ratio
+// logarithms with the node's scale and angle); with the constant side's marks the unit cone is
+// continuous into the node (but node 1, see below), as at the foot of a control point.
+TEST_F(VarelExactTest, ConeIsContinuousIntoTheNodes) {
+  const std::vector<cdouble> nodes = pentagon();
+  const int c = given(polygon(nodes, "P"), {{{4, 3}, 1.0}, {{1, 1}, 1.0}, {{13, 0}, 1.0}});
+  ASSERT_EQ(generateIn(false), 0);
+  MLSET.NODE = 1e-9;  // the neighbours below are not at the node
+  const auto cone = [&](const cdouble& z, int e) {
+    BNCLEARMARKS();
+    cdouble w;
+    MLOMEGACONT(w, z, c);
+    MLOMEGAEL(w, z, e);
+    return w.real();
+  };
+  // Node 1 carries the point sink, dropped within RMLT of it: not continuous there.
+  for (std::size_t j = 1; j < nodes.size(); ++j) {
+    const cdouble a = nodes[(j + nodes.size() - 1) % nodes.size()], n = nodes[j],
+                  b = nodes[(j + 1) % nodes.size()];
+    const cdouble inward = (a - n) / std::abs(a - n) + (b - n) / std::abs(b - n);
+    for (int e = 1; e <= 3; ++e) {
+      const double atNode = cone(n, e);
+      EXPECT_NEAR(atNode, cone(n + 1e-6 * inward, e), 1e-4) << n << " e " << e;
+    }
+  }
+  // The feet of the control points on side 1 (y = 0), where xi1 reaches a split end.
+  for (const auto& [e, foot] : {std::pair{1, cdouble(4, 0)}, std::pair{2, cdouble(1, 0)}})
+    EXPECT_NEAR(cone(foot, e), cone(foot + cdouble(0, 1e-6), e), 1e-4) << e;
+}

@@ -1,0 +1,111 @@
+// Commands the GUI queues for the real core, the busy box and a question that waits.
+#include <memory>
+
+#include "core/shell/bridge.h"
+#include "gui/AppContext.h"
+#include "gui/CoreRoutines.h"
+#include "gui/harness/view_harness.h"
+#include "support/view_access.h"
+
+using aem::OrvikViewTestAccess;
+
+namespace {
+
+const std::string kCalculating = "        Calculating...        ";
+
+std::vector<float> coreWindow() {
+  float w[4] = {0, 0, 0, 0};
+  aem::COREplgetwin(w[0], w[1], w[2], w[3]);
+  return {w[0], w[1], w[2], w[3]};
+}
+
+}  // namespace
+
+class StoredCommands : public ViewHarness {
+ protected:
+  // Records the text of every "Please Wait" box put on the queue.
+  void watchBusyBox() {
+    eachUpdate([this] {
+      const auto& names = OrvikViewTestAccess::messageNames(view());
+      const auto& texts = OrvikViewTestAccess::messages(view());
+      for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == "Please Wait") busyTexts_.push_back(texts[i]);
+      return false;
+    });
+  }
+  bool settled() {
+    return OrvikViewTestAccess::storedCommands(view()).empty() &&
+           !OrvikViewTestAccess::runNextPass(view()) &&
+           OrvikViewTestAccess::messages(view()).empty();
+  }
+  std::vector<std::string> busyTexts_;
+};
+
+TEST_F(StoredCommands, TwoShowPleaseWaitAndOneDoesNot) {
+  start();
+  step(3);
+  watchBusyBox();
+  view().QueueCommand("wind 0 0 100 50");
+  ASSERT_TRUE(stepUntil([this] { return settled(); }, 100));
+  step(3);
+  EXPECT_TRUE(busyTexts_.empty());
+  EXPECT_EQ(coreWindow(), (std::vector<float>{0, 0, 100, 50}));
+
+  view().QueueCommand("wind 0 0 200 100");
+  view().QueueCommand("wind 0 0 300 150");
+  ASSERT_TRUE(stepUntil([this] { return settled(); }, 200));
+  ASSERT_FALSE(busyTexts_.empty());
+  EXPECT_EQ(busyTexts_.front(), kCalculating);
+  EXPECT_EQ(busyTexts_.front().size(), 30u);
+  EXPECT_EQ(coreWindow(), (std::vector<float>{0, 0, 300, 150}));
+  EXPECT_FALSE(popupOpen("Please Wait"));
+}
+
+TEST_F(StoredCommands, AnErrorInTheFirstDropsTheSecond) {
+  start();
+  step(3);
+  const std::vector<float> before = coreWindow();
+  okWhenShown("Error");
+  view().QueueCommand("xyzzy");
+  view().QueueCommand("wind 0 0 10 10");
+  ASSERT_TRUE(stepUntil([this] { return settled(); }, 400));
+  EXPECT_EQ(coreWindow(), before);
+}
+
+TEST_F(ViewHarness, AQuestionFromTheFrameUpdateWaitsForTheClick) {
+  start();
+  step(3);
+  std::string information;
+  recordMessage("Information", information);
+  int framesAsked = 0;
+  eachUpdate([&] {
+    if (popupOpen("Test YesNo Outside")) ++framesAsked;
+    return !information.empty();
+  });
+  answerWhenShown("Test YesNo Outside", 0);
+  okWhenShown("Information");
+  OrvikViewTestAccess::testYesNoOutsideRequest(view()) = true;
+  step(1);  // returns once both boxes have been answered
+  EXPECT_GE(framesAsked, 4);
+  EXPECT_EQ(information, "The 'Yes' button was pressed (outside render loop).");
+  EXPECT_TRUE(OrvikViewTestAccess::questions(view()).empty());
+  EXPECT_TRUE(OrvikViewTestAccess::messages(view()).empty());
+}
+
+TEST_F(ViewHarness, PleaseWaitFromTheCoreClosesAfterItsEndOfWork) {
+  start();
+  step(3);
+  core::SHOWGUIBUSY();
+  step(3);
+  EXPECT_TRUE(popupOpen("Please Wait"));
+  const Frame busy = screenshot("please-wait");
+  const std::optional<ImRect> box = windowRect("Please Wait");
+  ASSERT_TRUE(box.has_value());
+  // The box covers the grey canvas where it stands.
+  const PixelRect in = inside(*box, busy);
+  EXPECT_LT(countNear(busy, in, rgb(150, 150, 150), 3), area(in) / 10);
+  core::ENDGUIBUSY();
+  EXPECT_TRUE(stepUntil([this] { return !popupOpen("Please Wait"); }, 20));
+  EXPECT_FALSE(playing());  // no click was needed
+  EXPECT_TRUE(OrvikViewTestAccess::messages(view()).empty());
+}

@@ -1,0 +1,253 @@
+#include "gui/harness/view_harness.h"
+
+#include <GL/glew.h>
+#include <imgui_internal.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "core/testreset.h"
+#include "gui/AppContext.h"
+#include "gui/OrvikConsole.h"
+#include "sre/imgui_sre.h"
+#include "support/sre_access.h"
+#include "support/view_access.h"
+
+using sre::SDLRendererTestAccess;
+
+glm::u8vec4 rgb(int r, int g, int b) {
+  return glm::u8vec4(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
+                     255);
+}
+
+PixelRect whole(const Frame& f) { return {0, 0, f.width - 1, f.height - 1}; }
+
+PixelRect inside(const ImRect& r, const Frame& f) {
+  return {static_cast<int>(r.Min.x) + 4, f.height - static_cast<int>(r.Max.y) + 4,
+          static_cast<int>(r.Max.x) - 4, f.height - static_cast<int>(r.Min.y) - 4};
+}
+
+int area(const PixelRect& r) { return (r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1); }
+
+namespace {
+
+Frame readWindow(SDL_Window* window) {
+  Frame f;
+  SDL_GL_GetDrawableSize(window, &f.width, &f.height);
+  f.pixels.resize(static_cast<size_t>(f.width) * f.height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, f.width, f.height, GL_RGBA, GL_UNSIGNED_BYTE, f.pixels.data());
+  return f;
+}
+
+}  // namespace
+
+void ViewHarness::SetUp() {
+  oldDir_ = std::filesystem::current_path();
+  std::string tmpl = (std::filesystem::temp_directory_path() / "orvik-view-test.XXXXXX").string();
+  char* made = mkdtemp(tmpl.data());
+  ASSERT_NE(made, nullptr);
+  dir_ = made;
+  std::filesystem::current_path(dir_);
+  aem::resetAppForTest();
+}
+
+void ViewHarness::TearDown() {
+  delete view_;
+  view_ = nullptr;
+  aem::resetAppForTest();
+  core::resetCoreForTest();
+  std::filesystem::current_path(oldDir_);
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+void ViewHarness::start(const std::optional<std::string>& settings) {
+  if (settings) {
+    FILE* f = std::fopen("settings.json", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(settings->c_str(), f);
+    std::fclose(f);
+  }
+  started_ = std::chrono::steady_clock::now();
+  view_ = new aem::OrvikView();
+  aem::app().view = view_;
+  view_->Setup();
+  sre::SDLRenderer& r = renderer();
+  SDLRendererTestAccess::timePerFrame(r) = 0;
+  SDLRendererTestAccess::running(r) = true;
+  r.SetMinimalRendering(false);
+  auto update = r.frameUpdate;
+  r.frameUpdate = [this, update](float dt) {
+    onUpdate();
+    update(dt);
+  };
+  auto render = r.frameRender;
+  r.frameRender = [this, render] {
+    render();
+    if (shotRequest_) {
+      shotRequest_ = false;
+      shot_ = readWindow(renderer().getSDLWindow());
+    }
+  };
+  // Whatever the server sent while the window appeared is not the test's input.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+// A test whose wait never ends stops the loop instead of hanging.
+constexpr auto kTimeLimit = std::chrono::seconds(120);
+
+void ViewHarness::onUpdate() {
+  ++frames_;
+  if (!timedOut_ && std::chrono::steady_clock::now() - started_ > kTimeLimit) {
+    timedOut_ = true;
+    ADD_FAILURE() << "still running after " << kTimeLimit.count() << " s: the loop is stopped";
+    renderer().stopEventLoop();
+  }
+  std::vector<std::function<bool()>> now;
+  now.swap(actions_);
+  std::vector<std::function<bool()>> again;
+  for (auto& a : now)
+    if (!a()) again.push_back(std::move(a));
+  actions_.insert(actions_.begin(), std::make_move_iterator(again.begin()),
+                  std::make_move_iterator(again.end()));
+}
+
+void ViewHarness::atNextUpdate(std::function<void()> action) {
+  actions_.push_back([action = std::move(action)] {
+    action();
+    return true;
+  });
+}
+
+void ViewHarness::eachUpdate(std::function<bool()> action) {
+  actions_.push_back(std::move(action));
+}
+
+void ViewHarness::answerWhenShown(const char* popup, int which) {
+  auto seen = std::make_shared<int>(0);
+  eachUpdate([this, popup, which, seen] {
+    if (!popupOpen(popup) || ++*seen < 4 || playing()) return false;
+    const ImVec2 p = questionButton(popup, which);
+    startPlaying(EventScript().click(static_cast<int>(p.x), static_cast<int>(p.y)));
+    return true;
+  });
+}
+
+void ViewHarness::okWhenShown(const char* popup) {
+  auto seen = std::make_shared<int>(0);
+  eachUpdate([this, popup, seen] {
+    if (!popupOpen(popup) || ++*seen < 4 || playing()) return false;
+    const ImVec2 p = okButton(popup);
+    startPlaying(EventScript().click(static_cast<int>(p.x), static_cast<int>(p.y)));
+    return true;
+  });
+}
+
+bool ViewHarness::loopRunning() { return SDLRendererTestAccess::running(renderer()); }
+
+void ViewHarness::step(int n) {
+  for (int i = 0; i < n && loopRunning(); ++i) SDLRendererTestAccess::frame(renderer());
+}
+
+bool ViewHarness::stepUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    if (!loopRunning()) return done();
+    SDLRendererTestAccess::frame(renderer());
+  }
+  return done();
+}
+
+bool ViewHarness::playing() { return renderer().playingEvents(); }
+
+void ViewHarness::startPlaying(const EventScript& script) {
+  const std::string file = "events-" + std::to_string(++events_) + ".txt";
+  script.write(file);
+  bool recording = false, playingEvents = true;
+  std::string error;
+  ASSERT_TRUE(renderer().startEventRecorder(recording, playingEvents, file, error)) << error;
+}
+
+void ViewHarness::play(const EventScript& script, int maxFrames) {
+  startPlaying(script);
+  EXPECT_TRUE(stepUntil([this] { return !playing(); }, maxFrames));
+  step(2);  // the last events' effects drawn
+}
+
+void ViewHarness::recordMessage(const char* name, std::string& text) {
+  eachUpdate([this, name, &text] {
+    const auto& names = aem::OrvikViewTestAccess::messageNames(*view_);
+    if (!names.empty() && names.front() == name)
+      text = aem::OrvikViewTestAccess::messages(*view_).front();
+    return !text.empty();
+  });
+}
+
+std::optional<ImRect> ViewHarness::windowRect(const char* name) {
+  ImGuiWindow* w = ImGui::FindWindowByName(name);
+  if (w == nullptr || !w->WasActive) return std::nullopt;
+  return ImRect(w->Pos, ImVec2(w->Pos.x + w->Size.x, w->Pos.y + w->Size.y));
+}
+
+bool ViewHarness::popupOpen(const char* name) {
+  ImGuiWindow* w = ImGui::FindWindowByName(name);
+  return w != nullptr && w->WasActive && (w->Flags & ImGuiWindowFlags_Popup) != 0;
+}
+
+// The buttons sit on the box's last line, from its left padding, as the box lays them out.
+ImVec2 ViewHarness::questionButton(const char* popup, int which) {
+  const std::optional<ImRect> r = windowRect(popup);
+  if (!r) return ImVec2(-1, -1);
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float cw = ImGuiSizeInChars(ImVec2(1, 0)).x;
+  const float yes = std::round(cw * 8.58f);
+  const float no = std::round(cw * 8.56f);
+  const float y = r->Max.y - style.WindowPadding.y - ImGui::GetFrameHeight() / 2;
+  const float x0 = r->Min.x + style.WindowPadding.x;
+  return which == 0 ? ImVec2(x0 + yes / 2, y) : ImVec2(x0 + yes + style.ItemSpacing.x + no / 2, y);
+}
+
+ImVec2 ViewHarness::okButton(const char* popup) {
+  const std::optional<ImRect> r = windowRect(popup);
+  if (!r) return ImVec2(-1, -1);
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float ok = std::round(ImGuiSizeInChars(ImVec2(17, 0)).x);
+  return ImVec2(r->Min.x + style.WindowPadding.x + ok / 2,
+                r->Max.y - style.WindowPadding.y - ImGui::GetFrameHeight() / 2);
+}
+
+ImVec2 ViewHarness::canvasPoint(float x, float y) {
+  sre::FPS_Camera& camera = *view_->GetCamera();
+  const auto [w, h] = renderer().getWindowSizeInPixels();
+  const glm::uvec2 size(static_cast<unsigned>(w), static_cast<unsigned>(h));
+  const glm::vec4 clip = camera.getProjectionTransform(size) * camera.getViewTransform() *
+                         glm::vec4(x, y, 0.0f, 1.0f);
+  const float px = (clip.x / clip.w + 1.0f) / 2.0f * static_cast<float>(w);
+  const float py = (clip.y / clip.w + 1.0f) / 2.0f * static_cast<float>(h);
+  const float framebufferScale = ImGui::GetIO().DisplayFramebufferScale.x;
+  const float scale = framebufferScale > 0 ? framebufferScale : 1.0f;
+  return ImVec2(px / scale, (static_cast<float>(h) - py) / scale);
+}
+
+Frame ViewHarness::screenshot(const std::string& name) {
+  shotRequest_ = true;
+  step(1);
+  char number[16];
+  std::snprintf(number, sizeof number, "%02d-", ++shots_);
+  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  writeArtefact(shot_, "view-" + test + "-" + number + name);
+  return shot_;
+}
+
+std::string ViewHarness::title() { return SDL_GetWindowTitle(renderer().getSDLWindow()); }
+
+std::vector<std::string> ViewHarness::consoleLog() {
+  return aem::app().console != nullptr ? aem::app().console->Log() : std::vector<std::string>{};
+}

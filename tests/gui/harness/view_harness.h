@@ -1,0 +1,108 @@
+// The whole-program harness: the real view in the test process, under Xvfb, with its real Setup
+// in a fresh temporary directory and a given "settings.json". The test steps frames of the
+// engine's loop, plays input through the engine's playback (one events file per step, written
+// with EventScript), finds widgets by the rectangles of their windows in the running GUI and
+// canvas points through the camera, and keeps numbered screenshots as artefacts.
+//
+//   TEST_F(ViewHarness, Something) {
+//     start();                                   // no settings.json
+//     play(EventScript().key(SDLK_F2));
+//     EXPECT_EQ(title(), "ORVIK (Results Mode) -- New File");
+//     Frame f = screenshot("results");
+//   }
+//
+// The loop counts as running (a wait starts a real sub-loop), every frame is drawn (no minimal
+// rendering) and no time passes between frames. Actions given to atNextUpdate run at the start
+// of the next frame update, nested ones included. A test still running after two minutes fails
+// and its loop is stopped.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gui/OrvikView.h"
+#include "support/event_script.h"
+#include "support/frame_check.h"
+
+class ViewHarness : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The view's set-up with this settings file (none: no file).
+  void start(const std::optional<std::string>& settings = std::nullopt);
+  aem::OrvikView& view() { return *view_; }
+  sre::SDLRenderer& renderer() { return view_->Renderer(); }
+
+  // n frames of the main loop (fewer when the loop stopped).
+  void step(int n = 1);
+  // Frames until done() holds, at most maxFrames; whether it held.
+  bool stepUntil(const std::function<bool()>& done, int maxFrames = 600);
+  // Frames counted so far, nested ones included.
+  int frames() const { return frames_; }
+  bool loopRunning();
+  // Runs once at the start of the next frame update, inside a wait as well.
+  void atNextUpdate(std::function<void()> action);
+  // Runs at the start of every frame update until it answers true.
+  void eachUpdate(std::function<bool()> action);
+  // Clicks the question's "Yes" (0) or "No" (1) once the box has been on the screen for a few
+  // frames; from inside the wait the question runs.
+  void answerWhenShown(const char* popup, int which);
+  void okWhenShown(const char* popup);
+  // The text of the first message of this name that comes to the front of the queue.
+  void recordMessage(const char* name, std::string& text);
+
+  // Plays the script (its own events file) and steps until it has been played.
+  void play(const EventScript& script, int maxFrames = 600);
+  // Starts playing the script and returns at once (the frames come from the caller or a wait).
+  void startPlaying(const EventScript& script);
+  bool playing();
+
+  // The window's rectangle in the running GUI (points); none when it was not drawn.
+  std::optional<ImRect> windowRect(const char* name);
+  bool popupOpen(const char* name);
+  // Centre of a question box's "Yes" (0) or "No" (1) button, and a message box's "OK".
+  ImVec2 questionButton(const char* popup, int which);
+  ImVec2 okButton(const char* popup);
+  // The window point (from the top left) of a world point.
+  ImVec2 canvasPoint(float x, float y);
+
+  // The next drawn frame as it went to the window; kept as test-artefacts/NN-name.png.
+  Frame screenshot(const std::string& name);
+
+  std::string title();
+  std::vector<std::string> consoleLog();
+
+  std::filesystem::path dir_;
+
+ private:
+  void onUpdate();
+
+  aem::OrvikView* view_ = nullptr;
+  std::filesystem::path oldDir_;
+  std::vector<std::function<bool()>> actions_;
+  int frames_ = 0;
+  int events_ = 0;
+  int shots_ = 0;
+  bool shotRequest_ = false;
+  Frame shot_;
+  std::chrono::steady_clock::time_point started_;
+  bool timedOut_ = false;
+};
+
+// The colour as the frame read-back gives it.
+glm::u8vec4 rgb(int r, int g, int b);
+// The whole frame; a window's rectangle in frame pixels (y from the bottom), a little inside
+// its border; the number of pixels of a rectangle.
+PixelRect whole(const Frame& f);
+PixelRect inside(const ImRect& r, const Frame& f);
+int area(const PixelRect& r);

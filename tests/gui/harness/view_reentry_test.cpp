@@ -1,0 +1,98 @@
+// Frames drawn while the core is inside a command: nothing that enters the core or rewrites its
+// tables runs before the core is at rest again.
+#include <algorithm>
+#include <fstream>
+
+#include "gui/AppContext.h"
+#include "gui/CoreRoutines.h"
+#include "gui/OrvikConsole.h"
+#include "gui/OrvikValues.h"
+#include "gui/harness/view_harness.h"
+#include "gui/pending.h"
+#include "support/view_access.h"
+
+using aem::CoreState;
+using aem::OrvikViewTestAccess;
+
+namespace {
+
+std::vector<float> coreWindow() {
+  float w[4] = {0, 0, 0, 0};
+  aem::COREplgetwin(w[0], w[1], w[2], w[3]);
+  return {w[0], w[1], w[2], w[3]};
+}
+
+bool called(const std::string& name) {
+  const auto& calls = aem::pendingCalls();
+  return std::find(calls.begin(), calls.end(), name) != calls.end();
+}
+
+}  // namespace
+
+TEST_F(ViewHarness, DuringALineWaitNothingRunsOrPushesUntilTheCoreReturned) {
+  start();
+  step(3);
+  aem::OrvikConsole& console = *aem::app().console;
+  const std::vector<float> before = coreWindow();
+  console.SubmitInput("well");
+  int waited = 0;
+  std::vector<std::string> early;
+  eachUpdate([&] {
+    if (console.State() != CoreState::WaitingForLine) return false;
+    if (waited++ == 0) {
+      // A dialog queues a command, the user edits an element, a file action waits, the core
+      // asks for a refresh (the store redraws at once, the grid part waits).
+      view().QueueCommand("wind 0 0 10 10");
+      aem::app().values->SetChanged(2);
+      aem::pendingCalls().clear();
+      view().RefreshFromCore();
+      if (!called("ArrayContainer_c::Redraw")) early.emplace_back("no redraw");
+    }
+    for (const char* name : {"ArrayContainer_c::ToORVIK", "OrvikView::ProcessFileAction",
+                             "GridDialog::Refresh"})
+      if (called(name)) early.emplace_back(name);
+    if (coreWindow() != before) early.emplace_back("wind");
+    if (waited < 30) return false;
+    aem::stopEventSubLoop();  // the user leaves the console: WELL returns
+    return true;
+  });
+  step(1);  // returns when the wait has ended
+  EXPECT_EQ(waited, 30);
+  EXPECT_TRUE(early.empty()) << early.front();
+  EXPECT_EQ(console.State(), CoreState::Idle);
+  step(1);
+  EXPECT_TRUE(called("ArrayContainer_c::ToORVIK"));
+  EXPECT_TRUE(called("OrvikView::ProcessFileAction"));
+  const auto& calls = aem::pendingCalls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "GridDialog::Refresh"), 1);
+  EXPECT_EQ(coreWindow(), (std::vector<float>{0, 0, 10, 10}));
+}
+
+TEST_F(ViewHarness, FramesKeepComingDuringALongGridAndNothingIsPushed) {
+  start();
+  step(3);
+  std::ofstream("model.dat") << "aqui\nperm 10\nthic 10\nbase 0\nretu\nrefe\n1000 0 20\nretu\n"
+                                "give\nunif 1 0\nretu\nwell\nhead\n0 0 15 0.3\nretu\nsolv\n"
+                                "grid\nwind -100 -100 100 100\ngrid 100\nretu\n";
+  aem::OrvikConsole& console = *aem::app().console;
+  int inside = 0;
+  bool pushedInside = false;
+  eachUpdate([&] {
+    if (console.State() == CoreState::Idle) return false;
+    if (inside++ == 0) {
+      aem::app().values->SetChanged(2);
+      aem::pendingCalls().clear();
+    }
+    if (called("ArrayContainer_c::ToORVIK")) pushedInside = true;
+    return false;
+  });
+  console.LoadFileIntoORVIK("model.dat");
+  EXPECT_EQ(console.State(), CoreState::Idle);
+  EXPECT_GT(inside, 20);
+  EXPECT_FALSE(pushedInside);
+  std::string log;
+  for (const std::string& line : consoleLog()) log += line + "\n";
+  EXPECT_NE(log.find(".........."), std::string::npos) << log;
+  step(1);
+  EXPECT_TRUE(called("ArrayContainer_c::ToORVIK"));
+}

@@ -1,0 +1,142 @@
+// The settings file: keys, echo lines, errors, and the font the display scale gives.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <sstream>
+
+#include "gui/AppContext.h"
+#include "gui/EmbeddedFont.h"
+#include "gui/OrvikView.h"
+#include "gui/ViewSettings.h"
+#include "support/headless_toolkit.h"
+
+using aem::ParseViewSettings;
+using aem::ViewSettings;
+
+namespace {
+
+struct Parsed {
+  bool ok;
+  ViewSettings s;
+  std::string out;
+  std::string err;
+};
+
+Parsed parse(const char* json) {
+  Parsed p{};
+  std::ostringstream out, err;
+  const std::string text = json != nullptr ? json : "";
+  p.ok = ParseViewSettings(json != nullptr ? &text : nullptr, p.s, out, err);
+  p.out = out.str();
+  p.err = err.str();
+  return p;
+}
+
+bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(ViewSettings, NoFileKeepsTheDefaults) {
+  const Parsed p = parse(nullptr);
+  EXPECT_TRUE(p.ok);
+  EXPECT_EQ(p.out, "File 'settings.json' not found, using default settings.\n");
+  EXPECT_EQ(p.s.width, 1130);
+  EXPECT_EQ(p.s.height, 625);
+  EXPECT_FALSE(p.s.HasPosition());
+  EXPECT_TRUE(p.s.dpiScaling);
+  EXPECT_TRUE(p.s.autoGridAfterSolve && p.s.autoPlotAfterGrid && p.s.autoToggleResultsMode);
+  EXPECT_EQ(p.s.layersToShow, 3);
+}
+
+TEST(ViewSettings, KeysAreEchoedAndOfTheWrongTypeIgnored) {
+  const Parsed p = parse(R"({
+    "display scale": "2",
+    "initial app position": {"x": 0, "y": 300},
+    "initial app size": {"width": 800.4, "height": 600.6},
+    "testing": true,
+    "font": "proggyclean",
+    "number of layers to show": 4,
+    "auto-toggle results mode": "no",
+    "basemap file": "map.png"
+  })");
+  ASSERT_TRUE(p.ok) << p.err;
+  EXPECT_TRUE(p.s.dpiScaling);  // a string is not a number
+  EXPECT_FLOAT_EQ(p.s.displayScale, 1.0f);
+  EXPECT_FALSE(p.s.HasPosition());  // both must exceed 0
+  EXPECT_EQ(p.s.width, 800);
+  EXPECT_EQ(p.s.height, 601);
+  EXPECT_FALSE(p.s.proggyClean);  // the name is compared exactly
+  EXPECT_TRUE(p.s.autoToggleResultsMode);
+  EXPECT_EQ(p.s.layersToShow, 4);
+  EXPECT_EQ(p.s.basemapFile, "map.png");
+  EXPECT_EQ(p.out,
+            "  ... initial app position: 0, 300\n"
+            "  ... initial app size: 800, 601\n"
+            "  ... testing: true\n"
+            "  ... use ProggyClean font: false\n"
+            "  ... basemap file: map.png\n"
+            "  ... number of layers to show: 4\n");
+}
+
+TEST(ViewSettings, NumberScaleTurnsDpiFollowingOffAndExactProggyCleanIsTaken) {
+  const Parsed p = parse(R"({"display scale": 2, "font": "ProggyClean",
+                             "initial app position": {"x": 10, "y": 300}})");
+  ASSERT_TRUE(p.ok);
+  EXPECT_FALSE(p.s.dpiScaling);
+  EXPECT_FLOAT_EQ(p.s.displayScale, 2.0f);
+  EXPECT_TRUE(p.s.proggyClean);
+  EXPECT_TRUE(p.s.HasPosition());
+  EXPECT_TRUE(has(p.out, "  ... display scale: 2\n"));
+  EXPECT_TRUE(has(p.out, "  ... use ProggyClean font: true\n"));
+}
+
+TEST(ViewSettings, PlayingIgnoresDialogsFromFileWithANote) {
+  const Parsed p = parse(R"({"play events file": "in.txt", "initialize dialogs from file": true})");
+  ASSERT_TRUE(p.ok);
+  EXPECT_TRUE(p.s.playEvents);
+  EXPECT_FALSE(p.s.initDialogsFromFile);
+  EXPECT_TRUE(has(p.out,
+                  "      NOTE: dialogs cannot be initialized from a file while playing events;\n"
+                  "      dialogs will be initialized from the events file instead.\n"));
+}
+
+TEST(ViewSettings, RefusedFilesEndTheProgram) {
+  const struct {
+    const char* json;
+    const char* line;  // on standard output, or on standard error with err
+    bool err;
+  } cases[] = {
+      {R"({"play events file": "a.txt", "record events file": "b.txt"})",
+       "Error: cannot specify both \"play events file\" and \"record events file\" in "
+       "'settings.json'.\n",
+       false},
+      {R"({"hidden": true})",
+       "Error: cannot specify \"hidden\" without also specifying \"play events file\" in "
+       "'settings.json'.\n",
+       false},
+      {"[1, 2, 3]", "Error reading 'settings.json' file, error below:\n", true},
+      {"\"text\"", "Error reading 'settings.json' file, error below:\n", true},
+      {"{\"testing\": tru}", "Error reading 'settings.json' file, error below:\n", true},
+  };
+  for (const auto& c : cases) {
+    const Parsed p = parse(c.json);
+    EXPECT_FALSE(p.ok) << c.json;
+    EXPECT_TRUE(has(c.err ? p.err : p.out, c.line)) << c.json << "\n" << p.out << p.err;
+  }
+  // A top level that is not an object says so after the heading.
+  EXPECT_TRUE(has(parse("[1]").err, "must be a JSON object"));
+}
+
+TEST(ViewSettings, DisplayScaleTwoGivesA26PixelFont) {
+  HeadlessToolkit toolkit;
+  aem::OrvikView view;
+  view.SetDisplayScale(2.0f);
+  ImGuiIO& io = ImGui::GetIO();
+  ASSERT_EQ(io.Fonts->Fonts.Size, 1);
+  EXPECT_FLOAT_EQ(io.Fonts->Fonts[0]->FontSize, 26.0f);
+  // The embedded DejaVu Sans, not the toolkit's built-in font.
+  EXPECT_EQ(io.Fonts->ConfigData[0].FontDataSize, static_cast<int>(aem::kDejaVuSansSize));
+  aem::resetAppForTest();
+}

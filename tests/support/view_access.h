@@ -1,0 +1,60 @@
+// Test access to the view's private state.
+#pragma once
+
+#include "gui/OrvikView.h"
+
+namespace aem {
+
+struct OrvikViewTestAccess {
+  static bool& modelChanged(OrvikView& v) { return v.m_modelChanged; }
+  static bool& coreWindowChanged(OrvikView& v) { return v.m_coreWindowChanged; }
+  static bool& fitCameraRequest(OrvikView& v) { return v.m_fitCameraRequest; }
+  static bool& initialized(OrvikView& v) { return v.initializedOrvik; }
+  static bool& setupComplete(OrvikView& v) { return v.m_setupComplete; }
+  static bool& exitRequested(OrvikView& v) { return v.m_exitRequested; }
+  static bool& exitConfirmed(OrvikView& v) { return v.m_exitConfirmed; }
+  static bool& exitDialogRunning(OrvikView& v) { return v.m_exitDialogRunning; }
+  static bool& confirmExit(OrvikView& v) { return v.m_confirmExit; }
+  static bool& waitingForUser(OrvikView& v) { return v.m_waitingForUser; }
+  static bool& processDialogOpen(OrvikView& v) { return v.m_processDialogOpen; }
+  static bool& processDialogShownByShell(OrvikView& v) { return v.m_processDialogShownByShell; }
+  static bool& messageShown(OrvikView& v) { return v.m_messageShown; }
+  static bool& questionShown(OrvikView& v) { return v.m_questionShown; }
+  static bool& captureFrameRequest(OrvikView& v) { return v.m_captureFrameRequest; }
+  static bool& multisampling(OrvikView& v) { return v.m_multisampling; }
+  static bool& dpiScaling(OrvikView& v) { return v.m_dpiScaling; }
+  static bool& showConsole(OrvikView& v) { return v.m_showConsole; }
+  static bool& showInputToolkit(OrvikView& v) { return v.m_showInputToolkit; }
+  static bool& showResultsToolkit(OrvikView& v) { return v.m_showResultsToolkit; }
+  static bool& testYesNoOutsideRequest(OrvikView& v) { return v.m_testYesNoOutsideRequest; }
+  static bool& refreshFromCorePending(OrvikView& v) { return v.m_refreshFromCorePending; }
+  static bool& runNextPass(OrvikView& v) { return v.m_runORVIKCommandNextPass; }
+  static std::vector<std::string>& storedCommands(OrvikView& v) { return v.m_storedCommands; }
+  static std::deque<std::string>& messages(OrvikView& v) { return v.m_message; }
+  static std::deque<std::string>& messageNames(OrvikView& v) { return v.m_messageName; }
+  static std::deque<bool>& messageShowOk(OrvikView& v) { return v.m_messageShowOk; }
+  static std::deque<bool*>& messageShowPtr(OrvikView& v) { return v.m_messageShowPtr; }
+  static std::deque<bool>& messageOpenPopup(OrvikView& v) { return v.m_messageOpenPopup; }
+  static std::deque<std::string>& questions(OrvikView& v) { return v.m_question; }
+  static std::deque<std::string>& questionNames(OrvikView& v) { return v.m_questionName; }
+  static std::deque<int>& questionAnswers(OrvikView& v) { return v.m_questionAnswer; }
+  static std::deque<bool>& questionOpenPopup(OrvikView& v) { return v.m_questionOpenPopup; }
+  static int& lastAnswer(OrvikView& v) { return v.m_lastAnswer; }
+  static std::string& lastAnswerName(OrvikView& v) { return v.m_lastAnswerName; }
+  static int& width(OrvikView& v) { return v.m_width; }
+  static int& height(OrvikView& v) { return v.m_height; }
+  static std::shared_ptr<sre::FPS_Camera>& camera(OrvikView& v) { return v.m_camera; }
+  static float& lastMouseX(OrvikView& v) { return v.m_lastMouseX; }
+  static float& lastMouseY(OrvikView& v) { return v.m_lastMouseY; }
+  static float halfHeight(OrvikView& v) { return v.HalfHeight(); }
+  static void zoom(OrvikView& v, float amount) { v.Zoom(amount); }
+  static void applyWorldWindow(OrvikView& v) { v.ApplyWorldWindowToCamera(); }
+  static std::string& currentProjectFile(OrvikView& v) { return v.m_currentProjectFile; }
+  static OrvikConsole*& console(OrvikView& v) { return v.m_console; }
+  static Toolkit_c*& inputToolkit(OrvikView& v) { return v.m_inputToolkit; }
+  static Toolkit_c*& resultsToolkit(OrvikView& v) { return v.m_resultsToolkit; }
+  static Toolkit_c*& currentToolkit(OrvikView& v) { return v.m_currentToolkit; }
+  static std::shared_ptr<GridDialog>& gridDialog(OrvikView& v) { return v.m_gridDialog; }
+};
+
+}  // namespace aem
