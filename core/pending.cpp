@@ -20,9 +20,6 @@ void notAvailable() {
 }
 }  // namespace
 
-// pending: cross-section state (core/trace/section.cpp)
-void SECSETDEFAULTS() {}
-
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer) { (void)layer; }
 
@@ -56,11 +53,6 @@ void MLCHECKSUMMARY() {}
 void CUCHECKCONTROL(int) {}
 // pending: VAREL check (core/check/mlcheck.cpp)
 void MLCHECKCONTROL(int) {}
-
-// pending: SECTION module (core/trace/section.cpp)
-void SECINPUT() {
-  notAvailable();
-}
 
 // pending: VAREL ELEMENT module (core/varel/mlinput.cpp)
 void MLINPUT(double* work1, int maxeq, double* work2, int nwork2) {

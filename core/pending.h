@@ -12,9 +12,6 @@
 
 namespace core {
 
-// pending: cross-section state (core/trace/section.cpp)
-void SECSETDEFAULTS();
-
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLLAYOUT(int layer);
 // pending: curvilinear elements (core/curel/curel.cpp)
@@ -35,8 +32,6 @@ void MLCHECKSUMMARY();
 void CUCHECKCONTROL(int mode);
 // pending: VAREL check (core/check/mlcheck.cpp)
 void MLCHECKCONTROL(int mode);
-// pending: SECTION module (core/trace/section.cpp)
-void SECINPUT();
 // pending: VAREL ELEMENT module (core/varel/mlinput.cpp)
 void MLINPUT(double* work1, int maxeq, double* work2, int nwork2);
 // pending: TRACE module (core/trace/trinput.cpp)

@@ -61,6 +61,9 @@
 #include "core/trace/trpath.h"
 #include "core/trace/trstep.h"
 #include "core/trace/trwindows.h"
+#include "core/trace/section.h"
+#include "core/trace/trread.h"
+#include "core/trace/trsection.h"
 #include "core/trace/vardens.h"
 #include "core/trace/vdinput.h"
 #include "core/warel/bessel.h"
@@ -148,6 +151,9 @@ void resetCoreForTest() {
   resetTracePathForTest();
   resetTraceFileForTest();
   resetTraceSectStateForTest();
+  resetSectionForTest();
+  resetTraceSectionMenuForTest();
+  resetTraceReaderForTest();
   resetVardensForTest();
   resetVardensModuleForTest();
 }

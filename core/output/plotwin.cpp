@@ -13,6 +13,7 @@
 #include "core/shell/linebuf.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
+#include "core/trace/section.h"
 
 namespace core {
 

@@ -9,7 +9,7 @@
 namespace core {
 
 inline constexpr int MAXSECTPOINTS = 5000;  // section points (S, B, D)
-inline constexpr int MAXSECTCURVE = 500;    // points per layer of the curve tables
+inline constexpr int MAXSECTCURVE = MAXSECTPOINTS;  // points per layer of the curve tables
 inline constexpr int MAXSECTLAYERS = 6;
 
 struct SectData {
@@ -28,7 +28,11 @@ struct SectData {
 };
 extern SectData SECTDATA;
 
-// Test-only: all zero.
+// The counts, factor and line after the plot reset: N = NX = NY = 20, VFAC 1, the line from
+// (-1, 0) to (1, 0). The table starts so.
+void sectDefaults(SectData& s);
+
+// Test-only: the start-up state.
 void resetSectDataForTest();
 
 }  // namespace core

@@ -48,6 +48,9 @@
 #include "core/solver/iterate.h"
 #include "core/solver/socoin.h"
 #include "core/solver/solver.h"
+#include "core/aquifer/aqdata.h"
+#include "core/elements/superposition.h"
+#include "core/trace/section.h"
 #include "core/trace/vdinput.h"
 #include "core/varel/mlreset.h"
 #include "core/warel/wainput.h"
@@ -265,7 +268,7 @@ bool run(int code, bool& rematch) {
     case 27: DOUBLEROOT(); break;
     case 29: DOUBLET(); break;
     case 30: DRAWSET(); break;
-    case 31: SECINPUT(); break;
+    case 31: SECINPUT(SPHEAD, SPPHI, SPPSI, SPSURF, AQBASER4, AQBASER4B); break;
     case 32: showHelp(HELP_COMMANDS); break;
     case 33: case 34: break;  // MATR: accepted; RETU: no level above
     case 35: coin(); break;

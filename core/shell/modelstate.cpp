@@ -217,6 +217,15 @@ void GRCLEARMINMAX() {
   GRIDWIN.NY = 0;
 }
 
+void DRAWSECTIONLAYOUT(int firstLayer, int lastLayer, float x1, float y1, float x2, float y2,
+                       LOGICAL base, LOGICAL lowb, LOGICAL top, LOGICAL surface, LOGICAL mirror) {
+  PLSETPEN(1);
+  PLSETLTYPE(1);
+  PLSETMSIZE(1);
+  AQSECTION(firstLayer, lastLayer, x1, y1, x2, y2, base, lowb, top, surface, mirror);
+  PLRESTPEN(12);
+}
+
 void DRAWLAYOUT(int layer) {
   NOTIFYGUILAYOUT(19);
   PLSETPEN(1);

@@ -71,6 +71,10 @@ void GRCLEARMINMAX();
 
 // Model-wide operations.
 void DRAWLAYOUT(int layer);
+// The aquifer layers along the section line (AQSECTION) in pen 1, line type 1 and marker size 1;
+// the remembered pen afterwards.
+void DRAWSECTIONLAYOUT(int firstLayer, int lastLayer, float x1, float y1, float x2, float y2,
+                       LOGICAL base, LOGICAL lowb, LOGICAL top, LOGICAL surface, LOGICAL mirror);
 void RESETALL();
 void SETALLCHANGED(LOGICAL flag);
 void SYNCFROMGUI();

@@ -83,7 +83,7 @@ void TRWRITESECTION(const float* store, int count, int unit, int mode, int& stat
   IOBINSTART(mode, unit, status);
   if (status != 0) return;
   SectData& s = SECTDATA;
-  // The curve tables hold MAXSECTCURVE points a layer: never more are written.
+  // Never more points than the curve tables hold.
   std::int32_t la = std::clamp<std::int32_t>(TRSECTSTATE.LA, 1, MAXSECTLAYERS);
   std::int32_t lb = std::clamp<std::int32_t>(TRSECTSTATE.LB, 1, MAXSECTLAYERS);
   std::int32_t n = std::clamp<std::int32_t>(s.N, 0, MAXSECTCURVE);

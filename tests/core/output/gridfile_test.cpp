@@ -412,7 +412,7 @@ TEST_F(GridFileTest, SectionPointsBlockHoldsAtMost5000Points) {
       continue;
     }
     EXPECT_EQ(status, -1) << c.n << " " << c.m << " " << c.k;
-    EXPECT_EQ(SECTDATA.N, 0);
+    EXPECT_EQ(SECTDATA.N, 20);  // the start-up count stays
     ASSERT_EQ(errors().size(), 2u);
     EXPECT_EQ(errors()[1], "   WHICH IS LARGER THAN THE MAXIMUM ALLOWABLE OF   5000+++");
   }

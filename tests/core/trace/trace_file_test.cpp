@@ -294,7 +294,7 @@ TEST_F(TraceListingTest, NothingWhileTheListingIsOff) {
   EXPECT_TRUE(host().console.empty());
 }
 
-// The curve tables hold 500 points a layer: a longer section writes its first 500 and says so.
+// The curve tables hold every section point: a section of 600 points writes all of them.
 TEST_F(TraceFileTest, ProfileBlockNeverReadsPastTheCurveTables) {
   SECTDATA.N = SECTDATA.NX = SECTDATA.NY = 600;
   TRSECTSTATE.LA = TRSECTSTATE.LB = 1;
@@ -309,8 +309,8 @@ TEST_F(TraceFileTest, ProfileBlockNeverReadsPastTheCurveTables) {
   const std::string stream = recordStream(readFile("long.pth"));
   EXPECT_EQ(i32At(stream, 0), 1);
   EXPECT_EQ(i32At(stream, 4), 1);
-  EXPECT_EQ(i32At(stream, 8), 500);
-  const std::size_t after = 12 + 8 * 500;  // then the direction, the window and -100
+  EXPECT_EQ(i32At(stream, 8), 600);
+  const std::size_t after = 12 + 8 * 600;  // then the direction, the window and -100
   EXPECT_EQ(i32At(stream, after + 4 + 16), -100);
   EXPECT_EQ(i32At(stream, after + 4 + 16 + 4 + 312), 600);  // the section points block
 }
