@@ -43,7 +43,7 @@ void BM_EnterPropertyPolygons(benchmark::State& state) {
     } catch (const host::EndOfInput&) {
     }
     double k, H, base, por;
-    core::AQPROPERTIES(1, {395.0, 285.0}, k, H, base, por);
+    core::AQPROPERTIES(1, {385.0, 285.0}, k, H, base, por);  // inside the last square
     benchmark::DoNotOptimize(k);
     if (core::AQDATA.NAQPOLY != kPolygons || k != 1 + (kPolygons - 1) % 7)
       state.SkipWithError("the polygons were not entered");
