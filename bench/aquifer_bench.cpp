@@ -8,6 +8,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/host/headless.h"
 #include "core/shell/mainloop.h"
+#include "core/shell/units.h"
 #include "core/testreset.h"
 
 namespace {
@@ -48,6 +49,7 @@ void BM_EnterPropertyPolygons(benchmark::State& state) {
     if (core::AQDATA.NAQPOLY != kPolygons || k != 1 + (kPolygons - 1) % 7)
       state.SkipWithError("the polygons were not entered");
   }
+  core::IODELCONSOLE();  // the console pseudo-files the command loop opened
 }
 BENCHMARK(BM_EnterPropertyPolygons)->Unit(benchmark::kMillisecond);
 
