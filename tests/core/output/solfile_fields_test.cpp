@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,19 @@
 
 namespace {
 
-// Two layers with every family that has a section of the solution file, solved with superblocks.
+// Two layers with every family that has a section of the solution file (measured heads and a
+// table point of the aquitards among them), solved with superblocks.
 const std::vector<std::string> kModel = {
     "POLY", "INPUT A", "-50 -50", "50 -50", "50 50", "-50 50", "RETU",
     "POLY", "INPUT B", "100 100", "140 100", "140 140", "100 140", "RETU",
     "POLY", "INPUT C", "-300 -300", "300 -300", "300 300", "-300 300", "RETU",
     "AQUI", "LAYE 2", "PERM 5", "THIC 10", "BASE -20", "PORO 0.25", "LAYE 1", "PERM 10",
-    "THIC 10", "BASE 0", "POLY A", "PERM 0 0 4", "RETU", "RETU",
+    "THIC 10", "BASE 0", "POLY A", "PERM 0 0 4", "MHEA", "10 10 12", "-10 -10 13", "RETU",
+    "RETU",
     "REFE", "1000 0 20", "RETU", "LAYE 2", "REFE", "1000 0 20", "RETU", "LAYE 1",
     "GIVE", "UNIF 0.5 0", "POND", "0 0 5 0.1", "RETU", "RETU",
-    "ATAR", "POLY B", "RRES", "110 110 100", "130 130 200", "RETU", "RETU",
+    "ATAR", "POLY B", "MRES", "120 105", "5 10", "15 20", "RETU", "RRES", "110 110 100",
+    "130 130 200", "RETU",
     "STRI", "INPU S", "TIP", "-200 -200", "-180 -200", "RETURN", "RETU",
     "WELL", "GIVE", "20 10 50 0.1 [w1]", "HEAD", "70 -60 18 0.2", "MULT 2", "-70 -70 30 0.2",
     "RETU",
@@ -53,8 +57,11 @@ class SolFieldsTest : public CoreTest {
     }
     host().script.clear();
   }
+  // Files are removed before they are written again: a rewrite in place would have each one
+  // flushed to disk on closing.
   void save(const std::string& name) {
-    script({"s", name, "yes"});
+    std::filesystem::remove(name);
+    script({"s", name});
     core::IO(core::GRIDVALUES, core::MAXGRIDSIDE, 41);
     host().script.clear();
   }
@@ -101,6 +108,7 @@ TEST_F(SolFieldsTest, EveryIntegerFieldAtAnExtremeIsRefusedOrHarmless) {
       std::string bad = good;
       for (int k = 0; k < 4; ++k)
         bad[at(f, k)] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xFF);
+      std::filesystem::remove("bad.sol");
       writeFile("bad.sol", bad);
       host().clearOutput();
       if (!read("bad.sol")) {
@@ -109,6 +117,7 @@ TEST_F(SolFieldsTest, EveryIntegerFieldAtAnExtremeIsRefusedOrHarmless) {
         ASSERT_EQ(readFile("after.sol"), good) << "the refused read changed the model";
         continue;
       }
+      std::filesystem::remove("use.sol");
       main(kUse);
       ASSERT_TRUE(read("good.sol"));
     }
