@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/shell/entry.h"
 #include "core/output/iomodule.h"
 #include "core/shell/binrec.h"
+#include "core/shell/entry.h"
 #include "core/shell/mainloop.h"
 #include "support/core_fixture.h"
 
@@ -57,8 +57,7 @@ class SolFieldsTest : public CoreTest {
     }
     host().script.clear();
   }
-  // Files are removed before they are written again: a rewrite in place would have each one
-  // flushed to disk on closing.
+  // Files are removed first, so that the core writes them without asking.
   void save(const std::string& name) {
     std::filesystem::remove(name);
     script({"s", name});
@@ -108,7 +107,6 @@ TEST_F(SolFieldsTest, EveryIntegerFieldAtAnExtremeIsRefusedOrHarmless) {
       std::string bad = good;
       for (int k = 0; k < 4; ++k)
         bad[at(f, k)] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xFF);
-      std::filesystem::remove("bad.sol");
       writeFile("bad.sol", bad);
       host().clearOutput();
       if (!read("bad.sol")) {
