@@ -8,6 +8,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/host/headless.h"
 #include "core/shell/mainloop.h"
+#include "core/shell/units.h"
 #include "core/testreset.h"
 
 namespace {
@@ -43,11 +44,12 @@ void BM_EnterPropertyPolygons(benchmark::State& state) {
     } catch (const host::EndOfInput&) {
     }
     double k, H, base, por;
-    core::AQPROPERTIES(1, {395.0, 285.0}, k, H, base, por);
+    core::AQPROPERTIES(1, {385.0, 285.0}, k, H, base, por);  // inside the last square
     benchmark::DoNotOptimize(k);
     if (core::AQDATA.NAQPOLY != kPolygons || k != 1 + (kPolygons - 1) % 7)
       state.SkipWithError("the polygons were not entered");
   }
+  core::IODELCONSOLE();  // the console pseudo-files the command loop opened
 }
 BENCHMARK(BM_EnterPropertyPolygons)->Unit(benchmark::kMillisecond);
 

@@ -152,10 +152,10 @@ bool consistent(int nlay) {
   for (int b = 1, nb1 = SBGETNBOX1(); b <= nb1; ++b) {
     int sum = 0;
     for (int L = 1; L <= nlay; ++L) {
-      if (ARSBDATA.ARNNEAR[b][L] < 0) return false;
-      sum += ARSBDATA.ARNNEAR[b][L];
+      const int n = ARSBDATA.ARNNEAR[b][L];
+      if (n < 0 || n > ARSBDATA.ARNTOT[b] - sum) return false;
+      sum += n;
     }
-    if (sum > ARSBDATA.ARNTOT[b]) return false;
     for (int i = 1; i <= ARSBDATA.ARNTOT[b]; ++i) {
       const int e = std::abs(arNearEntry(b, i)->ARNEAR);
       if (e < 1 || e > d.NAREL) return false;

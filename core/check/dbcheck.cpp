@@ -92,8 +92,12 @@ void nodes(int j) {
 
 // The heads on both sides at the control points of doublet j, classified wet or dry.
 void controlPoints(int j) {
+  if (!isTrue(DBARRAYS.DBREADY[j])) dbPrepareOne(j);  // side data and points as a solve takes them
   const int layer = DBDATA.DBLAYER[j];
   const double* s = DBARRAYS.DBSIDE[j];
+  // A side without conductivity or thickness (its layer never set) has no head to show.
+  if (!(0.5 * s[DBK1] * s[DBH1] * s[DBH1] > 0.0) || !(0.5 * s[DBK2] * s[DBH2] * s[DBH2] > 0.0))
+    return;
   const double bp = s[DBB1], bm = s[DBB2];
   const int n = DBDATA.DBNCP[j] < MAXDBCP ? DBDATA.DBNCP[j] : MAXDBCP;
   for (int k = 1; k <= n; ++k) {

@@ -53,6 +53,7 @@ void record(DrawOp::Kind kind, double x = 0, double y = 0, int i = 0) {
   op.x = x;
   op.y = y;
   op.i = i;
+  if (!g_host.keepDrawing) g_host.drawing.clear();
   g_host.drawing.push_back(op);
 }
 

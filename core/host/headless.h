@@ -59,6 +59,9 @@ struct Headless {
   int labelDefault = 0, labelCount = 0;
   float labelLevels[3] = {0, 0, 0};
   bool throwOnFatal = false;            // tests: the fatal stop throws FatalStop
+  // False in programs that never look at the drawing: only the last drawing call is kept, so a
+  // plot of any size needs no memory.
+  bool keepDrawing = true;
 
   void clearOutput();
 };

@@ -50,6 +50,7 @@ void installProjectLoading() {
 int main(int argc, char** argv) {
   host::installHeadless(true);
   host::headless().input = &std::cin;
+  host::headless().keepDrawing = false;
   for (int i = 1; i < argc; ++i)
     if (argv[i][0] != '\0') g_projects.emplace_back(argv[i]);
   installProjectLoading();

@@ -249,7 +249,7 @@ void MPIO(int mode, int unit, int& status) {
   s.NCURVES = counts[1];
   s.NPOINTSERIES = counts[2];
   s.NITEMS = counts[3];
-  if (!countsFit(s)) {
+  if (!countsFit(s) || !finiteWindow(s.WINDOW[0], s.WINDOW[1], s.WINDOW[2], s.WINDOW[3])) {
     status = MPBADFILE;
     return;
   }

@@ -41,6 +41,18 @@ void boxLists(Items& io, std::int32_t (&counts)[NBOXES + 2][MAXSBLAYERS + 1],
   for (int i = 1; i <= n && io.ok(); ++i) io.i4(slot);
   for (int L = 1; L <= nlay && io.ok(); ++L)
     for (int s = 1; s <= nb1 && io.ok(); ++s) io.i4(counts[s][L]);
+  if (!io.reading() || !io.ok()) return;
+  // The layers share their slot's list; every entry names an element of the family.
+  for (int s = 1; s <= nb1; ++s) {
+    const std::int32_t* list = s == nb1 ? inf : lists[s];
+    int sum = 0;
+    for (int L = 1; L <= nlay; ++L) {
+      if (counts[s][L] < 0 || counts[s][L] > counts[s][0] - sum) io.status = -2;
+      if (io.ok()) sum += counts[s][L];
+    }
+    for (int k = 1; k <= counts[s][0]; ++k)
+      if (list[k] < 1 || list[k] > n) io.status = -2;
+  }
 }
 
 // A per-layer list with its count; false when the count is outside 0..max.
@@ -48,6 +60,31 @@ bool layerList(Items& io, std::int32_t& count, std::int32_t* list, int max) {
   if (!io.count(count, max)) return false;
   io.i4(list + 1, count);
   return io.ok();
+}
+
+// Kinds, layers, the runs of each kind and layer, and every element's series and poles within
+// the coefficient stores (sums in 64 bits).
+bool drConsistent(int nlay) {
+  DrData& d = DRDATA;
+  const int nd = d.NDR;
+  for (int i = 1; i <= nd; ++i) {
+    const std::int64_t ns = d.DRNSER[i], np = d.DRNPOLE[i], order = d.DRORDER[i];
+    if (d.DRKIND[i] < 1 || d.DRKIND[i] > NDRKINDS || d.DRLAYER[i] < 1 ||
+        d.DRLAYER[i] > MAXDRLAYERS || ns < 0 || np < 0 || order < 0 || order > MAXDRORDER ||
+        (np > 0 && order < 1) || d.DRIPTR[i] < 1 || d.DRJPTR[i] < 1 ||
+        d.DRIPTR[i] + ns - 1 > MAXDRCOEF || d.DRJPTR[i] + np * order - 1 > MAXDRCOEF ||
+        d.DRNCP[i] > ns + 2 * np * order)
+      return false;
+  }
+  for (int L = 1; L <= nlay; ++L)
+    for (int k = 1; k <= NDRKINDS; ++k) {
+      const int n = d.DRCOUNT[k][L], first = d.DRFIRST[k][L];
+      if (n < 0 || n > nd || (n > 0 && (first < 1 || first > nd - n + 1))) return false;
+    }
+  // The file has no runs for layers beyond the model's.
+  for (int L = nlay + 1; L <= MAXDRLAYERS; ++L)
+    for (int k = 1; k <= NDRKINDS; ++k) d.DRCOUNT[k][L] = 0;
+  return true;
 }
 
 }  // namespace
@@ -113,6 +150,18 @@ void WLIOSOL(int mode, int unit, int& status) {
         !inTable(d.LSTTRANS[L], d.NTRANS[L]) || !inTable(d.LSTMAQTOP[L], d.NMAQTOP[L]) ||
         !inTable(d.LSTMAQPIECE[L], d.NMAQPIECE[L]))
       status = -2;
+  if (status != 0) return;
+  // A multi-aquifer well spans consecutive slots and layers that exist.
+  for (int L = 1; L <= nlay; ++L)
+    for (int j = 1; j <= d.NMAQTOP[L]; ++j) {
+      const int k = d.LSTMAQTOP[L][j], span = d.MAQNL[k];
+      if (span < 1 || span > nw - k + 1 || span > nlay - L + 1) status = -2;
+    }
+  for (int i = 1; i <= nw; ++i)
+    if (d.WLLAYER[i] < 1 || d.WLLAYER[i] > MAXWLLAYERS) status = -2;
+  // The file has no lists for layers beyond the model's.
+  for (int L = nlay + 1; L <= MAXWLLAYERS; ++L)
+    d.NGIVEN[L] = d.NHEAD[L] = d.NTRANS[L] = d.NMAQTOP[L] = d.NMAQPIECE[L] = 0;
 }
 
 void LSIOSOL(int mode, int unit, int& status) {
@@ -231,11 +280,7 @@ void DRIOSOL(int mode, int unit, int& status) {
   io.i4(d.DRRADIUS);
   io.i4(d.DRPDRAW);
   if (!io.reading() || !io.ok()) return;
-  for (int i = 1; i <= nd; ++i)
-    if (d.DRKIND[i] < 1 || d.DRKIND[i] > NDRKINDS || d.DRLAYER[i] < 1 ||
-        d.DRLAYER[i] > MAXDRLAYERS || d.DRIPTR[i] < 0 || d.DRIPTR[i] > MAXDRCOEF ||
-        d.DRJPTR[i] < 0 || d.DRJPTR[i] > MAXDRCOEF)
-      status = -2;
+  if (!drConsistent(nlay)) status = -2;
 }
 
 void DBIOSOL(int mode, int unit, int& status) {

@@ -80,6 +80,22 @@ bool propertiesNormal(int nlay) {
   return true;
 }
 
+// Every measured-head point named by a layer or group list lies in the table.
+bool measuredListsFit(int nlay) {
+  const AqMheadData& m = AQMHEADDATA;
+  const auto fits = [&m](const std::int32_t* list, int n) {
+    for (int j = 1; j <= n; ++j)
+      if (list[j] < 1 || list[j] > m.NMH) return false;
+    return true;
+  };
+  for (int L = 1; L <= nlay; ++L)
+    if (!fits(m.MHLIST[L], m.MHLAYERCOUNT[L])) return false;
+  for (int g = 1; g <= m.NMHPOLY; ++g)
+    if (m.MHPOLYNPT[g] < 0 || m.MHPOLYNPT[g] > m.NMH || !fits(m.MHPOLYLIST[g], m.MHPOLYNPT[g]))
+      return false;
+  return true;
+}
+
 // Per-group table that the file moves over NM entries.
 std::int32_t mhGroupScratch[MAXMH + 1];
 
@@ -186,6 +202,10 @@ void AQIOSOL(int mode, int unit, int& status) {
   io.r8(&m.MHPOLYCONST[1], ng);
   io.i4(&m.MHPOLYNPT[1], ng);
   for (int g = 1; g <= ng && io.ok(); ++g) io.i4(&m.MHPOLYLIST[g][1], nm);
+  if (io.reading() && io.ok() && !measuredListsFit(nlay)) {
+    status = -2;
+    return;
+  }
   io.i4(d.AQCONSTON);
   std::int32_t reserved[20] = {};
   io.i4(reserved, 20);

@@ -1,5 +1,6 @@
 #include "core/output/solstrat.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -55,6 +56,37 @@ void poolColumns(Items& io, double (&pool)[MAXATPAIRS + 1][2], int rows) {
     if (io.reading() && io.ok())
       for (int i = 1; i <= rows; ++i) pool[i][c] = column[i];
   }
+}
+
+// Every listed point lies in the entry table and every table run in its pool (64 bits).
+bool atConsistent(int nlay) {
+  const AtData& d = ATDATA;
+  const int na = d.NATPT;
+  const auto listOk = [na](const AtList& l) {
+    for (int i = 0; i < l.n; ++i)
+      if (l.pt[i] < 1 || l.pt[i] > na) return false;
+    return true;
+  };
+  for (int L = 1; L <= nlay; ++L)
+    for (int b = 1; b <= 2; ++b)
+      if (!listOk(d.ATPTRR[L][b]) || !listOk(d.ATPTRMR[L][b]) || !listOk(d.ATPTRMH[L][b]) ||
+          !listOk(d.ATPTRH[L][b]))
+        return false;
+  for (int s = 1; s < nlay; ++s)
+    if (!listOk(d.ATPTRL[s])) return false;
+  for (int q = 1; q <= d.NATPOLY; ++q) {
+    if (d.ATNPTPOLY[q] < 0 || d.ATNPTPOLY[q] > na) return false;
+    for (int i = 0; i < d.ATNPTPOLY[q]; ++i)
+      if (d.ATPOLYPTS[q][i] < 1 || d.ATPOLYPTS[q][i] > na) return false;
+  }
+  const auto runOk = [](std::int64_t off, std::int64_t n, std::int64_t used) {
+    return off >= 0 && n >= 0 && off + n <= used;
+  };
+  for (int k = 1; k <= na; ++k)
+    if (!runOk(d.ATMROFF[k], d.ATMRNLEV[k], d.ATMRUSED) ||
+        !runOk(d.ATMHOFF[k], d.ATMHNLEV[k], d.ATMHUSED))
+      return false;
+  return true;
 }
 
 }  // namespace
@@ -155,6 +187,7 @@ void ATIOSOL(int mode, int unit, int& status) {
   io.i4(&d.ATMROFF[1], na);
   io.i4(&d.ATMHOFF[1], na);
   for (int k = 1; k <= na; ++k) io.ch16(d.ATLABEL[k]);
+  if (io.reading() && io.ok() && !atConsistent(nlay)) status = -2;
 }
 
 void STRIOSOL(int mode, int unit, int& status) {
@@ -195,8 +228,9 @@ void STRIOSOL(int mode, int unit, int& status) {
   // Every string's nodes must lie in the node store before any node is moved.
   int nodes = 0;
   for (int s = 1; s <= nstr; ++s) {
-    const int first = STRGETFIRSTNODE(s), n = STRGETNNODES(s);
-    if (n < 0 || first < 1 || n > MAXSTRNODES - nodes || first - 1 > MAXSTRNODES - n)
+    const int first = STRGETFIRSTNODE(s), n = STRGETNNODES(s), segs = STRGETNSEGS(s);
+    if (n < 0 || first < 1 || n > MAXSTRNODES - nodes || first - 1 > MAXSTRNODES - n ||
+        segs < 0 || segs > std::max(n - 1, 0))
       return abort();
     nodes += n;
   }

@@ -11,6 +11,9 @@ BinRecord BINRECORD;
 namespace detail {
 namespace {
 
+std::vector<std::int64_t>* g_intTrace = nullptr;
+std::int64_t g_mainRecords = 0;  // records of the main stream written since its start
+
 struct StreamRef {
   std::uint16_t* record;
   std::int32_t& pos;
@@ -23,6 +26,7 @@ StreamRef streamOf(Stream s) {
 }
 
 int writeRecord(const StreamRef& s, int unit) {
+  if (s.record == BINRECORD.RECORD) ++g_mainRecords;
   return fioWriteRecord(unit, s.record, static_cast<std::size_t>(s.capacity) * 2);
 }
 int readRecord(const StreamRef& s, int unit) {
@@ -33,6 +37,7 @@ void start(Stream which, int mode, int unit, int& status) {
   StreamRef s = streamOf(which);
   s.pos = 0;
   status = 0;
+  if (which == Stream::Main) g_mainRecords = 0;
   if (mode == BIN_READ) status = readRecord(s, unit);
 }
 
@@ -44,6 +49,19 @@ void finish(Stream which, int mode, int unit, int& status) {
 }
 
 }  // namespace
+
+void binNoteIntegers(Stream which, int count, int mode, int status) {
+  if (g_intTrace == nullptr || which != Stream::Main || mode != BIN_WRITE || status != 0) return;
+  constexpr std::int64_t framed = BIN_RECORD_BYTES + 8;
+  std::int64_t rec = g_mainRecords, pos = BINRECORD.NPOS;
+  for (long w = 0; w < 2L * count; ++w, ++pos) {
+    if (pos >= BIN_RECORD_WORDS) {
+      ++rec;
+      pos = 0;
+    }
+    g_intTrace->push_back(rec * framed + 4 + 2 * pos);
+  }
+}
 
 void binWords(Stream which, void* data, long nwords, int unit, int mode, int& status) {
   if (mode != BIN_WRITE && mode != BIN_READ) return;
@@ -126,5 +144,7 @@ void IOPLTWORDB(std::uint16_t& word, int unit, int mode, int& status) {
 }
 
 void resetBinRecordForTest() { std::memset(&BINRECORD, 0, sizeof BINRECORD); }
+
+void traceIntegersForTest(std::vector<std::int64_t>* offsets) { detail::g_intTrace = offsets; }
 
 }  // namespace core

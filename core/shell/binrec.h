@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "core/shell/text.h"
 
@@ -65,6 +66,8 @@ namespace detail {
 enum class Stream { Main, Plot };
 // Moves nwords 16-bit words between the memory at data and the stream (the word step).
 void binWords(Stream s, void* data, long nwords, int unit, int mode, int& status);
+// Test-only: notes the place of each of count 32-bit integers about to be written.
+void binNoteIntegers(Stream s, int count, int mode, int status);
 
 template <std::size_t W, class T>
 inline void binItems(Stream s, T* items, int count, int unit, int mode, int& status) {
@@ -84,6 +87,7 @@ struct BinTransfer {
   template <class T>
     requires BinItem<T, W>
   void operator()(T* items, int count, int unit, int mode, int& status) const {
+    if constexpr (std::is_same_v<T, std::int32_t>) detail::binNoteIntegers(S, count, mode, status);
     detail::binItems<W>(S, items, count, unit, mode, status);
   }
 };
@@ -121,6 +125,8 @@ template <class T>
   requires BinItem<T, 4>
 inline void IOPLTPAIR(T& item, int unit, int mode, int& status) {
   if (status != 0) return;
+  if constexpr (std::is_same_v<T, std::int32_t>)
+    detail::binNoteIntegers(detail::Stream::Plot, 1, mode, status);
   detail::binItems<4>(detail::Stream::Plot, &item, 1, unit, mode, status);
 }
 template <class T>
@@ -131,5 +137,9 @@ inline void IOPLTPAIRB(T& item, int unit, int mode, int& status) {
 
 // Test-only: both streams idle and empty.
 void resetBinRecordForTest();
+
+// Test-only: while set, every 32-bit integer item written to the main stream appends the file
+// offsets of its two words (records framed as the file layer writes them); nullptr stops it.
+void traceIntegersForTest(std::vector<std::int64_t>* offsets);
 
 }  // namespace core

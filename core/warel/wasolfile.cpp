@@ -66,6 +66,12 @@ void WAIOSOL(int mode, int unit, int& status) {
   io.r8(&el.WASIDEFAC[1], n);
   for (int k = 1; k <= n && io.ok(); ++k) io.ch16(el.WALABEL[k]);
   if (!io.ok()) return;
+  for (int k = 1; k <= n && io.reading(); ++k)
+    if (el.WAIBND[k] < 1 || el.WAIBND[k] > MAXWABND || el.WALAYWELL[k] < 1 ||
+        el.WALAYWELL[k] > MAXWABND) {
+      status = -2;
+      return;
+    }
   std::int32_t counts[MAXWABND + 1];
   for (int L = 1; L <= MAXWABND; ++L) counts[L] = lists.NSIDEBND[L];
   io.i4(&counts[1], MAXWABND);
@@ -84,6 +90,12 @@ void WAIOSOL(int mode, int unit, int& status) {
   io.r8(s.WATOL);
   io.i4(kn.WAPOWM);
   io.i4(kn.WAPOWN);
+  // The powers of the truncation, as the POWER command takes them.
+  if (io.reading() && io.ok() &&
+      (kn.WAPOWM < 1 || kn.WAPOWM > 6 || kn.WAPOWN < 1 || kn.WAPOWN > 6 || kn.WAPOWM == kn.WAPOWN)) {
+    status = -2;
+    return;
+  }
   io.r8(kn.XREACH);
   io.r8(kn.WATRUNCD);
   io.r8(kn.WATRUNCA);

@@ -137,7 +137,14 @@ void WMIOSOL(int mode, int unit, int& status) {
     io.r8(d.OMEGA[e]);
     io.i4(d.LFIRSTAFTERBND[e]);
   }
-  io.i4(d.TERMN);
+  std::int32_t terms = d.TERMN;
+  io.i4(terms);
+  if (!io.ok()) return;
+  if (io.reading() && (terms < 0 || terms > WMDILOGTERMS)) {  // as the TERM command takes it
+    status = -2;
+    return;
+  }
+  d.TERMN = terms;
   io.r8(d.TERMDIST);
   for (int e = 1; e <= n && io.ok(); ++e)
     for (int k = 0; k < 8; ++k)

@@ -67,6 +67,7 @@ void runCore(const Job& job, const fs::path& work) {
   host::installHeadless(false);
   host::Headless& h = host::headless();
   h.throwOnFatal = true;
+  h.keepDrawing = false;
   h.script.assign(job.c.lines.begin(), job.c.lines.end());
   core::GuiCallbacks& cb = core::guiCallbacks();
   auto readLine = cb.readALine;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/elements/doublets.h"
 #include "core/elements/droot.h"
 #include "check_fixture.h"
 #include "support/core_fixture.h"
@@ -130,6 +131,34 @@ TEST_F(CheckFamiliesTest, DoubletsHoldTheHeadsEqual) {
     EXPECT_EQ(wet, 24 * overspec);
     EXPECT_LE(worst, overspec == 1 ? 1e-4 : 2e-3);  // the listing shows 6 digits of 25
   }
+}
+
+// Before any solve (no reference point) the control report takes the sides as a solve would;
+// side data without conductivity (as a solution file may carry them) show nothing instead of
+// ending the program.
+TEST_F(CheckFamiliesTest, DoubletReportBeforeASolveAndWithoutSideConductivity) {
+  host().throwOnFatal = true;
+  const std::vector<std::string> model = {
+      "poly", "input SQ", "-50 -50", "50 -50", "50 50", "-50 50", "retu", "aqui", "perm 10",
+      "thic 10", "base 0", "auto on", "poly SQ", "perm 0 0 50", "retu"};
+  const std::vector<std::string> report = {"chec", "doub", "test 7 2.5", "rang 1 2", "cont",
+                                           "retu", "retu"};
+  const auto reported = [this] {
+    int n = 0;
+    for (const std::string& l : host().console)
+      n += l.rfind("X,Y,HEAD+,HEAD-", 0) == 0 || l.rfind("DRY:", 0) == 0;
+    return n;
+  };
+  run(model, report);
+  ASSERT_EQ(DBGETNUMBER(), 4);
+  EXPECT_EQ(reported(), 4);  // the control points of elements 1 and 2
+  EXPECT_TRUE(isTrue(DBARRAYS.DBREADY[1]));
+  EXPECT_EQ(DBARRAYS.DBSIDE[1][DBK1] * DBARRAYS.DBSIDE[1][DBK2], 500.0);
+
+  host().clearOutput();
+  for (int j : {1, 2}) DBARRAYS.DBSIDE[j][DBK1] = 0.0;
+  run({}, report);
+  EXPECT_EQ(reported(), 0);
 }
 
 // Elements that a solution file can carry although entry never stores them: one without control

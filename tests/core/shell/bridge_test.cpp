@@ -119,3 +119,19 @@ TEST_F(BridgeTest, LogicalsCrossAsOneOrZero) {
   EXPECT_EQ(INTTOLOGICAL(5), LTRUE);
   EXPECT_EQ(INTTOLOGICAL(0), LFALSE);
 }
+
+// A program that never reads the drawing keeps only the last call: millions of contour segments
+// cost no memory.
+TEST_F(BridgeTest, DrawingNotKeptHoldsOnlyTheLastCall) {
+  host().keepDrawing = false;
+  for (int k = 0; k < 1000; ++k) {
+    const double from[2] = {static_cast<double>(k), 0.0}, to[2] = {static_cast<double>(k), 1.0};
+    MOVEGUIPEN(from);
+    DRAWGUILINE(to);
+  }
+  const float centre[2] = {1.0f, 2.0f};
+  DRAWGUICIRCLE(centre, 3.0f);
+  ASSERT_EQ(host().drawing.size(), 1u);
+  EXPECT_EQ(host().drawing.back().kind, host::DrawOp::Circle);
+  EXPECT_EQ(host().drawing.back().r, 3.0f);
+}
