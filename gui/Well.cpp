@@ -165,7 +165,8 @@ void TheissWell_c::Print(std::FILE* file) {
   const double y = m_position.imag();
   if (LabelText()[0] == '\0') WriteProjectLine(file, {" ", x, y});
   else WriteProjectLine(file, {" ", x, y, LabelText()});
-  WriteProjectLine(file, {"", m_strength, m_radius, m_startTime, m_storage});
+  std::fputc(' ', file);
+  WriteProjectLine(file, {m_strength, m_radius, m_startTime, m_storage});
 }
 
 void TheissWell_c::PutToCore() {
