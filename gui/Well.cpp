@@ -42,10 +42,14 @@ int takeValue(double& field, double value) {
 
 // ---- Well_c ------------------------------------------------------------------------------------
 
+// The kind's own slots are gone here: the pick list is left without redrawing.
 Well_c::~Well_c() {
   MarkModified();
   UnlinkFromOwner();
-  if (IsPicked()) AEMObject_c::RemoveFromPickList();
+  if (app().store == nullptr) return;
+  InfArray<AEMObject_c*>& picked = app().store->PickList();
+  for (int i = picked.Count() - 1; i >= 0; --i)
+    if (picked[i] == this) picked.RemoveAt(i);
 }
 
 void Well_c::Draw() { Geometry_c::DrawFilledSquareMarker(m_position, kMarkerPixels); }

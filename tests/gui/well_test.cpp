@@ -1,6 +1,10 @@
 // Wells and reference points of the model store with the real core: capacity, the push and the
 // import, labels, the project-file lines and their round trip through the core's modules.
+#include <imgui.h>
+#include <imgui_internal.h>
+
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +13,7 @@
 #include "gui/DialogManager.h"
 #include "gui/Well.h"
 #include "gui/WellTools.h"
+#include "support/headless_toolkit.h"
 #include "support/polygon_fixture.h"
 
 using namespace aem;
@@ -415,6 +420,123 @@ TEST_F(WellTest, RightClickTogglesHeadWellsOfTheLayerAndGivenWellsOfAnyLayer) {
   EXPECT_EQ(store_.All(Kind::kGivenWell).Count(), 0);
   EXPECT_EQ(store_.All(Kind::kHeadWell).Count(), 2);
   (void)given;
+}
+
+// The dialogs and the option panel, drawn by the GUI toolkit without a back end; buttons are
+// pressed by their identifiers.
+class WellDialogTest : public WellTest {
+ protected:
+  void SetUp() override {
+    WellTest::SetUp();
+    ui_.emplace();
+  }
+  void TearDown() override {
+    ui_.reset();
+    WellTest::TearDown();
+  }
+  void frame(Tool_c* panel = nullptr) {
+    ImGui::NewFrame();
+    DialogManager::ShowTopDialog();
+    if (panel != nullptr) panel->OptionPanel();
+    ImGui::Render();
+  }
+  // Presses the item of the window in the next frames.
+  void press(const char* window, const char* item, Tool_c* panel = nullptr) {
+    frame(panel);  // an auto-sized window settles over two frames
+    frame(panel);
+    ImGuiWindow* w = ImGui::FindWindowByName(window);
+    ASSERT_NE(w, nullptr) << window;
+    ImGui::ActivateItem(w->GetID(item));
+    frame(panel);
+    frame(panel);
+  }
+
+  std::optional<HeadlessToolkit> ui_;
+};
+
+TEST_F(WellDialogTest, NewHeadWellReachesTheCoreOnlyAfterOK) {
+  startCore();
+  AddWellTool_c tool(&kit_);
+  ASSERT_TRUE(tool.MouseDown(3, 4));
+  auto* well = static_cast<HeadWell_c*>(store_.All(Kind::kHeadWell)[0]);
+  EXPECT_EQ(well->m_head, 10.0);
+  EXPECT_EQ(well->m_radius, double(0.03f));
+  frame();
+  EXPECT_TRUE(well->IsPicked());
+  values_.SetChanged(3);
+  store_.PutWells();
+  EXPECT_EQ(COREwlnumhead(), 0);
+  press("Head-Specified Well", "OK");
+  EXPECT_EQ(DialogManager::DialogCount(), 0u);
+  EXPECT_FALSE(well->IsPicked());
+  EXPECT_TRUE(values_.IsChanged(3));
+  store_.PutWells();
+  EXPECT_EQ(COREwlnumhead(), 1);
+  EXPECT_EQ(well->IsModified(), 0);
+  // OK without a change: nothing to push.
+  well->OpenPropertiesDialog();
+  press("Head-Specified Well", "OK");
+  EXPECT_EQ(DialogManager::DialogCount(), 0u);
+  EXPECT_EQ(well->IsModified(), 0);
+  EXPECT_FALSE(values_.IsChanged(3));
+}
+
+TEST_F(WellDialogTest, RadiusOfZeroIsRefusedAndTheDialogStays) {
+  GivenWell_c* well = addWell<GivenWell_c>(Kind::kGivenWell, 1, {0, 0}, 0.0);
+  well->OpenPropertiesDialog();
+  press("Given-Strength Well", "OK");
+  EXPECT_EQ(messages(), std::vector<std::string>{"The well radius must be greater than zero."});
+  EXPECT_EQ(DialogManager::DialogCount(), 1u);
+  EXPECT_EQ(well->m_dialogOpen, 1);
+  EXPECT_TRUE(well->IsPicked());
+  store_.DeleteGivenWell(well);  // leaves the pick list with it
+  EXPECT_EQ(store_.PickList().Count(), 0);
+}
+
+TEST_F(WellDialogTest, PanelDefaultsAndTheWellAreaChoice) {
+  AddWellTool_c tool(&kit_);
+  tool.SetKind(AddWellTool_c::kGiven);
+  EXPECT_TRUE(tool.GainCurToolFocus());
+  EXPECT_TRUE(tool.m_optionPanelOpen);
+  press("Add Wells", "Add Well-Area Elements", &tool);
+  EXPECT_EQ(messages(), std::vector<std::string>{
+                            "Well-Area Elements are under construction and are not available "
+                            "yet in the GUI"});
+  EXPECT_EQ(tool.Kind(), AddWellTool_c::kGiven);
+  press("Add Wells", "Close", &tool);
+  EXPECT_FALSE(tool.m_optionPanelOpen);
+  // The defaults are single precision.
+  const float radius = AddWellTool_c::s_defaultRadius;
+  AddWellTool_c::s_defaultRadius = 0.1f;
+  ASSERT_TRUE(tool.MouseDown(1, 1));
+  AddWellTool_c::s_defaultRadius = radius;
+  auto* well = static_cast<GivenWell_c*>(store_.All(Kind::kGivenWell)[0]);
+  EXPECT_EQ(well->m_radius, static_cast<double>(0.1f));
+  EXPECT_EQ(well->m_strength, 1.0);
+}
+
+TEST_F(WellDialogTest, OpeningTheReferenceDialogSetsTheCoreFlag) {
+  startCore();
+  ReferencePoint* point = store_.NewReferencePoint();
+  point->m_layer = 1;
+  point->MoveTo({7, 8});
+  point->OpenPropertiesDialog();
+  EXPECT_EQ(CORElfrfset(1), 0);
+  frame();
+  EXPECT_NE(CORElfrfset(1), 0);
+  EXPECT_EQ(point->m_initialized, 0);
+  press("Reference Point", "OK");
+  EXPECT_EQ(point->m_initialized, 1);
+  EXPECT_EQ(IsReferencePointInitialized(point), 1);
+  EXPECT_TRUE(values_.IsChanged(12));
+  store_.PutReferencePoints();
+  double head = -1;
+  P at;
+  core::LOGICAL set = 0;
+  COREgetrfpoint(1, head, at, set);
+  EXPECT_EQ(at, P(7, 8));
+  EXPECT_NE(set, 0);
+  EXPECT_FALSE(values_.IsChanged(12));
 }
 
 }  // namespace
