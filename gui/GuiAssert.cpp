@@ -2,7 +2,6 @@
 
 #include "gui/AppContext.h"
 #include "gui/OrvikView.h"
-#include "gui/pending.h"
 
 namespace aem {
 

@@ -58,8 +58,9 @@ void OrvikView::FrameUpdate(float) {
     m_eventsStarted = true;
   }
 
-  // 3-4: the exit flow, only with the core at rest.
-  if (m_exitRequested && CoreIdle()) ShowExitDialog();
+  // 3-4: the exit flow, only with the core at rest and no other wait running (its question
+  // could not wait there).
+  if (m_exitRequested && CoreIdle() && !m_waitingForUser) ShowExitDialog();
   if (m_exitConfirmed && m_message.empty() && m_question.empty()) m_renderer.stopEventLoop();
 
   // 5: file actions.
@@ -93,8 +94,9 @@ void OrvikView::FrameUpdate(float) {
     }
   }
 
-  // 10: queued commands, then a refresh the core asked for while it ran.
-  if (m_runORVIKCommandNextPass && CoreIdle()) RunStoredORVIKCommand();
+  // 10: queued commands (not from the frames the busy box draws around a batch), then a refresh
+  // the core asked for while it ran.
+  if (m_runORVIKCommandNextPass && !m_runningStoredCommands && CoreIdle()) RunStoredORVIKCommand();
   if (m_refreshFromCorePending && CoreIdle()) {
     m_refreshFromCorePending = false;
     RefreshFromCoreNow();
@@ -478,8 +480,9 @@ void OrvikView::PlotLabel(bool dflt, int n, float start, float incr, float limit
 }
 
 bool OrvikView::IsConsoleFocused() {
-  AEM_ASSERT(m_console != nullptr);
-  return m_console->WindowFocused();
+  OrvikConsole* orvik = m_console;
+  AEM_ASSERT(orvik != nullptr);
+  return orvik->WindowFocused();
 }
 
 void OrvikView::SetGridCreated() { m_gridCreated = true; }

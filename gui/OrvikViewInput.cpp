@@ -27,7 +27,8 @@ glm::vec2 worldAt(const sre::Camera& camera, int width, int height, float px, fl
       camera.getProjectionTransform({static_cast<unsigned>(std::max(width, 1)),
                                      static_cast<unsigned>(std::max(height, 1))}) *
       camera.getViewTransform());
-  const glm::vec2 ndc(px / std::max(width, 1) * 2.0f - 1.0f, py / std::max(height, 1) * 2.0f - 1.0f);
+  const glm::vec2 ndc(px / std::max(width, 1) * 2.0f - 1.0f,
+                      py / std::max(height, 1) * 2.0f - 1.0f);
   const glm::vec4 p = inverse * glm::vec4(ndc, 0.0f, 1.0f);
   return glm::vec2(p) / p.w;
 }

@@ -476,26 +476,33 @@ void Polygon_c::PutNodeBack(int a, const PolygonNode_c& node) {
   ++m_nodeCount;
 }
 
-int Polygon_c::RemoveNode(double t, int& index, std::complex<double>& point) {
+int Polygon_c::JoinedNeighbour(double t, int a, const std::complex<double>& point) {
   const int n = m_nodeCount;
-  const int a = index;
-  if (a < 0 || a >= n) return 0;
   const int previous = a == 0 ? n - 1 : a - 1;
   const int next = a == n - 1 ? 0 : a + 1;
   int hit = -1;
   if (Element_c::IsWithinDistance(point, GetNode(previous), t) != 0) hit = previous;
   else if (Element_c::IsWithinDistance(point, GetNode(next), t) != 0) hit = next;
-  if (hit < 0) {
-    point = GetNode(a);
-    return 1;
-  }
+  if (hit < 0) return -1;
   if (n == 3) {
     RefuseEdit("Nodes cannot be removed from polygons with 3 sides.");
-    return 0;
+    return -2;
   }
   if (IsArel()) {
     RefuseEdit("Nodes cannot be removed from AREL polygons.");
-    return 0;
+    return -2;
+  }
+  return hit;
+}
+
+int Polygon_c::RemoveNode(double t, int& index, std::complex<double>& point) {
+  const int a = index;
+  if (a < 0 || a >= m_nodeCount) return 0;
+  const int hit = JoinedNeighbour(t, a, point);
+  if (hit == -2) return 0;
+  if (hit == -1) {
+    point = GetNode(a);
+    return 1;
   }
   PolygonNode_c removed = TakeNode(a);
   if (!RingAcceptable()) {
@@ -516,21 +523,9 @@ int Polygon_c::RemoveNode(double t, int& index, std::complex<double>& point) {
 }
 
 int Polygon_c::CanRemoveNode(double t, int index, const std::complex<double>& point) {
-  const int n = m_nodeCount;
-  if (index < 0 || index >= n) return 0;
-  const int previous = index == 0 ? n - 1 : index - 1;
-  const int next = index == n - 1 ? 0 : index + 1;
-  if (Element_c::IsWithinDistance(point, GetNode(previous), t) == 0 &&
-      Element_c::IsWithinDistance(point, GetNode(next), t) == 0)
-    return 1;
-  if (n == 3) {
-    RefuseEdit("Nodes cannot be removed from polygons with 3 sides.");
-    return 0;
-  }
-  if (IsArel()) {
-    RefuseEdit("Nodes cannot be removed from AREL polygons.");
-    return 0;
-  }
+  if (index < 0 || index >= m_nodeCount) return 0;
+  const int hit = JoinedNeighbour(t, index, point);
+  if (hit < 0) return hit == -1 ? 1 : 0;
   PolygonNode_c removed = TakeNode(index);
   const bool ok = RingAcceptable();
   PutNodeBack(index, removed);

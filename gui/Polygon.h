@@ -192,6 +192,9 @@ class Polygon_c : public PolygonBase_c {
   // Node a out (later nodes down); the freed slot forgets its pointers.
   PolygonNode_c TakeNode(int a);
   void PutNodeBack(int a, const PolygonNode_c& node);
+  // The neighbour of node a within t of the point, -1 when none, -2 (after its box) when the
+  // node may not be removed.
+  int JoinedNeighbour(double t, int a, const std::complex<double>& point);
   // The elements' check after a node edit (no messages).
   bool RingAcceptable();
 

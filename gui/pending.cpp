@@ -15,7 +15,12 @@ int g_order = 6;
 int g_overspec = 4;
 std::function<void()> g_storeDraw;
 
-void record(const char* name) { g_calls.emplace_back(name); }
+std::function<void(const std::string&)> g_callHook;
+
+void record(const char* name) {
+  g_calls.emplace_back(name);
+  if (g_callHook) g_callHook(std::string(name));
+}
 bool pushDue(int code) { return app().values != nullptr && app().values->IsChanged(code); }
 }  // namespace
 
@@ -27,6 +32,11 @@ void resetPendingForTest() {
   g_order = 6;
   g_overspec = 4;
   g_storeDraw = nullptr;
+  g_callHook = nullptr;
+}
+
+void setPendingCallHookForTest(std::function<void(const std::string&)> hook) {
+  g_callHook = std::move(hook);
 }
 
 void setPendingStoreDrawForTest(std::function<void()> storeDraw) {
@@ -80,49 +90,21 @@ void ArrayContainer_c::DrawVarels() {
 }
 // A family push without its elements: the bracket of every push, so that a set change flag
 // does not push again each frame. The core's own elements stay (no reset of its family).
-void ArrayContainer_c::PutAquitardsToCore() {
-  record("ArrayContainer_c::PutAquitardsToCore");
-  if (!pushDue(5)) return;
-  COREatsetchanged(0);
-  app().values->ClearChanged(5);
-}
-void ArrayContainer_c::PutWarelsToCore() {
-  record("ArrayContainer_c::PutWarelsToCore");
-  if (!pushDue(10)) return;
-  COREwasetchanged(0);
-  app().values->ClearChanged(10);
-}
-void ArrayContainer_c::PushVarels() {
-  record("ArrayContainer_c::PushVarels");
-  if (!pushDue(4)) return;
-  COREmlsetchanged(0);
-  app().values->ClearChanged(4);
-}
-void ArrayContainer_c::PutCurviStrings() {
-  record("ArrayContainer_c::PutCurviStrings");
-  if (!pushDue(6)) return;
-  COREcusetchanged(0);
-  COREstrsetchanged(0);
-  app().values->ClearChanged(6);
-}
-void ArrayContainer_c::PutAquifers() {
-  record("ArrayContainer_c::PutAquifers");
-  if (!pushDue(8)) return;
-  COREaqsetchanged(0);
-  app().values->ClearChanged(8);
-}
-void ArrayContainer_c::PutDoubletsToCore() {
-  record("ArrayContainer_c::PutDoubletsToCore");
-  if (!pushDue(7)) return;
-  COREdbsetchanged(0);
-  app().values->ClearChanged(7);
-}
-void ArrayContainer_c::PutDensityPointsToCore() {
-  record("ArrayContainer_c::PutDensityPointsToCore");
-  if (!pushDue(9)) return;
-  COREvdsetchanged(0);
-  app().values->ClearChanged(9);
-}
+#define AEM_PENDING_PUSH(name, code, ...)                 \
+  void ArrayContainer_c::name() {                         \
+    record("ArrayContainer_c::" #name);                   \
+    if (!pushDue(code)) return;                           \
+    __VA_ARGS__;                                          \
+    app().values->ClearChanged(code);                     \
+  }
+AEM_PENDING_PUSH(PutAquitardsToCore, 5, COREatsetchanged(0))
+AEM_PENDING_PUSH(PutWarelsToCore, 10, COREwasetchanged(0))
+AEM_PENDING_PUSH(PushVarels, 4, COREmlsetchanged(0))
+AEM_PENDING_PUSH(PutCurviStrings, 6, COREcusetchanged(0); COREstrsetchanged(0))
+AEM_PENDING_PUSH(PutAquifers, 8, COREaqsetchanged(0))
+AEM_PENDING_PUSH(PutDoubletsToCore, 7, COREdbsetchanged(0))
+AEM_PENDING_PUSH(PutDensityPointsToCore, 9, COREvdsetchanged(0))
+#undef AEM_PENDING_PUSH
 void ArrayContainer_c::CheckWarels(int) { record("ArrayContainer_c::CheckWarels"); }
 void ArrayContainer_c::CheckVarelAquitardDefaults(int) { record("ArrayContainer_c::CheckVarelAquitardDefaults"); }
 void ArrayContainer_c::CheckCurviLimits(int) { record("ArrayContainer_c::CheckCurviLimits"); }

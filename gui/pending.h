@@ -21,6 +21,9 @@ namespace aem {
 // Names of the pending operations called so far, in order ("ArrayContainer_c::PutWells").
 std::vector<std::string>& pendingCalls();
 
+// pending: the view's file actions, menus, shortcuts and basemap dialog are declared in
+// gui/OrvikView.h, their bodies in pending.cpp.
+
 // pending: the standard tools (gui/StandardTools.cpp)
 // The current tool draws the mark of its selected point.
 void MarkToolPoint();
@@ -106,6 +109,9 @@ class SolveDialog {
 
 // What the families' pending drawing draws (tests), from the store's Draw; empty: nothing.
 void setPendingStoreDrawForTest(std::function<void()> storeDraw);
+
+// Called with the name of every pending operation as it is recorded (tests).
+void setPendingCallHookForTest(std::function<void(const std::string&)> hook);
 
 void resetPendingForTest();
 

@@ -23,6 +23,12 @@ void setInfArrayFatalStop(InfArrayFatalStop hook);
 // Hands the text to the installed hook; without a hook, or when the hook returns, it returns.
 void infArrayFatal(const char* text, int length);
 
+// Tests refuse allocations through a gate asked before every growth with the new block's number
+// of slots; it answers false to refuse. None installed: every allocation is tried.
+using InfArrayAllocationGate = bool (*)(std::int64_t slots);
+void setInfArrayAllocationGateForTest(InfArrayAllocationGate gate);
+bool infArrayMayAllocate(std::int64_t slots);
+
 inline constexpr char kInfArrayNoMemory[] = "No memory available to complete action.";
 inline constexpr char kInfArrayCopyError[] = "Memory error in InfArray operator=.";
 
@@ -122,7 +128,7 @@ class InfArray {
   int growBy(int steps) {
     T* block = nullptr;
     const std::int64_t size = capacity_ + static_cast<std::int64_t>(steps) * increment_;
-    if (size <= std::numeric_limits<std::int32_t>::max()) {
+    if (size <= std::numeric_limits<std::int32_t>::max() && infArrayMayAllocate(size)) {
       try {
         block = new T[static_cast<std::size_t>(size)];
       } catch (const std::bad_alloc&) {

@@ -241,3 +241,21 @@ TEST_F(GuiTest, PhreaticStorageIsRefreshedOnlyAfterItsElementMoved) {
   // No box of any kind on the screen.
   EXPECT_TRUE(app().messages.empty());
 }
+
+// A storage that cannot grow stops the program through the core's fatal stop, which the GUI
+// shows in an "Error" box before it ends the program.
+TEST_F(GuiTest, RefusedGrowthOfAStorageReachesTheFatalStop) {
+  TestPolyElement owner;
+  MLPhreaticStorageStorage_c storage(&owner);
+  setInfArrayAllocationGateForTest([](std::int64_t slots) { return slots <= 15; });
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(storage.Values()[20] = P(1.0, 0.0), std::runtime_error);
+  const std::string out = testing::internal::GetCapturedStdout();
+  setInfArrayAllocationGateForTest(nullptr);
+  EXPECT_EQ(out, "No memory available to complete action.\n");
+  ASSERT_EQ(app().messages.size(), 1u);
+  EXPECT_EQ(app().messages[0].text, "No memory available to complete action.\n\nStopping program.");
+  EXPECT_EQ(app().messages[0].title, "Error");
+  EXPECT_EQ(storage.Values().Error(), 1);
+  EXPECT_EQ(storage.Values().Capacity(), 0);
+}

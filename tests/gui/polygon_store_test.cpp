@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <tuple>
 
 #include "gui/CoreRoutines.h"
 #include "gui/PolyElementStorage.h"
@@ -307,4 +308,94 @@ TEST_F(PolygonTest, StoreSnapsOntoTheNodesOfASelectedPolygon) {
   point = {5, 10.5};
   EXPECT_EQ(store_.SnapPoint(point, 1.0), 1);
   EXPECT_NEAR(point.imag(), 10.0, 1e-12);
+}
+
+TEST_F(PolygonTest, UnfixableDuplicateGetsAUniqueKeyAndKeepsItsPlace) {
+  // Every repair of the last key is taken already.
+  std::string key(32, 'K');
+  addToCore(square(0, 0, 10), key);
+  for (int j = 30; j >= 0; --j) {
+    key[j] = '_';
+    addToCore(square(0, 0, 10), key);
+  }
+  addToCore(square(50, 0, 10), std::string(32, 'K'));
+  addToCore(square(80, 0, 10), "LAST");
+  COREbnsetchanged(core::LTRUE);
+  store_.ImportPolygonsFromCore();
+  ASSERT_EQ(store_.PolygonCount(), 34);
+  EXPECT_STREQ(store_.PolygonAt(32)->GetKey(), "POLYGON_#32");
+  EXPECT_EQ(nodesOf(store_.PolygonAt(32)), square(50, 0, 10));
+  EXPECT_STREQ(store_.PolygonAt(33)->GetKey(), "LAST");
+  EXPECT_EQ(store_.PolygonOfCoreNumber(34), store_.PolygonAt(33));
+  EXPECT_EQ(messages(), std::vector<std::string>{"The polygon key '" + std::string(32, 'K') +
+                                                 "' was a duplicate; it was changed to "
+                                                 "'POLYGON_#32'"});
+}
+
+TEST_F(PolygonTest, ProjectBlockLeavesOutArelPolygons) {
+  add({{0, 0}, {1, 0}, {0, 2}}, "T");
+  add(square(5, 5, 1), "AREL");
+  Polygon_c* s = add({{0.5, 0}, {1, 0}, {0, 2}}, "S");
+  const auto block = [this](bool selected) {
+    std::FILE* file = std::tmpfile();
+    if (selected) store_.WriteSelectedPolygonBlock(file);
+    else store_.WritePolygonBlock(file);
+    std::rewind(file);
+    std::string text;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
+    std::fclose(file);
+    return text;
+  };
+  EXPECT_EQ(block(false),
+            "polygon\n  input T\n  0 0\n  1 0\n  0 2\n  input S\n  0.5 0\n  1 0\n  0 2\n  return\n");
+  EXPECT_EQ(block(true), "");
+  s->ToggleSelected();
+  EXPECT_EQ(block(true), "polygon\n  input S\n  0.5 0\n  1 0\n  0 2\n  return\n");
+}
+
+TEST_F(PolygonTest, PolygonOfANewElement) {
+  Polygon_c* a = add(square(0, 0, 10), "A");
+  Polygon_c* b = add(square(5, 5, 10), "B");
+  Polygon_c* freeArel = add(square(100, 0, 10), "AREL");
+  Polygon_c* occupied = add(square(200, 0, 10), "AREL");
+  occupied->AddAttached(element("Given VA", 1, 1));
+  const auto find = [this](P z, int inside) {
+    Polygon_c* found = nullptr;
+    const std::size_t before = aem::app().messages.size();
+    const int ok = store_.FindPolygonForElement(found, z, inside, 1);
+    std::string text = aem::app().messages.size() > before ? aem::app().messages.back().text : "";
+    return std::make_tuple(ok, found, text);
+  };
+  using R = std::tuple<int, Polygon_c*, std::string>;
+  EXPECT_EQ(find({2, 2}, 1), R(1, a, ""));
+  EXPECT_EQ(find({105, 5}, 1), R(1, freeArel, ""));
+  EXPECT_EQ(find({205, 5}, 1), R(0, nullptr, "Multiple elements cannot be added to AREL polygons."));
+  EXPECT_EQ(find({7, 7}, 1),
+            R(0, nullptr,
+              "More than one polygon was found. Please select (highlight) a single polygon (click "
+              "with the right mouse button)."));
+  EXPECT_EQ(find({50, 50}, 1), R(0, nullptr, "Element must be added inside a polygon."));
+  EXPECT_EQ(find({50, 50}, 0),
+            R(0, nullptr,
+              "Mouse click was not inside a polygon. Please either click inside a polygon or "
+              "select (highlight) a polygon (click with the right mouse button) to associate it "
+              "with this point."));
+  // A selected polygon decides between overlapping ones, or for a point outside it.
+  store_.PickPolygonAt({12, 12});
+  ASSERT_EQ(b->IsSelected(), 1);
+  EXPECT_EQ(find({7, 7}, 1), R(1, b, ""));
+  EXPECT_EQ(find({50, 50}, 0), R(1, b, ""));
+  EXPECT_EQ(find({2, 2}, 0), R(1, b, ""));
+  EXPECT_EQ(find({50, 50}, 1),
+            R(0, nullptr, "Element must be added inside the selected (highlighted) polygon."));
+  store_.PickPolygonAt({2, 2});
+  EXPECT_EQ(find({50, 50}, 0),
+            R(0, nullptr,
+              "Multiple polygons are currently selected (highlighted). Please select only one "
+              "polygon to add elements."));
+  // No messages when not asked for.
+  Polygon_c* found = nullptr;
+  const std::size_t before = aem::app().messages.size();
+  EXPECT_EQ(store_.FindPolygonForElement(found, {300, 300}, 1, 0), 0);
+  EXPECT_EQ(aem::app().messages.size(), before);
 }

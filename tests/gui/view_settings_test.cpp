@@ -97,8 +97,9 @@ TEST(ViewSettings, PlayingIgnoresDialogsFromFileWithANote) {
   ASSERT_TRUE(p.ok);
   EXPECT_TRUE(p.s.playEvents);
   EXPECT_FALSE(p.s.initDialogsFromFile);
-  EXPECT_TRUE(has(p.out, "      NOTE: dialogs cannot be initialized from a file while playing events;\n"
-                         "      dialogs will be initialized from the events file instead.\n"));
+  EXPECT_TRUE(has(p.out,
+                  "      NOTE: dialogs cannot be initialized from a file while playing events;\n"
+                  "      dialogs will be initialized from the events file instead.\n"));
 }
 
 TEST(ViewSettings, RefusedFilesEndTheProgram) {

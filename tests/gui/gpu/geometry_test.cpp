@@ -101,6 +101,19 @@ TEST_F(Drawing, MarkersBySymbolOfTheCore) {
   }
 }
 
+// At rest the styled line goes through the core's plot kernel: style, move, draw.
+TEST_F(Drawing, StyledLineAtRestGoesThroughTheCore) {
+  resetCoreCallCountsForTest();
+  Geometry_c::DrawStyledLine({0, 0}, {3, 4}, 2);
+  EXPECT_EQ(coreCallCount("COREplsetmarkersize"), 1);
+  EXPECT_EQ(coreCallCount("COREplmovedraw"), 2);
+  const auto s = drawn();
+  ASSERT_FALSE(s.empty());
+  EXPECT_NEAR(s.front().a.x, 0.0, 1e-5);
+  EXPECT_NEAR(s.back().b.x, 3.0, 1e-5);
+  EXPECT_NEAR(s.back().b.y, 4.0, 1e-5);
+}
+
 // While the core waits for a line the styled line is a plain line and the core is not entered.
 TEST_F(Drawing, StyledLineWhileTheCoreWaitsIsPlain) {
   OrvikConsole console;

@@ -76,12 +76,7 @@ TEST_F(ViewHarness, AQuestionFromTheFrameUpdateWaitsForTheClick) {
   start();
   step(3);
   std::string information;
-  eachUpdate([&] {
-    const auto& names = OrvikViewTestAccess::messageNames(view());
-    if (!names.empty() && names.front() == "Information")
-      information = OrvikViewTestAccess::messages(view()).front();
-    return !information.empty();
-  });
+  recordMessage("Information", information);
   int framesAsked = 0;
   eachUpdate([&] {
     if (popupOpen("Test YesNo Outside")) ++framesAsked;

@@ -82,7 +82,8 @@ TEST_F(ViewHarness, CloseDuringALineWaitAsksOnlyAfterTheCoreReturned) {
     return false;
   });
   answerWhenShown("Exit Orvik", 1);
-  EXPECT_TRUE(stepUntil([&] { return closed && !OrvikViewTestAccess::exitRequested(view()); }, 400));
+  EXPECT_TRUE(stepUntil(
+      [&] { return closed && !OrvikViewTestAccess::exitRequested(view()); }, 400));
   EXPECT_TRUE(closed);
   EXPECT_FALSE(askedWhileInside);
   EXPECT_EQ(stateWhenAsked, CoreState::Idle);

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <imgui_internal.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,11 +14,13 @@
 #include "gui/OrvikConsole.h"
 #include "sre/imgui_sre.h"
 #include "support/sre_access.h"
+#include "support/view_access.h"
 
 using sre::SDLRendererTestAccess;
 
 glm::u8vec4 rgb(int r, int g, int b) {
-  return glm::u8vec4(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255);
+  return glm::u8vec4(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
+                     255);
 }
 
 PixelRect whole(const Frame& f) { return {0, 0, f.width - 1, f.height - 1}; }
@@ -71,6 +74,7 @@ void ViewHarness::start(const std::optional<std::string>& settings) {
     std::fputs(settings->c_str(), f);
     std::fclose(f);
   }
+  started_ = std::chrono::steady_clock::now();
   view_ = new aem::OrvikView();
   aem::app().view = view_;
   view_->Setup();
@@ -97,11 +101,13 @@ void ViewHarness::start(const std::optional<std::string>& settings) {
 }
 
 // A test whose wait never ends stops the loop instead of hanging.
-constexpr int kFrameLimit = 20000;
+constexpr auto kTimeLimit = std::chrono::seconds(120);
 
 void ViewHarness::onUpdate() {
-  if (++frames_ == kFrameLimit) {
-    ADD_FAILURE() << "more than " << kFrameLimit << " frames: the loop is stopped";
+  ++frames_;
+  if (!timedOut_ && std::chrono::steady_clock::now() - started_ > kTimeLimit) {
+    timedOut_ = true;
+    ADD_FAILURE() << "still running after " << kTimeLimit.count() << " s: the loop is stopped";
     renderer().stopEventLoop();
   }
   std::vector<std::function<bool()>> now;
@@ -120,7 +126,9 @@ void ViewHarness::atNextUpdate(std::function<void()> action) {
   });
 }
 
-void ViewHarness::eachUpdate(std::function<bool()> action) { actions_.push_back(std::move(action)); }
+void ViewHarness::eachUpdate(std::function<bool()> action) {
+  actions_.push_back(std::move(action));
+}
 
 void ViewHarness::answerWhenShown(const char* popup, int which) {
   auto seen = std::make_shared<int>(0);
@@ -173,6 +181,15 @@ void ViewHarness::play(const EventScript& script, int maxFrames) {
   step(2);  // the last events' effects drawn
 }
 
+void ViewHarness::recordMessage(const char* name, std::string& text) {
+  eachUpdate([this, name, &text] {
+    const auto& names = aem::OrvikViewTestAccess::messageNames(*view_);
+    if (!names.empty() && names.front() == name)
+      text = aem::OrvikViewTestAccess::messages(*view_).front();
+    return !text.empty();
+  });
+}
+
 std::optional<ImRect> ViewHarness::windowRect(const char* name) {
   ImGuiWindow* w = ImGui::FindWindowByName(name);
   if (w == nullptr || !w->WasActive) return std::nullopt;
@@ -209,11 +226,13 @@ ImVec2 ViewHarness::okButton(const char* popup) {
 ImVec2 ViewHarness::canvasPoint(float x, float y) {
   sre::FPS_Camera& camera = *view_->GetCamera();
   const auto [w, h] = renderer().getWindowSizeInPixels();
-  const glm::vec4 clip = camera.getProjectionTransform({static_cast<unsigned>(w), static_cast<unsigned>(h)}) *
-                         camera.getViewTransform() * glm::vec4(x, y, 0.0f, 1.0f);
+  const glm::uvec2 size(static_cast<unsigned>(w), static_cast<unsigned>(h));
+  const glm::vec4 clip = camera.getProjectionTransform(size) * camera.getViewTransform() *
+                         glm::vec4(x, y, 0.0f, 1.0f);
   const float px = (clip.x / clip.w + 1.0f) / 2.0f * static_cast<float>(w);
   const float py = (clip.y / clip.w + 1.0f) / 2.0f * static_cast<float>(h);
-  const float scale = ImGui::GetIO().DisplayFramebufferScale.x > 0 ? ImGui::GetIO().DisplayFramebufferScale.x : 1.0f;
+  const float framebufferScale = ImGui::GetIO().DisplayFramebufferScale.x;
+  const float scale = framebufferScale > 0 ? framebufferScale : 1.0f;
   return ImVec2(px / scale, (static_cast<float>(h) - py) / scale);
 }
 

@@ -13,7 +13,8 @@
 //
 // The loop counts as running (a wait starts a real sub-loop), every frame is drawn (no minimal
 // rendering) and no time passes between frames. Actions given to atNextUpdate run at the start
-// of the next frame update, nested ones included.
+// of the next frame update, nested ones included. A test still running after two minutes fails
+// and its loop is stopped.
 #pragma once
 
 #include <SDL.h>
@@ -21,6 +22,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -56,6 +58,8 @@ class ViewHarness : public ::testing::Test {
   // frames; from inside the wait the question runs.
   void answerWhenShown(const char* popup, int which);
   void okWhenShown(const char* popup);
+  // The text of the first message of this name that comes to the front of the queue.
+  void recordMessage(const char* name, std::string& text);
 
   // Plays the script (its own events file) and steps until it has been played.
   void play(const EventScript& script, int maxFrames = 600);
@@ -91,6 +95,8 @@ class ViewHarness : public ::testing::Test {
   int shots_ = 0;
   bool shotRequest_ = false;
   Frame shot_;
+  std::chrono::steady_clock::time_point started_;
+  bool timedOut_ = false;
 };
 
 // The colour as the frame read-back gives it.

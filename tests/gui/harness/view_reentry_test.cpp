@@ -43,13 +43,18 @@ TEST_F(ViewHarness, DuringALineWaitNothingRunsOrPushesUntilTheCoreReturned) {
   eachUpdate([&] {
     if (console.State() != CoreState::WaitingForLine) return false;
     if (waited++ == 0) {
-      // A dialog queues a command, the user edits an element, a file action waits.
+      // A dialog queues a command, the user edits an element, a file action waits, the core
+      // asks for a refresh (the store redraws at once, the grid part waits).
       view().QueueCommand("wind 0 0 10 10");
       aem::app().values->SetChanged(2);
       aem::pendingCalls().clear();
+      view().RefreshFromCore();
+      // The store's redraw shows as its families' drawing.
+      if (!called("ArrayContainer_c::DrawWells")) early.emplace_back("no redraw");
     }
     if (polygonsPushed()) early.emplace_back("ArrayContainer_c::PushPolygonsToCore");
-    if (called("OrvikView::ProcessFileAction")) early.emplace_back("OrvikView::ProcessFileAction");
+    for (const char* name : {"OrvikView::ProcessFileAction", "GridDialog::Refresh"})
+      if (called(name)) early.emplace_back(name);
     if (coreWindow() != before) early.emplace_back("wind");
     if (waited < 30) return false;
     aem::stopEventSubLoop();  // the user leaves the console: WELL returns
@@ -62,6 +67,8 @@ TEST_F(ViewHarness, DuringALineWaitNothingRunsOrPushesUntilTheCoreReturned) {
   step(1);
   EXPECT_TRUE(polygonsPushed());
   EXPECT_TRUE(called("OrvikView::ProcessFileAction"));
+  const auto& calls = aem::pendingCalls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "GridDialog::Refresh"), 1);
   EXPECT_EQ(coreWindow(), (std::vector<float>{0, 0, 10, 10}));
 }
 

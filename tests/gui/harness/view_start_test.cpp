@@ -5,6 +5,8 @@
 
 #include "gui/AppContext.h"
 #include "gui/CoreRoutines.h"
+#include "gui/GraphicsWindow.h"
+#include "gui/Toolkit.h"
 #include "gui/harness/view_harness.h"
 #include "support/view_access.h"
 
@@ -83,4 +85,50 @@ TEST_F(ViewHarness, UnderAModalPopupF8CapturesAndF1OnlyRings) {
   EXPECT_EQ(OrvikViewTestAccess::showInputToolkit(view()), inputShown);
   EXPECT_TRUE(popupOpen("Information"));
   screenshot("modal-box");
+}
+
+namespace {
+
+// A tool that changes the display scale while the canvas is drawn, inside a toolkit frame.
+class ScalingTool : public aem::Tool_c {
+ public:
+  ScalingTool(aem::Toolkit_c* toolkit, aem::OrvikView& view) : Tool_c("S", toolkit), view_(view) {}
+  bool MouseDown(float, float) override { return true; }
+  bool MouseMoved(float, float, bool) override { return true; }
+  bool MouseUp(float, float) override { return true; }
+  void DrawOverlay() override {
+    if (scale_ == 0.0f) return;
+    view_.SetDisplayScale(scale_);
+    fontInFrame_ = ImGui::GetIO().Fonts->Fonts[0]->FontSize;
+    scale_ = 0.0f;
+  }
+  float scale_ = 0.0f;
+  float fontInFrame_ = 0.0f;
+
+ private:
+  aem::OrvikView& view_;
+};
+
+}  // namespace
+
+TEST_F(ViewHarness, AScaleChangeInsideAFrameRebuildsTheFontInTheNext) {
+  start();
+  step(3);
+  EXPECT_FLOAT_EQ(ImGui::GetIO().Fonts->Fonts[0]->FontSize, 13.0f);
+  ScalingTool tool(view().InputToolkit(), view());
+  ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("S"));
+  tool.scale_ = 2.0f;
+  step(1);
+  EXPECT_FLOAT_EQ(tool.fontInFrame_, 13.0f);  // the atlas is locked in the frame
+  step(1);
+  EXPECT_FLOAT_EQ(ImGui::GetIO().Fonts->Fonts[0]->FontSize, 26.0f);
+  EXPECT_FLOAT_EQ(aem::app().graphics->GetDisplayScale(), 2.0f);
+  const Frame f = screenshot("scale-two");
+  // The console's text is drawn with the new atlas: the window still shows.
+  const std::optional<ImRect> console = windowRect("Command Console");
+  ASSERT_TRUE(console.has_value());
+  const PixelRect c = inside(*console, f);
+  EXPECT_LT(countNear(f, c, kGrey, 3), area(c) / 10);
+  view().InputToolkit()->DropCurrentTool();
+  view().InputToolkit()->m_tools.clear();
 }

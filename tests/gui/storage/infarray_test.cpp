@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <complex>
+#include <cstdint>
 #include <new>
 #include <string>
 #include <vector>
@@ -218,6 +220,46 @@ TEST_F(InfArrayTest, FailedCopyKeepsTheSlotsCopied) {
   EXPECT_EQ(a.Capacity(), 5);
   EXPECT_EQ(a.Count(), 5);
   for (int j = 0; j < 5; ++j) EXPECT_EQ(a.Slot(j).v, j + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Refuses every block of more than 20 slots.
+bool upToTwenty(std::int64_t slots) { return slots <= 20; }
+
+class RefusedAllocation : public InfArrayTest {
+ protected:
+  void TearDown() override {
+    aem::setInfArrayAllocationGateForTest(nullptr);
+    InfArrayTest::TearDown();
+  }
+};
+
+TEST_F(RefusedAllocation, EveryGrowingOperationAnswersZeroOrTheDefault) {
+  aem::setInfArrayAllocationGateForTest(upToTwenty);
+  aem::InfArray<std::complex<double>> a(10, {7.0, 0.0});
+  a[12] = {1.0, 1.0};
+  ASSERT_EQ(a.Capacity(), 20);
+  EXPECT_EQ(a.ExtendTo(20), 0);
+  EXPECT_EQ(a.Grow(), 0);
+  EXPECT_EQ(a[25], std::complex<double>(7.0, 0.0));
+  for (int j = a.Count(); j < 20; ++j) a.Append({2.0, 0.0});
+  a.Append({3.0, 0.0});
+  EXPECT_EQ(a.Count(), 20);
+  EXPECT_EQ(a.Capacity(), 20);
+  EXPECT_EQ(a.Error(), 1);
+  EXPECT_EQ(a.Slot(12), std::complex<double>(1.0, 1.0));
+  ASSERT_EQ(g_fatal.size(), 4u);
+  for (const std::string& text : g_fatal) EXPECT_EQ(text, "No memory available to complete action.");
+
+  // The pointer's first array is refused too: its default value answers.
+  aem::setInfArrayAllocationGateForTest([](std::int64_t) { return false; });
+  aem::InfArrayPtr<std::complex<double>> p;
+  EXPECT_EQ(p[0], std::complex<double>(0.0, 0.0));
+  ASSERT_NE(p.Get(), nullptr);
+  EXPECT_EQ(p.Get()->Count(), 0);
 }
 
 }  // namespace

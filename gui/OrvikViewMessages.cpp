@@ -1,9 +1,11 @@
-// Temporary messages and questions of the view, until gui/OrvikViewMessages.cpp replaces this
-// file: queued boxes shown one at a time, the waits and the busy dialog.
+// Messages, questions and the busy dialog of the view. Callers queue; the frame render shows the
+// front of the message queue or of the question queue as a modal popup, one at a time. A caller
+// that must wait runs the engine's sub-loop until both queues are empty again.
 #include <iostream>
 
 #include "gui/AppContext.h"
 #include "gui/CoreRoutines.h"
+#include "gui/GuiAssert.h"
 #include "gui/OrvikConsole.h"
 #include "gui/OrvikView.h"
 #include "sre/imgui_sre.h"
@@ -11,15 +13,38 @@
 namespace aem {
 
 namespace {
+
 bool coreWaitsForLine() {
   return app().console != nullptr && app().console->State() == CoreState::WaitingForLine;
 }
+
+// The name was made from the title: the title itself or the title, " #" and a number.
+bool nameOfTitle(std::string_view name, std::string_view title) {
+  if (name == title) return true;
+  if (name.size() < title.size() + 3 || name.substr(0, title.size()) != title) return false;
+  std::string_view rest = name.substr(title.size());
+  if (rest.substr(0, 2) != " #") return false;
+  rest.remove_prefix(2);
+  for (char c : rest)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+template <class... Seq>
+void popFronts(Seq&... seq) {
+  (seq.pop_front(), ...);
+}
+
 }  // namespace
 
 void OrvikView::UserMessage(std::string_view text, std::string_view title, bool atFront,
                             bool waitForUser, bool showOk, bool* keepOpenFlag) {
   if (m_exitConfirmed) return;
-  if (m_processDialogOpen && waitForUser) waitForUser = false;
+  if (m_processDialogOpen && waitForUser) {
+    std::cout << "+++ DEVELOPER ATTENTION: Show UserMessage without waiting "
+              << " for user (waitForUser set to false)" << std::endl;
+    waitForUser = false;
+  }
   const std::string name = GetUniqueMessageName(title);
   if (atFront) {
     m_message.emplace_front(text);
@@ -38,9 +63,11 @@ void OrvikView::UserMessage(std::string_view text, std::string_view title, bool 
   if (waitForUser) WaitForUser();
 }
 
+// "Error", "Error #2", "Error #3" ... without a bound: a long run of errors keeps every message.
 std::string OrvikView::GetUniqueMessageName(std::string_view title) {
   std::string name(title);
-  for (int i = 2; !IsMessageNameUnique(name); ++i) name = std::string(title) + " #" + std::to_string(i);
+  for (int i = 2; !IsMessageNameUnique(name); ++i)
+    name = std::string(title) + " #" + std::to_string(i);
   return name;
 }
 
@@ -59,16 +86,17 @@ int OrvikView::YesNoQuestion(std::string_view text, std::string_view title) {
   if (!m_messageShown) m_questionShown = true;
   m_lastAnswer = 2;
   m_lastAnswerName = name;
-  if (!app().frameRenderInProgress && !m_waitingForUser && !coreWaitsForLine()) {
-    m_waitingForUser = true;
-    app().viewWaiting = true;
-    startEventSubLoop();
-  }
-  return TakeQuestionAnswer(title);
+  WaitForUser();
+  // Compared with the name the question got, so a numbered name still finds its answer.
+  if (m_lastAnswerName != name) return 2;
+  const int answer = m_lastAnswer;
+  m_lastAnswer = 2;
+  m_lastAnswerName.clear();
+  return answer;
 }
 
 int OrvikView::TakeQuestionAnswer(std::string_view title) {
-  if (m_lastAnswerName != title) return 2;
+  if (!nameOfTitle(m_lastAnswerName, title)) return 2;
   const int answer = m_lastAnswer;
   m_lastAnswer = 2;
   m_lastAnswerName.clear();
@@ -76,6 +104,14 @@ int OrvikView::TakeQuestionAnswer(std::string_view title) {
 }
 
 void OrvikView::ShowMessages() {
+  AEM_ASSERT(m_message.size() == m_messageName.size() &&
+             m_message.size() == m_messageShowOk.size() &&
+             m_message.size() == m_messageShowPtr.size() &&
+             m_message.size() == m_messageOpenPopup.size());
+  AEM_ASSERT(m_question.size() == m_questionName.size() &&
+             m_question.size() == m_questionAnswer.size() &&
+             m_question.size() == m_questionOpenPopup.size());
+
   bool closed = false;
   if (!m_questionShown && !m_message.empty()) {
     if (m_messageOpenPopup.front()) {
@@ -84,18 +120,16 @@ void OrvikView::ShowMessages() {
     }
     m_messageShown = true;
     bool showOk = m_messageShowOk.front();
-    bool open = m_messageShowPtr.front() != nullptr ? *m_messageShowPtr.front() : true;
+    bool* keepOpen = m_messageShowPtr.front();
+    bool open = keepOpen != nullptr ? *keepOpen : true;
     if (ImGuiMessageBox(m_messageName.front(), m_message.front(), &showOk, &open)) {
-      m_message.pop_front();
-      m_messageName.pop_front();
-      m_messageShowOk.pop_front();
-      m_messageShowPtr.pop_front();
-      m_messageOpenPopup.pop_front();
+      popFronts(m_message, m_messageName, m_messageShowOk, m_messageShowPtr, m_messageOpenPopup);
       m_messageShown = false;
       if (!m_message.empty()) m_messageOpenPopup.front() = true;
       closed = true;
     }
   }
+
   if (!m_messageShown && !m_question.empty()) {
     if (m_questionOpenPopup.front()) {
       ImGuiOpenPopup(m_questionName.front());
@@ -105,26 +139,27 @@ void OrvikView::ShowMessages() {
     m_lastAnswer = ImGuiQuestionYesNo(m_questionName.front(), m_question.front());
     m_lastAnswerName = m_questionName.front();
     if (m_lastAnswer != 2) {
-      m_question.pop_front();
-      m_questionName.pop_front();
-      m_questionAnswer.pop_front();
-      m_questionOpenPopup.pop_front();
+      popFronts(m_question, m_questionName, m_questionAnswer, m_questionOpenPopup);
       m_questionShown = false;
       if (!m_question.empty()) m_questionOpenPopup.front() = true;
       closed = true;
     }
   }
+
   if (closed && m_message.empty() && m_question.empty()) {
     StopWaitingForUser();
     if (m_console != nullptr) m_console->RequestFocus();
   }
 }
 
+// No wait inside a frame render, inside another wait or inside the console's line wait: the
+// popup stays queued and the loop that runs shows it.
 void OrvikView::WaitForUser() {
   if (app().frameRenderInProgress || m_waitingForUser || coreWaitsForLine()) return;
   m_waitingForUser = true;
   app().viewWaiting = true;
   startEventSubLoop();
+  // Also when the loop ended otherwise or could not start.
   m_waitingForUser = false;
   app().viewWaiting = false;
 }
@@ -144,6 +179,7 @@ void OrvikView::ShowProcessDialog(std::string_view text) {
   if (!m_renderer.processKeyPressedAndMouseDownEvents(&error)) std::cerr << error << std::endl;
   m_renderer.setPausePlayingEvents(true);
   m_renderer.setPauseRecordingEvents(true);
+  // The popup is on the screen before the work starts.
   for (int i = 0; i < 10; ++i) drawFrame();
 }
 
@@ -177,7 +213,10 @@ void OrvikView::EndProcessDialog() {
 void OrvikView::PrepareForAssert() {
   if (!m_renderer.recordingEvents()) return;
   std::string error;
-  if (!m_renderer.stopRecordingEvents(&error)) std::cerr << error << std::endl;
+  if (!m_renderer.stopRecordingEvents(&error)) {
+    std::cerr << error << std::endl;
+    UserMessage(error, "Error", false, true, true, nullptr);
+  }
   m_recordEvents = false;
   m_renderer.setWindowTitle("ORVIK");
 }

@@ -1,0 +1,145 @@
+// The model store's drawing in the running program: the core's layouts of the elements typed
+// into the console, in input and results mode, and in frames drawn while the core waits or
+// grids.
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/output/device.h"
+#include "gui/AppContext.h"
+#include "gui/GraphicsWindow.h"
+#include "gui/OrvikConsole.h"
+#include "gui/harness/view_harness.h"
+#include "support/canvas_access.h"
+
+using aem::CoreState;
+
+namespace {
+
+// A line-sink, a pond and a double-root element.
+const char* const kModel =
+    "aqui\nperm 10\nthic 10\nbase 0\nretu\n"
+    "line\ngive\n100 500 400 500 0.05 [ls]\nretu\n"
+    "give\npond\n700 300 50 0.1\nretu\nretu\n"
+    "droo\ncrack\n200 200 400 300 5 0.1 0.3 [dr]\nretu\n";
+
+std::vector<glm::vec3> layouts() { return verticesOf(Layers::coreLayout(*aem::app().graphics)); }
+
+bool hasSegment(const std::vector<glm::vec3>& v, glm::vec2 a, glm::vec2 b) {
+  for (std::size_t i = 0; i + 1 < v.size(); i += 2) {
+    const glm::vec2 p(v[i]), q(v[i + 1]);
+    const auto near = [](glm::vec2 x, glm::vec2 y) { return glm::distance(x, y) < 0.01f; };
+    if ((near(p, a) && near(q, b)) || (near(p, b) && near(q, a))) return true;
+  }
+  return false;
+}
+
+// Vertices of the layout within the distance range of a centre.
+int onRing(const std::vector<glm::vec3>& v, glm::vec2 c, float r) {
+  return static_cast<int>(std::count_if(v.begin(), v.end(), [&](const glm::vec3& p) {
+    return std::abs(glm::distance(glm::vec2(p), c) - r) < 0.5f;
+  }));
+}
+
+}  // namespace
+
+class ViewStore : public ViewHarness {
+ protected:
+  void startWithModel() {
+    start();
+    step(3);
+    std::ofstream("model.dat") << kModel;
+    aem::app().console->LoadFileIntoORVIK("model.dat");
+    aem::app().graphics->Canvas().SetByORVIK(0, 0, 1000, 1000);
+    step(3);
+  }
+  // The core layouts in the fifth of ten frames drawn while the core waits for a line in WELL.
+  std::vector<glm::vec3> layoutsDuringAWait() {
+    aem::OrvikConsole& console = *aem::app().console;
+    std::vector<glm::vec3> inside;
+    int waited = 0;
+    eachUpdate([&] {
+      if (console.State() != CoreState::WaitingForLine) return false;
+      if (++waited == 5) inside = layouts();
+      if (waited < 10) return false;
+      aem::stopEventSubLoop();
+      return true;
+    });
+    console.SubmitInput("well");
+    step(2);
+    EXPECT_EQ(waited, 10);
+    return inside;
+  }
+  // The colour of a canvas point in the frame (the frame's rows count from the bottom).
+  glm::u8vec4 colourAt(const Frame& f, float x, float y) {
+    const ImVec2 p = canvasPoint(x, y);
+    return f.at(static_cast<int>(p.x), f.height - 1 - static_cast<int>(p.y));
+  }
+};
+
+TEST_F(ViewStore, InputModeDrawsTheCoreLayoutsAtLevelTwo) {
+  startWithModel();
+  ASSERT_TRUE(view().IsInputMode());
+  const std::vector<glm::vec3> v = layouts();
+  ASSERT_FALSE(v.empty());
+  for (const glm::vec3& p : v) EXPECT_EQ(p.z, aem::DepthOfLevel(2));
+  EXPECT_TRUE(hasSegment(v, {100, 500}, {400, 500}));
+  EXPECT_TRUE(hasSegment(v, {200, 200}, {400, 300}));
+  EXPECT_GE(onRing(v, {700, 300}, 50), 12);
+
+  // On the screen at the camera's pixels, in the colour the core's pen chose.
+  const Frame f = screenshot("input-layouts");
+  const aem::RGB_Color pen(aem::PaletteIndexOfCode(core::DVSTATE.LCOLOR));
+  const glm::u8vec4 colour = rgb(pen.m_r, pen.m_g, pen.m_b);
+  int seen = 0;
+  for (float x = 150; x <= 350; x += 25)
+    if (nearColour(colourAt(f, x, 500), colour, 8)) ++seen;
+  EXPECT_GE(seen, 6);
+
+  // Frames drawn while the core waits for a line in WELL show the same layouts.
+  EXPECT_EQ(layoutsDuringAWait(), v);
+}
+
+TEST_F(ViewStore, ResultsModeDrawsTheLayoutOfTheLayer) {
+  startWithModel();
+  play(EventScript().key(SDLK_F2));
+  ASSERT_TRUE(view().IsResultsMode());
+  step(2);
+  const std::vector<glm::vec3> v = layouts();
+  ASSERT_FALSE(v.empty());
+  for (const glm::vec3& p : v) EXPECT_EQ(p.z, aem::DepthOfLevel(2));
+  EXPECT_TRUE(hasSegment(v, {100, 500}, {400, 500}));
+  screenshot("results-layouts");
+
+  EXPECT_EQ(layoutsDuringAWait(), v);
+}
+
+// Frames drawn during a grid with progress dots leave the contour plots alone.
+TEST_F(ViewStore, GridWithProgressDotsAddsNothingToTheContours) {
+  start();
+  step(3);
+  std::ofstream("model.dat") << "aqui\nperm 10\nthic 10\nbase 0\nretu\nrefe\n1000 0 20\nretu\n"
+                                "give\nunif 1 0\nretu\nwell\nhead\n0 0 15 0.3\nretu\nsolv\n"
+                                "grid\nwind -100 -100 100 100\ngrid 100\nretu\n";
+  auto& contours = Layers::contours(*aem::app().graphics);
+  std::size_t before = 0;
+  for (const auto& c : contours) before += verticesOf(*c).size();
+  int inside = 0;
+  std::size_t most = before;
+  eachUpdate([&] {
+    if (aem::app().console->State() == CoreState::Idle) return false;
+    ++inside;
+    std::size_t n = 0;
+    for (const auto& c : contours) n += verticesOf(*c).size();
+    most = std::max(most, n);
+    return false;
+  });
+  aem::app().console->LoadFileIntoORVIK("model.dat");
+  EXPECT_GT(inside, 20);
+  EXPECT_EQ(most, before);
+  std::size_t after = 0;
+  for (const auto& c : contours) after += verticesOf(*c).size();
+  EXPECT_EQ(after, before);
+}
+
