@@ -56,6 +56,9 @@ void removeWell(ArrayContainer_c& store, ArrayContainer_c::Kind kind, AEMObject_
   store.All(kind).Remove(well);
 }
 
+// The store's given wells are GivenWell_c objects; anything else in the list is skipped.
+GivenWell_c* asGiven(AEMObject_c* object) { return dynamic_cast<GivenWell_c*>(object); }
+
 int wellLayer(AEMObject_c* well) { return static_cast<Element_c*>(well)->GetLayer(); }
 
 // The block of one kind: header, the printed wells of the layer, "return". selectedOnly picks
@@ -156,14 +159,16 @@ int ArrayContainer_c::TogglePickGivenWell(GivenWell_c* well) {
 int ArrayContainer_c::PickWellAt(const std::complex<double>& point, double distance) {
   const ListRef given = All(kGivenWell);
   for (int i = 0; i < given.Count(); ++i) {
-    auto* well = static_cast<GivenWell_c*>(given[i]);
-    if (well->IsNear(point, distance) != 0 && TogglePickGivenWell(well) != 0) return 1;
+    GivenWell_c* well = asGiven(given[i]);
+    if (well != nullptr && well->IsNear(point, distance) != 0 && TogglePickGivenWell(well) != 0)
+      return 1;
   }
   for (Kind kind : {kHeadWell, kTheissWell}) {
     const ListRef visible = Visible(kind);
     for (int i = 0; i < visible.Count(); ++i) {
-      auto* well = static_cast<Well_c*>(visible[i]);
-      if (well->IsNear(point, distance) == 0) continue;
+      AEMObject_c* well = visible[i];
+      auto* point_ = dynamic_cast<Point_c*>(well);
+      if (point_ == nullptr || point_->IsNear(point, distance) == 0) continue;
       well->ToggleSelected();
       if (well->IsSelected() != 0) Selected(kind).Append(well);
       else Selected(kind).Remove(well);
@@ -178,8 +183,8 @@ GivenWell_c* ArrayContainer_c::FindGivenWell(int layer, const std::complex<doubl
                                              double strength, double radius) {
   const ListRef given = All(kGivenWell);
   for (int i = 0; i < given.Count(); ++i) {
-    auto* well = static_cast<GivenWell_c*>(given[i]);
-    if (well->GetLayer() == layer &&
+    GivenWell_c* well = asGiven(given[i]);
+    if (well != nullptr && well->GetLayer() == layer &&
         AreDoublesNearlyEqual(well->m_position.real(), position.real()) &&
         AreDoublesNearlyEqual(well->m_position.imag(), position.imag()) &&
         AreDoublesNearlyEqual(well->m_strength, strength) &&
@@ -201,7 +206,7 @@ void ArrayContainer_c::DrawWells() {
   const int top = app().values != nullptr ? app().values->BoundaryIsTop() : 1;
   const ListRef given = All(kGivenWell);
   for (int i = 0; i < given.Count(); ++i)
-    static_cast<GivenWell_c*>(given[i])->DrawWarel(layer, top);
+    if (GivenWell_c* well = asGiven(given[i])) well->DrawWarel(layer, top);
 }
 
 void ArrayContainer_c::DrawSelectedWells() {
@@ -211,7 +216,7 @@ void ArrayContainer_c::DrawSelectedWells() {
   }
   const ListRef given = All(kGivenWell);
   for (int i = 0; i < given.Count(); ++i)
-    static_cast<GivenWell_c*>(given[i])->DrawSelectedWarels();
+    if (GivenWell_c* well = asGiven(given[i])) well->DrawSelectedWarels();
 }
 
 void ArrayContainer_c::PutWells() {
