@@ -4,7 +4,6 @@
 
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
-#include "gui/GraphicsWindow.h"
 #include "gui/ImGuiMisc.h"
 #include "gui/Misc.h"
 #include "gui/OrvikValues.h"
@@ -15,12 +14,6 @@ namespace aem {
 
 namespace {
 
-constexpr int kPickPixels = 10;
-
-double pickDistance() {
-  return app().graphics != nullptr ? app().graphics->PixelsToWorld(kPickPixels) : kPickPixels;
-}
-
 ArrayContainer_c* store() { return app().store; }
 
 int currentLayer() { return app().values != nullptr ? app().values->Layer() : 1; }
@@ -30,7 +23,7 @@ void pickWellOrPolygon(float x, float y) {
   ArrayContainer_c* s = store();
   if (s == nullptr) return;
   const std::complex<double> p(x, y);
-  if (s->PickWellAt(p, pickDistance()) == 0) s->PickPolygonAt(p);
+  if (s->PickWellAt(p, ToolPickDistance()) == 0) s->PickPolygonAt(p);
 }
 
 }  // namespace
@@ -130,7 +123,7 @@ bool MoveWellTool_c::GainCurToolFocus() {
 }
 
 bool MoveWellTool_c::MouseDown(float x, float y) {
-  const double distance = pickDistance();
+  const double distance = ToolPickDistance();
   m_wellPicked = 0;
   m_well = nullptr;
   m_mouseDown = 1;
@@ -217,7 +210,7 @@ MoveRFTool_c::MoveRFTool_c(Toolkit_c* toolkit) : Tool_c("RF", toolkit) {
 bool MoveRFTool_c::MouseDown(float x, float y) {
   ArrayContainer_c* s = store();
   if (s == nullptr) return true;
-  const double distance = pickDistance();
+  const double distance = ToolPickDistance();
   const int layer = currentLayer();
   InfArray<AEMObject_c*>& points = s->ReferencePoints();
   for (int i = 0; i < points.Count(); ++i) {

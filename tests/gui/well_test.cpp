@@ -62,6 +62,20 @@ class WellTest : public PolygonTest {
     }
   }
 
+  // One well of each kind: given on givenLayer, the others on layer 1 (head on headLayer).
+  void addOneOfEach(int givenLayer, int headLayer) {
+    addWell<GivenWell_c>(Kind::kGivenWell, givenLayer, {100, 200}, 0.3, "#1")->m_strength =
+        1161.638;
+    addWell<HeadWell_c>(Kind::kHeadWell, headLayer, {-5, 7.5}, 0.5, "H")->m_head = 12.25;
+    TheissWell_c* theis = addWell<TheissWell_c>(Kind::kTheissWell, 1, {5, 5}, 0.3, "T");
+    theis->m_strength = 100;
+    theis->m_startTime = 2;
+    theis->m_storage = 0.2;
+    MWell_c* multi = addWell<MWell_c>(Kind::kMultiWell, 1, {2500, -7.5}, 0.3, "Deep");
+    multi->m_strength = 100;
+    multi->m_aquiferCount = 2;
+  }
+
   template <class Writer>
   static std::string written(Writer write) {
     std::FILE* file = std::tmpfile();
@@ -216,17 +230,7 @@ TEST_F(WellTest, DefaultLabelsCountEveryWellEverCreated) {
 }
 
 TEST_F(WellTest, ProjectLinesAsWritten) {
-  GivenWell_c* given = addWell<GivenWell_c>(Kind::kGivenWell, 1, {100, 200}, 0.3, "#1");
-  given->m_strength = 1161.638;
-  HeadWell_c* head = addWell<HeadWell_c>(Kind::kHeadWell, 2, {-5, 7.5}, 0.5, "H");
-  head->m_head = 12.25;
-  TheissWell_c* theis = addWell<TheissWell_c>(Kind::kTheissWell, 1, {5, 5}, 0.3, "T");
-  theis->m_strength = 100;
-  theis->m_startTime = 2;
-  theis->m_storage = 0.2;
-  MWell_c* multi = addWell<MWell_c>(Kind::kMultiWell, 1, {2500, -7.5}, 0.3, "Deep");
-  multi->m_strength = 100;
-  multi->m_aquiferCount = 2;
+  addOneOfEach(1, 2);
   addWell<GivenWell_c>(Kind::kGivenWell, 1, {1, 2}, 0.1);  // no label
 
   EXPECT_EQ(written([&](std::FILE* f) { store_.SaveGivenWells(f, 1); }),
@@ -305,16 +309,7 @@ TEST_F(WellTest, LongLinesStayWithinTheColumnsTheCoreReads) {
 
 TEST_F(WellTest, BlocksReadBackThroughTheCoreGiveTheSameWells) {
   startCore();
-  GivenWell_c* given = addWell<GivenWell_c>(Kind::kGivenWell, 2, {100, 200}, 0.3, "#1");
-  given->m_strength = 1161.638;
-  addWell<HeadWell_c>(Kind::kHeadWell, 1, {-5, 7.5}, 0.5, "H")->m_head = 12.25;
-  TheissWell_c* theis = addWell<TheissWell_c>(Kind::kTheissWell, 1, {5, 5}, 0.3, "T");
-  theis->m_strength = 100;
-  theis->m_startTime = 2;
-  theis->m_storage = 0.2;
-  MWell_c* multi = addWell<MWell_c>(Kind::kMultiWell, 1, {2500, -7.5}, 0.3, "Deep");
-  multi->m_strength = 100;
-  multi->m_aquiferCount = 2;
+  addOneOfEach(2, 1);
   ReferencePoint* point = store_.NewReferencePoint();
   point->m_layer = 1;
   point->m_position = P(1000, 0);
