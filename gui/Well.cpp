@@ -11,6 +11,7 @@
 #include "gui/GraphicsWindow.h"
 #include "gui/ImGuiMisc.h"
 #include "gui/Misc.h"
+#include "gui/OrvikValues.h"
 #include "gui/ProjectLine.h"
 #include "gui/pending.h"
 
@@ -243,16 +244,19 @@ void GivenWell_c::ResetToDefaults() {
   MarkModified();
 }
 
+// The chain element on the well layer's current boundary, and its polygon, go with the well.
 void GivenWell_c::AddToPickList() {
   AEMObject_c::AddToPickList();
-  if (m_warels == nullptr) return;
-  if (AEMObject_c* element = GetWarelAt(m_layer, 1)) element->AddToPickList();
+  const int top = app().values != nullptr ? app().values->BoundaryIsTop() : 1;
+  if (AEMObject_c* element = GetWarelAt(m_layer, top)) element->AddToPickList();
+  if (AEMObject_c* polygon = GetWarelPolygonAt(m_layer, top)) polygon->AddToPickList();
 }
 
 void GivenWell_c::RemoveFromPickList() {
   AEMObject_c::RemoveFromPickList();
-  if (m_warels == nullptr) return;
-  if (AEMObject_c* element = GetWarelAt(m_layer, 1)) element->RemoveFromPickList();
+  const int top = app().values != nullptr ? app().values->BoundaryIsTop() : 1;
+  if (AEMObject_c* element = GetWarelAt(m_layer, top)) element->RemoveFromPickList();
+  if (AEMObject_c* polygon = GetWarelPolygonAt(m_layer, top)) polygon->RemoveFromPickList();
 }
 
 // The chain's elements are the well-area family's; with a chain attached the well hands each
