@@ -266,3 +266,36 @@ TEST_F(PolygonTest, JointToolStopsACrossingDragAtTheLastGoodPosition) {
   EXPECT_EQ(quad->GetNode(1), P(-150, 100));
   EXPECT_TRUE(messages().empty()) << messages().front();
 }
+
+TEST_F(PolygonTest, NewPolygonSnapsOntoExistingNodesAndSides) {
+  add(square(0, 0, 100), "A");
+  Toolkit_c toolkit("Input");
+  NewPolygonTool_c tool(&toolkit);
+  // Onto a node, onto a side, then free; the last click closes on the first node.
+  for (const P& z : std::vector<P>{{103, 2}, {104, 58}, {200, 0}, {101, -1}})
+    EXPECT_TRUE(tool.MouseDown(float(z.real()), float(z.imag())));
+  ASSERT_EQ(store_.PolygonCount(), 2);
+  EXPECT_EQ(nodesOf(store_.PolygonAt(1)), (std::vector<P>{{100, 0}, {100, 58}, {200, 0}}));
+  EXPECT_FALSE(tool.IsDrawing());
+  // A click while drawing the next one continues it; the drawn polygon is highlighted.
+  EXPECT_TRUE(tool.MouseDown(300, 300));
+  EXPECT_TRUE(tool.IsDrawing());
+  EXPECT_TRUE(store_.IsInPickList(store_.PolygonAt(2)));
+  EXPECT_EQ(store_.PolygonCount(), 2);
+}
+
+TEST_F(PolygonTest, DeletingAPolygonKeepsTheOthersInOrderAndLeavesTheSelection) {
+  Polygon_c* a = add(square(0, 0, 10), "A");
+  add(square(20, 0, 10), "B");
+  Polygon_c* c = add(square(40, 0, 10), "C");
+  store_.PickPolygonAt({45, 5});
+  store_.PickPolygonAt({5, 5});
+  ASSERT_EQ(store_.Selected(ArrayContainer_c::kPolygon).Count(), 2);
+  store_.DeletePolygon(c);
+  EXPECT_EQ(store_.Selected(ArrayContainer_c::kPolygon).Count(), 1);
+  EXPECT_EQ(store_.Selected(ArrayContainer_c::kPolygon)[0], a);
+  store_.DeleteSelectedPolygons();
+  ASSERT_EQ(store_.PolygonCount(), 1);
+  EXPECT_STREQ(store_.PolygonAt(0)->GetKey(), "B");
+  EXPECT_EQ(store_.IndexOfPolygon(a), -1);
+}
