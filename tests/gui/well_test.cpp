@@ -415,6 +415,35 @@ TEST_F(WellTest, RightClickTogglesHeadWellsOfTheLayerAndGivenWellsOfAnyLayer) {
   EXPECT_EQ(store_.All(Kind::kGivenWell).Count(), 0);
   EXPECT_EQ(store_.All(Kind::kHeadWell).Count(), 2);
   (void)given;
+  // A given well of another layer without a chain: the search goes on to the head wells.
+  GivenWell_c* deeper = addWell<GivenWell_c>(Kind::kGivenWell, 2, {0, 0});
+  EXPECT_EQ(store_.PickWellAt({0, 0}, 5), 1);
+  EXPECT_EQ(deeper->IsSelected(), 0);
+  EXPECT_EQ(head->IsSelected(), 1);
+}
+
+TEST_F(WellTest, MoveToolDragsGivenHeadAndTheisWellsButNotMultiAquiferOnes) {
+  MWell_c* multi = addWell<MWell_c>(Kind::kMultiWell, 1, {50, 0});
+  multi->m_aquiferCount = 1;
+  TheissWell_c* theis = addWell<TheissWell_c>(Kind::kTheissWell, 1, {0, 0});
+  store_.BuildVisibleLists();
+  MoveWellTool_c move(&kit_);
+  move.MouseDown(50, 1);
+  EXPECT_EQ(move.PickedWell(), nullptr);
+  move.MouseMoved(60, 10, true);
+  move.MouseUp(60, 10);
+  EXPECT_EQ(multi->GetPosition(), P(50, 0));
+  values_.ClearChanged(3);
+  move.MouseDown(1, 1);
+  ASSERT_EQ(move.PickedWell(), theis);
+  EXPECT_TRUE(theis->IsPicked());
+  move.MouseMoved(10, 10, true);
+  EXPECT_EQ(theis->GetPosition(), P(10, 10));
+  move.MouseUp(20, -5);
+  EXPECT_EQ(theis->GetPosition(), P(20, -5));
+  EXPECT_FALSE(theis->IsPicked());
+  EXPECT_TRUE(values_.IsChanged(3));
+  EXPECT_EQ(move.PickedWell(), nullptr);
 }
 
 // The dialogs and the option panel, drawn by the GUI toolkit without a back end; buttons are
