@@ -12,6 +12,7 @@
 #include "gui/OrvikValues.h"
 #include "gui/OrvikView.h"
 #include "gui/Polygon.h"
+#include "gui/Well.h"
 #include "gui/pending.h"
 
 namespace aem {
@@ -202,7 +203,11 @@ void ArrayContainer_c::BuildVisibleLists() {
       switch (kKinds[k].shown) {
         case Shown::Never: break;
         case Shown::Layer: shown = layerOf(e) == layer; break;
-        case Shown::Screens: shown = MultiWellScreensLayer(e, layer) != 0; break;
+        case Shown::Screens: {
+          const auto* multi = dynamic_cast<MWell_c*>(e);
+          shown = multi != nullptr && multi->SpansLayer(layer) != 0;
+          break;
+        }
         case Shown::LayerAndTop: shown = layerOf(e) == layer && boundaryFlagOf(e) == top; break;
         // The separating bed of a leaky element is its bed number.
         case Shown::Bed: shown = boundaryFlagOf(e) == bed; break;
@@ -230,7 +235,8 @@ void ArrayContainer_c::UnselectAll() {
     selected.Clear();
   }
   const ListRef givenWells = All(kGivenWell);
-  for (int i = 0; i < givenWells.Count(); ++i) UnselectWarels(givenWells[i]);
+  for (int i = 0; i < givenWells.Count(); ++i)
+    if (auto* well = dynamic_cast<GivenWell_c*>(givenWells[i])) well->UnselectWarels();
   for (InfArray<AEMObject_c*>* array : {&m_curviStrings, &m_doublets, &m_polyAquifers}) {
     for (int i = 0; i < array->Count(); ++i) {
       AEMObject_c* object = (*array)[i];
@@ -319,7 +325,8 @@ void ArrayContainer_c::PropagateSelection() {
   for (int i = 0; i < m_selectedPolygons.count; ++i)
     asPolygon(m_selectedPolygons.slot[i])->ProcessOwned();
   const ListRef selectedGiven = Selected(kGivenWell);
-  for (int i = 0; i < selectedGiven.Count(); ++i) SelectAndDrawWarels(selectedGiven[i]);
+  for (int i = 0; i < selectedGiven.Count(); ++i)
+    if (auto* well = dynamic_cast<GivenWell_c*>(selectedGiven[i])) well->SelectAndDrawWarels();
 }
 
 int ArrayContainer_c::SnapPoint(std::complex<double>& point, double tolerance) {

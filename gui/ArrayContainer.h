@@ -19,7 +19,9 @@
 namespace aem {
 
 class CurviElement_c;
+class GivenWell_c;
 class PolygonBase_c;
+class ReferencePoint;
 class Polygon_c;
 class Segment_c;
 
@@ -201,6 +203,42 @@ class ArrayContainer_c {
   void RemoveFromPickList(AEMObject_c* object);
   bool IsInPickList(AEMObject_c* object);
 
+  // Wells (gui/WellStore.cpp). Given, head, Theis and multi-aquifer wells in their kinds'
+  // lists; the running counter numbers the default labels and never goes down.
+  static constexpr int kWellSlots = 2001;
+  // 1 when one more well fits the store's lists and the core's table, else an "Error" box and 0.
+  int CheckWellCapacity();
+  int CreateGivenWells(int first, int last);
+  int CreateHeadWells(int first, int last);
+  void RemoveGivenWell(AEMObject_c* well);
+  void RemoveHeadWell(AEMObject_c* well);
+  void RemoveMultiWell(AEMObject_c* well);
+  void RemoveTheissWell(AEMObject_c* well);
+  int TogglePickGivenWell(GivenWell_c* well);
+  // Selection toggle of the given well (any layer), else the head or Theis well of the current
+  // layer near the point: 1 when one was found. Multi-aquifer wells are not selectable.
+  int PickWellAt(const std::complex<double>& point, double distance);
+  GivenWell_c* FindGivenWell(int layer, const std::complex<double>& position, double strength,
+                             double radius);
+  // The well blocks of one layer in the project file; the selected variants for Save As
+  // (Selected).
+  void SaveGivenWells(std::FILE* file, int layer);
+  void SaveHeadWells(std::FILE* file, int layer);
+  void SaveTheissWells(std::FILE* file, int layer);
+  void SaveMultiWells(std::FILE* file, int layer);
+  void SaveSelectedGivenWells(std::FILE* file, int layer);
+  void SaveSelectedHeadWells(std::FILE* file, int layer);
+  void SaveSelectedTheissWells(std::FILE* file, int layer);
+  void SaveSelectedMultiWells(std::FILE* file, int layer);
+  int& WellCounter() { return m_wellCounter; }
+
+  // Reference points (gui/ReferencePoint.cpp): at most one per layer.
+  ReferencePoint* NewReferencePoint();
+  ReferencePoint* GetReferencePoint(int layer);
+  int GetNumReferencePoints() { return m_referencePoints.Count(); }
+  // The layer's block of the points that are set.
+  void SaveReferencePoints(std::FILE* file, int layer);
+
   // Polygons (gui/PolygonStore.cpp). Slots 0 to count - 1 hold the model's polygons in creation
   // order; slot count may hold the polygon being drawn.
   static constexpr int kPolygonSlots = 3501;
@@ -242,6 +280,7 @@ class ArrayContainer_c {
   FixedList<2001> m_wells[4], m_visibleWells[4], m_selectedWells[4];
   FixedList<4001> m_areas[10], m_visibleAreas[10], m_selectedAreas[10];
   std::int32_t m_nextAreaElementNumber = 0;
+  std::int32_t m_wellCounter = 0;
   InfArray<AEMObject_c*> m_curviStrings;
   InfArray<AEMObject_c*> m_doublets;
   InfArray<AEMObject_c*> m_infAquifers;

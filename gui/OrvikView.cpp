@@ -1,6 +1,7 @@
 // The view's construction, set-up and fonts.
 #include "gui/OrvikView.h"
 #include "gui/PolygonTools.h"
+#include "gui/WellTools.h"
 
 #include <GL/glew.h>
 #include <imgui.h>
@@ -262,6 +263,10 @@ void OrvikView::SetupToolkits() {
   m_inputToolkit = new Toolkit_c("Input");
   m_newPolygonTool = new NewPolygonTool_c(m_inputToolkit);
   m_polygonJointTool = new PolygonJointTool_c(m_inputToolkit);
+  m_addWellTool = new AddWellTool_c(m_inputToolkit);
+  m_moveWellTool = new MoveWellTool_c(m_inputToolkit);
+  m_addRFTool = new AddRFTool_c(m_inputToolkit);
+  m_moveRFTool = new MoveRFTool_c(m_inputToolkit);
   m_resultsToolkit = new Toolkit_c("Result");
   m_currentToolkit = m_inputToolkit;
   app().toolkit = m_currentToolkit;

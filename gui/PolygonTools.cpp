@@ -16,13 +16,6 @@ namespace aem {
 
 namespace {
 
-constexpr int kPickPixels = 10;
-
-// 10 pixels in world units (10 units without a canvas).
-double pickTolerance() {
-  return app().graphics != nullptr ? app().graphics->PixelsToWorld(kPickPixels) : kPickPixels;
-}
-
 ArrayContainer_c* store() { return app().store; }
 
 // The store's polygons, or its selected ones, in order.
@@ -83,7 +76,7 @@ NewPolygonTool_c::NewPolygonTool_c(Toolkit_c* toolkit) : Tool_c("+P", toolkit) {
 bool NewPolygonTool_c::MouseDown(float x, float y) {
   ArrayContainer_c* s = store();
   if (s == nullptr) return false;
-  m_tolerance = pickTolerance();
+  m_tolerance = ToolPickDistance();
   const double t = m_tolerance;
   if (s->CanAddPolygon(1) == 0) return false;
   const int slot = s->PolygonCount();
@@ -199,7 +192,7 @@ int PolygonJointTool_c::GrabSides(const std::complex<double>& z, bool selectedOn
 bool PolygonJointTool_c::MouseDown(float x, float y) {
   ArrayContainer_c* s = store();
   if (s == nullptr) return false;
-  m_tolerance = pickTolerance();
+  m_tolerance = ToolPickDistance();
   ClearDrag();
   const int slot = s->PolygonCount();
   if (s->PolygonAt(slot) == nullptr) s->CreateEmptyPolygons(slot, slot);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gui/AppContext.h"
+#include "gui/GraphicsWindow.h"
 #include "gui/GuiAssert.h"
 #include "gui/ImGuiMisc.h"
 #include "gui/Misc.h"
@@ -31,6 +32,11 @@ Tool_c::Tool_c(const char* label, Toolkit_c* toolkit) : m_toolkit(toolkit) {
 }
 
 Tool_c::~Tool_c() = default;
+
+double ToolPickDistance() {
+  constexpr int kPickPixels = 10;
+  return app().graphics != nullptr ? app().graphics->PixelsToWorld(kPickPixels) : kPickPixels;
+}
 
 bool Tool_c::GainCurToolFocus() { return true; }
 bool Tool_c::LoseCurToolFocus() { return true; }

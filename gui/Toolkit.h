@@ -57,6 +57,9 @@ class Tool_c {
   bool m_reposition = false;  // the option panel places itself anew, then clears it
 };
 
+// The world length of 10 pixels, the tools' pick distance (10 units without a canvas).
+double ToolPickDistance();
+
 class Toolkit_c {
  public:
   static constexpr int kNameSize = 64;

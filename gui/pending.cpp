@@ -53,21 +53,17 @@ void OrvikView::ShowTransformBasemap() { record("OrvikView::ShowTransformBasemap
 // pending: the element families' operations on the model store (the families' files)
 #define AEM_PENDING_STORE(name) \
   void ArrayContainer_c::name() { record("ArrayContainer_c::" #name); }
-AEM_PENDING_STORE(DrawVarels)
 AEM_PENDING_STORE(DrawAquitards)
 AEM_PENDING_STORE(DrawCurviStrings)
 AEM_PENDING_STORE(DrawDoublets)
 AEM_PENDING_STORE(DrawPolyAquifers)
 AEM_PENDING_STORE(DrawDensityPoints)
-AEM_PENDING_STORE(DrawReferencePoints)
-AEM_PENDING_STORE(DrawSelectedWells)
 AEM_PENDING_STORE(DrawSelectedVarels)
 AEM_PENDING_STORE(DrawSelectedAquitards)
 AEM_PENDING_STORE(DrawSelectedCurviStrings)
 AEM_PENDING_STORE(DrawSelectedDoublets)
 AEM_PENDING_STORE(DrawSelectedPolyAquifers)
 AEM_PENDING_STORE(DrawSelectedDensityPoints)
-AEM_PENDING_STORE(DeleteSelectedWells)
 AEM_PENDING_STORE(DeleteSelectedWarels)
 AEM_PENDING_STORE(DeleteSelectedVarels)
 AEM_PENDING_STORE(DeleteSelectedAquitards)
@@ -79,7 +75,6 @@ AEM_PENDING_STORE(UnselectDensityPoints)
 AEM_PENDING_STORE(PushPolygonsAndAquifers)
 AEM_PENDING_STORE(RePutAquitardsToCore)
 AEM_PENDING_STORE(PushDensity)
-AEM_PENDING_STORE(GetWellsFromCore)
 AEM_PENDING_STORE(GetAquitardsFromCore)
 AEM_PENDING_STORE(GetWarelsFromCore)
 AEM_PENDING_STORE(ImportVarels)
@@ -88,10 +83,9 @@ AEM_PENDING_STORE(GetInfAquifersFromCore)
 AEM_PENDING_STORE(GetPolyAquifersFromCore)
 AEM_PENDING_STORE(GetDoubletsFromCore)
 AEM_PENDING_STORE(GetDensityPointsFromCore)
-AEM_PENDING_STORE(GetReferencePointsFromCore)
 #undef AEM_PENDING_STORE
-void ArrayContainer_c::DrawWells() {
-  record("ArrayContainer_c::DrawWells");
+void ArrayContainer_c::DrawVarels() {
+  record("ArrayContainer_c::DrawVarels");
   if (g_storeDraw) g_storeDraw();
 }
 // A family push without its elements: the bracket of every push, so that a set change flag
@@ -103,7 +97,6 @@ void ArrayContainer_c::DrawWells() {
     __VA_ARGS__;                                          \
     app().values->ClearChanged(code);                     \
   }
-AEM_PENDING_PUSH(PutWells, 3, COREwlsetchanged(0))
 AEM_PENDING_PUSH(PutAquitardsToCore, 5, COREatsetchanged(0))
 AEM_PENDING_PUSH(PutWarelsToCore, 10, COREwasetchanged(0))
 AEM_PENDING_PUSH(PushVarels, 4, COREmlsetchanged(0))
@@ -111,23 +104,17 @@ AEM_PENDING_PUSH(PutCurviStrings, 6, COREcusetchanged(0); COREstrsetchanged(0))
 AEM_PENDING_PUSH(PutAquifers, 8, COREaqsetchanged(0))
 AEM_PENDING_PUSH(PutDoubletsToCore, 7, COREdbsetchanged(0))
 AEM_PENDING_PUSH(PutDensityPointsToCore, 9, COREvdsetchanged(0))
-AEM_PENDING_PUSH(PutReferencePoints, 12, COREputrfchanged(0))
 #undef AEM_PENDING_PUSH
 void ArrayContainer_c::CheckWarels(int) { record("ArrayContainer_c::CheckWarels"); }
 void ArrayContainer_c::CheckVarelAquitardDefaults(int) { record("ArrayContainer_c::CheckVarelAquitardDefaults"); }
 void ArrayContainer_c::CheckCurviLimits(int) { record("ArrayContainer_c::CheckCurviLimits"); }
 void ArrayContainer_c::CheckOrphanDoublets(int) { record("ArrayContainer_c::CheckOrphanDoublets"); }
-void ArrayContainer_c::DeleteHeadWell(AEMObject_c*) { record("ArrayContainer_c::DeleteHeadWell"); }
-void ArrayContainer_c::DeleteGivenWell(AEMObject_c*) { record("ArrayContainer_c::DeleteGivenWell"); }
-void ArrayContainer_c::DeleteTheissWell(AEMObject_c*) { record("ArrayContainer_c::DeleteTheissWell"); }
-void ArrayContainer_c::DeleteMultiWell(AEMObject_c*) { record("ArrayContainer_c::DeleteMultiWell"); }
 void ArrayContainer_c::DeleteVarel(AEMObject_c*) { record("ArrayContainer_c::DeleteVarel"); }
 void ArrayContainer_c::DeleteAquitard(AEMObject_c*) { record("ArrayContainer_c::DeleteAquitard"); }
 void ArrayContainer_c::DeleteCurviString(AEMObject_c*) { record("ArrayContainer_c::DeleteCurviString"); }
 void ArrayContainer_c::DeleteDoublet(AEMObject_c*) { record("ArrayContainer_c::DeleteDoublet"); }
 void ArrayContainer_c::DeletePolyAquifer(AEMObject_c*) { record("ArrayContainer_c::DeletePolyAquifer"); }
 void ArrayContainer_c::DeleteDensityPoint(AEMObject_c*) { record("ArrayContainer_c::DeleteDensityPoint"); }
-void ArrayContainer_c::DeleteReferencePoint(AEMObject_c*) { record("ArrayContainer_c::DeleteReferencePoint"); }
 int ArrayContainer_c::ToggleVarelAt(Kind, const std::complex<double>&, double) {
   record("ArrayContainer_c::ToggleVarelAt");
   return 0;
@@ -152,10 +139,19 @@ void ArrayContainer_c::WriteSaveLine(std::string_view) {
   record("ArrayContainer_c::WriteSaveLine");
 }
 
-// pending: the wells (gui/Well.cpp)
-int MultiWellScreensLayer(AEMObject_c*, int) { return 0; }
-void UnselectWarels(AEMObject_c*) { record("GivenWell_c::UnselectWarels"); }
-void SelectAndDrawWarels(AEMObject_c*) { record("GivenWell_c::SelectAndDrawWarels"); }
+// pending: the well-area elements (gui/Warel.cpp)
+AEMObject_c* WarelTop(AEMObject_c* chain) { return chain; }
+AEMObject_c* WarelBottom(AEMObject_c* chain) { return chain; }
+int WarelBoundary(AEMObject_c*) { return -1; }
+AEMObject_c* WarelOnBoundary(AEMObject_c*, int) { return nullptr; }
+AEMObject_c* WarelPolygon(AEMObject_c*) { return nullptr; }
+void WarelChainDo(AEMObject_c*, WarelAction) { record("Warel_c::ChainDo"); }
+int WarelChainCount(AEMObject_c*, WarelAction) { return 0; }
+int WarelInsert(AEMObject_c*, AEMObject_c*) { return 0; }
+void WarelSetWell(AEMObject_c*, AEMObject_c*) { record("Warel_c::SetWell"); }
+int WarelCountMissingAT(AEMObject_c*) { return 0; }
+int WarelCountGaps(AEMObject_c*) { return 0; }
+int WarelIsConfined(AEMObject_c*) { return 0; }
 
 // pending: the doublets (gui/Doublet.cpp)
 Segment_c* DoubletSegment(AEMObject_c*) { return nullptr; }

@@ -7,8 +7,8 @@
 #include "gui/AppContext.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/pending.h"
-#include "sre/RenderPass.h"
 #include "sre/SDLRenderer.h"
+#include "canvas_pass.h"
 
 namespace {
 
@@ -31,15 +31,7 @@ struct CanvasFrame {
       }
     });
   }
-  void frame() {
-    auto pass = sre::RenderPass::create().withGUI(false).withCamera(camera).withClearColor(true, {1, 1, 1, 1}).build();
-    graphics.SetInFrameRender(true);
-    graphics.Draw(pass);
-    pass.finish();
-    graphics.SetRenderPass(nullptr);
-    graphics.SetInFrameRender(false);
-    pass.finishGPUCommandBuffer();
-  }
+  void frame() { renderCanvasFrame(graphics, camera); }
   sre::SDLRenderer sdl;
   sre::Camera camera;
   aem::GraphicsWindow graphics;

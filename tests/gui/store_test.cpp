@@ -12,6 +12,7 @@
 #include "gui/GraphicsWindow.h"
 #include "gui/OrvikView.h"
 #include "gui/Polygon.h"
+#include "gui/Well.h"
 #include "gui/pending.h"
 #include "support/gui_fixture.h"
 #include "support/test_elements.h"
@@ -202,16 +203,16 @@ TEST_F(Store, UnselectAllEmptiesEverySelectedList) {
   EXPECT_EQ(unselectedDoublet.IsSelected(), 0);
   EXPECT_EQ(aquifer.IsSelected(), 0);
   (void)given;
-  EXPECT_EQ(callsStartingWith("GivenWell_c::UnselectWarels").size(), 1u);
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::UnselectDensityPoints").size(), 1u);
   // Then the store draws again.
-  EXPECT_EQ(callsStartingWith("ArrayContainer_c::DrawWells").size(), 1u);
+  EXPECT_EQ(callsStartingWith("ArrayContainer_c::DrawVarels").size(), 1u);
 }
 
 TEST_F(Store, DeleteElementFindsItsKindOrAnswersZero) {
   KindElement* leaky = add("Leaky AT", 1, 1);
   KindElement* given = add("Given Const VA", 1, 1);
-  KindElement* theiss = add("Theiss Well", 1, 1);
+  auto* theiss = new TheissWell_c;  // the store deletes it
+  ASSERT_EQ(store_->AddToKind(theiss), 1);
   KindElement string("string", 1, 1), aquifer("Global AQ", 1, 1), stranger("Lake", 1, 1),
       notStored("Head AT", 1, 1);
   store_->CurviStrings().Append(&string);
@@ -224,7 +225,7 @@ TEST_F(Store, DeleteElementFindsItsKindOrAnswersZero) {
   } cases[] = {
       {leaky, 1, "ArrayContainer_c::DeleteAquitard"},
       {given, 1, "ArrayContainer_c::DeleteVarel"},
-      {theiss, 1, "ArrayContainer_c::DeleteTheissWell"},
+      {theiss, 1, nullptr},
       {&string, 1, "ArrayContainer_c::DeleteCurviString"},
       {&aquifer, 0, nullptr},  // a global aquifer is never deleted this way
       {&stranger, 0, nullptr},
@@ -237,8 +238,9 @@ TEST_F(Store, DeleteElementFindsItsKindOrAnswersZero) {
     if (c.deletion != nullptr)
       EXPECT_EQ(deletions, std::vector<std::string>{c.deletion});
     else
-      EXPECT_TRUE(deletions.empty()) << c.element->GetDisplayName();
+      EXPECT_TRUE(deletions.empty());
   }
+  EXPECT_EQ(store_->All(ArrayContainer_c::kTheissWell).Count(), 0);
 }
 
 TEST_F(Store, DeleteSelectedRunsTheFamiliesInOrderBetweenTheModelMarks) {
@@ -257,7 +259,7 @@ TEST_F(Store, DeleteSelectedRunsTheFamiliesInOrderBetweenTheModelMarks) {
   EXPECT_STREQ(store_->PolygonAt(0)->GetKey(), "KEPT");
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::DeleteSelected"),
             (std::vector<std::string>{
-                "ArrayContainer_c::DeleteSelectedWells", "ArrayContainer_c::DeleteSelectedWarels",
+                "ArrayContainer_c::DeleteSelectedWarels",
                 "ArrayContainer_c::DeleteSelectedVarels",
                 "ArrayContainer_c::DeleteSelectedAquitards",
                 "ArrayContainer_c::DeleteSelectedPolyAquifers",
@@ -350,12 +352,10 @@ TEST_F(Store, DrawInInputModeCallsTheCoreLayoutsAndTheFamiliesInOrder) {
   EXPECT_EQ(coreCallCount("COREdrawlayout"), 0);
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::Draw"),
             (std::vector<std::string>{
-                "ArrayContainer_c::DrawWells",
                 "ArrayContainer_c::DrawVarels", "ArrayContainer_c::DrawAquitards",
                 "ArrayContainer_c::DrawCurviStrings", "ArrayContainer_c::DrawDoublets",
                 "ArrayContainer_c::DrawPolyAquifers", "ArrayContainer_c::DrawDensityPoints",
-                "ArrayContainer_c::DrawReferencePoints",
-                "ArrayContainer_c::DrawSelectedWells", "ArrayContainer_c::DrawSelectedVarels",
+                "ArrayContainer_c::DrawSelectedVarels",
                 "ArrayContainer_c::DrawSelectedAquitards",
                 "ArrayContainer_c::DrawSelectedCurviStrings",
                 "ArrayContainer_c::DrawSelectedDoublets",
@@ -400,14 +400,13 @@ TEST_F(Store, PushedFamiliesAreNotImportedBack) {
   // The families in their order, each check before its push.
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::"),
             (std::vector<std::string>{
-                "ArrayContainer_c::PutWells",
                 "ArrayContainer_c::PutAquitardsToCore", "ArrayContainer_c::CheckWarels",
                 "ArrayContainer_c::PutWarelsToCore",
                 "ArrayContainer_c::CheckVarelAquitardDefaults", "ArrayContainer_c::PushVarels",
                 "ArrayContainer_c::CheckCurviLimits", "ArrayContainer_c::PutCurviStrings",
                 "ArrayContainer_c::PutAquifers", "ArrayContainer_c::CheckOrphanDoublets",
-                "ArrayContainer_c::PutDoubletsToCore", "ArrayContainer_c::PutDensityPointsToCore",
-                "ArrayContainer_c::PutReferencePoints"}));
+                "ArrayContainer_c::PutDoubletsToCore",
+                "ArrayContainer_c::PutDensityPointsToCore"}));
   EXPECT_EQ(frame(), "");
 }
 
@@ -438,10 +437,10 @@ TEST_F(Store, TypedPolygonIsImportedAndItsDependentFlagsReset) {
 }
 
 TEST_F(Store, PushAskedByTheCoreDuringAPushDoesNothing) {
-  values_.SetChanged(3);
+  values_.SetChanged(5);
   int nested = 0;
   setPendingCallHookForTest([&](const std::string& name) {
-    if (name == "ArrayContainer_c::PutWells" && nested++ == 0) core::guiCallbacks().pushModel();
+    if (name == "ArrayContainer_c::PutAquitardsToCore" && nested++ == 0) core::guiCallbacks().pushModel();
   });
   const std::string out = frame();
   EXPECT_EQ(out, "# T1 arrays->ToORVIK()\n");

@@ -15,10 +15,10 @@ void EventScript::motion(int x, int y, Uint32 buttons) {
   lines_.push_back(s.str());
 }
 
-void EventScript::button(int x, int y, bool down) {
+void EventScript::button(int x, int y, bool down, int which) {
   std::ostringstream s;
   s << frame_++ << ' ' << (down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP) << " 0 " << kWindow << " 0 "
-    << SDL_BUTTON_LEFT << ' ' << (down ? SDL_PRESSED : SDL_RELEASED) << " 1 0 " << x << ' ' << y << " #button";
+    << which << ' ' << (down ? SDL_PRESSED : SDL_RELEASED) << " 1 0 " << x << ' ' << y << " #button";
   lines_.push_back(s.str());
 }
 
@@ -34,6 +34,13 @@ EventScript& EventScript::click(int x, int y) {
   motion(x, y, 0);
   button(x, y, true);
   button(x, y, false);
+  return *this;
+}
+
+EventScript& EventScript::rightClick(int x, int y) {
+  motion(x, y, 0);
+  button(x, y, true, SDL_BUTTON_RIGHT);
+  button(x, y, false, SDL_BUTTON_RIGHT);
   return *this;
 }
 

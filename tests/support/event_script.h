@@ -15,6 +15,8 @@ class EventScript {
  public:
   // Moves the pointer there, then presses and releases the left button.
   EventScript& click(int x, int y);
+  // The same with the right button.
+  EventScript& rightClick(int x, int y);
   // Presses the left button at the first point, moves with it held, releases at the second.
   EventScript& drag(int x0, int y0, int x1, int y1);
   // Presses and releases the key; the modifiers are held around it.
@@ -28,7 +30,7 @@ class EventScript {
 
  private:
   void motion(int x, int y, Uint32 buttons);
-  void button(int x, int y, bool down);
+  void button(int x, int y, bool down, int which = SDL_BUTTON_LEFT);
   void keyLine(SDL_Keycode key, Uint16 modifiers, bool down);
 
   int frame_ = 1;

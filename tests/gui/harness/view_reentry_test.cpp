@@ -50,7 +50,7 @@ TEST_F(ViewHarness, DuringALineWaitNothingRunsOrPushesUntilTheCoreReturned) {
       aem::pendingCalls().clear();
       view().RefreshFromCore();
       // The store's redraw shows as its families' drawing.
-      if (!called("ArrayContainer_c::DrawWells")) early.emplace_back("no redraw");
+      if (!called("ArrayContainer_c::DrawVarels")) early.emplace_back("no redraw");
     }
     if (polygonsPushed()) early.emplace_back("ArrayContainer_c::PushPolygonsToCore");
     for (const char* name : {"OrvikView::ProcessFileAction", "GridDialog::Refresh"})
