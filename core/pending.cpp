@@ -45,12 +45,8 @@ void VARELCHECK() {
 }
 
 // check summaries and control-point reports
-// pending: curvilinear element check (core/check/cucheck.cpp)
-void CUCHECKSUMMARY() {}
 // pending: VAREL check (core/check/mlcheck.cpp)
 void MLCHECKSUMMARY() {}
-// pending: curvilinear element check (core/check/cucheck.cpp)
-void CUCHECKCONTROL(int) {}
 // pending: VAREL check (core/check/mlcheck.cpp)
 void MLCHECKCONTROL(int) {}
 

@@ -24,12 +24,8 @@ void TRACECHECK();
 // pending: VAREL check (core/check/mlcheck.cpp)
 void VARELCHECK();
 // check summaries and control-point reports: each writes nothing
-// pending: curvilinear element check (core/check/cucheck.cpp)
-void CUCHECKSUMMARY();
 // pending: VAREL check (core/check/mlcheck.cpp)
 void MLCHECKSUMMARY();
-// pending: curvilinear element check (core/check/cucheck.cpp)
-void CUCHECKCONTROL(int mode);
 // pending: VAREL check (core/check/mlcheck.cpp)
 void MLCHECKCONTROL(int mode);
 // pending: VAREL ELEMENT module (core/varel/mlinput.cpp)

@@ -372,6 +372,7 @@ void resetCheckForTest() {
   resetWmCheckForTest();
   resetArCheckForTest();
   resetVdCheckForTest();
+  resetCuCheckForTest();
 }
 
 }  // namespace core

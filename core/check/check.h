@@ -62,12 +62,17 @@ void WELLAREAELEMENTCHECK();
 void WACHECKSUMMARY();
 void BESSELWELLCHECK();
 void WMCHECKSUMMARY();
+// Curvilinear strings: mode 2 restricts to the check's selection (CUSTATE CHKTYPE, CHKLAYER,
+// CHKFIRST..CHKLAST).
+void CUCHECKSUMMARY();
+void CUCHECKCONTROL(int mode);
 
 // Test-only: every check's own values at their start-up contents.
 void resetCheckForTest();
 void resetCheckInputForTest();
 void resetBnCheckForTest();
 void resetSbCheckForTest();
+void resetCuCheckForTest();
 void resetStrCheckForTest();
 void resetWlCheckForTest();
 void resetLsCheckForTest();
