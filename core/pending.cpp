@@ -31,10 +31,6 @@ void MLLAYOUT(int layer) { (void)layer; }
 int CUNUMBERALL() { return 0; }
 
 // check submodules
-// pending: curvilinear element check (core/check/cucheck.cpp)
-void SDCURELCHECK() {
-  notAvailable();
-}
 // pending: trace check (core/check/trcheck.cpp)
 void TRACECHECK() {
   notAvailable();

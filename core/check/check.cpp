@@ -373,6 +373,7 @@ void resetCheckForTest() {
   resetArCheckForTest();
   resetVdCheckForTest();
   resetCuCheckForTest();
+  resetCuCheckModForTest();
 }
 
 }  // namespace core

@@ -62,6 +62,8 @@ void WELLAREAELEMENTCHECK();
 void WACHECKSUMMARY();
 void BESSELWELLCHECK();
 void WMCHECKSUMMARY();
+// SD/CUREL-CHECK, entered by CURE and SDAT.
+void SDCURELCHECK();
 // Curvilinear strings: mode 2 restricts to the check's selection (CUSTATE CHKTYPE, CHKLAYER,
 // CHKFIRST..CHKLAST).
 void CUCHECKSUMMARY();
@@ -73,6 +75,7 @@ void resetCheckInputForTest();
 void resetBnCheckForTest();
 void resetSbCheckForTest();
 void resetCuCheckForTest();
+void resetCuCheckModForTest();
 void resetStrCheckForTest();
 void resetWlCheckForTest();
 void resetLsCheckForTest();

@@ -14,6 +14,10 @@ void CULOGZDER(cdouble& E, int q, const cdouble& BIGZ, LOGICAL& start, LOGICAL& 
 // dL/dCHI of the tip logarithm: -0.25 at the inner node, the value at CHI = 1e-4 at the tip;
 // one-entry cache; the second flag is always false.
 cdouble CUTIPLOGDER(const cdouble& CHI, int e, LOGICAL& second, LOGICAL& node);
+inline cdouble CUCHILOGDER(const cdouble& CHI, int e) {
+  LOGICAL second = LFALSE, node = LFALSE;
+  return CUTIPLOGDER(CHI, e, second, node);
+}
 
 // W from dg/dBIGZ of curved element q, and from dg/dCHI of tip element q (u = -(1/2 pi) dCHI/dz).
 cdouble cuCurvedFactor(const cdouble& D, int q);

@@ -36,6 +36,13 @@ cdouble CUTIPROOT(const cdouble& CHI, int e);
 // log((s - 1)/(s + 1)) of the tip root s, or the inner-node value within 1e-4 of CHI = 1 (node
 // flag); the second flag is always false.
 cdouble CUTIPLOG(const cdouble& CHI, int e, LOGICAL& second, LOGICAL& node);
+// The tip coordinate and its root and logarithm under the names the check prints them by.
+inline cdouble CUCHITIP(const cdouble& z, int e) { return CUTIPCHI(z, e); }
+inline cdouble CUCHISQRT(const cdouble& CHI, int e) { return CUTIPROOT(CHI, e); }
+inline cdouble CUCHILOG(const cdouble& CHI, int e) {
+  LOGICAL second = LFALSE, node = LFALSE;
+  return CUTIPLOG(CHI, e, second, node);
+}
 
 // Bases of kind m (1 value, 2 derivative along the string): curved element F (start node) and
 // G (end node); tip element F (tip node, kind 2 only: kind 1 stops the program) and G (inner
