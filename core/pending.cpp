@@ -31,10 +31,6 @@ void MLLAYOUT(int layer) { (void)layer; }
 int CUNUMBERALL() { return 0; }
 
 // check submodules
-// pending: trace check (core/check/trcheck.cpp)
-void TRACECHECK() {
-  notAvailable();
-}
 // pending: VAREL check (core/check/mlcheck.cpp)
 void VARELCHECK() {
   notAvailable();

@@ -17,8 +17,6 @@ void MLLAYOUT(int layer);
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL();
 // check submodules: each writes "+++COMMAND NOT AVAILABLE YET+++"
-// pending: trace check (core/check/trcheck.cpp)
-void TRACECHECK();
 // pending: VAREL check (core/check/mlcheck.cpp)
 void VARELCHECK();
 // check summaries and control-point reports: each writes nothing

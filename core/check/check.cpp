@@ -374,6 +374,7 @@ void resetCheckForTest() {
   resetVdCheckForTest();
   resetCuCheckForTest();
   resetCuCheckModForTest();
+  resetTrCheckForTest();
 }
 
 }  // namespace core

@@ -4,10 +4,13 @@
 //
 // Every check keeps its values (layers, boundary choice, points, ranges) for the whole run; a
 // model reset clears none of them, except the string check's range, which lives in the strings'
-// state (STRSTATE.ICHECK1/ICHECK2).
+// state (STRSTATE.ICHECK1/ICHECK2), and the curvilinear check's selection, which lives in the
+// family's state (CUSTATE.CHKTYPE .. CHKLAST; its range-set flag stays with the check).
 #pragma once
 
 #include <complex>
+
+#include "core/shell/text.h"
 
 namespace core {
 
@@ -62,6 +65,10 @@ void WELLAREAELEMENTCHECK();
 void WACHECKSUMMARY();
 void BESSELWELLCHECK();
 void WMCHECKSUMMARY();
+// TRACE CHECK, and its start-point test: TRUE (after its two lines) when TRMOVE ends a pathline
+// at once at (x, y, z); code is TRMOVE's.
+void TRACECHECK();
+LOGICAL LFTRBADSTART(float x, float y, float z, float S, float DIST, float T, int& code);
 // SD/CUREL-CHECK, entered by CURE and SDAT.
 void SDCURELCHECK();
 // Curvilinear strings: mode 2 restricts to the check's selection (CUSTATE CHKTYPE, CHKLAYER,
@@ -76,6 +83,7 @@ void resetBnCheckForTest();
 void resetSbCheckForTest();
 void resetCuCheckForTest();
 void resetCuCheckModForTest();
+void resetTrCheckForTest();
 void resetStrCheckForTest();
 void resetWlCheckForTest();
 void resetLsCheckForTest();
