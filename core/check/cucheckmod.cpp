@@ -2,6 +2,7 @@
 // boundary values, strengths, topology, pool pointers and influence functions, and the
 // control-point table of the range.
 #include <complex>
+#include <initializer_list>
 #include <string>
 
 #include "core/aquifer/aqdata.h"
@@ -17,6 +18,7 @@
 #include "core/output/plotopen.h"
 #include "core/shell/format.h"
 #include "core/shell/helpfiles.h"
+#include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
@@ -288,6 +290,22 @@ bool strengthCommand() {
   return true;
 }
 
+// One line per kernel call: its label and its value at z for element el and kind imu.
+struct KernelCall {
+  const char* label;
+  void (*kernel)(cdouble&, const cdouble&, int, int);
+  int imu;
+};
+void kernelLines(const cdouble& z, int el, std::initializer_list<KernelCall> calls) {
+  int n = 0;
+  for (const KernelCall& c : calls) {
+    cdouble v;
+    c.kernel(v, z, el, c.imu);
+    OLINE(++n) = std::string(c.label) + c13(v);
+  }
+  IOLINES(4, n);
+}
+
 void functions() {
   double xy[2] = {0.0, 0.0};
   GETDBLE2(xy, 2);
@@ -299,25 +317,18 @@ void functions() {
       const int el = f + e - 1;
       const std::string title =
           "COMPUTED VALUES FOR STRING # " + fmtI(k, 4) + " ELEMENT # " + fmtI(e, 4);
-      cdouble a, b, c, d;
       if (isTrue(LFCUTIP(el))) {
         const cdouble chi = CUCHITIP(z, el);
         writeLines(4, {title, "CHI:  " + c13(chi) + " AT Z = " + c13(z),
                        "CHI^.5                     = " + c13(CUCHISQRT(chi, el)),
                        "LN(CHI^.5-1)/(CHI^.5+1)    = " + c13(CUCHILOG(chi, el)),
                        "DERIVATIVE OF LN           = " + c13(CUCHILOGDER(chi, el))});
-        PFTPBF(a, z, el, 2);
-        PFTPBG(b, z, el, 1);
-        PFTPBG(c, z, el, 2);
-        writeLines(4, {"PFTPBF (IMU=2)             = " + c13(a),
-                       "PFTPBG (IMU=1)             = " + c13(b),
-                       "PFTPBG (IMU=2)             = " + c13(c)});
-        PWTPBF(a, z, el, 2);
-        PWTPBG(b, z, el, 1);
-        PWTPBG(c, z, el, 2);
-        writeLines(4, {"PWTPBF (IMU=2)             = " + c13(a),
-                       "PWTPBG (IMU=1)             = " + c13(b),
-                       "PWTPBG (IMU=2)             = " + c13(c)});
+        kernelLines(z, el, {{"PFTPBF (IMU=2)             = ", PFTPBF, 2},
+                            {"PFTPBG (IMU=1)             = ", PFTPBG, 1},
+                            {"PFTPBG (IMU=2)             = ", PFTPBG, 2}});
+        kernelLines(z, el, {{"PWTPBF (IMU=2)             = ", PWTPBF, 2},
+                            {"PWTPBG (IMU=1)             = ", PWTPBG, 1},
+                            {"PWTPBG (IMU=2)             = ", PWTPBG, 2}});
         continue;
       }
       cdouble bigz;
@@ -332,18 +343,10 @@ void functions() {
       writeLines(4, {title, "PFPBIGG          = " + c13(CUGETBIGG(el)),
                      "LAMBDA:  " + c13(lambda) + " AT BIGZ = " + c13(bigz),
                      "LN(Z-1)/(Z+1)    = " + c13(logz), "DERIVATIVE OF LN = " + c13(der)});
-      PFCUBF(a, z, el, 1);
-      PFCUBF(b, z, el, 2);
-      PFCUBG(c, z, el, 1);
-      PFCUBG(d, z, el, 2);
-      writeLines(4, {"PFCUBF (IMU=1)   = " + c13(a), "PFCUBF (IMU=2)   = " + c13(b),
-                     "PFCUBG (IMU=1)   = " + c13(c), "PFCUBG (IMU=2)   = " + c13(d)});
-      PWCUBF(a, z, el, 1);
-      PWCUBF(b, z, el, 2);
-      PWCUBG(c, z, el, 1);
-      PWCUBG(d, z, el, 2);
-      writeLines(4, {"PWCUBF (IMU=1)   = " + c13(a), "PWCUBF (IMU=2)   = " + c13(b),
-                     "PWCUBG (IMU=1)   = " + c13(c), "PWCUBG (IMU=2)   = " + c13(d)});
+      kernelLines(z, el, {{"PFCUBF (IMU=1)   = ", PFCUBF, 1}, {"PFCUBF (IMU=2)   = ", PFCUBF, 2},
+                          {"PFCUBG (IMU=1)   = ", PFCUBG, 1}, {"PFCUBG (IMU=2)   = ", PFCUBG, 2}});
+      kernelLines(z, el, {{"PWCUBF (IMU=1)   = ", PWCUBF, 1}, {"PWCUBF (IMU=2)   = ", PWCUBF, 2},
+                          {"PWCUBG (IMU=1)   = ", PWCUBG, 1}, {"PWCUBG (IMU=2)   = ", PWCUBG, 2}});
     }
     const std::complex<float> omega(CUOMEGADEP(CUSTATE.CHKLAYER, z));
     const std::complex<float> w(CUDISCHDEP(CUSTATE.CHKLAYER, z));
