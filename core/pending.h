@@ -12,8 +12,6 @@
 
 namespace core {
 
-// pending: variable-strength area elements (core/varel/varel.cpp)
-void MLLAYOUT(int layer);
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL();
 // check submodules: each writes "+++COMMAND NOT AVAILABLE YET+++"
@@ -46,8 +44,6 @@ void MLIOSOL(int& a, int& b, int& c, double* work1, int maxeq, double* s1, doubl
 
 
 // outline members
-// pending: variable-strength area elements (core/varel/varel.cpp)
-void MLWRITEBNA(int layer, int unit);
 
 
 // GUI entries of the families not built yet: flags false, puts and resets that store nothing,
