@@ -74,8 +74,6 @@ void TRINPUTSECTION() {
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 
-// pending: variable-strength area elements (core/varel/mlsolfile.cpp)
-void MLIOSOL(int&, int&, int&, double*, int, double*, double*, double*, double*) {}
 
 
 // GUI entries of the families not built yet.

@@ -38,9 +38,6 @@ void TRINPUT();
 void TRINPUTRESUME();
 // pending: TRACE module (core/trace/trinput.cpp)
 void TRINPUTSECTION();
-// pending: variable-strength area elements (core/varel/mlsolfile.cpp)
-void MLIOSOL(int& a, int& b, int& c, double* work1, int maxeq, double* s1, double* s2, double* s3,
-             double* s4);
 
 
 // outline members
