@@ -126,3 +126,39 @@ TEST_F(MlSolFileTest, CountsAndIndicesBeyondTheirTablesAbortTheRead) {
     EXPECT_LE(MLDATA.NCONT, MAXMLCONT);
   }
 }
+
+// A file with too many elements in the family's section: the driver puts the model before the
+// read back, values in the GUI-side storage included.
+TEST_F(MlSolFileTest, FailedReadPutsThePreviousModelBack) {
+  ASSERT_EQ(generate(true), 0);
+  ASSERT_EQ(stream("s.sol", BIN_WRITE, {section}), 0);
+  ASSERT_EQ(stream("f.sol", BIN_WRITE, {IOSOLUTION}), 0);
+  const std::string head = readFile(dir_ / "s.sol").substr(4, 64);
+  const std::size_t at = readFile(dir_ / "f.sol").find(head);
+  ASSERT_NE(at, std::string::npos);
+  patch(dir_ / "f.sol", at, 2001);
+  MLSET.RMLT = 3e-5;
+  ASSERT_TRUE(isTrue(LFMLSETZCTRL(1, {6, 2})));
+  const cdouble before = MLOMEGAGIVEN(1, probes_[0]);
+  const int ncont = MLDATA.NCONT;
+  host().errors.clear();
+  EXPECT_EQ(stream("f.sol", BIN_READ, {IOSOLUTION}), -2);
+  ASSERT_EQ(errors().size(), 2u);
+  EXPECT_EQ(errors()[0], "+++NUMBER OF MLAREA-ELEMENTS READ FROM RESTART FILE IS  2001");
+  EXPECT_EQ(MLSET.RMLT, 3e-5);
+  EXPECT_EQ(MLDATA.NCONT, ncont);
+  cdouble z;
+  MLGETZCTRL(z, 1);
+  EXPECT_EQ(z, cdouble(6, 2));
+  EXPECT_EQ(MLOMEGAGIVEN(1, probes_[0]), before);
+}
+
+// Checks hold in both directions: a writer with too many far-field terms stops with both lines.
+TEST_F(MlSolFileTest, TooManyFarFieldTermsStopTheSection) {
+  MLSET.FTER = 51;
+  host().errors.clear();
+  EXPECT_EQ(stream("f.sol", BIN_WRITE, {section}), -2);
+  ASSERT_EQ(errors().size(), 2u);
+  EXPECT_EQ(errors()[0], "+++THE NUMBER OF FAR-FIELD TERMS READ IS LARGER THAN THE    MAXIMUM OF");
+  EXPECT_EQ(errors()[1], "       50 IO ABORTED+++");
+}
