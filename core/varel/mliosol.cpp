@@ -259,13 +259,15 @@ bool settingsAndPa(Io& io, MlData& d, MlSettings& s) {
 bool approximateBlock(Io& io, MlData& d) {
   MlApprData& t = MLAPPR;
   const int nc = d.NCONT;
-  io.i4(&t.lenA);
-  io.i4(&t.lenB);
-  io.i4(&t.lenF);
-  if (!io.within(t.lenA, 0, MAXMLTOTSIDES * MLAPPRMAXA) ||
-      !io.within(t.lenB, 0, MAXMLTOTSIDES * MLAPPRMAXB) ||
-      !io.within(t.lenF, 0, MAXMLTOTSIDES * MLAPPRMAXF))
+  std::int32_t len[3] = {t.lenA, t.lenB, t.lenF};
+  io.i4(len, 3);
+  if (!io.within(len[0], 0, MAXMLTOTSIDES * MLAPPRMAXA) ||
+      !io.within(len[1], 0, MAXMLTOTSIDES * MLAPPRMAXB) ||
+      !io.within(len[2], 0, MAXMLTOTSIDES * MLAPPRMAXF))
     return false;
+  t.lenA = len[0];
+  t.lenB = len[1];
+  t.lenF = len[2];
   io.c16(t.contA + 1, t.lenA);
   io.c16(t.contB + 1, t.lenB);
   io.c16(t.contF + 1, t.lenF);
@@ -339,6 +341,7 @@ MlData g_data;
 MlSettings g_set;
 MlStorageData g_stor;
 MlFlags g_flags;
+MlApprData g_appr;
 bool g_generated = false;  // a read ran the generation since mlKeepModel
 
 }  // namespace
@@ -380,6 +383,7 @@ void mlKeepModel() {
   g_set = MLSET;
   g_stor = MLSTOR;
   g_flags = MLFLAGS;
+  g_appr = MLAPPR;
   ValueSnapshot& v = g_values;
   const int ne = MLDATA.NELEM, nc = MLDATA.NCONT, nk = MLDATA.NCONST;
   double (*reals[])(int) = {MLGETGIVENSTR, MLGETSTRENGTH, MLGETSEPHEAD, MLGETTHICK, MLGETPOROSITY};
@@ -413,6 +417,7 @@ void mlRestoreModel() {
   MLSET = g_set;
   MLSTOR = g_stor;
   MLFLAGS = g_flags;
+  MLAPPR = g_appr;
   const ValueSnapshot& v = g_values;
   LOGICAL (*reals[])(int, double) = {LFMLSETGIVENSTR, LFMLSETSTRENGTH, LFMLSETSEPHEAD,
                                      LFMLSETTHICK, LFMLSETPOROSITY};

@@ -12,8 +12,8 @@ namespace core {
 void MLIOSOL(int& mode, int& unit, int& status, double* work1, int maxeq, double* w2a,
              double* w2b, double* w2c, double* w2d);
 
-// The solution-file driver's snapshot of the family: the core tables and the values of the
-// current elements, contours and constant elements in the GUI-side storage.
+// The solution-file driver's snapshot of the family: the core and approximate tables and the
+// values of the current elements, contours and constant elements in the GUI-side storage.
 void mlKeepModel();
 void mlRestoreModel();
 

@@ -8,17 +8,6 @@
 
 using namespace core;
 
-namespace {
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
-}  // namespace
-
 class MlLayoutTest : public VarelTest {
  protected:
   void SetUp() override {
@@ -46,7 +35,10 @@ class MlLayoutTest : public VarelTest {
     EXPECT_EQ(fioOpen(20, name, "NEW", FileForm::Formatted), 0);
     MLWRITEBNA(layer, 20);
     fioClose(20);
-    return linesOf(readFile(dir_ / name));
+    std::vector<std::string> lines;
+    std::istringstream in(readFile(dir_ / name));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
   }
   std::pair<int, int> drawn(int layer) {
     host().drawing.clear();
