@@ -20,8 +20,6 @@ void notAvailable() {
 }
 }  // namespace
 
-// pending: variable-strength area elements (core/varel/varel.cpp)
-void MLLAYOUT(int layer) { (void)layer; }
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 
@@ -64,13 +62,6 @@ void TRINPUTSECTION() {
 
 // pending: variable-strength area elements (core/varel/varel.cpp)
 
-// pending: variable-strength area elements (core/varel/mlsolfile.cpp)
-void MLIOSOL(int&, int&, int&, double*, int, double*, double*, double*, double*) {}
-
-
-// outline members
-// pending: variable-strength area elements (core/varel/varel.cpp)
-void MLWRITEBNA(int, int) {}
 
 
 // GUI entries of the families not built yet.

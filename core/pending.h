@@ -12,8 +12,6 @@
 
 namespace core {
 
-// pending: variable-strength area elements (core/varel/varel.cpp)
-void MLLAYOUT(int layer);
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL();
 // check submodules: each writes "+++COMMAND NOT AVAILABLE YET+++"
@@ -32,14 +30,9 @@ void TRINPUT();
 void TRINPUTRESUME();
 // pending: TRACE module (core/trace/trinput.cpp)
 void TRINPUTSECTION();
-// pending: variable-strength area elements (core/varel/mlsolfile.cpp)
-void MLIOSOL(int& a, int& b, int& c, double* work1, int maxeq, double* s1, double* s2, double* s3,
-             double* s4);
 
 
 // outline members
-// pending: variable-strength area elements (core/varel/varel.cpp)
-void MLWRITEBNA(int layer, int unit);
 
 
 // GUI entries of the families not built yet: flags false, puts and resets that store nothing,

@@ -17,6 +17,7 @@
 #include "core/arel/arlayout.h"
 #include "core/curel/cuservices.h"
 #include "core/pending.h"
+#include "core/varel/mllayout.h"
 #include "core/shell/fileio.h"
 #include "core/shell/files.h"
 #include "core/shell/format.h"

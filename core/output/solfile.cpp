@@ -35,6 +35,7 @@
 #include "core/shell/modelcounter.h"
 #include "core/shell/modelstate.h"
 #include "core/trace/vardens.h"
+#include "core/varel/mliosol.h"
 #include "core/warel/bessel.h"
 #include "core/warel/warel.h"
 #include "core/warel/wastore.h"
@@ -122,6 +123,7 @@ void keepModel() {
   s.cu = CUDATA;
   s.cuState = CUSTATE;
   cuKeepStorage();
+  mlKeepModel();
 }
 
 }  // namespace
@@ -160,6 +162,7 @@ void solRestoreModel() {
   CUDATA = s.cu;
   CUSTATE = s.cuState;
   cuRestoreStorage();
+  mlRestoreModel();
   ADVANCEMODELCOUNTER();
 }
 

@@ -14,6 +14,7 @@
 #include "core/output/plotopen.h"
 #include "core/output/plotwin.h"
 #include "core/pending.h"
+#include "core/varel/mliosol.h"
 #include "core/shell/bridge.h"
 #include "core/shell/format.h"
 #include "core/shell/linebuf.h"

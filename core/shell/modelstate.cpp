@@ -28,6 +28,7 @@
 #include "core/arel/arlayout.h"
 #include "core/curel/cuservices.h"
 #include "core/pending.h"
+#include "core/varel/mllayout.h"
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"
 #include "core/shell/bridge.h"

@@ -246,7 +246,14 @@ void MLAPPRIOSOL(int unit, int mode, int& status) {
   IOBIN4F(&t.fillA, 1, unit, mode, status);
   IOBIN4F(&t.fillB, 1, unit, mode, status);
   IOBIN4F(&t.fillF, 1, unit, mode, status);
-  if (mode != 'I') return;
+  if (mode != 'I' || status != 0) return;
+  // Fill counts beyond the pairs the tables can hold: nothing allocated, the read aborted.
+  if (t.fillA < 0 || t.fillA > MAXMLPROD * MLAPPRMAXA || t.fillB < 0 ||
+      t.fillB > MAXMLPROD * MLAPPRMAXB || t.fillF < 0 || t.fillF > MAXMLPROD * MLAPPRMAXF) {
+    t.fillA = t.fillB = t.fillF = 0;
+    status = -2;
+    return;
+  }
   int released = 0;
   releaseAll(released);
   int alloc = 0;

@@ -318,15 +318,20 @@ void MLGETLEAKYELEMENT(int& bed, int& bed2, int& i, std::complex<double>& point,
   porosity = MLGETPOROSITY(e);
 }
 
+void mlGenerateWith(double* work1, int maxeq, double* row, double* rwork, std::size_t quarter,
+                    int& status, LOGICAL& loaded) {
+  const std::size_t matrix = static_cast<std::size_t>(std::max<std::int64_t>(matsolveSize(maxeq), 0));
+  MLGENERATE(std::span<double>(work1, matrix), maxeq, std::span<double>(row, quarter),
+             std::span<double>(rwork, quarter), std::span<int>(g_iwork1),
+             std::span<int>(g_iwork2), status, loaded);
+}
+
 void MLGENSTORAGE(double* work1, int maxeq, double* work2, int nwork2) {
   SHOWGUIBUSY();
   int status = 0;
   LOGICAL loaded = LFALSE;
   const std::size_t quarter = static_cast<std::size_t>(std::max(nwork2, 0) / 4);
-  const std::size_t matrix = static_cast<std::size_t>(std::max<std::int64_t>(matsolveSize(maxeq), 0));
-  MLGENERATE(std::span<double>(work1, matrix), maxeq, std::span<double>(work2, quarter),
-             std::span<double>(work2 + quarter, quarter), std::span<int>(g_iwork1),
-             std::span<int>(g_iwork2), status, loaded);
+  mlGenerateWith(work1, maxeq, work2, work2 + quarter, quarter, status, loaded);
   ENDGUIBUSY();
 }
 

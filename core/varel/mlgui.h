@@ -3,6 +3,8 @@
 // GENVARELSTORAGE), reads them back when LFMLCHANGED is set, and learns the capacities.
 #pragma once
 
+#include <cstddef>
+
 #include <complex>
 
 #include "core/shell/text.h"
@@ -61,5 +63,9 @@ void MLGETLEAKYELEMENT(int& bed, int& bed2, int& i, std::complex<double>& point,
 // The body of GENVARELSTORAGE: the generation in the GUI's busy state, with the first work
 // array as its matrix and the second cut into four quarters.
 void MLGENSTORAGE(double* work1, int maxeq, double* work2, int nwork2);
+// MLGENERATE on the core's work arrays: the matrix in work1, row and real work of quarter
+// values each.
+void mlGenerateWith(double* work1, int maxeq, double* row, double* rwork, std::size_t quarter,
+                    int& status, LOGICAL& loaded);
 
 }  // namespace core
