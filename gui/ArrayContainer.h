@@ -239,6 +239,17 @@ class ArrayContainer_c {
   // The layer's block of the points that are set.
   void SaveReferencePoints(std::FILE* file, int layer);
 
+  // Density points (gui/Density.cpp).
+  int GetNumDensityPoints() { return m_densityPoints.Count(); }
+  int GetNumSelectedDensityPoints();
+  int HasDensityPoints(int layer);
+  // The layer's "vdens" block of the points the core fits (even flag), all or the selected
+  // ones; the number of points written.
+  int SaveDensityPoints(std::FILE* file, int layer);
+  int SaveSelectedDensityPoints(std::FILE* file, int layer);
+  // The core's "vdens" parameter block, when some layer holds a point.
+  void WriteDensityParameters();
+
   // Polygons (gui/PolygonStore.cpp). Slots 0 to count - 1 hold the model's polygons in creation
   // order; slot count may hold the polygon being drawn.
   static constexpr int kPolygonSlots = 3501;

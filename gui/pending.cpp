@@ -57,24 +57,19 @@ AEM_PENDING_STORE(DrawAquitards)
 AEM_PENDING_STORE(DrawCurviStrings)
 AEM_PENDING_STORE(DrawDoublets)
 AEM_PENDING_STORE(DrawPolyAquifers)
-AEM_PENDING_STORE(DrawDensityPoints)
 AEM_PENDING_STORE(DrawSelectedVarels)
 AEM_PENDING_STORE(DrawSelectedAquitards)
 AEM_PENDING_STORE(DrawSelectedCurviStrings)
 AEM_PENDING_STORE(DrawSelectedDoublets)
 AEM_PENDING_STORE(DrawSelectedPolyAquifers)
-AEM_PENDING_STORE(DrawSelectedDensityPoints)
 AEM_PENDING_STORE(DeleteSelectedWarels)
 AEM_PENDING_STORE(DeleteSelectedVarels)
 AEM_PENDING_STORE(DeleteSelectedAquitards)
 AEM_PENDING_STORE(DeleteSelectedPolyAquifers)
 AEM_PENDING_STORE(DeleteSelectedDoublets)
 AEM_PENDING_STORE(DeleteSelectedCurviStrings)
-AEM_PENDING_STORE(DeleteSelectedDensityPoints)
-AEM_PENDING_STORE(UnselectDensityPoints)
 AEM_PENDING_STORE(PushPolygonsAndAquifers)
 AEM_PENDING_STORE(RePutAquitardsToCore)
-AEM_PENDING_STORE(PushDensity)
 AEM_PENDING_STORE(GetAquitardsFromCore)
 AEM_PENDING_STORE(GetWarelsFromCore)
 AEM_PENDING_STORE(ImportVarels)
@@ -82,7 +77,6 @@ AEM_PENDING_STORE(GetCurviStringsFromCore)
 AEM_PENDING_STORE(GetInfAquifersFromCore)
 AEM_PENDING_STORE(GetPolyAquifersFromCore)
 AEM_PENDING_STORE(GetDoubletsFromCore)
-AEM_PENDING_STORE(GetDensityPointsFromCore)
 #undef AEM_PENDING_STORE
 void ArrayContainer_c::DrawVarels() {
   record("ArrayContainer_c::DrawVarels");
@@ -103,7 +97,6 @@ AEM_PENDING_PUSH(PushVarels, 4, COREmlsetchanged(0))
 AEM_PENDING_PUSH(PutCurviStrings, 6, COREcusetchanged(0); COREstrsetchanged(0))
 AEM_PENDING_PUSH(PutAquifers, 8, COREaqsetchanged(0))
 AEM_PENDING_PUSH(PutDoubletsToCore, 7, COREdbsetchanged(0))
-AEM_PENDING_PUSH(PutDensityPointsToCore, 9, COREvdsetchanged(0))
 #undef AEM_PENDING_PUSH
 void ArrayContainer_c::CheckWarels(int) { record("ArrayContainer_c::CheckWarels"); }
 void ArrayContainer_c::CheckVarelAquitardDefaults(int) { record("ArrayContainer_c::CheckVarelAquitardDefaults"); }
@@ -114,7 +107,6 @@ void ArrayContainer_c::DeleteAquitard(AEMObject_c*) { record("ArrayContainer_c::
 void ArrayContainer_c::DeleteCurviString(AEMObject_c*) { record("ArrayContainer_c::DeleteCurviString"); }
 void ArrayContainer_c::DeleteDoublet(AEMObject_c*) { record("ArrayContainer_c::DeleteDoublet"); }
 void ArrayContainer_c::DeletePolyAquifer(AEMObject_c*) { record("ArrayContainer_c::DeletePolyAquifer"); }
-void ArrayContainer_c::DeleteDensityPoint(AEMObject_c*) { record("ArrayContainer_c::DeleteDensityPoint"); }
 int ArrayContainer_c::ToggleVarelAt(Kind, const std::complex<double>&, double) {
   record("ArrayContainer_c::ToggleVarelAt");
   return 0;

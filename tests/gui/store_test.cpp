@@ -9,6 +9,7 @@
 #include "core/shell/bridge.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
+#include "gui/Density.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/OrvikView.h"
 #include "gui/Polygon.h"
@@ -194,6 +195,9 @@ TEST_F(Store, UnselectAllEmptiesEverySelectedList) {
   store_->Doublets().Append(&unselectedDoublet);
   store_->PolyAquifers().Append(&aquifer);
   KindElement* given = add("Given Well", 1, 1);
+  Density_c density;
+  density.ToggleSelected();
+  store_->DensityPoints().Append(&density);
 
   store_->UnselectAll();
   for (int k = 0; k < A::kFixedKinds; ++k)
@@ -203,7 +207,8 @@ TEST_F(Store, UnselectAllEmptiesEverySelectedList) {
   EXPECT_EQ(unselectedDoublet.IsSelected(), 0);
   EXPECT_EQ(aquifer.IsSelected(), 0);
   (void)given;
-  EXPECT_EQ(callsStartingWith("ArrayContainer_c::UnselectDensityPoints").size(), 1u);
+  EXPECT_EQ(density.IsSelected(), 0);
+  store_->DensityPoints().Clear();
   // Then the store draws again.
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::DrawVarels").size(), 1u);
 }
@@ -264,8 +269,7 @@ TEST_F(Store, DeleteSelectedRunsTheFamiliesInOrderBetweenTheModelMarks) {
                 "ArrayContainer_c::DeleteSelectedAquitards",
                 "ArrayContainer_c::DeleteSelectedPolyAquifers",
                 "ArrayContainer_c::DeleteSelectedDoublets",
-                "ArrayContainer_c::DeleteSelectedCurviStrings",
-                "ArrayContainer_c::DeleteSelectedDensityPoints"}));
+                "ArrayContainer_c::DeleteSelectedCurviStrings"}));
   EXPECT_TRUE(markedThroughout);
   EXPECT_FALSE(Access::modelChanged(view_));
 }
@@ -354,13 +358,12 @@ TEST_F(Store, DrawInInputModeCallsTheCoreLayoutsAndTheFamiliesInOrder) {
             (std::vector<std::string>{
                 "ArrayContainer_c::DrawVarels", "ArrayContainer_c::DrawAquitards",
                 "ArrayContainer_c::DrawCurviStrings", "ArrayContainer_c::DrawDoublets",
-                "ArrayContainer_c::DrawPolyAquifers", "ArrayContainer_c::DrawDensityPoints",
+                "ArrayContainer_c::DrawPolyAquifers",
                 "ArrayContainer_c::DrawSelectedVarels",
                 "ArrayContainer_c::DrawSelectedAquitards",
                 "ArrayContainer_c::DrawSelectedCurviStrings",
                 "ArrayContainer_c::DrawSelectedDoublets",
-                "ArrayContainer_c::DrawSelectedPolyAquifers",
-                "ArrayContainer_c::DrawSelectedDensityPoints"}));
+                "ArrayContainer_c::DrawSelectedPolyAquifers"}));
 
   // Before the set-up and in section mode nothing is drawn.
   for (int pass = 0; pass < 2; ++pass) {
@@ -405,8 +408,7 @@ TEST_F(Store, PushedFamiliesAreNotImportedBack) {
                 "ArrayContainer_c::CheckVarelAquitardDefaults", "ArrayContainer_c::PushVarels",
                 "ArrayContainer_c::CheckCurviLimits", "ArrayContainer_c::PutCurviStrings",
                 "ArrayContainer_c::PutAquifers", "ArrayContainer_c::CheckOrphanDoublets",
-                "ArrayContainer_c::PutDoubletsToCore",
-                "ArrayContainer_c::PutDensityPointsToCore"}));
+                "ArrayContainer_c::PutDoubletsToCore"}));
   EXPECT_EQ(frame(), "");
 }
 
