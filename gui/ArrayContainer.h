@@ -181,7 +181,8 @@ class ArrayContainer_c {
   void CheckCurviLimits(int report);
   void PutCurviStrings();
   void PutAquifers();
-  void CheckOrphanDoublets(int report);
+  // The number of doublets on no aquifer polygon of their layer (picked, reported on request).
+  int CheckOrphanDoublets(int report);
   void PutDoubletsToCore();
   void PutDensityPointsToCore();
   void PushDensity();
@@ -238,6 +239,13 @@ class ArrayContainer_c {
   int GetNumReferencePoints() { return m_referencePoints.Count(); }
   // The layer's block of the points that are set.
   void SaveReferencePoints(std::FILE* file, int layer);
+
+  // Doublets (gui/Doublet.cpp).
+  int GetNumDoublets() { return m_doublets.Count(); }
+  int GetNumSelectedDoublets();
+  // The layer's "doublet" block (none with automatic doublets): the number written.
+  int SaveDoublets(std::FILE* file, int layer);
+  int SaveSelectedDoublets(std::FILE* file, int layer);
 
   // Density points (gui/Density.cpp).
   int GetNumDensityPoints() { return m_densityPoints.Count(); }

@@ -268,7 +268,6 @@ TEST_F(Store, DeleteSelectedRunsTheFamiliesInOrderBetweenTheModelMarks) {
                 "ArrayContainer_c::DeleteSelectedVarels",
                 "ArrayContainer_c::DeleteSelectedAquitards",
                 "ArrayContainer_c::DeleteSelectedPolyAquifers",
-                "ArrayContainer_c::DeleteSelectedDoublets",
                 "ArrayContainer_c::DeleteSelectedCurviStrings"}));
   EXPECT_TRUE(markedThroughout);
   EXPECT_FALSE(Access::modelChanged(view_));
@@ -357,12 +356,11 @@ TEST_F(Store, DrawInInputModeCallsTheCoreLayoutsAndTheFamiliesInOrder) {
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::Draw"),
             (std::vector<std::string>{
                 "ArrayContainer_c::DrawVarels", "ArrayContainer_c::DrawAquitards",
-                "ArrayContainer_c::DrawCurviStrings", "ArrayContainer_c::DrawDoublets",
+                "ArrayContainer_c::DrawCurviStrings",
                 "ArrayContainer_c::DrawPolyAquifers",
                 "ArrayContainer_c::DrawSelectedVarels",
                 "ArrayContainer_c::DrawSelectedAquitards",
                 "ArrayContainer_c::DrawSelectedCurviStrings",
-                "ArrayContainer_c::DrawSelectedDoublets",
                 "ArrayContainer_c::DrawSelectedPolyAquifers"}));
 
   // Before the set-up and in section mode nothing is drawn.
@@ -407,8 +405,7 @@ TEST_F(Store, PushedFamiliesAreNotImportedBack) {
                 "ArrayContainer_c::PutWarelsToCore",
                 "ArrayContainer_c::CheckVarelAquitardDefaults", "ArrayContainer_c::PushVarels",
                 "ArrayContainer_c::CheckCurviLimits", "ArrayContainer_c::PutCurviStrings",
-                "ArrayContainer_c::PutAquifers", "ArrayContainer_c::CheckOrphanDoublets",
-                "ArrayContainer_c::PutDoubletsToCore"}));
+                "ArrayContainer_c::PutAquifers"}));
   EXPECT_EQ(frame(), "");
 }
 
