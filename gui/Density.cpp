@@ -1,8 +1,6 @@
 // Density points and the model store's density-point operations.
 #include "gui/Density.h"
 
-#include <new>
-
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
@@ -11,12 +9,11 @@
 #include "gui/GraphicsWindow.h"
 #include "gui/OrvikValues.h"
 #include "gui/ProjectLine.h"
+#include "gui/StoreImport.h"
 
 namespace aem {
 
 namespace {
-
-constexpr char kNoMemory[] = "No memory available to complete action.";
 
 void setColor(int code) {
   if (app().graphics != nullptr) app().graphics->SetColorByType(code);
@@ -128,25 +125,8 @@ void ArrayContainer_c::GetDensityPointsFromCore() {
   if (CORElfvdchanged() == 0) return;
   const int n = COREvdgetnumber();
   UnselectDensityPoints();
-  for (int i = 0; i < n; ++i) {
-    if (i >= m_densityPoints.Count()) {
-      auto* point = new (std::nothrow) Density_c();
-      if (point == nullptr) eDumpModelAndStop(kNoMemory);
-      m_densityPoints.Append(point);
-      if (m_densityPoints.Count() <= i) {
-        delete point;
-        eDumpModelAndStop(kNoMemory);
-      }
-    }
-    densityAt(m_densityPoints, i)->GetFromCore(i + 1);
-  }
-  for (int i = m_densityPoints.Count() - 1; i >= n; --i) {
-    AEMObject_c* point = m_densityPoints[i];
-    m_densityPoints.RemoveAt(i);
-    delete point;
-  }
+  ImportFromCore<Density_c>(m_densityPoints, n);
 }
-
 namespace {
 
 // The project file has no field for the exclusion flag: an excluded point read back would join

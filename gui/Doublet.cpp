@@ -12,6 +12,7 @@
 #include "gui/OrvikValues.h"
 #include "gui/Polygon.h"
 #include "gui/ProjectLine.h"
+#include "gui/StoreImport.h"
 #include "gui/pending.h"
 
 namespace aem {
@@ -22,10 +23,6 @@ constexpr char kNoMemory[] = "No memory available to complete action.";
 
 void setColor(int code) {
   if (app().graphics != nullptr) app().graphics->SetColorByType(code);
-}
-
-Doublet_c* doubletAt(InfArray<AEMObject_c*>& doublets, int i) {
-  return static_cast<Doublet_c*>(doublets[i]);
 }
 
 Element_c* elementAt(InfArray<AEMObject_c*>& doublets, int i) {
@@ -214,25 +211,8 @@ void ArrayContainer_c::GetDoubletsFromCore() {
     if (m_doublets[i]->IsSelected() != 0) m_doublets[i]->ToggleSelected();
     if (m_doublets[i]->IsPicked()) m_doublets[i]->RemoveFromPickList();
   }
-  for (int i = 0; i < n; ++i) {
-    if (i >= m_doublets.Count()) {
-      auto* doublet = new (std::nothrow) Doublet_c();
-      if (doublet == nullptr) eDumpModelAndStop(kNoMemory);
-      m_doublets.Append(doublet);
-      if (m_doublets.Count() <= i) {
-        delete doublet;
-        eDumpModelAndStop(kNoMemory);
-      }
-    }
-    doubletAt(m_doublets, i)->GetFromCore(i + 1);
-  }
-  for (int i = m_doublets.Count() - 1; i >= n; --i) {
-    AEMObject_c* doublet = m_doublets[i];
-    m_doublets.RemoveAt(i);
-    delete doublet;
-  }
+  ImportFromCore<Doublet_c>(m_doublets, n);
 }
-
 namespace {
 
 int saveDoubletBlock(InfArray<AEMObject_c*>& doublets, std::FILE* file, int layer,

@@ -49,23 +49,6 @@ class DensityTest : public PolygonTest {
     return points;
   }
 
-  template <class Writer>
-  static std::string written(Writer write) {
-    std::FILE* file = std::tmpfile();
-    write(file);
-    std::rewind(file);
-    std::string text;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
-    std::fclose(file);
-    return text;
-  }
-
-  std::vector<std::string> errorLines(std::size_t from) const {
-    std::vector<std::string> errors;
-    for (const std::string& line : logFrom(from))
-      if (line.find("+++") != std::string::npos) errors.push_back(line);
-    return errors;
-  }
 };
 
 TEST_F(DensityTest, PushRunsInReverseStoreOrderOnlyWhenChanged) {
