@@ -20,6 +20,7 @@ namespace aem {
 
 class CurviElement_c;
 class GivenWell_c;
+class InfAquifer_c;
 class PolygonBase_c;
 class ReferencePoint;
 class Polygon_c;
@@ -246,6 +247,12 @@ class ArrayContainer_c {
   // The layer's "doublet" block (none with automatic doublets): the number written.
   int SaveDoublets(std::FILE* file, int layer);
   int SaveSelectedDoublets(std::FILE* file, int layer);
+
+  // Global aquifers (gui/Aquifer.cpp).
+  InfAquifer_c* NewInfAquifer();
+  // The layer's first global aquifer, or none.
+  InfAquifer_c* GetInfAquifer(int layer);
+  int GetNumInfAquifers() { return m_infAquifers.Count(); }
 
   // Density points (gui/Density.cpp).
   int GetNumDensityPoints() { return m_densityPoints.Count(); }

@@ -71,7 +71,6 @@ AEM_PENDING_STORE(GetAquitardsFromCore)
 AEM_PENDING_STORE(GetWarelsFromCore)
 AEM_PENDING_STORE(ImportVarels)
 AEM_PENDING_STORE(GetCurviStringsFromCore)
-AEM_PENDING_STORE(GetInfAquifersFromCore)
 AEM_PENDING_STORE(GetPolyAquifersFromCore)
 #undef AEM_PENDING_STORE
 void ArrayContainer_c::DrawVarels() {
