@@ -3,11 +3,15 @@
 
 #include <new>
 
+#include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/External.h"
 #include "gui/GuiAssert.h"
+#include "gui/OrvikValues.h"
+#include "gui/Polygon.h"
 #include "gui/StoreImport.h"
+#include "gui/pending.h"
 
 namespace aem {
 
@@ -64,6 +68,31 @@ InfAquifer_c* ArrayContainer_c::GetInfAquifer(int layer) {
     if (aquifer->m_layer == layer) return aquifer;
   }
   return nullptr;
+}
+
+bool ArrayContainer_c::PutAquifers() {
+  if (app().values == nullptr || !app().values->IsChanged(8)) return true;
+  std::printf("     arrays->PutAquifers()\n");
+  COREsoreset();
+  COREaqresetgui();
+  for (int i = m_infAquifers.Count() - 1; i >= 0; --i)
+    static_cast<InfAquifer_c*>(m_infAquifers[i])->PutToCore();
+  // Inhomogeneities by the core's numbers of their polygons ("AREL" polygons have none).
+  for (int i = 0; i < PolygonCount(); ++i) {
+    Polygon_c* polygon = PolygonAt(i);
+    const int number = CoreNumberOfPolygon(polygon);
+    if (number == 0) continue;
+    polygon->PutContoursToCore("AQ Inhomogeneity", number - 1);
+    polygon->PutOwnedOfKindToCore("AQ Inhomogeneity");
+  }
+  const bool ok = COREaqprepare(0, 1) != 0;
+  COREaqsetchanged(0);
+  app().values->ClearChanged(8);
+  if (GetPolyAquiferAutoDoublets()) {
+    COREdbsetchanged(0);
+    app().values->ClearChanged(7);
+  }
+  return ok;
 }
 
 void ArrayContainer_c::GetInfAquifersFromCore() {

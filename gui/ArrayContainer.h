@@ -181,7 +181,8 @@ class ArrayContainer_c {
   void PushVarels();
   void CheckCurviLimits(int report);
   void PutCurviStrings();
-  void PutAquifers();
+  // Every aquifer to the core when their flag is set: whether the core accepted them.
+  bool PutAquifers();
   // The number of doublets on no aquifer polygon of their layer (picked, reported on request).
   int CheckOrphanDoublets(int report);
   void PutDoubletsToCore();

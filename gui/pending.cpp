@@ -90,7 +90,6 @@ AEM_PENDING_PUSH(PutAquitardsToCore, 5, COREatsetchanged(0))
 AEM_PENDING_PUSH(PutWarelsToCore, 10, COREwasetchanged(0))
 AEM_PENDING_PUSH(PushVarels, 4, COREmlsetchanged(0))
 AEM_PENDING_PUSH(PutCurviStrings, 6, COREcusetchanged(0); COREstrsetchanged(0))
-AEM_PENDING_PUSH(PutAquifers, 8, COREaqsetchanged(0))
 #undef AEM_PENDING_PUSH
 void ArrayContainer_c::CheckWarels(int) { record("ArrayContainer_c::CheckWarels"); }
 void ArrayContainer_c::CheckVarelAquitardDefaults(int) { record("ArrayContainer_c::CheckVarelAquitardDefaults"); }

@@ -78,6 +78,39 @@ TEST_F(AquiferTest, PushedLayerReadsBackFromTheCore) {
   EXPECT_EQ(loaded.m_initialised, 1);
 }
 
+TEST_F(AquiferTest, PushAnswersWhetherTheSeparatingBedsHold) {
+  struct Case {
+    double base2;  // layer 2 reaches base2 + 10 under layer 1's base 0
+    bool accepted;
+  };
+  for (const Case c : {Case{-20.0, true}, Case{-5.0, false}}) {
+    TearDown();  // a fresh core and store for each case
+    SetUp();
+    startCore();
+    for (int layer = 1; layer <= 2; ++layer) {
+      InfAquifer_c* aquifer = store_.NewInfAquifer();
+      aquifer->m_layer = layer;
+      aquifer->m_base = layer == 1 ? 0.0 : c.base2;
+      aquifer->m_conductivity = 10.0;
+      aquifer->m_thickness = 10.0;
+      aquifer->m_porosity = 0.2;
+      aquifer->m_initialised = 1;
+    }
+    values_.ClearChanged(8);
+    EXPECT_TRUE(store_.PutAquifers()) << "nothing to push";
+    EXPECT_EQ(COREaqgetnlayers(), 1) << "nothing pushed";
+
+    values_.SetChanged(8);
+    EXPECT_EQ(store_.PutAquifers(), c.accepted) << c.base2;
+    EXPECT_EQ(COREaqgetnlayers(), 2);
+    EXPECT_EQ(values_.IsChanged(8), 0);
+    EXPECT_EQ(CORElfaqchanged(), 0);
+    InfAquifer_c loaded;
+    loaded.LoadFromCore(2);
+    EXPECT_DOUBLE_EQ(loaded.m_base, c.base2);
+  }
+}
+
 TEST_F(AquiferTest, GlobalGroupWritesTheFourProperties) {
   InfAquifer_c aquifer;
   aquifer.m_base = -10.0;

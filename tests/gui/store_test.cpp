@@ -390,7 +390,8 @@ TEST_F(Store, PushedFamiliesAreNotImportedBack) {
   values_.SetChanged(2);
   pendingCalls().clear();
   const std::string out = frame();
-  EXPECT_EQ(out, "# T1 arrays->ToORVIK()\n");
+  // A polygon change pushes the aquifers again.
+  EXPECT_EQ(out, "# T1 arrays->ToORVIK()\n     arrays->PutAquifers()\n");
   EXPECT_EQ(store_->PushCount(), 1);
   EXPECT_EQ(store_->ImportCount(), 1);  // the start-up's only
   EXPECT_EQ(values_.AnyChanged(), 0);
@@ -404,8 +405,7 @@ TEST_F(Store, PushedFamiliesAreNotImportedBack) {
                 "ArrayContainer_c::PutAquitardsToCore", "ArrayContainer_c::CheckWarels",
                 "ArrayContainer_c::PutWarelsToCore",
                 "ArrayContainer_c::CheckVarelAquitardDefaults", "ArrayContainer_c::PushVarels",
-                "ArrayContainer_c::CheckCurviLimits", "ArrayContainer_c::PutCurviStrings",
-                "ArrayContainer_c::PutAquifers"}));
+                "ArrayContainer_c::CheckCurviLimits", "ArrayContainer_c::PutCurviStrings"}));
   EXPECT_EQ(frame(), "");
 }
 
