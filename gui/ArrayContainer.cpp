@@ -5,6 +5,7 @@
 
 #include "gui/AppContext.h"
 #include "gui/CoreRoutines.h"
+#include "gui/Doublet.h"
 #include "gui/Geometry.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"

@@ -20,6 +20,7 @@ namespace aem {
 
 class CurviElement_c;
 class GivenWell_c;
+class InfAquifer_c;
 class PolygonBase_c;
 class ReferencePoint;
 class Polygon_c;
@@ -180,8 +181,10 @@ class ArrayContainer_c {
   void PushVarels();
   void CheckCurviLimits(int report);
   void PutCurviStrings();
-  void PutAquifers();
-  void CheckOrphanDoublets(int report);
+  // Every aquifer to the core when their flag is set: whether the core accepted them.
+  bool PutAquifers();
+  // The number of doublets on no aquifer polygon of their layer (picked, reported on request).
+  int CheckOrphanDoublets(int report);
   void PutDoubletsToCore();
   void PutDensityPointsToCore();
   void PushDensity();
@@ -238,6 +241,30 @@ class ArrayContainer_c {
   int GetNumReferencePoints() { return m_referencePoints.Count(); }
   // The layer's block of the points that are set.
   void SaveReferencePoints(std::FILE* file, int layer);
+
+  // Doublets (gui/Doublet.cpp).
+  int GetNumDoublets() { return m_doublets.Count(); }
+  int GetNumSelectedDoublets();
+  // The layer's "doublet" block (none with automatic doublets): the number written.
+  int SaveDoublets(std::FILE* file, int layer);
+  int SaveSelectedDoublets(std::FILE* file, int layer);
+
+  // Global aquifers (gui/Aquifer.cpp).
+  InfAquifer_c* NewInfAquifer();
+  // The layer's first global aquifer, or none.
+  InfAquifer_c* GetInfAquifer(int layer);
+  int GetNumInfAquifers() { return m_infAquifers.Count(); }
+
+  // Density points (gui/Density.cpp).
+  int GetNumDensityPoints() { return m_densityPoints.Count(); }
+  int GetNumSelectedDensityPoints();
+  int HasDensityPoints(int layer);
+  // The layer's "vdens" block of the points the core fits (even flag), all or the selected
+  // ones; the number of points written.
+  int SaveDensityPoints(std::FILE* file, int layer);
+  int SaveSelectedDensityPoints(std::FILE* file, int layer);
+  // The core's "vdens" parameter block, when some layer holds a point.
+  void WriteDensityParameters();
 
   // Polygons (gui/PolygonStore.cpp). Slots 0 to count - 1 hold the model's polygons in creation
   // order; slot count may hold the polygon being drawn.

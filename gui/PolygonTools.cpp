@@ -6,6 +6,7 @@
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
+#include "gui/Doublet.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/OrvikValues.h"
 #include "gui/OrvikView.h"

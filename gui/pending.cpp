@@ -55,34 +55,23 @@ void OrvikView::ShowTransformBasemap() { record("OrvikView::ShowTransformBasemap
   void ArrayContainer_c::name() { record("ArrayContainer_c::" #name); }
 AEM_PENDING_STORE(DrawAquitards)
 AEM_PENDING_STORE(DrawCurviStrings)
-AEM_PENDING_STORE(DrawDoublets)
 AEM_PENDING_STORE(DrawPolyAquifers)
-AEM_PENDING_STORE(DrawDensityPoints)
 AEM_PENDING_STORE(DrawSelectedVarels)
 AEM_PENDING_STORE(DrawSelectedAquitards)
 AEM_PENDING_STORE(DrawSelectedCurviStrings)
-AEM_PENDING_STORE(DrawSelectedDoublets)
 AEM_PENDING_STORE(DrawSelectedPolyAquifers)
-AEM_PENDING_STORE(DrawSelectedDensityPoints)
 AEM_PENDING_STORE(DeleteSelectedWarels)
 AEM_PENDING_STORE(DeleteSelectedVarels)
 AEM_PENDING_STORE(DeleteSelectedAquitards)
 AEM_PENDING_STORE(DeleteSelectedPolyAquifers)
-AEM_PENDING_STORE(DeleteSelectedDoublets)
 AEM_PENDING_STORE(DeleteSelectedCurviStrings)
-AEM_PENDING_STORE(DeleteSelectedDensityPoints)
-AEM_PENDING_STORE(UnselectDensityPoints)
 AEM_PENDING_STORE(PushPolygonsAndAquifers)
 AEM_PENDING_STORE(RePutAquitardsToCore)
-AEM_PENDING_STORE(PushDensity)
 AEM_PENDING_STORE(GetAquitardsFromCore)
 AEM_PENDING_STORE(GetWarelsFromCore)
 AEM_PENDING_STORE(ImportVarels)
 AEM_PENDING_STORE(GetCurviStringsFromCore)
-AEM_PENDING_STORE(GetInfAquifersFromCore)
 AEM_PENDING_STORE(GetPolyAquifersFromCore)
-AEM_PENDING_STORE(GetDoubletsFromCore)
-AEM_PENDING_STORE(GetDensityPointsFromCore)
 #undef AEM_PENDING_STORE
 void ArrayContainer_c::DrawVarels() {
   record("ArrayContainer_c::DrawVarels");
@@ -101,20 +90,14 @@ AEM_PENDING_PUSH(PutAquitardsToCore, 5, COREatsetchanged(0))
 AEM_PENDING_PUSH(PutWarelsToCore, 10, COREwasetchanged(0))
 AEM_PENDING_PUSH(PushVarels, 4, COREmlsetchanged(0))
 AEM_PENDING_PUSH(PutCurviStrings, 6, COREcusetchanged(0); COREstrsetchanged(0))
-AEM_PENDING_PUSH(PutAquifers, 8, COREaqsetchanged(0))
-AEM_PENDING_PUSH(PutDoubletsToCore, 7, COREdbsetchanged(0))
-AEM_PENDING_PUSH(PutDensityPointsToCore, 9, COREvdsetchanged(0))
 #undef AEM_PENDING_PUSH
 void ArrayContainer_c::CheckWarels(int) { record("ArrayContainer_c::CheckWarels"); }
 void ArrayContainer_c::CheckVarelAquitardDefaults(int) { record("ArrayContainer_c::CheckVarelAquitardDefaults"); }
 void ArrayContainer_c::CheckCurviLimits(int) { record("ArrayContainer_c::CheckCurviLimits"); }
-void ArrayContainer_c::CheckOrphanDoublets(int) { record("ArrayContainer_c::CheckOrphanDoublets"); }
 void ArrayContainer_c::DeleteVarel(AEMObject_c*) { record("ArrayContainer_c::DeleteVarel"); }
 void ArrayContainer_c::DeleteAquitard(AEMObject_c*) { record("ArrayContainer_c::DeleteAquitard"); }
 void ArrayContainer_c::DeleteCurviString(AEMObject_c*) { record("ArrayContainer_c::DeleteCurviString"); }
-void ArrayContainer_c::DeleteDoublet(AEMObject_c*) { record("ArrayContainer_c::DeleteDoublet"); }
 void ArrayContainer_c::DeletePolyAquifer(AEMObject_c*) { record("ArrayContainer_c::DeletePolyAquifer"); }
-void ArrayContainer_c::DeleteDensityPoint(AEMObject_c*) { record("ArrayContainer_c::DeleteDensityPoint"); }
 int ArrayContainer_c::ToggleVarelAt(Kind, const std::complex<double>&, double) {
   record("ArrayContainer_c::ToggleVarelAt");
   return 0;
@@ -153,8 +136,6 @@ int WarelCountMissingAT(AEMObject_c*) { return 0; }
 int WarelCountGaps(AEMObject_c*) { return 0; }
 int WarelIsConfined(AEMObject_c*) { return 0; }
 
-// pending: the doublets (gui/Doublet.cpp)
-Segment_c* DoubletSegment(AEMObject_c*) { return nullptr; }
 
 // pending: the standard tools (gui/StandardTools.cpp)
 void MarkToolPoint() { record("MarkToolPoint"); }

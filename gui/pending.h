@@ -69,10 +69,6 @@ int WarelCountMissingAT(AEMObject_c* top);
 int WarelCountGaps(AEMObject_c* top);
 int WarelIsConfined(AEMObject_c* top);
 
-// pending: the doublets (gui/Doublet.cpp)
-// The doublet's segment; none until the family exists.
-class Segment_c;
-Segment_c* DoubletSegment(AEMObject_c* doublet);
 
 
 // pending: the plot dialog (gui/PlotDialog.cpp)

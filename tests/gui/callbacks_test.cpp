@@ -83,7 +83,6 @@ TEST_F(GuiTest, ReloadAllPushesSevenFamiliesOnlyAfterSetUp) {
                                 "ArrayContainer_c::RePutAquitardsToCore",
                                 "ArrayContainer_c::PushVarels",
                                 "ArrayContainer_c::PushPolygonsAndAquifers",
-                                "ArrayContainer_c::PutDoubletsToCore",
                                 "ArrayContainer_c::PutWarelsToCore",
                             }));
   EXPECT_FALSE(OrvikViewTestAccess::modelChanged(view));

@@ -9,6 +9,7 @@
 #include "core/shell/bridge.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
+#include "gui/Density.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/OrvikView.h"
 #include "gui/Polygon.h"
@@ -194,6 +195,9 @@ TEST_F(Store, UnselectAllEmptiesEverySelectedList) {
   store_->Doublets().Append(&unselectedDoublet);
   store_->PolyAquifers().Append(&aquifer);
   KindElement* given = add("Given Well", 1, 1);
+  Density_c density;
+  density.ToggleSelected();
+  store_->DensityPoints().Append(&density);
 
   store_->UnselectAll();
   for (int k = 0; k < A::kFixedKinds; ++k)
@@ -203,7 +207,8 @@ TEST_F(Store, UnselectAllEmptiesEverySelectedList) {
   EXPECT_EQ(unselectedDoublet.IsSelected(), 0);
   EXPECT_EQ(aquifer.IsSelected(), 0);
   (void)given;
-  EXPECT_EQ(callsStartingWith("ArrayContainer_c::UnselectDensityPoints").size(), 1u);
+  EXPECT_EQ(density.IsSelected(), 0);
+  store_->DensityPoints().Clear();
   // Then the store draws again.
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::DrawVarels").size(), 1u);
 }
@@ -263,9 +268,7 @@ TEST_F(Store, DeleteSelectedRunsTheFamiliesInOrderBetweenTheModelMarks) {
                 "ArrayContainer_c::DeleteSelectedVarels",
                 "ArrayContainer_c::DeleteSelectedAquitards",
                 "ArrayContainer_c::DeleteSelectedPolyAquifers",
-                "ArrayContainer_c::DeleteSelectedDoublets",
-                "ArrayContainer_c::DeleteSelectedCurviStrings",
-                "ArrayContainer_c::DeleteSelectedDensityPoints"}));
+                "ArrayContainer_c::DeleteSelectedCurviStrings"}));
   EXPECT_TRUE(markedThroughout);
   EXPECT_FALSE(Access::modelChanged(view_));
 }
@@ -353,14 +356,12 @@ TEST_F(Store, DrawInInputModeCallsTheCoreLayoutsAndTheFamiliesInOrder) {
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::Draw"),
             (std::vector<std::string>{
                 "ArrayContainer_c::DrawVarels", "ArrayContainer_c::DrawAquitards",
-                "ArrayContainer_c::DrawCurviStrings", "ArrayContainer_c::DrawDoublets",
-                "ArrayContainer_c::DrawPolyAquifers", "ArrayContainer_c::DrawDensityPoints",
+                "ArrayContainer_c::DrawCurviStrings",
+                "ArrayContainer_c::DrawPolyAquifers",
                 "ArrayContainer_c::DrawSelectedVarels",
                 "ArrayContainer_c::DrawSelectedAquitards",
                 "ArrayContainer_c::DrawSelectedCurviStrings",
-                "ArrayContainer_c::DrawSelectedDoublets",
-                "ArrayContainer_c::DrawSelectedPolyAquifers",
-                "ArrayContainer_c::DrawSelectedDensityPoints"}));
+                "ArrayContainer_c::DrawSelectedPolyAquifers"}));
 
   // Before the set-up and in section mode nothing is drawn.
   for (int pass = 0; pass < 2; ++pass) {
@@ -389,7 +390,8 @@ TEST_F(Store, PushedFamiliesAreNotImportedBack) {
   values_.SetChanged(2);
   pendingCalls().clear();
   const std::string out = frame();
-  EXPECT_EQ(out, "# T1 arrays->ToORVIK()\n");
+  // A polygon change pushes the aquifers again.
+  EXPECT_EQ(out, "# T1 arrays->ToORVIK()\n     arrays->PutAquifers()\n");
   EXPECT_EQ(store_->PushCount(), 1);
   EXPECT_EQ(store_->ImportCount(), 1);  // the start-up's only
   EXPECT_EQ(values_.AnyChanged(), 0);
@@ -403,10 +405,7 @@ TEST_F(Store, PushedFamiliesAreNotImportedBack) {
                 "ArrayContainer_c::PutAquitardsToCore", "ArrayContainer_c::CheckWarels",
                 "ArrayContainer_c::PutWarelsToCore",
                 "ArrayContainer_c::CheckVarelAquitardDefaults", "ArrayContainer_c::PushVarels",
-                "ArrayContainer_c::CheckCurviLimits", "ArrayContainer_c::PutCurviStrings",
-                "ArrayContainer_c::PutAquifers", "ArrayContainer_c::CheckOrphanDoublets",
-                "ArrayContainer_c::PutDoubletsToCore",
-                "ArrayContainer_c::PutDensityPointsToCore"}));
+                "ArrayContainer_c::CheckCurviLimits", "ArrayContainer_c::PutCurviStrings"}));
   EXPECT_EQ(frame(), "");
 }
 

@@ -76,28 +76,11 @@ class WellTest : public PolygonTest {
     multi->m_aquiferCount = 2;
   }
 
-  template <class Writer>
-  static std::string written(Writer write) {
-    std::FILE* file = std::tmpfile();
-    write(file);
-    std::rewind(file);
-    std::string text;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
-    std::fclose(file);
-    return text;
-  }
-
   void load(const std::string& text) {
     writeFile(dir_ / "model.dat", text);
     console_.LoadFileIntoORVIK((dir_ / "model.dat").string());
   }
 
-  std::vector<std::string> errorLines(std::size_t from) const {
-    std::vector<std::string> errors;
-    for (const std::string& line : logFrom(from))
-      if (line.find("+++") != std::string::npos) errors.push_back(line);
-    return errors;
-  }
 
   // Every well and reference point as the core holds them (single precision).
   std::vector<std::string> snapshot() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <complex>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,26 @@ class PolygonTest : public GuiTest {
     std::vector<std::string> texts;
     for (const auto& m : aem::app().messages) texts.push_back(m.text);
     return texts;
+  }
+
+  // What the writer writes into a temporary file.
+  template <class Writer>
+  static std::string written(Writer write) {
+    std::FILE* file = std::tmpfile();
+    write(file);
+    std::rewind(file);
+    std::string text;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
+    std::fclose(file);
+    return text;
+  }
+
+  // The core's error lines ("+++") logged from index `from` on.
+  std::vector<std::string> errorLines(std::size_t from) const {
+    std::vector<std::string> errors;
+    for (const std::string& line : logFrom(from))
+      if (line.find("+++") != std::string::npos) errors.push_back(line);
+    return errors;
   }
 
   aem::ArrayContainer_c store_;
