@@ -59,18 +59,13 @@ void MLINPUT(double* work1, int maxeq, double* work2, int nwork2) {
   (void)work1; (void)maxeq; (void)work2; (void)nwork2; notAvailable();
 }
 
-// pending: TRACE module (core/trace/trinput.cpp)
-void TRINPUT() {
+// pending: TRACE cursor menu (core/trace/trcursor.cpp); the trace run ends on return
+void TRCURSORMENU() {
   notAvailable();
 }
 
-// pending: TRACE module (core/trace/trinput.cpp)
-void TRINPUTRESUME() {
-  notAvailable();
-}
-
-// pending: TRACE module (core/trace/trinput.cpp)
-void TRINPUTSECTION() {
+// pending: TRACE section view, SSAV and SREA (core/trace/trsectview.cpp)
+void TRINPUTSECTIONVIEW() {
   notAvailable();
 }
 
@@ -85,8 +80,5 @@ void MLIOSOL(int&, int&, int&, double*, int, double*, double*, double*, double*)
 void MLWRITEBNA(int, int) {}
 
 
-// GUI entries of the families not built yet.
-// pending: TRACE module (core/trace/trace.cpp)
-LOGICAL LFTRCURSORON() { return LFALSE; }
 
 }  // namespace core

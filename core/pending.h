@@ -34,12 +34,10 @@ void CUCHECKCONTROL(int mode);
 void MLCHECKCONTROL(int mode);
 // pending: VAREL ELEMENT module (core/varel/mlinput.cpp)
 void MLINPUT(double* work1, int maxeq, double* work2, int nwork2);
-// pending: TRACE module (core/trace/trinput.cpp)
-void TRINPUT();
-// pending: TRACE module (core/trace/trinput.cpp)
-void TRINPUTRESUME();
-// pending: TRACE module (core/trace/trinput.cpp)
-void TRINPUTSECTION();
+// pending: TRACE cursor menu (core/trace/trcursor.cpp); the trace run ends on return
+void TRCURSORMENU();
+// pending: TRACE section view, SSAV and SREA (core/trace/trsectview.cpp)
+void TRINPUTSECTIONVIEW();
 // pending: variable-strength area elements (core/varel/mlsolfile.cpp)
 void MLIOSOL(int& a, int& b, int& c, double* work1, int maxeq, double* s1, double* s2, double* s3,
              double* s4);
@@ -49,10 +47,5 @@ void MLIOSOL(int& a, int& b, int& c, double* work1, int maxeq, double* s1, doubl
 // pending: variable-strength area elements (core/varel/varel.cpp)
 void MLWRITEBNA(int layer, int unit);
 
-
-// GUI entries of the families not built yet: flags false, puts and resets that store nothing,
-// senders that hand back zeros.
-// pending: TRACE module (core/trace/trace.cpp)
-LOGICAL LFTRCURSORON();
 
 }  // namespace core

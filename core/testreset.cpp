@@ -147,6 +147,7 @@ void resetCoreForTest() {
   resetMlEquationsForTest();
   resetTraceSettingsForTest();
   resetTraceMenusForTest();
+  resetTraceRunForTest();
   resetTraceBuffersForTest();
   resetTraceMovesForTest();
   resetTraceStepForTest();
