@@ -142,3 +142,22 @@ TEST_F(TraceInputTest, RepeatedEntriesNeverExhaustTheUnits) {
     EXPECT_TRUE(isTrue(TRRUN.LREAD)) << i;
   }
 }
+
+// A replayed RETU returns at once: files, flags and the trace state stay; no menu path is sent.
+TEST_F(TraceInputTest, ReplayedReturnKeepsEverything) {
+  host().menuPath = "none";
+  host().replay = true;
+  host().inTrace = true;
+  for (const char* l : {"save", "RUN1.PTH", "retu"}) host().script.push_back(l);
+  host().stopRequested = false;
+  TRINPUT(GRIDVALUES, MAXGRID, MAINSCRATCH, MAINSCRATCH + NWORK2, 2 * NWORK2);
+  EXPECT_TRUE(isTrue(TRRUN.LSAVE));
+  EXPECT_TRUE(isTrue(PLOTCOM.LTRACE));
+  EXPECT_TRUE(host().inTrace);
+  EXPECT_EQ(host().menuPath, "none");
+  host().replay = false;
+  host().script.push_back("retu");
+  TRINPUT(GRIDVALUES, MAXGRID, MAINSCRATCH, MAINSCRATCH + NWORK2, 2 * NWORK2);
+  EXPECT_FALSE(isTrue(PLOTCOM.LTRACE));
+  EXPECT_EQ(host().menuPath, "ret#");
+}
