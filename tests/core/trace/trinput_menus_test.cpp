@@ -15,12 +15,6 @@ using namespace core;
 namespace {
 
 std::string g(float v) { return fmtG(v, 14, 6); }
-// Console lines lose their trailing blanks.
-std::string rtrim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 class TraceMenuTest : public TraceTestBase {
  protected:
   void SetUp() override {

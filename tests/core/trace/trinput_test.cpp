@@ -14,11 +14,6 @@ using namespace core;
 
 namespace {
 
-std::string rtrim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 class TraceInputTest : public TraceTestBase {
  protected:
   void SetUp() override {
