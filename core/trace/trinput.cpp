@@ -123,6 +123,13 @@ bool openFile(LOGICAL& flag, int& unit, bool create) {
   return false;
 }
 
+// The grid saved at entry back in the grid array, the plot window kept.
+void restoreGrid(const Work& w) {
+  PLSAVEWIN();
+  transferGrid(w, BIN_READ);
+  PLRESTWIN();
+}
+
 void endRun(const Work& w) {
   if (replaying()) return;
   TrRun& r = TRRUN;
@@ -130,9 +137,7 @@ void endRun(const Work& w) {
   PLENDPLOT();
   if (isTrue(r.LSAVE) && (!isTrue(SECTDATA.LTRACESECT) || isTrue(r.LSSAVE)))
     TRWRITEPATH(TRFILEEND);
-  PLSAVEWIN();
-  transferGrid(w, BIN_READ);
-  PLRESTWIN();
+  restoreGrid(w);
   if (isTrue(r.LSAVE)) TRSETSAVING(LFALSE, r.SAVEUNIT);
   release(r.LREAD, r.READUNIT);
   release(r.LSAVE, r.SAVEUNIT);
@@ -206,11 +211,12 @@ void drawBase() {
   DRAWLAYOUT(TRRUN.LAYER);
 }
 
-// Leaving TRACE; false when the line is replayed and nothing is to be done.
-void leave() {
+// Leaving TRACE; nothing is done when the line is replayed.
+void leave(const Work& w) {
   if (replaying()) return;
   TrRun& r = TRRUN;
   SETGUIINTRACE(LFALSE);
+  restoreGrid(w);
   if (isTrue(r.LSAVE)) TRSETSAVING(LFALSE, r.SAVEUNIT);
   release(r.LREAD, r.READUNIT);
   release(r.LSAVE, r.SAVEUNIT);
@@ -327,7 +333,7 @@ void command(int code, const Work& w, bool& done) {
       break;
     }
     case 23:
-      leave();
+      leave(w);
       done = true;
       break;
   }
