@@ -106,11 +106,14 @@ TEST_F(TraceInputTest, SaveNamesTheRecordingFile) {
 
 // The grid is saved at entry and read back when the run ends.
 TEST_F(TraceInputTest, GridComesBackAfterARun) {
-  GRIDVALUES[0] = 7.0f, GRIDVALUES[MAXGRID * MAXGRID - 1] = -3.0f;
+  const int saved = MAXGRID;
+  MAXGRID = 40;
+  GRIDVALUES[0] = 7.0f, GRIDVALUES[40 * 40 - 1] = -3.0f;
   trace({"star", "retu"});
+  MAXGRID = saved;
   EXPECT_TRUE(std::filesystem::exists(dir_ / "ORDFLT.GRD"));
   EXPECT_EQ(GRIDVALUES[0], 7.0f);
-  EXPECT_EQ(GRIDVALUES[MAXGRID * MAXGRID - 1], -3.0f);
+  EXPECT_EQ(GRIDVALUES[40 * 40 - 1], -3.0f);
 }
 
 TEST_F(TraceInputTest, CopyTraceWorkCopiesTheGrid) {
