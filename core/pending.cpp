@@ -45,18 +45,13 @@ void MLINPUT(double* work1, int maxeq, double* work2, int nwork2) {
   (void)work1; (void)maxeq; (void)work2; (void)nwork2; notAvailable();
 }
 
-// pending: TRACE module (core/trace/trinput.cpp)
-void TRINPUT() {
+// pending: TRACE cursor menu (core/trace/trcursor.cpp); the trace run ends on return
+void TRCURSORMENU() {
   notAvailable();
 }
 
-// pending: TRACE module (core/trace/trinput.cpp)
-void TRINPUTRESUME() {
-  notAvailable();
-}
-
-// pending: TRACE module (core/trace/trinput.cpp)
-void TRINPUTSECTION() {
+// pending: TRACE section view, SSAV and SREA (core/trace/trsectview.cpp)
+void TRINPUTSECTIONVIEW() {
   notAvailable();
 }
 
@@ -64,8 +59,5 @@ void TRINPUTSECTION() {
 
 
 
-// GUI entries of the families not built yet.
-// pending: TRACE module (core/trace/trace.cpp)
-LOGICAL LFTRCURSORON() { return LFALSE; }
 
 }  // namespace core

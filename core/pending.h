@@ -24,20 +24,9 @@ void MLCHECKSUMMARY();
 void MLCHECKCONTROL(int mode);
 // pending: VAREL ELEMENT module (core/varel/mlinput.cpp)
 void MLINPUT(double* work1, int maxeq, double* work2, int nwork2);
-// pending: TRACE module (core/trace/trinput.cpp)
-void TRINPUT();
-// pending: TRACE module (core/trace/trinput.cpp)
-void TRINPUTRESUME();
-// pending: TRACE module (core/trace/trinput.cpp)
-void TRINPUTSECTION();
-
-
-// outline members
-
-
-// GUI entries of the families not built yet: flags false, puts and resets that store nothing,
-// senders that hand back zeros.
-// pending: TRACE module (core/trace/trace.cpp)
-LOGICAL LFTRCURSORON();
+// pending: TRACE cursor menu (core/trace/trcursor.cpp); the trace run ends on return
+void TRCURSORMENU();
+// pending: TRACE section view, SSAV and SREA (core/trace/trsectview.cpp)
+void TRINPUTSECTIONVIEW();
 
 }  // namespace core

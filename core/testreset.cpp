@@ -56,6 +56,7 @@
 #include "core/solver/solver.h"
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"
+#include "core/trace/trinput.h"
 #include "core/trace/trfile.h"
 #include "core/trace/trmoves.h"
 #include "core/trace/trpath.h"
@@ -145,6 +146,8 @@ void resetCoreForTest() {
   resetMlContribForTest();
   resetMlEquationsForTest();
   resetTraceSettingsForTest();
+  resetTraceMenusForTest();
+  resetTraceRunForTest();
   resetTraceBuffersForTest();
   resetTraceMovesForTest();
   resetTraceStepForTest();

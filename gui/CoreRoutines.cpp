@@ -43,6 +43,7 @@
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
 #include "core/solver/solver.h"
+#include "core/trace/trinput.h"
 #include "gui/GuiAssert.h"
 #include "gui/Misc.h"
 

@@ -23,6 +23,7 @@
 #include "core/shell/modelstate.h"
 #include "core/shell/switch.h"
 #include "core/shell/units.h"
+#include "core/trace/trinput.h"
 #include "core/trace/vdinput.h"
 #include "core/warel/wagenerate.h"
 #include "core/varel/mlgui.h"
@@ -31,10 +32,11 @@ namespace core {
 
 double WORK1[NWORK1];
 double WORK2[NWORK2];
-double TRWORK1[NWORK1];
-double TRWORK2[NWORK2];
 int IWORK[NIWORK];
 float GRIDVALUES[NGRIDVALUES];
+float TRGRID[NGRIDVALUES];
+float TRSCRATCH[2 * NWORK2];
+float MAINSCRATCH[2 * NWORK2];
 int MAXGRID = 0;
 
 namespace {
@@ -72,13 +74,17 @@ void GUISETUP(int mode) {
 }
 
 void COPYTRACEWORK() {
-  std::memcpy(TRWORK1, WORK1, sizeof WORK1);
-  std::memcpy(TRWORK2, WORK2, sizeof WORK2);
+  std::memcpy(TRGRID, GRIDVALUES, sizeof TRGRID);
+  std::memcpy(TRSCRATCH, WORK2, sizeof TRSCRATCH);
 }
 
-void ENTERTRACE() { TRINPUT(); }
-void RESUMETRACE() { TRINPUTRESUME(); }
-void RESUMETRACESECTION() { TRINPUTSECTION(); }
+void ENTERTRACE() { TRINPUT(TRGRID, MAXGRIDSIDE, TRSCRATCH, TRSCRATCH + NWORK2, 2 * NWORK2); }
+void RESUMETRACE() {
+  TRINPUTRESUME(TRGRID, MAXGRIDSIDE, TRSCRATCH, TRSCRATCH + NWORK2, 2 * NWORK2);
+}
+void RESUMETRACESECTION() {
+  TRINPUTSECTION(TRGRID, MAXGRIDSIDE, TRSCRATCH, TRSCRATCH + NWORK2, 2 * NWORK2);
+}
 
 void AUTOCONTOURLEVELS(int dflt, int& n, float& start, float& incr, float& end, int& status,
                        int given) {

@@ -19,14 +19,16 @@ inline constexpr std::size_t NGRIDVALUES = static_cast<std::size_t>(MAXGRIDSIDE)
 // Static work storage, allocated once for the whole run.
 extern double WORK1[NWORK1];
 extern double WORK2[NWORK2];
-extern double TRWORK1[NWORK1];
-extern double TRWORK2[NWORK2];
 // Integer work beside them: the index arrays of an elimination of up to MAXEQ equations.
 inline constexpr int NIWORK = 2 * (MAXEQ + 1);
 extern int IWORK[NIWORK];
 // Single-precision grid values (MAXGRID x MAXGRID). The grid has storage of its own, so a held
 // grid survives a solve.
 extern float GRIDVALUES[NGRIDVALUES];
+// The TRACE copies of the grid and of WORK2's words, and MAIN's own scratch for TRACE.
+extern float TRGRID[NGRIDVALUES];
+extern float TRSCRATCH[2 * NWORK2];
+extern float MAINSCRATCH[2 * NWORK2];
 // Largest grid side, computed by start mode 1.
 extern int MAXGRID;
 

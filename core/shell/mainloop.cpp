@@ -1,6 +1,7 @@
 #include "core/arel/arinput.h"
 #include "core/arel/atinput.h"
 #include "core/shell/mainloop.h"
+#include "core/trace/trinput.h"
 
 #include <string>
 
@@ -85,8 +86,10 @@ void showHelp(std::string_view page) {
 }
 
 void trace() {
-  if (isTrue(LFGUIINTRACE())) RESUMETRACE();
-  else ENTERTRACE();
+  if (isTrue(LFGUIINTRACE()))
+    TRINPUTRESUME(GRIDVALUES, MAXGRID, MAINSCRATCH, MAINSCRATCH + NWORK2, 2 * NWORK2);
+  else
+    TRINPUT(GRIDVALUES, MAXGRID, MAINSCRATCH, MAINSCRATCH + NWORK2, 2 * NWORK2);
 }
 
 void title() {

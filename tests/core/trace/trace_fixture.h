@@ -45,6 +45,12 @@ inline std::string recordStream(const std::string& bytes) {
   return data;
 }
 
+// Console lines lose their trailing blanks.
+inline std::string rtrim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
 inline std::int32_t i32At(const std::string& s, std::size_t at) {
   std::int32_t v = 0;
   if (at + 4 <= s.size()) std::memcpy(&v, s.data() + at, 4);

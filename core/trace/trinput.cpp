@@ -1,0 +1,428 @@
+#include "core/trace/trinput.h"
+
+#include <string>
+
+#include "core/aquifer/aqdata.h"
+#include "core/elements/family.h"
+#include "core/elements/gridpoint.h"
+#include "core/elements/superposition.h"
+#include "core/output/conlevels.h"
+#include "core/output/contour.h"
+#include "core/output/gridfile.h"
+#include "core/output/gridinput.h"
+#include "core/output/gridstore.h"
+#include "core/output/map.h"
+#include "core/output/pens.h"
+#include "core/output/plotopen.h"
+#include "core/output/plotprim.h"
+#include "core/output/plotwin.h"
+#include "core/output/pset.h"
+#include "core/output/sectdata.h"
+#include "core/pending.h"
+#include "core/shell/binrec.h"
+#include "core/shell/bridge.h"
+#include "core/shell/entry.h"
+#include "core/shell/fileio.h"
+#include "core/shell/files.h"
+#include "core/shell/format.h"
+#include "core/shell/helpfiles.h"
+#include "core/shell/linebuf.h"
+#include "core/shell/lines.h"
+#include "core/shell/modelstate.h"
+#include "core/shell/module_loop.h"
+#include "core/shell/readers.h"
+#include "core/shell/switch.h"
+#include "core/shell/tokens.h"
+#include "core/trace/trbuffers.h"
+#include "core/trace/trdata.h"
+#include "core/trace/trfile.h"
+#include "core/trace/trread.h"
+#include "core/trace/trwindows.h"
+
+namespace core {
+
+TrRun TRRUN;
+
+namespace {
+
+constexpr std::string_view kTable1 =
+    "SWIT HELP LAYO PLOT PAGE CURS TRAN SET WIND READ SAVE SSAV SREA PSET VIEW TOL TIME GRID "
+    "STAR LAYE $";
+constexpr std::string_view kTable2 = "RESE LKUP RETU $";
+constexpr std::string_view kMissing = "+++ ILLEGAL OR MISSING PARAMETERS IN TRACE +++";
+constexpr std::string_view kIllegal = "+++ ILLEGAL COMMAND IN TRACE +++";
+constexpr std::string_view kGridFile = "ORDFLT.GRD";
+constexpr std::string_view kPathFile = "ORDFLT.PTH";
+
+ParserState& P() { return PARSERSTATE; }
+bool replaying() { return isTrue(LFGUIREPLAY()); }
+bool anyFlag() {
+  return isTrue(P().LMISSING) || isTrue(P().LILLEGAL) || isTrue(P().LENDLINE);
+}
+
+// The work areas of the current call.
+struct Work {
+  float* grid;
+  int side;
+  float* s1;
+  float* s2;
+  int length;
+};
+
+void setFileName(std::string_view name) {
+  LINEBUF.FILENAME.blank();
+  LINEBUF.FILENAME.assign(name);
+}
+
+void transferGrid(const Work& w, int mode) {
+  setFileName(kGridFile);
+  int status = 0;
+  IOBINFILE(IOGRIDBLOCK, w.grid, w.side, mode, status, 4);
+}
+
+void release(LOGICAL& flag, int& unit) {
+  if (unit != 0) {
+    int status = 0;
+    FREETEMPUNIT(unit, 1, status);
+  }
+  unit = 0;
+  flag = LFALSE;
+}
+
+// Every file an earlier call left open, closed and its unit given back.
+void releaseAll() {
+  TrRun& r = TRRUN;
+  if (isTrue(r.LSAVE)) TRSETSAVING(LFALSE, r.SAVEUNIT);
+  release(r.LSAVE, r.SAVEUNIT);
+  release(r.LREAD, r.READUNIT);
+  release(r.LSSAVE, r.SSAVEUNIT);
+  release(r.LSREAD, r.SREADUNIT);
+}
+
+void tolerance() { TRRUN.TOL = 10.0f * TRRUN.TOLFAC * (GRIDWIN.X2 - GRIDWIN.X1); }
+
+void banner() {
+  writeLines(2, {"\\\\\\  Module=TRACE; Layer=" + fmtI(TRRUN.LAYER, 4) +
+                     "   Level=1    Routine=INPUT             ///",
+                 "<START><LAYER><SWITCH><SET><CURSOR>(<ON>/<OFF>)<PSET><TOL>[TOLERANCE]",
+                 "<TIME>[TIME]<TRANSPORT><READ><SREAD>[VFAC]<SAVE><SSAVE><RESET>",
+                 "<WINDOW>(X1,Y1,X2,Y2)<VIEWPORT>(FACTOR)[X1,Y1]<RETURN><HELP>"});
+}
+
+// A file on a temporary unit: created (SAVE) or opened (READ). False when none.
+bool openFile(LOGICAL& flag, int& unit, bool create) {
+  flag = LTRUE;
+  int status = 0;
+  unit = GETTEMPUNIT(FILE_BINARY, status);
+  if (unit != 0 && status == 0) {
+    if (create) CRFILEDIR(unit, FILE_BINARY, status, 4);
+    else OPFILUDIR(unit, FILE_BINARY, status, 3);
+    if (status == 0) return true;
+  }
+  release(flag, unit);
+  return false;
+}
+
+// The grid saved at entry back in the grid array, the plot window kept.
+void restoreGrid(const Work& w) {
+  PLSAVEWIN();
+  transferGrid(w, BIN_READ);
+  PLRESTWIN();
+}
+
+void endRun(const Work& w) {
+  if (replaying()) return;
+  TrRun& r = TRRUN;
+  SETGUIINTRACE(LFALSE);
+  PLENDPLOT();
+  if (isTrue(r.LSAVE) && (!isTrue(SECTDATA.LTRACESECT) || isTrue(r.LSSAVE)))
+    TRWRITEPATH(TRFILEEND);
+  restoreGrid(w);
+  if (isTrue(r.LSAVE)) TRSETSAVING(LFALSE, r.SAVEUNIT);
+  release(r.LREAD, r.READUNIT);
+  release(r.LSAVE, r.SAVEUNIT);
+  release(r.LSSAVE, r.SSAVEUNIT);
+  r.LFIRSTRUN = LTRUE;
+}
+
+// A trace run after LAYO, PLOT or STAR has drawn.
+void startRun(const Work& w) {
+  TrRun& r = TRRUN;
+  if (isTrue(r.LSREAD)) {
+    TRINPUTSECTIONVIEW();
+    return;
+  }
+  if (isTrue(r.LREAD)) {
+    r.TOL = GETGUIPICKDIST();
+    int count = 0;
+    LOGICAL found = LFALSE;
+    TRREADPATHS(w.grid, w.side, count, w.s1, w.s2, w.length / 2, r.READUNIT,
+                cfloat(r.XC, r.YC), r.TOL, found);
+    r.LSAVE = LFALSE;
+    r.LFIRSTRUN = LFALSE;
+  } else {
+    if (!isTrue(r.LSAVE) && isTrue(r.LFIRSTRUN)) {
+      setFileName(kPathFile);
+      int status = 0;
+      r.SAVEUNIT = GETTEMPUNIT(FILE_BINARY, status);
+      if (r.SAVEUNIT != 0 && status == 0) CRFILENAMEDIR(r.SAVEUNIT, FILE_BINARY, status, 4);
+      if (r.SAVEUNIT == 0 || status != 0) {
+        release(r.LSAVE, r.SAVEUNIT);
+        return;
+      }
+      r.LSAVE = LTRUE;
+      TRRESETWRITER();
+    }
+    r.LFIRSTRUN = LFALSE;
+    if (isTrue(r.LSAVE)) {
+      int status = 0;
+      IOBINSTART(BIN_WRITE, r.SAVEUNIT, status);
+      if (status == 0) IOPLOTSTATE(BIN_WRITE, r.SAVEUNIT, status);
+      if (status != 0) {
+        int st = 0;
+        IOBINFINISH(BIN_WRITE, r.SAVEUNIT, st);
+        release(r.LSAVE, r.SAVEUNIT);
+        return;
+      }
+      TRSETSAVING(LTRUE, r.SAVEUNIT);
+    }
+  }
+  int ierr = 0;
+  TRFILL(ierr);
+  if (ierr != 0) {
+    writeLines(3, {"+++THERE IS NOT ENOUGH STORAGE AVAILBLE FOR PATHLINES FOR THIS PROBLEM;",
+                   "A LARGER VERSION OF THE PROGRAM MUST BE USED+++"});
+    endRun(w);
+    return;
+  }
+  PLSETPEN(2);
+  PLSETLTYPE(2);
+  r.XC = 0.5f * (GRIDWIN.X1 + GRIDWIN.X2);
+  r.YC = 0.5f * (GRIDWIN.Y1 + GRIDWIN.Y2);
+  tolerance();
+  P().LILLEGAL = P().LMISSING = LFALSE;
+  TRCURSORMENU();
+  endRun(w);
+}
+
+void drawBase() {
+  DRAWIN();
+  MPPLOT();
+  DRAWLAYOUT(TRRUN.LAYER);
+}
+
+// Leaving TRACE; nothing is done when the line is replayed.
+void leave(const Work& w) {
+  if (replaying()) return;
+  TrRun& r = TRRUN;
+  SETGUIINTRACE(LFALSE);
+  restoreGrid(w);
+  if (isTrue(r.LSAVE)) TRSETSAVING(LFALSE, r.SAVEUNIT);
+  release(r.LREAD, r.READUNIT);
+  release(r.LSAVE, r.SAVEUNIT);
+  if (isTrue(LFGUISECTIONMODE())) {
+    MARKGUITOOLPOINT();
+    SETGUISECTIONMODE(LFALSE);
+    CLEARGUISECTIONLINES();
+    SHOWGUICONTOURS(LTRUE);
+    CLEARGUITRACELINES();
+    SHOWGUITRACELINES(LTRUE);
+    TRRESTPWIN();
+    PLAPPLYWIN();
+    RESTOREGUIWINDOW();
+  }
+  SETTIMER4(r.TSTART);
+  PLOTCOM.LTRACE = LFALSE;
+  SENDGUIMENUPATH("ret#", 4);
+}
+
+void command(int code, const Work& w, bool& done) {
+  TrRun& r = TRRUN;
+  int position = 0;
+  switch (code) {
+    case 1: SWITCH(); break;
+    case 2:
+      setFileName(HELP_TRACE);
+      SHOWTEXTFILE(1);
+      break;
+    case 3:
+      drawBase();
+      startRun(w);
+      break;
+    case 4: {
+      COPYTRACEWORK();
+      LOGICAL abort = LFALSE;
+      PLCONLEVTR(w.grid, WORK2, abort);
+      if (isTrue(abort)) break;
+      drawBase();
+      PLCONTOUR(w.grid, WORK2);
+      startRun(w);
+      break;
+    }
+    case 5: PLPAGE(); break;
+    case 6: {
+      KWMATCH("ON OFF $", 2, position);
+      if (!anyFlag()) TRDATA.LCURSOR = LF(position == 1);
+      break;
+    }
+    case 7: TRTRANSPORT(); break;
+    case 8: TRSETFACTORS(); break;
+    case 9:
+      PLWINDOW();
+      tolerance();
+      break;
+    case 10:
+      if (openFile(r.LREAD, r.READUNIT, false)) r.LRECORDED = LTRUE;
+      break;
+    case 11:
+      if (isTrue(r.LSAVE)) {
+        TRSETSAVING(LFALSE, r.SAVEUNIT);
+        release(r.LSAVE, r.SAVEUNIT);
+      }
+      if (openFile(r.LSAVE, r.SAVEUNIT, true)) TRRESETWRITER();
+      break;
+    case 12:
+    case 13: TRINPUTSECTIONVIEW(); break;
+    case 14: DRAWSET(); break;
+    case 15: PLVIEW(); break;
+    case 16:
+      if (!tokenPresent(2)) {
+        writeLines(2, {"THE CURRENT VALUE OF THE TOLERANCE IS : " + fmtG(r.TOL, 14, 6)});
+      } else {
+        float t = 0.0f;
+        GETREAL(t, 2);
+        const float width = GRIDWIN.X2 - GRIDWIN.X1;
+        if (!anyFlag() && width != 0.0f) r.TOLFAC = t / (10.0f * width);
+      }
+      break;
+    case 17:
+      if (!tokenPresent(2)) {
+        writeLines(2, {"STARTING TIME FOR ALL PATHLINES SET TO " + fmtG(GETTIMEASR4(), 14, 6)});
+      } else {
+        const float t = TOKENREAL(2);
+        if (!anyFlag()) {
+          SETTIMER4B(t);
+          r.TSTART = GETTIMEASR4();
+        }
+      }
+      break;
+    case 18: {
+      int side = w.side;
+      GRID(w.grid, side, w.side, GRHEAD, GRPOTE, GRPSI, GRSURF, GRBOTT, GRLEAK, GRRRES, GRLRES,
+           GRFHEA);
+      break;
+    }
+    case 19:
+      DRAWIN();
+      startRun(w);
+      break;
+    case 20: {
+      std::int32_t n = 0;
+      GETINT(n, 2);
+      if (anyFlag()) break;
+      r.LAYER = AQCHKLAYER(n);
+      SETLAYER(r.LAYER);
+      break;
+    }
+    case 21:
+      if (isTrue(LFSURE())) TRRESET();
+      break;
+    case 22: {
+      const LOGICAL upper = LFONOFF(position, 2);
+      if (!anyFlag()) SETLEAKBOUNDARY(upper);
+      break;
+    }
+    case 23:
+      leave(w);
+      done = true;
+      break;
+  }
+}
+
+void level1(const Work& w) {
+  TrRun& r = TRRUN;
+  for (;;) {
+    sendMenuPath("trace#");
+    SECTDATA.LTRACESECT = LFALSE;
+    tolerance();
+    TRSAVEPWIN();
+    if (isTrue(r.LREAD)) {
+      fioRewind(r.READUNIT);
+    }
+    reportFlags(kMissing, kIllegal);
+    banner();
+    IOLINES(1, 1);
+    TOKENIZE();
+    const int code = TRKWLEVEL1();
+    if (anyFlag()) continue;
+    bool done = false;
+    command(code, w, done);
+    if (done) return;
+  }
+}
+
+}  // namespace
+
+LOGICAL LFTRCURSORON() { return TRDATA.LCURSOR; }
+
+void TRMARKER(int i, const float point[2]) {
+  PLSETMARK(i);
+  PLSETMSIZE(i);
+  PLMOVEDRAW(point, -1);
+}
+
+void TRSEGMENT(int i, const float p1[2], const float p2[2]) {
+  PLSETPEN(i);
+  PLSETLTYPE(i);
+  PLMOVEDRAW(p1, 0);
+  PLMOVEDRAW(p2, 1);
+}
+
+int TRKWLEVEL1() {
+  const std::string_view tables[2] = {kTable1, kTable2};
+  return matchTables(tables, 20);
+}
+
+int TRKWLEVEL1B() {
+  int position = 0;
+  KWMATCH(kTable2, 1, position);
+  return position;
+}
+
+void TRINPUT(float* grid, int side, float* scratch1, float* scratch2, int length) {
+  const Work w{grid, side, scratch1, scratch2, length};
+  TrRun& r = TRRUN;
+  r.TSTART = GETTIMEASR4();
+  r.LAYER = GETCURLAYER();
+  TRSETDEFSTEPS();
+  r.LRECORDED = LFALSE;
+  PLOTCOM.LTRACE = LTRUE;
+  r.LFIRSTRUN = LTRUE;
+  releaseAll();
+  setFileName(kGridFile);
+  DRAWIN();
+  PLENDPLOT();
+  r.SREADVFAC = -1.0f;
+  transferGrid(w, BIN_WRITE);
+  P().LILLEGAL = P().LMISSING = LFALSE;
+  level1(w);
+}
+
+void TRINPUTRESUME(float* grid, int side, float* scratch1, float* scratch2, int length) {
+  const Work w{grid, side, scratch1, scratch2, length};
+  TRRUN.LAYER = GETCURLAYER();
+  TRCURSORMENU();
+  endRun(w);
+  level1(w);
+}
+
+void TRINPUTSECTION(float* grid, int side, float* scratch1, float* scratch2, int length) {
+  const Work w{grid, side, scratch1, scratch2, length};
+  TRINPUTSECTIONVIEW();
+  endRun(w);
+  level1(w);
+}
+
+void resetTraceRunForTest() { TRRUN = TrRun{}; }
+
+}  // namespace core
