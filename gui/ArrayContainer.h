@@ -235,6 +235,16 @@ class ArrayContainer_c {
   void SaveSelectedMultiWells(std::FILE* file, int layer);
   int& WellCounter() { return m_wellCounter; }
 
+  // The aquifer blocks of one layer in the project file (the global aquifers, for layer 1 after
+  // the window line, the given block and the density parameters; the inhomogeneities); the
+  // selected inhomogeneities for Save As (Selected).
+  void SaveInfAquifers(std::FILE* file, int layer);
+  void SavePolyAquifers(std::FILE* file, int layer);
+  void SaveSelectedPolyAquifers(std::FILE* file, int layer);
+
+  // The given-elements block (gui/GivenBlock.cpp): ponds, rain and uniform flows of the core.
+  void SaveGiven(std::FILE* file);
+
   // Reference points (gui/ReferencePoint.cpp): at most one per layer.
   ReferencePoint* NewReferencePoint();
   ReferencePoint* GetReferencePoint(int layer);

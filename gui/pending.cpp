@@ -177,6 +177,15 @@ void SetPolyAquiferOverspec(int overspec) { g_overspec = overspec; }
 // pending: the model store's first global aquifer (gui/AquiferElement.cpp)
 void CreateFirstGlobalAquifer() { record("CreateFirstGlobalAquifer"); }
 
+// pending: the aquifer blocks of the project file (gui/Aquifer.cpp)
+void ArrayContainer_c::SaveInfAquifers(std::FILE*, int) { record("ArrayContainer_c::SaveInfAquifers"); }
+void ArrayContainer_c::SavePolyAquifers(std::FILE*, int) {
+  record("ArrayContainer_c::SavePolyAquifers");
+}
+void ArrayContainer_c::SaveSelectedPolyAquifers(std::FILE*, int) {
+  record("ArrayContainer_c::SaveSelectedPolyAquifers");
+}
+
 // pending: the variable-strength area elements (gui/Varel.cpp)
 int VarelUsesAquitardData(AEMObject_c*) {
   record("ML_c::UsesAquitardData");
