@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gui/AppContext.h"
+#include "gui/Aquifer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
@@ -13,7 +14,6 @@
 #include "gui/Polygon.h"
 #include "gui/ProjectLine.h"
 #include "gui/StoreImport.h"
-#include "gui/pending.h"
 
 namespace aem {
 
@@ -78,7 +78,15 @@ void Doublet_c::DrawInStateColor() {
 }
 
 int Doublet_c::IsInsidePolygon(PolygonBase_c* polygon) {
-  return m_segment != nullptr ? m_segment->IsInsidePolygon(polygon) : 0;
+  if (m_segment == nullptr) return 0;
+  if (app().store == nullptr) return m_segment->IsInsidePolygon(polygon);
+  return app().store->IsDoubletInsidePolygon(polygon, *m_segment, m_layer);
+}
+
+int Doublet_c::IsInsideOwner(PolygonBase_c* polygon) {
+  if (m_segment == nullptr) return 0;
+  if (app().store == nullptr) return m_segment->TouchesPolygon(polygon);
+  return app().store->IsDoubletInsideOwner(polygon, *m_segment, m_layer);
 }
 
 void Doublet_c::PutToCore() {

@@ -32,18 +32,6 @@ void MarkToolPoint();
 void GridDialogSetKind(int code);
 void GridDialogStoreGrid(int code);
 
-// pending: the aquifer inhomogeneities' automatic-doublet settings, initially on, 6, 4
-// (gui/AquiferElement.cpp); the setters only store
-bool GetPolyAquiferAutoDoublets();
-void SetPolyAquiferAutoDoublets(bool on);
-int GetPolyAquiferDoubletOrder();
-void SetPolyAquiferDoubletOrder(int order);
-int GetPolyAquiferOverspec();
-void SetPolyAquiferOverspec(int overspec);
-
-// pending: the model store's first global aquifer (gui/AquiferElement.cpp)
-void CreateFirstGlobalAquifer();
-
 // pending: the variable-strength area elements (gui/Varel.cpp)
 // 1 when the element takes its resistivity from aquitard data or is leaky with its look-up
 // flag set.

@@ -118,8 +118,7 @@ TEST_F(AquiferTest, GlobalGroupWritesTheFourProperties) {
   aquifer.m_thickness = 25.5;
   aquifer.m_porosity = 0.3;
   EXPECT_EQ(written([&](std::FILE* f) { aquifer.Print(f); }),
-            "  global\n    base -10.000000\n    perm 1.23456e-04\n    thick 25.500000\n"
-            "    por 0.300000\n  ret\n");
+            "  global\n    base -10\n    perm 0.000123456\n    thick 25.5\n    por 0.3\n  ret\n");
 }
 
 }  // namespace
