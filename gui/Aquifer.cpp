@@ -1,12 +1,10 @@
 // Global aquifers and the model store's global-aquifer operations.
 #include "gui/Aquifer.h"
 
-#include <new>
 
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
-#include "gui/External.h"
 #include "gui/GuiAssert.h"
 #include "gui/OrvikValues.h"
 #include "gui/Polygon.h"
@@ -87,14 +85,7 @@ void InfAquifer_c::LoadFromCore(int layer) {
 }
 
 InfAquifer_c* ArrayContainer_c::NewInfAquifer() {
-  auto* aquifer = new (std::nothrow) InfAquifer_c();
-  if (aquifer == nullptr) eDumpModelAndStop("No memory available to complete action.");
-  m_infAquifers.Append(aquifer);
-  if (m_infAquifers.Count() == 0 || m_infAquifers[m_infAquifers.Count() - 1] != aquifer) {
-    delete aquifer;
-    eDumpModelAndStop("No memory available to complete action.");
-  }
-  return aquifer;
+  return AppendNew<InfAquifer_c>(m_infAquifers);
 }
 
 InfAquifer_c* ArrayContainer_c::GetInfAquifer(int layer) {

@@ -1,24 +1,21 @@
 // Aquifer inhomogeneities and the model store's operations on them.
-#include <new>
-
 #include "gui/AppContext.h"
 #include "gui/Aquifer.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/Doublet.h"
-#include "gui/External.h"
 #include "gui/Geometry.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
 #include "gui/OrvikValues.h"
 #include "gui/Polygon.h"
 #include "gui/ProjectLine.h"
+#include "gui/StoreImport.h"
 
 namespace aem {
 
 namespace {
 
-constexpr char kNoMemory[] = "No memory available to complete action.";
 // A doublet lies along (touches) a polygon within this distance.
 constexpr double kAlongTolerance = 0.001;
 // The core's kinds of data point.
@@ -155,15 +152,7 @@ int PolyAquifer_c::CountSet() const {
 // ---- the store's inhomogeneities ----------------------------------------------------------------
 
 PolyAquifer_c* ArrayContainer_c::NewPolyAquifer() {
-  auto* aquifer = new (std::nothrow) PolyAquifer_c();
-  if (aquifer == nullptr) eDumpModelAndStop(kNoMemory);
-  const int before = m_polyAquifers.Count();
-  m_polyAquifers.Append(aquifer);
-  if (m_polyAquifers.Count() == before) {
-    delete aquifer;
-    eDumpModelAndStop(kNoMemory);
-  }
-  return aquifer;
+  return AppendNew<PolyAquifer_c>(m_polyAquifers);
 }
 
 int ArrayContainer_c::CountSelectedPolyAquifers() {
@@ -212,17 +201,11 @@ int ArrayContainer_c::IsAquiferPolygonsFull(int report) {
 }
 
 void ArrayContainer_c::DeletePolyAquifer(AEMObject_c* aquifer) {
-  for (int i = 0; i < m_polyAquifers.Count(); ++i) {
-    if (m_polyAquifers[i] != aquifer) continue;
-    m_polyAquifers.RemoveAt(i);
-    delete aquifer;
-    return;
-  }
+  DeleteFromArray(m_polyAquifers, aquifer);
 }
 
 void ArrayContainer_c::DeleteSelectedPolyAquifers() {
-  for (int i = m_polyAquifers.Count() - 1; i >= 0; --i)
-    if (m_polyAquifers[i]->IsSelected() != 0) DeletePolyAquifer(m_polyAquifers[i]);
+  DeleteSelectedFromArray(m_polyAquifers, [this](AEMObject_c* e) { DeletePolyAquifer(e); });
 }
 
 void ArrayContainer_c::DrawPolyAquifers() {
@@ -276,11 +259,7 @@ void ArrayContainer_c::GetPolyAquifersFromCore() {
     }
     element->LoadDataFromCore(k);
   }
-  for (int i = m_polyAquifers.Count() - 1; i >= n - merged; --i) {
-    AEMObject_c* element = m_polyAquifers[i];
-    m_polyAquifers.RemoveAt(i);
-    delete element;
-  }
+  DestroyFrom(m_polyAquifers, n - merged);
 }
 
 void ArrayContainer_c::RelinkDoubletsOnAquifer(PolyElement_c* aquifer) {

@@ -139,18 +139,10 @@ int ArrayContainer_c::GetNumSelectedDoublets() {
   return n;
 }
 
-void ArrayContainer_c::DeleteDoublet(AEMObject_c* doublet) {
-  for (int i = 0; i < m_doublets.Count(); ++i) {
-    if (m_doublets[i] != doublet) continue;
-    m_doublets.RemoveAt(i);
-    delete doublet;
-    return;
-  }
-}
+void ArrayContainer_c::DeleteDoublet(AEMObject_c* doublet) { DeleteFromArray(m_doublets, doublet); }
 
 void ArrayContainer_c::DeleteSelectedDoublets() {
-  for (int i = m_doublets.Count() - 1; i >= 0; --i)
-    if (m_doublets[i]->IsSelected() != 0) DeleteDoublet(m_doublets[i]);
+  DeleteSelectedFromArray(m_doublets, [this](AEMObject_c* e) { DeleteDoublet(e); });
 }
 
 void ArrayContainer_c::DrawDoublets() {

@@ -8,52 +8,16 @@
 #include "core/elements/given.h"
 #include "gui/Aquifer.h"
 #include "gui/CoreRoutines.h"
-#include "gui/DialogManager.h"
 #include "gui/Doublet.h"
 #include "gui/GraphicsWindow.h"
-#include "support/polygon_fixture.h"
+#include "tests/gui/aquifer_fixture.h"
 
 using namespace aem;
 
 namespace {
 
-class AquiferPolyTest : public PolygonTest {
+class AquiferPolyTest : public AquiferFixture {
  protected:
-  void TearDown() override {
-    DialogManager::ClearForTest();
-    while (store_.GetNumDoublets() > 0)
-      store_.DeleteDoublet(store_.Doublets()[store_.GetNumDoublets() - 1]);
-    while (store_.GetNumPolyAquifers() > 0)
-      store_.DeletePolyAquifer(store_.PolyAquifers()[store_.GetNumPolyAquifers() - 1]);
-    while (store_.InfAquifers().Count() > 0) {
-      AEMObject_c* aquifer = store_.InfAquifers()[store_.InfAquifers().Count() - 1];
-      store_.InfAquifers().RemoveAt(store_.InfAquifers().Count() - 1);
-      delete aquifer;
-    }
-    PolygonTest::TearDown();
-  }
-
-  // The layer's global aquifer, made when the store has none, with its accepted values.
-  InfAquifer_c* global(int layer, double base, double k = 10, double H = 10, double por = 0.3) {
-    InfAquifer_c* aquifer = store_.GetInfAquifer(layer);
-    if (aquifer == nullptr) aquifer = store_.NewInfAquifer();
-    aquifer->m_layer = layer;
-    aquifer->m_base = base;
-    aquifer->m_conductivity = k;
-    aquifer->m_thickness = H;
-    aquifer->m_porosity = por;
-    aquifer->m_initialised = 1;
-    return aquifer;
-  }
-
-  PolyAquifer_c* inhomogeneity(Polygon_c* polygon, int layer, P at) {
-    PolyAquifer_c* aquifer = store_.NewPolyAquifer();
-    aquifer->m_layer = layer;
-    aquifer->AttachToPolygon(polygon);
-    aquifer->m_position = at;
-    return aquifer;
-  }
-
   // The core's data points: "kind layer polygon value x y".
   static std::vector<std::string> coreData() {
     std::vector<std::string> rows;

@@ -4,23 +4,13 @@
 
 #include "gui/Aquifer.h"
 #include "gui/CoreRoutines.h"
-#include "support/polygon_fixture.h"
+#include "tests/gui/aquifer_fixture.h"
 
 using namespace aem;
 
 namespace {
 
-class AquiferTest : public PolygonTest {
- protected:
-  void TearDown() override {
-    while (store_.InfAquifers().Count() > 0) {
-      AEMObject_c* aquifer = store_.InfAquifers()[store_.InfAquifers().Count() - 1];
-      store_.InfAquifers().RemoveAt(store_.InfAquifers().Count() - 1);
-      delete aquifer;
-    }
-    PolygonTest::TearDown();
-  }
-};
+class AquiferTest : public AquiferFixture {};
 
 TEST_F(AquiferTest, ImportGivesOneAquiferPerLayerAndDropsTheSurplus) {
   startCore();

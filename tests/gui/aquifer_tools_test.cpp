@@ -14,29 +14,21 @@
 #include "gui/DialogManager.h"
 #include "gui/External.h"
 #include "support/headless_toolkit.h"
-#include "support/polygon_fixture.h"
+#include "tests/gui/aquifer_fixture.h"
 
 using namespace aem;
 
 namespace {
 
-class AquiferToolTest : public PolygonTest {
+class AquiferToolTest : public AquiferFixture {
  protected:
   void SetUp() override {
-    PolygonTest::SetUp();
+    AquiferFixture::SetUp();
     ui_.emplace();
   }
   void TearDown() override {
     ui_.reset();
-    DialogManager::ClearForTest();
-    while (store_.GetNumPolyAquifers() > 0)
-      store_.DeletePolyAquifer(store_.PolyAquifers()[store_.GetNumPolyAquifers() - 1]);
-    while (store_.InfAquifers().Count() > 0) {
-      AEMObject_c* aquifer = store_.InfAquifers()[store_.InfAquifers().Count() - 1];
-      store_.InfAquifers().RemoveAt(store_.InfAquifers().Count() - 1);
-      delete aquifer;
-    }
-    PolygonTest::TearDown();
+    AquiferFixture::TearDown();
   }
 
   // Two layers (k 10 and 4) and polygon "A" in the core.
@@ -49,18 +41,6 @@ class AquiferToolTest : public PolygonTest {
     store_.PushPolygonsToCore();
     values_.SetChanged(8);
     ASSERT_TRUE(store_.PutAquifers());
-  }
-
-  InfAquifer_c* global(int layer, double base, double k, double H = 10) {
-    InfAquifer_c* aquifer = store_.GetInfAquifer(layer);
-    if (aquifer == nullptr) aquifer = store_.NewInfAquifer();
-    aquifer->m_layer = layer;
-    aquifer->m_base = base;
-    aquifer->m_conductivity = k;
-    aquifer->m_thickness = H;
-    aquifer->m_porosity = 0.3;
-    aquifer->m_initialised = 1;
-    return aquifer;
   }
 
   PolyAquifer_c* lastAquifer() {
