@@ -10,6 +10,7 @@
 #include "gui/CoreRoutines.h"
 #include "gui/Doublet.h"
 #include "gui/GraphicsWindow.h"
+#include "support/test_elements.h"
 #include "tests/gui/aquifer_fixture.h"
 
 using namespace aem;
@@ -222,7 +223,7 @@ TEST_F(AquiferPolyTest, InhomogeneityBlocksPerLayerWithTheDoubletSettings) {
   PolyAquifer_c* onlyK = inhomogeneity(a, 1, {50, 50});
   onlyK->m_conductivitySet = 1;
   onlyK->m_conductivity = 0.000125;
-  inhomogeneity(b, 1, {25, 25});  // no property: nothing under its polygon
+  PolyAquifer_c* empty = inhomogeneity(b, 1, {25, 25});  // no property: nothing under B
   PolyAquifer_c* all = inhomogeneity(b, 2, {25.5, 25});
   all->m_baseSet = all->m_conductivitySet = all->m_thicknessSet = all->m_porositySet = 1;
   all->m_base = -1;
@@ -241,16 +242,83 @@ TEST_F(AquiferPolyTest, InhomogeneityBlocksPerLayerWithTheDoubletSettings) {
             "    perm 25.5 25 3\n    thick 25.5 25 9\n    por 25.5 25 0.25\n  return\n");
   EXPECT_EQ(block(3), "");
 
-  // The selected ones of the layer only, without the doublet settings.
+  // The selected ones of the layer only, without the doublet settings: B's selected element of
+  // layer 2 stays out of layer 1's block.
   all->ToggleSelected();
   const auto selected = [&](int layer) {
     return written([&](std::FILE* f) { store_.SaveSelectedPolyAquifers(f, layer); });
   };
   EXPECT_EQ(selected(1), "");
+  empty->ToggleSelected();
+  EXPECT_EQ(selected(1), "aquifer\n  layer 1\n  polygon B\n  return\n");
   EXPECT_EQ(selected(2),
             "aquifer\n  layer 2\n  polygon B\n    base 25.5 25 -1\n    perm 25.5 25 3\n"
             "    thick 25.5 25 9\n    por 25.5 25 0.25\n  return\n");
-  EXPECT_EQ(store_.CountSelectedPolyAquifers(), 1);
+  EXPECT_EQ(store_.CountSelectedPolyAquifers(), 2);
+}
+
+// An attached element of another family with its project keyword.
+class KeyedElement : public TestPolyElement {
+ public:
+  KeyedElement(const char* name, const char* keyword, int layer, int bed, const char* line,
+               aem::Polygon_c* polygon)
+      : m_keyword(keyword) {
+    displayName = name;
+    m_layer = layer;
+    this->bed = bed;
+    printText = line;
+    m_polygon = polygon;
+    polygon->AddAttached(this);
+  }
+  const char* GetKeyword() override { return m_keyword; }
+
+ private:
+  const char* m_keyword;
+};
+
+TEST_F(AquiferPolyTest, PolygonHeaderOfTheAttachedKinds) {
+  Polygon_c* p1 = add(square(0, 0, 10), "P1");
+  Polygon_c* arel = add(square(20, 0, 10), "AREL");
+  Polygon_c* p2 = add(square(40, 0, 10), "P2");
+  KeyedElement e1("Head AT", "head", 1, 1, "    p1 top\n", p1);
+  KeyedElement e2("Head AT", "head", 1, 0, "    p1 bottom\n", p1);
+  KeyedElement e3("Head AT", "head", 1, 1, "    arel top\n", arel);
+  KeyedElement e4("Head AT", "head", 1, 1, "    p2 top\n", p2);
+  KeyedElement e5("Leaky AT", "", 2, 0, "    p2 leaky\n", p2);
+  KeyedElement g1("Given VA", "given", 1, 1, "    g\n", p1);
+  KeyedElement g2("Given Const VA", "given const", 1, 1, "    c\n", p2);
+  const auto header = [&](std::vector<AEMObject_c*> list, int layer, int top, int selected) {
+    return written([&](std::FILE* f) {
+      store_.WritePolygonHeader(f, layer, top, list.data(), static_cast<int>(list.size()),
+                                selected);
+    });
+  };
+  struct Case {
+    const char* what;
+    std::vector<AEMObject_c*> list;
+    int layer, top, selected;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"top: no AREL polygon", {&e1, &e2, &e3, &e4}, 1, 1, 0,
+       "  layer 1\n  top\n  polygon P1\n  head\n    p1 top\n  polygon P2\n  head\n"
+       "    p2 top\n"},
+      {"bottom", {&e1, &e2, &e3, &e4}, 1, 0, 0,
+       "  layer 1\n  bottom\n  polygon P1\n  head\n    p1 bottom\n"},
+      {"leaky: no keyword line", {&e5}, 2, 0, 0,
+       "  layer 2\n  lkup off\n  polygon P2\n    p2 leaky\n"},
+      {"given and constant as one kind, each with its keyword", {&g2, &g1}, 1, 1, 0,
+       "  layer 1\n  top\n  polygon P1\n  given\n    g\n  polygon P2\n  given const\n    c\n"},
+      {"no element in the layer", {&e1, &e2}, 2, 1, 0, ""},
+      {"selected: none", {&e1, &e4}, 1, 1, 1, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(header(c.list, c.layer, c.top, c.selected), c.expected) << c.what;
+  e4.ToggleSelected();
+  EXPECT_EQ(header({&e1, &e4}, 1, 1, 1),
+            "  layer 1\n  top\n  polygon P2\n  head\n    p2 top\n");
+  for (AEMObject_c* e : std::initializer_list<AEMObject_c*>{&e1, &e2, &e3, &e4, &e5, &g1, &g2})
+    static_cast<PolygonBase_c*>(static_cast<PolyElement_c*>(e)->GetPolygon())->Detach(e);
 }
 
 TEST_F(AquiferPolyTest, BlocksLoadedThroughSwitchGiveTheSameModel) {
