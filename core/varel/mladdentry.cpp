@@ -168,7 +168,7 @@ void mlReportKeyNotFound(int n) {
 void MLADDENTRY(int L, int B, int b, int kind, double& thick, double poro, LOGICAL& done, int M,
                 int& CURPOLY, LOGICAL EXTRA, LOGICAL PARE, int PALAYER) {
   MlData& d = MLDATA;
-  if (isTrue(PARSERSTATE.LENDLINE)) return;
+  if (isTrue(PARSERSTATE.LENDLINE) || !tokenPresent(1)) return clearParamFlags();
   Undo undo{d.NCONT, d.LASTKEYPOLY, CURPOLY};
 
   if (M == 2) {
@@ -178,7 +178,7 @@ void MLADDENTRY(int L, int B, int b, int kind, double& thick, double poro, LOGIC
     CURPOLY = p;
     if (p != d.LASTKEYPOLY) {
       if (d.NCONT >= MAXMLCONT) {
-        writeLines(3, {"+++THE MAXIMUM NUMBER OF POLYGONS, " + fmtI(MAXMLCONT, 4) +
+        writeLines(3, {"+++THE MAXIMUM NUMBER OF POLYGONS, " + fmtI(MAXMLCONT, 3) +
                        " HAS BEEN EXCEEDED; THE 'ENTRY IS VOID+++"});
         done = LTRUE;
         return voidEntry(undo, CURPOLY);
