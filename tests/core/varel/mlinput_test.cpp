@@ -3,6 +3,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/shell/modelstate.h"
+#include "core/trace/vardens.h"
 #include "core/varel/mlgenerate.h"
 #include "mlinput_fixture.h"
 
@@ -260,4 +261,18 @@ TEST_F(MlModuleTest, SwitchesDefaultsAndReset) {
   EXPECT_EQ(MLDATA.NCONT, 0);
   EXPECT_EQ(MLSET.RMLT, 0.001);  // the reset value
   EXPECT_EQ(MLSET.THIC[1], 3.0);  // kept by the reset
+}
+
+// PARE ON is refused where variable density is active in the current layer.
+TEST_F(MlModuleTest, ParameterEstimationNeedsConstantDensity) {
+  VDDATA.LVDACTIVE[1] = LTRUE;
+  MLMODULE.PARE = LTRUE;
+  run({"PARE ON", "RETU"});
+  EXPECT_EQ(takeErrors(),
+            Lines{"+++PARAMETER ESTIMATION IS NOT SUPPORTED FOR VARIABLE DENSITY FLOW+++"});
+  EXPECT_FALSE(isTrue(MLMODULE.PARE));
+  VDDATA.LVDACTIVE[1] = LFALSE;
+  run({"PARE ON", "RETU"});
+  EXPECT_EQ(takeErrors(), Lines{});
+  EXPECT_TRUE(isTrue(MLMODULE.PARE));
 }
