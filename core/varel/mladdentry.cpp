@@ -17,6 +17,7 @@
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/solver/solver.h"
+#include "core/varel/mlgui.h"
 #include "core/varel/mlinput.h"
 #include "core/varel/mlstore.h"
 #include "core/varel/mlvalues.h"
@@ -188,13 +189,7 @@ void MLADDENTRY(int L, int B, int b, int kind, double& thick, double poro, LOGIC
         done = LTRUE;
         return voidEntry(undo, CURPOLY);
       }
-      const int c = ++d.NCONT;
-      LFMLSETCONTLAY(c, L);
-      LFMLSETBNPTRCONT(c, p);
-      cdouble centre;
-      BNXYMEAN(centre, p);
-      LFMLSETZCONTCEN(c, centre);
-      LFMLSETCONTSTR(c, 0.0);  // the slot may hold the strength of an earlier model
+      mlAppendContour(L, p);
       d.LASTKEYPOLY = p;
     }
   }
@@ -334,15 +329,7 @@ void MLADDENTRY(int L, int B, int b, int kind, double& thick, double poro, LOGIC
   d.PAREST[e] = EXTRA;
   LFMLSETCONTPAREST(c, PARE);
   LFMLSETZCTRL(e, z);
-  LFMLSETGIVENSTR(e, 0.0);
-  for (int which = 1; which <= 2; ++which) {
-    LFMLSETRESIST(e, which, 0.0);
-    LFMLSETHEAD(e, which, 0.0);
-  }
-  LFMLSETSEPHEAD(e, 0.0);
-  LFMLSETTHICK(e, 0.0);
-  LFMLSETPOROSITY(e, 0.0);
-  LFMLSETSTRENGTH(e, 0.0);
+  mlClearElementValues(e);
   d.LKUP[e] = LFALSE;
   LFMLSETLAYER(L);
   LFMLSETBLSEP(kind == MLK_LEAKY ? b : B);

@@ -1,6 +1,7 @@
 // The VAREL ELEMENT command module: contours, the five entry loops, settings, drawing switches.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -151,13 +152,7 @@ void polyCommand() {
                    " HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"});
     return;
   }
-  const int c = ++d.NCONT;
-  LFMLSETCONTLAY(c, g_call.layer);
-  LFMLSETBNPTRCONT(c, p);
-  cdouble centre;
-  BNXYMEAN(centre, p);
-  LFMLSETZCONTCEN(c, centre);
-  LFMLSETCONTSTR(c, 0.0);  // the slot may hold the strength of an earlier model
+  mlAppendContour(g_call.layer, p);
   MLSET.CURPOLY = p;
   // A later keyed entry must not join this contour.
   d.LASTKEYPOLY = 0;
@@ -185,67 +180,45 @@ void drawCommand() {
       [](int k, int b) { return kDrawLines[k - 1][b - 1]; }, "DRAWING OF VAREL ELEMENTS DISABLED");
 }
 
-// The once-per-call warnings of leaky entries in the top and bottom layers.
-void leakyWarnings() {
-  MlCall& c = g_call;
-  if (c.layer == 1 && isTrue(MLSET.LKUPSW)) {
-    if (c.warnedBottom) return;
-    c.warnedBottom = true;
-    writeLines(3, {"+++THE CURRENT LAYER NUMBER IS 1; LEAKY ELEMENTS CAN BE ONLY AT THE BOTTOM",
-                   "   ELEMENTS WILL BE ENTERED AT THE BOTTOM+++"});
-  } else if (c.layer == MAXMLLAYER && !isTrue(MLSET.LKUPSW)) {
-    if (c.warnedTop) return;
-    c.warnedTop = true;
-    writeLines(3, {"+++THE CURRENT LAYER NUMBER IS " + fmtI(MAXMLLAYER, 4) +
-                       "; LEAKY ELEMENTS CAN BE ONLY AT THE TOP",
-                   "   ELEMENTS WILL BE ENTERED AT THE TOP+++"});
-  }
-}
+// Prompt of a loop: the routine piece, then the parameter line by entry mode, and in
+// parameter-estimation mode (resistance and leaky loops only) by mode again.
+struct Prompt {
+  std::string_view piece;
+  std::string_view line[2];
+  std::string_view paLine[2];
+};
+// Kinds 1 (constant given too) .. 5.
+constexpr Prompt kPrompts[5] = {
+    {"e: VAREL GIVEN       ///",
+     {"(X,Y,DISCHARGE/UNIT AREA)[[LABEL]]<COMMAND>",
+      "(/KEY,X,Y,DISCHARGE/UNIT AREA)[[LABEL]]<COMMAND>"},
+     {}},
+    {"e: VAREL RESISTANCE  ///",
+     {"(X,Y)[RESISTIVITY,HEAD][THICKNESS][[LABEL]]<EXTRA><COMMAND>",
+      "(/KEY X,Y)[RESISTIVITY,HEAD][THICKNESS][[LABEL]]<EXTRA><COMMAND>"},
+     {"(X,Y)[HEAD][LABEL]]<EXTRA><COMMAND>", "(/KEY X,Y)[HEAD][[LABEL]]<EXTRA><COMMAND>"}},
+    {"e:VAREL MULTI-RESIST.///",
+     {"(X,Y)<COMMAND>",
+      "(/KEY X,Y,RES1,RES2,SEP HEAD,HEAD1,HEAD2)[THICK][[LABEL]]<EXTRA><COMMAND>"},
+     {}},
+    {"e: AREL LEAKY         ///",
+     {"(X,Y)[RESISTIVITY,POROSITY/POROSITY][[LABEL]]<EXTRA><COMMAND>",
+      "(/KEY X,Y)[RESISTIVITY,POROSITY/POROSITY][[LABEL]]<EXTRA><COMMAND>"},
+     {"(X,Y)[[LABEL]]<EXTRA><COMMAND>", "(/KEY X,Y)[[LABEL]]<EXTRA><COMMAND>"}},
+    {"e: VAREL STORAGE     ///",
+     {"(X,Y)[[LABEL]]<EXTRA><COMMAND>", "(/KEY X,Y)[[LABEL]]<COMMAND>"},
+     {}}};
 
 // The two prompt lines of a loop.
 void prompt(int kind, int M) {
-  const bool pare = isTrue(MLMODULE.PARE);
-  std::string_view piece, line2;
-  switch (kind) {
-    case MLK_GIVEN:
-    case -1:
-      piece = "e: VAREL GIVEN       ///";
-      line2 = M == 1 ? "(X,Y,DISCHARGE/UNIT AREA)[[LABEL]]<COMMAND>"
-                     : "(/KEY,X,Y,DISCHARGE/UNIT AREA)[[LABEL]]<COMMAND>";
-      break;
-    case MLK_RES:
-      piece = "e: VAREL RESISTANCE  ///";
-      if (pare)
-        line2 = M == 1 ? "(X,Y)[HEAD][LABEL]]<EXTRA><COMMAND>"
-                       : "(/KEY X,Y)[HEAD][[LABEL]]<EXTRA><COMMAND>";
-      else
-        line2 = M == 1 ? "(X,Y)[RESISTIVITY,HEAD][THICKNESS][[LABEL]]<EXTRA><COMMAND>"
-                       : "(/KEY X,Y)[RESISTIVITY,HEAD][THICKNESS][[LABEL]]<EXTRA><COMMAND>";
-      break;
-    case MLK_MRES:
-      piece = "e:VAREL MULTI-RESIST.///";
-      line2 = M == 1 ? "(X,Y)<COMMAND>"
-                     : "(/KEY X,Y,RES1,RES2,SEP HEAD,HEAD1,HEAD2)[THICK][[LABEL]]<EXTRA><COMMAND>";
-      break;
-    case MLK_LEAKY:
-      piece = "e: AREL LEAKY         ///";
-      if (pare)
-        line2 = M == 1 ? "(X,Y)[[LABEL]]<EXTRA><COMMAND>" : "(/KEY X,Y)[[LABEL]]<EXTRA><COMMAND>";
-      else
-        line2 = M == 1 ? "(X,Y)[RESISTIVITY,POROSITY/POROSITY][[LABEL]]<EXTRA><COMMAND>"
-                       : "(/KEY X,Y)[RESISTIVITY,POROSITY/POROSITY][[LABEL]]<EXTRA><COMMAND>";
-      break;
-    default:
-      piece = "e: VAREL STORAGE     ///";
-      line2 = M == 1 ? "(X,Y)[[LABEL]]<EXTRA><COMMAND>" : "(/KEY X,Y)[[LABEL]]<COMMAND>";
-      break;
-  }
-  const bool paPrefix = pare && (kind == MLK_RES || kind == MLK_LEAKY);
+  const Prompt& p = kPrompts[std::abs(kind) - 1];
+  const bool pa = isTrue(MLMODULE.PARE) && !p.paLine[0].empty();
   const std::string_view text = kind == MLK_LEAKY ? g_call.bedText : g_call.boundText;
-  writeLines(2, {std::string(paPrefix ? "\\\\\\Module=VAREL PAR.EST;" : "\\\\\\Module=VAREL ELEMENT;") +
-                     std::string(text) + " Layer=" + fmtI(g_call.layer, 2) + " Level=1 Routin" +
-                     std::string(piece),
-                 line2});
+  const std::string_view module =
+      pa ? "\\\\\\Module=VAREL PAR.EST;" : "\\\\\\Module=VAREL ELEMENT;";
+  writeLines(2, {std::string(module) + std::string(text) + " Layer=" + fmtI(g_call.layer, 2) +
+                     " Level=1 Routin" + std::string(p.piece),
+                 (pa ? p.paLine : p.line)[M - 1]});
 }
 
 // The kind and entry mode of an entry command; false (flags set or message written) when the
@@ -306,7 +279,9 @@ bool entryLoop(int code) {
     TOKENCHAR(c, 1);
     if (illegal() && kind != MLK_RES && kind != MLK_STOR) return false;
     if (!isTrue(LFLETTER(c))) {
-      if (kind == MLK_LEAKY && !isTrue(PARSERSTATE.LENDLINE)) leakyWarnings();
+      if (kind == MLK_LEAKY && !isTrue(PARSERSTATE.LENDLINE))
+        leakyLayerWarning(g_call.layer, MAXMLLAYER, isTrue(MLSET.LKUPSW), g_call.warnedBottom,
+                          g_call.warnedTop);
       if (m.PALAYER == 0) m.PALAYER = g_call.layer;
       const int boundary = kind == MLK_STOR ? 1 : g_call.boundary;
       LOGICAL done = LFALSE;
