@@ -128,14 +128,9 @@ void layerCommand() {
 }
 
 void leakageBoundary() {
-  if (tokenPresent(2)) {
-    int position = 0;
-    const bool on = isTrue(LFONOFF(position, 2));
-    if (on || position == 2) MLSET.LKUPSW = LF(on);
-  }
-  writeLines(2, {isTrue(MLSET.LKUPSW)
-                     ? "BOUNDARY FOR LEAKY ELEMENTS SET TO THE UPPER BOUNDARY OF THE AQUIFER"
-                     : "BOUNDARY FOR LEAKY ELEMENTS SET TO THE LOWER BOUNDARY OF THE AQUIFER"});
+  checkUpperSwitch(MLSET.LKUPSW,
+                   "BOUNDARY FOR LEAKY ELEMENTS SET TO THE UPPER BOUNDARY OF THE AQUIFER",
+                   "BOUNDARY FOR LEAKY ELEMENTS SET TO THE LOWER BOUNDARY OF THE AQUIFER");
 }
 
 void control() {

@@ -179,19 +179,7 @@ void leakyTables(int nl) {
       const cfloat zf(z);
       float hu = 0.0f, hl = 0.0f;
       double correction = 0.0;
-      if (active(u) || active(w)) {
-        const double zb = AQBASE(u, z);
-        double k = 0.0, H = 0.0, base = 0.0, porosity = 0.0;
-        AQPROPERTIES(w, z, k, H, base, porosity);
-        const double zt = base + H;
-        hu = static_cast<float>(active(u) ? SPHEADZD(u, z, zb) : SPHEADD(u, z));
-        hl = static_cast<float>(active(w) ? SPHEADZD(w, z, zt) : SPHEADD(w, z));
-        correction = 0.5 * (zb - zt) *
-                     (VDDENSREL(u, z.real(), z.imag(), zb) + VDDENSREL(w, z.real(), z.imag(), zt));
-      } else {
-        hu = SPHEAD(u, zf);
-        hl = SPHEAD(w, zf);
-      }
+      checkBedHeads(u, z, hu, hl, correction);
       const float q = 0.5f * (SPLEAK(u, l + 1, zf, 0.0f) + SPLEAK(w, l + 1, zf, 0.0f));
       const float r = static_cast<float>(MLGETRESIST(e, 1));
       row(z, (hl - hu) - correction, r * q, q, e);

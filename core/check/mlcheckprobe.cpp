@@ -65,31 +65,44 @@ bool constantRefused() {
 }
 
 // CAPG x y: the cone's interior part between the probe point and each control point of the range.
-void basisFunction() {
+// The probe point from tokens 2 and 3; it stays when they are missing.
+void readProbe() {
   MlCheckState& g = MLCHECKSTATE;
   double pair[2] = {g.probe.real(), g.probe.imag()};
   GETDBLE2KEEP(pair, 2);
   g.probe = {pair[0], pair[1]};
-  if (constantRefused()) return;
+}
+
+// Calls each(e, c) for the elements of the range present now and their contours, until a contour
+// that does not exist.
+template <class Each>
+void eachElement(Each&& each) {
   int first = 0, last = 0;
   mlCheckSpan(first, last);
   for (int i = first; i <= last; ++i) {
-    const int e = mlCheckElement(g.kind, i);
+    const int e = mlCheckElement(MLCHECKSTATE.kind, i);
     const int c = MLGETCONT(e);
     if (mlCheckContourMissing(c)) return;
+    each(e, c);
+  }
+}
+
+void basisFunction() {
+  const MlCheckState& g = MLCHECKSTATE;
+  readProbe();
+  if (constantRefused()) return;
+  eachElement([&](int e, int c) {
     cdouble zc;
     MLGETZCTRL(zc, e);
     writeLines(4, {"COLL.PT.NR: " + fmtI(e, 6) + " X,Y: " + d13(g.probe),
                    "G: " + e13(MLCONEINTERIOR(g.probe, zc, c))});
-  }
+  });
 }
 
 // DENS x y: the density function of every side at the probe point.
 void densities() {
   MlCheckState& g = MLCHECKSTATE;
-  double pair[2] = {g.probe.real(), g.probe.imag()};
-  GETDBLE2KEEP(pair, 2);
-  g.probe = {pair[0], pair[1]};
+  readProbe();
   if (!g.set) {
     g.rangeMessage = true;
     return;
@@ -98,12 +111,7 @@ void densities() {
     mlCheckDischarges();
     return;
   }
-  int first = 0, last = 0;
-  mlCheckSpan(first, last);
-  for (int i = first; i <= last; ++i) {
-    const int e = mlCheckElement(g.kind, i);
-    const int c = MLGETCONT(e);
-    if (mlCheckContourMissing(c)) return;
+  eachElement([&](int e, int c) {
     const int k = MLGETZMPTRPTR(e);
     const int b = MLGETBNPTRCONT(c);
     for (int s = 1; s <= BNNSIDES(b); ++s) {
@@ -115,7 +123,7 @@ void densities() {
                          fmtI(s, 4),
                      "X,Y: " + d13(Z), "DENSITY: " + d13(d)});
     }
-  }
+  });
 }
 
 // TEST n s x y: side s of control point n of contour 1 at the local point (x, y).
