@@ -28,18 +28,6 @@ void notAvailable() {
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL() { return 0; }
 
-// check submodules
-// pending: VAREL check (core/check/mlcheck.cpp)
-void VARELCHECK() {
-  notAvailable();
-}
-
-// check summaries and control-point reports
-// pending: VAREL check (core/check/mlcheck.cpp)
-void MLCHECKSUMMARY() {}
-// pending: VAREL check (core/check/mlcheck.cpp)
-void MLCHECKCONTROL(int) {}
-
 // pending: TRACE cursor menu (core/trace/trcursor.cpp); the trace run ends on return
 void TRCURSORMENU() {
   notAvailable();
