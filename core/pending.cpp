@@ -45,16 +45,6 @@ void MLINPUT(double* work1, int maxeq, double* work2, int nwork2) {
   (void)work1; (void)maxeq; (void)work2; (void)nwork2; notAvailable();
 }
 
-// pending: TRACE cursor menu (core/trace/trcursor.cpp); the trace run ends on return
-void TRCURSORMENU() {
-  notAvailable();
-}
-
-// pending: TRACE section view, SSAV and SREA (core/trace/trsectview.cpp)
-void TRINPUTSECTIONVIEW() {
-  notAvailable();
-}
-
 // pending: variable-strength area elements (core/varel/varel.cpp)
 
 

@@ -24,9 +24,5 @@ void MLCHECKSUMMARY();
 void MLCHECKCONTROL(int mode);
 // pending: VAREL ELEMENT module (core/varel/mlinput.cpp)
 void MLINPUT(double* work1, int maxeq, double* work2, int nwork2);
-// pending: TRACE cursor menu (core/trace/trcursor.cpp); the trace run ends on return
-void TRCURSORMENU();
-// pending: TRACE section view, SSAV and SREA (core/trace/trsectview.cpp)
-void TRINPUTSECTIONVIEW();
 
 }  // namespace core

@@ -148,6 +148,7 @@ void resetCoreForTest() {
   resetTraceSettingsForTest();
   resetTraceMenusForTest();
   resetTraceRunForTest();
+  resetTraceCursorForTest();
   resetTraceBuffersForTest();
   resetTraceMovesForTest();
   resetTraceStepForTest();
