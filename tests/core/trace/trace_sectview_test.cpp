@@ -271,3 +271,26 @@ TEST_F(TraceSectionViewTest, ReplayAfterTheSubmenuReturns) {
   resume({"60 5 coor", "retu"});
   EXPECT_EQ(count("CURSOR POSITION (X,Y): " + g14(60) + g14(5)), 1);
 }
+
+// In the section view SECT and WGEN are refused with their messages.
+TEST_F(TraceSectionViewTest, RefusedInTheSectionView) {
+  toSection({"curs off", "star", "-50 10 trac", "-20 10 sect"});
+  host().clearOutput();
+  resume({"60 5 sect", "60 5 wgen 4", "retu"});
+  EXPECT_EQ(host().errors,
+            std::vector<std::string>{"+++ THERE IS NO STREAMLINE TO BE PLOTTED IN SECTION +++"});
+  EXPECT_EQ(count("+++PATHLINE NOT GENERATED FROM WELL: WINDOW IS IN SECTION VIEW+++"), 1);
+}
+
+// A pathline file opened by READ: STAR draws it, SECT picks from it and releases it.
+TEST_F(TraceSectionViewTest, SectPicksFromTheReadingFile) {
+  trace({"save", "RUN.PTH", "curs off", "star", "-50 10 trac", "retu"});
+  host().clearOutput();
+  toSection({"read", "RUN.PTH", "curs off", "star", "-20 10 sect"});
+  EXPECT_TRUE(host().errors.empty()) << host().errors[0];
+  EXPECT_FALSE(isTrue(TRRUN.LREAD));
+  EXPECT_GT(TRCURSOR.KEPT, 10);
+  EXPECT_TRUE(host().sectionMode);
+  resume({"retu"});
+  EXPECT_EQ(IOUNITS.NTEMPUSED, 0);
+}
