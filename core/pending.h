@@ -14,9 +14,5 @@ namespace core {
 
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL();
-// pending: TRACE cursor menu (core/trace/trcursor.cpp); the trace run ends on return
-void TRCURSORMENU();
-// pending: TRACE section view, SSAV and SREA (core/trace/trsectview.cpp)
-void TRINPUTSECTIONVIEW();
 
 }  // namespace core

@@ -150,6 +150,7 @@ void resetCoreForTest() {
   resetTraceSettingsForTest();
   resetTraceMenusForTest();
   resetTraceRunForTest();
+  resetTraceCursorForTest();
   resetTraceBuffersForTest();
   resetTraceMovesForTest();
   resetTraceStepForTest();
