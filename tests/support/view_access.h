@@ -56,6 +56,7 @@ struct OrvikViewTestAccess {
   static Toolkit_c*& resultsToolkit(OrvikView& v) { return v.m_resultsToolkit; }
   static Toolkit_c*& currentToolkit(OrvikView& v) { return v.m_currentToolkit; }
   static std::shared_ptr<GridDialog>& gridDialog(OrvikView& v) { return v.m_gridDialog; }
+  static std::shared_ptr<PlotDialog>& plotDialog(OrvikView& v) { return v.m_plotDialog; }
 };
 
 }  // namespace aem
