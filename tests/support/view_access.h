@@ -24,6 +24,7 @@ struct OrvikViewTestAccess {
   static bool& multisampling(OrvikView& v) { return v.m_multisampling; }
   static bool& dpiScaling(OrvikView& v) { return v.m_dpiScaling; }
   static bool& showConsole(OrvikView& v) { return v.m_showConsole; }
+  static bool& showSolveDialog(OrvikView& v) { return v.m_showSolveDialog; }
   static bool& showInputToolkit(OrvikView& v) { return v.m_showInputToolkit; }
   static bool& showResultsToolkit(OrvikView& v) { return v.m_showResultsToolkit; }
   static bool& testYesNoOutsideRequest(OrvikView& v) { return v.m_testYesNoOutsideRequest; }
