@@ -8,12 +8,14 @@
 #include "gui/Aquifer.h"
 #include "gui/Geometry.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/GridDialog.h"
 #include "gui/GuiAssert.h"
 #include "gui/Misc.h"
 #include "gui/OrvikConsole.h"
 #include "gui/OrvikValues.h"
 #include "gui/Toolkit.h"
 #include "gui/OrvikView.h"
+#include "gui/StandardTools.h"
 #include "gui/pending.h"
 
 namespace aem {
@@ -435,8 +437,8 @@ void installCoreCallbacks() {
   cb.setDoubletOrder = ESETGUIDOUBLETORDER;                        // SETGUIDOUBLETORDER
   cb.overspec = EGETGUIOVERSPEC;                                   // GETGUIOVERSPEC
   cb.setOverspec = ESETGUIOVERSPEC;                                // SETGUIOVERSPEC
-  cb.setGridKind = GridDialogSetKind;                              // SETGUIGRIDKIND
-  cb.storeGrid = GridDialogStoreGrid;                              // STOREGUIGRID
+  cb.setGridKind = GridDialog::SetTypeFromCore;                    // SETGUIGRIDKIND
+  cb.storeGrid = GridDialog::GridCreated;                          // STOREGUIGRID
   cb.gridCreated = EGRIDCREATED;                                   // EGRIDCREATED
   cb.plotLabel = EPLOTLABEL;                                       // EPLOTLABEL
   // Model refresh.

@@ -72,6 +72,8 @@ class OrvikView {
   // Runs the engine's loop until the exit flow stops it.
   void StartEventLoop();
   int ExitStatus() const { return m_exitStatus; }
+  // The core has run its first start (initialise mode).
+  bool CoreInitialized() const { return initializedOrvik; }
 
   // Frame cycle.
   void FrameUpdate(float deltaTime);

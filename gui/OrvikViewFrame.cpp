@@ -11,10 +11,13 @@
 #include "gui/CoreRoutines.h"
 #include "gui/DialogManager.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/GridDialog.h"
 #include "gui/GuiAssert.h"
 #include "gui/OrvikConsole.h"
 #include "gui/OrvikValues.h"
 #include "gui/OrvikView.h"
+#include "gui/PlotDialog.h"
+#include "gui/SolveDialog.h"
 #include "gui/Toolkit.h"
 #include "gui/pending.h"
 #include "gui/Aquifer.h"
@@ -192,7 +195,7 @@ void OrvikView::FrameRender() {
   // 4: contours of a new grid.
   if (gAutomaticallyPlotAfterGrid && m_gridCreated && m_plotDialog) {
     if (CORElfplautoclear() != 0) graphics->ClearContourPlot();
-    m_plotDialog->PlotContours();
+    m_plotDialog->Plot();
     m_gridCreated = false;
   }
 
@@ -433,7 +436,7 @@ void OrvikView::ClearModelChanged() { m_modelChanged = false; }
 
 void OrvikView::ResetResults() {
   if (m_plotDialog) m_plotDialog->Reset();
-  if (m_gridDialog) m_gridDialog->Reset();
+  if (m_gridDialog) GridDialog::Reset();
   GraphicsWindow* graphics = app().graphics;
   if (graphics == nullptr) return;
   if (CORElfplautoclear() != 0) graphics->ClearContourPlot();
@@ -444,7 +447,8 @@ void OrvikView::RefreshFromCore() {
   if (app().store != nullptr) app().store->Redraw();
   const int layer = m_values != nullptr ? m_values->Layer() : 1;
   const int boundary = m_values != nullptr ? m_values->Boundary() : 1;
-  if (m_gridDialog && !m_gridDialog->Matches(layer, boundary) && app().graphics != nullptr) {
+  if (m_gridDialog && !GridDialog::Current().Matches(layer, boundary) &&
+      app().graphics != nullptr) {
     if (CORElfplautoclear() != 0) app().graphics->ClearContourPlot();
     app().graphics->ClearResultsActivity();
   }
@@ -460,7 +464,7 @@ void OrvikView::RefreshFromCoreNow() {
   const bool left = m_console->InTrace() && m_console->ExitTrace();
   const int layer = m_values != nullptr ? m_values->Layer() : 1;
   const int boundary = m_values != nullptr ? m_values->Boundary() : 1;
-  m_gridDialog->Refresh(layer, boundary);
+  GridDialog::SetLayerAndBoundary(layer, boundary);
   if (left) m_console->EnterTrace();
 }
 
@@ -490,7 +494,7 @@ bool OrvikView::IsConsoleFocused() {
 void OrvikView::SetGridCreated() { m_gridCreated = true; }
 
 void OrvikView::RefreshPlotDialog() {
-  if (m_plotDialog) m_plotDialog->Refresh();
+  if (m_plotDialog) m_plotDialog->RefreshGridInfo();
 }
 
 void OrvikView::ToggleLayerDialog() { m_showLayerPanel = !m_showLayerPanel; }

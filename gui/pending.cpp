@@ -123,34 +123,20 @@ int WarelCountGaps(AEMObject_c*) { return 0; }
 int WarelIsConfined(AEMObject_c*) { return 0; }
 
 
-// pending: the standard tools (gui/StandardTools.cpp)
-void MarkToolPoint() { record("MarkToolPoint"); }
-
-// pending: the plot dialog (gui/PlotDialog.cpp)
-void PlotDialog::Show(bool*) {}
-void PlotDialog::Reset() { record("PlotDialog::Reset"); }
-void PlotDialog::Refresh() { record("PlotDialog::Refresh"); }
-void PlotDialog::RequestRelayout() {}
-void PlotDialog::PlotContours() { record("PlotDialog::PlotContours"); }
-void PlotDialog::RecordLevels(bool, int, float, float, float) {
-  record("PlotDialog::RecordLevels");
+// pending: the curvilinear strings' searches of the edit tool (gui/CurviString.cpp)
+std::vector<AEMObject_c*> CurviStringSearch(AEMObject_c*, int, const std::complex<double>&,
+                                            double) {
+  record("CurviString_c::Search");
+  return {};
 }
-
-// pending: the grid dialog (gui/GridDialog.cpp)
-GridDialog::GridDialog(std::shared_ptr<PlotDialog>, int, int) {}
-void GridDialog::Show(bool*) {}
-void GridDialog::Reset() { record("GridDialog::Reset"); }
-void GridDialog::RequestRelayout() {}
-bool GridDialog::Matches(int, int) { return true; }
-void GridDialog::Refresh(int, int) { record("GridDialog::Refresh"); }
-
-// pending: the solve dialog (gui/SolveDialog.cpp)
-SolveDialog::SolveDialog(std::shared_ptr<GridDialog>) {}
-void SolveDialog::Show(bool*) {}
-void SolveDialog::RequestRelayout() {}
-
-void GridDialogSetKind(int) { record("GridDialog::SetKind"); }
-void GridDialogStoreGrid(int) { record("GridDialog::StoreGrid"); }
+bool CurviStringHasElementNear(AEMObject_c*, const std::complex<double>&, double) {
+  record("CurviString_c::HasElementNear");
+  return false;
+}
+bool CurviStringActOnSelected(AEMObject_c*, const std::complex<double>&, double) {
+  record("CurviString_c::ActOnSelected");
+  return false;
+}
 
 // pending: the variable-strength area elements (gui/Varel.cpp)
 int VarelUsesAquitardData(AEMObject_c*) {

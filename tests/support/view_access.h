@@ -24,6 +24,7 @@ struct OrvikViewTestAccess {
   static bool& multisampling(OrvikView& v) { return v.m_multisampling; }
   static bool& dpiScaling(OrvikView& v) { return v.m_dpiScaling; }
   static bool& showConsole(OrvikView& v) { return v.m_showConsole; }
+  static bool& showSolveDialog(OrvikView& v) { return v.m_showSolveDialog; }
   static bool& showInputToolkit(OrvikView& v) { return v.m_showInputToolkit; }
   static bool& showResultsToolkit(OrvikView& v) { return v.m_showResultsToolkit; }
   static bool& testYesNoOutsideRequest(OrvikView& v) { return v.m_testYesNoOutsideRequest; }
@@ -56,6 +57,7 @@ struct OrvikViewTestAccess {
   static Toolkit_c*& resultsToolkit(OrvikView& v) { return v.m_resultsToolkit; }
   static Toolkit_c*& currentToolkit(OrvikView& v) { return v.m_currentToolkit; }
   static std::shared_ptr<GridDialog>& gridDialog(OrvikView& v) { return v.m_gridDialog; }
+  static std::shared_ptr<PlotDialog>& plotDialog(OrvikView& v) { return v.m_plotDialog; }
 };
 
 }  // namespace aem
