@@ -1,7 +1,6 @@
 // Global aquifers and the model store's global-aquifer operations.
 #include "gui/Aquifer.h"
 
-
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"

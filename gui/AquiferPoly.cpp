@@ -1,4 +1,7 @@
 // Aquifer inhomogeneities and the model store's operations on them.
+#include <algorithm>
+#include <complex>
+
 #include "gui/AppContext.h"
 #include "gui/Aquifer.h"
 #include "gui/ArrayContainer.h"
@@ -262,13 +265,26 @@ void ArrayContainer_c::GetPolyAquifersFromCore() {
   DestroyFrom(m_polyAquifers, n - merged);
 }
 
+// Runs at every data point an import loads: doublets whose ends lie outside the polygon's box
+// are passed over before the side tests.
 void ArrayContainer_c::RelinkDoubletsOnAquifer(PolyElement_c* aquifer) {
   PolygonBase_c* polygon = aquifer != nullptr ? polygonOf(aquifer) : nullptr;
-  if (polygon == nullptr) return;
+  if (polygon == nullptr || polygon->GetNodeCount() == 0 || m_doublets.Count() == 0) return;
+  std::complex<double> low = polygon->GetNode(0), high = low;
+  for (int i = 1; i < polygon->GetNodeCount(); ++i) {
+    const std::complex<double> p = polygon->GetNode(i);
+    low = {std::min(low.real(), p.real()), std::min(low.imag(), p.imag())};
+    high = {std::max(high.real(), p.real()), std::max(high.imag(), p.imag())};
+  }
+  const auto inBox = [&](const std::complex<double>& p) {
+    return p.real() >= low.real() - kAlongTolerance && p.real() <= high.real() + kAlongTolerance &&
+           p.imag() >= low.imag() - kAlongTolerance && p.imag() <= high.imag() + kAlongTolerance;
+  };
   for (int i = 0; i < m_doublets.Count(); ++i) {
     auto* doublet = static_cast<Element_c*>(m_doublets[i]);
     Segment_c* segment = DoubletSegment(doublet);
     if (segment == nullptr || doublet->GetLayer() != aquifer->GetLayer()) continue;
+    if (!inBox(segment->m_start) || !inBox(segment->m_end)) continue;
     if (polygon->SegmentOnBoundary(*segment, kAlongTolerance) != 0) doublet->LinkToOwner();
   }
 }
