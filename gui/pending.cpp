@@ -43,12 +43,17 @@ void setPendingStoreDrawForTest(std::function<void()> storeDraw) {
   g_storeDraw = std::move(storeDraw);
 }
 
-// pending: file actions, menus, shortcuts and the basemap dialog of the view
+// pending: the file actions and browsers of the view (gui/FileActions.cpp)
 void OrvikView::ProcessFileAction() { record("OrvikView::ProcessFileAction"); }
-void OrvikView::ShowMainMenuBar() { record("OrvikView::ShowMainMenuBar"); }
-void OrvikView::ShowViewMenu() { record("OrvikView::ShowViewMenu"); }
-void OrvikView::ShowShortcuts() { record("OrvikView::ShowShortcuts"); }
-void OrvikView::ShowTransformBasemap() { record("OrvikView::ShowTransformBasemap"); }
+void OrvikView::OpenFileBrowser(const std::string& title, int kind) {
+  record("OrvikView::OpenFileBrowser");
+  g_calls.back() += " " + title + " " + std::to_string(kind);
+}
+void OrvikView::ShowFileBrowser() {}
+void OrvikView::QuickSave() { record("OrvikView::QuickSave"); }
+
+// pending: the aquifer inhomogeneities' settings dialog (gui/AquiferElement.cpp)
+void OpenPolyAquiferSettings() { record("OpenPolyAquiferSettings"); }
 
 // pending: the element families' operations on the model store (the families' files)
 #define AEM_PENDING_STORE(name) \
@@ -146,6 +151,10 @@ void PlotDialog::Reset() { record("PlotDialog::Reset"); }
 void PlotDialog::Refresh() { record("PlotDialog::Refresh"); }
 void PlotDialog::RequestRelayout() {}
 void PlotDialog::PlotContours() { record("PlotDialog::PlotContours"); }
+bool PlotDialog::PlotAndReport() {
+  record("PlotDialog::PlotAndReport");
+  return false;
+}
 void PlotDialog::RecordLevels(bool, int, float, float, float) {
   record("PlotDialog::RecordLevels");
 }
@@ -157,11 +166,19 @@ void GridDialog::Reset() { record("GridDialog::Reset"); }
 void GridDialog::RequestRelayout() {}
 bool GridDialog::Matches(int, int) { return true; }
 void GridDialog::Refresh(int, int) { record("GridDialog::Refresh"); }
+bool GridDialog::CreateGrid() {
+  record("GridDialog::CreateGrid");
+  return false;
+}
 
 // pending: the solve dialog (gui/SolveDialog.cpp)
 SolveDialog::SolveDialog(std::shared_ptr<GridDialog>) {}
 void SolveDialog::Show(bool*) {}
 void SolveDialog::RequestRelayout() {}
+bool SolveDialog::Apply() {
+  record("SolveDialog::Apply");
+  return false;
+}
 
 void GridDialogSetKind(int) { record("GridDialog::SetKind"); }
 void GridDialogStoreGrid(int) { record("GridDialog::StoreGrid"); }

@@ -21,8 +21,12 @@ namespace aem {
 // Names of the pending operations called so far, in order ("ArrayContainer_c::PutWells").
 std::vector<std::string>& pendingCalls();
 
-// pending: the view's file actions, menus, shortcuts and basemap dialog are declared in
-// gui/OrvikView.h, their bodies in pending.cpp.
+// pending: the view's file actions, browsers and quick save are declared in gui/OrvikView.h,
+// their bodies in pending.cpp ("OrvikView::OpenFileBrowser TITLE KIND" is recorded).
+
+// pending: the aquifer inhomogeneities' settings dialog (gui/AquiferElement.cpp): the Settings
+// and Testing menus ask it to open "Aquifer Inhomogeneity Settings".
+void OpenPolyAquiferSettings();
 
 // pending: the standard tools (gui/StandardTools.cpp)
 // The current tool draws the mark of its selected point.
@@ -81,6 +85,8 @@ class PlotDialog {
   // Contours with the dialog's current settings.
   void PlotContours();
   void RecordLevels(bool dflt, int n, float start, float incr, float limit);
+  // Contours and the three report lines (the Shortcuts window's "Plot").
+  bool PlotAndReport();
 };
 
 // pending: the grid dialog (gui/GridDialog.cpp)
@@ -93,6 +99,8 @@ class GridDialog {
   // The stored grid belongs to this layer and boundary.
   bool Matches(int layer, int boundary);
   void Refresh(int layer, int boundary);
+  // Queues the grid command (the Shortcuts window's "Grid").
+  bool CreateGrid();
 };
 
 // pending: the solve dialog (gui/SolveDialog.cpp)
@@ -101,6 +109,8 @@ class SolveDialog {
   explicit SolveDialog(std::shared_ptr<GridDialog> grid);
   void Show(bool* open);
   void RequestRelayout();
+  // Queues the solve (the Shortcuts window's "Solve").
+  bool Apply();
 };
 
 // What the families' pending drawing draws (tests), from the store's Draw; empty: nothing.
