@@ -57,6 +57,8 @@ struct OrvikViewTestAccess {
   static Toolkit_c*& currentToolkit(OrvikView& v) { return v.m_currentToolkit; }
   static std::shared_ptr<GridDialog>& gridDialog(OrvikView& v) { return v.m_gridDialog; }
   // Menus, settings and the basemap.
+  static SolveDialog*& solveDialog(OrvikView& v) { return v.m_solveDialog; }
+  static std::shared_ptr<PlotDialog>& plotDialog(OrvikView& v) { return v.m_plotDialog; }
   static bool& testing(OrvikView& v) { return v.m_testing; }
   static bool& showShortcuts(OrvikView& v) { return v.m_showShortcuts; }
   static bool& showDemoWindow(OrvikView& v) { return v.m_showDemoWindow; }
