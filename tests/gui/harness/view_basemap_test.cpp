@@ -210,3 +210,16 @@ TEST_F(ViewBasemap, ImageThatDoesNotDecodeLeavesThePreviousMap) {
   EXPECT_TRUE(loopRunning());
   EXPECT_TRUE(nearColour(pixel(screenshot("after"), 25, 50), red, 2));
 }
+
+// The setting "basemap file" loads the map on the first frame, as a confirmed choice would.
+TEST_F(ViewBasemap, BasemapFileSettingLoadsOnTheFirstFrame) {
+  writeTwoColourMap(dir_);
+  start(R"({"basemap file": ")" + (dir_ / "map.png").string() + R"("})");
+  step(3);
+  const auto& calls = aem::pendingCalls();
+  if (std::find(calls.begin(), calls.end(), "OrvikView::ProcessFileAction") != calls.end())
+    GTEST_SKIP() << "the file actions are not built yet";
+  EXPECT_TRUE(Access::basemapLoaded(view()));
+  EXPECT_TRUE(Access::basemapVisible(view()));
+  EXPECT_EQ(Access::basemapMesh(view())->getLocation(), glm::vec3(50, 50, -0.3f));
+}
