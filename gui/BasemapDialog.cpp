@@ -63,7 +63,7 @@ void OrvikView::ShowTransformBasemap() {
     if (m_basemapFit)
       ImGui::Text("%11.7e", m_basemapFit->s);
     else
-      ImGui::TextUnformatted("none: the two points need different x and different y");
+      ImGui::TextUnformatted("none (x1 = x2 or y1 = y2)");
     ImGui::TextUnformatted("Calculated Translation:");
     if (m_basemapFit) ImGui::Text("%11.7e, %11.7e", m_basemapFit->tx, m_basemapFit->ty);
     ImGui::Checkbox("Copy calculated values to transform", &m_copyBasemapTransform);
