@@ -1,5 +1,7 @@
 #include "gui/ImGuiMisc.h"
 
+#include <imgui_internal.h>
+
 #include <string>
 
 #include "gui/AppContext.h"
@@ -89,6 +91,11 @@ ImVec2 ImGuiScaledSize(float columns, float lines) {
   return ImGuiSizeInChars(ImVec2(columns, lines));
 }
 float ImGuiScaledHeight(float lines) { return ImGuiHeightInLines(lines); }
+
+void ImGuiDelayedTooltip(std::string_view text) {
+  if (ImGui::IsItemHovered() && GImGui->HoveredIdTimer >= aem::app().hoverDelay)
+    ImGui::SetTooltip("%.*s", static_cast<int>(text.size()), text.data());
+}
 
 float ImGuiInnerWidth() {
   return ImGui::GetContentRegionAvail().x - 2.0f * ImGui::GetStyle().WindowPadding.x;

@@ -32,6 +32,9 @@ float ImGuiStandardWidth();  // 13.2 character widths
 float ImGuiScaledWidth(float columns);
 ImVec2 ImGuiScaledSize(float columns, float lines);
 float ImGuiScaledHeight(float lines);
+// The last item's tool tip, once the pointer has rested on it for the program-wide hover delay
+// (the Settings menu's "Show Tool Tips" makes it 0.3 s or, off, 1000 s).
+void ImGuiDelayedTooltip(std::string_view text);
 // Available width of the current window less twice the window padding.
 float ImGuiInnerWidth();
 // Just below the main menu bar: a line height plus twice the frame padding when it is shown.
