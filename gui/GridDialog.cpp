@@ -271,11 +271,7 @@ void GridDialog::ResetForTest() { state() = GridState{}; }
 
 void GridDialog::Show(bool* open) {
   GridState& s = state();
-  ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
-                                      ImVec2(ImGuiWidthInChars(60.0f), 1.0e6f));
-  ImGuiPlaceNextWindow(ImVec2(ImGuiWidthInChars(53.5f), ImGuiBelowMenuBar()), s.reposition,
-                       ImVec2(0.0f, 0.0f));
-  if (!ImGui::Begin("Grid Size and Type", open, ImGuiWindowFlags_AlwaysAutoResize)) {
+  if (!ImGuiBeginDialogWindow("Grid Size and Type", open, 60.0f, 53.5f, s.reposition)) {
     ImGui::End();
     return;
   }
@@ -319,13 +315,7 @@ void GridDialog::Show(bool* open) {
   if (chosen != s.current.m_type) ChooseType(chosen);
 
   ImGui::Separator();
-  const ImVec2 button = ImGuiButtonSize(3);
-  if (ImGui::Button("Apply", button)) CreateGrid();
-  ImGui::SameLine();
-  if (ImGui::Button("OK", button) && CreateGrid()) *open = false;
-  ImGui::SameLine();
-  if (ImGui::Button("Close", button)) *open = false;
-  ImGuiCloseOnEscape(open);
+  ImGuiApplyOkClose(open, [] { return CreateGrid(); });
   ImGui::End();
 }
 
