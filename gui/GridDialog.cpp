@@ -130,9 +130,9 @@ int GridDialog::GetICode(GridType gridType) {
 }
 
 const std::string& GridDialog::GetFileName() {
-  const GridData& current = state().current;
-  AEM_ASSERT(current.m_fileIdentifier.size() > 0);
-  return current.m_fileIdentifier;
+  const std::string& m_fileIdentifier = state().current.m_fileIdentifier;
+  AEM_ASSERT(m_fileIdentifier.size() > 0);
+  return m_fileIdentifier;
 }
 
 std::string GridDialog::StoreFileName(const GridData& data) {
@@ -191,9 +191,10 @@ void GridDialog::LoadDataFromStore() {
     s.current.m_fileIdentifier = fresh.m_fileIdentifier;
     if (app().view != nullptr && app().view->CoreInitialized()) COREgrclearminmax();
   }
-  AEM_ASSERT(s.plotDialog != nullptr);
-  s.plotDialog->SetGridData(s.current);
-  s.plotDialog->SelectPlotForGrid();
+  const std::shared_ptr<PlotDialog>& s_plotDialog = s.plotDialog;
+  AEM_ASSERT(s_plotDialog != nullptr);
+  s_plotDialog->SetGridData(s.current);
+  s_plotDialog->SelectPlotForGrid();
 }
 
 void GridDialog::Reset() {
@@ -203,8 +204,9 @@ void GridDialog::Reset() {
   s.current.m_size = fresh.m_size;
   s.current.m_fileIdentifier.clear();
   s.reported = GridType::Head;
-  AEM_ASSERT(s.plotDialog != nullptr);
-  s.plotDialog->SetGridData(s.current);
+  const std::shared_ptr<PlotDialog>& s_plotDialog = s.plotDialog;
+  AEM_ASSERT(s_plotDialog != nullptr);
+  s_plotDialog->SetGridData(s.current);
   s.store.clear();
 }
 

@@ -191,8 +191,10 @@ void OrvikView::FrameRender() {
     pass.draw(m_basemapMesh, glm::mat4(1.0f), material);
   }
 
-  // 4: contours of a new grid.
-  if (gAutomaticallyPlotAfterGrid && m_gridCreated && m_plotDialog) {
+  // 4: contours of a new grid, once the core is at rest (a frame drawn inside a command keeps
+  // it for the next Idle frame).
+  const bool coreAtRest = m_console == nullptr || m_console->State() == CoreState::Idle;
+  if (gAutomaticallyPlotAfterGrid && m_gridCreated && m_plotDialog && coreAtRest) {
     if (CORElfplautoclear() != 0) graphics->ClearContourPlot();
     m_plotDialog->Plot();
     m_gridCreated = false;

@@ -15,9 +15,9 @@
 
 namespace aem {
 
-SolveDialog::SolveDialog(std::shared_ptr<GridDialog> gridDialog)
-    : m_gridDialog(std::move(gridDialog)) {
-  AEM_ASSERT(m_gridDialog != nullptr);
+SolveDialog::SolveDialog(std::shared_ptr<GridDialog> gridDialog) {
+  AEM_ASSERT(gridDialog != nullptr);
+  m_gridDialog = std::move(gridDialog);
 }
 
 std::string SolveDialog::Command() const {
