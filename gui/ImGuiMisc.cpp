@@ -57,6 +57,15 @@ void ImGuiCloseOnEscape(bool* open) {
   a.escapePressed = false;
 }
 
+bool ImGuiBeginDialogWindow(const char* title, bool* open, float maxColumns, float left,
+                            bool& reposition) {
+  ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
+                                      ImVec2(ImGuiWidthInChars(maxColumns), 1.0e6f));
+  ImGuiPlaceNextWindow(ImVec2(ImGuiWidthInChars(left), ImGuiBelowMenuBar()), reposition,
+                       ImVec2(0.0f, 0.0f));
+  return ImGui::Begin(title, open, ImGuiWindowFlags_AlwaysAutoResize);
+}
+
 namespace {
 ImGuiCond placement(bool& reposition) {
   const ImGuiCond cond = reposition ? ImGuiCond_Always : ImGuiCond_Once;

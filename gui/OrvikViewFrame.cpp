@@ -191,8 +191,10 @@ void OrvikView::FrameRender() {
   if (m_basemapLoaded && m_basemapVisible && !sectionMode && m_basemapMesh)
     m_basemapMesh->draw(pass);
 
-  // 4: contours of a new grid.
-  if (gAutomaticallyPlotAfterGrid && m_gridCreated && m_plotDialog) {
+  // 4: contours of a new grid, once the core is at rest (a frame drawn inside a command keeps
+  // it for the next Idle frame).
+  const bool coreAtRest = m_console == nullptr || m_console->State() == CoreState::Idle;
+  if (gAutomaticallyPlotAfterGrid && m_gridCreated && m_plotDialog && coreAtRest) {
     if (CORElfplautoclear() != 0) graphics->ClearContourPlot();
     m_plotDialog->Plot();
     m_gridCreated = false;
