@@ -141,3 +141,4 @@ TEST_F(ViewMenu, DeleteSelectedDeletesAfterAYesClicked) {
   step(3);
   EXPECT_EQ(aem::COREwlnumhead(), 1) << "the deletion reached the core";
 }
+
