@@ -85,20 +85,12 @@ void OrvikView::ShowProjectMenu() {
     }
     if ((m_renderer.recordingEvents() || m_renderer.playingEvents()) &&
         ImGui::MenuItem("Stop Recording Events"))
-      StopRecordingEvents();
+      PrepareForAssert();  // stops and saves the recording, the title back to "ORVIK"
     ImGui::Separator();
     if (ImGui::MenuItem("Exit")) OnQuit();
     ImGui::EndMenu();
   }
   ShowFileBrowser();
-}
-
-void OrvikView::StopRecordingEvents() {
-  if (!m_renderer.recordingEvents()) return;
-  std::string error;
-  if (!m_renderer.stopRecordingEvents(&error))
-    UserMessage(error, "Error", false, true, true, nullptr);
-  m_recordEvents = false;
 }
 
 void OrvikView::ShowEditMenu() {

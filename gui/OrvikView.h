@@ -199,7 +199,6 @@ class OrvikView {
   void ApplyModeTitle();
   // The basemap material takes the current mode's tint.
   void ApplyBasemapTint();
-  void StopRecordingEvents();
   void RefreshFromCoreNow();
   // Update step 12: fit and update as the world window, the window size or the camera changed.
   void ApplyWorldWindowToCamera();

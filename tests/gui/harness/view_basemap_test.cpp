@@ -156,6 +156,23 @@ TEST_F(ViewBasemap, AutoHideHidesTheMapInResultsModeWhateverF7Chose) {
   EXPECT_FALSE(Access::basemapVisible(view()));
 }
 
+// Section mode neither draws the map nor lets F7 toggle it.
+TEST_F(ViewBasemap, SectionModeKeepsTheMapAway) {
+  startWithMap();
+  showWholeMap();
+  aem::app().console->SetSectionMode(true);
+  std::string error;
+  recordMessage("Error", error);
+  okWhenShown("Error");
+  play(EventScript().key(SDLK_F7));
+  EXPECT_TRUE(stepUntil([&] { return !error.empty(); }));
+  EXPECT_EQ(error, "The basemap cannot be toggled in section mode.");
+  EXPECT_TRUE(Access::basemapVisible(view()));
+  const Frame f = screenshot("section");
+  EXPECT_EQ(countNear(f, whole(f), rgb(204, 0, 0), 6), 0);
+  aem::app().console->SetSectionMode(false);
+}
+
 TEST_F(ViewBasemap, TransformIsAppliedFromTheLoadTimePlacement) {
   startWithMap();
   Access::basemapScale(view()) = 2.0f;

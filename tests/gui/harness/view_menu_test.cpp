@@ -1,10 +1,14 @@
 // The menus in the running program: the canvas's context menu against the current tool, the
 // demo window only with the setting "testing", and the Edit menu's question answered by a click.
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "gui/AppContext.h"
+#include "gui/ArrayContainer.h"
+#include "gui/CoreRoutines.h"
+#include "gui/OrvikConsole.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Toolkit.h"
 #include "gui/harness/view_harness.h"
@@ -96,3 +100,45 @@ TEST_F(ViewMenu, DemoWindowWithTheTestingSetting) {
   step(2);
   EXPECT_TRUE(windowRect("Dear ImGui Demo"));
 }
+
+// The question of Edit → "Delete Selected Objects" is asked inside the frame render; its answer,
+// a played click on "Yes", is collected in a later frame and deletes the selected well only.
+TEST_F(ViewMenu, DeleteSelectedDeletesAfterAYesClicked) {
+  start();
+  step(3);
+  std::ofstream("model.dat") << "aqui\nperm 10\nthic 10\nbase 0\nretu\n"
+                                "well\nhead\n0 0 15 0.3\n50 0 15 0.3\nretu\n";
+  aem::app().console->LoadFileIntoORVIK("model.dat");
+  step(3);
+  aem::ArrayContainer_c& store = *aem::app().store;
+  const aem::ListRef wells = store.All(aem::ArrayContainer_c::kHeadWell);
+  ASSERT_EQ(wells.Count(), 2);
+  aem::AEMObject_c* picked = nullptr;
+  atNextUpdate([&] {
+    store.PickWellAt({0.0, 0.0}, 1.0);
+    picked = store.Selected(aem::ArrayContainer_c::kHeadWell)[0];
+  });
+  step(2);
+  ASSERT_EQ(store.Selected(aem::ArrayContainer_c::kHeadWell).Count(), 1);
+  const aem::AEMObject_c* kept = wells[0] == picked ? wells[1] : wells[0];
+
+  // "Edit" is the bar's second menu, after "Project"; its first entry is the deletion.
+  const auto bar = windowRect("##MainMenuBar");
+  ASSERT_TRUE(bar);
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float edit = bar->Min.x + style.WindowPadding.x + style.ItemSpacing.x * 0.5f +
+                     ImGui::CalcTextSize("Project").x + 2 * style.ItemSpacing.x +
+                     ImGui::CalcTextSize("Edit").x * 0.5f;
+  play(EventScript().click(static_cast<int>(edit), static_cast<int>(bar->GetCenter().y)));
+  ASSERT_TRUE(popupOpen("##Menu_00"));
+  const ImVec2 first = ImGui::FindWindowByName("##Menu_00")->DC.CursorStartPos;
+  answerWhenShown("Delete Selected", 0);
+  play(EventScript().click(static_cast<int>(first.x + 10),
+                           static_cast<int>(first.y + ImGui::GetFontSize() / 2)));
+  EXPECT_TRUE(stepUntil([&] { return wells.Count() == 1; }));
+  ASSERT_EQ(wells.Count(), 1);
+  EXPECT_EQ(wells[0], kept);
+  step(3);
+  EXPECT_EQ(aem::COREwlnumhead(), 1) << "the deletion reached the core";
+}
+
