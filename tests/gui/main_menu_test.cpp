@@ -273,7 +273,8 @@ TEST_F(MainMenuTest, PlotButtonComesWithTheSettingAndTheWindowGoesBackToTheRight
   EXPECT_FLOAT_EQ(w->Pos.x + w->Size.x, right) << "placed at the right edge again";
   EXPECT_LT(w->Pos.y, 100.0f);
 
-  // Each button runs its dialog's apply: it queues its command or tells why it cannot.
+  // Each button runs its dialog's apply: it queues its command, reports what it did or tells
+  // why it cannot.
   const struct {
     const char* button;
     const char* apply;
@@ -283,9 +284,10 @@ TEST_F(MainMenuTest, PlotButtonComesWithTheSettingAndTheWindowGoesBackToTheRight
   for (const auto& b : buttons) {
     const std::size_t commands = Access::storedCommands(*view_).size();
     const std::size_t boxes = messages().size();
+    const std::size_t lines = console_.Log().size();
     ASSERT_TRUE(click("Shortcuts", b.button));
     EXPECT_TRUE(called(b.apply) || Access::storedCommands(*view_).size() > commands ||
-                messages().size() > boxes)
+                messages().size() > boxes || console_.Log().size() > lines)
         << b.button;
   }
 }
