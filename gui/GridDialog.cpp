@@ -130,9 +130,9 @@ int GridDialog::GetICode(GridType gridType) {
 }
 
 const std::string& GridDialog::GetFileName() {
-  const GridData& current = state().current;
-  AEM_ASSERT(current.m_fileIdentifier.size() > 0);
-  return current.m_fileIdentifier;
+  const std::string& m_fileIdentifier = state().current.m_fileIdentifier;
+  AEM_ASSERT(m_fileIdentifier.size() > 0);
+  return m_fileIdentifier;
 }
 
 std::string GridDialog::StoreFileName(const GridData& data) {
@@ -191,9 +191,10 @@ void GridDialog::LoadDataFromStore() {
     s.current.m_fileIdentifier = fresh.m_fileIdentifier;
     if (app().view != nullptr && app().view->CoreInitialized()) COREgrclearminmax();
   }
-  AEM_ASSERT(s.plotDialog != nullptr);
-  s.plotDialog->SetGridData(s.current);
-  s.plotDialog->SelectPlotForGrid();
+  const std::shared_ptr<PlotDialog>& s_plotDialog = s.plotDialog;
+  AEM_ASSERT(s_plotDialog != nullptr);
+  s_plotDialog->SetGridData(s.current);
+  s_plotDialog->SelectPlotForGrid();
 }
 
 void GridDialog::Reset() {
@@ -203,8 +204,9 @@ void GridDialog::Reset() {
   s.current.m_size = fresh.m_size;
   s.current.m_fileIdentifier.clear();
   s.reported = GridType::Head;
-  AEM_ASSERT(s.plotDialog != nullptr);
-  s.plotDialog->SetGridData(s.current);
+  const std::shared_ptr<PlotDialog>& s_plotDialog = s.plotDialog;
+  AEM_ASSERT(s_plotDialog != nullptr);
+  s_plotDialog->SetGridData(s.current);
   s.store.clear();
 }
 
@@ -271,11 +273,7 @@ void GridDialog::ResetForTest() { state() = GridState{}; }
 
 void GridDialog::Show(bool* open) {
   GridState& s = state();
-  ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
-                                      ImVec2(ImGuiWidthInChars(60.0f), 1.0e6f));
-  ImGuiPlaceNextWindow(ImVec2(ImGuiWidthInChars(53.5f), ImGuiBelowMenuBar()), s.reposition,
-                       ImVec2(0.0f, 0.0f));
-  if (!ImGui::Begin("Grid Size and Type", open, ImGuiWindowFlags_AlwaysAutoResize)) {
+  if (!ImGuiBeginDialogWindow("Grid Size and Type", open, 60.0f, 53.5f, s.reposition)) {
     ImGui::End();
     return;
   }
@@ -319,13 +317,7 @@ void GridDialog::Show(bool* open) {
   if (chosen != s.current.m_type) ChooseType(chosen);
 
   ImGui::Separator();
-  const ImVec2 button = ImGuiButtonSize(3);
-  if (ImGui::Button("Apply", button)) CreateGrid();
-  ImGui::SameLine();
-  if (ImGui::Button("OK", button) && CreateGrid()) *open = false;
-  ImGui::SameLine();
-  if (ImGui::Button("Close", button)) *open = false;
-  ImGuiCloseOnEscape(open);
+  ImGuiApplyOkClose(open, [] { return CreateGrid(); });
   ImGui::End();
 }
 

@@ -79,6 +79,8 @@ void OrvikView::FrameUpdate(float) {
     if (m_solveDialog != nullptr) m_solveDialog->RequestRelayout();
     if (m_gridDialog) m_gridDialog->RequestRelayout();
     if (m_plotDialog) m_plotDialog->RequestRelayout();
+    m_shortcutsReposition = true;
+    m_transformBasemapReposition = true;
     m_relayoutRequest = false;
   }
 
@@ -163,7 +165,9 @@ void OrvikView::FrameRender() {
     m_multisampleReady = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  const bool multisample = m_multisampling && m_multisampleReady && m_multisampleFramebuffer;
+  const bool multisample =
+      m_multisampling && !m_skipSmoothFrame && m_multisampleReady && m_multisampleFramebuffer;
+  m_skipSmoothFrame = false;
 
   // 2: the frame's pass.
   auto builder = sre::RenderPass::create()
@@ -185,15 +189,13 @@ void OrvikView::FrameRender() {
 
   // 3: the basemap.
   const bool sectionMode = m_console != nullptr && m_console->SectionMode();
-  if (m_basemapLoaded && m_basemapVisible && !sectionMode && m_basemapMesh) {
-    auto material = sre::Shader::getUnlit()->createMaterial();
-    material->setTexture(m_basemapTexture);
-    material->setColor(IsResultsMode() ? m_basemapResultsTint : m_basemapInputTint);
-    pass.draw(m_basemapMesh, glm::mat4(1.0f), material);
-  }
+  if (m_basemapLoaded && m_basemapVisible && !sectionMode && m_basemapMesh)
+    m_basemapMesh->draw(pass);
 
-  // 4: contours of a new grid.
-  if (gAutomaticallyPlotAfterGrid && m_gridCreated && m_plotDialog) {
+  // 4: contours of a new grid, once the core is at rest (a frame drawn inside a command keeps
+  // it for the next Idle frame).
+  const bool coreAtRest = m_console == nullptr || m_console->State() == CoreState::Idle;
+  if (gAutomaticallyPlotAfterGrid && m_gridCreated && m_plotDialog && coreAtRest) {
     if (CORElfplautoclear() != 0) graphics->ClearContourPlot();
     m_plotDialog->Plot();
     m_gridCreated = false;
@@ -376,6 +378,7 @@ void OrvikView::EnterInputMode() {
     app().toolkit = m_currentToolkit;
     if (app().graphics != nullptr) app().graphics->SetBackground(3);
     ApplyModeTitle();
+    ApplyBasemapTint();
     if (m_basemapLoaded && m_autoHideBasemap) m_basemapVisible = true;
     if (m_autoToggleResultsActivity && app().graphics != nullptr) {
       app().graphics->SetShowContourPlot(false);
@@ -392,6 +395,7 @@ void OrvikView::EnterResultsMode() {
     app().toolkit = m_currentToolkit;
     if (app().graphics != nullptr) app().graphics->SetBackground(0);
     ApplyModeTitle();
+    ApplyBasemapTint();
     if (m_basemapLoaded && m_autoHideBasemap) m_basemapVisible = false;
     if (app().graphics != nullptr) {
       app().graphics->SetShowContourPlot(true);
@@ -501,9 +505,6 @@ void OrvikView::ToggleLayerDialog() { m_showLayerPanel = !m_showLayerPanel; }
 void OrvikView::ToggleConsole() { m_showConsole = !m_showConsole; }
 void OrvikView::ToggleShortcuts() { m_showShortcuts = !m_showShortcuts; }
 void OrvikView::ToggleDemoWindow() { m_showDemoWindow = !m_showDemoWindow; }
-void OrvikView::ToggleBasemap() {
-  if (m_basemapLoaded) m_basemapVisible = !m_basemapVisible;
-}
 void OrvikView::ToggleMenuBar() {
   m_showMainMenuBar = !m_showMainMenuBar;
   app().menuBarShown = m_showMainMenuBar;

@@ -3,7 +3,6 @@
 #include <imgui.h>
 
 #include <cstdio>
-#include <sstream>
 
 #include "gui/AppContext.h"
 #include "gui/CoreRoutines.h"
@@ -19,13 +18,6 @@ namespace {
 
 bool sameGrid(const GridData& stored, const GridData& grid) {
   return stored.m_type == grid.m_type && stored.Matches(grid.m_layer, grid.m_boundary);
-}
-
-// A float as a text stream prints it by default.
-std::string streamed(float value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
 }
 
 }  // namespace
@@ -152,18 +144,14 @@ void PlotDialog::Reset() {
 void PlotDialog::SetNumberOfContours(int n) { m_current.m_numContours = n < 1 ? 1 : n; }
 
 void PlotDialog::Show(bool* open) {
-  ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
-                                      ImVec2(ImGuiWidthInChars(55.1f), 1.0e6f));
-  ImGuiPlaceNextWindow(ImVec2(ImGuiWidthInChars(106.8f), ImGuiBelowMenuBar()), m_reposition,
-                       ImVec2(0.0f, 0.0f));
-  if (!ImGui::Begin("Plot Contours", open, ImGuiWindowFlags_AlwaysAutoResize)) {
+  if (!ImGuiBeginDialogWindow("Plot Contours", open, 55.1f, 106.8f, m_reposition)) {
     ImGui::End();
     return;
   }
   ImGui::Text("Grid of Type: %s", m_gridName.c_str());
-  ImGui::TextUnformatted(("Grid Min: " + streamed(m_gridMin) + ",").c_str());
+  ImGui::TextUnformatted(("Grid Min: " + StreamedFloat(m_gridMin) + ",").c_str());
   ImGui::SameLine();
-  ImGui::TextUnformatted(("Max: " + streamed(m_gridMax)).c_str());
+  ImGui::TextUnformatted(("Max: " + StreamedFloat(m_gridMax)).c_str());
   if (m_current.m_grid.m_type != GridType::None) {
     ImGui::SameLine();
     GridDialog::ImGuiShowTypeInformation(m_current.m_grid);
@@ -227,13 +215,7 @@ void PlotDialog::Show(bool* open) {
   ImGui::EndChild();
 
   ImGui::Separator();
-  const ImVec2 button = ImGuiButtonSize(3);
-  if (ImGui::Button("Apply", button)) PlotAndReport();
-  ImGui::SameLine();
-  if (ImGui::Button("OK", button) && PlotAndReport()) *open = false;
-  ImGui::SameLine();
-  if (ImGui::Button("Close", button)) *open = false;
-  ImGuiCloseOnEscape(open);
+  ImGuiApplyOkClose(open, [this] { return PlotAndReport(); });
   ImGui::End();
 }
 

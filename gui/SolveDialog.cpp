@@ -2,7 +2,6 @@
 
 #include <imgui.h>
 
-#include <sstream>
 #include <utility>
 
 #include "gui/AppContext.h"
@@ -16,16 +15,14 @@
 
 namespace aem {
 
-SolveDialog::SolveDialog(std::shared_ptr<GridDialog> gridDialog)
-    : m_gridDialog(std::move(gridDialog)) {
-  AEM_ASSERT(m_gridDialog != nullptr);
+SolveDialog::SolveDialog(std::shared_ptr<GridDialog> gridDialog) {
+  AEM_ASSERT(gridDialog != nullptr);
+  m_gridDialog = std::move(gridDialog);
 }
 
 std::string SolveDialog::Command() const {
-  std::ostringstream text;
-  text << (m_resetMatrix ? "zsolve " : "iterate ") << m_accuracy << ' '
-       << static_cast<unsigned>(m_maxIterations);
-  return text.str();
+  return (m_resetMatrix ? "zsolve " : "iterate ") + StreamedFloat(m_accuracy) + " " +
+         std::to_string(static_cast<unsigned>(m_maxIterations));
 }
 
 bool SolveDialog::Apply() {
@@ -47,11 +44,7 @@ bool SolveDialog::Apply() {
 }
 
 void SolveDialog::Show(bool* open) {
-  ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
-                                      ImVec2(ImGuiWidthInChars(42.4f), 1.0e6f));
-  ImGuiPlaceNextWindow(ImVec2(ImGuiWidthInChars(12.0f), ImGuiBelowMenuBar()), m_reposition,
-                       ImVec2(0.0f, 0.0f));
-  if (!ImGui::Begin("Solve Equations", open, ImGuiWindowFlags_AlwaysAutoResize)) {
+  if (!ImGuiBeginDialogWindow("Solve Equations", open, 42.4f, 12.0f, m_reposition)) {
     ImGui::End();
     return;
   }
@@ -64,13 +57,7 @@ void SolveDialog::Show(bool* open) {
   ImGui::Separator();
   ImGui::Checkbox("Reset Matrix Before Solving", &m_resetMatrix);
   ImGui::Separator();
-  const ImVec2 button = ImGuiButtonSize(3);
-  if (ImGui::Button("Apply", button)) Apply();
-  ImGui::SameLine();
-  if (ImGui::Button("OK", button) && Apply()) *open = false;
-  ImGui::SameLine();
-  if (ImGui::Button("Close", button)) *open = false;
-  ImGuiCloseOnEscape(open);
+  ImGuiApplyOkClose(open, [this] { return Apply(); });
   ImGui::End();
 }
 

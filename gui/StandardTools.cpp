@@ -3,7 +3,6 @@
 #include <imgui.h>
 
 #include <cmath>
-#include <sstream>
 #include <string_view>
 
 #include "gui/AppContext.h"
@@ -84,13 +83,6 @@ void ForEachNearOnLayer(InfArray<AEMObject_c*>& array, const P& p, double d, Vis
   }
 }
 
-// A float as a text stream prints it by default ("12.5").
-std::string Streamed(float value) {
-  std::ostringstream text;
-  text << value;
-  return text.str();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -110,10 +102,20 @@ bool ZoomTool::GainCurToolFocus() {
   return true;
 }
 
-bool ZoomTool::MouseDown(float, float) {
+namespace {
+// The move cursor while the zoom tool drags (only with a window).
+void MoveCursor(bool on) {
   OrvikView* view = app().view;
-  if (view != nullptr && view->Renderer().getSDLWindow() != nullptr)
+  if (view == nullptr || view->Renderer().getSDLWindow() == nullptr) return;
+  if (on)
     view->Renderer().Begin(sre::Cursor::SizeAll);
+  else
+    view->Renderer().End(sre::Cursor::SizeAll);
+}
+}  // namespace
+
+bool ZoomTool::MouseDown(float, float) {
+  MoveCursor(true);
   return true;
 }
 
@@ -123,9 +125,7 @@ bool ZoomTool::MouseMoved(float x, float y, bool leftHeld) {
 }
 
 bool ZoomTool::MouseUp(float, float) {
-  OrvikView* view = app().view;
-  if (view != nullptr && view->Renderer().getSDLWindow() != nullptr)
-    view->Renderer().End(sre::Cursor::SizeAll);
+  MoveCursor(false);
   return true;
 }
 
@@ -396,7 +396,7 @@ bool TraceTool_c::GainCurToolFocus() {
 
 std::string TraceTool_c::TraceCommand() const {
   if (app().console != nullptr && app().console->SectionMode()) return "trace";
-  return "trace " + Streamed(m_elevation);
+  return "trace " + StreamedFloat(m_elevation);
 }
 
 bool TraceTool_c::MouseDown(float x, float y) {

@@ -39,12 +39,17 @@ void setPendingStoreDrawForTest(std::function<void()> storeDraw) {
   g_storeDraw = std::move(storeDraw);
 }
 
-// pending: file actions, menus, shortcuts and the basemap dialog of the view
+// pending: the file actions and browsers of the view (gui/FileActions.cpp)
 void OrvikView::ProcessFileAction() { record("OrvikView::ProcessFileAction"); }
-void OrvikView::ShowMainMenuBar() { record("OrvikView::ShowMainMenuBar"); }
-void OrvikView::ShowViewMenu() { record("OrvikView::ShowViewMenu"); }
-void OrvikView::ShowShortcuts() { record("OrvikView::ShowShortcuts"); }
-void OrvikView::ShowTransformBasemap() { record("OrvikView::ShowTransformBasemap"); }
+void OrvikView::OpenFileBrowser(const std::string& title, int kind) {
+  record("OrvikView::OpenFileBrowser");
+  g_calls.back() += " " + title + " " + std::to_string(kind);
+}
+void OrvikView::ShowFileBrowser() {}
+void OrvikView::QuickSave() { record("OrvikView::QuickSave"); }
+
+// pending: the aquifer inhomogeneities' settings dialog (gui/AquiferElement.cpp)
+void OpenPolyAquiferSettings() { record("OpenPolyAquiferSettings"); }
 
 // pending: the element families' operations on the model store (the families' files)
 #define AEM_PENDING_STORE(name) \

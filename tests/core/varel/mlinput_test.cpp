@@ -276,3 +276,14 @@ TEST_F(MlModuleTest, ParameterEstimationNeedsConstantDensity) {
   EXPECT_EQ(takeErrors(), Lines{});
   EXPECT_TRUE(isTrue(MLMODULE.PARE));
 }
+
+// A POLY that fails keeps the current polygon: entries by coordinates still fit the current
+// contour. A point without its y is a parameter error, not a point at the origin.
+TEST_F(MlModuleTest, FailedPolyKeepsTheCurrentPolygon) {
+  run({"POLY /A", "POLY /Z", "GIVE", "10 10 1", "20", "20 20 1", "RETU"});
+  EXPECT_EQ(takeErrors(),
+            (Lines{"+++POLYGON WITH KEY /Z                               NOT FOUND+++", kParam}));
+  EXPECT_EQ(MLSET.CURPOLY, a_);
+  EXPECT_EQ(MLDATA.NCONT, 1);
+  EXPECT_EQ(MLDATA.NELEM, 2);
+}
