@@ -136,9 +136,10 @@ int GetPolyAquiferOverspec();
 void SetPolyAquiferOverspec(int overspec);
 void resetPolyAquiferSettingsForTest();
 
-// "Aquifer Inhomogeneity Settings", each frame; the request opens it on the next call.
+// "Aquifer Inhomogeneity Settings", each frame; OpenPolyAquiferSettings (the Settings and
+// Testing menus) has it open on the next call.
 void ShowPolyAquiferSettings();
-void RequestPolyAquiferSettings();
+void OpenPolyAquiferSettings();
 
 // The model store's global aquifer of layer 1, made at start-up when the store has none.
 void CreateFirstGlobalAquifer();

@@ -213,7 +213,7 @@ SettingsDialog g_dialog;
 
 }  // namespace
 
-void RequestPolyAquiferSettings() { g_dialog.request = true; }
+void OpenPolyAquiferSettings() { g_dialog.request = true; }
 
 void ShowPolyAquiferSettings() {
   SettingsDialog& d = g_dialog;

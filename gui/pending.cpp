@@ -48,8 +48,6 @@ void OrvikView::OpenFileBrowser(const std::string& title, int kind) {
 void OrvikView::ShowFileBrowser() {}
 void OrvikView::QuickSave() { record("OrvikView::QuickSave"); }
 
-// pending: the aquifer inhomogeneities' settings dialog (gui/AquiferElement.cpp)
-void OpenPolyAquiferSettings() { record("OpenPolyAquiferSettings"); }
 
 // pending: the element families' operations on the model store (the families' files)
 #define AEM_PENDING_STORE(name) \

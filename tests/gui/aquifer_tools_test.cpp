@@ -267,7 +267,7 @@ TEST_F(AquiferToolTest, SettingsDialogStoresItsChoicesAndNeverAnOrderBelowOne) {
   ESETGUIDOUBLETORDER(0);  // the core may give anything
   ESETGUIOVERSPEC(-3);
   EXPECT_FALSE(values_.IsChanged(8));
-  RequestPolyAquiferSettings();
+  OpenPolyAquiferSettings();
   press("Aquifer Inhomogeneity Settings", "Manually Enter Doublets");
   values_.ClearChanged(8);
   press("Aquifer Inhomogeneity Settings", "OK");
@@ -278,7 +278,7 @@ TEST_F(AquiferToolTest, SettingsDialogStoresItsChoicesAndNeverAnOrderBelowOne) {
   EXPECT_TRUE(values_.IsChanged(8));
 
   // OK without a change marks nothing.
-  RequestPolyAquiferSettings();
+  OpenPolyAquiferSettings();
   values_.ClearChanged(8);
   press("Aquifer Inhomogeneity Settings", "OK");
   EXPECT_FALSE(values_.IsChanged(8));
