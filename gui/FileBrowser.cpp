@@ -190,6 +190,7 @@ fs::path FileBrowser::DrawEntries() {
 
 void FileBrowser::Draw() {
   PushID(this);
+  m_drawn.clear();
   if (openRequest) OpenPopup(m_popupName.c_str());
   SetNextWindowSize(ImVec2(static_cast<float>(width), static_cast<float>(height)),
                     ImGuiCond_FirstUseEver);
@@ -198,7 +199,6 @@ void FileBrowser::Draw() {
     PopID();
     return;
   }
-  m_drawn.clear();
 
   // The one drive of this system: the root.
   SetNextItemWidth(4.0f * GetFontSize());
