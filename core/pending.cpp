@@ -28,23 +28,6 @@ void notAvailable() {
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL() { return 0; }
 
-// check submodules
-// pending: VAREL check (core/check/mlcheck.cpp)
-void VARELCHECK() {
-  notAvailable();
-}
-
-// check summaries and control-point reports
-// pending: VAREL check (core/check/mlcheck.cpp)
-void MLCHECKSUMMARY() {}
-// pending: VAREL check (core/check/mlcheck.cpp)
-void MLCHECKCONTROL(int) {}
-
-// pending: VAREL ELEMENT module (core/varel/mlinput.cpp)
-void MLINPUT(double* work1, int maxeq, double* work2, int nwork2) {
-  (void)work1; (void)maxeq; (void)work2; (void)nwork2; notAvailable();
-}
-
 // pending: TRACE cursor menu (core/trace/trcursor.cpp); the trace run ends on return
 void TRCURSORMENU() {
   notAvailable();
