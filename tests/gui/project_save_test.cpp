@@ -247,6 +247,22 @@ TEST_F(ProjectSaveTest, MissingDirectoryIsReportedAndNothingElse) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
 }
 
+TEST_F(ProjectSaveTest, TargetThatCannotBeReplacedIsReported) {
+  startCore();
+  const std::filesystem::path path = dir_ / "taken.dat";
+  std::filesystem::create_directories(path / "inside");
+  const std::size_t from = logFrom(0).size();
+  EXPECT_FALSE(store_.Save(path.string()));
+  ASSERT_EQ(app().messages.size(), 1u);
+  EXPECT_EQ(app().messages[0].text, "Could not overwrite '" + path.string() + "'.");
+  EXPECT_TRUE(reports(from).empty());
+  EXPECT_TRUE(std::filesystem::is_directory(path / "inside"));
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    files += entry.path().filename().string().rfind(".taken.dat.", 0) == 0;
+  EXPECT_EQ(files, 0) << "the new file is removed";
+}
+
 // A save in a child process whose files may not grow past 64 bytes: the write fails.
 TEST_F(ProjectSaveTest, FailedWriteKeepsTheOldFile) {
   startCore();
