@@ -79,6 +79,12 @@ class FileActionsTest : public PolygonTest {
   }
 
   OrvikView& view() { return *view_; }
+  // The file the store writes for the model (selected objects only), for comparison.
+  std::string modelFile(bool selected = false) {
+    const std::string path = (dir_ / "reference.dat").string();
+    EXPECT_TRUE(selected ? store_.SaveSelected(path) : store_.Save(path));
+    return readFile(path);
+  }
 
   std::optional<HeadlessToolkit> toolkit_;
   std::unique_ptr<OrvikView> view_;
@@ -110,7 +116,7 @@ TEST_F(FileActionsTest, ExistingFileIsReplacedOnlyAfterYesAndTheActionRunsOnce) 
   view().ProcessFileAction();
   EXPECT_EQ(asked_.back(),
             "Overwrite File?: The file already exists. Would you like to overwrite it?");
-  EXPECT_EQ(readFile(path), "  return\nswitch\n  end\n");
+  EXPECT_EQ(readFile(path), modelFile());
   EXPECT_EQ(view().CurrentProjectFile(), path.string());
 
   // Overwrite without asking.
@@ -127,7 +133,8 @@ TEST_F(FileActionsTest, SelectedSaveBecomesCurrentAndSaveThenWritesTheWholeModel
   const fs::path path = dir_ / "part.dat";
   pend(FileAction::SaveSelected, path);
   view().ProcessFileAction();
-  EXPECT_EQ(readFile(path), "  return\nswitch\n  end\n");
+  EXPECT_EQ(readFile(path), modelFile(true));
+  EXPECT_EQ(readFile(path).find("polygon"), std::string::npos);
   EXPECT_EQ(view().CurrentProjectFile(), path.string());
   view().QuickSave();
   EXPECT_TRUE(asked_.empty());

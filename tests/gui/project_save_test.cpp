@@ -67,6 +67,19 @@ class ProjectSaveTest : public PolygonTest {
     return lines;
   }
 
+  // The global aquifers' blocks (with the window line and the given block) as the store writes
+  // them: the start-up model has one.
+  std::string aquiferBlocks() {
+    return written([this](std::FILE* f) {
+      for (int layer = 1; layer <= COREaqgetnlayers(); ++layer) store_.SaveInfAquifers(f, layer);
+    });
+  }
+  int globalAquifers() {
+    int n = 0;
+    for (int layer = 1; layer <= COREaqgetnlayers(); ++layer) n += store_.GetInfAquifer(layer) != nullptr;
+    return n;
+  }
+
   // A new core and an empty store: the saved file is read as in a new run.
   void freshModel() {
     core::resetCoreForTest();
@@ -93,7 +106,7 @@ TEST_F(ProjectSaveTest, PolygonsLineSinksAndDoubleRootsAloneGiveOnlyTheirBlocks)
   const std::size_t from = logFrom(0).size();
   const std::string text = save("plain.dat");
   EXPECT_EQ(text,
-            "  return\n"
+            "  return\n" + aquiferBlocks() +
             "polygon\n"
             "  input SQ\n  -50 -50\n  50 -50\n  50 50\n  -50 50\n"
             "  input TRI\n  100 0\n  200 0\n  150 80\n"
@@ -125,8 +138,11 @@ TEST_F(ProjectSaveTest, PolygonsLineSinksAndDoubleRootsAloneGiveOnlyTheirBlocks)
   std::vector<std::string> expected;
   for (const char* what : counted) {
     const std::string w(what);
-    const int n = w.rfind("polygons", 0) == 0 ? 2 : w.rfind("linesinks", 0) == 0 ? 1
-                  : w.rfind("double-root", 0) == 0 ? 1 : 0;
+    const int n = w.rfind("global", 0) == 0     ? globalAquifers()
+                  : w.rfind("polygons", 0) == 0    ? 2
+                  : w.rfind("linesinks", 0) == 0   ? 1
+                  : w.rfind("double-root", 0) == 0 ? 1
+                                                   : 0;
     expected.push_back("Wrote " + std::to_string(n) + " " + w + " '" + path + "'");
   }
   EXPECT_EQ(reports(from), expected);
@@ -179,6 +195,7 @@ TEST_F(ProjectSaveTest, UniformFlowOfLayerTwoAfterTheWindowLine) {
 
 // The model as the core holds it, saved, read into a new core and store and saved again.
 const char* const kModel =
+    "aqui\nperm 10\nthic 10\nbase 0\nlaye 2\nperm 5\nthic 10\nbase -20\nretu\n"
     "poly\ninput SQ\n-50 -50\n50 -50\n50 50\n-50 50\nretu\n"
     "well\nlayer 2\ngiven\n100 200 50 0.3 [Pump_1]\n-100.5 20 7.5 0.25\nhead\n10 10 12 0.5 [H1]\n"
     "retu\n"
@@ -306,7 +323,7 @@ TEST_F(ProjectSaveTest, ReplacedFileKeepsItsPermissions) {
                                          std::filesystem::perms::owner_write |
                                          std::filesystem::perms::group_read);
   ASSERT_TRUE(store_.Save(path.string()));
-  EXPECT_EQ(readFile(path), "  return\nswitch\n  end\n");
+  EXPECT_EQ(readFile(path), "  return\n" + aquiferBlocks() + "switch\n  end\n");
   EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                 std::filesystem::perms::group_read);
