@@ -47,7 +47,6 @@ const glm::u8vec4 kBlack(0, 0, 0, 255);
 TEST_F(ProjectHarness, SavedInOneRunOpenedInTheNext) {
   start();
   step(3);
-  std::filesystem::create_directory("models");
   std::ofstream("input.dat") << "poly\ninput SQ\n-120 -60\n-20 -60\n-20 40\n-120 40\nretu\n"
                                 "well\nhead\n100 50 12 3 [H1]\nretu\nswitch\n  end\n";
   atNextUpdate([this] { view().OpenProject(std::filesystem::absolute("input.dat")); });
