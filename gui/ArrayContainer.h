@@ -246,6 +246,33 @@ class ArrayContainer_c {
   // The given-elements block (gui/GivenBlock.cpp): ponds, rain and uniform flows of the core.
   void SaveGiven(std::FILE* file);
 
+  // The project file (gui/ProjectSave.cpp): the whole model, or the same frame with the
+  // selected objects only (no line-sinks or double-roots). The file is written beside the path
+  // and takes its place only when every line was written; otherwise an "Error" box says what
+  // failed and the old file stays. The console then reports what was written, naming the path.
+  // True when saved.
+  bool Save(const std::string& path);
+  bool SaveSelected(const std::string& path);
+  // The blocks of the later families (gui/pending.cpp until they exist), each of one kind
+  // (display name) on a layer and boundary (top; the leaky kinds: separating bed `layer`,
+  // top false), all or the selected ones: the number of elements written.
+  int SaveAquitards(std::string_view kind, std::FILE* file, int layer, bool top);
+  int SaveSelectedAquitards(std::string_view kind, std::FILE* file, int layer, bool top);
+  int SaveVarels(std::string_view kind, std::FILE* file, int layer, bool top);
+  int SaveSelectedVarels(std::string_view kind, std::FILE* file, int layer, bool top);
+  int SaveArels(std::string_view kind, std::FILE* file, int layer, bool top);
+  int SaveSelectedArels(std::string_view kind, std::FILE* file, int layer, bool top);
+  // Curvilinear string geometries, and the curvilinear elements of a layer: the number written.
+  int WriteCurviStrings(std::FILE* file);
+  int WriteSelectedCurviStrings(std::FILE* file);
+  int WriteCurviElements(std::FILE* file, int layer);
+  int WriteSelectedCurviElements(std::FILE* file, int layer);
+  // The layer's well-area chains (of the selected wells): the number of chains written; and the
+  // number of well-area elements.
+  int SaveWarels(std::FILE* file, int layer);
+  int SaveSelectedWarels(std::FILE* file, int layer);
+  int CountWarels();
+
   // Reference points (gui/ReferencePoint.cpp): at most one per layer.
   ReferencePoint* NewReferencePoint();
   ReferencePoint* GetReferencePoint(int layer);
@@ -330,6 +357,8 @@ class ArrayContainer_c {
   int CoreNumberOfPolygon(AEMObject_c* polygon);
 
  private:
+  bool WriteProject(const std::string& path, bool selected);
+
   CurviElement_c* m_currentCurviElement = nullptr;
   std::FILE* m_saveFile = nullptr;
   std::uint8_t m_busy = 0;

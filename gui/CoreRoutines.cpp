@@ -19,6 +19,7 @@
 #include "core/curel/cusetup.h"
 #include "core/elements/doublets.h"
 #include "core/elements/drinfluence.h"
+#include "core/elements/drinput.h"
 #include "core/elements/given.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/lsinput.h"
@@ -579,6 +580,14 @@ int CORElsnumber() {
 void CORElswrite() {
   COUNT_CALL();
   core::LSWRITE();
+}
+void COREdrwrite() {
+  COUNT_CALL();
+  core::DRWRITE();
+}
+int COREdrnumber() {
+  COUNT_CALL();
+  return core::DRNUMBER();
 }
 void COREwladdtrans(int layer, const std::complex<double>& centre, double radius, double rate,
                     double startTime, double specificYield, const int (&label)[16]) {

@@ -175,6 +175,9 @@ int CORElfwlchanged();
 void CORElslayout(int layer);
 int CORElsnumber();
 void CORElswrite();
+// The double-root elements in the project file, and their number.
+void COREdrwrite();
+int COREdrnumber();
 void COREwladdtrans(int layer, const std::complex<double>& centre, double radius, double rate,
                     double startTime, double specificYield, const int (&label)[16]);
 void COREwladdwell(int layer, int n, int kind, const std::complex<double>& centre, double radius,

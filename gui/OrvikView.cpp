@@ -33,6 +33,7 @@
 #include "gui/OrvikValues.h"
 #include "gui/Toolkit.h"
 #include "gui/ViewSettings.h"
+#include "gui/FileBrowser.h"
 #include "gui/pending.h"
 #include "gui/storage/custorage.h"
 #include "gui/storage/mlstorage.h"

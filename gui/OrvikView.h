@@ -153,17 +153,30 @@ class OrvikView {
   // The view becomes the target of ShowUserMessage, AskYesNo and TakeQuestionAnswer.
   void InstallMessageHandlers();
 
-  // Later parts of the shell (file actions, menus, basemap, shortcuts).
+  // Project files (gui/FileActions.cpp). The Project menu opens a browser of a kind (0: open a
+  // project, 1: save one, 5: load a basemap) and sets the chosen action; ShowFileBrowser draws
+  // the current browser every frame and makes a confirmed choice the pending action, which
+  // ProcessFileAction carries out in the next Idle frame update.
+  void OpenFileBrowser(const std::string& title, int kind);
+  void ShowFileBrowser();
+  // The confirmed path, or an empty one after refusing a path of more than 256 characters.
+  std::filesystem::path GetSelectedPath();
   void ProcessFileAction();
+  // The core reads the file; it becomes the current project file unless the core counted
+  // errors (the title names it either way).
+  void OpenProject(std::filesystem::path path);
+  // Asks before an existing file is replaced (unless the core's overwrite flag is set); a saved
+  // file becomes the current project file.
+  void SaveProject(const std::string& path, bool selectedOnly);
+  // "Save" with a current project file: the whole model to it, asking nothing.
+  void QuickSave();
+  const std::string& CurrentProjectFile() const { return m_currentProjectFile; }
+
+  // Menus, shortcuts and the basemap's transform window.
   void ShowMainMenuBar();
   void ShowViewMenu();
   void ShowShortcuts();
   void ShowTransformBasemap();
-
-  // File browsers and the quick save of the Project menu (kind 0 open, 1 save, 5 basemap).
-  void OpenFileBrowser(const std::string& title, int kind);
-  void ShowFileBrowser();
-  void QuickSave();
 
   // Main menu bar (gui/MainMenu.cpp).
   void ShowProjectMenu();
@@ -346,6 +359,7 @@ class OrvikView {
   std::shared_ptr<ImGui::FileBrowser> m_saveBrowser;
   std::shared_ptr<ImGui::FileBrowser> m_currentBrowser;
   std::string m_currentProjectFile;
+  std::string m_titleFile;  // the file the title names
 
   // Owned objects.
   SolveDialog* m_solveDialog = nullptr;

@@ -359,7 +359,7 @@ bool OrvikView::IsResultsMode() {
 void OrvikView::ApplyModeTitle() {
   const char* mode = IsResultsMode() ? "ORVIK (Results Mode)" : "ORVIK (Input Mode)";
   const std::string name =
-      m_currentProjectFile.empty() ? "New File" : fileNamePart(m_currentProjectFile);
+      m_titleFile.empty() ? "New File" : fileNamePart(m_titleFile);
   char title[400];
   std::snprintf(title, sizeof title, "%s -- %s", mode, name.c_str());
   m_renderer.setWindowTitle(title);
@@ -367,6 +367,7 @@ void OrvikView::ApplyModeTitle() {
 
 void OrvikView::SetWindowTitle(const char* path) {
   m_currentProjectFile = path != nullptr ? std::string(path).substr(0, 256) : std::string();
+  m_titleFile = m_currentProjectFile;
   ApplyModeTitle();
 }
 

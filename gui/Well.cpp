@@ -3,7 +3,10 @@
 #include <imgui.h>
 
 #include <cstring>
+#include <string>
 
+#include "core/shell/readers.h"
+#include "core/shell/text.h"
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
@@ -25,6 +28,14 @@ void setColor(int code) {
 
 int backgroundCode() {
   return app().graphics != nullptr ? app().graphics->GetBackgroundColorCode() : 0;
+}
+
+// The label as a project line writes it: blanks inside the brackets as '_', so that it reads
+// back whole.
+std::string projectLabel(const Element_c& e) {
+  std::string label = core::projectLabel(core::LabelText(e.LabelText()));
+  label.resize(core::lenTrim(label));
+  return label;
 }
 
 // Label codes for the core (its entries take a non-const array).
@@ -85,7 +96,7 @@ void Well_c::PrintLine(std::FILE* file, double value) {
   const double x = m_position.real();
   const double y = m_position.imag();
   if (LabelText()[0] == '\0') WriteProjectLine(file, {" ", x, y, value, m_radius});
-  else WriteProjectLine(file, {" ", x, y, value, m_radius, LabelText()});
+  else WriteProjectLine(file, {" ", x, y, value, m_radius, projectLabel(*this)});
 }
 
 void Well_c::ValueDialog(const char* title, const char* valueName, double& value) {
@@ -169,7 +180,7 @@ void TheissWell_c::Print(std::FILE* file) {
   const double x = m_position.real();
   const double y = m_position.imag();
   if (LabelText()[0] == '\0') WriteProjectLine(file, {" ", x, y});
-  else WriteProjectLine(file, {" ", x, y, LabelText()});
+  else WriteProjectLine(file, {" ", x, y, projectLabel(*this)});
   std::fputc(' ', file);
   WriteProjectLine(file, {m_strength, m_radius, m_startTime, m_storage});
 }

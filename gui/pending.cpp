@@ -39,15 +39,6 @@ void setPendingStoreDrawForTest(std::function<void()> storeDraw) {
   g_storeDraw = std::move(storeDraw);
 }
 
-// pending: the file actions and browsers of the view (gui/FileActions.cpp)
-void OrvikView::ProcessFileAction() { record("OrvikView::ProcessFileAction"); }
-void OrvikView::OpenFileBrowser(const std::string& title, int kind) {
-  record("OrvikView::OpenFileBrowser");
-  g_calls.back() += " " + title + " " + std::to_string(kind);
-}
-void OrvikView::ShowFileBrowser() {}
-void OrvikView::QuickSave() { record("OrvikView::QuickSave"); }
-
 
 // pending: the element families' operations on the model store (the families' files)
 #define AEM_PENDING_STORE(name) \
@@ -107,9 +98,39 @@ int ArrayContainer_c::CheckAquitardLimits(std::string_view, PolygonBase_c*, int)
   record("ArrayContainer_c::CheckAquitardLimits");
   return 1;
 }
-void ArrayContainer_c::WriteSaveLine(std::string_view) {
-  record("ArrayContainer_c::WriteSaveLine");
+
+// pending: the project-file blocks of the later families (their files); nothing written
+#define AEM_PENDING_KIND_BLOCK(name)                                       \
+  int ArrayContainer_c::name(std::string_view, std::FILE*, int, bool) {    \
+    record("ArrayContainer_c::" #name);                                    \
+    return 0;                                                              \
+  }
+AEM_PENDING_KIND_BLOCK(SaveAquitards)
+AEM_PENDING_KIND_BLOCK(SaveSelectedAquitards)
+AEM_PENDING_KIND_BLOCK(SaveVarels)
+AEM_PENDING_KIND_BLOCK(SaveSelectedVarels)
+AEM_PENDING_KIND_BLOCK(SaveArels)
+AEM_PENDING_KIND_BLOCK(SaveSelectedArels)
+#undef AEM_PENDING_KIND_BLOCK
+#define AEM_PENDING_LAYER_BLOCK(name)                  \
+  int ArrayContainer_c::name(std::FILE*, int) {        \
+    record("ArrayContainer_c::" #name);                \
+    return 0;                                          \
+  }
+AEM_PENDING_LAYER_BLOCK(WriteCurviElements)
+AEM_PENDING_LAYER_BLOCK(WriteSelectedCurviElements)
+AEM_PENDING_LAYER_BLOCK(SaveWarels)
+AEM_PENDING_LAYER_BLOCK(SaveSelectedWarels)
+#undef AEM_PENDING_LAYER_BLOCK
+int ArrayContainer_c::WriteCurviStrings(std::FILE*) {
+  record("ArrayContainer_c::WriteCurviStrings");
+  return 0;
 }
+int ArrayContainer_c::WriteSelectedCurviStrings(std::FILE*) {
+  record("ArrayContainer_c::WriteSelectedCurviStrings");
+  return 0;
+}
+int ArrayContainer_c::CountWarels() { return 0; }
 
 // pending: the well-area elements (gui/Warel.cpp)
 AEMObject_c* WarelTop(AEMObject_c* chain) { return chain; }

@@ -72,15 +72,3 @@ void setPendingCallHookForTest(std::function<void(const std::string&)> hook);
 void resetPendingForTest();
 
 }  // namespace aem
-
-// pending: the file browser (gui/FileBrowser.cpp)
-namespace ImGui {
-class FileBrowser {
- public:
-  explicit FileBrowser(int flags = 0) : m_flags(flags) {}
-  int Flags() const { return m_flags; }
-
- private:
-  int m_flags;
-};
-}  // namespace ImGui

@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/superposition.h"
+#include "core/shell/bridge.h"
 #include "core/shell/chars.h"
 #include "core/shell/files.h"
 #include "core/shell/format.h"
@@ -180,7 +182,93 @@ void exchange(int i, int j) {
 
 bool swappable(int i, int j) { return i >= 1 && i <= MAXDR && j >= 1 && j <= MAXDR; }
 
+void saveLine(std::string_view line) { WRITEGUISAVELINE(line, static_cast<int>(FILENAMELEN)); }
+
+// The keyword of a kind and its element line: ends, the kind's values, control points, label.
+constexpr std::string_view kKindWords[NDRKINDS + 1] = {"", "  crack", "  canal", "  leak",
+                                                       "  drain", "  imperm"};
+
+std::string elementLine(int i) {
+  const DrData& d = DRDATA;
+  std::vector<LinePart> parts = {d.DRZ1[i].real(), d.DRZ1[i].imag(), d.DRZ2[i].real(),
+                                 d.DRZ2[i].imag()};
+  switch (d.DRKIND[i]) {
+    case DRCRACK:
+      parts.insert(parts.end(), {d.DRTRANS[i], d.DRWIDTH[i], d.DRPOROS[i]});
+      break;
+    case DRCANAL:
+      parts.emplace_back(d.DRHEAD[i]);
+      break;
+    case DRLEAKY:
+      parts.insert(parts.end(), {d.DRRESIST[i], d.DRWIDTH[i], d.DRPOROS[i]});
+      break;
+    default:
+      break;
+  }
+  const std::string ncp = std::to_string(d.DRNCP[i]);
+  parts.emplace_back(ncp);
+  LabelText label;
+  LABELFROMINTS(d.DRLABEL[i], label);
+  const std::string text = projectLabel(label);
+  const std::string_view trimmed = trimRight(text);
+  if (!trimmed.empty()) parts.emplace_back(trimmed);
+  int digits = 0;
+  const std::string line = fmtLine(parts, digits);
+  // Indented like the command lines when the indent still fits the columns the module reads.
+  return line.size() + 2 <= static_cast<std::size_t>(LINECOLUMNS) ? "  " + line : line;
+}
+
 }  // namespace
+
+int DRNUMBER() { return DRDATA.NDR; }
+
+void DRWRITE() {
+  const DrData& d = DRDATA;
+  const int n = std::min<int>(d.NDR, MAXDR);
+  if (n <= 0) return;
+  saveLine("droot");
+  saveLine("  rad " + fmtShortest(d.DRRADIUS));
+  saveLine("  tol " + fmtShortest(d.DRTOL));
+  int layer = 0;  // the module's layer when the file is read is not known
+  int kind = 0;   // kind of the element on the previous line, 0 after a command line
+  std::int32_t ncp = -1, npole = -1, order = -1;
+  std::string delta;
+  for (const bool withPoles : {false, true})
+    for (int i = 1; i <= n; ++i) {
+      if ((d.DRNPOLE[i] > 0) != withPoles) continue;
+      if (d.DRLAYER[i] != layer) {
+        layer = d.DRLAYER[i];
+        saveLine("  layer " + std::to_string(layer));
+        kind = 0;
+      }
+      if (withPoles) {
+        // Control points first, so that the pole check finds enough of them.
+        if (d.DRNCP[i] != ncp) {
+          ncp = d.DRNCP[i];
+          saveLine("  cont " + std::to_string(ncp));
+          kind = 0;
+        }
+        if (d.DRNPOLE[i] != npole || d.DRORDER[i] != order) {
+          npole = d.DRNPOLE[i];
+          order = d.DRORDER[i];
+          saveLine("  pole " + std::to_string(npole) + " " + std::to_string(order));
+          kind = 0;
+        }
+        const double ratio = static_cast<double>(d.DRPOLERAD[i]) / d.DRRADIUS;
+        const std::string dt = fmtShortest(static_cast<float>(1.0 - ratio));
+        if (dt != delta) {
+          delta = dt;
+          saveLine("  delt " + delta);
+          kind = 0;
+        }
+      }
+      const int k = d.DRKIND[i] >= 1 && d.DRKIND[i] <= NDRKINDS ? d.DRKIND[i] : DRDRAIN;
+      if (k != kind) saveLine(kKindWords[k]);
+      saveLine(elementLine(i));
+      kind = k;
+    }
+  saveLine("  return");
+}
 
 void DRSWAPLABEL(PackedLabel (&a)[MAXDR + 1], int i, int j) {
   if (swappable(i, j)) std::swap(a[i], a[j]);

@@ -24,6 +24,13 @@ void DOUBLEROOT();
 // with the given defaults; a pole count of 1 is raised to 2 (in npole as well). A refused line
 // writes its message and stores nothing.
 void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float delta);
+// The project-file block of the elements (nothing without elements), line by line through the
+// GUI's save line: DOUBLE-ROOT commands that build the same table when read back. Elements
+// without poles come first (the module keeps its pole settings, and no pole count of 0 can be
+// typed), then those with poles, each group in table order.
+void DRWRITE();
+// The number of elements.
+int DRNUMBER();
 // Sorts the table by layer and then kind, keeping the order of entry within both.
 void DRSORT();
 // Exchange entries i and j of a per-element array.

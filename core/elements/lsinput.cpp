@@ -130,18 +130,9 @@ void saveLine(const std::string& text) {
   WRITEGUISAVELINE(buffer.view(), 256);
 }
 
-std::string reals(float a) { return " " + fmtE(a, 13, 5); }
-std::string reals(float a, float b) { return " " + fmtE(a, 13, 5) + fmtE(b, 13, 5); }
-
-// The stored label, with the blanks inside its brackets written as '_' so that it reads back.
-std::string labelText(const LabelText& label) {
-  std::string s(label.view());
-  const std::size_t close = s.rfind(']');
-  if (!s.empty() && s[0] == '[' && close != std::string::npos)
-    for (std::size_t i = 1; i < close; ++i)
-      if (s[i] == ' ') s[i] = '_';
-  return s;
-}
+// Eight digits after the point: a float comes back as it was.
+std::string reals(float a) { return " " + fmtE(a, 16, 8); }
+std::string reals(float a, float b) { return " " + fmtE(a, 16, 8) + fmtE(b, 16, 8); }
 
 }  // namespace
 
@@ -259,7 +250,7 @@ void LSWRITE() {
       saveLine("  layer" + fmtI(layer, 3));
       for (int i = 1; i <= count && i <= MAXLS; ++i) {
         const int n = (*lists[k])[layer][i];
-        const std::string label = " " + labelText(d.LSLABEL[n]);
+        const std::string label = " " + projectLabel(d.LSLABEL[n]);
         saveLine(names[k]);
         saveLine(reals(d.LSZ1[n].real(), d.LSZ1[n].imag()));
         saveLine(reals(d.LSZ2[n].real(), d.LSZ2[n].imag()));

@@ -322,6 +322,15 @@ void GETLABELSTR(std::string_view source, LOGICAL& found, LabelText& label, Pack
   scanLabel(std::string_view(text, LABELLEN), found, label, packed);
 }
 
+std::string projectLabel(const LabelText& label) {
+  std::string s(label.view());
+  const std::size_t close = s.rfind(']');
+  if (!s.empty() && s[0] == '[' && close != std::string::npos)
+    for (std::size_t i = 1; i < close; ++i)
+      if (s[i] == ' ') s[i] = '_';
+  return s;
+}
+
 void LABELFROMINTS(const PackedLabel& packed, LabelText& label) {
   for (std::size_t w = 0; w < 4; ++w) INTTOCHAR4(label.data() + 4 * w, packed[w]);
 }

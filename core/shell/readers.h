@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/shell/text.h"
@@ -69,6 +70,9 @@ void KWSEARCH(std::string_view table, int& found, int& position, int& count);
 // Labels: "[", at most 14 characters ('_' read as a blank), "]", blank-padded to 16.
 void GETLABEL(LOGICAL& found, LabelText& label, PackedLabel& packed);
 void GETLABELSTR(std::string_view source, LOGICAL& found, LabelText& label, PackedLabel& packed);
+// The stored label as a project line writes it: the blanks inside its brackets as '_', so
+// that it reads back.
+std::string projectLabel(const LabelText& label);
 // The optional radius of a data line and its label: token p read as a number into value (then
 // p + 1; an unreadable token clears the parser flags and leaves value), then the line's bracketed
 // label when a token remains at p. A token that was no number, with no label on the line, raises

@@ -6,6 +6,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "gui/Aquifer.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
+#include "gui/FileBrowser.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/GridDialog.h"
 #include "gui/OrvikView.h"
@@ -347,25 +349,39 @@ TEST_F(MainMenuTest, DeleteSelectedAsksAndDeletesOnlyOnYes) {
 }
 
 TEST_F(MainMenuTest, FileEntriesOpenTheirBrowsers) {
+  Access::openBrowser(*view_) = std::make_shared<ImGui::FileBrowser>(0);
+  Access::saveBrowser(*view_) = std::make_shared<ImGui::FileBrowser>(2);
   frames(2);
-  choose("Project", "Open");
-  choose("Project", "Save");
-  choose("Project", "Save As (Selected)");
-  choose("Project", "Load Basemap");
-  EXPECT_EQ(pendingCalls(), (std::vector<std::string>{
-                                "OrvikView::OpenFileBrowser Open 0",
-                                "OrvikView::OpenFileBrowser Save 1",
-                                "OrvikView::OpenFileBrowser Save As (Selected) 1",
-                                "OrvikView::OpenFileBrowser Load Basemap (.png file) 5"}));
+  // Each entry opens the browser of its kind under its caption and chooses its action.
+  const struct {
+    const char* item;
+    bool save;
+    FileAction action;
+  } cases[] = {{"Open", false, FileAction::Open},
+               {"Save", true, FileAction::Save},
+               {"Save As (Selected)", true, FileAction::SaveSelected},
+               {"Load Basemap", false, FileAction::LoadBasemap}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    Access::currentBrowser(*view_).reset();
+    choose("Project", c.item);
+    EXPECT_EQ(Access::currentBrowser(*view_),
+              c.save ? Access::saveBrowser(*view_) : Access::openBrowser(*view_));
+    EXPECT_EQ(Access::chosenFileAction(*view_), c.action);
+  }
 
   // With a project file "Save" writes it at once; no basemap in section mode.
-  resetPendingForTest();
-  Access::currentProjectFile(*view_) = "model.dat";
+  Access::chosenFileAction(*view_) = FileAction::None;
+  Access::currentBrowser(*view_).reset();
+  const std::string path = (dir_ / "model.dat").string();
+  Access::currentProjectFile(*view_) = path;
   choose("Project", "Save");
+  EXPECT_TRUE(std::filesystem::exists(path));
   console_.SetSectionMode(true);
   choose("Project", "Load Basemap");
   console_.SetSectionMode(false);
-  EXPECT_EQ(pendingCalls(), (std::vector<std::string>{"OrvikView::QuickSave"}));
+  EXPECT_EQ(Access::currentBrowser(*view_), nullptr);
+  EXPECT_EQ(Access::chosenFileAction(*view_), FileAction::None);
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages().front(), "A basemap cannot be loaded while in section mode.");
 }

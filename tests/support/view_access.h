@@ -51,6 +51,16 @@ struct OrvikViewTestAccess {
   static void zoom(OrvikView& v, float amount) { v.Zoom(amount); }
   static void applyWorldWindow(OrvikView& v) { v.ApplyWorldWindowToCamera(); }
   static std::string& currentProjectFile(OrvikView& v) { return v.m_currentProjectFile; }
+  static std::string& titleFile(OrvikView& v) { return v.m_titleFile; }
+  static FileAction& chosenFileAction(OrvikView& v) { return v.m_chosenFileAction; }
+  static FileAction& pendingFileAction(OrvikView& v) { return v.m_pendingFileAction; }
+  static std::filesystem::path& pendingPath(OrvikView& v) { return v.m_pendingPath; }
+  static std::shared_ptr<ImGui::FileBrowser>& openBrowser(OrvikView& v) { return v.m_openBrowser; }
+  static std::shared_ptr<ImGui::FileBrowser>& saveBrowser(OrvikView& v) { return v.m_saveBrowser; }
+  static std::shared_ptr<ImGui::FileBrowser>& currentBrowser(OrvikView& v) {
+    return v.m_currentBrowser;
+  }
+  static bool& testing(OrvikView& v) { return v.m_testing; }
   static OrvikConsole*& console(OrvikView& v) { return v.m_console; }
   static Values_c*& values(OrvikView& v) { return v.m_values; }
   static Toolkit_c*& inputToolkit(OrvikView& v) { return v.m_inputToolkit; }
@@ -60,7 +70,6 @@ struct OrvikViewTestAccess {
   // Menus, settings and the basemap.
   static SolveDialog*& solveDialog(OrvikView& v) { return v.m_solveDialog; }
   static std::shared_ptr<PlotDialog>& plotDialog(OrvikView& v) { return v.m_plotDialog; }
-  static bool& testing(OrvikView& v) { return v.m_testing; }
   static bool& showShortcuts(OrvikView& v) { return v.m_showShortcuts; }
   static bool& showDemoWindow(OrvikView& v) { return v.m_showDemoWindow; }
   static bool& showTransformBasemap(OrvikView& v) { return v.m_showTransformBasemap; }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/aquifer/aqdata.h"
 #include "core/elements/drinput.h"
 #include "core/elements/droot.h"
 #include "core/solver/solver.h"
@@ -151,4 +154,119 @@ TEST_F(DrModuleTest, SettingsAndTheirRefusals) {
   // The flag is off again on the next entry.
   run({"RETU"});
   EXPECT_FALSE(isTrue(DRDATA.DRPDRAW));
+}
+
+// The project-file block: DOUBLE-ROOT commands that build the same table again.
+class DrWriteTest : public DrModuleTest {
+ protected:
+  struct Element {
+    cfloat z1, z2;
+    int kind, layer, ncp, npole, order;
+    float values[3];
+    float poleRadius;
+    PackedLabel label;
+  };
+  static std::vector<Element> table() {
+    const DrData& d = DRDATA;
+    std::vector<Element> t;
+    for (int i = 1; i <= d.NDR; ++i) {
+      float v[3] = {0.0f, 0.0f, 0.0f};
+      if (d.DRKIND[i] == DRCRACK) v[0] = d.DRTRANS[i], v[1] = d.DRWIDTH[i], v[2] = d.DRPOROS[i];
+      if (d.DRKIND[i] == DRCANAL) v[0] = d.DRHEAD[i];
+      if (d.DRKIND[i] == DRLEAKY) v[0] = d.DRRESIST[i], v[1] = d.DRWIDTH[i], v[2] = d.DRPOROS[i];
+      t.push_back({d.DRZ1[i], d.DRZ2[i], d.DRKIND[i], d.DRLAYER[i], d.DRNCP[i], d.DRNPOLE[i],
+                   d.DRORDER[i], {v[0], v[1], v[2]}, d.DRPOLERAD[i], d.DRLABEL[i]});
+    }
+    return t;
+  }
+  // The written block read back through "switch" into an empty family with the module's
+  // start-up settings, as in a new run.
+  void readBack(const Lines& block) {
+    std::string text;
+    for (const std::string& line : block) text += line + "\n";
+    text += "switch\n  end\n";
+    writeFile(dir_ / "dr.dat", text);
+    DRRESET();
+    resetDrInputForTest();
+    host().clearOutput();
+    runMain({"switch dr.dat"});
+  }
+  static void expectSame(const std::vector<Element>& a, const std::vector<Element>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(a[i].z1, b[i].z1);
+      EXPECT_EQ(a[i].z2, b[i].z2);
+      EXPECT_EQ(a[i].kind, b[i].kind);
+      EXPECT_EQ(a[i].layer, b[i].layer);
+      EXPECT_EQ(a[i].ncp, b[i].ncp);
+      EXPECT_EQ(a[i].npole, b[i].npole);
+      EXPECT_EQ(a[i].npole > 0 ? a[i].order : 0, b[i].npole > 0 ? b[i].order : 0);
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(a[i].values[k], b[i].values[k]);
+      if (a[i].npole > 0) {
+        EXPECT_NEAR(a[i].poleRadius, b[i].poleRadius, 1e-6 * std::abs(a[i].poleRadius));
+      }
+      EXPECT_EQ(a[i].label, b[i].label);
+    }
+  }
+};
+
+TEST_F(DrWriteTest, BlockOfThreeKindsReadsBackSilently) {
+  DRWRITE();
+  EXPECT_TRUE(host().saveLines.empty());  // no elements, no block
+  EXPECT_EQ(DRNUMBER(), 0);
+
+  run({"DRAI", "0 0 10 0 [d_1]", "CANA", "0 5 10 5 12.5 3", "CONT 5", "POLE 2 1", "CRAC",
+       "-5 -5 5 5 100 0.5 0.25 [crack]", "RETU"});
+  ASSERT_EQ(DRNUMBER(), 3);
+  host().saveLines.clear();
+  DRWRITE();
+  // Sorted by kind in the table (crack, canal, drain); the crack has poles, so it comes last.
+  const Lines expected = {"droot",
+                          "  rad 2",
+                          "  tol 0.001",
+                          "  layer 1",
+                          "  canal",
+                          "  0 5 10 5 12.5 3",
+                          "  drain",
+                          "  0 0 10 0 1 [d_1]",
+                          "  cont 5",
+                          "  pole 2 1",
+                          "  delt 0.5",
+                          "  crack",
+                          "  -5 -5 5 5 100 0.5 0.25 5 [crack]",
+                          "  return"};
+  EXPECT_EQ(host().saveLines, expected);
+
+  const std::vector<Element> before = table();
+  readBack(expected);
+  EXPECT_TRUE(host().errors.empty()) << host().errors.front();
+  std::vector<Element> after = table();
+  // Read back in file order; the module sorts by kind again on RETU.
+  expectSame(before, after);
+}
+
+TEST_F(DrWriteTest, AllKindsLayersAndPoleSettingsReadBack) {
+  AQCHKLAYER(3);
+  run({"RAD 3", "TOL 0.0005", "LAYE 2", "IMPE", "1 1 2 2 2", "LEAK", "0 0 0 9 250 0.75 0.35 [wall]",
+       "CONT 7", "POLE 2 1", "DELT 0.25", "DRAI", "3 3 4 4", "POLE 3 1", "CANA",
+       "7 7 8 9 -2.5", "LAYE 1", "DELT 0.4", "CRAC",
+       "-4512345.5 -7712345.25 -4512300 -7712100 100 0.5 0.25 5 [abcdefghijklmn]",
+       "RETU"});
+  ASSERT_EQ(host().errors, Lines{});
+  ASSERT_EQ(DRNUMBER(), 5);
+  host().saveLines.clear();
+  DRWRITE();
+  const Lines block = host().saveLines;
+  for (const std::string& line : block) EXPECT_LE(line.size(), 80u) << line;
+  // The long crack line keeps its label and its control points.
+  EXPECT_NE(std::find(block.begin(), block.end(),
+                      "  -4512345.5 -7712345 -4512300 -7712100 100 0.5 0.25 5 [abcdefghijklmn]"),
+            block.end());
+  const std::vector<Element> before = table();
+  readBack(block);
+  EXPECT_TRUE(host().errors.empty()) << host().errors.front();
+  expectSame(before, table());
+  EXPECT_FLOAT_EQ(DRDATA.DRRADIUS, 3.0f);
+  EXPECT_FLOAT_EQ(DRDATA.DRTOL, 0.0005f);
 }

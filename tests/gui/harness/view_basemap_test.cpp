@@ -11,6 +11,7 @@
 #include "gui/AppContext.h"
 #include "gui/OrvikConsole.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/FileBrowser.h"
 #include "gui/harness/view_harness.h"
 #include "gui/pending.h"
 #include "sre/Mesh.h"
@@ -81,10 +82,12 @@ TEST_F(ViewBasemap, MapLiesUnderTheModelAtTheCamerasPixelsTintedPerMode) {
   const ImVec2 entry(menu->DC.CursorStartPos.x + 10,
                      menu->DC.CursorStartPos.y + 4 * pitch + ImGui::GetFontSize() / 2);
   play(EventScript().click(static_cast<int>(entry.x), static_cast<int>(entry.y)));
-  const auto& calls = aem::pendingCalls();
-  EXPECT_NE(std::find(calls.begin(), calls.end(),
-                      "OrvikView::OpenFileBrowser Load Basemap (.png file) 5"),
-            calls.end());
+  EXPECT_EQ(Access::chosenFileAction(view()), aem::FileAction::LoadBasemap);
+  ASSERT_EQ(Access::currentBrowser(view()), Access::openBrowser(view()));
+  EXPECT_EQ(Access::openBrowser(view())->ExtensionFilters(), (std::vector<std::string>{".png"}));
+  step(3);
+  const ImVec2 cancel = Access::openBrowser(view())->ItemCenter("Cancel");
+  play(EventScript().click(static_cast<int>(cancel.x), static_cast<int>(cancel.y)));
 
   writeTwoColourMap(dir_);
   load("map.png");
@@ -233,9 +236,6 @@ TEST_F(ViewBasemap, BasemapFileSettingLoadsOnTheFirstFrame) {
   writeTwoColourMap(dir_);
   start(R"({"basemap file": ")" + (dir_ / "map.png").string() + R"("})");
   step(3);
-  const auto& calls = aem::pendingCalls();
-  if (std::find(calls.begin(), calls.end(), "OrvikView::ProcessFileAction") != calls.end())
-    GTEST_SKIP() << "the file actions are not built yet";
   EXPECT_TRUE(Access::basemapLoaded(view()));
   EXPECT_TRUE(Access::basemapVisible(view()));
   EXPECT_EQ(Access::basemapMesh(view())->getLocation(), glm::vec3(50, 50, -0.3f));

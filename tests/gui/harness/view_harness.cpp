@@ -67,6 +67,15 @@ void ViewHarness::TearDown() {
   std::filesystem::remove_all(dir_, ec);
 }
 
+void ViewHarness::restart(const std::optional<std::string>& settings) {
+  delete view_;
+  view_ = nullptr;
+  actions_.clear();
+  aem::resetAppForTest();
+  core::resetCoreForTest();
+  start(settings);
+}
+
 void ViewHarness::start(const std::optional<std::string>& settings) {
   if (settings) {
     FILE* f = std::fopen("settings.json", "wb");

@@ -40,6 +40,8 @@ class ViewHarness : public ::testing::Test {
 
   // The view's set-up with this settings file (none: no file).
   void start(const std::optional<std::string>& settings = std::nullopt);
+  // A new run in the same directory: the view, the GUI and the core as at program start.
+  void restart(const std::optional<std::string>& settings = std::nullopt);
   aem::OrvikView& view() { return *view_; }
   sre::SDLRenderer& renderer() { return view_->Renderer(); }
 

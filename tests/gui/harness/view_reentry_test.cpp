@@ -1,6 +1,7 @@
 // Frames drawn while the core is inside a command: nothing that enters the core or rewrites its
 // tables runs before the core is at rest again. A push shows as its first family push.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "gui/AppContext.h"
@@ -47,13 +48,15 @@ TEST_F(ViewHarness, DuringALineWaitNothingRunsOrPushesUntilTheCoreReturned) {
       // asks for a refresh (the store redraws at once, the grid part waits).
       view().QueueCommand("wind 0 0 10 10");
       aem::app().values->SetChanged(2);
+      aem::OrvikViewTestAccess::pendingPath(view()) = std::filesystem::absolute("reentry.dat");
+      aem::OrvikViewTestAccess::pendingFileAction(view()) = aem::FileAction::Save;
       aem::pendingCalls().clear();
       view().RefreshFromCore();
       // The store's redraw shows as its families' drawing.
       if (!called("ArrayContainer_c::DrawVarels")) early.emplace_back("no redraw");
     }
     if (polygonsPushed()) early.emplace_back("ArrayContainer_c::PushPolygonsToCore");
-    if (called("OrvikView::ProcessFileAction")) early.emplace_back("OrvikView::ProcessFileAction");
+    if (std::filesystem::exists("reentry.dat")) early.emplace_back("file action");
     // The grid dialog's refresh waits for the first Idle frame.
     if (!OrvikViewTestAccess::refreshFromCorePending(view())) early.emplace_back("grid refresh");
     if (coreWindow() != before) early.emplace_back("wind");
@@ -67,7 +70,7 @@ TEST_F(ViewHarness, DuringALineWaitNothingRunsOrPushesUntilTheCoreReturned) {
   EXPECT_EQ(console.State(), CoreState::Idle);
   step(1);
   EXPECT_TRUE(polygonsPushed());
-  EXPECT_TRUE(called("OrvikView::ProcessFileAction"));
+  EXPECT_TRUE(std::filesystem::exists("reentry.dat"));
   EXPECT_FALSE(OrvikViewTestAccess::refreshFromCorePending(view()));
   EXPECT_EQ(coreWindow(), (std::vector<float>{0, 0, 10, 10}));
 }
