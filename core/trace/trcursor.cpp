@@ -1,6 +1,7 @@
 // The cursor loop of a trace run: banner, one line, the command and its point.
 #include <string>
 
+#include "core/elements/superposition.h"
 #include "core/output/pens.h"
 #include "core/output/plotwin.h"
 #include "core/output/sectdata.h"
@@ -12,7 +13,6 @@
 #include "core/shell/module_loop.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
-#include "core/elements/superposition.h"
 #include "core/trace/trdata.h"
 #include "core/trace/trinput.h"
 

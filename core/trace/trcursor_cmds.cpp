@@ -65,13 +65,18 @@ bool clampedElevation(int n, const cfloat& p, float& z) {
   return true;
 }
 
+// TRAC and WGEN change the model shown and draw with the trace pen.
+void startPathCommand() {
+  SETGUIMODELCHANGED();
+  PLSETPEN(2);
+  PLSETLTYPE(2);
+}
+
 void trace(const cfloat& point, const TrWork& w) {
   TrRun& r = TRRUN;
   TrCursor& c = TRCURSOR;
   const int n = c.IPARAM;
-  SETGUIMODELCHANGED();
-  PLSETPEN(2);
-  PLSETLTYPE(2);
+  startPathCommand();
   r.TPATH = r.TSTART;
   SETTIMER4(r.TPATH);
   float x = point.real(), y = point.imag(), z = 0.0f, s = 0.0f;
@@ -115,9 +120,7 @@ void fan(const cfloat& point) {
   TrRun& r = TRRUN;
   TrCursor& c = TRCURSOR;
   const int n = c.IPARAM;
-  SETGUIMODELCHANGED();
-  PLSETPEN(2);
-  PLSETLTYPE(2);
+  startPathCommand();
   if (sectionView()) {
     output({"+++PATHLINE NOT GENERATED FROM WELL: WINDOW IS IN SECTION VIEW+++"});
     return;

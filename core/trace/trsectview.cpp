@@ -1,6 +1,5 @@
 // The section view of a trace run: SECT picks a recorded pathline and shows it in a vertical
 // section along its path; SSAV and SREA save a section view and show a saved one.
-#include "core/output/gridfile.h"
 #include "core/output/pens.h"
 #include "core/output/plotopen.h"
 #include "core/output/plotwin.h"
@@ -9,7 +8,6 @@
 #include "core/shell/bridge.h"
 #include "core/shell/fileio.h"
 #include "core/shell/lines.h"
-#include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/trace/trdata.h"
 #include "core/trace/trfile.h"

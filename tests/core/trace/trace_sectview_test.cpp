@@ -8,6 +8,7 @@
 #include "core/output/plotwin.h"
 #include "core/output/sectdata.h"
 #include "core/shell/bridge.h"
+#include "core/shell/fileio.h"
 #include "core/shell/format.h"
 #include "core/shell/units.h"
 #include "core/trace/trdata.h"
@@ -292,5 +293,21 @@ TEST_F(TraceSectionViewTest, SectPicksFromTheReadingFile) {
   EXPECT_GT(TRCURSOR.KEPT, 10);
   EXPECT_TRUE(host().sectionMode);
   resume({"retu"});
+  EXPECT_EQ(IOUNITS.NTEMPUSED, 0);
+}
+
+// A section file that cannot be written: the I/O message, the file released and the run ended.
+// Short steps make the section view longer than one record, so that its write reaches the file.
+TEST_F(TraceSectionViewTest, FailedSectionSaveEndsTheRun) {
+  EXPECT_THROW(trace({"set", "mins 0.05", "maxs 0.2", "retu", "ssav", "S.SEC", "curs off", "star",
+                      "-50 10 trac"}),
+               host::EndOfInput);
+  fioClose(TRRUN.SSAVEUNIT);  // the file is gone under the module
+  host().clearOutput();
+  resume({"-20 10 sect", "plot", "retu"});
+  EXPECT_EQ(count("+++ I/O ERROR IN SAVING STREAMLINES IN SECTION +++"), 1);
+  EXPECT_EQ(count(kLevel1), 1);  // the level-1 menu took the RETU
+  EXPECT_FALSE(isTrue(TRRUN.LSSAVE));
+  EXPECT_FALSE(isTrue(TRRUN.LSAVE));
   EXPECT_EQ(IOUNITS.NTEMPUSED, 0);
 }
