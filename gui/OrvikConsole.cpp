@@ -20,6 +20,14 @@ struct ClearOnExit {
   bool& flag;
   ~ClearOnExit() { flag = false; }
 };
+
+// Raises a flag for a scope and puts back what it was, also by an exception out of the core.
+struct RaiseForScope {
+  bool& flag;
+  bool was;
+  explicit RaiseForScope(bool& f) : flag(f), was(f) { flag = true; }
+  ~RaiseForScope() { flag = was; }
+};
 }  // namespace
 
 OrvikConsole::OrvikConsole() = default;
@@ -197,6 +205,7 @@ void OrvikConsole::EnterTrace() {
     AddLine("trace");
     StoreCommand("start");
     SetEntry(OrvikEntry::User);
+    RaiseForScope noWait{m_traceCall};
     CallCore([] { COREentertrace(); });
     RefreshPrompt();
     AEM_ASSERT(InTrace());
@@ -210,6 +219,7 @@ bool OrvikConsole::ExitTrace() {
     m_entered = false;
     StoreCommand("return");
     SetEntry(OrvikEntry::User);
+    RaiseForScope noWait{m_traceCall};
     CallCore([] { COREresumetrace(); });
     m_promptRefreshPending = true;
     RefreshPrompt();
@@ -229,6 +239,7 @@ void OrvikConsole::RestartTrace(const std::string& command) {
     EnterTrace();
     StoreCommand(command);
     SetEntry(OrvikEntry::User);
+    RaiseForScope noWait{m_traceCall};
     CallCore([] { COREresumetrace(); });
     RefreshPrompt();
   });
@@ -312,9 +323,9 @@ std::string OrvikConsole::PullAndPrepareCommand() {
   MarkScroll();
   std::optional<std::string> command = TakeStoredCommand();
   const AppContext& a = app();
-  if (!command && !m_loadingFile && !m_runningGuiCommand && !a.frameRenderInProgress &&
-      m_state == CoreState::Running && !a.viewWaiting && m_deferred.empty() &&
-      !m_restartTracePending) {
+  if (!command && !m_loadingFile && !m_runningGuiCommand && !m_traceCall &&
+      !a.frameRenderInProgress && m_state == CoreState::Running && !a.viewWaiting &&
+      m_deferred.empty() && !m_restartTracePending) {
     m_state = CoreState::WaitingForLine;
     struct BackToRunning {
       CoreState& state;

@@ -250,3 +250,31 @@ TEST_F(ConsoleTrace, GuiCommandRunsOutsideTraceAndComesBack) {
   EXPECT_LT(at("solv"), at("trace"));
   EXPECT_LT(at("trace"), at("start"));
 }
+
+// The GUI's own TRACE calls come back without waiting for a typed line; only a line typed in
+// TRACE leaves the core waiting for the next one, as in every module. A wait that started
+// inside the trace tool's click would hold its command back until the user typed something.
+TEST_F(ConsoleTrace, GuiTraceCallsDoNotWaitForTheUser) {
+  int waits = 0;
+  app().startEventSubLoop = [&] { ++waits; };
+  app().stopEventSubLoop = [] {};
+  ASSERT_TRUE(kit_.SelectToolByLabel("TR"));
+  ASSERT_TRUE(trace_.MouseDown(-50, 0));
+  EXPECT_EQ(waits, 0);
+  EXPECT_TRUE(console_.InTrace());
+  EXPECT_EQ(starting(newLines(), "ENDPOINT OF PATHLINE").size(), 1u);
+
+  type("coor");
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(starting(newLines(), "CURSOR POSITION (X,Y):").size(), 1u);
+
+  ASSERT_TRUE(kit_.SelectToolByLabel("CR"));
+  ASSERT_TRUE(cross_.RightMouseDown(20, 20));
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(starting(newLines(), "CURSOR POSITION (X,Y):").size(), 1u);
+
+  EXPECT_TRUE(console_.ExitTrace());
+  EXPECT_EQ(waits, 1);
+  EXPECT_FALSE(console_.InTrace());
+  expectBackToTheUser();
+}
