@@ -220,7 +220,11 @@ bool OrvikConsole::ExitTrace() {
     StoreCommand("return");
     SetEntry(OrvikEntry::User);
     RaiseForScope noWait{m_traceCall};
-    CallCore([] { COREresumetrace(); });
+    // In the section input its own RETU leaves TRACE and lowers the cursor-off flag.
+    if (m_cursorOff)
+      CallCore([] { COREresumetracesection(); });
+    else
+      CallCore([] { COREresumetrace(); });
     m_promptRefreshPending = true;
     RefreshPrompt();
     AEM_ASSERT(!InTrace());

@@ -120,3 +120,52 @@ TEST_F(TraceHarness, TraceToolDrawsAPathlineFromTheClickedPoint) {
   EXPECT_FALSE(console.InTrace());
   EXPECT_FALSE(console.InsideCore());
 }
+
+// Leaving TRACE from the section input of a picked pathline lowers the cursor-off flag too, so
+// the next typed line goes to the main menu and the point tools work again.
+TEST_F(TraceHarness, LeavingFromTheSectionInputEndsIt) {
+  start();
+  step(3);
+  std::ofstream(dir_ / "model.dat") << kModel;
+  aem::OrvikConsole& console = *aem::app().console;
+  atNextUpdate([&] { console.LoadFileIntoORVIK((dir_ / "model.dat").string()); });
+  ASSERT_TRUE(stepUntil([&] { return console.Log().size() > 10 && !console.InsideCore(); }, 200));
+  step(3);
+  ASSERT_TRUE(view().ResultsToolkit()->SelectToolByLabel("TR"));
+  clickAt(canvasPoint(-80, 0));
+  ASSERT_TRUE(stepUntil([&] { return !console.InsideCore(); }, 60));
+  ASSERT_TRUE(console.InTrace());
+
+  // A typed line leaves the core waiting for the next one: the user turns away.
+  eachUpdate([&] {
+    if (console.State() == aem::CoreState::WaitingForLine) aem::stopEventSubLoop();
+    return false;
+  });
+  const std::size_t from = console.Log().size();
+  atNextUpdate([&] { console.SubmitInput("sect"); });
+  ASSERT_TRUE(stepUntil([&] { return console.Log().size() > from && !console.InsideCore(); }, 60));
+  step(3);
+  std::string lines;
+  for (std::size_t i = from; i < console.Log().size(); ++i) lines += console.Log()[i] + "\n";
+  ASSERT_NE(lines.find("Routine=SECTION INPUT"), std::string::npos) << lines;
+  ASSERT_TRUE(console.CursorOff());
+
+  bool left = false;
+  atNextUpdate([&] { left = console.ExitTrace(); });
+  step(3);
+  EXPECT_TRUE(left);
+  EXPECT_FALSE(console.InTrace());
+  EXPECT_FALSE(console.CursorOff());
+  EXPECT_FALSE(console.SectionMode());
+  EXPECT_FALSE(console.InsideCore());
+
+  const std::size_t at = console.Log().size();
+  atNextUpdate([&] { console.SubmitInput("well"); });
+  ASSERT_TRUE(stepUntil([&] { return console.Log().size() > at && !console.InsideCore(); }, 60));
+  step(3);
+  lines.clear();
+  for (std::size_t i = at; i < console.Log().size(); ++i) lines += console.Log()[i] + "\n";
+  EXPECT_NE(lines.find("Module=WELL;"), std::string::npos) << lines;
+  EXPECT_TRUE(view().ResultsToolkit()->SelectToolByLabel("CR"));
+  EXPECT_NE(view().ResultsToolkit()->CurrentTool(), nullptr);
+}
