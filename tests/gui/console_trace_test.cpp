@@ -278,3 +278,35 @@ TEST_F(ConsoleTrace, GuiTraceCallsDoNotWaitForTheUser) {
   EXPECT_FALSE(console_.InTrace());
   expectBackToTheUser();
 }
+
+// A click of the trace tool while the core waits for a line typed in TRACE stops the wait; the
+// trace runs in the next frame update, from the clicked point.
+TEST_F(ConsoleTrace, TraceToolClickDuringALineWaitRunsInTheNextUpdate) {
+  console_.EnterTrace();
+  ASSERT_TRUE(kit_.SelectToolByLabel("TR"));
+  trace_.m_elevation = 5.0f;
+  int waits = 0, stops = 0;
+  app().startEventSubLoop = [&] {
+    if (++waits == 1) {
+      EXPECT_TRUE(trace_.MouseDown(-50, 0));
+    }
+  };
+  app().stopEventSubLoop = [&] { ++stops; };
+  newLines();
+  type("tol");
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(stops, 1);
+  std::vector<std::string> lines = newLines();
+  EXPECT_FALSE(has(lines, "trace 5"));
+  EXPECT_TRUE(console_.InTrace());
+  expectBackToTheUser();
+
+  console_.ProcessUserEntry();
+  lines = newLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "trace 5");
+  EXPECT_TRUE(has(lines, rtrim(" X,Y,Z               :" + g14(-50) + g14(0) + g14(5))));
+  EXPECT_EQ(waits, 1);
+  EXPECT_TRUE(console_.InTrace());
+  expectBackToTheUser();
+}

@@ -21,6 +21,24 @@ const char* const kModel =
 
 class TraceHarness : public ViewHarness {
  protected:
+  // The program started and the model opened as a project file.
+  void openModel() {
+    start();
+    step(3);
+    std::ofstream(dir_ / "model.dat") << kModel;
+    aem::OrvikConsole& console = *aem::app().console;
+    atNextUpdate([&] { console.LoadFileIntoORVIK((dir_ / "model.dat").string()); });
+    ASSERT_TRUE(
+        stepUntil([&] { return console.Log().size() > 10 && !console.InsideCore(); }, 200));
+    step(3);
+  }
+  // The console's lines from index from on, one text.
+  static std::string logSince(std::size_t from) {
+    const std::vector<std::string>& log = aem::app().console->Log();
+    std::string text;
+    for (std::size_t i = from; i < log.size(); ++i) text += log[i] + "\n";
+    return text;
+  }
   void clickAt(ImVec2 p) {
     play(EventScript().click(static_cast<int>(std::lround(p.x)),
                              static_cast<int>(std::lround(p.y))));
@@ -51,13 +69,8 @@ class TraceHarness : public ViewHarness {
 }  // namespace
 
 TEST_F(TraceHarness, TraceToolDrawsAPathlineFromTheClickedPoint) {
-  start();
-  step(3);
-  std::ofstream(dir_ / "model.dat") << kModel;
+  ASSERT_NO_FATAL_FAILURE(openModel());
   aem::OrvikConsole& console = *aem::app().console;
-  atNextUpdate([&] { console.LoadFileIntoORVIK((dir_ / "model.dat").string()); });
-  ASSERT_TRUE(stepUntil([&] { return console.Log().size() > 10 && !console.InsideCore(); }, 200));
-  step(3);
   ASSERT_EQ(console.CoreErrorCount(), 0);
 
   // F2 shows the results toolkit (after the solve the view may be in Results mode already).
@@ -93,9 +106,7 @@ TEST_F(TraceHarness, TraceToolDrawsAPathlineFromTheClickedPoint) {
   ASSERT_TRUE(stepUntil([&] { return !console.InsideCore(); }, 60));
   step(3);
   EXPECT_TRUE(console.InTrace());
-  const std::vector<std::string> log = consoleLog();
-  std::string lines;
-  for (std::size_t i = from; i < log.size(); ++i) lines += log[i] + "\n";
+  const std::string lines = logSince(from);
   EXPECT_NE(lines.find("\ntrace 12.5\n"), std::string::npos) << lines;
   EXPECT_NE(lines.find("STARTING POINT OF PATHLINE:"), std::string::npos) << lines;
   EXPECT_NE(lines.find("ENDPOINT OF PATHLINE"), std::string::npos) << lines;
@@ -124,13 +135,8 @@ TEST_F(TraceHarness, TraceToolDrawsAPathlineFromTheClickedPoint) {
 // Leaving TRACE from the section input of a picked pathline lowers the cursor-off flag too, so
 // the next typed line goes to the main menu and the point tools work again.
 TEST_F(TraceHarness, LeavingFromTheSectionInputEndsIt) {
-  start();
-  step(3);
-  std::ofstream(dir_ / "model.dat") << kModel;
+  ASSERT_NO_FATAL_FAILURE(openModel());
   aem::OrvikConsole& console = *aem::app().console;
-  atNextUpdate([&] { console.LoadFileIntoORVIK((dir_ / "model.dat").string()); });
-  ASSERT_TRUE(stepUntil([&] { return console.Log().size() > 10 && !console.InsideCore(); }, 200));
-  step(3);
   ASSERT_TRUE(view().ResultsToolkit()->SelectToolByLabel("TR"));
   clickAt(canvasPoint(-80, 0));
   ASSERT_TRUE(stepUntil([&] { return !console.InsideCore(); }, 60));
@@ -145,8 +151,7 @@ TEST_F(TraceHarness, LeavingFromTheSectionInputEndsIt) {
   atNextUpdate([&] { console.SubmitInput("sect"); });
   ASSERT_TRUE(stepUntil([&] { return console.Log().size() > from && !console.InsideCore(); }, 60));
   step(3);
-  std::string lines;
-  for (std::size_t i = from; i < console.Log().size(); ++i) lines += console.Log()[i] + "\n";
+  std::string lines = logSince(from);
   ASSERT_NE(lines.find("Routine=SECTION INPUT"), std::string::npos) << lines;
   ASSERT_TRUE(console.CursorOff());
 
@@ -163,8 +168,7 @@ TEST_F(TraceHarness, LeavingFromTheSectionInputEndsIt) {
   atNextUpdate([&] { console.SubmitInput("well"); });
   ASSERT_TRUE(stepUntil([&] { return console.Log().size() > at && !console.InsideCore(); }, 60));
   step(3);
-  lines.clear();
-  for (std::size_t i = at; i < console.Log().size(); ++i) lines += console.Log()[i] + "\n";
+  lines = logSince(at);
   EXPECT_NE(lines.find("Module=WELL;"), std::string::npos) << lines;
   EXPECT_TRUE(view().ResultsToolkit()->SelectToolByLabel("CR"));
   EXPECT_NE(view().ResultsToolkit()->CurrentTool(), nullptr);
