@@ -21,6 +21,14 @@ struct ClearOnExit {
   bool& flag;
   ~ClearOnExit() { flag = false; }
 };
+
+// Raises a flag for a scope and puts back what it was, also by an exception out of the core.
+struct RaiseForScope {
+  bool& flag;
+  bool was;
+  explicit RaiseForScope(bool& f) : flag(f), was(f) { flag = true; }
+  ~RaiseForScope() { flag = was; }
+};
 }  // namespace
 
 OrvikConsole::OrvikConsole() = default;
@@ -198,6 +206,7 @@ void OrvikConsole::EnterTrace() {
     AddLine("trace");
     StoreCommand("start");
     SetEntry(OrvikEntry::User);
+    RaiseForScope noWait{m_traceCall};
     CallCore([] { COREentertrace(); });
     RefreshPrompt();
     AEM_ASSERT(InTrace());
@@ -211,7 +220,12 @@ bool OrvikConsole::ExitTrace() {
     m_entered = false;
     StoreCommand("return");
     SetEntry(OrvikEntry::User);
-    CallCore([] { COREresumetrace(); });
+    RaiseForScope noWait{m_traceCall};
+    // In the section input its own RETU leaves TRACE and lowers the cursor-off flag.
+    if (m_cursorOff)
+      CallCore([] { COREresumetracesection(); });
+    else
+      CallCore([] { COREresumetrace(); });
     m_promptRefreshPending = true;
     RefreshPrompt();
     AEM_ASSERT(!InTrace());
@@ -230,6 +244,7 @@ void OrvikConsole::RestartTrace(const std::string& command) {
     EnterTrace();
     StoreCommand(command);
     SetEntry(OrvikEntry::User);
+    RaiseForScope noWait{m_traceCall};
     CallCore([] { COREresumetrace(); });
     RefreshPrompt();
   });
@@ -313,9 +328,9 @@ std::string OrvikConsole::PullAndPrepareCommand() {
   MarkScroll();
   std::optional<std::string> command = TakeStoredCommand();
   const AppContext& a = app();
-  if (!command && !m_loadingFile && !m_runningGuiCommand && !a.frameRenderInProgress &&
-      m_state == CoreState::Running && !a.viewWaiting && m_deferred.empty() &&
-      !m_restartTracePending) {
+  if (!command && !m_loadingFile && !m_runningGuiCommand && !m_traceCall &&
+      !a.frameRenderInProgress && m_state == CoreState::Running && !a.viewWaiting &&
+      m_deferred.empty() && !m_restartTracePending) {
     m_state = CoreState::WaitingForLine;
     struct BackToRunning {
       CoreState& state;

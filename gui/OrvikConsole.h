@@ -124,6 +124,9 @@ class OrvikConsole {
   bool m_entered = false;
   bool m_initializing = false;
   bool m_runningGuiCommand = false;
+  // EnterTrace, ExitTrace or RestartTrace is in the core: TRACE's next line request gets the
+  // return path instead of a wait for the user, so the call comes back with TRACE kept.
+  bool m_traceCall = false;
   bool m_restartTracePending = false;
   std::string m_pendingTraceCommand;
   bool m_promptBlock = false;
