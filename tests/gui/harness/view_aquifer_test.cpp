@@ -30,15 +30,6 @@ const P kInside(-150, 25);
 
 class AquiferHarness : public ViewHarness {
  protected:
-  std::pair<int, int> at(P z) {
-    const ImVec2 p = canvasPoint(static_cast<float>(z.real()), static_cast<float>(z.imag()));
-    return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
-  }
-  void clickAt(P z) {
-    const auto [x, y] = at(z);
-    play(EventScript().click(x, y));
-    step(3);
-  }
   // A click a few points inside the left end of the dialog's last row (its "OK").
   void pressOK(const char* popup) {
     ASSERT_TRUE(stepUntil([&] { return popupOpen(popup); }, 60)) << popup;

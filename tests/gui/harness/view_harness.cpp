@@ -245,6 +245,17 @@ ImVec2 ViewHarness::canvasPoint(float x, float y) {
   return ImVec2(px / scale, (static_cast<float>(h) - py) / scale);
 }
 
+std::pair<int, int> ViewHarness::at(std::complex<double> z) {
+  const ImVec2 p = canvasPoint(static_cast<float>(z.real()), static_cast<float>(z.imag()));
+  return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
+}
+
+void ViewHarness::clickAt(std::complex<double> z) {
+  const auto [x, y] = at(z);
+  play(EventScript().click(x, y));
+  step(3);
+}
+
 Frame ViewHarness::screenshot(const std::string& name) {
   shotRequest_ = true;
   step(1);

@@ -23,10 +23,12 @@
 #include <imgui_internal.h>
 
 #include <chrono>
+#include <complex>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/OrvikView.h"
@@ -77,6 +79,9 @@ class ViewHarness : public ::testing::Test {
   ImVec2 okButton(const char* popup);
   // The window point (from the top left) of a world point.
   ImVec2 canvasPoint(float x, float y);
+  // The same rounded to whole points; a click there followed by three frames.
+  std::pair<int, int> at(std::complex<double> z);
+  void clickAt(std::complex<double> z);
 
   // The next drawn frame as it went to the window; kept as test-artefacts/NN-name.png.
   Frame screenshot(const std::string& name);

@@ -28,15 +28,6 @@ class WellHarness : public ViewHarness {
     aem::AddWellTool_c::s_showToolDialog = true;
     ViewHarness::TearDown();
   }
-  std::pair<int, int> at(P z) {
-    const ImVec2 p = canvasPoint(static_cast<float>(z.real()), static_cast<float>(z.imag()));
-    return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
-  }
-  void clickAt(P z) {
-    const auto [x, y] = at(z);
-    play(EventScript().click(x, y));
-    step(3);
-  }
   void pressOK(const char* popup) {
     ASSERT_TRUE(stepUntil([&] { return popupOpen(popup); }, 60)) << popup;
     step(3);
