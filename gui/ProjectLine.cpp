@@ -1,6 +1,8 @@
 #include "gui/ProjectLine.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "gui/AppContext.h"
 #include "gui/OrvikConsole.h"
@@ -8,8 +10,17 @@
 namespace aem {
 
 void WriteProjectLine(std::FILE* file, std::initializer_list<core::LinePart> parts) {
+  // A value that came from the core's single-precision tables is written in the shortest form
+  // of that float: the core reads it back to the same float, and the GUI then to the same
+  // double.
+  std::vector<core::LinePart> line_parts(parts);
+  for (core::LinePart& part : line_parts) {
+    if (part.kind != core::LinePart::Kind::Double || !std::isfinite(part.value)) continue;
+    const float single = static_cast<float>(part.value);
+    if (static_cast<double>(single) == part.value) part = core::LinePart(single);
+  }
   int digits = 0;
-  const std::string line = core::fmtLine(parts, digits);
+  const std::string line = core::fmtLine(line_parts, digits);
   std::fputs(line.c_str(), file);
   std::fputc('\n', file);
   if (digits == 0 || app().console == nullptr) return;

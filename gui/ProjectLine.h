@@ -1,5 +1,6 @@
 // Lines of a project file: words and numbers joined by blanks, each number in the shortest form
-// that reads back to the same value (core::fmtLine). A line that would pass the 80 columns the
+// that reads back to the same value (core::fmtLine); a double that holds a float exactly is
+// written as that float. A line that would pass the 80 columns the
 // core reads is written with fewer digits, and the console says so, naming the line.
 #pragma once
 

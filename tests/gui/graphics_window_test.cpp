@@ -295,3 +295,13 @@ TEST_F(GuiTest, OverlongProjectLineWarnsOnce) {
   EXPECT_NE(console_.Log()[0].find("10 significant digits"), std::string::npos);
   EXPECT_NE(console_.Log()[0].find("  well 4512345.123"), std::string::npos);
 }
+
+// Values held by the core in single precision come back as the numbers typed; doubles that no
+// float holds keep their own shortest form.
+TEST_F(GuiTest, ProjectNumbersOfSinglePrecisionValuesAreShort) {
+  const std::string text = written([](std::FILE* f) {
+    WriteProjectLine(f, {" ", static_cast<double>(0.3f), static_cast<double>(1.234e-4f),
+                         static_cast<double>(4512345.5f), 0.3, 4512345.25});
+  });
+  EXPECT_EQ(text, "  0.3 0.0001234 4512345.5 0.3 4512345.25\n");
+}
