@@ -11,7 +11,9 @@ namespace core {
 
 namespace {
 
-constexpr int kMaxPasses = 60;  // 2^60 intervals: far beyond any caller's bound
+// At most 2^20 + 1 discharge evaluations per segment: a caller's larger bound (TRACE's default
+// is 40) with a tolerance never met would otherwise run for days.
+constexpr int kMaxPasses = 20;
 
 // Discharge per unit of the segment parameter at z: -Im(W(z) * delta).
 double crossing(int layer, const cfloat& z, const cdouble& delta) {

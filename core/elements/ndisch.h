@@ -10,7 +10,7 @@ namespace core {
 // left side looking from z1 towards z2: the trapezoidal rule with interval halving. The interior
 // points lie offset times the segment length to the left of it; the integration stops when the
 // (relative, once the result exceeds tolerance) change falls below tolerance after at least two
-// passes, or after maxPasses passes (at least one). error receives the last change.
+// passes, or after maxPasses passes (at least one, at most 20). error receives the last change.
 float SPNDISCH(int layer, const cfloat& z1, const cfloat& z2, float offset, float tolerance,
                float& error, int maxPasses);
 

@@ -33,6 +33,18 @@ TEST_F(NdischTest, PondOutflowConvergesToTheSubtendedShare) {
   EXPECT_LT(error, 1e-4f);
 }
 
+// A tolerance that is never met ends after 20 passes however many the caller allows.
+TEST_F(NdischTest, PassesStopAtTwentyWhateverTheCallerAllows) {
+  GVADDPOND({0, 0}, 10.0f, 0.001f);
+  const float exact = 0.001f * 100.0f * std::atan(10.0f / 15.0f);
+  float error20 = 0.0f, error40 = 0.0f;
+  const float q20 = SPNDISCH(1, {15, -10}, {15, 10}, 1e-5f, 0.0f, error20, 20);
+  const float q40 = SPNDISCH(1, {15, -10}, {15, 10}, 1e-5f, 0.0f, error40, 40);
+  EXPECT_EQ(q40, q20);
+  EXPECT_EQ(error40, error20);
+  EXPECT_NEAR(q40, exact, 2e-5f * exact);
+}
+
 TEST_F(NdischTest, OnePassTakesTheMidpointOnTheShiftedSegment) {
   GVADDPOND({0, 0}, 10.0f, 0.001f);
   const cfloat z1(15, -10), z2(15, 10);
