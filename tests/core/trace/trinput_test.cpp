@@ -148,14 +148,14 @@ TEST_F(TraceInputTest, ReplayedReturnKeepsEverything) {
   host().inTrace = true;
   for (const char* l : {"save", "RUN1.PTH", "retu"}) host().script.push_back(l);
   host().stopRequested = false;
-  TRINPUT(GRIDVALUES, MAXGRID, MAINSCRATCH, MAINSCRATCH + NWORK2, 2 * NWORK2);
+  TRINPUT(GRIDVALUES, MAXGRID, WORK2.words(), WORK2.words() + NWORK2, 2 * NWORK2);
   EXPECT_TRUE(isTrue(TRRUN.LSAVE));
   EXPECT_TRUE(isTrue(PLOTCOM.LTRACE));
   EXPECT_TRUE(host().inTrace);
   EXPECT_EQ(host().menuPath, "none");
   host().replay = false;
   host().script.push_back("retu");
-  TRINPUT(GRIDVALUES, MAXGRID, MAINSCRATCH, MAINSCRATCH + NWORK2, 2 * NWORK2);
+  TRINPUT(GRIDVALUES, MAXGRID, WORK2.words(), WORK2.words() + NWORK2, 2 * NWORK2);
   EXPECT_FALSE(isTrue(PLOTCOM.LTRACE));
   EXPECT_EQ(host().menuPath, "ret#");
 }
