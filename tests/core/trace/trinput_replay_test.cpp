@@ -23,24 +23,14 @@ namespace {
 using Paths = std::vector<std::string>;
 using HostScriptTest = CoreTest;
 
-class TraceReplayTest : public TraceTestBase {
+class TraceReplayTest : public TraceInputTest {
  protected:
-  void SetUp() override {
-    TraceTestBase::SetUp();
-    confined({"well", "give", "0 0 100 1", "retu"}, "-100 -100 100 100");
-    host().clearOutput();
-  }
   // One call of MAIN on these lines; the menu paths it sent.
   Paths call(std::initializer_list<std::string> lines) {
     host().menuPaths.clear();
     host().stopRequested = false;
     runMain(lines);
     return host().menuPaths;
-  }
-  int count(const std::string& line) {
-    int n = 0;
-    for (const auto& l : host().console) n += rtrim(l) == rtrim(line);
-    return n;
   }
 };
 

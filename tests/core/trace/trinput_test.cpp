@@ -14,27 +14,6 @@ using namespace core;
 
 namespace {
 
-class TraceInputTest : public TraceTestBase {
- protected:
-  void SetUp() override {
-    TraceTestBase::SetUp();
-    confined({"well", "give", "0 0 100 1", "retu"}, "-100 -100 100 100");
-    host().clearOutput();
-  }
-  // TRAC, the lines, and STOP (after a RETU the main menu reads it).
-  void trace(std::initializer_list<std::string> lines) {
-    host().script.push_back("trac");
-    for (const auto& l : lines) host().script.push_back(l);
-    host().stopRequested = false;
-    runMain({"stop"});
-  }
-  int count(const std::string& line) {
-    const auto& c = host().console;
-    return static_cast<int>(std::count(c.begin(), c.end(), rtrim(line)));
-  }
-  const std::vector<std::string>& errors() { return host().errors; }
-};
-
 const std::string kIllegal = "+++ ILLEGAL COMMAND IN TRACE +++";
 const std::string kMissing = "+++ ILLEGAL OR MISSING PARAMETERS IN TRACE +++";
 
