@@ -14,19 +14,5 @@ namespace core {
 
 // pending: curvilinear elements (core/curel/curel.cpp)
 int CUNUMBERALL();
-// check submodules: each writes "+++COMMAND NOT AVAILABLE YET+++"
-// pending: VAREL check (core/check/mlcheck.cpp)
-void VARELCHECK();
-// check summaries and control-point reports: each writes nothing
-// pending: VAREL check (core/check/mlcheck.cpp)
-void MLCHECKSUMMARY();
-// pending: VAREL check (core/check/mlcheck.cpp)
-void MLCHECKCONTROL(int mode);
-// pending: VAREL ELEMENT module (core/varel/mlinput.cpp)
-void MLINPUT(double* work1, int maxeq, double* work2, int nwork2);
-// pending: TRACE cursor menu (core/trace/trcursor.cpp); the trace run ends on return
-void TRCURSORMENU();
-// pending: TRACE section view, SSAV and SREA (core/trace/trsectview.cpp)
-void TRINPUTSECTIONVIEW();
 
 }  // namespace core

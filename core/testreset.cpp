@@ -75,6 +75,7 @@
 #include "core/varel/mlcontrib.h"
 #include "core/varel/mlexact.h"
 #include "core/varel/mlgenerate.h"
+#include "core/varel/mlinput.h"
 #include "core/varel/mlstore.h"
 
 namespace core {
@@ -142,12 +143,14 @@ void resetCoreForTest() {
   resetMlStoreForTest();
   resetMlApprForTest();
   resetMlGenerateForTest();
+  resetMlInputForTest();
   resetMlKernelForTest();
   resetMlContribForTest();
   resetMlEquationsForTest();
   resetTraceSettingsForTest();
   resetTraceMenusForTest();
   resetTraceRunForTest();
+  resetTraceCursorForTest();
   resetTraceBuffersForTest();
   resetTraceMovesForTest();
   resetTraceStepForTest();

@@ -5,14 +5,17 @@
 #include "core/shell/bridge.h"
 #include "core/shell/number.h"
 #include "gui/AppContext.h"
+#include "gui/Aquifer.h"
 #include "gui/Geometry.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/GridDialog.h"
 #include "gui/GuiAssert.h"
 #include "gui/Misc.h"
 #include "gui/OrvikConsole.h"
 #include "gui/OrvikValues.h"
 #include "gui/Toolkit.h"
 #include "gui/OrvikView.h"
+#include "gui/StandardTools.h"
 #include "gui/pending.h"
 
 namespace aem {
@@ -52,14 +55,11 @@ void markedPush(F&& f) {
   });
 }
 
-// A stored setting of the aquifers; a new value marks the aquifers changed.
+// A setting of the aquifers the core gives: stored without marking the aquifers for a push.
 template <class T>
 void setAquiferSetting(T value, T (*get)(), void (*set)(T)) {
   if (get() == value) return;
-  set(value);
-  asCore([] {
-    if (app().values != nullptr) app().values->SetChanged(8);
-  });
+  asCore([&] { set(value); });
 }
 
 }  // namespace
@@ -437,8 +437,8 @@ void installCoreCallbacks() {
   cb.setDoubletOrder = ESETGUIDOUBLETORDER;                        // SETGUIDOUBLETORDER
   cb.overspec = EGETGUIOVERSPEC;                                   // GETGUIOVERSPEC
   cb.setOverspec = ESETGUIOVERSPEC;                                // SETGUIOVERSPEC
-  cb.setGridKind = GridDialogSetKind;                              // SETGUIGRIDKIND
-  cb.storeGrid = GridDialogStoreGrid;                              // STOREGUIGRID
+  cb.setGridKind = GridDialog::SetTypeFromCore;                    // SETGUIGRIDKIND
+  cb.storeGrid = GridDialog::GridCreated;                          // STOREGUIGRID
   cb.gridCreated = EGRIDCREATED;                                   // EGRIDCREATED
   cb.plotLabel = EPLOTLABEL;                                       // EPLOTLABEL
   // Model refresh.

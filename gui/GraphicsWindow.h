@@ -158,6 +158,11 @@ class GraphicsWindow {
   // A plot layer appended (a new empty one for null), the others dropped first when the core
   // clears before plotting.
   void AddContourPlot(std::shared_ptr<sre::LineContainer> layer);
+  // The layer the core's contours go into now.
+  std::shared_ptr<sre::LineContainer> LastContourPlot() const { return m_contourLayers.back(); }
+  const std::vector<std::shared_ptr<sre::LineContainer>>& ContourPlots() const {
+    return m_contourLayers;
+  }
   void ClearResultsActivity() { m_traceLayer.clear(); }
   void ClearSectionLines() { m_sectionLayer.clear(); }
 

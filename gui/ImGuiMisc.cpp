@@ -1,5 +1,7 @@
 #include "gui/ImGuiMisc.h"
 
+#include <imgui_internal.h>
+
 #include <string>
 
 #include "gui/AppContext.h"
@@ -55,6 +57,15 @@ void ImGuiCloseOnEscape(bool* open) {
   a.escapePressed = false;
 }
 
+bool ImGuiBeginDialogWindow(const char* title, bool* open, float maxColumns, float left,
+                            bool& reposition) {
+  ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
+                                      ImVec2(ImGuiWidthInChars(maxColumns), 1.0e6f));
+  ImGuiPlaceNextWindow(ImVec2(ImGuiWidthInChars(left), ImGuiBelowMenuBar()), reposition,
+                       ImVec2(0.0f, 0.0f));
+  return ImGui::Begin(title, open, ImGuiWindowFlags_AlwaysAutoResize);
+}
+
 namespace {
 ImGuiCond placement(bool& reposition) {
   const ImGuiCond cond = reposition ? ImGuiCond_Always : ImGuiCond_Once;
@@ -89,6 +100,11 @@ ImVec2 ImGuiScaledSize(float columns, float lines) {
   return ImGuiSizeInChars(ImVec2(columns, lines));
 }
 float ImGuiScaledHeight(float lines) { return ImGuiHeightInLines(lines); }
+
+void ImGuiDelayedTooltip(std::string_view text) {
+  if (ImGui::IsItemHovered() && GImGui->HoveredIdTimer >= aem::app().hoverDelay)
+    ImGui::SetTooltip("%.*s", static_cast<int>(text.size()), text.data());
+}
 
 float ImGuiInnerWidth() {
   return ImGui::GetContentRegionAvail().x - 2.0f * ImGui::GetStyle().WindowPadding.x;

@@ -21,6 +21,23 @@ float ImGuiTextWithInt(std::string_view label, int n);
 float ImGuiLabelWidth(std::string_view label);
 // With the view's Escape flag set and the current window focused: clears open and the flag.
 void ImGuiCloseOnEscape(bool* open);
+// The results dialogs' window: at most maxColumns wide, left columns from the left just below
+// the menu bar (first time or on reposition), sized to its content; Begin's answer (End is the
+// caller's either way).
+bool ImGuiBeginDialogWindow(const char* title, bool* open, float maxColumns, float left,
+                            bool& reposition);
+// "Apply", "OK" and "Close", a third of the row each: apply runs on "Apply" and "OK"; "OK" closes
+// when it answered true, "Close" and Escape close.
+template <class Apply>
+void ImGuiApplyOkClose(bool* open, Apply&& apply) {
+  const ImVec2 button = ImGuiButtonSize(3);
+  if (ImGui::Button("Apply", button)) apply();
+  ImGui::SameLine();
+  if (ImGui::Button("OK", button) && apply()) *open = false;
+  ImGui::SameLine();
+  if (ImGui::Button("Close", button)) *open = false;
+  ImGuiCloseOnEscape(open);
+}
 // The next window centred on the display / at position with pivot, the first time or when
 // reposition is set (which is then cleared).
 void ImGuiCenterNextWindow(bool& reposition);
@@ -32,6 +49,9 @@ float ImGuiStandardWidth();  // 13.2 character widths
 float ImGuiScaledWidth(float columns);
 ImVec2 ImGuiScaledSize(float columns, float lines);
 float ImGuiScaledHeight(float lines);
+// The last item's tool tip, once the pointer has rested on it for the program-wide hover delay
+// (the Settings menu's "Show Tool Tips" makes it 0.3 s or, off, 1000 s).
+void ImGuiDelayedTooltip(std::string_view text);
 // Available width of the current window less twice the window padding.
 float ImGuiInnerWidth();
 // Just below the main menu bar: a line height plus twice the frame padding when it is shown.

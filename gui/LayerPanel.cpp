@@ -20,8 +20,6 @@ constexpr const char* kAddLayer = "Add New Layer?";
 constexpr const char* kBoundaryError = "Boundary Error";
 constexpr const char* kLayerError = "Layer Error";
 constexpr const char* kLayerInformation = "Layer Information";
-// Tooltips show once the pointer has rested this long on a button.
-constexpr float kTooltipDelaySeconds = 0.5f;
 
 Values_c* values() { return app().values; }
 int modelLayers() { return values() != nullptr ? values()->INumOfLayers() : 1; }
@@ -160,10 +158,7 @@ void LayerPanel::Show(bool* open) {
       const ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
       m_buttons[{layer, i}] = ImVec2((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
     };
-    auto tooltip = [](const std::string& text) {
-      if (ImGui::IsItemHovered() && GImGui->HoveredIdTimer >= kTooltipDelaySeconds)
-        ImGui::SetTooltip("%s", text.c_str());
-    };
+    auto tooltip = [](const std::string& text) { ImGuiDelayedTooltip(text); };
     for (int i = 1; i <= bars; ++i) {
       bool on = i == m_currentBoundary;
       const std::string bar = "##" + std::to_string(i);

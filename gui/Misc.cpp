@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
 #include "gui/AppContext.h"
 
@@ -103,5 +104,11 @@ int TakeQuestionAnswer(std::string_view title) {
 }
 
 void ToggleFlag(bool& flag) { flag = !flag; }
+
+std::string StreamedFloat(float value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
 
 }  // namespace aem

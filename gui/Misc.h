@@ -43,4 +43,8 @@ int TakeQuestionAnswer(std::string_view title);
 
 void ToggleFlag(bool& flag);
 
+// A float as a text stream prints it by default: six significant digits, fixed or exponent form
+// as shorter (0.05, 1e-06, 12.5).
+std::string StreamedFloat(float value);
+
 }  // namespace aem

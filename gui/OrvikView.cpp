@@ -2,6 +2,11 @@
 #include "gui/OrvikView.h"
 #include "gui/PolygonTools.h"
 #include "gui/WellTools.h"
+#include "gui/AquiferTools.h"
+#include "gui/GridDialog.h"
+#include "gui/PlotDialog.h"
+#include "gui/SolveDialog.h"
+#include "gui/StandardTools.h"
 
 #include <GL/glew.h>
 #include <imgui.h>
@@ -249,7 +254,7 @@ void OrvikView::Setup() {
 void OrvikView::SetupDialogs() {
   m_plotDialog = std::make_shared<PlotDialog>();
   const Values_c current;
-  m_gridDialog = std::make_shared<GridDialog>(m_plotDialog, current.Boundary(), current.Layer());
+  m_gridDialog = std::make_shared<GridDialog>(m_plotDialog, current.Layer(), current.Boundary());
   m_solveDialog = new SolveDialog(m_gridDialog);
   m_console = new OrvikConsole();
   app().console = m_console;
@@ -261,13 +266,27 @@ void OrvikView::SetupDialogs() {
 void OrvikView::SetupToolkits() {
   // The tools append themselves to their toolkit in this order.
   m_inputToolkit = new Toolkit_c("Input");
+  const auto addAquiferTools = [&] {
+    m_addPolyAQTool = new AddPolyAQTool_c(m_inputToolkit);
+    m_movePolyAQTool = new MovePolyAQTool_c(m_inputToolkit);
+  };
+  if (!m_useOldToolConfiguration) addAquiferTools();
   m_newPolygonTool = new NewPolygonTool_c(m_inputToolkit);
   m_polygonJointTool = new PolygonJointTool_c(m_inputToolkit);
+  if (m_useOldToolConfiguration) addAquiferTools();
   m_addWellTool = new AddWellTool_c(m_inputToolkit);
   m_moveWellTool = new MoveWellTool_c(m_inputToolkit);
   m_addRFTool = new AddRFTool_c(m_inputToolkit);
   m_moveRFTool = new MoveRFTool_c(m_inputToolkit);
+  m_zoomTool = new ZoomTool(m_inputToolkit);
+  m_editTool = new EditTool_c(m_inputToolkit);
   m_resultsToolkit = new Toolkit_c("Result");
+  m_crossTool = new CrossTool_c(m_resultsToolkit);
+  m_blankTool1 = new BlankTool_c("##8", m_resultsToolkit);
+  m_traceTool = new TraceTool_c(m_resultsToolkit);
+  m_blankTool2 = new BlankTool_c("##9", m_resultsToolkit);
+  m_resultsZoomTool = new ZoomTool(m_resultsToolkit);
+  m_blankTool3 = new BlankTool_c("##10", m_resultsToolkit);
   m_currentToolkit = m_inputToolkit;
   app().toolkit = m_currentToolkit;
   ApplyModeTitle();

@@ -18,11 +18,13 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "gui/Basemap.h"
 #include "gui/LayerPanel.h"
 #include "sre/Camera.h"
 #include "sre/Color.h"
@@ -34,6 +36,7 @@ class FileBrowser;
 
 namespace sre {
 class Framebuffer;
+class Material;
 class Mesh;
 class Texture;
 }  // namespace sre
@@ -72,6 +75,8 @@ class OrvikView {
   // Runs the engine's loop until the exit flow stops it.
   void StartEventLoop();
   int ExitStatus() const { return m_exitStatus; }
+  // The core has run its first start (initialise mode).
+  bool CoreInitialized() const { return initializedOrvik; }
 
   // Frame cycle.
   void FrameUpdate(float deltaTime);
@@ -155,6 +160,34 @@ class OrvikView {
   void ShowShortcuts();
   void ShowTransformBasemap();
 
+  // File browsers and the quick save of the Project menu (kind 0 open, 1 save, 5 basemap).
+  void OpenFileBrowser(const std::string& title, int kind);
+  void ShowFileBrowser();
+  void QuickSave();
+
+  // Main menu bar (gui/MainMenu.cpp).
+  void ShowProjectMenu();
+  void ShowEditMenu();
+  void ShowSettingsMenu();
+  void ShowUtilitiesMenu();
+  void ShowTestingMenu();
+  // The layer panel's layer count, kept between 1, the model's layers and the core's maximum
+  // (an "Error" box for each limit met); the value kept.
+  int SetLayersToShow(int n);
+  bool ShowAddStringToolDialog() const { return m_showAddStringToolDialog; }
+  bool ShowStringToolDialog() const { return m_showStringToolDialog; }
+  bool ShowAddStringDataToolDialog() const { return m_showAddStringDataToolDialog; }
+
+  // Basemap (gui/Basemap.cpp, its dialog gui/BasemapDialog.cpp).
+  bool LoadBasemap(const std::filesystem::path& path, std::string& errorText);
+  bool ReadWorldFile(const std::filesystem::path& path, std::pair<double, double>& pixelSize,
+                     std::pair<double, double>& upperLeft, std::string& errorText);
+  bool TransformBaseMapApply();
+  // Percent 0..150 (others are clamped) of the input (results false) or results mode tint;
+  // the material follows at once in its own mode. The value kept.
+  int SetBasemapBrightness(bool results, int percent);
+  void SetAutoHideBasemap(bool on) { m_autoHideBasemap = on; }
+
   sre::SDLRenderer& Renderer() { return m_renderer; }
   sre::FPS_Camera* GetCamera() { return m_camera.get(); }
   Toolkit_c* InputToolkit() { return m_inputToolkit; }
@@ -164,6 +197,8 @@ class OrvikView {
   // Idle: the core is at rest (no command, no line wait), so frame work may enter it.
   bool CoreIdle() const;
   void ApplyModeTitle();
+  // The basemap material takes the current mode's tint.
+  void ApplyBasemapTint();
   void RefreshFromCoreNow();
   // Update step 12: fit and update as the world window, the window size or the camera changed.
   void ApplyWorldWindowToCamera();
@@ -266,6 +301,16 @@ class OrvikView {
   bool m_showTransformBasemap = false;
   bool m_autoToggleResultsActivity = true;
   bool m_testYesNoOutsideRequest = false;
+  bool m_testYesNoInsideAsked = false;
+  bool m_deleteSelectedAsked = false;
+  bool m_shortcutsReposition = true;
+  int m_shortcutsRepositionIn = 0;  // frames until the Shortcuts window is placed again
+  // "Smooth Lines" is m_multisampling; the frame it is turned on in is drawn without.
+  bool m_skipSmoothFrame = false;
+  bool m_showToolTips = true;
+  bool m_showAddStringToolDialog = true;
+  bool m_showStringToolDialog = true;
+  bool m_showAddStringDataToolDialog = true;
 
   // Basemap.
   bool m_basemapLoaded = false;
@@ -279,6 +324,19 @@ class OrvikView {
   sre::Color m_basemapResultsTint;
   bool m_autoHideBasemap = false;
   bool m_basemapHiddenByMode = false;
+  std::shared_ptr<sre::Material> m_basemapMaterial;
+  std::string m_basemapError;
+  glm::vec3 m_basemapLoadLocation{0.0f};
+  glm::vec3 m_basemapLoadScaling{1.0f};
+  // The "Transform Basemap" window: the transform and the two-point calculator.
+  float m_basemapScale = 1.0f;
+  glm::vec3 m_basemapTranslation{0.0f};
+  BasemapPoints m_basemapPoints;
+  std::optional<BasemapFit> m_basemapFit;
+  bool m_calculateBasemapTransform = false;
+  bool m_copyBasemapTransform = false;
+  bool m_showBasemapNote = true;
+  bool m_transformBasemapReposition = true;
 
   // File actions and browsers.
   FileAction m_chosenFileAction = FileAction::None;

@@ -11,12 +11,16 @@
 #include "gui/CoreRoutines.h"
 #include "gui/DialogManager.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/GridDialog.h"
 #include "gui/GuiAssert.h"
 #include "gui/OrvikConsole.h"
 #include "gui/OrvikValues.h"
 #include "gui/OrvikView.h"
+#include "gui/PlotDialog.h"
+#include "gui/SolveDialog.h"
 #include "gui/Toolkit.h"
 #include "gui/pending.h"
+#include "gui/Aquifer.h"
 #include "sre/Framebuffer.h"
 #include "sre/Material.h"
 #include "sre/Mesh.h"
@@ -75,6 +79,8 @@ void OrvikView::FrameUpdate(float) {
     if (m_solveDialog != nullptr) m_solveDialog->RequestRelayout();
     if (m_gridDialog) m_gridDialog->RequestRelayout();
     if (m_plotDialog) m_plotDialog->RequestRelayout();
+    m_shortcutsReposition = true;
+    m_transformBasemapReposition = true;
     m_relayoutRequest = false;
   }
 
@@ -159,7 +165,9 @@ void OrvikView::FrameRender() {
     m_multisampleReady = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  const bool multisample = m_multisampling && m_multisampleReady && m_multisampleFramebuffer;
+  const bool multisample =
+      m_multisampling && !m_skipSmoothFrame && m_multisampleReady && m_multisampleFramebuffer;
+  m_skipSmoothFrame = false;
 
   // 2: the frame's pass.
   auto builder = sre::RenderPass::create()
@@ -181,17 +189,15 @@ void OrvikView::FrameRender() {
 
   // 3: the basemap.
   const bool sectionMode = m_console != nullptr && m_console->SectionMode();
-  if (m_basemapLoaded && m_basemapVisible && !sectionMode && m_basemapMesh) {
-    auto material = sre::Shader::getUnlit()->createMaterial();
-    material->setTexture(m_basemapTexture);
-    material->setColor(IsResultsMode() ? m_basemapResultsTint : m_basemapInputTint);
-    pass.draw(m_basemapMesh, glm::mat4(1.0f), material);
-  }
+  if (m_basemapLoaded && m_basemapVisible && !sectionMode && m_basemapMesh)
+    m_basemapMesh->draw(pass);
 
-  // 4: contours of a new grid.
-  if (gAutomaticallyPlotAfterGrid && m_gridCreated && m_plotDialog) {
+  // 4: contours of a new grid, once the core is at rest (a frame drawn inside a command keeps
+  // it for the next Idle frame).
+  const bool coreAtRest = m_console == nullptr || m_console->State() == CoreState::Idle;
+  if (gAutomaticallyPlotAfterGrid && m_gridCreated && m_plotDialog && coreAtRest) {
     if (CORElfplautoclear() != 0) graphics->ClearContourPlot();
-    m_plotDialog->PlotContours();
+    m_plotDialog->Plot();
     m_gridCreated = false;
   }
 
@@ -226,6 +232,7 @@ void OrvikView::FrameRender() {
   if (m_showGridDialog && m_gridDialog) m_gridDialog->Show(&m_showGridDialog);
   if (m_showPlotDialog && m_plotDialog) m_plotDialog->Show(&m_showPlotDialog);
   if (m_showTransformBasemap) ShowTransformBasemap();
+  ShowPolyAquiferSettings();
 
   // 12-14: messages and questions, then the properties popups, the demo window.
   ShowMessages();
@@ -371,6 +378,7 @@ void OrvikView::EnterInputMode() {
     app().toolkit = m_currentToolkit;
     if (app().graphics != nullptr) app().graphics->SetBackground(3);
     ApplyModeTitle();
+    ApplyBasemapTint();
     if (m_basemapLoaded && m_autoHideBasemap) m_basemapVisible = true;
     if (m_autoToggleResultsActivity && app().graphics != nullptr) {
       app().graphics->SetShowContourPlot(false);
@@ -387,6 +395,7 @@ void OrvikView::EnterResultsMode() {
     app().toolkit = m_currentToolkit;
     if (app().graphics != nullptr) app().graphics->SetBackground(0);
     ApplyModeTitle();
+    ApplyBasemapTint();
     if (m_basemapLoaded && m_autoHideBasemap) m_basemapVisible = false;
     if (app().graphics != nullptr) {
       app().graphics->SetShowContourPlot(true);
@@ -431,7 +440,7 @@ void OrvikView::ClearModelChanged() { m_modelChanged = false; }
 
 void OrvikView::ResetResults() {
   if (m_plotDialog) m_plotDialog->Reset();
-  if (m_gridDialog) m_gridDialog->Reset();
+  if (m_gridDialog) GridDialog::Reset();
   GraphicsWindow* graphics = app().graphics;
   if (graphics == nullptr) return;
   if (CORElfplautoclear() != 0) graphics->ClearContourPlot();
@@ -442,7 +451,8 @@ void OrvikView::RefreshFromCore() {
   if (app().store != nullptr) app().store->Redraw();
   const int layer = m_values != nullptr ? m_values->Layer() : 1;
   const int boundary = m_values != nullptr ? m_values->Boundary() : 1;
-  if (m_gridDialog && !m_gridDialog->Matches(layer, boundary) && app().graphics != nullptr) {
+  if (m_gridDialog && !GridDialog::Current().Matches(layer, boundary) &&
+      app().graphics != nullptr) {
     if (CORElfplautoclear() != 0) app().graphics->ClearContourPlot();
     app().graphics->ClearResultsActivity();
   }
@@ -458,7 +468,7 @@ void OrvikView::RefreshFromCoreNow() {
   const bool left = m_console->InTrace() && m_console->ExitTrace();
   const int layer = m_values != nullptr ? m_values->Layer() : 1;
   const int boundary = m_values != nullptr ? m_values->Boundary() : 1;
-  m_gridDialog->Refresh(layer, boundary);
+  GridDialog::SetLayerAndBoundary(layer, boundary);
   if (left) m_console->EnterTrace();
 }
 
@@ -488,16 +498,13 @@ bool OrvikView::IsConsoleFocused() {
 void OrvikView::SetGridCreated() { m_gridCreated = true; }
 
 void OrvikView::RefreshPlotDialog() {
-  if (m_plotDialog) m_plotDialog->Refresh();
+  if (m_plotDialog) m_plotDialog->RefreshGridInfo();
 }
 
 void OrvikView::ToggleLayerDialog() { m_showLayerPanel = !m_showLayerPanel; }
 void OrvikView::ToggleConsole() { m_showConsole = !m_showConsole; }
 void OrvikView::ToggleShortcuts() { m_showShortcuts = !m_showShortcuts; }
 void OrvikView::ToggleDemoWindow() { m_showDemoWindow = !m_showDemoWindow; }
-void OrvikView::ToggleBasemap() {
-  if (m_basemapLoaded) m_basemapVisible = !m_basemapVisible;
-}
 void OrvikView::ToggleMenuBar() {
   m_showMainMenuBar = !m_showMainMenuBar;
   app().menuBarShown = m_showMainMenuBar;

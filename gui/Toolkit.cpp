@@ -146,8 +146,7 @@ void Toolkit_c::Draw(bool* open) {
       if (ImGuiToggleButton(tool->m_label, &on, size)) PressButton(tool, on);
       const ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
       m_buttonCenters[i] = ImVec2((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
-      if (ImGui::IsItemHovered() && GImGui->HoveredIdTimer >= app().hoverDelay)
-        ImGui::SetTooltip("%s", tool->m_tooltip.c_str());
+      ImGuiDelayedTooltip(tool->m_tooltip);
       ImGui::PopID();
     }
   }

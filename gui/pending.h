@@ -21,28 +21,20 @@ namespace aem {
 // Names of the pending operations called so far, in order ("ArrayContainer_c::PutWells").
 std::vector<std::string>& pendingCalls();
 
-// pending: the view's file actions, menus, shortcuts and basemap dialog are declared in
-// gui/OrvikView.h, their bodies in pending.cpp.
+// pending: the view's file actions, browsers and quick save are declared in gui/OrvikView.h,
+// their bodies in pending.cpp ("OrvikView::OpenFileBrowser TITLE KIND" is recorded).
 
-// pending: the standard tools (gui/StandardTools.cpp)
-// The current tool draws the mark of its selected point.
-void MarkToolPoint();
 
-// pending: the grid dialog (gui/GridDialog.cpp)
-void GridDialogSetKind(int code);
-void GridDialogStoreGrid(int code);
-
-// pending: the aquifer inhomogeneities' automatic-doublet settings, initially on, 6, 4
-// (gui/AquiferElement.cpp); the setters only store
-bool GetPolyAquiferAutoDoublets();
-void SetPolyAquiferAutoDoublets(bool on);
-int GetPolyAquiferDoubletOrder();
-void SetPolyAquiferDoubletOrder(int order);
-int GetPolyAquiferOverspec();
-void SetPolyAquiferOverspec(int overspec);
-
-// pending: the model store's first global aquifer (gui/AquiferElement.cpp)
-void CreateFirstGlobalAquifer();
+// pending: the curvilinear strings' searches of the edit tool (gui/CurviString.cpp). For a
+// point and a distance: the objects the string's first or second search finds near the point,
+// whether an element of the string is near it, and the action of the string's selected
+// elements near it (true when one acted).
+std::vector<AEMObject_c*> CurviStringSearch(AEMObject_c* string, int search,
+                                            const std::complex<double>& point, double distance);
+bool CurviStringHasElementNear(AEMObject_c* string, const std::complex<double>& point,
+                               double distance);
+bool CurviStringActOnSelected(AEMObject_c* string, const std::complex<double>& point,
+                              double distance);
 
 // pending: the variable-strength area elements (gui/Varel.cpp)
 // 1 when the element takes its resistivity from aquitard data or is leaky with its look-up
@@ -70,38 +62,6 @@ int WarelCountGaps(AEMObject_c* top);
 int WarelIsConfined(AEMObject_c* top);
 
 
-
-// pending: the plot dialog (gui/PlotDialog.cpp)
-class PlotDialog {
- public:
-  void Show(bool* open);
-  void Reset();
-  void Refresh();
-  void RequestRelayout();
-  // Contours with the dialog's current settings.
-  void PlotContours();
-  void RecordLevels(bool dflt, int n, float start, float incr, float limit);
-};
-
-// pending: the grid dialog (gui/GridDialog.cpp)
-class GridDialog {
- public:
-  GridDialog(std::shared_ptr<PlotDialog> plot, int boundary, int layer);
-  void Show(bool* open);
-  void Reset();
-  void RequestRelayout();
-  // The stored grid belongs to this layer and boundary.
-  bool Matches(int layer, int boundary);
-  void Refresh(int layer, int boundary);
-};
-
-// pending: the solve dialog (gui/SolveDialog.cpp)
-class SolveDialog {
- public:
-  explicit SolveDialog(std::shared_ptr<GridDialog> grid);
-  void Show(bool* open);
-  void RequestRelayout();
-};
 
 // What the families' pending drawing draws (tests), from the store's Draw; empty: nothing.
 void setPendingStoreDrawForTest(std::function<void()> storeDraw);

@@ -95,23 +95,6 @@ void banner() {
                  "<THICKNESS>(H)<POROSITY>(n)<HELP><RESET><RETURN>[<RARFAR>(R)][<RARTOL>(R)]"});
 }
 
-// The once-per-call warnings of leaky elements in the top and bottom layers.
-void leakyWarnings() {
-  ArCall& c = g_call;
-  if (c.layer == 1 && isTrue(ARSET.ARLEAKUPSW)) {
-    if (c.warnedBottom) return;
-    c.warnedBottom = true;
-    writeLines(3, {"+++THE CURRENT LAYER NUMBER IS 1; LEAKY ELEMENTS CAN BE ONLY AT THE BOTTOM",
-                   "   ELEMENTS WILL BE ENTERED AT THE BOTTOM+++"});
-  } else if (c.layer == MAXARLAYER && !isTrue(ARSET.ARLEAKUPSW)) {
-    if (c.warnedTop) return;
-    c.warnedTop = true;
-    writeLines(3, {"+++THE CURRENT LAYER NUMBER IS " + fmtI(MAXARLAYER, 4) +
-                       "; LEAKY ELEMENTS CAN BE ONLY AT THE TOP",
-                   "   ELEMENTS WILL BE ENTERED AT THE TOP+++"});
-  }
-}
-
 // Element sub-level of a kind. True when it ended on a command line still to be matched.
 bool entryLevel(int kind) {
   for (;;) {
@@ -129,7 +112,9 @@ bool entryLevel(int kind) {
     TOKENCHAR(c, 1);
     if (illegal()) return false;
     if (isTrue(LFLETTER(c))) return true;
-    if (kind == ARK_LEAKY) leakyWarnings();
+    if (kind == ARK_LEAKY)
+      leakyLayerWarning(g_call.layer, MAXARLAYER, isTrue(ARSET.ARLEAKUPSW), g_call.warnedBottom,
+                        g_call.warnedTop);
     float* thick = &ARINDEF.ARTHICKDEF[g_call.bed];
     ARINPUTELEM(g_call.layer, g_call.boundary, g_call.bed, kind, *thick,
                 ARINDEF.ARPORODEF[g_call.bed]);

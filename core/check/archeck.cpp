@@ -185,14 +185,9 @@ void layerCommand(int& layer) {
 }
 
 void leakageBoundary() {
-  if (tokenPresent(2)) {
-    int position = 0;
-    const bool on = isTrue(LFONOFF(position, 2));
-    if (on || position == 2) ARSET.ARLEAKUPSW = LF(on);
-  }
-  writeLines(2, {isTrue(ARSET.ARLEAKUPSW)
-                     ? "BOUNDARY FOR LEAKY ELEMENTS SET TO THE UPPER BOUNDARY OF THE AQUIFER"
-                     : "BOUNDARY FOR LEAKY ELEMENTS SET TO THE LOWER BOUNDARY OF THE AQUIFER"});
+  checkUpperSwitch(ARSET.ARLEAKUPSW,
+                   "BOUNDARY FOR LEAKY ELEMENTS SET TO THE UPPER BOUNDARY OF THE AQUIFER",
+                   "BOUNDARY FOR LEAKY ELEMENTS SET TO THE LOWER BOUNDARY OF THE AQUIFER");
 }
 
 void boxCount(int layer) {
@@ -299,19 +294,7 @@ void controlLeakyList(int i) {
         SPLEAK(u, i + 1, zc, 0.0f) - v[ARV_SIGMA] + SPLEAK(w, i + 1, zc, 0.0f);
     float hu = 0.0f, hw = 0.0f;
     double correction = 0.0;
-    if (density) {
-      const double bu = AQBASE(u, z);
-      double k = 0.0, H = 0.0, base = 0.0, porosity = 0.0;
-      AQPROPERTIES(w, z, k, H, base, porosity);
-      const double tw = base + H;
-      hu = static_cast<float>(densityActive(u) ? SPHEADZD(u, z, bu) : SPHEADD(u, z));
-      hw = static_cast<float>(densityActive(w) ? SPHEADZD(w, z, tw) : SPHEADD(w, z));
-      correction = 0.5 * (bu - tw) *
-                   (VDDENSREL(u, z.real(), z.imag(), bu) + VDDENSREL(w, z.real(), z.imag(), tw));
-    } else {
-      hu = SPHEAD(u, zc);
-      hw = SPHEAD(w, zc);
-    }
+    checkBedHeads(u, z, hu, hw, correction);
     const float difference = hw - hu;
     controlRow(zc, static_cast<double>(difference) - correction, v[ARV_RES1] * leak, leak, e);
   }

@@ -226,14 +226,9 @@ void layerCommand(int& layer) {
 }
 
 void leakageBoundary() {
-  if (tokenPresent(2)) {
-    int position = 0;
-    const bool on = isTrue(LFONOFF(position, 2));
-    if (on || position == 2) ATSWITCH.ATLKUP = LF(on);
-  }
-  writeLines(2, {isTrue(ATSWITCH.ATLKUP)
-                     ? "DATA POINTS FOR LEAKAGE SET TO THE UPPER BOUNDARY OF THE AQUIFER"
-                     : "DATA POINTS FOR LEAKAGE SET TO THE LOWER BOUNDARY OF THE AQUIFER"});
+  checkUpperSwitch(ATSWITCH.ATLKUP,
+                   "DATA POINTS FOR LEAKAGE SET TO THE UPPER BOUNDARY OF THE AQUIFER",
+                   "DATA POINTS FOR LEAKAGE SET TO THE LOWER BOUNDARY OF THE AQUIFER");
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include "core/aquifer/aqdata.h"
 #include "core/arel/atinterp.h"
 #include "core/check/frame.h"
+#include "core/check/mlcheck.h"
 #include "core/elements/ndisch.h"
 #include "core/elements/superposition.h"
-#include "core/pending.h"
 #include "core/shell/format.h"
 #include "core/shell/helpfiles.h"
 #include "core/shell/lines.h"
@@ -371,6 +371,7 @@ void resetCheckForTest() {
   resetWaCheckForTest();
   resetWmCheckForTest();
   resetArCheckForTest();
+  resetMlCheckForTest();
   resetVdCheckForTest();
   resetCuCheckForTest();
   resetCuCheckModForTest();

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/aquifer/aqdata.h"
+#include "core/elements/superposition.h"
 #include "core/output/plotopen.h"
 #include "core/shell/format.h"
 #include "core/shell/files.h"
@@ -9,6 +11,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
+#include "core/trace/vardens.h"
 
 namespace core {
 
@@ -90,6 +93,35 @@ void checkLayerRead(int& layer, int (*layerCheck)(int)) {
 void checkRangeMessage(bool& requested) {
   if (requested) writeLines(3, {"+++YOU MUST SET THE RANGE FIRST+++"});
   requested = false;
+}
+
+void checkUpperSwitch(LOGICAL& sw, std::string_view onText, std::string_view offText) {
+  if (tokenPresent(2)) {
+    int position = 0;
+    const bool on = isTrue(LFONOFF(position, 2));
+    if (on || position == 2) sw = LF(on);
+  }
+  writeLines(2, {isTrue(sw) ? onText : offText});
+}
+
+void checkBedHeads(int u, const std::complex<double>& z, float& hu, float& hl, double& correction) {
+  const int w = u + 1;
+  const bool du = isTrue(LFVDACTIVE(u)), dw = isTrue(LFVDACTIVE(w));
+  correction = 0.0;
+  if (!du && !dw) {
+    const cfloat zf(z);
+    hu = SPHEAD(u, zf);
+    hl = SPHEAD(w, zf);
+    return;
+  }
+  const double zb = AQBASE(u, z);
+  double k = 0.0, H = 0.0, base = 0.0, porosity = 0.0;
+  AQPROPERTIES(w, z, k, H, base, porosity);
+  const double zt = base + H;
+  hu = static_cast<float>(du ? SPHEADZD(u, z, zb) : SPHEADD(u, z));
+  hl = static_cast<float>(dw ? SPHEADZD(w, z, zt) : SPHEADD(w, z));
+  correction = 0.5 * (zb - zt) *
+               (VDDENSREL(u, z.real(), z.imag(), zb) + VDDENSREL(w, z.real(), z.imag(), zt));
 }
 
 void checkPage() { PLPAGE(); }

@@ -14,6 +14,7 @@
 // clears it.
 #pragma once
 
+#include <complex>
 #include <string_view>
 
 #include "core/shell/module_loop.h"
@@ -83,6 +84,15 @@ inline int checkClip(int last, int count) { return last < count ? last : count; 
 // The deferred range message of the previous command, when it asked for one ("+++YOU MUST SET
 // THE RANGE FIRST+++", ERROR channel); the request is cleared.
 void checkRangeMessage(bool& requested);
+
+// LKUP [ON or OFF]: ON or OFF in token 2 sets the switch (another word raises the parser flags and
+// leaves it); then the switch as it stands: onText or offText on the MESSAGES channel.
+void checkUpperSwitch(LOGICAL& sw, std::string_view onText, std::string_view offText);
+
+// Heads at z above (hu, the base of layer u) and below (hl, the top of layer u + 1) the bed below
+// layer u, and the density correction of the bed where variable density is active in either
+// layer (0 otherwise, with both heads at the aquifer tops).
+void checkBedHeads(int u, const std::complex<double>& z, float& hu, float& hl, double& correction);
 
 // LAYO: opens the plot, draw() draws, one input line is read as the pause (its content is
 // discarded), the plot is finished.

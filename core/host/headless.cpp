@@ -222,6 +222,7 @@ void installHeadless(bool toStdout) {
   cb.lfSectionMode = [] { return g_host.sectionMode ? 1 : 0; };
   cb.setInTrace = [](int f) { g_host.inTrace = f != 0; };
   cb.lfInTrace = [] { return g_host.inTrace ? 1 : 0; };
+  cb.setCursorOff = [](int f) { g_host.cursorOff = f != 0; };
   cb.lfConsoleFlag = [] { return 0; };
   cb.lfHasPoint = [] { return g_host.hasPoint ? 1 : 0; };
   cb.getPoint = [](float& x, float& y) { x = g_host.point[0]; y = g_host.point[1]; };

@@ -54,6 +54,7 @@ struct Headless {
   int canvasWidth = 800, canvasHeight = 800;
   bool replay = false, errorBox = false, loading = false, exitRequested = false;
   bool sectionMode = false, inTrace = false, autoDoublets = false;
+  bool cursorOff = false;                 // the section submenu of TRACE runs
   int doubletOrder = 2, overspec = 0, gridKind = 0;
   bool hasPoint = false;
   float point[2] = {0, 0};

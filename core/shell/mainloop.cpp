@@ -53,6 +53,7 @@
 #include "core/elements/superposition.h"
 #include "core/trace/section.h"
 #include "core/trace/vdinput.h"
+#include "core/varel/mlinput.h"
 #include "core/varel/mlreset.h"
 #include "core/warel/wainput.h"
 

@@ -1,6 +1,7 @@
 #include "core/shell/module_loop.h"
 
 #include "core/shell/bridge.h"
+#include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
@@ -95,6 +96,21 @@ bool drawSwitchCommand(std::string_view kindTable, int kinds,
       }
   if (!any) writeLines(2, {none});
   return true;
+}
+
+void leakyLayerWarning(int layer, int lastLayer, bool upper, bool& warnedBottom, bool& warnedTop) {
+  if (layer == 1 && upper) {
+    if (warnedBottom) return;
+    warnedBottom = true;
+    writeLines(3, {"+++THE CURRENT LAYER NUMBER IS 1; LEAKY ELEMENTS CAN BE ONLY AT THE BOTTOM",
+                   "   ELEMENTS WILL BE ENTERED AT THE BOTTOM+++"});
+  } else if (layer == lastLayer && !upper) {
+    if (warnedTop) return;
+    warnedTop = true;
+    writeLines(3, {"+++THE CURRENT LAYER NUMBER IS " + fmtI(lastLayer, 4) +
+                       "; LEAKY ELEMENTS CAN BE ONLY AT THE TOP",
+                   "   ELEMENTS WILL BE ENTERED AT THE TOP+++"});
+  }
 }
 
 }  // namespace core

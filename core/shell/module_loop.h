@@ -66,6 +66,11 @@ bool drawSwitchCommand(std::string_view kindTable, int kinds,
 // neither leaves the switch and reports nothing (the flag is reported at the next pass).
 void onOffSwitchCommand(LOGICAL& sw, std::string_view enabled, std::string_view disabled);
 
+// The warning of a leaky entry in an end layer, once per call of the module: in layer 1 with
+// leaky entries on the upper boundary (they go to the bottom), in lastLayer with leaky entries on
+// the lower boundary (they go to the top). The two flags remember each warning.
+void leakyLayerWarning(int layer, int lastLayer, bool upper, bool& warnedBottom, bool& warnedTop);
+
 // One pass of the loop; banner() writes the module's banner.
 template <class Banner>
 int menuPass(const MenuSpec& spec, Banner&& banner) {

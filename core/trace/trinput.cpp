@@ -18,7 +18,6 @@
 #include "core/output/plotwin.h"
 #include "core/output/pset.h"
 #include "core/output/sectdata.h"
-#include "core/pending.h"
 #include "core/shell/binrec.h"
 #include "core/shell/bridge.h"
 #include "core/shell/entry.h"
@@ -60,14 +59,7 @@ bool anyFlag() {
   return isTrue(P().LMISSING) || isTrue(P().LILLEGAL) || isTrue(P().LENDLINE);
 }
 
-// The work areas of the current call.
-struct Work {
-  float* grid;
-  int side;
-  float* s1;
-  float* s2;
-  int length;
-};
+using Work = TrWork;
 
 void setFileName(std::string_view name) {
   LINEBUF.FILENAME.blank();
@@ -145,12 +137,19 @@ void endRun(const Work& w) {
   r.LFIRSTRUN = LTRUE;
 }
 
-// A trace run after LAYO, PLOT or STAR has drawn.
-void startRun(const Work& w) {
+// After the cursor loop: true when TRACE returns to its caller.
+bool afterCursor(const Work& w, TrExit exit) {
+  if (exit != TrExit::EndRun) return true;
+  endRun(w);
+  return false;
+}
+
+// A trace run after LAYO, PLOT or STAR has drawn; true when TRACE returns to its caller.
+bool startRun(const Work& w) {
   TrRun& r = TRRUN;
   if (isTrue(r.LSREAD)) {
-    TRINPUTSECTIONVIEW();
-    return;
+    trSectReadShow(w);
+    return false;
   }
   if (isTrue(r.LREAD)) {
     r.TOL = GETGUIPICKDIST();
@@ -168,7 +167,7 @@ void startRun(const Work& w) {
       if (r.SAVEUNIT != 0 && status == 0) CRFILENAMEDIR(r.SAVEUNIT, FILE_BINARY, status, 4);
       if (r.SAVEUNIT == 0 || status != 0) {
         release(r.LSAVE, r.SAVEUNIT);
-        return;
+        return false;
       }
       r.LSAVE = LTRUE;
       TRRESETWRITER();
@@ -182,7 +181,7 @@ void startRun(const Work& w) {
         int st = 0;
         IOBINFINISH(BIN_WRITE, r.SAVEUNIT, st);
         release(r.LSAVE, r.SAVEUNIT);
-        return;
+        return false;
       }
       TRSETSAVING(LTRUE, r.SAVEUNIT);
     }
@@ -193,16 +192,16 @@ void startRun(const Work& w) {
     writeLines(3, {"+++THERE IS NOT ENOUGH STORAGE AVAILBLE FOR PATHLINES FOR THIS PROBLEM;",
                    "A LARGER VERSION OF THE PROGRAM MUST BE USED+++"});
     endRun(w);
-    return;
+    return false;
   }
   PLSETPEN(2);
   PLSETLTYPE(2);
   r.XC = 0.5f * (GRIDWIN.X1 + GRIDWIN.X2);
   r.YC = 0.5f * (GRIDWIN.Y1 + GRIDWIN.Y2);
   tolerance();
+  TRCURSOR.LBANNER = LF(!replaying());
   P().LILLEGAL = P().LMISSING = LFALSE;
-  TRCURSORMENU();
-  endRun(w);
+  return afterCursor(w, TRCURSORMENU(w, false));
 }
 
 void drawBase() {
@@ -220,6 +219,7 @@ void leave(const Work& w) {
   if (isTrue(r.LSAVE)) TRSETSAVING(LFALSE, r.SAVEUNIT);
   release(r.LREAD, r.READUNIT);
   release(r.LSAVE, r.SAVEUNIT);
+  release(r.LSSAVE, r.SSAVEUNIT);
   if (isTrue(LFGUISECTIONMODE())) {
     MARKGUITOOLPOINT();
     SETGUISECTIONMODE(LFALSE);
@@ -254,7 +254,7 @@ void command(int code, Work& w, bool& done) {
       break;
     case 3:
       drawBase();
-      startRun(w);
+      done = startRun(w);
       break;
     case 4: {
       COPYTRACEWORK();
@@ -266,7 +266,7 @@ void command(int code, Work& w, bool& done) {
       }
       reliveScratch(w);
       if (isTrue(abort)) break;
-      startRun(w);
+      done = startRun(w);
       break;
     }
     case 5: PLPAGE(); break;
@@ -291,8 +291,8 @@ void command(int code, Work& w, bool& done) {
       }
       if (openFile(r.LSAVE, r.SAVEUNIT, true)) TRRESETWRITER();
       break;
-    case 12:
-    case 13: TRINPUTSECTIONVIEW(); break;
+    case 12: trSectSaveOpen(); break;
+    case 13: trSectReadOpen(); break;
     case 14: DRAWSET(); break;
     case 15: PLVIEW(); break;
     case 16:
@@ -324,7 +324,7 @@ void command(int code, Work& w, bool& done) {
     }
     case 19:
       DRAWIN();
-      startRun(w);
+      done = startRun(w);
       break;
     case 20: {
       std::int32_t n = 0;
@@ -422,17 +422,21 @@ void TRINPUT(float* grid, int side, float* scratch1, float* scratch2, int length
 void TRINPUTRESUME(float* grid, int side, float* scratch1, float* scratch2, int length) {
   const Work w{grid, side, scratch1, scratch2, length};
   TRRUN.LAYER = GETCURLAYER();
-  TRCURSORMENU();
-  endRun(w);
+  if (afterCursor(w, TRCURSORMENU(w, true))) return;
   level1(w);
 }
 
 void TRINPUTSECTION(float* grid, int side, float* scratch1, float* scratch2, int length) {
   const Work w{grid, side, scratch1, scratch2, length};
-  TRINPUTSECTIONVIEW();
-  endRun(w);
+  if (afterCursor(w, trSectionResume(w))) return;
   level1(w);
 }
+
+void trEndRun(const TrWork& w) { endRun(w); }
+void trLeave(const TrWork& w) { leave(w); }
+void trRestoreGrid(const TrWork& w) { restoreGrid(w); }
+void trRelease(LOGICAL& flag, int& unit) { release(flag, unit); }
+bool trOpenFile(LOGICAL& flag, int& unit, bool create) { return openFile(flag, unit, create); }
 
 void resetTraceRunForTest() { TRRUN = TrRun{}; }
 

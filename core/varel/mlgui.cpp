@@ -159,17 +159,35 @@ int MLADDCONTOUR(int layer, int polygon, int boundary, int kind) {
                    " HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"});
     return 0;
   }
-  const int c = ++d.NCONT;
+  const int c = mlAppendContour(layer, polygon);
+  d.CONTTYPE[c] = kind;
+  d.CONTBOUND[c] = kind != MLK_LEAKY ? boundary : boundary == 1 ? layer - 1 : layer;
+  return c;
+}
+
+int mlAppendContour(int layer, int polygon) {
+  const int c = ++MLDATA.NCONT;
   LFMLSETCONTLAY(c, layer);
   LFMLSETBNPTRCONT(c, polygon);
   cdouble centre;
   BNXYMEAN(centre, polygon);
   LFMLSETZCONTCEN(c, centre);
-  d.CONTTYPE[c] = kind;
-  d.CONTBOUND[c] = kind != MLK_LEAKY ? boundary : boundary == 1 ? layer - 1 : layer;
   // A contour slot may hold the strength of an earlier model.
   LFMLSETCONTSTR(c, 0.0);
   return c;
+}
+
+void mlClearElementValues(int e) {
+  LFMLSETGIVENSTR(e, 0.0);
+  for (int which = 1; which <= 2; ++which) {
+    LFMLSETRESIST(e, which, 0.0);
+    LFMLSETHEAD(e, which, 0.0);
+  }
+  LFMLSETSEPHEAD(e, 0.0);
+  LFMLSETTHICK(e, 0.0);
+  LFMLSETPOROSITY(e, 0.0);
+  // A slot may hold the strength of an earlier model; no solve writes that of an extra element.
+  LFMLSETSTRENGTH(e, 0.0);
 }
 
 void MLADDELEMENT(int& kind, int layer, int boundary, int bed, int lookup, int contour,
@@ -210,16 +228,7 @@ void MLADDELEMENT(int& kind, int layer, int boundary, int bed, int lookup, int c
   LFMLSETTYPE(e, kind);
   d.PAREST[e] = extra;
   LFMLSETZCTRL(e, point);
-  for (int which = 1; which <= 2; ++which) {
-    LFMLSETRESIST(e, which, 0.0);
-    LFMLSETHEAD(e, which, 0.0);
-  }
-  LFMLSETGIVENSTR(e, 0.0);
-  LFMLSETSEPHEAD(e, 0.0);
-  LFMLSETTHICK(e, 0.0);
-  LFMLSETPOROSITY(e, 0.0);
-  // A slot may hold the strength of an earlier model; no solve writes that of an extra element.
-  LFMLSETSTRENGTH(e, 0.0);
+  mlClearElementValues(e);
   const std::complex<float> point4(static_cast<float>(point.real()),
                                    static_cast<float>(point.imag()));
   switch (kind) {

@@ -32,6 +32,12 @@ LOGICAL LFMLNOCONT();
 // keeps its bed). Its number, or 0 with the limit message when 300 contours exist or the
 // polygon has more than 100 sides.
 int MLADDCONTOUR(int layer, int polygon, int boundary, int kind);
+// Contour NCONT + 1 of the polygon in the layer, strength 0 (the caller has checked the limits);
+// its number. Kind and boundary are the caller's.
+int mlAppendContour(int layer, int polygon);
+// The stored values of element e to 0: given strength, resistivities, heads, separating head,
+// thickness, porosity and strength.
+void mlClearElementValues(int e);
 // One element (kind 1..5) or, for kind -1, one constant given element of contour `contour`;
 // kind comes back as its absolute value. With `lookup` set a resistance or leaky element takes
 // its resistivity (returned in resist) and head from the aquitard data. label holds 16

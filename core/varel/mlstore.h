@@ -156,6 +156,9 @@ struct MlSettings {
   LOGICAL DRAW[MAXMLDRAW + 1] = {};
   double SBFA = 1.0;
   std::int32_t CURPOLY = 0;
+  // Selection of VAREL-CHECK's CONT for the control-point report: layer, boundary (leaky: bed),
+  // check kind, first and last list position.
+  std::int32_t CHKLAYER = 0, CHKBOUND = 0, CHKKIND = 0, CHKFIRST = 0, CHKLAST = 0;
 };
 extern MlSettings MLSET;
 

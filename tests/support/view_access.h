@@ -24,6 +24,7 @@ struct OrvikViewTestAccess {
   static bool& multisampling(OrvikView& v) { return v.m_multisampling; }
   static bool& dpiScaling(OrvikView& v) { return v.m_dpiScaling; }
   static bool& showConsole(OrvikView& v) { return v.m_showConsole; }
+  static bool& showSolveDialog(OrvikView& v) { return v.m_showSolveDialog; }
   static bool& showInputToolkit(OrvikView& v) { return v.m_showInputToolkit; }
   static bool& showResultsToolkit(OrvikView& v) { return v.m_showResultsToolkit; }
   static bool& testYesNoOutsideRequest(OrvikView& v) { return v.m_testYesNoOutsideRequest; }
@@ -56,6 +57,27 @@ struct OrvikViewTestAccess {
   static Toolkit_c*& resultsToolkit(OrvikView& v) { return v.m_resultsToolkit; }
   static Toolkit_c*& currentToolkit(OrvikView& v) { return v.m_currentToolkit; }
   static std::shared_ptr<GridDialog>& gridDialog(OrvikView& v) { return v.m_gridDialog; }
+  // Menus, settings and the basemap.
+  static SolveDialog*& solveDialog(OrvikView& v) { return v.m_solveDialog; }
+  static std::shared_ptr<PlotDialog>& plotDialog(OrvikView& v) { return v.m_plotDialog; }
+  static bool& testing(OrvikView& v) { return v.m_testing; }
+  static bool& showShortcuts(OrvikView& v) { return v.m_showShortcuts; }
+  static bool& showDemoWindow(OrvikView& v) { return v.m_showDemoWindow; }
+  static bool& showTransformBasemap(OrvikView& v) { return v.m_showTransformBasemap; }
+  static bool& basemapLoaded(OrvikView& v) { return v.m_basemapLoaded; }
+  static bool& basemapVisible(OrvikView& v) { return v.m_basemapVisible; }
+  static bool& autoHideBasemap(OrvikView& v) { return v.m_autoHideBasemap; }
+  static sre::Color& basemapInputTint(OrvikView& v) { return v.m_basemapInputTint; }
+  static sre::Color& basemapResultsTint(OrvikView& v) { return v.m_basemapResultsTint; }
+  static std::shared_ptr<sre::Mesh>& basemapMesh(OrvikView& v) { return v.m_basemapMesh; }
+  static std::shared_ptr<sre::Material>& basemapMaterial(OrvikView& v) {
+    return v.m_basemapMaterial;
+  }
+  static float& basemapScale(OrvikView& v) { return v.m_basemapScale; }
+  static glm::vec3& basemapTranslation(OrvikView& v) { return v.m_basemapTranslation; }
+  static BasemapPoints& basemapPoints(OrvikView& v) { return v.m_basemapPoints; }
+  static bool& calculateBasemapTransform(OrvikView& v) { return v.m_calculateBasemapTransform; }
+  static bool& copyBasemapTransform(OrvikView& v) { return v.m_copyBasemapTransform; }
 };
 
 }  // namespace aem

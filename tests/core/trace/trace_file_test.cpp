@@ -19,42 +19,6 @@ using namespace core;
 
 namespace {
 
-// The expected file, written item by item: little-endian words cut into framed records of
-// 25,600 bytes, the last one padded with zeros.
-struct Golden {
-  std::string data;
-  void i32(std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    for (int k = 0; k < 4; ++k) data.push_back(static_cast<char>((u >> (8 * k)) & 0xFF));
-  }
-  void f32(float v) {
-    std::uint32_t u;
-    std::memcpy(&u, &v, 4);
-    i32(static_cast<std::int32_t>(u));
-  }
-  void point(std::int32_t code, float x, float y, float z, float S, float T, float C,
-             std::int32_t layer) {
-    i32(code);
-    for (float v : {x, y, z, S, T, C}) f32(v);
-    i32(layer);
-  }
-  void plotState() {
-    const auto* w = reinterpret_cast<const std::int32_t*>(&GRIDWIN);
-    for (int k = 0; k < GRIDWINWORDS; ++k) i32(w[k]);
-    const auto* d = reinterpret_cast<const std::int32_t*>(&GRIDDEF);
-    for (int k = 0; k < GRIDDEFWORDS; ++k) i32(d[k]);
-  }
-  std::string file() const {
-    std::string out;
-    for (std::size_t at = 0; at < data.size(); at += 25600) {
-      std::string rec = data.substr(at, 25600);
-      rec.resize(25600, '\0');
-      out += std::string("\x00\x64\x00\x00", 4) + rec + std::string("\x00\x64\x00\x00", 4);
-    }
-    return out;
-  }
-};
-
 // Point k of a test pathline.
 void writePoint(int k, Golden& g) {
   const float x = 0.5f * k, y = -1.25f * k, z = 3.0f + k, S = 0.1f * k, T = 2.0f * k,

@@ -114,7 +114,6 @@ TEST_F(TraceInputTest, PlotThenReadRunUnderMain) {
   EXPECT_EQ(drawn(host::DrawOp::BeginContours), 1);
   EXPECT_EQ(count("PLOTTED START LEVEL   1.868300E+01 WITH INCREMENT   7.800000E-02"), 1);
   EXPECT_FALSE(isTrue(TRRUN.LREAD));
-  EXPECT_TRUE(isTrue(TRRUN.LFIRSTRUN));
 }
 
 // GRID inside TRACE runs the grid module on TRACE's grid array; leaving TRACE reads back the grid

@@ -53,8 +53,9 @@ TEST_F(ViewHarness, DuringALineWaitNothingRunsOrPushesUntilTheCoreReturned) {
       if (!called("ArrayContainer_c::DrawVarels")) early.emplace_back("no redraw");
     }
     if (polygonsPushed()) early.emplace_back("ArrayContainer_c::PushPolygonsToCore");
-    for (const char* name : {"OrvikView::ProcessFileAction", "GridDialog::Refresh"})
-      if (called(name)) early.emplace_back(name);
+    if (called("OrvikView::ProcessFileAction")) early.emplace_back("OrvikView::ProcessFileAction");
+    // The grid dialog's refresh waits for the first Idle frame.
+    if (!OrvikViewTestAccess::refreshFromCorePending(view())) early.emplace_back("grid refresh");
     if (coreWindow() != before) early.emplace_back("wind");
     if (waited < 30) return false;
     aem::stopEventSubLoop();  // the user leaves the console: WELL returns
@@ -67,8 +68,7 @@ TEST_F(ViewHarness, DuringALineWaitNothingRunsOrPushesUntilTheCoreReturned) {
   step(1);
   EXPECT_TRUE(polygonsPushed());
   EXPECT_TRUE(called("OrvikView::ProcessFileAction"));
-  const auto& calls = aem::pendingCalls();
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "GridDialog::Refresh"), 1);
+  EXPECT_FALSE(OrvikViewTestAccess::refreshFromCorePending(view()));
   EXPECT_EQ(coreWindow(), (std::vector<float>{0, 0, 10, 10}));
 }
 

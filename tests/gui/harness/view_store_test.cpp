@@ -138,8 +138,9 @@ TEST_F(ViewStore, GridWithProgressDotsAddsNothingToTheContours) {
   aem::app().console->LoadFileIntoORVIK("model.dat");
   EXPECT_GT(inside, 20);
   EXPECT_EQ(most, before);
+  // Once the core is at rest the new grid is contoured automatically.
   std::size_t after = 0;
   for (const auto& c : contours) after += verticesOf(*c).size();
-  EXPECT_EQ(after, before);
+  EXPECT_GT(after, before);
 }
 

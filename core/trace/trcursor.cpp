@@ -1,0 +1,201 @@
+// The cursor loop of a trace run: banner, one line, the command and its point.
+#include <string>
+
+#include "core/output/pens.h"
+#include "core/output/plotwin.h"
+#include "core/output/sectdata.h"
+#include "core/shell/bridge.h"
+#include "core/shell/format.h"
+#include "core/shell/linebuf.h"
+#include "core/shell/lines.h"
+#include "core/shell/modelstate.h"
+#include "core/shell/module_loop.h"
+#include "core/shell/readers.h"
+#include "core/shell/tokens.h"
+#include "core/elements/superposition.h"
+#include "core/trace/trdata.h"
+#include "core/trace/trinput.h"
+
+namespace core {
+
+TrCursor TRCURSOR;
+
+namespace {
+
+constexpr std::string_view kTable1 =
+    "BASE SURF COOR WLL TRAC CONT MENU SECT TOL COMM POTE LAYE WGEN PERM THIC BASE PORO HEAD "
+    "DISC LEAK $";
+constexpr std::string_view kTable2 =
+    "MARK LKUP NDIS ENDD LKUP ERLE ERHE MHEA RRES LRES CURS HELP MRES MFHE CLEA RETU $";
+constexpr std::string_view kMissing = "+++ ILLEGAL OR MISSING PARAMETERS IN TRACE +++";
+constexpr std::string_view kIllegal = "+++ ILLEGAL COMMAND IN TRACE +++";
+
+ParserState& P() { return PARSERSTATE; }
+bool replaying() { return isTrue(LFGUIREPLAY()); }
+bool anyFlag() {
+  return isTrue(P().LMISSING) || isTrue(P().LILLEGAL) || isTrue(P().LENDLINE);
+}
+bool cursorOn() { return isTrue(TRDATA.LCURSOR); }
+
+// Commands that act without a point: CONT, MENU, TOL, COMM, LAYE, MARK, LKUP, CURS, HELP, CLEA,
+// RETU.
+bool needsPoint(int code) {
+  switch (code) {
+    case 6: case 7: case 9: case 10: case 12: case 21: case 22: case 25: case 31: case 32:
+    case 35: case 36:
+      return false;
+    default:
+      return true;
+  }
+}
+
+void banner() {
+  const bool on = cursorOn();
+  if (isTrue(SECTDATA.LTRACESECT)) {
+    trSectBanner();
+    return;
+  }
+  const std::string layer = fmtI(TRRUN.LAYER, 4);
+  writeLines(2,
+             {on ? "\\\\\\  Module=TRACE; Layer=" + layer +
+                       "   Level=1    Routine=CURSOR INPUT      ///"
+                 : "\\\\\\  Module=TRACE (CURSOR OFF);   Layer=" + layer +
+                       "    Routine=INPUT        ///",
+              "<LAYER>(NR)<HEAD><POTENTIAL><DISCHARGE><LEAK><ERLEAK><LKUP>(<ON>/<OFF>)",
+              "<PERM><THICKNESS><MHEAD><MFHEAD><ERHEAD><RRES><LRES><MRES><BASE><SURF>",
+              "<TRACE>[ELEV]<SECTION><WGENERATE>(# LINES)[ELEV]<CURSOR>(<ON>/<OFF>)",
+              "<COOR><NDIS>[ACC,MAX NR POINTS]<ENDDIS>[ACC, MAX NR POINTS]<CLEAR>",
+              "<MARKER>(<ON>/<OFF>)<TOL>[TOL]<MENU><COMMAND><RETURN><HELP>"});
+}
+
+// Cursor on: token 1 names the command; the point comes from the GUI's results tool.
+bool fromTool(int& code) {
+  code = TRKWCURSOR();
+  if (anyFlag()) return false;
+  if (!needsPoint(code)) return true;
+  if (!isTrue(LFGUIHASPOINT())) {
+    writeLines(3, {"+++ THIS COMMAND REQUIRES A VALID POINT. PLEASE SELECT",
+                   "A RESULTS TOOL AND USE IT TO CLICK ON A POINT +++"});
+    return false;
+  }
+  float p[2];
+  GETGUIPOINT(p);
+  TRRUN.XC = p[0];
+  TRRUN.YC = p[1];
+  if (!isTrue(LFPLINWIN(p))) {
+    writeLines(3, {"+++ THE POINT MUST BE INSIDE THE WINDOW. PLEASE USE",
+                   "A RESULTS TOOL TO SELECT A NEW POINT +++"});
+    return false;
+  }
+  return true;
+}
+
+// Cursor off: the keyword anywhere on the line, at token 1 or after a typed point (token 3); a
+// line of two numbers only moves the point.
+bool typed(int& code) {
+  TrRun& r = TRRUN;
+  int found = 0, position = 0, count = 0;
+  KWSEARCH(kTable1, found, position, count);
+  if (isTrue(P().LENDLINE)) return false;
+  code = position;
+  if (found == 0) {
+    P().LILLEGAL = P().LMISSING = LFALSE;
+    KWSEARCH(kTable2, found, position, count);
+    if (isTrue(P().LENDLINE)) return false;
+    code = position + 20;
+  }
+  if (found == 0) {
+    P().LILLEGAL = P().LMISSING = LFALSE;
+    if (count != 2) {
+      P().LILLEGAL = LTRUE;
+      return false;
+    }
+    float pair[2];
+    GETREAL2(pair, 1);
+    if (anyFlag()) return false;
+    r.XC = pair[0];
+    r.YC = pair[1];
+    return false;
+  }
+  if (found == 1) return true;
+  if (found != 3) {
+    P().LMISSING = P().LILLEGAL = LTRUE;
+    return false;
+  }
+  float pair[2] = {r.XC, r.YC};
+  GETREAL2KEEP(pair, 1);
+  if (anyFlag()) return false;
+  r.XC = pair[0];
+  r.YC = pair[1];
+  TRCURSOR.IPARAM = 4;
+  return true;
+}
+
+// The point a command uses. The current point stays in view coordinates; in the section view
+// the copy's vertical coordinate becomes an elevation, once per command.
+cfloat commandPoint() {
+  cfloat p(TRRUN.XC, TRRUN.YC);
+  const float vfac = SECTDATA.VFAC;
+  if (isTrue(SECTDATA.LTRACESECT) && vfac != 0.0f) p.imag(p.imag() / vfac);
+  return p;
+}
+
+}  // namespace
+
+TrExit TRCURSORMENU(const TrWork& w, bool resume) {
+  TrRun& r = TRRUN;
+  TrCursor& c = TRCURSOR;
+  for (bool first = true;; first = false) {
+    if (!(first && resume)) {
+      if (!replaying()) {
+        SETGUIINTRACE(LTRUE);
+        SENDGUIMENUPATH("", 0);
+      }
+      reportFlags(kMissing, kIllegal);
+    }
+    r.LAYER = GETCURLAYER();
+    PLSETPEN(2);
+    PLSETLTYPE(2);
+    BEGINGUITRACELINES(2);
+    if (isTrue(c.LMARKER)) TRMARKER(2, c.MARKPT);
+    ENDGUITRACELINES();
+    if (isTrue(P().LENDLINE)) {
+      c.LBANNER = LTRUE;
+      P().LENDLINE = LFALSE;
+    }
+    if (!replaying() && isTrue(c.LBANNER)) banner();
+    c.LBANNER = LFALSE;
+    c.IPARAM = 2;
+    SETTIMER4(r.TPATH);
+    LINEBUF.LINE.blank();
+    const bool before = replaying();
+    IOLINES(1, 1);
+    const bool after = replaying();
+    if (isTrue(r.LSECTRETURN)) {
+      r.LSECTRETURN = LFALSE;
+      if (after) return TrExit::Return;
+    }
+    if (before != after) return TrExit::Return;
+    TOKENIZE();
+    if (isTrue(P().LENDLINE)) continue;
+    int code = 0;
+    if (!(cursorOn() ? fromTool(code) : typed(code))) continue;
+    TrExit exit = TrExit::EndRun;
+    if (trCursorCommand(code, commandPoint(), w, exit)) return exit;
+  }
+}
+
+int TRKWCURSOR() {
+  const std::string_view tables[2] = {kTable1, kTable2};
+  return matchTables(tables, 20);
+}
+
+int TRKWCURSORB() {
+  int position = 0;
+  KWMATCH(kTable2, 1, position);
+  return position;
+}
+
+void resetTraceCursorForTest() { TRCURSOR = TrCursor{}; }
+
+}  // namespace core

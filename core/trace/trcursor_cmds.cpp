@@ -1,0 +1,370 @@
+// The commands of the cursor menu: reports at a point, pathlines and fans, the discharge across
+// a polyline, and the settings of the trace run.
+#include <algorithm>
+#include <string>
+
+#include "core/aquifer/aqdata.h"
+#include "core/arel/atinterp.h"
+#include "core/elements/ndisch.h"
+#include "core/elements/superposition.h"
+#include "core/output/pens.h"
+#include "core/output/plotopen.h"
+#include "core/output/sectdata.h"
+#include "core/shell/bridge.h"
+#include "core/shell/files.h"
+#include "core/shell/format.h"
+#include "core/shell/helpfiles.h"
+#include "core/shell/linebuf.h"
+#include "core/shell/lines.h"
+#include "core/shell/modelstate.h"
+#include "core/shell/readers.h"
+#include "core/shell/tokens.h"
+#include "core/trace/trbuffers.h"
+#include "core/trace/trdata.h"
+#include "core/trace/trfile.h"
+#include "core/trace/trinput.h"
+#include "core/trace/trpath.h"
+#include "core/trace/trwindows.h"
+
+namespace core {
+
+namespace {
+
+ParserState& P() { return PARSERSTATE; }
+bool anyFlag() {
+  return isTrue(P().LMISSING) || isTrue(P().LILLEGAL) || isTrue(P().LENDLINE);
+}
+bool sectionView() { return isTrue(SECTDATA.LTRACESECT); }
+int layer() { return TRRUN.LAYER; }
+cdouble wide(const cfloat& z) { return cdouble(z.real(), z.imag()); }
+
+std::string g14(double v) { return fmtG(v, 14, 6); }
+std::string e13(double v) { return fmtE(v, 13, 5); }
+std::string g13(double v) { return fmtG(v, 13, 5); }
+
+void output(std::initializer_list<std::string_view> lines) { writeLines(4, lines); }
+
+// The boundary of leakage reports: the top of the layer, or its bottom.
+int leakBoundary() { return isTrue(LFUPPERBND()) ? layer() : layer() + 1; }
+std::string_view side() { return isTrue(LFUPPERBND()) ? "(TOP)   " : "(BOTTOM)"; }
+
+// Label, layer, two blanks, x, y and the value.
+void report(std::string_view label, const cfloat& p, double value) {
+  output({std::string(label) + fmtI(layer(), 4) + "  " + e13(p.real()) + e13(p.imag()) +
+          e13(value)});
+}
+
+// An elevation read from token n and kept between the aquifer base and the saturated surface;
+// false when it cannot be read.
+bool clampedElevation(int n, const cfloat& p, float& z) {
+  float value = 0.0f;
+  GETREAL(value, n);
+  if (anyFlag()) return false;
+  z = std::clamp(value, AQBASER4(layer(), p), std::max(AQBASER4(layer(), p), SPSURF(layer(), p)));
+  TRCURSOR.LELEV = LTRUE;
+  return true;
+}
+
+void trace(const cfloat& point, const TrWork& w) {
+  TrRun& r = TRRUN;
+  TrCursor& c = TRCURSOR;
+  const int n = c.IPARAM;
+  SETGUIMODELCHANGED();
+  PLSETPEN(2);
+  PLSETLTYPE(2);
+  r.TPATH = r.TSTART;
+  SETTIMER4(r.TPATH);
+  float x = point.real(), y = point.imag(), z = 0.0f, s = 0.0f;
+  const bool section = sectionView();
+  if (section) {
+    if (!trSectStart(w, point, x, y, z, s)) return;
+  } else if (!tokenPresent(n)) {
+    z = AQSATTOPR4(layer(), point);
+  } else if (!clampedElevation(n, point, z)) {
+    return;
+  }
+  c.ZSTART = z;
+  c.XS = x, c.YS = y, c.ZS = z, c.S = s;
+  c.T = r.TPATH;
+  c.S3D = 0.0f;
+  c.C = TRDATA.CONC0;
+  output({isTrue(LFTRFORWARD()) ? "STARTING POINT OF PATHLINE:"
+                                : "STARTING POINT OF PATHLINE (TRACING BACKWARD IN TIME):",
+          " X,Y,Z               :" + g14(x) + g14(y) + g14(z),
+          " S0,S0(3D),TIME,CONC.:" + g14(s) + g14(c.S3D) + g14(c.T) + g14(c.C)});
+  const bool sectionLines = isTrue(LFGUISECTIONMODE());
+  if (sectionLines)
+    BEGINGUISECTIONLINES(2);
+  else
+    BEGINGUITRACELINES(2);
+  TRPATHLINE(c.XS, c.YS, c.ZS, c.S, c.S3D, c.T, c.C);
+  if (sectionLines)
+    ENDGUISECTIONLINES();
+  else
+    ENDGUITRACELINES();
+  if (c.S3D != 0.0f)
+    output({"ENDPOINT OF PATHLINE (TIME=TIME ELAPSED, LENGTH=LENGTH ALONG PATH):",
+            " X,Y,Z               :" + g14(c.XS) + g14(c.YS) + g14(c.ZS),
+            " LENGTH,S3D,TIME,CONC:" + g14(c.S - s) + g14(c.S3D) + g14(c.T - r.TPATH) +
+                g14(c.C)});
+  if (section) TRRESTSWIN();
+  TRWRITEPATH(TRPATHEND);
+}
+
+void fan(const cfloat& point) {
+  TrRun& r = TRRUN;
+  TrCursor& c = TRCURSOR;
+  const int n = c.IPARAM;
+  SETGUIMODELCHANGED();
+  PLSETPEN(2);
+  PLSETLTYPE(2);
+  if (sectionView()) {
+    output({"+++PATHLINE NOT GENERATED FROM WELL: WINDOW IS IN SECTION VIEW+++"});
+    return;
+  }
+  const float tolerance = GETGUITOLERANCE();
+  r.TOL = tolerance > 0.0f ? tolerance : GETGUIPICKDIST();
+  if (!tokenPresent(n)) {
+    output({"+++PATHLINE NOT GENERATED AROUND WELL: NUMBER OF LINES IS NOT SPECIFIED+++"});
+    return;
+  }
+  std::int32_t lines = c.NLINES;
+  GETINT(lines, n);
+  if (anyFlag()) return;
+  c.NLINES = lines;
+  const float base = AQBASER4(layer(), point);
+  const float top = std::max(base, SPSURF(layer(), point));
+  float z = base;
+  if (tokenPresent(n + 1)) {
+    if (!clampedElevation(n + 1, point, z)) return;
+  } else if (isTrue(c.LELEV)) {
+    z = std::clamp(c.ZSTART, base, top);
+  }
+  c.ZSTART = z;
+  int well = 0;
+  if (!isTrue(TRFINDPOINT(point.real(), point.imag(), z, well, r.TOL))) {
+    output({"+++PATHLINE NOT GENERATED AROUND WELL: STARTING POINT IS NOT AT ANY WELL+++"});
+    return;
+  }
+  c.IWELL = well;
+  if (isTrue(LFTRFORWARD())) {
+    writeLines(3, {"+++YOU MUST SET BACKWARD TRACING TO ON PRIOR TO ISSUING THIS' COMMAND+++"});
+    return;
+  }
+  const TrBuffers& b = TRBUFFERS;
+  BEGINGUITRACELINES(2);
+  TRPATHFAN(b.PTX[well], b.PTY[well], z, r.TSTART, b.PTRAD[well], c.NLINES);
+  ENDGUITRACELINES();
+}
+
+// Accuracy and maximum number of points from the two parameters, when given; false when one
+// cannot be read (nothing changes then).
+bool dischargeParameters() {
+  TrCursor& c = TRCURSOR;
+  const int n = c.IPARAM;
+  float accuracy = c.ACCURACY;
+  std::int32_t points = c.MAXPOINTS;
+  if (tokenPresent(n)) GETREAL(accuracy, n);
+  if (tokenPresent(n + 1)) GETINT(points, n + 1);
+  if (anyFlag()) return false;
+  c.ACCURACY = accuracy;
+  c.MAXPOINTS = points;
+  return true;
+}
+
+void segment() {
+  TrCursor& c = TRCURSOR;
+  if (!dischargeParameters()) return;
+  float reached = 0.0f;
+  const cfloat z1(c.P1[0], c.P1[1]), z2(c.P2[0], c.P2[1]);
+  const float q = SPNDISCH(layer(), z1, z2, 1.0e-5f, c.ACCURACY, reached, c.MAXPOINTS);
+  c.CUMQ += q;
+  BEGINGUITRACELINES(3);
+  TRSEGMENT(4, c.P1, c.P2);
+  ENDGUITRACELINES();
+  output({"DISCHARGE COMPUTED BETWEEN (X1,Y1)= " + g13(c.P1[0]) + g13(c.P1[1]),
+          "AND                        (X2,Y2)= " + g13(c.P2[0]) + g13(c.P2[1]),
+          "DISCHARGE= " + g13(q) + " ACCURACY= " + g13(reached),
+          "CUMULATIVE DISCHARGE = " + g13(c.CUMQ)});
+  c.P1[0] = c.P2[0];
+  c.P1[1] = c.P2[1];
+}
+
+void ndischarge(const cfloat& point, bool close) {
+  TrCursor& c = TRCURSOR;
+  if (!close && !isTrue(c.LDISLINE)) {
+    if (!dischargeParameters()) return;
+    c.LDISLINE = LTRUE;
+    c.P1[0] = c.P2[0] = point.real();
+    c.P1[1] = c.P2[1] = point.imag();
+    c.CUMQ = 0.0f;
+    output({"INITIAL POINT (X1,Y1): " + g14(point.real()) + g14(point.imag()) +
+            " SET FOR NDISCHARGE"});
+    return;
+  }
+  c.P2[0] = point.real();
+  c.P2[1] = point.imag();
+  if (close) {
+    c.LDISLINE = LFALSE;
+  } else {
+    PLSETPEN(2);
+    PLSETLTYPE(2);
+  }
+  segment();
+  if (close) c.CUMQ = 0.0f;
+}
+
+void surface(const cfloat& p) {
+  const float top = AQTOPR4(layer(), p), head = SPHEAD(layer(), p);
+  if (top <= head)
+    output({"CONFINED:   X,Y, TOP ELEVATION   " + g14(p.real()) + g14(p.imag()) + g14(top)});
+  else
+    output({"UNCONFINED: X,Y, PHREATIC SURFACE" + g14(p.real()) + g14(p.imag()) + g14(head)});
+}
+
+void leakage(const cfloat& p, bool withError) {
+  const cdouble z = wide(p);
+  const double q = SPLEAKD(layer(), leakBoundary(), z, 0.0);
+  if (!withError) {
+    output({"LAYER,X,Y,LEAKAGE    :" + fmtI(layer(), 4) + std::string(side()) + "  " +
+            e13(p.real()) + e13(p.imag()) + e13(q)});
+    return;
+  }
+  const double error = SPLEAKERR(layer(), leakBoundary(), z, 0.0);
+  output({"  LAYER           X           Y           LEAK     TRUE-EXP LEAK:",
+          fmtI(layer(), 2) + std::string(side()) + " " + e13(p.real()) + e13(p.imag()) + e13(q) +
+              e13(error)});
+}
+
+void markers() {
+  TrCursor& c = TRCURSOR;
+  int position = 0;
+  const LOGICAL on = LFONOFF(position, c.IPARAM);
+  if (anyFlag()) return;
+  c.LMARKER = on;
+  if (!isTrue(on)) {
+    output({"TRACE MARKERS TURNED OFF"});
+    return;
+  }
+  c.MARKPT[0] = TRRUN.XC;
+  c.MARKPT[1] = TRRUN.YC;
+  TRMARKER(2, c.MARKPT);
+  output({"TRACE MARKERS TURNED ON"});
+}
+
+void cursorSwitch() {
+  int position = 0;
+  KWMATCH("ON OFF $", TRCURSOR.IPARAM, position);
+  if (anyFlag()) return;
+  TRDATA.LCURSOR = LF(position == 1);
+  output({position == 1 ? "CURSOR HAS BEEN TURNED ON" : "CURSOR HAS BEEN TURNED OFF"});
+}
+
+void toleranceCommand() {
+  TrRun& r = TRRUN;
+  const int n = TRCURSOR.IPARAM;
+  if (tokenPresent(n)) {
+    float value = 0.0f;
+    GETREAL(value, n);
+    if (anyFlag()) return;
+    if (value > 0.0f) r.TOL = value;
+  }
+  writeLines(2, {"RTOL=" + g14(r.TOL)});
+}
+
+void layerCommand() {
+  std::int32_t n = 0;
+  GETINT(n, TRCURSOR.IPARAM);
+  if (anyFlag()) return;
+  TRRUN.LAYER = AQCHKLAYER(n);
+  SETLAYER(TRRUN.LAYER);
+  output({"LAYER NUMBER SET TO " + fmtI(TRRUN.LAYER, 1)});
+}
+
+}  // namespace
+
+bool trCursorCommand(int code, const cfloat& p, const TrWork& w, TrExit& exit) {
+  const cdouble z = wide(p);
+  const int L = layer();
+  switch (code) {
+    case 1:
+      output({"X, Y, BASE    " + g14(p.real()) + g14(p.imag()) + g14(AQBASER4(L, p))});
+      break;
+    case 2: surface(p); break;
+    case 3: output({"CURSOR POSITION (X,Y): " + g14(p.real()) + g14(p.imag())}); break;
+    case 4: break;  // takes its point only
+    case 5: trace(p, w); break;
+    case 6:
+    case 7:
+      exit = TrExit::EndRun;
+      return true;
+    case 8: return trSectCommand(w, p, exit);
+    case 9: toleranceCommand(); break;
+    case 10: TRCURSOR.LBANNER = LTRUE; break;
+    case 11: {
+      const cfloat omega = SPOMEGA(L, p);
+      output({"X, Y, PHI,PSI " + g14(p.real()) + g14(p.imag()) + g14(omega.real()) +
+              g14(omega.imag())});
+      break;
+    }
+    case 12: layerCommand(); break;
+    case 13: fan(p); break;
+    case 14: report("LAYER,X,Y,HYDR.COND.:", p, AQCOND(L, z)); break;
+    case 15: report("LAYER,X,Y,THICKNESS  :", p, AQTHICK(L, z)); break;
+    case 17: report("LAYER,X,Y,POROSITY   :", p, AQPORO(L, z)); break;
+    case 18: report("LAYER,X,Y,HEAD:      :", p, SPHEADD(L, z)); break;
+    case 19: {
+      const cdouble q = SPDISCHD(L, z);
+      output({"LAYER,X,Y,QX,QY:" + fmtI(L, 4) + "  " + e13(p.real()) + e13(p.imag()) +
+                  e13(q.real()) + e13(-q.imag()),
+              ""});
+      break;
+    }
+    case 20: leakage(p, false); break;
+    case 21: markers(); break;
+    case 22: {
+      int position = 0;
+      const LOGICAL upper = LFONOFF(position, TRCURSOR.IPARAM);
+      if (!anyFlag()) SETLEAKBOUNDARY(upper);
+      break;
+    }
+    case 23: ndischarge(p, false); break;
+    case 24: ndischarge(p, true); break;
+    case 26: leakage(p, true); break;
+    case 27: report("LAYER,X,Y,TRUE-EXP HEAD:", p, SPHEADERRD(L, z)); break;
+    case 28: report("LAYER,X,Y,MEASURED HEAD:", p, SPMHEAD(L, z)); break;
+    case 29: report("LAYER,X,Y,RESIST. FOR HEAD:", p, SPATRRESD(L, leakBoundary(), z, 0.0)); break;
+    case 30: report("LAYER,X,Y,RESIST. FOR LEAK:", p, SPATLRESD(L, leakBoundary(), z, 0.0)); break;
+    case 31: cursorSwitch(); break;
+    case 32:
+      LINEBUF.FILENAME.blank();
+      LINEBUF.FILENAME.assign(HELP_TRACE);
+      SHOWTEXTFILE(1);
+      break;
+    case 33: report("LAYER,X,Y,RESIST. FOR MRES:", p, ATMRES(L, leakBoundary(), z)); break;
+    case 34: report("LAYER,X,Y,HEAD FOR MRES   :", p, ATMFHEAD(L, leakBoundary(), z)); break;
+    case 35:
+      CLEARGUITRACELINES();
+      output({"RESULTS ACTIVITY HAS BEEN CLEARED FROM SCREEN"});
+      break;
+    case 36:
+      trCursorReturn(w);
+      exit = TrExit::Leave;
+      return true;
+    default: break;
+  }
+  return false;
+}
+
+void trCursorReturn(const TrWork& w) {
+  if (!isTrue(LFGUIREPLAY())) {
+    const TrRun& r = TRRUN;
+    PLENDPLOT();
+    if (isTrue(r.LSAVE) && (!sectionView() || isTrue(r.LSSAVE))) TRWRITEPATH(TRFILEEND);
+    CLEARGUITRACELINES();
+  }
+  // Leaving TRACE reads the grid back.
+  trLeave(w);
+}
+
+}  // namespace core

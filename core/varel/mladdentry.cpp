@@ -1,0 +1,409 @@
+// The entry routine of the VAREL ELEMENT module: one line of an entry loop into the store.
+#include <algorithm>
+#include <array>
+#include <complex>
+#include <string>
+
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/bnstore.h"
+#include "core/aquifer/bntests.h"
+#include "core/arel/atinterp.h"
+#include "core/elements/superposition.h"
+#include "core/shell/chars.h"
+#include "core/shell/format.h"
+#include "core/shell/linebuf.h"
+#include "core/shell/lines.h"
+#include "core/shell/modelstate.h"
+#include "core/shell/readers.h"
+#include "core/shell/tokens.h"
+#include "core/solver/solver.h"
+#include "core/varel/mlgui.h"
+#include "core/varel/mlinput.h"
+#include "core/varel/mlstore.h"
+#include "core/varel/mlvalues.h"
+
+namespace core {
+
+namespace {
+
+// TOTPROD still has to take in the contours that existed before the first entry of the run.
+bool g_firstCall = true;
+
+constexpr std::string_view kParameters = "+++ILLEGAL OR MISSING PARAMETERS IN VAREL+++";
+
+bool flagged() { return isTrue(PARSERSTATE.LMISSING) || isTrue(PARSERSTATE.LILLEGAL); }
+
+void sidesMessage() {
+  writeLines(3, {"+++THE MAXIMUM NUMBER OF SIDES, " + fmtI(MAXMLSIDES, 4) +
+                 " HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"});
+}
+
+void productsMessage() {
+  writeLines(3, {"+++THE MAXIMUM VALUE OF THE SUM OF THE PRODUCTS FOR EACH 'POLYGON  OF THE",
+                 "NUMBER OF CONTROL POINTS AND THE NUMBER OF SIDES, WHICH IS " +
+                     fmtI(MAXMLPROD, 8),
+                 "IS EXCEEDED. THE LAST ENTRY IS VOID+++"});
+}
+
+void limitMessage(int limit) {
+  writeLines(3, {"+++NUMBER OF ELEMENTS EXCEEDS MAX. (" + fmtI(limit, 6) +
+                 "); LAST ENTRY VOID +++"});
+}
+
+void resistivityMessage() {
+  writeLines(3, {"+++YOU MUST ENTER RESISTIVITIES FIRST FOR THIS ELEMENT; PLEASE",
+                 "   ENTER THE MODULE AQUITARD FOR THAT PURPOSE+++"});
+}
+
+template <int N>
+void append(MlList<N>& list, int value) {
+  if (list.n >= 0 && list.n < N) list.e[++list.n] = value;
+}
+
+// What a void entry puts back: the state at the call.
+struct Undo {
+  int ncont = 0, lastKey = 0, curpoly = 0;
+  int contour = 0, type = 0, bound = 0;  // CONTTYPE and CONTBOUND of the entry's contour
+  int sides = 0;                         // taken into TOTPROD by this entry
+};
+
+void voidEntry(const Undo& u, int& CURPOLY) {
+  MlData& d = MLDATA;
+  if (u.contour >= 1 && u.contour <= MAXMLCONT) {
+    d.CONTTYPE[u.contour] = u.type;
+    d.CONTBOUND[u.contour] = u.bound;
+  }
+  d.NCONT = u.ncont;
+  d.LASTKEYPOLY = u.lastKey;
+  d.TOTPROD -= u.sides;
+  CURPOLY = u.curpoly;
+}
+
+// The values of an entry line after the point.
+struct Values {
+  double v1 = 0.0, v2 = 0.0;  // the kind's leading values
+  bool given = false;         // they were on the line
+  double thick = 0.0, poro = 0.0;
+  LOGICAL labelled = LFALSE;
+  LabelText label;
+  PackedLabel packed{};
+};
+
+// Parses the line after the point (token t on) by kind; false on a parse error.
+bool parse(int t, int kind, LOGICAL PARE, LOGICAL EXTRA, Values& v) {
+  GETLABEL(v.labelled, v.label, v.packed);
+  const int values = NTOKENS() - (t - 1) - (isTrue(v.labelled) ? 1 : 0);
+  auto optional = [&](double& value) { readRadiusLabel(t, value, v.labelled, v.label, v.packed); };
+  double ignored = 0.0;
+  switch (kind) {
+    case 1:
+    case -1:
+      if (values < 1) return false;
+      v.v1 = NEXTDBLE(t);
+      v.given = true;
+      break;
+    case MLK_RES:
+      if (values >= (isTrue(PARE) ? 1 : 2)) {
+        v.v1 = NEXTDBLE(t);
+        if (!isTrue(PARE)) v.v2 = NEXTDBLE(t);
+        v.given = true;
+      }
+      if (!flagged()) optional(v.thick);
+      break;
+    case MLK_MRES: optional(v.thick); break;
+    case MLK_LEAKY:
+      if (!isTrue(PARE) && values >= 2) {
+        v.v1 = NEXTDBLE(t);
+        v.poro = NEXTDBLE(t);
+        v.given = true;
+      } else if (isTrue(PARE) && values >= 1) {
+        if (isTrue(EXTRA)) {
+          v.v1 = NEXTDBLE(t);
+          v.given = true;
+        }
+      } else {
+        optional(isTrue(PARE) ? ignored : v.poro);
+      }
+      break;
+    default: break;
+  }
+  return !flagged();
+}
+
+// The storage dialogue's values of steps 0..nsteps; false, with the message, when a line fails.
+bool storageSteps(int nsteps, const cdouble& z, std::array<double, MAXMLSTEP + 1>& sy,
+                  std::array<double, MAXMLSTEP + 1>& extr) {
+  for (int s = 0; s <= nsteps; ++s) {
+    writeLines(2, {"TIME STEP NR " + fmtI(s, 6) + " SPECIFIC YIELD,EXTRACTION RATE"});
+    IOLINES(1, 1);
+    TOKENIZE();
+    char c = ' ';
+    TOKENCHAR(c, 1);
+    bool ok = NTOKENS() == 2 && !isTrue(LFLETTER(c)) && !isTrue(PARSERSTATE.LENDLINE);
+    if (ok) {
+      sy[s] = TOKENDBLE(1);
+      extr[s] = TOKENDBLE(2);
+      ok = !flagged();
+    }
+    if (!ok) {
+      clearParamFlags();
+      writeLines(3, {"+++INSUFFICIENT DATA ENTERED FOR STORAGE ELEMENT AT ",
+                     fmtG(z.real(), 14, 6) + fmtG(z.imag(), 14, 6) + "; ENTRIES FOR " +
+                         fmtI(nsteps - s + 1, 6) + " TIMESTEPS ARE MISSING",
+                     "ELEMENT DISCARDED+++"});
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void mlReportKeyNotFound(int n) {
+  TOKENFILENAME(n);
+  writeLines(3, {"+++POLYGON WITH KEY " +
+                 std::string(LINEBUF.FILENAME.view().substr(0, MAXBNKEY)) + " NOT FOUND+++"});
+  clearParamFlags();
+}
+
+void MLADDENTRY(int L, int B, int b, int kind, double& thick, double poro, LOGICAL& done, int M,
+                int& CURPOLY, LOGICAL EXTRA, LOGICAL PARE, int PALAYER) {
+  MlData& d = MLDATA;
+  if (isTrue(PARSERSTATE.LENDLINE) || !tokenPresent(1)) return clearParamFlags();
+  Undo undo{d.NCONT, d.LASTKEYPOLY, CURPOLY};
+
+  if (M == 2) {
+    int p = 0;
+    BNFINDKEY(1, p);
+    if (p < 1) return mlReportKeyNotFound(1);
+    CURPOLY = p;
+    if (p != d.LASTKEYPOLY) {
+      if (d.NCONT >= MAXMLCONT) {
+        writeLines(3, {"+++THE MAXIMUM NUMBER OF POLYGONS, " + fmtI(MAXMLCONT, 3) +
+                       " HAS BEEN EXCEEDED; THE 'ENTRY IS VOID+++"});
+        done = LTRUE;
+        return voidEntry(undo, CURPOLY);
+      }
+      if (BNNSIDES(p) > MAXMLSIDES) {
+        sidesMessage();
+        done = LTRUE;
+        return voidEntry(undo, CURPOLY);
+      }
+      mlAppendContour(L, p);
+      d.LASTKEYPOLY = p;
+    }
+  }
+  done = LFALSE;
+
+  const bool constant = kind == -1;
+  if (d.NELEM >= MAXMLELEM) {
+    limitMessage(MAXMLELEM);
+    return voidEntry(undo, CURPOLY);
+  }
+  if (constant && d.NCONST >= MAXMLCONST) {
+    limitMessage(MAXMLCONST);
+    return voidEntry(undo, CURPOLY);
+  }
+  if (g_firstCall) {
+    for (int c = 1; c <= std::min(d.NCONT, MAXMLCONT); ++c)
+      d.TOTPROD += MLGETNCONTPT(c) * MLGETNCONTSIDE(c);
+    g_firstCall = false;
+  }
+  if (d.TOTPROD > MAXMLPROD) {
+    productsMessage();
+    return voidEntry(undo, CURPOLY);
+  }
+
+  int t = M;
+  double xy[2] = {};
+  NEXTDBLE2(xy, t);
+  if (flagged()) {
+    clearParamFlags();
+    writeLines(3, {kParameters});
+    return voidEntry(undo, CURPOLY);
+  }
+  const cdouble z(xy[0], xy[1]);
+  if (!isTrue(LFBNINPOLY(z, CURPOLY, MLSET.RMLT))) {
+    writeLines(3, {"+++CONTROL POINT OF VAREL ELEMENT OUTSIDE BOUNDARY ",
+                   "   LAST ENTRY VOID+++"});
+    return voidEntry(undo, CURPOLY);
+  }
+  Values v;
+  v.thick = thick;
+  v.poro = poro;
+  if (!parse(t, kind, PARE, EXTRA, v)) {
+    clearParamFlags();
+    writeLines(3, {kParameters});
+    return voidEntry(undo, CURPOLY);
+  }
+
+  const int c = d.NCONT;
+  if (c < 1 || c > MAXMLCONT) return voidEntry(undo, CURPOLY);
+  undo.contour = c;
+  undo.type = d.CONTTYPE[c];
+  undo.bound = d.CONTBOUND[c];
+  LFMLSETCONTTYPE(c, std::abs(kind));
+  LFMLSETCONTBOUND(c, kind == MLK_LEAKY ? b : B);
+
+  if (constant) {
+    const int k = ++d.NCONST;
+    append(d.PTRSC[L][B], k);
+    LFMLSETCONSTSTR(k, v.v1);
+    LFMLSETZCONST(k, z);
+    LFMLSETCONTC(k, c);
+    LFMLSETADCONSTCONT(c, k);
+    if (isTrue(v.labelled)) d.LABELC[k] = v.packed;
+    return;
+  }
+
+  undo.sides = BNNSIDES(CURPOLY);
+  d.TOTPROD += undo.sides;
+  if (d.TOTPROD > MAXMLPROD) {
+    productsMessage();
+    return voidEntry(undo, CURPOLY);
+  }
+
+  const int e = d.NELEM + 1;
+  const int plane = L + B - 1;
+  const bool pa = (kind == MLK_RES || kind == MLK_LEAKY) && isTrue(PARE) && isTrue(EXTRA);
+  // Values a kind takes from the aquitard data, looked up before anything is stored.
+  double resist = v.v1, head = v.v2;
+  bool lookup = false;
+  if (!isTrue(PARE) && !v.given && (kind == MLK_RES || kind == MLK_LEAKY)) {
+    lookup = true;
+    if (kind == MLK_RES) {
+      resist = ATRRES(L, plane, z);
+      head = ATFHEAD(L, plane, z);
+    } else {
+      resist = ATLRES4(L, b + 1, std::complex<float>(static_cast<float>(z.real()),
+                                                   static_cast<float>(z.imag())));
+    }
+  }
+  if (!pa && !isTrue(PARE) && (kind == MLK_RES || kind == MLK_LEAKY) && resist == 0.0) {
+    resistivityMessage();
+    done = LTRUE;
+    return voidEntry(undo, CURPOLY);
+  }
+
+  if (pa) {
+    if (d.NPATOT() >= MAXMLPA) {
+      writeLines(3, {"+++THE MAXIMUM NUMBER OF PARAMETER ESTIMATION POINTS " + fmtI(MAXMLPA, 4),
+                     "HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"});
+      return;
+    }
+    const int j = ++d.NPATOT();
+    ++d.NPA[L][B];
+    LFMLSETZPA(z, j);
+    LFMLSETPALAYER(PALAYER, j);
+    LFMLSETPACONT(j, c);
+    LFMLSETPAHEAD(v.given ? v.v1 : SPMHEAD(PALAYER, z), j);
+    LFMLSETCONTPAREST(c, PARE);
+    SOMARKNEW();
+    return;
+  }
+
+  std::array<double, MAXMLSTEP + 1> sy{}, extr{};
+  int nsteps = 0;
+  if (kind == MLK_STOR) {
+    nsteps = GETNSTEPS();
+    if (nsteps == 0) {
+      writeLines(3, {"+++THE NUMBER OF TIMESTEPS NEEDS TO BE ENTERED FROM THE MAIN MENU FIRST+++"});
+      return;
+    }
+    if (d.NSTOR >= MAXMLSTOR) {
+      writeLines(3, {"+++NUMBER OF STORAGE ELEMENTS EXCEEDS MAX. (" + fmtI(MAXMLSTOR, 6) +
+                     "); LAST ENTRY VOID +++"});
+      return voidEntry(undo, CURPOLY);
+    }
+    if (nsteps > MAXMLSTEP) {
+      writeLines(3, {"+++MORE THAN " + std::to_string(MAXMLSTEP) +
+                     " TIME STEPS; STORAGE ELEMENT DISCARDED+++"});
+      return voidEntry(undo, CURPOLY);
+    }
+    if (!storageSteps(nsteps, z, sy, extr)) return;
+  }
+
+  // The new element e.
+  LFMLSETCONT(e, c);
+  LFMLSETTYPE(e, kind);
+  d.PAREST[e] = EXTRA;
+  LFMLSETCONTPAREST(c, PARE);
+  LFMLSETZCTRL(e, z);
+  mlClearElementValues(e);
+  d.LKUP[e] = LFALSE;
+  LFMLSETLAYER(L);
+  LFMLSETBLSEP(kind == MLK_LEAKY ? b : B);
+  d.NELEM = e;
+
+  switch (kind) {
+    case MLK_GIVEN:
+      ++d.NGIVEN;
+      append(d.PTRS[L][B], e);
+      LFMLSETGIVENSTR(e, v.v1);
+      break;
+    case MLK_RES:
+      ++d.NHEADDEP;
+      append(d.PTRR[L][B], e);
+      if (isTrue(PARE)) {
+        LFMLSETHEAD(e, 1, v.given ? v.v1 : ATFHEAD(L, plane, z));
+        break;
+      }
+      d.LKUP[e] = LF(lookup);
+      LFMLSETRESIST(e, 1, resist);
+      LFMLSETHEAD(e, 1, head);
+      LFMLSETTHICK(e, v.thick);
+      thick = v.thick;
+      break;
+    case MLK_MRES:
+      ++d.NHEADDEP;
+      append(d.PTRMR[L][B], e);
+      LFMLSETTHICK(e, v.thick);
+      thick = v.thick;
+      break;
+    case MLK_LEAKY:
+      ++d.NHEADDEP;
+      append(d.PTRL[b], e);
+      if (!isTrue(PARE)) {
+        d.LKUP[e] = LF(lookup);
+        LFMLSETRESIST(e, 1, resist);
+        LFMLSETPOROSITY(e, v.poro);
+      }
+      if (L == b && AQGETNLAYERS() < L + 1) AQCHKLAYER(L + 1);
+      break;
+    case MLK_STOR: {
+      ++d.NHEADDEP;
+      const int j = ++d.NSTOR;
+      const int r = ++MLSTOR.NSTORL[L];
+      MLSTOR.STORELEM[L][r] = e;
+      MLSTOR.STORINDEX[L][r] = j;
+      for (int s = 0; s <= nsteps; ++s) {
+        MLSTOR.STORSY[j][s] = sy[s];
+        MLSTOR.STOREXTR[j][s] = extr[s];
+      }
+      break;
+    }
+    default: break;
+  }
+  if (kind != MLK_GIVEN) SOMARKNEW();
+  if (isTrue(v.labelled)) d.LABEL[e] = v.packed;
+}
+
+void mlWithdrawGiven(int layer, int boundary) {
+  MlData& d = MLDATA;
+  if (layer < 1 || layer > MAXMLLAYER || boundary < 1 || boundary > 2) return;
+  MlList<MAXMLELEM>& list = d.PTRS[layer][boundary];
+  const int e = d.NELEM;
+  if (e < 1 || list.n < 1 || list.e[list.n] != e) return;
+  --list.n;
+  --d.NELEM;
+  --d.NGIVEN;
+  LFMLSETGIVENSTR(e, 0.0);
+  d.TOTPROD -= BNNSIDES(MLGETBNPTRCONT(MLGETCONT(e)));
+}
+
+void resetMlInputForTest() {
+  g_firstCall = true;
+  MLMODULE = MlModuleState{};
+}
+
+}  // namespace core

@@ -1,0 +1,64 @@
+#include "gui/SolveDialog.h"
+
+#include <imgui.h>
+
+#include <utility>
+
+#include "gui/AppContext.h"
+#include "gui/CoreRoutines.h"
+#include "gui/GridDialog.h"
+#include "gui/GuiAssert.h"
+#include "gui/ImGuiMisc.h"
+#include "gui/Misc.h"
+#include "gui/OrvikView.h"
+#include "sre/imgui_sre.h"
+
+namespace aem {
+
+SolveDialog::SolveDialog(std::shared_ptr<GridDialog> gridDialog) {
+  AEM_ASSERT(gridDialog != nullptr);
+  m_gridDialog = std::move(gridDialog);
+}
+
+std::string SolveDialog::Command() const {
+  return (m_resetMatrix ? "zsolve " : "iterate ") + StreamedFloat(m_accuracy) + " " +
+         std::to_string(static_cast<unsigned>(m_maxIterations));
+}
+
+bool SolveDialog::Apply() {
+  if (CORElfsolvecheck(false) == 0) {
+    const int layer = COREfirstfreelayer();
+    ShowUserMessage("Global Aquifer properties and/or reference point for layer " +
+                        std::to_string(layer) +
+                        " are not set.\n\nUse the +AQ and/or +RF and/or Layer tools to set "
+                        "before solving.",
+                    "Error");
+    return false;
+  }
+  OrvikView* view = app().view;
+  if (view != nullptr) view->QueueCommand(Command().c_str());
+  if (gAutomaticallyGridAfterSolve) GridDialog::CreateGrid();
+  if (gAutoToggleResultsMode && view != nullptr && view->IsInputMode())
+    view->SwitchToResultsMode();
+  return true;
+}
+
+void SolveDialog::Show(bool* open) {
+  if (!ImGuiBeginDialogWindow("Solve Equations", open, 42.4f, 12.0f, m_reposition)) {
+    ImGui::End();
+    return;
+  }
+  ImGui::PushItemWidth(0.27f * ImGuiInnerWidth());
+  ImGui::InputFloat("Solution Accuracy", &m_accuracy, 0.0f, 0.0f, "%9.3le");
+  int iterations = m_maxIterations;
+  if (ImGui::InputInt("Maximum Number of Iterations", &iterations, 1, 100))
+    SetMaxIterations(iterations);
+  ImGui::PopItemWidth();
+  ImGui::Separator();
+  ImGui::Checkbox("Reset Matrix Before Solving", &m_resetMatrix);
+  ImGui::Separator();
+  ImGuiApplyOkClose(open, [this] { return Apply(); });
+  ImGui::End();
+}
+
+}  // namespace aem

@@ -1,0 +1,38 @@
+// The Solve dialog: the solution accuracy, the maximum number of iterations and whether the
+// matrix is reset first. Apply checks that every layer has aquifer properties and a reference
+// point and queues "zsolve " or "iterate " with the two numbers; the grid and the switch to
+// Results mode may follow at once (the view's settings). One instance, made at set-up.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace aem {
+
+class GridDialog;
+
+class SolveDialog {
+ public:
+  explicit SolveDialog(std::shared_ptr<GridDialog> gridDialog);
+
+  // The window "Solve Equations", each frame while *open.
+  void Show(bool* open);
+  // True when a command was queued; otherwise an "Error" box names the first layer not set up.
+  bool Apply();
+  void RequestRelayout() { m_reposition = true; }
+
+  // The command Apply queues with the current settings.
+  std::string Command() const;
+  // The iterations field's value; 0 or less becomes 1.
+  void SetMaxIterations(int n) { m_maxIterations = n < 1 ? 1 : n; }
+
+  float m_accuracy = 0.05f;
+  int m_maxIterations = 3;
+  bool m_resetMatrix = false;
+
+ private:
+  bool m_reposition = false;
+  std::shared_ptr<GridDialog> m_gridDialog;
+};
+
+}  // namespace aem

@@ -1,0 +1,126 @@
+// A model typed into the console is solved from the Solve dialog: the solve and the grid run in
+// the next frame under "Please Wait", the view switches to Results mode and contours the head
+// grid, which the grid store keeps in C1L1B1.grd.
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/output/gridstore.h"
+#include "core/shell/entry.h"
+#include "gui/AppContext.h"
+#include "gui/CoreRoutines.h"
+#include "gui/OrvikConsole.h"
+#include "gui/PlotDialog.h"
+#include "gui/harness/view_harness.h"
+#include "support/view_access.h"
+
+using Access = aem::OrvikViewTestAccess;
+
+namespace {
+
+class ResultsHarness : public ViewHarness {
+ protected:
+  // The lines typed one by one, each once the core is at rest or waits for a line.
+  void typeLines(const std::vector<std::string>& lines) {
+    aem::OrvikConsole& console = *aem::app().console;
+    std::size_t next = 0;
+    eachUpdate([&] {
+      if (console.State() == aem::CoreState::Running) return false;
+      if (next < lines.size()) {
+        console.SubmitInput(lines[next++]);
+        return false;
+      }
+      // The user leaves the console: the core climbs back to its main menu.
+      if (console.State() == aem::CoreState::WaitingForLine) aem::stopEventSubLoop();
+      return console.State() == aem::CoreState::Idle;
+    });
+    ASSERT_TRUE(stepUntil([&] { return next == lines.size() && !console.InsideCore(); }, 400));
+    step(3);
+    EXPECT_EQ(console.State(), aem::CoreState::Idle);
+  }
+  // The grid value at a world point, from the core's current grid.
+  static double gridValue(double x, double y) {
+    const core::GridWin& w = core::GRIDWIN;
+    int i = -1, j = -1;
+    for (int k = 0; k < w.NX; ++k)
+      if (std::fabs(core::GRIDXY.X[k] - x) < 1e-3) i = k;
+    for (int k = 0; k < w.NY; ++k)
+      if (std::fabs(core::GRIDXY.Y[k] - y) < 1e-3) j = k;
+    if (i < 0 || j < 0) return NAN;
+    return core::GRIDVALUES[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * w.NX];
+  }
+};
+
+}  // namespace
+
+TEST_F(ResultsHarness, WellInUniformFlowSolvedGriddedAndContouredFromTheSolveDialog) {
+  start();
+  step(3);
+  typeLines({"fitw off", "wind -200 -200 200 200", "aqui", "perm 10", "thic 10", "base 0",
+             "retu", "refe", "1000 0 20", "retu", "give", "unif 1 0", "retu", "well", "head",
+             "0 0 15 0.3", "retu"});
+  ASSERT_NE(aem::CORElfsolvecheck(false), 0);
+
+  std::vector<std::string> busy;
+  eachUpdate([&, this] {
+    const auto& names = Access::messageNames(view());
+    for (const std::string& name : names)
+      if (name == "Please Wait" && (busy.empty() || busy.back() != name)) busy.push_back(name);
+    return false;
+  });
+  Access::showConsole(view()) = false;
+  Access::showSolveDialog(view()) = true;
+  ASSERT_TRUE(stepUntil([&] { return windowRect("Solve Equations").has_value(); }, 30));
+  step(3);
+  const ImRect solve = *windowRect("Solve Equations");
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const int x = static_cast<int>(solve.Min.x + style.WindowPadding.x + 8);
+  const int y = static_cast<int>(solve.Max.y - style.WindowPadding.y - ImGui::GetFrameHeight() / 2);
+  play(EventScript().click(x, y));
+  ASSERT_TRUE(stepUntil([&] { return aem::CORElfgrnotset() == 0 && busy.size() == 1 &&
+                                     Access::storedCommands(view()).empty() &&
+                                     !aem::app().console->InsideCore(); },
+                        600));
+  step(5);
+  EXPECT_TRUE(view().IsResultsMode());
+  EXPECT_FALSE(popupOpen("Please Wait"));
+  std::string log;
+  for (const std::string& line : consoleLog()) log += line + "\n";
+  EXPECT_NE(log.find("iterate 0.05 3"), std::string::npos) << log;
+  EXPECT_NE(log.find("grid 100"), std::string::npos) << log;
+
+  // Contours around the well's pixel on the black background.
+  aem::PlotDialog& plot = *Access::plotDialog(view());
+  ASSERT_EQ(plot.Stored().size(), 1u);
+  EXPECT_GT(plot.LastCount(), 1);
+  EXPECT_EQ(plot.GridMin(), core::GRIDWIN.GRMIN);
+  EXPECT_EQ(plot.GridMax(), core::GRIDWIN.GRMAX);
+  Access::showSolveDialog(view()) = false;
+  step(2);
+  const Frame f = screenshot("contours");
+  const ImVec2 well = canvasPoint(0, 0);
+  const int cx = static_cast<int>(std::lround(well.x));
+  const int cy = f.height - 1 - static_cast<int>(std::lround(well.y));
+  const glm::u8vec4 black = rgb(0, 0, 0);
+  EXPECT_TRUE(nearColour(f.at(cx + 150, cy + 150), black, 40)) << "black background";
+  // Every ring around the well crosses contour lines.
+  for (int r = 10; r <= 110; r += 20) {
+    int lit = 0;
+    for (int dy = -r - 10; dy <= r + 10; ++dy)
+      for (int dx = -r - 10; dx <= r + 10; ++dx) {
+        const double d = std::hypot(dx, dy);
+        if (d < r || d >= r + 10) continue;
+        if (!nearColour(f.at(cx + dx, cy + dy), black, 40)) ++lit;
+      }
+    EXPECT_GT(lit, 0) << "ring at " << r << " pixels";
+  }
+
+  // The store file read back.
+  aem::COREgrclearminmax();
+  aem::COREreadgridfile("C1L1B1.grd");
+  ASSERT_EQ(aem::CORElfgrnotset(), 0);
+  EXPECT_NEAR(gridValue(100, 0), 24.74297, 1e-4);
+  EXPECT_NEAR(gridValue(-100, 0), 26.74297, 1e-4);
+  EXPECT_NEAR(gridValue(0, 100), 25.74297, 1e-4);
+}
