@@ -1,7 +1,10 @@
 #include "core/host/headless.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/curel/cubridge.h"
 #include "core/output/plotwin.h"
@@ -57,11 +60,31 @@ void record(DrawOp::Kind kind, double x = 0, double y = 0, int i = 0) {
   g_host.drawing.push_back(op);
 }
 
+// A "#host" control line of the script: true when it was one (and has been carried out).
+bool hostControl(const std::string& line) {
+  constexpr std::string_view prefix = "#host ";
+  if (line.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::string_view rest = std::string_view(line).substr(prefix.size());
+  bool* flag = nullptr;
+  std::string_view value;
+  for (auto [name, target] : {std::pair{std::string_view("replay "), &g_host.replay},
+                              std::pair{std::string_view("intrace "), &g_host.inTrace}}) {
+    if (rest.substr(0, name.size()) == name) {
+      flag = target;
+      value = rest.substr(name.size());
+    }
+  }
+  if (flag == nullptr || (value != "on" && value != "off"))
+    throw std::invalid_argument("host control line not known: " + line);
+  *flag = value == "on";
+  return true;
+}
+
 bool nextLine(std::string& line) {
-  if (!g_host.script.empty()) {
+  while (!g_host.script.empty()) {
     line = g_host.script.front();
     g_host.script.pop_front();
-    return true;
+    if (!hostControl(line)) return true;
   }
   if (g_host.input && std::getline(*g_host.input, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -93,6 +116,7 @@ void Headless::clearOutput() {
   errorBoxes.clear();
   saveLines.clear();
   drawing.clear();
+  menuPaths.clear();
 }
 
 std::string consoleText() {
@@ -122,7 +146,10 @@ void installHeadless(bool toStdout) {
     for (int i = 0; i < n; ++i) codes[i] = static_cast<unsigned char>(line[i]);
     length = n;
   };
-  cb.sendMenuPath = [](const int* codes, int n) { g_host.menuPath = toText(codes, n); };
+  cb.sendMenuPath = [](const int* codes, int n) {
+    g_host.menuPath = toText(codes, n);
+    g_host.menuPaths.push_back(g_host.menuPath);
+  };
   cb.lfReplay = [] { return g_host.replay ? 1 : 0; };
   cb.showConsoleLine = [](const int* codes, int n) { addLine(toText(codes, n), false); };
   cb.showConsoleError = [](const int* codes, int n) { addLine(toText(codes, n), true); };

@@ -38,10 +38,14 @@ struct Headless {
   std::vector<std::string> errorBoxes;  // texts of "Error" boxes
   std::vector<std::string> saveLines;   // lines written by WRITEGUISAVELINE
   std::vector<DrawOp> drawing;
-  std::string menuPath;
+  std::string menuPath;                 // the last menu path sent
+  std::vector<std::string> menuPaths;   // every menu path sent, in order
   bool toStdout = false;                // also print console lines and boxes on standard output
   bool echoInput = false;               // also print each line handed to the core as "> line"
-  // Input.
+  // Input. Script lines come first. A script line "#host replay on" (or off, or "#host intrace
+  // on"/off) is never handed to the core: the host sets its replay or in-TRACE flag and reads on,
+  // so the flag changes within the read of the next line, as when the GUI console begins or ends
+  // a replay. Any other "#host" line is a fault of the script and throws std::invalid_argument.
   std::deque<std::string> script;
   std::istream* input = nullptr;
   int linesRead = 0;

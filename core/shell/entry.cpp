@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <new>
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/arcs.h"
@@ -31,15 +33,22 @@
 namespace core {
 
 double WORK1[NWORK1];
-double WORK2[NWORK2];
+Work2Storage WORK2;
 int IWORK[NIWORK];
 float GRIDVALUES[NGRIDVALUES];
 float TRGRID[NGRIDVALUES];
 float TRSCRATCH[2 * NWORK2];
-float MAINSCRATCH[2 * NWORK2];
 int MAXGRID = 0;
 
 namespace {
+
+// An array of T begins its lifetime over the storage at p and holds the bytes that are there:
+// memmove creates the objects implicitly, launder gives the pointer to them.
+template <class T>
+T* liveAs(std::byte* p, std::size_t bytes) {
+  std::memmove(p, p, bytes);
+  return std::launder(reinterpret_cast<T*>(p));
+}
 
 const char* const kScratchGrid = "ordflt.ra";
 
@@ -73,9 +82,32 @@ void GUISETUP(int mode) {
   MAIN();
 }
 
+double* Work2Storage::doubles() {
+  if (!words_) return std::launder(reinterpret_cast<double*>(bytes_));
+  words_ = false;
+  return liveAs<double>(bytes_, BYTES);
+}
+
+float* Work2Storage::words() {
+  if (words_) return std::launder(reinterpret_cast<float*>(bytes_));
+  words_ = true;
+  return liveAs<float>(bytes_, BYTES);
+}
+
+float* Work2Storage::words(float* kept) {
+  words();
+  return std::launder(kept);
+}
+
+bool Work2Storage::holds(const void* p) const {
+  const std::less<const void*> before;
+  return !before(p, bytes_) && before(p, bytes_ + BYTES);
+}
+
 void COPYTRACEWORK() {
+  static_assert(sizeof TRSCRATCH == Work2Storage::BYTES);
   std::memcpy(TRGRID, GRIDVALUES, sizeof TRGRID);
-  std::memcpy(TRSCRATCH, WORK2, sizeof TRSCRATCH);
+  std::memcpy(TRSCRATCH, WORK2.bytes(), sizeof TRSCRATCH);
 }
 
 void ENTERTRACE() { TRINPUT(TRGRID, MAXGRIDSIDE, TRSCRATCH, TRSCRATCH + NWORK2, 2 * NWORK2); }
@@ -171,7 +203,8 @@ void CXSERIESINV(std::complex<double>& out, int n, const std::complex<double>* c
 }
 
 void resetEntryForTest() {
-  std::fill(std::begin(WORK2), std::end(WORK2), 0.0);
+  double* work2 = WORK2;
+  std::fill(work2, work2 + NWORK2, 0.0);
   MAXGRID = 0;
 }
 

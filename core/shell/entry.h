@@ -16,19 +16,41 @@ inline constexpr std::size_t NWORK1 = static_cast<std::size_t>(NBASE) * NBASE + 
 inline constexpr int MAXGRIDSIDE = 1769;  // int(NBASE * sqrt(2))
 inline constexpr std::size_t NGRIDVALUES = static_cast<std::size_t>(MAXGRIDSIDE) * MAXGRIDSIDE;
 
+// The second work array: NWORK2 doubles for every user but TRACE under MAIN, which takes the same
+// storage as 2 * NWORK2 single-precision words. One kind is live at a time, made live from the
+// bytes already there (the objects begin their lifetime in place, no pointer-cast aliasing):
+// using WORK2 as a double* makes the doubles live, words() the words. A pointer of the other kind
+// kept across such a switch is taken again before use (words(kept)).
+class Work2Storage {
+ public:
+  static constexpr std::size_t BYTES = NWORK2 * sizeof(double);
+
+  operator double*() { return doubles(); }
+  double* doubles();
+  float* words();
+  float* words(float* kept);
+  // Whether p points into the storage (either kind).
+  bool holds(const void* p) const;
+  // The bytes, whatever kind is live.
+  const std::byte* bytes() const { return bytes_; }
+
+ private:
+  alignas(double) std::byte bytes_[BYTES]{};
+  bool words_ = false;
+};
+
 // Static work storage, allocated once for the whole run.
 extern double WORK1[NWORK1];
-extern double WORK2[NWORK2];
+extern Work2Storage WORK2;
 // Integer work beside them: the index arrays of an elimination of up to MAXEQ equations.
 inline constexpr int NIWORK = 2 * (MAXEQ + 1);
 extern int IWORK[NIWORK];
 // Single-precision grid values (MAXGRID x MAXGRID). The grid has storage of its own, so a held
 // grid survives a solve.
 extern float GRIDVALUES[NGRIDVALUES];
-// The TRACE copies of the grid and of WORK2's words, and MAIN's own scratch for TRACE.
+// The TRACE copies of the grid and of WORK2's words, which the core entries hand to TRACE.
 extern float TRGRID[NGRIDVALUES];
 extern float TRSCRATCH[2 * NWORK2];
-extern float MAINSCRATCH[2 * NWORK2];
 // Largest grid side, computed by start mode 1.
 extern int MAXGRID;
 

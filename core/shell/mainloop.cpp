@@ -86,11 +86,13 @@ void showHelp(std::string_view page) {
   SHOWTEXTFILE(1);
 }
 
+// TRACE on the main grid and WORK2's words, two halves of NWORK2.
 void trace() {
+  float* words = WORK2.words();
   if (isTrue(LFGUIINTRACE()))
-    TRINPUTRESUME(GRIDVALUES, MAXGRID, MAINSCRATCH, MAINSCRATCH + NWORK2, 2 * NWORK2);
+    TRINPUTRESUME(GRIDVALUES, MAXGRID, words, words + NWORK2, 2 * NWORK2);
   else
-    TRINPUT(GRIDVALUES, MAXGRID, MAINSCRATCH, MAINSCRATCH + NWORK2, 2 * NWORK2);
+    TRINPUT(GRIDVALUES, MAXGRID, words, words + NWORK2, 2 * NWORK2);
 }
 
 void title() {

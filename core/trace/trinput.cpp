@@ -236,7 +236,14 @@ void leave(const Work& w) {
   SENDGUIMENUPATH("ret#", 4);
 }
 
-void command(int code, const Work& w, bool& done) {
+// Scratch words that lie in WORK2 after a use of WORK2 as doubles: its words live again.
+void reliveScratch(Work& w) {
+  if (!WORK2.holds(w.s1)) return;
+  w.s1 = WORK2.words(w.s1);
+  w.s2 = WORK2.words(w.s2);
+}
+
+void command(int code, Work& w, bool& done) {
   TrRun& r = TRRUN;
   int position = 0;
   switch (code) {
@@ -253,9 +260,12 @@ void command(int code, const Work& w, bool& done) {
       COPYTRACEWORK();
       LOGICAL abort = LFALSE;
       PLCONLEVTR(w.grid, WORK2, abort);
+      if (!isTrue(abort)) {
+        drawBase();
+        PLCONTOUR(w.grid, WORK2);
+      }
+      reliveScratch(w);
       if (isTrue(abort)) break;
-      drawBase();
-      PLCONTOUR(w.grid, WORK2);
       done = startRun(w);
       break;
     }
@@ -339,8 +349,9 @@ void command(int code, const Work& w, bool& done) {
   }
 }
 
-void level1(const Work& w) {
+void level1(const Work& entry) {
   TrRun& r = TRRUN;
+  Work w = entry;
   for (;;) {
     sendMenuPath("trace#");
     SECTDATA.LTRACESECT = LFALSE;

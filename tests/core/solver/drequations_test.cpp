@@ -87,7 +87,7 @@ TEST_F(DrEquationsTest, CanalReproducesItsHeadAtItsControlPoints) {
   // Known values against a direct evaluation.
   ASSERT_EQ(collect(), 5);
   int nk = 0;
-  DRKNOWN(1, SoReals(WORK2, MAXCP + 1), nk, a_.ZCP, a_.LAYCP1, a_.FACCP1, a_.ZCP2, a_.LAYCP2,
+  DRKNOWN(1, SoReals(WORK2.doubles(), MAXCP + 1), nk, a_.ZCP, a_.LAYCP1, a_.FACCP1, a_.ZCP2, a_.LAYCP2,
           a_.FACCP2, a_.KINDCP);
   ASSERT_EQ(nk, 5);
   const double phic = AQHEADTOPOTR4(1, 12.0f, cfloat(50, 0));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -166,4 +167,26 @@ class TraceTestBase : public CoreTest {
     core::fioClose(kUnit);
     return pathItems(recordStream(readFile(name)), 312);
   }
+};
+
+// TRACE entered through MAIN's TRAC on one confined layer with a well at the origin.
+class TraceInputTest : public TraceTestBase {
+ protected:
+  void SetUp() override {
+    TraceTestBase::SetUp();
+    confined({"well", "give", "0 0 100 1", "retu"}, "-100 -100 100 100");
+    host().clearOutput();
+  }
+  // TRAC, the lines, and STOP (after a RETU the main menu reads it).
+  void trace(std::initializer_list<std::string> lines) {
+    host().script.push_back("trac");
+    for (const auto& l : lines) host().script.push_back(l);
+    host().stopRequested = false;
+    runMain({"stop"});
+  }
+  int count(const std::string& line) {
+    const auto& c = host().console;
+    return static_cast<int>(std::count(c.begin(), c.end(), rtrim(line)));
+  }
+  const std::vector<std::string>& errors() { return host().errors; }
 };

@@ -14,27 +14,6 @@ using namespace core;
 
 namespace {
 
-class TraceInputTest : public TraceTestBase {
- protected:
-  void SetUp() override {
-    TraceTestBase::SetUp();
-    confined({"well", "give", "0 0 100 1", "retu"}, "-100 -100 100 100");
-    host().clearOutput();
-  }
-  // TRAC, the lines, and STOP (after a RETU the main menu reads it).
-  void trace(std::initializer_list<std::string> lines) {
-    host().script.push_back("trac");
-    for (const auto& l : lines) host().script.push_back(l);
-    host().stopRequested = false;
-    runMain({"stop"});
-  }
-  int count(const std::string& line) {
-    const auto& c = host().console;
-    return static_cast<int>(std::count(c.begin(), c.end(), rtrim(line)));
-  }
-  const std::vector<std::string>& errors() { return host().errors; }
-};
-
 const std::string kIllegal = "+++ ILLEGAL COMMAND IN TRACE +++";
 const std::string kMissing = "+++ ILLEGAL OR MISSING PARAMETERS IN TRACE +++";
 
@@ -148,14 +127,14 @@ TEST_F(TraceInputTest, ReplayedReturnKeepsEverything) {
   host().inTrace = true;
   for (const char* l : {"save", "RUN1.PTH", "retu"}) host().script.push_back(l);
   host().stopRequested = false;
-  TRINPUT(GRIDVALUES, MAXGRID, MAINSCRATCH, MAINSCRATCH + NWORK2, 2 * NWORK2);
+  TRINPUT(GRIDVALUES, MAXGRID, WORK2.words(), WORK2.words() + NWORK2, 2 * NWORK2);
   EXPECT_TRUE(isTrue(TRRUN.LSAVE));
   EXPECT_TRUE(isTrue(PLOTCOM.LTRACE));
   EXPECT_TRUE(host().inTrace);
   EXPECT_EQ(host().menuPath, "none");
   host().replay = false;
   host().script.push_back("retu");
-  TRINPUT(GRIDVALUES, MAXGRID, MAINSCRATCH, MAINSCRATCH + NWORK2, 2 * NWORK2);
+  TRINPUT(GRIDVALUES, MAXGRID, WORK2.words(), WORK2.words() + NWORK2, 2 * NWORK2);
   EXPECT_FALSE(isTrue(PLOTCOM.LTRACE));
   EXPECT_EQ(host().menuPath, "ret#");
 }
