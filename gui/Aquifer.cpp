@@ -1,19 +1,50 @@
 // Global aquifers and the model store's global-aquifer operations.
 #include "gui/Aquifer.h"
 
-#include <new>
-
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
-#include "gui/External.h"
 #include "gui/GuiAssert.h"
 #include "gui/OrvikValues.h"
 #include "gui/Polygon.h"
+#include "gui/ProjectLine.h"
 #include "gui/StoreImport.h"
-#include "gui/pending.h"
 
 namespace aem {
+
+namespace {
+
+struct DoubletSettings {
+  bool autoDoublets = true;
+  int order = 6;
+  int overspec = 4;
+};
+DoubletSettings g_settings;
+
+template <class T>
+void setSetting(T& field, T value) {
+  if (field == value) return;
+  field = value;
+  if (app().values != nullptr) app().values->SetChanged(8);
+}
+
+}  // namespace
+
+bool GetPolyAquiferAutoDoublets() { return g_settings.autoDoublets; }
+void SetPolyAquiferAutoDoublets(bool on) { setSetting(g_settings.autoDoublets, on); }
+int GetPolyAquiferDoubletOrder() { return g_settings.order; }
+void SetPolyAquiferDoubletOrder(int order) { setSetting(g_settings.order, order); }
+int GetPolyAquiferOverspec() { return g_settings.overspec; }
+void SetPolyAquiferOverspec(int overspec) { setSetting(g_settings.overspec, overspec); }
+void resetPolyAquiferSettingsForTest() { g_settings = DoubletSettings{}; }
+
+// With the core's values of layer 1 (its start values before the set-up): an aquifer of zeros
+// would be refused by the core at its first push and leave the layer at the core's defaults.
+void CreateFirstGlobalAquifer() {
+  ArrayContainer_c* store = app().store;
+  if (store == nullptr || store->GetNumInfAquifers() > 0) return;
+  store->NewInfAquifer()->LoadFromCore(1);
+}
 
 InfAquifer_c::~InfAquifer_c() {
   MarkModified();
@@ -22,16 +53,17 @@ InfAquifer_c::~InfAquifer_c() {
 }
 
 void InfAquifer_c::Print(std::FILE* file) {
-  std::fprintf(file, "  global\n");
-  std::fprintf(file, "    base %lf\n", m_base);
-  std::fprintf(file, "    perm %.5le\n", m_conductivity);
-  std::fprintf(file, "    thick %lf\n", m_thickness);
-  std::fprintf(file, "    por %lf\n", m_porosity);
-  std::fprintf(file, "  ret\n");
+  std::fputs("  global\n", file);
+  WriteProjectLine(file, {"    base", m_base});
+  WriteProjectLine(file, {"    perm", m_conductivity});
+  WriteProjectLine(file, {"    thick", m_thickness});
+  WriteProjectLine(file, {"    por", m_porosity});
+  std::fputs("  ret\n", file);
 }
 
 void InfAquifer_c::PutToCore() {
   COREaqputlayer(m_layer, m_base, m_conductivity, m_thickness, m_porosity, m_initialised);
+  m_modified = 0;
 }
 
 void InfAquifer_c::MoveTo(const std::complex<double>&) {
@@ -52,14 +84,7 @@ void InfAquifer_c::LoadFromCore(int layer) {
 }
 
 InfAquifer_c* ArrayContainer_c::NewInfAquifer() {
-  auto* aquifer = new (std::nothrow) InfAquifer_c();
-  if (aquifer == nullptr) eDumpModelAndStop("No memory available to complete action.");
-  m_infAquifers.Append(aquifer);
-  if (m_infAquifers.Count() == 0 || m_infAquifers[m_infAquifers.Count() - 1] != aquifer) {
-    delete aquifer;
-    eDumpModelAndStop("No memory available to complete action.");
-  }
-  return aquifer;
+  return AppendNew<InfAquifer_c>(m_infAquifers);
 }
 
 InfAquifer_c* ArrayContainer_c::GetInfAquifer(int layer) {

@@ -21,6 +21,7 @@ namespace aem {
 class CurviElement_c;
 class GivenWell_c;
 class InfAquifer_c;
+class PolyAquifer_c;
 class PolygonBase_c;
 class ReferencePoint;
 class Polygon_c;
@@ -264,6 +265,30 @@ class ArrayContainer_c {
   // The layer's first global aquifer, or none.
   InfAquifer_c* GetInfAquifer(int layer);
   int GetNumInfAquifers() { return m_infAquifers.Count(); }
+
+  // Aquifer inhomogeneities (gui/AquiferPoly.cpp).
+  PolyAquifer_c* NewPolyAquifer();
+  int GetNumPolyAquifers() { return m_polyAquifers.Count(); }
+  int CountSelectedPolyAquifers();
+  // The first inhomogeneity of the layer within the distance: 1 and the element, else 0 and none.
+  int FindPolyAquiferAt(const std::complex<double>& point, double distance, int layer,
+                        PolyAquifer_c*& found);
+  // 1 when the core's table of aquifer data points (polygons) is full; report: an "Error" box.
+  int IsAquiferDataFull(int report);
+  int IsAquiferPolygonsFull(int report);
+  // Every doublet of the element's layer along its polygon links to its owner again.
+  void RelinkDoubletsOnAquifer(PolyElement_c* aquifer);
+  // A doublet's segment of the layer inside the polygon, through the inhomogeneity polygons it
+  // lies along (or touches), else by its own points.
+  int IsDoubletInsidePolygon(PolygonBase_c* polygon, Segment_c& segment, int layer);
+  int IsDoubletInsideOwner(PolygonBase_c* polygon, Segment_c& segment, int layer);
+
+  // The header and element lines of a polygon-attached kind in one layer and boundary (bed)
+  // (gui/AquiferSave.cpp): "  layer", the boundary word, then per polygon that is not "AREL"
+  // and holds such elements its key, their keyword and their lines (all or the selected ones).
+  // Nothing when no element of the list matches.
+  void WritePolygonHeader(std::FILE* file, int layer, int top, AEMObject_c* const* list,
+                          int count, int selectedOnly);
 
   // Density points (gui/Density.cpp).
   int GetNumDensityPoints() { return m_densityPoints.Count(); }

@@ -84,17 +84,11 @@ void ArrayContainer_c::UnselectDensityPoints() {
 }
 
 void ArrayContainer_c::DeleteDensityPoint(AEMObject_c* point) {
-  for (int i = 0; i < m_densityPoints.Count(); ++i) {
-    if (m_densityPoints[i] != point) continue;
-    m_densityPoints.RemoveAt(i);
-    delete point;
-    return;
-  }
+  DeleteFromArray(m_densityPoints, point);
 }
 
 void ArrayContainer_c::DeleteSelectedDensityPoints() {
-  for (int i = m_densityPoints.Count() - 1; i >= 0; --i)
-    if (m_densityPoints[i]->IsSelected() != 0) DeleteDensityPoint(m_densityPoints[i]);
+  DeleteSelectedFromArray(m_densityPoints, [this](AEMObject_c* e) { DeleteDensityPoint(e); });
 }
 
 void ArrayContainer_c::DrawDensityPoints() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gui/AppContext.h"
+#include "gui/Aquifer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
@@ -13,7 +14,6 @@
 #include "gui/Polygon.h"
 #include "gui/ProjectLine.h"
 #include "gui/StoreImport.h"
-#include "gui/pending.h"
 
 namespace aem {
 
@@ -78,7 +78,15 @@ void Doublet_c::DrawInStateColor() {
 }
 
 int Doublet_c::IsInsidePolygon(PolygonBase_c* polygon) {
-  return m_segment != nullptr ? m_segment->IsInsidePolygon(polygon) : 0;
+  if (m_segment == nullptr) return 0;
+  if (app().store == nullptr) return m_segment->IsInsidePolygon(polygon);
+  return app().store->IsDoubletInsidePolygon(polygon, *m_segment, m_layer);
+}
+
+int Doublet_c::IsInsideOwner(PolygonBase_c* polygon) {
+  if (m_segment == nullptr) return 0;
+  if (app().store == nullptr) return m_segment->TouchesPolygon(polygon);
+  return app().store->IsDoubletInsideOwner(polygon, *m_segment, m_layer);
 }
 
 void Doublet_c::PutToCore() {
@@ -131,18 +139,10 @@ int ArrayContainer_c::GetNumSelectedDoublets() {
   return n;
 }
 
-void ArrayContainer_c::DeleteDoublet(AEMObject_c* doublet) {
-  for (int i = 0; i < m_doublets.Count(); ++i) {
-    if (m_doublets[i] != doublet) continue;
-    m_doublets.RemoveAt(i);
-    delete doublet;
-    return;
-  }
-}
+void ArrayContainer_c::DeleteDoublet(AEMObject_c* doublet) { DeleteFromArray(m_doublets, doublet); }
 
 void ArrayContainer_c::DeleteSelectedDoublets() {
-  for (int i = m_doublets.Count() - 1; i >= 0; --i)
-    if (m_doublets[i]->IsSelected() != 0) DeleteDoublet(m_doublets[i]);
+  DeleteSelectedFromArray(m_doublets, [this](AEMObject_c* e) { DeleteDoublet(e); });
 }
 
 void ArrayContainer_c::DrawDoublets() {

@@ -28,8 +28,9 @@ class Doublet_c : public Element_c {
   const char* GetFamilyName() override { return "doublet"; }
   int GetFamilyCode() override { return 7; }
   const char* GetClassName() override { return "Doublet_c"; }
+  // Through the inhomogeneity polygons the doublet lies along (the store's inside tests).
   int IsInsidePolygon(PolygonBase_c* polygon) override;
-  int IsInsideOwner(PolygonBase_c* polygon) override { return IsInsidePolygon(polygon); }
+  int IsInsideOwner(PolygonBase_c* polygon) override;
   int IsVisible(int layer, int) override { return layer == m_layer ? 1 : 0; }
   void PropertiesPopup() override {}
   // Leaves the modified flag as it is.

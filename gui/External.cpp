@@ -5,6 +5,7 @@
 #include "core/shell/bridge.h"
 #include "core/shell/number.h"
 #include "gui/AppContext.h"
+#include "gui/Aquifer.h"
 #include "gui/Geometry.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/GridDialog.h"
@@ -54,14 +55,11 @@ void markedPush(F&& f) {
   });
 }
 
-// A stored setting of the aquifers; a new value marks the aquifers changed.
+// A setting of the aquifers the core gives: stored without marking the aquifers for a push.
 template <class T>
 void setAquiferSetting(T value, T (*get)(), void (*set)(T)) {
   if (get() == value) return;
-  set(value);
-  asCore([] {
-    if (app().values != nullptr) app().values->SetChanged(8);
-  });
+  asCore([&] { set(value); });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gui/AppContext.h"
+#include "gui/Aquifer.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/External.h"

@@ -2,6 +2,7 @@
 
 #include "core/shell/switch.h"
 #include "gui/AppContext.h"
+#include "gui/Aquifer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/External.h"
 #include "gui/GuiAssert.h"

@@ -2,6 +2,7 @@
 #include "gui/OrvikView.h"
 #include "gui/PolygonTools.h"
 #include "gui/WellTools.h"
+#include "gui/AquiferTools.h"
 #include "gui/GridDialog.h"
 #include "gui/PlotDialog.h"
 #include "gui/SolveDialog.h"
@@ -265,8 +266,14 @@ void OrvikView::SetupDialogs() {
 void OrvikView::SetupToolkits() {
   // The tools append themselves to their toolkit in this order.
   m_inputToolkit = new Toolkit_c("Input");
+  const auto addAquiferTools = [&] {
+    m_addPolyAQTool = new AddPolyAQTool_c(m_inputToolkit);
+    m_movePolyAQTool = new MovePolyAQTool_c(m_inputToolkit);
+  };
+  if (!m_useOldToolConfiguration) addAquiferTools();
   m_newPolygonTool = new NewPolygonTool_c(m_inputToolkit);
   m_polygonJointTool = new PolygonJointTool_c(m_inputToolkit);
+  if (m_useOldToolConfiguration) addAquiferTools();
   m_addWellTool = new AddWellTool_c(m_inputToolkit);
   m_moveWellTool = new MoveWellTool_c(m_inputToolkit);
   m_addRFTool = new AddRFTool_c(m_inputToolkit);

@@ -20,6 +20,7 @@
 #include "gui/SolveDialog.h"
 #include "gui/Toolkit.h"
 #include "gui/pending.h"
+#include "gui/Aquifer.h"
 #include "sre/Framebuffer.h"
 #include "sre/Material.h"
 #include "sre/Mesh.h"
@@ -231,6 +232,7 @@ void OrvikView::FrameRender() {
   if (m_showGridDialog && m_gridDialog) m_gridDialog->Show(&m_showGridDialog);
   if (m_showPlotDialog && m_plotDialog) m_plotDialog->Show(&m_showPlotDialog);
   if (m_showTransformBasemap) ShowTransformBasemap();
+  ShowPolyAquiferSettings();
 
   // 12-14: messages and questions, then the properties popups, the demo window.
   ShowMessages();

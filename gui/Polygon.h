@@ -119,6 +119,8 @@ class PolygonBase_c : public Geometry_c {
   void PutContoursToCore(std::string_view name, double value);
   void PrintOwnedOfKind(std::FILE* file, std::string_view name, int layer, int bed);
   void PrintSelectedOfKind(std::FILE* file, std::string_view name);
+  // The selected ones of the layer and bed only (a polygon written once per layer and bed).
+  void PrintSelectedOfKind(std::FILE* file, std::string_view name, int layer, int bed);
   // Every owned element through the store's per-element operation of its commands.
   void ProcessOwned();
   // A node storage for the element (none in the base).

@@ -256,6 +256,18 @@ void PolygonBase_c::PrintSelectedOfKind(std::FILE* file, std::string_view name) 
   printGroups(file, elements);
 }
 
+void PolygonBase_c::PrintSelectedOfKind(std::FILE* file, std::string_view name, int layer,
+                                        int bed) {
+  std::vector<PolyElement_c*> elements;
+  for (int i = 0; i < m_ownedCount; ++i) {
+    PolyElement_c* e = asPolyElement(m_owned[i]);
+    if (e != nullptr && named(e, name) && e->IsSelected() != 0 && e->GetLayer() == layer &&
+        e->GetSeparatingBed() == bed)
+      elements.push_back(e);
+  }
+  printGroups(file, elements);
+}
+
 void PolygonBase_c::ProcessOwned() {
   if (app().store == nullptr) return;
   for (int i = 0; i < m_ownedCount; ++i) app().store->SelectElement(m_owned[i]);

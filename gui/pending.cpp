@@ -2,6 +2,7 @@
 
 #include "gui/OrvikView.h"
 #include "gui/AppContext.h"
+#include "gui/Aquifer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/OrvikValues.h"
 #include "gui/Toolkit.h"
@@ -10,9 +11,6 @@ namespace aem {
 
 namespace {
 std::vector<std::string> g_calls;
-bool g_autoDoublets = true;
-int g_order = 6;
-int g_overspec = 4;
 std::function<void()> g_storeDraw;
 
 std::function<void(const std::string&)> g_callHook;
@@ -28,9 +26,7 @@ std::vector<std::string>& pendingCalls() { return g_calls; }
 
 void resetPendingForTest() {
   g_calls.clear();
-  g_autoDoublets = true;
-  g_order = 6;
-  g_overspec = 4;
+  resetPolyAquiferSettingsForTest();
   g_storeDraw = nullptr;
   g_callHook = nullptr;
 }
@@ -52,31 +48,24 @@ void OrvikView::OpenFileBrowser(const std::string& title, int kind) {
 void OrvikView::ShowFileBrowser() {}
 void OrvikView::QuickSave() { record("OrvikView::QuickSave"); }
 
-// pending: the aquifer inhomogeneities' settings dialog (gui/AquiferElement.cpp)
-void OpenPolyAquiferSettings() { record("OpenPolyAquiferSettings"); }
 
 // pending: the element families' operations on the model store (the families' files)
 #define AEM_PENDING_STORE(name) \
   void ArrayContainer_c::name() { record("ArrayContainer_c::" #name); }
 AEM_PENDING_STORE(DrawAquitards)
 AEM_PENDING_STORE(DrawCurviStrings)
-AEM_PENDING_STORE(DrawPolyAquifers)
 AEM_PENDING_STORE(DrawSelectedVarels)
 AEM_PENDING_STORE(DrawSelectedAquitards)
 AEM_PENDING_STORE(DrawSelectedCurviStrings)
-AEM_PENDING_STORE(DrawSelectedPolyAquifers)
 AEM_PENDING_STORE(DeleteSelectedWarels)
 AEM_PENDING_STORE(DeleteSelectedVarels)
 AEM_PENDING_STORE(DeleteSelectedAquitards)
-AEM_PENDING_STORE(DeleteSelectedPolyAquifers)
 AEM_PENDING_STORE(DeleteSelectedCurviStrings)
-AEM_PENDING_STORE(PushPolygonsAndAquifers)
 AEM_PENDING_STORE(RePutAquitardsToCore)
 AEM_PENDING_STORE(GetAquitardsFromCore)
 AEM_PENDING_STORE(GetWarelsFromCore)
 AEM_PENDING_STORE(ImportVarels)
 AEM_PENDING_STORE(GetCurviStringsFromCore)
-AEM_PENDING_STORE(GetPolyAquifersFromCore)
 #undef AEM_PENDING_STORE
 void ArrayContainer_c::DrawVarels() {
   record("ArrayContainer_c::DrawVarels");
@@ -102,17 +91,12 @@ void ArrayContainer_c::CheckCurviLimits(int) { record("ArrayContainer_c::CheckCu
 void ArrayContainer_c::DeleteVarel(AEMObject_c*) { record("ArrayContainer_c::DeleteVarel"); }
 void ArrayContainer_c::DeleteAquitard(AEMObject_c*) { record("ArrayContainer_c::DeleteAquitard"); }
 void ArrayContainer_c::DeleteCurviString(AEMObject_c*) { record("ArrayContainer_c::DeleteCurviString"); }
-void ArrayContainer_c::DeletePolyAquifer(AEMObject_c*) { record("ArrayContainer_c::DeletePolyAquifer"); }
 int ArrayContainer_c::ToggleVarelAt(Kind, const std::complex<double>&, double) {
   record("ArrayContainer_c::ToggleVarelAt");
   return 0;
 }
 int ArrayContainer_c::PickAquitardAt(Kind, const std::complex<double>&, double) {
   record("ArrayContainer_c::PickAquitardAt");
-  return 0;
-}
-int ArrayContainer_c::TogglePickPolyAquifer(const std::complex<double>&, double) {
-  record("ArrayContainer_c::TogglePickPolyAquifer");
   return 0;
 }
 int ArrayContainer_c::CanAddVarel(std::string_view, PolygonBase_c*, int) {
@@ -141,26 +125,6 @@ int WarelCountMissingAT(AEMObject_c*) { return 0; }
 int WarelCountGaps(AEMObject_c*) { return 0; }
 int WarelIsConfined(AEMObject_c*) { return 0; }
 
-
-// pending: the aquifer inhomogeneities' settings (gui/AquiferElement.cpp)
-bool GetPolyAquiferAutoDoublets() { return g_autoDoublets; }
-void SetPolyAquiferAutoDoublets(bool on) { g_autoDoublets = on; }
-int GetPolyAquiferDoubletOrder() { return g_order; }
-void SetPolyAquiferDoubletOrder(int order) { g_order = order; }
-int GetPolyAquiferOverspec() { return g_overspec; }
-void SetPolyAquiferOverspec(int overspec) { g_overspec = overspec; }
-
-// pending: the model store's first global aquifer (gui/AquiferElement.cpp)
-void CreateFirstGlobalAquifer() { record("CreateFirstGlobalAquifer"); }
-
-// pending: the aquifer blocks of the project file (gui/Aquifer.cpp)
-void ArrayContainer_c::SaveInfAquifers(std::FILE*, int) { record("ArrayContainer_c::SaveInfAquifers"); }
-void ArrayContainer_c::SavePolyAquifers(std::FILE*, int) {
-  record("ArrayContainer_c::SavePolyAquifers");
-}
-void ArrayContainer_c::SaveSelectedPolyAquifers(std::FILE*, int) {
-  record("ArrayContainer_c::SaveSelectedPolyAquifers");
-}
 
 // pending: the curvilinear strings' searches of the edit tool (gui/CurviString.cpp)
 std::vector<AEMObject_c*> CurviStringSearch(AEMObject_c*, int, const std::complex<double>&,

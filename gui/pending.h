@@ -24,21 +24,6 @@ std::vector<std::string>& pendingCalls();
 // pending: the view's file actions, browsers and quick save are declared in gui/OrvikView.h,
 // their bodies in pending.cpp ("OrvikView::OpenFileBrowser TITLE KIND" is recorded).
 
-// pending: the aquifer inhomogeneities' settings dialog (gui/AquiferElement.cpp): the Settings
-// and Testing menus ask it to open "Aquifer Inhomogeneity Settings".
-void OpenPolyAquiferSettings();
-
-// pending: the aquifer inhomogeneities' automatic-doublet settings, initially on, 6, 4
-// (gui/AquiferElement.cpp); the setters only store
-bool GetPolyAquiferAutoDoublets();
-void SetPolyAquiferAutoDoublets(bool on);
-int GetPolyAquiferDoubletOrder();
-void SetPolyAquiferDoubletOrder(int order);
-int GetPolyAquiferOverspec();
-void SetPolyAquiferOverspec(int overspec);
-
-// pending: the model store's first global aquifer (gui/AquiferElement.cpp)
-void CreateFirstGlobalAquifer();
 
 // pending: the curvilinear strings' searches of the edit tool (gui/CurviString.cpp). For a
 // point and a distance: the objects the string's first or second search finds near the point,

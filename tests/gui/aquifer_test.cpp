@@ -4,23 +4,13 @@
 
 #include "gui/Aquifer.h"
 #include "gui/CoreRoutines.h"
-#include "support/polygon_fixture.h"
+#include "tests/gui/aquifer_fixture.h"
 
 using namespace aem;
 
 namespace {
 
-class AquiferTest : public PolygonTest {
- protected:
-  void TearDown() override {
-    while (store_.InfAquifers().Count() > 0) {
-      AEMObject_c* aquifer = store_.InfAquifers()[store_.InfAquifers().Count() - 1];
-      store_.InfAquifers().RemoveAt(store_.InfAquifers().Count() - 1);
-      delete aquifer;
-    }
-    PolygonTest::TearDown();
-  }
-};
+class AquiferTest : public AquiferFixture {};
 
 TEST_F(AquiferTest, ImportGivesOneAquiferPerLayerAndDropsTheSurplus) {
   startCore();
@@ -118,8 +108,7 @@ TEST_F(AquiferTest, GlobalGroupWritesTheFourProperties) {
   aquifer.m_thickness = 25.5;
   aquifer.m_porosity = 0.3;
   EXPECT_EQ(written([&](std::FILE* f) { aquifer.Print(f); }),
-            "  global\n    base -10.000000\n    perm 1.23456e-04\n    thick 25.500000\n"
-            "    por 0.300000\n  ret\n");
+            "  global\n    base -10\n    perm 0.000123456\n    thick 25.5\n    por 0.3\n  ret\n");
 }
 
 }  // namespace

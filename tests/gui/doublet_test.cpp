@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/Aquifer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/Doublet.h"
 #include "gui/GraphicsWindow.h"
@@ -15,36 +16,6 @@
 using namespace aem;
 
 namespace {
-
-// An aquifer polygon element: only its layer and polygon matter to the orphan check.
-class FakeAquifer : public PolyElement_c {
- public:
-  FakeAquifer(int layer, AEMObject_c* polygon) {
-    m_layer = layer;
-    m_polygon = polygon;
-  }
-  void Print(std::FILE*) override {}
-  void Draw() override {}
-  void DrawLocked() override {}
-  void DrawHighlightedLocked() override {}
-  void DrawInStateColor() override {}
-  const char* GetDisplayName() override { return "AQ Inhomogeneity"; }
-  int GetTypeId() override { return 27; }
-  const char* GetFamilyName() override { return "AQ Inhomogeneity"; }
-  int GetFamilyCode() override { return 8; }
-  const char* GetClassName() override { return "PolyAquifer_c"; }
-  int IsVisible(int layer, int) override { return layer == m_layer ? 1 : 0; }
-  void PropertiesPopup() override {}
-  void PutToCore() override {}
-  void HighlightHook() override {}
-  int FamilyConstant() override { return 0; }
-  const char* GetKeyword() override { return ""; }
-  void AttachToPolygon(PolygonBase_c*) override {}
-  int PutLayerDataToCore(int, double, int, int) override { return 0; }
-  int GetSeparatingBed() override { return 1; }
-  void LinkToOwner() override {}
-  void UnlinkFromOwner() override {}
-};
 
 class DoubletTest : public PolygonTest {
  protected:
@@ -60,7 +31,6 @@ class DoubletTest : public PolygonTest {
   void TearDown() override {
     while (store_.GetNumDoublets() > 0)
       store_.DeleteDoublet(store_.Doublets()[store_.GetNumDoublets() - 1]);
-    store_.PolyAquifers().Clear();
     SetPolyAquiferAutoDoublets(true);
     app().graphics = nullptr;
     PolygonTest::TearDown();
@@ -149,9 +119,11 @@ TEST_F(DoubletTest, OrphansAreDoubletsOffEveryAquiferPolygonOfTheirLayer) {
   EXPECT_EQ(store_.CheckOrphanDoublets(0), 1);
   EXPECT_TRUE(side->IsPicked());
 
-  FakeAquifer onA(1, square1), onB(2, square2);
-  store_.PolyAquifers().Append(&onA);
-  store_.PolyAquifers().Append(&onB);
+  for (const auto& [layer, polygon] : {std::pair{1, square1}, std::pair{2, square2}}) {
+    PolyAquifer_c* aquifer = store_.NewPolyAquifer();
+    aquifer->m_layer = layer;
+    aquifer->AttachToPolygon(polygon);
+  }
   Doublet_c* halfOff = addDoublet(1, {5, 0}, {5, -3});       // start on a side, end off
   Doublet_c* midSide = addDoublet(1, {10, 2}, {10, 8});      // both ends on a side
   Doublet_c* otherLayer = addDoublet(1, {100, 0}, {110, 0});  // B's aquifer is on layer 2

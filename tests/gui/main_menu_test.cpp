@@ -173,7 +173,12 @@ TEST_F(MainMenuTest, TestingMenuOnlyWithTheTestingSetting) {
   EXPECT_TRUE(Access::showDemoWindow(*view_));
   choose("Testing", "Test Edit Tool");  // no "E" tool in this toolkit-less view: nothing
   choose("Testing", "Test Aquifer Settings");
-  EXPECT_TRUE(called("OpenPolyAquiferSettings"));
+  for (int i = 0; i < 2; ++i) {  // an auto-sized window shows from its second frame
+    ImGui::NewFrame();
+    ShowPolyAquiferSettings();
+    ImGui::Render();
+  }
+  EXPECT_NE(window("Aquifer Inhomogeneity Settings"), nullptr);
 }
 
 TEST_F(MainMenuTest, ShowBasemapIsGreyedOutUntilABasemapIsLoaded) {

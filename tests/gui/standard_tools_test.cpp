@@ -93,7 +93,9 @@ class StandardTools : public PolygonTest {
 
 TEST_F(StandardTools, EditOnEmptyCanvasOpensTheLayersGlobalAquifer) {
   EditTool_c edit(&kit_);
-  // A layer without one gets it.
+  // A layer without one gets it (the one made at start-up gone).
+  for (int i = 0; i < store_.InfAquifers().Count(); ++i) delete store_.InfAquifers()[i];
+  store_.InfAquifers().Clear();
   click(edit, {50, 50});
   ASSERT_EQ(store_.GetNumInfAquifers(), 1);
   InfAquifer_c* made = store_.GetInfAquifer(1);
@@ -112,9 +114,10 @@ TEST_F(StandardTools, EditOnTwoWellsShowsTheirDialogsOneAfterTheOther) {
   EditTool_c edit(&kit_);
   HeadWell_c* first = addWell<HeadWell_c>(Kind::kHeadWell, {0, 0});
   HeadWell_c* second = addWell<HeadWell_c>(Kind::kHeadWell, {3, 0});
+  const int aquifers = store_.GetNumInfAquifers();
   click(edit, {1, 0});
   EXPECT_EQ(DialogManager::DialogCount(), 2u);
-  EXPECT_EQ(store_.GetNumInfAquifers(), 0);
+  EXPECT_EQ(store_.GetNumInfAquifers(), aquifers);
   EXPECT_EQ(DialogManager::TopDialog(), second);
   pressOK("Head-Specified Well");
   EXPECT_EQ(DialogManager::DialogCount(), 1u);

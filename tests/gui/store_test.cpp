@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/shell/bridge.h"
+#include "gui/Aquifer.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/Density.h"
@@ -267,7 +268,6 @@ TEST_F(Store, DeleteSelectedRunsTheFamiliesInOrderBetweenTheModelMarks) {
                 "ArrayContainer_c::DeleteSelectedWarels",
                 "ArrayContainer_c::DeleteSelectedVarels",
                 "ArrayContainer_c::DeleteSelectedAquitards",
-                "ArrayContainer_c::DeleteSelectedPolyAquifers",
                 "ArrayContainer_c::DeleteSelectedCurviStrings"}));
   EXPECT_TRUE(markedThroughout);
   EXPECT_FALSE(Access::modelChanged(view_));
@@ -296,17 +296,23 @@ TEST_F(Store, CountsSnapsAndLimitsOfAnEmptyStore) {
 TEST_F(Store, SelectElementGoesThroughTheFamilySelection) {
   KindElement* res = add("M-Resistance VA", 1, 1);
   KindElement* at = add("Multi-Resistance AT", 1, 1);
-  KindElement aquifer("AQ Inhomogeneity", 1, 1), elsewhere("AQ Inhomogeneity", 2, 1);
+  PolyAquifer_c* aquifer = store_->NewPolyAquifer();
+  PolyAquifer_c* elsewhere = store_->NewPolyAquifer();
+  aquifer->m_layer = 1;
+  elsewhere->m_layer = 2;
   at->MoveTo({5, 6});
   store_->SelectElement(res);
   store_->SelectElement(at);
-  store_->SelectElement(&aquifer);
-  store_->SelectElement(&elsewhere);  // not in the current layer
+  store_->SelectElement(aquifer);
+  store_->SelectElement(elsewhere);  // not in the current layer
   res->ToggleSelected();
   store_->SelectElement(res);  // already selected: nothing
   EXPECT_EQ(pendingCalls(), (std::vector<std::string>{"ArrayContainer_c::ToggleVarelAt",
-                                                     "ArrayContainer_c::PickAquitardAt",
-                                                     "ArrayContainer_c::TogglePickPolyAquifer"}));
+                                                     "ArrayContainer_c::PickAquitardAt"}));
+  EXPECT_EQ(aquifer->IsSelected(), 1);
+  EXPECT_EQ(elsewhere->IsSelected(), 0);
+  store_->DeletePolyAquifer(aquifer);
+  store_->DeletePolyAquifer(elsewhere);
 }
 
 TEST_F(Store, SegmentSamplesEndsAndSnaps) {
@@ -357,11 +363,9 @@ TEST_F(Store, DrawInInputModeCallsTheCoreLayoutsAndTheFamiliesInOrder) {
             (std::vector<std::string>{
                 "ArrayContainer_c::DrawVarels", "ArrayContainer_c::DrawAquitards",
                 "ArrayContainer_c::DrawCurviStrings",
-                "ArrayContainer_c::DrawPolyAquifers",
                 "ArrayContainer_c::DrawSelectedVarels",
                 "ArrayContainer_c::DrawSelectedAquitards",
-                "ArrayContainer_c::DrawSelectedCurviStrings",
-                "ArrayContainer_c::DrawSelectedPolyAquifers"}));
+                "ArrayContainer_c::DrawSelectedCurviStrings"}));
 
   // Before the set-up and in section mode nothing is drawn.
   for (int pass = 0; pass < 2; ++pass) {
