@@ -152,14 +152,20 @@ void E2eRun::closeWindow() {
 
 std::string E2eRun::runEvents() const { return eventsFile(record_); }
 
-ImVec2 E2eRun::widget(const char* window, const char* label) {
-  const std::optional<ImRect> r = windowRect(window);
-  if (!r) {
+ImVec2 E2eRun::widget(const char* window, const char* label, const char* scope) {
+  ImGuiWindow* found = nullptr;
+  for (ImGuiWindow* w : GImGui->Windows)
+    if (w->WasActive && std::string(w->Name).rfind(window, 0) == 0) found = w;
+  if (found == nullptr) {
     ADD_FAILURE() << "window not drawn: " << window;
     return ImVec2(-1, -1);
   }
+  const std::optional<ImRect> r = ImRect(found->Pos, ImVec2(found->Pos.x + found->Size.x,
+                                                            found->Pos.y + found->Size.y));
   if (GImGui->ActiveId != 0) ADD_FAILURE() << "an item is active while looking for " << label;
-  const ImGuiID id = ImGui::GetIDWithSeed(label, nullptr, ImGui::FindWindowByName(window)->ID);
+  const ImGuiID seed = scope != nullptr ? ImGui::GetIDWithSeed(scope, nullptr, found->ID)
+                                        : found->ID;
+  const ImGuiID id = ImGui::GetIDWithSeed(label, nullptr, seed);
   const ImGuiStyle& style = ImGui::GetStyle();
   const float row = std::max(2.0f, ImGui::GetFontSize() / 2);
   const float columns[] = {r->Min.x + style.WindowPadding.x + 6, r->GetCenter().x,
@@ -186,8 +192,8 @@ ImVec2 E2eRun::widget(const char* window, const char* label) {
   return ImVec2(-1, -1);
 }
 
-void E2eRun::clickWidget(const char* window, const char* label) {
-  const ImVec2 p = widget(window, label);
+void E2eRun::clickWidget(const char* window, const char* label, const char* scope) {
+  const ImVec2 p = widget(window, label, scope);
   act(EventScript().click(static_cast<int>(p.x), static_cast<int>(p.y)));
 }
 

@@ -36,9 +36,11 @@ class E2eRun : public ViewHarness {
   std::string runEvents() const;
 
   // A point of the widget inside the window where ImGui reports it hovered (the pointer passes
-  // over the window row by row); fails when nothing is found. Nothing may be active.
-  ImVec2 widget(const char* window, const char* label);
-  void clickWidget(const char* window, const char* label);
+  // over the window row by row); fails when nothing is found. Nothing may be active. The window
+  // is a window's name or the start of a child window's name ("Parent/##child"); scope is an ID
+  // pushed around the widget (the menu bar's "##menubar").
+  ImVec2 widget(const char* window, const char* label, const char* scope = nullptr);
+  void clickWidget(const char* window, const char* label, const char* scope = nullptr);
   // Clicks a tool's button of the toolkit.
   void clickTool(aem::Toolkit_c* toolkit, const char* label);
   // The console's input line clicked, the line typed and Return pressed.

@@ -1,9 +1,9 @@
-// The whole window in one program run, as a hydrologist works: the window typed, the aquifer,
-// a reference point and a well placed with the tools and their dialogs, the well edited after a
-// line typed into the core, solved from the Shortcuts window with the closed-form heads, a
-// polygon inhomogeneity and a typed river. Every input is played as events and kept; the orvik
-// binary then plays the kept file in a fresh directory and must end with status 0 after the
-// exit question, with the same grid and the F8 captures.
+// The window in one program run, as a hydrologist works: the window typed, the aquifer, a
+// reference point and a well placed with the tools and their dialogs, the well edited after a
+// line typed into the core, solved from the Shortcuts window with the closed-form heads. Every
+// input is played as events and kept; the orvik binary then plays the kept file in a fresh
+// directory and must end with status 0 after the exit question, with the same grid and the F8
+// captures.
 #include <sys/wait.h>
 
 #include <cmath>
@@ -241,7 +241,7 @@ void E2eRunTest::runOne(Grid& g3) {
 
 }
 
-TEST_F(E2eRunTest, ModelBuiltSolvedAndContouredThenReplayedByTheProgram) {
+TEST_F(E2eRunTest, WellSolvedFromTheShortcutsWindowThenReplayedByTheProgram) {
   start(kSettings);
   step(5);
   Grid g3;
