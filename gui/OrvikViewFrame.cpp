@@ -225,7 +225,8 @@ void OrvikView::FrameRender() {
   if (m_showInputToolkit && m_inputToolkit != nullptr) m_inputToolkit->Draw(&m_showInputToolkit);
   if (m_showResultsToolkit && m_resultsToolkit != nullptr)
     m_resultsToolkit->Draw(&m_showResultsToolkit);
-  if (m_showConsole && m_console != nullptr) m_console->Draw("Command Console", &m_showConsole);
+  // Every frame: a hidden console ends the core's line wait.
+  if (m_console != nullptr) m_console->Draw("Command Console", &m_showConsole);
   if (m_showShortcuts) ShowShortcuts();
   if (m_showLayerPanel) m_layerPanel.Show(&m_showLayerPanel);
   if (m_showSolveDialog && m_solveDialog != nullptr) m_solveDialog->Show(&m_showSolveDialog);

@@ -1,6 +1,7 @@
 #include "core/host/headless.h"
 
 #include <cstdio>
+#include <deque>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@
 #include "core/numerics/chebyshev.h"
 #include "core/numerics/dilog.h"
 #include "core/shell/entry.h"
+#include "core/shell/switch.h"
+#include "core/shell/tokens.h"
+#include "core/shell/units.h"
 #include "core/varel/mlvalues.h"
 #include "gui/storage/custorage.h"
 #include "gui/storage/mlstorage.h"
@@ -260,6 +264,47 @@ void installHeadless(bool toStdout) {
   };
   core::setGuiCallbacks(cb);
   installStorages();
+}
+
+namespace {
+std::deque<std::string> g_projects;  // project files still to load
+std::string g_loadPath;              // path of the project being loaded
+}  // namespace
+
+void installProjectLoading(std::vector<std::string> projects) {
+  g_projects.assign(projects.begin(), projects.end());
+  core::GuiCallbacks& cb = core::guiCallbacks();
+  auto readLine = cb.readALine;
+  cb.readALine = [readLine](int* codes, int& length) {
+    g_host.loading = false;  // the console is asked for a line: a project being loaded has been read
+    if (g_projects.empty() || g_host.stopRequested) {
+      readLine(codes, length);
+      return;
+    }
+    g_loadPath = g_projects.front();
+    g_projects.pop_front();
+    const std::string command = core::projectLoadCommand(g_loadPath);
+    const int n = static_cast<int>(command.size() < 80 ? command.size() : 80);
+    for (int i = 0; i < n; ++i) codes[i] = static_cast<unsigned char>(command[i]);
+    length = n;
+    g_host.loading = true;
+  };
+  cb.passLoadPath = [] {
+    std::vector<int> codes(g_loadPath.begin(), g_loadPath.end());
+    for (int& c : codes) c &= 0xFF;
+    core::PUTFILENAME(codes.data(), static_cast<int>(codes.size()));
+  };
+}
+
+void runCore() {
+  try {
+    core::GUISETUP(1);
+    core::INITGRIDSCRATCH();  // as the GUI does after set-up
+    core::GUISETUP(2);
+    while (!g_host.stopRequested) core::GUISETUP(0);
+  } catch (const EndOfInput&) {
+  }
+  core::IODELCONSOLE();  // however the input ended
 }
 
 }  // namespace host

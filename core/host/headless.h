@@ -79,4 +79,14 @@ void installHeadless(bool toStdout);
 // Console text as one string, lines joined by '\n'.
 std::string consoleText();
 
+// Loads these project files, in order, as the GUI loads a project: when the core first asks for
+// a line, the host sends "switch " with the path while its loading flag is set and hands the full
+// path over when the core asks for it, so the core reads the file as command lines. Call after
+// installHeadless.
+void installProjectLoading(std::vector<std::string> projects);
+
+// Runs the core as a program does: set-up, initialisation, then its command loop until the input
+// ends or a stop is asked for.
+void runCore();
+
 }  // namespace host

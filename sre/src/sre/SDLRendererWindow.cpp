@@ -56,6 +56,8 @@ void SDLRenderer::writeCapturedImages(std::string prefix) {
     std::free(png);
     if (!written) SRE_LOG_ERROR("Cannot write the captured frame to '%s'", file.c_str());
   }
+  // The flip is a setting of the whole process: later writers get stb's default again.
+  stbi_flip_vertically_on_write(0);
   writingImages = false;
 }
 

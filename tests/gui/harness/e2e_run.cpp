@@ -22,7 +22,13 @@ const char* const kFixedLine = "0 1024 ";
 
 }  // namespace
 
+void E2eRun::newRun() {
+  record_.clear();
+  nextFree_ = frames();
+}
+
 void E2eRun::runScript(const std::function<void()>& script) {
+  scriptTurn_ = scriptDone_ = loopStopped_ = false;
   sre::SDLRenderer& r = renderer();
   auto render = r.frameRender;
   r.frameRender = [this, render] {
@@ -155,7 +161,9 @@ std::string E2eRun::runEvents() const { return eventsFile(record_); }
 ImVec2 E2eRun::widget(const char* window, const char* label, const char* scope) {
   ImGuiWindow* found = nullptr;
   for (ImGuiWindow* w : GImGui->Windows)
-    if (w->WasActive && std::string(w->Name).rfind(window, 0) == 0) found = w;
+    if (w->WasActive && std::string(w->Name).rfind(window, 0) == 0 &&
+        (found == nullptr || std::string(found->Name) != window))
+      found = w;
   if (found == nullptr) {
     ADD_FAILURE() << "window not drawn: " << window;
     return ImVec2(-1, -1);

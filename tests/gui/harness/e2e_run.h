@@ -32,6 +32,8 @@ class E2eRun : public ViewHarness {
   void send(const EventScript& script);
   // The window's close button (a quit event), played and kept.
   void closeWindow();
+  // A new program run: nothing kept yet.
+  void newRun();
   // The events file of the whole run so far, with a margin of pauses before every input.
   std::string runEvents() const;
 

@@ -103,3 +103,26 @@ TEST_F(ViewHarness, FramesKeepComingDuringALongGridAndNothingIsPushed) {
   step(1);
   EXPECT_TRUE(polygonsPushed());
 }
+
+TEST_F(ViewHarness, HidingTheConsoleEndsTheCoresLineWait) {
+  start();
+  step(3);
+  aem::OrvikConsole& console = *aem::app().console;
+  console.SubmitInput("well");
+  bool hidden = false;
+  int waited = 0;
+  eachUpdate([&] {
+    if (console.State() != CoreState::WaitingForLine) return hidden;
+    if (!hidden) {
+      hidden = true;
+      startPlaying(EventScript().key(SDLK_F5));
+    }
+    if (++waited < 200) return false;
+    aem::stopEventSubLoop();  // the hidden console did not end the wait
+    return true;
+  });
+  EXPECT_TRUE(stepUntil([&] { return hidden && console.State() == CoreState::Idle; }, 300));
+  EXPECT_TRUE(hidden);
+  EXPECT_LT(waited, 200);
+  EXPECT_FALSE(windowRect("Command Console").has_value());
+}

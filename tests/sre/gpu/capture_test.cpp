@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <filesystem>
 
@@ -67,6 +68,13 @@ TEST_F(GpuTest, CapturedFramesBecomeNumberedFiles) {
     EXPECT_TRUE(nearColour(second[0], {0, 255, 0, 255}));
     std::filesystem::remove("capture1.png");
   }
+  // The captures' row order is not left behind for other PNG writers of the process.
+  const glm::u8vec4 rows[2] = {{255, 0, 0, 255}, {0, 0, 255, 255}};
+  ASSERT_NE(stbi_write_png("rows.png", 1, 2, 4, rows, 4), 0);
+  int w = 0, h = 0;
+  const std::vector<glm::u8vec4> written = decode("rows.png", w, h);
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_TRUE(nearColour(written[0], rows[0]));
 }
 
 TEST_F(GpuTest, UnwritableCaptureIsNamedAndTheOthersWritten) {

@@ -1,0 +1,43 @@
+// orvik_headless_grid PROJECT OUT [X1 Y1 X2 Y2]: the headless core loads the project with the
+// GUI's answers on automatic doublets (on, order 6, overspecification 4), takes the window when
+// one is given, solves with "iterate 0.05 3", grids with "grid 100" and writes the grid to OUT as
+// text: nx and ny, the nodes' x, then their y, then the values row by row from the first y. Exit
+// status 1 when no grid was made.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/host/headless.h"
+#include "core/output/gridstore.h"
+#include "core/output/plotwin.h"
+#include "core/shell/entry.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3 && argc != 7) {
+    std::fprintf(stderr, "usage: orvik_headless_grid PROJECT OUT [X1 Y1 X2 Y2]\n");
+    return 2;
+  }
+  host::installHeadless(true);
+  host::Headless& h = host::headless();
+  h.keepDrawing = false;
+  h.autoDoublets = true;
+  h.doubletOrder = 6;
+  h.overspec = 4;
+  if (argc == 7)
+    h.script.push_back(std::string("window ") + argv[3] + " " + argv[4] + " " + argv[5] + " " +
+                       argv[6]);
+  h.script.push_back("iterate 0.05 3");
+  h.script.push_back("grid 100");
+  host::installProjectLoading({argv[1]});
+  host::runCore();
+  if (core::LFGRNOTSET() != 0) return 1;
+  std::FILE* out = std::fopen(argv[2], "w");
+  if (out == nullptr) return 1;
+  const core::GridWin& w = core::GRIDWIN;
+  std::fprintf(out, "%d %d\n", w.NX, w.NY);
+  for (int i = 0; i < w.NX; ++i) std::fprintf(out, "%.17g\n", static_cast<double>(core::GRIDXY.X[i]));
+  for (int j = 0; j < w.NY; ++j) std::fprintf(out, "%.17g\n", static_cast<double>(core::GRIDXY.Y[j]));
+  for (long k = 0; k < static_cast<long>(w.NX) * w.NY; ++k)
+    std::fprintf(out, "%.17g\n", static_cast<double>(core::GRIDVALUES[k]));
+  return std::fclose(out) == 0 ? 0 : 1;
+}
