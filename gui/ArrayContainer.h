@@ -19,6 +19,7 @@
 namespace aem {
 
 class CurviElement_c;
+class CurviString_c;
 class GivenWell_c;
 class InfAquifer_c;
 class PolyAquifer_c;
@@ -262,6 +263,14 @@ class ArrayContainer_c {
   int SaveSelectedVarels(std::string_view kind, std::FILE* file, int layer, bool top);
   int SaveArels(std::string_view kind, std::FILE* file, int layer, bool top);
   int SaveSelectedArels(std::string_view kind, std::FILE* file, int layer, bool top);
+  // Curvilinear strings (gui/pending.cpp until they exist): a new string appended to the array
+  // with a default key; the key of two joined strings; the key check of the string's dialog
+  // (the key is upper-cased in place; 1 valid, else 0 with the reason); the strings without
+  // elements removed and destroyed.
+  CurviString_c* NewCurviString();
+  std::string MakeMergedStringKey(const std::string& key1, const std::string& key2);
+  int CheckStringKey(char* key, CurviString_c* string, int show, std::string* message = nullptr);
+  void PurgeEmptyCurviStrings();
   // Curvilinear string geometries, and the curvilinear elements of a layer: the number written.
   int WriteCurviStrings(std::FILE* file);
   int WriteSelectedCurviStrings(std::FILE* file);
