@@ -19,6 +19,22 @@ constexpr double kEndTolerance = 1e-5;  // world units, whatever the view scale
 
 bool near(const P& a, const P& b, double x) { return Element_c::IsWithinDistance(a, b, x) != 0; }
 
+// e's node goes exactly onto the string's node q, so that the string stays continuous; when the
+// node test had to move q onto the tip's line (the element was to become straight), the element
+// is made straight by its tip instead. The curve follows its new nodes.
+void joinNode(CurviElement_c* e, bool atStart, const P& q, const P& tested) {
+  (atStart ? e->m_start : e->m_end) = q;
+  if (tested != q) e->m_tip = 0.5 * (e->m_start + e->m_end);
+  if (atStart) {
+    if (e->m_pointsPlaced < 1) e->m_pointsPlaced = 1;
+  } else {
+    e->m_pointsPlaced = 3;
+    e->m_drawable = 1;
+  }
+  e->SnapTipToChord();
+  e->ComputeArc();
+}
+
 }  // namespace
 
 void CurviString_c::AddElement(CurviElement_c* e) {
@@ -115,20 +131,12 @@ int CurviString_c::AttachElement(CurviElement_c* e, double x) {
       meet = Meets(e, false, k, x);
     }
     if (meet == Meet::End) {
-      P q = k->m_end;
-      if (atStart) {
-        if (e->CanSetStart(q, x) == 0) return 0;
-        e->m_start = q;
-        if (e->m_pointsPlaced < 1) e->m_pointsPlaced = 1;
-        if (SameTypes(e->m_string) == 0) return 0;
-      } else {
-        if (e->CanSetEnd(q, x) == 0) return 0;
-        e->m_end = q;
-        e->m_pointsPlaced = 3;
-        e->m_drawable = 1;
-        if (SameTypes(e->m_string) == 0) return 0;
-        e->Reverse();
-      }
+      const P q = k->m_end;
+      P tested = q;
+      if ((atStart ? e->CanSetStart(tested, x) : e->CanSetEnd(tested, x)) == 0) return 0;
+      joinNode(e, atStart, q, tested);
+      if (SameTypes(e->m_string) == 0) return 0;
+      if (!atStart) e->Reverse();
       AddElement(e);
       attached = true;
     }
@@ -144,17 +152,10 @@ int CurviString_c::AttachElement(CurviElement_c* e, double x) {
       meet = Meets(e, false, f, x);
     }
     if (meet == Meet::Start) {
-      P q = f->m_start;
-      if (atStart) {
-        if (e->CanSetStart(q, x) == 0) return untilNow;
-        e->m_start = q;
-        if (e->m_pointsPlaced < 1) e->m_pointsPlaced = 1;
-      } else {
-        if (e->CanSetEnd(q, x) == 0) return untilNow;
-        e->m_end = q;
-        e->m_pointsPlaced = 3;
-        e->m_drawable = 1;
-      }
+      const P q = f->m_start;
+      P tested = q;
+      if ((atStart ? e->CanSetStart(tested, x) : e->CanSetEnd(tested, x)) == 0) return untilNow;
+      joinNode(e, atStart, q, tested);
       if (SameTypes(e->m_string) == 0) return untilNow;
       if (attached) {
         m_closed = 1;
