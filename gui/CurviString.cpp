@@ -183,10 +183,7 @@ void CurviString_c::PropertiesPopup() {
     ArrayContainer_c* store = app().store;
     const int valid = store == nullptr || store->CheckStringKey(m_editKey, this, 0, &m_keyError);
     if (valid != 0) {
-      SetKey(m_editKey);
-      AEMObject_c::RemoveFromPickList();
-      ReportModified();
-      LinkToOwner();
+      SetKeyAndRelink(m_editKey);
       m_dialogOpen = 0;
       ImGui::CloseCurrentPopup();
     } else {

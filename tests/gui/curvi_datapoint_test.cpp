@@ -1,13 +1,8 @@
 // String data points: the factory and its defaults, the project lines, the core's entry and
 // read-back, drawing colours by state and the properties dialog.
-#include <imgui.h>
-#include <imgui_internal.h>
-
-#include <optional>
 #include <string>
 
 #include "gui/CoreRoutines.h"
-#include "support/headless_toolkit.h"
 #include "gui/curvi_fixture.h"
 
 using namespace aem;
@@ -201,32 +196,7 @@ TEST_F(CurviPoints, SettersMarkModifiedOnlyOnAChange) {
 
 // ---- properties dialog ---------------------------------------------------------------------
 
-class CurviPointDialog : public CurviTest {
- protected:
-  void SetUp() override {
-    CurviTest::SetUp();
-    ui_.emplace();
-  }
-  void TearDown() override {
-    ui_.reset();
-    CurviTest::TearDown();
-  }
-  void frame() {
-    ImGui::NewFrame();
-    DialogManager::ShowTopDialog();
-    ImGui::Render();
-  }
-  void pressOk(const char* title) {
-    frame();
-    frame();
-    ImGuiWindow* w = ImGui::FindWindowByName(title);
-    ASSERT_NE(w, nullptr) << title;
-    ImGui::ActivateItem(w->GetID("OK"));
-    frame();
-    frame();
-  }
-  std::optional<HeadlessToolkit> ui_;
-};
+using CurviPointDialog = CurviDialogTest;
 
 TEST_F(CurviPointDialog, OkWithoutEditsKeepsSinglePrecisionValuesUnmodified) {
   CurviString_c* s = polyline({{0, 0}, {100, 0}});
@@ -236,14 +206,14 @@ TEST_F(CurviPointDialog, OkWithoutEditsKeepsSinglePrecisionValuesUnmodified) {
   frame();
   EXPECT_TRUE(cu->IsPicked());
   EXPECT_TRUE(s->IsPicked()) << "the string with it";
-  pressOk("Multi-Resistance String Data");
+  press("Multi-Resistance String Data", "OK");
   EXPECT_EQ(DialogManager::DialogCount(), 0u);
   EXPECT_EQ(cu->IsModified(), 0);
   EXPECT_EQ(store_.PickList().Count(), 0);
   // A width that is no float comes back widened from the single-precision edit.
   cu->m_width = 0.1;
   cu->OpenPropertiesDialog();
-  pressOk("Multi-Resistance String Data");
+  press("Multi-Resistance String Data", "OK");
   EXPECT_EQ(cu->m_width, 0.10000000149011612);
   EXPECT_EQ(cu->IsModified(), 1);
 }
@@ -256,7 +226,7 @@ TEST_F(CurviPointDialog, QDrainDischargeReachesTheStringOfTheLayer) {
   s->m_totalDischarge[1] = 3.0;
   a->m_modified = 0;
   a->OpenPropertiesDialog();
-  pressOk("Discharge (Q) Drain String Data");
+  press("Discharge (Q) Drain String Data", "OK");
   EXPECT_EQ(a->IsModified(), 1);
   EXPECT_EQ(s->GetTotalDischarge(1), 10.0);
   EXPECT_EQ(b->m_totalDischarge, 10.0);

@@ -4,7 +4,11 @@
 // data points, and every string destroyed afterwards.
 #pragma once
 
+#include <imgui.h>
+#include <imgui_internal.h>
+
 #include <complex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "gui/DialogManager.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/pending.h"
+#include "support/headless_toolkit.h"
 #include "support/polygon_fixture.h"
 
 class CurviTest : public PolygonTest {
@@ -70,6 +75,36 @@ class CurviTest : public PolygonTest {
 
   aem::GraphicsWindow graphics_;
   std::vector<aem::CurviString_c*> own_;
+};
+
+// The properties dialogs, drawn by the GUI toolkit without a back end; buttons are pressed by
+// their identifiers.
+class CurviDialogTest : public CurviTest {
+ protected:
+  void SetUp() override {
+    CurviTest::SetUp();
+    ui_.emplace();
+  }
+  void TearDown() override {
+    ui_.reset();
+    CurviTest::TearDown();
+  }
+  void frame() {
+    ImGui::NewFrame();
+    aem::DialogManager::ShowTopDialog();
+    ImGui::Render();
+  }
+  // The button of the popup pressed in the next frames (an auto-sized popup settles first).
+  void press(const char* title, const char* button) {
+    frame();
+    frame();
+    ImGuiWindow* w = ImGui::FindWindowByName(title);
+    ASSERT_NE(w, nullptr) << title;
+    ImGui::ActivateItem(w->GetID(button));
+    frame();
+    frame();
+  }
+  std::optional<HeadlessToolkit> ui_;
 };
 
 // Complex points compared within a tolerance.

@@ -1,12 +1,7 @@
 // Curvilinear strings and elements: curve geometry, lengths along an element, the data points on
 // it, types by layer, selection, the pick list, destruction and the key dialog.
-#include <imgui.h>
-#include <imgui_internal.h>
-
 #include <cmath>
-#include <optional>
 
-#include "support/headless_toolkit.h"
 #include "gui/curvi_fixture.h"
 
 using namespace aem;
@@ -260,23 +255,7 @@ TEST_F(CurviGeometry, ClearedElementIsANewOneOfNoString) {
 
 // ---- key dialog ----------------------------------------------------------------------------
 
-class CurviKeyDialog : public CurviTest {
- protected:
-  void SetUp() override {
-    CurviTest::SetUp();
-    ui_.emplace();
-  }
-  void TearDown() override {
-    ui_.reset();
-    CurviTest::TearDown();
-  }
-  void frame() {
-    ImGui::NewFrame();
-    DialogManager::ShowTopDialog();
-    ImGui::Render();
-  }
-  std::optional<HeadlessToolkit> ui_;
-};
+using CurviKeyDialog = CurviDialogTest;
 
 TEST_F(CurviKeyDialog, OkStoresTheTypedKeyUpperCasedAndLeavesThePickList) {
   CurviString_c* s = polyline({{0, 0}, {100, 0}}, "");
@@ -300,9 +279,7 @@ TEST_F(CurviKeyDialog, OkStoresTheTypedKeyUpperCasedAndLeavesThePickList) {
   io.AddInputCharactersUTF8("canal_7");
   frame();
   frame();
-  ImGui::ActivateItem(w->GetID("OK"));
-  frame();
-  frame();
+  press("String Key", "OK");
   EXPECT_STREQ(s->GetKey(), "CANAL_7");
   EXPECT_EQ(DialogManager::DialogCount(), 0u);
   EXPECT_EQ(store_.PickList().Count(), 0);
