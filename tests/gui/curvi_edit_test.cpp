@@ -146,6 +146,26 @@ TEST_F(CurviEdit, TipFromTheCursorPutsTheCurvesMiddleUnderIt) {
   EXPECT_LT(lineDistance(t, s, end), 1e-9);
 }
 
+TEST_F(CurviEdit, FittedTipKeepsTheJointsSmoothWithTheNeighbours) {
+  // The neighbours' tips at (-50, -20) and (150, -20): each fitted node stays on the line from
+  // the neighbour's tip through the new tip, so the curve runs on without a kink.
+  CurviElement_c* e = loose({0, 0}, {50, 0}, {100, 0});
+  P s, t, end;
+  ASSERT_EQ(e->FitTip({50, 20}, {-100, -40}, {-50, -20}, true, s, t, end, {150, -20}, true,
+                      {200, -40}, kX),
+            1);
+  EXPECT_LT(lineDistance(s, {-50, -20}, t), 1e-9);
+  EXPECT_LT(lineDistance(end, {150, -20}, t), 1e-9);
+  CurviElement_c* fitted = loose(s, t, end);
+  P nearest;
+  EXPECT_TRUE(fitted->IsNear({50, 20}, nearest, 1.0));
+  EXPECT_EQ(e->m_start, P(0, 0));
+  EXPECT_EQ(e->m_end, P(100, 0));
+  // Only complete elements are fitted.
+  CurviElement_c open({0, 0});
+  EXPECT_EQ(open.FitTip({50, 20}, {}, {}, false, s, t, end, {}, false, {}, kX), 0);
+}
+
 TEST_F(CurviEdit, RubberPointContinuesTheLineFromThePreviousPoint) {
   CurviElement_c e({0, 0});
   e.SetRubberPoint({10, 10});
