@@ -271,11 +271,19 @@ class ArrayContainer_c {
   std::string MakeMergedStringKey(const std::string& key1, const std::string& key2);
   int CheckStringKey(char* key, CurviString_c* string, int show, std::string* message = nullptr);
   void PurgeEmptyCurviStrings();
-  // Curvilinear string geometries, and the curvilinear elements of a layer: the number written.
-  int WriteCurviStrings(std::FILE* file);
-  int WriteSelectedCurviStrings(std::FILE* file);
-  int WriteCurviElements(std::FILE* file, int layer);
-  int WriteSelectedCurviElements(std::FILE* file, int layer);
+  // Curvilinear strings in the project file (gui/CurviSave.cpp): the "string" block of every
+  // (selected) string, and a layer's "curel" block of the strings with a type there (and,
+  // for Save As, every element and every data point of the layer selected); nothing without
+  // such strings. The counts of the reports; a string's place in the array (-1 when absent).
+  void SaveStringGeometries(std::FILE* file);
+  void SaveSelectedStringGeometries(std::FILE* file);
+  void SaveCurel(std::FILE* file, int layer);
+  void SaveSelectedCurel(std::FILE* file, int layer);
+  int GetNumCurviStrings();
+  int CountSelectedCurviStrings();
+  int CountCurviStringsInLayer(int layer);
+  int CountSelectedCurviStringsInLayer(int layer);
+  int GetCurviStringIndex(const CurviString_c* string);
   // The layer's well-area chains (of the selected wells): the number of chains written; and the
   // number of well-area elements.
   int SaveWarels(std::FILE* file, int layer);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "gui/Geometry.h"
 #include "gui/storage/infarray.h"
@@ -138,6 +139,19 @@ class CurviElement_c : public Geometry_c {
   int FitTip(const P& c, const P& a, const P& b, bool fixStart, P& s, P& t, P& e, const P& d,
              bool fixEnd, const P& f, double x);
 
+  // Hit tests and selection edits (gui/CurviHit.cpp); x is the caller's tolerance. The data
+  // point searches see the current layer only.
+  // p near the middle point (the tip of a straight element).
+  int IsNearMidPoint(const P& p, double x);
+  // Selected data points first.
+  CU_c* FindDataPointNear(const P& p, double x);
+  std::vector<CU_c*> CollectDataPointsNear(const P& p, double x);
+  std::vector<CU_c*> CollectSelectedDataPointsNear(const P& p, double x);
+  // 1 when the properties dialog of at least one data point near p was queued.
+  int OpenDataPointPropertiesNear(const P& p, double x);
+  // Every layer's.
+  void DeselectDataPoints();
+
   int DataPointCount() const { return m_dataPoints.Count(); }
   CU_c* DataPoint(int i) { return m_dataPoints[i]; }
 
@@ -239,6 +253,51 @@ class CurviString_c : public Geometry_c {
   // p within 1e-5 of a free end.
   int IsAtStringEnd(const P& p);
   void SetKeyAndRelink(const char* key);
+
+  // Hit tests and selection edits (gui/CurviHit.cpp); x is the caller's tolerance. Two-pass
+  // searches look at the selected elements (or data points) first; data points are those of the
+  // current layer.
+  int FindElementNear(const P& p, CurviElement_c*& e, double x);
+  CU_c* FindDataPointNear(const P& p, double x);
+  std::vector<CU_c*> CollectDataPointsNear(const P& p, double x);
+  std::vector<CU_c*> CollectSelectedDataPointsNear(const P& p, double x);
+  // The first data point (element) near p toggled and redrawn: 1, else 0.
+  int ToggleDataPointAt(const P& p, double x);
+  int ToggleElementAt(const P& p, double x);
+  // The dialogs of the data points near p on the selected elements near p: 1 when one opened.
+  int OpenDataPointPropertiesNear(const P& p, double x);
+  // Stops at the first element near p / tests every element.
+  int IsNearAnyElement(const P& p, double x);
+  int AnyElementNear(const P& p, double x);
+  // The element whose middle point is near p with the elements before and after it (round the
+  // string when closed, else null at the ends).
+  int FindElementByMidPoint(const P& p, double x, CurviElement_c*& prev, CurviElement_c*& e,
+                            CurviElement_c*& next);
+  int FindNodeNear(const P& p, P& node, double x);
+  int FindNodeWithNeighbours(const P& p, P& node, CurviElement_c*& before,
+                             CurviElement_c*& after, double x);
+  // The string's first node, or its last node unless p is nearer the last element's start.
+  int IsNearStringEnd(const P& p, double x);
+  // A node of e (or p) near a node of a selected first or last element.
+  int TouchesSelectedEnd(CurviElement_c* e, double x);
+  int IsNearSelectedEnd(const P& p, double x);
+  // Every element selected and, on them, every data point of the layer.
+  int IsFullySelectedInLayer(int layer);
+  void ClearSelection();
+  void DeleteSelectedDataPoints();
+  // A removal inside an open string moves the elements after it to a new string of the store.
+  void DeleteSelectedElements();
+
+  // The project file and the core (gui/CurviSave.cpp, gui/CurviExchange.cpp).
+  // The layer's body of the "curel" block.
+  void PrintCurel(std::FILE* file, int layer);
+  // Into the STRING module, then the curvilinear data of every layer with a type (the string's
+  // STRING number is its place in the store plus 1); nothing for a string without elements.
+  void PutGeometryToCore();
+  void PutToCore();
+  // From the STRING module's string s; from the SD/CUREL module's string k on it.
+  void ReadGeometryFromCore(int s);
+  void ReadDataFromCore(int k, int s);
 
   std::int32_t m_closed = 0;
   InfArray<CurviElement_c*> m_elements{10, nullptr};

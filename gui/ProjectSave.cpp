@@ -266,10 +266,22 @@ bool ArrayContainer_c::WriteProject(const std::string& path, bool selected) {
     counts[kLinesinks] = CORElsnumber();
     counts[kDoubleRoots] = COREdrnumber();
   }
-  counts[kStringGeometries] = selected ? WriteSelectedCurviStrings(file) : WriteCurviStrings(file);
-  for (int layer = 1; layer <= layers; ++layer)
-    counts[kCurviStrings] +=
-        selected ? WriteSelectedCurviElements(file, layer) : WriteCurviElements(file, layer);
+  if (selected) {
+    SaveSelectedStringGeometries(file);
+    counts[kStringGeometries] = CountSelectedCurviStrings();
+  } else {
+    SaveStringGeometries(file);
+    counts[kStringGeometries] = GetNumCurviStrings();
+  }
+  for (int layer = 1; layer <= layers; ++layer) {
+    if (selected) {
+      SaveSelectedCurel(file, layer);
+      counts[kCurviStrings] += CountSelectedCurviStringsInLayer(layer);
+    } else {
+      SaveCurel(file, layer);
+      counts[kCurviStrings] += CountCurviStringsInLayer(layer);
+    }
+  }
   for (int layer = 1; layer <= layers; ++layer)
     counts[kDoublets] += selected ? SaveSelectedDoublets(file, layer) : SaveDoublets(file, layer);
   for (int layer = 1; layer <= layers; ++layer)

@@ -9,6 +9,8 @@
 #include "gui/Aquifer.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
+#include "gui/CurviDataPoint.h"
+#include "gui/CurviString.h"
 #include "gui/DialogManager.h"
 #include "gui/Geometry.h"
 #include "gui/GraphicsWindow.h"
@@ -19,7 +21,6 @@
 #include "gui/OrvikView.h"
 #include "gui/Polygon.h"
 #include "gui/Well.h"
-#include "gui/pending.h"
 #include "sre/imgui_sre.h"
 
 namespace aem {
@@ -70,6 +71,11 @@ bool PolygonNear(AEMObject_c* object, const P& p, double d) {
 }
 
 int CurrentLayer() { return app().values != nullptr ? app().values->Layer() : 1; }
+
+// The store's string array holds curvilinear strings only.
+CurviString_c* StringAt(InfArray<AEMObject_c*>& strings, int i) {
+  return static_cast<CurviString_c*>(strings[i]);
+}
 
 // The objects of the growable array that lie near p on the current layer, with a dialog.
 template <class Visit>
@@ -182,17 +188,16 @@ bool EditTool_c::SelectedObjects(const P& p, double d) {
 bool EditTool_c::SelectedStrings(const P& p, double d) {
   InfArray<AEMObject_c*>& strings = app().store->CurviStrings();
   for (int i = 0; i < strings.Count(); ++i)
-    for (AEMObject_c* object : CurviStringSearch(strings[i], 1, p, d))
-      if (HasPropertiesDialog(object)) {
-        OpenDialog(object);
-        return true;
-      }
+    for (CU_c* point : StringAt(strings, i)->CollectSelectedDataPointsNear(p, d)) {
+      OpenDialog(point);
+      return true;
+    }
   bool acted = false;
   for (int i = 0; i < strings.Count(); ++i)
-    if (CurviStringActOnSelected(strings[i], p, d)) acted = true;
+    if (StringAt(strings, i)->OpenDataPointPropertiesNear(p, d) != 0) acted = true;
   if (acted) return true;
   for (int i = 0; i < strings.Count(); ++i)
-    if (strings[i]->IsSelected() != 0 && CurviStringHasElementNear(strings[i], p, d))
+    if (strings[i]->IsSelected() != 0 && StringAt(strings, i)->IsNearAnyElement(p, d) != 0)
       OpenDialog(strings[i]);
   return false;
 }
@@ -234,14 +239,13 @@ bool EditTool_c::VisibleObjects(const P& p, double d) {
   InfArray<AEMObject_c*>& strings = store.CurviStrings();
   bool stringObjects = false;
   for (int i = 0; i < strings.Count(); ++i)
-    for (AEMObject_c* object : CurviStringSearch(strings[i], 2, p, d))
-      if (HasPropertiesDialog(object)) {
-        OpenDialog(object);
-        stringObjects = true;
-      }
+    for (CU_c* point : StringAt(strings, i)->CollectDataPointsNear(p, d)) {
+      OpenDialog(point);
+      stringObjects = true;
+    }
   if (!stringObjects)
     for (int i = 0; i < strings.Count(); ++i)
-      if (CurviStringHasElementNear(strings[i], p, d)) {
+      if (StringAt(strings, i)->IsNearAnyElement(p, d) != 0) {
         OpenDialog(strings[i]);
         stringObjects = true;
       }

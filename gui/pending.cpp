@@ -119,19 +119,9 @@ AEM_PENDING_KIND_BLOCK(SaveSelectedArels)
     record("ArrayContainer_c::" #name);                \
     return 0;                                          \
   }
-AEM_PENDING_LAYER_BLOCK(WriteCurviElements)
-AEM_PENDING_LAYER_BLOCK(WriteSelectedCurviElements)
 AEM_PENDING_LAYER_BLOCK(SaveWarels)
 AEM_PENDING_LAYER_BLOCK(SaveSelectedWarels)
 #undef AEM_PENDING_LAYER_BLOCK
-int ArrayContainer_c::WriteCurviStrings(std::FILE*) {
-  record("ArrayContainer_c::WriteCurviStrings");
-  return 0;
-}
-int ArrayContainer_c::WriteSelectedCurviStrings(std::FILE*) {
-  record("ArrayContainer_c::WriteSelectedCurviStrings");
-  return 0;
-}
 int ArrayContainer_c::CountWarels() { return 0; }
 
 // pending: the well-area elements (gui/Warel.cpp)
@@ -149,10 +139,9 @@ int WarelCountGaps(AEMObject_c*) { return 0; }
 int WarelIsConfined(AEMObject_c*) { return 0; }
 
 
-// pending: the model store's operations on curvilinear strings and the strings' project lines
-// and inside tests (the curvilinear store, project-file and hit-test files). A new string is
-// made without a key so that the elements a split hands it stay in the model; a key is kept as
-// typed; empty strings stay until the purge exists.
+// pending: the model store's operations on curvilinear strings (the curvilinear store file).
+// A new string is made without a key so that the elements a split hands it stay in the model;
+// a key is kept as typed; empty strings stay until the purge exists.
 CurviString_c* ArrayContainer_c::NewCurviString() {
   record("ArrayContainer_c::NewCurviString");
   return AppendNew<CurviString_c>(m_curviStrings);
@@ -167,31 +156,6 @@ int ArrayContainer_c::CheckStringKey(char*, CurviString_c*, int, std::string*) {
 }
 void ArrayContainer_c::PurgeEmptyCurviStrings() {
   record("ArrayContainer_c::PurgeEmptyCurviStrings");
-}
-void CurviString_c::Print(std::FILE*) { record("CurviString_c::Print"); }
-void CurviElement_c::Print(std::FILE*) { record("CurviElement_c::Print"); }
-int CurviElement_c::IsInsidePolygon(PolygonBase_c*) {
-  record("CurviElement_c::IsInsidePolygon");
-  return 0;
-}
-int CurviElement_c::IntersectsPolygon(PolygonBase_c*) {
-  record("CurviElement_c::IntersectsPolygon");
-  return 0;
-}
-
-// pending: the curvilinear strings' searches of the edit tool (gui/CurviString.cpp)
-std::vector<AEMObject_c*> CurviStringSearch(AEMObject_c*, int, const std::complex<double>&,
-                                            double) {
-  record("CurviString_c::Search");
-  return {};
-}
-bool CurviStringHasElementNear(AEMObject_c*, const std::complex<double>&, double) {
-  record("CurviString_c::HasElementNear");
-  return false;
-}
-bool CurviStringActOnSelected(AEMObject_c*, const std::complex<double>&, double) {
-  record("CurviString_c::ActOnSelected");
-  return false;
 }
 
 // pending: the variable-strength area elements (gui/Varel.cpp)

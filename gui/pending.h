@@ -25,17 +25,6 @@ std::vector<std::string>& pendingCalls();
 // their bodies in pending.cpp ("OrvikView::OpenFileBrowser TITLE KIND" is recorded).
 
 
-// pending: the curvilinear strings' searches of the edit tool (gui/CurviString.cpp). For a
-// point and a distance: the objects the string's first or second search finds near the point,
-// whether an element of the string is near it, and the action of the string's selected
-// elements near it (true when one acted).
-std::vector<AEMObject_c*> CurviStringSearch(AEMObject_c* string, int search,
-                                            const std::complex<double>& point, double distance);
-bool CurviStringHasElementNear(AEMObject_c* string, const std::complex<double>& point,
-                               double distance);
-bool CurviStringActOnSelected(AEMObject_c* string, const std::complex<double>& point,
-                              double distance);
-
 // pending: the variable-strength area elements (gui/Varel.cpp)
 // 1 when the element takes its resistivity from aquitard data or is leaky with its look-up
 // flag set.
