@@ -36,8 +36,8 @@ bool touches(PolygonBase_c* polygon, const P& p, bool nodes) {
 }
 
 // The samples of a curved element from its middle point on to each node (about every 10 world
-// units, closer near a node, at most 300 per half) that touch the polygon: whether every one
-// does (every) or whether any one does.
+// units, closer near a node, at most 300 per half) inside the polygon: whether every one is
+// (every) or whether any one is.
 bool curveSamples(CurviElement_c* e, PolygonBase_c* polygon, bool every) {
   const double s = e->ToArcLocal(e->ArcMidPoint()).real();
   for (const double node : {-1.0, 1.0}) {
@@ -51,7 +51,7 @@ bool curveSamples(CurviElement_c* e, PolygonBase_c* polygon, bool every) {
     for (int k = 0; k <= kMaxInsideSteps; ++k) {
       c += step;
       if (!(node * c <= 1.0)) break;
-      if (touches(polygon, e->ArcPoint(c), false) != every) return !every;
+      if ((polygon->IsInsideByCore(e->ArcPoint(c)) != 0) != every) return !every;
     }
   }
   return every;
