@@ -28,6 +28,13 @@ bool elementNear(CurviElement_c* e, const P& p, double x) {
 
 bool onLayer(CU_c* point, int layer) { return point->GetLayer() == layer; }
 
+std::vector<CU_c*> selectedOnly(std::vector<CU_c*> points) {
+  points.erase(std::remove_if(points.begin(), points.end(),
+                              [](CU_c* point) { return point->IsSelected() == 0; }),
+               points.end());
+  return points;
+}
+
 // A point touches the polygon: inside, or on a side, or (when nodes count) on a node.
 bool touches(PolygonBase_c* polygon, const P& p, bool nodes) {
   if (polygon->IsInsideByCore(p) != 0) return true;
@@ -86,11 +93,7 @@ std::vector<CU_c*> CurviElement_c::CollectDataPointsNear(const P& p, double x) {
 }
 
 std::vector<CU_c*> CurviElement_c::CollectSelectedDataPointsNear(const P& p, double x) {
-  std::vector<CU_c*> points = CollectDataPointsNear(p, x);
-  points.erase(std::remove_if(points.begin(), points.end(),
-                              [](CU_c* point) { return point->IsSelected() == 0; }),
-               points.end());
-  return points;
+  return selectedOnly(CollectDataPointsNear(p, x));
 }
 
 int CurviElement_c::OpenDataPointPropertiesNear(const P& p, double x) {
@@ -165,13 +168,7 @@ std::vector<CU_c*> CurviString_c::CollectDataPointsNear(const P& p, double x) {
 }
 
 std::vector<CU_c*> CurviString_c::CollectSelectedDataPointsNear(const P& p, double x) {
-  std::vector<CU_c*> points;
-  for (int i = 0; i < m_elements.Count(); ++i)
-    if (elementNear(m_elements[i], p, x)) {
-      const std::vector<CU_c*> more = m_elements[i]->CollectSelectedDataPointsNear(p, x);
-      points.insert(points.end(), more.begin(), more.end());
-    }
-  return points;
+  return selectedOnly(CollectDataPointsNear(p, x));
 }
 
 int CurviString_c::ToggleDataPointAt(const P& p, double x) {

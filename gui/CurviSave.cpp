@@ -18,6 +18,20 @@ CurviString_c* stringAt(InfArray<AEMObject_c*>& strings, int i) {
   return static_cast<CurviString_c*>(strings[i]);
 }
 
+// The layer's block of the strings with a type there (fully selected in it, for Save As).
+void writeCurelBlock(InfArray<AEMObject_c*>& strings, std::FILE* file, int layer, bool selected) {
+  const auto written = [&](CurviString_c* s) {
+    return s->GetType(layer) != 0 && (!selected || s->IsFullySelectedInLayer(layer) != 0);
+  };
+  bool any = false;
+  for (int i = 0; i < strings.Count() && !any; ++i) any = written(stringAt(strings, i));
+  if (!any) return;
+  std::fputs("curel\n", file);
+  for (int i = 0; i < strings.Count(); ++i)
+    if (written(stringAt(strings, i))) stringAt(strings, i)->PrintCurel(file, layer);
+  std::fputs("  return\n", file);
+}
+
 }  // namespace
 
 // ---- the string's lines --------------------------------------------------------------------
@@ -106,24 +120,11 @@ void ArrayContainer_c::SaveSelectedStringGeometries(std::FILE* file) {
 }
 
 void ArrayContainer_c::SaveCurel(std::FILE* file, int layer) {
-  if (CountCurviStringsInLayer(layer) == 0) return;
-  std::fputs("curel\n", file);
-  for (int i = 0; i < m_curviStrings.Count(); ++i) {
-    CurviString_c* s = stringAt(m_curviStrings, i);
-    if (s->GetType(layer) != 0) s->PrintCurel(file, layer);
-  }
-  std::fputs("  return\n", file);
+  writeCurelBlock(m_curviStrings, file, layer, false);
 }
 
 void ArrayContainer_c::SaveSelectedCurel(std::FILE* file, int layer) {
-  if (CountSelectedCurviStringsInLayer(layer) == 0) return;
-  std::fputs("curel\n", file);
-  for (int i = 0; i < m_curviStrings.Count(); ++i) {
-    CurviString_c* s = stringAt(m_curviStrings, i);
-    if (s->GetType(layer) != 0 && s->IsFullySelectedInLayer(layer) != 0)
-      s->PrintCurel(file, layer);
-  }
-  std::fputs("  return\n", file);
+  writeCurelBlock(m_curviStrings, file, layer, true);
 }
 
 }  // namespace aem

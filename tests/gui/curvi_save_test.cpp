@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/shell/units.h"
-#include "core/testreset.h"
 #include "curvi_fixture.h"
 #include "gui/CoreRoutines.h"
 #include "gui/Misc.h"
@@ -101,13 +99,7 @@ class CurviSave : public CurviTest {
     return out;
   }
   // A new core and the fresh store: a saved file is read as in a new run.
-  void freshModel() {
-    core::resetCoreForTest();
-    const int list[1] = {-1};
-    core::SETLU(list, 1);
-    app().store = &fresh_;
-    startCore();
-  }
+  void freshModel() { restartCore(fresh_); }
 
   ArrayContainer_c fresh_;
 };

@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "core/shell/units.h"
-#include "core/testreset.h"
 #include "gui/CoreRoutines.h"
 #include "gui/pending.h"
 #include "support/polygon_fixture.h"
@@ -76,13 +74,7 @@ class ProjectSaveTest : public PolygonTest {
   }
 
   // A new core and an empty store: the saved file is read as in a new run.
-  void freshModel() {
-    core::resetCoreForTest();
-    const int list[1] = {-1};
-    core::SETLU(list, 1);
-    app().store = &fresh_;
-    startCore();
-  }
+  void freshModel() { restartCore(fresh_); }
 
   ArrayContainer_c fresh_;
 };

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/shell/units.h"
+#include "core/testreset.h"
 #include "gui/ArrayContainer.h"
 #include "gui/Polygon.h"
 #include "support/gui_fixture.h"
@@ -38,6 +40,16 @@ class PolygonTest : public GuiTest {
     std::vector<P> nodes;
     for (int i = 0; i < polygon->GetNodeCount(); ++i) nodes.push_back(polygon->GetNode(i));
     return nodes;
+  }
+
+  // A new core (units closed) set up as at start-up, with the store in the application context:
+  // a saved file is then read as in a new run.
+  void restartCore(aem::ArrayContainer_c& store) {
+    core::resetCoreForTest();
+    const int list[1] = {-1};
+    core::SETLU(list, 1);
+    aem::app().store = &store;
+    startCore();
   }
 
   // The texts of the message boxes shown so far.
