@@ -82,7 +82,6 @@ TEST_F(GuiTest, ReloadAllPushesSevenFamiliesOnlyAfterSetUp) {
   EXPECT_EQ(pendingCalls(), (std::vector<std::string>{
                                 "ArrayContainer_c::RePutAquitardsToCore",
                                 "ArrayContainer_c::PushVarels",
-                                "ArrayContainer_c::PutWarelsToCore",
                             }));
   EXPECT_FALSE(OrvikViewTestAccess::modelChanged(view));
 }

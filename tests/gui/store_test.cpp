@@ -265,7 +265,6 @@ TEST_F(Store, DeleteSelectedRunsTheFamiliesInOrderBetweenTheModelMarks) {
   EXPECT_STREQ(store_->PolygonAt(0)->GetKey(), "KEPT");
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::DeleteSelected"),
             (std::vector<std::string>{
-                "ArrayContainer_c::DeleteSelectedWarels",
                 "ArrayContainer_c::DeleteSelectedVarels",
                 "ArrayContainer_c::DeleteSelectedAquitards",
                 "ArrayContainer_c::DeleteSelectedCurviStrings"}));
@@ -406,10 +405,10 @@ TEST_F(Store, PushedFamiliesAreNotImportedBack) {
   // The families in their order, each check before its push.
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::"),
             (std::vector<std::string>{
-                "ArrayContainer_c::PutAquitardsToCore", "ArrayContainer_c::CheckWarels",
-                "ArrayContainer_c::PutWarelsToCore",
+                "ArrayContainer_c::PutAquitardsToCore",
                 "ArrayContainer_c::CheckVarelAquitardDefaults", "ArrayContainer_c::PushVarels",
                 "ArrayContainer_c::CheckCurviLimits", "ArrayContainer_c::PutCurviStrings"}));
+  EXPECT_EQ(coreCallCount("COREwaresetgui"), 1);  // the well-area elements go with the polygons
   EXPECT_EQ(frame(), "");
 }
 
