@@ -255,12 +255,14 @@ int Warel_c::IsAnySelected() {
   return 0;
 }
 
+// The members alone: their polygon would take every element on it along, so one chain's mark
+// (or its removal) would reach the other chains and families on the same polygon.
 void Warel_c::PickAll() {
-  for (Warel_c* w = GetHead(); w != nullptr; w = w->m_lower) w->AddToPickList();
+  for (Warel_c* w = GetHead(); w != nullptr; w = w->m_lower) w->AEMObject_c::AddToPickList();
 }
 
 void Warel_c::UnpickAll() {
-  for (Warel_c* w = GetHead(); w != nullptr; w = w->m_lower) w->RemoveFromPickList();
+  for (Warel_c* w = GetHead(); w != nullptr; w = w->m_lower) w->AEMObject_c::RemoveFromPickList();
 }
 
 void Warel_c::SelectAll() {
