@@ -15,6 +15,7 @@
 #include "gui/Warel.h"
 #include "gui/Well.h"
 #include "support/polygon_fixture.h"
+#include "support/test_elements.h"
 
 using namespace aem;
 
@@ -25,43 +26,6 @@ using Kind = ArrayContainer_c::Kind;
 // Aquifer 1 (T = 100) over aquifer 2 (T = 300).
 constexpr char kTwoAquifers[] =
     "aqui\nlaye 2\nperm 30\nthic 10\nbase -20\nlaye 1\nperm 10\nthic 10\nbase 0\nretu\n";
-
-// An aquitard point as the store sees it when it looks for aquitard data: a display name, a
-// layer and a boundary flag on a polygon.
-class AquitardMark : public PolyElement_c {
- public:
-  AquitardMark(const char* name, int layer, int bed) : m_name(name), m_bed(bed) {
-    m_layer = layer;
-  }
-  ~AquitardMark() override {
-    if (auto* polygon = dynamic_cast<PolygonBase_c*>(m_polygon)) polygon->Detach(this);
-  }
-  void Print(std::FILE*) override {}
-  void Draw() override {}
-  void DrawLocked() override {}
-  void DrawHighlightedLocked() override {}
-  void DrawInStateColor() override {}
-  const char* GetDisplayName() override { return m_name; }
-  int GetTypeId() override { return 0; }
-  const char* GetFamilyName() override { return m_name; }
-  int GetFamilyCode() override { return 5; }
-  const char* GetClassName() override { return "AquitardMark"; }
-  int IsVisible(int, int) override { return 0; }
-  void PutToCore() override {}
-  void HighlightHook() override {}
-  int FamilyConstant() override { return 0; }
-  const char* GetKeyword() override { return ""; }
-  void AttachToPolygon(PolygonBase_c* polygon) override {
-    m_polygon = polygon;
-    polygon->AddOwned(this);
-  }
-  int PutLayerDataToCore(int, double, int, int) override { return 0; }
-  int GetSeparatingBed() override { return m_bed; }
-
- private:
-  const char* m_name;
-  int m_bed;
-};
 
 // Discharge out of the circle of radius r around the origin in a layer, over a 64-gon.
 double outflow(int layer, double r) {
@@ -119,8 +83,15 @@ class WarelChain : public PolygonTest {
     return list;
   }
 
+  // An aquitard point as the store looks for it: a kind, a layer and a boundary flag (the bed
+  // for leaky points, whose flag is 0) on the polygon, which owns it.
   void mark(const char* name, int layer, int bed) {
-    (new AquitardMark(name, layer, bed))->AttachToPolygon(area_);
+    auto* point = new TestPolyElement;
+    point->displayName = name;
+    point->m_layer = layer;
+    point->bed = bed;
+    point->AttachToPolygon(area_);
+    area_->AddOwned(point);
   }
   // Leaky aquitard data under every bed from 1 to n.
   void leakyBeds(int n) {
