@@ -36,11 +36,6 @@ bool CurviStringHasElementNear(AEMObject_c* string, const std::complex<double>& 
 bool CurviStringActOnSelected(AEMObject_c* string, const std::complex<double>& point,
                               double distance);
 
-// pending: the variable-strength area elements (gui/Varel.cpp)
-// 1 when the element takes its resistivity from aquitard data or is leaky with its look-up
-// flag set.
-int VarelUsesAquitardData(AEMObject_c* element);
-
 // pending: the well-area elements (gui/Warel.cpp): what a given well asks of its chain. The
 // chain is entered at any of its elements; none exist until the family does.
 enum class WarelAction { Pick, Unpick, Unselect, Select, DrawSelected, DeleteSelected };
