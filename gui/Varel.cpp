@@ -31,10 +31,6 @@ std::string labelWord(const Element_c& e) {
   return label;
 }
 
-int currentBackground() {
-  return app().graphics != nullptr ? app().graphics->GetBackgroundColorCode() : 0;
-}
-
 // Some polygon of the store holding points of the aquitard kind serves the point.
 bool served(std::string_view kind, const std::complex<double>& point, int layer, int boundary) {
   return app().store != nullptr && app().store->AnyPolygonHit(kind, point, layer, boundary) != 0;
@@ -71,30 +67,24 @@ void ML_c::Draw() {
   else Geometry_c::DrawDiskMarker(m_position, kMarkerPixels);
 }
 
+int ML_c::StateColour(int background) {
+  if (m_selected != 0) return 5;
+  if (IsPicked()) return 12;
+  // The kinds' colours on the dark backgrounds (9, 17) and on the light one (6); the given
+  // kind has one colour on all.
+  const std::string_view name = GetDisplayName();
+  if (name == "Given VA" || name == "Given Const VA") return 10;
+  int dark = 0, light = 9;  // phreatic storage
+  if (name == "Resistance VA" || name == "M-Resistance VA") dark = 1, light = 18;
+  else if (name == "Leaky VA") dark = 3, light = 20;
+  if (background == 9 || background == 17) return dark;
+  return background == 6 ? light : -1;
+}
+
 void ML_c::DrawInStateColor() {
-  GraphicsWindow* g = app().graphics;
-  if (g != nullptr) {
-    if (m_selected != 0) {
-      g->SetColorByType(5);
-    } else if (IsPicked()) {
-      g->SetColorByType(12);
-    } else {
-      // Colours on the dark backgrounds (9, 17) and on the light one (6); none elsewhere but
-      // the given kind's.
-      struct Colours {
-        int dark, light;
-      };
-      const std::string_view name = GetDisplayName();
-      Colours c{-1, -1};
-      if (name == "Resistance VA" || name == "M-Resistance VA") c = {1, 18};
-      else if (name == "Leaky VA") c = {3, 20};
-      else if (name == "Phreatic VA") c = {0, 9};
-      else c = {10, 10};
-      const int background = currentBackground();
-      if (c.dark == 10) g->SetColorByType(10);
-      else if (background == 9 || background == 17) g->SetColorByType(c.dark);
-      else if (background == 6) g->SetColorByType(c.light);
-    }
+  if (GraphicsWindow* g = app().graphics) {
+    const int colour = StateColour(g->GetBackgroundColorCode());
+    if (colour >= 0) g->SetColorByType(colour);
   }
   Draw();
 }

@@ -41,8 +41,11 @@ class ML_c : public PolyElement_c {
   void Draw() override;
   void DrawLocked() override { DrawInStateColor(); }
   void DrawHighlightedLocked() override { DrawInStateColor(); }
-  // Colour 5 selected, 12 picked, else the kind's colour on the current background.
+  // The pen colour of StateColour on the canvas's background, then Draw.
   void DrawInStateColor() override;
+  // 5 selected, 12 in the pick list, else the kind's colour on the background (-1: the pen's
+  // colour stays).
+  int StateColour(int background);
   const char* GetFamilyName() override { return "ML"; }
   int GetFamilyCode() override { return 4; }
   const char* GetClassName() override { return "ML_c"; }
