@@ -364,3 +364,59 @@ TEST_F(VarelElementTest, KindColoursFollowTheBackground) {
   given->ToggleSelected();
   EXPECT_EQ(given->StateColour(9), 5) << "selected before picked";
 }
+
+TEST_F(VarelElementTest, TheCoreReadsTheElementLinesBack) {
+  startCore();
+  auto* only = place<MLGiven_c>(b_, 1, 1, {210, 10});
+  only->m_strength = 0.002;
+  only->SetLabel("alone");
+  auto* g1 = place<MLGiven_c>(a_, 1, 1, {10, 10});
+  g1->m_strength = 0.5;
+  auto* g2 = place<MLGiven_c>(a_, 1, 1, {20, 10});
+  g2->m_strength = 0.25;
+  auto* res = place<MLRes_c>(a_, 1, 0, {30, 30});
+  res->m_resistance = 100;
+  res->m_head = 2.5;
+  res->m_thickness = 3;
+  auto* bed = leaky(a_, 1, {40, 40});
+  bed->m_resistance = 50;
+  bed->m_porosity = 0.3;
+  // One block per kind, layer and boundary, as the store writes them.
+  const auto block = [&](Kind kind, int layer, int top) {
+    const ListRef all = store_.All(kind);
+    return written([&](std::FILE* f) {
+      std::fputs("varel\n", f);
+      store_.WritePolygonHeader(f, layer, top, all.slot, all.Count(), 0);
+      std::fputs("  return\n", f);
+    });
+  };
+  const std::string given = block(Kind::kGivenVA, 1, 1);
+  EXPECT_EQ(given,
+            "varel\n  layer 1\n  top\n  polygon A\n  given\n   10 10 0.5 \n   20 10 0.25 \n"
+            "  polygon B\n  given const\n   210 10 0.002 [alone]\n  return\n");
+  const std::string polygons = written([&](std::FILE* f) { store_.WritePolygonBlock(f); });
+  const std::size_t logged = console_.Log().size();
+  writeFile(dir_ / "model.dat", polygons + given + block(Kind::kResistanceVA, 1, 0) +
+                                    block(Kind::kLeakyVA, 1, 0) + "switch\n  end\n");
+  console_.LoadFileIntoORVIK((dir_ / "model.dat").string());
+  EXPECT_EQ(errorLines(logged), std::vector<std::string>{});
+  EXPECT_EQ(COREmlcountgiven(), 2);
+  EXPECT_EQ(COREmlcountconst(), 1);
+  EXPECT_EQ(COREmlcountres(), 1);
+  EXPECT_EQ(COREmlcountleaky(), 1);
+  MLGiven_c g;
+  for (int i = 1; i <= 3; ++i) {
+    g.ImportVarel(i);
+    EXPECT_EQ(g.m_strength, i == 1 ? 0.5 : i == 2 ? 0.25 : 0.002) << i;
+  }
+  EXPECT_STREQ(g.LabelText(), "[alone]");
+  MLRes_c r;
+  r.ImportVarel(1);
+  EXPECT_EQ(std::vector<double>({r.m_resistance, r.m_head, r.m_thickness}),
+            std::vector<double>({100, 2.5, 3}));
+  EXPECT_EQ(r.m_boundary, 0);
+  MLLeaky_c l;
+  l.ImportVarel(1);
+  EXPECT_EQ(l.m_resistance, 50);
+  EXPECT_EQ(l.m_porosity, 0.3);
+}
