@@ -44,6 +44,13 @@ int checkPair(bool a, bool b, int show, const char* title, const char* both, con
   return 0;
 }
 
+// Copies between a field and its place among the core's numbers, in the direction asked.
+template <class T>
+void pass(T& field, T& slot, bool toCore) {
+  if (toCore) slot = field;
+  else field = slot;
+}
+
 constexpr char kArelNoAquitard[] = "AREL elements may not use Aquitard (AT) data.";
 
 }  // namespace
@@ -108,7 +115,8 @@ int ML_c::IsArel() {
 
 void ML_c::PutToCore() {
   MLCoreValues v;
-  if (!CoreValues(v)) return;
+  v.kind = GetCoreKind();
+  if (!Exchange(v, true)) return;
   if (IsArel() != 0) {
     PolygonBase_c* polygon = polygonOf(*this);
     COREarput(v.kind, v.layer, v.boundary, v.bed, m_position, polygon->GetNode(0),
@@ -139,6 +147,16 @@ void ML_c::Print(std::FILE* file) {
   PrintArelValues(file);
 }
 
+void ML_c::ExchangeBoundary(MLCoreValues& v, bool toCore) {
+  if (toCore) {
+    v.layer = m_layer;
+    v.boundary = m_boundary != 0 ? 1 : 2;
+  } else {
+    m_layer = v.layer;
+    m_boundary = v.boundary == 1 ? 1 : 0;
+  }
+}
+
 void ML_c::FinishImport(int polygon, const int* label, int length) {
   if (app().store != nullptr) {
     if (Polygon_c* p = app().store->PolygonOfCoreNumber(polygon)) AttachToPolygon(p);
@@ -157,7 +175,7 @@ void ML_c::ImportArel(int i) {
                 corners[2], corners[3], v.porosity, v.thickness, v.resist1, v.resist2,
                 v.sepHead, v.head1, v.head2, v.strength, label, length);
   v.boundary = top != 0 ? 1 : 2;
-  TakeArelValues(v);
+  Exchange(v, false);
   if (app().store != nullptr) {
     AttachToPolygon(app().store->ArelPolygonFor(corners));
   }
@@ -202,24 +220,14 @@ void MLRes_c::ImportVarel(int i) {
   FinishImport(polygon, label, length);
 }
 
-bool MLRes_c::CoreValues(MLCoreValues& v) {
-  v.kind = 2;
-  v.layer = m_layer;
-  v.boundary = m_boundary != 0 ? 1 : 2;
-  v.lookup = m_useAquitardData;
-  v.thickness = m_thickness;
-  v.resist1 = m_resistance;
-  v.head1 = m_head;
+bool MLRes_c::Exchange(MLCoreValues& v, bool toCore) {
+  ExchangeBoundary(v, toCore);
+  pass(m_thickness, v.thickness, toCore);
+  pass(m_resistance, v.resist1, toCore);
+  pass(m_head, v.head1, toCore);
+  if (toCore) v.lookup = m_useAquitardData;
+  else m_useAquitardData = 0;
   return true;
-}
-
-void MLRes_c::TakeArelValues(const MLCoreValues& v) {
-  m_layer = v.layer;
-  m_boundary = v.boundary == 1 ? 1 : 0;
-  m_thickness = v.thickness;
-  m_resistance = v.resist1;
-  m_head = v.head1;
-  m_useAquitardData = 0;
 }
 
 void MLRes_c::PrintArelValues(std::FILE* file) {
@@ -280,24 +288,16 @@ void MLLeaky_c::ImportVarel(int i) {
   FinishImport(polygon, label, length);
 }
 
-bool MLLeaky_c::CoreValues(MLCoreValues& v) {
+bool MLLeaky_c::Exchange(MLCoreValues& v, bool toCore) {
+  pass(m_boundary, v.bed, toCore);
   m_layer = m_boundary;
-  v.kind = 4;
   v.layer = m_layer;
   v.boundary = 2;
-  v.bed = m_boundary;
-  v.lookup = m_useAquitardData;
-  v.porosity = m_porosity;
-  v.resist1 = m_resistance;
+  pass(m_porosity, v.porosity, toCore);
+  pass(m_resistance, v.resist1, toCore);
+  if (toCore) v.lookup = m_useAquitardData;
+  else m_useAquitardData = 0;
   return true;
-}
-
-void MLLeaky_c::TakeArelValues(const MLCoreValues& v) {
-  m_boundary = v.bed;
-  m_layer = v.bed;
-  m_resistance = v.resist1;
-  m_porosity = v.porosity;
-  m_useAquitardData = 0;
 }
 
 void MLLeaky_c::PrintArelValues(std::FILE* file) {
@@ -332,18 +332,10 @@ void MLGiven_c::ImportVarel(int i) {
   FinishImport(polygon, label, length);
 }
 
-bool MLGiven_c::CoreValues(MLCoreValues& v) {
-  v.kind = GetCoreKind();
-  v.layer = m_layer;
-  v.boundary = m_boundary != 0 ? 1 : 2;
-  v.strength = m_strength;
+bool MLGiven_c::Exchange(MLCoreValues& v, bool toCore) {
+  ExchangeBoundary(v, toCore);
+  pass(m_strength, v.strength, toCore);
   return true;
-}
-
-void MLGiven_c::TakeArelValues(const MLCoreValues& v) {
-  m_layer = v.layer;
-  m_boundary = v.boundary == 1 ? 1 : 0;
-  m_strength = v.strength;
 }
 
 void MLGiven_c::PrintArelValues(std::FILE* file) {
@@ -382,28 +374,15 @@ void MLMRes_c::ImportVarel(int i) {
   FinishImport(polygon, label, length);
 }
 
-bool MLMRes_c::CoreValues(MLCoreValues& v) {
-  v.kind = 3;
-  v.layer = m_layer;
-  v.boundary = m_boundary != 0 ? 1 : 2;
-  v.thickness = m_thickness;
-  v.resist1 = m_resistance1;
-  v.resist2 = m_resistance2;
-  v.sepHead = m_sepHead;
-  v.head1 = m_head1;
-  v.head2 = m_head2;
+bool MLMRes_c::Exchange(MLCoreValues& v, bool toCore) {
+  ExchangeBoundary(v, toCore);
+  pass(m_thickness, v.thickness, toCore);
+  pass(m_resistance1, v.resist1, toCore);
+  pass(m_resistance2, v.resist2, toCore);
+  pass(m_sepHead, v.sepHead, toCore);
+  pass(m_head1, v.head1, toCore);
+  pass(m_head2, v.head2, toCore);
   return true;
-}
-
-void MLMRes_c::TakeArelValues(const MLCoreValues& v) {
-  m_layer = v.layer;
-  m_boundary = v.boundary == 1 ? 1 : 0;
-  m_thickness = v.thickness;
-  m_resistance1 = v.resist1;
-  m_resistance2 = v.resist2;
-  m_sepHead = v.sepHead;
-  m_head1 = v.head1;
-  m_head2 = v.head2;
 }
 
 void MLMRes_c::PrintArelValues(std::FILE* file) {

@@ -83,10 +83,11 @@ class ML_c : public PolyElement_c {
   std::int32_t m_boundary = 1;
 
  protected:
-  // The kind's numbers for the core; false for a kind that is not pushed.
-  virtual bool CoreValues(MLCoreValues& values) = 0;
-  // The kind's numbers from the core's area element.
-  virtual void TakeArelValues(const MLCoreValues& values) = 0;
+  // The kind's numbers into the core's (toCore) or back from an area element of the core;
+  // false for a kind that is not pushed.
+  virtual bool Exchange(MLCoreValues& values, bool toCore) = 0;
+  // The layer and the boundary (1 top, 2 bottom) of the kinds on a boundary.
+  void ExchangeBoundary(MLCoreValues& values, bool toCore);
   // The kind's value line of an area element and its element line of a VAREL.
   virtual void PrintArelValues(std::FILE* file) = 0;
   virtual void PrintVarel(std::FILE* file) = 0;
@@ -116,8 +117,7 @@ class MLRes_c : public ML_c {
   std::int32_t m_useAquitardData = 0;
 
  protected:
-  bool CoreValues(MLCoreValues& values) override;
-  void TakeArelValues(const MLCoreValues& values) override;
+  bool Exchange(MLCoreValues& values, bool toCore) override;
   void PrintArelValues(std::FILE* file) override;
   void PrintVarel(std::FILE* file) override;
 };
@@ -149,8 +149,7 @@ class MLLeaky_c : public ML_c {
   std::int32_t m_useAquitardData = 0;
 
  protected:
-  bool CoreValues(MLCoreValues& values) override;
-  void TakeArelValues(const MLCoreValues& values) override;
+  bool Exchange(MLCoreValues& values, bool toCore) override;
   void PrintArelValues(std::FILE* file) override;
   void PrintVarel(std::FILE* file) override;
 };
@@ -171,8 +170,7 @@ class MLGiven_c : public ML_c {
   double m_strength = 0.0;
 
  protected:
-  bool CoreValues(MLCoreValues& values) override;
-  void TakeArelValues(const MLCoreValues& values) override;
+  bool Exchange(MLCoreValues& values, bool toCore) override;
   void PrintArelValues(std::FILE* file) override;
   void PrintVarel(std::FILE* file) override;
 };
@@ -196,8 +194,7 @@ class MLMRes_c : public ML_c {
   double m_thickness = 0.0;
 
  protected:
-  bool CoreValues(MLCoreValues& values) override;
-  void TakeArelValues(const MLCoreValues& values) override;
+  bool Exchange(MLCoreValues& values, bool toCore) override;
   void PrintArelValues(std::FILE* file) override;
   void PrintVarel(std::FILE* file) override;
 };
@@ -219,8 +216,7 @@ class MLPhreaticStorage_c : public ML_c {
   double m_storage = 0.0;
 
  protected:
-  bool CoreValues(MLCoreValues&) override { return false; }
-  void TakeArelValues(const MLCoreValues&) override {}
+  bool Exchange(MLCoreValues&, bool) override { return false; }
   void PrintArelValues(std::FILE* file) override { PrintVarel(file); }
   void PrintVarel(std::FILE* file) override;
 };

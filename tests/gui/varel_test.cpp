@@ -20,19 +20,12 @@ class VarelElementTest : public VarelTest {
     a_ = add(square(0, 0, 100), "A");
     b_ = add(square(200, 0, 50), "B");
   }
+  static std::string printed(AEMObject_c* e) {
+    return written([e](std::FILE* f) { e->Print(f); });
+  }
   Polygon_c* a_ = nullptr;
   Polygon_c* b_ = nullptr;
 };
-
-std::string printed(AEMObject_c* e) {
-  std::FILE* file = std::tmpfile();
-  e->Print(file);
-  std::rewind(file);
-  std::string text;
-  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
-  std::fclose(file);
-  return text;
-}
 
 }  // namespace
 
