@@ -413,3 +413,31 @@ TEST_F(VarelElementTest, TheCoreReadsTheElementLinesBack) {
   EXPECT_EQ(l.m_resistance, 50);
   EXPECT_EQ(l.m_porosity, 0.3);
 }
+
+TEST_F(VarelElementTest, DestroyedElementsLeaveTheirPolygonAndItsNodeStorages) {
+  auto* phreatic = place<MLPhreaticStorage_c>(a_, 1, 1, {10, 10});
+  auto* given = place<MLGiven_c>(a_, 1, 1, {20, 10});
+  ASSERT_EQ(a_->Prototypes().Count(), 1);
+  for (int i = 0; i < a_->GetNodeCount(); ++i) ASSERT_EQ(a_->m_nodes[i].StorageCount(), 1);
+  store_.All(Kind::kPhreaticVA).Remove(phreatic);
+  delete phreatic;
+  EXPECT_EQ(a_->Prototypes().Count(), 0);
+  for (int i = 0; i < a_->GetNodeCount(); ++i) EXPECT_EQ(a_->m_nodes[i].StorageCount(), 0) << i;
+  EXPECT_EQ(a_->AttachedCount(), 1);
+  values_.ClearChanged(4);
+  store_.All(Kind::kGivenVA).Remove(given);
+  delete given;
+  EXPECT_EQ(a_->AttachedCount(), 0);
+  EXPECT_EQ(a_->OwnedCount(), 0);
+  EXPECT_TRUE(values_.IsChanged(4)) << "the family is pushed again";
+}
+
+TEST_F(VarelElementTest, APolygonWhoseElementUsesAquitardDataCannotBecomeAnAreaElement) {
+  Polygon_c* quad = add(square(500, 0, 10), "Q");
+  auto* res = place<MLRes_c>(quad, 1, 1, {505, 5});
+  std::string reason;
+  EXPECT_EQ(quad->CanBecomeArel(&reason), 1);
+  res->SetUseAquitardData(1);
+  EXPECT_EQ(quad->CanBecomeArel(&reason), 0);
+  EXPECT_EQ(reason, "VAREL point in polygon uses ATARD data.");
+}
