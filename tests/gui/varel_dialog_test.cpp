@@ -23,7 +23,6 @@ class VarelDialogTest : public VarelTest {
   }
   void TearDown() override {
     ui_.reset();
-    DialogManager::ClearForTest();
     VarelTest::TearDown();
   }
   void frame() {

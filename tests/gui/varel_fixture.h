@@ -1,6 +1,7 @@
-// Fixture for the variable-strength area elements: the polygon fixture with helpers that place
-// elements of a kind on a polygon and keep them in the store's lists, and a push of the family
-// as the store does it (contours, then elements, polygon by polygon and kind by kind).
+// Fixture for the variable-strength area elements: the aquifer fixture (polygons; the global
+// aquifer of the core's start gone afterwards) with helpers that place elements of a kind on a
+// polygon and keep them in the store's lists, and a push of the family as the store does it
+// (contours, then elements, polygon by polygon and kind by kind).
 #pragma once
 
 #include <string>
@@ -8,10 +9,10 @@
 
 #include "gui/CoreRoutines.h"
 #include "gui/Varel.h"
-#include "support/polygon_fixture.h"
 #include "support/test_elements.h"
+#include "tests/gui/aquifer_fixture.h"
 
-class VarelTest : public PolygonTest {
+class VarelTest : public AquiferFixture {
  protected:
   using Kind = aem::ArrayContainer_c::Kind;
   static constexpr Kind kVarelKinds[] = {Kind::kResistanceVA, Kind::kLeakyVA, Kind::kGivenVA,
@@ -29,7 +30,7 @@ class VarelTest : public PolygonTest {
       store_.Visible(kind).Clear();
       store_.Selected(kind).Clear();
     }
-    PolygonTest::TearDown();
+    AquiferFixture::TearDown();
   }
 
   // A new element of the kind on the polygon (layer, boundary flag or bed), in the store.
