@@ -210,8 +210,11 @@ void ArrayContainer_c::BuildVisibleLists() {
           break;
         }
         case Shown::LayerAndTop: shown = layerOf(e) == layer && boundaryFlagOf(e) == top; break;
-        // The separating bed of a leaky element is its bed number.
-        case Shown::Bed: shown = boundaryFlagOf(e) == bed; break;
+        // The separating bed of a leaky element is its bed number; the leaky families answer
+        // 0 there and hold the bed as their layer.
+        case Shown::Bed:
+          shown = (boundaryFlagOf(e) != 0 ? boundaryFlagOf(e) : layerOf(e)) == bed;
+          break;
       }
       if (shown) visible.Append(e);
     }

@@ -264,6 +264,22 @@ class ArrayContainer_c {
   int SaveSelectedVarels(std::string_view kind, std::FILE* file, int layer, bool top);
   int SaveArels(std::string_view kind, std::FILE* file, int layer, bool top);
   int SaveSelectedArels(std::string_view kind, std::FILE* file, int layer, bool top);
+  // Area elements (gui/VarelArel.cpp): objects of the first four variable-strength kinds on
+  // four-node polygons keyed "AREL", after the VARELs in their kind's list.
+  // New objects of the kind in the slots first .. last: 1, or 0 (the resistance and
+  // multi-resistance kinds with an "Error" box) when the kinds would hold more than 4001.
+  int AllocateVarels(Kind kind, int first, int last);
+  // The core's area elements appended to their kinds' lists, each on a polygon keyed "AREL".
+  void ImportArels();
+  // An "AREL" polygon with the four corners: a free one with those corners, else a new one.
+  Polygon_c* ArelPolygonFor(const std::complex<double>* corners);
+  int CountArels();
+  int CountKindArels(Kind kind);
+  int CountSelectedKindArels(Kind kind);
+  // The core's area elements again from every one of the store (picked ones too).
+  void PushArels();
+  // "  layer", the boundary word and, per matching element of the list, its keyword and lines.
+  void WriteArelList(std::FILE* file, int layer, int top, AEMObject_c* const* list, int count);
   // Curvilinear string geometries, and the curvilinear elements of a layer: the number written.
   int WriteCurviStrings(std::FILE* file);
   int WriteSelectedCurviStrings(std::FILE* file);

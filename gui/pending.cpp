@@ -105,8 +105,6 @@ AEM_PENDING_KIND_BLOCK(SaveAquitards)
 AEM_PENDING_KIND_BLOCK(SaveSelectedAquitards)
 AEM_PENDING_KIND_BLOCK(SaveVarels)
 AEM_PENDING_KIND_BLOCK(SaveSelectedVarels)
-AEM_PENDING_KIND_BLOCK(SaveArels)
-AEM_PENDING_KIND_BLOCK(SaveSelectedArels)
 #undef AEM_PENDING_KIND_BLOCK
 #define AEM_PENDING_LAYER_BLOCK(name)                  \
   int ArrayContainer_c::name(std::FILE*, int) {        \
@@ -138,12 +136,6 @@ bool CurviStringHasElementNear(AEMObject_c*, const std::complex<double>&, double
 bool CurviStringActOnSelected(AEMObject_c*, const std::complex<double>&, double) {
   record("CurviString_c::ActOnSelected");
   return false;
-}
-
-// pending: the variable-strength area elements (gui/Varel.cpp)
-int VarelUsesAquitardData(AEMObject_c*) {
-  record("ML_c::UsesAquitardData");
-  return 0;
 }
 
 }  // namespace aem

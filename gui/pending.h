@@ -36,10 +36,6 @@ bool CurviStringHasElementNear(AEMObject_c* string, const std::complex<double>& 
 bool CurviStringActOnSelected(AEMObject_c* string, const std::complex<double>& point,
                               double distance);
 
-// pending: the variable-strength area elements (gui/Varel.cpp)
-// 1 when the element takes its resistivity from aquitard data or is leaky with its look-up
-// flag set.
-int VarelUsesAquitardData(AEMObject_c* element);
 
 // What the families' pending drawing draws (tests), from the store's Draw; empty: nothing.
 void setPendingStoreDrawForTest(std::function<void()> storeDraw);
