@@ -101,13 +101,15 @@ int AT_c::IsVisible(int layer, int top) {
 }
 
 // Without leaving the old polygon, a reloaded point would stay in its lists: written under it,
-// pushed with it and deleted with it.
+// pushed with it and deleted with it. The family is reported by the edit that follows (the
+// dialog's OK, the end of a drag): a push between would generate the core's weights under a
+// busy box that closes the dialog just opened.
 void AT_c::AttachToPolygon(PolygonBase_c* polygon) {
   if (polygon == m_polygon) return;
   if (PolygonBase_c* old = polygonOf(this)) old->Detach(this);
   m_polygon = polygon;
   if (polygon != nullptr) polygon->AddOwned(this);
-  MarkModified();
+  m_modified = 1;
 }
 
 int AT_c::PutLayerDataToCore(int layer, double value, int, int) {
@@ -179,6 +181,9 @@ void AT_c::ValueDialog(const char* title, const char* valueName, double& value) 
     std::snprintf(g_edit.label, sizeof g_edit.label, "%s", GetLabel().c_str());
     g_edit.delta = static_cast<float>(m_delta);
     g_edit.value = static_cast<float>(value);
+    ImGui::OpenPopup(title);
+  } else if (m_dialogOpen != 0 && !ImGui::IsPopupOpen(title)) {
+    // Closed from outside (a busy box closing below it): the dialog is still on the stack.
     ImGui::OpenPopup(title);
   }
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
