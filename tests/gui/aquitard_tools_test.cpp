@@ -44,21 +44,16 @@ class AquitardToolTest : public AquitardFixture {
     return n;
   }
 
-  void frame(Tool_c* panel = nullptr) {
-    ImGui::NewFrame();
-    DialogManager::ShowTopDialog();
-    if (panel != nullptr && panel->m_optionPanelOpen) panel->OptionPanel();
-    ImGui::Render();
+  // The top dialog and the tool's panel.
+  static auto drawing(Tool_c* panel) {
+    return [panel] {
+      DialogManager::ShowTopDialog();
+      if (panel != nullptr && panel->m_optionPanelOpen) panel->OptionPanel();
+    };
   }
-  // Presses the item of the window in the next frames.
+  void frame(Tool_c* panel = nullptr) { toolkitFrame(drawing(panel)); }
   void press(const char* window, const char* item, Tool_c* panel = nullptr) {
-    frame(panel);  // an auto-sized window settles over two frames
-    frame(panel);
-    ImGuiWindow* w = ImGui::FindWindowByName(window);
-    ASSERT_NE(w, nullptr) << window;
-    ImGui::ActivateItem(w->GetID(item));
-    frame(panel);
-    frame(panel);
+    ASSERT_TRUE(pressToolkitItem(window, item, drawing(panel))) << window;
   }
   static bool shown(const char* window) {
     ImGuiWindow* w = ImGui::FindWindowByName(window);
