@@ -26,6 +26,7 @@ class PolygonBase_c;
 class ReferencePoint;
 class Polygon_c;
 class Segment_c;
+class Warel_c;
 
 // A fixed list: a count and its slots.
 template <int N>
@@ -176,7 +177,8 @@ class ArrayContainer_c {
   void PutWells();
   void PutAquitardsToCore();
   void RePutAquitardsToCore();
-  void CheckWarels(int report);
+  // Marks the faulty well-area chains (report: "Error" boxes): faulty wells plus warels.
+  int CheckWarels(int report);
   void PutWarelsToCore();
   void CheckVarelAquitardDefaults(int report);
   void PushVarels();
@@ -282,6 +284,16 @@ class ArrayContainer_c {
   // Out of the kind's selected, visible and all lists (later entries move down).
   void RemoveAquitard(Kind kind, AEMObject_c* point);
   int& AquitardCounter() { return m_aquitardCounter; }
+
+  // Well-area elements (gui/WarelStore.cpp); they live in the chains of the given wells.
+  // A new warel, or none after an "Error" box.
+  Warel_c* NewWarel();
+  // Whether a warel on the boundary (layer, top) at the point finds the aquitard data it needs
+  // (as the chain's head or below it); report 1 shows why not.
+  int CheckWarelAT(const std::complex<double>& point, int layer, int top, int head, int report);
+  // Given wells with an unmarked chain (and selected).
+  int CountWarelWells();
+  int CountSelectedWarelWells();
 
   // Reference points (gui/ReferencePoint.cpp): at most one per layer.
   ReferencePoint* NewReferencePoint();

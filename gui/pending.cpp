@@ -46,10 +46,8 @@ void setPendingStoreDrawForTest(std::function<void()> storeDraw) {
 AEM_PENDING_STORE(DrawCurviStrings)
 AEM_PENDING_STORE(DrawSelectedVarels)
 AEM_PENDING_STORE(DrawSelectedCurviStrings)
-AEM_PENDING_STORE(DeleteSelectedWarels)
 AEM_PENDING_STORE(DeleteSelectedVarels)
 AEM_PENDING_STORE(DeleteSelectedCurviStrings)
-AEM_PENDING_STORE(GetWarelsFromCore)
 AEM_PENDING_STORE(ImportVarels)
 AEM_PENDING_STORE(GetCurviStringsFromCore)
 #undef AEM_PENDING_STORE
@@ -66,11 +64,9 @@ void ArrayContainer_c::DrawVarels() {
     __VA_ARGS__;                                          \
     app().values->ClearChanged(code);                     \
   }
-AEM_PENDING_PUSH(PutWarelsToCore, 10, COREwasetchanged(0))
 AEM_PENDING_PUSH(PushVarels, 4, COREmlsetchanged(0))
 AEM_PENDING_PUSH(PutCurviStrings, 6, COREcusetchanged(0); COREstrsetchanged(0))
 #undef AEM_PENDING_PUSH
-void ArrayContainer_c::CheckWarels(int) { record("ArrayContainer_c::CheckWarels"); }
 void ArrayContainer_c::CheckVarelAquitardDefaults(int) { record("ArrayContainer_c::CheckVarelAquitardDefaults"); }
 void ArrayContainer_c::CheckCurviLimits(int) { record("ArrayContainer_c::CheckCurviLimits"); }
 void ArrayContainer_c::DeleteVarel(AEMObject_c*) { record("ArrayContainer_c::DeleteVarel"); }
@@ -102,8 +98,6 @@ AEM_PENDING_KIND_BLOCK(SaveSelectedArels)
   }
 AEM_PENDING_LAYER_BLOCK(WriteCurviElements)
 AEM_PENDING_LAYER_BLOCK(WriteSelectedCurviElements)
-AEM_PENDING_LAYER_BLOCK(SaveWarels)
-AEM_PENDING_LAYER_BLOCK(SaveSelectedWarels)
 #undef AEM_PENDING_LAYER_BLOCK
 int ArrayContainer_c::WriteCurviStrings(std::FILE*) {
   record("ArrayContainer_c::WriteCurviStrings");
@@ -113,22 +107,6 @@ int ArrayContainer_c::WriteSelectedCurviStrings(std::FILE*) {
   record("ArrayContainer_c::WriteSelectedCurviStrings");
   return 0;
 }
-int ArrayContainer_c::CountWarels() { return 0; }
-
-// pending: the well-area elements (gui/Warel.cpp)
-AEMObject_c* WarelTop(AEMObject_c* chain) { return chain; }
-AEMObject_c* WarelBottom(AEMObject_c* chain) { return chain; }
-int WarelBoundary(AEMObject_c*) { return -1; }
-AEMObject_c* WarelOnBoundary(AEMObject_c*, int) { return nullptr; }
-AEMObject_c* WarelPolygon(AEMObject_c*) { return nullptr; }
-void WarelChainDo(AEMObject_c*, WarelAction) { record("Warel_c::ChainDo"); }
-int WarelChainCount(AEMObject_c*, WarelAction) { return 0; }
-int WarelInsert(AEMObject_c*, AEMObject_c*) { return 0; }
-void WarelSetWell(AEMObject_c*, AEMObject_c*) { record("Warel_c::SetWell"); }
-int WarelCountMissingAT(AEMObject_c*) { return 0; }
-int WarelCountGaps(AEMObject_c*) { return 0; }
-int WarelIsConfined(AEMObject_c*) { return 0; }
-
 
 // pending: the curvilinear strings' searches of the edit tool (gui/CurviString.cpp)
 std::vector<AEMObject_c*> CurviStringSearch(AEMObject_c*, int, const std::complex<double>&,

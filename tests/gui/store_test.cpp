@@ -269,7 +269,6 @@ TEST_F(Store, DeleteSelectedRunsTheFamiliesInOrderBetweenTheModelMarks) {
   EXPECT_STREQ(store_->PolygonAt(0)->GetKey(), "KEPT");
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::DeleteSelected"),
             (std::vector<std::string>{
-                "ArrayContainer_c::DeleteSelectedWarels",
                 "ArrayContainer_c::DeleteSelectedVarels",
                 "ArrayContainer_c::DeleteSelectedCurviStrings"}));
   EXPECT_TRUE(markedThroughout);
@@ -408,10 +407,9 @@ TEST_F(Store, PushedFamiliesAreNotImportedBack) {
   // The families in their order, each check before its push.
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::"),
             (std::vector<std::string>{
-                "ArrayContainer_c::CheckWarels",
-                "ArrayContainer_c::PutWarelsToCore",
                 "ArrayContainer_c::CheckVarelAquitardDefaults", "ArrayContainer_c::PushVarels",
                 "ArrayContainer_c::CheckCurviLimits", "ArrayContainer_c::PutCurviStrings"}));
+  EXPECT_EQ(coreCallCount("COREwaresetgui"), 1);  // the well-area elements go with the polygons
   EXPECT_EQ(frame(), "");
 }
 
@@ -445,7 +443,8 @@ TEST_F(Store, PushAskedByTheCoreDuringAPushDoesNothing) {
   values_.SetChanged(5);
   int nested = 0;
   setPendingCallHookForTest([&](const std::string& name) {
-    if (name == "ArrayContainer_c::CheckWarels" && nested++ == 0) core::guiCallbacks().pushModel();
+    if (name == "ArrayContainer_c::CheckVarelAquitardDefaults" && nested++ == 0)
+      core::guiCallbacks().pushModel();
   });
   const std::string out = frame();
   EXPECT_EQ(out, "# T1 arrays->ToORVIK()\n");
