@@ -55,10 +55,6 @@ class AquitardToolTest : public AquitardFixture {
   void press(const char* window, const char* item, Tool_c* panel = nullptr) {
     ASSERT_TRUE(pressToolkitItem(window, item, drawing(panel))) << window;
   }
-  static bool shown(const char* window) {
-    ImGuiWindow* w = ImGui::FindWindowByName(window);
-    return w != nullptr && w->Active;
-  }
 
   Toolkit_c kit_{"Input"};
   Polygon_c* a_ = nullptr;
@@ -234,7 +230,7 @@ TEST_F(AquitardToolTest, DialogOKMovesThePointAndKeepsValuesEqualAtFiveDigits) {
   values_.ClearChanged(5);
   point->OpenPropertiesDialog();
   frame();
-  EXPECT_TRUE(shown("Surface Resistance Aquitard"));
+  EXPECT_TRUE(toolkitWindowShown("Surface Resistance Aquitard"));
   EXPECT_TRUE(point->IsPicked());
   point->m_position = {70, 20};  // as the coordinate inputs edit it
   press("Surface Resistance Aquitard", "OK");
@@ -252,7 +248,7 @@ TEST_F(AquitardToolTest, DialogOKMovesThePointAndKeepsValuesEqualAtFiveDigits) {
   leaky->OpenPropertiesDialog();
   frame();
   frame();
-  EXPECT_TRUE(shown("Layer Leakage Aquitard"));
+  EXPECT_TRUE(toolkitWindowShown("Layer Leakage Aquitard"));
   press("Layer Leakage Aquitard", "OK");
   EXPECT_EQ(DialogManager::DialogCount(), 0u);
 }

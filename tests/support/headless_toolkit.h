@@ -46,3 +46,9 @@ bool pressToolkitItem(const char* window, const char* item, Draw&& draw) {
   toolkitFrame(draw);
   return true;
 }
+
+// The window was drawn in the last frame.
+inline bool toolkitWindowShown(const char* window) {
+  ImGuiWindow* w = ImGui::FindWindowByName(window);
+  return w != nullptr && w->Active;
+}
