@@ -291,6 +291,16 @@ class ArrayContainer_c {
   int SaveSelectedWarels(std::FILE* file, int layer);
   int CountWarels();
 
+  // Aquitard points (gui/AquitardStore.cpp): the five kinds' lists hold at most 4001 points
+  // together; the label counter numbers the points the add tool makes and never goes down.
+  static constexpr int kAquitardSlots = 4001;
+  // New points in the empty slots first..last of the kind: 1, or 0 (nothing made) when the five
+  // kinds would then hold more than 4001.
+  int AllocateAquitardSlots(Kind kind, int first, int last);
+  // Out of the kind's selected, visible and all lists (later entries move down).
+  void RemoveAquitard(Kind kind, AEMObject_c* point);
+  int& AquitardCounter() { return m_aquitardCounter; }
+
   // Well-area elements (gui/WarelStore.cpp); they live in the chains of the given wells.
   // A new warel, or none after an "Error" box.
   Warel_c* NewWarel();
@@ -400,6 +410,7 @@ class ArrayContainer_c {
   FixedList<4001> m_areas[10], m_visibleAreas[10], m_selectedAreas[10];
   std::int32_t m_nextAreaElementNumber = 0;
   std::int32_t m_wellCounter = 0;
+  std::int32_t m_aquitardCounter = 0;
   InfArray<AEMObject_c*> m_curviStrings;
   InfArray<AEMObject_c*> m_doublets;
   InfArray<AEMObject_c*> m_infAquifers;

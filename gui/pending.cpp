@@ -43,16 +43,11 @@ void setPendingStoreDrawForTest(std::function<void()> storeDraw) {
 // pending: the element families' operations on the model store (the families' files)
 #define AEM_PENDING_STORE(name) \
   void ArrayContainer_c::name() { record("ArrayContainer_c::" #name); }
-AEM_PENDING_STORE(DrawAquitards)
 AEM_PENDING_STORE(DrawCurviStrings)
 AEM_PENDING_STORE(DrawSelectedVarels)
-AEM_PENDING_STORE(DrawSelectedAquitards)
 AEM_PENDING_STORE(DrawSelectedCurviStrings)
 AEM_PENDING_STORE(DeleteSelectedVarels)
-AEM_PENDING_STORE(DeleteSelectedAquitards)
 AEM_PENDING_STORE(DeleteSelectedCurviStrings)
-AEM_PENDING_STORE(RePutAquitardsToCore)
-AEM_PENDING_STORE(GetAquitardsFromCore)
 AEM_PENDING_STORE(ImportVarels)
 AEM_PENDING_STORE(GetCurviStringsFromCore)
 #undef AEM_PENDING_STORE
@@ -69,29 +64,19 @@ void ArrayContainer_c::DrawVarels() {
     __VA_ARGS__;                                          \
     app().values->ClearChanged(code);                     \
   }
-AEM_PENDING_PUSH(PutAquitardsToCore, 5, COREatsetchanged(0))
 AEM_PENDING_PUSH(PushVarels, 4, COREmlsetchanged(0))
 AEM_PENDING_PUSH(PutCurviStrings, 6, COREcusetchanged(0); COREstrsetchanged(0))
 #undef AEM_PENDING_PUSH
 void ArrayContainer_c::CheckVarelAquitardDefaults(int) { record("ArrayContainer_c::CheckVarelAquitardDefaults"); }
 void ArrayContainer_c::CheckCurviLimits(int) { record("ArrayContainer_c::CheckCurviLimits"); }
 void ArrayContainer_c::DeleteVarel(AEMObject_c*) { record("ArrayContainer_c::DeleteVarel"); }
-void ArrayContainer_c::DeleteAquitard(AEMObject_c*) { record("ArrayContainer_c::DeleteAquitard"); }
 void ArrayContainer_c::DeleteCurviString(AEMObject_c*) { record("ArrayContainer_c::DeleteCurviString"); }
 int ArrayContainer_c::ToggleVarelAt(Kind, const std::complex<double>&, double) {
   record("ArrayContainer_c::ToggleVarelAt");
   return 0;
 }
-int ArrayContainer_c::PickAquitardAt(Kind, const std::complex<double>&, double) {
-  record("ArrayContainer_c::PickAquitardAt");
-  return 0;
-}
 int ArrayContainer_c::CanAddVarel(std::string_view, PolygonBase_c*, int) {
   record("ArrayContainer_c::CanAddVarel");
-  return 1;
-}
-int ArrayContainer_c::CheckAquitardLimits(std::string_view, PolygonBase_c*, int) {
-  record("ArrayContainer_c::CheckAquitardLimits");
   return 1;
 }
 
@@ -101,8 +86,6 @@ int ArrayContainer_c::CheckAquitardLimits(std::string_view, PolygonBase_c*, int)
     record("ArrayContainer_c::" #name);                                    \
     return 0;                                                              \
   }
-AEM_PENDING_KIND_BLOCK(SaveAquitards)
-AEM_PENDING_KIND_BLOCK(SaveSelectedAquitards)
 AEM_PENDING_KIND_BLOCK(SaveVarels)
 AEM_PENDING_KIND_BLOCK(SaveSelectedVarels)
 #undef AEM_PENDING_KIND_BLOCK

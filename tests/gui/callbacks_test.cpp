@@ -80,7 +80,6 @@ TEST_F(GuiTest, ReloadAllPushesSevenFamiliesOnlyAfterSetUp) {
   app().setupDone = true;
   ERELOADGUIALL();
   EXPECT_EQ(pendingCalls(), (std::vector<std::string>{
-                                "ArrayContainer_c::RePutAquitardsToCore",
                                 "ArrayContainer_c::PushVarels",
                             }));
   EXPECT_FALSE(OrvikViewTestAccess::modelChanged(view));
