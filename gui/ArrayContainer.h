@@ -19,6 +19,7 @@
 namespace aem {
 
 class CurviElement_c;
+class CurviString_c;
 class GivenWell_c;
 class InfAquifer_c;
 class PolyAquifer_c;
@@ -280,6 +281,14 @@ class ArrayContainer_c {
   void PushArels();
   // "  layer", the boundary word and, per matching element of the list, its keyword and lines.
   void WriteArelList(std::FILE* file, int layer, int top, AEMObject_c* const* list, int count);
+  // Curvilinear strings (gui/pending.cpp until they exist): a new string appended to the array
+  // with a default key; the key of two joined strings; the key check of the string's dialog
+  // (the key is upper-cased in place; 1 valid, else 0 with the reason); the strings without
+  // elements removed and destroyed.
+  CurviString_c* NewCurviString();
+  std::string MakeMergedStringKey(const std::string& key1, const std::string& key2);
+  int CheckStringKey(char* key, CurviString_c* string, int show, std::string* message = nullptr);
+  void PurgeEmptyCurviStrings();
   // Curvilinear string geometries, and the curvilinear elements of a layer: the number written.
   int WriteCurviStrings(std::FILE* file);
   int WriteSelectedCurviStrings(std::FILE* file);

@@ -4,7 +4,9 @@
 #include "gui/AppContext.h"
 #include "gui/Aquifer.h"
 #include "gui/CoreRoutines.h"
+#include "gui/CurviString.h"
 #include "gui/OrvikValues.h"
+#include "gui/StoreImport.h"
 #include "gui/Toolkit.h"
 
 namespace aem {
@@ -103,6 +105,36 @@ int ArrayContainer_c::WriteCurviStrings(std::FILE*) {
 }
 int ArrayContainer_c::WriteSelectedCurviStrings(std::FILE*) {
   record("ArrayContainer_c::WriteSelectedCurviStrings");
+  return 0;
+}
+
+// pending: the model store's operations on curvilinear strings and the strings' project lines
+// and inside tests (the curvilinear store, project-file and hit-test files). A new string is
+// made without a key so that the elements a split hands it stay in the model; a key is kept as
+// typed; empty strings stay until the purge exists.
+CurviString_c* ArrayContainer_c::NewCurviString() {
+  record("ArrayContainer_c::NewCurviString");
+  return AppendNew<CurviString_c>(m_curviStrings);
+}
+std::string ArrayContainer_c::MakeMergedStringKey(const std::string& key1, const std::string&) {
+  record("ArrayContainer_c::MakeMergedStringKey");
+  return key1;
+}
+int ArrayContainer_c::CheckStringKey(char*, CurviString_c*, int, std::string*) {
+  record("ArrayContainer_c::CheckStringKey");
+  return 1;
+}
+void ArrayContainer_c::PurgeEmptyCurviStrings() {
+  record("ArrayContainer_c::PurgeEmptyCurviStrings");
+}
+void CurviString_c::Print(std::FILE*) { record("CurviString_c::Print"); }
+void CurviElement_c::Print(std::FILE*) { record("CurviElement_c::Print"); }
+int CurviElement_c::IsInsidePolygon(PolygonBase_c*) {
+  record("CurviElement_c::IsInsidePolygon");
+  return 0;
+}
+int CurviElement_c::IntersectsPolygon(PolygonBase_c*) {
+  record("CurviElement_c::IntersectsPolygon");
   return 0;
 }
 
