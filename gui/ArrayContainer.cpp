@@ -210,8 +210,11 @@ void ArrayContainer_c::BuildVisibleLists() {
           break;
         }
         case Shown::LayerAndTop: shown = layerOf(e) == layer && boundaryFlagOf(e) == top; break;
-        // The separating bed of a leaky element is its bed number.
-        case Shown::Bed: shown = boundaryFlagOf(e) == bed; break;
+        // The separating bed of a leaky element is its bed number; the leaky families answer
+        // 0 there and hold the bed as their layer.
+        case Shown::Bed:
+          shown = (boundaryFlagOf(e) != 0 ? boundaryFlagOf(e) : layerOf(e)) == bed;
+          break;
       }
       if (shown) visible.Append(e);
     }
@@ -360,10 +363,15 @@ int ArrayContainer_c::SnapPoint(std::complex<double>& point, double tolerance) {
 
 void ArrayContainer_c::CountByType(std::string_view kind, int& count, int& second, int& third) {
   count = second = third = 0;
+  // The core's aquitard polygon entries: per polygon and kind, one for each layer and boundary.
   if (kind == "AT") {
-    for (int i = 0; i < m_polygons.count; ++i)
-      for (const char* name : {"Resistance AT", "Leaky AT", "Head AT"})
-        count += asPolygon(m_polygons.slot[i])->CountOwnedOfKind(name);
+    for (int i = 0; i < m_polygons.count; ++i) {
+      for (const char* name : {"Resistance AT", "Leaky AT", "Head AT"}) {
+        int pairs = 0, sides = 0, elementSides = 0;
+        asPolygon(m_polygons.slot[i])->CountOwnedLayerBeds(name, pairs, sides, elementSides);
+        count += pairs;
+      }
+    }
     return;
   }
   if (kind != "ML" && kind != "Given Const VA") return;

@@ -27,6 +27,7 @@ class PolygonBase_c;
 class ReferencePoint;
 class Polygon_c;
 class Segment_c;
+class Warel_c;
 
 // A fixed list: a count and its slots.
 template <int N>
@@ -177,7 +178,8 @@ class ArrayContainer_c {
   void PutWells();
   void PutAquitardsToCore();
   void RePutAquitardsToCore();
-  void CheckWarels(int report);
+  // Marks the faulty well-area chains (report: "Error" boxes): faulty wells plus warels.
+  int CheckWarels(int report);
   void PutWarelsToCore();
   void CheckVarelAquitardDefaults(int report);
   void PushVarels();
@@ -263,6 +265,22 @@ class ArrayContainer_c {
   int SaveSelectedVarels(std::string_view kind, std::FILE* file, int layer, bool top);
   int SaveArels(std::string_view kind, std::FILE* file, int layer, bool top);
   int SaveSelectedArels(std::string_view kind, std::FILE* file, int layer, bool top);
+  // Area elements (gui/VarelArel.cpp): objects of the first four variable-strength kinds on
+  // four-node polygons keyed "AREL", after the VARELs in their kind's list.
+  // New objects of the kind in the slots first .. last: 1, or 0 (the resistance and
+  // multi-resistance kinds with an "Error" box) when the kinds would hold more than 4001.
+  int AllocateVarels(Kind kind, int first, int last);
+  // The core's area elements appended to their kinds' lists, each on a polygon keyed "AREL".
+  void ImportArels();
+  // An "AREL" polygon with the four corners: a free one with those corners, else a new one.
+  Polygon_c* ArelPolygonFor(const std::complex<double>* corners);
+  int CountArels();
+  int CountKindArels(Kind kind);
+  int CountSelectedKindArels(Kind kind);
+  // The core's area elements again from every one of the store (picked ones too).
+  void PushArels();
+  // "  layer", the boundary word and, per matching element of the list, its keyword and lines.
+  void WriteArelList(std::FILE* file, int layer, int top, AEMObject_c* const* list, int count);
   // Curvilinear strings (gui/pending.cpp until they exist): a new string appended to the array
   // with a default key; the key of two joined strings; the key check of the string's dialog
   // (the key is upper-cased in place; 1 valid, else 0 with the reason); the strings without
@@ -289,6 +307,26 @@ class ArrayContainer_c {
   int SaveWarels(std::FILE* file, int layer);
   int SaveSelectedWarels(std::FILE* file, int layer);
   int CountWarels();
+
+  // Aquitard points (gui/AquitardStore.cpp): the five kinds' lists hold at most 4001 points
+  // together; the label counter numbers the points the add tool makes and never goes down.
+  static constexpr int kAquitardSlots = 4001;
+  // New points in the empty slots first..last of the kind: 1, or 0 (nothing made) when the five
+  // kinds would then hold more than 4001.
+  int AllocateAquitardSlots(Kind kind, int first, int last);
+  // Out of the kind's selected, visible and all lists (later entries move down).
+  void RemoveAquitard(Kind kind, AEMObject_c* point);
+  int& AquitardCounter() { return m_aquitardCounter; }
+
+  // Well-area elements (gui/WarelStore.cpp); they live in the chains of the given wells.
+  // A new warel, or none after an "Error" box.
+  Warel_c* NewWarel();
+  // Whether a warel on the boundary (layer, top) at the point finds the aquitard data it needs
+  // (as the chain's head or below it); report 1 shows why not.
+  int CheckWarelAT(const std::complex<double>& point, int layer, int top, int head, int report);
+  // Given wells with an unmarked chain (and selected).
+  int CountWarelWells();
+  int CountSelectedWarelWells();
 
   // Reference points (gui/ReferencePoint.cpp): at most one per layer.
   ReferencePoint* NewReferencePoint();
@@ -389,6 +427,7 @@ class ArrayContainer_c {
   FixedList<4001> m_areas[10], m_visibleAreas[10], m_selectedAreas[10];
   std::int32_t m_nextAreaElementNumber = 0;
   std::int32_t m_wellCounter = 0;
+  std::int32_t m_aquitardCounter = 0;
   InfArray<AEMObject_c*> m_curviStrings;
   InfArray<AEMObject_c*> m_doublets;
   InfArray<AEMObject_c*> m_infAquifers;

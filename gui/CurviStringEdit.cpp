@@ -45,12 +45,13 @@ void CurviString_c::AddElement(CurviElement_c* e) {
 
 void CurviString_c::InsertElement(CurviElement_c* e, int i) {
   const int n = m_elements.Count();
+  if (i < 0) i = 0;
   if (i >= n) {
     m_elements.Append(e);
   } else {
     m_elements.Append(m_elements[n - 1]);
     for (int j = n - 1; j > i; --j) m_elements[j] = m_elements[j - 1];
-    m_elements[i < 0 ? 0 : i] = e;
+    m_elements[i] = e;
   }
   e->m_string = this;
   LinkToOwner();

@@ -12,6 +12,7 @@
 #include "gui/Misc.h"
 #include "gui/OrvikValues.h"
 #include "gui/ProjectLine.h"
+#include "gui/Varel.h"
 #include "gui/pending.h"
 
 namespace aem {

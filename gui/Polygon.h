@@ -113,6 +113,8 @@ class PolygonBase_c : public Geometry_c {
   int CountOwnedOfKind(std::string_view name);
   int CountOwnedOfKindOn(std::string_view name, int layer, int bed);
   int IsKindFreeOn(std::string_view name, int layer, int bed);
+  // 1 when exactly one given element of the store is attached on the layer and bed, except on
+  // a four-node "AREL" polygon holding one element.
   int HasSingleAttachedOn(int layer, int bed);
   void CountOwnedLayerBeds(std::string_view name, int& pairs, int& pairSides, int& elementSides);
   int PutOwnedOfKindToCore(std::string_view name);

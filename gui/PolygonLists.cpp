@@ -158,9 +158,10 @@ int PolygonBase_c::HasSingleAttachedOn(int layer, int bed) {
   int n = 0;
   for (int i = 0; i < m_attachedCount; ++i) {
     AEMObject_c* e = m_attached[i];
-    const ArrayContainer_c::Kind kind = ArrayContainer_c::KindOf(e->GetDisplayName());
-    const bool held = app().store != nullptr && kind != ArrayContainer_c::kNoKind &&
-                      app().store->All(kind).Contains(e);
+    // Given elements only (the others have contours of their own kinds), found by the store's
+    // list: a given element's name depends on this answer.
+    const bool held =
+        app().store != nullptr && app().store->All(ArrayContainer_c::kGivenVA).Contains(e);
     if (held && layerOf(e) == layer && bedOf(e) == bed) ++n;
   }
   return n == 1 ? 1 : 0;

@@ -16,7 +16,7 @@
 #include "gui/Misc.h"
 #include "gui/OrvikValues.h"
 #include "gui/ProjectLine.h"
-#include "gui/pending.h"
+#include "gui/Warel.h"
 
 namespace aem {
 
@@ -213,10 +213,7 @@ void TheissWell_c::ResetToDefaults() {
 
 // ---- GivenWell_c -------------------------------------------------------------------------------
 
-GivenWell_c::~GivenWell_c() {
-  delete m_warels;
-  m_warels = nullptr;
-}
+GivenWell_c::~GivenWell_c() { Warel_c::DestroyChain(m_warels); }
 
 void GivenWell_c::PropertiesPopup() { ValueDialog("Given-Strength Well", "Strength", m_strength); }
 
@@ -224,7 +221,7 @@ void GivenWell_c::SetStrength(double strength) {
   if (takeValue(m_strength, strength) != 0) m_modified = 1;
 }
 
-void GivenWell_c::SetWarelChain(AEMObject_c* chain) {
+void GivenWell_c::SetWarelChain(Warel_c* chain) {
   if (chain == m_warels) return;
   m_warels = chain;
   m_modified = 1;
@@ -250,8 +247,7 @@ void GivenWell_c::LoadFromCore(int i) {
 void GivenWell_c::ResetToDefaults() {
   ResetBase();
   m_strength = 0.0;
-  delete m_warels;
-  m_warels = nullptr;
+  Warel_c::DestroyChain(m_warels);
   MarkModified();
 }
 
@@ -270,12 +266,15 @@ void GivenWell_c::RemoveFromPickList() {
   if (AEMObject_c* polygon = GetWarelPolygonAt(m_layer, top)) polygon->RemoveFromPickList();
 }
 
-// The chain's elements are the well-area family's; with a chain attached the well hands each
-// operation to it.
+// The chain hangs off the well at its head.
 int GivenWell_c::AttachWarel(AEMObject_c* element, int report) {
-  if (element == nullptr) return 0;
-  if (m_warels != nullptr) return WarelInsert(m_warels, element);
-  const int boundary = WarelBoundary(element);
+  auto* warel = dynamic_cast<Warel_c*>(element);
+  if (warel == nullptr) return 0;
+  if (m_warels != nullptr)
+    return m_warels->InsertAbove(warel, report) != 0 || m_warels->InsertBelow(warel, report) != 0
+               ? 1
+               : 0;
+  const int boundary = warel->GetBoundaryNumber();
   if (boundary != m_layer && boundary != m_layer + 1) {
     if (report == 1)
       ShowUserMessage(
@@ -284,41 +283,37 @@ int GivenWell_c::AttachWarel(AEMObject_c* element, int report) {
           "Error");
     return 0;
   }
-  WarelSetWell(element, this);
-  m_warels = element;
-  m_modified = 1;
+  warel->SetWell(this);
   LinkToOwner();
   return 1;
 }
 
 int GivenWell_c::GetTopWarelBoundary() {
-  return m_warels != nullptr ? WarelBoundary(WarelTop(m_warels)) : -1;
+  return m_warels != nullptr ? m_warels->GetBoundaryNumber() : -1;
 }
 
 int GivenWell_c::CountWarelBoundaries() {
-  if (m_warels == nullptr || IsPicked() || WarelTop(m_warels)->IsPicked()) return 0;
-  return WarelBoundary(WarelBottom(m_warels)) - GetTopWarelBoundary() + 1;
+  if (m_warels == nullptr || IsPicked() || m_warels->IsPicked()) return 0;
+  return m_warels->GetTail()->GetBoundaryNumber() - GetTopWarelBoundary() + 1;
 }
 
 void GivenWell_c::PickWarels() {
-  if (m_warels != nullptr) WarelChainDo(m_warels, WarelAction::Pick);
+  if (m_warels != nullptr) m_warels->PickAll();
 }
 void GivenWell_c::UnpickWarels() {
-  if (m_warels != nullptr) WarelChainDo(m_warels, WarelAction::Unpick);
+  if (m_warels != nullptr) m_warels->UnpickAll();
 }
 void GivenWell_c::UnselectWarels() {
-  if (m_warels != nullptr) WarelChainDo(m_warels, WarelAction::Unselect);
+  if (m_warels != nullptr) m_warels->DeselectAll();
 }
 void GivenWell_c::SelectAndDrawWarels() {
   if (m_warels == nullptr) return;
-  WarelChainDo(m_warels, WarelAction::Select);
-  WarelChainDo(m_warels, WarelAction::DrawSelected);
+  m_warels->SelectAll();
+  m_warels->DrawSelected();
 }
-void GivenWell_c::DeleteSelectedWarels() {
-  if (m_warels != nullptr) WarelChainDo(m_warels, WarelAction::DeleteSelected);
-}
+void GivenWell_c::DeleteSelectedWarels() { Warel_c::DestroySelected(m_warels); }
 void GivenWell_c::DrawSelectedWarels() {
-  if (m_warels != nullptr) WarelChainDo(m_warels, WarelAction::DrawSelected);
+  if (m_warels != nullptr) m_warels->DrawSelected();
 }
 
 void GivenWell_c::DrawWarel(int layer, int top) {
@@ -334,58 +329,44 @@ void GivenWell_c::ToggleWarelSelected(int layer, int top) {
 }
 
 AEMObject_c* GivenWell_c::GetWarelAt(int layer, int top) {
-  if (m_warels == nullptr) return nullptr;
-  return WarelOnBoundary(m_warels, top != 0 ? layer : layer + 1);
+  return m_warels != nullptr ? m_warels->FindOnBoundary(layer, top) : nullptr;
 }
 
 AEMObject_c* GivenWell_c::GetWarelPolygonAt(int layer, int top) {
-  AEMObject_c* element = GetWarelAt(layer, top);
-  return element != nullptr ? WarelPolygon(element) : nullptr;
+  Warel_c* element = m_warels != nullptr ? m_warels->FindOnBoundary(layer, top) : nullptr;
+  return element != nullptr ? element->GetPolygon() : nullptr;
 }
 
 int GivenWell_c::AreAllWarelsSelected() {
-  return m_warels != nullptr && WarelChainCount(m_warels, WarelAction::Unselect) == 0 ? 1 : 0;
+  return m_warels != nullptr ? m_warels->AreAllSelected() : 0;
 }
 
 int GivenWell_c::IsAnyWarelSelected() {
-  return m_warels != nullptr && WarelChainCount(m_warels, WarelAction::Select) > 0 ? 1 : 0;
+  return m_warels != nullptr ? m_warels->IsAnySelected() : 0;
 }
 
-int GivenWell_c::AreWarelsPicked() {
-  return m_warels != nullptr && WarelTop(m_warels)->IsPicked() ? 1 : 0;
-}
+int GivenWell_c::AreWarelsPicked() { return m_warels != nullptr && m_warels->IsPicked() ? 1 : 0; }
 
 int GivenWell_c::CheckWarelTargets() {
-  if (m_warels == nullptr) return 0;
-  const int missing = WarelCountMissingAT(WarelTop(m_warels));
-  if (missing > 0) PickWarels();
-  return missing;
+  return m_warels != nullptr ? m_warels->CountMissingAT() : 0;
 }
 
-int GivenWell_c::CheckWarelSequence() {
-  if (m_warels == nullptr) return 0;
-  const int gaps = WarelCountGaps(WarelTop(m_warels));
-  if (gaps > 0) PickWarels();
-  return gaps;
-}
+int GivenWell_c::CheckWarelSequence() { return m_warels != nullptr ? m_warels->CountGaps() : 0; }
 
 void GivenWell_c::PutWarelWellToCore() {
   if (m_warels == nullptr) return;
   int label[16];
   copyLabel(*this, label);
-  COREwaputlabel(m_layer, GetTopWarelBoundary(), WarelIsConfined(WarelTop(m_warels)), m_position,
+  COREwaputlabel(m_layer, GetTopWarelBoundary(), m_warels->IsConfined(m_position), m_position,
                  m_strength, m_radius, label);
 }
 
 void GivenWell_c::PutWarelsToCore() {
-  if (m_warels == nullptr) return;
-  AEMObject_c* top = WarelTop(m_warels);
-  if (top->IsPicked()) return;
-  if (auto* element = dynamic_cast<Element_c*>(top)) element->PutToCore();
+  if (m_warels != nullptr && !m_warels->IsPicked()) m_warels->PutToCore();
 }
 
 void GivenWell_c::PrintWarels(std::FILE* file) {
-  if (m_warels != nullptr) WarelTop(m_warels)->Print(file);
+  if (m_warels != nullptr) m_warels->Print(file);
 }
 
 // ---- MWell_c -----------------------------------------------------------------------------------

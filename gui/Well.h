@@ -14,6 +14,8 @@
 
 namespace aem {
 
+class Warel_c;
+
 class Well_c : public Point_c {
  public:
   static constexpr double kDefaultRadius = 0.01;
@@ -85,6 +87,7 @@ class TheissWell_c : public Well_c {
 
 class GivenWell_c : public Well_c {
  public:
+  // Destroys the chain of well-area elements first.
   ~GivenWell_c() override;
 
   void Print(std::FILE* file) override { PrintLine(file, m_strength); }
@@ -99,7 +102,7 @@ class GivenWell_c : public Well_c {
   virtual void ResetToDefaults();
 
   void SetStrength(double strength);
-  void SetWarelChain(AEMObject_c* chain);
+  void SetWarelChain(Warel_c* chain);
 
   // The well's side of its chain of well-area elements; without a chain each does nothing or
   // answers no (0, none, -1 for the boundary).
@@ -128,7 +131,7 @@ class GivenWell_c : public Well_c {
   void PrintWarels(std::FILE* file);
 
   double m_strength = 0.0;
-  AEMObject_c* m_warels = nullptr;
+  Warel_c* m_warels = nullptr;  // the chain's head
 };
 
 class MWell_c : public GivenWell_c {

@@ -45,18 +45,11 @@ void setPendingStoreDrawForTest(std::function<void()> storeDraw) {
 // pending: the element families' operations on the model store (the families' files)
 #define AEM_PENDING_STORE(name) \
   void ArrayContainer_c::name() { record("ArrayContainer_c::" #name); }
-AEM_PENDING_STORE(DrawAquitards)
 AEM_PENDING_STORE(DrawCurviStrings)
 AEM_PENDING_STORE(DrawSelectedVarels)
-AEM_PENDING_STORE(DrawSelectedAquitards)
 AEM_PENDING_STORE(DrawSelectedCurviStrings)
-AEM_PENDING_STORE(DeleteSelectedWarels)
 AEM_PENDING_STORE(DeleteSelectedVarels)
-AEM_PENDING_STORE(DeleteSelectedAquitards)
 AEM_PENDING_STORE(DeleteSelectedCurviStrings)
-AEM_PENDING_STORE(RePutAquitardsToCore)
-AEM_PENDING_STORE(GetAquitardsFromCore)
-AEM_PENDING_STORE(GetWarelsFromCore)
 AEM_PENDING_STORE(ImportVarels)
 AEM_PENDING_STORE(GetCurviStringsFromCore)
 #undef AEM_PENDING_STORE
@@ -73,31 +66,19 @@ void ArrayContainer_c::DrawVarels() {
     __VA_ARGS__;                                          \
     app().values->ClearChanged(code);                     \
   }
-AEM_PENDING_PUSH(PutAquitardsToCore, 5, COREatsetchanged(0))
-AEM_PENDING_PUSH(PutWarelsToCore, 10, COREwasetchanged(0))
 AEM_PENDING_PUSH(PushVarels, 4, COREmlsetchanged(0))
 AEM_PENDING_PUSH(PutCurviStrings, 6, COREcusetchanged(0); COREstrsetchanged(0))
 #undef AEM_PENDING_PUSH
-void ArrayContainer_c::CheckWarels(int) { record("ArrayContainer_c::CheckWarels"); }
 void ArrayContainer_c::CheckVarelAquitardDefaults(int) { record("ArrayContainer_c::CheckVarelAquitardDefaults"); }
 void ArrayContainer_c::CheckCurviLimits(int) { record("ArrayContainer_c::CheckCurviLimits"); }
 void ArrayContainer_c::DeleteVarel(AEMObject_c*) { record("ArrayContainer_c::DeleteVarel"); }
-void ArrayContainer_c::DeleteAquitard(AEMObject_c*) { record("ArrayContainer_c::DeleteAquitard"); }
 void ArrayContainer_c::DeleteCurviString(AEMObject_c*) { record("ArrayContainer_c::DeleteCurviString"); }
 int ArrayContainer_c::ToggleVarelAt(Kind, const std::complex<double>&, double) {
   record("ArrayContainer_c::ToggleVarelAt");
   return 0;
 }
-int ArrayContainer_c::PickAquitardAt(Kind, const std::complex<double>&, double) {
-  record("ArrayContainer_c::PickAquitardAt");
-  return 0;
-}
 int ArrayContainer_c::CanAddVarel(std::string_view, PolygonBase_c*, int) {
   record("ArrayContainer_c::CanAddVarel");
-  return 1;
-}
-int ArrayContainer_c::CheckAquitardLimits(std::string_view, PolygonBase_c*, int) {
-  record("ArrayContainer_c::CheckAquitardLimits");
   return 1;
 }
 
@@ -107,37 +88,9 @@ int ArrayContainer_c::CheckAquitardLimits(std::string_view, PolygonBase_c*, int)
     record("ArrayContainer_c::" #name);                                    \
     return 0;                                                              \
   }
-AEM_PENDING_KIND_BLOCK(SaveAquitards)
-AEM_PENDING_KIND_BLOCK(SaveSelectedAquitards)
 AEM_PENDING_KIND_BLOCK(SaveVarels)
 AEM_PENDING_KIND_BLOCK(SaveSelectedVarels)
-AEM_PENDING_KIND_BLOCK(SaveArels)
-AEM_PENDING_KIND_BLOCK(SaveSelectedArels)
 #undef AEM_PENDING_KIND_BLOCK
-#define AEM_PENDING_LAYER_BLOCK(name)                  \
-  int ArrayContainer_c::name(std::FILE*, int) {        \
-    record("ArrayContainer_c::" #name);                \
-    return 0;                                          \
-  }
-AEM_PENDING_LAYER_BLOCK(SaveWarels)
-AEM_PENDING_LAYER_BLOCK(SaveSelectedWarels)
-#undef AEM_PENDING_LAYER_BLOCK
-int ArrayContainer_c::CountWarels() { return 0; }
-
-// pending: the well-area elements (gui/Warel.cpp)
-AEMObject_c* WarelTop(AEMObject_c* chain) { return chain; }
-AEMObject_c* WarelBottom(AEMObject_c* chain) { return chain; }
-int WarelBoundary(AEMObject_c*) { return -1; }
-AEMObject_c* WarelOnBoundary(AEMObject_c*, int) { return nullptr; }
-AEMObject_c* WarelPolygon(AEMObject_c*) { return nullptr; }
-void WarelChainDo(AEMObject_c*, WarelAction) { record("Warel_c::ChainDo"); }
-int WarelChainCount(AEMObject_c*, WarelAction) { return 0; }
-int WarelInsert(AEMObject_c*, AEMObject_c*) { return 0; }
-void WarelSetWell(AEMObject_c*, AEMObject_c*) { record("Warel_c::SetWell"); }
-int WarelCountMissingAT(AEMObject_c*) { return 0; }
-int WarelCountGaps(AEMObject_c*) { return 0; }
-int WarelIsConfined(AEMObject_c*) { return 0; }
-
 
 // pending: the model store's operations on curvilinear strings (the curvilinear store file).
 // A new string is made without a key so that the elements a split hands it stay in the model;
@@ -156,12 +109,6 @@ int ArrayContainer_c::CheckStringKey(char*, CurviString_c*, int, std::string*) {
 }
 void ArrayContainer_c::PurgeEmptyCurviStrings() {
   record("ArrayContainer_c::PurgeEmptyCurviStrings");
-}
-
-// pending: the variable-strength area elements (gui/Varel.cpp)
-int VarelUsesAquitardData(AEMObject_c*) {
-  record("ML_c::UsesAquitardData");
-  return 0;
 }
 
 }  // namespace aem

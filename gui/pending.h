@@ -24,34 +24,6 @@ std::vector<std::string>& pendingCalls();
 // pending: the view's file actions, browsers and quick save are declared in gui/OrvikView.h,
 // their bodies in pending.cpp ("OrvikView::OpenFileBrowser TITLE KIND" is recorded).
 
-
-// pending: the variable-strength area elements (gui/Varel.cpp)
-// 1 when the element takes its resistivity from aquitard data or is leaky with its look-up
-// flag set.
-int VarelUsesAquitardData(AEMObject_c* element);
-
-// pending: the well-area elements (gui/Warel.cpp): what a given well asks of its chain. The
-// chain is entered at any of its elements; none exist until the family does.
-enum class WarelAction { Pick, Unpick, Unselect, Select, DrawSelected, DeleteSelected };
-AEMObject_c* WarelTop(AEMObject_c* chain);
-AEMObject_c* WarelBottom(AEMObject_c* chain);
-// Boundary number of an element (layer on a top boundary, layer + 1 on a bottom one).
-int WarelBoundary(AEMObject_c* element);
-AEMObject_c* WarelOnBoundary(AEMObject_c* chain, int boundary);
-AEMObject_c* WarelPolygon(AEMObject_c* element);
-// The action on every element the action applies to (Select: the unselected ones, ...).
-void WarelChainDo(AEMObject_c* chain, WarelAction action);
-// The number of elements the action would apply to.
-int WarelChainCount(AEMObject_c* chain, WarelAction action);
-// Into the chain above, else below its top element: 1 when it went in.
-int WarelInsert(AEMObject_c* chain, AEMObject_c* element);
-void WarelSetWell(AEMObject_c* element, AEMObject_c* well);
-int WarelCountMissingAT(AEMObject_c* top);
-int WarelCountGaps(AEMObject_c* top);
-int WarelIsConfined(AEMObject_c* top);
-
-
-
 // What the families' pending drawing draws (tests), from the store's Draw; empty: nothing.
 void setPendingStoreDrawForTest(std::function<void()> storeDraw);
 

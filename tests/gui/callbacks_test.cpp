@@ -80,9 +80,7 @@ TEST_F(GuiTest, ReloadAllPushesSevenFamiliesOnlyAfterSetUp) {
   app().setupDone = true;
   ERELOADGUIALL();
   EXPECT_EQ(pendingCalls(), (std::vector<std::string>{
-                                "ArrayContainer_c::RePutAquitardsToCore",
                                 "ArrayContainer_c::PushVarels",
-                                "ArrayContainer_c::PutWarelsToCore",
                             }));
   EXPECT_FALSE(OrvikViewTestAccess::modelChanged(view));
 }

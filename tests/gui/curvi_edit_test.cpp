@@ -127,6 +127,14 @@ TEST_F(CurviEdit, DragAcrossKeepsTheStartTangentAndSlidesTheTipOnTheEndTangent) 
   EXPECT_EQ(g->m_end, P(100, -10));
   EXPECT_NEAR(cross(g->m_tip - g->m_end, P(50, 25) - P(100, 0)), 0.0, 1e-9);
   EXPECT_LT(lineDistance(g->m_tip, {0, 0}, {50, 25}), 1e-9);
+  // A straight element has parallel tangents: a drag across it changes nothing.
+  CurviElement_c* line = loose({0, 0}, {50, 0}, {100, 0});
+  EXPECT_EQ(line->TestMoveEndAlong({100, 0}, {100, 20}, {}, false, kX), 0);
+  line->MoveEndAlong({100, 0}, {100, 20}, {}, false, kX);
+  line->MoveStartAlong({0, 0}, {0, 20}, {}, false, kX);
+  EXPECT_EQ(line->m_start, P(0, 0));
+  EXPECT_EQ(line->m_tip, P(50, 0));
+  EXPECT_EQ(line->m_end, P(100, 0));
 }
 
 TEST_F(CurviEdit, TipFromTheCursorPutsTheCurvesMiddleUnderIt) {

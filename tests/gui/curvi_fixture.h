@@ -37,6 +37,9 @@ class CurviTest : public PolygonTest {
     aem::InfArray<aem::AEMObject_c*>& strings = store_.CurviStrings();
     for (int i = strings.Count() - 1; i >= 0; --i) delete strings[i];
     strings.Clear();
+    aem::InfArray<aem::AEMObject_c*>& aquifers = store_.InfAquifers();  // made at start-up
+    for (int i = aquifers.Count() - 1; i >= 0; --i) delete aquifers[i];
+    aquifers.Clear();
     store_.PickList().Clear();
     aem::app().graphics = nullptr;
     PolygonTest::TearDown();

@@ -237,7 +237,11 @@ TEST_F(CurviGeometry, DestroyingAStringLeavesThePickListAndMarksTheFamily) {
 }
 
 TEST_F(CurviGeometry, ClearedElementIsANewOneOfNoString) {
+  values_.m_curviDof = 3;
+  values_.m_curviOverspec = 1.5;
   CurviString_c* s = polyline({{0, 0}, {100, 0}});
+  EXPECT_EQ(s->Element(0)->m_dof, 3) << "a new element takes the shared defaults";
+  EXPECT_EQ(s->Element(0)->m_overspec, 1.5);
   CurviElement_c* e = s->Element(0);
   e->m_selected = 1;
   e->m_shown = 0;

@@ -8,6 +8,7 @@
 
 #include "core/shell/bridge.h"
 #include "gui/Aquifer.h"
+#include "gui/Aquitard.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/Density.h"
@@ -150,8 +151,9 @@ TEST_F(Store, VisibleListsAtTheBottomOfLayerTwo) {
   KindElement* resOther = add("Resistance VA", 1, 0);
   KindElement* headBottom = add("Head AT", 2, 0);
   KindElement* leaky1 = add("Leaky VA", 1, 1);
-  KindElement* leaky2 = add("Leaky VA", 3, 2);  // by its bed, whatever its layer
-  KindElement* leakyAT2 = add("Leaky AT", 2, 2);
+  // A leaky element's layer is its bed; it answers the bottom boundary.
+  KindElement* leaky2 = add("Leaky VA", 2, 0);
+  KindElement* leakyAT2 = add("Leaky AT", 2, 0);
   KindElement* phreatic = add("Phreatic VA", 2, 0);
   KindElement* resBottom2 = add("Resistance VA", 2, 0);
   store_->BuildVisibleLists();
@@ -215,7 +217,8 @@ TEST_F(Store, UnselectAllEmptiesEverySelectedList) {
 }
 
 TEST_F(Store, DeleteElementFindsItsKindOrAnswersZero) {
-  KindElement* leaky = add("Leaky AT", 1, 1);
+  auto* leaky = new ATLeaky_c;  // the store deletes it
+  ASSERT_EQ(store_->AddToKind(leaky), 1);
   KindElement* given = add("Given Const VA", 1, 1);
   auto* theiss = new TheissWell_c;  // the store deletes it
   ASSERT_EQ(store_->AddToKind(theiss), 1);
@@ -229,7 +232,7 @@ TEST_F(Store, DeleteElementFindsItsKindOrAnswersZero) {
     int found;
     const char* deletion;
   } cases[] = {
-      {leaky, 1, "ArrayContainer_c::DeleteAquitard"},
+      {leaky, 1, nullptr},
       {given, 1, "ArrayContainer_c::DeleteVarel"},
       {theiss, 1, nullptr},
       {&string, 1, "ArrayContainer_c::DeleteCurviString"},
@@ -247,6 +250,7 @@ TEST_F(Store, DeleteElementFindsItsKindOrAnswersZero) {
       EXPECT_TRUE(deletions.empty());
   }
   EXPECT_EQ(store_->All(ArrayContainer_c::kTheissWell).Count(), 0);
+  EXPECT_EQ(store_->All(ArrayContainer_c::kLeakyAT).Count(), 0);
 }
 
 TEST_F(Store, DeleteSelectedRunsTheFamiliesInOrderBetweenTheModelMarks) {
@@ -265,9 +269,7 @@ TEST_F(Store, DeleteSelectedRunsTheFamiliesInOrderBetweenTheModelMarks) {
   EXPECT_STREQ(store_->PolygonAt(0)->GetKey(), "KEPT");
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::DeleteSelected"),
             (std::vector<std::string>{
-                "ArrayContainer_c::DeleteSelectedWarels",
                 "ArrayContainer_c::DeleteSelectedVarels",
-                "ArrayContainer_c::DeleteSelectedAquitards",
                 "ArrayContainer_c::DeleteSelectedCurviStrings"}));
   EXPECT_TRUE(markedThroughout);
   EXPECT_FALSE(Access::modelChanged(view_));
@@ -289,7 +291,6 @@ TEST_F(Store, CountsSnapsAndLimitsOfAnEmptyStore) {
   pendingCalls().clear();
   EXPECT_EQ(store_->CheckPolygonNodeLimits(), 1);
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::CanAddVarel").size(), 4u);
-  EXPECT_EQ(callsStartingWith("ArrayContainer_c::CheckAquitardLimits").size(), 3u);
   EXPECT_TRUE(app().messages.empty());
 }
 
@@ -301,14 +302,16 @@ TEST_F(Store, SelectElementGoesThroughTheFamilySelection) {
   aquifer->m_layer = 1;
   elsewhere->m_layer = 2;
   at->MoveTo({5, 6});
+  store_->BuildVisibleLists();
   store_->SelectElement(res);
   store_->SelectElement(at);
   store_->SelectElement(aquifer);
   store_->SelectElement(elsewhere);  // not in the current layer
   res->ToggleSelected();
   store_->SelectElement(res);  // already selected: nothing
-  EXPECT_EQ(pendingCalls(), (std::vector<std::string>{"ArrayContainer_c::ToggleVarelAt",
-                                                     "ArrayContainer_c::PickAquitardAt"}));
+  EXPECT_EQ(pendingCalls(), (std::vector<std::string>{"ArrayContainer_c::ToggleVarelAt"}));
+  EXPECT_EQ(at->IsSelected(), 1);
+  EXPECT_TRUE(store_->Selected(ArrayContainer_c::kMultiResistanceAT).Contains(at));
   EXPECT_EQ(aquifer->IsSelected(), 1);
   EXPECT_EQ(elsewhere->IsSelected(), 0);
   store_->DeletePolyAquifer(aquifer);
@@ -361,10 +364,8 @@ TEST_F(Store, DrawInInputModeCallsTheCoreLayoutsAndTheFamiliesInOrder) {
   EXPECT_EQ(coreCallCount("COREdrawlayout"), 0);
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::Draw"),
             (std::vector<std::string>{
-                "ArrayContainer_c::DrawVarels", "ArrayContainer_c::DrawAquitards",
-                "ArrayContainer_c::DrawCurviStrings",
+                "ArrayContainer_c::DrawVarels", "ArrayContainer_c::DrawCurviStrings",
                 "ArrayContainer_c::DrawSelectedVarels",
-                "ArrayContainer_c::DrawSelectedAquitards",
                 "ArrayContainer_c::DrawSelectedCurviStrings"}));
 
   // Before the set-up and in section mode nothing is drawn.
@@ -406,10 +407,9 @@ TEST_F(Store, PushedFamiliesAreNotImportedBack) {
   // The families in their order, each check before its push.
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::"),
             (std::vector<std::string>{
-                "ArrayContainer_c::PutAquitardsToCore", "ArrayContainer_c::CheckWarels",
-                "ArrayContainer_c::PutWarelsToCore",
                 "ArrayContainer_c::CheckVarelAquitardDefaults", "ArrayContainer_c::PushVarels",
                 "ArrayContainer_c::CheckCurviLimits", "ArrayContainer_c::PutCurviStrings"}));
+  EXPECT_EQ(coreCallCount("COREwaresetgui"), 1);  // the well-area elements go with the polygons
   EXPECT_EQ(frame(), "");
 }
 
@@ -443,7 +443,8 @@ TEST_F(Store, PushAskedByTheCoreDuringAPushDoesNothing) {
   values_.SetChanged(5);
   int nested = 0;
   setPendingCallHookForTest([&](const std::string& name) {
-    if (name == "ArrayContainer_c::PutAquitardsToCore" && nested++ == 0) core::guiCallbacks().pushModel();
+    if (name == "ArrayContainer_c::CheckVarelAquitardDefaults" && nested++ == 0)
+      core::guiCallbacks().pushModel();
   });
   const std::string out = frame();
   EXPECT_EQ(out, "# T1 arrays->ToORVIK()\n");

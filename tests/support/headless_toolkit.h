@@ -3,6 +3,7 @@
 #pragma once
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 class HeadlessToolkit {
  public:
@@ -23,3 +24,31 @@ class HeadlessToolkit {
  private:
   ImGuiContext* ctx_;
 };
+
+// One toolkit frame drawing what `draw` draws.
+template <class Draw>
+void toolkitFrame(Draw&& draw) {
+  ImGui::NewFrame();
+  draw();
+  ImGui::Render();
+}
+
+// Presses the item of the window that `draw` draws: two frames first (an auto-sized window
+// settles over two), then two after the press. False when the window was never drawn.
+template <class Draw>
+bool pressToolkitItem(const char* window, const char* item, Draw&& draw) {
+  toolkitFrame(draw);
+  toolkitFrame(draw);
+  ImGuiWindow* w = ImGui::FindWindowByName(window);
+  if (w == nullptr) return false;
+  ImGui::ActivateItem(w->GetID(item));
+  toolkitFrame(draw);
+  toolkitFrame(draw);
+  return true;
+}
+
+// The window was drawn in the last frame.
+inline bool toolkitWindowShown(const char* window) {
+  ImGuiWindow* w = ImGui::FindWindowByName(window);
+  return w != nullptr && w->Active;
+}
