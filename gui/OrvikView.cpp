@@ -3,6 +3,7 @@
 #include "gui/PolygonTools.h"
 #include "gui/WellTools.h"
 #include "gui/AquiferTools.h"
+#include "gui/VarelTools.h"
 #include "gui/GridDialog.h"
 #include "gui/PlotDialog.h"
 #include "gui/SolveDialog.h"
@@ -279,6 +280,8 @@ void OrvikView::SetupToolkits() {
   m_moveWellTool = new MoveWellTool_c(m_inputToolkit);
   m_addRFTool = new AddRFTool_c(m_inputToolkit);
   m_moveRFTool = new MoveRFTool_c(m_inputToolkit);
+  m_addMLTool = new AddMLTool_c(m_inputToolkit);
+  m_moveMLTool = new MoveMLTool_c(m_inputToolkit);
   m_zoomTool = new ZoomTool(m_inputToolkit);
   m_editTool = new EditTool_c(m_inputToolkit);
   m_resultsToolkit = new Toolkit_c("Result");

@@ -44,22 +44,18 @@ void setPendingStoreDrawForTest(std::function<void()> storeDraw) {
 #define AEM_PENDING_STORE(name) \
   void ArrayContainer_c::name() { record("ArrayContainer_c::" #name); }
 AEM_PENDING_STORE(DrawAquitards)
-AEM_PENDING_STORE(DrawCurviStrings)
-AEM_PENDING_STORE(DrawSelectedVarels)
 AEM_PENDING_STORE(DrawSelectedAquitards)
 AEM_PENDING_STORE(DrawSelectedCurviStrings)
 AEM_PENDING_STORE(DeleteSelectedWarels)
-AEM_PENDING_STORE(DeleteSelectedVarels)
 AEM_PENDING_STORE(DeleteSelectedAquitards)
 AEM_PENDING_STORE(DeleteSelectedCurviStrings)
 AEM_PENDING_STORE(RePutAquitardsToCore)
 AEM_PENDING_STORE(GetAquitardsFromCore)
 AEM_PENDING_STORE(GetWarelsFromCore)
-AEM_PENDING_STORE(ImportVarels)
 AEM_PENDING_STORE(GetCurviStringsFromCore)
 #undef AEM_PENDING_STORE
-void ArrayContainer_c::DrawVarels() {
-  record("ArrayContainer_c::DrawVarels");
+void ArrayContainer_c::DrawCurviStrings() {
+  record("ArrayContainer_c::DrawCurviStrings");
   if (g_storeDraw) g_storeDraw();
 }
 // A family push without its elements: the bracket of every push, so that a set change flag
@@ -73,26 +69,15 @@ void ArrayContainer_c::DrawVarels() {
   }
 AEM_PENDING_PUSH(PutAquitardsToCore, 5, COREatsetchanged(0))
 AEM_PENDING_PUSH(PutWarelsToCore, 10, COREwasetchanged(0))
-AEM_PENDING_PUSH(PushVarels, 4, COREmlsetchanged(0))
 AEM_PENDING_PUSH(PutCurviStrings, 6, COREcusetchanged(0); COREstrsetchanged(0))
 #undef AEM_PENDING_PUSH
 void ArrayContainer_c::CheckWarels(int) { record("ArrayContainer_c::CheckWarels"); }
-void ArrayContainer_c::CheckVarelAquitardDefaults(int) { record("ArrayContainer_c::CheckVarelAquitardDefaults"); }
 void ArrayContainer_c::CheckCurviLimits(int) { record("ArrayContainer_c::CheckCurviLimits"); }
-void ArrayContainer_c::DeleteVarel(AEMObject_c*) { record("ArrayContainer_c::DeleteVarel"); }
 void ArrayContainer_c::DeleteAquitard(AEMObject_c*) { record("ArrayContainer_c::DeleteAquitard"); }
 void ArrayContainer_c::DeleteCurviString(AEMObject_c*) { record("ArrayContainer_c::DeleteCurviString"); }
-int ArrayContainer_c::ToggleVarelAt(Kind, const std::complex<double>&, double) {
-  record("ArrayContainer_c::ToggleVarelAt");
-  return 0;
-}
 int ArrayContainer_c::PickAquitardAt(Kind, const std::complex<double>&, double) {
   record("ArrayContainer_c::PickAquitardAt");
   return 0;
-}
-int ArrayContainer_c::CanAddVarel(std::string_view, PolygonBase_c*, int) {
-  record("ArrayContainer_c::CanAddVarel");
-  return 1;
 }
 int ArrayContainer_c::CheckAquitardLimits(std::string_view, PolygonBase_c*, int) {
   record("ArrayContainer_c::CheckAquitardLimits");
@@ -107,8 +92,6 @@ int ArrayContainer_c::CheckAquitardLimits(std::string_view, PolygonBase_c*, int)
   }
 AEM_PENDING_KIND_BLOCK(SaveAquitards)
 AEM_PENDING_KIND_BLOCK(SaveSelectedAquitards)
-AEM_PENDING_KIND_BLOCK(SaveVarels)
-AEM_PENDING_KIND_BLOCK(SaveSelectedVarels)
 #undef AEM_PENDING_KIND_BLOCK
 #define AEM_PENDING_LAYER_BLOCK(name)                  \
   int ArrayContainer_c::name(std::FILE*, int) {        \

@@ -81,7 +81,6 @@ TEST_F(GuiTest, ReloadAllPushesSevenFamiliesOnlyAfterSetUp) {
   ERELOADGUIALL();
   EXPECT_EQ(pendingCalls(), (std::vector<std::string>{
                                 "ArrayContainer_c::RePutAquitardsToCore",
-                                "ArrayContainer_c::PushVarels",
                                 "ArrayContainer_c::PutWarelsToCore",
                             }));
   EXPECT_FALSE(OrvikViewTestAccess::modelChanged(view));

@@ -14,6 +14,7 @@
 #include "gui/GraphicsWindow.h"
 #include "gui/OrvikView.h"
 #include "gui/Polygon.h"
+#include "gui/Varel.h"
 #include "gui/Well.h"
 #include "gui/pending.h"
 #include "support/gui_fixture.h"
@@ -211,12 +212,13 @@ TEST_F(Store, UnselectAllEmptiesEverySelectedList) {
   EXPECT_EQ(density.IsSelected(), 0);
   store_->DensityPoints().Clear();
   // Then the store draws again.
-  EXPECT_EQ(callsStartingWith("ArrayContainer_c::DrawVarels").size(), 1u);
+  EXPECT_EQ(callsStartingWith("ArrayContainer_c::DrawCurviStrings").size(), 1u);
 }
 
 TEST_F(Store, DeleteElementFindsItsKindOrAnswersZero) {
   KindElement* leaky = add("Leaky AT", 1, 1);
-  KindElement* given = add("Given Const VA", 1, 1);
+  auto* given = new MLGiven_c;  // the store deletes it
+  ASSERT_EQ(store_->AddToKind(given), 1);
   auto* theiss = new TheissWell_c;  // the store deletes it
   ASSERT_EQ(store_->AddToKind(theiss), 1);
   KindElement string("string", 1, 1), aquifer("Global AQ", 1, 1), stranger("Lake", 1, 1),
@@ -230,7 +232,7 @@ TEST_F(Store, DeleteElementFindsItsKindOrAnswersZero) {
     const char* deletion;
   } cases[] = {
       {leaky, 1, "ArrayContainer_c::DeleteAquitard"},
-      {given, 1, "ArrayContainer_c::DeleteVarel"},
+      {given, 1, nullptr},
       {theiss, 1, nullptr},
       {&string, 1, "ArrayContainer_c::DeleteCurviString"},
       {&aquifer, 0, nullptr},  // a global aquifer is never deleted this way
@@ -247,6 +249,7 @@ TEST_F(Store, DeleteElementFindsItsKindOrAnswersZero) {
       EXPECT_TRUE(deletions.empty());
   }
   EXPECT_EQ(store_->All(ArrayContainer_c::kTheissWell).Count(), 0);
+  EXPECT_EQ(store_->All(ArrayContainer_c::kGivenVA).Count(), 0);
 }
 
 TEST_F(Store, DeleteSelectedRunsTheFamiliesInOrderBetweenTheModelMarks) {
@@ -266,7 +269,6 @@ TEST_F(Store, DeleteSelectedRunsTheFamiliesInOrderBetweenTheModelMarks) {
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::DeleteSelected"),
             (std::vector<std::string>{
                 "ArrayContainer_c::DeleteSelectedWarels",
-                "ArrayContainer_c::DeleteSelectedVarels",
                 "ArrayContainer_c::DeleteSelectedAquitards",
                 "ArrayContainer_c::DeleteSelectedCurviStrings"}));
   EXPECT_TRUE(markedThroughout);
@@ -288,7 +290,6 @@ TEST_F(Store, CountsSnapsAndLimitsOfAnEmptyStore) {
   // Without polygons the families' own checks decide.
   pendingCalls().clear();
   EXPECT_EQ(store_->CheckPolygonNodeLimits(), 1);
-  EXPECT_EQ(callsStartingWith("ArrayContainer_c::CanAddVarel").size(), 4u);
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::CheckAquitardLimits").size(), 3u);
   EXPECT_TRUE(app().messages.empty());
 }
@@ -301,14 +302,17 @@ TEST_F(Store, SelectElementGoesThroughTheFamilySelection) {
   aquifer->m_layer = 1;
   elsewhere->m_layer = 2;
   at->MoveTo({5, 6});
+  res->MoveTo({7, 8});
+  store_->BuildVisibleLists();
   store_->SelectElement(res);
   store_->SelectElement(at);
   store_->SelectElement(aquifer);
   store_->SelectElement(elsewhere);  // not in the current layer
-  res->ToggleSelected();
   store_->SelectElement(res);  // already selected: nothing
-  EXPECT_EQ(pendingCalls(), (std::vector<std::string>{"ArrayContainer_c::ToggleVarelAt",
-                                                     "ArrayContainer_c::PickAquitardAt"}));
+  EXPECT_EQ(pendingCalls(), (std::vector<std::string>{"ArrayContainer_c::PickAquitardAt"}));
+  EXPECT_EQ(res->IsSelected(), 1);
+  EXPECT_EQ(listOf(store_->Selected(ArrayContainer_c::kMResistanceVA)),
+            std::vector<AEMObject_c*>{res});
   EXPECT_EQ(aquifer->IsSelected(), 1);
   EXPECT_EQ(elsewhere->IsSelected(), 0);
   store_->DeletePolyAquifer(aquifer);
@@ -361,9 +365,7 @@ TEST_F(Store, DrawInInputModeCallsTheCoreLayoutsAndTheFamiliesInOrder) {
   EXPECT_EQ(coreCallCount("COREdrawlayout"), 0);
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::Draw"),
             (std::vector<std::string>{
-                "ArrayContainer_c::DrawVarels", "ArrayContainer_c::DrawAquitards",
-                "ArrayContainer_c::DrawCurviStrings",
-                "ArrayContainer_c::DrawSelectedVarels",
+                "ArrayContainer_c::DrawAquitards", "ArrayContainer_c::DrawCurviStrings",
                 "ArrayContainer_c::DrawSelectedAquitards",
                 "ArrayContainer_c::DrawSelectedCurviStrings"}));
 
@@ -408,7 +410,6 @@ TEST_F(Store, PushedFamiliesAreNotImportedBack) {
             (std::vector<std::string>{
                 "ArrayContainer_c::PutAquitardsToCore", "ArrayContainer_c::CheckWarels",
                 "ArrayContainer_c::PutWarelsToCore",
-                "ArrayContainer_c::CheckVarelAquitardDefaults", "ArrayContainer_c::PushVarels",
                 "ArrayContainer_c::CheckCurviLimits", "ArrayContainer_c::PutCurviStrings"}));
   EXPECT_EQ(frame(), "");
 }
