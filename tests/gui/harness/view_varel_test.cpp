@@ -30,19 +30,6 @@ const glm::u8vec4 kGreen(20, 100, 20, 255);
 
 class VarelHarness : public ViewHarness {
  protected:
-  // A click a few points inside the left end of the dialog's last row (its "OK").
-  void pressOK(const char* popup) {
-    ASSERT_TRUE(stepUntil([&] { return popupOpen(popup); }, 60)) << popup;
-    step(3);
-    const std::optional<ImRect> r = windowRect(popup);
-    ASSERT_TRUE(r.has_value());
-    const ImGuiStyle& style = ImGui::GetStyle();
-    const int x = static_cast<int>(r->Min.x + style.WindowPadding.x + 6);
-    const int y = static_cast<int>(r->Max.y - style.WindowPadding.y - ImGui::GetFrameHeight() / 2);
-    play(EventScript().click(x, y));
-    ASSERT_TRUE(stepUntil([&] { return !popupOpen(popup); }, 60)) << popup;
-    step(2);
-  }
   glm::u8vec4 pixelAt(const Frame& f, P z) {
     const auto [x, y] = at(z);
     return f.at(x, f.height - 1 - y);
@@ -86,7 +73,7 @@ TEST_F(VarelHarness, GivenElementAddedDrawnAndDraggedInsideItsPolygon) {
   ASSERT_NE(element, nullptr);
   EXPECT_LE(std::abs(element->GetPosition() - kInside), pixel());
   EXPECT_EQ(aem::COREmlcountconst(), 0) << "not before its dialog closes";
-  pressOK("Given-Strength VAREL");
+  pressFirstOfLastRow("Given-Strength VAREL");
   ASSERT_TRUE(stepUntil([&] { return pushed(); }, 120));
   step(2);
   ASSERT_EQ(aem::COREmlcountconst(), 1);
