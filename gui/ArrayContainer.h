@@ -181,7 +181,9 @@ class ArrayContainer_c {
   // Marks the faulty well-area chains (report: "Error" boxes): faulty wells plus warels.
   int CheckWarels(int report);
   void PutWarelsToCore();
-  void CheckVarelAquitardDefaults(int report);
+  // The number of resistance, leaky and multi-resistance VARELs whose aquitard data are wrong
+  // (put in the pick list; the others leave it unless their dialog is open); report: a box.
+  int CheckVarelAquitardDefaults(int report);
   void PushVarels();
   void CheckCurviLimits(int report);
   void PutCurviStrings();
@@ -270,6 +272,12 @@ class ArrayContainer_c {
   // New objects of the kind in the slots first .. last: 1, or 0 (the resistance and
   // multi-resistance kinds with an "Error" box) when the kinds would hold more than 4001.
   int AllocateVarels(Kind kind, int first, int last);
+  // Variable-strength area elements (gui/VarelStore.cpp, gui/VarelLimits.cpp): out of the
+  // kind's selected, visible and all lists (not destroyed); 1 when in the given list; the limit
+  // checks of a given element (adding 1: one more on the polygon), each refusal in a box.
+  void RemoveVarel(AEMObject_c* element);
+  int IsGivenVarel(AEMObject_c* element);
+  int CanAddGivenVarel(PolygonBase_c* polygon, int adding);
   // The core's area elements appended to their kinds' lists, each on a polygon keyed "AREL".
   void ImportArels();
   // An "AREL" polygon with the four corners: a free one with those corners, else a new one.

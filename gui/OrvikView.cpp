@@ -4,6 +4,7 @@
 #include "gui/WellTools.h"
 #include "gui/AquiferTools.h"
 #include "gui/AquitardTools.h"
+#include "gui/VarelTools.h"
 #include "gui/GridDialog.h"
 #include "gui/PlotDialog.h"
 #include "gui/SolveDialog.h"
@@ -282,6 +283,8 @@ void OrvikView::SetupToolkits() {
   m_moveRFTool = new MoveRFTool_c(m_inputToolkit);
   m_addATTool = new AddATTool_c(m_inputToolkit);
   m_moveATTool = new MoveATTool_c(m_inputToolkit);
+  m_addMLTool = new AddMLTool_c(m_inputToolkit);
+  m_moveMLTool = new MoveMLTool_c(m_inputToolkit);
   m_zoomTool = new ZoomTool(m_inputToolkit);
   m_editTool = new EditTool_c(m_inputToolkit);
   m_resultsToolkit = new Toolkit_c("Result");

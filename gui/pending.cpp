@@ -45,16 +45,12 @@ void setPendingStoreDrawForTest(std::function<void()> storeDraw) {
 // pending: the element families' operations on the model store (the families' files)
 #define AEM_PENDING_STORE(name) \
   void ArrayContainer_c::name() { record("ArrayContainer_c::" #name); }
-AEM_PENDING_STORE(DrawCurviStrings)
-AEM_PENDING_STORE(DrawSelectedVarels)
 AEM_PENDING_STORE(DrawSelectedCurviStrings)
-AEM_PENDING_STORE(DeleteSelectedVarels)
 AEM_PENDING_STORE(DeleteSelectedCurviStrings)
-AEM_PENDING_STORE(ImportVarels)
 AEM_PENDING_STORE(GetCurviStringsFromCore)
 #undef AEM_PENDING_STORE
-void ArrayContainer_c::DrawVarels() {
-  record("ArrayContainer_c::DrawVarels");
+void ArrayContainer_c::DrawCurviStrings() {
+  record("ArrayContainer_c::DrawCurviStrings");
   if (g_storeDraw) g_storeDraw();
 }
 // A family push without its elements: the bracket of every push, so that a set change flag
@@ -66,31 +62,10 @@ void ArrayContainer_c::DrawVarels() {
     __VA_ARGS__;                                          \
     app().values->ClearChanged(code);                     \
   }
-AEM_PENDING_PUSH(PushVarels, 4, COREmlsetchanged(0))
 AEM_PENDING_PUSH(PutCurviStrings, 6, COREcusetchanged(0); COREstrsetchanged(0))
 #undef AEM_PENDING_PUSH
-void ArrayContainer_c::CheckVarelAquitardDefaults(int) { record("ArrayContainer_c::CheckVarelAquitardDefaults"); }
 void ArrayContainer_c::CheckCurviLimits(int) { record("ArrayContainer_c::CheckCurviLimits"); }
-void ArrayContainer_c::DeleteVarel(AEMObject_c*) { record("ArrayContainer_c::DeleteVarel"); }
 void ArrayContainer_c::DeleteCurviString(AEMObject_c*) { record("ArrayContainer_c::DeleteCurviString"); }
-int ArrayContainer_c::ToggleVarelAt(Kind, const std::complex<double>&, double) {
-  record("ArrayContainer_c::ToggleVarelAt");
-  return 0;
-}
-int ArrayContainer_c::CanAddVarel(std::string_view, PolygonBase_c*, int) {
-  record("ArrayContainer_c::CanAddVarel");
-  return 1;
-}
-
-// pending: the project-file blocks of the later families (their files); nothing written
-#define AEM_PENDING_KIND_BLOCK(name)                                       \
-  int ArrayContainer_c::name(std::string_view, std::FILE*, int, bool) {    \
-    record("ArrayContainer_c::" #name);                                    \
-    return 0;                                                              \
-  }
-AEM_PENDING_KIND_BLOCK(SaveVarels)
-AEM_PENDING_KIND_BLOCK(SaveSelectedVarels)
-#undef AEM_PENDING_KIND_BLOCK
 
 // pending: the model store's operations on curvilinear strings (the curvilinear store file).
 // A new string is made without a key so that the elements a split hands it stay in the model;

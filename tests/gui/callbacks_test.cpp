@@ -79,9 +79,7 @@ TEST_F(GuiTest, ReloadAllPushesSevenFamiliesOnlyAfterSetUp) {
   EXPECT_TRUE(pendingCalls().empty());
   app().setupDone = true;
   ERELOADGUIALL();
-  EXPECT_EQ(pendingCalls(), (std::vector<std::string>{
-                                "ArrayContainer_c::PushVarels",
-                            }));
+  EXPECT_TRUE(pendingCalls().empty());  // every family's push is its own now
   EXPECT_FALSE(OrvikViewTestAccess::modelChanged(view));
 }
 

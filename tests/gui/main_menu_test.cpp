@@ -20,6 +20,7 @@
 #include "gui/OrvikView.h"
 #include "gui/PlotDialog.h"
 #include "gui/SolveDialog.h"
+#include "gui/Varel.h"
 #include "gui/pending.h"
 #include "support/gui_fixture.h"
 #include "support/headless_toolkit.h"
@@ -330,11 +331,17 @@ TEST_F(MainMenuTest, DeleteSelectedAsksAndDeletesOnlyOnYes) {
   frames(2);
   for (const auto& c : cases) {
     resetPendingForTest();
+    // A selected element the deletion destroys.
+    auto* element = new MLGiven_c;
+    element->ToggleSelected();
+    store_.AddToKind(element);
+    store_.Selected(ArrayContainer_c::kGivenVA).Append(element);
+    const auto held = [&] { return store_.All(ArrayContainer_c::kGivenVA).Contains(element); };
     choose("Edit", "Delete Selected Objects");
     ASSERT_FALSE(Access::questions(*view_).empty());
     EXPECT_EQ(Access::questions(*view_).front(),
               "Are you sure you want to delete all selected objects?");
-    EXPECT_FALSE(called("ArrayContainer_c::DeleteSelectedVarels")) << "not before the answer";
+    EXPECT_TRUE(held()) << "not before the answer";
     // The box answered, as the frame's message code records it.
     Access::questions(*view_).clear();
     Access::questionNames(*view_).clear();
@@ -344,7 +351,8 @@ TEST_F(MainMenuTest, DeleteSelectedAsksAndDeletesOnlyOnYes) {
     Access::lastAnswer(*view_) = c.answer;
     Access::lastAnswerName(*view_) = "Delete Selected";
     frames(2);
-    EXPECT_EQ(called("ArrayContainer_c::DeleteSelectedVarels"), c.deleted) << c.answer;
+    EXPECT_EQ(!held(), c.deleted) << c.answer;
+    if (held()) store_.DeleteVarel(element);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "gui/GraphicsWindow.h"
 #include "gui/OrvikView.h"
 #include "gui/Polygon.h"
+#include "gui/Varel.h"
 #include "gui/Well.h"
 #include "gui/pending.h"
 #include "support/gui_fixture.h"
@@ -213,13 +214,14 @@ TEST_F(Store, UnselectAllEmptiesEverySelectedList) {
   EXPECT_EQ(density.IsSelected(), 0);
   store_->DensityPoints().Clear();
   // Then the store draws again.
-  EXPECT_EQ(callsStartingWith("ArrayContainer_c::DrawVarels").size(), 1u);
+  EXPECT_EQ(callsStartingWith("ArrayContainer_c::DrawCurviStrings").size(), 1u);
 }
 
 TEST_F(Store, DeleteElementFindsItsKindOrAnswersZero) {
   auto* leaky = new ATLeaky_c;  // the store deletes it
   ASSERT_EQ(store_->AddToKind(leaky), 1);
-  KindElement* given = add("Given Const VA", 1, 1);
+  auto* given = new MLGiven_c;  // the store deletes it
+  ASSERT_EQ(store_->AddToKind(given), 1);
   auto* theiss = new TheissWell_c;  // the store deletes it
   ASSERT_EQ(store_->AddToKind(theiss), 1);
   KindElement string("string", 1, 1), aquifer("Global AQ", 1, 1), stranger("Lake", 1, 1),
@@ -233,7 +235,7 @@ TEST_F(Store, DeleteElementFindsItsKindOrAnswersZero) {
     const char* deletion;
   } cases[] = {
       {leaky, 1, nullptr},
-      {given, 1, "ArrayContainer_c::DeleteVarel"},
+      {given, 1, nullptr},
       {theiss, 1, nullptr},
       {&string, 1, "ArrayContainer_c::DeleteCurviString"},
       {&aquifer, 0, nullptr},  // a global aquifer is never deleted this way
@@ -251,6 +253,7 @@ TEST_F(Store, DeleteElementFindsItsKindOrAnswersZero) {
   }
   EXPECT_EQ(store_->All(ArrayContainer_c::kTheissWell).Count(), 0);
   EXPECT_EQ(store_->All(ArrayContainer_c::kLeakyAT).Count(), 0);
+  EXPECT_EQ(store_->All(ArrayContainer_c::kGivenVA).Count(), 0);
 }
 
 TEST_F(Store, DeleteSelectedRunsTheFamiliesInOrderBetweenTheModelMarks) {
@@ -269,7 +272,6 @@ TEST_F(Store, DeleteSelectedRunsTheFamiliesInOrderBetweenTheModelMarks) {
   EXPECT_STREQ(store_->PolygonAt(0)->GetKey(), "KEPT");
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::DeleteSelected"),
             (std::vector<std::string>{
-                "ArrayContainer_c::DeleteSelectedVarels",
                 "ArrayContainer_c::DeleteSelectedCurviStrings"}));
   EXPECT_TRUE(markedThroughout);
   EXPECT_FALSE(Access::modelChanged(view_));
@@ -290,7 +292,6 @@ TEST_F(Store, CountsSnapsAndLimitsOfAnEmptyStore) {
   // Without polygons the families' own checks decide.
   pendingCalls().clear();
   EXPECT_EQ(store_->CheckPolygonNodeLimits(), 1);
-  EXPECT_EQ(callsStartingWith("ArrayContainer_c::CanAddVarel").size(), 4u);
   EXPECT_TRUE(app().messages.empty());
 }
 
@@ -302,16 +303,19 @@ TEST_F(Store, SelectElementGoesThroughTheFamilySelection) {
   aquifer->m_layer = 1;
   elsewhere->m_layer = 2;
   at->MoveTo({5, 6});
+  res->MoveTo({7, 8});
   store_->BuildVisibleLists();
   store_->SelectElement(res);
   store_->SelectElement(at);
   store_->SelectElement(aquifer);
   store_->SelectElement(elsewhere);  // not in the current layer
-  res->ToggleSelected();
   store_->SelectElement(res);  // already selected: nothing
-  EXPECT_EQ(pendingCalls(), (std::vector<std::string>{"ArrayContainer_c::ToggleVarelAt"}));
+  EXPECT_TRUE(pendingCalls().empty());
   EXPECT_EQ(at->IsSelected(), 1);
   EXPECT_TRUE(store_->Selected(ArrayContainer_c::kMultiResistanceAT).Contains(at));
+  EXPECT_EQ(res->IsSelected(), 1);
+  EXPECT_EQ(listOf(store_->Selected(ArrayContainer_c::kMResistanceVA)),
+            std::vector<AEMObject_c*>{res});
   EXPECT_EQ(aquifer->IsSelected(), 1);
   EXPECT_EQ(elsewhere->IsSelected(), 0);
   store_->DeletePolyAquifer(aquifer);
@@ -364,8 +368,7 @@ TEST_F(Store, DrawInInputModeCallsTheCoreLayoutsAndTheFamiliesInOrder) {
   EXPECT_EQ(coreCallCount("COREdrawlayout"), 0);
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::Draw"),
             (std::vector<std::string>{
-                "ArrayContainer_c::DrawVarels", "ArrayContainer_c::DrawCurviStrings",
-                "ArrayContainer_c::DrawSelectedVarels",
+                "ArrayContainer_c::DrawCurviStrings",
                 "ArrayContainer_c::DrawSelectedCurviStrings"}));
 
   // Before the set-up and in section mode nothing is drawn.
@@ -407,7 +410,6 @@ TEST_F(Store, PushedFamiliesAreNotImportedBack) {
   // The families in their order, each check before its push.
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::"),
             (std::vector<std::string>{
-                "ArrayContainer_c::CheckVarelAquitardDefaults", "ArrayContainer_c::PushVarels",
                 "ArrayContainer_c::CheckCurviLimits", "ArrayContainer_c::PutCurviStrings"}));
   EXPECT_EQ(coreCallCount("COREwaresetgui"), 1);  // the well-area elements go with the polygons
   EXPECT_EQ(frame(), "");

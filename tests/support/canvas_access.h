@@ -17,6 +17,7 @@ struct GraphicsWindowTestAccess {
     return g.m_contourLayers;
   }
   static bool contourRoute(const GraphicsWindow& g) { return g.m_contourRoute; }
+  static int penColour(const GraphicsWindow& g) { return g.m_pen.m_color.m_iColor; }
 };
 }  // namespace aem
 

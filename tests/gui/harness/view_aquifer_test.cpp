@@ -30,19 +30,6 @@ const P kInside(-150, 25);
 
 class AquiferHarness : public ViewHarness {
  protected:
-  // A click a few points inside the left end of the dialog's last row (its "OK").
-  void pressOK(const char* popup) {
-    ASSERT_TRUE(stepUntil([&] { return popupOpen(popup); }, 60)) << popup;
-    step(3);
-    const std::optional<ImRect> r = windowRect(popup);
-    ASSERT_TRUE(r.has_value());
-    const ImGuiStyle& style = ImGui::GetStyle();
-    const int x = static_cast<int>(r->Min.x + style.WindowPadding.x + 6);
-    const int y = static_cast<int>(r->Max.y - style.WindowPadding.y - ImGui::GetFrameHeight() / 2);
-    play(EventScript().click(x, y));
-    ASSERT_TRUE(stepUntil([&] { return !popupOpen(popup); }, 60)) << popup;
-    step(2);
-  }
   // Replaces the text of the input that has the keyboard.
   static EventScript& retype(EventScript& s, const char* text) {
     return s.key(SDLK_a, KMOD_CTRL).type(text);
@@ -88,7 +75,7 @@ TEST_F(AquiferHarness, GlobalAquiferTypedWithTabsReachesTheCore) {
   retype(s, "5");
   play(s);
   step(2);
-  pressOK("Global Aquifer Properties");
+  pressFirstOfLastRow("Global Aquifer Properties");
   double base = 1, k = 0, H = 0, por = 0;
   core::LOGICAL set = 0;
   aem::COREaqgetlayer(1, base, k, H, por, set);
@@ -120,7 +107,7 @@ TEST_F(AquiferHarness, InhomogeneityAddedDrawnAndItsDoubletsLoadedWithTheProject
   EventScript typed;
   play(retype(typed, "50"));
   step(2);
-  pressOK("Aquifer Inhomogeneity");
+  pressFirstOfLastRow("Aquifer Inhomogeneity");
   step(3);
 
   aem::PolyAquifer_c* aquifer = inhomogeneity();

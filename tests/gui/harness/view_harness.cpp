@@ -159,6 +159,19 @@ void ViewHarness::okWhenShown(const char* popup) {
   });
 }
 
+void ViewHarness::pressFirstOfLastRow(const char* popup) {
+  ASSERT_TRUE(stepUntil([&] { return popupOpen(popup); }, 60)) << popup;
+  step(3);
+  const std::optional<ImRect> r = windowRect(popup);
+  ASSERT_TRUE(r.has_value());
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const int x = static_cast<int>(r->Min.x + style.WindowPadding.x + 6);
+  const int y = static_cast<int>(r->Max.y - style.WindowPadding.y - ImGui::GetFrameHeight() / 2);
+  play(EventScript().click(x, y));
+  ASSERT_TRUE(stepUntil([&] { return !popupOpen(popup); }, 60)) << popup;
+  step(2);
+}
+
 bool ViewHarness::loopRunning() { return SDLRendererTestAccess::running(renderer()); }
 
 void ViewHarness::step(int n) {

@@ -62,6 +62,9 @@ class ViewHarness : public ::testing::Test {
   // frames; from inside the wait the question runs.
   void answerWhenShown(const char* popup, int which);
   void okWhenShown(const char* popup);
+  // Once the popup shows, a click a few points inside the left end of its last row (a
+  // properties dialog's "OK"); then steps until it has closed.
+  void pressFirstOfLastRow(const char* popup);
   // The text of the first message of this name that comes to the front of the queue.
   void recordMessage(const char* name, std::string& text);
 

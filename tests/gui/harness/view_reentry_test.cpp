@@ -53,7 +53,7 @@ TEST_F(ViewHarness, DuringALineWaitNothingRunsOrPushesUntilTheCoreReturned) {
       aem::pendingCalls().clear();
       view().RefreshFromCore();
       // The store's redraw shows as its families' drawing.
-      if (!called("ArrayContainer_c::DrawVarels")) early.emplace_back("no redraw");
+      if (!called("ArrayContainer_c::DrawCurviStrings")) early.emplace_back("no redraw");
     }
     if (polygonsPushed()) early.emplace_back("ArrayContainer_c::PushPolygonsToCore");
     if (std::filesystem::exists("reentry.dat")) early.emplace_back("file action");

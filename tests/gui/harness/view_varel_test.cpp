@@ -1,0 +1,105 @@
+// The variable-strength area element tools in the running program: "+VA" adds a given element
+// inside a polygon, its dialog's OK sends it to the core and it is drawn in the given colour;
+// "VA" drags it inside its polygon and the move reaches the core, a drag out of the polygon
+// leaves it at the last inside point.
+#include <cmath>
+#include <complex>
+#include <fstream>
+#include <string>
+
+#include "gui/AppContext.h"
+#include "gui/ArrayContainer.h"
+#include "gui/CoreRoutines.h"
+#include "gui/GraphicsWindow.h"
+#include "gui/OrvikConsole.h"
+#include "gui/OrvikValues.h"
+#include "gui/Polygon.h"
+#include "gui/Toolkit.h"
+#include "gui/Varel.h"
+#include "gui/VarelTools.h"
+#include "tests/gui/harness/view_harness.h"
+
+namespace {
+
+using P = std::complex<double>;
+
+// Left of the console window.
+const P kNodes[] = {{-250, -50}, {-50, -50}, {-50, 100}, {-250, 100}};
+const P kInside(-150, 25);
+const glm::u8vec4 kGreen(20, 100, 20, 255);
+
+class VarelHarness : public ViewHarness {
+ protected:
+  glm::u8vec4 pixelAt(const Frame& f, P z) {
+    const auto [x, y] = at(z);
+    return f.at(x, f.height - 1 - y);
+  }
+  // The core's point of its first given element (constant or not).
+  static P coreGivenPoint() {
+    int layer = 0, top = 0, index = 1, extra = 0, polygon = 0, label[16], length = 0;
+    P point;
+    double strength = 0;
+    aem::COREmlgetgivenelement(layer, top, index, point, extra, strength, polygon, label, length);
+    return point;
+  }
+  bool pushed() { return !aem::app().values->IsChanged(4); }
+  double pixel() { return aem::app().graphics->GetUnitsPerPixel(); }
+};
+
+}  // namespace
+
+TEST_F(VarelHarness, GivenElementAddedDrawnAndDraggedInsideItsPolygon) {
+  start();
+  step(3);
+  std::ofstream("model.dat") << "aqui\nperm 10\nthic 10\nbase 0\nretu\n";
+  aem::app().console->LoadFileIntoORVIK("model.dat");
+  step(3);
+  aem::ArrayContainer_c& store = *aem::app().store;
+  store.NewPolygon(kNodes, 4, "A");
+  aem::app().values->SetChanged(2);
+  step(3);
+
+  ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("+VA"));
+  auto* add = dynamic_cast<aem::AddMLTool_c*>(view().InputToolkit()->CurrentTool());
+  ASSERT_NE(add, nullptr);
+  EXPECT_TRUE(add->m_optionPanelOpen);
+  add->m_optionPanelOpen = false;  // the panel would cover the canvas
+  add->SetKindToAdd(aem::AddMLTool_c::kGiven);
+  step(2);
+  clickAt(kInside);
+  const aem::ListRef given = store.All(aem::ArrayContainer_c::kGivenVA);
+  ASSERT_EQ(given.Count(), 1);
+  auto* element = dynamic_cast<aem::MLGiven_c*>(given[0]);
+  ASSERT_NE(element, nullptr);
+  EXPECT_LE(std::abs(element->GetPosition() - kInside), pixel());
+  EXPECT_EQ(aem::COREmlcountconst(), 0) << "not before its dialog closes";
+  pressFirstOfLastRow("Given-Strength VAREL");
+  ASSERT_TRUE(stepUntil([&] { return pushed(); }, 120));
+  step(2);
+  ASSERT_EQ(aem::COREmlcountconst(), 1);
+  EXPECT_LE(std::abs(coreGivenPoint() - element->GetPosition()), 1e-3);
+
+  Frame f = screenshot("varel-given");
+  EXPECT_TRUE(nearColour(pixelAt(f, element->GetPosition()), kGreen, 8));
+  EXPECT_FALSE(nearColour(pixelAt(f, element->GetPosition() + P(12 * pixel(), 0)), kGreen, 8));
+
+  ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("VA"));
+  const auto [x, y] = at(element->GetPosition());
+  const P target(-100, 60);
+  const auto [tx, ty] = at(target);
+  play(EventScript().drag(x, y, tx, ty));
+  ASSERT_TRUE(stepUntil([&] { return pushed(); }, 120));
+  step(3);
+  EXPECT_LE(std::abs(element->GetPosition() - target), pixel());
+  EXPECT_LE(std::abs(coreGivenPoint() - element->GetPosition()), 1e-3);
+  f = screenshot("varel-given-moved");
+  EXPECT_TRUE(nearColour(pixelAt(f, element->GetPosition()), kGreen, 8));
+
+  // Out of the polygon: it stays inside.
+  const auto [ox, oy] = at(P(50, 60));
+  const auto [mx, my] = at(element->GetPosition());
+  play(EventScript().drag(mx, my, ox, oy));
+  step(3);
+  EXPECT_TRUE(store.PolygonAt(0)->IsInsideByCore(element->GetPosition()) != 0);
+  EXPECT_FALSE(store.IsInPickList(element));
+}
