@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gui/AquitardTools.h"
-#include "gui/pending.h"
+#include "gui/Varel.h"
 #include "support/headless_toolkit.h"
 #include "tests/gui/aquitard_fixture.h"
 
@@ -25,10 +25,14 @@ class AquitardToolTest : public AquitardFixture {
     startCore();
     a_ = add(square(0, 0, 100), "A");
     pushPolygons();
-    pendingCalls().clear();
   }
   void TearDown() override {
     ui_.reset();
+    // Before the points and polygons: an element leaves its polygon when it is destroyed.
+    for (ML_c* element : varels_) {
+      store_.All(ArrayContainer_c::KindOf(element->GetDisplayName())).Remove(element);
+      delete element;
+    }
     AquitardFixture::TearDown();
   }
 
@@ -36,12 +40,20 @@ class AquitardToolTest : public AquitardFixture {
     const ListRef all = store_.All(kind);
     return all.Count() > 0 ? static_cast<AT_c*>(all[all.Count() - 1]) : nullptr;
   }
-  // The closing re-checks run, seen through the one that is still a pending entry.
-  int rechecks() {
-    int n = 0;
-    for (const std::string& call : pendingCalls())
-      n += call == "ArrayContainer_c::CheckVarelAquitardDefaults";
-    return n;
+  // An area element on polygon A that uses the aquitard data (leaky: in bed `layer`), in the
+  // store. The re-check of the defaults keeps it in the store's pick list while the points it
+  // needs are missing and takes it out once they are there.
+  template <class T>
+  T* varel(int layer, int top, P at) {
+    auto* element = new T;
+    element->m_layer = layer;
+    element->m_boundary = top;
+    element->m_position = at;
+    element->m_useAquitardData = 1;
+    EXPECT_EQ(store_.AddToKind(element), 1);
+    element->AttachToPolygon(a_);
+    varels_.push_back(element);
+    return element;
   }
 
   // The top dialog and the tool's panel.
@@ -58,6 +70,7 @@ class AquitardToolTest : public AquitardFixture {
 
   Toolkit_c kit_{"Input"};
   Polygon_c* a_ = nullptr;
+  std::vector<ML_c*> varels_;
   std::optional<HeadlessToolkit> ui_;
 };
 
@@ -74,6 +87,12 @@ TEST_F(AquitardToolTest, HeadPointTakesTheCurrentBoundaryTheDefaultsAndOpensItsD
   aquitardDefaults().head = 33.5f;
   aquitardDefaults().delta = 0.25f;
   values_.PutBoundary(2);  // the bottom of layer 1
+  // Surface leakage on A: the bottom element lacks only a head point there and was flagged by
+  // an earlier check; the top one lacks both points.
+  place(kRes, a_, 1, 0, {20, 20});
+  MLRes_c* bottom = varel<MLRes_c>(1, 0, {50, 50});
+  MLRes_c* top = varel<MLRes_c>(1, 1, {50, 50});
+  store_.AddToPickList(bottom);
   ASSERT_TRUE(tool.MouseDown(40, 60));
   AT_c* point = last(kHead);
   ASSERT_NE(point, nullptr);
@@ -87,7 +106,9 @@ TEST_F(AquitardToolTest, HeadPointTakesTheCurrentBoundaryTheDefaultsAndOpensItsD
   EXPECT_EQ(store_.AquitardCounter(), 1);
   EXPECT_TRUE(store_.Visible(kHead).Contains(point));
   EXPECT_EQ(DialogManager::TopDialog(), point);
-  EXPECT_EQ(rechecks(), 1);
+  EXPECT_FALSE(bottom->IsPicked()) << "right now";
+  EXPECT_TRUE(top->IsPicked()) << "still wrong";
+  EXPECT_EQ(messages(), std::vector<std::string>{}) << "the re-check is silent";
   EXPECT_EQ(a_->CountOwnedOfKindOn("Head AT", 1, 0), 1);
 
   // Shown in the bottom boundary's view only.
@@ -108,11 +129,14 @@ TEST_F(AquitardToolTest, HeadPointTakesTheCurrentBoundaryTheDefaultsAndOpensItsD
 TEST_F(AquitardToolTest, LeakyPointGoesIntoTheBedAtTheCurrentBoundary) {
   AddATTool_c tool(&kit_);
   tool.SetKind(AddATTool_c::kLeaky);
+  MLLeaky_c* bed1 = varel<MLLeaky_c>(1, 1, {50, 50});
+  MLLeaky_c* bed2 = varel<MLLeaky_c>(2, 2, {50, 50});
   ASSERT_TRUE(tool.MouseDown(50, 50));
   EXPECT_EQ(store_.All(kLeaky).Count(), 0);
   EXPECT_EQ(messages(), std::vector<std::string>{"Resistivity points for leaky elements cannot be "
                                                  "added to the current aquifer boundary."});
-  EXPECT_EQ(rechecks(), 1) << "the closing checks still run";
+  EXPECT_TRUE(bed1->IsPicked()) << "the closing checks still run";
+  EXPECT_TRUE(bed2->IsPicked());
   EXPECT_EQ(store_.AquitardCounter(), 0);
 
   const struct {
@@ -128,22 +152,25 @@ TEST_F(AquitardToolTest, LeakyPointGoesIntoTheBedAtTheCurrentBoundary) {
     EXPECT_EQ(point->m_layer, c.bed);
     EXPECT_EQ(point->GetSeparatingBed(), 0);
     EXPECT_EQ(point->IsVisible(c.layer, c.boundary == c.layer ? 1 : 0), 1);
+    EXPECT_FALSE(bed1->IsPicked()) << "served from the first point on";
+    EXPECT_EQ(bed2->IsPicked(), c.bed < 2) << c.layer << "/" << c.boundary;
   }
 }
 
 TEST_F(AquitardToolTest, RefusedAdditionsUseNoNumber) {
   AddATTool_c tool(&kit_);
+  MLLeaky_c* wrong = varel<MLLeaky_c>(1, 1, {50, 50});
   add(square(500, 500, 10), "AREL");
   EXPECT_FALSE(tool.MouseDown(505, 505));
   EXPECT_EQ(messages(),
             std::vector<std::string>{"AREL polygons may not contain aquitard (AT) points."});
-  EXPECT_EQ(rechecks(), 0);
+  EXPECT_FALSE(wrong->IsPicked()) << "no check ran";
 
   // Far from every polygon: the store says why, nothing is added, the checks run.
   app().messages.clear();
   EXPECT_TRUE(tool.MouseDown(300, 300));
   EXPECT_EQ(messages().size(), 1u);
-  EXPECT_EQ(rechecks(), 1);
+  EXPECT_TRUE(wrong->IsPicked()) << "the checks ran";
 
   // The core's 1000 points.
   for (int i = 0; i < 1000; ++i) place(kRes, nullptr, 2, 1, {0, 0});

@@ -445,7 +445,7 @@ TEST_F(Store, PushAskedByTheCoreDuringAPushDoesNothing) {
   values_.SetChanged(5);
   int nested = 0;
   setPendingCallHookForTest([&](const std::string& name) {
-    if (name == "ArrayContainer_c::CheckVarelAquitardDefaults" && nested++ == 0)
+    if (name == "ArrayContainer_c::CheckCurviLimits" && nested++ == 0)
       core::guiCallbacks().pushModel();
   });
   const std::string out = frame();
