@@ -289,14 +289,20 @@ class ArrayContainer_c {
   void PushArels();
   // "  layer", the boundary word and, per matching element of the list, its keyword and lines.
   void WriteArelList(std::FILE* file, int layer, int top, AEMObject_c* const* list, int count);
-  // Curvilinear strings (gui/pending.cpp until they exist): a new string appended to the array
-  // with a default key; the key of two joined strings; the key check of the string's dialog
-  // (the key is upper-cased in place; 1 valid, else 0 with the reason); the strings without
-  // elements removed and destroyed.
+  // Curvilinear strings (gui/CurviStore.cpp): a string appended to the array (without and with
+  // a default key "STRING_#n"); keys made unique by "-1" suffixes; the key of two joined
+  // strings; the key check of the string's dialog (the key is upper-cased in place; 1 valid,
+  // else 0 with the reason, shown when show is 1); the strings without elements removed and
+  // destroyed; the selected elements, then the selected data points, deleted.
+  CurviString_c* AllocateCurviString();
   CurviString_c* NewCurviString();
+  std::string MakeDefaultStringKey();
+  std::string MakeUniqueStringKey(const std::string& base);
   std::string MakeMergedStringKey(const std::string& key1, const std::string& key2);
   int CheckStringKey(char* key, CurviString_c* string, int show, std::string* message = nullptr);
   void PurgeEmptyCurviStrings();
+  void DeleteSelectedCurviElements();
+  void DeleteSelectedCurviDataPoints();
   // Curvilinear strings in the project file (gui/CurviSave.cpp): the "string" block of every
   // (selected) string, and a layer's "curel" block of the strings with a type there (and,
   // for Save As, every element and every data point of the layer selected); nothing without

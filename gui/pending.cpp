@@ -43,12 +43,6 @@ void setPendingStoreDrawForTest(std::function<void()> storeDraw) {
 
 
 // pending: the element families' operations on the model store (the families' files)
-#define AEM_PENDING_STORE(name) \
-  void ArrayContainer_c::name() { record("ArrayContainer_c::" #name); }
-AEM_PENDING_STORE(DrawSelectedCurviStrings)
-AEM_PENDING_STORE(DeleteSelectedCurviStrings)
-AEM_PENDING_STORE(GetCurviStringsFromCore)
-#undef AEM_PENDING_STORE
 void ArrayContainer_c::DrawCurviStrings() {
   record("ArrayContainer_c::DrawCurviStrings");
   if (g_storeDraw) g_storeDraw();
@@ -65,25 +59,5 @@ void ArrayContainer_c::DrawCurviStrings() {
 AEM_PENDING_PUSH(PutCurviStrings, 6, COREcusetchanged(0); COREstrsetchanged(0))
 #undef AEM_PENDING_PUSH
 void ArrayContainer_c::CheckCurviLimits(int) { record("ArrayContainer_c::CheckCurviLimits"); }
-void ArrayContainer_c::DeleteCurviString(AEMObject_c*) { record("ArrayContainer_c::DeleteCurviString"); }
-
-// pending: the model store's operations on curvilinear strings (the curvilinear store file).
-// A new string is made without a key so that the elements a split hands it stay in the model;
-// a key is kept as typed; empty strings stay until the purge exists.
-CurviString_c* ArrayContainer_c::NewCurviString() {
-  record("ArrayContainer_c::NewCurviString");
-  return AppendNew<CurviString_c>(m_curviStrings);
-}
-std::string ArrayContainer_c::MakeMergedStringKey(const std::string& key1, const std::string&) {
-  record("ArrayContainer_c::MakeMergedStringKey");
-  return key1;
-}
-int ArrayContainer_c::CheckStringKey(char*, CurviString_c*, int, std::string*) {
-  record("ArrayContainer_c::CheckStringKey");
-  return 1;
-}
-void ArrayContainer_c::PurgeEmptyCurviStrings() {
-  record("ArrayContainer_c::PurgeEmptyCurviStrings");
-}
 
 }  // namespace aem

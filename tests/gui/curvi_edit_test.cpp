@@ -329,14 +329,12 @@ TEST_F(CurviEdit, MergingJoinsTheOtherStringElementByElement) {
   auto* other = static_cast<CurviString_c*>(store_.NewCurviString());
   other->AddElement(straight({300, 0}, {200, 0}));
   other->AddElement(straight({200, 0}, {101, 1}));
-  pendingCalls().clear();
   EXPECT_EQ(s->MergeStrings(other, kX), 1);
   EXPECT_EQ(startNodes(s), (std::vector<P>{{0, 0}, {100, 0}, {200, 0}}));
   EXPECT_EQ(s->Element(2)->m_end, P(300, 0));
-  EXPECT_EQ(other->Count(), 0);
   for (int i = 0; i < s->Count(); ++i) EXPECT_EQ(s->Element(i)->m_string, s);
-  EXPECT_EQ(pendingCalls(), (std::vector<std::string>{"ArrayContainer_c::MakeMergedStringKey",
-                                                      "ArrayContainer_c::PurgeEmptyCurviStrings"}));
+  EXPECT_STREQ(s->GetKey(), "MERGED_A_&_STRING_#1");
+  EXPECT_EQ(store_.CurviStrings().Count(), 0) << "the emptied string is purged";
   // A string merged with itself closes when its last element meets its start.
   CurviString_c* u = polyline({{0, 0}, {100, 0}, {100, 100}, {1, 1}});
   EXPECT_EQ(u->MergeStrings(u, kX), 1);

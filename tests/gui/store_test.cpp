@@ -2,6 +2,7 @@
 // the exchange with the core driven by the view's frame update.
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "gui/Aquitard.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
+#include "gui/CurviString.h"
 #include "gui/Density.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/OrvikView.h"
@@ -224,9 +226,9 @@ TEST_F(Store, DeleteElementFindsItsKindOrAnswersZero) {
   ASSERT_EQ(store_->AddToKind(given), 1);
   auto* theiss = new TheissWell_c;  // the store deletes it
   ASSERT_EQ(store_->AddToKind(theiss), 1);
-  KindElement string("string", 1, 1), aquifer("Global AQ", 1, 1), stranger("Lake", 1, 1),
-      notStored("Head AT", 1, 1);
-  store_->CurviStrings().Append(&string);
+  auto* string = new KindElement("string", 1, 1);  // the store deletes it
+  KindElement aquifer("Global AQ", 1, 1), stranger("Lake", 1, 1), notStored("Head AT", 1, 1);
+  store_->CurviStrings().Append(string);
   store_->InfAquifers().Append(&aquifer);
 
   const struct {
@@ -237,7 +239,7 @@ TEST_F(Store, DeleteElementFindsItsKindOrAnswersZero) {
       {leaky, 1, nullptr},
       {given, 1, nullptr},
       {theiss, 1, nullptr},
-      {&string, 1, "ArrayContainer_c::DeleteCurviString"},
+      {string, 1, nullptr},
       {&aquifer, 0, nullptr},  // a global aquifer is never deleted this way
       {&stranger, 0, nullptr},
       {&notStored, 0, nullptr},
@@ -254,14 +256,22 @@ TEST_F(Store, DeleteElementFindsItsKindOrAnswersZero) {
   EXPECT_EQ(store_->All(ArrayContainer_c::kTheissWell).Count(), 0);
   EXPECT_EQ(store_->All(ArrayContainer_c::kLeakyAT).Count(), 0);
   EXPECT_EQ(store_->All(ArrayContainer_c::kGivenVA).Count(), 0);
+  EXPECT_EQ(store_->CurviStrings().Count(), 0);
 }
 
 TEST_F(Store, DeleteSelectedRunsTheFamiliesInOrderBetweenTheModelMarks) {
   bool markedThroughout = true;
-  setPendingCallHookForTest([&](const std::string& name) {
-    if (name.rfind("ArrayContainer_c::DeleteSelected", 0) == 0)
-      markedThroughout = markedThroughout && Access::modelChanged(view_);
-  });
+  // The curvilinear deletion purges an empty string; its destruction sees the mark.
+  struct Purged : CurviString_c {
+    explicit Purged(std::function<void()> seen) : m_seen(std::move(seen)) {}
+    ~Purged() override { m_seen(); }
+    std::function<void()> m_seen;
+  };
+  bool purged = false;
+  store_->CurviStrings().Append(new Purged([&] {
+    purged = true;
+    markedThroughout = markedThroughout && Access::modelChanged(view_);
+  }));
   const P square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
   store_->NewPolygon(square, 4, "SELECTED");
   store_->NewPolygon(square, 4, "KEPT");
@@ -270,9 +280,8 @@ TEST_F(Store, DeleteSelectedRunsTheFamiliesInOrderBetweenTheModelMarks) {
   store_->DeleteSelected();
   ASSERT_EQ(store_->PolygonCount(), 1);
   EXPECT_STREQ(store_->PolygonAt(0)->GetKey(), "KEPT");
-  EXPECT_EQ(callsStartingWith("ArrayContainer_c::DeleteSelected"),
-            (std::vector<std::string>{
-                "ArrayContainer_c::DeleteSelectedCurviStrings"}));
+  EXPECT_TRUE(purged);
+  EXPECT_EQ(store_->CurviStrings().Count(), 0);
   EXPECT_TRUE(markedThroughout);
   EXPECT_FALSE(Access::modelChanged(view_));
 }
@@ -367,9 +376,7 @@ TEST_F(Store, DrawInInputModeCallsTheCoreLayoutsAndTheFamiliesInOrder) {
     EXPECT_EQ(coreCallCount(w), 1) << w;
   EXPECT_EQ(coreCallCount("COREdrawlayout"), 0);
   EXPECT_EQ(callsStartingWith("ArrayContainer_c::Draw"),
-            (std::vector<std::string>{
-                "ArrayContainer_c::DrawCurviStrings",
-                "ArrayContainer_c::DrawSelectedCurviStrings"}));
+            (std::vector<std::string>{"ArrayContainer_c::DrawCurviStrings"}));
 
   // Before the set-up and in section mode nothing is drawn.
   for (int pass = 0; pass < 2; ++pass) {

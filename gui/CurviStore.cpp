@@ -1,0 +1,165 @@
+// The model store's curvilinear strings: creation and keys, the key check of the string's
+// dialog, removal of empty and selected parts, drawing of the selected parts and the rebuild
+// from the core's STRING and SD/CUREL modules.
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "gui/AppContext.h"
+#include "gui/ArrayContainer.h"
+#include "gui/CoreRoutines.h"
+#include "gui/CurviString.h"
+#include "gui/External.h"
+#include "gui/Misc.h"
+
+namespace aem {
+
+namespace {
+
+CurviString_c* stringAt(InfArray<AEMObject_c*>& strings, int i) {
+  return static_cast<CurviString_c*>(strings[i]);
+}
+
+void removeAt(InfArray<AEMObject_c*>& strings, int i) {
+  delete strings[i];
+  strings.RemoveAt(i);
+}
+
+}  // namespace
+
+// ---- creation and keys ---------------------------------------------------------------------
+
+CurviString_c* ArrayContainer_c::AllocateCurviString() {
+  auto* string = new (std::nothrow) CurviString_c();
+  if (string == nullptr) eDumpModelAndStop("Cannot allocate curvilinear string");
+  const int before = m_curviStrings.Count();
+  m_curviStrings.Append(string);
+  if (m_curviStrings.Count() == before) {
+    delete string;
+    eDumpModelAndStop("Cannot allocate curvilinear string");
+  }
+  return string;
+}
+
+CurviString_c* ArrayContainer_c::NewCurviString() {
+  CurviString_c* string = AllocateCurviString();
+  string->SetKeyAndRelink(MakeDefaultStringKey().c_str());
+  return string;
+}
+
+std::string ArrayContainer_c::MakeDefaultStringKey() {
+  return MakeUniqueStringKey("STRING_#" + std::to_string(m_curviStrings.Count()));
+}
+
+std::string ArrayContainer_c::MakeUniqueStringKey(const std::string& base) {
+  std::string candidate = base;
+  for (int suffixes = 0;; ++suffixes) {
+    std::string upper = candidate;
+    ToUpperString(upper);
+    bool used = false;
+    for (int i = 0; i < m_curviStrings.Count() && !used; ++i)
+      used = upper == stringAt(m_curviStrings, i)->GetKey();
+    if (!used) return candidate;
+    if (suffixes == 20) eDumpModelAndStop("Cannot find a unique string key");
+    candidate += "-1";
+  }
+}
+
+std::string ArrayContainer_c::MakeMergedStringKey(const std::string& key1,
+                                                  const std::string& key2) {
+  const auto unmerged = [](std::string key) {
+    const std::size_t at = key.find("MERGED_");
+    if (at != std::string::npos) key.erase(at, 7);
+    return key;
+  };
+  return MakeUniqueStringKey("MERGED_" + unmerged(key1) + "_&_" + unmerged(key2));
+}
+
+int ArrayContainer_c::CheckStringKey(char* key, CurviString_c* string, int show,
+                                     std::string* message) {
+  ToUpperChars(key);
+  const char* error = nullptr;
+  if (key[0] == '\0')
+    error = "No string key has been entered.";
+  else if ((key[0] >= '0' && key[0] <= '9') || key[0] == '+' || key[0] == '-' || key[0] == '.')
+    error = "The first character in the string key cannot be numeric.";
+  else if (std::strchr(key, ' ') != nullptr)
+    error = "No spaces may be included in string keys.";
+  else if (std::strpbrk(key, "=(*)") != nullptr)
+    error =
+        "String keys may not contain any of the following characters: '=' or '*' or '(' or "
+        "')'.";
+  for (int i = 0; error == nullptr && i < m_curviStrings.Count(); ++i) {
+    CurviString_c* other = stringAt(m_curviStrings, i);
+    if (other != string && std::strcmp(other->GetKey(), key) == 0)
+      error = "The string key entered has already been used.";
+  }
+  if (error == nullptr) return 1;
+  if (show == 1) ShowUserMessage(error, "Error");
+  if (message != nullptr) *message = error;
+  return 0;
+}
+
+// ---- removal -------------------------------------------------------------------------------
+
+void ArrayContainer_c::PurgeEmptyCurviStrings() {
+  for (int i = m_curviStrings.Count() - 1; i >= 0; --i) {
+    CurviString_c* s = stringAt(m_curviStrings, i);
+    if (s->Count() == 0 && s->m_leading == nullptr && s->m_trailing == nullptr)
+      removeAt(m_curviStrings, i);
+  }
+}
+
+void ArrayContainer_c::DeleteCurviString(AEMObject_c* string) {
+  if (string == nullptr) return;
+  for (int i = 0; i < m_curviStrings.Count(); ++i) {
+    if (m_curviStrings[i] == string) {
+      m_curviStrings.RemoveAt(i);
+      break;
+    }
+  }
+  delete string;
+}
+
+// Strings split off by a removal are appended and visited in the same loop.
+void ArrayContainer_c::DeleteSelectedCurviElements() {
+  for (int i = 0; i < m_curviStrings.Count(); ++i)
+    stringAt(m_curviStrings, i)->DeleteSelectedElements();
+  PurgeEmptyCurviStrings();
+}
+
+void ArrayContainer_c::DeleteSelectedCurviDataPoints() {
+  for (int i = 0; i < m_curviStrings.Count(); ++i)
+    stringAt(m_curviStrings, i)->DeleteSelectedDataPoints();
+  PurgeEmptyCurviStrings();
+}
+
+void ArrayContainer_c::DeleteSelectedCurviStrings() {
+  DeleteSelectedCurviElements();
+  DeleteSelectedCurviDataPoints();
+}
+
+// ---- drawing -------------------------------------------------------------------------------
+
+void ArrayContainer_c::DrawSelectedCurviStrings() {
+  for (int i = 0; i < m_curviStrings.Count(); ++i) stringAt(m_curviStrings, i)->DrawSelected();
+}
+
+// ---- the core ------------------------------------------------------------------------------
+
+void ArrayContainer_c::GetCurviStringsFromCore() {
+  if (CORElfcuchanged() == 0 && CORElfstrchanged() == 0) return;
+  for (int i = m_curviStrings.Count() - 1; i >= 0; --i) removeAt(m_curviStrings, i);
+  int n = 0;
+  COREstrgetnstrgui(n);
+  for (int s = 1; s <= n; ++s) AllocateCurviString()->ReadGeometryFromCore(s);
+  int m = 0;
+  COREcusendnumstr(m);
+  for (int k = 1; k <= m; ++k) {
+    const int s = COREcugetstrgeom(k);
+    if (s >= 1 && s <= m_curviStrings.Count())
+      stringAt(m_curviStrings, s - 1)->ReadDataFromCore(k, s);
+  }
+}
+
+}  // namespace aem
