@@ -185,7 +185,9 @@ class ArrayContainer_c {
   // (put in the pick list; the others leave it unless their dialog is open); report: a box.
   int CheckVarelAquitardDefaults(int report);
   void PushVarels();
-  void CheckCurviLimits(int report);
+  // 1 when the strings are within the core's limits; else 0, the strings beyond the first
+  // failing limit picked (left out of the push) and, with show 1, an "Error" box.
+  int CheckCurviLimits(int show);
   void PutCurviStrings();
   // Every aquifer to the core when their flag is set: whether the core accepted them.
   bool PutAquifers();

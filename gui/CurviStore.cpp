@@ -11,6 +11,7 @@
 #include "gui/CurviString.h"
 #include "gui/External.h"
 #include "gui/Misc.h"
+#include "gui/OrvikValues.h"
 
 namespace aem {
 
@@ -23,6 +24,12 @@ CurviString_c* stringAt(InfArray<AEMObject_c*>& strings, int i) {
 void removeAt(InfArray<AEMObject_c*>& strings, int i) {
   delete strings[i];
   strings.RemoveAt(i);
+}
+
+bool picked(InfArray<AEMObject_c*>& pickList, const AEMObject_c* object) {
+  for (int i = 0; i < pickList.Count(); ++i)
+    if (pickList[i] == object) return true;
+  return false;
 }
 
 }  // namespace
@@ -146,6 +153,68 @@ void ArrayContainer_c::DrawSelectedCurviStrings() {
 }
 
 // ---- the core ------------------------------------------------------------------------------
+
+// Each check picks the strings beyond its limit and unpicks the others; the first failing
+// check ends the run.
+int ArrayContainer_c::CheckCurviLimits(int show) {
+  const int layers = app().values != nullptr ? app().values->INumOfLayers() : 0;
+  const auto typedLayers = [layers](CurviString_c* s) {
+    int n = 0;
+    for (int layer = 1; layer <= layers; ++layer) n += s->GetType(layer) != 0 ? 1 : 0;
+    return n;
+  };
+  struct Check {
+    int limit;
+    int (*count)(CurviString_c*, int typed);  // what the string adds
+    const char* message;
+  };
+  const Check checks[] = {
+      {COREcugetmaxgeoms(), [](CurviString_c*, int) { return 1; },
+       "The maximum number of string geometries has been reached."},
+      {COREcugetmaxgeonodes(), [](CurviString_c* s, int) { return s->GetNumNodes(); },
+       "The maximum number of string geometry nodes has been reached."},
+      {COREcugetmaxstrings(), [](CurviString_c*, int typed) { return typed; },
+       "The maximum number of curvilinear element strings has been reached."},
+      {COREcugetmaxnodes(), [](CurviString_c* s, int typed) { return typed * s->GetNumNodes(); },
+       "The maximum number of curvilinear element nodes has been reached."},
+      {COREcugetmaxdatapts(), [](CurviString_c* s, int) { return s->CountDataPoints(); },
+       "The maximum number of curvilinear data points has been reached."},
+  };
+  for (const Check& check : checks) {
+    int total = 0;
+    for (int i = 0; i < m_curviStrings.Count(); ++i) {
+      CurviString_c* s = stringAt(m_curviStrings, i);
+      const int adds = check.count(s, typedLayers(s));
+      total += adds;
+      if (adds > 0 && total > check.limit)
+        s->AddToPickList();
+      else
+        s->RemoveFromPickList();
+    }
+    if (total > check.limit) {
+      if (show == 1) ShowUserMessage(check.message, "Error");
+      return 0;
+    }
+  }
+  return 1;
+}
+
+// Picked strings (beyond a limit) stay out of the core.
+void ArrayContainer_c::PutCurviStrings() {
+  if (app().values == nullptr || !app().values->IsChanged(6)) return;
+  COREsoreset();
+  COREcureset();
+  COREstrresetgui();
+  for (int i = 0; i < m_curviStrings.Count(); ++i) {
+    CurviString_c* s = stringAt(m_curviStrings, i);
+    if (picked(m_pickList, s)) continue;
+    s->PutGeometryToCore();
+    s->PutToCore();
+  }
+  COREcusetchanged(0);
+  COREstrsetchanged(0);
+  app().values->ClearChanged(6);
+}
 
 void ArrayContainer_c::GetCurviStringsFromCore() {
   if (CORElfcuchanged() == 0 && CORElfstrchanged() == 0) return;

@@ -21,7 +21,6 @@ void record(const char* name) {
   g_calls.emplace_back(name);
   if (g_callHook) g_callHook(std::string(name));
 }
-bool pushDue(int code) { return app().values != nullptr && app().values->IsChanged(code); }
 }  // namespace
 
 std::vector<std::string>& pendingCalls() { return g_calls; }
@@ -47,17 +46,5 @@ void ArrayContainer_c::DrawCurviStrings() {
   record("ArrayContainer_c::DrawCurviStrings");
   if (g_storeDraw) g_storeDraw();
 }
-// A family push without its elements: the bracket of every push, so that a set change flag
-// does not push again each frame. The core's own elements stay (no reset of its family).
-#define AEM_PENDING_PUSH(name, code, ...)                 \
-  void ArrayContainer_c::name() {                         \
-    record("ArrayContainer_c::" #name);                   \
-    if (!pushDue(code)) return;                           \
-    __VA_ARGS__;                                          \
-    app().values->ClearChanged(code);                     \
-  }
-AEM_PENDING_PUSH(PutCurviStrings, 6, COREcusetchanged(0); COREstrsetchanged(0))
-#undef AEM_PENDING_PUSH
-void ArrayContainer_c::CheckCurviLimits(int) { record("ArrayContainer_c::CheckCurviLimits"); }
 
 }  // namespace aem

@@ -175,4 +175,84 @@ TEST_F(CurviStore, ImportRebuildsTheStringsWhenTheCoreChangedThem) {
   EXPECT_EQ(static_cast<CurviString_c*>(strings[1])->Count(), 1);
 }
 
+// The core's limits, lowered for the test, are the first failing check's.
+class CurviLimits : public CurviStore {
+ protected:
+  bool picked(CurviString_c* s) {
+    InfArray<AEMObject_c*>& list = store_.PickList();
+    for (int i = 0; i < list.Count(); ++i)
+      if (list[i] == s) return true;
+    return false;
+  }
+};
+
+TEST_F(CurviLimits, WithinTheLimitsNothingIsPicked) {
+  CurviString_c* s = stored({{0, 0}, {100, 0}}, "A");
+  point(s->Element(0), 6, {50, 0});
+  s->AddToPickList();
+  EXPECT_EQ(store_.CheckCurviLimits(1), 1);
+  EXPECT_FALSE(picked(s));
+  EXPECT_TRUE(app().messages.empty());
+}
+
+TEST_F(CurviLimits, TheStringBeyondTheGeometryLimitIsPickedAndLeftOutOfThePush) {
+  const int limit = COREcugetmaxgeoms();
+  for (int i = 0; i <= limit; ++i) {
+    const double y = i;
+    stored({{0, y}, {100, y}}, ("S" + std::to_string(i)).c_str());
+  }
+  InfArray<AEMObject_c*>& strings = store_.CurviStrings();
+  auto* last = static_cast<CurviString_c*>(strings[limit]);
+  EXPECT_EQ(store_.CheckCurviLimits(1), 0);
+  EXPECT_EQ(messages(),
+            std::vector<std::string>{"The maximum number of string geometries has been reached."});
+  EXPECT_TRUE(picked(last));
+  EXPECT_FALSE(picked(static_cast<CurviString_c*>(strings[limit - 1])));
+
+  values_.SetChanged(6);
+  store_.PutCurviStrings();
+  int n = 0;
+  COREstrgetnstrgui(n);
+  EXPECT_EQ(n, limit);
+  EXPECT_FALSE(values_.IsChanged(6));
+  EXPECT_EQ(CORElfstrchanged(), 0);
+  EXPECT_EQ(CORElfcuchanged(), 0);
+}
+
+TEST_F(CurviLimits, EveryTypedLayerCountsTowardTheElementStringsAndNodes) {
+  // Layers 1 and 3 typed: two curvilinear strings, twice the three nodes.
+  writeFile(dir_ / "layers.dat", "aqui\nlaye 3\nretu\nswitch\n  end\n");
+  console_.LoadFileIntoORVIK((dir_ / "layers.dat").string());
+  ASSERT_EQ(values_.INumOfLayers(), 3);
+  const struct {
+    int elements, strings;  // the last string is the first beyond the limit
+    const char* message;
+  } cases[] = {
+      {1, COREcugetmaxstrings() / 2 + 1,
+       "The maximum number of curvilinear element strings has been reached."},
+      {20, COREcugetmaxnodes() / 42 + 1,
+       "The maximum number of curvilinear element nodes has been reached."},
+  };
+  for (const auto& c : cases) {
+    std::vector<CurviString_c*> all;
+    for (int i = 0; i < c.strings; ++i) {
+      const double y = i;
+      std::vector<P> nodes;
+      for (int k = 0; k <= c.elements; ++k) nodes.emplace_back(10.0 * k, y);
+      CurviString_c* s = stored(nodes, ("T" + std::to_string(i)).c_str());
+      point(s->Element(0), 6, {2, y}, 1);
+      point(s->Element(0), 6, {3, y}, 3);
+      all.push_back(s);
+    }
+    EXPECT_EQ(store_.CheckCurviLimits(1), 0) << c.message;
+    EXPECT_EQ(messages(), std::vector<std::string>{c.message});
+    EXPECT_FALSE(picked(all[c.strings - 2])) << c.message;
+    EXPECT_TRUE(picked(all[c.strings - 1])) << c.message;
+    app().messages.clear();
+    InfArray<AEMObject_c*>& strings = store_.CurviStrings();
+    for (int i = strings.Count() - 1; i >= 0; --i) delete strings[i];
+    strings.Clear();
+  }
+}
+
 }  // namespace

@@ -415,9 +415,10 @@ TEST_F(Store, PushedFamiliesAreNotImportedBack) {
   EXPECT_EQ(CORElfatchanged(), 0);
   EXPECT_EQ(CORElfaqchanged(), 0);
   // The families in their order, each check before its push.
-  EXPECT_EQ(callsStartingWith("ArrayContainer_c::"),
-            (std::vector<std::string>{
-                "ArrayContainer_c::CheckCurviLimits", "ArrayContainer_c::PutCurviStrings"}));
+  EXPECT_TRUE(callsStartingWith("ArrayContainer_c::").empty());
+  // The curvilinear strings are checked; with their flag clear they are not pushed.
+  EXPECT_EQ(coreCallCount("COREcugetmaxgeoms"), 1);
+  EXPECT_EQ(coreCallCount("COREcureset"), 0);
   EXPECT_EQ(coreCallCount("COREwaresetgui"), 1);  // the well-area elements go with the polygons
   EXPECT_EQ(frame(), "");
 }
@@ -451,15 +452,25 @@ TEST_F(Store, TypedPolygonIsImportedAndItsDependentFlagsReset) {
 TEST_F(Store, PushAskedByTheCoreDuringAPushDoesNothing) {
   values_.SetChanged(5);
   int nested = 0;
-  setPendingCallHookForTest([&](const std::string& name) {
-    if (name == "ArrayContainer_c::CheckCurviLimits" && nested++ == 0)
-      core::guiCallbacks().pushModel();
-  });
+  // The curvilinear limit check unpicks every string within the limits, once per check (5).
+  struct Asking : CurviString_c {
+    explicit Asking(std::function<void()> ask) : m_ask(std::move(ask)) {}
+    void RemoveFromPickList() override {
+      m_ask();
+      CurviString_c::RemoveFromPickList();
+    }
+    std::function<void()> m_ask;
+  };
+  store_->CurviStrings().Append(new Asking([&] {
+    if (nested++ == 0) core::guiCallbacks().pushModel();
+  }));
   const std::string out = frame();
   EXPECT_EQ(out, "# T1 arrays->ToORVIK()\n");
   EXPECT_EQ(store_->PushCount(), 1);
-  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(nested, 5);
   EXPECT_FALSE(store_->IsBusy());
+  delete store_->CurviStrings()[0];
+  store_->CurviStrings().Clear();
 }
 
 // While the core waits for a line or runs, a frame neither pushes nor imports nor asks the core
