@@ -18,6 +18,7 @@
 
 namespace aem {
 
+class CU_c;
 class CurviElement_c;
 class CurviString_c;
 class GivenWell_c;
@@ -305,6 +306,15 @@ class ArrayContainer_c {
   void PurgeEmptyCurviStrings();
   void DeleteSelectedCurviElements();
   void DeleteSelectedCurviDataPoints();
+  // Queries of the tools near p: a data point (another than the one held, selected first), an
+  // element of a string of the tool's type or untyped in the layer ("Error" box with show 1),
+  // a node to snap to, and the first data point or element toggled; 1 when found.
+  int PickCurviDataPoint(CU_c*& point, const std::complex<double>& p, double tolerance);
+  int PickCurviElement(CurviElement_c*& element, const std::complex<double>& p, double tolerance,
+                       int type, int layer, int show);
+  int SnapToCurviNode(const std::complex<double>& p, std::complex<double>& out, double tolerance);
+  int ToggleCurviDataPointAt(const std::complex<double>& p, double tolerance);
+  int ToggleCurviElementAt(const std::complex<double>& p, double tolerance);
   // Curvilinear strings in the project file (gui/CurviSave.cpp): the "string" block of every
   // (selected) string, and a layer's "curel" block of the strings with a type there (and,
   // for Save As, every element and every data point of the layer selected); nothing without

@@ -8,6 +8,7 @@
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
+#include "gui/CurviDataPoint.h"
 #include "gui/CurviString.h"
 #include "gui/External.h"
 #include "gui/Misc.h"
@@ -150,6 +151,71 @@ void ArrayContainer_c::DeleteSelectedCurviStrings() {
 
 void ArrayContainer_c::DrawSelectedCurviStrings() {
   for (int i = 0; i < m_curviStrings.Count(); ++i) stringAt(m_curviStrings, i)->DrawSelected();
+}
+
+// ---- queries near a point -------------------------------------------------------------------
+
+// Selected points other than the one held first, then any other, then selected, then any.
+int ArrayContainer_c::PickCurviDataPoint(CU_c*& point, const std::complex<double>& p,
+                                         double tolerance) {
+  CU_c* const previous = point;
+  for (int pass = 1; pass <= 4; ++pass) {
+    for (int i = 0; i < m_curviStrings.Count(); ++i) {
+      point = stringAt(m_curviStrings, i)->FindDataPointNear(p, tolerance);
+      if (point == nullptr) continue;
+      const bool other = point != previous;
+      const bool selected = point->IsSelected() != 0;
+      if ((pass == 1 && selected && other) || (pass == 2 && other) || (pass == 3 && selected) ||
+          pass == 4)
+        return 1;
+    }
+  }
+  return 0;
+}
+
+int ArrayContainer_c::PickCurviElement(CurviElement_c*& element, const std::complex<double>& p,
+                                       double tolerance, int type, int layer, int show) {
+  bool conflict = false;
+  for (const bool selectedOnly : {true, false}) {
+    for (int i = 0; i < m_curviStrings.Count(); ++i) {
+      CurviString_c* s = stringAt(m_curviStrings, i);
+      CurviElement_c* e = nullptr;
+      if (s->FindElementNear(p, e, tolerance) == 0 || e == nullptr) continue;
+      if (selectedOnly && e->IsSelected() == 0) continue;
+      const int own = s->GetType(layer);
+      if (own == type || own == 0) {
+        element = e;
+        return 1;
+      }
+      conflict = true;
+    }
+  }
+  element = nullptr;
+  if (show == 1)
+    ShowUserMessage(conflict ? "The curvilinear element clicked on is not of the same type as "
+                               "the current tool."
+                             : "No curvilinear element was found.",
+                    "Error");
+  return 0;
+}
+
+int ArrayContainer_c::SnapToCurviNode(const std::complex<double>& p, std::complex<double>& out,
+                                      double tolerance) {
+  for (int i = 0; i < m_curviStrings.Count(); ++i)
+    if (stringAt(m_curviStrings, i)->FindNodeNear(p, out, tolerance) != 0) return 1;
+  return 0;
+}
+
+int ArrayContainer_c::ToggleCurviDataPointAt(const std::complex<double>& p, double tolerance) {
+  for (int i = 0; i < m_curviStrings.Count(); ++i)
+    if (stringAt(m_curviStrings, i)->ToggleDataPointAt(p, tolerance) != 0) return 1;
+  return 0;
+}
+
+int ArrayContainer_c::ToggleCurviElementAt(const std::complex<double>& p, double tolerance) {
+  for (int i = 0; i < m_curviStrings.Count(); ++i)
+    if (stringAt(m_curviStrings, i)->ToggleElementAt(p, tolerance) != 0) return 1;
+  return 0;
 }
 
 // ---- the core ------------------------------------------------------------------------------

@@ -255,4 +255,42 @@ TEST_F(CurviLimits, EveryTypedLayerCountsTowardTheElementStringsAndNodes) {
   }
 }
 
+TEST_F(CurviStore, ElementPickKeepsToTheToolsType) {
+  CurviString_c* heads = stored({{0, 0}, {100, 0}}, "HEADS");
+  point(heads->Element(0), 6, {10, 0});
+  CurviElement_c* e = heads->Element(0);
+  EXPECT_EQ(store_.PickCurviElement(e, {50, 1}, kX, 1, 1, 1), 0);
+  EXPECT_EQ(e, nullptr);
+  EXPECT_EQ(messages(), std::vector<std::string>{"The curvilinear element clicked on is not of "
+                                                 "the same type as the current tool."});
+  EXPECT_EQ(store_.PickCurviElement(e, {50, 1}, kX, 6, 1, 0), 1);
+  EXPECT_EQ(e, heads->Element(0));
+  EXPECT_EQ(store_.PickCurviElement(e, {50, 1}, kX, 1, 2, 0), 1) << "untyped in layer 2";
+  app().messages.clear();
+  EXPECT_EQ(store_.PickCurviElement(e, {50, 50}, kX, 6, 1, 1), 0);
+  EXPECT_EQ(messages(), std::vector<std::string>{"No curvilinear element was found."});
+  P node;
+  EXPECT_EQ(store_.SnapToCurviNode({99, 1}, node, kX), 1);
+  EXPECT_EQ(node, P(100, 0));
+  EXPECT_EQ(store_.SnapToCurviNode({50, 1}, node, kX), 0);
+}
+
+TEST_F(CurviStore, DataPointPickOffersAnotherPointNearFirst) {
+  CurviString_c* a = stored({{0, 0}, {100, 0}}, "A");
+  CU_c* only = point(a->Element(0), 6, {50, 0});
+  CU_c* held = only;
+  EXPECT_EQ(store_.PickCurviDataPoint(held, {50, 1}, kX), 1);
+  EXPECT_EQ(held, only) << "the only point near is given again";
+  CurviString_c* b = stored({{0, 2}, {100, 2}}, "B");
+  CU_c* other = point(b->Element(0), 6, {50, 2});
+  held = only;
+  EXPECT_EQ(store_.PickCurviDataPoint(held, {50, 1}, kX), 1);
+  EXPECT_EQ(held, other);
+  held = nullptr;
+  EXPECT_EQ(store_.PickCurviDataPoint(held, {50, 60}, kX), 0);
+  EXPECT_EQ(held, nullptr);
+  EXPECT_EQ(store_.ToggleCurviDataPointAt({50, 2.5}, kX), 1);
+  EXPECT_EQ(store_.ToggleCurviElementAt({20, 60}, kX), 0);
+}
+
 }  // namespace
