@@ -162,6 +162,12 @@ struct MlSettings {
 };
 extern MlSettings MLSET;
 
+// Fixed tolerance of the family's inside test and of the side kernels' on-side and at-node
+// tests, in the local coordinate of a side (a fraction of half its length): only points that
+// rounding puts off a node or side are taken there, so no disc or strip of a scale's size gets
+// the values of the node or of the inside.
+inline constexpr double ML_NODE_TOL = 1e-12;
+
 // Family flags.
 struct MlFlags {
   LOGICAL CHANGED = LFALSE;      // changed by the core; shared with the area elements
