@@ -1,8 +1,9 @@
 // Variable-strength area elements: the unit potentials. A unit potential is the sum of the side
 // terms of the contour's polygon, a point sink q/(2 pi) log(z - z1) at node 1 (none where the
-// side kernels took the point at node 1: at-node mark) and, inside the polygon or at a marked node or side of it, an interior part added to
-// the real part: |z - zc|^3/(9P) for the cone of a control point, |z - zcen|^2/4 for the constant
-// strength. Every routine answers 0 while the generation is not valid.
+// side kernels took the point at node 1: at-node mark) and, inside the polygon or at a marked
+// node or side of it, an interior part added to the real part: |z - zc|^3/(9P) for the cone
+// of a control point, |z - zcen|^2/4 for the constant strength. Every routine answers 0 while
+// the generation is not valid.
 #pragma once
 
 #include <complex>
