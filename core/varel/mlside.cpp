@@ -28,6 +28,13 @@ int nextNode(int k, int p) { return k % std::max(BNNSIDES(p), 1) + 1; }
 
 cdouble minusIOver2Pi(const cdouble& v) { return -I * v * ML_ONE_OVER_TWO_PI; }
 
+// z within NODE of node i, as a fraction of half the shorter side at the node: the same disc
+// for both sides that meet there.
+bool nearNode(const cdouble& z, int i, int p) {
+  const double h = 0.5 * std::min(BNSIDELENGTH(i - 1, p), BNSIDELENGTH(i, p));
+  return std::abs(z - nodeOf(i, p)) <= MLSET.NODE * h;
+}
+
 }  // namespace
 
 cdouble mlLocalZ(const cdouble& z, int k, int p) {
@@ -58,10 +65,10 @@ int mlPrepareSide(cdouble& Z, const cdouble& z, int k, int p, MlPrep kind) {
     Z = -1.0, atNode = 1;
   } else if (isTrue(LFBNATNODE(z, k2, p))) {
     Z = 1.0, atNode = 2;
-  } else if (std::abs(Z0 + 1.0) <= node) {
+  } else if (std::abs(Z0 + 1.0) <= node || nearNode(z, k, p)) {
     Z = -1.0, atNode = 1;
     BNSETATNODE(z, LTRUE, k, p);
-  } else if (std::abs(Z0 - 1.0) <= node) {
+  } else if (std::abs(Z0 - 1.0) <= node || nearNode(z, k2, p)) {
     Z = 1.0, atNode = 2;
     BNSETATNODE(z, LTRUE, k2, p);
   }

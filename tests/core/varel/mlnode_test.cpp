@@ -134,3 +134,47 @@ TEST_F(VarelNodeTest, PotentialAroundNodesIsTheUniformStrengthClosedForm) {
   std::snprintf(figure, sizeof figure, "%.3g", worstAll);
   RecordProperty("worst", figure);
 }
+
+// Given points of different strengths (cones of non-zero weight): the potential at each node
+// and within 1 cm of it, inside, outside and along the sides, differ by no more than the slope
+// allows, in both forms, with the start settings and after the reset. The exact form's series
+// of the default length hold the triangle's acute node to about 1.1e-4 of the range.
+TEST_F(VarelNodeTest, ConesAreContinuousAroundEveryNode) {
+  for (const Shape& shape : kShapes)
+    for (const bool reset : {false, true})
+      for (const bool approximate : {true, false}) {
+        SCOPED_TRACE(std::string(shape.name) + (reset ? " RESE" : "") +
+                     (approximate ? " APPR" : " EXAC"));
+        resetCoreForTest();
+        if (reset) MLRESET();
+        const int p = polygon(shape.nodes, std::string("/") + shape.name);
+        const int c = MLADDCONTOUR(1, p, 1, MLK_GIVEN);
+        const cd a = shape.nodes[0], b = shape.nodes[1], d = shape.nodes.back();
+        double s = -1e-3;
+        for (const cd& w : {a + 0.2 * (b - a) + 0.1 * (d - a), a + 0.1 * (b - a) + 0.2 * (d - a),
+                            a + 0.15 * (b - a) + 0.15 * (d - a)}) {
+          push({.kind = 1, .contour = c, .point = w, .given = s});
+          s *= -1.5;
+        }
+        ASSERT_EQ(generate(approximate), 0);
+        ASSERT_NE(MLGETSTRENGTH(1), 0.0);
+        // Range of the potential over the polygon: its nodes and mean.
+        double lo = 1e300, hi = -1e300;
+        cd mean = 0.0;
+        for (const cd& z : shape.nodes) mean += z / static_cast<double>(shape.nodes.size());
+        for (const cd& z : shape.nodes) {
+          const double f = MLOMEGAGIVEN(1, z).real();
+          lo = std::min(lo, f), hi = std::max(hi, f);
+        }
+        lo = std::min(lo, MLOMEGAGIVEN(1, mean).real());
+        hi = std::max(hi, MLOMEGAGIVEN(1, mean).real());
+        for (std::size_t j = 0; j < shape.nodes.size(); ++j) {
+          const double atNode = MLOMEGAGIVEN(1, shape.nodes[j]).real();
+          for (const cd& z : pointsAround(shape.nodes, j)) {
+            if (std::abs(z - shape.nodes[j]) > 0.1) continue;
+            EXPECT_NEAR(MLOMEGAGIVEN(1, z).real(), atNode, (approximate ? 1e-4 : 2e-4) * (hi - lo))
+                << "node " << j + 1 << " at " << z.real() << ", " << z.imag();
+          }
+        }
+      }
+}
