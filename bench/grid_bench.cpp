@@ -2,6 +2,9 @@
 // same fill with a trivial point function (the cost of the loop itself).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstddef>
+
 #include "core/elements/given.h"
 #include "core/elements/gridpoint.h"
 #include "core/elements/wells.h"
@@ -43,10 +46,41 @@ void fill(benchmark::State& state, core::GridPointFunction f) {
   state.counters["points"] = static_cast<double>(core::GRIDWIN.NX) * core::GRIDWIN.NY;
 }
 
+// The limit the head fill is measured against: the plain sum 0.5 Q / (2 pi) log(dx^2 + dy^2)
+// over the same wells at the same lattice points, in double, one well after another.
+void BM_GridLimitWells(benchmark::State& state) {
+  const int ld = setUp();
+  double wx[100], wy[100], q[100];
+  for (int k = 0; k < 100; ++k) {
+    wx[k] = core::WLDATA.ZW[k + 1].real();
+    wy[k] = core::WLDATA.ZW[k + 1].imag();
+    q[k] = 0.5 * core::WLDATA.QW[k + 1] / (2.0 * 3.141592653589793);
+  }
+  const int nx = core::GRIDWIN.NX, ny = core::GRIDWIN.NY;
+  for (auto _ : state) {
+    for (int i = 0; i < nx; ++i) {
+      const double x = core::GRIDXY.X[i];
+      for (int j = 0; j < ny; ++j) {
+        const double y = core::GRIDXY.Y[j];
+        double sum = 0.0;
+        for (int k = 0; k < 100; ++k) {
+          const double dx = x - wx[k], dy = y - wy[k];
+          sum += q[k] * std::log(dx * dx + dy * dy);
+        }
+        core::GRIDVALUES[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * ld] +=
+            static_cast<float>(sum);
+      }
+    }
+    benchmark::DoNotOptimize(core::GRIDVALUES[0]);
+  }
+  state.SetItemsProcessed(state.iterations() * nx * ny);
+}
+
 void BM_GridFillHeads(benchmark::State& state) { fill(state, core::GRHEAD); }
 void BM_GridFillTrivial(benchmark::State& state) { fill(state, trivial); }
 
 }  // namespace
 
 BENCHMARK(BM_GridFillHeads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridLimitWells)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridFillTrivial)->Unit(benchmark::kMillisecond);
