@@ -123,8 +123,7 @@ double phiGiven(int layer, const cfloat& z4, const cdouble& z8) {
   GVOMEGA(c, layer, z4);
   sum += c.real();
   sum += WLPHIGIVEN(layer, z4);
-  LSOMEGAGIVEN(c, layer, z4);
-  sum += c.real();
+  sum += LSPHIGIVEN(layer, z4);
   sum += AROMEGAGIVEN(layer, z4).real();
   sum += CUOMEGAGIVEN(layer, z8).real();
   sum += WMOMEGA(layer, z8).real();
@@ -138,8 +137,7 @@ double phiDep(int layer, const cfloat& z4, const cdouble& z8) {
   GetRfConst(c, layer, z8);
   double sum = c.real();
   sum += WLPHIDEP(layer, z4);
-  LSOMEGADEP(c, layer, z4);
-  sum += c.real();
+  sum += LSPHIDEP(layer, z4);
   sum += AROMEGADEP(layer, z4).real();
   DROMEGA(c, layer, z4);
   sum += c.real();
