@@ -124,7 +124,7 @@ double phiGiven(int layer, const cfloat& z4, const cdouble& z8) {
   sum += c.real();
   sum += WLPHIGIVEN(layer, z4);
   sum += LSPHIGIVEN(layer, z4);
-  sum += AROMEGAGIVEN(layer, z4).real();
+  sum += ARPHIGIVEN(layer, z4);
   sum += CUOMEGAGIVEN(layer, z8).real();
   sum += WMOMEGA(layer, z8).real();
   sum += WAOMEGA(layer, z8).real();
@@ -138,7 +138,7 @@ double phiDep(int layer, const cfloat& z4, const cdouble& z8) {
   double sum = c.real();
   sum += WLPHIDEP(layer, z4);
   sum += LSPHIDEP(layer, z4);
-  sum += AROMEGADEP(layer, z4).real();
+  sum += ARPHIDEP(layer, z4);
   DROMEGA(c, layer, z4);
   sum += c.real();
   cdouble d;
