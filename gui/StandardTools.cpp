@@ -22,6 +22,7 @@
 #include "gui/Polygon.h"
 #include "gui/Well.h"
 #include "sre/imgui_sre.h"
+#include "sre/SDLRenderer.h"
 
 namespace aem {
 

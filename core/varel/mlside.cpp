@@ -45,7 +45,7 @@ cdouble mlSideLog(const cdouble& Z, int atNode, double L, double theta1, double 
 }
 
 int mlPrepareSide(cdouble& Z, const cdouble& z, int k, int p, MlPrep kind) {
-  const double node = MLSET.NODE;
+  const double node = ML_NODE_TOL;
   const cdouble Z0 = Z;
   if (std::abs(Z.imag()) < node && std::abs(Z.real()) <= 1.0) {
     Z.imag(10.0 * node);
@@ -69,7 +69,7 @@ int mlPrepareSide(cdouble& Z, const cdouble& z, int k, int p, MlPrep kind) {
   return atNode;
 }
 
-cdouble mlApproxSide(const cdouble& Z, const MlSideBlocks& b) {
+cdouble mlApproxSide(const cdouble& Z, const MlSideBlocks& b, int atNode, int k, int p) {
   const cdouble *A = b.A, *B = b.B, *F = b.F;
   const MlSettings& s = MLSET;
   const double aZ = std::abs(Z);
@@ -84,11 +84,10 @@ cdouble mlApproxSide(const cdouble& Z, const MlSideBlocks& b) {
     cdouble SA = 0.0, SB = 0.0;
     for (int j = s.M; j >= 0; --j) SA = SA * Z + A[j];
     for (int j = s.M - 1; j >= 0; --j) SB = SB * Z + B[j];
-    const double r = s.RMLT;
-    const bool shift = !(std::abs(Z.imag()) > r ||
-                         (std::abs(Z.real() - 1.0) >= r && std::abs(Z.real() + 1.0) >= r));
-    const cdouble Y = shift ? Z + cdouble(0.0, 4.0 * r) : Z;
-    V = SB + SA * std::log((Y - 1.0) / (Y + 1.0));
+    // The side logarithm as in the exact forms: its finite part at a node, taken by the
+    // neighbouring side and the point sink alike.
+    V = SB + SA * mlSideLog(Z, atNode, BNSIDELENGTH(k, p), BNNODEANGLE(k, p),
+                            BNNODEANGLE(k + 1, p));
   }
   return minusIOver2Pi(V);
 }
@@ -129,8 +128,8 @@ void MLOMEGASIDE(cdouble& result, const cdouble& z, int e, int k, int c) {
   if (!mlApprOrdersFit() || k < 1 || k > MAXMLSIDES) return;
   const int p = MLGETBNPTRCONT(c);
   cdouble Z = mlLocalZ(z, k, p);
-  mlPrepareSide(Z, z, k, p, MlPrep::Approximate);
-  result = mlApproxSide(Z, mlWorkBlocks(k));
+  const int atNode = mlPrepareSide(Z, z, k, p, MlPrep::Approximate);
+  result = mlApproxSide(Z, mlWorkBlocks(k), atNode, k, p);
 }
 
 }  // namespace core

@@ -162,6 +162,12 @@ struct MlSettings {
 };
 extern MlSettings MLSET;
 
+// Fixed tolerance of the family's inside test and of the side kernels' on-side and at-node
+// tests, in the local coordinate of a side (a fraction of half its length): only points that
+// rounding puts off a node or side are taken there, so no disc about a node nor strip along a
+// side that grows with the side length takes the node's values or the inside's.
+inline constexpr double ML_NODE_TOL = 1e-12;
+
 // Family flags.
 struct MlFlags {
   LOGICAL CHANGED = LFALSE;      // changed by the core; shared with the area elements

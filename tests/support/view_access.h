@@ -2,6 +2,9 @@
 #pragma once
 
 #include "gui/OrvikView.h"
+#include "gui/BasemapState.h"
+#include "sre/SDLRenderer.h"
+#include "sre/Camera.h"
 
 namespace aem {
 
@@ -76,14 +79,14 @@ struct OrvikViewTestAccess {
   static bool& basemapLoaded(OrvikView& v) { return v.m_basemapLoaded; }
   static bool& basemapVisible(OrvikView& v) { return v.m_basemapVisible; }
   static bool& autoHideBasemap(OrvikView& v) { return v.m_autoHideBasemap; }
-  static sre::Color& basemapInputTint(OrvikView& v) { return v.m_basemapInputTint; }
-  static sre::Color& basemapResultsTint(OrvikView& v) { return v.m_basemapResultsTint; }
+  static sre::Color& basemapInputTint(OrvikView& v) { return v.m_basemap->inputTint; }
+  static sre::Color& basemapResultsTint(OrvikView& v) { return v.m_basemap->resultsTint; }
   static std::shared_ptr<sre::Mesh>& basemapMesh(OrvikView& v) { return v.m_basemapMesh; }
   static std::shared_ptr<sre::Material>& basemapMaterial(OrvikView& v) {
     return v.m_basemapMaterial;
   }
   static float& basemapScale(OrvikView& v) { return v.m_basemapScale; }
-  static glm::vec3& basemapTranslation(OrvikView& v) { return v.m_basemapTranslation; }
+  static glm::vec3& basemapTranslation(OrvikView& v) { return v.m_basemap->translation; }
   static BasemapPoints& basemapPoints(OrvikView& v) { return v.m_basemapPoints; }
   static bool& calculateBasemapTransform(OrvikView& v) { return v.m_calculateBasemapTransform; }
   static bool& copyBasemapTransform(OrvikView& v) { return v.m_copyBasemapTransform; }
