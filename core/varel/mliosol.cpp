@@ -225,12 +225,25 @@ bool settingsAndPa(Io& io, MlData& d, MlSettings& s) {
   io.i4(&s.FZMT);
   io.i4(&s.FCTE);
   if (!io.ok()) return false;
-  if (s.FTER < 3 || s.FTER > MLAPPRMAXF) {
+  if (s.FTER > MLAPPRMAXF) {
+    writeLines(3, {"+++THE NUMBER OF FAR-FIELD TERMS READ IS LARGER THAN THE    MAXIMUM OF",
+                   "   " + fmtI(MLAPPRMAXF, 6) + " IO ABORTED+++"});
+    io.status = -2;
+    return false;
+  }
+  if (s.FCTE > MLAPPRMAXF) {
+    writeLines(3, {"+++THE NUMBER OF FAR-FIELD TERMS FOR THE CONSTANT COMPONENT READ IS ",
+                   "   LARGER THAN THE MAXIMUM OF " + fmtI(MLAPPRMAXF, 6) + " IO ABORTED+++"});
+    io.status = -2;
+    return false;
+  }
+  // Fewer than 3 terms: the series the sides use would have none.
+  if (io.reading() && s.FTER < 3) {
     writeLines(3, {"+++THE NUMBER OF FAR-FIELD TERMS (FTER) MUST LIE BETWEEN 3 AND 50+++"});
     io.status = -2;
     return false;
   }
-  if (s.FCTE < 3 || s.FCTE > MLAPPRMAXF) {
+  if (io.reading() && s.FCTE < 3) {
     writeLines(3, {"+++THE NUMBER OF FAR-FIELD TERMS OF THE CONSTANT COMPONENT (FCTE) MUST LIE",
                    "   BETWEEN 3 AND 50+++"});
     io.status = -2;

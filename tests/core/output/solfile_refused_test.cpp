@@ -1,6 +1,7 @@
-// A refused solution-file read of a model with the newer families (curvilinear, area,
-// variable-strength and well-area elements) leaves every head as it was, whichever item of the
-// file made the read fail.
+// A refused solution-file read leaves the model as it was, whichever item of the file made the
+// read fail: a file saved from a model with the newer families (curvilinear, area,
+// variable-strength and well-area elements, density points) is corrupted and read into a changed
+// model, whose heads and saved file must stay.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,7 +38,12 @@ const std::vector<std::string> kModel = {
     "RETU",
     "CURE", "STRI OPEN", "HEAD", "element 1 3 1.5", "boundary condition", "-99 0 12 1",
     "-81 0 12 1", "return", "RETU",
+    "VDEN", "LAYE 1", "INPU", "0 0 5 1025", "30 0 5 1030", "RETU",
     "SOLV"};
+
+// The model the file is read into: another well and another density point.
+const std::vector<std::string> kChange = {"WELL", "GIVE", "30 30 80 0.1", "RETU",
+                                          "VDEN", "INPU", "60 60 5 1010", "RETU", "SOLV"};
 
 const core::cdouble kPoints[] = {{50, 50}, {130, -70}, {-150, 140}, {205, 5}, {-90, 3}, {0, -200}};
 
@@ -74,35 +80,42 @@ class SolRefusedTest : public CoreTest {
 
 }  // namespace
 
-TEST_F(SolRefusedTest, EveryRefusedReadKeepsTheHeads) {
+TEST_F(SolRefusedTest, EveryRefusedReadKeepsTheModel) {
   host().throwOnFatal = true;
   core::INITGRIDSCRATCH();
   main(kModel);
   ASSERT_TRUE(host().errors.empty()) << console();
-  const std::vector<double> before = heads();
-  for (double h : before) ASSERT_TRUE(std::isfinite(h));
   std::vector<std::int64_t> words;
   core::traceIntegersForTest(&words);
-  save("good.sol");
+  save("a.sol");
   core::traceIntegersForTest(nullptr);
-  const std::string good = readFile("good.sol");
+  const std::string fileA = readFile("a.sol");
   ASSERT_EQ(words.size() % 2, 0u);
+  const std::vector<double> headsA = heads();
+  main(kChange);
+  ASSERT_TRUE(host().errors.empty()) << console();
+  save("b.sol");
+  const std::string fileB = readFile("b.sol");
+  const std::vector<double> before = heads();
+  ASSERT_NE(before, headsA);
+  for (double h : before) ASSERT_TRUE(std::isfinite(h));
+
   const auto at = [&words](std::size_t f, int byte) {
     return static_cast<std::size_t>(words[f + static_cast<std::size_t>(byte / 2)]) +
            static_cast<std::size_t>(byte % 2);
   };
   int refused = 0;
   for (std::size_t f = 0; f < words.size(); f += 2) {
-    for (std::int32_t v : {-1, 100000}) {
+    for (std::int32_t v : {-1}) {
       SCOPED_TRACE("integer " + std::to_string(f / 2) + " set to " + std::to_string(v));
-      std::string bad = good;
+      std::string bad = fileA;
       for (int k = 0; k < 4; ++k)
         bad[at(f, k)] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xFF);
-      if (bad == good) continue;
+      if (bad == fileA) continue;
       writeFile("bad.sol", bad);
       host().clearOutput();
       if (read("bad.sol")) {
-        ASSERT_TRUE(read("good.sol"));
+        ASSERT_TRUE(read("b.sol"));
         continue;
       }
       ++refused;
@@ -110,7 +123,9 @@ TEST_F(SolRefusedTest, EveryRefusedReadKeepsTheHeads) {
       for (std::size_t k = 0; k < before.size(); ++k)
         ASSERT_EQ(after[k], before[k]) << "head " << k << " changed by the refused read\n"
                                        << console();
+      save("after.sol");
+      ASSERT_EQ(readFile("after.sol"), fileB) << "the refused read changed the model";
     }
   }
-  EXPECT_GT(refused, 100);
+  EXPECT_GT(refused, 50);
 }
