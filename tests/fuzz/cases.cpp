@@ -170,7 +170,8 @@ std::string argumentsLine(Rng& r, const std::string& head) {
 Case moduleBlocks(const Material& m, Rng& r, std::size_t first) {
   Case c;
   c.origin = "module blocks";
-  if (chance(r, 0.4)) c.lines = smallModel();
+  const bool withModel = chance(r, 0.4);
+  if (withModel) c.lines = smallModel();
   const std::size_t blocks = 1 + pick(r, 6);
   for (std::size_t b = 0; b < blocks; ++b) {
     const bool given = b == 0 && first < m.tables.size();
@@ -199,6 +200,13 @@ Case moduleBlocks(const Material& m, Rng& r, std::size_t first) {
   }
   for (const char* tail : {"SOLV", "GRID 3", "PLOT"})
     if (chance(r, 0.5)) c.lines.push_back(tail);
+  // Over a model a grid of thousands of points a side takes minutes, not a hang: grids of the
+  // model's cases keep to 20 points a side.
+  if (withModel)
+    for (std::string& line : c.lines)
+      if (line.size() >= 4 && line.compare(0, 4, "GRID") == 0 &&
+          (line.size() == 4 || line[4] == ' '))
+        line = "GRID " + std::to_string(1 + pick(r, 20));
   return c;
 }
 
