@@ -86,6 +86,7 @@ struct SolSnapshot {
   WmData wm;
   CuTables cu;
   CuState cuState;
+  VdData vd;
 };
 SolSnapshot g_before;
 
@@ -122,6 +123,7 @@ void keepModel() {
   s.wm = WMDATA;
   s.cu = CUDATA;
   s.cuState = CUSTATE;
+  s.vd = VDDATA;
   cuKeepStorage();
   mlKeepModel();
 }
@@ -161,6 +163,7 @@ void solRestoreModel() {
   WMDATA = s.wm;
   CUDATA = s.cu;
   CUSTATE = s.cuState;
+  VDDATA = s.vd;
   cuRestoreStorage();
   mlRestoreModel();
   ADVANCEMODELCOUNTER();
