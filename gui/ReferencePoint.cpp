@@ -7,6 +7,7 @@
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/External.h"
+#include "gui/FieldCheck.h"
 #include "gui/Geometry.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/GuiAssert.h"
@@ -101,7 +102,16 @@ void ReferencePoint::PropertiesPopup() {
   ImGui::PopItemWidth();
   ImGui::Separator();
   const float width = ImGui::CalcTextSize("Reference Head").x + itemWidth;
-  if (ImGui::Button("OK", ImGuiButtonSize(1, width))) {
+  const bool ok = ImGui::Button("OK", ImGuiButtonSize(1, width));
+  // What the reference command would refuse keeps the dialog open.
+  const std::string refusal =
+      ok ? FirstRefusal({CheckFinite("x coordinate", m_position.real()),
+                         CheckFinite("y coordinate", m_position.imag()),
+                         CheckFinite("reference head", m_dialogHead)})
+         : std::string();
+  if (!refusal.empty()) {
+    ShowUserMessage(refusal, "Error");
+  } else if (ok) {
     const std::complex<double> edited = m_position;
     m_position = m_dialogPosition;
     MoveTo(edited);
