@@ -147,7 +147,7 @@ void PolyAquifer_c::PropertiesPopup() {
       m_edit[i] = static_cast<float>(values[i]);
     }
   }
-  ImGui::SetNextWindowSize(ImVec2(ImGuiScaledWidth(32.6f), 0.0f));
+  // Sized to its content, so that both coordinates fit.
   centreOnAppearing();
   if (!ImGui::BeginPopupModal(kPolyTitle, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
   if (m_refresh) {

@@ -29,6 +29,8 @@ class RenderPass;
 namespace aem {
 
 inline constexpr int kPaletteSize = 17;
+// Element colours nearer the background than this (RGB distance) are drawn in the contrast colour.
+inline constexpr int kMinColourDistance = 60;
 
 class RGB_Color {
  public:

@@ -178,7 +178,9 @@ void LayerPanel::Show(bool* open) {
       tooltip(LayerTooltip(i));
     }
     const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
-    if (size.y > m_lastHeight && m_lastHeight > 0.0f && pos.y + size.y > display.y) {
+    // A panel whose bottom leaves the display (grown, or placed before its first full size was
+    // known) is moved up in the next frame.
+    if (pos.y + size.y > display.y + 0.5f) {
       m_grown = true;
       m_grownPosition = ImVec2(pos.x, display.y - size.y);
     }
