@@ -146,6 +146,8 @@ void PolyAquifer_c::PropertiesPopup() {
       m_editSet[i] = flags[i] != 0;
       m_edit[i] = static_cast<float>(values[i]);
     }
+  } else if (m_dialogOpen != 0 && !ImGui::IsPopupOpen(kPolyTitle)) {
+    ImGui::OpenPopup(kPolyTitle);  // again after a refusal's "Error" box
   }
   // Sized to its content, so that both coordinates fit.
   centreOnAppearing();

@@ -91,7 +91,7 @@ bool ImGuiShownWindowRect(const char* name, ImVec2& min, ImVec2& max) {
 void ImGuiPlaceBesideToolkit(bool& reposition) {
   float x = ImGuiWidthInChars(11.0f);
   ImVec2 min, max;
-  for (const char* toolkit : {"Input", "Results"})
+  for (const char* toolkit : {"Input", "Result"})
     if (ImGuiShownWindowRect(toolkit, min, max)) x = max.x + ImGui::GetStyle().ItemSpacing.x;
   ImGui::SetNextWindowPos(ImVec2(x, ImGuiBelowMenuBar()), placement(reposition),
                           ImVec2(0.0f, 0.0f));

@@ -87,6 +87,8 @@ void ReferencePoint::PropertiesPopup() {
     m_dialogPosition = m_position;
     m_dialogHead = static_cast<float>(m_head);
     ImGui::OpenPopup("Reference Point");
+  } else if (m_dialogOpen != 0 && !ImGui::IsPopupOpen("Reference Point")) {
+    ImGui::OpenPopup("Reference Point");  // again after a refusal's "Error" box
   }
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));

@@ -110,6 +110,8 @@ void Well_c::ValueDialog(const char* title, const char* valueName, double& value
     m_dialogRadius = static_cast<float>(m_radius);
     m_dialogValue = static_cast<float>(value);
     ImGui::OpenPopup(title);
+  } else if (m_dialogOpen != 0 && !ImGui::IsPopupOpen(title)) {
+    ImGui::OpenPopup(title);  // again after a refusal's "Error" box
   }
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));

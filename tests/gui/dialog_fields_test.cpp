@@ -161,3 +161,104 @@ TEST_F(DialogFieldsTest, DialogsRefuseWhatTheCommandsRefuse) {
     EXPECT_FALSE(errorLines(from).empty()) << "the command takes it";
   }
 }
+
+// A model entered through the dialogs (values at the edges of what they take), pushed to the
+// core and saved, reopens in a fresh core without an error line and saves to the same file, for
+// every kind the dialogs make together with the other kinds the store saves.
+TEST_F(DialogFieldsTest, ProjectSavedFromDialogsReopensWithoutAnError) {
+  startCore();
+  type("poly");
+  for (const char* line : {"input SQ", "-50 -50", "50 -50", "50 50", "-50 50", "retu"}) type(line);
+  for (const char* line : {"linesink", "layer 1", "head", "100 10 140 10 12.5 [ls]", "retu",
+                           "droot", "layer 1", "crack", "0 0 10 0 100 0.5 0.25", "retu"})
+    type(line);
+  store_.FromORVIK();
+  struct Entered {
+    const char* dialog;
+    std::function<Element_c*()> make;
+  };
+  const Entered entered[] = {
+      {"Global Aquifer Properties", [this] { return global(1, 0, 1e-3, 1e-3, -0.5); }},
+      {"Global Aquifer Properties", [this] { return global(2, -30, 1e4, 2.5, 0.3); }},
+      {"Reference Point",
+       [this] {
+         ReferencePoint* r = store_.NewReferencePoint();
+         r->m_layer = 1;
+         r->m_position = {1e30, -1e30};
+         r->m_head = -1e-6;
+         return r;
+       }},
+      {"Head-Specified Well",
+       [this] {
+         auto* w = new HeadWell_c;
+         store_.All(Kind::kHeadWell).Append(w);
+         w->m_layer = 1;
+         w->m_position = {-12.5, 7.25};
+         w->m_radius = 1e-30;
+         w->m_head = -3.5e3;
+         w->SetLabel("a b");
+         return w;
+       }},
+      {"Given-Strength Well",
+       [this] {
+         auto* w = new GivenWell_c;
+         store_.All(Kind::kGivenWell).Append(w);
+         w->m_layer = 2;
+         w->m_position = {3e5, -4e5};
+         w->m_radius = 3e38;
+         w->m_strength = -0.0;
+         return w;
+       }},
+  };
+  for (const Entered& e : entered) {
+    SCOPED_TRACE(e.dialog);
+    app().messages.clear();
+    e.make()->OpenPropertiesDialog();
+    pressOk(e.dialog);
+    EXPECT_EQ(DialogManager::DialogCount(), 0u) << "the dialog took the values";
+    EXPECT_TRUE(app().messages.empty());
+  }
+  // A thickness of -5 typed first is refused; the layer's corrected values are taken.
+  InfAquifer_c* second = store_.GetInfAquifer(2);
+  ASSERT_NE(second, nullptr);
+  second->m_thickness = -5;
+  second->OpenPropertiesDialog();
+  pressOk("Global Aquifer Properties");
+  EXPECT_EQ(second->ErrorText(), "The thickness must be greater than zero.");
+  ASSERT_EQ(DialogManager::DialogCount(), 1u);
+  frame();
+  ImGuiWindow* dialog = ImGui::FindWindowByName("Global Aquifer Properties");
+  ASSERT_NE(dialog, nullptr);
+  ImGui::ClosePopupToLevel(static_cast<int>(ImGui::GetCurrentContext()->OpenPopupStack.Size) - 1,
+                           false);  // the error box
+  frame();
+  ImGui::ActivateItem(dialog->GetID("Cancel"));
+  frame();
+  frame();
+  ASSERT_EQ(DialogManager::DialogCount(), 0u);
+  second->m_thickness = 2.5;
+  second->OpenPropertiesDialog();
+  pressOk("Global Aquifer Properties");
+  ASSERT_EQ(DialogManager::DialogCount(), 0u);
+
+  std::size_t from = console_.Log().size();
+  store_.ToORVIK();
+  EXPECT_EQ(errorLines(from), std::vector<std::string>{});
+  const std::string path = (dir_ / "first.dat").string();
+  ASSERT_TRUE(store_.Save(path));
+  const std::string first = readFile(path);
+  EXPECT_NE(first.find("  layer 2\n"), std::string::npos);
+  EXPECT_EQ(first.find("thick -5"), std::string::npos) << first;
+
+  ArrayContainer_c fresh;
+  restartCore(fresh);
+  from = console_.Log().size();
+  console_.LoadFileIntoORVIK(path);
+  EXPECT_EQ(errorLines(from), std::vector<std::string>{}) << first;
+  EXPECT_EQ(console_.CoreErrorCount(), 0);
+  fresh.FromORVIK();
+  ASSERT_TRUE(fresh.Save((dir_ / "second.dat").string()));
+  EXPECT_EQ(readFile(dir_ / "second.dat"), first);
+  app().store = &store_;
+  while (fresh.PolygonCount() > 0) fresh.DeletePolygon(fresh.PolygonAt(0));
+}
