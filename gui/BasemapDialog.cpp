@@ -34,7 +34,7 @@ void pair(const char* a, float* va, const char* b, float* vb) {
 }  // namespace
 
 void OrvikView::ShowTransformBasemap() {
-  ImGuiCenterNextWindow(m_transformBasemapReposition);
+  ImGuiPlaceBesideToolkit(m_transformBasemapReposition);
   const ImGuiStyle& style = ImGui::GetStyle();
   const float labelled = ImGuiScaledWidth(kFieldWidth) + style.ItemInnerSpacing.x +
                          ImGui::CalcTextSize("x1p").x;

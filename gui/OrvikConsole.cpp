@@ -167,8 +167,8 @@ void OrvikConsole::RunCommand(const std::string& command) {
   });
 }
 
-void OrvikConsole::LoadFileIntoORVIK(const std::string& path) {
-  if (Defer([this, path] { LoadFileIntoORVIK(path); })) return;
+void OrvikConsole::LoadFileIntoORVIK(const std::string& path, std::function<void(int)> loaded) {
+  if (Defer([this, path, loaded] { LoadFileIntoORVIK(path, loaded); })) return;
   Operation([&] {
     const bool leftTrace = ExitTrace();
     m_coreErrorCount = 0;
@@ -188,6 +188,7 @@ void OrvikConsole::LoadFileIntoORVIK(const std::string& path) {
           "Error");
     RefreshPrompt();
     if (leftTrace) EnterTrace();
+    if (loaded) loaded(m_coreErrorCount);
   });
 }
 

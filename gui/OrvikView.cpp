@@ -202,6 +202,9 @@ void OrvikView::Setup() {
   style.FrameRounding = 3.0f;
   style.ItemSpacing = ImVec2(11.0f, 7.0f);
   style.Colors[ImGuiCol_ModalWindowDimBg] = ImVec4(0.8f, 0.8f, 0.8f, 25.0f / 255.0f);
+  // Windows and popups are opaque: nothing of the map shows through their text.
+  style.Colors[ImGuiCol_WindowBg].w = 1.0f;
+  style.Colors[ImGuiCol_PopupBg].w = 1.0f;
 
   // 12-13: basemap tints, file browsers.
   m_basemap->inputTint = grey(m_basemapInputPercent);

@@ -70,6 +70,10 @@ struct OrvikViewTestAccess {
   static Toolkit_c*& resultsToolkit(OrvikView& v) { return v.m_resultsToolkit; }
   static Toolkit_c*& currentToolkit(OrvikView& v) { return v.m_currentToolkit; }
   static std::shared_ptr<GridDialog>& gridDialog(OrvikView& v) { return v.m_gridDialog; }
+  static LayerPanel& layerPanel(OrvikView& v) { return v.m_layerPanel; }
+  static bool& showLayerPanel(OrvikView& v) { return v.m_showLayerPanel; }
+  static bool& showGridDialog(OrvikView& v) { return v.m_showGridDialog; }
+  static bool& showPlotDialog(OrvikView& v) { return v.m_showPlotDialog; }
   // Menus, settings and the basemap.
   static SolveDialog*& solveDialog(OrvikView& v) { return v.m_solveDialog; }
   static std::shared_ptr<PlotDialog>& plotDialog(OrvikView& v) { return v.m_plotDialog; }
