@@ -740,8 +740,15 @@ bool MoveCUTool_c::MouseUp(float x, float y) {
   P target = n;
   CU_c* other = m_picked;
   P onElement;
-  if (s->PickCurviDataPoint(other, n, tol) != 0 && other != nullptr && other != m_picked &&
-      element->IsNear(other->GetPosition(), onElement, tol)) {
+  s->PickCurviDataPoint(other, n, tol);
+  // The search answers the first point near n in string order, which may be the moved point
+  // itself: then another point of its element near n.
+  if (other == m_picked) {
+    other = nullptr;
+    for (CU_c* cu : element->CollectDataPointsNear(n, tol))
+      if (cu != m_picked && other == nullptr) other = cu;
+  }
+  if (other != nullptr && element->IsNear(other->GetPosition(), onElement, tol)) {
     target = other->GetPosition();
   } else {
     P q;
