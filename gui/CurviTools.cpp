@@ -644,6 +644,7 @@ void AddCUTool_c::OptionPanel() {
       type("Add Given-Strength SD Point", 7, {{"Default Strength", &d.givenStrength}});
       type("Add Left-Normal Discharge SD Point", 8, {{"Default Discharge", &d.leftDischarge}});
       s_tabEnd = ImGui::GetCursorPosY();
+      ImGui::Dummy(ImVec2(0.0f, 0.0f));
       ImGui::EndTabItem();
     }
     const auto pad = [] {

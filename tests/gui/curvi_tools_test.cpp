@@ -219,6 +219,17 @@ TEST_F(CurviTools, NewElementsJoinStringsAsTheAddingModeSays) {
          EXPECT_EQ(river->m_closed, 1);
          EXPECT_EQ(river->Element(2)->m_end, P(0, 0));
        }},
+      {"a string without elements gives no join point", 0,
+       [&] { river = store_.NewCurviString(); },
+       {{0, 0}, {50, 30}, {100, 0}}, 2,
+       [&] {
+         // Not joined: the rubber point stays where clicked (the offer then lets the empty
+         // string take the element).
+         ASSERT_EQ(count(), 1);
+         ASSERT_EQ(river->Count(), 1);
+         EXPECT_EQ(river->Element(0)->m_start, P(0, 0));
+         EXPECT_EQ(river->Element(0)->m_tip, P(50, 30));
+       }},
       {"an invalid third click asks; No keeps the element at stage 2", 0, [] {},
        {{0, 0}, {50, 0}, {0.0, 100.0}}, 1,
        [&] {
