@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "gui/AppContext.h"
+#include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/GuiAssert.h"
 #include "gui/OrvikConsole.h"
 #include "gui/ProjectLine.h"
 #include "gui/OrvikView.h"
-#include "gui/pending.h"
 #include "sre/Mesh.h"
 
 namespace aem {

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "gui/AppContext.h"
+#include "gui/ArrayContainer.h"
 #include "gui/ImGuiMisc.h"
 #include "gui/Misc.h"
 #include "gui/OrvikValues.h"
 #include "gui/OrvikView.h"
-#include "gui/pending.h"
 #include "sre/imgui_sre.h"
 
 namespace aem {

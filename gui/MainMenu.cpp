@@ -21,7 +21,6 @@
 #include "gui/SolveDialog.h"
 #include "gui/Toolkit.h"
 #include "gui/WellTools.h"
-#include "gui/pending.h"
 #include "sre/SDLRenderer.h"
 
 namespace aem {

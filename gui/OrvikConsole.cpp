@@ -2,13 +2,13 @@
 
 #include "core/shell/switch.h"
 #include "gui/AppContext.h"
+#include "gui/ArrayContainer.h"
 #include "gui/Aquifer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/External.h"
 #include "gui/GuiAssert.h"
 #include "gui/Misc.h"
 #include "gui/OrvikView.h"
-#include "gui/pending.h"
 
 namespace aem {
 

@@ -26,7 +26,9 @@
 #include "core/shell/entry.h"
 #include "core/varel/mlvalues.h"
 #include "gui/AppContext.h"
+#include "gui/ArrayContainer.h"
 #include "gui/BasemapState.h"
+#include "gui/CurviTools.h"
 #include "gui/DialogManager.h"
 #include "gui/EmbeddedFont.h"
 #include "gui/External.h"
@@ -37,7 +39,6 @@
 #include "gui/Toolkit.h"
 #include "gui/ViewSettings.h"
 #include "gui/FileBrowser.h"
-#include "gui/pending.h"
 #include "gui/storage/custorage.h"
 #include "gui/storage/mlstorage.h"
 #include "sre/Camera.h"
@@ -281,17 +282,21 @@ void OrvikView::SetupToolkits() {
     m_movePolyAQTool = new MovePolyAQTool_c(m_inputToolkit);
   };
   if (!m_useOldToolConfiguration) addAquiferTools();
+  m_addRFTool = new AddRFTool_c(m_inputToolkit);
+  m_moveRFTool = new MoveRFTool_c(m_inputToolkit);
+  m_addWellTool = new AddWellTool_c(m_inputToolkit);
+  m_moveWellTool = new MoveWellTool_c(m_inputToolkit);
   m_newPolygonTool = new NewPolygonTool_c(m_inputToolkit);
   m_polygonJointTool = new PolygonJointTool_c(m_inputToolkit);
   if (m_useOldToolConfiguration) addAquiferTools();
-  m_addWellTool = new AddWellTool_c(m_inputToolkit);
-  m_moveWellTool = new MoveWellTool_c(m_inputToolkit);
-  m_addRFTool = new AddRFTool_c(m_inputToolkit);
-  m_moveRFTool = new MoveRFTool_c(m_inputToolkit);
   m_addATTool = new AddATTool_c(m_inputToolkit);
   m_moveATTool = new MoveATTool_c(m_inputToolkit);
   m_addMLTool = new AddMLTool_c(m_inputToolkit);
   m_moveMLTool = new MoveMLTool_c(m_inputToolkit);
+  m_newCurviTool = new NewCurviTool_c(m_inputToolkit);
+  m_moveCurviTool = new MoveCurviTool_c(m_inputToolkit);
+  m_addCUTool = new AddCUTool_c(m_inputToolkit);
+  m_moveCUTool = new MoveCUTool_c(m_inputToolkit);
   m_zoomTool = new ZoomTool(m_inputToolkit);
   m_editTool = new EditTool_c(m_inputToolkit);
   m_resultsToolkit = new Toolkit_c("Result");

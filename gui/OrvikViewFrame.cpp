@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "gui/AppContext.h"
+#include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/DialogManager.h"
 #include "gui/GraphicsWindow.h"
@@ -19,7 +20,6 @@
 #include "gui/PlotDialog.h"
 #include "gui/SolveDialog.h"
 #include "gui/Toolkit.h"
-#include "gui/pending.h"
 #include "gui/Aquifer.h"
 #include "sre/Framebuffer.h"
 #include "sre/Material.h"

@@ -7,7 +7,6 @@
 #include "core/arel/arel.h"
 #include "core/arel/arinfl.h"
 #include "core/elements/superposition.h"
-#include "core/pending.h"
 #include "core/solver/solver.h"
 #include "core/trace/vardens.h"
 

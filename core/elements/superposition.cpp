@@ -16,7 +16,6 @@
 #include "core/elements/droot.h"
 #include "core/curel/cudischarge.h"
 #include "core/curel/cupotential.h"
-#include "core/pending.h"
 #include "core/shell/modelstate.h"
 #include "core/trace/vardens.h"
 #include "core/varel/mlcontrib.h"

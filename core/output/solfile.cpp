@@ -26,7 +26,6 @@
 #include "core/output/solelements.h"
 #include "core/output/solsections.h"
 #include "core/output/solstrat.h"
-#include "core/pending.h"
 #include "core/shell/entry.h"
 #include "core/shell/files.h"
 #include "core/shell/format.h"

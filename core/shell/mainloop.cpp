@@ -31,7 +31,6 @@
 #include "core/elements/drinput.h"
 #include "core/curel/cuinput.h"
 #include "core/curel/cuservices.h"
-#include "core/pending.h"
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
 #include "core/shell/entry.h"

@@ -10,7 +10,6 @@
 #include "core/arel/arel.h"
 #include "core/arel/arinfl.h"
 #include "core/elements/superposition.h"
-#include "core/pending.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/solver/solver.h"

@@ -12,7 +12,8 @@
 #include "gui/ProjectLine.h"
 #include "gui/OrvikView.h"
 #include "support/view_access.h"
-#include "gui/pending.h"
+#include "gui/ArrayContainer.h"
+#include "support/pending_calls.h"
 #include "support/gui_fixture.h"
 #include "support/log_capture.h"
 

@@ -10,6 +10,9 @@ namespace aem {
 
 struct OrvikViewTestAccess {
   static bool& modelChanged(OrvikView& v) { return v.m_modelChanged; }
+  static bool& showAddStringToolDialog(OrvikView& v) { return v.m_showAddStringToolDialog; }
+  static bool& showStringToolDialog(OrvikView& v) { return v.m_showStringToolDialog; }
+  static bool& showAddStringDataToolDialog(OrvikView& v) { return v.m_showAddStringDataToolDialog; }
   static bool& coreWindowChanged(OrvikView& v) { return v.m_coreWindowChanged; }
   static bool& fitCameraRequest(OrvikView& v) { return v.m_fitCameraRequest; }
   static bool& initialized(OrvikView& v) { return v.initializedOrvik; }
