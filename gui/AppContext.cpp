@@ -1,16 +1,40 @@
 #include "gui/AppContext.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "sre/SDLRenderer.h"
 
 namespace aem {
 
 namespace {
 AppContext g_app;
+
+// Frames at the core's progress points take at most 1 / (1 + kFrameGapShare) of the time.
+constexpr double kFrameGapShare = 4.0;
+// No more progress frames than the loop's own rate.
+constexpr double kMinFrameGap = 1.0 / 60.0;
+
+struct YieldPacing {
+  double lastFrameEnd = -1.0e300;
+  double frameCost = 0.0;
+  YieldCounts counts;
+};
+YieldPacing g_pacing;
+
+double now() {
+  if (g_app.clock) return g_app.clock();
+  using Clock = std::chrono::steady_clock;
+  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
+}  // namespace
 
 AppContext& app() { return g_app; }
 
-void resetAppForTest() { g_app = AppContext{}; }
+void resetAppForTest() {
+  g_app = AppContext{};
+  g_pacing = YieldPacing{};
+}
 
 void startEventSubLoop() {
   if (g_app.startEventSubLoop)
@@ -40,9 +64,27 @@ void yieldFrame() {
   }
   sre::SDLRenderer* r = sre::SDLRenderer::instance;
   if (r == nullptr) return;
+  ++g_pacing.counts.points;
   r->getAndProcessEvents();
-  r->drawFrame();
   r->SetAppUpdated(true);
+  const double start = now();
+  if (start - g_pacing.lastFrameEnd < std::max(kFrameGapShare * g_pacing.frameCost, kMinFrameGap))
+    return;
+  r->drawFrame();
+  const double end = now();
+  g_pacing.frameCost = end - start;
+  g_pacing.lastFrameEnd = end;
+  ++g_pacing.counts.frames;
+}
+
+YieldCounts yieldCounts() { return g_pacing.counts; }
+
+void requestFrames() {
+  if (g_app.requestFrames) {
+    g_app.requestFrames();
+    return;
+  }
+  if (sre::SDLRenderer::instance != nullptr) sre::SDLRenderer::instance->SetAppUpdated(true);
 }
 
 }  // namespace aem

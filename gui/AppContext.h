@@ -57,6 +57,10 @@ struct AppContext {
   std::function<void()> stopEventSubLoop;
   std::function<void()> drawFrame;
   std::function<void()> yieldFrame;
+  std::function<void()> requestFrames;
+  // Seconds of a steady clock for the pacing of the core's progress frames (tests give their
+  // own); unset, the steady clock.
+  std::function<double()> clock;
 
   // Installed by the view; without them messages and questions are recorded and a question
   // answers `recordedAnswer`.
@@ -75,8 +79,20 @@ AppContext& app();
 void startEventSubLoop();
 void stopEventSubLoop();
 void drawFrame();
-// Processes the pending events, draws one whole frame and marks the application updated.
+// A progress point of the core: processes the pending events and marks the application
+// updated at every point; draws a whole frame only when the frames drawn at these points stay
+// within a fifth of the time since (the next frame waits four times the last one's cost, and
+// at least a sixtieth of a second).
 void yieldFrame();
+// Progress points and the frames drawn at them, since the start (tests).
+struct YieldCounts {
+  long points = 0;
+  long frames = 0;
+};
+YieldCounts yieldCounts();
+// Minimal rendering draws the next frames too: something on the screen needs them (a focus
+// being taken, a tool tip, a box opening or closing).
+void requestFrames();
 
 // Forgets every pointer, flag and record (tests).
 void resetAppForTest();

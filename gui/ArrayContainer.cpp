@@ -135,9 +135,9 @@ void ArrayContainer_c::Draw() {
   OrvikView* view = app().view;
   GraphicsWindow& g = *canvas();
   const int layer = values() != nullptr ? values()->Layer() : 1;
-  // The core's map and layouts land in the core-layout layer, drawn only from an Idle frame;
-  // other frames show the last ones.
-  const bool idle = CoreIsIdle();
+  // The core's map and layouts land in the core-layout layer, drawn only from a frame with the
+  // core at rest (Idle or between two commands); other frames show the last ones.
+  const bool idle = CoreAtRest();
   const auto coreLayouts = [&](auto&& draw) {
     if (!idle) return;
     g.BeginCoreLayout();

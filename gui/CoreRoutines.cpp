@@ -39,6 +39,7 @@
 #include "core/varel/mlreset.h"
 #include "core/warel/warel.h"
 #include "core/shell/entry.h"
+#include "core/shell/mainloop.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
@@ -95,6 +96,10 @@ void COREguisetup(bool setup, bool initialize) {
 }
 
 void COREnoop() { COUNT_CALL(); }
+int CORElfmainwaits() {
+  COUNT_CALL();
+  return core::LFMAINWAITS() != 0 ? 1 : 0;
+}
 
 void COREputilayer(int layer, bool ask, bool refresh) {
   COUNT_CALL();

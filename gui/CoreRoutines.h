@@ -27,6 +27,8 @@ void resetCoreCallCountsForTest();
 void COREguisetup(bool setup, bool initialize);
 // An empty entry: nothing happens (the console resumes nothing in prompt-block mode).
 void COREnoop();
+// The core's main loop reads the line of its next command (LFMAINWAITS): between two commands.
+int CORElfmainwaits();
 
 // Truth values as core integers.
 void COREputilayer(int layer, bool ask, bool refresh);

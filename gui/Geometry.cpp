@@ -46,6 +46,8 @@ bool CoreIsIdle() {
   return app().console == nullptr || app().console->State() == CoreState::Idle;
 }
 
+bool CoreAtRest() { return app().console == nullptr || app().console->AtRest(); }
+
 Geometry_c::Geometry_c() {
   for (std::int32_t& code : m_keyCodes) code = kBlank;
 }
@@ -83,7 +85,7 @@ void Geometry_c::DrawLine(const std::complex<double>& p, const std::complex<doub
 void Geometry_c::DrawStyledLine(const std::complex<double>& p, const std::complex<double>& q,
                                 int style) {
   // The core's line style shows nothing while it runs, and it may not be entered then.
-  if (!CoreIsIdle()) {
+  if (!CoreAtRest()) {
     DrawLine(p, q);
     return;
   }

@@ -40,7 +40,8 @@ const PaletteEntry kPalette[kPaletteSize] = {
 };
 
 bool sectionMode() { return app().console != nullptr && app().console->SectionMode(); }
-bool coreIdle() { return app().console == nullptr || !app().console->InsideCore(); }
+// Idle, or between two commands: no core drawing is under way.
+bool coreIdle() { return app().console == nullptr || app().console->AtRest(); }
 
 }  // namespace
 

@@ -118,9 +118,18 @@ ImVec2 ImGuiScaledSize(float columns, float lines) {
 }
 float ImGuiScaledHeight(float lines) { return ImGuiHeightInLines(lines); }
 
+// A hover delay this long or longer stands for tool tips switched off: nothing is pending.
+constexpr float kTooltipsOff = 60.0f;
+
 void ImGuiDelayedTooltip(std::string_view text) {
-  if (ImGui::IsItemHovered() && GImGui->HoveredIdTimer >= aem::app().hoverDelay)
+  if (!ImGui::IsItemHovered()) return;
+  const float delay = aem::app().hoverDelay;
+  if (GImGui->HoveredIdTimer >= delay) {
     ImGui::SetTooltip("%.*s", static_cast<int>(text.size()), text.data());
+  } else if (delay < kTooltipsOff) {
+    // The pointer rests: frames go on until the tip shows (and a few more, as after an input).
+    aem::requestFrames();
+  }
 }
 
 float ImGuiInnerWidth() {

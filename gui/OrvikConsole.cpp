@@ -80,6 +80,16 @@ void OrvikConsole::RunDeferred() {
   m_runningDeferred = false;
 }
 
+bool OrvikConsole::BetweenCommands() const {
+  return m_state == CoreState::WaitingForLine && !m_inTrace && !m_cursorOff &&
+         CORElfmainwaits() != 0;
+}
+
+void OrvikConsole::RequestFocus() {
+  m_focusRequest = true;
+  requestFrames();
+}
+
 void OrvikConsole::StopLineWait() {
   if (m_state == CoreState::WaitingForLine) stopEventSubLoop();
 }
@@ -102,7 +112,7 @@ void OrvikConsole::StartInitialize() {
     CallCore([] { COREguisetup(false, true); });
     m_initializing = false;
     RefreshPrompt();
-    m_focusRequest = true;
+    RequestFocus();
   });
 }
 
@@ -282,7 +292,7 @@ void OrvikConsole::SubmitInput(const std::string& text) {
   m_input.clear();
   if (m_state == CoreState::Idle) m_entered = true;
   if (m_state == CoreState::WaitingForLine) StopLineWait();
-  m_focusRequest = true;
+  RequestFocus();
 }
 
 void OrvikConsole::StoreCommand(const std::string& command) {

@@ -88,11 +88,17 @@ class OrvikConsole {
 
   CoreState State() const { return m_state; }
   bool InsideCore() const { return m_state != CoreState::Idle; }
+  // The core waits for the user's line at its main menu: one command has ended and the next
+  // has not begun. Its tables may then be read, drawn and exchanged as when Idle; its command
+  // loop may not be entered (a request for that still waits for Idle).
+  bool BetweenCommands() const;
+  // Idle, or between two commands.
+  bool AtRest() const { return m_state == CoreState::Idle || BetweenCommands(); }
   bool Replaying() const { return m_entry != OrvikEntry::User; }
   // The console window or its input field has the keyboard.
   bool WindowFocused() const { return m_windowFocused; }
-  // The input field takes the keyboard in the next frame.
-  void RequestFocus() { m_focusRequest = true; }
+  // The input field takes the keyboard in the next frames; they are drawn until it has it.
+  void RequestFocus();
 
  private:
   // The one way into the core's command loop.
@@ -120,6 +126,7 @@ class OrvikConsole {
   bool m_scrollRequest = false;
   bool m_windowFocused = false;
   bool m_focusRequest = false;
+  int m_focusFrames = 0;  // frames since the focus was set, until the input field has it
   bool m_wasFocused = false;
   CoreState m_state = CoreState::Idle;
   bool m_entered = false;

@@ -10,6 +10,9 @@
 namespace aem {
 
 namespace {
+// Frames drawn at most for the input field to take the keyboard after a focus request.
+constexpr int kFocusFrames = 6;
+
 void setKeyboardNavigation(bool on) {
   ImGuiIO& io = ImGui::GetIO();
   if (on)
@@ -56,13 +59,23 @@ void OrvikConsole::Draw(const char* title, bool* shown) {
   ImGui::EndChild();
 
   ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x - style.WindowPadding.x);
-  if (m_focusRequest) {
-    ImGui::SetKeyboardFocusHere();
-    m_focusRequest = false;
-  }
+  // The field takes the keyboard a frame after it was asked to; a window that appears may take
+  // it first, so it is asked again every other frame, a few times. Frames go on until it has
+  // it: the next key typed finds it. A box keeps the keyboard: the request waits until it
+  // has closed.
+  const bool boxOpen = ImGuiIsModalPopupOpen();
+  if (m_focusRequest && !boxOpen && m_focusFrames % 2 == 0) ImGui::SetKeyboardFocusHere();
   if (ImGui::InputText("##", &m_input, ImGuiInputTextFlags_EnterReturnsTrue))
     SubmitInput(m_input);
   const bool inputFocused = ImGui::IsItemFocused() || ImGui::IsItemActive();
+  if (m_focusRequest && !boxOpen) {
+    if ((m_focusFrames > 0 && ImGui::IsItemActive()) || ++m_focusFrames > kFocusFrames) {
+      m_focusRequest = false;
+      m_focusFrames = 0;
+    } else {
+      requestFrames();
+    }
+  }
   ImGui::PopItemWidth();
 
   m_windowFocused = inputFocused || logFocused;

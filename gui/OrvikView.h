@@ -209,8 +209,11 @@ class OrvikView {
   Toolkit_c* ResultsToolkit() { return m_resultsToolkit; }
 
  private:
-  // Idle: the core is at rest (no command, no line wait), so frame work may enter it.
+  // Idle: no command runs and no line wait is open, so frame work may enter the core.
   bool CoreIdle() const;
+  // Idle, or the core waits at its main menu between two commands (no frame render either):
+  // the model exchange, the core's layouts and the world window may run; commands may not.
+  bool CoreAtRest() const;
   void ApplyModeTitle();
   // The basemap material takes the current mode's tint.
   void ApplyBasemapTint();
@@ -256,6 +259,7 @@ class OrvikView {
   int m_lastAnswer = 2;
   std::string m_lastAnswerName;
   bool m_messageShown = false;
+  int m_popupFrames = 0;  // frames the box on the screen has been drawn
   bool m_questionShown = false;
   bool m_waitingForUser = false;
   bool m_processDialogOpen = false;

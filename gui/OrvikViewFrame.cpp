@@ -49,6 +49,11 @@ bool OrvikView::CoreIdle() const {
   return m_console == nullptr || m_console->State() == CoreState::Idle;
 }
 
+bool OrvikView::CoreAtRest() const {
+  if (app().frameRenderInProgress) return false;
+  return m_console == nullptr || m_console->AtRest();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Frame update
 
@@ -90,14 +95,15 @@ void OrvikView::FrameUpdate(float) {
   // 7: a typed command.
   if (m_console != nullptr && CoreIdle()) m_console->ProcessUserEntry();
 
-  // 8-9: the model exchange.
+  // 8-9: the model exchange, also while the console waits between two commands, so what a
+  // typed command made is shown at once.
   ArrayContainer_c* store = app().store;
-  if (store != nullptr && CoreIdle()) {
+  if (store != nullptr && CoreAtRest()) {
     if (m_values != nullptr && m_values->AnyChanged() != 0) {
       store->ToORVIK();
       ResetResults();
     }
-    if (CoreIdle() && store->CoreChanged()) {
+    if (CoreAtRest() && store->CoreChanged()) {
       store->FromORVIK();
       ResetResults();
     }
@@ -196,8 +202,8 @@ void OrvikView::FrameRender() {
     m_basemapMesh->draw(pass);
 
   // 4: contours of a new grid, once the core is at rest (a frame drawn inside a command keeps
-  // it for the next Idle frame).
-  const bool coreAtRest = m_console == nullptr || m_console->State() == CoreState::Idle;
+  // it for the next frame at rest).
+  const bool coreAtRest = m_console == nullptr || m_console->AtRest();
   if (gAutomaticallyPlotAfterGrid && m_gridCreated && m_plotDialog && coreAtRest) {
     if (CORElfplautoclear() != 0) graphics->ClearContourPlot();
     m_plotDialog->Plot();

@@ -255,7 +255,7 @@ void OrvikView::ApplyWorldWindowToCamera() {
   const bool windowChanged = m_coreWindowChanged || m_sizeChanged;
   if (!m_fitCameraRequest && !windowChanged && !m_camera->isChanged()) return;
   // A window the user made reaches the core: that waits for the core to be at rest.
-  if (!app().graphics->Canvas().IsSetByCore() && !CoreIdle()) return;
+  if (!app().graphics->Canvas().IsSetByCore() && !CoreAtRest()) return;
   if (m_fitCameraRequest || windowChanged) FitCameraToWorldWindow();
   UpdateWorldWindowFromCamera();
 }

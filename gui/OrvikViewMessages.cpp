@@ -15,6 +15,10 @@ namespace aem {
 
 namespace {
 
+// Frames a box is drawn for, whatever the input, once it went on the screen: it opens, takes
+// its size and settles (the engine's own count after a modal opens starts at the last event).
+constexpr int kPopupFrames = 10;
+
 bool coreWaitsForLine() {
   return app().console != nullptr && app().console->State() == CoreState::WaitingForLine;
 }
@@ -61,6 +65,7 @@ void OrvikView::UserMessage(std::string_view text, std::string_view title, bool 
     m_messageOpenPopup.push_back(true);
   }
   if (!m_questionShown) m_messageShown = true;
+  requestFrames();  // on the screen without waiting for the next input
   if (waitForUser) WaitForUser();
 }
 
@@ -87,6 +92,7 @@ int OrvikView::YesNoQuestion(std::string_view text, std::string_view title) {
   if (!m_messageShown) m_questionShown = true;
   m_lastAnswer = 2;
   m_lastAnswerName = name;
+  requestFrames();
   WaitForUser();
   // Compared with the name the question got, so a numbered name still finds its answer.
   if (m_lastAnswerName != name) return 2;
@@ -118,11 +124,14 @@ void OrvikView::ShowMessages() {
     if (m_messageOpenPopup.front()) {
       ImGuiOpenPopup(m_messageName.front());
       m_messageOpenPopup.front() = false;
+      m_popupFrames = 0;
     }
     m_messageShown = true;
     bool showOk = m_messageShowOk.front();
     bool* keepOpen = m_messageShowPtr.front();
     bool open = keepOpen != nullptr ? *keepOpen : true;
+    // A box opening, or one without OK whose work has ended, needs frames while nothing moves.
+    if (++m_popupFrames <= kPopupFrames || !open) requestFrames();
     if (ImGuiMessageBox(m_messageName.front(), m_message.front(), &showOk, &open)) {
       popFronts(m_message, m_messageName, m_messageShowOk, m_messageShowPtr, m_messageOpenPopup);
       m_messageShown = false;
@@ -135,8 +144,10 @@ void OrvikView::ShowMessages() {
     if (m_questionOpenPopup.front()) {
       ImGuiOpenPopup(m_questionName.front());
       m_questionOpenPopup.front() = false;
+      m_popupFrames = 0;
     }
     m_questionShown = true;
+    if (++m_popupFrames <= kPopupFrames) requestFrames();
     m_lastAnswer = ImGuiQuestionYesNo(m_questionName.front(), m_question.front());
     m_lastAnswerName = m_questionName.front();
     if (m_lastAnswer != 2) {
@@ -147,6 +158,7 @@ void OrvikView::ShowMessages() {
     }
   }
 
+  if (closed) requestFrames();  // the box goes off the screen, the next one comes on
   if (closed && m_message.empty() && m_question.empty()) {
     StopWaitingForUser();
     if (m_console != nullptr) m_console->RequestFocus();

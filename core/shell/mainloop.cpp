@@ -392,7 +392,14 @@ void MAIN() {
     if (!isTrue(LFGUIREPLAY()) && !first)
       writeLines(2, {"\\\\\\ Main Menu; Layer=" + fmtI(GETLAYER(), 4) +
                      " Level=0  Type <COMMAND> for Command Summary///"});
-    IOLINES(1, 1);
+    {
+      struct Reading {
+        LOGICAL& flag;
+        explicit Reading(LOGICAL& f) : flag(f) { flag = LTRUE; }
+        ~Reading() { flag = LFALSE; }
+      } reading(m.WAITING);
+      IOLINES(1, 1);
+    }
     if (isTrue(LFGUIREPLAY()) && !first) return;
     first = false;
     TOKENIZE();
@@ -405,6 +412,8 @@ void MAIN() {
     }
   }
 }
+
+LOGICAL LFMAINWAITS() { return MAINSTATE.WAITING; }
 
 void resetMainForTest() { MAINSTATE = MainState{}; }
 

@@ -14,12 +14,17 @@ struct MainState {
   LOGICAL ITERFLAG = LFALSE;    // solve-only flag handed to the solve routines
   LOGICAL SBSAVE = LFALSE;      // superblock switch kept during a solve
   std::int32_t ISTEP = 0;       // time-step counter of TSOL
+  LOGICAL WAITING = LFALSE;     // the loop reads its next command: no command is running
 };
 extern MainState MAINSTATE;
 
 // Runs the loop until STOP, or, under the GUI, until a read takes place while the console
 // replays a stored path.
 void MAIN();
+
+// True while MAIN reads the line of its next command: the previous command has ended and no
+// other one has started (a read inside a command, such as LAYO's, is not this read).
+LOGICAL LFMAINWAITS();
 
 void resetMainForTest();
 

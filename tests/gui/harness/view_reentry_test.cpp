@@ -87,6 +87,10 @@ TEST_F(ViewHarness, FramesKeepComingDuringALongGridAndNothingIsPushed) {
                                 "give\nunif 1 0\nretu\nwell\nhead\n0 0 15 0.3\nretu\nsolv\n"
                                 "grid\nwind -100 -100 100 100\ngrid 100\nretu\n";
   aem::OrvikConsole& console = *aem::app().console;
+  // Every reading of the clock is a second later: frames cost a second, and one comes at every
+  // fourth progress point.
+  double seconds = 0;
+  aem::app().clock = [&seconds] { return seconds += 1.0; };
   int inside = 0;
   bool pushedInside = false;
   eachUpdate([&] {
