@@ -246,15 +246,16 @@ void GraphicsWindow::LineTo(const std::complex<double>& point) {
                     sre::MeshTopology::Lines);
 }
 
-void GraphicsWindow::SetColorByType(int code) {
+RGB_Color GraphicsWindow::ColorOfType(int code) const {
   const RGB_Color color(PaletteIndexOfCode(code));
   // A colour too near the background is drawn in the contrast colour.
   const int dr = color.m_r - m_background.m_r, dg = color.m_g - m_background.m_g,
             db = color.m_b - m_background.m_b;
-  m_pen.m_color = dr * dr + dg * dg + db * db < kMinColourDistance * kMinColourDistance
-                      ? m_contrast
-                      : color;
+  return dr * dr + dg * dg + db * db < kMinColourDistance * kMinColourDistance ? m_contrast
+                                                                                : color;
 }
+
+void GraphicsWindow::SetColorByType(int code) { m_pen.m_color = ColorOfType(code); }
 
 void GraphicsWindow::SetBackground(int index) {
   const RGB_Color background(index == 0 ? 0 : index == 1 ? 1 : 3);

@@ -126,6 +126,8 @@ class GraphicsWindow {
   void SetDrawLevel(int level) { m_pen.m_level = level; }
   int GetPenWidth() const { return m_pen.m_width; }
   const RGB_Color& PenColor() const { return m_pen.m_color; }
+  // The colour a core colour code is drawn in on the current background.
+  RGB_Color ColorOfType(int code) const;
   void SetPenWidth(int code) { m_pen.m_width = code; }
   int GetPenWidthModifier() const { return m_pen.m_widthModifier; }
   void SetPenWidthModifier(int code) { m_pen.m_widthModifier = code; }

@@ -109,7 +109,7 @@ TEST_F(ViewBasemap, MapLiesUnderTheModelAtTheCamerasPixelsTintedPerMode) {
   aem::app().console->LoadFileIntoORVIK("model.dat");
   showWholeMap();
   Frame input = screenshot("input");
-  const aem::RGB_Color pen(aem::PaletteIndexOfCode(core::DVSTATE.LCOLOR));
+  const aem::RGB_Color pen = aem::app().graphics->ColorOfType(core::DVSTATE.LCOLOR);
   for (const float x : {10.0f, 40.0f, 60.0f, 90.0f})
     EXPECT_TRUE(nearColour(pixel(input, x, 30), rgb(pen.m_r, pen.m_g, pen.m_b), 8)) << x;
   // 80 % of the image's own colours in Input mode.

@@ -88,9 +88,10 @@ TEST_F(ViewStore, InputModeDrawsTheCoreLayoutsAtLevelTwo) {
   EXPECT_TRUE(hasSegment(v, {200, 200}, {400, 300}));
   EXPECT_GE(onRing(v, {700, 300}, 50), 12);
 
-  // On the screen at the camera's pixels, in the colour the core's pen chose.
+  // On the screen at the camera's pixels, in the colour the core's pen chose (as the canvas
+  // shows it on its background).
   const Frame f = screenshot("input-layouts");
-  const aem::RGB_Color pen(aem::PaletteIndexOfCode(core::DVSTATE.LCOLOR));
+  const aem::RGB_Color pen = aem::app().graphics->ColorOfType(core::DVSTATE.LCOLOR);
   const glm::u8vec4 colour = rgb(pen.m_r, pen.m_g, pen.m_b);
   int seen = 0;
   for (float x = 150; x <= 350; x += 25)
