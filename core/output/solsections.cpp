@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqmhead.h"
@@ -250,11 +251,22 @@ void BNIOSOL(int mode, int unit, int& status) {
     return;
   }
   const int nn = b.NBNNODES;
+  // Every node belongs to one polygon: an index outside the store or used twice is refused.
+  std::vector<bool> used(io.reading() ? static_cast<std::size_t>(nn) + 1 : 0, false);
   for (int p = 1; p <= nb && io.ok(); ++p) {
     io.i4(&b.IBNNODE[p][1], b.NBNSIDES[p]);
     if (io.reading() && io.ok()) {
-      for (int j = 1; j <= b.NBNSIDES[p]; ++j)
-        if (b.IBNNODE[p][j] < 1 || b.IBNNODE[p][j] > nn) status = -2;  // node outside the store
+      for (int j = 1; j <= b.NBNSIDES[p] && status == 0; ++j) {
+        const int k = b.IBNNODE[p][j];
+        if (k < 1 || k > nn || used[static_cast<std::size_t>(k)]) {
+          writeLines(3, {"+++NODE NUMBER " + fmtI(k, 6) + " OF POLYGON NR " + fmtI(p, 5) +
+                             " READ FROM RESTART FILE",
+                         "IS OUT OF RANGE OR USED TWICE; I/O ABORTED+++"});
+          status = -2;
+        } else {
+          used[static_cast<std::size_t>(k)] = true;
+        }
+      }
     }
   }
   io.i4(s.BNTOL4);

@@ -1,6 +1,8 @@
 #include "tests/fuzz/cases.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -210,6 +212,21 @@ Case moduleBlocks(const Material& m, Rng& r, std::size_t first) {
   return c;
 }
 
+// A transcript's model makes a grid of thousands of points a side take minutes, not a hang: a
+// grid line whose count is above 100 (or no number) asks for 100.
+void holdGrids(std::vector<std::string>& lines) {
+  for (std::string& line : lines) {
+    if (line.size() < 5 || line[4] != ' ') continue;
+    std::string head = line.substr(0, 4);
+    for (char& ch : head) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (head != "GRID") continue;
+    const char* text = line.c_str() + 5;
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text || !(v <= 100.0)) line = "grid 100";
+  }
+}
+
 // A transcript of the tests with numbers replaced, lines deleted, duplicated or spliced in from
 // another transcript.
 Case mutatedTranscript(const Material& m, Rng& r) {
@@ -253,6 +270,7 @@ Case mutatedTranscript(const Material& m, Rng& r) {
       }
     }
   }
+  holdGrids(c.lines);
   return c;
 }
 
