@@ -2,12 +2,24 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <span>
 #include <cmath>
 #include <map>
 #include <random>
 #include <vector>
 
 #include "core/numerics/matsolve.h"
+#include "support/matsolve_unblocked.h"
+
+#if ORVIK_BENCH_OPENBLAS
+extern "C" {
+void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv, double* b,
+            const int* ldb, int* info);
+void openblas_set_num_threads(int n);
+}
+#endif
 
 namespace {
 
@@ -24,6 +36,9 @@ const std::vector<double>& systemOf(int n) {
   return m;
 }
 
+using Eliminate = int (*)(std::span<double>, int, std::span<double>, int, std::span<int>,
+                          std::span<double>, std::span<int>);
+
 struct RowSolver {
   int n;
   std::vector<double> work, row, rowBuf;
@@ -31,12 +46,12 @@ struct RowSolver {
   explicit RowSolver(int n_)
       : n(n_), work(static_cast<std::size_t>(core::matsolveSize(n_))), row(n_ + 1),
         rowBuf(n_ + 1), colAtPos(n_ + 1), posOfCol(n_ + 1) {}
-  int solve(const std::vector<double>& m) {
+  int solve(const std::vector<double>& m, Eliminate eliminate = core::MATSOLVE) {
     int status = core::MATSOLVE_OK;
     for (int L = 1; L <= n; ++L) {
       const double* src = m.data() + static_cast<std::size_t>(L - 1) * (n + 1);
       std::copy(src, src + n + 1, row.begin());
-      status = core::MATSOLVE(work, n, row, L, colAtPos, rowBuf, posOfCol);
+      status = eliminate(work, n, row, L, colAtPos, rowBuf, posOfCol);
     }
     return status;
   }
@@ -102,6 +117,55 @@ void BM_Matsolve(benchmark::State& state) {
   state.counters["store_MB"] = static_cast<double>(s.work.size()) * 8.0 / 1e6;
 }
 
+// The unblocked row-by-row elimination (MATSOLVE before its update waited for the next row), on
+// the same system; `same` is 1 when both solutions agree bit for bit.
+void BM_MatsolveUnblocked(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const auto& m = systemOf(n);
+  RowSolver s(n);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(s.solve(m, unblocked::matsolve));
+    benchmark::ClobberMemory();
+  }
+  RowSolver t(n);
+  t.solve(m);
+  state.counters["same"] = std::equal(s.row.begin(), s.row.begin() + n, t.row.begin(),
+                                      [](double a, double b) {
+                                        return std::bit_cast<std::uint64_t>(a) ==
+                                               std::bit_cast<std::uint64_t>(b);
+                                      });
+}
+
+#if ORVIK_BENCH_OPENBLAS
+// LAPACK dgesv (OpenBLAS, one thread) on the same system, copied into column-major order in
+// each iteration.
+void BM_Dgesv(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const auto& m = systemOf(n);
+  openblas_set_num_threads(1);
+  std::vector<double> a(static_cast<std::size_t>(n) * n), b(n);
+  std::vector<int> ipiv(n);
+  int info = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) {
+      const double* src = m.data() + static_cast<std::size_t>(i) * (n + 1);
+      for (int j = 0; j < n; ++j) a[static_cast<std::size_t>(j) * n + i] = src[j];
+      b[i] = src[n];
+    }
+    const int one = 1;
+    dgesv_(&n, &one, a.data(), &n, ipiv.data(), b.data(), &n, &info);
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+  RowSolver s(n);
+  s.solve(m);
+  double diff = 0.0;
+  for (int j = 0; j < n; ++j) diff = std::max(diff, std::fabs(s.row[j] - b[j]));
+  state.counters["maxdiff"] = diff;
+  if (info != 0) state.SkipWithError("dgesv failed");
+}
+#endif
+
 void BM_PlainLU(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const auto& m = systemOf(n);
@@ -117,4 +181,8 @@ void BM_PlainLU(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Matsolve)->Arg(500)->Arg(1000)->Arg(2500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatsolveUnblocked)->Arg(500)->Arg(1000)->Arg(2500)->Unit(benchmark::kMillisecond);
+#if ORVIK_BENCH_OPENBLAS
+BENCHMARK(BM_Dgesv)->Arg(500)->Arg(1000)->Arg(2500)->Unit(benchmark::kMillisecond);
+#endif
 BENCHMARK(BM_PlainLU)->Arg(500)->Arg(1000)->Arg(2500)->Unit(benchmark::kMillisecond);

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "gui/AppContext.h"
+#include "gui/ArrayContainer.h"
 #include "gui/DialogManager.h"
 #include "gui/OrvikValues.h"
 #include "gui/OrvikView.h"
 #include "gui/Polygon.h"
-#include "gui/pending.h"
 
 namespace aem {
 

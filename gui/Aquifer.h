@@ -55,6 +55,8 @@ class InfAquifer_c : public Aquifer_c {
   void GetFromCore(int layer) { LoadFromCore(layer); }
 
   std::int32_t m_initialised = 0;  // the core has accepted the layer's values
+  // The text of the dialog's "Global Aquifer Error" box.
+  const std::string& ErrorText() const { return m_errorText; }
 
  private:
   float m_edit[4] = {};  // base, porosity, thickness, conductivity while the dialog is open

@@ -9,6 +9,7 @@
 #include "gui/Aquifer.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
+#include "gui/FieldCheck.h"
 #include "gui/ImGuiMisc.h"
 #include "gui/Misc.h"
 #include "gui/OrvikConsole.h"
@@ -79,7 +80,16 @@ void InfAquifer_c::PropertiesPopup() {
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("Hydraulic Conductivity");
   ImGui::Separator();
   const float width = ImGui::CalcTextSize("Hydraulic Cond.").x + ImGuiStandardWidth();
-  if (ImGui::Button("OK", ImGuiButtonSize(2, width))) {
+  // What the aquifer command would refuse is refused here, before anything is stored.
+  std::string refusal;
+  const bool ok = ImGui::Button("OK", ImGuiButtonSize(2, width));
+  if (ok)
+    refusal = FirstRefusal({CheckFinite("base", m_edit[0]), CheckFinite("porosity", m_edit[1]),
+                            CheckConductivityAndThickness(m_edit[3], m_edit[2])});
+  if (!refusal.empty()) {
+    m_errorText = refusal;
+    ImGui::OpenPopup(kGlobalError);
+  } else if (ok) {
     storeNearly(m_base, m_edit[0], m_modified);
     storeNearly(m_porosity, m_edit[1], m_modified);
     storeNearly(m_thickness, m_edit[2], m_modified);
@@ -136,8 +146,10 @@ void PolyAquifer_c::PropertiesPopup() {
       m_editSet[i] = flags[i] != 0;
       m_edit[i] = static_cast<float>(values[i]);
     }
+  } else if (m_dialogOpen != 0 && !ImGui::IsPopupOpen(kPolyTitle)) {
+    ImGui::OpenPopup(kPolyTitle);  // again after a refusal's "Error" box
   }
-  ImGui::SetNextWindowSize(ImVec2(ImGuiScaledWidth(32.6f), 0.0f));
+  // Sized to its content, so that both coordinates fit.
   centreOnAppearing();
   if (!ImGui::BeginPopupModal(kPolyTitle, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
   if (m_refresh) {
@@ -172,7 +184,16 @@ void PolyAquifer_c::PropertiesPopup() {
   ImGui::PopItemWidth();
   ImGui::Separator();
   if (ImGui::Button("OK", ImGuiButtonSize(1))) {
-    if (m_editSet[0] || m_editSet[1] || m_editSet[2] || m_editSet[3]) {
+    const std::string refusal = FirstRefusal(
+        {CheckFinite("x coordinate", m_position.real()),
+         CheckFinite("y coordinate", m_position.imag()),
+         m_editSet[0] ? CheckPositive("permeability", m_edit[0]) : std::string(),
+         m_editSet[1] ? CheckFinite("base", m_edit[1]) : std::string(),
+         m_editSet[2] ? CheckPositive("thickness", m_edit[2]) : std::string(),
+         m_editSet[3] ? CheckFinite("porosity", m_edit[3]) : std::string()});
+    if (!refusal.empty()) {
+      ShowUserMessage(refusal, "Error");
+    } else if (m_editSet[0] || m_editSet[1] || m_editSet[2] || m_editSet[3]) {
       RemoveFromPickList();
       const std::complex<double> edited = m_position;
       m_position = m_dialogPosition;

@@ -14,7 +14,6 @@
 #include "gui/OrvikView.h"
 #include "gui/Polygon.h"
 #include "gui/Well.h"
-#include "gui/pending.h"
 
 namespace aem {
 

@@ -2,7 +2,7 @@
 // element object of the window in fixed lists (all, visible on the current layer and boundary,
 // selected) or growable arrays, and the pick list; it draws the model, spans operations over
 // all kinds and keeps the model in step with the core (ToORVIK, FromORVIK). The element
-// families add their own operations on it (gui/pending.cpp until they exist). One instance,
+// families add their own operations on it in their own sources. One instance,
 // created by the view at set-up and reached through app().store.
 #pragma once
 
@@ -128,7 +128,7 @@ class ArrayContainer_c {
   std::FILE*& SaveFile() { return m_saveFile; }
   int& NextAreaElementNumber() { return m_nextAreaElementNumber; }
 
-  // Operations of the element families (gui/pending.cpp until the families exist).
+  // Operations of the element families (in the families' sources).
   void DrawPolygons();
   void DrawWells();
   void DrawVarels();
@@ -261,7 +261,7 @@ class ArrayContainer_c {
   // True when saved.
   bool Save(const std::string& path);
   bool SaveSelected(const std::string& path);
-  // The blocks of the later families (gui/pending.cpp until they exist), each of one kind
+  // The blocks of the families (in the families' sources), each of one kind
   // (display name) on a layer and boundary (top; the leaky kinds: separating bed `layer`,
   // top false), all or the selected ones: the number of elements written.
   int SaveAquitards(std::string_view kind, std::FILE* file, int layer, bool top);

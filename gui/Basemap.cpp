@@ -16,6 +16,9 @@
 #include "sre/Mesh.h"
 #include "sre/Shader.h"
 #include "sre/Texture.h"
+#include "gui/BasemapState.h"
+#include "sre/SDLRenderer.h"
+#include "sre/Camera.h"
 
 namespace aem {
 
@@ -188,8 +191,8 @@ bool OrvikView::LoadBasemap(const std::filesystem::path& path, std::string& erro
 
   auto material = sre::Shader::getUnlitWithAlpha()->createMaterial();
   material->setTexture(texture);
-  if (IsInputMode()) material->setColor(m_basemapInputTint);
-  if (IsResultsMode()) material->setColor(m_basemapResultsTint);
+  if (IsInputMode()) material->setColor(m_basemap->inputTint);
+  if (IsResultsMode()) material->setColor(m_basemap->resultsTint);
   m_basemapTexture = texture;
   m_basemapMaterial = material;
   m_basemapMesh = sre::Mesh::create()
@@ -200,8 +203,8 @@ bool OrvikView::LoadBasemap(const std::filesystem::path& path, std::string& erro
                       .build();
   m_basemapLoaded = true;
   m_basemapPath = path.wstring();
-  m_basemapLoadLocation = m_basemapMesh->getLocation();
-  m_basemapLoadScaling = m_basemapMesh->getScaling();
+  m_basemap->loadLocation = m_basemapMesh->getLocation();
+  m_basemap->loadScaling = m_basemapMesh->getScaling();
   ResumeAfterCore();
   return true;
 }
@@ -219,7 +222,7 @@ void OrvikView::ToggleBasemap() {
 bool OrvikView::TransformBaseMapApply() {
   if (!m_basemapMesh) return true;
   const auto [location, scaling] = TransformedBasemap(
-      m_basemapLoadLocation, m_basemapLoadScaling, m_basemapScale, m_basemapTranslation);
+      m_basemap->loadLocation, m_basemap->loadScaling, m_basemapScale, m_basemap->translation);
   m_basemapMesh->setScaling(scaling);
   m_basemapMesh->setLocation(location);
   return true;
@@ -227,7 +230,7 @@ bool OrvikView::TransformBaseMapApply() {
 
 int OrvikView::SetBasemapBrightness(bool results, int percent) {
   int& value = results ? m_basemapResultsPercent : m_basemapInputPercent;
-  sre::Color& colour = results ? m_basemapResultsTint : m_basemapInputTint;
+  sre::Color& colour = results ? m_basemap->resultsTint : m_basemap->inputTint;
   value = ClampBasemapBrightness(percent);
   colour = tint(value, colour.a);
   if (m_basemapLoaded && (results ? IsResultsMode() : IsInputMode())) ApplyBasemapTint();
@@ -236,8 +239,8 @@ int OrvikView::SetBasemapBrightness(bool results, int percent) {
 
 void OrvikView::ApplyBasemapTint() {
   if (!m_basemapMaterial) return;
-  if (IsInputMode()) m_basemapMaterial->setColor(m_basemapInputTint);
-  if (IsResultsMode()) m_basemapMaterial->setColor(m_basemapResultsTint);
+  if (IsInputMode()) m_basemapMaterial->setColor(m_basemap->inputTint);
+  if (IsResultsMode()) m_basemapMaterial->setColor(m_basemap->resultsTint);
 }
 
 }  // namespace aem

@@ -5,7 +5,7 @@
 // gui/Basemap.cpp, its window in gui/BasemapDialog.cpp.
 #pragma once
 
-#include <glm/glm.hpp>
+#include <glm/fwd.hpp>
 
 #include <filesystem>
 #include <optional>

@@ -6,6 +6,7 @@
 
 #include "gui/ImGuiMisc.h"
 #include "gui/OrvikView.h"
+#include "gui/BasemapState.h"
 
 namespace aem {
 
@@ -33,7 +34,7 @@ void pair(const char* a, float* va, const char* b, float* vb) {
 }  // namespace
 
 void OrvikView::ShowTransformBasemap() {
-  ImGuiCenterNextWindow(m_transformBasemapReposition);
+  ImGuiPlaceBesideToolkit(m_transformBasemapReposition);
   const ImGuiStyle& style = ImGui::GetStyle();
   const float labelled = ImGuiScaledWidth(kFieldWidth) + style.ItemInnerSpacing.x +
                          ImGui::CalcTextSize("x1p").x;
@@ -69,7 +70,7 @@ void OrvikView::ShowTransformBasemap() {
     ImGui::Checkbox("Copy calculated values to transform", &m_copyBasemapTransform);
     if (m_copyBasemapTransform && m_basemapFit) {
       m_basemapScale = m_basemapFit->s;
-      m_basemapTranslation = glm::vec3(m_basemapFit->tx, m_basemapFit->ty, 0.0f);
+      m_basemap->translation = glm::vec3(m_basemapFit->tx, m_basemapFit->ty, 0.0f);
     }
   }
 
@@ -79,8 +80,8 @@ void OrvikView::ShowTransformBasemap() {
   ImGui::InputFloat("##ScaleFac", &m_basemapScale, 0.0f, 0.0f, kNumber);
   ImGui::PopItemWidth();
   ImGui::TextUnformatted("Translation:");
-  pair("x", &m_basemapTranslation.x, "y", &m_basemapTranslation.y);
-  m_basemapTranslation.z = 0.0f;
+  pair("x", &m_basemap->translation.x, "y", &m_basemap->translation.y);
+  m_basemap->translation.z = 0.0f;
 
   ImGui::Checkbox("Show note on transformation", &m_showBasemapNote);
   if (m_showBasemapNote)

@@ -34,7 +34,6 @@
 #include "core/output/plotopen.h"
 #include "core/output/plotprim.h"
 #include "core/output/plotwin.h"
-#include "core/pending.h"
 #include "core/trace/vardens.h"
 #include "core/varel/mlgui.h"
 #include "core/varel/mlreset.h"

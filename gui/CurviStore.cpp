@@ -149,6 +149,11 @@ void ArrayContainer_c::DeleteSelectedCurviStrings() {
 
 // ---- drawing -------------------------------------------------------------------------------
 
+// Every string on every layer; its data points only on the current layer.
+void ArrayContainer_c::DrawCurviStrings() {
+  for (int i = 0; i < m_curviStrings.Count(); ++i) stringAt(m_curviStrings, i)->DrawInStateColor();
+}
+
 void ArrayContainer_c::DrawSelectedCurviStrings() {
   for (int i = 0; i < m_curviStrings.Count(); ++i) stringAt(m_curviStrings, i)->DrawSelected();
 }

@@ -5,6 +5,7 @@
 #include "core/shell/bridge.h"
 #include "core/shell/number.h"
 #include "gui/AppContext.h"
+#include "gui/ArrayContainer.h"
 #include "gui/Aquifer.h"
 #include "gui/Geometry.h"
 #include "gui/GraphicsWindow.h"
@@ -16,7 +17,6 @@
 #include "gui/Toolkit.h"
 #include "gui/OrvikView.h"
 #include "gui/StandardTools.h"
-#include "gui/pending.h"
 
 namespace aem {
 

@@ -2,6 +2,7 @@
 // frame update carries out, opening a project through the console and saving the model store.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -117,10 +118,23 @@ void OrvikView::ProcessFileAction() {
 void OrvikView::OpenProject(std::filesystem::path path) {
   const std::string name = path.string();
   if (m_console == nullptr) return;
-  m_console->LoadFileIntoORVIK(name);
-  SetWindowTitle(name.c_str());
-  // A file the core read with errors is not the model now held: the next "Save" asks where.
-  if (m_console->CoreErrorCount() > 0) m_currentProjectFile.clear();
+  // A file that cannot be read is refused here; title and current project file stay.
+  std::error_code error;
+  const bool missing = !std::filesystem::exists(path, error);
+  std::ifstream test;
+  if (!missing && std::filesystem::is_regular_file(path, error)) test.open(path);
+  if (missing || !test.is_open()) {
+    UserMessage(missing ? "The file '" + name + "' does not exist."
+                        : "The file '" + name + "' cannot be read.",
+                "Error", false, true, true, nullptr);
+    return;
+  }
+  test.close();
+  // A file the core read with errors is not the model now held: its box says so, and the title
+  // and current project file stay as they were.
+  m_console->LoadFileIntoORVIK(name, [this, name](int errors) {
+    if (errors == 0) SetWindowTitle(name.c_str());
+  });
 }
 
 void OrvikView::SaveProject(const std::string& path, bool selectedOnly) {

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "gui/AppContext.h"
+#include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/GuiAssert.h"
 #include "gui/OrvikConsole.h"
 #include "gui/ProjectLine.h"
 #include "gui/OrvikView.h"
-#include "gui/pending.h"
 #include "sre/Mesh.h"
 
 namespace aem {
@@ -246,7 +246,15 @@ void GraphicsWindow::LineTo(const std::complex<double>& point) {
                     sre::MeshTopology::Lines);
 }
 
-void GraphicsWindow::SetColorByType(int code) { m_pen.m_color = RGB_Color(PaletteIndexOfCode(code)); }
+void GraphicsWindow::SetColorByType(int code) {
+  const RGB_Color color(PaletteIndexOfCode(code));
+  // A colour too near the background is drawn in the contrast colour.
+  const int dr = color.m_r - m_background.m_r, dg = color.m_g - m_background.m_g,
+            db = color.m_b - m_background.m_b;
+  m_pen.m_color = dr * dr + dg * dg + db * db < kMinColourDistance * kMinColourDistance
+                      ? m_contrast
+                      : color;
+}
 
 void GraphicsWindow::SetBackground(int index) {
   const RGB_Color background(index == 0 ? 0 : index == 1 ? 1 : 3);

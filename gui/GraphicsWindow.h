@@ -29,6 +29,8 @@ class RenderPass;
 namespace aem {
 
 inline constexpr int kPaletteSize = 17;
+// Element colours nearer the background than this (RGB distance) are drawn in the contrast colour.
+inline constexpr int kMinColourDistance = 60;
 
 class RGB_Color {
  public:
@@ -123,6 +125,7 @@ class GraphicsWindow {
 
   void SetDrawLevel(int level) { m_pen.m_level = level; }
   int GetPenWidth() const { return m_pen.m_width; }
+  const RGB_Color& PenColor() const { return m_pen.m_color; }
   void SetPenWidth(int code) { m_pen.m_width = code; }
   int GetPenWidthModifier() const { return m_pen.m_widthModifier; }
   void SetPenWidthModifier(int code) { m_pen.m_widthModifier = code; }

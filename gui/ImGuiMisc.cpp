@@ -80,6 +80,23 @@ void ImGuiCenterNextWindow(bool& reposition) {
                           ImVec2(0.5f, 0.5f));
 }
 
+bool ImGuiShownWindowRect(const char* name, ImVec2& min, ImVec2& max) {
+  const ImGuiWindow* window = ImGui::FindWindowByName(name);
+  if (window == nullptr || !window->WasActive) return false;
+  min = window->Pos;
+  max = ImVec2(window->Pos.x + window->Size.x, window->Pos.y + window->Size.y);
+  return true;
+}
+
+void ImGuiPlaceBesideToolkit(bool& reposition) {
+  float x = ImGuiWidthInChars(11.0f);
+  ImVec2 min, max;
+  for (const char* toolkit : {"Input", "Result"})
+    if (ImGuiShownWindowRect(toolkit, min, max)) x = max.x + ImGui::GetStyle().ItemSpacing.x;
+  ImGui::SetNextWindowPos(ImVec2(x, ImGuiBelowMenuBar()), placement(reposition),
+                          ImVec2(0.0f, 0.0f));
+}
+
 void ImGuiPlaceNextWindow(ImVec2 position, bool& reposition, ImVec2 pivot) {
   ImGui::SetNextWindowPos(position, placement(reposition), pivot);
 }

@@ -41,6 +41,11 @@ void ImGuiApplyOkClose(bool* open, Apply&& apply) {
 // The next window centred on the display / at position with pivot, the first time or when
 // reposition is set (which is then cleared).
 void ImGuiCenterNextWindow(bool& reposition);
+// Places the next window beside the map: just right of the toolkit window, below the main menu
+// bar, the first time or when reposition is set (then cleared).
+void ImGuiPlaceBesideToolkit(bool& reposition);
+// The screen rectangle of a window drawn in the last frame; false when it was not drawn.
+bool ImGuiShownWindowRect(const char* name, ImVec2& min, ImVec2& max);
 void ImGuiPlaceNextWindow(ImVec2 position, bool& reposition, ImVec2 pivot);
 void ImGuiPlaceNextWindowAndSize(ImVec2 position, ImVec2 size, bool& reposition, ImVec2 pivot);
 // The next item takes the keyboard focus when the current window appears and no item is active.

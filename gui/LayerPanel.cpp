@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "gui/AppContext.h"
+#include "gui/ArrayContainer.h"
 #include "gui/ImGuiMisc.h"
 #include "gui/Misc.h"
 #include "gui/OrvikValues.h"
 #include "gui/OrvikView.h"
-#include "gui/pending.h"
 #include "sre/imgui_sre.h"
 
 namespace aem {
@@ -91,7 +91,11 @@ void LayerPanel::PressLayer(int i) {
     AskYesNo(kAddLayer,
              "This will add Layer " + std::to_string(i) + " to the model.\n\nAre you sure?");
   } else if (i <= layers) {
-    if (values() != nullptr) values()->PutILayer(i);
+    if (values() != nullptr && i != values()->Layer()) {
+      values()->PutILayer(i);
+      // The grid store and the contours follow the layer.
+      if (app().view != nullptr) app().view->RefreshFromCore();
+    }
   } else {
     m_layerError = "Layer " + std::to_string(layers + 1) + " must be added before adding Layer " +
                    std::to_string(i) + ".";
@@ -107,6 +111,7 @@ void LayerPanel::TakeAddLayerAnswer() {
   if (answer != 0 || values() == nullptr) return;
   values()->PutILayer(n);
   values()->PutBoundary(n);
+  if (app().view != nullptr) app().view->RefreshFromCore();
   const std::string layer = "Layer " + std::to_string(n);
   m_layerInformation = layer + " has been added to the model.\n\nPlease set the aquifer " +
                        "properties and reference point for " + layer + " with the +AQ and " +
@@ -173,7 +178,9 @@ void LayerPanel::Show(bool* open) {
       tooltip(LayerTooltip(i));
     }
     const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
-    if (size.y > m_lastHeight && m_lastHeight > 0.0f && pos.y + size.y > display.y) {
+    // A panel whose bottom leaves the display (grown, or placed before its first full size was
+    // known) is moved up in the next frame.
+    if (pos.y + size.y > display.y + 0.5f) {
       m_grown = true;
       m_grownPosition = ImVec2(pos.x, display.y - size.y);
     }

@@ -21,7 +21,7 @@
 #include "gui/SolveDialog.h"
 #include "gui/Toolkit.h"
 #include "gui/WellTools.h"
-#include "gui/pending.h"
+#include "sre/SDLRenderer.h"
 
 namespace aem {
 
@@ -84,7 +84,7 @@ void OrvikView::ShowProjectMenu() {
         m_chosenFileAction = FileAction::LoadBasemap;
       }
     }
-    if ((m_renderer.recordingEvents() || m_renderer.playingEvents()) &&
+    if ((m_renderer->recordingEvents() || m_renderer->playingEvents()) &&
         ImGui::MenuItem("Stop Recording Events"))
       PrepareForAssert();  // stops and saves the recording, the title back to "ORVIK"
     ImGui::Separator();

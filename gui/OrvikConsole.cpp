@@ -2,13 +2,13 @@
 
 #include "core/shell/switch.h"
 #include "gui/AppContext.h"
+#include "gui/ArrayContainer.h"
 #include "gui/Aquifer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/External.h"
 #include "gui/GuiAssert.h"
 #include "gui/Misc.h"
 #include "gui/OrvikView.h"
-#include "gui/pending.h"
 
 namespace aem {
 
@@ -177,8 +177,8 @@ void OrvikConsole::RunCommand(const std::string& command) {
   });
 }
 
-void OrvikConsole::LoadFileIntoORVIK(const std::string& path) {
-  if (Defer([this, path] { LoadFileIntoORVIK(path); })) return;
+void OrvikConsole::LoadFileIntoORVIK(const std::string& path, std::function<void(int)> loaded) {
+  if (Defer([this, path, loaded] { LoadFileIntoORVIK(path, loaded); })) return;
   Operation([&] {
     const bool leftTrace = ExitTrace();
     m_coreErrorCount = 0;
@@ -198,6 +198,7 @@ void OrvikConsole::LoadFileIntoORVIK(const std::string& path) {
           "Error");
     RefreshPrompt();
     if (leftTrace) EnterTrace();
+    if (loaded) loaded(m_coreErrorCount);
   });
 }
 

@@ -33,7 +33,8 @@ class OrvikConsole {
   // Every frame update: queued requests, a TRACE restart, then a typed line, when Idle.
   void ProcessUserEntry();
   void RunCommand(const std::string& command);
-  void LoadFileIntoORVIK(const std::string& path);
+  // loaded, when given, runs after the load with the number of the core's errors.
+  void LoadFileIntoORVIK(const std::string& path, std::function<void(int)> loaded = {});
   void EnterTrace();
   bool ExitTrace();  // true when TRACE was left
   void RepeatTraceCommand();

@@ -26,6 +26,9 @@
 #include "core/shell/entry.h"
 #include "core/varel/mlvalues.h"
 #include "gui/AppContext.h"
+#include "gui/ArrayContainer.h"
+#include "gui/BasemapState.h"
+#include "gui/CurviTools.h"
 #include "gui/DialogManager.h"
 #include "gui/EmbeddedFont.h"
 #include "gui/External.h"
@@ -36,11 +39,12 @@
 #include "gui/Toolkit.h"
 #include "gui/ViewSettings.h"
 #include "gui/FileBrowser.h"
-#include "gui/pending.h"
 #include "gui/storage/custorage.h"
 #include "gui/storage/mlstorage.h"
+#include "sre/Camera.h"
 #include "sre/Framebuffer.h"
 #include "sre/Log.h"
+#include "sre/SDLRenderer.h"
 
 #include <backends/imgui_impl_opengl3.h>
 
@@ -86,10 +90,11 @@ void deleteAndClear(T*& p) {
 
 }  // namespace
 
-OrvikView::OrvikView() {
+OrvikView::OrvikView()
+    : m_renderer(std::make_unique<sre::SDLRenderer>()), m_basemap(std::make_unique<BasemapState>()) {
   std::snprintf(m_configName, sizeof m_configName, "%s", "aem.cfg");
-  m_basemapInputTint = grey(m_basemapInputPercent);
-  m_basemapResultsTint = grey(m_basemapResultsPercent);
+  m_basemap->inputTint = grey(m_basemapInputPercent);
+  m_basemap->resultsTint = grey(m_basemapResultsPercent);
 }
 
 OrvikView::~OrvikView() {
@@ -152,9 +157,9 @@ void OrvikView::Setup() {
 
   // 6-7: window and renderer.
   const uint32_t flags = m_hidden ? 0x200A : 0x2022;
-  if (s.HasPosition()) m_renderer.setWindowPosition({s.x, s.y});
-  m_renderer.setWindowSize({s.width, s.height});
-  m_renderer.init()
+  if (s.HasPosition()) m_renderer->setWindowPosition({s.x, s.y});
+  m_renderer->setWindowSize({s.width, s.height});
+  m_renderer->init()
       .withMinimalRendering(true)
       .withSdlWindowFlags(flags)
       .withDpiScaling(m_dpiScaling)
@@ -165,14 +170,14 @@ void OrvikView::Setup() {
   if (m_hidden && !m_testing) m_confirmExit = false;
 
   // 9: handlers.
-  m_renderer.frameUpdate = [this](float dt) { FrameUpdate(dt); };
-  m_renderer.frameRender = [this] { FrameRender(); };
-  m_renderer.windowMaximized = [this] { OnWindowEvent(); };
-  m_renderer.windowRestored = [this] { OnWindowEvent(); };
-  m_renderer.windowSizeChanged = [this] { OnWindowEvent(); };
-  m_renderer.quitEvent = [this] { OnQuit(); };
-  m_renderer.mouseEvent = [this](SDL_Event& e) { OnMouse(e); };
-  m_renderer.keyEvent = [this](SDL_Event& e) { OnKey(e); };
+  m_renderer->frameUpdate = [this](float dt) { FrameUpdate(dt); };
+  m_renderer->frameRender = [this] { FrameRender(); };
+  m_renderer->windowMaximized = [this] { OnWindowEvent(); };
+  m_renderer->windowRestored = [this] { OnWindowEvent(); };
+  m_renderer->windowSizeChanged = [this] { OnWindowEvent(); };
+  m_renderer->quitEvent = [this] { OnQuit(); };
+  m_renderer->mouseEvent = [this](SDL_Event& e) { OnMouse(e); };
+  m_renderer->keyEvent = [this](SDL_Event& e) { OnKey(e); };
   InstallMessageHandlers();
 
   // 10: camera.
@@ -198,17 +203,20 @@ void OrvikView::Setup() {
   style.FrameRounding = 3.0f;
   style.ItemSpacing = ImVec2(11.0f, 7.0f);
   style.Colors[ImGuiCol_ModalWindowDimBg] = ImVec4(0.8f, 0.8f, 0.8f, 25.0f / 255.0f);
+  // Windows and popups are opaque: nothing of the map shows through their text.
+  style.Colors[ImGuiCol_WindowBg].w = 1.0f;
+  style.Colors[ImGuiCol_PopupBg].w = 1.0f;
 
   // 12-13: basemap tints, file browsers.
-  m_basemapInputTint = grey(m_basemapInputPercent);
-  m_basemapResultsTint = grey(m_basemapResultsPercent);
+  m_basemap->inputTint = grey(m_basemapInputPercent);
+  m_basemap->resultsTint = grey(m_basemapResultsPercent);
   m_openBrowser = std::make_shared<ImGui::FileBrowser>(0);
   m_saveBrowser = std::make_shared<ImGui::FileBrowser>(2);  // TypeName
   m_currentBrowser = m_openBrowser;
 
   // 14: event recorder.
-  if (m_renderer.setupEventRecorder(m_recordEvents, m_playEvents, m_eventsFile, m_recorderError)) {
-    m_renderer.setWindowTitle(m_playEvents    ? "ORVIK -- PLAYING EVENTS"
+  if (m_renderer->setupEventRecorder(m_recordEvents, m_playEvents, m_eventsFile, m_recorderError)) {
+    m_renderer->setWindowTitle(m_playEvents    ? "ORVIK -- PLAYING EVENTS"
                               : m_recordEvents ? "ORVIK -- RECORDING EVENTS"
                                                : "ORVIK");
   } else {
@@ -220,7 +228,7 @@ void OrvikView::Setup() {
       endProcess();
     }
     m_recorderErrorPending = true;
-    m_renderer.setWindowTitle("ORVIK");
+    m_renderer->setWindowTitle("ORVIK");
   }
 
   // 15-16.
@@ -274,17 +282,21 @@ void OrvikView::SetupToolkits() {
     m_movePolyAQTool = new MovePolyAQTool_c(m_inputToolkit);
   };
   if (!m_useOldToolConfiguration) addAquiferTools();
+  m_addRFTool = new AddRFTool_c(m_inputToolkit);
+  m_moveRFTool = new MoveRFTool_c(m_inputToolkit);
+  m_addWellTool = new AddWellTool_c(m_inputToolkit);
+  m_moveWellTool = new MoveWellTool_c(m_inputToolkit);
   m_newPolygonTool = new NewPolygonTool_c(m_inputToolkit);
   m_polygonJointTool = new PolygonJointTool_c(m_inputToolkit);
   if (m_useOldToolConfiguration) addAquiferTools();
-  m_addWellTool = new AddWellTool_c(m_inputToolkit);
-  m_moveWellTool = new MoveWellTool_c(m_inputToolkit);
-  m_addRFTool = new AddRFTool_c(m_inputToolkit);
-  m_moveRFTool = new MoveRFTool_c(m_inputToolkit);
   m_addATTool = new AddATTool_c(m_inputToolkit);
   m_moveATTool = new MoveATTool_c(m_inputToolkit);
   m_addMLTool = new AddMLTool_c(m_inputToolkit);
   m_moveMLTool = new MoveMLTool_c(m_inputToolkit);
+  m_newCurviTool = new NewCurviTool_c(m_inputToolkit);
+  m_moveCurviTool = new MoveCurviTool_c(m_inputToolkit);
+  m_addCUTool = new AddCUTool_c(m_inputToolkit);
+  m_moveCUTool = new MoveCUTool_c(m_inputToolkit);
   m_zoomTool = new ZoomTool(m_inputToolkit);
   m_editTool = new EditTool_c(m_inputToolkit);
   m_resultsToolkit = new Toolkit_c("Result");
@@ -329,13 +341,13 @@ void OrvikView::LoadFonts(float scale) {
                                  static_cast<int>(kDejaVuSansSize), std::roundf(13.0f * scale),
                                  &config);
   io.Fonts->Build();
-  if (m_renderer.getSDLWindow() != nullptr) {
+  if (m_renderer->getSDLWindow() != nullptr) {
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();
   }
 }
 
-void OrvikView::StartEventLoop() { m_renderer.startEventLoop(); }
+void OrvikView::StartEventLoop() { m_renderer->startEventLoop(); }
 
 void OrvikView::InitializeORVIK() {
   AEM_ASSERT(!initializedOrvik && !initializingOrvik);

@@ -13,8 +13,6 @@
 // time (gui/OrvikViewMessages.cpp).
 #pragma once
 
-#include <SDL.h>
-
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -26,15 +24,18 @@
 
 #include "gui/Basemap.h"
 #include "gui/LayerPanel.h"
-#include "sre/Camera.h"
-#include "sre/Color.h"
-#include "sre/SDLRenderer.h"
+
+// SDL, the engine's window and glm stay out of this header (it is included widely): the view
+// holds its renderer and the basemap's glm-typed state (gui/BasemapState.h) through pointers.
+union SDL_Event;
 
 namespace ImGui {
 class FileBrowser;
 }
 
 namespace sre {
+class FPS_Camera;
+class SDLRenderer;
 class Framebuffer;
 class Material;
 class Mesh;
@@ -51,6 +52,7 @@ class DialogManager;
 class SolveDialog;
 class PlotDialog;
 class GridDialog;
+struct BasemapState;
 
 // The pending file action of the Project menu and the "basemap file" setting.
 enum class FileAction : int { Open = 0, Save = 1, SaveSelected = 2, LoadBasemap = 3, None = 4 };
@@ -201,7 +203,7 @@ class OrvikView {
   int SetBasemapBrightness(bool results, int percent);
   void SetAutoHideBasemap(bool on) { m_autoHideBasemap = on; }
 
-  sre::SDLRenderer& Renderer() { return m_renderer; }
+  sre::SDLRenderer& Renderer() { return *m_renderer; }
   sre::FPS_Camera* GetCamera() { return m_camera.get(); }
   Toolkit_c* InputToolkit() { return m_inputToolkit; }
   Toolkit_c* ResultsToolkit() { return m_resultsToolkit; }
@@ -279,7 +281,7 @@ class OrvikView {
   float m_initialScale = 1.0f;
 
   // Window and drawing.
-  sre::SDLRenderer m_renderer;
+  std::unique_ptr<sre::SDLRenderer> m_renderer;
   std::shared_ptr<sre::FPS_Camera> m_camera;
   int m_width = 0;
   int m_height = 0;
@@ -337,17 +339,14 @@ class OrvikView {
   std::shared_ptr<sre::Texture> m_basemapTexture;
   int m_basemapInputPercent = 80;
   int m_basemapResultsPercent = 40;
-  sre::Color m_basemapInputTint;
-  sre::Color m_basemapResultsTint;
   bool m_autoHideBasemap = false;
   bool m_basemapHiddenByMode = false;
   std::shared_ptr<sre::Material> m_basemapMaterial;
   std::string m_basemapError;
-  glm::vec3 m_basemapLoadLocation{0.0f};
-  glm::vec3 m_basemapLoadScaling{1.0f};
-  // The "Transform Basemap" window: the transform and the two-point calculator.
+  // Tints, load-time placement and translation.
+  std::unique_ptr<BasemapState> m_basemap;
+  // The "Transform Basemap" window: the scale and the two-point calculator.
   float m_basemapScale = 1.0f;
-  glm::vec3 m_basemapTranslation{0.0f};
   BasemapPoints m_basemapPoints;
   std::optional<BasemapFit> m_basemapFit;
   bool m_calculateBasemapTransform = false;

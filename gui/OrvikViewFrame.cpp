@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "gui/AppContext.h"
+#include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/DialogManager.h"
 #include "gui/GraphicsWindow.h"
@@ -19,13 +20,15 @@
 #include "gui/PlotDialog.h"
 #include "gui/SolveDialog.h"
 #include "gui/Toolkit.h"
-#include "gui/pending.h"
 #include "gui/Aquifer.h"
 #include "sre/Framebuffer.h"
 #include "sre/Material.h"
 #include "sre/Mesh.h"
 #include "sre/RenderPass.h"
 #include "sre/Shader.h"
+#include "sre/SDLRenderer.h"
+#include "sre/Camera.h"
+#include "gui/BasemapState.h"
 
 namespace aem {
 
@@ -61,16 +64,16 @@ void OrvikView::FrameUpdate(float) {
   if (!initializedOrvik && !initializingOrvik) InitializeORVIK();
   if ((m_recordEvents || m_playEvents) && !m_eventsStarted && initializedOrvik) {
     if (m_recordEvents)
-      m_renderer.startRecordingEvents();
+      m_renderer->startRecordingEvents();
     else
-      m_renderer.startPlayingEvents();
+      m_renderer->startPlayingEvents();
     m_eventsStarted = true;
   }
 
   // 3-4: the exit flow, only with the core at rest and no other wait running (its question
   // could not wait there).
   if (m_exitRequested && CoreIdle() && !m_waitingForUser) ShowExitDialog();
-  if (m_exitConfirmed && m_message.empty() && m_question.empty()) m_renderer.stopEventLoop();
+  if (m_exitConfirmed && m_message.empty() && m_question.empty()) m_renderer->stopEventLoop();
 
   // 5: file actions.
   if (CoreIdle()) ProcessFileAction();
@@ -115,15 +118,15 @@ void OrvikView::FrameUpdate(float) {
   }
 
   // 11: window size and the display's scale.
-  if (m_renderer.getSDLWindow() != nullptr) {
-    const auto [w, h] = m_renderer.getWindowSizeInPixels();
+  if (m_renderer->getSDLWindow() != nullptr) {
+    const auto [w, h] = m_renderer->getWindowSizeInPixels();
     m_width = w;
     m_height = h;
   }
   m_sizeChanged = m_width != m_lastWidth || m_height != m_lastHeight;
   if (m_dpiScaling && m_sizeChanged && app().graphics != nullptr &&
-      m_renderer.getSDLWindow() != nullptr) {
-    const float engine = m_renderer.getDisplayScale();
+      m_renderer->getSDLWindow() != nullptr) {
+    const float engine = m_renderer->getDisplayScale();
     const float current = app().graphics->GetDisplayScale();
     if (engine < current - 0.1f || engine > current + 0.1f) SetDisplayScale(engine);
   }
@@ -247,11 +250,11 @@ void OrvikView::FrameRender() {
   if (m_testing && m_showDemoWindow) ImGui::ShowDemoWindow(&m_showDemoWindow);
 
   // 15: end of playback.
-  if (m_playEvents && m_eventsStarted && !m_renderer.playingEvents()) {
+  if (m_playEvents && m_eventsStarted && !m_renderer->playingEvents()) {
     m_playEvents = false;
-    m_renderer.setWindowTitle("ORVIK");
+    m_renderer->setWindowTitle("ORVIK");
     if (!m_exitRequested && !m_exitDialogRunning && !m_exitConfirmed && !m_hidden)
-      UserMessage(m_renderer.playingEventsAborted()
+      UserMessage(m_renderer->playingEventsAborted()
                       ? "Event playback aborted due to mouse movement by user"
                       : "Event playback is complete",
                   "Information", true, true, true, nullptr);
@@ -280,9 +283,9 @@ void OrvikView::FrameRender() {
   m_lastHeight = m_height;
   if (m_captureFrameRequest) {
     m_captureFrameRequest = false;
-    m_renderer.captureFrame(&pass, true);
+    m_renderer->captureFrame(&pass, true);
     if (m_console != nullptr)
-      m_console->AddLine("CAPTURED IMAGE #" + std::to_string(m_renderer.numCapturedImages()));
+      m_console->AddLine("CAPTURED IMAGE #" + std::to_string(m_renderer->numCapturedImages()));
   }
   m_escapePressed = false;
   app().escapePressed = false;
@@ -342,11 +345,11 @@ void OrvikView::ShowExitDialog() {
     }
   }
   PrepareForAssert();
-  const int captured = m_renderer.numCapturedImages();
+  const int captured = m_renderer->numCapturedImages();
   if (captured > 0) {
     ShowProcessDialog("Saving " + std::to_string(captured) + " captured images");
     for (int i = 0; i < 10; ++i) drawFrame();
-    m_renderer.writeCapturedImages("capture");
+    m_renderer->writeCapturedImages("capture");
     ResumeAfterCore();
   }
   m_exitConfirmed = true;
@@ -369,7 +372,7 @@ void OrvikView::ApplyModeTitle() {
       m_titleFile.empty() ? "New File" : fileNamePart(m_titleFile);
   char title[400];
   std::snprintf(title, sizeof title, "%s -- %s", mode, name.c_str());
-  m_renderer.setWindowTitle(title);
+  m_renderer->setWindowTitle(title);
 }
 
 void OrvikView::SetWindowTitle(const char* path) {

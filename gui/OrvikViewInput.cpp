@@ -13,6 +13,8 @@
 #include "gui/OrvikView.h"
 #include "gui/Toolkit.h"
 #include "sre/imgui_sre.h"
+#include "sre/SDLRenderer.h"
+#include "sre/Camera.h"
 
 namespace aem {
 
@@ -49,7 +51,7 @@ void OrvikView::OnKey(SDL_Event& event) {
     return;
   }
   if (key == SDLK_BACKSPACE && shift) {
-    if (m_hidden || m_renderer.recordingEvents()) {
+    if (m_hidden || m_renderer->recordingEvents()) {
       const char* line = "Stopping program with Backpace + Shift";
       std::cout << line << std::endl;
       if (m_console != nullptr) m_console->AddLine(line);
@@ -135,14 +137,14 @@ void OrvikView::OnMouse(SDL_Event& event) {
   const glm::vec2 world = worldAt(*m_camera, m_width, m_height, static_cast<float>(x),
                                   static_cast<float>(m_height - y));
   const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0 ||
-                    m_renderer.isKeyPressed(SDLK_LCTRL) || m_renderer.isKeyPressed(SDLK_RCTRL);
+                    m_renderer->isKeyPressed(SDLK_LCTRL) || m_renderer->isKeyPressed(SDLK_RCTRL);
   const bool down = event.type == SDL_MOUSEBUTTONDOWN;
   const bool up = event.type == SDL_MOUSEBUTTONUP;
   const int button = down || up ? event.button.button : 0;
   if (ctrl) {
     m_contextMenuAllowed = false;
-    if (down && button == SDL_BUTTON_LEFT) m_renderer.Begin(sre::Cursor::SizeAll);
-    if (up && button == SDL_BUTTON_LEFT) m_renderer.End(sre::Cursor::SizeAll);
+    if (down && button == SDL_BUTTON_LEFT) m_renderer->Begin(sre::Cursor::SizeAll);
+    if (up && button == SDL_BUTTON_LEFT) m_renderer->End(sre::Cursor::SizeAll);
     if (event.type == SDL_MOUSEMOTION && leftHeld)
       m_camera->move(glm::vec3(m_lastMouseX - world.x, m_lastMouseY - world.y, 0.0f));
   } else if (m_currentToolkit != nullptr && m_currentToolkit->CurrentTool() != nullptr) {

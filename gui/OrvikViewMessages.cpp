@@ -9,6 +9,7 @@
 #include "gui/OrvikConsole.h"
 #include "gui/OrvikView.h"
 #include "sre/imgui_sre.h"
+#include "sre/SDLRenderer.h"
 
 namespace aem {
 
@@ -188,9 +189,9 @@ void OrvikView::ShowProcessDialog(std::string_view text) {
   m_processDialogOpen = true;
   UserMessage(text, "Please Wait", true, false, false, &m_processDialogOpen);
   std::string error;
-  if (!m_renderer.processKeyPressedAndMouseDownEvents(&error)) std::cerr << error << std::endl;
-  m_renderer.setPausePlayingEvents(true);
-  m_renderer.setPauseRecordingEvents(true);
+  if (!m_renderer->processKeyPressedAndMouseDownEvents(&error)) std::cerr << error << std::endl;
+  m_renderer->setPausePlayingEvents(true);
+  m_renderer->setPauseRecordingEvents(true);
   // The popup is on the screen before the work starts.
   for (int i = 0; i < 10; ++i) drawFrame();
 }
@@ -203,8 +204,8 @@ void OrvikView::ShowCalculating() {
 void OrvikView::ResumeAfterCore() {
   if (!initializedOrvik || m_processDialogShownByShell) return;
   m_processDialogOpen = false;
-  m_renderer.setPausePlayingEvents(false);
-  m_renderer.setPauseRecordingEvents(false);
+  m_renderer->setPausePlayingEvents(false);
+  m_renderer->setPauseRecordingEvents(false);
   drawFrame();
   drawFrame();
 }
@@ -214,8 +215,8 @@ void OrvikView::EndProcessDialog() {
   m_processDialogShownByShell = false;
   if (initializedOrvik) {
     m_processDialogOpen = false;
-    m_renderer.setPausePlayingEvents(false);
-    m_renderer.setPauseRecordingEvents(false);
+    m_renderer->setPausePlayingEvents(false);
+    m_renderer->setPauseRecordingEvents(false);
     drawFrame();
     drawFrame();
   }
@@ -223,14 +224,14 @@ void OrvikView::EndProcessDialog() {
 }
 
 void OrvikView::PrepareForAssert() {
-  if (!m_renderer.recordingEvents()) return;
+  if (!m_renderer->recordingEvents()) return;
   std::string error;
-  if (!m_renderer.stopRecordingEvents(&error)) {
+  if (!m_renderer->stopRecordingEvents(&error)) {
     std::cerr << error << std::endl;
     UserMessage(error, "Error", false, true, true, nullptr);
   }
   m_recordEvents = false;
-  m_renderer.setWindowTitle("ORVIK");
+  m_renderer->setWindowTitle("ORVIK");
 }
 
 void OrvikView::InstallMessageHandlers() {

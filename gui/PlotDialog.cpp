@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "gui/AppContext.h"
@@ -144,7 +145,16 @@ void PlotDialog::Reset() {
 void PlotDialog::SetNumberOfContours(int n) { m_current.m_numContours = n < 1 ? 1 : n; }
 
 void PlotDialog::Show(bool* open) {
-  if (!ImGuiBeginDialogWindow("Plot Contours", open, 55.1f, 106.8f, m_reposition)) {
+  // At the right edge of the window (by its widest), below the Shortcuts window.
+  ImVec2 shortcutsMin, shortcutsMax;
+  const float top = ImGuiShownWindowRect("Shortcuts", shortcutsMin, shortcutsMax)
+                        ? shortcutsMax.y + ImGui::GetStyle().ItemSpacing.y
+                        : ImGuiBelowMenuBar();
+  const float widest = ImGuiWidthInChars(55.1f);
+  ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), ImVec2(widest, 1.0e6f));
+  ImGuiPlaceNextWindow(ImVec2(std::max(0.0f, ImGui::GetIO().DisplaySize.x - widest), top),
+                       m_reposition, ImVec2(0.0f, 0.0f));
+  if (!ImGui::Begin("Plot Contours", open, ImGuiWindowFlags_AlwaysAutoResize)) {
     ImGui::End();
     return;
   }

@@ -13,7 +13,6 @@
 #include "gui/OrvikValues.h"
 #include "gui/ProjectLine.h"
 #include "gui/Varel.h"
-#include "gui/pending.h"
 
 namespace aem {
 

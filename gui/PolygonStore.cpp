@@ -7,13 +7,14 @@
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
+#include "gui/CurviString.h"
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/GuiAssert.h"
 #include "gui/Misc.h"
 #include "gui/OrvikValues.h"
 #include "gui/Polygon.h"
-#include "gui/pending.h"
+#include "gui/Toolkit.h"
 
 namespace aem {
 
@@ -437,6 +438,13 @@ void ArrayContainer_c::DrawPickList() {
   for (int i = 0; i < m_pickList.Count(); ++i) {
     AEMObject_c* object = m_pickList.Slot(i);
     if (visibleNow(object)) object->Draw();
+  }
+  // The element that "+S" is drawing, with its node markers, while that tool is current.
+  const Toolkit_c* kit = app().toolkit;
+  const Tool_c* tool = kit != nullptr ? kit->CurrentTool() : nullptr;
+  if (m_currentCurviElement != nullptr && tool != nullptr && std::strcmp(tool->Label(), "+S") == 0) {
+    m_currentCurviElement->Draw();
+    m_currentCurviElement->DrawNodes();
   }
 }
 

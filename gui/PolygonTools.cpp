@@ -11,7 +11,6 @@
 #include "gui/OrvikValues.h"
 #include "gui/OrvikView.h"
 #include "gui/Polygon.h"
-#include "gui/pending.h"
 
 namespace aem {
 

@@ -7,6 +7,7 @@
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/External.h"
+#include "gui/FieldCheck.h"
 #include "gui/Geometry.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/GuiAssert.h"
@@ -86,6 +87,8 @@ void ReferencePoint::PropertiesPopup() {
     m_dialogPosition = m_position;
     m_dialogHead = static_cast<float>(m_head);
     ImGui::OpenPopup("Reference Point");
+  } else if (m_dialogOpen != 0 && !ImGui::IsPopupOpen("Reference Point")) {
+    ImGui::OpenPopup("Reference Point");  // again after a refusal's "Error" box
   }
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
@@ -101,7 +104,16 @@ void ReferencePoint::PropertiesPopup() {
   ImGui::PopItemWidth();
   ImGui::Separator();
   const float width = ImGui::CalcTextSize("Reference Head").x + itemWidth;
-  if (ImGui::Button("OK", ImGuiButtonSize(1, width))) {
+  const bool ok = ImGui::Button("OK", ImGuiButtonSize(1, width));
+  // What the reference command would refuse keeps the dialog open.
+  const std::string refusal =
+      ok ? FirstRefusal({CheckFinite("x coordinate", m_position.real()),
+                         CheckFinite("y coordinate", m_position.imag()),
+                         CheckFinite("reference head", m_dialogHead)})
+         : std::string();
+  if (!refusal.empty()) {
+    ShowUserMessage(refusal, "Error");
+  } else if (ok) {
     const std::complex<double> edited = m_position;
     m_position = m_dialogPosition;
     MoveTo(edited);

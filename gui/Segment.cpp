@@ -6,7 +6,6 @@
 #include "gui/Geometry.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Polygon.h"
-#include "gui/pending.h"
 
 namespace aem {
 

@@ -44,7 +44,9 @@ bool SolveDialog::Apply() {
 }
 
 void SolveDialog::Show(bool* open) {
-  if (!ImGuiBeginDialogWindow("Solve Equations", open, 42.4f, 12.0f, m_reposition)) {
+  ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), ImVec2(ImGuiWidthInChars(42.4f), 1.0e6f));
+  ImGuiPlaceBesideToolkit(m_reposition);
+  if (!ImGui::Begin("Solve Equations", open, ImGuiWindowFlags_AlwaysAutoResize)) {
     ImGui::End();
     return;
   }

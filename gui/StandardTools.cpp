@@ -22,6 +22,7 @@
 #include "gui/Polygon.h"
 #include "gui/Well.h"
 #include "sre/imgui_sre.h"
+#include "sre/SDLRenderer.h"
 
 namespace aem {
 
@@ -145,7 +146,7 @@ void ZoomTool::Accumulate(int held) {
 }
 
 void ZoomTool::OptionPanel() {
-  ImGuiCenterNextWindow(m_reposition);
+  ImGuiPlaceBesideToolkit(m_reposition);
   if (!ImGui::Begin("Zoom", &m_optionPanelOpen, ImGuiWindowFlags_AlwaysAutoResize)) {
     ImGui::End();
     return;
@@ -414,7 +415,7 @@ bool TraceTool_c::RightMouseDown(float x, float y) { return Pick(x, y); }
 void TraceTool_c::OptionPanel() {
   OrvikConsole* console = app().console;
   if (console != nullptr && (console->CursorOff() || console->SectionMode())) return;
-  ImGuiCenterNextWindow(m_reposition);
+  ImGuiPlaceBesideToolkit(m_reposition);
   if (!ImGui::Begin("Trace Elevation", &m_optionPanelOpen,
                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing)) {
     ImGui::End();

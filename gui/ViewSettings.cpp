@@ -5,6 +5,7 @@
 #include <iterator>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 #include <picojson.h>
 
@@ -45,7 +46,7 @@ class Keys {
     value = v->get<std::string>();
     return true;
   }
-  // An object with two numbers, each rounded to the nearest integer.
+  // An object with two numbers, each rounded to the nearest integer (not echoed).
   bool pair(const char* key, const char* a, const char* b, int& first, int& second) const {
     const picojson::value* v =
         find(key, [](const picojson::value& x) { return x.is<picojson::object>(); });
@@ -55,9 +56,12 @@ class Keys {
     auto ib = o.find(b);
     if (ia == o.end() || ib == o.end() || !ia->second.is<double>() || !ib->second.is<double>())
       return false;
-    first = static_cast<int>(std::lround(ia->second.get<double>()));
-    second = static_cast<int>(std::lround(ib->second.get<double>()));
-    echo(key, std::to_string(first) + ", " + std::to_string(second));
+    // Numbers that no int holds count as numbers of another type.
+    const double va = ia->second.get<double>(), vb = ib->second.get<double>();
+    constexpr double kMax = 2147483647.0;
+    if (!(std::fabs(va) <= kMax) || !(std::fabs(vb) <= kMax)) return false;
+    first = static_cast<int>(std::lround(va));
+    second = static_cast<int>(std::lround(vb));
     return true;
   }
   void echo(const char* key, const std::string& value) const {
@@ -78,7 +82,12 @@ bool ParseViewSettings(const std::string* text, ViewSettings& s, std::ostream& o
     return true;
   }
   picojson::value root;
-  const std::string error = picojson::parse(root, *text);
+  std::string error;
+  try {
+    error = picojson::parse(root, *text);
+  } catch (const std::overflow_error&) {  // the parser's refusal of a number beyond double range
+    error = "a number lies beyond the range of double precision";
+  }
   if (!error.empty()) {
     err << "Error reading '" << kFileName << "' file, error below:\n" << error << std::endl;
     return false;
@@ -98,8 +107,22 @@ bool ParseViewSettings(const std::string* text, ViewSettings& s, std::ostream& o
     v << s.displayScale;
     keys.echo("display scale", v.str());
   }
-  keys.pair("initial app position", "x", "y", s.x, s.y);
-  keys.pair("initial app size", "width", "height", s.width, s.height);
+  if (keys.pair("initial app position", "x", "y", s.x, s.y))
+    keys.echo("initial app position", std::to_string(s.x) + ", " + std::to_string(s.y));
+  {
+    int width = s.width, height = s.height;
+    if (keys.pair("initial app size", "width", "height", width, height)) {
+      if (width > 0 && height > 0) {
+        s.width = width;
+        s.height = height;
+        keys.echo("initial app size", std::to_string(width) + ", " + std::to_string(height));
+      } else {
+        out << "Error: the \"initial app size\" in '" << kFileName
+            << "' must be positive; the default size " << s.width << ", " << s.height
+            << " is used." << std::endl;
+      }
+    }
+  }
   keys.boolean("testing", s.testing);
   if (keys.text("play events file", s.eventsFile)) {
     s.playEvents = true;
@@ -138,7 +161,7 @@ bool ParseViewSettings(const std::string* text, ViewSettings& s, std::ostream& o
   keys.boolean("automatically plot after grid", s.autoPlotAfterGrid);
   if (keys.text("basemap file", s.basemapFile)) keys.echo("basemap file", s.basemapFile);
   double layers = 0.0;
-  if (keys.number("number of layers to show", layers)) {
+  if (keys.number("number of layers to show", layers) && std::fabs(layers) <= 1e9) {
     s.layersToShow = static_cast<int>(std::lround(layers));
     keys.echo("number of layers to show", std::to_string(s.layersToShow));
   }

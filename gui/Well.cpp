@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
+#include "gui/FieldCheck.h"
 #include "gui/Geometry.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/ImGuiMisc.h"
@@ -108,6 +110,8 @@ void Well_c::ValueDialog(const char* title, const char* valueName, double& value
     m_dialogRadius = static_cast<float>(m_radius);
     m_dialogValue = static_cast<float>(value);
     ImGui::OpenPopup(title);
+  } else if (m_dialogOpen != 0 && !ImGui::IsPopupOpen(title)) {
+    ImGui::OpenPopup(title);  // again after a refusal's "Error" box
   }
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
@@ -123,9 +127,15 @@ void Well_c::ValueDialog(const char* title, const char* valueName, double& value
   ImGui::PopItemWidth();
   ImGui::Separator();
   if (ImGui::Button("OK", ImGuiButtonSize(1))) {
-    // The core refuses a well without a positive radius: the dialog stays open.
-    if (!(m_dialogRadius > 0.0f)) {
-      ShowUserMessage("The well radius must be greater than zero.", "Error");
+    // What the well command would refuse keeps the dialog open.
+    std::string valueField = valueName;
+    for (char& c : valueField) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string refusal = FirstRefusal({CheckFinite("x coordinate", m_position.real()),
+                                              CheckFinite("y coordinate", m_position.imag()),
+                                              CheckPositive("well radius", m_dialogRadius),
+                                              CheckFinite(valueField.c_str(), m_dialogValue)});
+    if (!refusal.empty()) {
+      ShowUserMessage(refusal, "Error");
     } else {
       RemoveFromPickList();
       const std::complex<double> edited = m_position;

@@ -77,7 +77,7 @@ bool AddWellTool_c::RightMouseDown(float x, float y) {
 }
 
 void AddWellTool_c::OptionPanel() {
-  ImGuiCenterNextWindow(m_reposition);
+  ImGuiPlaceBesideToolkit(m_reposition);
   if (!ImGui::Begin("Add Wells", &m_optionPanelOpen, ImGuiWindowFlags_AlwaysAutoResize)) {
     ImGui::End();
     return;

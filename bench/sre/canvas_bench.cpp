@@ -1,20 +1,21 @@
-// One canvas frame as the program draws it: the model store's drawing of 100,000 segments with
-// MoveTo/LineTo in the 17 palette colours (into the model layer, rebuilt every frame), then the
-// canvas's Draw into a pass on an 800 x 600 hidden window, finished on the GPU.
+// One canvas frame as the program draws it: the model store's drawing (set-up done, Input mode)
+// of 500 curvilinear strings of 20 straight elements each, every element a line through its tip
+// and a dot at each node, about 120,000 segments in the model layer, rebuilt every frame; then
+// the canvas's Draw into a pass on an 800 x 600 hidden window, finished on the GPU.
 // Run under a display: tests/support/run-gpu build/bench/orvik_sre_bench
 #include <benchmark/benchmark.h>
 
 #include "gui/AppContext.h"
+#include "gui/ArrayContainer.h"
+#include "gui/CurviString.h"
 #include "gui/GraphicsWindow.h"
-#include "gui/pending.h"
 #include "sre/SDLRenderer.h"
 #include "canvas_pass.h"
 
 namespace {
 
-constexpr int kSegments = 100000;
-// One code for each palette entry.
-constexpr int kCodes[aem::kPaletteSize] = {0, 6, 8, 17, 9, 12, 21, 10, 19, 1, 18, 5, 22, 7, 23, 3, 20};
+constexpr int kStrings = 500;
+constexpr int kElementsPerString = 20;
 
 struct CanvasFrame {
   CanvasFrame() {
@@ -22,14 +23,23 @@ struct CanvasFrame {
     camera.setWindowCoordinates();
     aem::app().graphics = &graphics;
     aem::app().store = &store;
-    aem::setPendingStoreDrawForTest([this] {
-      for (int i = 0; i < kSegments; ++i) {
-        const double x = i % 800, y = (i / 800) % 600;
-        graphics.SetColorByType(kCodes[i % aem::kPaletteSize]);
-        graphics.MoveTo({x, y});
-        graphics.LineTo({x + 5, y + 3});
+    aem::app().setupDone = true;
+    // Strings in rows across the window, each element 2 units long.
+    for (int s = 0; s < kStrings; ++s) {
+      aem::CurviString_c* string = store.AllocateCurviString();
+      const double x0 = (s % 10) * 80.0, y = (s / 10) * 12.0;
+      for (int e = 0; e < kElementsPerString; ++e) {
+        const std::complex<double> a(x0 + 2.0 * e, y), b(x0 + 2.0 * e + 2.0, y + 1.0);
+        auto* element = new aem::CurviElement_c(a);
+        element->SetGeometry(a, 0.5 * (a + b), b, 0.01);
+        string->AddElement(element);
       }
-    });
+    }
+  }
+  ~CanvasFrame() {
+    aem::InfArray<aem::AEMObject_c*>& strings = store.CurviStrings();
+    for (int i = strings.Count() - 1; i >= 0; --i) delete strings[i];
+    strings.Clear();
   }
   void frame() { renderCanvasFrame(graphics, camera); }
   sre::SDLRenderer sdl;
@@ -42,7 +52,7 @@ void BM_CanvasFrame(benchmark::State& state) {
   static CanvasFrame c;
   c.frame();  // warm: vertex slots at full size, shader built
   for (auto _ : state) c.frame();
-  state.SetItemsProcessed(state.iterations() * kSegments);
+  state.SetItemsProcessed(state.iterations() * kStrings * kElementsPerString);
 }
 BENCHMARK(BM_CanvasFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -7,7 +7,6 @@
 #include "core/aquifer/bnstore.h"
 #include "core/arel/arcontrib.h"
 #include "core/aquifer/bntests.h"
-#include "core/pending.h"
 #include "core/shell/format.h"
 #include "core/varel/mlcontrib.h"
 #include "core/shell/lines.h"

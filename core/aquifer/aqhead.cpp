@@ -7,7 +7,6 @@
 #include "core/aquifer/aqdata.h"
 #include "core/elements/superposition.h"
 #include "core/output/plotwin.h"
-#include "core/pending.h"
 #include "core/shell/bridge.h"
 #include "core/shell/modelcounter.h"
 #include "core/trace/vardens.h"

@@ -11,7 +11,6 @@
 #include "core/aquifer/refpoint.h"
 #include "core/output/plotwin.h"
 #include "core/elements/doublets.h"
-#include "core/pending.h"
 #include "core/shell/bridge.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"

@@ -5,7 +5,6 @@
 
 #include "core/curel/cudata.h"
 #include "core/curel/cugeom.h"
-#include "core/pending.h"
 
 namespace core {
 

@@ -9,7 +9,6 @@
 #include "core/output/plotprim.h"
 #include "core/output/plotwin.h"
 #include "core/elements/doublets.h"
-#include "core/pending.h"
 #include "core/shell/fileio.h"
 #include "core/shell/format.h"
 

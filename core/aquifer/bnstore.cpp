@@ -9,7 +9,6 @@
 #include "core/aquifer/bnintersect.h"
 #include "core/aquifer/bnmarks.h"
 #include "core/aquifer/bnoutline.h"
-#include "core/pending.h"
 #include "core/shell/chars.h"
 #include "core/shell/format.h"
 #include "core/shell/linebuf.h"

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "core/aquifer/aqdata.h"
-#include "core/pending.h"
 #include "core/shell/bridge.h"
 #include "core/shell/modelcounter.h"
 #include "core/solver/solver.h"

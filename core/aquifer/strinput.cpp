@@ -7,7 +7,6 @@
 #include "core/aquifer/bninput.h"
 #include "core/aquifer/strings.h"
 #include "core/curel/cuservices.h"
-#include "core/pending.h"
 #include "core/shell/bridge.h"
 #include "core/shell/files.h"
 #include "core/shell/format.h"

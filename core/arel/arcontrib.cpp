@@ -7,7 +7,6 @@
 #include "core/arel/arel.h"
 #include "core/arel/arinfl.h"
 #include "core/elements/superposition.h"
-#include "core/pending.h"
 #include "core/solver/solver.h"
 #include "core/trace/vardens.h"
 
@@ -54,6 +53,18 @@ cfloat omega(int L, const cfloat& z, bool given) {
   return sum;
 }
 
+float phi(int L, const cfloat& z, bool given) {
+  float sum = 0.0f;
+  eachActing(L, given, [&](int e, float sign) {
+    const float sigma = ARDATA.ARVAL[e][ARV_SIGMA];
+    if (sign > 0.0f)
+      sum += sigma * ARPHIINFL(z, e);
+    else
+      sum -= sigma * ARPHIINFL(z, e);
+  });
+  return sum;
+}
+
 cfloat disch(int L, const cfloat& z, bool given) {
   cfloat sum;
   eachActing(L, given, [&](int e, float sign) {
@@ -77,6 +88,8 @@ float strengthsAt(const ArList& list, const cfloat& z) {
 
 cfloat AROMEGAGIVEN(int LAYER, const cfloat& z) { return omega(LAYER, z, true); }
 cfloat AROMEGADEP(int LAYER, const cfloat& z) { return omega(LAYER, z, false); }
+float ARPHIGIVEN(int LAYER, const cfloat& z) { return phi(LAYER, z, true); }
+float ARPHIDEP(int LAYER, const cfloat& z) { return phi(LAYER, z, false); }
 cfloat ARDISCHGIVEN(int LAYER, const cfloat& z) { return disch(LAYER, z, true); }
 cfloat ARDISCHDEP(int LAYER, const cfloat& z) { return disch(LAYER, z, false); }
 

@@ -14,6 +14,9 @@ namespace core {
 
 cfloat AROMEGAGIVEN(int LAYER, const cfloat& z);
 cfloat AROMEGADEP(int LAYER, const cfloat& z);
+// The real parts of AROMEGAGIVEN and AROMEGADEP alone (the same values).
+float ARPHIGIVEN(int LAYER, const cfloat& z);
+float ARPHIDEP(int LAYER, const cfloat& z);
 cfloat ARDISCHGIVEN(int LAYER, const cfloat& z);
 cfloat ARDISCHDEP(int LAYER, const cfloat& z);
 // Boundary: the top of layer J (the top of LAYER when J = LAYER, its bottom otherwise). The

@@ -10,7 +10,6 @@
 #include "core/aquifer/bntests.h"
 #include "core/numerics/cmap.h"
 #include "core/numerics/complexops.h"
-#include "core/pending.h"
 #include "core/shell/lines.h"
 #include "core/solver/solver.h"
 #include "core/varel/mlgui.h"

@@ -5,6 +5,7 @@
 #include "core/aquifer/bntests.h"
 #include "core/arel/arel.h"
 #include "core/numerics/complexops.h"
+#include "core/numerics/kernellog.h"
 
 namespace core {
 
@@ -24,6 +25,12 @@ cfloat plog(const cfloat& z) {
 }
 
 cfloat timesI(const cfloat& z) { return {-z.imag(), z.real()}; }
+
+// plog of the far field with its real part by the kernels' logarithm.
+cfloat farLog(const cfloat& z) {
+  const float x = z.real(), y = z.imag() == 0.0f ? 0.0f : z.imag();
+  return {0.5f * kernelLog(x * x + y * y), std::atan2(y, x)};
+}
 
 // The element's geometry, read once per evaluation.
 struct Geometry {
@@ -91,7 +98,7 @@ void ARINFL(cfloat& OMEGA, const cfloat& z, int e) {
     const cfloat t = reciprocal(dc);
     cfloat poly;
     CPOLYR4(poly, 10, d.ARFARCOEF[e], t);
-    OMEGA = g.s * (g.R * plog(dc) + cx::mul(t, poly));
+    OMEGA = g.s * (g.R * farLog(dc) + cx::mul(t, poly));
     return;
   }
 
@@ -127,6 +134,23 @@ void ARINFL(cfloat& OMEGA, const cfloat& z, int e) {
         cx::mul(C4, lD());
   }
   OMEGA = g.s * w;
+}
+
+float ARPHIINFL(const cfloat& z, int e) {
+  const Geometry g(e);
+  const cfloat zeta = cx::divWide(z - g.z1, g.z2 - g.z1);
+  const cfloat dc = zeta - g.c;
+  if (std::abs(dc) >= ARSET.ARFARRAD) {
+    const cfloat t = reciprocal(dc);
+    cfloat poly;
+    CPOLYR4(poly, 10, ARDATA.ARFARCOEF[e], t);
+    const float x = dc.real(), y = dc.imag();
+    const float series = t.real() * poly.real() - t.imag() * poly.imag();
+    return g.s * (g.R * (0.5f * kernelLog(x * x + y * y)) + series);
+  }
+  cfloat w;
+  ARINFL(w, z, e);
+  return w.real();
 }
 
 cfloat arDischScaled(const cfloat& z, int e, float factor) {

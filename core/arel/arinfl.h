@@ -12,6 +12,8 @@ namespace core {
 // Complex potential of element e at z: far series beyond ARFARRAD (normalised frame), the
 // corner forms within ARVERTTOL (world units) of a corner, otherwise the general near form.
 void ARINFL(cfloat& OMEGA, const cfloat& z, int e);
+// Its real part alone (the same value); the far field skips the stream function.
+float ARPHIINFL(const cfloat& z, int e);
 // Complex discharge Qx - iQy = -dOmega/dz, one closed form everywhere; within 1e-4 (normalised)
 // of a corner the value just inside the element, the limit there.
 void ARQINFL(cfloat& W, const cfloat& z, int e);

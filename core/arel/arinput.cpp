@@ -1,5 +1,6 @@
 #include "core/arel/arinput.h"
 
+#include <cmath>
 #include <complex>
 #include <string>
 #include <string_view>
@@ -246,7 +247,17 @@ void AREAELEMENT() {
         SHOWTEXTFILE(1);
         break;
       case RART: GETREAL(ARSET.ARVERTTOL, 2); break;
-      case RARF: GETREAL(ARSET.ARFARRAD, 2); break;
+      case RARF: {
+        float r = ARSET.ARFARRAD;
+        GETREAL(r, 2);
+        if (illegal() || missing()) break;
+        if (!(r > 0.0f) || !std::isfinite(r)) {
+          writeLines(3, {"+++THE FAR-FIELD RADIUS (RARF) MUST BE POSITIVE+++"});
+          break;
+        }
+        ARSET.ARFARRAD = r;
+        break;
+      }
       case DRAW: drawCommand(); break;
       case RETU:
         if (g_call.first <= ARDATA.NAREL) ARSETGEOM(g_call.first);

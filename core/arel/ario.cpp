@@ -1,6 +1,7 @@
 #include "core/arel/ario.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "core/aquifer/aqdata.h"
@@ -8,6 +9,7 @@
 #include "core/arel/arel.h"
 #include "core/elements/superblock.h"
 #include "core/output/solsections.h"
+#include "core/shell/lines.h"
 
 namespace core {
 
@@ -68,6 +70,11 @@ bool storeRows(Items& io, int nlay) {
   io.i4(s.ARFARRAD);
   io.i4(s.ARFARRAD);
   io.i4(next);
+  if (io.reading() && io.ok() && (!(s.ARFARRAD > 0.0f) || !std::isfinite(s.ARFARRAD))) {
+    writeLines(3, {"+++THE FAR-FIELD RADIUS (RARF) MUST BE POSITIVE+++"});
+    io.status = -2;
+    return false;
+  }
   // Every value column but the scale, which the geometry rebuilds.
   for (int c : {ARV_SIGMA, ARV_RES1, ARV_RES2, ARV_SEPHEAD, ARV_HEAD1, ARV_HEAD2, ARV_HUSED1,
                 ARV_HUSED2, ARV_THICK, ARV_POROSITY})

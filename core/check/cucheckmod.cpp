@@ -20,6 +20,7 @@
 #include "core/shell/helpfiles.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
+#include "core/shell/module_loop.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 
@@ -31,6 +32,22 @@ enum { SUMM = 1, CONT, NODE, BVAL, RANG, LAYO, PAGE, HELP, LAYE, STRE, FUNC, LAM
 const MenuSpec kMenu{"check#curel#", "+++ILLEGAL OR MISSING PARAMETERS IN SD/CUREL-CHECK+++",
                      "+++ILLEGAL COMMAND IN SD/CUREL-CHECK++",
                      "SUMM CONT NODE BVAL RANG LAYO PAGE HELP LAYE STRE FUNC LAMB COEF RETU $"};
+// The boundary-condition types of a range and the entries of STRE, named from their tables.
+constexpr std::string_view kTypeTable = "LEAK IMPE CRAC DRAI QDRA HEAD GIVE LDIS RESI MRES $";
+constexpr std::string_view kStrengthTable = "ENTE QENT TCOE $";
+namespace bc {
+enum Type {
+  LEAK = keywordCode(kTypeTable, "LEAK"), IMPE = keywordCode(kTypeTable, "IMPE"),
+  CRAC = keywordCode(kTypeTable, "CRAC"), DRAI = keywordCode(kTypeTable, "DRAI"),
+  QDRA = keywordCode(kTypeTable, "QDRA"), HEAD = keywordCode(kTypeTable, "HEAD"),
+  GIVE = keywordCode(kTypeTable, "GIVE"), LDIS = keywordCode(kTypeTable, "LDIS"),
+  RESI = keywordCode(kTypeTable, "RESI"), MRES = keywordCode(kTypeTable, "MRES")
+};
+}  // namespace bc
+enum Strength {
+  ENTE = keywordCode(kStrengthTable, "ENTE"), QENT = keywordCode(kStrengthTable, "QENT"),
+  TCOE = keywordCode(kStrengthTable, "TCOE")
+};
 constexpr const char* kLabels[11] = {"",
                                      "LEAKY           ", "IMPERMEABLE     ", "CRACK           ",
                                      "DRAIN           ", "DISCHARGE DRAIN ", "HEAD SINK       ",
@@ -83,7 +100,7 @@ std::string zz(const cdouble& z) { return e16(z.real()) + e16(z.imag()); }
 
 void range() {
   int type = 0;
-  KWMATCH("LEAK IMPE CRAC DRAI QDRA HEAD GIVE LDIS RESI MRES $", 2, type);
+  KWMATCH(kTypeTable, 2, type);
   if (isTrue(P().LILLEGAL) || isTrue(P().LMISSING) || isTrue(P().LENDLINE)) return;
   std::int32_t first = TOKENINT(3);
   std::int32_t last = first;
@@ -143,13 +160,13 @@ void nodes() {
 // Column titles and values of one boundary-condition type.
 const char* columnTitles(int type) {
   switch (type) {
-    case 1: return "RESISTANCE  THICKNESS    POROSITY";
-    case 3: return "TRANSMISSIVITY THICKNESS   POROSITY";
-    case 6: return "   HEAD     THICKNESS";
-    case 7: return "DISCHARGE   THICKNESS";
-    case 8: return "DISCHARGE     THICKNESS";
-    case 9: return "RESISTANCE     HEAD     THICKNESS";
-    case 10: return "RESISTANCE1 RESISTANCE2  SEP.HEAD";
+    case bc::LEAK: return "RESISTANCE  THICKNESS    POROSITY";
+    case bc::CRAC: return "TRANSMISSIVITY THICKNESS   POROSITY";
+    case bc::HEAD: return "   HEAD     THICKNESS";
+    case bc::GIVE: return "DISCHARGE   THICKNESS";
+    case bc::LDIS: return "DISCHARGE     THICKNESS";
+    case bc::RESI: return "RESISTANCE     HEAD     THICKNESS";
+    case bc::MRES: return "RESISTANCE1 RESISTANCE2  SEP.HEAD";
     default: return "THICKNESS";
   }
 }
@@ -162,13 +179,13 @@ struct PointValues {
 void valueRow(int type, int e, const cdouble& z, double arc, const PointValues& v) {
   std::string row = fmtI(e, 4) + " " + e12(z.real()) + e12(z.imag()) + " " + e12(arc);
   switch (type) {
-    case 1: row += e12(v.res1) + e12(v.width) + e12(v.poros); break;
-    case 3: row += e12(v.trans) + e12(v.width) + e12(v.poros); break;
-    case 6: row += e12(v.head) + e12(v.width); break;
-    case 7:
-    case 8: row += e12(v.q) + e12(v.width); break;
-    case 9: row += e12(v.res1) + e12(v.head) + e12(v.width); break;
-    case 10:
+    case bc::LEAK: row += e12(v.res1) + e12(v.width) + e12(v.poros); break;
+    case bc::CRAC: row += e12(v.trans) + e12(v.width) + e12(v.poros); break;
+    case bc::HEAD: row += e12(v.head) + e12(v.width); break;
+    case bc::GIVE:
+    case bc::LDIS: row += e12(v.q) + e12(v.width); break;
+    case bc::RESI: row += e12(v.res1) + e12(v.head) + e12(v.width); break;
+    case bc::MRES:
       writeLines(4, {row + e12(v.res1) + e12(v.res2) + e12(v.sephead),
                      std::string(42, ' ') + e12(v.head) + e12(v.width)});
       return;
@@ -178,7 +195,7 @@ void valueRow(int type, int e, const cdouble& z, double arc, const PointValues& 
 }
 
 void columnHeader(int type, const char* position) {
-  if (type == 10)
+  if (type == bc::MRES)
     writeLines(4, {std::string(position) + columnTitles(type),
                    std::string(44, ' ') + "   HEAD     THICKNESS"});
   else
@@ -190,14 +207,14 @@ void boundaryValues() {
   eachInRange([&](int k, int n) {
     stringHeader(k, n);
     const int f = CUGETFIRSTELT(n);
-    columnHeader(type, type == 3 ? "EL.NR. XBOUNDARY   YBOUNDARY    ARCLENGTH "
-                                 : "EL.NR. XBOUNDARY   YBOUNDARY    ARCLENGTH   ");
+    columnHeader(type, type == bc::CRAC ? "EL.NR. XBOUNDARY   YBOUNDARY    ARCLENGTH "
+                                        : "EL.NR. XBOUNDARY   YBOUNDARY    ARCLENGTH   ");
     for (int j = CUGETFIRSTBC(n); j < CUGETFIRSTBC(n) + CUGETNBC(n); ++j)
       valueRow(type, CUGETBCELT(j) - f + 1, CUGETBCZ(j), CUGETBCARC(j),
                {CUGETBCRES(j, 1), CUGETBCRES(j, 2), CUGETBCWIDTH(j), CUGETBCPOROS(j),
                 CUGETBCTRANS(j), CUGETBCQ(j), CUGETBCHEAD(j), CUGETBCSEPHEAD(j)});
-    columnHeader(type, type == 3 ? "EL.NR.  XCONTROL    YCONTROL    ARCLENGTH "
-                                 : "EL.NR.  XCONTROL    YCONTROL    ARCLENGTH   ");
+    columnHeader(type, type == bc::CRAC ? "EL.NR.  XCONTROL    YCONTROL    ARCLENGTH "
+                                        : "EL.NR.  XCONTROL    YCONTROL    ARCLENGTH   ");
     for (int c = CUGETFIRSTCP(n); c < CUGETFIRSTCP(n) + CUGETNCP(n); ++c)
       valueRow(type, CUGETCPELT(c) - f + 1, CUGETCPZ(c), CUGETCPARC(c),
                {CUGETCPRES(c, 1), CUGETCPRES(c, 2), CUGETCPWIDTH(c), CUGETCPPOROS(c),
@@ -245,7 +262,7 @@ void refuse() {
 // STRE ENTE / QENT / TCOE on the first string of the range. False when nothing may be listed.
 bool strengthCommand() {
   int sub = 0;
-  KWMATCH("ENTE QENT TCOE $", 2, sub);
+  KWMATCH(kStrengthTable, 2, sub);
   if (isTrue(P().LILLEGAL) || isTrue(P().LMISSING)) return false;
   const CuState& st = CUSTATE;
   const int k = st.CHKFIRST < 1 ? 1 : st.CHKFIRST;
@@ -256,7 +273,7 @@ bool strengthCommand() {
   const int s = CUGETSTRLT(k, st.CHKLAYER, st.CHKTYPE);
   const int f = CUGETFIRSTELT(s), ne = CUGETNELT(s);
   switch (sub) {
-    case 1: {
+    case ENTE: {
       GETINT(g.node, 3);
       if (g.node < 1 || g.node > ne + 1) {
         refuse();
@@ -269,7 +286,7 @@ bool strengthCommand() {
       CUPUTSTRENGTH(2, node, g.value);
       break;
     }
-    case 2:
+    case QENT:
       GETDBLE(g.value, 3);
       CUPUTQTOT(s, g.value);
       break;

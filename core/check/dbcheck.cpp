@@ -7,7 +7,6 @@
 #include "core/check/check.h"
 #include "core/check/frame.h"
 #include "core/elements/doublets.h"
-#include "core/pending.h"
 #include "core/shell/format.h"
 #include "core/shell/helpfiles.h"
 #include "core/shell/lines.h"

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <cstdio>
+#include <cstring>
+#include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "core/aquifer/aqdata.h"
@@ -401,16 +405,92 @@ void DBZERO() {
   for (int i = 1; i <= DBDATA.NDB; ++i) DBZEROONE(i);
 }
 
-LOGICAL LFDBEXISTS(const cdouble& p, const cdouble& q) {
-  const DbData& d = DBDATA;
-  const double pp[2] = {p.real(), p.imag()}, qq[2] = {q.real(), q.imag()};
-  for (int i = 1; i <= d.NDB; ++i) {
-    const double a[2] = {d.DBZ1[i].real(), d.DBZ1[i].imag()};
-    const double b[2] = {d.DBZ2[i].real(), d.DBZ2[i].imag()};
-    if (isTrue(LFSAMEPAIRR8(a, pp)) && isTrue(LFSAMEPAIRR8(b, qq))) return LTRUE;
-    if (isTrue(LFSAMEPAIRR8(a, qq)) && isTrue(LFSAMEPAIRR8(b, pp))) return LTRUE;
+namespace {
+
+// The end points of the stored doublets by their texts, as LFSAMER8 compares two numbers: two
+// doublets are the same when the texts of their four coordinates are (ends in either order).
+// Each keyed slot remembers the bits it was keyed from; a look-up first checks them and keys
+// again from scratch when a slot changed or went, so the index follows every writer of the
+// table. Open addressing over the doublet numbers, fixed storage.
+constexpr int kTextSize = 32;
+constexpr int kHashSize = 8192;  // a power of two above 2 * MAXDB
+static_assert(kHashSize > 2 * MAXDB);
+
+using CoordText = char[kTextSize];
+
+struct DbIndex {
+  double bits[MAXDB + 1][4];
+  CoordText text[MAXDB + 1][4];
+  std::int32_t table[kHashSize];  // doublet numbers, 0 empty
+  int keyed;                      // doublets 1..keyed are in the table
+};
+
+DbIndex g_dbIndex{};
+
+void coordTexts(CoordText* out, const cdouble& p, const cdouble& q) {
+  const double v[4] = {p.real(), p.imag(), q.real(), q.imag()};
+  for (int c = 0; c < 4; ++c) std::snprintf(out[c], kTextSize, "%.15le", v[c]);
+}
+
+std::uint32_t textHash(const CoordText* t) {
+  std::uint32_t h = 2166136261u;
+  for (int c = 0; c < 4; ++c) {
+    for (const char* s = t[c]; *s != 0; ++s) h = (h ^ static_cast<unsigned char>(*s)) * 16777619u;
+    h = (h ^ 0x7cu) * 16777619u;
   }
-  return LFALSE;
+  return h;
+}
+
+bool sameTexts(const CoordText* a, const CoordText* b) {
+  for (int c = 0; c < 4; ++c)
+    if (std::strcmp(a[c], b[c]) != 0) return false;
+  return true;
+}
+
+void clearIndex() {
+  std::fill(std::begin(g_dbIndex.table), std::end(g_dbIndex.table), 0);
+  g_dbIndex.keyed = 0;
+}
+
+void syncIndex() {
+  const DbData& d = DBDATA;
+  DbIndex& x = g_dbIndex;
+  const int n = std::clamp(d.NDB, 0, MAXDB);
+  bool rebuild = x.keyed > n;
+  for (int i = 1; i <= x.keyed && !rebuild; ++i) {
+    const double bits[4] = {d.DBZ1[i].real(), d.DBZ1[i].imag(), d.DBZ2[i].real(),
+                            d.DBZ2[i].imag()};
+    rebuild = std::memcmp(bits, x.bits[i], sizeof bits) != 0;
+  }
+  if (rebuild) clearIndex();
+  for (int i = x.keyed + 1; i <= n; ++i) {
+    const double bits[4] = {d.DBZ1[i].real(), d.DBZ1[i].imag(), d.DBZ2[i].real(),
+                            d.DBZ2[i].imag()};
+    std::memcpy(x.bits[i], bits, sizeof bits);
+    coordTexts(x.text[i], d.DBZ1[i], d.DBZ2[i]);
+    std::uint32_t h = textHash(x.text[i]) & (kHashSize - 1);
+    while (x.table[h] != 0) h = (h + 1) & (kHashSize - 1);
+    x.table[h] = i;
+  }
+  x.keyed = n;
+}
+
+bool indexed(const CoordText* t) {
+  const DbIndex& x = g_dbIndex;
+  for (std::uint32_t h = textHash(t) & (kHashSize - 1); x.table[h] != 0;
+       h = (h + 1) & (kHashSize - 1))
+    if (sameTexts(x.text[x.table[h]], t)) return true;
+  return false;
+}
+
+}  // namespace
+
+LOGICAL LFDBEXISTS(const cdouble& p, const cdouble& q) {
+  syncIndex();
+  CoordText forward[4], backward[4];
+  coordTexts(forward, p, q);
+  coordTexts(backward, q, p);
+  return LF(indexed(forward) || indexed(backward));
 }
 
 void DBADDAUTO(const cdouble& z1, const cdouble& z2, int layer, int order, int overspec,
@@ -464,6 +544,7 @@ void DBRESET() {
 void resetDoubletsForTest() {
   static const DbData start;
   DBDATA = start;
+  clearIndex();
   for (int i = 0; i <= MAXDB; ++i) {
     clearSlot(i);
     DBARRAYS.DBZCP[i][0] = {};

@@ -8,7 +8,6 @@
 #include "core/elements/family.h"
 #include "core/elements/ndisch.h"
 #include "core/elements/superposition.h"
-#include "core/pending.h"
 #include "core/trace/vardens.h"
 
 namespace core {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
+#include "core/numerics/kernellog.h"
 #include "core/output/plotprim.h"
 #include "core/shell/bridge.h"
 #include "core/shell/fileio.h"
@@ -62,6 +64,77 @@ void nudge(cfloat& z, const cfloat& a) {
   const double dx = static_cast<double>(z.real()) - a.real();
   const double dy = static_cast<double>(z.imag()) - a.imag();
   if (std::sqrt(dx * dx + dy * dy) < kPointGuard) z.real(z.real() + kShift);
+}
+
+// The logarithm at an end point's side: real part by the kernels' logarithm, imaginary part
+// the principal argument.
+cfloat endLog(const cfloat& z) {
+  const float x = z.real(), y = z.imag();
+  return {0.5f * kernelLog(x * x + y * y), std::atan2(y, x)};
+}
+
+// Real part of zw log(zw) for zw = (x, y), zero within the guard: the real part of the
+// product in LSOMEGACOEF by the same operations.
+float endTerm(float x, float y) {
+  if (!(std::abs(cdouble(x, y)) > kLogGuard)) return 0.0f;
+  return x * (0.5f * kernelLog(x * x + y * y)) - y * std::atan2(y, x);
+}
+
+// What an element's real potential needs besides the point, computed once per element and
+// kept while its end points and the factor 1/(2 pi) stay as they were.
+struct LsPhiConst {
+  cfloat z1, z2;
+  float twoPiInv = 0.0f;
+  bool set = false;
+  bool zero = true;     // end points equal: no potential
+  double dre = 0.0, dimNeg = 0.0, d2 = 0.0;
+  float s = 0.0f;       // length / (4 pi)
+  float twoG = 0.0f;    // 2 Re log((z2 - z1) / 2)
+};
+LsPhiConst g_phiConst[MAXLS + 1];
+
+bool sameBits(const cfloat& a, const cfloat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+const LsPhiConst& phiConst(int k, const cfloat& z1, const cfloat& z2) {
+  LsPhiConst& c = g_phiConst[k];
+  const float f = LSDATA.LSTWOPIINV;
+  if (c.set && sameBits(c.z1, z1) && sameBits(c.z2, z2) && std::memcmp(&c.twoPiInv, &f, sizeof f) == 0)
+    return c;
+  c.set = true;
+  c.z1 = z1;
+  c.z2 = z2;
+  c.twoPiInv = f;
+  const cfloat d = z2 - z1;
+  c.d2 = static_cast<double>(d.real()) * d.real() + static_cast<double>(d.imag()) * d.imag();
+  c.zero = c.d2 == 0.0;
+  c.dre = d.real();
+  c.dimNeg = -static_cast<double>(d.imag());
+  c.s = static_cast<float>(static_cast<double>(f) * 0.5 * std::sqrt(c.d2));
+  c.twoG = 2.0f * std::log(0.5f * d).real();
+  return c;
+}
+
+// The real part of LSOMEGACOEF for the element's constants, by the same operations.
+float phiCoef(const LsPhiConst& c, const cfloat& z) {
+  if (c.zero) return 0.0f;
+  const float ar = 2.0f * z.real() - c.z1.real() - c.z2.real();
+  const float ai = 2.0f * z.imag() - c.z1.imag() - c.z2.imag();
+  // wide(a) * conj(wide(d)) / d2, component by component.
+  const double zr = (static_cast<double>(ar) * c.dre - static_cast<double>(ai) * c.dimNeg) / c.d2;
+  const double zi = (static_cast<double>(ar) * c.dimNeg + static_cast<double>(ai) * c.dre) / c.d2;
+  const float X = static_cast<float>(zr), Y = static_cast<float>(zi);
+  const float P = endTerm(X + 1.0f, Y), M = endTerm(X - 1.0f, Y);
+  return c.s * (((P - M) + c.twoG) - 2.0f);
+}
+
+float addPhi(float acc, const std::int32_t* list, int count, const cfloat& z) {
+  const LsData& d = LSDATA;
+  for (int i = 1, n = bounded(count); i <= n; ++i) {
+    const int k = list[i];
+    if (!slotOk(k)) continue;
+    acc += d.LSSIGMA[k] * phiCoef(phiConst(k, d.LSZ1[k], d.LSZ2[k]), z);
+  }
+  return acc;
 }
 
 // Sums of sigma times a unit coefficient over the elements of one list.
@@ -139,8 +212,8 @@ void LSOMEGACOEF(cfloat& out, const cfloat& z, const cfloat& z1, const cfloat& z
   const cfloat Z(static_cast<float>(zl.real()), static_cast<float>(zl.imag()));
   const cfloat zp = Z + 1.0f, zm = Z - 1.0f;
   cfloat P(0.0f, 0.0f), M(0.0f, 0.0f);
-  if (std::abs(wide(zp)) > kLogGuard) P = zp * std::log(zp);
-  if (std::abs(wide(zm)) > kLogGuard) M = zm * std::log(zm);
+  if (std::abs(wide(zp)) > kLogGuard) P = zp * endLog(zp);
+  if (std::abs(wide(zm)) > kLogGuard) M = zm * endLog(zm);
   const cfloat G = std::log(0.5f * d);
   const float s = static_cast<float>(static_cast<double>(LSDATA.LSTWOPIINV) * 0.5 * length);
   out = s * (P - M + 2.0f * G - 2.0f);
@@ -163,6 +236,25 @@ void LSDISCHCOEF(cfloat& out, cfloat& z, const cfloat& z1, const cfloat& z2) {
   const cfloat Z = (2.0f * z - z1 - z2) * r;
   const float t = static_cast<float>(static_cast<double>(LSDATA.LSTWOPIINV) * length);
   out = t * r * (std::log(Z - 1.0f) - std::log(Z + 1.0f));
+}
+
+float LSPHICOEF(const cfloat& z, int slot) {
+  if (!slotOk(slot)) return 0.0f;
+  return phiCoef(phiConst(slot, LSDATA.LSZ1[slot], LSDATA.LSZ2[slot]), z);
+}
+
+float LSPHIGIVEN(int layer, const cfloat& z) {
+  if (!layerOk(layer)) return 0.0f;
+  const LsData& d = LSDATA;
+  return addPhi(0.0f, d.LSGIVLIST[layer], d.LSNGIV[layer], z);
+}
+
+float LSPHIDEP(int layer, const cfloat& z) {
+  if (!layerOk(layer)) return 0.0f;
+  const LsData& d = LSDATA;
+  float phi = addPhi(0.0f, d.LSHEADLIST[layer], d.LSNHEAD[layer], z);
+  phi = addPhi(phi, d.LSRESLIST[layer], d.LSNRES[layer], z);
+  return addPhi(phi, d.LSMRESLIST[layer], d.LSNMRES[layer], z);
 }
 
 void LSOMEGAGIVEN(cfloat& out, int layer, const cfloat& z) {

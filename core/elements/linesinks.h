@@ -79,6 +79,12 @@ extern LsData LSDATA;
 // closer than 1e-5 to an end point by 1e-5 in x (at most twice per end point) and writes it back.
 void LSOMEGACOEF(cfloat& out, const cfloat& z, const cfloat& z1, const cfloat& z2);
 void LSDISCHCOEF(cfloat& out, cfloat& z, const cfloat& z1, const cfloat& z2);
+// The real part of LSOMEGACOEF for the line-sink in the slot (the same value), with the
+// element's own constants computed once while its end points stay.
+float LSPHICOEF(const cfloat& z, int slot);
+// The real parts of LSOMEGAGIVEN and LSOMEGADEP alone (the same values).
+float LSPHIGIVEN(int layer, const cfloat& z);
+float LSPHIDEP(int layer, const cfloat& z);
 
 // The layer's given line-sinks, and its head, resistance and multi-resistance line-sinks (in this
 // order) with their solved strengths. The discharge sums pass the (possibly moved) point on from

@@ -5,7 +5,6 @@
 
 #include "core/elements/superposition.h"
 #include "core/output/plotwin.h"
-#include "core/pending.h"
 
 namespace core {
 

@@ -15,7 +15,6 @@
 #include "core/output/plotwin.h"
 #include "core/arel/arboxes.h"
 #include "core/curel/cuservices.h"
-#include "core/pending.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 

@@ -16,7 +16,6 @@
 #include "core/elements/droot.h"
 #include "core/curel/cudischarge.h"
 #include "core/curel/cupotential.h"
-#include "core/pending.h"
 #include "core/shell/modelstate.h"
 #include "core/trace/vardens.h"
 #include "core/varel/mlcontrib.h"
@@ -110,6 +109,51 @@ cdouble omega(int layer, const cfloat& z4, const cdouble& z8) {
   if (superblocksOn()) return omegaBoxes(layer, z4, z8);
   const cdouble given = omegaGiven(layer, z4, z8);
   const cdouble dep = omegaDep(layer, z4, z8);
+  return dep + given;
+}
+
+// The real parts of the sums above alone, member by member in the same order: the families
+// with a real-part member skip their stream function; the others give their complex value.
+double phiGiven(int layer, const cfloat& z4, const cdouble& z8) {
+  cdouble a;
+  AQOMEGA(a, layer, z8);
+  double sum = a.real();
+  cfloat c;
+  GVOMEGA(c, layer, z4);
+  sum += c.real();
+  sum += WLPHIGIVEN(layer, z4);
+  sum += LSPHIGIVEN(layer, z4);
+  sum += ARPHIGIVEN(layer, z4);
+  sum += CUOMEGAGIVEN(layer, z8).real();
+  sum += WMOMEGA(layer, z8).real();
+  sum += WAOMEGA(layer, z8).real();
+  sum += MLOMEGAGIVEN(layer, z8).real();
+  return sum;
+}
+
+double phiDep(int layer, const cfloat& z4, const cdouble& z8) {
+  cfloat c;
+  GetRfConst(c, layer, z8);
+  double sum = c.real();
+  sum += WLPHIDEP(layer, z4);
+  sum += LSPHIDEP(layer, z4);
+  sum += ARPHIDEP(layer, z4);
+  DROMEGA(c, layer, z4);
+  sum += c.real();
+  cdouble d;
+  DBOMEGA(layer, z8, d);
+  sum += d.real();
+  sum += CUOMEGADEP(layer, z8).real();
+  sum += MLOMEGADEP(layer, z8).real();
+  return sum;
+}
+
+// The real part of omega(): the same value, the same evaluation count.
+double phi(int layer, const cfloat& z4, const cdouble& z8) {
+  ADVANCENEVAL();
+  if (superblocksOn()) return omegaBoxes(layer, z4, z8).real();
+  const double given = phiGiven(layer, z4, z8);
+  const double dep = phiDep(layer, z4, z8);
   return dep + given;
 }
 
@@ -222,22 +266,21 @@ cfloat SPDISCH(int layer, const cfloat& z) { return narrow(disch(layer, z, wide(
 cdouble SPDISCHD(int layer, const cdouble& z) { return disch(layer, narrow(z), z); }
 cdouble SPDISCHGIVEND(int layer, const cdouble& z) { return dischGiven(layer, narrow(z), z); }
 
-float SPPHI(int layer, const cfloat& z) { return SPOMEGA(layer, z).real(); }
-double SPPHID(int layer, const cdouble& z) { return SPOMEGAD(layer, z).real(); }
+float SPPHI(int layer, const cfloat& z) { return static_cast<float>(phi(layer, z, wide(z))); }
+double SPPHID(int layer, const cdouble& z) { return phi(layer, narrow(z), z); }
 float SPPSI(int layer, const cfloat& z) { return SPOMEGA(layer, z).imag(); }
 
 float SPHEAD(int layer, const cfloat& z) { return static_cast<float>(SPHEADD(layer, wide(z))); }
 
 double SPHEADD(int layer, const cdouble& z) {
-  const double phi = SPOMEGAD(layer, z).real();
-  if (!isTrue(LFVDACTIVE(layer))) return AQPOTTOHEAD(layer, phi, z);
+  const double potential = SPPHID(layer, z);
+  if (!isTrue(LFVDACTIVE(layer))) return AQPOTTOHEAD(layer, potential, z);
   const double top = AQTOP(layer, z);
-  return densityHead(layer, z, phi, top);
+  return densityHead(layer, z, potential, top);
 }
 
 double SPHEADZD(int layer, const cdouble& z, double elevation) {
-  const double phi = SPOMEGAD(layer, z).real();
-  return densityHead(layer, z, phi, elevation);
+  return densityHead(layer, z, SPPHID(layer, z), elevation);
 }
 
 float SPSURF(int layer, const cfloat& z) {

@@ -1,12 +1,14 @@
 #include "core/elements/wlinfluence.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
+#include "core/numerics/kernellog.h"
 #include "core/output/plotprim.h"
 #include "core/output/plotwin.h"
 #include "core/shell/fileio.h"
@@ -15,6 +17,8 @@
 #include "core/solver/solver.h"
 
 namespace core {
+
+bool wlVectorKernels = true;
 
 namespace {
 
@@ -34,7 +38,70 @@ inline cfloat omegaUnit(const WlData& d, int k, const cfloat& z) {
   if (static_cast<double>(rw) >= dist) return cfloat(0.0f, 0.0f);
   // The principal logarithm of the quotient, without the special-case handling of clogf.
   const float x = dx / rw, y = dy / rw;
-  return cfloat(d.RTWOPI * (0.5f * std::log(x * x + y * y)), d.RTWOPI * std::atan2(y, x));
+  return cfloat(d.RTWOPI * (0.5f * kernelLog(x * x + y * y)), d.RTWOPI * std::atan2(y, x));
+}
+
+// Its real part alone, by the same operations.
+inline float phiUnit(const WlData& d, int k, float zx, float zy) {
+  const float dx = zx - d.ZW[k].real();
+  const float dy = zy - d.ZW[k].imag();
+  const double dist = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+  const float rw = d.RW[k];
+  if (static_cast<double>(rw) >= dist) return 0.0f;
+  const float x = dx / rw, y = dy / rw;
+  return d.RTWOPI * (0.5f * kernelLog(x * x + y * y));
+}
+
+// acc + the real potentials of the listed wells (list[1..n]) times their discharges, added one
+// after another in list order. Four wells at a time where the machine has SSE2; every value the
+// same as one at a time.
+float phiListScalar(const WlData& d, const std::int32_t* list, int first, int n, float zx,
+                    float zy, float acc) {
+  for (int i = first; i <= n; ++i) {
+    const int k = list[i];
+    acc += d.QW[k] * phiUnit(d, k, zx, zy);
+  }
+  return acc;
+}
+
+float phiList(const WlData& d, const std::int32_t* list, int n, float zx, float zy, float acc) {
+  int i = 1;
+#if ORVIK_KERNEL_SSE2
+  if (wlVectorKernels) {
+    const __m128 px = _mm_set1_ps(zx), py = _mm_set1_ps(zy);
+    const __m128 half = _mm_set1_ps(0.5f), rtwopi = _mm_set1_ps(d.RTWOPI);
+    for (; i + 3 <= n; i += 4) {
+      alignas(16) float wx[4], wy[4], rw[4], q[4], t[4];
+      for (int j = 0; j < 4; ++j) {
+        const int k = list[i + j];
+        wx[j] = d.ZW[k].real();
+        wy[j] = d.ZW[k].imag();
+        rw[j] = d.RW[k];
+        q[j] = d.QW[k];
+      }
+      const __m128 dx = _mm_sub_ps(px, _mm_load_ps(wx));
+      const __m128 dy = _mm_sub_ps(py, _mm_load_ps(wy));
+      const __m128 r = _mm_load_ps(rw);
+      const __m128d dxl = _mm_cvtps_pd(dx), dxh = _mm_cvtps_pd(_mm_movehl_ps(dx, dx));
+      const __m128d dyl = _mm_cvtps_pd(dy), dyh = _mm_cvtps_pd(_mm_movehl_ps(dy, dy));
+      const __m128d distl = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dxl, dxl), _mm_mul_pd(dyl, dyl)));
+      const __m128d disth = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dxh, dxh), _mm_mul_pd(dyh, dyh)));
+      const __m128d rl = _mm_cvtps_pd(r), rh = _mm_cvtps_pd(_mm_movehl_ps(r, r));
+      const __m128 inside = _mm_shuffle_ps(_mm_castpd_ps(_mm_cmpge_pd(rl, distl)),
+                                           _mm_castpd_ps(_mm_cmpge_pd(rh, disth)),
+                                           _MM_SHUFFLE(2, 0, 2, 0));
+      const __m128 x = _mm_div_ps(dx, r), y = _mm_div_ps(dy, r);
+      const __m128 l = kernelLog4(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)));
+      const __m128 phi = _mm_andnot_ps(inside, _mm_mul_ps(rtwopi, _mm_mul_ps(half, l)));
+      _mm_store_ps(t, _mm_mul_ps(_mm_load_ps(q), phi));
+      acc += t[0];
+      acc += t[1];
+      acc += t[2];
+      acc += t[3];
+    }
+  }
+#endif
+  return phiListScalar(d, list, i, n, zx, zy, acc);
 }
 
 // Unit-well discharge: 0 strictly inside the rim.
@@ -88,6 +155,32 @@ void WLOMEGACOEF(cfloat& out, const cfloat& z, int slot) {
     return;
   }
   out = omegaUnit(WLDATA, slot, z);
+}
+
+float WLPHICOEF(const cfloat& z, int slot) {
+  if (slot < 1 || slot > MAXWELLS) return 0.0f;
+  return phiUnit(WLDATA, slot, z.real(), z.imag());
+}
+
+float WLPHIGIVEN(int layer, const cfloat& z) {
+  if (!layerOk(layer)) return 0.0f;
+  const WlData& d = WLDATA;
+  float phi = phiList(d, d.LSTGIVEN[layer], d.NGIVEN[layer], z.real(), z.imag(), 0.0f);
+  const int nt = d.NTRANS[layer];
+  if (nt == 0) return phi;
+  const double t = GETTIME();
+  for (int i = 1; i <= nt; ++i) {
+    const int k = d.LSTTRANS[layer][i];
+    phi += d.QW[k] * theisPot(d, k, z, t);
+  }
+  return phi;
+}
+
+float WLPHIDEP(int layer, const cfloat& z) {
+  if (!layerOk(layer)) return 0.0f;
+  const WlData& d = WLDATA;
+  const float phi = phiList(d, d.LSTHEAD[layer], d.NHEAD[layer], z.real(), z.imag(), 0.0f);
+  return phiList(d, d.LSTMAQPIECE[layer], d.NMAQPIECE[layer], z.real(), z.imag(), phi);
 }
 
 void WLDISCHCOEF(cfloat& out, const cfloat& z, const cfloat& centre, float radius) {

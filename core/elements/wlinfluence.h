@@ -16,6 +16,8 @@ namespace core {
 
 // Potential of the well in the slot for unit discharge.
 void WLOMEGACOEF(cfloat& out, const cfloat& z, int slot);
+// Its real part alone (the same value).
+float WLPHICOEF(const cfloat& z, int slot);
 // Discharge of a unit well at centre with radius r.
 void WLDISCHCOEF(cfloat& out, const cfloat& z, const cfloat& centre, float radius);
 
@@ -26,6 +28,14 @@ void WLDISCHGIVEN(cfloat& out, int layer, const cfloat& z);
 // The layer's head-specified wells and multi-aquifer pieces, with their solved discharges.
 void WLOMEGADEP(cfloat& out, int layer, const cfloat& z);
 void WLDISCHDEP(cfloat& out, int layer, const cfloat& z);
+
+// The real parts of WLOMEGAGIVEN and WLOMEGADEP alone (the same values), for heads and
+// potentials.
+float WLPHIGIVEN(int layer, const cfloat& z);
+float WLPHIDEP(int layer, const cfloat& z);
+// The sums above take four wells at a time where the machine can (on by default); tests switch
+// it off to compare with one at a time.
+extern bool wlVectorKernels;
 
 // Specific-yield-weighted time derivative of the transient wells' potential at time t
 // (rounded to single precision).

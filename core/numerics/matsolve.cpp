@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "core/shell/bridge.h"
 #include "core/shell/format.h"
 #include "core/shell/linebuf.h"
@@ -16,6 +20,11 @@ struct MatsolveState {
   std::int64_t M = 0;
   int nextRow = 0;      // row expected next; 0 when no system is open
   bool failed = false;  // the open system met a zero pivot
+  // The update of the earlier rows by the newest row waits for the next row, so that one pass
+  // over the store both updates a row and eliminates it from the next row.
+  int waitF = 0;                 // pivot position of the newest row
+  std::int64_t waitPrev = 0;     // 0-based offset of the row before the newest
+  std::int64_t waitNewest = 0;   // 0-based offset of the newest row
 };
 MatsolveState g_ms;
 
@@ -50,6 +59,105 @@ int pivotPosition(const double* buf, int from, int to) {
     }
   }
   return f;
+}
+
+// One earlier row brought up to date by the newest row and added to the next row:
+//   U = old[f]; old[f] = old[0]; dst[k] = old[1 + k] + U * newest[k];
+//   acc[k] += a * dst[k] when a != 0,        k = 0..len.
+// dst may overlap old from below (each block is read before it is written). Every element takes
+// the same two multiplications and additions in the same order at any width, so the widths
+// give the same values; the width is chosen once for the machine.
+using UpdateKernel = void (*)(double* dst, double* old, int f, const double* newest, int len,
+                              double* acc, double a);
+
+template <int W>
+struct Lanes;
+
+inline void updateTail(double* dst, const double* src, double U, const double* newest, int k,
+                       int len, double* acc, double a) {
+  if (a != 0.0) {
+    for (; k < len; ++k) {
+      const double d = src[k] + U * newest[k];
+      dst[k] = d;
+      acc[k] += a * d;
+    }
+  } else {
+    for (; k < len; ++k) dst[k] = src[k] + U * newest[k];
+  }
+}
+
+void updateScalar(double* dst, double* old, int f, const double* newest, int len, double* acc,
+                  double a) {
+  const double U = old[f];
+  old[f] = old[0];
+  updateTail(dst, old + 1, U, newest, 0, len, acc, a);
+}
+
+#if defined(__x86_64__)
+void updateSse2(double* dst, double* old, int f, const double* newest, int len, double* acc,
+                double a) {
+  const double U = old[f];
+  old[f] = old[0];
+  const double* src = old + 1;
+  const __m128d u = _mm_set1_pd(U), av = _mm_set1_pd(a);
+  int k = 0;
+  if (a != 0.0) {
+    for (; k + 2 <= len; k += 2) {
+      const __m128d d = _mm_add_pd(_mm_loadu_pd(src + k), _mm_mul_pd(u, _mm_loadu_pd(newest + k)));
+      _mm_storeu_pd(dst + k, d);
+      _mm_storeu_pd(acc + k, _mm_add_pd(_mm_loadu_pd(acc + k), _mm_mul_pd(av, d)));
+    }
+  } else {
+    for (; k + 2 <= len; k += 2)
+      _mm_storeu_pd(dst + k,
+                    _mm_add_pd(_mm_loadu_pd(src + k), _mm_mul_pd(u, _mm_loadu_pd(newest + k))));
+  }
+  updateTail(dst, src, U, newest, k, len, acc, a);
+}
+
+__attribute__((target("avx2"))) void updateAvx2(double* dst, double* old, int f,
+                                                const double* newest, int len, double* acc,
+                                                double a) {
+  const double U = old[f];
+  old[f] = old[0];
+  const double* src = old + 1;
+  const __m256d u = _mm256_set1_pd(U), av = _mm256_set1_pd(a);
+  int k = 0;
+  if (a != 0.0) {
+    for (; k + 4 <= len; k += 4) {
+      const __m256d d =
+          _mm256_add_pd(_mm256_loadu_pd(src + k), _mm256_mul_pd(u, _mm256_loadu_pd(newest + k)));
+      _mm256_storeu_pd(dst + k, d);
+      _mm256_storeu_pd(acc + k, _mm256_add_pd(_mm256_loadu_pd(acc + k), _mm256_mul_pd(av, d)));
+    }
+  } else {
+    for (; k + 4 <= len; k += 4)
+      _mm256_storeu_pd(dst + k, _mm256_add_pd(_mm256_loadu_pd(src + k),
+                                              _mm256_mul_pd(u, _mm256_loadu_pd(newest + k))));
+  }
+  updateTail(dst, src, U, newest, k, len, acc, a);
+}
+
+#endif
+
+int g_forcedWidth = 0;  // 0: the widest the machine has
+
+UpdateKernel updateKernel() {
+#if defined(__x86_64__)
+  static const int best = [] {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return 4;
+    return 2;
+  }();
+  const int width = g_forcedWidth > 0 && g_forcedWidth <= best ? g_forcedWidth : best;
+  switch (width) {
+    case 4: return updateAvx2;
+    case 2: return updateSse2;
+    default: return updateScalar;
+  }
+#else
+  return updateScalar;
+#endif
 }
 
 // y[0..len) += a * x[0..len).
@@ -114,6 +222,8 @@ int finish(double* w, int n, std::span<double> row, std::span<int> colAtPos,
 
 }  // namespace
 
+void matsolveForceWidthForTest(int width) { g_forcedWidth = width; }
+
 std::int64_t matsolveSize(int n) {
   float m = 0.25f * static_cast<float>(n) * static_cast<float>(n) + 3.0f + static_cast<float>(n);
   return static_cast<std::int64_t>(m);
@@ -166,6 +276,9 @@ int MATSOLVE(std::span<double> work, int n, std::span<double> row, int L, std::s
     if (piv == 0.0) return singular(n, 1, posOfCol);
     for (int k = 1; k <= n; ++k) w[k - 1] = buf[k] / (-piv);
     if (n == 1) return finish(w, n, row, colAtPos, posOfCol);
+    g_ms.waitF = 1;
+    g_ms.waitPrev = 0;
+    g_ms.waitNewest = 0;
     return MATSOLVE_OK;
   }
 
@@ -177,14 +290,25 @@ int MATSOLVE(std::span<double> work, int n, std::span<double> row, int L, std::s
   }
   buf[n] = -buf[n];
 
-  // Eliminate the pivot unknowns 1..L-1; reduced rows cover positions L..n+1.
+  // The update of rows 1..L-2 by row L-1 that waited for this row, and the elimination of the
+  // pivot unknowns 1..L-1 from this row: reduced rows cover positions L..n+1.
   const int oldLen = n + 2 - L;
-  double* const prevNewest = w + (newestRow(M, n, L - 1) - 1);
-  for (int i = 1; i < L; ++i) {
-    const double* red = i < L - 1 ? w + static_cast<std::int64_t>(i - 1) * oldLen : prevNewest;
-    const double a = buf[i - 1];
-    if (a != 0.0) axpy(buf + (L - 1), red, a, oldLen);
+  {
+    const UpdateKernel update = updateKernel();
+    const int pf = g_ms.waitF;  // pivot position of row L-1
+    double* const waitPrev = w + g_ms.waitPrev;
+    const double* const waitNewest = w + g_ms.waitNewest;
+    const int waitOldLen = oldLen + 1;
+    double* const acc = buf + (L - 1);
+    for (int i = 1; i < L - 1; ++i) {
+      double* old = i < L - 2 ? w + static_cast<std::int64_t>(i - 1) * waitOldLen : waitPrev;
+      update(w + static_cast<std::int64_t>(i - 1) * oldLen, old, pf - (L - 1), waitNewest,
+             oldLen, acc, buf[i - 1]);
+    }
+    const double a = buf[L - 2];
+    if (a != 0.0) axpy(acc, waitNewest, a, oldLen);
   }
+  double* const prevNewest = w + (newestRow(M, n, L - 1) - 1);
 
   const int f = pivotPosition(buf, L, n);
   if (f != L) {
@@ -207,17 +331,20 @@ int MATSOLVE(std::span<double> work, int n, std::span<double> row, int L, std::s
   double* const newest = w + (newestRow(M, n, L) - 1);
   for (int k = 0; k < newLen; ++k) newest[k] = buf[L + k] / (-piv);
 
-  // Bring the earlier rows up to date and pack them with the new stride.
+  if (L < n) {
+    g_ms.waitF = f;
+    g_ms.waitPrev = prevNewest - w;
+    g_ms.waitNewest = newest - w;
+    g_ms.nextRow = L + 1;
+    return MATSOLVE_OK;
+  }
+
+  // The last row: bring the earlier rows up to date at once.
   for (int i = 1; i < L; ++i) {
     double* old = i < L - 1 ? w + static_cast<std::int64_t>(i - 1) * oldLen : prevNewest;
     const double U = old[f - L];
     old[f - L] = old[0];
     axpyDown(w + static_cast<std::int64_t>(i - 1) * newLen, old + 1, newest, U, newLen);
-  }
-
-  if (L < n) {
-    g_ms.nextRow = L + 1;
-    return MATSOLVE_OK;
   }
   w[n - 1] = newest[0];
   return finish(w, n, row, colAtPos, posOfCol);

@@ -1,4 +1,5 @@
-// Row-by-row Gauss-Jordan elimination with column interchanges, and the progress dots of long
+// Row-by-row Gauss-Jordan elimination with column interchanges (the update of the earlier rows
+// by a new row is made in one pass with the elimination of the row after it), and the progress dots of long
 // computations.
 #pragma once
 
@@ -29,6 +30,10 @@ std::int64_t matsolveSize(int n);
 // MATSOLVE_ILLCONDITIONED, with the solution written.
 int MATSOLVE(std::span<double> work, int n, std::span<double> row, int L, std::span<int> colAtPos,
              std::span<double> rowBuf, std::span<int> posOfCol);
+
+// The vector width of the elimination (1, 2 or 4 doubles; 0 the widest the machine has,
+// the default). Every width gives the same values; tests compare them.
+void matsolveForceWidthForTest(int width);
 
 // One progress dot on the console (perLine dots a line, each line headed by the count of dots
 // before it); lets the GUI draw a frame.

@@ -10,7 +10,6 @@
 #include "core/output/pens.h"
 #include "core/output/plotopen.h"
 #include "core/output/plotwin.h"
-#include "core/pending.h"
 #include "core/shell/bridge.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"

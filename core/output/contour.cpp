@@ -8,7 +8,6 @@
 #include "core/output/plotopen.h"
 #include "core/output/plotprim.h"
 #include "core/output/plotwin.h"
-#include "core/pending.h"
 #include "core/shell/bridge.h"
 
 namespace core {

@@ -95,8 +95,13 @@ void recordOff() {
 }  // namespace
 
 void FIPLOT() {
+  constexpr std::string_view table = "RECO HELP RETU $";
+  enum Command {
+    RECO = keywordCode(table, "RECO"), HELP = keywordCode(table, "HELP"),
+    RETU = keywordCode(table, "RETU")
+  };
   const MenuSpec menu{"", "+++ILLEGAL OR MISSING PARAMETERS IN FIPLOT+++",
-                      "+++ILLEGAL COMMAND IN FIPLOT+++", "RECO HELP RETU $", false};
+                      "+++ILLEGAL COMMAND IN FIPLOT+++", table, false};
   for (;;) {
     const int code = menuPass(menu, [] {
       writeLines(2, {"\\\\\\  Module=FIPLOT              Level=1    Routine=INPUT      "
@@ -104,7 +109,7 @@ void FIPLOT() {
                      "<RECORDING>(<ON>/<OFF>)<HELP><RETURN>"});
     });
     switch (code) {
-      case 1: {
+      case RECO: {
         int position = 0;
         KWMATCH("ON OFF $", 2, position);
         const ParserState& p = PARSERSTATE;
@@ -115,11 +120,11 @@ void FIPLOT() {
           recordOff();
         break;
       }
-      case 2:
+      case HELP:
         LINEBUF.FILENAME = HELP_FIPLOT;
         SHOWTEXTFILE(1);
         break;
-      case 3:
+      case RETU:
         return;
       default:
         break;

@@ -29,6 +29,21 @@ constexpr std::string_view kTable1 =
 constexpr std::string_view kTable2 = "MHEA ERHE SXDI SYDI SZDI MRES MFHE AWRI RETU $";
 constexpr int kTable1Size = 19;
 
+// GRID's commands, named from its tables.
+consteval int code(std::string_view word) {
+  const std::string_view tables[2] = {kTable1, kTable2};
+  return keywordCode(tables, kTable1Size, word);
+}
+enum class Command {
+  TITL = code("TITL"), HEAD = code("HEAD"), POTE = code("POTE"), PSI = code("PSI"),
+  SURF = code("SURF"), BOTT = code("BOTT"), WIND = code("WIND"), GRID = code("GRID"),
+  HELP = code("HELP"), WRIT = code("WRIT"), SWRI = code("SWRI"), LEAK = code("LEAK"),
+  RRES = code("RRES"), LRES = code("LRES"), FHEA = code("FHEA"), DENS = code("DENS"),
+  FWHE = code("FWHE"), ELEV = code("ELEV"), ERLE = code("ERLE"), MHEA = code("MHEA"),
+  ERHE = code("ERHE"), SXDI = code("SXDI"), SYDI = code("SYDI"), SZDI = code("SZDI"),
+  MRES = code("MRES"), MFHE = code("MFHE"), AWRI = code("AWRI"), RETU = code("RETU")
+};
+
 constexpr MenuSpec kMenu{"grid#", "+++ILLEGAL OR MISSING PARAMETERS IN GRID+++",
                          "+++ILLEGAL COMMAND IN GRID+++", kTable1};
 
@@ -133,32 +148,43 @@ void GRID(float* values, int& ld, int maxgrid, GridPointFunction grhead, GridPoi
   for (;;) {
     menuStart(kMenu);
     banner();
-    const int code = readCode();
-    switch (code) {
-      case 0: break;
-      case 1: titleDialogue(); break;
-      case 2: case 3: case 4: case 5: case 6: GRSETKIND(code - 1); break;
-      case 7: PLWINDOW(); break;
-      case 8:
+    switch (static_cast<Command>(readCode())) {
+      case Command::TITL: titleDialogue(); break;
+      case Command::HEAD: GRSETKIND(GRKIND_HEAD); break;
+      case Command::POTE: GRSETKIND(GRKIND_POTE); break;
+      case Command::PSI: GRSETKIND(GRKIND_PSI); break;
+      case Command::SURF: GRSETKIND(GRKIND_SURF); break;
+      case Command::BOTT: GRSETKIND(GRKIND_BOTT); break;
+      case Command::WIND: PLWINDOW(); break;
+      case Command::GRID:
         if (computeGrid(values, ld, maxgrid, first)) return;
         break;
-      case 9:
+      case Command::HELP:
         LINEBUF.FILENAME.blank();
         LINEBUF.FILENAME.assign(HELP_GRID);
         SHOWTEXTFILE(1);
         break;
-      case 10:
+      case Command::WRIT:
         if (!GRWRIT(values, ld)) return;
         break;
-      case 11: GRSWRI(values, ld); break;
-      case 12: case 13: case 14: case 15: GRSETKIND(code - 6); break;
-      case 16: case 17: GRSETKIND(code - 3); break;
-      case 18: elevation(); break;
-      case 19: GRSETKIND(GRKIND_ERLE); break;
-      case 20: case 21: GRSETKIND(code - 9); break;
-      case 22: case 23: case 24: case 25: case 26: GRSETKIND(code - 7); break;
-      case 27: GRAWRI(values, ld); break;
-      case 28: return;
+      case Command::SWRI: GRSWRI(values, ld); break;
+      case Command::LEAK: GRSETKIND(GRKIND_LEAK); break;
+      case Command::RRES: GRSETKIND(GRKIND_RRES); break;
+      case Command::LRES: GRSETKIND(GRKIND_LRES); break;
+      case Command::FHEA: GRSETKIND(GRKIND_FHEA); break;
+      case Command::DENS: GRSETKIND(GRKIND_DENS); break;
+      case Command::FWHE: GRSETKIND(GRKIND_FWHE); break;
+      case Command::ELEV: elevation(); break;
+      case Command::ERLE: GRSETKIND(GRKIND_ERLE); break;
+      case Command::MHEA: GRSETKIND(GRKIND_MHEA); break;
+      case Command::ERHE: GRSETKIND(GRKIND_ERHE); break;
+      case Command::SXDI: GRSETKIND(GRKIND_SXDI); break;
+      case Command::SYDI: GRSETKIND(GRKIND_SYDI); break;
+      case Command::SZDI: GRSETKIND(GRKIND_SZDI); break;
+      case Command::MRES: GRSETKIND(GRKIND_MRES); break;
+      case Command::MFHE: GRSETKIND(GRKIND_MFHE); break;
+      case Command::AWRI: GRAWRI(values, ld); break;
+      case Command::RETU: return;
       default: break;
     }
   }

@@ -16,7 +16,6 @@
 #include "core/elements/drinfluence.h"
 #include "core/arel/arlayout.h"
 #include "core/curel/cuservices.h"
-#include "core/pending.h"
 #include "core/varel/mllayout.h"
 #include "core/shell/fileio.h"
 #include "core/shell/files.h"

@@ -7,7 +7,6 @@
 #include "core/elements/gridpoint.h"
 #include "core/numerics/matsolve.h"
 #include "core/output/plotopen.h"
-#include "core/pending.h"
 #include "core/shell/bridge.h"
 #include "core/shell/entry.h"
 #include "core/shell/format.h"

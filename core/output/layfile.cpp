@@ -10,7 +10,6 @@
 #include "core/output/solsections.h"
 #include "core/arel/arlayout.h"
 #include "core/curel/cuservices.h"
-#include "core/pending.h"
 
 namespace core {
 

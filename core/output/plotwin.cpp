@@ -5,7 +5,6 @@
 
 #include "core/output/fiplot.h"
 #include "core/output/gridstore.h"
-#include "core/pending.h"
 #include "core/shell/bridge.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"

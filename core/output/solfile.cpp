@@ -26,7 +26,6 @@
 #include "core/output/solelements.h"
 #include "core/output/solsections.h"
 #include "core/output/solstrat.h"
-#include "core/pending.h"
 #include "core/shell/entry.h"
 #include "core/shell/files.h"
 #include "core/shell/format.h"
@@ -86,6 +85,7 @@ struct SolSnapshot {
   WmData wm;
   CuTables cu;
   CuState cuState;
+  VdData vd;
 };
 SolSnapshot g_before;
 
@@ -122,6 +122,7 @@ void keepModel() {
   s.wm = WMDATA;
   s.cu = CUDATA;
   s.cuState = CUSTATE;
+  s.vd = VDDATA;
   cuKeepStorage();
   mlKeepModel();
 }
@@ -161,6 +162,7 @@ void solRestoreModel() {
   WMDATA = s.wm;
   CUDATA = s.cu;
   CUSTATE = s.cuState;
+  VDDATA = s.vd;
   cuRestoreStorage();
   mlRestoreModel();
   ADVANCEMODELCOUNTER();

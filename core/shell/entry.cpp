@@ -15,7 +15,6 @@
 #include "core/output/gridstore.h"
 #include "core/output/plotopen.h"
 #include "core/output/plotwin.h"
-#include "core/pending.h"
 #include "core/varel/mliosol.h"
 #include "core/shell/bridge.h"
 #include "core/shell/format.h"

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/pending.h"
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
 #include "core/shell/fileio.h"

@@ -31,7 +31,6 @@
 #include "core/elements/drinput.h"
 #include "core/curel/cuinput.h"
 #include "core/curel/cuservices.h"
-#include "core/pending.h"
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
 #include "core/shell/entry.h"
@@ -68,6 +67,27 @@ constexpr std::string_view kTables[4] = {
     "LINE PAUS PAGE FIPL ZSOL CURS MAP LAYE DROO TRAC DOUB PSET SEC COMM MATR RETU COIN REIT $",
     "RESE FILE CURE WARE LKUP SUPE BOXS MLAR POLY UPPE ATAR DELE FONT STOP VARE STRI RESU LOGS $",
     "VDEN USA TIME TSTE NSTE TSOL TSAV FITW SD DUMP $"};
+
+// MAIN's commands, named from its tables.
+consteval int code(std::string_view word) { return keywordCode(kTables, 18, word); }
+enum class Command {
+  AQUI = code("AQUI"), GIVE = code("GIVE"), HELP = code("HELP"), WELL = code("WELL"),
+  AREL = code("AREL"), SAVE = code("SAVE"), WIND = code("WIND"), GRID = code("GRID"),
+  PLOT = code("PLOT"), READ = code("READ"), SOLV = code("SOLV"), VIEW = code("VIEW"),
+  LAYO = code("LAYO"), CHEC = code("CHEC"), REFE = code("REFE"), TITL = code("TITL"),
+  SWIT = code("SWIT"), ITER = code("ITER"), LINE = code("LINE"), PAUS = code("PAUS"),
+  PAGE = code("PAGE"), FIPL = code("FIPL"), ZSOL = code("ZSOL"), CURS = code("CURS"),
+  MAP = code("MAP"), LAYE = code("LAYE"), DROO = code("DROO"), TRAC = code("TRAC"),
+  DOUB = code("DOUB"), PSET = code("PSET"), SEC = code("SEC"), COMM = code("COMM"),
+  MATR = code("MATR"), RETU = code("RETU"), COIN = code("COIN"), REIT = code("REIT"),
+  RESE = code("RESE"), FILE = code("FILE"), CURE = code("CURE"), WARE = code("WARE"),
+  LKUP = code("LKUP"), SUPE = code("SUPE"), BOXS = code("BOXS"), MLAR = code("MLAR"),
+  POLY = code("POLY"), UPPE = code("UPPE"), ATAR = code("ATAR"), DELE = code("DELE"),
+  FONT = code("FONT"), STOP = code("STOP"), VARE = code("VARE"), STRI = code("STRI"),
+  RESU = code("RESU"), LOGS = code("LOGS"), VDEN = code("VDEN"), USA = code("USA"),
+  TIME = code("TIME"), TSTE = code("TSTE"), NSTE = code("NSTE"), TSOL = code("TSOL"),
+  TSAV = code("TSAV"), FITW = code("FITW"), SD = code("SD"), DUMP = code("DUMP")
+};
 
 constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS IN MAIN+++";
 constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN MAIN+++";
@@ -114,9 +134,9 @@ void title() {
 }
 
 // TIME and TSTE (double) or NSTE (integer): store token 2 when present, then report.
-void timeValue(int code) {
+void timeValue(Command code) {
   bool present = tokenPresent(2);
-  if (code == 59) {
+  if (code == Command::NSTE) {
     std::int32_t n = 0;
     if (present) {
       GETINT(n, 2);
@@ -130,11 +150,11 @@ void timeValue(int code) {
     double v = 0.0;
     GETDBLE(v, 2);
     if (isTrue(P().LILLEGAL)) v = 0.0;
-    if (code == 57) SETTIME(v);
+    if (code == Command::TIME) SETTIME(v);
     else SETTSTEP(v);
   }
-  double v = code == 57 ? GETTIME() : GETTSTEP();
-  writeLines(4, {std::string(code == 57 ? "CURRENT TIME IS " : "CURRENT TIMESTEP IS ") +
+  double v = code == Command::TIME ? GETTIME() : GETTSTEP();
+  writeLines(4, {std::string(code == Command::TIME ? "CURRENT TIME IS " : "CURRENT TIMESTEP IS ") +
                  fmtE(v, 13, 5) + "  UNITS"});
 }
 
@@ -219,67 +239,67 @@ void solveSequence(Solve kind) {
 // Runs one command. Returns false when MAIN must return (STOP).
 bool run(int code, bool& rematch) {
   MainState& m = MAINSTATE;
-  switch (code) {
-    case 1: AQINPUT(WORK1, NBASE, WORK2, NWORK2); break;
-    case 2: GIVEN(); break;
-    case 3: showHelp(HELP_MAIN); break;
-    case 4: WELL(); break;
-    case 5: AREAELEMENT(); break;
-    case 6: IO(GRIDVALUES, MAXGRID, 41); break;
-    case 7: PLWINDOW(); break;
-    case 8:
+  switch (static_cast<Command>(code)) {
+    case Command::AQUI: AQINPUT(WORK1, NBASE, WORK2, NWORK2); break;
+    case Command::GIVE: GIVEN(); break;
+    case Command::HELP: showHelp(HELP_MAIN); break;
+    case Command::WELL: WELL(); break;
+    case Command::AREL: AREAELEMENT(); break;
+    case Command::SAVE: IO(GRIDVALUES, MAXGRID, 41); break;
+    case Command::WIND: PLWINDOW(); break;
+    case Command::GRID:
       GRID(GRIDVALUES, m.MAINSHARED, MAXGRID, GRHEAD, GRPOTE, GRPSI, GRSURF, GRBOTT, GRLEAK, GRRRES,
            GRLRES, GRFHEA);
       break;
-    case 9:
+    case Command::PLOT:
       PLCONLEV(GRIDVALUES, WORK2);
       DRAWIN();
       PLCONTOUR(GRIDVALUES, WORK2);
       PLENDPLOT();
       break;
-    case 10: IO(GRIDVALUES, MAXGRID, 73); break;
-    case 11: solveSequence(Solve::Solv); break;
-    case 12: PLVIEW(); break;
-    case 13:
+    case Command::READ: IO(GRIDVALUES, MAXGRID, 73); break;
+    case Command::SOLV: solveSequence(Solve::Solv); break;
+    case Command::VIEW: PLVIEW(); break;
+    case Command::LAYO:
       DRAWIN();
       MPPLOT();
       DRAWLAYOUT(GETLAYER());
       READALINE();
       PLENDPLOT();
       break;
-    case 14: CHECKINPUT(); break;
-    case 15: {
+    case Command::CHEC: CHECKINPUT(); break;
+    case Command::REFE: {
       LOGICAL back = LFALSE;
       REFERENCE(back);
       rematch = isTrue(back);
       break;
     }
-    case 16: title(); break;
-    case 17: SWITCH(); break;
-    case 18: solveSequence(Solve::Iter); break;
-    case 19: LINESINK(); break;
-    case 20: SHOWGUIERROR("The pause command has been disabled"); break;
-    case 21: PLPAGE(); break;
-    case 22: FIPLOT(); break;
-    case 23: solveSequence(Solve::Zsol); break;
-    case 24: case 28: case 53: trace(); break;
-    case 25: MAP(); break;
-    case 26: {
+    case Command::TITL: title(); break;
+    case Command::SWIT: SWITCH(); break;
+    case Command::ITER: solveSequence(Solve::Iter); break;
+    case Command::LINE: LINESINK(); break;
+    case Command::PAUS: SHOWGUIERROR("The pause command has been disabled"); break;
+    case Command::PAGE: PLPAGE(); break;
+    case Command::FIPL: FIPLOT(); break;
+    case Command::ZSOL: solveSequence(Solve::Zsol); break;
+    case Command::CURS: case Command::TRAC: case Command::RESU: trace(); break;
+    case Command::MAP: MAP(); break;
+    case Command::LAYE: {
       std::int32_t n = 0;
       GETINT(n, 2);
       if (!isTrue(P().LILLEGAL) && n < 1) P().LMISSING = P().LILLEGAL = LTRUE;  // no layer 0
       if (!isTrue(P().LILLEGAL)) SETLAYER(n);
       break;
     }
-    case 27: DOUBLEROOT(); break;
-    case 29: DOUBLET(); break;
-    case 30: DRAWSET(); break;
-    case 31: SECINPUT(SPHEAD, SPPHI, SPPSI, SPSURF, AQBASER4, AQBASER4B); break;
-    case 32: showHelp(HELP_COMMANDS); break;
-    case 33: case 34: break;  // MATR: accepted; RETU: no level above
-    case 35: coin(); break;
-    case 36: solveSequence(Solve::Reit); break;
-    case 37:
+    case Command::DROO: DOUBLEROOT(); break;
+    case Command::DOUB: DOUBLET(); break;
+    case Command::PSET: DRAWSET(); break;
+    case Command::SEC: SECINPUT(SPHEAD, SPPHI, SPPSI, SPSURF, AQBASER4, AQBASER4B); break;
+    case Command::COMM: showHelp(HELP_COMMANDS); break;
+    case Command::MATR: case Command::RETU: break;  // MATR: accepted; RETU: no level above
+    case Command::COIN: coin(); break;
+    case Command::REIT: solveSequence(Solve::Reit); break;
+    case Command::RESE:
       if (isTrue(LFSURE())) {
         SETGUICANVASFLAG(0);
         RESETALL();
@@ -287,20 +307,20 @@ bool run(int code, bool& rematch) {
         SETGUICANVASFLAG(-1);
       }
       break;
-    case 38:
+    case Command::FILE:
       TOKENFILENAME(2);
       if (!isTrue(P().LILLEGAL)) SHOWTEXTFILE(0);
       break;
-    case 39: case 63: CUINPUT(); break;
-    case 40: WAINPUT(WORK1, MAXEQ, WORK2, NWORK2); break;
-    case 41: case 46: {
+    case Command::CURE: case Command::SD: CUINPUT(); break;
+    case Command::WARE: WAINPUT(WORK1, MAXEQ, WORK2, NWORK2); break;
+    case Command::LKUP: case Command::UPPE: {
       int pos = 0;
       LOGICAL on = LFONOFF(pos, 2);
       SETLEAKBOUNDARY(on);
       break;
     }
-    case 42: SUPERBLOCK(); break;
-    case 43:
+    case Command::SUPE: SUPERBLOCK(); break;
+    case Command::BOXS:
       if (isTrue(LFSBON())) {
         SHOWGUIBUSY();
         SBSETUP();
@@ -309,38 +329,40 @@ bool run(int code, bool& rematch) {
         writeLines(3, {"+++YOU MUST ENTER THE BOX PARAMETERS PRIOR TO ENTERING THIS COMMAND+++"});
       }
       break;
-    case 44: case 51: MLINPUT(WORK1, MAXEQ, WORK2, NWORK2); break;
-    case 45: {
+    case Command::MLAR: case Command::VARE: MLINPUT(WORK1, MAXEQ, WORK2, NWORK2); break;
+    case Command::POLY: {
       int status = 0, selection = BNGETSELECTED();
       BNINPUT(1, 0, status, selection, 0);
       break;
     }
-    case 47: ATINPUT(WORK1, MAXEQ, WORK2, NWORK2); break;
-    case 48: CLEARGUICONSOLE(); break;
-    case 49: FONTNOTSUPPORTED(); break;
-    case 50:
+    case Command::ATAR: ATINPUT(WORK1, MAXEQ, WORK2, NWORK2); break;
+    case Command::DELE: CLEARGUICONSOLE(); break;
+    case Command::FONT: FONTNOTSUPPORTED(); break;
+    case Command::STOP:
       FPCLOSE();
       IODELCONSOLE();
       STOPGUI();
       return false;
-    case 52: STRINPUT(); break;
-    case 54:
+    case Command::STRI: STRINPUT(); break;
+    case Command::LOGS:
       GETINT(m.MAINSHARED, 2);
       if (!isTrue(P().LILLEGAL)) LOGSIZENOTNEEDED();
       break;
-    case 55: VDINPUT(WORK1, MAXEQ, WORK2, NWORK2, IWORK); break;
-    case 56: {
+    case Command::VDEN: VDINPUT(WORK1, MAXEQ, WORK2, NWORK2, IWORK); break;
+    case Command::USA: {
       int pos = 0;
       MODELSTATE.USA = isTrue(LFONOFF(pos, 2)) ? LTRUE : LFALSE;
       break;
     }
-    case 57: case 58: case 59: timeValue(code); break;
-    case 60: solveSequence(Solve::Tsol); break;
-    case 61:
+    case Command::TIME:
+    case Command::TSTE:
+    case Command::NSTE: timeValue(static_cast<Command>(code)); break;
+    case Command::TSOL: solveSequence(Solve::Tsol); break;
+    case Command::TSAV:
       TOKENFILENAME(2);
       SETTIMEFUNCNAME(P().FNAMELEN, LINEBUF.FILENAME.view());
       break;
-    case 62: {
+    case Command::FITW: {
       int pos = 0;
       LOGICAL on = LFONOFF(pos, 2);
       if (isTrue(P().LMISSING) || isTrue(P().LILLEGAL)) {
@@ -352,7 +374,7 @@ bool run(int code, bool& rematch) {
       }
       break;
     }
-    case 64: DUMPMODELANDSTOP(" Testing Dump Model from Core");
+    case Command::DUMP: DUMPMODELANDSTOP(" Testing Dump Model from Core");
     default: break;
   }
   return true;

@@ -27,7 +27,6 @@
 #include "core/elements/drinfluence.h"
 #include "core/arel/arlayout.h"
 #include "core/curel/cuservices.h"
-#include "core/pending.h"
 #include "core/varel/mllayout.h"
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"

@@ -51,6 +51,30 @@ int menuRematch(std::string_view table);
 // the flags as the last attempt left them.
 int matchTables(std::span<const std::string_view> tables, int width);
 
+// The code that matchTables (or, for one table, menuRead) gives the keyword `word` of `tables`.
+// Modules name their codes with it at compile time, so a name that is not a whole word of its
+// tables does not compile.
+constexpr int keywordCode(std::span<const std::string_view> tables, int width,
+                          std::string_view word) {
+  for (std::size_t t = 0; t < tables.size(); ++t) {
+    const std::string_view table = tables[t];
+    int number = 1;
+    std::size_t begin = 0;
+    while (begin < table.size() && table[begin] != '$') {
+      std::size_t end = table.find(' ', begin);
+      if (end == std::string_view::npos) end = table.size();
+      if (table.substr(begin, end - begin) == word) return number + width * static_cast<int>(t);
+      ++number;
+      begin = end + 1;
+    }
+  }
+  throw "keyword not in its table";
+}
+constexpr int keywordCode(std::string_view table, std::string_view word) {
+  const std::string_view tables[1] = {table};
+  return keywordCode(tables, 0, word);
+}
+
 // A module's DRAW command over its outline switches, kinds 1..kinds with a top (1) and a bottom
 // (2) switch each: token 2 against kindTable (the kinds, then OFF and ON), for a kind token 3
 // against "TOP BOTT ALL $" and token 4 ON or OFF. False, with nothing reported, when token 2 or 3

@@ -10,7 +10,6 @@
 #include "core/arel/arel.h"
 #include "core/arel/arinfl.h"
 #include "core/elements/superposition.h"
-#include "core/pending.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/solver/solver.h"
@@ -232,7 +231,14 @@ void ARROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
         const cfloat w = s1 * (z2 * q);
         r1 = kind == 3 ? w.imag() : w.real();
       }
-    } else if (kind == 1 || kind == 2) {
+    } else if (kind == 1) {
+      // The potential alone: the real parts of the unit influences.
+      float p1 = 0.0f, p2 = 0.0f;
+      if (s1 != 0.0f) p1 = ARPHIINFL(z1, u.e) * s1;
+      if (k < 0 && s2 != 0.0f) p2 = ARPHIINFL(z2, u.e) * s2;
+      r1 = p1;
+      r2 = p2;
+    } else if (kind == 2) {
       cfloat w1, w2;
       if (s1 != 0.0f) {
         ARINFL(w1, z1, u.e);
@@ -242,8 +248,8 @@ void ARROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
         ARINFL(w2, z2, u.e);
         w2 *= s2;
       }
-      r1 = kind == 1 ? w1.real() : w1.imag();
-      r2 = kind == 1 ? w2.real() : w2.imag();
+      r1 = w1.imag();
+      r2 = w2.imag();
     }
     const int j = ncol + 1;
     if (icp - g_eq.ARCPFIRST == j - g_eq.ARCOLFIRST) {

@@ -8,7 +8,6 @@
 #include "core/aquifer/aqdata.h"
 #include "core/elements/doublets.h"
 #include "core/elements/superposition.h"
-#include "core/pending.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/trace/vardens.h"

@@ -8,7 +8,6 @@
 #include "core/solver/cuequations.h"
 #include "core/solver/dbequations.h"
 #include "core/output/solfile.h"
-#include "core/pending.h"
 #include "core/shell/entry.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"

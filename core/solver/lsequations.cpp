@@ -147,9 +147,11 @@ void LSROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
       if (l == lay1) {
         switch (kind) {
           case 1:
+            r1 = LSPHICOEF(p, n);
+            break;
           case 2:
             LSOMEGACOEF(c, p, d.LSZ1[n], d.LSZ2[n]);
-            r1 = kind == 1 ? c.real() : c.imag();
+            r1 = c.imag();
             break;
           case 3:
           case 4: {
@@ -163,8 +165,12 @@ void LSROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
         }
       }
       if ((kind == 1 || kind == 2) && difference && l == lay2) {
-        LSOMEGACOEF(c, q, d.LSZ1[n], d.LSZ2[n]);
-        r2 = kind == 1 ? c.real() : c.imag();
+        if (kind == 1) {
+          r2 = LSPHICOEF(q, n);
+        } else {
+          LSOMEGACOEF(c, q, d.LSZ1[n], d.LSZ2[n]);
+          r2 = c.imag();
+        }
       }
       if (lskind != LSKIND_HEAD && icp - g_eq.LSFIRSTCP == j - g_eq.LSFIRSTCOL)
         r1 -= LSRESFACTOR(l, n, lskind, 2) / d.LSWIDTH[n];

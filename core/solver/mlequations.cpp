@@ -9,7 +9,6 @@
 #include "core/aquifer/aqdata.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wlinfluence.h"
-#include "core/pending.h"
 #include "core/shell/entry.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"

@@ -20,7 +20,6 @@
 #include "core/elements/droot.h"
 #include "core/solver/drequations.h"
 #include "core/curel/cuservices.h"
-#include "core/pending.h"
 #include "core/shell/entry.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"

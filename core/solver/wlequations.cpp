@@ -54,12 +54,20 @@ void unitCoefficients(const Condition& c, int k, int L, double& r1, double& r2) 
     case 1:
     case 2:
       if (c.lay1 == L) {
-        WLOMEGACOEF(w, c.zc, k);
-        r1 = c.kind == 1 ? w.real() : w.imag();
+        if (c.kind == 1) {
+          r1 = WLPHICOEF(c.zc, k);
+        } else {
+          WLOMEGACOEF(w, c.zc, k);
+          r1 = w.imag();
+        }
       }
       if (c.difference && c.lay2 == L) {
-        WLOMEGACOEF(w, c.z2, k);
-        r2 = c.kind == 1 ? w.real() : w.imag();
+        if (c.kind == 1) {
+          r2 = WLPHICOEF(c.z2, k);
+        } else {
+          WLOMEGACOEF(w, c.z2, k);
+          r2 = w.imag();
+        }
       }
       break;
     case 3:

@@ -34,9 +34,20 @@ SecState SECSTATE;
 
 namespace {
 
-constexpr MenuSpec kMenu{"section#", kSecMissing, kSecIllegal,
-                         "WIND VFAC PLOT COMP SECT BASE HEAD POTE PSI SURF HELP VIEW PAGE LOWB "
-                         "LAYE TOP LEAK LKUP RETU $"};
+constexpr std::string_view kTable =
+    "WIND VFAC PLOT COMP SECT BASE HEAD POTE PSI SURF HELP VIEW PAGE LOWB LAYE TOP LEAK LKUP "
+    "RETU $";
+constexpr MenuSpec kMenu{"section#", kSecMissing, kSecIllegal, kTable};
+
+// SECTION's commands, named from its table.
+consteval int code(std::string_view word) { return keywordCode(kTable, word); }
+enum class Command {
+  WIND = code("WIND"), VFAC = code("VFAC"), PLOT = code("PLOT"), COMP = code("COMP"),
+  SECT = code("SECT"), BASE = code("BASE"), HEAD = code("HEAD"), POTE = code("POTE"),
+  PSI = code("PSI"), SURF = code("SURF"), HELP = code("HELP"), VIEW = code("VIEW"),
+  PAGE = code("PAGE"), LOWB = code("LOWB"), LAYE = code("LAYE"), TOP = code("TOP"),
+  LEAK = code("LEAK"), LKUP = code("LKUP"), RETU = code("RETU")
+};
 
 ParserState& P() { return PARSERSTATE; }
 
@@ -220,27 +231,28 @@ void SECINPUT(LayerPointFunction head, LayerPointFunction pot, LayerPointFunctio
   }
   P().LMISSING = P().LILLEGAL = LFALSE;
   for (;;) {
-    switch (menuPass(kMenu, banner)) {
-      case 0: break;
-      case 1: PLWINDOW(); break;
-      case 2: secVfacCommand(false, st.NRESCALE, st.RESCALEWIN, true); break;
-      case 3: plot(f); break;
-      case 4: compute(f); break;
-      case 5: SECLINE(); break;
-      case 6: onOff(st.LBASE); break;
-      case 7: GRSETKIND(GRKIND_HEAD); break;
-      case 8: GRSETKIND(GRKIND_POTE); break;
-      case 9: GRSETKIND(GRKIND_PSI); break;
-      case 10: surf(); break;
-      case 11: secHelp(HELP_SECTION); break;
-      case 12: PLVIEW(); break;
-      case 13: PLPAGE(); break;
-      case 14: onOff(st.LLOWB); break;
-      case 15: layerRange(); break;
-      case 16: onOff(st.LTOP); break;
-      case 17: GRSETKIND(GRKIND_LEAK); break;
-      case 18: lkup(); break;
-      case 19: leave(); return;
+    const int entered = menuPass(kMenu, banner);
+    if (entered == 0) continue;
+    switch (static_cast<Command>(entered)) {
+      case Command::WIND: PLWINDOW(); break;
+      case Command::VFAC: secVfacCommand(false, st.NRESCALE, st.RESCALEWIN, true); break;
+      case Command::PLOT: plot(f); break;
+      case Command::COMP: compute(f); break;
+      case Command::SECT: SECLINE(); break;
+      case Command::BASE: onOff(st.LBASE); break;
+      case Command::HEAD: GRSETKIND(GRKIND_HEAD); break;
+      case Command::POTE: GRSETKIND(GRKIND_POTE); break;
+      case Command::PSI: GRSETKIND(GRKIND_PSI); break;
+      case Command::SURF: surf(); break;
+      case Command::HELP: secHelp(HELP_SECTION); break;
+      case Command::VIEW: PLVIEW(); break;
+      case Command::PAGE: PLPAGE(); break;
+      case Command::LOWB: onOff(st.LLOWB); break;
+      case Command::LAYE: layerRange(); break;
+      case Command::TOP: onOff(st.LTOP); break;
+      case Command::LEAK: GRSETKIND(GRKIND_LEAK); break;
+      case Command::LKUP: lkup(); break;
+      case Command::RETU: leave(); return;
       default: break;
     }
   }

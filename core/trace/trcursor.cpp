@@ -13,6 +13,7 @@
 #include "core/shell/module_loop.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
+#include "core/trace/trcursor_codes.h"
 #include "core/trace/trdata.h"
 #include "core/trace/trinput.h"
 
@@ -22,11 +23,6 @@ TrCursor TRCURSOR;
 
 namespace {
 
-constexpr std::string_view kTable1 =
-    "BASE SURF COOR WLL TRAC CONT MENU SECT TOL COMM POTE LAYE WGEN PERM THIC BASE PORO HEAD "
-    "DISC LEAK $";
-constexpr std::string_view kTable2 =
-    "MARK LKUP NDIS ENDD LKUP ERLE ERHE MHEA RRES LRES CURS HELP MRES MFHE CLEA RETU $";
 constexpr std::string_view kMissing = "+++ ILLEGAL OR MISSING PARAMETERS IN TRACE +++";
 constexpr std::string_view kIllegal = "+++ ILLEGAL COMMAND IN TRACE +++";
 
@@ -37,12 +33,12 @@ bool anyFlag() {
 }
 bool cursorOn() { return isTrue(TRDATA.LCURSOR); }
 
-// Commands that act without a point: CONT, MENU, TOL, COMM, LAYE, MARK, LKUP, CURS, HELP, CLEA,
-// RETU.
+// Commands that act without a point.
 bool needsPoint(int code) {
-  switch (code) {
-    case 6: case 7: case 9: case 10: case 12: case 21: case 22: case 25: case 31: case 32:
-    case 35: case 36:
+  using enum TrCursorCommand;
+  switch (static_cast<TrCursorCommand>(code)) {
+    case CONT: case MENU: case TOL: case COMM: case LAYE: case MARK: case LKUP: case CURS:
+    case HELP: case CLEA: case RETU:
       return false;
     default:
       return true;
@@ -95,12 +91,12 @@ bool fromTool(int& code) {
 bool typed(int& code) {
   TrRun& r = TRRUN;
   int found = 0, position = 0, count = 0;
-  KWSEARCH(kTable1, found, position, count);
+  KWSEARCH(kTrCursorTables[0], found, position, count);
   if (isTrue(P().LENDLINE)) return false;
   code = position;
   if (found == 0) {
     P().LILLEGAL = P().LMISSING = LFALSE;
-    KWSEARCH(kTable2, found, position, count);
+    KWSEARCH(kTrCursorTables[1], found, position, count);
     if (isTrue(P().LENDLINE)) return false;
     code = position + 20;
   }
@@ -186,13 +182,12 @@ TrExit TRCURSORMENU(const TrWork& w, bool resume) {
 }
 
 int TRKWCURSOR() {
-  const std::string_view tables[2] = {kTable1, kTable2};
-  return matchTables(tables, 20);
+  return matchTables(kTrCursorTables, 20);
 }
 
 int TRKWCURSORB() {
   int position = 0;
-  KWMATCH(kTable2, 1, position);
+  KWMATCH(kTrCursorTables[1], 1, position);
   return position;
 }
 

@@ -20,6 +20,7 @@
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/trace/trbuffers.h"
+#include "core/trace/trcursor_codes.h"
 #include "core/trace/trdata.h"
 #include "core/trace/trfile.h"
 #include "core/trace/trinput.h"
@@ -289,68 +290,73 @@ void layerCommand() {
 bool trCursorCommand(int code, const cfloat& p, const TrWork& w, TrExit& exit) {
   const cdouble z = wide(p);
   const int L = layer();
-  switch (code) {
-    case 1:
+  using enum TrCursorCommand;
+  switch (static_cast<TrCursorCommand>(code)) {
+    case BASE:
       output({"X, Y, BASE    " + g14(p.real()) + g14(p.imag()) + g14(AQBASER4(L, p))});
       break;
-    case 2: surface(p); break;
-    case 3: output({"CURSOR POSITION (X,Y): " + g14(p.real()) + g14(p.imag())}); break;
-    case 4: break;  // takes its point only
-    case 5: trace(p, w); break;
-    case 6:
-    case 7:
+    case SURF: surface(p); break;
+    case COOR: output({"CURSOR POSITION (X,Y): " + g14(p.real()) + g14(p.imag())}); break;
+    case WLL: break;  // takes its point only
+    case TRAC: trace(p, w); break;
+    case CONT:
+    case MENU:
       exit = TrExit::EndRun;
       return true;
-    case 8: return trSectCommand(w, p, exit);
-    case 9: toleranceCommand(); break;
-    case 10: TRCURSOR.LBANNER = LTRUE; break;
-    case 11: {
+    case SECT: return trSectCommand(w, p, exit);
+    case TOL: toleranceCommand(); break;
+    case COMM: TRCURSOR.LBANNER = LTRUE; break;
+    case POTE: {
       const cfloat omega = SPOMEGA(L, p);
       output({"X, Y, PHI,PSI " + g14(p.real()) + g14(p.imag()) + g14(omega.real()) +
               g14(omega.imag())});
       break;
     }
-    case 12: layerCommand(); break;
-    case 13: fan(p); break;
-    case 14: report("LAYER,X,Y,HYDR.COND.:", p, AQCOND(L, z)); break;
-    case 15: report("LAYER,X,Y,THICKNESS  :", p, AQTHICK(L, z)); break;
-    case 17: report("LAYER,X,Y,POROSITY   :", p, AQPORO(L, z)); break;
-    case 18: report("LAYER,X,Y,HEAD:      :", p, SPHEADD(L, z)); break;
-    case 19: {
+    case LAYE: layerCommand(); break;
+    case WGEN: fan(p); break;
+    case PERM: report("LAYER,X,Y,HYDR.COND.:", p, AQCOND(L, z)); break;
+    case THIC: report("LAYER,X,Y,THICKNESS  :", p, AQTHICK(L, z)); break;
+    case PORO: report("LAYER,X,Y,POROSITY   :", p, AQPORO(L, z)); break;
+    case HEAD: report("LAYER,X,Y,HEAD:      :", p, SPHEADD(L, z)); break;
+    case DISC: {
       const cdouble q = SPDISCHD(L, z);
       output({"LAYER,X,Y,QX,QY:" + fmtI(L, 4) + "  " + e13(p.real()) + e13(p.imag()) +
                   e13(q.real()) + e13(-q.imag()),
               ""});
       break;
     }
-    case 20: leakage(p, false); break;
-    case 21: markers(); break;
-    case 22: {
+    case LEAK: leakage(p, false); break;
+    case MARK: markers(); break;
+    case LKUP: {
       int position = 0;
       const LOGICAL upper = LFONOFF(position, TRCURSOR.IPARAM);
       if (!anyFlag()) SETLEAKBOUNDARY(upper);
       break;
     }
-    case 23: ndischarge(p, false); break;
-    case 24: ndischarge(p, true); break;
-    case 26: leakage(p, true); break;
-    case 27: report("LAYER,X,Y,TRUE-EXP HEAD:", p, SPHEADERRD(L, z)); break;
-    case 28: report("LAYER,X,Y,MEASURED HEAD:", p, SPMHEAD(L, z)); break;
-    case 29: report("LAYER,X,Y,RESIST. FOR HEAD:", p, SPATRRESD(L, leakBoundary(), z, 0.0)); break;
-    case 30: report("LAYER,X,Y,RESIST. FOR LEAK:", p, SPATLRESD(L, leakBoundary(), z, 0.0)); break;
-    case 31: cursorSwitch(); break;
-    case 32:
+    case NDIS: ndischarge(p, false); break;
+    case ENDD: ndischarge(p, true); break;
+    case ERLE: leakage(p, true); break;
+    case ERHE: report("LAYER,X,Y,TRUE-EXP HEAD:", p, SPHEADERRD(L, z)); break;
+    case MHEA: report("LAYER,X,Y,MEASURED HEAD:", p, SPMHEAD(L, z)); break;
+    case RRES:
+      report("LAYER,X,Y,RESIST. FOR HEAD:", p, SPATRRESD(L, leakBoundary(), z, 0.0));
+      break;
+    case LRES:
+      report("LAYER,X,Y,RESIST. FOR LEAK:", p, SPATLRESD(L, leakBoundary(), z, 0.0));
+      break;
+    case CURS: cursorSwitch(); break;
+    case HELP:
       LINEBUF.FILENAME.blank();
       LINEBUF.FILENAME.assign(HELP_TRACE);
       SHOWTEXTFILE(1);
       break;
-    case 33: report("LAYER,X,Y,RESIST. FOR MRES:", p, ATMRES(L, leakBoundary(), z)); break;
-    case 34: report("LAYER,X,Y,HEAD FOR MRES   :", p, ATMFHEAD(L, leakBoundary(), z)); break;
-    case 35:
+    case MRES: report("LAYER,X,Y,RESIST. FOR MRES:", p, ATMRES(L, leakBoundary(), z)); break;
+    case MFHE: report("LAYER,X,Y,HEAD FOR MRES   :", p, ATMFHEAD(L, leakBoundary(), z)); break;
+    case CLEA:
       CLEARGUITRACELINES();
       output({"RESULTS ACTIVITY HAS BEEN CLEARED FROM SCREEN"});
       break;
-    case 36:
+    case RETU:
       trCursorReturn(w);
       exit = TrExit::Leave;
       return true;

@@ -1,6 +1,8 @@
 #include "core/trace/trfile.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/output/gridfile.h"
@@ -142,8 +144,15 @@ void TRLISTPOINT(LOGICAL first, int layer, float x, float y, float z, float S, f
     mark = L3;
     return;
   }
-  do mark += dl;
-  while (mark < L3);
+  // Whole intervals past L3; where single-precision steps would not get there (an interval
+  // below the spacing of the values, or very many intervals) the mark goes just past L3.
+  for (int n = 0; n < 1000; ++n) {
+    const float next = mark + dl;
+    if (next == mark) break;
+    mark = next;
+    if (!(mark < L3)) return;
+  }
+  mark = std::nextafter(L3, std::numeric_limits<float>::infinity());
 }
 
 void resetTraceFileForTest() { TRWRITER = TrWriter{}; }

@@ -48,6 +48,20 @@ constexpr std::string_view kTable1 =
     "SWIT HELP LAYO PLOT PAGE CURS TRAN SET WIND READ SAVE SSAV SREA PSET VIEW TOL TIME GRID "
     "STAR LAYE $";
 constexpr std::string_view kTable2 = "RESE LKUP RETU $";
+
+// TRACE's commands, named from its tables.
+consteval int code(std::string_view word) {
+  const std::string_view tables[2] = {kTable1, kTable2};
+  return keywordCode(tables, 20, word);
+}
+enum class Command {
+  SWIT = code("SWIT"), HELP = code("HELP"), LAYO = code("LAYO"), PLOT = code("PLOT"),
+  PAGE = code("PAGE"), CURS = code("CURS"), TRAN = code("TRAN"), SET = code("SET"),
+  WIND = code("WIND"), READ = code("READ"), SAVE = code("SAVE"), SSAV = code("SSAV"),
+  SREA = code("SREA"), PSET = code("PSET"), VIEW = code("VIEW"), TOL = code("TOL"),
+  TIME = code("TIME"), GRID = code("GRID"), STAR = code("STAR"), LAYE = code("LAYE"),
+  RESE = code("RESE"), LKUP = code("LKUP"), RETU = code("RETU")
+};
 constexpr std::string_view kMissing = "+++ ILLEGAL OR MISSING PARAMETERS IN TRACE +++";
 constexpr std::string_view kIllegal = "+++ ILLEGAL COMMAND IN TRACE +++";
 constexpr std::string_view kGridFile = "ORDFLT.GRD";
@@ -246,17 +260,17 @@ void reliveScratch(Work& w) {
 void command(int code, Work& w, bool& done) {
   TrRun& r = TRRUN;
   int position = 0;
-  switch (code) {
-    case 1: SWITCH(); break;
-    case 2:
+  switch (static_cast<Command>(code)) {
+    case Command::SWIT: SWITCH(); break;
+    case Command::HELP:
       setFileName(HELP_TRACE);
       SHOWTEXTFILE(1);
       break;
-    case 3:
+    case Command::LAYO:
       drawBase();
       done = startRun(w);
       break;
-    case 4: {
+    case Command::PLOT: {
       COPYTRACEWORK();
       LOGICAL abort = LFALSE;
       PLCONLEVTR(w.grid, WORK2, abort);
@@ -269,33 +283,33 @@ void command(int code, Work& w, bool& done) {
       done = startRun(w);
       break;
     }
-    case 5: PLPAGE(); break;
-    case 6: {
+    case Command::PAGE: PLPAGE(); break;
+    case Command::CURS: {
       KWMATCH("ON OFF $", 2, position);
       if (!anyFlag()) TRDATA.LCURSOR = LF(position == 1);
       break;
     }
-    case 7: TRTRANSPORT(); break;
-    case 8: TRSETFACTORS(); break;
-    case 9:
+    case Command::TRAN: TRTRANSPORT(); break;
+    case Command::SET: TRSETFACTORS(); break;
+    case Command::WIND:
       PLWINDOW();
       tolerance();
       break;
-    case 10:
+    case Command::READ:
       if (openFile(r.LREAD, r.READUNIT, false)) r.LRECORDED = LTRUE;
       break;
-    case 11:
+    case Command::SAVE:
       if (isTrue(r.LSAVE)) {
         TRSETSAVING(LFALSE, r.SAVEUNIT);
         release(r.LSAVE, r.SAVEUNIT);
       }
       if (openFile(r.LSAVE, r.SAVEUNIT, true)) TRRESETWRITER();
       break;
-    case 12: trSectSaveOpen(); break;
-    case 13: trSectReadOpen(); break;
-    case 14: DRAWSET(); break;
-    case 15: PLVIEW(); break;
-    case 16:
+    case Command::SSAV: trSectSaveOpen(); break;
+    case Command::SREA: trSectReadOpen(); break;
+    case Command::PSET: DRAWSET(); break;
+    case Command::VIEW: PLVIEW(); break;
+    case Command::TOL:
       if (!tokenPresent(2)) {
         writeLines(2, {"THE CURRENT VALUE OF THE TOLERANCE IS : " + fmtG(r.TOL, 14, 6)});
       } else {
@@ -305,7 +319,7 @@ void command(int code, Work& w, bool& done) {
         if (!anyFlag() && width != 0.0f) r.TOLFAC = t / (10.0f * width);
       }
       break;
-    case 17:
+    case Command::TIME:
       if (!tokenPresent(2)) {
         writeLines(2, {"STARTING TIME FOR ALL PATHLINES SET TO " + fmtG(GETTIMEASR4(), 14, 6)});
       } else {
@@ -316,17 +330,17 @@ void command(int code, Work& w, bool& done) {
         }
       }
       break;
-    case 18: {
+    case Command::GRID: {
       int side = w.side;
       GRID(w.grid, side, w.side, GRHEAD, GRPOTE, GRPSI, GRSURF, GRBOTT, GRLEAK, GRRRES, GRLRES,
            GRFHEA);
       break;
     }
-    case 19:
+    case Command::STAR:
       DRAWIN();
       done = startRun(w);
       break;
-    case 20: {
+    case Command::LAYE: {
       std::int32_t n = 0;
       GETINT(n, 2);
       if (anyFlag()) break;
@@ -334,15 +348,15 @@ void command(int code, Work& w, bool& done) {
       SETLAYER(r.LAYER);
       break;
     }
-    case 21:
+    case Command::RESE:
       if (isTrue(LFSURE())) TRRESET();
       break;
-    case 22: {
+    case Command::LKUP: {
       const LOGICAL upper = LFONOFF(position, 2);
       if (!anyFlag()) SETLEAKBOUNDARY(upper);
       break;
     }
-    case 23:
+    case Command::RETU:
       leave(w);
       done = true;
       break;

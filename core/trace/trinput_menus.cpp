@@ -21,12 +21,33 @@ namespace core {
 namespace {
 
 constexpr std::string_view kFactorsIllegal = "+++ILLEGAL COMMAND IN TRACE-FACTORS+++";
-constexpr MenuSpec kFactors{"trace#set#", "", kFactorsIllegal,
-                            "INCR DECR MAXS MINS NEIG HELP WRIT MARK SIZE BACK TERM RETU $"};
+constexpr std::string_view kFactorsTable =
+    "INCR DECR MAXS MINS NEIG HELP WRIT MARK SIZE BACK TERM RETU $";
+constexpr std::string_view kTransportTable = "RETU HELP LAYE BOUN RETA DECA VALU $";
+constexpr MenuSpec kFactors{"trace#set#", "", kFactorsIllegal, kFactorsTable};
 constexpr MenuSpec kTransport{"trace#transport#",
                               "+++ ILLEGAL OR MISSING PARAMETERS IN TRANSPORT +++",
-                              "+++ ILLEGAL COMMAND IN TRANSPORT +++",
-                              "RETU HELP LAYE BOUN RETA DECA VALU $"};
+                              "+++ ILLEGAL COMMAND IN TRANSPORT +++", kTransportTable};
+
+// The two menus' commands, named from their tables.
+namespace factor {
+enum Command {
+  INCR = keywordCode(kFactorsTable, "INCR"), DECR = keywordCode(kFactorsTable, "DECR"),
+  MAXS = keywordCode(kFactorsTable, "MAXS"), MINS = keywordCode(kFactorsTable, "MINS"),
+  NEIG = keywordCode(kFactorsTable, "NEIG"), HELP = keywordCode(kFactorsTable, "HELP"),
+  WRIT = keywordCode(kFactorsTable, "WRIT"), MARK = keywordCode(kFactorsTable, "MARK"),
+  SIZE = keywordCode(kFactorsTable, "SIZE"), BACK = keywordCode(kFactorsTable, "BACK"),
+  TERM = keywordCode(kFactorsTable, "TERM"), RETU = keywordCode(kFactorsTable, "RETU")
+};
+}  // namespace factor
+namespace transport {
+enum Command {
+  RETU = keywordCode(kTransportTable, "RETU"), HELP = keywordCode(kTransportTable, "HELP"),
+  LAYE = keywordCode(kTransportTable, "LAYE"), BOUN = keywordCode(kTransportTable, "BOUN"),
+  RETA = keywordCode(kTransportTable, "RETA"), DECA = keywordCode(kTransportTable, "DECA"),
+  VALU = keywordCode(kTransportTable, "VALU")
+};
+}  // namespace transport
 
 // Kept between calls of the menus.
 struct MenuKeep {
@@ -346,29 +367,29 @@ void TRSETFACTORS() {
     if (isTrue(P().LMISSING)) P().LMISSING = P().LILLEGAL = LFALSE;
     switch (menuPass(kFactors, factorsBanner)) {
       case 0: break;
-      case 1:
+      case factor::INCR:
         if (tokenPresent(2)) GETREAL(d.INCREASE, 2);
         msg("INCREASE FACTOR :" + g(d.INCREASE));
         break;
-      case 2:
+      case factor::DECR:
         if (tokenPresent(2)) GETREAL(d.DECREASE, 2);
         msg("DECREASE FACTOR :" + g(d.DECREASE));
         break;
-      case 3: maxStep(); break;
-      case 4:
+      case factor::MAXS: maxStep(); break;
+      case factor::MINS:
         userLength(d.MINSTEP, d.MINSTEPFAC, d.LUSERMINSTEP, "MINIMUM STEP :");
         break;
-      case 5:
+      case factor::NEIG:
         userLength(d.NEIGHBORHOOD, d.NEIGHBORFAC, d.LUSERNEIGHBOR,
                    "NEIGHBORHOOD (DEFAULT ELEMENT WIDTH):");
         break;
-      case 6: help(HELP_TRACE_FACTORS); break;
-      case 7: writing(); break;
-      case 8: marker(); break;
-      case 9: markSize(); break;
-      case 10: direction(); break;
-      case 11: terminate(); break;
-      case 12:
+      case factor::HELP: help(HELP_TRACE_FACTORS); break;
+      case factor::WRIT: writing(); break;
+      case factor::MARK: marker(); break;
+      case factor::SIZE: markSize(); break;
+      case factor::BACK: direction(); break;
+      case factor::TERM: terminate(); break;
+      case factor::RETU:
         if (d.MAXSTEP > d.MINSTEP) return;
         writeLines(3, {"+++THE CONDITION MAXSTEP>MINSTEP IS NOT MET; PLEASE",
                        "ENTER NEW VALUE(S)+++. THE CURRENT VALUES ARE:",
@@ -385,23 +406,23 @@ void TRTRANSPORT() {
     std::int32_t n = 0;
     switch (menuPass(kTransport, transportBanner)) {
       case 0: break;
-      case 1: return;
-      case 2: help(HELP_TRACE_TRANSPORT); break;
-      case 3:
+      case transport::RETU: return;
+      case transport::HELP: help(HELP_TRACE_TRANSPORT); break;
+      case transport::LAYE:
         GETINT(n, 2);
         if (illegal() || isTrue(P().LMISSING)) break;
         transportLayer = AQCHKLAYER(n);
         KEEP.boundaryMode = false;
         break;
-      case 4:
+      case transport::BOUN:
         GETINT(n, 2);
         if (illegal() || isTrue(P().LMISSING)) break;
         KEEP.boundary = AQCHKSEPBOUND(n);
         KEEP.boundaryMode = true;
         break;
-      case 5: retardation(); break;
-      case 6: decayCommand(); break;
-      case 7: values(); break;
+      case transport::RETA: retardation(); break;
+      case transport::DECA: decayCommand(); break;
+      case transport::VALU: values(); break;
     }
   }
 }

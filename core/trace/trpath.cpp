@@ -26,7 +26,9 @@ struct PathState {
   float x = 0, y = 0, z = 0, S = 0, TIME = 0, CONC = 0;  // previous point
   float P[2] = {0, 0};                                    // its plot point
   int layer = 0;
-  float nextMark = 0.0f;       // next marker time or concentration
+  double markBase = 0.0;       // time or concentration at the start of the pathline
+  long long markCount = 0;     // markers passed: the next lies markCount + 1 intervals on
+  int marksDrawn = 0;          // markers drawn on this pathline
   float dir[2] = {0.0f, 1.0f};  // unit normal of the last marker
 } g_path;
 
@@ -73,26 +75,43 @@ void drawMarker(int layer, float x, float y, float z, float S, float T, float C,
 }
 
 // The markers that fall within the step from the previous point to the current one.
+// At most this many markers on one pathline: an interval far below the steps stops there.
+constexpr int kMaxMarkers = TRMAXSTEPS;
+
+// The next marker's time or concentration: k intervals from the start, so that an interval
+// below the spacing of single-precision values still advances.
+double nextMark() {
+  const PathState& g = g_path;
+  const double step = static_cast<double>(TRDATA.MARKINTERVAL) * static_cast<double>(g.markCount + 1);
+  const bool up = timeMarkers() == forward();
+  return up ? g.markBase + step : g.markBase - step;
+}
+
 void markers(int layer, float x, float y, float z, float S, float TIME, float CONC,
              const float P[2]) {
   PathState& g = g_path;
-  const float step = TRDATA.MARKINTERVAL;
   const bool fwd = forward();
   auto at = [&](float f, float T, float C) {
     drawMarker(layer, g.x + f * (x - g.x), g.y + f * (y - g.y), g.z + f * (z - g.z),
                g.S + f * (S - g.S), T, C, P);
   };
   if (timeMarkers()) {
-    while (fwd ? TIME >= g.nextMark : TIME <= g.nextMark) {
-      const float f = (g.nextMark - g.TIME) / (TIME - g.TIME);
-      at(f, g.nextMark, g.CONC + f * (CONC - g.CONC));
-      g.nextMark += fwd ? step : -step;
+    for (double m = nextMark(); (fwd ? TIME >= m : TIME <= m) && g.marksDrawn < kMaxMarkers;
+         m = nextMark()) {
+      const float mark = static_cast<float>(m);
+      const float f = (mark - g.TIME) / (TIME - g.TIME);
+      at(f, mark, g.CONC + f * (CONC - g.CONC));
+      ++g.markCount;
+      ++g.marksDrawn;
     }
   } else if (concMarkers()) {
-    while (fwd ? g.nextMark >= CONC : CONC >= g.nextMark) {
-      const float f = (g.CONC - g.nextMark) / (g.CONC - CONC);
-      at(f, g.TIME + f * (TIME - g.TIME), g.nextMark);
-      g.nextMark += fwd ? -step : step;
+    for (double m = nextMark(); (fwd ? m >= CONC : CONC >= m) && g.marksDrawn < kMaxMarkers;
+         m = nextMark()) {
+      const float mark = static_cast<float>(m);
+      const float f = (g.CONC - mark) / (g.CONC - CONC);
+      at(f, g.TIME + f * (TIME - g.TIME), mark);
+      ++g.markCount;
+      ++g.marksDrawn;
     }
   }
 }
@@ -189,11 +208,9 @@ void TRPLOTSTEP(int code, int layer, float x, float y, float z, float S, float D
   if (code == 0) {
     TRLAYERLTYPE(layer);
     g.layer = layer;
-    const float step = TRDATA.MARKINTERVAL;
-    if (timeMarkers())
-      g.nextMark = forward() ? TIME + step : TIME - step;
-    else if (concMarkers())
-      g.nextMark = forward() ? CONC - step : CONC + step;
+    g.markBase = timeMarkers() ? TIME : CONC;
+    g.markCount = 0;
+    g.marksDrawn = 0;
   } else {
     markers(layer, x, y, z, S, TIME, CONC, P);
   }

@@ -125,8 +125,17 @@ void readPaths(bool pick, float* store, int side, int& count, float* xs, float* 
   r.MODE = BIN_READ;
   r.STATUS = 0;
   IOBINSTART(r.MODE, unit, r.STATUS);
+  // A refused read keeps the window: the file's plot state must give one with width and height.
+  const GridWin win = GRIDWIN;
+  const GridDef def = GRIDDEF;
   IOPLOTSTATE(r.MODE, unit, r.STATUS);
-  if (r.STATUS != 0) {
+  const GridWin& w = GRIDWIN;
+  const bool sound = std::isfinite(w.X1) && std::isfinite(w.Y1) && std::isfinite(w.X2) &&
+                     std::isfinite(w.Y2) && w.X2 != w.X1 && w.Y2 != w.Y1;
+  if (r.STATUS != 0 || !sound) {
+    GRIDWIN = win;
+    GRIDDEF = def;
+    if (r.STATUS == 0) r.STATUS = -1;
     writeLines(3, {"+++ERROR IN READING GRID COMMON BLOCK WHILE READING PATHS+++"});
     return;
   }

@@ -29,6 +29,12 @@ TrSectMenu TRSECTMENU;
 namespace {
 
 constexpr std::string_view kTable = "WIND VFAC PLOT HELP VIEW LOWB RETU $";
+enum Command {
+  WIND = keywordCode(kTable, "WIND"), VFAC = keywordCode(kTable, "VFAC"),
+  PLOT = keywordCode(kTable, "PLOT"), HELP = keywordCode(kTable, "HELP"),
+  VIEW = keywordCode(kTable, "VIEW"), LOWB = keywordCode(kTable, "LOWB"),
+  RETU = keywordCode(kTable, "RETU")
+};
 
 void banner() {
   writeLines(2, {"\\\\\\  Module=TRACE               Level=2    Routine=SECTION INPUT     ///",
@@ -86,16 +92,16 @@ void TRSECTIONMENU(int first, int last, LOGICAL mirror, LOGICAL& plotted, LOGICA
     if (!isTrue(LFGUIREPLAY()) && !firstPass) banner();
     firstPass = false;
     switch (menuRead(kTable)) {
-      case 1: PLWINDOW(); break;
-      case 2: secVfacCommand(true, m.NRESCALE, m.RESCALEWIN, false); break;
-      case 3:
+      case WIND: PLWINDOW(); break;
+      case VFAC: secVfacCommand(true, m.NRESCALE, m.RESCALEWIN, false); break;
+      case PLOT:
         plot();
         plotted = LTRUE;
         return;
-      case 4: secHelp(HELP_SECTION_TRACE); break;
-      case 5: PLVIEW(); break;
-      case 6: lowb(); break;
-      case 7:
+      case HELP: secHelp(HELP_SECTION_TRACE); break;
+      case VIEW: PLVIEW(); break;
+      case LOWB: lowb(); break;
+      case RETU:
         if (isTrue(LFGUIREPLAY())) return;
         secEnterView();
         SECTDATA.NX = SECTDATA.NY = SECTDATA.N;

@@ -3,7 +3,6 @@
 #include "core/aquifer/aqdata.h"
 #include "core/elements/superposition.h"
 #include "core/output/plotwin.h"
-#include "core/pending.h"
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"
 #include "core/trace/trmoves.h"

@@ -4,7 +4,6 @@
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
 #include "core/elements/superposition.h"
-#include "core/pending.h"
 #include "core/shell/modelstate.h"
 #include "core/solver/solver.h"
 #include "core/trace/vardens.h"

@@ -11,7 +11,6 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/numerics/matsolve.h"
-#include "core/pending.h"
 #include "core/varel/mlgenerate.h"
 #include "core/solver/solver.h"
 #include "core/varel/mlstore.h"

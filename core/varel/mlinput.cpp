@@ -1,6 +1,7 @@
 // The VAREL ELEMENT command module: contours, the five entry loops, settings, drawing switches.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -47,7 +48,7 @@ enum Command {
   EXTR, EXAC, PARE, PUTA, STOR
 };
 
-constexpr int kMaxTerms = 50;  // FTER and FCTE
+constexpr int kMinTerms = 3, kMaxTerms = 50;  // FTER and FCTE
 
 // Report lines of the drawing switches: kind 1..4 top and bottom, then storage.
 constexpr std::string_view kDrawLines[5][2] = {
@@ -335,15 +336,18 @@ bool command(int code, double* work1, int maxeq, double* work2, int nwork2, bool
       SHOWTEXTFILE(1);
       break;
     case RMLT: GETDBLE(s.RMLT, 2); break;
-    case FTER:
-      GETINT(s.FTER, 2);
-      if (s.FTER > kMaxTerms) {
-        s.FTER = kMaxTerms;
-        writeLines(3, {"+++THE MAXIMUM NUMBER OF TERMS IN THE FAR FIELD IS " +
-                       fmtI(kMaxTerms, 6) + "+++"});
+    case FTER: {
+      std::int32_t n = s.FTER;
+      GETINT(n, 2);
+      if (flagged()) break;
+      if (n < kMinTerms || n > kMaxTerms) {
+        writeLines(3, {"+++THE NUMBER OF FAR-FIELD TERMS (FTER) MUST LIE BETWEEN 3 AND 50+++"});
+        break;
       }
-      markUnlessIllegal();
+      s.FTER = n;
+      g_call.regen = true;
       break;
+    }
     case DRAW: drawCommand(); break;
     case RETU:
       if (MLDATA.NELEM + MLDATA.NCONST != g_call.entryCount || g_call.regen)
@@ -373,7 +377,17 @@ bool command(int code, double* work1, int maxeq, double* work2, int nwork2, bool
       break;
     }
     case POLY: polyCommand(); break;
-    case FAR: GETDBLE(s.FAR, 2); break;
+    case FAR: {
+      double f = s.FAR;
+      GETDBLE(f, 2);
+      if (flagged()) break;
+      if (!(f > 0.0) || !std::isfinite(f)) {
+        writeLines(3, {"+++THE FAR-FIELD FACTOR (FAR) MUST BE POSITIVE+++"});
+        break;
+      }
+      s.FAR = f;
+      break;
+    }
     case TERM: GETINT(s.TERM, 2); break;
     case ROOT: {
       double pair[2] = {s.ROOT1, s.ROOT2};
@@ -383,17 +397,19 @@ bool command(int code, double* work1, int maxeq, double* work2, int nwork2, bool
       markUnlessIllegal();
       break;
     }
-    case FCTE:
-      GETINT(s.FCTE, 2);
-      if (s.FCTE > kMaxTerms) {
-        s.FCTE = kMaxTerms;
-        writeLines(3, {"+++THE MAXIMUM NUMBER OF TERMS IN THE FAR-FIELD EXPANSION OF    THE "
-                       "CONSTANT",
-                       "   COMPONENT IS " + fmtI(kMaxTerms, 6)});
-      } else {
-        markUnlessIllegal();
+    case FCTE: {
+      std::int32_t n = s.FCTE;
+      GETINT(n, 2);
+      if (flagged()) break;
+      if (n < kMinTerms || n > kMaxTerms) {
+        writeLines(3, {"+++THE NUMBER OF FAR-FIELD TERMS OF THE CONSTANT COMPONENT (FCTE) MUST LIE",
+                       "   BETWEEN 3 AND 50+++"});
+        break;
       }
+      s.FCTE = n;
+      g_call.regen = true;
       break;
+    }
     case CFAR: GETDBLE(s.CFAR, 2); break;
     case ZMFA:
       GETDBLE(s.ZMFA, 2);

@@ -95,7 +95,7 @@ int storageIndex(int layer, int e) {
 
 LOGICAL MLINCONT(const std::complex<double>& z, int c) {
   if (z == g_cache.z && c == g_cache.c) return g_cache.answer;
-  g_cache.answer = LFBNINPOLY(z, MLGETBNPTRCONT(c), MLSET.RMLT);
+  g_cache.answer = LFBNINPOLY(z, MLGETBNPTRCONT(c), ML_NODE_TOL);
   g_cache.z = z;
   g_cache.c = c;
   return g_cache.answer;

@@ -12,8 +12,8 @@
 
 namespace core {
 
-// z inside the polygon of contour c (tolerance RMLT); the last answer is kept for the same
-// point and contour. A point with a NaN part never matches.
+// z inside the polygon of contour c (node tolerance ML_NODE_TOL); the last answer is kept for
+// the same point and contour. A point with a NaN part never matches.
 LOGICAL MLINCONT(const std::complex<double>& z, int c);
 // Forgets the kept answer (a new model or generation).
 void mlForgetInContour();

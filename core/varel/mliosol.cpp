@@ -1,6 +1,7 @@
 #include "core/varel/mliosol.h"
 
 #include <algorithm>
+#include <cmath>
 #include <complex>
 #include <string>
 #include <vector>
@@ -149,6 +150,11 @@ bool valuesAndTables(Io& io, MlData& d, MlSettings& s) {
   io.r8(&s.ZMFA);
   io.r8(&s.ROOT1);
   io.r8(&s.ROOT2);
+  if (io.reading() && io.ok() && (!(s.FAR > 0.0) || !std::isfinite(s.FAR))) {
+    writeLines(3, {"+++THE FAR-FIELD FACTOR (FAR) MUST BE POSITIVE+++"});
+    io.status = -2;
+    return false;
+  }
   io.reals(ne, MLGETGIVENSTR, LFMLSETGIVENSTR);
   io.reals(ne, MLGETSTRENGTH, LFMLSETSTRENGTH);
   if (!io.ints(d.SUMOFSIDES, nc, 0, MAXMLINDEX)) return false;
@@ -228,6 +234,18 @@ bool settingsAndPa(Io& io, MlData& d, MlSettings& s) {
   if (s.FCTE > MLAPPRMAXF) {
     writeLines(3, {"+++THE NUMBER OF FAR-FIELD TERMS FOR THE CONSTANT COMPONENT READ IS ",
                    "   LARGER THAN THE MAXIMUM OF " + fmtI(MLAPPRMAXF, 6) + " IO ABORTED+++"});
+    io.status = -2;
+    return false;
+  }
+  // Fewer than 3 terms: the series the sides use would have none.
+  if (io.reading() && s.FTER < 3) {
+    writeLines(3, {"+++THE NUMBER OF FAR-FIELD TERMS (FTER) MUST LIE BETWEEN 3 AND 50+++"});
+    io.status = -2;
+    return false;
+  }
+  if (io.reading() && s.FCTE < 3) {
+    writeLines(3, {"+++THE NUMBER OF FAR-FIELD TERMS OF THE CONSTANT COMPONENT (FCTE) MUST LIE",
+                   "   BETWEEN 3 AND 50+++"});
     io.status = -2;
     return false;
   }

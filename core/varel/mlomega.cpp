@@ -42,8 +42,11 @@ bool nearNode1(const cdouble& z, int p, cdouble& z1) {
 }  // namespace
 
 cdouble mlPointSink(const cdouble& z, int p, double q) {
+  // None where the side kernels took the point at node 1 and dropped their logarithms of the
+  // distance to it.
   cdouble z1;
-  if (nearNode1(z, p, z1)) return 0.0;
+  BNGETNODE(z1, 1, p);
+  if (isTrue(LFBNATNODE(z, 1, p)) || z == z1) return 0.0;
   return q * ML_ONE_OVER_TWO_PI * std::log(z - z1);
 }
 
@@ -100,8 +103,8 @@ void MLOMEGACONTAPPROX(cdouble& result, const cdouble& z, int c) {
     BNGETNODE(z1, k, p);
     BNGETNODE(z2, k + 1, p);
     CMAPLOC(Z, z, z1, z2);
-    mlPrepareSide(Z, z, k, p, MlPrep::Contour);
-    result += mlApproxSide(Z, mlContourBlocks(g));
+    const int atNode = mlPrepareSide(Z, z, k, p, MlPrep::Contour);
+    result += mlApproxSide(Z, mlContourBlocks(g), atNode, k, p);
   }
   result += mlPointSink(z, p, MLAPPR.SINKCOEF[c]);
 }

@@ -28,6 +28,13 @@ int nextNode(int k, int p) { return k % std::max(BNNSIDES(p), 1) + 1; }
 
 cdouble minusIOver2Pi(const cdouble& v) { return -I * v * ML_ONE_OVER_TWO_PI; }
 
+// z within NODE of node i, as a fraction of half the shorter side at the node: the same disc
+// for both sides that meet there.
+bool nearNode(const cdouble& z, int i, int p) {
+  const double h = 0.5 * std::min(BNSIDELENGTH(i - 1, p), BNSIDELENGTH(i, p));
+  return std::abs(z - nodeOf(i, p)) <= MLSET.NODE * h;
+}
+
 }  // namespace
 
 cdouble mlLocalZ(const cdouble& z, int k, int p) {
@@ -45,7 +52,7 @@ cdouble mlSideLog(const cdouble& Z, int atNode, double L, double theta1, double 
 }
 
 int mlPrepareSide(cdouble& Z, const cdouble& z, int k, int p, MlPrep kind) {
-  const double node = MLSET.NODE;
+  const double node = ML_NODE_TOL;
   const cdouble Z0 = Z;
   if (std::abs(Z.imag()) < node && std::abs(Z.real()) <= 1.0) {
     Z.imag(10.0 * node);
@@ -58,10 +65,10 @@ int mlPrepareSide(cdouble& Z, const cdouble& z, int k, int p, MlPrep kind) {
     Z = -1.0, atNode = 1;
   } else if (isTrue(LFBNATNODE(z, k2, p))) {
     Z = 1.0, atNode = 2;
-  } else if (std::abs(Z0 + 1.0) <= node) {
+  } else if (std::abs(Z0 + 1.0) <= node || nearNode(z, k, p)) {
     Z = -1.0, atNode = 1;
     BNSETATNODE(z, LTRUE, k, p);
-  } else if (std::abs(Z0 - 1.0) <= node) {
+  } else if (std::abs(Z0 - 1.0) <= node || nearNode(z, k2, p)) {
     Z = 1.0, atNode = 2;
     BNSETATNODE(z, LTRUE, k2, p);
   }
@@ -69,7 +76,7 @@ int mlPrepareSide(cdouble& Z, const cdouble& z, int k, int p, MlPrep kind) {
   return atNode;
 }
 
-cdouble mlApproxSide(const cdouble& Z, const MlSideBlocks& b) {
+cdouble mlApproxSide(const cdouble& Z, const MlSideBlocks& b, int atNode, int k, int p) {
   const cdouble *A = b.A, *B = b.B, *F = b.F;
   const MlSettings& s = MLSET;
   const double aZ = std::abs(Z);
@@ -84,11 +91,10 @@ cdouble mlApproxSide(const cdouble& Z, const MlSideBlocks& b) {
     cdouble SA = 0.0, SB = 0.0;
     for (int j = s.M; j >= 0; --j) SA = SA * Z + A[j];
     for (int j = s.M - 1; j >= 0; --j) SB = SB * Z + B[j];
-    const double r = s.RMLT;
-    const bool shift = !(std::abs(Z.imag()) > r ||
-                         (std::abs(Z.real() - 1.0) >= r && std::abs(Z.real() + 1.0) >= r));
-    const cdouble Y = shift ? Z + cdouble(0.0, 4.0 * r) : Z;
-    V = SB + SA * std::log((Y - 1.0) / (Y + 1.0));
+    // The side logarithm as in the exact forms: its finite part at a node, taken by the
+    // neighbouring side and the point sink alike.
+    V = SB + SA * mlSideLog(Z, atNode, BNSIDELENGTH(k, p), BNNODEANGLE(k, p),
+                            BNNODEANGLE(k + 1, p));
   }
   return minusIOver2Pi(V);
 }
@@ -129,8 +135,8 @@ void MLOMEGASIDE(cdouble& result, const cdouble& z, int e, int k, int c) {
   if (!mlApprOrdersFit() || k < 1 || k > MAXMLSIDES) return;
   const int p = MLGETBNPTRCONT(c);
   cdouble Z = mlLocalZ(z, k, p);
-  mlPrepareSide(Z, z, k, p, MlPrep::Approximate);
-  result = mlApproxSide(Z, mlWorkBlocks(k));
+  const int atNode = mlPrepareSide(Z, z, k, p, MlPrep::Approximate);
+  result = mlApproxSide(Z, mlWorkBlocks(k), atNode, k, p);
 }
 
 }  // namespace core

@@ -20,14 +20,18 @@ inline constexpr double ML_ONE_OVER_TWO_PI = 0.15915494309189535;
 void MLOMEGACSIDE(std::complex<double>& result, const std::complex<double>& z, int k, int c);
 void MLOMEGASIDE(std::complex<double>& result, const std::complex<double>& z, int e, int k, int c);
 
-// Near-side preparation of a side: lift by 10 NODE within NODE of the side (marked on-side), the
-// node substitution (Z = -1 or 1 with the at-node mark); constant: an on-side mark lifts too
-// (before the node test); approximate: after it. The node reached: 0, 1 (node k) or 2.
+// Near-side preparation of a side: lift by 10 ML_NODE_TOL within ML_NODE_TOL of the side (marked
+// on-side), the node substitution (Z = -1 or 1 with the at-node mark) within NODE of the node as
+// a fraction of half the shorter side there, the same disc for both sides at the node; constant:
+// an on-side mark lifts too (before the node test); approximate: after it. The node reached: 0,
+// 1 (node k) or 2.
 enum class MlPrep { Contour, Constant, Approximate };
 int mlPrepareSide(std::complex<double>& Z, const std::complex<double>& z, int k, int polygon,
                   MlPrep kind);
-// -i V/(2 pi) for the approximate side sum V of one side's table blocks at the prepared Z.
-std::complex<double> mlApproxSide(const std::complex<double>& Z, const MlSideBlocks& blocks);
+// -i V/(2 pi) for the approximate side sum V of one side's table blocks at the prepared Z of
+// side k of polygon p, at the node mlPrepareSide reached (the side logarithm's finite part).
+std::complex<double> mlApproxSide(const std::complex<double>& Z, const MlSideBlocks& blocks,
+                                  int atNode, int k, int p);
 
 // Z of z on side k of polygon p.
 std::complex<double> mlLocalZ(const std::complex<double>& z, int k, int p);

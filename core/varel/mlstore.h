@@ -162,6 +162,13 @@ struct MlSettings {
 };
 extern MlSettings MLSET;
 
+// Fixed tolerance of the family's inside test and of the side kernels' on-side test and lift,
+// in the local coordinate of a side (a fraction of half its length): only points that rounding
+// puts off a node or side count as there, so no disc about a node nor strip along a side that
+// grows with the side length takes the inside's values. (A point near a node is taken at the
+// node within NODE, the same disc for every side and the point sink: mlside.h.)
+inline constexpr double ML_NODE_TOL = 1e-12;
+
 // Family flags.
 struct MlFlags {
   LOGICAL CHANGED = LFALSE;      // changed by the core; shared with the area elements

@@ -37,6 +37,12 @@ double BESSELK1(double x);  // L x P(I1; t) + P(K1; y)/x
 double WMBESSELK0(double x);  // P(K0MOD; y) - L P(I0; t)
 double WMBESSELK1(double x);  // L x P(I1; t) + P(K1MOD; y)/x
 
+// Largest reach R0 of either family: the polynomial forms hold K0 and K1 only so far (beyond it
+// they part from the functions and the truncated kernel with them). The R0 commands refuse
+// more with BESSELREACHMESSAGE on the error channel and keep the reach.
+inline constexpr double BESSELMAXREACH = 4.0;
+inline constexpr const char* BESSELREACHMESSAGE = "+++R0 ABOVE 4 REFUSED; R0 IS KEPT+++";
+
 // Truncates a pair to the reach R0 with the powers m and n (1 <= m, n <= 6, m != n): the working
 // tables become the plain ones with entries 0, m and n of K0 and m and n of K1 corrected; the
 // three corrections come back in B, D and A.

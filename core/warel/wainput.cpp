@@ -326,6 +326,10 @@ void WAINPUT(double* work1, int maxeq, double* work2, int nwork2) {
           setParamError();
           break;
         }
+        if (r > BESSELMAXREACH) {
+          writeLines(3, {BESSELREACHMESSAGE});
+          break;
+        }
         WAKERNEL.XREACH = r;
         break;
       }

@@ -17,6 +17,7 @@
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/solver/solver.h"
+#include "core/warel/bessel.h"
 #include "core/warel/wainput.h"
 #include "core/warel/wmdata.h"
 
@@ -248,9 +249,15 @@ void WMINPUT(double* work1, int maxeq, double* work2, int nwork2) {
       case GIVE:
         pending = wellInput(layer);
         break;
-      case R0:
+      case R0: {
+        const double kept = d.R0;
         positiveReal(g_wm.r0, d.R0);
+        if (d.R0 > BESSELMAXREACH) {
+          d.R0 = kept;
+          writeLines(3, {BESSELREACHMESSAGE});
+        }
         break;
+      }
       case POWE: {
         std::int32_t m = d.POWM, n = d.POWN;
         GETINT(m, 2);

@@ -28,16 +28,41 @@ std::vector<std::string> splitLines(const std::string& text) {
   return lines;
 }
 
-// The MAIN command that enters the module whose input routine lives in a file of this stem.
-const std::map<std::string, std::string>& moduleEntries() {
-  static const std::map<std::string, std::string> entries = {
-      {"aqinput", "AQUI"}, {"aqmhead", "AQUI"},   {"bninput", "POLY"},  {"strinput", "STRI"},
-      {"wlinput", "WELL"}, {"lsinput", "LINE"},   {"givinput", "GIVE"}, {"reference", "REFE"},
-      {"sbinput", "SUPE"}, {"dbinput", "DOUB"},   {"drinput", "DROO"},  {"atinput", "ATAR"},
-      {"arinput", "AREL"},
-      {"switch", "SWIT"},  {"pset", "PSET"},      {"gridinput", "GRID"}, {"fiplot", "FIPL"},
-      {"map", "MAP"},      {"gridout", "GRID"}};
+// The lines that enter, from MAIN, the module whose keyword tables live in a file of this stem.
+const std::map<std::string, std::vector<std::string>>& moduleEntries() {
+  static const std::map<std::string, std::vector<std::string>> entries = {
+      {"aqinput", {"AQUI"}}, {"aqmhead", {"AQUI", "MHEA"}}, {"bninput", {"POLY"}},
+      {"strinput", {"STRI"}}, {"wlinput", {"WELL"}}, {"lsinput", {"LINE"}},
+      {"givinput", {"GIVE"}}, {"reference", {"REFE"}}, {"sbinput", {"SUPE"}},
+      {"dbinput", {"DOUB"}}, {"drinput", {"DROO"}}, {"atinput", {"ATAR"}},
+      {"arinput", {"AREL"}}, {"switch", {"SWIT"}}, {"pset", {"PSET"}},
+      {"gridinput", {"GRID"}}, {"fiplot", {"FIPL"}}, {"map", {"MAP"}}, {"gridout", {"GRID"}},
+      {"cuinput", {"CURE"}}, {"mlinput", {"VARE"}}, {"wainput", {"WARE"}},
+      {"wminput", {"WARE", "MANU"}}, {"trinput", {"TRAC"}}, {"trinput_menus", {"TRAC", "SET"}},
+      {"trcursor", {"TRAC", "STAR"}}, {"trcursor_cmds", {"TRAC", "STAR"}},
+      {"trsection", {"TRAC", "CURS OFF", "STAR", "-90 30 TRAC", "-90 30.5 SECT"}},
+      {"section", {"SEC"}}, {"vdinput", {"VDEN"}}, {"check", {"CHEC"}},
+      {"aqcheck", {"CHEC", "AQUI"}}, {"archeck", {"CHEC", "AREL"}},
+      {"atcheck", {"CHEC", "ATAR"}}, {"bncheck", {"CHEC", "POLY"}},
+      {"cucheckmod", {"CHEC", "CURE"}}, {"dbcheck", {"CHEC", "DOUB"}},
+      {"drcheck", {"CHEC", "DROO"}}, {"gvcheck", {"CHEC", "GIVE"}},
+      {"lscheck", {"CHEC", "LINE"}}, {"mlcheck", {"CHEC", "VARE"}},
+      {"refcheck", {"CHEC", "REFE"}}, {"sbcheck", {"CHEC", "SUPE"}},
+      {"strcheck", {"CHEC", "STRI"}}, {"trcheck", {"CHEC", "TRAC"}},
+      {"vdcheck", {"CHEC", "VDEN"}}, {"wacheck", {"CHEC", "WARE"}},
+      {"wlcheck", {"CHEC", "WELL"}}, {"wmcheck", {"CHEC", "WARE", "EXAC"}}};
   return entries;
+}
+
+// A small solved model with a variable-strength element, so that the modules that work on a
+// model (checks, tracing, sections) have one.
+const std::vector<std::string>& smallModel() {
+  static const std::vector<std::string> lines = {
+      "AQUI", "PERM 10", "THIC 10", "BASE 0", "RETU", "REFE", "1000 0 20", "RETU",
+      "POLY", "INPUT /V", "0 0", "100 0", "100 100", "0 100", "RETU",
+      "VARE", "POLY /V", "GIVE", "20 20 0.001", "80 20 0.002", "50 80 0.003", "RETU",
+      "WELL", "GIVE", "-90 30 20 0.1", "RETU", "SOLV"};
+  return lines;
 }
 
 // The words of a keyword table text ("GIVE HEAD ... $").
@@ -139,20 +164,27 @@ std::string argumentsLine(Rng& r, const std::string& head) {
   return line;
 }
 
-// A few module blocks: an entry command, keyword lines with arguments, data lines, and RETU
-// (sometimes missing), between lines of MAIN.
-Case moduleBlocks(const Material& m, Rng& r) {
+// A few module blocks: the entry lines, keyword lines with arguments, data lines, and RETU
+// (sometimes missing), between lines of MAIN; often after a small model. The first block uses
+// the table first when it is given (not past the end).
+Case moduleBlocks(const Material& m, Rng& r, std::size_t first) {
   Case c;
   c.origin = "module blocks";
+  const bool withModel = chance(r, 0.4);
+  if (withModel) c.lines = smallModel();
   const std::size_t blocks = 1 + pick(r, 6);
   for (std::size_t b = 0; b < blocks; ++b) {
-    if (chance(r, 0.3) || m.tables.empty()) {
+    const bool given = b == 0 && first < m.tables.size();
+    if (!given && (chance(r, 0.3) || m.tables.empty())) {
       std::string word = oneOf(r, m.mainKeywords);
       c.lines.push_back(argumentsLine(r, word));
       continue;
     }
-    const auto& [entry, words] = oneOf(r, m.tables);
-    c.lines.push_back(entry.empty() ? oneOf(r, m.mainKeywords) : entry);
+    const auto& [entry, words] = given ? m.tables[first] : oneOf(r, m.tables);
+    if (entry.empty())
+      c.lines.push_back(oneOf(r, m.mainKeywords));
+    else
+      c.lines.insert(c.lines.end(), entry.begin(), entry.end());
     const std::size_t n = 1 + pick(r, 12);
     for (std::size_t i = 0; i < n; ++i) {
       if (chance(r, 0.4)) {
@@ -162,10 +194,19 @@ Case moduleBlocks(const Material& m, Rng& r) {
       }
       if (chance(r, 0.02)) c.lines.push_back(randomBytes(r, 1 + pick(r, 80)));
     }
+    for (std::size_t k = 1; k < std::max<std::size_t>(entry.size(), 1); ++k)
+      if (!chance(r, 0.1)) c.lines.push_back("RETU");
     if (!chance(r, 0.1)) c.lines.push_back("RETU");
   }
   for (const char* tail : {"SOLV", "GRID 3", "PLOT"})
     if (chance(r, 0.5)) c.lines.push_back(tail);
+  // Over a model a grid of thousands of points a side takes minutes, not a hang: grids of the
+  // model's cases keep to 20 points a side.
+  if (withModel)
+    for (std::string& line : c.lines)
+      if (line.size() >= 4 && line.compare(0, 4, "GRID") == 0 &&
+          (line.size() == 4 || line[4] == ' '))
+        line = "GRID " + std::to_string(1 + pick(r, 20));
   return c;
 }
 
@@ -242,7 +283,8 @@ Case corruptedFile(const Material& m, Rng& r) {
   }
   c.files[name] = bytes;
   c.lines = readLines;
-  for (const char* tail : {"SOLV", "GRID 3", "PLOT", "SAVE", "S", "again.sol", "STOP"})
+  for (const char* tail : {"SOLV", "CHEC", "CONT", "RETU", "GRID 3", "PLOT", "SAVE", "S",
+                           "again.sol", "STOP"})
     c.lines.push_back(tail);
   return c;
 }
@@ -252,17 +294,23 @@ Case corruptedFile(const Material& m, Rng& r) {
 Material gatherSources(const fs::path& sourceDir) {
   Material m;
   std::set<std::string> mainWords;
-  for (const auto& e : fs::recursive_directory_iterator(sourceDir / "core")) {
-    if (e.path().extension() != ".cpp") continue;
-    const std::string stem = e.path().stem().string();
-    for (const std::string& text : keywordTables(slurp(e.path()))) {
+  // In path order, so that a seed makes the same cases wherever the tree lies.
+  std::vector<fs::path> sources;
+  for (const auto& e : fs::recursive_directory_iterator(sourceDir / "core"))
+    if (e.path().extension() == ".cpp") sources.push_back(e.path());
+  std::sort(sources.begin(), sources.end());
+  for (const fs::path& path : sources) {
+    const std::string stem = path.stem().string();
+    for (const std::string& text : keywordTables(slurp(path))) {
       std::vector<std::string> words = tableWords(text);
       if (stem == "mainloop") {
         if (words.size() > 4) mainWords.insert(words.begin(), words.end());
         continue;
       }
       const auto entry = moduleEntries().find(stem);
-      m.tables.emplace_back(entry == moduleEntries().end() ? "" : entry->second, std::move(words));
+      m.tables.emplace_back(
+          entry == moduleEntries().end() ? std::vector<std::string>{} : entry->second,
+          std::move(words));
     }
   }
   mainWords.erase("DUMP");  // the deliberate fatal stop of the design
@@ -293,9 +341,27 @@ std::vector<std::string> savingScript() {
           "well", "give", "20 10 50 0.1", "head", "70 -60 18 0.2", "retu",
           "line", "give", "-20 -80 20 -70 0.05", "head", "-90 60 -60 90 15", "retu",
           "droo", "crack", "60 0 80 10 5 0.1 0.3", "retu",
+          // The newer families: variable-strength, area, well-area and curvilinear elements,
+          // density points.
+          "poly", "input /V", "100 -100", "160 -100", "160 -40", "100 -40", "retu",
+          "poly", "input C", "-300 -300", "300 -300", "300 300", "-300 300", "retu",
+          "vare", "appr", "poly /V", "give", "110 -90 0.001", "150 -90 0.002", "130 -50 0.003",
+          "retu",
+          "arel", "give", "200 0 210 0 210 10 200 10 0.001", "retu",
+          "ware", "poly C", "well", "-150 150 100", "resi 100", "boun 1", "retu", "retu", "retu",
+          "stri", "inpu open", "cu", "-100 0", "-95 0", "-90 0", "cu", "-85 0", "-80 0", "return",
+          "retu",
+          "cure", "stri open", "head", "element 1 3 1.5", "boundary condition", "-99 0 12 1",
+          "-81 0 12 1", "return", "retu",
+          "vden", "inpu", "0 0 5 1025", "30 0 5 1030", "save", "dens.vd", "retu",
           "solv",
           "supe", "bwin -100 -100 100 100", "xbox 4", "solv", "retu",
           "wind -100 -100 100 100", "grid 5",
+          // A pathline file and a section file.
+          "trac", "save", "path.pth", "star", "curs off", "-90 30 trac", "-90 -30 trac", "retu",
+          "retu",
+          "trac", "ssav", "sect.sec", "curs off", "star", "-90 30 trac", "-90 30.5 sect", "plot",
+          "-60 5 trac", "retu",
           "save", "s", "sol.sol", "save", "g", "grid.grd", "save", "l", "lay.lay",
           "save", "p", "plot.pl",
           "map", "curv", "0 0", "10 0", "10 10", "poin", "5 5", "save", "map.map", "retu",
@@ -308,7 +374,10 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& savedFiles(
       {"grid.grd", {"read", "g", "grid.grd"}},
       {"lay.lay", {"read", "l", "lay.lay"}},
       {"plot.pl", {"read", "p", "plot.pl"}},
-      {"map.map", {"map", "read", "map.map", "plot on", "retu"}}};
+      {"map.map", {"map", "read", "map.map", "plot on", "retu"}},
+      {"path.pth", {"trac", "read", "path.pth", "star", "curs off", "-90 30 trac", "retu", "retu"}},
+      {"sect.sec", {"trac", "srea", "sect.sec", "star", "retu", "retu"}},
+      {"dens.vd", {"vden", "read", "dens.vd", "retu"}}};
   return files;
 }
 
@@ -317,9 +386,9 @@ Case makeCase(const Material& m, std::uint64_t seed, std::uint64_t n) {
                     static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(n >> 32)};
   Rng r(seq);
   switch (n % 3) {
-    case 0: return moduleBlocks(m, r);
-    case 1: return m.transcripts.empty() ? moduleBlocks(m, r) : mutatedTranscript(m, r);
-    default: return m.saved.empty() ? moduleBlocks(m, r) : corruptedFile(m, r);
+    case 0: return moduleBlocks(m, r, static_cast<std::size_t>(n / 3));
+    case 1: return m.transcripts.empty() ? moduleBlocks(m, r, m.tables.size()) : mutatedTranscript(m, r);
+    default: return m.saved.empty() ? moduleBlocks(m, r, m.tables.size()) : corruptedFile(m, r);
   }
 }
 

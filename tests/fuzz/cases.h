@@ -19,9 +19,9 @@ struct Case {
 // What the cases are made of, gathered once from the source tree and from files the core saved.
 struct Material {
   std::vector<std::string> mainKeywords;  // MAIN's tables
-  // Keyword tables of the modules, each with the MAIN command that enters its module ("" when
-  // not known: the block is entered by a random MAIN command).
-  std::vector<std::pair<std::string, std::vector<std::string>>> tables;
+  // Keyword tables of the modules, each with the lines that enter its module from MAIN (empty
+  // when not known: the block is entered by a random MAIN command).
+  std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> tables;
   struct Transcript {
     std::string name;
     std::vector<std::string> lines;
@@ -41,7 +41,8 @@ std::vector<std::string> savingScript();
 const std::vector<std::pair<std::string, std::vector<std::string>>>& savedFiles();
 
 // Case number n of the run with this seed: module blocks, a mutated transcript or a corrupted
-// saved file, in turn.
+// saved file, in turn. The module blocks of the cases 0, 3, 6, ... begin with the keyword tables
+// in turn, so that a run of 3 x (number of tables) cases enters every module.
 Case makeCase(const Material& m, std::uint64_t seed, std::uint64_t n);
 
 }  // namespace fuzz

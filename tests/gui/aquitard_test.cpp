@@ -10,7 +10,8 @@
 #include "core/shell/units.h"
 #include "core/testreset.h"
 #include "gui/External.h"
-#include "gui/pending.h"
+#include "gui/ArrayContainer.h"
+#include "support/pending_calls.h"
 #include "tests/gui/aquitard_fixture.h"
 
 using namespace aem;

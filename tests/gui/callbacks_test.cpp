@@ -7,7 +7,8 @@
 #include "gui/Misc.h"
 #include "gui/OrvikView.h"
 #include "support/view_access.h"
-#include "gui/pending.h"
+#include "gui/ArrayContainer.h"
+#include "support/pending_calls.h"
 #include "support/gui_fixture.h"
 
 using namespace aem;

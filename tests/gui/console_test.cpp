@@ -6,7 +6,8 @@
 
 #include "gui/AppContext.h"
 #include "gui/CoreRoutines.h"
-#include "gui/pending.h"
+#include "gui/ArrayContainer.h"
+#include "support/pending_calls.h"
 #include "support/gui_fixture.h"
 
 using namespace aem;

@@ -16,7 +16,8 @@
 #include "gui/CurviString.h"
 #include "gui/DialogManager.h"
 #include "gui/GraphicsWindow.h"
-#include "gui/pending.h"
+#include "gui/ArrayContainer.h"
+#include "support/pending_calls.h"
 #include "support/headless_toolkit.h"
 #include "support/polygon_fixture.h"
 

@@ -10,7 +10,8 @@
 #include "gui/Doublet.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Polygon.h"
-#include "gui/pending.h"
+#include "gui/ArrayContainer.h"
+#include "support/pending_calls.h"
 #include "support/polygon_fixture.h"
 
 using namespace aem;

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "gui/DialogManager.h"
-#include "gui/pending.h"
+#include "gui/ArrayContainer.h"
+#include "support/pending_calls.h"
 #include "support/gui_fixture.h"
 #include "support/test_elements.h"
 

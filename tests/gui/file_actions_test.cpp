@@ -181,18 +181,65 @@ TEST_F(FileActionsTest, PathsOfMoreThan256CharactersAreRefused) {
   EXPECT_TRUE(browser.chosenNames.empty());
 }
 
-TEST_F(FileActionsTest, ProjectReadWithErrorsIsNotTheCurrentFile) {
+// The "Error" boxes so far (a box's name is made unique with " #n"), those still queued included.
+bool isErrorName(const std::string& name) { return name == "Error" || name.rfind("Error #", 0) == 0; }
+std::vector<std::string> errorBoxes(OrvikView& v, const std::vector<std::string>& shown) {
+  std::vector<std::string> boxes;
+  for (const std::string& box : shown) {
+    const std::size_t colon = box.find(": ");
+    if (colon != std::string::npos && isErrorName(box.substr(0, colon)))
+      boxes.push_back(box.substr(colon + 2));
+  }
+  for (std::size_t i = 0; i < Access::messages(v).size(); ++i)
+    if (isErrorName(Access::messageNames(v)[i])) boxes.push_back(Access::messages(v)[i]);
+  return boxes;
+}
+
+TEST_F(FileActionsTest, ProjectReadWithErrorsLeavesTitleAndCurrentFile) {
   writeFile(dir_ / "good.dat", "poly\ninput SQ\n0 0\n10 0\n10 10\nretu\nswitch\n  end\n");
   writeFile(dir_ / "bad.dat", "poly\ninput SQ\n0 0\n10 0\nbogus 1 2\nretu\nswitch\n  end\n");
   view().OpenProject(dir_ / "good.dat");
   EXPECT_EQ(view().CurrentProjectFile(), (dir_ / "good.dat").string());
+  EXPECT_TRUE(errorBoxes(view(), boxes_).empty());
   view().OpenProject(dir_ / "bad.dat");
   EXPECT_GT(console_.CoreErrorCount(), 0);
-  EXPECT_EQ(view().CurrentProjectFile(), "");
-  EXPECT_EQ(Access::titleFile(view()), (dir_ / "bad.dat").string());
-  // So "Save" has no file to write to without asking where.
+  const std::vector<std::string> errors = errorBoxes(view(), boxes_);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("error(s) occured while opening file:\n\nbad.dat"), std::string::npos);
+  EXPECT_EQ(view().CurrentProjectFile(), (dir_ / "good.dat").string());
+  EXPECT_EQ(Access::titleFile(view()), (dir_ / "good.dat").string());
+  // "Save" never writes into the file that failed.
   view().QuickSave();
   EXPECT_EQ(readFile(dir_ / "bad.dat").find("  return"), std::string::npos);
+}
+
+// A missing or unreadable project: an "Error" box, the core is not asked, and title and current
+// project file stay as they were.
+TEST_F(FileActionsTest, FailedOpenSaysSoAndKeepsTitleAndCurrentFile) {
+  writeFile(dir_ / "good.dat", "poly\ninput SQ\n0 0\n10 0\n10 10\nretu\nswitch\n  end\n");
+  fs::create_directories(dir_ / "folder.dat");
+  struct Case {
+    const char* name;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"gone.dat", "' does not exist."},
+      {"folder.dat", "' cannot be read."},
+  };
+  view().OpenProject(dir_ / "good.dat");
+  ASSERT_EQ(view().CurrentProjectFile(), (dir_ / "good.dat").string());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = errorBoxes(view(), boxes_).size();
+    const std::size_t logged = console_.Log().size();
+    view().OpenProject(dir_ / c.name);
+    const std::vector<std::string> errors = errorBoxes(view(), boxes_);
+    ASSERT_EQ(errors.size(), before + 1);
+    EXPECT_EQ(errors.back(), "The file '" + (dir_ / c.name).string() + c.message);
+    EXPECT_EQ(view().CurrentProjectFile(), (dir_ / "good.dat").string());
+    EXPECT_EQ(Access::titleFile(view()), (dir_ / "good.dat").string());
+    EXPECT_EQ(console_.Log().size(), logged) << "the core was not asked";
+  }
 }
 
 TEST_F(FileActionsTest, BrowsersStartInTheWorkingDirectoryJoinedWithThePrefix) {

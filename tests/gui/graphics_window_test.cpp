@@ -12,7 +12,8 @@
 #include "gui/ProjectLine.h"
 #include "gui/OrvikView.h"
 #include "support/view_access.h"
-#include "gui/pending.h"
+#include "gui/ArrayContainer.h"
+#include "support/pending_calls.h"
 #include "support/gui_fixture.h"
 #include "support/log_capture.h"
 
@@ -98,6 +99,28 @@ TEST(CanvasTables, EqualIndexesWithOtherMembersFailTheAssertion) {
     EXPECT_EQ(log.messages(sre::LogType::Assert).size(), 1u);
     EXPECT_NE(report.find(std::string("`") + c.expression + "'"), std::string::npos) << report;
   }
+}
+
+// Every element colour code drawn on each background stays apart from it (light grey on the grey
+// Input background is drawn in the contrast colour).
+TEST(CanvasBackground, ElementColoursStandOutOnEveryBackground) {
+  GraphicsWindow g;
+  for (int background : {3, 0, 1}) {
+    g.SetBackground(background);
+    const RGB_Color bg(background == 0 ? 0 : background == 1 ? 1 : 3);
+    for (int code = 0; code <= 23; ++code) {
+      g.SetColorByType(code);
+      const RGB_Color& c = g.PenColor();
+      const int dr = c.m_r - bg.m_r, dg = c.m_g - bg.m_g, db = c.m_b - bg.m_b;
+      EXPECT_GE(dr * dr + dg * dg + db * db, kMinColourDistance * kMinColourDistance)
+          << "colour code " << code << " on background " << background;
+    }
+  }
+  g.SetBackground(3);
+  g.SetColorByType(8);  // light grey
+  EXPECT_EQ(g.PenColor().m_iColor, g.GetContrastColorCode());
+  g.SetColorByType(1);  // blue stays blue
+  EXPECT_EQ(g.PenColor().m_iColor, 1);
 }
 
 TEST(CanvasBackground, ContrastFollowsAndTheSameBackgroundChangesNothing) {

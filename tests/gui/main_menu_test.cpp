@@ -21,7 +21,7 @@
 #include "gui/PlotDialog.h"
 #include "gui/SolveDialog.h"
 #include "gui/Varel.h"
-#include "gui/pending.h"
+#include "support/pending_calls.h"
 #include "support/gui_fixture.h"
 #include "support/headless_toolkit.h"
 #include "support/view_access.h"

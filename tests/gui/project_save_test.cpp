@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "gui/CoreRoutines.h"
-#include "gui/pending.h"
+#include "gui/ArrayContainer.h"
+#include "support/pending_calls.h"
 #include "support/polygon_fixture.h"
 
 using namespace aem;

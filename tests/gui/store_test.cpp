@@ -17,9 +17,10 @@
 #include "gui/GraphicsWindow.h"
 #include "gui/OrvikView.h"
 #include "gui/Polygon.h"
+#include "gui/Toolkit.h"
 #include "gui/Varel.h"
 #include "gui/Well.h"
-#include "gui/pending.h"
+#include "support/pending_calls.h"
 #include "support/gui_fixture.h"
 #include "support/test_elements.h"
 #include "support/view_access.h"
@@ -205,6 +206,9 @@ TEST_F(Store, UnselectAllEmptiesEverySelectedList) {
   density.ToggleSelected();
   store_->DensityPoints().Append(&density);
 
+  RecordingCurviString string("RIVER");
+  store_->CurviStrings().Append(&string);
+
   store_->UnselectAll();
   for (int k = 0; k < A::kFixedKinds; ++k)
     EXPECT_EQ(store_->Selected(static_cast<A::Kind>(k)).Count(), 0) << k;
@@ -216,7 +220,8 @@ TEST_F(Store, UnselectAllEmptiesEverySelectedList) {
   EXPECT_EQ(density.IsSelected(), 0);
   store_->DensityPoints().Clear();
   // Then the store draws again.
-  EXPECT_EQ(callsStartingWith("ArrayContainer_c::DrawCurviStrings").size(), 1u);
+  EXPECT_EQ(callsStartingWith("CurviString_c::DrawInStateColor").size(), 1u);
+  store_->CurviStrings().Clear();
 }
 
 TEST_F(Store, DeleteElementFindsItsKindOrAnswersZero) {
@@ -371,12 +376,17 @@ TEST_F(Store, SegmentSamplesEndsAndSnaps) {
 }
 
 TEST_F(Store, DrawInInputModeCallsTheCoreLayoutsAndTheFamiliesInOrder) {
+  // Strings are drawn in store order, each whatever its layers.
+  RecordingCurviString a("A"), b("B");
+  store_->CurviStrings().Append(&a);
+  store_->CurviStrings().Append(&b);
+  values_.PutILayer(2);
   store_->Draw();
   for (const char* w : {"COREmpplot", "CORElslayout", "COREgvlayout", "COREdrlayout"})
     EXPECT_EQ(coreCallCount(w), 1) << w;
   EXPECT_EQ(coreCallCount("COREdrawlayout"), 0);
-  EXPECT_EQ(callsStartingWith("ArrayContainer_c::Draw"),
-            (std::vector<std::string>{"ArrayContainer_c::DrawCurviStrings"}));
+  EXPECT_EQ(pendingCalls(), (std::vector<std::string>{"CurviString_c::DrawInStateColor A",
+                                                      "CurviString_c::DrawInStateColor B"}));
 
   // Before the set-up and in section mode nothing is drawn.
   for (int pass = 0; pass < 2; ++pass) {
@@ -388,6 +398,17 @@ TEST_F(Store, DrawInInputModeCallsTheCoreLayoutsAndTheFamiliesInOrder) {
     EXPECT_EQ(coreCallCount("COREmpplot"), 0);
     EXPECT_TRUE(pendingCalls().empty());
   }
+  // In Results mode the store draws the core's map and layout, no strings.
+  app().setupDone = true;
+  console_.SetSectionMode(false);
+  Toolkit_c results("Result");
+  Access::currentToolkit(view_) = &results;
+  resetCoreCallCountsForTest();
+  store_->Draw();
+  Access::currentToolkit(view_) = nullptr;
+  EXPECT_EQ(coreCallCount("COREdrawlayout"), 1);
+  EXPECT_TRUE(pendingCalls().empty());
+  store_->CurviStrings().Clear();
 }
 
 TEST_F(Store, FrameWithNothingChangedOnlyAsksTheFlags) {

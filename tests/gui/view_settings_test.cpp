@@ -140,3 +140,38 @@ TEST(ViewSettings, DisplayScaleTwoGivesA26PixelFont) {
   EXPECT_EQ(io.Fonts->ConfigData[0].FontDataSize, static_cast<int>(aem::kDejaVuSansSize));
   aem::resetAppForTest();
 }
+
+// A number beyond double range is a parse error like the others; a window size that is not
+// positive is refused with one message and the default size kept; numbers no int holds are
+// ignored.
+TEST(ViewSettings, HostileNumbersAndSizes) {
+  for (const char* json : {R"({"zzz": 1e400})", R"({"display scale": -1e999})",
+                           R"({"initial app size": {"width": 1e400, "height": 2}})"}) {
+    SCOPED_TRACE(json);
+    const Parsed p = parse(json);
+    EXPECT_FALSE(p.ok);
+    EXPECT_TRUE(has(p.err, "Error reading 'settings.json' file, error below:\n"
+                           "a number lies beyond the range of double precision"))
+        << p.err;
+  }
+  for (const char* json : {R"({"initial app size": {"width": 0, "height": 0}})",
+                           R"({"initial app size": {"width": -800, "height": 600}})",
+                           R"({"initial app size": {"width": 800, "height": 0.4}})"}) {
+    SCOPED_TRACE(json);
+    const Parsed p = parse(json);
+    ASSERT_TRUE(p.ok) << p.err;
+    EXPECT_EQ(p.s.width, 1130);
+    EXPECT_EQ(p.s.height, 625);
+    EXPECT_EQ(p.out,
+              "Error: the \"initial app size\" in 'settings.json' must be positive; the default "
+              "size 1130, 625 is used.\n");
+  }
+  const Parsed p = parse(R"({"initial app size": {"width": 1e300, "height": 600},
+                             "initial app position": {"x": 1e10, "y": 5},
+                             "number of layers to show": 1e300})");
+  ASSERT_TRUE(p.ok) << p.err;
+  EXPECT_EQ(p.s.width, 1130);
+  EXPECT_FALSE(p.s.HasPosition());
+  EXPECT_EQ(p.s.layersToShow, 3);
+  EXPECT_EQ(p.out, "");
+}

@@ -11,7 +11,8 @@
 
 #include "gui/AppContext.h"
 #include "gui/CoreRoutines.h"
-#include "gui/pending.h"
+#include "gui/ArrayContainer.h"
+#include "support/pending_calls.h"
 #include "support/core_fixture.h"
 
 using namespace aem;

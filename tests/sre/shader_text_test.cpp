@@ -46,6 +46,21 @@ TEST_F(ShaderText, IncludesAreExpandedBetweenLineDirectives) {
   // The quick test wants the exact text "#pragma include": other spacing passes untouched.
   const std::string tabbed = "#pragma\tinclude \"first_incl.glsl\"\nvoid main() {}\n";
   EXPECT_EQ(sre::processIncludes(tabbed, errors, GL_VERTEX_SHADER), tabbed);
+
+  // Anywhere on a line, with any spacing, the first complete directive counting.
+  const std::string spaced =
+      "#pragma include \"first_incl.glsl\"\n"
+      "  #pragma   include\t\"second_incl.glsl\" // two\n"
+      "#pragma includes \"first_incl.glsl\"\n"
+      "#pragma once #pragma include \"first_incl.glsl\"\n"
+      "void main() {}";
+  EXPECT_EQ(sre::processIncludes(spaced, errors, GL_FRAGMENT_SHADER),
+            "#line 10001\nfloat first;\n#line 1\n"
+            "#line 20001\nfloat second;\n#line 2\n"
+            "#pragma includes \"first_incl.glsl\"\n"
+            "#line 30001\nfloat first;\n#line 4\n"
+            "void main() {}\n");
+  EXPECT_EQ(errors.size(), 1u);  // still only the missing file
 }
 
 TEST_F(ShaderText, DefineBlockFollowsTheLastVersionOrExtensionLine) {
@@ -98,6 +113,26 @@ TEST_F(ShaderText, TranslationToGlslEs) {
                 "void main() {\n  gl_FragColor = texture2D(tex, uv);\n}\n");
   EXPECT_EQ(sre::Shader::translateToGLSLES(vertex, true, 100),
             "#version 100\nattribute vec3 position;\nvarying vec2 uv;\nvoid main() {}\n");
+
+  // Keywords only as whole words; a qualifier after blank lines takes the blank lines with it;
+  // samplers with any spacing, each texture call of a declared sampler renamed.
+  const std::string spacedVertex =
+      "#version 330\n\n  in vec3 p;\n\tout vec2 uv;\nin_x = 1;\nvec3 inout;\n";
+  EXPECT_EQ(sre::Shader::translateToGLSLES(spacedVertex, true, 100),
+            "#version 100\nattribute vec3 p;\nvarying vec2 uv;\nin_x = 1;\nvec3 inout;\n");
+
+  const std::string spacedFragment =
+      "#version 330\nout vec4 fragColor;\nuniform  sampler2D\ttex ;\n"
+      "uniform samplerCube cube;// sky\nin vec2 uv;\nvoid main() {\n"
+      "  vec4 fragColor2 = my_fragColor;\n"
+      "  fragColor = texture (  tex ,uv) + texture(cube, vec3(uv, 1.0)) + texture(other, uv);\n}\n";
+  EXPECT_EQ(sre::Shader::translateToGLSLES(spacedFragment, false, 100),
+            "#version 100" + precision +
+                "\n// out vec4 gl_FragColor;\nuniform  sampler2D\ttex ;\n"
+                "uniform samplerCube cube;// sky\nvarying vec2 uv;\nvoid main() {\n"
+                "  vec4 fragColor2 = my_fragColor;\n"
+                "  gl_FragColor = texture2D(tex,uv) + textureCube(cube, vec3(uv, 1.0)) + "
+                "texture(other, uv);\n}\n");
 }
 
 TEST_F(ShaderText, SpecializationConstantsOfAText) {
@@ -105,6 +140,10 @@ TEST_F(ShaderText, SpecializationConstantsOfAText) {
   sre::collectSpecializationConstants("#ifdef S_B\n#if defined(S_A) && defined(S_B)\nS_lower", names);
   sre::collectSpecializationConstants("#ifdef S_C_2\n", names);
   EXPECT_EQ(names, (std::set<std::string>{"S_A", "S_B", "S_C_2"}));
+  // Inside longer words too, the longest run of capitals, digits and underscores.
+  names.clear();
+  sre::collectSpecializationConstants("ABS_X S_lower S_S_A S__ xS_1y", names);
+  EXPECT_EQ(names, (std::set<std::string>{"S_X", "S_S_A", "S__", "S_1"}));
 }
 
 }  // namespace

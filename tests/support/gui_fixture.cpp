@@ -2,7 +2,8 @@
 
 #include "gui/CoreRoutines.h"
 #include "gui/External.h"
-#include "gui/pending.h"
+#include "gui/ArrayContainer.h"
+#include "support/pending_calls.h"
 
 std::vector<int> codesOf(const std::string& text) {
   std::vector<int> codes;

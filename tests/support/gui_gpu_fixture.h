@@ -7,7 +7,8 @@
 #include "core/testreset.h"
 #include "gui/AppContext.h"
 #include "gui/External.h"
-#include "gui/pending.h"
+#include "gui/ArrayContainer.h"
+#include "support/pending_calls.h"
 #include "support/gpu_fixture.h"
 
 class GuiGpuTest : public GpuTest {

@@ -2,11 +2,17 @@
 #pragma once
 
 #include "gui/OrvikView.h"
+#include "gui/BasemapState.h"
+#include "sre/SDLRenderer.h"
+#include "sre/Camera.h"
 
 namespace aem {
 
 struct OrvikViewTestAccess {
   static bool& modelChanged(OrvikView& v) { return v.m_modelChanged; }
+  static bool& showAddStringToolDialog(OrvikView& v) { return v.m_showAddStringToolDialog; }
+  static bool& showStringToolDialog(OrvikView& v) { return v.m_showStringToolDialog; }
+  static bool& showAddStringDataToolDialog(OrvikView& v) { return v.m_showAddStringDataToolDialog; }
   static bool& coreWindowChanged(OrvikView& v) { return v.m_coreWindowChanged; }
   static bool& fitCameraRequest(OrvikView& v) { return v.m_fitCameraRequest; }
   static bool& initialized(OrvikView& v) { return v.initializedOrvik; }
@@ -67,6 +73,10 @@ struct OrvikViewTestAccess {
   static Toolkit_c*& resultsToolkit(OrvikView& v) { return v.m_resultsToolkit; }
   static Toolkit_c*& currentToolkit(OrvikView& v) { return v.m_currentToolkit; }
   static std::shared_ptr<GridDialog>& gridDialog(OrvikView& v) { return v.m_gridDialog; }
+  static LayerPanel& layerPanel(OrvikView& v) { return v.m_layerPanel; }
+  static bool& showLayerPanel(OrvikView& v) { return v.m_showLayerPanel; }
+  static bool& showGridDialog(OrvikView& v) { return v.m_showGridDialog; }
+  static bool& showPlotDialog(OrvikView& v) { return v.m_showPlotDialog; }
   // Menus, settings and the basemap.
   static SolveDialog*& solveDialog(OrvikView& v) { return v.m_solveDialog; }
   static std::shared_ptr<PlotDialog>& plotDialog(OrvikView& v) { return v.m_plotDialog; }
@@ -76,14 +86,14 @@ struct OrvikViewTestAccess {
   static bool& basemapLoaded(OrvikView& v) { return v.m_basemapLoaded; }
   static bool& basemapVisible(OrvikView& v) { return v.m_basemapVisible; }
   static bool& autoHideBasemap(OrvikView& v) { return v.m_autoHideBasemap; }
-  static sre::Color& basemapInputTint(OrvikView& v) { return v.m_basemapInputTint; }
-  static sre::Color& basemapResultsTint(OrvikView& v) { return v.m_basemapResultsTint; }
+  static sre::Color& basemapInputTint(OrvikView& v) { return v.m_basemap->inputTint; }
+  static sre::Color& basemapResultsTint(OrvikView& v) { return v.m_basemap->resultsTint; }
   static std::shared_ptr<sre::Mesh>& basemapMesh(OrvikView& v) { return v.m_basemapMesh; }
   static std::shared_ptr<sre::Material>& basemapMaterial(OrvikView& v) {
     return v.m_basemapMaterial;
   }
   static float& basemapScale(OrvikView& v) { return v.m_basemapScale; }
-  static glm::vec3& basemapTranslation(OrvikView& v) { return v.m_basemapTranslation; }
+  static glm::vec3& basemapTranslation(OrvikView& v) { return v.m_basemap->translation; }
   static BasemapPoints& basemapPoints(OrvikView& v) { return v.m_basemapPoints; }
   static bool& calculateBasemapTransform(OrvikView& v) { return v.m_calculateBasemapTransform; }
   static bool& copyBasemapTransform(OrvikView& v) { return v.m_copyBasemapTransform; }

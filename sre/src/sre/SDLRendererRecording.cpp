@@ -2,11 +2,14 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
 #include <iterator>
+#include <optional>
+#include <sstream>
 
 #include "sre/Log.h"
 #include "sre/SDLRenderer.h"
@@ -24,6 +27,16 @@ bool isControllerEvent(Uint32 type) {
 
 // One-byte fields go out as numbers, never as characters.
 int byteField(Uint8 b) { return static_cast<int>(b); }
+
+// Line number in the events file of the first line of the playback stream.
+long g_firstStreamLine = 1;
+
+// Line number in the events file of the stream line that starts at the given position.
+long fileLine(const std::stringstream& stream, std::streampos at) {
+  const std::string text = stream.str();
+  const std::size_t end = at < 0 ? text.size() : std::min(text.size(), static_cast<std::size_t>(at));
+  return g_firstStreamLine + static_cast<long>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+}
 
 }  // namespace
 
@@ -316,6 +329,14 @@ bool SDLRenderer::readRecordedEvents(const std::string& fileName, std::string& e
     }
     ImGui::LoadIniSettingsFromMemory(text.data(), text.size());
   }
+  {
+    // Lines before the stream: what the header took of the file.
+    const std::streampos used = file.tellg();
+    std::ifstream again(fileName, std::ios::binary);
+    std::string head(used < 0 ? 0 : static_cast<std::size_t>(used), '\0');
+    again.read(head.data(), static_cast<std::streamsize>(head.size()));
+    g_firstStreamLine = 1 + static_cast<long>(std::count(head.begin(), head.end(), '\n'));
+  }
   m_playbackStream.str("");
   m_playbackStream.clear();
   m_playbackStream << file.rdbuf();
@@ -335,7 +356,9 @@ int SDLRenderer::nextRecordedFramePeek() {
 SDL_Event SDLRenderer::getNextRecordedEvent(bool& endOfStream) {
   SDL_Event e{};
   std::string line;
+  std::streampos at = 0;
   while (true) {
+    at = m_playbackStream.tellg();
     if (!std::getline(m_playbackStream, line)) {
       if (m_playbackStream.eof()) {
         endOfStream = true;
@@ -346,30 +369,39 @@ SDL_Event SDLRenderer::getNextRecordedEvent(bool& endOfStream) {
     }
     if (line.empty() || line[0] != '#') break;
   }
+  const std::string where = " at line " + std::to_string(fileLine(m_playbackStream, at)) + " of the events file";
+  // A field outside the range of its event: the event is dropped.
+  auto refuse = [&where](const char* field, long long value) {
+    const std::string text = std::string("Field ") + field + " out of range (" + std::to_string(value) + ")" + where;
+    SRE_LOG_ERROR("%s", text.c_str());
+    return SDL_Event{};
+  };
   std::istringstream in(line);
   int32_t frame = 0;
   if (!(in >> frame)) {
-    SRE_LOG_ERROR("Error getting frame number from m_playbackStream");
+    SRE_LOG_ERROR("Error getting frame number from m_playbackStream%s", where.c_str());
     return SDL_Event{};
   }
   Uint32 type = 0;
   if (!(in >> type)) return SDL_Event{};  // "#no event" and the events not recorded
   e.type = type;
-  // One-byte fields are written as numbers.
-  auto readBytes = [&in](auto&... bytes) {
-    auto one = [&in](Uint8& b) {
+  // One-byte fields are written as numbers; one outside 0..255 is remembered.
+  std::optional<int> badByte;
+  auto readBytes = [&in, &badByte](auto&... bytes) {
+    auto one = [&in, &badByte](Uint8& b) {
       int v = 0;
       in >> v;
+      if (in && (v < 0 || v > 255) && !badByte) badByte = v;
       b = static_cast<Uint8>(v);
     };
     (one(bytes), ...);
   };
   if (isJoystickEvent(type)) {
-    SRE_LOG_ERROR("Joystick event in m_playbackStream not processed");
+    SRE_LOG_ERROR("Joystick event in m_playbackStream not processed%s", where.c_str());
     return e;
   }
   if (isControllerEvent(type)) {
-    SRE_LOG_ERROR("Controller event in m_playbackStream not processed");
+    SRE_LOG_ERROR("Controller event in m_playbackStream not processed%s", where.c_str());
     return e;
   }
   switch (type) {
@@ -388,6 +420,7 @@ SDL_Event SDLRenderer::getNextRecordedEvent(bool& endOfStream) {
       int scancode = 0;
       Uint16 mod = 0;
       in >> scancode >> e.key.keysym.sym >> mod;
+      if (in && (scancode < 0 || scancode >= SDL_NUM_SCANCODES)) return refuse("scancode", scancode);
       e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
       e.key.keysym.mod = mod;
       break;
@@ -396,7 +429,7 @@ SDL_Event SDLRenderer::getNextRecordedEvent(bool& endOfStream) {
       std::string text;
       in >> e.text.timestamp >> e.text.windowID >> std::quoted(text);
       if (text.size() > sizeof(e.text.text) - 1) {
-        SRE_LOG_ERROR("Text from playback stream too long for SDL");
+        SRE_LOG_ERROR("Text from playback stream too long for SDL%s", where.c_str());
         text.clear();
       }
       std::copy(text.begin(), text.end(), e.text.text);
@@ -412,6 +445,8 @@ SDL_Event SDLRenderer::getNextRecordedEvent(bool& endOfStream) {
       in >> e.button.timestamp >> e.button.windowID >> e.button.which;
       readBytes(e.button.button, e.button.state, e.button.clicks, e.button.padding1);
       in >> e.button.x >> e.button.y;
+      if (in && !badByte && (e.button.button < SDL_BUTTON_LEFT || e.button.button > SDL_BUTTON_X2))
+        return refuse("button", e.button.button);
       break;
     case SDL_MOUSEWHEEL:
       in >> e.wheel.timestamp >> e.wheel.windowID >> e.wheel.which >> e.wheel.x >> e.wheel.y >> e.wheel.direction;
@@ -427,10 +462,14 @@ SDL_Event SDLRenderer::getNextRecordedEvent(bool& endOfStream) {
       break;
     }
     default:
-      SRE_LOG_ERROR("Encountered unknown event in m_playbackStream");
+      SRE_LOG_ERROR("Encountered unknown event in m_playbackStream%s", where.c_str());
       return e;
   }
-  if (in.fail()) SRE_LOG_ERROR("Error reading event from m_playbackStream");
+  if (in.fail()) {
+    SRE_LOG_ERROR("Error reading event from m_playbackStream%s", where.c_str());
+    return SDL_Event{};
+  }
+  if (badByte) return refuse("byte", *badByte);
   return e;
 }
 

@@ -1,8 +1,8 @@
 #include <GL/glew.h>
 
 #include <algorithm>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "shader_text.h"
 #include "sre/Log.h"
@@ -11,10 +11,126 @@
 
 namespace sre {
 
+namespace {
+
+// Small scans over shader text. Spaces are " \t\n\v\f\r", word characters ASCII letters,
+// digits and '_'.
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isWord(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+size_t skipSpace(std::string_view s, size_t i) {
+  while (i < s.size() && isSpace(s[i])) ++i;
+  return i;
+}
+
+size_t skipWord(std::string_view s, size_t i) {
+  while (i < s.size() && isWord(s[i])) ++i;
+  return i;
+}
+
+bool hasAt(std::string_view s, size_t i, std::string_view text) {
+  return i <= s.size() && s.substr(i, text.size()) == text;
+}
+
+bool charAt(std::string_view s, size_t i, char c) { return i < s.size() && s[i] == c; }
+
+// End of the match that match(text, i) finds at i, or npos.
+constexpr size_t kNoMatch = std::string::npos;
+
+// Replaces, left to right, each match that starts where the previous one ended or later.
+template <class Match>
+std::string replaceEach(const std::string& text, const std::string& by, Match match) {
+  std::string out;
+  size_t copied = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t end = match(text, i);
+    if (end == kNoMatch) {
+      ++i;
+      continue;
+    }
+    out.append(text, copied, i - copied);
+    out += by;
+    i = copied = end;
+  }
+  out.append(text, copied);
+  return out;
+}
+
+// A line break, any spaces (line breaks too), then the whole word `word`.
+auto qualifierLine(std::string_view word) {
+  return [word](std::string_view s, size_t i) {
+    if (s[i] != '\n') return kNoMatch;
+    const size_t j = skipSpace(s, i + 1);
+    if (!hasAt(s, j, word)) return kNoMatch;
+    const size_t end = j + word.size();
+    return end < s.size() && isWord(s[end]) ? kNoMatch : end;
+  };
+}
+
+// The whole word `word`.
+auto wholeWord(std::string_view word) {
+  return [word](std::string_view s, size_t i) {
+    if (!hasAt(s, i, word) || (i > 0 && isWord(s[i - 1]))) return kNoMatch;
+    const size_t end = i + word.size();
+    return end < s.size() && isWord(s[end]) ? kNoMatch : end;
+  };
+}
+
+// The first `#pragma include "NAME"` of a line (spaces of any length between the parts): true
+// with NAME.
+bool findInclude(std::string_view line, std::string& name) {
+  for (size_t at = line.find("#pragma"); at != std::string_view::npos;
+       at = line.find("#pragma", at + 1)) {
+    size_t j = at + 7;
+    if (j >= line.size() || !isSpace(line[j])) continue;
+    j = skipSpace(line, j);
+    if (!hasAt(line, j, "include")) continue;
+    j += 7;
+    if (j >= line.size() || !isSpace(line[j])) continue;
+    j = skipSpace(line, j);
+    if (!charAt(line, j, '"')) continue;
+    const size_t close = line.find('"', j + 1);
+    if (close == std::string_view::npos) continue;
+    name = std::string(line.substr(j + 1, close - j - 1));
+    return true;
+  }
+  return false;
+}
+
+// The first `uniform samplerSUFFIX NAME;` of a line: true with SUFFIX and NAME (either may be
+// empty).
+bool findSampler(std::string_view line, std::string& suffix, std::string& name) {
+  for (size_t at = line.find("uniform"); at != std::string_view::npos;
+       at = line.find("uniform", at + 1)) {
+    size_t j = at + 7;
+    if (j >= line.size() || !isSpace(line[j])) continue;
+    j = skipSpace(line, j);
+    if (!hasAt(line, j, "sampler")) continue;
+    const size_t suffixAt = j + 7;
+    j = skipWord(line, suffixAt);
+    const size_t suffixEnd = j;
+    if (j >= line.size() || !isSpace(line[j])) continue;
+    const size_t nameAt = skipSpace(line, j);
+    const size_t nameEnd = skipWord(line, nameAt);
+    if (!charAt(line, skipSpace(line, nameEnd), ';')) continue;
+    suffix = std::string(line.substr(suffixAt, suffixEnd - suffixAt));
+    name = std::string(line.substr(nameAt, nameEnd - nameAt));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string processIncludes(const std::string& source, std::vector<std::string>& errors,
                             unsigned int shaderKind) {
   if (source.find("#pragma include") == std::string::npos) return source;
-  static const std::regex include("#pragma\\s+include\\s+\"([^\"]*)\"", std::regex::ECMAScript);
   std::string out;
   int includes = 0;
   int lineNumber = 0;
@@ -24,12 +140,11 @@ std::string processIncludes(const std::string& source, std::vector<std::string>&
     std::string line = source.substr(start, end == std::string::npos ? std::string::npos : end - start);
     start = end == std::string::npos ? source.size() : end + 1;
     ++lineNumber;
-    std::smatch match;
-    if (!std::regex_search(line, match, include)) {
+    std::string name;
+    if (!findInclude(line, name)) {
       out += line + "\n";
       continue;
     }
-    std::string name = match[1].str();
     std::string text = loadResourceText(name);
     if (text.empty()) {
       errors.push_back("0:" + std::to_string(lineNumber) + " cannot find include file " + name +
@@ -82,10 +197,20 @@ std::string insertDefineBlock(const std::string& source,
 }
 
 void collectSpecializationConstants(const std::string& text, std::set<std::string>& names) {
-  static const std::regex constant("(S_[A-Z_0-9]+)", std::regex::ECMAScript);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), constant); it != std::sregex_iterator();
-       ++it) {
-    names.insert((*it)[1].str());
+  // "S_" and the longest run of capitals, digits and '_' after it (at least one).
+  const auto constantChar = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  size_t at = text.find("S_");
+  while (at != std::string::npos) {
+    size_t end = at + 2;
+    while (end < text.size() && constantChar(text[end])) ++end;
+    if (end == at + 2) {
+      at = text.find("S_", at + 1);
+      continue;
+    }
+    names.insert(text.substr(at, end - at));
+    at = text.find("S_", end);
   }
 }
 
@@ -114,24 +239,33 @@ std::string Shader::translateToGLSLES(std::string source, bool vertexShader, int
 
   if (version == 100) {
     if (vertexShader) {
-      source = std::regex_replace(source, std::regex("\\n\\s*out\\b"), "\nvarying");
-      source = std::regex_replace(source, std::regex("\\n\\s*in\\b"), "\nattribute");
+      source = replaceEach(source, "\nvarying", qualifierLine("out"));
+      source = replaceEach(source, "\nattribute", qualifierLine("in"));
     } else {
-      source = std::regex_replace(source, std::regex("\\bfragColor\\b"), "gl_FragColor");
-      source = std::regex_replace(source, std::regex("\\n\\s*out\\b"), "\n// out");
-      source = std::regex_replace(source, std::regex("\\n\\s*in\\b"), "\nvarying");
+      source = replaceEach(source, "gl_FragColor", wholeWord("fragColor"));
+      source = replaceEach(source, "\n// out", qualifierLine("out"));
+      source = replaceEach(source, "\nvarying", qualifierLine("in"));
     }
     std::map<std::string, std::string> samplers;
-    static const std::regex sampler("\\s*uniform\\s+sampler([\\w]*)\\s+([\\w_]*)\\s*;.*");
     std::istringstream lines(source);
     std::string line;
     while (std::getline(lines, line)) {
-      std::smatch match;
-      if (std::regex_search(line, match, sampler)) samplers[match[2].str()] = match[1].str();
+      std::string suffix;
+      std::string name;
+      if (findSampler(line, suffix, name)) samplers[name] = suffix;
     }
+    // "texture", spaces, "(", spaces, the name, spaces, ",".
     for (const auto& [name, suffix] : samplers) {
-      source = std::regex_replace(source, std::regex("texture\\s*\\(\\s*" + name + "\\s*,"),
-                                  "texture" + suffix + "(" + name + ",");
+      const auto call = [&name](std::string_view s, size_t i) {
+        if (!hasAt(s, i, "texture")) return kNoMatch;
+        size_t j = skipSpace(s, i + 7);
+        if (!charAt(s, j, '(')) return kNoMatch;
+        j = skipSpace(s, j + 1);
+        if (!hasAt(s, j, name)) return kNoMatch;
+        j = skipSpace(s, j + name.size());
+        return charAt(s, j, ',') ? j + 1 : kNoMatch;
+      };
+      source = replaceEach(source, "texture" + suffix + "(" + name + ",", call);
     }
   }
   return source;

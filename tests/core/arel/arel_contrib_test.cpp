@@ -1,4 +1,7 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 #include <complex>
 #include <numbers>
 
@@ -78,4 +81,31 @@ TEST_F(ArelTest, SquareRechargeAreaRaisesTheHeadAsTheClosedForm) {
   auto phi = [](cd z) { return SPPHID(1, z); };
   EXPECT_NEAR((phi({0, 0}) - phi({r, 0})) / T, want, 1e-5 * want);
   EXPECT_NEAR((phi({0, 0}) - phi({50, 0})) / T, 0.0063328, 1e-5 * 0.0063328);
+}
+
+// The real-part members equal the real parts of the complex ones bit for bit: points inside,
+// on sides and corners, near (within the far radius) and far; top, bottom and bed elements.
+TEST_F(ArelTest, RealPartsEqualTheComplexSums) {
+  AQCHKLAYER(3);
+  add(ARK_GIVEN, 1, 1, kSquare, {.sigma = 0.25});
+  add(ARK_GIVEN, 1, 2, kRight, {.sigma = -0.5});
+  worked({30, -5});
+  add(ARK_LEAKY, 1, 1, {{-30, 0}, {-20, 0}, {-20, 10}, {-30, 10}});
+  ARDATA.ARVAL[4][ARV_SIGMA] = 0.75f;
+  std::vector<cfloat> points = {{5, 5}, {0, 0}, {10, 10}, {10, 5}, {20, 0}, {30, -5}, {42, -4},
+                                {-25, 5}, {300, -200}, {1e4f, 3e3f}, {15, -0.001f}};
+  for (int i = 0; i < 80; ++i) points.push_back({60.0f * std::sin(0.7f * i), 40.0f * std::cos(1.3f * i)});
+  auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  for (const cfloat& z : points) {
+    for (int e = 1; e <= 4; ++e) {
+      cfloat w;
+      ARINFL(w, z, e);
+      ASSERT_EQ(bits(ARPHIINFL(z, e)), bits(w.real())) << z << " " << e;
+    }
+    for (int layer = 1; layer <= 2; ++layer) {
+      ASSERT_EQ(bits(ARPHIGIVEN(layer, z)), bits(AROMEGAGIVEN(layer, z).real())) << z;
+      ASSERT_EQ(bits(ARPHIDEP(layer, z)), bits(AROMEGADEP(layer, z).real())) << z;
+    }
+    EXPECT_EQ(SPPHI(1, z), SPOMEGA(1, z).real());
+  }
 }

@@ -1,5 +1,6 @@
 // The area elements' section of the solution file through the IO module.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -131,4 +132,22 @@ TEST_F(ArSolTest, EmptyFamilyAndTooManyElements) {
   EXPECT_EQ(std::vector<std::string>(host().errors.begin(), host().errors.begin() + 2), want);
   EXPECT_EQ(ARDATA.NAREL, 3);
   EXPECT_EQ(ARDATA.ARZ[3][2], cfloat(20, 0));
+}
+
+// A far-field radius that input refuses (0, negative, below the smallest float) is refused on
+// reading too, with the input's message, and the model keeps its radius.
+TEST_F(ArSolTest, FarRadiusNotPositiveIsRefused) {
+  for (float bad : {0.0f, -1.0f, -3e38f}) {
+    SCOPED_TRACE(bad);
+    ARSET.ARFARRAD = bad;
+    std::remove("bad.sol");
+    save("bad.sol");
+    ARSET.ARFARRAD = 1.5f;
+    host().errors.clear();
+    read("bad.sol", "r");
+    ASSERT_FALSE(host().errors.empty());
+    EXPECT_EQ(host().errors.front(), "+++THE FAR-FIELD RADIUS (RARF) MUST BE POSITIVE+++");
+    EXPECT_EQ(ARSET.ARFARRAD, 1.5f);
+    EXPECT_EQ(console().find("SOLUTION FILE HAS BEEN READ"), std::string::npos);
+  }
 }

@@ -182,3 +182,59 @@ TEST_F(CheckFamiliesTest, DoubleRootElementsTheEntryRefuses) {
   EXPECT_EQ(countLines(host().console, "ILLEGAL CALL IN CFDRDL"), 1);
   EXPECT_EQ(countLines(host().console, "EL NR=   2  NR.POLES=   2"), 1);
 }
+
+// The two dry branches of the doublet control-point report: a first strength coefficient of
+// doublet 1 (side y = -50; TEST) that takes its plus side's potential below 0.0001 reports that
+// side dry at each of its control points (base and potential of that side, head of the other),
+// one the other way the minus side.
+TEST_F(CheckFamiliesTest, DoubletReportShowsEitherSideDry) {
+  struct Case {
+    const char* test;
+    const char* first;
+    const char* second;
+  };
+  for (const Case& c : {Case{"test 1 -2e4", "DRY:X,Y,HEAD+,BASE+", "        POT+ ,HEAD-"},
+                        Case{"test 1 2e4", "DRY:X,Y,HEAD-,BASE-", "        POT- ,HEAD+"}}) {
+    SCOPED_TRACE(c.test);
+    TearDown();
+    SetUp();
+    run({"poly", "input SQ", "-50 -50", "50 -50", "50 50", "-50 50", "retu", "aqui", "perm 10",
+         "thic 10", "base 0", "orde 6", "over 1", "auto on", "poly SQ", "perm 0 0 50", "retu",
+         "refe", "1000 0 20", "retu", "give", "unif 0.5 0", "retu", "solv"},
+        {});
+    ASSERT_EQ(DBGETNUMBER(), 4);
+    host().console.clear();
+    run({}, {"chec", "doub", c.test, "rang 1 4", "cont", "retu", "retu"});
+    const std::vector<std::string>& out = host().console;
+    const auto numbers = [](const std::string& line) {
+      std::string s = line.substr(19);
+      for (char& ch : s)
+        if (ch == 'D') ch = 'E';
+      std::vector<double> v;
+      char* p = s.data();
+      for (char* end = nullptr;; p = end) {
+        const double x = std::strtod(p, &end);
+        if (end == p) break;
+        v.push_back(x);
+      }
+      return v;
+    };
+    int dry = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      const bool report = out[i].rfind("DRY:", 0) == 0 || out[i].rfind("X,Y,HEAD+,HEAD-", 0) == 0;
+      if (!report || numbers(out[i]).size() != 4 || numbers(out[i])[1] != -50.0) continue;
+      ++dry;
+      ASSERT_EQ(out[i].substr(0, 19), c.first);
+      ASSERT_LT(i + 1, out.size());
+      ASSERT_EQ(out[i + 1].substr(0, 19), c.second);
+      const std::vector<double> a = numbers(out[i]), b = numbers(out[i + 1]);
+      ASSERT_EQ(b.size(), 2u);
+      EXPECT_LT(std::abs(a[0]), 50.0);  // on the side
+      EXPECT_EQ(a[3], 0.0);             // the dry side's base
+      EXPECT_LT(b[0], 1e-4);            // its potential
+      EXPECT_GT(b[1], 0.01);            // the other side's head, above its base
+    }
+    EXPECT_EQ(dry, DBDATA.DBNCP[1]);
+    EXPECT_EQ(dry, 6);
+  }
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -370,4 +372,47 @@ TEST_F(LineSinkInfluenceTest, NearSumsOfTheSuperblockBoxes) {
   for (int t = 1; t <= MAXLSNEAR; ++t) d.LSBOXLST[box][t] = a;
   LSOMEGASB(omega, box, 2, z);  // reads nothing past the list
   EXPECT_EQ(omega, cfloat(0, 0));
+}
+
+// The real-part sums and coefficients equal the real parts of the complex ones bit for bit:
+// points on the elements, at and near end points (the guards), far away, on the extension;
+// and they follow an element whose end points or factor change after a first evaluation.
+TEST_F(LineSinkInfluenceTest, RealPartsEqualTheComplexSums) {
+  const cfloat a1(0, 0), a2(100, 0), b1(0, 50), b2(0, 150), c1(-30, -30), c2(-10, -60);
+  store(1, LSKIND_GIVEN, a1, a2, {2.0f});
+  store(1, LSKIND_HEAD, b1, b2, {15.0f});
+  store(1, LSKIND_RES, c1, c2, {1.0f, 12.0f, 3.0f});
+  store(1, LSKIND_MRES, a2, b2, {1.0f, 2.0f, 11.0f, 12.0f, 3.0f});
+  store(1, LSKIND_GIVEN, b2, c1, {-1.0f});
+  store(1, LSKIND_GIVEN, c2, c2, {4.0f});  // zero length
+  LsData& d = LSDATA;
+  d.LSSIGMA[2] = 3.0f;
+  d.LSSIGMA[3] = 4.0f;
+  d.LSSIGMA[4] = 5.0f;
+  std::vector<cfloat> points = {a1, a2, b1, c2, {50, 0}, {1e-5f, 0}, {100.00005f, 0}, {-50, 0},
+                                {150, 0}, {5e4f, -3e4f}, {0, 100}, {50, -1e-6f}, {50, 1e-6f}};
+  for (int i = 0; i < 60; ++i) points.push_back({80.0f * std::sin(0.9f * i), 90.0f * std::cos(0.4f * i)});
+  auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  auto check = [&](const char* stage) {
+    for (const cfloat& z : points) {
+      cfloat given, dep;
+      LSOMEGAGIVEN(given, 1, z);
+      LSOMEGADEP(dep, 1, z);
+      ASSERT_EQ(bits(LSPHIGIVEN(1, z)), bits(given.real())) << stage << " " << z;
+      ASSERT_EQ(bits(LSPHIDEP(1, z)), bits(dep.real())) << stage << " " << z;
+      for (int k = 1; k <= 6; ++k) {
+        cfloat c;
+        LSOMEGACOEF(c, z, d.LSZ1[k], d.LSZ2[k]);
+        ASSERT_EQ(bits(LSPHICOEF(z, k)), bits(c.real())) << stage << " " << z << " " << k;
+      }
+    }
+  };
+  check("stored");
+  d.LSZ2[1] = cfloat(120, 10);
+  d.LSZ1[6] = cfloat(-10, -50);
+  check("moved");
+  d.LSTWOPIINV = 0.16f;
+  check("factor");
+  EXPECT_EQ(LSPHIGIVEN(7, a1), 0.0f);
+  EXPECT_EQ(LSPHICOEF(a1, 0), 0.0f);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -244,4 +246,58 @@ TEST_F(WellInfluenceTest, MultiAquiferHeadEstimate) {
   ISOLSTATE = 0;
   WLMAQHEAD(1, 1);
   EXPECT_TRUE(isTrue(WLWORK.LUSEHEADS));
+}
+
+// The real-part sums equal the real parts of the complex sums, and the four-at-a-time path
+// equals the one-at-a-time path bit for bit: wells on and inside the rim, zero and negative
+// radii, a point on a centre, remainders of one to three wells, given and solved lists.
+TEST_F(WellInfluenceTest, RealPartSumsEqualTheComplexSumsInBothPaths) {
+  const int label[WLLABELCODES] = {};
+  for (int k = 0; k < 23; ++k) {
+    const double x = 37.0 * std::sin(1.7 * k), y = 23.0 * std::cos(2.3 * k);
+    const int kind = k % 3 == 0 ? WLKIND_HEAD : WLKIND_GIVEN;
+    WLADDWELL(1, 1, kind, {x, y}, 0.05 + 0.3 * (k % 4), 0.5 + 0.25 * k, label);
+  }
+  ASSERT_EQ(WLNUMBER(), 23);
+  for (int k = 1; k <= 23; ++k) WLDATA.QW[k] = 0.5f + 0.25f * static_cast<float>(k);
+  WLDATA.RW[5] = 0.0f;  // as a solution file may carry them
+  WLDATA.RW[6] = -0.5f;
+  std::vector<cfloat> points = {{0.0f, 0.0f}, {1e4f, -3e3f}, WLDATA.ZW[3], WLDATA.ZW[7]};
+  points.push_back(WLDATA.ZW[2] + cfloat(WLDATA.RW[2], 0.0f));                  // on the rim
+  points.push_back(WLDATA.ZW[4] + cfloat(0.5f * WLDATA.RW[4], 0.0f));           // inside
+  for (int i = 0; i < 200; ++i)
+    points.push_back({40.0f * std::sin(0.37f * i), 30.0f * std::cos(0.71f * i)});
+  for (int count : {23, 22, 21, 20, 3, 1, 0}) {
+    WLDATA.NGIVEN[1] = 0;
+    WLDATA.NHEAD[1] = 0;
+    for (int k = 1; k <= count; ++k) {
+      if (k % 3 == 1) WLDATA.LSTHEAD[1][++WLDATA.NHEAD[1]] = k;
+      else WLDATA.LSTGIVEN[1][++WLDATA.NGIVEN[1]] = k;
+    }
+    for (const cfloat& z : points) {
+      cfloat given, dep;
+      WLOMEGAGIVEN(given, 1, z);
+      WLOMEGADEP(dep, 1, z);
+      wlVectorKernels = false;
+      const float g1 = WLPHIGIVEN(1, z), d1 = WLPHIDEP(1, z);
+      wlVectorKernels = true;
+      const float g4 = WLPHIGIVEN(1, z), d4 = WLPHIDEP(1, z);
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(g1), std::bit_cast<std::uint32_t>(given.real()))
+          << count << " " << z;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(d1), std::bit_cast<std::uint32_t>(dep.real()));
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(g4), std::bit_cast<std::uint32_t>(g1));
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(d4), std::bit_cast<std::uint32_t>(d1));
+      for (int k = 1; k <= 23; ++k) {
+        cfloat unit;
+        WLOMEGACOEF(unit, z, k);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(WLPHICOEF(z, k)),
+                  std::bit_cast<std::uint32_t>(unit.real()));
+      }
+    }
+  }
+  // The superposition's potential and heads take the same values as its complex sum.
+  for (const cfloat& z : points) {
+    EXPECT_EQ(SPPHI(1, z), SPOMEGA(1, z).real());
+    EXPECT_EQ(SPPHID(1, cdouble(z)), SPOMEGAD(1, cdouble(z)).real());
+  }
 }

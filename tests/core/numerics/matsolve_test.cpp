@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -10,6 +12,7 @@
 #include "core/numerics/matsolve.h"
 #include "core/shell/units.h"
 #include "support/core_fixture.h"
+#include "support/matsolve_unblocked.h"
 
 using namespace core;
 
@@ -270,4 +273,69 @@ TEST_F(MatsolveTest, ProgressDotsTenALineHeadedByTheCount) {
   for (const auto& l : host().console)
     if (!l.empty()) lines.push_back(l);
   EXPECT_EQ(lines, (std::vector<std::string>{"   0 ..", "   2 ."}));
+}
+
+// The elimination at every vector width gives bit for bit the values, pivots and results of
+// the unblocked row-by-row elimination: random systems of several sizes, systems with zero
+// coefficients (the skipped rows), nearly dependent rows (ill-conditioned), a singular one.
+TEST_F(MatsolveTest, EveryWidthEqualsTheUnblockedEliminationBitForBit) {
+  std::mt19937 gen(77);
+  std::vector<Matrix> systems;
+  for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 31, 64, 101, 200}) systems.push_back(randomSystem(n, gen));
+  for (int n : {6, 33, 90}) {  // sparse rows: many zero multipliers, exact zeros in the store
+    Matrix m = randomSystem(n, gen);
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        if ((i * 7 + j * 3) % 5 != 0 && i != j) m[i][j] = 0.0;
+    systems.push_back(m);
+  }
+  for (int n : {12, 75}) {  // rows nearly the sum of the two before: tiny pivots
+    Matrix m = randomSystem(n, gen);
+    for (int i = 2; i < n; i += 3)
+      for (int j = 0; j <= n; ++j) m[i][j] = m[i - 1][j] + m[i - 2][j] + 1e-13 * m[i][j];
+    systems.push_back(m);
+  }
+  {
+    Matrix m = randomSystem(40, gen);  // a row of zero coefficients: singular at that row
+    for (int j = 0; j < 40; ++j) m[25][j] = 0.0;
+    systems.push_back(m);
+  }
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  int ill = 0, singular = 0;
+  for (const Matrix& m : systems) {
+    const int n = static_cast<int>(m.size());
+    const auto M = static_cast<std::size_t>(matsolveSize(n));
+    // The reference run.
+    std::vector<double> store(M), rowBuf(n + 1), row;
+    std::vector<int> colAtPos(n + 1), posOfCol(n + 1);
+    std::vector<int> wantStatus;
+    for (int L = 1; L <= n; ++L) {
+      row = m[L - 1];
+      wantStatus.push_back(unblocked::matsolve(store, n, row, L, colAtPos, rowBuf, posOfCol));
+      if (wantStatus.back() == MATSOLVE_SINGULAR) break;
+    }
+    const std::vector<double> want = row;
+    const std::vector<int> wantCols = colAtPos, wantPos = posOfCol;
+    ill += wantStatus.back() == MATSOLVE_ILLCONDITIONED;
+    singular += wantStatus.back() == MATSOLVE_SINGULAR;
+    for (int width : {1, 2, 4, 0}) {
+      matsolveForceWidthForTest(width);
+      std::vector<double> s2(M, 0.0), b2(n + 1);
+      std::vector<int> c2(n + 1), p2(n + 1);
+      std::vector<int> status;
+      for (int L = 1; L <= n; ++L) {
+        row = m[L - 1];
+        status.push_back(MATSOLVE(s2, n, row, L, c2, b2, p2));
+        if (status.back() == MATSOLVE_SINGULAR) break;
+      }
+      ASSERT_EQ(status, wantStatus) << "n=" << n << " width " << width;
+      EXPECT_EQ(c2, wantCols) << "n=" << n << " width " << width;
+      EXPECT_EQ(p2, wantPos) << "n=" << n << " width " << width;
+      for (int j = 0; j <= n; ++j)
+        ASSERT_EQ(bits(row[j]), bits(want[j])) << "n=" << n << " width " << width << " j=" << j;
+    }
+    matsolveForceWidthForTest(0);
+  }
+  EXPECT_GE(ill, 1);
+  EXPECT_EQ(singular, 1);
 }

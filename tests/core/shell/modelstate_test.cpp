@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/aquifer/aqdata.h"
-#include "core/pending.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/tokens.h"
 #include "support/core_fixture.h"

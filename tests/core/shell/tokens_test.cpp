@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/shell/bridge.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/modelstate.h"
+#include "core/shell/module_loop.h"
 #include "core/shell/number.h"
 #include "core/shell/tokens.h"
+#include "core/trace/trcursor_codes.h"
 #include "support/core_fixture.h"
 
 using namespace core;
@@ -293,4 +297,33 @@ TEST_F(TokensTest, FileNameTokens) {
   PUTFILENAME(codes.data(), -3);
   EXPECT_TRUE(LINEBUF.FILENAME.isBlank());
   EXPECT_EQ(PARSERSTATE.FNAMELEN, 0);
+}
+
+// Named command codes come from keywordCode at compile time; every whole keyword typed must
+// reach the same code through the run-time matcher, repeated keywords included (TRACE's
+// cursor tables hold BASE and LKUP twice: the first entry wins in both).
+TEST_F(TokensTest, KeywordCodesAgreeWithTheMatcher) {
+  static constexpr std::string_view main[4] = {
+      "AQUI GIVE HELP WELL AREL SAVE WIND GRID PLOT READ SOLV VIEW LAYO CHEC REFE TITL SWIT ITER $",
+      "LINE PAUS PAGE FIPL ZSOL CURS MAP LAYE DROO TRAC DOUB PSET SEC COMM MATR RETU COIN REIT $",
+      "RESE FILE CURE WARE LKUP SUPE BOXS MLAR POLY UPPE ATAR DELE FONT STOP VARE STRI RESU LOGS $",
+      "VDEN USA TIME TSTE NSTE TSOL TSAV FITW SD DUMP $"};
+  struct Tables { std::span<const std::string_view> tables; int width; };
+  const Tables sets[] = {{main, 18}, {kTrCursorTables, 20}};
+  for (const Tables& set : sets) {
+    for (std::string_view table : set.tables) {
+      for (std::size_t b = 0; b < table.size() && table[b] != '$';) {
+        const std::size_t e = table.find(' ', b);
+        const std::string word(table.substr(b, e - b));
+        b = e + 1;
+        setLine(word);
+        const int code = matchTables(set.tables, set.width);
+        if (endline()) continue;  // STOP: intercepted before any table
+        EXPECT_EQ(code, keywordCode(set.tables, set.width, word)) << word;
+      }
+    }
+  }
+  static_assert(keywordCode(main, 18, "MLAR") == 44 && keywordCode(main, 18, "VARE") == 51);
+  static_assert(keywordCode(kTrCursorTables, 20, "LKUP") == 22);
+  static_assert(keywordCode("RECO HELP RETU $", "RETU") == 3);
 }

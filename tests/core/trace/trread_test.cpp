@@ -2,6 +2,8 @@
 // corrupted copies of them) are drawn, picked from and refused.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <limits>
 #include <vector>
 
 #include "core/output/pens.h"
@@ -145,6 +147,31 @@ TEST_F(ReaderTest, ReadPathsDrawsEveryPathline) {
   EXPECT_EQ(lines[1], (Polyline{{0, 5}, {10, 5}, {15, 5}}));
   EXPECT_EQ(lines[2], (Polyline{{15, 5 - h}, {15, 5 + h}}));
   EXPECT_EQ(lines[3], (Polyline{{15, 5}}));
+}
+
+// A pathline file whose plot state holds a window without width or height (or not finite) is
+// refused with the reader's message, and the window stays as it was.
+TEST_F(ReaderTest, FileWithoutASoundWindowKeepsTheWindow) {
+  const GridWin good = GRIDWIN;
+  ASSERT_NE(good.X1, good.X2);
+  for (float bad : {0.0f, std::numeric_limits<float>::infinity()}) {
+    SCOPED_TRACE(bad);
+    GRIDWIN.X1 = GRIDWIN.X2 = GRIDWIN.Y1 = GRIDWIN.Y2 = 0.0f;
+    GRIDWIN.X2 = bad;
+    std::filesystem::remove("p.pth");
+    writePaths({straight({{0, 0}, {10, 0}})});
+    GRIDWIN = good;
+    open("p.pth");
+    TRREADPATHS(nullptr, 0, count_, nullptr, nullptr, 0, kUnit, cfloat(0, 0), 1, found_);
+    fioClose(kUnit);
+    EXPECT_EQ(host().errors, std::vector<std::string>{
+                                 "+++ERROR IN READING GRID COMMON BLOCK WHILE READING PATHS+++"});
+    EXPECT_TRUE(strokes(host().drawing).empty());
+    EXPECT_EQ(GRIDWIN.X1, good.X1);
+    EXPECT_EQ(GRIDWIN.X2, good.X2);
+    EXPECT_EQ(GRIDWIN.Y1, good.Y1);
+    EXPECT_EQ(GRIDWIN.Y2, good.Y2);
+  }
 }
 
 // Only the first pathline that passes near the point is picked, and nothing of the file is

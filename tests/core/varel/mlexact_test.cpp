@@ -155,12 +155,12 @@ TEST_F(VarelExactTest, FarSeriesTermCounts) {
 
 // At a node the exact forms take their finite parts (kernels at an interval's end, ratio
 // logarithms with the node's scale and angle); with the constant side's marks the unit cone is
-// continuous into the node (but node 1, see below), as at the foot of a control point.
+// continuous into every node, node 1 with its point sink too, as at the foot of a control point.
 TEST_F(VarelExactTest, ConeIsContinuousIntoTheNodes) {
   const std::vector<cdouble> nodes = pentagon();
   const int c = given(polygon(nodes, "P"), {{{4, 3}, 1.0}, {{1, 1}, 1.0}, {{13, 0}, 1.0}});
   ASSERT_EQ(generateIn(false), 0);
-  MLSET.NODE = 1e-9;  // the neighbours below are not at the node
+  MLSET.RMLT = 0.001;  // the cut-off of the point sink does not reach into the node's values
   const auto cone = [&](const cdouble& z, int e) {
     BNCLEARMARKS();
     cdouble w;
@@ -168,14 +168,14 @@ TEST_F(VarelExactTest, ConeIsContinuousIntoTheNodes) {
     MLOMEGAEL(w, z, e);
     return w.real();
   };
-  // Node 1 carries the point sink, dropped within RMLT of it: not continuous there.
-  for (std::size_t j = 1; j < nodes.size(); ++j) {
+  for (std::size_t j = 0; j < nodes.size(); ++j) {
     const cdouble a = nodes[(j + nodes.size() - 1) % nodes.size()], n = nodes[j],
                   b = nodes[(j + 1) % nodes.size()];
     const cdouble inward = (a - n) / std::abs(a - n) + (b - n) / std::abs(b - n);
     for (int e = 1; e <= 3; ++e) {
       const double atNode = cone(n, e);
-      EXPECT_NEAR(atNode, cone(n + 1e-6 * inward, e), 1e-4) << n << " e " << e;
+      for (const double d : {1e-6, 1e-4})
+        EXPECT_NEAR(atNode, cone(n + d * inward, e), 1e-4) << n << " e " << e << " d " << d;
     }
   }
   // The feet of the control points on side 1 (y = 0), where xi1 reaches a split end.

@@ -67,14 +67,20 @@ TEST_F(MlModuleTest, SettingsAndRegeneration) {
     bool regen;
     Lines errors;
   };
+  const std::string kFter = "+++THE NUMBER OF FAR-FIELD TERMS (FTER) MUST LIE BETWEEN 3 AND 50+++";
+  const Lines kFcte = {
+      "+++THE NUMBER OF FAR-FIELD TERMS OF THE CONSTANT COMPONENT (FCTE) MUST LIE",
+      "   BETWEEN 3 AND 50+++"};
   const Case cases[] = {
-      {"FTER 60", &MlSettings::FTER, 50, true,
-       {"+++THE MAXIMUM NUMBER OF TERMS IN THE FAR FIELD IS     50+++"}},
+      // Far-field term counts outside 3..50 are refused and leave the setting.
+      {"FTER 60", &MlSettings::FTER, 40, false, {kFter}},
+      {"FTER 2", &MlSettings::FTER, 40, false, {kFter}},
+      {"FTER -2147483648", &MlSettings::FTER, 40, false, {kFter}},
       {"FTER 30", &MlSettings::FTER, 30, true, {}},
-      {"FTER abc", &MlSettings::FTER, 0, false, {"+++ILLEGAL COMMAND IN VAREL+++"}},
-      {"FCTE 60", &MlSettings::FCTE, 50, false,
-       {"+++THE MAXIMUM NUMBER OF TERMS IN THE FAR-FIELD EXPANSION OF    THE CONSTANT",
-        "   COMPONENT IS     50"}},
+      {"FTER abc", &MlSettings::FTER, 40, false, {"+++ILLEGAL COMMAND IN VAREL+++"}},
+      {"FCTE 60", &MlSettings::FCTE, 15, false, kFcte},
+      {"FCTE 2", &MlSettings::FCTE, 15, false, kFcte},
+      {"FCTE -2147483648", &MlSettings::FCTE, 15, false, kFcte},
       {"FCTE 30", &MlSettings::FCTE, 30, true, {}},
       {"APTE 1", &MlSettings::M, 10, false, {kParam}},
       {"APTE 2", &MlSettings::M, 10, false, {kParam}},
@@ -102,6 +108,8 @@ TEST_F(MlModuleTest, SettingsAndRegeneration) {
   const Real reals[] = {
       {"SBFA 3", &MlSettings::SBFA, 1.5, false}, {"ZMFA 2", &MlSettings::ZMFA, 2.0, true},
       {"FAR 3", &MlSettings::FAR, 3.0, false},   {"CFAR 4", &MlSettings::CFAR, 4.0, false},
+      {"FAR 0", &MlSettings::FAR, 1.5, false},   {"FAR -2147483648", &MlSettings::FAR, 1.5, false},
+      {"FAR -1e-300", &MlSettings::FAR, 1.5, false},
       {"RMLT 0.01", &MlSettings::RMLT, 0.01, false}, {"NODE 1e-6", &MlSettings::NODE, 1e-6, false},
       {"ROOT 2 6", &MlSettings::ROOT2, 6.0, true}, {"OVER 3", &MlSettings::OVERSPEC, 2.0, true},
       {"SBFA", &MlSettings::SBFA, 1.0, false},

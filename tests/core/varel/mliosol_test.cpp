@@ -162,3 +162,37 @@ TEST_F(MlSolFileTest, TooManyFarFieldTermsStopTheSection) {
   EXPECT_EQ(errors()[0], "+++THE NUMBER OF FAR-FIELD TERMS READ IS LARGER THAN THE    MAXIMUM OF");
   EXPECT_EQ(errors()[1], "       50 IO ABORTED+++");
 }
+
+// Settings that input refuses are refused on reading too: far-field terms below 3 and a
+// far-field factor that is not positive end the section with -2 and the input's message.
+TEST_F(MlSolFileTest, SettingsThatInputRefusesAbortTheRead) {
+  struct Case {
+    const char* name;
+    void (*set)(MlSettings&);
+    std::string first;
+  } cases[] = {
+      {"FTER 2", [](MlSettings& s) { s.FTER = 2; },
+       "+++THE NUMBER OF FAR-FIELD TERMS (FTER) MUST LIE BETWEEN 3 AND 50+++"},
+      {"FTER -1", [](MlSettings& s) { s.FTER = -1; },
+       "+++THE NUMBER OF FAR-FIELD TERMS (FTER) MUST LIE BETWEEN 3 AND 50+++"},
+      {"FCTE 0", [](MlSettings& s) { s.FCTE = 0; },
+       "+++THE NUMBER OF FAR-FIELD TERMS OF THE CONSTANT COMPONENT (FCTE) MUST LIE"},
+      {"FAR 0", [](MlSettings& s) { s.FAR = 0.0; },
+       "+++THE FAR-FIELD FACTOR (FAR) MUST BE POSITIVE+++"},
+      {"FAR -1e6", [](MlSettings& s) { s.FAR = -1e6; },
+       "+++THE FAR-FIELD FACTOR (FAR) MUST BE POSITIVE+++"},
+  };
+  ASSERT_EQ(generate(true), 0);
+  const MlSettings good = MLSET;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MLSET = good;
+    c.set(MLSET);
+    ASSERT_EQ(stream("f.sol", BIN_WRITE, {section}), 0);
+    MLSET = good;
+    host().errors.clear();
+    EXPECT_EQ(stream("f.sol", BIN_READ, {section}), -2);
+    ASSERT_FALSE(errors().empty());
+    EXPECT_EQ(errors()[0], c.first);
+  }
+}

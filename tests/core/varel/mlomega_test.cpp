@@ -281,8 +281,9 @@ TEST_F(VarelOmegaTest, ShiftedPolygonKeepsItsPotential) {
 }
 
 
-// The point sink at node 1 is left out within RMLT of the node; the interior part is added to
-// the potential only, inside the polygon or at a point marked on a side or at a node of it.
+// The point sink at node 1 is left out only where the side kernels took the point at the node
+// (whatever RMLT); the interior part is added to the potential only, inside the polygon or at a
+// point marked on a side or at a node of it.
 TEST_F(VarelOmegaTest, PointSinkAndInteriorParts) {
   const int c = given(polygon(square2(), "S"), {{{0.3, 0.2}, 1.0}});
   ASSERT_EQ(generateIn(true), 0);
@@ -311,7 +312,8 @@ TEST_F(VarelOmegaTest, PointSinkAndInteriorParts) {
     bool sink, interior, markOnSide;
   };
   const cdouble diag = std::polar(1.0, std::numbers::pi / 4);
-  for (const Case& k : {Case{z1 + 5e-4 * diag, false, true, false},
+  for (const Case& k : {Case{z1, false, true, false},
+                        Case{z1 + 5e-4 * diag, true, true, false},
                         Case{z1 + 2e-3 * diag, true, true, false},
                         Case{{1.5, 0.3}, true, false, false},
                         Case{{1.5, 0.3}, true, true, true}}) {
@@ -321,7 +323,7 @@ TEST_F(VarelOmegaTest, PointSinkAndInteriorParts) {
     cdouble wc, we;
     MLOMEGACONT(wc, k.z, c);
     MLOMEGAEL(we, k.z, 1);
-    const cdouble sink = std::log(k.z - z1) * ML_ONE_OVER_TWO_PI;
+    const cdouble sink = k.sink ? std::log(k.z - z1) * ML_ONE_OVER_TWO_PI : 0.0;
     const cdouble restC = wc - sc - (k.sink ? A * sink : 0.0);
     const cdouble restE = we - se - (k.sink ? G * sink : 0.0);
     EXPECT_NEAR(std::abs(restC - (k.interior ? MLCONSTINTERIOR(k.z, zcen) : 0.0)), 0.0, 1e-12)
@@ -331,14 +333,13 @@ TEST_F(VarelOmegaTest, PointSinkAndInteriorParts) {
   }
 }
 
-// A point within NODE of a side is lifted to Im Z = 10 NODE and marked on-side by the constant
-// side; the exact cone side then takes it on the side itself, Im Z = 0.
+// A point within the fixed node tolerance of a side is lifted to Im Z = 10 ML_NODE_TOL and marked
+// on-side by the constant side; the exact cone side then takes it on the side itself, Im Z = 0.
 TEST_F(VarelOmegaTest, ExactConeTakesAMarkedPointOnTheSide) {
   const int c = given(polygon(pentagon(), "P"), {{{4, 3}, 1.0}});
   ASSERT_EQ(generateIn(false), 0);
-  MLSET.NODE = 1e-5;
   const int p = MLGETBNPTRCONT(c);
-  const cdouble near(6, 2e-5), on(6, 0);  // Im Z = 4e-6 on side 1 of length 10
+  const cdouble near(6, 2e-12), on(6, 0);  // Im Z = 4e-13 on side 1 of length 10
   BNCLEARMARKS();
   cdouble r, ron;
   MLOMEGACSIDE(r, near, 1, c);

@@ -129,6 +129,13 @@ TEST_F(WaInputTest, Settings) {
   run({"r0 0", "retu"});
   EXPECT_DOUBLE_EQ(WAKERNEL.XREACH, 4.0);
   EXPECT_EQ(errors(), Lines{kParams});
+  // Beyond 4 the Bessel forms no longer hold: refused, the reach stays; up to 4 it is taken.
+  run({"r0 3", "r0 4.0001", "retu"});
+  EXPECT_DOUBLE_EQ(WAKERNEL.XREACH, 3.0);
+  EXPECT_EQ(errors(), Lines{"+++R0 ABOVE 4 REFUSED; R0 IS KEPT+++"});
+  run({"r0 4", "retu"});
+  EXPECT_DOUBLE_EQ(WAKERNEL.XREACH, 4.0);
+  EXPECT_EQ(errors(), Lines{});
 }
 
 TEST_F(WaInputTest, PolygonsAndWellLines) {
@@ -253,6 +260,11 @@ TEST_F(WmInputTest, SettingsAndMessages) {
   EXPECT_EQ(WMDATA.TERMN, 50);
   EXPECT_DOUBLE_EQ(WMDATA.R0, 4.0);
   EXPECT_DOUBLE_EQ(WMDATA.SINGRAD, 0.1);
+  runManual({"r0 2.5", "r0 6", "retu"});  // beyond the Bessel forms: refused, the reach stays
+  EXPECT_EQ(errors(), Lines{"+++R0 ABOVE 4 REFUSED; R0 IS KEPT+++"});
+  EXPECT_DOUBLE_EQ(WMDATA.R0, 2.5);
+  runManual({"r0 4", "retu"});
+  EXPECT_DOUBLE_EQ(WMDATA.R0, 4.0);
   const std::string out = console();
   EXPECT_TRUE(contains(out, "\\\\\\Module=WELL-AREL/Manual   TopLayer=   1 Level=2  Routine=input   ///"));
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "core/arel/aquitard.h"
 #include "core/aquifer/aqdata.h"
@@ -81,4 +84,82 @@ TEST_F(WarelClosedFormTest, ClosedTopSharesTheWellByTransmissivity) {
   }
   EXPECT_NEAR(outflow(1, 50.0) + outflow(2, 50.0), -100.0, 0.1);
   EXPECT_LT(outflow(2, 50.0), -1.0);  // the well's water already comes from below
+}
+
+// A well of Q 1000 at the origin under a leaky top (c 100, head above 20; lambda 100), and the
+// same well in aquifer 1 of two aquifers (T 100 and 300) under a closed top with a bed of c 100
+// between them. The heads of the truncated kernel (R0 = 4) lie within 0.05 m of the K0 closed
+// forms; a reach above 4, where the Bessel forms no longer hold, is refused and the model keeps
+// R0 = 4 and its heads.
+TEST_F(WarelClosedFormTest, ReachAboveFourIsRefusedAndHeadsKeepTheClosedForm) {
+  const double Q = 1000.0, c = 100.0, T1 = 100.0, T2 = 300.0;
+  const double twoPi = 2.0 * std::numbers::pi;
+  const auto model = [&](bool twoAquifers, const std::string& reach) {
+    TearDown();
+    SetUp();
+    if (!twoAquifers) {
+      runMain({"aqui", "perm 10", "thic 10", "base 0", "retu", "refe", "5000 0 20", "retu",
+               "poly", "input a", "-1000 -1000", "1000 -1000", "1000 1000", "-1000 1000", "retu",
+               "well", "give", "0 0 1000 0.3", "retu",
+               "ware", reach, "poly a", "well", "0 0 1000", "resi 100", "boun 1", "retu", "retu",
+               "solv", "stop"});
+      return;
+    }
+    const cdouble nodes[4] = {{-1000, -1000}, {1000, -1000}, {1000, 1000}, {-1000, 1000}};
+    const int key[1] = {'A'};
+    BNADDPOLYGON(nodes, 4, key, 1);
+    AQDATA.NLAYERS = 2;
+    const int q = ATADDPOLY(1, BNGETNPOLY());
+    for (cdouble z : {cdouble{-500, -500}, cdouble{500, -500}, cdouble{0, 500}})
+      ATPUT(ATK_LRES, 1, 2, 1, q, z, 0.0, c, nullptr, nullptr, 0, nullptr);
+    int firstNew = 1;
+    GENAQUITARDS(firstNew);
+    runMain({"aqui", "laye 2", "perm 30", "thic 10", "base -20", "laye 1", "perm 10", "thic 10",
+             "base 0", "retu", "refe", "5000 0 20", "retu", "laye 2", "refe", "5000 0 20", "retu",
+             "laye 1", "well", "give", "0 0 1000 0.3", "retu",
+             "ware", reach, "poly a", "well", "0 0 1000", "resi auto", "boun 2", "retu", "retu",
+             "solv", "stop"});
+  };
+  const std::vector<double> radii = {10.0, 50.0, 100.0, 200.0, 300.0, 500.0};
+  // Leaky top: h = 20 - Q/(2 pi T) K0(r/lambda).
+  const auto leaky = [&](double r) {
+    return 20.0 - Q / (twoPi * T1) * std::cyl_bessel_k(0.0, r / std::sqrt(T1 * c));
+  };
+  // Two aquifers, as differences from r = 900: T1 h1 + T2 h2 = Q/(2 pi) ln r + C and
+  // h1 - h2 = -Q/(2 pi T1) K0(r/lambda), 1/lambda^2 = (1/T1 + 1/T2)/c.
+  const double lambda2 = 1.0 / std::sqrt((1.0 / T1 + 1.0 / T2) / c);
+  const auto twoLayers = [&](int layer, double r) {
+    const auto h = [&](double x) {
+      const double phi = Q / twoPi * std::log(x);
+      const double s = -Q / (twoPi * T1) * std::cyl_bessel_k(0.0, x / lambda2);
+      return layer == 1 ? (phi + T2 * s) / (T1 + T2) : (phi - T1 * s) / (T1 + T2);
+    };
+    return h(r) - h(900.0);
+  };
+  for (const bool two : {false, true}) {
+    SCOPED_TRACE(two ? "two aquifers" : "leaky top");
+    model(two, "comm");
+    ASSERT_EQ(WAKERNEL.XREACH, 4.0);
+    std::vector<double> today;
+    for (int layer = 1; layer <= (two ? 2 : 1); ++layer)
+      for (const double r : radii) {
+        const double h = SPHEADD(layer, {r, 0});
+        today.push_back(h);
+        const double want = two ? twoLayers(layer, r) : leaky(r);
+        const double got = two ? h - SPHEADD(layer, {900, 0}) : h;
+        EXPECT_NEAR(got, want, 0.05) << "layer " << layer << " r " << r;
+      }
+    for (const char* reach : {"r0 4", "r0 5", "r0 6", "r0 8"}) {
+      SCOPED_TRACE(reach);
+      model(two, reach);
+      EXPECT_EQ(WAKERNEL.XREACH, 4.0);
+      const bool refused = std::string(reach) != "r0 4";
+      EXPECT_EQ(std::count(host().errors.begin(), host().errors.end(),
+                           "+++R0 ABOVE 4 REFUSED; R0 IS KEPT+++"),
+                refused ? 1 : 0);
+      std::size_t i = 0;
+      for (int layer = 1; layer <= (two ? 2 : 1); ++layer)
+        for (const double r : radii) EXPECT_EQ(SPHEADD(layer, {r, 0}), today[i++]) << r;
+    }
+  }
 }

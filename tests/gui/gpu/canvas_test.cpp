@@ -10,13 +10,15 @@
 #include "core/shell/bridge.h"
 #include "gui/AppContext.h"
 #include "gui/CoreRoutines.h"
+#include "gui/CurviString.h"
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/OrvikConsole.h"
 #include "gui/OrvikValues.h"
 #include "gui/Toolkit.h"
 #include "gui/OrvikView.h"
-#include "gui/pending.h"
+#include "gui/ArrayContainer.h"
+#include "support/pending_calls.h"
 #include "sre/Camera.h"
 #include "sre/RenderPass.h"
 #include "support/canvas_access.h"
@@ -102,14 +104,22 @@ class Canvas : public GuiGpuTest {
     return readFrame(pass);
   }
 
-  // The store's drawing: the core's layouts in Idle frames, and a family's green stroke.
+  // The store's drawing: the core's layouts in Idle frames, and a curvilinear string of one
+  // straight element along the bottom of the canvas, selected (so drawn in colour code 5, apart
+  // from the core's layouts, with its node dots).
   void storeDrawsStrokeAndLayouts() {
     app().setupDone = true;
-    setPendingStoreDrawForTest([this] {
-      g_.SetColorByType(10);
-      g_.MoveTo({20.5, 20.5});
-      g_.LineTo({300.5, 20.5});
-    });
+    CurviString_c* string = store_.AllocateCurviString();
+    auto* element = new CurviElement_c({20.5, 20.5});
+    element->SetGeometry({20.5, 20.5}, {160.5, 20.5}, {300.5, 20.5}, 1.0);
+    string->AddElement(element);
+    element->ToggleSelected();
+  }
+  void TearDown() override {
+    InfArray<AEMObject_c*>& strings = store_.CurviStrings();
+    for (int i = strings.Count() - 1; i >= 0; --i) delete strings[i];
+    strings.Clear();
+    GuiGpuTest::TearDown();
   }
 
   const std::vector<std::string> model_ = {
@@ -239,16 +249,19 @@ TEST_F(Canvas, ContourPlotOfTheCoreStaysOverLaterFrames) {
   const sre::Color contourColour = Lines::colours(*contours.back()).front();
   const glm::u8vec4 contourPixel(contourColour.r * 255.0f + 0.5f, contourColour.g * 255.0f + 0.5f,
                                  contourColour.b * 255.0f + 0.5f, 255);
-  const glm::u8vec4 stroke = pixelOf(RGB_Color(7));
+  const glm::u8vec4 stroke = pixelOf(RGB_Color(PaletteIndexOfCode(5)));
   ASSERT_FALSE(nearColour(contourPixel, stroke, 8));
 
+  std::size_t stringVertices = 0;
   for (int i = 0; i < 3; ++i) {
     const Frame f = frame();
+    if (i == 0) stringVertices = verticesOf(Layers::model(g_)).size();
     if (i == 0) writeArtefact(f, "canvas_contour_plot");
     EXPECT_GT(countNear(f, {0, 30, 319, 239}, contourPixel, 8), 200) << "frame " << i;
     EXPECT_GT(countNear(f, {20, 18, 300, 23}, stroke, 8), 2 * 250) << "frame " << i;
-    // The model layer holds this frame's stroke only; the plot is unchanged.
-    EXPECT_EQ(verticesOf(Layers::model(g_)).size(), 2u);
+    // The model layer holds this frame's string only; the plot is unchanged.
+    EXPECT_GT(stringVertices, 2u);
+    EXPECT_EQ(verticesOf(Layers::model(g_)).size(), stringVertices);
     EXPECT_EQ(verticesOf(*contours.back()), plotted);
   }
 }
@@ -263,7 +276,12 @@ TEST_F(Canvas, FrameInsideACoreCallKeepsTheCoresRoutesAndPen) {
   ASSERT_TRUE(kit_.SelectToolByLabel("OV"));
   frame();  // Idle: the river's layout
   const std::vector<glm::vec3> layout = verticesOf(Layers::coreLayout(g_));
-  ASSERT_EQ(layout.size(), 2u);
+  // The store's string at level 2 and the tool's stroke at level 9.
+  const std::vector<glm::vec3> model = verticesOf(Layers::model(g_));
+  ASSERT_GT(model.size(), 4u);
+  for (const glm::vec3& v : {glm::vec3(20.5f, 20.5f, 0.0f), glm::vec3(300.5f, 20.5f, 0.0f),
+                             glm::vec3(20.5f, 220.5f, 0.7f), glm::vec3(300.5f, 220.5f, 0.7f)})
+    EXPECT_EQ(std::count(model.begin(), model.end(), v), 1);
   const RGB_Color layoutColour(PaletteIndexOfCode(core::DVSTATE.LCOLOR));
 
   struct Seen {
@@ -299,11 +317,8 @@ TEST_F(Canvas, FrameInsideACoreCallKeepsTheCoresRoutesAndPen) {
   ASSERT_TRUE(seen.drawn);
   EXPECT_EQ(seen.state, CoreState::Running);
   EXPECT_TRUE(seen.routeOnAfter);
-  // The store's stroke at level 2, the tool's at level 9.
-  EXPECT_EQ(seen.model, (std::vector<glm::vec3>{{20.5f, 20.5f, 0.0f},
-                                                {300.5f, 20.5f, 0.0f},
-                                                {20.5f, 220.5f, 0.7f},
-                                                {300.5f, 220.5f, 0.7f}}));
+  // The same string and stroke as in the Idle frame.
+  EXPECT_EQ(seen.model, model);
   EXPECT_EQ(seen.layout, layout);
   EXPECT_GT(seen.layoutPixels, 100);
   EXPECT_GT(seen.overlayPixels, 2 * 250);

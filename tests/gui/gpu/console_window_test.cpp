@@ -8,7 +8,8 @@
 #include "gui/External.h"
 #include "gui/OrvikConsole.h"
 #include "gui/OrvikValues.h"
-#include "gui/pending.h"
+#include "gui/ArrayContainer.h"
+#include "support/pending_calls.h"
 #include "sre/imgui_sre.h"
 #include "support/gui_gpu_fixture.h"
 

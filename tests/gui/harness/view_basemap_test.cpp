@@ -13,7 +13,8 @@
 #include "gui/GraphicsWindow.h"
 #include "gui/FileBrowser.h"
 #include "gui/harness/view_harness.h"
-#include "gui/pending.h"
+#include "gui/ArrayContainer.h"
+#include "support/pending_calls.h"
 #include "sre/Mesh.h"
 #include "support/view_access.h"
 

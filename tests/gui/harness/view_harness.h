@@ -34,6 +34,8 @@
 #include "gui/OrvikView.h"
 #include "support/event_script.h"
 #include "support/frame_check.h"
+#include "sre/SDLRenderer.h"
+#include "sre/Camera.h"
 
 class ViewHarness : public ::testing::Test {
  protected:

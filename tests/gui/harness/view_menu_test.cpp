@@ -12,7 +12,7 @@
 #include "gui/GraphicsWindow.h"
 #include "gui/Toolkit.h"
 #include "gui/harness/view_harness.h"
-#include "gui/pending.h"
+#include "support/pending_calls.h"
 #include "support/view_access.h"
 
 namespace {

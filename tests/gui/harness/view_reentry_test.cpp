@@ -9,7 +9,8 @@
 #include "gui/OrvikConsole.h"
 #include "gui/OrvikValues.h"
 #include "gui/harness/view_harness.h"
-#include "gui/pending.h"
+#include "gui/ArrayContainer.h"
+#include "support/pending_calls.h"
 #include "support/view_access.h"
 
 using aem::CoreState;
@@ -38,6 +39,9 @@ TEST_F(ViewHarness, DuringALineWaitNothingRunsOrPushesUntilTheCoreReturned) {
   step(3);
   aem::OrvikConsole& console = *aem::app().console;
   const std::vector<float> before = coreWindow();
+  // A string of the store shows the store's redraw.
+  aem::RecordingCurviString river("RIVER");
+  aem::app().store->CurviStrings().Append(&river);
   console.SubmitInput("well");
   int waited = 0;
   std::vector<std::string> early;
@@ -53,7 +57,7 @@ TEST_F(ViewHarness, DuringALineWaitNothingRunsOrPushesUntilTheCoreReturned) {
       aem::pendingCalls().clear();
       view().RefreshFromCore();
       // The store's redraw shows as its families' drawing.
-      if (!called("ArrayContainer_c::DrawCurviStrings")) early.emplace_back("no redraw");
+      if (!called("CurviString_c::DrawInStateColor RIVER")) early.emplace_back("no redraw");
     }
     if (polygonsPushed()) early.emplace_back("ArrayContainer_c::PushPolygonsToCore");
     if (std::filesystem::exists("reentry.dat")) early.emplace_back("file action");
@@ -73,6 +77,7 @@ TEST_F(ViewHarness, DuringALineWaitNothingRunsOrPushesUntilTheCoreReturned) {
   EXPECT_TRUE(std::filesystem::exists("reentry.dat"));
   EXPECT_FALSE(OrvikViewTestAccess::refreshFromCorePending(view()));
   EXPECT_EQ(coreWindow(), (std::vector<float>{0, 0, 10, 10}));
+  aem::app().store->CurviStrings().Clear();
 }
 
 TEST_F(ViewHarness, FramesKeepComingDuringALongGridAndNothingIsPushed) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -202,22 +203,39 @@ TEST_F(Recorder, EventsComeBackAsRecorded) {
   EXPECT_EQ(touches[0].tfinger.fingerId, 7);
 }
 
+// Each refusal names its line of the file; fields outside their range (a scancode beyond the
+// toolkit's key array, a mouse button beyond the five, a byte field beyond 255) drop the event.
 TEST_F(Recorder, DamagedLinesAreReportedAndPlaybackGoesOn) {
   std::string file = EventScript().text();
+  const std::size_t first = static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n')) + 1;
   file += "1 771 0 2 \"" + std::string(32, 'x') + "\" #text\n";
   file += "2 771 0 2 \"ok\" #text\n";
   file += "3 1025 0 2 #button\n";
   file += "4 4242 #unknown\n";
+  file += "5 768 0 2 1 0 0 0 100000 97 0 #key\n";
+  file += "6 768 0 2 1 0 0 0 -1 97 0 #key\n";
+  file += "7 1025 0 2 0 9 1 1 0 10 10 #button\n";
+  file += "8 768 0 2 300 0 0 0 4 97 0 #key\n";
   std::ofstream("damaged.txt", std::ios::binary) << file;
   LogCapture log;
   ASSERT_TRUE(play("damaged.txt")) << lastError;
-  runFrames(6);
+  runFrames(10);
+  const auto at = [first](std::size_t k) {
+    return " at line " + std::to_string(first + k) + " of the events file";
+  };
   EXPECT_EQ(log.messages(sre::LogType::Error),
-            (std::vector<std::string>{"Text from playback stream too long for SDL", "Error reading event from m_playbackStream",
-                                      "Encountered unknown event in m_playbackStream"}));
+            (std::vector<std::string>{"Text from playback stream too long for SDL" + at(0),
+                                      "Error reading event from m_playbackStream" + at(2),
+                                      "Encountered unknown event in m_playbackStream" + at(3),
+                                      "Field scancode out of range (100000)" + at(4),
+                                      "Field scancode out of range (-1)" + at(5),
+                                      "Field button out of range (9)" + at(6),
+                                      "Field byte out of range (300)" + at(7)}));
   ASSERT_GE(other.size(), 2u);
   EXPECT_STREQ(other[0].event.text.text, "");
   EXPECT_STREQ(other[1].event.text.text, "ok");
+  EXPECT_TRUE(keys.empty());
+  for (const Seen& m : mouse) EXPECT_NE(m.event.type, static_cast<Uint32>(SDL_MOUSEBUTTONDOWN));
 }
 
 // However far apart the recorded frame numbers, each pass plays one group.

@@ -1,0 +1,22 @@
+// Checks of the values that a dialog shares with a core command, made as the command makes them:
+// a dialog refuses what the command would refuse, so that the model never holds a value that
+// the project file cannot carry back. Each check answers an empty text when the value is taken,
+// otherwise the message for the dialog's "Error" box.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+namespace aem {
+
+// Any number the command reads: finite.
+std::string CheckFinite(const char* field, double value);
+// A finite number greater than zero in single precision (a well's radius).
+std::string CheckPositive(const char* field, double value);
+// The layer's hydraulic conductivity and thickness as the aquifer command takes them: each
+// greater than zero, and together within the range the model computes with.
+std::string CheckConductivityAndThickness(double conductivity, double thickness);
+// The first refusal of the list; empty when every check passed.
+std::string FirstRefusal(std::initializer_list<std::string> checks);
+
+}  // namespace aem

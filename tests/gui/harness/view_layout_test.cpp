@@ -1,0 +1,88 @@
+// The windows at the default window size: every panel and dialog lies wholly on the display and
+// none covers the map's centre, where the user is about to click; the tool panels open beside the
+// toolkit, the Plot dialog leaves the Shortcuts window free and the Solve dialog the Results
+// toolkit; windows are opaque.
+#include <string>
+#include <vector>
+
+#include "gui/AppContext.h"
+#include "gui/Toolkit.h"
+#include "gui/harness/view_harness.h"
+#include "support/view_access.h"
+
+using Access = aem::OrvikViewTestAccess;
+
+namespace {
+
+class LayoutHarness : public ViewHarness {
+ protected:
+  // The window lies on the display and away from its centre.
+  void expectBesideTheMap(const char* name) {
+    const std::optional<ImRect> r = windowRect(name);
+    ASSERT_TRUE(r.has_value()) << name << " is not shown";
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    EXPECT_GE(r->Min.x, 0.0f) << name;
+    EXPECT_GE(r->Min.y, 0.0f) << name;
+    EXPECT_LE(r->Max.x, display.x) << name;
+    EXPECT_LE(r->Max.y, display.y) << name;
+    EXPECT_FALSE(r->Contains(ImVec2(display.x * 0.5f, display.y * 0.5f)))
+        << name << " covers the map's centre";
+  }
+  void expectApart(const char* a, const char* b) {
+    const std::optional<ImRect> ra = windowRect(a), rb = windowRect(b);
+    ASSERT_TRUE(ra && rb) << a << ", " << b;
+    EXPECT_FALSE(ra->Overlaps(*rb)) << a << " covers " << b;
+  }
+  void selectTool(const char* label) {
+    atNextUpdate([label] { aem::app().toolkit->SelectToolByLabel(label); });
+    step(4);
+  }
+};
+
+}  // namespace
+
+TEST_F(LayoutHarness, PanelsAtTheDefaultSizeAreWhollyShownBesideTheMap) {
+  start();
+  step(4);
+  Access::showConsole(view()) = false;
+  step(2);
+  for (const char* name : {"Input", "Layer", "Shortcuts"}) expectBesideTheMap(name);
+
+  // The tool panels of the Input toolkit, one at a time, beside the toolkit.
+  for (const auto& [label, panel] : std::vector<std::pair<const char*, const char*>>{
+           {"+WL", "Add Wells"}, {"+VA", "Add VARELs"}, {"+AT", "Add Aquitard Elements"}}) {
+    selectTool(label);
+    expectBesideTheMap(panel);
+    expectApart(panel, "Input");
+    expectApart(panel, "Layer");
+  }
+  selectTool("+WL");
+  const Frame input = screenshot("input-panels");
+  EXPECT_EQ(ImGui::GetStyle().Colors[ImGuiCol_WindowBg].w, 1.0f);
+  EXPECT_EQ(ImGui::GetStyle().Colors[ImGuiCol_PopupBg].w, 1.0f);
+  const std::optional<ImRect> shortcuts = windowRect("Shortcuts");
+  ASSERT_TRUE(shortcuts.has_value());
+  const PixelRect inInput = inside(*shortcuts, input);
+  const glm::u8vec4 overGrey = input.at(inInput.x0 + 1, inInput.y0 + 1);
+  atNextUpdate([] { aem::app().toolkit->DropCurrentTool(); });
+  step(2);
+
+  // Results mode with the Solve, Grid and Plot dialogs open.
+  play(EventScript().key(SDLK_F2));
+  step(3);
+  ASSERT_TRUE(view().IsResultsMode());
+  Access::showSolveDialog(view()) = true;
+  Access::showGridDialog(view()) = true;
+  Access::showPlotDialog(view()) = true;
+  step(4);
+  for (const char* name : {"Result", "Layer", "Shortcuts", "Solve Equations",
+                           "Grid Size and Type", "Plot Contours"})
+    expectBesideTheMap(name);
+  expectApart("Solve Equations", "Result");
+  expectApart("Plot Contours", "Shortcuts");
+  expectApart("Solve Equations", "Grid Size and Type");
+  const Frame results = screenshot("results-dialogs");
+  // Opaque: the Shortcuts window's background is the same over the grey and the black map.
+  const PixelRect inResults = inside(*windowRect("Shortcuts"), results);
+  EXPECT_TRUE(nearColour(results.at(inResults.x0 + 1, inResults.y0 + 1), overGrey, 1));
+}
