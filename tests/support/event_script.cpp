@@ -37,6 +37,11 @@ EventScript& EventScript::click(int x, int y) {
   return *this;
 }
 
+EventScript& EventScript::move(int x, int y) {
+  motion(x, y, 0);
+  return *this;
+}
+
 EventScript& EventScript::rightClick(int x, int y) {
   motion(x, y, 0);
   button(x, y, true, SDL_BUTTON_RIGHT);

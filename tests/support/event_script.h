@@ -15,6 +15,8 @@ class EventScript {
  public:
   // Moves the pointer there, then presses and releases the left button.
   EventScript& click(int x, int y);
+  // Moves the pointer there, no button held.
+  EventScript& move(int x, int y);
   // The same with the right button.
   EventScript& rightClick(int x, int y);
   // Presses the left button at the first point, moves with it held, releases at the second.

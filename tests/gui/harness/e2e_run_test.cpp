@@ -602,6 +602,14 @@ void E2eRunTest::runOne(Grid& g3, Grid& g5, Landmarks& marks) {
 }
 
 void E2eRunTest::runTwo(const Landmarks& marks, Grid& g) {
+  // The console's input has the keyboard at start; a click on the empty canvas takes it, so
+  // the menu bar answers the pointer.
+  {
+    const std::optional<ImRect> shortcuts = windowRect("Shortcuts");
+    ASSERT_TRUE(shortcuts);
+    act(EventScript().click(static_cast<int>(shortcuts->Min.x) / 2,
+                            static_cast<int>(shortcuts->Max.y)));
+  }
   open("e2e.dat");
   EXPECT_EQ(title(), "ORVIK (Input Mode) -- e2e.dat");
   {
