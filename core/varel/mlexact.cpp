@@ -230,7 +230,8 @@ cdouble mlOmegaSideExact(const cdouble& z, int e, int k, int c) {
   const double aZ = std::abs(Z);
   if (aZ > s.FAR) {
     const cdouble W = 1.0 / Z;
-    const int n = std::min(static_cast<int>((s.FTER - 4) * s.FAR / aZ) + 2, s.FTER);
+    const double q = (s.FTER - 4) * s.FAR / aZ;  // not a number at a point that is none
+    const int n = q < s.FTER ? std::min(static_cast<int>(q) + 2, s.FTER) : s.FTER;
     cdouble S;
     MLFFPOLY(S, n, 1, d.izm, W);
     return I * d.S3 * ML_ONE_OVER_TWO_PI * W * S;

@@ -83,7 +83,8 @@ cdouble mlApproxSide(const cdouble& Z, const MlSideBlocks& b, int atNode, int k,
   cdouble V;
   if (aZ > s.FAR) {
     const cdouble W = 1.0 / Z;
-    const int n = std::min(static_cast<int>(s.FAR * s.FTER / aZ) + 2, s.FTER);
+    const double q = s.FAR * s.FTER / aZ;  // not a number at a point that is none
+    const int n = q < s.FTER ? std::min(static_cast<int>(q) + 2, s.FTER) : s.FTER;
     cdouble S = 0.0;
     for (int j = n - 1; j >= 0; --j) S = S * W + F[j];
     V = W * S;
