@@ -107,6 +107,14 @@ class CurviRunTest : public E2eRun {
     frame(3);
   }
   void projectMenu(const char* item) {
+    // The console's input may hold the keyboard (it takes it at start); a click on the empty
+    // canvas left of the Shortcuts window releases it, so the menu bar answers the pointer.
+    if (GImGui->ActiveId != 0) {
+      const std::optional<ImRect> shortcuts = windowRect("Shortcuts");
+      ASSERT_TRUE(shortcuts);
+      act(EventScript().click(static_cast<int>(shortcuts->Min.x) / 2,
+                              static_cast<int>(shortcuts->Max.y)));
+    }
     clickWidget("##MainMenuBar", "Project", "##menubar");
     ASSERT_TRUE(popupOpen("##Menu_00"));
     clickWidget("##Menu_00", item);

@@ -35,6 +35,15 @@ class ProjectHarness : public ViewHarness {
     play(EventScript().click(static_cast<int>(at.x), static_cast<int>(at.y)));
     step(3);
   }
+  // The console's input takes the keyboard at start; a click on the empty canvas left of the
+  // Shortcuts window releases it, so the browser's items answer the pointer.
+  void releaseConsole() {
+    const std::optional<ImRect> shortcuts = windowRect("Shortcuts");
+    ASSERT_TRUE(shortcuts);
+    play(EventScript().click(static_cast<int>(shortcuts->Min.x) / 2,
+                             static_cast<int>(shortcuts->Max.y)));
+    step(3);
+  }
   int polygons() { return aem::app().store->PolygonCount(); }
   int headWells() { return aem::app().store->All(aem::ArrayContainer_c::kHeadWell).Count(); }
 };
@@ -54,6 +63,7 @@ TEST_F(ProjectHarness, SavedInOneRunOpenedInTheNext) {
   step(3);
   const Frame before = screenshot("model");
 
+  releaseConsole();
   openBrowser("Save As", 1, aem::FileAction::Save);
   EXPECT_EQ(browser().currentDirectory, dir_);
   clickItem("##name");
@@ -67,6 +77,7 @@ TEST_F(ProjectHarness, SavedInOneRunOpenedInTheNext) {
   restart();
   step(3);
   ASSERT_EQ(polygons(), 0);
+  releaseConsole();
   openBrowser("Open", 0, aem::FileAction::Open);
   clickItem("[F] saved.dat");
   clickItem(" OK ");

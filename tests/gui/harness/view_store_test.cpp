@@ -126,6 +126,9 @@ TEST_F(ViewStore, GridWithProgressDotsAddsNothingToTheContours) {
   auto& contours = Layers::contours(*aem::app().graphics);
   std::size_t before = 0;
   for (const auto& c : contours) before += verticesOf(*c).size();
+  // Every reading of the clock is a second later: a progress frame comes at every fourth point.
+  double seconds = 0;
+  aem::app().clock = [&seconds] { return seconds += 1.0; };
   int inside = 0;
   std::size_t most = before;
   eachUpdate([&] {
