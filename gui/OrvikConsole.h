@@ -114,8 +114,14 @@ class OrvikConsole {
   void StoreCommand(const std::string& command);
   std::optional<std::string> TakeStoredCommand();
   void StopLineWait();
+  // Keys typed while the input field waits for the keyboard go to the field; a line ended by
+  // Enter meanwhile is submitted when the field has the keyboard and the core is at rest.
+  bool TakeTypedAhead(bool boxOpen);  // true when it took an Enter
+  void SubmitTypedLine();
 
   std::string m_input;
+  std::deque<std::string> m_typedLines;  // lines typed ahead, not yet submitted
+  std::string m_typedAhead;              // keys typed ahead, for the field when it is back
   std::vector<std::string> m_log;
   std::vector<std::string> m_messages;
   std::string m_lastCommand;

@@ -1,5 +1,6 @@
 // The console's window "Command Console".
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include "gui/AppContext.h"
@@ -13,6 +14,19 @@ namespace {
 // Frames drawn at most for the input field to take the keyboard after a focus request.
 constexpr int kFocusFrames = 6;
 
+void AppendUtf8(std::string& text, unsigned int c) {
+  if (c < 0x80) {
+    text += static_cast<char>(c);
+  } else if (c < 0x800) {
+    text += static_cast<char>(0xC0 | (c >> 6));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    text += static_cast<char>(0xE0 | (c >> 12));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 void setKeyboardNavigation(bool on) {
   ImGuiIO& io = ImGui::GetIO();
   if (on)
@@ -21,6 +35,29 @@ void setKeyboardNavigation(bool on) {
     io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
 }
 }  // namespace
+
+bool OrvikConsole::TakeTypedAhead(bool boxOpen) {
+  ImGuiIO& io = ImGui::GetIO();
+  for (ImWchar c : io.InputQueueCharacters) AppendUtf8(m_typedAhead, c);
+  io.InputQueueCharacters.resize(0);
+  // Enter belongs to an open box; else it ends the line typed ahead.
+  const bool enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+                     ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
+  if (!enter || boxOpen) return false;
+  m_typedLines.push_back(m_input + m_typedAhead);
+  m_input.clear();
+  m_typedAhead.clear();
+  return true;
+}
+
+void OrvikConsole::SubmitTypedLine() {
+  std::string line = std::move(m_typedLines.front());
+  m_typedLines.pop_front();
+  // What was typed after this line stays in the field.
+  std::string rest = std::move(m_input);
+  SubmitInput(line);
+  m_input = std::move(rest);
+}
 
 void OrvikConsole::Draw(const char* title, bool* shown) {
   if (shown != nullptr && !*shown) {
@@ -64,10 +101,33 @@ void OrvikConsole::Draw(const char* title, bool* shown) {
   // it: the next key typed finds it. A box keeps the keyboard: the request waits until it
   // has closed.
   const bool boxOpen = ImGuiIsModalPopupOpen();
-  if (m_focusRequest && !boxOpen && m_focusFrames % 2 == 0) ImGui::SetKeyboardFocusHere();
-  if (ImGui::InputText("##", &m_input, ImGuiInputTextFlags_EnterReturnsTrue))
-    SubmitInput(m_input);
+  // Asked again while it has the keyboard, the field would select its text.
+  const bool fieldActive = ImGui::GetActiveID() == ImGui::GetID("##");
+  if (m_focusRequest && !boxOpen && !fieldActive && m_focusFrames % 2 == 0)
+    ImGui::SetKeyboardFocusHere();
+  // Keys typed while the field waits for the keyboard, and in the frame it takes it (it reads
+  // no keys in that frame), are kept and put in the field when it has the keyboard; keys that
+  // another field takes are its own.
+  const bool enterTaken = m_focusRequest && ImGui::GetActiveID() == 0 && TakeTypedAhead(boxOpen);
+  auto takeTypedAhead = [](ImGuiInputTextCallbackData* data) {
+    std::string& ahead = *static_cast<std::string*>(data->UserData);
+    if (!ahead.empty()) {
+      data->InsertChars(data->BufTextLen, ahead.data(), ahead.data() + ahead.size());
+      data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
+      ahead.clear();
+    }
+    return 0;
+  };
+  const bool submitted =
+      ImGui::InputText("##", &m_input,
+                       ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways,
+                       takeTypedAhead, &m_typedAhead);
+  // A field taking the keyboard in this frame may still see the Enter taken above.
+  if (submitted && !enterTaken) SubmitInput(m_input);
   const bool inputFocused = ImGui::IsItemFocused() || ImGui::IsItemActive();
+  if (ImGui::IsItemActive() && !m_typedLines.empty() && AtRest() && !m_entered &&
+      !m_lastCommandValid)
+    SubmitTypedLine();
   if (m_focusRequest && !boxOpen) {
     if ((m_focusFrames > 0 && ImGui::IsItemActive()) || ++m_focusFrames > kFocusFrames) {
       m_focusRequest = false;

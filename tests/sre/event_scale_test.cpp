@@ -50,3 +50,36 @@ TEST(EventScale, PointsToPixels) {
   sre::scaleEventCoordinates(key, 2.0f);
   EXPECT_EQ(key.key.keysym.sym, SDLK_a);
 }
+
+// A key pressed and let go between two frames must still be seen pressed by one frame.
+TEST(EventBatch, KeyReleaseOfAKeyPressedInTheSameFrameWaitsForTheNextFrame) {
+  auto key = [](Uint32 type, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    return e;
+  };
+  auto text = [] {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    return e;
+  };
+  const SDL_Event downA = key(SDL_KEYDOWN, SDL_SCANCODE_A);
+  const SDL_Event upA = key(SDL_KEYUP, SDL_SCANCODE_A);
+  const SDL_Event downEnter = key(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+  const SDL_Event upEnter = key(SDL_KEYUP, SDL_SCANCODE_RETURN);
+  struct Case {
+    const char* name;
+    std::vector<SDL_Event> events;
+    std::size_t taken;
+  };
+  const Case cases[] = {
+      {"nothing", {}, 0},
+      {"press alone", {downA, text()}, 2},
+      {"release of an earlier press", {upA, downEnter}, 2},
+      {"press and release", {downA, text(), upA, downEnter}, 2},
+      {"typed letter, then Enter pressed and let go", {upA, downEnter, upEnter, text()}, 2},
+      {"two keys held together", {downA, downEnter, upA, upEnter}, 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sre::eventsForOneFrame(c.events), c.taken) << c.name;
+}

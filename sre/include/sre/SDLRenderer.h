@@ -157,6 +157,8 @@ class SDLRenderer {
   void frame(float deltaTime);
   // Played events also set the window's size and state and move the pointer (unless hidden).
   void processEvents(std::vector<SDL_Event> events, bool played = false);
+  // The held events and the newly polled ones, as far as one frame takes them.
+  std::vector<SDL_Event> takeLiveEvents();
   int minimumFramesNeededForImGuiDraw();
   void transformEventCoordinatesFromPointsToPixels(SDL_Event& event);
   void registerEvent(const SDL_Event& event);
@@ -220,6 +222,8 @@ class SDLRenderer {
   std::vector<std::pair<int, int>> m_imageDimensions;
   bool mouseButtonDown = false;
   std::vector<int32_t> pressedKeys;
+  // Events polled but held for the next frame (see eventsForOneFrame).
+  std::vector<SDL_Event> heldEvents;
   bool motionLogged = false;
   int32_t interferenceCount = 0;
   int32_t interferenceFrame = 0;
@@ -227,6 +231,11 @@ class SDLRenderer {
 
   friend struct SDLRendererTestAccess;
 };
+
+// How many of events (in order) one frame takes: all of them, unless a key is let go that was
+// pressed earlier in the same events; then the release and what follows wait for the next
+// frame, so that the toolkit, which reads key states once per frame, sees every press.
+std::size_t eventsForOneFrame(const std::vector<SDL_Event>& events);
 
 // Multiplies the event's coordinates by scale, as the loop does from points to pixels: mouse
 // positions, motions and wheel amounts truncated toward zero, finger coordinates as floats.

@@ -177,10 +177,32 @@ void SDLRenderer::getAndProcessEvents() {
     playBackEvents();
     return;
   }
-  std::vector<SDL_Event> events;
+  processEvents(takeLiveEvents());
+}
+
+std::vector<SDL_Event> SDLRenderer::takeLiveEvents() {
+  std::vector<SDL_Event> events = std::move(heldEvents);
+  heldEvents.clear();
   SDL_Event e;
   while (SDL_PollEvent(&e)) events.push_back(e);
-  processEvents(std::move(events));
+  const auto n = static_cast<std::ptrdiff_t>(eventsForOneFrame(events));
+  heldEvents.assign(events.begin() + n, events.end());
+  events.resize(static_cast<std::size_t>(n));
+  return events;
+}
+
+std::size_t eventsForOneFrame(const std::vector<SDL_Event>& events) {
+  std::vector<SDL_Scancode> pressed;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const SDL_Event& e = events[i];
+    if (e.type == SDL_KEYDOWN) {
+      pressed.push_back(e.key.keysym.scancode);
+    } else if (e.type == SDL_KEYUP &&
+               std::find(pressed.begin(), pressed.end(), e.key.keysym.scancode) != pressed.end()) {
+      return i;
+    }
+  }
+  return events.size();
 }
 
 int SDLRenderer::minimumFramesNeededForImGuiDraw() { return ImGuiIsModalPopupOpen() ? 10 : 6; }

@@ -225,8 +225,24 @@ bool SDLRenderer::processKeyPressedAndMouseDownEvents(std::string* error) {
     if (played) {
       if (!pausePlaying) batch = getRecordedEventsForNextFrame();
     } else {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) batch.push_back(e);
+      // Only as far as the keys and buttons held now are let go: what is typed after that
+      // is the next frames' input.
+      batch = takeLiveEvents();
+      std::vector<int32_t> held = pressedKeys;
+      bool down = mouseButtonDown;
+      for (std::size_t i = 0; i < batch.size(); ++i) {
+        const SDL_Event& e = batch[i];
+        if (e.type == SDL_KEYDOWN) held.push_back(e.key.keysym.sym);
+        if (e.type == SDL_KEYUP) std::erase(held, e.key.keysym.sym);
+        if (e.type == SDL_MOUSEBUTTONDOWN) down = true;
+        if (e.type == SDL_MOUSEBUTTONUP) down = false;
+        if (held.empty() && !down) {
+          heldEvents.insert(heldEvents.begin(), batch.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                            batch.end());
+          batch.resize(i + 1);
+          break;
+        }
+      }
     }
     frameNumber++;
     processEvents(std::move(batch), played);
@@ -236,7 +252,8 @@ bool SDLRenderer::processKeyPressedAndMouseDownEvents(std::string* error) {
       }
       return false;
     }
-    if (!m_playingBackEvents && (isAnyKeyPressed() || mouseButtonDown)) SDL_Delay(100);
+    if (!m_playingBackEvents && heldEvents.empty() && (isAnyKeyPressed() || mouseButtonDown))
+      SDL_Delay(100);
   }
   return true;
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 
+#include "core/elements/wells.h"
 #include "core/output/gridstore.h"
 #include "core/shell/bridge.h"
 #include "core/shell/entry.h"
@@ -284,6 +285,57 @@ TEST_F(MinimalRendering, AModelTypedLineByLineReachesTheCoreAsTypedAndIsDrawnAtE
     ASSERT_NEAR(v, core::GRIDVALUES[k], 1e-4) << "value " << k;
   }
   ASSERT_TRUE(static_cast<bool>(in));
+}
+
+// A fast typist: every key pressed and let go between two passes, the next lines typed while
+// the command before runs (the aquifer's RETU shows a busy box). All of it waits in the event
+// queue at once; nothing typed may be lost, and each line still reaches the core on its own.
+TEST_F(MinimalRendering, LinesTypedAheadInOneBurstReachTheCoreWhole) {
+  startMinimal();
+  const std::vector<std::string> lines = {"aqui", "perm 10", "thic 10", "base 0", "retu",
+                                          "refe", "1000 0 20", "retu", "well", "head",
+                                          "0 0 15 0.3", "retu"};
+  auto keyEvent = [](Uint32 type, SDL_Scancode code, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = sym;
+    return e;
+  };
+  for (const std::string& line : lines) {
+    for (char c : line) {
+      const SDL_Keycode sym = static_cast<SDL_Keycode>(c);
+      const SDL_Scancode code = SDL_GetScancodeFromKey(sym);
+      SDL_Event down = keyEvent(SDL_KEYDOWN, code, sym);
+      SDL_Event text{};
+      text.type = SDL_TEXTINPUT;
+      text.text.text[0] = c;
+      SDL_Event up = keyEvent(SDL_KEYUP, code, sym);
+      ASSERT_EQ(SDL_PushEvent(&down), 1);
+      ASSERT_EQ(SDL_PushEvent(&text), 1);
+      ASSERT_EQ(SDL_PushEvent(&up), 1);
+    }
+    SDL_Event down = keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN);
+    SDL_Event up = keyEvent(SDL_KEYUP, SDL_SCANCODE_RETURN, SDLK_RETURN);
+    ASSERT_EQ(SDL_PushEvent(&down), 1);
+    ASSERT_EQ(SDL_PushEvent(&up), 1);
+  }
+  auto readAll = [&] {
+    std::vector<std::string> log = consoleLog();
+    std::size_t pos = 0;
+    for (const std::string& line : lines) {
+      while (pos < log.size() && log[pos] != line) ++pos;
+      if (pos == log.size()) return false;
+      ++pos;
+    }
+    return true;
+  };
+  EXPECT_TRUE(runUntil(readAll, 5000)) << "a line typed ahead did not reach the core whole";
+  for (const std::string& line : consoleLog())
+    EXPECT_EQ(line.find("+++"), std::string::npos) << line;
+  // The well typed last is in the model.
+  EXPECT_EQ(core::WLDATA.NWELL, 1);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -141,7 +141,8 @@ TEST_F(GpuTest, HotKeysPassATextFieldThatHasTheKeyboard) {
   pushKey(SDLK_a, true);
   pushKey(SDLK_a, false);
   pushKey(SDLK_ESCAPE, true);
-  runFrames(1);
+  // A key let go in the frame it was pressed in is let go in the next one.
+  runFrames(3);
   EXPECT_EQ(keys, (std::vector<SDL_Keycode>{SDLK_F5, SDLK_F5, SDLK_ESCAPE}));
 }
 
