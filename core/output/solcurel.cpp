@@ -124,7 +124,7 @@ void body(Section& s) {
             CUMAXSTR);
   for (int n = 1; n <= ns; ++n)
     s.range(s.i4([&] { return CUGETNELT(n); }, [&](int x) { CUPUTNELT(n, x); }), 0,
-            CUGETNNODE(n));
+            std::max(CUGETNNODE(n) - 1, 0));
   for (int n = 1; n <= ns; ++n)
     s.range(s.i4([&] { return CUGETSTRLAYER(n); }, [&](int x) { CUPUTSTRLAYER(n, x); }), 1,
             CUMAXLAYER);
@@ -252,6 +252,14 @@ void body(Section& s) {
     pass(CUGETFEXPPTR, CUPUTFEXPPTR, false, tip);
     pass(CUGETFEXPCNT, CUPUTFEXPCNT, true, tip);
   }
+  // Every element of a string is evaluated from its blocks: none of them may be empty.
+  for (int n = 1; n <= ns; ++n)
+    for (int e = CUGETFIRSTELT(n); e < CUGETFIRSTELT(n) + CUGETNELT(n); ++e) {
+      s.range(std::min({CUGETNEARCNT(e), CUGETFCORCNT(e), CUGETFEXPCNT(e)}), 1, CUWORK);
+      for (int k = 1; k <= CUGETDOF(e); ++k)
+        s.range(std::min({CUGETONEARCNT(k, e), CUGETOFCORCNT(k, e), CUGETOFEXPCNT(k, e)}), 1,
+                CUWORK);
+    }
   std::vector<int> rptr, cptr;
   for (int n = 1; n <= ns; ++n)
     rptr.push_back(s.i4([&] { return CUGETSTRRPTR(n); }, [&](int x) { CUPUTSTRRPTR(n, x); }));
