@@ -292,6 +292,7 @@ void body(Section& s) {
     for (int n = 1; n <= ns; ++n) {
       const int c = s.i4([&] { return getCount(n); }, [&](int x) { putCount(n, x); });
       s.range(c, 0, max);
+      if (c > 0) s.range(getFirst(n), 1, max);
       s.range(static_cast<std::int64_t>(getFirst(n)) + c - 1, 0, max);
       total += c;
       s.range(total, 0, max);

@@ -240,7 +240,8 @@ TEST_F(SolCurelTest, BadFilesAreRefusedAndTheModelStays) {
 }
 
 // Counts that the evaluation of a string's elements takes: a string with as many elements as
-// nodes, and an empty near, correction or expansion block of an element or of one of its orders.
+// nodes, an empty near, correction or expansion block of an element or of one of its orders, and
+// the points of a string starting at place 0.
 // Each file is refused and the model before the read comes back whole.
 TEST_F(SolCurelTest, ElementCountsTheEvaluationTakesAreRefused) {
   model();
@@ -250,6 +251,8 @@ TEST_F(SolCurelTest, ElementCountsTheEvaluationTakesAreRefused) {
   s_n = 4;
   s_e = CUGETFIRSTELT(s_n) + 1;
   ASSERT_GE(CUGETDOF(s_e), 2);
+  ASSERT_GT(CUGETNCP(s_n + 1), 0);
+  ASSERT_GT(CUGETNBC(s_n + 1), 0);
   const struct {
     const char* name;
     void (*spoil)();
@@ -261,6 +264,8 @@ TEST_F(SolCurelTest, ElementCountsTheEvaluationTakesAreRefused) {
       {"order near", [] { CUDATA.ONEARCNT[1][s_e] = 0; }},
       {"order correction", [] { CUDATA.OFCORCNT[2][s_e] = 0; }},
       {"order expansion", [] { CUDATA.OFEXPCNT[CUDATA.DOF[s_e]][s_e] = 0; }},
+      {"first control point", [] { CUDATA.FIRSTCP[s_n + 1] = 0; }},
+      {"first boundary condition", [] { CUDATA.FIRSTBC[s_n + 1] = 0; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
