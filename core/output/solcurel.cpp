@@ -167,8 +167,14 @@ void body(Section& s) {
     s.r8([&] { return CUGETQTOT(n); }, [&](double x) { CUPUTQTOT(n, x); });
   for (int n = 1; n <= ns; ++n)
     s.l4([&] { return LFCUSTRFREEQ(n); }, [&](LOGICAL x) { CUPUTSTRFREEQ(n, x); });
-  for (int n = 1; n <= ns; ++n)
-    s.range(s.i4([&] { return CUGETIQELT(n); }, [&](int x) { CUPUTIQELT(n, x); }), 0, nn);
+  // The element of a string's total discharge is one of its own where the total is evaluated.
+  for (int n = 1; n <= ns; ++n) {
+    const int q = s.i4([&] { return CUGETIQELT(n); }, [&](int x) { CUPUTIQELT(n, x); });
+    s.range(q, 0, nn);
+    const int first = CUGETFIRSTELT(n);
+    if (CUGETSTRTYPE(n) >= 5 || isTrue(LFCUSTRKIND(n, 2)))
+      s.range(q, first, first + std::max(CUGETNELT(n), 1) - 1);
+  }
   for (int k = 1; k <= nn; ++k)
     s.r8([&] { return CUGETOVERSPEC(k); }, [&](double x) { CUPUTOVERSPEC(k, x); });
   for (int k = 1; k <= nn; ++k)

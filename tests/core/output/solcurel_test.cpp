@@ -241,7 +241,8 @@ TEST_F(SolCurelTest, BadFilesAreRefusedAndTheModelStays) {
 
 // Counts that the evaluation of a string's elements takes: a string with as many elements as
 // nodes, an empty near, correction or expansion block of an element or of one of its orders, and
-// the points of a string starting at place 0.
+// the points of a string starting at place 0, the element of a string's total discharge outside
+// the string.
 // Each file is refused and the model before the read comes back whole.
 TEST_F(SolCurelTest, ElementCountsTheEvaluationTakesAreRefused) {
   model();
@@ -253,6 +254,7 @@ TEST_F(SolCurelTest, ElementCountsTheEvaluationTakesAreRefused) {
   ASSERT_GE(CUGETDOF(s_e), 2);
   ASSERT_GT(CUGETNCP(s_n + 1), 0);
   ASSERT_GT(CUGETNBC(s_n + 1), 0);
+  ASSERT_GE(CUGETSTRTYPE(s_n + 2), 5);
   const struct {
     const char* name;
     void (*spoil)();
@@ -266,6 +268,8 @@ TEST_F(SolCurelTest, ElementCountsTheEvaluationTakesAreRefused) {
       {"order expansion", [] { CUDATA.OFEXPCNT[CUDATA.DOF[s_e]][s_e] = 0; }},
       {"first control point", [] { CUDATA.FIRSTCP[s_n + 1] = 0; }},
       {"first boundary condition", [] { CUDATA.FIRSTBC[s_n + 1] = 0; }},
+      {"total element", [] { CUDATA.IQELT[s_n + 2] = 0; }},
+      {"total element of another string", [] { CUDATA.IQELT[s_n + 2] = CUDATA.IQELT[s_n + 3]; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
