@@ -124,7 +124,7 @@ void body(Section& s) {
             CUMAXSTR);
   for (int n = 1; n <= ns; ++n)
     s.range(s.i4([&] { return CUGETNELT(n); }, [&](int x) { CUPUTNELT(n, x); }), 0,
-            CUGETNNODE(n));
+            std::max(CUGETNNODE(n) - 1, 0));
   for (int n = 1; n <= ns; ++n)
     s.range(s.i4([&] { return CUGETSTRLAYER(n); }, [&](int x) { CUPUTSTRLAYER(n, x); }), 1,
             CUMAXLAYER);
@@ -167,8 +167,14 @@ void body(Section& s) {
     s.r8([&] { return CUGETQTOT(n); }, [&](double x) { CUPUTQTOT(n, x); });
   for (int n = 1; n <= ns; ++n)
     s.l4([&] { return LFCUSTRFREEQ(n); }, [&](LOGICAL x) { CUPUTSTRFREEQ(n, x); });
-  for (int n = 1; n <= ns; ++n)
-    s.range(s.i4([&] { return CUGETIQELT(n); }, [&](int x) { CUPUTIQELT(n, x); }), 0, nn);
+  // The element of a string's total discharge is one of its own where the total is evaluated.
+  for (int n = 1; n <= ns; ++n) {
+    const int q = s.i4([&] { return CUGETIQELT(n); }, [&](int x) { CUPUTIQELT(n, x); });
+    s.range(q, 0, nn);
+    const int first = CUGETFIRSTELT(n);
+    if (CUGETSTRTYPE(n) >= 5 || isTrue(LFCUSTRKIND(n, 2)))
+      s.range(q, first, first + std::max(CUGETNELT(n), 1) - 1);
+  }
   for (int k = 1; k <= nn; ++k)
     s.r8([&] { return CUGETOVERSPEC(k); }, [&](double x) { CUPUTOVERSPEC(k, x); });
   for (int k = 1; k <= nn; ++k)
@@ -252,6 +258,14 @@ void body(Section& s) {
     pass(CUGETFEXPPTR, CUPUTFEXPPTR, false, tip);
     pass(CUGETFEXPCNT, CUPUTFEXPCNT, true, tip);
   }
+  // Every element of a string is evaluated from its blocks: none of them may be empty.
+  for (int n = 1; n <= ns; ++n)
+    for (int e = CUGETFIRSTELT(n); e < CUGETFIRSTELT(n) + CUGETNELT(n); ++e) {
+      s.range(std::min({CUGETNEARCNT(e), CUGETFCORCNT(e), CUGETFEXPCNT(e)}), 1, CUWORK);
+      for (int k = 1; k <= CUGETDOF(e); ++k)
+        s.range(std::min({CUGETONEARCNT(k, e), CUGETOFCORCNT(k, e), CUGETOFEXPCNT(k, e)}), 1,
+                CUWORK);
+    }
   std::vector<int> rptr, cptr;
   for (int n = 1; n <= ns; ++n)
     rptr.push_back(s.i4([&] { return CUGETSTRRPTR(n); }, [&](int x) { CUPUTSTRRPTR(n, x); }));
@@ -284,6 +298,7 @@ void body(Section& s) {
     for (int n = 1; n <= ns; ++n) {
       const int c = s.i4([&] { return getCount(n); }, [&](int x) { putCount(n, x); });
       s.range(c, 0, max);
+      if (c > 0) s.range(getFirst(n), 1, max);
       s.range(static_cast<std::int64_t>(getFirst(n)) + c - 1, 0, max);
       total += c;
       s.range(total, 0, max);

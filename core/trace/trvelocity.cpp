@@ -57,6 +57,7 @@ void TRFLUXVELOCITY(float x, float y, float z, float qx, float qy, float qz, flo
   if (isTrue(LFTRLINENEAR(LTRUE, x, y, z, x, y, z, i, stop))) n = TRLINEPORO(i);
   if (isTrue(LFTRCUNEAR(LTRUE, x, y, z, x, y, z, i, stop))) n = TRCUPORO(i, x, y, z);
   if (n <= RTINY()) n = AQPOROR4(L, cfloat(x, y));
+  if (!(n > RTINY())) return;  // no pore space: no velocity
   float r = 1.0f;
   if (isTrue(TRDATA.LRETARD)) r = L > 0 ? TRDATA.RETLAYER[L] : TRDATA.RETBED[-L];
   vx = qx / n / r;

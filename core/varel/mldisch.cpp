@@ -46,8 +46,7 @@ cdouble approxSideDer(const cdouble& Z, const cdouble& t, const MlSideBlocks& b)
     const cdouble Y = shift ? Z + cdouble(0.0, 4.0 * r) : Z;
     V = dA * std::log((Y - 1.0) / (Y + 1.0)) + SA * sideLogDer(Y) + dB;
   } else {
-    const double q = s.FAR * s.FTER / aZ;  // not a number at a point that is none
-    const int n = q < s.FTER ? std::min(static_cast<int>(q) + 2, s.FTER) : s.FTER;
+    const int n = mlFarTerms(s.FAR * s.FTER / aZ, s.FTER);
     CINVSERDER(V, n, F, Z);
   }
   return -I * ONE_OVER_PI * V / t;

@@ -230,8 +230,7 @@ cdouble mlOmegaSideExact(const cdouble& z, int e, int k, int c) {
   const double aZ = std::abs(Z);
   if (aZ > s.FAR) {
     const cdouble W = 1.0 / Z;
-    const double q = (s.FTER - 4) * s.FAR / aZ;  // not a number at a point that is none
-    const int n = q < s.FTER ? std::min(static_cast<int>(q) + 2, s.FTER) : s.FTER;
+    const int n = mlFarTerms((s.FTER - 4) * s.FAR / aZ, s.FTER);
     cdouble S;
     MLFFPOLY(S, n, 1, d.izm, W);
     return I * d.S3 * ML_ONE_OVER_TWO_PI * W * S;
@@ -245,7 +244,7 @@ cdouble mlOmegaSideExact(const cdouble& z, int e, int k, int c) {
     Z = 1.0, atNode = 2;
   const double aP = std::abs(d.pzm);
   if (aP >= s.ZMFA) {
-    const int n = std::min(static_cast<int>((s.FZMT - 4) * s.ZMFA / aP) + 2, s.FTER);
+    const int n = mlFarTerms((s.FZMT - 4.0) * s.ZMFA / aP, s.FTER);
     cdouble PA, PB;
     MLANPOLY(PA, n, 1, d.izm, Z);
     MLBNPOLY(PB, n - 1, 1, d.izm, Z);

@@ -76,6 +76,11 @@ int mlPrepareSide(cdouble& Z, const cdouble& z, int k, int p, MlPrep kind) {
   return atNode;
 }
 
+int mlFarTerms(double q, int fter) {
+  if (!(q < fter)) return fter;
+  return std::min(static_cast<int>(std::max(q, -1.0)) + 2, fter);
+}
+
 cdouble mlApproxSide(const cdouble& Z, const MlSideBlocks& b, int atNode, int k, int p) {
   const cdouble *A = b.A, *B = b.B, *F = b.F;
   const MlSettings& s = MLSET;
@@ -83,8 +88,7 @@ cdouble mlApproxSide(const cdouble& Z, const MlSideBlocks& b, int atNode, int k,
   cdouble V;
   if (aZ > s.FAR) {
     const cdouble W = 1.0 / Z;
-    const double q = s.FAR * s.FTER / aZ;  // not a number at a point that is none
-    const int n = q < s.FTER ? std::min(static_cast<int>(q) + 2, s.FTER) : s.FTER;
+    const int n = mlFarTerms(s.FAR * s.FTER / aZ, s.FTER);
     cdouble S = 0.0;
     for (int j = n - 1; j >= 0; --j) S = S * W + F[j];
     V = W * S;

@@ -33,6 +33,10 @@ int mlPrepareSide(std::complex<double>& Z, const std::complex<double>& z, int k,
 std::complex<double> mlApproxSide(const std::complex<double>& Z, const MlSideBlocks& blocks,
                                   int atNode, int k, int p);
 
+// Terms of a far series that shrinks with distance, int(q) + 2 for the ratio q of the settings to
+// |Z|: at most fter, at least 1, and fter at a point that is not a number.
+int mlFarTerms(double q, int fter);
+
 // Z of z on side k of polygon p.
 std::complex<double> mlLocalZ(const std::complex<double>& z, int k, int p);
 // The side logarithm log((Z - 1)/(Z + 1)), with its finite parts at node k (atNode 1) and node

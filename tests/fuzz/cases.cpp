@@ -212,18 +212,19 @@ Case moduleBlocks(const Material& m, Rng& r, std::size_t first) {
   return c;
 }
 
-// A transcript's model makes a grid of thousands of points a side take minutes, not a hang: a
-// grid line whose count is above 100 (or no number) asks for 100.
+// A transcript's model makes a grid of thousands of points a side, or a transient solve of
+// thousands of steps, take minutes, not a hang: a grid or step-count line whose count is above
+// 100 (or no number) asks for 100.
 void holdGrids(std::vector<std::string>& lines) {
   for (std::string& line : lines) {
     if (line.size() < 5 || line[4] != ' ') continue;
     std::string head = line.substr(0, 4);
     for (char& ch : head) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    if (head != "GRID") continue;
+    if (head != "GRID" && head != "NSTE") continue;
     const char* text = line.c_str() + 5;
     char* end = nullptr;
     const double v = std::strtod(text, &end);
-    if (end == text || !(v <= 100.0)) line = "grid 100";
+    if (end == text || !(v <= 100.0)) line = head == "GRID" ? "grid 100" : "nste 100";
   }
 }
 

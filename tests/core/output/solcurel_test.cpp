@@ -238,3 +238,52 @@ TEST_F(SolCurelTest, BadFilesAreRefusedAndTheModelStays) {
   EXPECT_TRUE(CuValues::now() == values);
   EXPECT_EQ(heads(), before);
 }
+
+// Counts that the evaluation of a string's elements takes: a string with as many elements as
+// nodes, an empty near, correction or expansion block of an element or of one of its orders, and
+// the points of a string starting at place 0, the element of a string's total discharge outside
+// the string.
+// Each file is refused and the model before the read comes back whole.
+TEST_F(SolCurelTest, ElementCountsTheEvaluationTakesAreRefused) {
+  model();
+  const std::vector<double> before = heads();
+  const CuValues values = CuValues::now();
+  static int s_n, s_e;
+  s_n = 4;
+  s_e = CUGETFIRSTELT(s_n) + 1;
+  ASSERT_GE(CUGETDOF(s_e), 2);
+  ASSERT_GT(CUGETNCP(s_n + 1), 0);
+  ASSERT_GT(CUGETNBC(s_n + 1), 0);
+  ASSERT_GE(CUGETSTRTYPE(s_n + 2), 5);
+  const struct {
+    const char* name;
+    void (*spoil)();
+  } cases[] = {
+      {"elements", [] { CUDATA.NELT[s_n] = CUDATA.NNODE[s_n]; }},
+      {"near", [] { CUDATA.NEARCNT[s_e] = 0; }},
+      {"correction", [] { CUDATA.FCORCNT[s_e] = 0; }},
+      {"expansion", [] { CUDATA.FEXPCNT[s_e] = 0; }},
+      {"order near", [] { CUDATA.ONEARCNT[1][s_e] = 0; }},
+      {"order correction", [] { CUDATA.OFCORCNT[2][s_e] = 0; }},
+      {"order expansion", [] { CUDATA.OFEXPCNT[CUDATA.DOF[s_e]][s_e] = 0; }},
+      {"first control point", [] { CUDATA.FIRSTCP[s_n + 1] = 0; }},
+      {"first boundary condition", [] { CUDATA.FIRSTBC[s_n + 1] = 0; }},
+      {"total element", [] { CUDATA.IQELT[s_n + 2] = 0; }},
+      {"total element of another string", [] { CUDATA.IQELT[s_n + 2] = CUDATA.IQELT[s_n + 3]; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto kept = std::make_unique<CuTables>(CUDATA);
+    c.spoil();
+    save("bad.sol");
+    CUDATA = *kept;
+    const std::size_t mark = console().size();
+    read("bad.sol", "r");
+    const std::string text = console().substr(mark);
+    EXPECT_NE(text.find("I/O OF CURVILINEAR ELEMENTS IS ABORTED"), std::string::npos) << text;
+    EXPECT_EQ(text.find("SOLUTION FILE HAS BEEN READ"), std::string::npos);
+    EXPECT_TRUE(CuValues::now() == values);
+    EXPECT_EQ(heads(), before);
+    std::filesystem::remove("bad.sol");
+  }
+}

@@ -234,3 +234,17 @@ TEST_F(TraceFlowTest, CurvilinearFootInvertsTheBend) {
     }
   }
 }
+
+// A layer without pore space (porosity 0 or less, where no band gives one) has no velocity:
+// never the infinite or undefined quotient of a discharge by 0.
+TEST_F(TraceFlowTest, NoPoreSpaceNoVelocity) {
+  GVSETUNIFORM(1, 2.0f, 0.0f);
+  for (const double n : {0.0, -0.3}) {
+    AQPUTLAYER(1, 0.0, 10.0, 10.0, n, LTRUE);
+    float vx = 1.0f, vy = 1.0f, vz = 1.0f;
+    TRVELOCITY(3.0f, 4.0f, 5.0f, vx, vy, vz);
+    EXPECT_EQ(vx, 0.0f) << n;
+    EXPECT_EQ(vy, 0.0f) << n;
+    EXPECT_EQ(vz, 0.0f) << n;
+  }
+}

@@ -2,6 +2,7 @@
 #include <complex>
 #include <cstdio>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "core/aquifer/bnmarks.h"
@@ -181,4 +182,27 @@ TEST_F(VarelExactTest, ConeIsContinuousIntoTheNodes) {
   // The feet of the control points on side 1 (y = 0), where xi1 reaches a split end.
   for (const auto& [e, foot] : {std::pair{1, cdouble(4, 0)}, std::pair{2, cdouble(1, 0)}})
     EXPECT_NEAR(cone(foot, e), cone(foot + cdouble(0, 1e-6), e), 1e-4) << e;
+}
+
+// Distant zm points: the AN/BN length min(int((FZMT - 4) ZMFA/|PZM|) + 2, FTER) stays within
+// 1..FTER whatever FZMT and ZMFA hold; the cone then stays finite at points near and far.
+TEST_F(VarelExactTest, DistantZmPointLengthsStayInRange) {
+  const int c = given(polygon(square2(), "S"), {{{0, 0}, 1.0}, {{0.5, 0.5}, 2.0}});
+  struct Case {
+    int fzmt;
+    double zmfa;
+  };
+  for (const Case& k : {Case{-2147483647 - 1, 0.0}, Case{0, -1.0}, Case{1, 0.0},
+                        Case{2, -1.0}, Case{3, -1e300}, Case{2147483647, -1e300}}) {
+    SCOPED_TRACE(std::to_string(k.fzmt) + " " + std::to_string(k.zmfa));
+    MLSET.FZMT = k.fzmt;
+    ASSERT_EQ(generateIn(false), 0);
+    MLSET.ZMFA = k.zmfa;
+    for (const cdouble z : {cdouble(0.2, 0.3), cdouble(0.9, -0.99), cdouble(30, 40)}) {
+      BNCLEARMARKS();
+      cdouble r;
+      MLOMEGASIDE(r, z, 1, 1, c);
+      EXPECT_TRUE(std::isfinite(r.real()) && std::isfinite(r.imag())) << z;
+    }
+  }
 }
