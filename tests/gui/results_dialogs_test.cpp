@@ -12,6 +12,7 @@
 #include "gui/PlotDialog.h"
 #include "gui/SolveDialog.h"
 #include "gui/Toolkit.h"
+#include "gui/testhooks.h"
 #include "support/gui_fixture.h"
 #include "support/view_access.h"
 
@@ -37,7 +38,7 @@ class ResultsDialogs : public GuiTest {
     // No window: the busy box's frames and the core's yields draw nothing.
     app().drawFrame = [] {};
     app().yieldFrame = [] {};
-    GridDialog::ResetForTest();
+    resetGridDialogForTest();
     startCore();
     grid_ = std::make_shared<GridDialog>(plot_, 1, 1);
     Access::plotDialog(view_) = plot_;  // the core's levels reach it through the view
@@ -50,7 +51,7 @@ class ResultsDialogs : public GuiTest {
     Access::inputToolkit(view_) = nullptr;
     Access::resultsToolkit(view_) = nullptr;
     Access::currentToolkit(view_) = nullptr;
-    GridDialog::ResetForTest();
+    resetGridDialogForTest();
     gAutomaticallyGridAfterSolve = true;
     gAutoToggleResultsMode = true;
     GuiTest::TearDown();

@@ -12,6 +12,7 @@
 #include "gui/AppContext.h"
 #include "gui/CoreRoutines.h"
 #include "gui/ArrayContainer.h"
+#include "gui/testhooks.h"
 #include "support/pending_calls.h"
 #include "support/core_fixture.h"
 

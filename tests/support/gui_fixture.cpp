@@ -3,6 +3,7 @@
 #include "gui/CoreRoutines.h"
 #include "gui/External.h"
 #include "gui/ArrayContainer.h"
+#include "gui/testhooks.h"
 #include "support/pending_calls.h"
 
 std::vector<int> codesOf(const std::string& text) {
