@@ -15,13 +15,6 @@ constexpr double kFrameGapShare = 4.0;
 // No more progress frames than the loop's own rate.
 constexpr double kMinFrameGap = 1.0 / 60.0;
 
-struct YieldPacing {
-  double lastFrameEnd = -1.0e300;
-  double frameCost = 0.0;
-  YieldCounts counts;
-};
-YieldPacing g_pacing;
-
 double now() {
   if (g_app.clock) return g_app.clock();
   using Clock = std::chrono::steady_clock;
@@ -31,10 +24,9 @@ double now() {
 
 AppContext& app() { return g_app; }
 
-void resetAppForTest() {
-  g_app = AppContext{};
-  g_pacing = YieldPacing{};
-}
+namespace detail {
+YieldPacing yieldPacing;
+}  // namespace detail
 
 void startEventSubLoop() {
   if (g_app.startEventSubLoop)
@@ -64,20 +56,20 @@ void yieldFrame() {
   }
   sre::SDLRenderer* r = sre::SDLRenderer::instance;
   if (r == nullptr) return;
-  ++g_pacing.counts.points;
+  ++detail::yieldPacing.counts.points;
   r->getAndProcessEvents();
   r->SetAppUpdated(true);
   const double start = now();
-  if (start - g_pacing.lastFrameEnd < std::max(kFrameGapShare * g_pacing.frameCost, kMinFrameGap))
+  if (start - detail::yieldPacing.lastFrameEnd < std::max(kFrameGapShare * detail::yieldPacing.frameCost, kMinFrameGap))
     return;
   r->drawFrame();
   const double end = now();
-  g_pacing.frameCost = end - start;
-  g_pacing.lastFrameEnd = end;
-  ++g_pacing.counts.frames;
+  detail::yieldPacing.frameCost = end - start;
+  detail::yieldPacing.lastFrameEnd = end;
+  ++detail::yieldPacing.counts.frames;
 }
 
-YieldCounts yieldCounts() { return g_pacing.counts; }
+YieldCounts yieldCounts() { return detail::yieldPacing.counts; }
 
 void requestFrames() {
   if (g_app.requestFrames) {

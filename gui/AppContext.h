@@ -90,11 +90,17 @@ struct YieldCounts {
   long frames = 0;
 };
 YieldCounts yieldCounts();
+namespace detail {
+// The pacing of yieldFrame: written by it only.
+struct YieldPacing {
+  double lastFrameEnd = -1.0e300;
+  double frameCost = 0.0;
+  YieldCounts counts;
+};
+extern YieldPacing yieldPacing;
+}  // namespace detail
 // Minimal rendering draws the next frames too: something on the screen needs them (a focus
 // being taken, a tool tip, a box opening or closing).
 void requestFrames();
-
-// Forgets every pointer, flag and record (tests).
-void resetAppForTest();
 
 }  // namespace aem

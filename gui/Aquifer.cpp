@@ -12,14 +12,13 @@
 
 namespace aem {
 
+namespace detail {
+DoubletSettings polyAquiferSettings;
+}  // namespace detail
+
 namespace {
 
-struct DoubletSettings {
-  bool autoDoublets = true;
-  int order = 6;
-  int overspec = 4;
-};
-DoubletSettings g_settings;
+detail::DoubletSettings& g_settings = detail::polyAquiferSettings;
 
 template <class T>
 void setSetting(T& field, T value) {
@@ -36,7 +35,6 @@ int GetPolyAquiferDoubletOrder() { return g_settings.order; }
 void SetPolyAquiferDoubletOrder(int order) { setSetting(g_settings.order, order); }
 int GetPolyAquiferOverspec() { return g_settings.overspec; }
 void SetPolyAquiferOverspec(int overspec) { setSetting(g_settings.overspec, overspec); }
-void resetPolyAquiferSettingsForTest() { g_settings = DoubletSettings{}; }
 
 // With the core's values of layer 1 (its start values before the set-up): an aquifer of zeros
 // would be refused by the core at its first push and leave the layer at the core's defaults.

@@ -136,7 +136,15 @@ int GetPolyAquiferDoubletOrder();
 void SetPolyAquiferDoubletOrder(int order);
 int GetPolyAquiferOverspec();
 void SetPolyAquiferOverspec(int overspec);
-void resetPolyAquiferSettingsForTest();
+namespace detail {
+// The settings behind those getters and setters: written by the setters only.
+struct DoubletSettings {
+  bool autoDoublets = true;
+  int order = 6;
+  int overspec = 4;
+};
+extern DoubletSettings polyAquiferSettings;
+}  // namespace detail
 
 // "Aquifer Inhomogeneity Settings", each frame; OpenPolyAquiferSettings (the Settings and
 // Testing menus) has it open on the next call.

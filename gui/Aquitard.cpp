@@ -49,7 +49,6 @@ int takeValue(double& field, double value) {
 }  // namespace
 
 AquitardDefaults& aquitardDefaults() { return g_defaults; }
-void resetAquitardDefaultsForTest() { g_defaults = AquitardDefaults{}; }
 
 // ---- AT_c -----------------------------------------------------------------------------------
 

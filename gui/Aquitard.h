@@ -26,7 +26,6 @@ struct AquitardDefaults {
   float lResistance = 1000.0f;
 };
 AquitardDefaults& aquitardDefaults();
-void resetAquitardDefaultsForTest();
 
 class AT_c : public PolyElement_c {
  public:

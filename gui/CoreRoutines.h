@@ -6,7 +6,6 @@
 // - points and values of the single-precision plotting and aquitard routines are taken and
 //   given back in double precision;
 // - complex results are returned by value; strings are GUI strings.
-// Every wrapper counts its calls (coreCallCount) so that tests can see which ones ran.
 #pragma once
 
 #include <complex>
@@ -17,10 +16,6 @@
 #include "core/shell/text.h"
 
 namespace aem {
-
-// Calls of the wrapper so far (0 for a name never called or unknown); tests reset the counts.
-int coreCallCount(const std::string& wrapper);
-void resetCoreCallCountsForTest();
 
 // Start-up: mode 1 when setup, 2 when only initialize, otherwise 0 (run). Both set is an
 // assertion failure.

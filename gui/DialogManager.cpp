@@ -7,9 +7,13 @@
 
 namespace aem {
 
+namespace detail {
+std::vector<AEMObject_c*> dialogStack;
+}  // namespace detail
+
 namespace {
-std::vector<AEMObject_c*> g_stack;
-}
+std::vector<AEMObject_c*>& g_stack = detail::dialogStack;
+}  // namespace
 
 void DialogManager::SetupStandardModalDialog(AEMObject_c* object) {
   AEM_ASSERT(object != nullptr);
@@ -33,6 +37,5 @@ void DialogManager::ShowTopDialog() {
 
 AEMObject_c* DialogManager::TopDialog() { return g_stack.empty() ? nullptr : g_stack.back(); }
 std::size_t DialogManager::DialogCount() { return g_stack.size(); }
-void DialogManager::ClearForTest() { g_stack.clear(); }
 
 }  // namespace aem

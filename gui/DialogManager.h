@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "gui/AEMObject.h"
 
@@ -16,7 +17,11 @@ class DialogManager {
   static void ShowTopDialog();
   static AEMObject_c* TopDialog();
   static std::size_t DialogCount();
-  static void ClearForTest();
 };
+
+namespace detail {
+// The stack, bottom first: written by DialogManager only.
+extern std::vector<AEMObject_c*> dialogStack;
+}  // namespace detail
 
 }  // namespace aem

@@ -18,6 +18,13 @@
 
 namespace aem {
 
+namespace detail {
+GridState& gridState() {
+  static GridState s;
+  return s;
+}
+}  // namespace detail
+
 namespace {
 
 enum class Dependence { Layer, Bed, LayerAndBoundary, Nothing };
@@ -76,19 +83,8 @@ Dependence dependenceOf(GridType type) {
   return i >= 0 && i < kTypeCount ? kTypes[i].dependence : Dependence::Nothing;
 }
 
-// Program-wide state of the grid dialog.
-struct GridState {
-  GridData current;
-  std::vector<GridData> store;
-  GridType reported = GridType::None;
-  bool reposition = false;
-  float generalTabEnd = 0.0f;  // where the "General" tab's content ends (window coordinates)
-  std::shared_ptr<PlotDialog> plotDialog;  // s_plotDialog
-};
-GridState& state() {
-  static GridState s;
-  return s;
-}
+using detail::GridState;
+GridState& state() { return detail::gridState(); }
 
 std::vector<GridData>::iterator findStored(const GridData& data) {
   auto& store = state().store;
@@ -269,7 +265,6 @@ GridType GridDialog::LastReportedType() { return state().reported; }
 
 void GridDialog::RequestRelayout() { state().reposition = true; }
 
-void GridDialog::ResetForTest() { state() = GridState{}; }
 
 void GridDialog::Show(bool* open) {
   GridState& s = state();

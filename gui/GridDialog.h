@@ -82,9 +82,19 @@ class GridDialog {
   // The window "Grid Size and Type", each frame while *open.
   void Show(bool* open);
   void RequestRelayout();
-
-  // Forgets the program-wide state (tests).
-  static void ResetForTest();
 };
+
+namespace detail {
+// Program-wide state of the grid dialog: written by GridDialog only.
+struct GridState {
+  GridData current;
+  std::vector<GridData> store;
+  GridType reported = GridType::None;
+  bool reposition = false;
+  float generalTabEnd = 0.0f;  // where the "General" tab's content ends (window coordinates)
+  std::shared_ptr<PlotDialog> plotDialog;  // s_plotDialog
+};
+GridState& gridState();
+}  // namespace detail
 
 }  // namespace aem

@@ -4,12 +4,13 @@
 
 #include "gui/Aquifer.h"
 #include "gui/DialogManager.h"
+#include "gui/testhooks.h"
 #include "support/polygon_fixture.h"
 
 class AquiferFixture : public PolygonTest {
  protected:
   void TearDown() override {
-    aem::DialogManager::ClearForTest();
+    aem::clearDialogsForTest();
     while (store_.GetNumDoublets() > 0)
       store_.DeleteDoublet(store_.Doublets()[store_.GetNumDoublets() - 1]);
     while (store_.GetNumPolyAquifers() > 0)

@@ -13,6 +13,7 @@
 #include "gui/CoreRoutines.h"
 #include "gui/DialogManager.h"
 #include "gui/External.h"
+#include "gui/testhooks.h"
 #include "support/headless_toolkit.h"
 #include "tests/gui/aquifer_fixture.h"
 
@@ -134,7 +135,7 @@ TEST_F(AquiferToolTest, AddOutsideEveryPolygonOpensTheLayersGlobalAquifer) {
   EXPECT_EQ(DialogManager::TopDialog(), store_.GetInfAquifer(2));
 
   // A layer without one gets a new one.
-  DialogManager::ClearForTest();
+  clearDialogsForTest();
   InfAquifer_c* second = store_.GetInfAquifer(2);
   for (int i = 0; i < store_.InfAquifers().Count(); ++i)
     if (store_.InfAquifers()[i] == second) store_.InfAquifers().RemoveAt(i);

@@ -10,6 +10,7 @@
 #include "gui/Aquitard.h"
 #include "gui/CoreRoutines.h"
 #include "gui/DialogManager.h"
+#include "gui/testhooks.h"
 #include "support/polygon_fixture.h"
 
 class AquitardFixture : public PolygonTest {
@@ -22,7 +23,7 @@ class AquitardFixture : public PolygonTest {
   static constexpr Kind kMHead = aem::ArrayContainer_c::kMultiHeadAT;
 
   void TearDown() override {
-    aem::DialogManager::ClearForTest();
+    aem::clearDialogsForTest();
     for (Kind kind : {kRes, kHead, kLeaky, kMRes, kMHead}) {
       const aem::ListRef all = store_.All(kind);
       while (all.Count() > 0) store_.DeleteAquitard(all[all.Count() - 1]);

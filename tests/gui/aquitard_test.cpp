@@ -8,9 +8,12 @@
 
 #include "core/arel/aquitard.h"
 #include "core/shell/units.h"
+#include "core/solver/solver.h"
 #include "core/testreset.h"
 #include "gui/External.h"
 #include "gui/ArrayContainer.h"
+#include "support/core_calls.h"
+#include "support/grid_scratch.h"
 #include "support/pending_calls.h"
 #include "tests/gui/aquitard_fixture.h"
 
@@ -101,11 +104,13 @@ TEST_F(AquitardTest, PushGivesEachPolygonKindLayerAndBoundaryOneEntry) {
   picked->AEMObject_c::AddToPickList();  // its dialog is open
 
   values_.ClearChanged(5);
-  resetCoreCallCountsForTest();
+  core::SOLVCOM.COINDIST = 5.0;  // a solver reset sets -1
   store_.PutAquitardsToCore();
-  EXPECT_EQ(coreCallCount("COREatresetgui"), 0) << "nothing without the family's flag";
+  EXPECT_EQ(corePoints(), std::vector<std::string>{}) << "nothing without the family's flag";
+  EXPECT_EQ(core::SOLVCOM.COINDIST, 5.0);
 
   values_.SetChanged(5);
+  const std::vector<float> grid = scratchGrid();
   store_.PutAquitardsToCore();
   EXPECT_EQ(entries(), (std::vector<std::string>{"1/1", "1/1", "1/1", "1/2", "2/2"}));
   EXPECT_EQ(corePoints(),
@@ -119,8 +124,10 @@ TEST_F(AquitardTest, PushGivesEachPolygonKindLayerAndBoundaryOneEntry) {
   EXPECT_EQ(r1->GetMark(), r2->GetMark());
   EXPECT_NE(r3->GetMark(), r1->GetMark());
   EXPECT_EQ(leaky->GetMark(), 4);
-  EXPECT_EQ(coreCallCount("COREgenaquitards"), 1);
-  EXPECT_EQ(coreCallCount("COREreadgridscratch"), 1);
+  // The interpolation is generated (it passes through the points) and the grid it borrowed is
+  // read back.
+  EXPECT_NEAR(COREatrres4(1, 1, {10, 10}, 0), 500, 1e-3);
+  EXPECT_EQ(gridNow(grid.size()), grid);
   EXPECT_EQ(r1->IsModified(), 0);
   EXPECT_EQ(h->IsModified(), 0);
   EXPECT_EQ(picked->IsModified(), 1);
@@ -135,12 +142,13 @@ TEST_F(AquitardTest, PushWithoutPointsEmptiesTheCoreWithoutGeneration) {
   ASSERT_EQ(store_.All(kRes).Count(), 1);
   store_.DeleteAquitard(store_.All(kRes)[0]);
   ASSERT_TRUE(values_.IsChanged(5)) << "a deleted point marks its family";
-  resetCoreCallCountsForTest();
+  resetCoreCalls();
+  core::SOLVCOM.COINDIST = 5.0;  // a solver reset sets -1
   store_.PutAquitardsToCore();
   EXPECT_EQ(corePoints(), std::vector<std::string>{});
   EXPECT_EQ(core::ATDATA.NATPOLY, 0);
-  EXPECT_EQ(coreCallCount("COREsoreset"), 1);
-  EXPECT_EQ(coreCallCount("COREgenaquitards"), 0);
+  EXPECT_EQ(core::SOLVCOM.COINDIST, -1.0);
+  EXPECT_EQ(coreCalls("COREgenaquitards"), 0);
   EXPECT_EQ(CORElfatchanged(), 0);
   EXPECT_FALSE(values_.IsChanged(5));
 }
@@ -152,20 +160,19 @@ TEST_F(AquitardTest, RePutPushesPolygonsAndPointsOnlyWithSurfaceOrLeakyPoints) {
   place(kMHead, a, 1, 1, {5, 5});
   values_.SetChanged(5);
   values_.SetChanged(2);
-  resetCoreCallCountsForTest();
   store_.RePutAquitardsToCore();
-  EXPECT_EQ(coreCallCount("COREatresetgui"), 0) << "a tabulated point alone";
-  EXPECT_EQ(coreCallCount("COREbnresetgui"), 0);
+  EXPECT_EQ(corePoints(), std::vector<std::string>{}) << "a tabulated point alone";
+  EXPECT_EQ(COREbngetnpoly(), 0) << "the polygons stay out too";
 
   place(kHead, a, 1, 1, {50, 50}, 3);
   values_.ClearChanged(5);
   store_.RePutAquitardsToCore();
-  EXPECT_EQ(coreCallCount("COREatresetgui"), 0) << "the family's flag is clear";
+  EXPECT_EQ(corePoints(), std::vector<std::string>{}) << "the family's flag is clear";
+  EXPECT_EQ(COREbngetnpoly(), 0);
 
   values_.SetChanged(5);
   store_.RePutAquitardsToCore();
-  EXPECT_EQ(coreCallCount("COREbnresetgui"), 1);
-  EXPECT_EQ(coreCallCount("COREatresetgui"), 1);
+  EXPECT_EQ(COREbngetnpoly(), 1);
   EXPECT_EQ(corePoints(), (std::vector<std::string>{"4 L1 T1 B1 (50 50) 0 3",
                                                     "5 L1 T1 B1 (5 5) 0 0 {}"}));
 }

@@ -7,6 +7,7 @@
 #include "gui/AppContext.h"
 #include "gui/CoreRoutines.h"
 #include "gui/ArrayContainer.h"
+#include "support/core_calls.h"
 #include "support/pending_calls.h"
 #include "support/gui_fixture.h"
 
@@ -133,9 +134,9 @@ TEST_F(ConsoleLoad, RequestsDuringACoreCallRunAfterIt) {
 TEST_F(GuiTest, GuiCommandsAreRefusedInSectionMode) {
   startCore();
   console_.SetSectionMode(true);
-  const int setups = coreCallCount("COREguisetup");
+  resetCoreCalls();
   console_.RunCommand("grid 20");
-  EXPECT_EQ(coreCallCount("COREguisetup"), setups);
+  EXPECT_EQ(coreCalls("COREguisetup"), 0);
   ASSERT_EQ(app().messages.size(), 1u);
   EXPECT_EQ(app().messages[0].text, "Cannot run command 'grid 20' while in section mode.");
 }

@@ -17,6 +17,7 @@
 #include "gui/DialogManager.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/ArrayContainer.h"
+#include "gui/testhooks.h"
 #include "support/pending_calls.h"
 #include "support/headless_toolkit.h"
 #include "support/polygon_fixture.h"
@@ -33,7 +34,7 @@ class CurviTest : public PolygonTest {
     aem::CUDefaults = aem::CUDefaultTable{};
   }
   void TearDown() override {
-    aem::DialogManager::ClearForTest();
+    aem::clearDialogsForTest();
     for (aem::CurviString_c* s : own_) delete s;
     aem::InfArray<aem::AEMObject_c*>& strings = store_.CurviStrings();
     for (int i = strings.Count() - 1; i >= 0; --i) delete strings[i];

@@ -9,6 +9,7 @@
 #include "curvi_fixture.h"
 #include "gui/StandardTools.h"
 #include "gui/Toolkit.h"
+#include "gui/testhooks.h"
 
 using namespace aem;
 
@@ -330,7 +331,7 @@ class CurviEditTool : public CurviHit {
   AEMObject_c* queued() {
     AEMObject_c* top = DialogManager::DialogCount() == 1 ? DialogManager::TopDialog() : nullptr;
     if (top != nullptr) top->m_dialogOpen = top->m_dialogRequested = 0;
-    DialogManager::ClearForTest();
+    clearDialogsForTest();
     return top;
   }
   Toolkit_c kit_{"Input"};

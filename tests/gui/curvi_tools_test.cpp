@@ -14,6 +14,7 @@
 #include "gui/CurviTools.h"
 #include "gui/OrvikView.h"
 #include "gui/Toolkit.h"
+#include "gui/testhooks.h"
 #include "support/view_access.h"
 
 using namespace aem;
@@ -462,7 +463,7 @@ TEST_F(CurviTools, DataPointsAreAddedOnTheElementOrRefused) {
     addCU_.MouseDown(static_cast<float>(c.click.real()), static_cast<float>(c.click.imag()));
     EXPECT_EQ(messages(), c.messages);
     c.check();
-    DialogManager::ClearForTest();
+    clearDialogsForTest();
     store_.PickList().Clear();
     for (int i = count() - 1; i >= 0; --i) delete string(i);
     store_.CurviStrings().Clear();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/trace/vardens.h"
 #include "gui/CoreRoutines.h"
 #include "gui/Density.h"
 #include "support/polygon_fixture.h"
@@ -61,7 +62,7 @@ TEST_F(DensityTest, PushRunsInReverseStoreOrderOnlyWhenChanged) {
   EXPECT_EQ(COREvdgetnumber(), 0) << "no push while the family is unchanged";
 
   values_.SetChanged(9);
-  const int defaults = coreCallCount("COREdensitydefaults");
+  ASSERT_EQ(core::VDDATA.VDHSCALE[1], -1.0);
   store_.PutDensityPointsToCore();
   const std::vector<CorePoint> points = corePoints();
   ASSERT_EQ(points.size(), 3u);
@@ -71,7 +72,7 @@ TEST_F(DensityTest, PushRunsInReverseStoreOrderOnlyWhenChanged) {
   EXPECT_EQ(points[2].z, P(1, 2));
   EXPECT_DOUBLE_EQ(points[2].elevation, -10);
   EXPECT_DOUBLE_EQ(points[2].density, 1001);
-  EXPECT_EQ(coreCallCount("COREdensitydefaults"), defaults + 1);
+  EXPECT_EQ(core::VDDATA.VDHSCALE[1], 1.0) << "the core's defaults are set after the points";
   EXPECT_FALSE(values_.IsChanged(9));
   EXPECT_EQ(CORElfvdchanged(), 0);
 
@@ -129,11 +130,18 @@ TEST_F(DensityTest, ParametersAreWrittenOnlyWhenSomeLayerHoldsAPoint) {
   startCore();
   std::FILE* file = std::tmpfile();
   store_.SaveFile() = file;
+  const auto contents = [file] {
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+    return text;
+  };
   store_.WriteDensityParameters();
-  EXPECT_EQ(coreCallCount("COREvdwrite"), 0);
+  EXPECT_EQ(contents(), "");
   addPoint(1, {0, 0}, 0, 1000);
   store_.WriteDensityParameters();
-  EXPECT_EQ(coreCallCount("COREvdwrite"), 1);
+  EXPECT_EQ(contents().rfind("vdens\n", 0), 0u) << contents();
   store_.SaveFile() = nullptr;
   std::fclose(file);
 }

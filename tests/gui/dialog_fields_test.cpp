@@ -15,6 +15,7 @@
 #include "gui/ArrayContainer.h"
 #include "gui/DialogManager.h"
 #include "gui/Well.h"
+#include "gui/testhooks.h"
 #include "tests/gui/aquifer_fixture.h"
 #include "support/headless_toolkit.h"
 
@@ -33,7 +34,7 @@ class DialogFieldsTest : public AquiferFixture {
     ui_.emplace();
   }
   void TearDown() override {
-    DialogManager::ClearForTest();
+    clearDialogsForTest();
     ui_.reset();
     while (store_.All(Kind::kHeadWell).Count() > 0)
       store_.DeleteHeadWell(static_cast<HeadWell_c*>(store_.All(Kind::kHeadWell)[0]));
@@ -150,7 +151,7 @@ TEST_F(DialogFieldsTest, DialogsRefuseWhatTheCommandsRefuse) {
     EXPECT_EQ(message, row.message);
     EXPECT_EQ(DialogManager::DialogCount(), 1u) << "the dialog stays open";
     EXPECT_FALSE(values_.IsChanged(3) || values_.IsChanged(8)) << "nothing reached the model";
-    DialogManager::ClearForTest();
+    clearDialogsForTest();
     if (ImGui::GetCurrentContext()->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, false);
     frame();
     if (reference != nullptr) store_.DeleteReferencePoint(reference);

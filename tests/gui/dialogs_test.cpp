@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "gui/DialogManager.h"
+#include "gui/testhooks.h"
 #include "support/test_elements.h"
 
 using namespace aem;
@@ -25,8 +26,8 @@ struct TestObject : TestPoint {
 
 class Dialogs : public testing::Test {
  protected:
-  void SetUp() override { DialogManager::ClearForTest(); }
-  void TearDown() override { DialogManager::ClearForTest(); }
+  void SetUp() override { clearDialogsForTest(); }
+  void TearDown() override { clearDialogsForTest(); }
 };
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "core/elements/doublets.h"
+#include "core/solver/solver.h"
 #include "gui/Aquifer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/Doublet.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Polygon.h"
 #include "gui/ArrayContainer.h"
+#include "support/core_calls.h"
 #include "support/pending_calls.h"
 #include "support/polygon_fixture.h"
 
@@ -72,7 +75,7 @@ TEST_F(DoubletTest, PushRunsInReverseStoreOrderAndRecountsTheLayers) {
   addDoublet(1, {10, 0}, {10, 10}, 5, 3);
   addDoublet(1, {10, 10}, {0, 10}, 4, 2);
   values_.SetChanged(7);
-  const int recounts = coreCallCount("COREdbcountpoly");
+  core::SOLVCOM.COINDIST = 5.0;  // a solver reset sets -1
   store_.PutDoubletsToCore();
   const std::vector<CoreDoublet> pushed = coreDoublets();
   ASSERT_EQ(pushed.size(), 3u);
@@ -81,8 +84,8 @@ TEST_F(DoubletTest, PushRunsInReverseStoreOrderAndRecountsTheLayers) {
   EXPECT_EQ(pushed[1].start, P(10, 0));
   EXPECT_EQ(pushed[2].end, P(10, 0));
   EXPECT_EQ(pushed[2].overspec, 4);
-  EXPECT_EQ(coreCallCount("COREdbcountpoly"), recounts + 1);
-  EXPECT_EQ(coreCallCount("COREsoreset"), 1);
+  EXPECT_EQ(core::DBDATA.NDBLAYER[1], 3) << "the layers are counted again";
+  EXPECT_EQ(core::SOLVCOM.COINDIST, -1.0);
   EXPECT_FALSE(values_.IsChanged(7));
   EXPECT_EQ(CORElfdbchanged(), 0);
 
@@ -102,9 +105,10 @@ TEST_F(DoubletTest, AutomaticDoubletsWriteNothingPushNothingAndFindNoOrphan) {
   SetPolyAquiferAutoDoublets(true);
   addDoublet(1, {0, 0}, {10, 0});
   values_.SetChanged(7);
+  resetCoreCalls();
   store_.PutDoubletsToCore();
   EXPECT_EQ(COREdbgetnumber(), 0);
-  EXPECT_EQ(coreCallCount("COREdbresetgui"), 0);
+  EXPECT_EQ(coreCalls("COREdbresetgui"), 0);
   EXPECT_FALSE(values_.IsChanged(7)) << "the flag is cleared all the same";
   EXPECT_EQ(written([&](std::FILE* f) { EXPECT_EQ(store_.SaveDoublets(f, 1), 0); }), "");
   EXPECT_EQ(store_.CheckOrphanDoublets(1), 0);

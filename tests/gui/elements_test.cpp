@@ -7,6 +7,7 @@
 
 #include "gui/DialogManager.h"
 #include "gui/ArrayContainer.h"
+#include "gui/testhooks.h"
 #include "support/pending_calls.h"
 #include "support/gui_fixture.h"
 #include "support/test_elements.h"
@@ -26,10 +27,10 @@ class Elements : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    DialogManager::ClearForTest();
+    clearDialogsForTest();
   }
   void TearDown() override {
-    DialogManager::ClearForTest();
+    clearDialogsForTest();
     GuiTest::TearDown();
   }
 };

@@ -7,6 +7,7 @@
 #include "gui/CoreRoutines.h"
 #include "gui/Geometry.h"
 #include "gui/PolyElementStorage.h"
+#include "support/core_calls.h"
 #include "support/gui_fixture.h"
 #include "support/test_elements.h"
 
@@ -180,11 +181,11 @@ TEST_F(GuiTest, ProjectionOntoALineThroughTheCore) {
   Geometry_c::ProjectOntoLine(z, {0, 0}, {0, 1});
   EXPECT_NEAR(std::abs(z - P(0, 6)), 0.0, 1e-12);
   // A line of no length: its point; the core is not asked.
-  resetCoreCallCountsForTest();
+  resetCoreCalls();
   z = {7, 7};
   Geometry_c::ProjectOntoLine(z, {1, 2}, {1, 2});
   EXPECT_EQ(z, P(1, 2));
-  EXPECT_EQ(coreCallCount("COREcxtolocal"), 0);
+  EXPECT_EQ(coreCalls("COREcxtolocal"), 0);
 }
 
 TEST_F(GuiTest, PhreaticStorageIsRefreshedOnlyAfterItsElementMoved) {
@@ -199,15 +200,14 @@ TEST_F(GuiTest, PhreaticStorageIsRefreshedOnlyAfterItsElementMoved) {
 
   // Never moved: nothing happens.
   storage.Update({0, 0}, {1, 0});
-  EXPECT_EQ(coreCallCount("COREmlfillsteps"), 0);
   EXPECT_EQ(storage.GetChanged(), 1);
   EXPECT_EQ(storage.Values().Count(), 3);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(storage.Values().Slot(k), P(9, 9)) << k;
 
   // Moved: the core fills the values in use with multiples of the position.
   owner.MoveTo({2, 1});
   ASSERT_EQ(owner.IsMoved(), 1);
   storage.Update({0, 0}, {1, 0});
-  EXPECT_EQ(coreCallCount("COREmlfillsteps"), 1);
   EXPECT_EQ(storage.GetChanged(), 0);
   EXPECT_DOUBLE_EQ(storage.GetCoreValue(), 4.0);
   auto& v = storage.Values();
@@ -218,11 +218,10 @@ TEST_F(GuiTest, PhreaticStorageIsRefreshedOnlyAfterItsElementMoved) {
   // Unchanged storage of an unmodified element: no refresh.
   owner.SetModified(0);
   storage.Update({0, 0}, {1, 0});
-  EXPECT_EQ(coreCallCount("COREmlfillsteps"), 1);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(v.Slot(k), expected[k]) << k;
   // A modified element refreshes all six values now in use.
   owner.SetModified(1);
   storage.Update({0, 0}, {1, 0});
-  EXPECT_EQ(coreCallCount("COREmlfillsteps"), 2);
   for (int k = 0; k < 6; ++k) EXPECT_EQ(v.Slot(k), P(2, 1) * double(k + 1)) << k;
 
   // The clone has the same owner, flag, core value and values, in a block of its own.

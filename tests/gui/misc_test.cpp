@@ -6,6 +6,7 @@
 
 #include "gui/AppContext.h"
 #include "gui/Misc.h"
+#include "gui/testhooks.h"
 
 using namespace aem;
 

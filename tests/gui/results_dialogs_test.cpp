@@ -12,6 +12,8 @@
 #include "gui/PlotDialog.h"
 #include "gui/SolveDialog.h"
 #include "gui/Toolkit.h"
+#include "gui/testhooks.h"
+#include "support/core_calls.h"
 #include "support/gui_fixture.h"
 #include "support/view_access.h"
 
@@ -37,7 +39,7 @@ class ResultsDialogs : public GuiTest {
     // No window: the busy box's frames and the core's yields draw nothing.
     app().drawFrame = [] {};
     app().yieldFrame = [] {};
-    GridDialog::ResetForTest();
+    resetGridDialogForTest();
     startCore();
     grid_ = std::make_shared<GridDialog>(plot_, 1, 1);
     Access::plotDialog(view_) = plot_;  // the core's levels reach it through the view
@@ -50,7 +52,7 @@ class ResultsDialogs : public GuiTest {
     Access::inputToolkit(view_) = nullptr;
     Access::resultsToolkit(view_) = nullptr;
     Access::currentToolkit(view_) = nullptr;
-    GridDialog::ResetForTest();
+    resetGridDialogForTest();
     gAutomaticallyGridAfterSolve = true;
     gAutoToggleResultsMode = true;
     GuiTest::TearDown();
@@ -209,9 +211,8 @@ TEST_F(ResultsDialogs, ANewGridIsFiledAndReloadedInsteadOfComputedAgain) {
   EXPECT_EQ(plot_->GridMin(), 0.0f);
   EXPECT_EQ(plot_->GridMax(), 0.0f);
 
-  const int reads = coreCallCount("COREreadgridfile");
+  // Read back from its file: the core holds the grid again and nothing is queued.
   GridDialog::ChooseType(GridType::Head);
-  EXPECT_EQ(coreCallCount("COREreadgridfile"), reads + 1);
   EXPECT_EQ(GridDialog::GetFileName(), "C1L1B1.grd");
   EXPECT_EQ(CORElfgrnotset(), 0);
   EXPECT_EQ(plot_->GridMin(), minimum);
@@ -230,17 +231,17 @@ TEST_F(ResultsDialogs, ANewGridIsFiledAndReloadedInsteadOfComputedAgain) {
 
 TEST_F(ResultsDialogs, ABoundaryChangeReloadsOnlyGridsOfTheBoundary) {
   headGrid();
-  const int reads = coreCallCount("COREreadgridfile");
-  const int clears = coreCallCount("COREgrclearminmax");
+  resetCoreCalls();
   GridDialog::SetLayerAndBoundary(1, 2);
-  EXPECT_EQ(coreCallCount("COREreadgridfile"), reads);
-  EXPECT_EQ(coreCallCount("COREgrclearminmax"), clears);
+  EXPECT_EQ(coreCalls("COREreadgridfile"), 0);
   EXPECT_EQ(CORElfgrnotset(), 0) << "the head grid stays";
 
+  // A grid of the other boundary, not stored, leaves the core without one.
   GridDialog::ChooseType(GridType::LResistance);
-  const int cleared = coreCallCount("COREgrclearminmax");
+  COREreadgridfile("C1L1B1.grd");
+  ASSERT_EQ(CORElfgrnotset(), 0);
   GridDialog::SetLayerAndBoundary(1, 1);
-  EXPECT_EQ(coreCallCount("COREgrclearminmax"), cleared + 1);
+  EXPECT_NE(CORElfgrnotset(), 0);
   EXPECT_EQ(GridDialog::Current().m_boundary, 1);
 }
 

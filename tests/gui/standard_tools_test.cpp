@@ -15,6 +15,7 @@
 #include "gui/OrvikView.h"
 #include "gui/StandardTools.h"
 #include "gui/Well.h"
+#include "gui/testhooks.h"
 #include "sre/imgui_sre.h"
 #include "support/headless_toolkit.h"
 #include "support/polygon_fixture.h"
@@ -46,7 +47,7 @@ class StandardTools : public PolygonTest {
     }
     for (int i = 0; i < store_.InfAquifers().Count(); ++i) delete store_.InfAquifers()[i];
     store_.InfAquifers().Clear();
-    DialogManager::ClearForTest();
+    clearDialogsForTest();
     core::TRDATA.LCURSOR = core::LTRUE;
     PolygonTest::TearDown();
   }
@@ -103,7 +104,7 @@ TEST_F(StandardTools, EditOnEmptyCanvasOpensTheLayersGlobalAquifer) {
   EXPECT_EQ(DialogManager::TopDialog(), made);
   EXPECT_EQ(made->m_dialogOpen, 1);
 
-  DialogManager::ClearForTest();
+  clearDialogsForTest();
   made->m_dialogOpen = 0;
   click(edit, {-70, 20});
   EXPECT_EQ(store_.GetNumInfAquifers(), 1) << "the layer's aquifer is reused";

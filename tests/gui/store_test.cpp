@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/shell/bridge.h"
+#include "core/solver/solver.h"
 #include "gui/Aquifer.h"
 #include "gui/Aquitard.h"
 #include "gui/ArrayContainer.h"
@@ -20,6 +21,7 @@
 #include "gui/Toolkit.h"
 #include "gui/Varel.h"
 #include "gui/Well.h"
+#include "support/core_calls.h"
 #include "support/pending_calls.h"
 #include "support/gui_fixture.h"
 #include "support/test_elements.h"
@@ -57,7 +59,7 @@ class Store : public GuiTest {
     // The first frame takes over the core's start-up tables.
     startupOut_ = frame();
     pendingCalls().clear();
-    resetCoreCallCountsForTest();
+    resetCoreCalls();
   }
   void TearDown() override {
     // The view owns neither the console nor the values here.
@@ -364,14 +366,14 @@ TEST_F(Store, SegmentSamplesEndsAndSnaps) {
   double d = -1;
   EXPECT_EQ(seg.DistanceTo({5, 0.5}, d, 1.0), 1);
   EXPECT_DOUBLE_EQ(d, std::abs(P(5, 0.5)));
-  EXPECT_EQ(coreCallCount("CORElfsegnear"), 1);
+  EXPECT_EQ(coreCalls("CORElfsegnear"), 1);
   EXPECT_EQ(seg.DistanceTo({13, 4}, d, 1.0), 0);
   EXPECT_DOUBLE_EQ(d, 5.0);  // to the end
   Segment_c point({2, 2}, {2, 2});
   EXPECT_EQ(point.DistanceTo({2, 3}, d, 1.0), 1);
   EXPECT_EQ(point.DistanceTo({2, 4}, d, 1.0), 0);
   EXPECT_DOUBLE_EQ(d, 2.0);
-  EXPECT_EQ(coreCallCount("CORElfsegnear"), 2);
+  EXPECT_EQ(coreCalls("CORElfsegnear"), 2);
   EXPECT_EQ(seg.TouchesPolygon(nullptr), 0);
 }
 
@@ -383,19 +385,19 @@ TEST_F(Store, DrawInInputModeCallsTheCoreLayoutsAndTheFamiliesInOrder) {
   values_.PutILayer(2);
   store_->Draw();
   for (const char* w : {"COREmpplot", "CORElslayout", "COREgvlayout", "COREdrlayout"})
-    EXPECT_EQ(coreCallCount(w), 1) << w;
-  EXPECT_EQ(coreCallCount("COREdrawlayout"), 0);
+    EXPECT_EQ(coreCalls(w), 1) << w;
+  EXPECT_EQ(coreCalls("COREdrawlayout"), 0);
   EXPECT_EQ(pendingCalls(), (std::vector<std::string>{"CurviString_c::DrawInStateColor A",
                                                       "CurviString_c::DrawInStateColor B"}));
 
   // Before the set-up and in section mode nothing is drawn.
   for (int pass = 0; pass < 2; ++pass) {
-    resetCoreCallCountsForTest();
+    resetCoreCalls();
     pendingCalls().clear();
     app().setupDone = pass != 0;
     console_.SetSectionMode(pass != 0);
     store_->Draw();
-    EXPECT_EQ(coreCallCount("COREmpplot"), 0);
+    EXPECT_EQ(coreCalls("COREmpplot"), 0);
     EXPECT_TRUE(pendingCalls().empty());
   }
   // In Results mode the store draws the core's map and layout, no strings.
@@ -403,20 +405,21 @@ TEST_F(Store, DrawInInputModeCallsTheCoreLayoutsAndTheFamiliesInOrder) {
   console_.SetSectionMode(false);
   Toolkit_c results("Result");
   Access::currentToolkit(view_) = &results;
-  resetCoreCallCountsForTest();
+  resetCoreCalls();
   store_->Draw();
   Access::currentToolkit(view_) = nullptr;
-  EXPECT_EQ(coreCallCount("COREdrawlayout"), 1);
+  EXPECT_EQ(coreCalls("COREdrawlayout"), 1);
   EXPECT_TRUE(pendingCalls().empty());
   store_->CurviStrings().Clear();
 }
 
 TEST_F(Store, FrameWithNothingChangedOnlyAsksTheFlags) {
   EXPECT_EQ(startupOut_, "# F1 arrays->FromORVIK()\n");
+  core::SOLVCOM.COINDIST = 5.0;  // a solver reset sets -1
   EXPECT_EQ(frame(), "");
-  for (const char* q : kFlagQueries) EXPECT_EQ(coreCallCount(q), 1) << q;
-  for (const char* r : kFlagResets) EXPECT_EQ(coreCallCount(r), 0) << r;
-  EXPECT_EQ(coreCallCount("COREsoreset"), 0);
+  for (const char* q : kFlagQueries) EXPECT_EQ(coreCalls(q), 1) << q;
+  for (const char* r : kFlagResets) EXPECT_EQ(coreCalls(r), 0) << r;
+  EXPECT_EQ(core::SOLVCOM.COINDIST, 5.0) << "no solver reset";
   EXPECT_TRUE(callsStartingWith("ArrayContainer_c::").empty());
 }
 
@@ -438,9 +441,9 @@ TEST_F(Store, PushedFamiliesAreNotImportedBack) {
   // The families in their order, each check before its push.
   EXPECT_TRUE(callsStartingWith("ArrayContainer_c::").empty());
   // The curvilinear strings are checked; with their flag clear they are not pushed.
-  EXPECT_EQ(coreCallCount("COREcugetmaxgeoms"), 1);
-  EXPECT_EQ(coreCallCount("COREcureset"), 0);
-  EXPECT_EQ(coreCallCount("COREwaresetgui"), 1);  // the well-area elements go with the polygons
+  EXPECT_EQ(coreCalls("COREcugetmaxgeoms"), 1);
+  EXPECT_EQ(coreCalls("COREcureset"), 0);
+  EXPECT_EQ(coreCalls("COREwaresetgui"), 1);  // the well-area elements go with the polygons
   EXPECT_EQ(frame(), "");
 }
 
@@ -449,17 +452,17 @@ TEST_F(Store, TypedPolygonIsImportedAndItsDependentFlagsReset) {
   load("poly\ninput A\n0 0\n10 0\n10 10\n0 10\n0 0\nretu\n");
   bool before[13];
   for (int code = 0; code < 13; ++code) before[code] = values_.IsChanged(code);
-  resetCoreCallCountsForTest();
+  resetCoreCalls();
   testing::internal::CaptureStdout();
   ASSERT_TRUE(store_->CoreChanged());
   store_->FromORVIK();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "# F2 arrays->FromORVIK()\n");
   for (const char* r : {"COREmlsetchanged", "COREwasetchanged", "COREatsetchanged",
                         "COREaqsetchanged", "COREbnsetchanged"})
-    EXPECT_EQ(coreCallCount(r), 1) << r;
+    EXPECT_EQ(coreCalls(r), 1) << r;
   for (const char* r : {"COREdbsetchanged", "COREcusetchanged", "COREwlsetchanged",
                         "COREvdsetchanged", "COREputrfchanged"})
-    EXPECT_EQ(coreCallCount(r), 0) << r;
+    EXPECT_EQ(coreCalls(r), 0) << r;
   for (int code = 0; code < 13; ++code) {
     const bool cleared = code == 4 || code == 10 || code == 5 || code == 8 || code == 2;
     EXPECT_EQ(values_.IsChanged(code), cleared ? false : before[code]) << code;
@@ -505,13 +508,13 @@ TEST_F(Store, FramesInsideTheCoreLeaveTheExchangeToTheFirstIdleFrame) {
   const auto insideFrame = [&](Inside& seen) {
     seen.state = console_.State();
     values_.SetChanged(3);
-    resetCoreCallCountsForTest();
+    resetCoreCalls();
     seen.out = frame();
     seen.pushes = store_->PushCount();
     seen.imports = store_->ImportCount();
     store_->Draw();
     seen.layoutCalls = 0;
-    for (const char* w : kLayoutWrappers) seen.layoutCalls += coreCallCount(w);
+    for (const char* w : kLayoutWrappers) seen.layoutCalls += coreCalls(w);
   };
 
   // Waiting for a line in WELL, with the wells edited and the polygons changed by the core.

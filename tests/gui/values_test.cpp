@@ -4,6 +4,7 @@
 
 #include "gui/CoreRoutines.h"
 #include "gui/External.h"
+#include "support/core_calls.h"
 #include "support/gui_fixture.h"
 
 using namespace aem;
@@ -41,22 +42,25 @@ TEST_F(GuiTest, SettersOfTheCurrentValueCallNothing) {
   startCore();
   values_.PutBoundary(2);  // the bottom of layer 1
   EXPECT_EQ(values_.Boundary(), 2);
-  const int setups = coreCallCount("COREguisetup");
+  resetCoreCalls();
   const std::size_t logSize = console_.Log().size();
   values_.PutILayer(1);
   values_.PutBoundary(2);
-  EXPECT_EQ(coreCallCount("COREputilayer"), 0);
-  EXPECT_EQ(coreCallCount("COREputboundary"), 1);
-  EXPECT_EQ(coreCallCount("COREguisetup"), setups);
+  EXPECT_EQ(coreCalls("COREputilayer"), 0);
+  EXPECT_EQ(coreCalls("COREputboundary"), 0);
+  EXPECT_EQ(coreCalls("COREguisetup"), 0);
   EXPECT_EQ(console_.Log().size(), logSize);
 }
 
 TEST_F(GuiTest, LayerChangeRedisplaysThePromptAndBedsFollowTheBoundary) {
   startCore();
-  const int setups = coreCallCount("COREguisetup");
+  const std::size_t before = console_.Log().size();
   values_.PutILayer(3);
   EXPECT_EQ(values_.Layer(), 3);
-  EXPECT_EQ(coreCallCount("COREguisetup"), setups + 1);  // the prompt run
+  // The prompt is run again: the console shows it with the new layer.
+  ASSERT_GT(console_.Log().size(), before);
+  EXPECT_NE(console_.Log().back().find("Main Menu; Layer=   3"), std::string::npos)
+      << console_.Log().back();
   EXPECT_EQ(values_.SBed(), 2);
   EXPECT_EQ(values_.BoundaryText(), "top");
   values_.PutBoundary(4);

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/arel/arel.h"
 #include "gui/AppContext.h"
+#include "support/core_calls.h"
 #include "tests/gui/varel_fixture.h"
 
 using namespace aem;
@@ -68,11 +70,16 @@ class ArelTest : public VarelTest {
 TEST_F(ArelTest, WithoutAreaElementsThePushOnlyResetsTheFamily) {
   startCore();
   place<MLGiven_c>(add(square(0, 0, 100), "A"), 1, 1, {50, 50});
-  resetCoreCallCountsForTest();
+  // An area element the core holds from before goes.
+  const std::vector<int> blank(16, ' ');
+  ASSERT_EQ(COREarput(2, 1, 1, 0, {5, 5}, {0, 0}, {10, 0}, {10, 10}, {0, 10}, 0.0, 5.0, 100.0,
+                      0.0, 0.0, 3.0, 0.0, 0.0, blank.data()),
+            1);
+  resetCoreCalls();
   store_.PushArels();
-  EXPECT_EQ(coreCallCount("COREarresetgui"), 1);
-  EXPECT_EQ(coreCallCount("COREarput"), 0);
-  EXPECT_EQ(coreCallCount("COREarsetgeom"), 0);
+  EXPECT_EQ(COREargetnres(), 0);
+  EXPECT_EQ(coreCalls("COREarput"), 0);
+  EXPECT_EQ(coreCalls("COREarsetgeom"), 0);
   EXPECT_EQ(store_.CountArels(), 0);
 }
 
@@ -80,10 +87,10 @@ TEST_F(ArelTest, PushedAreaElementsComeBackOnTheirPolygonsAfterTheVarels) {
   startCore();
   addOneOfEach();
   store_.AddToPickList(given_);  // area elements in the pick list are pushed too
-  resetCoreCallCountsForTest();
   store_.PushArels();
-  EXPECT_EQ(coreCallCount("COREarput"), 4);
-  EXPECT_EQ(coreCallCount("COREarsetgeom"), 1);
+  ASSERT_EQ(core::ARDATA.NAREL, 4);
+  for (int e = 1; e <= 4; ++e)
+    EXPECT_GT(core::ARDATA.ARVAL[e][core::ARV_SCALE], 0.0f) << "the geometry of element " << e;
   EXPECT_EQ(COREargetnres(), 1);
   EXPECT_EQ(COREargetnleaky(), 1);
   EXPECT_EQ(COREargetngiven(), 1);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gui/DialogManager.h"
+#include "support/core_calls.h"
 #include "support/headless_toolkit.h"
 #include "tests/gui/varel_fixture.h"
 
@@ -102,13 +103,13 @@ TEST_F(VarelDialogTest, AreaElementsHaveTheirOwnTitles) {
 TEST_F(VarelDialogTest, AnElementTakingMissingAquitardDataStaysPicked) {
   auto* res = place<MLRes_c>(a_, 1, 1, {10, 10});
   res->SetUseAquitardData(1);
-  resetCoreCallCountsForTest();
+  resetCoreCalls();
   ASSERT_TRUE(ok(res, "Resistance VAREL"));
   EXPECT_TRUE(res->IsPicked()) << "kept out of the core until its data exist";
   EXPECT_EQ(res->UsesAquitardData(), 1);
   // The values shown come from the aquitard data.
-  EXPECT_GT(coreCallCount("COREatrres4"), 0);
-  EXPECT_GT(coreCallCount("COREatfhead4"), 0);
+  EXPECT_GT(coreCalls("COREatrres4"), 0);
+  EXPECT_GT(coreCalls("COREatfhead4"), 0);
 
   // With both kinds of points on its boundary it leaves the pick list.
   aquitard(a_, "Head AT", 1, 1);
@@ -120,7 +121,7 @@ TEST_F(VarelDialogTest, AnElementTakingMissingAquitardDataStaysPicked) {
   bed->SetUseAquitardData(1);
   ASSERT_TRUE(ok(bed, "Leakage VAREL"));
   EXPECT_TRUE(bed->IsPicked());
-  EXPECT_GT(coreCallCount("COREatlres4"), 0);
+  EXPECT_GT(coreCalls("COREatlres4"), 0);
   aquitard(a_, "Leaky AT", 2, 0);
   ASSERT_TRUE(ok(bed, "Leakage VAREL"));
   EXPECT_FALSE(bed->IsPicked());

@@ -8,9 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/arel/arel.h"
+#include "core/solver/solver.h"
+#include "core/varel/mlgenerate.h"
 #include "gui/AppContext.h"
 #include "gui/GraphicsWindow.h"
 #include "support/canvas_access.h"
+#include "support/core_calls.h"
+#include "support/grid_scratch.h"
 #include "tests/gui/varel_fixture.h"
 
 using namespace aem;
@@ -99,17 +104,23 @@ TEST_F(VarelStoreTest, PushLeavesOutPickedElementsAndTheImportRebuildsTheLists) 
   auto* picked = place<MLMRes_c>(b, 1, 0, {220, 20});
   store_.AddToPickList(picked);
   pushPolygons();
-  resetCoreCallCountsForTest();
+  // An area element already in the core, and the grid that the generation borrows.
+  const std::vector<int> blank(16, ' ');
+  COREarresetgui();
+  ASSERT_EQ(COREarput(2, 1, 1, 0, {5, 5}, {0, 0}, {10, 0}, {10, 10}, {0, 10}, 0.0, 5.0, 100.0,
+                      0.0, 0.0, 3.0, 0.0, 0.0, blank.data()),
+            1);
+  const std::vector<float> grid = scratchGrid();
+  core::mlInvalidateGeneration();
   pushVarels();
   EXPECT_EQ(COREmlcountres(), 2);
   EXPECT_EQ(COREmlcountleaky(), 1);
   EXPECT_EQ(COREmlcountconst(), 1);
   EXPECT_EQ(COREmlcountgiven(), 0);
   EXPECT_EQ(COREmlcountmres(), 0) << "the picked element stays out of the core";
-  EXPECT_EQ(coreCallCount("COREmlgeneratepoly"), 1);
-  EXPECT_EQ(coreCallCount("COREgenvarelstorage"), 1);
-  EXPECT_EQ(coreCallCount("COREreadgridscratch"), 1);
-  EXPECT_EQ(coreCallCount("COREarresetgui"), 1) << "the area elements follow";
+  EXPECT_TRUE(core::mlGenerationValid()) << "the elements are generated";
+  EXPECT_EQ(gridNow(grid.size()), grid) << "the borrowed grid is read back";
+  EXPECT_EQ(COREargetnres(), 0) << "the area elements follow";
   EXPECT_FALSE(values_.IsChanged(4));
   EXPECT_EQ(CORElfmlchanged(), 0);
   for (ML_c* e : std::initializer_list<ML_c*>{r1, r2, constant, bed})
@@ -117,9 +128,9 @@ TEST_F(VarelStoreTest, PushLeavesOutPickedElementsAndTheImportRebuildsTheLists) 
   EXPECT_EQ(picked->IsModified(), 1);
 
   // Nothing to push without the family's flag.
-  resetCoreCallCountsForTest();
+  core::SOLVCOM.COINDIST = 5.0;  // a solver reset sets -1
   store_.PushVarels();
-  EXPECT_EQ(coreCallCount("COREsoreset"), 0);
+  EXPECT_EQ(core::SOLVCOM.COINDIST, 5.0);
 
   // The import reuses the objects in order, empties the selected lists and destroys the
   // surplus (the multi-resistance element the core never had).
@@ -154,9 +165,9 @@ TEST_F(VarelStoreTest, PushLeavesOutPickedElementsAndTheImportRebuildsTheLists) 
   // Without a change reported by the core nothing is read (the frame resets the flags).
   COREmlsetchanged(0);
   ASSERT_EQ(CORElfbnchanged() + CORElfatchanged(), 0);
-  const int before = coreCallCount("COREmlgetreselement");
+  resetCoreCalls();
   store_.ImportVarels();
-  EXPECT_EQ(coreCallCount("COREmlgetreselement"), before);
+  EXPECT_EQ(coreCalls("COREmlgetreselement"), 0);
 }
 
 TEST_F(VarelStoreTest, AnElementWithoutItsAquitardDataIsPickedAndPushedOnceTheyAreThere) {

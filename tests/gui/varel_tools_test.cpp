@@ -12,6 +12,7 @@
 
 #include "gui/DialogManager.h"
 #include "gui/VarelTools.h"
+#include "gui/testhooks.h"
 #include "support/headless_toolkit.h"
 #include "tests/gui/varel_fixture.h"
 
@@ -40,7 +41,7 @@ class VarelToolTest : public VarelTest {
     AddMLTool_c::s_useLayerAquitardData = true;
   }
   void TearDown() override {
-    DialogManager::ClearForTest();
+    clearDialogsForTest();
     VarelTest::TearDown();
   }
 

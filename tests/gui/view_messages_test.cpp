@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -340,13 +341,18 @@ TEST_F(ViewMessagesTest, ShellBusyDialogEndsWithTheShell) {
   EXPECT_TRUE(popupOpen("Please Wait"));
   EXPECT_EQ(OrvikViewTestAccess::messages(view()).size(), 1u);
 
-  const int bells = aem::coreCallCount("COREplbell");
+  // The bell is the BEL character on standard output.
+  const auto bells = [](const std::string& out) {
+    return std::count(out.begin(), out.end(), '\a');
+  };
+  testing::internal::CaptureStdout();
   view().EndProcessDialog();
+  EXPECT_EQ(bells(testing::internal::GetCapturedStdout()), 1);
   EXPECT_FALSE(popupOpen("Please Wait"));
   EXPECT_FALSE(OrvikViewTestAccess::processDialogShownByShell(view()));
-  EXPECT_EQ(aem::coreCallCount("COREplbell"), bells + 1);
+  testing::internal::CaptureStdout();
   view().EndProcessDialog();  // not open: no bell
-  EXPECT_EQ(aem::coreCallCount("COREplbell"), bells + 1);
+  EXPECT_EQ(bells(testing::internal::GetCapturedStdout()), 0);
 }
 
 // A box that waits cannot wait behind "Please Wait": it is queued and the developer told.

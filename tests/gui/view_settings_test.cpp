@@ -8,6 +8,7 @@
 #include "gui/EmbeddedFont.h"
 #include "gui/OrvikView.h"
 #include "gui/ViewSettings.h"
+#include "gui/testhooks.h"
 #include "support/headless_toolkit.h"
 
 using aem::ParseViewSettings;

@@ -13,6 +13,7 @@
 #include "gui/DialogManager.h"
 #include "gui/Well.h"
 #include "gui/WellTools.h"
+#include "gui/testhooks.h"
 #include "support/headless_toolkit.h"
 #include "support/polygon_fixture.h"
 
@@ -37,7 +38,7 @@ class WellTest : public PolygonTest {
     }
     for (int i = 0; i < store_.ReferencePoints().Count(); ++i) delete store_.ReferencePoints()[i];
     store_.ReferencePoints().Clear();
-    DialogManager::ClearForTest();
+    clearDialogsForTest();
     PolygonTest::TearDown();
   }
 

@@ -12,6 +12,7 @@
 #include "gui/AppContext.h"
 #include "gui/CoreRoutines.h"
 #include "gui/ArrayContainer.h"
+#include "gui/testhooks.h"
 #include "support/pending_calls.h"
 #include "support/core_fixture.h"
 
@@ -24,7 +25,6 @@ class WrapperTest : public CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     resetAppForTest();
-    resetCoreCallCountsForTest();
   }
   void TearDown() override {
     resetAppForTest();
@@ -269,9 +269,6 @@ TEST_F(WrapperTest, LogicalResultsAndTruthArguments) {
   EXPECT_EQ(CORElfplautoclear(), 0);
   COREiosetoverwrite(true);
   EXPECT_EQ(CORElfiooverwrite(), 1);
-  EXPECT_EQ(coreCallCount("COREplsetautoclear"), 2);
-  EXPECT_EQ(coreCallCount("CORElfplautoclear"), 2);
-  EXPECT_EQ(coreCallCount("COREnoop"), 0);
 }
 
 TEST_F(WrapperTest, LeakageBoundaryFollowsPutBoundary) {
@@ -301,8 +298,11 @@ TEST_F(WrapperTest, StartModes) {
   run(false, false);
   EXPECT_EQ(host().linesRead, 2);
   EXPECT_EQ(console().find("start-up file read"), std::string::npos);
+  // Both modes at once stop before the core is entered.
+  host().clearOutput();
   EXPECT_THROW(COREguisetup(true, true), std::runtime_error);
-  EXPECT_EQ(coreCallCount("COREguisetup"), 4);
+  EXPECT_EQ(host().linesRead, 2);
+  EXPECT_EQ(console(), "");
 }
 
 TEST_F(WrapperTest, PlotPointGoesInSinglePrecision) {
@@ -418,5 +418,4 @@ TEST_F(WrapperTest, AreaElementPushAndReadBack) {
   EXPECT_EQ(index, 1);
   EXPECT_EQ(thickness, 4.0);
   EXPECT_EQ(res1, 200.0);
-  EXPECT_EQ(coreCallCount("COREarput"), 3);
 }

@@ -3,6 +3,8 @@
 #include "gui/CoreRoutines.h"
 #include "gui/External.h"
 #include "gui/ArrayContainer.h"
+#include "gui/testhooks.h"
+#include "support/core_calls.h"
 #include "support/pending_calls.h"
 
 std::vector<int> codesOf(const std::string& text) {
@@ -15,7 +17,7 @@ void GuiTest::SetUp() {
   CoreTest::SetUp();
   aem::resetAppForTest();
   aem::resetPendingForTest();
-  aem::resetCoreCallCountsForTest();
+  aem::resetCoreCalls();
   aem::installCoreCallbacks();
   aem::app().console = &console_;
   aem::app().values = &values_;

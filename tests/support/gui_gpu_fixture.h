@@ -8,6 +8,7 @@
 #include "gui/AppContext.h"
 #include "gui/External.h"
 #include "gui/ArrayContainer.h"
+#include "gui/testhooks.h"
 #include "support/pending_calls.h"
 #include "support/gpu_fixture.h"
 

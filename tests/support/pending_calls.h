@@ -9,6 +9,7 @@
 
 #include "gui/Aquifer.h"
 #include "gui/CurviString.h"
+#include "gui/testhooks.h"
 
 namespace aem {
 

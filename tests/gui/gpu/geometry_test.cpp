@@ -12,6 +12,7 @@
 #include "gui/OrvikConsole.h"
 #include "gui/OrvikView.h"
 #include "support/canvas_access.h"
+#include "support/core_calls.h"
 #include "support/gui_gpu_fixture.h"
 
 using namespace aem;
@@ -103,10 +104,10 @@ TEST_F(Drawing, MarkersBySymbolOfTheCore) {
 
 // At rest the styled line goes through the core's plot kernel: style, move, draw.
 TEST_F(Drawing, StyledLineAtRestGoesThroughTheCore) {
-  resetCoreCallCountsForTest();
+  resetCoreCalls();
   Geometry_c::DrawStyledLine({0, 0}, {3, 4}, 2);
-  EXPECT_EQ(coreCallCount("COREplsetmarkersize"), 1);
-  EXPECT_EQ(coreCallCount("COREplmovedraw"), 2);
+  EXPECT_EQ(coreCalls("COREplsetmarkersize"), 1);
+  EXPECT_EQ(coreCalls("COREplmovedraw"), 2);
   const auto s = drawn();
   ASSERT_FALSE(s.empty());
   EXPECT_NEAR(s.front().a.x, 0.0, 1e-5);
@@ -125,7 +126,7 @@ TEST_F(Drawing, StyledLineWhileTheCoreWaitsIsPlain) {
   app().startEventSubLoop = [&] {
     if (during != CoreState::Idle) return;
     during = console.State();
-    resetCoreCallCountsForTest();
+    resetCoreCalls();
     Geometry_c::DrawStyledLine({0, 0}, {3, 4}, 2);
   };
   app().stopEventSubLoop = [] {};
@@ -136,8 +137,8 @@ TEST_F(Drawing, StyledLineWhileTheCoreWaitsIsPlain) {
   const auto s = drawn();
   ASSERT_EQ(s.size(), 1u);
   EXPECT_DOUBLE_EQ(s[0].length(), 5.0);
-  EXPECT_EQ(coreCallCount("COREplsetmarkersize"), 0);
-  EXPECT_EQ(coreCallCount("COREplmovedraw"), 0);
+  EXPECT_EQ(coreCalls("COREplsetmarkersize"), 0);
+  EXPECT_EQ(coreCalls("COREplmovedraw"), 0);
 }
 
 }  // namespace

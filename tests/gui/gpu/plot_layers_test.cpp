@@ -12,6 +12,7 @@
 #include "gui/OrvikValues.h"
 #include "gui/OrvikView.h"
 #include "gui/PlotDialog.h"
+#include "gui/testhooks.h"
 #include "support/canvas_access.h"
 #include "support/gui_gpu_fixture.h"
 #include "support/view_access.h"
@@ -32,12 +33,12 @@ class PlotLayers : public GuiGpuTest {
     app().console = &console_;
     app().values = &values_;
     app().graphics = &g_;
-    GridDialog::ResetForTest();
+    resetGridDialogForTest();
     console_.Initialize();
     grid_ = std::make_shared<GridDialog>(plot_, 1, 1);
   }
   void TearDown() override {
-    GridDialog::ResetForTest();
+    resetGridDialogForTest();
     Access::console(view_) = nullptr;
     Access::values(view_) = nullptr;
     GuiGpuTest::TearDown();

@@ -12,6 +12,7 @@
 #include "core/testreset.h"
 #include "gui/AppContext.h"
 #include "gui/OrvikConsole.h"
+#include "gui/testhooks.h"
 #include "sre/imgui_sre.h"
 #include "support/sre_access.h"
 #include "support/view_access.h"

@@ -74,14 +74,19 @@ TEST_F(ViewHarness, UnderAModalPopupF8CapturesAndF1OnlyRings) {
   view().UserMessage("A box that stays.", "Information", false, false, true, nullptr);
   step(3);
   ASSERT_TRUE(popupOpen("Information"));
-  const int bells = aem::coreCallCount("COREplbell");
+  // The bell is the BEL character on standard output.
+  const auto bells = [](const std::string& out) {
+    return std::count(out.begin(), out.end(), '\a');
+  };
+  testing::internal::CaptureStdout();
   play(EventScript().key(SDLK_F8));
+  EXPECT_EQ(bells(testing::internal::GetCapturedStdout()), 0);
   EXPECT_TRUE(logHas(consoleLog(), "CAPTURED IMAGE #1"));
-  EXPECT_EQ(aem::coreCallCount("COREplbell"), bells);
 
   const bool inputShown = OrvikViewTestAccess::showInputToolkit(view());
+  testing::internal::CaptureStdout();
   play(EventScript().key(SDLK_F1));
-  EXPECT_EQ(aem::coreCallCount("COREplbell"), bells + 1);
+  EXPECT_EQ(bells(testing::internal::GetCapturedStdout()), 1);
   EXPECT_EQ(OrvikViewTestAccess::showInputToolkit(view()), inputShown);
   EXPECT_TRUE(popupOpen("Information"));
   screenshot("modal-box");
