@@ -73,6 +73,11 @@ class ArrayContainer_c {
   // mode the core's map and layout. Nothing before the view's set-up or in section mode; the
   // core is called only in Idle frames (its layer keeps the last ones otherwise).
   virtual void Draw();
+  // Draw's two parts: the core's map and layouts (with the pen set as Draw sets it), then, in
+  // input mode, every family, the selection and the pick list. The canvas calls them apart, the
+  // second only when something it draws changed.
+  void DrawCoreLayouts();
+  void DrawElements();
   // The element objects are not destroyed with the store (the program ends with it).
   virtual ~ArrayContainer_c() = default;
 
@@ -103,7 +108,10 @@ class ArrayContainer_c {
   // 1 when every polygon carrying area or aquitard elements is within the core's node limits
   // and the families' capacity checks pass; else an "Error" box and 0.
   int CheckPolygonNodeLimits();
-  void SetCurrentCurviElement(CurviElement_c* element) { m_currentCurviElement = element; }
+  void SetCurrentCurviElement(CurviElement_c* element) {
+    m_currentCurviElement = element;
+    MarkModelDrawingChanged();
+  }
   CurviElement_c* GetCurrentCurviElement() const { return m_currentCurviElement; }
 
   // Model exchange with the core (gui/ArrayContainerExchange.cpp).

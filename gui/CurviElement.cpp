@@ -111,6 +111,7 @@ void CurviElement_c::ComputeArc() {
   COREcuarcparams(m_start, m_tip, m_end, m_G, m_bulge, m_firstAngle, m_secondAngle);
   LinkToOwner();
   m_modified = 1;
+  MarkModelDrawingChanged();
 }
 
 CurviElement_c::P CurviElement_c::ToArcLocal(const P& p) {
@@ -329,6 +330,7 @@ void CurviElement_c::AttachDataPoint(CU_c* point) {
   for (int i = 0; i < m_dataPoints.Count(); ++i)
     if (m_dataPoints[i] == point) return;
   m_modified = 1;
+  MarkModelDrawingChanged();
   P nearest = point->GetPosition();
   IsNear(point->GetPosition(), nearest, 0.0);
   point->SetPosition(nearest);
@@ -349,6 +351,7 @@ void CurviElement_c::UpdateRelativePosition(CU_c* point) {
 
 void CurviElement_c::RepositionDataPoints() {
   m_modified = 1;
+  MarkModelDrawingChanged();
   if (m_dataPoints.Count() == 0) return;
   m_length = ArcLengthTo(m_end, kArcStep);
   for (int i = 0; i < m_dataPoints.Count(); ++i) {
