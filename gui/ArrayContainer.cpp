@@ -77,11 +77,13 @@ bool g_reload[static_cast<int>(PropertiesDialog::Count)] = {};
 
 int ListRef::Append(AEMObject_c* object) const {
   if (*count >= capacity) return 0;
+  MarkModelDrawingChanged();
   slot[(*count)++] = object;
   return 1;
 }
 
 int ListRef::Remove(AEMObject_c* object) const {
+  MarkModelDrawingChanged();
   for (int i = 0; i < *count; ++i) {
     if (slot[i] != object) continue;
     for (int j = i + 1; j < *count; ++j) slot[j - 1] = slot[j];

@@ -47,12 +47,15 @@ struct ListRef {
   explicit operator bool() const { return count != nullptr; }
   int Count() const { return *count; }
   AEMObject_c* operator[](int i) const { return slot[i]; }
-  // Appends unless full: 1, else 0.
+  // Appends unless full: 1, else 0. Each change of a list marks the store's drawing changed.
   int Append(AEMObject_c* object) const;
   // Removes the first entry of object, later entries move down: 1, else 0.
   int Remove(AEMObject_c* object) const;
   bool Contains(const AEMObject_c* object) const;
-  void Clear() const { *count = 0; }
+  void Clear() const {
+    *count = 0;
+    MarkModelDrawingChanged();
+  }
 };
 
 class ArrayContainer_c {

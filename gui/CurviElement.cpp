@@ -33,6 +33,7 @@ int CurviCurrentLayer() { return app().values != nullptr ? app().values->Layer()
 
 void CurviLeavePickList(AEMObject_c* object) {
   if (app().store == nullptr) return;
+  MarkModelDrawingChanged();
   InfArray<AEMObject_c*>& picked = app().store->PickList();
   for (int i = picked.Count() - 1; i >= 0; --i)
     if (picked[i] == object) picked.RemoveAt(i);
