@@ -40,12 +40,14 @@ void AEMObject_c::RemoveFromPickList() {
 }
 
 void AEMObject_c::MarkModified() {
+  MarkModelDrawingChanged();
   m_modified = 1;
   ReportModified();
 }
 
 // A container owning the object would be marked too; the store keeps none.
 void AEMObject_c::ReportModified() {
+  MarkModelDrawingChanged();
   if (m_modified != 1) return;
   if (app().values != nullptr) app().values->SetChanged(GetFamilyCode());
 }
@@ -69,6 +71,7 @@ void Element_c::SetLayer(int layer) {
   if (layer == m_layer) return;
   m_layer = layer;
   m_modified = 1;
+  MarkModelDrawingChanged();
 }
 
 const char* Element_c::BoundaryText(int flag) {
@@ -88,6 +91,7 @@ void Element_c::SetLabel(std::string_view text) {
   for (int i = 0; i < kCoreLabelSize; ++i)
     m_coreLabel[i] = i < used ? static_cast<unsigned char>(m_label[i]) : kBlank;
   m_modified = 1;
+  MarkModelDrawingChanged();
 }
 
 void Element_c::SetLabelNumber(int n) {
@@ -109,6 +113,7 @@ void Element_c::SetLabelFromCore(const int* codes, int count) {
   }
   if (same) return;
   m_modified = 1;
+  MarkModelDrawingChanged();
   if (count > kCoreLabelSize) {
     std::fputs("error allocating label occured\n", stdout);
     std::fflush(stdout);
@@ -149,6 +154,7 @@ void Point_c::MoveTo(const std::complex<double>& point) {
   m_position = point;
   LinkToOwner();
   m_modified = 1;
+  MarkModelDrawingChanged();
 }
 
 void PolyElement_c::LinkToOwner() {
@@ -185,6 +191,7 @@ void PolyElement_c::SetExtra(int extra) {
   if (extra == m_extra) return;
   m_extra = extra;
   m_modified = 1;
+  MarkModelDrawingChanged();
 }
 
 }  // namespace aem

@@ -13,6 +13,10 @@
 
 namespace aem {
 
+// Something the model store draws changed: the canvas rebuilds the store's lines in its next
+// frame (GraphicsWindow::MarkModelChanged; nothing without a canvas).
+void MarkModelDrawingChanged();
+
 class ArrayContainer_c;
 class PolygonBase_c;
 class PolyElementStorage_c;
@@ -80,7 +84,10 @@ class Element_c : public AEMObject_c {
   void UnlinkFromOwner() override;
   ArrayContainer_c* GetOwner() override { return m_owner; }
   int IsSelected() override { return m_selected; }
-  void ToggleSelected() override { m_selected = m_selected != 0 ? 0 : 1; }
+  void ToggleSelected() override {
+    m_selected = m_selected != 0 ? 0 : 1;
+    MarkModelDrawingChanged();
+  }
 
   // Passes the element to its family's core entry and clears modified.
   virtual void PutToCore() = 0;

@@ -110,6 +110,7 @@ void PolyAquifer_c::AttachToPolygon(PolygonBase_c* polygon) {
   m_polygon = polygon;
   if (polygon != nullptr) polygon->AddAttached(this);
   m_modified = 1;
+  MarkModelDrawingChanged();
 }
 
 int PolyAquifer_c::PutLayerDataToCore(int layer, double number, int, int) {

@@ -109,6 +109,7 @@ void AT_c::AttachToPolygon(PolygonBase_c* polygon) {
   m_polygon = polygon;
   if (polygon != nullptr) polygon->AddOwned(this);
   m_modified = 1;
+  MarkModelDrawingChanged();
 }
 
 int AT_c::PutLayerDataToCore(int layer, double value, int, int) {
@@ -247,6 +248,7 @@ void ATLeaky_c::SetLayer(int bed) {
   if (bed == m_bed) return;
   m_bed = bed;
   m_modified = 1;
+  MarkModelDrawingChanged();
 }
 
 void ATLeaky_c::PropertiesPopup() {
@@ -291,6 +293,7 @@ void ATTable_c::SetRows(const double* first, const double* second, int count) {
   }
   m_levelCount = count;
   m_modified = 1;
+  MarkModelDrawingChanged();
 }
 
 // A row the column cannot hold reads as the column's default.

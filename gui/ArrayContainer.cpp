@@ -77,11 +77,13 @@ bool g_reload[static_cast<int>(PropertiesDialog::Count)] = {};
 
 int ListRef::Append(AEMObject_c* object) const {
   if (*count >= capacity) return 0;
+  MarkModelDrawingChanged();
   slot[(*count)++] = object;
   return 1;
 }
 
 int ListRef::Remove(AEMObject_c* object) const {
+  MarkModelDrawingChanged();
   for (int i = 0; i < *count; ++i) {
     if (slot[i] != object) continue;
     for (int j = i + 1; j < *count; ++j) slot[j - 1] = slot[j];
@@ -125,11 +127,19 @@ ListRef ArrayContainer_c::Selected(Kind k) {
 }
 
 int ArrayContainer_c::AddToKind(AEMObject_c* object) {
+  MarkModelDrawingChanged();
   const ListRef all = All(KindOf(object->GetDisplayName()));
   return all ? all.Append(object) : 0;
 }
 
 void ArrayContainer_c::Draw() {
+  if (!app().setupDone || canvas() == nullptr) return;
+  if (app().console != nullptr && app().console->SectionMode()) return;
+  DrawCoreLayouts();
+  DrawElements();
+}
+
+void ArrayContainer_c::DrawCoreLayouts() {
   if (!app().setupDone || canvas() == nullptr) return;
   if (app().console != nullptr && app().console->SectionMode()) return;
   OrvikView* view = app().view;
@@ -163,6 +173,13 @@ void ArrayContainer_c::Draw() {
     COREgvlayout(layer);
     COREdrlayout(layer);
   });
+}
+
+void ArrayContainer_c::DrawElements() {
+  if (!app().setupDone || canvas() == nullptr) return;
+  if (app().console != nullptr && app().console->SectionMode()) return;
+  if (app().view != nullptr && app().view->IsResultsMode()) return;
+  GraphicsWindow& g = *canvas();
   g.SetColorByType(g.GetContrastColorCode());
   DrawPolygons();
   DrawWells();
@@ -189,6 +206,7 @@ void ArrayContainer_c::Redraw() {
 }
 
 void ArrayContainer_c::BuildVisibleLists() {
+  MarkModelDrawingChanged();
   const int layer = values() != nullptr ? values()->Layer() : 1;
   const int top = values() != nullptr ? values()->BoundaryIsTop() : 1;
   const int bed = values() != nullptr ? values()->SBed() : 0;
@@ -232,6 +250,7 @@ void ArrayContainer_c::DrawSelected() {
 }
 
 void ArrayContainer_c::UnselectAll() {
+  MarkModelDrawingChanged();
   for (int k = 0; k < kFixedKinds; ++k) {
     const ListRef selected = Selected(static_cast<Kind>(k));
     for (int i = 0; i < selected.Count(); ++i) selected[i]->ToggleSelected();
@@ -251,6 +270,7 @@ void ArrayContainer_c::UnselectAll() {
 }
 
 void ArrayContainer_c::DeleteSelected() {
+  MarkModelDrawingChanged();
   OrvikView* view = app().view;
   if (view != nullptr) view->SetModelChanged();
   DeleteSelectedWells();
@@ -266,6 +286,7 @@ void ArrayContainer_c::DeleteSelected() {
 }
 
 int ArrayContainer_c::DeleteElement(AEMObject_c* element) {
+  MarkModelDrawingChanged();
   if (element == nullptr) return 0;
   const std::string_view name = element->GetDisplayName();
   const Kind kind = KindOf(name);

@@ -47,12 +47,15 @@ struct ListRef {
   explicit operator bool() const { return count != nullptr; }
   int Count() const { return *count; }
   AEMObject_c* operator[](int i) const { return slot[i]; }
-  // Appends unless full: 1, else 0.
+  // Appends unless full: 1, else 0. Each change of a list marks the store's drawing changed.
   int Append(AEMObject_c* object) const;
   // Removes the first entry of object, later entries move down: 1, else 0.
   int Remove(AEMObject_c* object) const;
   bool Contains(const AEMObject_c* object) const;
-  void Clear() const { *count = 0; }
+  void Clear() const {
+    *count = 0;
+    MarkModelDrawingChanged();
+  }
 };
 
 class ArrayContainer_c {
@@ -73,6 +76,11 @@ class ArrayContainer_c {
   // mode the core's map and layout. Nothing before the view's set-up or in section mode; the
   // core is called only in Idle frames (its layer keeps the last ones otherwise).
   virtual void Draw();
+  // Draw's two parts: the core's map and layouts (with the pen set as Draw sets it), then, in
+  // input mode, every family, the selection and the pick list. The canvas calls them apart, the
+  // second only when something it draws changed.
+  void DrawCoreLayouts();
+  void DrawElements();
   // The element objects are not destroyed with the store (the program ends with it).
   virtual ~ArrayContainer_c() = default;
 
@@ -103,7 +111,10 @@ class ArrayContainer_c {
   // 1 when every polygon carrying area or aquitard elements is within the core's node limits
   // and the families' capacity checks pass; else an "Error" box and 0.
   int CheckPolygonNodeLimits();
-  void SetCurrentCurviElement(CurviElement_c* element) { m_currentCurviElement = element; }
+  void SetCurrentCurviElement(CurviElement_c* element) {
+    m_currentCurviElement = element;
+    MarkModelDrawingChanged();
+  }
   CurviElement_c* GetCurrentCurviElement() const { return m_currentCurviElement; }
 
   // Model exchange with the core (gui/ArrayContainerExchange.cpp).

@@ -49,6 +49,7 @@ void clearChanged(int code) {
 
 void ArrayContainer_c::ToORVIK() {
   if (m_busy != 0) return;
+  MarkModelDrawingChanged();
   ++m_pushCount;
   Busy busy(m_busy);
   std::printf("# T%d arrays->ToORVIK()\n", m_pushCount);
@@ -80,6 +81,7 @@ bool ArrayContainer_c::CoreChanged() {
 
 void ArrayContainer_c::FromORVIK() {
   if (m_busy != 0) return;
+  MarkModelDrawingChanged();
   ++m_importCount;
   Busy busy(m_busy);
   std::printf("# F%d arrays->FromORVIK()\n", m_importCount);

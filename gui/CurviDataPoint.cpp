@@ -129,6 +129,7 @@ void CU_c::SetPosition(const P& z) {
   if (z == m_position) return;
   m_position = z;
   m_modified = 1;
+  MarkModelDrawingChanged();
 }
 
 void CU_c::SetElement(CurviElement_c* element) {
@@ -136,6 +137,7 @@ void CU_c::SetElement(CurviElement_c* element) {
   m_element = element;
   if (element != nullptr) element->AttachDataPoint(this);
   m_modified = 1;
+  MarkModelDrawingChanged();
 }
 
 void CU_c::SetRelativePosition(double t) {
@@ -143,6 +145,7 @@ void CU_c::SetRelativePosition(double t) {
   m_relativePosition = t;
   if (app().values != nullptr) app().values->SetChanged(GetFamilyCode());
   m_modified = 1;
+  MarkModelDrawingChanged();
 }
 
 void CUQDrain_c::SetTotalDischarge(double q) {
@@ -153,6 +156,7 @@ void CUQDrain_c::SetTotalDischarge(double q) {
   if (string != nullptr && m_layer >= 0 && m_layer < CurviString_c::kDischargeSlots)
     string->m_totalDischarge[m_layer] = q;
   m_modified = 1;
+  MarkModelDrawingChanged();
 }
 
 // ---- the core ------------------------------------------------------------------------------
@@ -314,13 +318,16 @@ void CU_c::TakeDialogValue(double& field, double value) {
   if (value == field) return;
   field = value;
   m_modified = 1;
+  MarkModelDrawingChanged();
 }
 
 // The string takes the discharge for the point's layer.
 void CUQDrain_c::TakeDialogValue(double& field, double value) {
   CurviString_c* string = stringOf(*this);
-  if (value != field || string == nullptr || string->GetTotalDischarge(m_layer) != value)
+  if (value != field || string == nullptr || string->GetTotalDischarge(m_layer) != value) {
     m_modified = 1;
+    MarkModelDrawingChanged();
+  }
   field = value;
   if (string != nullptr) string->SetTotalDischarge(value, m_layer);
 }

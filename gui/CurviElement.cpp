@@ -33,6 +33,7 @@ int CurviCurrentLayer() { return app().values != nullptr ? app().values->Layer()
 
 void CurviLeavePickList(AEMObject_c* object) {
   if (app().store == nullptr) return;
+  MarkModelDrawingChanged();
   InfArray<AEMObject_c*>& picked = app().store->PickList();
   for (int i = picked.Count() - 1; i >= 0; --i)
     if (picked[i] == object) picked.RemoveAt(i);
@@ -111,6 +112,7 @@ void CurviElement_c::ComputeArc() {
   COREcuarcparams(m_start, m_tip, m_end, m_G, m_bulge, m_firstAngle, m_secondAngle);
   LinkToOwner();
   m_modified = 1;
+  MarkModelDrawingChanged();
 }
 
 CurviElement_c::P CurviElement_c::ToArcLocal(const P& p) {
@@ -329,6 +331,7 @@ void CurviElement_c::AttachDataPoint(CU_c* point) {
   for (int i = 0; i < m_dataPoints.Count(); ++i)
     if (m_dataPoints[i] == point) return;
   m_modified = 1;
+  MarkModelDrawingChanged();
   P nearest = point->GetPosition();
   IsNear(point->GetPosition(), nearest, 0.0);
   point->SetPosition(nearest);
@@ -349,6 +352,7 @@ void CurviElement_c::UpdateRelativePosition(CU_c* point) {
 
 void CurviElement_c::RepositionDataPoints() {
   m_modified = 1;
+  MarkModelDrawingChanged();
   if (m_dataPoints.Count() == 0) return;
   m_length = ArcLengthTo(m_end, kArcStep);
   for (int i = 0; i < m_dataPoints.Count(); ++i) {

@@ -52,6 +52,7 @@ int CurviString_c::IsSelected() {
 }
 
 void CurviString_c::ToggleSelected() {
+  MarkModelDrawingChanged();
   if (IsSelected() != 0) {
     for (int i = 0; i < m_elements.Count(); ++i) {
       CurviElement_c* e = m_elements[i];

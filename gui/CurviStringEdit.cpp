@@ -61,6 +61,7 @@ CurviString_c* CurviString_c::RemoveElement(CurviElement_c* e) {
   const int j = IndexOf(e);
   if (j < 0) return nullptr;
   m_modified = 1;
+  MarkModelDrawingChanged();
   const int n = m_elements.Count();
   if (j == 0 || j == n - 1) {
     m_elements.RemoveAt(j);

@@ -25,7 +25,10 @@ class Geometry_c : public AEMObject_c {
 
   int GetCoreKind() override { return 0; }
   int IsSelected() override { return m_selected; }
-  void ToggleSelected() override { m_selected = m_selected != 0 ? 0 : 1; }
+  void ToggleSelected() override {
+    m_selected = m_selected != 0 ? 0 : 1;
+    MarkModelDrawingChanged();
+  }
   void PropertiesPopup() override {}
   // The node markers; all nodes removed.
   virtual void DrawNodes() = 0;

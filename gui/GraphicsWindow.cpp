@@ -1,14 +1,18 @@
 #include "gui/GraphicsWindow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
+#include "gui/Geometry.h"
 #include "gui/GuiAssert.h"
 #include "gui/OrvikConsole.h"
 #include "gui/ProjectLine.h"
+#include "gui/OrvikValues.h"
 #include "gui/OrvikView.h"
+#include "gui/Toolkit.h"
 #include "sre/Mesh.h"
 
 namespace aem {
@@ -209,6 +213,25 @@ void CanvasCoordinates::WriteWindow(std::FILE* file) {
 // ---------------------------------------------------------------------------------------------
 // GraphicsWindow
 
+void MarkModelDrawingChanged() {
+  if (app().graphics != nullptr) app().graphics->MarkModelChanged();
+}
+
+bool StoreDrawKey::SameAs(const StoreDrawKey& o) const {
+  // Units per pixel follow the camera's window in float: a pan may round them in the last
+  // digits, which moves no marker by a visible amount.
+  const bool sameScale = unitsPerPixel == o.unitsPerPixel ||
+                         std::fabs(unitsPerPixel - o.unitsPerPixel) <=
+                             1e-6 * std::max(std::fabs(unitsPerPixel), std::fabs(o.unitsPerPixel));
+  return sameScale && store == o.store && toolkit == o.toolkit && tool == o.tool &&
+         setupDone == o.setupDone && resultsMode == o.resultsMode &&
+         coreAtRest == o.coreAtRest && coreIdle == o.coreIdle && layer == o.layer &&
+         top == o.top && bed == o.bed && curviToolActive == o.curviToolActive &&
+         background == o.background && contrast == o.contrast && penPalette == o.penPalette &&
+         penWidth == o.penWidth && penLevel == o.penLevel && widthModifier == o.widthModifier &&
+         displayScale == o.displayScale;
+}
+
 GraphicsWindow::GraphicsWindow() : m_canvas(std::make_unique<CanvasCoordinates>()) {
   m_contourLayers.push_back(std::make_shared<sre::LineContainer>());
 }
@@ -227,7 +250,7 @@ sre::LineContainer& GraphicsWindow::TargetLayer() {
   if (m_contourRoute) return *m_contourLayers.back();
   if (m_traceRoute) return m_traceLayer;
   if (m_sectionRoute) return m_sectionLayer;
-  return m_modelLayer;
+  return m_buildingStore ? m_storeLayer : m_modelLayer;
 }
 
 void GraphicsWindow::MoveTo(const std::complex<double>& point) {
@@ -302,6 +325,66 @@ void GraphicsWindow::SetUnitsPerPixel(double units) {
   m_unitsPerPixel = units;
 }
 
+StoreDrawKey GraphicsWindow::CurrentStoreKey() const {
+  AppContext& a = app();
+  StoreDrawKey k;
+  k.store = a.store;
+  k.toolkit = a.toolkit;
+  k.tool = a.toolkit != nullptr ? a.toolkit->CurrentTool() : nullptr;
+  k.setupDone = a.setupDone;
+  k.resultsMode = a.view != nullptr && a.view->IsResultsMode();
+  k.coreAtRest = CoreAtRest();
+  k.coreIdle = CoreIsIdle();
+  if (a.values != nullptr) {
+    k.layer = a.values->Layer();
+    k.top = a.values->BoundaryIsTop();
+    k.bed = a.values->SBed();
+    k.curviToolActive = a.values->m_curviToolActive;
+  }
+  k.background = m_background.m_palette;
+  k.contrast = m_contrast.m_palette;
+  k.penPalette = m_pen.m_color.m_palette;
+  k.penWidth = m_pen.m_width;
+  k.penLevel = m_pen.m_level;
+  k.widthModifier = m_pen.m_widthModifier;
+  k.displayScale = m_displayScale;
+  k.unitsPerPixel = m_unitsPerPixel;
+  return k;
+}
+
+void GraphicsWindow::DrawStoreElements() {
+  const StoreDrawKey key = CurrentStoreKey();
+  // A frame drawn while a command runs may follow the core's changes of the store from its
+  // callbacks: it draws the store anew, as every frame did.
+  if (!m_storeDirty && key.coreAtRest && key.SameAs(m_storeKey)) {
+    m_pen = m_storePen;
+    m_penX = m_storePenPosition.x;
+    m_penY = m_storePenPosition.y;
+    m_penZ = m_storePenPosition.z;
+    return;
+  }
+  // Marks made while drawing count for the next frame.
+  m_storeDirty = m_storeDirtyNextFrame;
+  m_storeDirtyNextFrame = false;
+  m_storeLayer.clear();
+  struct Building {
+    bool& flag;
+    bool& dirty;
+    bool done = false;
+    ~Building() {
+      flag = false;
+      if (!done) dirty = true;
+    }
+  } building{m_buildingStore, m_storeDirty};
+  m_buildingStore = true;
+  app().store->DrawElements();
+  building.done = true;
+  m_storeKey = key;
+  m_storePen = m_pen;
+  m_storePenPosition = glm::vec3(m_penX, m_penY, m_penZ);
+  ++m_storeBuilds;
+}
+
 void GraphicsWindow::Draw(sre::RenderPass& pass) {
   m_pass = &pass;
   m_modelLayer.clear();
@@ -318,7 +401,10 @@ void GraphicsWindow::Draw(sre::RenderPass& pass) {
   const bool section = sectionMode();
   if (!section) {
     m_pen.m_level = 2;
-    if (app().store != nullptr) app().store->Draw();
+    if (app().store != nullptr) {
+      app().store->DrawCoreLayouts();
+      DrawStoreElements();
+    }
     if (m_showContourPlot)
       for (const auto& layer : m_contourLayers) layer->draw(pass);
     if (m_showTraceLines) m_traceLayer.draw(pass);
@@ -337,8 +423,11 @@ void GraphicsWindow::Draw(sre::RenderPass& pass) {
     m_penY = corePosition.y;
     m_penZ = corePosition.z;
   }
-  // The core's layouts belong to the plan view of the model.
-  if (!section) m_coreLayoutLayer.draw(pass);
+  // The core's layouts and the store's elements belong to the plan view of the model.
+  if (!section) {
+    m_coreLayoutLayer.draw(pass);
+    if (app().store != nullptr) m_storeLayer.draw(pass);
+  }
   m_modelLayer.draw(pass);
 }
 

@@ -2,7 +2,10 @@
 // drawing of the GUI and of the core lands in, in world coordinates through MoveTo/LineTo.
 //
 // Layers, each an engine line container:
-// - model: emptied at the start of every frame; the store's elements and the tool overlay;
+// - store: the store's elements, rebuilt only in a frame after a change (see StoreDrawKey and
+//   MarkModelChanged); other frames draw the built meshes again, the camera moving the view;
+// - model: emptied at the start of every frame; the tool overlay and any line drawn outside the
+//   store's rebuild;
 // - core layout: the store's calls of the core's map and layout routines, filled through the
 //   core-layout route in Idle frames only and kept over frames drawn while the core runs;
 // - contour plots: a list, never empty, lines go into the last one;
@@ -110,6 +113,32 @@ class CanvasCoordinates {
   float m_slot2[4] = {0, 0, 0, 0};
 };
 
+// What the store's element drawing reads besides its elements and lists: a frame whose key
+// equals the last build's, and that no change mark reached, draws the built lines again.
+struct StoreDrawKey {
+  const void* store = nullptr;
+  const void* toolkit = nullptr;
+  const void* tool = nullptr;
+  bool setupDone = false;
+  bool resultsMode = false;
+  bool coreAtRest = true;
+  bool coreIdle = true;
+  int layer = 0;
+  int top = 0;
+  int bed = 0;
+  int curviToolActive = 0;
+  int background = 0;
+  int contrast = 0;
+  int penPalette = 0;  // the pen as the core's layouts leave it
+  int penWidth = 0;
+  int penLevel = 0;
+  int widthModifier = 0;
+  float displayScale = 0.0f;
+  double unitsPerPixel = 0.0;  // compared within a relative 1e-6 (a pan rounds it)
+
+  bool SameAs(const StoreDrawKey& other) const;
+};
+
 class GraphicsWindow {
  public:
   GraphicsWindow();
@@ -176,8 +205,14 @@ class GraphicsWindow {
   double GetUnitsPerPixel() const { return m_unitsPerPixel; }
   double PixelsToWorld(int pixels) const { return pixels * m_unitsPerPixel; }
 
-  // The frame's canvas: model layer rebuilt, the kept layers added to the pass.
+  // The frame's canvas: the store's lines rebuilt when needed, the model layer refilled, the
+  // kept layers added to the pass.
   void Draw(sre::RenderPass& pass);
+  // Something the store draws changed: the next frame rebuilds the store's lines.
+  void MarkModelChanged() { m_storeDirty = true; }
+  // Input reached a tool or a window: this frame and the next one rebuild (a window applies its
+  // edit after the canvas is drawn).
+  void MarkModelChangedThroughFrame() { m_storeDirty = m_storeDirtyNextFrame = true; }
   // At set-up: the core's plot window becomes the canvas window.
   void TakeCoreWindow();
 
@@ -188,6 +223,10 @@ class GraphicsWindow {
  private:
   bool AnyRoute() const;
   sre::LineContainer& TargetLayer();
+  StoreDrawKey CurrentStoreKey() const;
+  // The store's elements into the store layer when a mark or the key asks for it; otherwise the
+  // pen is left as the last build left it.
+  void DrawStoreElements();
 
   Pen m_pen;
   RGB_Color m_background;
@@ -204,6 +243,14 @@ class GraphicsWindow {
   sre::RenderPass* m_pass = nullptr;
   bool m_inFrameRender = false;
   sre::LineContainer m_modelLayer;
+  sre::LineContainer m_storeLayer;
+  bool m_buildingStore = false;
+  bool m_storeDirty = true;
+  bool m_storeDirtyNextFrame = false;
+  StoreDrawKey m_storeKey;
+  Pen m_storePen;  // the pen and its position after the last build
+  glm::vec3 m_storePenPosition{0.0f};
+  long m_storeBuilds = 0;
   std::vector<std::shared_ptr<sre::LineContainer>> m_contourLayers;
   sre::LineContainer m_traceLayer;
   sre::LineContainer m_sectionLayer;

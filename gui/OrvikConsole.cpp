@@ -44,6 +44,7 @@ void OrvikConsole::CallCore(const std::function<void()>& entry) {
     BackToIdle idle{m_state};
     entry();
   }
+  MarkModelDrawingChanged();  // the core's callbacks may have changed the store
   UpdateGuiEntry();  // back from the return path: the user's again
 }
 
@@ -345,8 +346,12 @@ std::string OrvikConsole::PullAndPrepareCommand() {
     m_state = CoreState::WaitingForLine;
     struct BackToRunning {
       CoreState& state;
-      ~BackToRunning() { state = CoreState::Running; }
+      ~BackToRunning() {
+        state = CoreState::Running;
+        MarkModelDrawingChanged();
+      }
     } running{m_state};
+    MarkModelDrawingChanged();  // the command before this wait may have changed the store
     startEventSubLoop();
   }
   if (!command) command = TakeStoredCommand();

@@ -1,5 +1,6 @@
 #include "gui/OrvikValues.h"
 
+#include "gui/AEMObject.h"
 #include "gui/AppContext.h"
 #include "gui/CoreRoutines.h"
 #include "gui/GuiAssert.h"
@@ -56,6 +57,7 @@ void Values_c::PutBoundary(int boundary) {
 }
 
 void Values_c::SetChanged(int code) {
+  MarkModelDrawingChanged();
   if (code == 0 || m_coreGuard > 0) return;
   switch (code) {
     case 2:

@@ -41,11 +41,15 @@ glm::vec2 worldAt(const sre::Camera& camera, int width, int height, float px, fl
 // Keys
 
 void OrvikView::OnKey(SDL_Event& event) {
-  if (event.type != SDL_KEYDOWN) return;
   const SDL_Keycode key = event.key.keysym.sym;
   const Uint16 mod = event.key.keysym.mod;
   const bool shift = (mod & KMOD_SHIFT) != 0;
   const bool ctrl = (mod & KMOD_CTRL) != 0;
+  // A key may edit through a tool or a window; the camera's keys only move the view.
+  const bool cameraKey = ctrl && (key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP ||
+                                  key == SDLK_DOWN || key == SDLK_EQUALS || key == SDLK_MINUS);
+  if (!cameraKey && app().graphics != nullptr) app().graphics->MarkModelChangedThroughFrame();
+  if (event.type != SDL_KEYDOWN) return;
   if (ImGuiIsModalPopupOpen() && key != SDLK_F8) {
     COREplbell();
     return;
@@ -141,6 +145,13 @@ void OrvikView::OnMouse(SDL_Event& event) {
   const bool down = event.type == SDL_MOUSEBUTTONDOWN;
   const bool up = event.type == SDL_MOUSEBUTTONUP;
   const int button = down || up ? event.button.button : 0;
+  // A click, a drag or a tool's motion may edit the model; a pan (Ctrl and drag), a wheel and a
+  // plain motion without a tool only move the view or the pointer.
+  const bool toolCurrent = m_currentToolkit != nullptr && m_currentToolkit->CurrentTool() != nullptr;
+  const bool anyButton = event.type == SDL_MOUSEMOTION && event.motion.state != 0;
+  if (app().graphics != nullptr &&
+      (down || up || (!ctrl && event.type == SDL_MOUSEMOTION && (toolCurrent || anyButton))))
+    app().graphics->MarkModelChangedThroughFrame();
   if (ctrl) {
     m_contextMenuAllowed = false;
     if (down && button == SDL_BUTTON_LEFT) m_renderer->Begin(sre::Cursor::SizeAll);

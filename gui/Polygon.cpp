@@ -144,6 +144,7 @@ void PolygonBase_c::SetNodePosition(int i, const std::complex<double>& point) {
   SetNode(i, point);
   LinkToOwner();
   m_modified = 1;
+  MarkModelDrawingChanged();
 }
 
 int PolygonBase_c::IsInsideByCore(const std::complex<double>& point) {
@@ -447,6 +448,7 @@ int Polygon_c::InsertNode(const std::complex<double>& z, int a) {
   }
   LinkToOwner();
   m_modified = 1;
+  MarkModelDrawingChanged();
   return 1;
 }
 
@@ -518,6 +520,7 @@ int Polygon_c::RemoveNode(double t, int& index, std::complex<double>& point) {
   index = std::min(a < m_nodeCount ? a : 0, hitNow);
   LinkToOwner();
   m_modified = 1;
+  MarkModelDrawingChanged();
   point = GetNode(index);
   return 1;
 }

@@ -409,6 +409,7 @@ bool visibleNow(AEMObject_c* object) {
 
 void ArrayContainer_c::AddToPickList(AEMObject_c* object) {
   if (object == nullptr || IsInPickList(object)) return;
+  MarkModelDrawingChanged();
   m_pickList.Append(object);
   if (visibleNow(object)) object->DrawHighlightedLocked();
 }
@@ -428,6 +429,7 @@ void ArrayContainer_c::RemoveFromPickList(AEMObject_c* object) {
     found = true;
   }
   if (!found) return;
+  MarkModelDrawingChanged();
   if (visibleNow(object)) object->DrawInStateColor();
   if (app().graphics != nullptr) app().graphics->SetColorByType(1);
   DrawSelected();

@@ -120,10 +120,12 @@ void ReferencePoint::PropertiesPopup() {
     if (!AreDoublesNearlyEqual(m_head, m_dialogHead)) {
       m_head = m_dialogHead;
       m_modified = 1;
+      MarkModelDrawingChanged();
     }
     if (m_initialized != 1) {
       m_initialized = 1;
       m_modified = 1;
+      MarkModelDrawingChanged();
     }
     ReportModified();
     RemoveFromPickList();

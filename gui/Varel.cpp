@@ -194,6 +194,7 @@ void MLRes_c::SetUseAquitardData(int flag) {
   if (flag == m_useAquitardData) return;
   m_useAquitardData = flag;
   m_modified = 1;
+  MarkModelDrawingChanged();
 }
 
 int MLRes_c::CheckAquitardDefaults(int show) {
@@ -257,12 +258,14 @@ void MLLeaky_c::SetLayer(int bed) {
   if (bed == m_boundary) return;
   m_boundary = bed;
   m_modified = 1;
+  MarkModelDrawingChanged();
 }
 
 void MLLeaky_c::SetUseAquitardData(int flag) {
   if (flag == m_useAquitardData) return;
   m_useAquitardData = flag;
   m_modified = 1;
+  MarkModelDrawingChanged();
 }
 
 int MLLeaky_c::CheckAquitardDefaults(int show) {

@@ -235,6 +235,7 @@ void GivenWell_c::SetWarelChain(Warel_c* chain) {
   if (chain == m_warels) return;
   m_warels = chain;
   m_modified = 1;
+  MarkModelDrawingChanged();
 }
 
 void GivenWell_c::PutToCore() {

@@ -1,7 +1,9 @@
 // One canvas frame as the program draws it: the model store's drawing (set-up done, Input mode)
 // of 500 curvilinear strings of 20 straight elements each, every element a line through its tip
-// and a dot at each node, about 120,000 segments in the model layer, rebuilt every frame; then
-// the canvas's Draw into a pass on an 800 x 600 hidden window, finished on the GPU.
+// and a dot at each node, about 120,000 segments in the store's layer, rebuilt every frame (each
+// frame is marked changed, as after an edit); then the canvas's Draw into a pass on an
+// 800 x 600 hidden window, finished on the GPU. The counter "segments" is what the last frame
+// drew.
 // Run under a display: tests/support/run-gpu build/bench/orvik_sre_bench
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 #include "gui/CurviString.h"
 #include "gui/GraphicsWindow.h"
 #include "sre/SDLRenderer.h"
+#include "support/canvas_access.h"
 #include "canvas_pass.h"
 
 namespace {
@@ -51,8 +54,13 @@ struct CanvasFrame {
 void BM_CanvasFrame(benchmark::State& state) {
   static CanvasFrame c;
   c.frame();  // warm: vertex slots at full size, shader built
-  for (auto _ : state) c.frame();
+  for (auto _ : state) {
+    c.graphics.MarkModelChanged();
+    c.frame();
+  }
   state.SetItemsProcessed(state.iterations() * kStrings * kElementsPerString);
+  state.counters["segments"] =
+      static_cast<double>(verticesOf(aem::GraphicsWindowTestAccess::store(c.graphics)).size() / 2);
 }
 BENCHMARK(BM_CanvasFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,9 +1,16 @@
 // One frame of the model store's drawing: 1500 head and given wells, 500 polygons of 100 nodes,
-// 300 aquifer inhomogeneities and 3000 doublets on the current layer, drawn by
-// ArrayContainer_c::Draw into the model layer and then by the canvas into a pass on an
-// 800 x 600 hidden window, finished on the GPU.
+// 300 aquifer inhomogeneities and 3000 doublets on the current layer, drawn by the store into the
+// canvas's store layer and then by the canvas into a pass on an 800 x 600 hidden window,
+// finished on the GPU. Four kinds of frame:
+// - Rebuild: every frame marked changed, so the store draws everything anew (the reference: what
+//   every frame cost before the store's lines were kept);
+// - AfterEdit: one well moved before each frame;
+// - Unchanged: nothing changed, the built lines drawn again;
+// - Pan: the camera moved by a few pixels each frame, nothing else changed.
 // Run under a display: tests/support/run-gpu build/bench/orvik_sre_bench
 #include <benchmark/benchmark.h>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
 #include <complex>
@@ -16,6 +23,7 @@
 #include "gui/Polygon.h"
 #include "gui/Well.h"
 #include "sre/SDLRenderer.h"
+#include "support/canvas_access.h"
 #include "canvas_pass.h"
 
 namespace {
@@ -62,20 +70,86 @@ struct StoreFrame {
     }
     store.BuildVisibleLists();
   }
-  void frame() { renderCanvasFrame(graphics, camera); }
+  void frame() { drawSeconds += renderCanvasFrame(graphics, camera); }
+  long builds() const { return aem::GraphicsWindowTestAccess::storeBuilds(graphics); }
   sre::SDLRenderer sdl;
   sre::Camera camera;
   aem::GraphicsWindow graphics;
   aem::ArrayContainer_c store;
+  double drawSeconds = 0.0;  // main-thread CPU in GraphicsWindow::Draw
 };
 
-void BM_StoreFrame(benchmark::State& state) {
+StoreFrame& storeFrame() {
   static StoreFrame s;
-  s.frame();  // warm: vertex slots at full size, shader built
-  for (auto _ : state) s.frame();
+  return s;
+}
+
+// Counters: "builds" of the store's lines in the measured frames, "segments" drawn per frame,
+// "draw_ms" the main-thread CPU per frame in GraphicsWindow::Draw (the driver's work excluded).
+void finish(benchmark::State& state, long builds) {
+  StoreFrame& s = storeFrame();
+  state.counters["draw_ms"] = 1e3 * s.drawSeconds / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() *
                           (kWells + kPolygons + kInhomogeneities + kDoublets));
+  state.counters["builds"] = static_cast<double>(builds);
+  state.counters["segments"] = static_cast<double>(
+      verticesOf(aem::GraphicsWindowTestAccess::store(storeFrame().graphics)).size() / 2);
 }
-BENCHMARK(BM_StoreFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StoreFrameRebuild(benchmark::State& state) {
+  StoreFrame& s = storeFrame();
+  s.frame();  // warm: vertex slots at full size, shader built
+  const long before = s.builds();
+  s.drawSeconds = 0.0;
+  for (auto _ : state) {
+    s.graphics.MarkModelChanged();
+    s.frame();
+  }
+  finish(state, s.builds() - before);
+}
+BENCHMARK(BM_StoreFrameRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StoreFrameAfterEdit(benchmark::State& state) {
+  StoreFrame& s = storeFrame();
+  s.frame();
+  auto* well = static_cast<aem::Point_c*>(s.store.All(aem::ArrayContainer_c::kHeadWell)[0]);
+  const std::complex<double> home = well->GetPosition();
+  const long before = s.builds();
+  s.drawSeconds = 0.0;
+  int i = 0;
+  for (auto _ : state) {
+    well->MoveTo(home + std::complex<double>(++i % 2, 0.0));
+    s.frame();
+  }
+  well->MoveTo(home);
+  finish(state, s.builds() - before);
+}
+BENCHMARK(BM_StoreFrameAfterEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StoreFrameUnchanged(benchmark::State& state) {
+  StoreFrame& s = storeFrame();
+  s.frame();
+  const long before = s.builds();
+  s.drawSeconds = 0.0;
+  for (auto _ : state) s.frame();
+  finish(state, s.builds() - before);
+}
+BENCHMARK(BM_StoreFrameUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StoreFramePan(benchmark::State& state) {
+  StoreFrame& s = storeFrame();
+  s.frame();
+  const long before = s.builds();
+  s.drawSeconds = 0.0;
+  int i = 0;
+  for (auto _ : state) {
+    const float dx = static_cast<float>(++i % 16), dy = static_cast<float>(i % 5);
+    s.camera.setViewTransform(glm::translate(glm::mat4(1.0f), glm::vec3(-dx, -dy, 0.0f)));
+    s.frame();
+  }
+  s.camera.setViewTransform(glm::mat4(1.0f));
+  finish(state, s.builds() - before);
+}
+BENCHMARK(BM_StoreFramePan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -10,6 +10,9 @@
 namespace aem {
 struct GraphicsWindowTestAccess {
   static sre::LineContainer& model(GraphicsWindow& g) { return g.m_modelLayer; }
+  static sre::LineContainer& store(GraphicsWindow& g) { return g.m_storeLayer; }
+  // How often the store's lines were built.
+  static long storeBuilds(const GraphicsWindow& g) { return g.m_storeBuilds; }
   static sre::LineContainer& coreLayout(GraphicsWindow& g) { return g.m_coreLayoutLayer; }
   static sre::LineContainer& trace(GraphicsWindow& g) { return g.m_traceLayer; }
   static sre::LineContainer& section(GraphicsWindow& g) { return g.m_sectionLayer; }
@@ -39,5 +42,13 @@ inline std::vector<glm::vec3> verticesOf(const sre::LineContainer& c) {
   std::vector<glm::vec3> all;
   for (std::size_t i = 0; i < Lines::colours(c).size(); ++i)
     all.insert(all.end(), Lines::slots(c)[i].begin(), Lines::slots(c)[i].end());
+  return all;
+}
+
+// What the store and the tool drew in the last frame: the store's lines, then the model layer's.
+inline std::vector<glm::vec3> modelVerticesOf(aem::GraphicsWindow& g) {
+  std::vector<glm::vec3> all = verticesOf(Layers::store(g));
+  const std::vector<glm::vec3> own = verticesOf(Layers::model(g));
+  all.insert(all.end(), own.begin(), own.end());
   return all;
 }

@@ -255,13 +255,13 @@ TEST_F(Canvas, ContourPlotOfTheCoreStaysOverLaterFrames) {
   std::size_t stringVertices = 0;
   for (int i = 0; i < 3; ++i) {
     const Frame f = frame();
-    if (i == 0) stringVertices = verticesOf(Layers::model(g_)).size();
+    if (i == 0) stringVertices = modelVerticesOf(g_).size();
     if (i == 0) writeArtefact(f, "canvas_contour_plot");
     EXPECT_GT(countNear(f, {0, 30, 319, 239}, contourPixel, 8), 200) << "frame " << i;
     EXPECT_GT(countNear(f, {20, 18, 300, 23}, stroke, 8), 2 * 250) << "frame " << i;
     // The model layer holds this frame's string only; the plot is unchanged.
     EXPECT_GT(stringVertices, 2u);
-    EXPECT_EQ(verticesOf(Layers::model(g_)).size(), stringVertices);
+    EXPECT_EQ(modelVerticesOf(g_).size(), stringVertices);
     EXPECT_EQ(verticesOf(*contours.back()), plotted);
   }
 }
@@ -277,7 +277,7 @@ TEST_F(Canvas, FrameInsideACoreCallKeepsTheCoresRoutesAndPen) {
   frame();  // Idle: the river's layout
   const std::vector<glm::vec3> layout = verticesOf(Layers::coreLayout(g_));
   // The store's string at level 2 and the tool's stroke at level 9.
-  const std::vector<glm::vec3> model = verticesOf(Layers::model(g_));
+  const std::vector<glm::vec3> model = modelVerticesOf(g_);
   ASSERT_GT(model.size(), 4u);
   for (const glm::vec3& v : {glm::vec3(20.5f, 20.5f, 0.0f), glm::vec3(300.5f, 20.5f, 0.0f),
                              glm::vec3(20.5f, 220.5f, 0.7f), glm::vec3(300.5f, 220.5f, 0.7f)})
@@ -302,7 +302,7 @@ TEST_F(Canvas, FrameInsideACoreCallKeepsTheCoresRoutesAndPen) {
     const Frame f = frame();
     writeArtefact(f, "canvas_frame_inside_core");
     seen.routeOnAfter = Layers::contourRoute(g_);
-    seen.model = verticesOf(Layers::model(g_));
+    seen.model = modelVerticesOf(g_);
     seen.layout = verticesOf(Layers::coreLayout(g_));
     seen.layoutPixels = countNear(f, {105, 115, 215, 125}, pixelOf(layoutColour), 8);
     seen.overlayPixels = countNear(f, {25, 218, 295, 223}, pixelOf(RGB_Color(11)), 8);

@@ -148,3 +148,22 @@ TEST_F(ViewStore, GridWithProgressDotsAddsNothingToTheContours) {
   EXPECT_GT(after, before);
 }
 
+
+// The running program draws the kept store lines in frames without input or change, and builds
+// them again once a typed command changed the store.
+TEST_F(ViewStore, FramesWithoutChangesKeepTheStoresLines) {
+  startWithModel();
+  aem::GraphicsWindow& g = *aem::app().graphics;
+  step(3);
+  const long built = Layers::storeBuilds(g);
+  step(5);
+  EXPECT_EQ(Layers::storeBuilds(g), built) << "frames without a change built the lines again";
+  std::ofstream("well.dat") << "well\ngiven\n500 500 7 0.5 [W]\nreturn\n";
+  aem::app().console->LoadFileIntoORVIK("well.dat");
+  step(5);
+  EXPECT_GT(Layers::storeBuilds(g), built);
+  const std::vector<glm::vec3> lines = verticesOf(Layers::store(g));
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const glm::vec3& v) {
+    return std::abs(v.x - 500.0f) < 20.0f && std::abs(v.y - 500.0f) < 20.0f;
+  })) << "the typed well is not drawn";
+}
