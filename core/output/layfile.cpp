@@ -63,6 +63,15 @@ void DRIOLAY(int mode, int unit, int& status, int /*layer*/) {
   }
 }
 
+namespace {
+constexpr bool everyLayoutWriterThere() {
+  for (const Family* f : kLayoutFileOrder)
+    if (!f->iolay) return false;
+  return true;
+}
+static_assert(everyLayoutWriterThere());
+}  // namespace
+
 void IOLAYOUT(int mode, int unit, int& status) {
   const int layer = GETCURLAYER();
   for (const Family* f : kLayoutFileOrder) {

@@ -45,6 +45,13 @@ namespace core {
 
 namespace {
 
+constexpr bool everySectionThere() {
+  for (const Family* f : kSolutionFileOrder)
+    if (!f->iosol) return false;
+  return true;
+}
+static_assert(everySectionThere());
+
 // The tables a read replaces, as they were before it: a read that fails puts them back.
 struct SolSnapshot {
   ModelState model;

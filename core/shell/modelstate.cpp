@@ -252,6 +252,15 @@ constexpr void (*kResets[])() = {
     STRINGS.reset,  VARIABLE_AREAS.reset, SUPERBLOCKS.reset, WELL_AREAS.reset,
     VARIABLE_DENSITY.reset};
 
+constexpr bool everyStepThere() {
+  for (const LayoutStep& step : kLayoutSteps)
+    if (!step.draw) return false;
+  for (void (*reset)() : kResets)
+    if (!reset) return false;
+  return true;
+}
+static_assert(everyStepThere());
+
 }  // namespace
 
 void DRAWLAYOUT(int layer) {

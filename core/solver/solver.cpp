@@ -34,7 +34,25 @@ IterCom ITERCOM;
 std::int32_t ISOLSTATE = 0;
 LOGICAL SOLVEFAIL = LFALSE;
 namespace {
+
+// A collection's family ends rely on the solve order following SoFamily; every walked member
+// must be there.
+constexpr bool solveOrderComplete() {
+  int k = 0;
+  for (const Family* f : kSolveOrder)
+    if (f->collection != k++ || !f->neq || !f->pzc || !f->known || !f->row || !f->subst)
+      return false;
+  return k == SOFTEST;
+}
+constexpr bool checkOrderComplete() {
+  for (const Family* f : kCheckOrder)
+    if (!f->iterchk) return false;
+  return true;
+}
+static_assert(solveOrderComplete() && checkOrderComplete());
+
 constexpr SoFamilies kModelFamilies{kSolveOrder, kCheckOrder};
+
 }  // namespace
 const SoFamilies* SOFAMILIES = &kModelFamilies;
 
