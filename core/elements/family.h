@@ -1,6 +1,7 @@
 // The element-family contract: one member table (`Family`) per family, filled in
 // core/elements/families.h, and walked in each walk's own family order by the superposition,
-// the solver, the layout drawing, the resets and the model files.
+// the solver, the layout drawing, the resets and the model files. A new family is one table
+// there and its place in the orders of the walks it takes part in.
 //
 // Prefixes: RF reference point, AQ aquifer, GV given flows, WL wells, LS line-sinks, AR area
 // elements, ML variable-strength area elements, CU curvilinear elements, DB doublets, DR

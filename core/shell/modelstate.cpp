@@ -236,21 +236,48 @@ struct LayoutStep {
   void (*draw)(int layer);
 };
 constexpr LayoutStep kLayoutSteps[] = {
-    {6, GIVEN.layout},        {9, WELLS.layout},         {4, LINE_SINKS.layout},
-    {5, AREAS.layout},        {16, WELL_AREAS.layout},   {0, MANUAL_WELL_AREAS.layout},
-    {7, DOUBLE_ROOTS.layout}, {13, DOUBLETS.layout},     {12, CURVILINEAR.layout},
-    {0, STRINGS.layout},      {10, VARIABLE_AREAS.layout}, {17, SOLAYOUT},
-    {18, SUPERBLOCKS.layout}, {14, AQUIFER.layout},      {11, AQUITARDS.layout},
-    {8, POLYGONS.layout}};
+    {6, GIVEN.layout},
+    {9, WELLS.layout},
+    {4, LINE_SINKS.layout},
+    {5, AREAS.layout},
+    {16, WELL_AREAS.layout},
+    {0, MANUAL_WELL_AREAS.layout},
+    {7, DOUBLE_ROOTS.layout},
+    {13, DOUBLETS.layout},
+    {12, CURVILINEAR.layout},
+    {0, STRINGS.layout},
+    {10, VARIABLE_AREAS.layout},
+    {17, SOLAYOUT},  // the coinciding control points of the last check
+    {18, SUPERBLOCKS.layout},
+    {14, AQUIFER.layout},
+    {11, AQUITARDS.layout},
+    {8, POLYGONS.layout},
+};
 
 // The model reset: the plot and map state, then the families, the solver and the traces.
 constexpr void (*kResets[])() = {
-    PLRESET,        MPRESET,           AQUIFER.reset,      AQUITARDS.reset,
-    POLYGONS.reset, GIVEN.reset,       REFERENCE.reset,    WELLS.reset,
-    LINE_SINKS.reset, AREAS.reset,     MANUAL_WELL_AREAS.reset, DOUBLE_ROOTS.reset,
-    DOUBLETS.reset, SORESET,           TRRESET,            CURVILINEAR.reset,
-    STRINGS.reset,  VARIABLE_AREAS.reset, SUPERBLOCKS.reset, WELL_AREAS.reset,
-    VARIABLE_DENSITY.reset};
+    PLRESET,
+    MPRESET,
+    AQUIFER.reset,
+    AQUITARDS.reset,
+    POLYGONS.reset,
+    GIVEN.reset,
+    REFERENCE.reset,
+    WELLS.reset,
+    LINE_SINKS.reset,
+    AREAS.reset,
+    MANUAL_WELL_AREAS.reset,
+    DOUBLE_ROOTS.reset,
+    DOUBLETS.reset,
+    SORESET,
+    TRRESET,
+    CURVILINEAR.reset,
+    STRINGS.reset,
+    VARIABLE_AREAS.reset,
+    SUPERBLOCKS.reset,
+    WELL_AREAS.reset,
+    VARIABLE_DENSITY.reset,
+};
 
 constexpr bool everyStepThere() {
   for (const LayoutStep& step : kLayoutSteps)

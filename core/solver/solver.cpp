@@ -33,6 +33,7 @@ SolvCom SOLVCOM;
 IterCom ITERCOM;
 std::int32_t ISOLSTATE = 0;
 LOGICAL SOLVEFAIL = LFALSE;
+
 namespace {
 
 // A collection's family ends rely on the solve order following SoFamily; every walked member
@@ -59,12 +60,14 @@ const SoFamilies* SOFAMILIES = &kModelFamilies;
 namespace {
 
 int g_blocksWanted = 0;  // blocks refused by a full table since the collection started
+
 // Spans over the equation arrays.
 struct Arrays : SoEquationSpans {
   Arrays()
-      : SoEquationSpans{SOEQ.ZCP,    SOEQ.LAYCP1, SOEQ.FACCP1, SOEQ.AUXCPR1, SOEQ.AUXCPI, SOEQ.ZCP2,
-                 SOEQ.LAYCP2, SOEQ.FACCP2, SOEQ.AUXCPR2, SOEQ.KINDCP, SOEQ.CPFLAG, SOEQ.UNFLAG,
-                 SOEQ.ROW1,   SOEQ.ROW2,   SOEQ.BLKCP,  SOEQ.BLKEQ} {}
+      : SoEquationSpans{SOEQ.ZCP,     SOEQ.LAYCP1, SOEQ.FACCP1, SOEQ.AUXCPR1,
+                        SOEQ.AUXCPI,  SOEQ.ZCP2,   SOEQ.LAYCP2, SOEQ.FACCP2,
+                        SOEQ.AUXCPR2, SOEQ.KINDCP, SOEQ.CPFLAG, SOEQ.UNFLAG,
+                        SOEQ.ROW1,    SOEQ.ROW2,   SOEQ.BLKCP,  SOEQ.BLKEQ} {}
 };
 
 // The two integer vectors of MATSOLVE.
@@ -276,8 +279,8 @@ void soCollectCP(int first, int last, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoR
                  int (&famEnd)[NSOFAMILIES]) {
   soStartCollection(ncp, BLKCP, BLKEQ, NBLK);
   // Only the arrays a collection writes; the row arrays stay empty.
-  const SoEquationSpans a{ZCP,  LAYCP1, FACCP1, AUXCPR1, AUXCPI, ZCP2, LAYCP2, FACCP2,
-                   AUXCPR2, KINDCP, {},  {},      {},     {},   BLKCP,  BLKEQ};
+  const SoEquationSpans a{ZCP,    LAYCP1, FACCP1, AUXCPR1, AUXCPI, ZCP2, LAYCP2, FACCP2,
+                          AUXCPR2, KINDCP, {},     {},      {},     {},   BLKCP,  BLKEQ};
   const SoCollectArgs args{first, last, ncp, a, NBLK};
   for (int& end : famEnd) end = 0;
   for (const Family* f : SOFAMILIES->solve) {
