@@ -33,8 +33,6 @@ PixelRect inside(const ImRect& r, const Frame& f) {
 
 int area(const PixelRect& r) { return (r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1); }
 
-namespace {
-
 Frame readWindow(SDL_Window* window) {
   Frame f;
   SDL_GL_GetDrawableSize(window, &f.width, &f.height);
@@ -45,8 +43,6 @@ Frame readWindow(SDL_Window* window) {
   glReadPixels(0, 0, f.width, f.height, GL_RGBA, GL_UNSIGNED_BYTE, f.pixels.data());
   return f;
 }
-
-}  // namespace
 
 void ViewHarness::SetUp() {
   oldDir_ = std::filesystem::current_path();
@@ -278,6 +274,23 @@ Frame ViewHarness::screenshot(const std::string& name) {
   const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   writeArtefact(shot_, "view-" + test + "-" + number + name);
   return shot_;
+}
+
+void ViewHarness::typeLines(const std::vector<std::string>& lines) {
+  aem::OrvikConsole& console = *aem::app().console;
+  std::size_t next = 0;
+  eachUpdate([&] {
+    if (console.State() == aem::CoreState::Running) return false;
+    if (next < lines.size()) {
+      console.SubmitInput(lines[next++]);
+      return false;
+    }
+    if (console.State() == aem::CoreState::WaitingForLine) aem::stopEventSubLoop();
+    return console.State() == aem::CoreState::Idle;
+  });
+  ASSERT_TRUE(stepUntil([&] { return next == lines.size() && !console.InsideCore(); }, 400));
+  step(3);
+  EXPECT_EQ(console.State(), aem::CoreState::Idle);
 }
 
 std::string ViewHarness::title() { return SDL_GetWindowTitle(renderer().getSDLWindow()); }

@@ -70,6 +70,10 @@ class ViewHarness : public ::testing::Test {
   // The text of the first message of this name that comes to the front of the queue.
   void recordMessage(const char* name, std::string& text);
 
+  // The lines submitted to the console one by one, each once the core is at rest or waits for
+  // a line; then the user leaves the console and the core climbs back to rest.
+  void typeLines(const std::vector<std::string>& lines);
+
   // Plays the script (its own events file) and steps until it has been played.
   void play(const EventScript& script, int maxFrames = 600);
   // Starts playing the script and returns at once (the frames come from the caller or a wait).
@@ -118,3 +122,5 @@ glm::u8vec4 rgb(int r, int g, int b);
 PixelRect whole(const Frame& f);
 PixelRect inside(const ImRect& r, const Frame& f);
 int area(const PixelRect& r);
+// The window's back buffer as drawn by the last frame.
+Frame readWindow(SDL_Window* window);

@@ -30,22 +30,6 @@ std::string fileBytes(const char* name) {
 
 class LayersHarness : public ViewHarness {
  protected:
-  // The lines typed one by one, each once the core is at rest or waits for a line.
-  void typeLines(const std::vector<std::string>& lines) {
-    aem::OrvikConsole& console = *aem::app().console;
-    std::size_t next = 0;
-    eachUpdate([&] {
-      if (console.State() == aem::CoreState::Running) return false;
-      if (next < lines.size()) {
-        console.SubmitInput(lines[next++]);
-        return false;
-      }
-      if (console.State() == aem::CoreState::WaitingForLine) aem::stopEventSubLoop();
-      return console.State() == aem::CoreState::Idle;
-    });
-    ASSERT_TRUE(stepUntil([&] { return next == lines.size() && !console.InsideCore(); }, 400));
-    step(3);
-  }
   // A click on the Layer panel's button of the layer.
   void pressLayer(int layer) {
     const ImVec2 at = Access::layerPanel(view()).ButtonCenter(true, layer);

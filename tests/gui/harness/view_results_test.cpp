@@ -21,24 +21,6 @@ namespace {
 
 class ResultsHarness : public ViewHarness {
  protected:
-  // The lines typed one by one, each once the core is at rest or waits for a line.
-  void typeLines(const std::vector<std::string>& lines) {
-    aem::OrvikConsole& console = *aem::app().console;
-    std::size_t next = 0;
-    eachUpdate([&] {
-      if (console.State() == aem::CoreState::Running) return false;
-      if (next < lines.size()) {
-        console.SubmitInput(lines[next++]);
-        return false;
-      }
-      // The user leaves the console: the core climbs back to its main menu.
-      if (console.State() == aem::CoreState::WaitingForLine) aem::stopEventSubLoop();
-      return console.State() == aem::CoreState::Idle;
-    });
-    ASSERT_TRUE(stepUntil([&] { return next == lines.size() && !console.InsideCore(); }, 400));
-    step(3);
-    EXPECT_EQ(console.State(), aem::CoreState::Idle);
-  }
   // The grid value at a world point, from the core's current grid.
   static double gridValue(double x, double y) {
     const core::GridWin& w = core::GRIDWIN;

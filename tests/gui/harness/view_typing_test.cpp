@@ -35,17 +35,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Frame readBack(SDL_Window* window) {
-  Frame f;
-  SDL_GL_GetDrawableSize(window, &f.width, &f.height);
-  f.pixels.resize(static_cast<size_t>(f.width) * f.height);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, f.width, f.height, GL_RGBA, GL_UNSIGNED_BYTE, f.pixels.data());
-  return f;
-}
-
 // Passes at most in one test: a wait that never ends fails instead of hanging.
 constexpr int kMaxPasses = 200000;
 
@@ -101,7 +90,7 @@ class MinimalRendering : public ViewHarness {
     until_ = nullptr;
     return held || done();
   }
-  Frame frameNow() { return readBack(renderer().getSDLWindow()); }
+  Frame frameNow() { return readWindow(renderer().getSDLWindow()); }
 
   std::function<void()> eachPass_;
   std::function<bool()> until_;
