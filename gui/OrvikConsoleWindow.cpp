@@ -1,4 +1,6 @@
 // The console's window "Command Console".
+#include <algorithm>
+
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
@@ -13,6 +15,8 @@ namespace aem {
 namespace {
 // Frames drawn at most for the input field to take the keyboard after a focus request.
 constexpr int kFocusFrames = 6;
+// Points kept free between the console's default size and the map's centre.
+constexpr float kCentreMargin = 8.0f;
 
 void AppendUtf8(std::string& text, unsigned int c) {
   if (c < 0x80) {
@@ -70,8 +74,12 @@ void OrvikConsole::Draw(const char* title, bool* shown) {
     }
     return;
   }
-  ImGuiPlaceNextWindowAndSize(ImGui::GetIO().DisplaySize, ImGuiSizeInChars(ImVec2(83.1f, 25.32f)),
-                              m_reposition, ImVec2(1.0f, 1.0f));
+  // In the bottom right quarter at most: the map's centre, where models start, stays free.
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const ImVec2 wanted = ImGuiSizeInChars(ImVec2(83.1f, 25.32f));
+  const ImVec2 size(std::min(wanted.x, 0.5f * display.x - kCentreMargin),
+                    std::min(wanted.y, 0.5f * display.y - kCentreMargin));
+  ImGuiPlaceNextWindowAndSize(display, size, m_reposition, ImVec2(1.0f, 1.0f));
   if (!ImGui::Begin(title, shown)) {
     ImGui::End();
     return;

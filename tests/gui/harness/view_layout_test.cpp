@@ -44,6 +44,9 @@ class LayoutHarness : public ViewHarness {
 TEST_F(LayoutHarness, PanelsAtTheDefaultSizeAreWhollyShownBesideTheMap) {
   start();
   step(4);
+  // The console, where a model is typed, leaves the map's centre free.
+  expectBesideTheMap("Command Console");
+  expectApart("Command Console", "Shortcuts");
   Access::showConsole(view()) = false;
   step(2);
   for (const char* name : {"Input", "Layer", "Shortcuts"}) expectBesideTheMap(name);

@@ -37,12 +37,14 @@ TEST_F(ViewHarness, SettingsShapeTheWindowTheScaleAndTheDrawing) {
   EXPECT_FLOAT_EQ(ImGui::GetStyle().ItemSpacing.x, 22.0f);  // (11, 7) at scale 2
   EXPECT_FLOAT_EQ(aem::app().graphics->GetDisplayScale(), 2.0f);
   EXPECT_EQ(ImGui::GetIO().IniFilename, nullptr);  // "imgui.ini" neither read nor written
-  // The console, laid out in characters of the doubled font, covers most of the small window.
+  // The console, laid out in characters of the doubled font, would cover most of the small
+  // window: it takes the whole of the bottom right quarter, the most it may.
   const Frame f = screenshot("scale-two-testing");
   const std::optional<ImRect> console = windowRect("Command Console");
   ASSERT_TRUE(console.has_value());
   const PixelRect c = inside(*console, f);
-  EXPECT_GT(area(c), area(whole(f)) / 2);
+  EXPECT_GT(area(c), area(whole(f)) / 4 * 8 / 10);
+  EXPECT_FALSE(console->Contains(ImVec2(320, 240)));
   EXPECT_LT(countNear(f, c, rgb(150, 150, 150), 3), area(c) / 10);
 }
 
