@@ -1,5 +1,7 @@
 // The console's window in the engine's loop (Xvfb): line waits are the engine's sub-loops, the
 // console is drawn in every frame, keys are played as SDL events.
+#include <algorithm>
+
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -99,9 +101,11 @@ TEST_F(ConsoleWindow, TypedLineReachesTheWaitingModuleAndQueuedCommandsRunAfterI
   EXPECT_GT(queued, refused);
   EXPECT_EQ(states[4], CoreState::WaitingForLine);
   EXPECT_EQ(console_.State(), CoreState::Idle);
-  // Bottom right, 83.1 x 25.32 character units.
-  EXPECT_NEAR(size_.x, charSize_.x, 0.5f);
-  EXPECT_NEAR(size_.y, charSize_.y, 0.5f);
+  // Bottom right, 83.1 x 25.32 character units but no more than the display's bottom-right
+  // quarter (less a margin), so the map's centre stays free.
+  EXPECT_NEAR(size_.x, std::min(charSize_.x, 392.0f), 0.5f);
+  EXPECT_NEAR(size_.y, std::min(charSize_.y, 292.0f), 0.5f);
+  EXPECT_LT(size_.x, charSize_.x);
   EXPECT_NEAR(pos_.x + size_.x, 800.0f, 0.5f);
   EXPECT_NEAR(pos_.y + size_.y, 600.0f, 0.5f);
 }
