@@ -7,6 +7,8 @@
 #include "core/shell/mainloop.h"
 #include "core/shell/units.h"
 #include "core/testreset.h"
+#include "gui/storage/custorage.h"
+#include "gui/storage/mlstorage.h"
 
 void CoreTest::SetUp() {
   oldDir_ = std::filesystem::current_path();
@@ -15,6 +17,11 @@ void CoreTest::SetUp() {
   ASSERT_NE(made, nullptr);
   dir_ = made;
   std::filesystem::current_path(dir_);
+  // Empty GUI-side storages, as a fresh program has (the host creates them when missing).
+  delete aem::TheCUStorage;
+  aem::TheCUStorage = nullptr;
+  delete aem::TheMLStorage;
+  aem::TheMLStorage = nullptr;
   host::installHeadless(false);
   core::resetCoreForTest();
   // As at start-up: the channel units are open on the console pseudo-files.
