@@ -1,4 +1,4 @@
-// Test support: restores every core table and cache to its start-up state.
+// Test support: every module's reset but resetCuEquationsForTest; GUI-side storages untouched.
 #pragma once
 
 namespace core {

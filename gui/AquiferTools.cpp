@@ -7,7 +7,7 @@
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/GuiAssert.h"
-#include "gui/Misc.h"
+#include "gui/MessageBoxes.h"
 #include "gui/OrvikValues.h"
 #include "gui/Polygon.h"
 

@@ -7,7 +7,7 @@
 #include "gui/ArrayContainer.h"
 #include "gui/GuiAssert.h"
 #include "gui/ImGuiMisc.h"
-#include "gui/Misc.h"
+#include "gui/MessageBoxes.h"
 #include "gui/OrvikValues.h"
 #include "gui/OrvikView.h"
 #include "gui/Polygon.h"

@@ -8,7 +8,7 @@
 #include "gui/Doublet.h"
 #include "gui/Geometry.h"
 #include "gui/GraphicsWindow.h"
-#include "gui/Misc.h"
+#include "gui/MessageBoxes.h"
 #include "gui/OrvikConsole.h"
 #include "gui/OrvikValues.h"
 #include "gui/OrvikView.h"

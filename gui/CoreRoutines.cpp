@@ -43,8 +43,8 @@
 #include "core/shell/units.h"
 #include "core/solver/solver.h"
 #include "core/trace/trinput.h"
+#include "gui/CoreStrings.h"
 #include "gui/GuiAssert.h"
-#include "gui/Misc.h"
 
 namespace aem {
 

@@ -9,7 +9,7 @@
 #include "gui/CoreRoutines.h"
 #include "gui/CurviDataPoint.h"
 #include "gui/CurviString.h"
-#include "gui/Misc.h"
+#include "gui/MessageBoxes.h"
 #include "gui/OrvikValues.h"
 
 namespace aem {

@@ -11,8 +11,9 @@
 #include "gui/CurviDataPoint.h"
 #include "gui/CurviString.h"
 #include "gui/External.h"
-#include "gui/Misc.h"
+#include "gui/MessageBoxes.h"
 #include "gui/OrvikValues.h"
+#include "gui/TextUtil.h"
 
 namespace aem {
 

@@ -6,7 +6,7 @@
 #include "gui/CurviCommon.h"
 #include "gui/CurviString.h"
 #include "gui/GuiAssert.h"
-#include "gui/Misc.h"
+#include "gui/MessageBoxes.h"
 #include "gui/OrvikValues.h"
 
 namespace aem {

@@ -13,7 +13,7 @@
 #include "gui/CurviDataPoint.h"
 #include "gui/CurviString.h"
 #include "gui/ImGuiMisc.h"
-#include "gui/Misc.h"
+#include "gui/MessageBoxes.h"
 #include "gui/OrvikValues.h"
 #include "gui/OrvikView.h"
 

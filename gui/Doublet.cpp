@@ -9,7 +9,7 @@
 #include "gui/CoreRoutines.h"
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
-#include "gui/Misc.h"
+#include "gui/MessageBoxes.h"
 #include "gui/OrvikValues.h"
 #include "gui/Polygon.h"
 #include "gui/ProjectLine.h"

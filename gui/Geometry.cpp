@@ -6,9 +6,10 @@
 
 #include "gui/AppContext.h"
 #include "gui/CoreRoutines.h"
+#include "gui/FloatCompare.h"
 #include "gui/GraphicsWindow.h"
-#include "gui/Misc.h"
 #include "gui/OrvikConsole.h"
+#include "gui/TextUtil.h"
 
 namespace aem {
 

@@ -5,7 +5,7 @@
 
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
-#include "gui/Misc.h"
+#include "gui/FloatCompare.h"
 #include "gui/ProjectLine.h"
 
 namespace aem {

@@ -9,7 +9,7 @@
 #include "gui/CoreRoutines.h"
 #include "gui/GuiAssert.h"
 #include "gui/ImGuiMisc.h"
-#include "gui/Misc.h"
+#include "gui/MessageBoxes.h"
 #include "gui/OrvikConsole.h"
 #include "gui/OrvikValues.h"
 #include "gui/OrvikView.h"

@@ -5,10 +5,12 @@
 #include "gui/ArrayContainer.h"
 #include "gui/Aquifer.h"
 #include "gui/CoreRoutines.h"
+#include "gui/CoreStrings.h"
 #include "gui/External.h"
 #include "gui/GuiAssert.h"
-#include "gui/Misc.h"
+#include "gui/MessageBoxes.h"
 #include "gui/OrvikView.h"
+#include "gui/TextUtil.h"
 
 namespace aem {
 

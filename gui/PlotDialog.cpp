@@ -9,8 +9,9 @@
 #include "gui/CoreRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/ImGuiMisc.h"
-#include "gui/Misc.h"
+#include "gui/MessageBoxes.h"
 #include "gui/OrvikConsole.h"
+#include "gui/TextUtil.h"
 #include "sre/imgui_sre.h"
 
 namespace aem {

@@ -11,9 +11,10 @@
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/GuiAssert.h"
-#include "gui/Misc.h"
+#include "gui/MessageBoxes.h"
 #include "gui/OrvikValues.h"
 #include "gui/Polygon.h"
+#include "gui/TextUtil.h"
 #include "gui/Toolkit.h"
 
 namespace aem {

@@ -16,7 +16,7 @@
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
-#include "gui/Misc.h"
+#include "gui/MessageBoxes.h"
 #include "gui/OrvikConsole.h"
 #include "gui/Polygon.h"
 #include "gui/Well.h"

@@ -9,8 +9,9 @@
 #include "gui/GridDialog.h"
 #include "gui/GuiAssert.h"
 #include "gui/ImGuiMisc.h"
-#include "gui/Misc.h"
+#include "gui/MessageBoxes.h"
 #include "gui/OrvikView.h"
+#include "gui/TextUtil.h"
 #include "sre/imgui_sre.h"
 
 namespace aem {

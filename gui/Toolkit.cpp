@@ -8,7 +8,7 @@
 #include "gui/GraphicsWindow.h"
 #include "gui/GuiAssert.h"
 #include "gui/ImGuiMisc.h"
-#include "gui/Misc.h"
+#include "gui/MessageBoxes.h"
 #include "sre/imgui_sre.h"
 
 namespace aem {

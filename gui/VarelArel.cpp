@@ -13,7 +13,7 @@
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/External.h"
-#include "gui/Misc.h"
+#include "gui/MessageBoxes.h"
 #include "gui/Polygon.h"
 #include "gui/Varel.h"
 

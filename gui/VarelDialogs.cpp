@@ -9,9 +9,9 @@
 
 #include "gui/AppContext.h"
 #include "gui/CoreRoutines.h"
+#include "gui/FloatCompare.h"
 #include "gui/GuiAssert.h"
 #include "gui/ImGuiMisc.h"
-#include "gui/Misc.h"
 #include "gui/Polygon.h"
 #include "gui/Varel.h"
 

@@ -9,7 +9,7 @@
 #include "gui/CoreRoutines.h"
 #include "gui/Geometry.h"
 #include "gui/GraphicsWindow.h"
-#include "gui/Misc.h"
+#include "gui/MessageBoxes.h"
 #include "gui/Polygon.h"
 #include "gui/Well.h"
 

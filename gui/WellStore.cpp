@@ -8,8 +8,9 @@
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
 #include "gui/External.h"
+#include "gui/FloatCompare.h"
 #include "gui/GraphicsWindow.h"
-#include "gui/Misc.h"
+#include "gui/MessageBoxes.h"
 #include "gui/OrvikValues.h"
 #include "gui/Well.h"
 

@@ -5,7 +5,7 @@
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
 #include "gui/ImGuiMisc.h"
-#include "gui/Misc.h"
+#include "gui/MessageBoxes.h"
 #include "gui/OrvikValues.h"
 #include "gui/OrvikView.h"
 #include "gui/Well.h"

@@ -29,7 +29,7 @@ cdouble SPOMEGAGIVEND(int layer, const cdouble& z);
 cfloat SPDISCH(int layer, const cfloat& z);
 cdouble SPDISCHD(int layer, const cdouble& z);
 cdouble SPDISCHGIVEND(int layer, const cdouble& z);
-// Discharge potential and stream function.
+// Discharge potential (bit for bit the real part of the complex sum) and stream function.
 float SPPHI(int layer, const cfloat& z);
 double SPPHID(int layer, const cdouble& z);
 float SPPSI(int layer, const cfloat& z);

@@ -10,7 +10,7 @@
 //
 // The equation arrays, the block tables and OVERBUF are the solver's own static tables; the
 // known vector, the assembled row and the elimination buffer live in WORK2, the eliminated rows
-// in WORK1. A solve allocates nothing.
+// in WORK1; a VAREL regeneration that SOLUT runs first (mlRegenerateForSolve) allocates.
 #pragma once
 
 #include <cstdint>

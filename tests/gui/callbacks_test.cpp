@@ -4,7 +4,6 @@
 #include "core/shell/bridge.h"
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
-#include "gui/Misc.h"
 #include "gui/OrvikView.h"
 #include "support/view_access.h"
 #include "gui/ArrayContainer.h"

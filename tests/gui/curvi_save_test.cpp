@@ -8,7 +8,6 @@
 
 #include "curvi_fixture.h"
 #include "gui/CoreRoutines.h"
-#include "gui/Misc.h"
 
 using namespace aem;
 

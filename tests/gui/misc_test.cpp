@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "gui/AppContext.h"
-#include "gui/Misc.h"
+#include "gui/CoreStrings.h"
+#include "gui/FloatCompare.h"
+#include "gui/TextUtil.h"
+#include "gui/ToggleFlag.h"
 #include "gui/testhooks.h"
 
 using namespace aem;
@@ -52,7 +55,7 @@ TEST_F(TextToCore, FittingTextKeepsItsLengthAndSignedCodes) {
 }
 
 TEST_F(TextToCore, OverlongTextIsCutToCapacityWithOneBox) {
-  const std::string text = std::string(80, 'x') + "y";
+  const std::string text = std::string(80, 'x').append("y");
   int codes[81] = {};
   int length = 80;
   GuiToCoreString(text, codes, length);

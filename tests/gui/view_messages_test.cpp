@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "gui/CoreRoutines.h"
-#include "gui/Misc.h"
+#include "gui/MessageBoxes.h"
 #include "gui/OrvikView.h"
 #include "support/gui_fixture.h"
 #include "support/headless_toolkit.h"
