@@ -8,6 +8,7 @@
 #include "gui/AppContext.h"
 #include "gui/Aquifer.h"
 #include "gui/ArrayContainer.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/FieldCheck.h"
 #include "gui/FloatCompare.h"
@@ -207,8 +208,9 @@ void PolyAquifer_c::PropertiesPopup() {
     } else {
       ImGui::OpenPopup(kPolyError);
     }
-  } else {
-    // The values in force at the element for the properties it does not set.
+  } else if (coreGate().Allows(GateUse::Model)) {
+    // The values in force at the element for the properties it does not set (the core's, only
+    // at rest: otherwise the ones shown last).
     double k = 0.0, H = 0.0, base = 0.0, por = 0.0;
     COREaqproperties(m_layer, m_position, k, H, base, por);
     const double inForce[4] = {k, base, H, por};

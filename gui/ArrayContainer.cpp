@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "gui/AppContext.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/Doublet.h"
 #include "gui/Geometry.h"
@@ -147,12 +148,12 @@ void ArrayContainer_c::DrawCoreLayouts() {
   const int layer = values() != nullptr ? values()->Layer() : 1;
   // The core's map and layouts land in the core-layout layer, drawn only from a frame with the
   // core at rest (Idle or between two commands); other frames show the last ones.
-  const bool idle = CoreAtRest();
   const auto coreLayouts = [&](auto&& draw) {
-    if (!idle) return;
-    g.BeginCoreLayout();
-    draw();
-    g.EndCoreLayout();
+    coreGate().Call(GateUse::Model, [&] {
+      g.BeginCoreLayout();
+      draw();
+      g.EndCoreLayout();
+    });
   };
   if (view != nullptr && view->IsResultsMode()) {
     g.SetColorByType(23);

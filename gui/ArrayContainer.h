@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gui/AEMObject.h"
+#include "gui/CoreGate.h"
 #include "gui/storage/infarray.h"
 
 namespace aem {
@@ -126,7 +127,8 @@ class ArrayContainer_c {
   void FromORVIK();
   int PushCount() const { return m_pushCount; }
   int ImportCount() const { return m_importCount; }
-  bool IsBusy() const { return m_busy != 0; }
+  // A push or an import is open (the gate's Exchange entry).
+  bool IsBusy() const { return coreGate().Depth(GateUse::Exchange) > 0; }
 
   // The growable arrays.
   InfArray<AEMObject_c*>& CurviStrings() { return m_curviStrings; }
@@ -453,7 +455,6 @@ class ArrayContainer_c {
 
   CurviElement_c* m_currentCurviElement = nullptr;
   std::FILE* m_saveFile = nullptr;
-  std::uint8_t m_busy = 0;
   std::int32_t m_pushCount = 0;
   std::int32_t m_importCount = 0;
   InfArray<AEMObject_c*> m_pickList;

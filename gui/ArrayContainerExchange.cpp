@@ -5,6 +5,7 @@
 
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/Geometry.h"
 #include "gui/OrvikConsole.h"
@@ -13,18 +14,6 @@
 namespace aem {
 
 namespace {
-
-// Set while a push or an import runs; a nested one (a core callback) returns at once.
-class Busy {
- public:
-  explicit Busy(std::uint8_t& flag) : m_flag(flag) { m_flag = 1; }
-  ~Busy() { m_flag = 0; }
-  Busy(const Busy&) = delete;
-  Busy& operator=(const Busy&) = delete;
-
- private:
-  std::uint8_t& m_flag;
-};
 
 // The core's changed-by-core flags, read as they stand.
 struct CoreFlags {
@@ -47,15 +36,17 @@ void clearChanged(int code) {
 
 }  // namespace
 
+// A push or an import is one Exchange entry of the gate; one reached again from inside it (a core
+// callback, a frame it draws) returns at once.
 void ArrayContainer_c::ToORVIK() {
-  if (m_busy != 0) return;
+  if (!coreGate().Allows(GateUse::Exchange)) return;
   MarkModelDrawingChanged();
   ++m_pushCount;
-  Busy busy(m_busy);
+  CoreGate::Entry exchange(coreGate(), GateUse::Exchange);
   std::printf("# T%d arrays->ToORVIK()\n", m_pushCount);
   std::fflush(stdout);
   // TRACE is left from an Idle frame only; a push the core asks for runs where the core is.
-  if (CoreIsIdle() && app().console != nullptr && app().console->InTrace())
+  if (coreGate().Idle() && app().console != nullptr && app().console->InTrace())
     app().console->ExitTrace();
   PushPolygonsToCore();
   PutWells();
@@ -80,10 +71,10 @@ bool ArrayContainer_c::CoreChanged() {
 }
 
 void ArrayContainer_c::FromORVIK() {
-  if (m_busy != 0) return;
+  if (!coreGate().Allows(GateUse::Exchange)) return;
   MarkModelDrawingChanged();
   ++m_importCount;
-  Busy busy(m_busy);
+  CoreGate::Entry exchange(coreGate(), GateUse::Exchange);
   std::printf("# F%d arrays->FromORVIK()\n", m_importCount);
   std::fflush(stdout);
   ImportPolygonsFromCore();

@@ -7,6 +7,7 @@
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
 #include "gui/Aquifer.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreStrings.h"
 #include "gui/FloatCompare.h"
 #include "gui/Geometry.h"
@@ -36,14 +37,11 @@ ArrayContainer_c* readyStore() { return app().setupDone ? app().store : nullptr;
 
 std::string text(const int* codes, int n) { return CoreToGuiString(codes, n); }
 
-// What the core's own callbacks change, the core knows already: no family is marked for a push.
+// What the core's own callbacks change, the core knows already: a FromCore entry of the gate,
+// so no family is marked for a push.
 template <class F>
 void asCore(F&& f) {
-  if (app().values == nullptr) {
-    f();
-    return;
-  }
-  Values_c::CoreGuard guard(*app().values);
+  CoreGate::Entry fromCore(coreGate(), GateUse::FromCore);
   f();
 }
 
@@ -278,7 +276,7 @@ int ELFSAMEPAIRR8(const double p[2], const double q[2]) {
 
 // Yield and fatal stop.
 void EYIELDTONOTIFIER() {
-  if (!app().setupDone || app().frameRenderInProgress) return;
+  if (!app().setupDone || CoreGate::InFrameRender()) return;
   yieldFrame();
 }
 void EDUMPMODELANDSTOP(const int* codes, int n) { eDumpModelAndStop(text(codes, n)); }

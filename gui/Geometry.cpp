@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "gui/AppContext.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/FloatCompare.h"
 #include "gui/GraphicsWindow.h"
@@ -43,12 +44,6 @@ int segmentsFor(double r) { return static_cast<int>(r * 2.0 * kPi / (2.0 * units
 
 }  // namespace
 
-bool CoreIsIdle() {
-  return app().console == nullptr || app().console->State() == CoreState::Idle;
-}
-
-bool CoreAtRest() { return app().console == nullptr || app().console->AtRest(); }
-
 Geometry_c::Geometry_c() {
   for (std::int32_t& code : m_keyCodes) code = kBlank;
 }
@@ -86,7 +81,7 @@ void Geometry_c::DrawLine(const std::complex<double>& p, const std::complex<doub
 void Geometry_c::DrawStyledLine(const std::complex<double>& p, const std::complex<double>& q,
                                 int style) {
   // The core's line style shows nothing while it runs, and it may not be entered then.
-  if (!CoreAtRest()) {
+  if (!coreGate().Allows(GateUse::Model)) {
     DrawLine(p, q);
     return;
   }

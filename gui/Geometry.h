@@ -11,12 +11,6 @@
 
 namespace aem {
 
-// The core is Idle: no command runs and no line wait is open (no console: Idle).
-bool CoreIsIdle();
-// The core is Idle or waits at its main menu between two commands: its tables may be read,
-// drawn and exchanged, but its command loop may not be entered (no console: at rest).
-bool CoreAtRest();
-
 class Geometry_c : public AEMObject_c {
  public:
   static constexpr int kKeyLength = 32;

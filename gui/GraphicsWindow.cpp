@@ -5,6 +5,7 @@
 
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/Geometry.h"
 #include "gui/GuiAssert.h"
@@ -44,8 +45,6 @@ const PaletteEntry kPalette[kPaletteSize] = {
 };
 
 bool sectionMode() { return app().console != nullptr && app().console->SectionMode(); }
-// Idle, or between two commands: no core drawing is under way.
-bool coreIdle() { return app().console == nullptr || app().console->AtRest(); }
 
 }  // namespace
 
@@ -333,8 +332,8 @@ StoreDrawKey GraphicsWindow::CurrentStoreKey() const {
   k.tool = a.toolkit != nullptr ? a.toolkit->CurrentTool() : nullptr;
   k.setupDone = a.setupDone;
   k.resultsMode = a.view != nullptr && a.view->IsResultsMode();
-  k.coreAtRest = CoreAtRest();
-  k.coreIdle = CoreIsIdle();
+  k.coreAtRest = coreGate().AtRest();
+  k.coreIdle = coreGate().Idle();
   if (a.values != nullptr) {
     k.layer = a.values->Layer();
     k.top = a.values->BoundaryIsTop();
@@ -389,7 +388,7 @@ void GraphicsWindow::Draw(sre::RenderPass& pass) {
   m_pass = &pass;
   m_modelLayer.clear();
   m_pen.m_width = 2;
-  const bool idle = coreIdle();
+  const bool idle = coreGate().AtRest();
   if (idle) m_coreLayoutLayer.clear();
   // Inside a core call the core may be half-way through a line under one of its routes: this
   // frame's drawing stays out of its layers and leaves its pen as it found it.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "gui/AppContext.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/GuiAssert.h"
 #include "gui/ImGuiMisc.h"
@@ -283,6 +284,9 @@ void GridDialog::Show(bool* open) {
 
   ImGui::Separator();
   GridType chosen = s.current.m_type;
+  // A type chosen reads its grid file into the core, Apply sets the core's grid kind: both only
+  // with the core at rest.
+  const bool atRest = coreGate().Allows(GateUse::Model);
   if (ImGui::BeginTabBar("Grid Types")) {
     for (const Tab& tab : tabs()) {
       ImGuiTabItemFlags flags = 0;
@@ -292,12 +296,14 @@ void GridDialog::Show(bool* open) {
           s.reported = GridType::None;
         }
       if (!ImGui::BeginTabItem(tab.name, nullptr, flags)) continue;
+      if (!atRest) ImGui::BeginDisabled();
       for (GridType type : tab.types) {
         int value = static_cast<int>(chosen);
         if (ImGui::RadioButton(kTypes[static_cast<int>(type)].text, &value,
                                static_cast<int>(type)))
           chosen = static_cast<GridType>(value);
       }
+      if (!atRest) ImGui::EndDisabled();
       const std::string_view name = tab.name;
       if (name == "General") {
         s.generalTabEnd = ImGui::GetCursorPosY();
@@ -309,10 +315,10 @@ void GridDialog::Show(bool* open) {
     }
     ImGui::EndTabBar();
   }
-  if (chosen != s.current.m_type) ChooseType(chosen);
+  if (atRest && chosen != s.current.m_type) ChooseType(chosen);
 
   ImGui::Separator();
-  ImGuiApplyOkClose(open, [] { return CreateGrid(); });
+  ImGuiApplyOkClose(open, [] { return CreateGrid(); }, atRest);
   ImGui::End();
 }
 

@@ -27,13 +27,16 @@ void ImGuiCloseOnEscape(bool* open);
 bool ImGuiBeginDialogWindow(const char* title, bool* open, float maxColumns, float left,
                             bool& reposition);
 // "Apply", "OK" and "Close", a third of the row each: apply runs on "Apply" and "OK"; "OK" closes
-// when it answered true, "Close" and Escape close.
+// when it answered true, "Close" and Escape close. Without applyEnabled "Apply" and "OK" are
+// drawn disabled and apply never runs (an activation by navigation included).
 template <class Apply>
-void ImGuiApplyOkClose(bool* open, Apply&& apply) {
+void ImGuiApplyOkClose(bool* open, Apply&& apply, bool applyEnabled = true) {
   const ImVec2 button = ImGuiButtonSize(3);
-  if (ImGui::Button("Apply", button)) apply();
+  if (!applyEnabled) ImGui::BeginDisabled();
+  if (ImGui::Button("Apply", button) && applyEnabled) apply();
   ImGui::SameLine();
-  if (ImGui::Button("OK", button) && apply()) *open = false;
+  if (ImGui::Button("OK", button) && applyEnabled && apply()) *open = false;
+  if (!applyEnabled) ImGui::EndDisabled();
   ImGui::SameLine();
   if (ImGui::Button("Close", button)) *open = false;
   ImGuiCloseOnEscape(open);

@@ -9,6 +9,7 @@
 #include "gui/AppContext.h"
 #include "gui/Aquifer.h"
 #include "gui/ArrayContainer.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
@@ -106,8 +107,7 @@ void OrvikView::ShowEditMenu() {
     ImGui::EndMenu();
   }
   // The answer of a question asked in an earlier frame; the deletion waits for the core to rest.
-  const bool coreAtRest = m_console == nullptr || m_console->State() == CoreState::Idle;
-  if (m_deleteSelectedAsked && coreAtRest) {
+  if (m_deleteSelectedAsked && coreGate().Idle()) {
     const int answer = TakeQuestionAnswer("Delete Selected");
     if (answer != 2) m_deleteSelectedAsked = false;
     if (answer == 0 && store != nullptr) store->DeleteSelected();
@@ -190,8 +190,11 @@ void OrvikView::ShowSettingsMenu() {
   if (ImGui::BeginMenu("Layers")) {
     int layers = m_layerPanel.LayersShown();
     ImGui::SetNextItemWidth(ImGuiScaledWidth(8.8f));
-    if (ImGui::InputInt("Number of Layers to Show", &layers, 1, 100))
-      layers = SetLayersToShow(layers);
+    {
+      CoreWidgets widgets;  // the core's layer count bounds it: only at rest
+      if (ImGui::InputInt("Number of Layers to Show", &layers, 1, 100) && widgets.allowed)
+        layers = SetLayersToShow(layers);
+    }
     m_layerPanel.SetLayersShown(layers);
     bool bottom = m_layerPanel.ShowBottomBoundary();
     ImGui::Checkbox("Show Bottom Boundary", &bottom);
@@ -217,9 +220,13 @@ void OrvikView::ShowSettingsMenu() {
       m_multisampling = smooth;
       if (smooth) m_skipSmoothFrame = true;
     }
-    bool overwrite = CORElfiooverwrite() != 0;
-    if (ImGui::Checkbox("Overwrite Files without Asking", &overwrite))
-      COREiosetoverwrite(overwrite);
+    {
+      CoreWidgets widgets;  // the core's switch: read and set only at rest
+      if (widgets.allowed) m_overwriteShown = CORElfiooverwrite() != 0;
+      bool overwrite = m_overwriteShown;
+      if (ImGui::Checkbox("Overwrite Files without Asking", &overwrite) && widgets.allowed)
+        COREiosetoverwrite(overwrite);
+    }
     ImGui::Separator();
     ImGui::Checkbox("Automatically Grid After Solve", &gAutomaticallyGridAfterSolve);
     // The Plot button comes and goes: the window is placed again once its new size is known.

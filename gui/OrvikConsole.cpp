@@ -36,14 +36,8 @@ struct RaiseForScope {
 OrvikConsole::OrvikConsole() = default;
 
 void OrvikConsole::CallCore(const std::function<void()>& entry) {
-  AEM_ASSERT(m_state == CoreState::Idle);
-  struct BackToIdle {
-    CoreState& state;
-    ~BackToIdle() { state = CoreState::Idle; }
-  };
   {
-    m_state = CoreState::Running;
-    BackToIdle idle{m_state};
+    CoreGate::CommandLoop running(coreGate());
     entry();
   }
   MarkModelDrawingChanged();  // the core's callbacks may have changed the store
@@ -53,39 +47,31 @@ void OrvikConsole::CallCore(const std::function<void()>& entry) {
 template <class Body>
 void OrvikConsole::Operation(Body&& body) {
   {
-    struct Depth {
-      int& depth;
-      explicit Depth(int& d) : depth(d) { ++depth; }
-      ~Depth() { --depth; }
-    } depth(m_opDepth);
+    CoreGate::Entry entry(coreGate(), GateUse::Commands);
     body();
   }
   RunDeferred();
 }
 
 bool OrvikConsole::Defer(std::function<void()> request) {
-  if (m_state == CoreState::Idle && !app().frameRenderInProgress) return false;
+  if (coreGate().Allows(GateUse::Commands)) return false;
   m_deferred.push_back(std::move(request));
   StopLineWait();
   return true;
 }
 
 void OrvikConsole::RunDeferred() {
-  if (m_opDepth > 0 || m_runningDeferred || m_state != CoreState::Idle ||
-      app().frameRenderInProgress)
+  // Not inside an operation: the outermost one runs them when it ends.
+  const CoreGate& gate = coreGate();
+  if (gate.Depth(GateUse::Commands) > 0 || m_runningDeferred || !gate.Allows(GateUse::Commands))
     return;
   m_runningDeferred = true;
-  while (!m_deferred.empty() && m_state == CoreState::Idle) {
+  while (!m_deferred.empty() && gate.Idle()) {
     std::function<void()> request = std::move(m_deferred.front());
     m_deferred.pop_front();
     request();
   }
   m_runningDeferred = false;
-}
-
-bool OrvikConsole::BetweenCommands() const {
-  return m_state == CoreState::WaitingForLine && !m_inTrace && !m_cursorOff &&
-         CORElfmainwaits() != 0;
 }
 
 void OrvikConsole::RequestFocus() {
@@ -94,7 +80,7 @@ void OrvikConsole::RequestFocus() {
 }
 
 void OrvikConsole::StopLineWait() {
-  if (m_state == CoreState::WaitingForLine) stopEventSubLoop();
+  if (coreGate().WaitsForLine()) stopEventSubLoop();
 }
 
 void OrvikConsole::Initialize() {
@@ -120,13 +106,13 @@ void OrvikConsole::StartInitialize() {
 }
 
 void OrvikConsole::ProcessUserEntry() {
-  if (m_state != CoreState::Idle || app().frameRenderInProgress) return;
+  if (!coreGate().Allows(GateUse::Commands)) return;
   RunDeferred();
   if (m_restartTracePending) {
     m_restartTracePending = false;
     RestartTrace(m_pendingTraceCommand);
   }
-  if (!m_entered || m_state != CoreState::Idle) {
+  if (!m_entered || !coreGate().Idle()) {
     RefreshPrompt();
     return;
   }
@@ -248,13 +234,14 @@ bool OrvikConsole::ExitTrace() {
 }
 
 void OrvikConsole::RestartTrace(const std::string& command) {
+  // Where the gate refuses (inside the core or a frame render): at the next Idle frame update.
+  if (!coreGate().Allows(GateUse::Commands)) {
+    m_pendingTraceCommand = command;
+    m_restartTracePending = true;
+    StopLineWait();
+    return;
+  }
   Operation([&] {
-    if (m_state != CoreState::Idle) {
-      m_pendingTraceCommand = command;
-      m_restartTracePending = true;
-      StopLineWait();
-      return;
-    }
     EnterTrace();
     StoreCommand(command);
     SetEntry(OrvikEntry::User);
@@ -293,8 +280,8 @@ void OrvikConsole::SubmitInput(const std::string& text) {
     m_traceRepeatValid = false;
   }
   m_input.clear();
-  if (m_state == CoreState::Idle) m_entered = true;
-  if (m_state == CoreState::WaitingForLine) StopLineWait();
+  if (coreGate().Idle()) m_entered = true;
+  if (coreGate().WaitsForLine()) StopLineWait();
   RequestFocus();
 }
 
@@ -328,7 +315,7 @@ void OrvikConsole::UpdateGuiEntry() {
       if (m_pathIndex >= m_menuPathLength) SetEntry(OrvikEntry::User);
       break;
     case OrvikEntry::ReturnPath:
-      if (m_state == CoreState::Idle) SetEntry(OrvikEntry::User);
+      if (coreGate().Idle()) SetEntry(OrvikEntry::User);
       break;
     case OrvikEntry::User:
       if (m_initializing || m_promptRun) SetEntry(OrvikEntry::ReturnPath);
@@ -343,16 +330,12 @@ std::string OrvikConsole::PullAndPrepareCommand() {
   std::optional<std::string> command = TakeStoredCommand();
   const AppContext& a = app();
   if (!command && !m_loadingFile && !m_runningGuiCommand && !m_traceCall &&
-      !a.frameRenderInProgress && m_state == CoreState::Running && !a.viewWaiting &&
+      !CoreGate::InFrameRender() && coreGate().State() == CoreState::Running && !a.viewWaiting &&
       m_deferred.empty() && !m_restartTracePending) {
-    m_state = CoreState::WaitingForLine;
-    struct BackToRunning {
-      CoreState& state;
-      ~BackToRunning() {
-        state = CoreState::Running;
-        MarkModelDrawingChanged();
-      }
-    } running{m_state};
+    struct MarkOnExit {
+      ~MarkOnExit() { MarkModelDrawingChanged(); }  // after the wait's end: Running again
+    } mark;
+    CoreGate::LineWait wait(coreGate());
     MarkModelDrawingChanged();  // the command before this wait may have changed the store
     startEventSubLoop();
   }
@@ -385,13 +368,13 @@ std::string OrvikConsole::PullNextEntryCommand() {
 }
 
 void OrvikConsole::RefreshPrompt() {
-  if (!m_promptRefreshPending || m_state != CoreState::Idle || app().frameRenderInProgress) return;
+  if (!m_promptRefreshPending || !coreGate().Allows(GateUse::Commands)) return;
   DisplayCommandPrompt();
 }
 
 void OrvikConsole::DisplayCommandPrompt() {
   // Not while the core runs or a typed command waits for its run: that run shows the prompt.
-  if (m_state != CoreState::Idle || app().frameRenderInProgress || m_lastCommandValid) {
+  if (!coreGate().Allows(GateUse::Commands) || m_lastCommandValid) {
     m_promptRefreshPending = true;
     return;
   }

@@ -1,12 +1,13 @@
 // The command console: the one road by which command text reaches the model core, and the
 // window "Command Console" with the core's output.
 //
-// Re-entrancy: the console owns the core's state. Every entry into the core's command loop goes
-// through CallCore, which runs only from Idle, sets Running and restores Idle on return or on an
-// exception; a line wait of PullAndPrepareCommand is Running -> WaitingForLine -> Running. The
-// requests RunCommand, LoadFileIntoORVIK, EnterTrace, ExitTrace and RestartTrace made while the
-// core is not Idle are queued in order (a running line wait is stopped, so the core climbs back
-// to its main menu) and run as soon as the core is Idle again.
+// Re-entrancy: the core's state and the checks on it are the gate's (gui/CoreGate.h). Every
+// operation of the console is a Commands entry of the gate, and every call of the core's command
+// loop goes through CallCore (the gate's CommandLoop: Running, then Idle on return or on an
+// exception); a line wait of PullAndPrepareCommand is the gate's LineWait. The requests
+// RunCommand, LoadFileIntoORVIK, EnterTrace, ExitTrace and RestartTrace made where the gate
+// refuses Commands are queued in order (a running line wait is stopped, so the core climbs back
+// to its main menu) and run as soon as an Idle frame update allows them.
 #pragma once
 
 #include <deque>
@@ -15,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "gui/CoreGate.h"
+
 namespace aem {
 
 // Where the core's next line comes from.
 enum class OrvikEntry : int { MenuPath = 0, ReturnPath = 1, User = 2 };
-
-enum class CoreState { Idle, Running, WaitingForLine };
 
 class OrvikConsole {
  public:
@@ -86,14 +87,11 @@ class OrvikConsole {
   int CoreErrorCount() const { return m_coreErrorCount; }
   void ResetCoreErrorCount() { m_coreErrorCount = 0; }
 
-  CoreState State() const { return m_state; }
-  bool InsideCore() const { return m_state != CoreState::Idle; }
-  // The core waits for the user's line at its main menu: one command has ended and the next
-  // has not begun. Its tables may then be read, drawn and exchanged as when Idle; its command
-  // loop may not be entered (a request for that still waits for Idle).
-  bool BetweenCommands() const;
-  // Idle, or between two commands.
-  bool AtRest() const { return m_state == CoreState::Idle || BetweenCommands(); }
+  // The gate's state and checks (gui/CoreGate.h).
+  CoreState State() const { return coreGate().State(); }
+  bool InsideCore() const { return !coreGate().Idle(); }
+  bool BetweenCommands() const { return coreGate().BetweenCommands(); }
+  bool AtRest() const { return coreGate().AtRest(); }
   bool Replaying() const { return m_entry != OrvikEntry::User; }
   // The console window or its input field has the keyboard.
   bool WindowFocused() const { return m_windowFocused; }
@@ -134,7 +132,6 @@ class OrvikConsole {
   bool m_focusRequest = false;
   int m_focusFrames = 0;  // frames since the focus was set, until the input field has it
   bool m_wasFocused = false;
-  CoreState m_state = CoreState::Idle;
   bool m_entered = false;
   bool m_initializing = false;
   bool m_runningGuiCommand = false;
@@ -163,7 +160,6 @@ class OrvikConsole {
   std::deque<std::function<void()>> m_deferred;
   bool m_runningDeferred = false;
   bool m_reposition = true;
-  int m_opDepth = 0;
 };
 
 }  // namespace aem

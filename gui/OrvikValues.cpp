@@ -2,6 +2,7 @@
 
 #include "gui/AEMObject.h"
 #include "gui/AppContext.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/GuiAssert.h"
 #include "gui/OrvikConsole.h"
@@ -58,7 +59,8 @@ void Values_c::PutBoundary(int boundary) {
 
 void Values_c::SetChanged(int code) {
   MarkModelDrawingChanged();
-  if (code == 0 || m_coreGuard > 0) return;
+  // The core's own callbacks (the gate's FromCore entries) change what the core already knows.
+  if (code == 0 || coreGate().Depth(GateUse::FromCore) > 0) return;
   switch (code) {
     case 2:
       for (int c : {2, 4, 5, 7, 8, 10}) m_changed[c] = 1;
@@ -89,8 +91,5 @@ int Values_c::AnyChanged() const {
 }
 
 bool Values_c::IsChanged(int code) const { return validCode(code) && m_changed[code] != 0; }
-
-Values_c::CoreGuard::CoreGuard(Values_c& values) : m_values(values) { ++m_values.m_coreGuard; }
-Values_c::CoreGuard::~CoreGuard() { --m_values.m_coreGuard; }
 
 }  // namespace aem

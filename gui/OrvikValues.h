@@ -38,19 +38,6 @@ class Values_c {
   int AnyChanged() const;
   bool IsChanged(int code) const;
 
-  // Held by the core's own callbacks (reloads, push request, the doublet setters) around what they
-  // do: the core already knows those changes, so they mark no family for a push.
-  class CoreGuard {
-   public:
-    explicit CoreGuard(Values_c& values);
-    ~CoreGuard();
-    CoreGuard(const CoreGuard&) = delete;
-    CoreGuard& operator=(const CoreGuard&) = delete;
-
-   private:
-    Values_c& m_values;
-  };
-
   // Defaults for new elements, in this order.
   double m_givenVADefault = 0.001;
   double m_resistanceVADefaults[3] = {5.0, 1000.0, 20.0};
@@ -67,9 +54,6 @@ class Values_c {
   double m_curviOverspec = 4.0;
   int m_curviOption = 0;
   int m_curviToolFlag = 0;
-
- private:
-  int m_coreGuard = 0;
 };
 
 }  // namespace aem

@@ -4,10 +4,11 @@
 // FrameUpdate and FrameRender about 60 times a second, and the key, mouse and window handlers.
 //
 // Re-entrancy: the frame handlers also run inside the core's calls (its yield, the busy dialog,
-// the waits). Frame work that enters the core or rewrites its tables (the first start, the exit
-// flow, file actions, typed entries, the model exchange, queued commands, the core's refresh
-// request) runs only when the console's core state is Idle; otherwise it stays pending for the
-// first Idle frame. No wait starts inside a frame render.
+// the waits; the nesting paths are listed at the gate, gui/CoreGate.h). Frame work that enters
+// the core's command loop (the first start, the exit flow, file actions, typed entries, queued
+// commands, the core's refresh request) runs only where the gate allows Commands, the model
+// exchange where it allows Model; otherwise it stays pending for the first frame allowed. No
+// wait starts inside a frame render.
 //
 // Messages and questions: queued by callers, shown by the frame render as modal popups, one at a
 // time (gui/OrvikViewMessages.cpp).
@@ -209,10 +210,10 @@ class OrvikView {
   Toolkit_c* ResultsToolkit() { return m_resultsToolkit; }
 
  private:
-  // Idle: no command runs and no line wait is open, so frame work may enter the core.
+  // The gate allows Commands: Idle, outside a frame render.
   bool CoreIdle() const;
-  // Idle, or the core waits at its main menu between two commands (no frame render either):
-  // the model exchange, the core's layouts and the world window may run; commands may not.
+  // The gate allows Model, outside a frame render: the model exchange, the core's layouts and
+  // the world window may run; commands may not.
   bool CoreAtRest() const;
   void ApplyModeTitle();
   // The basemap material takes the current mode's tint.
@@ -319,6 +320,7 @@ class OrvikView {
   bool m_showPlotDialog = false;
   bool m_showTransformBasemap = false;
   bool m_autoToggleResultsActivity = true;
+  bool m_overwriteShown = false;  // the core's overwrite switch as last read at rest
   bool m_testYesNoOutsideRequest = false;
   bool m_testYesNoInsideAsked = false;
   bool m_deleteSelectedAsked = false;

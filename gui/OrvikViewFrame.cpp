@@ -9,6 +9,7 @@
 
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/DialogManager.h"
 #include "gui/GraphicsWindow.h"
@@ -44,14 +45,10 @@ std::string fileNamePart(const std::string& path) {
 
 }  // namespace
 
-bool OrvikView::CoreIdle() const {
-  if (app().frameRenderInProgress) return false;
-  return m_console == nullptr || m_console->State() == CoreState::Idle;
-}
+bool OrvikView::CoreIdle() const { return coreGate().Allows(GateUse::Commands); }
 
 bool OrvikView::CoreAtRest() const {
-  if (app().frameRenderInProgress) return false;
-  return m_console == nullptr || m_console->AtRest();
+  return !CoreGate::InFrameRender() && coreGate().Allows(GateUse::Model);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -203,8 +200,8 @@ void OrvikView::FrameRender() {
 
   // 4: contours of a new grid, once the core is at rest (a frame drawn inside a command keeps
   // it for the next frame at rest).
-  const bool coreAtRest = m_console == nullptr || m_console->AtRest();
-  if (gAutomaticallyPlotAfterGrid && m_gridCreated && m_plotDialog && coreAtRest) {
+  if (gAutomaticallyPlotAfterGrid && m_gridCreated && m_plotDialog &&
+      coreGate().Allows(GateUse::Model)) {
     if (CORElfplautoclear() != 0) graphics->ClearContourPlot();
     m_plotDialog->Plot();
     m_gridCreated = false;

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "gui/AppContext.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/OrvikConsole.h"
@@ -188,8 +189,7 @@ void OrvikView::OnQuit() {
   m_exitRequested = true;
   app().exitRequested = true;
   // A line wait ends first (the core returns by its return path); the next Idle frame asks.
-  if (m_console != nullptr && m_console->State() == CoreState::WaitingForLine)
-    stopEventSubLoop();
+  if (coreGate().WaitsForLine()) stopEventSubLoop();
 }
 
 void OrvikView::OnWindowEvent() {

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "gui/AppContext.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/GuiAssert.h"
 #include "gui/OrvikConsole.h"
@@ -18,10 +19,6 @@ namespace {
 // Frames a box is drawn for, whatever the input, once it went on the screen: it opens, takes
 // its size and settles (the engine's own count after a modal opens starts at the last event).
 constexpr int kPopupFrames = 10;
-
-bool coreWaitsForLine() {
-  return app().console != nullptr && app().console->State() == CoreState::WaitingForLine;
-}
 
 // The name was made from the title: the title itself or the title, " #" and a number.
 bool nameOfTitle(std::string_view name, std::string_view title) {
@@ -168,7 +165,7 @@ void OrvikView::ShowMessages() {
 // No wait inside a frame render, inside another wait or inside the console's line wait: the
 // popup stays queued and the loop that runs shows it.
 void OrvikView::WaitForUser() {
-  if (app().frameRenderInProgress || m_waitingForUser || coreWaitsForLine()) return;
+  if (CoreGate::InFrameRender() || m_waitingForUser || coreGate().WaitsForLine()) return;
   m_waitingForUser = true;
   app().viewWaiting = true;
   startEventSubLoop();

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "gui/AppContext.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/ImGuiMisc.h"
@@ -169,8 +170,15 @@ void PlotDialog::Show(bool* open) {
   }
   ImGui::Separator();
 
-  bool autoClear = CORElfplautoclear() != 0;
-  if (ImGui::Checkbox("Auto-Clear Plot Contours", &autoClear)) COREplsetautoclear(autoClear);
+  // The switch and the plot are the core's: read, set and run only with the core at rest.
+  const bool atRest = coreGate().Allows(GateUse::Model);
+  {
+    CoreWidgets widgets;
+    if (widgets.allowed) m_autoClearShown = CORElfplautoclear() != 0;
+    bool autoClear = m_autoClearShown;
+    if (ImGui::Checkbox("Auto-Clear Plot Contours", &autoClear) && widgets.allowed)
+      COREplsetautoclear(autoClear);
+  }
   ImGui::SameLine();
   if (ImGui::Button("Clear Plot Contours") && app().graphics != nullptr)
     app().graphics->ClearContourPlot(false);
@@ -226,7 +234,7 @@ void PlotDialog::Show(bool* open) {
   ImGui::EndChild();
 
   ImGui::Separator();
-  ImGuiApplyOkClose(open, [this] { return PlotAndReport(); });
+  ImGuiApplyOkClose(open, [this] { return PlotAndReport(); }, atRest);
   ImGui::End();
 }
 

@@ -75,6 +75,7 @@ class PlotDialog {
   float m_lastLowest = 0.0f;
   float m_lastHighest = 0.0f;
   bool m_reposition = false;
+  bool m_autoClearShown = false;  // the core's auto-clear switch as last read at rest
 };
 
 }  // namespace aem

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gui/AppContext.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/GridDialog.h"
 #include "gui/GuiAssert.h"
@@ -60,7 +61,8 @@ void SolveDialog::Show(bool* open) {
   ImGui::Separator();
   ImGui::Checkbox("Reset Matrix Before Solving", &m_resetMatrix);
   ImGui::Separator();
-  ImGuiApplyOkClose(open, [this] { return Apply(); });
+  // The solve check reads the model: only with the core at rest.
+  ImGuiApplyOkClose(open, [this] { return Apply(); }, coreGate().Allows(GateUse::Model));
   ImGui::End();
 }
 

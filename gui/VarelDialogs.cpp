@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gui/AppContext.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/FloatCompare.h"
 #include "gui/GuiAssert.h"
@@ -27,6 +28,9 @@ struct DialogState {
   float value[3] = {};  // given: strength; leaky: porosity, resistance; resistance: thickness,
                         // head, resistance
   bool useAquitardData = false;
+  // The aquitard data's resistance (leaky), head and resistance at the position, as the core
+  // interpolated them last at rest.
+  double aquitard[3] = {};
 };
 DialogState s_dialog;
 bool s_dialogIsAREL = false;
@@ -77,9 +81,13 @@ void aquitardBox(bool leaky, bool present) {
   }
 }
 
-// A value the aquitard data give, shown read-only.
-void aquitardValue(const char* name, double value) {
+// A value the aquitard data give, shown read-only: interpolated by the core when the gate allows
+// it, otherwise the last one.
+template <class Interpolate>
+void aquitardValue(const char* name, int slot, Interpolate&& interpolate) {
   AEM_ASSERT(!s_dialogIsAREL);
+  if (coreGate().Allows(GateUse::Model)) s_dialog.aquitard[slot] = interpolate();
+  const double value = s_dialog.aquitard[slot];
   char text[64];
   std::snprintf(text, sizeof text, "%f", value);
   ImGui::InputText(name, text, sizeof text, ImGuiInputTextFlags_ReadOnly);
@@ -147,15 +155,21 @@ void ML_c::ValueDialog() {
     input("Porosity", s_dialog.value[0]);
     if (!s_dialogIsAREL) aquitardBox(true, present);
     if (!s_dialogIsAREL && s_dialog.useAquitardData)
-      aquitardValue("Resistance", COREatlres4(GetLayer(), GetBoundary(), m_position, 0.0));
+      aquitardValue("Resistance", 0, [&] {
+        return COREatlres4(GetLayer(), GetBoundary(), m_position, 0.0);
+      });
     else
       input("Resistance", s_dialog.value[1]);
   } else {
     input("Thickness", s_dialog.value[0]);
     if (!s_dialogIsAREL) aquitardBox(false, present);
     if (!s_dialogIsAREL && s_dialog.useAquitardData) {
-      aquitardValue("Head", COREatfhead4(GetLayer(), GetBoundary(), m_position, 0.0));
-      aquitardValue("Resistance", COREatrres4(GetLayer(), GetBoundary(), m_position, 0.0));
+      aquitardValue("Head", 1, [&] {
+        return COREatfhead4(GetLayer(), GetBoundary(), m_position, 0.0);
+      });
+      aquitardValue("Resistance", 2, [&] {
+        return COREatrres4(GetLayer(), GetBoundary(), m_position, 0.0);
+      });
     } else {
       input("Head", s_dialog.value[1]);
       input("Resistance", s_dialog.value[2]);

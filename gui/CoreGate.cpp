@@ -1,0 +1,71 @@
+#include "gui/CoreGate.h"
+
+#include <imgui.h>
+
+#include "gui/AppContext.h"
+#include "gui/CoreRoutines.h"
+#include "gui/GuiAssert.h"
+#include "gui/OrvikConsole.h"
+
+namespace aem {
+
+bool CoreGate::BetweenCommands() const {
+  if (m_state != CoreState::WaitingForLine) return false;
+  const OrvikConsole* console = app().console;
+  if (console != nullptr && (console->InTrace() || console->CursorOff())) return false;
+  return CORElfmainwaits() != 0;
+}
+
+bool CoreGate::InFrameRender() { return app().frameRenderInProgress; }
+
+bool CoreGate::Allows(GateUse use) const {
+  switch (use) {
+    case GateUse::Commands: return Idle() && !InFrameRender();
+    case GateUse::Model: return AtRest();
+    case GateUse::Exchange: return Depth(GateUse::Exchange) == 0;
+    case GateUse::FromCore: return true;
+  }
+  return false;
+}
+
+int CoreGate::Depth() const {
+  int total = 0;
+  for (int d : m_depth) total += d;
+  return total;
+}
+
+CoreGate::Entry::Entry(CoreGate& gate, GateUse use) : m_gate(gate), m_use(use) {
+  AEM_ASSERT(gate.Allows(use));
+  ++gate.m_depth[static_cast<int>(use)];
+}
+
+CoreGate::Entry::~Entry() { --m_gate.m_depth[static_cast<int>(m_use)]; }
+
+CoreGate::CommandLoop::CommandLoop(CoreGate& gate) : m_gate(gate) {
+  AEM_ASSERT(gate.Idle() && gate.Depth(GateUse::Commands) > 0);
+  gate.m_state = CoreState::Running;
+}
+
+CoreGate::CommandLoop::~CommandLoop() { m_gate.m_state = CoreState::Idle; }
+
+CoreGate::LineWait::LineWait(CoreGate& gate) : m_gate(gate) {
+  AEM_ASSERT(gate.m_state == CoreState::Running);
+  gate.m_state = CoreState::WaitingForLine;
+}
+
+CoreGate::LineWait::~LineWait() { m_gate.m_state = CoreState::Running; }
+
+CoreGate& coreGate() {
+  static CoreGate gate;
+  return gate;
+}
+
+CoreWidgets::CoreWidgets() : allowed(coreGate().Allows(GateUse::Model)) {
+  if (!allowed) ImGui::BeginDisabled();
+}
+
+CoreWidgets::~CoreWidgets() {
+  if (!allowed) ImGui::EndDisabled();
+}
+
+}  // namespace aem

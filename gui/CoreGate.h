@@ -1,0 +1,130 @@
+// The one gate through which the GUI enters the model core: the core's state, the Idle and
+// at-rest checks and the depth of the entries open, in one place.
+//
+// The core runs on the GUI's thread and calls the GUI back; some callbacks draw whole frames, in
+// which the GUI's handlers run again while the core is inside a call. Each entry asks the gate
+// by what it does (`GateUse`):
+// - Commands: the core's command loop (GUISETUP, ENTERTRACE, RESUMETRACE, RESUMETRACESECTION)
+//   and the console's operations around it. Only from Idle and outside a frame render; the
+//   loop's call (`CommandLoop`) is Running and Idle again on return or exception. A request made
+//   otherwise waits in the console's queue until an Idle frame update.
+// - Model: what reads, draws or sets the model's tables (the core's layouts and map, the plot
+//   routes, grid files, the values and settings a dialog shows or sets, the solve check). Only
+//   at rest: Idle, or between two commands (the core waits at MAIN's read, where every command,
+//   plot route, work array and solve has ended). Refused, a dialog shows what it showed last and
+//   its widgets that would call are disabled; the canvas keeps the last layouts.
+// - Exchange: the store's push and import. One at a time: an exchange reached again from inside
+//   one (a core callback, a frame drawn by the push) is refused. The frame update asks for it at
+//   rest; the core's own push requests ask from where the core is.
+// - FromCore: a core callback that changes the GUI's model (the reloads, the push request, the
+//   doublet settings): always allowed; while one is open no change marks a family for a push.
+// Plain helpers that keep no state (geometry, series, the bell) are callable anywhere.
+//
+// Where the GUI runs again inside a call (the nesting paths):
+// 1. The console's line read (OrvikConsole::PullAndPrepareCommand, `LineWait`): the engine's
+//    sub-loop draws whole frames, update and render, in WaitingForLine. Typed lines go to the
+//    read; at MAIN's read Model and Exchange entries are allowed; Commands wait for Idle.
+// 2. The yield callback EYIELDTONOTIFIER: a progress frame of a computation (Running): update
+//    and render; never from a frame render. Nothing enters but plain helpers.
+// 3. EREDRAWGUI: two frames (Running), as 2.
+// 4. EPUSHGUIMODEL and the reloads (ERELOADGUI...): FromCore, then an Exchange from where the
+//    core is; the frames a push draws find the exchange open.
+// 5. The message and question waits (OrvikView::WaitForUser): the sub-loop, never inside a frame
+//    render, another wait or a line wait (there the box is queued and a question answers 2).
+// 6. The busy box (ESHOWGUIBUSY, ENDGUIBUSY, the console's "Calculating..." around a load):
+//    frames drawn by drawFrame around the work, as 2.
+// 7. An Idle frame's push leaves TRACE first: a Commands entry inside an Exchange.
+#pragma once
+
+namespace aem {
+
+enum class CoreState { Idle, Running, WaitingForLine };
+
+enum class GateUse { Commands = 0, Model, Exchange, FromCore };
+
+class CoreGate {
+ public:
+  CoreState State() const { return m_state; }
+  bool Idle() const { return m_state == CoreState::Idle; }
+  bool WaitsForLine() const { return m_state == CoreState::WaitingForLine; }
+  // The core waits for the user's line at its main menu (outside TRACE and the section input):
+  // one command has ended and the next has not begun.
+  bool BetweenCommands() const;
+  // Idle, or between two commands.
+  bool AtRest() const { return Idle() || BetweenCommands(); }
+  static bool InFrameRender();
+
+  bool Allows(GateUse use) const;
+  // Entries open through the gate: all of them, or of one use.
+  int Depth() const;
+  int Depth(GateUse use) const { return m_depth[static_cast<int>(use)]; }
+
+  // One entry for a scope: the depth of its use is raised and put back when the scope ends, also
+  // by an exception. Opened where the gate refuses it is an assertion failure.
+  class Entry {
+   public:
+    Entry(CoreGate& gate, GateUse use);
+    ~Entry();
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+
+   private:
+    CoreGate& m_gate;
+    GateUse m_use;
+  };
+
+  // Runs body as one entry when the gate allows it; false (body not run) when refused.
+  template <class Body>
+  bool Call(GateUse use, Body&& body) {
+    if (!Allows(use)) return false;
+    Entry entry(*this, use);
+    body();
+    return true;
+  }
+
+  // A call of the core's command loop, inside a Commands entry: Running for the scope, Idle again
+  // when it ends (also by an exception).
+  class CommandLoop {
+   public:
+    explicit CommandLoop(CoreGate& gate);
+    ~CommandLoop();
+    CommandLoop(const CommandLoop&) = delete;
+    CommandLoop& operator=(const CommandLoop&) = delete;
+
+   private:
+    CoreGate& m_gate;
+  };
+
+  // The console's line read inside a command-loop call: WaitingForLine for the scope, Running
+  // again when it ends.
+  class LineWait {
+   public:
+    explicit LineWait(CoreGate& gate);
+    ~LineWait();
+    LineWait(const LineWait&) = delete;
+    LineWait& operator=(const LineWait&) = delete;
+
+   private:
+    CoreGate& m_gate;
+  };
+
+ private:
+  CoreState m_state = CoreState::Idle;
+  int m_depth[4] = {};
+};
+
+// The program's one gate.
+CoreGate& coreGate();
+
+// A dialog's widgets that call the core (Model): drawn disabled for the scope while the gate
+// refuses; `allowed` tells the caller whether to call.
+class CoreWidgets {
+ public:
+  CoreWidgets();
+  ~CoreWidgets();
+  CoreWidgets(const CoreWidgets&) = delete;
+  CoreWidgets& operator=(const CoreWidgets&) = delete;
+  const bool allowed;
+};
+
+}  // namespace aem
