@@ -386,13 +386,10 @@ void GraphicsWindow::DrawStoreElements() {
 }
 
 void GraphicsWindow::DrawStoreLayer(sre::RenderPass& pass) {
-  const bool rebuilt = m_storeBuilds != m_storeBuildsInImage;
-  if (m_storeImageEnabled && m_storeImage.draw(pass, m_storeLayer, rebuilt)) {
-    m_storeBuildsInImage = m_storeBuilds;
-    return;
-  }
-  m_storeBuildsInImage = -1;
-  m_storeLayer.draw(pass);
+  const bool rebuilt = m_storeBuilds != m_storeBuildsDrawn;
+  m_storeBuildsDrawn = m_storeBuilds;
+  if (!m_storeImageEnabled || !m_storeImage.draw(pass, m_storeLayer, rebuilt))
+    m_storeLayer.draw(pass);
 }
 
 void GraphicsWindow::Draw(sre::RenderPass& pass) {

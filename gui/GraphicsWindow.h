@@ -3,9 +3,9 @@
 //
 // Layers, each an engine line container:
 // - store: the store's elements, rebuilt only in a frame after a change (see StoreDrawKey and
-//   MarkModelChanged); drawn once into an image (sre::LayerImage) that later frames put in its
-//   place, the camera moving it by whole pixels (the lines drawn directly where no image can be
-//   made);
+//   MarkModelChanged); the first frame without a build draws them into an image
+//   (sre::LayerImage) that later frames put in its place, the camera moving it by whole pixels
+//   (frames that build, and frames where no image can be made, draw the lines directly);
 // - model: emptied at the start of every frame; the tool overlay and any line drawn outside the
 //   store's rebuild;
 // - core layout: the store's calls of the core's map and layout routines, filled through the
@@ -256,7 +256,7 @@ class GraphicsWindow {
   Pen m_storePen;  // the pen and its position after the last build
   glm::vec3 m_storePenPosition{0.0f};
   long m_storeBuilds = 0;
-  long m_storeBuildsInImage = -1;  // the build the store image shows
+  long m_storeBuildsDrawn = -1;  // the build the last frame drew
   sre::LayerImage m_storeImage;
   bool m_storeImageEnabled = true;  // off in tests: the reference frames draw the lines
   std::vector<std::shared_ptr<sre::LineContainer>> m_contourLayers;

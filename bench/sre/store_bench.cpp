@@ -6,7 +6,9 @@
 //   every frame cost before the store's lines were kept);
 // - AfterEdit: one well moved before each frame;
 // - Unchanged: nothing changed, the built lines drawn again;
-// - Pan: the camera moved by a few pixels each frame, nothing else changed.
+// - Pan: the camera moved by a few pixels each frame, nothing else changed;
+// - PanFar: the camera moved past the store image's margin each frame (to 250 pixels right and
+//   back), so each frame draws the store's image again.
 // Run under a display: tests/support/run-gpu build/bench/orvik_sre_bench
 #include <benchmark/benchmark.h>
 
@@ -130,6 +132,7 @@ void BM_StoreFrameAfterEdit(benchmark::State& state) {
   well->MoveTo(home);
   finish(state, s.builds() - before, s.redraws() - redrawn);
 }
+
 BENCHMARK(BM_StoreFrameAfterEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StoreFrameUnchanged(benchmark::State& state) {
@@ -159,5 +162,22 @@ void BM_StoreFramePan(benchmark::State& state) {
   finish(state, s.builds() - before, s.redraws() - redrawn);
 }
 BENCHMARK(BM_StoreFramePan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StoreFramePanFar(benchmark::State& state) {
+  StoreFrame& s = storeFrame();
+  s.frame();
+  const long before = s.builds();
+  const long redrawn = s.redraws();
+  s.drawSeconds = 0.0;
+  int i = 0;
+  for (auto _ : state) {
+    const float dx = ++i % 2 == 0 ? 0.0f : 250.0f;
+    s.camera.setViewTransform(glm::translate(glm::mat4(1.0f), glm::vec3(-dx, 0.0f, 0.0f)));
+    s.frame();
+  }
+  s.camera.setViewTransform(glm::mat4(1.0f));
+  finish(state, s.builds() - before, s.redraws() - redrawn);
+}
+BENCHMARK(BM_StoreFramePanFar)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

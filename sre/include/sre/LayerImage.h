@@ -8,8 +8,10 @@
 //   sre::LayerImage image;
 //   if (!image.draw(pass, lines, linesChanged)) lines.draw(pass);   // no image: lines directly
 //
-// The image is drawn again when the lines changed, the target's size or kind, the projection or
-// the camera's rotation changed, the camera moved by a part of a pixel or past the margin.
+// A frame whose lines changed draws them directly (an edit under way changes them again in the
+// next frame); the first frame after it draws the image. The image is drawn again when the
+// lines changed, the target's size or kind, the projection or the camera's rotation changed, or
+// the camera moved by a part of a pixel or past the margin.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -42,7 +44,8 @@ class LayerImage {
   LayerImage& operator=(const LayerImage&) = delete;
 
   // Queues the layer into the pass through the image, drawing the image first when needed;
-  // false (nothing queued) when the pass's target or camera cannot take an image.
+  // false (nothing queued) when the lines changed in this frame or the pass's target or camera
+  // cannot take an image: the caller draws the lines.
   bool draw(RenderPass& pass, LineContainer& lines, bool linesChanged);
   // How often the image was drawn.
   long redraws() const { return m_redraws; }

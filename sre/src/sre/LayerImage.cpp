@@ -250,6 +250,13 @@ bool LayerImage::makeProgram(bool multisample) {
 
 bool LayerImage::draw(RenderPass& pass, LineContainer& lines, bool linesChanged) {
   if (Renderer::instance == nullptr) return false;
+  // Lines that change in this frame may change in the next one too (an edit under way): drawn
+  // directly, they cost the frame no more than without an image; the image follows in the
+  // first frame without a change.
+  if (linesChanged) {
+    m_valid = false;
+    return false;
+  }
   if (Renderer::instance->serial() != m_madeWith) {
     releaseNames();  // only forgets: the names were of another context
     m_madeWith = Renderer::instance->serial();
@@ -269,7 +276,7 @@ bool LayerImage::draw(RenderPass& pass, LineContainer& lines, bool linesChanged)
     return false;
   const int marginX = (m_imageWidth - t.width) / 2, marginY = (m_imageHeight - t.height) / 2;
 
-  bool redraw = linesChanged || !m_valid || !(t == m_target) || projection != m_projection ||
+  bool redraw = !m_valid || !(t == m_target) || projection != m_projection ||
                 !sameRotation(view, m_view);
   glm::ivec2 offset(marginX, marginY);
   if (!redraw) {

@@ -8,6 +8,7 @@
 #include <complex>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,7 @@ class StoreFrame : public GuiGpuTest {
     store_.BuildVisibleLists();
   }
   void TearDown() override {
+    screen_.reset();
     OrvikViewTestAccess::inputToolkit(view_) = nullptr;
     OrvikViewTestAccess::resultsToolkit(view_) = nullptr;
     OrvikViewTestAccess::currentToolkit(view_) = nullptr;
@@ -139,8 +141,11 @@ class StoreFrame : public GuiGpuTest {
 
   // One frame through a camera on the 320 x 240 canvas window (a world unit per pixel), moved
   // by (dx, dy) world units and zoomed by the factor.
+  // Off-screen, as the view draws with its multisampling (a frame through the store's image and
+  // one with its lines drawn directly then agree to the pixel).
   Frame frame(float dx = 0.0f, float dy = 0.0f, float zoom = 1.0f) {
-    return frameOf(g_, nullptr, dx, dy, zoom);
+    if (screen_ == nullptr) screen_ = std::make_unique<Target>(320, 240, 0);
+    return frameOf(g_, screen_.get(), dx, dy, zoom);
   }
   // The same through a canvas into a target (the window for none); a target smaller than the
   // window shows as much of the world at the same scale.
@@ -187,6 +192,7 @@ class StoreFrame : public GuiGpuTest {
   }
 
   std::deque<std::string> lines_;
+  std::unique_ptr<Target> screen_;
 
   OrvikConsole console_;
   Values_c values_;
@@ -301,11 +307,12 @@ TEST_F(StoreFrame, PannedFramesReuseTheLinesAndMatchAFreshFrame) {
 // as the view uses (single and 4 samples, sRGB): other layers' lines cross the store's below,
 // at and above its levels, and every frame of the sequence (camera still, moved by whole pixels,
 // by a part of a pixel, past the image's margin, zoomed, an edit, a new target size) equals the
-// directly drawn frame in every channel; the image is drawn again exactly where the step says.
+// directly drawn frame in every channel; the image is drawn exactly where the step says (not
+// in a frame that builds the lines: that one draws them directly, the next draws the image).
 TEST_F(StoreFrame, TheStoreImageEqualsTheLinesDrawnDirectly) {
-  GraphicsWindow direct;  // the reference: the same layers, the store's lines drawn directly
-  Layers::setStoreImage(direct, false);
-  for (GraphicsWindow* g : {&g_, &direct}) {
+  GraphicsWindow directCanvas;  // the same layers, the store's lines drawn directly
+  Layers::setStoreImage(directCanvas, false);
+  for (GraphicsWindow* g : {&g_, &directCanvas}) {
     g->SetBackground(3);
     // Contour and trace lines across wells and the polygon, from below the store's levels to
     // above them, one at the wells' own level.
@@ -331,15 +338,18 @@ TEST_F(StoreFrame, TheStoreImageEqualsTheLinesDrawnDirectly) {
     int redraws;
   };
   const std::vector<Step> steps = {
-      {"first frame", 0, 0, 1, 320, {}, 1},
+      {"first frame (a build: lines drawn directly)", 0, 0, 1, 320, {}, 0},
+      {"image drawn", 0, 0, 1, 320, {}, 1},
       {"unchanged", 0, 0, 1, 320, {}, 0},
       {"pan by whole pixels", 7, 3, 1, 320, {}, 0},
       {"pan back and on", -31, 12, 1, 320, {}, 0},
       {"pan to the margin's end", 80, -60, 1, 320, {}, 0},
       {"pan by a part of a pixel", -2.5f, 0.25f, 1, 320, {}, 1},
       {"pan past the margin", 100, -50, 1, 320, {}, 1},
-      {"zoom", 100, -50, 0.5f, 320, {}, 1},
-      {"well moved", 100, -50, 0.5f, 320, [&] { given_->MoveTo({100.5, 180.5}); }, 1},
+      {"zoom", 100, -50, 0.5f, 320, {}, 0},
+      {"after the zoom", 100, -50, 0.5f, 320, {}, 1},
+      {"well moved", 100, -50, 0.5f, 320, [&] { given_->MoveTo({100.5, 180.5}); }, 0},
+      {"after the edit", 100, -50, 0.5f, 320, {}, 1},
       {"target resized", 100, -50, 0.5f, 256, {}, 1},
       {"unchanged after the resize", 100, -50, 0.5f, 256, {}, 0},
   };
@@ -348,8 +358,9 @@ TEST_F(StoreFrame, TheStoreImageEqualsTheLinesDrawnDirectly) {
     int samples;  // -1: the window
   } targets[] = {{"window", -1}, {"single sample", 0}, {"4 samples", 4}};
   // The window's own rasterisation differs from an off-screen target's where a line ends exactly
-  // on a pixel centre (two pixels of this model): the image is drawn off-screen, so the frame in
-  // the window is compared with the lines drawn directly off-screen, at the window's format.
+  // on a pixel centre (two pixels of this model): the image is drawn off-screen, so a frame in
+  // the window through the image is compared with the lines drawn directly off-screen, at the
+  // window's format.
   const Target offscreen(320, 240, 0);
   // Next to the view's edge a wide line whose middle lies outside is dropped when drawn
   // directly (clipped before it is widened) but shows from the image's margin: the comparison
@@ -367,15 +378,20 @@ TEST_F(StoreFrame, TheStoreImageEqualsTheLinesDrawnDirectly) {
         target = std::make_unique<Target>(step.size, step.size * 3 / 4, kind.samples);
       if (step.change) step.change();
       const long before = Layers::storeImageRedraws(g_);
+      const long builds = Layers::storeBuilds(g_);
       const Frame shown = frameOf(g_, target.get(), step.dx, step.dy, step.zoom);
+      const bool direct = Layers::storeBuilds(g_) != builds;  // a build: lines drawn directly
       EXPECT_EQ(Layers::storeImageRedraws(g_) - before, step.redraws);
       const int width = kind.samples < 0 ? 320 : step.size;
-      EXPECT_EQ(Layers::storeImageSize(g_), glm::ivec2(width + 2 * (width / 4),
-                                                       width * 3 / 4 + 2 * (width * 3 / 16)));
-      app().graphics = &direct;
-      direct.MarkModelChanged();
+      if (step.redraws > 0) {
+        EXPECT_EQ(Layers::storeImageSize(g_), glm::ivec2(width + 2 * (width / 4),
+                                                         width * 3 / 4 + 2 * (width * 3 / 16)));
+      }
+      app().graphics = &directCanvas;
+      directCanvas.MarkModelChanged();
       const Frame reference =
-          frameOf(direct, target != nullptr ? target.get() : &offscreen, step.dx, step.dy, step.zoom);
+          frameOf(directCanvas, target != nullptr || direct ? target.get() : &offscreen, step.dx,
+                  step.dy, step.zoom);
       app().graphics = &g_;
       writeArtefact(shown, std::string("store_image_") + kind.name + "_" + step.name);
       EXPECT_EQ(differingPixels(shown, reference, 0, kEdge), 0);
