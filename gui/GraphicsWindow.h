@@ -230,7 +230,8 @@ class GraphicsWindow {
   // The store's elements into the store layer when a mark or the key asks for it; otherwise the
   // pen is left as the last build left it.
   void DrawStoreElements();
-  // The store layer into the pass: its image, or its lines where no image can be made.
+  // The store layer into the pass: its image, or its lines in a frame that built them and
+  // where no image can be made.
   void DrawStoreLayer(sre::RenderPass& pass);
 
   Pen m_pen;
