@@ -384,6 +384,13 @@ void GraphicsWindow::DrawStoreElements() {
   ++m_storeBuilds;
 }
 
+void GraphicsWindow::DrawStoreLayer(sre::RenderPass& pass) {
+  const bool rebuilt = m_storeBuilds != m_storeBuildsDrawn;
+  m_storeBuildsDrawn = m_storeBuilds;
+  if (!m_storeImageEnabled || !m_storeImage.draw(pass, m_storeLayer, rebuilt))
+    m_storeLayer.draw(pass);
+}
+
 void GraphicsWindow::Draw(sre::RenderPass& pass) {
   m_pass = &pass;
   m_modelLayer.clear();
@@ -425,7 +432,7 @@ void GraphicsWindow::Draw(sre::RenderPass& pass) {
   // The core's layouts and the store's elements belong to the plan view of the model.
   if (!section) {
     m_coreLayoutLayer.draw(pass);
-    if (app().store != nullptr) m_storeLayer.draw(pass);
+    if (app().store != nullptr) DrawStoreLayer(pass);
   }
   m_modelLayer.draw(pass);
 }

@@ -3,7 +3,9 @@
 //
 // Layers, each an engine line container:
 // - store: the store's elements, rebuilt only in a frame after a change (see StoreDrawKey and
-//   MarkModelChanged); other frames draw the built meshes again, the camera moving the view;
+//   MarkModelChanged); the first frame without a build draws them into an image
+//   (sre::LayerImage) that later frames put in its place, the camera moving it by whole pixels
+//   (frames that build, and frames where no image can be made, draw the lines directly);
 // - model: emptied at the start of every frame; the tool overlay and any line drawn outside the
 //   store's rebuild;
 // - core layout: the store's calls of the core's map and layout routines, filled through the
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "sre/Color.h"
+#include "sre/LayerImage.h"
 #include "sre/LineContainer.h"
 
 namespace sre {
@@ -227,6 +230,9 @@ class GraphicsWindow {
   // The store's elements into the store layer when a mark or the key asks for it; otherwise the
   // pen is left as the last build left it.
   void DrawStoreElements();
+  // The store layer into the pass: its image, or its lines in a frame that built them and
+  // where no image can be made.
+  void DrawStoreLayer(sre::RenderPass& pass);
 
   Pen m_pen;
   RGB_Color m_background;
@@ -251,6 +257,9 @@ class GraphicsWindow {
   Pen m_storePen;  // the pen and its position after the last build
   glm::vec3 m_storePenPosition{0.0f};
   long m_storeBuilds = 0;
+  long m_storeBuildsDrawn = -1;  // the build the last frame drew
+  sre::LayerImage m_storeImage;
+  bool m_storeImageEnabled = true;  // off in tests: the reference frames draw the lines
   std::vector<std::shared_ptr<sre::LineContainer>> m_contourLayers;
   sre::LineContainer m_traceLayer;
   sre::LineContainer m_sectionLayer;

@@ -6,7 +6,9 @@
 //   every frame cost before the store's lines were kept);
 // - AfterEdit: one well moved before each frame;
 // - Unchanged: nothing changed, the built lines drawn again;
-// - Pan: the camera moved by a few pixels each frame, nothing else changed.
+// - Pan: the camera moved by a few pixels each frame, nothing else changed;
+// - PanFar: the camera moved past the store image's margin each frame (to 250 pixels right and
+//   back), so each frame draws the store's image again.
 // Run under a display: tests/support/run-gpu build/bench/orvik_sre_bench
 #include <benchmark/benchmark.h>
 
@@ -72,6 +74,7 @@ struct StoreFrame {
   }
   void frame() { drawSeconds += renderCanvasFrame(graphics, camera); }
   long builds() const { return aem::GraphicsWindowTestAccess::storeBuilds(graphics); }
+  long redraws() const { return aem::GraphicsWindowTestAccess::storeImageRedraws(graphics); }
   sre::SDLRenderer sdl;
   sre::Camera camera;
   aem::GraphicsWindow graphics;
@@ -84,14 +87,17 @@ StoreFrame& storeFrame() {
   return s;
 }
 
-// Counters: "builds" of the store's lines in the measured frames, "segments" drawn per frame,
-// "draw_ms" the main-thread CPU per frame in GraphicsWindow::Draw (the driver's work excluded).
-void finish(benchmark::State& state, long builds) {
+// Counters: "builds" of the store's lines in the measured frames, "redraws" of the store's image
+// in them, "segments" drawn per frame, "draw_ms" the main-thread CPU per frame in
+// GraphicsWindow::Draw (the program's own work and, in a frame that draws the store's image,
+// the driver's work on that image).
+void finish(benchmark::State& state, long builds, long redraws) {
   StoreFrame& s = storeFrame();
   state.counters["draw_ms"] = 1e3 * s.drawSeconds / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() *
                           (kWells + kPolygons + kInhomogeneities + kDoublets));
   state.counters["builds"] = static_cast<double>(builds);
+  state.counters["redraws"] = static_cast<double>(redraws);
   state.counters["segments"] = static_cast<double>(
       verticesOf(aem::GraphicsWindowTestAccess::store(storeFrame().graphics)).size() / 2);
 }
@@ -100,12 +106,13 @@ void BM_StoreFrameRebuild(benchmark::State& state) {
   StoreFrame& s = storeFrame();
   s.frame();  // warm: vertex slots at full size, shader built
   const long before = s.builds();
+  const long redrawn = s.redraws();
   s.drawSeconds = 0.0;
   for (auto _ : state) {
     s.graphics.MarkModelChanged();
     s.frame();
   }
-  finish(state, s.builds() - before);
+  finish(state, s.builds() - before, s.redraws() - redrawn);
 }
 BENCHMARK(BM_StoreFrameRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -115,6 +122,7 @@ void BM_StoreFrameAfterEdit(benchmark::State& state) {
   auto* well = static_cast<aem::Point_c*>(s.store.All(aem::ArrayContainer_c::kHeadWell)[0]);
   const std::complex<double> home = well->GetPosition();
   const long before = s.builds();
+  const long redrawn = s.redraws();
   s.drawSeconds = 0.0;
   int i = 0;
   for (auto _ : state) {
@@ -122,17 +130,19 @@ void BM_StoreFrameAfterEdit(benchmark::State& state) {
     s.frame();
   }
   well->MoveTo(home);
-  finish(state, s.builds() - before);
+  finish(state, s.builds() - before, s.redraws() - redrawn);
 }
+
 BENCHMARK(BM_StoreFrameAfterEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StoreFrameUnchanged(benchmark::State& state) {
   StoreFrame& s = storeFrame();
   s.frame();
   const long before = s.builds();
+  const long redrawn = s.redraws();
   s.drawSeconds = 0.0;
   for (auto _ : state) s.frame();
-  finish(state, s.builds() - before);
+  finish(state, s.builds() - before, s.redraws() - redrawn);
 }
 BENCHMARK(BM_StoreFrameUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -140,6 +150,7 @@ void BM_StoreFramePan(benchmark::State& state) {
   StoreFrame& s = storeFrame();
   s.frame();
   const long before = s.builds();
+  const long redrawn = s.redraws();
   s.drawSeconds = 0.0;
   int i = 0;
   for (auto _ : state) {
@@ -148,8 +159,25 @@ void BM_StoreFramePan(benchmark::State& state) {
     s.frame();
   }
   s.camera.setViewTransform(glm::mat4(1.0f));
-  finish(state, s.builds() - before);
+  finish(state, s.builds() - before, s.redraws() - redrawn);
 }
 BENCHMARK(BM_StoreFramePan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StoreFramePanFar(benchmark::State& state) {
+  StoreFrame& s = storeFrame();
+  s.frame();
+  const long before = s.builds();
+  const long redrawn = s.redraws();
+  s.drawSeconds = 0.0;
+  int i = 0;
+  for (auto _ : state) {
+    const float dx = ++i % 2 == 0 ? 0.0f : 250.0f;
+    s.camera.setViewTransform(glm::translate(glm::mat4(1.0f), glm::vec3(-dx, 0.0f, 0.0f)));
+    s.frame();
+  }
+  s.camera.setViewTransform(glm::mat4(1.0f));
+  finish(state, s.builds() - before, s.redraws() - redrawn);
+}
+BENCHMARK(BM_StoreFramePanFar)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

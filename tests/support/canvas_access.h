@@ -13,6 +13,10 @@ struct GraphicsWindowTestAccess {
   static sre::LineContainer& store(GraphicsWindow& g) { return g.m_storeLayer; }
   // How often the store's lines were built.
   static long storeBuilds(const GraphicsWindow& g) { return g.m_storeBuilds; }
+  // The store's image: how often it was drawn, its size; off, the lines are drawn directly.
+  static long storeImageRedraws(const GraphicsWindow& g) { return g.m_storeImage.redraws(); }
+  static glm::ivec2 storeImageSize(const GraphicsWindow& g) { return g.m_storeImage.size(); }
+  static void setStoreImage(GraphicsWindow& g, bool on) { g.m_storeImageEnabled = on; }
   static sre::LineContainer& coreLayout(GraphicsWindow& g) { return g.m_coreLayoutLayer; }
   static sre::LineContainer& trace(GraphicsWindow& g) { return g.m_traceLayer; }
   static sre::LineContainer& section(GraphicsWindow& g) { return g.m_sectionLayer; }

@@ -25,12 +25,20 @@ class Framebuffer {
     FramebufferBuilder() = default;
     // A GL_TEXTURE_2D_MULTISAMPLE colour texture made (and deleted) by the caller.
     FramebufferBuilder& withMultisampleTexture(uint32_t texture, int width, int height);
-    // Always returns the framebuffer; an incomplete one is reported as an error.
+    // A colour and a depth texture made (and deleted) by the caller, both GL_TEXTURE_2D_MULTISAMPLE
+    // when multisample, else GL_TEXTURE_2D; no report when incomplete (see isComplete).
+    FramebufferBuilder& withImageTextures(uint32_t colour, uint32_t depth, int width, int height,
+                                          bool multisample);
+    // Always returns the framebuffer; an incomplete one is reported as an error (but one of
+    // image textures).
     std::shared_ptr<Framebuffer> build();
 
    private:
     std::vector<std::shared_ptr<Texture>> textures;
     uint32_t multisampleTexture = 0;
+    uint32_t imageColour = 0;
+    uint32_t imageDepth = 0;
+    bool imageMultisample = false;
     std::shared_ptr<Texture> depthTexture;
     int32_t width = 0;
     int32_t height = 0;
@@ -47,6 +55,7 @@ class Framebuffer {
   const std::string& getName() const { return name; }
   uint32_t getWidth() const { return width; }
   uint32_t getHeight() const { return height; }
+  bool isComplete() const { return complete; }
 
  private:
   explicit Framebuffer(std::string name);
@@ -59,6 +68,7 @@ class Framebuffer {
   std::string name;
   uint32_t width = 0;
   uint32_t height = 0;
+  bool complete = false;
   // Colour storage of a framebuffer built without any colour texture.
   unsigned int renderBufferColor = 0;
 

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,8 @@ class RenderPass {
     glm::mat4 modelTransform{1.0f};
     std::shared_ptr<Material> material;
     int32_t subMesh = 0;
+    // Set: a draw of the caller's own, run in its place in the queue instead of the mesh.
+    std::function<void()> custom;
   };
 
   // The passes copied at finish() when the last presented frame's number equals frameNumber.
@@ -107,6 +110,9 @@ class RenderPass {
   // A new mesh and unlit material per call: for occasional lines only.
   void drawLines(const std::vector<glm::vec3>& vertices, Color color = {1, 1, 1, 1},
                  MeshTopology topology = MeshTopology::Lines);
+  // Runs body at its place in the queue when the pass is finished, its target, viewport and
+  // per-pass uniforms set; body leaves the render state to the draws after it.
+  void drawCustom(std::function<void()> body);
   void blit(std::shared_ptr<Material> material, glm::mat4 transformation = glm::mat4(1));
   void blit(std::shared_ptr<Texture> texture, glm::mat4 transformation = glm::mat4(1));
 
@@ -120,6 +126,8 @@ class RenderPass {
   std::vector<glm::u8vec4> readRawPixels(unsigned int x, unsigned int y, unsigned int width = 1,
                                          unsigned int height = 1, bool readFromScreen = false);
 
+  const Camera& getCamera() const { return builder.camera; }
+  const std::shared_ptr<Framebuffer>& getFramebuffer() const { return builder.framebuffer; }
   glm::ivec2 getViewportOffset() const { return viewportOffset; }
   glm::ivec2 getViewportSize() const { return viewportSize; }
   glm::vec4 getClearColor() const;

@@ -82,11 +82,15 @@ class Renderer {
   bool usesVSync() const { return vsync; }
 
   static Renderer* instance;
+  // Numbers the renderers of the program from 1: objects made under one renderer (its context)
+  // are told from another's even when a later renderer has the same address.
+  uint64_t serial() const { return serialNumber; }
 
  private:
   void initGlobalUniformBuffer();
 
   int maxSceneLights;
+  uint64_t serialNumber = 0;
   SDL_Window* window;
   SDL_GLContext glContext = nullptr;
   bool vsync;

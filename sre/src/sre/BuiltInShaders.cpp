@@ -709,7 +709,7 @@ const bool sharedVertexTexts = [] {
 
 // A standard shader built on first request and kept; a failed build is tried again next time.
 template <class Settings>
-std::shared_ptr<Shader> cached(std::shared_ptr<Shader>& cache, Renderer*& madeWith,
+std::shared_ptr<Shader> cached(std::shared_ptr<Shader>& cache, uint64_t& madeWith,
                                const char* vertex, const char* fragment, const char* name,
                                Settings settings) {
   return perRenderer(cache, madeWith, [&] {
@@ -728,20 +728,20 @@ auto defaults = [](Shader::ShaderBuilder&) {};
 
 std::shared_ptr<Shader> Shader::getUnlit() {
   static std::shared_ptr<Shader> shader;
-  static Renderer* madeWith = nullptr;
+  static uint64_t madeWith = 0;
   return cached(shader, madeWith, "unlit_vert.glsl", "unlit_frag.glsl", "Unlit", defaults);
 }
 
 std::shared_ptr<Shader> Shader::getUnlitWithAlpha() {
   static std::shared_ptr<Shader> shader;
-  static Renderer* madeWith = nullptr;
+  static uint64_t madeWith = 0;
   return cached(shader, madeWith, "unlit_vert.glsl", "unlit_frag.glsl", "Unlit",
                 [](ShaderBuilder& b) { b.withBlend(BlendType::AlphaBlending); });
 }
 
 std::shared_ptr<Shader> Shader::getUnlitSprite() {
   static std::shared_ptr<Shader> shader;
-  static Renderer* madeWith = nullptr;
+  static uint64_t madeWith = 0;
   return cached(shader, madeWith, "sprite_vert.glsl", "sprite_frag.glsl", "Unlit Sprite", [](ShaderBuilder& b) {
     b.withBlend(BlendType::AlphaBlending).withDepthTest(false);
   });
@@ -749,41 +749,41 @@ std::shared_ptr<Shader> Shader::getUnlitSprite() {
 
 std::shared_ptr<Shader> Shader::getStandardPBR() {
   static std::shared_ptr<Shader> shader;
-  static Renderer* madeWith = nullptr;
+  static uint64_t madeWith = 0;
   return cached(shader, madeWith, "standard_pbr_vert.glsl", "standard_pbr_frag.glsl", "Standard", defaults);
 }
 
 std::shared_ptr<Shader> Shader::getStandardBlinnPhong() {
   static std::shared_ptr<Shader> shader;
-  static Renderer* madeWith = nullptr;
+  static uint64_t madeWith = 0;
   return cached(shader, madeWith, "standard_blinn_phong_vert.glsl", "standard_blinn_phong_frag.glsl",
                 "StandardBlinnPhong", defaults);
 }
 
 std::shared_ptr<Shader> Shader::getStandardPhong() {
   static std::shared_ptr<Shader> shader;
-  static Renderer* madeWith = nullptr;
+  static uint64_t madeWith = 0;
   return cached(shader, madeWith, "standard_phong_vert.glsl", "standard_phong_frag.glsl", "StandardPhong",
                 defaults);
 }
 
 std::shared_ptr<Shader> Shader::getSkybox() {
   static std::shared_ptr<Shader> shader;
-  static Renderer* madeWith = nullptr;
+  static uint64_t madeWith = 0;
   return cached(shader, madeWith, "skybox_vert.glsl", "skybox_frag.glsl", "Skybox",
                 [](ShaderBuilder& b) { b.withDepthWrite(false); });
 }
 
 std::shared_ptr<Shader> Shader::getSkyboxProcedural() {
   static std::shared_ptr<Shader> shader;
-  static Renderer* madeWith = nullptr;
+  static uint64_t madeWith = 0;
   return cached(shader, madeWith, "skybox_proc_vert.glsl", "skybox_proc_frag.glsl", "Skybox Procedural",
                 [](ShaderBuilder& b) { b.withDepthWrite(false); });
 }
 
 std::shared_ptr<Shader> Shader::getShadow() {
   static std::shared_ptr<Shader> shader;
-  static Renderer* madeWith = nullptr;
+  static uint64_t madeWith = 0;
   return cached(shader, madeWith, "shadow_vert.glsl", "shadow_frag.glsl", "Shadow", [](ShaderBuilder& b) {
     bool colour = !graphicsInfo().fboDepthAttachment;
     b.withOffset(2.5f, 10.0f).withColorWrite({colour, colour, colour, colour});
@@ -792,13 +792,13 @@ std::shared_ptr<Shader> Shader::getShadow() {
 
 std::shared_ptr<Shader> Shader::getBlit() {
   static std::shared_ptr<Shader> shader;
-  static Renderer* madeWith = nullptr;
+  static uint64_t madeWith = 0;
   return cached(shader, madeWith, "blit_vert.glsl", "blit_frag.glsl", "Blit", defaults);
 }
 
 std::shared_ptr<Shader> Shader::getStandardParticles() {
   static std::shared_ptr<Shader> shader;
-  static Renderer* madeWith = nullptr;
+  static uint64_t madeWith = 0;
   return cached(shader, madeWith, "particles_vert.glsl", "particles_frag.glsl", "Standard Particles",
                 [](ShaderBuilder& b) {
                   b.withBlend(BlendType::AdditiveBlending).withDepthWrite(false);

@@ -37,6 +37,16 @@ Framebuffer::FramebufferBuilder& Framebuffer::FramebufferBuilder::withMultisampl
   return *this;
 }
 
+Framebuffer::FramebufferBuilder& Framebuffer::FramebufferBuilder::withImageTextures(
+    uint32_t colour, uint32_t depth, int w, int h, bool multisample) {
+  imageColour = colour;
+  imageDepth = depth;
+  imageMultisample = multisample;
+  width = w;
+  height = h;
+  return *this;
+}
+
 std::shared_ptr<Framebuffer> Framebuffer::FramebufferBuilder::build() {
   if (name.empty()) name = "Framebuffer";
   std::shared_ptr<Framebuffer> fb(new Framebuffer(std::move(name)));
@@ -47,6 +57,18 @@ std::shared_ptr<Framebuffer> Framebuffer::FramebufferBuilder::build() {
   glEnable(GL_MULTISAMPLE);
   glGenFramebuffers(1, &fb->frameBufferObjectId);
   glBindFramebuffer(GL_FRAMEBUFFER, fb->frameBufferObjectId);
+
+  if (imageColour != 0) {
+    const GLenum target = imageMultisample ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, imageColour, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, target, imageDepth, 0);
+    const GLenum drawBuffer = GL_COLOR_ATTACHMENT0;
+    glDrawBuffers(1, &drawBuffer);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    fb->complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return fb;
+  }
 
   std::vector<GLenum> drawBuffers;
   if (multisampleTexture != 0) {
@@ -93,6 +115,7 @@ std::shared_ptr<Framebuffer> Framebuffer::FramebufferBuilder::build() {
   }
 
   GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  fb->complete = status == GL_FRAMEBUFFER_COMPLETE;
   if (status != GL_FRAMEBUFFER_COMPLETE) {
     SRE_LOG_ERROR("Invalid framebuffer: %s", framebufferStatusText(status).c_str());
   }

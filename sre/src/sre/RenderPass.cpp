@@ -159,7 +159,7 @@ glm::vec4 RenderPass::getClearColor() const {
 void RenderPass::draw(std::shared_ptr<Mesh>& mesh, glm::mat4 modelTransform,
                       std::shared_ptr<Material>& material) {
   SRE_ASSERT(!mIsFinished && "RenderPass is finished. Can no longer be modified.");
-  renderQueue.push_back({mesh, modelTransform, material, 0});
+  renderQueue.push_back({mesh, modelTransform, material, 0, {}});
 }
 
 void RenderPass::draw(std::shared_ptr<Mesh>& meshPtr, glm::mat4 modelTransform,
@@ -167,7 +167,7 @@ void RenderPass::draw(std::shared_ptr<Mesh>& meshPtr, glm::mat4 modelTransform,
   SRE_ASSERT(!mIsFinished && "RenderPass is finished. Can no longer be modified.");
   SRE_ASSERT(meshPtr->indices.size() == 0 || meshPtr->indices.size() == materials.size());
   for (size_t i = 0; i < materials.size(); ++i) {
-    renderQueue.push_back({meshPtr, modelTransform, materials[i], static_cast<int32_t>(i)});
+    renderQueue.push_back({meshPtr, modelTransform, materials[i], static_cast<int32_t>(i), {}});
   }
 }
 
@@ -175,7 +175,7 @@ void RenderPass::draw(std::shared_ptr<SpriteBatch>& spriteBatch, glm::mat4 model
   SRE_ASSERT(!mIsFinished && "RenderPass is finished. Can no longer be modified.");
   if (spriteBatch == nullptr) return;
   for (size_t i = 0; i < spriteBatch->materials.size(); ++i) {
-    renderQueue.push_back({spriteBatch->spriteMeshes[i], modelTransform, spriteBatch->materials[i], 0});
+    renderQueue.push_back({spriteBatch->spriteMeshes[i], modelTransform, spriteBatch->materials[i], 0, {}});
   }
 }
 
@@ -189,7 +189,14 @@ void RenderPass::drawLines(const std::vector<glm::vec3>& vertices, Color color, 
   std::shared_ptr<Material> material = Shader::getUnlit()->createMaterial();
   std::shared_ptr<Mesh> mesh = Mesh::create().withPositions(vertices).withMeshTopology(topology).build();
   material->setColor(color);
-  renderQueue.push_back({mesh, glm::mat4(1.0f), material, 0});
+  renderQueue.push_back({mesh, glm::mat4(1.0f), material, 0, {}});
+}
+
+void RenderPass::drawCustom(std::function<void()> body) {
+  SRE_ASSERT(!mIsFinished && "RenderPass is finished. Can no longer be modified.");
+  RenderQueueObj obj;
+  obj.custom = std::move(body);
+  renderQueue.push_back(std::move(obj));
 }
 
 void RenderPass::blit(std::shared_ptr<Material> material, glm::mat4 transformation) {
@@ -289,6 +296,7 @@ void RenderPass::setupGlobalShaderUniforms() {
   }
   std::set<Shader*> shaders;
   for (RenderQueueObj& rqObj : renderQueue) {
+    if (rqObj.custom) continue;
     SRE_ASSERT(rqObj.material.get());
     SRE_ASSERT(rqObj.material->getShader().get());
     SRE_ASSERT(rqObj.mesh.get());
@@ -352,6 +360,15 @@ void RenderPass::setupShaderRenderPass(Shader* shader) {
 }
 
 void RenderPass::drawInstance(RenderQueueObj& rqObj) {
+  if (rqObj.custom) {
+    builder.renderStats->drawCalls++;
+    rqObj.custom();
+    // The body bound its own program, arrays and textures.
+    lastBoundShader = nullptr;
+    lastBoundMaterial = nullptr;
+    lastBoundMeshId = -1;
+    return;
+  }
   // An entry without a material (a mesh drawn with none) is refused, not dereferenced.
   SRE_ASSERT(rqObj.material.get());
   SRE_ASSERT(rqObj.material->getShader().get());

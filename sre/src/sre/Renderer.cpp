@@ -25,6 +25,8 @@ Renderer::Renderer(SDL_Window* window, bool vsync, int maxSceneLights)
     SRE_LOG_ERROR("Multiple versions of Renderer initialized. Only a single instance is supported.");
   }
   instance = this;
+  static uint64_t lastSerial = 0;
+  serialNumber = ++lastSerial;
 
   glContext = SDL_GL_CreateContext(window);
   if (glContext == nullptr) {

@@ -412,7 +412,7 @@ std::vector<uint8_t> Texture::loadImageFromFile(std::string_view path, uint32_t&
 
 std::shared_ptr<Texture> Texture::getWhiteTexture() {
   static std::shared_ptr<Texture> texture;
-  static Renderer* madeWith = nullptr;
+  static uint64_t madeWith = 0;
   return perRenderer(texture, madeWith, [] {
     return create().withWhiteData(2, 2).withFilterSampling(false).withName("SRE Default White").build();
   });
@@ -420,7 +420,7 @@ std::shared_ptr<Texture> Texture::getWhiteTexture() {
 
 std::shared_ptr<Texture> Texture::getDefaultCubemapTexture() {
   static std::shared_ptr<Texture> texture;
-  static Renderer* madeWith = nullptr;
+  static uint64_t madeWith = 0;
   return perRenderer(texture, madeWith, [] {
     return create()
         .withWhiteCubemapData(2, 2)
@@ -432,7 +432,7 @@ std::shared_ptr<Texture> Texture::getDefaultCubemapTexture() {
 
 std::shared_ptr<Texture> Texture::getSphereTexture() {
   static std::shared_ptr<Texture> texture;
-  static Renderer* madeWith = nullptr;
+  static uint64_t madeWith = 0;
   return perRenderer(texture, madeWith, [] {
     std::vector<uint8_t> data = sphereTextureData();
     return create()

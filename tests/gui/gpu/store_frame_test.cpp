@@ -1,9 +1,14 @@
 // The store's lines kept over frames (Xvfb): a frame after any change that alters the drawing
 // shows the new state exactly as a frame drawn from nothing does, and frames of a moved camera
-// draw the kept lines without building them again.
+// draw the kept lines without building them again. The kept lines go into the frame through an
+// image (sre::LayerImage): every such frame equals, pixel for pixel, the frame with the lines
+// drawn directly, and the image is drawn again exactly when it must be.
+#include <GL/glew.h>
+
 #include <complex>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +23,7 @@
 #include "gui/Well.h"
 #include "gui/WellTools.h"
 #include "sre/Camera.h"
+#include "sre/Framebuffer.h"
 #include "sre/RenderPass.h"
 #include "support/canvas_access.h"
 #include "support/frame_check.h"
@@ -30,14 +36,60 @@ namespace {
 
 using P = std::complex<double>;
 
-// Pixels whose red, green or blue differ by more than the frame checks' tolerance.
-int differingPixels(const Frame& a, const Frame& b) {
+// Pixels whose red, green or blue differ by more than the tolerance (the frame checks' own by
+// default), leaving out a band of edge pixels along the frame's sides.
+int differingPixels(const Frame& a, const Frame& b, int tolerance = 2, int edge = 0) {
   if (a.width != b.width || a.height != b.height) return -1;
   int n = 0;
-  for (std::size_t i = 0; i < a.pixels.size(); ++i)
-    if (!nearColour(a.pixels[i], b.pixels[i])) ++n;
+  for (int y = edge; y < a.height - edge; ++y)
+    for (int x = edge; x < a.width - edge; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * a.width + x;
+      if (!nearColour(a.pixels[i], b.pixels[i], tolerance)) ++n;
+    }
   return n;
 }
+
+// An off-screen frame target as the view makes one: an sRGB colour texture (multisampled with
+// samples > 0) and a depth target. Read back through the window (resolved when multisampled).
+struct Target {
+  Target(int w, int h, int samples) : width(w), height(h) {
+    glGenTextures(1, &colour);
+    if (samples > 0) {
+      glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, colour);
+      glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_SRGB8_ALPHA8, w, h, GL_TRUE);
+      glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+      framebuffer = sre::Framebuffer::FramebufferBuilder().withMultisampleTexture(colour, w, h).build();
+    } else {
+      glGenTextures(1, &depth);
+      glBindTexture(GL_TEXTURE_2D, colour);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glBindTexture(GL_TEXTURE_2D, depth);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT,
+                   GL_UNSIGNED_INT, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      framebuffer = sre::Framebuffer::FramebufferBuilder()
+                        .withImageTextures(colour, depth, w, h, false)
+                        .build();
+    }
+  }
+  ~Target() {
+    framebuffer.reset();
+    glDeleteTextures(1, &colour);
+    if (depth != 0) glDeleteTextures(1, &depth);
+  }
+  // The finished frame into the window's bottom left corner.
+  void toWindow() const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer->getFrameBufferId());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  int width, height;
+  GLuint colour = 0, depth = 0;
+  std::shared_ptr<sre::Framebuffer> framebuffer;
+};
 
 class StoreFrame : public GuiGpuTest {
  protected:
@@ -74,6 +126,7 @@ class StoreFrame : public GuiGpuTest {
     store_.BuildVisibleLists();
   }
   void TearDown() override {
+    screen_.reset();
     OrvikViewTestAccess::inputToolkit(view_) = nullptr;
     OrvikViewTestAccess::resultsToolkit(view_) = nullptr;
     OrvikViewTestAccess::currentToolkit(view_) = nullptr;
@@ -88,23 +141,41 @@ class StoreFrame : public GuiGpuTest {
 
   // One frame through a camera on the 320 x 240 canvas window (a world unit per pixel), moved
   // by (dx, dy) world units and zoomed by the factor.
+  // Off-screen, as the view draws with its multisampling (a frame through the store's image and
+  // one with its lines drawn directly then agree to the pixel).
   Frame frame(float dx = 0.0f, float dy = 0.0f, float zoom = 1.0f) {
+    if (screen_ == nullptr) screen_ = std::make_unique<Target>(320, 240, 0);
+    return frameOf(g_, screen_.get(), dx, dy, zoom);
+  }
+  // The same through a canvas into a target (the window for none); a target smaller than the
+  // window shows as much of the world at the same scale.
+  Frame frameOf(GraphicsWindow& g, const Target* target, float dx = 0.0f, float dy = 0.0f,
+                float zoom = 1.0f) {
     const glm::vec3 centre(160.0f + dx, 120.0f + dy, 0.0f);
+    const float halfHeight = 0.5f * static_cast<float>(target != nullptr ? target->height : 240);
     sre::Camera camera;
     camera.lookAt(centre + glm::vec3(0, 0, 10), centre, {0, 1, 0});
-    camera.setOrthographicProjection(120.0f * zoom, 1.0f, 20.0f);
-    g_.SetUnitsPerPixel(zoom);
-    auto pass = sre::RenderPass::create()
-                    .withGUI(false)
-                    .withCamera(camera)
-                    .withClearColor(true, g_.GetBackgroundColor())
-                    .build();
-    g_.SetInFrameRender(true);
-    g_.Draw(pass);
+    camera.setOrthographicProjection(halfHeight * zoom, 1.0f, 20.0f);
+    g.SetUnitsPerPixel(zoom);
+    auto builder = sre::RenderPass::create()
+                       .withGUI(false)
+                       .withCamera(camera)
+                       .withClearColor(true, g.GetBackgroundColor());
+    if (target != nullptr) builder.withFramebuffer(target->framebuffer);
+    auto pass = builder.build();
+    g.SetInFrameRender(true);
+    g.Draw(pass);
     pass.finish();
-    g_.SetRenderPass(nullptr);
-    g_.SetInFrameRender(false);
-    return readFrame(pass);
+    g.SetRenderPass(nullptr);
+    g.SetInFrameRender(false);
+    if (target == nullptr) return readFrame(pass);
+    target->toWindow();
+    Frame f;
+    f.width = target->width;
+    f.height = target->height;
+    f.pixels = pass.readRawPixels(0, 0, static_cast<unsigned>(f.width),
+                                  static_cast<unsigned>(f.height), true);
+    return f;
   }
   // The same frame with the store's lines built from nothing.
   Frame freshFrame(float dx = 0.0f, float dy = 0.0f, float zoom = 1.0f) {
@@ -121,6 +192,7 @@ class StoreFrame : public GuiGpuTest {
   }
 
   std::deque<std::string> lines_;
+  std::unique_ptr<Target> screen_;
 
   OrvikConsole console_;
   Values_c values_;
@@ -228,6 +300,107 @@ TEST_F(StoreFrame, PannedFramesReuseTheLinesAndMatchAFreshFrame) {
     const Frame zoomed = frame(0, 0, zoom);
     EXPECT_EQ(builds(), before + 1);
     EXPECT_EQ(differingPixels(zoomed, freshFrame(0, 0, zoom)), 0);
+  }
+}
+
+// The store's image against its lines drawn directly, on the window and on off-screen targets
+// as the view uses (single and 4 samples, sRGB): other layers' lines cross the store's below,
+// at and above its levels, and every frame of the sequence (camera still, moved by whole pixels,
+// by a part of a pixel, past the image's margin, zoomed, an edit, a new target size) equals the
+// directly drawn frame in every channel; the image is drawn exactly where the step says (not
+// in a frame that builds the lines: that one draws them directly, the next draws the image).
+TEST_F(StoreFrame, TheStoreImageEqualsTheLinesDrawnDirectly) {
+  GraphicsWindow directCanvas;  // the same layers, the store's lines drawn directly
+  Layers::setStoreImage(directCanvas, false);
+  for (GraphicsWindow* g : {&g_, &directCanvas}) {
+    g->SetBackground(3);
+    // Contour and trace lines across wells and the polygon, from below the store's levels to
+    // above them, one at the wells' own level.
+    const sre::Color red(1, 0, 0, 1), blue(0, 0, 1, 1);
+    sre::LineContainer& contours = *Layers::contours(*g).back();
+    contours.add({{20.5f, 60.5f, DepthOfLevel(1)}, {300.5f, 62.5f, DepthOfLevel(1)}}, red, 5.0f,
+                 sre::MeshTopology::Lines);
+    contours.add({{60.5f, 10.5f, DepthOfLevel(2)}, {62.5f, 230.5f, DepthOfLevel(2)}}, red, 5.0f,
+                 sre::MeshTopology::Lines);
+    contours.add({{150.0f, 100.0f, DepthOfLevel(3)}, {300.0f, 130.0f, DepthOfLevel(3)}}, blue,
+                 3.0f, sre::MeshTopology::Lines);
+    Layers::trace(*g).add({{190.0f, 30.0f, DepthOfLevel(6)}, {300.0f, 110.0f, DepthOfLevel(6)}},
+                          blue, 4.0f, sre::MeshTopology::Lines);
+  }
+  head_->ToggleSelected();
+  store_.Selected(ArrayContainer_c::kHeadWell).Append(head_);
+
+  struct Step {
+    const char* name;
+    float dx, dy, zoom;
+    int size;  // the target's width (4:3), 0 for the window
+    std::function<void()> change;
+    int redraws;
+  };
+  const std::vector<Step> steps = {
+      {"first frame (a build: lines drawn directly)", 0, 0, 1, 320, {}, 0},
+      {"image drawn", 0, 0, 1, 320, {}, 1},
+      {"unchanged", 0, 0, 1, 320, {}, 0},
+      {"pan by whole pixels", 7, 3, 1, 320, {}, 0},
+      {"pan back and on", -31, 12, 1, 320, {}, 0},
+      {"pan to the margin's end", 80, -60, 1, 320, {}, 0},
+      {"pan by a part of a pixel", -2.5f, 0.25f, 1, 320, {}, 1},
+      {"pan past the margin", 100, -50, 1, 320, {}, 1},
+      {"zoom", 100, -50, 0.5f, 320, {}, 0},
+      {"after the zoom", 100, -50, 0.5f, 320, {}, 1},
+      {"well moved", 100, -50, 0.5f, 320, [&] { given_->MoveTo({100.5, 180.5}); }, 0},
+      {"after the edit", 100, -50, 0.5f, 320, {}, 1},
+      {"target resized", 100, -50, 0.5f, 256, {}, 1},
+      {"unchanged after the resize", 100, -50, 0.5f, 256, {}, 0},
+  };
+  const struct {
+    const char* name;
+    int samples;  // -1: the window
+  } targets[] = {{"window", -1}, {"single sample", 0}, {"4 samples", 4}};
+  // The window's own rasterisation differs from an off-screen target's where a line ends exactly
+  // on a pixel centre (two pixels of this model): the image is drawn off-screen, so a frame in
+  // the window through the image is compared with the lines drawn directly off-screen, at the
+  // window's format.
+  const Target offscreen(320, 240, 0);
+  // Next to the view's edge a wide line whose middle lies outside is dropped when drawn
+  // directly (clipped before it is widened) but shows from the image's margin: the comparison
+  // leaves out the band of half the widest line (5 pixels).
+  constexpr int kEdge = 3;
+  for (const auto& kind : targets) {
+    SCOPED_TRACE(kind.name);
+    given_->MoveTo({160.5, 120.5});
+    g_.MarkModelChanged();
+    std::unique_ptr<Target> target;
+    for (const Step& step : steps) {
+      if (kind.samples < 0 && step.size != 320) continue;  // the window keeps its size
+      SCOPED_TRACE(step.name);
+      if (kind.samples >= 0 && (target == nullptr || target->width != step.size))
+        target = std::make_unique<Target>(step.size, step.size * 3 / 4, kind.samples);
+      if (step.change) step.change();
+      const long before = Layers::storeImageRedraws(g_);
+      const long builds = Layers::storeBuilds(g_);
+      const Frame shown = frameOf(g_, target.get(), step.dx, step.dy, step.zoom);
+      const bool direct = Layers::storeBuilds(g_) != builds;  // a build: lines drawn directly
+      EXPECT_EQ(Layers::storeImageRedraws(g_) - before, step.redraws);
+      const int width = kind.samples < 0 ? 320 : step.size;
+      if (step.redraws > 0) {
+        EXPECT_EQ(Layers::storeImageSize(g_), glm::ivec2(width + 2 * (width / 4),
+                                                         width * 3 / 4 + 2 * (width * 3 / 16)));
+      }
+      app().graphics = &directCanvas;
+      directCanvas.MarkModelChanged();
+      const Frame reference =
+          frameOf(directCanvas, target != nullptr || direct ? target.get() : &offscreen, step.dx,
+                  step.dy, step.zoom);
+      app().graphics = &g_;
+      writeArtefact(shown, std::string("store_image_") + kind.name + "_" + step.name);
+      EXPECT_EQ(differingPixels(shown, reference, 0, kEdge), 0);
+      EXPECT_GT(differingPixels(shown, Frame{shown.width, shown.height,
+                                             std::vector<glm::u8vec4>(shown.pixels.size(),
+                                                                      shown.pixels[0])}),
+                1000)
+          << "the frame shows next to nothing";
+    }
   }
 }
 
