@@ -1,16 +1,10 @@
 #include "core/elements/given.h"
 
 #include <cmath>
-#include <type_traits>
 
-#include "core/elements/family.h"
 #include "core/output/plotprim.h"
 
 namespace core {
-
-static_assert(std::is_same_v<decltype(&GVOMEGA), OmegaMemberR4>);
-static_assert(std::is_same_v<decltype(&GVDISCH), OmegaMemberR4>);
-static_assert(std::is_same_v<decltype(&GVLEAK), LeakValueR4>);
 
 namespace {
 
