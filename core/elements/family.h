@@ -24,7 +24,9 @@
 // the solved values, ITERCHK checks the head-dependent conditions against the solution.
 #pragma once
 
+#include <cstddef>
 #include <span>
+#include <type_traits>
 
 #include "core/numerics/cmap.h"
 #include "core/solver/contract.h"
@@ -50,19 +52,41 @@ struct FamilyLeakPoint {
   double e8;
 };
 
+// A member a family has or lacks. Whether it has it is a flag set with the function, so every
+// build folds it (a function address compared with null is not a constant in every build).
+// Made from a function or a captureless lambda; the default is the missing member.
+template <class Sig>
+class Member;
+template <class R, class... A>
+class Member<R(A...)> {
+ public:
+  constexpr Member() = default;
+  constexpr Member(std::nullptr_t) = delete;
+  constexpr Member(R (*f)(A...)) : fn_(f), present_(true) {}
+  template <class L>
+    requires std::is_empty_v<L> && std::is_convertible_v<L, R (*)(A...)>
+  constexpr Member(L f) : fn_(f), present_(true) {}
+  constexpr bool present() const { return present_; }
+  R operator()(A... a) const { return fn_(static_cast<A&&>(a)...); }
+
+ private:
+  R (*fn_)(A...) = nullptr;
+  bool present_ = false;
+};
+
 // A contribution in single precision (r4, from z4), in double precision (r8, from z8) or both.
 // A walk that sums in single precision takes r4; one that sums in double takes r8, or r4
 // widened when the family has no double form.
 struct Contribution {
-  cfloat (*r4)(FamilyPoint& p) = nullptr;
-  cdouble (*r8)(FamilyPoint& p) = nullptr;
+  Member<cfloat(FamilyPoint& p)> r4 = {};
+  Member<cdouble(FamilyPoint& p)> r8 = {};
 };
 struct LeakContribution {
-  float (*r4)(const FamilyLeakPoint& p) = nullptr;
-  double (*r8)(const FamilyLeakPoint& p) = nullptr;
+  Member<float(const FamilyLeakPoint& p)> r4 = {};
+  Member<double(const FamilyLeakPoint& p)> r8 = {};
 };
 // A discharge potential alone (a family without one gives the real part of its Omega member).
-using PhiMember = double (*)(const FamilyPoint& p);
+using PhiMember = Member<double(const FamilyPoint& p)>;
 
 // The solver's argument shapes.
 struct SoCollectArgs {  // PZC: layers first..last
@@ -91,28 +115,28 @@ struct SoSubstArgs {  // SUBST
   int& ncol;
 };
 
-// One family's members; a member the family does not have is null.
+// One family's members; a member the family does not have is left out (not present).
 struct Family {
   const char* prefix = "";
   // Contributions at a point.
   Contribution omegaGiven = {}, omegaDep = {}, omegaBox = {};
-  PhiMember phiGiven = nullptr, phiDep = nullptr;
+  PhiMember phiGiven = {}, phiDep = {};
   Contribution dischGiven = {}, dischDep = {}, dischBox = {};
   LeakContribution leakGiven = {}, leakDep = {};
   // Solver members; `collection` is the family's entry in a collection's family ends.
   SoFamily collection = SOFTEST;
-  int (*neq)() = nullptr;
-  void (*pzc)(const SoCollectArgs&) = nullptr;
-  void (*known)(const SoKnownArgs&) = nullptr;
-  void (*row)(const SoRowArgs&) = nullptr;
-  void (*subst)(const SoSubstArgs&) = nullptr;
-  void (*iterchk)(LOGICAL& ok, double accuracy) = nullptr;
+  Member<int()> neq = {};
+  Member<void(const SoCollectArgs&)> pzc = {};
+  Member<void(const SoKnownArgs&)> known = {};
+  Member<void(const SoRowArgs&)> row = {};
+  Member<void(const SoSubstArgs&)> subst = {};
+  Member<void(LOGICAL& ok, double accuracy)> iterchk = {};
   // Model services: draw the layer's elements, empty the family, its solution-file section and
   // its layout-file lines (of the layer).
-  void (*layout)(int layer) = nullptr;
-  void (*reset)() = nullptr;
-  void (*iosol)(int mode, int unit, int& status) = nullptr;
-  void (*iolay)(int mode, int unit, int& status, int layer) = nullptr;
+  Member<void(int layer)> layout = {};
+  Member<void()> reset = {};
+  Member<void(int mode, int unit, int& status)> iosol = {};
+  Member<void(int mode, int unit, int& status, int layer)> iolay = {};
 };
 
 // A family order of a walk.

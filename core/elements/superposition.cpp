@@ -26,12 +26,12 @@ cfloat narrow(const cdouble& c) { return {static_cast<float>(c.real()), static_c
 // family has none).
 template <const Contribution& C>
 cfloat r4(FamilyPoint& p) {
-  static_assert(C.r4 != nullptr);
+  static_assert(C.r4.present());
   return C.r4(p);
 }
 template <const Contribution& C>
 cdouble r8(FamilyPoint& p) {
-  if constexpr (C.r8 != nullptr)
+  if constexpr (C.r8.present())
     return C.r8(p);
   else
     return wide(C.r4(p));
@@ -93,14 +93,14 @@ cdouble omega(int layer, const cfloat& z4, const cdouble& z8) {
 // with a real-part member skip their stream function; the others give their complex value.
 template <const Family& F>
 double phiGivenOf(FamilyPoint& p) {
-  if constexpr (F.phiGiven != nullptr)
+  if constexpr (F.phiGiven.present())
     return F.phiGiven(p);
   else
     return r8<F.omegaGiven>(p).real();
 }
 template <const Family& F>
 double phiDepOf(FamilyPoint& p) {
-  if constexpr (F.phiDep != nullptr)
+  if constexpr (F.phiDep.present())
     return F.phiDep(p);
   else
     return r8<F.omegaDep>(p).real();
@@ -179,14 +179,14 @@ cdouble disch(int layer, const cfloat& z4, const cdouble& z8) {
 // Vertical-flux members in single precision, then added in double precision.
 template <const LeakContribution& First, const LeakContribution&... Rest>
 float sumLeakR4(const FamilyLeakPoint& p) {
-  static_assert(First.r4 != nullptr && ((Rest.r4 != nullptr) && ...));
+  static_assert(First.r4.present() && (Rest.r4.present() && ...));
   float s = First.r4(p);
   ((s += Rest.r4(p)), ...);
   return s;
 }
 template <const LeakContribution& C>
 double leakR8(const FamilyLeakPoint& p) {
-  if constexpr (C.r8 != nullptr)
+  if constexpr (C.r8.present())
     return C.r8(p);
   else
     return C.r4(p);

@@ -66,7 +66,7 @@ void DRIOLAY(int mode, int unit, int& status, int /*layer*/) {
 namespace {
 constexpr bool everyLayoutWriterThere() {
   for (const Family* f : kLayoutFileOrder)
-    if (!f->iolay) return false;
+    if (!f->iolay.present()) return false;
   return true;
 }
 static_assert(everyLayoutWriterThere());

@@ -47,7 +47,7 @@ namespace {
 
 constexpr bool everySectionThere() {
   for (const Family* f : kSolutionFileOrder)
-    if (!f->iosol) return false;
+    if (!f->iosol.present()) return false;
   return true;
 }
 static_assert(everySectionThere());

@@ -233,7 +233,7 @@ namespace {
 // step belongs to the group before), then the drawing.
 struct LayoutStep {
   int group;
-  void (*draw)(int layer);
+  Member<void(int layer)> draw;
 };
 constexpr LayoutStep kLayoutSteps[] = {
     {6, GIVEN.layout},
@@ -255,7 +255,7 @@ constexpr LayoutStep kLayoutSteps[] = {
 };
 
 // The model reset: the plot and map state, then the families, the solver and the traces.
-constexpr void (*kResets[])() = {
+constexpr Member<void()> kResets[] = {
     PLRESET,
     MPRESET,
     AQUIFER.reset,
@@ -281,9 +281,9 @@ constexpr void (*kResets[])() = {
 
 constexpr bool everyStepThere() {
   for (const LayoutStep& step : kLayoutSteps)
-    if (!step.draw) return false;
-  for (void (*reset)() : kResets)
-    if (!reset) return false;
+    if (!step.draw.present()) return false;
+  for (const Member<void()>& reset : kResets)
+    if (!reset.present()) return false;
   return true;
 }
 static_assert(everyStepThere());
@@ -308,7 +308,7 @@ void RESETALL() {
   RESETGUIRESULTS();
   SETLAYER(1);
   setBoundary(true, true);
-  for (void (*reset)() : kResets) reset();
+  for (const Member<void()>& reset : kResets) reset();
 }
 
 void SETALLCHANGED(LOGICAL flag) {

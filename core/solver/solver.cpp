@@ -41,13 +41,14 @@ namespace {
 constexpr bool solveOrderComplete() {
   int k = 0;
   for (const Family* f : kSolveOrder)
-    if (f->collection != k++ || !f->neq || !f->pzc || !f->known || !f->row || !f->subst)
+    if (f->collection != k++ || !f->neq.present() || !f->pzc.present() ||
+        !f->known.present() || !f->row.present() || !f->subst.present())
       return false;
   return k == SOFTEST;
 }
 constexpr bool checkOrderComplete() {
   for (const Family* f : kCheckOrder)
-    if (!f->iterchk) return false;
+    if (!f->iterchk.present()) return false;
   return true;
 }
 static_assert(solveOrderComplete() && checkOrderComplete());
