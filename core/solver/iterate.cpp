@@ -16,14 +16,19 @@
 #include "core/shell/units.h"
 #include "core/solver/lsequations.h"
 #include "core/solver/mlequations.h"
+#include "core/solver/module_state.h"
 #include "core/solver/solver.h"
 #include "core/solver/wlequations.h"
 
 namespace core {
 
-namespace {
+using namespace detail::iterate;
 
+namespace detail::iterate {
 LOGICAL g_iterr = LFALSE;  // error flag handed to SOLUT
+}  // namespace detail::iterate
+
+namespace {
 
 ParserState& P() { return PARSERSTATE; }
 
@@ -167,7 +172,5 @@ void ITERATE(LOGICAL iterflag) {
     }
   }
 }
-
-void resetIterateForTest() { g_iterr = LFALSE; }
 
 }  // namespace core

@@ -28,6 +28,7 @@
 #include "core/solver/iterate.h"
 #include "core/solver/lsequations.h"
 #include "core/solver/mlequations.h"
+#include "core/solver/module_state.h"
 #include "core/solver/rfequations.h"
 #include "core/arel/arel.h"
 #include "core/solver/socoin.h"
@@ -38,6 +39,8 @@
 
 namespace core {
 
+using namespace detail::solver;
+
 SoEquations SOEQ;
 double OVERBUF[static_cast<std::size_t>(MAXOVER) * NSOLVARS];
 SolvCom SOLVCOM;
@@ -45,10 +48,12 @@ IterCom ITERCOM;
 std::int32_t ISOLSTATE = 0;
 LOGICAL SOLVEFAIL = LFALSE;
 
-namespace {
-
+namespace detail::solver {
 int g_blocksWanted = 0;  // blocks refused by a full table since the collection started
 const SoTestFamily* g_testFamily = nullptr;
+}  // namespace detail::solver
+
+namespace {
 
 // Spans over the equation arrays.
 struct Arrays {
@@ -615,14 +620,5 @@ void SOLAYOUT(int layer) {
 
 void soSetTestFamilyForTest(const SoTestFamily* family) { g_testFamily = family; }
 const SoTestFamily* soTestFamily() { return g_testFamily; }
-
-void resetSolverForTest() {
-  SOLVCOM = SolvCom{};
-  ITERCOM = IterCom{};
-  ISOLSTATE = 0;
-  SOLVEFAIL = LFALSE;
-  g_blocksWanted = 0;
-  g_testFamily = nullptr;
-}
 
 }  // namespace core

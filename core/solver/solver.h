@@ -152,7 +152,4 @@ struct SoTestFamily {
 void soSetTestFamilyForTest(const SoTestFamily* family);
 const SoTestFamily* soTestFamily();
 
-// Test-only: solver state back to its start-up values.
-void resetSolverForTest();
-
 }  // namespace core
