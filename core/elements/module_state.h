@@ -3,48 +3,8 @@
 // read by its own module alone.
 #pragma once
 
-#include "core/aquifer/aqdata.h"
-#include "core/aquifer/aqpoly.h"
-#include "core/aquifer/refpoint.h"
-#include "core/elements/dbinput.h"
-#include "core/elements/doublets.h"
 #include "core/elements/linesinks.h"
-#include "core/elements/lsinput.h"
-#include "core/elements/sbinput.h"
-#include "core/elements/superblock.h"
-#include "core/elements/superposition.h"
 #include "core/elements/wells.h"
-#include "core/elements/wlinput.h"
-#include "core/numerics/chebyshev.h"
-#include "core/numerics/cmap.h"
-#include "core/numerics/kernellog.h"
-#include "core/output/plotprim.h"
-#include "core/output/plotwin.h"
-#include "core/shell/bridge.h"
-#include "core/shell/chars.h"
-#include "core/shell/fileio.h"
-#include "core/shell/files.h"
-#include "core/shell/format.h"
-#include "core/shell/helpfiles.h"
-#include "core/shell/linebuf.h"
-#include "core/shell/lines.h"
-#include "core/shell/modelcounter.h"
-#include "core/shell/modelstate.h"
-#include "core/shell/module_loop.h"
-#include "core/shell/readers.h"
-#include "core/shell/text.h"
-#include "core/shell/tokens.h"
-#include "core/solver/solver.h"
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <iterator>
-#include <numbers>
-#include <span>
-#include <string>
-#include <string_view>
 
 namespace core {
 

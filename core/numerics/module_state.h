@@ -3,18 +3,7 @@
 // read by its own module alone.
 #pragma once
 
-#include "core/numerics/chebls.h"
-#include "core/numerics/chebyshev.h"
 #include "core/numerics/rootcheb.h"
-#include "core/shell/bridge.h"
-#include "core/shell/format.h"
-#include "core/shell/linebuf.h"
-#include "core/shell/lines.h"
-#include "core/shell/units.h"
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
 
 namespace core {
 

@@ -3,25 +3,9 @@
 // read by its own module alone.
 #pragma once
 
-#include "core/output/device.h"
-#include "core/output/fiplot.h"
-#include "core/output/gridstore.h"
 #include "core/output/pens.h"
 #include "core/output/plotwin.h"
 #include "core/output/sectdata.h"
-#include "core/shell/bridge.h"
-#include "core/shell/format.h"
-#include "core/shell/linebuf.h"
-#include "core/shell/lines.h"
-#include "core/shell/modelstate.h"
-#include "core/shell/readers.h"
-#include "core/shell/tokens.h"
-#include "core/trace/section.h"
-#include <cmath>
-#include <cstdint>
-#include <limits>
-#include <string>
-#include <string_view>
 
 namespace core {
 

@@ -3,7 +3,6 @@
 // read by its own module alone.
 #pragma once
 
-#include "core/shell/modelcounter.h"
 #include <cstdint>
 #include <vector>
 

@@ -3,49 +3,8 @@
 // read by its own module alone.
 #pragma once
 
-#include "core/aquifer/aqdata.h"
-#include "core/aquifer/bnstore.h"
-#include "core/curel/cudata.h"
-#include "core/elements/droot.h"
-#include "core/elements/linesinks.h"
-#include "core/elements/superposition.h"
-#include "core/elements/wells.h"
-#include "core/numerics/matsolve.h"
-#include "core/output/pens.h"
-#include "core/output/plotprim.h"
-#include "core/output/plotwin.h"
-#include "core/output/sectdata.h"
-#include "core/shell/binrec.h"
-#include "core/shell/bridge.h"
-#include "core/shell/chars.h"
-#include "core/shell/files.h"
-#include "core/shell/format.h"
-#include "core/shell/helpfiles.h"
-#include "core/shell/linebuf.h"
-#include "core/shell/lines.h"
-#include "core/shell/modelstate.h"
-#include "core/shell/module_loop.h"
-#include "core/shell/readers.h"
-#include "core/shell/tokens.h"
 #include "core/trace/trbuffers.h"
-#include "core/trace/trdata.h"
-#include "core/trace/trfile.h"
-#include "core/trace/trinput.h"
-#include "core/trace/trmoves.h"
-#include "core/trace/trpath.h"
-#include "core/trace/trstep.h"
-#include "core/trace/trvelocity.h"
-#include "core/trace/trwindows.h"
 #include "core/trace/vardens.h"
-#include "core/trace/vdinput.h"
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <span>
-#include <string>
-#include <string_view>
 
 namespace core {
 

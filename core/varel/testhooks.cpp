@@ -1,9 +1,15 @@
 #include "core/varel/testhooks.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "core/numerics/cmap.h"
 #include "core/varel/mlappr.h"
 #include "core/varel/mlcontrib.h"
 #include "core/varel/mlexact.h"
 #include "core/varel/mlgenerate.h"
+#include "core/varel/mlinput.h"
+#include "core/varel/mlinterp.h"
 #include "core/varel/mlstore.h"
 #include "core/varel/module_state.h"
 

@@ -3,41 +3,8 @@
 // read by its own module alone.
 #pragma once
 
-#include "core/aquifer/aqdata.h"
-#include "core/aquifer/bninput.h"
-#include "core/aquifer/bnmarks.h"
-#include "core/aquifer/bnstore.h"
-#include "core/elements/superposition.h"
-#include "core/numerics/cmap.h"
-#include "core/output/plotprim.h"
-#include "core/output/plotwin.h"
-#include "core/shell/binrec.h"
-#include "core/shell/bridge.h"
-#include "core/shell/chars.h"
-#include "core/shell/files.h"
-#include "core/shell/format.h"
-#include "core/shell/helpfiles.h"
-#include "core/shell/linebuf.h"
-#include "core/shell/lines.h"
-#include "core/shell/modelstate.h"
-#include "core/shell/module_loop.h"
-#include "core/shell/readers.h"
-#include "core/shell/tokens.h"
-#include "core/solver/solver.h"
-#include "core/warel/bessel.h"
-#include "core/warel/wagenerate.h"
-#include "core/warel/wainput.h"
-#include "core/warel/warel.h"
 #include "core/warel/wastore.h"
 #include "core/warel/wmdata.h"
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <new>
-#include <string>
-#include <string_view>
 
 namespace core {
 
