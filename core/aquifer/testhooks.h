@@ -5,32 +5,32 @@
 
 namespace core {
 
-// The block and the evaluator caches at their start-up contents.
+// aqdata: the block and the evaluator caches at their start-up contents.
 void resetAqDataForTest();
 void resetAqEvalCachesForTest();
 
-// The module's state at its start-up contents.
+// aqinput: the module's state at its start-up contents.
 void resetAqInputForTest();
 
-// The tables at their start-up contents.
+// aqmhead: the tables at their start-up contents.
 void resetAqMheadForTest();
 
-// The changed flag and its count back to false and 0.
+// arcs: the changed flag and its count back to false and 0.
 void resetArcsForTest();
 
-// The buffer emptied.
+// bnintersect: the buffer emptied.
 void resetBnIntersectForTest();
 
-// Marks and side groups at their start-up contents.
+// bnmarks: marks and side groups at their start-up contents.
 void resetBnMarksForTest();
 
-// The store and its state at their start-up contents (side groups included).
+// bnstore: the store and its state at their start-up contents (side groups included).
 void resetBnStoreForTest();
 
-// The block at its start-up contents.
+// refpoint: the block at its start-up contents.
 void resetRfDataForTest();
 
-// Store and settings at their start-up contents.
+// strings: store and settings at their start-up contents.
 void resetStringsForTest();
 
 }  // namespace core

@@ -5,12 +5,16 @@
 
 namespace core {
 
+// aquitard
 void resetAquitardForTest();
 
+// arboxes
 void resetArSbForTest();
 
+// arel
 void resetArelForTest();
 
+// arinput
 void resetArInputForTest();
 
 }  // namespace core

@@ -5,7 +5,7 @@
 
 namespace core {
 
-// Every check's own values at their start-up contents.
+// check: every check's own values at their start-up contents.
 void resetCheckForTest();
 void resetCheckInputForTest();
 void resetBnCheckForTest();
@@ -24,7 +24,7 @@ void resetWmCheckForTest();
 void resetArCheckForTest();
 void resetVdCheckForTest();
 
-// The check's values at their start-up contents.
+// mlcheck: the check's values at their start-up contents.
 void resetMlCheckForTest();
 
 }  // namespace core

@@ -5,8 +5,10 @@
 
 namespace core {
 
+// cudata
 void resetCuDataForTest();
 
+// cuinput
 void resetCuInputForTest();
 
 }  // namespace core

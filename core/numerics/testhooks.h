@@ -5,14 +5,14 @@
 
 namespace core {
 
-// Forgets the stored inverse and its key.
+// chebls: forgets the stored inverse and its key.
 void resetChebApproxForTest();
 
-// The vector width of the elimination (1, 2 or 4 doubles; 0 the widest the machine has,
+// matsolve: the vector width of the elimination (1, 2 or 4 doubles; 0 the widest the machine has,
 // the default). Every width gives the same values; tests compare them.
 void matsolveForceWidthForTest(int width);
 
-// Forgets the kept start value and empties the buffer.
+// rootcheb: forgets the kept start value and empties the buffer.
 void resetRootChebForTest();
 
 }  // namespace core

@@ -5,28 +5,28 @@
 
 namespace core {
 
-// Level words and flags at start-up.
+// conlevels: level words and flags at start-up.
 void resetConLevelsForTest();
 
-// The device state at start-up.
+// device: the device state at start-up.
 void resetDeviceForTest();
 
-// Recording off, no unit.
+// fiplot: recording off, no unit.
 void resetFiplotForTest();
 
-// The fit-window flag back on.
+// gridinput: the fit-window flag back on.
 void resetGridInputForTest();
 
-// Coordinates at zero.
+// gridstore: coordinates at zero.
 void resetGridStoreForTest();
 
-// Tables, pen sets, flags and switches at start-up.
+// pens: tables, pen sets, flags and switches at start-up.
 void resetPensForTest();
 
-// Both blocks and the save slot at their start-up contents.
+// plotwin: both blocks and the save slot at their start-up contents.
 void resetPlotWinForTest();
 
-// The start-up state.
+// sectdata: the start-up state.
 void resetSectDataForTest();
 
 }  // namespace core

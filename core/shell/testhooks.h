@@ -8,24 +8,26 @@
 
 namespace core {
 
-// Both streams idle and empty.
+// binrec: both streams idle and empty.
 void resetBinRecordForTest();
 
-// While set, every 32-bit integer item written to the main stream appends the file
+// binrec: while set, every 32-bit integer item written to the main stream appends the file
 // offsets of its two words (records framed as the file layer writes them); nullptr stops it.
 void traceIntegersForTest(std::vector<std::int64_t>* offsets);
 
-// Work arrays and MAXGRID back to their start-up state.
+// entry: work arrays and MAXGRID back to their start-up state.
 void resetEntryForTest();
 
+// mainloop
 void resetMainForTest();
 
-// The counter at its start value.
+// modelcounter: the counter at its start value.
 void resetModelCounterForTest();
 
+// switch
 void resetSwitchForTest();
 
-// Restores the unit table and settings to their start-up contents.
+// units: restores the unit table and settings to their start-up contents.
 void resetUnitsForTest();
 
 }  // namespace core

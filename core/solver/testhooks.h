@@ -7,31 +7,32 @@
 
 namespace core {
 
-// The recorded first point and column and the ratios at their start values.
+// arequations: the recorded first point and column and the ratios at their start values.
 void resetArEquationsForTest();
 
+// cuequations
 void resetCuEquationsForTest();
 
-// The family arrays and the carried deviation cleared.
+// dbequations: the family arrays and the carried deviation cleared.
 void resetDbEquationsForTest();
 
-// The loop's own error flag cleared.
+// iterate: the loop's own error flag cleared.
 void resetIterateForTest();
 
-// The recorded first control point and column at their start values.
+// lsequations: the recorded first control point and column at their start values.
 void resetLsEquationsForTest();
 
-// The markers and ratios at their start values.
+// mlequations: the markers and ratios at their start values.
 void resetMlEquationsForTest();
 
-// The family whose rules and descriptions the solver's test family follows in
+// socoin: the family whose rules and descriptions the solver's test family follows in
 // the check (SOFTEST: none, its points never conflict).
 void soCoinTestFamilyAsForTest(SoFamily family);
 
-// The check's own state at its start-up values.
+// socoin: the check's own state at its start-up values.
 void resetCoinForTest();
 
-// Solver state back to its start-up values.
+// solver: solver state back to its start-up values.
 void resetSolverForTest();
 
 }  // namespace core

@@ -5,34 +5,49 @@
 
 namespace core {
 
+// section
 void resetSectionForTest();
 
+// trbuffers
 void resetTraceBuffersForTest();
 
+// trdata
 void resetTraceSettingsForTest();
 
+// trfile
 void resetTraceFileForTest();
 
+// trinput: the menus' kept values back at program start.
 void resetTraceMenusForTest();
 
+// trinput
 void resetTraceRunForTest();
 
+// trinput
 void resetTraceCursorForTest();
 
+// trmoves
 void resetTraceMovesForTest();
 
+// trpath
 void resetTracePathForTest();
 
+// trread
 void resetTraceReaderForTest();
 
+// trsection
 void resetTraceSectionMenuForTest();
 
+// trstep
 void resetTraceStepForTest();
 
+// trwindows
 void resetTraceSectStateForTest();
 
+// vardens
 void resetVardensForTest();
 
+// vdinput
 void resetVardensModuleForTest();
 
 }  // namespace core

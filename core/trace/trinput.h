@@ -18,8 +18,6 @@ void TRTRANSPORT();
 // The direction switch: old receives the current one, new is stored.
 void TRSETDIRECTION(LOGICAL newDirection, LOGICAL& oldDirection);
 
-// The menus' kept values back at program start.
-
 }  // namespace core
 
 namespace core {

@@ -5,21 +5,22 @@
 
 namespace core {
 
-// Tables released, counts and sums 0.
+// mlappr: tables released, counts and sums 0.
 void resetMlApprForTest();
 
-// Examination off, storage held back.
+// mlcontrib: examination off, storage held back.
 void resetMlContribForTest();
 
-// The on-axis flag and the split roots back to their start-up values.
+// mlexact: the on-axis flag and the split roots back to their start-up values.
 void resetMlKernelForTest();
 
-// The dilogarithm-table mark set again, generation invalid.
+// mlgenerate: the dilogarithm-table mark set again, generation invalid.
 void resetMlGenerateForTest();
 
+// mlinput
 void resetMlInputForTest();
 
-// Tables, settings and flags back to their start values.
+// mlstore: tables, settings and flags back to their start values.
 void resetMlStoreForTest();
 
 }  // namespace core

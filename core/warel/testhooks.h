@@ -5,18 +5,18 @@
 
 namespace core {
 
-// The automatic pair and the kernel settings as at program start.
+// bessel: the automatic pair and the kernel settings as at program start.
 void resetWaKernelForTest();
 
-// The modules' own state as at program start.
+// wainput: the modules' own state as at program start.
 void resetWaInputForTest();
 void resetWmInputForTest();
 
-// The next allocation attempt fails; and the store as at program start.
+// wastore: the next allocation attempt fails; and the store as at program start.
 void waFailNextAllocationForTest();
 void resetWaStoreForTest();
 
-// The block as at program start.
+// wmdata: the block as at program start.
 void resetWmDataForTest();
 
 }  // namespace core
