@@ -195,6 +195,4 @@ void GVGETRAINAREA(double& n, cdouble& centre, double& a, double& b, double& ang
   angleDegrees = g.RAINALPHA / 0.017453292f;
 }
 
-void resetGivenForTest() { GVDATA = GvData{}; }
-
 }  // namespace core

@@ -11,9 +11,7 @@ namespace core {
 
 namespace {
 
-int g_sbForce = -1;
-
-bool superblocksOn() { return g_sbForce < 0 ? isTrue(LFSBON()) : g_sbForce != 0; }
+bool superblocksOn() { return isTrue(LFSBON()); }
 
 cdouble wide(const cfloat& c) { return {c.real(), c.imag()}; }
 cfloat narrow(const cdouble& c) { return {static_cast<float>(c.real()), static_cast<float>(c.imag())}; }
@@ -311,7 +309,5 @@ int GETCURLAYER() { return GETLAYER(); }
 LOGICAL LFUPPERBND() { return LFUPPERBOUNDARY(); }
 int GETLEAKBND() { return isTrue(LFUPPERBOUNDARY()) ? GETLAYER() : GETLAYER() + 1; }
 LOGICAL LFUSA() { return MODELSTATE.USA; }
-
-void spForceSuperblocksForTest(int mode) { g_sbForce = mode; }
 
 }  // namespace core

@@ -12,13 +12,18 @@
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
+#include "core/solver/module_state.h"
 #include "core/solver/solver.h"
 
 namespace core {
 
-namespace {
+using namespace detail::iterate;
 
+namespace detail::iterate {
 LOGICAL g_iterr = LFALSE;  // error flag handed to SOLUT
+}  // namespace detail::iterate
+
+namespace {
 
 ParserState& P() { return PARSERSTATE; }
 
@@ -155,7 +160,5 @@ void ITERATE(LOGICAL iterflag) {
     }
   }
 }
-
-void resetIterateForTest() { g_iterr = LFALSE; }
 
 }  // namespace core

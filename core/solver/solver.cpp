@@ -21,11 +21,14 @@
 #include "core/shell/modelcounter.h"
 #include "core/shell/units.h"
 #include "core/solver/iterate.h"
+#include "core/solver/module_state.h"
 #include "core/solver/socoin.h"
 #include "core/varel/mlinterp.h"
 #include "core/varel/mlreset.h"
 
 namespace core {
+
+using namespace detail::solver;
 
 SoEquations SOEQ;
 double OVERBUF[static_cast<std::size_t>(MAXOVER) * NSOLVARS];
@@ -53,14 +56,16 @@ constexpr bool checkOrderComplete() {
 }
 static_assert(solveOrderComplete() && checkOrderComplete());
 
-constexpr SoFamilies kModelFamilies{kSolveOrder, kCheckOrder};
-
 }  // namespace
-const SoFamilies* SOFAMILIES = &kModelFamilies;
+
+namespace detail::solver {
+int g_blocksWanted = 0;  // blocks refused by a full table since the collection started
+constexpr SoFamilies kModelFamilies{kSolveOrder, kCheckOrder};
+}  // namespace detail::solver
+
+const SoFamilies* SOFAMILIES = &detail::solver::kModelFamilies;
 
 namespace {
-
-int g_blocksWanted = 0;  // blocks refused by a full table since the collection started
 
 // Spans over the equation arrays.
 struct Arrays : SoEquationSpans {
@@ -574,13 +579,5 @@ void SOLAYOUT(int layer) {
   PLSETMSIZE(1);
 }
 
-void resetSolverForTest() {
-  SOLVCOM = SolvCom{};
-  ITERCOM = IterCom{};
-  ISOLSTATE = 0;
-  SOLVEFAIL = LFALSE;
-  g_blocksWanted = 0;
-  SOFAMILIES = &kModelFamilies;
-}
 
 }  // namespace core

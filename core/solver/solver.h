@@ -139,7 +139,4 @@ struct SoFamilies {
 };
 extern const SoFamilies* SOFAMILIES;
 
-// Test-only: solver state back to its start-up values.
-void resetSolverForTest();
-
 }  // namespace core

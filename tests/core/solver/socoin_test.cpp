@@ -5,10 +5,12 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
+#include "core/elements/testhooks.h"
 #include "core/elements/wells.h"
 #include "core/output/plotwin.h"
 #include "core/solver/socoin.h"
 #include "core/solver/solver.h"
+#include "core/solver/testhooks.h"
 #include "solver_fixture.h"
 
 using namespace core;
