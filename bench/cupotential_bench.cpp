@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "core/aquifer/strings.h"
+#include "core/aquifer/testhooks.h"
 #include "core/curel/cudata.h"
 #include "core/curel/cudischarge.h"
 #include "core/curel/cupools.h"
 #include "core/curel/cupotential.h"
 #include "core/curel/cuservices.h"
 #include "core/curel/cusetup.h"
+#include "core/curel/testhooks.h"
 #include "gui/storage/custorage.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/bnstore.h"
+#include "core/aquifer/module_state.h"
 #include "core/arel/arcontrib.h"
 #include "core/aquifer/bntests.h"
 #include "core/shell/format.h"
@@ -15,6 +16,8 @@
 
 namespace core {
 
+using namespace detail::aqdata;
+
 AqData AQDATA;
 
 namespace {
@@ -24,6 +27,9 @@ constexpr double kStartH = 10.0;
 constexpr double kStartPor = 0.3;
 constexpr double kStartTol = 1e-5;
 
+}  // namespace
+
+namespace detail::aqdata {
 // In place: the block is too large for a temporary.
 void startValues(AqData& a) {
   a.NLAYERS = 1;
@@ -70,15 +76,10 @@ void startValues(AqData& a) {
   a.AQCHANGED = LFALSE;
   a.AQCHANGEDCOUNT = 0;
 }
-
-// The inside cache: last point, last property polygon, answer, and the model counter it holds for.
-struct InsideCache {
-  cdouble z{1e15, 1e15};
-  int poly = 100000;
-  bool answer = false;
-  std::uint64_t stamp = 0;
-};
 InsideCache g_inside;
+}  // namespace detail::aqdata
+
+namespace {
 
 int layerIndex(int layer) { return std::clamp(layer, 1, MAXAQLAYERS); }
 
@@ -120,12 +121,6 @@ void sendError(std::initializer_list<std::string_view> lines) { writeLines(3, li
 }  // namespace
 
 AqData::AqData() { startValues(*this); }
-
-void resetAqDataForTest() {
-  startValues(AQDATA);
-  g_inside = InsideCache{};
-  resetAqEvalCachesForTest();
-}
 
 bool aqInsidePoly(const cdouble& z, int c) {
   const AqData& a = AQDATA;

@@ -149,8 +149,4 @@ bool aqInsidePoly(const cdouble& z, int c);
 // Innermost property polygon of the layer containing z; 0 when none.
 int aqInnermostPoly(int layer, const cdouble& z);
 
-// Test-only: the block and the evaluator caches at their start-up contents.
-void resetAqDataForTest();
-void resetAqEvalCachesForTest();
-
 }  // namespace core

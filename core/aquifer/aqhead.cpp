@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/output/plotwin.h"
 #include "core/shell/bridge.h"
@@ -12,6 +13,8 @@
 #include "core/trace/vardens.h"
 
 namespace core {
+
+using namespace detail::aqhead;
 
 namespace {
 
@@ -47,22 +50,15 @@ T transKHB(T head, T k, T H, T base) {
   return T(0);
 }
 
-// One-entry caches keyed on the model counter as well; stamp 0 never matches.
-struct SatCache {
-  int layer = 0;
-  cfloat z{};
-  float value = 0.0f;
-  std::uint64_t stamp = 0;
-};
+}  // namespace
+
+namespace detail::aqhead {
 SatCache g_satThick;
 SatCache g_satTop;
-
-struct FindCache {
-  float x = 1e25f, y = 1e25f, z = 1e25f;
-  int result = 0;
-  std::uint64_t stamp = 0;
-};
 FindCache g_find;
+}  // namespace detail::aqhead
+
+namespace {
 
 // Saturated thickness at z for the current solution; base is the base there.
 float saturated(int layer, const cfloat& z, float& base) {
@@ -110,12 +106,6 @@ int findLayer(float x, float y, float z) {
 }
 
 }  // namespace
-
-void resetAqEvalCachesForTest() {
-  g_satThick = SatCache{};
-  g_satTop = SatCache{};
-  g_find = FindCache{};
-}
 
 double AQHEADTOPOTKHB(double head, double k, double H, double base) {
   return headToPot(head, k, H, base);

@@ -11,6 +11,7 @@
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/bninput.h"
 #include "core/aquifer/bnstore.h"
+#include "core/aquifer/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/shell/bridge.h"
 #include "core/shell/files.h"
@@ -24,6 +25,8 @@
 #include "core/shell/tokens.h"
 
 namespace core {
+
+using namespace detail::aqinput;
 
 namespace {
 
@@ -40,15 +43,13 @@ enum Command {
 
 constexpr int kMaxSides = 5000;  // sides of a property polygon
 
-// State kept between calls of the module.
-struct AqInputState {
-  int layer = 1;                 // layer that the data commands address
-  bool sysFlag = false;          // a system base was given; never cleared
-  double sysBase = 0.0;
-  double delta = 0.0;            // stored with each measured head entered afterwards
-  std::int32_t snapshot = 0;     // AQPOLYCOUNT when the last property polygon was begun
-};
+}  // namespace
+
+namespace detail::aqinput {
 AqInputState g_state;
+}  // namespace detail::aqinput
+
+namespace {
 
 // The integer vectors of the measured-head elimination.
 int g_colAtPos[MAXMH + 2];
@@ -185,8 +186,6 @@ void readDouble(double& target) {
 }
 
 }  // namespace
-
-void resetAqInputForTest() { g_state = AqInputState{}; }
 
 void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength) {
   AqData& a = AQDATA;

@@ -10,7 +10,4 @@ namespace core {
 // doubles. Both serve only the measured-head fit at RETURN.
 void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength);
 
-// Test-only: the module's state at its start-up contents.
-void resetAqInputForTest();
-
 }  // namespace core

@@ -8,6 +8,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/bntests.h"
+#include "core/aquifer/module_state.h"
 #include "core/numerics/matsolve.h"
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
@@ -18,6 +19,8 @@
 
 namespace core {
 
+using namespace detail::aqmhead;
+
 AqMheadData AQMHEADDATA;
 
 namespace {
@@ -27,6 +30,9 @@ constexpr std::string_view kModuleTable =
     "LAYE POLY BASE PERM THIC PORO HELP RETU RESE SYSB GLOB MHEA DELT SOLV COMM ORDE OVER AUTO $";
 constexpr int kDelta = 13;
 
+}  // namespace
+
+namespace detail::aqmhead {
 void startValues(AqMheadData& m) {
   m.NMH = 0;
   m.NMHPOLY = 0;
@@ -45,6 +51,9 @@ void startValues(AqMheadData& m) {
   for (auto& list : m.MHPOLYLIST) std::fill(std::begin(list), std::end(list), 0);
   m.MHSHAPE = 0.0;
 }
+}  // namespace detail::aqmhead
+
+namespace {
 
 ParserState& P() { return PARSERSTATE; }
 
@@ -146,8 +155,6 @@ bool fitPolygon(int k, std::span<double> work, std::span<double> row, std::span<
 }  // namespace
 
 AqMheadData::AqMheadData() { startValues(*this); }
-
-void resetAqMheadForTest() { startValues(AQMHEADDATA); }
 
 int AQMHEADINPUT(int layer, int bnPoly, double& delta) {
   AqMheadData& m = AQMHEADDATA;

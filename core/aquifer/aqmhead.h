@@ -59,7 +59,4 @@ void AQSOLVEMHEAD(std::span<double> work, int maxEquations, std::span<double> ro
 // plus the basis functions of their points; 0 without measured heads.
 double AQMHEADPOT(int layer, const cdouble& z);
 
-// Test-only: the tables at their start-up contents.
-void resetAqMheadForTest();
-
 }  // namespace core

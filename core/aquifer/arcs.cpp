@@ -3,21 +3,26 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/aquifer/module_state.h"
 #include "core/curel/cudata.h"
 #include "core/curel/cugeom.h"
 
 namespace core {
+
+using namespace detail::arcs;
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kArcMargin = 0.0001;
 
-struct CuChanged {
-  LOGICAL flag = LFALSE;
-  int count = 0;  // curvilinear element strings when the flag was last set
-};
+}  // namespace
+
+namespace detail::arcs {
 CuChanged g_changed;
+}  // namespace detail::arcs
+
+namespace {
 
 // Argument in (-pi, pi]: a movement straight back along the real axis gives pi whatever the sign
 // of its zero imaginary part.
@@ -132,7 +137,5 @@ void CUSETCHANGED(LOGICAL flag) {
   g_changed.flag = flag;
   g_changed.count = CUGETNSTR();
 }
-
-void resetArcsForTest() { g_changed = CuChanged{}; }
 
 }  // namespace core

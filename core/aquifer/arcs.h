@@ -52,7 +52,4 @@ void cuArcFromLocalTip(const cdouble& Zt, cdouble& a, double& r, double& alpha1,
 void cuArcPoint(cdouble& point, const cdouble& t, const cdouble& a, double r, const cdouble& z1,
                 const cdouble& z2, double margin);
 
-// Test-only: the changed flag and its count back to false and 0.
-void resetArcsForTest();
-
 }  // namespace core

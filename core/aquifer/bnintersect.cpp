@@ -300,6 +300,4 @@ LOGICAL LFBNSEGALONGSIDE(const cdouble& p, const cdouble& q, int& side, int b, L
   return LFALSE;
 }
 
-void resetBnIntersectForTest() { BNISECT = BnIsect{}; }
-
 }  // namespace core

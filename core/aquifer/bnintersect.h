@@ -34,7 +34,4 @@ void BNDRAWINTERSECT();
 LOGICAL LFBNSEGALONGSIDE(const cdouble& p, const cdouble& q, int& side, int b, LOGICAL& same,
                          LOGICAL& opposite, double& overlap, double& area);
 
-// Test-only: the buffer emptied.
-void resetBnIntersectForTest();
-
 }  // namespace core

@@ -208,6 +208,4 @@ void bnClearSideCounts() {
   std::fill(std::begin(BNSIDESTORE.NBNGSIDES), std::end(BNSIDESTORE.NBNGSIDES), 0);
 }
 
-void resetBnMarksForTest() { BNSIDESTORE = BnSideStore{}; }
-
 }  // namespace core

@@ -64,7 +64,5 @@ void BNWRITESIDES(int i, int g, int unit);
 
 // The six side counts back to 0 (the polygon resets).
 void bnClearSideCounts();
-// Test-only: marks and side groups at their start-up contents.
-void resetBnMarksForTest();
 
 }  // namespace core

@@ -307,20 +307,4 @@ void BNRESETGUI() {
   SOCHANGED();
 }
 
-void resetBnStoreForTest() {
-  BnStore& b = BNSTORE;
-  for (int k = 1; k <= MAXBNNODES; ++k) b.CBNLABEL[k].blank();
-  b.NBNNODES = b.IBNSELECT = b.NBNPOLY = 0;
-  std::fill(std::begin(b.NBNSIDES), std::end(b.NBNSIDES), 0);
-  std::fill(std::begin(b.ZBNNODE), std::end(b.ZBNNODE), cdouble{});
-  for (auto& row : b.IBNNODE) std::fill(std::begin(row), std::end(row), 0);
-  for (double* t : {b.RBNSIDELEN, b.RBNANGLE}) std::fill(t, t + MAXBNNODES + 1, 0.0);
-  for (double* t : {b.RBNPERIM, b.RBNAREA, b.RBNXMIN, b.RBNYMIN, b.RBNXMAX, b.RBNYMAX})
-    std::fill(t, t + MAXBNPOLY + 1, 0.0);
-  std::fill(std::begin(b.ZBNWORK), std::end(b.ZBNWORK), cdouble{});
-  BNSTATE = BnState{};
-  resetBnMarksForTest();
-  resetBnIntersectForTest();
-}
-
 }  // namespace core

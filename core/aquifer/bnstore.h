@@ -118,7 +118,4 @@ void bnReportNodeLimit();
 void bnReportSidesLimit(int maximum);
 void bnReportTooFewNodes();
 
-// Test-only: the store and its state at their start-up contents (side groups included).
-void resetBnStoreForTest();
-
 }  // namespace core

@@ -75,6 +75,4 @@ void ResetRf() {
   ADVANCEMODELCOUNTER();
 }
 
-void resetRfDataForTest() { RFDATA = RfData{}; }
-
 }  // namespace core

@@ -35,7 +35,4 @@ LOGICAL LfRfChanged();
 void PutRfChanged(LOGICAL flag);
 void ResetRf();
 
-// Test-only: the block at its start-up contents.
-void resetRfDataForTest();
-
 }  // namespace core

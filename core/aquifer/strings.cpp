@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/aquifer/arcs.h"
+#include "core/aquifer/module_state.h"
 #include "core/output/pens.h"
 #include "core/output/plotprim.h"
 #include "core/shell/bridge.h"
@@ -11,6 +12,8 @@
 #include "core/solver/solver.h"
 
 namespace core {
+
+using namespace detail::strings;
 
 StrStore STRSTORE{};
 StrState STRSTATE{};
@@ -20,7 +23,13 @@ namespace {
 constexpr std::string_view kCapacityText = "ERROR DURING ALLOCATION OF MEMORY FOR STRINGS";
 
 // A string refused by STRADDSTRING: the GUI's segments that follow belong to it and are refused.
+}  // namespace
+
+namespace detail::strings {
 bool g_refused = false;
+}  // namespace detail::strings
+
+namespace {
 
 bool stringIndex(int s) { return s >= 1 && s <= MAXSTR; }
 bool nodeIndex(int i) { return i >= 1 && i <= MAXSTRNODES; }
@@ -347,12 +356,6 @@ void STRRESETGUI() {
   STRSTATE.ICHECK1 = 1;
   STRSTATE.ICHECK2 = 0;
   SOCHANGED();
-}
-
-void resetStringsForTest() {
-  STRSTORE = StrStore{};
-  STRSTATE = StrState{};
-  g_refused = false;
 }
 
 }  // namespace core

@@ -126,7 +126,4 @@ void STRSETCHANGED(LOGICAL flag);
 void STRRESET();
 void STRRESETGUI();
 
-// Test-only: store and settings at their start-up contents.
-void resetStringsForTest();
-
 }  // namespace core

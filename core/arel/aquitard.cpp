@@ -4,6 +4,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/bntests.h"
+#include "core/arel/module_state.h"
 #include "core/shell/bridge.h"
 #include "core/shell/entry.h"
 #include "core/shell/format.h"
@@ -12,6 +13,8 @@
 #include "core/varel/mlreset.h"
 
 namespace core {
+
+using namespace detail::aquitard;
 
 AtData ATDATA;
 AtSwitches ATSWITCH;
@@ -24,7 +27,9 @@ struct VarelRun {
   int firstCount = 0;
 } varelRun;
 
+}  // namespace
 
+namespace detail::aquitard {
 void clearTables() {
   AtData& d = ATDATA;
   d.NATPT = d.NATRRES = d.NATMRES = d.NATMFHE = d.NATLRES = d.NATFHEA = 0;
@@ -44,6 +49,9 @@ void clearTables() {
   }
   varelRun = VarelRun{};
 }
+}  // namespace detail::aquitard
+
+namespace {
 
 // The list holding the K-th point of a kind (layer 1..6, top then bottom; LRES beds 1..5).
 AtList* findOrdinal(int kind, int& K, int& layer, int& top) {
@@ -308,14 +316,6 @@ void ATVARELPOINT(const std::complex<double>& Z, double VALUE, int LAYER, int IB
     --d.NATPT;
   }
   if (newPoly && d.NATPOLY > 0) --d.NATPOLY;
-}
-
-void resetAquitardForTest() {
-  ATDATA.ATTOL = 0.0;
-  clearTables();
-  ATDATA.ATCHANGED = LFALSE;
-  ATDATA.ATCHANGEDN = 0;
-  ATSWITCH = AtSwitches{};
 }
 
 }  // namespace core

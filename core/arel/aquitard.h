@@ -135,8 +135,6 @@ int atAppendPoint(int KIND, int LAYER, int IBOUND, int IBED, int IPOLY,
 void atPointLimitMessage();
 
 
-void resetAquitardForTest();
-
 // Number of points of one kind (ATK_RRES ... ATK_MFHE) in the store.
 std::int32_t& atKindTotal(int kind);
 

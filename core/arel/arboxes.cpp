@@ -394,9 +394,4 @@ cfloat ARDISCHSB(int IBOX, int LAYER, const cfloat& z) {
   return w;
 }
 
-void resetArSbForTest() {
-  static const ArSbData fresh{};
-  ARSBDATA = fresh;
-}
-
 }  // namespace core

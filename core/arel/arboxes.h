@@ -66,6 +66,4 @@ cfloat ARDISCHSB(int IBOX, int LAYER, const cfloat& z);
 // Unit-strength value of side h of element e by its closed form (the reference of the series).
 cfloat arSideTerm(int e, int h, const cfloat& z);
 
-void resetArSbForTest();
-
 }  // namespace core

@@ -8,6 +8,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/bntests.h"
+#include "core/arel/module_state.h"
 #include "core/numerics/cmap.h"
 #include "core/numerics/complexops.h"
 #include "core/shell/lines.h"
@@ -16,13 +17,14 @@
 
 namespace core {
 
+using namespace detail::arel;
+
 ArData ARDATA;
 ArSettings ARSET;
 
 namespace {
 
 constexpr std::string_view kParameters = "+++ILLEGAL OR MISSING PARAMETERS IN AREL+++";
-
 
 float sideLength(const cfloat& a, const cfloat& b) {
   const cfloat d = b - a;
@@ -67,6 +69,9 @@ const PackedLabel& blankLabel() {
   return blank;
 }
 
+}  // namespace
+
+namespace detail::arel {
 // Steps shared by both resets.
 void clearTable() {
   ArData& d = ARDATA;
@@ -84,6 +89,9 @@ void clearTable() {
   ARSET.ARLEAKUPSW = LFALSE;
   ARSET.ARITERFLAG = LFALSE;
 }
+}  // namespace detail::arel
+
+namespace {
 
 int countOver(const std::int32_t (&n)[MAXARLAYER + 1][3]) {
   int s = 0;
@@ -362,13 +370,6 @@ int ARNEQ() {
     for (int b = 1; b <= 2; ++b) s += d.ARNPTRR[l][b] + d.ARNPTRMR[l][b];
   for (int bed = 1; bed <= std::min(n - 1, MAXARBED); ++bed) s += d.ARNPTRL[bed];
   return s;
-}
-
-void resetArelForTest() {
-  static_assert(std::is_trivially_copyable_v<ArData>);
-  std::memset(static_cast<void*>(&ARDATA), 0, sizeof ARDATA);  // every start value is 0
-  ARSET = ArSettings{};
-  clearTable();
 }
 
 }  // namespace core

@@ -133,6 +133,4 @@ int ARNEQ();
 // The limit message of the element table on the error channel.
 void arElementLimitMessage();
 
-void resetArelForTest();
-
 }  // namespace core

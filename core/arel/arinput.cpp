@@ -292,6 +292,4 @@ void AREAELEMENT() {
   }
 }
 
-void resetArInputForTest() { ARINDEF = ArInputDefaults{}; }
-
 }  // namespace core

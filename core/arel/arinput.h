@@ -18,6 +18,4 @@ void AREAELEMENT();
 // the bed's default thickness; a resistance or multi-resistance element writes its own back.
 void ARINPUTELEM(int LAYER, int IBOUND, int IBED, int KIND, float& THICK, float PORO);
 
-void resetArInputForTest();
-
 }  // namespace core

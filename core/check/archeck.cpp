@@ -10,6 +10,7 @@
 #include "core/arel/arlayout.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/module_state.h"
 #include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
 #include "core/output/plotopen.h"
@@ -22,6 +23,8 @@
 
 namespace core {
 
+using namespace detail::archeck;
+
 namespace {
 
 enum { SUMM = 1, CONT, DISC, CORN, BVAL, RANG, HELP, LAYO, PAGE, TOP, BOTT, LAYE, LKUP, BOX, RETU };
@@ -29,14 +32,13 @@ const MenuSpec kMenu{"check#arel#", "+++ILLEGAL OR MISSING PARAMETERS IN AREL-CH
                      "+++ILLEGAL COMMAND IN AREL-CHECK++",
                      "SUMM CONT DISC CORN BVAL RANG HELP LAYO PAGE TOP BOTT LAYE LKUP BOX RETU $"};
 
-// The check's values and the report's filter, kept for the whole run.
-struct ArCheckState {
-  KindRange range{ARK_GIVEN, 1, 1, false, 0};
-  std::int32_t box = 0;
-  bool all = true;  // the report covers every element
-  int filterLayer = 0, filterKind = 0, filterBoundary = 0, filterFirst = 0, filterLast = 0;
-};
+}  // namespace
+
+namespace detail::archeck {
 ArCheckState g;
+}  // namespace detail::archeck
+
+namespace {
 
 std::string e13(double v) { return fmtE(v, 13, 5); }
 std::string e14(double v) { return fmtE0(v, 14, 6); }
@@ -379,7 +381,5 @@ void ARELCHECK() {
     return true;
   });
 }
-
-void resetArCheckForTest() { g = ArCheckState{}; }
 
 }  // namespace core

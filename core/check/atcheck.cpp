@@ -9,6 +9,7 @@
 #include "core/arel/atinterp.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/output/plotopen.h"
 #include "core/shell/format.h"
@@ -19,6 +20,8 @@
 
 namespace core {
 
+using namespace detail::atcheck;
+
 namespace {
 
 enum { SUMM = 1, CONT, RANG, HELP, LAYO, PAGE, TOP, BOTT, LAYE, LKUP, STRE, POLY, OUTS, RETU };
@@ -27,15 +30,13 @@ const MenuSpec kMenu{"check#atard#", "+++ILLEGAL OR MISSING PARAMETERS IN AQUITA
                      "SUMM CONT RANG HELP LAYO PAGE TOP BOTT LAYE LKUP STRE POLY OUTS RETU $"};
 constexpr int kLevel = 2;
 
-// The check's values, kept for the whole run.
-struct AtCheckState {
-  int selector = 2;  // 1 top, 2 bottom
-  KindRange range{ATK_RRES, 1, 1, false, 0};
-  bool outside = false;  // OUTS: computed values from the point's own polygon alone
-  bool filtered = false;
-  int filterLayer = 0, filterKind = 0, filterBoundary = 0, filterFirst = 0, filterLast = 0;
-};
+}  // namespace
+
+namespace detail::atcheck {
 AtCheckState g;
+}  // namespace detail::atcheck
+
+namespace {
 
 std::string e13(double v) { return fmtE(v, 13, 5); }
 
@@ -317,7 +318,5 @@ void AQUITARDCHECK() {
     return true;
   });
 }
-
-void resetAtCheckForTest() { g = AtCheckState{}; }
 
 }  // namespace core

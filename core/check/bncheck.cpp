@@ -5,6 +5,7 @@
 #include "core/aquifer/bnstore.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
 #include "core/shell/helpfiles.h"
@@ -14,18 +15,21 @@
 
 namespace core {
 
+using namespace detail::bncheck;
+
 namespace {
 
 enum { SUMM = 1, POLY, HELP, RETU };
 const MenuSpec kMenu{"check#poly#", "+++ILLEGAL OR MISSING PARAMETERS IN POLYGON-CHECK+++",
                      "+++ILLEGAL COMMAND IN POLYGON-CHECK++", "SUMM POLY HELP RETU $"};
 
-// The last range asked for, kept for the whole run.
-struct BnCheckState {
-  std::int32_t first = 1;
-  std::int32_t last = 1;
-};
+}  // namespace
+
+namespace detail::bncheck {
 BnCheckState g;
+}  // namespace detail::bncheck
+
+namespace {
 
 void banner(int layer, int level) {
   writeLines(2, {"\\\\\\  Module=CHECK; Layer=" + fmtI(layer, 4) + "  Level= " + fmtI(level, 4) +
@@ -97,7 +101,5 @@ void BNCHECK(int level) {
     return true;
   });
 }
-
-void resetBnCheckForTest() { g = BnCheckState{}; }
 
 }  // namespace core

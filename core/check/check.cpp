@@ -7,6 +7,7 @@
 #include "core/arel/atinterp.h"
 #include "core/check/frame.h"
 #include "core/check/mlcheck.h"
+#include "core/check/module_state.h"
 #include "core/elements/ndisch.h"
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
@@ -18,6 +19,8 @@
 #include "core/trace/vardens.h"
 
 namespace core {
+
+using namespace detail::check;
 
 namespace {
 
@@ -38,23 +41,13 @@ enum Code {
 const MenuSpec kMenu{"check#", "+++ILLEGAL OR MISSING PARAMETERS IN CHECK+++",
                      "+++ILLEGAL COMMAND IN CHECK+++", ""};
 
-// The module's values, kept for the whole run.
-struct CheckInputState {
-  int layer = 1;
-  std::string_view bword = "Top";
-  int selector = 1;                  // 1 top, 2 bottom of the check layer
-  float point[2] = {0.0f, 0.0f};
-  double dpoint[2] = {0.0, 0.0};
-  double dz = 0.0;
-  float meas = 0.0f;
-  double fwMeas = 0.0, fwDiff = 0.0;
-  float seg1[2] = {0.0f, 0.0f};
-  float seg2[2] = {0.0f, 0.0f};
-  float delta = 0.0f;
-  bool numeric = false;              // raised by the first DISC with a nonzero delta
-  int previous = 0;                  // code of the previous pass's command
-};
+}  // namespace
+
+namespace detail::check {
 CheckInputState g;
+}  // namespace detail::check
+
+namespace {
 
 bool illegal() { return isTrue(PARSERSTATE.LILLEGAL); }
 int boundary() { return g.layer + g.selector - 1; }
@@ -354,28 +347,6 @@ void CHECKINPUT() {
     // A command refused for its parameters starts no run of a table.
     g.previous = isTrue(p.LMISSING) || isTrue(p.LILLEGAL) ? 0 : code;
   }
-}
-
-void resetCheckInputForTest() { g = CheckInputState{}; }
-
-void resetCheckForTest() {
-  resetCheckInputForTest();
-  resetBnCheckForTest();
-  resetSbCheckForTest();
-  resetStrCheckForTest();
-  resetWlCheckForTest();
-  resetLsCheckForTest();
-  resetDbCheckForTest();
-  resetDrCheckForTest();
-  resetAtCheckForTest();
-  resetWaCheckForTest();
-  resetWmCheckForTest();
-  resetArCheckForTest();
-  resetMlCheckForTest();
-  resetVdCheckForTest();
-  resetCuCheckForTest();
-  resetCuCheckModForTest();
-  resetTrCheckForTest();
 }
 
 }  // namespace core

@@ -76,23 +76,4 @@ void SDCURELCHECK();
 void CUCHECKSUMMARY();
 void CUCHECKCONTROL(int mode);
 
-// Test-only: every check's own values at their start-up contents.
-void resetCheckForTest();
-void resetCheckInputForTest();
-void resetBnCheckForTest();
-void resetSbCheckForTest();
-void resetCuCheckForTest();
-void resetCuCheckModForTest();
-void resetTrCheckForTest();
-void resetStrCheckForTest();
-void resetWlCheckForTest();
-void resetLsCheckForTest();
-void resetDbCheckForTest();
-void resetDrCheckForTest();
-void resetAtCheckForTest();
-void resetWaCheckForTest();
-void resetWmCheckForTest();
-void resetArCheckForTest();
-void resetVdCheckForTest();
-
 }  // namespace core

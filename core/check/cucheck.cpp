@@ -4,6 +4,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
+#include "core/check/module_state.h"
 #include "core/curel/cudata.h"
 #include "core/curel/cupieces.h"
 #include "core/curel/cuservices.h"
@@ -14,12 +15,20 @@
 
 namespace core {
 
+using namespace detail::cucheck;
+
 namespace {
 
 constexpr int NTYPES = 10;
 constexpr double CUDISTTOL = 1.0e-4;
 
+}  // namespace
+
+namespace detail::cucheck {
 bool g_restricted = false;
+}  // namespace detail::cucheck
+
+namespace {
 
 struct ControlHeader {
   const char* title;
@@ -160,7 +169,5 @@ void CUCHECKSUMMARY() {
     if (layer % 2 == 0) PAGEPAUSE();
   }
 }
-
-void resetCuCheckForTest() { g_restricted = false; }
 
 }  // namespace core

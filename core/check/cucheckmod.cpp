@@ -8,6 +8,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/module_state.h"
 #include "core/curel/cudata.h"
 #include "core/curel/cudischarge.h"
 #include "core/curel/cupieces.h"
@@ -25,6 +26,8 @@
 #include "core/shell/tokens.h"
 
 namespace core {
+
+using namespace detail::cucheckmod;
 
 namespace {
 
@@ -54,13 +57,13 @@ constexpr const char* kLabels[11] = {"",
                                      "GIVEN DISCHARGE ", "LEFT DISCHARGE  ", "RESISTANCE      ",
                                      "MULTI-RESISTANCE"};
 
-// What the check keeps for the whole run besides the selection in CUSTATE.
-struct CuCheckState {
-  bool rangeSet = false;
-  std::int32_t node = 0, element = 0, order = 0;
-  double value = 0.0;
-};
+}  // namespace
+
+namespace detail::cucheckmod {
 CuCheckState g;
+}  // namespace detail::cucheckmod
+
+namespace {
 
 ParserState& P() { return PARSERSTATE; }
 std::string e16(double v) { return fmtE(v, 16, 8); }
@@ -467,7 +470,5 @@ void SDCURELCHECK() {
     return true;
   });
 }
-
-void resetCuCheckModForTest() { g = CuCheckState{}; }
 
 }  // namespace core

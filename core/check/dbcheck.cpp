@@ -6,6 +6,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/module_state.h"
 #include "core/elements/doublets.h"
 #include "core/shell/format.h"
 #include "core/shell/helpfiles.h"
@@ -16,6 +17,8 @@
 
 namespace core {
 
+using namespace detail::dbcheck;
+
 namespace {
 
 enum { SUMM = 1, RANG, LAYE, HELP, PROP, NODE, CONT, TEST, RETU };
@@ -24,16 +27,13 @@ const MenuSpec kMenu{"check#doublet#", kMissing, "+++ILLEGAL COMMAND IN DBCHECK+
                      "SUMM RANG LAYE HELP PROP NODE CONT TEST RETU $"};
 constexpr int kCoefficients = MAXDB * MAXDBORDER;  // TEST's flat numbers 1..18000
 
-// Range, TEST values and the report's filter, kept for the whole run.
-struct DbCheckState {
-  bool set = false;
-  int first = 0, last = 0;  // element numbers within the layer
-  std::int32_t testIndex = 0;
-  double testValue = 0.0;
-  bool filtered = false;
-  int filterLayer = 0, filterFirst = 0, filterLast = 0;
-};
+}  // namespace
+
+namespace detail::dbcheck {
 DbCheckState g;
+}  // namespace detail::dbcheck
+
+namespace {
 
 std::string d13(double v) { return fmtE(v, 13, 5, 'D'); }
 
@@ -187,7 +187,5 @@ void DBCHECK() {
     return true;
   });
 }
-
-void resetDbCheckForTest() { g = DbCheckState{}; }
 
 }  // namespace core

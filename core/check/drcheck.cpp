@@ -10,6 +10,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/module_state.h"
 #include "core/elements/droot.h"
 #include "core/elements/drinfluence.h"
 #include "core/elements/superposition.h"
@@ -23,6 +24,8 @@
 
 namespace core {
 
+using namespace detail::drcheck;
+
 namespace {
 
 enum { SUMM = 1, RANG, ENDS, CONT, POLE, VAR0, PVAR, HELP, BVAL, LAYO, PAGE, LAYE, RETU };
@@ -31,15 +34,13 @@ const MenuSpec kMenu{"check#droot#", "+++ ILLEGAL OR MISSING PARAMETERS IN DRCHE
                      "SUMM RANG ENDS CONT POLE 0VAR PVAR HELP BVAL LAYO PAGE LAYE RETU $"};
 constexpr std::string_view kNames = "CRACK  CANAL  LEAKY WDRAIN  IMP. W.";
 
-// The range (a kind and element addresses) and the report's filter, kept for the whole run.
-struct DrCheckState {
-  int kind = DRCRACK;
-  int first = 1, last = 1;  // addresses
-  bool set = false;
-  bool filtered = false;
-  int filterLayer = 0, filterKind = 0, filterFirst = 0, filterLast = 0;
-};
+}  // namespace
+
+namespace detail::drcheck {
 DrCheckState g;
+}  // namespace detail::drcheck
+
+namespace {
 
 std::string e13(double v) { return fmtE(v, 13, 5); }
 
@@ -366,7 +367,5 @@ void DRCHECK() {
     return true;
   });
 }
-
-void resetDrCheckForTest() { g = DrCheckState{}; }
 
 }  // namespace core

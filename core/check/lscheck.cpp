@@ -7,6 +7,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/module_state.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/superposition.h"
 #include "core/output/plotopen.h"
@@ -18,6 +19,8 @@
 
 namespace core {
 
+using namespace detail::lscheck;
+
 namespace {
 
 enum { SUMM = 1, CONT, DISC, ENDS, BVAL, RANG, LAYO, PAGE, HELP, LAYE, RETU };
@@ -26,14 +29,13 @@ const MenuSpec kMenu{"check#linesink#", "+++ILLEGAL OR MISSING PARAMETERS IN LIN
                      "+++ILLEGAL COMMAND IN LINESINK-CHECK++",
                      "SUMM CONT DISC ENDS BVAL RANG LAYO PAGE HELP LAYE RETU $"};
 
-// The range and the restriction of the control table, kept for the whole run.
-struct LsCheckState {
-  KindRange range;
-  KindRange restriction;
-  int restrictionLayer = 1;
-  bool restricted = false;
-};
+}  // namespace
+
+namespace detail::lscheck {
 LsCheckState g;
+}  // namespace detail::lscheck
+
+namespace {
 
 std::string e13(double v) { return fmtE(v, 13, 5); }
 std::string e14(double v) { return fmtE(v, 14, 6); }
@@ -251,7 +253,5 @@ void LINESINKCHECK() {
     return true;
   });
 }
-
-void resetLsCheckForTest() { g = LsCheckState{}; }
 
 }  // namespace core

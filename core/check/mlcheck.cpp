@@ -472,9 +472,4 @@ void VARELCHECK() {
   });
 }
 
-void resetMlCheckForTest() {
-  MLCHECKSTATE = MlCheckState{};
-  MLSTRIPDATA = MlStripData{};
-}
-
 }  // namespace core

@@ -34,9 +34,6 @@ struct MlStripData {
 };
 extern MlStripData MLSTRIPDATA;
 
-// Test-only: the check's values at their start-up contents.
-void resetMlCheckForTest();
-
 // ---- Shared by the check's sources ----
 
 // Kinds of the check's range, by their place in "GIVE RESI MRES LEAK CONS STOR $".

@@ -5,6 +5,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/module_state.h"
 #include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
@@ -14,6 +15,8 @@
 
 namespace core {
 
+using namespace detail::sbcheck;
+
 namespace {
 
 enum { SUMM = 1, RANG, CENT, BOX, AQUI, LAYE, RETU };
@@ -21,14 +24,13 @@ const MenuSpec kMenu{"", "+++ILLEGAL OR MISSING PARAMETERS IN SUPERBLOCK-CHECK++
                      "+++ILLEGAL COMMAND IN SUPERBLOCK-CHECK++",
                      "SUMM RANG CENT BOX AQUI LAYE RETU $", false};
 
-// Range of CENT and BOX's point, kept for the whole run.
-struct SbCheckState {
-  int first = 1;
-  int last = 1;
-  bool set = false;
-  float point[2] = {0.0f, 0.0f};
-};
+}  // namespace
+
+namespace detail::sbcheck {
 SbCheckState g;
+}  // namespace detail::sbcheck
+
+namespace {
 
 std::string e13(double v) { return fmtE(v, 13, 5); }
 
@@ -107,7 +109,5 @@ void SUPERBLOCKCHECK() {
     return true;
   });
 }
-
-void resetSbCheckForTest() { g = SbCheckState{}; }
 
 }  // namespace core

@@ -6,6 +6,7 @@
 #include "core/aquifer/strings.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/module_state.h"
 #include "core/output/pens.h"
 #include "core/output/plotopen.h"
 #include "core/shell/format.h"
@@ -14,6 +15,8 @@
 
 namespace core {
 
+using namespace detail::strcheck;
+
 namespace {
 
 enum { SUMM = 1, RANG, NODE, LAYO, PAGE, HELP, MISC, RETU };
@@ -21,7 +24,13 @@ const MenuSpec kMenu{"check#string#", "+++ILLEGAL OR MISSING PARAMETERS IN STRIN
                      "+++ILLEGAL COMMAND IN STRING-CHECK++",
                      "SUMM RANG NODE LAYO PAGE HELP MISC RETU $"};
 
+}  // namespace
+
+namespace detail::strcheck {
 bool g_set = false;  // range-set flag, kept for the whole run
+}  // namespace detail::strcheck
+
+namespace {
 
 void banner() {
   writeLines(2, {"\\\\\\  Module=CHECK;  Level=2  Routine=STRING-CHECK   ///",
@@ -142,7 +151,5 @@ void STRINGCHECK() {
     return true;
   });
 }
-
-void resetStrCheckForTest() { g_set = false; }
 
 }  // namespace core

@@ -7,6 +7,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
@@ -22,6 +23,8 @@
 
 namespace core {
 
+using namespace detail::trcheck;
+
 namespace {
 
 enum { FUNC = 1, ELEM, CURV, RETU };
@@ -29,7 +32,15 @@ const MenuSpec kMenu{"", "+++ILLEGAL OR MISSING PARAMETERS IN TRACE-CHECK+++",
                      "+++ILLEGAL COMMAND IN TRACE-CHECK+++", "FUNC ELEM CURV RETU $", false};
 
 // The point of the last FUNC or CURV, kept for the whole run.
-float g_x = 0.0f, g_y = 0.0f, g_z = 0.0f;
+}  // namespace
+
+namespace detail::trcheck {
+float g_x = 0.0f;
+float g_y = 0.0f;
+float g_z = 0.0f;
+}  // namespace detail::trcheck
+
+namespace {
 
 std::string e13(double v) { return fmtE(v, 13, 5); }
 std::string i4(int v) { return fmtI(v, 4); }
@@ -224,7 +235,5 @@ void TRACECHECK() {
     return true;
   });
 }
-
-void resetTrCheckForTest() { g_x = g_y = g_z = 0.0f; }
 
 }  // namespace core

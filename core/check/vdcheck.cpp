@@ -8,6 +8,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
 #include "core/shell/helpfiles.h"
@@ -20,6 +21,8 @@
 
 namespace core {
 
+using namespace detail::vdcheck;
+
 namespace {
 
 enum { SUMM = 1, LAYE, RANG, CONT, POTH, HTPO, SDIS, SJUM, HELP, RETU };
@@ -27,14 +30,13 @@ const MenuSpec kMenu{"check#vdens#", "+++ILLEGAL OR MISSING PARAMETERS IN VARDEN
                      "+++ILLEGAL COMMAND IN VARDENS-CHECK++",
                      "SUMM LAYE RANG CONT POTH HTPO SDIS SJUM HELP RETU $"};
 
-// The check's values, kept for the whole run.
-struct VdCheckState {
-  std::int32_t first = 1, last = 1;
-  bool set = false;
-  double x = 0.0, y = 0.0, z = 0.0;  // the point of POTH, HTPO and SDIS
-  double potential = 0.0, head = 0.0;
-};
+}  // namespace
+
+namespace detail::vdcheck {
 VdCheckState g;
+}  // namespace detail::vdcheck
+
+namespace {
 
 std::string e13(double v) { return fmtE(v, 13, 5); }
 std::string d13(double v) { return fmtE(v, 13, 5, 'D'); }
@@ -199,7 +201,5 @@ void VARDENSCHECK() {
     return true;
   });
 }
-
-void resetVdCheckForTest() { g = VdCheckState{}; }
 
 }  // namespace core

@@ -8,6 +8,7 @@
 #include "core/aquifer/bnstore.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
 #include "core/shell/helpfiles.h"
@@ -19,6 +20,8 @@
 
 namespace core {
 
+using namespace detail::wacheck;
+
 namespace {
 
 enum { SUMM = 1, WELL, HELP, LAYE, TOL, EXAC, RETU };
@@ -27,13 +30,13 @@ const MenuSpec kMenu{"check#warel#",
                      "+++ILLEGAL COMMAND IN WELL AREA-ELEMENT CHECK++",
                      "SUMM WELL HELP LAYE TOL EXAC RETU $"};
 
-// Search tolerance, search point and running leakage, kept for the whole run.
-struct WaCheckState {
-  double tolerance = 0.1;
-  double point[2] = {0.0, 0.0};
-  double leakage = 0.0;
-};
+}  // namespace
+
+namespace detail::wacheck {
 WaCheckState g;
+}  // namespace detail::wacheck
+
+namespace {
 
 std::string d13(double v) { return fmtE(v, 13, 5, 'D'); }
 
@@ -135,7 +138,5 @@ void WELLAREAELEMENTCHECK() {
     return true;
   });
 }
-
-void resetWaCheckForTest() { g = WaCheckState{}; }
 
 }  // namespace core

@@ -6,6 +6,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
 #include "core/elements/wlinfluence.h"
@@ -19,22 +20,22 @@
 
 namespace core {
 
+using namespace detail::wlcheck;
+
 namespace {
 
 enum { SUMM = 1, CONT, DISC, INPU, RANG, LAYO, PAGE, HELP, LAYE, RETU };
-enum Kind { GIVEN = 1, HEAD, TIME, MULTI };
 const MenuSpec kMenu{"check#well#", "+++ILLEGAL OR MISSING PARAMETERS IN WELL-CHECK+++",
                      "+++ILLEGAL COMMAND IN WELL-CHECK+++",
                      "SUMM CONT DISC INPU RANG LAYO PAGE HELP LAYE RETU $"};
 
-// The range and the restriction of the control table, kept for the whole run.
-struct WlCheckState {
-  KindRange range{GIVEN, 1, 0, false, 0};
-  KindRange restriction;  // kind, first, last of the restricted control table
-  int restrictionLayer = 1;
-  bool restricted = false;
-};
+}  // namespace
+
+namespace detail::wlcheck {
 WlCheckState g;
+}  // namespace detail::wlcheck
+
+namespace {
 
 std::string e13(double v) { return fmtE(v, 13, 5); }
 
@@ -283,7 +284,5 @@ void WELLCHECK() {
     return true;
   });
 }
-
-void resetWlCheckForTest() { g = WlCheckState{}; }
 
 }  // namespace core

@@ -8,6 +8,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/numerics/cmap.h"
 #include "core/output/plotopen.h"
@@ -19,6 +20,8 @@
 #include "core/warel/wmdata.h"
 
 namespace core {
+
+using namespace detail::wmcheck;
 
 namespace {
 
@@ -32,16 +35,13 @@ const MenuSpec kMenu{"check#warel#exact#",
                      "SUMM WELL BOUN BVAL RANG LAYO PAGE HELP LAYE DENS PHII ALPH BETA LI2P FAR "
                      "SING TEST TOP BOTT D2PH DISC JUMP APPR RETU $"};
 
-// Boundary choice, range, probe point and test step, kept for the whole run.
-struct WmCheckState {
-  int boundary = 1;  // 1 upper, 2 lower boundary of the check layer
-  std::string word = "Top";
-  int first = 1, last = 1;
-  bool set = false;
-  cfloat probe{0.0f, 0.0f};
-  float delta = 0.0f;
-};
+}  // namespace
+
+namespace detail::wmcheck {
 WmCheckState g;
+}  // namespace detail::wmcheck
+
+namespace {
 
 // A double as the single-precision value printed; beyond the single range it is an infinity.
 float single(double v) {
@@ -388,7 +388,5 @@ void BESSELWELLCHECK() {
     return true;
   });
 }
-
-void resetWmCheckForTest() { g = WmCheckState{}; }
 
 }  // namespace core

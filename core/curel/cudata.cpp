@@ -12,12 +12,6 @@ namespace core {
 CuTables CUDATA;
 CuState CUSTATE;
 
-void resetCuDataForTest() {
-  const std::unique_ptr<CuTables> fresh(new CuTables());
-  CUDATA = *fresh;
-  CUSTATE = CuState{};
-}
-
 void CUERRALLOC() { DUMPMODELANDSTOP(CUALLOCERROR); }
 void CUERRUSE() { DUMPMODELANDSTOP(CUUSEERROR); }
 

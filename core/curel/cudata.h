@@ -120,8 +120,6 @@ struct CuState {
 };
 extern CuState CUSTATE;
 
-void resetCuDataForTest();
-
 // The two fatal reports.
 [[noreturn]] void CUERRALLOC();
 [[noreturn]] void CUERRUSE();

@@ -11,6 +11,7 @@
 #include "core/curel/cudata.h"
 #include "core/curel/cuservices.h"
 #include "core/curel/cusetup.h"
+#include "core/curel/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
@@ -27,6 +28,8 @@
 
 namespace core {
 
+using namespace detail::cuinput;
+
 namespace {
 
 constexpr std::string_view kTable =
@@ -41,12 +44,13 @@ constexpr int QDRA = kFirstType + 4, LDIS = kFirstType + 7;
 
 constexpr char kInputError[] = "+++ERROR IN CURVILINEAR ELEMENT INPUT FILE; INPUT IGNORED+++";
 
-// Defaults of the elements of new strings, kept between entries.
-struct CuInputDefaults {
-  int dof = 2;
-  double factor = 2.0;
-};
+}  // namespace
+
+namespace detail::cuinput {
 CuInputDefaults g_defaults;
+}  // namespace detail::cuinput
+
+namespace {
 
 ParserState& P() { return PARSERSTATE; }
 bool flagged() { return isTrue(P().LMISSING) || isTrue(P().LILLEGAL); }
@@ -310,7 +314,5 @@ LOGICAL CUSETSTRENGTHFLAGS() {
   return replaced("CUSETSTRENGTHFLAGS HAS BEEN REPLACED BY LFCUSETSTRENGTHFLAGS");
 }
 LOGICAL LFCUSETCON() { return replaced("LFCUSETCON HAS BEEN REPLACED BY LFCUGENERATECON"); }
-
-void resetCuInputForTest() { g_defaults = CuInputDefaults{}; }
 
 }  // namespace core

@@ -28,6 +28,4 @@ LOGICAL CUSENDGEOM();
 LOGICAL CUSETSTRENGTHFLAGS();
 LOGICAL LFCUSETCON();
 
-void resetCuInputForTest();
-
 }  // namespace core

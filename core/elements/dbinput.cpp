@@ -7,6 +7,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/doublets.h"
+#include "core/elements/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/shell/chars.h"
 #include "core/shell/files.h"
@@ -22,6 +23,8 @@
 
 namespace core {
 
+using namespace detail::dbinput;
+
 namespace {
 
 constexpr std::string_view kTable = "ORDE OVER LAYE ELEM HELP TOLE FAR TERM MINT CONT RETU RESE $";
@@ -32,18 +35,13 @@ const MenuSpec kMenu{"doublet#", kMissing, kIllegal, kTable};
 
 enum Command { ORDE = 1, OVER, LAYE, ELEM, HELP, TOLE, FAR, TERM, MINT, CONT, RETU, RESE };
 
-constexpr int kDefaultOrder = 6;
-constexpr int kDefaultOverspec = 4;
+}  // namespace
 
-struct DbInput {
-  int order = kDefaultOrder;
-  int overspec = kDefaultOverspec;
-  int control = kDefaultOrder * kDefaultOverspec;
-  int givenControl = kDefaultOrder * kDefaultOverspec;
-  int givenOverspec = kDefaultOverspec;
-  bool orderGiven = false, overspecGiven = false, controlGiven = false;
-};
+namespace detail::dbinput {
 DbInput g_in;
+}  // namespace detail::dbinput
+
+namespace {
 
 ParserState& P() { return PARSERSTATE; }
 bool illegal() { return isTrue(P().LILLEGAL); }
@@ -283,7 +281,5 @@ void DOUBLET() {
     }
   }
 }
-
-void resetDoubletInputForTest() { g_in = DbInput{}; }
 
 }  // namespace core

@@ -15,7 +15,4 @@ int dbInputOrder();
 int dbInputOverspec();
 int dbInputControl();
 
-// Test-only: the module's settings at their start-up values.
-void resetDoubletInputForTest();
-
 }  // namespace core

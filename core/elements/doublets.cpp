@@ -11,6 +11,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqpoly.h"
+#include "core/elements/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/numerics/chebyshev.h"
 #include "core/output/plotprim.h"
@@ -21,6 +22,8 @@
 #include "core/solver/solver.h"
 
 namespace core {
+
+using namespace detail::doublets;
 
 DbData::DbData()
     : DBZ1{}, DBZ2{}, DBLEN{}, DBORDER{}, DBOVER{}, DBNCP{}, DBLAYER{}, NDB(0), NDBLAYER{},
@@ -36,6 +39,9 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 bool validIndex(int i) { return i >= 1 && i <= DBDATA.NDB && i <= MAXDB; }
 
+}  // namespace
+
+namespace detail::doublets {
 void clearSlot(int i) {
   DbArrays& a = DBARRAYS;
   for (int k = 0; k <= MAXDBORDER; ++k) a.DBA[i][k] = a.DBP[i][k] = 0.0;
@@ -43,6 +49,9 @@ void clearSlot(int i) {
   for (int l = 0; l <= MAXDBFAR; ++l) a.DBC[i][l] = 0.0;
   a.DBREADY[i] = LFALSE;
 }
+}  // namespace detail::doublets
+
+namespace {
 
 // Length of the segment in extended precision.
 double segmentLength(const cdouble& z1, const cdouble& z2) {
@@ -447,10 +456,16 @@ bool sameTexts(const CoordText* a, const CoordText* b) {
   return true;
 }
 
+}  // namespace
+
+namespace detail::doublets {
 void clearIndex() {
   std::fill(std::begin(g_dbIndex.table), std::end(g_dbIndex.table), 0);
   g_dbIndex.keyed = 0;
 }
+}  // namespace detail::doublets
+
+namespace {
 
 void syncIndex() {
   const DbData& d = DBDATA;
@@ -539,18 +554,6 @@ void DBRESET() {
   DBRESETGUI();
   DBSETCHANGED(LTRUE);
   SOCHANGED();
-}
-
-void resetDoubletsForTest() {
-  static const DbData start;
-  DBDATA = start;
-  clearIndex();
-  for (int i = 0; i <= MAXDB; ++i) {
-    clearSlot(i);
-    DBARRAYS.DBZCP[i][0] = {};
-    for (int j = 1; j <= MAXDBCP; ++j) DBARRAYS.DBZCP[i][j] = {};
-    for (int s = 0; s < NDBSIDE; ++s) DBARRAYS.DBSIDE[i][s] = 0.0;
-  }
 }
 
 }  // namespace core

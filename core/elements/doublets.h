@@ -113,7 +113,4 @@ void dbLimitMessage();
 // Number of far-field terms at |Z|^2 = r2 (> R^2), not limited.
 int dbFarTerms(double r2);
 
-// Test-only: the table at its start-up contents.
-void resetDoubletsForTest();
-
 }  // namespace core

@@ -489,6 +489,4 @@ void DOUBLEROOT() {
   }
 }
 
-void resetDrInputForTest() { DRINPUT = DrInput{}; }
-
 }  // namespace core

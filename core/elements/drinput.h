@@ -39,7 +39,4 @@ void DRSWAPINT(std::int32_t (&a)[MAXDR + 1], int i, int j);
 void DRSWAPREAL(float (&a)[MAXDR + 1], int i, int j);
 void DRSWAPCOMPLEX(cfloat (&a)[MAXDR + 1], int i, int j);
 
-// Test-only: the settings at their start-up values.
-void resetDrInputForTest();
-
 }  // namespace core

@@ -205,6 +205,4 @@ void DRRESET() {
   SOCHANGED();
 }
 
-void resetDoubleRootForTest() { DRDATA = DrData{}; }
-
 }  // namespace core

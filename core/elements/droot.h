@@ -87,7 +87,4 @@ int DRNEQ();
 // Empties the family; the solution is out of date.
 void DRRESET();
 
-// Test-only: the table at its start-up contents, without touching the solver state.
-void resetDoubleRootForTest();
-
 }  // namespace core

@@ -1,16 +1,10 @@
 #include "core/elements/given.h"
 
 #include <cmath>
-#include <type_traits>
 
-#include "core/elements/family.h"
 #include "core/output/plotprim.h"
 
 namespace core {
-
-static_assert(std::is_same_v<decltype(&GVOMEGA), OmegaMemberR4>);
-static_assert(std::is_same_v<decltype(&GVDISCH), OmegaMemberR4>);
-static_assert(std::is_same_v<decltype(&GVLEAK), LeakValueR4>);
 
 namespace {
 
@@ -200,7 +194,5 @@ void GVGETRAINAREA(double& n, cdouble& centre, double& a, double& b, double& ang
   b = std::sqrt(g.RAINB2);
   angleDegrees = g.RAINALPHA / 0.017453292f;
 }
-
-void resetGivenForTest() { GVDATA = GvData{}; }
 
 }  // namespace core

@@ -61,7 +61,4 @@ int GVGETNPOND();
 void GVGETUNIFORM(int layer, double& q0, double& angleDegrees);
 void GVGETRAINAREA(double& n, cdouble& centre, double& a, double& b, double& angleDegrees);
 
-// Test-only: the table at its start-up contents.
-void resetGivenForTest();
-
 }  // namespace core

@@ -138,6 +138,4 @@ float GRDENS(const cfloat& z) {
   return static_cast<float>(VDDENSITY(layer, z.real(), z.imag(), e));
 }
 
-void resetGridPointForTest() { GRELEVSTATE = GrElevState{}; }
-
 }  // namespace core

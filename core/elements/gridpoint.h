@@ -52,7 +52,4 @@ float GRSZDI(const cfloat& z);
 float GRFWHE(const cfloat& z);
 float GRDENS(const cfloat& z);
 
-// Test-only: the grid elevation not given.
-void resetGridPointForTest();
-
 }  // namespace core

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/aquifer/aqdata.h"
+#include "core/elements/module_state.h"
 #include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
 #include "core/numerics/kernellog.h"
@@ -19,6 +20,8 @@
 #include "core/solver/solver.h"
 
 namespace core {
+
+using namespace detail::linesinks;
 
 LsData LSDATA;
 
@@ -33,6 +36,9 @@ bool layerOk(int layer) { return layer >= 1 && layer <= MAXLSLAYERS; }
 int bounded(int n) { return std::clamp(n, 0, MAXLS); }
 bool slotOk(int n) { return n >= 1 && n <= MAXLS; }
 
+}  // namespace
+
+namespace detail::linesinks {
 void startValues(LsData& d) {
   d.LSTWOPIINV = 0.15915494f;
   d.NLS = 0;
@@ -56,6 +62,9 @@ void startValues(LsData& d) {
   for (auto& row : d.LSBOXCNT) std::fill(std::begin(row), std::end(row), 0);
   for (auto& row : d.LSBOXLST) std::fill(std::begin(row), std::end(row), 0);
 }
+}  // namespace detail::linesinks
+
+namespace {
 
 cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
 
@@ -491,7 +500,5 @@ int lsStore(int layer, int kind, const cfloat& z1, const cfloat& z2, const float
   ADVANCEMODELCOUNTER();
   return n;
 }
-
-void resetLineSinksForTest() { startValues(LSDATA); }
 
 }  // namespace core

@@ -139,7 +139,4 @@ int lsStore(int layer, int kind, const cfloat& z1, const cfloat& z2, const float
 // The capacity message.
 void lsCapacityMessage();
 
-// Test-only: the table at its start-up contents.
-void resetLineSinksForTest();
-
 }  // namespace core

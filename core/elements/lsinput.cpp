@@ -7,6 +7,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/linesinks.h"
+#include "core/elements/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
@@ -23,6 +24,8 @@
 #include "core/solver/solver.h"
 
 namespace core {
+
+using namespace detail::lsinput;
 
 namespace {
 
@@ -42,16 +45,13 @@ constexpr std::string_view kParameterLines[4] = {
     "(X1,Y1, X2,Y2, RESISTANCE,HEAD,WIDTH)[[LABEL]]<COMMAND>",
     "(X1,Y1, X2,Y2, RES1,RES2,SEP HEAD,HEAD,WIDTH)[[LABEL]]<COMMAND>"};
 
-// Module state kept between calls.
-struct LsInput {
-  int layer = 1;                 // layer of new line-sinks
-  LOGICAL found = LFALSE;        // a label was found in the last entry
-  LabelText label;
-  PackedLabel packed{};
-  float values[5] = {};
-  int labelToken = 0;            // token after the last value
-};
+}  // namespace
+
+namespace detail::lsinput {
 LsInput g_in;
+}  // namespace detail::lsinput
+
+namespace {
 
 ParserState& P() { return PARSERSTATE; }
 bool illegal() { return isTrue(P().LILLEGAL); }
@@ -276,7 +276,5 @@ void LSWRITE() {
   }
   saveLine("  return");
 }
-
-void resetLineSinkInputForTest() { g_in = LsInput{}; }
 
 }  // namespace core

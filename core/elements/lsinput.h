@@ -17,7 +17,4 @@ void LSADD(int layer, int kind);
 // project-file writer. Nothing without line-sinks.
 void LSWRITE();
 
-// Test-only: the module's state at its start-up values.
-void resetLineSinkInputForTest();
-
 }  // namespace core

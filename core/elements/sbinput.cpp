@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/elements/module_state.h"
 #include "core/elements/superblock.h"
 #include "core/output/plotwin.h"
 #include "core/shell/bridge.h"
@@ -18,6 +19,8 @@
 
 namespace core {
 
+using namespace detail::sbinput;
+
 namespace {
 
 constexpr std::string_view kTable = "BWIN XBOX HELP DRAW TOL TERM SOLV ON OFF RETU $";
@@ -27,8 +30,14 @@ const MenuSpec kMenu{"", "+++ ILLEGAL OR MISSING PARAMETERS IN SUPERBLOCK +++",
 enum Command { BWIN = 1, XBOX, HELP, DRAW, TOL, TERM, SOLV, ON, OFF, RETU };
 
 // Live for the whole run; the model reset leaves them alone.
+}  // namespace
+
+namespace detail::sbinput {
 bool g_firstEntry = true;
 bool g_offState = false;
+}  // namespace detail::sbinput
+
+namespace {
 
 ParserState& P() { return PARSERSTATE; }
 bool illegal() { return isTrue(P().LILLEGAL); }
@@ -168,11 +177,6 @@ void SUPERBLOCK() {
         break;
     }
   }
-}
-
-void resetSbInputForTest() {
-  g_firstEntry = true;
-  g_offState = false;
 }
 
 }  // namespace core

@@ -7,7 +7,4 @@ namespace core {
 // Entered from the main menu (SUPE); returns on RETU once a grid is built or after OFF.
 void SUPERBLOCK();
 
-// Test-only: the module's first-entry and OFF flags at start-up.
-void resetSbInputForTest();
-
 }  // namespace core

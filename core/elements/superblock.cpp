@@ -360,11 +360,4 @@ void SBRESET() {
 
 namespace core {
 
-void resetSuperblocksForTest() {
-  SBCOM = SbCom{};
-  for (auto& layer : SBCOEF)
-    for (auto& slot : layer) std::fill(std::begin(slot), std::end(slot), cdouble(0.0, 0.0));
-  std::fill(std::begin(SBWORK), std::end(SBWORK), cdouble(0.0, 0.0));
-}
-
 }  // namespace core

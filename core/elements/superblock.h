@@ -74,7 +74,4 @@ void SBMAKEGRID(int& error);
 void SBLAYOUT();
 void SBRESET();
 
-// Test-only: SBCOM, SBCOEF and the module flags at start-up.
-void resetSuperblocksForTest();
-
 }  // namespace core

@@ -3,104 +3,79 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqmhead.h"
-#include "core/aquifer/aqpoly.h"
-#include "core/aquifer/refpoint.h"
-#include "core/arel/arboxes.h"
-#include "core/arel/arcontrib.h"
-#include "core/elements/given.h"
-#include "core/elements/linesinks.h"
-#include "core/elements/sbmembers.h"
-#include "core/elements/superblock.h"
-#include "core/elements/wlinfluence.h"
-#include "core/elements/doublets.h"
-#include "core/elements/droot.h"
-#include "core/curel/cudischarge.h"
-#include "core/curel/cupotential.h"
+#include "core/elements/families.h"
 #include "core/shell/modelstate.h"
 #include "core/trace/vardens.h"
-#include "core/varel/mlcontrib.h"
-#include "core/warel/warel.h"
-#include "core/warel/wmdata.h"
 
 namespace core {
 
 namespace {
 
-int g_sbForce = -1;
-
-bool superblocksOn() { return g_sbForce < 0 ? isTrue(LFSBON()) : g_sbForce != 0; }
+bool superblocksOn() { return isTrue(LFSBON()); }
 
 cdouble wide(const cfloat& c) { return {c.real(), c.imag()}; }
 cfloat narrow(const cdouble& c) { return {static_cast<float>(c.real()), static_cast<float>(c.imag())}; }
 
-// Each member is called in its own statement: the order of the calls is part of the sum (the
-// line-sink discharge members may move the point for the members after them).
+// The walks below name their families in their order; the order of the calls is part of the
+// sum (the line-sink discharge members move the walk's working point for the members after
+// them), and so is the precision each run of members is added in.
+
+// A contribution in single precision; in double precision (its single form widened when the
+// family has none).
+template <const Contribution& C>
+cfloat r4(FamilyPoint& p) {
+  static_assert(C.r4.present());
+  return C.r4(p);
+}
+template <const Contribution& C>
+cdouble r8(FamilyPoint& p) {
+  if constexpr (C.r8.present())
+    return C.r8(p);
+  else
+    return wide(C.r4(p));
+}
+// Members summed in single precision, from the first one's value on.
+template <const Contribution& First, const Contribution&... Rest>
+cfloat sumR4(FamilyPoint& p) {
+  cfloat s = r4<First>(p);
+  ((s += r4<Rest>(p)), ...);
+  return s;
+}
+// Members added to a double-precision sum.
+template <const Contribution&... Cs>
+void addR8(cdouble& sum, FamilyPoint& p) {
+  ((sum += r8<Cs>(p)), ...);
+}
 
 // Potential members 1-9: the elements of given strength.
 cdouble omegaGiven(int layer, const cfloat& z4, const cdouble& z8) {
-  cdouble sum;
-  AQOMEGA(sum, layer, z8);
-  cfloat c;
-  GVOMEGA(c, layer, z4);
-  sum += wide(c);
-  WLOMEGAGIVEN(c, layer, z4);
-  sum += wide(c);
-  LSOMEGAGIVEN(c, layer, z4);
-  sum += wide(c);
-  sum += wide(AROMEGAGIVEN(layer, z4));
-  sum += CUOMEGAGIVEN(layer, z8);
-  sum += WMOMEGA(layer, z8);
-  sum += WAOMEGA(layer, z8);
-  sum += MLOMEGAGIVEN(layer, z8);
+  FamilyPoint p{layer, 0, z4, z8};
+  cdouble sum = r8<AQUIFER.omegaGiven>(p);
+  addR8<GIVEN.omegaGiven, WELLS.omegaGiven, LINE_SINKS.omegaGiven, AREAS.omegaGiven,
+        CURVILINEAR.omegaGiven, MANUAL_WELL_AREAS.omegaGiven, WELL_AREAS.omegaGiven,
+        VARIABLE_AREAS.omegaGiven>(sum, p);
   return sum;
 }
 
 // Potential members 10-17: the reference constant and the strengths solved for.
 cdouble omegaDep(int layer, const cfloat& z4, const cdouble& z8) {
-  cfloat c;
-  GetRfConst(c, layer, z8);
-  cdouble sum = wide(c);
-  WLOMEGADEP(c, layer, z4);
-  sum += wide(c);
-  LSOMEGADEP(c, layer, z4);
-  sum += wide(c);
-  sum += wide(AROMEGADEP(layer, z4));
-  DROMEGA(c, layer, z4);
-  sum += wide(c);
-  cdouble d;
-  DBOMEGA(layer, z8, d);
-  sum += d;
-  sum += CUOMEGADEP(layer, z8);
-  sum += MLOMEGADEP(layer, z8);
+  FamilyPoint p{layer, 0, z4, z8};
+  cdouble sum = r8<REFERENCE.omegaDep>(p);
+  addR8<WELLS.omegaDep, LINE_SINKS.omegaDep, AREAS.omegaDep, DOUBLE_ROOTS.omegaDep,
+        DOUBLETS.omegaDep, CURVILINEAR.omegaDep, VARIABLE_AREAS.omegaDep>(sum, p);
   return sum;
 }
 
 // Superblock branch: the property-polygon constants, the whole families in single precision,
 // then the near elements of the point's box and the box series.
 cdouble omegaBoxes(int layer, const cfloat& z4, const cdouble& z8) {
-  const int box = SBBOXOF(z4);
-  cdouble constants;
-  AQOMEGA(constants, layer, z8);
-  cfloat s, c;
-  GVOMEGA(s, layer, z4);
-  s += WMOMEGAR4(layer, z4);
-  s += MLOMEGAGIVENR4(layer, z4);
-  GetRfConst(c, layer, z8);
-  s += c;
-  DROMEGA(c, layer, z4);
-  s += c;
-  s += MLOMEGADEPR4(layer, z4);
-  cdouble sum = wide(s);
-  WLOMEGASB(c, box, layer, z4);
-  sum += wide(c);
-  LSOMEGASB(c, box, layer, z4);
-  sum += wide(c);
-  sum += wide(AROMEGASB(box, layer, z4));
-  DBOMEGASB(c, box, layer, z4);
-  sum += wide(c);
-  sum += CUOMEGASB(box, layer, z8);
-  SBOMEGA(c, box, layer, z4);
-  sum += wide(c);
+  FamilyPoint p{layer, SBBOXOF(z4), z4, z8};
+  const cdouble constants = r8<AQUIFER.omegaGiven>(p);
+  cdouble sum = wide(sumR4<GIVEN.omegaGiven, MANUAL_WELL_AREAS.omegaGiven,
+                           VARIABLE_AREAS.omegaGiven, REFERENCE.omegaDep, DOUBLE_ROOTS.omegaDep,
+                           VARIABLE_AREAS.omegaDep>(p));
+  addR8<WELLS.omegaBox, LINE_SINKS.omegaBox, AREAS.omegaBox, DOUBLETS.omegaBox,
+        CURVILINEAR.omegaBox, SUPERBLOCKS.omegaBox>(sum, p);
   return sum + constants;
 }
 
@@ -114,37 +89,42 @@ cdouble omega(int layer, const cfloat& z4, const cdouble& z8) {
 
 // The real parts of the sums above alone, member by member in the same order: the families
 // with a real-part member skip their stream function; the others give their complex value.
+template <const Family& F>
+double phiGivenOf(FamilyPoint& p) {
+  if constexpr (F.phiGiven.present())
+    return F.phiGiven(p);
+  else
+    return r8<F.omegaGiven>(p).real();
+}
+template <const Family& F>
+double phiDepOf(FamilyPoint& p) {
+  if constexpr (F.phiDep.present())
+    return F.phiDep(p);
+  else
+    return r8<F.omegaDep>(p).real();
+}
+template <const Family&... Fs>
+void addPhiGiven(double& sum, FamilyPoint& p) {
+  ((sum += phiGivenOf<Fs>(p)), ...);
+}
+template <const Family&... Fs>
+void addPhiDep(double& sum, FamilyPoint& p) {
+  ((sum += phiDepOf<Fs>(p)), ...);
+}
+
 double phiGiven(int layer, const cfloat& z4, const cdouble& z8) {
-  cdouble a;
-  AQOMEGA(a, layer, z8);
-  double sum = a.real();
-  cfloat c;
-  GVOMEGA(c, layer, z4);
-  sum += c.real();
-  sum += WLPHIGIVEN(layer, z4);
-  sum += LSPHIGIVEN(layer, z4);
-  sum += ARPHIGIVEN(layer, z4);
-  sum += CUOMEGAGIVEN(layer, z8).real();
-  sum += WMOMEGA(layer, z8).real();
-  sum += WAOMEGA(layer, z8).real();
-  sum += MLOMEGAGIVEN(layer, z8).real();
+  FamilyPoint p{layer, 0, z4, z8};
+  double sum = phiGivenOf<AQUIFER>(p);
+  addPhiGiven<GIVEN, WELLS, LINE_SINKS, AREAS, CURVILINEAR, MANUAL_WELL_AREAS, WELL_AREAS,
+              VARIABLE_AREAS>(sum, p);
   return sum;
 }
 
 double phiDep(int layer, const cfloat& z4, const cdouble& z8) {
-  cfloat c;
-  GetRfConst(c, layer, z8);
-  double sum = c.real();
-  sum += WLPHIDEP(layer, z4);
-  sum += LSPHIDEP(layer, z4);
-  sum += ARPHIDEP(layer, z4);
-  DROMEGA(c, layer, z4);
-  sum += c.real();
-  cdouble d;
-  DBOMEGA(layer, z8, d);
-  sum += d.real();
-  sum += CUOMEGADEP(layer, z8).real();
-  sum += MLOMEGADEP(layer, z8).real();
+  FamilyPoint p{layer, 0, z4, z8};
+  double sum = phiDepOf<REFERENCE>(p);
+  addPhiDep<WELLS, LINE_SINKS, AREAS, DOUBLE_ROOTS, DOUBLETS, CURVILINEAR, VARIABLE_AREAS>(sum,
+                                                                                        p);
   return sum;
 }
 
@@ -160,62 +140,30 @@ double phi(int layer, const cfloat& z4, const cdouble& z8) {
 // Discharge members 1-8; members 1-4 are added in single precision and share one working copy
 // of the point.
 cdouble dischGiven(int layer, const cfloat& z4, const cdouble& z8) {
-  cfloat zw = z4;
-  cfloat s, c;
-  GVDISCH(s, layer, zw);
-  WLDISCHGIVEN(c, layer, zw);
-  s += c;
-  LSDISCHGIVEN(c, layer, zw);
-  s += c;
-  s += ARDISCHGIVEN(layer, zw);
-  cdouble sum = wide(s);
-  sum += WMDISCH(layer, z8);
-  sum += CUDISCHGIVEN(layer, z8);
-  sum += WADISCH(layer, z8);
-  sum += MLDISCHGIVEN(layer, z8);
+  FamilyPoint p{layer, 0, z4, z8};
+  cdouble sum = wide(sumR4<GIVEN.dischGiven, WELLS.dischGiven, LINE_SINKS.dischGiven,
+                           AREAS.dischGiven>(p));
+  addR8<MANUAL_WELL_AREAS.dischGiven, CURVILINEAR.dischGiven, WELL_AREAS.dischGiven,
+        VARIABLE_AREAS.dischGiven>(sum, p);
   return sum;
 }
 
 // Discharge members 9-15; the single-precision ones share a second working copy.
 cdouble dischDep(int layer, const cfloat& z4, const cdouble& z8) {
-  cfloat zw = z4;
-  cfloat c;
-  WLDISCHDEP(c, layer, zw);
-  cdouble sum = wide(c);
-  LSDISCHDEP(c, layer, zw);
-  sum += wide(c);
-  sum += wide(ARDISCHDEP(layer, zw));
-  DRDISCH(c, layer, zw);
-  sum += wide(c);
-  cdouble d;
-  DBDISCH(layer, z8, d);
-  sum += d;
-  sum += CUDISCHDEP(layer, z8);
-  sum += MLDISCHDEP(layer, z8);
+  FamilyPoint p{layer, 0, z4, z8};
+  cdouble sum = r8<WELLS.dischDep>(p);
+  addR8<LINE_SINKS.dischDep, AREAS.dischDep, DOUBLE_ROOTS.dischDep, DOUBLETS.dischDep,
+        CURVILINEAR.dischDep, VARIABLE_AREAS.dischDep>(sum, p);
   return sum;
 }
 
 cdouble dischBoxes(int layer, const cfloat& z4, const cdouble& z8) {
-  cfloat zw = z4;
-  const int box = SBBOXOF(zw);
-  cfloat s, c;
-  GVDISCH(s, layer, zw);
-  s += WMDISCHR4(layer, zw);
-  s += MLDISCHGIVENR4(layer, zw);
-  DRDISCH(c, layer, zw);
-  s += c;
-  s += MLDISCHDEPR4(layer, zw);
-  cdouble sum = wide(s);
-  LSDISCHSB(c, box, layer, zw);
-  sum += wide(c);
-  DBDISCHSB(c, box, layer, zw);
-  sum += wide(c);
-  sum += wide(ARDISCHSB(box, layer, zw));
-  sum += CUDISCHSB(box, layer, z8);
-  WLDISCHSB(c, box, layer, zw);
-  sum += wide(c);
-  SBDISCH(c, box, layer, zw);
-  sum += wide(c);
+  FamilyPoint p{layer, SBBOXOF(z4), z4, z8};
+  cdouble sum = wide(sumR4<GIVEN.dischGiven, MANUAL_WELL_AREAS.dischGiven,
+                           VARIABLE_AREAS.dischGiven, DOUBLE_ROOTS.dischDep,
+                           VARIABLE_AREAS.dischDep>(p));
+  addR8<LINE_SINKS.dischBox, DOUBLETS.dischBox, AREAS.dischBox, CURVILINEAR.dischBox,
+        WELLS.dischBox, SUPERBLOCKS.dischBox>(sum, p);
   return sum;
 }
 
@@ -226,22 +174,40 @@ cdouble disch(int layer, const cfloat& z4, const cdouble& z8) {
   return dep + given;
 }
 
+// Vertical-flux members in single precision, then added in double precision.
+template <const LeakContribution& First, const LeakContribution&... Rest>
+float sumLeakR4(const FamilyLeakPoint& p) {
+  static_assert(First.r4.present() && (Rest.r4.present() && ...));
+  float s = First.r4(p);
+  ((s += Rest.r4(p)), ...);
+  return s;
+}
+template <const LeakContribution& C>
+double leakR8(const FamilyLeakPoint& p) {
+  if constexpr (C.r8.present())
+    return C.r8(p);
+  else
+    return C.r4(p);
+}
+template <const LeakContribution&... Cs>
+void addLeakR8(double& sum, const FamilyLeakPoint& p) {
+  ((sum += leakR8<Cs>(p)), ...);
+}
+
 // Vertical-flux members 1-5; 1 and 2 are added in single precision.
 double leakGiven(int layer, int boundary, const cfloat& z4, float e4, const cdouble& z8,
                  double e8) {
-  float s = GVLEAK(layer, boundary, z4, e4);
-  s += ARLEAKGIVEN(layer, boundary, z4, e4);
-  double sum = s;
-  sum += WMLEAK(layer, boundary, z8, e8);
-  sum += WALEAK(layer, boundary, z8, e8);
-  sum += MLLEAKGIVEN(layer, boundary, z8, e8);
+  const FamilyLeakPoint p{layer, boundary, z4, e4, z8, e8};
+  double sum = sumLeakR4<GIVEN.leakGiven, AREAS.leakGiven>(p);
+  addLeakR8<MANUAL_WELL_AREAS.leakGiven, WELL_AREAS.leakGiven, VARIABLE_AREAS.leakGiven>(sum, p);
   return sum;
 }
 
 double leak(int layer, int boundary, const cfloat& z4, float e4, const cdouble& z8, double e8) {
   const double given = leakGiven(layer, boundary, z4, e4, z8, e8);
-  double dep = ARLEAKDEP(layer, boundary, z4, e4);
-  dep += MLLEAKDEP(layer, boundary, z8, e8);
+  const FamilyLeakPoint p{layer, boundary, z4, e4, z8, e8};
+  double dep = leakR8<AREAS.leakDep>(p);
+  addLeakR8<VARIABLE_AREAS.leakDep>(dep, p);
   return dep + given;
 }
 
@@ -343,7 +309,5 @@ int GETCURLAYER() { return GETLAYER(); }
 LOGICAL LFUPPERBND() { return LFUPPERBOUNDARY(); }
 int GETLEAKBND() { return isTrue(LFUPPERBOUNDARY()) ? GETLAYER() : GETLAYER() + 1; }
 LOGICAL LFUSA() { return MODELSTATE.USA; }
-
-void spForceSuperblocksForTest(int mode) { g_sbForce = mode; }
 
 }  // namespace core

@@ -66,7 +66,4 @@ LOGICAL LFUPPERBND();
 int GETLEAKBND();
 LOGICAL LFUSA();
 
-// Test-only: -1 follows the superblock switch, 0 forces the direct sums, 1 the superblock sums.
-void spForceSuperblocksForTest(int mode);
-
 }  // namespace core

@@ -6,6 +6,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
+#include "core/elements/module_state.h"
 #include "core/output/plotwin.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
@@ -14,6 +15,8 @@
 #include "core/solver/solver.h"
 
 namespace core {
+
+using namespace detail::wells;
 
 WlData WLDATA;
 WlWork WLWORK;
@@ -47,6 +50,9 @@ void emptyTable(WlData& d) {
   d.NMAQSLOTS = 0;
 }
 
+}  // namespace
+
+namespace detail::wells {
 void startValues(WlData& d) {
   d.RTWOPI = 0.15915494f;
   d.WLCHKLIMIT = 0.05f;
@@ -79,6 +85,9 @@ void startValues(WlData& d) {
   d.LWLDRAW = LTRUE;
   std::copy(std::begin(WLE1COEF), std::end(WLE1COEF), std::begin(d.EXPINTCOEF));
 }
+}  // namespace detail::wells
+
+namespace {
 
 PackedLabel labelFromCodes(const int (&codes)[WLLABELCODES]) {
   char text[WLLABELCODES];
@@ -341,11 +350,6 @@ int WLNEQ() {
   int n = 0;
   for (int l = 1; l <= nl; ++l) n += d.NHEAD[l] + d.NMAQTOP[l];
   return n;
-}
-
-void resetWellsForTest() {
-  startValues(WLDATA);
-  WLWORK = WlWork{};
 }
 
 }  // namespace core

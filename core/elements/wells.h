@@ -144,7 +144,4 @@ double wlTheisFactor(int layer, const cdouble& centre, double specificYield, dou
 // The capacity message.
 void wlCapacityMessage();
 
-// Test-only: the table at its start-up contents.
-void resetWellsForTest();
-
 }  // namespace core

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/aquifer/aqdata.h"
+#include "core/elements/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
 #include "core/shell/chars.h"
@@ -21,6 +22,8 @@
 
 namespace core {
 
+using namespace detail::wlinput;
+
 namespace {
 
 constexpr std::string_view kTable =
@@ -31,16 +34,13 @@ const MenuSpec kMenu{"well#", kMissing, kIllegal, kTable};
 
 enum Command { GIVE = 1, HEAD, HELP, FACT, LAYE, COMM, RETU, SBFA, RESE, MULT, DRAW, TWEL, SYIE };
 
-// Module state kept between calls.
-struct WellInput {
-  int count = 1;        // NL of the last MULT
-  float far = 0.0f;     // last SBFA value
-  // The last transient well entered with coordinates, for a following "/" entry.
-  bool transKnown = false;
-  cfloat transCentre{0.0f, 0.0f};
-  double transThickness = 1.0;
-};
+}  // namespace
+
+namespace detail::wlinput {
 WellInput g_in;
+}  // namespace detail::wlinput
+
+namespace {
 
 ParserState& P() { return PARSERSTATE; }
 bool illegal() { return isTrue(P().LILLEGAL); }
@@ -285,7 +285,5 @@ void WELL() {
     }
   }
 }
-
-void resetWellInputForTest() { g_in = WellInput{}; }
 
 }  // namespace core

@@ -19,7 +19,4 @@ void WELL();
 // module's parameter message and stores nothing.
 void WLWELLINPUT(int layer, int count, int kind, int position);
 
-// Test-only: the module's state at its start-up values.
-void resetWellInputForTest();
-
 }  // namespace core

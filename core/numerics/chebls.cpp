@@ -2,29 +2,23 @@
 
 #include <cmath>
 #include <cstdio>
+#include "core/numerics/module_state.h"
 
 namespace core {
 
+using namespace detail::chebls;
+
 namespace {
 
-constexpr int MAXN = QRLD;                  // order of the bordered system
-constexpr int MAXT = MAXCHEBAPPROX + 1;     // T_0 .. T_40
 constexpr double PI = 3.141592653589793;
 
-struct ChebApproxState {
-  double inv[MAXN * MAXN]{};   // stored inverse, by columns
-  int keyL = 0, keyR = 0, keyM = 0, keyN = 0;
-  double power[MAXT][MAXT]{};  // power[k][j]: coefficient of x^j in T_k, for T_0 .. T_keyM
-  double G[MAXN * MAXN]{};     // system matrix, overwritten by Q
-  double Rt[MAXN * MAXN]{};    // upper triangle R
-  double S[MAXN * MAXN]{};     // inverse of R
-  double b[MAXN]{};            // right-hand side
-  double T[MAXT]{};            // T_0 .. T_m at one node
+}  // namespace
 
-  ChebApproxState() { power[0][0] = 1.0; }  // the table of the empty key, order 0
-};
-
+namespace detail::chebls {
 ChebApproxState g_cheb;
+}  // namespace detail::chebls
+
+namespace {
 
 inline double& at(double* M, int i, int j) { return M[j * MAXN + i]; }
 
@@ -191,7 +185,5 @@ void CHEBAPPROX(double* a, double* c, double* x, double* y, int& m, int n, int L
   g_cheb.keyM = m;
   g_cheb.keyN = n;
 }
-
-void resetChebApproxForTest() { g_cheb = ChebApproxState{}; }
 
 }  // namespace core

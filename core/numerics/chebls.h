@@ -30,7 +30,4 @@ void CHEBAPPROX(double* a, double* c, double* x, double* y, int& m, int n, int L
 // orthogonalisation falls below 1e-50 or N exceeds the storage; N <= 0 does nothing, ok = 1.
 void QRINVERT(double* A, double* B, int N, int& ok);
 
-// Test-only: forgets the stored inverse and its key.
-void resetChebApproxForTest();
-
 }  // namespace core

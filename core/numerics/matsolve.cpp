@@ -6,12 +6,16 @@
 #include <immintrin.h>
 #endif
 
+#include "core/numerics/module_state.h"
 #include "core/shell/bridge.h"
 #include "core/shell/format.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 
 namespace core {
+
+using namespace detail::matsolve;
+
 namespace {
 
 // State of the open system, set by row 1.
@@ -67,8 +71,6 @@ int pivotPosition(const double* buf, int from, int to) {
 // dst may overlap old from below (each block is read before it is written). Every element takes
 // the same two multiplications and additions in the same order at any width, so the widths
 // give the same values; the width is chosen once for the machine.
-using UpdateKernel = void (*)(double* dst, double* old, int f, const double* newest, int len,
-                              double* acc, double a);
 
 template <int W>
 struct Lanes;
@@ -140,25 +142,40 @@ __attribute__((target("avx2"))) void updateAvx2(double* dst, double* old, int f,
 
 #endif
 
-int g_forcedWidth = 0;  // 0: the widest the machine has
+}  // namespace
 
-UpdateKernel updateKernel() {
+namespace detail::matsolve {
+
+int widestUpdate() {
 #if defined(__x86_64__)
   static const int best = [] {
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2")) return 4;
     return 2;
   }();
-  const int width = g_forcedWidth > 0 && g_forcedWidth <= best ? g_forcedWidth : best;
-  switch (width) {
-    case 4: return updateAvx2;
-    case 2: return updateSse2;
-    default: return updateScalar;
-  }
+  return best;
 #else
-  return updateScalar;
+  return 1;
 #endif
 }
+
+UpdateKernel updateOfWidth(int width) {
+  switch (width) {
+#if defined(__x86_64__)
+    case 4: return updateAvx2;
+    case 2: return updateSse2;
+#endif
+    default: return updateScalar;
+  }
+}
+
+UpdateKernel g_update = updateOfWidth(widestUpdate());
+
+}  // namespace detail::matsolve
+
+namespace {
+
+UpdateKernel updateKernel() { return g_update; }
 
 // y[0..len) += a * x[0..len).
 void axpy(double* __restrict y, const double* __restrict x, double a, int len) {
@@ -221,8 +238,6 @@ int finish(double* w, int n, std::span<double> row, std::span<int> colAtPos,
 }
 
 }  // namespace
-
-void matsolveForceWidthForTest(int width) { g_forcedWidth = width; }
 
 std::int64_t matsolveSize(int n) {
   float m = 0.25f * static_cast<float>(n) * static_cast<float>(n) + 3.0f + static_cast<float>(n);

@@ -31,10 +31,6 @@ std::int64_t matsolveSize(int n);
 int MATSOLVE(std::span<double> work, int n, std::span<double> row, int L, std::span<int> colAtPos,
              std::span<double> rowBuf, std::span<int> posOfCol);
 
-// The vector width of the elimination (1, 2 or 4 doubles; 0 the widest the machine has,
-// the default). Every width gives the same values; tests compare them.
-void matsolveForceWidthForTest(int width);
-
 // One progress dot on the console (perLine dots a line, each line headed by the count of dots
 // before it); lets the GUI draw a frame.
 void PROGRESSDOT(int perLine);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/numerics/chebyshev.h"
+#include "core/numerics/module_state.h"
 #include "core/shell/bridge.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
@@ -12,11 +13,15 @@
 
 namespace core {
 
+using namespace detail::rootcheb;
+
 BufStr BUFSTR{};
 
-namespace {
-
+namespace detail::rootcheb {
 double g_nrStart = 0.0;  // start value kept between root searches
+}  // namespace detail::rootcheb
+
+namespace {
 
 // The failure printout: 20 values from xlo to xhi on the OUTPUT channel.
 void printValues(RealFunction f, double xlo, double xhi) {
@@ -122,11 +127,6 @@ void bufstrwrite(int unit, std::string_view text, int count) {
   append(text, count);
   IOWRITECHARS(unit, std::string_view(BUFSTR.text, BUFSTRLEN), 1, BUFSTR.count);
   BUFSTR.count = 0;
-}
-
-void resetRootChebForTest() {
-  g_nrStart = 0.0;
-  BUFSTR = BufStr{};
 }
 
 }  // namespace core

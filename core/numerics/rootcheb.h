@@ -46,7 +46,4 @@ void bufstr(int unit, std::string_view text, int count);
 // Appends like bufstr, then writes the collected characters to unit and empties the buffer.
 void bufstrwrite(int unit, std::string_view text, int count);
 
-// Test-only: forgets the kept start value and empties the buffer.
-void resetRootChebForTest();
-
 }  // namespace core

@@ -304,6 +304,4 @@ void PLCONAUTO(const float* grid, double* /*work2*/, LOGICAL dflt, int& n, float
   end = L.LEVEL - L.INCR;
 }
 
-void resetConLevelsForTest() { CONLEVELS = ConLevels{}; }
-
 }  // namespace core

@@ -48,7 +48,4 @@ std::int32_t plconCount(float level, float incr, float limit, float a, float b);
 // The limit within the grid's range: min(b, limit) for incr >= 0, else max(a, limit).
 float plconEffectiveLimit(float incr, float limit, float a, float b);
 
-// Test-only: level words and flags at start-up.
-void resetConLevelsForTest();
-
 }  // namespace core

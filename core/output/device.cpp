@@ -2,17 +2,17 @@
 
 #include <string_view>
 
+#include "core/output/module_state.h"
 #include "core/output/plotwin.h"
 #include "core/shell/bridge.h"
 
 namespace core {
 
+using namespace detail::device;
+
 namespace {
 
 constexpr std::int32_t kOpenMap[NCOLORS] = {3, 1, 2, 4, 5, 6, 7, 8, 9, 10};
-
-constexpr DvState kInitial = {-1, -1, -1, -1, -1, 14, {3, 1, 2, 4, 5, 6, 7, 8, 9, 10},
-                              -1, {0, 0}, 0, 0, DEVMAX, DEVMAX, 0};
 
 bool validColor(int c) { return c >= 1 && c <= NCOLORS; }
 
@@ -185,7 +185,5 @@ int DVMARKSIZE(int code) {
 }
 
 void PLSETLINESTYLE(int value) { DVSTATE.LTYPE = value; }
-
-void resetDeviceForTest() { DVSTATE = kInitial; }
 
 }  // namespace core

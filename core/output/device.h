@@ -68,7 +68,4 @@ void PLSETLINESTYLE(int value);
 // The kernel's workstation.
 inline constexpr int PLWS = 1;
 
-// Test-only: the device state at start-up.
-void resetDeviceForTest();
-
 }  // namespace core

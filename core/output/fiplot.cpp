@@ -161,6 +161,4 @@ void FPCLOSE() {
   finishFile();
 }
 
-void resetFiplotForTest() { FPCOM = FpCom{}; }
-
 }  // namespace core

@@ -32,7 +32,4 @@ void FPRECWIN(int code);
 // Appends the end code, finishes and closes the file when recording is on (STOP).
 void FPCLOSE();
 
-// Test-only: recording off, no unit.
-void resetFiplotForTest();
-
 }  // namespace core

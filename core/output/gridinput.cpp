@@ -205,6 +205,4 @@ void GRSYNCWIN(LOGICAL on) {
 
 LOGICAL LFPLFITWINDOW() { return GRIDINPUT.LFITWINDOW; }
 
-void resetGridInputForTest() { GRIDINPUT = GridInputState{}; }
-
 }  // namespace core

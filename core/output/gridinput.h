@@ -24,7 +24,4 @@ void GRID(float* values, int& ld, int maxgrid, GridPointFunction grhead, GridPoi
 void GRSYNCWIN(LOGICAL on);
 LOGICAL LFPLFITWINDOW();
 
-// Test-only: the fit-window flag back on.
-void resetGridInputForTest();
-
 }  // namespace core

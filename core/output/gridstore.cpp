@@ -226,6 +226,4 @@ void GETGRIDSTRING(int name[GRIDNAMELEN], int& length) {
   for (int i = 0; i < length; ++i) name[i] = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
 }
 
-void resetGridStoreForTest() { std::memset(&GRIDXY, 0, sizeof GRIDXY); }
-
 }  // namespace core

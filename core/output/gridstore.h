@@ -73,7 +73,4 @@ std::int64_t grGridCount(std::int64_t nx, std::int64_t ny, std::int64_t capacity
 // Values of the current grid: NX * NY, 0 when the shape is not a valid one.
 std::int64_t grCurrentCount();
 
-// Test-only: coordinates at zero.
-void resetGridStoreForTest();
-
 }  // namespace core

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/elements/droot.h"
+#include "core/elements/families.h"
 #include "core/elements/given.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/superposition.h"
@@ -62,14 +63,20 @@ void DRIOLAY(int mode, int unit, int& status, int /*layer*/) {
   }
 }
 
+namespace {
+constexpr bool everyLayoutWriterThere() {
+  for (const Family* f : kLayoutFileOrder)
+    if (!f->iolay.present()) return false;
+  return true;
+}
+static_assert(everyLayoutWriterThere());
+}  // namespace
+
 void IOLAYOUT(int mode, int unit, int& status) {
   const int layer = GETCURLAYER();
-  using Lay = void (*)(int, int, int&, int);
-  // Manual well-area elements, doublets and variable-strength area elements write nothing.
-  constexpr Lay kFamilies[] = {GVIOLAY, WLIOLAY, LSIOLAY, ARIOLAY, DRIOLAY, CUIOLAY};
-  for (Lay f : kFamilies) {
+  for (const Family* f : kLayoutFileOrder) {
     if (status != 0) return;
-    f(mode, unit, status, layer);
+    f->iolay(mode, unit, status, layer);
   }
 }
 

@@ -3,14 +3,16 @@
 #include <string>
 
 #include "core/output/fiplot.h"
+#include "core/output/module_state.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/shell/linebuf.h"
 
 namespace core {
 
-namespace {
+using namespace detail::pens;
 
+namespace detail::pens {
 PlotCom plotComInitial() {
   PlotCom p{};
   p.NCOLTAB = 4;
@@ -63,6 +65,9 @@ PlotCom plotComInitial() {
   p.TEXTLINE = 1;
   return p;
 }
+}  // namespace detail::pens
+
+namespace {
 
 bool inTable(int i) { return i >= 1 && i <= NPENTAB; }
 // Table entry of a pen or line-type number of either sign; 0 outside the tables.
@@ -170,7 +175,5 @@ void PLSETMSIZE(int i) {
   FPRECORD(260 + i);
   DVSETMSIZE(PLWS, PLOTCOM.MSTAB[i - 1]);
 }
-
-void resetPensForTest() { PLOTCOM = plotComInitial(); }
 
 }  // namespace core

@@ -50,7 +50,4 @@ void PLRESTPEN(int k);
 void PLSETMARK(int i);
 void PLSETMSIZE(int i);
 
-// Test-only: tables, pen sets, flags and switches at start-up.
-void resetPensForTest();
-
 }  // namespace core

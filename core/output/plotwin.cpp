@@ -5,6 +5,7 @@
 
 #include "core/output/fiplot.h"
 #include "core/output/gridstore.h"
+#include "core/output/module_state.h"
 #include "core/shell/bridge.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
@@ -16,16 +17,9 @@
 
 namespace core {
 
-namespace {
+using namespace detail::plotwin;
 
-constexpr std::int32_t kBlank4 = 0x20202020;  // four blanks packed
-
-constexpr GridWin kGridWinInitial = {{kBlank4, kBlank4, kBlank4, kBlank4},
-                                     -200.0f, -200.0f, 200.0f, 200.0f,
-                                     0.0f, 0.0f,
-                                     20, 0,
-                                     0.0f};
-
+namespace detail::plotwin {
 GridDef gridDefInitial() {
   GridDef d{};
   d.IXVIEW = 0;
@@ -38,8 +32,10 @@ GridDef gridDefInitial() {
   d.NYDEV = DEVMAX;
   return d;
 }
-
 float g_saved[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // the save slot
+}  // namespace detail::plotwin
+
+namespace {
 
 void errorLine(std::string_view text) {
   OLINE(1) = text;
@@ -242,11 +238,5 @@ float RHUGE() { return 1.0e25f; }
 float RTINY() { return 1.0e-25f; }
 double DHUGE() { return 1.0e50; }
 double DTINY() { return 1.0e-50; }
-
-void resetPlotWinForTest() {
-  GRIDWIN = kGridWinInitial;
-  GRIDDEF = gridDefInitial();
-  for (float& v : g_saved) v = 0.0f;
-}
 
 }  // namespace core

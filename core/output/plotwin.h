@@ -93,7 +93,4 @@ float RTINY();
 double DHUGE();
 double DTINY();
 
-// Test-only: both blocks and the save slot at their start-up contents.
-void resetPlotWinForTest();
-
 }  // namespace core

@@ -1,14 +1,17 @@
 #include "core/output/sectdata.h"
+#include "core/output/module_state.h"
 
 namespace core {
 
-namespace {
+using namespace detail::sectdata;
+
+namespace detail::sectdata {
 SectData initial() {
   SectData s{};
   sectDefaults(s);
   return s;
 }
-}  // namespace
+}  // namespace detail::sectdata
 
 SectData SECTDATA = initial();
 
@@ -23,7 +26,5 @@ void sectDefaults(SectData& s) {
   s.CX = 1.0f;
   s.CY = 0.0f;
 }
-
-void resetSectDataForTest() { SECTDATA = initial(); }
 
 }  // namespace core

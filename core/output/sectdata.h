@@ -32,7 +32,4 @@ extern SectData SECTDATA;
 // (-1, 0) to (1, 0). The table starts so.
 void sectDefaults(SectData& s);
 
-// Test-only: the start-up state.
-void resetSectDataForTest();
-
 }  // namespace core

@@ -15,6 +15,7 @@
 #include "core/arel/ario.h"
 #include "core/curel/cubridge.h"
 #include "core/curel/cudata.h"
+#include "core/elements/families.h"
 #include "core/elements/doublets.h"
 #include "core/elements/droot.h"
 #include "core/elements/given.h"
@@ -44,13 +45,12 @@ namespace core {
 
 namespace {
 
-using Section = void (*)(int, int, int&);
-
-void mlSection(int mode, int unit, int& status) { RESTARTMLAREA(mode, unit, status); }
-
-constexpr Section kSections[] = {AQIOSOL,  ATIOSOL,  BNIOSOL,   SBIOSOL, RfIoSol, GVIOSOL,
-                                 WLIOSOL,  LSIOSOL,  ARIOSOL,   WMIOSOL, DRIOSOL, DBIOSOL,
-                                 CUIOSOL,  STRIOSOL, mlSection, WAIOSOL, VDIOSOL};
+constexpr bool everySectionThere() {
+  for (const Family* f : kSolutionFileOrder)
+    if (!f->iosol.present()) return false;
+  return true;
+}
+static_assert(everySectionThere());
 
 // The tables a read replaces, as they were before it: a read that fails puts them back.
 struct SolSnapshot {
@@ -178,9 +178,9 @@ void IOSOLUTION(int mode, int unit, int& status) {
     io.i4(m.NSTEPS);
     io.i4(m.ISTEP);
     io.r8(m.TSTEP);
-    for (Section s : kSections) {
+    for (const Family* f : kSolutionFileOrder) {
       if (status != 0) break;
-      s(mode, unit, status);
+      f->iosol(mode, unit, status);
     }
   }
   if (mode != BIN_READ) return;

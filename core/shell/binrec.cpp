@@ -3,15 +3,18 @@
 #include <cstring>
 
 #include "core/shell/fileio.h"
+#include "core/shell/module_state.h"
 
 namespace core {
 
 BinRecord BINRECORD;
 
 namespace detail {
-namespace {
 
 std::vector<std::int64_t>* g_intTrace = nullptr;
+
+namespace {
+
 std::int64_t g_mainRecords = 0;  // records of the main stream written since its start
 
 struct StreamRef {
@@ -142,9 +145,5 @@ void IOPLTWORD(std::uint16_t& word, int unit, int mode, int& status) {
 void IOPLTWORDB(std::uint16_t& word, int unit, int mode, int& status) {
   IOPLTWORD(word, unit, mode, status);
 }
-
-void resetBinRecordForTest() { std::memset(&BINRECORD, 0, sizeof BINRECORD); }
-
-void traceIntegersForTest(std::vector<std::int64_t>* offsets) { detail::g_intTrace = offsets; }
 
 }  // namespace core

@@ -135,11 +135,4 @@ inline void IOPLTPAIRB(T& item, int unit, int mode, int& status) {
   IOPLTPAIR(item, unit, mode, status);
 }
 
-// Test-only: both streams idle and empty.
-void resetBinRecordForTest();
-
-// Test-only: while set, every 32-bit integer item written to the main stream appends the file
-// offsets of its two words (records framed as the file layer writes them); nullptr stops it.
-void traceIntegersForTest(std::vector<std::int64_t>* offsets);
-
 }  // namespace core

@@ -201,10 +201,4 @@ void CXSERIESINV(std::complex<double>& out, int n, const std::complex<double>* c
   CINVSERDER(out, n, c, z);
 }
 
-void resetEntryForTest() {
-  double* work2 = WORK2;
-  std::fill(work2, work2 + NWORK2, 0.0);
-  MAXGRID = 0;
-}
-
 }  // namespace core

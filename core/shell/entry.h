@@ -95,7 +95,4 @@ void CXSERIES(std::complex<double>& out, int n, const std::complex<double>* c,
 void CXSERIESINV(std::complex<double>& out, int n, const std::complex<double>* c,
                  const std::complex<double>& z);
 
-// Test support: work arrays and MAXGRID back to their start-up state.
-void resetEntryForTest();
-
 }  // namespace core

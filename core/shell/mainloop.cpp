@@ -415,6 +415,4 @@ void MAIN() {
 
 LOGICAL LFMAINWAITS() { return MAINSTATE.WAITING; }
 
-void resetMainForTest() { MAINSTATE = MainState{}; }
-
 }  // namespace core

@@ -26,6 +26,4 @@ void MAIN();
 // other one has started (a read inside a command, such as LAYO's, is not this read).
 LOGICAL LFMAINWAITS();
 
-void resetMainForTest();
-
 }  // namespace core

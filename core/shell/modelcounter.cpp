@@ -1,14 +1,15 @@
 #include "core/shell/modelcounter.h"
+#include "core/shell/module_state.h"
 
 namespace core {
 
-namespace {
+using namespace detail::modelcounter;
+
+namespace detail::modelcounter {
 std::uint64_t g_modelCounter = 1;
-}  // namespace
+}  // namespace detail::modelcounter
 
 std::uint64_t MODELCOUNTER() { return g_modelCounter; }
 void ADVANCEMODELCOUNTER() { ++g_modelCounter; }
-
-void resetModelCounterForTest() { g_modelCounter = 1; }
 
 }  // namespace core

@@ -10,7 +10,4 @@ namespace core {
 std::uint64_t MODELCOUNTER();
 void ADVANCEMODELCOUNTER();
 
-// Test-only: the counter at its start value.
-void resetModelCounterForTest();
-
 }  // namespace core

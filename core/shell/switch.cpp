@@ -586,8 +586,6 @@ void SWITCHCONSOLE() {
   LINEBUF.LINE = line;
 }
 
-void resetSwitchForTest() { SWITCHSTATE = SwitchState{}; }
-
 std::string_view pathFileName(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);

@@ -44,6 +44,4 @@ std::string projectLoadCommand(std::string_view path);
 // The file-name part of a path (after its last '/').
 std::string_view pathFileName(std::string_view path);
 
-void resetSwitchForTest();
-
 }  // namespace core

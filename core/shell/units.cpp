@@ -219,10 +219,4 @@ char IOPREFIXNAMEGUI(int* out, int code, int& outlength) {
   return sep;
 }
 
-void resetUnitsForTest() {
-  fioCloseAll();
-  IOUNITS = IOUNITS_INITIAL;
-  IOSETTINGS = IoSettings{};
-}
-
 }  // namespace core

@@ -56,7 +56,4 @@ LOGICAL LFDEVICEUNIT(int unit);
 LOGICAL IOPREFIXNAME(int code);
 char IOPREFIXNAMEGUI(int* out, int code, int& outlength);
 
-// Test-only: restores the unit table and settings to their start-up contents.
-void resetUnitsForTest();
-
 }  // namespace core

@@ -12,20 +12,19 @@
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/solver/module_state.h"
 #include "core/solver/solver.h"
 #include "core/trace/vardens.h"
 
 namespace core {
 
-namespace {
+using namespace detail::arequations;
 
-// Recorded by ARPZC for ARROW; the ratios ARITERCHK keeps per kind.
-struct ArEquations {
-  int ARCPFIRST = 0;
-  int ARCOLFIRST = 0;
-  float ratio[3] = {0.0f, 0.0f, 0.0f};  // resistance, multi-resistance, leaky
-};
+namespace detail::arequations {
 ArEquations g_eq;
+}  // namespace detail::arequations
+
+namespace {
 
 constexpr std::string_view kRatioTitles[3] = {"RESISTANCE ELEMENTS WITH GIVEN HEAD:",
                                               "MULTI-RESISTANCE ELEMENTS WITH GIVEN HEAD:",
@@ -318,7 +317,5 @@ void ARITERCHK(LOGICAL& ok, double accuracy) {
 void ARITERRESET() {
   for (float& r : g_eq.ratio) r = 0.0f;
 }
-
-void resetArEquationsForTest() { g_eq = ArEquations{}; }
 
 }  // namespace core

@@ -35,7 +35,4 @@ void ARITERCHK(LOGICAL& ok, double accuracy);
 // Forgets the kept ratios.
 void ARITERRESET();
 
-// Test-only: the recorded first point and column and the ratios at their start values.
-void resetArEquationsForTest();
-
 }  // namespace core

@@ -35,6 +35,31 @@ using SoIntsIn = std::span<const std::int32_t>;
 using SoReals = std::span<double>;
 using SoRealsIn = std::span<const double>;
 
+// The equation arrays of one solve.
+struct SoEquationSpans {
+  SoPoints ZCP;
+  SoInts LAYCP1;
+  SoReals FACCP1;
+  SoReals AUXCPR1;
+  SoInts AUXCPI;
+  SoPoints ZCP2;
+  SoInts LAYCP2;
+  SoReals FACCP2;
+  SoReals AUXCPR2;
+  SoInts KINDCP;
+  SoInts CPFLAG;
+  SoInts UNFLAG;
+  SoReals ROW1;
+  SoReals ROW2;
+  SoInts BLKCP;
+  SoInts BLKEQ;
+};
+
+// The families of a collection in their order; a test's own family comes last.
+enum SoFamily : int {
+  SOFML, SOFCU, SOFRF, SOFWL, SOFLS, SOFAR, SOFDR, SOFDB, SOFTEST, NSOFAMILIES
+};
+
 // Appends one control point after ncp (which grows by one) with its condition: point z in layer
 // lay1 with factor fac1, second point or direction z2 in layer lay2 with factor fac2, and the
 // equation kind. Returns the new point's index, or 0 when it lies beyond the arrays (nothing is

@@ -15,17 +15,17 @@
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/solver/module_state.h"
 
 namespace core {
 
-namespace {
+using namespace detail::cuequations;
 
-// Recorded by CUPZC for CUROW.
-struct CuEquations {
-  int CUCPFIRST = 0;
-  int CUCPLAST = -1;
-};
+namespace detail::cuequations {
 CuEquations g_eq;
+}  // namespace detail::cuequations
+
+namespace {
 
 bool drain(int type) { return type == 4 || type == 5; }
 bool resistance(int type) { return type == 9 || type == 10; }
@@ -82,7 +82,6 @@ struct Kernels {
 
 int cuFirstCP() { return g_eq.CUCPFIRST; }
 int cuLastCP() { return g_eq.CUCPLAST; }
-void resetCuEquationsForTest() { g_eq = CuEquations{}; }
 
 void CUPZCCP(int s, int c, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1, SoPoints ZCP2,
              SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts AUXCPI) {

@@ -48,6 +48,5 @@ bool cuConditionsValid();
 // Recorded first and last control point of the family in the last collection.
 int cuFirstCP();
 int cuLastCP();
-void resetCuEquationsForTest();
 
 }  // namespace core

@@ -10,25 +10,18 @@
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/solver/module_state.h"
 #include "core/trace/vardens.h"
 
 namespace core {
 
-namespace {
+using namespace detail::dbequations;
 
-constexpr int kMaxPoints = MAXDB * MAXDBCP;
-
-// Family arrays of the last DBPZC, one entry per doublet control point (1-based).
-struct DbEquations {
-  double K[kMaxPoints + 1];   // potential of side 1 at the linearisation
-  double T1[kMaxPoints + 1];  // transmissivity of side 1
-  double F[kMaxPoints + 1];   // offset of the linearised condition
-  int first = 1, last = 0;    // the family's control points in the solver's arrays
-  int ownFirst[MAXDB + 1];    // each doublet's own control points
-  int ownLast[MAXDB + 1];
-  double carried = 0.0;       // deviation carried by DBITERCHK
-};
+namespace detail::dbequations {
 DbEquations g_eq{};
+}  // namespace detail::dbequations
+
+namespace {
 
 template <class Span>
 bool inside(const Span& s, int i) {
@@ -261,18 +254,6 @@ void DBITERCHK(LOGICAL& ok, double accuracy) {
   ok = LF(accuracy >= mean);
   writeLines(4, {"DOUBLET ITER:MAX ER,AV ER,ACC " + fmtE(largest, 13, 5, 'D') +
                  fmtE(mean, 13, 5, 'D') + fmtE(accuracy, 13, 5, 'D')});
-}
-
-void resetDbEquationsForTest() {
-  DbEquations& e = g_eq;
-  std::fill(std::begin(e.K), std::end(e.K), 0.0);
-  std::fill(std::begin(e.T1), std::end(e.T1), 0.0);
-  std::fill(std::begin(e.F), std::end(e.F), 0.0);
-  std::fill(std::begin(e.ownFirst), std::end(e.ownFirst), 0);
-  std::fill(std::begin(e.ownLast), std::end(e.ownLast), -1);
-  e.first = 1;
-  e.last = 0;
-  e.carried = 0.0;
 }
 
 }  // namespace core

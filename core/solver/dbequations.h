@@ -30,7 +30,4 @@ void DBSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
 // channel. True without a line when no doublet control point exists.
 void DBITERCHK(LOGICAL& ok, double accuracy);
 
-// Test-only: the family arrays and the carried deviation cleared.
-void resetDbEquationsForTest();
-
 }  // namespace core

@@ -4,8 +4,6 @@
 #include <string>
 
 #include "core/aquifer/aqdata.h"
-#include "core/solver/arequations.h"
-#include "core/solver/cuequations.h"
 #include "core/solver/dbequations.h"
 #include "core/output/solfile.h"
 #include "core/shell/entry.h"
@@ -14,16 +12,18 @@
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
-#include "core/solver/lsequations.h"
-#include "core/solver/mlequations.h"
+#include "core/solver/module_state.h"
 #include "core/solver/solver.h"
-#include "core/solver/wlequations.h"
 
 namespace core {
 
-namespace {
+using namespace detail::iterate;
 
+namespace detail::iterate {
 LOGICAL g_iterr = LFALSE;  // error flag handed to SOLUT
+}  // namespace detail::iterate
+
+namespace {
 
 ParserState& P() { return PARSERSTATE; }
 
@@ -100,23 +100,16 @@ void aquitards(int nlayers) {
   }
 }
 
-// The families' iteration checks in their order; true when every one is met.
+// The families' iteration checks in their order, each one run; true when every one is met.
 bool converged() {
   const double acc = ITERCOM.ITACC;
-  LOGICAL cu = LFALSE, ar = LFALSE, wl = LFALSE, ls = LFALSE, db = LFALSE, ml = LFALSE;
-  CUITERCHK(cu, acc);
-  ARITERCHK(ar, acc);
-  WLITERCHK(wl, acc);
-  LSITERCHK(ls, acc);
-  DBITERCHK(db, acc);
-  MLITERCHK(ml, acc);
-  LOGICAL test = LTRUE;
-  if (const SoTestFamily* f = soTestFamily()) {
-    test = LFALSE;
-    f->iterchk(test, acc);
+  bool met = true;
+  for (const Family* f : SOFAMILIES->check) {
+    LOGICAL ok = LFALSE;
+    f->iterchk(ok, acc);
+    met = met && isTrue(ok);
   }
-  return isTrue(cu) && isTrue(ar) && isTrue(wl) && isTrue(ls) && isTrue(db) && isTrue(ml) &&
-         isTrue(test);
+  return met;
 }
 
 }  // namespace
@@ -167,7 +160,5 @@ void ITERATE(LOGICAL iterflag) {
     }
   }
 }
-
-void resetIterateForTest() { g_iterr = LFALSE; }
 
 }  // namespace core

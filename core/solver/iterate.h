@@ -13,7 +13,4 @@ void ITERATE(LOGICAL iterflag);
 // Accuracy 0.05, iteration number 0, no limit.
 void SOITERDEF();
 
-// Test-only: the loop's own error flag cleared.
-void resetIterateForTest();
-
 }  // namespace core

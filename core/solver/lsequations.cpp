@@ -9,17 +9,17 @@
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/solver/module_state.h"
 
 namespace core {
 
-namespace {
+using namespace detail::lsequations;
 
-// Recorded by LSPZC for LSROW.
-struct LsEquations {
-  int LSFIRSTCP = 0;   // the family's first control point
-  int LSFIRSTCOL = 0;  // first column of its block
-};
+namespace detail::lsequations {
 LsEquations g_eq;
+}  // namespace detail::lsequations
+
+namespace {
 
 template <class Span>
 bool inside(const Span& s, int i) {
@@ -223,7 +223,5 @@ void LSITERCHK(LOGICAL& ok, double accuracy) {
     writeLines(4, {"LS REQUIRED ACCURACY,(DISCH-COMP.DISCH)/AVG.DISCH" + fmtE(accuracy, 13, 5) +
                    fmtE(e, 13, 5)});
 }
-
-void resetLsEquationsForTest() { g_eq = LsEquations{}; }
 
 }  // namespace core

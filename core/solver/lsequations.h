@@ -33,7 +33,4 @@ void LSSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
 // when there are resistance line-sinks; true without a report when there are none.
 void LSITERCHK(LOGICAL& ok, double accuracy);
 
-// Test-only: the recorded first control point and column at their start values.
-void resetLsEquationsForTest();
-
 }  // namespace core

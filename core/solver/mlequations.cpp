@@ -13,6 +13,7 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
+#include "core/solver/module_state.h"
 #include "core/solver/solver.h"
 #include "core/trace/vardens.h"
 #include "core/varel/mlappr.h"
@@ -27,16 +28,13 @@
 
 namespace core {
 
-namespace {
+using namespace detail::mlequations;
 
-// Recorded by MLPZC for the other members of the solve; the ratios MLITERCHK keeps per kind.
-struct MlEquations {
-  int MLCPFIRST = 0, MLCPLASTHD = 0, MLCPFIRSTSTOR = 0, MLCPLAST = 0;
-  double ratio[4] = {0.0, 0.0, 0.0, 0.0};  // resistance, multi-resistance, leaky, storage
-  // Family rows (from MLCPFIRST) that are measured points of a parameter-estimation contour.
-  bool paRow[MAXCP + 1] = {};
-};
+namespace detail::mlequations {
 MlEquations g_eq;
+}  // namespace detail::mlequations
+
+namespace {
 
 constexpr std::string_view kDry = "+++Error constructing equations for varel elements; rho=0+++";
 
@@ -574,13 +572,6 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
 
 void MLITERRESET() {
   for (double& r : g_eq.ratio) r = 0.0;
-}
-
-void resetMlEquationsForTest() {
-  MlEquations& q = g_eq;
-  q.MLCPFIRST = q.MLCPLASTHD = q.MLCPFIRSTSTOR = q.MLCPLAST = 0;
-  MLITERRESET();
-  std::fill(std::begin(q.paRow), std::end(q.paRow), false);
 }
 
 }  // namespace core

@@ -41,7 +41,4 @@ void MLITERRESET();
 // Returns whether a regeneration ran.
 bool mlRegenerateForSolve();
 
-// Test-only: the markers and ratios at their start values.
-void resetMlEquationsForTest();
-
 }  // namespace core

@@ -11,12 +11,17 @@
 #include "core/shell/format.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
+#include "core/solver/module_state.h"
 
 namespace core {
 
-namespace {
+using namespace detail::socoin;
 
+namespace detail::socoin {
 SoFamily g_testFamilyAs = SOFTEST;
+}  // namespace detail::socoin
+
+namespace {
 
 // The arrays of the check as it reads them.
 struct Points {
@@ -176,9 +181,5 @@ LOGICAL SOCOIN(SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1, SoReals AUXCPR1, SoP
   s.LCOINCHK[0] = LFALSE;
   return s.LCOINFOUND;
 }
-
-void soCoinTestFamilyAsForTest(SoFamily family) { g_testFamilyAs = family; }
-
-void resetCoinForTest() { g_testFamilyAs = SOFTEST; }
 
 }  // namespace core

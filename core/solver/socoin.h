@@ -20,11 +20,4 @@ LOGICAL SOCOIN(SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1, SoReals AUXCPR1, SoP
                SoInts LAYCP2, SoReals FACCP2, SoReals AUXCPR2, SoInts KINDCP, SoInts AUXCPI,
                SoInts BLKCP, SoInts BLKEQ);
 
-// Test support: the family whose rules and descriptions the solver's test family follows in
-// the check (SOFTEST: none, its points never conflict).
-void soCoinTestFamilyAsForTest(SoFamily family);
-
-// Test-only: the check's own state at its start-up values.
-void resetCoinForTest();
-
 }  // namespace core

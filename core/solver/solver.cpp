@@ -9,16 +9,11 @@
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/bnmarks.h"
 #include "core/aquifer/refpoint.h"
+#include "core/elements/families.h"
 #include "core/numerics/matsolve.h"
 #include "core/output/pens.h"
 #include "core/output/plotprim.h"
 #include "core/output/plotwin.h"
-#include "core/elements/doublets.h"
-#include "core/solver/arequations.h"
-#include "core/solver/cuequations.h"
-#include "core/solver/dbequations.h"
-#include "core/elements/droot.h"
-#include "core/solver/drequations.h"
 #include "core/curel/cuservices.h"
 #include "core/shell/entry.h"
 #include "core/shell/format.h"
@@ -26,17 +21,14 @@
 #include "core/shell/modelcounter.h"
 #include "core/shell/units.h"
 #include "core/solver/iterate.h"
-#include "core/solver/lsequations.h"
-#include "core/solver/mlequations.h"
-#include "core/solver/rfequations.h"
-#include "core/arel/arel.h"
+#include "core/solver/module_state.h"
 #include "core/solver/socoin.h"
-#include "core/solver/wlequations.h"
-#include "core/elements/wells.h"
 #include "core/varel/mlinterp.h"
 #include "core/varel/mlreset.h"
 
 namespace core {
+
+using namespace detail::solver;
 
 SoEquations SOEQ;
 double OVERBUF[static_cast<std::size_t>(MAXOVER) * NSOLVARS];
@@ -47,27 +39,41 @@ LOGICAL SOLVEFAIL = LFALSE;
 
 namespace {
 
+// A collection's family ends rely on the solve order following SoFamily; every walked member
+// must be there.
+constexpr bool solveOrderComplete() {
+  int k = 0;
+  for (const Family* f : kSolveOrder)
+    if (f->collection != k++ || !f->neq.present() || !f->pzc.present() ||
+        !f->known.present() || !f->row.present() || !f->subst.present())
+      return false;
+  return k == SOFTEST;
+}
+constexpr bool checkOrderComplete() {
+  for (const Family* f : kCheckOrder)
+    if (!f->iterchk.present()) return false;
+  return true;
+}
+static_assert(solveOrderComplete() && checkOrderComplete());
+
+}  // namespace
+
+namespace detail::solver {
 int g_blocksWanted = 0;  // blocks refused by a full table since the collection started
-const SoTestFamily* g_testFamily = nullptr;
+constexpr SoFamilies kModelFamilies{kSolveOrder, kCheckOrder};
+}  // namespace detail::solver
+
+const SoFamilies* SOFAMILIES = &detail::solver::kModelFamilies;
+
+namespace {
 
 // Spans over the equation arrays.
-struct Arrays {
-  SoPoints ZCP{SOEQ.ZCP};
-  SoInts LAYCP1{SOEQ.LAYCP1};
-  SoReals FACCP1{SOEQ.FACCP1};
-  SoReals AUXCPR1{SOEQ.AUXCPR1};
-  SoInts AUXCPI{SOEQ.AUXCPI};
-  SoPoints ZCP2{SOEQ.ZCP2};
-  SoInts LAYCP2{SOEQ.LAYCP2};
-  SoReals FACCP2{SOEQ.FACCP2};
-  SoReals AUXCPR2{SOEQ.AUXCPR2};
-  SoInts KINDCP{SOEQ.KINDCP};
-  SoInts CPFLAG{SOEQ.CPFLAG};
-  SoInts UNFLAG{SOEQ.UNFLAG};
-  SoReals ROW1{SOEQ.ROW1};
-  SoReals ROW2{SOEQ.ROW2};
-  SoInts BLKCP{SOEQ.BLKCP};
-  SoInts BLKEQ{SOEQ.BLKEQ};
+struct Arrays : SoEquationSpans {
+  Arrays()
+      : SoEquationSpans{SOEQ.ZCP,     SOEQ.LAYCP1, SOEQ.FACCP1, SOEQ.AUXCPR1,
+                        SOEQ.AUXCPI,  SOEQ.ZCP2,   SOEQ.LAYCP2, SOEQ.FACCP2,
+                        SOEQ.AUXCPR2, SOEQ.KINDCP, SOEQ.CPFLAG, SOEQ.UNFLAG,
+                        SOEQ.ROW1,    SOEQ.ROW2,   SOEQ.BLKCP,  SOEQ.BLKEQ} {}
 };
 
 // The two integer vectors of MATSOLVE.
@@ -122,52 +128,19 @@ void collect(const Arrays& a, int nlayers, int& ncp, int& nblk) {
 
 void knownVector(const Arrays& a, int nlayers, SoReals bknown, int& nk) {
   nk = 0;
-  MLKNOWN(nlayers, bknown, nk, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2);
-  CUKNOWN(nlayers, bknown, nk);
-  RfKnown(nlayers, bknown, nk);
-  WLKNOWN(nlayers, bknown, nk, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP);
-  LSKNOWN(nlayers, bknown, nk);
-  ARKNOWN(nlayers, bknown, nk, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2);
-  DRKNOWN(nlayers, bknown, nk, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP);
-  DBKNOWN(nlayers, bknown, nk, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP);
-  if (g_testFamily)
-    g_testFamily->known(nlayers, bknown, nk, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2,
-                        a.FACCP2, a.KINDCP);
+  const SoKnownArgs args{nlayers, bknown, nk, a};
+  for (const Family* f : SOFAMILIES->solve) f->known(args);
 }
 
 void rowMembers(const Arrays& a, int nlayers, int i, int& ncol, double& diag) {
-  MLROW(nlayers, i, ncol, a.ZCP, a.LAYCP1, a.ROW1, a.AUXCPR1, a.ZCP2, a.LAYCP2, a.ROW2,
-        a.AUXCPR2, a.KINDCP, diag, a.CPFLAG, a.UNFLAG);
-  CUROW(nlayers, i, ncol, a.ZCP, a.LAYCP1, a.ROW1, a.ZCP2, a.LAYCP2, a.ROW2, a.KINDCP, diag,
-        a.AUXCPI, a.CPFLAG, a.UNFLAG);
-  RfRow(nlayers, i, ncol, a.ZCP, a.LAYCP1, a.ROW1, a.ZCP2, a.LAYCP2, a.ROW2, a.KINDCP, diag,
-        a.CPFLAG, a.UNFLAG);
-  WLROW(nlayers, i, ncol, a.ZCP, a.LAYCP1, a.ROW1, a.ZCP2, a.LAYCP2, a.ROW2, a.KINDCP, diag,
-        a.CPFLAG, a.UNFLAG);
-  LSROW(nlayers, i, ncol, a.ZCP, a.LAYCP1, a.ROW1, a.ZCP2, a.LAYCP2, a.ROW2, a.KINDCP, diag,
-        a.CPFLAG, a.UNFLAG);
-  ARROW(nlayers, i, ncol, a.ZCP, a.LAYCP1, a.ROW1, a.ZCP2, a.LAYCP2, a.ROW2, a.KINDCP, diag,
-        a.CPFLAG, a.UNFLAG);
-  DRROW(nlayers, i, ncol, a.ZCP, a.LAYCP1, a.ROW1, a.ZCP2, a.LAYCP2, a.ROW2, a.KINDCP, diag,
-        a.CPFLAG, a.UNFLAG);
-  DBROW(nlayers, i, ncol, a.ZCP, a.LAYCP1, a.ROW1, a.ZCP2, a.LAYCP2, a.ROW2, a.KINDCP, diag,
-        a.FACCP2, a.CPFLAG, a.UNFLAG);
-  if (g_testFamily)
-    g_testFamily->row(nlayers, i, ncol, a.ZCP, a.LAYCP1, a.ROW1, a.ZCP2, a.LAYCP2, a.ROW2,
-                      a.KINDCP, diag, a.CPFLAG, a.UNFLAG);
+  const SoRowArgs args{nlayers, i, ncol, a, diag};
+  for (const Family* f : SOFAMILIES->solve) f->row(args);
 }
 
 void substitute(int nlayers, SoRealsIn rowsol, int& ncol) {
   ncol = 0;
-  MLSUBST(nlayers, rowsol, ncol);
-  CUSUBST(nlayers, rowsol, ncol);
-  RfSubst(nlayers, rowsol, ncol);
-  WLSUBST(nlayers, rowsol, ncol);
-  LSSUBST(nlayers, rowsol, ncol);
-  ARSUBST(nlayers, rowsol, ncol);
-  DRSUBST(nlayers, rowsol, ncol);
-  DBSUBST(nlayers, rowsol, ncol);
-  if (g_testFamily) g_testFamily->subst(nlayers, rowsol, ncol);
+  const SoSubstArgs args{nlayers, rowsol, ncol};
+  for (const Family* f : SOFAMILIES->solve) f->subst(args);
 }
 
 // The assembled row of control point i into ROWSOL(1..neq + 1); diagCol is the point's own
@@ -311,28 +284,17 @@ void soCollectCP(int first, int last, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoR
                  SoInts KINDCP, SoInts AUXCPI, SoInts BLKCP, SoInts BLKEQ, int& NBLK,
                  int (&famEnd)[NSOFAMILIES]) {
   soStartCollection(ncp, BLKCP, BLKEQ, NBLK);
-  MLPZC(first, last, ncp, ZCP, LAYCP1, FACCP1, AUXCPR1, ZCP2, LAYCP2, FACCP2, AUXCPR2, KINDCP,
-        BLKCP, BLKEQ, NBLK);
-  famEnd[SOFML] = ncp;
-  CUPZC(first, last, ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, AUXCPI, BLKCP,
-        BLKEQ, NBLK);
-  famEnd[SOFCU] = ncp;
-  RfPzc(first, last, ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, BLKCP, BLKEQ, NBLK);
-  famEnd[SOFRF] = ncp;
-  WLPZC(first, last, ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, BLKCP, BLKEQ, NBLK);
-  famEnd[SOFWL] = ncp;
-  LSPZC(first, last, ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, BLKCP, BLKEQ, NBLK);
-  famEnd[SOFLS] = ncp;
-  ARPZC(first, last, ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, BLKCP, BLKEQ, NBLK);
-  famEnd[SOFAR] = ncp;
-  DRPZC(first, last, ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, BLKCP, BLKEQ, NBLK);
-  famEnd[SOFDR] = ncp;
-  DBPZC(first, last, ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, BLKCP, BLKEQ, NBLK);
-  famEnd[SOFDB] = ncp;
-  if (g_testFamily)
-    g_testFamily->pzc(first, last, ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, BLKCP,
-                      BLKEQ, NBLK);
-  famEnd[SOFTEST] = ncp;
+  // Only the arrays a collection writes; the row arrays stay empty.
+  const SoEquationSpans a{ZCP,    LAYCP1, FACCP1, AUXCPR1, AUXCPI, ZCP2, LAYCP2, FACCP2,
+                          AUXCPR2, KINDCP, {},     {},      {},     {},   BLKCP,  BLKEQ};
+  const SoCollectArgs args{first, last, ncp, a, NBLK};
+  for (int& end : famEnd) end = 0;
+  for (const Family* f : SOFAMILIES->solve) {
+    f->pzc(args);
+    famEnd[f->collection] = ncp;
+  }
+  // A family not in the list ends where the one before it ended (the list follows SoFamily).
+  for (int f = 1; f < NSOFAMILIES; ++f) famEnd[f] = std::max(famEnd[f], famEnd[f - 1]);
 }
 
 SoWork soDivideWork() {
@@ -349,8 +311,9 @@ SoWork soDivideWork() {
 // The solve.
 
 int SONEQ() {
-  int n = GetRfNumEqs() + WLNEQ() + LSNEQ() + ARNEQ() + DBNEQ() + DRNEQ() + CUNEQ();
-  if (g_testFamily) n += g_testFamily->neq();
+  int n = 0;
+  for (const Family* f : SOFAMILIES->solve)
+    if (f != &VARIABLE_AREAS) n += f->neq();
   return n;
 }
 
@@ -411,15 +374,18 @@ void SOLUT(LOGICAL& iterr) {
   const Arrays a;
   const SoWork w = soDivideWork();
 
-  // Early count.
-  const int nrf = GetRfNumEqs(), nwl = WLNEQ(), nls = LSNEQ(), nar = ARNEQ(), ndb = DBNEQ(),
-            ndr = DRNEQ(), ncu = CUNEQ(), nml = MLNEQ();
-  const int ntest = g_testFamily ? g_testFamily->neq() : 0;
-  writeLines(4, {"WELLS,LINE-SINKS,ARELS" + fmtI(nwl, 6) + fmtI(nls, 6) + fmtI(nar, 6),
-                 "DROOTS,DOUBLETS,CURELS    " + fmtI(ndr, 6) + fmtI(ndb, 6) + fmtI(ncu, 6),
-                 "VARELS,REFERENCE          " + fmtI(nml, 6) + fmtI(nrf, 6)});
-  const long long early =
-      static_cast<long long>(nrf) + nwl + nls + nar + ndb + ndr + ncu + ntest;
+  // Early count; the variable-strength area elements' equations are counted by the collection.
+  int n[NSOFAMILIES] = {};
+  long long early = 0;
+  for (const Family* f : SOFAMILIES->solve) {
+    n[f->collection] = f->neq();
+    if (f != &VARIABLE_AREAS) early += n[f->collection];
+  }
+  writeLines(4, {"WELLS,LINE-SINKS,ARELS" + fmtI(n[SOFWL], 6) + fmtI(n[SOFLS], 6) +
+                     fmtI(n[SOFAR], 6),
+                 "DROOTS,DOUBLETS,CURELS    " + fmtI(n[SOFDR], 6) + fmtI(n[SOFDB], 6) +
+                     fmtI(n[SOFCU], 6),
+                 "VARELS,REFERENCE          " + fmtI(n[SOFML], 6) + fmtI(n[SOFRF], 6)});
   if (early > MAXEQ) {
     equationCountMessage(static_cast<int>(std::min<long long>(early, 2147483647LL)));
     SOLVEFAIL = LTRUE;
@@ -613,16 +579,5 @@ void SOLAYOUT(int layer) {
   PLSETMSIZE(1);
 }
 
-void soSetTestFamilyForTest(const SoTestFamily* family) { g_testFamily = family; }
-const SoTestFamily* soTestFamily() { return g_testFamily; }
-
-void resetSolverForTest() {
-  SOLVCOM = SolvCom{};
-  ITERCOM = IterCom{};
-  ISOLSTATE = 0;
-  SOLVEFAIL = LFALSE;
-  g_blocksWanted = 0;
-  g_testFamily = nullptr;
-}
 
 }  // namespace core

@@ -2,9 +2,8 @@
 // the solve preparation (SOSOLVE), the solver state and the small state routines.
 //
 // A solve counts the variables of every family, collects their control points in the family
-// order ML, CU, RF, WL, LS, AR, DR, DB (core/solver/contract.h), builds the known vector,
-// assembles one row per control point and hands it to MATSOLVE at once, and gives every family
-// its share of the solution. Control points and variables come in blocks: a block with as many
+// order (SOFAMILIES), builds the known vector, assembles one row per control point and hands it
+// to MATSOLVE at once, and gives every family its share of the solution. Control points and variables come in blocks: a block with as many
 // points as variables is square; one with more points is solved in the least-squares sense
 // through its normal rows; fewer points than variables is refused.
 //
@@ -15,6 +14,7 @@
 
 #include <cstdint>
 
+#include "core/elements/family.h"
 #include "core/numerics/cmap.h"
 #include "core/solver/contract.h"
 #include "core/shell/text.h"
@@ -120,10 +120,6 @@ void soLeakyBeds(int first, int nlayers, int& bed1, int& bed2);
 // Starts a collection of control points: ncp = 0, NBLK = 1, BLKCP(1) = BLKEQ(1) = 1.
 void soStartCollection(int& ncp, SoInts BLKCP, SoInts BLKEQ, int& NBLK);
 
-// The families of a collection in their order; the test family (below) comes last.
-enum SoFamily : int {
-  SOFML, SOFCU, SOFRF, SOFWL, SOFLS, SOFAR, SOFDR, SOFDB, SOFTEST, NSOFAMILIES
-};
 // A fresh collection of the control points of layers first..last by every family's PZC in the
 // family order; famEnd[f] is the count after family f (its points follow famEnd[f - 1]).
 void soCollectCP(int first, int last, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
@@ -133,26 +129,14 @@ void soCollectCP(int first, int last, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoR
 // The block table overflowed since the last soStartCollection; the number of blocks wanted.
 int soBlocksWanted();
 
-// Test support: a family of the test's own, called after the doublets in every step (NEQ in
-// the early count, ITERCHK after the variable-strength area elements). Null removes it.
-struct SoTestFamily {
-  int (*neq)();
-  void (*pzc)(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
-              SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP,
-              SoInts BLKEQ, int& NBLK);
-  void (*known)(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAYCP1,
-                SoRealsIn FACCP1, SoPointsIn ZCP2, SoIntsIn LAYCP2, SoRealsIn FACCP2,
-                SoIntsIn KINDCP);
-  void (*row)(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
-              SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
-              SoInts CPFLAG, SoInts UNFLAG);
-  void (*subst)(int nlayers, SoRealsIn ROWSOL, int& ncol);
-  void (*iterchk)(LOGICAL& ok, double accuracy);
+// The families a solve walks: NEQ, PZC, KNOWN, ROW and SUBST in the solve order, ITERCHK in the
+// check order. Points at the model's families (kSolveOrder, kCheckOrder of
+// core/elements/families.h); only tests point it at lists with a family of their own, which
+// resetSolverForTest undoes.
+struct SoFamilies {
+  FamilyList solve;
+  FamilyList check;
 };
-void soSetTestFamilyForTest(const SoTestFamily* family);
-const SoTestFamily* soTestFamily();
-
-// Test-only: solver state back to its start-up values.
-void resetSolverForTest();
+extern const SoFamilies* SOFAMILIES;
 
 }  // namespace core

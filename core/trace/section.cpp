@@ -387,6 +387,4 @@ void SECRESTOREWIN() {
 void SECPOINTS() { spread(true); }
 void SECPOINTSKEEP() { spread(false); }
 
-void resetSectionForTest() { SECSTATE = SecState{}; }
-
 }  // namespace core

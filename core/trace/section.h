@@ -68,6 +68,4 @@ void secEnterView();
 // HELP: the page shown with the help-directory prefix.
 void secHelp(std::string_view page);
 
-void resetSectionForTest();
-
 }  // namespace core

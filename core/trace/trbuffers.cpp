@@ -11,15 +11,24 @@
 #include "core/elements/wells.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
+#include "core/trace/module_state.h"
 
 namespace core {
+
+using namespace detail::trbuffers;
 
 TrBuffers TRBUFFERS;
 
 namespace {
 
 TrBuffers scratch;  // a fill is built here and taken over only when it is sound
+}  // namespace
+
+namespace detail::trbuffers {
 std::uint32_t generation = 0;
+}  // namespace detail::trbuffers
+
+namespace {
 
 float lengthOf(float x1, float y1, float x2, float y2) {
   return static_cast<float>(std::hypot(static_cast<double>(x2) - x1, static_cast<double>(y2) - y1));
@@ -270,10 +279,5 @@ LOGICAL TRFINDPOINT(float x, float y, float z, int& i, float r) {
 }
 
 float TRLINEPORO(int i) { return i >= 1 && i <= TRBUFFERS.NLN ? TRBUFFERS.LNPORO[i] : 0.0f; }
-
-void resetTraceBuffersForTest() {
-  TRBUFFERS.NPT = TRBUFFERS.NLN = TRBUFFERS.NCU = 0;
-  ++generation;
-}
 
 }  // namespace core

@@ -85,6 +85,4 @@ float TRLINEPORO(int i);
 // Raised by every TRFILL: the finders' caches compare it with the value of their last call.
 std::uint32_t trFillGeneration();
 
-void resetTraceBuffersForTest();
-
 }  // namespace core

@@ -191,6 +191,4 @@ int TRKWCURSORB() {
   return position;
 }
 
-void resetTraceCursorForTest() { TRCURSOR = TrCursor{}; }
-
 }  // namespace core

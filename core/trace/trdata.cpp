@@ -73,6 +73,4 @@ void TRSETDEFSTEPS() {
   if (!isTrue(d.LUSERLOOPDIST)) d.LOOPDIST = PLWINDIST(d.LOOPDISTFAC);
 }
 
-void resetTraceSettingsForTest() { TRDATA = TrData(); }
-
 }  // namespace core

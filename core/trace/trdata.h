@@ -67,6 +67,4 @@ float TRDECAY(float c0, float t, float t0);
 // Each length whose user switch is off: PLWINDIST of its fraction.
 void TRSETDEFSTEPS();
 
-void resetTraceSettingsForTest();
-
 }  // namespace core

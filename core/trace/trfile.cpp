@@ -155,6 +155,4 @@ void TRLISTPOINT(LOGICAL first, int layer, float x, float y, float z, float S, f
   mark = std::nextafter(L3, std::numeric_limits<float>::infinity());
 }
 
-void resetTraceFileForTest() { TRWRITER = TrWriter{}; }
-
 }  // namespace core

@@ -45,6 +45,4 @@ void TRWRITESECTION(const float* store, int count, int unit, int mode, int& stat
 void TRLISTPOINT(LOGICAL first, int layer, float x, float y, float z, float S, float L3, float T,
                  float C);
 
-void resetTraceFileForTest();
-
 }  // namespace core

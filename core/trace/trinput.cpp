@@ -452,6 +452,4 @@ void trRestoreGrid(const TrWork& w) { restoreGrid(w); }
 void trRelease(LOGICAL& flag, int& unit) { release(flag, unit); }
 bool trOpenFile(LOGICAL& flag, int& unit, bool create) { return openFile(flag, unit, create); }
 
-void resetTraceRunForTest() { TRRUN = TrRun{}; }
-
 }  // namespace core

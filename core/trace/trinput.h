@@ -18,9 +18,6 @@ void TRTRANSPORT();
 // The direction switch: old receives the current one, new is stored.
 void TRSETDIRECTION(LOGICAL newDirection, LOGICAL& oldDirection);
 
-// The menus' kept values back at program start.
-void resetTraceMenusForTest();
-
 }  // namespace core
 
 namespace core {
@@ -56,8 +53,6 @@ void TRSEGMENT(int i, const float p1[2], const float p2[2]);
 // Level-1 keyword codes 1..23; the B form matches the second table alone.
 int TRKWLEVEL1();
 int TRKWLEVEL1B();
-
-void resetTraceRunForTest();
 
 }  // namespace core
 
@@ -131,7 +126,5 @@ void trLeave(const TrWork& w);
 void trRestoreGrid(const TrWork& w);
 void trRelease(LOGICAL& flag, int& unit);
 bool trOpenFile(LOGICAL& flag, int& unit, bool create);
-
-void resetTraceCursorForTest();
 
 }  // namespace core

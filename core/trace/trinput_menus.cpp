@@ -13,10 +13,13 @@
 #include "core/shell/module_loop.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
+#include "core/trace/module_state.h"
 #include "core/trace/trdata.h"
 #include "core/trace/trinput.h"
 
 namespace core {
+
+using namespace detail::trmenus;
 
 namespace {
 
@@ -49,15 +52,13 @@ enum Command {
 };
 }  // namespace transport
 
-// Kept between calls of the menus.
-struct MenuKeep {
-  float markInterval = 0.0f;  // last marker interval entered
-  bool boundaryMode = false;  // TRANSPORT: boundary selected instead of layer
-  int boundary = 1;
-  float conc = 0.0f;  // last concentration and decay coefficient entered
-  float decay = 0.0f;
-};
+}  // namespace
+
+namespace detail::trmenus {
 MenuKeep KEEP;
+}  // namespace detail::trmenus
+
+namespace {
 
 ParserState& P() { return PARSERSTATE; }
 bool illegal() { return isTrue(P().LILLEGAL); }
@@ -267,7 +268,13 @@ void terminate() {
 
 // ---- TRANSPORT ----
 
+}  // namespace
+
+namespace detail::trmenus {
 int transportLayer = 1;  // the selected layer of the current visit
+}  // namespace detail::trmenus
+
+namespace {
 
 void transportBanner() {
   writeLines(2, {"\\\\\\  Module=TRACE; Layer=" + fmtI(transportLayer, 4) +
@@ -425,11 +432,6 @@ void TRTRANSPORT() {
       case transport::VALU: values(); break;
     }
   }
-}
-
-void resetTraceMenusForTest() {
-  KEEP = MenuKeep{};
-  transportLayer = 1;
 }
 
 }  // namespace core

@@ -8,59 +8,28 @@
 #include "core/aquifer/aqdata.h"
 #include "core/elements/superposition.h"
 #include "core/output/plotwin.h"
+#include "core/trace/module_state.h"
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"
 
 namespace core {
 
+using namespace detail::trmoves;
+
 namespace {
 
 const TrBuffers& B() { return TRBUFFERS; }
 
-// One-entry caches: the arguments, the element count and the fill they were computed on.
-struct FinderCache {
-  bool valid = false;
-  float args[7] = {};
-  int count = 0;
-  std::uint32_t fill = 0;
-  LOGICAL result = LFALSE;
-  int number = 0;
-  LOGICAL stop = LFALSE;
+}  // namespace
 
-  bool answer(const float* a, int n, int count_, int& num, LOGICAL& s, LOGICAL& r) const {
-    if (!hit(a, n, count_)) return false;
-    num = number;
-    s = stop;
-    r = result;
-    return true;
-  }
-  bool hit(const float* a, int n, int count_) const {
-    if (!valid || count != count_ || fill != trFillGeneration()) return false;
-    for (int k = 0; k < n; ++k)
-      if (std::memcmp(&args[k], &a[k], sizeof(float)) != 0) return false;
-    return true;
-  }
-  LOGICAL store(const float* a, int n, int count_, LOGICAL r, int num, LOGICAL s) {
-    valid = true;
-    std::copy(a, a + n, args);
-    count = count_;
-    fill = trFillGeneration();
-    result = r;
-    number = num;
-    stop = s;
-    return r;
-  }
-};
+namespace detail::trmoves {
+FinderCache pointCache;
+FinderCache lineCache;
+FinderCache curveCache;
+LocalCache localCache;
+}  // namespace detail::trmoves
 
-FinderCache pointCache, lineCache, curveCache;
-
-struct LocalCache {
-  bool valid = false;
-  float x = 0, y = 0;
-  int i = 0;
-  std::uint32_t fill = 0;
-  cfloat Z;
-} localCache;
+namespace {
 
 // Local distance from a local coordinate to the segment -1..1 of the real axis.
 float localDistance(const cfloat& Z) {
@@ -546,11 +515,6 @@ float TRCUPORO(int i, float x, float y, float z) {
   cfloat Z;
   TRCULOCAL(Z, i, cfloat(x, y));
   return interp3(B().CUPORO[i], Z.real());
-}
-
-void resetTraceMovesForTest() {
-  pointCache = lineCache = curveCache = FinderCache{};
-  localCache = LocalCache{};
 }
 
 }  // namespace core

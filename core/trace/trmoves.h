@@ -36,6 +36,4 @@ float TRCUPORO(int i, float x, float y, float z);
 // Discharge normal to direction alpha at z in layer, positive to its left.
 float trNormalDischarge(int layer, const cfloat& z, float alpha);
 
-void resetTraceMovesForTest();
-
 }  // namespace core

@@ -10,6 +10,7 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
+#include "core/trace/module_state.h"
 #include "core/trace/trdata.h"
 #include "core/trace/trfile.h"
 #include "core/trace/trstep.h"
@@ -18,19 +19,13 @@
 
 namespace core {
 
-namespace {
+using namespace detail::trpath;
 
-// What the tracer keeps between points and between pathlines.
-struct PathState {
-  double savedTime = 0.0, savedPrevious = 0.0;  // model time and its saved value before a call
-  float x = 0, y = 0, z = 0, S = 0, TIME = 0, CONC = 0;  // previous point
-  float P[2] = {0, 0};                                    // its plot point
-  int layer = 0;
-  double markBase = 0.0;       // time or concentration at the start of the pathline
-  long long markCount = 0;     // markers passed: the next lies markCount + 1 intervals on
-  int marksDrawn = 0;          // markers drawn on this pathline
-  float dir[2] = {0.0f, 1.0f};  // unit normal of the last marker
-} g_path;
+namespace detail::trpath {
+PathState g_path;
+}  // namespace detail::trpath
+
+namespace {
 
 bool forward() { return isTrue(LFTRFORWARD()); }
 bool section() { return isTrue(SECTDATA.LTRACESECT); }
@@ -272,7 +267,5 @@ void TRLAYERLTYPE(int layer) {
     default: PLSETLTYPE(1); break;
   }
 }
-
-void resetTracePathForTest() { g_path = PathState{}; }
 
 }  // namespace core

@@ -22,6 +22,4 @@ void TRLAYERLTYPE(int layer);
 void TRPLOTSTEP(int code, int layer, float x, float y, float z, float S, float DIST, float TIME,
                 float CONC);
 
-void resetTracePathForTest();
-
 }  // namespace core

@@ -466,6 +466,4 @@ void TRFINDSTART(cfloat& start, const float* xs, const float* ys, int limit, flo
   writeLines(3, {"+++STARTING POINT NOT FOUND+++"});
 }
 
-void resetTraceReaderForTest() { TRREADER = TrReader{}; }
-
 }  // namespace core

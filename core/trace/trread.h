@@ -47,6 +47,4 @@ void TRLAYERRANGE(const float* store, int count, int& lowest, int& highest);
 void TRFINDSTART(cfloat& start, const float* xs, const float* ys, int limit, float abscissa,
                  float& value, int& status);
 
-void resetTraceReaderForTest();
-
 }  // namespace core

@@ -151,6 +151,4 @@ void TRSECTIONDRAW(int first, int last, LOGICAL mirror, LOGICAL surface, LOGICAL
   }
 }
 
-void resetTraceSectionMenuForTest() { TRSECTMENU = TrSectMenu{}; }
-
 }  // namespace core

@@ -28,6 +28,4 @@ void TRSECTIONCOMPUTE(int first, int last, float& maximum, float& minimum);
 // Bottom curve, then per layer from the larger number down the surface and base curves.
 void TRSECTIONDRAW(int first, int last, LOGICAL mirror, LOGICAL surface, LOGICAL base);
 
-void resetTraceSectionMenuForTest();
-
 }  // namespace core

@@ -10,6 +10,7 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
+#include "core/trace/module_state.h"
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"
 #include "core/trace/trmoves.h"
@@ -18,14 +19,13 @@
 
 namespace core {
 
-namespace {
+using namespace detail::trstep;
 
-// What TRSTEP carries from one step of a pathline to the next.
-struct StepState {
-  float DIST0 = 0.0f, TIME0 = 0.0f, CONC0 = 0.0f;
-  float h = 0.0f;      // length of the last step made
-  int lastCode = 0;
-} g_step;
+namespace detail::trstep {
+StepState g_step;
+}  // namespace detail::trstep
+
+namespace {
 
 constexpr float kBedOffset = 1e-5f;  // fraction of a thickness by which a point enters a layer
 
@@ -472,7 +472,5 @@ void TRSTEP(LOGICAL first, float& x, float& y, float& z, float& S, float& DIST, 
   CONC = TRDECAY(st.CONC0, TIME, st.TIME0);
   st.lastCode = code;
 }
-
-void resetTraceStepForTest() { g_step = StepState{}; }
 
 }  // namespace core

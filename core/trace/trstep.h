@@ -28,6 +28,4 @@ void TRPOINTMOVE(int i, float x0, float y0, float z0, float& x1, float& y1, floa
 void TRDIRTEST(float x0, float y0, float z0, float vx0, float vy0, float vz0, float x1, float y1,
                float z1, float& vx1, float& vy1, float& vz1, LOGICAL& reversed, LOGICAL& end);
 
-void resetTraceStepForTest();
-
 }  // namespace core

@@ -29,10 +29,4 @@ void TRPLANWINDOW() { restore(TRSECTSTATE.PLANWIN); }
 void TRSTORESECTWINDOW() { save(TRSECTSTATE.SECTWIN); }
 void TRSECTWINDOW() { restore(TRSECTSTATE.SECTWIN); }
 
-void resetTraceSectStateForTest() {
-  TRSECTSTATE = TrSectState{};
-  TRSECTSTATE.LSECTRANGE = LFALSE;
-  TRSECTSTATE.LA = TRSECTSTATE.LB = 1;
-}
-
 }  // namespace core

@@ -32,6 +32,4 @@ inline void TRRESTPWIN() { TRPLANWINDOW(); }
 inline void TRSAVESWIN() { TRSTORESECTWINDOW(); }
 inline void TRRESTSWIN() { TRSECTWINDOW(); }
 
-void resetTraceSectStateForTest();
-
 }  // namespace core

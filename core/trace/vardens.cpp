@@ -190,9 +190,4 @@ void VDPOINTR8TOR4(float& x4, float& y4, float& z4, double x8, double y8, double
 
 LOGICAL LFVDSAMESIGN(double a, double b) { return LF((a >= 0.0) == (b >= 0.0)); }
 
-void resetVardensForTest() {
-  VDDATA = VdData();
-  VDSTATE = VdState{LFALSE, 0, {}, LFALSE, LFALSE, -1};
-}
-
 }  // namespace core

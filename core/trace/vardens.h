@@ -165,6 +165,4 @@ void VDLISTPOINTS(int unit, float time, int layer);
 // stream's status) and the table stays as it was.
 void VDIOSOL(int mode, int unit, int& status);
 
-void resetVardensForTest();
-
 }  // namespace core

@@ -1,4 +1,5 @@
 // The VARDENS command module and the default check of the density representation.
+#include "core/trace/module_state.h"
 #include "core/trace/vdinput.h"
 
 #include <algorithm>
@@ -29,6 +30,8 @@
 
 namespace core {
 
+using namespace detail::vdinput;
+
 namespace {
 
 constexpr std::string_view kTable1 =
@@ -43,14 +46,13 @@ enum Command {
   TIME, CONV, CVPL, SUSP, DBLE, WRIT, CUBI, LINE, SOLV, FARC
 };
 
-// Module state kept from one visit to the next.
-struct VdModule {
-  int layer = 1;
-  int layersAtEntry = 0;
-  double density = 0.0;  // default density of INPUT
-  bool hasDensity = false;
-};
+}  // namespace
+
+namespace detail::vdinput {
 VdModule g_vd;
+}  // namespace detail::vdinput
+
+namespace {
 
 // The work arrays of one visit.
 struct Work {
@@ -420,7 +422,5 @@ void VDINPUT(double* work1, int maxeq, double* work2, int nwork2, int* iwork) {
     }
   }
 }
-
-void resetVardensModuleForTest() { g_vd = VdModule{}; }
 
 }  // namespace core

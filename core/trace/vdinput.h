@@ -24,6 +24,4 @@ int VDKWMATCH2();
 // a negative tolerance is first turned, for good, into that fraction of the window diagonal.
 LOGICAL LFVDDUPLICATE(int layer, double x, double y, double z);
 
-void resetVardensModuleForTest();
-
 }  // namespace core

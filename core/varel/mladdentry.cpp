@@ -21,13 +21,22 @@
 #include "core/varel/mlinput.h"
 #include "core/varel/mlstore.h"
 #include "core/varel/mlvalues.h"
+#include "core/varel/module_state.h"
 
 namespace core {
+
+using namespace detail::mladdentry;
 
 namespace {
 
 // TOTPROD still has to take in the contours that existed before the first entry of the run.
+}  // namespace
+
+namespace detail::mladdentry {
 bool g_firstCall = true;
+}  // namespace detail::mladdentry
+
+namespace {
 
 constexpr std::string_view kParameters = "+++ILLEGAL OR MISSING PARAMETERS IN VAREL+++";
 
@@ -399,11 +408,6 @@ void mlWithdrawGiven(int layer, int boundary) {
   --d.NGIVEN;
   LFMLSETGIVENSTR(e, 0.0);
   d.TOTPROD -= BNNSIDES(MLGETBNPTRCONT(MLGETCONT(e)));
-}
-
-void resetMlInputForTest() {
-  g_firstCall = true;
-  MLMODULE = MlModuleState{};
 }
 
 }  // namespace core

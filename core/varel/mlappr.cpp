@@ -8,8 +8,11 @@
 #include "core/shell/binrec.h"
 #include "core/shell/lines.h"
 #include "core/varel/mlvalues.h"
+#include "core/varel/module_state.h"
 
 namespace core {
+
+using namespace detail::mlappr;
 
 MlApprData MLAPPR;
 
@@ -24,11 +27,17 @@ void release(cvec& table, bool& allocated, int& status) {
   status = 0;
 }
 
+}  // namespace
+
+namespace detail::mlappr {
 void releaseAll(int& status) {
   release(MLAPPR.pairA, MLAPPR.allocA, status);
   release(MLAPPR.pairB, MLAPPR.allocB, status);
   release(MLAPPR.pairF, MLAPPR.allocF, status);
 }
+}  // namespace detail::mlappr
+
+namespace {
 
 // Allocates the three tables with the given lengths (1-based, zero-filled).
 void allocate(int na, int nb, int nf, int& status) {
@@ -258,21 +267,6 @@ void MLAPPRIOSOL(int unit, int mode, int& status) {
   releaseAll(released);
   int alloc = 0;
   allocate(t.fillA, t.fillB, t.fillF, alloc);
-}
-
-void resetMlApprForTest() {
-  int status = 0;
-  releaseAll(status);
-  MlApprData& t = MLAPPR;
-  t.fillA = t.fillB = t.fillF = 0;
-  t.lenA = t.lenB = t.lenF = 0;
-  std::fill(std::begin(t.SINKCOEF), std::end(t.SINKCOEF), 0.0);
-  std::fill(std::begin(t.workA), std::end(t.workA), cdouble(0.0));
-  std::fill(std::begin(t.workB), std::end(t.workB), cdouble(0.0));
-  std::fill(std::begin(t.workF), std::end(t.workF), cdouble(0.0));
-  std::fill(std::begin(t.contA), std::end(t.contA), cdouble(0.0));
-  std::fill(std::begin(t.contB), std::end(t.contB), cdouble(0.0));
-  std::fill(std::begin(t.contF), std::end(t.contF), cdouble(0.0));
 }
 
 }  // namespace core

@@ -68,7 +68,4 @@ void MLAPPRFREE(int& status);
 // The three fill counts through the record stream; reading allocates tables of those lengths.
 void MLAPPRIOSOL(int unit, int mode, int& status);
 
-// Test support: tables released, counts and sums 0.
-void resetMlApprForTest();
-
 }  // namespace core

@@ -15,16 +15,17 @@
 #include "core/varel/mlside.h"
 #include "core/varel/mlstore.h"
 #include "core/varel/mlvalues.h"
+#include "core/varel/module_state.h"
 
 namespace core {
 
-namespace {
+using namespace detail::mlcontrib;
 
-struct Examine {
-  int i = 0, k = 0;
-  bool on = false;
-};
+namespace detail::mlcontrib {
 Examine g_exam;
+}  // namespace detail::mlcontrib
+
+namespace {
 
 // True while the storage elements are held back at time step 0.
 bool g_holdDisch = true;
@@ -450,10 +451,5 @@ float MLPOROSITYATR4(int L, const std::complex<float>& z) {
 void MLSETEXAMINE(int i, int k, int flag) { g_exam = {i, k, flag == 1}; }
 
 void mlHoldStorage() { g_holdDisch = g_holdOmega = g_holdStrength = true; }
-
-void resetMlContribForTest() {
-  g_exam = {};
-  mlHoldStorage();
-}
 
 }  // namespace core

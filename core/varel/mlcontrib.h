@@ -52,7 +52,4 @@ void MLSETEXAMINE(int i, int k, int flag);
 // Storage elements held back at time step 0 again.
 void mlHoldStorage();
 
-// Test support: examination off, storage held back.
-void resetMlContribForTest();
-
 }  // namespace core

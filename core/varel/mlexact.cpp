@@ -14,8 +14,6 @@ namespace core {
 
 MlKernelState MLKERNEL;
 
-void resetMlKernelForTest() { MLKERNEL = MlKernelState{}; }
-
 namespace {
 
 const cdouble I(0.0, 1.0);

@@ -24,7 +24,4 @@ std::complex<double> mlOmegaSideExact(const std::complex<double>& z, int e, int 
 // dOmega_k/dz at the local coordinate Z (may move beta+-).
 std::complex<double> mlDischSideExact(const std::complex<double>& Z, int e, int k, int c);
 
-// Test support: the on-axis flag and the split roots back to their start-up values.
-void resetMlKernelForTest();
-
 }  // namespace core

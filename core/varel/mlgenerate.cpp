@@ -17,14 +17,23 @@
 #include "core/varel/mlstore.h"
 #include "core/varel/mlvalues.h"
 #include "core/varel/mlzm.h"
+#include "core/varel/module_state.h"
 
 namespace core {
+
+using namespace detail::mlgenerate;
 
 namespace {
 
 // The dilogarithm table has not been filled by a generation yet.
+}  // namespace
+
+namespace detail::mlgenerate {
 bool g_dilogMark = true;
 bool g_valid = false;
+}  // namespace detail::mlgenerate
+
+namespace {
 
 constexpr double ONE_OVER_TWO_PI = 0.15915494309189535;
 constexpr int FIT_WORK = 1251;
@@ -267,11 +276,6 @@ void MLGENERATE(std::span<double> A, int maxeq, std::span<double> row, std::span
     solveGiven(A, maxeq, row, rwork, iwork1, iwork2, status);
   }
   g_valid = true;
-}
-
-void resetMlGenerateForTest() {
-  g_dilogMark = true;
-  g_valid = false;
 }
 
 }  // namespace core

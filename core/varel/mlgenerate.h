@@ -22,7 +22,4 @@ void MLGENERATE(std::span<double> A, int maxeq, std::span<double> row, std::span
 bool mlGenerationValid();
 void mlInvalidateGeneration();
 
-// Test support: the dilogarithm-table mark set again, generation invalid.
-void resetMlGenerateForTest();
-
 }  // namespace core

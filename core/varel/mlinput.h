@@ -34,6 +34,4 @@ void mlWithdrawGiven(int layer, int boundary);
 // "+++POLYGON WITH KEY <token n> NOT FOUND+++" on the error channel; the parser flags cleared.
 void mlReportKeyNotFound(int n);
 
-void resetMlInputForTest();
-
 }  // namespace core

@@ -280,13 +280,4 @@ int MLGETCONTNEQ(int c) {
   return n - MLGETCONTAUXN(c) + 1;
 }
 
-void resetMlStoreForTest() {
-  // Built in place: the tables are too large for a temporary on the stack.
-  std::construct_at(&MLDATA);
-  std::construct_at(&MLSTOR);
-  MLSET = MlSettings{};
-  MLFLAGS = MlFlags{};
-  mlForgetInContour();
-}
-
 }  // namespace core

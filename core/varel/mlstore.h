@@ -310,7 +310,4 @@ LOGICAL LFMLSETSBSIDEPTRFAR(int value);
 // parameter-estimation mode.
 int MLGETCONTNEQ(int c);
 
-// Test support: tables, settings and flags back to their start values.
-void resetMlStoreForTest();
-
 }  // namespace core

@@ -5,9 +5,12 @@
 
 #include "core/numerics/cmap.h"
 #include "core/output/plotwin.h"
+#include "core/warel/module_state.h"
 #include "core/warel/wmdata.h"
 
 namespace core {
+
+using namespace detail::bessel;
 
 namespace {
 
@@ -24,6 +27,9 @@ double yArg(double x) {
 
 void copyTable(const BesselTable& from, double* to) { std::copy(from, from + NBESSELCOEF, to); }
 
+}  // namespace
+
+namespace detail::bessel {
 WaKernel kernelAtStart() {
   WaKernel k{};
   copyTable(BESSELK0TAB, k.WAK0COEF);
@@ -37,8 +43,7 @@ WaKernel kernelAtStart() {
   k.WAPOWN = 5;
   return k;
 }
-
-}  // namespace
+}  // namespace detail::bessel
 
 WaKernel WAKERNEL = kernelAtStart();
 
@@ -99,7 +104,5 @@ double BESSELK0A(double x) {
 double BESSELK1A(double x) {
   return RPOLY(NBESSELCOEF, WAKERNEL.WAK1TRUNC, yArg(x)) / x + halfLog(x) * BESSELI1(x);
 }
-
-void resetWaKernelForTest() { WAKERNEL = kernelAtStart(); }
 
 }  // namespace core

@@ -66,7 +66,4 @@ void WASETKERNEL();
 double BESSELK0A(double x);  // P(WAK0TRUNC; y) - L BESSELI0(x)
 double BESSELK1A(double x);  // P(WAK1TRUNC; y)/x + L BESSELI1(x)
 
-// Test support: the automatic pair and the kernel settings as at program start.
-void resetWaKernelForTest();
-
 }  // namespace core

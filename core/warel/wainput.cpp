@@ -18,6 +18,7 @@
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/warel/bessel.h"
+#include "core/warel/module_state.h"
 #include "core/warel/wagenerate.h"
 #include "core/warel/wainput.h"
 #include "core/warel/warel.h"
@@ -25,6 +26,8 @@
 #include "core/warel/wmdata.h"
 
 namespace core {
+
+using namespace detail::wainput;
 
 namespace {
 
@@ -42,13 +45,13 @@ enum Command {
 };
 enum BoundCommand { BOUN = 1, BPOLY, RESI, BHELP, BRETU };
 
-// Module state kept for the whole run.
-struct WaModule {
-  int polygon = 0;
-  bool polygonSet = false;
-  double resistance = 0.0;
-};
+}  // namespace
+
+namespace detail::wainput {
 WaModule g_wa;
+}  // namespace detail::wainput
+
+namespace {
 
 // One use of the module.
 struct Visit {
@@ -424,7 +427,5 @@ void WAINPUT(double* work1, int maxeq, double* work2, int nwork2) {
     }
   }
 }
-
-void resetWaInputForTest() { g_wa = WaModule{}; }
 
 }  // namespace core

@@ -18,8 +18,4 @@ void WMWELLINPUT(int layer);
 // Corners and current omega of the boundary buffer into element n; marks new elements.
 void WMSTOREBOUND(int n);
 
-// Test support: the modules' own state as at program start.
-void resetWaInputForTest();
-void resetWmInputForTest();
-
 }  // namespace core

@@ -10,9 +10,12 @@
 #include "core/output/plotwin.h"
 #include "core/shell/binrec.h"
 #include "core/shell/lines.h"
+#include "core/warel/module_state.h"
 #include "core/warel/wagenerate.h"
 
 namespace core {
+
+using namespace detail::wastore;
 
 WaSystem WASYSTEM;
 WaSettings WASETTINGS;
@@ -22,10 +25,7 @@ WaEval WAEVAL;
 WaSideWork WASIDEWORK;
 WaSideStore WASIDESTORE;
 
-namespace {
-
-bool failNextAllocation = false;
-
+namespace detail::wastore {
 WaSettings settingsAtStart() {
   WaSettings s{};
   s.LRESAUTO = LTRUE;
@@ -39,9 +39,15 @@ WaSettings settingsAtStart() {
   s.LWACHANGED = LTRUE;
   return s;
 }
+}  // namespace detail::wastore
+
+namespace {
 
 [[maybe_unused]] const bool settingsReady = (WASETTINGS = settingsAtStart(), true);
 
+}  // namespace
+
+namespace detail::wastore {
 void releaseArrays() {
   WaSideStore& st = WASIDESTORE;
   st.near1 = {};
@@ -54,6 +60,21 @@ void releaseArrays() {
   st.allocated = false;
 }
 
+// The seven arrays sized by the lengths in st, zeroed; throws std::bad_alloc when memory is short.
+void fillSideArrays(WaSideStore& st, int ns) {
+  st.near1.assign(st.len1, cdouble{});
+  st.near2.assign(st.len2, cdouble{});
+  st.far.assign(st.len3, cdouble{});
+  st.sinkStart.assign(ns, 0.0);
+  st.sinkEnd.assign(ns, 0.0);
+  st.hasStart.assign(ns, LFALSE);
+  st.hasEnd.assign(ns, LFALSE);
+}
+SideArrayFill g_fillSideArrays = fillSideArrays;
+}  // namespace detail::wastore
+
+namespace {
+
 // The seven arrays for ns sides, zeroed; false (and nothing allocated) when memory is short.
 bool allocateArrays(int ns) {
   WaSideStore& st = WASIDESTORE;
@@ -64,17 +85,7 @@ bool allocateArrays(int ns) {
   st.len2 = ns * s.NTNEAR;
   st.len3 = ns * s.NTFAR;
   try {
-    if (failNextAllocation) {
-      failNextAllocation = false;
-      throw std::bad_alloc();
-    }
-    st.near1.assign(st.len1, cdouble{});
-    st.near2.assign(st.len2, cdouble{});
-    st.far.assign(st.len3, cdouble{});
-    st.sinkStart.assign(ns, 0.0);
-    st.sinkEnd.assign(ns, 0.0);
-    st.hasStart.assign(ns, LFALSE);
-    st.hasEnd.assign(ns, LFALSE);
+    g_fillSideArrays(st, ns);
   } catch (const std::bad_alloc&) {
     releaseArrays();
     writeLines(3, {"+++ERROR: REQUIRED STORAGE COULD NOT BE ALLOCATED", "INSUFFICIENT MEMORY+++"});
@@ -186,20 +197,6 @@ void WASIDEVALUE(cdouble& result, const cdouble& Z) {
     return;
   }
   result = WAELEMENTS.WACOEF[WAEVAL.WACURELEM] * waSideFunction(p, Z);
-}
-
-void waFailNextAllocationForTest() { failNextAllocation = true; }
-
-void resetWaStoreForTest() {
-  WASYSTEM = WaSystem{};
-  WASETTINGS = settingsAtStart();
-  WAELEMENTS = WaElements{};
-  WASIDELISTS = WaSideLists{};
-  WAEVAL = WaEval{};
-  std::memset(static_cast<void*>(&WASIDEWORK), 0, sizeof(WaSideWork));
-  releaseArrays();
-  WASIDESTORE.len1 = WASIDESTORE.len2 = WASIDESTORE.len3 = WASIDESTORE.NS = 0;
-  failNextAllocation = false;
 }
 
 }  // namespace core

@@ -144,8 +144,4 @@ void WASIDEIO(int unit, int mode, int& status);
 // WACOEF(WACURELEM) times the side function of side WACURSIDE at the local coordinate Z.
 void WASIDEVALUE(cdouble& result, const cdouble& Z);
 
-// Test support: the next allocation attempt fails; and the store as at program start.
-void waFailNextAllocationForTest();
-void resetWaStoreForTest();
-
 }  // namespace core

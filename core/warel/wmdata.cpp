@@ -12,8 +12,11 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/solver/solver.h"
+#include "core/warel/module_state.h"
 
 namespace core {
+
+using namespace detail::wmdata;
 
 WmData WMDATA;
 
@@ -48,6 +51,9 @@ void resetSettings(WmData& d, double farRadius) {
   }
 }
 
+}  // namespace
+
+namespace detail::wmdata {
 void atStart(WmData& d) {
   std::memset(static_cast<void*>(&d), 0, sizeof(WmData));
   d.BOUNDTEXT = FText<3>("Top");
@@ -65,6 +71,9 @@ void atStart(WmData& d) {
   d.SIX = 6.0;
   d.CFAC = cdouble{0.0, -0.15915494309189535};
 }
+}  // namespace detail::wmdata
+
+namespace {
 
 [[maybe_unused]] const bool dataReady = (atStart(WMDATA), true);
 
@@ -261,7 +270,5 @@ void WMORIENTBOUNDARY() {
 }
 
 float WMPOROR4(int, const cfloat&) { return 0.0f; }
-
-void resetWmDataForTest() { atStart(WMDATA); }
 
 }  // namespace core

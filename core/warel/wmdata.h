@@ -169,7 +169,4 @@ void WMRESET();
 void WMORIENTBOUNDARY();
 float WMPOROR4(int layer, const cfloat& z);
 
-// Test support: the block as at program start.
-void resetWmDataForTest();
-
 }  // namespace core

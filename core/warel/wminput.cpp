@@ -18,10 +18,13 @@
 #include "core/shell/tokens.h"
 #include "core/solver/solver.h"
 #include "core/warel/bessel.h"
+#include "core/warel/module_state.h"
 #include "core/warel/wainput.h"
 #include "core/warel/wmdata.h"
 
 namespace core {
+
+using namespace detail::wminput;
 
 namespace {
 
@@ -37,11 +40,13 @@ enum Command {
   AUTO
 };
 
-// Holding values of the real parameters.
-struct WmModule {
-  float r0 = 0.0f, sing = 0.0f, far = 0.0f, lamb = 0.0f, dist = 0.0f;
-};
+}  // namespace
+
+namespace detail::wminput {
 WmModule g_wm;
+}  // namespace detail::wminput
+
+namespace {
 
 ParserState& P() { return PARSERSTATE; }
 bool illegal() { return isTrue(P().LILLEGAL); }
@@ -330,7 +335,5 @@ void WMINPUT(double* work1, int maxeq, double* work2, int nwork2) {
     }
   }
 }
-
-void resetWmInputForTest() { g_wm = WmModule{}; }
 
 }  // namespace core

@@ -1,14 +1,17 @@
 #include "gui/storage/infarray.h"
 
 namespace aem {
+namespace detail {
+InfArrayAllocationGate infArrayGate = nullptr;
+}  // namespace detail
+
 namespace {
 InfArrayFatalStop g_fatalStop = nullptr;
-InfArrayAllocationGate g_gate = nullptr;
 }  // namespace
 
-void setInfArrayAllocationGateForTest(InfArrayAllocationGate gate) { g_gate = gate; }
-
-bool infArrayMayAllocate(std::int64_t slots) { return g_gate == nullptr || g_gate(slots); }
+bool infArrayMayAllocate(std::int64_t slots) {
+  return detail::infArrayGate == nullptr || detail::infArrayGate(slots);
+}
 
 void setInfArrayFatalStop(InfArrayFatalStop hook) { g_fatalStop = hook; }
 

@@ -23,10 +23,12 @@ void setInfArrayFatalStop(InfArrayFatalStop hook);
 // Hands the text to the installed hook; without a hook, or when the hook returns, it returns.
 void infArrayFatal(const char* text, int length);
 
-// Tests refuse allocations through a gate asked before every growth with the new block's number
-// of slots; it answers false to refuse. None installed: every allocation is tried.
+// A gate asked before every growth with the new block's number of slots; it answers false to
+// refuse. None installed (the product never installs one): every allocation is tried.
 using InfArrayAllocationGate = bool (*)(std::int64_t slots);
-void setInfArrayAllocationGateForTest(InfArrayAllocationGate gate);
+namespace detail {
+extern InfArrayAllocationGate infArrayGate;
+}
 bool infArrayMayAllocate(std::int64_t slots);
 
 inline constexpr char kInfArrayNoMemory[] = "No memory available to complete action.";

@@ -29,6 +29,7 @@
 #include "core/host/headless.h"
 #include "core/shell/bridge.h"
 #include "core/shell/entry.h"
+#include "core/shell/testhooks.h"
 #include "core/shell/units.h"
 #include "core/testreset.h"
 #include "tests/fuzz/cases.h"

@@ -7,6 +7,7 @@
 #include "gui/CoreRoutines.h"
 #include "gui/Geometry.h"
 #include "gui/PolyElementStorage.h"
+#include "gui/storage/testhooks.h"
 #include "support/core_calls.h"
 #include "support/gui_fixture.h"
 #include "support/test_elements.h"

@@ -11,6 +11,7 @@
 #include "core/arel/arinfl.h"
 #include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
+#include "core/elements/testhooks.h"
 #include "core/shell/entry.h"
 #include "core/shell/text.h"
 #include "core/testreset.h"

@@ -1,3 +1,4 @@
+#include "core/aquifer/testhooks.h"
 #include "core/curel/cubc.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "core/aquifer/testhooks.h"
 #include "core/curel/cuinput.h"
 
 #include <gtest/gtest.h>

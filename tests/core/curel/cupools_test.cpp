@@ -10,6 +10,7 @@
 #include "core/curel/cugeom.h"
 #include "core/curel/cuservices.h"
 #include "core/curel/cu_fixture.h"
+#include "core/curel/testhooks.h"
 #include "core/numerics/quadrature.h"
 
 namespace {

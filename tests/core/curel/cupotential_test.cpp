@@ -10,6 +10,8 @@
 #include "core/curel/cudata.h"
 #include "core/curel/cupools.h"
 #include "core/curel/cuservices.h"
+#include "core/curel/testhooks.h"
+#include "core/elements/testhooks.h"
 #include "core/host/headless.h"
 #include "core/curel/cu_fixture.h"
 #include "core/elements/superposition.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/elements/doublets.h"
+#include "core/elements/testhooks.h"
 #include "core/shell/bridge.h"
 #include "core/shell/fileio.h"
 #include "support/core_fixture.h"

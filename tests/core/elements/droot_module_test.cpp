@@ -9,6 +9,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/elements/drinput.h"
 #include "core/elements/droot.h"
+#include "core/elements/testhooks.h"
 #include "core/solver/solver.h"
 #include "sp_fixture.h"
 

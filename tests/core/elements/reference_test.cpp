@@ -5,6 +5,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
+#include "core/aquifer/testhooks.h"
 #include "core/elements/reference.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/modelstate.h"

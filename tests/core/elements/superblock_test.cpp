@@ -10,6 +10,7 @@
 #include "core/elements/sbmembers.h"
 #include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
+#include "core/elements/testhooks.h"
 #include "core/elements/wells.h"
 #include "core/host/headless.h"
 #include "core/shell/entry.h"

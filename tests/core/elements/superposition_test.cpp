@@ -8,6 +8,7 @@
 #include "core/aquifer/refpoint.h"
 #include "core/elements/given.h"
 #include "core/elements/superposition.h"
+#include "core/elements/testhooks.h"
 #include "core/shell/modelstate.h"
 #include "sp_fixture.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/numerics/matsolve.h"
+#include "core/numerics/testhooks.h"
 #include "core/shell/units.h"
 #include "support/core_fixture.h"
 #include "support/matsolve_unblocked.h"

@@ -10,6 +10,7 @@
 
 #include "core/output/plotopen.h"
 #include "core/output/sectdata.h"
+#include "core/output/testhooks.h"
 #include "core/shell/binrec.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/modelstate.h"

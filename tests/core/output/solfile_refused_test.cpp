@@ -15,6 +15,7 @@
 #include "core/shell/binrec.h"
 #include "core/shell/entry.h"
 #include "core/shell/mainloop.h"
+#include "core/shell/testhooks.h"
 #include "support/core_fixture.h"
 
 namespace {

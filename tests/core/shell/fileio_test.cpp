@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/shell/testhooks.h"
 #include "core/shell/units.h"
 #include "support/core_fixture.h"
 

@@ -17,6 +17,7 @@
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/mainloop.h"
+#include "core/shell/testhooks.h"
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
 #include "support/core_fixture.h"

@@ -1,3 +1,4 @@
+#include "core/shell/testhooks.h"
 #include "core/shell/units.h"
 
 #include <gtest/gtest.h>

@@ -12,6 +12,7 @@
 #include "core/solver/cuequations.h"
 #include "core/solver/so_arrays.h"
 #include "core/solver/solver.h"
+#include "core/solver/testhooks.h"
 #include "support/core_fixture.h"
 
 using namespace core;

@@ -5,10 +5,12 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
+#include "core/elements/testhooks.h"
 #include "core/elements/wells.h"
 #include "core/output/plotwin.h"
 #include "core/solver/socoin.h"
 #include "core/solver/solver.h"
+#include "core/solver/testhooks.h"
 #include "solver_fixture.h"
 
 using namespace core;
@@ -36,43 +38,47 @@ namespace coinfamily {
 
 int neq() { return static_cast<int>(g_pts.size()); }
 
-void pzc(int first, int last, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
-         SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP, SoInts BLKEQ,
-         int& NBLK) {
+void pzc(const SoCollectArgs& c) {
+  const SoEquationSpans& a = c.a;
   if (SOGETCOINC() == -1) ++g_checkCollections;
   int n = 0;
   for (const CoinPoint& p : g_pts) {
-    if (p.layer < first || p.layer > last) continue;
-    const int k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, p.z, p.lay1,
-                             p.fac1, cdouble(), p.lay2, 1.0, p.kind);
+    if (p.layer < c.first || p.layer > c.last) continue;
+    const int k = soAppendCP(c.ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2,
+                             a.KINDCP, p.z, p.lay1, p.fac1, cdouble(), p.lay2, 1.0, p.kind);
     if (k > 0) SOEQ.AUXCPI[k] = p.auxi;
     ++n;
   }
-  soCloseBlock(ncp, n, BLKCP, BLKEQ, NBLK);
+  soCloseBlock(c.ncp, n, a.BLKCP, a.BLKEQ, c.nblk);
 }
 
-void known(int, SoReals BKNOWN, int& ncp, SoPointsIn, SoIntsIn, SoRealsIn, SoPointsIn, SoIntsIn,
-           SoRealsIn, SoIntsIn) {
-  for (std::size_t p = 0; p < g_pts.size(); ++p) soPutKnown(ncp, BKNOWN, 1.0);
+void known(const SoKnownArgs& k) {
+  for (std::size_t p = 0; p < g_pts.size(); ++p) soPutKnown(k.nk, k.bknown, 1.0);
 }
 
 int g_firstCp = 0;  // the family's first point in the solve's collection
 
-void row(int, int icp, int& ncol, SoPointsIn, SoIntsIn, SoReals ROW1, SoPointsIn, SoIntsIn,
-         SoReals ROW2, SoIntsIn, double&, SoInts CPFLAG, SoInts UNFLAG) {
-  CPFLAG[icp] = LFALSE;
-  const int own = icp - g_firstCp + 1;
+void row(const SoRowArgs& r) {
+  const SoEquationSpans& a = r.a;
+  a.CPFLAG[r.icp] = LFALSE;
+  const int own = r.icp - g_firstCp + 1;
   for (int v = 1; v <= neq(); ++v)
-    soPutColumn(ncol, ROW1, ROW2, UNFLAG, v == own ? 1.0 : 0.0, 0.0, LFALSE);
+    soPutColumn(r.ncol, a.ROW1, a.ROW2, a.UNFLAG, v == own ? 1.0 : 0.0, 0.0, LFALSE);
 }
 
-void subst(int, SoRealsIn ROWSOL, int& ncol) {
-  for (int v = 1; v <= neq(); ++v) soTakeValue(ncol, ROWSOL);
+void subst(const SoSubstArgs& s) {
+  for (int v = 1; v <= neq(); ++v) soTakeValue(s.ncol, s.rowsol);
 }
 
 void iterchk(LOGICAL& ok, double) { ok = LTRUE; }
 
-const SoTestFamily kMembers{neq, pzc, known, row, subst, iterchk};
+const Family kMembers{.prefix = "TEST",
+                      .neq = neq,
+                      .pzc = pzc,
+                      .known = known,
+                      .row = row,
+                      .subst = subst,
+                      .iterchk = iterchk};
 
 }  // namespace coinfamily
 
@@ -90,7 +96,7 @@ class SoCoinTest : public SolverTest {
   // The family plugged in, its points following the rules of family f.
   void plugCoin(SoFamily f) {
     soCoinTestFamilyAsForTest(f);
-    soSetTestFamilyForTest(&coinfamily::kMembers);
+    plugFamily(coinfamily::kMembers);
   }
 
   LOGICAL check() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <iterator>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
 #include "core/shell/mainloop.h"
+#include "core/elements/families.h"
 #include "core/solver/solver.h"
 #include "support/core_fixture.h"
 
@@ -60,43 +62,42 @@ using namespace core;
 
 inline int neq() { return g_fam.neqOverride >= 0 ? g_fam.neqOverride : g_fam.vars(); }
 
-inline void pzc(int, int, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1, SoPoints ZCP2,
-                SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP, SoInts BLKEQ,
-                int& NBLK) {
-  g_fam.firstCp = ncp + 1;
+inline void pzc(const SoCollectArgs& c) {
+  const SoEquationSpans& a = c.a;
+  g_fam.firstCp = c.ncp + 1;
   int p = 0;
   for (const TestFamily::Block& b : g_fam.blocks) {
     for (int k = 0; k < b.points; ++k) {
       ++p;
-      soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, cdouble(10.0 + p, 20.0),
-                 1, g_fam.fac1, cdouble(), g_fam.lay2, g_fam.fac2, g_fam.kind);
+      soAppendCP(c.ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP,
+                 cdouble(10.0 + p, 20.0), 1, g_fam.fac1, cdouble(), g_fam.lay2, g_fam.fac2,
+                 g_fam.kind);
     }
-    soCloseBlock(ncp, b.vars, BLKCP, BLKEQ, NBLK);
+    soCloseBlock(c.ncp, b.vars, a.BLKCP, a.BLKEQ, c.nblk);
   }
 }
 
-inline void known(int, SoReals BKNOWN, int& ncp, SoPointsIn, SoIntsIn, SoRealsIn, SoPointsIn,
-                  SoIntsIn, SoRealsIn, SoIntsIn) {
+inline void known(const SoKnownArgs& k) {
   const int n = g_fam.points() + g_fam.extraKnown;
-  for (int p = 1; p <= n; ++p) soPutKnown(ncp, BKNOWN, g_fam.known(p));
+  for (int p = 1; p <= n; ++p) soPutKnown(k.nk, k.bknown, g_fam.known(p));
 }
 
-inline void row(int, int icp, int& ncol, SoPointsIn, SoIntsIn, SoReals ROW1, SoPointsIn, SoIntsIn,
-                SoReals ROW2, SoIntsIn, double& DIAGCP, SoInts CPFLAG, SoInts UNFLAG) {
-  const int p = icp - g_fam.firstCp + 1;
+inline void row(const SoRowArgs& r) {
+  const SoEquationSpans& a = r.a;
+  const int p = r.icp - g_fam.firstCp + 1;
   const bool own = p >= 1 && p <= g_fam.points();
-  if (own && g_fam.ownFlag) CPFLAG[icp] = LTRUE;
-  if (own) DIAGCP = g_fam.diag;
+  if (own && g_fam.ownFlag) a.CPFLAG[r.icp] = LTRUE;
+  if (own) r.diag = g_fam.diag;
   const int n = g_fam.vars() + g_fam.extraCols;
   for (int v = 1; v <= n; ++v)
-    soPutColumn(ncol, ROW1, ROW2, UNFLAG, own ? g_fam.coef(p, v) : 0.0, own ? g_fam.r2 : 0.0,
-                LF(g_fam.ownFlag));
+    soPutColumn(r.ncol, a.ROW1, a.ROW2, a.UNFLAG, own ? g_fam.coef(p, v) : 0.0,
+                own ? g_fam.r2 : 0.0, LF(g_fam.ownFlag));
 }
 
-inline void subst(int, SoRealsIn ROWSOL, int& ncol) {
+inline void subst(const SoSubstArgs& s) {
   const int n = g_fam.vars() + g_fam.extraSubst;
   if (static_cast<int>(g_fam.solved.size()) < n + 1) g_fam.solved.resize(n + 1);
-  for (int v = 1; v <= n; ++v) g_fam.solved[v] = soTakeValue(ncol, ROWSOL);
+  for (int v = 1; v <= n; ++v) g_fam.solved[v] = soTakeValue(s.ncol, s.rowsol);
 }
 
 inline void iterchk(LOGICAL& ok, double accuracy) {
@@ -105,9 +106,30 @@ inline void iterchk(LOGICAL& ok, double accuracy) {
   ok = LF(g_fam.iterchkCalls >= g_fam.convergeAfter);
 }
 
-inline const SoTestFamily kMembers{neq, pzc, known, row, subst, iterchk};
+inline const Family kMembers{.prefix = "TEST",
+                             .neq = neq,
+                             .pzc = pzc,
+                             .known = known,
+                             .row = row,
+                             .subst = subst,
+                             .iterchk = iterchk};
 
 }  // namespace testfamily
+
+// The solver walks the model's families with a test family after them in every step (NEQ in
+// the early count, ITERCHK after the variable-strength area elements); the core's reset puts
+// the model's lists back.
+inline std::vector<const core::Family*> g_solveList, g_checkList;
+inline core::SoFamilies g_familyLists;
+
+inline void plugFamily(const core::Family& family) {
+  g_solveList.assign(std::begin(core::kSolveOrder), std::end(core::kSolveOrder));
+  g_solveList.push_back(&family);
+  g_checkList.assign(std::begin(core::kCheckOrder), std::end(core::kCheckOrder));
+  g_checkList.push_back(&family);
+  g_familyLists = {g_solveList, g_checkList};
+  core::SOFAMILIES = &g_familyLists;
+}
 
 class SolverTest : public CoreTest {
  protected:
@@ -122,7 +144,7 @@ class SolverTest : public CoreTest {
   // Plugs the test family into the solver; its solved values preset to s.
   void plug(double s = -7.0) {
     g_fam.solved.assign(static_cast<std::size_t>(g_fam.vars()) + 1, s);
-    core::soSetTestFamilyForTest(&testfamily::kMembers);
+    plugFamily(testfamily::kMembers);
   }
 
   // Runs the main loop on these lines until they are used up.

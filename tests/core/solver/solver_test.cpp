@@ -12,6 +12,7 @@
 #include "core/output/plotwin.h"
 #include "core/solver/iterate.h"
 #include "core/solver/solver.h"
+#include "core/solver/testhooks.h"
 #include "support/core_fixture.h"
 #include "solver_fixture.h"
 

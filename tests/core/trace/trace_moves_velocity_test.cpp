@@ -9,6 +9,7 @@
 #include "core/elements/given.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
+#include "core/trace/testhooks.h"
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"
 #include "core/trace/trmoves.h"

@@ -10,6 +10,7 @@
 #include "core/output/plotwin.h"
 #include "core/output/sectdata.h"
 #include "core/shell/modelstate.h"
+#include "core/trace/testhooks.h"
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"
 #include "core/trace/trmoves.h"

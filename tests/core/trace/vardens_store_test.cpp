@@ -13,6 +13,7 @@
 #include "core/numerics/matsolve.h"
 #include "core/output/plotwin.h"
 #include "core/shell/binrec.h"
+#include "core/trace/testhooks.h"
 #include "core/trace/vardens.h"
 #include "core/trace/vdinput.h"
 #include "core/warel/solstream.h"

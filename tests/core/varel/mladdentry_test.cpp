@@ -9,6 +9,7 @@
 #include "core/shell/entry.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/readers.h"
+#include "core/varel/testhooks.h"
 #include "mlinput_fixture.h"
 
 using namespace core;

@@ -5,6 +5,7 @@
 #include "core/shell/modelstate.h"
 #include "core/trace/vardens.h"
 #include "core/varel/mlgenerate.h"
+#include "core/varel/testhooks.h"
 #include "mlinput_fixture.h"
 
 using namespace core;

@@ -2,6 +2,7 @@
 #include <numbers>
 
 #include "core/aquifer/bnmarks.h"
+#include "core/warel/testhooks.h"
 #include "warel_fixture.h"
 
 using namespace core;

@@ -9,6 +9,7 @@
 #include "core/shell/binrec.h"
 #include "core/shell/fileio.h"
 #include "core/shell/modelstate.h"
+#include "core/warel/testhooks.h"
 #include "solstream.h"
 #include "warel_fixture.h"
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/warel/testhooks.h"
 #include "core/warel/wmdata.h"
 #include "solstream.h"
 #include "support/core_fixture.h"

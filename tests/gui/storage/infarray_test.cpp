@@ -1,4 +1,5 @@
 #include "gui/storage/infarray.h"
+#include "gui/storage/testhooks.h"
 
 #include <gtest/gtest.h>
 

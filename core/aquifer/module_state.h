@@ -1,0 +1,76 @@
+// The private state of the aquifer modules, named here only so that the test hooks
+// (testhooks.cpp) can put it back to its start-up values: each part is written and
+// read by its own module alone.
+#pragma once
+
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqmhead.h"
+
+namespace core {
+
+// aqhead.cpp
+namespace detail::aqhead {
+// One-entry caches keyed on the model counter as well; stamp 0 never matches.
+struct SatCache {
+  int layer = 0;
+  cfloat z{};
+  float value = 0.0f;
+  std::uint64_t stamp = 0;
+};
+
+struct FindCache {
+  float x = 1e25f, y = 1e25f, z = 1e25f;
+  int result = 0;
+  std::uint64_t stamp = 0;
+};
+extern SatCache g_satThick;
+extern SatCache g_satTop;
+extern FindCache g_find;
+}  // namespace detail::aqhead
+
+// aqdata.cpp
+namespace detail::aqdata {
+// The inside cache: last point, last property polygon, answer, and the model counter it holds for.
+struct InsideCache {
+  cdouble z{1e15, 1e15};
+  int poly = 100000;
+  bool answer = false;
+  std::uint64_t stamp = 0;
+};
+void startValues(AqData& a);
+extern InsideCache g_inside;
+}  // namespace detail::aqdata
+
+// aqinput.cpp
+namespace detail::aqinput {
+// State kept between calls of the module.
+struct AqInputState {
+  int layer = 1;                 // layer that the data commands address
+  bool sysFlag = false;          // a system base was given; never cleared
+  double sysBase = 0.0;
+  double delta = 0.0;            // stored with each measured head entered afterwards
+  std::int32_t snapshot = 0;     // AQPOLYCOUNT when the last property polygon was begun
+};
+extern AqInputState g_state;
+}  // namespace detail::aqinput
+
+// aqmhead.cpp
+namespace detail::aqmhead {
+void startValues(AqMheadData& m);
+}  // namespace detail::aqmhead
+
+// arcs.cpp
+namespace detail::arcs {
+struct CuChanged {
+  LOGICAL flag = LFALSE;
+  int count = 0;  // curvilinear element strings when the flag was last set
+};
+extern CuChanged g_changed;
+}  // namespace detail::arcs
+
+// strings.cpp
+namespace detail::strings {
+extern bool g_refused;
+}  // namespace detail::strings
+
+}  // namespace core

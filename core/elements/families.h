@@ -1,0 +1,421 @@
+// The member table of every family (core/elements/family.h) and the family order of every walk.
+// Tables and orders are constants: the superposition walks them at compile time, so each member
+// is a direct call.
+#pragma once
+
+#include "core/aquifer/aqlayout.h"
+#include "core/aquifer/aqpoly.h"
+#include "core/aquifer/bnoutline.h"
+#include "core/aquifer/bnstore.h"
+#include "core/aquifer/refpoint.h"
+#include "core/aquifer/strings.h"
+#include "core/arel/aquitard.h"
+#include "core/arel/arboxes.h"
+#include "core/arel/arcontrib.h"
+#include "core/arel/arel.h"
+#include "core/arel/ario.h"
+#include "core/arel/arlayout.h"
+#include "core/arel/atinput.h"
+#include "core/curel/cudischarge.h"
+#include "core/curel/cupotential.h"
+#include "core/curel/cuservices.h"
+#include "core/elements/doublets.h"
+#include "core/elements/drinfluence.h"
+#include "core/elements/droot.h"
+#include "core/elements/family.h"
+#include "core/elements/given.h"
+#include "core/elements/linesinks.h"
+#include "core/elements/sbmembers.h"
+#include "core/elements/superblock.h"
+#include "core/elements/wells.h"
+#include "core/elements/wlinfluence.h"
+#include "core/output/layfile.h"
+#include "core/output/solcurel.h"
+#include "core/output/solelements.h"
+#include "core/output/solsections.h"
+#include "core/output/solstrat.h"
+#include "core/shell/entry.h"
+#include "core/solver/arequations.h"
+#include "core/solver/cuequations.h"
+#include "core/solver/dbequations.h"
+#include "core/solver/drequations.h"
+#include "core/solver/lsequations.h"
+#include "core/solver/mlequations.h"
+#include "core/solver/rfequations.h"
+#include "core/solver/wlequations.h"
+#include "core/trace/vardens.h"
+#include "core/varel/mlcontrib.h"
+#include "core/varel/mllayout.h"
+#include "core/varel/mlreset.h"
+#include "core/warel/warel.h"
+#include "core/warel/wmdata.h"
+
+namespace core {
+
+// Members in the contract's shapes, made from the families' own routines.
+namespace member {
+
+template <auto F>  // void F(cfloat& out, int layer, const cfloat& z)
+cfloat outR4(FamilyPoint& p) {
+  cfloat c;
+  F(c, p.layer, p.z4);
+  return c;
+}
+template <auto F>  // cfloat F(int layer, const cfloat& z)
+cfloat valueR4(FamilyPoint& p) {
+  return F(p.layer, p.z4);
+}
+template <auto F>  // cdouble F(int layer, const cdouble& z)
+cdouble valueR8(FamilyPoint& p) {
+  return F(p.layer, p.z8);
+}
+template <auto F>  // void F(cfloat& out, int box, int layer, const cfloat& z)
+cfloat boxOutR4(FamilyPoint& p) {
+  cfloat c;
+  F(c, p.box, p.layer, p.z4);
+  return c;
+}
+template <auto F>  // cfloat F(int box, int layer, const cfloat& z)
+cfloat boxValueR4(FamilyPoint& p) {
+  return F(p.box, p.layer, p.z4);
+}
+template <auto F>  // cdouble F(int box, int layer, const cdouble& z)
+cdouble boxValueR8(FamilyPoint& p) {
+  return F(p.box, p.layer, p.z8);
+}
+template <auto F>  // float F(int layer, const cfloat& z)
+double phiR4(const FamilyPoint& p) {
+  return F(p.layer, p.z4);
+}
+template <auto F>  // float F(int layer, int boundary, const cfloat& z, float e)
+float leakR4(const FamilyLeakPoint& p) {
+  return F(p.layer, p.boundary, p.z4, p.e4);
+}
+template <auto F>  // double F(int layer, int boundary, const cdouble& z, double e)
+double leakR8(const FamilyLeakPoint& p) {
+  return F(p.layer, p.boundary, p.z8, p.e8);
+}
+
+// Solver members with the full argument lists, and with the short KNOWN.
+template <auto F>
+void pzc(const SoCollectArgs& c) {
+  const SoEquationSpans& a = c.a;
+  F(c.first, c.last, c.ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP,
+    a.BLKCP, a.BLKEQ, c.nblk);
+}
+template <auto F>
+void knownShort(const SoKnownArgs& k) {
+  F(k.nlayers, k.bknown, k.nk);
+}
+template <auto F>
+void knownPoints(const SoKnownArgs& k) {
+  const SoEquationSpans& a = k.a;
+  F(k.nlayers, k.bknown, k.nk, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2);
+}
+template <auto F>
+void knownKinds(const SoKnownArgs& k) {
+  const SoEquationSpans& a = k.a;
+  F(k.nlayers, k.bknown, k.nk, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2, a.KINDCP);
+}
+template <auto F>
+void row(const SoRowArgs& r) {
+  const SoEquationSpans& a = r.a;
+  F(r.nlayers, r.icp, r.ncol, a.ZCP, a.LAYCP1, a.ROW1, a.ZCP2, a.LAYCP2, a.ROW2, a.KINDCP,
+    r.diag, a.CPFLAG, a.UNFLAG);
+}
+template <auto F>
+void subst(const SoSubstArgs& s) {
+  F(s.nlayers, s.rowsol, s.ncol);
+}
+
+}  // namespace member
+
+inline constexpr Family AQUIFER{
+    .prefix = "AQ",
+    .omegaGiven = {.r8 = [](FamilyPoint& p) {
+      cdouble c;
+      AQOMEGA(c, p.layer, p.z8);
+      return c;
+    }},
+    .layout = AQLAYOUT,
+    .reset = AQRESET,
+    .iosol = AQIOSOL,
+};
+
+inline constexpr Family AQUITARDS{
+    .prefix = "AT", .layout = ATLAYOUT, .reset = ATRESET, .iosol = ATIOSOL};
+
+inline constexpr Family POLYGONS{
+    .prefix = "BN", .layout = [](int) { BNLAYOUT(); }, .reset = BNRESET, .iosol = BNIOSOL};
+
+inline constexpr Family STRINGS{
+    .prefix = "STR", .layout = [](int) { STRLAYOUT(); }, .reset = STRRESET, .iosol = STRIOSOL};
+
+inline constexpr Family SUPERBLOCKS{
+    .prefix = "SB",
+    .omegaBox = {.r4 = member::boxOutR4<SBOMEGA>},
+    .dischBox = {.r4 = member::boxOutR4<SBDISCH>},
+    .layout = [](int) { SBLAYOUT(); },
+    .reset = SBRESET,
+    .iosol = SBIOSOL,
+};
+
+inline constexpr Family VARIABLE_DENSITY{.prefix = "VD", .reset = VDRESET, .iosol = VDIOSOL};
+
+inline constexpr Family REFERENCE{
+    .prefix = "RF",
+    .omegaDep = {.r4 = [](FamilyPoint& p) {
+      cfloat c;
+      GetRfConst(c, p.layer, p.z8);
+      return c;
+    }},
+    .collection = SOFRF,
+    .neq = GetRfNumEqs,
+    .pzc = member::pzc<RfPzc>,
+    .known = member::knownShort<RfKnown>,
+    .row = member::row<RfRow>,
+    .subst = member::subst<RfSubst>,
+    .reset = ResetRf,
+    .iosol = RfIoSol,
+};
+
+inline constexpr Family GIVEN{
+    .prefix = "GV",
+    .omegaGiven = {.r4 = member::outR4<GVOMEGA>},
+    .dischGiven = {.r4 = member::outR4<GVDISCH>},
+    .leakGiven = {.r4 = member::leakR4<GVLEAK>},
+    .layout = GVLAYOUT,
+    .reset = GVRESET,
+    .iosol = GVIOSOL,
+    .iolay = GVIOLAY,
+};
+
+inline constexpr Family WELLS{
+    .prefix = "WL",
+    .omegaGiven = {.r4 = member::outR4<WLOMEGAGIVEN>},
+    .omegaDep = {.r4 = member::outR4<WLOMEGADEP>},
+    .omegaBox = {.r4 = member::boxOutR4<WLOMEGASB>},
+    .phiGiven = member::phiR4<WLPHIGIVEN>,
+    .phiDep = member::phiR4<WLPHIDEP>,
+    .dischGiven = {.r4 = member::outR4<WLDISCHGIVEN>},
+    .dischDep = {.r4 = member::outR4<WLDISCHDEP>},
+    .dischBox = {.r4 = member::boxOutR4<WLDISCHSB>},
+    .collection = SOFWL,
+    .neq = WLNEQ,
+    .pzc = member::pzc<WLPZC>,
+    .known = member::knownKinds<WLKNOWN>,
+    .row = member::row<WLROW>,
+    .subst = member::subst<WLSUBST>,
+    .iterchk = WLITERCHK,
+    .layout = WLLAYOUT,
+    .reset = WLRESET,
+    .iosol = WLIOSOL,
+    .iolay = WLIOLAY,
+};
+
+// The discharge members move the point when it lies on a line-sink's first end point.
+inline constexpr Family LINE_SINKS{
+    .prefix = "LS",
+    .omegaGiven = {.r4 = member::outR4<LSOMEGAGIVEN>},
+    .omegaDep = {.r4 = member::outR4<LSOMEGADEP>},
+    .omegaBox = {.r4 = member::boxOutR4<LSOMEGASB>},
+    .phiGiven = member::phiR4<LSPHIGIVEN>,
+    .phiDep = member::phiR4<LSPHIDEP>,
+    .dischGiven = {.r4 = [](FamilyPoint& p) {
+      cfloat c;
+      LSDISCHGIVEN(c, p.layer, p.z4);
+      return c;
+    }},
+    .dischDep = {.r4 = [](FamilyPoint& p) {
+      cfloat c;
+      LSDISCHDEP(c, p.layer, p.z4);
+      return c;
+    }},
+    .dischBox = {.r4 = [](FamilyPoint& p) {
+      cfloat c;
+      LSDISCHSB(c, p.box, p.layer, p.z4);
+      return c;
+    }},
+    .collection = SOFLS,
+    .neq = LSNEQ,
+    .pzc = member::pzc<LSPZC>,
+    .known = member::knownShort<LSKNOWN>,
+    .row = member::row<LSROW>,
+    .subst = member::subst<LSSUBST>,
+    .iterchk = LSITERCHK,
+    .layout = LSLAYOUT,
+    .reset = LSRESET,
+    .iosol = LSIOSOL,
+    .iolay = LSIOLAY,
+};
+
+inline constexpr Family AREAS{
+    .prefix = "AR",
+    .omegaGiven = {.r4 = member::valueR4<AROMEGAGIVEN>},
+    .omegaDep = {.r4 = member::valueR4<AROMEGADEP>},
+    .omegaBox = {.r4 = member::boxValueR4<AROMEGASB>},
+    .phiGiven = member::phiR4<ARPHIGIVEN>,
+    .phiDep = member::phiR4<ARPHIDEP>,
+    .dischGiven = {.r4 = member::valueR4<ARDISCHGIVEN>},
+    .dischDep = {.r4 = member::valueR4<ARDISCHDEP>},
+    .dischBox = {.r4 = member::boxValueR4<ARDISCHSB>},
+    .leakGiven = {.r4 = member::leakR4<ARLEAKGIVEN>},
+    .leakDep = {.r4 = member::leakR4<ARLEAKDEP>},
+    .collection = SOFAR,
+    .neq = ARNEQ,
+    .pzc = member::pzc<ARPZC>,
+    .known = member::knownPoints<ARKNOWN>,
+    .row = member::row<ARROW>,
+    .subst = member::subst<ARSUBST>,
+    .iterchk = ARITERCHK,
+    .layout = ARLAYOUT,
+    .reset = ARRESET,
+    .iosol = ARIOSOL,
+    .iolay = ARIOLAY,
+};
+
+inline constexpr Family MANUAL_WELL_AREAS{
+    .prefix = "WM",
+    .omegaGiven = {.r4 = member::valueR4<WMOMEGAR4>, .r8 = member::valueR8<WMOMEGA>},
+    .dischGiven = {.r4 = member::valueR4<WMDISCHR4>, .r8 = member::valueR8<WMDISCH>},
+    .leakGiven = {.r8 = member::leakR8<WMLEAK>},
+    .layout = WMLAYOUT,
+    .reset = WMRESET,
+    .iosol = WMIOSOL,
+};
+
+inline constexpr Family WELL_AREAS{
+    .prefix = "WA",
+    .omegaGiven = {.r8 = member::valueR8<WAOMEGA>},
+    .dischGiven = {.r8 = member::valueR8<WADISCH>},
+    .leakGiven = {.r8 = member::leakR8<WALEAK>},
+    .layout = WALAYOUT,
+    .reset = WARESET,
+    .iosol = WAIOSOL,
+};
+
+inline constexpr Family DOUBLE_ROOTS{
+    .prefix = "DR",
+    .omegaDep = {.r4 = member::outR4<DROMEGA>},
+    .dischDep = {.r4 = member::outR4<DRDISCH>},
+    .collection = SOFDR,
+    .neq = DRNEQ,
+    .pzc = member::pzc<DRPZC>,
+    .known = member::knownKinds<DRKNOWN>,
+    .row = member::row<DRROW>,
+    .subst = member::subst<DRSUBST>,
+    .layout = DRLAYOUT,
+    .reset = DRRESET,
+    .iosol = DRIOSOL,
+    .iolay = DRIOLAY,
+};
+
+// The doublets' row also reads the second factors.
+inline constexpr Family DOUBLETS{
+    .prefix = "DB",
+    .omegaDep = {.r8 = [](FamilyPoint& p) {
+      cdouble d;
+      DBOMEGA(p.layer, p.z8, d);
+      return d;
+    }},
+    .omegaBox = {.r4 = member::boxOutR4<DBOMEGASB>},
+    .dischDep = {.r8 = [](FamilyPoint& p) {
+      cdouble d;
+      DBDISCH(p.layer, p.z8, d);
+      return d;
+    }},
+    .dischBox = {.r4 = member::boxOutR4<DBDISCHSB>},
+    .collection = SOFDB,
+    .neq = DBNEQ,
+    .pzc = member::pzc<DBPZC>,
+    .known = member::knownKinds<DBKNOWN>,
+    .row = [](const SoRowArgs& r) {
+      const SoEquationSpans& a = r.a;
+      DBROW(r.nlayers, r.icp, r.ncol, a.ZCP, a.LAYCP1, a.ROW1, a.ZCP2, a.LAYCP2, a.ROW2,
+            a.KINDCP, r.diag, a.FACCP2, a.CPFLAG, a.UNFLAG);
+    },
+    .subst = member::subst<DBSUBST>,
+    .iterchk = DBITERCHK,
+    .layout = DBLAYOUT,
+    .reset = DBRESET,
+    .iosol = DBIOSOL,
+};
+
+// The curvilinear collection also keeps each point's element in AUXCPI.
+inline constexpr Family CURVILINEAR{
+    .prefix = "CU",
+    .omegaGiven = {.r8 = member::valueR8<CUOMEGAGIVEN>},
+    .omegaDep = {.r8 = member::valueR8<CUOMEGADEP>},
+    .omegaBox = {.r8 = member::boxValueR8<CUOMEGASB>},
+    .dischGiven = {.r8 = member::valueR8<CUDISCHGIVEN>},
+    .dischDep = {.r8 = member::valueR8<CUDISCHDEP>},
+    .dischBox = {.r8 = member::boxValueR8<CUDISCHSB>},
+    .collection = SOFCU,
+    .neq = CUNEQ,
+    .pzc = [](const SoCollectArgs& c) {
+      const SoEquationSpans& a = c.a;
+      CUPZC(c.first, c.last, c.ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.ZCP2, a.LAYCP2, a.FACCP2,
+            a.KINDCP, a.AUXCPI, a.BLKCP, a.BLKEQ, c.nblk);
+    },
+    .known = member::knownShort<CUKNOWN>,
+    .row = [](const SoRowArgs& r) {
+      const SoEquationSpans& a = r.a;
+      CUROW(r.nlayers, r.icp, r.ncol, a.ZCP, a.LAYCP1, a.ROW1, a.ZCP2, a.LAYCP2, a.ROW2,
+            a.KINDCP, r.diag, a.AUXCPI, a.CPFLAG, a.UNFLAG);
+    },
+    .subst = member::subst<CUSUBST>,
+    .iterchk = CUITERCHK,
+    .layout = CULAYOUT,
+    .reset = CURESET,
+    .iosol = CUIOSOL,
+    .iolay = CUIOLAY,
+};
+
+// The variable-strength collection and rows also use the auxiliary reals.
+inline constexpr Family VARIABLE_AREAS{
+    .prefix = "ML",
+    .omegaGiven = {.r4 = member::valueR4<MLOMEGAGIVENR4>, .r8 = member::valueR8<MLOMEGAGIVEN>},
+    .omegaDep = {.r4 = member::valueR4<MLOMEGADEPR4>, .r8 = member::valueR8<MLOMEGADEP>},
+    .dischGiven = {.r4 = member::valueR4<MLDISCHGIVENR4>, .r8 = member::valueR8<MLDISCHGIVEN>},
+    .dischDep = {.r4 = member::valueR4<MLDISCHDEPR4>, .r8 = member::valueR8<MLDISCHDEP>},
+    .leakGiven = {.r8 = member::leakR8<MLLEAKGIVEN>},
+    .leakDep = {.r8 = member::leakR8<MLLEAKDEP>},
+    .collection = SOFML,
+    .neq = MLNEQ,
+    .pzc = [](const SoCollectArgs& c) {
+      const SoEquationSpans& a = c.a;
+      MLPZC(c.first, c.last, c.ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.AUXCPR1, a.ZCP2, a.LAYCP2,
+            a.FACCP2, a.AUXCPR2, a.KINDCP, a.BLKCP, a.BLKEQ, c.nblk);
+    },
+    .known = member::knownPoints<MLKNOWN>,
+    .row = [](const SoRowArgs& r) {
+      const SoEquationSpans& a = r.a;
+      MLROW(r.nlayers, r.icp, r.ncol, a.ZCP, a.LAYCP1, a.ROW1, a.AUXCPR1, a.ZCP2, a.LAYCP2,
+            a.ROW2, a.AUXCPR2, a.KINDCP, r.diag, a.CPFLAG, a.UNFLAG);
+    },
+    .subst = member::subst<MLSUBST>,
+    .iterchk = MLITERCHK,
+    .layout = MLLAYOUT,
+    .reset = MLRESET,
+    .iosol = [](int mode, int unit, int& status) { RESTARTMLAREA(mode, unit, status); },
+};
+
+// Family orders of the walks outside the superposition (whose sums name their own orders).
+
+// One solve: NEQ, PZC, KNOWN, ROW and SUBST.
+inline constexpr const Family* kSolveOrder[] = {&VARIABLE_AREAS, &CURVILINEAR, &REFERENCE,
+                                                &WELLS,          &LINE_SINKS,  &AREAS,
+                                                &DOUBLE_ROOTS,   &DOUBLETS};
+// The iteration's convergence checks.
+inline constexpr const Family* kCheckOrder[] = {&CURVILINEAR, &AREAS,    &WELLS,
+                                                &LINE_SINKS,  &DOUBLETS, &VARIABLE_AREAS};
+// Sections of the solution file.
+inline constexpr const Family* kSolutionFileOrder[] = {
+    &AQUIFER,    &AQUITARDS,   &POLYGONS, &SUPERBLOCKS,       &REFERENCE,    &GIVEN,
+    &WELLS,      &LINE_SINKS,  &AREAS,    &MANUAL_WELL_AREAS, &DOUBLE_ROOTS, &DOUBLETS,
+    &CURVILINEAR, &STRINGS,    &VARIABLE_AREAS, &WELL_AREAS,  &VARIABLE_DENSITY};
+// Lines of the layout file (the other families write none).
+inline constexpr const Family* kLayoutFileOrder[] = {&GIVEN, &WELLS,        &LINE_SINKS,
+                                                     &AREAS, &DOUBLE_ROOTS, &CURVILINEAR};
+
+}  // namespace core

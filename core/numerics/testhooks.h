@@ -1,0 +1,18 @@
+// Test hooks of the numerics modules: put their state back to its start-up values, or steer a
+// path a test cannot reach otherwise. Only the test programs link them (library
+// orvik_testhooks); the product holds none.
+#pragma once
+
+namespace core {
+
+// chebls: forgets the stored inverse and its key.
+void resetChebApproxForTest();
+
+// matsolve: the vector width of the elimination (1, 2 or 4 doubles; 0 the widest the machine has,
+// the default). Every width gives the same values; tests compare them.
+void matsolveForceWidthForTest(int width);
+
+// rootcheb: forgets the kept start value and empties the buffer.
+void resetRootChebForTest();
+
+}  // namespace core

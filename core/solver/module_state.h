@@ -1,0 +1,86 @@
+// The private state of the solver modules, named here only so that the test hooks
+// (testhooks.cpp) can put it back to its start-up values: each part is written and
+// read by its own module alone.
+#pragma once
+
+#include "core/elements/doublets.h"
+#include "core/solver/solver.h"
+
+namespace core {
+
+// arequations.cpp
+namespace detail::arequations {
+// Recorded by ARPZC for ARROW; the ratios ARITERCHK keeps per kind.
+struct ArEquations {
+  int ARCPFIRST = 0;
+  int ARCOLFIRST = 0;
+  float ratio[3] = {0.0f, 0.0f, 0.0f};  // resistance, multi-resistance, leaky
+};
+extern ArEquations g_eq;
+}  // namespace detail::arequations
+
+// cuequations.cpp
+namespace detail::cuequations {
+// Recorded by CUPZC for CUROW.
+struct CuEquations {
+  int CUCPFIRST = 0;
+  int CUCPLAST = -1;
+};
+extern CuEquations g_eq;
+}  // namespace detail::cuequations
+
+// dbequations.cpp
+namespace detail::dbequations {
+inline constexpr int kMaxPoints = MAXDB * MAXDBCP;
+// Family arrays of the last DBPZC, one entry per doublet control point (1-based).
+struct DbEquations {
+  double K[kMaxPoints + 1];   // potential of side 1 at the linearisation
+  double T1[kMaxPoints + 1];  // transmissivity of side 1
+  double F[kMaxPoints + 1];   // offset of the linearised condition
+  int first = 1, last = 0;    // the family's control points in the solver's arrays
+  int ownFirst[MAXDB + 1];    // each doublet's own control points
+  int ownLast[MAXDB + 1];
+  double carried = 0.0;       // deviation carried by DBITERCHK
+};
+extern DbEquations g_eq;
+}  // namespace detail::dbequations
+
+// lsequations.cpp
+namespace detail::lsequations {
+// Recorded by LSPZC for LSROW.
+struct LsEquations {
+  int LSFIRSTCP = 0;   // the family's first control point
+  int LSFIRSTCOL = 0;  // first column of its block
+};
+extern LsEquations g_eq;
+}  // namespace detail::lsequations
+
+// mlequations.cpp
+namespace detail::mlequations {
+// Recorded by MLPZC for the other members of the solve; the ratios MLITERCHK keeps per kind.
+struct MlEquations {
+  int MLCPFIRST = 0, MLCPLASTHD = 0, MLCPFIRSTSTOR = 0, MLCPLAST = 0;
+  double ratio[4] = {0.0, 0.0, 0.0, 0.0};  // resistance, multi-resistance, leaky, storage
+  // Family rows (from MLCPFIRST) that are measured points of a parameter-estimation contour.
+  bool paRow[MAXCP + 1] = {};
+};
+extern MlEquations g_eq;
+}  // namespace detail::mlequations
+
+// iterate.cpp
+namespace detail::iterate {
+extern LOGICAL g_iterr;
+}  // namespace detail::iterate
+
+// socoin.cpp
+namespace detail::socoin {
+extern SoFamily g_testFamilyAs;
+}  // namespace detail::socoin
+
+// solver.cpp
+namespace detail::solver {
+extern int g_blocksWanted;
+extern const SoFamilies kModelFamilies;  // the model's family lists, which SOFAMILIES starts at
+}  // namespace detail::solver
+
+}  // namespace core

@@ -1,0 +1,119 @@
+// The private state of the trace modules, named here only so that the test hooks
+// (testhooks.cpp) can put it back to its start-up values: each part is written and
+// read by its own module alone.
+#pragma once
+
+#include "core/trace/trbuffers.h"
+#include "core/trace/vardens.h"
+
+namespace core {
+
+// trinput_menus.cpp
+namespace detail::trmenus {
+// Kept between calls of the menus.
+struct MenuKeep {
+  float markInterval = 0.0f;  // last marker interval entered
+  bool boundaryMode = false;  // TRANSPORT: boundary selected instead of layer
+  int boundary = 1;
+  float conc = 0.0f;  // last concentration and decay coefficient entered
+  float decay = 0.0f;
+};
+extern MenuKeep KEEP;
+extern int transportLayer;
+}  // namespace detail::trmenus
+
+// trbuffers.cpp
+namespace detail::trbuffers {
+extern std::uint32_t generation;
+}  // namespace detail::trbuffers
+
+// trmoves.cpp
+namespace detail::trmoves {
+// One-entry caches: the arguments, the element count and the fill they were computed on.
+struct FinderCache {
+  bool valid = false;
+  float args[7] = {};
+  int count = 0;
+  std::uint32_t fill = 0;
+  LOGICAL result = LFALSE;
+  int number = 0;
+  LOGICAL stop = LFALSE;
+
+  bool answer(const float* a, int n, int count_, int& num, LOGICAL& s, LOGICAL& r) const {
+    if (!hit(a, n, count_)) return false;
+    num = number;
+    s = stop;
+    r = result;
+    return true;
+  }
+  bool hit(const float* a, int n, int count_) const {
+    if (!valid || count != count_ || fill != trFillGeneration()) return false;
+    for (int k = 0; k < n; ++k)
+      if (std::memcmp(&args[k], &a[k], sizeof(float)) != 0) return false;
+    return true;
+  }
+  LOGICAL store(const float* a, int n, int count_, LOGICAL r, int num, LOGICAL s) {
+    valid = true;
+    std::copy(a, a + n, args);
+    count = count_;
+    fill = trFillGeneration();
+    result = r;
+    number = num;
+    stop = s;
+    return r;
+  }
+};
+
+struct LocalCache {
+  bool valid = false;
+  float x = 0, y = 0;
+  int i = 0;
+  std::uint32_t fill = 0;
+  cfloat Z;
+};
+extern FinderCache pointCache;
+extern FinderCache lineCache;
+extern FinderCache curveCache;
+extern LocalCache localCache;
+}  // namespace detail::trmoves
+
+// trstep.cpp
+namespace detail::trstep {
+// What TRSTEP carries from one step of a pathline to the next.
+struct StepState {
+  float DIST0 = 0.0f, TIME0 = 0.0f, CONC0 = 0.0f;
+  float h = 0.0f;      // length of the last step made
+  int lastCode = 0;
+};
+extern StepState g_step;
+}  // namespace detail::trstep
+
+// trpath.cpp
+namespace detail::trpath {
+// What the tracer keeps between points and between pathlines.
+struct PathState {
+  double savedTime = 0.0, savedPrevious = 0.0;  // model time and its saved value before a call
+  float x = 0, y = 0, z = 0, S = 0, TIME = 0, CONC = 0;  // previous point
+  float P[2] = {0, 0};                                    // its plot point
+  int layer = 0;
+  double markBase = 0.0;       // time or concentration at the start of the pathline
+  long long markCount = 0;     // markers passed: the next lies markCount + 1 intervals on
+  int marksDrawn = 0;          // markers drawn on this pathline
+  float dir[2] = {0.0f, 1.0f};  // unit normal of the last marker
+};
+extern PathState g_path;
+}  // namespace detail::trpath
+
+// vdinput.cpp
+namespace detail::vdinput {
+// Module state kept from one visit to the next.
+struct VdModule {
+  int layer = 1;
+  int layersAtEntry = 0;
+  double density = 0.0;  // default density of INPUT
+  bool hasDensity = false;
+};
+extern VdModule g_vd;
+}  // namespace detail::vdinput
+
+}  // namespace core

@@ -1,0 +1,55 @@
+#include "core/warel/testhooks.h"
+
+#include <cstring>
+#include <new>
+
+#include "core/warel/bessel.h"
+#include "core/warel/module_state.h"
+#include "core/warel/wainput.h"
+#include "core/warel/wastore.h"
+#include "core/warel/wmdata.h"
+
+namespace core {
+
+void resetWaKernelForTest() {
+  using namespace detail::bessel;
+  WAKERNEL = kernelAtStart();
+}
+
+void resetWaInputForTest() {
+  using namespace detail::wainput;
+  g_wa = WaModule{};
+}
+
+void waFailNextAllocationForTest() {
+  using namespace detail::wastore;
+  g_fillSideArrays = [](WaSideStore&, int) {
+    g_fillSideArrays = fillSideArrays;
+    throw std::bad_alloc();
+  };
+}
+
+void resetWaStoreForTest() {
+  using namespace detail::wastore;
+  WASYSTEM = WaSystem{};
+  WASETTINGS = settingsAtStart();
+  WAELEMENTS = WaElements{};
+  WASIDELISTS = WaSideLists{};
+  WAEVAL = WaEval{};
+  std::memset(static_cast<void*>(&WASIDEWORK), 0, sizeof(WaSideWork));
+  releaseArrays();
+  WASIDESTORE.len1 = WASIDESTORE.len2 = WASIDESTORE.len3 = WASIDESTORE.NS = 0;
+  g_fillSideArrays = fillSideArrays;
+}
+
+void resetWmDataForTest() {
+  using namespace detail::wmdata;
+  atStart(WMDATA);
+}
+
+void resetWmInputForTest() {
+  using namespace detail::wminput;
+  g_wm = WmModule{};
+}
+
+}  // namespace core
