@@ -33,6 +33,7 @@ void resetCoreForTest() {
   resetArSbForTest();
   resetArInputForTest();
   resetArEquationsForTest();
+  resetCuEquationsForTest();
   resetMainForTest();
   resetPlotWinForTest();
   resetDeviceForTest();

@@ -1,4 +1,4 @@
-// Test support: every module's reset but resetCuEquationsForTest; GUI-side storages untouched.
+// Test support: every module's reset; GUI-side storages untouched.
 #pragma once
 
 namespace core {

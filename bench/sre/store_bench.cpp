@@ -146,7 +146,9 @@ void BM_StoreFrameUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreFrameUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_StoreFramePan(benchmark::State& state) {
+// Frames with the camera moved before each by offset(i), i = 1, 2, ...
+template <typename Offset>
+void panFrames(benchmark::State& state, Offset offset) {
   StoreFrame& s = storeFrame();
   s.frame();
   const long before = s.builds();
@@ -154,29 +156,23 @@ void BM_StoreFramePan(benchmark::State& state) {
   s.drawSeconds = 0.0;
   int i = 0;
   for (auto _ : state) {
-    const float dx = static_cast<float>(++i % 16), dy = static_cast<float>(i % 5);
-    s.camera.setViewTransform(glm::translate(glm::mat4(1.0f), glm::vec3(-dx, -dy, 0.0f)));
+    const glm::vec2 d = offset(++i);
+    s.camera.setViewTransform(glm::translate(glm::mat4(1.0f), glm::vec3(-d.x, -d.y, 0.0f)));
     s.frame();
   }
   s.camera.setViewTransform(glm::mat4(1.0f));
   finish(state, s.builds() - before, s.redraws() - redrawn);
 }
+
+void BM_StoreFramePan(benchmark::State& state) {
+  panFrames(state, [](int i) {
+    return glm::vec2(static_cast<float>(i % 16), static_cast<float>(i % 5));
+  });
+}
 BENCHMARK(BM_StoreFramePan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StoreFramePanFar(benchmark::State& state) {
-  StoreFrame& s = storeFrame();
-  s.frame();
-  const long before = s.builds();
-  const long redrawn = s.redraws();
-  s.drawSeconds = 0.0;
-  int i = 0;
-  for (auto _ : state) {
-    const float dx = ++i % 2 == 0 ? 0.0f : 250.0f;
-    s.camera.setViewTransform(glm::translate(glm::mat4(1.0f), glm::vec3(-dx, 0.0f, 0.0f)));
-    s.frame();
-  }
-  s.camera.setViewTransform(glm::mat4(1.0f));
-  finish(state, s.builds() - before, s.redraws() - redrawn);
+  panFrames(state, [](int i) { return glm::vec2(i % 2 == 0 ? 0.0f : 250.0f, 0.0f); });
 }
 BENCHMARK(BM_StoreFramePanFar)->Unit(benchmark::kMillisecond)->UseRealTime();
 
