@@ -7,7 +7,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/elements/given.h"
 #include "core/testreset.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "core/shell/tokens.h"
 #include "core/solver/testhooks.h"
 #include "core/trace/testhooks.h"
+#include "core/vardens/testhooks.h"
 #include "core/varel/testhooks.h"
 #include "core/warel/testhooks.h"
 

@@ -32,7 +32,7 @@
 #include "core/output/plotopen.h"
 #include "core/output/plotprim.h"
 #include "core/output/plotwin.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 #include "core/varel/mlgui.h"
 #include "core/varel/mlreset.h"
 #include "core/warel/warel.h"

@@ -10,7 +10,7 @@
 #include "core/output/plotwin.h"
 #include "core/shell/bridge.h"
 #include "core/shell/modelcounter.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 
 namespace core {
 

@@ -16,7 +16,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelcounter.h"
 #include "core/solver/solver.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 
 namespace core {
 

@@ -8,7 +8,7 @@
 #include "core/arel/arinfl.h"
 #include "core/elements/superposition.h"
 #include "core/solver/solver.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 
 namespace core {
 

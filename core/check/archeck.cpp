@@ -19,7 +19,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 
 namespace core {
 

@@ -11,7 +11,7 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 #include "core/varel/mlcontrib.h"
 #include "core/varel/mlstore.h"
 #include "core/varel/mlvalues.h"

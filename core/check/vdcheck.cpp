@@ -16,8 +16,8 @@
 #include "core/shell/modelstate.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
-#include "core/trace/vardens.h"
-#include "core/trace/vdjump.h"
+#include "core/vardens/vardens.h"
+#include "core/vardens/vdjump.h"
 
 namespace core {
 

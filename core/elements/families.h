@@ -43,7 +43,7 @@
 #include "core/solver/mlequations.h"
 #include "core/solver/rfequations.h"
 #include "core/solver/wlequations.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 #include "core/varel/mlcontrib.h"
 #include "core/varel/mllayout.h"
 #include "core/varel/mlreset.h"

@@ -8,7 +8,7 @@
 #include "core/elements/family.h"
 #include "core/elements/ndisch.h"
 #include "core/elements/superposition.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 
 namespace core {
 

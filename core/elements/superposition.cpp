@@ -5,7 +5,7 @@
 #include "core/aquifer/aqmhead.h"
 #include "core/elements/families.h"
 #include "core/shell/modelstate.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 
 namespace core {
 

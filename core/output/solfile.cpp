@@ -34,7 +34,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelcounter.h"
 #include "core/shell/modelstate.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 #include "core/varel/mliosol.h"
 #include "core/warel/bessel.h"
 #include "core/warel/warel.h"

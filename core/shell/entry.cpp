@@ -25,7 +25,7 @@
 #include "core/shell/switch.h"
 #include "core/shell/units.h"
 #include "core/trace/trinput.h"
-#include "core/trace/vdinput.h"
+#include "core/vardens/vdinput.h"
 #include "core/warel/wagenerate.h"
 #include "core/varel/mlgui.h"
 

@@ -51,7 +51,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/elements/superposition.h"
 #include "core/trace/section.h"
-#include "core/trace/vdinput.h"
+#include "core/vardens/vdinput.h"
 #include "core/varel/mlinput.h"
 #include "core/varel/mlreset.h"
 #include "core/warel/wainput.h"

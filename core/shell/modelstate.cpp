@@ -39,7 +39,7 @@
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/solver/solver.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 #include "core/warel/warel.h"
 #include "core/warel/wmdata.h"
 #include "core/varel/mlgui.h"

@@ -14,7 +14,7 @@
 #include "core/shell/lines.h"
 #include "core/solver/module_state.h"
 #include "core/solver/solver.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 
 namespace core {
 

@@ -11,7 +11,7 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/solver/module_state.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 
 namespace core {
 

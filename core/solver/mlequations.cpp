@@ -15,7 +15,7 @@
 #include "core/shell/modelstate.h"
 #include "core/solver/module_state.h"
 #include "core/solver/solver.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 #include "core/varel/mlappr.h"
 #include "core/varel/mlcontrib.h"
 #include "core/varel/mlcptrans.h"

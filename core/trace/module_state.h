@@ -3,8 +3,12 @@
 // read by its own module alone.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "core/numerics/cmap.h"
 #include "core/trace/trbuffers.h"
-#include "core/trace/vardens.h"
 
 namespace core {
 
@@ -103,17 +107,5 @@ struct PathState {
 };
 extern PathState g_path;
 }  // namespace detail::trpath
-
-// vdinput.cpp
-namespace detail::vdinput {
-// Module state kept from one visit to the next.
-struct VdModule {
-  int layer = 1;
-  int layersAtEntry = 0;
-  double density = 0.0;  // default density of INPUT
-  bool hasDensity = false;
-};
-extern VdModule g_vd;
-}  // namespace detail::vdinput
 
 }  // namespace core

@@ -12,8 +12,6 @@
 #include "core/trace/trsection.h"
 #include "core/trace/trstep.h"
 #include "core/trace/trwindows.h"
-#include "core/trace/vardens.h"
-#include "core/trace/vdinput.h"
 
 namespace core {
 
@@ -63,16 +61,6 @@ void resetTraceSectStateForTest() {
   TRSECTSTATE = TrSectState{};
   TRSECTSTATE.LSECTRANGE = LFALSE;
   TRSECTSTATE.LA = TRSECTSTATE.LB = 1;
-}
-
-void resetVardensForTest() {
-  VDDATA = VdData();
-  VDSTATE = VdState{LFALSE, 0, {}, LFALSE, LFALSE, -1};
-}
-
-void resetVardensModuleForTest() {
-  using namespace detail::vdinput;
-  g_vd = VdModule{};
 }
 
 }  // namespace core

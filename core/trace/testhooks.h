@@ -44,10 +44,4 @@ void resetTraceStepForTest();
 // trwindows
 void resetTraceSectStateForTest();
 
-// vardens
-void resetVardensForTest();
-
-// vdinput
-void resetVardensModuleForTest();
-
 }  // namespace core

@@ -6,7 +6,7 @@
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"
 #include "core/trace/trmoves.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 
 namespace core {
 

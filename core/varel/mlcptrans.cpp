@@ -6,7 +6,7 @@
 #include "core/elements/superposition.h"
 #include "core/shell/modelstate.h"
 #include "core/solver/solver.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 #include "core/varel/mlstore.h"
 #include "core/varel/mlvalues.h"
 

@@ -21,7 +21,7 @@
 #include "core/shell/module_loop.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 #include "core/varel/mlgui.h"
 #include "core/varel/mlinput.h"
 #include "core/varel/mlreset.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 #include "gui/CoreRoutines.h"
 #include "gui/Density.h"
 #include "support/polygon_fixture.h"

@@ -9,7 +9,7 @@
 #include "core/check/check.h"
 #include "core/elements/superposition.h"
 #include "core/aquifer/aqdata.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 #include "check_fixture.h"
 #include "support/core_fixture.h"
 

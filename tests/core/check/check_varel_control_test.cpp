@@ -9,7 +9,7 @@
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
 #include "core/shell/modelstate.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 #include "core/varel/mlcontrib.h"
 #include "varel_check_fixture.h"
 

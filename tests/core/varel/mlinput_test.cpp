@@ -3,7 +3,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/shell/modelstate.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 #include "core/varel/mlgenerate.h"
 #include "core/varel/testhooks.h"
 #include "mlinput_fixture.h"

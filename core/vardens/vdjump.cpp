@@ -1,12 +1,12 @@
 // Streamline elevation across a change of aquifer properties.
-#include "core/trace/vdjump.h"
+#include "core/vardens/vdjump.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/elements/superposition.h"
 #include "core/numerics/rootcheb.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 
 namespace core {
 

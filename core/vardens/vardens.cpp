@@ -1,5 +1,5 @@
 // Variable density: the point store, the GUI exchange, the resets and the "vdens" project block.
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 
 #include <string>
 

@@ -14,8 +14,8 @@
 #include "core/elements/wells.h"
 #include "core/shell/modelstate.h"
 #include "core/trace/trdata.h"
-#include "core/trace/vardens.h"
-#include "core/trace/vdjump.h"
+#include "core/vardens/vardens.h"
+#include "core/vardens/vdjump.h"
 
 using namespace core;
 

@@ -11,7 +11,7 @@
 #include "core/trace/trpath.h"
 #include "core/trace/trstep.h"
 #include "core/trace/trvelocity.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 
 namespace core {
 

@@ -13,9 +13,9 @@
 #include "core/numerics/matsolve.h"
 #include "core/output/plotwin.h"
 #include "core/shell/binrec.h"
-#include "core/trace/testhooks.h"
-#include "core/trace/vardens.h"
-#include "core/trace/vdinput.h"
+#include "core/vardens/testhooks.h"
+#include "core/vardens/vardens.h"
+#include "core/vardens/vdinput.h"
 #include "core/warel/solstream.h"
 #include "support/core_fixture.h"
 

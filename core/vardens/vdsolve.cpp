@@ -6,7 +6,7 @@
 #include "core/output/solsections.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 
 namespace core {
 

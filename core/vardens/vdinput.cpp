@@ -1,6 +1,6 @@
 // The VARDENS command module and the default check of the density representation.
-#include "core/trace/module_state.h"
-#include "core/trace/vdinput.h"
+#include "core/vardens/module_state.h"
+#include "core/vardens/vdinput.h"
 
 #include <algorithm>
 #include <array>
@@ -26,7 +26,7 @@
 #include "core/shell/module_loop.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 
 namespace core {
 

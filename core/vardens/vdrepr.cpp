@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 
 namespace core {
 

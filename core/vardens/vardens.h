@@ -3,7 +3,7 @@
 // conversions and the specific discharge of a layer whose density varies, the fit of a layer,
 // the convection of its points along pathlines and the family's solution-file section.
 //
-// VDDATA is written by the VARDENS module (core/trace/vdinput.cpp), the GUI exchange, the fit,
+// VDDATA is written by the VARDENS module (core/vardens/vdinput.cpp), the GUI exchange, the fit,
 // the convection and the file readers; everything else only reads it. Layers are 1..6, point
 // slots 1..1000 (index 0 unused). A point whose exclusion flag is odd takes no part in the
 // representation, the fit, the duplicate test or the convection.

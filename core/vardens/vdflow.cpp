@@ -5,7 +5,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/superposition.h"
-#include "core/trace/vardens.h"
+#include "core/vardens/vardens.h"
 
 namespace core {
 
