@@ -1,4 +1,4 @@
-#include "core/output/solcurel.h"
+#include "core/curel/cuiosol.h"
 
 #include <algorithm>
 #include <cstdint>

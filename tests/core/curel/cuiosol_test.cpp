@@ -2,7 +2,7 @@
 // and read back comes back exactly and writes the same file again; a model without strings
 // writes only its counts, switches, parameters and superblock tables; files whose counts or
 // indices do not fit, or that end inside the section, are refused and the model stays.
-#include "core/output/solcurel.h"
+#include "core/curel/cuiosol.h"
 
 #include <gtest/gtest.h>
 
