@@ -76,6 +76,7 @@ struct AqData {
 
   AqData();
 };
+// Written by AQUIFER, the GUI, the resets and the files; read by heads, elements, checks, tracer.
 extern AqData AQDATA;
 
 // Properties at a point. Layer arguments are 1..6 (others are taken as the nearest layer).

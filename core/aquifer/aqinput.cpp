@@ -51,7 +51,7 @@ AqInputState g_state;
 
 namespace {
 
-// The integer vectors of the measured-head elimination.
+// The integer vectors of the measured-head elimination: written and read by the solve alone.
 int g_colAtPos[MAXMH + 2];
 int g_posOfCol[MAXMH + 2];
 

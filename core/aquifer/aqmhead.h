@@ -39,6 +39,7 @@ struct AqMheadData {
 
   AqMheadData();
 };
+// Written by the measured-head input and fit, resets and files; read by its potential and layout.
 extern AqMheadData AQMHEADDATA;
 
 // The MHEAD level of the AQUIFER module for one new measured-head polygon in the layer, outlined

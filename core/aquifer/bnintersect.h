@@ -16,6 +16,7 @@ struct BnIsect {
   std::int32_t NBNISECT;             // nodes in ZBNISECT (0..MAXBNISECT)
   LOGICAL LBNVISITED[MAXBNISECT + 1];  // per node of the first polygon: passed by a walk
 };
+// Written by BNINTERSECT and BNCLEARINTERSECT; read by the intersection's getters and drawing.
 extern BnIsect BNISECT;
 
 void BNCLEARINTERSECT();

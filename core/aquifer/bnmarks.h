@@ -27,6 +27,7 @@ struct BnSideStore {
   cdouble ZBNSEND[MAXBNGSIDES + 1];                      // [t] end of stored side t
   std::int32_t IBNGSIDE[MAXBNGROUPS + 1][MAXBNGSIDES + 1];  // [g][i] store index of side i
 };
+// Written by BNINITSIDES, BNADDSIDE and the solution file; read by the side lookups and the files.
 extern BnSideStore BNSIDESTORE;
 
 // Marks.

@@ -38,6 +38,7 @@ struct BnStore {
   double RBNXMAX[MAXBNPOLY + 1], RBNYMAX[MAXBNPOLY + 1];
   cdouble ZBNWORK[MAXBNSIDES + 2];                    // [1..n+1] polygon being completed
 };
+// Written by POLYGON, the GUI, the boxes, resets and files; read by polygon tests, marks, check.
 extern BnStore BNSTORE;
 
 struct BnState {
@@ -63,6 +64,7 @@ struct BnState {
 
   BnState();
 };
+// Written by POLYGON, the marks, resets and files; read by the polygon tests, layout, intersection.
 extern BnState BNSTATE;
 
 // GUI entry: appends a polygon of n nodes with the key given as nk character codes, then

@@ -23,8 +23,11 @@ struct FindCache {
   int result = 0;
   std::uint64_t stamp = 0;
 };
+// Written and read by AQSATTHICKR4 alone.
 extern SatCache g_satThick;
+// Written and read by AQSATTOPR4 alone.
 extern SatCache g_satTop;
+// Written and read by AQFINDLAYER alone.
 extern FindCache g_find;
 }  // namespace detail::aqhead
 
@@ -38,6 +41,7 @@ struct InsideCache {
   std::uint64_t stamp = 0;
 };
 void startValues(AqData& a);
+// Written and read by the property polygon's inside test (aqInsidePoly) alone.
 extern InsideCache g_inside;
 }  // namespace detail::aqdata
 
@@ -51,6 +55,7 @@ struct AqInputState {
   double delta = 0.0;            // stored with each measured head entered afterwards
   std::int32_t snapshot = 0;     // AQPOLYCOUNT when the last property polygon was begun
 };
+// Written and read by the AQUIFER command alone.
 extern AqInputState g_state;
 }  // namespace detail::aqinput
 
@@ -65,11 +70,13 @@ struct CuChanged {
   LOGICAL flag = LFALSE;
   int count = 0;  // curvilinear element strings when the flag was last set
 };
+// Written by CUSETCHANGED; read by LFCUCHANGED.
 extern CuChanged g_changed;
 }  // namespace detail::arcs
 
 // strings.cpp
 namespace detail::strings {
+// Written by the string store's creation and resets; read by STRADDSEGMENT.
 extern bool g_refused;
 }  // namespace detail::strings
 

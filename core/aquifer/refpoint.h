@@ -17,6 +17,7 @@ struct RfData {
   LOGICAL RFSET[nRfMxL + 1] = {};
   LOGICAL RFCHANGED = LFALSE;
 };
+// Written by REFERENCE, the GUI, the solver and files; read by the heads, the solver, the check.
 extern RfData RFDATA;
 
 // Stores head and point rounded to single precision, clears the layer's constant, sets its set

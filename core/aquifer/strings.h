@@ -38,6 +38,7 @@ struct StrStore {
   cdouble CARC[MAXSTRNODES + 1];          // [i] complex arc parameter a; 0 when made straight
   FText<STRERRLEN> ERRTEXT;               // capacity error message
 };
+// Written through the setters (STRING, the GUI, files) and the resets; read through the getters.
 extern StrStore STRSTORE;
 
 struct StrState {
@@ -51,6 +52,7 @@ struct StrState {
   LOGICAL LCHANGED = LFALSE;    // changed-by-core flag
   std::int32_t NCHANGED = 0;    // NSTR when the flag was last set
 };
+// Written by STRING, the resets, the changed flag and the string check; read by the getters, files.
 extern StrState STRSTATE;
 
 // Accessors, one value per call. A setter stores and returns true; an index beyond the store

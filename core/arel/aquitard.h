@@ -76,6 +76,7 @@ struct AtData {
   double ATMRPOOL[MAXATPAIRS + 1][2] = {};
   double ATMHPOOL[MAXATPAIRS + 1][2] = {};
 };
+// Written by AQUITARD, the GUI, ATSOLVE, resets, files; read by the interpolation, check, layout.
 extern AtData ATDATA;
 
 // Switches of the AQUITARD module, which also govern the layout drawing and outline output.
@@ -87,6 +88,7 @@ struct AtSwitches {
   std::int32_t ATLEVEL = 0;
   LOGICAL ATDRAWSW[6][3] = {};  // kind 1..5 (RRES LRES MRES FHEA MFHE), boundary 1..2
 };
+// Written by the AQUITARD command and ATRESET; read by its drawing and the aquitard check.
 extern AtSwitches ATSWITCH;
 
 // The list of a kind for (layer, boundary); for LRES boundary is the bed. nullptr when out of

@@ -44,6 +44,7 @@ struct ArSbData {
   ArNearEntry ARBOXNEAR[MAXSBBOXES + 1][ARMAXBOXNEAR + 1] = {};  // real boxes
   ArNearEntry ARFARNEAR[MAXAREL + 1] = {};                       // the far slot
 };
+// Written by ARBOXES, ARBOXPREP, AREA ELEMENT and the files; read by the superblock sums and check.
 extern ArSbData ARSBDATA;
 
 // Near entry i (1-based) of slot b; nullptr outside the slot's capacity.

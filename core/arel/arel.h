@@ -2,10 +2,6 @@
 // (given, resistance, multi-resistance) or on a separating bed (leaky). The store, the corner
 // ordering, the derived geometry the influence functions read, the resets and the equation
 // count. Data and geometry are single precision.
-//
-// Written by ARPUT (GUI push and the AREA ELEMENT module), ARSETGEOM, the resets, the control-
-// point heads (ARVAL columns 8, 9) and the solver's substitution (ARVAL column 1); everything
-// else only reads the tables.
 #pragma once
 
 #include <complex>
@@ -67,6 +63,7 @@ struct ArData {
   float ARAREAPART[MAXAREL + 1][3] = {};            // [e][1..2]
   std::complex<float> ARFARCOEF[MAXAREL + 1][10] = {};  // [e][k - 1] = P_k, k = 1..10
 };
+// Written by ARPUT, ARSETGEOM, boxes, control heads, solver, files; read by sums, checks, layout.
 extern ArData ARDATA;
 
 struct ArSettings {
@@ -77,6 +74,7 @@ struct ArSettings {
   LOGICAL ARITERFLAG = LFALSE;  // control-point heads from the current solution
   LOGICAL ARDRAWSW[5][3] = {};  // [kind 1..4][boundary 1..2]; kept by both resets
 };
+// Written by AREA ELEMENT, resets, the solver, the area check, files; read by the sums, layout.
 extern ArSettings ARSET;
 
 // Single-precision constants of the influence functions.

@@ -69,6 +69,7 @@ struct ArCall {
   int first = 1;  // first element entered in this call
   bool warnedBottom = false, warnedTop = false;
 };
+// Written and read by the AREA ELEMENT command alone, afresh at each entry.
 ArCall g_call;
 
 bool illegal() { return isTrue(PARSERSTATE.LILLEGAL); }

@@ -11,6 +11,7 @@ struct ArInputDefaults {
   float ARTHICKDEF[MAXARBED + 1] = {0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
   float ARPORODEF[MAXARBED + 1] = {0.0f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f};
 };
+// Written and read by the AREA ELEMENT command alone.
 extern ArInputDefaults ARINDEF;
 
 void AREAELEMENT();

@@ -76,6 +76,7 @@ struct AtCall {
   int bed = 1;
   std::string_view bedText = "bot";
 };
+// Written and read by the AQUITARD command alone, afresh at each entry.
 AtCall g_call;
 
 ParserState& P() { return PARSERSTATE; }

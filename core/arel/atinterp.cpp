@@ -18,9 +18,10 @@ namespace core {
 
 namespace {
 
+// Written and read by the interpolation's evaluation alone.
 double ATSUM[MAXATPOLY + 1];
 
-// Integer work of ATSOLVEWRK: a group holds at most MAXATPT points.
+// Integer work of ATSOLVEWRK (a group holds at most MAXATPT points), written and read by it alone.
 int g_colAtPos[MAXATPT + 2];
 int g_posOfCol[MAXATPT + 2];
 

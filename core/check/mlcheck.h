@@ -32,6 +32,7 @@ int MLPTINDEX(int k, int c);
 struct MlStripData {
   float L = 0.0f, LAMBDA = 0.0f, PHI1 = 0.0f, PHI2 = 0.0f, K = 0.0f, D = 0.0f, H0 = 0.0f;
 };
+// Written and read by the VAREL check's strip probe alone.
 extern MlStripData MLSTRIPDATA;
 
 // ---- Shared by the check's sources ----
@@ -50,6 +51,7 @@ struct MlCheckState {
   double cumulative = 0.0;  // PLEA's running sum
   bool reportAll = false;   // the control-point report's last mode was 0
 };
+// Written and read by the VAREL check and its submodules alone.
 extern MlCheckState MLCHECKSTATE;
 
 // Count of the kind's list in the check's layer and boundary (leaky: bed), and the element (for

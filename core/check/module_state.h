@@ -19,6 +19,7 @@ struct ArCheckState {
   bool all = true;  // the report covers every element
   int filterLayer = 0, filterKind = 0, filterBoundary = 0, filterFirst = 0, filterLast = 0;
 };
+// Written and read by the area-element check alone.
 extern ArCheckState g;
 }  // namespace detail::archeck
 
@@ -32,6 +33,7 @@ struct AtCheckState {
   bool filtered = false;
   int filterLayer = 0, filterKind = 0, filterBoundary = 0, filterFirst = 0, filterLast = 0;
 };
+// Written and read by the aquitard check alone.
 extern AtCheckState g;
 }  // namespace detail::atcheck
 
@@ -42,6 +44,7 @@ struct BnCheckState {
   std::int32_t first = 1;
   std::int32_t last = 1;
 };
+// Written and read by the polygon check alone.
 extern BnCheckState g;
 }  // namespace detail::bncheck
 
@@ -56,6 +59,7 @@ struct DbCheckState {
   bool filtered = false;
   int filterLayer = 0, filterFirst = 0, filterLast = 0;
 };
+// Written and read by the doublet check alone.
 extern DbCheckState g;
 }  // namespace detail::dbcheck
 
@@ -69,6 +73,7 @@ struct DrCheckState {
   bool filtered = false;
   int filterLayer = 0, filterKind = 0, filterFirst = 0, filterLast = 0;
 };
+// Written and read by the double-root check alone.
 extern DrCheckState g;
 }  // namespace detail::drcheck
 
@@ -81,6 +86,7 @@ struct LsCheckState {
   int restrictionLayer = 1;
   bool restricted = false;
 };
+// Written and read by the line-sink check alone.
 extern LsCheckState g;
 }  // namespace detail::lscheck
 
@@ -93,6 +99,7 @@ struct SbCheckState {
   bool set = false;
   float point[2] = {0.0f, 0.0f};
 };
+// Written and read by the superblock check alone.
 extern SbCheckState g;
 }  // namespace detail::sbcheck
 
@@ -105,6 +112,7 @@ struct VdCheckState {
   double x = 0.0, y = 0.0, z = 0.0;  // the point of POTH, HTPO and SDIS
   double potential = 0.0, head = 0.0;
 };
+// Written and read by the density check alone.
 extern VdCheckState g;
 }  // namespace detail::vdcheck
 
@@ -116,6 +124,7 @@ struct WaCheckState {
   double point[2] = {0.0, 0.0};
   double leakage = 0.0;
 };
+// Written and read by the well-area check alone.
 extern WaCheckState g;
 }  // namespace detail::wacheck
 
@@ -129,6 +138,7 @@ struct WlCheckState {
   int restrictionLayer = 1;
   bool restricted = false;
 };
+// Written and read by the well check alone.
 extern WlCheckState g;
 }  // namespace detail::wlcheck
 
@@ -143,6 +153,7 @@ struct WmCheckState {
   cfloat probe{0.0f, 0.0f};
   float delta = 0.0f;
 };
+// Written and read by the Bessel-well check alone.
 extern WmCheckState g;
 }  // namespace detail::wmcheck
 
@@ -164,6 +175,7 @@ struct CheckInputState {
   bool numeric = false;              // raised by the first DISC with a nonzero delta
   int previous = 0;                  // code of the previous pass's command
 };
+// Written and read by the CHECK module alone.
 extern CheckInputState g;
 }  // namespace detail::check
 
@@ -175,21 +187,25 @@ struct CuCheckState {
   std::int32_t node = 0, element = 0, order = 0;
   double value = 0.0;
 };
+// Written and read by the curvilinear check alone.
 extern CuCheckState g;
 }  // namespace detail::cucheckmod
 
 // cucheck.cpp
 namespace detail::cucheck {
+// Written by CUCHECKCONTROL; read by the curvilinear check's report.
 extern bool g_restricted;
 }  // namespace detail::cucheck
 
 // strcheck.cpp
 namespace detail::strcheck {
+// Written and read by the string check alone.
 extern bool g_set;
 }  // namespace detail::strcheck
 
 // trcheck.cpp
 namespace detail::trcheck {
+// Written and read by the trace check alone (with g_y, g_z).
 extern float g_x;
 extern float g_y;
 extern float g_z;

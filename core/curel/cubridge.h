@@ -62,6 +62,7 @@ struct CUStorageCallbacks {
 // Installs the host's storage; a table with an empty entry keeps the default for that entry.
 void setCUStorageCallbacks(const CUStorageCallbacks& callbacks);
 // The installed table (the accessors call through it).
+// Written by the host (setCUStorageCallbacks); read by every curvilinear value getter and putter.
 extern CUStorageCallbacks CUSTORAGE;
 
 // The storage's copy of all its values, and their return from it.

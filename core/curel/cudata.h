@@ -103,6 +103,7 @@ struct CuTables {
   std::int32_t MCUSB[CUSBBOXES + 1][CUMAXLAYER + 1];
   std::int32_t JCUSBPTRFAR[CUMAXNODE + 1];
 };
+// Written through the putters (CURVILINEAR, the GUI, files) and resets; read through the getters.
 extern CuTables CUDATA;
 
 // The module's switches and parameters.
@@ -118,6 +119,7 @@ struct CuState {
   std::int32_t CHKFIRST = 1;
   std::int32_t CHKLAST = 0;
 };
+// Written by the curvilinear check, resets, solver and files; read by CURVILINEAR and the layout.
 extern CuState CUSTATE;
 
 // The two fatal reports.

@@ -15,6 +15,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
+// Point caches, each written and read by its own routine alone.
 CuPointCache g_logzder;    // CULOGZDER: flags start, end
 CuPointCache g_tiplogder;  // CUTIPLOGDER: flags second, node
 

@@ -21,6 +21,7 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr cdouble kTwoPiI(0.0, 2.0 * std::numbers::pi);
 
+// Point caches, each written and read by its own routine alone.
 CuPointCache g_logz;    // CULOGZ: flags start, end
 CuPointCache g_tiplog;  // CUTIPLOG: flags second, node
 

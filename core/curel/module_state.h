@@ -12,6 +12,7 @@ struct CuInputDefaults {
   int dof = 2;
   double factor = 2.0;
 };
+// Written and read by the CURVILINEAR command alone.
 extern CuInputDefaults g_defaults;
 }  // namespace detail::cuinput
 

@@ -434,6 +434,7 @@ struct DbIndex {
   int keyed;                      // doublets 1..keyed are in the table
 };
 
+// Written by the index's sync and clear; read by the doublet lookups.
 DbIndex g_dbIndex{};
 
 void coordTexts(CoordText* out, const cdouble& p, const cdouble& q) {

@@ -47,6 +47,7 @@ struct DbData {
 
   DbData();  // the start-up contents
 };
+// Written by DOUBLET, the GUI, the resets and files; read by the sums, solver, layout and check.
 extern DbData DBDATA;
 
 // Coefficients, control points and side properties; 1-based in both indices.
@@ -59,6 +60,7 @@ struct DbArrays {
   double DBSIDE[MAXDB + 1][NDBSIDE];          // k1 H1 b1 k2 H2 b2 C1 D
   LOGICAL DBREADY[MAXDB + 1];                 // side properties and control points are current
 };
+// Written by the doublets' preparation, the solver, the check's TEST, files; read by sums, solver.
 extern DbArrays DBARRAYS;
 
 // GUI accessors. DBPUT refuses a 3001st doublet, a layer outside 1..6 and an order outside 1..6

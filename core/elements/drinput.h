@@ -16,6 +16,7 @@ struct DrInput {
   std::int32_t DRDEFORDER = 1;  // pole order of new elements
   float DRDELTA = 0.5f;         // pole distance: pole radius (1 - delta) R
 };
+// Written and read by the DOUBLEROOT command alone.
 extern DrInput DRINPUT;
 
 // Runs the module until RETU.

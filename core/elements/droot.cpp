@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// Per-evaluation work storage: the conjugated coefficients of one pole.
+// Per-evaluation work (one pole's conjugated coefficients), written and read by the sums alone.
 cfloat g_conj[MAXDRORDER + 1];
 
 bool validElement(int i) { return i >= 1 && i <= DRDATA.NDR && i <= MAXDR; }

@@ -63,6 +63,7 @@ struct DrData {
 
   DrData();  // the start-up contents: those of a reset
 };
+// Written by DOUBLEROOT, the GUI, the solver and files; read by the sums, layout, check and tracer.
 extern DrData DRDATA;
 
 // OUT = complex discharge of element I at Z when ICALL = 1, its complex potential otherwise.

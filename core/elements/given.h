@@ -35,6 +35,7 @@ struct GvData {
 
   GvData();  // as after GVRESET, all pond slots zero
 };
+// Written by GIVEN, the GUI, the resets and the files; read by the given sums, layout and check.
 extern GvData GVDATA;
 
 // Contributions at z in the layer.

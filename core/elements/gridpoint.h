@@ -20,6 +20,7 @@ struct GrElevState {
   float ELEV = 0.0f;
   std::int32_t MODE = GRELEV_VALUE;
 };
+// Written by GRSETELEV; read by the grid's elevation of a point.
 extern GrElevState GRELEVSTATE;
 
 // ELEV command: the elevation, or the top (atTop) or the base (atBase) at each node.

@@ -100,6 +100,7 @@ struct LsPhiConst {
   float s = 0.0f;       // length / (4 pi)
   float twoG = 0.0f;    // 2 Re log((z2 - z1) / 2)
 };
+// Written by phiConst when a line-sink is stored; read by the potential's end terms.
 LsPhiConst g_phiConst[MAXLS + 1];
 
 bool sameBits(const cfloat& a, const cfloat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }

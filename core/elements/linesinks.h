@@ -73,6 +73,7 @@ struct LsData {
 
   LsData();  // the start-up contents
 };
+// Written by LINESINK, the GUI, the boxes, solver and files; read by the sums, layout and check.
 extern LsData LSDATA;
 
 // Unit-strength potential and discharge of the segment z1 -> z2 at z. The discharge moves a point

@@ -20,6 +20,7 @@ struct DbInput {
   int givenOverspec = kDefaultOverspec;
   bool orderGiven = false, overspecGiven = false, controlGiven = false;
 };
+// Written and read by the DOUBLET command alone.
 extern DbInput g_in;
 }  // namespace detail::dbinput
 
@@ -34,6 +35,7 @@ struct LsInput {
   float values[5] = {};
   int labelToken = 0;            // token after the last value
 };
+// Written and read by the LINESINK command alone.
 extern LsInput g_in;
 }  // namespace detail::lsinput
 
@@ -48,6 +50,7 @@ struct WellInput {
   cfloat transCentre{0.0f, 0.0f};
   double transThickness = 1.0;
 };
+// Written and read by the WELL command alone.
 extern WellInput g_in;
 }  // namespace detail::wlinput
 
@@ -69,7 +72,9 @@ void startValues(WlData& d);
 
 // sbinput.cpp
 namespace detail::sbinput {
+// Written and read by the SUPERBLOCK command alone.
 extern bool g_firstEntry;
+// Written and read by the SUPERBLOCK command alone.
 extern bool g_offState;
 }  // namespace detail::sbinput
 

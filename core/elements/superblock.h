@@ -43,12 +43,15 @@ struct SbCom {
 
   SbCom();  // the start-up contents
 };
+// Written by SUPERBLOCK, SBSETUP, SBMAKEGRID, resets and files; read by the sums, layout and check.
 extern SbCom SBCOM;
 
 // SBCOEF[l][b][k - 1]: layer 1..6, slot 1..101, term k = 1..50 (index 0 of layer and slot unused).
 // The families' set-up routines get SBWORK and the column SBCOEF[l][b] as spans.
 using SbSpan = std::span<cdouble>;
+// Written by the families' set-up through SBSETUP and by the files; read by SBDISCH and SBOMEGA.
 extern cdouble SBCOEF[MAXSBLAYERS + 1][MAXSBSLOTS + 1][MAXSBTERMS];
+// Lent by SBSETUP to the families' set-up routines, which write and read it.
 extern cdouble SBWORK[SBWORKLEN];
 
 // Builds the series and near lists of every slot in every layer in use.

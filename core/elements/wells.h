@@ -81,6 +81,7 @@ struct WlData {
 
   WlData();  // the start-up contents
 };
+// Written by WELL, the GUI, the boxes, solver and files; read by sums, layout, checks, tracer.
 extern WlData WLDATA;
 
 struct WlWork {
@@ -90,6 +91,7 @@ struct WlWork {
   LOGICAL LWLCHANGED;      // changed by the core; polled by the GUI
   std::int32_t NWLCHANGED; // well count when the flag was last set
 };
+// Written by the resets, the changed flag, WLPZC, WLMAQHEAD, files; read by them, WLROW, the GUI.
 extern WlWork WLWORK;
 
 // GUI entries. label: 16 character codes (low byte taken).

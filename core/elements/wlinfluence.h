@@ -33,8 +33,7 @@ void WLDISCHDEP(cfloat& out, int layer, const cfloat& z);
 // potentials.
 float WLPHIGIVEN(int layer, const cfloat& z);
 float WLPHIDEP(int layer, const cfloat& z);
-// The sums above take four wells at a time where the machine can (on by default); tests switch
-// it off to compare with one at a time.
+// Four wells at a time where the machine can; written only by tests, read by the well sums.
 extern bool wlVectorKernels;
 
 // Specific-yield-weighted time derivative of the transient wells' potential at time t

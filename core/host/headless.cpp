@@ -24,6 +24,7 @@
 namespace host {
 namespace {
 
+// Written by the host's callbacks and by its callers through headless(); read by both.
 Headless g_host;
 bool g_charsOpen = false;  // characters appended on standard output without a line end yet
 

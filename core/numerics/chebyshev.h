@@ -24,6 +24,7 @@ struct ChebTab {
   double farRow[MAXCHEBORDER][MAXCHEBFAR];  // [n-1][k]: E_k, k = 0..1049
   LOGICAL built[MAXCHEBORDER];
 };
+// Written by the table builders on first use of an order; read by the Chebyshev evaluators.
 extern ChebTab CHEBTAB;
 
 // coef[0..n-1] = power coefficients of T_(n-1); an order above 100 stops the program.

@@ -21,6 +21,7 @@ struct DilogTab {
   double coef[MAXDILOGTERMS];  // coef[0] = 0, coef[k] = (1/k)^2
   LOGICAL filled;
 };
+// Written by DILOGTABINIT; read by the dilogarithm series.
 extern DilogTab DILOGTAB;
 
 // Fills DILOGTAB; any number of calls. The series fill it themselves on first use.

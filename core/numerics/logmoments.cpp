@@ -19,6 +19,7 @@ struct LogMomentWork {
   double qp[NPOW];   // q^n
   cdouble Lp, Lq;    // log(p - Z), log(q - Z)
 };
+// Written and read by CLOGMOMENTS alone.
 LogMomentWork g_work;
 
 // The factors 1/K and 1/(K j), K = 1..27, j = 1..K, as seven-significant-digit decimals.
@@ -27,6 +28,7 @@ struct LogMomentCoef {
   double invKj[NPOW][NPOW];
   bool filled;
 };
+// Filled once by fillCoef; read by CLOGMOMENTS.
 LogMomentCoef g_coef{};
 
 double sevenDigits(double v) {

@@ -30,6 +30,7 @@ struct MatsolveState {
   std::int64_t waitPrev = 0;     // 0-based offset of the row before the newest
   std::int64_t waitNewest = 0;   // 0-based offset of the newest row
 };
+// Written and read by MATSOLVE alone.
 MatsolveState g_ms;
 
 // Pivot tolerance: 1e-10 held in single precision.
@@ -373,6 +374,7 @@ struct ProgressState {
   int total = 0;   // dots since the last PROGRESSINIT
   char field[5] = {' ', ' ', ' ', ' ', ' '};
 };
+// Written by PROGRESSINIT and PROGRESSDOT; read by MATSOLVE's progress line.
 ProgressState g_progress;
 
 void conEol() { PUTGUICONSOLECHAR(13); }

@@ -23,11 +23,13 @@ struct ChebApproxState {
 
   ChebApproxState() { power[0][0] = 1.0; }  // the table of the empty key, order 0
 };
+// Written and read by CHEBAPPROX alone.
 extern ChebApproxState g_cheb;
 }  // namespace detail::chebls
 
 // rootcheb.cpp
 namespace detail::rootcheb {
+// Written and read by NEWTONRAPHSON alone.
 extern double g_nrStart;
 }  // namespace detail::rootcheb
 
@@ -40,7 +42,7 @@ using UpdateKernel = void (*)(double* dst, double* old, int f, const double* new
 int widestUpdate();
 // The update of width 4, 2 or 1.
 UpdateKernel updateOfWidth(int width);
-// The update in use, chosen once for the machine.
+// Chosen once for the machine at start-up (and by tests); read by MATSOLVE.
 extern UpdateKernel g_update;
 }  // namespace detail::matsolve
 

@@ -38,6 +38,7 @@ struct BufStr {
   char text[BUFSTRLEN];
   int count;
 };
+// Written by bufstr and bufstrwrite alone, which send and empty it.
 extern BufStr BUFSTR;
 
 // Appends count characters of text (blanks past its end); more than 128 characters stop the

@@ -21,6 +21,7 @@ struct ConLevels {
   LOGICAL LDEFAULT = LFALSE;  // for the GUI's label: levels came from the default rule
   std::int32_t NREQUEST = 0;  // for the GUI's label: requested number of levels
 };
+// Written by the level dialogue and PLCONTOUR; read by the contour plot and the GUI's label.
 extern ConLevels CONLEVELS;
 
 // The PLOT dialogue; leaves the level words and the abort flag for PLCONTOUR. grid and work2 are

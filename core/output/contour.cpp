@@ -14,6 +14,7 @@ namespace core {
 
 namespace {
 
+// Lent by plconBitmap to the contour tracer, which writes and reads it.
 std::uint32_t g_bitmap[CONBITMAPWORDS];
 
 // One trace over a grid for one level. Nodes are 1-based (i column, j row).

@@ -37,6 +37,7 @@ struct DvState {
   std::int32_t XEXT, YEXT;        // device extents found by DVOPEN
   std::int32_t MOUSE;    // mouse word of PSET MOUS; nothing reads it
 };
+// Written by the device routines and PSET; read by the drawing routines.
 extern DvState DVSTATE;
 
 int DVOPEN(int ws, const std::int32_t (&record)[DVRECWORDS], std::int32_t (&out)[DVOUTWORDS]);

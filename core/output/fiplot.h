@@ -21,6 +21,7 @@ struct FpCom {
   std::int32_t CODE;         // code being written
   std::int32_t VALUES[4];    // values following it
 };
+// Written and read by the FIPLOT recording alone.
 extern FpCom FPCOM;
 
 // FIPL command module.

@@ -32,6 +32,7 @@ struct GridScratch {
   GridDef def;
   float values[NGRIDVALUES];
 };
+// Written and read by the grid-file readers alone (a read is checked here first).
 GridScratch g_grid;
 SectData g_sect;  // section points block being read
 

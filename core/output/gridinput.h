@@ -10,6 +10,7 @@ namespace core {
 struct GridInputState {
   LOGICAL LFITWINDOW = LTRUE;  // the core's window follows the GUI canvas
 };
+// Written by GRSYNCWIN; read by LFPLFITWINDOW.
 extern GridInputState GRIDINPUT;
 
 // The module on the current command line. ld is set to the current NX first. A second token

@@ -35,6 +35,7 @@ struct GridXY {
   float X[MAXGRIDPOINTS];
   float Y[MAXGRIDPOINTS];
 };
+// Written by GRLATTICE and the grid file; read by the grid fill and the text grid.
 extern GridXY GRIDXY;
 
 // The point functions of kinds 1..9, which the GRID module's caller hands over in kind order:

@@ -26,6 +26,7 @@ struct IoState {
   int status = 0;
   LOGICAL changed = LFALSE;
 };
+// Written and read by the IO module alone.
 IoState IOSTATE;
 
 // Reads command lines until one holds a token; its first character.

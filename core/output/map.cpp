@@ -31,7 +31,7 @@ enum Command { CURV = 1, POIN, HELP, SWIT, SAVE, READ, PLOT, WIND, MAPW, RETU, R
 
 constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN MAP+++";
 
-// A map being read: filed here first, so that a bad file leaves the map as it was.
+// A map being read, filed here first so that a bad file leaves the map as it was; MPIO alone.
 MpCom STAGED{};
 
 void takeWorldWindow() {

@@ -29,6 +29,7 @@ struct MpCom {
   float COORD[MPMAXCOORD];           // x1, y1, x2, y2, ... item after item
   std::int32_t ITEMS[MPMAXITEMS];    // points per item: > 0 a curve, < 0 a point series
 };
+// Written by the MAP command and its file; read by the map plot.
 extern MpCom MPCOM;
 
 // MAP command module; returns on RETU.

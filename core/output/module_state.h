@@ -30,6 +30,7 @@ inline constexpr GridWin kGridWinInitial = {{kBlank4, kBlank4, kBlank4, kBlank4}
                                      20, 0,
                                      0.0f};
 GridDef gridDefInitial();
+// Written by PLSAVEWIN; read by PLRESTWIN.
 extern float g_saved[4];
 }  // namespace detail::plotwin
 

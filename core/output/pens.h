@@ -41,6 +41,7 @@ struct PlotCom {
   std::int32_t TEXTDY, TEXTDX;            // line height and column width in device units
   LineText TEXTLINES[MAXTEXTLINES];
 };
+// Written by the pens, PSET, the plot opening and TRACE; read by the drawing routines.
 extern PlotCom PLOTCOM;
 
 void PLSETPEN(int i);

@@ -52,7 +52,9 @@ static_assert(sizeof(GridDef) == GRIDDEFWORDS * 4);
 static_assert(offsetof(GridDef, NXDEV) == 8 * 4 && offsetof(GridDef, GX1) == 24 * 4 &&
               offsetof(GridDef, SXDI) == 39 * 4);
 
+// Written by WINDOW, GRID, SECTION, TRACE, the title and the plot files; read by the plotting.
 extern GridWin GRIDWIN;
+// Written by the window, the grid lattice, the plot opening, files; read by the plotting routines.
 extern GridDef GRIDDEF;
 
 inline constexpr std::int32_t DEVMAX = 32767;  // device window side

@@ -26,6 +26,7 @@ struct SectData {
   float V[MAXSECTLAYERS][MAXSECTCURVE];  // curve table, [layer - 1][point - 1]
   float W[MAXSECTLAYERS][MAXSECTCURVE];  // second curve table
 };
+// Written by SECTION, the trace section and the grid file; read by them, the tracer, AQSECTION.
 extern SectData SECTDATA;
 
 // The counts, factor and line after the plot reset: N = NX = NY = 20, VFAC 1, the line from

@@ -87,6 +87,7 @@ struct SolSnapshot {
   CuState cuState;
   VdData vd;
 };
+// Written by keepModel before a read; read by solRestoreModel.
 SolSnapshot g_before;
 
 void keepModel() {

@@ -98,6 +98,7 @@ bool measuredListsFit(int nlay) {
 }
 
 // Per-group table that the file moves over NM entries.
+// Written and read by the aquifer section's read checks alone.
 std::int32_t mhGroupScratch[MAXMH + 1];
 
 }  // namespace

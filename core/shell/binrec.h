@@ -50,6 +50,7 @@ struct BinRecord {
   std::uint16_t PLTRECORD[PLT_RECORD_WORDS];
   std::int32_t NPLTPOS;
 };
+// Written and read by the record stream (binrec.cpp) alone.
 extern BinRecord BINRECORD;
 
 // Item types accepted by a transfer of width W bytes.

@@ -10,6 +10,7 @@
 namespace core {
 namespace {
 
+// Written by the host (setGuiCallbacks); read by every bridge routine.
 GuiCallbacks g_callbacks;
 
 template <class F, class... A>

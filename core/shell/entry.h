@@ -39,19 +39,22 @@ class Work2Storage {
   bool words_ = false;
 };
 
-// Static work storage, allocated once for the whole run.
+// Lent by MAIN and the core entries to the running command (solver, fits, generations).
 extern double WORK1[NWORK1];
+// Lent as WORK1 is; also copied for TRACE by COPYTRACEWORK.
 extern Work2Storage WORK2;
 // Integer work beside them: the index arrays of an elimination of up to MAXEQ equations.
 inline constexpr int NIWORK = 2 * (MAXEQ + 1);
+// Lent by MAIN and the core entries to the fits that eliminate (VARDENS, its defaults).
 extern int IWORK[NIWORK];
-// Single-precision grid values (MAXGRID x MAXGRID). The grid has storage of its own, so a held
-// grid survives a solve.
+// Single-precision grid values (MAXGRID x MAXGRID), kept through a solve: written by GRID and the
+// grid files (through MAIN and the entries); read by the contours and TRACE.
 extern float GRIDVALUES[NGRIDVALUES];
-// The TRACE copies of the grid and of WORK2's words, which the core entries hand to TRACE.
+// The TRACE copies of the grid and of WORK2's words: written by COPYTRACEWORK; lent to TRACE
+// when the GUI enters it.
 extern float TRGRID[NGRIDVALUES];
 extern float TRSCRATCH[2 * NWORK2];
-// Largest grid side, computed by start mode 1.
+// Largest grid side; written at start-up (mode 1), read by MAIN's grid and trace commands.
 extern int MAXGRID;
 
 // Main entry: mode 1 set up and return, 2 initialise through "Initaem.dat", otherwise run.

@@ -27,6 +27,7 @@ struct FioSlot {
 
 constexpr std::size_t kBufferSize = 1 << 16;
 
+// Written and read by the file slots' open, close and lookup alone.
 FioSlot g_slots[FIO_MAXOPEN];
 char g_buffers[FIO_MAXOPEN][kBufferSize];
 

@@ -10,6 +10,7 @@ struct LineBuf {
   FileNameText FILENAME;  // file-name buffer
   LineText OLINE[8];      // message lines 1..8 (index 0..7)
 };
+// Written by the line reader, tokenizer, file routines and messages; read by every module.
 extern LineBuf LINEBUF;
 
 // Error line for a file name that does not fit FILENAME: such a name is refused, never cut.

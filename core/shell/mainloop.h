@@ -16,6 +16,7 @@ struct MainState {
   std::int32_t ISTEP = 0;       // time-step counter of TSOL
   LOGICAL WAITING = LFALSE;     // the loop reads its next command: no command is running
 };
+// Written and read by MAIN alone (LFMAINWAITS reads WAITING for the GUI).
 extern MainState MAINSTATE;
 
 // Runs the loop until STOP, or, under the GUI, until a read takes place while the console

@@ -25,6 +25,7 @@ struct ModelState {
   double TSTEP = 0.0;
   std::int32_t NEVAL = 0;        // point evaluations so far (wraps around)
 };
+// Written by the time and layer setters, MAIN, the tracer and the files; read by every module.
 extern ModelState MODELSTATE;
 
 // Active layer and leakage boundary.

@@ -10,12 +10,13 @@ namespace core {
 
 // modelcounter.cpp
 namespace detail::modelcounter {
+// Written by ADVANCEMODELCOUNTER; read by MODELCOUNTER.
 extern std::uint64_t g_modelCounter;
 }  // namespace detail::modelcounter
 
 // binrec.cpp
 namespace detail {
-// While set, the main stream's integer items append their file offsets here.
+// Set only by tests; read by the main stream's integer items.
 extern std::vector<std::int64_t>* g_intTrace;
 }  // namespace detail
 

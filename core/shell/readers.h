@@ -27,6 +27,7 @@ void GETREAL2KEEP(float pair[2], int n);    // the pair unless LMISSING; the old
 void GETDBLE2KEEP(double pair[2], int n);
 void GETREAL3(float values[3], int n);      // all three unless LMISSING
 void GETREAL3B(float values[3], int n);     // as GETREAL3, keeping a copy in GETREAL3BCOPY
+// Written by GETREAL3B; read by its callers.
 extern float GETREAL3BCOPY[3];
 void GETDBLE3(double values[3], int n);     // each value right after its read unless LMISSING
 std::int32_t NEXTINT(int& n);               // token n, then n + 1

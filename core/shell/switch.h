@@ -26,6 +26,7 @@ struct SwitchState {
   std::int32_t SWSAVEDECHO = 0;  // input echo unit put back when input returns to the console
   FileNameText SWLOGNAME;      // default log file name
 };
+// Written and read by the SWITCH menu alone.
 extern SwitchState SWITCHSTATE;
 
 // The SWIT command: with a second token on the line, input switches to that file and SWITCH

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kEntries = MAXTOKENS + 1;
 constexpr int kFieldWidth = 23;  // number field: the token right-aligned
+// Written by loadField; read by the number readers.
 char g_field[kFieldWidth];
 
 void setEntry(int k, int column) {

@@ -25,6 +25,7 @@ struct ParserState {
   LOGICAL LENDLINE;
   std::int32_t FNAMELEN;  // length of the name last placed in FILENAME (0..256)
 };
+// Written by the tokenizer, the keyword matchers and the readers; read by every command module.
 extern ParserState PARSERSTATE;
 
 // Entry k of TOKENSTART (1-based); 0 outside 1..41.

@@ -22,6 +22,7 @@ struct IoUnits {
   std::int32_t LUCONIN;
   std::int32_t LUCONOUT;
 };
+// Written by SETLU, the line reader and the temporary units; read by the channels and files.
 extern IoUnits IOUNITS;
 extern const IoUnits IOUNITS_INITIAL;
 
@@ -30,6 +31,7 @@ struct IoSettings {
   std::int32_t LPREFIX[5];
   LOGICAL LOVERWRITE;
 };
+// Written by the SWITCH prefixes and IOSETOVERWRITE; read by the file routines.
 extern IoSettings IOSETTINGS;
 
 // Prefix codes.

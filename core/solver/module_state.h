@@ -16,6 +16,7 @@ struct ArEquations {
   int ARCOLFIRST = 0;
   float ratio[3] = {0.0f, 0.0f, 0.0f};  // resistance, multi-resistance, leaky
 };
+// Written by ARPZC and ARITERCHK; read by ARROW and ARITERRESET.
 extern ArEquations g_eq;
 }  // namespace detail::arequations
 
@@ -26,6 +27,7 @@ struct CuEquations {
   int CUCPFIRST = 0;
   int CUCPLAST = -1;
 };
+// Written by CUPZC; read by CUROW and the control-point lookups.
 extern CuEquations g_eq;
 }  // namespace detail::cuequations
 
@@ -42,6 +44,7 @@ struct DbEquations {
   int ownLast[MAXDB + 1];
   double carried = 0.0;       // deviation carried by DBITERCHK
 };
+// Written by DBPZC and DBITERCHK; read by DBKNOWN and DBROW.
 extern DbEquations g_eq;
 }  // namespace detail::dbequations
 
@@ -52,6 +55,7 @@ struct LsEquations {
   int LSFIRSTCP = 0;   // the family's first control point
   int LSFIRSTCOL = 0;  // first column of its block
 };
+// Written by LSPZC; read by LSROW.
 extern LsEquations g_eq;
 }  // namespace detail::lsequations
 
@@ -64,21 +68,25 @@ struct MlEquations {
   // Family rows (from MLCPFIRST) that are measured points of a parameter-estimation contour.
   bool paRow[MAXCP + 1] = {};
 };
+// Written by MLPZC and MLITERCHK; read by MLROW and MLITERRESET.
 extern MlEquations g_eq;
 }  // namespace detail::mlequations
 
 // iterate.cpp
 namespace detail::iterate {
+// Written and read by ITERATE alone.
 extern LOGICAL g_iterr;
 }  // namespace detail::iterate
 
 // socoin.cpp
 namespace detail::socoin {
+// Set only by tests; read by SOCOIN's family of an element.
 extern SoFamily g_testFamilyAs;
 }  // namespace detail::socoin
 
 // solver.cpp
 namespace detail::solver {
+// Written by the block collection; read by soBlocksWanted.
 extern int g_blocksWanted;
 extern const SoFamilies kModelFamilies;  // the model's family lists, which SOFAMILIES starts at
 }  // namespace detail::solver

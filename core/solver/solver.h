@@ -44,9 +44,11 @@ struct SoEquations {
   std::int32_t BLKEQ[NSOLVARS + 1];
   std::int32_t IWORK[2 * NSOLVARS];  // the two integer vectors of MATSOLVE
 };
+// Written by SOLUT's collection and elimination, ITERATE and MAIN; read by the solver.
 extern SoEquations SOEQ;
 
-// Rows of the overspecified block being assembled: OVERBUF(m, j) at [(j - 1) * MAXOVER + m - 1].
+// Rows of the overspecified block being assembled, OVERBUF(m, j) at [(j - 1) * MAXOVER + m - 1];
+// written and read by SOLUT alone.
 extern double OVERBUF[static_cast<std::size_t>(MAXOVER) * NSOLVARS];
 
 struct SolvCom {
@@ -58,6 +60,7 @@ struct SolvCom {
   std::int32_t NCOINPT[MAXSOLAYERS + 1] = {};
   cdouble ZCOINPT[MAXSOLAYERS + 1][MAXCOINPT + 1] = {};  // [L][k]
 };
+// Written by SOLUT, the solver's resets and marks, and SOCOIN; read by the solver and its layout.
 extern SolvCom SOLVCOM;
 
 struct IterCom {
@@ -67,11 +70,12 @@ struct IterCom {
   std::int32_t ITMAX = -1;  // negative: no limit
   double ITACC = 0.05;
 };
+// Written by ITERATE, its settings and the coincidence switches; read by the solver and SOCOIN.
 extern IterCom ITERCOM;
 
-// 0 no solution since the last reset, -1 re-iteration requested, n > 0 solves since the reset.
+// Solves since the reset (0 none, -1 re-iteration asked); written by the solver, SOCOIN, ITERATE.
 extern std::int32_t ISOLSTATE;
-// Set when SOLUT refuses or abandons a solve; cleared at the start of each pass.
+// Set when SOLUT (or ARPZC, MLPZC) refuses or abandons a solve, cleared each pass; read by ITERATE.
 extern LOGICAL SOLVEFAIL;
 
 // The division of WORK2 for one solve.
@@ -137,6 +141,7 @@ struct SoFamilies {
   FamilyList solve;
   FamilyList check;
 };
+// Points at the model's family lists (tests point it elsewhere); read by the solver's walks.
 extern const SoFamilies* SOFAMILIES;
 
 }  // namespace core

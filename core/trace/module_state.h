@@ -22,12 +22,15 @@ struct MenuKeep {
   float conc = 0.0f;  // last concentration and decay coefficient entered
   float decay = 0.0f;
 };
+// Written and read by the TRACE settings menus alone.
 extern MenuKeep KEEP;
+// Written and read by the TRANSPORT menu alone.
 extern int transportLayer;
 }  // namespace detail::trmenus
 
 // trbuffers.cpp
 namespace detail::trbuffers {
+// Written by TRFILL and the buffer fills; read by trFillGeneration.
 extern std::uint32_t generation;
 }  // namespace detail::trbuffers
 
@@ -75,9 +78,13 @@ struct LocalCache {
   std::uint32_t fill = 0;
   cfloat Z;
 };
+// Written and read by LFTRPOINTNEAR alone.
 extern FinderCache pointCache;
+// Written and read by LFTRLINENEAR alone.
 extern FinderCache lineCache;
+// Written and read by LFTRCUNEAR alone.
 extern FinderCache curveCache;
+// Written and read by TRCULOCAL alone.
 extern LocalCache localCache;
 }  // namespace detail::trmoves
 
@@ -89,6 +96,7 @@ struct StepState {
   float h = 0.0f;      // length of the last step made
   int lastCode = 0;
 };
+// Written and read by TRSTEP alone.
 extern StepState g_step;
 }  // namespace detail::trstep
 
@@ -105,6 +113,7 @@ struct PathState {
   int marksDrawn = 0;          // markers drawn on this pathline
   float dir[2] = {0.0f, 1.0f};  // unit normal of the last marker
 };
+// Written and read by the pathline tracer (trpath.cpp) alone.
 extern PathState g_path;
 }  // namespace detail::trpath
 

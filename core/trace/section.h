@@ -24,6 +24,7 @@ struct SecState {
   float RESCALEWIN[4];  // window scaled by VFAC ... W
   SecState();
 };
+// Written and read by the SECTION module alone.
 extern SecState SECSTATE;
 
 // The section table's values after the plot reset.

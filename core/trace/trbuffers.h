@@ -60,6 +60,7 @@ struct TrBuffers {
   float CUWIDTH[TRMAXCURVE + 1][3];  // start, middle, end
   float CUPORO[TRMAXCURVE + 1][3];
 };
+// Written by TRFILL; read by the tracer's finders, moves and velocity and the trace check.
 extern TrBuffers TRBUFFERS;
 
 // Fills the three buffers: ierr 0 after a fill; 1 when a family exceeds a buffer (buffers left as

@@ -54,6 +54,7 @@ struct TrData {
   LOGICAL LCURSOR;  // points from the GUI's results tool
   TrData();         // the values at program start
 };
+// Written by the TRACE menus, the cursor switch and the convection; read by the tracer.
 extern TrData TRDATA;
 
 // Writes the defaults; the four lengths and the cursor flag stay.

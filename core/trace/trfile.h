@@ -26,6 +26,7 @@ struct TrWriter {
   LOGICAL LWRITTEN;      // raised after each complete point record
   float NEXTMARK;        // next listing mark (three-dimensional length)
 };
+// Written and read by the trace-file writer alone.
 extern TrWriter TRWRITER;
 
 // Saving flag and unit of the open file.

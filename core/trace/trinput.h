@@ -37,6 +37,7 @@ struct TrRun {
   LOGICAL LRECORDED = LFALSE;
   LOGICAL LSECTRETURN = LFALSE;
 };
+// Written by TRACE, its cursor and section views; read by them.
 extern TrRun TRRUN;
 
 // The three entries share all state. grid has side x side values; the scratch halves hold
@@ -93,6 +94,7 @@ struct TrCursor {
   LOGICAL LREVERSE = LFALSE;  // drawn from the right-hand edge (tracing backward)
   int KEPT = 0;               // points of the picked pathline in the grid array
 };
+// Written by the TRACE cursor menu, its commands and the section view; read by them.
 extern TrCursor TRCURSOR;
 
 // The cursor loop of a trace run; resume enters where the layer is fetched.

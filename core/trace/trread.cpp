@@ -244,7 +244,9 @@ struct SectionBackup {
   GridDef def;
   std::int32_t la, lb;
 };
+// Written by TRREADSECTION; read by its restore and section points.
 SectionBackup g_backup;
+// Profiles of a section file being read: written by TRREADSECTION, read by its section points.
 float g_profileV[MAXSECTLAYERS][MAXSECTPOINTS];
 float g_profileW[MAXSECTLAYERS][MAXSECTPOINTS];
 

@@ -24,6 +24,7 @@ struct TrReader {
   std::int32_t KOUNT; // points counted on the picked pathline
   LOGICAL LOVERFLOW, LFINISHED;
 };
+// Written and read by the trace-file reader alone.
 extern TrReader TRREADER;
 
 // Draws every pathline of the file on unit; found becomes false. The other arguments are those

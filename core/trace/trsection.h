@@ -18,6 +18,7 @@ struct TrSectMenu {
   float RESCALEWIN[4];
   TrSectMenu();
 };
+// Written by the trace section menu; read by it and the trace-file reader.
 extern TrSectMenu TRSECTMENU;
 
 // The submenu; PLOT returns with plotted set, RETU with both set (neither while the GUI

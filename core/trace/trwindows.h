@@ -20,6 +20,7 @@ struct TrSectState {
   float SMAX[7];
   std::int32_t LA, LB;  // first and last layer of the trace section
 };
+// Written by the trace section menu and file reader; read by the windows, the stepper, the files.
 extern TrSectState TRSECTSTATE;
 
 void TRSTOREPLANWINDOW();

@@ -14,6 +14,7 @@ struct VdModule {
   double density = 0.0;  // default density of INPUT
   bool hasDensity = false;
 };
+// Written and read by the VARDENS command alone.
 extern VdModule g_vd;
 }  // namespace detail::vdinput
 

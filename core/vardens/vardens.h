@@ -3,10 +3,8 @@
 // conversions and the specific discharge of a layer whose density varies, the fit of a layer,
 // the convection of its points along pathlines and the family's solution-file section.
 //
-// VDDATA is written by the VARDENS module (core/vardens/vdinput.cpp), the GUI exchange, the fit,
-// the convection and the file readers; everything else only reads it. Layers are 1..6, point
-// slots 1..1000 (index 0 unused). A point whose exclusion flag is odd takes no part in the
-// representation, the fit, the duplicate test or the convection.
+// Layers are 1..6, point slots 1..1000 (index 0 unused). A point whose exclusion flag is odd
+// takes no part in the representation, the fit, the duplicate test or the convection.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +52,7 @@ struct VdData {
   double VDRHOREF[MAXVDLAY + 1];
   VdData();  // the values at program start
 };
+// Written by VARDENS, the GUI, the fit, convection and files; read by the sums, checks and solver.
 extern VdData VDDATA;
 
 // Family state outside VDDATA: the changed-by-core flag with its count, and the VARDENS module
@@ -66,6 +65,7 @@ struct VdState {
   LOGICAL LVDCONVPLOT;               // CVPL switch
   std::int32_t IVDOUTUNIT;           // convection listing unit, -1 none
 };
+// Written by VARDENS, the store's putters and resets and the convection; read by them.
 extern VdState VDSTATE;
 
 // ---- Data and GUI exchange ----

@@ -23,9 +23,10 @@ struct Ends {
   float vel, dist, time, head;
   LOGICAL forward;
 };
+// Written by VDTRACE's saveEnds; read by VDRESTOREENDS.
 Ends g_ends;
 
-// Positions reached by the convection, per slot, and the time they belong to.
+// Positions reached by the convection, per slot, and their time: VDTRACE's alone.
 float g_x[MAXVDPT + 1], g_y[MAXVDPT + 1], g_z[MAXVDPT + 1];
 float g_time;
 

@@ -12,10 +12,10 @@ namespace core {
 
 namespace {
 
-// Slots of the active points of the layer being fitted, in list order.
+// Slots of the active points of the layer being fitted, in list order; VDSOLVE's alone.
 int g_active[MAXVDPT + 1];
 
-// The table a read fills before it is taken over.
+// The table a read fills before it is taken over; VDIOSOL's alone.
 VdData g_scratch;
 
 // Every count and index of a table read from a stream lies within the pool.

@@ -35,6 +35,7 @@ struct MlApprData {
   int lenA = 0, lenB = 0, lenF = 0;  // table lengths of the solution file
   double SINKCOEF[MAXMLCONT + 1] = {};  // point-sink coefficient per contour
 };
+// Written by the approximation's loading and sums and the files; read by the approximate sums.
 extern MlApprData MLAPPR;
 
 // M and FTER fit the fixed tables (2 <= M <= 10, 1 <= FTER <= 50).

@@ -27,7 +27,7 @@ Examine g_exam;
 
 namespace {
 
-// True while the storage elements are held back at time step 0.
+// Storage elements held back at step 0: raised by mlHoldStorage, lowered by the sums that read it.
 bool g_holdDisch = true;
 bool g_holdOmega = true;
 bool g_holdStrength = true;

@@ -17,6 +17,7 @@ struct MlKernelState {
   LOGICAL ONAXIS = LFALSE;
   double BETAPLUS = 0.0, BETAMINUS = 0.0;
 };
+// Written and read by the exact side kernels alone.
 extern MlKernelState MLKERNEL;
 
 // The side term Omega_k at z (marks read, none set).

@@ -21,6 +21,7 @@ namespace core {
 namespace {
 
 // Integer work of the generation's solves.
+// Lent by mlGenerateWith to the generation, which writes and reads them.
 int g_iwork1[MAXEQ + 2];
 int g_iwork2[MAXEQ + 2];
 

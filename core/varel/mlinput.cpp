@@ -73,6 +73,7 @@ struct MlCall {
   bool regen = false;   // a setting of the generated tables changed
   bool warnedBottom = false, warnedTop = false;
 };
+// Written and read by the VAREL command alone, afresh at each entry.
 MlCall g_call;
 
 bool illegal() { return isTrue(PARSERSTATE.LILLEGAL); }

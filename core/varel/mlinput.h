@@ -14,6 +14,7 @@ struct MlModuleState {
   int PALAYER = 0;         // layer of PA points; 0 until the first entry
   int GIVENLINES = 0;      // lines entered in the last given-element loop
 };
+// Written and read by the VAREL command alone.
 extern MlModuleState MLMODULE;
 
 // Runs the module until RETU; the work arrays go to the generation that RETU runs when elements

@@ -354,7 +354,9 @@ struct ValueSnapshot {
   std::vector<double> elem[11], cont, cons;
   std::vector<cdouble> zc, zk, zcen;
 };
+// Written by mlKeepModel; read by mlRestoreModel.
 ValueSnapshot g_values;
+// The tables as before the read: written by mlKeepModel, read by mlRestoreModel.
 MlData g_data;
 MlSettings g_set;
 MlStorageData g_stor;

@@ -115,6 +115,7 @@ struct MlData {
   std::int32_t& NPATOT() { return CONTPAREST[0]; }
   std::int32_t NPATOT() const { return CONTPAREST[0]; }
 };
+// Written by VAREL, the GUI, the setters, resets, fits and files; read by the sums, solver, checks.
 extern MlData MLDATA;
 
 // Phreatic storage elements: per layer the element numbers and their storage indices, and per
@@ -131,6 +132,7 @@ struct MlStorageData {
   double STORCONST[MAXMLCONT + 1] = {};                   // per contour
   std::int32_t STORWORDS[2] = {};
 };
+// Written by the entries, the storage fit, solver and files; read by the sums, solver, checks.
 extern MlStorageData MLSTOR;
 
 // Settings of the VAREL ELEMENT module; the members hold the start values, MLRESET sets the
@@ -160,6 +162,7 @@ struct MlSettings {
   // check kind, first and last list position.
   std::int32_t CHKLAYER = 0, CHKBOUND = 0, CHKKIND = 0, CHKFIRST = 0, CHKLAST = 0;
 };
+// Written by VAREL, the resets, the VAREL check and files; read by the sums, generation, solver.
 extern MlSettings MLSET;
 
 // Fixed tolerance of the family's inside test and of the side kernels' on-side test and lift,
@@ -177,6 +180,7 @@ struct MlFlags {
   LOGICAL REGEN = LFALSE;        // the approximate tables must be generated again
   LOGICAL FIRSTEXPORT = LTRUE;   // PUTA has not exported resistances since the aquitard reset
 };
+// Written by the GUI marks, resets, MLCPTRANS, solver and files; read by the solver, GUI's poll.
 extern MlFlags MLFLAGS;
 
 // Text +++Maximum size for variable "name" exceeded+++ to the fatal stop.

@@ -80,6 +80,7 @@ struct MLStorageCallbacks {
 // results 0.
 void setMLStorageCallbacks(const MLStorageCallbacks& callbacks);
 // The installed table (the accessors call through it: one indirect call per value).
+// Written by the host (setMLStorageCallbacks); read by every VAREL value accessor.
 extern MLStorageCallbacks MLSTORAGE;
 
 #define ML_X(s)                   \

@@ -16,17 +16,21 @@ struct Examine {
   int i = 0, k = 0;
   bool on = false;
 };
+// Written by MLSETEXAMINE; read by the given sums.
 extern Examine g_exam;
 }  // namespace detail::mlcontrib
 
 // mlgenerate.cpp
 namespace detail::mlgenerate {
+// Written and read by MLGENERATE alone.
 extern bool g_dilogMark;
+// Written by MLGENERATE and mlInvalidateGeneration; read by mlGenerationValid.
 extern bool g_valid;
 }  // namespace detail::mlgenerate
 
 // mladdentry.cpp
 namespace detail::mladdentry {
+// Written and read by MLADDENTRY alone.
 extern bool g_firstCall;
 }  // namespace detail::mladdentry
 

@@ -59,6 +59,7 @@ struct WaKernel {
   int WAPOWM, WAPOWN;
   double WATRUNCD, WATRUNCA, WATRUNCB;
 };
+// Written by WASETKERNEL, WELL-AREL and the files; read by the Bessel kernels, generation and sums.
 extern WaKernel WAKERNEL;
 
 // Matches the automatic pair to XREACH, WAPOWM and WAPOWN.

@@ -21,6 +21,7 @@ struct WaModule {
   bool polygonSet = false;
   double resistance = 0.0;
 };
+// Written and read by the WELL-AREL command alone.
 extern WaModule g_wa;
 }  // namespace detail::wainput
 
@@ -35,6 +36,7 @@ namespace detail::wminput {
 struct WmModule {
   float r0 = 0.0f, sing = 0.0f, far = 0.0f, lamb = 0.0f, dist = 0.0f;
 };
+// Written and read by the WELL-AREL Manual command alone.
 extern WmModule g_wm;
 }  // namespace detail::wminput
 
@@ -45,6 +47,7 @@ void releaseArrays();
 void fillSideArrays(WaSideStore& st, int ns);
 // The side arrays' allocation, called through this pointer so that a test can make it fail.
 using SideArrayFill = void (*)(WaSideStore& st, int ns);
+// Set only by tests; called by the side store's allocation.
 extern SideArrayFill g_fillSideArrays;
 }  // namespace detail::wastore
 

@@ -1,10 +1,6 @@
 // The automatic well-area family's store: the system being pushed, the settings, the element
 // table, the side lists per layer, the evaluation tables of one side, the generation's per-side
 // work tables, and the run-time side coefficient storage.
-//
-// Written by the push routines (WAPUT, WAPUTWELL, WAADDWELL), the generation (WAGENERATE), the
-// resets and the solution file; the influence routines and the layout only read it (apart from
-// the evaluation tables, which WASIDEFETCH overwrites at every side).
 #pragma once
 
 #include <cstdint>
@@ -115,12 +111,19 @@ struct WaSideStore {
   bool allocated;
 };
 
+// Written by the push routines and WELL-AREL; read by WAADDWELL.
 extern WaSystem WASYSTEM;
+// Written by WELL-AREL, the push, the generation, resets and files; read by the sums and check.
 extern WaSettings WASETTINGS;
+// Written by the push routines, the generation and the files; read by the sums, layout and check.
 extern WaElements WAELEMENTS;
+// Written by the generation, the resets and the files; read by the sums, layout and check.
 extern WaSideLists WASIDELISTS;
+// Overwritten by WASIDEFETCH at every side and by the generation's fit; read by the side terms.
 extern WaEval WAEVAL;
+// Written by the generation, the resets and the files; read by the side series and the store.
 extern WaSideWork WASIDEWORK;
+// Written by the side store (WASIDEADD, WASIDEIO, allocation); read by WASIDEFETCH.
 extern WaSideStore WASIDESTORE;
 
 // First entries of side s's blocks in the three coefficient arrays (1-based).

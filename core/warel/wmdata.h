@@ -1,9 +1,6 @@
 // The manual well-area family (Bessel wells): its data block, the exact-mode conversion of a
-// WELL-AREL well, the dilogarithm and side kernels of its sides, and its small services.
-//
-// WMDATA is written by the conversion, the WELL-AREL/Manual module, the set-up and the resets;
-// the kernels and the layout only read it (apart from the two end flags, which the side
-// potential raises around a side's ends).
+// WELL-AREL well, the dilogarithm and side kernels of its sides, and its small services. The
+// side potential also raises WMDATA's two end flags around a side's ends.
 #pragma once
 
 #include <cstdint>
@@ -96,6 +93,7 @@ struct WmData {
   // End flags of the side kernel.
   LOGICAL LSTARTFLAG, LENDFLAG;
 };
+// Written by the conversion, WELL-AREL Manual, the set-up, check JUMP, resets, files; others read.
 extern WmData WMDATA;
 
 // Exact mode of WELL-AREL: one element per kept boundary and mode, with the polygon's nodes as
