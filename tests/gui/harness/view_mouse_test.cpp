@@ -151,3 +151,29 @@ TEST_F(ViewMouse, APanWhosePressWentToAWindowStartsAtItsFirstMotion) {
               x0 + 20, 1)
       << "the model is not where the pan put it";
 }
+
+// A Ctrl arrow key during a Ctrl drag moves the view by its step, and the drag's next motion
+// moves it on from there by the pointer's move: the pan does not take the key's step back.
+TEST_F(ViewMouse, AKeyPanDuringADragIsKept) {
+  startWithTool();
+  float x = 0, y = 0;
+  const ImVec2 p = freeCanvasPoint(x, y);
+  const int sx = static_cast<int>(p.x), sy = static_cast<int>(p.y);
+  float w0[4], w1[4];
+  aem::app().graphics->Canvas().GetStoredWindow(w0[0], w0[1], w0[2], w0[3]);
+  const double perPixel = aem::app().graphics->GetUnitsPerPixel();
+  const double keyStep = view().GetCamera()->getSpeed() / 5.0;
+  SDL_SetModState(KMOD_LCTRL);
+  play(EventScript()
+           .moveAndPress(sx, sy)
+           .heldMove(sx + 20, sy)
+           .key(SDLK_RIGHT, KMOD_LCTRL)
+           .heldMove(sx + 40, sy)
+           .release(sx + 40, sy));
+  SDL_SetModState(KMOD_NONE);
+  step(2);
+  EXPECT_TRUE(tool_->downs.empty());
+  aem::app().graphics->Canvas().GetStoredWindow(w1[0], w1[1], w1[2], w1[3]);
+  EXPECT_NEAR(w1[0] - w0[0], keyStep - 40 * perPixel, 1.5 * perPixel);
+  EXPECT_NEAR(w1[1] - w0[1], 0, 1.5 * perPixel);
+}
