@@ -299,8 +299,14 @@ class OrvikView {
   bool m_captureFrameRequest = false;
   bool m_relayoutRequest = false;
   bool m_escapePressed = false;
+  // The world point under the pointer at the last mouse event the view got (a pan moves the
+  // view from it), that event's window pixel, and whether the left drag under way is followed.
   float m_lastMouseX = 0.0f;
   float m_lastMouseY = 0.0f;
+  int m_lastMousePixelX = 0;
+  int m_lastMousePixelY = 0;
+  bool m_lastMouseSeen = false;
+  bool m_leftDragFollowed = false;
   int penWidthModifier = 1;
   bool m_fontRebuildPending = false;
   float m_pendingFontScale = 1.0f;
