@@ -45,8 +45,6 @@ struct AppContext {
   bool dumpTest = false;               // a dump test runs: the fatal stop shows its box anyway
   bool exitRequested = false;          // the user asked to exit
   bool runningStoredCommand = false;   // the view runs a command the GUI queued
-  bool frameRenderInProgress = false;  // no wait and no core entry may start
-  bool viewWaiting = false;            // the view waits for a message or question
   bool escapePressed = false;          // Escape was pressed; the focused window closes
   bool menuBarShown = true;            // the main menu bar is on the screen
   float hoverDelay = 0.3f;             // seconds a pointer rests before a tool tip shows

@@ -276,7 +276,7 @@ int ELFSAMEPAIRR8(const double p[2], const double q[2]) {
 
 // Yield and fatal stop.
 void EYIELDTONOTIFIER() {
-  if (!app().setupDone || CoreGate::InFrameRender()) return;
+  if (!app().setupDone || coreGate().InFrameRender()) return;
   yieldFrame();
 }
 void EDUMPMODELANDSTOP(const int* codes, int n) { eDumpModelAndStop(text(codes, n)); }

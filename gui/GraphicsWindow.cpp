@@ -237,7 +237,7 @@ GraphicsWindow::GraphicsWindow() : m_canvas(std::make_unique<CanvasCoordinates>(
 
 void GraphicsWindow::SetInFrameRender(bool flag) {
   m_inFrameRender = flag;
-  app().frameRenderInProgress = flag;
+  coreGate().SetFrameRender(flag);
 }
 
 bool GraphicsWindow::AnyRoute() const {

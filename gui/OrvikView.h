@@ -262,7 +262,6 @@ class OrvikView {
   bool m_messageShown = false;
   int m_popupFrames = 0;  // frames the box on the screen has been drawn
   bool m_questionShown = false;
-  bool m_waitingForUser = false;
   bool m_processDialogOpen = false;
   bool m_processDialogShownByShell = false;
 

@@ -48,7 +48,7 @@ std::string fileNamePart(const std::string& path) {
 bool OrvikView::CoreIdle() const { return coreGate().Allows(GateUse::Commands); }
 
 bool OrvikView::CoreAtRest() const {
-  return !CoreGate::InFrameRender() && coreGate().Allows(GateUse::Model);
+  return !coreGate().InFrameRender() && coreGate().Allows(GateUse::Model);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -69,7 +69,7 @@ void OrvikView::FrameUpdate(float) {
 
   // 3-4: the exit flow, only with the core at rest and no other wait running (its question
   // could not wait there).
-  if (m_exitRequested && CoreIdle() && !m_waitingForUser) ShowExitDialog();
+  if (m_exitRequested && CoreIdle() && !coreGate().WaitsForUser()) ShowExitDialog();
   if (m_exitConfirmed && m_message.empty() && m_question.empty()) m_renderer->stopEventLoop();
 
   // 5: file actions.

@@ -86,7 +86,7 @@ void aquitardBox(bool leaky, bool present) {
 template <class Interpolate>
 void aquitardValue(const char* name, int slot, Interpolate&& interpolate) {
   AEM_ASSERT(!s_dialogIsAREL);
-  if (coreGate().Allows(GateUse::Model)) s_dialog.aquitard[slot] = interpolate();
+  coreGate().Call(GateUse::Model, [&] { s_dialog.aquitard[slot] = interpolate(); });
   const double value = s_dialog.aquitard[slot];
   char text[64];
   std::snprintf(text, sizeof text, "%f", value);

@@ -64,6 +64,7 @@ class AddRFTool_c : public Tool_c {
  public:
   explicit AddRFTool_c(Toolkit_c* toolkit);
 
+  // Asks the core whether the layer's point is set: does nothing unless the core is at rest.
   bool MouseDown(float x, float y) override;
   bool MouseMoved(float, float, bool) override { return true; }
   bool MouseUp(float, float) override { return true; }

@@ -74,9 +74,9 @@ TEST_F(CoreGateTest, AllowsEachUseWhereTheCoreCanTakeIt) {
       {"inside an exchange", {CoreState::Idle, true, true, false, true}, {}},
   };
   cases[0].seen = allowedNow();
-  app().frameRenderInProgress = true;
+  coreGate().SetFrameRender(true);
   cases[1].seen = allowedNow();
-  app().frameRenderInProgress = false;
+  coreGate().SetFrameRender(false);
   typeAndWait("well", [&] { cases[2].seen = allowedNow(); });
   typeAndWait("retu", [&] { cases[3].seen = allowedNow(); });
   ASSERT_TRUE(coreGate().Call(GateUse::Exchange, [&] { cases[4].seen = allowedNow(); }));
@@ -136,7 +136,7 @@ TEST_F(CoreGateTest, DepthAndStateComeBackOnEveryWayOut) {
   EXPECT_THROW(
       {
         CoreGate::Entry entry(gate, GateUse::Commands);
-        CoreGate::CommandLoop loop(gate);
+        CoreGate::CommandLoop loop(gate, LoopCall::Typed);
         EXPECT_EQ(gate.State(), CoreState::Running);
         CoreGate::LineWait wait(gate);
         EXPECT_EQ(gate.State(), CoreState::WaitingForLine);

@@ -13,6 +13,7 @@
 
 #include "gui/Aquifer.h"
 #include "gui/ArrayContainer.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/FileBrowser.h"
 #include "gui/GraphicsWindow.h"
@@ -72,10 +73,10 @@ class MainMenuTest : public GuiTest {
     io.MousePos = mouse_;
     io.MouseDown[0] = pressed_;
     ImGui::NewFrame();
-    app().frameRenderInProgress = true;
+    coreGate().SetFrameRender(true);
     view_->ShowMainMenuBar();
     if (shortcuts_) view_->ShowShortcuts();
-    app().frameRenderInProgress = false;
+    coreGate().SetFrameRender(false);
     ImGui::Render();
   }
   void frames(int n) {
@@ -249,9 +250,9 @@ TEST_F(MainMenuTest, LayersToShowStayWithinTheModelAndTheMaximum) {
     Access::messageShowOk(*view_).clear();
     Access::messageShowPtr(*view_).clear();
     Access::messageOpenPopup(*view_).clear();
-    app().frameRenderInProgress = true;  // as from the menu: the box is queued, no wait
+    coreGate().SetFrameRender(true);  // as from the menu: the box is queued, no wait
     EXPECT_EQ(view_->SetLayersToShow(c.typed), c.kept) << c.typed;
-    app().frameRenderInProgress = false;
+    coreGate().SetFrameRender(false);
     if (c.message.empty()) {
       EXPECT_TRUE(messages().empty()) << c.typed;
     } else {
