@@ -89,12 +89,13 @@ struct YieldCounts {
 };
 YieldCounts yieldCounts();
 namespace detail {
-// The pacing of yieldFrame: written by it only.
+// The pacing of yieldFrame.
 struct YieldPacing {
   double lastFrameEnd = -1.0e300;
   double frameCost = 0.0;
   YieldCounts counts;
 };
+// Written by yieldFrame only; read by yieldFrame and yieldCounts.
 extern YieldPacing yieldPacing;
 }  // namespace detail
 // Minimal rendering draws the next frames too: something on the screen needs them (a focus

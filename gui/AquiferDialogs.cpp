@@ -242,6 +242,7 @@ struct SettingsDialog {
   int order = 6;
   int overspec = 4;
 };
+// Written by the menu's request and the settings dialog; read by the settings dialog.
 SettingsDialog g_dialog;
 
 }  // namespace

@@ -67,6 +67,8 @@ CoreGate::LineWait::LineWait(CoreGate& gate) : m_gate(gate) {
 CoreGate::LineWait::~LineWait() { m_gate.m_state = CoreState::Running; }
 
 CoreGate& coreGate() {
+  // Written by the console's loop calls and line waits, the canvas's frame render, the view's
+  // message wait and every entry; read by every path of the GUI into the core.
   static CoreGate gate;
   return gate;
 }

@@ -32,7 +32,10 @@ struct DialogState {
   // interpolated them last at rest.
   double aquitard[3] = {};
 };
+// Written when a variable-strength element's dialog opens and by its fields (the aquitard values
+// by the core at rest); read by that dialog.
 DialogState s_dialog;
+// Written when the dialog opens; read by the dialog.
 bool s_dialogIsAREL = false;
 
 // Stores value when its "%.5le" form differs: 1 when it did.
