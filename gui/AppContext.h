@@ -44,7 +44,6 @@ struct AppContext {
   bool hidden = false;                 // the view's hidden setting: no boxes for the fatal stop
   bool dumpTest = false;               // a dump test runs: the fatal stop shows its box anyway
   bool exitRequested = false;          // the user asked to exit
-  bool runningStoredCommand = false;   // the view runs a command the GUI queued
   bool escapePressed = false;          // Escape was pressed; the focused window closes
   bool menuBarShown = true;            // the main menu bar is on the screen
   float hoverDelay = 0.3f;             // seconds a pointer rests before a tool tip shows

@@ -59,6 +59,13 @@ CoreGate::CommandLoop::~CommandLoop() {
   m_gate.m_loop = LoopCall::Typed;
 }
 
+CoreGate::QueuedCommands::QueuedCommands(CoreGate& gate) : m_gate(gate) {
+  AEM_ASSERT(!gate.m_queuedCommands);
+  gate.m_queuedCommands = true;
+}
+
+CoreGate::QueuedCommands::~QueuedCommands() { m_gate.m_queuedCommands = false; }
+
 CoreGate::LineWait::LineWait(CoreGate& gate) : m_gate(gate) {
   AEM_ASSERT(gate.m_state == CoreState::Running);
   gate.m_state = CoreState::WaitingForLine;

@@ -39,8 +39,9 @@
 // 5. The message and question waits (OrvikView::WaitForUser, marked in the gate): the sub-loop,
 //    only where `MayWaitForUser`: never inside a frame render (the canvas marks it), another
 //    wait or a line wait (there the box is queued and a question answers 2).
-// 6. The busy box (ESHOWGUIBUSY, ENDGUIBUSY, the console's "Calculating..." around a load):
-//    frames drawn by drawFrame around the work, as 2.
+// 6. The busy box (ESHOWGUIBUSY, ENDGUIBUSY, the console's "Calculating..." around a load, the
+//    view's run of the queued commands, `QueuedCommands`): frames drawn by drawFrame around the
+//    work, as 2; they do not start the queued commands again.
 // 7. An Idle frame's push leaves TRACE first: a Commands entry inside an Exchange.
 #pragma once
 
@@ -74,6 +75,9 @@ class CoreGate {
   void SetWaitsForUser(bool on) { m_userWait = on; }
   // What the current command-loop call runs (Typed outside one).
   LoopCall Loop() const { return m_loop; }
+  // The view runs the commands the GUI queued, one command-loop call each, with the busy box's
+  // frames between them (path 6): no frame starts the batch again.
+  bool RunsQueuedCommands() const { return m_queuedCommands; }
   // A line read of the core may wait for the user: a Typed call runs, outside a frame render and
   // a message wait.
   bool MayWaitForLine() const;
@@ -121,6 +125,18 @@ class CoreGate {
     CoreGate& m_gate;
   };
 
+  // The view's run of the queued commands, for the scope (also left by an exception).
+  class QueuedCommands {
+   public:
+    explicit QueuedCommands(CoreGate& gate);
+    ~QueuedCommands();
+    QueuedCommands(const QueuedCommands&) = delete;
+    QueuedCommands& operator=(const QueuedCommands&) = delete;
+
+   private:
+    CoreGate& m_gate;
+  };
+
   // The console's line read inside a command-loop call: WaitingForLine for the scope, Running
   // again when it ends.
   class LineWait {
@@ -139,6 +155,7 @@ class CoreGate {
   LoopCall m_loop = LoopCall::Typed;
   bool m_frameRender = false;
   bool m_userWait = false;
+  bool m_queuedCommands = false;
   int m_depth[4] = {};
 };
 

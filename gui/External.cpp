@@ -131,7 +131,7 @@ void ETEXTLOGSIZENOTNEEDED() {
 // Linux: the core builds paths with '/'.
 void EGETGUIPLATFORM(int& platform) { platform = 2; }
 int ELFGUIEXIT() { return app().exitRequested ? 1 : 0; }
-int EISRUNNINGSTOREDCOMMAND() { return app().runningStoredCommand ? 1 : 0; }
+int EISRUNNINGSTOREDCOMMAND() { return coreGate().RunsQueuedCommands() ? 1 : 0; }
 
 // Drawing.
 void EMOVEGUIPEN(double x, double y) {

@@ -308,7 +308,7 @@ int GraphicsWindow::BeginSectionLines(int level) {
 }
 
 void GraphicsWindow::ClearContourPlot(bool force) {
-  if (!force && app().runningStoredCommand) return;
+  if (!force && coreGate().RunsQueuedCommands()) return;
   m_contourLayers.clear();
   m_contourLayers.push_back(std::make_shared<sre::LineContainer>());
 }

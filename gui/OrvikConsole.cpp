@@ -55,16 +55,15 @@ bool OrvikConsole::Defer(std::function<void()> request) {
 
 void OrvikConsole::RunDeferred() {
   // Not inside an operation: the outermost one runs them when it ends.
-  const CoreGate& gate = coreGate();
-  if (gate.Depth(GateUse::Commands) > 0 || m_runningDeferred || !gate.Allows(GateUse::Commands))
-    return;
-  m_runningDeferred = true;
+  CoreGate& gate = coreGate();
+  if (gate.Depth(GateUse::Commands) > 0 || !gate.Allows(GateUse::Commands)) return;
+  // One entry for the queue: the end of a request's own operation leaves the rest to this loop.
+  CoreGate::Entry entry(gate, GateUse::Commands);
   while (!m_deferred.empty() && gate.Idle()) {
     std::function<void()> request = std::move(m_deferred.front());
     m_deferred.pop_front();
     request();
   }
-  m_runningDeferred = false;
 }
 
 void OrvikConsole::RequestFocus() {

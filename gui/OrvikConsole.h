@@ -155,7 +155,6 @@ class OrvikConsole {
   int m_coreErrorCount = 0;
   bool m_suppressErrors = false;
   std::deque<std::function<void()>> m_deferred;
-  bool m_runningDeferred = false;
   bool m_reposition = true;
 };
 

@@ -233,7 +233,6 @@ class OrvikView {
 
   // Lifecycle.
   bool m_setupComplete = false;
-  bool m_runningStoredCommands = false;
   bool m_modelChanged = false;
   bool initializedOrvik = false;
   bool initializingOrvik = false;
