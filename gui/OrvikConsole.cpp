@@ -23,7 +23,6 @@ struct ClearOnExit {
   bool& flag;
   ~ClearOnExit() { flag = false; }
 };
-
 }  // namespace
 
 OrvikConsole::OrvikConsole() = default;

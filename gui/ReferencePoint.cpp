@@ -71,6 +71,7 @@ void ReferencePoint::DrawInStateColor() {
 
 void ReferencePoint::PutToCore() {
   COREputrfpoint(m_layer, m_head, m_position, m_initialized);
+  m_coreSet = CORElfrfset(m_layer) != 0;
   m_modified = 0;
 }
 
@@ -79,6 +80,7 @@ void ReferencePoint::LoadFromCore(int layer) {
   core::LOGICAL set = 0;
   COREgetrfpoint(layer, m_head, m_position, set);
   m_initialized = set;
+  m_coreSet = CORElfrfset(layer) != 0;
   LinkToOwner();
   m_modified = 0;
 }
@@ -89,7 +91,10 @@ void ReferencePoint::PropertiesPopup() {
     if (!coreGate().Allows(GateUse::Model)) return;
     m_dialogRequested = 0;
     AddToPickList();
-    coreGate().Call(GateUse::Model, [&] { COREputrfset(m_layer, 1); });
+    coreGate().Call(GateUse::Model, [&] {
+      COREputrfset(m_layer, 1);
+      m_coreSet = true;
+    });
     m_dialogPosition = m_position;
     m_dialogHead = static_cast<float>(m_head);
     ImGui::OpenPopup("Reference Point");

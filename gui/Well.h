@@ -181,7 +181,7 @@ class ReferencePoint : public Point_c {
  private:
   std::complex<double> m_dialogPosition{0.0, 0.0};
   float m_dialogHead = 0.0f;
-  bool m_coreSet = false;  // the core's flag of the layer's point, as last asked
+  bool m_coreSet = false;  // the core's flag of the layer's point, as last exchanged or asked
 };
 
 // The core's flag of the point's layer as 0 or 1; a disagreement with the point's own flag is
