@@ -2,7 +2,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <span>
 #include <cmath>
@@ -117,8 +116,8 @@ void BM_Matsolve(benchmark::State& state) {
   state.counters["store_MB"] = static_cast<double>(s.work.size()) * 8.0 / 1e6;
 }
 
-// The unblocked row-by-row elimination (MATSOLVE before its update waited for the next row), on
-// the same system; `same` is 1 when both solutions agree bit for bit.
+// The unblocked row-by-row elimination (every earlier row brought up to date by each new row), on
+// the same system; `maxdiff` is the largest difference from MATSOLVE's solution.
 void BM_MatsolveUnblocked(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const auto& m = systemOf(n);
@@ -129,11 +128,9 @@ void BM_MatsolveUnblocked(benchmark::State& state) {
   }
   RowSolver t(n);
   t.solve(m);
-  state.counters["same"] = std::equal(s.row.begin(), s.row.begin() + n, t.row.begin(),
-                                      [](double a, double b) {
-                                        return std::bit_cast<std::uint64_t>(a) ==
-                                               std::bit_cast<std::uint64_t>(b);
-                                      });
+  double diff = 0.0;
+  for (int j = 0; j < n; ++j) diff = std::max(diff, std::fabs(s.row[j] - t.row[j]));
+  state.counters["maxdiff"] = diff;
 }
 
 #if ORVIK_BENCH_OPENBLAS

@@ -1,22 +1,62 @@
 #include "core/numerics/matsolve.h"
 
+#include <algorithm>
 #include <cmath>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#include <cstddef>
+#include <cstdint>
+#include <utility>
 
 #include "core/numerics/module_state.h"
 #include "core/shell/bridge.h"
+#include "core/shell/entry.h"
 #include "core/shell/format.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
+
+// The loops at each vector width.
+#if defined(__x86_64__)
+#define MS_NS sse2
+#define MS_W 2
+#include "core/numerics/matsolve_kernels.inc"
+#undef MS_NS
+#undef MS_W
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#define MS_NS avx2
+#define MS_W 4
+#include "core/numerics/matsolve_kernels.inc"
+#undef MS_NS
+#undef MS_W
+#pragma GCC pop_options
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+#define MS_NS avx512
+#define MS_W 8
+#include "core/numerics/matsolve_kernels.inc"
+#undef MS_NS
+#undef MS_W
+#pragma GCC pop_options
+#endif
 
 namespace core {
 
 using namespace detail::matsolve;
 
+// The elimination keeps the reduced rows of the earlier pivots (the "kept rows") in the caller's
+// store, one after the other, each over the positions after the last pivot they were brought up
+// to date with. The newest rows (at most `block`) wait in a panel of their own: they are not yet
+// eliminated from the kept rows. Each new row is reduced with one reading pass over the kept rows
+// plus the waiting rows; every `block` rows one pass brings the kept rows up to date with all
+// waiting rows at once and takes the waiting rows into the store. The column interchange of the
+// newest pivot and its multiplier reach each kept row in the next pass; the multipliers of the
+// waiting pivots stay in the kept row's slots of those (eliminated) positions.
+
 namespace {
+
+constexpr int kMaxBlock = 16;
+// Kept rows ahead whose interchanged slot is fetched early (its load would stall each row).
+constexpr int kAhead = 4;
+constexpr std::ptrdiff_t kPanelDoubles = std::ptrdiff_t{kMaxBlock} * (MAXEQ + 2);
 
 // State of the open system, set by row 1.
 struct MatsolveState {
@@ -24,14 +64,19 @@ struct MatsolveState {
   std::int64_t M = 0;
   int nextRow = 0;      // row expected next; 0 when no system is open
   bool failed = false;  // the open system met a zero pivot
-  // The update of the earlier rows by the newest row waits for the next row, so that one pass
-  // over the store both updates a row and eliminates it from the next row.
-  int waitF = 0;                 // pivot position of the newest row
-  std::int64_t waitPrev = 0;     // 0-based offset of the row before the newest
-  std::int64_t waitNewest = 0;   // 0-based offset of the newest row
+  int block = 0;        // waiting rows taken into the store at once
+  int kept = 0;         // kept rows: pivots 1..kept, over positions kept+1..n+1
+  int newestPivot = 0;  // interchange of the newest row, not yet made in the kept rows
 };
 // Written and read by MATSOLVE alone.
 MatsolveState g_ms;
+
+// Written and read by MATSOLVE alone: the waiting rows (row p over positions 1..n+1 at
+// g_panel + (p - kept - 1) * (n + 2)) and their multipliers of the later waiting pivots.
+double g_panel[kPanelDoubles];
+double g_waitU[kMaxBlock][kMaxBlock];
+// Written and read by MATSOLVE alone: four kept rows brought up to date, on their way back.
+double g_group[4 * (MAXEQ + 2)];
 
 // Pivot tolerance: 1e-10 held in single precision.
 const double kTiny = static_cast<double>(1.0e-10f);
@@ -43,13 +88,6 @@ void errorLine(std::string_view text) {
   line.put(3, text);
   line.put(3 + text.size(), "+++");
   IOLINES(3, 1);
-}
-
-// 1-based offset of the newest reduced row L.
-std::int64_t newestRow(std::int64_t M, int n, int L) {
-  if (L == 1) return 1;
-  if (L % 2 == 0) return M + L - n;
-  return M + 2 * static_cast<std::int64_t>(L - n) - 2;
 }
 
 // Position (1-based, within from..to) of the first element of largest magnitude.
@@ -66,91 +104,36 @@ int pivotPosition(const double* buf, int from, int to) {
   return f;
 }
 
-// One earlier row brought up to date by the newest row and added to the next row:
-//   U = old[f]; old[f] = old[0]; dst[k] = old[1 + k] + U * newest[k];
-//   acc[k] += a * dst[k] when a != 0,        k = 0..len.
-// dst may overlap old from below (each block is read before it is written). Every element takes
-// the same two multiplications and additions in the same order at any width, so the widths
-// give the same values; the width is chosen once for the machine.
+void axpyScalar(double* acc, const double* x, double a, int len) {
+  for (int k = 0; k < len; ++k) acc[k] += a * x[k];
+}
 
-template <int W>
-struct Lanes;
-
-inline void updateTail(double* dst, const double* src, double U, const double* newest, int k,
-                       int len, double* acc, double a) {
-  if (a != 0.0) {
-    for (; k < len; ++k) {
-      const double d = src[k] + U * newest[k];
-      dst[k] = d;
-      acc[k] += a * d;
-    }
-  } else {
-    for (; k < len; ++k) dst[k] = src[k] + U * newest[k];
+void flushRowScalar(double* dst, const double* src, const double* U, int m, const double* e0,
+                    std::ptrdiff_t estride, int len, double* acc, double a) {
+  for (int k = 0; k < len; ++k) {
+    double v = src[k];
+    for (int p = 0; p < m; ++p) v += U[p] * e0[p * estride + k];
+    dst[k] = v;
+    if (a != 0.0) acc[k] += a * v;
   }
 }
 
-void updateScalar(double* dst, double* old, int f, const double* newest, int len, double* acc,
-                  double a) {
-  const double U = old[f];
-  old[f] = old[0];
-  updateTail(dst, old + 1, U, newest, 0, len, acc, a);
+void flushRows4Scalar(double* out, std::ptrdiff_t ostride, const double* const* src,
+                      const double* U, int m, const double* e0, std::ptrdiff_t estride, int len,
+                      double* acc, const double* a) {
+  for (int r = 0; r < 4; ++r)
+    flushRowScalar(out + r * ostride, src[r], U + r * m, m, e0, estride, len, acc, a[r]);
 }
-
-#if defined(__x86_64__)
-void updateSse2(double* dst, double* old, int f, const double* newest, int len, double* acc,
-                double a) {
-  const double U = old[f];
-  old[f] = old[0];
-  const double* src = old + 1;
-  const __m128d u = _mm_set1_pd(U), av = _mm_set1_pd(a);
-  int k = 0;
-  if (a != 0.0) {
-    for (; k + 2 <= len; k += 2) {
-      const __m128d d = _mm_add_pd(_mm_loadu_pd(src + k), _mm_mul_pd(u, _mm_loadu_pd(newest + k)));
-      _mm_storeu_pd(dst + k, d);
-      _mm_storeu_pd(acc + k, _mm_add_pd(_mm_loadu_pd(acc + k), _mm_mul_pd(av, d)));
-    }
-  } else {
-    for (; k + 2 <= len; k += 2)
-      _mm_storeu_pd(dst + k,
-                    _mm_add_pd(_mm_loadu_pd(src + k), _mm_mul_pd(u, _mm_loadu_pd(newest + k))));
-  }
-  updateTail(dst, src, U, newest, k, len, acc, a);
-}
-
-__attribute__((target("avx2"))) void updateAvx2(double* dst, double* old, int f,
-                                                const double* newest, int len, double* acc,
-                                                double a) {
-  const double U = old[f];
-  old[f] = old[0];
-  const double* src = old + 1;
-  const __m256d u = _mm256_set1_pd(U), av = _mm256_set1_pd(a);
-  int k = 0;
-  if (a != 0.0) {
-    for (; k + 4 <= len; k += 4) {
-      const __m256d d =
-          _mm256_add_pd(_mm256_loadu_pd(src + k), _mm256_mul_pd(u, _mm256_loadu_pd(newest + k)));
-      _mm256_storeu_pd(dst + k, d);
-      _mm256_storeu_pd(acc + k, _mm256_add_pd(_mm256_loadu_pd(acc + k), _mm256_mul_pd(av, d)));
-    }
-  } else {
-    for (; k + 4 <= len; k += 4)
-      _mm256_storeu_pd(dst + k, _mm256_add_pd(_mm256_loadu_pd(src + k),
-                                              _mm256_mul_pd(u, _mm256_loadu_pd(newest + k))));
-  }
-  updateTail(dst, src, U, newest, k, len, acc, a);
-}
-
-#endif
 
 }  // namespace
 
 namespace detail::matsolve {
 
-int widestUpdate() {
+int widestKernels() {
 #if defined(__x86_64__)
   static const int best = [] {
     __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f")) return 8;
     if (__builtin_cpu_supports("avx2")) return 4;
     return 2;
   }();
@@ -160,56 +143,24 @@ int widestUpdate() {
 #endif
 }
 
-UpdateKernel updateOfWidth(int width) {
+Kernels kernelsOfWidth(int width) {
   switch (width) {
 #if defined(__x86_64__)
-    case 4: return updateAvx2;
-    case 2: return updateSse2;
+    // The reading pass is bound by memory: its 256-bit loads are faster than 512-bit ones.
+    case 8: return {avx2::axpy, avx512::flushRow, avx512::flushRows4};
+    case 4: return {avx2::axpy, avx2::flushRow, avx2::flushRows4};
+    case 2: return {sse2::axpy, sse2::flushRow, sse2::flushRows4};
 #endif
-    default: return updateScalar;
+    default: return {axpyScalar, flushRowScalar, flushRows4Scalar};
   }
 }
 
-UpdateKernel g_update = updateOfWidth(widestUpdate());
+Kernels g_kernels = kernelsOfWidth(widestKernels());
+int g_blockLimit = kMaxBlock;
 
 }  // namespace detail::matsolve
 
 namespace {
-
-UpdateKernel updateKernel() { return g_update; }
-
-// y[0..len) += a * x[0..len).
-void axpy(double* __restrict y, const double* __restrict x, double a, int len) {
-  int k = 0;
-  for (; k + 4 <= len; k += 4) {
-    double y0 = y[k] + a * x[k];
-    double y1 = y[k + 1] + a * x[k + 1];
-    double y2 = y[k + 2] + a * x[k + 2];
-    double y3 = y[k + 3] + a * x[k + 3];
-    y[k] = y0;
-    y[k + 1] = y1;
-    y[k + 2] = y2;
-    y[k + 3] = y3;
-  }
-  for (; k < len; ++k) y[k] += a * x[k];
-}
-
-// dst[k] = src[k] + u * x[k] for k = 0..len, where dst may overlap src from below (dst < src):
-// each block is read completely before it is written.
-void axpyDown(double* dst, const double* src, const double* __restrict x, double u, int len) {
-  int k = 0;
-  for (; k + 4 <= len; k += 4) {
-    double d0 = src[k] + u * x[k];
-    double d1 = src[k + 1] + u * x[k + 1];
-    double d2 = src[k + 2] + u * x[k + 2];
-    double d3 = src[k + 3] + u * x[k + 3];
-    dst[k] = d0;
-    dst[k + 1] = d1;
-    dst[k + 2] = d2;
-    dst[k + 3] = d3;
-  }
-  for (; k < len; ++k) dst[k] = src[k] + u * x[k];
-}
 
 int singular(int n, int L, std::span<int> posOfCol) {
   posOfCol[n] = L;
@@ -225,15 +176,128 @@ int badCall() {
   return MATSOLVE_BADCALL;
 }
 
+// The waiting row of pivot p (p > kept), indexed by position.
+double* waiting(int p) {
+  return g_panel + static_cast<std::ptrdiff_t>(p - g_ms.kept - 1) * (g_ms.n + 2);
+}
+
+// Makes the interchange of the newest pivot t in a kept row r (slot s = position - kept - 1)
+// and returns its multiplier: the row's value at position t once brought up to date with the
+// waiting rows before t, whose multipliers are in the slots of their positions.
+double keptMultiplier(double* r, int t) {
+  const int P = g_ms.kept + 1;
+  const int f = g_ms.newestPivot;
+  double u = r[f - P];
+  r[f - P] = r[t - P];
+  for (int q = P; q < t; ++q) u += r[q - P] * waiting(q)[t];
+  return u;
+}
+
+// Row t+1 (in buf) reduced by the kept rows brought up to date with the waiting rows P..t
+// (their multipliers coef[p - P] are gathered and applied last): buf[t..n] covers positions
+// t+1..n+1. Each kept row takes its multiplier of pivot t into its slot of position t.
+void reduceByReading(double* w, int t, double* buf) {
+  const int n = g_ms.n, P = g_ms.kept + 1, m = t - g_ms.kept;
+  const int keptLen = n + 2 - P, len = n + 1 - t;
+  const Kernels k = g_kernels;
+  double coef[kMaxBlock] = {};
+  double* const acc = buf + t;
+  const int f = g_ms.newestPivot;
+  for (int i = 1; i <= g_ms.kept; ++i) {
+    double* const r = w + static_cast<std::ptrdiff_t>(i - 1) * keptLen;
+    if (i + kAhead <= g_ms.kept) __builtin_prefetch(r + kAhead * keptLen + (f - P), 1);
+    r[t - P] = keptMultiplier(r, t);
+    const double a = buf[i - 1];
+    if (a == 0.0) continue;
+    for (int p = 0; p < m; ++p) coef[p] += a * r[p];
+    k.axpy(acc, r + (t + 1 - P), a, len);
+  }
+  for (int j = P; j <= t; ++j) {
+    const double a = buf[j - 1];
+    if (a == 0.0) continue;
+    coef[j - P] += a;
+    for (int p = j + 1; p <= t; ++p) coef[p - P] += a * g_waitU[j - P][p - P];
+  }
+  for (int p = P; p <= t; ++p)
+    if (coef[p - P] != 0.0) k.axpy(acc, waiting(p) + t + 1, coef[p - P], len);
+}
+
+// Row t+1 (in buf) reduced as above, with the kept rows brought up to date with every waiting
+// row at once and the waiting rows taken into the store: afterwards pivots 1..t are kept, over
+// positions t+1..n+1.
+void reduceByTakingIn(double* w, int t, double* buf) {
+  const int n = g_ms.n, P = g_ms.kept + 1, m = t - g_ms.kept;
+  const int keptLen = n + 2 - P, len = n + 1 - t;
+  const Kernels k = g_kernels;
+  const std::ptrdiff_t stride = n + 2;
+  double* const acc = buf + t;
+  const double* const e0 = waiting(P) + t + 1;
+  const int f = g_ms.newestPivot;
+  auto keptRow = [&](int i) { return w + static_cast<std::ptrdiff_t>(i - 1) * keptLen; };
+  // Multipliers of kept row i into U (m of them).
+  auto multipliers = [&](int i, double* U) {
+    double* const src = keptRow(i);
+    if (i + kAhead <= g_ms.kept) __builtin_prefetch(src + kAhead * keptLen + (f - P), 1);
+    for (int p = 0; p < m - 1; ++p) U[p] = src[p];
+    U[m - 1] = keptMultiplier(src, t);
+  };
+  // Four kept rows at a time through the group buffer (their new places overlap the sources of
+  // the rows after them), then one at a time.
+  double U[4 * kMaxBlock];
+  int i = 1;
+  for (; i + 3 <= g_ms.kept; i += 4) {
+    const double* src[4];
+    double a[4];
+    for (int r = 0; r < 4; ++r) {
+      multipliers(i + r, U + r * m);
+      src[r] = keptRow(i + r) + m;
+      a[r] = buf[i + r - 1];
+    }
+    k.flushRows4(g_group, stride, src, U, m, e0, stride, len, acc, a);
+    for (int r = 0; r < 4; ++r)
+      std::copy(g_group + r * stride, g_group + r * stride + len,
+                w + static_cast<std::ptrdiff_t>(i + r - 1) * len);
+  }
+  for (; i <= g_ms.kept; ++i) {
+    multipliers(i, U);
+    k.flushRow(w + static_cast<std::ptrdiff_t>(i - 1) * len, keptRow(i) + m, U, m, e0, stride,
+               len, acc, buf[i - 1]);
+  }
+  for (int j = P; j <= t; ++j) {
+    const int later = t - j;
+    for (int p = 0; p < later; ++p) U[p] = g_waitU[j - P][j + 1 + p - P];
+    const double* const laterRows = waiting(later > 0 ? j + 1 : j) + t + 1;
+    k.flushRow(w + static_cast<std::ptrdiff_t>(j - 1) * len, waiting(j) + t + 1, U, later,
+               laterRows, stride, len, acc, buf[j - 1]);
+  }
+  g_ms.kept = t;  // nothing waits now
+}
+
 // Writes the solution after the last row; reports a small pivot noted on the way.
-int finish(double* w, int n, std::span<double> row, std::span<int> colAtPos,
+int finish(double* w, std::span<double> row, double* buf, std::span<int> colAtPos,
            std::span<int> posOfCol) {
+  const int n = g_ms.n, P = g_ms.kept + 1, keptLen = n + 2 - P;
   g_ms.nextRow = 0;
   int result = MATSOLVE_OK;
   if (colAtPos[n] != n + 1) {
     errorLine("ILL-CONDITIONED MATRIX!");
     result = MATSOLVE_ILLCONDITIONED;
   }
+  // Unknown at position i: the constant of its row once brought up to date with every pivot.
+  for (int i = 1; i <= g_ms.kept; ++i) {
+    double* const r = w + static_cast<std::ptrdiff_t>(i - 1) * keptLen;
+    const double un = keptMultiplier(r, n);
+    double x = r[n + 1 - P];
+    for (int p = P; p < n; ++p) x += r[p - P] * waiting(p)[n + 1];
+    x += un * waiting(n)[n + 1];
+    buf[i - 1] = x;
+  }
+  for (int j = P; j <= n; ++j) {
+    double x = waiting(j)[n + 1];
+    for (int p = j + 1; p <= n; ++p) x += g_waitU[j - P][p - P] * waiting(p)[n + 1];
+    buf[j - 1] = x;
+  }
+  for (int j = 0; j < n; ++j) w[j] = buf[j];
   for (int j = 0; j < n; ++j) row[j] = w[posOfCol[j] - 1];
   return result;
 }
@@ -250,12 +314,19 @@ int MATSOLVE(std::span<double> work, int n, std::span<double> row, int L, std::s
   const std::size_t np1 = n >= 1 ? static_cast<std::size_t>(n) + 1 : 0;
   if (L == 1) {
     if (n < 1 || row.size() < np1 || colAtPos.size() < np1 || rowBuf.size() < np1 ||
-        posOfCol.size() < np1 || static_cast<std::int64_t>(work.size()) < matsolveSize(n))
+        posOfCol.size() < np1 || static_cast<std::int64_t>(work.size()) < matsolveSize(n) ||
+        kPanelDoubles / (n + 2) < 1)
       return badCall();
     g_ms.n = n;
     g_ms.M = matsolveSize(n);
     g_ms.nextRow = 2;
     g_ms.failed = false;
+    g_ms.block = static_cast<int>(std::min<std::ptrdiff_t>(g_blockLimit, kPanelDoubles / (n + 2)));
+    g_ms.kept = 0;
+    for (int j = 0; j <= n; ++j) {
+      colAtPos[j] = j + 1;
+      posOfCol[j] = j + 1;
+    }
   } else {
     if (L != g_ms.nextRow || n != g_ms.n || row.size() < np1 || colAtPos.size() < np1 ||
         rowBuf.size() < np1 || posOfCol.size() < np1 ||
@@ -266,39 +337,8 @@ int MATSOLVE(std::span<double> work, int n, std::span<double> row, int L, std::s
   }
   double* w = work.data();
   double* buf = rowBuf.data();
-  const std::int64_t M = g_ms.M;
 
-  if (L == 1) {
-    for (int j = 0; j <= n; ++j) {
-      colAtPos[j] = j + 1;
-      posOfCol[j] = j + 1;
-      buf[j] = row[j];
-    }
-    buf[n] = -buf[n];
-    if (n >= 2) {
-      int f = pivotPosition(buf, 1, n);
-      if (f != 1) {
-        colAtPos[0] = f;
-        colAtPos[f - 1] = 1;
-        posOfCol[0] = f;
-        posOfCol[f - 1] = 1;
-        double t = buf[0];
-        buf[0] = buf[f - 1];
-        buf[f - 1] = t;
-      }
-    }
-    const double piv = buf[0];
-    if (std::fabs(piv) < kTiny) colAtPos[n] = 1;
-    if (piv == 0.0) return singular(n, 1, posOfCol);
-    for (int k = 1; k <= n; ++k) w[k - 1] = buf[k] / (-piv);
-    if (n == 1) return finish(w, n, row, colAtPos, posOfCol);
-    g_ms.waitF = 1;
-    g_ms.waitPrev = 0;
-    g_ms.waitNewest = 0;
-    return MATSOLVE_OK;
-  }
-
-  // Row L >= 2: scatter into pivot-position order.
+  // Scatter into pivot-position order.
   for (int j = 0; j <= n; ++j) {
     int p = posOfCol[j];
     if (p < 1 || p > n + 1) return badCall();
@@ -306,64 +346,43 @@ int MATSOLVE(std::span<double> work, int n, std::span<double> row, int L, std::s
   }
   buf[n] = -buf[n];
 
-  // The update of rows 1..L-2 by row L-1 that waited for this row, and the elimination of the
-  // pivot unknowns 1..L-1 from this row: reduced rows cover positions L..n+1.
-  const int oldLen = n + 2 - L;
-  {
-    const UpdateKernel update = updateKernel();
-    const int pf = g_ms.waitF;  // pivot position of row L-1
-    double* const waitPrev = w + g_ms.waitPrev;
-    const double* const waitNewest = w + g_ms.waitNewest;
-    const int waitOldLen = oldLen + 1;
-    double* const acc = buf + (L - 1);
-    for (int i = 1; i < L - 1; ++i) {
-      double* old = i < L - 2 ? w + static_cast<std::int64_t>(i - 1) * waitOldLen : waitPrev;
-      update(w + static_cast<std::int64_t>(i - 1) * oldLen, old, pf - (L - 1), waitNewest,
-             oldLen, acc, buf[i - 1]);
-    }
-    const double a = buf[L - 2];
-    if (a != 0.0) axpy(acc, waitNewest, a, oldLen);
+  const int t = L - 1;
+  if (t >= 1) {
+    if (t - g_ms.kept == g_ms.block)
+      reduceByTakingIn(w, t, buf);
+    else
+      reduceByReading(w, t, buf);
   }
-  double* const prevNewest = w + (newestRow(M, n, L - 1) - 1);
 
   const int f = pivotPosition(buf, L, n);
   if (f != L) {
     int u1 = colAtPos[f - 1], u2 = colAtPos[L - 1];
     colAtPos[f - 1] = u2;
     colAtPos[L - 1] = u1;
-    int t = posOfCol[u1 - 1];
+    int s = posOfCol[u1 - 1];
     posOfCol[u1 - 1] = posOfCol[u2 - 1];
-    posOfCol[u2 - 1] = t;
-    double b = buf[f - 1];
-    buf[f - 1] = buf[L - 1];
-    buf[L - 1] = b;
+    posOfCol[u2 - 1] = s;
+    std::swap(buf[f - 1], buf[L - 1]);
+    for (int p = g_ms.kept + 1; p <= t; ++p) std::swap(waiting(p)[f], waiting(p)[L]);
   }
   const double piv = buf[L - 1];
   if (std::fabs(piv) < kTiny) colAtPos[n] = L;
   if (piv == 0.0) return singular(n, L, posOfCol);
 
-  // New reduced row L: positions L+1..n and the constant.
-  const int newLen = n + 1 - L;
-  double* const newest = w + (newestRow(M, n, L) - 1);
-  for (int k = 0; k < newLen; ++k) newest[k] = buf[L + k] / (-piv);
-
-  if (L < n) {
-    g_ms.waitF = f;
-    g_ms.waitPrev = prevNewest - w;
-    g_ms.waitNewest = newest - w;
-    g_ms.nextRow = L + 1;
-    return MATSOLVE_OK;
+  // The new waiting row, and the multipliers of its pivot in the rows waiting before it.
+  double* const e = waiting(L);
+  for (int k = L + 1; k <= n + 1; ++k) e[k] = buf[k - 1] / (-piv);
+  const int P = g_ms.kept + 1;
+  for (int j = P; j < L; ++j) {
+    double u = waiting(j)[L];
+    for (int q = j + 1; q < L; ++q) u += g_waitU[j - P][q - P] * waiting(q)[L];
+    g_waitU[j - P][L - P] = u;
   }
+  g_ms.newestPivot = f;
 
-  // The last row: bring the earlier rows up to date at once.
-  for (int i = 1; i < L; ++i) {
-    double* old = i < L - 1 ? w + static_cast<std::int64_t>(i - 1) * oldLen : prevNewest;
-    const double U = old[f - L];
-    old[f - L] = old[0];
-    axpyDown(w + static_cast<std::int64_t>(i - 1) * newLen, old + 1, newest, U, newLen);
-  }
-  w[n - 1] = newest[0];
-  return finish(w, n, row, colAtPos, posOfCol);
+  if (L == n) return finish(w, row, buf, colAtPos, posOfCol);
+  g_ms.nextRow = L + 1;
+  return MATSOLVE_OK;
 }
 
 // Progress dots.

@@ -1,6 +1,5 @@
-// Row-by-row Gauss-Jordan elimination with column interchanges (the update of the earlier rows
-// by a new row is made in one pass with the elimination of the row after it), and the progress dots of long
-// computations.
+// Row-by-row Gauss-Jordan elimination with column interchanges (the earlier rows brought up to
+// date with the newest rows a block at a time), and the progress dots of long computations.
 #pragma once
 
 #include <cstdint>

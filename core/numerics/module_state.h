@@ -3,6 +3,8 @@
 // read by its own module alone.
 #pragma once
 
+#include <cstddef>
+
 #include "core/numerics/rootcheb.h"
 
 namespace core {
@@ -35,15 +37,23 @@ extern double g_nrStart;
 
 // matsolve.cpp
 namespace detail::matsolve {
-// The row update of the elimination: one width of it (see matsolve.cpp).
-using UpdateKernel = void (*)(double* dst, double* old, int f, const double* newest, int len,
-                              double* acc, double a);
-// The widest update the machine has: 4 (AVX2), 2 (SSE2) or 1.
-int widestUpdate();
-// The update of width 4, 2 or 1.
-UpdateKernel updateOfWidth(int width);
-// Chosen once for the machine at start-up (and by tests); read by MATSOLVE.
-extern UpdateKernel g_update;
+// The two loops of the elimination at one vector width (see matsolve.cpp).
+struct Kernels {
+  void (*axpy)(double* acc, const double* x, double a, int len);
+  void (*flushRow)(double* dst, const double* src, const double* U, int m, const double* e0,
+                   std::ptrdiff_t estride, int len, double* acc, double a);
+  void (*flushRows4)(double* out, std::ptrdiff_t ostride, const double* const* src,
+                     const double* U, int m, const double* e0, std::ptrdiff_t estride, int len,
+                     double* acc, const double* a);
+};
+// The widest loops the machine has: 8 (AVX-512), 4 (AVX2), 2 (SSE2) or 1.
+int widestKernels();
+// The loops of width 8, 4, 2 or 1.
+Kernels kernelsOfWidth(int width);
+// Chosen once for the machine at start-up; only the tests' width hook changes it.
+extern Kernels g_kernels;
+// Most waiting rows taken into the store at once; only the tests' block hook changes it.
+extern int g_blockLimit;
 }  // namespace detail::matsolve
 
 }  // namespace core

@@ -14,8 +14,12 @@ void resetChebApproxForTest() {
 
 void matsolveForceWidthForTest(int width) {
   using namespace detail::matsolve;
-  const int best = widestUpdate();
-  g_update = updateOfWidth(width > 0 && width <= best ? width : best);
+  const int best = widestKernels();
+  g_kernels = kernelsOfWidth(width > 0 && width <= best ? width : best);
+}
+
+void matsolveForceBlockForTest(int rows) {
+  detail::matsolve::g_blockLimit = rows > 0 && rows <= 16 ? rows : 16;
 }
 
 void resetRootChebForTest() {

@@ -1,6 +1,7 @@
-// Today's unblocked row-by-row elimination, kept as the reference that the blocked MATSOLVE must
-// equal bit for bit (tests) and as the plain elimination it is measured beside (bench). Same
-// calling rules and results as MATSOLVE, without the console lines.
+// The unblocked row-by-row elimination (every earlier row brought up to date by each new row),
+// kept as the reference whose results and pivots MATSOLVE must give (tests) and as the plain
+// elimination it is measured beside (bench). Same calling rules and results as MATSOLVE, without
+// the console lines.
 #pragma once
 
 #include <cmath>

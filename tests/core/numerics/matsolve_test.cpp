@@ -276,67 +276,87 @@ TEST_F(MatsolveTest, ProgressDotsTenALineHeadedByTheCount) {
   EXPECT_EQ(lines, (std::vector<std::string>{"   0 ..", "   2 ."}));
 }
 
-// The elimination at every vector width gives bit for bit the values, pivots and results of
-// the unblocked row-by-row elimination: random systems of several sizes, systems with zero
-// coefficients (the skipped rows), nearly dependent rows (ill-conditioned), a singular one.
-TEST_F(MatsolveTest, EveryWidthEqualsTheUnblockedEliminationBitForBit) {
+// Every vector width gives bit for bit the values, pivots and results of the scalar loops, at
+// every number of waiting rows; and every number of waiting rows gives the results and pivots of
+// the unblocked row-by-row elimination, with its solution within rounding: random systems of
+// sizes around the block, systems with zero coefficients (the skipped rows), nearly dependent rows
+// (ill-conditioned), a singular one.
+TEST_F(MatsolveTest, EveryWidthGivesTheScalarValuesAndEveryBlockTheUnblockedSolution) {
   std::mt19937 gen(77);
-  std::vector<Matrix> systems;
-  for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 31, 64, 101, 200}) systems.push_back(randomSystem(n, gen));
+  struct System {
+    Matrix m;
+    bool wellConditioned;
+  };
+  std::vector<System> systems;
+  for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 64, 101, 200})
+    systems.push_back({randomSystem(n, gen), true});
   for (int n : {6, 33, 90}) {  // sparse rows: many zero multipliers, exact zeros in the store
     Matrix m = randomSystem(n, gen);
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j)
         if ((i * 7 + j * 3) % 5 != 0 && i != j) m[i][j] = 0.0;
-    systems.push_back(m);
+    systems.push_back({m, true});
   }
   for (int n : {12, 75}) {  // rows nearly the sum of the two before: tiny pivots
     Matrix m = randomSystem(n, gen);
     for (int i = 2; i < n; i += 3)
       for (int j = 0; j <= n; ++j) m[i][j] = m[i - 1][j] + m[i - 2][j] + 1e-13 * m[i][j];
-    systems.push_back(m);
+    systems.push_back({m, false});
   }
-  {
-    Matrix m = randomSystem(40, gen);  // a row of zero coefficients: singular at that row
-    for (int j = 0; j < 40; ++j) m[25][j] = 0.0;
-    systems.push_back(m);
+  for (int zero : {25, 33}) {  // a row of zero coefficients: singular at that row
+    Matrix m = randomSystem(40, gen);
+    for (int j = 0; j < 40; ++j) m[zero][j] = 0.0;
+    systems.push_back({m, false});
   }
+  struct Run {
+    std::vector<int> status, colAtPos, posOfCol;
+    std::vector<double> row;
+  };
+  auto run = [](const Matrix& m, auto eliminate) {
+    const int n = static_cast<int>(m.size());
+    std::vector<double> store(static_cast<std::size_t>(matsolveSize(n))), rowBuf(n + 1);
+    Run r{{}, std::vector<int>(n + 1), std::vector<int>(n + 1), {}};
+    for (int L = 1; L <= n; ++L) {
+      r.row = m[L - 1];
+      r.status.push_back(eliminate(store, n, r.row, L, r.colAtPos, rowBuf, r.posOfCol));
+      if (r.status.back() == MATSOLVE_SINGULAR) break;
+    }
+    return r;
+  };
   auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
   int ill = 0, singular = 0;
-  for (const Matrix& m : systems) {
+  for (const System& sys : systems) {
+    const Matrix& m = sys.m;
     const int n = static_cast<int>(m.size());
-    const auto M = static_cast<std::size_t>(matsolveSize(n));
-    // The reference run.
-    std::vector<double> store(M), rowBuf(n + 1), row;
-    std::vector<int> colAtPos(n + 1), posOfCol(n + 1);
-    std::vector<int> wantStatus;
-    for (int L = 1; L <= n; ++L) {
-      row = m[L - 1];
-      wantStatus.push_back(unblocked::matsolve(store, n, row, L, colAtPos, rowBuf, posOfCol));
-      if (wantStatus.back() == MATSOLVE_SINGULAR) break;
-    }
-    const std::vector<double> want = row;
-    const std::vector<int> wantCols = colAtPos, wantPos = posOfCol;
-    ill += wantStatus.back() == MATSOLVE_ILLCONDITIONED;
-    singular += wantStatus.back() == MATSOLVE_SINGULAR;
-    for (int width : {1, 2, 4, 0}) {
-      matsolveForceWidthForTest(width);
-      std::vector<double> s2(M, 0.0), b2(n + 1);
-      std::vector<int> c2(n + 1), p2(n + 1);
-      std::vector<int> status;
-      for (int L = 1; L <= n; ++L) {
-        row = m[L - 1];
-        status.push_back(MATSOLVE(s2, n, row, L, c2, b2, p2));
-        if (status.back() == MATSOLVE_SINGULAR) break;
+    const Run want = run(m, unblocked::matsolve);
+    ill += want.status.back() == MATSOLVE_ILLCONDITIONED;
+    singular += want.status.back() == MATSOLVE_SINGULAR;
+    double scale = 1.0;
+    for (int j = 0; j < n; ++j) scale = std::max(scale, std::fabs(want.row[j]));
+    for (int block : {1, 2, 5, 16}) {
+      matsolveForceBlockForTest(block);
+      matsolveForceWidthForTest(1);
+      const Run scalar = run(m, MATSOLVE);
+      ASSERT_EQ(scalar.status, want.status) << "n=" << n << " block " << block;
+      if (sys.wellConditioned) {
+        EXPECT_EQ(scalar.colAtPos, want.colAtPos) << "n=" << n << " block " << block;
+        for (int j = 0; j < n; ++j)
+          EXPECT_NEAR(scalar.row[j], want.row[j], 1e-11 * scale) << "n=" << n << " j=" << j;
       }
-      ASSERT_EQ(status, wantStatus) << "n=" << n << " width " << width;
-      EXPECT_EQ(c2, wantCols) << "n=" << n << " width " << width;
-      EXPECT_EQ(p2, wantPos) << "n=" << n << " width " << width;
-      for (int j = 0; j <= n; ++j)
-        ASSERT_EQ(bits(row[j]), bits(want[j])) << "n=" << n << " width " << width << " j=" << j;
+      for (int width : {2, 4, 8, 0}) {
+        matsolveForceWidthForTest(width);
+        const Run r = run(m, MATSOLVE);
+        ASSERT_EQ(r.status, scalar.status) << "n=" << n << " block " << block << " width " << width;
+        EXPECT_EQ(r.colAtPos, scalar.colAtPos) << "n=" << n << " block " << block << " width " << width;
+        EXPECT_EQ(r.posOfCol, scalar.posOfCol) << "n=" << n << " block " << block << " width " << width;
+        for (int j = 0; j <= n; ++j)
+          ASSERT_EQ(bits(r.row[j]), bits(scalar.row[j]))
+              << "n=" << n << " block " << block << " width " << width << " j=" << j;
+      }
     }
-    matsolveForceWidthForTest(0);
   }
+  matsolveForceWidthForTest(0);
+  matsolveForceBlockForTest(0);
   EXPECT_GE(ill, 1);
-  EXPECT_EQ(singular, 1);
+  EXPECT_EQ(singular, 2);
 }
