@@ -8,6 +8,7 @@
 namespace aem {
 
 namespace {
+// Written by the view's set-up, frame and input and by the boxes; read by every part of the GUI.
 AppContext g_app;
 
 // Frames at the core's progress points take at most 1 / (1 + kFrameGapShare) of the time.

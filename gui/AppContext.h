@@ -44,9 +44,6 @@ struct AppContext {
   bool hidden = false;                 // the view's hidden setting: no boxes for the fatal stop
   bool dumpTest = false;               // a dump test runs: the fatal stop shows its box anyway
   bool exitRequested = false;          // the user asked to exit
-  bool runningStoredCommand = false;   // the view runs a command the GUI queued
-  bool frameRenderInProgress = false;  // no wait and no core entry may start
-  bool viewWaiting = false;            // the view waits for a message or question
   bool escapePressed = false;          // Escape was pressed; the focused window closes
   bool menuBarShown = true;            // the main menu bar is on the screen
   float hoverDelay = 0.3f;             // seconds a pointer rests before a tool tip shows
@@ -91,12 +88,13 @@ struct YieldCounts {
 };
 YieldCounts yieldCounts();
 namespace detail {
-// The pacing of yieldFrame: written by it only.
+// The pacing of yieldFrame.
 struct YieldPacing {
   double lastFrameEnd = -1.0e300;
   double frameCost = 0.0;
   YieldCounts counts;
 };
+// Written by yieldFrame only; read by yieldFrame and yieldCounts.
 extern YieldPacing yieldPacing;
 }  // namespace detail
 // Minimal rendering draws the next frames too: something on the screen needs them (a focus

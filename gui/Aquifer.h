@@ -137,12 +137,14 @@ void SetPolyAquiferDoubletOrder(int order);
 int GetPolyAquiferOverspec();
 void SetPolyAquiferOverspec(int overspec);
 namespace detail {
-// The settings behind those getters and setters: written by the setters only.
+// The settings behind those getters and setters.
 struct DoubletSettings {
   bool autoDoublets = true;
   int order = 6;
   int overspec = 4;
 };
+// Written by the setters (the settings dialog, the core's doublet callbacks); read by the getters
+// (the doublets' exchange, the project file, the core's callbacks).
 extern DoubletSettings polyAquiferSettings;
 }  // namespace detail
 

@@ -46,11 +46,14 @@ void centreOnAppearing() {
   ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
 }
 
-// Pushes the aquifers with the core's error lines kept from the console's log.
+// Pushes the aquifers with the core's error lines kept from the console's log (an exchange; the
+// OK that calls it is enabled only where the gate allows one).
 bool pushQuietly() {
   OrvikConsole* console = app().console;
   if (console != nullptr) console->SetSuppressErrors(true);
-  const bool ok = app().store == nullptr || app().store->PutAquifers();
+  bool ok = true;
+  coreGate().Call(GateUse::Exchange,
+                  [&] { ok = app().store == nullptr || app().store->PutAquifers(); });
   if (console != nullptr) console->SetSuppressErrors(false);
   return ok;
 }
@@ -84,7 +87,11 @@ void InfAquifer_c::PropertiesPopup() {
   const float width = ImGui::CalcTextSize("Hydraulic Cond.").x + ImGuiStandardWidth();
   // What the aquifer command would refuse is refused here, before anything is stored.
   std::string refusal;
-  const bool ok = ImGui::Button("OK", ImGuiButtonSize(2, width));
+  bool ok = false;
+  {
+    CoreWidgets widgets(GateUse::Exchange);
+    ok = ImGui::Button("OK", ImGuiButtonSize(2, width)) && widgets.allowed;
+  }
   if (ok)
     refusal = FirstRefusal({CheckFinite("base", m_edit[0]), CheckFinite("porosity", m_edit[1]),
                             CheckConductivityAndThickness(m_edit[3], m_edit[2])});
@@ -208,14 +215,16 @@ void PolyAquifer_c::PropertiesPopup() {
     } else {
       ImGui::OpenPopup(kPolyError);
     }
-  } else if (coreGate().Allows(GateUse::Model)) {
+  } else {
     // The values in force at the element for the properties it does not set (the core's, only
     // at rest: otherwise the ones shown last).
-    double k = 0.0, H = 0.0, base = 0.0, por = 0.0;
-    COREaqproperties(m_layer, m_position, k, H, base, por);
-    const double inForce[4] = {k, base, H, por};
-    for (int i = 0; i < 4; ++i)
-      if (!m_editSet[i]) m_edit[i] = static_cast<float>(inForce[i]);
+    coreGate().Call(GateUse::Model, [&] {
+      double k = 0.0, H = 0.0, base = 0.0, por = 0.0;
+      COREaqproperties(m_layer, m_position, k, H, base, por);
+      const double inForce[4] = {k, base, H, por};
+      for (int i = 0; i < 4; ++i)
+        if (!m_editSet[i]) m_edit[i] = static_cast<float>(inForce[i]);
+    });
   }
   bool showOk = true;
   bool open = true;
@@ -233,6 +242,7 @@ struct SettingsDialog {
   int order = 6;
   int overspec = 4;
 };
+// Written by the menu's request and the settings dialog; read by the settings dialog.
 SettingsDialog g_dialog;
 
 }  // namespace

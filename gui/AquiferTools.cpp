@@ -5,6 +5,7 @@
 #include "gui/AppContext.h"
 #include "gui/Aquifer.h"
 #include "gui/ArrayContainer.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/GuiAssert.h"
 #include "gui/MessageBoxes.h"
@@ -42,7 +43,7 @@ AddPolyAQTool_c::AddPolyAQTool_c(Toolkit_c* toolkit) : Tool_c("+AQ", toolkit) {
 
 bool AddPolyAQTool_c::MouseDown(float x, float y) {
   ArrayContainer_c* s = store();
-  if (s == nullptr) return false;
+  if (s == nullptr || !coreGate().Allows(GateUse::Model)) return false;
   const std::complex<double> p(x, y);
   const int layer = currentLayer();
   Polygon_c* polygon = nullptr;
@@ -68,7 +69,7 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
   aquifer->SetLayer(layer);
   // The dialog shows the values in force at the click until a property is ticked.
   double k = 0.0, H = 0.0, base = 0.0, por = 0.0;
-  COREaqproperties(layer, p, k, H, base, por);
+  coreGate().Call(GateUse::Model, [&] { COREaqproperties(layer, p, k, H, base, por); });
   aquifer->m_baseSet = aquifer->m_conductivitySet = 0;
   aquifer->m_thicknessSet = aquifer->m_porositySet = 0;
   aquifer->m_conductivity = k;

@@ -15,6 +15,8 @@ class AddPolyAQTool_c : public Tool_c {
   explicit AddPolyAQTool_c(Toolkit_c* toolkit);
 
   bool GainCurToolFocus() override { return true; }
+  // Takes the properties in force at the click from the core: does nothing unless the core is
+  // at rest.
   bool MouseDown(float x, float y) override;
   bool MouseMoved(float, float, bool) override { return true; }
   bool MouseUp(float, float) override { return true; }

@@ -23,6 +23,7 @@ namespace aem {
 
 namespace {
 
+// Written by the aquitard tools' panel; read by new aquitard points.
 AquitardDefaults g_defaults;
 
 // The edit buffers of the properties dialogs (one dialog is open at a time).
@@ -31,7 +32,9 @@ struct DialogEdit {
   char label[Element_c::kLabelChars + 1] = {};
   float delta = 0.0f;
   float value = 0.0f;
-} g_edit;
+};
+// Written when an aquitard point's dialog opens and by its fields; read by that dialog.
+DialogEdit g_edit;
 
 int currentTop() { return app().values != nullptr ? app().values->BoundaryIsTop() : 1; }
 

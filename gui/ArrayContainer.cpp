@@ -72,6 +72,7 @@ PolygonBase_c* asPolygon(AEMObject_c* object) { return static_cast<PolygonBase_c
 GraphicsWindow* canvas() { return app().graphics; }
 Values_c* values() { return app().values; }
 
+// Written by ResetPropertiesDialogs (the view's relayout); read and cleared by the dialogs.
 bool g_reload[static_cast<int>(PropertiesDialog::Count)] = {};
 
 }  // namespace

@@ -9,30 +9,39 @@
 //   loop's call (`CommandLoop`) is Running and Idle again on return or exception. A request made
 //   otherwise waits in the console's queue until an Idle frame update.
 // - Model: what reads, draws or sets the model's tables (the core's layouts and map, the plot
-//   routes, grid files, the values and settings a dialog shows or sets, the solve check). Only
+//   routes, grid files, the values and settings a dialog shows or sets, the solve check, the
+//   layer panel, the reference point's flag and dialog, the +RF and +AQ clicks, saving). Only
 //   at rest: Idle, or between two commands (the core waits at MAIN's read, where every command,
 //   plot route, work array and solve has ended). Refused, a dialog shows what it showed last and
-//   its widgets that would call are disabled; the canvas keeps the last layouts.
+//   its widgets that would call are disabled (`CoreWidgets`), a tool's click does nothing, a
+//   dialog's opening that sets the core waits; the canvas keeps the last layouts.
 // - Exchange: the store's push and import. One at a time: an exchange reached again from inside
 //   one (a core callback, a frame drawn by the push) is refused. The frame update asks for it at
 //   rest; the core's own push requests ask from where the core is.
 // - FromCore: a core callback that changes the GUI's model (the reloads, the push request, the
 //   doublet settings): always allowed; while one is open no change marks a family for a push.
-// Plain helpers that keep no state (geometry, series, the bell) are callable anywhere.
+// Callable anywhere, without an entry (gui/CoreRoutines.h marks them): plain helpers that keep
+// no state (geometry and series, the capacities, the bell) and the reads of a core setting that
+// every state shows and that change nothing (the current layer and boundary, the number of
+// layers, the TRACE cursor, the file prefixes).
 //
 // Where the GUI runs again inside a call (the nesting paths):
 // 1. The console's line read (OrvikConsole::PullAndPrepareCommand, `LineWait`): the engine's
-//    sub-loop draws whole frames, update and render, in WaitingForLine. Typed lines go to the
-//    read; at MAIN's read Model and Exchange entries are allowed; Commands wait for Idle.
+//    sub-loop draws whole frames, update and render, in WaitingForLine. Opened only where
+//    `MayWaitForLine`: in a Typed loop call (`LoopCall`), outside a frame render and a message
+//    wait. Typed lines go to the read; at MAIN's read Model and Exchange entries are allowed;
+//    Commands wait for Idle.
 // 2. The yield callback EYIELDTONOTIFIER: a progress frame of a computation (Running): update
 //    and render; never from a frame render. Nothing enters but plain helpers.
 // 3. EREDRAWGUI: two frames (Running), as 2.
 // 4. EPUSHGUIMODEL and the reloads (ERELOADGUI...): FromCore, then an Exchange from where the
 //    core is; the frames a push draws find the exchange open.
-// 5. The message and question waits (OrvikView::WaitForUser): the sub-loop, never inside a frame
-//    render, another wait or a line wait (there the box is queued and a question answers 2).
-// 6. The busy box (ESHOWGUIBUSY, ENDGUIBUSY, the console's "Calculating..." around a load):
-//    frames drawn by drawFrame around the work, as 2.
+// 5. The message and question waits (OrvikView::WaitForUser, marked in the gate): the sub-loop,
+//    only where `MayWaitForUser`: never inside a frame render (the canvas marks it), another
+//    wait or a line wait (there the box is queued and a question answers 2).
+// 6. The busy box (ESHOWGUIBUSY, ENDGUIBUSY, the console's "Calculating..." around a load, the
+//    view's run of the queued commands, `QueuedCommands`): frames drawn by drawFrame around the
+//    work, as 2; they do not start the queued commands again.
 // 7. An Idle frame's push leaves TRACE first: a Commands entry inside an Exchange.
 #pragma once
 
@@ -41,6 +50,12 @@ namespace aem {
 enum class CoreState { Idle, Running, WaitingForLine };
 
 enum class GateUse { Commands = 0, Model, Exchange, FromCore };
+
+// What a call of the command loop runs: the user's lines (its line reads may wait for the user),
+// a command the GUI runs (a queued command; entering, leaving or repeating in TRACE, whose next
+// line read then takes the return path, so the call comes back with TRACE kept) or a project
+// load. Only Typed waits.
+enum class LoopCall { Typed, Gui, Load };
 
 class CoreGate {
  public:
@@ -52,7 +67,22 @@ class CoreGate {
   bool BetweenCommands() const;
   // Idle, or between two commands.
   bool AtRest() const { return Idle() || BetweenCommands(); }
-  static bool InFrameRender();
+  // The canvas renders a frame (set by the canvas around the render).
+  bool InFrameRender() const { return m_frameRender; }
+  void SetFrameRender(bool on) { m_frameRender = on; }
+  // The view's message or question wait runs (path 5).
+  bool WaitsForUser() const { return m_userWait; }
+  void SetWaitsForUser(bool on) { m_userWait = on; }
+  // What the current command-loop call runs (Typed outside one).
+  LoopCall Loop() const { return m_loop; }
+  // The view runs the commands the GUI queued, one command-loop call each, with the busy box's
+  // frames between them (path 6): no frame starts the batch again.
+  bool RunsQueuedCommands() const { return m_queuedCommands; }
+  // A line read of the core may wait for the user: a Typed call runs, outside a frame render and
+  // a message wait.
+  bool MayWaitForLine() const;
+  // A message or question may wait: outside a frame render, another wait and a line wait.
+  bool MayWaitForUser() const;
 
   bool Allows(GateUse use) const;
   // Entries open through the gate: all of them, or of one use.
@@ -86,10 +116,22 @@ class CoreGate {
   // when it ends (also by an exception).
   class CommandLoop {
    public:
-    explicit CommandLoop(CoreGate& gate);
+    CommandLoop(CoreGate& gate, LoopCall call);
     ~CommandLoop();
     CommandLoop(const CommandLoop&) = delete;
     CommandLoop& operator=(const CommandLoop&) = delete;
+
+   private:
+    CoreGate& m_gate;
+  };
+
+  // The view's run of the queued commands, for the scope (also left by an exception).
+  class QueuedCommands {
+   public:
+    explicit QueuedCommands(CoreGate& gate);
+    ~QueuedCommands();
+    QueuedCommands(const QueuedCommands&) = delete;
+    QueuedCommands& operator=(const QueuedCommands&) = delete;
 
    private:
     CoreGate& m_gate;
@@ -110,17 +152,22 @@ class CoreGate {
 
  private:
   CoreState m_state = CoreState::Idle;
+  LoopCall m_loop = LoopCall::Typed;
+  bool m_frameRender = false;
+  bool m_userWait = false;
+  bool m_queuedCommands = false;
   int m_depth[4] = {};
 };
 
 // The program's one gate.
 CoreGate& coreGate();
 
-// A dialog's widgets that call the core (Model): drawn disabled for the scope while the gate
-// refuses; `allowed` tells the caller whether to call.
+// A dialog's widgets that call the core (Model, and `also` when given): drawn disabled for the
+// scope while the gate refuses; `allowed` tells the caller whether to call.
 class CoreWidgets {
  public:
   CoreWidgets();
+  explicit CoreWidgets(GateUse also);
   ~CoreWidgets();
   CoreWidgets(const CoreWidgets&) = delete;
   CoreWidgets& operator=(const CoreWidgets&) = delete;

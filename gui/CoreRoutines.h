@@ -6,6 +6,13 @@
 // - points and values of the single-precision plotting and aquitard routines are taken and
 //   given back in double precision;
 // - complex results are returned by value; strings are GUI strings.
+// Every call is made inside an entry of the gate (gui/CoreGate.h) or where it allows one, but
+// these, callable anywhere: the plain helpers (COREcx..., CORElfsegnear, CORElfbninlist,
+// COREarcheckpoly, COREcuarcparams, COREcuarcpointat, COREcudirection, CORElfcupastend,
+// CORElfcuargtest, COREstrtiponline, COREmlfillsteps, COREplbell), the capacities (the ...max...
+// queries) and the reads of a setting every state shows (COREgetcurlayer, COREgetleakbnd,
+// CORElfupperbnd, COREaqgetnlayers, CORElftrcursoron, COREioprefixnamegui, and CORElfmainwaits,
+// the gate's own).
 #pragma once
 
 #include <complex>

@@ -30,6 +30,7 @@ struct CUDefaultTable {
   float mresResistance1 = 1000.0f;
   float mresResistance2 = 2000.0f;
 };
+// Written by the "+SD" tool's panel; read by CU_c::Create (new data points).
 extern CUDefaultTable CUDefaults;
 
 // The nine values the core takes and gives for a data point after its position.

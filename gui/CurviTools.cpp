@@ -637,7 +637,8 @@ void AddCUTool_c::OptionPanel() {
     }
     ImGui::Unindent();
   };
-  static float s_tabEnd = 0.0f;  // where the "General" tab ends: every tab takes its height
+  // Where the "General" tab ends (every tab takes its height): written and read by this panel.
+  static float s_tabEnd = 0.0f;
   if (ImGui::BeginTabBar("String Data Types")) {
     if (ImGui::BeginTabItem("General")) {
       type("Add Head-Specified SD Point", 6, {{"Default Head", &d.head}});

@@ -27,6 +27,7 @@ class NewCurviTool_c : public Tool_c {
 
   // 0 continuous strings, 1 discontinuous strings, 2 a new string for each element; shared by
   // every instance for the run.
+  // Written by the tool's panel; read by its clicks.
   static int s_addMode;
 
   explicit NewCurviTool_c(Toolkit_c* toolkit);
@@ -69,6 +70,7 @@ class MoveCurviTool_c : public Tool_c {
 
   // 0 make and keep strings continuous (merge if able), 1 allow discontinuities (merge if able),
   // 2 allow discontinuities (do not merge); shared by every instance for the run.
+  // Written by the tool's panel; read by its drags.
   static int s_adjustMode;
 
   explicit MoveCurviTool_c(Toolkit_c* toolkit);

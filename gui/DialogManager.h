@@ -20,7 +20,8 @@ class DialogManager {
 };
 
 namespace detail {
-// The stack, bottom first: written by DialogManager only.
+// The stack, bottom first. Written by DialogManager only (an object's OpenPropertiesDialog, the
+// top dialog's closing); read by DialogManager (the view's frame draws the top one).
 extern std::vector<AEMObject_c*> dialogStack;
 }  // namespace detail
 

@@ -131,7 +131,7 @@ void ETEXTLOGSIZENOTNEEDED() {
 // Linux: the core builds paths with '/'.
 void EGETGUIPLATFORM(int& platform) { platform = 2; }
 int ELFGUIEXIT() { return app().exitRequested ? 1 : 0; }
-int EISRUNNINGSTOREDCOMMAND() { return app().runningStoredCommand ? 1 : 0; }
+int EISRUNNINGSTOREDCOMMAND() { return coreGate().RunsQueuedCommands() ? 1 : 0; }
 
 // Drawing.
 void EMOVEGUIPEN(double x, double y) {
@@ -276,7 +276,7 @@ int ELFSAMEPAIRR8(const double p[2], const double q[2]) {
 
 // Yield and fatal stop.
 void EYIELDTONOTIFIER() {
-  if (!app().setupDone || CoreGate::InFrameRender()) return;
+  if (!app().setupDone || coreGate().InFrameRender()) return;
   yieldFrame();
 }
 void EDUMPMODELANDSTOP(const int* codes, int n) { eDumpModelAndStop(text(codes, n)); }

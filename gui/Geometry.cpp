@@ -81,13 +81,12 @@ void Geometry_c::DrawLine(const std::complex<double>& p, const std::complex<doub
 void Geometry_c::DrawStyledLine(const std::complex<double>& p, const std::complex<double>& q,
                                 int style) {
   // The core's line style shows nothing while it runs, and it may not be entered then.
-  if (!coreGate().Allows(GateUse::Model)) {
-    DrawLine(p, q);
-    return;
-  }
-  COREplsetmarkersize(style);
-  COREplmovedraw(p, 0);
-  COREplmovedraw(q, 1);
+  const bool styled = coreGate().Call(GateUse::Model, [&] {
+    COREplsetmarkersize(style);
+    COREplmovedraw(p, 0);
+    COREplmovedraw(q, 1);
+  });
+  if (!styled) DrawLine(p, q);
 }
 
 void Geometry_c::DrawCircleWithSegments(const std::complex<double>& c, double r, int n) {

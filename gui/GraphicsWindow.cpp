@@ -248,7 +248,7 @@ GraphicsWindow::GraphicsWindow() : m_canvas(std::make_unique<CanvasCoordinates>(
 
 void GraphicsWindow::SetInFrameRender(bool flag) {
   m_inFrameRender = flag;
-  app().frameRenderInProgress = flag;
+  coreGate().SetFrameRender(flag);
 }
 
 bool GraphicsWindow::AnyRoute() const {
@@ -319,7 +319,7 @@ int GraphicsWindow::BeginSectionLines(int level) {
 }
 
 void GraphicsWindow::ClearContourPlot(bool force) {
-  if (!force && app().runningStoredCommand) return;
+  if (!force && coreGate().RunsQueuedCommands()) return;
   m_contourLayers.clear();
   m_contourLayers.push_back(std::make_shared<sre::LineContainer>());
 }

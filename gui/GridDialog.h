@@ -85,7 +85,7 @@ class GridDialog {
 };
 
 namespace detail {
-// Program-wide state of the grid dialog: written by GridDialog only.
+// Program-wide state of the grid dialog.
 struct GridState {
   GridData current;
   std::vector<GridData> store;
@@ -94,6 +94,8 @@ struct GridState {
   float generalTabEnd = 0.0f;  // where the "General" tab's content ends (window coordinates)
   std::shared_ptr<PlotDialog> plotDialog;  // s_plotDialog
 };
+// Written by GridDialog only (its widgets, the core's grid callbacks, the view's refresh and
+// reset); read by GridDialog and, through it, the plot dialog.
 GridState& gridState();
 }  // namespace detail
 

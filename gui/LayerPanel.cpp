@@ -6,6 +6,7 @@
 
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
+#include "gui/CoreGate.h"
 #include "gui/ImGuiMisc.h"
 #include "gui/MessageBoxes.h"
 #include "gui/OrvikValues.h"
@@ -34,8 +35,10 @@ void LayerPanel::SetLayersShown(int n) {
 void LayerPanel::SetShowBottomBoundary(bool show) {
   if (!show && m_showBottomBoundary && values() != nullptr &&
       values()->Boundary() == m_layersShown + 1) {
-    values()->PutBoundary(values()->Layer());
-    if (app().store != nullptr) app().store->Redraw();
+    // Refused while the core is not at rest: the panel shows the boundary again.
+    if (coreGate().Call(GateUse::Model, [] { values()->PutBoundary(values()->Layer()); }) &&
+        app().store != nullptr)
+      app().store->Redraw();
   }
   if (show && !m_showBottomBoundary) m_reposition = true;
   m_showBottomBoundary = show;
@@ -103,14 +106,17 @@ void LayerPanel::PressLayer(int i) {
 }
 
 void LayerPanel::TakeAddLayerAnswer() {
-  if (m_layerToAdd == 0) return;
+  // The answer waits for the core at rest.
+  if (m_layerToAdd == 0 || !coreGate().Allows(GateUse::Model)) return;
   const int answer = TakeQuestionAnswer(kAddLayer);
   if (answer == 2) return;
   const int n = m_layerToAdd;
   m_layerToAdd = 0;
   if (answer != 0 || values() == nullptr) return;
-  values()->PutILayer(n);
-  values()->PutBoundary(n);
+  coreGate().Call(GateUse::Model, [n] {
+    values()->PutILayer(n);
+    values()->PutBoundary(n);
+  });
   if (app().view != nullptr) app().view->RefreshFromCore();
   const std::string layer = "Layer " + std::to_string(n);
   m_layerInformation = layer + " has been added to the model.\n\nPlease set the aquifer " +
@@ -164,18 +170,24 @@ void LayerPanel::Show(bool* open) {
       m_buttons[{layer, i}] = ImVec2((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
     };
     auto tooltip = [](const std::string& text) { ImGuiDelayedTooltip(text); };
-    for (int i = 1; i <= bars; ++i) {
-      bool on = i == m_currentBoundary;
-      const std::string bar = "##" + std::to_string(i);
-      if (ImGuiToggleButton(bar, &on, ImVec2(width, layerHeight * 0.5f))) PressBoundary(i, on);
-      remember(false, i);
-      tooltip(BoundaryTooltip(i));
-      if (i > m_layersShown) break;
-      bool current = i == m_currentLayer;
-      if (ImGuiToggleButton(std::to_string(i), &current, ImVec2(width, layerHeight)) && current)
-        PressLayer(i);
-      remember(true, i);
-      tooltip(LayerTooltip(i));
+    // The buttons set the core's layer and boundary: disabled while it is not at rest.
+    {
+      CoreWidgets widgets;
+      for (int i = 1; i <= bars; ++i) {
+        bool on = i == m_currentBoundary;
+        const std::string bar = "##" + std::to_string(i);
+        if (ImGuiToggleButton(bar, &on, ImVec2(width, layerHeight * 0.5f)) && widgets.allowed)
+          PressBoundary(i, on);
+        remember(false, i);
+        tooltip(BoundaryTooltip(i));
+        if (i > m_layersShown) break;
+        bool current = i == m_currentLayer;
+        if (ImGuiToggleButton(std::to_string(i), &current, ImVec2(width, layerHeight)) && current &&
+            widgets.allowed)
+          PressLayer(i);
+        remember(true, i);
+        tooltip(LayerTooltip(i));
+      }
     }
     const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
     // A panel whose bottom leaves the display (grown, or placed before its first full size was

@@ -60,7 +60,13 @@ void OrvikView::ShowProjectMenu() {
       OpenFileBrowser("Open", 0);
       m_chosenFileAction = FileAction::Open;
     }
-    if (ImGui::MenuItem("Save")) {
+    // Saving writes the core's sections: only with the core at rest.
+    bool save = false;
+    {
+      CoreWidgets widgets;
+      save = ImGui::MenuItem("Save") && widgets.allowed;
+    }
+    if (save) {
       if (!m_currentProjectFile.empty()) {
         QuickSave();
       } else {
@@ -302,15 +308,20 @@ void OrvikView::ShowShortcuts() {
     ImGui::End();
     return;
   }
-  if (ImGui::Button("Solve") && m_solveDialog != nullptr) m_solveDialog->Apply();
-  ImGuiDelayedTooltip("Solve the system of equations\n(equivalent to Solve Dialog Apply)");
-  ImGui::SameLine();
-  if (ImGui::Button("Grid") && m_gridDialog) m_gridDialog->CreateGrid();
-  ImGuiDelayedTooltip("Create a grid (equivalent\nto Grid Dialog Apply)");
-  if (!gAutomaticallyPlotAfterGrid) {
+  // As the dialogs' Apply: only with the core at rest.
+  {
+    CoreWidgets widgets;
+    if (ImGui::Button("Solve") && widgets.allowed && m_solveDialog != nullptr)
+      m_solveDialog->Apply();
+    ImGuiDelayedTooltip("Solve the system of equations\n(equivalent to Solve Dialog Apply)");
     ImGui::SameLine();
-    if (ImGui::Button("Plot") && m_plotDialog) m_plotDialog->PlotAndReport();
-    ImGuiDelayedTooltip("Plot contours (equivalent\nto Plot Dialog Apply)");
+    if (ImGui::Button("Grid") && widgets.allowed && m_gridDialog) m_gridDialog->CreateGrid();
+    ImGuiDelayedTooltip("Create a grid (equivalent\nto Grid Dialog Apply)");
+    if (!gAutomaticallyPlotAfterGrid) {
+      ImGui::SameLine();
+      if (ImGui::Button("Plot") && widgets.allowed && m_plotDialog) m_plotDialog->PlotAndReport();
+      ImGuiDelayedTooltip("Plot contours (equivalent\nto Plot Dialog Apply)");
+    }
   }
   ImGuiCloseOnEscape(&m_showShortcuts);
   ImGui::End();

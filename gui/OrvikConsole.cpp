@@ -23,21 +23,13 @@ struct ClearOnExit {
   bool& flag;
   ~ClearOnExit() { flag = false; }
 };
-
-// Raises a flag for a scope and puts back what it was, also by an exception out of the core.
-struct RaiseForScope {
-  bool& flag;
-  bool was;
-  explicit RaiseForScope(bool& f) : flag(f), was(f) { flag = true; }
-  ~RaiseForScope() { flag = was; }
-};
 }  // namespace
 
 OrvikConsole::OrvikConsole() = default;
 
-void OrvikConsole::CallCore(const std::function<void()>& entry) {
+void OrvikConsole::CallCore(LoopCall call, const std::function<void()>& entry) {
   {
-    CoreGate::CommandLoop running(coreGate());
+    CoreGate::CommandLoop running(coreGate(), call);
     entry();
   }
   MarkModelDrawingChanged();  // the core's callbacks may have changed the store
@@ -62,16 +54,15 @@ bool OrvikConsole::Defer(std::function<void()> request) {
 
 void OrvikConsole::RunDeferred() {
   // Not inside an operation: the outermost one runs them when it ends.
-  const CoreGate& gate = coreGate();
-  if (gate.Depth(GateUse::Commands) > 0 || m_runningDeferred || !gate.Allows(GateUse::Commands))
-    return;
-  m_runningDeferred = true;
+  CoreGate& gate = coreGate();
+  if (gate.Depth(GateUse::Commands) > 0 || !gate.Allows(GateUse::Commands)) return;
+  // One entry for the queue: the end of a request's own operation leaves the rest to this loop.
+  CoreGate::Entry entry(gate, GateUse::Commands);
   while (!m_deferred.empty() && gate.Idle()) {
     std::function<void()> request = std::move(m_deferred.front());
     m_deferred.pop_front();
     request();
   }
-  m_runningDeferred = false;
 }
 
 void OrvikConsole::RequestFocus() {
@@ -87,7 +78,7 @@ void OrvikConsole::Initialize() {
   Operation([&] {
     CreateFirstGlobalAquifer();
     SetEntry(OrvikEntry::User);
-    CallCore([] { COREguisetup(true, false); });
+    CallCore(LoopCall::Typed, [] { COREguisetup(true, false); });
     COREinitgridscratch();
     RefreshPrompt();
   });
@@ -98,7 +89,7 @@ void OrvikConsole::StartInitialize() {
     SetEntry(OrvikEntry::User);
     m_initializing = true;
     ClearOnExit done{m_initializing};
-    CallCore([] { COREguisetup(false, true); });
+    CallCore(LoopCall::Typed, [] { COREguisetup(false, true); });
     m_initializing = false;
     RefreshPrompt();
     RequestFocus();
@@ -131,15 +122,15 @@ void OrvikConsole::ProcessUserEntry() {
       SetEntry(OrvikEntry::MenuPath);
       // Cleared by the first line the core shows the user (its prompt).
       m_promptRefreshPending = true;
-      CallCore([] { COREguisetup(false, false); });
+      CallCore(LoopCall::Typed, [] { COREguisetup(false, false); });
     } else {
       SetEntry(OrvikEntry::User);
       if (m_cursorOff)
-        CallCore([] { COREresumetracesection(); });
+        CallCore(LoopCall::Typed, [] { COREresumetracesection(); });
       else if (m_inTrace)
-        CallCore([] { COREresumetrace(); });
+        CallCore(LoopCall::Typed, [] { COREresumetrace(); });
       else
-        CallCore([] { COREnoop(); });
+        CallCore(LoopCall::Typed, [] { COREnoop(); });
     }
     if (app().view != nullptr) app().view->RefreshPlotDialog();
     RefreshPrompt();
@@ -156,10 +147,7 @@ void OrvikConsole::RunCommand(const std::string& command) {
     const bool leftTrace = ExitTrace();
     StoreCommand(command);
     SetEntry(OrvikEntry::User);
-    m_runningGuiCommand = true;
-    ClearOnExit done{m_runningGuiCommand};
-    CallCore([] { COREguisetup(false, false); });
-    m_runningGuiCommand = false;
+    CallCore(LoopCall::Gui, [] { COREguisetup(false, false); });
     RefreshPrompt();
     if (app().view != nullptr) app().view->RefreshPlotDialog();
     if (leftTrace) EnterTrace();
@@ -174,12 +162,9 @@ void OrvikConsole::LoadFileIntoORVIK(const std::string& path, std::function<void
     StoreCommand(core::projectLoadCommand(path));
     SetEntry(OrvikEntry::User);
     m_longPath = path;
-    m_loadingFile = true;
-    ClearOnExit done{m_loadingFile};
     if (app().view != nullptr) app().view->ShowCalculating();
-    CallCore([] { COREguisetup(false, false); });
+    CallCore(LoopCall::Load, [] { COREguisetup(false, false); });
     if (app().view != nullptr) app().view->EndProcessDialog();
-    m_loadingFile = false;
     if (m_coreErrorCount > 0)
       ShowUserMessage(
           std::to_string(m_coreErrorCount) + " error(s) occured while opening file:\n\n" +
@@ -206,8 +191,7 @@ void OrvikConsole::EnterTrace() {
     AddLine("trace");
     StoreCommand("start");
     SetEntry(OrvikEntry::User);
-    RaiseForScope noWait{m_traceCall};
-    CallCore([] { COREentertrace(); });
+    CallCore(LoopCall::Gui, [] { COREentertrace(); });
     RefreshPrompt();
     AEM_ASSERT(InTrace());
   });
@@ -220,12 +204,11 @@ bool OrvikConsole::ExitTrace() {
     m_entered = false;
     StoreCommand("return");
     SetEntry(OrvikEntry::User);
-    RaiseForScope noWait{m_traceCall};
     // In the section input its own RETU leaves TRACE and lowers the cursor-off flag.
     if (m_cursorOff)
-      CallCore([] { COREresumetracesection(); });
+      CallCore(LoopCall::Gui, [] { COREresumetracesection(); });
     else
-      CallCore([] { COREresumetrace(); });
+      CallCore(LoopCall::Gui, [] { COREresumetrace(); });
     m_promptRefreshPending = true;
     RefreshPrompt();
     AEM_ASSERT(!InTrace());
@@ -245,8 +228,7 @@ void OrvikConsole::RestartTrace(const std::string& command) {
     EnterTrace();
     StoreCommand(command);
     SetEntry(OrvikEntry::User);
-    RaiseForScope noWait{m_traceCall};
-    CallCore([] { COREresumetrace(); });
+    CallCore(LoopCall::Gui, [] { COREresumetrace(); });
     RefreshPrompt();
   });
 }
@@ -328,10 +310,8 @@ std::string OrvikConsole::PullAndPrepareCommand() {
   if (m_entry != OrvikEntry::User) return PullNextEntryCommand();
   MarkScroll();
   std::optional<std::string> command = TakeStoredCommand();
-  const AppContext& a = app();
-  if (!command && !m_loadingFile && !m_runningGuiCommand && !m_traceCall &&
-      !CoreGate::InFrameRender() && coreGate().State() == CoreState::Running && !a.viewWaiting &&
-      m_deferred.empty() && !m_restartTracePending) {
+  // A request queued for Idle ends the command instead: the core climbs back to its main menu.
+  if (!command && coreGate().MayWaitForLine() && m_deferred.empty() && !m_restartTracePending) {
     struct MarkOnExit {
       ~MarkOnExit() { MarkModelDrawingChanged(); }  // after the wait's end: Running again
     } mark;
@@ -384,7 +364,7 @@ void OrvikConsole::DisplayCommandPrompt() {
       SetEntry(OrvikEntry::MenuPath);
       m_promptRun = true;
       ClearOnExit done{m_promptRun};
-      CallCore([] { COREguisetup(false, false); });
+      CallCore(LoopCall::Typed, [] { COREguisetup(false, false); });
     }
     m_promptRefreshPending = false;
     UpdateGuiEntry();

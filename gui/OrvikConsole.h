@@ -4,7 +4,9 @@
 // Re-entrancy: the core's state and the checks on it are the gate's (gui/CoreGate.h). Every
 // operation of the console is a Commands entry of the gate, and every call of the core's command
 // loop goes through CallCore (the gate's CommandLoop: Running, then Idle on return or on an
-// exception); a line wait of PullAndPrepareCommand is the gate's LineWait. The requests
+// exception), which tells the gate what the call runs (`LoopCall`); a line wait of
+// PullAndPrepareCommand is the gate's LineWait, opened only where the gate allows it
+// (MayWaitForLine: the user's lines, outside a frame render and a message wait). The requests
 // RunCommand, LoadFileIntoORVIK, EnterTrace, ExitTrace and RestartTrace made where the gate
 // refuses Commands are queued in order (a running line wait is stopped, so the core climbs back
 // to its main menu) and run as soon as an Idle frame update allows them.
@@ -82,7 +84,7 @@ class OrvikConsole {
   bool SectionMode() const { return m_sectionMode; }
   void SetPromptBlock(bool on) { m_promptBlock = on; }
   bool PromptBlock() const { return m_promptBlock; }
-  bool Loading() const { return m_loadingFile; }
+  bool Loading() const { return coreGate().Loop() == LoopCall::Load; }
   void CountError() { ++m_coreErrorCount; }
   int CoreErrorCount() const { return m_coreErrorCount; }
   void ResetCoreErrorCount() { m_coreErrorCount = 0; }
@@ -100,7 +102,7 @@ class OrvikConsole {
 
  private:
   // The one way into the core's command loop.
-  void CallCore(const std::function<void()>& entry);
+  void CallCore(LoopCall call, const std::function<void()>& entry);
   // A public operation: queued requests run when the outermost one has ended.
   template <class Body>
   void Operation(Body&& body);
@@ -134,10 +136,6 @@ class OrvikConsole {
   bool m_wasFocused = false;
   bool m_entered = false;
   bool m_initializing = false;
-  bool m_runningGuiCommand = false;
-  // EnterTrace, ExitTrace or RestartTrace is in the core: TRACE's next line request gets the
-  // return path instead of a wait for the user, so the call comes back with TRACE kept.
-  bool m_traceCall = false;
   bool m_restartTracePending = false;
   std::string m_pendingTraceCommand;
   bool m_promptBlock = false;
@@ -153,12 +151,10 @@ class OrvikConsole {
   int m_menuPathLength = 0;
   const std::string m_returnPath = "ret#ret#ret#ret#ret#";
   const int m_returnPathLength = 20;
-  bool m_loadingFile = false;
   std::string m_longPath;
   int m_coreErrorCount = 0;
   bool m_suppressErrors = false;
   std::deque<std::function<void()>> m_deferred;
-  bool m_runningDeferred = false;
   bool m_reposition = true;
 };
 

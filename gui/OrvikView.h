@@ -58,7 +58,8 @@ struct BasemapState;
 // The pending file action of the Project menu and the "basemap file" setting.
 enum class FileAction : int { Open = 0, Save = 1, SaveSelected = 2, LoadBasemap = 3, None = 4 };
 
-// Settings that the dialogs read, published by Setup.
+// Settings that the dialogs read. Written by the view's Setup (the settings file) and the
+// Settings menu; read by the solve dialog, the frame (plot after grid, results mode) and the menus.
 extern bool gAutomaticallyGridAfterSolve;
 extern bool gAutomaticallyPlotAfterGrid;
 extern bool gAutoToggleResultsMode;
@@ -232,7 +233,6 @@ class OrvikView {
 
   // Lifecycle.
   bool m_setupComplete = false;
-  bool m_runningStoredCommands = false;
   bool m_modelChanged = false;
   bool initializedOrvik = false;
   bool initializingOrvik = false;
@@ -262,7 +262,6 @@ class OrvikView {
   bool m_messageShown = false;
   int m_popupFrames = 0;  // frames the box on the screen has been drawn
   bool m_questionShown = false;
-  bool m_waitingForUser = false;
   bool m_processDialogOpen = false;
   bool m_processDialogShownByShell = false;
 
@@ -299,8 +298,14 @@ class OrvikView {
   bool m_captureFrameRequest = false;
   bool m_relayoutRequest = false;
   bool m_escapePressed = false;
+  // The world point under the pointer at the last mouse event the view got (a pan moves the
+  // view from it), that event's window pixel, and whether the left drag under way is followed.
   float m_lastMouseX = 0.0f;
   float m_lastMouseY = 0.0f;
+  int m_lastMousePixelX = 0;
+  int m_lastMousePixelY = 0;
+  bool m_lastMouseSeen = false;
+  bool m_leftDragFollowed = false;
   int penWidthModifier = 1;
   bool m_fontRebuildPending = false;
   float m_pendingFontScale = 1.0f;

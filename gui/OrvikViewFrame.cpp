@@ -48,7 +48,7 @@ std::string fileNamePart(const std::string& path) {
 bool OrvikView::CoreIdle() const { return coreGate().Allows(GateUse::Commands); }
 
 bool OrvikView::CoreAtRest() const {
-  return !CoreGate::InFrameRender() && coreGate().Allows(GateUse::Model);
+  return !coreGate().InFrameRender() && coreGate().Allows(GateUse::Model);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -69,7 +69,7 @@ void OrvikView::FrameUpdate(float) {
 
   // 3-4: the exit flow, only with the core at rest and no other wait running (its question
   // could not wait there).
-  if (m_exitRequested && CoreIdle() && !m_waitingForUser) ShowExitDialog();
+  if (m_exitRequested && CoreIdle() && !coreGate().WaitsForUser()) ShowExitDialog();
   if (m_exitConfirmed && m_message.empty() && m_question.empty()) m_renderer->stopEventLoop();
 
   // 5: file actions.
@@ -108,7 +108,8 @@ void OrvikView::FrameUpdate(float) {
 
   // 10: queued commands (not from the frames the busy box draws around a batch), then a refresh
   // the core asked for while it ran.
-  if (m_runORVIKCommandNextPass && !m_runningStoredCommands && CoreIdle()) RunStoredORVIKCommand();
+  if (m_runORVIKCommandNextPass && !coreGate().RunsQueuedCommands() && CoreIdle())
+    RunStoredORVIKCommand();
   if (m_refreshFromCorePending && CoreIdle()) {
     m_refreshFromCorePending = false;
     RefreshFromCoreNow();
@@ -301,8 +302,7 @@ void OrvikView::RunStoredORVIKCommand() {
   m_runORVIKCommandNextPass = false;
   if (m_console == nullptr) return;
   m_console->ResetCoreErrorCount();
-  m_runningStoredCommands = true;
-  app().runningStoredCommand = true;
+  CoreGate::QueuedCommands batch(coreGate());
   if (m_storedCommands.size() >= 2) {
     ShowProcessDialog(kCalculating);
     m_processDialogShownByShell = true;
@@ -314,8 +314,6 @@ void OrvikView::RunStoredORVIKCommand() {
     if (m_console->CoreErrorCount() > 0) m_storedCommands.clear();
   }
   if (m_processDialogShownByShell) EndProcessDialog();
-  m_runningStoredCommands = false;
-  app().runningStoredCommand = false;
 }
 
 // ---------------------------------------------------------------------------------------------

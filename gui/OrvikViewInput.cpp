@@ -141,6 +141,15 @@ void OrvikView::OnMouse(SDL_Event& event) {
   }
   const glm::vec2 world = worldAt(*m_camera, m_width, m_height, static_cast<float>(x),
                                   static_cast<float>(m_height - y));
+  // The last event's point through the camera as it is now (a key, the core or a resize may
+  // have moved the view since): a pan follows the pointer's move in pixels.
+  if (m_lastMouseSeen) {
+    const glm::vec2 last = worldAt(*m_camera, m_width, m_height,
+                                   static_cast<float>(m_lastMousePixelX),
+                                   static_cast<float>(m_height - m_lastMousePixelY));
+    m_lastMouseX = last.x;
+    m_lastMouseY = last.y;
+  }
   const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0 ||
                     m_renderer->isKeyPressed(SDLK_LCTRL) || m_renderer->isKeyPressed(SDLK_RCTRL);
   const bool down = event.type == SDL_MOUSEBUTTONDOWN;
@@ -150,6 +159,17 @@ void OrvikView::OnMouse(SDL_Event& event) {
   // plain motion without a tool only move the view or the pointer.
   const bool toolCurrent = m_currentToolkit != nullptr && m_currentToolkit->CurrentTool() != nullptr;
   const bool anyButton = event.type == SDL_MOUSEMOTION && event.motion.state != 0;
+  // A left drag starts at the first of its events that reaches the view. Its press may not (a
+  // window took it, or it came in the frame the pointer left a window, which that frame still
+  // counted as hovered): then its first motion is where it starts, never the point of an
+  // earlier event elsewhere.
+  if (down && button == SDL_BUTTON_LEFT) m_leftDragFollowed = true;
+  if (event.type == SDL_MOUSEMOTION && !leftHeld) m_leftDragFollowed = false;
+  if (event.type == SDL_MOUSEMOTION && leftHeld && !m_leftDragFollowed) {
+    m_lastMouseX = world.x;
+    m_lastMouseY = world.y;
+    m_leftDragFollowed = true;
+  }
   if (app().graphics != nullptr &&
       (down || up || (!ctrl && event.type == SDL_MOUSEMOTION && (toolCurrent || anyButton))))
     app().graphics->MarkModelChangedThroughFrame();
@@ -176,6 +196,10 @@ void OrvikView::OnMouse(SDL_Event& event) {
                                 static_cast<float>(m_height - y));
   m_lastMouseX = now.x;
   m_lastMouseY = now.y;
+  m_lastMousePixelX = x;
+  m_lastMousePixelY = y;
+  m_lastMouseSeen = true;
+  if (up && button == SDL_BUTTON_LEFT) m_leftDragFollowed = false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -165,20 +165,21 @@ void OrvikView::ShowMessages() {
 // No wait inside a frame render, inside another wait or inside the console's line wait: the
 // popup stays queued and the loop that runs shows it.
 void OrvikView::WaitForUser() {
-  if (CoreGate::InFrameRender() || m_waitingForUser || coreGate().WaitsForLine()) return;
-  m_waitingForUser = true;
-  app().viewWaiting = true;
+  CoreGate& gate = coreGate();
+  if (!gate.MayWaitForUser()) return;
+  gate.SetWaitsForUser(true);
+  // Also when the loop ended otherwise, could not start or threw.
+  struct EndOfWait {
+    CoreGate& gate;
+    ~EndOfWait() { gate.SetWaitsForUser(false); }
+  } endOfWait{gate};
   startEventSubLoop();
-  // Also when the loop ended otherwise or could not start.
-  m_waitingForUser = false;
-  app().viewWaiting = false;
 }
 
 void OrvikView::StopWaitingForUser() {
-  if (!m_waitingForUser) return;
+  if (!coreGate().WaitsForUser()) return;
   stopEventSubLoop();
-  m_waitingForUser = false;
-  app().viewWaiting = false;
+  coreGate().SetWaitsForUser(false);
 }
 
 void OrvikView::ShowProcessDialog(std::string_view text) {

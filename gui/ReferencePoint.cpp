@@ -5,6 +5,7 @@
 
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/External.h"
 #include "gui/FieldCheck.h"
@@ -49,7 +50,9 @@ void ReferencePoint::Print(std::FILE* file) {
 }
 
 void ReferencePoint::Draw() {
-  if (CORElfrfset(m_layer) != 0) Geometry_c::DrawCrosshairMarker(m_position, 5);
+  // The core's flag at rest; otherwise the one it gave last.
+  coreGate().Call(GateUse::Model, [&] { m_coreSet = CORElfrfset(m_layer) != 0; });
+  if (m_coreSet) Geometry_c::DrawCrosshairMarker(m_position, 5);
 }
 
 void ReferencePoint::DrawInStateColor() {
@@ -68,6 +71,7 @@ void ReferencePoint::DrawInStateColor() {
 
 void ReferencePoint::PutToCore() {
   COREputrfpoint(m_layer, m_head, m_position, m_initialized);
+  m_coreSet = CORElfrfset(m_layer) != 0;
   m_modified = 0;
 }
 
@@ -76,15 +80,21 @@ void ReferencePoint::LoadFromCore(int layer) {
   core::LOGICAL set = 0;
   COREgetrfpoint(layer, m_head, m_position, set);
   m_initialized = set;
+  m_coreSet = CORElfrfset(layer) != 0;
   LinkToOwner();
   m_modified = 0;
 }
 
 void ReferencePoint::PropertiesPopup() {
   if (m_dialogRequested != 0) {
+    // Opening sets the core's flag: the request waits for the core at rest.
+    if (!coreGate().Allows(GateUse::Model)) return;
     m_dialogRequested = 0;
     AddToPickList();
-    COREputrfset(m_layer, 1);
+    coreGate().Call(GateUse::Model, [&] {
+      COREputrfset(m_layer, 1);
+      m_coreSet = true;
+    });
     m_dialogPosition = m_position;
     m_dialogHead = static_cast<float>(m_head);
     ImGui::OpenPopup("Reference Point");

@@ -29,7 +29,8 @@ class ZoomTool : public Tool_c {
   // One frame of the panel: held is 1 while "-" is down, -1 while "+" is, else 0. The camera
   // zooms by the whole steps accumulated once they pass one.
   static void Accumulate(int held);
-  static float s_accumulator;  // shared by the zoom tools of both toolkits
+  // Written and read by the zoom tools of both toolkits (held zoom keys between frames).
+  static float s_accumulator;
 };
 
 class EditTool_c : public Tool_c {

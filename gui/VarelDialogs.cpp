@@ -32,7 +32,10 @@ struct DialogState {
   // interpolated them last at rest.
   double aquitard[3] = {};
 };
+// Written when a variable-strength element's dialog opens and by its fields (the aquitard values
+// by the core at rest); read by that dialog.
 DialogState s_dialog;
+// Written when the dialog opens; read by the dialog.
 bool s_dialogIsAREL = false;
 
 // Stores value when its "%.5le" form differs: 1 when it did.
@@ -86,7 +89,7 @@ void aquitardBox(bool leaky, bool present) {
 template <class Interpolate>
 void aquitardValue(const char* name, int slot, Interpolate&& interpolate) {
   AEM_ASSERT(!s_dialogIsAREL);
-  if (coreGate().Allows(GateUse::Model)) s_dialog.aquitard[slot] = interpolate();
+  coreGate().Call(GateUse::Model, [&] { s_dialog.aquitard[slot] = interpolate(); });
   const double value = s_dialog.aquitard[slot];
   char text[64];
   std::snprintf(text, sizeof text, "%f", value);

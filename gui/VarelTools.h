@@ -21,6 +21,7 @@ class AddMLTool_c : public Tool_c {
 
   // New resistance (surface leakage) and leaky (layer leakage) elements take their values from
   // aquitard data; shared by every instance for the run.
+  // Written by the tool's panel; read by its clicks (new elements).
   static bool s_useSurfaceAquitardData;
   static bool s_useLayerAquitardData;
 

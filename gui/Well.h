@@ -155,7 +155,7 @@ class ReferencePoint : public Point_c {
 
   // "reference", the layer, the position and head, "return".
   void Print(std::FILE* file) override;
-  // A crosshair, only while the core counts the layer's point as set.
+  // A crosshair, only while the core counts the layer's point as set (asked at rest).
   void Draw() override;
   void DrawLocked() override { DrawInStateColor(); }
   void DrawHighlightedLocked() override { DrawInStateColor(); }
@@ -167,6 +167,8 @@ class ReferencePoint : public Point_c {
   const char* GetClassName() override { return "ReferencePoint"; }
   const char* GetKeyword() override { return "reference"; }
   int IsVisible(int layer, int) override { return layer == m_layer ? 1 : 0; }
+  // Opened only with the core at rest (opening marks the point set in the core); a request
+  // made otherwise waits.
   void PropertiesPopup() override;
   void PutToCore() override;
   void HighlightHook() override {}
@@ -179,6 +181,7 @@ class ReferencePoint : public Point_c {
  private:
   std::complex<double> m_dialogPosition{0.0, 0.0};
   float m_dialogHead = 0.0f;
+  bool m_coreSet = false;  // the core's flag of the layer's point, as last exchanged or asked
 };
 
 // The core's flag of the point's layer as 0 or 1; a disagreement with the point's own flag is

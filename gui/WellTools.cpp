@@ -4,6 +4,7 @@
 
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
+#include "gui/CoreGate.h"
 #include "gui/ImGuiMisc.h"
 #include "gui/MessageBoxes.h"
 #include "gui/OrvikValues.h"
@@ -183,7 +184,11 @@ bool AddRFTool_c::MouseDown(float x, float y) {
   if (s == nullptr) return true;
   const int layer = currentLayer();
   ReferencePoint* point = s->GetReferencePoint(layer);
-  if (point != nullptr && IsReferencePointInitialized(point) != 0) {
+  bool set = false;
+  if (!coreGate().Call(GateUse::Model,
+                       [&] { set = point != nullptr && IsReferencePointInitialized(point) != 0; }))
+    return false;
+  if (set) {
     ShowUserMessage(
         "Only one reference point can be added per layer.\n\nView or modify the existing point "
         "with the Edit tool.",

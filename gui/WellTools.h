@@ -17,11 +17,13 @@ class AddWellTool_c : public Tool_c {
  public:
   enum WellKind { kHead = 0, kGiven = 1, kWellArea = 4 };
 
-  // The panel defaults, shared by every instance for the run (single precision).
+  // The panel defaults, shared by every instance for the run (single precision). Written by the
+  // tool's panel; read by its clicks (new wells).
   static float s_defaultRadius;
   static float s_defaultHead;
   static float s_defaultStrength;
-  // The setting "Show '+WL' Tool Dialog": the panel opens when the tool becomes current.
+  // The setting "Show '+WL' Tool Dialog": the panel opens when the tool becomes current. Written
+  // by the Settings menu; read when the tool becomes current.
   static bool s_showToolDialog;
 
   explicit AddWellTool_c(Toolkit_c* toolkit);
@@ -64,6 +66,7 @@ class AddRFTool_c : public Tool_c {
  public:
   explicit AddRFTool_c(Toolkit_c* toolkit);
 
+  // Asks the core whether the layer's point is set: does nothing unless the core is at rest.
   bool MouseDown(float x, float y) override;
   bool MouseMoved(float, float, bool) override { return true; }
   bool MouseUp(float, float) override { return true; }

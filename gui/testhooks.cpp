@@ -3,6 +3,7 @@
 #include "gui/AppContext.h"
 #include "gui/Aquifer.h"
 #include "gui/Aquitard.h"
+#include "gui/CoreGate.h"
 #include "gui/DialogManager.h"
 #include "gui/GridDialog.h"
 
@@ -10,6 +11,8 @@ namespace aem {
 
 void resetAppForTest() {
   app() = AppContext{};
+  coreGate().SetFrameRender(false);
+  coreGate().SetWaitsForUser(false);
   detail::yieldPacing = detail::YieldPacing{};
 }
 

@@ -4,7 +4,8 @@
 
 namespace aem {
 
-// Forgets every pointer, flag and record of the application context and the frame pacing.
+// Forgets every pointer, flag and record of the application context and the frame pacing, and
+// the gate's frame-render and message-wait marks.
 void resetAppForTest();
 // Empties the stack of properties dialogs.
 void clearDialogsForTest();

@@ -168,6 +168,7 @@ struct Kept {
   CU_MEMBERS(CU_KEPT_MEMBER)
 #undef CU_KEPT_MEMBER
 };
+// Written by ECUKEEP (the solution-file read, before the curvilinear section); read by ECURESTORE.
 std::unique_ptr<Kept> g_kept;
 
 }  // namespace

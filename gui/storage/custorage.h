@@ -51,6 +51,8 @@ class CUStorage_c {
 };
 
 // The program's one storage (null until the host creates it).
+// Written by the host at start (the view's set-up, the headless host); read by the storage
+// callbacks, that is by the core.
 extern CUStorage_c* TheCUStorage;
 
 // The storage callbacks, each reaching TheCUStorage: ECUGET<stem> and ECUPUT<stem> with the

@@ -6,6 +6,7 @@ InfArrayAllocationGate infArrayGate = nullptr;
 }  // namespace detail
 
 namespace {
+// Written by setInfArrayFatalStop (the host at start); read by infArrayFatal.
 InfArrayFatalStop g_fatalStop = nullptr;
 }  // namespace
 

@@ -27,6 +27,7 @@ void infArrayFatal(const char* text, int length);
 // refuse. None installed (the product never installs one): every allocation is tried.
 using InfArrayAllocationGate = bool (*)(std::int64_t slots);
 namespace detail {
+// Written by the storage test hooks only; read by infArrayMayAllocate.
 extern InfArrayAllocationGate infArrayGate;
 }
 bool infArrayMayAllocate(std::int64_t slots);

@@ -14,6 +14,7 @@ using slots::get;
 using slots::pick;
 using slots::put;
 
+// Written by setMLCoreRoutines (the host at start); read by the series callbacks.
 MLCoreRoutines g_core{};
 
 MLStorage_c& st() { return *TheMLStorage; }

@@ -55,6 +55,8 @@ class MLStorage_c {
 };
 
 // The program's one storage (null until the host creates it).
+// Written by the host at start (the view's set-up, the headless host); read by the storage
+// callbacks, that is by the core.
 extern MLStorage_c* TheMLStorage;
 
 // The core's numerical routines that the evaluators run, as the host hands them over.

@@ -1,6 +1,7 @@
 // The gate through which the GUI enters the core: what it allows in each state of the core, its
 // depth put back on every way out, and a dialog drawn inside the core's line wait that leaves
 // the core alone.
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -74,9 +75,9 @@ TEST_F(CoreGateTest, AllowsEachUseWhereTheCoreCanTakeIt) {
       {"inside an exchange", {CoreState::Idle, true, true, false, true}, {}},
   };
   cases[0].seen = allowedNow();
-  app().frameRenderInProgress = true;
+  coreGate().SetFrameRender(true);
   cases[1].seen = allowedNow();
-  app().frameRenderInProgress = false;
+  coreGate().SetFrameRender(false);
   typeAndWait("well", [&] { cases[2].seen = allowedNow(); });
   typeAndWait("retu", [&] { cases[3].seen = allowedNow(); });
   ASSERT_TRUE(coreGate().Call(GateUse::Exchange, [&] { cases[4].seen = allowedNow(); }));
@@ -136,7 +137,7 @@ TEST_F(CoreGateTest, DepthAndStateComeBackOnEveryWayOut) {
   EXPECT_THROW(
       {
         CoreGate::Entry entry(gate, GateUse::Commands);
-        CoreGate::CommandLoop loop(gate);
+        CoreGate::CommandLoop loop(gate, LoopCall::Typed);
         EXPECT_EQ(gate.State(), CoreState::Running);
         CoreGate::LineWait wait(gate);
         EXPECT_EQ(gate.State(), CoreState::WaitingForLine);
@@ -210,4 +211,51 @@ TEST_F(CoreGateTest, DialogDrawnInsideTheLineReadLeavesTheCoreAlone) {
   EXPECT_EQ(refusals(), 1);
   ASSERT_TRUE(pressToolkitItem("Plot Contours", "Auto-Clear Plot Contours", draw));
   EXPECT_NE(CORElfplautoclear(), autoClear);
+}
+
+// The console's line read waits for the user only in a call of the user's lines (LoopCall Typed)
+// outside a message wait; a command the GUI runs, TRACE's entry and exit and a project load come
+// back without a wait.
+TEST_F(CoreGateTest, OnlyTheUsersLinesWaitForALine) {
+  const std::filesystem::path project = dir_ / "model.dat";
+  writeFile(project, "well\nreturn\n");
+  struct Case {
+    const char* way;
+    std::function<void()> run;
+    int waits;
+  };
+  const Case cases[] = {
+      {"typed line", [&] { type("well"); }, 1},
+      {"typed line inside a message wait",
+       [&] {
+         coreGate().SetWaitsForUser(true);
+         type("well");
+         coreGate().SetWaitsForUser(false);
+       },
+       0},
+      {"command the GUI runs", [&] { console_.RunCommand("well"); }, 0},
+      {"TRACE entered and left", [&] {
+         console_.EnterTrace();
+         console_.ExitTrace();
+       },
+       0},
+      {"project load", [&] { console_.LoadFileIntoORVIK(project.string()); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    int waits = 0;
+    LoopCall seen = LoopCall::Gui;
+    app().startEventSubLoop = [&] {
+      ++waits;
+      seen = coreGate().Loop();
+    };
+    c.run();
+    app().startEventSubLoop = nullptr;
+    EXPECT_EQ(waits, c.waits);
+    if (waits > 0) {
+      EXPECT_EQ(seen, LoopCall::Typed);
+    }
+    EXPECT_EQ(coreGate().Loop(), LoopCall::Typed);  // outside a call
+    EXPECT_FALSE(console_.Loading());
+  }
 }

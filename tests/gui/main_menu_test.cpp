@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "gui/Aquifer.h"
 #include "gui/ArrayContainer.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/FileBrowser.h"
 #include "gui/GraphicsWindow.h"
@@ -72,10 +74,10 @@ class MainMenuTest : public GuiTest {
     io.MousePos = mouse_;
     io.MouseDown[0] = pressed_;
     ImGui::NewFrame();
-    app().frameRenderInProgress = true;
+    coreGate().SetFrameRender(true);
     view_->ShowMainMenuBar();
     if (shortcuts_) view_->ShowShortcuts();
-    app().frameRenderInProgress = false;
+    coreGate().SetFrameRender(false);
     ImGui::Render();
   }
   void frames(int n) {
@@ -249,9 +251,9 @@ TEST_F(MainMenuTest, LayersToShowStayWithinTheModelAndTheMaximum) {
     Access::messageShowOk(*view_).clear();
     Access::messageShowPtr(*view_).clear();
     Access::messageOpenPopup(*view_).clear();
-    app().frameRenderInProgress = true;  // as from the menu: the box is queued, no wait
+    coreGate().SetFrameRender(true);  // as from the menu: the box is queued, no wait
     EXPECT_EQ(view_->SetLayersToShow(c.typed), c.kept) << c.typed;
-    app().frameRenderInProgress = false;
+    coreGate().SetFrameRender(false);
     if (c.message.empty()) {
       EXPECT_TRUE(messages().empty()) << c.typed;
     } else {
@@ -424,3 +426,54 @@ TEST_F(MainMenuTest, LineWidthSetsThePenWidthModifier) {
 }
 
 }  // namespace
+
+// Items that enter the core (Save writes the core's sections, the Shortcuts run their dialogs'
+// Apply) cannot be pressed while the core is inside a command (its line read inside WELL) and
+// work at rest.
+TEST_F(MainMenuTest, ItemsThatEnterTheCoreWaitForItAtRest) {
+  shortcuts_ = true;
+  const std::filesystem::path saved = dir_ / "quick.dat";
+  Access::currentProjectFile(*view_) = saved.string();
+  const auto done = [&] {
+    return static_cast<int>(Access::storedCommands(*view_).size() + messages().size()) +
+           (std::filesystem::exists(saved) ? 100 : 0);
+  };
+  const struct {
+    const char* item;
+    std::function<void()> press;
+    int effect;  // at rest: 100 for the saved file, 1 for a queued command or a box
+  } cases[] = {
+      {"Project > Save",
+       [&] {
+         if (click(kBar, "Project")) click(kMenu, "Save");
+         closeMenus();
+       },
+       100},
+      {"Shortcuts > Grid", [&] { click("Shortcuts", "Grid"); }, 1},
+      {"Shortcuts > Solve", [&] { click("Shortcuts", "Solve"); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    frames(3);
+    std::filesystem::remove(saved);
+    Access::storedCommands(*view_).clear();
+    const int before = done();
+    int inside = -1;
+    bool waited = false;
+    app().startEventSubLoop = [&] {
+      if (waited) return;
+      waited = true;
+      EXPECT_FALSE(coreGate().Allows(GateUse::Model));
+      c.press();
+      inside = done() - before;
+    };
+    type("well");
+    app().startEventSubLoop = nullptr;
+    ASSERT_TRUE(waited);
+    EXPECT_EQ(inside, 0);
+    type("retu");
+    ASSERT_TRUE(coreGate().Allows(GateUse::Model));
+    c.press();
+    EXPECT_EQ(done() - before, c.effect);
+  }
+}

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/MessageBoxes.h"
 #include "gui/OrvikView.h"
@@ -197,15 +198,14 @@ TEST_F(ViewMessagesTest, QuestionAskedWhileAMessageIsShownComesAfterIt) {
   EXPECT_EQ(answer, 0);
   EXPECT_EQ(order, (std::vector<std::string>{"Error", "Overwrite"}));
   EXPECT_EQ(subLoops_, 1);
-  EXPECT_FALSE(OrvikViewTestAccess::waitingForUser(view()));
-  EXPECT_FALSE(aem::app().viewWaiting);
+  EXPECT_FALSE(aem::coreGate().WaitsForUser());
   EXPECT_TRUE(OrvikViewTestAccess::questions(view()).empty());
 }
 
 TEST_F(ViewMessagesTest, QuestionDuringAFrameRenderAnswersLater) {
-  aem::app().frameRenderInProgress = true;
+  aem::coreGate().SetFrameRender(true);
   EXPECT_EQ(aem::AskYesNo("Delete Selected", "Are you sure?"), 2);
-  aem::app().frameRenderInProgress = false;
+  aem::coreGate().SetFrameRender(false);
   EXPECT_EQ(subLoops_, 0);
   EXPECT_EQ(aem::TakeQuestionAnswer("Delete Selected"), 2);  // not answered yet
 
@@ -228,9 +228,9 @@ TEST_F(ViewMessagesTest, NumberedQuestionNameStillGetsItsAnswer) {
   EXPECT_EQ(aem::AskYesNo("Add Layer", "Add a layer?"), 0);
 
   aem::ShowUserMessage("note", "Add Layer", false, false);
-  aem::app().frameRenderInProgress = true;
+  aem::coreGate().SetFrameRender(true);
   EXPECT_EQ(aem::AskYesNo("Add Layer", "Add a layer?"), 2);
-  aem::app().frameRenderInProgress = false;
+  aem::coreGate().SetFrameRender(false);
   EXPECT_EQ(clickThrough(), (std::vector<std::string>{"Add Layer", "Add Layer #2"}));
   EXPECT_EQ(aem::TakeQuestionAnswer("Add Layer"), 0);
 }
@@ -241,8 +241,8 @@ TEST_F(ViewMessagesTest, NoWaitWhereAnotherLoopRuns) {
     std::function<void(OrvikView&)> set;
   };
   const Case cases[] = {
-      {"frame render", [](OrvikView&) { aem::app().frameRenderInProgress = true; }},
-      {"view waits", [](OrvikView& v) { OrvikViewTestAccess::waitingForUser(v) = true; }},
+      {"frame render", [](OrvikView&) { aem::coreGate().SetFrameRender(true); }},
+      {"view waits", [](OrvikView&) { aem::coreGate().SetWaitsForUser(true); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -252,8 +252,8 @@ TEST_F(ViewMessagesTest, NoWaitWhereAnotherLoopRuns) {
     EXPECT_EQ(subLoops_, 0);
     EXPECT_EQ(OrvikViewTestAccess::messages(view()).size(), 1u);
     EXPECT_EQ(OrvikViewTestAccess::questions(view()).size(), 1u);
-    aem::app().frameRenderInProgress = false;
-    OrvikViewTestAccess::waitingForUser(view()) = false;
+    aem::coreGate().SetFrameRender(false);
+    aem::coreGate().SetWaitsForUser(false);
     clickThrough();
   }
 }
@@ -267,7 +267,7 @@ TEST_F(ViewMessagesTest, WaitingMessageReturnsAfterOk) {
   EXPECT_EQ(subLoops_, 1);
   EXPECT_FALSE(subLoop_);
   EXPECT_TRUE(OrvikViewTestAccess::messages(view()).empty());
-  EXPECT_FALSE(OrvikViewTestAccess::waitingForUser(view()));
+  EXPECT_FALSE(aem::coreGate().WaitsForUser());
 }
 
 // A wait whose loop cannot start (no running main loop) leaves the view free for the next.
@@ -276,8 +276,7 @@ TEST_F(ViewMessagesTest, WaitThatCouldNotStartLeavesNoFlag) {
   aem::ShowUserMessage("one", "Error");
   EXPECT_EQ(aem::AskYesNo("Exit Orvik", "Are you sure?"), 2);
   EXPECT_EQ(subLoops_, 2);
-  EXPECT_FALSE(OrvikViewTestAccess::waitingForUser(view()));
-  EXPECT_FALSE(aem::app().viewWaiting);
+  EXPECT_FALSE(aem::coreGate().WaitsForUser());
 }
 
 TEST_F(ViewMessagesTest, AfterAConfirmedExitMessagesAreIgnored) {
@@ -424,7 +423,7 @@ TEST_F(ViewMessagesTest, QuestionDuringALineWaitAnswersTwo) {
   EXPECT_EQ(answer, 2);
   EXPECT_EQ(subLoops_, loopsBefore);  // no second loop
   EXPECT_EQ(OrvikViewTestAccess::questions(view()).size(), 1u);
-  EXPECT_FALSE(OrvikViewTestAccess::waitingForUser(view()));
+  EXPECT_FALSE(aem::coreGate().WaitsForUser());
 }
 
 // Before an assertion report the recording is saved; a recording that cannot be saved is
@@ -449,11 +448,11 @@ TEST_F(ViewMessagesTest, PrepareForAssertSavesTheRecording) {
   recording = true;
   ASSERT_TRUE(r.startEventRecorder(recording, playing, "gone/lost.txt", error)) << error;
   std::filesystem::remove_all("gone");
-  aem::app().frameRenderInProgress = true;  // as from a frame: the box cannot wait
+  aem::coreGate().SetFrameRender(true);  // as from a frame: the box cannot wait
   testing::internal::CaptureStderr();
   view().PrepareForAssert();
   const std::string err = testing::internal::GetCapturedStderr();
-  aem::app().frameRenderInProgress = false;
+  aem::coreGate().SetFrameRender(false);
   EXPECT_FALSE(r.recordingEvents());
   EXPECT_NE(err.find("'gone/lost.txt' could not be opened"), std::string::npos) << err;
   ASSERT_EQ(OrvikViewTestAccess::messageNames(view()), (std::deque<std::string>{"Error"}));

@@ -58,6 +58,23 @@ EventScript& EventScript::drag(int x0, int y0, int x1, int y1) {
   return *this;
 }
 
+EventScript& EventScript::moveAndPress(int x, int y) {
+  motion(x, y, 0);
+  --frame_;
+  button(x, y, true);
+  return *this;
+}
+
+EventScript& EventScript::heldMove(int x, int y) {
+  motion(x, y, SDL_BUTTON_LMASK);
+  return *this;
+}
+
+EventScript& EventScript::release(int x, int y) {
+  button(x, y, false);
+  return *this;
+}
+
 EventScript& EventScript::key(SDL_Keycode key, Uint16 modifiers) {
   const std::pair<Uint16, SDL_Keycode> held[] = {
       {KMOD_LCTRL, SDLK_LCTRL}, {KMOD_LSHIFT, SDLK_LSHIFT}, {KMOD_LALT, SDLK_LALT}};

@@ -21,6 +21,11 @@ class EventScript {
   EventScript& rightClick(int x, int y);
   // Presses the left button at the first point, moves with it held, releases at the second.
   EventScript& drag(int x0, int y0, int x1, int y1);
+  // A drag in parts: the pointer moved there and the left button pressed in one frame (so the
+  // frame before judges both), moves with the button held, the release.
+  EventScript& moveAndPress(int x, int y);
+  EventScript& heldMove(int x, int y);
+  EventScript& release(int x, int y);
   // Presses and releases the key; the modifiers are held around it.
   EventScript& key(SDL_Keycode key, Uint16 modifiers = KMOD_NONE);
   EventScript& type(const std::string& text);

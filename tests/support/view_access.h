@@ -21,7 +21,6 @@ struct OrvikViewTestAccess {
   static bool& exitConfirmed(OrvikView& v) { return v.m_exitConfirmed; }
   static bool& exitDialogRunning(OrvikView& v) { return v.m_exitDialogRunning; }
   static bool& confirmExit(OrvikView& v) { return v.m_confirmExit; }
-  static bool& waitingForUser(OrvikView& v) { return v.m_waitingForUser; }
   static bool& processDialogOpen(OrvikView& v) { return v.m_processDialogOpen; }
   static bool& processDialogShownByShell(OrvikView& v) { return v.m_processDialogShownByShell; }
   static bool& messageShown(OrvikView& v) { return v.m_messageShown; }

@@ -9,6 +9,7 @@
 #include "core/output/device.h"
 #include "core/shell/bridge.h"
 #include "gui/AppContext.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/CurviString.h"
 #include "gui/External.h"
@@ -193,13 +194,14 @@ TEST_F(Canvas, RoutesPickTheFirstLayerThatIsOn) {
   EXPECT_EQ(verticesOf(*contours[0]).size(), 2u);
 
   // The core's clear does nothing during a queued batch; the menu's clear does.
-  app().runningStoredCommand = true;
-  ECLEARGUICONTOURS();
-  g_.ClearContourPlot(false);
-  EXPECT_EQ(verticesOf(*contours[0]).size(), 2u);
-  g_.ClearContourPlot(true);
-  EXPECT_TRUE(verticesOf(*contours[0]).empty());
-  app().runningStoredCommand = false;
+  {
+    CoreGate::QueuedCommands batch(coreGate());
+    ECLEARGUICONTOURS();
+    g_.ClearContourPlot(false);
+    EXPECT_EQ(verticesOf(*contours[0]).size(), 2u);
+    g_.ClearContourPlot(true);
+    EXPECT_TRUE(verticesOf(*contours[0]).empty());
+  }
 
   // Added plots: kept beside the others, or alone when the core clears before plotting.
   COREplsetautoclear(false);

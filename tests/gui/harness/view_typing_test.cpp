@@ -21,6 +21,7 @@
 #include "core/shell/bridge.h"
 #include "core/shell/entry.h"
 #include "gui/AppContext.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/ImGuiMisc.h"
@@ -369,9 +370,9 @@ TEST_F(MinimalRendering, BoxesRaisedBetweenTwoInputsAreDrawnWithoutInput) {
     ASSERT_EQ(renders_, rendered) << "the loop does not rest";
     if (c.question) {
       // Asked from inside a frame render it cannot wait: the box is queued.
-      aem::app().frameRenderInProgress = true;
+      aem::coreGate().SetFrameRender(true);
       view().YesNoQuestion("Go on?", c.title);
-      aem::app().frameRenderInProgress = false;
+      aem::coreGate().SetFrameRender(false);
     } else {
       view().UserMessage("Something failed.", c.title, false, false, true, nullptr);
     }
