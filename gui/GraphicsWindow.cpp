@@ -1,6 +1,7 @@
 #include "gui/GraphicsWindow.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "gui/AppContext.h"
@@ -145,6 +146,7 @@ void CanvasCoordinates::SetByORVIK(float x1, float y1, float x2, float y2) {
   Store(x1, y1, x2, y2);
   AEM_ASSERT(app().view != nullptr);
   app().view->CoreWindowChanged();
+  MarkModelDrawingChanged();  // a new window, not a zoom under way: the lines at its scale now
 }
 
 void CanvasCoordinates::WidenForSection(float& x1, float& y1, float& x2, float& y2) {
@@ -216,13 +218,22 @@ void MarkModelDrawingChanged() {
   if (app().graphics != nullptr) app().graphics->MarkModelChanged();
 }
 
-bool StoreDrawKey::SameAs(const StoreDrawKey& o) const {
-  // Units per pixel follow the camera's window in float: a pan may round them in the last
-  // digits, which moves no marker by a visible amount.
-  const bool sameScale = unitsPerPixel == o.unitsPerPixel ||
-                         std::fabs(unitsPerPixel - o.unitsPerPixel) <=
-                             1e-6 * std::max(std::fabs(unitsPerPixel), std::fabs(o.unitsPerPixel));
-  return sameScale && store == o.store && toolkit == o.toolkit && tool == o.tool &&
+namespace {
+
+// Units per pixel follow the camera's window in float: a pan may round them in the last digits,
+// which moves no marker by a visible amount.
+bool sameScale(double a, double b) {
+  return a == b || std::fabs(a - b) <= 1e-6 * std::max(std::fabs(a), std::fabs(b));
+}
+
+}  // namespace
+
+bool StoreDrawKey::SameScale(const StoreDrawKey& o) const {
+  return sameScale(unitsPerPixel, o.unitsPerPixel);
+}
+
+bool StoreDrawKey::SameButScale(const StoreDrawKey& o) const {
+  return store == o.store && toolkit == o.toolkit && tool == o.tool &&
          setupDone == o.setupDone && resultsMode == o.resultsMode &&
          coreAtRest == o.coreAtRest && coreIdle == o.coreIdle && layer == o.layer &&
          top == o.top && bed == o.bed && curviToolActive == o.curviToolActive &&
@@ -351,16 +362,34 @@ StoreDrawKey GraphicsWindow::CurrentStoreKey() const {
   return k;
 }
 
+double GraphicsWindow::Now() const {
+  if (m_clock) return m_clock();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 void GraphicsWindow::DrawStoreElements() {
   const StoreDrawKey key = CurrentStoreKey();
+  const double now = Now();
+  if (!sameScale(key.unitsPerPixel, m_frameScale)) m_scaleChangedAt = now;
+  m_frameScale = key.unitsPerPixel;
   // A frame drawn while a command runs may follow the core's changes of the store from its
   // callbacks: it draws the store anew, as every frame did.
-  if (!m_storeDirty && key.coreAtRest && key.SameAs(m_storeKey)) {
-    m_pen = m_storePen;
-    m_penX = m_storePenPosition.x;
-    m_penY = m_storePenPosition.y;
-    m_penZ = m_storePenPosition.z;
-    return;
+  if (!m_storeDirty && key.coreAtRest && key.SameButScale(m_storeKey)) {
+    // A zoom under way: the built lines sit where a build would put them and the camera scales
+    // them; only their pixel-sized markers and circle segments are of the old scale.
+    const bool builtScale = key.SameScale(m_storeKey);
+    const double ratio = key.unitsPerPixel / m_storeKey.unitsPerPixel;
+    const bool zooming = !builtScale && now - m_scaleChangedAt < kZoomSettleSeconds &&
+                         ratio <= kZoomKeepFactor && ratio >= 1.0 / kZoomKeepFactor;
+    if (builtScale || zooming) {
+      if (zooming) requestFrames();  // a frame to build in once the zoom has settled
+      m_pen = m_storePen;
+      m_penX = m_storePenPosition.x;
+      m_penY = m_storePenPosition.y;
+      m_penZ = m_storePenPosition.z;
+      return;
+    }
   }
   // Marks made while drawing count for the next frame.
   m_storeDirty = m_storeDirtyNextFrame;

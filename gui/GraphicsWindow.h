@@ -5,7 +5,11 @@
 // - store: the store's elements, rebuilt only in a frame after a change (see StoreDrawKey and
 //   MarkModelChanged); the first frame without a build draws them into an image
 //   (sre::LayerImage) that later frames put in its place, the camera moving it by whole pixels
-//   (frames that build, and frames where no image can be made, draw the lines directly);
+//   (frames that build, and frames where no image can be made, draw the lines directly). A zoom
+//   keeps the built lines, scaled by the camera (markers and circles keep the sizes and
+//   segments of the old scale), until the scale has not changed for kZoomSettleSeconds or has
+//   left kZoomKeepFactor of the built one; that frame, or an earlier one that builds anyway,
+//   builds them at the new scale. A window set by the core builds at once;
 // - model: emptied at the start of every frame; the tool overlay and any line drawn outside the
 //   store's rebuild;
 // - core layout: the store's calls of the core's map and layout routines, filled through the
@@ -21,6 +25,7 @@
 
 #include <complex>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -116,8 +121,14 @@ class CanvasCoordinates {
   float m_slot2[4] = {0, 0, 0, 0};
 };
 
+// A zoom's scale unchanged this long: the store's lines are built at it.
+inline constexpr double kZoomSettleSeconds = 0.25;
+// A zoom past this factor of the built scale (either way) builds the lines at once.
+inline constexpr double kZoomKeepFactor = 2.0;
+
 // What the store's element drawing reads besides its elements and lists: a frame whose key
-// equals the last build's, and that no change mark reached, draws the built lines again.
+// equals the last build's, and that no change mark reached, draws the built lines again (also
+// one whose key differs only in the scale while a zoom is under way).
 struct StoreDrawKey {
   const void* store = nullptr;
   const void* toolkit = nullptr;
@@ -139,7 +150,9 @@ struct StoreDrawKey {
   float displayScale = 0.0f;
   double unitsPerPixel = 0.0;  // compared within a relative 1e-6 (a pan rounds it)
 
-  bool SameAs(const StoreDrawKey& other) const;
+  bool SameScale(const StoreDrawKey& other) const;
+  // Every member but the units per pixel.
+  bool SameButScale(const StoreDrawKey& other) const;
 };
 
 class GraphicsWindow {
@@ -227,9 +240,11 @@ class GraphicsWindow {
   bool AnyRoute() const;
   sre::LineContainer& TargetLayer();
   StoreDrawKey CurrentStoreKey() const;
-  // The store's elements into the store layer when a mark or the key asks for it; otherwise the
-  // pen is left as the last build left it.
+  // The store's elements into the store layer when a mark or the key asks for it, or a zoom has
+  // settled; otherwise the pen is left as the last build left it.
   void DrawStoreElements();
+  // Seconds of the steady clock (of m_clock when set).
+  double Now() const;
   // The store layer into the pass: its image, or its lines in a frame that built them and
   // where no image can be made.
   void DrawStoreLayer(sre::RenderPass& pass);
@@ -258,6 +273,9 @@ class GraphicsWindow {
   glm::vec3 m_storePenPosition{0.0f};
   long m_storeBuilds = 0;
   long m_storeBuildsDrawn = -1;  // the build the last frame drew
+  double m_frameScale = 0.0;      // the units per pixel of the last frame's store drawing
+  double m_scaleChangedAt = 0.0;  // when they last changed (Now)
+  std::function<double()> m_clock;  // tests' own clock
   sre::LayerImage m_storeImage;
   bool m_storeImageEnabled = true;  // off in tests: the reference frames draw the lines
   std::vector<std::shared_ptr<sre::LineContainer>> m_contourLayers;

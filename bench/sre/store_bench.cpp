@@ -1,14 +1,17 @@
 // One frame of the model store's drawing: 1500 head and given wells, 500 polygons of 100 nodes,
 // 300 aquifer inhomogeneities and 3000 doublets on the current layer, drawn by the store into the
 // canvas's store layer and then by the canvas into a pass on an 800 x 600 hidden window,
-// finished on the GPU. Four kinds of frame:
+// finished on the GPU. The kinds of frame:
 // - Rebuild: every frame marked changed, so the store draws everything anew (the reference: what
 //   every frame cost before the store's lines were kept);
 // - AfterEdit: one well moved before each frame;
 // - Unchanged: nothing changed, the built lines drawn again;
 // - Pan: the camera moved by a few pixels each frame, nothing else changed;
 // - PanFar: the camera moved past the store image's margin each frame (to 250 pixels right and
-//   back), so each frame draws the store's image again.
+//   back), so each frame draws the store's image again;
+// - Zoom: the camera zoomed in and out by a wheel step (6 %) about the view's centre each
+//   frame, the canvas's units per pixel following as the view sets them: a zoom under way, so
+//   the kept lines are drawn at the new scale (the store's image drawn again) and never built.
 // Run under a display: tests/support/run-gpu build/bench/orvik_sre_bench
 #include <benchmark/benchmark.h>
 
@@ -175,5 +178,31 @@ void BM_StoreFramePanFar(benchmark::State& state) {
   panFrames(state, [](int i) { return glm::vec2(i % 2 == 0 ? 0.0f : 250.0f, 0.0f); });
 }
 BENCHMARK(BM_StoreFramePanFar)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StoreFrameZoom(benchmark::State& state) {
+  StoreFrame& s = storeFrame();
+  s.frame();
+  // The window's own pixel projection, zoomed by the factor about the view's centre.
+  const auto zoomTo = [&s](float factor) {
+    constexpr float cx = 400.0f, cy = 300.0f;
+    s.camera.setProjectionTransform(glm::ortho(cx - cx * factor, cx + cx * factor,
+                                               cy - cy * factor, cy + cy * factor, 1.0f, -1.0f));
+    s.graphics.SetUnitsPerPixel(factor);
+  };
+  const long before = s.builds();
+  const long redrawn = s.redraws();
+  s.drawSeconds = 0.0;
+  int i = 0;
+  for (auto _ : state) {
+    zoomTo(++i % 2 == 0 ? 1.0f : 1.0f - 0.06f);
+    s.frame();
+  }
+  finish(state, s.builds() - before, s.redraws() - redrawn);
+  s.camera.setWindowCoordinates();
+  s.graphics.SetUnitsPerPixel(1.0);
+  s.graphics.MarkModelChanged();  // the lines built at the window's scale again
+  s.frame();
+}
+BENCHMARK(BM_StoreFrameZoom)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

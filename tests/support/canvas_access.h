@@ -1,7 +1,9 @@
 // Private state of the canvas and its line layers for GPU tests, and the vertices of a layer.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "gui/GraphicsWindow.h"
@@ -17,6 +19,10 @@ struct GraphicsWindowTestAccess {
   static long storeImageRedraws(const GraphicsWindow& g) { return g.m_storeImage.redraws(); }
   static glm::ivec2 storeImageSize(const GraphicsWindow& g) { return g.m_storeImage.size(); }
   static void setStoreImage(GraphicsWindow& g, bool on) { g.m_storeImageEnabled = on; }
+  // The clock the zoom's settle reads (seconds); empty: the steady clock.
+  static void setClock(GraphicsWindow& g, std::function<double()> clock) {
+    g.m_clock = std::move(clock);
+  }
   static sre::LineContainer& coreLayout(GraphicsWindow& g) { return g.m_coreLayoutLayer; }
   static sre::LineContainer& trace(GraphicsWindow& g) { return g.m_traceLayer; }
   static sre::LineContainer& section(GraphicsWindow& g) { return g.m_sectionLayer; }

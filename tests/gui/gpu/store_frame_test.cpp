@@ -1,8 +1,9 @@
 // The store's lines kept over frames (Xvfb): a frame after any change that alters the drawing
 // shows the new state exactly as a frame drawn from nothing does, and frames of a moved camera
-// draw the kept lines without building them again. The kept lines go into the frame through an
-// image (sre::LayerImage): every such frame equals, pixel for pixel, the frame with the lines
-// drawn directly, and the image is drawn again exactly when it must be.
+// draw the kept lines without building them again (a zoom until its scale has settled). The
+// kept lines go into the frame through an image (sre::LayerImage): every such frame equals,
+// pixel for pixel, the frame with the lines drawn directly, and the image is drawn again exactly
+// when it must be.
 #include <GL/glew.h>
 
 #include <complex>
@@ -116,6 +117,8 @@ class StoreFrame : public GuiGpuTest {
     OrvikViewTestAccess::resultsToolkit(view_) = &results_;
     OrvikViewTestAccess::currentToolkit(view_) = &input_;
     g_.SetBackground(3);
+    // The zoom's settle reads the test's clock.
+    Layers::setClock(g_, [this] { return time_; });
     // A head well, a given well on layer 1 and one on layer 2, and a polygon (drawn in the
     // contrast colour).
     head_ = addWell(new HeadWell_c, 1, {60.5, 60.5});
@@ -148,15 +151,16 @@ class StoreFrame : public GuiGpuTest {
     return frameOf(g_, screen_.get(), dx, dy, zoom);
   }
   // The same through a canvas into a target (the window for none); a target smaller than the
-  // window shows as much of the world at the same scale.
+  // window shows as much of the world at the same scale. The canvas's units per pixel follow
+  // the zoom, unless given.
   Frame frameOf(GraphicsWindow& g, const Target* target, float dx = 0.0f, float dy = 0.0f,
-                float zoom = 1.0f) {
+                float zoom = 1.0f, float unitsPerPixel = 0.0f) {
     const glm::vec3 centre(160.0f + dx, 120.0f + dy, 0.0f);
     const float halfHeight = 0.5f * static_cast<float>(target != nullptr ? target->height : 240);
     sre::Camera camera;
     camera.lookAt(centre + glm::vec3(0, 0, 10), centre, {0, 1, 0});
     camera.setOrthographicProjection(halfHeight * zoom, 1.0f, 20.0f);
-    g.SetUnitsPerPixel(zoom);
+    g.SetUnitsPerPixel(unitsPerPixel > 0.0f ? unitsPerPixel : zoom);
     auto builder = sre::RenderPass::create()
                        .withGUI(false)
                        .withCamera(camera)
@@ -193,6 +197,7 @@ class StoreFrame : public GuiGpuTest {
 
   std::deque<std::string> lines_;
   std::unique_ptr<Target> screen_;
+  double time_ = 0.0;  // seconds on the canvas's clock
 
   OrvikConsole console_;
   Values_c values_;
@@ -272,8 +277,8 @@ TEST_F(StoreFrame, ImportFromTheCoreShowsInTheNextFrame) {
   EXPECT_EQ(differingPixels(after, freshFrame()), 0);
 }
 
-// Frames of a moved camera build nothing and match frames built from nothing; a zoom rebuilds
-// (markers keep their size in pixels).
+// Frames of a moved camera build nothing and match frames built from nothing; a zoom builds
+// once its scale has settled (markers keep their size in pixels).
 TEST_F(StoreFrame, PannedFramesReuseTheLinesAndMatchAFreshFrame) {
   head_->ToggleSelected();
   store_.Selected(ArrayContainer_c::kHeadWell).Append(head_);
@@ -294,21 +299,101 @@ TEST_F(StoreFrame, PannedFramesReuseTheLinesAndMatchAFreshFrame) {
     EXPECT_EQ(builds(), built + 1);
     built = builds();
   }
-  for (float zoom : {0.5f, 2.0f}) {
+  // A zoom builds nothing until its scale has settled, then once, at the new scale.
+  for (float zoom : {0.6f, 1.1f}) {
     SCOPED_TRACE(testing::Message() << "zoom " << zoom);
     const long before = builds();
-    const Frame zoomed = frame(0, 0, zoom);
+    frame(0, 0, zoom);
+    EXPECT_EQ(builds(), before);
+    time_ += kZoomSettleSeconds;
+    const Frame settled = frame(0, 0, zoom);
     EXPECT_EQ(builds(), before + 1);
-    EXPECT_EQ(differingPixels(zoomed, freshFrame(0, 0, zoom)), 0);
+    EXPECT_EQ(differingPixels(settled, freshFrame(0, 0, zoom)), 0);
+  }
+}
+
+// Frames of a zoom under way (the mouse wheel's steps) build nothing: the kept lines are drawn
+// through the zoomed camera exactly where a build at the old scale puts them, and each such
+// frame asks for a next one. Once the scale has not changed for the settle time, or has left
+// twice or half the built scale, or when a frame builds anyway (an edit, a window from the
+// core), the lines are built at the new scale and the frame equals one built from nothing; a
+// zoom back to the built scale builds nothing.
+TEST_F(StoreFrame, ZoomFramesKeepTheLinesUntilTheZoomSettles) {
+  head_->ToggleSelected();  // a marker of its own colour
+  store_.Selected(ArrayContainer_c::kHeadWell).Append(head_);
+  int requests = 0;
+  app().requestFrames = [&] { ++requests; };
+  GraphicsWindow reference;  // the lines built anew in every frame, drawn directly
+  Layers::setStoreImage(reference, false);
+  reference.SetBackground(3);
+  // The reference frame: the lines built at units per pixel `built`, seen through the zoom.
+  const auto referenceFrame = [&](float zoom, float built) {
+    reference.MarkModelChanged();
+    app().graphics = &reference;
+    const Frame f = frameOf(reference, screen_.get(), 0, 0, zoom, built);
+    app().graphics = &g_;
+    return f;
+  };
+  frame();
+  float built = 1.0f;  // the scale of the last build
+
+  struct Step {
+    const char* name;
+    double wait;  // seconds before the frame
+    float zoom;
+    std::function<void()> change;
+    bool builds;
+  };
+  const float in = 1.0f - 0.06f, out = 1.0f + 0.06f;  // the view's wheel steps
+  const std::vector<Step> steps = {
+      {"unchanged", 0.5, 1, {}, false},
+      {"a wheel step in", 0.02, in, {}, false},
+      {"the scale held", 0.1, in, {}, false},
+      {"held longer", 0.1, in, {}, false},
+      {"settled", 0.1, in, {}, true},
+      {"after the settle", 1.0, in, {}, false},
+      {"wheel steps out", 0.02, out, {}, false},
+      {"another", 0.2, out * out, {}, false},
+      {"and another", 0.2, out * out * out, {}, false},
+      {"held", 0.2, out * out * out, {}, false},
+      {"settled out", 0.1, out * out * out, {}, true},
+      {"zoomed away", 0.02, 2.0f, {}, false},
+      {"back to the built scale", 0.02, out * out * out, {}, false},
+      {"held there", 1.0, out * out * out, {}, false},
+      {"zoom on", 0.02, 1.5f, {}, false},
+      {"an edit in the zoom (a build)", 0.02, 1.5f, [&] { given_->MoveTo({100.5, 180.5}); }, true},
+      {"after the edit", 1.0, 1.5f, {}, false},
+      {"past half the built scale (a build)", 0.02, 0.5f, {}, true},
+      {"a window from the core (a build)", 0.02, 0.75f,
+       [&] { g_.Canvas().SetByORVIK(40, 30, 280, 210); }, true},
+      {"after the window", 1.0, 0.75f, {}, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.change) step.change();
+    time_ += step.wait;
+    const long before = builds();
+    requests = 0;
+    const Frame shown = frame(0, 0, step.zoom);
+    EXPECT_EQ(builds() - before, step.builds ? 1 : 0);
+    if (step.builds) built = step.zoom;
+    // A frame is asked for while the shown lines are of another scale than the view's.
+    EXPECT_EQ(requests > 0, built != step.zoom);
+    writeArtefact(shown, std::string("store_zoom_") + step.name);
+    EXPECT_EQ(differingPixels(shown, referenceFrame(step.zoom, built), 0, 3), 0);
+    if (step.builds) {
+      EXPECT_EQ(differingPixels(shown, freshFrame(0, 0, step.zoom)), 0);
+    }
   }
 }
 
 // The store's image against its lines drawn directly, on the window and on off-screen targets
 // as the view uses (single and 4 samples, sRGB): other layers' lines cross the store's below,
 // at and above its levels, and every frame of the sequence (camera still, moved by whole pixels,
-// by a part of a pixel, past the image's margin, zoomed, an edit, a new target size) equals the
-// directly drawn frame in every channel; the image is drawn exactly where the step says (not
-// in a frame that builds the lines: that one draws them directly, the next draws the image).
+// by a part of a pixel, past the image's margin, zoomed, the zoom settled, an edit, a new target
+// size) equals the directly drawn frame in every channel; the image is drawn exactly where the
+// step says (not in a frame that builds the lines: that one draws them directly, the next draws
+// the image).
 TEST_F(StoreFrame, TheStoreImageEqualsTheLinesDrawnDirectly) {
   GraphicsWindow directCanvas;  // the same layers, the store's lines drawn directly
   Layers::setStoreImage(directCanvas, false);
@@ -336,22 +421,26 @@ TEST_F(StoreFrame, TheStoreImageEqualsTheLinesDrawnDirectly) {
     int size;  // the target's width (4:3), 0 for the window
     std::function<void()> change;
     int redraws;
+    float built;  // the units per pixel the shown lines are built at (0: the zoom's)
+    double wait;  // seconds before the frame
   };
   const std::vector<Step> steps = {
-      {"first frame (a build: lines drawn directly)", 0, 0, 1, 320, {}, 0},
-      {"image drawn", 0, 0, 1, 320, {}, 1},
-      {"unchanged", 0, 0, 1, 320, {}, 0},
-      {"pan by whole pixels", 7, 3, 1, 320, {}, 0},
-      {"pan back and on", -31, 12, 1, 320, {}, 0},
-      {"pan to the margin's end", 80, -60, 1, 320, {}, 0},
-      {"pan by a part of a pixel", -2.5f, 0.25f, 1, 320, {}, 1},
-      {"pan past the margin", 100, -50, 1, 320, {}, 1},
-      {"zoom", 100, -50, 0.5f, 320, {}, 0},
-      {"after the zoom", 100, -50, 0.5f, 320, {}, 1},
-      {"well moved", 100, -50, 0.5f, 320, [&] { given_->MoveTo({100.5, 180.5}); }, 0},
-      {"after the edit", 100, -50, 0.5f, 320, {}, 1},
-      {"target resized", 100, -50, 0.5f, 256, {}, 1},
-      {"unchanged after the resize", 100, -50, 0.5f, 256, {}, 0},
+      {"first frame (a build: lines drawn directly)", 0, 0, 1, 320, {}, 0, 0, 0},
+      {"image drawn", 0, 0, 1, 320, {}, 1, 0, 0},
+      {"unchanged", 0, 0, 1, 320, {}, 0, 0, 0},
+      {"pan by whole pixels", 7, 3, 1, 320, {}, 0, 0, 0},
+      {"pan back and on", -31, 12, 1, 320, {}, 0, 0, 0},
+      {"pan to the margin's end", 80, -60, 1, 320, {}, 0, 0, 0},
+      {"pan by a part of a pixel", -2.5f, 0.25f, 1, 320, {}, 1, 0, 0},
+      {"pan past the margin", 100, -50, 1, 320, {}, 1, 0, 0},
+      {"zoom (the lines kept)", 100, -50, 0.5f, 320, {}, 1, 1, 0},
+      {"after the zoom", 100, -50, 0.5f, 320, {}, 0, 1, 0.1},
+      {"zoom settled (a build)", 100, -50, 0.5f, 320, {}, 0, 0, kZoomSettleSeconds},
+      {"after the settle", 100, -50, 0.5f, 320, {}, 1, 0, 0},
+      {"well moved", 100, -50, 0.5f, 320, [&] { given_->MoveTo({100.5, 180.5}); }, 0, 0, 0},
+      {"after the edit", 100, -50, 0.5f, 320, {}, 1, 0, 0},
+      {"target resized", 100, -50, 0.5f, 256, {}, 1, 0, 0},
+      {"unchanged after the resize", 100, -50, 0.5f, 256, {}, 0, 0, 0},
   };
   const struct {
     const char* name;
@@ -377,6 +466,7 @@ TEST_F(StoreFrame, TheStoreImageEqualsTheLinesDrawnDirectly) {
       if (kind.samples >= 0 && (target == nullptr || target->width != step.size))
         target = std::make_unique<Target>(step.size, step.size * 3 / 4, kind.samples);
       if (step.change) step.change();
+      time_ += step.wait;
       const long before = Layers::storeImageRedraws(g_);
       const long builds = Layers::storeBuilds(g_);
       const Frame shown = frameOf(g_, target.get(), step.dx, step.dy, step.zoom);
@@ -391,7 +481,7 @@ TEST_F(StoreFrame, TheStoreImageEqualsTheLinesDrawnDirectly) {
       directCanvas.MarkModelChanged();
       const Frame reference =
           frameOf(directCanvas, target != nullptr || direct ? target.get() : &offscreen, step.dx,
-                  step.dy, step.zoom);
+                  step.dy, step.zoom, step.built);
       app().graphics = &g_;
       writeArtefact(shown, std::string("store_image_") + kind.name + "_" + step.name);
       EXPECT_EQ(differingPixels(shown, reference, 0, kEdge), 0);

@@ -167,3 +167,49 @@ TEST_F(ViewStore, FramesWithoutChangesKeepTheStoresLines) {
     return std::abs(v.x - 500.0f) < 20.0f && std::abs(v.y - 500.0f) < 20.0f;
   })) << "the typed well is not drawn";
 }
+
+// The running program under minimal rendering: wheel steps zoom the view and build nothing; the
+// frames of the zoom under way ask for the next ones, so the frame after the settle time comes
+// without input and builds the lines once, at the new scale. (The canvas's clock is the test's.)
+TEST_F(ViewStore, WheelZoomBuildsTheStoresLinesOnceItHasSettled) {
+  startWithModel();
+  aem::GraphicsWindow& g = *aem::app().graphics;
+  double now = 0.0;
+  Layers::setClock(g, [&now] { return now; });
+  // The pointer on the canvas, away from the GUI's windows, so the wheel reaches the view.
+  ImVec2 free(-1, -1);
+  for (float x = 100; x < 1000 && free.x < 0; x += 100)
+    for (float y = 900; y > 0 && free.x < 0; y -= 100) {
+      const ImVec2 p = canvasPoint(x, y);
+      bool covered = false;
+      for (const char* w : {"Command Console", "Input", "Layer", "Shortcuts"})
+        if (auto r = windowRect(w)) covered = covered || r->Contains(p);
+      if (!covered) free = p;
+    }
+  ASSERT_GE(free.x, 0.0f) << "no free canvas point";
+  play(EventScript().move(static_cast<int>(free.x), static_cast<int>(free.y)));
+  renderer().SetMinimalRendering(true);
+  step(20);
+  const long built = Layers::storeBuilds(g);
+  const double scale = g.GetUnitsPerPixel();
+  for (int i = 0; i < 3; ++i) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = SDL_GetWindowID(renderer().getSDLWindow());
+    wheel.wheel.y = 1;
+    SDL_PushEvent(&wheel);
+    step(1);
+    now += 0.05;
+  }
+  EXPECT_GT(g.GetUnitsPerPixel(), scale * 1.1) << "the wheel did not zoom out";
+  step(20);  // past the frames drawn after input
+  EXPECT_EQ(Layers::storeBuilds(g), built) << "the zoom built the lines";
+  now += aem::kZoomSettleSeconds;
+  step(2);
+  EXPECT_EQ(Layers::storeBuilds(g), built + 1) << "no frame built the lines after the settle";
+  now += 1.0;
+  step(20);
+  EXPECT_EQ(Layers::storeBuilds(g), built + 1);
+  renderer().SetMinimalRendering(false);
+  Layers::setClock(g, {});
+}
