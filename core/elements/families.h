@@ -31,7 +31,7 @@
 #include "core/elements/wells.h"
 #include "core/elements/wlinfluence.h"
 #include "core/output/layfile.h"
-#include "core/output/solelements.h"
+#include "core/elements/solelements.h"
 #include "core/output/solsections.h"
 #include "core/output/solstrat.h"
 #include "core/shell/entry.h"

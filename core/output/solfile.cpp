@@ -24,7 +24,7 @@
 #include "core/elements/superblock.h"
 #include "core/elements/wells.h"
 #include "core/output/gridfile.h"
-#include "core/output/solelements.h"
+#include "core/elements/solelements.h"
 #include "core/output/solsections.h"
 #include "core/output/solstrat.h"
 #include "core/shell/entry.h"

@@ -10,7 +10,7 @@
 #include "core/elements/doublets.h"
 #include "core/elements/given.h"
 #include "core/elements/wells.h"
-#include "core/output/solelements.h"
+#include "core/elements/solelements.h"
 #include "core/output/solsections.h"
 #include "core/shell/binrec.h"
 #include "core/shell/fileio.h"

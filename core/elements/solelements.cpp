@@ -1,4 +1,4 @@
-#include "core/output/solelements.h"
+#include "core/elements/solelements.h"
 
 #include <algorithm>
 
