@@ -37,6 +37,19 @@ class AquiferFixture : public PolygonTest {
     return aquifer;
   }
 
+  // Two layers (bases 0 and -30, k 10 and 4) and polygon "A" in the core; returns "A".
+  aem::Polygon_c* twoLayersWithPolygonA() {
+    startCore();
+    global(1, 0, 10);
+    global(2, -30, 4);
+    aem::Polygon_c* a = add(square(0, 0, 100), "A");
+    values_.SetChanged(2);
+    store_.PushPolygonsToCore();
+    values_.SetChanged(8);
+    EXPECT_TRUE(store_.PutAquifers());
+    return a;
+  }
+
   // An inhomogeneity without properties on the polygon (none: unattached).
   aem::PolyAquifer_c* inhomogeneity(aem::Polygon_c* polygon, int layer, P at) {
     aem::PolyAquifer_c* aquifer = store_.NewPolyAquifer();

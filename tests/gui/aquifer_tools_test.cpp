@@ -32,17 +32,7 @@ class AquiferToolTest : public AquiferFixture {
     AquiferFixture::TearDown();
   }
 
-  // Two layers (k 10 and 4) and polygon "A" in the core.
-  void twoLayersAndA() {
-    startCore();
-    global(1, 0, 10);
-    global(2, -30, 4);
-    a_ = add(square(0, 0, 100), "A");
-    values_.SetChanged(2);
-    store_.PushPolygonsToCore();
-    values_.SetChanged(8);
-    ASSERT_TRUE(store_.PutAquifers());
-  }
+  void twoLayersAndA() { a_ = twoLayersWithPolygonA(); }
 
   PolyAquifer_c* lastAquifer() {
     const int n = store_.GetNumPolyAquifers();

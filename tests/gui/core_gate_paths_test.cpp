@@ -40,17 +40,7 @@ class CoreGatePathTest : public AquiferFixture {
     AquiferFixture::TearDown();
   }
 
-  // Two layers (bases 0 and -30) and polygon "A" in the core.
-  void twoLayersAndA() {
-    startCore();
-    global(1, 0, 10);
-    global(2, -30, 4);
-    a_ = add(square(0, 0, 100), "A");
-    values_.SetChanged(2);
-    store_.PushPolygonsToCore();
-    values_.SetChanged(8);
-    ASSERT_TRUE(store_.PutAquifers());
-  }
+  void twoLayersAndA() { a_ = twoLayersWithPolygonA(); }
 
   // One toolkit frame: the top properties dialog and the layer panel.
   void frame() {
@@ -85,18 +75,6 @@ class CoreGatePathTest : public AquiferFixture {
   static bool shown(const char* window) {
     ImGuiWindow* w = ImGui::FindWindowByName(window);
     return w != nullptr && w->Active;
-  }
-  // Types line; the first line wait it opens runs `inside`.
-  void typeAndWait(const std::string& line, const std::function<void()>& inside) {
-    bool done = false;
-    app().startEventSubLoop = [&] {
-      if (done) return;
-      done = true;
-      inside();
-    };
-    type(line);
-    app().startEventSubLoop = nullptr;
-    ASSERT_TRUE(done) << line;
   }
 
   Toolkit_c kit_{"Input"};

@@ -45,18 +45,6 @@ class CoreGateTest : public GuiTest {
     EXPECT_EQ(coreGate().State(), CoreState::Idle);
     GuiTest::TearDown();
   }
-  // Types line; the first line wait it opens runs `inside` (later waits return at once).
-  void typeAndWait(const std::string& line, std::function<void()> inside) {
-    bool done = false;
-    app().startEventSubLoop = [&] {
-      if (done) return;
-      done = true;
-      inside();
-    };
-    type(line);
-    app().startEventSubLoop = nullptr;
-    ASSERT_TRUE(done) << line;
-  }
 };
 
 // Commands only from Idle outside a frame render; Model at rest (Idle or at MAIN's read, also

@@ -35,6 +35,18 @@ void GuiTest::type(const std::string& line) {
   console_.ProcessUserEntry();
 }
 
+void GuiTest::typeAndWait(const std::string& line, const std::function<void()>& inside) {
+  bool done = false;
+  aem::app().startEventSubLoop = [&] {
+    if (done) return;
+    done = true;
+    inside();
+  };
+  type(line);
+  aem::app().startEventSubLoop = nullptr;
+  ASSERT_TRUE(done) << line;
+}
+
 std::vector<std::string> GuiTest::logFrom(std::size_t from) const {
   const auto& log = console_.Log();
   if (from >= log.size()) return {};

@@ -3,6 +3,7 @@
 // context, and nothing recorded yet. A line wait returns at once (no engine loop).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class GuiTest : public CoreTest {
   void startCore();
   // Enter typed in the console, then the next frame update.
   void type(const std::string& line);
+  // Types line; the first line wait it opens runs `inside` (later waits return at once).
+  void typeAndWait(const std::string& line, const std::function<void()>& inside);
   // Log lines from index `from` on.
   std::vector<std::string> logFrom(std::size_t from) const;
 
