@@ -171,17 +171,24 @@ int rayTest(const std::complex<T>& z, int n, T tol, int f, Side side) {
 LOGICAL LFBNINPOLY(const cdouble& z, int p, double t) {
   const int n = sidesOf(p);
   if (n < 1 || outsideBox(z, p)) return LFALSE;
-  cdouble local[MAXBNSIDES + 1];
+  struct Local {
+    double x, y;
+  } local[MAXBNSIDES + 1];  // plain parts: nothing to clear per call
   bool allLeft = true;
   for (int j = 1; j <= n; ++j) {
-    CMAPLOC(local[j], z, nodeOf(j, p, n), nodeOf(j + 1, p, n));
-    if (local[j].imag() < 0.0) allLeft = false;
+    cdouble Z;
+    CMAPLOC(Z, z, nodeOf(j, p, n), nodeOf(j + 1, p, n));
+    local[j] = {Z.real(), Z.imag()};
+    if (Z.imag() < 0.0) allLeft = false;
   }
   if (allLeft) return LTRUE;
+  // Within t of a node of the side: the squared distance against t^2 (no hypot).
+  const auto nearEnd = [t](double dx, double y) { return t >= 0.0 && dx * dx + y * y <= t * t; };
   double w = 0.0;
   for (int j = 1; j <= n; ++j) {
-    if (std::abs(local[j] - 1.0) <= t || std::abs(local[j] + 1.0) <= t) return LTRUE;
-    w += sideAngle(local[j]);
+    const double x = local[j].x, y = local[j].y;
+    if (nearEnd(x - 1.0, y) || nearEnd(x + 1.0, y)) return LTRUE;
+    w += sideAngle(cdouble(x, y));
   }
   return LF(std::abs(w) > kFullTurnR4);
 }

@@ -17,6 +17,23 @@ constexpr float kCornerStep = 1e-4f;
 
 cfloat reciprocal(const cfloat& z) { return cx::divWide(cfloat(1.0f, 0.0f), z); }
 
+// |z| >= r, |z| <= r and |z| < r by the squared modulus in double (the products of the
+// single-precision parts are exact): no hypot for a comparison.
+double norm2Wide(const cfloat& z) {
+  const double x = z.real(), y = z.imag();
+  return x * x + y * y;
+}
+bool atLeast(const cfloat& z, float r) {
+  const double n = norm2Wide(z);
+  return r <= 0.0f ? n == n : n >= static_cast<double>(r) * r;
+}
+bool within(const cfloat& z, float r) {
+  return r >= 0.0f && norm2Wide(z) <= static_cast<double>(r) * r;
+}
+bool closerThan(const cfloat& z, float r) {
+  return r > 0.0f && norm2Wide(z) < static_cast<double>(r) * r;
+}
+
 // Principal logarithm, argument in (-pi, pi]: a negative real value with imaginary part -0
 // gets +pi, so that Phi is continuous across a side and only Psi jumps.
 cfloat plog(const cfloat& z) {
@@ -59,7 +76,7 @@ cfloat dischargeV(const Geometry& g, cfloat zeta) {
   const cfloat corners[4] = {cfloat(0.0f, 0.0f), cfloat(1.0f, 0.0f), g.a, g.b};
   for (const cfloat& k : corners) {
     const cfloat towardCentre = g.c - k;
-    if (std::abs(zeta - k) < kCornerStep) {
+    if (closerThan(zeta - k, kCornerStep)) {
       zeta = k + (kCornerStep / std::abs(towardCentre)) * towardCentre;
       break;
     }
@@ -94,7 +111,7 @@ void ARINFL(cfloat& OMEGA, const cfloat& z, int e) {
   const ArData& d = ARDATA;
   const cfloat zeta = cx::divWide(z - g.z1, g.z2 - g.z1);
   const cfloat dc = zeta - g.c;
-  if (std::abs(dc) >= ARSET.ARFARRAD) {
+  if (atLeast(dc, ARSET.ARFARRAD)) {
     const cfloat t = reciprocal(dc);
     cfloat poly;
     CPOLYR4(poly, 10, d.ARFARCOEF[e], t);
@@ -117,16 +134,16 @@ void ARINFL(cfloat& OMEGA, const cfloat& z, int e) {
 
   const float tol = ARSET.ARVERTTOL;
   cfloat w;
-  if (std::abs(z - g.z1) <= tol) {
+  if (within(z - g.z1, tol)) {
     w = g.R * cfloat(-1.5f, AR_PI) + cx::mul(C2, lB()) + cx::mul(C3, lC()) +
         g.r2 * (twoPiI + plog(cx::divWide(zeta - g.b, zeta - 1.0f)));
-  } else if (std::abs(z - g.z2) <= tol) {
+  } else if (within(z - g.z2, tol)) {
     w = -1.5f * g.R + cx::mul(C3, lC()) + cx::mul(C4, lD()) +
         g.r1 * (twoPiI + plog(cx::divWide(za, zeta)));
-  } else if (std::abs(z - d.ARZ[e][4]) <= tol) {
+  } else if (within(z - d.ARZ[e][4], tol)) {
     w = g.R * (plog(g.a) - 1.5f) + cx::mul(C1, lA()) + cx::mul(C4, lD()) +
         2.0f * ax * g.a.imag() * (twoPiI + plog(cx::divWide(zeta - 1.0f, zeta - g.b)));
-  } else if (std::abs(z - d.ARZ[e][5]) <= tol) {
+  } else if (within(z - d.ARZ[e][5], tol)) {
     w = g.R * (plog(g.b) - 1.5f) + cx::mul(C1, lA()) + cx::mul(C2, lB()) -
         (g.r2 + g.b.real() * g.b.imag()) * (twoPiI + plog(cx::divWide(zeta, za)));
   } else {
@@ -140,7 +157,7 @@ float ARPHIINFL(const cfloat& z, int e) {
   const Geometry g(e);
   const cfloat zeta = cx::divWide(z - g.z1, g.z2 - g.z1);
   const cfloat dc = zeta - g.c;
-  if (std::abs(dc) >= ARSET.ARFARRAD) {
+  if (atLeast(dc, ARSET.ARFARRAD)) {
     const cfloat t = reciprocal(dc);
     cfloat poly;
     CPOLYR4(poly, 10, ARDATA.ARFARCOEF[e], t);

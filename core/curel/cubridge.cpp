@@ -26,6 +26,7 @@ constexpr CUStorageCallbacks defaults() {
 }  // namespace
 
 constinit CUStorageCallbacks CUSTORAGE = defaults();
+constinit std::uint64_t CUSTORAGEVERSION = 1;
 
 void setCUStorageCallbacks(const CUStorageCallbacks& callbacks) {
   const CUStorageCallbacks fallback = defaults();
@@ -36,9 +37,13 @@ void setCUStorageCallbacks(const CUStorageCallbacks& callbacks) {
 #undef CU_INSTALL
   CUSTORAGE.ECUKEEP = callbacks.ECUKEEP ? callbacks.ECUKEEP : fallback.ECUKEEP;
   CUSTORAGE.ECURESTORE = callbacks.ECURESTORE ? callbacks.ECURESTORE : fallback.ECURESTORE;
+  cuStorageWritten();
 }
 
 void cuKeepStorage() { CUSTORAGE.ECUKEEP(); }
-void cuRestoreStorage() { CUSTORAGE.ECURESTORE(); }
+void cuRestoreStorage() {
+  CUSTORAGE.ECURESTORE();
+  cuStorageWritten();
+}
 
 }  // namespace core

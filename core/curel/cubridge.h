@@ -12,6 +12,8 @@
 // success, 0 when the storage could not grow.
 #pragma once
 
+#include <cstdint>
+
 #include "core/numerics/cmap.h"
 
 // clang-format off
@@ -68,5 +70,12 @@ extern CUStorageCallbacks CUSTORAGE;
 // The storage's copy of all its values, and their return from it.
 void cuKeepStorage();
 void cuRestoreStorage();
+
+// A number that grows with every stored value written, every table installed and every restore:
+// copies of stored values taken under one number are current while it stays.
+// Written by the storage putters, setCUStorageCallbacks and cuRestoreStorage; read by the
+// copies' owners (the curvilinear potential's far series).
+extern std::uint64_t CUSTORAGEVERSION;
+inline void cuStorageWritten() { ++CUSTORAGEVERSION; }
 
 }  // namespace core

@@ -180,6 +180,7 @@ constexpr int storageLimit(const char* stem) {
   LOGICAL CUPUT##stem(CU_SHAPE_PARAMS_##shape, type v) {                             \
     if constexpr (storageLimit(#stem) > 0)                                           \
       if (i > storageLimit(#stem)) return refuseAlloc();                             \
+    cuStorageWritten();                                                              \
     return stored(CUSTORAGE.ECUPUT##stem(CU_SHAPE_ARGS_##shape, v));                 \
   }
 CU_STORAGE_FIELDS(CU_STORAGE_PUTTER)

@@ -7,10 +7,12 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "core/curel/cudata.h"
 #include "core/curel/cugeom.h"
 #include "core/curel/cupools.h"
+#include "core/numerics/complexops.h"
 #include "core/shell/bridge.h"
 #include "core/shell/modelcounter.h"
 
@@ -36,9 +38,10 @@ cdouble lambdaOf(const cdouble& Z, int i) { return Z + CUGETBIGG(i) * (Z * Z - 1
 // log A + i alpha of element e.
 cdouble logChord(int e) { return cdouble(std::log(CUGETSTRAIGHTLEN(e)), CUGETSLOPE(e)); }
 
-// sum a[j] x^-j, j = 1..n.
+// sum a[j] x^-j, j = 1..n (0 for an empty block).
 template <class T>
 cdouble series(const T* a, int n, const cdouble& x) {
+  if (n <= 0) return 0.0;
   const cdouble w = 1.0 / x;
   cdouble p;
   if constexpr (std::is_same_v<T, double>)
@@ -58,10 +61,15 @@ cdouble poly(const double* a, int n, const cdouble& x) {
   return p;
 }
 
-// Raw curved form: far series beyond 1.3, else c(BIGZ) + r(LAMBDA) CULOGZ.
-cdouble curvedRaw(const cdouble& z, int i, const CuCurvedSets& f) {
-  const cdouble Z = cuBigZ(z, i);
-  if (std::abs(Z) > CUFARRADIUS) return series(f.d, f.nd, Z);
+// |Z| > r and |Z| <= r by the squared modulus (r >= 0).
+bool beyond(const cdouble& Z, double r) { return cx::norm2(Z) > r * r; }
+bool within(const cdouble& Z, double r) { return cx::norm2(Z) <= r * r; }
+
+bool curvedFar(const cdouble& Z) { return beyond(Z, CUFARRADIUS); }
+bool tipFar(const cdouble& chi) { return beyond(2.0 * chi - 1.0, CUTIPSWITCH); }
+
+// Near curved form: c(BIGZ) + r(LAMBDA) CULOGZ.
+cdouble curvedNear(const cdouble& Z, int i, const CuCurvedSets& f) {
   const cdouble L = lambdaOf(Z, i);
   cdouble logz;
   LOGICAL start, end;
@@ -69,13 +77,25 @@ cdouble curvedRaw(const cdouble& z, int i, const CuCurvedSets& f) {
   return poly(f.c, f.nc, Z) + poly(f.r, f.nr, L) * logz;
 }
 
-// Raw tip form: far series beyond 3.5, else reg(CHI) + L root(CHI) s.
-cdouble tipRaw(const cdouble& z, int i, const CuTipSets& f) {
-  const cdouble chi = CUTIPCHI(z, i);
-  if (std::abs(2.0 * chi - 1.0) > CUTIPSWITCH) return series(f.far, f.nfar, chi);
+// Raw curved form: far series beyond 1.3, else the near form.
+cdouble curvedRaw(const cdouble& z, int i, const CuCurvedSets& f) {
+  const cdouble Z = cuBigZ(z, i);
+  if (curvedFar(Z)) return series(f.d, f.nd, Z);
+  return curvedNear(Z, i, f);
+}
+
+// Near tip form: reg(CHI) + L root(CHI) s.
+cdouble tipNear(const cdouble& chi, int i, const CuTipSets& f) {
   LOGICAL second, node;
   const cdouble L = CUTIPLOG(chi, i, second, node);
   return poly(f.reg, f.nreg, chi) + L * poly(f.root, f.nroot, chi) * CUTIPROOT(chi, i);
+}
+
+// Raw tip form: far series beyond 3.5, else the near form.
+cdouble tipRaw(const cdouble& z, int i, const CuTipSets& f) {
+  const cdouble chi = CUTIPCHI(z, i);
+  if (tipFar(chi)) return series(f.far, f.nfar, chi);
+  return tipNear(chi, i, f);
 }
 
 cdouble curvedBasisRaw(const cdouble& z, int i, bool basisF, int m) {
@@ -88,17 +108,6 @@ cdouble tipTableRaw(const cdouble& z, int i, int table) {
   cuTipTable(table, f);
   return tipRaw(z, i, f);
 }
-cdouble curvedBlocksRaw(const cdouble& z, int i, int k) {
-  CuCurvedSets f;
-  cuCurvedBlocks(i, k, f);
-  return curvedRaw(z, i, f);
-}
-cdouble tipBlocksRaw(const cdouble& z, int i, int k) {
-  CuTipSets f;
-  cuTipBlocks(i, k, f);
-  return tipRaw(z, i, f);
-}
-
 struct Blocks {
   int nearPtr, nearCnt, corPtr, corCnt, expPtr, expCnt;
 };
@@ -108,6 +117,95 @@ Blocks blocksOf(int i, int k) {
             CUGETFCORCNT(i), CUGETFEXPPTR(i), CUGETFEXPCNT(i)};
   return {CUGETONEARPTR(k, i), CUGETONEARCNT(k, i), CUGETOFCORPTR(k, i),
           CUGETOFCORCNT(k, i), CUGETOFEXPPTR(k, i), CUGETOFEXPCNT(k, i)};
+}
+
+// The far series and end nodes of each element's total blocks, read from the storage once and
+// kept while the storage's values (CUSTORAGEVERSION), the model (MODELCOUNTER) and the block's
+// place in the pool stay: a grid or a contour plot evaluates every element at every point.
+// Each element's entry holds the number of the filling it was read in; a new version or model
+// empties the values and starts a new filling.
+class FarSeriesCache {
+ public:
+  struct Series {
+    cdouble z1, z2;
+    const cdouble* d;
+    int n;
+  };
+  Series get(int i) {
+    if (CUSTORAGEVERSION != version_ || MODELCOUNTER() != counter_) {
+      version_ = CUSTORAGEVERSION;
+      counter_ = MODELCOUNTER();
+      values_.clear();
+      ++filling_;
+    }
+    const int ptr = CUGETFEXPPTR(i), n = CUGETFEXPCNT(i);
+    Entry& e = entry_[i];
+    if (e.filling != filling_ || e.ptr != ptr || e.n != n) {
+      if (n > CUWORK) CUERRUSE();
+      e = {filling_, ptr, n, values_.size(), CUGETNODEZ(i), CUGETNODEZ(i + 1)};
+      for (int j = 0; j < n; ++j) values_.push_back(CUGETCOMPLEX(ptr + j));
+    }
+    return {e.z1, e.z2, values_.data() + e.offset, e.n};
+  }
+
+ private:
+  struct Entry {
+    std::uint64_t filling = 0;  // 0: never read
+    int ptr = 0, n = 0;
+    std::size_t offset = 0;
+    cdouble z1, z2;
+  };
+  Entry entry_[CUMAXNODE + 1];
+  std::vector<cdouble> values_;
+  std::uint64_t version_ = 0, counter_ = 0, filling_ = 0;
+};
+// Written and read by the element potential of the present strengths alone.
+constinit FarSeriesCache g_farSeries;
+
+// Element i of its present strengths, raw: far from a curved element its kept far series,
+// else the blocks the form needs, fetched for this point.
+cdouble curvedTotalRaw(const cdouble& z, int i) {
+  const FarSeriesCache::Series far = g_farSeries.get(i);
+  cdouble Z;
+  CMAPLOC(Z, z, far.z1, far.z2);
+  if (curvedFar(Z)) return series(far.d, far.n, Z);
+  CuCurvedSets f;
+  const Blocks b = blocksOf(i, 0);
+  f.nr = b.nearCnt;
+  f.nc = b.corCnt;
+  CUGETREALV(b.nearCnt, b.nearPtr, f.r, CUWORK);
+  CUGETCOMPLEXV(b.corCnt, b.corPtr, f.c, CUWORK);
+  return curvedNear(Z, i, f);
+}
+
+// Element i's blocks of order k (0: its total blocks), the far or the near ones as z needs.
+cdouble curvedBlocksRaw(const cdouble& z, int i, int k) {
+  const cdouble Z = cuBigZ(z, i);
+  const Blocks b = blocksOf(i, k);
+  CuCurvedSets f;
+  if (curvedFar(Z)) {
+    CUGETCOMPLEXV(b.expCnt, b.expPtr, f.d, CUWORK);
+    return series(f.d, b.expCnt, Z);
+  }
+  f.nr = b.nearCnt;
+  f.nc = b.corCnt;
+  CUGETREALV(b.nearCnt, b.nearPtr, f.r, CUWORK);
+  CUGETCOMPLEXV(b.corCnt, b.corPtr, f.c, CUWORK);
+  return curvedNear(Z, i, f);
+}
+cdouble tipBlocksRaw(const cdouble& z, int i, int k) {
+  const cdouble chi = CUTIPCHI(z, i);
+  const Blocks b = blocksOf(i, k);
+  CuTipSets f;
+  if (tipFar(chi)) {
+    CUGETREALV(b.expCnt, b.expPtr, f.far, CUWORK);
+    return series(f.far, b.expCnt, chi);
+  }
+  f.nroot = b.nearCnt;
+  f.nreg = b.corCnt;
+  CUGETREALV(b.nearCnt, b.nearPtr, f.root, CUWORK);
+  CUGETREALV(b.corCnt, b.corPtr, f.reg, CUWORK);
+  return tipNear(chi, i, f);
 }
 
 }  // namespace
@@ -173,12 +271,12 @@ void CULOGZ(cdouble& value, int i, const cdouble& LAMBDA, const cdouble& BIGZ, L
   }
   const double alpha = CUGETSLOPE(i);
   start = end = LFALSE;
-  if (std::abs(BIGZ + 1.0) <= CUNODETOL) {
+  if (within(BIGZ + 1.0, CUNODETOL)) {
     start = LTRUE;
     value = cdouble(std::log(CUGETSTRAIGHTLEN(i)), alpha <= 0.0 ? alpha + kPi : alpha - kPi);
     const int p = CUGETELTPREV(i);
     if (p != 0 && isTrue(LFCUTIP(p))) value -= (std::log(4.0) + logChord(p)) / 2.0;
-  } else if (std::abs(BIGZ - 1.0) <= CUNODETOL) {
+  } else if (within(BIGZ - 1.0, CUNODETOL)) {
     end = LTRUE;
     value = -logChord(i);
     const int q = CUGETELTNEXT(i + 1);
@@ -220,7 +318,7 @@ cdouble CUTIPLOG(const cdouble& CHI, int e, LOGICAL& second, LOGICAL& node) {
     return g_tiplog.value;
   }
   cdouble L;
-  if (std::abs(CHI - 1.0) <= CUNODETOL) {
+  if (within(CHI - 1.0, CUNODETOL)) {
     L = -(std::log(4.0) + logChord(e)) / 2.0;
     node = LTRUE;
   } else {
@@ -286,7 +384,7 @@ void CUPOTQTOT(cdouble& omega, const cdouble& z, int i, int m) {
     const cdouble F = curvedBasisRaw(at, i, true, m) * CUINV2PI;
     return isDoublet ? cdouble(F.imag(), -F.real()) : F;
   };
-  if (std::abs(z - z1) <= rho) {
+  if (within(z - z1, rho)) {
     omega = basisPart(z1 + rho);
     return;
   }
@@ -317,7 +415,7 @@ void CUPOTCHEBTP(cdouble& omega, const cdouble& z, int i, int k) {
 }
 
 void CUPOTCURVE(cdouble& omega, const cdouble& z, int i) {
-  omega = finish(curvedBlocksRaw(z, i, 0), i);
+  omega = finish(curvedTotalRaw(z, i), i);
 }
 
 void CUPOTTIP(cdouble& omega, const cdouble& z, int i) {

@@ -82,10 +82,17 @@ cfloat endLog(const cfloat& z) {
   return {0.5f * kernelLog(x * x + y * y), std::atan2(y, x)};
 }
 
+// |zw| > kLogGuard for zw = (x, y), by the squared modulus in double (the products of the
+// single-precision parts are exact).
+bool beyondLogGuard(float x, float y) {
+  const double dx = x, dy = y;
+  return dx * dx + dy * dy > kLogGuard * kLogGuard;
+}
+
 // Real part of zw log(zw) for zw = (x, y), zero within the guard: the real part of the
 // product in LSOMEGACOEF by the same operations.
 float endTerm(float x, float y) {
-  if (!(std::abs(cdouble(x, y)) > kLogGuard)) return 0.0f;
+  if (!beyondLogGuard(x, y)) return 0.0f;
   return x * (0.5f * kernelLog(x * x + y * y)) - y * std::atan2(y, x);
 }
 
@@ -222,8 +229,8 @@ void LSOMEGACOEF(cfloat& out, const cfloat& z, const cfloat& z1, const cfloat& z
   const cfloat Z(static_cast<float>(zl.real()), static_cast<float>(zl.imag()));
   const cfloat zp = Z + 1.0f, zm = Z - 1.0f;
   cfloat P(0.0f, 0.0f), M(0.0f, 0.0f);
-  if (std::abs(wide(zp)) > kLogGuard) P = zp * endLog(zp);
-  if (std::abs(wide(zm)) > kLogGuard) M = zm * endLog(zm);
+  if (beyondLogGuard(zp.real(), zp.imag())) P = zp * endLog(zp);
+  if (beyondLogGuard(zm.real(), zm.imag())) M = zm * endLog(zm);
   const cfloat G = std::log(0.5f * d);
   const float s = static_cast<float>(static_cast<double>(LSDATA.LSTWOPIINV) * 0.5 * length);
   out = s * (P - M + 2.0f * G - 2.0f);

@@ -33,6 +33,12 @@ inline std::complex<T> inv(const std::complex<T>& z) {
   return {z.real() / q, -z.imag() / q};
 }
 
+// |z|^2 as x^2 + y^2 (std::norm squares std::abs, a hypot call, unless fast math is on).
+template <class T>
+inline T norm2(const std::complex<T>& z) {
+  return z.real() * z.real() + z.imag() * z.imag();
+}
+
 // z^2 as (x^2 - y^2) + i 2xy.
 template <class T>
 inline std::complex<T> sqr(const std::complex<T>& z) {

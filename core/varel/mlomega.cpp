@@ -96,11 +96,13 @@ void MLOMEGACONTAPPROX(cdouble& result, const cdouble& z, int c) {
   result = 0.0;
   if (!mlGenerationValid() || !mlApprOrdersFit() || c < 1 || c > MAXMLCONT) return;
   const int p = MLGETBNPTRCONT(c);
-  for (int k = 1; k <= BNNSIDES(p); ++k) {
-    const int g = MLGETSUMOFSIDES(c - 1) + k;
+  const int before = MLGETSUMOFSIDES(c - 1), n = BNNSIDES(p);
+  cdouble z1, z2;
+  BNGETNODE(z1, 1, p);
+  for (int k = 1; k <= n; ++k, z1 = z2) {
+    const int g = before + k;
     if (g > MAXMLTOTSIDES) break;
-    cdouble Z, z1, z2;
-    BNGETNODE(z1, k, p);
+    cdouble Z;
     BNGETNODE(z2, k + 1, p);
     CMAPLOC(Z, z, z1, z2);
     const int atNode = mlPrepareSide(Z, z, k, p, MlPrep::Contour);

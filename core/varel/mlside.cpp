@@ -6,6 +6,7 @@
 #include "core/aquifer/bnmarks.h"
 #include "core/aquifer/bnstore.h"
 #include "core/numerics/cmap.h"
+#include "core/numerics/complexops.h"
 #include "core/varel/mlappr.h"
 #include "core/varel/mlexact.h"
 #include "core/varel/mlgenerate.h"
@@ -28,12 +29,24 @@ int nextNode(int k, int p) { return k % std::max(BNNSIDES(p), 1) + 1; }
 
 cdouble minusIOver2Pi(const cdouble& v) { return -I * v * ML_ONE_OVER_TWO_PI; }
 
+// |Z| <= r and |Z| > r by the squared modulus: the comparisons need no square root.
+bool within(const cdouble& Z, double r) { return r >= 0.0 && cx::norm2(Z) <= r * r; }
+bool beyond(const cdouble& Z, double r) {
+  const double n = cx::norm2(Z);
+  return r < 0.0 ? n == n : n > r * r;
+}
+
 // z within NODE of node i, as a fraction of half the shorter side at the node: the same disc
 // for both sides that meet there.
 bool nearNode(const cdouble& z, int i, int p) {
   const double h = 0.5 * std::min(BNSIDELENGTH(i - 1, p), BNSIDELENGTH(i, p));
-  return std::abs(z - nodeOf(i, p)) <= MLSET.NODE * h;
+  return within(z - nodeOf(i, p), MLSET.NODE * h);
 }
+
+// Whether nearNode can hold for a node of side k at local distance d = Z - (-1) or Z - 1 of
+// it: that disc is at most NODE in the side's local coordinate (half the shorter side is at
+// most half of side k), so a point well outside NODE (and a rounding margin) is not near.
+bool nodeInReach(const cdouble& d) { return within(d, std::max(4.0 * MLSET.NODE, 1e-6)); }
 
 }  // namespace
 
@@ -65,10 +78,10 @@ int mlPrepareSide(cdouble& Z, const cdouble& z, int k, int p, MlPrep kind) {
     Z = -1.0, atNode = 1;
   } else if (isTrue(LFBNATNODE(z, k2, p))) {
     Z = 1.0, atNode = 2;
-  } else if (std::abs(Z0 + 1.0) <= node || nearNode(z, k, p)) {
+  } else if (within(Z0 + 1.0, node) || (nodeInReach(Z0 + 1.0) && nearNode(z, k, p))) {
     Z = -1.0, atNode = 1;
     BNSETATNODE(z, LTRUE, k, p);
-  } else if (std::abs(Z0 - 1.0) <= node || nearNode(z, k2, p)) {
+  } else if (within(Z0 - 1.0, node) || (nodeInReach(Z0 - 1.0) && nearNode(z, k2, p))) {
     Z = 1.0, atNode = 2;
     BNSETATNODE(z, LTRUE, k2, p);
   }
@@ -84,11 +97,10 @@ int mlFarTerms(double q, int fter) {
 cdouble mlApproxSide(const cdouble& Z, const MlSideBlocks& b, int atNode, int k, int p) {
   const cdouble *A = b.A, *B = b.B, *F = b.F;
   const MlSettings& s = MLSET;
-  const double aZ = std::abs(Z);
   cdouble V;
-  if (aZ > s.FAR) {
+  if (beyond(Z, s.FAR)) {
     const cdouble W = 1.0 / Z;
-    const int n = mlFarTerms(s.FAR * s.FTER / aZ, s.FTER);
+    const int n = mlFarTerms(s.FAR * s.FTER / std::sqrt(cx::norm2(Z)), s.FTER);
     cdouble S = 0.0;
     for (int j = n - 1; j >= 0; --j) S = S * W + F[j];
     V = W * S;
@@ -111,7 +123,7 @@ void MLOMEGACSIDE(cdouble& result, const cdouble& z, int k, int c) {
   const int p = MLGETBNPTRCONT(c);
   const int is = MLGETSUMOFSIDES(c - 1) + k;
   cdouble Z = mlLocalZ(z, k, p);
-  if (std::abs(Z) > s.CFAR) {
+  if (beyond(Z, s.CFAR)) {
     const cdouble W = 1.0 / Z;
     cdouble S;
     MLSIDESERBPOLY(S, s.FCTE - 2, 1, is, W);

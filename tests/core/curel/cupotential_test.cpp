@@ -295,6 +295,23 @@ TEST_F(CuPotentialTest, CachesMissAfterTheModelChanged) {
   EXPECT_FALSE(isTrue(second));
 }
 
+TEST_F(CuFamilyTest, FarPotentialFollowsTheStoredValues) {
+  // Far from every element the potential reuses each element's far series read at an earlier
+  // point: new strengths and a restored storage must reach it.
+  const cdouble far(60, -45);
+  const cdouble before = CUOMEGADEP(1, far);
+  cuKeepStorage();
+  for (int imu = 1; imu <= 2; ++imu) CUPUTSTRENGTH(imu, 3, 2.0);
+  CUCOEFS(1);
+  const cdouble changed = CUOMEGADEP(1, far);
+  EXPECT_GT(std::abs(changed - before), 1e-3 * std::abs(before));
+  cuRestoreStorage();
+  EXPECT_EQ(CUOMEGADEP(1, far), before);
+  for (int imu = 1; imu <= 2; ++imu) CUPUTSTRENGTH(imu, 3, 2.0);
+  CUCOEFS(1);
+  EXPECT_EQ(CUOMEGADEP(1, far), changed);
+}
+
 TEST_F(CuFamilyTest, SinkStringFarAwayIsAPointSink) {
   // String 5 (type 9, layer 2, element 14) with zero strength at both ends: far away its
   // potential is Q/(2 pi) log z plus a constant.
