@@ -108,6 +108,7 @@ cdouble tipTableRaw(const cdouble& z, int i, int table) {
   cuTipTable(table, f);
   return tipRaw(z, i, f);
 }
+
 struct Blocks {
   int nearPtr, nearCnt, corPtr, corCnt, expPtr, expCnt;
 };
@@ -162,22 +163,6 @@ class FarSeriesCache {
 // Written and read by the element potential of the present strengths alone.
 constinit FarSeriesCache g_farSeries;
 
-// Element i of its present strengths, raw: far from a curved element its kept far series,
-// else the blocks the form needs, fetched for this point.
-cdouble curvedTotalRaw(const cdouble& z, int i) {
-  const FarSeriesCache::Series far = g_farSeries.get(i);
-  cdouble Z;
-  CMAPLOC(Z, z, far.z1, far.z2);
-  if (curvedFar(Z)) return series(far.d, far.n, Z);
-  CuCurvedSets f;
-  const Blocks b = blocksOf(i, 0);
-  f.nr = b.nearCnt;
-  f.nc = b.corCnt;
-  CUGETREALV(b.nearCnt, b.nearPtr, f.r, CUWORK);
-  CUGETCOMPLEXV(b.corCnt, b.corPtr, f.c, CUWORK);
-  return curvedNear(Z, i, f);
-}
-
 // Element i's blocks of order k (0: its total blocks), the far or the near ones as z needs.
 cdouble curvedBlocksRaw(const cdouble& z, int i, int k) {
   const cdouble Z = cuBigZ(z, i);
@@ -206,6 +191,23 @@ cdouble tipBlocksRaw(const cdouble& z, int i, int k) {
   CUGETREALV(b.nearCnt, b.nearPtr, f.root, CUWORK);
   CUGETREALV(b.corCnt, b.corPtr, f.reg, CUWORK);
   return tipNear(chi, i, f);
+}
+
+// Element i of its present strengths, raw: far from a curved element its kept far series,
+// else the blocks the form needs, fetched for this point.
+cdouble curvedTotalRaw(const cdouble& z, int i) {
+  if (i < 0 || i > CUMAXNODE) return curvedBlocksRaw(z, i, 0);
+  const FarSeriesCache::Series far = g_farSeries.get(i);
+  cdouble Z;
+  CMAPLOC(Z, z, far.z1, far.z2);
+  if (curvedFar(Z)) return series(far.d, far.n, Z);
+  CuCurvedSets f;
+  const Blocks b = blocksOf(i, 0);
+  f.nr = b.nearCnt;
+  f.nc = b.corCnt;
+  CUGETREALV(b.nearCnt, b.nearPtr, f.r, CUWORK);
+  CUGETCOMPLEXV(b.corCnt, b.corPtr, f.c, CUWORK);
+  return curvedNear(Z, i, f);
 }
 
 }  // namespace

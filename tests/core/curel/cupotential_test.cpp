@@ -297,19 +297,23 @@ TEST_F(CuPotentialTest, CachesMissAfterTheModelChanged) {
 
 TEST_F(CuFamilyTest, FarPotentialFollowsTheStoredValues) {
   // Far from every element the potential reuses each element's far series read at an earlier
-  // point: new strengths and a restored storage must reach it.
+  // point: new strengths and a restored storage must reach it. Installing the storage's table
+  // anew drops every kept value, so the potential after it is read afresh.
   const cdouble far(60, -45);
+  auto afresh = [&] {
+    host::installHeadless(false);
+    return CUOMEGADEP(1, far);
+  };
   const cdouble before = CUOMEGADEP(1, far);
   cuKeepStorage();
-  for (int imu = 1; imu <= 2; ++imu) CUPUTSTRENGTH(imu, 3, 2.0);
+  for (int imu = 1; imu <= 2; ++imu) CUPUTSTRENGTH(imu, 3, 2.0);  // curved element 2, tip 3
   CUCOEFS(1);
   const cdouble changed = CUOMEGADEP(1, far);
   EXPECT_GT(std::abs(changed - before), 1e-3 * std::abs(before));
+  EXPECT_EQ(afresh(), changed);
   cuRestoreStorage();
   EXPECT_EQ(CUOMEGADEP(1, far), before);
-  for (int imu = 1; imu <= 2; ++imu) CUPUTSTRENGTH(imu, 3, 2.0);
-  CUCOEFS(1);
-  EXPECT_EQ(CUOMEGADEP(1, far), changed);
+  EXPECT_EQ(afresh(), before);
 }
 
 TEST_F(CuFamilyTest, SinkStringFarAwayIsAPointSink) {
