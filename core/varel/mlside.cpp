@@ -45,8 +45,9 @@ bool nearNode(const cdouble& z, int i, int p) {
 
 // Whether nearNode can hold for a node of side k at local distance d = Z - (-1) or Z - 1 of
 // it: that disc is at most NODE in the side's local coordinate (half the shorter side is at
-// most half of side k), so a point well outside NODE (and a rounding margin) is not near.
-bool nodeInReach(const cdouble& d) { return within(d, std::max(4.0 * MLSET.NODE, 1e-6)); }
+// most half of side k), so a point well outside NODE (and a rounding margin) is not near. A
+// local coordinate that is not a number (a side of length 0) leaves the test to nearNode.
+bool nodeInReach(const cdouble& d) { return !beyond(d, std::max(4.0 * MLSET.NODE, 1e-6)); }
 
 }  // namespace
 
