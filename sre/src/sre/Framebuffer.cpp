@@ -35,8 +35,7 @@ bool isSoftwareRenderer(std::string_view rendererName) {
   // Names as the drivers report them, lower case; the ones behind a layer (zink on lavapipe,
   // D3D12 on WARP) carry the software rasterizer's name in theirs.
   static constexpr std::string_view kSoftware[] = {
-      "llvmpipe",          "softpipe",         "swrast",
-      "lavapipe",          "swiftshader",      "software rasterizer",
+      "llvmpipe", "softpipe", "swrast", "lavapipe", "swiftshader", "software rasterizer",
       "software renderer", "basic render driver", "gdi generic",
   };
   std::string name(rendererName);
