@@ -44,6 +44,7 @@
 #include "sre/Camera.h"
 #include "sre/Framebuffer.h"
 #include "sre/Log.h"
+#include "sre/Renderer.h"
 #include "sre/SDLRenderer.h"
 
 #include <backends/imgui_impl_opengl3.h>
@@ -165,8 +166,11 @@ void OrvikView::Setup() {
       .withDpiScaling(m_dpiScaling)
       .build();
 
-  // 8.
-  if (m_testing) m_multisampling = false;
+  // 8: the frame's samples. None in tests; none on a software renderer either, where they
+  // would take most of every frame, unless "Smooth Lines" is turned on.
+  const int samples = sre::frameSamplesFor(sre::graphicsInfo().glRendererText);
+  if (samples > 1) m_samples = samples;
+  if (m_testing || samples < 2) m_multisampling = false;
   if (m_hidden && !m_testing) m_confirmExit = false;
 
   // 9: handlers.

@@ -291,9 +291,9 @@ class OrvikView {
   bool m_fitCameraRequest = true;
   bool m_coreWindowChanged = false;
   unsigned int m_multisampleTexture = 0;
-  int m_samples = 4;
+  int m_samples = 4;  // of the multisample target
   std::shared_ptr<sre::Framebuffer> m_multisampleFramebuffer;
-  bool m_multisampling = true;
+  bool m_multisampling = true;  // off from the start in tests and on a software renderer
   bool m_multisampleReady = false;
   bool m_captureFrameRequest = false;
   bool m_relayoutRequest = false;

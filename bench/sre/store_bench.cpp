@@ -12,6 +12,9 @@
 // - Zoom: the camera zoomed in and out by a wheel step (6 %) about the view's centre each
 //   frame, the canvas's units per pixel following as the view sets them: a zoom under way, so
 //   the kept lines are drawn at the new scale (the store's image drawn again) and never built.
+// Pan, PanFar and Zoom run with the argument "samples": 1 draws into the window, as the view
+// does on a software renderer; 4 into the view's 4-sample target, resolved into the window,
+// as it does on a hardware one.
 // Run under a display: tests/support/run-gpu build/bench/orvik_sre_bench
 #include <benchmark/benchmark.h>
 
@@ -19,6 +22,7 @@
 
 #include <cmath>
 #include <complex>
+#include <memory>
 
 #include "gui/AppContext.h"
 #include "gui/Aquifer.h"
@@ -75,14 +79,25 @@ struct StoreFrame {
     }
     store.BuildVisibleLists();
   }
-  void frame() { drawSeconds += renderCanvasFrame(graphics, camera); }
+  void frame() {
+    const double start = processSeconds();
+    drawSeconds += renderCanvasFrame(graphics, camera, multisample.get());
+    frameProcessSeconds += processSeconds() - start;
+  }
+  // Frames from now on into the window (1) or a target of that many samples.
+  void useSamples(int samples) {
+    multisample.reset();
+    if (samples > 1) multisample = std::make_unique<MultisampleTarget>(800, 600, samples);
+  }
   long builds() const { return aem::GraphicsWindowTestAccess::storeBuilds(graphics); }
   long redraws() const { return aem::GraphicsWindowTestAccess::storeImageRedraws(graphics); }
   sre::SDLRenderer sdl;
   sre::Camera camera;
   aem::GraphicsWindow graphics;
   aem::ArrayContainer_c store;
-  double drawSeconds = 0.0;  // main-thread CPU in GraphicsWindow::Draw
+  std::unique_ptr<MultisampleTarget> multisample;
+  double drawSeconds = 0.0;          // main-thread CPU in GraphicsWindow::Draw
+  double frameProcessSeconds = 0.0;  // CPU of all threads in the frames
 };
 
 StoreFrame& storeFrame() {
@@ -93,10 +108,13 @@ StoreFrame& storeFrame() {
 // Counters: "builds" of the store's lines in the measured frames, "redraws" of the store's image
 // in them, "segments" drawn per frame, "draw_ms" the main-thread CPU per frame in
 // GraphicsWindow::Draw (the program's own work and, in a frame that draws the store's image,
-// the driver's work on that image).
+// the driver's work on that image), "process_ms" the CPU per frame of all threads (the
+// rasterizer's as well: on a loaded machine a steadier figure than the real time).
 void finish(benchmark::State& state, long builds, long redraws) {
   StoreFrame& s = storeFrame();
   state.counters["draw_ms"] = 1e3 * s.drawSeconds / static_cast<double>(state.iterations());
+  state.counters["process_ms"] =
+      1e3 * s.frameProcessSeconds / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() *
                           (kWells + kPolygons + kInhomogeneities + kDoublets));
   state.counters["builds"] = static_cast<double>(builds);
@@ -111,6 +129,7 @@ void BM_StoreFrameRebuild(benchmark::State& state) {
   const long before = s.builds();
   const long redrawn = s.redraws();
   s.drawSeconds = 0.0;
+  s.frameProcessSeconds = 0.0;
   for (auto _ : state) {
     s.graphics.MarkModelChanged();
     s.frame();
@@ -127,6 +146,7 @@ void BM_StoreFrameAfterEdit(benchmark::State& state) {
   const long before = s.builds();
   const long redrawn = s.redraws();
   s.drawSeconds = 0.0;
+  s.frameProcessSeconds = 0.0;
   int i = 0;
   for (auto _ : state) {
     well->MoveTo(home + std::complex<double>(++i % 2, 0.0));
@@ -144,6 +164,7 @@ void BM_StoreFrameUnchanged(benchmark::State& state) {
   const long before = s.builds();
   const long redrawn = s.redraws();
   s.drawSeconds = 0.0;
+  s.frameProcessSeconds = 0.0;
   for (auto _ : state) s.frame();
   finish(state, s.builds() - before, s.redraws() - redrawn);
 }
@@ -153,10 +174,12 @@ BENCHMARK(BM_StoreFrameUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 template <typename Offset>
 void panFrames(benchmark::State& state, Offset offset) {
   StoreFrame& s = storeFrame();
+  s.useSamples(static_cast<int>(state.range(0)));
   s.frame();
   const long before = s.builds();
   const long redrawn = s.redraws();
   s.drawSeconds = 0.0;
+  s.frameProcessSeconds = 0.0;
   int i = 0;
   for (auto _ : state) {
     const glm::vec2 d = offset(++i);
@@ -165,6 +188,7 @@ void panFrames(benchmark::State& state, Offset offset) {
   }
   s.camera.setViewTransform(glm::mat4(1.0f));
   finish(state, s.builds() - before, s.redraws() - redrawn);
+  s.useSamples(1);
 }
 
 void BM_StoreFramePan(benchmark::State& state) {
@@ -172,15 +196,26 @@ void BM_StoreFramePan(benchmark::State& state) {
     return glm::vec2(static_cast<float>(i % 16), static_cast<float>(i % 5));
   });
 }
-BENCHMARK(BM_StoreFramePan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StoreFramePan)
+    ->ArgName("samples")
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_StoreFramePanFar(benchmark::State& state) {
   panFrames(state, [](int i) { return glm::vec2(i % 2 == 0 ? 0.0f : 250.0f, 0.0f); });
 }
-BENCHMARK(BM_StoreFramePanFar)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StoreFramePanFar)
+    ->ArgName("samples")
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_StoreFrameZoom(benchmark::State& state) {
   StoreFrame& s = storeFrame();
+  s.useSamples(static_cast<int>(state.range(0)));
   s.frame();
   // The window's own pixel projection, zoomed by the factor about the view's centre.
   const auto zoomTo = [&s](float factor) {
@@ -192,6 +227,7 @@ void BM_StoreFrameZoom(benchmark::State& state) {
   const long before = s.builds();
   const long redrawn = s.redraws();
   s.drawSeconds = 0.0;
+  s.frameProcessSeconds = 0.0;
   int i = 0;
   for (auto _ : state) {
     zoomTo(++i % 2 == 0 ? 1.0f : 1.0f - 0.06f);
@@ -201,8 +237,14 @@ void BM_StoreFrameZoom(benchmark::State& state) {
   s.camera.setWindowCoordinates();
   s.graphics.SetUnitsPerPixel(1.0);
   s.graphics.MarkModelChanged();  // the lines built at the window's scale again
+  s.useSamples(1);
   s.frame();
 }
-BENCHMARK(BM_StoreFrameZoom)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StoreFrameZoom)
+    ->ArgName("samples")
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,7 @@
 // An off-screen render target: an OpenGL framebuffer with colour targets and a depth target,
 // which a render pass renders into instead of the window. The GUI builds one around its own
-// 4-sample multisample texture and blits it to the window by its framebuffer name:
+// 4-sample multisample texture and blits it to the window by its framebuffer name, unless the
+// renderer is a software one (frameSamplesFor):
 //
 //   auto fb = sre::Framebuffer::FramebufferBuilder().withMultisampleTexture(tex, w, h).build();
 //   glBindFramebuffer(GL_READ_FRAMEBUFFER, fb->getFrameBufferId());
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sre {
@@ -17,6 +19,14 @@ class Texture;
 
 // The text of a framebuffer status for the "Invalid framebuffer: %s" report.
 std::string framebufferStatusText(uint32_t status);
+
+// Whether the renderer named by GL_RENDERER rasterizes on the CPU (Mesa's llvmpipe, softpipe
+// and swrast, Apple's and Microsoft's software renderers, SwiftShader), in any letter case.
+bool isSoftwareRenderer(std::string_view rendererName);
+// Samples per pixel of the application's frame target: 4, but 1 on a software renderer, where
+// multisampling takes most of each frame's time (a pan or zoom would fall far below 30 frames
+// per second with a large model).
+int frameSamplesFor(std::string_view rendererName);
 
 class Framebuffer {
  public:

@@ -53,6 +53,7 @@ struct GraphicsInfo {
   bool glES = false;
   std::string glVersionText;
   std::string glVendorText;
+  std::string glRendererText;  // GL_RENDERER: what frameSamplesFor reads
 };
 
 GraphicsInfo& graphicsInfo();

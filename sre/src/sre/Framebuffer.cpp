@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "sre/Log.h"
@@ -27,6 +29,25 @@ std::string framebufferStatusText(uint32_t status) {
       return text;
     }
   }
+}
+
+bool isSoftwareRenderer(std::string_view rendererName) {
+  // Names as the drivers report them, lower case; the ones behind a layer (zink on lavapipe,
+  // D3D12 on WARP) carry the software rasterizer's name in theirs.
+  static constexpr std::string_view kSoftware[] = {
+      "llvmpipe", "softpipe", "swrast", "lavapipe", "swiftshader", "software rasterizer",
+      "software renderer", "basic render driver", "gdi generic",
+  };
+  std::string name(rendererName);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return std::any_of(std::begin(kSoftware), std::end(kSoftware), [&](std::string_view word) {
+    return name.find(word) != std::string::npos;
+  });
+}
+
+int frameSamplesFor(std::string_view rendererName) {
+  return isSoftwareRenderer(rendererName) ? 1 : 4;
 }
 
 Framebuffer::FramebufferBuilder& Framebuffer::FramebufferBuilder::withMultisampleTexture(

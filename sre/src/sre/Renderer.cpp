@@ -57,6 +57,8 @@ Renderer::Renderer(SDL_Window* window, bool vsync, int maxSceneLights)
                   reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
   }
   info.glVendorText = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
+  const GLubyte* rendererName = glGetString(GL_RENDERER);
+  info.glRendererText = rendererName != nullptr ? reinterpret_cast<const char*>(rendererName) : "";
 
   SRE_LOG_INFO("OpenGL version %s (%i.%i)", info.glVersionText.c_str(), info.glMajorVersion,
                info.glMinorVersion);

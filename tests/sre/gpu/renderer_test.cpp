@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "sre/Framebuffer.h"
 #include "support/gpu_fixture.h"
 
 using sre::RendererTestAccess;
@@ -37,6 +38,8 @@ TEST_F(GpuTest, ContextIsAtLeastOpenGL33Core) {
   EXPECT_TRUE(info.fboDepthAttachment);
   EXPECT_FALSE(info.glVersionText.empty());
   EXPECT_FALSE(info.glVendorText.empty());
+  // Xvfb's Mesa: the renderer's name is read and known as a software rasterizer.
+  EXPECT_TRUE(sre::isSoftwareRenderer(info.glRendererText)) << info.glRendererText;
   EXPECT_EQ(renderer().getMaxSceneLights(), 4);
   EXPECT_EQ(renderer().getWindowSize(), std::make_pair(320, 240));
   EXPECT_EQ(r().getDisplayScale(), 1.0f);
