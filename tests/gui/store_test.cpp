@@ -414,7 +414,8 @@ TEST_F(Store, DrawInInputModeCallsTheCoreLayoutsAndTheFamiliesInOrder) {
 }
 
 TEST_F(Store, FrameWithNothingChangedOnlyAsksTheFlags) {
-  EXPECT_EQ(startupOut_, "# F1 arrays->FromORVIK()\n");
+  EXPECT_EQ(startupOut_, "");  // the start-up's import writes nothing on the standard output
+  EXPECT_EQ(store_->ImportCount(), 1);
   core::SOLVCOM.COINDIST = 5.0;  // a solver reset sets -1
   EXPECT_EQ(frame(), "");
   for (const char* q : kFlagQueries) EXPECT_EQ(coreCalls(q), 1) << q;
@@ -428,9 +429,11 @@ TEST_F(Store, PushedFamiliesAreNotImportedBack) {
   ASSERT_EQ(CORElfbnchanged(), 1);
   values_.SetChanged(2);
   pendingCalls().clear();
+  resetCoreCalls();
   const std::string out = frame();
+  EXPECT_EQ(out, "");
   // A polygon change pushes the aquifers again.
-  EXPECT_EQ(out, "# T1 arrays->ToORVIK()\n     arrays->PutAquifers()\n");
+  EXPECT_EQ(coreCalls("COREaqresetgui"), 1);
   EXPECT_EQ(store_->PushCount(), 1);
   EXPECT_EQ(store_->ImportCount(), 1);  // the start-up's only
   EXPECT_EQ(values_.AnyChanged(), 0);
