@@ -23,8 +23,6 @@
 #include <utility>
 #include <vector>
 
-#include <imgui_internal.h>
-
 #include "gui/Basemap.h"
 #include "gui/LayerPanel.h"
 
@@ -136,17 +134,8 @@ class OrvikView {
   void HideWindows(bool withMenuBar);
   void RefreshPlotDialog();
 
-  // Camera and world window. A fit shows the world window whole and centred in the part of the
-  // display that the docked panels leave free (FreeMapArea); a fit after a size change fills
-  // the display, as the window it fits is the display's own.
-  void FitCameraToWorldWindow(bool intoFreeArea = true);
-  // In window points, below the menu bar: beside the panels docked at the left edge (the
-  // toolkit, the layer panel) and beside or above the console docked in the bottom right corner
-  // (above it also left of the Shortcuts window), whichever shows the world window larger. The
-  // whole display below the menu bar when none is drawn.
-  ImRect FreeMapArea(float worldWidth, float worldHeight) const;
-  // The console and the toolkit, when shown, have been drawn at least once.
-  bool PanelsDrawn() const;
+  // Camera and world window.
+  void FitCameraToWorldWindow();
   void UpdateWorldWindowFromCamera();
   void PanView(std::pair<float, float> point);
 
@@ -301,10 +290,6 @@ class OrvikView {
   bool m_sizeChanged = false;
   bool m_fitCameraRequest = true;
   bool m_coreWindowChanged = false;
-  // The last fit's world window, fitted again once the panels it should leave free are drawn
-  // (the first frames) unless the camera moved in between.
-  float m_fitWindow[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  bool m_fitAwaitsPanels = false;
   unsigned int m_multisampleTexture = 0;
   int m_samples = 4;
   std::shared_ptr<sre::Framebuffer> m_multisampleFramebuffer;

@@ -5,13 +5,11 @@
 #include <cfloat>
 #include <cmath>
 #include <iostream>
-#include <optional>
 
 #include "gui/AppContext.h"
 #include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/GraphicsWindow.h"
-#include "gui/ImGuiMisc.h"
 #include "gui/OrvikConsole.h"
 #include "gui/OrvikView.h"
 #include "gui/Toolkit.h"
@@ -250,85 +248,20 @@ void OrvikView::Zoom(float amount) {
 
 void OrvikView::ZoomSteps(int n) { Zoom(static_cast<float>(n) * kZoomStep); }
 
-namespace {
-
-// The panel's rectangle as drawn in the last frame.
-std::optional<ImRect> panelRect(const char* name) {
-  if (ImGui::GetCurrentContext() == nullptr) return std::nullopt;
-  const ImGuiWindow* w = ImGui::FindWindowByName(name);
-  if (w == nullptr || !w->WasActive || w->Hidden) return std::nullopt;
-  return ImRect(w->Pos, ImVec2(w->Pos.x + w->Size.x, w->Pos.y + w->Size.y));
-}
-
-}  // namespace
-
-ImRect OrvikView::FreeMapArea(float worldWidth, float worldHeight) const {
-  const ImVec2 display = ImGui::GetCurrentContext() != nullptr ? ImGui::GetIO().DisplaySize
-                                                               : ImVec2(0.0f, 0.0f);
-  ImRect free(ImVec2(0.0f, 0.0f), display);
-  if (display.x <= 0.0f || display.y <= 0.0f) return free;
-  free.Min.y = std::min(ImGuiBelowMenuBar(), 0.5f * display.y);
-  constexpr float kEdge = 2.0f;  // a docked panel touches the edge within this
-  for (const char* name : {"Input", "Result", "Layer"})
-    if (const auto r = panelRect(name); r && r->Min.x <= kEdge && r->Max.x < 0.5f * display.x)
-      free.Min.x = std::max(free.Min.x, r->Max.x);
-  const auto console = panelRect("Command Console");
-  if (!console || console->Max.x < display.x - kEdge || console->Max.y < display.y - kEdge ||
-      console->Min.x <= free.Min.x)
-    return free;
-  ImRect beside = free, above = free;
-  beside.Max.x = console->Min.x;
-  above.Max.y = console->Min.y;
-  // The Shortcuts window in the top right corner narrows what lies above the console.
-  if (const auto s = panelRect("Shortcuts"); s && s->Max.x >= display.x - kEdge)
-    above.Max.x = std::max(above.Min.x + 1.0f, s->Min.x);
-  const auto scale = [&](const ImRect& r) {
-    return std::min(r.GetWidth() / worldWidth, r.GetHeight() / worldHeight);
-  };
-  return scale(above) > scale(beside) ? above : beside;
-}
-
-void OrvikView::FitCameraToWorldWindow(bool intoFreeArea) {
+void OrvikView::FitCameraToWorldWindow() {
   GraphicsWindow* graphics = app().graphics;
   if (graphics == nullptr || !m_camera || m_width <= 0 || m_height <= 0) return;
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  if (m_fitAwaitsPanels && intoFreeArea) {
-    x1 = m_fitWindow[0], y1 = m_fitWindow[1], x2 = m_fitWindow[2], y2 = m_fitWindow[3];
-  } else {
-    graphics->Canvas().GetWindow(x1, y1, x2, y2);
-  }
+  graphics->Canvas().GetWindow(x1, y1, x2, y2);
   const float W = x2 - x1;
   const float H = y2 - y1;
   const float w = static_cast<float>(m_width);
   const float h = static_cast<float>(m_height);
-  // The free area in pixels (y down), and the pixels per world unit that show W x H whole in it.
-  ImRect area(ImVec2(0.0f, 0.0f), ImVec2(w, h));
-  if (intoFreeArea && ImGui::GetCurrentContext() != nullptr) {
-    const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
-    const ImRect points = FreeMapArea(W, H);
-    if (points.GetWidth() > 0.0f && points.GetHeight() > 0.0f && scale.x > 0.0f && scale.y > 0.0f)
-      area = ImRect(ImVec2(points.Min.x * scale.x, points.Min.y * scale.y),
-                    ImVec2(points.Max.x * scale.x, points.Max.y * scale.y));
-  }
-  const float s = std::min(area.GetWidth() / W, area.GetHeight() / H);
+  const float half = w / h > W / H ? 0.5f * H : 0.5f * W * h / w;
   // Through the camera's own half height, so later zooms start from it.
-  m_camera->setWorldHalfHeight(0.5f * h / s);
-  const ImVec2 c = area.GetCenter();
-  m_camera->setPosition({x1 + W / 2.0f - (c.x - 0.5f * w) / s,
-                         y1 + H / 2.0f + (c.y - 0.5f * h) / s, kCameraHeight});
+  m_camera->setWorldHalfHeight(half);
+  m_camera->setPosition({x1 + W / 2.0f, y1 + H / 2.0f, kCameraHeight});
   m_fitCameraRequest = false;
-  if (!intoFreeArea) return;
-  // Until the panels have been drawn once, the fit is made again when they have.
-  m_fitWindow[0] = x1, m_fitWindow[1] = y1, m_fitWindow[2] = x2, m_fitWindow[3] = y2;
-  m_fitAwaitsPanels = !PanelsDrawn();
-}
-
-bool OrvikView::PanelsDrawn() const {
-  if (m_showConsole && !panelRect("Command Console")) return false;
-  if (m_currentToolkit != nullptr && (m_showInputToolkit || m_showResultsToolkit) &&
-      !panelRect(m_currentToolkit->Name()))
-    return false;
-  return true;
 }
 
 void OrvikView::UpdateWorldWindowFromCamera() {
@@ -354,21 +287,11 @@ void OrvikView::PanView(std::pair<float, float> point) {
 
 void OrvikView::ApplyWorldWindowToCamera() {
   if (app().graphics == nullptr || !m_camera) return;
-  // The user moved the view before the panels were drawn: it stays as the user left it.
-  if (m_camera->isChanged()) m_fitAwaitsPanels = false;
-  const bool refit = m_fitAwaitsPanels && PanelsDrawn();
   const bool windowChanged = m_coreWindowChanged || m_sizeChanged;
-  if (!m_fitCameraRequest && !windowChanged && !refit && !m_camera->isChanged()) return;
+  if (!m_fitCameraRequest && !windowChanged && !m_camera->isChanged()) return;
   // A window the user made reaches the core: that waits for the core to be at rest.
   if (!app().graphics->Canvas().IsSetByCore() && !CoreAtRest()) return;
-  if (m_fitCameraRequest || m_coreWindowChanged) {
-    m_fitAwaitsPanels = false;  // a new window to fit
-    FitCameraToWorldWindow();
-  } else if (refit) {
-    FitCameraToWorldWindow();
-  } else if (m_sizeChanged) {
-    FitCameraToWorldWindow(false);
-  }
+  if (m_fitCameraRequest || windowChanged) FitCameraToWorldWindow();
   UpdateWorldWindowFromCamera();
 }
 
@@ -379,7 +302,6 @@ void OrvikView::CoreWindowChanged() {
 
 void OrvikView::RefreshCanvas() {
   if (!initializedOrvik) return;
-  m_fitAwaitsPanels = false;  // the canvas's window now
   FitCameraToWorldWindow();
   UpdateWorldWindowFromCamera();
 }

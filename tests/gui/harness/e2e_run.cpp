@@ -50,13 +50,6 @@ void E2eRun::runScript(const std::function<void()>& script) {
     scriptTurn_ = true;
     turn_.notify_all();
     turn_.wait(lock, [this] { return !scriptTurn_ || scriptDone_; });
-    if (pointer_) {
-      // A probe: the pointer moved before the frame is drawn, its motion taken in at once.
-      SDL_WarpMouseInWindow(renderer().getSDLWindow(), static_cast<int>(pointer_->x),
-                            static_cast<int>(pointer_->y));
-      SDL_PumpEvents();
-      pointer_.reset();
-    }
     return scriptDone_;
   });
   std::thread thread([this, &script] {
@@ -191,8 +184,8 @@ ImVec2 E2eRun::widget(const char* window, const char* label, const char* scope) 
   const float row = std::max(2.0f, std::floor(ImGui::GetFontSize() * 0.75f));
   const float columns[] = {r->Min.x + style.WindowPadding.x + 6, r->GetCenter().x,
                            r->Min.x + r->GetWidth() * 0.25f, r->Min.x + r->GetWidth() * 0.75f};
-  for (float y = r->Min.y + row; y < r->Max.y - 2; y += row)
-    for (float x : columns) {
+  for (float x : columns)
+    for (float y = r->Min.y + row; y < r->Max.y - 2; y += row) {
       const ImVec2 p(std::floor(x), std::floor(y));
       if (!hoveredAt(p, id)) continue;
       foundAt_[key] = ImVec2(p.x - found->Pos.x, p.y - found->Pos.y);
@@ -203,10 +196,19 @@ ImVec2 E2eRun::widget(const char* window, const char* label, const char* scope) 
 }
 
 bool E2eRun::hoveredAt(ImVec2 p, ImGuiID id) {
-  {
-    std::lock_guard lock(mutex_);
-    pointer_ = p;
+  // The pointer moves through the engine's playback, as a played motion does; the probe is no
+  // input of the run.
+  std::ostringstream motion;
+  motion << SDL_MOUSEMOTION << " 0 2 0 0 " << static_cast<int>(p.x) << ' ' << static_cast<int>(p.y)
+         << " 0 0 #motion";
+  std::ofstream("e2e-probe.txt", std::ios::binary) << eventsFile({motion.str()});
+  bool recording = false, playingEvents = true;
+  std::string error;
+  if (!renderer().startEventRecorder(recording, playingEvents, "e2e-probe.txt", error)) {
+    ADD_FAILURE() << error;
+    return false;
   }
+  until([this] { return !playing(); }, 10);
   frame(1);
   return GImGui->HoveredId == id;
 }

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "gui/AppContext.h"
-#include "gui/GraphicsWindow.h"
-#include "gui/ImGuiMisc.h"
 #include "gui/Toolkit.h"
 #include "gui/harness/view_harness.h"
 #include "support/view_access.h"
@@ -90,40 +88,4 @@ TEST_F(LayoutHarness, PanelsAtTheDefaultSizeAreWhollyShownBesideTheMap) {
   // Opaque: the Shortcuts window's background is the same over the grey and the black map.
   const PixelRect inResults = inside(*windowRect("Shortcuts"), results);
   EXPECT_TRUE(nearColour(results.at(inResults.x0 + 1, inResults.y0 + 1), overGrey, 1));
-}
-
-// At the default size the model's window is shown whole where no panel covers it: a well typed
-// at (200, -100) is seen, not hidden behind the console. Fitted again to another window, the
-// same holds.
-TEST_F(LayoutHarness, TheFittedWorldWindowLiesWhereNoPanelCoversIt) {
-  start();
-  step(4);
-  const ImVec2 display = ImGui::GetIO().DisplaySize;
-  const auto uncovered = [&](float x1, float y1, float x2, float y2) {
-    // The corners a hundredth inside: the window's edges may touch a panel's.
-    const float dx = (x2 - x1) / 100, dy = (y2 - y1) / 100;
-    for (const auto& [x, y] : std::vector<std::pair<float, float>>{{x1 + dx, y1 + dy},
-                                                                   {x1 + dx, y2 - dy},
-                                                                   {x2 - dx, y1 + dy},
-                                                                   {x2 - dx, y2 - dy},
-                                                                   {(x1 + x2) / 2, (y1 + y2) / 2},
-                                                                   {200, -100}}) {
-      if (x < x1 + dx || x > x2 - dx || y < y1 + dy || y > y2 - dy) continue;
-      const ImVec2 p = canvasPoint(x, y);
-      SCOPED_TRACE(::testing::Message() << "world point " << x << ", " << y);
-      EXPECT_GE(p.x, 0.0f);
-      EXPECT_LE(p.x, display.x);
-      EXPECT_GE(p.y, ImGuiBelowMenuBar() - 1);
-      EXPECT_LE(p.y, display.y);
-      for (const char* name : {"Command Console", "Input", "Layer", "Shortcuts"}) {
-        if (const auto r = windowRect(name)) {
-          EXPECT_FALSE(r->Contains(p)) << "under " << name;
-        }
-      }
-    }
-  };
-  uncovered(-200, -200, 200, 200);
-  atNextUpdate([] { aem::app().graphics->Canvas().SetByORVIK(0, -100, 1000, 400); });
-  step(3);
-  uncovered(0, -100, 1000, 400);
 }
