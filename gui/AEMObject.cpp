@@ -115,8 +115,7 @@ void Element_c::SetLabelFromCore(const int* codes, int count) {
   m_modified = 1;
   MarkModelDrawingChanged();
   if (count > kCoreLabelSize) {
-    std::fputs("error allocating label occured\n", stdout);
-    std::fflush(stdout);
+    std::fputs("error allocating label occured\n", stderr);
     return;
   }
   // The slots after the codes are blank, as the core label always is.

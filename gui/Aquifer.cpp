@@ -95,7 +95,6 @@ InfAquifer_c* ArrayContainer_c::GetInfAquifer(int layer) {
 
 bool ArrayContainer_c::PutAquifers() {
   if (app().values == nullptr || !app().values->IsChanged(8)) return true;
-  std::printf("     arrays->PutAquifers()\n");
   COREsoreset();
   COREaqresetgui();
   for (int i = m_infAquifers.Count() - 1; i >= 0; --i)

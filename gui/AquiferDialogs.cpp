@@ -84,7 +84,9 @@ void InfAquifer_c::PropertiesPopup() {
   ImGui::PopItemWidth();
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("Hydraulic Conductivity");
   ImGui::Separator();
-  const float width = ImGui::CalcTextSize("Hydraulic Cond.").x + ImGuiStandardWidth();
+  // The buttons span the widest row: a field, the gap and its label.
+  const float width = ImGuiStandardWidth() + ImGui::GetStyle().ItemInnerSpacing.x +
+                      ImGui::CalcTextSize("Hydraulic Cond.").x;
   // What the aquifer command would refuse is refused here, before anything is stored.
   std::string refusal;
   bool ok = false;

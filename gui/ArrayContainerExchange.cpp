@@ -43,8 +43,6 @@ void ArrayContainer_c::ToORVIK() {
   MarkModelDrawingChanged();
   ++m_pushCount;
   CoreGate::Entry exchange(coreGate(), GateUse::Exchange);
-  std::printf("# T%d arrays->ToORVIK()\n", m_pushCount);
-  std::fflush(stdout);
   // TRACE is left from an Idle frame only; a push the core asks for runs where the core is.
   if (coreGate().Idle() && app().console != nullptr && app().console->InTrace())
     app().console->ExitTrace();
@@ -75,8 +73,6 @@ void ArrayContainer_c::FromORVIK() {
   MarkModelDrawingChanged();
   ++m_importCount;
   CoreGate::Entry exchange(coreGate(), GateUse::Exchange);
-  std::printf("# F%d arrays->FromORVIK()\n", m_importCount);
-  std::fflush(stdout);
   ImportPolygonsFromCore();
   GetWellsFromCore();
   GetAquitardsFromCore();

@@ -285,9 +285,8 @@ void EDUMPMODELANDSTOP(const int* codes, int n) { eDumpModelAndStop(text(codes, 
 void ENOTIFYTEXT(const int* codes, int n) { (void)text(codes, n); }
 void EIGNORETEXT(const int* codes, int n) { (void)text(codes, n); }
 void EDEBUGPRINT(const int* codes, int n) {
-  std::fputs(text(codes, n).c_str(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  std::fputs(text(codes, n).c_str(), stderr);
+  std::fputc('\n', stderr);
 }
 int EGETPROMPTBLOCK() { return console() != nullptr && console()->PromptBlock() ? 1 : 0; }
 void ESETPROMPTBLOCK(int flag) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/output/gridstore.h"
 #include "gui/AppContext.h"
 #include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
@@ -139,7 +140,13 @@ std::string GridDialog::StoreFileName(const GridData& data) {
   return name;
 }
 
+const int GridDialog::kMaxSize = core::MAXGRIDPOINTS - 1;
+
 bool GridDialog::CreateGrid() {
+  if (state().sizeRefused) {
+    ShowUserMessage(state().sizeNote, "Error");
+    return false;
+  }
   OrvikConsole* console = app().console;
   if (console != nullptr && console->SectionMode()) {
     ShowUserMessage("Cannot create a grid while in section mode.", "Error");
@@ -154,9 +161,18 @@ bool GridDialog::CreateGrid() {
   return true;
 }
 
+namespace {
+// The size came from elsewhere (the core, the store, a reset): the field shows it again.
+void clearSizeEntry(GridState& s) {
+  s.sizeRefused = false;
+  s.sizeNote.clear();
+}
+}  // namespace
+
 void GridDialog::GridCreated(int size) {
   GridState& s = state();
   s.current.m_size = size;
+  clearSizeEntry(s);
   const auto found = findStored(s.current);
   const bool stored = found != s.store.end();
   const std::ptrdiff_t at = found - s.store.begin();
@@ -177,6 +193,7 @@ void GridDialog::SaveGridFile() {
 
 void GridDialog::LoadDataFromStore() {
   GridState& s = state();
+  clearSizeEntry(s);
   const auto found = findStored(s.current);
   if (found != s.store.end()) {
     s.current.m_size = found->m_size;
@@ -201,6 +218,7 @@ void GridDialog::Reset() {
   s.current.m_size = fresh.m_size;
   s.current.m_fileIdentifier.clear();
   s.reported = GridType::Head;
+  clearSizeEntry(s);
   const std::shared_ptr<PlotDialog>& s_plotDialog = s.plotDialog;
   AEM_ASSERT(s_plotDialog != nullptr);
   s_plotDialog->SetGridData(s.current);
@@ -233,7 +251,28 @@ void GridDialog::ChooseType(GridType type) {
   LoadDataFromStore();
 }
 
-void GridDialog::SetSize(int size) { state().current.m_size = size < 1 ? 1 : size; }
+GridDialog::SizeEntry GridDialog::SetSize(int size) {
+  GridState& s = state();
+  if (size < kMinSize) {
+    s.sizeRefused = true;
+    s.refusedSize = size;
+    s.sizeNote = "Grid Size " + std::to_string(size) + " is refused: a grid needs at least " +
+                 std::to_string(kMinSize) + " increments a side.";
+    return SizeEntry::Refused;
+  }
+  s.sizeRefused = false;
+  if (size > kMaxSize) {
+    s.current.m_size = kMaxSize;
+    s.sizeNote = "Grid Size " + std::to_string(size) + " is capped at " +
+                 std::to_string(kMaxSize) + ", the most a grid holds a side.";
+    return SizeEntry::Capped;
+  }
+  s.current.m_size = size;
+  s.sizeNote.clear();
+  return SizeEntry::Taken;
+}
+
+const std::string& GridDialog::SizeNote() { return state().sizeNote; }
 
 std::string GridDialog::TypeInformation(const GridData& data) {
   char text[80];
@@ -273,14 +312,23 @@ void GridDialog::Show(bool* open) {
     ImGui::End();
     return;
   }
+  ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted("Grid Size");
   ImGui::SameLine();
-  ImGui::SetNextItemWidth(ImGuiWidthInChars(11.1f));
+  // Room for the largest size, its sign and the two step buttons.
+  const float steps = 2.0f * (ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x);
+  ImGui::SetNextItemWidth(ImGui::CalcTextSize("-99999").x +
+                          2.0f * ImGui::GetStyle().FramePadding.x + steps);
   ImGuiFocusOnAppear();
-  int size = s.current.m_size;
+  int size = s.sizeRefused ? s.refusedSize : s.current.m_size;
   if (ImGui::InputInt("##Grid Size", &size, 1, 100)) SetSize(size);
   ImGui::SameLine();
   ImGuiShowTypeInformation(s.current);
+  if (!s.sizeNote.empty()) {
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + ImGuiWidthInChars(56.0f));
+    ImGui::TextColored(ImVec4(1.0f, 0.75f, 0.3f, 1.0f), "%s", s.sizeNote.c_str());
+    ImGui::PopTextWrapPos();
+  }
 
   ImGui::Separator();
   GridType chosen = s.current.m_type;

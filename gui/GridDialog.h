@@ -28,7 +28,7 @@ bool IsGridTypeForAquifer(GridType type);
 
 struct GridData {
   GridType m_type = GridType::Head;
-  int m_size = 100;  // the number given to the core's "grid" command, at least 1
+  int m_size = 100;  // the number given to the core's "grid" command, 2 to GridDialog::kMaxSize
   int m_layer = 1;
   int m_boundary = 1;  // k: top of layer k, bottom of layer k - 1; bed k - 1 lies above layer k
   std::string m_fileIdentifier;  // the store file, empty until stored
@@ -68,8 +68,16 @@ class GridDialog {
   static void SetLayerAndBoundary(int layer, int boundary);
   // The user's choice of a type: a different one loads its stored grid.
   static void ChooseType(GridType type);
-  // The "Grid Size" field's value; 0 or less becomes 1.
-  static void SetSize(int size);
+  // A grid needs two increments; the core's lattice holds kMaxSize + 1 points a side.
+  static constexpr int kMinSize = 2;
+  static const int kMaxSize;
+  enum class SizeEntry { Taken, Refused, Capped };
+  // The "Grid Size" field's value. Below kMinSize it is refused: the field keeps it, the size
+  // stays, and creating a grid is refused until the field holds a size again. Above kMaxSize the
+  // size becomes kMaxSize. A refusal or a cap is noted in the dialog until the next entry.
+  static SizeEntry SetSize(int size);
+  // The dialog's note on the last entry; empty when it was taken as it was.
+  static const std::string& SizeNote();
 
   // What the record's grid refers to, "(layer 2, bottom)", and the same written on the line.
   static std::string TypeInformation(const GridData& data);
@@ -92,6 +100,9 @@ struct GridState {
   GridType reported = GridType::None;
   bool reposition = false;
   float generalTabEnd = 0.0f;  // where the "General" tab's content ends (window coordinates)
+  bool sizeRefused = false;    // the field holds a refused entry
+  int refusedSize = 0;         // that entry
+  std::string sizeNote;        // shown under the field
   std::shared_ptr<PlotDialog> plotDialog;  // s_plotDialog
 };
 // Written by GridDialog only (its widgets, the core's grid callbacks, the view's refresh and

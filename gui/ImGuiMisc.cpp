@@ -2,6 +2,7 @@
 
 #include <imgui_internal.h>
 
+#include <cmath>
 #include <string>
 
 #include "gui/AppContext.h"
@@ -26,12 +27,20 @@ float ImGuiInputCoordinates(std::complex<double>& point, std::string_view label)
   double x = point.real(), y = point.imag();
   if (indent > 0.0f) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + indent);
   ImGui::PushItemWidth(field);
-  bool changed = ImGui::InputDouble("x", &x, 0.0, 0.0, "%22.15le");
+  // A field left alone keeps its value whatever it shows.
+  bool changed = ImGui::InputDouble("x", &x, 0.0, 0.0, CoordinateFormat(x));
   ImGui::SameLine();
-  changed |= ImGui::InputDouble("y", &y, 0.0, 0.0, "%22.15le");
+  changed |= ImGui::InputDouble("y", &y, 0.0, 0.0, CoordinateFormat(y));
   ImGui::PopItemWidth();
   if (changed) point = {x, y};
   return labelled;
+}
+
+const char* CoordinateFormat(double value) {
+  static const char* const kFormats[] = {"%.0f", "%.1f", "%.2f", "%.3f", "%.4f", "%.5f"};
+  int digits = 1;  // before the point
+  for (double a = std::fabs(value); a >= 10.0 && digits < 6; a /= 10.0) ++digits;
+  return kFormats[6 - digits];
 }
 
 float ImGuiTextWithValue(std::string_view label, std::string_view value) {

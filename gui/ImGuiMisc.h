@@ -12,8 +12,11 @@
 // the window padding), height 0 (automatic). n must be above 0.
 ImVec2 ImGuiButtonSize(int numButtonsAccross, float width = 0.0f);
 // The label centred ("Coordinates:" when empty), then the inputs "x" and "y" of the point, each
-// 24 character widths; answers the width of one labelled field.
+// 24 character widths, in CoordinateFormat; answers the width of one labelled field.
 float ImGuiInputCoordinates(std::complex<double>& point, std::string_view label = "");
+// The printf form a coordinate is shown in: fixed notation, six significant digits from 1 up
+// (-485.558, 0.50000), no decimals from 100000 up (5123457).
+const char* CoordinateFormat(double value);
 // label and value joined and centred; the text's width.
 float ImGuiTextWithValue(std::string_view label, std::string_view value);
 float ImGuiTextWithInt(std::string_view label, int n);

@@ -58,7 +58,7 @@ void OrvikView::OnKey(SDL_Event& event) {
   if (key == SDLK_BACKSPACE && shift) {
     if (m_hidden || m_renderer->recordingEvents()) {
       const char* line = "Stopping program with Backpace + Shift";
-      std::cout << line << std::endl;
+      std::cerr << line << std::endl;
       if (m_console != nullptr) m_console->AddLine(line);
       drawFrame();
       drawFrame();
@@ -68,7 +68,7 @@ void OrvikView::OnKey(SDL_Event& event) {
       app().exitRequested = true;
     } else {
       const char* line = "Logged attempt to stop program -- blocked to allow debugging";
-      std::cout << line << std::endl;
+      std::cerr << line << std::endl;
       if (m_console != nullptr) m_console->AddLine(line);
     }
     return;

@@ -43,7 +43,7 @@ void OrvikView::UserMessage(std::string_view text, std::string_view title, bool 
                             bool waitForUser, bool showOk, bool* keepOpenFlag) {
   if (m_exitConfirmed) return;
   if (m_processDialogOpen && waitForUser) {
-    std::cout << "+++ DEVELOPER ATTENTION: Show UserMessage without waiting "
+    std::cerr << "+++ DEVELOPER ATTENTION: Show UserMessage without waiting "
               << " for user (waitForUser set to false)" << std::endl;
     waitForUser = false;
   }

@@ -40,11 +40,13 @@ TEST_F(GuiTest, PairsComparedByTheirPrintedForm) {
   EXPECT_EQ(ELFSAMEPAIRR8(c, d), 0);
 }
 
-TEST_F(GuiTest, DebugPrintWritesALineOnStandardOutput) {
+TEST_F(GuiTest, DebugPrintWritesALineOnStandardErrorOnly) {
   const std::vector<int> codes = codesOf("abc");
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EDEBUGPRINT(codes.data(), 3);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "abc\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "abc\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(GuiTest, ConsoleFlagsAndFixedAnswers) {

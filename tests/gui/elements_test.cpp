@@ -128,14 +128,16 @@ TEST_F(Elements, LabelFromCoreEndsAtTheBracketOrIsDropped) {
 }
 
 TEST_F(Elements, OverlongLabelFromCoreIsRefused) {
-  // The element's output when it is given the 17 codes of text.
+  // The element's output when it is given the 17 codes of text: on the standard error only.
   auto fromCore = [](TestPoint& p, const std::string& text) {
     const std::vector<int> codes = codesOf(text);
     EXPECT_EQ(codes.size(), 17u);
     p.SetModified(0);
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     p.SetLabelFromCore(codes.data(), static_cast<int>(codes.size()));
-    return testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    return testing::internal::GetCapturedStderr();
   };
   TestPoint p;
   p.SetLabel("kept");

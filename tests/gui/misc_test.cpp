@@ -1,17 +1,37 @@
 // Text between the GUI and the core, and equality by printed form.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "gui/AppContext.h"
 #include "gui/CoreStrings.h"
 #include "gui/FloatCompare.h"
+#include "gui/ImGuiMisc.h"
 #include "gui/TextUtil.h"
 #include "gui/ToggleFlag.h"
 #include "gui/testhooks.h"
 
 using namespace aem;
+
+// Coordinates read in fixed notation, never with an exponent.
+TEST(PrintedForm, CoordinatesInFixedNotation) {
+  struct Case {
+    double value;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {-485.5577697753907, "-485.558"}, {0.5, "0.50000"},       {0.0, "0.00000"},
+      {12.3456789, "12.3457"},          {-99999.94, "-99999.9"}, {123456.7, "123457"},
+      {5123456.7, "5123457"},           {-1.0e-7, "-0.00000"},  {1.0e12, "1000000000000"},
+  };
+  for (const Case& c : cases) {
+    char text[64];
+    std::snprintf(text, sizeof text, CoordinateFormat(c.value), c.value);
+    EXPECT_STREQ(text, c.shown) << c.value;
+  }
+}
 
 TEST(PrintedForm, EqualityOfNumbersAndPoints) {
   struct Case {

@@ -185,9 +185,9 @@ TEST_F(ResultsDialogs, CreateGridSetsTheKindAndQueuesTheSize) {
 
   queued().clear();
   GridDialog::ChooseType(GridType::MultiHead);
-  GridDialog::SetSize(0);
+  GridDialog::SetSize(7);
   EXPECT_TRUE(GridDialog::CreateGrid());
-  EXPECT_EQ(queued(), std::vector<std::string>{"grid 1"});
+  EXPECT_EQ(queued(), std::vector<std::string>{"grid 7"});
   EXPECT_EQ(GridDialog::LastReportedType(), GridType::MultiHead);
 
   queued().clear();
@@ -195,6 +195,51 @@ TEST_F(ResultsDialogs, CreateGridSetsTheKindAndQueuesTheSize) {
   EXPECT_FALSE(GridDialog::CreateGrid());
   EXPECT_EQ(queued(), std::vector<std::string>{});
   EXPECT_EQ(messages(), std::vector<std::string>{"Cannot create a grid while in section mode."});
+}
+
+// A size the grid command would not grid sensibly is refused, with a note, and no grid is
+// made until the field holds a size again; a size past the lattice's side is capped, with a note.
+TEST_F(ResultsDialogs, GridSizesBelowTwoAreRefusedAndTooLargeOnesCappedWithANote) {
+  using Entry = GridDialog::SizeEntry;
+  struct Case {
+    int entered;
+    Entry entry;
+    const char* queued;  // the command an Apply then queues, none when refused
+    const char* note;    // part of the dialog's note, "" for none
+  };
+  const Case cases[] = {
+      {0, Entry::Refused, nullptr, "at least 2"},   {1, Entry::Refused, nullptr, "at least 2"},
+      {-5, Entry::Refused, nullptr, "-5 is refused"}, {2, Entry::Taken, "grid 2", ""},
+      {9999, Entry::Taken, "grid 9999", ""},        {10000, Entry::Capped, "grid 9999", "capped at 9999"},
+      {99999, Entry::Capped, "grid 9999", "99999 is capped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entered);
+    GridDialog::SetSize(40);
+    queued().clear();
+    app().messages.clear();
+    EXPECT_EQ(GridDialog::SetSize(c.entered), c.entry);
+    if (c.note[0] == '\0')
+      EXPECT_EQ(GridDialog::SizeNote(), "");
+    else
+      EXPECT_NE(GridDialog::SizeNote().find(c.note), std::string::npos) << GridDialog::SizeNote();
+    if (c.queued == nullptr) {
+      EXPECT_EQ(GridDialog::Current().m_size, 40);
+      EXPECT_FALSE(GridDialog::CreateGrid());
+      EXPECT_EQ(queued(), std::vector<std::string>{});
+      EXPECT_EQ(messages(), std::vector<std::string>{GridDialog::SizeNote()});
+    } else {
+      EXPECT_TRUE(GridDialog::CreateGrid());
+      EXPECT_EQ(queued(), std::vector<std::string>{c.queued});
+      EXPECT_EQ(messages(), std::vector<std::string>{});
+    }
+  }
+  // A size taken again ends the refusal.
+  GridDialog::SetSize(0);
+  GridDialog::SetSize(12);
+  queued().clear();
+  EXPECT_TRUE(GridDialog::CreateGrid());
+  EXPECT_EQ(queued(), std::vector<std::string>{"grid 12"});
 }
 
 TEST_F(ResultsDialogs, ANewGridIsFiledAndReloadedInsteadOfComputedAgain) {

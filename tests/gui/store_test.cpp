@@ -414,7 +414,8 @@ TEST_F(Store, DrawInInputModeCallsTheCoreLayoutsAndTheFamiliesInOrder) {
 }
 
 TEST_F(Store, FrameWithNothingChangedOnlyAsksTheFlags) {
-  EXPECT_EQ(startupOut_, "# F1 arrays->FromORVIK()\n");
+  EXPECT_EQ(startupOut_, "");  // the start-up's import writes nothing on the standard output
+  EXPECT_EQ(store_->ImportCount(), 1);
   core::SOLVCOM.COINDIST = 5.0;  // a solver reset sets -1
   EXPECT_EQ(frame(), "");
   for (const char* q : kFlagQueries) EXPECT_EQ(coreCalls(q), 1) << q;
@@ -428,9 +429,11 @@ TEST_F(Store, PushedFamiliesAreNotImportedBack) {
   ASSERT_EQ(CORElfbnchanged(), 1);
   values_.SetChanged(2);
   pendingCalls().clear();
+  resetCoreCalls();
   const std::string out = frame();
+  EXPECT_EQ(out, "");
   // A polygon change pushes the aquifers again.
-  EXPECT_EQ(out, "# T1 arrays->ToORVIK()\n     arrays->PutAquifers()\n");
+  EXPECT_EQ(coreCalls("COREaqresetgui"), 1);
   EXPECT_EQ(store_->PushCount(), 1);
   EXPECT_EQ(store_->ImportCount(), 1);  // the start-up's only
   EXPECT_EQ(values_.AnyChanged(), 0);
@@ -456,7 +459,8 @@ TEST_F(Store, TypedPolygonIsImportedAndItsDependentFlagsReset) {
   testing::internal::CaptureStdout();
   ASSERT_TRUE(store_->CoreChanged());
   store_->FromORVIK();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "# F2 arrays->FromORVIK()\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(store_->ImportCount(), 2);
   for (const char* r : {"COREmlsetchanged", "COREwasetchanged", "COREatsetchanged",
                         "COREaqsetchanged", "COREbnsetchanged"})
     EXPECT_EQ(coreCalls(r), 1) << r;
@@ -489,7 +493,7 @@ TEST_F(Store, PushAskedByTheCoreDuringAPushDoesNothing) {
     if (nested++ == 0) core::guiCallbacks().pushModel();
   }));
   const std::string out = frame();
-  EXPECT_EQ(out, "# T1 arrays->ToORVIK()\n");
+  EXPECT_EQ(out, "");
   EXPECT_EQ(store_->PushCount(), 1);
   EXPECT_EQ(nested, 5);
   EXPECT_FALSE(store_->IsBusy());
@@ -561,8 +565,7 @@ TEST_F(Store, FramesInsideTheCoreLeaveTheExchangeToTheFirstIdleFrame) {
   ASSERT_EQ(console_.State(), CoreState::Idle);
   ASSERT_TRUE(values_.IsChanged(3));
   const std::string out = frame();
-  EXPECT_NE(out.find("arrays->ToORVIK()"), std::string::npos) << out;
-  EXPECT_NE(out.find("arrays->FromORVIK()"), std::string::npos) << out;
+  EXPECT_EQ(out, "");
   EXPECT_EQ(store_->PushCount(), pushesBefore + 2);
   EXPECT_EQ(store_->ImportCount(), importsBefore + 1);
   EXPECT_FALSE(values_.IsChanged(3));

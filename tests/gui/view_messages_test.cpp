@@ -354,13 +354,14 @@ TEST_F(ViewMessagesTest, ShellBusyDialogEndsWithTheShell) {
   EXPECT_EQ(bells(testing::internal::GetCapturedStdout()), 0);
 }
 
-// A box that waits cannot wait behind "Please Wait": it is queued and the developer told.
+// A box that waits cannot wait behind "Please Wait": it is queued and the developer told (on the
+// standard error).
 TEST_F(ViewMessagesTest, WaitingMessageUnderPleaseWaitDoesNotWait) {
   OrvikViewTestAccess::initialized(view()) = true;
   view().ShowProcessDialog("busy");
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   aem::ShowUserMessage("Bad value.", "Error");
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = testing::internal::GetCapturedStderr();
   EXPECT_EQ(out,
             "+++ DEVELOPER ATTENTION: Show UserMessage without waiting  for user (waitForUser "
             "set to false)\n");
@@ -382,9 +383,9 @@ TEST_F(ViewMessagesTest, ProjectWithTwelveRefusedLinesShowsEveryError) {
   for (int i = 0; i < 12; ++i) std::fputs("pause\n", f);
   std::fclose(f);
 
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   console_.LoadFileIntoORVIK("twelve.dat");
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = testing::internal::GetCapturedStderr();
   std::size_t attention = 0;
   for (std::size_t at = out.find("+++ DEVELOPER ATTENTION"); at != std::string::npos;
        at = out.find("+++ DEVELOPER ATTENTION", at + 1))

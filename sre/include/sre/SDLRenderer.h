@@ -221,6 +221,12 @@ class SDLRenderer {
   std::vector<std::vector<unsigned char>> m_image;
   std::vector<std::pair<int, int>> m_imageDimensions;
   bool mouseButtonDown = false;
+  // Whether the GUI toolkit took the press of each button (left, middle, right, X1, X2) that is
+  // still held: its motions and its release go where the press went.
+  bool guiOwnsButton[5] = {false, false, false, false, false};
+  int32_t pointerAt[2] = {0, 0};  // the last mouse event's point, for the wheel
+  // Whether a mouse event goes to the GUI toolkit rather than to the application.
+  bool guiTakesMouseEvent(const SDL_Event& event);
   std::vector<int32_t> pressedKeys;
   // Events polled but held for the next frame (see eventsForOneFrame).
   std::vector<SDL_Event> heldEvents;

@@ -2,6 +2,7 @@
 
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -225,6 +226,10 @@ void SDLRenderer::processEvents(std::vector<SDL_Event> events, bool played) {
       navigationSuspended = false;
     }
 
+    // Judged in window points, the toolkit's own coordinates.
+    const bool mouse = e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN ||
+                       e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEWHEEL;
+    const bool guiTakesMouse = mouse && guiTakesMouseEvent(e);
     transformEventCoordinatesFromPointsToPixels(e);
     ImGui_ImplSDL2_ProcessEvent(&e);
 
@@ -252,7 +257,7 @@ void SDLRenderer::processEvents(std::vector<SDL_Event> events, bool played) {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
       case SDL_MOUSEWHEEL:
-        if (!io.WantCaptureMouse) mouseEvent(e);
+        if (!guiTakesMouse) mouseEvent(e);
         break;
       case SDL_JOYAXISMOTION:
       case SDL_JOYBALLMOTION:
@@ -280,6 +285,71 @@ void SDLRenderer::processEvents(std::vector<SDL_Event> events, bool played) {
         otherEvent(e);
         break;
     }
+  }
+}
+
+namespace {
+
+// Whether a window the toolkit drew in the last frame lies under the point, as the toolkit's own
+// hover test finds it at its next frame.
+bool guiWindowAt(float x, float y) {
+  ImGuiContext* context = ImGui::GetCurrentContext();
+  if (context == nullptr) return false;
+  const ImGuiContext& g = *context;
+  const ImVec2 p(x, y);
+  for (const ImGuiWindow* w : g.Windows) {
+    if (!w->Active || w->Hidden || (w->Flags & ImGuiWindowFlags_NoMouseInputs) != 0) continue;
+    ImRect r = w->OuterRectClipped;
+    const bool fixedSize = (w->Flags & (ImGuiWindowFlags_ChildWindow | ImGuiWindowFlags_NoResize |
+                                        ImGuiWindowFlags_AlwaysAutoResize)) != 0;
+    r.Expand(fixedSize || !g.IO.ConfigWindowsResizeFromEdges ? g.Style.TouchExtraPadding
+                                                             : g.WindowsHoverPadding);
+    if (r.Contains(p)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The toolkit's capture flag describes the pointer where it was at the last frame: a press that
+// comes with the move that brought the pointer onto a menu, a panel or the map (in one frame's
+// events) would be judged by the old place. Each event is judged at its own point instead, by
+// the windows of the last frame; an open popup takes every press (a press outside closes it),
+// and a held button's motions and release go where its press went.
+bool SDLRenderer::guiTakesMouseEvent(const SDL_Event& e) {
+  const ImGuiContext* context = ImGui::GetCurrentContext();
+  if (context == nullptr) return false;
+  const bool popupOpen = context->OpenPopupStack.Size > 0;
+  auto slot = [](Uint8 button) { return button >= 1 && button <= 5 ? button - 1 : -1; };
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN: {
+      pointerAt[0] = e.button.x;
+      pointerAt[1] = e.button.y;
+      const bool gui = popupOpen || guiWindowAt(static_cast<float>(e.button.x),
+                                                static_cast<float>(e.button.y));
+      if (const int i = slot(e.button.button); i >= 0) guiOwnsButton[i] = gui;
+      return gui;
+    }
+    case SDL_MOUSEBUTTONUP: {
+      pointerAt[0] = e.button.x;
+      pointerAt[1] = e.button.y;
+      const int i = slot(e.button.button);
+      const bool gui = i >= 0 ? guiOwnsButton[i] : popupOpen;
+      if (i >= 0) guiOwnsButton[i] = false;
+      return gui;
+    }
+    case SDL_MOUSEMOTION: {
+      pointerAt[0] = e.motion.x;
+      pointerAt[1] = e.motion.y;
+      for (int i = 0; i < 5; ++i)
+        if ((e.motion.state & SDL_BUTTON(i + 1)) != 0) return guiOwnsButton[i];
+      return popupOpen ||
+             guiWindowAt(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+    }
+    case SDL_MOUSEWHEEL:
+      return popupOpen ||
+             guiWindowAt(static_cast<float>(pointerAt[0]), static_cast<float>(pointerAt[1]));
+    default: return ImGui::GetIO().WantCaptureMouse;
   }
 }
 

@@ -174,30 +174,43 @@ ImVec2 E2eRun::widget(const char* window, const char* label, const char* scope) 
   const ImGuiID seed = scope != nullptr ? ImGui::GetIDWithSeed(scope, nullptr, found->ID)
                                         : found->ID;
   const ImGuiID id = ImGui::GetIDWithSeed(label, nullptr, seed);
+  const std::string key = std::string(found->Name) + "\n" + label;
+  if (const auto hit = foundAt_.find(key); hit != foundAt_.end()) {
+    const ImVec2 p(found->Pos.x + hit->second.x, found->Pos.y + hit->second.y);
+    if (r->Contains(p) && hoveredAt(p, id)) return p;
+  }
   const ImGuiStyle& style = ImGui::GetStyle();
-  const float row = std::max(2.0f, ImGui::GetFontSize() / 2);
+  // No widget is lower than a line: a step of three quarters of one meets each.
+  const float row = std::max(2.0f, std::floor(ImGui::GetFontSize() * 0.75f));
   const float columns[] = {r->Min.x + style.WindowPadding.x + 6, r->GetCenter().x,
                            r->Min.x + r->GetWidth() * 0.25f, r->Min.x + r->GetWidth() * 0.75f};
   for (float x : columns)
     for (float y = r->Min.y + row; y < r->Max.y - 2; y += row) {
-      // The pointer moves through the engine's playback, as a played motion does; the probe is
-      // no input of the run.
-      std::ostringstream motion;
-      motion << SDL_MOUSEMOTION << " 0 2 0 0 " << static_cast<int>(x) << ' '
-             << static_cast<int>(y) << " 0 0 #motion";
-      std::ofstream("e2e-probe.txt", std::ios::binary) << eventsFile({motion.str()});
-      bool recording = false, playingEvents = true;
-      std::string error;
-      if (!renderer().startEventRecorder(recording, playingEvents, "e2e-probe.txt", error)) {
-        ADD_FAILURE() << error;
-        return ImVec2(-1, -1);
-      }
-      until([this] { return !playing(); }, 10);
-      frame(1);
-      if (GImGui->HoveredId == id) return ImVec2(std::floor(x), std::floor(y));
+      const ImVec2 p(std::floor(x), std::floor(y));
+      if (!hoveredAt(p, id)) continue;
+      foundAt_[key] = ImVec2(p.x - found->Pos.x, p.y - found->Pos.y);
+      return p;
     }
   ADD_FAILURE() << "no widget " << label << " in " << window;
   return ImVec2(-1, -1);
+}
+
+bool E2eRun::hoveredAt(ImVec2 p, ImGuiID id) {
+  // The pointer moves through the engine's playback, as a played motion does; the probe is no
+  // input of the run.
+  std::ostringstream motion;
+  motion << SDL_MOUSEMOTION << " 0 2 0 0 " << static_cast<int>(p.x) << ' ' << static_cast<int>(p.y)
+         << " 0 0 #motion";
+  std::ofstream("e2e-probe.txt", std::ios::binary) << eventsFile({motion.str()});
+  bool recording = false, playingEvents = true;
+  std::string error;
+  if (!renderer().startEventRecorder(recording, playingEvents, "e2e-probe.txt", error)) {
+    ADD_FAILURE() << error;
+    return false;
+  }
+  until([this] { return !playing(); }, 10);
+  frame(1);
+  return GImGui->HoveredId == id;
 }
 
 void E2eRun::clickWidget(const char* window, const char* label, const char* scope) {

@@ -18,7 +18,9 @@ TEST_F(ViewHarness, HiddenProgramPlaysItsEventsAndEndsWithShiftBackspace) {
   std::ifstream out("out.txt");
   const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("  ... hidden: true"), std::string::npos) << text;
-  EXPECT_NE(text.find("Stopping program with Backpace + Shift"), std::string::npos) << text;
+  std::ifstream err("err.txt");
+  const std::string errors((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_NE(errors.find("Stopping program with Backpace + Shift"), std::string::npos) << errors;
 }
 
 TEST_F(ViewHarness, ProgramEndsWithStatusOneOnABadSettingsFile) {

@@ -80,7 +80,7 @@ void ViewHarness::start(const std::optional<std::string>& settings) {
     std::fputs(settings->c_str(), f);
     std::fclose(f);
   }
-  started_ = std::chrono::steady_clock::now();
+  noteProgress();
   view_ = new aem::OrvikView();
   aem::app().view = view_;
   view_->Setup();
@@ -107,20 +107,30 @@ void ViewHarness::start(const std::optional<std::string>& settings) {
 }
 
 // A test whose wait never ends stops the loop instead of hanging.
-constexpr auto kTimeLimit = std::chrono::seconds(120);
+constexpr auto kStallLimit = std::chrono::seconds(120);
+
+void ViewHarness::noteProgress() {
+  progressAt_ = std::chrono::steady_clock::now().time_since_epoch().count();
+}
 
 void ViewHarness::onUpdate() {
   ++frames_;
-  if (!timedOut_ && std::chrono::steady_clock::now() - started_ > kTimeLimit) {
+  if (renderer().playingEvents()) noteProgress();
+  const std::chrono::steady_clock::time_point last{
+      std::chrono::steady_clock::duration(progressAt_.load())};
+  if (!timedOut_ && std::chrono::steady_clock::now() - last > kStallLimit) {
     timedOut_ = true;
-    ADD_FAILURE() << "still running after " << kTimeLimit.count() << " s: the loop is stopped";
+    ADD_FAILURE() << "no progress for " << kStallLimit.count() << " s: the loop is stopped";
     renderer().stopEventLoop();
   }
   std::vector<std::function<bool()>> now;
   now.swap(actions_);
   std::vector<std::function<bool()>> again;
   for (auto& a : now)
-    if (!a()) again.push_back(std::move(a));
+    if (a())
+      noteProgress();
+    else
+      again.push_back(std::move(a));
   actions_.insert(actions_.begin(), std::make_move_iterator(again.begin()),
                   std::make_move_iterator(again.end()));
 }
@@ -172,7 +182,10 @@ void ViewHarness::pressFirstOfLastRow(const char* popup) {
 bool ViewHarness::loopRunning() { return SDLRendererTestAccess::running(renderer()); }
 
 void ViewHarness::step(int n) {
-  for (int i = 0; i < n && loopRunning(); ++i) SDLRendererTestAccess::frame(renderer());
+  for (int i = 0; i < n && loopRunning(); ++i) {
+    SDLRendererTestAccess::frame(renderer());
+    noteProgress();
+  }
 }
 
 bool ViewHarness::stepUntil(const std::function<bool()>& done, int maxFrames) {
@@ -180,6 +193,7 @@ bool ViewHarness::stepUntil(const std::function<bool()>& done, int maxFrames) {
     if (done()) return true;
     if (!loopRunning()) return done();
     SDLRendererTestAccess::frame(renderer());
+    noteProgress();
   }
   return done();
 }

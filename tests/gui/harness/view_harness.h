@@ -13,8 +13,9 @@
 //
 // The loop counts as running (a wait starts a real sub-loop), every frame is drawn (no minimal
 // rendering) and no time passes between frames. Actions given to atNextUpdate run at the start
-// of the next frame update, nested ones included. A test still running after two minutes fails
-// and its loop is stopped.
+// of the next frame update, nested ones included. A test that makes no progress for two minutes
+// (no frame of its own steps ends, no action is done, no input is played: a wait that never
+// ends) fails and its loop is stopped; a slow machine only makes each step slower.
 #pragma once
 
 #include <SDL.h>
@@ -22,6 +23,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <atomic>
 #include <chrono>
 #include <complex>
 #include <filesystem>
@@ -98,6 +100,9 @@ class ViewHarness : public ::testing::Test {
   std::string title();
   std::vector<std::string> consoleLog();
 
+  // The test moved on (for drivers of their own, from any thread).
+  void noteProgress();
+
   std::filesystem::path dir_;
 
  private:
@@ -111,7 +116,7 @@ class ViewHarness : public ::testing::Test {
   int shots_ = 0;
   bool shotRequest_ = false;
   Frame shot_;
-  std::chrono::steady_clock::time_point started_;
+  std::atomic<std::chrono::steady_clock::rep> progressAt_{0};  // steady clock ticks
   bool timedOut_ = false;
 };
 

@@ -91,11 +91,11 @@ TEST_F(ViewMouse, TheToolGetsTheWorldPointAndCtrlPansInstead) {
   EXPECT_NEAR(w1[2] - w1[0], w0[2] - w0[0], tolerance);
 }
 
-// A Ctrl drag whose press never reached the view (it came in the frame the pointer left the
-// console, and that frame still counted the pointer as over the console) pans from its first
-// motion that does: the model follows the pointer and stays in the frame instead of jumping by
-// the way from the console, where the view's last mouse event was.
-TEST_F(ViewMouse, APanWhosePressWentToAWindowStartsAtItsFirstMotion) {
+// A Ctrl drag pressed on the map in the frame the pointer left the console (the frame before
+// counted the pointer as over the console) is the map's from its press: the model follows the
+// pointer from there and stays in the frame instead of jumping by the way from the console,
+// where the view's last mouse event was.
+TEST_F(ViewMouse, APanPressedAsThePointerLeavesAWindowFollowsThePointerFromThePress) {
   start();
   step(3);
   std::ofstream("model.dat") << "aqui\nperm 10\nthic 10\nbase 0\nretu\n"
@@ -143,12 +143,12 @@ TEST_F(ViewMouse, APanWhosePressWentToAWindowStartsAtItsFirstMotion) {
   step(2);
   aem::app().graphics->Canvas().GetStoredWindow(w1[0], w1[1], w1[2], w1[3]);
   const double perPixel = aem::app().graphics->GetUnitsPerPixel();
-  // Followed from the first motion: 20 pixels to the right.
-  EXPECT_NEAR((w0[0] - w1[0]) / perPixel, 20, 1.5);
+  // Followed from the press: 40 pixels to the right.
+  EXPECT_NEAR((w0[0] - w1[0]) / perPixel, 40, 1.5);
   EXPECT_NEAR((w0[1] - w1[1]) / perPixel, 0, 1.5);
   const Frame after = screenshot("after");
-  EXPECT_NEAR(lineColumn(after, row, static_cast<int>(start.x), static_cast<int>(line.x) + 40),
-              x0 + 20, 1)
+  EXPECT_NEAR(lineColumn(after, row, static_cast<int>(start.x), static_cast<int>(line.x) + 60),
+              x0 + 40, 1)
       << "the model is not where the pan put it";
 }
 
