@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
@@ -68,15 +69,14 @@ void writeBatch(int cls, int channel, int count) {
   blankMessages();
 }
 
-void endOfInput() {
+// The command file ended (or was given up): the reader finds "RET" and input returns one
+// nesting level. The notice is an error line, so it reaches the console and the GUI counts it.
+void endOfInput(bool notice) {
   blankMessages();
+  if (notice && !isTrue(LFGUIEXIT()))
+    writeLines(3, {" +++END OF FILE ENCOUNTERED; CONTROL TRANSFERRED TO KEYBOARD+++",
+                   "  +++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++"});
   LINEBUF.LINE = "RET";
-  if (!isTrue(LFGUIEXIT())) {
-    std::fputs(" +++END OF FILE ENCOUNTERED; CONTROL TRANSFERRED TO KEYBOARD+++\n\n"
-               "  +++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++\n\n",
-               stdout);
-    std::fflush(stdout);
-  }
   SWITCHCONSOLE();
 }
 
@@ -89,9 +89,13 @@ void READALINE() {
   const bool console = isTrue(LFCONSOLENAME(fioNameView(unit)));
   if (console) {
     READGUIALINE(LINEBUF.LINE, g_readLength);
-  } else if (fioReadLine(unit, LINEBUF.LINE) != 0) {
-    // End of the command file; a file that cannot be read any further ends the same way.
-    endOfInput();
+  } else if (int rc = fioReadLine(unit, LINEBUF.LINE); rc != 0) {
+    // A line that is not text (a binary file) ends the file with its own message; the end of
+    // the file and a file that cannot be read any further end it with the notice.
+    if (rc == FIO_ERR_TEXT)
+      writeLines(3, {"+++LINE " + std::to_string(fioLineNumber(unit)) +
+                     " OF THE COMMAND FILE IS NOT TEXT; THE FILE IS NOT READ FURTHER+++"});
+    endOfInput(rc != FIO_ERR_TEXT);
     return;
   }
   OLINE(1) = LINEBUF.LINE.view();
