@@ -8,6 +8,7 @@
 #include "core/shell/chars.h"
 #include "core/shell/fileio.h"
 #include "core/shell/linebuf.h"
+#include "core/shell/mainloop.h"
 #include "core/shell/switch.h"
 #include "core/shell/units.h"
 
@@ -70,12 +71,20 @@ void writeBatch(int cls, int channel, int count) {
 }
 
 // The command file ended (or was given up): the reader finds "RET" and input returns one
-// nesting level. The notice is an error line, so it reaches the console and the GUI counts it.
+// nesting level. The notice reaches the console; it is an error line (counted by the GUI) when
+// the file ended inside a module, where a command was left unfinished, and not at the main
+// menu's or the SWITCH menu's read of a command.
 void endOfInput(bool notice) {
   blankMessages();
-  if (notice && !isTrue(LFGUIEXIT()))
-    writeLines(3, {" +++END OF FILE ENCOUNTERED; CONTROL TRANSFERRED TO KEYBOARD+++",
-                   "  +++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++"});
+  if (notice && !isTrue(LFGUIEXIT())) {
+    constexpr std::string_view kNotice[2] = {
+        " +++END OF FILE ENCOUNTERED; CONTROL TRANSFERRED TO KEYBOARD+++",
+        "  +++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++"};
+    if (!isTrue(LFMAINWAITS()) && !switchMenuReads())
+      writeLines(3, {kNotice[0], kNotice[1]});
+    else
+      for (std::string_view line : kNotice) IOWRITELINE(2, IOUNITS.LUCONOUT, line, kWidth);
+  }
   LINEBUF.LINE = "RET";
   SWITCHCONSOLE();
 }

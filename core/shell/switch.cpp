@@ -20,6 +20,9 @@ SwitchState SWITCHSTATE;
 
 namespace {
 
+// Written by the SWITCH menu around its read of a command; read by switchMenuReads.
+bool g_menuReads = false;
+
 constexpr std::string_view kCommands =
     "INPU MESS ERRO OUTP HELP LU LOG END PREF Y CALL BACK OVER RETU $";
 constexpr std::string_view kSecondWords = "ECHO INPU OUTP READ SAVE HELP $";
@@ -572,7 +575,9 @@ void menu() {
     menuStart(kMenu);
     s.SWRETURN = LFALSE;
     banner();
+    g_menuReads = true;
     const int code = menuRead(kCommands);
+    g_menuReads = false;
     if (code == 0) continue;
     if (!runCommand(code)) return;
   }
@@ -617,6 +622,8 @@ void SWITCHCONSOLE() {
   if (returnOneLevel(Up::FileEnd) == Next::Menu) menu();
   LINEBUF.LINE = line;
 }
+
+bool switchMenuReads() { return g_menuReads; }
 
 int commandFileLine() {
   const int unit = slotUnit(kInputSlot);
