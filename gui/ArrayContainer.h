@@ -274,6 +274,8 @@ class ArrayContainer_c {
   // True when saved.
   bool Save(const std::string& path);
   bool SaveSelected(const std::string& path);
+  // The text Save would write now, without its reports and warnings (for comparisons).
+  std::string ProjectText();
   // The blocks of the families (in the families' sources), each of one kind
   // (display name) on a layer and boundary (top; the leaky kinds: separating bed `layer`,
   // top false), all or the selected ones: the number of elements written.
@@ -452,6 +454,8 @@ class ArrayContainer_c {
 
  private:
   bool WriteProject(const std::string& path, bool selected);
+  // The blocks of the file in their order into file; the counts of the reports into counts.
+  void WriteBlocks(std::FILE* file, bool selected, int* counts);
 
   CurviElement_c* m_currentCurviElement = nullptr;
   std::FILE* m_saveFile = nullptr;

@@ -1,12 +1,17 @@
 // Project open and save: the two file browsers, the pending file action that the next Idle
-// frame update carries out, opening a project through the console and saving the model store.
+// frame update carries out, opening a project through the console (replacing the model or
+// adding to it), saving the model store and the question about unsaved changes.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "core/shell/switch.h"
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
 #include "gui/CoreRoutines.h"
@@ -27,9 +32,60 @@ constexpr int kOpenKind = 0;
 constexpr int kSaveKind = 1;
 constexpr int kBasemapKind = 5;
 
+// Answers of the open question and of the unsaved-changes question.
+constexpr int kReplace = 0;
+constexpr int kAdd = 1;
+constexpr int kSaveFirst = 0;
+constexpr int kDoNotSave = 1;
+
+// The project text without the window lines: where the view looks is not part of the model.
+std::string withoutWindow(const std::string& text) {
+  std::istringstream in(text);
+  std::string kept;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("window ", 0) == 0 || line == "fitwindow") continue;
+    kept += line;
+    kept += '\n';
+  }
+  return kept;
+}
+
+// The model holds elements of any family (the core keeps the line-sinks and double roots).
+bool holdsElements(ArrayContainer_c& store) {
+  int count = store.PolygonCount() + store.GetNumCurviStrings() + store.Doublets().Count() +
+              store.PolyAquifers().Count() + store.DensityPoints().Count();
+  for (int kind = ArrayContainer_c::kHeadWell; kind < ArrayContainer_c::kFixedKinds; ++kind)
+    count += store.All(static_cast<ArrayContainer_c::Kind>(kind)).Count();
+  return count > 0 || CORElsnumber() > 0 || COREdrnumber() > 0;
+}
+
+// The core's reset as the main menu's RESE makes it, read from a small command file as a
+// project is: the store then takes the emptied model from the core. False when the file could
+// not be written.
+bool resetModel(OrvikConsole& console) {
+  std::error_code ec;
+  const std::filesystem::path file = std::filesystem::temp_directory_path(ec) /
+                                     ("orvik-reset-" + std::to_string(::getpid()) + ".dat");
+  if (ec) return false;
+  {
+    std::ofstream out(file);
+    out << "rese\ny\nswitch\n  end\n";
+    if (!out) return false;
+  }
+  console.LoadFileIntoORVIK(file.string());
+  std::filesystem::remove(file, ec);
+  ArrayContainer_c* store = app().store;
+  if (store != nullptr && store->CoreChanged()) store->FromORVIK();
+  return true;
+}
+
 }  // namespace
 
 void OrvikView::OpenFileBrowser(const std::string& title, int kind) {
+  // A browser opened for anything else drops what was to follow a save.
+  m_exitAfterSave = false;
+  m_openAfterSave.reset();
   m_currentBrowser = kind == kSaveKind ? m_saveBrowser : m_openBrowser;
   if (!m_currentBrowser) return;
   ImGui::FileBrowser& browser = *m_currentBrowser;
@@ -87,6 +143,11 @@ std::filesystem::path OrvikView::GetSelectedPath() {
 }
 
 void OrvikView::ProcessFileAction() {
+  // The model as the program starts with it (a start-up file's included) counts as opened,
+  // taken once the store holds what the core made.
+  ArrayContainer_c* store = app().store;
+  if (!m_savedModel && initializedOrvik && store != nullptr && !store->CoreChanged())
+    m_savedModel = withoutWindow(store->ProjectText());
   if (m_pendingFileAction == FileAction::None) return;
   // Cleared first: frames drawn inside the action (a question, the busy box) find nothing.
   const FileAction action = m_pendingFileAction;
@@ -130,14 +191,78 @@ void OrvikView::OpenProject(std::filesystem::path path) {
     return;
   }
   test.close();
-  // A file the core read with errors is not the model now held: its box says so, and the title
-  // and current project file stay as they were.
-  m_console->LoadFileIntoORVIK(name, [this, name](int errors) {
-    if (errors == 0) SetWindowTitle(name.c_str());
+
+  ArrayContainer_c* store = app().store;
+  int choice = m_openChoice;
+  m_openChoice = -1;
+  const bool elements = store != nullptr && holdsElements(*store);
+  if (!elements) {
+    choice = kReplace;
+  } else if (choice < 0) {
+    choice = ChoiceQuestion("The model holds elements. Replace the model with the file '" +
+                                std::string(core::pathFileName(name)) +
+                                "', or add the file's elements to it?",
+                            "Open Project", {"Replace", "Add", "Cancel"});
+  }
+  if (choice != kReplace && choice != kAdd) return;
+  const bool replace = choice == kReplace;
+  // A model as the program started with it, or as last saved or opened, without elements
+  // needs no reset: the file is read as in a fresh program.
+  if (replace && (elements || ModelChangedSinceSave())) {
+    if (!SettleUnsavedChanges(false, path)) return;  // cancelled, or the open follows the save
+    if (!resetModel(*m_console)) {
+      UserMessage("The model could not be reset: no temporary file could be written.", "Error",
+                  false, true, true, nullptr);
+      return;
+    }
+    ResetResults();
+  }
+
+  m_console->LoadFileIntoORVIK(name, [this, name, replace](int errors) {
+    if (errors == 0) {
+      SetWindowTitle(name.c_str());
+      // Added to a model, the result is no file's: its changes stay unsaved.
+      if (replace && app().store != nullptr) {
+        if (app().store->CoreChanged()) app().store->FromORVIK();
+        m_savedModel = withoutWindow(app().store->ProjectText());
+      }
+      return;
+    }
+    // Read with errors: the model is not the file's. A replaced model is no project file's, so
+    // "Save" cannot write the partial model over a file; the title says what happened.
+    if (replace) m_currentProjectFile.clear();
+    m_titleFile = name + " (read with errors)";
+    ApplyModeTitle();
   });
 }
 
-void OrvikView::SaveProject(const std::string& path, bool selectedOnly) {
+bool OrvikView::ModelChangedSinceSave() {
+  ArrayContainer_c* store = app().store;
+  if (store == nullptr || !m_savedModel) return false;
+  return withoutWindow(store->ProjectText()) != *m_savedModel;
+}
+
+bool OrvikView::SettleUnsavedChanges(bool forExit,
+                                     const std::optional<std::filesystem::path>& open) {
+  if (!ModelChangedSinceSave()) return true;
+  const int choice = ChoiceQuestion(
+      "The model has changed since it was last saved or opened. Save the changes first?",
+      "Save Changes?", {"Yes", "No", "Cancel"});
+  if (choice == kDoNotSave) return true;
+  if (choice != kSaveFirst) return false;
+  if (!m_currentProjectFile.empty()) return QuickSave();
+  // No file yet: the Save As browser; what was asked for follows a save made there.
+  OpenFileBrowser("Save As", kSaveKind);
+  m_chosenFileAction = FileAction::Save;
+  m_exitAfterSave = forExit;
+  m_openAfterSave = open;
+  return false;
+}
+
+void OrvikView::SaveProject(const std::string& chosen, bool selectedOnly) {
+  // The Open browser lists ".dat" files: a name without an extension gets it.
+  std::string path = chosen;
+  if (!path.empty() && std::filesystem::path(path).extension().empty()) path += ".dat";
   if (std::FILE* existing = std::fopen(path.c_str(), "r")) {
     std::fclose(existing);
     if (CORElfiooverwrite() == 0) {
@@ -155,12 +280,28 @@ void OrvikView::SaveProject(const std::string& path, bool selectedOnly) {
   ArrayContainer_c* store = app().store;
   if (store == nullptr) return;
   const bool saved = selectedOnly ? store->SaveSelected(path) : store->Save(path);
-  if (saved) SetWindowTitle(path.c_str());
+  if (!saved) return;
+  SetWindowTitle(path.c_str());
+  if (!selectedOnly) m_savedModel = withoutWindow(store->ProjectText());
+  // What the unsaved-changes question held back.
+  if (m_exitAfterSave) {
+    m_exitAfterSave = false;
+    m_confirmExit = false;
+    m_exitRequested = true;
+    app().exitRequested = true;
+  } else if (m_openAfterSave) {
+    m_pendingPath = *m_openAfterSave;
+    m_pendingFileAction = FileAction::Open;
+    m_openChoice = kReplace;
+    m_openAfterSave.reset();
+  }
 }
 
-void OrvikView::QuickSave() {
-  if (m_currentProjectFile.empty() || app().store == nullptr) return;
-  app().store->Save(m_currentProjectFile);
+bool OrvikView::QuickSave() {
+  if (m_currentProjectFile.empty() || app().store == nullptr) return false;
+  if (!app().store->Save(m_currentProjectFile)) return false;
+  m_savedModel = withoutWindow(app().store->ProjectText());
+  return true;
 }
 
 }  // namespace aem

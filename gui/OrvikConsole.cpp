@@ -17,6 +17,8 @@ namespace aem {
 namespace {
 // Return steps handed out past the return path before the core is taken to be lost.
 constexpr int kMaxExtraReturnSteps = 100;
+// Error lines of a file load that its "Error" box names.
+constexpr std::size_t kLoadErrorsShown = 5;
 
 // Clears a flag when the scope ends, also by an exception out of the core.
 struct ClearOnExit {
@@ -159,17 +161,26 @@ void OrvikConsole::LoadFileIntoORVIK(const std::string& path, std::function<void
   Operation([&] {
     const bool leftTrace = ExitTrace();
     m_coreErrorCount = 0;
+    m_loadErrors.clear();
     StoreCommand(core::projectLoadCommand(path));
     SetEntry(OrvikEntry::User);
     m_longPath = path;
     if (app().view != nullptr) app().view->ShowCalculating();
     CallCore(LoopCall::Load, [] { COREguisetup(false, false); });
+    // The call ends at the main menu, also when the file ended inside a module: the next typed
+    // line starts there.
+    SetMenuPath(std::string());
     if (app().view != nullptr) app().view->EndProcessDialog();
-    if (m_coreErrorCount > 0)
+    if (m_coreErrorCount > 0) {
+      std::string first;
+      for (const std::string& line : m_loadErrors) first += line + "\n";
+      if (!first.empty()) first += "\n";
       ShowUserMessage(
           std::to_string(m_coreErrorCount) + " error(s) occured while opening file:\n\n" +
-              std::string(core::pathFileName(path)) + "\n\nSee Command Console for details.\n",
+              std::string(core::pathFileName(path)) + "\n\n" + first +
+              "See Command Console for details.\n",
           "Error");
+    }
     RefreshPrompt();
     if (leftTrace) EnterTrace();
     if (loaded) loaded(m_coreErrorCount);
@@ -384,6 +395,10 @@ void OrvikConsole::AddUserLine(const std::string& line) {
 }
 
 void OrvikConsole::AddErrorMessage(const std::string& line) {
+  if (Loading() && m_loadErrors.size() < kLoadErrorsShown) {
+    const int number = core::commandFileLine();
+    m_loadErrors.push_back(number > 0 ? "line " + std::to_string(number) + ": " + line : line);
+  }
   if (!m_suppressErrors) AddLine(line);
   m_promptRefreshPending = true;
   m_messages.push_back(line);

@@ -36,7 +36,9 @@ class OrvikConsole {
   // Every frame update: queued requests, a TRACE restart, then a typed line, when Idle.
   void ProcessUserEntry();
   void RunCommand(const std::string& command);
-  // loaded, when given, runs after the load with the number of the core's errors.
+  // loaded, when given, runs after the load with the number of the core's errors. The core is
+  // at its main menu afterwards, whatever the file left open; an "Error" box names the first
+  // errors with the lines of the file they came from.
   void LoadFileIntoORVIK(const std::string& path, std::function<void(int)> loaded = {});
   void EnterTrace();
   bool ExitTrace();  // true when TRACE was left
@@ -153,6 +155,8 @@ class OrvikConsole {
   const int m_returnPathLength = 20;
   std::string m_longPath;
   int m_coreErrorCount = 0;
+  // The first error lines of a file load, each with the line of the file it came from.
+  std::vector<std::string> m_loadErrors;
   bool m_suppressErrors = false;
   std::deque<std::function<void()>> m_deferred;
   bool m_reposition = true;

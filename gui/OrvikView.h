@@ -145,6 +145,10 @@ class OrvikView {
   std::string GetUniqueMessageName(std::string_view title);
   bool IsMessageNameUnique(const std::string& name);
   int YesNoQuestion(std::string_view text, std::string_view title);
+  // A question with its own buttons, one per label: the index of the button pressed, or -1 when
+  // it could not wait (asked in a frame render, inside another wait or a line wait).
+  int ChoiceQuestion(std::string_view text, std::string_view title,
+                     const std::vector<std::string>& buttons);
   int TakeQuestionAnswer(std::string_view title);
   void ShowMessages();
   void WaitForUser();
@@ -166,15 +170,25 @@ class OrvikView {
   // The confirmed path, or an empty one after refusing a path of more than 256 characters.
   std::filesystem::path GetSelectedPath();
   void ProcessFileAction();
-  // The core reads the file; it becomes the current project file unless the core counted
-  // errors (the title names it either way).
+  // When the model holds elements, asks first whether the file replaces the model (unsaved
+  // changes asked about, then the model reset as the core's RESE does and the store emptied:
+  // the result of opening it in a fresh program) or adds its elements to it. The core reads the
+  // file; read without errors it becomes the current project file, with errors the title says
+  // so and a replaced model has no current project file.
   void OpenProject(std::filesystem::path path);
   // Asks before an existing file is replaced (unless the core's overwrite flag is set); a saved
-  // file becomes the current project file.
+  // file becomes the current project file. A name without an extension gets ".dat".
   void SaveProject(const std::string& path, bool selectedOnly);
-  // "Save" with a current project file: the whole model to it, asking nothing.
-  void QuickSave();
+  // "Save" with a current project file: the whole model to it, asking nothing. True when saved.
+  bool QuickSave();
   const std::string& CurrentProjectFile() const { return m_currentProjectFile; }
+  // The model differs from the one last saved or opened (the view's window aside).
+  bool ModelChangedSinceSave();
+  // Unsaved changes: "Yes" saves first (through the Save As browser when there is no project
+  // file; the exit or the open then follows the save), "No" goes on, "Cancel" stays. True when
+  // the caller may go on now. open: the file to open (replacing the model) after such a save.
+  bool SettleUnsavedChanges(bool forExit,
+                            const std::optional<std::filesystem::path>& open = std::nullopt);
 
   // Menus, shortcuts and the basemap's transform window.
   void ShowMainMenuBar();
@@ -246,6 +260,10 @@ class OrvikView {
   // Core command queue.
   std::vector<std::string> m_storedCommands;
   bool m_runORVIKCommandNextPass = false;
+  // While the queued commands run, their "Error" boxes are gathered here and shown as one box
+  // at the end: the whole report of the command, not each part of it on its own.
+  bool m_gatherErrors = false;
+  std::string m_gatheredErrors;
 
   // Messages and questions: parallel sequences, front = on the screen.
   std::deque<std::string> m_message;
@@ -370,6 +388,18 @@ class OrvikView {
   std::shared_ptr<ImGui::FileBrowser> m_currentBrowser;
   std::string m_currentProjectFile;
   std::string m_titleFile;  // the file the title names
+  // The model as last saved or opened (its project text without the window); taken in the
+  // first Idle frame and after each save and each open that replaced the model.
+  std::optional<std::string> m_savedModel;
+  // After the Save As browser that "Yes" opened: exit, or open this file replacing the model.
+  bool m_exitAfterSave = false;
+  std::optional<std::filesystem::path> m_openAfterSave;
+  // The answer already given for the next OpenProject: 0 replace, 1 add, -1 ask.
+  int m_openChoice = -1;
+  // The index of the button last pressed in a question with its own buttons, -1 for none; the
+  // labels of such questions by popup name.
+  int m_lastChoice = -1;
+  std::vector<std::pair<std::string, std::vector<std::string>>> m_questionButtons;
 
   // Owned objects.
   SolveDialog* m_solveDialog = nullptr;

@@ -307,13 +307,18 @@ void OrvikView::RunStoredORVIKCommand() {
     ShowProcessDialog(kCalculating);
     m_processDialogShownByShell = true;
   }
+  m_gatherErrors = true;
+  m_gatheredErrors.clear();
   while (!m_storedCommands.empty()) {
     const std::string command = m_storedCommands.front();
     m_storedCommands.erase(m_storedCommands.begin());
     m_console->RunCommand(command);
     if (m_console->CoreErrorCount() > 0) m_storedCommands.clear();
   }
+  m_gatherErrors = false;
   if (m_processDialogShownByShell) EndProcessDialog();
+  if (!m_gatheredErrors.empty()) UserMessage(m_gatheredErrors, "Error", false, false, true, nullptr);
+  m_gatheredErrors.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -331,8 +336,13 @@ void OrvikView::ShowExitDialog() {
   m_exitDialogRunning = true;
   if (!m_message.empty()) WaitForUser();
   if (m_confirmExit) {
-    // Only a Yes ends the program; a question that could not be answered keeps it running.
-    if (YesNoQuestion("Are you sure you want to exit Orvik?", "Exit Orvik") != 0) {
+    // With unsaved changes the question is about them (a save first, or not, or no exit);
+    // otherwise only a Yes ends the program. A question that could not be answered keeps it
+    // running.
+    const bool goOn = ModelChangedSinceSave()
+                          ? SettleUnsavedChanges(true)
+                          : YesNoQuestion("Are you sure you want to exit Orvik?", "Exit Orvik") == 0;
+    if (!goOn) {
       m_exitRequested = false;
       app().exitRequested = false;
       m_exitDialogRunning = false;

@@ -1,7 +1,12 @@
 // Messages, questions and the busy dialog of the view. Callers queue; the frame render shows the
 // front of the message queue or of the question queue as a modal popup, one at a time. A caller
 // that must wait runs the engine's sub-loop until both queues are empty again.
+#include <imgui.h>
+
+#include <algorithm>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "gui/AppContext.h"
 #include "gui/CoreGate.h"
@@ -37,11 +42,44 @@ void popFronts(Seq&... seq) {
   (seq.pop_front(), ...);
 }
 
+// Width of each button of a question with its own buttons, in character widths.
+constexpr float kChoiceButtonChars = 10.0f;
+
+// A centred modal box with the text and one button per label, all of one width: the index of
+// the button pressed, -1 while none was.
+int choiceBox(const std::string& name, const std::string& text,
+              const std::vector<std::string>& labels) {
+  const ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f),
+                          ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+  if (!ImGui::BeginPopupModal(name.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize))
+    return -1;
+  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + ImGuiWidthInChars(54));
+  ImGui::TextUnformatted(text.c_str());
+  ImGui::PopTextWrapPos();
+  const float width = ImGuiWidthInChars(kChoiceButtonChars);
+  int choice = -1;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (i > 0) ImGui::SameLine();
+    if (ImGui::Button(labels[i].c_str(), ImVec2(width, 0)) && choice < 0) {
+      ImGui::CloseCurrentPopup();
+      choice = static_cast<int>(i);
+    }
+  }
+  ImGui::EndPopup();
+  return choice;
+}
+
 }  // namespace
 
 void OrvikView::UserMessage(std::string_view text, std::string_view title, bool atFront,
                             bool waitForUser, bool showOk, bool* keepOpenFlag) {
   if (m_exitConfirmed) return;
+  if (m_gatherErrors && title == "Error") {
+    if (!m_gatheredErrors.empty()) m_gatheredErrors += '\n';
+    m_gatheredErrors += text;
+    return;
+  }
   if (m_processDialogOpen && waitForUser) {
     std::cerr << "+++ DEVELOPER ATTENTION: Show UserMessage without waiting "
               << " for user (waitForUser set to false)" << std::endl;
@@ -99,6 +137,28 @@ int OrvikView::YesNoQuestion(std::string_view text, std::string_view title) {
   return answer;
 }
 
+int OrvikView::ChoiceQuestion(std::string_view text, std::string_view title,
+                              const std::vector<std::string>& buttons) {
+  const std::string name = GetUniqueMessageName(title);
+  m_questionButtons.emplace_back(name, buttons);
+  m_question.emplace_front(text);
+  m_questionName.push_front(name);
+  m_questionAnswer.push_front(2);
+  m_questionOpenPopup.push_front(true);
+  if (!m_messageShown) m_questionShown = true;
+  m_lastAnswer = 2;
+  m_lastAnswerName = name;
+  m_lastChoice = -1;
+  requestFrames();
+  WaitForUser();
+  if (m_lastAnswerName != name || m_lastAnswer == 2) return -1;
+  const int choice = m_lastChoice;
+  m_lastAnswer = 2;
+  m_lastAnswerName.clear();
+  m_lastChoice = -1;
+  return choice;
+}
+
 int OrvikView::TakeQuestionAnswer(std::string_view title) {
   if (!nameOfTitle(m_lastAnswerName, title)) return 2;
   const int answer = m_lastAnswer;
@@ -145,8 +205,17 @@ void OrvikView::ShowMessages() {
     }
     m_questionShown = true;
     if (++m_popupFrames <= kPopupFrames) requestFrames();
-    m_lastAnswer = ImGuiQuestionYesNo(m_questionName.front(), m_question.front());
-    m_lastAnswerName = m_questionName.front();
+    const std::string& name = m_questionName.front();
+    const auto own = std::find_if(m_questionButtons.begin(), m_questionButtons.end(),
+                                  [&](const auto& entry) { return entry.first == name; });
+    if (own == m_questionButtons.end()) {
+      m_lastAnswer = ImGuiQuestionYesNo(name, m_question.front());
+    } else {
+      m_lastChoice = choiceBox(name, m_question.front(), own->second);
+      m_lastAnswer = m_lastChoice < 0 ? 2 : 0;
+      if (m_lastChoice >= 0) m_questionButtons.erase(own);
+    }
+    m_lastAnswerName = name;
     if (m_lastAnswer != 2) {
       popFronts(m_question, m_questionName, m_questionAnswer, m_questionOpenPopup);
       m_questionShown = false;

@@ -9,6 +9,14 @@
 
 namespace aem {
 
+namespace {
+// Written by QuietProjectLines; read by WriteProjectLine.
+int g_quietDepth = 0;
+}  // namespace
+
+QuietProjectLines::QuietProjectLines() { ++g_quietDepth; }
+QuietProjectLines::~QuietProjectLines() { --g_quietDepth; }
+
 void WriteProjectLine(std::FILE* file, std::initializer_list<core::LinePart> parts) {
   // A value that came from the core's single-precision tables is written in the shortest form
   // of that float: the core reads it back to the same float, and the GUI then to the same
@@ -23,7 +31,7 @@ void WriteProjectLine(std::FILE* file, std::initializer_list<core::LinePart> par
   const std::string line = core::fmtLine(line_parts, digits);
   std::fputs(line.c_str(), file);
   std::fputc('\n', file);
-  if (digits == 0 || app().console == nullptr) return;
+  if (digits == 0 || g_quietDepth > 0 || app().console == nullptr) return;
   std::string warning = "Warning: a project line passed " + std::to_string(core::LINECOLUMNS) +
                         " columns; its numbers were written with " + std::to_string(digits) +
                         " significant digits";

@@ -14,4 +14,14 @@ namespace aem {
 // Writes the line and a line feed.
 void WriteProjectLine(std::FILE* file, std::initializer_list<core::LinePart> parts);
 
+// While one lives, a line written with fewer digits is not reported on the console (a project
+// text made only to be compared).
+class QuietProjectLines {
+ public:
+  QuietProjectLines();
+  ~QuietProjectLines();
+  QuietProjectLines(const QuietProjectLines&) = delete;
+  QuietProjectLines& operator=(const QuietProjectLines&) = delete;
+};
+
 }  // namespace aem

@@ -18,6 +18,7 @@
 #include "gui/CoreRoutines.h"
 #include "gui/MessageBoxes.h"
 #include "gui/OrvikConsole.h"
+#include "gui/ProjectLine.h"
 #include "gui/Polygon.h"
 #include "gui/Well.h"
 
@@ -192,27 +193,56 @@ bool ArrayContainer_c::WriteProject(const std::string& path, bool selected) {
     errorBox("Could not open the file %s \n", path);
     return false;
   }
-  m_saveFile = file;
   Counts counts;
-  for (int& v : counts.n) v = 0;
+  WriteBlocks(file, selected, counts.n);
+  if (!finish(file, temporary, path)) return false;
+  if (selected) {
+    counts[kWarels] = -1;
+    counts[kLinesinks] = -1;
+    counts[kDoubleRoots] = -1;
+  }
+  report(counts, path, selected);
+  return true;
+}
+
+std::string ArrayContainer_c::ProjectText() {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* file = ::open_memstream(&buffer, &size);
+  if (file == nullptr) return std::string();
+  {
+    QuietProjectLines quiet;
+    Counts counts;
+    WriteBlocks(file, false, counts.n);
+  }
+  std::fclose(file);
+  std::string text(buffer, size);
+  std::free(buffer);
+  return text;
+}
+
+void ArrayContainer_c::WriteBlocks(std::FILE* file, bool selected, int* n) {
+  m_saveFile = file;
+  for (int r = 0; r < kReportCount; ++r) n[r] = 0;
+  const auto counts = [n](Report r) -> int& { return n[r]; };
   const int layers = COREaqgetnlayers();
 
   std::fputs("  return\n", file);
   for (int layer = 1; layer <= layers; ++layer) {
     SaveInfAquifers(file, layer);
-    counts[kGlobalAquifers] += GetInfAquifer(layer) != nullptr ? 1 : 0;
+    counts(kGlobalAquifers) += GetInfAquifer(layer) != nullptr ? 1 : 0;
   }
   for (int layer = 1; layer <= layers; ++layer) {
     SaveReferencePoints(file, layer);
     for (int i = 0; i < m_referencePoints.Count(); ++i) {
       auto* point = static_cast<ReferencePoint*>(m_referencePoints[i]);
-      counts[kReferencePoints] += point->GetLayer() == layer && point->m_initialized != 0;
+      counts(kReferencePoints) += point->GetLayer() == layer && point->m_initialized != 0;
     }
   }
   for (int i = 0; i < PolygonCount(); ++i) {
     Polygon_c* polygon = PolygonAt(i);
     if (!polygon->IsArel() && (!selected || polygon->IsSelected() != 0))
-      ++counts[kPolygons];
+      ++counts(kPolygons);
   }
   if (selected)
     WriteSelectedPolygonBlock(file);
@@ -226,7 +256,7 @@ bool ArrayContainer_c::WriteProject(const std::string& path, bool selected) {
       SavePolyAquifers(file, layer);
   }
   for (int i = 0; i < m_polyAquifers.Count(); ++i)
-    counts[kPolyAquifers] += !selected || m_polyAquifers[i]->IsSelected() != 0;
+    counts(kPolyAquifers) += !selected || m_polyAquifers[i]->IsSelected() != 0;
 
   for (int layer = 1; layer <= layers; ++layer) {
     if (selected) {
@@ -242,65 +272,56 @@ bool ArrayContainer_c::WriteProject(const std::string& path, bool selected) {
     }
   }
   const auto wells = [&](Kind kind) { return selected ? Selected(kind).Count() : All(kind).Count(); };
-  counts[kGivenWells] = wells(kGivenWell);
-  counts[kHeadWells] = wells(kHeadWell);
-  counts[kTheissWells] = wells(kTheissWell);
-  counts[kMultiWells] = wells(kMultiWell);
+  counts(kGivenWells) = wells(kGivenWell);
+  counts(kHeadWells) = wells(kHeadWell);
+  counts(kTheissWells) = wells(kTheissWell);
+  counts(kMultiWells) = wells(kMultiWell);
 
   for (int layer = 1; layer <= layers; ++layer)
     for (const KindBoundary& b : kAquitardBlocks)
-      counts[b.report] += selected ? SaveSelectedAquitards(b.kind, file, layer, b.top)
+      counts(b.report) += selected ? SaveSelectedAquitards(b.kind, file, layer, b.top)
                                    : SaveAquitards(b.kind, file, layer, b.top);
   for (int layer = 1; layer <= layers; ++layer)
     for (const KindBoundary& b : kVarelBlocks)
-      counts[b.report] += selected ? SaveSelectedVarels(b.kind, file, layer, b.top)
+      counts(b.report) += selected ? SaveSelectedVarels(b.kind, file, layer, b.top)
                                    : SaveVarels(b.kind, file, layer, b.top);
   for (int layer = 1; layer <= layers; ++layer)
     for (const KindBoundary& b : kArelBlocks)
-      counts[b.report] += selected ? SaveSelectedArels(b.kind, file, layer, b.top)
+      counts(b.report) += selected ? SaveSelectedArels(b.kind, file, layer, b.top)
                                    : SaveArels(b.kind, file, layer, b.top);
 
   if (!selected) {
     CORElswrite();
     COREdrwrite();
-    counts[kLinesinks] = CORElsnumber();
-    counts[kDoubleRoots] = COREdrnumber();
+    counts(kLinesinks) = CORElsnumber();
+    counts(kDoubleRoots) = COREdrnumber();
   }
   if (selected) {
     SaveSelectedStringGeometries(file);
-    counts[kStringGeometries] = CountSelectedCurviStrings();
+    counts(kStringGeometries) = CountSelectedCurviStrings();
   } else {
     SaveStringGeometries(file);
-    counts[kStringGeometries] = GetNumCurviStrings();
+    counts(kStringGeometries) = GetNumCurviStrings();
   }
   for (int layer = 1; layer <= layers; ++layer) {
     if (selected) {
       SaveSelectedCurel(file, layer);
-      counts[kCurviStrings] += CountSelectedCurviStringsInLayer(layer);
+      counts(kCurviStrings) += CountSelectedCurviStringsInLayer(layer);
     } else {
       SaveCurel(file, layer);
-      counts[kCurviStrings] += CountCurviStringsInLayer(layer);
+      counts(kCurviStrings) += CountCurviStringsInLayer(layer);
     }
   }
   for (int layer = 1; layer <= layers; ++layer)
-    counts[kDoublets] += selected ? SaveSelectedDoublets(file, layer) : SaveDoublets(file, layer);
+    counts(kDoublets) += selected ? SaveSelectedDoublets(file, layer) : SaveDoublets(file, layer);
   for (int layer = 1; layer <= layers; ++layer)
-    counts[kDensityPoints] +=
+    counts(kDensityPoints) +=
         selected ? SaveSelectedDensityPoints(file, layer) : SaveDensityPoints(file, layer);
   for (int layer = 1; layer <= layers; ++layer)
-    counts[kWarelSequences] += selected ? SaveSelectedWarels(file, layer) : SaveWarels(file, layer);
-  counts[kWarels] = CountWarels();
+    counts(kWarelSequences) += selected ? SaveSelectedWarels(file, layer) : SaveWarels(file, layer);
+  counts(kWarels) = CountWarels();
   std::fputs("switch\n  end\n", file);
   m_saveFile = nullptr;
-
-  if (!finish(file, temporary, path)) return false;
-  if (selected) {
-    counts[kWarels] = -1;
-    counts[kLinesinks] = -1;
-    counts[kDoubleRoots] = -1;
-  }
-  report(counts, path, selected);
-  return true;
 }
 
 }  // namespace aem

@@ -20,6 +20,7 @@ struct FioSlot {
   bool regular = false;
   FileForm form = FileForm::Formatted;
   LastOp last = LastOp::None;
+  int lines = 0;  // text lines read since the open or the last rewind
   std::FILE* file = nullptr;
   std::size_t nameLen = 0;
   char name[FIO_MAXPATH];
@@ -122,14 +123,20 @@ int transferSlot(int unit, FileForm form, FioSlot*& slot) {
   return 0;
 }
 
-// Reads one text line, handing each character to put; a CR before the line end is dropped.
+// Reads one text line, handing each character to put; a CR before the line end is dropped. The
+// line ends after FIO_MAXLINE characters without a line end, so a file that has none (or an
+// endless one) still gives lines.
 template <class Put>
 int readTextLine(std::FILE* f, Put put) {
   int c = getc_unlocked(f);
   if (c == EOF) return std::ferror(f) ? FIO_ERR_IO : FIO_EOF;
-  for (;;) {
+  for (std::size_t n = 0;; ++n) {
     if (c == '\n') return 0;
     if (c == EOF) return std::ferror(f) ? FIO_ERR_IO : 0;
+    if (n == FIO_MAXLINE) {
+      ungetc(c, f);
+      return 0;
+    }
     if (c == '\r') {
       int d = getc_unlocked(f);
       if (d == '\n') return 0;
@@ -241,6 +248,7 @@ int fioOpen(int unit, std::string_view name, std::string_view status, FileForm f
   slot->form = form;
   slot->file = f;
   slot->last = LastOp::None;
+  slot->lines = 0;
   setName(*slot, canon);
   if (append) {
     if (std::fseek(f, 0, SEEK_END) != 0) {
@@ -296,6 +304,13 @@ int fioUnitOf(std::string_view name) {
 
 bool fioIsNullDevice(std::string_view name) { return !deviceName(trimRight(name)).empty(); }
 
+bool fioIsRegular(std::string_view name) {
+  name = trimRight(name);
+  if (name.empty()) return false;
+  struct stat info;
+  return ::stat(std::string(name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 int fioReadLine(int unit, LineText& line) {
   FioSlot* s;
   if (int rc = transferSlot(unit, FileForm::Formatted, s)) return rc;
@@ -303,11 +318,18 @@ int fioReadLine(int unit, LineText& line) {
   if (int rc = prepare(*s, LastOp::Read)) return rc;
   std::size_t n = 0;
   char tmp[LINELEN];
+  bool text = true;
   int rc = readTextLine(s->file, [&](char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t' && c != '\r' && c != '\v' && c != '\f') || u == 0x7f)
+      text = false;
     if (n < LINELEN) tmp[n++] = c;
   });
-  if (rc == 0) line.assign(std::string_view(tmp, n));
-  return rc;
+  if (rc != 0) return rc;
+  ++s->lines;
+  if (!text) return FIO_ERR_TEXT;
+  line.assign(std::string_view(tmp, n));
+  return 0;
 }
 
 int fioReadText(int unit, std::string& text) {
@@ -316,7 +338,14 @@ int fioReadText(int unit, std::string& text) {
   if (s->device) return FIO_EOF;
   if (int rc = prepare(*s, LastOp::Read)) return rc;
   text.clear();
-  return readTextLine(s->file, [&](char c) { text.push_back(c); });
+  const int rc = readTextLine(s->file, [&](char c) { text.push_back(c); });
+  if (rc == 0) ++s->lines;
+  return rc;
+}
+
+int fioLineNumber(int unit) {
+  const FioSlot* s = findSlot(unit);
+  return s ? s->lines : 0;
 }
 
 int fioWriteLine(int unit, std::string_view record) {
@@ -381,6 +410,7 @@ int fioRewind(int unit) {
   if (std::fseek(s->file, 0, SEEK_SET) != 0) return FIO_ERR_IO;
   std::clearerr(s->file);
   s->last = LastOp::None;
+  s->lines = 0;
   return 0;
 }
 

@@ -38,9 +38,13 @@ inline constexpr int FIO_ERR_FORM = 10;      // formatted transfer on an unforma
 inline constexpr int FIO_ERR_IO = 11;        // read or write failed
 inline constexpr int FIO_ERR_RECORD = 12;    // broken record frame or record shorter than asked
 inline constexpr int FIO_ERR_CLOSE = 13;     // close or delete failed
+inline constexpr int FIO_ERR_TEXT = 14;      // a line holds a control character: not text
 
 inline constexpr int FIO_MAXOPEN = 40;       // units open at one time
 inline constexpr std::size_t FIO_MAXPATH = 4096;
+// A text line ends after this many characters (the size of a unit's buffer) when no line end
+// came before; the characters after it begin the next line.
+inline constexpr std::size_t FIO_MAXLINE = 1 << 16;
 
 enum class FileForm { Formatted, Unformatted };
 
@@ -58,11 +62,20 @@ std::string_view fioNameView(int unit);        // the same without a copy; valid
 bool fioExists(std::string_view name);         // devices exist; directories do not count
 int fioUnitOf(std::string_view name);          // unit connected to the file, 0 when none
 bool fioIsNullDevice(std::string_view name);   // NUL and the devices that map to it
+// The name is a regular file (or a link to one). Text is read only from regular files and the
+// null devices: a directory, a FIFO, a socket or a device such as /dev/zero may block or never
+// end.
+bool fioIsRegular(std::string_view name);
 
 // Formatted.
+// Both end a line at its line feed, at the end of the file or after FIO_MAXLINE characters.
+// fioReadLine answers FIO_ERR_TEXT, line unchanged, for a line that holds a control character
+// other than a tab, CR, vertical tab or form feed (a NUL, say: the file is not text).
 int fioReadLine(int unit, LineText& line);     // 80 columns, blank-padded, trailing CR removed
-int fioReadText(int unit, std::string& text);  // a whole line of any length, CR removed
+int fioReadText(int unit, std::string& text);  // the whole line, CR removed
 int fioWriteLine(int unit, std::string_view record);
+// Lines read from the unit since it was opened or rewound (0 when it is not open).
+int fioLineNumber(int unit);
 
 // Unformatted.
 int fioWriteRecord(int unit, const void* data, std::size_t bytes);

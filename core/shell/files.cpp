@@ -8,6 +8,7 @@
 
 #include "core/shell/bridge.h"
 #include "core/shell/fileio.h"
+#include "core/shell/iochan.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/readers.h"
@@ -308,6 +309,10 @@ void SHOWTEXTFILE(int mode) {
     }
     return;
   }
+  if (!fioIsNullDevice(fileName()) && !fioIsRegular(fileName())) {
+    writeFileNameError("+++NOT A REGULAR FILE: ", fileName());
+    return;
+  }
   TempUnit temp(FILE_TEXT);
   if (!temp.ok()) return;
   if (fioOpen(temp.unit(), fileName(), "OLD", FileForm::Formatted) != 0) {
@@ -315,10 +320,14 @@ void SHOWTEXTFILE(int mode) {
     return;
   }
   LineText line;
-  while (fioReadLine(temp.unit(), line) == 0) {
+  int rc = 0;
+  while ((rc = fioReadLine(temp.unit(), line)) == 0) {
     OLINE(1) = line;
     IOLINES(2, 1);
   }
+  if (rc == FIO_ERR_TEXT)
+    writeLines(3, {"+++LINE " + std::to_string(fioLineNumber(temp.unit())) +
+                   " IS NOT TEXT; THE FILE IS NOT SHOWN FURTHER+++"});
 }
 
 }  // namespace core

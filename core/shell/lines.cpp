@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
 #include "core/shell/fileio.h"
 #include "core/shell/linebuf.h"
+#include "core/shell/mainloop.h"
 #include "core/shell/switch.h"
 #include "core/shell/units.h"
 
@@ -68,15 +70,22 @@ void writeBatch(int cls, int channel, int count) {
   blankMessages();
 }
 
-void endOfInput() {
+// The command file ended (or was given up): the reader finds "RET" and input returns one
+// nesting level. The notice reaches the console; it is an error line (counted by the GUI) when
+// the file ended inside a module, where a command was left unfinished, and not at the main
+// menu's or the SWITCH menu's read of a command.
+void endOfInput(bool notice) {
   blankMessages();
-  LINEBUF.LINE = "RET";
-  if (!isTrue(LFGUIEXIT())) {
-    std::fputs(" +++END OF FILE ENCOUNTERED; CONTROL TRANSFERRED TO KEYBOARD+++\n\n"
-               "  +++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++\n\n",
-               stdout);
-    std::fflush(stdout);
+  if (notice && !isTrue(LFGUIEXIT())) {
+    constexpr std::string_view kNotice[2] = {
+        " +++END OF FILE ENCOUNTERED; CONTROL TRANSFERRED TO KEYBOARD+++",
+        "  +++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++"};
+    if (!isTrue(LFMAINWAITS()) && !switchMenuReads())
+      writeLines(3, {kNotice[0], kNotice[1]});
+    else
+      for (std::string_view line : kNotice) IOWRITELINE(2, IOUNITS.LUCONOUT, line, kWidth);
   }
+  LINEBUF.LINE = "RET";
   SWITCHCONSOLE();
 }
 
@@ -89,9 +98,13 @@ void READALINE() {
   const bool console = isTrue(LFCONSOLENAME(fioNameView(unit)));
   if (console) {
     READGUIALINE(LINEBUF.LINE, g_readLength);
-  } else if (fioReadLine(unit, LINEBUF.LINE) != 0) {
-    // End of the command file; a file that cannot be read any further ends the same way.
-    endOfInput();
+  } else if (int rc = fioReadLine(unit, LINEBUF.LINE); rc != 0) {
+    // A line that is not text (a binary file) ends the file with its own message; the end of
+    // the file and a file that cannot be read any further end it with the notice.
+    if (rc == FIO_ERR_TEXT)
+      writeLines(3, {"+++LINE " + std::to_string(fioLineNumber(unit)) +
+                     " OF THE COMMAND FILE IS NOT TEXT; THE FILE IS NOT READ FURTHER+++"});
+    endOfInput(rc != FIO_ERR_TEXT);
     return;
   }
   OLINE(1) = LINEBUF.LINE.view();

@@ -20,6 +20,9 @@ SwitchState SWITCHSTATE;
 
 namespace {
 
+// Written by the SWITCH menu around its read of a command; read by switchMenuReads.
+bool g_menuReads = false;
+
 constexpr std::string_view kCommands =
     "INPU MESS ERRO OUTP HELP LU LOG END PREF Y CALL BACK OVER RETU $";
 constexpr std::string_view kSecondWords = "ECHO INPU OUTP READ SAVE HELP $";
@@ -148,6 +151,18 @@ Next abandonNesting() {
   return leaveFileInput();
 }
 
+// The unit holds a command file of the input: the input unit before this switch or one of the
+// levels of the nesting.
+bool readAsInput(int unit, int input) {
+  if (unit == 0) return false;
+  if (unit == input) return true;
+  const IoUnits& u = U();
+  const int levels = u.NESTLEVEL > MAXNESTLEVEL ? MAXNESTLEVEL : u.NESTLEVEL;
+  for (int k = 0; k < levels; ++k)
+    if (u.NESTLEVEL > 1 && u.LUNEST[k] == unit) return true;
+  return false;
+}
+
 // Points INPUT at the file (or console) named in the file-name buffer.
 Next inputSwitch() {
   SwitchState& s = S();
@@ -181,6 +196,21 @@ Next inputSwitch() {
     else
       fileDoesNotExist(s.SWNAME);
     return Next::Menu;
+  }
+  // Refused, with input where it was: what may block or never end, and a file that is read as
+  // input now (it would read itself again and again).
+  if (!console) {
+    const std::string_view name = s.SWNAME.trimmed();
+    const char* refusal = nullptr;
+    if (!fioIsNullDevice(name) && !fioIsRegular(name))
+      refusal = "+++NOT A REGULAR FILE: ";
+    else if (readAsInput(fioUnitOf(name), s.SWMARK))
+      refusal = "+++ALREADY READ AS INPUT: ";
+    if (refusal != nullptr) {
+      slotUnit(kInputSlot) = s.SWMARK;
+      writeFileNameError(refusal, name);
+      return Next::Menu;
+    }
   }
 
   if (!nested || console) {
@@ -545,7 +575,9 @@ void menu() {
     menuStart(kMenu);
     s.SWRETURN = LFALSE;
     banner();
+    g_menuReads = true;
     const int code = menuRead(kCommands);
+    g_menuReads = false;
     if (code == 0) continue;
     if (!runCommand(code)) return;
   }
@@ -570,6 +602,11 @@ void SWITCH() {
 void SWITCHINPUT(std::string_view name) {
   SwitchState& s = S();
   if (!fioExists(trimRight(name))) return;
+  // Refused without the SWITCH menu, which would then read the console.
+  if (!fioIsNullDevice(trimRight(name)) && !fioIsRegular(name)) {
+    writeFileNameError("+++NOT A REGULAR FILE: ", trimRight(name));
+    return;
+  }
   s.SWNEWUNIT = LFALSE;
   IOSETCHANUNIT(s.SWNEWUNIT, s.SWMARK, s.SWUNIT, kInputSlot);
   LINEBUF.FILENAME = name;
@@ -584,6 +621,13 @@ void SWITCHCONSOLE() {
   s.SWNEWUNIT = LFALSE;
   if (returnOneLevel(Up::FileEnd) == Next::Menu) menu();
   LINEBUF.LINE = line;
+}
+
+bool switchMenuReads() { return g_menuReads; }
+
+int commandFileLine() {
+  const int unit = slotUnit(kInputSlot);
+  return isTrue(LFCONSOLEUNIT(unit)) ? 0 : fioLineNumber(unit);
 }
 
 std::string_view pathFileName(std::string_view path) {

@@ -42,6 +42,11 @@ void SWITCHCONSOLE();
 // than 72 characters, "switch [long path placeholder] " and its file name; the core then asks
 // for the whole path (GETGUILOADPATH) while the host's loading flag is set.
 std::string projectLoadCommand(std::string_view path);
+// The SWITCH menu reads its next command (a start-up file of SWITCH commands may end there).
+bool switchMenuReads();
+// The number of the line last read from the command file that is the input now; 0 while the
+// input is the console.
+int commandFileLine();
 // The file-name part of a path (after its last '/').
 std::string_view pathFileName(std::string_view path);
 

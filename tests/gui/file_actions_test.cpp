@@ -55,6 +55,7 @@ class FileActionsTest : public PolygonTest {
     if (!questions.empty()) {
       asked_.push_back(Access::questionNames(v).front() + ": " + questions.front());
       Access::lastAnswer(v) = answer_;
+      Access::lastChoice(v) = answer_;  // a question with its own buttons: the same index
       Access::lastAnswerName(v) = Access::questionNames(v).front();
       questions.pop_front();
       Access::questionNames(v).pop_front();
@@ -88,7 +89,7 @@ class FileActionsTest : public PolygonTest {
 
   std::optional<HeadlessToolkit> toolkit_;
   std::unique_ptr<OrvikView> view_;
-  int answer_ = 1;  // 0 Yes, 1 No
+  int answer_ = 1;  // 0 Yes, 1 No; the index of a question's own button
   std::function<void()> duringQuestion_;
   std::vector<std::string> asked_;
   std::vector<std::string> boxes_;
@@ -201,16 +202,35 @@ TEST_F(FileActionsTest, ProjectReadWithErrorsLeavesTitleAndCurrentFile) {
   view().OpenProject(dir_ / "good.dat");
   EXPECT_EQ(view().CurrentProjectFile(), (dir_ / "good.dat").string());
   EXPECT_TRUE(errorBoxes(view(), boxes_).empty());
-  view().OpenProject(dir_ / "bad.dat");
+  view().OpenProject(dir_ / "bad.dat");  // added to the model (answer 1)
+  EXPECT_EQ(asked_.size(), 1u);
+  EXPECT_EQ(asked_[0].rfind("Open Project: The model holds elements.", 0), 0u) << asked_[0];
   EXPECT_GT(console_.CoreErrorCount(), 0);
   const std::vector<std::string> errors = errorBoxes(view(), boxes_);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("error(s) occured while opening file:\n\nbad.dat"), std::string::npos);
+  EXPECT_NE(errors[0].find("error(s) occured while opening file:\n\nbad.dat\n\nline 5: "),
+            std::string::npos)
+      << errors[0];
   EXPECT_EQ(view().CurrentProjectFile(), (dir_ / "good.dat").string());
-  EXPECT_EQ(Access::titleFile(view()), (dir_ / "good.dat").string());
+  EXPECT_EQ(Access::titleFile(view()), (dir_ / "bad.dat").string() + " (read with errors)");
   // "Save" never writes into the file that failed.
   view().QuickSave();
   EXPECT_EQ(readFile(dir_ / "bad.dat").find("  return"), std::string::npos);
+}
+
+// Save As of a name without an extension writes it with ".dat", which the Open browser lists.
+TEST_F(FileActionsTest, SaveAddsDatToANameWithoutExtension) {
+  const struct {
+    const char* chosen;
+    const char* written;
+  } cases[] = {{"model", "model.dat"}, {"model.DAT", "model.DAT"}, {"notes.txt", "notes.txt"}};
+  for (const auto& c : cases) {
+    pend(FileAction::Save, dir_ / c.chosen);
+    view().ProcessFileAction();
+    EXPECT_EQ(readFile(dir_ / c.written), modelFile()) << c.chosen;
+    EXPECT_EQ(view().CurrentProjectFile(), (dir_ / c.written).string());
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "model"));
 }
 
 // A missing or unreadable project: an "Error" box, the core is not asked, and title and current

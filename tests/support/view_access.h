@@ -50,6 +50,7 @@ struct OrvikViewTestAccess {
   static std::deque<bool>& questionOpenPopup(OrvikView& v) { return v.m_questionOpenPopup; }
   static int& lastAnswer(OrvikView& v) { return v.m_lastAnswer; }
   static std::string& lastAnswerName(OrvikView& v) { return v.m_lastAnswerName; }
+  static int& lastChoice(OrvikView& v) { return v.m_lastChoice; }
   static int& width(OrvikView& v) { return v.m_width; }
   static int& height(OrvikView& v) { return v.m_height; }
   static std::shared_ptr<sre::FPS_Camera>& camera(OrvikView& v) { return v.m_camera; }

@@ -28,7 +28,7 @@ class CuInputTest : public CoreTest {
   void load(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& l : lines) text += l + "\n";
-    writeFile(dir_ / "proj.dat", text);
+    writeFile(dir_ / "proj.dat", text + "switch\n  end\n");  // ends as a saved project ends
     runMain({"SWIT", "CALL proj.dat"});  // MAIN ends with the script, ready for another run
   }
   int errorCount(const std::string& line) {

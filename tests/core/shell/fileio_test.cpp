@@ -1,6 +1,7 @@
 #include "core/shell/fileio.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -225,6 +226,70 @@ TEST_F(FileIoTest, FormattedLinesAreEightyColumns) {
   EXPECT_EQ(text, "short");
   ASSERT_EQ(fioReadText(30, text), 0);
   EXPECT_EQ(text, long100);
+}
+
+// A file without line ends (or one that never ends) still gives lines: each ends at the limit
+// and what follows begins the next.
+TEST_F(FileIoTest, ALineEndsAtTheLimitWithoutALineEnd) {
+  writeFile("long.txt", std::string(FIO_MAXLINE, 'a') + std::string(FIO_MAXLINE, 'b') + "cc\nd");
+  ASSERT_EQ(fioOpen(30, "long.txt", "OLD", FileForm::Formatted), 0);
+  std::string text;
+  for (const std::string& want : {std::string(FIO_MAXLINE, 'a'), std::string(FIO_MAXLINE, 'b'),
+                                  std::string("cc"), std::string("d")}) {
+    ASSERT_EQ(fioReadText(30, text), 0);
+    EXPECT_EQ(text, want);
+  }
+  EXPECT_EQ(fioReadText(30, text), FIO_EOF);
+  EXPECT_EQ(fioLineNumber(30), 4);
+
+  ASSERT_EQ(fioRewind(30), 0);
+  LineText line;
+  for (char c : {'a', 'b', 'c', 'd'}) {
+    ASSERT_EQ(fioReadLine(30, line), 0);
+    EXPECT_EQ(line.view()[0], c);
+  }
+  EXPECT_EQ(fioReadLine(30, line), FIO_EOF);
+}
+
+// A line with a control character is not text: refused, and counted, so the caller can name it.
+TEST_F(FileIoTest, LinesWithControlCharactersAreNotText) {
+  struct Case {
+    std::string line;
+    bool text;
+  };
+  const Case cases[] = {
+      {"well\t1 2", true},          {"page\fbreak\vtab", true},
+      {"caf\xc3\xa9 \x80\xff", true}, {std::string("a\0b", 3), false},
+      {"\x1b[2J", false},           {"del\x7f", false},
+      {std::string(90, 'x') + '\x01', false},  // past the 80 columns as well
+  };
+  std::string file;
+  for (const Case& c : cases) file += c.line + "\n";
+  writeFile("mixed.txt", file);
+  ASSERT_EQ(fioOpen(30, "mixed.txt", "OLD", FileForm::Formatted), 0);
+  int number = 0;
+  for (const Case& c : cases) {
+    LineText line;
+    line = "before";
+    const int rc = fioReadLine(30, line);
+    EXPECT_EQ(rc, c.text ? 0 : FIO_ERR_TEXT) << hex(c.line);
+    if (!c.text) {
+      EXPECT_EQ(line.str(), "before") << hex(c.line);
+    }
+    EXPECT_EQ(fioLineNumber(30), ++number);
+  }
+  EXPECT_EQ(fioLineNumber(31), 0);  // not open
+}
+
+TEST_F(FileIoTest, RegularFilesAndTheRest) {
+  writeFile("plain.txt", "x\n");
+  fs::create_symlink("plain.txt", "link.txt");
+  fs::create_directory("dir");
+  ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+  EXPECT_TRUE(fioIsRegular("plain.txt"));
+  EXPECT_TRUE(fioIsRegular("link.txt  "));  // blank-padded names
+  for (const char* name : {"dir", "fifo", "/dev/zero", "/dev/null", "absent.txt", ""})
+    EXPECT_FALSE(fioIsRegular(name)) << name;
 }
 
 TEST_F(FileIoTest, EndOfFileIsDistinctFromErrors) {

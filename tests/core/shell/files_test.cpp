@@ -1,6 +1,7 @@
 #include "core/shell/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -513,6 +514,30 @@ TEST_F(FilesTest, ShowTextFileMissing) {
       "FILE " + n61, " ", " ", std::string(26, ' ') + " NOT ON LINE"};
   EXPECT_EQ(lines(), want);
   EXPECT_TRUE(errors().empty());
+  EXPECT_TRUE(poolFree());
+}
+
+// What may block or never end is refused with one error line: FILE must come back.
+TEST_F(FilesTest, ShowTextFileRefusesWhatIsNotARegularFile) {
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  for (const char* name : {"/dev/zero", "pipe"}) {
+    LINEBUF.FILENAME = name;
+    SHOWTEXTFILE(0);
+  }
+  const std::vector<std::string> want = {
+      "+++NOT A REGULAR FILE: /dev/zero" + std::string(36, ' ') + "+++",
+      "+++NOT A REGULAR FILE: pipe" + std::string(41, ' ') + "+++"};
+  EXPECT_EQ(errors(), want);
+  EXPECT_TRUE(poolFree());
+}
+
+TEST_F(FilesTest, ShowTextFileStopsAtALineThatIsNotText) {
+  writeFile("binary.txt", std::string("shown\nPK\x03\x04\nnot shown\n"));
+  LINEBUF.FILENAME = "binary.txt";
+  SHOWTEXTFILE(0);
+  EXPECT_EQ(lines(), (std::vector<std::string>{
+                         "shown", "+++LINE 2 IS NOT TEXT; THE FILE IS NOT SHOWN FURTHER+++"}));
+  EXPECT_EQ(errors().size(), 1u);
   EXPECT_TRUE(poolFree());
 }
 

@@ -126,14 +126,15 @@ TEST_F(LinesTest, EndOfCommandFileGivesRetAndReturnsToTheConsole) {
   EXPECT_EQ(LINEBUF.LINE.str(), "first line");
   EXPECT_TRUE(host().console.empty());  // not typed: no copy on MESSAGES
 
-  testing::internal::CaptureStdout();
   OLINE(3) = "LEFT OVER";
   READALINE();
-  std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(LINEBUF.LINE.view(), "RET" + std::string(77, ' '));
-  EXPECT_EQ(out,
-            " +++END OF FILE ENCOUNTERED; CONTROL TRANSFERRED TO KEYBOARD+++\n\n"
-            "  +++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++\n\n");
+  // The notice is an error: it reaches the console, and the GUI counts it.
+  const std::vector<std::string> notice = {
+      " +++END OF FILE ENCOUNTERED; CONTROL TRANSFERRED TO KEYBOARD+++",
+      "  +++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++"};
+  EXPECT_EQ(host().errors, notice);
+  EXPECT_EQ(host().console, notice);
   EXPECT_TRUE(allMessagesBlank());
   EXPECT_EQ(IOUNITS.LUNIT[0], IOUNITS.LUCONIN);
   EXPECT_TRUE(isTrue(IOUNITS.LCHANON[0]));
@@ -149,9 +150,8 @@ TEST_F(LinesTest, EndOfFileNoticesAreSkippedWhenTheGuiIsExiting) {
   ASSERT_EQ(fioOpen(1, "empty.txt", "OLD", FileForm::Formatted), 0);
   IOUNITS.LUNIT[0] = 1;
   host().exitRequested = true;
-  testing::internal::CaptureStdout();
   IOLINES(1, 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_TRUE(host().console.empty());
   EXPECT_EQ(LINEBUF.LINE.str(), "RET");
 }
 

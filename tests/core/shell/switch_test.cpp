@@ -1,6 +1,7 @@
 #include "core/shell/switch.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <deque>
@@ -38,6 +39,10 @@ const Lines kSwitchBanner = {
     "<LOG>(<ON>/<OFF>,FN)[LU]<LU><HELP><RETURN><END>",
     "<OVERWRITEFILES>(<ON>/<OFF>)<CALL>(FILENAME)<BACK>",
     "<PREFIX>[<INPUT>/<OUTPUT>/<READ>/<SAVE>/<HELP>][PREFIX]"};
+
+// The notice at the end of a command file, on the ERROR channel.
+const Lines kEndOfFile = {" +++END OF FILE ENCOUNTERED; CONTROL TRANSFERRED TO KEYBOARD+++",
+                          "  +++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++"};
 
 bool contains(const Lines& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -79,7 +84,8 @@ TEST_F(SwitchTest, DirectFormRunsTheFileEchoedWithMessagesOff) {
   runMain({"SWIT cmds.dat", "TIME 7"});
   // File lines are echoed; the main banner (MESSAGES) is silent until input is back.
   EXPECT_EQ(host().console, (Lines{"SWIT cmds.dat", "TIME 2.5",
-                                   "CURRENT TIME IS   2.50000E+00  UNITS", kMainBanner, "TIME 7",
+                                   "CURRENT TIME IS   2.50000E+00  UNITS", kEndOfFile[0],
+                                   kEndOfFile[1], kMainBanner, "TIME 7",
                                    "CURRENT TIME IS   7.00000E+00  UNITS", kMainBanner}));
   expectConsoleInput();
   EXPECT_FALSE(fioIsOpen(1));
@@ -98,7 +104,8 @@ TEST_F(SwitchTest, ProjectPathWithBlanksLoadsThroughTheGui) {
   host().loading = true;
   runMain({"switch my"});
   EXPECT_EQ(host().console,
-            (Lines{"switch my", "TIME 3", "CURRENT TIME IS   3.00000E+00  UNITS", kMainBanner}));
+            (Lines{"switch my", "TIME 3", "CURRENT TIME IS   3.00000E+00  UNITS", kEndOfFile[0],
+                   kEndOfFile[1], kMainBanner}));
   expectConsoleInput();
 
   // A SWIT line in the project file names its own file.
@@ -150,8 +157,9 @@ TEST_F(SwitchTest, EndOfACalledFileContinuesTheCallerAfterItsCall) {
   runMain({"SWIT outer.dat"});
   const Lines& c = host().console;
   const Lines expected = {"SWIT outer.dat", "SWIT", "CALL inner.dat", "TIME 1",
-                          "CURRENT TIME IS   1.00000E+00  UNITS", "RETU", "TIME 2",
-                          "CURRENT TIME IS   2.00000E+00  UNITS", kMainBanner};
+                          "CURRENT TIME IS   1.00000E+00  UNITS", kEndOfFile[0], kEndOfFile[1],
+                          "RETU", "TIME 2", "CURRENT TIME IS   2.00000E+00  UNITS",
+                          kEndOfFile[0], kEndOfFile[1], kMainBanner};
   EXPECT_EQ(c, expected);
   expectConsoleInput();
 }
@@ -172,6 +180,61 @@ TEST_F(SwitchTest, FileEndHandsTheReaderRetAndUnwindsOneLevel) {
   EXPECT_FALSE(fioIsOpen(32));
   READALINE();
   EXPECT_EQ(LINEBUF.LINE.trimmed(), "TIME 9");
+}
+
+// A command file that switches to a file read as input now would read itself without end: each
+// form is refused with one error line, and the SWITCH menu reads on in the file.
+TEST_F(SwitchTest, AFileThatSwitchesToItselfIsRefusedInEveryForm) {
+  struct Case {
+    const char* form;
+    std::string self;   // self.dat
+    std::string other;  // other.dat, when used
+    std::string start;
+  };
+  const Case cases[] = {
+      {"direct", "SWIT self.dat\nRETU\nTIME 3\n", "", "SWIT self.dat"},
+      {"menu, name on the next line", "SWIT\nINPU self.dat\nRETU\nTIME 3\n", "",
+       "SWIT self.dat"},
+      {"call", "SWIT\nCALL self.dat\nRETU\nTIME 3\n", "", "SWIT self.dat"},
+      {"call through another file", "SWIT\nCALL other.dat\nRETU\nTIME 3\n",
+       "SWIT\nCALL self.dat\nRETU\nTIME 4\n", "SWIT self.dat"},
+  };
+  const std::string refusal = "+++ALREADY READ AS INPUT: self.dat" + std::string(37, ' ') + "+++";
+  for (const Case& c : cases) {
+    host().clearOutput();
+    writeFile("self.dat", c.self);
+    writeFile("other.dat", c.other);
+    runMain({c.start, "TIME 9"});
+    ASSERT_FALSE(host().errors.empty()) << c.form;
+    EXPECT_EQ(host().errors[0], refusal) << c.form;
+    EXPECT_EQ(std::count(host().errors.begin(), host().errors.end(), refusal), 1) << c.form;
+    EXPECT_TRUE(contains(host().console, "CURRENT TIME IS   3.00000E+00  UNITS")) << c.form;
+    EXPECT_TRUE(contains(host().console, "CURRENT TIME IS   9.00000E+00  UNITS")) << c.form;
+    expectConsoleInput();
+  }
+}
+
+// What may block or never end is refused as input, the start-up file too.
+TEST_F(SwitchTest, InputThatIsNotARegularFileIsRefused) {
+  ASSERT_EQ(::mkfifo("Initaem.dat", 0600), 0);
+  SWITCHINPUT("Initaem.dat");
+  runMain({"SWIT /dev/zero", "RETU", "TIME 9"});  // refused as a missing file: the menu
+  EXPECT_EQ(host().errors,
+            (Lines{"+++NOT A REGULAR FILE: Initaem.dat" + std::string(34, ' ') + "+++",
+                   "+++NOT A REGULAR FILE: /dev/zero" + std::string(36, ' ') + "+++"}));
+  EXPECT_TRUE(contains(host().console, "CURRENT TIME IS   9.00000E+00  UNITS"));
+  expectConsoleInput();
+}
+
+// A binary file stops at its first line that is not text, with one message naming it.
+TEST_F(SwitchTest, ACommandFileStopsAtALineThatIsNotText) {
+  writeFile("bin.dat", std::string("TIME 3\n\x7f" "ELF\x02\x01\nTIME 4\n"));
+  runMain({"SWIT bin.dat", "TIME 9"});
+  EXPECT_EQ(host().errors,
+            (Lines{"+++LINE 2 OF THE COMMAND FILE IS NOT TEXT; THE FILE IS NOT READ FURTHER+++"}));
+  EXPECT_FALSE(contains(host().console, "CURRENT TIME IS   4.00000E+00  UNITS"));
+  EXPECT_TRUE(contains(host().console, "CURRENT TIME IS   9.00000E+00  UNITS"));
+  expectConsoleInput();
 }
 
 TEST_F(SwitchTest, MissingInputFileWithAUnitLeavesInputWhereItWas) {
@@ -326,5 +389,5 @@ TEST_F(SwitchTest, StartUpFileWithoutRetuReturnsWhenItEnds) {
   SWITCHINPUT("Initaem.dat");
   EXPECT_TRUE(isTrue(IOSETTINGS.LOVERWRITE));
   expectConsoleInput();
-  EXPECT_EQ(host().console, (Lines{"OVER ON"}));
+  EXPECT_EQ(host().console, (Lines{"OVER ON", kEndOfFile[0], kEndOfFile[1]}));
 }

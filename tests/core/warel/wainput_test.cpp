@@ -309,7 +309,7 @@ TEST_F(WaInputTest, ProjectFileBlockMatchesThePush) {
                                "    return\n"
                                "  layer 2\n  polygon SQ\n  well\n  -50 30 50 0.25 \n"
                                "    polygon SQ\n    boundary 2\n    return\n"
-                               "  return\n");
+                               "  return\nswitch\n  end\n");
   runMain({"swit proj.dat", "stop"});
   EXPECT_EQ(errors(), Lines{});
   ASSERT_EQ(WASETTINGS.NWAREL, 5);

@@ -156,6 +156,16 @@ void ViewHarness::answerWhenShown(const char* popup, int which) {
   });
 }
 
+void ViewHarness::chooseWhenShown(const char* popup, int which) {
+  auto seen = std::make_shared<int>(0);
+  eachUpdate([this, popup, which, seen] {
+    if (!popupOpen(popup) || ++*seen < 4 || playing()) return false;
+    const ImVec2 p = choiceButton(popup, which);
+    startPlaying(EventScript().click(static_cast<int>(p.x), static_cast<int>(p.y)));
+    return true;
+  });
+}
+
 void ViewHarness::okWhenShown(const char* popup) {
   auto seen = std::make_shared<int>(0);
   eachUpdate([this, popup, seen] {
@@ -245,6 +255,16 @@ ImVec2 ViewHarness::questionButton(const char* popup, int which) {
   const float y = r->Max.y - style.WindowPadding.y - ImGui::GetFrameHeight() / 2;
   const float x0 = r->Min.x + style.WindowPadding.x;
   return which == 0 ? ImVec2(x0 + yes / 2, y) : ImVec2(x0 + yes + style.ItemSpacing.x + no / 2, y);
+}
+
+ImVec2 ViewHarness::choiceButton(const char* popup, int which) {
+  const std::optional<ImRect> r = windowRect(popup);
+  if (!r) return ImVec2(-1, -1);
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float width = ImGuiWidthInChars(10);
+  const float y = r->Max.y - style.WindowPadding.y - ImGui::GetFrameHeight() / 2;
+  const float x0 = r->Min.x + style.WindowPadding.x;
+  return ImVec2(x0 + static_cast<float>(which) * (width + style.ItemSpacing.x) + width / 2, y);
 }
 
 ImVec2 ViewHarness::okButton(const char* popup) {

@@ -66,6 +66,8 @@ class ViewHarness : public ::testing::Test {
   // frames; from inside the wait the question runs.
   void answerWhenShown(const char* popup, int which);
   void okWhenShown(const char* popup);
+  // The same for a question with its own buttons: the button of this index, once shown.
+  void chooseWhenShown(const char* popup, int which);
   // Once the popup shows, a click a few points inside the left end of its last row (a
   // properties dialog's "OK"); then steps until it has closed.
   void pressFirstOfLastRow(const char* popup);
@@ -88,6 +90,8 @@ class ViewHarness : public ::testing::Test {
   // Centre of a question box's "Yes" (0) or "No" (1) button, and a message box's "OK".
   ImVec2 questionButton(const char* popup, int which);
   ImVec2 okButton(const char* popup);
+  // Centre of button which of a question with its own buttons (all of ten character widths).
+  ImVec2 choiceButton(const char* popup, int which);
   // The window point (from the top left) of a world point.
   ImVec2 canvasPoint(float x, float y);
   // The same rounded to whole points; a click there followed by three frames.

@@ -3,10 +3,14 @@
 // the canvas shows the same elements in the same places.
 #include <filesystem>
 #include <fstream>
+#include <complex>
 #include <string>
+#include <vector>
 
+#include "core/elements/superposition.h"
 #include "gui/AppContext.h"
 #include "gui/ArrayContainer.h"
+#include "gui/CoreRoutines.h"
 #include "gui/FileBrowser.h"
 #include "gui/OrvikConsole.h"
 #include "support/view_access.h"
@@ -46,7 +50,51 @@ class ProjectHarness : public ViewHarness {
   }
   int polygons() { return aem::app().store->PolygonCount(); }
   int headWells() { return aem::app().store->All(aem::ArrayContainer_c::kHeadWell).Count(); }
+
+  // The open becomes the pending file action, as a confirmed browser makes it: the view's frame
+  // update carries it out (its questions wait there, outside the test's own actions).
+  void pend(const std::string& file) {
+    atNextUpdate([this, file] {
+      Access::pendingPath(view()) = std::filesystem::absolute(file);
+      Access::pendingFileAction(view()) = aem::FileAction::Open;
+    });
+  }
+  // Opens the file as the Project menu's browser does, with the answer to a question about
+  // the loaded model (-1: none expected); true when that question was asked.
+  bool open(const std::string& file, int choice = -1) {
+    bool asked = false;
+    eachUpdate([&] {
+      if (popupOpen("Open Project")) asked = true;
+      return asked;
+    });
+    if (choice >= 0) chooseWhenShown("Open Project", choice);
+    const int loads = aem::app().store->ImportCount();
+    pend(file);
+    EXPECT_TRUE(stepUntil([&] { return aem::app().store->ImportCount() > loads; }, 600));
+    step(5);
+    return asked;
+  }
+  // Element counts (head wells, line-sinks) and heads at a few points after a solve.
+  struct Model {
+    int wells = 0;
+    int linesinks = 0;
+    std::vector<double> heads;
+    bool operator==(const Model&) const = default;
+  };
+  Model solved() {
+    typeLines({"solv"});
+    Model m{headWells(), aem::CORElsnumber(), {}};
+    for (const std::complex<double> z : {std::complex<double>(30, 40), {-60, -20}, {5, 90}})
+      m.heads.push_back(core::SPHEADD(1, z));
+    return m;
+  }
 };
+
+// A river and a well in a uniform flow, solvable on its own.
+const char* const kRiverModel =
+    "aqui\nperm 10\nthic 10\nbase 0\nretu\nrefe\n1000 0 20\nretu\ngive\nunif 1 0\nretu\n"
+    "line\nhead\n-20 0 20 0 15 [river]\nretu\nwell\nhead\n0 50 14 0.3 [W1]\nretu\n"
+    "switch\n  end\n";
 
 const glm::u8vec4 kBlue(40, 40, 200, 255);
 const glm::u8vec4 kBlack(0, 0, 0, 255);
@@ -98,4 +146,118 @@ TEST_F(ProjectHarness, SavedInOneRunOpenedInTheNext) {
     EXPECT_EQ(countNear(before, whole(before), colour), countNear(after, whole(after), colour));
   }
   EXPECT_GT(countNear(after, whole(after), kBlue), 0);
+}
+
+// Open over a loaded model asks: "Replace" gives what one open in a fresh program gives, "Add"
+// adds the file's elements to the model.
+TEST_F(ProjectHarness, OpenOverAModelReplacesItOrAddsToIt) {
+  std::ofstream("river.dat") << kRiverModel;
+  start();
+  step(3);
+  EXPECT_FALSE(open("river.dat")) << "nothing to replace in a fresh program";
+  const Model fresh = solved();
+  ASSERT_EQ(fresh.wells, 1);
+  ASSERT_EQ(fresh.linesinks, 1);
+
+  bool savedAsked = false;
+  eachUpdate([&] {
+    savedAsked = savedAsked || popupOpen("Save Changes?");
+    return false;
+  });
+  EXPECT_TRUE(open("river.dat", 0));
+  EXPECT_EQ(solved(), fresh);
+  EXPECT_TRUE(open("river.dat", 0));
+  EXPECT_EQ(solved(), fresh);
+  EXPECT_FALSE(savedAsked) << "a solve changes nothing that is saved";
+  EXPECT_EQ(view().CurrentProjectFile(), (dir_ / "river.dat").string());
+
+  EXPECT_TRUE(open("river.dat", 1));
+  typeLines({"solv"});
+  EXPECT_EQ(headWells(), 2);
+  EXPECT_EQ(aem::CORElsnumber(), 2);
+}
+
+// A project file that ends inside a module (cut short, or a line that is not text) leaves the
+// core at its main menu, its messages in the console and their lines in the Error box; the
+// title says the file was read with errors.
+TEST_F(ProjectHarness, DamagedProjectFilesEndAtTheMainMenu) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;  // in the console
+    std::string boxLine;  // in the box
+  };
+  const std::string river = kRiverModel;
+  const Case cases[] = {
+      {"cut.dat", river.substr(0, river.find("retu\nline")),  // inside GIVEN
+       "+++END OF FILE ENCOUNTERED; CONTROL TRANSFERRED TO KEYBOARD+++",
+       "line 10:  +++END OF FILE ENCOUNTERED"},
+      {"binary.dat",
+       std::string("aqui\nperm 10\n\x89PNG\r\n\x1a\n") + std::string(3, '\0') + "\rIHDR\nline\n",
+       "+++LINE 4 OF THE COMMAND FILE IS NOT TEXT; THE FILE IS NOT READ FURTHER+++",
+       "line 4: +++LINE 4 OF THE COMMAND FILE IS NOT TEXT"},
+  };
+  start();
+  step(3);
+  // Opening over the partly read model asks about its changes: not saved.
+  bool answering = false;
+  eachUpdate([this, &answering] {
+    const bool shown = popupOpen("Save Changes?");
+    if (shown && !answering) chooseWhenShown("Save Changes?", 1);
+    answering = shown;
+    return false;
+  });
+  for (const Case& c : cases) {
+    std::ofstream(c.name, std::ios::binary) << c.text;
+    std::string box;
+    recordMessage("Error", box);
+    okWhenShown("Error");
+    pend(c.name);
+    ASSERT_TRUE(stepUntil([&] { return !box.empty() && !popupOpen("Error"); }, 600)) << c.name;
+    step(3);
+    aem::OrvikConsole& console = *aem::app().console;
+    EXPECT_EQ(console.MenuPath(), "") << c.name;
+    bool inConsole = false;
+    for (const std::string& line : consoleLog())
+      inConsole = inConsole || line.find(c.message) != std::string::npos;
+    EXPECT_TRUE(inConsole) << c.name;
+    EXPECT_NE(box.find(c.boxLine), std::string::npos) << box;
+    EXPECT_NE(title().find(std::string(c.name) + " (read with errors)"), std::string::npos)
+        << title();
+    EXPECT_NE(view().CurrentProjectFile(), (dir_ / c.name).string());
+
+    // The next typed command is the main menu's.
+    const std::size_t before = console.Messages().size();
+    typeLines({"time 4"});
+    EXPECT_EQ(console.Messages().size(), before) << c.name;
+  }
+}
+
+// Exit after a change asks about it: Cancel stays, Yes saves to the project file and exits.
+TEST_F(ProjectHarness, ExitAfterAChangeAsksAboutSaving) {
+  std::ofstream("river.dat") << kRiverModel;
+  start();
+  step(3);
+  open("river.dat");
+  typeLines({"well", "head", "60 -40 13 0.3 [W2]", "retu"});
+  ASSERT_EQ(headWells(), 2);
+
+  bool exitAsked = false;
+  eachUpdate([&] {
+    exitAsked = exitAsked || popupOpen("Exit Orvik");
+    return false;
+  });
+  chooseWhenShown("Save Changes?", 2);
+  view().OnQuit();
+  EXPECT_TRUE(stepUntil([&] { return !aem::OrvikViewTestAccess::exitRequested(view()); }, 300));
+  step(5);
+  EXPECT_TRUE(loopRunning());
+
+  chooseWhenShown("Save Changes?", 0);
+  view().OnQuit();
+  EXPECT_TRUE(stepUntil([this] { return !loopRunning(); }, 400));
+  EXPECT_FALSE(exitAsked);
+  std::ifstream saved("river.dat");
+  const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("W2"), std::string::npos) << text;
 }
