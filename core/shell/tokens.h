@@ -40,6 +40,10 @@ inline void setParamError() { PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LTRU
 // LMISSING and LILLEGAL cleared.
 inline void clearParamFlags() { PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LFALSE; }
 
+// True when v lies within single range; otherwise refused as a missing value (LMISSING and
+// LILLEGAL set). For every double read that is kept in single precision.
+bool fitsSingle(double v);
+
 void TOKENIZE();
 // Matches token n against a keyword table ("ON OFF $": entries of at most four upper-case
 // letters, single blanks, ended by '$'). position: the entry's number (1-based), 2 with LILLEGAL
@@ -50,6 +54,7 @@ void KWMATCH(std::string_view table, int n, int& position);
 // each) of listlength characters.
 void KWMATCHLIST(int maxlength, int listlength, std::string_view list, int n, int& position);
 std::int32_t TOKENINT(int n);
+// Beyond single range the value is refused as a missing one: 0, LMISSING and LILLEGAL set.
 float TOKENREAL(int n);
 double TOKENDBLE(int n);
 void TOKENFILENAME(int n);
