@@ -296,6 +296,21 @@ bool fitsSingle(double v) {
   return false;
 }
 
+bool tokensFitSingle(int n, int count) {
+  const ParserState kept = PARSERSTATE;
+  bool fits = true;
+  for (int k = n; k < n + count && fits; ++k) {
+    if (!tokenPresent(k)) continue;
+    PARSERSTATE.LILLEGAL = LFALSE;
+    const double v = TOKENDBLE(k);
+    fits = isTrue(PARSERSTATE.LILLEGAL) ||
+           std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
+  }
+  PARSERSTATE = kept;
+  if (!fits) setParamError();
+  return fits;
+}
+
 float TOKENREAL(int n) {
   const double v = TOKENDBLE(n);
   return fitsSingle(v) ? static_cast<float>(v) : 0.0f;

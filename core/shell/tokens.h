@@ -43,6 +43,10 @@ inline void clearParamFlags() { PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LF
 // True when v lies within single range; otherwise refused as a missing value (LMISSING and
 // LILLEGAL set). For every double read that is kept in single precision.
 bool fitsSingle(double v);
+// The tokens n .. n + count - 1 that are present and numbers all lie within single range;
+// otherwise refused as fitsSingle does. The flags are otherwise kept: for readers that take
+// several values and must store none of them when one is beyond the range.
+bool tokensFitSingle(int n, int count);
 
 void TOKENIZE();
 // Matches token n against a keyword table ("ON OFF $": entries of at most four upper-case
