@@ -82,14 +82,6 @@ CuBcValues blend(const CuBcValues& a, double wa, const CuBcValues& b, double wb)
           wa * a.head + wb * b.head,   wa * a.sephead + wb * b.sephead};
 }
 
-// Values the string's rows divide by must be positive: the leaky wall's resistance, the crack's
-// transmissivity and the width of a resistance or multi-resistance string.
-bool valuesUsable(int type, const CuBcValues& v) {
-  if (type == 1) return v.res1 > 0.0;
-  if (type == 3) return v.trans > 0.0;
-  if (type == 9 || type == 10) return v.width > 0.0;
-  return true;
-}
 
 // Appends a control point to string n; false after the abort line when it cannot be stored.
 bool storeControlPoint(int n, const cdouble& z, int e, double arc) {
@@ -216,7 +208,7 @@ LOGICAL LFCUSETBC(cdouble& z, double res1, double res2, double width, double por
     return LFALSE;
   }
   const CuBcValues v{res1, res2, width, porosity, trans, q, head, sephead};
-  if (!valuesUsable(CUGETSTRTYPE(n), v)) {
+  if (!cuBcValuesUsable(CUGETSTRTYPE(n), v)) {
     errorLine(kBadValues);
     return LFALSE;
   }
@@ -422,6 +414,13 @@ void CUNEARPT(cdouble& out, const cdouble& z, int e) {
       bestDistance = d;
     }
   }
+}
+
+bool cuBcValuesUsable(int type, const CuBcValues& v) {
+  if (type == 1) return v.res1 > 0.0;
+  if (type == 3) return v.trans > 0.0;
+  if (type == 9 || type == 10) return v.width > 0.0;
+  return true;
 }
 
 }  // namespace core

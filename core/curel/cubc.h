@@ -20,6 +20,9 @@ struct CuBcValues {
   double res1 = 0.0, res2 = 0.0, width = 0.0, porosity = 0.0, trans = 0.0, q = 0.0, head = 0.0,
          sephead = 0.0;
 };
+// The values a string of the type divides by are positive: the leaky wall's resistance, the
+// crack's transmissivity and the width of a resistance or multi-resistance string.
+bool cuBcValuesUsable(int type, const CuBcValues& v);
 
 // A point z placed on string n: moved onto its nearest element (the earlier one on a tie; a
 // point within a thousandth of the chord from an inner node goes to the element that starts

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/aquifer/aqdata.h"
+#include "core/curel/cubc.h"
 #include "core/curel/cudata.h"
 #include "core/curel/cugeom.h"
 #include "core/curel/cupotential.h"
@@ -339,6 +340,17 @@ void body(Section& s) {
   reals(ncp, CUGETCPHEAD, CUPUTCPHEAD);
   reals(ncp, CUGETCPHUSED, CUPUTCPHUSED);
   reals(ncp, CUGETCPSEPHEAD, CUPUTCPSEPHEAD);
+  // What typed input refuses as a divisor of the string's rows a file cannot bring in either.
+  if (s.reading())
+    for (int n = 1; n <= ns; ++n) {
+      const int type = CUGETSTRTYPE(n);
+      for (int b = CUGETFIRSTBC(n); b < CUGETFIRSTBC(n) + CUGETNBC(n); ++b)
+        if (!cuBcValuesUsable(type, {CUGETBCRES(b, 1), 0.0, CUGETBCWIDTH(b), 0.0, CUGETBCTRANS(b)}))
+          s.abort();
+      for (int c = CUGETFIRSTCP(n); c < CUGETFIRSTCP(n) + CUGETNCP(n); ++c)
+        if (!cuBcValuesUsable(type, {CUGETCPRES(c, 1), 0.0, CUGETCPWIDTH(c), 0.0, CUGETCPTRANS(c)}))
+          s.abort();
+    }
 
   // 24 - 26: switches, keys, parameters.
   CuState& st = CUSTATE;

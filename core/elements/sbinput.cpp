@@ -69,6 +69,7 @@ void boxWindow() {
     if (!illegal()) PLGETWIN(s.SBX1, s.SBY1, s.SBX2, s.SBY2);
     return;
   }
+  if (!tokensFitSingle(2, 4)) return;  // the window stays as it was
   float w[4] = {s.SBX1, s.SBY1, s.SBX2, s.SBY2};
   for (int k = 0; k < 4; ++k) GETREAL(w[k], k + 2);
   if (!finiteWindow(w[0], w[1], w[2], w[3])) {  // the window stays as it was

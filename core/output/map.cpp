@@ -95,8 +95,9 @@ bool pointEntry(bool curve) {
       return true;
     }
     float pair[2];
+    const bool fits = tokensFitSingle(1, 2);
     GETREAL2(pair, 1);
-    const bool unreadable = isTrue(PARSERSTATE.LILLEGAL) && !isTrue(PARSERSTATE.LMISSING);
+    const bool unreadable = !fits || (isTrue(PARSERSTATE.LILLEGAL) && !isTrue(PARSERSTATE.LMISSING));
     clearParamFlags();
     if (unreadable) {
       writeLines(3, {kIllegal});

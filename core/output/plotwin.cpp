@@ -121,6 +121,7 @@ void PLWINDOW() {
     acceptWindow();
     return;
   }
+  if (!tokensFitSingle(2, 4)) return;  // the window stays as it was
   float x1, y1, x2, y2;
   for (;;) {
     x1 = TOKENREAL(2);

@@ -8,8 +8,13 @@
 // when all goes well.
 #pragma once
 
+#include <cmath>
+#include <complex>
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "core/numerics/cmap.h"
 #include "core/shell/binrec.h"
@@ -25,19 +30,41 @@ void GVIOSOL(int mode, int unit, int& status);
 
 namespace sol {
 
-// One section's view of the stream.
+// The real numbers among n items of width bytes at p, read from a file, are all finite. Items
+// of a type that holds no reals (integers, logicals, text) always pass.
+template <class T> struct RealOf { using type = void; };
+template <std::floating_point T> struct RealOf<T> { using type = T; };
+template <class T> struct RealOf<std::complex<T>> { using type = T; };
+
+template <class T>
+bool finiteItems(const T* p, int n, int width) {
+  using S = typename RealOf<std::remove_cv_t<std::remove_all_extents_t<T>>>::type;
+  if constexpr (std::is_floating_point_v<S>) {
+    if (n <= 0) return true;
+    const std::size_t count = static_cast<std::size_t>(n) * static_cast<std::size_t>(width) / sizeof(S);
+    const S* v = reinterpret_cast<const S*>(p);
+    for (std::size_t i = 0; i < count; ++i)
+      if (!std::isfinite(v[i])) return false;
+  }
+  return true;
+}
+
+// One section's view of the stream. A real read that is not finite refuses the file (status -2).
 struct Items {
   int mode;
   int unit;
   int& status;
   bool reading() const { return mode == BIN_READ; }
   bool ok() const { return status == 0; }
-  template <class T> void i4(T* p, int n = 1) { IOBIN4A(p, n, unit, mode, status); }
-  template <class T> void i4(T& v) { IOBIN4A(&v, 1, unit, mode, status); }
-  template <class T> void r8(T* p, int n = 1) { IOBIN8A(p, n, unit, mode, status); }
-  template <class T> void r8(T& v) { IOBIN8A(&v, 1, unit, mode, status); }
-  template <class T> void c16(T* p, int n = 1) { IOBIN16A(p, n, unit, mode, status); }
-  template <class T> void c16(T& v) { IOBIN16A(&v, 1, unit, mode, status); }
+  template <class T> void i4(T* p, int n = 1) { IOBIN4A(p, n, unit, mode, status); finite(p, n, 4); }
+  template <class T> void i4(T& v) { i4(&v, 1); }
+  template <class T> void r8(T* p, int n = 1) { IOBIN8A(p, n, unit, mode, status); finite(p, n, 8); }
+  template <class T> void r8(T& v) { r8(&v, 1); }
+  template <class T> void c16(T* p, int n = 1) { IOBIN16A(p, n, unit, mode, status); finite(p, n, 16); }
+  template <class T> void c16(T& v) { c16(&v, 1); }
+  template <class T> void finite(const T* p, int n, int width) {
+    if (reading() && ok() && !finiteItems(p, n, width)) status = -2;
+  }
   void ch16(LabelText& label) { IOBIN4A(&label, 4, unit, mode, status); }
   void ch16(std::int32_t* packed) { IOBIN4A(packed, 4, unit, mode, status); }
   // A count that bounds a table: false (status set, nothing more moves) when outside 0..max.

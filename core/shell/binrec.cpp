@@ -12,6 +12,7 @@ BinRecord BINRECORD;
 namespace detail {
 
 std::vector<std::int64_t>* g_intTrace = nullptr;
+std::vector<std::int64_t>* g_realTrace = nullptr;
 
 namespace {
 
@@ -53,17 +54,30 @@ void finish(Stream which, int mode, int unit, int& status) {
 
 }  // namespace
 
-void binNoteIntegers(Stream which, int count, int mode, int status) {
-  if (g_intTrace == nullptr || which != Stream::Main || mode != BIN_WRITE || status != 0) return;
+namespace {
+
+// The file offsets of the next nwords words of the main stream.
+void noteWords(std::vector<std::int64_t>* trace, long nwords, int mode, int status) {
+  if (trace == nullptr || mode != BIN_WRITE || status != 0) return;
   constexpr std::int64_t framed = BIN_RECORD_BYTES + 8;
   std::int64_t rec = g_mainRecords, pos = BINRECORD.NPOS;
-  for (long w = 0; w < 2L * count; ++w, ++pos) {
+  for (long w = 0; w < nwords; ++w, ++pos) {
     if (pos >= BIN_RECORD_WORDS) {
       ++rec;
       pos = 0;
     }
-    g_intTrace->push_back(rec * framed + 4 + 2 * pos);
+    trace->push_back(rec * framed + 4 + 2 * pos);
   }
+}
+
+}  // namespace
+
+void binNoteIntegers(Stream which, int count, int mode, int status) {
+  if (which == Stream::Main) noteWords(g_intTrace, 2L * count, mode, status);
+}
+
+void binNoteReals(Stream which, int count, int mode, int status) {
+  if (which == Stream::Main) noteWords(g_realTrace, 4L * count, mode, status);
 }
 
 void binWords(Stream which, void* data, long nwords, int unit, int mode, int& status) {

@@ -69,6 +69,12 @@ enum class Stream { Main, Plot };
 void binWords(Stream s, void* data, long nwords, int unit, int mode, int& status);
 // Test-only: notes the place of each of count 32-bit integers about to be written.
 void binNoteIntegers(Stream s, int count, int mode, int status);
+// Test-only: the same for count 64-bit reals (a complex value is two).
+void binNoteReals(Stream s, int count, int mode, int status);
+template <class T>
+concept BinReals = std::is_same_v<T, double> ||
+                   (sizeof(T) == 16 && requires { typename T::value_type; } &&
+                    std::is_same_v<typename T::value_type, double>);
 
 template <std::size_t W, class T>
 inline void binItems(Stream s, T* items, int count, int unit, int mode, int& status) {
@@ -89,6 +95,8 @@ struct BinTransfer {
     requires BinItem<T, W>
   void operator()(T* items, int count, int unit, int mode, int& status) const {
     if constexpr (std::is_same_v<T, std::int32_t>) detail::binNoteIntegers(S, count, mode, status);
+    if constexpr (detail::BinReals<T>)
+      detail::binNoteReals(S, count * static_cast<int>(W / 8), mode, status);
     detail::binItems<W>(S, items, count, unit, mode, status);
   }
 };

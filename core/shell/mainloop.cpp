@@ -150,8 +150,12 @@ void timeValue(Command code) {
     double v = 0.0;
     GETDBLE(v, 2);
     if (isTrue(P().LILLEGAL)) v = 0.0;
-    if (code == Command::TIME) SETTIME(v);
-    else SETTSTEP(v);
+    // The model time is also read in single precision: beyond that range it is refused.
+    if (code == Command::TIME) {
+      if (fitsSingle(v)) SETTIME(v);
+    } else {
+      SETTSTEP(v);
+    }
   }
   double v = code == Command::TIME ? GETTIME() : GETTSTEP();
   writeLines(4, {std::string(code == Command::TIME ? "CURRENT TIME IS " : "CURRENT TIMESTEP IS ") +

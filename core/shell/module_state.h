@@ -18,6 +18,8 @@ extern std::uint64_t g_modelCounter;
 namespace detail {
 // Set only by tests; read by the main stream's integer items.
 extern std::vector<std::int64_t>* g_intTrace;
+// Set only by tests; read by the main stream's 64-bit real items.
+extern std::vector<std::int64_t>* g_realTrace;
 }  // namespace detail
 
 }  // namespace core

@@ -294,6 +294,7 @@ void radiusLabel(int& p, T& value, LOGICAL& found, LabelText& label, PackedLabel
   bool notNumber = false;
   if (tokenPresent(p)) {
     const T v = read(p);
+    if (missing()) return;  // a number beyond single range: refused, not taken for a label
     if (illegal()) {
       clearParamFlags();
       notNumber = true;

@@ -77,7 +77,7 @@ std::string projectLabel(const LabelText& label);
 // The optional radius of a data line and its label: token p read as a number into value (then
 // p + 1; an unreadable token clears the parser flags and leaves value), then the line's bracketed
 // label when a token remains at p. A token that was no number, with no label on the line, raises
-// LMISSING and LILLEGAL.
+// LMISSING and LILLEGAL, as does a number beyond single range (float form; no label is read).
 void readRadiusLabel(int& p, float& value, LOGICAL& found, LabelText& label, PackedLabel& packed);
 void readRadiusLabel(int& p, double& value, LOGICAL& found, LabelText& label, PackedLabel& packed);
 void LABELFROMTABLE(int n, LabelText& label, std::span<const PackedLabel> table);

@@ -14,6 +14,7 @@ namespace core {
 void resetBinRecordForTest() { std::memset(&BINRECORD, 0, sizeof BINRECORD); }
 
 void traceIntegersForTest(std::vector<std::int64_t>* offsets) { detail::g_intTrace = offsets; }
+void traceRealsForTest(std::vector<std::int64_t>* offsets) { detail::g_realTrace = offsets; }
 
 void resetEntryForTest() {
   double* work2 = WORK2;

@@ -14,6 +14,8 @@ void resetBinRecordForTest();
 // binrec: while set, every 32-bit integer item written to the main stream appends the file
 // offsets of its two words (records framed as the file layer writes them); nullptr stops it.
 void traceIntegersForTest(std::vector<std::int64_t>* offsets);
+// binrec: the same for every 64-bit real item (four words each; a complex value is two reals).
+void traceRealsForTest(std::vector<std::int64_t>* offsets);
 
 // entry: work arrays and MAXGRID back to their start-up state.
 void resetEntryForTest();

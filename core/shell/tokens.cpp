@@ -1,7 +1,9 @@
 #include "core/shell/tokens.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
@@ -288,7 +290,31 @@ double TOKENDBLE(int n) {
   return v;
 }
 
-float TOKENREAL(int n) { return static_cast<float>(TOKENDBLE(n)); }
+bool fitsSingle(double v) {
+  if (std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())) return true;
+  setParamError();
+  return false;
+}
+
+bool tokensFitSingle(int n, int count) {
+  const ParserState kept = PARSERSTATE;
+  bool fits = true;
+  for (int k = n; k < n + count && fits; ++k) {
+    if (!tokenPresent(k)) continue;
+    PARSERSTATE.LILLEGAL = LFALSE;
+    const double v = TOKENDBLE(k);
+    fits = isTrue(PARSERSTATE.LILLEGAL) ||
+           std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
+  }
+  PARSERSTATE = kept;
+  if (!fits) setParamError();
+  return fits;
+}
+
+float TOKENREAL(int n) {
+  const double v = TOKENDBLE(n);
+  return fitsSingle(v) ? static_cast<float>(v) : 0.0f;
+}
 
 void TOKENFILENAME(int n) {
   ParserState& p = PARSERSTATE;

@@ -40,6 +40,14 @@ inline void setParamError() { PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LTRU
 // LMISSING and LILLEGAL cleared.
 inline void clearParamFlags() { PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LFALSE; }
 
+// True when v lies within single range; otherwise refused as a missing value (LMISSING and
+// LILLEGAL set). For every double read that is kept in single precision.
+bool fitsSingle(double v);
+// The tokens n .. n + count - 1 that are present and numbers all lie within single range;
+// otherwise refused as fitsSingle does. The flags are otherwise kept: for readers that take
+// several values and must store none of them when one is beyond the range.
+bool tokensFitSingle(int n, int count);
+
 void TOKENIZE();
 // Matches token n against a keyword table ("ON OFF $": entries of at most four upper-case
 // letters, single blanks, ended by '$'). position: the entry's number (1-based), 2 with LILLEGAL
@@ -50,6 +58,7 @@ void KWMATCH(std::string_view table, int n, int& position);
 // each) of listlength characters.
 void KWMATCHLIST(int maxlength, int listlength, std::string_view list, int n, int& position);
 std::int32_t TOKENINT(int n);
+// Beyond single range the value is refused as a missing one: 0, LMISSING and LILLEGAL set.
 float TOKENREAL(int n);
 double TOKENDBLE(int n);
 void TOKENFILENAME(int n);

@@ -120,7 +120,9 @@ void SOITERDEF() {
   ITERCOM.ITMAX = -1;
 }
 
-void ITERATE(LOGICAL iterflag) {
+namespace {
+
+void iterations(LOGICAL iterflag) {
   IterCom& it = ITERCOM;
   it.ITSTART = it.ITERNO;
   if (isTrue(iterflag))
@@ -159,6 +161,13 @@ void ITERATE(LOGICAL iterflag) {
       return;
     }
   }
+}
+
+}  // namespace
+
+void ITERATE(LOGICAL iterflag) {
+  iterations(iterflag);
+  soUndoPresolve();  // a command refused before its first solve keeps the model as it was
 }
 
 }  // namespace core

@@ -3,6 +3,8 @@
 // read by its own module alone.
 #pragma once
 
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/refpoint.h"
 #include "core/elements/doublets.h"
 #include "core/solver/solver.h"
 
@@ -89,6 +91,19 @@ namespace detail::solver {
 // Written by the block collection; read by soBlocksWanted.
 extern int g_blocksWanted;
 extern const SoFamilies kModelFamilies;  // the model's family lists, which SOFAMILIES starts at
+// What the reference pre-solve changes, as it was before it ran: a solve command refused before
+// its first solve puts it back.
+struct PresolveUndo {
+  bool armed = false;  // the pre-solve ran and no solve has succeeded since
+  float RFCONST[nRfMxL + 1] = {};
+  double AQPOLYCONST[MAXAQPOLY + 1] = {};
+  int NDB = 0;
+  cdouble DBZCP[MAXDB + 1][MAXDBCP + 1] = {};
+  double DBSIDE[MAXDB + 1][NDBSIDE] = {};
+  LOGICAL DBREADY[MAXDB + 1] = {};
+};
+// Written by SOSOLVE; read by soUndoPresolve, disarmed by a solve that succeeds.
+extern PresolveUndo g_presolve;
 }  // namespace detail::solver
 
 }  // namespace core

@@ -9,6 +9,7 @@
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/bnmarks.h"
 #include "core/aquifer/refpoint.h"
+#include "core/elements/doublets.h"
 #include "core/elements/families.h"
 #include "core/numerics/matsolve.h"
 #include "core/output/pens.h"
@@ -33,6 +34,9 @@ using namespace detail::solver;
 SoEquations SOEQ;
 double OVERBUF[static_cast<std::size_t>(MAXOVER) * NSOLVARS];
 SolvCom SOLVCOM;
+namespace detail::solver {
+PresolveUndo g_presolve;
+}  // namespace detail::solver
 IterCom ITERCOM;
 std::int32_t ISOLSTATE = 0;
 LOGICAL SOLVEFAIL = LFALSE;
@@ -317,9 +321,44 @@ int SONEQ() {
   return n;
 }
 
+namespace {
+
+void keepPresolve() {
+  PresolveUndo& u = g_presolve;
+  std::copy(std::begin(RFDATA.RFCONST), std::end(RFDATA.RFCONST), u.RFCONST);
+  std::copy(std::begin(AQDATA.AQPOLYCONST), std::end(AQDATA.AQPOLYCONST), u.AQPOLYCONST);
+  u.NDB = std::clamp<int>(DBDATA.NDB, 0, MAXDB);
+  const DbArrays& d = DBARRAYS;
+  for (int i = 1; i <= u.NDB; ++i) {
+    std::copy(std::begin(d.DBZCP[i]), std::end(d.DBZCP[i]), u.DBZCP[i]);
+    std::copy(std::begin(d.DBSIDE[i]), std::end(d.DBSIDE[i]), u.DBSIDE[i]);
+    u.DBREADY[i] = d.DBREADY[i];
+  }
+  u.armed = true;
+}
+
+}  // namespace
+
 void SOSOLVE(LOGICAL) {
   LOGICAL error = LFALSE;
+  if (isTrue(SOLVCOM.LREFPENDING)) keepPresolve();
   SOLUTRF(error);
+}
+
+void soUndoPresolve() {
+  PresolveUndo& u = g_presolve;
+  if (!u.armed) return;
+  u.armed = false;
+  std::copy(std::begin(u.RFCONST), std::end(u.RFCONST), RFDATA.RFCONST);
+  std::copy(std::begin(u.AQPOLYCONST), std::end(u.AQPOLYCONST), AQDATA.AQPOLYCONST);
+  DbArrays& d = DBARRAYS;
+  for (int i = 1; i <= u.NDB; ++i) {
+    std::copy(std::begin(u.DBZCP[i]), std::end(u.DBZCP[i]), d.DBZCP[i]);
+    std::copy(std::begin(u.DBSIDE[i]), std::end(u.DBSIDE[i]), d.DBSIDE[i]);
+    d.DBREADY[i] = u.DBREADY[i];
+  }
+  SOLVCOM.LREFPENDING = LTRUE;
+  ADVANCEMODELCOUNTER();
 }
 
 void SOLUTRF(LOGICAL& iterr) {
@@ -529,6 +568,7 @@ void SOLUT(LOGICAL& iterr) {
   int ncol = 0;
   substitute(nlayers, w.ROWSOL, ncol);
   ADVANCEMODELCOUNTER();
+  g_presolve.armed = false;  // the new strengths stand on the pre-solve's constants
   if (ncol != neq) refuse(kSubstError);
 }
 

@@ -87,9 +87,13 @@ struct SoWork {
 };
 SoWork soDivideWork();
 
-// Reference pre-solve, then the polygon constants and the doublets' preparation. The
-// solve-command flag is not used here.
+// Reference pre-solve, then the polygon constants and the doublets' preparation, keeping what
+// they change for soUndoPresolve. The solve-command flag is not used here.
 void SOSOLVE(LOGICAL iterflag);
+// A solve command refused before its first solve succeeded: the reference strengths, polygon
+// constants and doublet preparation go back to what they were before SOSOLVE's pre-solve, which
+// is pending again. Nothing happens when no pre-solve ran or a solve has succeeded since.
+void soUndoPresolve();
 // Runs only while LREFPENDING is set: the reference equations alone when the polygon constants
 // are active, then AQSETCONST and DBPREPARE. iterr is set when the elimination fails.
 void SOLUTRF(LOGICAL& iterr);

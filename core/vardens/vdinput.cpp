@@ -82,6 +82,14 @@ bool readValue(double& value) {
   return true;
 }
 
+// As readValue for a value kept or used in single precision: beyond its range it is refused.
+bool readSingleValue(double& value) {
+  double v = 0.0;
+  if (!readValue(v) || !fitsSingle(v)) return false;
+  value = v;
+  return true;
+}
+
 // HSCA and DELT: the layer's value from token 2 and its square; a layer with points is to be
 // fitted again.
 void setParameter(double (&value)[MAXVDLAY + 1], double (&square)[MAXVDLAY + 1], int L) {
@@ -229,7 +237,7 @@ bool writeSwitch() {
 
 void convect(int L) {
   double end = 0.0;
-  if (!readValue(end)) return;
+  if (!readSingleValue(end)) return;
   const double t = GETTIMEASR4();
   if (t < end) {
     RELOADGUIDENSITY();
@@ -402,13 +410,19 @@ void VDINPUT(double* work1, int maxeq, double* work2, int nwork2, int* iwork) {
                          fmtE(GETTIMEASR4(), 14, 6)});
         } else {
           double t = 0.0;
-          if (readValue(t)) SETTIMER4(static_cast<float>(t));
+          if (readSingleValue(t)) SETTIMER4(static_cast<float>(t));
         }
         break;
       case CONV: convect(L); break;
       case CVPL: onOff(s.LVDCONVPLOT); break;
       case SUSP: s.LVDSUSPEND = LTRUE; break;
-      case DBLE: GETDBLE(d.VDDBLETOL, 2); break;
+      case DBLE: {
+        // A negative tolerance becomes a distance in single precision at its first use.
+        double v = 0.0;
+        GETDBLE(v, 2);
+        if (!isTrue(P().LMISSING) && fitsSingle(v)) d.VDDBLETOL = v;
+        break;
+      }
       case WRIT:
         if (!writeSwitch()) return;
         break;

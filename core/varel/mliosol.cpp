@@ -8,6 +8,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/numerics/dilog.h"
+#include "core/output/solsections.h"
 #include "core/shell/binrec.h"
 #include "core/shell/entry.h"
 #include "core/shell/format.h"
@@ -15,6 +16,7 @@
 #include "core/shell/modelstate.h"
 #include "core/shell/text.h"
 #include "core/varel/mlappr.h"
+#include "core/varel/mlgenerate.h"
 #include "core/varel/mlgui.h"
 #include "core/varel/mlstore.h"
 #include "core/varel/mlvalues.h"
@@ -33,8 +35,19 @@ struct Io {
   bool ok() const { return status == 0; }
 
   void i4(std::int32_t* p, int n = 1) { IOBIN4A(p, n, unit, mode, status); }
-  void r8(double* p, int n = 1) { IOBIN8A(p, n, unit, mode, status); }
-  void c16(cdouble* p, int n = 1) { IOBIN16A(p, n, unit, mode, status); }
+  void r8(double* p, int n = 1) {
+    IOBIN8A(p, n, unit, mode, status);
+    finite(p, n);
+  }
+  void c16(cdouble* p, int n = 1) {
+    IOBIN16A(p, n, unit, mode, status);
+    finite(p, n);
+  }
+  // A real read that is not finite refuses the file.
+  template <class T>
+  void finite(const T* p, int n) {
+    if (reading() && ok() && !sol::finiteItems(p, n, static_cast<int>(sizeof(T)))) status = -2;
+  }
   // A count or index read: false (and status -2) when outside lo..hi.
   bool within(std::int32_t v, int lo, int hi) {
     if (!ok()) return false;
@@ -363,6 +376,7 @@ MlStorageData g_stor;
 MlFlags g_flags;
 MlApprData g_appr;
 bool g_generated = false;  // a read ran the generation since mlKeepModel
+bool g_valid = false;      // the generated members were complete at mlKeepModel
 
 }  // namespace
 
@@ -399,6 +413,7 @@ void MLIOSOL(int& mode, int& unit, int& status, double* work1, int maxeq, double
 
 void mlKeepModel() {
   g_generated = false;
+  g_valid = mlGenerationValid();
   g_data = MLDATA;
   g_set = MLSET;
   g_stor = MLSTOR;
@@ -432,7 +447,10 @@ void mlKeepModel() {
   for (int e = 1; e <= ne; ++e) MLGETZCTRL(v.zc[e], e);
 }
 
-void mlRestoreModel() {
+namespace {
+
+// The tables and the storage values as mlKeepModel found them.
+void putBack() {
   MLDATA = g_data;
   MLSET = g_set;
   MLSTOR = g_stor;
@@ -459,13 +477,23 @@ void mlRestoreModel() {
     LFMLSETCONSTSTR(k, v.cons[k]);
     LFMLSETZCONST(k, v.zk[k]);
   }
+}
+
+}  // namespace
+
+void mlRestoreModel() {
+  putBack();
   if (g_generated) {
-    // The read generated from its own tables: build the previous model's members again.
+    // The read generated from its own tables: build the previous model's members again. The
+    // generation also sets strengths and contour constants (the given solves), which the model
+    // may hold from a later solve: they are put back after it.
     g_generated = false;
     int status = 0;
     LOGICAL loaded = LFALSE;
     const std::size_t quarter = NWORK2 / 4;
     mlGenerateWith(WORK1, MAXEQ, WORK2, WORK2 + quarter, quarter, status, loaded);
+    putBack();
+    if (!g_valid) mlInvalidateGeneration();
   }
 }
 

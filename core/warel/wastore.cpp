@@ -8,6 +8,7 @@
 #include "core/aquifer/bnmarks.h"
 #include "core/numerics/cmap.h"
 #include "core/output/plotwin.h"
+#include "core/output/solsections.h"
 #include "core/shell/binrec.h"
 #include "core/shell/lines.h"
 #include "core/warel/module_state.h"
@@ -181,13 +182,14 @@ void WASIDEIO(int unit, int mode, int& status) {
     for (int i = 0; i < 2 * ns && status == 0; ++i) IOBIN4A(&zl, 1, unit, mode, status);
     return;
   }
-  IOBIN16A(st.near1.data(), st.len1, unit, mode, status);
-  IOBIN16A(st.near2.data(), st.len2, unit, mode, status);
-  IOBIN16A(st.far.data(), st.len3, unit, mode, status);
-  IOBIN8A(st.sinkStart.data(), st.NS, unit, mode, status);
-  IOBIN8A(st.sinkEnd.data(), st.NS, unit, mode, status);
-  IOBIN4A(st.hasStart.data(), st.NS, unit, mode, status);
-  IOBIN4A(st.hasEnd.data(), st.NS, unit, mode, status);
+  sol::Items io{mode, unit, status};
+  io.c16(st.near1.data(), st.len1);
+  io.c16(st.near2.data(), st.len2);
+  io.c16(st.far.data(), st.len3);
+  io.r8(st.sinkStart.data(), st.NS);
+  io.r8(st.sinkEnd.data(), st.NS);
+  io.i4(st.hasStart.data(), st.NS);
+  io.i4(st.hasEnd.data(), st.NS);
 }
 
 void WASIDEVALUE(cdouble& result, const cdouble& Z) {

@@ -275,8 +275,8 @@ Case mutatedTranscript(const Material& m, Rng& r) {
   return c;
 }
 
-// A saved file with bits flipped, integer fields set to extremes, truncated or with garbage
-// appended; read back, then solved, gridded, plotted and saved.
+// A saved file with bits flipped, integer fields set to extremes, reals made infinite or not a
+// number, truncated or with garbage appended; read back, then solved, gridded, plotted and saved.
 Case corruptedFile(const Material& m, Rng& r) {
   const auto& [name, readLines] = oneOf(r, savedFiles());
   Case c;
@@ -286,8 +286,22 @@ Case corruptedFile(const Material& m, Rng& r) {
   const std::size_t changes = 1 + pick(r, 4);
   for (std::size_t k = 0; k < changes && !bytes.empty(); ++k) {
     const std::size_t at = pick(r, bytes.size());
-    switch (pick(r, 5)) {
+    switch (pick(r, 6)) {
       case 0: bytes[at] = static_cast<char>(bytes[at] ^ (1 << pick(r, 8))); break;
+      case 4: {
+        // A real that is not finite: a double's or a float's bit pattern at a place aligned in
+        // the records (each begins 4 bytes after a multiple of 8).
+        static const std::uint64_t doubles[] = {0x7ff8000000000000u, 0x7ff0000000000000u,
+                                                0xfff0000000000000u};
+        static const std::uint32_t floats[] = {0x7fc00000u, 0x7f800000u, 0xff800000u};
+        const bool wide = chance(r, 0.5);
+        const std::size_t n = wide ? 8 : 4;
+        const std::size_t p = at < 4 ? 4 : ((at - 4) & ~(n - 1)) + 4;
+        const std::uint64_t v = wide ? doubles[pick(r, 3)] : floats[pick(r, 3)];
+        for (std::size_t i = 0; i < n && p + i < bytes.size(); ++i)
+          bytes[p + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        break;
+      }
       case 1: case 2: {
         static const std::uint32_t extremes[] = {0x7fffffffu, 0x80000000u, 0xffffffffu, 100000u};
         const std::uint32_t v = extremes[pick(r, 4)];

@@ -51,6 +51,55 @@ TEST_F(ReadersTest, SingleValuesKeepTheTargetOnlyWhenTheTokenIsMissing) {
   EXPECT_EQ(d, 2.5);
 }
 
+// A value beyond single range is refused as a missing one by every single-precision reader:
+// nothing is stored (the pair readers that reset first leave their reset), and a radius
+// beyond the range is no label.
+TEST_F(ReadersTest, SingleReadersStoreNothingBeyondSingleRange) {
+  float f = 5.0f;
+  setLine("FACT 1e39");
+  GETREAL(f, 2);
+  EXPECT_EQ(f, 5.0f);
+  EXPECT_TRUE(missing() && illegal());
+
+  float keep[2] = {7.0f, 8.0f};
+  for (const char* line : {"P 1e39 2", "P 2 -1e39"}) {
+    setLine(line);
+    GETREAL2KEEP(keep, 2);
+    EXPECT_EQ(keep[0], 7.0f) << line;
+    EXPECT_EQ(keep[1], 8.0f) << line;
+    EXPECT_TRUE(missing()) << line;
+  }
+  float pair[2] = {7.0f, 8.0f};
+  setLine("P 3 1e39");
+  GETREAL2(pair, 2);
+  EXPECT_EQ(pair[0], 0.0f);
+  EXPECT_EQ(pair[1], 0.0f);
+  EXPECT_TRUE(missing());
+
+  for (const char* line : {"10 20 5 1e39 [w]", "10 20 5 1e39"}) {
+    setLine(line);
+    int p = 4;
+    float radius = 0.5f;
+    LOGICAL found = LFALSE;
+    LabelText label;
+    PackedLabel packed;
+    readRadiusLabel(p, radius, found, label, packed);
+    EXPECT_EQ(radius, 0.5f) << line;
+    EXPECT_FALSE(isTrue(found)) << line;
+    EXPECT_TRUE(missing() && illegal()) << line;
+  }
+  // A label where the radius would be is still taken.
+  setLine("10 20 5 [w]");
+  int p = 4;
+  float radius = 0.5f;
+  LOGICAL found = LFALSE;
+  LabelText label;
+  PackedLabel packed;
+  readRadiusLabel(p, radius, found, label, packed);
+  EXPECT_TRUE(isTrue(found));
+  EXPECT_FALSE(missing() || illegal());
+}
+
 TEST_F(ReadersTest, PairsResetKeepOrAdvance) {
   float pair[2] = {7.0f, 8.0f};
   setLine("P 1.5");

@@ -257,6 +257,30 @@ TEST_F(TokensTest, NumberTokens) {
   EXPECT_TRUE(illegal());
 }
 
+// A single-precision reader refuses what single precision cannot hold as it refuses a missing
+// number: 0 with both flags; the double reader takes the same token.
+TEST_F(TokensTest, SingleReaderRefusesValuesBeyondItsRange) {
+  struct Case { std::string token; float value; bool refused; };
+  const Case cases[] = {
+      {"1e39", 0.0f, true},         {"-1e39", 0.0f, true},     {"1e308", 0.0f, true},
+      {"3.5e38", 0.0f, true},       {"3.4e38", 3.4e38f, false}, {"-3.4e38", -3.4e38f, false},
+      {"1e-50", 0.0f, false},       {"2.5", 2.5f, false},
+  };
+  for (const auto& c : cases) {
+    setLine("X " + c.token);
+    EXPECT_EQ(TOKENREAL(2), c.value) << c.token;
+    EXPECT_EQ(missing(), c.refused) << c.token;
+    EXPECT_EQ(illegal(), c.refused) << c.token;
+    setLine("X " + c.token);
+    TOKENDBLE(2);
+    EXPECT_FALSE(missing() || illegal()) << c.token;
+  }
+  // Nothing after the refused value is read.
+  setLine("X 1e39 4");
+  TOKENREAL(2);
+  EXPECT_EQ(TOKENREAL(3), 0.0f);
+}
+
 TEST(NumberTest, GrammarSharedWithTheGui) {
   struct Case { std::string text; bool ok; double value; };
   const Case cases[] = {

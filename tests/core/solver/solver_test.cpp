@@ -158,6 +158,56 @@ TEST_F(SolverTest, BlockWithFewerPointsThanVariablesIsUnderspecified) {
   EXPECT_EQ(ISOLSTATE, 0);
 }
 
+// A solve command refused after the reference pre-solve leaves the model as before it: the
+// reference constant and the polygon constants back, the pre-solve pending again; a solve that
+// succeeds keeps them.
+TEST_F(SolverTest, RefusedSolveUndoesTheReferencePreSolve) {
+  struct Case {
+    const char* what;
+    std::vector<TestFamily::Block> blocks;
+    std::vector<std::string> lines;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"underspecified", {{2, 3}}, {"SOLV"}, "+++THE SYSTEM OF EQUATIONS IS UNDERSPECIFIED+++"},
+      {"oversized overspecified block", {{MAXOVER + 1, 1}}, {"SOLV"}, "PROCESS ABORTED.+++"},
+      {"too many equations", {{MAXEQ + 1, MAXEQ + 1}}, {"SOLV"},
+       "+++THE NUMBER OF EQUATIONS (IN 2ND ITERATION) WILL EXCEED THE MAXIMUM."},
+      {"unreadable ITER parameters", {{1, 1}}, {"ITER x"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetSolverForTest();
+    host().clearOutput();
+    g_fam = TestFamily{};
+    g_fam.blocks = c.blocks;
+    plug();
+    AQDATA.AQCONSTON = LTRUE;  // the pre-solve computes the reference constant
+    RFDATA.RFCONST[1] = 123.0f;
+    AQDATA.AQPOLYCONST[1] = 4.5;
+    host().script.assign(c.lines.begin(), c.lines.end());
+    try {
+      MAIN();
+    } catch (const host::EndOfInput&) {
+    }
+    EXPECT_EQ(linesStarting("SOLVING    1 EQUATIONS").size(), 1u);  // the pre-solve ran
+    if (c.refusal) EXPECT_TRUE(hasLine(c.refusal));
+    EXPECT_EQ(RFDATA.RFCONST[1], 123.0f);
+    EXPECT_EQ(AQDATA.AQPOLYCONST[1], 4.5);
+    EXPECT_TRUE(isTrue(SOLVCOM.LREFPENDING));
+    EXPECT_EQ(g_fam.solved[1], -7.0);
+  }
+  resetSolverForTest();
+  g_fam = TestFamily{};
+  g_fam.blocks = {{1, 1}};
+  plug();
+  AQDATA.AQCONSTON = LTRUE;
+  RFDATA.RFCONST[1] = 123.0f;
+  runMain({"SOLV"});
+  EXPECT_NEAR(RFDATA.RFCONST[1], 1500.0f, 1e-3f);
+  EXPECT_FALSE(isTrue(SOLVCOM.LREFPENDING));
+}
+
 TEST_F(SolverTest, OversizedOverspecifiedBlockAbortsTheProcess) {
   g_fam.blocks = {{MAXOVER + 1, 1}};
   plug();
