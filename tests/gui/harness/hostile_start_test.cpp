@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "gui/AppContext.h"
+#include "gui/CoreGate.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/LayerPanel.h"
 #include "gui/harness/view_harness.h"
@@ -120,9 +121,11 @@ Outcome runProgram() {
 
 }  // namespace
 
+class HostileStart : public ViewHarness {};
+
 // Hidden: the program plays its events and ends with Shift+Backspace (status 0), or refuses
 // its start (status 1); either way with the case's message, once.
-TEST_F(ViewHarness, HostileStartFilesEndTheHiddenProgramWithAMessage) {
+TEST_F(HostileStart, FilesEndTheHiddenProgramWithAMessage) {
   const std::string hidden = R"("hidden": true, "play events file": "events.txt")";
   const std::string quits = quittingEvents();
   const std::string deep = [] {
@@ -189,7 +192,7 @@ TEST_F(ViewHarness, HostileStartFilesEndTheHiddenProgramWithAMessage) {
 // In the window: the program runs on and is idle, the setting has its default, and the file's
 // fault is told once, printed or in an "Error" box; a cut events file is
 // played to its end without a fault.
-TEST_F(ViewHarness, HostileStartFilesLeaveARunningWindowWithTheDefaults) {
+TEST_F(HostileStart, FilesLeaveARunningWindowWithTheDefaults) {
   // Out: a line of standard output; Log: the engine's error report (its place on standard error,
   // its text on standard output); Box: an "Error" box.
   enum Where { Out, Log, Box, Nowhere };
@@ -286,22 +289,27 @@ TEST_F(ViewHarness, HostileStartFilesLeaveARunningWindowWithTheDefaults) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     restart(c.settings);
-    step(20);
+    // A box waits for its OK, which a user gives once it has been seen.
+    std::string firstBox;
+    recordMessage("Error", firstBox);
+    okWhenShown("Error");
+    step(30);
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(loopRunning());
-    EXPECT_TRUE(view().CoreIdle());
-    // The boxes wait for their OK, one after the other.
+    EXPECT_TRUE(aem::coreGate().AtRest());
     std::vector<std::string> boxes;
+    if (!firstBox.empty()) boxes.push_back(firstBox);
     const auto& names = OrvikViewTestAccess::messageNames(view());
     const auto& texts = OrvikViewTestAccess::messages(view());
     for (std::size_t i = 0; i < names.size(); ++i)
-      if (names[i] == "Error") boxes.push_back(texts[i]);
+      if (names[i] == "Error" && texts[i] != firstBox) boxes.push_back(texts[i]);
     std::string shown;
     for (const std::string& b : boxes) shown += b + "\n";
     const std::string printed = out + err;
-    if (c.where != Nowhere)
+    if (c.where != Nowhere) {
       EXPECT_EQ(count(c.where == Box ? shown : printed, c.message), 1) << printed << shown;
+    }
     EXPECT_EQ(count(printed, "Error"), c.where == Out || c.where == Log ? 1 : 0) << printed;
     EXPECT_EQ(boxes.size(), c.where == Box ? 1u : 0u) << shown;
     c.kept();
