@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 
 #include "gui/AppContext.h"
 #include "gui/GraphicsWindow.h"
@@ -26,6 +27,14 @@ namespace {
 
 constexpr const char* kLoadingBasemap = "      Loading Basemap...      ";
 constexpr float kBasemapDepth = -0.3f;
+constexpr const char* kBadXPixel =
+    "The x pixel dimension in the .pgw file must be a positive number within single precision";
+constexpr const char* kBadYPixel =
+    "The y pixel dimension in the .pgw file must be a non-zero number within single precision";
+constexpr const char* kBadCorner =
+    "The upper-left coordinate in the .pgw file must lie within single precision";
+constexpr const char* kBadExtent =
+    "The basemap's extent from the .pgw file cannot be held in single precision";
 
 sre::Color tint(int percent, float alpha) {
   const float g = static_cast<float>(percent) / 100.0f;
@@ -35,6 +44,13 @@ sre::Color tint(int percent, float alpha) {
 std::string notOpened(const std::filesystem::path& file) {
   return "The file '" + file.filename().string() + "' could not be opened from\n\n" +
          file.parent_path().string() + "\n";
+}
+
+// Nothing but a regular file is opened: a pipe or a device could block or never end.
+bool regularOrAbsent(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
 }
 
 // The image decodes (a file that opens may still be no image the texture can take).
@@ -95,6 +111,13 @@ std::pair<glm::vec3, glm::vec3> TransformedBasemap(glm::vec3 loadLocation, glm::
   return {location, scaling};
 }
 
+bool PlacementDrawable(const BasemapPlacement& p) {
+  const float x0 = p.cx - p.hw, x1 = p.cx + p.hw, y0 = p.cy - p.hh, y1 = p.cy + p.hh;
+  for (float v : {p.cx, p.cy, p.hw, p.hh, x0, x1, y0, y1})
+    if (!std::isfinite(v)) return false;
+  return x0 < x1 && y0 < y1;
+}
+
 int ClampBasemapBrightness(int percent) {
   return percent < 0 ? 0 : percent > kBasemapBrightnessMax ? kBasemapBrightnessMax : percent;
 }
@@ -124,8 +147,9 @@ std::string BasemapNotDecodedText(const std::filesystem::path& image) {
 bool OrvikView::ReadWorldFile(const std::filesystem::path& path,
                               std::pair<double, double>& pixelSize,
                               std::pair<double, double>& upperLeft, std::string& errorText) {
-  std::ifstream in(path);
-  if (!in) {
+  std::ifstream in;
+  if (regularOrAbsent(path)) in.open(path);
+  if (!in.is_open()) {
     errorText = WorldFileNotOpenedText(path);
     return false;
   }
@@ -156,6 +180,24 @@ bool OrvikView::ReadWorldFile(const std::filesystem::path& path,
     errorText = "Error getting y coordinate from .pgw file";
     return false;
   }
+  // The mesh holds the placement in single precision: each number must have a meaning there.
+  const auto single = [](double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); };
+  const auto size = [](double v) {
+    return std::fabs(v) >= std::numeric_limits<float>::min() &&
+           std::fabs(v) <= std::numeric_limits<float>::max();
+  };
+  if (!(a > 0.0 && size(a))) {
+    errorText = kBadXPixel;
+    return false;
+  }
+  if (!size(e)) {
+    errorText = kBadYPixel;
+    return false;
+  }
+  if (!single(c) || !single(f)) {
+    errorText = kBadCorner;
+    return false;
+  }
   pixelSize = {a, e};
   upperLeft = {c, f};
   return true;
@@ -168,7 +210,8 @@ bool OrvikView::LoadBasemap(const std::filesystem::path& path, std::string& erro
     ResumeAfterCore();
     return false;
   };
-  if (!std::ifstream(path, std::ios::binary)) return fail(BasemapNotOpenedText(path));
+  if (!regularOrAbsent(path) || !std::ifstream(path, std::ios::binary))
+    return fail(BasemapNotOpenedText(path));
 
   std::filesystem::path worldFile = path;
   worldFile.replace_extension("pgw");
@@ -185,6 +228,7 @@ bool OrvikView::LoadBasemap(const std::filesystem::path& path, std::string& erro
                      .build();
   const BasemapPlacement p =
       PlaceBasemap(pixelSize, upperLeft, texture->getWidth(), texture->getHeight());
+  if (!PlacementDrawable(p)) return fail(kBadExtent);
   if (app().graphics != nullptr)
     app().graphics->Canvas().Set(p.cx - p.hw, p.cy - p.hh, p.cx + p.hw, p.cy + p.hh);
   m_fitCameraRequest = true;

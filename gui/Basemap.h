@@ -28,6 +28,9 @@ struct BasemapPlacement {
 BasemapPlacement PlaceBasemap(std::pair<double, double> pixelSize,
                               std::pair<double, double> upperLeft, int width, int height);
 
+// The quad has finite numbers and an extent of more than one single-precision step each way.
+bool PlacementDrawable(const BasemapPlacement& p);
+
 // Current (x1, y1, x2, y2) and desired (…p) map coordinates of two points.
 struct BasemapPoints {
   float x1 = 0.0f, y1 = 0.0f, x1p = 0.0f, y1p = 0.0f;

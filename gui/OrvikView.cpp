@@ -156,7 +156,11 @@ void OrvikView::Setup() {
   }
   app().hidden = m_hidden;
 
-  // 6-7: window and renderer.
+  // 6-7: window and renderer; a size from the file must fit the screen and the renderer.
+  if (s.sizeFromFile) {
+    const glm::ivec2 largest = m_renderer->largestWindowSize();
+    LimitInitialAppSize(s, largest.x, largest.y, std::cout);
+  }
   const uint32_t flags = m_hidden ? 0x200A : 0x2022;
   if (s.HasPosition()) m_renderer->setWindowPosition({s.x, s.y});
   m_renderer->setWindowSize({s.width, s.height});

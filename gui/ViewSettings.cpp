@@ -1,5 +1,6 @@
 #include "gui/ViewSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -9,11 +10,15 @@
 
 #include <picojson.h>
 
+#include "gui/CoreRoutines.h"
+
 namespace aem {
 
 namespace {
 
 constexpr const char* kFileName = "settings.json";
+// The largest window side the windowing system takes, whatever the screen.
+constexpr int kMaxWindowSide = 32767;
 
 const char* yesNo(bool b) { return b ? "true" : "false"; }
 
@@ -46,8 +51,8 @@ class Keys {
     value = v->get<std::string>();
     return true;
   }
-  // An object with two numbers, each rounded to the nearest integer (not echoed).
-  bool pair(const char* key, const char* a, const char* b, int& first, int& second) const {
+  // An object with two numbers (not echoed).
+  bool pair(const char* key, const char* a, const char* b, double& first, double& second) const {
     const picojson::value* v =
         find(key, [](const picojson::value& x) { return x.is<picojson::object>(); });
     if (v == nullptr) return false;
@@ -56,12 +61,8 @@ class Keys {
     auto ib = o.find(b);
     if (ia == o.end() || ib == o.end() || !ia->second.is<double>() || !ib->second.is<double>())
       return false;
-    // Numbers that no int holds count as numbers of another type.
-    const double va = ia->second.get<double>(), vb = ib->second.get<double>();
-    constexpr double kMax = 2147483647.0;
-    if (!(std::fabs(va) <= kMax) || !(std::fabs(vb) <= kMax)) return false;
-    first = static_cast<int>(std::lround(va));
-    second = static_cast<int>(std::lround(vb));
+    first = ia->second.get<double>();
+    second = ib->second.get<double>();
     return true;
   }
   void echo(const char* key, const std::string& value) const {
@@ -73,7 +74,74 @@ class Keys {
   std::ostream& m_out;
 };
 
+// The deepest nesting of arrays and objects in the text, outside strings; the parser recurses
+// once per level, so this is known before it runs.
+int nesting(const std::string& text) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (const char ch : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (ch == '\\') escaped = true;
+      else if (ch == '"') inString = false;
+    } else if (ch == '"') {
+      inString = true;
+    } else if (ch == '[' || ch == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((ch == ']' || ch == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// The parser's error text, empty when the text is one JSON value with nothing but white space
+// after it.
+std::string parseJson(const std::string& text, picojson::value& root) {
+  if (nesting(text) > kMaxSettingsNesting)
+    return "values are nested more than " + std::to_string(kMaxSettingsNesting) + " deep";
+  std::string error;
+  std::string::const_iterator end;
+  try {
+    end = picojson::parse(root, text.begin(), text.end(), &error);
+  } catch (const std::overflow_error&) {  // the parser's refusal of a number beyond double range
+    return "a number lies beyond the range of double precision";
+  }
+  if (!error.empty()) return error;
+  const auto rest = std::find_if(end, text.end(), [](char ch) {
+    return ch != ' ' && ch != '\t' && ch != '\n' && ch != '\r';
+  });
+  if (rest == text.end()) return "";
+  const auto line = 1 + std::count(text.begin(), rest, '\n');
+  return "text after the end of the settings at line " + std::to_string(line);
+}
+
+std::string number(double v) {
+  std::ostringstream text;
+  text << v;
+  return text.str();
+}
+
+void sizeTooLarge(std::ostream& out, const std::string& width, const std::string& height,
+                  int largestWidth, int largestHeight, const ViewSettings& defaults) {
+  out << "Error: the \"initial app size\" " << width << ", " << height << " in '" << kFileName
+      << "' is larger than the screen and the renderer can hold (" << largestWidth << ", "
+      << largestHeight << "); the default size " << defaults.width << ", " << defaults.height
+      << " is used." << std::endl;
+}
+
 }  // namespace
+
+bool LimitInitialAppSize(ViewSettings& s, int largestWidth, int largestHeight, std::ostream& out) {
+  if (!s.sizeFromFile || (s.width <= largestWidth && s.height <= largestHeight)) return true;
+  const ViewSettings defaults;
+  sizeTooLarge(out, std::to_string(s.width), std::to_string(s.height), largestWidth,
+               largestHeight, defaults);
+  s.width = defaults.width;
+  s.height = defaults.height;
+  s.sizeFromFile = false;
+  return false;
+}
 
 bool ParseViewSettings(const std::string* text, ViewSettings& s, std::ostream& out,
                        std::ostream& err) {
@@ -82,12 +150,7 @@ bool ParseViewSettings(const std::string* text, ViewSettings& s, std::ostream& o
     return true;
   }
   picojson::value root;
-  std::string error;
-  try {
-    error = picojson::parse(root, *text);
-  } catch (const std::overflow_error&) {  // the parser's refusal of a number beyond double range
-    error = "a number lies beyond the range of double precision";
-  }
+  const std::string error = parseJson(*text, root);
   if (!error.empty()) {
     err << "Error reading '" << kFileName << "' file, error below:\n" << error << std::endl;
     return false;
@@ -99,28 +162,42 @@ bool ParseViewSettings(const std::string* text, ViewSettings& s, std::ostream& o
   }
   const Keys keys(root.get<picojson::object>(), out);
 
+  const ViewSettings defaults;
   double scale = 0.0;
   if (keys.number("display scale", scale)) {
-    s.displayScale = static_cast<float>(scale);
-    s.dpiScaling = false;
-    std::ostringstream v;
-    v << s.displayScale;
-    keys.echo("display scale", v.str());
+    if (scale >= kMinDisplayScale && scale <= kMaxDisplayScale) {
+      s.displayScale = static_cast<float>(scale);
+      s.dpiScaling = false;
+      keys.echo("display scale", number(s.displayScale));
+    } else {
+      out << "Error: the \"display scale\" " << number(scale) << " in '" << kFileName
+          << "' must lie between " << kMinDisplayScale << " and " << kMaxDisplayScale
+          << "; the default scale is used." << std::endl;
+    }
   }
-  if (keys.pair("initial app position", "x", "y", s.x, s.y))
+  double x = 0.0, y = 0.0;
+  // Numbers that no int holds count as numbers of another type.
+  constexpr double kIntMax = 2147483647.0;
+  if (keys.pair("initial app position", "x", "y", x, y) && std::fabs(x) <= kIntMax &&
+      std::fabs(y) <= kIntMax) {
+    s.x = static_cast<int>(std::lround(x));
+    s.y = static_cast<int>(std::lround(y));
     keys.echo("initial app position", std::to_string(s.x) + ", " + std::to_string(s.y));
-  {
-    int width = s.width, height = s.height;
-    if (keys.pair("initial app size", "width", "height", width, height)) {
-      if (width > 0 && height > 0) {
-        s.width = width;
-        s.height = height;
-        keys.echo("initial app size", std::to_string(width) + ", " + std::to_string(height));
-      } else {
-        out << "Error: the \"initial app size\" in '" << kFileName
-            << "' must be positive; the default size " << s.width << ", " << s.height
-            << " is used." << std::endl;
-      }
+  }
+  double width = 0.0, height = 0.0;
+  if (keys.pair("initial app size", "width", "height", width, height)) {
+    const double w = std::round(width), h = std::round(height);
+    if (!(w > 0.0 && h > 0.0)) {
+      out << "Error: the \"initial app size\" in '" << kFileName
+          << "' must be positive; the default size " << s.width << ", " << s.height
+          << " is used." << std::endl;
+    } else if (w > kMaxWindowSide || h > kMaxWindowSide) {
+      sizeTooLarge(out, number(w), number(h), kMaxWindowSide, kMaxWindowSide, defaults);
+    } else {
+      s.width = static_cast<int>(w);
+      s.height = static_cast<int>(h);
+      s.sizeFromFile = true;
+      keys.echo("initial app size", std::to_string(s.width) + ", " + std::to_string(s.height));
     }
   }
   keys.boolean("testing", s.testing);
@@ -161,9 +238,18 @@ bool ParseViewSettings(const std::string* text, ViewSettings& s, std::ostream& o
   keys.boolean("automatically plot after grid", s.autoPlotAfterGrid);
   if (keys.text("basemap file", s.basemapFile)) keys.echo("basemap file", s.basemapFile);
   double layers = 0.0;
-  if (keys.number("number of layers to show", layers) && std::fabs(layers) <= 1e9) {
-    s.layersToShow = static_cast<int>(std::lround(layers));
-    keys.echo("number of layers to show", std::to_string(s.layersToShow));
+  if (keys.number("number of layers to show", layers)) {
+    // The Settings menu's range: 1 up to the most layers a model may have.
+    const int most = COREaqmaxlayers();
+    const double n = std::round(layers);
+    if (n >= 1.0 && n <= most) {
+      s.layersToShow = static_cast<int>(n);
+      keys.echo("number of layers to show", std::to_string(s.layersToShow));
+    } else {
+      out << "Error: the \"number of layers to show\" " << number(layers) << " in '"
+          << kFileName << "' must lie between 1 and " << most << "; the default "
+          << defaults.layersToShow << " is used." << std::endl;
+    }
   }
   keys.boolean("show boundary of bottom layer", s.showBottomBoundary);
   keys.boolean("auto-toggle results mode", s.autoToggleResultsMode);

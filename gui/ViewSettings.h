@@ -1,12 +1,18 @@
 // The program's settings file "settings.json" in the working directory: a JSON object whose keys
 // are looked up in a fixed order. A key that is absent or of another JSON type is ignored; each
-// key used is echoed as "  ... key: value".
+// key used is echoed as "  ... key: value". A number outside the range the program can use is
+// reported on its own line and the key's default kept. Values nested deeper than
+// kMaxSettingsNesting, and text after the object, make the file unreadable.
 #pragma once
 
 #include <iosfwd>
 #include <string>
 
 namespace aem {
+
+constexpr int kMaxSettingsNesting = 64;
+constexpr float kMinDisplayScale = 0.5f;
+constexpr float kMaxDisplayScale = 4.0f;
 
 struct ViewSettings {
   float displayScale = 1.0f;
@@ -15,6 +21,7 @@ struct ViewSettings {
   int y = -1;
   int width = 1130;
   int height = 625;
+  bool sizeFromFile = false;  // "initial app size" was given and taken
   bool testing = false;
   std::string eventsFile;
   bool playEvents = false;
@@ -38,6 +45,11 @@ struct ViewSettings {
 // errors to err. False when the program must end with status 1.
 bool ParseViewSettings(const std::string* text, ViewSettings& settings, std::ostream& out,
                        std::ostream& err);
+
+// A size from the file that is larger than the largest window (points) the screen and the
+// renderer can hold is reported and the default size taken again; false then.
+bool LimitInitialAppSize(ViewSettings& settings, int largestWidth, int largestHeight,
+                         std::ostream& out);
 
 // Reads "settings.json" of the working directory (with its first line) and parses it.
 bool ReadViewSettings(ViewSettings& settings, std::ostream& out, std::ostream& err);

@@ -21,6 +21,13 @@ const std::string kRequired =
     "A '.pgw' file specifying pixel dimensions and the upper-left coordinate of the map is "
     "required to read in a basemap.\n";
 
+const char* const kBadX =
+    "The x pixel dimension in the .pgw file must be a positive number within single precision";
+const char* const kBadY =
+    "The y pixel dimension in the .pgw file must be a non-zero number within single precision";
+const char* const kBadCorner =
+    "The upper-left coordinate in the .pgw file must lie within single precision";
+
 class BasemapTest : public GuiTest {
  protected:
   void SetUp() override {
@@ -50,6 +57,17 @@ TEST_F(BasemapTest, WorldFileIsReadInItsOrderAndEveryFaultHasItsMessage) {
       {"1\n0\n0\n", "Error getting y pixel dimension from .pgw file"},
       {"1\n0\n0\n-1\n", "Error getting x coordinate from .pgw file"},
       {"1\n0\n0\n-1\n0.5\nnorth", "Error getting y coordinate from .pgw file"},
+      // Sizes and corners that single precision cannot place.
+      {"0 0 0 -1 0.5 99.5", kBadX},
+      {"-1 0 0 -1 0.5 99.5", kBadX},
+      {"1e308 0 0 -1 0.5 99.5", kBadX},
+      {"5e-324 0 0 -1 0.5 99.5", kBadX},
+      {"1e-39 0 0 -1 0.5 99.5", kBadX},
+      {"1 0 0 0 0.5 99.5", kBadY},
+      {"1 0 0 -1e39 0.5 99.5", kBadY},
+      {"1 0 0 -1 3.5e38 99.5", kBadCorner},
+      {"1 0 0 -1 0.5 -1e300", kBadCorner},
+      {"1 0 0 1 -3.4e38 3.4e38", ""},  // a positive y size is taken by its magnitude
   };
   for (const auto& c : cases) {
     writeFile(dir_ / "map.pgw", c.text);
@@ -125,6 +143,28 @@ TEST_F(BasemapTest, ImageLiesFromTheOuterEdgeOfItsCornerPixel) {
     EXPECT_FLOAT_EQ(p.cy, c.expected.cy);
     EXPECT_FLOAT_EQ(p.hw, c.expected.hw);
     EXPECT_FLOAT_EQ(p.hh, c.expected.hh);
+  }
+}
+
+// A placement that cannot be drawn: its numbers overflow single precision or its extent is
+// smaller than one step of the corner's.
+TEST_F(BasemapTest, OnlyPlacementsWithAnExtentAreDrawable) {
+  const struct {
+    std::pair<double, double> pixel, corner;
+    int w, h;
+    bool drawable;
+  } cases[] = {
+      {{1, -1}, {0.5, 99.5}, 100, 100, true},
+      {{1e-30, -1e-30}, {0, 0}, 100, 100, true},
+      {{1, -1}, {1e38, 99.5}, 100, 100, false},
+      {{1, -1}, {0.5, -1e38}, 100, 100, false},
+      {{1e36, -1}, {0, 0}, 1000, 100, false},
+      {{1, -1e37}, {0, 0}, 100, 100, false},
+      {{3e38, -1}, {3e38, 0}, 1, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pixel.first << " " << c.corner.first);
+    EXPECT_EQ(PlacementDrawable(PlaceBasemap(c.pixel, c.corner, c.w, c.h)), c.drawable);
   }
 }
 

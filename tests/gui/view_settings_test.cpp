@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "gui/AppContext.h"
@@ -174,5 +175,132 @@ TEST(ViewSettings, HostileNumbersAndSizes) {
   EXPECT_EQ(p.s.width, 1130);
   EXPECT_FALSE(p.s.HasPosition());
   EXPECT_EQ(p.s.layersToShow, 3);
-  EXPECT_EQ(p.out, "");
+  // The position no int holds is ignored; the size and the layers are reported.
+  EXPECT_EQ(p.out,
+            "Error: the \"initial app size\" 1e+300, 600 in 'settings.json' is larger than the "
+            "screen and the renderer can hold (32767, 32767); the default size 1130, 625 is "
+            "used.\n"
+            "Error: the \"number of layers to show\" 1e+300 in 'settings.json' must lie between 1 "
+            "and 6; the default 3 is used.\n");
+}
+
+// Nesting is bounded before the parser recurses, objects as well as arrays; brackets inside
+// strings do not count; anything but white space after the object is an error.
+TEST(ViewSettings, DeepNestingAndTrailingTextAreParseErrors) {
+  const auto nested = [](int depth, char open, char close) {
+    std::string text = "{\"a\": ";
+    for (int i = 1; i < depth; ++i) text += open == '{' ? "{\"a\": " : "[";
+    text += "1";
+    for (int i = 1; i < depth; ++i) text += close;
+    return text + "}";
+  };
+  const struct {
+    std::string json;
+    const char* error;  // empty: read
+  } cases[] = {
+      {nested(aem::kMaxSettingsNesting, '[', ']'), ""},
+      {nested(aem::kMaxSettingsNesting, '{', '}'), ""},
+      {nested(aem::kMaxSettingsNesting + 1, '[', ']'), "values are nested more than 64 deep"},
+      {nested(50000, '{', '}'), "values are nested more than 64 deep"},
+      {nested(50000, '[', ']'), "values are nested more than 64 deep"},
+      {"{\"font\": \"" + std::string(1000, '{') + "\\\"[\"}", ""},
+      {"{\"testing\": true}\n\t \r\n", ""},
+      {"{\"testing\": true} x", "text after the end of the settings at line 1"},
+      {"{\"testing\": true}\n\n}", "text after the end of the settings at line 3"},
+      {"{}{\"testing\": true}", "text after the end of the settings at line 1"},
+      {std::string("{}\0", 3), "text after the end of the settings at line 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json.substr(0, 60));
+    ViewSettings settings;
+    std::ostringstream out, err;
+    const bool ok = ParseViewSettings(&c.json, settings, out, err);
+    EXPECT_EQ(ok, std::string(c.error).empty());
+    if (!ok) {
+      EXPECT_EQ(err.str(), std::string("Error reading 'settings.json' file, error below:\n") +
+                               c.error + "\n");
+    }
+  }
+}
+
+// Each number is taken only within the range the program can use; any other is reported on one
+// line and the key keeps its default.
+TEST(ViewSettings, NumbersOutsideTheirRangeKeepTheDefault) {
+  const struct {
+    const char* json;
+    const char* error;  // empty: taken
+  } cases[] = {
+      {R"({"display scale": 0.5})", ""},
+      {R"({"display scale": 4})", ""},
+      {R"({"display scale": 0.001})", "\"display scale\" 0.001"},
+      {R"({"display scale": 0.0384})", "\"display scale\" 0.0384"},
+      {R"({"display scale": 0})", "\"display scale\" 0"},
+      {R"({"display scale": -2})", "\"display scale\" -2"},
+      {R"({"display scale": 4.01})", "\"display scale\" 4.01"},
+      {R"({"display scale": 50})", "\"display scale\" 50"},
+      {R"({"display scale": 1e10})", "\"display scale\" 1e+10"},
+      {R"({"display scale": 3.4e38})", "\"display scale\" 3.4e+38"},
+      {R"({"number of layers to show": 1})", ""},
+      {R"({"number of layers to show": 6})", ""},
+      {R"({"number of layers to show": 0})", "\"number of layers to show\" 0"},
+      {R"({"number of layers to show": 7})", "\"number of layers to show\" 7"},
+      {R"({"number of layers to show": 1e6})", "\"number of layers to show\" 1e+06"},
+      {R"({"number of layers to show": -1e9})", "\"number of layers to show\" -1e+09"},
+      {R"({"initial app size": {"width": 32767, "height": 1}})", ""},
+      {R"({"initial app size": {"width": 100000, "height": 1}})", "\"initial app size\" 100000, 1"},
+      {R"({"initial app size": {"width": 800, "height": 1e20}})", "\"initial app size\" 800, 1e+20"},
+  };
+  const ViewSettings defaults;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    const Parsed p = parse(c.json);
+    ASSERT_TRUE(p.ok) << p.err;
+    if (std::string(c.error).empty()) {
+      EXPECT_EQ(p.out.find("Error"), std::string::npos) << p.out;
+      continue;
+    }
+    EXPECT_EQ(p.out.rfind(std::string("Error: the ") + c.error + " in 'settings.json' ", 0), 0u)
+        << p.out;
+    EXPECT_EQ(std::count(p.out.begin(), p.out.end(), '\n'), 1) << p.out;
+    EXPECT_EQ(p.s.displayScale, defaults.displayScale);
+    EXPECT_TRUE(p.s.dpiScaling);
+    EXPECT_EQ(p.s.layersToShow, defaults.layersToShow);
+    EXPECT_EQ(std::make_pair(p.s.width, p.s.height),
+              std::make_pair(defaults.width, defaults.height));
+  }
+}
+
+// The screen and the renderer bound a size from the file, never the default one.
+TEST(ViewSettings, SizeLargerThanTheScreenTakesTheDefault) {
+  const struct {
+    const char* json;
+    bool fits;
+  } cases[] = {
+      {R"({"initial app size": {"width": 1280, "height": 1024}})", true},
+      {R"({"initial app size": {"width": 1281, "height": 600}})", false},
+      {R"({"initial app size": {"width": 16384, "height": 16384}})", false},
+      {R"({"initial app size": {"width": 20000, "height": 625}})", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    Parsed p = parse(c.json);
+    ASSERT_TRUE(p.ok);
+    const std::pair<int, int> given(p.s.width, p.s.height);
+    std::ostringstream out;
+    EXPECT_EQ(aem::LimitInitialAppSize(p.s, 1280, 1024, out), c.fits);
+    if (c.fits) {
+      EXPECT_EQ(std::make_pair(p.s.width, p.s.height), given);
+      EXPECT_EQ(out.str(), "");
+    } else {
+      EXPECT_EQ(std::make_pair(p.s.width, p.s.height), std::make_pair(1130, 625));
+      EXPECT_EQ(out.str(), "Error: the \"initial app size\" " + std::to_string(given.first) +
+                               ", " + std::to_string(given.second) +
+                               " in 'settings.json' is larger than the screen and the renderer "
+                               "can hold (1280, 1024); the default size 1130, 625 is used.\n");
+    }
+  }
+  ViewSettings defaults;
+  std::ostringstream out;
+  EXPECT_TRUE(aem::LimitInitialAppSize(defaults, 100, 100, out));
+  EXPECT_EQ(defaults.width, 1130);
 }

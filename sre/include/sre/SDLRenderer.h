@@ -149,6 +149,10 @@ class SDLRenderer {
   std::pair<int, int> getWindowSizeInPixels();
   std::pair<int, int> getDrawableSize();
   SDL_Window* getSDLWindow() { return window; }
+  // The largest window (points) that fits the largest display and the OpenGL limits on
+  // textures, renderbuffers and the viewport. Before build it starts SDL's video and asks a
+  // hidden probe window; a limit that cannot be learnt does not bound.
+  glm::ivec2 largestWindowSize();
 
   static SDLRenderer* instance;
 
@@ -212,6 +216,10 @@ class SDLRenderer {
   std::string recordingFileName;
   std::stringstream recordBuffer;
   std::stringstream m_playbackStream;
+  // Line number in the events file of the next line of m_playbackStream.
+  long m_playbackLine = 1;
+  // Played window sizes beyond this are refused (set when a recording is read).
+  glm::ivec2 m_playbackSizeLimit{0, 0};
   size_t iniSize = 0;
   char* iniText = nullptr;
   int32_t currentPlaybackFrame = -99;

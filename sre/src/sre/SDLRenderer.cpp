@@ -4,8 +4,11 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <chrono>
+#include <climits>
 
 #include "sre/Log.h"
 #include "sre/imgui_sre.h"
@@ -82,6 +85,71 @@ void SDLRenderer::InitBuilder::build() {
   r->renderer = new Renderer(r->window, vsync, maxSceneLights);
   r->minimalRendering = minimalRendering;
   r->windowHidden = (SDL_GetWindowFlags(r->window) & SDL_WINDOW_HIDDEN) != 0;
+}
+
+namespace {
+
+// The OpenGL limits on a window's drawable in the current context; INT_MAX for one not known.
+glm::ivec2 glDrawableLimit() {
+  GLint texture = 0, renderbuffer = 0, viewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  glm::ivec2 limit(INT_MAX, INT_MAX);
+  for (int i = 0; i < 2; ++i) {
+    for (GLint v : {texture, renderbuffer, viewport[i]})
+      if (v > 0) limit[i] = std::min(limit[i], static_cast<int>(v));
+  }
+  return limit;
+}
+
+// What a hidden window of the build's OpenGL kind reports; INT_MAX where it cannot be made.
+glm::ivec2 probeDrawableLimit(int glMajor, int glMinor) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, glMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, glMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  glm::ivec2 limit(INT_MAX, INT_MAX);
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (probe == nullptr) return limit;
+  SDL_GLContext context = SDL_GL_CreateContext(probe);
+  if (context != nullptr) {
+    limit = glDrawableLimit();
+    SDL_GL_MakeCurrent(probe, nullptr);
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(probe);
+  return limit;
+}
+
+}  // namespace
+
+glm::ivec2 SDLRenderer::largestWindowSize() {
+  glm::ivec2 limit(INT_MAX, INT_MAX);
+  if (window == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return limit;
+    const InitBuilder defaults(this);
+    limit = probeDrawableLimit(defaults.glMajor, defaults.glMinor);
+  } else {
+    limit = glDrawableLimit();
+    // A drawable larger than its window in points (high DPI) bounds the points further.
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GL_GetDrawableSize(window, &pw, &ph);
+    if (w > 0 && h > 0 && pw > w) limit.x = static_cast<int>(static_cast<long long>(limit.x) * w / pw);
+    if (w > 0 && h > 0 && ph > h) limit.y = static_cast<int>(static_cast<long long>(limit.y) * h / ph);
+  }
+  // The largest display, as the window manager would let a window grow.
+  int widest = 0, tallest = 0;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayBounds(i, &r) != 0) continue;
+    widest = std::max(widest, r.w);
+    tallest = std::max(tallest, r.h);
+  }
+  if (widest > 0) limit.x = std::min(limit.x, widest);
+  if (tallest > 0) limit.y = std::min(limit.y, tallest);
+  return limit;
 }
 
 void SDLRenderer::startEventLoop() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iterator>
@@ -28,14 +29,17 @@ bool isControllerEvent(Uint32 type) {
 // One-byte fields go out as numbers, never as characters.
 int byteField(Uint8 b) { return static_cast<int>(b); }
 
-// Line number in the events file of the first line of the playback stream.
-long g_firstStreamLine = 1;
+// Something other than a regular file is there (a directory, a device, a pipe): reading it may
+// never end and writing it may block.
+bool notRegularFile(const std::string& file) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
 
-// Line number in the events file of the stream line that starts at the given position.
-long fileLine(const std::stringstream& stream, std::streampos at) {
-  const std::string text = stream.str();
-  const std::size_t end = at < 0 ? text.size() : std::min(text.size(), static_cast<std::size_t>(at));
-  return g_firstStreamLine + static_cast<long>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+bool anythingAt(const std::string& file) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(file, ec));
 }
 
 }  // namespace
@@ -84,7 +88,8 @@ bool SDLRenderer::setupEventRecorder(bool& recordingEvents, bool& playingEvents,
     }
     recordingFileName = file;
     bool created = false;
-    if (std::ifstream(file).is_open()) {
+    // Looked at, not opened: opening a pipe would wait for a writer.
+    if (anythingAt(file)) {
       error = "Specified recording file '" + file + "' exists. Please move or delete the file.\n";
     } else if (!std::ofstream(file).is_open()) {
       error = "Specified recording file '" + file + "' could not be opened for writing.\n";
@@ -266,7 +271,8 @@ bool SDLRenderer::stopRecordingEvents(std::string* error) {
     ok = false;
     if (error != nullptr) *error = "While recording events to a file: " + released;
   }
-  std::ofstream file(recordingFileName, std::ios::trunc);
+  std::ofstream file;
+  if (!notRegularFile(recordingFileName)) file.open(recordingFileName, std::ios::trunc);
   if (!file.is_open()) {
     if (error != nullptr) {
       std::string text;
@@ -300,6 +306,10 @@ bool SDLRenderer::stopRecordingEvents(std::string* error) {
 bool SDLRenderer::readRecordedEvents(const std::string& fileName, std::string& error) {
   if (m_recordingEvents) {
     error = "Cannot read a recording while recording events";
+    return false;
+  }
+  if (notRegularFile(fileName)) {
+    error = "File '" + fileName + "' is not a regular file and cannot be played back.\n";
     return false;
   }
   std::ifstream file(fileName, std::ios::binary);
@@ -352,12 +362,15 @@ bool SDLRenderer::readRecordedEvents(const std::string& fileName, std::string& e
     std::ifstream again(fileName, std::ios::binary);
     std::string head(used < 0 ? 0 : static_cast<std::size_t>(used), '\0');
     again.read(head.data(), static_cast<std::streamsize>(head.size()));
-    g_firstStreamLine = 1 + static_cast<long>(std::count(head.begin(), head.end(), '\n'));
+    m_playbackLine = 1 + static_cast<long>(std::count(head.begin(), head.end(), '\n'));
   }
   m_playbackStream.str("");
   m_playbackStream.clear();
   m_playbackStream << file.rdbuf();
   m_playbackStream.clear();
+  // A last line without its newline is read like the others.
+  if (!m_playbackStream.str().empty() && m_playbackStream.str().back() != '\n') m_playbackStream << '\n';
+  m_playbackSizeLimit = largestWindowSize();
   return true;
 }
 
@@ -373,20 +386,19 @@ int SDLRenderer::nextRecordedFramePeek() {
 SDL_Event SDLRenderer::getNextRecordedEvent(bool& endOfStream) {
   SDL_Event e{};
   std::string line;
-  std::streampos at = 0;
+  long lineNumber = 0;
   while (true) {
-    at = m_playbackStream.tellg();
+    lineNumber = m_playbackLine;
     if (!std::getline(m_playbackStream, line)) {
-      if (m_playbackStream.eof()) {
-        endOfStream = true;
-      } else {
-        SRE_LOG_ERROR("Error getting line from m_playbackStream");
-      }
+      // Whatever stops the reading ends the stream: nothing after it could be read either.
+      if (!m_playbackStream.eof()) SRE_LOG_ERROR("Error getting line from m_playbackStream");
+      endOfStream = true;
       return SDL_Event{};
     }
+    ++m_playbackLine;
     if (line.empty() || line[0] != '#') break;
   }
-  const std::string where = " at line " + std::to_string(fileLine(m_playbackStream, at)) + " of the events file";
+  const std::string where = " at line " + std::to_string(lineNumber) + " of the events file";
   // A field outside the range of its event: the event is dropped.
   auto refuse = [&where](const char* field, long long value) {
     const std::string text = std::string("Field ") + field + " out of range (" + std::to_string(value) + ")" + where;
@@ -429,6 +441,14 @@ SDL_Event SDLRenderer::getNextRecordedEvent(bool& endOfStream) {
       in >> e.window.timestamp >> e.window.windowID;
       readBytes(e.window.event, e.window.padding1, e.window.padding2, e.window.padding3);
       in >> e.window.data1 >> e.window.data2;
+      if (in && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+                 e.window.event == SDL_WINDOWEVENT_RESTORED)) {
+        // A size the renderer cannot make (zero: SDL keeps the size).
+        for (int i = 0; i < 2; ++i) {
+          const Sint32 v = i == 0 ? e.window.data1 : e.window.data2;
+          if (v < 0 || v > m_playbackSizeLimit[i]) return refuse(i == 0 ? "window width" : "window height", v);
+        }
+      }
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "support/event_script.h"
 #include "support/gpu_fixture.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -371,6 +374,92 @@ TEST_F(Recorder, FatalReportSavesTheRecording) {
   std::vector<std::string> lines = readLines("fatal.txt");
   ASSERT_GE(lines.size(), kHeader.size() + 1);
   EXPECT_NE(lines[8].find("#text q"), std::string::npos);
+}
+
+// A file cut anywhere ends playback: its last line, with or without a newline, is played, and
+// nothing is logged.
+TEST_F(Recorder, PlaybackEndsAtTheEndOfAFileWithoutItsLastNewline) {
+  const std::string head = EventScript().text();
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> typed;
+  } cases[] = {
+      {"no last newline", head + "1 771 0 2 \"a\" #text\n2 771 0 2 \"b\" #text", {"a", "b"}},
+      {"cut inside a field", head + "1 771 0 2 \"a\" #text\n2 771 0", {"a"}},
+      {"cut inside the header", head.substr(0, head.size() - 10), {}},
+      {"a comment last", head + "1 771 0 2 \"a\" #text\n# end", {"a"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    other.clear();
+    std::ofstream("cut.txt", std::ios::binary | std::ios::trunc) << c.text;
+    LogCapture log;
+    ASSERT_TRUE(play("cut.txt")) << lastError;
+    runFrames(6);
+    EXPECT_FALSE(r().playingEvents());
+    std::vector<std::string> typed;
+    for (const Seen& seen : other)
+      if (seen.event.type == SDL_TEXTINPUT) typed.emplace_back(seen.event.text.text);
+    EXPECT_EQ(typed, c.typed);
+    // The line cut inside its fields is the one reading error; nothing repeats.
+    EXPECT_LE(log.messages(sre::LogType::Error).size(), 1u);
+  }
+}
+
+// What is no regular file is refused before it is opened: reading a device would never end and
+// opening a pipe would wait for good.
+TEST_F(Recorder, OnlyRegularFilesArePlayedOrRecordedInto) {
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  std::filesystem::create_directory("folder");
+  for (const char* file : {"/dev/zero", "pipe", "folder"}) {
+    SCOPED_TRACE(file);
+    EXPECT_FALSE(play(file));
+    EXPECT_EQ(lastError, std::string("File '") + file + "' is not a regular file and cannot be played back.\n");
+    EXPECT_FALSE(r().playingEvents());
+    EXPECT_FALSE(record(file));
+    EXPECT_EQ(lastError, std::string("Specified recording file '") + file + "' exists. Please move or delete the file.\n");
+    EXPECT_FALSE(r().recordingEvents());
+  }
+  // A recording whose file became a pipe meanwhile is not written, and stopping does not wait.
+  ASSERT_TRUE(record("later.txt"));
+  std::filesystem::remove("later.txt");
+  ASSERT_EQ(mkfifo("later.txt", 0600), 0);
+  std::string error;
+  EXPECT_FALSE(r().stopRecordingEvents(&error));
+  EXPECT_EQ(error, "File 'later.txt' could not be opened to writing events to playback file.\n");
+  EXPECT_FALSE(r().recordingEvents());
+}
+
+// A played size larger than the screen and the renderer can hold is dropped with its line; the
+// window keeps its size. Zero (maximize and restore) and a size that fits are played.
+TEST_F(Recorder, PlayedWindowSizesBeyondTheRendererAreRefused) {
+  const glm::ivec2 largest = r().largestWindowSize();
+  ASSERT_GT(largest.x, 0);
+  ASSERT_GT(largest.y, 0);
+  const auto before = r().getWindowSize();
+  std::string file = EventScript().text();
+  const std::size_t first = static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n')) + 1;
+  file += "1 512 0 2 6 0 0 0 100000 100000 #window event (size changed)\n";
+  file += "2 512 0 2 8 0 0 0 " + std::to_string(largest.x + 1) + " 10 #window event (maximized)\n";
+  file += "3 512 0 2 9 0 0 0 10 -5 #window event (restored)\n";
+  file += "4 512 0 2 9 0 0 0 0 0 #window event (restored)\n";
+  std::ofstream("sizes.txt", std::ios::binary) << file;
+  LogCapture log;
+  ASSERT_TRUE(play("sizes.txt")) << lastError;
+  runFrames(6);
+  const auto at = [first](std::size_t k) { return " at line " + std::to_string(first + k) + " of the events file"; };
+  EXPECT_EQ(log.messages(sre::LogType::Error),
+            (std::vector<std::string>{"Field window width out of range (100000)" + at(0),
+                                      "Field window width out of range (" + std::to_string(largest.x + 1) + ")" + at(1),
+                                      "Field window height out of range (-5)" + at(2)}));
+  EXPECT_EQ(r().getWindowSize(), before);
+
+  std::ofstream("fits.txt", std::ios::binary)
+      << EventScript().text() + "1 512 0 2 6 0 0 0 300 200 #window event (size changed)\n";
+  ASSERT_TRUE(play("fits.txt")) << lastError;
+  runFrames(4);
+  EXPECT_EQ(r().getWindowSize(), std::make_pair(300, 200));
 }
 
 }  // namespace
