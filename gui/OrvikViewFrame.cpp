@@ -309,9 +309,8 @@ void OrvikView::RunStoredORVIKCommand() {
   if (m_console == nullptr) return;
   m_console->ResetCoreErrorCount();
   CoreGate::QueuedCommands batch(coreGate());
-  // The commands' progress points show the box.
   if (m_storedCommands.size() >= 2) {
-    ShowProcessDialog(kCalculating, false);
+    ShowProcessDialog(kCalculating);
     m_processDialogShownByShell = true;
   }
   while (!m_storedCommands.empty()) {

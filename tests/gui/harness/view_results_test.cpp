@@ -65,7 +65,10 @@ TEST_F(ResultsHarness, WellInUniformFlowSolvedGriddedAndContouredFromTheSolveDia
   ASSERT_TRUE(stepUntil([&] { return aem::CORElfgrnotset() == 0 && busy.size() == 1 &&
                                      Access::storedCommands(view()).empty() &&
                                      !aem::app().console->InsideCore(); },
-                        600));
+                        600))
+      << busy.size() << " " << Access::storedCommands(view()).size() << " "
+      << aem::CORElfgrnotset() << " " << aem::app().console->InsideCore() << " "
+      << Access::messages(view()).size();
   step(5);
   EXPECT_TRUE(view().IsResultsMode());
   EXPECT_FALSE(popupOpen("Please Wait"));
@@ -142,25 +145,23 @@ TEST_F(ResultsHarness, SolveFromTheShortcutsInsideAModuleLeavesTheModulesFirst) 
   int solves = 0;
   for (const std::vector<std::string>& lines : cases) {
     const std::string name = lines.back();
-    // The lines typed one by one; the core is left waiting inside the module.
+    // The lines typed one by one; once the core waits inside the module, Solve is clicked from
+    // inside that wait.
     auto next = std::make_shared<std::size_t>(0);
-    eachUpdate([&console, lines, next] {
+    eachUpdate([this, &console, lines, next] {
       if (console.State() == aem::CoreState::Running) return false;
-      if (*next < lines.size()) console.SubmitInput(lines[(*next)++]);
-      return *next == lines.size();
+      if (*next < lines.size()) {
+        console.SubmitInput(lines[(*next)++]);
+        return false;
+      }
+      if (!aem::coreGate().WaitsForLine() || aem::coreGate().BetweenCommands()) return false;
+      const std::optional<ImRect> shortcuts = windowRect("Shortcuts");
+      if (!shortcuts) return false;
+      const auto [x, y] = shortcutsSolve(*shortcuts);
+      aem::COREgrclearminmax();
+      startPlaying(EventScript().click(x, y));
+      return true;
     });
-    ASSERT_TRUE(stepUntil([&] { return *next == lines.size() &&
-                                       aem::coreGate().WaitsForLine() &&
-                                       !aem::coreGate().BetweenCommands(); }, 200))
-        << name;
-    step(3);
-    ASSERT_TRUE(aem::coreGate().WaitsForLine() && !aem::coreGate().BetweenCommands()) << name;
-
-    const std::optional<ImRect> shortcuts = windowRect("Shortcuts");
-    ASSERT_TRUE(shortcuts) << name;
-    const auto [x, y] = shortcutsSolve(*shortcuts);
-    aem::COREgrclearminmax();
-    play(EventScript().click(x, y));
     ++solves;
     ASSERT_TRUE(stepUntil([&] { return countLines(consoleLog(), "iterate 0.05 3") == solves &&
                                        aem::CORElfgrnotset() == 0 &&
@@ -174,3 +175,4 @@ TEST_F(ResultsHarness, SolveFromTheShortcutsInsideAModuleLeavesTheModulesFirst) 
   }
   EXPECT_EQ(countLines(consoleLog(), "grid 100"), solves);
 }
+
