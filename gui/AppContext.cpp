@@ -72,6 +72,15 @@ void yieldFrame() {
 
 YieldCounts yieldCounts() { return detail::yieldPacing.counts; }
 
+double frameClock() { return now(); }
+
+// Such a frame's time leaves out the driver's work after it (the buffer swap): it only raises
+// the cost that the last progress frame measured whole.
+void noteFrameDrawn(double start, double end) {
+  detail::yieldPacing.frameCost = std::max(detail::yieldPacing.frameCost, end - start);
+  detail::yieldPacing.lastFrameEnd = end;
+}
+
 void requestFrames() {
   if (g_app.requestFrames) {
     g_app.requestFrames();

@@ -87,6 +87,10 @@ struct YieldCounts {
   long frames = 0;
 };
 YieldCounts yieldCounts();
+// The pacing's clock (seconds), and a frame drawn from start to end outside yieldFrame (the
+// loop's, a wait's): the next progress frame waits as after one of its own.
+double frameClock();
+void noteFrameDrawn(double start, double end);
 namespace detail {
 // The pacing of yieldFrame.
 struct YieldPacing {
@@ -94,7 +98,7 @@ struct YieldPacing {
   double frameCost = 0.0;
   YieldCounts counts;
 };
-// Written by yieldFrame only; read by yieldFrame and yieldCounts.
+// Written by yieldFrame and noteFrameDrawn; read by yieldFrame and yieldCounts.
 extern YieldPacing yieldPacing;
 }  // namespace detail
 // Minimal rendering draws the next frames too: something on the screen needs them (a focus

@@ -40,8 +40,10 @@
 //    only where `MayWaitForUser`: never inside a frame render (the canvas marks it), another
 //    wait or a line wait (there the box is queued and a question answers 2).
 // 6. The busy box (ESHOWGUIBUSY, ENDGUIBUSY, the console's "Calculating..." around a load, the
-//    view's run of the queued commands, `QueuedCommands`): frames drawn by drawFrame around the
-//    work, as 2; they do not start the queued commands again.
+//    view's run of the queued commands, `QueuedCommands`): before work without progress points
+//    (a load), frames drawn by drawFrame until the box shows, as 2; the core's busy phases and
+//    the queued commands show it in their progress frames. They do not start the queued
+//    commands again.
 // 7. An Idle frame's push leaves TRACE first: a Commands entry inside an Exchange.
 #pragma once
 

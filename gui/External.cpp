@@ -121,8 +121,9 @@ int EREADGUINUMBER(const int* codes, int n, double& value) {
 void ESHOWGUIERROR(const int* codes, int n) {
   if (app().setupDone) ShowUserMessage(text(codes, n), "Error");
 }
+// The core's busy phases have progress points: their paced frames show the box.
 void ESHOWGUIBUSY() {
-  if (OrvikView* v = readyView()) v->ShowProcessDialog("        Calculating...        ");
+  if (OrvikView* v = readyView()) v->ShowProcessDialog("        Calculating...        ", false);
 }
 void EFONTNOTSUPPORTED() { ShowUserMessage("The command <FONT> is no longer supported", "Error"); }
 void ETEXTLOGSIZENOTNEEDED() {

@@ -308,13 +308,15 @@ void OrvikView::ShowShortcuts() {
     ImGui::End();
     return;
   }
-  // As the dialogs' Apply: only with the core at rest.
+  // As the dialogs' Apply. Solve also from inside a module: the modules are left first.
   {
-    CoreWidgets widgets;
-    if (ImGui::Button("Solve") && widgets.allowed && m_solveDialog != nullptr)
-      m_solveDialog->Apply();
+    const bool solvable = SolveDialog::Requestable();
+    if (!solvable) ImGui::BeginDisabled();
+    if (ImGui::Button("Solve") && solvable && m_solveDialog != nullptr) m_solveDialog->Request();
+    if (!solvable) ImGui::EndDisabled();
     ImGuiDelayedTooltip("Solve the system of equations\n(equivalent to Solve Dialog Apply)");
     ImGui::SameLine();
+    CoreWidgets widgets;
     if (ImGui::Button("Grid") && widgets.allowed && m_gridDialog) m_gridDialog->CreateGrid();
     ImGuiDelayedTooltip("Create a grid (equivalent\nto Grid Dialog Apply)");
     if (!gAutomaticallyPlotAfterGrid) {

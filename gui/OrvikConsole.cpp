@@ -187,6 +187,11 @@ void OrvikConsole::LoadFileIntoORVIK(const std::string& path, std::function<void
   });
 }
 
+void OrvikConsole::RunWhenIdle(std::function<void()> request) {
+  if (Defer(request)) return;
+  Operation([&] { request(); });
+}
+
 void OrvikConsole::PassLongPath() {
   int codes[256];
   int n = 256;

@@ -44,6 +44,10 @@ class OrvikConsole {
   bool ExitTrace();  // true when TRACE was left
   void RepeatTraceCommand();
   void RestartTrace(const std::string& command);
+  // Runs request at once where the gate allows Commands; otherwise at the first Idle frame
+  // update, after a line wait inside a module has been ended so that the core climbs back to
+  // its main menu as typed RETURNs would.
+  void RunWhenIdle(std::function<void()> request);
 
   // What Enter in the input field does with the typed text.
   void SubmitInput(const std::string& text);

@@ -153,8 +153,12 @@ class OrvikView {
   void ShowMessages();
   void WaitForUser();
   void StopWaitingForUser();
-  void ShowProcessDialog(std::string_view text);
+  // The busy box "Please Wait". drawNow: frames until it is on the screen, for work without
+  // progress points; otherwise the work's paced progress frames show it (a short command draws
+  // none). A box still on the screen from the last busy phase is taken over, without frames.
+  void ShowProcessDialog(std::string_view text, bool drawNow = true);
   void ShowCalculating();
+  // The box closes in the loop's next frame.
   void ResumeAfterCore();
   void EndProcessDialog();
   void PrepareForAssert();

@@ -149,6 +149,12 @@ void OrvikView::FrameUpdate(float) {
 void OrvikView::FrameRender() {
   GraphicsWindow* graphics = app().graphics;
   if (graphics == nullptr || !m_camera) return;
+  // Every frame counts for the pacing of the core's progress frames: a command started just
+  // after one draws its first progress frame only when it lasts.
+  struct Paced {
+    double start = frameClock();
+    ~Paced() { noteFrameDrawn(start, frameClock()); }
+  } paced;
 
   // 1: the multisample target, rebuilt with the window size. Without a complete framebuffer
   // the frame is drawn without multisampling.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <imgui_internal.h>
+
 #include "gui/AppContext.h"
 #include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
@@ -35,6 +37,12 @@ bool nameOfTitle(std::string_view name, std::string_view title) {
   for (char c : rest)
     if (c < '0' || c > '9') return false;
   return true;
+}
+
+// The window was drawn, not only sized unseen, in the frame that ended last.
+bool drawnInLastFrame(const std::string& name) {
+  const ImGuiWindow* w = ImGui::FindWindowByName(name.c_str());
+  return w != nullptr && w->Active && !w->Hidden;
 }
 
 template <class... Seq>
@@ -251,16 +259,26 @@ void OrvikView::StopWaitingForUser() {
   coreGate().SetWaitsForUser(false);
 }
 
-void OrvikView::ShowProcessDialog(std::string_view text) {
+void OrvikView::ShowProcessDialog(std::string_view text, bool drawNow) {
   if (m_processDialogOpen || !initializedOrvik || m_processDialogShownByShell) return;
   m_processDialogOpen = true;
-  UserMessage(text, "Please Wait", true, false, false, &m_processDialogOpen);
   std::string error;
   if (!m_renderer->processKeyPressedAndMouseDownEvents(&error)) std::cerr << error << std::endl;
   m_renderer->setPausePlayingEvents(true);
   m_renderer->setPauseRecordingEvents(true);
-  // The popup is on the screen before the work starts.
-  for (int i = 0; i < 10; ++i) drawFrame();
+  // The box of the last busy phase, not yet closed, stays for this one.
+  if (!m_messageShowPtr.empty() && m_messageShowPtr.front() == &m_processDialogOpen) {
+    m_message.front() = text;
+    return;
+  }
+  UserMessage(text, "Please Wait", true, false, false, &m_processDialogOpen);
+  if (!drawNow) return;
+  // On the screen before the work starts: frames until it has been drawn (it takes its size
+  // unseen in its first frame), at most kPopupFrames.
+  for (int i = 0; i < kPopupFrames; ++i) {
+    drawFrame();
+    if (!m_messageName.empty() && drawnInLastFrame(m_messageName.front())) break;
+  }
 }
 
 void OrvikView::ShowCalculating() {
@@ -268,13 +286,14 @@ void OrvikView::ShowCalculating() {
   m_processDialogShownByShell = true;
 }
 
+// The box goes off the screen in the loop's next frame: the core goes on without waiting for
+// it (its next line read, or the frame update the command returns to).
 void OrvikView::ResumeAfterCore() {
   if (!initializedOrvik || m_processDialogShownByShell) return;
   m_processDialogOpen = false;
   m_renderer->setPausePlayingEvents(false);
   m_renderer->setPauseRecordingEvents(false);
-  drawFrame();
-  drawFrame();
+  requestFrames();
 }
 
 void OrvikView::EndProcessDialog() {
@@ -284,8 +303,7 @@ void OrvikView::EndProcessDialog() {
     m_processDialogOpen = false;
     m_renderer->setPausePlayingEvents(false);
     m_renderer->setPauseRecordingEvents(false);
-    drawFrame();
-    drawFrame();
+    requestFrames();
   }
   COREplbell();
 }

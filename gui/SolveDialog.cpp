@@ -11,6 +11,7 @@
 #include "gui/GuiAssert.h"
 #include "gui/ImGuiMisc.h"
 #include "gui/MessageBoxes.h"
+#include "gui/OrvikConsole.h"
 #include "gui/OrvikView.h"
 #include "gui/TextUtil.h"
 #include "sre/imgui_sre.h"
@@ -45,6 +46,22 @@ bool SolveDialog::Apply() {
   return true;
 }
 
+bool SolveDialog::Requestable() {
+  return coreGate().Allows(GateUse::Model) || coreGate().WaitsForLine();
+}
+
+bool SolveDialog::Request() {
+  OrvikConsole* console = app().console;
+  if (console != nullptr && (console->SectionMode() || console->CursorOff())) {
+    ShowUserMessage("Cannot solve while in section mode.", "Error");
+    return false;
+  }
+  if (coreGate().Allows(GateUse::Model)) return Apply();
+  if (console == nullptr || !coreGate().WaitsForLine()) return false;
+  console->RunWhenIdle([this] { Apply(); });
+  return true;
+}
+
 void SolveDialog::Show(bool* open) {
   ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), ImVec2(ImGuiWidthInChars(42.4f), 1.0e6f));
   ImGuiPlaceBesideToolkit(m_reposition);
@@ -61,8 +78,8 @@ void SolveDialog::Show(bool* open) {
   ImGui::Separator();
   ImGui::Checkbox("Reset Matrix Before Solving", &m_resetMatrix);
   ImGui::Separator();
-  // The solve check reads the model: only with the core at rest.
-  ImGuiApplyOkClose(open, [this] { return Apply(); }, coreGate().Allows(GateUse::Model));
+  // The solve check reads the model: at rest, or once a module's line wait has been left.
+  ImGuiApplyOkClose(open, [this] { return Request(); }, Requestable());
   ImGui::End();
 }
 

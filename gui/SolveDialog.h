@@ -1,7 +1,8 @@
 // The Solve dialog: the solution accuracy, the maximum number of iterations and whether the
 // matrix is reset first. Apply checks that every layer has aquifer properties and a reference
 // point and queues "zsolve " or "iterate " with the two numbers; the grid and the switch to
-// Results mode may follow at once (the view's settings). One instance, made at set-up.
+// Results mode may follow at once (the view's settings). Its buttons and the Shortcuts' Solve
+// go through Request, which also works from inside a module. One instance, made at set-up.
 #pragma once
 
 #include <memory>
@@ -19,6 +20,12 @@ class SolveDialog {
   void Show(bool* open);
   // True when a command was queued; otherwise an "Error" box names the first layer not set up.
   bool Apply();
+  // Apply from a button: at once with the core at rest; with the console waiting for a line
+  // inside a module, once the core has left the modules (as typed RETURNs would) and is Idle.
+  // In section mode an "Error" box says why nothing runs. True when Apply ran or will run.
+  bool Request();
+  // Whether Request can act now: the core at rest or waiting for a line.
+  static bool Requestable();
   void RequestRelayout() { m_reposition = true; }
 
   // The command Apply queues with the current settings.

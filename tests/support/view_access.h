@@ -80,6 +80,7 @@ struct OrvikViewTestAccess {
   static bool& showLayerPanel(OrvikView& v) { return v.m_showLayerPanel; }
   static bool& showGridDialog(OrvikView& v) { return v.m_showGridDialog; }
   static bool& showPlotDialog(OrvikView& v) { return v.m_showPlotDialog; }
+  static bool& gridCreated(OrvikView& v) { return v.m_gridCreated; }
   // Menus, settings and the basemap.
   static SolveDialog*& solveDialog(OrvikView& v) { return v.m_solveDialog; }
   static std::shared_ptr<PlotDialog>& plotDialog(OrvikView& v) { return v.m_plotDialog; }

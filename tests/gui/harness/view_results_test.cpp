@@ -1,7 +1,8 @@
 // A model typed into the console is solved from the Solve dialog: the solve and the grid run in
 // the next frame under "Please Wait", the view switches to Results mode and contours the head
-// grid, which the grid store keeps in C1L1B1.grd.
+// grid, which the grid store keeps in C1L1B1.grd. The Shortcuts' Solve works from inside a module.
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/output/gridstore.h"
 #include "core/shell/entry.h"
 #include "gui/AppContext.h"
+#include "gui/CoreGate.h"
 #include "gui/CoreRoutines.h"
 #include "gui/OrvikConsole.h"
 #include "gui/PlotDialog.h"
@@ -63,7 +65,10 @@ TEST_F(ResultsHarness, WellInUniformFlowSolvedGriddedAndContouredFromTheSolveDia
   ASSERT_TRUE(stepUntil([&] { return aem::CORElfgrnotset() == 0 && busy.size() == 1 &&
                                      Access::storedCommands(view()).empty() &&
                                      !aem::app().console->InsideCore(); },
-                        600));
+                        600))
+      << busy.size() << " " << Access::storedCommands(view()).size() << " "
+      << aem::CORElfgrnotset() << " " << aem::app().console->InsideCore() << " "
+      << Access::messages(view()).size();
   step(5);
   EXPECT_TRUE(view().IsResultsMode());
   EXPECT_FALSE(popupOpen("Please Wait"));
@@ -106,3 +111,68 @@ TEST_F(ResultsHarness, WellInUniformFlowSolvedGriddedAndContouredFromTheSolveDia
   EXPECT_NEAR(gridValue(-100, 0), 26.74297, 1e-4);
   EXPECT_NEAR(gridValue(0, 100), 25.74297, 1e-4);
 }
+
+namespace {
+
+// The Shortcuts window's "Solve" button: the first of its first row.
+std::pair<int, int> shortcutsSolve(const ImRect& shortcuts) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  return {static_cast<int>(shortcuts.Min.x + style.WindowPadding.x + 8),
+          static_cast<int>(shortcuts.Min.y + ImGui::GetFrameHeight() + style.WindowPadding.y +
+                           ImGui::GetFrameHeight() / 2)};
+}
+
+int countLines(const std::vector<std::string>& log, const std::string& line) {
+  int n = 0;
+  for (const std::string& l : log) n += l == line ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+// Solve from the Shortcuts while the console waits inside a module: the core leaves the modules
+// as typed RETURNs would, then the model is solved and gridded; each case one module deeper or
+// another module, in one program run.
+TEST_F(ResultsHarness, SolveFromTheShortcutsInsideAModuleLeavesTheModulesFirst) {
+  start();
+  step(3);
+  typeLines({"fitw off", "wind -200 -200 200 200", "aqui", "perm 10", "thic 10", "base 0",
+             "retu", "refe", "1000 0 20", "retu", "give", "unif 1 0", "retu", "well", "head",
+             "0 0 15 0.3", "retu"});
+  aem::OrvikConsole& console = *aem::app().console;
+  const std::vector<std::vector<std::string>> cases = {
+      {"well"}, {"well", "head"}, {"line", "give"}, {"aqui"}, {"grid"}};
+  int solves = 0;
+  for (const std::vector<std::string>& lines : cases) {
+    const std::string name = lines.back();
+    // The lines typed one by one; once the core waits inside the module, Solve is clicked from
+    // inside that wait.
+    auto next = std::make_shared<std::size_t>(0);
+    eachUpdate([this, &console, lines, next] {
+      if (console.State() == aem::CoreState::Running) return false;
+      if (*next < lines.size()) {
+        console.SubmitInput(lines[(*next)++]);
+        return false;
+      }
+      if (!aem::coreGate().WaitsForLine() || aem::coreGate().BetweenCommands()) return false;
+      const std::optional<ImRect> shortcuts = windowRect("Shortcuts");
+      if (!shortcuts) return false;
+      const auto [x, y] = shortcutsSolve(*shortcuts);
+      aem::COREgrclearminmax();
+      startPlaying(EventScript().click(x, y));
+      return true;
+    });
+    ++solves;
+    ASSERT_TRUE(stepUntil([&] { return countLines(consoleLog(), "iterate 0.05 3") == solves &&
+                                       aem::CORElfgrnotset() == 0 &&
+                                       Access::storedCommands(view()).empty() &&
+                                       !console.InsideCore(); },
+                          600))
+        << name;
+    step(3);
+    EXPECT_FALSE(console.InsideCore()) << name;
+    EXPECT_TRUE(Access::messages(view()).empty()) << name;
+  }
+  EXPECT_EQ(countLines(consoleLog(), "grid 100"), solves);
+}
+
