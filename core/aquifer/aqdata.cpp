@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/bnstore.h"
@@ -18,7 +19,7 @@ namespace core {
 
 using namespace detail::aqdata;
 
-AqData AQDATA;
+AqData AQDATA{kZeroStorage};
 
 namespace {
 
@@ -30,51 +31,27 @@ constexpr double kStartTol = 1e-5;
 }  // namespace
 
 namespace detail::aqdata {
-// In place: the block is too large for a temporary.
-void startValues(AqData& a) {
+// The start values that are not zero.
+void startNonZero(AqData& a) {
   a.NLAYERS = 1;
   for (int j = 0; j <= MAXAQLAYERS; ++j) {
     a.KLAYER[j] = kStartK;
     a.HLAYER[j] = kStartH;
     a.PORLAYER[j] = kStartPor;
     a.BLAYER[j] = -11.0 * (j - 1) + 0.0;  // + 0.0: layer 1 gets 0, not -0
-    a.LAYERSET[j] = LFALSE;
   }
   std::fill(std::begin(a.SEPTHICK), std::end(a.SEPTHICK), 1.0);
   a.SEPPOROSITY = static_cast<double>(0.3f);
   a.AQTOL = kStartTol;
-  a.NAQPOLY = 0;
-  std::fill(std::begin(a.AQPOLYBN), std::end(a.AQPOLYBN), 0);
-  std::fill(std::begin(a.AQPOLYLAYER), std::end(a.AQPOLYLAYER), 0);
-  std::fill(std::begin(a.AQPOLYK), std::end(a.AQPOLYK), 0.0);
-  std::fill(std::begin(a.AQPOLYH), std::end(a.AQPOLYH), 0.0);
-  std::fill(std::begin(a.AQPOLYB), std::end(a.AQPOLYB), 0.0);
-  std::fill(std::begin(a.AQPOLYPOR), std::end(a.AQPOLYPOR), 0.0);
-  std::fill(std::begin(a.AQPOLYPARENT), std::end(a.AQPOLYPARENT), 0);
-  std::fill(std::begin(a.AQPOLYDEPTH), std::end(a.AQPOLYDEPTH), 0);
-  a.AQMAXDEPTH = 0;
-  std::fill(std::begin(a.AQPOLYCONST), std::end(a.AQPOLYCONST), 0.0);
-  std::fill(std::begin(a.AQPOLYREFPOS), std::end(a.AQPOLYREFPOS), cdouble{});
-  std::fill(std::begin(a.AQPOLYNDATA), std::end(a.AQPOLYNDATA), 0);
-  for (auto& row : a.AQPOLYDATA) std::fill(std::begin(row), std::end(row), 0);
-  a.AQTOTALSIDES = 0;
-  a.AQPOLYCOUNT = 0;
-  a.AQCURPOLY = 0;
   a.AQCONSTON = LTRUE;
-  a.AQTREESTALE = LFALSE;
-  a.NAQDATA = 0;
-  std::fill(std::begin(a.NAQDATAKIND), std::end(a.NAQDATAKIND), 0);
-  std::fill(std::begin(a.AQDATAKIND), std::end(a.AQDATAKIND), 0);
-  std::fill(std::begin(a.AQDATALAYER), std::end(a.AQDATALAYER), 0);
   std::fill(std::begin(a.AQDATAPOLY), std::end(a.AQDATAPOLY), 1);
-  std::fill(std::begin(a.AQDATAVALUE), std::end(a.AQDATAVALUE), 0.0);
-  std::fill(std::begin(a.AQDATAPOS), std::end(a.AQDATAPOS), cdouble{});
   for (auto& label : a.AQDATALABEL) label.blank();
-  for (auto& row : a.AQKINDCOUNT) std::fill(std::begin(row), std::end(row), 0);
-  for (auto& layer : a.AQKINDLIST)
-    for (auto& row : layer) std::fill(std::begin(row), std::end(row), 0);
-  a.AQCHANGED = LFALSE;
-  a.AQCHANGEDCOUNT = 0;
+}
+
+// In place: the block is too large for a temporary. Every other field starts at zero.
+void startValues(AqData& a) {
+  std::memset(static_cast<void*>(&a), 0, sizeof a);
+  startNonZero(a);
 }
 InsideCache g_inside;
 }  // namespace detail::aqdata
@@ -121,6 +98,7 @@ void sendError(std::initializer_list<std::string_view> lines) { writeLines(3, li
 }  // namespace
 
 AqData::AqData() { startValues(*this); }
+AqData::AqData(ZeroStorage) { startNonZero(*this); }
 
 bool aqInsidePoly(const cdouble& z, int c) {
   const AqData& a = AQDATA;

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "core/numerics/cmap.h"
+#include "core/shell/zerostart.h"
 #include "core/shell/text.h"
 
 namespace core {
@@ -75,6 +76,7 @@ struct AqData {
   std::int32_t AQCHANGEDCOUNT;
 
   AqData();
+  explicit AqData(ZeroStorage);  // the static table (core/shell/zerostart.h)
 };
 // Written by AQUIFER, the GUI, the resets and the files; read by heads, elements, checks, tracer.
 extern AqData AQDATA;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,7 @@ namespace core {
 
 using namespace detail::aqmhead;
 
-AqMheadData AQMHEADDATA;
+AqMheadData AQMHEADDATA{kZeroStorage};
 
 namespace {
 
@@ -33,23 +34,10 @@ constexpr int kDelta = 13;
 }  // namespace
 
 namespace detail::aqmhead {
+// Every field starts at zero but the blank labels.
 void startValues(AqMheadData& m) {
-  m.NMH = 0;
-  m.NMHPOLY = 0;
-  std::fill(std::begin(m.MHLAYERCOUNT), std::end(m.MHLAYERCOUNT), 0);
-  for (auto& list : m.MHLIST) std::fill(std::begin(list), std::end(list), 0);
-  std::fill(std::begin(m.MHPOLY), std::end(m.MHPOLY), 0);
-  std::fill(std::begin(m.MHPOS), std::end(m.MHPOS), cdouble{});
-  std::fill(std::begin(m.MHHEAD), std::end(m.MHHEAD), 0.0);
-  std::fill(std::begin(m.MHDELTA), std::end(m.MHDELTA), 0.0);
+  std::memset(static_cast<void*>(&m), 0, sizeof m);
   for (auto& label : m.MHLABEL) label.blank();
-  std::fill(std::begin(m.MHCOEF), std::end(m.MHCOEF), 0.0);
-  std::fill(std::begin(m.MHPOLYBN), std::end(m.MHPOLYBN), 0);
-  std::fill(std::begin(m.MHPOLYLAYER), std::end(m.MHPOLYLAYER), 0);
-  std::fill(std::begin(m.MHPOLYCONST), std::end(m.MHPOLYCONST), 0.0);
-  std::fill(std::begin(m.MHPOLYNPT), std::end(m.MHPOLYNPT), 0);
-  for (auto& list : m.MHPOLYLIST) std::fill(std::begin(list), std::end(list), 0);
-  m.MHSHAPE = 0.0;
 }
 }  // namespace detail::aqmhead
 
@@ -155,6 +143,9 @@ bool fitPolygon(int k, std::span<double> work, std::span<double> row, std::span<
 }  // namespace
 
 AqMheadData::AqMheadData() { startValues(*this); }
+AqMheadData::AqMheadData(ZeroStorage) {
+  for (auto& label : MHLABEL) label.blank();
+}
 
 int AQMHEADINPUT(int layer, int bnPoly, double& delta) {
   AqMheadData& m = AQMHEADDATA;

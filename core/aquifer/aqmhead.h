@@ -12,6 +12,7 @@
 
 #include "core/numerics/cmap.h"
 #include "core/shell/text.h"
+#include "core/shell/zerostart.h"
 
 namespace core {
 
@@ -38,6 +39,7 @@ struct AqMheadData {
   double MHSHAPE;  // shape parameter s; no command sets it
 
   AqMheadData();
+  explicit AqMheadData(ZeroStorage);  // the static table (core/shell/zerostart.h)
 };
 // Written by the measured-head input and fit, resets and files; read by its potential and layout.
 extern AqMheadData AQMHEADDATA;

@@ -359,6 +359,7 @@ void AQMAKEDOUBLETS(int order, int overspec) {
   const AqData& a = AQDATA;
   SOCHANGED();
   DBRESET();
+  const DbLimitOnce oneMessage;  // a full table refuses the rest with one message
   const int n = std::min<int>(a.NLAYERS, MAXAQLAYERS);
   for (int j = 1; j <= n; ++j)
     for (int c = 1; c <= a.NAQPOLY; ++c)

@@ -13,7 +13,7 @@
 
 namespace core {
 
-BnSideStore BNSIDESTORE{};
+constinit BnSideStore BNSIDESTORE{};
 
 namespace {
 

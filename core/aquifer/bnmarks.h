@@ -21,11 +21,11 @@ inline constexpr int MAXBNGSIDES = 5000;  // sides in all groups
 
 // Entries are indexed from 1.
 struct BnSideStore {
-  std::int32_t NBNGROUPS;                                // groups in use
-  std::int32_t NBNGSIDES[MAXBNGROUPS + 1];               // [g] sides of group g
-  cdouble ZBNSSTART[MAXBNGSIDES + 1];                    // [t] start of stored side t
-  cdouble ZBNSEND[MAXBNGSIDES + 1];                      // [t] end of stored side t
-  std::int32_t IBNGSIDE[MAXBNGROUPS + 1][MAXBNGSIDES + 1];  // [g][i] store index of side i
+  std::int32_t NBNGROUPS{};                              // groups in use
+  std::int32_t NBNGSIDES[MAXBNGROUPS + 1]{};             // [g] sides of group g
+  cdouble ZBNSSTART[MAXBNGSIDES + 1]{};                  // [t] start of stored side t
+  cdouble ZBNSEND[MAXBNGSIDES + 1]{};                    // [t] end of stored side t
+  std::int32_t IBNGSIDE[MAXBNGROUPS + 1][MAXBNGSIDES + 1]{};  // [g][i] store index of side i
 };
 // Written by BNINITSIDES, BNADDSIDE and the solution file; read by the side lookups and the files.
 extern BnSideStore BNSIDESTORE;

@@ -18,7 +18,7 @@
 
 namespace core {
 
-BnStore BNSTORE;
+constinit BnStore BNSTORE;
 BnState BNSTATE;
 
 BnState::BnState() { std::memset(BNKEYPOOL, ' ', sizeof BNKEYPOOL); }
@@ -109,6 +109,7 @@ void BNADDPOLYGON(const cdouble* nodes, int n, const int* codes, int nk) {
   b.NBNSIDES[p] = n;
   for (int j = 1; j <= n; ++j) {
     b.ZBNNODE[b.NBNNODES + j] = b.ZBNWORK[j];
+    b.CBNLABEL[b.NBNNODES + j].blank();
     b.IBNNODE[p][j] = b.NBNNODES + j;
   }
   b.NBNNODES += n;

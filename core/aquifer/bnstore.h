@@ -23,20 +23,20 @@ inline constexpr int BNKEYPOOLLEN = 82500;  // 2500 keys of 32 characters, each 
 inline constexpr int MAXBNKEY = 32;         // characters of one key
 
 struct BnStore {
-  std::int32_t NBNNODES;                              // nodes held (0..MAXBNNODES)
-  std::int32_t IBNSELECT;                             // polygon selected in the POLYGON module
-  std::int32_t NBNPOLY;                               // polygons (0..MAXBNPOLY)
-  std::int32_t NBNSIDES[MAXBNPOLY + 1];               // [p] nodes (= sides) of polygon p
-  cdouble ZBNNODE[MAXBNNODES + 1];                    // [store index] node coordinates
-  LabelText CBNLABEL[MAXBNNODES + 1];                 // [store index] node label, blank if none
-  std::int32_t IBNNODE[MAXBNPOLY + 1][MAXBNSIDES + 1];  // [p][j] store index of node j of p
-  double RBNSIDELEN[MAXBNNODES + 1];                  // [store index] side from this node on
-  double RBNANGLE[MAXBNNODES + 1];                    // [store index] interior angle (radians)
-  double RBNPERIM[MAXBNPOLY + 1];                     // [p]
-  double RBNAREA[MAXBNPOLY + 1];                      // [p] positive area
-  double RBNXMIN[MAXBNPOLY + 1], RBNYMIN[MAXBNPOLY + 1];  // [p] bounding box
-  double RBNXMAX[MAXBNPOLY + 1], RBNYMAX[MAXBNPOLY + 1];
-  cdouble ZBNWORK[MAXBNSIDES + 2];                    // [1..n+1] polygon being completed
+  std::int32_t NBNNODES{};                            // nodes held (0..MAXBNNODES)
+  std::int32_t IBNSELECT{};                           // polygon selected in the POLYGON module
+  std::int32_t NBNPOLY{};                             // polygons (0..MAXBNPOLY)
+  std::int32_t NBNSIDES[MAXBNPOLY + 1]{};             // [p] nodes (= sides) of polygon p
+  cdouble ZBNNODE[MAXBNNODES + 1]{};                  // [store index] node coordinates
+  SlotLabel CBNLABEL[MAXBNNODES + 1]{};               // [store index] node label, blank if none
+  std::int32_t IBNNODE[MAXBNPOLY + 1][MAXBNSIDES + 1]{};  // [p][j] store index of node j of p
+  double RBNSIDELEN[MAXBNNODES + 1]{};                // [store index] side from this node on
+  double RBNANGLE[MAXBNNODES + 1]{};                  // [store index] interior angle (radians)
+  double RBNPERIM[MAXBNPOLY + 1]{};                   // [p]
+  double RBNAREA[MAXBNPOLY + 1]{};                    // [p] positive area
+  double RBNXMIN[MAXBNPOLY + 1]{}, RBNYMIN[MAXBNPOLY + 1]{};  // [p] bounding box
+  double RBNXMAX[MAXBNPOLY + 1]{}, RBNYMAX[MAXBNPOLY + 1]{};
+  cdouble ZBNWORK[MAXBNSIDES + 2]{};                  // [1..n+1] polygon being completed
 };
 // Written by POLYGON, the GUI, the boxes, resets and files; read by polygon tests, marks, check.
 extern BnStore BNSTORE;

@@ -48,7 +48,7 @@ void resetBnMarksForTest() { BNSIDESTORE = BnSideStore{}; }
 
 void resetBnStoreForTest() {
   BnStore& b = BNSTORE;
-  for (int k = 1; k <= MAXBNNODES; ++k) b.CBNLABEL[k].blank();
+  for (int k = 0; k <= MAXBNNODES; ++k) b.CBNLABEL[k].clear();  // as at start
   b.NBNNODES = b.IBNSELECT = b.NBNPOLY = 0;
   std::fill(std::begin(b.NBNSIDES), std::end(b.NBNSIDES), 0);
   std::fill(std::begin(b.ZBNNODE), std::end(b.ZBNNODE), cdouble{});

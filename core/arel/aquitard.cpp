@@ -16,7 +16,7 @@ namespace core {
 
 using namespace detail::aquitard;
 
-AtData ATDATA;
+constinit AtData ATDATA;
 AtSwitches ATSWITCH;
 
 namespace {

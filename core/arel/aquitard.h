@@ -61,7 +61,7 @@ struct AtData {
   // an entry, so the entry's ATCONST alone cannot serve them all.
   double ATGCONST[MAXATPT + 1] = {};
   double ATDELTA[MAXATPT + 1] = {};
-  LabelText ATLABEL[MAXATPT + 1];
+  SlotLabel ATLABEL[MAXATPT + 1];
   std::int32_t ATMRNLEV[MAXATPT + 1] = {}, ATMROFF[MAXATPT + 1] = {};
   std::int32_t ATMHNLEV[MAXATPT + 1] = {}, ATMHOFF[MAXATPT + 1] = {};
 

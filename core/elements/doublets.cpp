@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <cstdio>
 #include <cstring>
 #include <cstdint>
 #include <iterator>
@@ -19,19 +18,16 @@
 #include "core/shell/fileio.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/shell/modelcounter.h"
+#include "core/shell/printkey.h"
 #include "core/solver/solver.h"
 
 namespace core {
 
 using namespace detail::doublets;
 
-DbData::DbData()
-    : DBZ1{}, DBZ2{}, DBLEN{}, DBORDER{}, DBOVER{}, DBNCP{}, DBLAYER{}, NDB(0), NDBLAYER{},
-      DBTOL(1e-6), DBFARR(1.5), DBTERMS(200), DBMINTERMS(5), DBTOL2(0.0), LDBCHANGED(LFALSE),
-      NDBCHANGED(0) {}
-
-DbData DBDATA;
-DbArrays DBARRAYS{};
+constinit DbData DBDATA;
+constinit DbArrays DBARRAYS{};
 
 namespace {
 
@@ -42,6 +38,13 @@ bool validIndex(int i) { return i >= 1 && i <= DBDATA.NDB && i <= MAXDB; }
 }  // namespace
 
 namespace detail::doublets {
+// Slots 1..g_slotsUsed may differ from a reset's slot in their table fields (all of them at
+// start, when the control points are 0 rather than 2), slots 1..g_coefsUsed in their
+// coefficients: a stored slot starts cleared, and coefficients are written by the preparation,
+// the expansion after a solve or a test, and solution files.
+int g_slotsUsed = MAXDB;
+int g_coefsUsed = 0;
+
 void clearSlot(int i) {
   DbArrays& a = DBARRAYS;
   for (int k = 0; k <= MAXDBORDER; ++k) a.DBA[i][k] = a.DBP[i][k] = 0.0;
@@ -169,6 +172,8 @@ int dbStore(int layer, const cdouble& z1, const cdouble& z2, int order, int over
     return 0;
   }
   const int i = ++d.NDB;
+  g_slotsUsed = std::max(g_slotsUsed, i);
+  slotStored(i);
   d.DBZ1[i] = z1;
   d.DBZ2[i] = z2;
   d.DBLEN[i] = segmentLength(z1, z2);
@@ -211,12 +216,17 @@ void DBSETCHANGED(LOGICAL flag) {
 
 void DBRESETGUI() {
   DbData& d = DBDATA;
+  const int used = std::clamp(std::max(g_slotsUsed, d.NDB), 0, MAXDB);
   d.NDB = 0;
   for (int l = 0; l <= MAXDBLAYERS; ++l) d.NDBLAYER[l] = 0;
-  for (int i = 1; i <= MAXDB; ++i) {
-    d.DBNCP[i] = 2;
-    clearSlot(i);
-  }
+  for (int i = 1; i <= used; ++i) d.DBNCP[i] = 2;
+  for (int i = 1; i <= g_coefsUsed; ++i) clearSlot(i);
+  g_slotsUsed = g_coefsUsed = 0;  // every slot is as a reset leaves it
+}
+
+void dbSlotsUsed(int n) {
+  g_slotsUsed = std::clamp(std::max(g_slotsUsed, n), 0, MAXDB);
+  g_coefsUsed = std::clamp(std::max(g_coefsUsed, n), 0, MAXDB);
 }
 
 void DBCOUNTLAYER() {
@@ -330,6 +340,7 @@ void dbPrepareOne(int i) {
   if (!validIndex(i)) return;
   const DbData& d = DBDATA;
   DbArrays& a = DBARRAYS;
+  g_coefsUsed = std::max(g_coefsUsed, i);
   const int layer = d.DBLAYER[i];
   const cdouble z1 = d.DBZ1[i], z2 = d.DBZ2[i];
   double* s = a.DBSIDE[i];
@@ -369,6 +380,7 @@ void DBPREPARE() {
 void DBEXPAND() {
   const DbData& d = DBDATA;
   DbArrays& a = DBARRAYS;
+  g_coefsUsed = MAXDB;  // the coefficients it expands may have been written in any slot
   for (int i = 1; i <= d.NDB; ++i) {
     const int m = std::clamp<int>(d.DBORDER[i], 1, MAXDBORDER);
     ensureTables(m);
@@ -416,45 +428,65 @@ void DBZERO() {
 
 namespace {
 
-// The end points of the stored doublets by their texts, as LFSAMER8 compares two numbers: two
-// doublets are the same when the texts of their four coordinates are (ends in either order).
-// Each keyed slot remembers the bits it was keyed from; a look-up first checks them and keys
-// again from scratch when a slot changed or went, so the index follows every writer of the
-// table. Open addressing over the doublet numbers, fixed storage.
-constexpr int kTextSize = 32;
+// The stored doublets by the print keys of their four coordinates (core/shell/printkey.h): two
+// doublets are the same when the keys are, ends in either order, as LFSAMEPAIRR8 compares. Each
+// stored doublet is keyed once. The index follows the table's other writers (solution files,
+// restores): a changed model counter checks every keyed slot against the bits it was keyed from,
+// a shorter table keys again from scratch, and a hit whose slot changed does both.
+// Open addressing over the doublet numbers, fixed storage.
 constexpr int kHashSize = 8192;  // a power of two above 2 * MAXDB
 static_assert(kHashSize > 2 * MAXDB);
 
-using CoordText = char[kTextSize];
+struct PointKeys {
+  PrintKey c[4];  // x1 y1 x2 y2
+};
 
 struct DbIndex {
   double bits[MAXDB + 1][4];
-  CoordText text[MAXDB + 1][4];
+  PointKeys keys[MAXDB + 1];
   std::int32_t table[kHashSize];  // doublet numbers, 0 empty
   int keyed;                      // doublets 1..keyed are in the table
+  std::uint64_t stamp;            // model counter when the keyed slots were last checked
 };
 
-// Written by the index's sync and clear; read by the doublet lookups.
+// Written by the index's sync, the store and clear; read by the doublet lookups.
 DbIndex g_dbIndex{};
 
-void coordTexts(CoordText* out, const cdouble& p, const cdouble& q) {
-  const double v[4] = {p.real(), p.imag(), q.real(), q.imag()};
-  for (int c = 0; c < 4; ++c) std::snprintf(out[c], kTextSize, "%.15le", v[c]);
+PointKeys keysOf(const cdouble& p, const cdouble& q) {
+  return {{printKey(p.real()), printKey(p.imag()), printKey(q.real()), printKey(q.imag())}};
 }
 
-std::uint32_t textHash(const CoordText* t) {
-  std::uint32_t h = 2166136261u;
-  for (int c = 0; c < 4; ++c) {
-    for (const char* s = t[c]; *s != 0; ++s) h = (h ^ static_cast<unsigned char>(*s)) * 16777619u;
-    h = (h ^ 0x7cu) * 16777619u;
-  }
-  return h;
+std::uint32_t keyHash(const PointKeys& k) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const PrintKey& c : k.c)
+    for (std::uint64_t v : {c.digits, static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+                                          c.exponent)) << 8 | c.kind}) {
+      h ^= v;
+      h *= 1099511628211ull;
+      h ^= h >> 29;
+    }
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
-bool sameTexts(const CoordText* a, const CoordText* b) {
-  for (int c = 0; c < 4; ++c)
-    if (std::strcmp(a[c], b[c]) != 0) return false;
-  return true;
+bool sameBits(const DbIndex& x, int i) {
+  const DbData& d = DBDATA;
+  const double bits[4] = {d.DBZ1[i].real(), d.DBZ1[i].imag(), d.DBZ2[i].real(),
+                          d.DBZ2[i].imag()};
+  return std::memcmp(bits, x.bits[i], sizeof bits) == 0;
+}
+
+// Keys doublet keyed + 1.
+void keyNext() {
+  const DbData& d = DBDATA;
+  DbIndex& x = g_dbIndex;
+  const int i = ++x.keyed;
+  const double bits[4] = {d.DBZ1[i].real(), d.DBZ1[i].imag(), d.DBZ2[i].real(),
+                          d.DBZ2[i].imag()};
+  std::memcpy(x.bits[i], bits, sizeof bits);
+  x.keys[i] = keysOf(d.DBZ1[i], d.DBZ2[i]);
+  std::uint32_t h = keyHash(x.keys[i]) & (kHashSize - 1);
+  while (x.table[h] != 0) h = (h + 1) & (kHashSize - 1);
+  x.table[h] = i;
 }
 
 }  // namespace
@@ -463,55 +495,77 @@ namespace detail::doublets {
 void clearIndex() {
   std::fill(std::begin(g_dbIndex.table), std::end(g_dbIndex.table), 0);
   g_dbIndex.keyed = 0;
+  g_dbIndex.stamp = MODELCOUNTER();
+}
+
+void slotStored(int i) {
+  if (i <= g_dbIndex.keyed) clearIndex();  // a keyed slot is written again
 }
 }  // namespace detail::doublets
 
 namespace {
 
-void syncIndex() {
-  const DbData& d = DBDATA;
+void syncIndex(bool checkAll) {
   DbIndex& x = g_dbIndex;
-  const int n = std::clamp(d.NDB, 0, MAXDB);
+  const int n = std::clamp(DBDATA.NDB, 0, MAXDB);
+  if (x.stamp != MODELCOUNTER()) {
+    checkAll = true;
+    x.stamp = MODELCOUNTER();
+  }
   bool rebuild = x.keyed > n;
-  for (int i = 1; i <= x.keyed && !rebuild; ++i) {
-    const double bits[4] = {d.DBZ1[i].real(), d.DBZ1[i].imag(), d.DBZ2[i].real(),
-                            d.DBZ2[i].imag()};
-    rebuild = std::memcmp(bits, x.bits[i], sizeof bits) != 0;
-  }
+  for (int i = 1; checkAll && i <= x.keyed && !rebuild; ++i) rebuild = !sameBits(x, i);
   if (rebuild) clearIndex();
-  for (int i = x.keyed + 1; i <= n; ++i) {
-    const double bits[4] = {d.DBZ1[i].real(), d.DBZ1[i].imag(), d.DBZ2[i].real(),
-                            d.DBZ2[i].imag()};
-    std::memcpy(x.bits[i], bits, sizeof bits);
-    coordTexts(x.text[i], d.DBZ1[i], d.DBZ2[i]);
-    std::uint32_t h = textHash(x.text[i]) & (kHashSize - 1);
-    while (x.table[h] != 0) h = (h + 1) & (kHashSize - 1);
-    x.table[h] = i;
-  }
-  x.keyed = n;
+  while (x.keyed < n) keyNext();
 }
 
-bool indexed(const CoordText* t) {
+// The doublet whose keys are k, ends in this order; 0 when none. -1: the slot found changed.
+int findKeys(const PointKeys& k) {
   const DbIndex& x = g_dbIndex;
-  for (std::uint32_t h = textHash(t) & (kHashSize - 1); x.table[h] != 0;
-       h = (h + 1) & (kHashSize - 1))
-    if (sameTexts(x.text[x.table[h]], t)) return true;
-  return false;
+  for (std::uint32_t h = keyHash(k) & (kHashSize - 1); x.table[h] != 0;
+       h = (h + 1) & (kHashSize - 1)) {
+    const int i = x.table[h];
+    if (x.keys[i].c[0] == k.c[0] && x.keys[i].c[1] == k.c[1] && x.keys[i].c[2] == k.c[2] &&
+        x.keys[i].c[3] == k.c[3])
+      return sameBits(x, i) ? i : -1;
+  }
+  return 0;
 }
+
+bool indexed(const PointKeys& forward, const PointKeys& backward) {
+  for (bool checkAll : {false, true}) {
+    syncIndex(checkAll);
+    const int f = findKeys(forward);
+    const int b = f > 0 ? f : findKeys(backward);
+    if (f >= 0 && b >= 0) return f > 0 || b > 0;
+  }
+  return false;  // not reached: after a full check every slot is as keyed
+}
+
+// While a generation runs, the limit message is sent once (DbLimitOnce).
+int g_limitScopes = 0;     // written by DbLimitOnce; read by DBADDAUTO
+bool g_limitSent = false;  // written by DBADDAUTO and DbLimitOnce; read by DBADDAUTO
 
 }  // namespace
 
+DbLimitOnce::DbLimitOnce() {
+  if (g_limitScopes++ == 0) g_limitSent = false;
+}
+DbLimitOnce::~DbLimitOnce() { --g_limitScopes; }
+
 LOGICAL LFDBEXISTS(const cdouble& p, const cdouble& q) {
-  syncIndex();
-  CoordText forward[4], backward[4];
-  coordTexts(forward, p, q);
-  coordTexts(backward, q, p);
-  return LF(indexed(forward) || indexed(backward));
+  const PointKeys forward = keysOf(p, q);
+  const PointKeys backward{{forward.c[2], forward.c[3], forward.c[0], forward.c[1]}};
+  return LF(indexed(forward, backward));
 }
 
 void DBADDAUTO(const cdouble& z1, const cdouble& z2, int layer, int order, int overspec,
                int ncontrol) {
   if (isTrue(LFDBEXISTS(z1, z2))) return;
+  if (g_limitScopes > 0 && DBDATA.NDB >= MAXDB) {
+    if (!g_limitSent) dbLimitMessage();
+    g_limitSent = true;
+    return;
+  }
   const int m = std::clamp(order, 1, MAXDBORDER);
   const int n = std::clamp(ncontrol, m, MAXDBCP);
   const int i = dbStore(layer, z1, z2, m, overspec, n);

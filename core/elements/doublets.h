@@ -45,20 +45,24 @@ struct DbData {
   LOGICAL LDBCHANGED;                       // changed by the core; polled by the GUI
   std::int32_t NDBCHANGED;                  // count when the flag was last set
 
-  DbData();  // the start-up contents
+  // The start-up contents, a constant: the static table needs no code at start-up.
+  constexpr DbData()
+      : DBZ1{}, DBZ2{}, DBLEN{}, DBORDER{}, DBOVER{}, DBNCP{}, DBLAYER{}, NDB(0), NDBLAYER{},
+        DBTOL(1e-6), DBFARR(1.5), DBTERMS(200), DBMINTERMS(5), DBTOL2(0.0), LDBCHANGED(LFALSE),
+        NDBCHANGED(0) {}
 };
 // Written by DOUBLET, the GUI, the resets and files; read by the sums, solver, layout and check.
 extern DbData DBDATA;
 
 // Coefficients, control points and side properties; 1-based in both indices.
 struct DbArrays {
-  double DBA[MAXDB + 1][MAXDBORDER + 1];      // strength coefficients a(k)
-  double DBP[MAXDB + 1][MAXDBORDER + 1];      // near polynomial P(l), powers of Z
-  double DBQ[MAXDB + 1][MAXDBORDER];          // regular part Q(l), l = 1..5
-  double DBC[MAXDB + 1][MAXDBFAR + 1];        // far-field c(l) of W^l, W = 1/Z
-  cdouble DBZCP[MAXDB + 1][MAXDBCP + 1];      // control points (DBPREPARE)
-  double DBSIDE[MAXDB + 1][NDBSIDE];          // k1 H1 b1 k2 H2 b2 C1 D
-  LOGICAL DBREADY[MAXDB + 1];                 // side properties and control points are current
+  double DBA[MAXDB + 1][MAXDBORDER + 1]{};    // strength coefficients a(k)
+  double DBP[MAXDB + 1][MAXDBORDER + 1]{};    // near polynomial P(l), powers of Z
+  double DBQ[MAXDB + 1][MAXDBORDER]{};        // regular part Q(l), l = 1..5
+  double DBC[MAXDB + 1][MAXDBFAR + 1]{};      // far-field c(l) of W^l, W = 1/Z
+  cdouble DBZCP[MAXDB + 1][MAXDBCP + 1]{};    // control points (DBPREPARE)
+  double DBSIDE[MAXDB + 1][NDBSIDE]{};        // k1 H1 b1 k2 H2 b2 C1 D
+  LOGICAL DBREADY[MAXDB + 1]{};               // side properties and control points are current
 };
 // Written by the doublets' preparation, the solver, the check's TEST, files; read by sums, solver.
 extern DbArrays DBARRAYS;
@@ -102,6 +106,14 @@ LOGICAL LFDBEXISTS(const cdouble& p, const cdouble& q);
 // at 3001. An order outside 1..6 is brought into it and the control points into order..24.
 void DBADDAUTO(const cdouble& z1, const cdouble& z2, int layer, int order, int overspec,
                int ncontrol);
+// While one lives (a generation of many doublets), DBADDAUTO sends the limit message once.
+class DbLimitOnce {
+ public:
+  DbLimitOnce();
+  ~DbLimitOnce();
+  DbLimitOnce(const DbLimitOnce&) = delete;
+  DbLimitOnce& operator=(const DbLimitOnce&) = delete;
+};
 void DBLAYOUT(int layer);
 void DBWRITEBNA(int layer, int unit);
 void DBRESET();
@@ -110,6 +122,9 @@ void DBRESET();
 // index, or 0 after the limit message.
 int dbStore(int layer, const cdouble& z1, const cdouble& z2, int order, int overspec,
             int ncontrol);
+// Slots 1..n may have been written (a solution-file read): the next reset clears them. The
+// resets clear only what was written since the last one.
+void dbSlotsUsed(int n);
 // "+++max.number of elements,  3000 exceeded+++" on the error channel.
 void dbLimitMessage();
 // Number of far-field terms at |Z|^2 = r2 (> R^2), not limited.

@@ -56,8 +56,14 @@ extern WellInput g_in;
 
 // doublets.cpp
 namespace detail::doublets {
+// Written by the store, the preparation, the expansion, the resets and dbSlotsUsed; read by the
+// resets.
+extern int g_slotsUsed;
+extern int g_coefsUsed;
 void clearSlot(int i);
 void clearIndex();
+// The store writes slot i (the index keys it at the next look-up).
+void slotStored(int i);
 }  // namespace detail::doublets
 
 // linesinks.cpp

@@ -30,6 +30,8 @@ void resetDoubletsForTest() {
   static const DbData start;
   DBDATA = start;
   clearIndex();
+  g_slotsUsed = MAXDB;  // the control points are 0 again, as at start
+  g_coefsUsed = 0;
   for (int i = 0; i <= MAXDB; ++i) {
     clearSlot(i);
     DBARRAYS.DBZCP[i][0] = {};

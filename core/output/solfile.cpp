@@ -1,6 +1,7 @@
 #include "core/output/solfile.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/aquifer/aqdata.h"
@@ -52,8 +53,18 @@ constexpr bool everySectionThere() {
 }
 static_assert(everySectionThere());
 
-// The tables a read replaces, as they were before it: a read that fails puts them back.
+// The tables a read replaces, as they were before it: a read that fails puts them back. Made
+// by copying the tables when the first read begins (never at start-up) and kept for the next.
 struct SolSnapshot {
+  SolSnapshot()
+      : model(MODELSTATE), aq(AQDATA), mhead(AQMHEADDATA), at(ATDATA), ar(ARDATA), arSet(ARSET),
+        arSb(ARSBDATA), bn(BNSTORE), bnState(BNSTATE), bnSides(BNSIDESTORE), sb(SBCOM),
+        rf(RFDATA), gv(GVDATA), wl(WLDATA), wlWork(WLWORK), ls(LSDATA), dr(DRDATA), db(DBDATA),
+        dbArrays(DBARRAYS), str(STRSTORE), strState(STRSTATE), waSettings(WASETTINGS),
+        waElements(WAELEMENTS), waLists(WASIDELISTS), waKernel(WAKERNEL), waWork(WASIDEWORK),
+        waSides(WASIDESTORE), wm(WMDATA), cu(CUDATA), cuState(CUSTATE), vd(VDDATA) {
+    std::memcpy(sbCoef, SBCOEF, sizeof SBCOEF);
+  }
   ModelState model;
   AqData aq;
   AqMheadData mhead;
@@ -65,7 +76,6 @@ struct SolSnapshot {
   BnState bnState;
   BnSideStore bnSides;
   SbCom sb;
-  cdouble sbCoef[MAXSBLAYERS + 1][MAXSBSLOTS + 1][MAXSBTERMS];
   RfData rf;
   GvData gv;
   WlData wl;
@@ -86,52 +96,59 @@ struct SolSnapshot {
   CuTables cu;
   CuState cuState;
   VdData vd;
+  cdouble sbCoef[MAXSBLAYERS + 1][MAXSBSLOTS + 1][MAXSBTERMS];
 };
-// Written by keepModel before a read; read by solRestoreModel.
-SolSnapshot g_before;
+// Written by keepModel before a read; read by solRestoreModel. Empty until the first read.
+std::unique_ptr<SolSnapshot> g_before;
 
 void keepModel() {
-  SolSnapshot& s = g_before;
-  s.model = MODELSTATE;
-  s.aq = AQDATA;
-  s.mhead = AQMHEADDATA;
-  s.at = ATDATA;
-  s.ar = ARDATA;
-  s.arSet = ARSET;
-  s.arSb = ARSBDATA;
-  s.bn = BNSTORE;
-  s.bnState = BNSTATE;
-  s.bnSides = BNSIDESTORE;
-  s.sb = SBCOM;
-  std::memcpy(s.sbCoef, SBCOEF, sizeof SBCOEF);
-  s.rf = RFDATA;
-  s.gv = GVDATA;
-  s.wl = WLDATA;
-  s.wlWork = WLWORK;
-  s.ls = LSDATA;
-  s.dr = DRDATA;
-  s.db = DBDATA;
-  s.dbArrays = DBARRAYS;
-  s.str = STRSTORE;
-  s.strState = STRSTATE;
-  s.waSettings = WASETTINGS;
-  s.waElements = WAELEMENTS;
-  s.waLists = WASIDELISTS;
-  s.waKernel = WAKERNEL;
-  s.waWork = WASIDEWORK;
-  s.waSides = WASIDESTORE;
-  s.wm = WMDATA;
-  s.cu = CUDATA;
-  s.cuState = CUSTATE;
-  s.vd = VDDATA;
+  if (!g_before) {
+    g_before = std::make_unique<SolSnapshot>();
+  } else {
+    SolSnapshot& s = *g_before;
+    s.model = MODELSTATE;
+    s.aq = AQDATA;
+    s.mhead = AQMHEADDATA;
+    s.at = ATDATA;
+    s.ar = ARDATA;
+    s.arSet = ARSET;
+    s.arSb = ARSBDATA;
+    s.bn = BNSTORE;
+    s.bnState = BNSTATE;
+    s.bnSides = BNSIDESTORE;
+    s.sb = SBCOM;
+    std::memcpy(s.sbCoef, SBCOEF, sizeof SBCOEF);
+    s.rf = RFDATA;
+    s.gv = GVDATA;
+    s.wl = WLDATA;
+    s.wlWork = WLWORK;
+    s.ls = LSDATA;
+    s.dr = DRDATA;
+    s.db = DBDATA;
+    s.dbArrays = DBARRAYS;
+    s.str = STRSTORE;
+    s.strState = STRSTATE;
+    s.waSettings = WASETTINGS;
+    s.waElements = WAELEMENTS;
+    s.waLists = WASIDELISTS;
+    s.waKernel = WAKERNEL;
+    s.waWork = WASIDEWORK;
+    s.waSides = WASIDESTORE;
+    s.wm = WMDATA;
+    s.cu = CUDATA;
+    s.cuState = CUSTATE;
+    s.vd = VDDATA;
+  }
   cuKeepStorage();
   mlKeepModel();
+  dbSlotsUsed(MAXDB);  // the read may write any doublet slot
 }
 
 }  // namespace
 
 void solRestoreModel() {
-  const SolSnapshot& s = g_before;
+  if (!g_before) return;  // no read has begun
+  const SolSnapshot& s = *g_before;
   MODELSTATE = s.model;
   AQDATA = s.aq;
   AQMHEADDATA = s.mhead;

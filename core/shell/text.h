@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/shell/zerostart.h"
+
 namespace core {
 
 // Core logical: 32-bit, true is -1, false is 0. Tests look at bit 0.
@@ -37,6 +39,8 @@ struct FText {
   char c[N];
 
   FText() { blank(); }
+  // Zero bytes, not blanks: a slot of a table that holds no entry (SlotLabel).
+  explicit constexpr FText(ZeroStorage) : c{} {}
   FText(std::string_view s) { assign(s); }  // NOLINT: implicit by design, like a Fortran assignment
 
   static constexpr std::size_t size() { return N; }
@@ -71,5 +75,14 @@ using LineText = FText<LINELEN>;
 using FileNameText = FText<FILENAMELEN>;
 using KeyText = FText<KEYLEN>;
 using LabelText = FText<LABELLEN>;
+
+// The label of a table slot, written (blank when there is none) whenever an entry is stored in
+// the slot and read only while the entry is there. A slot that never held an entry is zero bytes,
+// so a table of such labels can start as a constant in zero storage and start-up writes none.
+struct SlotLabel : LabelText {
+  constexpr SlotLabel() : LabelText(kZeroStorage) {}
+  using LabelText::operator=;
+  void clear() { std::memset(c, 0, sizeof c); }  // as at start
+};
 
 }  // namespace core

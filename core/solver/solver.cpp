@@ -31,7 +31,7 @@ namespace core {
 
 using namespace detail::solver;
 
-SoEquations SOEQ;
+constinit SoEquations SOEQ;
 double OVERBUF[static_cast<std::size_t>(MAXOVER) * NSOLVARS];
 SolvCom SOLVCOM;
 namespace detail::solver {

@@ -26,23 +26,23 @@ inline constexpr int MAXSOLAYERS = 6;
 
 // Equation arrays and block tables of a solve (1-based).
 struct SoEquations {
-  cdouble ZCP[MAXCP + 1];
-  std::int32_t LAYCP1[MAXCP + 1];
-  double FACCP1[MAXCP + 1];
-  double AUXCPR1[MAXCP + 1];
-  std::int32_t AUXCPI[MAXCP + 1];
-  cdouble ZCP2[MAXCP + 1];
-  std::int32_t LAYCP2[MAXCP + 1];
-  double FACCP2[MAXCP + 1];
-  double AUXCPR2[MAXCP + 1];
-  std::int32_t KINDCP[MAXCP + 1];
-  LOGICAL CPFLAG[MAXCP + 1];
-  LOGICAL UNFLAG[MAXCP + 1];
-  double ROW1[NSOLVARS + 1];
-  double ROW2[NSOLVARS + 1];
-  std::int32_t BLKCP[NSOLVARS + 1];
-  std::int32_t BLKEQ[NSOLVARS + 1];
-  std::int32_t IWORK[2 * NSOLVARS];  // the two integer vectors of MATSOLVE
+  cdouble ZCP[MAXCP + 1]{};
+  std::int32_t LAYCP1[MAXCP + 1]{};
+  double FACCP1[MAXCP + 1]{};
+  double AUXCPR1[MAXCP + 1]{};
+  std::int32_t AUXCPI[MAXCP + 1]{};
+  cdouble ZCP2[MAXCP + 1]{};
+  std::int32_t LAYCP2[MAXCP + 1]{};
+  double FACCP2[MAXCP + 1]{};
+  double AUXCPR2[MAXCP + 1]{};
+  std::int32_t KINDCP[MAXCP + 1]{};
+  LOGICAL CPFLAG[MAXCP + 1]{};
+  LOGICAL UNFLAG[MAXCP + 1]{};
+  double ROW1[NSOLVARS + 1]{};
+  double ROW2[NSOLVARS + 1]{};
+  std::int32_t BLKCP[NSOLVARS + 1]{};
+  std::int32_t BLKEQ[NSOLVARS + 1]{};
+  std::int32_t IWORK[2 * NSOLVARS]{};  // the two integer vectors of MATSOLVE
 };
 // Written by SOLUT's collection and elimination, ITERATE and MAIN; read by the solver.
 extern SoEquations SOEQ;

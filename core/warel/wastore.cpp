@@ -23,7 +23,7 @@ WaSettings WASETTINGS;
 WaElements WAELEMENTS;
 WaSideLists WASIDELISTS;
 WaEval WAEVAL;
-WaSideWork WASIDEWORK;
+constinit WaSideWork WASIDEWORK;
 WaSideStore WASIDESTORE;
 
 namespace detail::wastore {

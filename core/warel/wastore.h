@@ -85,21 +85,22 @@ struct WaEval {
 // The generation's work tables of the element being set up (side positions 1..WANSIDES) and the
 // intermediate sets of the last side series.
 struct WaSideWork {
-  LOGICAL WASIDEACT[MAXWAELSIDES + 1];
-  double WASIDET1[MAXWAELSIDES + 1], WASIDET2[MAXWAELSIDES + 1];
-  cdouble WASIDEZA[MAXWAELSIDES + 1], WASIDEZB[MAXWAELSIDES + 1], WASIDEZW[MAXWAELSIDES + 1];
-  double WASIDEDIST[MAXWAELSIDES + 1], WASIDEALPHA[MAXWAELSIDES + 1];
-  cdouble WASIDES1[MAXWAELSIDES + 1][WASERIESLEN];
-  cdouble WASIDES2[MAXWAELSIDES + 1][WASERIESLEN];
-  double WASIDECONST[MAXWAELSIDES + 1];
-  std::int32_t WANSIDES, WALASTSIDE;
-  double WACLOSE;
-  double Q1[7], Q2[7], Q3[7], Q4[7];
-  double A[13], B[13];
-  cdouble G, GBAR;
-  double E[14], F[14];
-  double H[13];
-  double b[14], c[14];
+  LOGICAL WASIDEACT[MAXWAELSIDES + 1]{};
+  double WASIDET1[MAXWAELSIDES + 1]{}, WASIDET2[MAXWAELSIDES + 1]{};
+  cdouble WASIDEZA[MAXWAELSIDES + 1]{}, WASIDEZB[MAXWAELSIDES + 1]{};
+  cdouble WASIDEZW[MAXWAELSIDES + 1]{};
+  double WASIDEDIST[MAXWAELSIDES + 1]{}, WASIDEALPHA[MAXWAELSIDES + 1]{};
+  cdouble WASIDES1[MAXWAELSIDES + 1][WASERIESLEN]{};
+  cdouble WASIDES2[MAXWAELSIDES + 1][WASERIESLEN]{};
+  double WASIDECONST[MAXWAELSIDES + 1]{};
+  std::int32_t WANSIDES{}, WALASTSIDE{};
+  double WACLOSE{};
+  double Q1[7]{}, Q2[7]{}, Q3[7]{}, Q4[7]{};
+  double A[13]{}, B[13]{};
+  cdouble G{}, GBAR{};
+  double E[14]{}, F[14]{};
+  double H[13]{};
+  double b[14]{}, c[14]{};
 };
 
 // Side coefficient storage, sized for NS registered sides at allocation.

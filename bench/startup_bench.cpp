@@ -1,0 +1,140 @@
+// Start-up of the core program and the automatic doublets of polygon input.
+//
+// BM_CoreStartStop runs orvik-core with the single line STOP as a child process and reports the
+// child's CPU time (user + system) as the iteration time and its peak resident size; the
+// reference BM_ProcessStartTrue runs /bin/true the same way (process creation and loading).
+//
+// BM_PolygonInput/squares/auto enters squares of 100 nodes (25 a side, side 100, neighbours
+// sharing sides, 8 a row), each with POLY INPUT and then AQUI ORDE 2, OVER 1, AUTO ON or OFF, POLY,
+// PERM, RETU: every AQUI exit remakes the doublets of all polygons entered so far. The doublet
+// cost is the time with AUTO ON minus the time with AUTO OFF (the reference) of the same count.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/elements/doublets.h"
+#include "core/host/headless.h"
+#include "core/shell/mainloop.h"
+#include "core/shell/units.h"
+#include "core/testreset.h"
+
+extern char** environ;
+
+namespace {
+
+// Runs the program with standard input from the file and output to /dev/null; the child's
+// CPU seconds and peak resident kilobytes, or a negative time on failure.
+double runChild(const char* program, const char* input, long& maxRssKb) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, input, O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  char* argv[] = {const_cast<char*>(program), nullptr};
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return -1.0;
+  int status = 0;
+  rusage use{};
+  if (wait4(pid, &status, 0, &use) != pid) return -1.0;
+  maxRssKb = use.ru_maxrss;
+  return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+         1e-6 * static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec);
+}
+
+void childBench(benchmark::State& state, const char* program) {
+  char dir[] = "/tmp/orvik-startup-XXXXXX";
+  if (mkdtemp(dir) == nullptr) {
+    state.SkipWithError("no temporary directory");
+    return;
+  }
+  const std::string input = std::string(dir) + "/stop.in";
+  if (FILE* f = std::fopen(input.c_str(), "w")) {
+    std::fputs("STOP\n", f);
+    std::fclose(f);
+  }
+  if (chdir(dir) != 0) state.SkipWithError("no temporary directory");
+  long rss = 0, maxRss = 0;
+  for (auto _ : state) {
+    const double cpu = runChild(program, input.c_str(), rss);
+    if (cpu < 0) {
+      state.SkipWithError("the program did not run");
+      break;
+    }
+    if (rss > maxRss) maxRss = rss;
+    state.SetIterationTime(cpu);
+  }
+  state.counters["max_rss_MB"] = static_cast<double>(maxRss) / 1024.0;
+  std::string rm = "rm -rf " + std::string(dir);
+  if (chdir("/tmp") != 0 || std::system(rm.c_str()) != 0) state.SkipWithError("no clean-up");
+}
+
+void BM_CoreStartStop(benchmark::State& state) { childBench(state, ORVIK_CORE_PROGRAM); }
+BENCHMARK(BM_CoreStartStop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_ProcessStartTrue(benchmark::State& state) { childBench(state, "/bin/true"); }
+BENCHMARK(BM_ProcessStartTrue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void squaresScript(int squares, bool autoOn) {
+  auto& lines = host::headless().script;
+  lines.clear();
+  for (int p = 0; p < squares; ++p) {
+    const int x0 = 100 * (p % 8), y0 = 100 * (p / 8);
+    lines.push_back("POLY");
+    lines.push_back("INPUT P" + std::to_string(p));
+    auto node = [&](int x, int y) { lines.push_back(std::to_string(x) + " " + std::to_string(y)); };
+    for (int k = 0; k < 25; ++k) node(x0 + 4 * k, y0);
+    for (int k = 0; k < 25; ++k) node(x0 + 100, y0 + 4 * k);
+    for (int k = 0; k < 25; ++k) node(x0 + 100 - 4 * k, y0 + 100);
+    for (int k = 0; k < 25; ++k) node(x0, y0 + 100 - 4 * k);
+    for (const std::string& line :
+         {std::string("RETU"), std::string("AQUI"), std::string("ORDE 2"), std::string("OVER 1"),
+          std::string(autoOn ? "AUTO ON" : "AUTO OFF"), "POLY P" + std::to_string(p),
+          "PERM " + std::to_string(x0 + 50) + " " + std::to_string(y0 + 50) + " " +
+              std::to_string(1 + p % 7),
+          std::string("RETU")})
+      lines.push_back(line);
+  }
+}
+
+// Doublets stored for n squares: 100 per square less the sides shared with a square to the left
+// or below, 25 each; the table holds at most MAXDB.
+int expectedDoublets(int n) {
+  int shared = 0;
+  for (int p = 0; p < n; ++p) shared += (p % 8 != 0) + (p >= 8);
+  const int total = 100 * n - 25 * shared;
+  return total < core::MAXDB ? total : core::MAXDB;
+}
+
+void BM_PolygonInput(benchmark::State& state) {
+  const int squares = static_cast<int>(state.range(0));
+  const bool autoOn = state.range(1) != 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    core::resetCoreForTest();
+    host::installHeadless(false);
+    squaresScript(squares, autoOn);
+    state.ResumeTiming();
+    try {
+      core::MAIN();
+    } catch (const host::EndOfInput&) {
+    }
+    if (core::DBGETNUMBER() != (autoOn ? expectedDoublets(squares) : 0))
+      state.SkipWithError("unexpected doublets");
+  }
+  core::IODELCONSOLE();
+}
+BENCHMARK(BM_PolygonInput)
+    ->ArgsProduct({{40, 80}, {0, 1}})
+    ->ArgNames({"squares", "auto"})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
