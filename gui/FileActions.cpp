@@ -143,10 +143,10 @@ std::filesystem::path OrvikView::GetSelectedPath() {
 }
 
 void OrvikView::ProcessFileAction() {
-  // The model as the program starts with it (a start-up file's included) counts as opened,
-  // taken once the store holds what the core made.
+  // The model as the program starts with it (a start-up file's included) counts as opened:
+  // taken in the third Idle frame, when the store holds what the core made at the start.
   ArrayContainer_c* store = app().store;
-  if (!m_savedModel && initializedOrvik && store != nullptr && !store->CoreChanged())
+  if (!m_savedModel && initializedOrvik && store != nullptr && ++m_idleFramesAtStart > 2)
     m_savedModel = withoutWindow(store->ProjectText());
   if (m_pendingFileAction == FileAction::None) return;
   // Cleared first: frames drawn inside the action (a question, the busy box) find nothing.

@@ -395,6 +395,7 @@ class OrvikView {
   // The model as last saved or opened (its project text without the window); taken in the
   // first Idle frame and after each save and each open that replaced the model.
   std::optional<std::string> m_savedModel;
+  int m_idleFramesAtStart = 0;  // Idle frame updates until m_savedModel is first taken
   // After the Save As browser that "Yes" opened: exit, or open this file replacing the model.
   bool m_exitAfterSave = false;
   std::optional<std::filesystem::path> m_openAfterSave;

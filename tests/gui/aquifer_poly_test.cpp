@@ -58,7 +58,7 @@ class AquiferPolyTest : public AquiferFixture {
   }
 
   void load(const std::string& text) {
-    writeFile(dir_ / "model.dat", text);
+    writeFile(dir_ / "model.dat", text + "switch\n  end\n");  // ends as a saved project ends
     console_.LoadFileIntoORVIK((dir_ / "model.dat").string());
   }
 };

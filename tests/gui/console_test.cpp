@@ -94,6 +94,7 @@ TEST_F(ConsoleLoad, DirectoryWithSeparatorCharactersLoads) {
   EXPECT_FALSE(console_.Loading());
 }
 
+// One box, naming the first errors with the lines of the file they came from.
 TEST_F(ConsoleLoad, ErrorsOfALoadGiveOneBox) {
   startCore();
   const std::string path = project("e", "bad.dat", "xyzzy\nqqqq\n");
@@ -101,8 +102,9 @@ TEST_F(ConsoleLoad, ErrorsOfALoadGiveOneBox) {
   ASSERT_EQ(app().messages.size(), 1u);
   EXPECT_EQ(app().messages[0].title, "Error");
   EXPECT_EQ(app().messages[0].text,
-            "2 error(s) occured while opening file:\n\nbad.dat\n\nSee Command Console for "
-            "details.\n");
+            "2 error(s) occured while opening file:\n\nbad.dat\n\n"
+            "line 1: +++ILLEGAL COMMAND IN MAIN+++\nline 2: +++ILLEGAL COMMAND IN MAIN+++\n\n"
+            "See Command Console for details.\n");
 }
 
 // Requests made while the core waits for a line run once it is back at rest, in order; the wait

@@ -162,7 +162,7 @@ TEST_F(DensityTest, SavedBlockLoadsBackThroughTheCore) {
     before.push_back({point->m_position, point->m_elevation, point->m_density});
   }
 
-  writeFile(dir_ / "model.dat", block);
+  writeFile(dir_ / "model.dat", block + "switch\n  end\n");  // ends as a saved project ends
   const std::size_t from = logFrom(0).size();
   console_.LoadFileIntoORVIK((dir_ / "model.dat").string());
   EXPECT_TRUE(errorLines(from).empty());

@@ -158,7 +158,7 @@ TEST_F(DoubletTest, SavedBlockReadsBackSilentlyWithItsValues) {
   addDoublet(1, {10, 0}, {10.125, 1.0 / 3.0}, 6, 3);
   const std::string block = written([&](std::FILE* f) { EXPECT_EQ(store_.SaveDoublets(f, 1), 2); });
 
-  writeFile(dir_ / "model.dat", block);
+  writeFile(dir_ / "model.dat", block + "switch\n  end\n");  // ends as a saved project ends
   const std::size_t from = logFrom(0).size();
   console_.LoadFileIntoORVIK((dir_ / "model.dat").string());
   EXPECT_EQ(errorLines(from), std::vector<std::string>{});

@@ -208,7 +208,8 @@ TEST_F(FileActionsTest, ProjectReadWithErrorsLeavesTitleAndCurrentFile) {
   EXPECT_GT(console_.CoreErrorCount(), 0);
   const std::vector<std::string> errors = errorBoxes(view(), boxes_);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("error(s) occured while opening file:\n\nbad.dat\n\nline 5: "),
+  // The first errors with their lines: added to the model, the key SQ is taken.
+  EXPECT_NE(errors[0].find("error(s) occured while opening file:\n\nbad.dat\n\nline 2: +++THE KEY SQ"),
             std::string::npos)
       << errors[0];
   EXPECT_EQ(view().CurrentProjectFile(), (dir_ / "good.dat").string());

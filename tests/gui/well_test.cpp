@@ -78,7 +78,7 @@ class WellTest : public PolygonTest {
   }
 
   void load(const std::string& text) {
-    writeFile(dir_ / "model.dat", text);
+    writeFile(dir_ / "model.dat", text + "switch\n  end\n");  // ends as a saved project ends
     console_.LoadFileIntoORVIK((dir_ / "model.dat").string());
   }
 
