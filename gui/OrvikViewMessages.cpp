@@ -41,6 +41,7 @@ bool nameOfTitle(std::string_view name, std::string_view title) {
 
 // The window was drawn, not only sized unseen, in the frame that ended last.
 bool drawnInLastFrame(const std::string& name) {
+  if (ImGui::GetCurrentContext() == nullptr) return false;
   const ImGuiWindow* w = ImGui::FindWindowByName(name.c_str());
   return w != nullptr && w->Active && !w->Hidden;
 }

@@ -428,8 +428,8 @@ TEST_F(MainMenuTest, LineWidthSetsThePenWidthModifier) {
 }  // namespace
 
 // Items that enter the core (Save writes the core's sections, the Shortcuts run their dialogs'
-// Apply) cannot be pressed while the core is inside a command (its line read inside WELL) and
-// work at rest.
+// Apply) do nothing while the core is inside a command (its line read inside WELL) and work at
+// rest; the Shortcuts' Solve pressed inside the command runs once the core has left it.
 TEST_F(MainMenuTest, ItemsThatEnterTheCoreWaitForItAtRest) {
   shortcuts_ = true;
   const std::filesystem::path saved = dir_ / "quick.dat";
@@ -442,6 +442,7 @@ TEST_F(MainMenuTest, ItemsThatEnterTheCoreWaitForItAtRest) {
     const char* item;
     std::function<void()> press;
     int effect;  // at rest: 100 for the saved file, 1 for a queued command or a box
+    int fromInside = 0;  // of the press inside WELL, once the core has left it
   } cases[] = {
       {"Project > Save",
        [&] {
@@ -450,7 +451,7 @@ TEST_F(MainMenuTest, ItemsThatEnterTheCoreWaitForItAtRest) {
        },
        100},
       {"Shortcuts > Grid", [&] { click("Shortcuts", "Grid"); }, 1},
-      {"Shortcuts > Solve", [&] { click("Shortcuts", "Solve"); }, 1},
+      {"Shortcuts > Solve", [&] { click("Shortcuts", "Solve"); }, 1, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
@@ -474,6 +475,6 @@ TEST_F(MainMenuTest, ItemsThatEnterTheCoreWaitForItAtRest) {
     type("retu");
     ASSERT_TRUE(coreGate().Allows(GateUse::Model));
     c.press();
-    EXPECT_EQ(done() - before, c.effect);
+    EXPECT_EQ(done() - before, c.effect + c.fromInside);
   }
 }

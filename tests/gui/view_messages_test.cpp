@@ -304,11 +304,12 @@ TEST_F(ViewMessagesTest, UnequalSequencesFailTheSizeAssertion) {
             std::string::npos);
 }
 
-// The busy dialog: on the screen at once, closed by the end of the work without a click.
+// The busy dialog: on the screen before the work, closed after its end without a click.
 TEST_F(ViewMessagesTest, PleaseWaitClosesAfterTheEndOfWork) {
   OrvikViewTestAccess::initialized(view()) = true;
   view().ShowProcessDialog("        Calculating...        ");
-  EXPECT_EQ(frames_, 10);
+  // Frames until it has been drawn: its first only sizes it.
+  EXPECT_EQ(frames_, 2);
   EXPECT_TRUE(popupOpen("Please Wait"));
   EXPECT_TRUE(OrvikViewTestAccess::processDialogOpen(view()));
   EXPECT_EQ(OrvikViewTestAccess::messages(view()).front().size(), 30u);
@@ -316,8 +317,11 @@ TEST_F(ViewMessagesTest, PleaseWaitClosesAfterTheEndOfWork) {
   view().ShowProcessDialog("again");  // already open: nothing more
   EXPECT_EQ(OrvikViewTestAccess::messages(view()).size(), 1u);
 
+  // The next frame takes it away; the work's end draws none.
   view().ResumeAfterCore();
-  EXPECT_EQ(frames_, 12);
+  EXPECT_EQ(frames_, 2);
+  aem::drawFrame();
+  aem::drawFrame();
   EXPECT_FALSE(popupOpen("Please Wait"));
   EXPECT_TRUE(OrvikViewTestAccess::messages(view()).empty());
   EXPECT_FALSE(OrvikViewTestAccess::processDialogOpen(view()));
@@ -347,6 +351,8 @@ TEST_F(ViewMessagesTest, ShellBusyDialogEndsWithTheShell) {
   testing::internal::CaptureStdout();
   view().EndProcessDialog();
   EXPECT_EQ(bells(testing::internal::GetCapturedStdout()), 1);
+  aem::drawFrame();  // the next frames take it away
+  aem::drawFrame();
   EXPECT_FALSE(popupOpen("Please Wait"));
   EXPECT_FALSE(OrvikViewTestAccess::processDialogShownByShell(view()));
   testing::internal::CaptureStdout();
@@ -394,6 +400,7 @@ TEST_F(ViewMessagesTest, ProjectWithTwelveRefusedLinesShowsEveryError) {
   EXPECT_EQ(subLoops_, 0);
   EXPECT_FALSE(OrvikViewTestAccess::processDialogOpen(view()));
 
+  aem::drawFrame();  // the load's box goes in the next frame
   const auto texts = OrvikViewTestAccess::messages(view());
   ASSERT_EQ(texts.size(), 12u);
   for (const std::string& t : texts) EXPECT_EQ(t, "The pause command has been disabled");

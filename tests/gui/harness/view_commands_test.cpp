@@ -58,6 +58,7 @@ TEST_F(StoredCommands, TwoShowPleaseWaitAndOneDoesNot) {
   EXPECT_EQ(busyTexts_.front(), kCalculating);
   EXPECT_EQ(busyTexts_.front().size(), 30u);
   EXPECT_EQ(coreWindow(), (std::vector<float>{0, 0, 300, 150}));
+  step(2);  // the box goes in the loop's next frame
   EXPECT_FALSE(popupOpen("Please Wait"));
 }
 

@@ -22,6 +22,7 @@ TEST_F(ViewHarness, TwelveErrorsOfALoadAreShownOneByOne) {
   std::fclose(f);
 
   aem::app().console->LoadFileIntoORVIK("twelve.dat");
+  step(1);  // the load's busy box goes in the loop's next frame
   ASSERT_EQ(OrvikViewTestAccess::messages(view()).size(), 12u);
 
   std::vector<std::string> closed;

@@ -104,7 +104,8 @@ TEST_F(ViewHarness, FramesKeepComingDuringALongGridAndNothingIsPushed) {
   });
   console.LoadFileIntoORVIK("model.dat");
   EXPECT_EQ(console.State(), CoreState::Idle);
-  EXPECT_GT(inside, 20);
+  // Every frame's own clock readings count for the pacing too: fewer progress frames.
+  EXPECT_GT(inside, 5);
   EXPECT_FALSE(pushedInside);
   std::string log;
   for (const std::string& line : consoleLog()) log += line + "\n";

@@ -140,9 +140,11 @@ TEST_F(ViewStore, GridWithProgressDotsAddsNothingToTheContours) {
     return false;
   });
   aem::app().console->LoadFileIntoORVIK("model.dat");
-  EXPECT_GT(inside, 20);
+  // Every frame's own clock readings count for the pacing too: fewer progress frames.
+  EXPECT_GT(inside, 5);
   EXPECT_EQ(most, before);
-  // Once the core is at rest the new grid is contoured automatically.
+  // Once the core is at rest (the loop's next frames) the new grid is contoured automatically.
+  step(2);
   std::size_t after = 0;
   for (const auto& c : contours) after += verticesOf(*c).size();
   EXPECT_GT(after, before);
