@@ -70,7 +70,9 @@ TEST_F(SingleRangeTest, ValuesBeyondSingleRangeAreRefused) {
     std::vector<std::string> lines = c.lines;
     lines.insert(lines.end(), {"SOLV", "TIME"});
     main(lines);
-    if (c.refusal) EXPECT_NE(console().find(c.refusal), std::string::npos) << console();
+    if (c.refusal) {
+      EXPECT_NE(console().find(c.refusal), std::string::npos) << console();
+    }
     EXPECT_EQ(console().find("Infinity"), std::string::npos) << console();
     EXPECT_EQ(console().find("NaN"), std::string::npos) << console();
     // Back in MAIN, the time as it was.

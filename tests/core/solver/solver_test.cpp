@@ -191,7 +191,9 @@ TEST_F(SolverTest, RefusedSolveUndoesTheReferencePreSolve) {
     } catch (const host::EndOfInput&) {
     }
     EXPECT_EQ(linesStarting("SOLVING    1 EQUATIONS").size(), 1u);  // the pre-solve ran
-    if (c.refusal) EXPECT_TRUE(hasLine(c.refusal));
+    if (c.refusal) {
+      EXPECT_TRUE(hasLine(c.refusal));
+    }
     EXPECT_EQ(RFDATA.RFCONST[1], 123.0f);
     EXPECT_EQ(AQDATA.AQPOLYCONST[1], 4.5);
     EXPECT_TRUE(isTrue(SOLVCOM.LREFPENDING));
