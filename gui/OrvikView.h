@@ -150,6 +150,8 @@ class OrvikView {
   int ChoiceQuestion(std::string_view text, std::string_view title,
                      const std::vector<std::string>& buttons);
   int TakeQuestionAnswer(std::string_view title);
+  // Queues a question under a unique name made from title and waits for the user: that name.
+  std::string AskQuestion(std::string_view text, std::string_view title);
   void ShowMessages();
   void WaitForUser();
   void StopWaitingForUser();

@@ -127,7 +127,7 @@ bool OrvikView::IsMessageNameUnique(const std::string& name) {
   return true;
 }
 
-int OrvikView::YesNoQuestion(std::string_view text, std::string_view title) {
+std::string OrvikView::AskQuestion(std::string_view text, std::string_view title) {
   const std::string name = GetUniqueMessageName(title);
   m_question.emplace_front(text);
   m_questionName.push_front(name);
@@ -138,8 +138,12 @@ int OrvikView::YesNoQuestion(std::string_view text, std::string_view title) {
   m_lastAnswerName = name;
   requestFrames();
   WaitForUser();
+  return name;
+}
+
+int OrvikView::YesNoQuestion(std::string_view text, std::string_view title) {
   // Compared with the name the question got, so a numbered name still finds its answer.
-  if (m_lastAnswerName != name) return 2;
+  if (m_lastAnswerName != AskQuestion(text, title)) return 2;
   const int answer = m_lastAnswer;
   m_lastAnswer = 2;
   m_lastAnswerName.clear();
@@ -148,19 +152,9 @@ int OrvikView::YesNoQuestion(std::string_view text, std::string_view title) {
 
 int OrvikView::ChoiceQuestion(std::string_view text, std::string_view title,
                               const std::vector<std::string>& buttons) {
-  const std::string name = GetUniqueMessageName(title);
-  m_questionButtons.emplace_back(name, buttons);
-  m_question.emplace_front(text);
-  m_questionName.push_front(name);
-  m_questionAnswer.push_front(2);
-  m_questionOpenPopup.push_front(true);
-  if (!m_messageShown) m_questionShown = true;
-  m_lastAnswer = 2;
-  m_lastAnswerName = name;
+  m_questionButtons.emplace_back(GetUniqueMessageName(title), buttons);
   m_lastChoice = -1;
-  requestFrames();
-  WaitForUser();
-  if (m_lastAnswerName != name || m_lastAnswer == 2) return -1;
+  if (m_lastAnswerName != AskQuestion(text, title) || m_lastAnswer == 2) return -1;
   const int choice = m_lastChoice;
   m_lastAnswer = 2;
   m_lastAnswerName.clear();
