@@ -358,7 +358,7 @@ class E2eRunTest : public E2eRun {
   int playByProgram(const fs::path& dir, const std::string& events) {
     std::ofstream(dir / "run.txt", std::ios::binary) << events;
     std::ofstream(dir / "settings.json") << R"({"testing": true, "play events file": "run.txt"})";
-    return runIn(dir, "timeout 300 " ORVIK_PROGRAM " > out.txt 2> err.txt");
+    return runIn(dir, "timeout -k 10 300 " ORVIK_PROGRAM " > out.txt 2> err.txt");
   }
 
   void runOne(Grid& g3, Grid& g5, Landmarks& marks);
