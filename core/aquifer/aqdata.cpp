@@ -191,9 +191,6 @@ float AQTOPR4(int layer, const cfloat& z) {
   return static_cast<float>(b) + static_cast<float>(H);
 }
 
-cdouble AQZERO() { return {}; }
-cfloat AQZEROR4() { return {}; }
-
 // Layers.
 
 int AQGETNLAYERS() { return AQDATA.NLAYERS; }
@@ -248,11 +245,8 @@ void AQSTACKLAYERS() {
   ADVANCEMODELCOUNTER();
 }
 
-float AQCONDLAYER(int layer) { return static_cast<float>(layerValue(1, layer)); }
 float AQTHICKLAYER(int layer) { return static_cast<float>(layerValue(2, layer)); }
 float AQBASELAYER(int layer) { return static_cast<float>(layerValue(3, layer)); }
-float AQPOROLAYER(int layer) { return static_cast<float>(layerValue(4, layer)); }
-double AQSEPPOROSITY() { return AQDATA.SEPPOROSITY; }
 
 LOGICAL LFAQLAYERSET(int layer) {
   if (layer < 1 || layer > MAXAQLAYERS) return LFALSE;

@@ -103,8 +103,6 @@ double AQTRANSKHB(double head, double k, double H, double base);
 // Saturated thickness and top of the saturated zone for the current solution.
 float AQSATTHICKR4(int layer, const cfloat& z);
 float AQSATTOPR4(int layer, const cfloat& z);
-cdouble AQZERO();
-cfloat AQZEROR4();
 
 // Head and discharge potential. A zero 1/2 k H^2 in the inverse conversion is fatal.
 double AQHEADTOPOT(int layer, double head, const cdouble& z);
@@ -125,11 +123,8 @@ int AQCHKLAYERNR(int n);   // clamped to 1..6 with a message
 // the top or below the lowest base.
 int AQFINDLAYER(float x, float y, float z);
 void AQSTACKLAYERS();
-float AQCONDLAYER(int layer);
 float AQTHICKLAYER(int layer);
 float AQBASELAYER(int layer);
-float AQPOROLAYER(int layer);
-double AQSEPPOROSITY();
 LOGICAL LFAQLAYERSET(int layer);
 // GUI push of one layer. A conductivity or thickness refused by aqAcceptValue (paired with the
 // other value pushed) is refused with the module's parameter message and nothing is stored.

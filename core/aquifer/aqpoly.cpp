@@ -425,10 +425,6 @@ void AQGETDATA(int& kind, int& layer, int& bnPoly, int d, double& value, cdouble
   z = a.AQDATAPOS[d];
 }
 
-cdouble AQGETDATAPOS(int d) {
-  return d >= 1 && d <= AQDATA.NAQDATA ? AQDATA.AQDATAPOS[d] : cdouble{};
-}
-
 int AQGETDATALAYER(int d) {
   return d >= 1 && d <= AQDATA.NAQDATA ? AQDATA.AQDATALAYER[d] : 0;
 }

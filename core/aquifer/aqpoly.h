@@ -30,7 +30,6 @@ LOGICAL AQSETCHANGED(LOGICAL flag);
 LOGICAL LFAQCHANGED();
 int AQGETNDATA();
 void AQGETDATA(int& kind, int& layer, int& bnPoly, int d, double& value, cdouble& z);
-cdouble AQGETDATAPOS(int d);
 int AQGETDATALAYER(int d);
 int AQGETDATABNPOLY(int d);
 int AQMAXDATA();

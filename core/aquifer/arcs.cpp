@@ -127,10 +127,6 @@ int CUDIRECTION(const cdouble& z1, const cdouble& z2, const cdouble& p, const cd
   return 3;  // theta = pi
 }
 
-LOGICAL LFCUBELOW(const cdouble& z, const cdouble& z1, const cdouble& z2, double s) {
-  return LF(local(z, z1, z2).imag() <= s);
-}
-
 LOGICAL LFCUCHANGED() { return g_changed.flag; }
 
 void CUSETCHANGED(LOGICAL flag) {

@@ -35,8 +35,6 @@ LOGICAL LFCUPASTEND(const cdouble& z, const cdouble& z1, const cdouble& z2, cdou
 LOGICAL LFCUARGTEST(const cdouble& z, const cdouble& z1, const cdouble& z2, double s);
 // Sector 1 to 8 of the movement from p to q in the segment's local frame (1 when p = q).
 int CUDIRECTION(const cdouble& z1, const cdouble& z2, const cdouble& p, const cdouble& q);
-// True when the local Y of z is at most s.
-LOGICAL LFCUBELOW(const cdouble& z, const cdouble& z1, const cdouble& z2, double s);
 // r from a: with d = 1/(2|a|), (Im a/|a|)(d - sqrt(d^2 - 1)) when d >= 1, else 1; 0 for a = 0.
 double CUARCRPARAM(const cdouble& a);
 

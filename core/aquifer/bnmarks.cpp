@@ -31,20 +31,6 @@ bool anyLock(const LOGICAL* locks) {
   return false;
 }
 
-// The search of the BYENDS routines: j and p of the first matching side, p = NBNPOLY + 1 if none.
-bool findSideByEnds(const cdouble& a, const cdouble& b, int& j, int& p, double d) {
-  for (p = 1; p <= BNSTORE.NBNPOLY; ++p) {
-    const int n = BNNSIDES(p);
-    for (j = 1; j <= n; ++j) {
-      cdouble s1, s2;
-      BNGETNODE(s1, j, p);
-      BNGETNODE(s2, j + 1, p);
-      if (std::abs(a - s1) < d && std::abs(b - s2) < d) return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 void BNMARKPOINT(const cdouble& z) {
@@ -121,17 +107,6 @@ LOGICAL LFBNONSIDE(const cdouble& z, int j, int p) {
 LOGICAL LFBNANYSIDE(const cdouble& z, int p) {
   if (!validPoly(p)) return LFALSE;
   return LF(z == BNSTATE.ZBNONPOINT[p] && isTrue(BNSTATE.LBNONSIDE[p]));
-}
-
-void BNSETONSIDEBYENDS(const cdouble& z, const cdouble& a, const cdouble& b, int& j, int& p,
-                       double d) {
-  if (findSideByEnds(a, b, j, p, d)) BNSETONSIDE(z, j, p);
-}
-
-LOGICAL LFBNONSIDEBYENDS(const cdouble& z, const cdouble& a, const cdouble& b, int& j, int& p,
-                         double d) {
-  if (!findSideByEnds(a, b, j, p, d)) return LFALSE;
-  return LFBNANYSIDE(z, p);
 }
 
 void BNINITSIDES(int groups) {

@@ -41,13 +41,6 @@ LOGICAL LFBNATNODE(const cdouble& z, int i, int p);
 LOGICAL LFBNANYNODE(const cdouble& z, int p);
 LOGICAL LFBNONSIDE(const cdouble& z, int j, int p);
 LOGICAL LFBNANYSIDE(const cdouble& z, int p);
-// The first polygon p and side j with a within d of node j and b within d of node j + 1 (p is
-// NBNPOLY + 1 when there is none); BNSETONSIDEBYENDS marks z on it, LFBNONSIDEBYENDS answers
-// whether z is marked on it.
-void BNSETONSIDEBYENDS(const cdouble& z, const cdouble& a, const cdouble& b, int& j, int& p,
-                       double d);
-LOGICAL LFBNONSIDEBYENDS(const cdouble& z, const cdouble& a, const cdouble& b, int& j, int& p,
-                         double d);
 
 // Side groups.
 void BNINITSIDES(int groups);

@@ -21,12 +21,7 @@ void moveDraw(const cdouble& z, int mode) {
   PLMOVEDRAW(point, mode);
 }
 
-void moveDraw(const cfloat& z, int mode) {
-  const float point[2] = {z.real(), z.imag()};
-  PLMOVEDRAW(point, mode);
-}
-
-void drawNodes(int p, bool closed) {
+void drawClosed(int p) {
   const int n = BNNSIDES(p);
   if (n < 1) return;
   for (int j = 1; j <= n; ++j) {
@@ -34,11 +29,9 @@ void drawNodes(int p, bool closed) {
     BNGETNODE(z, j, p);
     moveDraw(z, j == 1 ? PLMOVE : PLDRAW);
   }
-  if (closed) {
-    cdouble z;
-    BNGETNODE(z, 1, p);
-    moveDraw(z, PLDRAW);
-  }
+  cdouble z;
+  BNGETNODE(z, 1, p);
+  moveDraw(z, PLDRAW);
 }
 
 }  // namespace
@@ -71,15 +64,7 @@ void BNLAYOUT() {
   for (int p = 1; p <= BNSTORE.NBNPOLY; ++p) BNDRAWPOLYGON(p);
 }
 
-void BNDRAWPOLYGON(int p) { drawNodes(p, true); }
-
-void BNDRAWOPEN(int p) { drawNodes(p, false); }
-
-void BNDRAWLIST(int n, const cfloat* points) {
-  if (n < 1) return;
-  for (int j = 0; j < n; ++j) moveDraw(points[j], j == 0 ? PLMOVE : PLDRAW);
-  moveDraw(points[0], PLDRAW);
-}
+void BNDRAWPOLYGON(int p) { drawClosed(p); }
 
 void bnWritePoint(int unit, const cdouble& z) {
   fioWriteLine(unit, fmtE(z.real(), 23, 15, 'D') + fmtE(z.imag(), 23, 15, 'D'));

@@ -15,8 +15,6 @@ void bnUpdateBox(int p);
 // Drawing with the plot primitives, each line starting with a move.
 void BNLAYOUT();                             // every polygon, when the drawing switch is on
 void BNDRAWPOLYGON(int p);                   // closed: nodes 1..n, then node 1
-void BNDRAWOPEN(int p);                      // open: nodes 1..n
-void BNDRAWLIST(int n, const cfloat* points);  // closed
 
 // Polygon p as one record group of the boundary file on unit: the header
 // "polygon" "<key padded to 32>"  with n + 1 in I8 (or "polygon" "" when p has no key), then

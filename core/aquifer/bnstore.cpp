@@ -262,15 +262,6 @@ int BNGETSELECTED() { return BNSTORE.IBNSELECT; }
 
 int BNWRAPNODE(int i, int p) { return i == sidesOf(p) + 1 ? 1 : i; }
 
-void BNBISECTORPOINT(cdouble& z, int i, int p, double d) {
-  cdouble node, before, after;
-  BNGETNODE(node, i, p);
-  BNGETNODE(before, i - 1, p);
-  BNGETNODE(after, i + 1, p);
-  const cdouble u = (before - node) / BNSIDELENGTH(i - 1, p) + (after - node) / BNSIDELENGTH(i, p);
-  z = node + d * u / std::abs(u);
-}
-
 LOGICAL LFBNCHANGED() { return BNSTATE.LBNCHANGED; }
 
 void BNSETCHANGED(LOGICAL flag) {

@@ -104,8 +104,6 @@ void BNGETKEY(int m, int& length, std::span<char> key, int p);
 void BNFINDKEY(int k, int& p);
 int BNGETSELECTED();
 int BNWRAPNODE(int i, int p);
-// Node i of p moved by d along the bisector of its corner.
-void BNBISECTORPOINT(cdouble& z, int i, int p, double d);
 LOGICAL LFBNCHANGED();
 void BNSETCHANGED(LOGICAL flag);
 void BNRESET();

@@ -114,58 +114,6 @@ bool sideCross(const cdouble& a1, const cdouble& a2, const cdouble& a0, const cd
   return true;
 }
 
-// Ray directions of the crossing tests.
-constexpr float kRayCos[18] = {0.9f,  0.8f,  0.7f,  0.6f,  0.5f,  0.4f,  0.3f,  0.2f,  0.1f,
-                               -0.9f, -0.8f, -0.7f, -0.6f, -0.5f, -0.4f, -0.3f, -0.2f, -0.1f};
-constexpr float kRaySin[18] = {0.1f,  0.2f,  0.3f,  0.4f,  0.5f,  0.6f,  0.7f,  0.8f,  0.9f,
-                               -0.1f, -0.2f, -0.3f, -0.4f, -0.5f, -0.6f, -0.7f, -0.8f, -0.9f};
-constexpr int kRays = 18;
-
-void reportUndecided(std::string_view routine) {
-  const std::string l1 =
-      "+++routine " + std::string(routine) + " could not decide within " + fmtI(kRays, 4) + " tries";
-  writeLines(3, {l1, "whether point is inside boundary. process aborted; errors may result+++"});
-}
-
-// One ray test over the sides (pj -> pk given by side(j)) of a closed boundary of n sides.
-// Returns 1 inside, 0 outside, -1 when every direction had to be abandoned.
-template <class T, class Side>
-int rayTest(const std::complex<T>& z, int n, T tol, int f, Side side) {
-  const T x = z.real(), y = z.imag();
-  for (int d = 0; d < kRays; ++d) {
-    const T c = static_cast<T>(kRayCos[d]), s = static_cast<T>(kRaySin[d]);
-    int count = 0;
-    bool abandoned = false;
-    for (int j = 1; j <= n && !abandoned; ++j) {
-      std::complex<T> pj, pk;
-      side(j, pj, pk);
-      if (pj == pk) continue;  // a repeated vertex is no side
-      std::complex<T> w;
-      if constexpr (sizeof(T) == sizeof(float)) CMAPLOCR4(w, z, pj, pk);
-      else CMAPLOC(w, z, pj, pk);
-      if (w.imag() == T(0) && std::abs(w.real()) <= T(1)) return f == 0 ? 1 : 0;
-      const T ex = pk.real() - pj.real(), ey = pk.imag() - pj.imag();
-      const T den = c * ey - s * ex;
-      if (std::abs(den) < tol) {
-        abandoned = true;
-        break;
-      }
-      const T xj = pj.real(), yj = pj.imag(), xk = pk.real(), yk = pk.imag();
-      const T t = ((xj * yk - yj * xk) + ex * y - ey * x) / den;
-      if (t >= T(0)) {
-        const T u = ((xj + xk) * s + T(2) * (y * c - x * s) - (yj + yk) * c) / den;
-        if (std::abs(u - T(1)) < tol || std::abs(u + T(1)) < tol) {
-          abandoned = true;
-          break;
-        }
-        if (std::abs(u) < T(1)) ++count;
-      }
-    }
-    if (!abandoned) return count % 2;
-  }
-  return -1;
-}
-
 }  // namespace
 
 LOGICAL LFBNINPOLY(const cdouble& z, int p, double t) {
@@ -296,15 +244,6 @@ LOGICAL bnSideCrossEnds(const cdouble& a1, const cdouble& a2, const cdouble& a0,
   return LF(sideCross(a1, a2, a0, a3, k, b, out, true));
 }
 
-LOGICAL LFBNSEGCROSSPOLY(const cdouble& p, const cdouble& q, int b) {
-  const int n = sidesOf(b);
-  for (int k = 1; k <= n; ++k) {
-    cdouble out;
-    if (isTrue(BNSEGINTERSECT(p, q, nodeOf(k, b, n), nodeOf(k + 1, b, n), out))) return LTRUE;
-  }
-  return LFALSE;
-}
-
 LOGICAL BNSEGINTERSECT(const cdouble& p, const cdouble& q, const cdouble& r, const cdouble& s,
                        cdouble& out) {
   out = {};
@@ -326,25 +265,6 @@ LOGICAL BNSEGINTERSECT(const cdouble& p, const cdouble& q, const cdouble& r, con
       (std::abs(w.real() - 1.0) <= tol && std::abs(w.imag()) <= tol))
     return LFALSE;
   return LF(std::abs(x) <= 1.0);
-}
-
-LOGICAL lfbninside(const cfloat& z, int n, const cfloat* v, int f) {
-  const int r = rayTest<float>(z, n, BNSTATE.BNTOL4, f, [&](int j, cfloat& a, cfloat& b) {
-    a = v[j - 1];
-    b = v[j < n ? j : 0];
-  });
-  if (r < 0) reportUndecided("lfbninside");
-  return LF(r == 1);
-}
-
-LOGICAL lfbnbnind(const cdouble& z, int p, int f) {
-  const int n = sidesOf(p);
-  const int r = rayTest<double>(z, n, BNSTATE.BNTOL, f, [&](int j, cdouble& a, cdouble& b) {
-    a = nodeOf(j, p, n);
-    b = nodeOf(j + 1, p, n);
-  });
-  if (r < 0) reportUndecided("lfbnbnind");
-  return LF(r == 1);
 }
 
 }  // namespace core

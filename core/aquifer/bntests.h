@@ -23,14 +23,9 @@ LOGICAL LFBNPOLYINPOLY(int a, int b, LOGICAL& crossed);
 // the crossing point where one is found.
 LOGICAL LFBNSIDECROSS(const cdouble& a1, const cdouble& a2, const cdouble& a0, const cdouble& a3,
                       int k, int b, cdouble& out);
-// Segment p-q properly crosses a side of b.
-LOGICAL LFBNSEGCROSSPOLY(const cdouble& p, const cdouble& q, int b);
 // Segment p-q properly crosses segment r-s; out is the crossing point (0 when none).
 LOGICAL BNSEGINTERSECT(const cdouble& p, const cdouble& q, const cdouble& r, const cdouble& s,
                        cdouble& out);
-// Ray-crossing tests; a point on a side is inside when f = 0, outside otherwise.
-LOGICAL lfbninside(const cfloat& z, int n, const cfloat* v, int f);
-LOGICAL lfbnbnind(const cdouble& z, int p, int f);
 
 // LFBNSIDECROSS with a crossing at the end node of side k accepted and judged like one at its
 // start node (the nodes before and after that end node as neighbours); used by BNINTERSECT.

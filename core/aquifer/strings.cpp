@@ -170,11 +170,6 @@ LOGICAL STRSETARCC(int i, const cdouble& a) {
   return LTRUE;
 }
 
-void STRSTOREFULL() {
-  STRSTORE.ERRTEXT = kCapacityText;
-  DUMPMODELANDSTOP(STRSTORE.ERRTEXT.view());
-}
-
 LOGICAL STRFINDKEY(const KeyText& key, int& s) {
   for (int k = 1; k <= STRSTORE.NSTR; ++k) {
     if (STRSTORE.KEY[k] == key) {

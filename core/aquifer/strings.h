@@ -82,8 +82,6 @@ double STRGETARCR(int i);
 LOGICAL STRSETARCR(int i, double r);
 void STRGETARCC(cdouble& a, int i);
 LOGICAL STRSETARCC(int i, const cdouble& a);
-// The capacity error as a fatal stop. Does not return.
-[[noreturn]] void STRSTOREFULL();
 
 // The first string whose key equals key: true and its number in s; false leaves s alone.
 LOGICAL STRFINDKEY(const KeyText& key, int& s);

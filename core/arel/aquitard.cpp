@@ -277,10 +277,6 @@ void ATSETCHANGED(LOGICAL FLAG) {
 }
 LOGICAL LFATCHANGED() { return ATDATA.ATCHANGED; }
 LOGICAL LFATNOPOLY() { return LF(ATDATA.NATPOLY == 0); }
-LOGICAL LFATINPOLY(const std::complex<double>& Z, int Q) {
-  if (Q < 1 || Q > ATDATA.NATPOLY) return LFALSE;
-  return LFBNINPOLY(Z, ATDATA.ATPOLYBN[Q], ATDATA.ATTOL);
-}
 
 void ATVARELPOINT(const std::complex<double>& Z, double VALUE, int LAYER, int IBND, int BNPOLY,
                   int ACTION, LOGICAL FIRST, LOGICAL LAST) {

@@ -123,7 +123,6 @@ int ATGETMAXNODES();
 void ATSETCHANGED(LOGICAL FLAG);
 LOGICAL LFATCHANGED();
 LOGICAL LFATNOPOLY();
-LOGICAL LFATINPOLY(const std::complex<double>& Z, int Q);
 // Adds (ACTION 2 RRES, 4 LRES) or removes (-2, -4) points for the variable-strength area
 // elements; LAST ends an addition run and solves it.
 void ATVARELPOINT(const std::complex<double>& Z, double VALUE, int LAYER, int IBND, int BNPOLY,

@@ -139,18 +139,4 @@ float ARLEAKYAT(int L, const cfloat& z) {
   return por;
 }
 
-LOGICAL LFARLEAKPOR(int L, const cfloat& z, float& POR) {
-  const ArList list = arList(ARK_LEAKY, 0, -L - 1);
-  if (!list.e) return LFALSE;
-  for (int k = 1; k <= *list.n; ++k) {
-    const int e = list.e[k];
-    const float p = ARDATA.ARVAL[e][ARV_POROSITY];
-    if (p != 0.0f && isTrue(LFARINELEM(z, e))) {  // NaN counts as nonzero
-      POR = p;
-      return LTRUE;
-    }
-  }
-  return LFALSE;
-}
-
 }  // namespace core

@@ -31,7 +31,5 @@ float ARLEAKDEP(int LAYER, int J, const cfloat& z, float elevation);
 float ARCTRLEQ(int L, int e, int KIND, int SIDE);
 // Porosity of the last leaky element of bed -L containing z; 0 when none.
 float ARLEAKYAT(int L, const cfloat& z);
-// The first leaky element of bed -L - 1 containing z with a nonzero porosity; POR is set then.
-LOGICAL LFARLEAKPOR(int L, const cfloat& z, float& POR);
 
 }  // namespace core

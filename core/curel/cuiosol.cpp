@@ -92,10 +92,14 @@ struct Block {
   bool real;
 };
 
-void body(Section& s) {
-  const int nlay = std::clamp(AQGETNLAYERS(), 0, CUMAXLAYER);
+// What the element records bring for the pools' checks: the blocks and the strings' pointers.
+struct Pointers {
+  std::vector<Block> blocks;
+  std::vector<int> rptr, cptr;
+};
 
-  // 1, 2: strings, and strings per layer and type.
+// 1, 2: strings, and strings per layer and type.
+int strings(Section& s, int nlay) {
   const int ns = s.i4([] { return CUGETNSTR(); }, [&](int v) {
     if (s.reading() && (v < 0 || v > CUMAXSTR)) s.abort();
     s.must(LFCUPUTNSTR(v));
@@ -105,8 +109,11 @@ void body(Section& s) {
       const int v = s.i4([&] { return CUGETNSTRLT(L, t); }, [&](int x) { CUPUTNSTRLT(L, t, x); });
       s.range(v, 0, ns);
     }
+  return ns;
+}
 
-  // 3, 4: node counts and positions.
+// 3, 4: node counts and positions.
+int nodes(Section& s, int ns) {
   int nn = 0;
   for (int n = 1; n <= ns; ++n) {
     const int v = s.i4([&] { return CUGETNNODE(n); }, [&](int x) { CUPUTNNODE(n, x); });
@@ -118,8 +125,11 @@ void body(Section& s) {
     s.c16([&] { return CUGETNODEZ(k); }, [&](cdouble z) { s.must(CUPUTNODEZ(k, z)); });
   for (int k = 1; k <= nn; ++k)
     s.c16([&] { return CUGETARCZ(k); }, [&](cdouble z) { CUPUTARCZ(k, z); });
+  return nn;
+}
 
-  // 5 - 8: per-string values.
+// 5 - 8: per-string values.
+void stringValues(Section& s, int ns, int nn, int nlay) {
   for (int n = 1; n <= ns; ++n)
     s.range(s.i4([&] { return CUGETSTRGEOM(n); }, [&](int x) { CUPUTSTRGEOM(n, x); }), 0,
             CUMAXSTR);
@@ -147,8 +157,10 @@ void body(Section& s) {
     s.range(f, 1, nn);
     s.range(static_cast<std::int64_t>(f) + CUGETNNODE(n) - 1, 0, nn);
   }
+}
 
-  // 9 - 12: per node slot.
+// 9 - 12: per node slot.
+void nodeValues(Section& s, int ns, int nn) {
   for (int k = 1; k <= nn; ++k) s.l4([&] { return LFCUTIP(k); }, [&](LOGICAL x) { CUPUTTIP(k, x); });
   for (int k = 1; k <= nn; ++k)
     s.l4([&] { return LFCUSTRAIGHT(k); }, [&](LOGICAL x) { CUPUTSTRAIGHT(k, x); });
@@ -188,8 +200,10 @@ void body(Section& s) {
     s.r8([&] { return CUGETDYMIMA(k); }, [&](double x) { CUPUTDYMIMA(k, x); });
   for (int k = 1; k <= nn; ++k)
     s.c16([&] { return CUGETBIGG(k); }, [&](cdouble x) { CUPUTBIGG(k, x); });
+}
 
-  // 13: basis sets.
+// 13: basis sets.
+void basisSets(Section& s, int nn) {
   for (int k = 1; k <= nn; ++k)
     for (int m = 1; m <= 2; ++m) {
       vectorItems<double>(s, CUREALTERMS, m, k, CUGETBFRV, CUPUTBFRV);
@@ -199,8 +213,10 @@ void body(Section& s) {
       vectorItems<cdouble>(s, CUNEARTERMS, m, k, CUGETBGC1V, CUPUTBGC1V);
       vectorItems<cdouble>(s, CUFARTERMS, m, k, CUGETBGC2V, CUPUTBGC2V);
     }
+}
 
-  // 14 - 17: degrees of freedom, Chebyshev coefficients and pool blocks.
+// 14 - 17: degrees of freedom;
+void degreesOfFreedom(Section& s, int nn) {
   for (int k = 1; k <= nn; ++k) {
     const int dof = s.i4([&] { return CUGETDOF(k); }, [&](int x) { CUPUTDOF(k, x); });
     if (s.reading() && dof > CUMAXDOF) {
@@ -212,7 +228,10 @@ void body(Section& s) {
     }
     s.range(dof, 0, CUMAXDOF);
   }
-  std::vector<Block> blocks;
+}
+
+// Chebyshev coefficients and the pool blocks of each degree of freedom and each element;
+void elementBlocks(Section& s, int nn, std::vector<Block>& blocks) {
   const auto block = [&](int ptr, int cnt, bool real) {
     s.range(cnt, 0, CUWORK);
     if (cnt > 0) s.range(ptr, 1, CUMAXCOMPLEX);
@@ -259,7 +278,10 @@ void body(Section& s) {
     pass(CUGETFEXPPTR, CUPUTFEXPPTR, false, tip);
     pass(CUGETFEXPCNT, CUPUTFEXPCNT, true, tip);
   }
-  // Every element of a string is evaluated from its blocks: none of them may be empty.
+}
+
+// Every element of a string is evaluated from its blocks: none of them may be empty.
+void noEmptyBlocks(Section& s, int ns) {
   for (int n = 1; n <= ns; ++n)
     for (int e = CUGETFIRSTELT(n); e < CUGETFIRSTELT(n) + CUGETNELT(n); ++e) {
       s.range(std::min({CUGETNEARCNT(e), CUGETFCORCNT(e), CUGETFEXPCNT(e)}), 1, CUWORK);
@@ -267,13 +289,18 @@ void body(Section& s) {
         s.range(std::min({CUGETONEARCNT(k, e), CUGETOFCORCNT(k, e), CUGETOFEXPCNT(k, e)}), 1,
                 CUWORK);
     }
-  std::vector<int> rptr, cptr;
-  for (int n = 1; n <= ns; ++n)
-    rptr.push_back(s.i4([&] { return CUGETSTRRPTR(n); }, [&](int x) { CUPUTSTRRPTR(n, x); }));
-  for (int n = 1; n <= ns; ++n)
-    cptr.push_back(s.i4([&] { return CUGETSTRCPTR(n); }, [&](int x) { CUPUTSTRCPTR(n, x); }));
+}
 
-  // 18, 19: the pools; then every block must lie inside its pool.
+// the strings' pointers into the pools.
+void stringPointers(Section& s, int ns, Pointers& p) {
+  for (int n = 1; n <= ns; ++n)
+    p.rptr.push_back(s.i4([&] { return CUGETSTRRPTR(n); }, [&](int x) { CUPUTSTRRPTR(n, x); }));
+  for (int n = 1; n <= ns; ++n)
+    p.cptr.push_back(s.i4([&] { return CUGETSTRCPTR(n); }, [&](int x) { CUPUTSTRCPTR(n, x); }));
+}
+
+// 18, 19: the pools; then every block must lie inside its pool.
+void pools(Section& s, const Pointers& p) {
   const int nreal = s.i4([] { return CUGETNREAL(); }, [&](int v) {
     if (s.reading() && (v < 0 || v > CUMAXREAL)) s.abort();
     s.must(LFCUPUTNREAL(v));
@@ -286,12 +313,14 @@ void body(Section& s) {
   });
   for (int i = 1; i <= ncomplex; ++i)
     s.c16([&] { return CUGETCOMPLEX(i); }, [&](cdouble x) { CUPUTCOMPLEX(i, x); });
-  for (const Block& b : blocks)
+  for (const Block& b : p.blocks)
     if (b.cnt > 0) s.range(static_cast<std::int64_t>(b.ptr) + b.cnt - 1, 1, b.real ? nreal : ncomplex);
-  for (int v : rptr) s.range(v, 0, nreal + 1);
-  for (int v : cptr) s.range(v, 0, ncomplex + 1);
+  for (int v : p.rptr) s.range(v, 0, nreal + 1);
+  for (int v : p.cptr) s.range(v, 0, ncomplex + 1);
+}
 
-  // 20 - 23: data points and control points.
+// 20 - 23: data points and control points.
+void dataAndControlPoints(Section& s, int ns, int nn) {
   const auto points = [&](auto getFirst, auto putFirst, auto getCount, auto putCount, int max) {
     int total = 0;
     for (int n = 1; n <= ns; ++n)
@@ -351,8 +380,10 @@ void body(Section& s) {
         if (!cuBcValuesUsable(type, {CUGETCPRES(c, 1), 0.0, CUGETCPWIDTH(c), 0.0, CUGETCPTRANS(c)}))
           s.abort();
     }
+}
 
-  // 24 - 26: switches, keys, parameters.
+// 24 - 26: switches, keys, parameters.
+void settings(Section& s, int ns) {
   CuState& st = CUSTATE;
   s.l4([&] { return st.LDRAWCP; }, [&](LOGICAL x) { st.LDRAWCP = x; });
   s.l4([&] { return st.LCALCHEAD; }, [&](LOGICAL x) { st.LCALCHEAD = x; });
@@ -365,8 +396,10 @@ void body(Section& s) {
   }
   s.r4([&] { return st.PARAM1; }, [&](float x) { st.PARAM1 = x; });
   s.r4([&] { return st.PARAM2; }, [&](float x) { st.PARAM2 = x; });
+}
 
-  // 27 - 30: superblock tables.
+// 27 - 30: superblock tables.
+void superblocks(Section& s, int nn, int nlay) {
   for (int b = 1; b <= CUSBBOXES; ++b)
     s.range(s.i4([&] { return CUGETSBTOT(b); }, [&](int x) { CUPUTSBTOT(b, x); }), 0, CUSBPTRS);
   for (int b = 1; b <= CUSBBOXES; ++b)
@@ -377,6 +410,24 @@ void body(Section& s) {
       s.i4([&] { return CUGETSB(b, L); }, [&](int x) { CUPUTSB(b, L, x); });
   for (int k = 1; k <= nn; ++k)
     s.i4([&] { return CUGETSBPTRFAR(k); }, [&](int x) { CUPUTSBPTRFAR(k, x); });
+}
+
+void body(Section& s) {
+  const int nlay = std::clamp(AQGETNLAYERS(), 0, CUMAXLAYER);
+  const int ns = strings(s, nlay);
+  const int nn = nodes(s, ns);
+  stringValues(s, ns, nn, nlay);
+  nodeValues(s, ns, nn);
+  basisSets(s, nn);
+  Pointers p;
+  degreesOfFreedom(s, nn);
+  elementBlocks(s, nn, p.blocks);
+  noEmptyBlocks(s, ns);
+  stringPointers(s, ns, p);
+  pools(s, p);
+  dataAndControlPoints(s, ns, nn);
+  settings(s, ns);
+  superblocks(s, nn, nlay);
 }
 
 }  // namespace

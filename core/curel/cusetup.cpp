@@ -240,6 +240,4 @@ void CUSENDBC(int n, int k, cdouble& z, double& res1, double& res2, double& widt
   sephead = CUGETBCSEPHEAD(b);
 }
 
-void CUSENDCON(int n, int k, cdouble& z) { z = CUGETCPZ(CUGETFIRSTCP(n) + k - 1); }
-
 }  // namespace core

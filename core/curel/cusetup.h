@@ -38,6 +38,5 @@ void CUSENDSTR(int n, int& g, int& t, int& l, double& q, int& nbc, int& ncp);
 void CUSENDELEMENT(int n, int k, int& d, double& f);
 void CUSENDBC(int n, int k, cdouble& z, double& res1, double& res2, double& width,
               double& porosity, double& trans, double& q, double& head, double& sephead);
-void CUSENDCON(int n, int k, cdouble& z);
 
 }  // namespace core

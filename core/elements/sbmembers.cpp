@@ -64,6 +64,35 @@ bool slotOk(int box, int layer) {
   return box >= 1 && box <= MAXSBSLOTS && layer >= 1 && layer <= MAXSBLAYERS;
 }
 
+// A superblock slot being filled: layer, box, series terms, the work span and the coefficients.
+struct BoxSlot {
+  int layer, box, nterms;
+  std::span<cdouble> work, coef;
+};
+
+// One family's elements 1..count of the slot's layer sorted for its box: a far element adds its
+// strength times its expansion (written by expand into the cleared work span) to coef, a near
+// one joins the box's list. A full list sets error and ends the pass.
+template <class IsFar, class Expand>
+void fillSlot(const NearTables& t, const BoxSlot& s, int count, const std::int32_t* layers,
+              const float* strengths, IsFar isFar, Expand expand, LOGICAL& error) {
+  startSlot(t.counts[s.box], s.layer);
+  const int n = std::min(
+      {s.nterms, static_cast<int>(s.coef.size()), static_cast<int>(s.work.size())});
+  for (int i = 1; i <= count; ++i) {
+    if (layers[i] != s.layer) continue;
+    if (isFar(i)) {
+      std::fill(s.work.begin(), s.work.end(), cdouble(0.0, 0.0));
+      expand(i);
+      const double strength = strengths[i];
+      for (int k = 0; k < n; ++k) s.coef[k] += strength * s.work[k];
+    } else if (!addNear(t, s.box, s.layer, i)) {
+      error = LTRUE;
+      return;
+    }
+  }
+}
+
 // First entry and count of the wells of layer l near slot b, within the slot's list.
 struct NearRange {
   const std::int32_t* list = nullptr;
@@ -82,6 +111,20 @@ NearRange wellRange(int box, int layer) {
   r.first = offset + 1;
   r.count = std::clamp(std::min(std::max(d.WLBOXCNT[box][layer], 0), size - offset), 0, size);
   return r;
+}
+
+// Discharge times unit(i) summed over the wells of layer near slot box.
+template <class Unit>
+cfloat sumNearWells(int box, int layer, Unit unit) {
+  cfloat out(0.0f, 0.0f);
+  const NearRange r = wellRange(box, layer);
+  const WlData& d = WLDATA;
+  for (int t = r.first; t < r.first + r.count; ++t) {
+    const int i = r.list[t];
+    if (i < 1 || i > MAXWELLS) continue;
+    out += d.QW[i] * unit(i);
+  }
+  return out;
 }
 
 }  // namespace
@@ -186,70 +229,41 @@ void WLBOXES(int layer, int box, const cfloat& centre, float rnear, float rfar, 
              std::span<cdouble> work, std::span<cdouble> coef, LOGICAL& error) {
   if (!slotOk(box, layer)) return;
   WlData& d = WLDATA;
-  startSlot(d.WLBOXCNT[box], layer);
   const NearTables t{d.WLBOXCNT, d.WLBOXLST, d.WLINFLST, MAXWELLS, "WELLS"};
-  const int n = std::min({nterms, static_cast<int>(coef.size()), static_cast<int>(work.size())});
-  for (int i = 1, count = std::min(d.NWELL, MAXWELLS); i <= count; ++i) {
-    if (d.WLLAYER[i] != layer) continue;
-    if (isTrue(LFSBFARPT(box, d.ZW[i], d.WLSBFAR, d.RW[i]))) {
-      std::fill(work.begin(), work.end(), cdouble(0.0, 0.0));
-      WLBOXEXP(i, box, centre, rnear, rfar, work, nterms);
-      const double q = d.QW[i];
-      for (int k = 0; k < n; ++k) coef[k] += q * work[k];
-    } else if (!addNear(t, box, layer, i)) {
-      error = LTRUE;
-      return;
-    }
-  }
+  const BoxSlot slot{layer, box, nterms, work, coef};
+  fillSlot(t, slot, std::min(d.NWELL, MAXWELLS), d.WLLAYER, d.QW,
+           [&](int i) { return isTrue(LFSBFARPT(box, d.ZW[i], d.WLSBFAR, d.RW[i])); },
+           [&](int i) { WLBOXEXP(i, box, centre, rnear, rfar, work, nterms); }, error);
 }
 
 void LSBOXES(int layer, int box, const cfloat& centre, float rnear, float rfar, int nterms,
              std::span<cdouble> work, std::span<cdouble> coef, LOGICAL& error) {
   if (!slotOk(box, layer)) return;
   LsData& d = LSDATA;
-  startSlot(d.LSBOXCNT[box], layer);
   const NearTables t{d.LSBOXCNT, d.LSBOXLST, d.LSINFLST, MAXLS, "LINESINKS"};
-  const int n = std::min({nterms, static_cast<int>(coef.size()), static_cast<int>(work.size())});
-  for (int i = 1, count = std::min(d.NLS, MAXLS); i <= count; ++i) {
-    if (d.LSLAYER[i] != layer) continue;
-    if (isTrue(LFSBFARSEG(box, d.LSZ1[i], d.LSZ2[i], d.LSSBFAR, d.LSLENGTH[i]))) {
-      std::fill(work.begin(), work.end(), cdouble(0.0, 0.0));
-      LSBOXEXP(i, box, centre, rnear, rfar, work, nterms);
-      const double sigma = d.LSSIGMA[i];
-      for (int k = 0; k < n; ++k) coef[k] += sigma * work[k];
-    } else if (!addNear(t, box, layer, i)) {
-      error = LTRUE;
-      return;
-    }
-  }
+  const BoxSlot slot{layer, box, nterms, work, coef};
+  fillSlot(t, slot, std::min(d.NLS, MAXLS), d.LSLAYER, d.LSSIGMA,
+           [&](int i) {
+             return isTrue(LFSBFARSEG(box, d.LSZ1[i], d.LSZ2[i], d.LSSBFAR, d.LSLENGTH[i]));
+           },
+           [&](int i) { LSBOXEXP(i, box, centre, rnear, rfar, work, nterms); }, error);
 }
 
 void WLOMEGASB(cfloat& out, int box, int layer, const cfloat& z) {
-  out = cfloat(0.0f, 0.0f);
-  const NearRange r = wellRange(box, layer);
-  if (r.count == 0) return;
-  const WlData& d = WLDATA;
-  for (int t = r.first; t < r.first + r.count; ++t) {
-    const int i = r.list[t];
-    if (i < 1 || i > MAXWELLS) continue;
+  out = sumNearWells(box, layer, [&](int i) {
     cfloat unit;
     WLOMEGACOEF(unit, z, i);
-    out += d.QW[i] * unit;
-  }
+    return unit;
+  });
 }
 
 void WLDISCHSB(cfloat& out, int box, int layer, const cfloat& z) {
-  out = cfloat(0.0f, 0.0f);
-  const NearRange r = wellRange(box, layer);
-  if (r.count == 0) return;
   const WlData& d = WLDATA;
-  for (int t = r.first; t < r.first + r.count; ++t) {
-    const int i = r.list[t];
-    if (i < 1 || i > MAXWELLS) continue;
+  out = sumNearWells(box, layer, [&](int i) {
     cfloat unit;
     WLDISCHCOEF(unit, z, d.ZW[i], d.RW[i]);
-    out += d.QW[i] * unit;
-  }
+    return unit;
+  });
 }
 
 }  // namespace core

@@ -274,15 +274,6 @@ double WLEXPINT(double& u) {
   return 0.0;
 }
 
-float WLTHEISPOT(const cfloat& z, int slot) {
-  if (slot < 1 || slot > MAXWELLS) return 0.0f;
-  return theisPot(WLDATA, slot, z, GETTIME());
-}
-
-void WLTHEISDISCH(cfloat& out, const cfloat& z, int slot) {
-  out = slot < 1 || slot > MAXWELLS ? cfloat(0.0f, 0.0f) : theisDisch(WLDATA, slot, z, GETTIME());
-}
-
 double WLTHEISDPDT(const cdouble& z, double t, int slot) {
   if (slot < 1 || slot > MAXWELLS) return 0.0;
   const WlData& d = WLDATA;

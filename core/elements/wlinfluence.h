@@ -42,10 +42,6 @@ double WLDPOTDT(int layer, const cdouble& z, double t);
 // E1(u): the series for u <= 1 (u = 0 is replaced by 1e-50 in the caller's variable), the
 // rational form up to 50, 0 beyond.
 double WLEXPINT(double& u);
-// Theis potential and discharge of the transient well in the slot for unit discharge at the
-// model time; 0 before its starting time. Inside the well the rim's u applies.
-float WLTHEISPOT(const cfloat& z, int slot);
-void WLTHEISDISCH(cfloat& out, const cfloat& z, int slot);
 // Storage term of that well for unit discharge at time t.
 double WLTHEISDPDT(const cdouble& z, double t, int slot);
 

@@ -70,9 +70,6 @@ cdouble logRatio(const cdouble& Z) {
   return std::log(cx::div(cdouble{Z.real() - 1.0, Z.imag()}, cdouble{Z.real() + 1.0, Z.imag()}));
 }
 
-// Entry k of the moment vector: -(integral of x^(k-1) over -1..1).
-double minusTwoOverK(int k) { return k % 2 == 1 ? -2.0 / k : 0.0; }
-
 }  // namespace
 
 void tpolycoef(double* coef, int n) {
@@ -185,29 +182,11 @@ void NEARCOEF(int N, const double* c, double* B) {
   }
 }
 
-void NEARCOEFV(int N, const double* c, double* B, double* work) {
-  for (int k = 1; k <= N - 1; ++k) work[k - 1] = minusTwoOverK(k);
-  for (int j = 0; j < N; ++j) {
-    double s = 0.0;
-    for (int k = 1; j + k < N; ++k) s += c[j + k] * work[k - 1];
-    B[j] = -s;
-  }
-}
-
 void FARCOEF(int N, int K, const double* c, double* E) {
   for (int k = 0; k < K; ++k) {
     double s = 0.0;
     for (int j = k % 2; j < N; j += 2) s += c[j] / static_cast<double>(k + j + 1);
     E[k] = -2.0 * s;
-  }
-}
-
-void FARCOEFV(int N, int K, const double* c, double* E, double* work) {
-  for (int k = 1; k <= K; ++k) work[k - 1] = minusTwoOverK(k);
-  for (int j = 0; j < K; ++j) {
-    double s = 0.0;
-    for (int k = 0; k < N; ++k) s += c[k] * work[j + k];
-    E[j] = s;
   }
 }
 
@@ -220,18 +199,6 @@ void CPOLYMOMENTS(int N, int K, const cdouble* c, cdouble* E) {
       si += c[j].imag() / d;
     }
     E[k] = {-2.0 * sr, -2.0 * si};
-  }
-}
-
-void CPOLYMOMENTSV(int N, int K, const cdouble* c, cdouble* E, double* work) {
-  for (int k = 1; k <= K; ++k) work[k - 1] = minusTwoOverK(k);
-  for (int j = 0; j < K; ++j) {
-    double sr = 0.0, si = 0.0;
-    for (int k = 0; k < N; ++k) {
-      sr += c[k].real() * work[j + k];
-      si += c[k].imag() * work[j + k];
-    }
-    E[j] = {sr, si};
   }
 }
 
@@ -253,84 +220,6 @@ void LOGEXPCOEF(int n, int m, const cdouble* a, const cdouble& /*unused*/, const
     cdouble sum{0.0, 0.0};
     for (int i = 0; i < m; ++i) sum += cx::mul(out1[p - 3 + i], a[i]);
     out2[p - 1] = cx::mul(s, sum);
-  }
-}
-
-void SIDEFARCOEF(int n, int m, const cdouble* c, const cdouble* v, const cdouble& s,
-                 const cdouble& zc, const cdouble& a, const cdouble& b, cdouble* out, double x,
-                 cdouble* work) {
-  const cdouble ia = cx::inv(a - zc), ib = cx::inv(b - zc);
-  cdouble pa = ia, pb = ib;
-  for (int i = 1; i <= n; ++i) {
-    const double di = static_cast<double>(i);
-    work[i - 1] = {(pa.real() - pb.real()) / di, (pa.imag() - pb.imag()) / di};
-    pa = cx::mul(pa, ia);
-    pb = cx::mul(pb, ib);
-  }
-  cdouble Z;
-  CMAPLOC(Z, zc, a, b);
-  const cdouble L0 = logRatio(Z);
-  const cdouble L{static_cast<double>(static_cast<float>(L0.real())),
-                  static_cast<double>(static_cast<float>(L0.imag()))};
-  if (n < 1) return;
-  cdouble t{0.0, 0.0};
-  if (m >= 1) t = v[0] + cx::mul(c[0], L);
-  out[0] = cx::mul(s, t);
-  double xp = 1.0;
-  for (int j = 1; j < n; ++j) {
-    xp *= x;
-    t = {0.0, 0.0};
-    if (j < m) t = v[j] + cx::mul(c[j], L);
-    for (int k = 0; k < j && k < m; ++k) t += cx::mul(c[k], work[j - k - 1]);
-    out[j] = cx::mul(s * xp, t);
-  }
-}
-
-void CPOLYSHIFT(int n, const cdouble& z1, const cdouble& z0, cdouble* b, const cdouble* c) {
-  CPOLY(b[0], n, c, z1);
-  const cdouble h = z1 - z0;
-  for (int j = 1; j <= n; ++j) {
-    cdouble sum{0.0, 0.0}, pw{1.0, 0.0};
-    double binom = 1.0;
-    for (int k = 1; k <= n + 1; ++k) {
-      sum += cx::mul(c[j + k - 1] * binom, pw);
-      binom = binom * static_cast<double>(j + k) / static_cast<double>(k);
-      pw = cx::mul(pw, h);
-    }
-    b[j] = sum;
-  }
-}
-
-void CPOLYRCSHIFT(int n, const cdouble& z1, const cdouble& z0, cdouble* b, const double* c) {
-  CPOLYRC(b[0], n, c, z1);
-  const cdouble h = z1 - z0;
-  for (int j = 1; j <= n - 1; ++j) {
-    cdouble sum{0.0, 0.0}, pw{1.0, 0.0};
-    double binom = 1.0;
-    for (int k = 1; k <= n + 1; ++k) {
-      sum += (c[j + k - 1] * binom) * pw;
-      binom = binom * static_cast<double>(j + k) / static_cast<double>(k);
-      pw = cx::mul(pw, h);
-    }
-    b[j] = sum;
-  }
-}
-
-void LOGEXPSHIFT(int n, const cdouble* c, const cdouble& a, const cdouble& b, const cdouble& d,
-                 cdouble* out, cdouble* work) {
-  const cdouble ba = b - a, da = d - a;
-  cdouble pb = ba, pd = da;
-  for (int i = 1; i <= n; ++i) {
-    const double di = static_cast<double>(i);
-    work[i - 1] = {(pb.real() - pd.real()) / di, (pb.imag() - pd.imag()) / di};
-    pb = cx::mul(pb, ba);
-    pd = cx::mul(pd, da);
-  }
-  if (n >= 1) out[0] = {0.0, 0.0};
-  for (int J = 2; J <= n; ++J) {
-    cdouble sum{0.0, 0.0};
-    for (int k = 1; k <= n - J + 1; ++k) sum += cx::mul(work[k - 1], c[J + k - 1]);
-    out[J - 1] = -sum;
   }
 }
 

@@ -46,16 +46,10 @@ void CHEBFARGET(int n, int k, double& value);
 
 // B[0..N-2] of the N coefficients c; B[0] = 0 for N = 1.
 void NEARCOEF(int N, const double* c, double* B);
-// B[0..N-1] (the last 0) through the moment vector work (entries 1..N-1 filled).
-void NEARCOEFV(int N, const double* c, double* B, double* work);
 // E[0..K-1] of the real polynomial with N coefficients.
 void FARCOEF(int N, int K, const double* c, double* E);
-// The same through the moment vector: fills work(1..K), reads it up to N + K - 1 (the entries
-// beyond K come from the caller).
-void FARCOEFV(int N, int K, const double* c, double* E, double* work);
-// E[0..K-1] for complex coefficients, directly and through the moment vector.
+// E[0..K-1] for complex coefficients.
 void CPOLYMOMENTS(int N, int K, const cdouble* c, cdouble* E);
-void CPOLYMOMENTSV(int N, int K, const cdouble* c, cdouble* E, double* work);
 
 // With u = (c - b)/x, v = (d - b)/x: out1(k) = (u^k - v^k)/k, k = 1..n; out2(1) = out2(2) = 0 and
 // out2(p) = s sum_{i=0}^{m-1} out1(p - 2 + i) a(i+1), p = 3..n (out1 read up to n + m - 3, the
@@ -63,19 +57,5 @@ void CPOLYMOMENTSV(int N, int K, const cdouble* c, cdouble* E, double* work);
 void LOGEXPCOEF(int n, int m, const cdouble* a, const cdouble& unused, const cdouble& s,
                 const cdouble& b, const cdouble& c, const cdouble& d, cdouble* out2, double x,
                 cdouble* out1);
-// Far-field coefficients out(1..n) about zc (scale x) of the side from a to b with the m
-// coefficients c and v; work(1..n) receives the inverse-power differences.
-void SIDEFARCOEF(int n, int m, const cdouble* c, const cdouble* v, const cdouble& s,
-                 const cdouble& zc, const cdouble& a, const cdouble& b, cdouble* out, double x,
-                 cdouble* work);
-// Re-expansions. CPOLYSHIFT: b(1) = polynomial of the first n coefficients at z1 and, for
-// j = 1..n, b(j+1) = sum_{k=1}^{n+1} c(j+k) C(j+k-1, j) (z1 - z0)^(k-1) (c holds 2n + 1 values).
-void CPOLYSHIFT(int n, const cdouble& z1, const cdouble& z0, cdouble* b, const cdouble* c);
-// The same for real coefficients with b(2..n) (c holds 2n values).
-void CPOLYRCSHIFT(int n, const cdouble& z1, const cdouble& z0, cdouble* b, const double* c);
-// work(i) = ((b - a)^i - (d - a)^i)/i, i = 1..n; out(1) = 0, out(J) = -sum_{k=1}^{n-J+1}
-// work(k) c(J + k), J = 2..n.
-void LOGEXPSHIFT(int n, const cdouble* c, const cdouble& a, const cdouble& b, const cdouble& d,
-                 cdouble* out, cdouble* work);
 
 }  // namespace core

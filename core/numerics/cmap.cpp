@@ -1,8 +1,68 @@
 #include "core/numerics/cmap.h"
 
+#include <type_traits>
+
 #include "core/numerics/complexops.h"
 
 namespace core {
+
+namespace {
+
+template <class T>
+T realPart(T a) { return a; }
+template <class T>
+T realPart(const std::complex<T>& a) { return a.real(); }
+
+// Horner's scheme at z over the coefficients c[last], c[last - 1], ..., c[first], each taken
+// weight(j) times (1 for a value, the power for a derivative). A real coefficient adds nothing
+// to the imaginary part. Double and single precision alike: every step rounds in T.
+template <class T, class C, class Weight>
+std::complex<T> horner(const C* c, int last, int first, const std::complex<T>& z, Weight weight) {
+  constexpr bool complexCoefficients = !std::is_arithmetic_v<C>;
+  const T x = z.real(), y = z.imag();
+  T sr = weight(last) * realPart(c[last]), si = 0;
+  if constexpr (complexCoefficients) si = weight(last) * c[last].imag();
+  for (int j = last - 1; j >= first; --j) {
+    T tr = sr * x - si * y + weight(j) * realPart(c[j]);
+    if constexpr (complexCoefficients)
+      si = sr * y + si * x + weight(j) * c[j].imag();
+    else
+      si = sr * y + si * x;
+    sr = tr;
+  }
+  return {sr, si};
+}
+
+template <class T>
+auto unit() {
+  return [](int) { return T(1); };
+}
+// Term j of a derivative carries its power j.
+template <class T>
+auto power() {
+  return [](int j) { return static_cast<T>(j); };
+}
+// Term j of an inverse-series derivative carries j + 1.
+template <class T>
+auto powerPlusOne() {
+  return [](int j) { return static_cast<T>(j + 1); };
+}
+
+// Derivative of the n-term polynomial, 0 for n = 1.
+template <class T, class C>
+std::complex<T> polyDerivative(int n, const C* c, const std::complex<T>& z) {
+  if (n == 1) return {};
+  return horner(c, n - 1, 1, z, power<T>());
+}
+
+// d/dz of the n-term inverse-power series, evaluated in w = 1/z.
+template <class T, class C>
+std::complex<T> invSeriesDerivative(int n, const C* c, const std::complex<T>& w) {
+  const std::complex<T> t = cx::mul(cx::sqr(w), horner(c, n - 1, 0, w, powerPlusOne<T>()));
+  return {-t.real(), -t.imag()};
+}
+
+}  // namespace
 
 void CMAPLOC(cdouble& Z, const cdouble& z, const cdouble& z1, const cdouble& z2) {
   cdouble num{2.0 * z.real() - z1.real() - z2.real(), 2.0 * z.imag() - z1.imag() - z2.imag()};
@@ -14,11 +74,6 @@ void CMAPGLOB(cdouble& z, const cdouble& Z, const cdouble& z1, const cdouble& z2
   cdouble d{z2.real() - z1.real(), z2.imag() - z1.imag()};
   cdouble p = cx::mul(d, Z);
   z = {(p.real() + z1.real() + z2.real()) / 2.0, (p.imag() + z1.imag() + z2.imag()) / 2.0};
-}
-
-void CMAPLOCDER(cdouble& d, const cdouble& /*ignored*/, const cdouble& z1, const cdouble& z2) {
-  cdouble den{z2.real() - z1.real(), z2.imag() - z1.imag()};
-  d = cx::div(cdouble{2.0, 0.0}, den);
 }
 
 void CMAPLOCR4(cfloat& Z, const cfloat& z, const cfloat& z1, const cfloat& z2) {
@@ -54,86 +109,24 @@ void CPOLYRC(cdouble& out, int n, const double* a, const cdouble& z) {
   out = {c * x + r, c * y};
 }
 
-void CPOLYRC2(cdouble& out, int n, const double* a, const cdouble& z) {
-  const double x = z.real(), y = z.imag();
-  double sr = a[n - 1], si = 0.0;
-  for (int k = n - 2; k >= 0; --k) {
-    double tr = sr * x - si * y + a[k];
-    si = sr * y + si * x;
-    sr = tr;
-  }
-  out = {sr, si};
-}
-
 void CPOLYRCDER(cdouble& out, int n, const double* a, const cdouble& z) {
-  if (n == 1) {
-    out = {0.0, 0.0};
-    return;
-  }
-  const double x = z.real(), y = z.imag();
-  double sr = static_cast<double>(n - 1) * a[n - 1], si = 0.0;
-  for (int k = n - 1; k >= 2; --k) {
-    double tr = sr * x - si * y + static_cast<double>(k - 1) * a[k - 1];
-    si = sr * y + si * x;
-    sr = tr;
-  }
-  out = {sr, si};
+  out = polyDerivative(n, a, z);
 }
 
 void CPOLY(cdouble& out, int n, const cdouble* c, const cdouble& z) {
-  const double x = z.real(), y = z.imag();
-  double sr = c[n - 1].real(), si = c[n - 1].imag();
-  for (int k = n - 2; k >= 0; --k) {
-    double tr = sr * x - si * y + c[k].real();
-    si = sr * y + si * x + c[k].imag();
-    sr = tr;
-  }
-  out = {sr, si};
+  out = horner(c, n - 1, 0, z, unit<double>());
 }
 
 void CPOLYDER(cdouble& out, int n, const cdouble* c, const cdouble& z) {
-  if (n == 1) {
-    out = {0.0, 0.0};
-    return;
-  }
-  const double x = z.real(), y = z.imag();
-  double f = static_cast<double>(n - 1);
-  double sr = f * c[n - 1].real(), si = f * c[n - 1].imag();
-  for (int k = n - 1; k >= 2; --k) {
-    double g = static_cast<double>(k - 1);
-    double tr = sr * x - si * y + g * c[k - 1].real();
-    si = sr * y + si * x + g * c[k - 1].imag();
-    sr = tr;
-  }
-  out = {sr, si};
+  out = polyDerivative(n, c, z);
 }
 
 void CINVSERRCDER(cdouble& out, int n, const double* a, const cdouble& z) {
-  const cdouble w = cx::inv(z);
-  const double x = w.real(), y = w.imag();
-  double sr = static_cast<double>(n) * a[n - 1], si = 0.0;
-  for (int k = n - 1; k >= 1; --k) {
-    double tr = sr * x - si * y + static_cast<double>(k) * a[k - 1];
-    si = sr * y + si * x;
-    sr = tr;
-  }
-  cdouble t = cx::mul(cx::sqr(w), cdouble{sr, si});
-  out = {-t.real(), -t.imag()};
+  out = invSeriesDerivative(n, a, cx::inv(z));
 }
 
 void CINVSERDER(cdouble& out, int n, const cdouble* c, const cdouble& z) {
-  const cdouble w = cx::inv(z);
-  const double x = w.real(), y = w.imag();
-  double f = static_cast<double>(n);
-  double sr = f * c[n - 1].real(), si = f * c[n - 1].imag();
-  for (int k = n - 1; k >= 1; --k) {
-    double g = static_cast<double>(k);
-    double tr = sr * x - si * y + g * c[k - 1].real();
-    si = sr * y + si * x + g * c[k - 1].imag();
-    sr = tr;
-  }
-  cdouble t = cx::mul(cx::sqr(w), cdouble{sr, si});
-  out = {-t.real(), -t.imag()};
+  out = invSeriesDerivative(n, c, cx::inv(z));
 }
 
 double RPOWI(double x, int n) {
@@ -146,80 +139,20 @@ double RPOWI(double x, int n) {
   return r;
 }
 
-double CIMAGI(const cdouble& z) { return z.real(); }
-
 void CPOLYR4(cfloat& out, int n, const cfloat* c, const cfloat& z) {
-  const float x = z.real(), y = z.imag();
-  float sr = c[n - 1].real(), si = c[n - 1].imag();
-  for (int k = n - 2; k >= 0; --k) {
-    float tr = sr * x - si * y + c[k].real();
-    si = sr * y + si * x + c[k].imag();
-    sr = tr;
-  }
-  out = {sr, si};
-}
-
-void CPOLYDERR4(cfloat& out, int n, const cfloat* c, const cfloat& z) {
-  const float x = z.real(), y = z.imag();
-  float f = static_cast<float>(n - 1);
-  float sr = f * c[n - 1].real(), si = f * c[n - 1].imag();
-  for (int k = n - 1; k >= 2; --k) {
-    float g = static_cast<float>(k - 1);
-    float tr = sr * x - si * y + g * c[k - 1].real();
-    si = sr * y + si * x + g * c[k - 1].imag();
-    sr = tr;
-  }
-  out = {sr, si};
+  out = horner(c, n - 1, 0, z, unit<float>());
 }
 
 void CPOLYRCR4(cfloat& out, int n, const float* a, const cfloat& z) {
-  const float x = z.real(), y = z.imag();
-  float sr = a[n - 1], si = 0.0f;
-  for (int k = n - 2; k >= 0; --k) {
-    float tr = sr * x - si * y + a[k];
-    si = sr * y + si * x;
-    sr = tr;
-  }
-  out = {sr, si};
-}
-
-void CPOLYRCDERR4(cfloat& out, int n, const float* a, const cfloat& z) {
-  const float x = z.real(), y = z.imag();
-  float sr = static_cast<float>(n - 1) * a[n - 1], si = 0.0f;
-  for (int k = n - 1; k >= 2; --k) {
-    float tr = sr * x - si * y + static_cast<float>(k - 1) * a[k - 1];
-    si = sr * y + si * x;
-    sr = tr;
-  }
-  out = {sr, si};
+  out = horner(a, n - 1, 0, z, unit<float>());
 }
 
 void CINVSERDERR4(cfloat& out, int n, const cfloat* c, const cfloat& w) {
-  const float x = w.real(), y = w.imag();
-  float f = static_cast<float>(n);
-  float sr = f * c[n - 1].real(), si = f * c[n - 1].imag();
-  for (int k = n - 1; k >= 1; --k) {
-    float g = static_cast<float>(k);
-    float tr = sr * x - si * y + g * c[k - 1].real();
-    si = sr * y + si * x + g * c[k - 1].imag();
-    sr = tr;
-  }
-  cfloat t = cx::mul(cx::sqr(w), cfloat{sr, si});
-  out = {-t.real(), -t.imag()};
+  out = invSeriesDerivative(n, c, w);
 }
 
 void CINVSERRCDERR4(cfloat& out, int n, const float* a, const cfloat& w) {
-  const float x = w.real(), y = w.imag();
-  float sr = static_cast<float>(n) * a[n - 1], si = 0.0f;
-  for (int k = n - 1; k >= 1; --k) {
-    float tr = sr * x - si * y + static_cast<float>(k) * a[k - 1];
-    si = sr * y + si * x;
-    sr = tr;
-  }
-  cfloat t = cx::mul(cx::sqr(w), cfloat{sr, si});
-  out = {-t.real(), -t.imag()};
+  out = invSeriesDerivative(n, a, w);
 }
-
-float CABS2R4(const cfloat& z) { return z.real() * z.real() + z.imag() * z.imag(); }
 
 }  // namespace core

@@ -4,8 +4,9 @@
 // first: for n coefficients a[0..n-1] the polynomial is a[0] + a[1] z + ... + a[n-1] z^(n-1); an
 // inverse-power series of n terms is a[0]/z + a[1]/z^2 + ... + a[n-1]/z^n. Complex results are
 // written into the first argument. The R4 routines compute in single precision throughout (apart
-// from the quotient inside CMAPLOCR4). Nothing is checked: callers guarantee n >= 1 (n >= 2 for
-// CPOLYDERR4 and CPOLYRCDERR4), z1 != z2 for the maps and z != 0 for the inverse series.
+// from the quotient inside CMAPLOCR4), each routine with the same steps as its double twin.
+// Nothing is checked: callers guarantee n >= 1, z1 != z2 for the maps and z != 0 for the
+// inverse series.
 #pragma once
 
 #include <complex>
@@ -19,8 +20,6 @@ using cfloat = std::complex<float>;
 void CMAPLOC(cdouble& Z, const cdouble& z, const cdouble& z1, const cdouble& z2);
 // World point z = ((z2 - z1) Z + z1 + z2)/2, the inverse of CMAPLOC.
 void CMAPGLOB(cdouble& z, const cdouble& Z, const cdouble& z1, const cdouble& z2);
-// dZ/dz = 2/(z2 - z1); the second argument is not read.
-void CMAPLOCDER(cdouble& d, const cdouble& ignored, const cdouble& z1, const cdouble& z2);
 // CMAPLOC with single-precision numerator and denominator and a double-precision quotient.
 void CMAPLOCR4(cfloat& Z, const cfloat& z, const cfloat& z1, const cfloat& z2);
 
@@ -28,8 +27,6 @@ void CMAPLOCR4(cfloat& Z, const cfloat& z, const cfloat& z1, const cfloat& z2);
 double RPOLY(int n, const double* a, double x);
 // Real coefficients at a complex point: two-term recurrence in 2 Re z and |z|^2.
 void CPOLYRC(cdouble& out, int n, const double* a, const cdouble& z);
-// The same value by complex Horner.
-void CPOLYRC2(cdouble& out, int n, const double* a, const cdouble& z);
 // Derivative of the real-coefficient polynomial; 0 for n = 1.
 void CPOLYRCDER(cdouble& out, int n, const double* a, const cdouble& z);
 // Complex coefficients, Horner, and the derivative (0 for n = 1).
@@ -40,18 +37,12 @@ void CINVSERRCDER(cdouble& out, int n, const double* a, const cdouble& z);
 void CINVSERDER(cdouble& out, int n, const cdouble* c, const cdouble& z);
 // x^n for n >= 0 by repeated products; RPOWI(0, 0) = 1.
 double RPOWI(double x, int n);
-// Im(i z) = Re z.
-double CIMAGI(const cdouble& z);
 
 // Single precision.
 void CPOLYR4(cfloat& out, int n, const cfloat* c, const cfloat& z);
-void CPOLYDERR4(cfloat& out, int n, const cfloat* c, const cfloat& z);
 void CPOLYRCR4(cfloat& out, int n, const float* a, const cfloat& z);
-void CPOLYRCDERR4(cfloat& out, int n, const float* a, const cfloat& z);
 // The inverse-series derivatives of single precision take w = 1/z itself.
 void CINVSERDERR4(cfloat& out, int n, const cfloat* c, const cfloat& w);
 void CINVSERRCDERR4(cfloat& out, int n, const float* a, const cfloat& w);
-// x^2 + y^2.
-float CABS2R4(const cfloat& z);
 
 }  // namespace core

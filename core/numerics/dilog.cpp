@@ -103,13 +103,6 @@ void LI2LOCAL(cdouble& out, const cdouble& z, double r, const cdouble& a, int n,
   out = D;
 }
 
-void LOG1SERIES(cdouble& out, const cdouble& z, double r, const cdouble& a) {
-  const cdouble ra{r - a.real(), 0.0 - a.imag()};
-  cdouble s;
-  CPOLYRC(s, 20, RECIP.data(), cx::div(z - a, ra));
-  out = cx::div(s, ra);
-}
-
 void LI2KERNEL(cdouble& out, const cdouble& z, const cdouble& a, double r1, double r2,
                const cdouble& c1, const cdouble& c2, const cdouble& c3, const cdouble& c4,
                double R, int n, LOGICAL& flag, double tol) {
@@ -163,22 +156,6 @@ void LI2KERNELDER(cdouble& out, const cdouble& z, const cdouble& a, double r1, d
     t = t - cx::div(F1, ra1) + cx::div(F2, ra2);
   }
   out = -t;
-}
-
-void BINOMCOEF(int n, int mode, double* c, double x) {
-  if (n < 0) return;
-  const double sign = mode == 1 ? 1.0 : -1.0;
-  c[0] = 1.0;
-  for (int k = 1; k <= n; ++k)
-    c[k] = sign * c[k - 1] * x * static_cast<double>(n - k + 1) / static_cast<double>(k);
-}
-
-void BINOMSERIES(double a, int mode, int n, double* c) {
-  if (n < 0) return;
-  const double sign = mode == 1 ? 1.0 : -1.0;
-  c[0] = 1.0;
-  for (int k = 1; k <= n; ++k)
-    c[k] = sign * c[k - 1] * (a - static_cast<double>(k - 1)) / static_cast<double>(k);
 }
 
 void DILOGSERIESA(double a, int n, int m, const double* c, double* g) {

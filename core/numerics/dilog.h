@@ -1,5 +1,5 @@
 // The complex dilogarithm Li2(u) = sum u^k/k^2, its line kernels, and the series utilities of the
-// variable-strength area elements (powers and logarithms of power series, binomial coefficients).
+// variable-strength area elements (powers and logarithms of power series).
 //
 // Every dilogarithm series is the polynomial sum_{k=0}^{m-1} DILOGTAB(k) u^k with the term count
 // m = floor(n |u|^8) + 10 for the caller's precision factor n (kept within the table). Li2 itself
@@ -35,8 +35,6 @@ void CLI2(cdouble& out, const cdouble& z, int n);
 // when flag is true; a point exactly on the axis sets flag.
 void LI2LOCAL(cdouble& out, const cdouble& z, double r, const cdouble& a, int n, LOGICAL& flag,
               double tol);
-// sum_{k=1}^{20} zeta^(k-1)/k / (r - a) with zeta = (z - a)/(r - a).
-void LOG1SERIES(cdouble& out, const cdouble& z, double r, const cdouble& a);
 // D1 - D2 - (c1 log(z - r1) - c3^2/2) + (c2 log(z - r2) - c4^2/2), D1 and D2 by LI2LOCAL at r1 and
 // r2. The logarithm of the r1 term is left out when |z - r1| < R; otherwise that of the r2 term
 // when |z - r2| < R.
@@ -56,10 +54,6 @@ void LI2KERNELB(cdouble& out, const cdouble& z, const cdouble& a, double r1, dou
 void LI2KERNELDER(cdouble& out, const cdouble& z, const cdouble& a, double r1, double r2,
                   const cdouble& c1, const cdouble& c2);
 
-// c[0..n]: the coefficients of (1 + x t)^n in t for mode 1, of (1 - x t)^n otherwise.
-void BINOMCOEF(int n, int mode, double* c, double x);
-// c[0..n]: the binomial series of (1 + t)^a for mode 1, of (1 - t)^a otherwise.
-void BINOMSERIES(double a, int mode, int n, double* c);
 // g[0..n-1]: the first n coefficients of (1 + sum_{i=1}^{m-1} c_i x^i)^a. c points at the entry
 // of the constant term (not read), so c[i] = c_i.
 void DILOGSERIESA(double a, int n, int m, const double* c, double* g);

@@ -91,16 +91,4 @@ void CLOGMOMENTS(cdouble* W, const cdouble& Z, double p, double q) {
   }
 }
 
-double CMODULUS(const cdouble& z) {
-  const long double x = z.real(), y = z.imag();
-  return static_cast<double>(std::sqrt(x * x + y * y));
-}
-
-cdouble CEXPWRAP(const cdouble& z) {
-  if (z.imag() == 0.0) return {std::exp(z.real()), z.imag()};
-  return std::exp(z);
-}
-
-cdouble CLOGWRAP(const cdouble& z) { return std::log(z); }
-
 }  // namespace core

@@ -15,11 +15,4 @@ inline constexpr int NLOGMOMENTS = 27;
 // Not re-entrant.
 void CLOGMOMENTS(cdouble* W, const cdouble& Z, double p, double q);
 
-// |z| through extended precision: no finite z overflows.
-double CMODULUS(const cdouble& z);
-// e^z; for Im z = 0 the imaginary part of the result is Im z itself.
-cdouble CEXPWRAP(const cdouble& z);
-// Principal logarithm; log 0 = -inf + 0i.
-cdouble CLOGWRAP(const cdouble& z);
-
 }  // namespace core

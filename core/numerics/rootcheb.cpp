@@ -5,17 +5,13 @@
 
 #include "core/numerics/chebyshev.h"
 #include "core/numerics/module_state.h"
-#include "core/shell/bridge.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/shell/linebuf.h"
-#include "core/shell/units.h"
 
 namespace core {
 
 using namespace detail::rootcheb;
-
-BufStr BUFSTR{};
 
 namespace detail::rootcheb {
 double g_nrStart = 0.0;  // start value kept between root searches
@@ -39,17 +35,6 @@ int truncToInt(double v) {
   if (v >= 2147483647.0) return INT_MAX;
   if (v > -2147483648.0) return static_cast<int>(v);
   return INT_MIN;  // also NaN
-}
-
-void append(std::string_view text, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (BUFSTR.count >= BUFSTRLEN) {
-      FText<200> message("Attempted to write more than 128 characters in bufstr!");
-      DUMPMODELANDSTOP(message.view());
-    }
-    const std::size_t k = static_cast<std::size_t>(i);
-    BUFSTR.text[BUFSTR.count++] = k < text.size() ? text[k] : ' ';
-  }
 }
 
 }  // namespace
@@ -119,14 +104,6 @@ void CHEBFITINT(double* w, int nw, int& n, int K, double overspec, int& ok, int 
   if (ok == 0) return;
   NEARCOEF(n + 1, w, w + n + 1);
   if (K > 0) FARCOEF(n + 1, K, w, w + 2 * n + 1);
-}
-
-void bufstr(int /*unit*/, std::string_view text, int count) { append(text, count); }
-
-void bufstrwrite(int unit, std::string_view text, int count) {
-  append(text, count);
-  IOWRITECHARS(unit, std::string_view(BUFSTR.text, BUFSTRLEN), 1, BUFSTR.count);
-  BUFSTR.count = 0;
 }
 
 }  // namespace core

@@ -1,6 +1,5 @@
-// A Newton-Raphson root finder on an interval, the Chebyshev fit of a side function with the
-// near-field coefficients and far-field moments of its Cauchy integral, and a character buffer
-// that collects one message line.
+// A Newton-Raphson root finder on an interval and the Chebyshev fit of a side function with the
+// near-field coefficients and far-field moments of its Cauchy integral.
 #pragma once
 
 #include <string_view>
@@ -31,20 +30,5 @@ double NEWTONRAPHSON(RealFunction f, double xlo, double xhi, double tol, double 
 // Otherwise ok = 1, or 0 when the fit found its system singular.
 void CHEBFITINT(double* w, int nw, int& n, int K, double overspec, int& ok, int part, int& iC,
                 int& nC, int& iB, int& nB, int& iE, ChebFunction fn);
-
-inline constexpr int BUFSTRLEN = 128;
-
-struct BufStr {
-  char text[BUFSTRLEN];
-  int count;
-};
-// Written by bufstr and bufstrwrite alone, which send and empty it.
-extern BufStr BUFSTR;
-
-// Appends count characters of text (blanks past its end); more than 128 characters stop the
-// program.
-void bufstr(int unit, std::string_view text, int count);
-// Appends like bufstr, then writes the collected characters to unit and empties the buffer.
-void bufstrwrite(int unit, std::string_view text, int count);
 
 }  // namespace core

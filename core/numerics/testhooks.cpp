@@ -25,7 +25,6 @@ void matsolveForceBlockForTest(int rows) {
 void resetRootChebForTest() {
   using namespace detail::rootcheb;
   g_nrStart = 0.0;
-  BUFSTR = BufStr{};
 }
 
 }  // namespace core

@@ -126,7 +126,6 @@ LOGICAL LFGRKIND(const GridDef& def, int kind) {
   return validKind(kind) ? def.*kKinds[kind - 1].flag : LFALSE;
 }
 
-std::string_view GRKINDNAME(int kind) { return validKind(kind) ? kKinds[kind - 1].name : ""; }
 std::string_view GRKINDTITLE(int kind) { return validKind(kind) ? kKinds[kind - 1].title : ""; }
 
 void GRSETKIND(int kind) {

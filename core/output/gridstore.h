@@ -44,9 +44,8 @@ using GridFirstFunctions = std::array<GridPointFunction, 9>;
 
 // Flag of kind k (1..19) in a grid-definition block; LFALSE for other k.
 LOGICAL LFGRKIND(const GridDef& def, int kind);
-// Name of kind k for the GUI ("Hydraulic Head") and title of its grid files ("GRID OF HEADS;
-// SIZE "; empty for kinds 15..19). Empty outside 1..19.
-std::string_view GRKINDNAME(int kind);
+// Title of kind k's grid files ("GRID OF HEADS; SIZE "; empty for kinds 15..19). Empty outside
+// 1..19.
 std::string_view GRKINDTITLE(int kind);
 
 // Selects kind k for the GUI's grid dialog and the next computation; k outside 1..19 is HEAD.

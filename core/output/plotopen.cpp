@@ -132,8 +132,4 @@ void PLBELL() {
   std::fflush(stdout);
 }
 
-void PLCONCHAR(char c) { PUTGUICONSOLECHAR(static_cast<unsigned char>(c)); }
-
-void PLCONEOL() { PUTGUICONSOLECHAR(13); }
-
 }  // namespace core

@@ -23,8 +23,5 @@ void IOSETOVERWRITE(int flag);
 
 // The bell on standard output, unless the GUI runs one of its own stored commands.
 void PLBELL();
-// Appends c to the last console line; PLCONEOL ends the line.
-void PLCONCHAR(char c);
-void PLCONEOL();
 
 }  // namespace core

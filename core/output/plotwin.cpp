@@ -205,14 +205,6 @@ std::int32_t PLNINT(float x) {
   return x < 0.0f ? -i : i;
 }
 
-void PLWTODEV(float x, float y, std::int32_t& ix, std::int32_t& iy) {
-  const GridWin& w = GRIDWIN;
-  const std::int64_t dx = PLNINT((x - w.X1) * w.PLSCALE);
-  const std::int64_t dy = PLNINT((y - w.Y1) * w.PLSCALE);
-  ix = clampInt(static_cast<double>(dx + GRIDDEF.IXVIEW));
-  iy = clampInt(static_cast<double>(dy + GRIDDEF.IYVIEW));
-}
-
 float PLWINDIAG() {
   const float dx = GRIDWIN.X2 - GRIDWIN.X1;
   const float dy = GRIDWIN.Y2 - GRIDWIN.Y1;

@@ -80,7 +80,6 @@ void PLGETWIN(float& x1, float& y1, float& x2, float& y2);
 void PLSAVEWIN();
 void PLRESTWIN();
 
-void PLWTODEV(float x, float y, std::int32_t& ix, std::int32_t& iy);
 // Nearest integer, halves away from zero, in single precision.
 std::int32_t PLNINT(float x);
 float PLWINDIAG();

@@ -119,45 +119,12 @@ void IOBINWORD(std::uint16_t& word, int unit, int mode, int& status) {
 void IOBINWORDS(std::uint16_t* words, int count, int unit, int mode, int& status) {
   if (count > 0) detail::binWords(detail::Stream::Main, words, count, unit, mode, status);
 }
-void IOBINWORDSB(std::uint16_t* words, int count, int unit, int mode, int& status) {
-  IOBINWORDS(words, count, unit, mode, status);
-}
-
-void IOBINRAWRECORD(int mode, int unit, std::uint16_t* buffer, int usedLength, int recordLength,
-                    int& status) {
-  if (status != 0 || usedLength == 0 || recordLength <= 0) return;
-  int words = recordLength / 2;
-  std::size_t bytes = static_cast<std::size_t>(words) * 2;
-  if (mode == BIN_READ) {
-    status = fioReadRecord(unit, buffer, bytes);
-  } else if (mode == BIN_WRITE) {
-    int used = usedLength / 2;
-    if (used < 0) used = 0;
-    if (used < words) std::memset(buffer + used, 0, static_cast<std::size_t>(words - used) * 2);
-    status = fioWriteRecord(unit, buffer, bytes);
-  }
-}
 
 void IOPLTSTART(int mode, int unit, int& status) {
   detail::start(detail::Stream::Plot, mode, unit, status);
 }
-void IOPLTSTARTB(int mode, int unit, int& status) { IOPLTSTART(mode, unit, status); }
 void IOPLTFINISH(int mode, int unit, int& status) {
   detail::finish(detail::Stream::Plot, mode, unit, status);
-}
-void IOPLTFINISHB(int mode, int unit, int& status) { IOPLTFINISH(mode, unit, status); }
-
-void IOPLTWORDS(std::uint16_t* words, int count, int unit, int mode, int& status) {
-  if (count > 0) detail::binWords(detail::Stream::Plot, words, count, unit, mode, status);
-}
-void IOPLTWORDSB(std::uint16_t* words, int count, int unit, int mode, int& status) {
-  IOPLTWORDS(words, count, unit, mode, status);
-}
-void IOPLTWORD(std::uint16_t& word, int unit, int mode, int& status) {
-  detail::binWords(detail::Stream::Plot, &word, 1, unit, mode, status);
-}
-void IOPLTWORDB(std::uint16_t& word, int unit, int mode, int& status) {
-  IOPLTWORD(word, unit, mode, status);
 }
 
 }  // namespace core

@@ -112,22 +112,10 @@ inline constexpr BinTransfer<4, detail::Stream::Plot> IOPLTITEMS{}, IOPLTITEMSB{
 // Word-level forms of the main stream.
 void IOBINWORD(std::uint16_t& word, int unit, int mode, int& status);
 void IOBINWORDS(std::uint16_t* words, int count, int unit, int mode, int& status);
-void IOBINWORDSB(std::uint16_t* words, int count, int unit, int mode, int& status);
-
-// One whole record between buffer and unit, outside the streams. Lengths in bytes; the buffer holds
-// at least recordLength / 2 words. Write mode zeroes the words after usedLength / 2 first.
-void IOBINRAWRECORD(int mode, int unit, std::uint16_t* buffer, int usedLength, int recordLength,
-                    int& status);
 
 // Plot stream.
 void IOPLTSTART(int mode, int unit, int& status);
-void IOPLTSTARTB(int mode, int unit, int& status);
 void IOPLTFINISH(int mode, int unit, int& status);
-void IOPLTFINISHB(int mode, int unit, int& status);
-void IOPLTWORDS(std::uint16_t* words, int count, int unit, int mode, int& status);
-void IOPLTWORDSB(std::uint16_t* words, int count, int unit, int mode, int& status);
-void IOPLTWORD(std::uint16_t& word, int unit, int mode, int& status);
-void IOPLTWORDB(std::uint16_t& word, int unit, int mode, int& status);
 
 // One 4-byte item as two words.
 template <class T>

@@ -180,8 +180,6 @@ void MARKGUITOOLPOINT() { call(g_callbacks.markToolPoint); }
 void SETGUICANVASFLAG(int value) { call(g_callbacks.setCanvasFlag, value); }
 void FLUSHGUIPLOT() { call(g_callbacks.flushPlot); }
 void GUIDEVICEHOOK1() {}
-void GUIDEVICEHOOK2(int, int) {}
-void GUIDEVICEHOOK3(int, int) {}
 void GUIDEVICECLEAR() {}
 void NOTIFYGUILAYOUT(int) {}
 
@@ -191,7 +189,6 @@ LOGICAL LFGUISECTIONMODE() { return INTTOLOGICAL(ask(g_callbacks.lfSectionMode))
 void SETGUIINTRACE(LOGICAL f) { call(g_callbacks.setInTrace, LOGICALTOINT(f)); }
 LOGICAL LFGUIINTRACE() { return INTTOLOGICAL(ask(g_callbacks.lfInTrace)); }
 void SETGUICURSOROFF(LOGICAL f) { call(g_callbacks.setCursorOff, LOGICALTOINT(f)); }
-LOGICAL LFGUICONSOLEFLAG() { return INTTOLOGICAL(ask(g_callbacks.lfConsoleFlag)); }
 LOGICAL LFGUIHASPOINT() { return INTTOLOGICAL(ask(g_callbacks.lfHasPoint)); }
 void GETGUIPOINT(float point[2]) { call(g_callbacks.getPoint, point[0], point[1]); }
 float GETGUIPICKDIST() { return g_callbacks.pickDist ? g_callbacks.pickDist() : 0.0f; }

@@ -4,24 +4,8 @@
 
 namespace core {
 
-int LENTRIMLINE(int n, std::string_view text) {
-  if (n <= 0) return 0;
-  std::size_t m = static_cast<std::size_t>(n) < text.size() ? static_cast<std::size_t>(n)
-                                                             : text.size();
-  return static_cast<int>(lenTrim(text.substr(0, m)));
-}
-
-int LENTRIM(int n, std::string_view text) { return LENTRIMLINE(n, text); }
-
 void BLANKFILL(int n, char* text) {
   if (n > 0) std::memset(text, ' ', static_cast<std::size_t>(n));
-}
-
-int LENFIRSTWORD(std::string_view text, int n) {
-  int m = n < static_cast<int>(text.size()) ? n : static_cast<int>(text.size());
-  for (int i = 0; i < m; ++i)
-    if (text[static_cast<std::size_t>(i)] == ' ') return i;
-  return n;
 }
 
 void GETNTHWORD(int n, std::string_view text, int& length, std::span<char> word, int k,

@@ -10,14 +10,8 @@
 
 namespace core {
 
-// Length of the first n characters of text without trailing blanks (0 when all blank or n <= 0).
-int LENTRIMLINE(int n, std::string_view text);
-int LENTRIM(int n, std::string_view text);
 // Sets n characters of text to blanks.
 void BLANKFILL(int n, char* text);
-// Position (1-based) of the last character before the first blank among the first n characters;
-// n when there is no blank.
-int LENFIRSTWORD(std::string_view text, int n);
 // The k-th blank-separated word of the first n characters of text: its characters are copied to
 // the front of word (cut to its size, the rest left alone), length is its number of characters.
 // found false and length 0 when there are fewer than k words.

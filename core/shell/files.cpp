@@ -135,19 +135,11 @@ void reportMissing() {
   }
 }
 
-void openExisting(int unit, int kind, int& status, int prefix, bool useDefault) {
+void openExisting(int unit, int kind, int& status, int prefix) {
   status = 0;
   clearParamFlags();
-  bool first = true;
   for (;;) {
-    if (useDefault && first) {
-      LINEBUF.LINE = DEFAULT_FILE_NAME;
-      TOKENIZE();
-      TOKENFILENAME(1);
-    } else if (!askName(Asker::Open, status)) {
-      return;
-    }
-    first = false;
+    if (!askName(Asker::Open, status)) return;
 
     int st = 0;
     bool named = true;  // false when the prefixed name does not fit
@@ -163,10 +155,6 @@ void openExisting(int unit, int kind, int& status, int prefix, bool useDefault) 
     }
     if (named && st == 0) {
       status = FILE_OK;
-      return;
-    }
-    if (useDefault) {
-      status = FILE_NO_DEFAULT;
       return;
     }
     if (named) reportMissing();
@@ -224,8 +212,6 @@ void CRFILEDIR(int unit, int kind, int& status, int prefix) {
   }
 }
 
-void CRFILE(int unit, int kind, int& status) { CRFILEDIR(unit, kind, status, 0); }
-
 void CRFILENAMEDIR(int unit, int kind, int& status, int prefix) {
   status = 0;
   if (!carriesPrefix(prefix) && !isTrue(IOPREFIXNAME(prefix))) {
@@ -236,13 +222,7 @@ void CRFILENAMEDIR(int unit, int kind, int& status, int prefix) {
 }
 
 void OPFILUDIR(int unit, int kind, int& status, int prefix) {
-  openExisting(unit, kind, status, prefix, false);
-}
-
-void OPFILU(int unit, int kind, int& status) { openExisting(unit, kind, status, 0, false); }
-
-void OPFILUDEFAULT(int unit, int kind, int& status, int prefix) {
-  openExisting(unit, kind, status, prefix, true);
+  openExisting(unit, kind, status, prefix);
 }
 
 void DELETEFILE(int unit, int kind, int& status) {

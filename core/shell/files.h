@@ -17,7 +17,6 @@ inline constexpr int FILE_TEXT = 2;
 // Status values of this module (besides the file layer's numbers of a failed close or delete).
 inline constexpr int FILE_OK = 0;
 inline constexpr int FILE_ABORTED = -10;       // name prompt given up; also the pool is exhausted
-inline constexpr int FILE_NO_DEFAULT = -5;     // OPFILUDEFAULT: the default file does not exist
 inline constexpr int FILE_CREATE_FAILED = 1;
 inline constexpr int FILE_DELETE_FAILED = 2;
 inline constexpr int FILE_BAD_KIND = 3;
@@ -25,19 +24,14 @@ inline constexpr int FILE_NOT_TEMP = -1;       // FREETEMPUNIT: not a temporary 
 inline constexpr int FILE_NOT_OPEN = -2;       // FREETEMPUNIT: the unit was not open
 
 inline constexpr int NTEMPUNITS = 5;
-inline constexpr char DEFAULT_FILE_NAME[] = "demo.sag";
 
 // Prompts for a name and creates the file on unit; an existing file is replaced after a yes to the
 // question (or at once when LOVERWRITE is on).
 void CRFILEDIR(int unit, int kind, int& status, int prefix);
-void CRFILE(int unit, int kind, int& status);
 // Creates the file named in FILENAME without prompting, replacing an existing one.
 void CRFILENAMEDIR(int unit, int kind, int& status, int prefix);
 // Prompts for the name of an existing file until one opens on unit or the user gives up.
 void OPFILUDIR(int unit, int kind, int& status, int prefix);
-void OPFILU(int unit, int kind, int& status);
-// Opens "demo.sag" as if typed at the prompt; -5 when it does not open.
-void OPFILUDEFAULT(int unit, int kind, int& status, int prefix);
 // Deletes the file named in FILENAME, using unit for the moment.
 void DELETEFILE(int unit, int kind, int& status);
 
@@ -64,7 +58,6 @@ class TempUnit {
   int unit() const { return unit_; }
   int status() const { return status_; }  // GETTEMPUNIT's status
   bool ok() const { return unit_ != 0; }
-  void setFreeMode(int mode) { freeMode_ = mode; }
   // Returns the unit now; FREETEMPUNIT's status (0 when nothing was lent).
   int release() {
     int st = 0;

@@ -31,7 +31,7 @@ void put(int cls, int unit, const LineText& line) { IOWRITELINE(cls, unit, line.
 
 int clampCount(int count) { return count < 0 ? 0 : count > 8 ? 8 : count; }
 
-// Channel lines of class 2, 3 or 4 (OUTPUT for IOLINESOUT): channel unit, echo, error box.
+// Channel lines of class 2, 3 or 4: channel unit, echo, error box.
 void writeBatch(int cls, int channel, int count) {
   IoUnits& u = IOUNITS;
   const bool replay = isTrue(LFGUIREPLAY());
@@ -122,8 +122,6 @@ void IOLINES(int cls, int count) {
   else
     READALINE();
 }
-
-void IOLINESOUT(int cls, int count) { writeBatch(cls, 4, clampCount(count)); }
 
 void PAGEPAUSE() {}
 

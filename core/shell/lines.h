@@ -15,8 +15,6 @@ namespace core {
 inline constexpr int ERRORTEXTLEN = 1000;
 
 void IOLINES(int cls, int count);
-// Writes OLINE(1..count) to the OUTPUT channel whatever cls is; cls goes on to the unit writer.
-void IOLINESOUT(int cls, int count);
 void READALINE();
 // Pause between pages of long reports: returns at once under the GUI.
 void PAGEPAUSE();

@@ -7,8 +7,6 @@
 
 namespace core {
 
-float GETREAL3BCOPY[3] = {0.0f, 0.0f, 0.0f};
-
 namespace {
 
 bool missing() { return isTrue(PARSERSTATE.LMISSING); }
@@ -18,8 +16,6 @@ void readLine() {
   IOLINES(1, 0);
   TOKENIZE();
 }
-
-void writeError(std::string_view text) { writeLines(3, {text}); }
 
 void scanLabel(std::string_view text, LOGICAL& found, LabelText& label, PackedLabel& packed) {
   label.blank();
@@ -76,27 +72,6 @@ void GETDBLE2KEEP(double pair[2], int n) {
   if (!missing()) pair[0] = x, pair[1] = y;
 }
 
-void GETREAL3(float values[3], int n) {
-  float v[3];
-  for (int i = 0; i < 3; ++i) v[i] = TOKENREAL(n + i);
-  if (!missing())
-    for (int i = 0; i < 3; ++i) values[i] = v[i];
-}
-
-void GETREAL3B(float values[3], int n) {
-  GETREAL3(values, n);
-  if (!missing())
-    for (int i = 0; i < 3; ++i) GETREAL3BCOPY[i] = values[i];
-}
-
-void GETDBLE3(double values[3], int n) {
-  for (int i = 0; i < 3; ++i) {
-    double v = TOKENDBLE(n + i);
-    if (!missing()) values[i] = v;
-  }
-}
-
-std::int32_t NEXTINT(int& n) { return TOKENINT(n++); }
 float NEXTREAL(int& n) { return TOKENREAL(n++); }
 double NEXTDBLE(int& n) { return TOKENDBLE(n++); }
 
@@ -112,24 +87,6 @@ void NEXTDBLE2(double pair[2], int& n) {
   pair[1] = TOKENDBLE(n + 1);
   if (missing()) pair[0] = pair[1] = 0.0;
   n += 2;
-}
-
-LOGICAL LFGETINT(std::int32_t& value, int n) {
-  if (!tokenPresent(n)) return LFALSE;
-  GETINT(value, n);
-  return LTRUE;
-}
-
-LOGICAL LFGETREAL(float& value, int n) {
-  if (!tokenPresent(n)) return LFALSE;
-  GETREAL(value, n);
-  return LTRUE;
-}
-
-LOGICAL LFGETREAL2(float pair[2], int n) {
-  if (!tokenPresent(n + 1)) return LFALSE;
-  GETREAL2KEEP(pair, n);
-  return LTRUE;
 }
 
 void TOKENCHAR(char& c, int n) {
@@ -158,50 +115,6 @@ void READREAL2(float pair[2], int& counter) {
   counter += 2;
 }
 
-std::int32_t READINT(int& counter) {
-  readLine();
-  ++counter;
-  return TOKENINT(1);
-}
-
-std::int32_t ASKINT() {
-  for (;;) {
-    PARSERSTATE.LMISSING = LFALSE;
-    readLine();
-    std::int32_t v = TOKENINT(1);
-    if (!illegal()) return v;
-    writeError("+++ILLEGAL OR MISSING PARAMETERS+++");
-  }
-}
-
-float ASKREAL() {
-  for (;;) {
-    PARSERSTATE.LMISSING = LFALSE;
-    readLine();
-    float v = TOKENREAL(1);
-    if (!illegal()) return v;
-    writeError("+++ILLEGAL OR MISSING PARAMETERS+++");
-  }
-}
-
-void ASKREALS(float* values, int n) {
-  for (;;) {
-    PARSERSTATE.LMISSING = LFALSE;
-    readLine();
-    for (int i = 0; i < n; ++i) values[i] = TOKENREAL(i + 1);
-    if (!illegal()) return;
-    writeError("+++ILLEGAL OR MISSING PARAMETERS+++");
-  }
-}
-
-char ASKCHAR() {
-  for (;;) {
-    readLine();
-    if (tokenStart(2) > 1) return tokenText(1)[0];
-    writeError("+++ILLEGAL OR MISSING PARAMETERS+++");
-  }
-}
-
 LOGICAL LFANSWER(char letter, LOGICAL& empty) {
   empty = LFALSE;
   PARSERSTATE.LMISSING = LFALSE;
@@ -219,18 +132,6 @@ LOGICAL LFANSWER(char letter, LOGICAL& empty) {
 LOGICAL LFYES() {
   LOGICAL empty;
   return LFANSWER('Y', empty);
-}
-
-LOGICAL LFNO() {
-  LOGICAL empty;
-  return LFANSWER('N', empty);
-}
-
-LOGICAL LFRETURN() {
-  LOGICAL empty;
-  LOGICAL r = LFANSWER('R', empty);
-  if (!isTrue(r) && !isTrue(empty)) writeError("+++ILLEGAL COMMAND+++");
-  return r;
 }
 
 LOGICAL LFSURE() {
@@ -353,21 +254,6 @@ void LABELFROMTABLE(int n, LabelText& label, std::span<const PackedLabel> table)
     return;
   }
   LABELFROMINTS(table[static_cast<std::size_t>(n - 1)], label);
-}
-
-LOGICAL LFLABELTOKEN(int n) {
-  for (int k = 1; k <= n; ++k)
-    if (tokenPresent(k) && tokenText(k)[0] == '[') return LTRUE;
-  return LFALSE;
-}
-
-void REPORTREENTER() {
-  if (missing())
-    writeError("+++ILLEGAL OR MISSING PARAMETERS; PLEASE RE-ENTER+++");
-  else if (illegal())
-    writeError("+++ILLEGAL COMMAND; PLEASE RE-ENTER+++");
-  PARSERSTATE.LMISSING = LFALSE;
-  PARSERSTATE.LILLEGAL = LFALSE;
 }
 
 }  // namespace core

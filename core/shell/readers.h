@@ -25,39 +25,20 @@ void GETREAL2(float pair[2], int n);        // (0, 0) first, then the pair unles
 void GETDBLE2(double pair[2], int n);
 void GETREAL2KEEP(float pair[2], int n);    // the pair unless LMISSING; the old pair stands
 void GETDBLE2KEEP(double pair[2], int n);
-void GETREAL3(float values[3], int n);      // all three unless LMISSING
-void GETREAL3B(float values[3], int n);     // as GETREAL3, keeping a copy in GETREAL3BCOPY
-// Written by GETREAL3B; read by its callers.
-extern float GETREAL3BCOPY[3];
-void GETDBLE3(double values[3], int n);     // each value right after its read unless LMISSING
-std::int32_t NEXTINT(int& n);               // token n, then n + 1
 float NEXTREAL(int& n);
 double NEXTDBLE(int& n);
 void NEXTREAL2(float pair[2], int& n);      // the pair, (0, 0) when LMISSING; n + 2
 void NEXTDBLE2(double pair[2], int& n);
-// Only when the token is present (token n + 1 for LFGETREAL2); the result says whether it was.
-LOGICAL LFGETINT(std::int32_t& value, int n);
-LOGICAL LFGETREAL(float& value, int n);
-LOGICAL LFGETREAL2(float pair[2], int n);
 // '*' when LENDLINE is set; a blank with LMISSING when token n is absent; else its first character.
 void TOKENCHAR(char& c, int n);
 
 // Readers of a fresh line.
 float READREAL(int& counter);               // token 1; counter + 1
 void READREAL2(float pair[2], int& counter);  // tokens 1, 2 or (0, 0); counter + 2
-std::int32_t READINT(int& counter);
-// Read lines until the value(s) of token 1 (1..n) can be read.
-std::int32_t ASKINT();
-float ASKREAL();
-void ASKREALS(float* values, int n);
-// Read lines until one holds a token; its first character.
-char ASKCHAR();
 
 // Answers.
 LOGICAL LFANSWER(char letter, LOGICAL& empty);
 LOGICAL LFYES();
-LOGICAL LFNO();
-LOGICAL LFRETURN();
 // "ARE YOU SURE? PLEASE ANSWER YES OR NO" until the answer begins with Y or N.
 LOGICAL LFSURE();
 
@@ -85,7 +66,5 @@ void LABELFROMINTS(const PackedLabel& packed, LabelText& label);
 // Labels across the GUI bridge: 16 character codes, one per integer (nullptr: blanks).
 void labelFromCodes(const int* codes, LabelText& label, PackedLabel& packed);
 void labelToCodes(const LabelText& label, int* codes);
-LOGICAL LFLABELTOKEN(int n);                // one of tokens 1..n begins with "["
-void REPORTREENTER();
 
 }  // namespace core

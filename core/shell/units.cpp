@@ -141,20 +141,6 @@ void IOWRITELINE(int cls, int unit, std::string_view line, int width) {
     fioWriteLine(unit, text);
 }
 
-void IOWRITECHARS(int unit, std::string_view buffer, int start, int count) {
-  std::size_t from = start > 1 ? static_cast<std::size_t>(start - 1) : 0;
-  std::string_view chars =
-      count > 0 && from < buffer.size() ? buffer.substr(from, static_cast<std::size_t>(count))
-                                        : std::string_view{};
-  if (count <= 0) {
-    fioWriteLine(unit, " ");
-  } else if (isTrue(LFDEVICEUNIT(unit))) {
-    fioWriteLine(unit, " " + std::string(chars));
-  } else {
-    fioWriteLine(unit, chars);
-  }
-}
-
 LOGICAL LFDEVICEUNIT(int unit) {
   if (!fioIsOpen(unit)) return LFALSE;
   std::string_view name = fioNameView(unit);

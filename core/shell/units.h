@@ -50,7 +50,6 @@ LOGICAL LFUNITINUSE(int defunit, int unit);
 
 // Line writers. width: the columns of line that count (IOLINES and READALINE pass 78).
 void IOWRITELINE(int cls, int unit, std::string_view line, int width);
-void IOWRITECHARS(int unit, std::string_view buffer, int start, int count);
 LOGICAL LFDEVICEUNIT(int unit);
 // Joins the prefix of code to LINEBUF.FILENAME in place; a name with a drive letter or an
 // absolute path ('/' first) is left alone. Returns false (name unchanged, error line written)

@@ -314,13 +314,6 @@ SoWork soDivideWork() {
 
 // The solve.
 
-int SONEQ() {
-  int n = 0;
-  for (const Family* f : SOFAMILIES->solve)
-    if (f != &VARIABLE_AREAS) n += f->neq();
-  return n;
-}
-
 namespace {
 
 void keepPresolve() {
@@ -408,12 +401,17 @@ void SOLUTRF(LOGICAL& iterr) {
   DBPREPARE();
 }
 
-void SOLUT(LOGICAL& iterr) {
-  SolvCom& s = SOLVCOM;
-  const Arrays a;
-  const SoWork w = soDivideWork();
+namespace {
 
-  // Early count; the variable-strength area elements' equations are counted by the collection.
+// The system a solve builds: layers, control points, blocks and equations.
+struct System {
+  int nlayers = 0, ncp = 0, nblk = 1, neq = 0;
+};
+
+// The families' equation counts before the collection, on the output channel; false (solve
+// failed) when they already pass the maximum. The variable-strength area elements' equations are
+// counted by the collection.
+bool earlyCount() {
   int n[NSOFAMILIES] = {};
   long long early = 0;
   for (const Family* f : SOFAMILIES->solve) {
@@ -428,110 +426,120 @@ void SOLUT(LOGICAL& iterr) {
   if (early > MAXEQ) {
     equationCountMessage(static_cast<int>(std::min<long long>(early, 2147483647LL)));
     SOLVEFAIL = LTRUE;
-    return;
+    return false;
+  }
+  return true;
+}
+
+// Each block has at least as many control points as unknowns, and at most MAXOVER more.
+bool blocksUsable(const Arrays& a, int nblk, LOGICAL& iterr) {
+  for (int b = 1; b < nblk; ++b) {
+    const int c = a.BLKCP[b + 1] - a.BLKCP[b];
+    const int u = a.BLKEQ[b + 1] - a.BLKEQ[b];
+    if (c < u) {
+      refuse("+++THE SYSTEM OF EQUATIONS IS UNDERSPECIFIED+++");
+      return false;
+    }
+    if (c > u && c > MAXOVER) {
+      writeLines(3, {"+++THE NUMBER OF OVERSPECIFIED CONTROL POINTS IS LARGER THAN " +
+                     fmtI(MAXOVER, 6)});
+      iterr = LTRUE;
+      return false;
+    }
+  }
+  return true;
+}
+
+// How a collection pass ends: the system stands, the solve stops, or the pass runs again.
+enum class Pass { Done, Stop, Again };
+
+// The coincidence check of an armed solve: conflicting conditions at coinciding control points
+// stop it; a conflict-free check disarms itself and asks for the collection again.
+Pass coincidence(const Arrays& a, int ncp, LOGICAL& iterr) {
+  SolvCom& s = SOLVCOM;
+  if (!isTrue(s.LCOINFOUND) && !isTrue(s.LCOINCHK[0])) return Pass::Done;
+  if (s.COINDIST == -1.0) s.COINDIST = static_cast<double>(PLWINDIAG()) * s.COINFACT;
+  if (!closePair(a, ncp)) return Pass::Done;
+  if (isTrue(SOCOIN(a.ZCP, a.LAYCP1, a.FACCP1, a.AUXCPR1, a.ZCP2, a.LAYCP2, a.FACCP2, a.AUXCPR2,
+                    a.KINDCP, a.AUXCPI, a.BLKCP, a.BLKEQ))) {
+    iterr = LTRUE;
+    writeLines(3, {"CONFLICTING BOUNDARY CONDITIONS AT COINCIDING CONTROL POINTS; "
+                   "SOLUTION INVALID"});
+    return Pass::Stop;
+  }
+  s.LCOINFOUND = LFALSE;
+  s.LCOINCHK[0] = LFALSE;
+  return Pass::Again;
+}
+
+// One pass: the storage solves of every layer, then the control points of every family into
+// blocks, checked.
+Pass collectPass(const Arrays& a, const SoWork& w, System& sys, LOGICAL& iterr) {
+  sys.nlayers = AQGETNLAYERS();
+  SOLVEFAIL = LFALSE;
+  for (int L = 1; L <= sys.nlayers; ++L) {
+    int status = 0;
+    MLSOLVESTORAGE(L, MAXEQ, matrixStore(), w.ROWSOL, w.WORK2V, w.WORK1V,
+                   std::span<int>(SOEQ.IWORK), status);
   }
 
-  // A file may carry conditions that entry refuses; the strengths stay as they are.
-  if (!cuConditionsValid()) {
+  collect(a, sys.nlayers, sys.ncp, sys.nblk);
+  // A family refused its control points (dry area element).
+  if (isTrue(SOLVEFAIL)) return Pass::Stop;
+  if (sys.ncp > MAXCP) {
+    controlPointMessage(sys.ncp);
     SOLVEFAIL = LTRUE;
-    return;
+    return Pass::Stop;
   }
-  // Regenerated data before the storage solves and the collection: the generation uses WORK1
-  // and WORK2, and the known values must come from the new data.
-  mlRegenerateForSolve();
-
-  int nlayers = 0, ncp = 0, nblk = 1, neq = 0;
-  for (;;) {
-    // A pass; the coincidence check may send the solve back here.
-    nlayers = AQGETNLAYERS();
-    SOLVEFAIL = LFALSE;
-    for (int L = 1; L <= nlayers; ++L) {
-      int status = 0;
-      MLSOLVESTORAGE(L, MAXEQ, matrixStore(), w.ROWSOL, w.WORK2V, w.WORK1V,
-                     std::span<int>(SOEQ.IWORK), status);
-    }
-
-    collect(a, nlayers, ncp, nblk);
-    if (isTrue(SOLVEFAIL)) return;  // a family refused its control points (dry area element)
-    if (ncp > MAXCP) {
-      controlPointMessage(ncp);
-      SOLVEFAIL = LTRUE;
-      return;
-    }
-    neq = a.BLKEQ[nblk] - 1;
-    if (soBlocksWanted() > 0) {
-      equationCountMessage(std::max(neq, soBlocksWanted()));
-      SOLVEFAIL = LTRUE;
-      return;
-    }
-    for (int b = 1; b < nblk; ++b) {
-      const int c = a.BLKCP[b + 1] - a.BLKCP[b];
-      const int u = a.BLKEQ[b + 1] - a.BLKEQ[b];
-      if (c < u) {
-        refuse("+++THE SYSTEM OF EQUATIONS IS UNDERSPECIFIED+++");
-        return;
-      }
-      if (c > u && c > MAXOVER) {
-        writeLines(3, {"+++THE NUMBER OF OVERSPECIFIED CONTROL POINTS IS LARGER THAN " +
-                       fmtI(MAXOVER, 6)});
-        iterr = LTRUE;
-        return;
-      }
-    }
-
-    if (isTrue(s.LCOINFOUND) || isTrue(s.LCOINCHK[0])) {
-      if (s.COINDIST == -1.0) s.COINDIST = static_cast<double>(PLWINDIAG()) * s.COINFACT;
-      if (closePair(a, ncp)) {
-        if (isTrue(SOCOIN(a.ZCP, a.LAYCP1, a.FACCP1, a.AUXCPR1, a.ZCP2, a.LAYCP2, a.FACCP2,
-                          a.AUXCPR2, a.KINDCP, a.AUXCPI, a.BLKCP, a.BLKEQ))) {
-          iterr = LTRUE;
-          writeLines(3, {"CONFLICTING BOUNDARY CONDITIONS AT COINCIDING CONTROL POINTS; "
-                         "SOLUTION INVALID"});
-          return;
-        }
-        // A conflict-free check disarms itself; collect again without it.
-        s.LCOINFOUND = LFALSE;
-        s.LCOINCHK[0] = LFALSE;
-        continue;
-      }
-    }
-    break;
+  sys.neq = a.BLKEQ[sys.nblk] - 1;
+  if (soBlocksWanted() > 0) {
+    equationCountMessage(std::max(sys.neq, soBlocksWanted()));
+    SOLVEFAIL = LTRUE;
+    return Pass::Stop;
   }
+  if (!blocksUsable(a, sys.nblk, iterr)) return Pass::Stop;
+  return coincidence(a, sys.ncp, iterr);
+}
 
-  // Known vector.
+// The known vector, one value per control point, and the count of equations.
+bool knownValues(const Arrays& a, const SoWork& w, const System& sys) {
   int nk = 0;
-  knownVector(a, nlayers, w.BKNOWN, nk);
-  if (nk != ncp) {
+  knownVector(a, sys.nlayers, w.BKNOWN, nk);
+  if (nk != sys.ncp) {
     refuse(kKnownError);
-    return;
+    return false;
   }
-
-  messageAndOutput("SOLVING " + fmtI(neq, 6) + " EQUATIONS");
-  if (neq > MAXEQ) {
-    equationCountMessage(neq);
+  messageAndOutput("SOLVING " + fmtI(sys.neq, 6) + " EQUATIONS");
+  if (sys.neq > MAXEQ) {
+    equationCountMessage(sys.neq);
     SOLVEFAIL = LTRUE;
-    return;
+    return false;
   }
+  return true;
+}
 
-  // Rows, one at a time into the elimination.
+// The rows, one at a time into the elimination; an overspecified block's rows are kept until
+// its last one and go in as its normal equations.
+bool eliminateRows(const Arrays& a, const SoWork& w, const System& sys) {
+  const int ncp = sys.ncp, neq = sys.neq;
   int k = 0;
   int b = 1;
   for (int i = 1; i <= ncp; ++i) {
-    if (i >= a.BLKCP[nblk]) {  // a point outside every block has no row
+    if (i >= a.BLKCP[sys.nblk]) {  // a point outside every block has no row
       endProgress();
       refuse(kRowError);
-      return;
+      return false;
     }
     while (i >= a.BLKCP[b + 1]) ++b;
     double diag = 0.0;
     int ncol = 0;
     BNMARKPOINT(a.ZCP[i]);
-    rowMembers(a, nlayers, i, ncol, diag);
+    rowMembers(a, sys.nlayers, i, ncol, diag);
     BNCLEARMARKS();
     if (ncol != neq) {
       endProgress();
       refuse(kRowError);
-      return;
+      return false;
     }
     assemble(a, i, neq, a.BLKEQ[b] + (i - a.BLKCP[b]), diag, w.BKNOWN[i], w.ROWSOL);
 
@@ -541,7 +549,7 @@ void SOLUT(LOGICAL& iterr) {
       if (!eliminate(neq, w.ROWSOL, ++k, w.WORK1V)) {
         endProgress();
         SOLVEFAIL = LTRUE;
-        return;
+        return false;
       }
       continue;
     }
@@ -554,22 +562,48 @@ void SOLUT(LOGICAL& iterr) {
       if (!eliminate(neq, w.ROWSOL, ++k, w.WORK1V)) {
         endProgress();
         SOLVEFAIL = LTRUE;
-        return;
+        return false;
       }
     }
   }
   endProgress();
   if (k != neq) {
     refuse(kRowError);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SOLUT(LOGICAL& iterr) {
+  const Arrays a;
+  const SoWork w = soDivideWork();
+  if (!earlyCount()) return;
+
+  // A file may carry conditions that entry refuses; the strengths stay as they are.
+  if (!cuConditionsValid()) {
+    SOLVEFAIL = LTRUE;
     return;
   }
+  // Regenerated data before the storage solves and the collection: the generation uses WORK1
+  // and WORK2, and the known values must come from the new data.
+  mlRegenerateForSolve();
+
+  System sys;
+  for (;;) {
+    const Pass p = collectPass(a, w, sys, iterr);
+    if (p == Pass::Stop) return;
+    if (p == Pass::Done) break;
+  }
+  if (!knownValues(a, w, sys) || !eliminateRows(a, w, sys)) return;
 
   // Substitution.
   int ncol = 0;
-  substitute(nlayers, w.ROWSOL, ncol);
+  substitute(sys.nlayers, w.ROWSOL, ncol);
   ADVANCEMODELCOUNTER();
   g_presolve.armed = false;  // the new strengths stand on the pre-solve's constants
-  if (ncol != neq) refuse(kSubstError);
+  if (ncol != sys.neq) refuse(kSubstError);
 }
 
 // State routines.
@@ -595,7 +629,6 @@ void SOCHANGED() {
 
 void SOMARKNEW() { SOLVCOM.LCOINCHK[0] = LTRUE; }
 int SOGETCOINC() { return ISOLSTATE; }
-int SOGETITER() { return ITERCOM.ITERNO; }
 LOGICAL LFSOCOIN() { return ITERCOM.LCOINON; }
 void SOCOINON() { ITERCOM.LCOINON = LTRUE; }
 void SOCOINOFF() { ITERCOM.LCOINON = LFALSE; }

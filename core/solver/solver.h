@@ -101,15 +101,10 @@ void SOLUTRF(LOGICAL& iterr);
 // conflicting coinciding points set iterr instead.
 void SOLUT(LOGICAL& iterr);
 
-// Variables of the reference point, wells, line-sinks, area elements, doublets, double-root and
-// curvilinear elements.
-int SONEQ();
-
 void SORESET();
 void SOCHANGED();
 void SOMARKNEW();
 int SOGETCOINC();
-int SOGETITER();
 LOGICAL LFSOCOIN();
 void SOCOINON();
 void SOCOINOFF();

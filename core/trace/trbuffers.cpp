@@ -233,11 +233,6 @@ void TRFILL(int& ierr) {
   ++generation;
 }
 
-void TRFILLWELLS() { fillWells(TRBUFFERS); ++generation; }
-void TRFILLDROOTS() { fillDroots(TRBUFFERS); ++generation; }
-void TRFILLAQSIDES() { fillAqSides(TRBUFFERS); ++generation; }
-void TRFILLCURVES() { fillCurves(TRBUFFERS); ++generation; }
-
 std::uint32_t trFillGeneration() { return generation; }
 
 LOGICAL TRPOINTDIST(int i, float x, float y, float z, float& d) {
@@ -245,23 +240,6 @@ LOGICAL TRPOINTDIST(int i, float x, float y, float z, float& d) {
   d = 0.0f;
   if (i < 1 || i > b.NPT || AQFINDLAYER(x, y, z) != b.PTLAY[i]) return LFALSE;
   d = std::hypot(x - b.PTX[i], y - b.PTY[i]);
-  return LTRUE;
-}
-
-LOGICAL TRLINEDIST(int i, float x, float y, float z, float& d) {
-  const TrBuffers& b = TRBUFFERS;
-  d = 0.0f;
-  if (i < 1 || i > b.NLN || AQFINDLAYER(x, y, z) != b.LNLAY[i]) return LFALSE;
-  const cfloat z1(b.LNX1[i], b.LNY1[i]), z2(b.LNX2[i], b.LNY2[i]), p(x, y);
-  const cfloat Z = (2.0f * p - z1 - z2) / (z2 - z1);
-  float local;
-  if (Z.real() < -1.0f)
-    local = std::abs(Z + 1.0f);
-  else if (Z.real() > 1.0f)
-    local = std::abs(Z - 1.0f);
-  else
-    local = std::fabs(Z.imag());
-  d = 0.5f * b.LNLEN[i] * local;
   return LTRUE;
 }
 

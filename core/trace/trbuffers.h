@@ -66,11 +66,6 @@ extern TrBuffers TRBUFFERS;
 // Fills the three buffers: ierr 0 after a fill; 1 when a family exceeds a buffer (buffers left as
 // they were) or a fill produced another count than its lists hold (error line).
 void TRFILL(int& ierr);
-// Fill steps, each appending to its buffer.
-void TRFILLWELLS();
-void TRFILLDROOTS();
-void TRFILLAQSIDES();
-void TRFILLCURVES();
 // Counts over exactly the lists the fill steps walk.
 int TRNDROOTS();
 int TRNAQSIDES();
@@ -79,7 +74,6 @@ int trCountWells();
 
 // Queries; an element is in the point's layer when AQFINDLAYER of the point equals its LAY.
 LOGICAL TRPOINTDIST(int i, float x, float y, float z, float& d);
-LOGICAL TRLINEDIST(int i, float x, float y, float z, float& d);
 LOGICAL TRFINDPOINT(float x, float y, float z, int& i, float r);
 float TRLINEPORO(int i);
 

@@ -185,10 +185,4 @@ int TRKWCURSOR() {
   return matchTables(kTrCursorTables, 20);
 }
 
-int TRKWCURSORB() {
-  int position = 0;
-  KWMATCH(kTrCursorTables[1], 1, position);
-  return position;
-}
-
 }  // namespace core

@@ -73,7 +73,6 @@ void TRRESETWRITER() {
 }
 
 LOGICAL LFTRWRITTEN() { return TRWRITER.LWRITTEN; }
-void TRSETWRITTEN(LOGICAL flag) { TRWRITER.LWRITTEN = flag; }
 
 void TRWRITEPOINT(int code, const cfloat& point, int layer, float z, float S, float T, float C) {
   writePath(code, &point, layer, z, S, T, C);

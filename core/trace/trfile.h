@@ -34,7 +34,6 @@ void TRSETSAVING(LOGICAL saving, int unit);
 // A new file is started: status 0, write mode, nothing written yet.
 void TRRESETWRITER();
 LOGICAL LFTRWRITTEN();
-void TRSETWRITTEN(LOGICAL flag);
 
 void TRWRITEPOINT(int code, const cfloat& point, int layer, float z, float S, float T, float C);
 // A bare code; -1000 also finishes the stream.

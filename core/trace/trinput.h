@@ -99,9 +99,8 @@ extern TrCursor TRCURSOR;
 
 // The cursor loop of a trace run; resume enters where the layer is fetched.
 TrExit TRCURSORMENU(const TrWork& w, bool resume);
-// Cursor keyword codes 1..36; the B form matches the second table alone.
+// Cursor keyword codes 1..36.
 int TRKWCURSOR();
-int TRKWCURSORB();
 // The command of code at point (elevation already in world units in the section view); true
 // when the loop ends, with exit set.
 bool trCursorCommand(int code, const cfloat& point, const TrWork& w, TrExit& exit);

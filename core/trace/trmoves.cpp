@@ -501,8 +501,6 @@ LOGICAL TRCUDIST(int i, float x, float y, float z, float& d) {
   return LTRUE;
 }
 
-float TRCUANGLE(int i, const cfloat& Z) { return cuTangent(i, Z); }
-
 float TRCUWIDTH(int i, float x, float y, float z) {
   (void)z;
   cfloat Z;

@@ -29,7 +29,6 @@ void TRCULOCAL(cfloat& result, int i, const cfloat& point);
 // in the chord frame.
 void TRCUFOOT(int i, cfloat& Z, float offset, cfloat& foot, cfloat& upper, cfloat& lower);
 LOGICAL TRCUDIST(int i, float x, float y, float z, float& d);
-float TRCUANGLE(int i, const cfloat& Z);
 float TRCUWIDTH(int i, float x, float y, float z);
 float TRCUPORO(int i, float x, float y, float z);
 

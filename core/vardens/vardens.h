@@ -101,30 +101,19 @@ LOGICAL LFVDSAMESIGN(double a, double b);
 // ---- Representation (closed forms, no quadrature) ----
 // Basis function between (x, y, z) and the point (xn, yn, zn) of the layer.
 double VDBASIS(int layer, double x, double y, double z, double xn, double yn, double zn);
-// Scaled squared horizontal distance (plus DELTA^2 in the LINE form), floored at 1e-5; its root.
-double VDHDIST2(int layer, double x, double y, double xn, double yn);
-double VDHDIST(int layer, double x, double y, double xn, double yn);
 // Relative density: the layer's constant plus the weighted basis functions of its points.
 double VDDENSREL(int layer, double x, double y, double z);
 // Reference density times (1 + relative density).
 double VDDENSITY(int layer, double x, double y, double z);
-// Single (F1) and double (F2) vertical integral of the basis function from zn to z, their
-// horizontal gradients and the horizontal Laplacian of F2.
+// Single (F1) and double (F2) vertical integral of the basis function from zn to z.
 double VDF1(int layer, double x, double y, double z, double xn, double yn, double zn);
 double VDF2(int layer, double x, double y, double z, double xn, double yn, double zn);
-void VDF1GRAD(int layer, double x, double y, double z, double xn, double yn, double zn,
-              double& dx, double& dy);
-void VDF2GRAD(int layer, double x, double y, double z, double xn, double yn, double zn,
-              double& dx, double& dy);
-double VDF2LAP(int layer, double x, double y, double z, double xn, double yn, double zn);
 // The same weighted by the coefficients and summed over the layer's active points (the
 // constant term left out).
 double VDSUMF1(int layer, double x, double y, double z);
 double VDSUMF2(int layer, double x, double y, double z);
-void VDSUMF1GRAD(int layer, double x, double y, double z, double& dx, double& dy);
-void VDSUMF2GRAD(int layer, double x, double y, double z, double& dx, double& dy);
-double VDSUMF2LAP(int layer, double x, double y, double z);
-// The gradient sums of F1 and F2 and the Laplacian sum of F2 in one pass over the points.
+// The horizontal gradient sums of F1 and F2 and the horizontal Laplacian sum of F2 in one pass
+// over the points.
 struct VdDerivatives {
   double f1x, f1y, f2x, f2y, lap2;
 };

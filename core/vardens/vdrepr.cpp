@@ -126,41 +126,7 @@ void forActive(int L, Fn fn) {
 
 bool layerOk(int L) { return L >= 1 && L <= MAXVDLAY; }
 
-// Horizontal gradient S (x - xn, y - yn) g of one pair, g the gradient factor G of its form.
-template <double Piece::*G>
-void gradient(int layer, double x, double y, double z, double xn, double yn, double zn,
-              double& dx, double& dy) {
-  dx = dy = 0.0;
-  if (!layerOk(layer)) return;
-  const Pair p = pair(layer, x, y, z, xn, yn, zn);
-  const double g = integrals(p).*G;
-  dx = p.S * p.ox * g;
-  dy = p.S * p.oy * g;
-}
-
-// The coefficient-weighted sum of those gradients over the active points.
-template <double Piece::*G>
-void sumGradient(int layer, double x, double y, double z, double& dx, double& dy) {
-  const VdData& t = VDDATA;
-  dx = dy = 0.0;
-  forActive(layer, [&](int n) {
-    double gx, gy;
-    gradient<G>(layer, x, y, z, t.VDX[n], t.VDY[n], t.VDZ[n], gx, gy);
-    dx += t.VDCOEF[n] * gx;
-    dy += t.VDCOEF[n] * gy;
-  });
-}
-
 }  // namespace
-
-double VDHDIST2(int layer, double x, double y, double xn, double yn) {
-  if (!layerOk(layer)) return 1e-5;
-  return pair(layer, x, y, 0.0, xn, yn, 0.0).a2;
-}
-
-double VDHDIST(int layer, double x, double y, double xn, double yn) {
-  return std::sqrt(VDHDIST2(layer, x, y, xn, yn));
-}
 
 double VDBASIS(int layer, double x, double y, double z, double xn, double yn, double zn) {
   if (!layerOk(layer)) return 0.0;
@@ -193,21 +159,6 @@ double VDF2(int layer, double x, double y, double z, double xn, double yn, doubl
   return integrals(pair(layer, x, y, z, xn, yn, zn)).F2;
 }
 
-void VDF1GRAD(int layer, double x, double y, double z, double xn, double yn, double zn,
-              double& dx, double& dy) {
-  gradient<&Piece::g1>(layer, x, y, z, xn, yn, zn, dx, dy);
-}
-
-void VDF2GRAD(int layer, double x, double y, double z, double xn, double yn, double zn,
-              double& dx, double& dy) {
-  gradient<&Piece::g2>(layer, x, y, z, xn, yn, zn, dx, dy);
-}
-
-double VDF2LAP(int layer, double x, double y, double z, double xn, double yn, double zn) {
-  if (!layerOk(layer)) return 0.0;
-  return integrals(pair(layer, x, y, z, xn, yn, zn)).lap2;
-}
-
 double VDSUMF1(int layer, double x, double y, double z) {
   const VdData& t = VDDATA;
   double s = 0.0;
@@ -220,14 +171,6 @@ double VDSUMF2(int layer, double x, double y, double z) {
   double s = 0.0;
   forActive(layer, [&](int n) { s += t.VDCOEF[n] * VDF2(layer, x, y, z, t.VDX[n], t.VDY[n], t.VDZ[n]); });
   return s;
-}
-
-void VDSUMF1GRAD(int layer, double x, double y, double z, double& dx, double& dy) {
-  sumGradient<&Piece::g1>(layer, x, y, z, dx, dy);
-}
-
-void VDSUMF2GRAD(int layer, double x, double y, double z, double& dx, double& dy) {
-  sumGradient<&Piece::g2>(layer, x, y, z, dx, dy);
 }
 
 void vdSumDerivatives(int layer, double x, double y, double z, VdDerivatives& s) {
@@ -243,13 +186,6 @@ void vdSumDerivatives(int layer, double x, double y, double z, VdDerivatives& s)
     s.f2y += c * p.oy * q.g2;
     s.lap2 += t.VDCOEF[n] * q.lap2;
   });
-}
-
-double VDSUMF2LAP(int layer, double x, double y, double z) {
-  const VdData& t = VDDATA;
-  double s = 0.0;
-  forActive(layer, [&](int n) { s += t.VDCOEF[n] * VDF2LAP(layer, x, y, z, t.VDX[n], t.VDY[n], t.VDZ[n]); });
-  return s;
 }
 
 }  // namespace core

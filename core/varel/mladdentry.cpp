@@ -175,43 +175,52 @@ void mlReportKeyNotFound(int n) {
   clearParamFlags();
 }
 
-void MLADDENTRY(int L, int B, int b, int kind, double& thick, double poro, LOGICAL& done, int M,
-                int& CURPOLY, LOGICAL EXTRA, LOGICAL PARE, int PALAYER) {
+namespace {
+
+// How a step of an entry ends: the entry goes on, is void (the state at the call put back), or
+// stops with what it has stored.
+enum class Outcome { Go, Void, Stop };
+
+// The polygon of the key in token 1 becomes the current one; a polygon not yet in the run
+// starts a contour.
+Outcome takeKeyedPolygon(int L, int& CURPOLY, LOGICAL& done) {
   MlData& d = MLDATA;
-  if (isTrue(PARSERSTATE.LENDLINE) || !tokenPresent(1)) return clearParamFlags();
-  Undo undo{d.NCONT, d.LASTKEYPOLY, CURPOLY};
-
-  if (M == 2) {
-    int p = 0;
-    BNFINDKEY(1, p);
-    if (p < 1) return mlReportKeyNotFound(1);
-    CURPOLY = p;
-    if (p != d.LASTKEYPOLY) {
-      if (d.NCONT >= MAXMLCONT) {
-        writeLines(3, {"+++THE MAXIMUM NUMBER OF POLYGONS, " + fmtI(MAXMLCONT, 3) +
-                       " HAS BEEN EXCEEDED; THE 'ENTRY IS VOID+++"});
-        done = LTRUE;
-        return voidEntry(undo, CURPOLY);
-      }
-      if (BNNSIDES(p) > MAXMLSIDES) {
-        sidesMessage();
-        done = LTRUE;
-        return voidEntry(undo, CURPOLY);
-      }
-      mlAppendContour(L, p);
-      d.LASTKEYPOLY = p;
-    }
+  int p = 0;
+  BNFINDKEY(1, p);
+  if (p < 1) {
+    mlReportKeyNotFound(1);
+    return Outcome::Stop;
   }
-  done = LFALSE;
+  CURPOLY = p;
+  if (p != d.LASTKEYPOLY) {
+    if (d.NCONT >= MAXMLCONT) {
+      writeLines(3, {"+++THE MAXIMUM NUMBER OF POLYGONS, " + fmtI(MAXMLCONT, 3) +
+                     " HAS BEEN EXCEEDED; THE 'ENTRY IS VOID+++"});
+      done = LTRUE;
+      return Outcome::Void;
+    }
+    if (BNNSIDES(p) > MAXMLSIDES) {
+      sidesMessage();
+      done = LTRUE;
+      return Outcome::Void;
+    }
+    mlAppendContour(L, p);
+    d.LASTKEYPOLY = p;
+  }
+  return Outcome::Go;
+}
 
-  const bool constant = kind == -1;
+// Room for one more element (or constant) and for the run's products; the first call of a run
+// takes in the contours that were there before it. False with the message.
+bool roomForEntry(bool constant) {
+  MlData& d = MLDATA;
   if (d.NELEM >= MAXMLELEM) {
     limitMessage(MAXMLELEM);
-    return voidEntry(undo, CURPOLY);
+    return false;
   }
   if (constant && d.NCONST >= MAXMLCONST) {
     limitMessage(MAXMLCONST);
-    return voidEntry(undo, CURPOLY);
+    return false;
   }
   if (g_firstCall) {
     for (int c = 1; c <= std::min(d.NCONT, MAXMLCONT); ++c)
@@ -220,124 +229,133 @@ void MLADDENTRY(int L, int B, int b, int kind, double& thick, double poro, LOGIC
   }
   if (d.TOTPROD > MAXMLPROD) {
     productsMessage();
-    return voidEntry(undo, CURPOLY);
+    return false;
   }
+  return true;
+}
 
+// The control point (tokens M, M + 1), inside the current polygon, and the values after it.
+// False with the message.
+bool readEntry(int M, int kind, LOGICAL PARE, LOGICAL EXTRA, int CURPOLY, cdouble& z, Values& v) {
   int t = M;
   double xy[2] = {};
   NEXTDBLE2(xy, t);
   if (flagged()) {
     clearParamFlags();
     writeLines(3, {kParameters});
-    return voidEntry(undo, CURPOLY);
+    return false;
   }
-  const cdouble z(xy[0], xy[1]);
+  z = cdouble(xy[0], xy[1]);
   if (!isTrue(LFBNINPOLY(z, CURPOLY, MLSET.RMLT))) {
     writeLines(3, {"+++CONTROL POINT OF VAREL ELEMENT OUTSIDE BOUNDARY ",
                    "   LAST ENTRY VOID+++"});
-    return voidEntry(undo, CURPOLY);
+    return false;
   }
-  Values v;
-  v.thick = thick;
-  v.poro = poro;
   if (!parse(t, kind, PARE, EXTRA, v)) {
     clearParamFlags();
     writeLines(3, {kParameters});
-    return voidEntry(undo, CURPOLY);
+    return false;
   }
+  return true;
+}
 
-  const int c = d.NCONT;
-  if (c < 1 || c > MAXMLCONT) return voidEntry(undo, CURPOLY);
-  undo.contour = c;
-  undo.type = d.CONTTYPE[c];
-  undo.bound = d.CONTBOUND[c];
-  LFMLSETCONTTYPE(c, std::abs(kind));
-  LFMLSETCONTBOUND(c, kind == MLK_LEAKY ? b : B);
+// A constant of contour c.
+void storeConstant(int L, int B, int c, const cdouble& z, const Values& v) {
+  MlData& d = MLDATA;
+  const int k = ++d.NCONST;
+  append(d.PTRSC[L][B], k);
+  LFMLSETCONSTSTR(k, v.v1);
+  LFMLSETZCONST(k, z);
+  LFMLSETCONTC(k, c);
+  LFMLSETADCONSTCONT(c, k);
+  if (isTrue(v.labelled)) d.LABELC[k] = v.packed;
+}
 
-  if (constant) {
-    const int k = ++d.NCONST;
-    append(d.PTRSC[L][B], k);
-    LFMLSETCONSTSTR(k, v.v1);
-    LFMLSETZCONST(k, z);
-    LFMLSETCONTC(k, c);
-    LFMLSETADCONSTCONT(c, k);
-    if (isTrue(v.labelled)) d.LABELC[k] = v.packed;
-    return;
-  }
-
-  undo.sides = BNNSIDES(CURPOLY);
-  d.TOTPROD += undo.sides;
-  if (d.TOTPROD > MAXMLPROD) {
-    productsMessage();
-    return voidEntry(undo, CURPOLY);
-  }
-
-  const int e = d.NELEM + 1;
-  const int plane = L + B - 1;
-  const bool pa = (kind == MLK_RES || kind == MLK_LEAKY) && isTrue(PARE) && isTrue(EXTRA);
-  // Values a kind takes from the aquitard data, looked up before anything is stored.
-  double resist = v.v1, head = v.v2;
+// Values a kind takes from the aquitard data, looked up before anything is stored.
+struct AquitardValues {
+  double resist = 0.0, head = 0.0;
   bool lookup = false;
-  if (!isTrue(PARE) && !v.given && (kind == MLK_RES || kind == MLK_LEAKY)) {
-    lookup = true;
-    if (kind == MLK_RES) {
-      resist = ATRRES(L, plane, z);
-      head = ATFHEAD(L, plane, z);
-    } else {
-      resist = ATLRES4(L, b + 1, std::complex<float>(static_cast<float>(z.real()),
-                                                   static_cast<float>(z.imag())));
-    }
-  }
-  if (!pa && !isTrue(PARE) && (kind == MLK_RES || kind == MLK_LEAKY) && resist == 0.0) {
-    resistivityMessage();
-    done = LTRUE;
-    return voidEntry(undo, CURPOLY);
-  }
+};
 
-  if (pa) {
-    if (d.NPATOT() >= MAXMLPA) {
-      writeLines(3, {"+++THE MAXIMUM NUMBER OF PARAMETER ESTIMATION POINTS " + fmtI(MAXMLPA, 4),
-                     "HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"});
-      return;
+AquitardValues aquitardValues(int L, int b, int plane, int kind, LOGICAL PARE, const cdouble& z,
+                              const Values& v) {
+  AquitardValues a{v.v1, v.v2, false};
+  if (!isTrue(PARE) && !v.given && (kind == MLK_RES || kind == MLK_LEAKY)) {
+    a.lookup = true;
+    if (kind == MLK_RES) {
+      a.resist = ATRRES(L, plane, z);
+      a.head = ATFHEAD(L, plane, z);
+    } else {
+      a.resist = ATLRES4(L, b + 1, std::complex<float>(static_cast<float>(z.real()),
+                                                     static_cast<float>(z.imag())));
     }
-    const int j = ++d.NPATOT();
-    ++d.NPA[L][B];
-    LFMLSETZPA(z, j);
-    LFMLSETPALAYER(PALAYER, j);
-    LFMLSETPACONT(j, c);
-    LFMLSETPAHEAD(v.given ? v.v1 : SPMHEAD(PALAYER, z), j);
-    LFMLSETCONTPAREST(c, PARE);
-    SOMARKNEW();
+  }
+  return a;
+}
+
+// A parameter-estimation point of contour c instead of an element.
+void storeEstimationPoint(int L, int B, int c, int PALAYER, LOGICAL PARE, const cdouble& z,
+                          const Values& v) {
+  MlData& d = MLDATA;
+  if (d.NPATOT() >= MAXMLPA) {
+    writeLines(3, {"+++THE MAXIMUM NUMBER OF PARAMETER ESTIMATION POINTS " + fmtI(MAXMLPA, 4),
+                   "HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"});
     return;
   }
-
-  std::array<double, MAXMLSTEP + 1> sy{}, extr{};
-  int nsteps = 0;
-  if (kind == MLK_STOR) {
-    nsteps = GETNSTEPS();
-    if (nsteps == 0) {
-      writeLines(3, {"+++THE NUMBER OF TIMESTEPS NEEDS TO BE ENTERED FROM THE MAIN MENU FIRST+++"});
-      return;
-    }
-    if (d.NSTOR >= MAXMLSTOR) {
-      writeLines(3, {"+++NUMBER OF STORAGE ELEMENTS EXCEEDS MAX. (" + fmtI(MAXMLSTOR, 6) +
-                     "); LAST ENTRY VOID +++"});
-      return voidEntry(undo, CURPOLY);
-    }
-    if (nsteps > MAXMLSTEP) {
-      writeLines(3, {"+++MORE THAN " + std::to_string(MAXMLSTEP) +
-                     " TIME STEPS; STORAGE ELEMENT DISCARDED+++"});
-      return voidEntry(undo, CURPOLY);
-    }
-    if (!storageSteps(nsteps, z, sy, extr)) return;
-  }
-
-  // The new element e.
-  LFMLSETCONT(e, c);
-  LFMLSETTYPE(e, kind);
-  d.PAREST[e] = EXTRA;
+  const int j = ++d.NPATOT();
+  ++d.NPA[L][B];
+  LFMLSETZPA(z, j);
+  LFMLSETPALAYER(PALAYER, j);
+  LFMLSETPACONT(j, c);
+  LFMLSETPAHEAD(v.given ? v.v1 : SPMHEAD(PALAYER, z), j);
   LFMLSETCONTPAREST(c, PARE);
-  LFMLSETZCTRL(e, z);
+  SOMARKNEW();
+}
+
+// A storage element's steps and their specific yields and extraction rates.
+struct Storage {
+  int nsteps = 0;
+  std::array<double, MAXMLSTEP + 1> sy{}, extr{};
+};
+
+// The time steps set in the main menu and the storage dialogue for each of them.
+Outcome readStorage(const cdouble& z, Storage& st) {
+  st.nsteps = GETNSTEPS();
+  if (st.nsteps == 0) {
+    writeLines(3, {"+++THE NUMBER OF TIMESTEPS NEEDS TO BE ENTERED FROM THE MAIN MENU FIRST+++"});
+    return Outcome::Stop;
+  }
+  if (MLDATA.NSTOR >= MAXMLSTOR) {
+    writeLines(3, {"+++NUMBER OF STORAGE ELEMENTS EXCEEDS MAX. (" + fmtI(MAXMLSTOR, 6) +
+                   "); LAST ENTRY VOID +++"});
+    return Outcome::Void;
+  }
+  if (st.nsteps > MAXMLSTEP) {
+    writeLines(3, {"+++MORE THAN " + std::to_string(MAXMLSTEP) +
+                   " TIME STEPS; STORAGE ELEMENT DISCARDED+++"});
+    return Outcome::Void;
+  }
+  return storageSteps(st.nsteps, z, st.sy, st.extr) ? Outcome::Go : Outcome::Stop;
+}
+
+// Where the new element goes: layer L, boundary B (bed b for a leaky one), its kind, the
+// aquitard plane, contour c and the control point.
+struct Entry {
+  int L, B, b, kind, plane, c;
+  cdouble z;
+  LOGICAL EXTRA, PARE;
+};
+
+// The new element e and its kind's lists and values.
+void storeElement(int e, const Entry& n, const Values& v, const AquitardValues& a,
+                  const Storage& st, double& thick) {
+  MlData& d = MLDATA;
+  const int L = n.L, B = n.B, b = n.b, kind = n.kind;
+  LFMLSETCONT(e, n.c);
+  LFMLSETTYPE(e, kind);
+  d.PAREST[e] = n.EXTRA;
+  LFMLSETCONTPAREST(n.c, n.PARE);
+  LFMLSETZCTRL(e, n.z);
   mlClearElementValues(e);
   d.LKUP[e] = LFALSE;
   LFMLSETLAYER(L);
@@ -353,13 +371,13 @@ void MLADDENTRY(int L, int B, int b, int kind, double& thick, double poro, LOGIC
     case MLK_RES:
       ++d.NHEADDEP;
       append(d.PTRR[L][B], e);
-      if (isTrue(PARE)) {
-        LFMLSETHEAD(e, 1, v.given ? v.v1 : ATFHEAD(L, plane, z));
+      if (isTrue(n.PARE)) {
+        LFMLSETHEAD(e, 1, v.given ? v.v1 : ATFHEAD(L, n.plane, n.z));
         break;
       }
-      d.LKUP[e] = LF(lookup);
-      LFMLSETRESIST(e, 1, resist);
-      LFMLSETHEAD(e, 1, head);
+      d.LKUP[e] = LF(a.lookup);
+      LFMLSETRESIST(e, 1, a.resist);
+      LFMLSETHEAD(e, 1, a.head);
       LFMLSETTHICK(e, v.thick);
       thick = v.thick;
       break;
@@ -372,9 +390,9 @@ void MLADDENTRY(int L, int B, int b, int kind, double& thick, double poro, LOGIC
     case MLK_LEAKY:
       ++d.NHEADDEP;
       append(d.PTRL[b], e);
-      if (!isTrue(PARE)) {
-        d.LKUP[e] = LF(lookup);
-        LFMLSETRESIST(e, 1, resist);
+      if (!isTrue(n.PARE)) {
+        d.LKUP[e] = LF(a.lookup);
+        LFMLSETRESIST(e, 1, a.resist);
         LFMLSETPOROSITY(e, v.poro);
       }
       if (L == b && AQGETNLAYERS() < L + 1) AQCHKLAYER(L + 1);
@@ -385,9 +403,9 @@ void MLADDENTRY(int L, int B, int b, int kind, double& thick, double poro, LOGIC
       const int r = ++MLSTOR.NSTORL[L];
       MLSTOR.STORELEM[L][r] = e;
       MLSTOR.STORINDEX[L][r] = j;
-      for (int s = 0; s <= nsteps; ++s) {
-        MLSTOR.STORSY[j][s] = sy[s];
-        MLSTOR.STOREXTR[j][s] = extr[s];
+      for (int s = 0; s <= st.nsteps; ++s) {
+        MLSTOR.STORSY[j][s] = st.sy[s];
+        MLSTOR.STOREXTR[j][s] = st.extr[s];
       }
       break;
     }
@@ -395,6 +413,69 @@ void MLADDENTRY(int L, int B, int b, int kind, double& thick, double poro, LOGIC
   }
   if (kind != MLK_GIVEN) SOMARKNEW();
   if (isTrue(v.labelled)) d.LABEL[e] = v.packed;
+}
+
+}  // namespace
+
+void MLADDENTRY(int L, int B, int b, int kind, double& thick, double poro, LOGICAL& done, int M,
+                int& CURPOLY, LOGICAL EXTRA, LOGICAL PARE, int PALAYER) {
+  MlData& d = MLDATA;
+  if (isTrue(PARSERSTATE.LENDLINE) || !tokenPresent(1)) return clearParamFlags();
+  Undo undo{d.NCONT, d.LASTKEYPOLY, CURPOLY};
+
+  if (M == 2) {
+    const Outcome o = takeKeyedPolygon(L, CURPOLY, done);
+    if (o == Outcome::Void) return voidEntry(undo, CURPOLY);
+    if (o == Outcome::Stop) return;
+  }
+  done = LFALSE;
+
+  const bool constant = kind == -1;
+  if (!roomForEntry(constant)) return voidEntry(undo, CURPOLY);
+  cdouble z;
+  Values v;
+  v.thick = thick;
+  v.poro = poro;
+  if (!readEntry(M, kind, PARE, EXTRA, CURPOLY, z, v)) return voidEntry(undo, CURPOLY);
+
+  const int c = d.NCONT;
+  if (c < 1 || c > MAXMLCONT) return voidEntry(undo, CURPOLY);
+  undo.contour = c;
+  undo.type = d.CONTTYPE[c];
+  undo.bound = d.CONTBOUND[c];
+  LFMLSETCONTTYPE(c, std::abs(kind));
+  LFMLSETCONTBOUND(c, kind == MLK_LEAKY ? b : B);
+
+  if (constant) return storeConstant(L, B, c, z, v);
+
+  undo.sides = BNNSIDES(CURPOLY);
+  d.TOTPROD += undo.sides;
+  if (d.TOTPROD > MAXMLPROD) {
+    productsMessage();
+    return voidEntry(undo, CURPOLY);
+  }
+
+  const int e = d.NELEM + 1;
+  const int plane = L + B - 1;
+  const bool pa = (kind == MLK_RES || kind == MLK_LEAKY) && isTrue(PARE) && isTrue(EXTRA);
+  const AquitardValues a = aquitardValues(L, b, plane, kind, PARE, z, v);
+  if (!pa && !isTrue(PARE) && (kind == MLK_RES || kind == MLK_LEAKY) && a.resist == 0.0) {
+    resistivityMessage();
+    done = LTRUE;
+    return voidEntry(undo, CURPOLY);
+  }
+
+  if (pa) return storeEstimationPoint(L, B, c, PALAYER, PARE, z, v);
+
+  Storage storage;
+  if (kind == MLK_STOR) {
+    const Outcome o = readStorage(z, storage);
+    if (o == Outcome::Void) return voidEntry(undo, CURPOLY);
+    if (o == Outcome::Stop) return;
+  }
+
+  const Entry entry{L, B, b, kind, plane, c, z, EXTRA, PARE};
+  storeElement(e, entry, v, a, storage, thick);
 }
 
 void mlWithdrawGiven(int layer, int boundary) {

@@ -245,11 +245,6 @@ void MLAPPRSUMDEP() {
   }
 }
 
-void MLAPPRFREE(int& status) {
-  status = 0;
-  releaseAll(status);
-}
-
 void MLAPPRIOSOL(int unit, int mode, int& status) {
   MlApprData& t = MLAPPR;
   IOBIN4F(&t.fillA, 1, unit, mode, status);

@@ -65,7 +65,6 @@ void MLAPPRLOAD(int i, int c);
 void MLAPPRSUMGIVEN();
 // Contour tables of the head-dependent strengths (those of given contours kept).
 void MLAPPRSUMDEP();
-void MLAPPRFREE(int& status);
 // The three fill counts through the record stream; reading allocates tables of those lengths.
 void MLAPPRIOSOL(int unit, int mode, int& status);
 

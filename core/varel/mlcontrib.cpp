@@ -438,12 +438,6 @@ std::complex<float> MLDISCHGIVENR4(int L, const std::complex<float>& z) {
 std::complex<float> MLDISCHDEPR4(int L, const std::complex<float>& z) {
   return narrow(MLDISCHDEP(L, widen(z)));
 }
-float MLLEAKGIVENR4(int L, int J, const std::complex<float>& z, float t) {
-  return static_cast<float>(MLLEAKGIVEN(L, J, widen(z), t));
-}
-float MLLEAKDEPR4(int L, int J, const std::complex<float>& z, float t) {
-  return static_cast<float>(MLLEAKDEP(L, J, widen(z), t));
-}
 float MLPOROSITYATR4(int L, const std::complex<float>& z) {
   return static_cast<float>(MLPOROSITYAT(L, widen(z)));
 }

@@ -41,8 +41,6 @@ std::complex<float> MLOMEGAGIVENR4(int L, const std::complex<float>& z);
 std::complex<float> MLOMEGADEPR4(int L, const std::complex<float>& z);
 std::complex<float> MLDISCHGIVENR4(int L, const std::complex<float>& z);
 std::complex<float> MLDISCHDEPR4(int L, const std::complex<float>& z);
-float MLLEAKGIVENR4(int L, int J, const std::complex<float>& z, float t);
-float MLLEAKDEPR4(int L, int J, const std::complex<float>& z, float t);
 float MLPOROSITYATR4(int L, const std::complex<float>& z);
 
 // Examination of one side term: while on, MLOMEGAGIVEN of every layer and point is the term of

@@ -15,7 +15,7 @@ namespace core {
 double MLCPTRANS(int L, int Lb, int e, int kind, int code, const std::complex<double>& z) {
   if (SOGETCOINC() > 0) MLFLAGS.HEADITER = LTRUE;
   const bool solved = isTrue(MLFLAGS.HEADITER);
-  // AQZERO is 0: the top is base + thickness.
+  // The top is base + thickness.
   const double top = AQBASE(L, z) + AQTHICK(L, z);
   const double phi = SPPHID(L, z);
 

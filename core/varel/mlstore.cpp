@@ -56,34 +56,8 @@ int listGet(const MlList<N>* list, int i) {
   return list && i >= 1 && i <= N ? list->e[i] : 0;
 }
 
-template <int N>
-LOGICAL listPut(MlList<N>* list, int i, int value, std::string_view name) {
-  checkIndexValue(value, name);
-  if (!list || i < 1 || i > N) return LFALSE;
-  list->e[i] = value;
-  return LTRUE;
-}
-
-template <int N>
-LOGICAL countPut(MlList<N>* list, int value) {
-  if (!list) return LFALSE;
-  list->n = value;
-  return LTRUE;
-}
-
-LOGICAL labelPut(PackedLabel* table, int size, int w, int e, int value) {
-  if (w < 1 || w > 4 || e < 1 || e > size) return LFALSE;
-  table[e][w - 1] = value;
-  return LTRUE;
-}
-
 int labelGet(const PackedLabel* table, int size, int w, int e) {
   return w >= 1 && w <= 4 && e >= 0 && e <= size ? table[e][w - 1] : 0;
-}
-
-void labelCopy(const PackedLabel* table, int size, int e, std::span<PackedLabel> out) {
-  if (e < 1 || e > size || static_cast<std::size_t>(e) > out.size()) return;
-  out[static_cast<std::size_t>(e - 1)] = table[e];
 }
 
 }  // namespace
@@ -97,15 +71,9 @@ void labelCopy(const PackedLabel* table, int size, int e, std::span<PackedLabel>
 }
 
 int MLGETNELEM() { return MLDATA.NELEM; }
-int MLGETNGIVEN() { return MLDATA.NGIVEN; }
 int MLGETNHEADDEP() { return MLDATA.NHEADDEP; }
 int MLGETNCONT() { return MLDATA.NCONT; }
 int MLGETNCONST() { return MLDATA.NCONST; }
-LOGICAL LFMLSETNELEM(int value) { MLDATA.NELEM = value; return LTRUE; }
-LOGICAL LFMLSETNGIVEN(int value) { MLDATA.NGIVEN = value; return LTRUE; }
-LOGICAL LFMLSETNHEADDEP(int value) { MLDATA.NHEADDEP = value; return LTRUE; }
-LOGICAL LFMLSETNCONT(int value) { MLDATA.NCONT = value; return LTRUE; }
-LOGICAL LFMLSETNCONST(int value) { MLDATA.NCONST = value; return LTRUE; }
 
 int MLGETPTRS(int i, int layer, int boundary) { return listGet(listAt(MLDATA.PTRS, layer, boundary), i); }
 int MLGETPTRR(int i, int layer, int boundary) { return listGet(listAt(MLDATA.PTRR, layer, boundary), i); }
@@ -134,34 +102,6 @@ int MLGETNPTRL(int bed) {
   return l ? l->n : 0;
 }
 
-LOGICAL LFMLSETPTRS(int i, int layer, int boundary, int value) {
-  return listPut(listAt(MLDATA.PTRS, layer, boundary), i, value, "jmlptrs");
-}
-LOGICAL LFMLSETPTRR(int i, int layer, int boundary, int value) {
-  return listPut(listAt(MLDATA.PTRR, layer, boundary), i, value, "jmlptrr");
-}
-LOGICAL LFMLSETPTRMR(int i, int layer, int boundary, int value) {
-  return listPut(listAt(MLDATA.PTRMR, layer, boundary), i, value, "jmlptrmr");
-}
-LOGICAL LFMLSETPTRSC(int i, int layer, int boundary, int value) {
-  return listPut(listAt(MLDATA.PTRSC, layer, boundary), i, value, "jmlptrsc");
-}
-LOGICAL LFMLSETPTRL(int i, int bed, int value) { return listPut(bedList(bed), i, value, "jmlptrl"); }
-
-LOGICAL LFMLSETNPTRS(int layer, int boundary, int value) {
-  return countPut(listAt(MLDATA.PTRS, layer, boundary), value);
-}
-LOGICAL LFMLSETNPTRR(int layer, int boundary, int value) {
-  return countPut(listAt(MLDATA.PTRR, layer, boundary), value);
-}
-LOGICAL LFMLSETNPTRMR(int layer, int boundary, int value) {
-  return countPut(listAt(MLDATA.PTRMR, layer, boundary), value);
-}
-LOGICAL LFMLSETNPTRSC(int layer, int boundary, int value) {
-  return countPut(listAt(MLDATA.PTRSC, layer, boundary), value);
-}
-LOGICAL LFMLSETNPTRL(int bed, int value) { return countPut(bedList(bed), value); }
-
 int MLGETTYPE(int e) { return get(MLDATA.TYPE, e); }
 int MLGETCONT(int e) { return get(MLDATA.CONT, e); }
 int MLGETCONTROW(int e) { return get(MLDATA.CONTROW, e); }
@@ -179,8 +119,6 @@ LOGICAL LFMLSETZMPTRPTR(int e, int value) {
 LOGICAL LFMLSETADDELCONT(int n, int value) {
   return putIndex(MLDATA.ADDELCONT, n, value, "jmladdelcont");
 }
-LOGICAL LFMLSETLKUP(int e, LOGICAL value) { return put(MLDATA.LKUP, e, value); }
-LOGICAL LFMLSETPAREST(int e, LOGICAL value) { return put(MLDATA.PAREST, e, value); }
 LOGICAL LFMLSETELINDEX(int e, LOGICAL value) { return put(MLDATA.ELINDEX, e, value); }
 
 int MLGETBNPTRCONT(int c) { return get(MLDATA.BNPTRCONT, c); }
@@ -229,20 +167,12 @@ LOGICAL LFMLSETROOTPLUS(int k, int value) {
   return putIndex(MLDATA.ROOTPLUS, k, value, "jmlrootplus");
 }
 
-int MLGETNPA(int layer, int boundary) {
-  return layerBoundary(layer, boundary) ? MLDATA.NPA[layer][boundary] : 0;
-}
 void MLGETZPA(std::complex<double>& result, int j) { result = get(MLDATA.ZPA, j); }
 double MLGETPAHEAD(int j) { return get(MLDATA.PAHEAD, j); }
 int MLGETPALAYER(int j) { return get(MLDATA.PALAYER, j); }
 int MLGETPACONT(int j) { return get(MLDATA.PACONT, j); }
 int MLGETPAPTR(int n, int c) {
   return c >= 0 && c <= MAXMLCONT ? get(MLDATA.PAPTR[c], n) : 0;
-}
-LOGICAL LFMLSETNPA(int layer, int boundary, int value) {
-  if (!layerBoundary(layer, boundary)) return LFALSE;
-  MLDATA.NPA[layer][boundary] = value;
-  return LTRUE;
 }
 LOGICAL LFMLSETZPA(const std::complex<double>& value, int j) { return put(MLDATA.ZPA, j, value); }
 LOGICAL LFMLSETPAHEAD(double value, int j) { return put(MLDATA.PAHEAD, j, value); }
@@ -256,22 +186,9 @@ LOGICAL LFMLSETPAPTR(int n, int value, int c) {
 
 int MLGETLABELWORD(int w, int e) { return labelGet(MLDATA.LABEL, MAXMLELEM, w, e); }
 int MLGETLABELCWORD(int w, int k) { return labelGet(MLDATA.LABELC, MAXMLCONST, w, k); }
-LOGICAL LFMLSETLABEL(int w, int e, int value) { return labelPut(MLDATA.LABEL, MAXMLELEM, w, e, value); }
-LOGICAL LFMLSETLABELC(int w, int k, int value) {
-  return labelPut(MLDATA.LABELC, MAXMLCONST, w, k, value);
-}
-void MLGETLABEL(int e, std::span<PackedLabel> table) { labelCopy(MLDATA.LABEL, MAXMLELEM, e, table); }
-void MLGETLABELC(int k, std::span<PackedLabel> table) {
-  labelCopy(MLDATA.LABELC, MAXMLCONST, k, table);
-}
 
 LOGICAL LFMLSETLAYER(int value) { checkIndexValue(value, "jmllayer"); return LTRUE; }
 LOGICAL LFMLSETBLSEP(int value) { checkIndexValue(value, "jmlblsep"); return LTRUE; }
-LOGICAL LFMLSETSIGN(int value) { checkIndexValue(value, "jmlsign"); return LTRUE; }
-LOGICAL LFMLSETSBPTR(int value) { checkIndexValue(value, "jmlsbptr"); return LTRUE; }
-LOGICAL LFMLSETSBPTRFAR(int value) { checkIndexValue(value, "jmlsbptrfar"); return LTRUE; }
-LOGICAL LFMLSETSBSIDEPTR(int value) { checkIndexValue(value, "jmlsbsideptr"); return LTRUE; }
-LOGICAL LFMLSETSBSIDEPTRFAR(int value) { checkIndexValue(value, "jmlsbsideptrfar"); return LTRUE; }
 
 int MLGETCONTNEQ(int c) {
   const int n = MLGETNCONTPT(c);

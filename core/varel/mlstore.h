@@ -188,15 +188,9 @@ extern MlFlags MLFLAGS;
 
 // Counters.
 int MLGETNELEM();
-int MLGETNGIVEN();
 int MLGETNHEADDEP();
 int MLGETNCONT();
 int MLGETNCONST();
-LOGICAL LFMLSETNELEM(int value);
-LOGICAL LFMLSETNGIVEN(int value);
-LOGICAL LFMLSETNHEADDEP(int value);
-LOGICAL LFMLSETNCONT(int value);
-LOGICAL LFMLSETNCONST(int value);
 
 // Element lists: (i, layer, boundary); counts (layer, boundary); leaky (i, bed), count (bed).
 int MLGETPTRS(int i, int layer, int boundary);
@@ -209,16 +203,6 @@ int MLGETNPTRR(int layer, int boundary);
 int MLGETNPTRMR(int layer, int boundary);
 int MLGETNPTRSC(int layer, int boundary);
 int MLGETNPTRL(int bed);
-LOGICAL LFMLSETPTRS(int i, int layer, int boundary, int value);
-LOGICAL LFMLSETPTRR(int i, int layer, int boundary, int value);
-LOGICAL LFMLSETPTRMR(int i, int layer, int boundary, int value);
-LOGICAL LFMLSETPTRSC(int i, int layer, int boundary, int value);
-LOGICAL LFMLSETPTRL(int i, int bed, int value);
-LOGICAL LFMLSETNPTRS(int layer, int boundary, int value);
-LOGICAL LFMLSETNPTRR(int layer, int boundary, int value);
-LOGICAL LFMLSETNPTRMR(int layer, int boundary, int value);
-LOGICAL LFMLSETNPTRSC(int layer, int boundary, int value);
-LOGICAL LFMLSETNPTRL(int bed, int value);
 
 // Element tables (index e).
 int MLGETTYPE(int e);
@@ -234,8 +218,6 @@ LOGICAL LFMLSETCONT(int e, int value);
 LOGICAL LFMLSETCONTROW(int e, int value);
 LOGICAL LFMLSETZMPTRPTR(int e, int value);
 LOGICAL LFMLSETADDELCONT(int n, int value);
-LOGICAL LFMLSETLKUP(int e, LOGICAL value);
-LOGICAL LFMLSETPAREST(int e, LOGICAL value);
 LOGICAL LFMLSETELINDEX(int e, LOGICAL value);
 
 // Contour tables (index c; the cumulative ones read 0 at c = 0; CONTPAREST(0) is NPATOT).
@@ -277,13 +259,11 @@ LOGICAL LFMLSETSPLIT(int k, int value);
 LOGICAL LFMLSETROOTPLUS(int k, int value);
 
 // PA points (index j), counts NPA(layer, boundary), PAPTR(n, contour).
-int MLGETNPA(int layer, int boundary);
 void MLGETZPA(std::complex<double>& result, int j);
 double MLGETPAHEAD(int j);
 int MLGETPALAYER(int j);
 int MLGETPACONT(int j);
 int MLGETPAPTR(int n, int c);
-LOGICAL LFMLSETNPA(int layer, int boundary, int value);
 LOGICAL LFMLSETZPA(const std::complex<double>& value, int j);  // value first
 LOGICAL LFMLSETPAHEAD(double value, int j);                    // value first
 LOGICAL LFMLSETPALAYER(int value, int j);                      // value first
@@ -293,21 +273,10 @@ LOGICAL LFMLSETPAPTR(int n, int value, int c);
 // Labels: packed words 1..4 of an element or constant element.
 int MLGETLABELWORD(int w, int e);
 int MLGETLABELCWORD(int w, int k);
-LOGICAL LFMLSETLABEL(int w, int e, int value);
-LOGICAL LFMLSETLABELC(int w, int k, int value);
-// The four words of e into row e (table[e - 1]) of the caller's table; nothing when the table
-// has no row e.
-void MLGETLABEL(int e, std::span<PackedLabel> table);
-void MLGETLABELC(int k, std::span<PackedLabel> table);
 
 // Tables that keep nothing: the value check only.
 LOGICAL LFMLSETLAYER(int value);
 LOGICAL LFMLSETBLSEP(int value);
-LOGICAL LFMLSETSIGN(int value);
-LOGICAL LFMLSETSBPTR(int value);
-LOGICAL LFMLSETSBPTRFAR(int value);
-LOGICAL LFMLSETSBSIDEPTR(int value);
-LOGICAL LFMLSETSBSIDEPTRFAR(int value);
 
 // Number of strength unknowns of contour c: 1 for a contour of one element; otherwise its
 // elements plus the constant, less its extra elements unless the contour is in

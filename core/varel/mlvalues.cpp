@@ -141,15 +141,6 @@ ML_COMPLEX_STEMS(ML_X)
 ML_SERIES_STEMS(ML_X)
 #undef ML_X
 
-void MLGETFFCOEFS(int first, int outer, int n, std::span<cdouble> out) {
-  getRun(MLSTORAGE.EMLGETFFCOEF, first, outer, n, out);
-}
-void MLGETANCOEFS(int first, int outer, int n, std::span<cdouble> out) {
-  getRun(MLSTORAGE.EMLGETANCOEF, first, outer, n, out);
-}
-void MLGETBNCOEFS(int first, int outer, int n, std::span<cdouble> out) {
-  getRun(MLSTORAGE.EMLGETBNCOEF, first, outer, n, out);
-}
 void MLGETSIDESERAS(int first, int outer, int n, std::span<cdouble> out) {
   getRun(MLSTORAGE.EMLGETSIDESERA, first, outer, n, out);
 }
@@ -166,9 +157,6 @@ LOGICAL LFMLSETSIDESERBS(int first, int outer, int n, std::span<const cdouble> i
 void MLGETFARVEC1S(int n, std::span<double> out) { getVector(MLSTORAGE.EMLGETFARVEC1, n, out); }
 void MLGETFARVEC2S(int n, std::span<double> out) { getVector(MLSTORAGE.EMLGETFARVEC2, n, out); }
 void MLGETFARVEC3S(int n, std::span<double> out) { getVector(MLSTORAGE.EMLGETFARVEC3, n, out); }
-LOGICAL LFMLSETFARVEC1S(int n, std::span<const double> in) {
-  return setVector(MLSTORAGE.ELFMLSETFARVEC1, n, in);
-}
 LOGICAL LFMLSETFARVEC2S(int n, std::span<const double> in) {
   return setVector(MLSTORAGE.ELFMLSETFARVEC2, n, in);
 }

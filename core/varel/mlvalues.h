@@ -105,9 +105,6 @@ ML_SERIES_STEMS(ML_X)
 #undef ML_X
 
 // Runs: out[0..n-1] = terms first .. first + n - 1 of the outer index (at most out.size()).
-void MLGETFFCOEFS(int first, int outer, int n, std::span<cdouble> out);
-void MLGETANCOEFS(int first, int outer, int n, std::span<cdouble> out);
-void MLGETBNCOEFS(int first, int outer, int n, std::span<cdouble> out);
 void MLGETSIDESERAS(int first, int outer, int n, std::span<cdouble> out);
 void MLGETSIDESERBS(int first, int outer, int n, std::span<cdouble> out);
 // Terms first .. first + n - 1 = in[0..n-1]; the last setter's answer (true when n < 1).
@@ -117,7 +114,6 @@ LOGICAL LFMLSETSIDESERBS(int first, int outer, int n, std::span<const cdouble> i
 void MLGETFARVEC1S(int n, std::span<double> out);
 void MLGETFARVEC2S(int n, std::span<double> out);
 void MLGETFARVEC3S(int n, std::span<double> out);
-LOGICAL LFMLSETFARVEC1S(int n, std::span<const double> in);
 LOGICAL LFMLSETFARVEC2S(int n, std::span<const double> in);
 LOGICAL LFMLSETFARVEC3S(int n, std::span<const double> in);
 

@@ -4,11 +4,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
-#include <string>
 
-#include "core/shell/format.h"
-#include "core/shell/linebuf.h"
-#include "core/shell/lines.h"
 #include "core/warel/bessel.h"
 
 namespace core {
@@ -278,25 +274,6 @@ void MAQEIGEN(int n, int a, LOGICAL closedTop, double Q, double r, double /*x*/,
     for (int i = n - 1; i >= 1; --i) {
       P(i, j) = C[i - 1] + P(i + 1, j);
       Qb(i, j) = -P(i + 1, j);
-    }
-  }
-}
-
-void MAQPRINTMATRIX(std::string_view name, int n, const Mat44& M) {
-  const std::string label = fmtA(name, 6);
-  for (int i = 1; i <= n; ++i) {
-    std::string line;
-    int count = 0;
-    for (int j = 1; j <= n; ++j) {
-      if (!line.empty()) line += ' ';
-      line += label + "(" + std::to_string(i) + "," + std::to_string(j) + ")=" +
-              fmtE(M(i, j), 22, 15);
-      if (++count == 2 || j == n) {
-        OLINE(1) = line;
-        IOLINES(4, 1);
-        line.clear();
-        count = 0;
-      }
     }
   }
 }

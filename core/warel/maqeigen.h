@@ -4,8 +4,6 @@
 // and bottom of every aquifer.
 #pragma once
 
-#include <string_view>
-
 #include "core/shell/text.h"
 
 namespace core {
@@ -27,9 +25,5 @@ struct Mat44 {
 void MAQEIGEN(int n, int a, LOGICAL closedTop, double Q, double r, double x, double y,
               const double* k, const double* H, const double* c, double* lambda, Mat44& P,
               Mat44& Qb);
-
-// Diagnostic: rows 1..n of a matrix on the OUTPUT channel as name(i,j)=value, name 6 characters,
-// value 1PE22.15; two entries to a line.
-void MAQPRINTMATRIX(std::string_view name, int n, const Mat44& M);
 
 }  // namespace core

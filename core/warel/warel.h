@@ -37,16 +37,11 @@ int WAGETSEQSTART(int i);
 LOGICAL WAGETSEQUENCE(int i, int j, int& b, int& layer, cdouble& z, double& q, double& rw,
                       int& ipol);
 int WAGETMAXPERSYSTEM();
-int WAGETMAXWARELS();
-int WAGETMAXELSIDES();
-int WAGETMAXBNDSIDES();
 
 LOGICAL LFWACHANGED();
 void WASETCHANGED(LOGICAL flag);
 void WARESETGUI();
 void WARESET();
-// The framing lines "warel" and "  return" of the project-file block.
-void WAWRITEBLOCK();
 void WALAYOUT(int layer);
 void WAWRITEBNA(int layer, int unit);
 void WAIOSOL(int mode, int unit, int& status);

@@ -51,11 +51,6 @@ int shownBoundary(int L) {
   return isTrue(s.LWADRAWBOT) && L + 1 <= MAXWABND ? L + 1 : 0;
 }
 
-void saveLine(const std::string& text) {
-  FText<256> buffer(text);
-  WRITEGUISAVELINE(buffer.view(), 256);
-}
-
 }  // namespace
 
 void WAPUT(LOGICAL first, int b, int ipol, double res) {
@@ -210,9 +205,6 @@ LOGICAL WAGETSEQUENCE(int i, int j, int& b, int& layer, cdouble& z, double& q, d
 }
 
 int WAGETMAXPERSYSTEM() { return MAXWAPERSYSTEM; }
-int WAGETMAXWARELS() { return MAXWAREL; }
-int WAGETMAXELSIDES() { return MAXWAELSIDES; }
-int WAGETMAXBNDSIDES() { return MAXWABNDSIDES; }
 
 LOGICAL LFWACHANGED() { return WASETTINGS.LWACHANGED; }
 void WASETCHANGED(LOGICAL flag) { WASETTINGS.LWACHANGED = flag; }
@@ -230,11 +222,6 @@ void WARESET() {
   s.LWAMANUAL = LFALSE;
   s.LRESAUTO = LTRUE;
   s.LWACHANGED = LTRUE;
-}
-
-void WAWRITEBLOCK() {
-  saveLine("warel");
-  saveLine("  return");
 }
 
 void WALAYOUT(int layer) {

@@ -102,11 +102,6 @@ int WANEAR1START(int s) { return (s - 1) * (WASETTINGS.NTNEAR + 1) + 1; }
 int WANEAR2START(int s) { return (s - 1) * WASETTINGS.NTNEAR + 1; }
 int WAFARSTART(int s) { return (s - 1) * WASETTINGS.NTFAR + 1; }
 
-LOGICAL LFWAINLAYER(int k, int L) {
-  const int b = WAELEMENTS.WAIBND[k];
-  return LF(b == L || b == L + 1);
-}
-
 void WASIDEALLOC(int& status) { status = allocateArrays(BNNSIDESTOTAL()) ? 0 : 1; }
 
 void WASIDEFREE(int& status) {

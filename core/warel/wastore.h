@@ -131,8 +131,6 @@ extern WaSideStore WASIDESTORE;
 int WANEAR1START(int s);
 int WANEAR2START(int s);
 int WAFARSTART(int s);
-// Element k lies on the top (boundary L) or the bottom (L + 1) of layer L.
-LOGICAL LFWAINLAYER(int k, int L);
 
 // Sizes the seven arrays for BNNSIDESTOTAL() sides, zeroed; status 0, or 1 after the two
 // insufficient-memory lines.

@@ -128,7 +128,6 @@ cfloat WMDISCHR4(int layer, const cfloat& z);
 cdouble WMDOMEGA(int layer, const cdouble& z);  // dOmega/dz
 // Vertical flux through boundary b (top of the layer when b = layer, bottom when b = layer + 1).
 double WMLEAK(int layer, int boundary, const cdouble& z, double elevation = 0.0);
-float WMLEAKR4(int layer, int boundary, const cfloat& z);
 // dOmega_j/dz of side j of element i (0 for an inactive side).
 void WMSIDEDISCH(cdouble& v, const cdouble& z, int j, int i);
 // B + A ln(u v) - d (ln u - ln v) of side j of element i (0 for an inactive side).

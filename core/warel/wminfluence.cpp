@@ -308,10 +308,9 @@ cfloat WMDISCHR4(int layer, const cfloat& z) {
 
 namespace {
 
-template <class Acc>
-Acc leakSum(int layer, int b, const cdouble& z) {
+double leakSum(int layer, int b, const cdouble& z) {
   const WmData& d = WMDATA;
-  Acc sum = 0;
+  double sum = 0;
   for (int i = 1; i <= d.NWM; ++i) {
     if (!present(i, layer) || d.LAYCODE[i][layer] != b - layer + 1) continue;
     const double term = d.STRENGTH[i] * WMAREALAPL(z, i);
@@ -323,11 +322,7 @@ Acc leakSum(int layer, int b, const cdouble& z) {
 }  // namespace
 
 double WMLEAK(int layer, int boundary, const cdouble& z, double /*elevation*/) {
-  return leakSum<double>(layer, boundary, z);
-}
-
-float WMLEAKR4(int layer, int boundary, const cfloat& z) {
-  return static_cast<float>(leakSum<long double>(layer, boundary, cdouble{z.real(), z.imag()}));
+  return leakSum(layer, boundary, z);
 }
 
 }  // namespace core

@@ -37,14 +37,10 @@ class Material {
 
   bool setColor(const Color& color);
   Color getColor();
-  bool setSpecularity(Color specularity);
-  Color getSpecularity();
   bool setMetallicRoughness(glm::vec2 metallicRoughness);
   glm::vec2 getMetallicRoughness();
   bool setTexture(std::shared_ptr<Texture> texture);
   std::shared_ptr<Texture> getTexture();
-  bool setMetallicRoughnessTexture(std::shared_ptr<Texture> texture);
-  std::shared_ptr<Texture> getMetallicRoughnessTexture();
 
   // Uploads every value; the shader must be bound already. Textures take units 0, 1, ... by
   // ascending location.

@@ -57,7 +57,6 @@ class Mesh : public std::enable_shared_from_this<Mesh> {
     MeshBuilder& withUVs(const std::vector<glm::vec4>& values);
     MeshBuilder& withColors(const std::vector<glm::vec4>& values);
     MeshBuilder& withTangents(const std::vector<glm::vec4>& values);
-    MeshBuilder& withParticleSizes(const std::vector<float>& values);
     MeshBuilder& withMeshTopology(MeshTopology topology);
     MeshBuilder& withIndices(const std::vector<uint32_t>& indices,
                              MeshTopology topology = MeshTopology::Triangles, int indexSet = 0);
@@ -67,10 +66,8 @@ class Mesh : public std::enable_shared_from_this<Mesh> {
     MeshBuilder& withLineWidth(float width);
     MeshBuilder& withLocation(glm::vec3 location);
     MeshBuilder& withRotation(glm::vec3 rotationDegrees);
-    MeshBuilder& withScaling(float scaling);
     MeshBuilder& withScaling(glm::vec3 scaling);
     MeshBuilder& withMaterial(std::shared_ptr<Material> material);
-    MeshBuilder& withRecomputeNormals(bool enable);
     MeshBuilder& withRecomputeTangents(bool enable);
     MeshBuilder& withQuad(float size = 1);
     MeshBuilder& withCube(float length = 1);
@@ -102,7 +99,6 @@ class Mesh : public std::enable_shared_from_this<Mesh> {
     std::vector<MeshTopology> meshTopology{MeshTopology::Triangles};
     std::vector<std::vector<uint32_t>> indices;
     Mesh* updateMesh = nullptr;
-    bool recomputeNormals = false;
     bool recomputeTangents = false;
     std::string name;
     float lineWidth = 1;
@@ -138,29 +134,21 @@ class Mesh : public std::enable_shared_from_this<Mesh> {
   // (OpenGL data type, component count), or (-1, -1) when the mesh has no such attribute.
   std::pair<int, int> getType(const std::string& name) const;
   std::vector<glm::vec3> getPositions() const;
-  std::vector<glm::vec3> getNormals() const;
-  std::vector<glm::vec4> getUVs() const;
-  std::vector<glm::vec4> getTangents() const;
-  std::vector<glm::vec4> getColors() const;
-  std::vector<float> getParticleSizes() const;
   std::array<glm::vec3, 2> getBoundsMinMax() const { return boundsMinMax; }
   void setBoundsMinMax(const std::array<glm::vec3, 2>& bounds) { boundsMinMax = bounds; }
   glm::vec3 getLocation() const { return location; }
   void setLocation(glm::vec3 newLocation) { location = newLocation; }
   glm::vec3 getRotation() const { return rotation; }
-  void setRotation(glm::vec3 rotationDegrees);
   glm::vec3 getScaling() const { return scaling; }
   void setScaling(float uniformScaling) { scaling = glm::vec3(uniformScaling); }
   void setScaling(glm::vec3 newScaling) { scaling = newScaling; }
   std::shared_ptr<Material> getMaterial() const { return material; }
-  void setMaterial(std::shared_ptr<Material> newMaterial) { material = std::move(newMaterial); }
   float getLineWidth() const { return lineWidth; }
 
   // Used by the render pass.
   uint64_t getMeshId() const { return meshId; }
   const std::vector<MeshIndexRange>& getIndexRanges() const { return elementBufferOffsetCount; }
   void bind(Shader* shader);
-  bool hasAttribute(const std::string& name) const { return attributeByName.count(name) != 0; }
 
  private:
   struct Content {

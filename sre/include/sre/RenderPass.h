@@ -54,7 +54,6 @@ class RenderPass {
     // The colour is given in sRGB and stored linear.
     RenderPassBuilder& withClearColor(bool enabled = true, Color color = {0, 0, 0, 1});
     RenderPassBuilder& withClearDepth(bool enabled = true, float value = 1);
-    RenderPassBuilder& withClearStencil(bool enabled = false, int value = 0);
     // Switches the colour clear off.
     RenderPassBuilder& withSkybox(std::shared_ptr<Skybox> skybox);
     RenderPassBuilder& withGUI(bool enabled);
@@ -71,8 +70,6 @@ class RenderPass {
     Color clearColorValue{0, 0, 0, 1};
     bool clearDepth = true;
     float clearDepthValue = 1;
-    bool clearStencil = false;
-    int32_t clearStencilValue = 0;
     std::shared_ptr<Skybox> skybox;
     bool gui = true;
     friend class RenderPass;

@@ -80,7 +80,6 @@ class Renderer {
   std::pair<int, int> getWindowSizeInPixels() const;
   std::pair<int, int> getDrawableSize() const;
   int getMaxSceneLights() const { return maxSceneLights; }
-  bool usesVSync() const { return vsync; }
 
   static Renderer* instance;
   // Numbers the renderers of the program from 1: objects made under one renderer (its context)

@@ -99,7 +99,6 @@ class SDLRenderer {
   float getDisplayScale();
   int getFrameNumber() const { return frameNumber; }
   // Event, update and render times of the last frame in milliseconds.
-  glm::vec3 getLastFrameStats() const { return {lastEventTime, lastUpdateTime, lastRenderTime}; }
 
   bool isKeyPressed(int keycode) const;
   bool isAnyKeyPressed() const { return !pressedKeys.empty(); }
@@ -133,14 +132,9 @@ class SDLRenderer {
   void setWindowTitle(std::string title);
   void setWindowPosition(glm::ivec2 position);
   void setWindowSize(glm::ivec2 size);
-  void setWindowIcon(std::shared_ptr<Texture> texture);
   void setFullscreen(bool enable);
   bool isFullscreen();
   // Hides the pointer and switches relative mouse mode; whether SDL accepted it.
-  bool setMouseCursorLocked(bool locked);
-  bool isMouseCursorLocked();
-  void setMouseCursorVisible(bool visible);
-  bool isMouseCursorVisible();
   // System cursors: Begin(kind) ... End(kind) around busy work; misuse is logged and repaired.
   void Begin(Cursor kind);
   void End(Cursor kind);
@@ -200,9 +194,6 @@ class SDLRenderer {
   int32_t windowHeight = 600;
   bool minimized = false;
   SDL_Window* window = nullptr;
-  float lastEventTime = 0;
-  float lastUpdateTime = 0;
-  float lastRenderTime = 0;
   int32_t frameNumber = 0;
   int32_t lastEventFrameNumber = -99;
   bool appUpdated = false;

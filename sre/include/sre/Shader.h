@@ -118,7 +118,6 @@ class Shader : public std::enable_shared_from_this<Shader> {
   bool isDepthWrite() const { return depthWrite; }
   glm::bvec4 getColorWrite() const { return colorWrite; }
   glm::vec2 getOffset() const { return offset; }
-  Stencil getStencil() const { return stencil; }
   std::map<std::string, std::string> getCurrentSpecializationConstants() const {
     return specializationConstants;
   }

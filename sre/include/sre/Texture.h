@@ -58,16 +58,13 @@ class Texture : public std::enable_shared_from_this<Texture> {
     TextureBuilder& withDepth(int width, int height, DepthPrecision precision = DepthPrecision::I16);
     TextureBuilder& withFilterSampling(bool enable);
     TextureBuilder& withGenerateMipmaps(bool enable);
-    TextureBuilder& withWrapUV(Wrap wrap);
     TextureBuilder& withSamplerColorspace(SamplerColorspace samplerColorspace);
     TextureBuilder& withName(const std::string& name);
-    TextureBuilder& withDumpDebug();
     std::shared_ptr<Texture> build();
 
    private:
     TextureBuilder();
     void upload(uint32_t target, const TextureDefinition& definition);
-    void dump(const TextureDefinition& definition) const;
 
     DepthPrecision depthPrecision = DepthPrecision::None;
     std::string name;
@@ -75,7 +72,6 @@ class Texture : public std::enable_shared_from_this<Texture> {
     bool generateMipmaps = false;
     bool filterSampling = true;
     Wrap wrap = Wrap::Repeat;
-    bool dumpDebug = false;
     SamplerColorspace samplerColorspace = SamplerColorspace::Linear;
     uint32_t target = 0;
     uint32_t textureId = 0;
@@ -96,17 +92,13 @@ class Texture : public std::enable_shared_from_this<Texture> {
   unsigned int getNativeTextureId() const { return textureId; }
   bool isCubemap() const;
   bool isDepthTexture() const { return depthPrecision != DepthPrecision::None; }
-  DepthPrecision getDepthPrecision() const { return depthPrecision; }
-  SamplerColorspace getSamplerColorSpace() const { return samplerColorspace; }
   bool isFilterSampling() const { return filterSampling; }
   bool isMipmapped() const { return mipmapped; }
   bool isTransparent() const { return transparent; }
-  Wrap getWrap() const { return wrap; }
   // width · height · 4, plus a third (truncated) when mipmapped, the sum times 6 for a cube map.
   int getDataSize() const;
   // Level 0 as RGBA bytes, rows tightly packed, bottom row first (2-D colour textures only).
   std::vector<uint8_t> getRawImage() const;
-  void ReGenerateMipmaps();
 
   static std::shared_ptr<Texture> getWhiteTexture();
   static std::shared_ptr<Texture> getDefaultCubemapTexture();
@@ -114,7 +106,6 @@ class Texture : public std::enable_shared_from_this<Texture> {
 
  private:
   Texture(unsigned int textureId, int width, int height, uint32_t target, std::string name);
-  void invokeGenerateMipmap();
   void updateTextureSampler(bool filterSampling, Wrap wrap);
   static uint32_t getFormat(int channels);
   static std::vector<uint8_t> loadImageFromFile(std::string_view path, uint32_t& format,

@@ -126,8 +126,6 @@ bool Material::set(std::string uniformName, Color value) {
 
 bool Material::setColor(const Color& color) { return set("color", color); }
 Color Material::getColor() { return getColorUniform("color"); }
-bool Material::setSpecularity(Color specularity) { return set("specularity", specularity); }
-Color Material::getSpecularity() { return getColorUniform("specularity"); }
 
 bool Material::setMetallicRoughness(glm::vec2 metallicRoughness) {
   return set("metallicRoughness", glm::vec4(metallicRoughness, 0.0f, 0.0f));
@@ -142,12 +140,6 @@ glm::vec2 Material::getMetallicRoughness() {
 
 bool Material::setTexture(std::shared_ptr<Texture> texture) { return set("tex", std::move(texture)); }
 std::shared_ptr<Texture> Material::getTexture() { return getTextureUniform("tex"); }
-
-bool Material::setMetallicRoughnessTexture(std::shared_ptr<Texture> texture) {
-  return set("mrTex", std::move(texture));
-}
-
-std::shared_ptr<Texture> Material::getMetallicRoughnessTexture() { return getTextureUniform("mrTex"); }
 
 Color Material::getColorUniform(const std::string& uniformName) {
   Uniform u = shader->getUniform(uniformName);

@@ -305,13 +305,6 @@ std::vector<T> copyOf(const std::map<std::string, std::vector<T>>& kind, const c
 }  // namespace
 
 std::vector<glm::vec3> Mesh::getPositions() const { return copyOf(attributesVec3, "position"); }
-std::vector<glm::vec3> Mesh::getNormals() const { return copyOf(attributesVec3, "normal"); }
-std::vector<glm::vec4> Mesh::getUVs() const { return copyOf(attributesVec4, "uv"); }
-std::vector<glm::vec4> Mesh::getTangents() const { return copyOf(attributesVec4, "tangent"); }
-std::vector<glm::vec4> Mesh::getColors() const { return copyOf(attributesVec4, "vertex_color"); }
-std::vector<float> Mesh::getParticleSizes() const { return copyOf(attributesFloat, "particleSize"); }
-
-void Mesh::setRotation(glm::vec3 rotationDegrees) { rotation = rotationDegrees * 0.017453292f; }
 
 // ---- line container (its assertions name this file)
 

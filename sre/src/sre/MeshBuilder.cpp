@@ -86,7 +86,6 @@ Mesh::MeshBuilder& Mesh::MeshBuilder::withNormals(const std::vector<glm::vec3>& 
 Mesh::MeshBuilder& Mesh::MeshBuilder::withUVs(const std::vector<glm::vec4>& v) { return withAttribute("uv", v); }
 Mesh::MeshBuilder& Mesh::MeshBuilder::withColors(const std::vector<glm::vec4>& v) { return withAttribute("vertex_color", v); }
 Mesh::MeshBuilder& Mesh::MeshBuilder::withTangents(const std::vector<glm::vec4>& v) { return withAttribute("tangent", v); }
-Mesh::MeshBuilder& Mesh::MeshBuilder::withParticleSizes(const std::vector<float>& v) { return withAttribute("particleSize", v); }
 
 Mesh::MeshBuilder& Mesh::MeshBuilder::withMeshTopology(MeshTopology topology) {
   if (meshTopology.empty()) meshTopology.push_back(MeshTopology::Points);
@@ -126,20 +125,12 @@ Mesh::MeshBuilder& Mesh::MeshBuilder::withRotation(glm::vec3 degrees) {
   rotation = degrees * 0.017453292f;
   return *this;
 }
-Mesh::MeshBuilder& Mesh::MeshBuilder::withScaling(float s) {
-  scaling = glm::vec3(s);
-  return *this;
-}
 Mesh::MeshBuilder& Mesh::MeshBuilder::withScaling(glm::vec3 s) {
   scaling = s;
   return *this;
 }
 Mesh::MeshBuilder& Mesh::MeshBuilder::withMaterial(std::shared_ptr<Material> m) {
   material = std::move(m);
-  return *this;
-}
-Mesh::MeshBuilder& Mesh::MeshBuilder::withRecomputeNormals(bool enable) {
-  recomputeNormals = enable;
   return *this;
 }
 Mesh::MeshBuilder& Mesh::MeshBuilder::withRecomputeTangents(bool enable) {
@@ -250,10 +241,6 @@ std::vector<glm::vec4> Mesh::MeshBuilder::computeTangents(const std::vector<glm:
 
 std::shared_ptr<Mesh> Mesh::MeshBuilder::build() {
   if (name.empty()) name = "Unnamed Mesh";
-  if (recomputeNormals) {
-    std::vector<glm::vec3> normals = computeNormals();
-    if (!normals.empty()) withAttribute("normal", normals);
-  }
   if (recomputeTangents) {
     auto given = attributesVec3.find("normal");
     std::vector<glm::vec3> normals = given != attributesVec3.end() ? given->second : computeNormals();

@@ -101,11 +101,6 @@ RenderPass::RenderPassBuilder& RenderPass::RenderPassBuilder::withClearDepth(boo
   clearDepthValue = value;
   return *this;
 }
-RenderPass::RenderPassBuilder& RenderPass::RenderPassBuilder::withClearStencil(bool enabled, int value) {
-  clearStencil = enabled;
-  clearStencilValue = value;
-  return *this;
-}
 RenderPass::RenderPassBuilder& RenderPass::RenderPassBuilder::withSkybox(std::shared_ptr<Skybox> s) {
   skybox = std::move(s);
   clearColor = false;
@@ -249,11 +244,6 @@ void RenderPass::finish() {
     glClearDepth(builder.clearDepthValue);
     glDepthMask(GL_TRUE);
     mask |= GL_DEPTH_BUFFER_BIT;
-  }
-  if (builder.clearStencil) {
-    glClearStencil(builder.clearStencilValue);
-    mask |= GL_STENCIL_BUFFER_BIT;
-    glStencilMask(0xFFFF);
   }
   if (mask != 0) glClear(mask);
 

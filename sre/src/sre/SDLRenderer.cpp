@@ -198,11 +198,6 @@ void SDLRenderer::executeEventLoop(bool& flag) {
 }
 
 void SDLRenderer::frame(float deltaTime) {
-  using Clock = std::chrono::steady_clock;
-  auto sinceMs = [](Clock::time_point from) {
-    return std::chrono::duration<float, std::milli>(Clock::now() - from).count();
-  };
-  auto f0 = Clock::now();
   getAndProcessEvents();
   if (minimized) return;
   if (minimalRendering) {
@@ -211,20 +206,10 @@ void SDLRenderer::frame(float deltaTime) {
       lastEventFrameNumber = frameNumber;
       appUpdated = false;
     }
-    if (frameNumber > lastEventFrameNumber + minimumFramesNeededForImGuiDraw()) {
-      lastEventTime = sinceMs(f0);
-      lastUpdateTime = 0;
-      lastRenderTime = 0;
-      return;
-    }
+    if (frameNumber > lastEventFrameNumber + minimumFramesNeededForImGuiDraw()) return;
   }
-  lastEventTime = sinceMs(f0);
-  auto u0 = Clock::now();
   frameUpdate(deltaTime);
-  lastUpdateTime = sinceMs(u0);
-  auto r0 = Clock::now();
   frameRender();
-  lastRenderTime = sinceMs(r0);
   if (m_recordingEvents && !pauseRecording && lastEventFrameNumber < frameNumber &&
       frameNumber <= lastEventFrameNumber + minimumFramesNeededForImGuiDraw()) {
     recordFrame();

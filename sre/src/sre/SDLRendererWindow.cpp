@@ -78,15 +78,6 @@ void SDLRenderer::setWindowSize(glm::ivec2 size) {
   if (window != nullptr) SDL_SetWindowSize(window, windowWidth, windowHeight);
 }
 
-void SDLRenderer::setWindowIcon(std::shared_ptr<Texture> texture) {
-  std::vector<uint8_t> pixels = texture->getRawImage();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(pixels.data(), texture->getWidth(), texture->getHeight(), 32,
-                                                  4 * texture->getWidth(), 0x00FF0000, 0x0000FF00,
-                                                  0x000000FF, 0xFF000000);
-  SDL_SetWindowIcon(window, surface);
-  SDL_FreeSurface(surface);
-}
-
 bool SDLRenderer::isFullscreen() {
   return (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
@@ -97,17 +88,6 @@ void SDLRenderer::setFullscreen(bool enable) {
     std::cerr << "Toggling fullscreen mode failed: " << SDL_GetError() << std::endl;
   }
 }
-
-bool SDLRenderer::setMouseCursorLocked(bool locked) {
-  if (locked) setMouseCursorVisible(false);
-  return SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE) == 0;
-}
-
-bool SDLRenderer::isMouseCursorLocked() { return SDL_GetRelativeMouseMode() == SDL_TRUE; }
-
-void SDLRenderer::setMouseCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
-
-bool SDLRenderer::isMouseCursorVisible() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 
 namespace {
 SDL_SystemCursor systemCursor(Cursor kind) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <iostream>
 
 #include "sre/Log.h"
 #include "sre/Renderer.h"
@@ -71,7 +70,6 @@ Texture::TextureBuilder::TextureBuilder(TextureBuilder&& other) noexcept
       generateMipmaps(other.generateMipmaps),
       filterSampling(other.filterSampling),
       wrap(other.wrap),
-      dumpDebug(other.dumpDebug),
       samplerColorspace(other.samplerColorspace),
       target(other.target),
       textureId(other.textureId),
@@ -177,11 +175,6 @@ Texture::TextureBuilder& Texture::TextureBuilder::withGenerateMipmaps(bool enabl
   return *this;
 }
 
-Texture::TextureBuilder& Texture::TextureBuilder::withWrapUV(Wrap wrapUV) {
-  wrap = wrapUV;
-  return *this;
-}
-
 Texture::TextureBuilder& Texture::TextureBuilder::withSamplerColorspace(
     SamplerColorspace colorspace) {
   samplerColorspace = colorspace;
@@ -193,28 +186,7 @@ Texture::TextureBuilder& Texture::TextureBuilder::withName(const std::string& te
   return *this;
 }
 
-Texture::TextureBuilder& Texture::TextureBuilder::withDumpDebug() {
-  dumpDebug = true;
-  return *this;
-}
-
-void Texture::TextureBuilder::dump(const TextureDefinition& def) const {
-  std::cout << "Width " << def.width << "\n"
-            << "Height " << def.height << "\n"
-            << "Transparent " << def.transparent << "\n"
-            << "Bytes per pixel " << def.bytesPerPixel << "\n"
-            << "Format " << def.format << "\n"
-            << "Resource " << def.resourceName << "\n"
-            << "Data\n";
-  size_t row = static_cast<size_t>(def.width) * def.bytesPerPixel;
-  for (size_t i = 0; i < def.data.size(); ++i) {
-    std::cout << static_cast<int>(def.data[i]) << ((row != 0 && (i + 1) % row == 0) ? "\n" : " ");
-  }
-  std::cout << std::flush;
-}
-
 void Texture::TextureBuilder::upload(uint32_t face, const TextureDefinition& def) {
-  if (dumpDebug) dump(def);
   GLint internalFormat;
   if (samplerColorspace == SamplerColorspace::Linear) {
     internalFormat = def.bytesPerPixel == 4 ? GL_SRGB_ALPHA : GL_SRGB;
@@ -348,17 +320,6 @@ std::vector<uint8_t> Texture::getRawImage() const {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   return pixels;
-}
-
-void Texture::ReGenerateMipmaps() {
-  glBindTexture(target, textureId);
-  mipmapped = true;
-  glGenerateMipmap(target);
-}
-
-void Texture::invokeGenerateMipmap() {
-  mipmapped = true;
-  glGenerateMipmap(target);
 }
 
 void Texture::updateTextureSampler(bool filter, Wrap wrapUV) {

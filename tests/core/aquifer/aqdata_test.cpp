@@ -174,7 +174,6 @@ TEST_F(AqTest, SeparatingBoundaryThicknessAndPorosity) {
   // Porosity: no element gives one to a boundary, so the boundary value; layers their own.
   EXPECT_EQ(AQPOROR4(0, {1.0f, 1.0f}), 0.3f);
   EXPECT_EQ(AQPOROR4(-3, {1.0f, 1.0f}), 0.3f);
-  EXPECT_EQ(AQSEPPOROSITY(), 0.30000001192092896);
   AQADDDATA(4, 1, c, 0.12, {5, 5});
   EXPECT_EQ(AQPOROR4(1, {5.0f, 5.0f}), 0.12f);
   EXPECT_EQ(AQPOROR4(1, {50.0f, 5.0f}), 0.3f);
@@ -241,5 +240,4 @@ TEST_F(AqTest, TransmissivityAndSaturatedThickness) {
   // The base moves: the cached answers do not survive the change.
   ASSERT_TRUE(aqSetLayerValue(3, 1, 7.0));
   EXPECT_EQ(AQSATTOPR4(1, {1.0f, 1.0f}), 7.01f);
-  EXPECT_EQ(AQZERO(), cdouble(0, 0));
 }

@@ -171,8 +171,6 @@ TEST_F(ArcsTest, AngleTestAndBelowTest) {
   EXPECT_TRUE(isTrue(LFCUARGTEST({2, 1}, z1, z2, 2.0)));
   EXPECT_FALSE(isTrue(LFCUARGTEST({2, 1}, z1, z2, 2.5)));
   EXPECT_FALSE(isTrue(LFCUARGTEST({0.5, 0}, z1, z2, 0.1)));  // straight back: angle 0
-  EXPECT_TRUE(isTrue(LFCUBELOW({0, 0.5}, z1, z2, 0.5)));
-  EXPECT_FALSE(isTrue(LFCUBELOW({0, 0.6}, z1, z2, 0.5)));
 }
 
 TEST_F(ArcsTest, DirectionSectors) {

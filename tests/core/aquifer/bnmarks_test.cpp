@@ -52,16 +52,6 @@ TEST_F(BnTest, SideMarksWithASideTolerance) {
   EXPECT_TRUE(isTrue(LFBNANYSIDE(z, p)));
   BNCLEARMARKS();
   EXPECT_FALSE(isTrue(LFBNANYSIDE(z, p)));
-
-  int j = 0, q = 0;
-  const cdouble w{1, 0};
-  BNSETONSIDEBYENDS(w, {2, 0}, {2, 2}, j, q, 1e-6);
-  EXPECT_EQ(j, 2);
-  EXPECT_EQ(q, p);
-  EXPECT_TRUE(isTrue(LFBNONSIDEBYENDS(w, {2, 0}, {2, 2}, j, q, 1e-6)));
-  EXPECT_FALSE(isTrue(LFBNONSIDEBYENDS(z, {2, 0}, {2, 2}, j, q, 1e-6)));
-  EXPECT_FALSE(isTrue(LFBNONSIDEBYENDS(w, {2, 2}, {2, 0}, j, q, 1e-6)));  // reversed: none
-  EXPECT_EQ(q, BNGETNPOLY() + 1);
 }
 
 TEST_F(BnTest, SideGroupsKeepUniqueDirectedSides) {

@@ -83,11 +83,6 @@ TEST_F(BnTest, NodeAccessorsWrapAsEachPromises) {
   EXPECT_NEAR(std::abs(mean - cdouble(8.0 / 3, 1)), 0.0, 1e-15);
   BNXYMEAN(mean, 7);
   EXPECT_EQ(mean, cdouble(0, 0));
-
-  cdouble inside;
-  BNBISECTORPOINT(inside, 1, add(rect(0, 0, 2, 2), "sq"), std::sqrt(2.0));
-  EXPECT_NEAR(inside.real(), 1.0, 1e-12);
-  EXPECT_NEAR(inside.imag(), 1.0, 1e-12);
 }
 
 TEST_F(BnTest, GetPolygonReturnsNodesAndKeyCodes) {

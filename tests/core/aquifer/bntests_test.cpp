@@ -95,11 +95,6 @@ TEST_F(BnTest, SegmentIntersections) {
   EXPECT_NEAR(std::abs(out - cdouble(1, 1)), 0.0, 1e-15);
   BNSEGINTERSECT({0, 0}, {2, 0}, {0, 1}, {2, 1}, out);
   EXPECT_EQ(out, cdouble(0, 0));
-
-  const int b = add(rect(0, 0, 2, 2), "b");
-  EXPECT_TRUE(isTrue(LFBNSEGCROSSPOLY({1, 1}, {3, 1}, b)));
-  EXPECT_FALSE(isTrue(LFBNSEGCROSSPOLY({0.5, 0.5}, {1.5, 1.5}, b)));
-  EXPECT_FALSE(isTrue(LFBNSEGCROSSPOLY({0, 0}, {2, 0}, b)));  // along a side
 }
 
 TEST_F(BnTest, SideCrossingRules) {
@@ -141,31 +136,4 @@ TEST_F(BnTest, PolygonInPolygon) {
   EXPECT_FALSE(isTrue(crossed));
   EXPECT_FALSE(isTrue(LFBNPOLYINPOLY(inner, inner, crossed)));
   EXPECT_FALSE(isTrue(crossed));
-}
-
-TEST_F(BnTest, RayTestsCountCrossingsAndGiveUpWhenEveryRayIsSpoilt) {
-  const std::vector<cfloat> square = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
-  EXPECT_TRUE(isTrue(lfbninside({0.5f, 1.5f}, 4, square.data(), 0)));
-  EXPECT_FALSE(isTrue(lfbninside({3, 1}, 4, square.data(), 0)));
-  EXPECT_TRUE(isTrue(lfbninside({1, 0}, 4, square.data(), 0)));   // on a side
-  EXPECT_FALSE(isTrue(lfbninside({1, 0}, 4, square.data(), 1)));
-  const int p = add(kEll, "ell");
-  EXPECT_TRUE(isTrue(lfbnbnind({1, 3}, p, 0)));
-  EXPECT_FALSE(isTrue(lfbnbnind({3, 3}, p, 0)));
-  EXPECT_FALSE(isTrue(lfbnbnind({3, 2}, p, 1)));
-  EXPECT_TRUE(errors().empty());
-
-  // Every ray direction is parallel to one side of this lens.
-  const float c[18] = {0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f,
-                       -0.9f, -0.8f, -0.7f, -0.6f, -0.5f, -0.4f, -0.3f, -0.2f, -0.1f};
-  std::vector<cfloat> lens;
-  cfloat at{0, 0};
-  for (int k = 0; k < 18; ++k) {
-    lens.push_back(at);
-    at += cfloat(c[k], k < 9 ? 0.1f * (k + 1) : -0.1f * (k - 8));
-  }
-  EXPECT_FALSE(isTrue(lfbninside({2.25f, 2.25f}, 18, lens.data(), 0)));
-  EXPECT_EQ(errors(), (std::vector<std::string>{
-                          "+++routine lfbninside could not decide within   18 tries",
-                          "whether point is inside boundary. process aborted; errors may result+++"}));
 }

@@ -274,11 +274,6 @@ TEST_F(StrStoreTest, SegmentWithoutAStringIsRefused) {
   EXPECT_EQ(node(1), cd(0, 0));
 }
 
-TEST_F(StrStoreTest, TheCapacityErrorStopsTheProgramWhenRaisedByItself) {
-  host().throwOnFatal = true;
-  EXPECT_THROW(STRSTOREFULL(), host::FatalStop);
-}
-
 TEST_F(StrStoreTest, ResetsAndTheChangedFlag) {
   STRSTATE.LDRAW = LTRUE;
   STRSTATE.LOPENNEW = LFALSE;

@@ -105,9 +105,6 @@ TEST_F(ArelSolveTest, LeakyElementCarriesTheHeadDifferenceBetweenItsLayers) {
   EXPECT_GT(sigma(e), 0.0f);
   EXPECT_NEAR(dh / 50.0, sigma(e), 1e-4 * sigma(e));
   EXPECT_NEAR(ARLEAKYAT(-1, zc), 0.3f, 1e-7);
-  float por = 0.0f;
-  EXPECT_TRUE(isTrue(LFARLEAKPOR(-2, zc, por)));
-  EXPECT_NEAR(por, 0.3f, 1e-7);
 }
 
 // An entered head at or below the base gives no transmissivity: the solve is refused with a

@@ -147,11 +147,13 @@ TEST_F(TheisTest, PotentialAndDischargeFollowTheis) {
               100.0 * 0.2 * -std::exp(-u(10, 10)) / (4 * kPi * 10.0), 1e-7);
   EXPECT_EQ(WLDPOTDT(2, cdouble(10, 0), 10.0), 0.0);
   // Inside the well the rim's values apply to the potential; the discharge falls to the centre.
-  EXPECT_EQ(WLTHEISPOT(cfloat(0.1f, 0), 1), WLTHEISPOT(cfloat(0.3f, 0), 1));
   cfloat inner, rim;
-  WLTHEISDISCH(inner, cfloat(0.15f, 0), 1);
-  WLTHEISDISCH(rim, cfloat(0.3f, 0), 1);
-  EXPECT_NEAR(inner.real(), rim.real() / 2, 1e-6);
+  WLOMEGAGIVEN(inner, 1, cfloat(0.1f, 0));
+  WLOMEGAGIVEN(rim, 1, cfloat(0.3f, 0));
+  EXPECT_EQ(inner.real(), rim.real());
+  WLDISCHGIVEN(inner, 1, cfloat(0.15f, 0));
+  WLDISCHGIVEN(rim, 1, cfloat(0.3f, 0));
+  EXPECT_NEAR(inner.real(), rim.real() / 2, 1e-4);
 }
 
 TEST_F(TheisTest, NothingBeforeTheStartOrFarBeyondTheFront) {

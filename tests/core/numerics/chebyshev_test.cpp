@@ -210,36 +210,17 @@ TEST_F(ChebyshevTest, NearAndFarCoefficientsOfAPolynomial) {
   EXPECT_EQ(B[3], 9.0);  // N - 1 values only
   NEARCOEF(1, c, B);
   EXPECT_EQ(B[0], 0.0);
-  double BV[4], work[8];
-  NEARCOEFV(4, c, BV, work);
-  EXPECT_DOUBLE_EQ(BV[0], 8.0 / 3.0);
-  EXPECT_DOUBLE_EQ(BV[1], 2.0);
-  EXPECT_DOUBLE_EQ(BV[2], 2.0);
-  EXPECT_EQ(BV[3], 0.0);
 
   const double want[4] = {-8.0 / 3.0, -16.0 / 15.0, -16.0 / 15.0, -24.0 / 35.0};
   double E[4];
   FARCOEF(4, 4, c, E);
   for (int k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(E[k], want[k]) << k;
-  // Through the moment vector: entries beyond K come from the caller.
-  double mom[8] = {0, 0, 0, 0, -2.0 / 5.0, 0.0, -2.0 / 7.0, 99.0};
-  double EV[4];
-  FARCOEFV(4, 4, c, EV, mom);
-  for (int k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(EV[k], want[k]) << k;
-  EXPECT_DOUBLE_EQ(mom[0], -2.0);
-  EXPECT_EQ(mom[1], 0.0);
-  EXPECT_DOUBLE_EQ(mom[2], -2.0 / 3.0);
 
   const cdouble cc[2] = {{1.0, 2.0}, {3.0, -1.0}};
   const cdouble wantC[3] = {{-2.0, -4.0}, cdouble(3.0, -1.0) * (-2.0 / 3.0), cdouble(1.0, 2.0) * (-2.0 / 3.0)};
-  cdouble EC[3], ECV[3];
+  cdouble EC[3];
   CPOLYMOMENTS(2, 3, cc, EC);
-  double mom2[4] = {7, 7, 7, 0.0};
-  CPOLYMOMENTSV(2, 3, cc, ECV, mom2);
-  for (int k = 0; k < 3; ++k) {
-    EXPECT_LT(std::abs(EC[k] - wantC[k]), 1e-15) << k;
-    EXPECT_LT(std::abs(ECV[k] - wantC[k]), 1e-15) << k;
-  }
+  for (int k = 0; k < 3; ++k) EXPECT_LT(std::abs(EC[k] - wantC[k]), 1e-15) << k;
 }
 
 TEST_F(ChebyshevTest, LogarithmicExpansionCoefficients) {
@@ -265,77 +246,4 @@ TEST_F(ChebyshevTest, LogarithmicExpansionCoefficients) {
   LOGEXPCOEF(n, 4, a4, cdouble(), s, b, c, d, out2, x, out1);
   const cdouble last = s * (out1[3] * a4[0] + out1[4] * a4[1] + out1[5] * a4[2] + out1[6] * a4[3]);
   EXPECT_LT(std::abs(out2[n - 1] - last), 1e-14);
-}
-
-TEST_F(ChebyshevTest, SideFarCoefficientsAreTheTaylorSeriesAboutTheCentre) {
-  // F(z) = s [V(t) + C(t) log((z - b)/(z - a))], t = (z - zc)/x.
-  const int n = 30, m = 3;
-  const cdouble cc[m] = {{1.0, 0.5}, {-0.3, 0.2}, {0.1, -0.4}};
-  const cdouble v[m] = {{0.2, 0.0}, {0.0, 1.0}, {-0.5, 0.25}};
-  const cdouble s(0.8, -0.3), zc(0.5, 2.0), a(-1.0, 0.0), b(1.5, 0.5);
-  const double x = 1.5;
-  cdouble out[n], work[n];
-  SIDEFARCOEF(n, m, cc, v, s, zc, a, b, out, x, work);
-  for (cdouble tau : {cdouble(0.2, 0.1), cdouble(-0.15, 0.25), cdouble(0.0, -0.3)}) {
-    const cdouble z = zc + x * tau;
-    const cdouble t = z - zc;
-    cdouble C = 0.0, V = 0.0, p = 1.0;
-    for (int j = 0; j < m; ++j) {
-      C += cc[j] * p;
-      V += v[j] * p;
-      p *= t;
-    }
-    const cdouble want = s * (V + C * std::log((z - b) / (z - a)));
-    cdouble series = 0.0, q = 1.0;
-    for (int j = 0; j < n; ++j) {
-      series += out[j] * q;
-      q *= tau;
-    }
-    EXPECT_LT(std::abs(series - want), 1e-6) << tau;  // the logarithm is kept in float
-  }
-}
-
-TEST_F(ChebyshevTest, ShiftedPolynomialsKeepTheirValues) {
-  // P(w) = 1 + 2w - w^2 + 0.5 w^3 (n = 4); arrays padded with zeros to 2n + 1.
-  const int n = 4;
-  const cdouble c[2 * n + 1] = {1.0, 2.0, -1.0, 0.5, 0.0, 0.0, 0.0, 0.0, 0.0};
-  const double cr[2 * n] = {1.0, 2.0, -1.0, 0.5, 0.0, 0.0, 0.0, 0.0};
-  auto P = [&](cdouble w) { return 1.0 + 2.0 * w - w * w + 0.5 * w * w * w; };
-  const cdouble z1(0.7, -0.4), t(0.3, 0.2);
-  cdouble b[n + 1], br[n];
-  CPOLYSHIFT(n, z1, 0.0, b, c);
-  CPOLYRCSHIFT(n, z1, 0.0, br, cr);
-  cdouble sum = 0.0, sumr = 0.0, q = 1.0;
-  for (int j = 0; j <= n; ++j) {
-    sum += b[j] * q;
-    if (j < n) sumr += br[j] * q;
-    q *= t;
-  }
-  EXPECT_LT(std::abs(sum - P(z1 + t)), 1e-14);
-  EXPECT_LT(std::abs(sumr - P(z1 + t)), 1e-14);
-  // About another centre: the higher coefficients expand P about z1 - z0.
-  const cdouble z0(-0.2, 0.3);
-  CPOLYSHIFT(n, z1, z0, b, c);
-  EXPECT_LT(std::abs(b[0] - P(z1)), 1e-14);
-  sum = P(z1 - z0);
-  q = t;
-  for (int j = 1; j <= n; ++j) {
-    sum += b[j] * q;
-    q *= t;
-  }
-  EXPECT_LT(std::abs(sum - P(z1 - z0 + t)), 1e-14);
-}
-
-TEST_F(ChebyshevTest, LogarithmicShift) {
-  const int n = 4;
-  const cdouble c[2 * n] = {{9, 9}, {1, 0}, {0, 1}, {2, -1}, {0.5, 0.5}, {7, 7}, {7, 7}, {7, 7}};
-  const cdouble a(0.1, 0.2), b(1.0, -0.5), d(-0.7, 0.4);
-  cdouble out[n], work[n];
-  LOGEXPSHIFT(n, c, a, b, d, out, work);
-  auto wk = [&](int i) { return (std::pow(b - a, i) - std::pow(d - a, i)) / double(i); };
-  EXPECT_EQ(out[0], cdouble(0.0, 0.0));
-  // out(J) = -sum_{k=1}^{n-J+1} work(k) c(J+k), 1-based c.
-  EXPECT_LT(std::abs(out[1] + (wk(1) * c[2] + wk(2) * c[3] + wk(3) * c[4])), 1e-14);
-  EXPECT_LT(std::abs(out[2] + (wk(1) * c[3] + wk(2) * c[4])), 1e-14);
-  EXPECT_LT(std::abs(out[3] + wk(1) * c[4]), 1e-14);
 }

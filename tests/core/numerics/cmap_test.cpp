@@ -76,18 +76,16 @@ TEST(CoordinateMap, EndPointsMidpointAndBisector) {
   EXPECT_NEAR(Z.imag(), 2.0, 1e-14);
 }
 
-TEST(CoordinateMap, GlobalInvertsLocalAndDerivativeMatches) {
+TEST(CoordinateMap, GlobalInvertsLocal) {
   std::mt19937 gen(7);
   std::uniform_real_distribution<double> u(-100.0, 100.0);
   for (int t = 0; t < 200; ++t) {
     const cdouble z1(u(gen), u(gen)), z2(u(gen), u(gen)), z(u(gen), u(gen));
-    cdouble Z, back, d;
+    cdouble Z, back;
     CMAPLOC(Z, z, z1, z2);
     EXPECT_LT(std::abs(Z - (2.0 * z - z1 - z2) / (z2 - z1)), 1e-12 * std::max(1.0, std::abs(Z)));
     CMAPGLOB(back, Z, z1, z2);
     EXPECT_LT(std::abs(back - z), 1e-11 * std::max(1.0, std::abs(z)));
-    CMAPLOCDER(d, z, z1, z2);
-    EXPECT_LT(std::abs(d - 2.0 / (z2 - z1)), 1e-14 * std::abs(d));
   }
 }
 
@@ -119,8 +117,6 @@ TEST(Polynomials, DoublePrecisionEvaluatorsMatchExplicitPowers) {
       EXPECT_LT(relErr(out, derSum(c, z)), 1e-13) << "CPOLYDER n=" << n;
       CPOLYRC(out, n, a.data(), z);
       EXPECT_LT(relErr(out, powSum(cr, z)), 1e-13) << "CPOLYRC n=" << n;
-      CPOLYRC2(out, n, a.data(), z);
-      EXPECT_LT(relErr(out, powSum(cr, z)), 1e-13) << "CPOLYRC2 n=" << n;
       CPOLYRCDER(out, n, a.data(), z);
       EXPECT_LT(relErr(out, derSum(cr, z)), 1e-13) << "CPOLYRCDER n=" << n;
       EXPECT_NEAR(RPOLY(n, a.data(), z.real()), powSum(cr, cdouble(z.real(), 0.0)).real(),
@@ -155,7 +151,6 @@ TEST(Polynomials, LowOrderValues) {
   // One-term inverse series: -c(1)/z^2.
   CINVSERDER(out, 1, c, z);
   EXPECT_LT(std::abs(out + c[0] / (z * z)), 1e-15);
-  EXPECT_EQ(CIMAGI(cdouble(3.5, -7.0)), 3.5);
 }
 
 TEST(Polynomials, IntegerPowers) {
@@ -187,12 +182,8 @@ TEST(Polynomials, SinglePrecisionTwinsAgreeWithDouble) {
     const double tol = 2e-5;
     CPOLYR4(out, n, c.data(), z);
     EXPECT_LT(relErr(cdouble(out), powSum(cd, zd)), tol);
-    CPOLYDERR4(out, n, c.data(), z);
-    EXPECT_LT(relErr(cdouble(out), derSum(cd, zd)), tol);
     CPOLYRCR4(out, n, a.data(), z);
     EXPECT_LT(relErr(cdouble(out), powSum(ad, zd)), tol);
-    CPOLYRCDERR4(out, n, a.data(), z);
-    EXPECT_LT(relErr(cdouble(out), derSum(ad, zd)), tol);
     CINVSERDERR4(out, n, c.data(), w);
     EXPECT_LT(relErr(cdouble(out), invSerDer(cd, zinv)), tol);
     CINVSERRCDERR4(out, n, a.data(), w);
@@ -214,6 +205,4 @@ TEST(Polynomials, SinglePrecisionTwinsRoundEveryStepInFloat) {
   EXPECT_EQ(out.real(), 0x1p-11f);
   CPOLYR4(out, 3, c, cfloat(x, 0.0f));
   EXPECT_EQ(out.real(), 0x1p-11f);
-  // In double the sum would be 1 + 2^-11 + 2^-23, which a float holds exactly.
-  EXPECT_EQ(CABS2R4(cfloat(x, 0x1p-12f)), 1.0f + 0x1p-11f);
 }

@@ -250,41 +250,6 @@ TEST_F(DilogTest, DerivativeKernelMatchesDifferences) {
   }
 }
 
-TEST_F(DilogTest, LogSeriesNearThePole) {
-  const cdouble a{0.2, 0.6};
-  const double r = 1.0;
-  const cdouble z = a + cdouble{0.02, -0.03};
-  const cdouble zeta = (z - a) / (r - a);
-  cdouble got;
-  LOG1SERIES(got, z, r, a);
-  expectNear(got, -std::log(1.0 - zeta) / zeta / (r - a), 1e-14);
-}
-
-TEST_F(DilogTest, BinomialCoefficients) {
-  struct Case { int n; int mode; double x; };
-  for (const Case& c : {Case{5, 1, 0.5}, Case{5, 2, 0.5}, Case{8, 1, -1.5}, Case{0, 1, 3.0}}) {
-    std::vector<double> got(c.n + 2, -99.0);
-    BINOMCOEF(c.n, c.mode, got.data(), c.x);
-    const double s = c.mode == 1 ? c.x : -c.x;
-    double sum = 0.0;
-    for (int k = 0; k <= c.n; ++k) sum += got[k];
-    EXPECT_NEAR(sum, std::pow(1.0 + s, c.n), 1e-12) << c.n << " " << c.mode;
-    EXPECT_EQ(got[c.n + 1], -99.0);
-    if (c.n == 5) {
-      EXPECT_NEAR(got[2], 10.0 * s * s, 1e-15);
-    }
-  }
-  // Binomial series of (1 + t)^a and (1 - t)^a at a small t.
-  for (int mode : {1, 2}) {
-    std::vector<double> c(31);
-    BINOMSERIES(0.5, mode, 30, c.data());
-    const double t = 0.3;
-    double sum = 0.0;
-    for (int k = 30; k >= 0; --k) sum = sum * t + c[k];
-    EXPECT_NEAR(sum, std::sqrt(mode == 1 ? 1.0 + t : 1.0 - t), 1e-14) << mode;
-  }
-}
-
 TEST_F(DilogTest, PowerOfASeries) {
   const double c[] = {1.0, 0.3, -0.2, 0.1};  // 1 + 0.3 x - 0.2 x^2 + 0.1 x^3; c[0] is not read
   const int n = 9;

@@ -92,22 +92,3 @@ TEST_F(LogMomentsTest, PointOnTheAxisAndDegenerateIntervals) {
   EXPECT_NEAR(at1.M(0).real(), 2.0 * std::log(2.0) - 2.0, 1e-14);
   EXPECT_NEAR(at1.M(0).imag(), 2.0 * PI, 1e-14);
 }
-
-TEST_F(LogMomentsTest, SmallHelpers) {
-  EXPECT_EQ(CMODULUS({3.0, 4.0}), 5.0);
-  EXPECT_NEAR(CMODULUS({1e200, 1e200}), 1.414213562373095e200, 1e185);
-  EXPECT_NEAR(CMODULUS({1e-200, -1e-200}), 1.414213562373095e-200, 1e-215);
-  const cdouble l = CLOGWRAP({-1.0, 0.0});
-  EXPECT_EQ(l.real(), 0.0);
-  EXPECT_NEAR(l.imag(), PI, 1e-16);
-  const cdouble l0 = CLOGWRAP({0.0, 0.0});
-  EXPECT_EQ(l0.real(), -std::numeric_limits<double>::infinity());
-  EXPECT_EQ(l0.imag(), 0.0);
-  EXPECT_EQ(CEXPWRAP({0.0, 0.0}), cdouble(1.0, 0.0));
-  const cdouble e = CEXPWRAP({1.0, -0.0});
-  EXPECT_EQ(e.real(), std::exp(1.0));
-  EXPECT_TRUE(std::signbit(e.imag()));
-  const cdouble e2 = CEXPWRAP({0.5, PI / 2.0});
-  EXPECT_NEAR(e2.real(), 0.0, 1e-15);
-  EXPECT_NEAR(e2.imag(), std::exp(0.5), 1e-15);
-}

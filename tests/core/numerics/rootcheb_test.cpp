@@ -231,28 +231,3 @@ TEST_F(RootChebTest, ReusedFitReportsSuccess) {
   EXPECT_EQ(fit.ok, 1);
   EXPECT_NEAR(fit.power(0.5).real(), std::sin(1.5), 1e-6);
 }
-
-TEST_F(RootChebTest, BufferCollectsOneLine) {
-  ASSERT_EQ(fioOpen(20, "buf.txt", "NEW", FileForm::Formatted), 0);
-  bufstr(20, "ABC", 3);
-  bufstr(20, "DEFG", 2);
-  bufstrwrite(20, "XY", 4);  // blanks past the text
-  bufstrwrite(20, "Z", 1);   // the buffer was emptied
-  ASSERT_EQ(fioClose(20), 0);
-  const std::string text = readFile(dir_ / "buf.txt");
-  EXPECT_TRUE(text == "ABCDEXY  \nZ\n" || text == "ABCDEXY\nZ\n") << text;
-}
-
-TEST_F(RootChebTest, BufferOverflowStops) {
-  host().throwOnFatal = true;
-  const std::string part(64, 'q');
-  bufstr(6, part, 64);
-  bufstr(6, part, 64);  // 128: still fits
-  try {
-    bufstr(6, "r", 1);
-    FAIL() << "no stop";
-  } catch (const host::FatalStop& stop) {
-    EXPECT_NE(std::string(stop.what()).find("Attempted to write more than 128 characters in bufstr!"),
-              std::string::npos);
-  }
-}

@@ -101,11 +101,4 @@ TEST_F(PlotOpenTest, GuiFlagsAndConsoleCharacters) {
   EXPECT_EQ(LFPLAUTOCLEAR(), LFALSE);
   PLSETAUTOCLEAR(LTRUE);
   EXPECT_EQ(LFPLAUTOCLEAR(), LTRUE);
-
-  std::vector<int> codes;
-  guiCallbacks().putConsoleChar = [&codes](int c) { codes.push_back(c); };
-  PLCONCHAR('.');
-  PLCONCHAR('7');
-  PLCONEOL();
-  EXPECT_EQ(codes, (std::vector<int>{'.', '7', 10}));  // the bridge passes the line end as 10
 }

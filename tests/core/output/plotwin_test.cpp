@@ -130,10 +130,6 @@ TEST_F(PlotWinTest, ViewSetsOffsetsFromTheDeviceWindow) {
   EXPECT_EQ(GRIDDEF.IYVIEW, 8192);
   EXPECT_EQ(GRIDDEF.VIEWFACTOR, 2.0f);
   EXPECT_EQ(ops(host::DrawOp::Window).size(), 1u);
-  std::int32_t ix = 0, iy = 0;
-  PLWTODEV(-100.0f, 50.4f, ix, iy);
-  EXPECT_EQ(ix, 100 + 16384);
-  EXPECT_EQ(iy, 250 + 8192);
 
   commandLine("VIEW 3 0.5");  // three tokens: offsets back to 0
   PLVIEW();

@@ -225,7 +225,7 @@ TEST_F(BinRecordTest, MainAndPlotStreamsAreIndependent) {
     IOBIN4A(&m[k * 70], 70, kUnit, BIN_WRITE, sm);
     IOPLTPAIR(p[k], kPlotUnit, BIN_WRITE, sp);
   }
-  IOPLTFINISHB(BIN_WRITE, kPlotUnit, sp);
+  IOPLTFINISH(BIN_WRITE, kPlotUnit, sp);
   IOBINFINISH(BIN_WRITE, kUnit, sm);
   EXPECT_EQ(sm, 0);
   EXPECT_EQ(sp, 0);
@@ -237,7 +237,7 @@ TEST_F(BinRecordTest, MainAndPlotStreamsAreIndependent) {
   ASSERT_EQ(fioOpen(kUnit, "a.bin", "OLD", FileForm::Unformatted), 0);
   ASSERT_EQ(fioOpen(kPlotUnit, "a.plt", "OLD", FileForm::Unformatted), 0);
   IOBINSTART(BIN_READ, kUnit, sm);
-  IOPLTSTARTB(BIN_READ, kPlotUnit, sp);
+  IOPLTSTART(BIN_READ, kPlotUnit, sp);
   for (std::size_t k = 0; k < 100; ++k) {
     IOPLTPAIRB(p2[k], kPlotUnit, BIN_READ, sp);
     IOBIN4B(&m2[k * 70], 70, kUnit, BIN_READ, sm);
@@ -281,7 +281,7 @@ TEST_F(BinRecordTest, RoundTripIsBitExact) {
       IOBIN4A(F, 8, kUnit, mode, st);
       IOBIN8C(D, 8, kUnit, mode, st);
       IOBIN4B(I, 4, kUnit, mode, st);
-      IOBINWORDSB(WS, 3, kUnit, mode, st);
+      IOBINWORDS(WS, 3, kUnit, mode, st);
       IOBIN4C(L, 3, kUnit, mode, st);
       IOBIN8D(CF, 2, kUnit, mode, st);
       IOBIN16A(CD, 2, kUnit, mode, st);
@@ -408,28 +408,6 @@ TEST_F(BinRecordTest, FailedWriteSticksAndFinishWritesNothing) {
   EXPECT_TRUE(std::equal(before.begin(), before.end(), BINRECORD.RECORD));
   IOBINFINISH(BIN_WRITE, 40, st);
   EXPECT_EQ(st, failed);
-}
-
-TEST_F(BinRecordTest, RawRecordPadsAndReadsOneRecord) {
-  ASSERT_EQ(fioOpen(kUnit, "raw.bin", "NEW", FileForm::Unformatted), 0);
-  std::uint16_t buf[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-  int st = 0;
-  IOBINRAWRECORD(BIN_WRITE, kUnit, buf, 0, 20, st);  // used length 0: nothing
-  IOBINRAWRECORD(BIN_WRITE, kUnit, buf, 6, 20, st);
-  EXPECT_EQ(st, 0);
-  fioClose(kUnit);
-  EXPECT_TRUE(fileBytes("raw.bin") == frame(20, Bytes{1, 0, 2, 0, 3, 0}));
-
-  std::uint16_t in[10];
-  std::fill(std::begin(in), std::end(in), 0xAAAA);
-  ASSERT_EQ(fioOpen(kUnit, "raw.bin", "OLD", FileForm::Unformatted), 0);
-  IOBINRAWRECORD(BIN_READ, kUnit, in, 20, 20, st);
-  EXPECT_EQ(st, 0);
-  EXPECT_EQ(in[2], 3);
-  EXPECT_EQ(in[3], 0);
-  IOBINRAWRECORD(BIN_READ, kUnit, in, 20, 20, st);
-  EXPECT_NE(st, 0);  // past the end
-  fioClose(kUnit);
 }
 
 }  // namespace

@@ -59,10 +59,10 @@ TEST_F(FilesTest, AbortAnswersGiveUpEveryPrompt) {
     host().clearOutput();
     int st = 99;
     script({answer});
-    CRFILE(kUnit, FILE_TEXT, st);
+    CRFILEDIR(kUnit, FILE_TEXT, st, 0);
     EXPECT_EQ(st, FILE_ABORTED);
     script({answer});
-    OPFILU(kUnit, FILE_BINARY, st);
+    OPFILUDIR(kUnit, FILE_BINARY, st, 0);
     EXPECT_EQ(st, FILE_ABORTED);
     EXPECT_FALSE(fioIsOpen(kUnit));
     EXPECT_TRUE(errors().empty());
@@ -74,7 +74,7 @@ TEST_F(FilesTest, AbortAnswersGiveUpEveryPrompt) {
 TEST_F(FilesTest, ReturnIsAFileName) {
   int st = 99;
   script({"RETURN", "Ret"});
-  OPFILU(kUnit, FILE_TEXT, st);
+  OPFILUDIR(kUnit, FILE_TEXT, st, 0);
   EXPECT_EQ(st, FILE_ABORTED);
   const std::vector<std::string> want = {kOpenPrompt, "RETURN", "FILE RETURN",
                                          "DOES NOT EXIST; PLEASE ENTER NEW NAME", kOpenPrompt,
@@ -82,7 +82,7 @@ TEST_F(FilesTest, ReturnIsAFileName) {
   EXPECT_EQ(lines(), want);
 
   script({"RETURN"});
-  CRFILE(kUnit, FILE_TEXT, st);
+  CRFILEDIR(kUnit, FILE_TEXT, st, 0);
   EXPECT_EQ(st, 0);
   EXPECT_TRUE(fioIsOpen(kUnit));
   EXPECT_TRUE(fs::exists("RETURN"));
@@ -91,7 +91,7 @@ TEST_F(FilesTest, ReturnIsAFileName) {
 TEST_F(FilesTest, CreatePromptChecksTheSecondToken) {
   int st = 99;
   script({"", "a.dat xyz", "a.dat 12"});
-  CRFILE(kUnit, FILE_TEXT, st);
+  CRFILEDIR(kUnit, FILE_TEXT, st, 0);
   EXPECT_EQ(st, 0);
   EXPECT_TRUE(fioIsOpen(kUnit));
   EXPECT_TRUE(fs::exists("a.dat"));
@@ -105,7 +105,7 @@ TEST_F(FilesTest, CreatePromptChecksTheSecondToken) {
   // The open prompt ignores further tokens and names its own routine.
   writeFile("b.dat", "x\n");
   script({"", "b.dat xyz"});
-  OPFILU(31, FILE_TEXT, st);
+  OPFILUDIR(31, FILE_TEXT, st, 0);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(count("+++ ILLEGAL OR MISSING PARAMETERS IN OPFILU +++"), 1);
 }
@@ -134,7 +134,7 @@ TEST_F(FilesTest, ExistingFileIsReplacedOnlyAfterYes) {
     IOSETTINGS.LOVERWRITE = LF(c.overwrite);
     for (const std::string& a : c.answers) host().script.push_back(a);
     int st = 99;
-    CRFILE(kUnit, FILE_TEXT, st);
+    CRFILEDIR(kUnit, FILE_TEXT, st, 0);
     EXPECT_EQ(st, c.status);
     EXPECT_EQ(fioIsOpen(kUnit), c.replaced);
     fioClose(kUnit);
@@ -150,7 +150,7 @@ TEST_F(FilesTest, ReplacedBinaryFileIsUnformatted) {
   writeFile("model.sol", "old");
   int st = 99;
   script({"model.sol", "yes"});
-  CRFILE(kUnit, FILE_BINARY, st);
+  CRFILEDIR(kUnit, FILE_BINARY, st, 0);
   ASSERT_EQ(st, 0);
   const char rec[4] = {1, 2, 3, 4};
   EXPECT_EQ(fioWriteRecord(kUnit, rec, 4), 0);
@@ -195,13 +195,13 @@ TEST_F(FilesTest, CreateWithPrefixAndKinds) {
   // A kind other than 1 and 2 opens nothing, for a new file and for one that is replaced.
   host().clearOutput();
   script({"new.dat"});
-  CRFILE(kUnit, 3, st);
+  CRFILEDIR(kUnit, 3, st, 0);
   EXPECT_EQ(st, FILE_BAD_KIND);
   EXPECT_FALSE(fioIsOpen(kUnit));
   EXPECT_FALSE(fs::exists("new.dat"));
   IOSETTINGS.LOVERWRITE = LTRUE;
   script({"out/grid.ra"});
-  CRFILE(kUnit, 0, st);
+  CRFILEDIR(kUnit, 0, st, 0);
   EXPECT_EQ(st, FILE_BAD_KIND);
   EXPECT_TRUE(fs::exists("out/grid.ra"));
   EXPECT_EQ(count("+++ TYPE NOT SUPPORTED FOR CREATING A FILE +++"), 2);
@@ -209,7 +209,7 @@ TEST_F(FilesTest, CreateWithPrefixAndKinds) {
   // A name in a directory that does not exist cannot be created.
   host().clearOutput();
   script({"nodir/x.dat"});
-  CRFILE(kUnit, FILE_TEXT, st);
+  CRFILEDIR(kUnit, FILE_TEXT, st, 0);
   EXPECT_EQ(st, FILE_CREATE_FAILED);
   EXPECT_EQ(errors(), std::vector<std::string>{"+++ ERROR DETECTED WHILE ALLOCATING FILE. PLEASE REMEDY +++"});
 }
@@ -256,7 +256,7 @@ TEST_F(FilesTest, MissingNameMessagesSplitAt70) {
   const std::string n70(70, 'a'), n71(71, 'b');
   int st = 99;
   script({n70, n71, "R"});
-  OPFILU(kUnit, FILE_TEXT, st);
+  OPFILUDIR(kUnit, FILE_TEXT, st, 0);
   EXPECT_EQ(st, FILE_ABORTED);
   const std::vector<std::string> want = {kOpenPrompt,
                                          n70,
@@ -315,29 +315,12 @@ TEST_F(FilesTest, OpenWithUnsupportedKindFails) {
   writeFile("x.txt", "x\n");
   int st = 0;
   script({"x.txt"});
-  OPFILU(kUnit, 7, st);
+  OPFILUDIR(kUnit, 7, st, 0);
   EXPECT_NE(st, 0);
   EXPECT_FALSE(fioIsOpen(kUnit));
   EXPECT_EQ(errors(), std::vector<std::string>{"+++ FILE TYPE NOT SUPPORTED FOR OPENING FILE +++"});
   ASSERT_GE(lines().size(), 2u);
   EXPECT_EQ(lines().back(), " ");
-}
-
-TEST_F(FilesTest, DefaultFileOpensWithoutPrompt) {
-  int st = 99;
-  OPFILUDEFAULT(kUnit, FILE_TEXT, st, 0);
-  EXPECT_EQ(st, FILE_NO_DEFAULT);
-  EXPECT_FALSE(fioIsOpen(kUnit));
-  EXPECT_TRUE(lines().empty());
-
-  fs::create_directory("models");
-  writeFile("models/demo.sag", "");
-  setPrefix(PREFIX_READ, "models");
-  OPFILUDEFAULT(kUnit, FILE_BINARY, st, PREFIX_READ);
-  EXPECT_EQ(st, 0);
-  EXPECT_EQ(fioName(kUnit), fs::canonical("models/demo.sag").string());
-  EXPECT_TRUE(lines().empty());
-  EXPECT_EQ(host().linesRead, 0);
 }
 
 TEST_F(FilesTest, PrefixedNameTooLongIsRefused) {
@@ -357,18 +340,15 @@ TEST_F(FilesTest, PrefixedNameTooLongIsRefused) {
   EXPECT_EQ(st, FILE_CREATE_FAILED);
   EXPECT_EQ(errors().size(), 2u);
 
-  // The open prompt asks again; the default file is simply not there.
+  // The open prompt asks again.
   script({"toolong.dat", "R"});
   OPFILUDIR(kUnit, FILE_TEXT, st, PREFIX_READ);
   EXPECT_EQ(st, FILE_ABORTED);
   EXPECT_EQ(errors().size(), 3u);
-  OPFILUDEFAULT(kUnit, FILE_TEXT, st, PREFIX_READ);
-  EXPECT_EQ(st, FILE_NO_DEFAULT);
-  EXPECT_EQ(errors().size(), 4u);
 
   LINEBUF.FILENAME = HELP_MAIN;
   SHOWTEXTFILE(1);
-  EXPECT_EQ(errors().size(), 5u);
+  EXPECT_EQ(errors().size(), 4u);
   EXPECT_FALSE(fioIsOpen(kUnit));
   for (const fs::directory_entry& e : fs::directory_iterator(dir_))
     EXPECT_TRUE(e.path().filename().string().starts_with("CONtmp")) << e.path();
@@ -473,9 +453,9 @@ TEST_F(FilesTest, AbortedPromptsReturnTheirUnits) {
     int st = 0;
     script({k % 2 ? "ret" : "R"});
     if (k < 3)
-      OPFILU(temp.unit(), FILE_BINARY, st);
+      OPFILUDIR(temp.unit(), FILE_BINARY, st, 0);
     else
-      CRFILE(temp.unit(), FILE_BINARY, st);
+      CRFILEDIR(temp.unit(), FILE_BINARY, st, 0);
     EXPECT_EQ(st, FILE_ABORTED);
   }
   EXPECT_TRUE(poolFree());
@@ -484,7 +464,7 @@ TEST_F(FilesTest, AbortedPromptsReturnTheirUnits) {
   try {
     TempUnit temp(FILE_TEXT);
     int st = 0;
-    OPFILU(temp.unit(), FILE_TEXT, st);  // no answer left: the host ends the input
+    OPFILUDIR(temp.unit(), FILE_TEXT, st, 0);  // no answer left: the host ends the input
     FAIL();
   } catch (const host::EndOfInput&) {
   }

@@ -94,17 +94,6 @@ TEST_F(LinesTest, ClassesOtherThanTwoToFourRead) {
   EXPECT_EQ(LINEBUF.LINE.str(), "five");
 }
 
-TEST_F(LinesTest, OutputLinesGoToTheOutputChannelWhateverTheClass) {
-  ASSERT_EQ(fioOpen(30, "out.txt", "UNKNOWN", FileForm::Formatted), 0);
-  IOUNITS.LUNIT[3] = 30;
-  OLINE(1) = "+++CHECK+++";
-  IOLINESOUT(3, 1);
-  writeLines(2, {"MESSAGE"});
-  fioClose(30);
-  EXPECT_EQ(readFile("out.txt"), "+++CHECK+++\n");
-  EXPECT_EQ(host().console, (std::vector<std::string>{"MESSAGE"}));
-}
-
 TEST_F(LinesTest, ErrorBatchMakesOneBoxWhileTheGuiRunsItsOwnCommands) {
   host().errorBox = true;
   writeLines(3, {"+++FIRST+++", "+++SECOND+++"});
@@ -189,12 +178,6 @@ TEST(CharsTest, WordsAndLengths) {
     EXPECT_EQ(length, static_cast<int>(c.word.size())) << c.text << ' ' << c.k;
     EXPECT_EQ(std::string(word, c.word.size()), c.word);
   }
-  EXPECT_EQ(LENFIRSTWORD("lake river", 10), 4);
-  EXPECT_EQ(LENFIRSTWORD("lakeriver", 9), 9);
-  EXPECT_EQ(LENFIRSTWORD(" lake", 5), 0);
-  EXPECT_EQ(LENTRIMLINE(6, "AB CD   XY"), 5);
-  EXPECT_EQ(LENTRIMLINE(0, "AB"), 0);
-  EXPECT_EQ(LENTRIM(4, "    "), 0);
 }
 
 TEST(CharsTest, PackingAndCharacterClasses) {

@@ -228,23 +228,13 @@ TEST_F(ReadersTest, SureAsksUntilYesOrNo) {
   EXPECT_EQ(host().console, (std::vector<std::string>{ask, "No thanks", "NO ACTION TAKEN"}));
 }
 
-TEST_F(ReadersTest, AnswersAndInsistingReaders) {
-  script({"y", "", "yes", "n", "quit"});
+TEST_F(ReadersTest, AnswersAndFreshLineReaders) {
+  script({"y", ""});
   EXPECT_TRUE(isTrue(LFYES()));
   LOGICAL empty = LFALSE;
   EXPECT_FALSE(isTrue(LFANSWER('Y', empty)));
   EXPECT_TRUE(isTrue(empty));
-  EXPECT_FALSE(isTrue(LFNO()));
-  EXPECT_TRUE(isTrue(LFNO()));
-  EXPECT_FALSE(isTrue(LFRETURN()));
-  EXPECT_EQ(host().errors, (std::vector<std::string>{"+++ILLEGAL COMMAND+++"}));
 
-  host().errors.clear();
-  script({"x", "", "42"});
-  EXPECT_EQ(ASKINT(), 42);
-  EXPECT_EQ(host().errors, std::vector<std::string>(2, "+++ILLEGAL OR MISSING PARAMETERS+++"));
-  script({"* note", "abc"});
-  EXPECT_EQ(ASKCHAR(), 'a');
   int counter = 0;
   script({"1.5 2.5"});
   float pair[2];

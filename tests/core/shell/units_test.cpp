@@ -236,10 +236,8 @@ TEST_F(UnitsTest, WriteLineToAFile) {
   IOWRITELINE(4, 20, "abc   ", 80);
   std::string full(80, 'f');
   IOWRITELINE(4, 20, full, 80);
-  IOWRITECHARS(20, "0123456789", 3, 4);
-  IOWRITECHARS(20, "0123456789", 1, 0);
   ASSERT_EQ(fioClose(20), 0);
-  EXPECT_EQ(readFile("out.txt"), "hello\nhello\n \nabc\n" + full + "\n2345\n \n");
+  EXPECT_EQ(readFile("out.txt"), "hello\nhello\n \nabc\n" + full + "\n");
   EXPECT_TRUE(lines_.empty());
   EXPECT_TRUE(errors_.empty());
 }
@@ -260,12 +258,6 @@ TEST_F(UnitsTest, WriteLineToTheConsoleGoesToTheGui) {
 
   fioClose(46);  // flush the pseudo-file: nothing went into it
   EXPECT_EQ(readFile("CONtmp2"), "");
-
-  // The character writer treats console units like files.
-  IOWRITECHARS(45, "xyz", 1, 3);
-  fioClose(45);
-  EXPECT_EQ(readFile("CONtmp1"), "xyz\n");
-  EXPECT_EQ(lines_.size(), 3u);
 }
 
 TEST_F(UnitsTest, DeviceUnits) {

@@ -401,7 +401,7 @@ TEST_F(SolverTest, ReiterationContinuesTheCount) {
   EXPECT_EQ(linesStarting("ITERATION "),
             (Lines{"ITERATION    1", "ITERATION    2", "ITERATION    3", "ITERATION    4"}));
   EXPECT_EQ(ISOLSTATE, 1);
-  EXPECT_EQ(SOGETITER(), 4);
+  EXPECT_EQ(ITERCOM.ITERNO, 4);
 }
 
 TEST_F(SolverTest, ResetsAndTheReferencePreSolve) {
@@ -424,7 +424,7 @@ TEST_F(SolverTest, ResetsAndTheReferencePreSolve) {
   EXPECT_EQ(SOGETCOINDIST(), 0.5);
   EXPECT_EQ(SOGETCOINFACT(), 1e-8);
   EXPECT_EQ(ITERCOM.ITACC, 0.05);
-  EXPECT_EQ(SOGETITER(), 0);
+  EXPECT_EQ(ITERCOM.ITERNO, 0);
   EXPECT_EQ(ITERCOM.ITMAX, -1);
   EXPECT_EQ(SOGETCOINC(), 0);
   EXPECT_TRUE(isTrue(SOLVCOM.LCOINCHK[0]));
@@ -450,9 +450,6 @@ TEST_F(SolverTest, SolveStateRoutines) {
   EXPECT_FALSE(isTrue(LFSOCOIN()));
   SOCOINON();
   EXPECT_TRUE(isTrue(LFSOCOIN()));
-  g_fam.blocks = {{3, 2}};
-  plug();
-  EXPECT_EQ(SONEQ(), 1 + 2);
 }
 
 TEST_F(SolverTest, LayoutMarksTheStoredCoincidingPoints) {

@@ -245,14 +245,6 @@ TEST_F(TraceTest, FindPointCountsTheRadiusAndTheLayer) {
   EXPECT_EQ(d, 0.0f);
   EXPECT_TRUE(isTrue(TRPOINTDIST(1, 3.0f, 4.0f, 5.0f, d)));
   EXPECT_EQ(d, 5.0f);
-  lineSink(1, {0, 0}, {10, 0});
-  ASSERT_EQ(fill(), 0);
-  // Beside, before and beyond the segment (world units).
-  const struct { float x, y, d; } cases[] = {{5, 3, 3}, {-3, 4, 5}, {13, -4, 5}};
-  for (const auto& c : cases) {
-    EXPECT_TRUE(isTrue(TRLINEDIST(1, c.x, c.y, 5.0f, d)));
-    EXPECT_NEAR(d, c.d, 1e-5f) << c.x << "," << c.y;
-  }
 }
 
 TEST_F(TraceTest, PointFinderPrefersTheFirstUnlessALaterIsStrictlyNearer) {

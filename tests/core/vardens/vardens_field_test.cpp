@@ -91,11 +91,10 @@ TEST_F(VdFieldTest, BasisFunctionInBothForms) {
   EXPECT_DOUBLE_EQ(VDBASIS(1, 0.3, 0.4, 0, 0, 0, 0), 0.5);
   params(true, 2.0, 1.5);  // multiquadric with the scaled horizontal distance
   EXPECT_DOUBLE_EQ(VDBASIS(1, 1, 0, 2, 0, 0, 0), std::sqrt(4.0 + 2.25 + 4.0));
-  EXPECT_DOUBLE_EQ(VDHDIST2(1, 1, 0, 0, 0), 6.25);
 }
 
-// d/dz F1 = f and d/dz F2 = F1; the horizontal gradients and the Laplacian of F2 against central
-// differences, in every form (the crossing Laplacian included).
+// d/dz F1 = f and d/dz F2 = F1; the horizontal gradient and Laplacian sums of one point of
+// coefficient 1 against central differences, in every form (the crossing Laplacian included).
 TEST_F(VdFieldTest, IntegralsAndDerivativesAgreeWithDifferences) {
   struct Case {
     const char* name;
@@ -119,17 +118,19 @@ TEST_F(VdFieldTest, IntegralsAndDerivativesAgreeWithDifferences) {
     EXPECT_NEAR((F1(x, y, z + h) - F1(x, y, z - h)) / (2 * h), VDBASIS(1, x, y, z, 2, -1, 4), 1e-7)
         << c.name;
     EXPECT_NEAR((F2(x, y, z + h) - F2(x, y, z - h)) / (2 * h), F1(x, y, z), 1e-7) << c.name;
-    double g1x, g1y, g2x, g2y;
-    VDF1GRAD(1, x, y, z, 2, -1, 4, g1x, g1y);
-    VDF2GRAD(1, x, y, z, 2, -1, 4, g2x, g2y);
-    EXPECT_NEAR(g1x, (F1(x + h, y, z) - F1(x - h, y, z)) / (2 * h), 1e-7) << c.name;
-    EXPECT_NEAR(g1y, (F1(x, y + h, z) - F1(x, y - h, z)) / (2 * h), 1e-7) << c.name;
-    EXPECT_NEAR(g2x, (F2(x + h, y, z) - F2(x - h, y, z)) / (2 * h), 1e-7) << c.name;
-    EXPECT_NEAR(g2y, (F2(x, y + h, z) - F2(x, y - h, z)) / (2 * h), 1e-7) << c.name;
+    VDRESETGUI();
+    params(c.line, c.scale, c.delta);
+    point(2, -1, 4, 1.0);
+    VdDerivatives d;
+    vdSumDerivatives(1, x, y, z, d);
+    EXPECT_NEAR(d.f1x, (F1(x + h, y, z) - F1(x - h, y, z)) / (2 * h), 1e-7) << c.name;
+    EXPECT_NEAR(d.f1y, (F1(x, y + h, z) - F1(x, y - h, z)) / (2 * h), 1e-7) << c.name;
+    EXPECT_NEAR(d.f2x, (F2(x + h, y, z) - F2(x - h, y, z)) / (2 * h), 1e-7) << c.name;
+    EXPECT_NEAR(d.f2y, (F2(x, y + h, z) - F2(x, y - h, z)) / (2 * h), 1e-7) << c.name;
     const double k = 1e-3;
     const double lap = (F2(x + k, y, z) + F2(x - k, y, z) + F2(x, y + k, z) + F2(x, y - k, z) -
                         4 * F2(x, y, z)) / (k * k);
-    EXPECT_NEAR(VDF2LAP(1, x, y, z, 2, -1, 4), lap, 1e-5) << c.name;
+    EXPECT_NEAR(d.lap2, lap, 1e-5) << c.name;
   }
 }
 

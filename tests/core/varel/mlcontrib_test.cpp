@@ -110,8 +110,6 @@ TEST_F(VarelContribTest, PotentialLeakageAndDischargeAgree) {
       EXPECT_EQ(MLOMEGADEPR4(1, zf), round(MLOMEGADEP(1, zd)));
       EXPECT_EQ(MLDISCHGIVENR4(1, zf), round(MLDISCHGIVEN(1, zd)));
       EXPECT_EQ(MLDISCHDEPR4(1, zf), round(MLDISCHDEP(1, zd)));
-      EXPECT_EQ(MLLEAKGIVENR4(1, J, zf, 0.0f), static_cast<float>(MLLEAKGIVEN(1, J, zd, 0.0)));
-      EXPECT_EQ(MLLEAKDEPR4(1, J, zf, 0.0f), static_cast<float>(MLLEAKDEP(1, J, zd, 0.0)));
     }
 }
 

@@ -53,16 +53,12 @@ TEST_F(VarelTest, IndexTablesTakeValuesUpTo32767AndStopAbove) {
   const int big = 32768;
   const std::pair<const char*, std::function<LOGICAL()>> cases[] = {
       {"jmlcont", [&] { return LFMLSETCONT(2, big); }},
-      {"jmlptrs", [&] { return LFMLSETPTRS(1, 1, 1, big); }},
-      {"jmlptrl", [&] { return LFMLSETPTRL(1, 1, big); }},
-      {"jmlptrsc", [&] { return LFMLSETPTRSC(1, 1, 2, big); }},
       {"jmlbnptrcont", [&] { return LFMLSETBNPTRCONT(1, big); }},
       {"jmltype", [&] { return LFMLSETTYPE(1, big); }},
       {"jmlrootplus", [&] { return LFMLSETROOTPLUS(9, big); }},
       {"jmlpaptr", [&] { return LFMLSETPAPTR(1, big, 1); }},
       {"jmlpacont", [&] { return LFMLSETPACONT(1, big); }},
       {"jmllayer", [&] { return LFMLSETLAYER(big); }},
-      {"jmlsbsideptrfar", [&] { return LFMLSETSBSIDEPTRFAR(big); }},
   };
   for (const auto& [name, set] : cases) {
     try {
@@ -83,10 +79,6 @@ TEST_F(VarelTest, CheckOnlySettersStoreNothing) {
   std::memcpy(before.data(), &MLDATA, sizeof(MlData));
   EXPECT_TRUE(isTrue(LFMLSETLAYER(3)));
   EXPECT_TRUE(isTrue(LFMLSETBLSEP(2)));
-  EXPECT_TRUE(isTrue(LFMLSETSIGN(-1)));
-  EXPECT_TRUE(isTrue(LFMLSETSBPTR(12)));
-  EXPECT_TRUE(isTrue(LFMLSETSBPTRFAR(100)));
-  EXPECT_TRUE(isTrue(LFMLSETSBSIDEPTR(32767)));
   EXPECT_EQ(std::memcmp(before.data(), &MLDATA, sizeof(MlData)), 0);
 }
 
@@ -94,18 +86,11 @@ TEST_F(VarelTest, WritesOutsideATableAreRefusedAndReadsThereGiveZero) {
   const std::pair<const char*, std::function<LOGICAL()>> refused[] = {
       {"element 2001", [] { return LFMLSETCONT(MAXMLELEM + 1, 1); }},
       {"element 0", [] { return LFMLSETTYPE(0, 1); }},
-      {"list position 2001", [] { return LFMLSETPTRR(MAXMLELEM + 1, 1, 1, 1); }},
-      {"layer 7", [] { return LFMLSETPTRS(1, 7, 1, 1); }},
-      {"boundary 3", [] { return LFMLSETNPTRMR(1, 3, 1); }},
-      {"bed 6", [] { return LFMLSETPTRL(1, 6, 1); }},
-      {"constant 301", [] { return LFMLSETPTRSC(301, 1, 1, 1); }},
       {"contour 301", [] { return LFMLSETCONTLAY(MAXMLCONT + 1, 1); }},
       {"zm point 45001", [] { return LFMLSETSPLIT(MAXMLPROD + 1, 1); }},
       {"PA point 501", [] { return LFMLSETPAHEAD(1.0, MAXMLPA + 1); }},
       {"PA position 501", [] { return LFMLSETPAPTR(MAXMLPA + 1, 1, 1); }},
       {"PA contour 301", [] { return LFMLSETPAPTR(1, 1, MAXMLCONT + 1); }},
-      {"label word 5", [] { return LFMLSETLABEL(5, 1, 1); }},
-      {"constant label 301", [] { return LFMLSETLABELC(1, MAXMLCONST + 1, 1); }},
   };
   for (const auto& [what, set] : refused) EXPECT_FALSE(isTrue(set())) << what;
   EXPECT_EQ(MLGETCONT(MAXMLELEM + 1), 0);
@@ -117,24 +102,6 @@ TEST_F(VarelTest, WritesOutsideATableAreRefusedAndReadsThereGiveZero) {
   EXPECT_EQ(MLGETSUMOFSIDES(0), 0);
   EXPECT_TRUE(isTrue(LFMLSETCONTPAREST(0, 7)));
   EXPECT_EQ(MLDATA.NPATOT(), 7);
-}
-
-TEST_F(VarelTest, LabelCopyFillsTheRowOfTheElement) {
-  const char* words[] = {"[wel", "l 3 ", "    ", "    "};
-  for (int w = 1; w <= 4; ++w) LFMLSETLABEL(w, 3, CHAR4TOINT(words[w - 1]));
-  LFMLSETLABELC(2, 1, 99);
-  std::array<PackedLabel, 4> table{};
-  MLGETLABEL(3, table);
-  for (int w = 1; w <= 4; ++w) EXPECT_EQ(table[2][w - 1], CHAR4TOINT(words[w - 1]));
-  EXPECT_EQ(table[0], PackedLabel{});
-  EXPECT_EQ(table[3], PackedLabel{});
-  // A table without row 3 is left alone.
-  std::array<PackedLabel, 2> small{};
-  MLGETLABEL(3, small);
-  EXPECT_EQ(small[1], PackedLabel{});
-  MLGETLABELC(1, table);
-  EXPECT_EQ(table[0][1], 99);
-  EXPECT_EQ(MLGETLABELCWORD(2, 1), 99);
 }
 
 TEST_F(VarelTest, StrengthUnknownsOfAContour) {

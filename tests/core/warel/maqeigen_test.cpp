@@ -37,38 +37,6 @@ struct Result {
   double C(const Stack& s, int i, int j) const { return P(i, j) - (i < s.n ? P(i + 1, j) : 0.0); }
 };
 
-// One "BMATRX(i,j)=value" of a diagnostic line, value " d.dddddddddddddddE+dd" with an optional
-// leading space and minus sign.
-struct MatrixEntry {
-  int i, j;
-  std::string value;
-};
-
-std::vector<MatrixEntry> matrixEntries(const std::string& line) {
-  std::vector<MatrixEntry> out;
-  const auto digit = [&line](std::size_t k) {
-    return k < line.size() && line[k] >= '0' && line[k] <= '9';
-  };
-  const auto is = [&line](std::size_t k, char c) { return k < line.size() && line[k] == c; };
-  for (std::size_t at = line.find("BMATRX("); at != std::string::npos;
-       at = line.find("BMATRX(", at + 1)) {
-    const std::size_t k = at + 7;
-    if (!digit(k) || !is(k + 1, ',') || !digit(k + 2) || !is(k + 3, ')') || !is(k + 4, '='))
-      continue;
-    const std::size_t start = k + 5;
-    std::size_t v = start;
-    if (is(v, ' ')) ++v;
-    if (is(v, '-')) ++v;
-    bool ok = digit(v) && is(v + 1, '.');
-    v += 2;
-    for (int d = 0; d < 15 && ok; ++d, ++v) ok = digit(v);
-    ok = ok && is(v, 'E') && (is(v + 1, '-') || is(v + 1, '+')) && digit(v + 2) && digit(v + 3);
-    if (!ok) continue;
-    out.push_back({line[k] - '0', line[k + 2] - '0', line.substr(start, v + 4 - start)});
-  }
-  return out;
-}
-
 Result solve(const Stack& s, int a, double Q, double r) {
   Result out;
   MAQEIGEN(s.n, a, LF(s.closed), Q, r, 0.0, 0.0, s.k, s.H, s.c, out.lambda, out.P, out.Qb);
@@ -283,28 +251,5 @@ TEST_F(MaqEigenTest, EigenvalueEqualToTheLastDiagonal) {
   for (int a = 1; a <= 4; ++a) {
     const Result res = solve(s, a, 10.0, 0.01);
     expectBalances(s, res, a, 10.0, 0.01, 1e-6, "a=" + std::to_string(a));
-  }
-}
-
-TEST_F(MaqEigenTest, DiagnosticMatrixLines) {
-  Mat44 M{};
-  M(1, 1) = 1.0 / 3.0;
-  M(1, 2) = -2.5e-7;
-  M(2, 1) = 12345.678901234567;
-  M(2, 2) = -std::sqrt(2.0);
-  MAQPRINTMATRIX("BMATRX", 2, M);
-  const auto& lines = host().console;
-  ASSERT_EQ(lines.size(), 2u);
-  for (int i = 1; i <= 2; ++i) {
-    int j = 0;
-    for (const MatrixEntry& e : matrixEntries(lines[i - 1])) {
-      ++j;
-      EXPECT_EQ(e.i, i);
-      EXPECT_EQ(e.j, j);
-      EXPECT_EQ(e.value.size(), 22u);
-      const double back = std::strtod(e.value.c_str(), nullptr);
-      EXPECT_NEAR(back, M(i, j), 5e-16 * std::fabs(M(i, j))) << lines[i - 1];
-    }
-    EXPECT_EQ(j, 2) << lines[i - 1];
   }
 }

@@ -110,9 +110,6 @@ TEST_F(WaServicesTest, SystemExtentAndSequences) {
   push(4, 4, {10.0}, false, {0.0, 0.0}, 50.0);
   EXPECT_EQ(WAGETWELLS(), 3);  // another discharge
   EXPECT_EQ(WAGETMAXPERSYSTEM(), 4);
-  EXPECT_EQ(WAGETMAXWARELS(), 1000);
-  EXPECT_EQ(WAGETMAXELSIDES(), 2000);
-  EXPECT_EQ(WAGETMAXBNDSIDES(), 1000);
 }
 
 // Refused wells add nothing and leave the table as it was.
@@ -175,12 +172,7 @@ TEST_F(WaServicesTest, Resets) {
   EXPECT_FALSE(isTrue(LFWACHANGED()));
 }
 
-TEST_F(WaServicesTest, ProjectBlockLayoutAndOutline) {
-  WAWRITEBLOCK();
-  ASSERT_EQ(host().saveLines.size(), 2u);
-  EXPECT_EQ(host().saveLines[0].substr(0, host().saveLines[0].find_last_not_of(' ') + 1), "warel");
-  EXPECT_EQ(host().saveLines[1].substr(0, host().saveLines[1].find_last_not_of(' ') + 1), "  return");
-
+TEST_F(WaServicesTest, LayoutAndOutline) {
   // Two modes of one well on boundary 1: one marker and one point record, two circles.
   layers(1);
   push(1, 1, {100.0}, false, {0.0, 0.0});

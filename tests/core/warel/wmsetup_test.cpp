@@ -229,8 +229,6 @@ TEST_F(WmInfluenceTest, SinglePrecisionTwinsAndEmptyLayers) {
     EXPECT_EQ(WMOMEGA(2, z), cdouble(0.0, 0.0));
     EXPECT_EQ(WMDISCH(2, z), cdouble(0.0, 0.0));
   }
-  const cfloat corner{-1.0f, 0.0f};
-  EXPECT_FLOAT_EQ(WMLEAKR4(1, 1, corner), static_cast<float>(WMLEAK(1, 1, {-1.0, 0.0})));
   EXPECT_NE(WMLEAK(1, 1, {-1.0, 0.0}), 0.0);
   EXPECT_EQ(WMLEAK(2, 2, {-1.0, 0.0}), 0.0);
   WMDATA.NWM = 0;
