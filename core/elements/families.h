@@ -407,12 +407,12 @@ inline constexpr Family VARIABLE_AREAS{
     .iosol = [](int mode, int unit, int& status) { RESTARTMLAREA(mode, unit, status); },
 };
 
-// Every family once, in the order of the solution file's sections. Every walk takes its families
-// from this list: a walk in the list's order keeps the families that have its member
+// Every family once; the solution file's sections follow this order. Every walk takes its
+// families from this list: a walk in the list's order keeps the families that have its member
 // (familiesWhere); a walk with an order of its own (the order of a sum's additions, of the
 // solver's columns, of the drawing) names it, and walksExactly holds it to the families of the
-// list that have the member, both ways: leaving a family out, naming it twice or naming one
-// that lacks the member does not compile.
+// list that have the member, both ways: leaving such a family out, or naming one twice, outside
+// the list or without the member, does not compile.
 inline constexpr const Family* kFamilies[] = {
     &AQUIFER,      &AQUITARDS,         &POLYGONS,     &SUPERBLOCKS, &REFERENCE,
     &GIVEN,        &WELLS,             &LINE_SINKS,   &AREAS,       &MANUAL_WELL_AREAS,
@@ -492,6 +492,7 @@ constexpr auto familiesOf() {
   return named;
 }
 
+// The list names each family once.
 static_assert([] {
   for (const Family* f : kFamilies)
     if (timesNamed(kFamilies, f) != 1) return false;
@@ -599,12 +600,28 @@ struct Step {
 // The model reset: the plot and map state, then the families, with the solver and the traces
 // between the doublets and the curvilinear elements.
 inline constexpr Step<void()> kResetSteps[] = {
-    {.routine = PLRESET},    {.routine = MPRESET},  {&AQUIFER},           {&AQUITARDS},
-    {&POLYGONS},             {&GIVEN},              {&REFERENCE},         {&WELLS},
-    {&LINE_SINKS},           {&AREAS},              {&MANUAL_WELL_AREAS}, {&DOUBLE_ROOTS},
-    {&DOUBLETS},             {.routine = SORESET},  {.routine = TRRESET}, {&CURVILINEAR},
-    {&STRINGS},              {&VARIABLE_AREAS},     {&SUPERBLOCKS},       {&WELL_AREAS},
-    {&VARIABLE_DENSITY}};
+    {.routine = PLRESET},
+    {.routine = MPRESET},
+    {&AQUIFER},
+    {&AQUITARDS},
+    {&POLYGONS},
+    {&GIVEN},
+    {&REFERENCE},
+    {&WELLS},
+    {&LINE_SINKS},
+    {&AREAS},
+    {&MANUAL_WELL_AREAS},
+    {&DOUBLE_ROOTS},
+    {&DOUBLETS},
+    {.routine = SORESET},
+    {.routine = TRRESET},
+    {&CURVILINEAR},
+    {&STRINGS},
+    {&VARIABLE_AREAS},
+    {&SUPERBLOCKS},
+    {&WELL_AREAS},
+    {&VARIABLE_DENSITY},
+};
 static_assert(walksExactly(familiesOf<kResetSteps>(), hasMember<&Family::reset>));
 
 // The layout drawing: each step announces its drawing group to the GUI first (0: none, the step
@@ -616,11 +633,23 @@ struct LayoutStep {
   Member<void(int layer)> routine = {};
 };
 inline constexpr LayoutStep kLayoutSteps[] = {
-    {6, &GIVEN},           {9, &WELLS},        {4, &LINE_SINKS},     {5, &AREAS},
-    {16, &WELL_AREAS},     {0, &MANUAL_WELL_AREAS},                  {7, &DOUBLE_ROOTS},
-    {13, &DOUBLETS},       {12, &CURVILINEAR}, {0, &STRINGS},        {10, &VARIABLE_AREAS},
-    {17, nullptr, SOLAYOUT},                   {18, &SUPERBLOCKS},   {14, &AQUIFER},
-    {11, &AQUITARDS},      {8, &POLYGONS}};
+    {6, &GIVEN},
+    {9, &WELLS},
+    {4, &LINE_SINKS},
+    {5, &AREAS},
+    {16, &WELL_AREAS},
+    {0, &MANUAL_WELL_AREAS},
+    {7, &DOUBLE_ROOTS},
+    {13, &DOUBLETS},
+    {12, &CURVILINEAR},
+    {0, &STRINGS},
+    {10, &VARIABLE_AREAS},
+    {17, nullptr, SOLAYOUT},
+    {18, &SUPERBLOCKS},
+    {14, &AQUIFER},
+    {11, &AQUITARDS},
+    {8, &POLYGONS},
+};
 static_assert(walksExactly(familiesOf<kLayoutSteps>(), hasMember<&Family::layout>));
 
 // What a step runs for the walk's member M: the family's member or the step's own routine.
