@@ -11,6 +11,8 @@
 #include <complex>
 #include <string>
 
+#include "core/check/keywords.h"
+
 namespace core {
 
 // VAREL CHECK, until RETU.
@@ -69,13 +71,8 @@ std::string mlCheckLabelC(int k);
 bool mlCheckContourMissing(int c);
 // DISC of the range (also STRE, BVAL and DENS with the constant kind).
 void mlCheckDischarges();
-// Commands by their place in the keyword table.
-enum MlCheckCommand {
-  MLC_SUMM = 1, MLC_CONT, MLC_DISC, MLC_BASI, MLC_BVAL, MLC_RANG, MLC_HELP, MLC_LAYO, MLC_PAGE,
-  MLC_TOP, MLC_BOTT, MLC_LAYE, MLC_LKUP, MLC_STRE, MLC_INPU, MLC_POLY, MLC_DENS, MLC_CAPG,
-  MLC_CDIS, MLC_PARA, MLC_APOT, MLC_ALEA, MLC_ADIS, MLC_AHEA, MLC_FAR, MLC_JUMP, MLC_TEST,
-  MLC_EXAM, MLC_PLEA, MLC_LZER, MLC_RETU
-};
+// Commands by their place in the keyword table (core/check/keywords.h).
+namespace mlc = keywords::mlcheck;
 // The probe commands (DENS .. LZER but CDIS) and the strip commands (PARA .. AHEA).
 void mlCheckProbe(int command);
 
