@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "gui/OrvikConsole.h"
+#include "gui/bridge/OrvikConsole.h"
 #include "support/headless_toolkit.h"
 
 namespace {

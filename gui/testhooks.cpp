@@ -1,11 +1,11 @@
 #include "gui/testhooks.h"
 
-#include "gui/AppContext.h"
-#include "gui/Aquifer.h"
-#include "gui/Aquitard.h"
-#include "gui/CoreGate.h"
-#include "gui/DialogManager.h"
-#include "gui/GridDialog.h"
+#include "gui/app/AppContext.h"
+#include "gui/aquifer/Aquifer.h"
+#include "gui/aquitard/Aquitard.h"
+#include "gui/bridge/CoreGate.h"
+#include "gui/dialogs/DialogManager.h"
+#include "gui/dialogs/GridDialog.h"
 
 namespace aem {
 

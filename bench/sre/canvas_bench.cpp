@@ -7,10 +7,10 @@
 // Run under a display: tests/support/run-gpu build/bench/orvik_sre_bench
 #include <benchmark/benchmark.h>
 
-#include "gui/AppContext.h"
-#include "gui/ArrayContainer.h"
-#include "gui/CurviString.h"
-#include "gui/GraphicsWindow.h"
+#include "gui/app/AppContext.h"
+#include "gui/store/ArrayContainer.h"
+#include "gui/curvi/CurviString.h"
+#include "gui/app/GraphicsWindow.h"
 #include "sre/SDLRenderer.h"
 #include "support/canvas_access.h"
 #include "canvas_pass.h"

@@ -15,7 +15,7 @@
 #include <ctime>
 #include <memory>
 
-#include "gui/GraphicsWindow.h"
+#include "gui/app/GraphicsWindow.h"
 #include "sre/Camera.h"
 #include "sre/Framebuffer.h"
 #include "sre/RenderPass.h"

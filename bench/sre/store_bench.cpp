@@ -24,13 +24,13 @@
 #include <complex>
 #include <memory>
 
-#include "gui/AppContext.h"
-#include "gui/Aquifer.h"
-#include "gui/ArrayContainer.h"
-#include "gui/Doublet.h"
-#include "gui/GraphicsWindow.h"
-#include "gui/Polygon.h"
-#include "gui/Well.h"
+#include "gui/app/AppContext.h"
+#include "gui/aquifer/Aquifer.h"
+#include "gui/store/ArrayContainer.h"
+#include "gui/doublet/Doublet.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/polygon/Polygon.h"
+#include "gui/well/Well.h"
 #include "sre/SDLRenderer.h"
 #include "support/canvas_access.h"
 #include "canvas_pass.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "gui/GraphicsWindow.h"
+#include "gui/app/GraphicsWindow.h"
 #include "sre/LineContainer.h"
 
 namespace aem {

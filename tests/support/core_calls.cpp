@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "gui/CoreRoutines.h"
+#include "gui/bridge/CoreRoutines.h"
 
 namespace aem {
 namespace {

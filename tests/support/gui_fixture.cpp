@@ -1,8 +1,8 @@
 #include "support/gui_fixture.h"
 
-#include "gui/CoreRoutines.h"
-#include "gui/External.h"
-#include "gui/ArrayContainer.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/bridge/External.h"
+#include "gui/store/ArrayContainer.h"
 #include "gui/testhooks.h"
 #include "support/core_calls.h"
 #include "support/pending_calls.h"

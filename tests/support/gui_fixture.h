@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/AppContext.h"
-#include "gui/OrvikConsole.h"
-#include "gui/OrvikValues.h"
+#include "gui/app/AppContext.h"
+#include "gui/bridge/OrvikConsole.h"
+#include "gui/bridge/OrvikValues.h"
 #include "support/core_fixture.h"
 
 // The text as the core's character codes, one per character.

@@ -5,9 +5,9 @@
 
 #include "core/shell/units.h"
 #include "core/testreset.h"
-#include "gui/AppContext.h"
-#include "gui/External.h"
-#include "gui/ArrayContainer.h"
+#include "gui/app/AppContext.h"
+#include "gui/bridge/External.h"
+#include "gui/store/ArrayContainer.h"
 #include "gui/testhooks.h"
 #include "support/pending_calls.h"
 #include "support/gpu_fixture.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "gui/Aquifer.h"
-#include "gui/CurviString.h"
+#include "gui/aquifer/Aquifer.h"
+#include "gui/curvi/CurviString.h"
 #include "gui/testhooks.h"
 
 namespace aem {

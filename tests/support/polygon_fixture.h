@@ -9,8 +9,8 @@
 
 #include "core/shell/units.h"
 #include "core/testreset.h"
-#include "gui/ArrayContainer.h"
-#include "gui/Polygon.h"
+#include "gui/store/ArrayContainer.h"
+#include "gui/polygon/Polygon.h"
 #include "support/gui_fixture.h"
 
 class PolygonTest : public GuiTest {

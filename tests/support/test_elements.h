@@ -2,8 +2,8 @@
 // answers a fixed value; the display name and the family code can be set.
 #pragma once
 
-#include "gui/AEMObject.h"
-#include "gui/Polygon.h"
+#include "gui/store/AEMObject.h"
+#include "gui/polygon/Polygon.h"
 
 template <class Base>
 class TestElementOf : public Base {

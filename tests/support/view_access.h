@@ -1,8 +1,8 @@
 // Test access to the view's private state.
 #pragma once
 
-#include "gui/OrvikView.h"
-#include "gui/BasemapState.h"
+#include "gui/app/OrvikView.h"
+#include "gui/basemap/BasemapState.h"
 #include "sre/SDLRenderer.h"
 #include "sre/Camera.h"
 

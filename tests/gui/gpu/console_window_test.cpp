@@ -5,12 +5,12 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "gui/AppContext.h"
-#include "gui/CoreRoutines.h"
-#include "gui/External.h"
-#include "gui/OrvikConsole.h"
-#include "gui/OrvikValues.h"
-#include "gui/ArrayContainer.h"
+#include "gui/app/AppContext.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/bridge/External.h"
+#include "gui/bridge/OrvikConsole.h"
+#include "gui/bridge/OrvikValues.h"
+#include "gui/store/ArrayContainer.h"
 #include "support/pending_calls.h"
 #include "sre/imgui_sre.h"
 #include "support/gui_gpu_fixture.h"

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "core/aquifer/strings.h"
-#include "gui/AppContext.h"
-#include "gui/CoreRoutines.h"
-#include "gui/CurviDataPoint.h"
-#include "gui/CurviString.h"
-#include "gui/GraphicsWindow.h"
-#include "gui/OrvikValues.h"
+#include "gui/app/AppContext.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/curvi/CurviDataPoint.h"
+#include "gui/curvi/CurviString.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/bridge/OrvikValues.h"
 #include "support/canvas_access.h"
 #include "support/gui_gpu_fixture.h"
 

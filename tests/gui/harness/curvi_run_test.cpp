@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "core/elements/superposition.h"
-#include "gui/AppContext.h"
-#include "gui/ArrayContainer.h"
-#include "gui/CoreRoutines.h"
-#include "gui/CurviDataPoint.h"
-#include "gui/CurviString.h"
-#include "gui/GraphicsWindow.h"
-#include "gui/OrvikConsole.h"
-#include "gui/Toolkit.h"
+#include "gui/app/AppContext.h"
+#include "gui/store/ArrayContainer.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/curvi/CurviDataPoint.h"
+#include "gui/curvi/CurviString.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/bridge/OrvikConsole.h"
+#include "gui/tools/Toolkit.h"
 #include "gui/harness/e2e_run.h"
 #include "support/view_access.h"
 

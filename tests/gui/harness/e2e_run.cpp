@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "gui/Toolkit.h"
+#include "gui/tools/Toolkit.h"
 
 namespace {
 

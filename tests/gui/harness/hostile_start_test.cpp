@@ -20,10 +20,10 @@
 #include <thread>
 #include <vector>
 
-#include "gui/AppContext.h"
-#include "gui/CoreGate.h"
-#include "gui/GraphicsWindow.h"
-#include "gui/LayerPanel.h"
+#include "gui/app/AppContext.h"
+#include "gui/bridge/CoreGate.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/dialogs/LayerPanel.h"
 #include "gui/harness/view_harness.h"
 #include "support/view_access.h"
 

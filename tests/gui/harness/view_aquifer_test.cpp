@@ -8,16 +8,16 @@
 #include <fstream>
 #include <string>
 
-#include "gui/AppContext.h"
-#include "gui/Aquifer.h"
-#include "gui/ArrayContainer.h"
-#include "gui/CoreRoutines.h"
-#include "gui/Doublet.h"
-#include "gui/GraphicsWindow.h"
-#include "gui/OrvikConsole.h"
-#include "gui/OrvikValues.h"
-#include "gui/Polygon.h"
-#include "gui/Toolkit.h"
+#include "gui/app/AppContext.h"
+#include "gui/aquifer/Aquifer.h"
+#include "gui/store/ArrayContainer.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/doublet/Doublet.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/bridge/OrvikConsole.h"
+#include "gui/bridge/OrvikValues.h"
+#include "gui/polygon/Polygon.h"
+#include "gui/tools/Toolkit.h"
 #include "tests/gui/harness/view_harness.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <complex>
 #include <optional>
 
-#include "gui/AppContext.h"
-#include "gui/Aquitard.h"
-#include "gui/ArrayContainer.h"
-#include "gui/CoreRoutines.h"
-#include "gui/GraphicsWindow.h"
-#include "gui/OrvikValues.h"
-#include "gui/Toolkit.h"
+#include "gui/app/AppContext.h"
+#include "gui/aquitard/Aquitard.h"
+#include "gui/store/ArrayContainer.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/bridge/OrvikValues.h"
+#include "gui/tools/Toolkit.h"
 #include "tests/gui/harness/view_harness.h"
 
 namespace {

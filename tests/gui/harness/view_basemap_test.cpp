@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/output/device.h"
-#include "gui/AppContext.h"
-#include "gui/OrvikConsole.h"
-#include "gui/GraphicsWindow.h"
-#include "gui/FileBrowser.h"
+#include "gui/app/AppContext.h"
+#include "gui/bridge/OrvikConsole.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/app/FileBrowser.h"
 #include "gui/harness/view_harness.h"
-#include "gui/ArrayContainer.h"
+#include "gui/store/ArrayContainer.h"
 #include "support/pending_calls.h"
 #include "sre/Mesh.h"
 #include "support/view_access.h"

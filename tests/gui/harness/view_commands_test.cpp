@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "core/shell/bridge.h"
-#include "gui/AppContext.h"
-#include "gui/CoreRoutines.h"
+#include "gui/app/AppContext.h"
+#include "gui/bridge/CoreRoutines.h"
 #include "gui/harness/view_harness.h"
 #include "support/view_access.h"
 

@@ -1,7 +1,7 @@
 // Closing the program: the question, its answers, a message that must be read first, and a
 // close while the core waits for a line.
-#include "gui/AppContext.h"
-#include "gui/OrvikConsole.h"
+#include "gui/app/AppContext.h"
+#include "gui/bridge/OrvikConsole.h"
 #include "gui/harness/view_harness.h"
 #include "support/view_access.h"
 

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "core/testreset.h"
-#include "gui/AppContext.h"
-#include "gui/OrvikConsole.h"
+#include "gui/app/AppContext.h"
+#include "gui/bridge/OrvikConsole.h"
 #include "gui/testhooks.h"
 #include "sre/imgui_sre.h"
 #include "support/sre_access.h"

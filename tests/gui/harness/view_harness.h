@@ -33,7 +33,7 @@
 #include <utility>
 #include <vector>
 
-#include "gui/OrvikView.h"
+#include "gui/app/OrvikView.h"
 #include "support/event_script.h"
 #include "support/frame_check.h"
 #include "sre/SDLRenderer.h"

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "core/output/gridstore.h"
-#include "gui/AppContext.h"
-#include "gui/CoreRoutines.h"
-#include "gui/GraphicsWindow.h"
-#include "gui/GridDialog.h"
-#include "gui/OrvikConsole.h"
-#include "gui/OrvikValues.h"
-#include "gui/PlotDialog.h"
+#include "gui/app/AppContext.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/dialogs/GridDialog.h"
+#include "gui/bridge/OrvikConsole.h"
+#include "gui/bridge/OrvikValues.h"
+#include "gui/dialogs/PlotDialog.h"
 #include "gui/harness/view_harness.h"
 #include "support/view_access.h"
 

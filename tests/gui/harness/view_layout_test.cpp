@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/AppContext.h"
-#include "gui/Toolkit.h"
+#include "gui/app/AppContext.h"
+#include "gui/tools/Toolkit.h"
 #include "gui/harness/view_harness.h"
 #include "support/view_access.h"
 

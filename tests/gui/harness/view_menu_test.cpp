@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "gui/AppContext.h"
-#include "gui/ArrayContainer.h"
-#include "gui/CoreRoutines.h"
-#include "gui/OrvikConsole.h"
-#include "gui/GraphicsWindow.h"
-#include "gui/Toolkit.h"
+#include "gui/app/AppContext.h"
+#include "gui/store/ArrayContainer.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/bridge/OrvikConsole.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/tools/Toolkit.h"
 #include "gui/harness/view_harness.h"
 #include "support/pending_calls.h"
 #include "support/view_access.h"

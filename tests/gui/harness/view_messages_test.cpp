@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/AppContext.h"
-#include "gui/OrvikConsole.h"
+#include "gui/app/AppContext.h"
+#include "gui/bridge/OrvikConsole.h"
 #include "gui/harness/view_harness.h"
 #include "support/view_access.h"
 

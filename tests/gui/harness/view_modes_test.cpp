@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "gui/AppContext.h"
-#include "gui/GraphicsWindow.h"
-#include "gui/OrvikConsole.h"
+#include "gui/app/AppContext.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/bridge/OrvikConsole.h"
 #include "gui/harness/view_harness.h"
 #include "support/view_access.h"
 

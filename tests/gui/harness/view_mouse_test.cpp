@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "gui/AppContext.h"
-#include "gui/GraphicsWindow.h"
-#include "gui/OrvikConsole.h"
-#include "gui/Toolkit.h"
+#include "gui/app/AppContext.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/bridge/OrvikConsole.h"
+#include "gui/tools/Toolkit.h"
 #include "gui/harness/view_harness.h"
 #include "support/view_access.h"
 

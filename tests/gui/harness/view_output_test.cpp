@@ -9,11 +9,11 @@
 #include <iterator>
 #include <string>
 
-#include "gui/AppContext.h"
-#include "gui/ArrayContainer.h"
-#include "gui/CoreRoutines.h"
-#include "gui/Toolkit.h"
-#include "gui/WellTools.h"
+#include "gui/app/AppContext.h"
+#include "gui/store/ArrayContainer.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/tools/Toolkit.h"
+#include "gui/well/WellTools.h"
 #include "gui/harness/view_harness.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <span>
 #include <vector>
 
-#include "gui/AppContext.h"
-#include "gui/ArrayContainer.h"
-#include "gui/CoreRoutines.h"
-#include "gui/GraphicsWindow.h"
-#include "gui/Polygon.h"
-#include "gui/Toolkit.h"
+#include "gui/app/AppContext.h"
+#include "gui/store/ArrayContainer.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/polygon/Polygon.h"
+#include "gui/tools/Toolkit.h"
 #include "tests/gui/harness/view_harness.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/elements/superposition.h"
-#include "gui/AppContext.h"
-#include "gui/ArrayContainer.h"
-#include "gui/CoreRoutines.h"
-#include "gui/FileBrowser.h"
-#include "gui/OrvikConsole.h"
+#include "gui/app/AppContext.h"
+#include "gui/store/ArrayContainer.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/app/FileBrowser.h"
+#include "gui/bridge/OrvikConsole.h"
 #include "support/view_access.h"
 #include "tests/gui/harness/view_harness.h"
 

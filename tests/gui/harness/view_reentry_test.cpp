@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "gui/AppContext.h"
-#include "gui/CoreRoutines.h"
-#include "gui/OrvikConsole.h"
-#include "gui/OrvikValues.h"
+#include "gui/app/AppContext.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/bridge/OrvikConsole.h"
+#include "gui/bridge/OrvikValues.h"
 #include "gui/harness/view_harness.h"
-#include "gui/ArrayContainer.h"
+#include "gui/store/ArrayContainer.h"
 #include "support/pending_calls.h"
 #include "support/view_access.h"
 

@@ -9,11 +9,11 @@
 
 #include "core/output/gridstore.h"
 #include "core/shell/entry.h"
-#include "gui/AppContext.h"
-#include "gui/CoreGate.h"
-#include "gui/CoreRoutines.h"
-#include "gui/OrvikConsole.h"
-#include "gui/PlotDialog.h"
+#include "gui/app/AppContext.h"
+#include "gui/bridge/CoreGate.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/bridge/OrvikConsole.h"
+#include "gui/dialogs/PlotDialog.h"
 #include "gui/harness/view_harness.h"
 #include "support/view_access.h"
 

@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "core/output/device.h"
-#include "gui/AppContext.h"
-#include "gui/GraphicsWindow.h"
-#include "gui/OrvikConsole.h"
+#include "gui/app/AppContext.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/bridge/OrvikConsole.h"
 #include "gui/harness/view_harness.h"
 #include "sre/Framebuffer.h"
 #include "sre/Renderer.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "gui/AppContext.h"
-#include "gui/GraphicsWindow.h"
+#include "gui/app/AppContext.h"
+#include "gui/app/GraphicsWindow.h"
 #include "gui/harness/view_harness.h"
 #include "support/view_access.h"
 

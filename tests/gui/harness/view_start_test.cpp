@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "gui/AppContext.h"
-#include "gui/CoreRoutines.h"
-#include "gui/GraphicsWindow.h"
-#include "gui/Toolkit.h"
+#include "gui/app/AppContext.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/tools/Toolkit.h"
 #include "gui/harness/view_harness.h"
 #include "support/view_access.h"
 

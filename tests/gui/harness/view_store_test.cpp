@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/output/device.h"
-#include "gui/AppContext.h"
-#include "gui/GraphicsWindow.h"
-#include "gui/OrvikConsole.h"
+#include "gui/app/AppContext.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/bridge/OrvikConsole.h"
 #include "gui/harness/view_harness.h"
 #include "support/canvas_access.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "gui/AppContext.h"
-#include "gui/OrvikConsole.h"
-#include "gui/StandardTools.h"
-#include "gui/Toolkit.h"
+#include "gui/app/AppContext.h"
+#include "gui/bridge/OrvikConsole.h"
+#include "gui/tools/StandardTools.h"
+#include "gui/tools/Toolkit.h"
 #include "support/view_access.h"
 #include "tests/gui/harness/view_harness.h"
 

@@ -7,16 +7,16 @@
 #include <fstream>
 #include <string>
 
-#include "gui/AppContext.h"
-#include "gui/ArrayContainer.h"
-#include "gui/CoreRoutines.h"
-#include "gui/GraphicsWindow.h"
-#include "gui/OrvikConsole.h"
-#include "gui/OrvikValues.h"
-#include "gui/Polygon.h"
-#include "gui/Toolkit.h"
-#include "gui/Varel.h"
-#include "gui/VarelTools.h"
+#include "gui/app/AppContext.h"
+#include "gui/store/ArrayContainer.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/bridge/OrvikConsole.h"
+#include "gui/bridge/OrvikValues.h"
+#include "gui/polygon/Polygon.h"
+#include "gui/tools/Toolkit.h"
+#include "gui/varel/Varel.h"
+#include "gui/varel/VarelTools.h"
 #include "tests/gui/harness/view_harness.h"
 
 namespace {

@@ -2,11 +2,11 @@
 // it lies on, not on the other boundary of the layer, and in the pick colour once marked.
 #include <complex>
 
-#include "gui/AppContext.h"
-#include "gui/ArrayContainer.h"
-#include "gui/OrvikValues.h"
-#include "gui/Warel.h"
-#include "gui/Well.h"
+#include "gui/app/AppContext.h"
+#include "gui/store/ArrayContainer.h"
+#include "gui/bridge/OrvikValues.h"
+#include "gui/warel/Warel.h"
+#include "gui/well/Well.h"
 #include "tests/gui/harness/view_harness.h"
 #include "tests/support/test_elements.h"
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <complex>
 
-#include "gui/AppContext.h"
-#include "gui/ArrayContainer.h"
-#include "gui/CoreRoutines.h"
-#include "gui/GraphicsWindow.h"
-#include "gui/Toolkit.h"
-#include "gui/Well.h"
-#include "gui/WellTools.h"
+#include "gui/app/AppContext.h"
+#include "gui/store/ArrayContainer.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/tools/Toolkit.h"
+#include "gui/well/Well.h"
+#include "gui/well/WellTools.h"
 #include "tests/gui/harness/view_harness.h"
 
 namespace {

@@ -1,0 +1,477 @@
+#include "gui/app/GraphicsWindow.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "gui/app/AppContext.h"
+#include "gui/store/ArrayContainer.h"
+#include "gui/bridge/CoreGate.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/store/Geometry.h"
+#include "gui/app/GuiAssert.h"
+#include "gui/bridge/OrvikConsole.h"
+#include "gui/store/ProjectLine.h"
+#include "gui/bridge/OrvikValues.h"
+#include "gui/app/OrvikView.h"
+#include "gui/tools/Toolkit.h"
+#include "sre/Mesh.h"
+
+namespace aem {
+
+namespace {
+
+struct PaletteEntry {
+  int r, g, b, code;
+};
+
+const PaletteEntry kPalette[kPaletteSize] = {
+    {0, 0, 0, 0},        // black
+    {255, 255, 255, 6},  // white
+    {170, 170, 170, 8},  // light grey
+    {150, 150, 150, 17}, // grey
+    {100, 100, 100, 9},  // dark grey
+    {255, 0, 0, 12},     // red
+    {100, 20, 20, 21},   // dark red
+    {20, 100, 20, 10},   // green
+    {10, 50, 10, 19},    // dark green
+    {40, 40, 200, 1},    // blue
+    {20, 20, 100, 18},   // dark blue
+    {255, 0, 255, 5},    // magenta
+    {130, 0, 130, 22},   // purple
+    {255, 255, 0, 7},    // yellow
+    {130, 130, 0, 23},   // olive
+    {0, 130, 130, 3},    // teal
+    {0, 65, 65, 20},     // dark teal
+};
+
+bool sectionMode() { return app().console != nullptr && app().console->SectionMode(); }
+
+}  // namespace
+
+RGB_Color::RGB_Color(int paletteIndex) {
+  if (paletteIndex < 0 || paletteIndex >= kPaletteSize) paletteIndex = 0;
+  const PaletteEntry& e = kPalette[paletteIndex];
+  m_r = e.r;
+  m_g = e.g;
+  m_b = e.b;
+  m_palette = paletteIndex;
+  m_iColor = e.code;
+}
+
+bool RGB_Color::operator==(const RGB_Color& rgb) const {
+  if (m_palette != rgb.m_palette) return false;
+  AEM_ASSERT(m_iColor == rgb.m_iColor);
+  AEM_ASSERT(m_r == rgb.m_r);
+  AEM_ASSERT(m_g == rgb.m_g);
+  AEM_ASSERT(m_b == rgb.m_b);
+  return true;
+}
+
+sre::Color RGB_Color::ToSreColor() const {
+  constexpr float k = 0.003921569f;
+  return sre::Color(m_r * k, m_g * k, m_b * k, 1.0f);
+}
+
+int PaletteIndexOfCode(int code) {
+  switch (code) {
+    case 1: case 2: return 9;
+    case 3: return 15;
+    case 4: case 23: return 14;
+    case 5: case 13: return 11;
+    case 6: case 15: return 1;
+    case 7: case 11: case 14: return 13;
+    case 8: return 2;
+    case 9: return 4;
+    case 10: return 7;
+    case 12: return 5;
+    case 17: return 3;
+    case 18: return 10;
+    case 19: return 8;
+    case 20: return 16;
+    case 21: return 6;
+    case 22: return 12;
+    default: return 0;
+  }
+}
+
+float DepthOfLevel(int level) {
+  static const float kDepth[10] = {-0.2f, -0.1f, 0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f};
+  return level >= 0 && level <= 9 ? kDepth[level] : 0.0f;
+}
+
+float LineWidthInPixels(int widthCode, int widthModifier, float displayScale) {
+  const int base = widthCode >= 2 && widthCode <= 6 ? widthCode - 1 : 2;
+  const int extra = widthModifier >= 2 && widthModifier <= 6 ? widthModifier - 2 : 0;
+  return static_cast<float>(base + extra) * displayScale;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CanvasCoordinates
+
+bool CanvasCoordinates::IsValid(float x1, float y1, float x2, float y2) {
+  return x1 < x2 && y1 < y2;  // false for a NaN as well
+}
+
+void CanvasCoordinates::Store(float x1, float y1, float x2, float y2) {
+  m_x1 = x1;
+  m_y1 = y1;
+  m_x2 = x2;
+  m_y2 = y2;
+}
+
+void CanvasCoordinates::HandToCore() {
+  m_pushing = true;
+  COREplsetwindow(m_x1, m_y1, m_x2, m_y2);
+  COREdrawin();
+  COREplendplot();
+  m_pushing = false;
+  m_setByCore = false;
+}
+
+void CanvasCoordinates::Set(float x1, float y1, float x2, float y2) {
+  if (!IsValid(x1, y1, x2, y2)) return;
+  Store(x1, y1, x2, y2);
+  if (!m_setByCore && CORElfplfitwindow() != 0) HandToCore();
+}
+
+void CanvasCoordinates::SetByORVIK(float x1, float y1, float x2, float y2) {
+  if (m_pushing) return;  // the core echoing the window the canvas hands over
+  if (!IsValid(x1, y1, x2, y2)) {
+    if (app().console != nullptr)
+      app().console->AddErrorMessage("Bad canvas coordinates in CanvasCoordinates::Set.");
+    return;
+  }
+  m_setByCore = true;
+  Store(x1, y1, x2, y2);
+  AEM_ASSERT(app().view != nullptr);
+  app().view->CoreWindowChanged();
+  MarkModelDrawingChanged();  // a new window, not a zoom under way: the lines at its scale now
+}
+
+void CanvasCoordinates::WidenForSection(float& x1, float& y1, float& x2, float& y2) {
+  if (!sectionMode()) {
+    m_sectionMarginGiven = false;
+    return;
+  }
+  if (m_sectionMarginGiven) return;
+  const float a = 0.05f * (x2 - x1);
+  x1 -= a;
+  y1 -= a;
+  x2 += a;
+  y2 += a;
+  m_sectionMarginGiven = true;
+}
+
+void CanvasCoordinates::GetStoredWindow(float& x1, float& y1, float& x2, float& y2) const {
+  x1 = m_x1;
+  y1 = m_y1;
+  x2 = m_x2;
+  y2 = m_y2;
+}
+
+void CanvasCoordinates::GetWindow(float& x1, float& y1, float& x2, float& y2) {
+  GetStoredWindow(x1, y1, x2, y2);
+  WidenForSection(x1, y1, x2, y2);
+}
+
+void CanvasCoordinates::PushWindowToCore() { HandToCore(); }
+
+void CanvasCoordinates::SaveWindow(int slot) {
+  if (slot != 1 && slot != 2) return;
+  float* s = slot == 1 ? m_slot1 : m_slot2;
+  s[0] = m_x1;
+  s[1] = m_y1;
+  s[2] = m_x2;
+  s[3] = m_y2;
+  (slot == 1 ? m_saved1 : m_saved2) = true;
+}
+
+void CanvasCoordinates::RestoreWindow(int slot) {
+  if (slot != 1 && slot != 2) return;
+  bool& saved = slot == 1 ? m_saved1 : m_saved2;
+  if (!saved) return;
+  const float* s = slot == 1 ? m_slot1 : m_slot2;
+  SetByORVIK(s[0], s[1], s[2], s[3]);
+  saved = false;
+}
+
+double CanvasCoordinates::HalfDiagonal() const {
+  return 0.5 * std::hypot(static_cast<double>(m_x1) - m_x2, static_cast<double>(m_y1) - m_y2);
+}
+
+void CanvasCoordinates::WriteWindow(std::FILE* file) {
+  const bool fit = CORElfplfitwindow() != 0;
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (fit)
+    GetWindow(x1, y1, x2, y2);
+  else
+    COREplgetwin(x1, y1, x2, y2);
+  WriteProjectLine(file, {"window", x1, y1, x2, y2});
+  if (fit) WriteProjectLine(file, {"fitwindow"});
+}
+
+// ---------------------------------------------------------------------------------------------
+// GraphicsWindow
+
+void MarkModelDrawingChanged() {
+  if (app().graphics != nullptr) app().graphics->MarkModelChanged();
+}
+
+namespace {
+
+// Units per pixel follow the camera's window in float: a pan may round them in the last digits,
+// which moves no marker by a visible amount.
+bool sameScale(double a, double b) {
+  return a == b || std::fabs(a - b) <= 1e-6 * std::max(std::fabs(a), std::fabs(b));
+}
+
+}  // namespace
+
+bool StoreDrawKey::SameScale(const StoreDrawKey& o) const {
+  return sameScale(unitsPerPixel, o.unitsPerPixel);
+}
+
+bool StoreDrawKey::SameButScale(const StoreDrawKey& o) const {
+  return store == o.store && toolkit == o.toolkit && tool == o.tool &&
+         setupDone == o.setupDone && resultsMode == o.resultsMode &&
+         coreAtRest == o.coreAtRest && coreIdle == o.coreIdle && layer == o.layer &&
+         top == o.top && bed == o.bed && curviToolActive == o.curviToolActive &&
+         background == o.background && contrast == o.contrast && penPalette == o.penPalette &&
+         penWidth == o.penWidth && penLevel == o.penLevel && widthModifier == o.widthModifier &&
+         displayScale == o.displayScale;
+}
+
+GraphicsWindow::GraphicsWindow() : m_canvas(std::make_unique<CanvasCoordinates>()) {
+  m_contourLayers.push_back(std::make_shared<sre::LineContainer>());
+}
+
+void GraphicsWindow::SetInFrameRender(bool flag) {
+  m_inFrameRender = flag;
+  coreGate().SetFrameRender(flag);
+}
+
+bool GraphicsWindow::AnyRoute() const {
+  return m_coreLayoutRoute || m_contourRoute || m_traceRoute || m_sectionRoute;
+}
+
+sre::LineContainer& GraphicsWindow::TargetLayer() {
+  if (m_coreLayoutRoute) return m_coreLayoutLayer;
+  if (m_contourRoute) return *m_contourLayers.back();
+  if (m_traceRoute) return m_traceLayer;
+  if (m_sectionRoute) return m_sectionLayer;
+  return m_buildingStore ? m_storeLayer : m_modelLayer;
+}
+
+void GraphicsWindow::MoveTo(const std::complex<double>& point) {
+  if (m_pass == nullptr && !AnyRoute()) return;
+  m_penX = static_cast<float>(point.real());
+  m_penY = static_cast<float>(point.imag());
+  m_penZ = DepthOfLevel(m_pen.m_level);
+}
+
+void GraphicsWindow::LineTo(const std::complex<double>& point) {
+  if (m_pass == nullptr && !AnyRoute()) return;
+  const glm::vec3 from(m_penX, m_penY, m_penZ);
+  MoveTo(point);
+  const float width = LineWidthInPixels(m_pen.m_width, m_pen.m_widthModifier, m_displayScale);
+  TargetLayer().add({from, glm::vec3(m_penX, m_penY, m_penZ)}, m_pen.m_color.ToSreColor(), width,
+                    sre::MeshTopology::Lines);
+}
+
+RGB_Color GraphicsWindow::ColorOfType(int code) const {
+  const RGB_Color color(PaletteIndexOfCode(code));
+  // A colour too near the background is drawn in the contrast colour.
+  const int dr = color.m_r - m_background.m_r, dg = color.m_g - m_background.m_g,
+            db = color.m_b - m_background.m_b;
+  return dr * dr + dg * dg + db * db < kMinColourDistance * kMinColourDistance ? m_contrast
+                                                                                : color;
+}
+
+void GraphicsWindow::SetColorByType(int code) { m_pen.m_color = ColorOfType(code); }
+
+void GraphicsWindow::SetBackground(int index) {
+  const RGB_Color background(index == 0 ? 0 : index == 1 ? 1 : 3);
+  if (background == m_background) return;
+  m_background = background;
+  m_contrast = RGB_Color(index == 0 ? 1 : 0);
+  m_pen.m_color = m_contrast;
+  m_pen.m_widthModifier = 3;
+  m_backgroundChanged = true;
+}
+
+int GraphicsWindow::BeginContourLines(int level) {
+  m_contourRoute = true;
+  m_pen.m_level = level;
+  return level;
+}
+
+int GraphicsWindow::BeginTraceLines(int level) {
+  m_traceRoute = true;
+  m_pen.m_level = level;
+  return level;
+}
+
+int GraphicsWindow::BeginSectionLines(int level) {
+  m_sectionRoute = true;
+  m_pen.m_level = level;
+  return level;
+}
+
+void GraphicsWindow::ClearContourPlot(bool force) {
+  if (!force && coreGate().RunsQueuedCommands()) return;
+  m_contourLayers.clear();
+  m_contourLayers.push_back(std::make_shared<sre::LineContainer>());
+}
+
+void GraphicsWindow::AddContourPlot(std::shared_ptr<sre::LineContainer> layer) {
+  if (CORElfplautoclear() != 0) m_contourLayers.clear();
+  m_contourLayers.push_back(layer != nullptr ? std::move(layer)
+                                             : std::make_shared<sre::LineContainer>());
+}
+
+void GraphicsWindow::SetUnitsPerPixel(double units) {
+  if (units == 0.0 || !std::isfinite(units)) return;
+  m_unitsPerPixel = units;
+}
+
+StoreDrawKey GraphicsWindow::CurrentStoreKey() const {
+  AppContext& a = app();
+  StoreDrawKey k;
+  k.store = a.store;
+  k.toolkit = a.toolkit;
+  k.tool = a.toolkit != nullptr ? a.toolkit->CurrentTool() : nullptr;
+  k.setupDone = a.setupDone;
+  k.resultsMode = a.view != nullptr && a.view->IsResultsMode();
+  k.coreAtRest = coreGate().AtRest();
+  k.coreIdle = coreGate().Idle();
+  if (a.values != nullptr) {
+    k.layer = a.values->Layer();
+    k.top = a.values->BoundaryIsTop();
+    k.bed = a.values->SBed();
+    k.curviToolActive = a.values->m_curviToolActive;
+  }
+  k.background = m_background.m_palette;
+  k.contrast = m_contrast.m_palette;
+  k.penPalette = m_pen.m_color.m_palette;
+  k.penWidth = m_pen.m_width;
+  k.penLevel = m_pen.m_level;
+  k.widthModifier = m_pen.m_widthModifier;
+  k.displayScale = m_displayScale;
+  k.unitsPerPixel = m_unitsPerPixel;
+  return k;
+}
+
+double GraphicsWindow::Now() const {
+  if (m_clock) return m_clock();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void GraphicsWindow::DrawStoreElements() {
+  const StoreDrawKey key = CurrentStoreKey();
+  const double now = Now();
+  if (!sameScale(key.unitsPerPixel, m_frameScale)) m_scaleChangedAt = now;
+  m_frameScale = key.unitsPerPixel;
+  // A frame drawn while a command runs may follow the core's changes of the store from its
+  // callbacks: it draws the store anew, as every frame did.
+  if (!m_storeDirty && key.coreAtRest && key.SameButScale(m_storeKey)) {
+    // A zoom under way: the built lines sit where a build would put them and the camera scales
+    // them; only their pixel-sized markers and circle segments are of the old scale.
+    const bool builtScale = key.SameScale(m_storeKey);
+    const double ratio = key.unitsPerPixel / m_storeKey.unitsPerPixel;
+    const bool zooming = !builtScale && now - m_scaleChangedAt < kZoomSettleSeconds &&
+                         ratio <= kZoomKeepFactor && ratio >= 1.0 / kZoomKeepFactor;
+    if (builtScale || zooming) {
+      if (zooming) requestFrames();  // a frame to build in once the zoom has settled
+      m_pen = m_storePen;
+      m_penX = m_storePenPosition.x;
+      m_penY = m_storePenPosition.y;
+      m_penZ = m_storePenPosition.z;
+      return;
+    }
+  }
+  // Marks made while drawing count for the next frame.
+  m_storeDirty = m_storeDirtyNextFrame;
+  m_storeDirtyNextFrame = false;
+  m_storeLayer.clear();
+  struct Building {
+    bool& flag;
+    bool& dirty;
+    bool done = false;
+    ~Building() {
+      flag = false;
+      if (!done) dirty = true;
+    }
+  } building{m_buildingStore, m_storeDirty};
+  m_buildingStore = true;
+  app().store->DrawElements();
+  building.done = true;
+  m_storeKey = key;
+  m_storePen = m_pen;
+  m_storePenPosition = glm::vec3(m_penX, m_penY, m_penZ);
+  ++m_storeBuilds;
+}
+
+void GraphicsWindow::DrawStoreLayer(sre::RenderPass& pass) {
+  const bool rebuilt = m_storeBuilds != m_storeBuildsDrawn;
+  m_storeBuildsDrawn = m_storeBuilds;
+  if (!m_storeImageEnabled || !m_storeImage.draw(pass, m_storeLayer, rebuilt))
+    m_storeLayer.draw(pass);
+}
+
+void GraphicsWindow::Draw(sre::RenderPass& pass) {
+  m_pass = &pass;
+  m_modelLayer.clear();
+  m_pen.m_width = 2;
+  const bool idle = coreGate().AtRest();
+  if (idle) m_coreLayoutLayer.clear();
+  // Inside a core call the core may be half-way through a line under one of its routes: this
+  // frame's drawing stays out of its layers and leaves its pen as it found it.
+  const bool routes[3] = {m_contourRoute, m_traceRoute, m_sectionRoute};
+  const Pen corePen = m_pen;
+  const glm::vec3 corePosition(m_penX, m_penY, m_penZ);
+  if (!idle) m_contourRoute = m_traceRoute = m_sectionRoute = false;
+
+  const bool section = sectionMode();
+  if (!section) {
+    m_pen.m_level = 2;
+    if (app().store != nullptr) {
+      app().store->DrawCoreLayouts();
+      DrawStoreElements();
+    }
+    if (m_showContourPlot)
+      for (const auto& layer : m_contourLayers) layer->draw(pass);
+    if (m_showTraceLines) m_traceLayer.draw(pass);
+  }
+  if (app().view != nullptr && app().view->IsResultsMode()) m_sectionLayer.draw(pass);
+  m_pen.m_level = 9;
+  if (app().view != nullptr) app().view->CallToolFrameHook();
+  m_pen.m_level = 2;
+
+  if (!idle) {
+    m_contourRoute = routes[0];
+    m_traceRoute = routes[1];
+    m_sectionRoute = routes[2];
+    m_pen = corePen;
+    m_penX = corePosition.x;
+    m_penY = corePosition.y;
+    m_penZ = corePosition.z;
+  }
+  // The core's layouts and the store's elements belong to the plan view of the model.
+  if (!section) {
+    m_coreLayoutLayer.draw(pass);
+    if (app().store != nullptr) DrawStoreLayer(pass);
+  }
+  m_modelLayer.draw(pass);
+}
+
+void GraphicsWindow::TakeCoreWindow() {
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  COREplgetwin(x1, y1, x2, y2);
+  m_canvas->SetByORVIK(x1, y1, x2, y2);
+  COREdrawin();
+  COREplendplot();
+}
+
+}  // namespace aem

@@ -1,0 +1,452 @@
+// The application view: the one object that owns the window and its renderer, the camera, the
+// console, the toolkits and the dialogs. Setup reads "settings.json", creates the window and
+// every long-lived GUI object and starts the core in set-up mode; the engine's loop then calls
+// FrameUpdate and FrameRender about 60 times a second, and the key, mouse and window handlers.
+//
+// Re-entrancy: the frame handlers also run inside the core's calls (its yield, the busy dialog,
+// the waits; the nesting paths are listed at the gate, gui/bridge/CoreGate.h). Frame work that enters
+// the core's command loop (the first start, the exit flow, file actions, typed entries, queued
+// commands, the core's refresh request) runs only where the gate allows Commands, the model
+// exchange where it allows Model; otherwise it stays pending for the first frame allowed. No
+// wait starts inside a frame render.
+//
+// Messages and questions: queued by callers, shown by the frame render as modal popups, one at a
+// time (gui/app/OrvikViewMessages.cpp).
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "gui/basemap/Basemap.h"
+#include "gui/dialogs/LayerPanel.h"
+
+// SDL, the engine's window and glm stay out of this header (it is included widely): the view
+// holds its renderer and the basemap's glm-typed state (gui/basemap/BasemapState.h) through pointers.
+union SDL_Event;
+
+namespace ImGui {
+class FileBrowser;
+}
+
+namespace sre {
+class FPS_Camera;
+class SDLRenderer;
+class Framebuffer;
+class Material;
+class Mesh;
+class Texture;
+}  // namespace sre
+
+namespace aem {
+
+class OrvikConsole;
+class Values_c;
+class Toolkit_c;
+class Tool_c;
+class DialogManager;
+class SolveDialog;
+class PlotDialog;
+class GridDialog;
+struct BasemapState;
+
+// The pending file action of the Project menu and the "basemap file" setting.
+enum class FileAction : int { Open = 0, Save = 1, SaveSelected = 2, LoadBasemap = 3, None = 4 };
+
+// Settings that the dialogs read. Written by the view's Setup (the settings file) and the
+// Settings menu; read by the solve dialog, the frame (plot after grid, results mode) and the menus.
+extern bool gAutomaticallyGridAfterSolve;
+extern bool gAutomaticallyPlotAfterGrid;
+extern bool gAutoToggleResultsMode;
+
+class OrvikView {
+ public:
+  OrvikView();
+  virtual ~OrvikView();
+  OrvikView(const OrvikView&) = delete;
+  OrvikView& operator=(const OrvikView&) = delete;
+
+  // Set-up (ends the process with status 1 on a bad settings file or a failed start).
+  void Setup();
+  void SetupDialogs();
+  void SetupToolkits();
+  void SetDisplayScale(float scale);
+  // Runs the engine's loop until the exit flow stops it.
+  void StartEventLoop();
+  int ExitStatus() const { return m_exitStatus; }
+  // The core has run its first start (initialise mode).
+  bool CoreInitialized() const { return initializedOrvik; }
+
+  // Frame cycle.
+  void FrameUpdate(float deltaTime);
+  void FrameRender();
+  void OnKey(SDL_Event& event);
+  void OnMouse(SDL_Event& event);
+  void OnQuit();
+  void OnWindowEvent();
+  void InitializeORVIK();
+  void QueueCommand(const char* text);
+  void RunStoredORVIKCommand();
+  void RequestExit();
+  void ShowExitDialog();
+
+  // Modes.
+  bool IsInputMode();
+  bool IsResultsMode();
+  void EnterInputMode();
+  void EnterResultsMode();
+  void ToggleInputMode();
+  void ToggleResultsMode();
+  void SwitchToResultsMode();
+  void AutoEnterResultsMode();
+  void SetWindowTitle(const char* path);
+
+  // Hooks of the core, the store and the canvas.
+  void SetModelChanged();
+  void ClearModelChanged();
+  bool IsModelChanged() const { return m_modelChanged; }
+  void ResetResults();
+  void RefreshFromCore();
+  void RefreshCanvas();
+  void CallToolFrameHook();
+  bool ToolHasCoordinate();
+  void RequestFrameCapture();
+  void ZoomSteps(int n);
+  std::pair<float, float> GetWindowSizeFloat();
+  void PlotLabel(bool dflt, int n, float start, float incr, float limit);
+  bool IsConsoleFocused();
+  void SetGridCreated();
+  // The core changed the canvas window: the camera follows once the core has started.
+  void CoreWindowChanged();
+
+  // Function keys, also the core's function-key commands.
+  void ToggleLayerDialog();
+  void ToggleConsole();
+  void ToggleShortcuts();
+  void ToggleDemoWindow();
+  void ToggleBasemap();
+  void ToggleMenuBar();
+  void HideWindows(bool withMenuBar);
+  void RefreshPlotDialog();
+
+  // Camera and world window.
+  void FitCameraToWorldWindow();
+  void UpdateWorldWindowFromCamera();
+  void PanView(std::pair<float, float> point);
+
+  // Messages, questions and the busy dialog (gui/app/OrvikViewMessages.cpp).
+  void UserMessage(std::string_view text, std::string_view title, bool atFront,
+                   bool waitForUser, bool showOk, bool* keepOpenFlag);
+  std::string GetUniqueMessageName(std::string_view title);
+  bool IsMessageNameUnique(const std::string& name);
+  int YesNoQuestion(std::string_view text, std::string_view title);
+  // A question with its own buttons, one per label: the index of the button pressed, or -1 when
+  // it could not wait (asked in a frame render, inside another wait or a line wait).
+  int ChoiceQuestion(std::string_view text, std::string_view title,
+                     const std::vector<std::string>& buttons);
+  int TakeQuestionAnswer(std::string_view title);
+  // Queues a question under a unique name made from title and waits for the user: that name.
+  std::string AskQuestion(std::string_view text, std::string_view title);
+  void ShowMessages();
+  void WaitForUser();
+  void StopWaitingForUser();
+  // The busy box "Please Wait". drawNow: frames until it is on the screen, for work without
+  // progress points; otherwise the work's paced progress frames show it (a short command draws
+  // none). A box still on the screen from the last busy phase is taken over, without frames.
+  void ShowProcessDialog(std::string_view text, bool drawNow = true);
+  void ShowCalculating();
+  // The box closes in the loop's next frame.
+  void ResumeAfterCore();
+  void EndProcessDialog();
+  void PrepareForAssert();
+  // The view becomes the target of ShowUserMessage, AskYesNo and TakeQuestionAnswer.
+  void InstallMessageHandlers();
+
+  // Project files (gui/app/FileActions.cpp). The Project menu opens a browser of a kind (0: open a
+  // project, 1: save one, 5: load a basemap) and sets the chosen action; ShowFileBrowser draws
+  // the current browser every frame and makes a confirmed choice the pending action, which
+  // ProcessFileAction carries out in the next Idle frame update.
+  void OpenFileBrowser(const std::string& title, int kind);
+  void ShowFileBrowser();
+  // The confirmed path, or an empty one after refusing a path of more than 256 characters.
+  std::filesystem::path GetSelectedPath();
+  void ProcessFileAction();
+  // When the model holds elements, asks first whether the file replaces the model (unsaved
+  // changes asked about, then the model reset as the core's RESE does and the store emptied:
+  // the result of opening it in a fresh program) or adds its elements to it. The core reads the
+  // file; read without errors it becomes the current project file, with errors the title says
+  // so and a replaced model has no current project file.
+  void OpenProject(std::filesystem::path path);
+  // Asks before an existing file is replaced (unless the core's overwrite flag is set); a saved
+  // file becomes the current project file. A name without an extension gets ".dat".
+  void SaveProject(const std::string& path, bool selectedOnly);
+  // "Save" with a current project file: the whole model to it, asking nothing. True when saved.
+  bool QuickSave();
+  const std::string& CurrentProjectFile() const { return m_currentProjectFile; }
+  // The model differs from the one last saved or opened (the view's window aside).
+  bool ModelChangedSinceSave();
+  // Unsaved changes: "Yes" saves first (through the Save As browser when there is no project
+  // file; the exit or the open then follows the save), "No" goes on, "Cancel" stays. True when
+  // the caller may go on now. open: the file to open (replacing the model) after such a save.
+  bool SettleUnsavedChanges(bool forExit,
+                            const std::optional<std::filesystem::path>& open = std::nullopt);
+
+  // Menus, shortcuts and the basemap's transform window.
+  void ShowMainMenuBar();
+  void ShowViewMenu();
+  void ShowShortcuts();
+  void ShowTransformBasemap();
+
+  // Main menu bar (gui/app/MainMenu.cpp).
+  void ShowProjectMenu();
+  void ShowEditMenu();
+  void ShowSettingsMenu();
+  void ShowUtilitiesMenu();
+  void ShowTestingMenu();
+  // The layer panel's layer count, kept between 1, the model's layers and the core's maximum
+  // (an "Error" box for each limit met); the value kept.
+  int SetLayersToShow(int n);
+  bool ShowAddStringToolDialog() const { return m_showAddStringToolDialog; }
+  bool ShowStringToolDialog() const { return m_showStringToolDialog; }
+  bool ShowAddStringDataToolDialog() const { return m_showAddStringDataToolDialog; }
+
+  // Basemap (gui/basemap/Basemap.cpp, its dialog gui/basemap/BasemapDialog.cpp).
+  bool LoadBasemap(const std::filesystem::path& path, std::string& errorText);
+  bool ReadWorldFile(const std::filesystem::path& path, std::pair<double, double>& pixelSize,
+                     std::pair<double, double>& upperLeft, std::string& errorText);
+  bool TransformBaseMapApply();
+  // Percent 0..150 (others are clamped) of the input (results false) or results mode tint;
+  // the material follows at once in its own mode. The value kept.
+  int SetBasemapBrightness(bool results, int percent);
+  void SetAutoHideBasemap(bool on) { m_autoHideBasemap = on; }
+
+  sre::SDLRenderer& Renderer() { return *m_renderer; }
+  sre::FPS_Camera* GetCamera() { return m_camera.get(); }
+  Toolkit_c* InputToolkit() { return m_inputToolkit; }
+  Toolkit_c* ResultsToolkit() { return m_resultsToolkit; }
+
+ private:
+  // The gate allows Commands: Idle, outside a frame render.
+  bool CoreIdle() const;
+  // The gate allows Model, outside a frame render: the model exchange, the core's layouts and
+  // the world window may run; commands may not.
+  bool CoreAtRest() const;
+  void ApplyModeTitle();
+  // The basemap material takes the current mode's tint.
+  void ApplyBasemapTint();
+  void RefreshFromCoreNow();
+  // Update step 12: fit and update as the world window, the window size or the camera changed.
+  void ApplyWorldWindowToCamera();
+  // The camera's zoom, refused where the window would pass the float resolution of its
+  // coordinates.
+  void Zoom(float amount);
+  bool ZoomWithinLimit(float amount) const;
+  float HalfHeight() const;
+  void LoadFonts(float scale);
+
+  friend struct OrvikViewTestAccess;
+
+  // Lifecycle.
+  bool m_setupComplete = false;
+  bool m_modelChanged = false;
+  bool initializedOrvik = false;
+  bool initializingOrvik = false;
+  int m_exitStatus = 0;
+  bool m_exitConfirmed = false;
+  bool m_exitRequested = false;
+  bool m_exitDialogRunning = false;
+  bool m_confirmExit = true;
+  bool m_refreshFromCorePending = false;
+
+  // Core command queue.
+  std::vector<std::string> m_storedCommands;
+  bool m_runORVIKCommandNextPass = false;
+  // While the queued commands run, their "Error" boxes are gathered here and shown as one box
+  // at the end: the whole report of the command, not each part of it on its own.
+  bool m_gatherErrors = false;
+  std::string m_gatheredErrors;
+
+  // Messages and questions: parallel sequences, front = on the screen.
+  std::deque<std::string> m_message;
+  std::deque<std::string> m_messageName;
+  std::deque<bool> m_messageShowOk;
+  std::deque<bool*> m_messageShowPtr;
+  std::deque<bool> m_messageOpenPopup;
+  std::deque<std::string> m_question;
+  std::deque<std::string> m_questionName;
+  std::deque<int> m_questionAnswer;
+  std::deque<bool> m_questionOpenPopup;
+  int m_lastAnswer = 2;
+  std::string m_lastAnswerName;
+  bool m_messageShown = false;
+  int m_popupFrames = 0;  // frames the box on the screen has been drawn
+  bool m_questionShown = false;
+  bool m_processDialogOpen = false;
+  bool m_processDialogShownByShell = false;
+
+  // Settings.
+  bool m_dpiScaling = true;
+  bool m_hidden = false;
+  bool m_testing = false;
+  bool m_initDialogsFromFile = false;
+  bool m_proggyClean = false;
+  bool m_useOldToolConfiguration = false;
+  std::string m_eventsFile;
+  bool m_recordEvents = false;
+  bool m_playEvents = false;
+  bool m_eventsStarted = false;
+  std::string m_recorderError;
+  bool m_recorderErrorPending = false;
+  float m_initialScale = 1.0f;
+
+  // Window and drawing.
+  std::unique_ptr<sre::SDLRenderer> m_renderer;
+  std::shared_ptr<sre::FPS_Camera> m_camera;
+  int m_width = 0;
+  int m_height = 0;
+  int m_lastWidth = 0;
+  int m_lastHeight = 0;
+  bool m_sizeChanged = false;
+  bool m_fitCameraRequest = true;
+  bool m_coreWindowChanged = false;
+  unsigned int m_multisampleTexture = 0;
+  int m_samples = 4;  // of the multisample target
+  std::shared_ptr<sre::Framebuffer> m_multisampleFramebuffer;
+  bool m_multisampling = true;  // off from the start in tests and on a software renderer
+  bool m_multisampleReady = false;
+  bool m_captureFrameRequest = false;
+  bool m_relayoutRequest = false;
+  bool m_escapePressed = false;
+  // The world point under the pointer at the last mouse event the view got (a pan moves the
+  // view from it), that event's window pixel, and whether the left drag under way is followed.
+  float m_lastMouseX = 0.0f;
+  float m_lastMouseY = 0.0f;
+  int m_lastMousePixelX = 0;
+  int m_lastMousePixelY = 0;
+  bool m_lastMouseSeen = false;
+  bool m_leftDragFollowed = false;
+  int penWidthModifier = 1;
+  bool m_fontRebuildPending = false;
+  float m_pendingFontScale = 1.0f;
+
+  // Windows shown.
+  bool m_showDemoWindow = false;
+  bool m_showMainMenuBar = true;
+  bool m_showConsole = false;
+  bool m_showInputToolkit = false;
+  bool m_showResultsToolkit = false;
+  bool m_showShortcuts = true;
+  bool m_contextMenuAllowed = true;
+  bool m_gridCreated = false;
+  bool m_showLayerPanel = true;
+  bool m_showSolveDialog = false;
+  bool m_showGridDialog = false;
+  bool m_showPlotDialog = false;
+  bool m_showTransformBasemap = false;
+  bool m_autoToggleResultsActivity = true;
+  bool m_overwriteShown = false;  // the core's overwrite switch as last read at rest
+  bool m_testYesNoOutsideRequest = false;
+  bool m_testYesNoInsideAsked = false;
+  bool m_deleteSelectedAsked = false;
+  bool m_shortcutsReposition = true;
+  int m_shortcutsRepositionIn = 0;  // frames until the Shortcuts window is placed again
+  // "Smooth Lines" is m_multisampling; the frame it is turned on in is drawn without.
+  bool m_skipSmoothFrame = false;
+  bool m_showToolTips = true;
+  bool m_showAddStringToolDialog = true;
+  bool m_showStringToolDialog = true;
+  bool m_showAddStringDataToolDialog = true;
+
+  // Basemap.
+  bool m_basemapLoaded = false;
+  bool m_basemapVisible = true;
+  std::wstring m_basemapPath;
+  std::shared_ptr<sre::Mesh> m_basemapMesh;
+  std::shared_ptr<sre::Texture> m_basemapTexture;
+  int m_basemapInputPercent = 80;
+  int m_basemapResultsPercent = 40;
+  bool m_autoHideBasemap = false;
+  bool m_basemapHiddenByMode = false;
+  std::shared_ptr<sre::Material> m_basemapMaterial;
+  std::string m_basemapError;
+  // Tints, load-time placement and translation.
+  std::unique_ptr<BasemapState> m_basemap;
+  // The "Transform Basemap" window: the scale and the two-point calculator.
+  float m_basemapScale = 1.0f;
+  BasemapPoints m_basemapPoints;
+  std::optional<BasemapFit> m_basemapFit;
+  bool m_calculateBasemapTransform = false;
+  bool m_copyBasemapTransform = false;
+  bool m_showBasemapNote = true;
+  bool m_transformBasemapReposition = true;
+
+  // File actions and browsers.
+  FileAction m_chosenFileAction = FileAction::None;
+  FileAction m_pendingFileAction = FileAction::None;
+  std::filesystem::path m_pendingPath;
+  std::shared_ptr<ImGui::FileBrowser> m_openBrowser;
+  std::shared_ptr<ImGui::FileBrowser> m_saveBrowser;
+  std::shared_ptr<ImGui::FileBrowser> m_currentBrowser;
+  std::string m_currentProjectFile;
+  std::string m_titleFile;  // the file the title names
+  // The model as last saved or opened (its project text without the window); taken in the
+  // first Idle frame and after each save and each open that replaced the model.
+  std::optional<std::string> m_savedModel;
+  int m_idleFramesAtStart = 0;  // Idle frame updates until m_savedModel is first taken
+  // After the Save As browser that "Yes" opened: exit, or open this file replacing the model.
+  bool m_exitAfterSave = false;
+  std::optional<std::filesystem::path> m_openAfterSave;
+  // The answer already given for the next OpenProject: 0 replace, 1 add, -1 ask.
+  int m_openChoice = -1;
+  // The index of the button last pressed in a question with its own buttons, -1 for none; the
+  // labels of such questions by popup name.
+  int m_lastChoice = -1;
+  std::vector<std::pair<std::string, std::vector<std::string>>> m_questionButtons;
+
+  // Owned objects.
+  SolveDialog* m_solveDialog = nullptr;
+  std::shared_ptr<PlotDialog> m_plotDialog;
+  std::shared_ptr<GridDialog> m_gridDialog;
+  DialogManager* m_dialogManager = nullptr;
+  OrvikConsole* m_console = nullptr;
+  Values_c* m_values = nullptr;
+  Toolkit_c* m_inputToolkit = nullptr;
+  Toolkit_c* m_resultsToolkit = nullptr;
+  Toolkit_c* m_currentToolkit = nullptr;
+  LayerPanel m_layerPanel;
+
+  // Tools, in the destructor's order.
+  Tool_c* m_addPolyAQTool = nullptr;
+  Tool_c* m_movePolyAQTool = nullptr;
+  Tool_c* m_addRFTool = nullptr;
+  Tool_c* m_moveRFTool = nullptr;
+  Tool_c* m_addWellTool = nullptr;
+  Tool_c* m_moveWellTool = nullptr;
+  Tool_c* m_newPolygonTool = nullptr;
+  Tool_c* m_polygonJointTool = nullptr;
+  Tool_c* m_addATTool = nullptr;
+  Tool_c* m_moveATTool = nullptr;
+  Tool_c* m_addMLTool = nullptr;
+  Tool_c* m_moveMLTool = nullptr;
+  Tool_c* m_newCurviTool = nullptr;
+  Tool_c* m_moveCurviTool = nullptr;
+  Tool_c* m_addCUTool = nullptr;
+  Tool_c* m_moveCUTool = nullptr;
+  Tool_c* m_zoomTool = nullptr;
+  Tool_c* m_editTool = nullptr;
+  Tool_c* m_crossTool = nullptr;
+  Tool_c* m_blankTool1 = nullptr;
+  Tool_c* m_traceTool = nullptr;
+  Tool_c* m_blankTool2 = nullptr;
+  Tool_c* m_resultsZoomTool = nullptr;
+  Tool_c* m_blankTool3 = nullptr;
+
+  char m_configName[300] = {};
+};
+
+}  // namespace aem

@@ -1,0 +1,551 @@
+// The view's frame cycle: frame update and render, queued commands, the exit flow, the modes and
+// the small hooks of the core, the store and the canvas.
+#include <GL/glew.h>
+#include <imgui.h>
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include "gui/app/AppContext.h"
+#include "gui/store/ArrayContainer.h"
+#include "gui/bridge/CoreGate.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/dialogs/DialogManager.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/dialogs/GridDialog.h"
+#include "gui/app/GuiAssert.h"
+#include "gui/bridge/OrvikConsole.h"
+#include "gui/bridge/OrvikValues.h"
+#include "gui/app/OrvikView.h"
+#include "gui/dialogs/PlotDialog.h"
+#include "gui/dialogs/SolveDialog.h"
+#include "gui/tools/Toolkit.h"
+#include "gui/aquifer/Aquifer.h"
+#include "sre/Framebuffer.h"
+#include "sre/Material.h"
+#include "sre/Mesh.h"
+#include "sre/RenderPass.h"
+#include "sre/Shader.h"
+#include "sre/SDLRenderer.h"
+#include "sre/Camera.h"
+#include "gui/basemap/BasemapState.h"
+
+namespace aem {
+
+namespace {
+
+constexpr const char* kCalculating = "        Calculating...        ";
+
+// The file-name part of a path (after the last '\\' or '/').
+std::string fileNamePart(const std::string& path) {
+  const auto slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool OrvikView::CoreIdle() const { return coreGate().Allows(GateUse::Commands); }
+
+bool OrvikView::CoreAtRest() const {
+  return !coreGate().InFrameRender() && coreGate().Allows(GateUse::Model);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame update
+
+void OrvikView::FrameUpdate(float) {
+  if (m_fontRebuildPending) SetDisplayScale(m_pendingFontScale);
+
+  // 1-2: the core's first start, then recording or playback.
+  if (!initializedOrvik && !initializingOrvik) InitializeORVIK();
+  if ((m_recordEvents || m_playEvents) && !m_eventsStarted && initializedOrvik) {
+    if (m_recordEvents)
+      m_renderer->startRecordingEvents();
+    else
+      m_renderer->startPlayingEvents();
+    m_eventsStarted = true;
+  }
+
+  // 3-4: the exit flow, only with the core at rest and no other wait running (its question
+  // could not wait there).
+  if (m_exitRequested && CoreIdle() && !coreGate().WaitsForUser()) ShowExitDialog();
+  if (m_exitConfirmed && m_message.empty() && m_question.empty()) m_renderer->stopEventLoop();
+
+  // 5: file actions.
+  if (CoreIdle()) ProcessFileAction();
+
+  // 6: windows lay themselves out again.
+  if (m_relayoutRequest) {
+    if (m_console != nullptr) m_console->RequestRelayout();
+    if (m_inputToolkit != nullptr) m_inputToolkit->RequestReposition();
+    if (m_resultsToolkit != nullptr) m_resultsToolkit->RequestReposition();
+    ResetPropertiesDialogs();
+    if (m_solveDialog != nullptr) m_solveDialog->RequestRelayout();
+    if (m_gridDialog) m_gridDialog->RequestRelayout();
+    if (m_plotDialog) m_plotDialog->RequestRelayout();
+    m_shortcutsReposition = true;
+    m_transformBasemapReposition = true;
+    m_relayoutRequest = false;
+  }
+
+  // 7: a typed command.
+  if (m_console != nullptr && CoreIdle()) m_console->ProcessUserEntry();
+
+  // 8-9: the model exchange, also while the console waits between two commands, so what a
+  // typed command made is shown at once.
+  ArrayContainer_c* store = app().store;
+  if (store != nullptr && CoreAtRest()) {
+    if (m_values != nullptr && m_values->AnyChanged() != 0) {
+      store->ToORVIK();
+      ResetResults();
+    }
+    if (CoreAtRest() && store->CoreChanged()) {
+      store->FromORVIK();
+      ResetResults();
+    }
+  }
+
+  // 10: queued commands (not from the frames the busy box draws around a batch), then a refresh
+  // the core asked for while it ran.
+  if (m_runORVIKCommandNextPass && !coreGate().RunsQueuedCommands() && CoreIdle())
+    RunStoredORVIKCommand();
+  if (m_refreshFromCorePending && CoreIdle()) {
+    m_refreshFromCorePending = false;
+    RefreshFromCoreNow();
+  }
+
+  // 11: window size and the display's scale.
+  if (m_renderer->getSDLWindow() != nullptr) {
+    const auto [w, h] = m_renderer->getWindowSizeInPixels();
+    m_width = w;
+    m_height = h;
+  }
+  m_sizeChanged = m_width != m_lastWidth || m_height != m_lastHeight;
+  if (m_dpiScaling && m_sizeChanged && app().graphics != nullptr &&
+      m_renderer->getSDLWindow() != nullptr) {
+    const float engine = m_renderer->getDisplayScale();
+    const float current = app().graphics->GetDisplayScale();
+    if (engine < current - 0.1f || engine > current + 0.1f) SetDisplayScale(engine);
+  }
+
+  // 12: camera and world window.
+  ApplyWorldWindowToCamera();
+
+  // 13: the Testing menu's question outside the render loop.
+  if (m_testYesNoOutsideRequest) {
+    m_testYesNoOutsideRequest = false;
+    const int answer = YesNoQuestion("Please press a button...", "Test YesNo Outside");
+    const char* text = answer == 0   ? "The 'Yes' button was pressed (outside render loop)."
+                       : answer == 1 ? "The 'No' button was pressed (outside render loop)."
+                                     : "Question not answered -- this should not happen!";
+    UserMessage(text, "Information", false, true, true, nullptr);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame render
+
+void OrvikView::FrameRender() {
+  GraphicsWindow* graphics = app().graphics;
+  if (graphics == nullptr || !m_camera) return;
+  // Every frame counts for the pacing of the core's progress frames: a command started just
+  // after one draws its first progress frame only when it lasts.
+  struct Paced {
+    double start = frameClock();
+    ~Paced() { noteFrameDrawn(start, frameClock()); }
+  } paced;
+
+  // 1: the multisample target, rebuilt with the window size. Without a complete framebuffer
+  // the frame is drawn without multisampling.
+  if (m_multisampling && (m_sizeChanged || !m_multisampleFramebuffer) && m_width > 0 &&
+      m_height > 0) {
+    if (m_multisampleTexture != 0) glDeleteTextures(1, &m_multisampleTexture);
+    m_multisampleFramebuffer.reset();
+    m_multisampleReady = false;
+    glEnable(GL_MULTISAMPLE);
+    glGenTextures(1, &m_multisampleTexture);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, m_multisampleTexture);
+    glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, m_samples, GL_SRGB8_ALPHA8, m_width,
+                            m_height, GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    if (glObjectLabel != nullptr)
+      glObjectLabel(GL_TEXTURE, m_multisampleTexture, -1, "Multisample Texture");
+    m_multisampleFramebuffer = sre::Framebuffer::FramebufferBuilder()
+                                   .withMultisampleTexture(m_multisampleTexture, m_width, m_height)
+                                   .build();
+    m_multisampleFramebuffer->bind();
+    m_multisampleReady = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  const bool multisample =
+      m_multisampling && !m_skipSmoothFrame && m_multisampleReady && m_multisampleFramebuffer;
+  m_skipSmoothFrame = false;
+
+  // 2: the frame's pass.
+  auto builder = sre::RenderPass::create()
+                     .withCamera(*m_camera)
+                     .withClearColor(true, graphics->GetBackgroundColor())
+                     .withGUI(true)
+                     .withName("Frame");
+  if (multisample) builder.withFramebuffer(m_multisampleFramebuffer);
+  sre::RenderPass pass = builder.build();
+  graphics->SetRenderPass(&pass);
+  graphics->SetInFrameRender(true);
+  struct EndOfRender {
+    GraphicsWindow* g;
+    ~EndOfRender() {
+      g->SetRenderPass(nullptr);
+      g->SetInFrameRender(false);
+    }
+  } endOfRender{graphics};
+
+  // 3: the basemap.
+  const bool sectionMode = m_console != nullptr && m_console->SectionMode();
+  if (m_basemapLoaded && m_basemapVisible && !sectionMode && m_basemapMesh)
+    m_basemapMesh->draw(pass);
+
+  // 4: contours of a new grid, once the core is at rest (a frame drawn inside a command keeps
+  // it for the next frame at rest).
+  if (gAutomaticallyPlotAfterGrid && m_gridCreated && m_plotDialog &&
+      coreGate().Allows(GateUse::Model)) {
+    if (CORElfplautoclear() != 0) graphics->ClearContourPlot();
+    m_plotDialog->Plot();
+    m_gridCreated = false;
+  }
+
+  // 5: the canvas (with the tool's overlay).
+  graphics->Draw(pass);
+
+  // 6: a right or middle click on the canvas takes the keyboard from every window.
+  ImGuiIO& io = ImGui::GetIO();
+  if (!io.WantCaptureMouse && (ImGui::IsMouseClicked(ImGuiMouseButton_Right) ||
+                               ImGui::IsMouseClicked(ImGuiMouseButton_Middle)))
+    ImGui::SetWindowFocus(nullptr);
+
+  // 7-8: the menu bar and the canvas's context menu.
+  if (m_showMainMenuBar) ShowMainMenuBar();
+  if (m_contextMenuAllowed && !io.WantCaptureMouse &&
+      ImGui::IsMouseReleased(ImGuiMouseButton_Right))
+    ImGui::OpenPopup("View context menu");
+  if (ImGui::BeginPopup("View context menu")) {
+    ShowViewMenu();
+    ImGui::EndPopup();
+  }
+
+  // 9-11: toolkits, console and the other windows.
+  if (m_currentToolkit != nullptr) m_currentToolkit->ShowOptionPanel();
+  if (m_showInputToolkit && m_inputToolkit != nullptr) m_inputToolkit->Draw(&m_showInputToolkit);
+  if (m_showResultsToolkit && m_resultsToolkit != nullptr)
+    m_resultsToolkit->Draw(&m_showResultsToolkit);
+  // Every frame: a hidden console ends the core's line wait.
+  if (m_console != nullptr) m_console->Draw("Command Console", &m_showConsole);
+  if (m_showShortcuts) ShowShortcuts();
+  if (m_showLayerPanel) m_layerPanel.Show(&m_showLayerPanel);
+  if (m_showSolveDialog && m_solveDialog != nullptr) m_solveDialog->Show(&m_showSolveDialog);
+  if (m_showGridDialog && m_gridDialog) m_gridDialog->Show(&m_showGridDialog);
+  if (m_showPlotDialog && m_plotDialog) m_plotDialog->Show(&m_showPlotDialog);
+  if (m_showTransformBasemap) ShowTransformBasemap();
+  ShowPolyAquiferSettings();
+
+  // 12-14: messages and questions, then the properties popups, the demo window.
+  ShowMessages();
+  if (m_message.empty() && m_question.empty()) DialogManager::ShowTopDialog();
+  if (m_testing && m_showDemoWindow) ImGui::ShowDemoWindow(&m_showDemoWindow);
+
+  // 15: end of playback.
+  if (m_playEvents && m_eventsStarted && !m_renderer->playingEvents()) {
+    m_playEvents = false;
+    m_renderer->setWindowTitle("ORVIK");
+    if (!m_exitRequested && !m_exitDialogRunning && !m_exitConfirmed && !m_hidden)
+      UserMessage(m_renderer->playingEventsAborted()
+                      ? "Event playback aborted due to mouse movement by user"
+                      : "Event playback is complete",
+                  "Information", true, true, true, nullptr);
+  }
+
+  // 16: a recorder that failed at set-up.
+  if (m_recorderErrorPending) {
+    UserMessage(m_recorderError, "Error", false, true, true, nullptr);
+    m_recorderErrorPending = false;
+  }
+
+  // 17-18: finish, resolve the multisample target into the window.
+  pass.finish();
+  graphics->SetRenderPass(nullptr);
+  graphics->SetInFrameRender(false);
+  if (multisample) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_multisampleFramebuffer->getFrameBufferId());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, m_lastWidth, m_lastHeight, 0, 0, m_lastWidth, m_lastHeight,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  // 19-21.
+  m_lastWidth = m_width;
+  m_lastHeight = m_height;
+  if (m_captureFrameRequest) {
+    m_captureFrameRequest = false;
+    m_renderer->captureFrame(&pass, true);
+    if (m_console != nullptr)
+      m_console->AddLine("CAPTURED IMAGE #" + std::to_string(m_renderer->numCapturedImages()));
+  }
+  m_escapePressed = false;
+  app().escapePressed = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queued commands
+
+void OrvikView::QueueCommand(const char* text) {
+  m_storedCommands.emplace_back(text != nullptr ? text : "");
+  m_runORVIKCommandNextPass = true;
+}
+
+void OrvikView::RunStoredORVIKCommand() {
+  AEM_ASSERT(m_runORVIKCommandNextPass == true);
+  m_runORVIKCommandNextPass = false;
+  if (m_console == nullptr) return;
+  m_console->ResetCoreErrorCount();
+  CoreGate::QueuedCommands batch(coreGate());
+  if (m_storedCommands.size() >= 2) {
+    ShowProcessDialog(kCalculating);
+    m_processDialogShownByShell = true;
+  }
+  m_gatherErrors = true;
+  m_gatheredErrors.clear();
+  while (!m_storedCommands.empty()) {
+    const std::string command = m_storedCommands.front();
+    m_storedCommands.erase(m_storedCommands.begin());
+    m_console->RunCommand(command);
+    if (m_console->CoreErrorCount() > 0) m_storedCommands.clear();
+  }
+  m_gatherErrors = false;
+  if (m_processDialogShownByShell) EndProcessDialog();
+  if (!m_gatheredErrors.empty()) UserMessage(m_gatheredErrors, "Error", false, false, true, nullptr);
+  m_gatheredErrors.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Exit
+
+void OrvikView::RequestExit() {
+  if (m_console != nullptr) m_console->SetEntry(OrvikEntry::ReturnPath);
+  m_confirmExit = false;
+  m_exitRequested = true;
+  app().exitRequested = true;
+}
+
+void OrvikView::ShowExitDialog() {
+  if (m_exitDialogRunning) return;
+  m_exitDialogRunning = true;
+  if (!m_message.empty()) WaitForUser();
+  if (m_confirmExit) {
+    // With unsaved changes the question is about them (a save first, or not, or no exit);
+    // otherwise only a Yes ends the program. A question that could not be answered keeps it
+    // running.
+    const bool goOn = ModelChangedSinceSave()
+                          ? SettleUnsavedChanges(true)
+                          : YesNoQuestion("Are you sure you want to exit Orvik?", "Exit Orvik") == 0;
+    if (!goOn) {
+      m_exitRequested = false;
+      app().exitRequested = false;
+      m_exitDialogRunning = false;
+      return;
+    }
+  }
+  PrepareForAssert();
+  const int captured = m_renderer->numCapturedImages();
+  if (captured > 0) {
+    ShowProcessDialog("Saving " + std::to_string(captured) + " captured images");
+    for (int i = 0; i < 10; ++i) drawFrame();
+    m_renderer->writeCapturedImages("capture");
+    ResumeAfterCore();
+  }
+  m_exitConfirmed = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modes
+
+bool OrvikView::IsInputMode() {
+  return m_currentToolkit != nullptr && std::string_view(m_currentToolkit->Name()) == "Input";
+}
+
+bool OrvikView::IsResultsMode() {
+  return m_currentToolkit != nullptr && std::string_view(m_currentToolkit->Name()) == "Result";
+}
+
+void OrvikView::ApplyModeTitle() {
+  const char* mode = IsResultsMode() ? "ORVIK (Results Mode)" : "ORVIK (Input Mode)";
+  const std::string name =
+      m_titleFile.empty() ? "New File" : fileNamePart(m_titleFile);
+  char title[400];
+  std::snprintf(title, sizeof title, "%s -- %s", mode, name.c_str());
+  m_renderer->setWindowTitle(title);
+}
+
+void OrvikView::SetWindowTitle(const char* path) {
+  m_currentProjectFile = path != nullptr ? std::string(path).substr(0, 256) : std::string();
+  m_titleFile = m_currentProjectFile;
+  ApplyModeTitle();
+}
+
+void OrvikView::EnterInputMode() {
+  m_modelChanged = true;
+  if (m_currentToolkit == m_resultsToolkit && m_inputToolkit != nullptr) {
+    m_resultsToolkit->DropCurrentTool();
+    m_currentToolkit = m_inputToolkit;
+    app().toolkit = m_currentToolkit;
+    if (app().graphics != nullptr) app().graphics->SetBackground(3);
+    ApplyModeTitle();
+    ApplyBasemapTint();
+    if (m_basemapLoaded && m_autoHideBasemap) m_basemapVisible = true;
+    if (m_autoToggleResultsActivity && app().graphics != nullptr) {
+      app().graphics->SetShowContourPlot(false);
+      app().graphics->SetShowTraceLines(false);
+    }
+  }
+  m_modelChanged = false;
+}
+
+void OrvikView::EnterResultsMode() {
+  if (m_currentToolkit == m_inputToolkit && m_resultsToolkit != nullptr) {
+    m_inputToolkit->DropCurrentTool();
+    m_currentToolkit = m_resultsToolkit;
+    app().toolkit = m_currentToolkit;
+    if (app().graphics != nullptr) app().graphics->SetBackground(0);
+    ApplyModeTitle();
+    ApplyBasemapTint();
+    if (m_basemapLoaded && m_autoHideBasemap) m_basemapVisible = false;
+    if (app().graphics != nullptr) {
+      app().graphics->SetShowContourPlot(true);
+      app().graphics->SetShowTraceLines(true);
+    }
+  }
+}
+
+void OrvikView::ToggleInputMode() {
+  if (m_console != nullptr && (m_console->SectionMode() || m_console->CursorOff())) {
+    UserMessage("Cannot toggle to Input Mode while in Section Mode.", "Error", false, true, true,
+                nullptr);
+    return;
+  }
+  if (IsResultsMode()) EnterInputMode();
+  m_showResultsToolkit = false;
+  m_showInputToolkit = !m_showInputToolkit;
+}
+
+void OrvikView::ToggleResultsMode() {
+  if (IsInputMode()) EnterResultsMode();
+  m_showInputToolkit = false;
+  m_showResultsToolkit = !m_showResultsToolkit;
+}
+
+void OrvikView::SwitchToResultsMode() {
+  if (!IsInputMode()) return;
+  EnterResultsMode();
+  m_showInputToolkit = false;
+  m_showResultsToolkit = true;
+}
+
+void OrvikView::AutoEnterResultsMode() {
+  if (gAutoToggleResultsMode) SwitchToResultsMode();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hooks
+
+void OrvikView::SetModelChanged() { m_modelChanged = true; }
+void OrvikView::ClearModelChanged() { m_modelChanged = false; }
+
+void OrvikView::ResetResults() {
+  if (m_plotDialog) m_plotDialog->Reset();
+  if (m_gridDialog) GridDialog::Reset();
+  GraphicsWindow* graphics = app().graphics;
+  if (graphics == nullptr) return;
+  if (CORElfplautoclear() != 0) graphics->ClearContourPlot();
+  graphics->ClearResultsActivity();
+}
+
+void OrvikView::RefreshFromCore() {
+  if (app().store != nullptr) app().store->Redraw();
+  const int layer = m_values != nullptr ? m_values->Layer() : 1;
+  const int boundary = m_values != nullptr ? m_values->Boundary() : 1;
+  if (m_gridDialog && !GridDialog::Current().Matches(layer, boundary) &&
+      app().graphics != nullptr) {
+    if (CORElfplautoclear() != 0) app().graphics->ClearContourPlot();
+    app().graphics->ClearResultsActivity();
+  }
+  // Leaving and re-entering TRACE runs the core: one request for the first Idle frame.
+  if (CoreIdle())
+    RefreshFromCoreNow();
+  else
+    m_refreshFromCorePending = true;
+}
+
+void OrvikView::RefreshFromCoreNow() {
+  if (m_console == nullptr || !m_gridDialog) return;
+  const bool left = m_console->InTrace() && m_console->ExitTrace();
+  const int layer = m_values != nullptr ? m_values->Layer() : 1;
+  const int boundary = m_values != nullptr ? m_values->Boundary() : 1;
+  GridDialog::SetLayerAndBoundary(layer, boundary);
+  if (left) m_console->EnterTrace();
+}
+
+void OrvikView::CallToolFrameHook() { DrawCurrentToolOverlay(); }
+
+bool OrvikView::ToolHasCoordinate() {
+  Tool_c* tool = m_currentToolkit != nullptr ? m_currentToolkit->CurrentTool() : nullptr;
+  return tool != nullptr && tool->HasCoordinate();
+}
+
+void OrvikView::RequestFrameCapture() { m_captureFrameRequest = true; }
+
+std::pair<float, float> OrvikView::GetWindowSizeFloat() {
+  return {static_cast<float>(m_width), static_cast<float>(m_height)};
+}
+
+void OrvikView::PlotLabel(bool dflt, int n, float start, float incr, float limit) {
+  if (m_plotDialog) m_plotDialog->RecordLevels(dflt, n, start, incr, limit);
+}
+
+bool OrvikView::IsConsoleFocused() {
+  OrvikConsole* orvik = m_console;
+  AEM_ASSERT(orvik != nullptr);
+  return orvik->WindowFocused();
+}
+
+void OrvikView::SetGridCreated() { m_gridCreated = true; }
+
+void OrvikView::RefreshPlotDialog() {
+  if (m_plotDialog) m_plotDialog->RefreshGridInfo();
+}
+
+void OrvikView::ToggleLayerDialog() { m_showLayerPanel = !m_showLayerPanel; }
+void OrvikView::ToggleConsole() { m_showConsole = !m_showConsole; }
+void OrvikView::ToggleShortcuts() { m_showShortcuts = !m_showShortcuts; }
+void OrvikView::ToggleDemoWindow() { m_showDemoWindow = !m_showDemoWindow; }
+void OrvikView::ToggleMenuBar() {
+  m_showMainMenuBar = !m_showMainMenuBar;
+  app().menuBarShown = m_showMainMenuBar;
+}
+
+void OrvikView::HideWindows(bool withMenuBar) {
+  m_showInputToolkit = false;
+  m_showResultsToolkit = false;
+  m_showConsole = false;
+  m_showDemoWindow = false;
+  m_showShortcuts = false;
+  m_showLayerPanel = false;
+  m_showSolveDialog = false;
+  m_showGridDialog = false;
+  m_showPlotDialog = false;
+  if (withMenuBar) {
+    m_showMainMenuBar = false;
+    app().menuBarShown = false;
+  }
+}
+
+}  // namespace aem

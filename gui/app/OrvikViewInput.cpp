@@ -1,0 +1,309 @@
+// The view's keys, mouse and window events, and its camera over the canvas's world window.
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <iostream>
+
+#include "gui/app/AppContext.h"
+#include "gui/bridge/CoreGate.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/bridge/OrvikConsole.h"
+#include "gui/app/OrvikView.h"
+#include "gui/tools/Toolkit.h"
+#include "sre/imgui_sre.h"
+#include "sre/SDLRenderer.h"
+#include "sre/Camera.h"
+
+namespace aem {
+
+namespace {
+
+constexpr float kZoomStep = 0.06f;
+constexpr float kCameraHeight = 10.0f;
+
+// Screen pixel (y up) to world point of an orthographic camera looking down on the model.
+glm::vec2 worldAt(const sre::Camera& camera, int width, int height, float px, float py) {
+  const glm::mat4 inverse = glm::inverse(
+      camera.getProjectionTransform({static_cast<unsigned>(std::max(width, 1)),
+                                     static_cast<unsigned>(std::max(height, 1))}) *
+      camera.getViewTransform());
+  const glm::vec2 ndc(px / std::max(width, 1) * 2.0f - 1.0f,
+                      py / std::max(height, 1) * 2.0f - 1.0f);
+  const glm::vec4 p = inverse * glm::vec4(ndc, 0.0f, 1.0f);
+  return glm::vec2(p) / p.w;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+void OrvikView::OnKey(SDL_Event& event) {
+  const SDL_Keycode key = event.key.keysym.sym;
+  const Uint16 mod = event.key.keysym.mod;
+  const bool shift = (mod & KMOD_SHIFT) != 0;
+  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  // A key may edit through a tool or a window; the camera's keys only move the view.
+  const bool cameraKey = ctrl && (key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP ||
+                                  key == SDLK_DOWN || key == SDLK_EQUALS || key == SDLK_MINUS);
+  if (!cameraKey && app().graphics != nullptr) app().graphics->MarkModelChangedThroughFrame();
+  if (event.type != SDL_KEYDOWN) return;
+  if (ImGuiIsModalPopupOpen() && key != SDLK_F8) {
+    COREplbell();
+    return;
+  }
+  if (key == SDLK_BACKSPACE && shift) {
+    if (m_hidden || m_renderer->recordingEvents()) {
+      const char* line = "Stopping program with Backpace + Shift";
+      std::cerr << line << std::endl;
+      if (m_console != nullptr) m_console->AddLine(line);
+      drawFrame();
+      drawFrame();
+      if (m_console != nullptr) m_console->SetEntry(OrvikEntry::ReturnPath);
+      m_confirmExit = false;
+      m_exitRequested = true;
+      app().exitRequested = true;
+    } else {
+      const char* line = "Logged attempt to stop program -- blocked to allow debugging";
+      std::cerr << line << std::endl;
+      if (m_console != nullptr) m_console->AddLine(line);
+    }
+    return;
+  }
+  if (ctrl && m_camera) {
+    const float step = m_camera->getSpeed() / 5.0f;
+    using Dir = sre::FPS_Camera::Direction;
+    switch (key) {
+      case SDLK_LEFT: m_camera->move(step, Dir::Left); return;
+      case SDLK_RIGHT: m_camera->move(step, Dir::Right); return;
+      case SDLK_UP: m_camera->move(step, Dir::Up); return;
+      case SDLK_DOWN: m_camera->move(step, Dir::Down); return;
+      case SDLK_EQUALS: Zoom(-kZoomStep); return;
+      case SDLK_MINUS: Zoom(kZoomStep); return;
+      default: break;
+    }
+  }
+  switch (key) {
+    case SDLK_ESCAPE:
+      m_escapePressed = true;
+      app().escapePressed = true;
+      break;
+    case SDLK_F1: ToggleInputMode(); break;
+    case SDLK_F2: ToggleResultsMode(); break;
+    case SDLK_F3: ToggleLayerDialog(); break;
+    case SDLK_F5: ToggleConsole(); break;
+    case SDLK_F6:
+      if (shift)
+        ToggleDemoWindow();
+      else
+        ToggleShortcuts();
+      break;
+    case SDLK_F7:
+      if (shift)
+        ToggleMenuBar();
+      else
+        ToggleBasemap();
+      break;
+    case SDLK_F8: m_captureFrameRequest = true; break;
+    case SDLK_F12: HideWindows(shift); break;
+    default: break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse
+
+void OrvikView::OnMouse(SDL_Event& event) {
+  if (!m_camera) return;
+  int x = 0, y = 0;
+  bool leftHeld = false;
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      x = event.button.x;
+      y = event.button.y;
+      break;
+    case SDL_MOUSEMOTION:
+      x = event.motion.x;
+      y = event.motion.y;
+      leftHeld = (event.motion.state & SDL_BUTTON_LMASK) != 0;
+      break;
+    default: {
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      x = mx;
+      y = my;
+      break;
+    }
+  }
+  const glm::vec2 world = worldAt(*m_camera, m_width, m_height, static_cast<float>(x),
+                                  static_cast<float>(m_height - y));
+  // The last event's point through the camera as it is now (a key, the core or a resize may
+  // have moved the view since): a pan follows the pointer's move in pixels.
+  if (m_lastMouseSeen) {
+    const glm::vec2 last = worldAt(*m_camera, m_width, m_height,
+                                   static_cast<float>(m_lastMousePixelX),
+                                   static_cast<float>(m_height - m_lastMousePixelY));
+    m_lastMouseX = last.x;
+    m_lastMouseY = last.y;
+  }
+  const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0 ||
+                    m_renderer->isKeyPressed(SDLK_LCTRL) || m_renderer->isKeyPressed(SDLK_RCTRL);
+  const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+  const bool up = event.type == SDL_MOUSEBUTTONUP;
+  const int button = down || up ? event.button.button : 0;
+  // A click, a drag or a tool's motion may edit the model; a pan (Ctrl and drag), a wheel and a
+  // plain motion without a tool only move the view or the pointer.
+  const bool toolCurrent = m_currentToolkit != nullptr && m_currentToolkit->CurrentTool() != nullptr;
+  const bool anyButton = event.type == SDL_MOUSEMOTION && event.motion.state != 0;
+  // A left drag starts at the first of its events that reaches the view. Its press may not (a
+  // window took it, or it came in the frame the pointer left a window, which that frame still
+  // counted as hovered): then its first motion is where it starts, never the point of an
+  // earlier event elsewhere.
+  if (down && button == SDL_BUTTON_LEFT) m_leftDragFollowed = true;
+  if (event.type == SDL_MOUSEMOTION && !leftHeld) m_leftDragFollowed = false;
+  if (event.type == SDL_MOUSEMOTION && leftHeld && !m_leftDragFollowed) {
+    m_lastMouseX = world.x;
+    m_lastMouseY = world.y;
+    m_leftDragFollowed = true;
+  }
+  if (app().graphics != nullptr &&
+      (down || up || (!ctrl && event.type == SDL_MOUSEMOTION && (toolCurrent || anyButton))))
+    app().graphics->MarkModelChangedThroughFrame();
+  if (ctrl) {
+    m_contextMenuAllowed = false;
+    if (down && button == SDL_BUTTON_LEFT) m_renderer->Begin(sre::Cursor::SizeAll);
+    if (up && button == SDL_BUTTON_LEFT) m_renderer->End(sre::Cursor::SizeAll);
+    if (event.type == SDL_MOUSEMOTION && leftHeld)
+      m_camera->move(glm::vec3(m_lastMouseX - world.x, m_lastMouseY - world.y, 0.0f));
+  } else if (m_currentToolkit != nullptr && m_currentToolkit->CurrentTool() != nullptr) {
+    m_contextMenuAllowed = false;
+    Toolkit_c& t = *m_currentToolkit;
+    if (down && button == SDL_BUTTON_LEFT) t.MouseDown(world.x, world.y);
+    if (down && button == SDL_BUTTON_RIGHT) t.RightMouseDown(world.x, world.y);
+    if (up && button == SDL_BUTTON_LEFT) t.MouseUp(world.x, world.y);
+    if (up && button == SDL_BUTTON_RIGHT) t.RightMouseUp(world.x, world.y);
+    if (event.type == SDL_MOUSEMOTION) t.MouseMoved(world.x, world.y, leftHeld);
+  } else {
+    m_contextMenuAllowed = true;
+  }
+  if (event.type == SDL_MOUSEWHEEL) Zoom(static_cast<float>(event.wheel.y) * kZoomStep);
+  // The point under the mouse now (after a pan the camera has moved).
+  const glm::vec2 now = worldAt(*m_camera, m_width, m_height, static_cast<float>(x),
+                                static_cast<float>(m_height - y));
+  m_lastMouseX = now.x;
+  m_lastMouseY = now.y;
+  m_lastMousePixelX = x;
+  m_lastMousePixelY = y;
+  m_lastMouseSeen = true;
+  if (up && button == SDL_BUTTON_LEFT) m_leftDragFollowed = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window
+
+void OrvikView::OnQuit() {
+  if (ImGuiIsModalPopupOpen()) {
+    COREplbell();
+    return;
+  }
+  m_exitRequested = true;
+  app().exitRequested = true;
+  // A line wait ends first (the core returns by its return path); the next Idle frame asks.
+  if (coreGate().WaitsForLine()) stopEventSubLoop();
+}
+
+void OrvikView::OnWindowEvent() {
+  if (app().graphics != nullptr) SetDisplayScale(app().graphics->GetDisplayScale());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Camera and world window
+
+float OrvikView::HalfHeight() const {
+  if (!m_camera) return 0.0f;
+  const glm::mat4 p = m_camera->getProjectionTransform({1u, 1u});
+  return p[1][1] != 0.0f ? 1.0f / p[1][1] : 0.0f;
+}
+
+bool OrvikView::ZoomWithinLimit(float amount) const {
+  if (amount >= 0.0f) return true;
+  if (!m_camera || m_width <= 0 || m_height <= 0) return true;
+  // Every pixel keeps at least one float step of the coordinates it shows.
+  const float half = HalfHeight() * (1.0f + amount);
+  const float aspect = static_cast<float>(m_width) / static_cast<float>(m_height);
+  const glm::vec3 c = m_camera->getPosition();
+  const float reach = std::max(std::fabs(c.x) + half * aspect, std::fabs(c.y) + half);
+  const float step = std::max(reach * FLT_EPSILON, FLT_MIN);
+  return 2.0f * half / static_cast<float>(m_height) > step &&
+         2.0f * half * aspect / static_cast<float>(m_width) > step;
+}
+
+void OrvikView::Zoom(float amount) {
+  if (m_camera && ZoomWithinLimit(amount)) m_camera->zoom(amount);
+}
+
+void OrvikView::ZoomSteps(int n) { Zoom(static_cast<float>(n) * kZoomStep); }
+
+void OrvikView::FitCameraToWorldWindow() {
+  GraphicsWindow* graphics = app().graphics;
+  if (graphics == nullptr || !m_camera || m_width <= 0 || m_height <= 0) return;
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  graphics->Canvas().GetWindow(x1, y1, x2, y2);
+  const float W = x2 - x1;
+  const float H = y2 - y1;
+  const float w = static_cast<float>(m_width);
+  const float h = static_cast<float>(m_height);
+  const float half = w / h > W / H ? 0.5f * H : 0.5f * W * h / w;
+  // Through the camera's own half height, so later zooms start from it.
+  m_camera->setWorldHalfHeight(half);
+  m_camera->setPosition({x1 + W / 2.0f, y1 + H / 2.0f, kCameraHeight});
+  m_fitCameraRequest = false;
+}
+
+void OrvikView::UpdateWorldWindowFromCamera() {
+  GraphicsWindow* graphics = app().graphics;
+  if (graphics == nullptr || !m_camera || m_width <= 0 || m_height <= 0) return;
+  const glm::vec2 p1 = worldAt(*m_camera, m_width, m_height, 0.0f, 0.0f);
+  const glm::vec2 p2 = worldAt(*m_camera, m_width, m_height, static_cast<float>(m_width),
+                               static_cast<float>(m_height));
+  m_camera->setSpeed((p2.x - p1.x) / 40.0f);
+  CanvasCoordinates& canvas = graphics->Canvas();
+  canvas.Set(p1.x, p1.y, p2.x, p2.y);
+  canvas.SetSetByCore(false);  // the camera now shows the core's window
+  graphics->SetUnitsPerPixel(graphics->GetDisplayScale() * (p2.y - p1.y) /
+                             static_cast<float>(m_height));
+  m_coreWindowChanged = false;
+  m_camera->resetChangedFlag();
+}
+
+void OrvikView::PanView(std::pair<float, float> point) {
+  if (m_camera)
+    m_camera->move(glm::vec3(m_lastMouseX - point.first, m_lastMouseY - point.second, 0.0f));
+}
+
+void OrvikView::ApplyWorldWindowToCamera() {
+  if (app().graphics == nullptr || !m_camera) return;
+  const bool windowChanged = m_coreWindowChanged || m_sizeChanged;
+  if (!m_fitCameraRequest && !windowChanged && !m_camera->isChanged()) return;
+  // A window the user made reaches the core: that waits for the core to be at rest.
+  if (!app().graphics->Canvas().IsSetByCore() && !CoreAtRest()) return;
+  if (m_fitCameraRequest || windowChanged) FitCameraToWorldWindow();
+  UpdateWorldWindowFromCamera();
+}
+
+void OrvikView::CoreWindowChanged() {
+  m_coreWindowChanged = true;
+  RefreshCanvas();
+}
+
+void OrvikView::RefreshCanvas() {
+  if (!initializedOrvik) return;
+  FitCameraToWorldWindow();
+  UpdateWorldWindowFromCamera();
+}
+
+}  // namespace aem

@@ -1,0 +1,140 @@
+#include "gui/aquifer/AquiferTools.h"
+
+#include <complex>
+
+#include "gui/app/AppContext.h"
+#include "gui/aquifer/Aquifer.h"
+#include "gui/store/ArrayContainer.h"
+#include "gui/bridge/CoreGate.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/app/GuiAssert.h"
+#include "gui/app/MessageBoxes.h"
+#include "gui/bridge/OrvikValues.h"
+#include "gui/polygon/Polygon.h"
+
+namespace aem {
+
+namespace {
+
+ArrayContainer_c* store() { return app().store; }
+
+int currentLayer() { return app().values != nullptr ? app().values->Layer() : 1; }
+
+// The inhomogeneity of the current layer under the right button, else the polygon.
+void pickAquiferOrPolygon(float x, float y) {
+  ArrayContainer_c* s = store();
+  if (s == nullptr) return;
+  const std::complex<double> p(x, y);
+  if (s->TogglePickPolyAquifer(p, ToolPickDistance()) == 0) s->PickPolygonAt(p);
+}
+
+PolygonBase_c* polygonOf(PolyAquifer_c* aquifer) {
+  return dynamic_cast<PolygonBase_c*>(aquifer->GetPolygon());
+}
+
+}  // namespace
+
+// ---- AddPolyAQTool_c ----------------------------------------------------------------------------
+
+AddPolyAQTool_c::AddPolyAQTool_c(Toolkit_c* toolkit) : Tool_c("+AQ", toolkit) {
+  m_tooltip =
+      "Set Global Aquifer Properties (required) or\nAdd Polygon-Aquifer (Inhomogeneity) element";
+}
+
+bool AddPolyAQTool_c::MouseDown(float x, float y) {
+  ArrayContainer_c* s = store();
+  if (s == nullptr || !coreGate().Allows(GateUse::Model)) return false;
+  const std::complex<double> p(x, y);
+  const int layer = currentLayer();
+  Polygon_c* polygon = nullptr;
+  if (s->FindPolygonForElement(polygon, p, 1, 0) == 0 || polygon == nullptr) {
+    InfAquifer_c* aquifer = s->GetInfAquifer(layer);
+    if (aquifer == nullptr) {
+      aquifer = s->NewInfAquifer();
+      aquifer->SetLayer(layer);
+    }
+    aquifer->OpenPropertiesDialog();
+    return true;
+  }
+  if (s->IsAquiferDataFull(1) != 0 || s->IsAquiferPolygonsFull(1) != 0) return false;
+  if (polygon->IsArel()) {
+    ShowUserMessage("AREL polygons may not contain Polygon-Aquifer points.", "Information");
+    return false;
+  }
+  if (polygon->CountOwnedOfKindOn("AQ Inhomogeneity", layer, 0) >= 1) {
+    ShowUserMessage("Only one AQ element may be added per polygon per layer", "Information");
+    return false;
+  }
+  PolyAquifer_c* aquifer = s->NewPolyAquifer();
+  aquifer->SetLayer(layer);
+  // The dialog shows the values in force at the click until a property is ticked.
+  double k = 0.0, H = 0.0, base = 0.0, por = 0.0;
+  coreGate().Call(GateUse::Model, [&] { COREaqproperties(layer, p, k, H, base, por); });
+  aquifer->m_baseSet = aquifer->m_conductivitySet = 0;
+  aquifer->m_thicknessSet = aquifer->m_porositySet = 0;
+  aquifer->m_conductivity = k;
+  aquifer->m_thickness = H;
+  aquifer->m_base = base;
+  aquifer->m_porosity = por;
+  aquifer->AttachToPolygon(polygon);
+  aquifer->MoveTo(p);
+  aquifer->OpenPropertiesDialog();
+  s->CheckOrphanDoublets(0);
+  return true;
+}
+
+bool AddPolyAQTool_c::RightMouseDown(float x, float y) {
+  pickAquiferOrPolygon(x, y);
+  return true;
+}
+
+// ---- MovePolyAQTool_c ---------------------------------------------------------------------------
+
+MovePolyAQTool_c::MovePolyAQTool_c(Toolkit_c* toolkit) : Tool_c("AQ", toolkit) {
+  m_tooltip = "Move a Polygon-Aquifer (Inhomogeneity) element";
+}
+
+bool MovePolyAQTool_c::GainCurToolFocus() {
+  AEM_ASSERT(m_polyAquifer == nullptr);
+  m_dragging = 0;
+  return true;
+}
+
+bool MovePolyAQTool_c::MouseDown(float x, float y) {
+  ArrayContainer_c* s = store();
+  m_polyAquifer = nullptr;
+  if (s == nullptr) return true;
+  s->FindPolyAquiferAt({x, y}, ToolPickDistance(), currentLayer(), m_polyAquifer);
+  if (m_polyAquifer != nullptr) {
+    m_dragging = 1;
+    m_polyAquifer->AddToPickList();
+  }
+  return true;
+}
+
+// The element never leaves its polygon: a point outside is not followed.
+bool MovePolyAQTool_c::MouseMoved(float x, float y, bool) {
+  if (m_dragging == 0 || m_polyAquifer == nullptr) return true;
+  PolygonBase_c* polygon = polygonOf(m_polyAquifer);
+  const std::complex<double> p(x, y);
+  if (polygon != nullptr && polygon->IsInsideByCore(p) != 0) m_polyAquifer->MoveTo(p);
+  return true;
+}
+
+bool MovePolyAQTool_c::MouseUp(float x, float y) {
+  if (m_dragging != 0 && m_polyAquifer != nullptr) {
+    MouseMoved(x, y, true);
+    m_polyAquifer->ReportModified();
+    m_polyAquifer->RemoveFromPickList();
+    m_polyAquifer = nullptr;
+  }
+  m_dragging = 0;
+  return true;
+}
+
+bool MovePolyAQTool_c::RightMouseDown(float x, float y) {
+  pickAquiferOrPolygon(x, y);
+  return true;
+}
+
+}  // namespace aem

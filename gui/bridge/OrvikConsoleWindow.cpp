@@ -1,0 +1,157 @@
+// The console's window "Command Console".
+#include <algorithm>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include "gui/app/AppContext.h"
+#include "gui/dialogs/ImGuiMisc.h"
+#include "gui/bridge/OrvikConsole.h"
+#include "sre/imgui_sre.h"
+
+namespace aem {
+
+namespace {
+// Frames drawn at most for the input field to take the keyboard after a focus request.
+constexpr int kFocusFrames = 6;
+// Points kept free between the console's default size and the map's centre.
+constexpr float kCentreMargin = 8.0f;
+
+void AppendUtf8(std::string& text, unsigned int c) {
+  if (c < 0x80) {
+    text += static_cast<char>(c);
+  } else if (c < 0x800) {
+    text += static_cast<char>(0xC0 | (c >> 6));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    text += static_cast<char>(0xE0 | (c >> 12));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+void setKeyboardNavigation(bool on) {
+  ImGuiIO& io = ImGui::GetIO();
+  if (on)
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+  else
+    io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
+}
+}  // namespace
+
+bool OrvikConsole::TakeTypedAhead(bool boxOpen) {
+  ImGuiIO& io = ImGui::GetIO();
+  for (ImWchar c : io.InputQueueCharacters) AppendUtf8(m_typedAhead, c);
+  io.InputQueueCharacters.resize(0);
+  // Enter belongs to an open box; else it ends the line typed ahead.
+  const bool enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+                     ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
+  if (!enter || boxOpen) return false;
+  m_typedLines.push_back(m_input + m_typedAhead);
+  m_input.clear();
+  m_typedAhead.clear();
+  return true;
+}
+
+void OrvikConsole::SubmitTypedLine() {
+  std::string line = std::move(m_typedLines.front());
+  m_typedLines.pop_front();
+  // What was typed after this line stays in the field.
+  std::string rest = std::move(m_input);
+  SubmitInput(line);
+  m_input = std::move(rest);
+}
+
+void OrvikConsole::Draw(const char* title, bool* shown) {
+  if (shown != nullptr && !*shown) {
+    if (InsideCore()) {
+      m_entered = false;
+      StopLineWait();
+    } else {
+      m_windowFocused = false;
+      setKeyboardNavigation(true);
+    }
+    return;
+  }
+  // In the bottom right quarter at most: the map's centre, where models start, stays free.
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const ImVec2 wanted = ImGuiSizeInChars(ImVec2(83.1f, 25.32f));
+  const ImVec2 size(std::min(wanted.x, 0.5f * display.x - kCentreMargin),
+                    std::min(wanted.y, 0.5f * display.y - kCentreMargin));
+  ImGuiPlaceNextWindowAndSize(display, size, m_reposition, ImVec2(1.0f, 1.0f));
+  if (!ImGui::Begin(title, shown)) {
+    ImGui::End();
+    return;
+  }
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float footer = style.ItemSpacing.y + ImGui::GetFrameHeightWithSpacing();
+  ImGui::BeginChild("ScrollingRegion", ImVec2(0.0f, -footer), false,
+                    ImGuiWindowFlags_HorizontalScrollbar);
+  const bool logFocused = ImGui::IsWindowFocused();
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImGuiSizeInChars(ImVec2(0.6f, 0.08f)));
+  const bool atBottom = ImGui::GetScrollY() >= ImGui::GetScrollMaxY();
+  ImGuiListClipper clipper;
+  clipper.Begin(static_cast<int>(m_log.size()));
+  while (clipper.Step())
+    for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+      const std::string& line = m_log[static_cast<std::size_t>(i)];
+      ImGui::TextUnformatted(line.data(), line.data() + line.size());
+    }
+  if (m_scrollRequest || (m_autoScroll && atBottom)) ImGui::SetScrollHereY(1.0f);
+  m_scrollRequest = false;
+  ImGui::PopStyleVar();
+  ImGui::EndChild();
+
+  ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x - style.WindowPadding.x);
+  // The field takes the keyboard a frame after it was asked to; a window that appears may take
+  // it first, so it is asked again every other frame, a few times. Frames go on until it has
+  // it: the next key typed finds it. A box keeps the keyboard: the request waits until it
+  // has closed.
+  const bool boxOpen = ImGuiIsModalPopupOpen();
+  // Asked again while it has the keyboard, the field would select its text.
+  const bool fieldActive = ImGui::GetActiveID() == ImGui::GetID("##");
+  if (m_focusRequest && !boxOpen && !fieldActive && m_focusFrames % 2 == 0)
+    ImGui::SetKeyboardFocusHere();
+  // Keys typed while the field waits for the keyboard, and in the frame it takes it (it reads
+  // no keys in that frame), are kept and put in the field when it has the keyboard; keys that
+  // another field takes are its own.
+  const bool enterTaken = m_focusRequest && ImGui::GetActiveID() == 0 && TakeTypedAhead(boxOpen);
+  auto takeTypedAhead = [](ImGuiInputTextCallbackData* data) {
+    std::string& ahead = *static_cast<std::string*>(data->UserData);
+    if (!ahead.empty()) {
+      data->InsertChars(data->BufTextLen, ahead.data(), ahead.data() + ahead.size());
+      data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
+      ahead.clear();
+    }
+    return 0;
+  };
+  const bool submitted =
+      ImGui::InputText("##", &m_input,
+                       ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways,
+                       takeTypedAhead, &m_typedAhead);
+  // A field taking the keyboard in this frame may still see the Enter taken above.
+  if (submitted && !enterTaken) SubmitInput(m_input);
+  const bool inputFocused = ImGui::IsItemFocused() || ImGui::IsItemActive();
+  if (ImGui::IsItemActive() && !m_typedLines.empty() && AtRest() && !m_entered &&
+      !m_lastCommandValid)
+    SubmitTypedLine();
+  if (m_focusRequest && !boxOpen) {
+    if ((m_focusFrames > 0 && ImGui::IsItemActive()) || ++m_focusFrames > kFocusFrames) {
+      m_focusRequest = false;
+      m_focusFrames = 0;
+    } else {
+      requestFrames();
+    }
+  }
+  ImGui::PopItemWidth();
+
+  m_windowFocused = inputFocused || logFocused;
+  setKeyboardNavigation(!m_windowFocused);
+  if (m_wasFocused && !m_windowFocused && InsideCore()) StopLineWait();
+  m_wasFocused = m_windowFocused;
+  ImGuiCloseOnEscape(shown);
+  ImGui::End();
+}
+
+}  // namespace aem

@@ -1,0 +1,95 @@
+#include "gui/bridge/OrvikValues.h"
+
+#include "gui/store/AEMObject.h"
+#include "gui/app/AppContext.h"
+#include "gui/bridge/CoreGate.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/app/GuiAssert.h"
+#include "gui/bridge/OrvikConsole.h"
+
+namespace aem {
+
+namespace {
+bool validCode(int code) { return (code >= 2 && code <= 10) || code == 12; }
+}  // namespace
+
+int Values_c::Layer() const { return COREgetcurlayer(); }
+int Values_c::Boundary() const { return COREgetleakbnd(); }
+int Values_c::BoundaryIsTop() const { return CORElfupperbnd(); }
+std::string Values_c::BoundaryText() const { return CORElfupperbnd() ? "top" : "bottom"; }
+int Values_c::INumOfLayers() const { return COREaqgetnlayers(); }
+int Values_c::IMaxNumOfLayers() const { return COREaqmaxlayers(); }
+
+int Values_c::SBed() const {
+  const int layer = Layer();
+  AEM_ASSERT(layer > 0 && layer <= IMaxNumOfLayers());
+  return BoundaryIsTop() ? layer - 1 : layer;
+}
+
+int Values_c::SBed(int top, int layer) const {
+  AEM_ASSERT(layer > 0 && layer <= IMaxNumOfLayers());
+  return top != 0 ? layer - 1 : layer;
+}
+
+int Values_c::LTop(int sbed, int layer) const {
+  AEM_ASSERT(sbed == layer - 1 || sbed == layer);
+  return sbed == layer - 1 ? 1 : 0;
+}
+
+std::string Values_c::ATop(int layer, int boundary) const {
+  AEM_ASSERT(boundary == layer || boundary == layer + 1);
+  return boundary == layer ? "top" : "bottom";
+}
+
+void Values_c::PutILayer(int layer) {
+  if (layer == Layer()) return;
+  COREputilayer(layer, false, false);
+  // The core may correct a layer it cannot take; the GUI only asks for layers it can.
+  const int newLayer = Layer();
+  AEM_ASSERT(newLayer == layer);
+  if (app().console != nullptr) app().console->DisplayCommandPrompt();
+}
+
+void Values_c::PutBoundary(int boundary) {
+  AEM_ASSERT(boundary != 0 && boundary <= INumOfLayers() + 1);
+  AEM_ASSERT(boundary == Layer() || boundary == Layer() + 1);
+  const int top = boundary == Layer() ? 1 : 0;
+  if (top != BoundaryIsTop()) COREputboundary(top, false);
+}
+
+void Values_c::SetChanged(int code) {
+  MarkModelDrawingChanged();
+  // The core's own callbacks (the gate's FromCore entries) change what the core already knows.
+  if (code == 0 || coreGate().Depth(GateUse::FromCore) > 0) return;
+  switch (code) {
+    case 2:
+      for (int c : {2, 4, 5, 7, 8, 10}) m_changed[c] = 1;
+      break;
+    case 3:
+      m_changed[3] = m_changed[10] = 1;
+      break;
+    case 5:
+      m_changed[5] = m_changed[4] = m_changed[10] = 1;
+      break;
+    case 8:
+      m_changed[8] = m_changed[7] = 1;
+      break;
+    default:
+      if (validCode(code)) m_changed[code] = 1;
+      break;
+  }
+}
+
+void Values_c::ClearChanged(int code) {
+  if (validCode(code)) m_changed[code] = 0;
+}
+
+int Values_c::AnyChanged() const {
+  for (int c = 2; c <= 12; ++c)
+    if (m_changed[c] != 0) return 1;
+  return 0;
+}
+
+bool Values_c::IsChanged(int code) const { return validCode(code) && m_changed[code] != 0; }
+
+}  // namespace aem

@@ -1,0 +1,35 @@
+#include "gui/dialogs/FieldCheck.h"
+
+#include <cmath>
+
+#include "core/aquifer/aqdata.h"
+
+namespace aem {
+
+std::string CheckFinite(const char* field, double value) {
+  if (std::isfinite(value)) return {};
+  return std::string("The ") + field + " must be a finite number.";
+}
+
+std::string CheckPositive(const char* field, double value) {
+  if (std::string finite = CheckFinite(field, value); !finite.empty()) return finite;
+  if (static_cast<float>(value) > 0.0f) return {};
+  return std::string("The ") + field + " must be greater than zero.";
+}
+
+std::string CheckConductivityAndThickness(double conductivity, double thickness) {
+  std::string refusal = FirstRefusal({CheckPositive("hydraulic conductivity", conductivity),
+                                      CheckPositive("thickness", thickness)});
+  if (!refusal.empty()) return refusal;
+  if (core::aqScaleNormal(conductivity, thickness)) return {};
+  return "The hydraulic conductivity and thickness are out of the range the model computes "
+         "with.";
+}
+
+std::string FirstRefusal(std::initializer_list<std::string> checks) {
+  for (const std::string& check : checks)
+    if (!check.empty()) return check;
+  return {};
+}
+
+}  // namespace aem

@@ -1,0 +1,158 @@
+#include "gui/dialogs/ImGuiMisc.h"
+
+#include <imgui_internal.h>
+
+#include <cmath>
+#include <string>
+
+#include "gui/app/AppContext.h"
+#include "gui/app/GuiAssert.h"
+#include "sre/SDLRenderer.h"
+#include "sre/imgui_sre.h"
+
+ImVec2 ImGuiButtonSize(int numButtonsAccross, float width) {
+  AEM_ASSERT(numButtonsAccross > 0);
+  const ImGuiStyle& style = ImGui::GetStyle();
+  if (width == 0.0f) width = ImGuiInnerWidth();
+  const float n = static_cast<float>(numButtonsAccross);
+  return ImVec2((width - (n - 1.0f) * style.ItemSpacing.x) / n, 0.0f);
+}
+
+float ImGuiInputCoordinates(std::complex<double>& point, std::string_view label) {
+  ImGuiCenteredText(label.empty() ? "Coordinates:" : label);
+  const float field = ImGuiWidthInChars(24.0f);
+  const float labelled = field + ImGui::GetStyle().ItemInnerSpacing.x + ImGui::CalcTextSize("x").x;
+  const float pair = 2.0f * labelled + ImGui::GetStyle().ItemSpacing.x;
+  const float indent = (ImGui::GetContentRegionAvail().x - pair) * 0.5f;
+  double x = point.real(), y = point.imag();
+  if (indent > 0.0f) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + indent);
+  ImGui::PushItemWidth(field);
+  // A field left alone keeps its value whatever it shows.
+  bool changed = ImGui::InputDouble("x", &x, 0.0, 0.0, CoordinateFormat(x));
+  ImGui::SameLine();
+  changed |= ImGui::InputDouble("y", &y, 0.0, 0.0, CoordinateFormat(y));
+  ImGui::PopItemWidth();
+  if (changed) point = {x, y};
+  return labelled;
+}
+
+const char* CoordinateFormat(double value) {
+  static const char* const kFormats[] = {"%.0f", "%.1f", "%.2f", "%.3f", "%.4f", "%.5f"};
+  int digits = 1;  // before the point
+  for (double a = std::fabs(value); a >= 10.0 && digits < 6; a /= 10.0) ++digits;
+  return kFormats[6 - digits];
+}
+
+float ImGuiTextWithValue(std::string_view label, std::string_view value) {
+  const std::string text = std::string(label) + std::string(value);
+  ImGuiCenteredText(text);
+  return ImGui::CalcTextSize(text.c_str()).x;
+}
+
+float ImGuiTextWithInt(std::string_view label, int n) {
+  return ImGuiTextWithValue(label, std::to_string(n));
+}
+
+float ImGuiLabelWidth(std::string_view label) {
+  const std::string text(label);
+  ImGuiCenteredText(text);
+  return ImGui::CalcTextSize(text.c_str()).x;
+}
+
+void ImGuiCloseOnEscape(bool* open) {
+  aem::AppContext& a = aem::app();
+  if (!a.escapePressed || !ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) return;
+  if (open != nullptr) *open = false;
+  a.escapePressed = false;
+}
+
+bool ImGuiBeginDialogWindow(const char* title, bool* open, float maxColumns, float left,
+                            bool& reposition) {
+  ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
+                                      ImVec2(ImGuiWidthInChars(maxColumns), 1.0e6f));
+  ImGuiPlaceNextWindow(ImVec2(ImGuiWidthInChars(left), ImGuiBelowMenuBar()), reposition,
+                       ImVec2(0.0f, 0.0f));
+  return ImGui::Begin(title, open, ImGuiWindowFlags_AlwaysAutoResize);
+}
+
+namespace {
+ImGuiCond placement(bool& reposition) {
+  const ImGuiCond cond = reposition ? ImGuiCond_Always : ImGuiCond_Once;
+  reposition = false;
+  return cond;
+}
+}  // namespace
+
+void ImGuiCenterNextWindow(bool& reposition) {
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), placement(reposition),
+                          ImVec2(0.5f, 0.5f));
+}
+
+bool ImGuiShownWindowRect(const char* name, ImVec2& min, ImVec2& max) {
+  const ImGuiWindow* window = ImGui::FindWindowByName(name);
+  if (window == nullptr || !window->WasActive) return false;
+  min = window->Pos;
+  max = ImVec2(window->Pos.x + window->Size.x, window->Pos.y + window->Size.y);
+  return true;
+}
+
+void ImGuiPlaceBesideToolkit(bool& reposition) {
+  float x = ImGuiWidthInChars(11.0f);
+  ImVec2 min, max;
+  for (const char* toolkit : {"Input", "Result"})
+    if (ImGuiShownWindowRect(toolkit, min, max)) x = max.x + ImGui::GetStyle().ItemSpacing.x;
+  ImGui::SetNextWindowPos(ImVec2(x, ImGuiBelowMenuBar()), placement(reposition),
+                          ImVec2(0.0f, 0.0f));
+}
+
+void ImGuiPlaceNextWindow(ImVec2 position, bool& reposition, ImVec2 pivot) {
+  ImGui::SetNextWindowPos(position, placement(reposition), pivot);
+}
+
+void ImGuiPlaceNextWindowAndSize(ImVec2 position, ImVec2 size, bool& reposition, ImVec2 pivot) {
+  const ImGuiCond cond = placement(reposition);
+  ImGui::SetNextWindowPos(position, cond, pivot);
+  ImGui::SetNextWindowSize(size, cond);
+}
+
+void ImGuiFocusOnAppear() {
+  if (ImGui::IsWindowAppearing() && !ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
+}
+
+float ImGuiStandardWidth() { return ImGuiWidthInChars(13.2f); }
+float ImGuiScaledWidth(float columns) { return ImGuiWidthInChars(columns); }
+ImVec2 ImGuiScaledSize(float columns, float lines) {
+  return ImGuiSizeInChars(ImVec2(columns, lines));
+}
+float ImGuiScaledHeight(float lines) { return ImGuiHeightInLines(lines); }
+
+// A hover delay this long or longer stands for tool tips switched off: nothing is pending.
+constexpr float kTooltipsOff = 60.0f;
+
+void ImGuiDelayedTooltip(std::string_view text) {
+  if (!ImGui::IsItemHovered()) return;
+  const float delay = aem::app().hoverDelay;
+  if (GImGui->HoveredIdTimer >= delay) {
+    ImGui::SetTooltip("%.*s", static_cast<int>(text.size()), text.data());
+  } else if (delay < kTooltipsOff) {
+    // The pointer rests: frames go on until the tip shows (and a few more, as after an input).
+    aem::requestFrames();
+  }
+}
+
+float ImGuiInnerWidth() {
+  return ImGui::GetContentRegionAvail().x - 2.0f * ImGui::GetStyle().WindowPadding.x;
+}
+
+float ImGuiBelowMenuBar() {
+  if (!aem::app().menuBarShown) return 0.0f;
+  return ImGui::GetTextLineHeight() + 2.0f * ImGui::GetStyle().FramePadding.y;
+}
+
+namespace aem {
+void DrawFrames() {
+  if (sre::SDLRenderer::instance == nullptr) return;
+  for (int i = 0; i < 10; ++i) sre::SDLRenderer::instance->drawFrame();
+}
+}  // namespace aem

@@ -1,0 +1,86 @@
+#include "gui/dialogs/SolveDialog.h"
+
+#include <imgui.h>
+
+#include <utility>
+
+#include "gui/app/AppContext.h"
+#include "gui/bridge/CoreGate.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/dialogs/GridDialog.h"
+#include "gui/app/GuiAssert.h"
+#include "gui/dialogs/ImGuiMisc.h"
+#include "gui/app/MessageBoxes.h"
+#include "gui/bridge/OrvikConsole.h"
+#include "gui/app/OrvikView.h"
+#include "gui/util/TextUtil.h"
+#include "sre/imgui_sre.h"
+
+namespace aem {
+
+SolveDialog::SolveDialog(std::shared_ptr<GridDialog> gridDialog) {
+  AEM_ASSERT(gridDialog != nullptr);
+  m_gridDialog = std::move(gridDialog);
+}
+
+std::string SolveDialog::Command() const {
+  return (m_resetMatrix ? "zsolve " : "iterate ") + StreamedFloat(m_accuracy) + " " +
+         std::to_string(static_cast<unsigned>(m_maxIterations));
+}
+
+bool SolveDialog::Apply() {
+  if (CORElfsolvecheck(false) == 0) {
+    const int layer = COREfirstfreelayer();
+    ShowUserMessage("Global Aquifer properties and/or reference point for layer " +
+                        std::to_string(layer) +
+                        " are not set.\n\nUse the +AQ and/or +RF and/or Layer tools to set "
+                        "before solving.",
+                    "Error");
+    return false;
+  }
+  OrvikView* view = app().view;
+  if (view != nullptr) view->QueueCommand(Command().c_str());
+  if (gAutomaticallyGridAfterSolve) GridDialog::CreateGrid();
+  if (gAutoToggleResultsMode && view != nullptr && view->IsInputMode())
+    view->SwitchToResultsMode();
+  return true;
+}
+
+bool SolveDialog::Requestable() {
+  return coreGate().Allows(GateUse::Model) || coreGate().WaitsForLine();
+}
+
+bool SolveDialog::Request() {
+  OrvikConsole* console = app().console;
+  if (console != nullptr && (console->SectionMode() || console->CursorOff())) {
+    ShowUserMessage("Cannot solve while in section mode.", "Error");
+    return false;
+  }
+  if (coreGate().Allows(GateUse::Model)) return Apply();
+  if (console == nullptr || !coreGate().WaitsForLine()) return false;
+  console->RunWhenIdle([this] { Apply(); });
+  return true;
+}
+
+void SolveDialog::Show(bool* open) {
+  ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), ImVec2(ImGuiWidthInChars(42.4f), 1.0e6f));
+  ImGuiPlaceBesideToolkit(m_reposition);
+  if (!ImGui::Begin("Solve Equations", open, ImGuiWindowFlags_AlwaysAutoResize)) {
+    ImGui::End();
+    return;
+  }
+  ImGui::PushItemWidth(0.27f * ImGuiInnerWidth());
+  ImGui::InputFloat("Solution Accuracy", &m_accuracy, 0.0f, 0.0f, "%9.3le");
+  int iterations = m_maxIterations;
+  if (ImGui::InputInt("Maximum Number of Iterations", &iterations, 1, 100))
+    SetMaxIterations(iterations);
+  ImGui::PopItemWidth();
+  ImGui::Separator();
+  ImGui::Checkbox("Reset Matrix Before Solving", &m_resetMatrix);
+  ImGui::Separator();
+  // The solve check reads the model: at rest, or once a module's line wait has been left.
+  ImGuiApplyOkClose(open, [this] { return Request(); }, Requestable());
+  ImGui::End();
+}
+
+}  // namespace aem

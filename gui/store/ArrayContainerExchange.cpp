@@ -1,0 +1,135 @@
+// The model exchange with the core: the GUI's changes pushed family by family (ToORVIK), the
+// core's changes taken back (FromORVIK), and the flags of both sides reset after each.
+#include <cstdint>
+#include <cstdio>
+
+#include "gui/app/AppContext.h"
+#include "gui/store/ArrayContainer.h"
+#include "gui/bridge/CoreGate.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/store/Geometry.h"
+#include "gui/bridge/OrvikConsole.h"
+#include "gui/bridge/OrvikValues.h"
+
+namespace aem {
+
+namespace {
+
+// The core's changed-by-core flags, read as they stand.
+struct CoreFlags {
+  static bool ml() { return CORElfmlchanged() != 0; }
+  static bool at() { return CORElfatchanged() != 0; }
+  static bool bn() { return CORElfbnchanged() != 0; }
+  static bool aq() { return CORElfaqchanged() != 0; }
+  static bool db() { return CORElfdbchanged() != 0; }
+  static bool rf() { return CORElfrfchanged() != 0; }
+  static bool cu() { return CORElfcuchanged() != 0; }
+  static bool str() { return CORElfstrchanged() != 0; }
+  static bool wl() { return CORElfwlchanged() != 0; }
+  static bool vd() { return CORElfvdchanged() != 0; }
+  static bool wa() { return CORElfwachanged() != 0; }
+};
+
+void clearChanged(int code) {
+  if (app().values != nullptr) app().values->ClearChanged(code);
+}
+
+}  // namespace
+
+// A push or an import is one Exchange entry of the gate; one reached again from inside it (a core
+// callback, a frame it draws) returns at once.
+void ArrayContainer_c::ToORVIK() {
+  if (!coreGate().Allows(GateUse::Exchange)) return;
+  MarkModelDrawingChanged();
+  ++m_pushCount;
+  CoreGate::Entry exchange(coreGate(), GateUse::Exchange);
+  // TRACE is left from an Idle frame only; a push the core asks for runs where the core is.
+  if (coreGate().Idle() && app().console != nullptr && app().console->InTrace())
+    app().console->ExitTrace();
+  PushPolygonsToCore();
+  PutWells();
+  PutAquitardsToCore();
+  CheckWarels(1);
+  PutWarelsToCore();
+  CheckVarelAquitardDefaults(1);
+  PushVarels();
+  CheckCurviLimits(1);
+  PutCurviStrings();
+  PutAquifers();
+  CheckOrphanDoublets(1);
+  PutDoubletsToCore();
+  PutDensityPointsToCore();
+  PutReferencePoints();
+}
+
+bool ArrayContainer_c::CoreChanged() {
+  return CoreFlags::ml() || CoreFlags::at() || CoreFlags::bn() || CoreFlags::aq() ||
+         CoreFlags::db() || CoreFlags::rf() || CoreFlags::cu() || CoreFlags::str() ||
+         CoreFlags::wl() || CoreFlags::vd() || CoreFlags::wa();
+}
+
+void ArrayContainer_c::FromORVIK() {
+  if (!coreGate().Allows(GateUse::Exchange)) return;
+  MarkModelDrawingChanged();
+  ++m_importCount;
+  CoreGate::Entry exchange(coreGate(), GateUse::Exchange);
+  ImportPolygonsFromCore();
+  GetWellsFromCore();
+  GetAquitardsFromCore();
+  GetWarelsFromCore();
+  ImportVarels();
+  GetCurviStringsFromCore();
+  GetInfAquifersFromCore();
+  GetPolyAquifersFromCore();
+  GetDoubletsFromCore();
+  GetDensityPointsFromCore();
+  GetReferencePointsFromCore();
+  BuildVisibleLists();
+
+  // Each row reads the flags as they stand; a family is reset only after every row that names
+  // it has been tested.
+  using F = CoreFlags;
+  if (F::ml() || F::at() || F::bn()) {
+    COREmlsetchanged(0);
+    clearChanged(4);
+  }
+  if (F::wa() || F::at() || F::bn() || F::wl()) {
+    COREwasetchanged(0);
+    clearChanged(10);
+  }
+  if (F::at() || F::bn()) {
+    COREatsetchanged(0);
+    clearChanged(5);
+  }
+  if (F::aq() || F::db()) {
+    COREdbsetchanged(0);
+    clearChanged(7);
+  }
+  if (F::aq() || F::bn()) {
+    COREaqsetchanged(0);
+    clearChanged(8);
+  }
+  if (F::bn()) {
+    COREbnsetchanged(0);
+    clearChanged(2);
+  }
+  if (F::cu() || F::str()) {
+    COREcusetchanged(0);
+    COREstrsetchanged(0);
+    clearChanged(6);
+  }
+  if (F::wl()) {
+    COREwlsetchanged(0);
+    clearChanged(3);
+  }
+  if (F::vd()) {
+    COREvdsetchanged(0);
+    clearChanged(9);
+  }
+  if (F::rf()) {
+    COREputrfchanged(0);
+    clearChanged(12);
+  }
+}
+
+}  // namespace aem

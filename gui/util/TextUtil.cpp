@@ -1,0 +1,42 @@
+#include "gui/util/TextUtil.h"
+
+#include <cstring>
+#include <sstream>
+
+namespace aem {
+
+char* StringDuplicate(const char* text) {
+  if (text == nullptr) return nullptr;
+  const std::size_t n = std::strlen(text);
+  char* copy = new char[n + 1];
+  std::memcpy(copy, text, n + 1);
+  return copy;
+}
+
+namespace {
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
+void ToUpperString(std::string& text) {
+  for (char& c : text) c = upper(c);
+}
+
+void ToUpperChars(char* text) {
+  if (text == nullptr) return;
+  for (; *text != '\0'; ++text) *text = upper(*text);
+}
+
+void TrimTrailingBlanks(std::string& text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  text.erase(end == std::string::npos ? 0 : end + 1);
+}
+
+char LastChar(const std::string& text) { return text.empty() ? '\0' : text.back(); }
+
+std::string StreamedFloat(float value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+}  // namespace aem

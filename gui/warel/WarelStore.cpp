@@ -1,0 +1,202 @@
+// The model store's well-area elements: they live in the chains of the given wells. The checks
+// that mark faulty chains, the push and import, deletion, counts and the "warel" blocks.
+#include <cstdio>
+#include <new>
+
+#include "gui/app/AppContext.h"
+#include "gui/store/ArrayContainer.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/app/MessageBoxes.h"
+#include "gui/bridge/OrvikValues.h"
+#include "gui/warel/Warel.h"
+#include "gui/well/Well.h"
+
+namespace aem {
+
+namespace {
+
+constexpr int kFamily = 10;
+
+GivenWell_c* givenAt(ListRef given, int i) { return dynamic_cast<GivenWell_c*>(given[i]); }
+
+// A chain whose head is in the pick list is marked faulty.
+bool hasUnmarkedChain(GivenWell_c* well) {
+  return well != nullptr && well->m_warels != nullptr && !well->m_warels->GetHead()->IsPicked();
+}
+
+void showCount(const char* format, int count) {
+  char text[200];
+  std::snprintf(text, sizeof text, format, count);
+  ShowUserMessage(text, "Error");
+}
+
+}  // namespace
+
+Warel_c* ArrayContainer_c::NewWarel() {
+  Warel_c* warel = new (std::nothrow) Warel_c();
+  if (warel == nullptr) ShowUserMessage("No memory available to run command.", "Error");
+  return warel;
+}
+
+int ArrayContainer_c::CheckWarelAT(const std::complex<double>& point, int layer, int top,
+                                   int head, int report) {
+  const int bed = layer - top;
+  if (AnyPolygonHit("Leaky AT", point, bed, 0) != 0) return 1;
+  if (head == 0) {
+    if (report == 1)
+      ShowUserMessage(
+          "No AT resistivity for leaky elements have been added for this coodinate - please "
+          "choose another default.",
+          "Error");
+    return 0;
+  }
+  const bool resistance = AnyPolygonHit("Resistance AT", point, layer, top) != 0;
+  const bool heads = AnyPolygonHit("Head AT", point, layer, top) != 0;
+  if (top != 0 && resistance && heads) return 1;
+  if (report == 1) {
+    if (!resistance)
+      ShowUserMessage("No AT resistivity elements have been added for this coodinate.", "Error");
+    else if (top != 0)
+      ShowUserMessage("No AT head for resistivity elements have been added for this coodinate.",
+                      "Error");
+    else
+      ShowUserMessage(
+          "Please add the top well area-element to the top of an aquifer or use AT resistivity "
+          "for leaky elements.",
+          "Error");
+  }
+  return 0;
+}
+
+void ArrayContainer_c::DeleteSelectedWarels() {
+  const ListRef given = All(kGivenWell);
+  for (int i = 0; i < given.Count(); ++i)
+    if (GivenWell_c* well = givenAt(given, i)) well->DeleteSelectedWarels();
+}
+
+int ArrayContainer_c::CheckWarels(int report) {
+  int faultyWells = 0, faultyWarels = 0;
+  const ListRef given = All(kGivenWell);
+  for (int i = 0; i < given.Count(); ++i) {
+    GivenWell_c* well = givenAt(given, i);
+    if (well == nullptr || well->m_warels == nullptr) continue;
+    Warel_c* head = well->m_warels->GetHead();
+    const int gaps = head->CountGaps();
+    const int missing = head->CountMissingAT();
+    if (gaps > 0) ++faultyWells;
+    faultyWarels += missing;
+    if (gaps == 0 && missing == 0) head->UnpickAll();
+  }
+  if (report == 1) {
+    if (faultyWells > 0)
+      showCount(
+          "%d well(s) are missing well-area elements in their sequence - please check your model",
+          faultyWells);
+    if (faultyWarels > 0)
+      showCount(
+          "%d well-area element(s) do not have the proper AT elements present - please check "
+          "your model",
+          faultyWarels);
+  }
+  return faultyWells + faultyWarels;
+}
+
+int ArrayContainer_c::CountWarelWells() {
+  int n = 0;
+  const ListRef given = All(kGivenWell);
+  for (int i = 0; i < given.Count(); ++i) n += hasUnmarkedChain(givenAt(given, i)) ? 1 : 0;
+  return n;
+}
+
+int ArrayContainer_c::CountSelectedWarelWells() {
+  int n = 0;
+  const ListRef given = All(kGivenWell);
+  for (int i = 0; i < given.Count(); ++i) {
+    GivenWell_c* well = givenAt(given, i);
+    n += hasUnmarkedChain(well) && well->IsSelected() != 0 ? 1 : 0;
+  }
+  return n;
+}
+
+int ArrayContainer_c::CountWarels() {
+  int n = 0;
+  const ListRef given = All(kGivenWell);
+  for (int i = 0; i < given.Count(); ++i)
+    if (GivenWell_c* well = givenAt(given, i)) n += well->CountWarelBoundaries();
+  return n;
+}
+
+void ArrayContainer_c::PutWarelsToCore() {
+  if (app().values == nullptr || !app().values->IsChanged(kFamily)) return;
+  CheckWarels(1);
+  COREwaresetgui();
+  const ListRef given = All(kGivenWell);
+  for (int i = 0; i < given.Count(); ++i) {
+    GivenWell_c* well = givenAt(given, i);
+    if (well != nullptr && !well->IsPicked()) well->PutWarelsToCore();
+  }
+  COREguiallocwarels();
+  COREreadgridscratch();
+  COREwasetchanged(0);
+  app().values->ClearChanged(kFamily);
+}
+
+void ArrayContainer_c::GetWarelsFromCore() {
+  if (CORElfwachanged() == 0 && CORElfatchanged() == 0 && CORElfbnchanged() == 0 &&
+      CORElfwlchanged() == 0)
+    return;
+  const int wells = COREwagetwells();
+  for (int i = 1; i <= wells; ++i) {
+    Warel_c* warel = NewWarel();
+    if (warel == nullptr) break;
+    if (warel->GetFromCore(i) == 0) delete warel;
+  }
+  CheckWarels(1);
+}
+
+namespace {
+
+// The block of the layer's wells that pass: "warel", each chain, "  return". The number of
+// chains written.
+template <class Pass>
+int saveBlock(ListRef given, std::FILE* file, int layer, Pass pass) {
+  int written = 0;
+  for (int i = 0; i < given.Count(); ++i) {
+    GivenWell_c* well = givenAt(given, i);
+    if (well == nullptr || well->GetLayer() != layer || !hasUnmarkedChain(well) || !pass(well))
+      continue;
+    if (written++ == 0) std::fputs("warel\n", file);
+    well->PrintWarels(file);
+  }
+  if (written > 0) std::fputs("  return\n", file);
+  return written;
+}
+
+}  // namespace
+
+int ArrayContainer_c::SaveWarels(std::FILE* file, int layer) {
+  return saveBlock(All(kGivenWell), file, layer, [](GivenWell_c*) { return true; });
+}
+
+int ArrayContainer_c::SaveSelectedWarels(std::FILE* file, int layer) {
+  const ListRef given = All(kGivenWell);
+  const int written =
+      saveBlock(given, file, layer, [](GivenWell_c* well) { return well->IsSelected() != 0; });
+  for (int i = 0; i < given.Count(); ++i) {
+    GivenWell_c* well = givenAt(given, i);
+    if (well == nullptr || well->GetLayer() != layer || well->m_warels == nullptr) continue;
+    if (well->IsSelected() == 0 && well->IsAnyWarelSelected() != 0)
+      ShowUserMessage(
+          "Only the well area-elements associated with selected (highlighted) wells have been "
+          "written.",
+          "Error");
+    if (well->IsSelected() != 0 && well->AreAllWarelsSelected() == 0)
+      ShowUserMessage(
+          "The well area-elements associated with selected (highlighted) wells have been "
+          "written.",
+          "Error");
+  }
+  return written;
+}
+
+}  // namespace aem

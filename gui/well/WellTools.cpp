@@ -1,0 +1,245 @@
+#include "gui/well/WellTools.h"
+
+#include <imgui.h>
+
+#include "gui/app/AppContext.h"
+#include "gui/store/ArrayContainer.h"
+#include "gui/bridge/CoreGate.h"
+#include "gui/dialogs/ImGuiMisc.h"
+#include "gui/app/MessageBoxes.h"
+#include "gui/bridge/OrvikValues.h"
+#include "gui/app/OrvikView.h"
+#include "gui/well/Well.h"
+
+namespace aem {
+
+namespace {
+
+ArrayContainer_c* store() { return app().store; }
+
+int currentLayer() { return app().values != nullptr ? app().values->Layer() : 1; }
+
+// The well under the right button, else the polygon.
+void pickWellOrPolygon(float x, float y) {
+  ArrayContainer_c* s = store();
+  if (s == nullptr) return;
+  const std::complex<double> p(x, y);
+  if (s->PickWellAt(p, ToolPickDistance()) == 0) s->PickPolygonAt(p);
+}
+
+}  // namespace
+
+// ---- AddWellTool_c -----------------------------------------------------------------------------
+
+float AddWellTool_c::s_defaultRadius = 0.03f;
+float AddWellTool_c::s_defaultHead = 10.0f;
+float AddWellTool_c::s_defaultStrength = 1.0f;
+bool AddWellTool_c::s_showToolDialog = true;
+
+AddWellTool_c::AddWellTool_c(Toolkit_c* toolkit) : Tool_c("+WL", toolkit) {
+  m_tooltip = "Create a new well\n - Right-click when active for dialog";
+}
+
+bool AddWellTool_c::GainCurToolFocus() {
+  if (s_showToolDialog) m_optionPanelOpen = true;
+  return true;
+}
+
+bool AddWellTool_c::MouseDown(float x, float y) {
+  if (m_kind != kHead && m_kind != kGiven) return true;
+  ArrayContainer_c* s = store();
+  if (s == nullptr || s->CheckWellCapacity() == 0) return false;
+  const ArrayContainer_c::Kind kind =
+      m_kind == kHead ? ArrayContainer_c::kHeadWell : ArrayContainer_c::kGivenWell;
+  const ListRef all = s->All(kind);
+  const int i = all.Count();
+  if (all.slot[i] == nullptr) {
+    if (m_kind == kHead) s->CreateHeadWells(i, i);
+    else s->CreateGivenWells(i, i);
+    if (all.slot[i] == nullptr) return false;
+  }
+  auto* well = static_cast<Well_c*>(all.slot[i]);
+  ++s->WellCounter();
+  s->Visible(kind).Append(well);
+  ++*all.count;
+  if (m_kind == kHead) static_cast<HeadWell_c*>(well)->SetHead(s_defaultHead);
+  else static_cast<GivenWell_c*>(well)->SetStrength(s_defaultStrength);
+  well->MoveTo({x, y});
+  well->SetLayer(currentLayer());
+  well->SetLabelNumber(s->WellCounter());
+  well->SetRadius(s_defaultRadius);
+  well->OpenPropertiesDialog();
+  return true;
+}
+
+bool AddWellTool_c::RightMouseDown(float x, float y) {
+  pickWellOrPolygon(x, y);
+  return true;
+}
+
+void AddWellTool_c::OptionPanel() {
+  ImGuiPlaceBesideToolkit(m_reposition);
+  if (!ImGui::Begin("Add Wells", &m_optionPanelOpen, ImGuiWindowFlags_AlwaysAutoResize)) {
+    ImGui::End();
+    return;
+  }
+  ImGui::Text("All wells will be added in Layer %d", currentLayer());
+  ImGui::PushItemWidth(ImGui::GetFontSize() * 12.0f);
+  if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+  ImGui::InputFloat("Default Radius", &s_defaultRadius, 0.0f, 0.0f, "%.3f");
+  ImGui::Separator();
+  if (ImGui::RadioButton("Add Head-Specified Wells", m_kind == kHead)) m_kind = kHead;
+  ImGui::Indent();
+  if (ImGui::InputFloat("Default Head", &s_defaultHead, 0.0f, 0.0f, "%.3f")) m_kind = kHead;
+  ImGui::Unindent();
+  ImGui::Separator();
+  if (ImGui::RadioButton("Add Given-Strength Wells", m_kind == kGiven)) m_kind = kGiven;
+  ImGui::Indent();
+  if (ImGui::InputFloat("Default Strength", &s_defaultStrength, 0.0f, 0.0f, "%.3f"))
+    m_kind = kGiven;
+  ImGui::Unindent();
+  ImGui::Separator();
+  if (ImGui::RadioButton("Add Well-Area Elements", m_kind == kWellArea))
+    ShowUserMessage(
+        "Well-Area Elements are under construction and are not available yet in the GUI",
+        "Error");
+  ImGui::PopItemWidth();
+  ImGui::Separator();
+  if (ImGui::Button("Close", ImGuiButtonSize(3))) m_optionPanelOpen = false;
+  ImGuiCloseOnEscape(&m_optionPanelOpen);
+  ImGui::End();
+}
+
+// ---- MoveWellTool_c ----------------------------------------------------------------------------
+
+MoveWellTool_c::MoveWellTool_c(Toolkit_c* toolkit) : Tool_c("WL", toolkit) {
+  m_tooltip = "Move a well";
+}
+
+bool MoveWellTool_c::GainCurToolFocus() {
+  m_mouseDown = 0;
+  m_wellPicked = 0;
+  m_well = nullptr;
+  return true;
+}
+
+bool MoveWellTool_c::MouseDown(float x, float y) {
+  const double distance = ToolPickDistance();
+  m_wellPicked = 0;
+  m_well = nullptr;
+  m_mouseDown = 1;
+  ArrayContainer_c* s = store();
+  if (s == nullptr) return true;
+  const std::complex<double> p(x, y);
+  for (ArrayContainer_c::Kind kind :
+       {ArrayContainer_c::kGivenWell, ArrayContainer_c::kHeadWell, ArrayContainer_c::kTheissWell}) {
+    const ListRef visible = s->Visible(kind);
+    for (int i = 0; i < visible.Count(); ++i) {
+      auto* well = static_cast<Well_c*>(visible[i]);
+      if (well->IsNear(p, distance) == 0) continue;
+      m_well = well;
+      m_press = p;
+      m_wellPicked = 1;
+      well->AddToPickList();
+      return true;
+    }
+  }
+  return true;
+}
+
+bool MoveWellTool_c::MouseMoved(float x, float y, bool) {
+  if (m_mouseDown != 0 && m_wellPicked != 0 && m_well != nullptr) m_well->MoveTo({x, y});
+  return true;
+}
+
+bool MoveWellTool_c::MouseUp(float x, float y) {
+  if (m_wellPicked != 0 && m_well != nullptr) {
+    m_well->MoveTo({x, y});
+    m_well->ReportModified();
+    m_well->RemoveFromPickList();
+    m_well = nullptr;
+  }
+  m_mouseDown = 0;
+  m_wellPicked = 0;
+  OrvikView* view = app().view;
+  if (view != nullptr) view->SetModelChanged();
+  if (store() != nullptr) store()->CheckWarels(0);
+  if (view != nullptr) view->ClearModelChanged();
+  return true;
+}
+
+bool MoveWellTool_c::RightMouseDown(float x, float y) {
+  pickWellOrPolygon(x, y);
+  return true;
+}
+
+// ---- AddRFTool_c -------------------------------------------------------------------------------
+
+AddRFTool_c::AddRFTool_c(Toolkit_c* toolkit) : Tool_c("+RF", toolkit) {
+  m_tooltip = "Add reference point (required)";
+}
+
+bool AddRFTool_c::MouseDown(float x, float y) {
+  ArrayContainer_c* s = store();
+  if (s == nullptr) return true;
+  const int layer = currentLayer();
+  ReferencePoint* point = s->GetReferencePoint(layer);
+  bool set = false;
+  if (!coreGate().Call(GateUse::Model,
+                       [&] { set = point != nullptr && IsReferencePointInitialized(point) != 0; }))
+    return false;
+  if (set) {
+    ShowUserMessage(
+        "Only one reference point can be added per layer.\n\nView or modify the existing point "
+        "with the Edit tool.",
+        "Error");
+    return true;
+  }
+  if (point != nullptr) {
+    point->MoveTo({x, y});
+  } else {
+    point = s->NewReferencePoint();
+    point->MoveTo({x, y});
+    point->SetLayer(layer);
+  }
+  point->OpenPropertiesDialog();
+  return true;
+}
+
+// ---- MoveRFTool_c ------------------------------------------------------------------------------
+
+MoveRFTool_c::MoveRFTool_c(Toolkit_c* toolkit) : Tool_c("RF", toolkit) {
+  m_tooltip = "Move reference point";
+}
+
+bool MoveRFTool_c::MouseDown(float x, float y) {
+  ArrayContainer_c* s = store();
+  if (s == nullptr) return true;
+  const double distance = ToolPickDistance();
+  const int layer = currentLayer();
+  InfArray<AEMObject_c*>& points = s->ReferencePoints();
+  for (int i = 0; i < points.Count(); ++i) {
+    auto* point = static_cast<ReferencePoint*>(points[i]);
+    if (point->IsNear({x, y}, distance) == 0 || point->GetLayer() != layer) continue;
+    m_point = point;
+    point->AddToPickList();
+    break;
+  }
+  return true;
+}
+
+bool MoveRFTool_c::MouseMoved(float x, float y, bool) {
+  if (m_point != nullptr) m_point->MoveTo({x, y});
+  return true;
+}
+
+bool MoveRFTool_c::MouseUp(float x, float y) {
+  if (m_point == nullptr) return true;
+  m_point->MoveTo({x, y});
+  m_point->ReportModified();
+  m_point->RemoveFromPickList();
+  m_point = nullptr;
+  return true;
+}
+
+}  // namespace aem

@@ -1,0 +1,89 @@
+// The well and reference-point tools of the "Input" toolkit: "+WL" creates head-specified or
+// given-strength wells where the user clicks and opens the new well's dialog, "WL" drags a well,
+// "+RF" places the reference point of the current layer and "RF" drags it. The right button of
+// the well tools selects a well, else a polygon.
+#pragma once
+
+#include <complex>
+
+#include "gui/tools/Toolkit.h"
+
+namespace aem {
+
+class ReferencePoint;
+class Well_c;
+
+class AddWellTool_c : public Tool_c {
+ public:
+  enum WellKind { kHead = 0, kGiven = 1, kWellArea = 4 };
+
+  // The panel defaults, shared by every instance for the run (single precision). Written by the
+  // tool's panel; read by its clicks (new wells).
+  static float s_defaultRadius;
+  static float s_defaultHead;
+  static float s_defaultStrength;
+  // The setting "Show '+WL' Tool Dialog": the panel opens when the tool becomes current. Written
+  // by the Settings menu; read when the tool becomes current.
+  static bool s_showToolDialog;
+
+  explicit AddWellTool_c(Toolkit_c* toolkit);
+
+  bool GainCurToolFocus() override;
+  bool MouseDown(float x, float y) override;
+  bool MouseMoved(float, float, bool) override { return true; }
+  bool MouseUp(float, float) override { return true; }
+  bool RightMouseDown(float x, float y) override;
+  // The "Add Wells" window.
+  void OptionPanel() override;
+
+  int Kind() const { return m_kind; }
+  void SetKind(int kind) { m_kind = kind; }
+
+ private:
+  int m_kind = kHead;
+};
+
+class MoveWellTool_c : public Tool_c {
+ public:
+  explicit MoveWellTool_c(Toolkit_c* toolkit);
+
+  bool GainCurToolFocus() override;
+  bool MouseDown(float x, float y) override;
+  bool MouseMoved(float x, float y, bool leftHeld) override;
+  bool MouseUp(float x, float y) override;
+  bool RightMouseDown(float x, float y) override;
+
+  Well_c* PickedWell() const { return m_well; }
+
+ private:
+  int m_mouseDown = 0;
+  int m_wellPicked = 0;
+  Well_c* m_well = nullptr;
+  std::complex<double> m_press{0.0, 0.0};
+};
+
+class AddRFTool_c : public Tool_c {
+ public:
+  explicit AddRFTool_c(Toolkit_c* toolkit);
+
+  // Asks the core whether the layer's point is set: does nothing unless the core is at rest.
+  bool MouseDown(float x, float y) override;
+  bool MouseMoved(float, float, bool) override { return true; }
+  bool MouseUp(float, float) override { return true; }
+};
+
+class MoveRFTool_c : public Tool_c {
+ public:
+  explicit MoveRFTool_c(Toolkit_c* toolkit);
+
+  bool MouseDown(float x, float y) override;
+  bool MouseMoved(float x, float y, bool leftHeld) override;
+  bool MouseUp(float x, float y) override;
+
+  ReferencePoint* HeldPoint() const { return m_point; }
+
+ private:
+  ReferencePoint* m_point = nullptr;
+};
+
+}  // namespace aem

@@ -1,0 +1,207 @@
+// The console with the real core and the GUI's callbacks; a line wait returns at once unless a
+// test puts something in it.
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "gui/app/AppContext.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/store/ArrayContainer.h"
+#include "support/core_calls.h"
+#include "support/pending_calls.h"
+#include "support/gui_fixture.h"
+
+using namespace aem;
+
+namespace {
+
+const char* const kWellBanner = "Module=WELL;";
+
+int countContaining(const std::vector<std::string>& lines, const std::string& part) {
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.find(part) != std::string::npos;
+  }));
+}
+
+// Index of the first line containing part, or -1.
+int indexOf(const std::vector<std::string>& lines, const std::string& part) {
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].find(part) != std::string::npos) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+// The second command goes to the module through the menu path; the lines the core prints while
+// it is walked there stay hidden.
+TEST_F(GuiTest, TypedCommandReachesTheModuleItWasLeftIn) {
+  startCore();
+  std::size_t from = console_.Log().size();
+  type("well");
+  EXPECT_EQ(console_.MenuPath(), "well#");
+  EXPECT_EQ(countContaining(logFrom(from), kWellBanner), 1);
+  from = console_.Log().size();
+  type("xyz");
+  const std::vector<std::string> lines = logFrom(from);
+  EXPECT_EQ(lines.front(), "xyz");
+  EXPECT_EQ(countContaining(lines, "+++ILLEGAL COMMAND IN WELL+++"), 1);
+  EXPECT_EQ(countContaining(lines, kWellBanner), 1);
+  EXPECT_EQ(countContaining(lines, "well"), 0);
+  EXPECT_EQ(console_.MenuPath(), "well#");
+  EXPECT_EQ(console_.State(), CoreState::Idle);
+  EXPECT_EQ(console_.Entry(), OrvikEntry::User);
+}
+
+class ConsoleLoad : public GuiTest {
+ protected:
+  // A project file at dir_/sub/name (sub made) whose one comment line shows when it is read.
+  std::string project(const std::string& sub, const std::string& name,
+                      const std::string& body = "* project was read\n") {
+    std::filesystem::create_directories(dir_ / sub);
+    const std::filesystem::path path = dir_ / sub / name;
+    writeFile(path, body);
+    return path.string();
+  }
+};
+
+TEST_F(ConsoleLoad, ShortPathsGoWholeLongOnesByFileName) {
+  startCore();
+  const std::string base = (dir_ / "d").string() + "/";
+  for (std::size_t length : {72u, 73u}) {
+    SCOPED_TRACE(length);
+    const std::string name = std::string(length - base.size() - 4, 'p') + ".dat";
+    const std::string path = project("d", name);
+    ASSERT_EQ(path.size(), length);
+    const std::size_t from = console_.Log().size();
+    console_.LoadFileIntoORVIK(path);
+    const std::vector<std::string> lines = logFrom(from);
+    // The command as the core echoes it (its first 78 columns).
+    const std::string command =
+        length == 72 ? "switch " + path : "switch [long path placeholder] " + name;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], command.substr(0, 78));
+    EXPECT_EQ(countContaining(lines, "project was read"), 1);
+    EXPECT_TRUE(app().messages.empty());
+  }
+}
+
+TEST_F(ConsoleLoad, DirectoryWithSeparatorCharactersLoads) {
+  startCore();
+  const std::string path = project("a b=(c),d;e", "model.dat");
+  const std::size_t from = console_.Log().size();
+  console_.LoadFileIntoORVIK(path);
+  EXPECT_EQ(countContaining(logFrom(from), "project was read"), 1);
+  EXPECT_FALSE(console_.Loading());
+}
+
+// One box, naming the first errors with the lines of the file they came from.
+TEST_F(ConsoleLoad, ErrorsOfALoadGiveOneBox) {
+  startCore();
+  const std::string path = project("e", "bad.dat", "xyzzy\nqqqq\n");
+  console_.LoadFileIntoORVIK(path);
+  ASSERT_EQ(app().messages.size(), 1u);
+  EXPECT_EQ(app().messages[0].title, "Error");
+  EXPECT_EQ(app().messages[0].text,
+            "2 error(s) occured while opening file:\n\nbad.dat\n\n"
+            "line 1: +++ILLEGAL COMMAND IN MAIN+++\nline 2: +++ILLEGAL COMMAND IN MAIN+++\n\n"
+            "See Command Console for details.\n");
+}
+
+// Requests made while the core waits for a line run once it is back at rest, in order; the wait
+// ends so that the core climbs back.
+TEST_F(ConsoleLoad, RequestsDuringACoreCallRunAfterIt) {
+  startCore();
+  const std::string path = project("q", "queued.dat", "* queued project was read\n");
+  int waits = 0, stops = 0;
+  app().startEventSubLoop = [&] {
+    if (++waits > 1) return;
+    console_.RunCommand("* queued command");
+    console_.LoadFileIntoORVIK(path);
+    EXPECT_EQ(console_.State(), CoreState::WaitingForLine);
+  };
+  app().stopEventSubLoop = [&] { ++stops; };
+  const std::size_t from = console_.Log().size();
+  type("well");
+  EXPECT_EQ(stops, 2);
+  const std::vector<std::string> lines = logFrom(from);
+  const int banner = indexOf(lines, kWellBanner);
+  const int command = indexOf(lines, "* queued command");
+  const int load = indexOf(lines, "queued project was read");
+  EXPECT_LT(banner, command);
+  EXPECT_LT(command, load);
+  EXPECT_GE(banner, 0);
+  EXPECT_EQ(console_.State(), CoreState::Idle);
+}
+
+TEST_F(GuiTest, GuiCommandsAreRefusedInSectionMode) {
+  startCore();
+  console_.SetSectionMode(true);
+  resetCoreCalls();
+  console_.RunCommand("grid 20");
+  EXPECT_EQ(coreCalls("COREguisetup"), 0);
+  ASSERT_EQ(app().messages.size(), 1u);
+  EXPECT_EQ(app().messages[0].text, "Cannot run command 'grid 20' while in section mode.");
+}
+
+// The fatal stop ends the program by an exception out of the core call; the console is at rest
+// again and, with the view hidden, nothing but the standard-output line was shown.
+TEST_F(GuiTest, FatalStopWithHiddenViewLeavesIdle) {
+  startCore();
+  app().hidden = true;
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(type("dump"), std::runtime_error);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Testing Dump Model from Core\n"), std::string::npos);
+  EXPECT_TRUE(app().messages.empty());
+  EXPECT_TRUE(app().exitRequested);
+  EXPECT_EQ(console_.State(), CoreState::Idle);
+}
+
+TEST_F(GuiTest, FatalStopShowsItsBoxUnlessHidden) {
+  startCore();
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(type("dump"), std::runtime_error);
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(app().messages.size(), 1u);
+  EXPECT_NE(app().messages[0].text.find("\n\nStopping program."), std::string::npos);
+}
+
+// A core deeper than the return path gets more return steps, then the fatal stop.
+TEST_F(GuiTest, ReturnStepsBeyondThePathAreBounded) {
+  startCore();
+  std::vector<std::string> steps;
+  bool stopped = false;
+  app().startEventSubLoop = [&] {
+    console_.SetEntry(OrvikEntry::ReturnPath);
+    try {
+      for (int i = 0; i < 200; ++i) steps.push_back(console_.PullAndPrepareCommand());
+    } catch (const std::runtime_error&) {
+      stopped = true;
+    }
+    console_.SetEntry(OrvikEntry::User);
+  };
+  testing::internal::CaptureStdout();
+  type("well");
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(steps.size(), 105u);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "ret"), 105);
+  EXPECT_NE(out.find("menu path: \"well#\""), std::string::npos);
+}
+
+TEST_F(GuiTest, OutputLinesOfTheConsole) {
+  console_.ClearAll();
+  console_.AppendChar('.');  // an empty log starts a line
+  console_.AppendChar('.');
+  EXPECT_EQ(console_.Log(), std::vector<std::string>{".."});
+  console_.SetEntry(OrvikEntry::MenuPath);
+  console_.AddUserLine("hidden while replaying");
+  console_.SetEntry(OrvikEntry::User);
+  console_.AddUserLine("shown");
+  console_.SetSuppressErrors(true);
+  console_.AddErrorMessage("+++ERROR+++");
+  EXPECT_EQ(console_.Log(), (std::vector<std::string>{"..", "shown"}));
+  EXPECT_EQ(console_.Messages(), std::vector<std::string>{"+++ERROR+++"});
+  console_.ClearMessages();
+  EXPECT_TRUE(console_.Messages().empty());
+}
