@@ -145,6 +145,12 @@ enum Command {
   BVAL = code("BVAL"), RANG = code("RANG"), LAYO = code("LAYO"), PAGE = code("PAGE"),
   HELP = code("HELP"), LAYE = code("LAYE"), RETU = code("RETU")
 };
+// The kinds of RANG.
+inline constexpr std::string_view kKindTable = "GIVE HEAD RESI MRES $";
+enum Kind {
+  GIVEN = keywordCode(kKindTable, "GIVE"), HEAD = keywordCode(kKindTable, "HEAD"),
+  RESI = keywordCode(kKindTable, "RESI"), MRES = keywordCode(kKindTable, "MRES")
+};
 }  // namespace lscheck
 
 // WAREL-CHECK (wacheck.cpp).
@@ -256,6 +262,8 @@ enum Command {
   FAR = code("FAR"), JUMP = code("JUMP"), TEST = code("TEST"), EXAM = code("EXAM"),
   PLEA = code("PLEA"), LZER = code("LZER"), RETU = code("RETU")
 };
+// The kinds of RANG (MlCheckKind).
+inline constexpr std::string_view kKindTable = "GIVE RESI MRES LEAK CONS STOR $";
 }  // namespace mlcheck
 
 }  // namespace core::keywords

@@ -26,7 +26,6 @@ namespace {
 
 using namespace keywords::lscheck;
 
-enum Kind { GIVEN = 1, HEAD, RESI, MRES };
 const MenuSpec kMenu{"check#linesink#", "+++ILLEGAL OR MISSING PARAMETERS IN LINESINK-CHECK+++",
                      "+++ILLEGAL COMMAND IN LINESINK-CHECK++", kTable};
 
@@ -241,7 +240,7 @@ void LINESINKCHECK() {
           boundaryValues(layer);
         break;
       case RANG:
-        checkRangeByKind(g.range, "GIVE HEAD RESI MRES $", layer, countOf, " LINESINKS+++");
+        checkRangeByKind(g.range, kKindTable, layer, countOf, " LINESINKS+++");
         break;
       case LAYO:
         checkLayoutOrPage(LSDATA.NLS > 0, [&] { LSLAYOUT(layer); });

@@ -101,7 +101,7 @@ void eachInRange(Each&& each) {
 void range() {
   ParserState& p = PARSERSTATE;
   int kind = 0;
-  KWMATCH("GIVE RESI MRES LEAK CONS STOR $", 2, kind);
+  KWMATCH(mlc::kKindTable, 2, kind);
   if (isTrue(p.LILLEGAL) || isTrue(p.LMISSING) || isTrue(p.LENDLINE)) return;
   int first = 0, last = 0;
   if (!checkReadRangeFrom(3, first, last)) return;

@@ -39,8 +39,15 @@ extern MlStripData MLSTRIPDATA;
 
 // ---- Shared by the check's sources ----
 
-// Kinds of the check's range, by their place in "GIVE RESI MRES LEAK CONS STOR $".
-enum MlCheckKind { MLC_GIVEN = 1, MLC_RES, MLC_MRES, MLC_LEAKY, MLC_CONST, MLC_STOR };
+// Kinds of the check's range, by their place in their table.
+enum MlCheckKind {
+  MLC_GIVEN = keywordCode(keywords::mlcheck::kKindTable, "GIVE"),
+  MLC_RES = keywordCode(keywords::mlcheck::kKindTable, "RESI"),
+  MLC_MRES = keywordCode(keywords::mlcheck::kKindTable, "MRES"),
+  MLC_LEAKY = keywordCode(keywords::mlcheck::kKindTable, "LEAK"),
+  MLC_CONST = keywordCode(keywords::mlcheck::kKindTable, "CONS"),
+  MLC_STOR = keywordCode(keywords::mlcheck::kKindTable, "STOR")
+};
 
 struct MlCheckState {
   int layer = 1;
