@@ -200,7 +200,6 @@ class GraphicsWindow {
   void EndCoreLayout() { m_coreLayoutRoute = false; }
 
   void SetShowContourPlot(bool flag) { m_showContourPlot = flag; }
-  bool GetShowContourPlot() const { return m_showContourPlot; }
   void SetShowTraceLines(bool flag) { m_showTraceLines = flag; }
 
   // All contour plots dropped, one empty layer left; unless not forced during a queued batch.

@@ -114,12 +114,9 @@ class OrvikView {
   void RefreshFromCore();
   void RefreshCanvas();
   void CallToolFrameHook();
-  bool ToolHasCoordinate();
   void RequestFrameCapture();
   void ZoomSteps(int n);
-  std::pair<float, float> GetWindowSizeFloat();
   void PlotLabel(bool dflt, int n, float start, float incr, float limit);
-  bool IsConsoleFocused();
   void SetGridCreated();
   // The core changed the canvas window: the camera follows once the core has started.
   void CoreWindowChanged();
@@ -259,7 +256,6 @@ class OrvikView {
   int m_exitStatus = 0;
   bool m_exitConfirmed = false;
   bool m_exitRequested = false;
-  bool m_exitDialogRunning = false;
   bool m_confirmExit = true;
   bool m_refreshFromCorePending = false;
 

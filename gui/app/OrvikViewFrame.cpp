@@ -69,7 +69,7 @@ void OrvikView::FrameUpdate(float) {
 
   // 3-4: the exit flow, only with the core at rest and no other wait running (its question
   // could not wait there).
-  if (m_exitRequested && CoreIdle() && !coreGate().WaitsForUser()) ShowExitDialog();
+  if (m_exitRequested && !m_exitConfirmed && coreGate().MayAskExit()) ShowExitDialog();
   if (m_exitConfirmed && m_message.empty() && m_question.empty()) m_renderer->stopEventLoop();
 
   // 5: file actions.
@@ -207,11 +207,12 @@ void OrvikView::FrameRender() {
 
   // 4: contours of a new grid, once the core is at rest (a frame drawn inside a command keeps
   // it for the next frame at rest).
-  if (gAutomaticallyPlotAfterGrid && m_gridCreated && m_plotDialog &&
-      coreGate().Allows(GateUse::Model)) {
-    if (CORElfplautoclear() != 0) graphics->ClearContourPlot();
-    m_plotDialog->Plot();
-    m_gridCreated = false;
+  if (gAutomaticallyPlotAfterGrid && m_gridCreated && m_plotDialog) {
+    coreGate().Call(GateUse::Model, [&] {
+      if (CORElfplautoclear() != 0) graphics->ClearContourPlot();
+      m_plotDialog->Plot();
+      m_gridCreated = false;
+    });
   }
 
   // 5: the canvas (with the tool's overlay).
@@ -257,7 +258,7 @@ void OrvikView::FrameRender() {
   if (m_playEvents && m_eventsStarted && !m_renderer->playingEvents()) {
     m_playEvents = false;
     m_renderer->setWindowTitle("ORVIK");
-    if (!m_exitRequested && !m_exitDialogRunning && !m_exitConfirmed && !m_hidden)
+    if (!m_exitRequested && !coreGate().AsksExit() && !m_exitConfirmed && !m_hidden)
       UserMessage(m_renderer->playingEventsAborted()
                       ? "Event playback aborted due to mouse movement by user"
                       : "Event playback is complete",
@@ -338,8 +339,8 @@ void OrvikView::RequestExit() {
 }
 
 void OrvikView::ShowExitDialog() {
-  if (m_exitDialogRunning) return;
-  m_exitDialogRunning = true;
+  if (coreGate().AsksExit()) return;
+  CoreGate::ExitQuestion asking(coreGate());
   if (!m_message.empty()) WaitForUser();
   if (m_confirmExit) {
     // With unsaved changes the question is about them (a save first, or not, or no exit);
@@ -351,7 +352,6 @@ void OrvikView::ShowExitDialog() {
     if (!goOn) {
       m_exitRequested = false;
       app().exitRequested = false;
-      m_exitDialogRunning = false;
       return;
     }
   }
@@ -496,25 +496,10 @@ void OrvikView::RefreshFromCoreNow() {
 
 void OrvikView::CallToolFrameHook() { DrawCurrentToolOverlay(); }
 
-bool OrvikView::ToolHasCoordinate() {
-  Tool_c* tool = m_currentToolkit != nullptr ? m_currentToolkit->CurrentTool() : nullptr;
-  return tool != nullptr && tool->HasCoordinate();
-}
-
 void OrvikView::RequestFrameCapture() { m_captureFrameRequest = true; }
-
-std::pair<float, float> OrvikView::GetWindowSizeFloat() {
-  return {static_cast<float>(m_width), static_cast<float>(m_height)};
-}
 
 void OrvikView::PlotLabel(bool dflt, int n, float start, float incr, float limit) {
   if (m_plotDialog) m_plotDialog->RecordLevels(dflt, n, start, incr, limit);
-}
-
-bool OrvikView::IsConsoleFocused() {
-  OrvikConsole* orvik = m_console;
-  AEM_ASSERT(orvik != nullptr);
-  return orvik->WindowFocused();
 }
 
 void OrvikView::SetGridCreated() { m_gridCreated = true; }

@@ -1,4 +1,5 @@
 // Global aquifers and the model store's global-aquifer operations.
+#include "gui/store/ElementCodes.h"
 #include "gui/aquifer/Aquifer.h"
 
 #include "gui/app/AppContext.h"
@@ -24,7 +25,7 @@ template <class T>
 void setSetting(T& field, T value) {
   if (field == value) return;
   field = value;
-  if (app().values != nullptr) app().values->SetChanged(8);
+  if (app().values != nullptr) app().values->SetChanged(kChangeAquifer);
 }
 
 }  // namespace
@@ -94,7 +95,7 @@ InfAquifer_c* ArrayContainer_c::GetInfAquifer(int layer) {
 }
 
 bool ArrayContainer_c::PutAquifers() {
-  if (app().values == nullptr || !app().values->IsChanged(8)) return true;
+  if (app().values == nullptr || !app().values->IsChanged(kChangeAquifer)) return true;
   COREsoreset();
   COREaqresetgui();
   for (int i = m_infAquifers.Count() - 1; i >= 0; --i)
@@ -109,10 +110,10 @@ bool ArrayContainer_c::PutAquifers() {
   }
   const bool ok = COREaqprepare(0, 1) != 0;
   COREaqsetchanged(0);
-  app().values->ClearChanged(8);
+  app().values->ClearChanged(kChangeAquifer);
   if (GetPolyAquiferAutoDoublets()) {
     COREdbsetchanged(0);
-    app().values->ClearChanged(7);
+    app().values->ClearChanged(kChangeDoublet);
   }
   return ok;
 }

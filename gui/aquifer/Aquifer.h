@@ -15,10 +15,10 @@ namespace aem {
 
 class Aquifer_c : public PolyElement_c {
  public:
-  int GetFamilyCode() override { return 8; }
+  int GetFamilyCode() override { return kChangeAquifer; }
   int IsVisible(int layer, int) override { return layer == m_layer ? 1 : 0; }
   void HighlightHook() override {}
-  int FamilyConstant() override { return 0; }
+  int FamilyConstant() override { return kOnLayer; }
   int GetSeparatingBed() override { return 0; }
 
   double m_base = 0.0;
@@ -39,7 +39,7 @@ class InfAquifer_c : public Aquifer_c {
   void DrawHighlightedLocked() override {}
   void DrawInStateColor() override {}
   const char* GetDisplayName() override { return "Global AQ"; }
-  int GetTypeId() override { return 26; }
+  int GetTypeId() override { return kTypeGlobalAquifer; }
   const char* GetFamilyName() override { return "Global AQ"; }
   const char* GetClassName() override { return "InfAquifer_c"; }
   const char* GetKeyword() override { return "aquifer"; }
@@ -79,7 +79,7 @@ class PolyAquifer_c : public Aquifer_c {
   void DrawHighlightedLocked() override { DrawInStateColor(); }
   void DrawInStateColor() override;
   const char* GetDisplayName() override { return "AQ Inhomogeneity"; }
-  int GetTypeId() override { return 27; }
+  int GetTypeId() override { return kTypeAquiferInhomogeneity; }
   const char* GetFamilyName() override { return "AQ Inhomogeneity"; }
   const char* GetClassName() override { return "PolyAquifer_c"; }
   const char* GetKeyword() override { return ""; }
@@ -99,15 +99,6 @@ class PolyAquifer_c : public Aquifer_c {
   // property of its kind.
   void LoadDataFromCore(int k);
 
-  // Each stores a different value and marks the element modified.
-  void SetBase(double value);
-  void SetConductivity(double value);
-  void SetThickness(double value);
-  void SetPorosity(double value);
-  void SetBaseSet(int flag);
-  void SetConductivitySet(int flag);
-  void SetThicknessSet(int flag);
-  void SetPorositySet(int flag);
   // The number of set properties.
   int CountSet() const;
 

@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <complex>
 
+#include "gui/store/ElementCodes.h"
 #include "gui/app/AppContext.h"
 #include "gui/aquifer/Aquifer.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreRoutines.h"
 #include "gui/doublet/Doublet.h"
-#include "gui/util/FloatCompare.h"
 #include "gui/store/Geometry.h"
 #include "gui/app/GraphicsWindow.h"
 #include "gui/app/MessageBoxes.h"
@@ -34,19 +34,6 @@ int currentLayer() { return app().values != nullptr ? app().values->Layer() : 1;
 
 PolygonBase_c* polygonOf(PolyElement_c* element) {
   return dynamic_cast<PolygonBase_c*>(element->GetPolygon());
-}
-
-template <class T>
-void setValue(T& field, T value, std::int32_t& modified) {
-  if (field == value) return;
-  field = value;
-  modified = 1;
-}
-
-void setDouble(double& field, double value, std::int32_t& modified) {
-  if (AreDoublesNearlyEqual(field, value)) return;
-  field = value;
-  modified = 1;
 }
 
 }  // namespace
@@ -140,14 +127,6 @@ void PolyAquifer_c::LoadDataFromCore(int k) {
   m_modified = 0;
 }
 
-void PolyAquifer_c::SetBase(double value) { setDouble(m_base, value, m_modified); }
-void PolyAquifer_c::SetConductivity(double value) { setDouble(m_conductivity, value, m_modified); }
-void PolyAquifer_c::SetThickness(double value) { setDouble(m_thickness, value, m_modified); }
-void PolyAquifer_c::SetPorosity(double value) { setDouble(m_porosity, value, m_modified); }
-void PolyAquifer_c::SetBaseSet(int flag) { setValue(m_baseSet, flag, m_modified); }
-void PolyAquifer_c::SetConductivitySet(int flag) { setValue(m_conductivitySet, flag, m_modified); }
-void PolyAquifer_c::SetThicknessSet(int flag) { setValue(m_thicknessSet, flag, m_modified); }
-void PolyAquifer_c::SetPorositySet(int flag) { setValue(m_porositySet, flag, m_modified); }
 
 int PolyAquifer_c::CountSet() const {
   return (m_baseSet != 0) + (m_conductivitySet != 0) + (m_thicknessSet != 0) +
@@ -227,7 +206,7 @@ void ArrayContainer_c::DrawSelectedPolyAquifers() {
 }
 
 void ArrayContainer_c::PushPolygonsAndAquifers() {
-  if (app().values == nullptr || !app().values->IsChanged(8)) return;
+  if (app().values == nullptr || !app().values->IsChanged(kChangeAquifer)) return;
   PushPolygonsToCore();
   PutAquifers();
 }

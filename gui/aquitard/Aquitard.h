@@ -29,9 +29,10 @@ AquitardDefaults& aquitardDefaults();
 
 class AT_c : public PolyElement_c {
  public:
-  // The core's kind codes.
-  static constexpr int kResistance = 1, kLeaky = 2, kMultiResistance = 3, kHead = 4,
-                       kMultiHead = 5;
+  // The core's kind codes (gui/store/ElementCodes.h).
+  static constexpr int kResistance = kAquitardResistance, kLeaky = kAquitardLeaky,
+                       kMultiResistance = kAquitardMultiResistance, kHead = kAquitardHead,
+                       kMultiHead = kAquitardMultiHead;
 
   // In the current layer with the default delta.
   AT_c();
@@ -45,12 +46,12 @@ class AT_c : public PolyElement_c {
   // 5 selected, 12 only picked, else the kind's colour on the present background.
   void DrawInStateColor() override;
   const char* GetFamilyName() override { return "AT"; }
-  int GetFamilyCode() override { return 5; }
+  int GetFamilyCode() override { return kChangeAquitard; }
   const char* GetClassName() override { return "AT_c"; }
   // Layer and boundary equal (the leaky kind: its bed is the one at that boundary).
   int IsVisible(int layer, int top) override;
   void HighlightHook() override {}
-  int FamilyConstant() override { return 2; }
+  int FamilyConstant() override { return kOnBoundary; }
   // Joins the polygon's element list (leaving the previous polygon's) and marks the point.
   void AttachToPolygon(PolygonBase_c* polygon) override;
   // A new aquitard polygon entry for the store's polygon index `value` (0-based, without the
@@ -95,7 +96,7 @@ class ATRes_c : public AT_c {
 
   void Print(std::FILE* file) override { PrintSingle(file, m_resistance); }
   const char* GetDisplayName() override { return "Resistance AT"; }
-  int GetTypeId() override { return 19; }
+  int GetTypeId() override { return kTypeResistanceAT; }
   int GetCoreKind() override { return kResistance; }
   const char* GetKeyword() override { return "rresistivity"; }
   void PropertiesPopup() override;
@@ -114,7 +115,7 @@ class ATHead_c : public AT_c {
 
   void Print(std::FILE* file) override { PrintSingle(file, m_head); }
   const char* GetDisplayName() override { return "Head AT"; }
-  int GetTypeId() override { return 21; }
+  int GetTypeId() override { return kTypeHeadAT; }
   int GetCoreKind() override { return kHead; }
   const char* GetKeyword() override { return "fhead"; }
   void PropertiesPopup() override;
@@ -135,11 +136,11 @@ class ATLeaky_c : public AT_c {
 
   void Print(std::FILE* file) override { PrintSingle(file, m_resistance); }
   const char* GetDisplayName() override { return "Leaky AT"; }
-  int GetTypeId() override { return 20; }
+  int GetTypeId() override { return kTypeLeakyAT; }
   int GetCoreKind() override { return kLeaky; }
   const char* GetKeyword() override { return "lresistivity"; }
   int IsVisible(int layer, int top) override;
-  int FamilyConstant() override { return 1; }
+  int FamilyConstant() override { return kOnBed; }
   int GetLayer() override { return m_bed; }
   // The bed (and the layer with it).
   void SetLayer(int bed) override;
@@ -178,7 +179,7 @@ class ATTable_c : public AT_c {
 class ATMRes_c : public ATTable_c {
  public:
   const char* GetDisplayName() override { return "Multi-Resistance AT"; }
-  int GetTypeId() override { return 22; }
+  int GetTypeId() override { return kTypeMultiResistanceAT; }
   int GetCoreKind() override { return kMultiResistance; }
   const char* GetKeyword() override { return "mresistivity"; }
   void LoadFromCore(int i) override;
@@ -187,7 +188,7 @@ class ATMRes_c : public ATTable_c {
 class ATMHead_c : public ATTable_c {
  public:
   const char* GetDisplayName() override { return "Multi-Head AT"; }
-  int GetTypeId() override { return 23; }
+  int GetTypeId() override { return kTypeMultiHeadAT; }
   int GetCoreKind() override { return kMultiHead; }
   const char* GetKeyword() override { return "mfhead"; }
   void LoadFromCore(int i) override;

@@ -4,6 +4,7 @@
 #include <new>
 #include <string_view>
 
+#include "gui/store/ElementCodes.h"
 #include "gui/app/AppContext.h"
 #include "gui/aquitard/Aquitard.h"
 #include "gui/store/ArrayContainer.h"
@@ -196,7 +197,7 @@ int ArrayContainer_c::PickAquitardAt(Kind kind, const std::complex<double>& poin
 }
 
 void ArrayContainer_c::PutAquitardsToCore() {
-  if (app().values == nullptr || !app().values->IsChanged(5)) return;
+  if (app().values == nullptr || !app().values->IsChanged(kChangeAquitard)) return;
   COREsoreset();
   COREatresetgui();
   bool pushed = false;
@@ -216,11 +217,11 @@ void ArrayContainer_c::PutAquitardsToCore() {
     COREreadgridscratch();
   }
   COREatsetchanged(0);
-  app().values->ClearChanged(5);
+  app().values->ClearChanged(kChangeAquitard);
 }
 
 void ArrayContainer_c::RePutAquitardsToCore() {
-  if (app().values == nullptr || !app().values->IsChanged(5)) return;
+  if (app().values == nullptr || !app().values->IsChanged(kChangeAquitard)) return;
   if (All(kResistanceAT).Count() + All(kHeadAT).Count() + All(kLeakyAT).Count() == 0) return;
   PushPolygonsToCore();
   PutAquitardsToCore();

@@ -5,6 +5,7 @@
 
 #include <complex>
 
+#include "gui/store/ElementCodes.h"
 #include "gui/tools/Toolkit.h"
 
 namespace aem {
@@ -14,7 +15,7 @@ class AT_c;
 class AddATTool_c : public Tool_c {
  public:
   // The kinds to add, by their type ids.
-  enum AddKind { kResistance = 19, kLeaky = 20, kHead = 21 };
+  enum AddKind { kResistance = kTypeResistanceAT, kLeaky = kTypeLeakyAT, kHead = kTypeHeadAT };
 
   explicit AddATTool_c(Toolkit_c* toolkit);
 

@@ -35,6 +35,17 @@ bool CoreGate::Allows(GateUse use) const {
   return false;
 }
 
+bool CoreGate::Admits(GateUse use) const {
+  const bool fromCore = Depth(GateUse::FromCore) > 0;
+  switch (use) {
+    case GateUse::Commands: return Depth(GateUse::Commands) > 0;
+    case GateUse::Model: return AtRest() || fromCore;
+    case GateUse::Exchange: return AtRest() || fromCore || Depth(GateUse::Exchange) > 0;
+    case GateUse::FromCore: return true;
+  }
+  return false;
+}
+
 int CoreGate::Depth() const {
   int total = 0;
   for (int d : m_depth) total += d;
@@ -65,6 +76,13 @@ CoreGate::QueuedCommands::QueuedCommands(CoreGate& gate) : m_gate(gate) {
 }
 
 CoreGate::QueuedCommands::~QueuedCommands() { m_gate.m_queuedCommands = false; }
+
+CoreGate::ExitQuestion::ExitQuestion(CoreGate& gate) : m_gate(gate) {
+  AEM_ASSERT(!gate.m_exitQuestion);
+  gate.m_exitQuestion = true;
+}
+
+CoreGate::ExitQuestion::~ExitQuestion() { m_gate.m_exitQuestion = false; }
 
 CoreGate::LineWait::LineWait(CoreGate& gate) : m_gate(gate) {
   AEM_ASSERT(gate.m_state == CoreState::Running);

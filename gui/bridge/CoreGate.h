@@ -19,11 +19,13 @@
 //   one (a core callback, a frame drawn by the push) is refused. The frame update asks for it at
 //   rest; the core's own push requests ask from where the core is.
 // - FromCore: a core callback that changes the GUI's model (the reloads, the push request, the
-//   doublet settings): always allowed; while one is open no change marks a family for a push.
-// Callable anywhere, without an entry (gui/bridge/CoreRoutines.h marks them): plain helpers that keep
-// no state (geometry and series, the capacities, the bell) and the reads of a core setting that
-// every state shows and that change nothing (the current layer and boundary, the number of
-// layers, the TRACE cursor, the file prefixes).
+//   doublet settings) or calls the core back (the window handed back, the new grid's file):
+//   always allowed; while one is open no change marks a family for a push.
+// Every other wrapper asserts that the gate admits its use (`Admits`). Callable anywhere, without an
+// entry (gui/bridge/CoreRoutines.h lists them): plain helpers that keep no state (geometry and
+// series, the capacities, the bell) and the reads of a core setting that every state shows and
+// that change nothing (the current layer and boundary, the number of layers, the TRACE cursor,
+// the file prefixes, the plot's auto-clear and fit switches and window, the overwrite switch).
 //
 // Where the GUI runs again inside a call (the nesting paths):
 // 1. The console's line read (OrvikConsole::PullAndPrepareCommand, `LineWait`): the engine's
@@ -38,7 +40,8 @@
 //    core is; the frames a push draws find the exchange open.
 // 5. The message and question waits (OrvikView::WaitForUser, marked in the gate): the sub-loop,
 //    only where `MayWaitForUser`: never inside a frame render (the canvas marks it), another
-//    wait or a line wait (there the box is queued and a question answers 2).
+//    wait or a line wait (there the box is queued and a question answers 2). The exit question
+//    (`ExitQuestion`) starts only where `MayAskExit`, and not again from its own frames.
 // 6. The busy box (ESHOWGUIBUSY, ENDGUIBUSY, the console's "Calculating..." around a load, the
 //    view's run of the queued commands, `QueuedCommands`): before work without progress points
 //    (a load), frames drawn by drawFrame until the box shows, as 2; the core's busy phases and
@@ -80,6 +83,10 @@ class CoreGate {
   // The view runs the commands the GUI queued, one command-loop call each, with the busy box's
   // frames between them (path 6): no frame starts the batch again.
   bool RunsQueuedCommands() const { return m_queuedCommands; }
+  // The view's exit question runs (its boxes and frames, path 5).
+  bool AsksExit() const { return m_exitQuestion; }
+  // The exit question may start: Commands allowed, no other wait and no exit question running.
+  bool MayAskExit() const { return Allows(GateUse::Commands) && !m_userWait && !m_exitQuestion; }
   // A line read of the core may wait for the user: a Typed call runs, outside a frame render and
   // a message wait.
   bool MayWaitForLine() const;
@@ -87,6 +94,10 @@ class CoreGate {
   bool MayWaitForUser() const;
 
   bool Allows(GateUse use) const;
+  // A wrapper of the use may run here (each gated wrapper asserts it): Commands inside a Commands
+  // entry; Model at rest or inside a core callback; Exchange at rest, inside an exchange or
+  // inside a core callback. FromCore has no wrappers.
+  bool Admits(GateUse use) const;
   // Entries open through the gate: all of them, or of one use.
   int Depth() const;
   int Depth(GateUse use) const { return m_depth[static_cast<int>(use)]; }
@@ -139,6 +150,18 @@ class CoreGate {
     CoreGate& m_gate;
   };
 
+  // The view's exit question, for the scope (also left by an exception).
+  class ExitQuestion {
+   public:
+    explicit ExitQuestion(CoreGate& gate);
+    ~ExitQuestion();
+    ExitQuestion(const ExitQuestion&) = delete;
+    ExitQuestion& operator=(const ExitQuestion&) = delete;
+
+   private:
+    CoreGate& m_gate;
+  };
+
   // The console's line read inside a command-loop call: WaitingForLine for the scope, Running
   // again when it ends.
   class LineWait {
@@ -158,6 +181,7 @@ class CoreGate {
   bool m_frameRender = false;
   bool m_userWait = false;
   bool m_queuedCommands = false;
+  bool m_exitQuestion = false;
   int m_depth[4] = {};
 };
 

@@ -6,13 +6,19 @@
 // - points and values of the single-precision plotting and aquitard routines are taken and
 //   given back in double precision;
 // - complex results are returned by value; strings are GUI strings.
-// Every call is made inside an entry of the gate (gui/bridge/CoreGate.h) or where it allows one, but
-// these, callable anywhere: the plain helpers (COREcx..., CORElfsegnear, CORElfbninlist,
-// COREarcheckpoly, COREcuarcparams, COREcuarcpointat, COREcudirection, CORElfcupastend,
-// CORElfcuargtest, COREstrtiponline, COREmlfillsteps, COREplbell), the capacities (the ...max...
-// queries) and the reads of a setting every state shows (COREgetcurlayer, COREgetleakbnd,
-// CORElfupperbnd, COREaqgetnlayers, CORElftrcursoron, COREioprefixnamegui, and CORElfmainwaits,
-// the gate's own).
+// Each wrapper is gated: it opens by asserting that the gate (gui/bridge/CoreGate.h) admits its
+// use (CoreGate::Admits), and a call elsewhere is an assertion failure. The command loop's entries
+// (COREguisetup, COREentertrace, COREresumetrace, COREresumetracesection) and the load's long
+// path (COREputfilename, asked for inside a load) are Commands; the store's exchange (the
+// families' put, get, count, reset and changed-flag routines) is Exchange; the rest is Model. Not
+// gated, callable anywhere: the plain helpers (COREcx..., CORElfsegnear,
+// CORElfbninlist, COREarcheckpoly, COREcuarcparams, COREcuarcpointat, COREcudirection,
+// CORElfcupastend, CORElfcuargtest, COREstrtiponline, COREmlfillsteps, the series routines
+// COREdilogseriesa, COREdilogseriesb and CORElogexpcoef, COREplbell, COREnoop), the capacities
+// (the ...max... queries) and the reads of a setting every state shows (COREgetcurlayer,
+// COREgetleakbnd, CORElfupperbnd, COREaqgetnlayers, CORElftrcursoron, COREioprefixnamegui,
+// CORElfplautoclear, CORElfplfitwindow, COREplgetwin, CORElfiooverwrite, and CORElfmainwaits, the
+// gate's own).
 #pragma once
 
 #include <complex>
@@ -296,7 +302,6 @@ int CORElfvdchanged();
 void COREvdget(int& i, int& layer, std::complex<double>& z, double& density, double& elevation,
                int& flag);
 int COREvdgetnumber();
-int COREvdgetmax();
 void COREvdput(int layer, const std::complex<double>& z, double density, double elevation,
                int flag);
 void COREvdresetgui();

@@ -283,8 +283,6 @@ void EYIELDTONOTIFIER() {
 void EDUMPMODELANDSTOP(const int* codes, int n) { eDumpModelAndStop(text(codes, n)); }
 
 // Callbacks that no core routine calls.
-void ENOTIFYTEXT(const int* codes, int n) { (void)text(codes, n); }
-void EIGNORETEXT(const int* codes, int n) { (void)text(codes, n); }
 void EDEBUGPRINT(const int* codes, int n) {
   std::fputs(text(codes, n).c_str(), stderr);
   std::fputc('\n', stderr);
@@ -294,23 +292,6 @@ void ESETPROMPTBLOCK(int flag) {
   if (console() != nullptr) console()->SetPromptBlock(flag != 0);
 }
 int ELFGUICURSOROFF() { return console() != nullptr && console()->CursorOff() ? 1 : 0; }
-int ELFGUIRESULTSMODE() { return view() != nullptr && view()->IsResultsMode() ? 1 : 0; }
-int EISCONTOURPLOTSHOWN() {
-  return graphics() != nullptr && graphics()->GetShowContourPlot() ? 1 : 0;
-}
-void ERELOADGUIAQUIFERS() {
-  if (readyStore() == nullptr) return;
-  asCore([] { store()->PushPolygonsAndAquifers(); });
-  markedPush([] { store()->PutDoubletsToCore(); });
-}
-void ERELOADGUIWELLS() {
-  if (readyStore() == nullptr) return;
-  markedPush([] {
-    store()->PutWells();
-    store()->RePutAquitardsToCore();
-    store()->PutWarelsToCore();
-  });
-}
 void ERELOADGUIALL() {
   if (readyStore() == nullptr) return;
   markedPush([] {
@@ -380,7 +361,7 @@ void installCoreCallbacks() {
   cb.canvasSize = [](int& w, int& h) { EGETGUICANVASSIZE(w, h); }; // EGETGUICANVASSIZE
   cb.setWindow = ESETGUIWINDOW;                                    // ESETGUIWINDOW
   cb.handBackWindow = [] {                                         // GETGUIWINDOW
-    if (graphics() != nullptr) graphics()->Canvas().PushWindowToCore();
+    if (graphics() != nullptr) asCore([] { graphics()->Canvas().PushWindowToCore(); });
   };
   cb.saveDrawWindow = [] {                                         // SAVEGUIDRAWWINDOW
     if (graphics() != nullptr) graphics()->Canvas().SaveWindow(1);
@@ -438,7 +419,9 @@ void installCoreCallbacks() {
   cb.overspec = EGETGUIOVERSPEC;                                   // GETGUIOVERSPEC
   cb.setOverspec = ESETGUIOVERSPEC;                                // SETGUIOVERSPEC
   cb.setGridKind = GridDialog::SetTypeFromCore;                    // SETGUIGRIDKIND
-  cb.storeGrid = GridDialog::GridCreated;                          // STOREGUIGRID
+  cb.storeGrid = [](int size) {                                    // STOREGUIGRID
+    asCore([size] { GridDialog::GridCreated(size); });
+  };
   cb.gridCreated = EGRIDCREATED;                                   // EGRIDCREATED
   cb.plotLabel = EPLOTLABEL;                                       // EPLOTLABEL
   // Model refresh.

@@ -88,16 +88,10 @@ void EYIELDTONOTIFIER();
 void EDUMPMODELANDSTOP(const int* codes, int n);
 
 // Callbacks that no core routine calls; kept with their effects.
-void ENOTIFYTEXT(const int* codes, int n);
-void EIGNORETEXT(const int* codes, int n);
 void EDEBUGPRINT(const int* codes, int n);
 int EGETPROMPTBLOCK();
 void ESETPROMPTBLOCK(int flag);
 int ELFGUICURSOROFF();
-int ELFGUIRESULTSMODE();
-int EISCONTOURPLOTSHOWN();
-void ERELOADGUIAQUIFERS();
-void ERELOADGUIWELLS();
 void ERELOADGUIALL();
 // The canvas pixel of a world point: x from the window's left side, y down from its top, in
 // pixels of the canvas's units per pixel.

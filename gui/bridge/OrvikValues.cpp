@@ -10,7 +10,9 @@
 namespace aem {
 
 namespace {
-bool validCode(int code) { return (code >= 2 && code <= 10) || code == 12; }
+bool validCode(int code) {
+  return (code >= kChangePolygon && code <= kChangeWarel) || code == kChangeReference;
+}
 }  // namespace
 
 int Values_c::Layer() const { return COREgetcurlayer(); }
@@ -62,17 +64,19 @@ void Values_c::SetChanged(int code) {
   // The core's own callbacks (the gate's FromCore entries) change what the core already knows.
   if (code == 0 || coreGate().Depth(GateUse::FromCore) > 0) return;
   switch (code) {
-    case 2:
-      for (int c : {2, 4, 5, 7, 8, 10}) m_changed[c] = 1;
+    case kChangePolygon:
+      for (int c : {kChangePolygon, kChangeVarel, kChangeAquitard, kChangeDoublet, kChangeAquifer,
+                    kChangeWarel})
+        m_changed[c] = 1;
       break;
-    case 3:
-      m_changed[3] = m_changed[10] = 1;
+    case kChangeWell:
+      m_changed[kChangeWell] = m_changed[kChangeWarel] = 1;
       break;
-    case 5:
-      m_changed[5] = m_changed[4] = m_changed[10] = 1;
+    case kChangeAquitard:
+      m_changed[kChangeAquitard] = m_changed[kChangeVarel] = m_changed[kChangeWarel] = 1;
       break;
-    case 8:
-      m_changed[8] = m_changed[7] = 1;
+    case kChangeAquifer:
+      m_changed[kChangeAquifer] = m_changed[kChangeDoublet] = 1;
       break;
     default:
       if (validCode(code)) m_changed[code] = 1;
@@ -85,7 +89,7 @@ void Values_c::ClearChanged(int code) {
 }
 
 int Values_c::AnyChanged() const {
-  for (int c = 2; c <= 12; ++c)
+  for (int c = kChangePolygon; c < kChangeCodes; ++c)
     if (m_changed[c] != 0) return 1;
   return 0;
 }

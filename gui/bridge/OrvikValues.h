@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "gui/store/ElementCodes.h"
+
 namespace aem {
 
 class Values_c {
@@ -31,7 +33,7 @@ class Values_c {
   void PutILayer(int layer);
   void PutBoundary(int boundary);
 
-  // Change flags of the family codes 2 to 10 and 12. SetChanged also sets the flags of the
+  // Change flags of the family codes (ChangeCode). SetChanged also sets the flags of the
   // families that depend on the code; it is ignored while a core callback holds the guard.
   void SetChanged(int code);
   void ClearChanged(int code);
@@ -45,7 +47,7 @@ class Values_c {
   int m_curviToolActive = 0;
 
  private:
-  int m_changed[13] = {};  // indexed by family code; 0, 1 and 11 unused
+  int m_changed[kChangeCodes] = {};  // indexed by family code; 0, 1 and 11 unused
 
  public:
   int m_doubletDof = 6;

@@ -39,51 +39,51 @@ CU_c* CU_c::Create(int type) {
   const CUDefaultTable& d = CUDefaults;
   CU_c* point = nullptr;
   switch (type) {
-    case 1: {
+    case kTypeLeakyCU: {
       auto* p = make<CULeaky_c>();
       if (p != nullptr) p->m_porosity = d.leakyPorosity, p->m_resistance = d.leakyResistance;
       point = p;
       break;
     }
-    case 2: point = make<CUImperm_c>(); break;
-    case 3: {
+    case kTypeImpermCU: point = make<CUImperm_c>(); break;
+    case kTypeCrackCU: {
       auto* p = make<CUCrack_c>();
       if (p != nullptr) p->m_porosity = d.crackPorosity, p->m_transmissivity = d.crackTransmissivity;
       point = p;
       break;
     }
-    case 4: point = make<CUDrain_c>(); break;
-    case 5: {
+    case kTypeDrainCU: point = make<CUDrain_c>(); break;
+    case kTypeQDrainCU: {
       auto* p = make<CUQDrain_c>();
       if (p != nullptr) p->m_totalDischarge = d.qdrainDischarge;
       point = p;
       break;
     }
-    case 6: {
+    case kTypeHeadCU: {
       auto* p = make<CUHead_c>();
       if (p != nullptr) p->m_head = d.head;
       point = p;
       break;
     }
-    case 7: {
+    case kTypeGivenCU: {
       auto* p = make<CUGiven_c>();
       if (p != nullptr) p->m_strength = d.givenStrength;
       point = p;
       break;
     }
-    case 8: {
+    case kTypeLDisCU: {
       auto* p = make<CULDis_c>();
       if (p != nullptr) p->m_discharge = d.leftDischarge;
       point = p;
       break;
     }
-    case 9: {
+    case kTypeResCU: {
       auto* p = make<CURes_c>();
       if (p != nullptr) p->m_resistance = d.resistance, p->m_head = d.resistanceHead;
       point = p;
       break;
     }
-    case 10: {
+    case kTypeMResCU: {
       auto* p = make<CUMRes_c>();
       if (p != nullptr) {
         p->m_resistance1 = d.mresResistance1;
@@ -263,7 +263,7 @@ void CU_c::DrawInStateColor() {
     CurviSetColor(5);
   } else if (IsPicked()) {
     CurviSetColor(12);
-  } else if (type == 6 || type == 9) {
+  } else if (type == kTypeHeadCU || type == kTypeResCU) {
     const int mode = CurviDrawMode();
     if (mode == 9 || mode == 17) CurviSetColor(1);
     else if (mode == 6) CurviSetColor(18);
@@ -336,12 +336,12 @@ float CU_c::OkButtonWidth(float coordinateWidth) {
   const ImGuiStyle& style = ImGui::GetStyle();
   const float halfPadding = 0.5f * style.WindowPadding.x;
   switch (GetTypeId()) {
-    case 2:
-    case 5: return ImGui::CalcTextSize(DialogTitle()).x - halfPadding;
-    case 3:
+    case kTypeImpermCU:
+    case kTypeQDrainCU: return ImGui::CalcTextSize(DialogTitle()).x - halfPadding;
+    case kTypeCrackCU:
       return ImGuiStandardWidth() + ImGui::CalcTextSize("Transmissivity").x +
              style.ItemSpacing.x - halfPadding;
-    case 10:
+    case kTypeMResCU:
       return ImGuiStandardWidth() + ImGui::CalcTextSize("Separating Head").x +
              style.ItemSpacing.x - halfPadding;
     default: return coordinateWidth;

@@ -53,7 +53,7 @@ class CU_c : public Element_c {
   void DrawHighlightedLocked() override { DrawInStateColor(); }
   void DrawInStateColor() override;
   const char* GetFamilyName() override { return "CU"; }
-  int GetFamilyCode() override { return 6; }
+  int GetFamilyCode() override { return kChangeCurvi; }
   const char* GetClassName() override { return "CU_c"; }
   ArrayContainer_c* GetOwner() override;
   int IsInsidePolygon(PolygonBase_c*) override { return 0; }
@@ -67,7 +67,7 @@ class CU_c : public Element_c {
   void PutToCore() override;
   void HighlightHook() override {}
   int IsNear(const P& point, double tolerance) override;
-  int FamilyConstant() override { return 0; }
+  int FamilyConstant() override { return kOnLayer; }
   // Point j of the core's string k: position and the values of the type.
   void GetFromCore(int k, int j);
   virtual const char* GetShortName() = 0;
@@ -110,7 +110,7 @@ class CULeaky_c final : public CU_c {
  public:
   void Print(std::FILE* file) override;
   const char* GetDisplayName() override { return "Leaky CU"; }
-  int GetTypeId() override { return 1; }
+  int GetTypeId() override { return kTypeLeakyCU; }
   const char* GetShortName() override { return "leaky"; }
   const char* DialogTitle() override { return "Leaky Wall String Data"; }
   double m_porosity = 0.0, m_resistance = 0.0;
@@ -125,7 +125,7 @@ class CUImperm_c final : public CU_c {
  public:
   void Print(std::FILE* file) override;
   const char* GetDisplayName() override { return "imperm CU"; }
-  int GetTypeId() override { return 2; }
+  int GetTypeId() override { return kTypeImpermCU; }
   const char* GetShortName() override { return "imperm"; }
   const char* DialogTitle() override { return "Impermeable Wall String Data"; }
 
@@ -139,7 +139,7 @@ class CUCrack_c final : public CU_c {
  public:
   void Print(std::FILE* file) override;
   const char* GetDisplayName() override { return "crack CU"; }
-  int GetTypeId() override { return 3; }
+  int GetTypeId() override { return kTypeCrackCU; }
   const char* GetShortName() override { return "crack Head"; }
   const char* DialogTitle() override { return "Crack String Data"; }
   double m_porosity = 0.0, m_transmissivity = 0.0;
@@ -154,7 +154,7 @@ class CUDrain_c final : public CU_c {
  public:
   void Print(std::FILE* file) override;
   const char* GetDisplayName() override { return "drain CU"; }
-  int GetTypeId() override { return 4; }
+  int GetTypeId() override { return kTypeDrainCU; }
   const char* GetShortName() override { return "drain Head"; }
   const char* DialogTitle() override { return "Drain String Data"; }
 
@@ -168,7 +168,7 @@ class CUQDrain_c final : public CU_c {
  public:
   void Print(std::FILE* file) override;
   const char* GetDisplayName() override { return "qdrain CU"; }
-  int GetTypeId() override { return 5; }
+  int GetTypeId() override { return kTypeQDrainCU; }
   const char* GetShortName() override { return "qdrain Head"; }
   const char* DialogTitle() override { return "Discharge (Q) Drain String Data"; }
   // The total discharge of the point and of its string in the point's layer.
@@ -186,7 +186,7 @@ class CUHead_c final : public CU_c {
  public:
   void Print(std::FILE* file) override;
   const char* GetDisplayName() override { return "Head CU"; }
-  int GetTypeId() override { return 6; }
+  int GetTypeId() override { return kTypeHeadCU; }
   const char* GetShortName() override { return "Head"; }
   const char* DialogTitle() override { return "Head-Specified String Data"; }
   double m_head = 0.0;
@@ -201,7 +201,7 @@ class CUGiven_c final : public CU_c {
  public:
   void Print(std::FILE* file) override;
   const char* GetDisplayName() override { return "given CU"; }
-  int GetTypeId() override { return 7; }
+  int GetTypeId() override { return kTypeGivenCU; }
   const char* GetShortName() override { return "given"; }
   const char* DialogTitle() override { return "Given Strength String Data"; }
   double m_strength = 0.0;
@@ -216,7 +216,7 @@ class CULDis_c final : public CU_c {
  public:
   void Print(std::FILE* file) override;
   const char* GetDisplayName() override { return "ldis CU"; }
-  int GetTypeId() override { return 8; }
+  int GetTypeId() override { return kTypeLDisCU; }
   const char* GetShortName() override { return "ldis"; }
   const char* DialogTitle() override { return "Left-Discharge String Data"; }
   double m_discharge = 0.0;
@@ -231,7 +231,7 @@ class CURes_c final : public CU_c {
  public:
   void Print(std::FILE* file) override;
   const char* GetDisplayName() override { return "res CU"; }
-  int GetTypeId() override { return 9; }
+  int GetTypeId() override { return kTypeResCU; }
   const char* GetShortName() override { return "res"; }
   const char* DialogTitle() override { return "Resistance String Data"; }
   double m_resistance = 0.0, m_head = 0.0;
@@ -246,7 +246,7 @@ class CUMRes_c final : public CU_c {
  public:
   void Print(std::FILE* file) override;
   const char* GetDisplayName() override { return "mres CU"; }
-  int GetTypeId() override { return 10; }
+  int GetTypeId() override { return kTypeMResCU; }
   const char* GetShortName() override { return "mres"; }
   const char* DialogTitle() override { return "Multi-Resistance String Data"; }
   double m_resistance1 = 0.0, m_resistance2 = 0.0, m_separatingHead = 0.0, m_head = 0.0;

@@ -256,20 +256,10 @@ void CurviElement_c::DrawInStateColor() {
   DrawNodes();
 }
 
-void CurviElement_c::DrawNodesInStateColor() {
-  CurviSetColor(StateColor());
-  DrawNodes();
-}
-
 void CurviElement_c::DrawNodes() {
   if (m_shown == 0) return;
   if (m_pointsPlaced >= 1) DrawDiskMarker(m_start, 6);
   if (m_pointsPlaced > 2) DrawDiskMarker(m_end, 6);
-}
-
-void CurviElement_c::DrawPicked() {
-  CurviSetColor(12);
-  Draw();
 }
 
 void CurviElement_c::DrawDataPoints() {
@@ -289,17 +279,8 @@ void CurviElement_c::DrawSelectedDataPoints() {
     if (m_dataPoints[i]->IsSelected() != 0) m_dataPoints[i]->Draw();
 }
 
-void CurviElement_c::DrawEndMarker(int which) {
-  if (m_shown != 0) DrawCircleMarker(which == 1 ? m_start : m_end, 6);
-}
-
 void CurviElement_c::DrawMidMarker() {
   if (m_shown != 0 && m_pointsPlaced > 2) DrawPlusMarker(ArcMidPoint(), 9);
-}
-
-void CurviElement_c::DrawMidMarkerInStateColor() {
-  CurviSetColor(StateColor());
-  DrawMidMarker();
 }
 
 // ---- data points ---------------------------------------------------------------------------
@@ -339,7 +320,7 @@ void CurviElement_c::AttachDataPoint(CU_c* point) {
   m_dataPoints.Append(point);
   SortDataPoints();
   point->SetElement(this);
-  if (point->GetTypeId() != 5 || m_string == nullptr) return;
+  if (point->GetTypeId() != kTypeQDrainCU || m_string == nullptr) return;
   const int layer = point->GetLayer();
   if (m_string->GetType(layer) == 5)
     m_string->SetTotalDischarge(static_cast<CUQDrain_c*>(point)->m_totalDischarge, layer);

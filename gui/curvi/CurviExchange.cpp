@@ -39,7 +39,7 @@ void CurviString_c::PutToCore() {
   const Values_c& values = *app().values;
   for (int layer = 1; layer <= values.IMaxNumOfLayers(); ++layer) {
     const int type = GetType(layer);
-    if (type < 1 || type > 10) continue;
+    if (type < kTypeLeakyCU || type > kTypeMResCU) continue;
     CORElfcusetstr(index + 1, type, layer, GetTotalDischarge(layer));
     CORElfcugenerateelem(values.m_curviDof, values.m_curviOverspec);
     for (int i = 0; i < m_elements.Count(); ++i) {
@@ -55,7 +55,7 @@ void CurviString_c::PutToCore() {
         if (point->GetTypeId() == type && point->GetLayer() == layer) point->PutToCore();
       }
     }
-    if (type == 7)
+    if (type == kTypeGivenCU)
       CORElfcusetgiven();
     else
       CORElfcugeneratecon();
@@ -103,7 +103,7 @@ void CurviString_c::ReadDataFromCore(int k, int) {
     if (point == nullptr) break;
     point->GetFromCore(k, j);
     point->SetLayer(layer);
-    if (type == 5) static_cast<CUQDrain_c*>(point)->SetTotalDischarge(GetTotalDischarge(layer));
+    if (type == kTypeQDrainCU) static_cast<CUQDrain_c*>(point)->SetTotalDischarge(GetTotalDischarge(layer));
     CurviElement_c* e = nullptr;
     if (FindElementNear(point->GetPosition(), e, x) != 0) {
       e->AttachDataPoint(point);

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "gui/store/ElementCodes.h"
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreRoutines.h"
@@ -273,7 +274,7 @@ int ArrayContainer_c::CheckCurviLimits(int show) {
 
 // Picked strings (beyond a limit) stay out of the core.
 void ArrayContainer_c::PutCurviStrings() {
-  if (app().values == nullptr || !app().values->IsChanged(6)) return;
+  if (app().values == nullptr || !app().values->IsChanged(kChangeCurvi)) return;
   COREsoreset();
   COREcureset();
   COREstrresetgui();
@@ -285,7 +286,7 @@ void ArrayContainer_c::PutCurviStrings() {
   }
   COREcusetchanged(0);
   COREstrsetchanged(0);
-  app().values->ClearChanged(6);
+  app().values->ClearChanged(kChangeCurvi);
 }
 
 void ArrayContainer_c::GetCurviStringsFromCore() {

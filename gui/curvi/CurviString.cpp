@@ -90,7 +90,7 @@ const char* CurviString_c::GetTypeKeyword(int layer) {
                                           "drain", "qdrain", "head",       "given",
                                           "ldischarge", "resistance", "mresistance"};
   const int type = GetType(layer);
-  return type >= 1 && type <= 10 ? kKeywords[type] : kKeywords[0];
+  return type >= kTypeLeakyCU && type <= kTypeMResCU ? kKeywords[type] : kKeywords[0];
 }
 
 void CurviString_c::SetTotalDischarge(double value, int layer) {
@@ -100,7 +100,7 @@ void CurviString_c::SetTotalDischarge(double value, int layer) {
     CurviElement_c* e = m_elements[i];
     for (int j = 0; j < e->DataPointCount(); ++j) {
       CU_c* point = e->DataPoint(j);
-      if (point->GetTypeId() == 5 && point->GetLayer() == layer)
+      if (point->GetTypeId() == kTypeQDrainCU && point->GetLayer() == layer)
         static_cast<CUQDrain_c*>(point)->SetTotalDischarge(value);
     }
   }

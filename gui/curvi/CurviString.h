@@ -43,9 +43,9 @@ class CurviElement_c : public Geometry_c {
   // Colour 5 selected, 12 when it or its string is picked, else 0; then Draw and DrawNodes.
   void DrawInStateColor() override;
   const char* GetDisplayName() override { return "curel"; }
-  int GetTypeId() override { return 29; }
+  int GetTypeId() override { return kTypeCurviElement; }
   const char* GetFamilyName() override { return "curel"; }
-  int GetFamilyCode() override { return 6; }
+  int GetFamilyCode() override { return kChangeCurvi; }
   const char* GetClassName() override { return "CurviElement_c"; }
   void LinkToOwner() override;
   void UnlinkFromOwner() override {}
@@ -66,26 +66,13 @@ class CurviElement_c : public Geometry_c {
   // W / 100 (closer near the node), at most 300.
   void DrawArcToStart(const P& from);
   void DrawArcToEnd(const P& from);
-  void DrawPicked();
   // The data points of the current layer.
   void DrawDataPoints();
-  void DrawDataPointsLocked() { DrawDataPoints(); }
   void DrawDataPointsInStateColor();
-  void DrawDataPointsInStateColorLocked() { DrawDataPointsInStateColor(); }
   // The selected data points of every layer.
   void DrawSelectedDataPoints();
-  void DrawNodesLocked() { DrawNodes(); }
-  void DrawNodesInStateColor();
-  void DrawNodesInStateColorLocked() { DrawNodesInStateColor(); }
-  void DrawNodesNestedLocked() { DrawNodes(); }
-  // A circle at the start node (which 1) or the end node.
-  void DrawEndMarker(int which);
   // A plus at the middle point of a complete element.
   void DrawMidMarker();
-  void DrawMidMarkerLocked() { DrawMidMarker(); }
-  void DrawMidMarkerInStateColor();
-  void DrawMidMarkerInStateColorLocked() { DrawMidMarkerInStateColor(); }
-  void DrawMidMarkerNestedLocked() { DrawMidMarker(); }
   // The project lines of the data points of the layer, in order.
   void PrintDataPoints(std::FILE* file, int layer);
 
@@ -200,9 +187,9 @@ class CurviString_c : public Geometry_c {
   void DrawHighlightedLocked() override { DrawInStateColor(); }
   void DrawInStateColor() override;
   const char* GetDisplayName() override { return "string"; }
-  int GetTypeId() override { return 28; }
+  int GetTypeId() override { return kTypeCurviString; }
   const char* GetFamilyName() override { return "string"; }
-  int GetFamilyCode() override { return 6; }
+  int GetFamilyCode() override { return kChangeCurvi; }
   const char* GetClassName() override { return "CurviString_c"; }
   void LinkToOwner() override;
   void UnlinkFromOwner() override { m_owner = nullptr; }

@@ -599,7 +599,7 @@ bool AddCUTool_c::MouseDown(float x, float y) {
   point->SetElement(element);
   point->SetLabelNumber(element->DataPointCount());
   m_newPoint = point;
-  if (m_type == 5 && before > 0) {
+  if (m_type == kTypeQDrainCU && before > 0) {
     point->AddToPickList();
     ShowUserMessage(
         "This Qdrain data point is being added to an existing Qdrain string in this layer -- "
@@ -641,9 +641,9 @@ void AddCUTool_c::OptionPanel() {
   static float s_tabEnd = 0.0f;
   if (ImGui::BeginTabBar("String Data Types")) {
     if (ImGui::BeginTabItem("General")) {
-      type("Add Head-Specified SD Point", 6, {{"Default Head", &d.head}});
-      type("Add Given-Strength SD Point", 7, {{"Default Strength", &d.givenStrength}});
-      type("Add Left-Normal Discharge SD Point", 8, {{"Default Discharge", &d.leftDischarge}});
+      type("Add Head-Specified SD Point", kTypeHeadCU, {{"Default Head", &d.head}});
+      type("Add Given-Strength SD Point", kTypeGivenCU, {{"Default Strength", &d.givenStrength}});
+      type("Add Left-Normal Discharge SD Point", kTypeLDisCU, {{"Default Discharge", &d.leftDischarge}});
       s_tabEnd = ImGui::GetCursorPosY();
       ImGui::Dummy(ImVec2(0.0f, 0.0f));
       ImGui::EndTabItem();
@@ -653,30 +653,30 @@ void AddCUTool_c::OptionPanel() {
       ImGui::Dummy(ImVec2(0.0f, 0.0f));
     };
     if (ImGui::BeginTabItem("Walls")) {
-      type("Add Leaky Wall SD Point", 1,
+      type("Add Leaky Wall SD Point", kTypeLeakyCU,
            {{"Default Resistance", &d.leakyResistance}, {"Default Porosity", &d.leakyPorosity}});
-      type("Add Impermeable Wall SD Point", 2, {});
+      type("Add Impermeable Wall SD Point", kTypeImpermCU, {});
       pad();
       ImGui::EndTabItem();
     }
     if (ImGui::BeginTabItem("Cracks & Drains")) {
-      type("Add Crack SD point", 3,
+      type("Add Crack SD point", kTypeCrackCU,
            {{"Default Transmissivity", &d.crackTransmissivity},
             {"Default Porosity", &d.crackPorosity}});
-      type("Add Drain SD point", 4, {});
-      type("Add Total Discharge-Specified Drain SD point", 5,
+      type("Add Drain SD point", kTypeDrainCU, {});
+      type("Add Total Discharge-Specified Drain SD point", kTypeQDrainCU,
            {{"Default Total Discharge", &d.qdrainDischarge}});
       pad();
       ImGui::EndTabItem();
     }
     if (ImGui::BeginTabItem("Leakage")) {
-      type("Add Resistance SD point", 9,
+      type("Add Resistance SD point", kTypeResCU,
            {{"Default Head", &d.resistanceHead}, {"Default Resistance", &d.resistance}});
       pad();
       ImGui::EndTabItem();
     }
     if (ImGui::BeginTabItem("M-Res")) {
-      type("Add Multi-Resistance SD point", 10,
+      type("Add Multi-Resistance SD point", kTypeMResCU,
            {{"Default Head", &d.mresHead},
             {"Default Separating Head", &d.mresSeparatingHead},
             {"Default Resistance1", &d.mresResistance1},

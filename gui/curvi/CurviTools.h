@@ -9,6 +9,7 @@
 
 #include <complex>
 
+#include "gui/store/ElementCodes.h"
 #include "gui/tools/Toolkit.h"
 
 namespace aem {
@@ -45,9 +46,6 @@ class NewCurviTool_c : public Tool_c {
 
   CurviElement_c* Element() const { return m_element; }
   int Stage() const { return m_stage; }
-  int StartJoined() const { return m_startJoined; }
-  const P& JoinTip() const { return m_joinTip; }
-  double Tolerance() const { return m_tolerance; }
 
  private:
   void FirstClick(P p);
@@ -85,10 +83,7 @@ class MoveCurviTool_c : public Tool_c {
   void OptionPanel() override;
 
   CurviElement_c* Before() const { return m_before; }
-  CurviElement_c* Middle() const { return m_middle; }
   CurviElement_c* After() const { return m_after; }
-  int Dragging() const { return m_dragging; }
-  int OneSideOnly() const { return m_oneSideOnly; }
 
  private:
   // The grabbed element reshaped through p with its neighbours following (where kept).
@@ -131,7 +126,7 @@ class AddCUTool_c : public Tool_c {
 
  private:
   double m_tolerance = 0.0;
-  int m_type = 6;
+  int m_type = kTypeHeadCU;
   CU_c* m_newPoint = nullptr;
 };
 

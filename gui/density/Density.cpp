@@ -1,4 +1,5 @@
 // Density points and the model store's density-point operations.
+#include "gui/store/ElementCodes.h"
 #include "gui/density/Density.h"
 
 #include "gui/app/AppContext.h"
@@ -103,13 +104,13 @@ void ArrayContainer_c::DrawSelectedDensityPoints() {
 }
 
 void ArrayContainer_c::PutDensityPointsToCore() {
-  if (app().values == nullptr || !app().values->IsChanged(9)) return;
+  if (app().values == nullptr || !app().values->IsChanged(kChangeDensity)) return;
   COREvdresetgui();
   for (int i = m_densityPoints.Count() - 1; i >= 0; --i)
     if (!m_densityPoints[i]->IsPicked()) densityAt(m_densityPoints, i)->PutToCore();
   COREdensitydefaults();
   COREvdsetchanged(0);
-  app().values->ClearChanged(9);
+  app().values->ClearChanged(kChangeDensity);
 }
 
 // Before a core module changes the points: the store's unpushed changes reach the core first.

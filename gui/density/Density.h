@@ -21,9 +21,9 @@ class Density_c : public Point_c {
   void DrawHighlightedLocked() override { DrawInStateColor(); }
   void DrawInStateColor() override;
   const char* GetDisplayName() override { return "Density"; }
-  int GetTypeId() override { return 31; }
+  int GetTypeId() override { return kTypeDensity; }
   const char* GetFamilyName() override { return "Density"; }
-  int GetFamilyCode() override { return 9; }
+  int GetFamilyCode() override { return kChangeDensity; }
   const char* GetClassName() override { return "Density_c"; }
   const char* GetKeyword() override { return "vdens"; }
   int IsVisible(int layer, int) override { return layer == m_layer ? 1 : 0; }
@@ -31,7 +31,7 @@ class Density_c : public Point_c {
   // Leaves the modified flag as it is.
   void PutToCore() override;
   void HighlightHook() override {}
-  int FamilyConstant() override { return 0; }
+  int FamilyConstant() override { return kOnLayer; }
   // The core's point i (1-based, counted layer by layer).
   void GetFromCore(int i);
   // Bit 0 of the flag leaves the point out of the core's density fit.

@@ -7,7 +7,6 @@
 
 #include "gui/app/AppContext.h"
 #include "gui/app/GuiAssert.h"
-#include "sre/SDLRenderer.h"
 #include "sre/imgui_sre.h"
 
 ImVec2 ImGuiButtonSize(int numButtonsAccross, float width) {
@@ -122,10 +121,6 @@ void ImGuiFocusOnAppear() {
 
 float ImGuiStandardWidth() { return ImGuiWidthInChars(13.2f); }
 float ImGuiScaledWidth(float columns) { return ImGuiWidthInChars(columns); }
-ImVec2 ImGuiScaledSize(float columns, float lines) {
-  return ImGuiSizeInChars(ImVec2(columns, lines));
-}
-float ImGuiScaledHeight(float lines) { return ImGuiHeightInLines(lines); }
 
 // A hover delay this long or longer stands for tool tips switched off: nothing is pending.
 constexpr float kTooltipsOff = 60.0f;
@@ -149,10 +144,3 @@ float ImGuiBelowMenuBar() {
   if (!aem::app().menuBarShown) return 0.0f;
   return ImGui::GetTextLineHeight() + 2.0f * ImGui::GetStyle().FramePadding.y;
 }
-
-namespace aem {
-void DrawFrames() {
-  if (sre::SDLRenderer::instance == nullptr) return;
-  for (int i = 0; i < 10; ++i) sre::SDLRenderer::instance->drawFrame();
-}
-}  // namespace aem

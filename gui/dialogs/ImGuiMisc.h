@@ -58,8 +58,6 @@ void ImGuiPlaceNextWindowAndSize(ImVec2 position, ImVec2 size, bool& reposition,
 void ImGuiFocusOnAppear();
 float ImGuiStandardWidth();  // 13.2 character widths
 float ImGuiScaledWidth(float columns);
-ImVec2 ImGuiScaledSize(float columns, float lines);
-float ImGuiScaledHeight(float lines);
 // The last item's tool tip, once the pointer has rested on it for the program-wide hover delay
 // (the Settings menu's "Show Tool Tips" makes it 0.3 s or, off, 1000 s).
 void ImGuiDelayedTooltip(std::string_view text);
@@ -67,9 +65,3 @@ void ImGuiDelayedTooltip(std::string_view text);
 float ImGuiInnerWidth();
 // Just below the main menu bar: a line height plus twice the frame padding when it is shown.
 float ImGuiBelowMenuBar();
-
-namespace aem {
-// Has the renderer draw ten whole frames at once, so that a box just opened is on the screen
-// before a long core run.
-void DrawFrames();
-}  // namespace aem

@@ -53,7 +53,6 @@ class PlotDialog {
 
   PlotData& Current() { return m_current; }
   const std::vector<PlotData>& Stored() const { return m_stored; }
-  const std::string& GridName() const { return m_gridName; }
   float GridMin() const { return m_gridMin; }
   float GridMax() const { return m_gridMax; }
   int LastCount() const { return m_lastCount; }

@@ -1,4 +1,5 @@
 // Line doublets and the model store's doublet operations.
+#include "gui/store/ElementCodes.h"
 #include "gui/doublet/Doublet.h"
 
 #include <new>
@@ -122,22 +123,12 @@ void Doublet_c::GetFromCore(int i) {
   LinkToOwner();
 }
 
-int Doublet_c::SnapToEnds(std::complex<double>& point, double tolerance) {
-  return m_segment != nullptr ? m_segment->SnapToEnd(point, tolerance) : 0;
-}
-
 Segment_c* DoubletSegment(AEMObject_c* doublet) {
   auto* d = dynamic_cast<Doublet_c*>(doublet);
   return d != nullptr ? d->GetSegment() : nullptr;
 }
 
 // ---- the store's doublets ----------------------------------------------------------------------
-
-int ArrayContainer_c::GetNumSelectedDoublets() {
-  int n = 0;
-  for (int i = 0; i < m_doublets.Count(); ++i) n += m_doublets[i]->IsSelected() != 0;
-  return n;
-}
 
 void ArrayContainer_c::DeleteDoublet(AEMObject_c* doublet) { DeleteFromArray(m_doublets, doublet); }
 
@@ -192,7 +183,7 @@ int ArrayContainer_c::CheckOrphanDoublets(int report) {
 }
 
 void ArrayContainer_c::PutDoubletsToCore() {
-  if (app().values == nullptr || !app().values->IsChanged(7)) return;
+  if (app().values == nullptr || !app().values->IsChanged(kChangeDoublet)) return;
   if (!GetPolyAquiferAutoDoublets()) {
     COREsoreset();
     COREdbresetgui();
@@ -201,7 +192,7 @@ void ArrayContainer_c::PutDoubletsToCore() {
     COREdbcountpoly();
     COREdbsetchanged(0);
   }
-  app().values->ClearChanged(7);
+  app().values->ClearChanged(kChangeDoublet);
 }
 
 void ArrayContainer_c::GetDoubletsFromCore() {

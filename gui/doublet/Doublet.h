@@ -24,9 +24,9 @@ class Doublet_c : public Element_c {
   void DrawHighlightedLocked() override { DrawInStateColor(); }
   void DrawInStateColor() override;
   const char* GetDisplayName() override { return "doublet"; }
-  int GetTypeId() override { return 24; }
+  int GetTypeId() override { return kTypeDoublet; }
   const char* GetFamilyName() override { return "doublet"; }
-  int GetFamilyCode() override { return 7; }
+  int GetFamilyCode() override { return kChangeDoublet; }
   const char* GetClassName() override { return "Doublet_c"; }
   // Through the inhomogeneity polygons the doublet lies along (the store's inside tests).
   int IsInsidePolygon(PolygonBase_c* polygon) override;
@@ -37,11 +37,10 @@ class Doublet_c : public Element_c {
   void PutToCore() override;
   void HighlightHook() override {}
   int IsNear(const std::complex<double>& point, double tolerance) override;
-  int FamilyConstant() override { return 0; }
+  int FamilyConstant() override { return kOnLayer; }
 
   // The core's doublet i (1-based).
   void GetFromCore(int i);
-  int SnapToEnds(std::complex<double>& point, double tolerance);
   Segment_c* GetSegment() { return m_segment; }
   // Sets both ends, making the segment when there is none.
   void SetEnds(const std::complex<double>& start, const std::complex<double>& end);

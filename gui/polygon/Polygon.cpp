@@ -1,3 +1,4 @@
+#include "gui/store/ElementCodes.h"
 #include "gui/polygon/Polygon.h"
 
 #include <algorithm>
@@ -591,7 +592,7 @@ int Polygon_c::CanBecomeArel(std::string* reason) {
   if (m_nodeCount != 4) return refuse("Polygon does not have 4 sides.");
   if (m_attachedCount == 1) {
     AEMObject_c* element = m_attached[0];
-    if (element->GetFamilyCode() != 4)
+    if (element->GetFamilyCode() != kChangeVarel)
       return refuse("Polygon contains an element other than a VAREL point.");
     if (VarelUsesAquitardData(element) != 0)
       return refuse("VAREL point in polygon uses ATARD data.");

@@ -77,7 +77,6 @@ class PolygonBase_c : public Geometry_c {
   void Clear() override;
   virtual void DrawSides();
   virtual void UpdateNodeStorages(int) {}
-  virtual void Reserved() {}
 
   std::complex<double> GetNode(int i) const;
   int GetNodeCount() const { return m_nodeCount; }
@@ -131,7 +130,6 @@ class PolygonBase_c : public Geometry_c {
   int OwnedCount() const { return m_ownedCount; }
   AEMObject_c* Owned(int i) const { return m_owned[i]; }
   int AttachedCount() const { return m_attachedCount; }
-  AEMObject_c* Attached(int i) const { return m_attached[i]; }
 
   std::int32_t m_closed = 0;
   std::int32_t m_lineStyle = 1;
@@ -160,8 +158,8 @@ class Polygon_c : public PolygonBase_c {
 
   const char* GetDisplayName() override { return "polygon"; }
   const char* GetFamilyName() override { return "polygon"; }
-  int GetTypeId() override { return 33; }
-  int GetFamilyCode() override { return 2; }
+  int GetTypeId() override { return kTypePolygon; }
+  int GetFamilyCode() override { return kChangePolygon; }
   const char* GetClassName() override { return "Polygon_c"; }
   void AddToPickList() override;
   void RemoveFromPickList() override;

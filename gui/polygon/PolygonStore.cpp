@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/store/ElementCodes.h"
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreRoutines.h"
@@ -340,7 +341,7 @@ int ArrayContainer_c::CoreNumberOfPolygon(AEMObject_c* object) {
 }
 
 void ArrayContainer_c::PushPolygonsToCore() {
-  if (app().values == nullptr || !app().values->IsChanged(2)) return;
+  if (app().values == nullptr || !app().values->IsChanged(kChangePolygon)) return;
   COREsoreset();
   COREbnresetgui();
   for (int i = 0; i < m_polygons.count; ++i) {
@@ -349,7 +350,7 @@ void ArrayContainer_c::PushPolygonsToCore() {
   }
   COREbnboxes();
   COREbnsetchanged(0);
-  app().values->ClearChanged(2);
+  app().values->ClearChanged(kChangePolygon);
 }
 
 // A duplicate key is repaired, never dropped: deleting a polygon would shift the store's

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "gui/store/ElementCodes.h"
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreGate.h"
@@ -193,11 +194,11 @@ void ArrayContainer_c::DrawReferencePoints() {
 }
 
 void ArrayContainer_c::PutReferencePoints() {
-  if (app().values == nullptr || !app().values->IsChanged(12)) return;
+  if (app().values == nullptr || !app().values->IsChanged(kChangeReference)) return;
   for (int i = m_referencePoints.Count() - 1; i >= 0; --i)
     static_cast<ReferencePoint*>(m_referencePoints[i])->PutToCore();
   COREputrfchanged(0);
-  app().values->ClearChanged(12);
+  app().values->ClearChanged(kChangeReference);
 }
 
 void ArrayContainer_c::GetReferencePointsFromCore() {

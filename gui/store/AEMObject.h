@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "gui/store/ElementCodes.h"
+
 namespace aem {
 
 // Something the model store draws changed: the canvas rebuilds the store's lines in its next
@@ -37,11 +39,12 @@ class AEMObject_c {
   virtual void DrawInStateColor() = 0;
   // The kind's display name ("Head AT"), the model store's kind key.
   virtual const char* GetDisplayName() = 0;
+  // The class's type id (TypeId, gui/store/ElementCodes.h).
   virtual int GetTypeId() = 0;
   virtual const char* GetFamilyName() = 0;
-  // The element's kind code for the core.
+  // The element's kind code for the core (VarelKind, AquitardKind).
   virtual int GetCoreKind() { return 0; }
-  // The family's change-flag code in the model values.
+  // The family's change-flag code in the model values (ChangeCode).
   virtual int GetFamilyCode() = 0;
   virtual const char* GetClassName() = 0;
   // Link to the store's sub-container of the innermost polygon holding the object.
@@ -99,7 +102,8 @@ class Element_c : public AEMObject_c {
   // The project file's word for the element's boundary: "lkup on"/"lkup off" for the leaky
   // kinds, "top"/"bottom" for the others.
   virtual const char* BoundaryText(int flag);
-  // 2 for the aquitard and area kinds on a top or bottom boundary, 1 for the leaky ones, else 0.
+  // kOnBoundary for the aquitard and area kinds on a top or bottom boundary, kOnBed for the
+  // leaky ones, else kOnLayer (BoundaryClass).
   virtual int FamilyConstant() = 0;
 
   void SetModified(int value) { m_modified = value; }

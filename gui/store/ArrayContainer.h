@@ -378,7 +378,6 @@ class ArrayContainer_c {
 
   // Doublets (gui/doublet/Doublet.cpp).
   int GetNumDoublets() { return m_doublets.Count(); }
-  int GetNumSelectedDoublets();
   // The layer's "doublet" block (none with automatic doublets): the number written.
   int SaveDoublets(std::FILE* file, int layer);
   int SaveSelectedDoublets(std::FILE* file, int layer);

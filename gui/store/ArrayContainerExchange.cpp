@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "gui/store/ElementCodes.h"
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreGate.h"
@@ -91,44 +92,44 @@ void ArrayContainer_c::FromORVIK() {
   using F = CoreFlags;
   if (F::ml() || F::at() || F::bn()) {
     COREmlsetchanged(0);
-    clearChanged(4);
+    clearChanged(kChangeVarel);
   }
   if (F::wa() || F::at() || F::bn() || F::wl()) {
     COREwasetchanged(0);
-    clearChanged(10);
+    clearChanged(kChangeWarel);
   }
   if (F::at() || F::bn()) {
     COREatsetchanged(0);
-    clearChanged(5);
+    clearChanged(kChangeAquitard);
   }
   if (F::aq() || F::db()) {
     COREdbsetchanged(0);
-    clearChanged(7);
+    clearChanged(kChangeDoublet);
   }
   if (F::aq() || F::bn()) {
     COREaqsetchanged(0);
-    clearChanged(8);
+    clearChanged(kChangeAquifer);
   }
   if (F::bn()) {
     COREbnsetchanged(0);
-    clearChanged(2);
+    clearChanged(kChangePolygon);
   }
   if (F::cu() || F::str()) {
     COREcusetchanged(0);
     COREstrsetchanged(0);
-    clearChanged(6);
+    clearChanged(kChangeCurvi);
   }
   if (F::wl()) {
     COREwlsetchanged(0);
-    clearChanged(3);
+    clearChanged(kChangeWell);
   }
   if (F::vd()) {
     COREvdsetchanged(0);
-    clearChanged(9);
+    clearChanged(kChangeDensity);
   }
   if (F::rf()) {
     COREputrfchanged(0);
-    clearChanged(12);
+    clearChanged(kChangeReference);
   }
 }
 

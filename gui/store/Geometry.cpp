@@ -132,12 +132,6 @@ void Geometry_c::DrawPlusMarker(const std::complex<double>& c, int size) {
   strokes(c, arms);
 }
 
-void Geometry_c::DrawDiagonalCrossMarker(const std::complex<double>& c, int size) {
-  const double h = unitsPerPixel() * size * 0.5;
-  const std::complex<double> arms[] = {{h, h}, {-h, h}, {-h, -h}, {h, -h}};
-  strokes(c, arms);
-}
-
 void Geometry_c::DrawStarMarker(const std::complex<double>& c, int size) {
   const double h = unitsPerPixel() * size * 0.5;
   const std::complex<double> arms[] = {{h, 0},   {h, h},   {0, h},  {-h, h},

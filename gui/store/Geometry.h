@@ -47,7 +47,6 @@ class Geometry_c : public AEMObject_c {
   static void DrawNodeCircle(const std::complex<double>& centre);
   static void DrawDiskMarker(const std::complex<double>& centre, int size);
   static void DrawPlusMarker(const std::complex<double>& centre, int size);
-  static void DrawDiagonalCrossMarker(const std::complex<double>& centre, int size);
   static void DrawStarMarker(const std::complex<double>& centre, int size);
   static void DrawSquare(const std::complex<double>& centre, double halfSide);
   static void DrawSquareMarker(const std::complex<double>& centre, int size);

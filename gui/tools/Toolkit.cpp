@@ -55,7 +55,6 @@ std::complex<double> Tool_c::GetCoordinate() {
 
 bool Tool_c::HasCoordinate() { return false; }
 bool Tool_c::SetCoordinateValid(bool) { return false; }
-void Tool_c::Reserved() {}
 
 Toolkit_c::Toolkit_c(const char* name) { copyText(m_name, name, kNameSize); }
 

@@ -44,8 +44,6 @@ class Tool_c {
   virtual std::complex<double> GetCoordinate();
   virtual bool HasCoordinate();
   virtual bool SetCoordinateValid(bool valid);
-  // Spare last operation; does nothing.
-  virtual void Reserved();
 
   const char* Label() const { return m_label; }
   const std::string& Tooltip() const { return m_tooltip; }

@@ -168,7 +168,7 @@ void ML_c::FinishImport(int polygon, const int* label, int length) {
 
 void ML_c::ImportArel(int i) {
   MLCoreValues v;
-  v.kind = GetCoreKind() < 0 ? 1 : GetCoreKind();
+  v.kind = GetCoreKind() == kVarelGivenConst ? kVarelGiven : GetCoreKind();
   int top = 1, index = i, label[16], length = 0;
   std::complex<double> corners[4];
   COREargetelem(v.kind, v.layer, top, v.bed, index, m_position, corners[0], corners[1],

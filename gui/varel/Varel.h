@@ -47,10 +47,10 @@ class ML_c : public PolyElement_c {
   // colour stays).
   int StateColour(int background);
   const char* GetFamilyName() override { return "ML"; }
-  int GetFamilyCode() override { return 4; }
+  int GetFamilyCode() override { return kChangeVarel; }
   const char* GetClassName() override { return "ML_c"; }
   void HighlightHook() override {}
-  int FamilyConstant() override { return 2; }
+  int FamilyConstant() override { return kOnBoundary; }
   // Leaves the previous polygon and joins the new one's attached list.
   void AttachToPolygon(PolygonBase_c* polygon) override;
   // A new contour of the core's polygon index + 1 for the layer, boundary (flag 1: top) and
@@ -77,9 +77,8 @@ class ML_c : public PolyElement_c {
   virtual int UsesAquitardData() { return 0; }
   // Stored and marked modified when it differs.
   virtual void SetUseAquitardData(int /*flag*/) {}
-  // The boundary flag (1 top, 0 bottom); the leaky kind's field holds its separating bed.
-  int GetBoundaryFlag() const { return m_boundary; }
 
+  // The boundary flag (1 top, 0 bottom); the leaky kind's field holds its separating bed.
   std::int32_t m_boundary = 1;
 
  protected:
@@ -100,8 +99,8 @@ class ML_c : public PolyElement_c {
 class MLRes_c : public ML_c {
  public:
   const char* GetDisplayName() override { return "Resistance VA"; }
-  int GetTypeId() override { return 13; }
-  int GetCoreKind() override { return 2; }
+  int GetTypeId() override { return kTypeResistanceVA; }
+  int GetCoreKind() override { return kVarelResistance; }
   const char* GetKeyword() override { return "resistance"; }
   int IsVisible(int layer, int boundary) override;
   int GetSeparatingBed() override { return m_boundary; }
@@ -128,10 +127,10 @@ class MLLeaky_c : public ML_c {
   MLLeaky_c();
 
   const char* GetDisplayName() override { return "Leaky VA"; }
-  int GetTypeId() override { return 14; }
-  int GetCoreKind() override { return 4; }
+  int GetTypeId() override { return kTypeLeakyVA; }
+  int GetCoreKind() override { return kVarelLeaky; }
   const char* GetKeyword() override { return "leaky"; }
-  int FamilyConstant() override { return 1; }
+  int FamilyConstant() override { return kOnBed; }
   int IsVisible(int layer, int boundary) override;
   // The bed is the top of no layer it names: 0.
   int GetSeparatingBed() override;
@@ -158,8 +157,8 @@ class MLLeaky_c : public ML_c {
 class MLGiven_c : public ML_c {
  public:
   const char* GetDisplayName() override;
-  int GetTypeId() override { return IsConstant() ? 16 : 15; }
-  int GetCoreKind() override { return IsConstant() ? -1 : 1; }
+  int GetTypeId() override { return IsConstant() ? kTypeGivenConstVA : kTypeGivenVA; }
+  int GetCoreKind() override { return IsConstant() ? kVarelGivenConst : kVarelGiven; }
   const char* GetKeyword() override { return IsConstant() ? "given const" : "given"; }
   int IsVisible(int layer, int boundary) override;
   int GetSeparatingBed() override { return m_boundary; }
@@ -178,8 +177,8 @@ class MLGiven_c : public ML_c {
 class MLMRes_c : public ML_c {
  public:
   const char* GetDisplayName() override { return "M-Resistance VA"; }
-  int GetTypeId() override { return 17; }
-  int GetCoreKind() override { return 3; }
+  int GetTypeId() override { return kTypeMResistanceVA; }
+  int GetCoreKind() override { return kVarelMResistance; }
   const char* GetKeyword() override { return "mres"; }
   int IsVisible(int layer, int boundary) override;
   int GetSeparatingBed() override { return m_boundary; }
@@ -206,8 +205,8 @@ class MLPhreaticStorage_c : public ML_c {
   ~MLPhreaticStorage_c() override;
 
   const char* GetDisplayName() override { return "Phreatic VA"; }
-  int GetTypeId() override { return 18; }
-  int GetCoreKind() override { return 0; }
+  int GetTypeId() override { return kTypePhreaticVA; }
+  int GetCoreKind() override { return kVarelPhreatic; }
   const char* GetKeyword() override { return "pstore"; }
   int IsVisible(int layer, int) override { return layer == m_layer ? 1 : 0; }
   int GetSeparatingBed() override { return 1; }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "gui/store/ElementCodes.h"
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreRoutines.h"
@@ -169,7 +170,7 @@ int ArrayContainer_c::CheckVarelAquitardDefaults(int report) {
 
 void ArrayContainer_c::PushVarels() {
   Values_c* values = app().values;
-  if (values == nullptr || !values->IsChanged(4)) return;
+  if (values == nullptr || !values->IsChanged(kChangeVarel)) return;
   COREsoreset();
   COREmlgeneratepoly();
   int pushed = 0;
@@ -190,7 +191,7 @@ void ArrayContainer_c::PushVarels() {
   }
   PushArels();
   COREmlsetchanged(0);
-  values->ClearChanged(4);
+  values->ClearChanged(kChangeVarel);
 }
 
 void ArrayContainer_c::ImportVarels() {

@@ -34,9 +34,9 @@ class Warel_c : public PolyElement_c {
   // Colour 12 in the pick list, else 5 when selected, else 10.
   void DrawInStateColor() override;
   const char* GetDisplayName() override { return "Well Area-Element"; }
-  int GetTypeId() override { return 32; }
+  int GetTypeId() override { return kTypeWarel; }
   const char* GetFamilyName() override { return "Well Area-Element"; }
-  int GetFamilyCode() override { return 10; }
+  int GetFamilyCode() override { return kChangeWarel; }
   const char* GetClassName() override { return "Warel_c"; }
   void LinkToOwner() override;
   void UnlinkFromOwner() override;
@@ -48,7 +48,7 @@ class Warel_c : public PolyElement_c {
   // WAPUT of this member, then of the members below it; after the tail the well itself.
   void PutToCore() override;
   void HighlightHook() override { DrawHighlightedLocked(); }
-  int FamilyConstant() override { return 0; }
+  int FamilyConstant() override { return kOnLayer; }
   const char* GetKeyword() override { return "warel"; }
   // Registers with the polygon (its element list) when it differs.
   void AttachToPolygon(PolygonBase_c* polygon) override;

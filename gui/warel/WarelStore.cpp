@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "gui/store/ElementCodes.h"
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreRoutines.h"
@@ -14,8 +15,6 @@
 namespace aem {
 
 namespace {
-
-constexpr int kFamily = 10;
 
 GivenWell_c* givenAt(ListRef given, int i) { return dynamic_cast<GivenWell_c*>(given[i]); }
 
@@ -127,7 +126,7 @@ int ArrayContainer_c::CountWarels() {
 }
 
 void ArrayContainer_c::PutWarelsToCore() {
-  if (app().values == nullptr || !app().values->IsChanged(kFamily)) return;
+  if (app().values == nullptr || !app().values->IsChanged(kChangeWarel)) return;
   CheckWarels(1);
   COREwaresetgui();
   const ListRef given = All(kGivenWell);
@@ -138,7 +137,7 @@ void ArrayContainer_c::PutWarelsToCore() {
   COREguiallocwarels();
   COREreadgridscratch();
   COREwasetchanged(0);
-  app().values->ClearChanged(kFamily);
+  app().values->ClearChanged(kChangeWarel);
 }
 
 void ArrayContainer_c::GetWarelsFromCore() {

@@ -309,12 +309,6 @@ int GivenWell_c::CountWarelBoundaries() {
   return m_warels->GetTail()->GetBoundaryNumber() - GetTopWarelBoundary() + 1;
 }
 
-void GivenWell_c::PickWarels() {
-  if (m_warels != nullptr) m_warels->PickAll();
-}
-void GivenWell_c::UnpickWarels() {
-  if (m_warels != nullptr) m_warels->UnpickAll();
-}
 void GivenWell_c::UnselectWarels() {
   if (m_warels != nullptr) m_warels->DeselectAll();
 }
@@ -358,12 +352,6 @@ int GivenWell_c::IsAnyWarelSelected() {
 }
 
 int GivenWell_c::AreWarelsPicked() { return m_warels != nullptr && m_warels->IsPicked() ? 1 : 0; }
-
-int GivenWell_c::CheckWarelTargets() {
-  return m_warels != nullptr ? m_warels->CountMissingAT() : 0;
-}
-
-int GivenWell_c::CheckWarelSequence() { return m_warels != nullptr ? m_warels->CountGaps() : 0; }
 
 void GivenWell_c::PutWarelWellToCore() {
   if (m_warels == nullptr) return;

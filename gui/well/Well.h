@@ -29,15 +29,14 @@ class Well_c : public Point_c {
   void DrawHighlightedLocked() override { DrawInStateColor(); }
   void DrawInStateColor() override;
   const char* GetFamilyName() override { return "Well"; }
-  int GetFamilyCode() override { return 3; }
+  int GetFamilyCode() override { return kChangeWell; }
   const char* GetClassName() override { return "Well_c"; }
   int IsVisible(int layer, int) override { return layer == m_layer ? 1 : 0; }
   void HighlightHook() override {}
-  int FamilyConstant() override { return 0; }
+  int FamilyConstant() override { return kOnLayer; }
 
   // Stored and marked modified when it differs at 5 significant digits.
   void SetRadius(double radius);
-  double GetRadius() const { return m_radius; }
 
   double m_radius = kDefaultRadius;
 
@@ -59,7 +58,7 @@ class HeadWell_c : public Well_c {
  public:
   void Print(std::FILE* file) override { PrintLine(file, m_head); }
   const char* GetDisplayName() override { return "Head Well"; }
-  int GetTypeId() override { return 12; }
+  int GetTypeId() override { return kTypeHeadWell; }
   const char* GetKeyword() override { return "head"; }
   void PropertiesPopup() override;
   void PutToCore() override;
@@ -74,7 +73,7 @@ class TheissWell_c : public Well_c {
  public:
   void Print(std::FILE* file) override;
   const char* GetDisplayName() override { return "Theiss Well"; }
-  int GetTypeId() override { return 38; }
+  int GetTypeId() override { return kTypeTheissWell; }
   const char* GetKeyword() override { return "Theiss"; }
   void PutToCore() override;
   void LoadFromCore(int i);
@@ -92,7 +91,7 @@ class GivenWell_c : public Well_c {
 
   void Print(std::FILE* file) override { PrintLine(file, m_strength); }
   const char* GetDisplayName() override { return "Given Well"; }
-  int GetTypeId() override { return 11; }
+  int GetTypeId() override { return kTypeGivenWell; }
   const char* GetKeyword() override { return "given"; }
   void PropertiesPopup() override;
   void PutToCore() override;
@@ -110,8 +109,6 @@ class GivenWell_c : public Well_c {
   int AttachWarel(AEMObject_c* element, int report);
   int GetTopWarelBoundary();
   int CountWarelBoundaries();
-  void PickWarels();
-  void UnpickWarels();
   void UnselectWarels();
   void SelectAndDrawWarels();
   void DeleteSelectedWarels();
@@ -124,8 +121,6 @@ class GivenWell_c : public Well_c {
   int AreAllWarelsSelected();
   int IsAnyWarelSelected();
   int AreWarelsPicked();
-  int CheckWarelTargets();
-  int CheckWarelSequence();
   void PutWarelWellToCore();
   void PutWarelsToCore();
   void PrintWarels(std::FILE* file);
@@ -138,7 +133,7 @@ class MWell_c : public GivenWell_c {
  public:
   void Print(std::FILE* file) override;
   const char* GetDisplayName() override { return "Multi Aquifer Well"; }
-  int GetTypeId() override { return 30; }
+  int GetTypeId() override { return kTypeMultiWell; }
   const char* GetKeyword() override { return "multi"; }
   void PutToCore() override;
   void LoadFromCore(int i) override;
@@ -161,9 +156,9 @@ class ReferencePoint : public Point_c {
   void DrawHighlightedLocked() override { DrawInStateColor(); }
   void DrawInStateColor() override;
   const char* GetDisplayName() override { return "Reference Point"; }
-  int GetTypeId() override { return 25; }
+  int GetTypeId() override { return kTypeReferencePoint; }
   const char* GetFamilyName() override { return "Reference Point"; }
-  int GetFamilyCode() override { return 12; }
+  int GetFamilyCode() override { return kChangeReference; }
   const char* GetClassName() override { return "ReferencePoint"; }
   const char* GetKeyword() override { return "reference"; }
   int IsVisible(int layer, int) override { return layer == m_layer ? 1 : 0; }
@@ -172,7 +167,7 @@ class ReferencePoint : public Point_c {
   void PropertiesPopup() override;
   void PutToCore() override;
   void HighlightHook() override {}
-  int FamilyConstant() override { return 0; }
+  int FamilyConstant() override { return kOnLayer; }
   void LoadFromCore(int layer);
 
   double m_head = 0.0;

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "gui/store/ElementCodes.h"
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreRoutines.h"
@@ -221,7 +222,7 @@ void ArrayContainer_c::DrawSelectedWells() {
 }
 
 void ArrayContainer_c::PutWells() {
-  if (app().values == nullptr || !app().values->IsChanged(3)) return;
+  if (app().values == nullptr || !app().values->IsChanged(kChangeWell)) return;
   COREsoreset();
   COREwlresetgui();
   for (Kind kind : {kGivenWell, kHeadWell, kTheissWell, kMultiWell}) {
@@ -230,7 +231,7 @@ void ArrayContainer_c::PutWells() {
       if (!all[i]->IsPicked()) static_cast<Element_c*>(all[i])->PutToCore();
   }
   COREwlsetchanged(0);
-  app().values->ClearChanged(3);
+  app().values->ClearChanged(kChangeWell);
 }
 
 void ArrayContainer_c::GetWellsFromCore() {

@@ -19,7 +19,6 @@ struct OrvikViewTestAccess {
   static bool& setupComplete(OrvikView& v) { return v.m_setupComplete; }
   static bool& exitRequested(OrvikView& v) { return v.m_exitRequested; }
   static bool& exitConfirmed(OrvikView& v) { return v.m_exitConfirmed; }
-  static bool& exitDialogRunning(OrvikView& v) { return v.m_exitDialogRunning; }
   static bool& confirmExit(OrvikView& v) { return v.m_confirmExit; }
   static bool& processDialogOpen(OrvikView& v) { return v.m_processDialogOpen; }
   static bool& processDialogShownByShell(OrvikView& v) { return v.m_processDialogShownByShell; }

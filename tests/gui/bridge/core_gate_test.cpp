@@ -108,6 +108,45 @@ TEST_F(CoreGateTest, RefusesTheCommandLoopInsideTheCore) {
   EXPECT_EQ(echoes, 1);
 }
 
+// A gated wrapper called where the gate does not admit its use is an assertion failure, before
+// it reaches the core; where the gate admits it, it runs.
+TEST_F(CoreGateTest, AWrapperCalledWhereTheGateRefusesFails) {
+  const auto fails = [](const std::function<void()>& call) {
+    try {
+      call();
+    } catch (const std::runtime_error&) {
+      return true;
+    }
+    return false;
+  };
+  struct Case {
+    const char* what;
+    const char* line;  // typed; the call runs in its line read (nullptr: at Idle)
+    std::function<void()> call;
+    bool failure;
+  };
+  const Case cases[] = {
+      {"Model wrapper inside WELL's line read", "well", [] { COREgrclearminmax(); }, true},
+      {"Exchange wrapper inside WELL's line read", "well", [] { COREwlnumhead(); }, true},
+      {"Exchange wrapper inside an exchange there", "well",
+       [] { coreGate().Call(GateUse::Exchange, [] { COREwlnumhead(); }); }, false},
+      {"Model wrapper at MAIN's line read", "title gate", [] { COREgrclearminmax(); }, false},
+      {"command-loop wrapper outside a Commands entry", nullptr, [] { COREresumetrace(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool failed = !c.failure;
+    if (c.line == nullptr) {
+      failed = fails(c.call);
+    } else {
+      typeAndWait(c.line, [&] { failed = fails(c.call); });
+      if (std::string(c.line) == "well") type("retu");  // back at MAIN for the next case
+    }
+    EXPECT_EQ(failed, c.failure);
+    EXPECT_EQ(coreGate().Depth(), 0);
+  }
+}
+
 // Depth and state come back on every way out: a normal end, an exception from a body, and an
 // exception out of the core's line read through the console's command loop.
 TEST_F(CoreGateTest, DepthAndStateComeBackOnEveryWayOut) {
