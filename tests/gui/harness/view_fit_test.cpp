@@ -7,7 +7,6 @@
 #include <complex>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -310,15 +309,7 @@ TEST_F(FitHarness, TextsFitTheirItemsAndDockedPanelsStayApartAtEveryScale) {
       atNextUpdate([label] { aem::app().toolkit->SelectToolByLabel(label); });
       step(2);
       clickAt(where);
-      if (!stepUntil([&] { return popupOpen(popup); }, 60)) {
-        screenshot("no-popup");
-        const auto [ax, ay] = at(where);
-        std::cerr << "DEBUG at " << ax << "," << ay << " tool "
-                  << (aem::app().toolkit->CurrentTool() ? aem::app().toolkit->CurrentTool()->m_label : "none")
-                  << " msgs " << Access::messages(view()).size() << "\n";
-        for (auto& l : consoleLog()) std::cerr << "LOG " << l << "\n";
-      }
-      ASSERT_TRUE(popupOpen(popup)) << popup;
+      ASSERT_TRUE(stepUntil([&] { return popupOpen(popup); }, 60)) << popup;
       step(4);
       expectWhole(popup);
       pressFirstOfLastRow(popup);  // OK: the reference point needs the aquifer
