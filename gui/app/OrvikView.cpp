@@ -30,6 +30,7 @@
 #include "gui/basemap/BasemapState.h"
 #include "gui/curvi/CurviTools.h"
 #include "gui/dialogs/DialogManager.h"
+#include "gui/dialogs/ImGuiMisc.h"
 #include "gui/app/EmbeddedFont.h"
 #include "gui/bridge/External.h"
 #include "gui/app/GraphicsWindow.h"
@@ -214,6 +215,7 @@ void OrvikView::Setup() {
   // Windows and popups are opaque: nothing of the map shows through their text.
   style.Colors[ImGuiCol_WindowBg].w = 1.0f;
   style.Colors[ImGuiCol_PopupBg].w = 1.0f;
+  ImGuiKeepWindowsOnDisplay();
 
   // 12-13: basemap tints, file browsers.
   m_basemap->inputTint = grey(m_basemapInputPercent);

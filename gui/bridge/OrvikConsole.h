@@ -124,11 +124,16 @@ class OrvikConsole {
   // Enter meanwhile is submitted when the field has the keyboard and the core is at rest.
   bool TakeTypedAhead(bool boxOpen);  // true when it took an Enter
   void SubmitTypedLine();
+  // The rows each log line takes wrapped at this width in the current font: m_logRows[i] rows
+  // above line i (one entry more than lines wrapped so far).
+  void WrapLog(float width);
 
   std::string m_input;
   std::deque<std::string> m_typedLines;  // lines typed ahead, not yet submitted
   std::string m_typedAhead;              // keys typed ahead, for the field when it is back
   std::vector<std::string> m_log;
+  std::vector<int> m_logRows{0};
+  float m_wrapWidth = 0.0f, m_wrapFontSize = 0.0f;
   std::vector<std::string> m_messages;
   std::string m_lastCommand;
   bool m_lastCommandValid = false;

@@ -1,5 +1,6 @@
 // The console's window "Command Console".
 #include <algorithm>
+#include <cmath>
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -63,6 +64,25 @@ void OrvikConsole::SubmitTypedLine() {
   m_input = std::move(rest);
 }
 
+void OrvikConsole::WrapLog(float width) {
+  const float fontSize = ImGui::GetFontSize();
+  std::size_t from = m_logRows.size() - 1;  // lines wrapped so far
+  if (width != m_wrapWidth || fontSize != m_wrapFontSize || from > m_log.size()) from = 0;
+  // The last line wrapped may have grown since (characters are appended to it).
+  if (from > 0) --from;
+  m_wrapWidth = width;
+  m_wrapFontSize = fontSize;
+  m_logRows.resize(m_log.size() + 1);
+  const float rowHeight = ImGui::GetTextLineHeight();
+  for (std::size_t i = from; i < m_log.size(); ++i) {
+    const std::string& line = m_log[i];
+    const float height =
+        ImGui::CalcTextSize(line.data(), line.data() + line.size(), false, width).y;
+    const int rows = std::max(1, static_cast<int>(std::lround(height / rowHeight)));
+    m_logRows[i + 1] = m_logRows[i] + rows;
+  }
+}
+
 void OrvikConsole::Draw(const char* title, bool* shown) {
   if (shown != nullptr && !*shown) {
     if (InsideCore()) {
@@ -86,19 +106,38 @@ void OrvikConsole::Draw(const char* title, bool* shown) {
   }
   const ImGuiStyle& style = ImGui::GetStyle();
   const float footer = style.ItemSpacing.y + ImGui::GetFrameHeightWithSpacing();
-  ImGui::BeginChild("ScrollingRegion", ImVec2(0.0f, -footer), false,
-                    ImGuiWindowFlags_HorizontalScrollbar);
+  // Long lines wrap at the window's width: a core message reads whole.
+  ImGui::BeginChild("ScrollingRegion", ImVec2(0.0f, -footer), false);
   const bool logFocused = ImGui::IsWindowFocused();
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImGuiSizeInChars(ImVec2(0.6f, 0.08f)));
   const bool atBottom = ImGui::GetScrollY() >= ImGui::GetScrollMaxY();
-  ImGuiListClipper clipper;
-  clipper.Begin(static_cast<int>(m_log.size()));
-  while (clipper.Step())
-    for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
-      const std::string& line = m_log[static_cast<std::size_t>(i)];
-      ImGui::TextUnformatted(line.data(), line.data() + line.size());
-    }
-  if (m_scrollRequest || (m_autoScroll && atBottom)) ImGui::SetScrollHereY(1.0f);
+  WrapLog(ImGui::GetContentRegionAvail().x);
+  // Only the lines in sight are drawn; the others keep their heights.
+  const float rowHeight = ImGui::GetTextLineHeight();
+  const float gap = ImGui::GetStyle().ItemSpacing.y;
+  const auto top = [&](std::size_t i) {
+    return static_cast<float>(m_logRows[i]) * rowHeight + static_cast<float>(i) * gap;
+  };
+  const float start = ImGui::GetCursorPosY();
+  const float seenFrom = ImGui::GetScrollY() - start;
+  const float seenTo = seenFrom + ImGui::GetWindowHeight();
+  // The first line that ends below seenFrom.
+  std::size_t first = 0;
+  for (std::size_t hi = m_log.size(); first < hi;) {
+    const std::size_t mid = (first + hi) / 2;
+    if (top(mid + 1) <= seenFrom)
+      first = mid + 1;
+    else
+      hi = mid;
+  }
+  ImGui::SetCursorPosY(start + top(first));
+  ImGui::PushTextWrapPos(0.0f);
+  for (std::size_t i = first; i < m_log.size() && top(i) < seenTo; ++i)
+    ImGui::TextUnformatted(m_log[i].data(), m_log[i].data() + m_log[i].size());
+  ImGui::PopTextWrapPos();
+  ImGui::SetCursorPosY(start + top(m_log.size()));
+  if (m_scrollRequest || (m_autoScroll && atBottom))
+    ImGui::SetScrollFromPosY(ImGui::GetCursorPosY() - ImGui::GetScrollY(), 1.0f);
   m_scrollRequest = false;
   ImGui::PopStyleVar();
   ImGui::EndChild();

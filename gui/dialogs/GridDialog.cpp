@@ -316,9 +316,7 @@ void GridDialog::Show(bool* open) {
   ImGui::TextUnformatted("Grid Size");
   ImGui::SameLine();
   // Room for the largest size, its sign and the two step buttons.
-  const float steps = 2.0f * (ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x);
-  ImGui::SetNextItemWidth(ImGui::CalcTextSize("-99999").x +
-                          2.0f * ImGui::GetStyle().FramePadding.x + steps);
+  ImGui::SetNextItemWidth(ImGuiFieldWidth("-99999", true));
   ImGuiFocusOnAppear();
   int size = s.sizeRefused ? s.refusedSize : s.current.m_size;
   if (ImGui::InputInt("##Grid Size", &size, 1, 100)) SetSize(size);

@@ -115,11 +115,46 @@ void ImGuiPlaceNextWindowAndSize(ImVec2 position, ImVec2 size, bool& reposition,
   ImGui::SetNextWindowSize(size, cond);
 }
 
+namespace {
+void keepOnDisplay(ImGuiContext* context, ImGuiContextHook*) {
+  ImGuiContext& g = *context;
+  const ImVec2 display = g.IO.DisplaySize;
+  constexpr ImGuiWindowFlags kLeftAlone =
+      ImGuiWindowFlags_ChildWindow | ImGuiWindowFlags_Tooltip | ImGuiWindowFlags_ChildMenu;
+  for (ImGuiWindow* w : g.Windows) {
+    if (!w->Active || (w->Flags & kLeftAlone) != 0 || w == g.MovingWindow) continue;
+    ImVec2 pos = w->Pos;
+    if (pos.x + w->Size.x > display.x && w->Size.x <= display.x) pos.x = display.x - w->Size.x;
+    if (pos.y + w->Size.y > display.y && w->Size.y <= display.y) pos.y = display.y - w->Size.y;
+    if (pos.x != w->Pos.x || pos.y != w->Pos.y) ImGui::SetWindowPos(w, pos, ImGuiCond_Always);
+  }
+}
+}  // namespace
+
+void ImGuiKeepWindowsOnDisplay() {
+  ImGuiContext* context = ImGui::GetCurrentContext();
+  if (context == nullptr) return;
+  for (const ImGuiContextHook& hook : context->Hooks)
+    if (hook.Callback == keepOnDisplay) return;
+  ImGuiContextHook hook;
+  hook.Type = ImGuiContextHookType_EndFramePre;
+  hook.Callback = keepOnDisplay;
+  ImGui::AddContextHook(context, &hook);
+}
+
 void ImGuiFocusOnAppear() {
   if (ImGui::IsWindowAppearing() && !ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
 }
 
 float ImGuiStandardWidth() { return ImGuiWidthInChars(13.2f); }
+
+float ImGuiFieldWidth(std::string_view widestText, bool steps) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  float width = ImGui::CalcTextSize(widestText.data(), widestText.data() + widestText.size()).x +
+                2.0f * style.FramePadding.x;
+  if (steps) width += 2.0f * (ImGui::GetFrameHeight() + style.ItemInnerSpacing.x);
+  return std::ceil(width);
+}
 float ImGuiScaledWidth(float columns) { return ImGuiWidthInChars(columns); }
 
 // A hover delay this long or longer stands for tool tips switched off: nothing is pending.

@@ -54,9 +54,16 @@ void ImGuiPlaceBesideToolkit(bool& reposition);
 bool ImGuiShownWindowRect(const char* name, ImVec2& min, ImVec2& max);
 void ImGuiPlaceNextWindow(ImVec2 position, bool& reposition, ImVec2 pivot);
 void ImGuiPlaceNextWindowAndSize(ImVec2 position, ImVec2 size, bool& reposition, ImVec2 pivot);
+// From the end of each frame of the current context on, a window that passes the display's right
+// or bottom edge and would fit on it is moved back onto it (tool tips, menus and a window the
+// user is dragging left alone): a dialog placed beside a panel stays wholly shown at a large font.
+void ImGuiKeepWindowsOnDisplay();
 // The next item takes the keyboard focus when the current window appears and no item is active.
 void ImGuiFocusOnAppear();
 float ImGuiStandardWidth();  // 13.2 character widths
+// Width of a field that shows this text whole at the current font: the text, the frame's
+// padding and, with steps, the two step buttons of an integer field.
+float ImGuiFieldWidth(std::string_view widestText, bool steps = false);
 float ImGuiScaledWidth(float columns);
 // The last item's tool tip, once the pointer has rested on it for the program-wide hover delay
 // (the Settings menu's "Show Tool Tips" makes it 0.3 s or, off, 1000 s).

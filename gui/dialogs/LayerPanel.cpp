@@ -143,6 +143,17 @@ void LayerPanel::Show(bool* open) {
     m_currentBoundary = values()->Boundary();
   }
   const ImVec2 display = ImGui::GetIO().DisplaySize;
+  // Docked at the left edge, the panel leaves the toolkit above it free: where the display is
+  // too low for both (a large font), it goes beside the toolkit.
+  ImVec2 min, max, toolMin, toolMax;
+  if (!m_grown && ImGuiShownWindowRect("Layer", min, max) && min.x <= 1.0f) {
+    for (const char* toolkit : {"Input", "Result"})
+      if (ImGuiShownWindowRect(toolkit, toolMin, toolMax) && toolMin.x <= 1.0f &&
+          toolMax.y > min.y && toolMin.y < max.y) {
+        m_grown = true;
+        m_grownPosition = ImVec2(toolMax.x, min.y);
+      }
+  }
   if (m_grown) {
     ImGui::SetNextWindowPos(m_grownPosition, ImGuiCond_Always);
     m_grown = false;

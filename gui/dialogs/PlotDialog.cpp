@@ -152,7 +152,24 @@ void PlotDialog::Show(bool* open) {
   const float top = ImGuiShownWindowRect("Shortcuts", shortcutsMin, shortcutsMax)
                         ? shortcutsMax.y + ImGui::GetStyle().ItemSpacing.y
                         : ImGuiBelowMenuBar();
-  const float widest = ImGuiWidthInChars(55.1f);
+  // The two boxes of levels as wide as their widest rows at the current font.
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const auto text = [](const char* t) { return ImGui::CalcTextSize(t).x; };
+  const float box = ImGui::GetFrameHeight() + style.ItemInnerSpacing.x;  // a check or radio box
+  const float field = ImGuiFieldWidth("-99999.999");
+  const float indent = style.IndentSpacing;
+  const float defaultWidth =
+      std::max(box + text("Use Default Levels"), indent + ImGuiFieldWidth("-99999", true)) +
+      2.0f * style.WindowPadding.x;
+  const float givenWidth =
+      std::max({box + text("Specify Contour Values"),
+                indent + field + style.ItemInnerSpacing.x + text("Start Value"),
+                indent + box + std::max(text("Increment"), text("End Value")) +
+                    style.ItemSpacing.x + field}) +
+      2.0f * style.WindowPadding.x;
+  const float widest = std::max(ImGuiWidthInChars(55.1f), defaultWidth + givenWidth +
+                                                              style.ItemSpacing.x +
+                                                              2.0f * style.WindowPadding.x);
   ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), ImVec2(widest, 1.0e6f));
   ImGuiPlaceNextWindow(ImVec2(std::max(0.0f, ImGui::GetIO().DisplaySize.x - widest), top),
                        m_reposition, ImVec2(0.0f, 0.0f));
@@ -184,31 +201,36 @@ void PlotDialog::Show(bool* open) {
     app().graphics->ClearContourPlot(false);
   ImGui::Separator();
 
-  const float spacing = ImGui::GetStyle().ItemSpacing.x;
-  const float height = ImGuiHeightInLines(7.5f);
-  const float first = ImGui::GetContentRegionAvail().x * 0.5f - 1.75f * spacing;
-  ImGui::BeginChild("##Default Levels", ImVec2(first, height), true);
+  // Room for the four rows of given levels.
+  const float height = std::max(ImGuiHeightInLines(7.5f), 4.0f * ImGui::GetFrameHeight() +
+                                                               3.0f * style.ItemSpacing.y +
+                                                               2.0f * style.WindowPadding.y);
+  // The boxes share what the window's other rows leave, each at least its own width.
+  const float spare =
+      std::max(0.0f, ImGui::GetContentRegionAvail().x - style.ItemSpacing.x - defaultWidth -
+                         givenWidth);
+  ImGui::BeginChild("##Default Levels", ImVec2(defaultWidth + 0.5f * spare, height), true);
   if (ImGui::RadioButton("Use Default Levels", m_current.m_levelOption == 0)) {
     m_current.m_levelOption = 0;
     ImGui::SetKeyboardFocusHere();
   }
   if (m_current.m_levelOption == 0) {
     ImGui::Indent();
-    ImGui::SetNextItemWidth(ImGuiWidthInChars(11.1f));
+    ImGui::SetNextItemWidth(ImGuiFieldWidth("-99999", true));
     int n = m_current.m_numContours;
     if (ImGui::InputInt("##Number of Contours", &n, 1, 100)) SetNumberOfContours(n);
     ImGui::Unindent();
   }
   ImGui::EndChild();
   ImGui::SameLine();
-  ImGui::BeginChild("##Given Levels", ImVec2(first + 3.0f * spacing, height), true);
+  ImGui::BeginChild("##Given Levels", ImVec2(givenWidth + 0.5f * spare, height), true);
   if (ImGui::RadioButton("Specify Contour Values", m_current.m_levelOption == 1)) {
     m_current.m_levelOption = 1;
     ImGui::SetKeyboardFocusHere();
   }
   if (m_current.m_levelOption == 1) {
     ImGui::Indent();
-    ImGui::PushItemWidth(0.4f * ImGuiInnerWidth());
+    ImGui::PushItemWidth(field);
     ImGui::InputFloat("Start Value", &m_current.m_start, 0.0f, 0.0f, "%.3f");
     if (ImGui::Checkbox("Increment", &m_current.m_incrementGiven) && m_current.m_incrementGiven)
       ImGui::SetKeyboardFocusHere();

@@ -63,18 +63,18 @@ bool SolveDialog::Request() {
 }
 
 void SolveDialog::Show(bool* open) {
-  ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), ImVec2(ImGuiWidthInChars(42.4f), 1.0e6f));
   ImGuiPlaceBesideToolkit(m_reposition);
   if (!ImGui::Begin("Solve Equations", open, ImGuiWindowFlags_AlwaysAutoResize)) {
     ImGui::End();
     return;
   }
-  ImGui::PushItemWidth(0.27f * ImGuiInnerWidth());
+  // The fields as wide as their longest values at the current font.
+  ImGui::SetNextItemWidth(ImGuiFieldWidth("-5.000e-05"));
   ImGui::InputFloat("Solution Accuracy", &m_accuracy, 0.0f, 0.0f, "%9.3le");
   int iterations = m_maxIterations;
+  ImGui::SetNextItemWidth(ImGuiFieldWidth("-99999", true));
   if (ImGui::InputInt("Maximum Number of Iterations", &iterations, 1, 100))
     SetMaxIterations(iterations);
-  ImGui::PopItemWidth();
   ImGui::Separator();
   ImGui::Checkbox("Reset Matrix Before Solving", &m_resetMatrix);
   ImGui::Separator();
