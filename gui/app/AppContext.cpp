@@ -11,10 +11,6 @@ namespace {
 // Written by the view's set-up, frame and input and by the boxes; read by every part of the GUI.
 AppContext g_app;
 
-// Frames at the core's progress points take at most 1 / (1 + kFrameGapShare) of the time.
-constexpr double kFrameGapShare = 4.0;
-// No more progress frames than the loop's own rate.
-constexpr double kMinFrameGap = 1.0 / 60.0;
 
 double now() {
   if (g_app.clock) return g_app.clock();
@@ -61,13 +57,17 @@ void yieldFrame() {
   r->getAndProcessEvents();
   r->SetAppUpdated(true);
   const double start = now();
-  if (start - detail::yieldPacing.lastFrameEnd < std::max(kFrameGapShare * detail::yieldPacing.frameCost, kMinFrameGap))
+  if (start - detail::yieldPacing.lastFrameEnd < progressFrameGap(detail::yieldPacing.frameCost))
     return;
   r->drawFrame();
   const double end = now();
   detail::yieldPacing.frameCost = end - start;
   detail::yieldPacing.lastFrameEnd = end;
   ++detail::yieldPacing.counts.frames;
+}
+
+double progressFrameGap(double frameCost) {
+  return std::max(kProgressFrameGapShare * frameCost, kMinProgressFrameGap);
 }
 
 YieldCounts yieldCounts() { return detail::yieldPacing.counts; }

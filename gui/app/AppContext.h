@@ -77,10 +77,15 @@ void startEventSubLoop();
 void stopEventSubLoop();
 void drawFrame();
 // A progress point of the core: processes the pending events and marks the application
-// updated at every point; draws a whole frame only when the frames drawn at these points stay
-// within a fifth of the time since (the next frame waits four times the last one's cost, and
-// at least a sixtieth of a second).
+// updated at every point; draws a whole frame only when the time since the last frame ended is
+// at least progressFrameGap of its cost, so that frames drawn at these points take at most a
+// ninth of a long command's time (a short one, within the gap, draws none).
 void yieldFrame();
+// The pacing rule: the next progress frame waits kProgressFrameGapShare times the last frame's
+// cost (seconds), and at least a sixtieth of a second (the loop's own rate).
+constexpr double kProgressFrameGapShare = 8.0;
+constexpr double kMinProgressFrameGap = 1.0 / 60.0;
+double progressFrameGap(double frameCost);
 // Progress points and the frames drawn at them, since the start (tests).
 struct YieldCounts {
   long points = 0;

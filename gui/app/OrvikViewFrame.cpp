@@ -310,8 +310,9 @@ void OrvikView::RunStoredORVIKCommand() {
   if (m_console == nullptr) return;
   m_console->ResetCoreErrorCount();
   CoreGate::QueuedCommands batch(coreGate());
+  // The queued commands (a solve, a grid) have progress points: their paced frames show the box.
   if (m_storedCommands.size() >= 2) {
-    ShowProcessDialog(kCalculating);
+    ShowProcessDialog(kCalculating, false);
     m_processDialogShownByShell = true;
   }
   m_gatherErrors = true;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <unordered_map>
 
 #include "gui/tools/Toolkit.h"
 
@@ -20,7 +21,41 @@ constexpr int kMargin = 8;
 
 const char* const kFixedLine = "0 1024 ";
 
+// The items ImGui laid out, by ID: what shows of each (its frame or hover rectangle within the
+// clip rectangle of its window) and the frame count of the frame that laid it out last.
+struct SubmittedItem {
+  ImRect rect;
+  int frame = 0;
+};
+// Written by the item hook on the loop's thread, read by the script in its turn.
+std::unordered_map<ImGuiID, SubmittedItem> g_items;
+bool g_recordItems = false;
+int g_lastItemFrame = 0;
+
 }  // namespace
+
+// The test program links ImGui's ItemAdd through this (the linker's --wrap, tests/CMakeLists.txt):
+// every widget passes here with its rectangle and ID as it is laid out.
+extern "C" bool __real__ZN5ImGui7ItemAddERK6ImRectjPS1_i(const ImRect& bb, ImGuiID id,
+                                                         const ImRect* nav_bb, ImGuiItemFlags flags);
+extern "C" bool __wrap__ZN5ImGui7ItemAddERK6ImRectjPS1_i(const ImRect& bb, ImGuiID id,
+                                                         const ImRect* nav_bb, ImGuiItemFlags flags) {
+  const bool shown = __real__ZN5ImGui7ItemAddERK6ImRectjPS1_i(bb, id, nav_bb, flags);
+  if (shown && g_recordItems && id != 0 && GImGui->CurrentWindow != nullptr) {
+    ImRect r = nav_bb != nullptr ? *nav_bb : bb;
+    r.ClipWith(GImGui->CurrentWindow->ClipRect);
+    g_items[id] = SubmittedItem{r, GImGui->FrameCount};
+    g_lastItemFrame = GImGui->FrameCount;
+  }
+  return shown;
+}
+
+std::optional<ImRect> E2eRun::submittedItem(ImGuiID id) {
+  const auto it = g_items.find(id);
+  if (it == g_items.end() || it->second.frame != g_lastItemFrame) return std::nullopt;
+  if (it->second.rect.GetWidth() < 1 || it->second.rect.GetHeight() < 1) return std::nullopt;
+  return it->second.rect;
+}
 
 void E2eRun::newRun() {
   record_.clear();
@@ -29,6 +64,8 @@ void E2eRun::newRun() {
 
 void E2eRun::runScript(const std::function<void()>& script) {
   scriptTurn_ = scriptDone_ = loopStopped_ = false;
+  g_recordItems = true;
+  g_items.clear();
   sre::SDLRenderer& r = renderer();
   auto render = r.frameRender;
   r.frameRender = [this, render] {
@@ -77,6 +114,7 @@ void E2eRun::runScript(const std::function<void()>& script) {
   }
   thread.join();
   r.frameRender = render;
+  g_recordItems = false;
 }
 
 bool E2eRun::frame(int n) {
@@ -168,30 +206,23 @@ ImVec2 E2eRun::widget(const char* window, const char* label, const char* scope) 
     ADD_FAILURE() << "window not drawn: " << window;
     return ImVec2(-1, -1);
   }
-  const std::optional<ImRect> r = ImRect(found->Pos, ImVec2(found->Pos.x + found->Size.x,
-                                                            found->Pos.y + found->Size.y));
   if (GImGui->ActiveId != 0) ADD_FAILURE() << "an item is active while looking for " << label;
   const ImGuiID seed = scope != nullptr ? ImGui::GetIDWithSeed(scope, nullptr, found->ID)
                                         : found->ID;
   const ImGuiID id = ImGui::GetIDWithSeed(label, nullptr, seed);
-  const std::string key = std::string(found->Name) + "\n" + label;
-  if (const auto hit = foundAt_.find(key); hit != foundAt_.end()) {
-    const ImVec2 p(found->Pos.x + hit->second.x, found->Pos.y + hit->second.y);
-    if (r->Contains(p) && hoveredAt(p, id)) return p;
+  const std::optional<ImRect> r = submittedItem(id);
+  if (!r) {
+    ADD_FAILURE() << "no widget " << label << " in " << window;
+    return ImVec2(-1, -1);
   }
-  const ImGuiStyle& style = ImGui::GetStyle();
-  // No widget is lower than a line: a step of three quarters of one meets each.
-  const float row = std::max(2.0f, std::floor(ImGui::GetFontSize() * 0.75f));
-  const float columns[] = {r->Min.x + style.WindowPadding.x + 6, r->GetCenter().x,
-                           r->Min.x + r->GetWidth() * 0.25f, r->Min.x + r->GetWidth() * 0.75f};
-  for (float x : columns)
-    for (float y = r->Min.y + row; y < r->Max.y - 2; y += row) {
-      const ImVec2 p(std::floor(x), std::floor(y));
-      if (!hoveredAt(p, id)) continue;
-      foundAt_[key] = ImVec2(p.x - found->Pos.x, p.y - found->Pos.y);
-      return p;
-    }
-  ADD_FAILURE() << "no widget " << label << " in " << window;
+  // The centre of what shows of it, then points nearer its ends (a window over part of it).
+  const ImVec2 c = r->GetCenter();
+  const float dx = r->GetWidth() * 0.35f;
+  for (const ImVec2 p : {c, ImVec2(c.x - dx, c.y), ImVec2(c.x + dx, c.y)}) {
+    const ImVec2 q(std::floor(p.x), std::floor(p.y));
+    if (hoveredAt(q, id)) return q;
+  }
+  ADD_FAILURE() << "widget " << label << " in " << window << " not hovered at its place";
   return ImVec2(-1, -1);
 }
 

@@ -1,15 +1,14 @@
 // The end-to-end run's driver: every input of a program run goes through here, is played by the
 // engine's playback and is kept, with the frames between inputs as pauses, for one events file
-// of the whole run that the orvik binary plays again. Widgets are found in the running GUI by
-// moving the pointer over their window until ImGui reports them hovered, the place a widget was
-// found at tried first the next time; canvas points come from the camera. The run's steps are a script on a thread of its own that takes turns with
+// of the whole run that the orvik binary plays again. Widgets are found by the rectangles ImGui
+// laid them out in during the last frame, and the pointer moved there must find them hovered;
+// canvas points come from the camera. The run's steps are a script on a thread of its own that takes turns with
 // the engine's loop, one frame update at a time, so they go on inside the core's waits too.
 #pragma once
 
 #include <complex>
 #include <condition_variable>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -39,8 +38,8 @@ class E2eRun : public ViewHarness {
   // The events file of the whole run so far, with a margin of pauses before every input.
   std::string runEvents() const;
 
-  // A point of the widget inside the window where ImGui reports it hovered (the pointer passes
-  // down the window in a few columns, a step smaller than a line); fails when nothing is found.
+  // A point of the widget where ImGui reports it hovered: the centre of what showed of it in the
+  // last frame (or nearer its ends); fails when it was not laid out or is not hovered there.
   // Nothing may be active. The window is a window's name or the start of a child window's name
   // ("Parent/##child"); scope is an ID pushed around the widget (the menu bar's "##menubar").
   ImVec2 widget(const char* window, const char* label, const char* scope = nullptr);
@@ -66,9 +65,10 @@ class E2eRun : public ViewHarness {
   int shots_ = 0;
   Frame shot_;
   std::vector<std::string> record_;
-  std::map<std::string, ImVec2> foundAt_;     // window and label: the hit, from the window's corner
   // From the script: the pointer there; whether the widget was hovered in the frame after.
   bool hoveredAt(ImVec2 p, ImGuiID id);
+  // What showed of the item in the last frame that laid out items; none when it was not there.
+  static std::optional<ImRect> submittedItem(ImGuiID id);
   int nextFree_ = 0;
   void keep(const std::vector<std::string>& lines);
   void playLines(const std::vector<std::string>& lines);

@@ -1,9 +1,11 @@
 // Commands the GUI queues for the real core, the busy box and a question that waits.
+#include <fstream>
 #include <memory>
 
 #include "core/shell/bridge.h"
 #include "gui/app/AppContext.h"
 #include "gui/bridge/CoreRoutines.h"
+#include "gui/bridge/OrvikConsole.h"
 #include "gui/harness/view_harness.h"
 #include "support/view_access.h"
 
@@ -41,8 +43,14 @@ class StoredCommands : public ViewHarness {
   std::vector<std::string> busyTexts_;
 };
 
+// A batch puts up the box and its commands' paced progress frames show it; a single command
+// leaves it to the core.
 TEST_F(StoredCommands, TwoShowPleaseWaitAndOneDoesNot) {
   start();
+  step(3);
+  std::ofstream("model.dat") << "aqui\nperm 10\nthic 10\nbase 0\nretu\nrefe\n1000 0 20\nretu\n"
+                                "well\nhead\n0 0 15 0.3\nretu\nsolv\n";
+  aem::app().console->LoadFileIntoORVIK("model.dat");
   step(3);
   watchBusyBox();
   view().QueueCommand("wind 0 0 100 50");
@@ -51,9 +59,13 @@ TEST_F(StoredCommands, TwoShowPleaseWaitAndOneDoesNot) {
   EXPECT_TRUE(busyTexts_.empty());
   EXPECT_EQ(coreWindow(), (std::vector<float>{0, 0, 100, 50}));
 
-  view().QueueCommand("wind 0 0 200 100");
+  // Every reading of the pacing's clock is a second later: the grid's progress points draw frames.
+  double seconds = aem::frameClock();
+  aem::app().clock = [&seconds] { return seconds += 1.0; };
   view().QueueCommand("wind 0 0 300 150");
+  view().QueueCommand("grid 100");
   ASSERT_TRUE(stepUntil([this] { return settled(); }, 200));
+  aem::app().clock = nullptr;
   ASSERT_FALSE(busyTexts_.empty());
   EXPECT_EQ(busyTexts_.front(), kCalculating);
   EXPECT_EQ(busyTexts_.front().size(), 30u);

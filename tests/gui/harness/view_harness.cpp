@@ -106,6 +106,13 @@ void ViewHarness::start(const std::optional<std::string>& settings) {
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
+long fewestProgressFrames(const aem::YieldCounts& before) {
+  const long points = aem::yieldCounts().points - before.points;
+  const double cost = aem::detail::yieldPacing.frameCost;
+  const double every = std::ceil(std::max(aem::kProgressFrameGapShare * cost, 1.0));
+  return static_cast<long>(std::floor(static_cast<double>(points) / every)) - 1;
+}
+
 // A test whose wait never ends stops the loop instead of hanging.
 constexpr auto kStallLimit = std::chrono::seconds(120);
 

@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/app/AppContext.h"
 #include "gui/app/OrvikView.h"
 #include "support/event_script.h"
 #include "support/frame_check.h"
@@ -123,6 +124,12 @@ class ViewHarness : public ::testing::Test {
   std::atomic<std::chrono::steady_clock::rep> progressAt_{0};  // steady clock ticks
   bool timedOut_ = false;
 };
+
+// Under a pacing clock that moves on one second at every reading, the progress frames the pacing
+// rule asks for at least since `before`: a point without a frame reads the clock once, so one
+// comes within every share x cost points (the cost of the dearest frame, in readings), less one
+// for the points before the first.
+long fewestProgressFrames(const aem::YieldCounts& before);
 
 // The colour as the frame read-back gives it.
 glm::u8vec4 rgb(int r, int g, int b);

@@ -87,10 +87,10 @@ TEST_F(ViewHarness, FramesKeepComingDuringALongGridAndNothingIsPushed) {
                                 "give\nunif 1 0\nretu\nwell\nhead\n0 0 15 0.3\nretu\nsolv\n"
                                 "grid\nwind -100 -100 100 100\ngrid 100\nretu\n";
   aem::OrvikConsole& console = *aem::app().console;
-  // Every reading of the clock is a second later: frames cost a second, and one comes at every
-  // fourth progress point.
+  // Every reading of the clock is a second later.
   double seconds = 0;
   aem::app().clock = [&seconds] { return seconds += 1.0; };
+  const aem::YieldCounts before = aem::yieldCounts();
   int inside = 0;
   bool pushedInside = false;
   eachUpdate([&] {
@@ -104,8 +104,9 @@ TEST_F(ViewHarness, FramesKeepComingDuringALongGridAndNothingIsPushed) {
   });
   console.LoadFileIntoORVIK("model.dat");
   EXPECT_EQ(console.State(), CoreState::Idle);
-  // Every frame's own clock readings count for the pacing too: fewer progress frames.
-  EXPECT_GT(inside, 5);
+  const long progressFrames = aem::yieldCounts().frames - before.frames;
+  EXPECT_GE(progressFrames, std::max(2L, fewestProgressFrames(before)));
+  EXPECT_GE(inside, progressFrames);
   EXPECT_FALSE(pushedInside);
   std::string log;
   for (const std::string& line : consoleLog()) log += line + "\n";

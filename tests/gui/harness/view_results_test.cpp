@@ -61,6 +61,10 @@ TEST_F(ResultsHarness, WellInUniformFlowSolvedGriddedAndContouredFromTheSolveDia
   const ImGuiStyle& style = ImGui::GetStyle();
   const int x = static_cast<int>(solve.Min.x + style.WindowPadding.x + 8);
   const int y = static_cast<int>(solve.Max.y - style.WindowPadding.y - ImGui::GetFrameHeight() / 2);
+  // Every reading of the pacing's clock is a second later: the solve's and the grid's progress
+  // points draw frames, which show the box.
+  double seconds = aem::frameClock();
+  aem::app().clock = [&seconds] { return seconds += 1.0; };
   play(EventScript().click(x, y));
   ASSERT_TRUE(stepUntil([&] { return aem::CORElfgrnotset() == 0 && busy.size() == 1 &&
                                      Access::storedCommands(view()).empty() &&
@@ -69,6 +73,7 @@ TEST_F(ResultsHarness, WellInUniformFlowSolvedGriddedAndContouredFromTheSolveDia
       << busy.size() << " " << Access::storedCommands(view()).size() << " "
       << aem::CORElfgrnotset() << " " << aem::app().console->InsideCore() << " "
       << Access::messages(view()).size();
+  aem::app().clock = nullptr;
   step(5);
   EXPECT_TRUE(view().IsResultsMode());
   EXPECT_FALSE(popupOpen("Please Wait"));

@@ -124,13 +124,14 @@ TEST_F(ViewStore, GridWithProgressDotsAddsNothingToTheContours) {
                                 "give\nunif 1 0\nretu\nwell\nhead\n0 0 15 0.3\nretu\nsolv\n"
                                 "grid\nwind -100 -100 100 100\ngrid 100\nretu\n";
   auto& contours = Layers::contours(*aem::app().graphics);
-  std::size_t before = 0;
-  for (const auto& c : contours) before += verticesOf(*c).size();
-  // Every reading of the clock is a second later: a progress frame comes at every fourth point.
+  std::size_t drawn = 0;
+  for (const auto& c : contours) drawn += verticesOf(*c).size();
+  // Every reading of the clock is a second later.
   double seconds = 0;
   aem::app().clock = [&seconds] { return seconds += 1.0; };
+  const aem::YieldCounts before = aem::yieldCounts();
   int inside = 0;
-  std::size_t most = before;
+  std::size_t most = drawn;
   eachUpdate([&] {
     if (aem::app().console->State() == CoreState::Idle) return false;
     ++inside;
@@ -140,14 +141,15 @@ TEST_F(ViewStore, GridWithProgressDotsAddsNothingToTheContours) {
     return false;
   });
   aem::app().console->LoadFileIntoORVIK("model.dat");
-  // Every frame's own clock readings count for the pacing too: fewer progress frames.
-  EXPECT_GT(inside, 5);
-  EXPECT_EQ(most, before);
+  const long progressFrames = aem::yieldCounts().frames - before.frames;
+  EXPECT_GE(progressFrames, std::max(2L, fewestProgressFrames(before)));
+  EXPECT_GE(inside, progressFrames);
+  EXPECT_EQ(most, drawn);
   // Once the core is at rest (the loop's next frames) the new grid is contoured automatically.
   step(2);
   std::size_t after = 0;
   for (const auto& c : contours) after += verticesOf(*c).size();
-  EXPECT_GT(after, before);
+  EXPECT_GT(after, drawn);
 }
 
 

@@ -5,7 +5,7 @@
 //
 // A model typed line by line into the console reaches the core as typed and is drawn right
 // after each RETU; a tool tip and a box get their frames while nothing moves; the frames drawn
-// at the core's progress points stay within a fifth of the computation's time.
+// at the core's progress points stay within their share of the computation's time.
 #include <GL/glew.h>
 
 #include <cmath>
@@ -400,7 +400,7 @@ TEST_F(MinimalRendering, BoxesRaisedBetweenTwoInputsAreDrawnWithoutInput) {
 // ---------------------------------------------------------------------------------------------
 // Frames at the core's progress points
 
-TEST_F(MinimalRendering, ProgressFramesTakeAtMostAFifthOfALongSolve) {
+TEST_F(MinimalRendering, ProgressFramesTakeAtMostTheirShareOfALongSolve) {
   startMinimal();
   // A clock of the test: every reading is 10 ms of computation later, every frame drawn costs
   // 50 ms. Frames at progress points are counted inside the core's yield.
@@ -430,8 +430,9 @@ TEST_F(MinimalRendering, ProgressFramesTakeAtMostAFifthOfALongSolve) {
   afterRender_ = nullptr;
   ASSERT_GT(points, 150);
   EXPECT_GE(framesAtPoints, 1);
-  // Within a fifth of the time, one frame of slack; and at least one a second.
-  EXPECT_LE(framesAtPoints * 0.050, elapsed / 5 + 0.050)
+  // Within their share of the time (the gap is share times a frame's cost), one frame of slack;
+  // and at least one a second.
+  EXPECT_LE(framesAtPoints * 0.050, elapsed / (1 + aem::kProgressFrameGapShare) + 0.050)
       << framesAtPoints << " frames at " << points << " points in " << elapsed << " s";
   EXPECT_GE(framesAtPoints, static_cast<int>(elapsed) - 1);
 }
