@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "gui/app/AppContext.h"
+#include "gui/app/GraphicsWindowLayers.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreGate.h"
 #include "gui/bridge/CoreRoutines.h"
@@ -242,9 +243,18 @@ bool StoreDrawKey::SameButScale(const StoreDrawKey& o) const {
          displayScale == o.displayScale;
 }
 
-GraphicsWindow::GraphicsWindow() : m_canvas(std::make_unique<CanvasCoordinates>()) {
+GraphicsWindow::GraphicsWindow()
+    : m_layers(std::make_unique<Layers>()), m_canvas(std::make_unique<CanvasCoordinates>()) {
   m_contourLayers.push_back(std::make_shared<sre::LineContainer>());
 }
+
+GraphicsWindow::~GraphicsWindow() = default;
+
+sre::Color GraphicsWindow::GetBackgroundColor() const { return m_background.ToSreColor(); }
+
+void GraphicsWindow::ClearResultsActivity() { m_layers->trace.clear(); }
+
+void GraphicsWindow::ClearSectionLines() { m_layers->section.clear(); }
 
 void GraphicsWindow::SetInFrameRender(bool flag) {
   m_inFrameRender = flag;
@@ -256,11 +266,11 @@ bool GraphicsWindow::AnyRoute() const {
 }
 
 sre::LineContainer& GraphicsWindow::TargetLayer() {
-  if (m_coreLayoutRoute) return m_coreLayoutLayer;
+  if (m_coreLayoutRoute) return m_layers->coreLayout;
   if (m_contourRoute) return *m_contourLayers.back();
-  if (m_traceRoute) return m_traceLayer;
-  if (m_sectionRoute) return m_sectionLayer;
-  return m_buildingStore ? m_storeLayer : m_modelLayer;
+  if (m_traceRoute) return m_layers->trace;
+  if (m_sectionRoute) return m_layers->section;
+  return m_buildingStore ? m_layers->store : m_layers->model;
 }
 
 void GraphicsWindow::MoveTo(const std::complex<double>& point) {
@@ -385,16 +395,16 @@ void GraphicsWindow::DrawStoreElements() {
     if (builtScale || zooming) {
       if (zooming) requestFrames();  // a frame to build in once the zoom has settled
       m_pen = m_storePen;
-      m_penX = m_storePenPosition.x;
-      m_penY = m_storePenPosition.y;
-      m_penZ = m_storePenPosition.z;
+      m_penX = m_layers->storePenPosition.x;
+      m_penY = m_layers->storePenPosition.y;
+      m_penZ = m_layers->storePenPosition.z;
       return;
     }
   }
   // Marks made while drawing count for the next frame.
   m_storeDirty = m_storeDirtyNextFrame;
   m_storeDirtyNextFrame = false;
-  m_storeLayer.clear();
+  m_layers->store.clear();
   struct Building {
     bool& flag;
     bool& dirty;
@@ -409,23 +419,23 @@ void GraphicsWindow::DrawStoreElements() {
   building.done = true;
   m_storeKey = key;
   m_storePen = m_pen;
-  m_storePenPosition = glm::vec3(m_penX, m_penY, m_penZ);
+  m_layers->storePenPosition = glm::vec3(m_penX, m_penY, m_penZ);
   ++m_storeBuilds;
 }
 
 void GraphicsWindow::DrawStoreLayer(sre::RenderPass& pass) {
   const bool rebuilt = m_storeBuilds != m_storeBuildsDrawn;
   m_storeBuildsDrawn = m_storeBuilds;
-  if (!m_storeImageEnabled || !m_storeImage.draw(pass, m_storeLayer, rebuilt))
-    m_storeLayer.draw(pass);
+  if (!m_storeImageEnabled || !m_layers->storeImage.draw(pass, m_layers->store, rebuilt))
+    m_layers->store.draw(pass);
 }
 
 void GraphicsWindow::Draw(sre::RenderPass& pass) {
   m_pass = &pass;
-  m_modelLayer.clear();
+  m_layers->model.clear();
   m_pen.m_width = 2;
   const bool idle = coreGate().AtRest();
-  if (idle) m_coreLayoutLayer.clear();
+  if (idle) m_layers->coreLayout.clear();
   // Inside a core call the core may be half-way through a line under one of its routes: this
   // frame's drawing stays out of its layers and leaves its pen as it found it.
   const bool routes[3] = {m_contourRoute, m_traceRoute, m_sectionRoute};
@@ -442,9 +452,9 @@ void GraphicsWindow::Draw(sre::RenderPass& pass) {
     }
     if (m_showContourPlot)
       for (const auto& layer : m_contourLayers) layer->draw(pass);
-    if (m_showTraceLines) m_traceLayer.draw(pass);
+    if (m_showTraceLines) m_layers->trace.draw(pass);
   }
-  if (app().view != nullptr && app().view->IsResultsMode()) m_sectionLayer.draw(pass);
+  if (app().view != nullptr && app().view->IsResultsMode()) m_layers->section.draw(pass);
   m_pen.m_level = 9;
   if (app().view != nullptr) app().view->CallToolFrameHook();
   m_pen.m_level = 2;
@@ -460,10 +470,10 @@ void GraphicsWindow::Draw(sre::RenderPass& pass) {
   }
   // The core's layouts and the store's elements belong to the plan view of the model.
   if (!section) {
-    m_coreLayoutLayer.draw(pass);
+    m_layers->coreLayout.draw(pass);
     if (app().store != nullptr) DrawStoreLayer(pass);
   }
-  m_modelLayer.draw(pass);
+  m_layers->model.draw(pass);
 }
 
 void GraphicsWindow::TakeCoreWindow() {

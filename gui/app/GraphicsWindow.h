@@ -29,13 +29,11 @@
 #include <memory>
 #include <vector>
 
-#include "sre/Color.h"
-#include "sre/LayerImage.h"
-#include "sre/LineContainer.h"
-
 namespace sre {
+class Color;
+class LineContainer;
 class RenderPass;
-}
+}  // namespace sre
 
 namespace aem {
 
@@ -158,7 +156,7 @@ struct StoreDrawKey {
 class GraphicsWindow {
  public:
   GraphicsWindow();
-  virtual ~GraphicsWindow() = default;
+  virtual ~GraphicsWindow();
   GraphicsWindow(const GraphicsWindow&) = delete;
   GraphicsWindow& operator=(const GraphicsWindow&) = delete;
 
@@ -178,7 +176,7 @@ class GraphicsWindow {
   void SetPenWidthModifier(int code) { m_pen.m_widthModifier = code; }
   float GetDisplayScale() const { return m_displayScale; }
   void SetDisplayScale(float scale) { m_displayScale = scale; }
-  sre::Color GetBackgroundColor() const { return m_background.ToSreColor(); }
+  sre::Color GetBackgroundColor() const;
   int GetBackgroundColorCode() const { return m_background.m_iColor; }
   int GetContrastColorCode() const { return m_contrast.m_iColor; }
   bool IsBackgroundChanged() const { return m_backgroundChanged; }
@@ -212,8 +210,8 @@ class GraphicsWindow {
   const std::vector<std::shared_ptr<sre::LineContainer>>& ContourPlots() const {
     return m_contourLayers;
   }
-  void ClearResultsActivity() { m_traceLayer.clear(); }
-  void ClearSectionLines() { m_sectionLayer.clear(); }
+  void ClearResultsActivity();
+  void ClearSectionLines();
 
   // Zero (and NaN or infinity) is refused; the last usable value stays.
   void SetUnitsPerPixel(double units);
@@ -262,27 +260,23 @@ class GraphicsWindow {
   float m_penX = 0.0f, m_penY = 0.0f, m_penZ = 0.0f;
   sre::RenderPass* m_pass = nullptr;
   bool m_inFrameRender = false;
-  sre::LineContainer m_modelLayer;
-  sre::LineContainer m_storeLayer;
+  // The engine's layers and the store's image (gui/app/GraphicsWindowLayers.h).
+  struct Layers;
+  std::unique_ptr<Layers> m_layers;
   bool m_buildingStore = false;
   bool m_storeDirty = true;
   bool m_storeDirtyNextFrame = false;
   StoreDrawKey m_storeKey;
-  Pen m_storePen;  // the pen and its position after the last build
-  glm::vec3 m_storePenPosition{0.0f};
+  Pen m_storePen;  // the pen and its position (Layers) after the last build
   long m_storeBuilds = 0;
   long m_storeBuildsDrawn = -1;  // the build the last frame drew
   double m_frameScale = 0.0;      // the units per pixel of the last frame's store drawing
   double m_scaleChangedAt = 0.0;  // when they last changed (Now)
   std::function<double()> m_clock;  // tests' own clock
-  sre::LayerImage m_storeImage;
   bool m_storeImageEnabled = true;  // off in tests: the reference frames draw the lines
   std::vector<std::shared_ptr<sre::LineContainer>> m_contourLayers;
-  sre::LineContainer m_traceLayer;
-  sre::LineContainer m_sectionLayer;
   std::unique_ptr<CanvasCoordinates> m_canvas;
   bool m_coreLayoutRoute = false;
-  sre::LineContainer m_coreLayoutLayer;
   int m_canvasFlag = 0;
 
   friend struct GraphicsWindowTestAccess;

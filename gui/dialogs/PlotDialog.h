@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "gui/dialogs/GridDialog.h"
-#include "sre/LineContainer.h"
+
+namespace sre {
+class LineContainer;
+}
 
 namespace aem {
 

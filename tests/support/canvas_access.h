@@ -7,25 +7,26 @@
 #include <vector>
 
 #include "gui/app/GraphicsWindow.h"
+#include "gui/app/GraphicsWindowLayers.h"
 #include "sre/LineContainer.h"
 
 namespace aem {
 struct GraphicsWindowTestAccess {
-  static sre::LineContainer& model(GraphicsWindow& g) { return g.m_modelLayer; }
-  static sre::LineContainer& store(GraphicsWindow& g) { return g.m_storeLayer; }
+  static sre::LineContainer& model(GraphicsWindow& g) { return g.m_layers->model; }
+  static sre::LineContainer& store(GraphicsWindow& g) { return g.m_layers->store; }
   // How often the store's lines were built.
   static long storeBuilds(const GraphicsWindow& g) { return g.m_storeBuilds; }
   // The store's image: how often it was drawn, its size; off, the lines are drawn directly.
-  static long storeImageRedraws(const GraphicsWindow& g) { return g.m_storeImage.redraws(); }
-  static glm::ivec2 storeImageSize(const GraphicsWindow& g) { return g.m_storeImage.size(); }
+  static long storeImageRedraws(const GraphicsWindow& g) { return g.m_layers->storeImage.redraws(); }
+  static glm::ivec2 storeImageSize(const GraphicsWindow& g) { return g.m_layers->storeImage.size(); }
   static void setStoreImage(GraphicsWindow& g, bool on) { g.m_storeImageEnabled = on; }
   // The clock the zoom's settle reads (seconds); empty: the steady clock.
   static void setClock(GraphicsWindow& g, std::function<double()> clock) {
     g.m_clock = std::move(clock);
   }
-  static sre::LineContainer& coreLayout(GraphicsWindow& g) { return g.m_coreLayoutLayer; }
-  static sre::LineContainer& trace(GraphicsWindow& g) { return g.m_traceLayer; }
-  static sre::LineContainer& section(GraphicsWindow& g) { return g.m_sectionLayer; }
+  static sre::LineContainer& coreLayout(GraphicsWindow& g) { return g.m_layers->coreLayout; }
+  static sre::LineContainer& trace(GraphicsWindow& g) { return g.m_layers->trace; }
+  static sre::LineContainer& section(GraphicsWindow& g) { return g.m_layers->section; }
   static std::vector<std::shared_ptr<sre::LineContainer>>& contours(GraphicsWindow& g) {
     return g.m_contourLayers;
   }
