@@ -11,7 +11,6 @@ namespace {
 // Written by the view's set-up, frame and input and by the boxes; read by every part of the GUI.
 AppContext g_app;
 
-
 double now() {
   if (g_app.clock) return g_app.clock();
   using Clock = std::chrono::steady_clock;
