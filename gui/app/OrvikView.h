@@ -145,7 +145,8 @@ class OrvikView {
   // the menu bar, right of the panels docked at the left edge (the toolkit, the layer panel),
   // and left of or above the console docked in the bottom right corner (below or left of the
   // Shortcuts window in the top right corner), whichever shows the window larger; inset by a
-  // line. Panels as drawn in the last frame.
+  // line. Panels where they were drawn last, shown or hidden since: the area, and with it a
+  // saved window's view, does not depend on which panels are switched on.
   void MapArea(float worldWidth, float worldHeight, float area[4]) const;
   // The fit of this world window (x1, y1, x2, y2).
   void FitCameraTo(const float window[4]);

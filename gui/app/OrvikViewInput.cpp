@@ -263,6 +263,15 @@ std::optional<ImRect> drawnWindow(const char* name) {
   return ImRect(w->Pos, ImVec2(w->Pos.x + w->Size.x, w->Pos.y + w->Size.y));
 }
 
+// Where a window stands: as drawn last, shown or hidden since (a panel switched off keeps its
+// place, so the map area does not change with it); none before it was first drawn.
+std::optional<ImRect> placedWindow(const char* name) {
+  if (ImGui::GetCurrentContext() == nullptr) return std::nullopt;
+  const ImGuiWindow* w = ImGui::FindWindowByName(name);
+  if (w == nullptr || w->LastFrameActive < 0 || (w->WasActive && w->Hidden)) return std::nullopt;
+  return ImRect(w->Pos, ImVec2(w->Pos.x + w->Size.x, w->Pos.y + w->Size.y));
+}
+
 }  // namespace
 
 void OrvikView::MapArea(float worldWidth, float worldHeight, float area[4]) const {
@@ -273,15 +282,16 @@ void OrvikView::MapArea(float worldWidth, float worldHeight, float area[4]) cons
     free.Min.y = std::min(ImGuiBelowMenuBar(), 0.5f * display.y);
     constexpr float kEdge = 2.0f;  // a docked panel touches the display's edge within this
     // The layer panel may stand beside the toolkit.
-    for (const char* name : {"Input", "Result", "Layer"})
-      if (const auto r = drawnWindow(name);
+    const char* toolkit = m_currentToolkit != nullptr ? m_currentToolkit->Name() : "Input";
+    for (const char* name : {toolkit, "Layer"})
+      if (const auto r = placedWindow(name);
           r && r->Min.x <= free.Min.x + kEdge && r->Max.x < 0.5f * display.x)
         free.Min.x = std::max(free.Min.x, r->Max.x);
     const auto scale = [&](const ImRect& r) {
       return std::min(r.GetWidth() / worldWidth, r.GetHeight() / worldHeight);
     };
     for (const char* name : {"Command Console", "Shortcuts"}) {
-      const auto r = drawnWindow(name);
+      const auto r = placedWindow(name);
       if (!r || r->Max.x < display.x - kEdge || !r->Overlaps(free)) continue;
       ImRect beside = free, across = free;
       beside.Max.x = std::max(beside.Min.x, r->Min.x);

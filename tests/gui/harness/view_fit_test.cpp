@@ -201,18 +201,24 @@ TEST_F(FitHarness, TheWorldWindowIsShownWhereNoPanelCoversIt) {
     step(2);
     expectWindowSeen(c.x1, c.y1, c.x2, c.y2);
   }
-  // With the console hidden the view stays as it was; the next window uses the space.
+  // The console hidden: the view stays as it was, and a window given then is fitted as it was
+  // with the console shown, so its view does not depend on the panels switched on.
   const ImVec2 before = canvasPoint(0, 0);
   Access::showConsole(view()) = false;
   step(3);
   const ImVec2 after = canvasPoint(0, 0);
   EXPECT_FLOAT_EQ(before.x, after.x);
   EXPECT_FLOAT_EQ(before.y, after.y);
-  typeLines({"window -200 -200 200 200"});
+  typeLines({"window -10 -5000 10 5000"});
   step(2);
-  expectWindowSeen(-200, -200, 200, 200);
-  EXPECT_GT(canvasPoint(200, 0).x, windowRect("Command Console").value_or(ImRect()).Min.x)
-      << "the map uses the console's place once it is hidden";
+  const ImVec2 hidden = canvasPoint(10, 5000);
+  Access::showConsole(view()) = true;
+  step(3);
+  typeLines({"window -50 -50 50 50", "window -10 -5000 10 5000"});
+  step(2);
+  const ImVec2 shown = canvasPoint(10, 5000);
+  EXPECT_NEAR(hidden.x, shown.x, 0.5f);
+  EXPECT_NEAR(hidden.y, shown.y, 0.5f);
 }
 
 // Saved and opened again, in the same run and in a new one, a project shows the view it was
