@@ -131,25 +131,10 @@ class OrvikView {
   void HideWindows(bool withMenuBar);
   void RefreshPlotDialog();
 
-  // Camera and world window. The world window is what the map area shows: the part of the
-  // display that the docked panels leave free, less a margin of a line. A fit shows the world
-  // window whole and centred there; the update takes it back from the same area, so a window
-  // fitted and taken back (a project saved and opened again) stays as it was.
+  // Camera and world window.
   void FitCameraToWorldWindow();
   void UpdateWorldWindowFromCamera();
   void PanView(std::pair<float, float> point);
-  // The map area for a world window of this width and height, in display points (y down): below
-  // the menu bar, right of the panels docked at the left edge (the toolkit, the layer panel),
-  // and left of or above the console docked in the bottom right corner (below or left of the
-  // Shortcuts window in the top right corner), whichever shows the window larger; inset by a
-  // line. Panels as drawn in the last frame.
-  void MapArea(float worldWidth, float worldHeight, float area[4]) const;
-  // The fit of this world window (x1, y1, x2, y2).
-  void FitCameraTo(const float window[4]);
-  // MapArea in pixels (y down) for this world window; the whole window without the GUI.
-  void MapAreaInPixels(const float window[4], float area[4]) const;
-  // Every panel shown has been drawn where it stays (no re-layout pending).
-  bool PanelsPlaced() const;
 
   // Messages, questions and the busy dialog (gui/app/OrvikViewMessages.cpp).
   void UserMessage(std::string_view text, std::string_view title, bool atFront,
@@ -325,13 +310,6 @@ class OrvikView {
   bool m_sizeChanged = false;
   bool m_fitCameraRequest = true;
   bool m_coreWindowChanged = false;
-  // The map area of the last fit in pixels (x0, y0 from the top left, x1, y1); the whole window
-  // before the first. A fit made before the panels had their places is made again, with the
-  // window it fitted, while they move (checked from ImGui's frame count m_fitAwaitsFrame on),
-  // unless the camera moved in between.
-  float m_mapArea[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  float m_fitWindow[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  int m_fitAwaitsFrame = 0;
   unsigned int m_multisampleTexture = 0;
   int m_samples = 4;  // of the multisample target
   std::shared_ptr<sre::Framebuffer> m_multisampleFramebuffer;

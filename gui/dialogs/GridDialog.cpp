@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <utility>
 
@@ -308,7 +310,12 @@ void GridDialog::RequestRelayout() { state().reposition = true; }
 
 void GridDialog::Show(bool* open) {
   GridState& s = state();
-  if (!ImGuiBeginDialogWindow("Grid Size and Type", open, 60.0f, 53.5f, s.reposition)) {
+  // Right of the Solve dialog when that is shown (its width follows the font's text).
+  float left = 53.5f;
+  ImVec2 solveMin, solveMax;
+  if (ImGuiShownWindowRect("Solve Equations", solveMin, solveMax))
+    left = std::max(left, (solveMax.x + ImGui::GetStyle().ItemSpacing.x) / ImGuiWidthInChars(1.0f));
+  if (!ImGuiBeginDialogWindow("Grid Size and Type", open, 60.0f, left, s.reposition)) {
     ImGui::End();
     return;
   }

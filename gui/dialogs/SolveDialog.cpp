@@ -69,10 +69,10 @@ void SolveDialog::Show(bool* open) {
     return;
   }
   // The fields as wide as their longest values at the current font.
-  ImGui::SetNextItemWidth(ImGuiFieldWidth("-5.000e-05"));
+  ImGui::SetNextItemWidth(ImGuiFieldWidth("5.000e-05"));
   ImGui::InputFloat("Solution Accuracy", &m_accuracy, 0.0f, 0.0f, "%9.3le");
   int iterations = m_maxIterations;
-  ImGui::SetNextItemWidth(ImGuiFieldWidth("-99999", true));
+  ImGui::SetNextItemWidth(ImGuiFieldWidth("9999", true));
   if (ImGui::InputInt("Maximum Number of Iterations", &iterations, 1, 100))
     SetMaxIterations(iterations);
   ImGui::Separator();
