@@ -38,7 +38,7 @@ bool CoreGate::Allows(GateUse use) const {
 bool CoreGate::Admits(GateUse use) const {
   const bool fromCore = Depth(GateUse::FromCore) > 0;
   switch (use) {
-    case GateUse::Commands: return Depth(GateUse::Commands) > 0;
+    case GateUse::Commands: return Depth(GateUse::Commands) > 0 || Allows(GateUse::Commands);
     case GateUse::Model: return AtRest() || fromCore;
     case GateUse::Exchange: return AtRest() || fromCore || Depth(GateUse::Exchange) > 0;
     case GateUse::FromCore: return true;

@@ -21,11 +21,12 @@
 // - FromCore: a core callback that changes the GUI's model (the reloads, the push request, the
 //   doublet settings) or calls the core back (the window handed back, the new grid's file):
 //   always allowed; while one is open no change marks a family for a push.
-// Every other wrapper asserts that the gate admits its use (`Admits`). Callable anywhere, without an
-// entry (gui/bridge/CoreRoutines.h lists them): plain helpers that keep no state (geometry and
+// Every other wrapper asserts that the gate admits its use (`Admits`). Callable anywhere, without
+// an entry (gui/bridge/CoreRoutines.h lists them): plain helpers that keep no state (geometry and
 // series, the capacities, the bell) and the reads of a core setting that every state shows and
 // that change nothing (the current layer and boundary, the number of layers, the TRACE cursor,
-// the file prefixes, the plot's auto-clear and fit switches and window, the overwrite switch).
+// the file prefixes, the plot's auto-clear and fit switches and window, the overwrite switch, an
+// aquifer layer's values, the reference point's).
 //
 // Where the GUI runs again inside a call (the nesting paths):
 // 1. The console's line read (OrvikConsole::PullAndPrepareCommand, `LineWait`): the engine's
@@ -95,8 +96,8 @@ class CoreGate {
 
   bool Allows(GateUse use) const;
   // A wrapper of the use may run here (each gated wrapper asserts it): Commands inside a Commands
-  // entry; Model at rest or inside a core callback; Exchange at rest, inside an exchange or
-  // inside a core callback. FromCore has no wrappers.
+  // entry or where one may open; Model at rest or inside a core callback; Exchange at rest,
+  // inside an exchange or inside a core callback. FromCore has no wrappers.
   bool Admits(GateUse use) const;
   // Entries open through the gate: all of them, or of one use.
   int Depth() const;

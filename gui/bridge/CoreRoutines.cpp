@@ -220,7 +220,6 @@ void COREgenvarelstorage() {
   core::GENVARELSTORAGE();
 }
 void COREgrclearminmax() {
-  GATED(Model);
   core::GRCLEARMINMAX();
 }
 void COREguiallocwarels() {
@@ -276,7 +275,6 @@ int COREaqgetdatalayer(int d) {
 }
 void COREaqgetlayer(int layer, double& base, double& k, double& H, double& por,
                     core::LOGICAL& set) {
-  GATED(Exchange);
   core::AQGETLAYER(layer, base, k, H, por, set);
 }
 int COREaqgetndata() {
@@ -366,7 +364,6 @@ void COREcusetchanged(core::LOGICAL flag) {
   core::CUSETCHANGED(flag);
 }
 void COREgetrfpoint(int layer, double& head, std::complex<double>& z, core::LOGICAL& set) {
-  GATED(Exchange);
   core::GetRfPoint(layer, head, z, set);
 }
 int CORElfaqchanged() {
@@ -397,7 +394,6 @@ int CORElfrfchanged() {
   return core::LfRfChanged() != 0 ? 1 : 0;
 }
 int CORElfrfset(int iLayer) {
-  GATED(Exchange);
   return core::LfRfSet(iLayer) != 0 ? 1 : 0;
 }
 void COREputrfchanged(core::LOGICAL flag) {

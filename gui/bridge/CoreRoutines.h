@@ -17,8 +17,10 @@
 // COREdilogseriesa, COREdilogseriesb and CORElogexpcoef, COREplbell, COREnoop), the capacities
 // (the ...max... queries) and the reads of a setting every state shows (COREgetcurlayer,
 // COREgetleakbnd, CORElfupperbnd, COREaqgetnlayers, CORElftrcursoron, COREioprefixnamegui,
-// CORElfplautoclear, CORElfplfitwindow, COREplgetwin, CORElfiooverwrite, and CORElfmainwaits, the
-// gate's own).
+// CORElfplautoclear, CORElfplfitwindow, COREplgetwin, CORElfiooverwrite, the aquifer layer's and
+// the reference point's values COREaqgetlayer, COREgetrfpoint and CORElfrfset, the grid's
+// COREgrclearminmax (it only marks the extremes unknown), and
+// CORElfmainwaits, the gate's own).
 #pragma once
 
 #include <complex>

@@ -245,12 +245,13 @@ void ESETGUIOVERSPEC(int overspec) {
   setAquiferSetting<int>(overspec, GetPolyAquiferOverspec, SetPolyAquiferOverspec);
 }
 int EGETGUIOVERSPEC() { return GetPolyAquiferOverspec(); }
+// The plot and grid dialogs read the core's grid again: a FromCore entry.
 void ERESETGUIRESULTS() {
-  if (view() != nullptr) view()->ResetResults();
+  if (view() != nullptr) asCore([] { view()->ResetResults(); });
 }
 void ERESETRESULTS() {
   if (view() == nullptr) return;
-  view()->ResetResults();
+  asCore([] { view()->ResetResults(); });
   view()->AutoEnterResultsMode();
 }
 void EGRIDCREATED() {
@@ -418,7 +419,9 @@ void installCoreCallbacks() {
   cb.setDoubletOrder = ESETGUIDOUBLETORDER;                        // SETGUIDOUBLETORDER
   cb.overspec = EGETGUIOVERSPEC;                                   // GETGUIOVERSPEC
   cb.setOverspec = ESETGUIOVERSPEC;                                // SETGUIOVERSPEC
-  cb.setGridKind = GridDialog::SetTypeFromCore;                    // SETGUIGRIDKIND
+  cb.setGridKind = [](int kind) {                                  // SETGUIGRIDKIND
+    asCore([kind] { GridDialog::SetTypeFromCore(kind); });
+  };
   cb.storeGrid = [](int size) {                                    // STOREGUIGRID
     asCore([size] { GridDialog::GridCreated(size); });
   };

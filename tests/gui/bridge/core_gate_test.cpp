@@ -121,21 +121,31 @@ TEST_F(CoreGateTest, AWrapperCalledWhereTheGateRefusesFails) {
   };
   struct Case {
     const char* what;
-    const char* line;  // typed; the call runs in its line read (nullptr: at Idle)
+    const char* before;  // typed first, without a wait (nullptr: nothing)
+    const char* line;    // typed; the call runs in its line read (nullptr: at Idle)
     std::function<void()> call;
     bool failure;
   };
   const Case cases[] = {
-      {"Model wrapper inside WELL's line read", "well", [] { COREgrclearminmax(); }, true},
-      {"Exchange wrapper inside WELL's line read", "well", [] { COREwlnumhead(); }, true},
-      {"Exchange wrapper inside an exchange there", "well",
+      {"Model wrapper inside WELL's line read", nullptr, "well", [] { CORElfgrnotset(); }, true},
+      {"Exchange wrapper inside WELL's line read", nullptr, "well", [] { COREwlnumhead(); }, true},
+      {"Exchange wrapper inside an exchange there", nullptr, "well",
        [] { coreGate().Call(GateUse::Exchange, [] { COREwlnumhead(); }); }, false},
-      {"Model wrapper at MAIN's line read", "title gate", [] { COREgrclearminmax(); }, false},
-      {"command-loop wrapper outside a Commands entry", nullptr, [] { COREresumetrace(); }, true},
+      {"Model wrapper at MAIN's line read", "well", "retu", [] { CORElfgrnotset(); }, false},
+      {"command-loop wrapper in a frame render", nullptr, nullptr,
+       [] {
+         coreGate().SetFrameRender(true);
+         struct End {
+           ~End() { coreGate().SetFrameRender(false); }
+         } end;
+         COREresumetrace();
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     bool failed = !c.failure;
+    if (c.before != nullptr) type(c.before);
     if (c.line == nullptr) {
       failed = fails(c.call);
     } else {
