@@ -1,7 +1,10 @@
-// The member table of every family (core/elements/family.h) and the family order of every walk.
-// Tables and orders are constants: the superposition walks them at compile time, so each member
-// is a direct call.
+// The member table of every family (core/elements/family.h), the list of all families and the
+// family order of every walk, checked against the list. Tables and orders are constants: the
+// superposition walks them at compile time, so each member is a direct call.
 #pragma once
+
+#include <array>
+#include <cstddef>
 
 #include "core/aquifer/aqlayout.h"
 #include "core/aquifer/aqpoly.h"
@@ -31,6 +34,8 @@
 #include "core/elements/wells.h"
 #include "core/elements/wlinfluence.h"
 #include "core/output/layfile.h"
+#include "core/output/map.h"
+#include "core/output/plotwin.h"
 #include "core/elements/solelements.h"
 #include "core/output/solsections.h"
 #include "core/output/solstrat.h"
@@ -42,7 +47,9 @@
 #include "core/solver/lsequations.h"
 #include "core/solver/mlequations.h"
 #include "core/solver/rfequations.h"
+#include "core/solver/solver.h"
 #include "core/solver/wlequations.h"
+#include "core/trace/trdata.h"
 #include "core/vardens/vardens.h"
 #include "core/varel/mlcontrib.h"
 #include "core/varel/mllayout.h"
@@ -400,22 +407,264 @@ inline constexpr Family VARIABLE_AREAS{
     .iosol = [](int mode, int unit, int& status) { RESTARTMLAREA(mode, unit, status); },
 };
 
-// Family orders of the walks outside the superposition (whose sums name their own orders).
+// Every family once; the solution file's sections follow this order. Every walk takes its
+// families from this list: a walk in the list's order keeps the families that have its member
+// (familiesWhere); a walk with an order of its own (the order of a sum's additions, of the
+// solver's columns, of the drawing) names it, and walksExactly holds it to the families of the
+// list that have the member, both ways: leaving such a family out, or naming one twice, outside
+// the list or without the member, does not compile.
+inline constexpr const Family* kFamilies[] = {
+    &AQUIFER,      &AQUITARDS,         &POLYGONS,     &SUPERBLOCKS, &REFERENCE,
+    &GIVEN,        &WELLS,             &LINE_SINKS,   &AREAS,       &MANUAL_WELL_AREAS,
+    &DOUBLE_ROOTS, &DOUBLETS,          &CURVILINEAR,  &STRINGS,     &VARIABLE_AREAS,
+    &WELL_AREAS,   &VARIABLE_DENSITY};
 
-// One solve: NEQ, PZC, KNOWN, ROW and SUBST.
+constexpr bool present(const Contribution& c) { return c.r4.present() || c.r8.present(); }
+constexpr bool present(const LeakContribution& c) { return c.r4.present() || c.r8.present(); }
+template <class Sig>
+constexpr bool present(const Member<Sig>& m) {
+  return m.present();
+}
+
+// Whether the family has member M (&Family::reset, &Family::omegaGiven, ...).
+template <auto M>
+constexpr bool hasMember(const Family& f) {
+  return present(f.*M);
+}
+
+// How often the list names the family.
+constexpr int timesNamed(FamilyList list, const Family* f) {
+  int n = 0;
+  for (const Family* g : list) n += g == f;
+  return n;
+}
+
+// The families of kFamilies for which Keep(family) holds, in the list's order.
+template <bool (*Keep)(const Family&)>
+constexpr auto familiesWhere() {
+  constexpr std::size_t n = [] {
+    std::size_t k = 0;
+    for (const Family* f : kFamilies) k += Keep(*f);
+    return k;
+  }();
+  std::array<const Family*, n> kept{};
+  std::size_t k = 0;
+  for (const Family* f : kFamilies)
+    if (Keep(*f)) kept[k++] = f;
+  return kept;
+}
+
+// Whether every family the order names is in kFamilies, has the member and is named once.
+constexpr bool namesOnly(FamilyList order, bool (*has)(const Family&)) {
+  for (const Family* f : order)
+    if (timesNamed(kFamilies, f) != 1 || timesNamed(order, f) != 1 || !has(*f)) return false;
+  return true;
+}
+// Whether the order names, once each, exactly the families of kFamilies that have the member.
+constexpr bool walksExactly(FamilyList order, bool (*has)(const Family&)) {
+  for (const Family* f : kFamilies)
+    if (has(*f) && timesNamed(order, f) != 1) return false;
+  return namesOnly(order, has);
+}
+
+// Two orders one after the other (a sum whose first families are added in another precision).
+template <const auto& A, const auto& B>
+constexpr auto joined() {
+  std::array<const Family*, std::size(A) + std::size(B)> both{};
+  std::size_t k = 0;
+  for (const Family* f : A) both[k++] = f;
+  for (const Family* f : B) both[k++] = f;
+  return both;
+}
+
+// The families a walk of steps names (the steps that run a routine of their own name none).
+template <const auto& Steps>
+constexpr auto familiesOf() {
+  constexpr std::size_t n = [] {
+    std::size_t k = 0;
+    for (const auto& step : Steps) k += step.family != nullptr;
+    return k;
+  }();
+  std::array<const Family*, n> named{};
+  std::size_t k = 0;
+  for (const auto& step : Steps)
+    if (step.family != nullptr) named[k++] = step.family;
+  return named;
+}
+
+// The list names each family once.
+static_assert([] {
+  for (const Family* f : kFamilies)
+    if (timesNamed(kFamilies, f) != 1) return false;
+  return true;
+}());
+
+// The superposition's sums (core/elements/superposition.cpp), each in the order of its
+// additions. The order is part of the sum's value, and so is the precision of each run.
+
+// Superblocks off. The complex potential's given part: the aquifer's constants first. The
+// discharge potential's given part walks the same order (member phiGiven where the family has
+// it, the real part of omegaGiven where not).
+inline constexpr const Family* kOmegaGivenOrder[] = {
+    &AQUIFER,     &GIVEN,             &WELLS,      &LINE_SINKS,    &AREAS,
+    &CURVILINEAR, &MANUAL_WELL_AREAS, &WELL_AREAS, &VARIABLE_AREAS};
+static_assert(walksExactly(kOmegaGivenOrder, hasMember<&Family::omegaGiven>));
+// The dependent parts (potential and discharge potential) in the list's order.
+inline constexpr auto kOmegaDepOrder = familiesWhere<hasMember<&Family::omegaDep>>();
+// A family with a real-part member has the complex one too, so the discharge potential's walks
+// reach it.
+static_assert([] {
+  for (const Family* f : kFamilies)
+    if ((f->phiGiven.present() && !present(f->omegaGiven)) ||
+        (f->phiDep.present() && !present(f->omegaDep)))
+      return false;
+  return true;
+}());
+// The discharge's given part: the first run in single precision (sharing the working point).
+inline constexpr const Family* kDischGivenR4[] = {&GIVEN, &WELLS, &LINE_SINKS, &AREAS};
+inline constexpr const Family* kDischGivenR8[] = {&MANUAL_WELL_AREAS, &CURVILINEAR, &WELL_AREAS,
+                                                  &VARIABLE_AREAS};
+static_assert(walksExactly(joined<kDischGivenR4, kDischGivenR8>(),
+                           hasMember<&Family::dischGiven>));
+inline constexpr auto kDischDepOrder = familiesWhere<hasMember<&Family::dischDep>>();
+// The vertical flux's given part: the first run in single precision.
+inline constexpr const Family* kLeakGivenR4[] = {&GIVEN, &AREAS};
+inline constexpr const Family* kLeakGivenR8[] = {&MANUAL_WELL_AREAS, &WELL_AREAS, &VARIABLE_AREAS};
+static_assert(walksExactly(joined<kLeakGivenR4, kLeakGivenR8>(), hasMember<&Family::leakGiven>));
+inline constexpr auto kLeakDepOrder = familiesWhere<hasMember<&Family::leakDep>>();
+
+// Superblocks on. The families with box members (the near elements of the point's box) are added
+// in double precision in the orders below, after the families without one, which enter whole
+// in single precision: their given members, then their dependent members, in the list's order.
+// The aquifer's property-polygon constants are added last (potential only); the automatic
+// well-area elements take no part.
+inline constexpr const Family* kBoxConstants[] = {&AQUIFER};
+inline constexpr const Family* kOutsideBoxes[] = {&WELL_AREAS};
+template <auto Whole, auto Box>
+constexpr bool entersBoxesWhole(const Family& f) {
+  return hasMember<Whole>(f) && !hasMember<Box>(f) && timesNamed(kBoxConstants, &f) == 0 &&
+         timesNamed(kOutsideBoxes, &f) == 0;
+}
+static_assert(namesOnly(kBoxConstants, hasMember<&Family::omegaGiven>) &&
+              namesOnly(kOutsideBoxes, hasMember<&Family::omegaGiven>));
+inline constexpr auto kBoxOmegaGiven =
+    familiesWhere<entersBoxesWhole<&Family::omegaGiven, &Family::omegaBox>>();
+inline constexpr auto kBoxOmegaDep =
+    familiesWhere<entersBoxesWhole<&Family::omegaDep, &Family::omegaBox>>();
+inline constexpr const Family* kBoxOmegaOrder[] = {&WELLS,    &LINE_SINKS,  &AREAS,
+                                                   &DOUBLETS, &CURVILINEAR, &SUPERBLOCKS};
+static_assert(walksExactly(kBoxOmegaOrder, hasMember<&Family::omegaBox>));
+inline constexpr auto kBoxDischGiven =
+    familiesWhere<entersBoxesWhole<&Family::dischGiven, &Family::dischBox>>();
+inline constexpr auto kBoxDischDep =
+    familiesWhere<entersBoxesWhole<&Family::dischDep, &Family::dischBox>>();
+inline constexpr const Family* kBoxDischOrder[] = {&LINE_SINKS,  &DOUBLETS, &AREAS,
+                                                   &CURVILINEAR, &WELLS,    &SUPERBLOCKS};
+static_assert(walksExactly(kBoxDischOrder, hasMember<&Family::dischBox>));
+
+// One solve: NEQ, PZC, KNOWN, ROW and SUBST. A collection's family ends rely on the order
+// following SoFamily.
 inline constexpr const Family* kSolveOrder[] = {&VARIABLE_AREAS, &CURVILINEAR, &REFERENCE,
                                                 &WELLS,          &LINE_SINKS,  &AREAS,
                                                 &DOUBLE_ROOTS,   &DOUBLETS};
+static_assert(walksExactly(kSolveOrder, hasMember<&Family::neq>) &&
+              walksExactly(kSolveOrder, hasMember<&Family::pzc>) &&
+              walksExactly(kSolveOrder, hasMember<&Family::known>) &&
+              walksExactly(kSolveOrder, hasMember<&Family::row>) &&
+              walksExactly(kSolveOrder, hasMember<&Family::subst>));
+static_assert([] {
+  int k = 0;
+  for (const Family* f : kSolveOrder)
+    if (f->collection != k++) return false;
+  for (const Family* f : kFamilies)
+    if (timesNamed(kSolveOrder, f) == 0 && f->collection != SOFTEST) return false;
+  return k == SOFTEST;
+}());
 // The iteration's convergence checks.
 inline constexpr const Family* kCheckOrder[] = {&CURVILINEAR, &AREAS,    &WELLS,
                                                 &LINE_SINKS,  &DOUBLETS, &VARIABLE_AREAS};
-// Sections of the solution file.
-inline constexpr const Family* kSolutionFileOrder[] = {
-    &AQUIFER,    &AQUITARDS,   &POLYGONS, &SUPERBLOCKS,       &REFERENCE,    &GIVEN,
-    &WELLS,      &LINE_SINKS,  &AREAS,    &MANUAL_WELL_AREAS, &DOUBLE_ROOTS, &DOUBLETS,
-    &CURVILINEAR, &STRINGS,    &VARIABLE_AREAS, &WELL_AREAS,  &VARIABLE_DENSITY};
-// Lines of the layout file (the other families write none).
-inline constexpr const Family* kLayoutFileOrder[] = {&GIVEN, &WELLS,        &LINE_SINKS,
-                                                     &AREAS, &DOUBLE_ROOTS, &CURVILINEAR};
+static_assert(walksExactly(kCheckOrder, hasMember<&Family::iterchk>));
+
+// Sections of the solution file and lines of the layout file, in the list's order.
+inline constexpr auto kSolutionFileOrder = familiesWhere<hasMember<&Family::iosol>>();
+inline constexpr auto kLayoutFileOrder = familiesWhere<hasMember<&Family::iolay>>();
+
+// A step of a walk that runs routines of its own between the families: a family's member or
+// the routine.
+template <class Sig>
+struct Step {
+  const Family* family = nullptr;
+  Member<Sig> routine = {};
+};
+
+// The model reset: the plot and map state, then the families, with the solver and the traces
+// between the doublets and the curvilinear elements.
+inline constexpr Step<void()> kResetSteps[] = {
+    {.routine = PLRESET},
+    {.routine = MPRESET},
+    {&AQUIFER},
+    {&AQUITARDS},
+    {&POLYGONS},
+    {&GIVEN},
+    {&REFERENCE},
+    {&WELLS},
+    {&LINE_SINKS},
+    {&AREAS},
+    {&MANUAL_WELL_AREAS},
+    {&DOUBLE_ROOTS},
+    {&DOUBLETS},
+    {.routine = SORESET},
+    {.routine = TRRESET},
+    {&CURVILINEAR},
+    {&STRINGS},
+    {&VARIABLE_AREAS},
+    {&SUPERBLOCKS},
+    {&WELL_AREAS},
+    {&VARIABLE_DENSITY},
+};
+static_assert(walksExactly(familiesOf<kResetSteps>(), hasMember<&Family::reset>));
+
+// The layout drawing: each step announces its drawing group to the GUI first (0: none, the step
+// belongs to the group before); the coinciding control points of the last check are drawn
+// between the variable-strength area elements and the superblocks.
+struct LayoutStep {
+  int group;
+  const Family* family = nullptr;
+  Member<void(int layer)> routine = {};
+};
+inline constexpr LayoutStep kLayoutSteps[] = {
+    {6, &GIVEN},
+    {9, &WELLS},
+    {4, &LINE_SINKS},
+    {5, &AREAS},
+    {16, &WELL_AREAS},
+    {0, &MANUAL_WELL_AREAS},
+    {7, &DOUBLE_ROOTS},
+    {13, &DOUBLETS},
+    {12, &CURVILINEAR},
+    {0, &STRINGS},
+    {10, &VARIABLE_AREAS},
+    {17, nullptr, SOLAYOUT},
+    {18, &SUPERBLOCKS},
+    {14, &AQUIFER},
+    {11, &AQUITARDS},
+    {8, &POLYGONS},
+};
+static_assert(walksExactly(familiesOf<kLayoutSteps>(), hasMember<&Family::layout>));
+
+// What a step runs for the walk's member M: the family's member or the step's own routine.
+template <auto M, class S>
+constexpr const auto& stepMember(const S& step) {
+  return step.family != nullptr ? step.family->*M : step.routine;
+}
+
+// Every step runs one thing: a family's member or its own routine.
+static_assert([] {
+  for (const auto& s : kResetSteps)
+    if ((s.family != nullptr) == s.routine.present()) return false;
+  for (const LayoutStep& s : kLayoutSteps)
+    if ((s.family != nullptr) == s.routine.present()) return false;
+  return true;
+}());
 
 }  // namespace core

@@ -1,7 +1,9 @@
 // The element-family contract: one member table (`Family`) per family, filled in
-// core/elements/families.h, and walked in each walk's own family order by the superposition,
-// the solver, the layout drawing, the resets and the model files. A new family is one table
-// there and its place in the orders of the walks it takes part in.
+// core/elements/families.h, which lists every family once (kFamilies) and holds the family
+// order of every walk: the superposition, the solver, the layout drawing, the resets and the
+// model files. A new family is one table there, added to the list: the walks in the list's
+// order take it up, and a walk with an order of its own does not compile until the family has
+// its place in it.
 //
 // Prefixes: RF reference point, AQ aquifer, GV given flows, WL wells, LS line-sinks, AR area
 // elements, ML variable-strength area elements, CU curvilinear elements, DB doublets, DR

@@ -1,6 +1,10 @@
 #include "core/arel/atinterp.h"
 #include "core/elements/superposition.h"
 
+#include <cstddef>
+#include <iterator>
+#include <utility>
+
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqmhead.h"
 #include "core/elements/families.h"
@@ -16,66 +20,83 @@ bool superblocksOn() { return isTrue(LFSBON()); }
 cdouble wide(const cfloat& c) { return {c.real(), c.imag()}; }
 cfloat narrow(const cdouble& c) { return {static_cast<float>(c.real()), static_cast<float>(c.imag())}; }
 
-// The walks below name their families in their order; the order of the calls is part of the
-// sum (the line-sink discharge members move the walk's working point for the members after
-// them), and so is the precision each run of members is added in.
+cdouble widen(const cfloat& c) { return wide(c); }
+double widen(float x) { return x; }
 
-// A contribution in single precision; in double precision (its single form widened when the
-// family has none).
-template <const Contribution& C>
-cfloat r4(FamilyPoint& p) {
-  static_assert(C.r4.present());
-  return C.r4(p);
+// The sums take their families from the orders of core/elements/families.h, member M of each in
+// turn; the order of the calls is part of the sum (the line-sink discharge members move the
+// walk's working point for the members after them), and so is the precision each run of
+// members is added in.
+
+// Member M of family F in single precision; in double precision (its single form widened when
+// the family has none).
+template <const Family& F, auto M, class P>
+auto r4(P& p) {
+  static_assert((F.*M).r4.present());
+  return (F.*M).r4(p);
 }
-template <const Contribution& C>
-cdouble r8(FamilyPoint& p) {
-  if constexpr (C.r8.present())
-    return C.r8(p);
+template <const Family& F, auto M, class P>
+auto r8(P& p) {
+  if constexpr ((F.*M).r8.present())
+    return (F.*M).r8(p);
   else
-    return wide(C.r4(p));
+    return widen((F.*M).r4(p));
 }
-// Members summed in single precision, from the first one's value on.
-template <const Contribution& First, const Contribution&... Rest>
-cfloat sumR4(FamilyPoint& p) {
-  cfloat s = r4<First>(p);
-  ((s += r4<Rest>(p)), ...);
-  return s;
+// Member M of the families of Order summed in single precision, from the first one's value on;
+// added to a single-precision sum.
+template <auto M, const auto& Order, class P>
+auto sumR4(P& p) {
+  static_assert(std::size(Order) > 0);
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    auto s = r4<*Order[0], M>(p);
+    ((s += r4<*Order[I + 1], M>(p)), ...);
+    return s;
+  }(std::make_index_sequence<std::size(Order) - 1>{});
 }
-// Members added to a double-precision sum.
-template <const Contribution&... Cs>
-void addR8(cdouble& sum, FamilyPoint& p) {
-  ((sum += r8<Cs>(p)), ...);
+template <auto M, const auto& Order, class S, class P>
+void addR4(S& s, P& p) {
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((s += r4<*Order[I], M>(p)), ...);
+  }(std::make_index_sequence<std::size(Order)>{});
+}
+// The same in double precision.
+template <auto M, const auto& Order, class P>
+auto sumR8(P& p) {
+  static_assert(std::size(Order) > 0);
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    auto s = r8<*Order[0], M>(p);
+    ((s += r8<*Order[I + 1], M>(p)), ...);
+    return s;
+  }(std::make_index_sequence<std::size(Order) - 1>{});
+}
+template <auto M, const auto& Order, class S, class P>
+void addR8(S& s, P& p) {
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((s += r8<*Order[I], M>(p)), ...);
+  }(std::make_index_sequence<std::size(Order)>{});
 }
 
 // Potential members 1-9: the elements of given strength.
 cdouble omegaGiven(int layer, const cfloat& z4, const cdouble& z8) {
   FamilyPoint p{layer, 0, z4, z8};
-  cdouble sum = r8<AQUIFER.omegaGiven>(p);
-  addR8<GIVEN.omegaGiven, WELLS.omegaGiven, LINE_SINKS.omegaGiven, AREAS.omegaGiven,
-        CURVILINEAR.omegaGiven, MANUAL_WELL_AREAS.omegaGiven, WELL_AREAS.omegaGiven,
-        VARIABLE_AREAS.omegaGiven>(sum, p);
-  return sum;
+  return sumR8<&Family::omegaGiven, kOmegaGivenOrder>(p);
 }
 
 // Potential members 10-17: the reference constant and the strengths solved for.
 cdouble omegaDep(int layer, const cfloat& z4, const cdouble& z8) {
   FamilyPoint p{layer, 0, z4, z8};
-  cdouble sum = r8<REFERENCE.omegaDep>(p);
-  addR8<WELLS.omegaDep, LINE_SINKS.omegaDep, AREAS.omegaDep, DOUBLE_ROOTS.omegaDep,
-        DOUBLETS.omegaDep, CURVILINEAR.omegaDep, VARIABLE_AREAS.omegaDep>(sum, p);
-  return sum;
+  return sumR8<&Family::omegaDep, kOmegaDepOrder>(p);
 }
 
 // Superblock branch: the property-polygon constants, the whole families in single precision,
 // then the near elements of the point's box and the box series.
 cdouble omegaBoxes(int layer, const cfloat& z4, const cdouble& z8) {
   FamilyPoint p{layer, SBBOXOF(z4), z4, z8};
-  const cdouble constants = r8<AQUIFER.omegaGiven>(p);
-  cdouble sum = wide(sumR4<GIVEN.omegaGiven, MANUAL_WELL_AREAS.omegaGiven,
-                           VARIABLE_AREAS.omegaGiven, REFERENCE.omegaDep, DOUBLE_ROOTS.omegaDep,
-                           VARIABLE_AREAS.omegaDep>(p));
-  addR8<WELLS.omegaBox, LINE_SINKS.omegaBox, AREAS.omegaBox, DOUBLETS.omegaBox,
-        CURVILINEAR.omegaBox, SUPERBLOCKS.omegaBox>(sum, p);
+  const cdouble constants = sumR8<&Family::omegaGiven, kBoxConstants>(p);
+  cfloat whole = sumR4<&Family::omegaGiven, kBoxOmegaGiven>(p);
+  addR4<&Family::omegaDep, kBoxOmegaDep>(whole, p);
+  cdouble sum = wide(whole);
+  addR8<&Family::omegaBox, kBoxOmegaOrder>(sum, p);
   return sum + constants;
 }
 
@@ -88,44 +109,32 @@ cdouble omega(int layer, const cfloat& z4, const cdouble& z8) {
 }
 
 // The real parts of the sums above alone, member by member in the same order: the families
-// with a real-part member skip their stream function; the others give their complex value.
-template <const Family& F>
-double phiGivenOf(FamilyPoint& p) {
-  if constexpr (F.phiGiven.present())
-    return F.phiGiven(p);
+// with a real-part member Phi skip their stream function; the others give the real part of
+// their complex value.
+template <const Family& F, auto Phi, auto Omega>
+double phiOf(FamilyPoint& p) {
+  if constexpr ((F.*Phi).present())
+    return (F.*Phi)(p);
   else
-    return r8<F.omegaGiven>(p).real();
+    return r8<F, Omega>(p).real();
 }
-template <const Family& F>
-double phiDepOf(FamilyPoint& p) {
-  if constexpr (F.phiDep.present())
-    return F.phiDep(p);
-  else
-    return r8<F.omegaDep>(p).real();
-}
-template <const Family&... Fs>
-void addPhiGiven(double& sum, FamilyPoint& p) {
-  ((sum += phiGivenOf<Fs>(p)), ...);
-}
-template <const Family&... Fs>
-void addPhiDep(double& sum, FamilyPoint& p) {
-  ((sum += phiDepOf<Fs>(p)), ...);
+template <auto Phi, auto Omega, const auto& Order>
+double sumPhi(FamilyPoint& p) {
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    double s = phiOf<*Order[0], Phi, Omega>(p);
+    ((s += phiOf<*Order[I + 1], Phi, Omega>(p)), ...);
+    return s;
+  }(std::make_index_sequence<std::size(Order) - 1>{});
 }
 
 double phiGiven(int layer, const cfloat& z4, const cdouble& z8) {
   FamilyPoint p{layer, 0, z4, z8};
-  double sum = phiGivenOf<AQUIFER>(p);
-  addPhiGiven<GIVEN, WELLS, LINE_SINKS, AREAS, CURVILINEAR, MANUAL_WELL_AREAS, WELL_AREAS,
-              VARIABLE_AREAS>(sum, p);
-  return sum;
+  return sumPhi<&Family::phiGiven, &Family::omegaGiven, kOmegaGivenOrder>(p);
 }
 
 double phiDep(int layer, const cfloat& z4, const cdouble& z8) {
   FamilyPoint p{layer, 0, z4, z8};
-  double sum = phiDepOf<REFERENCE>(p);
-  addPhiDep<WELLS, LINE_SINKS, AREAS, DOUBLE_ROOTS, DOUBLETS, CURVILINEAR, VARIABLE_AREAS>(sum,
-                                                                                        p);
-  return sum;
+  return sumPhi<&Family::phiDep, &Family::omegaDep, kOmegaDepOrder>(p);
 }
 
 // The real part of omega(): the same value, the same evaluation count.
@@ -141,29 +150,23 @@ double phi(int layer, const cfloat& z4, const cdouble& z8) {
 // of the point.
 cdouble dischGiven(int layer, const cfloat& z4, const cdouble& z8) {
   FamilyPoint p{layer, 0, z4, z8};
-  cdouble sum = wide(sumR4<GIVEN.dischGiven, WELLS.dischGiven, LINE_SINKS.dischGiven,
-                           AREAS.dischGiven>(p));
-  addR8<MANUAL_WELL_AREAS.dischGiven, CURVILINEAR.dischGiven, WELL_AREAS.dischGiven,
-        VARIABLE_AREAS.dischGiven>(sum, p);
+  cdouble sum = wide(sumR4<&Family::dischGiven, kDischGivenR4>(p));
+  addR8<&Family::dischGiven, kDischGivenR8>(sum, p);
   return sum;
 }
 
 // Discharge members 9-15; the single-precision ones share a second working copy.
 cdouble dischDep(int layer, const cfloat& z4, const cdouble& z8) {
   FamilyPoint p{layer, 0, z4, z8};
-  cdouble sum = r8<WELLS.dischDep>(p);
-  addR8<LINE_SINKS.dischDep, AREAS.dischDep, DOUBLE_ROOTS.dischDep, DOUBLETS.dischDep,
-        CURVILINEAR.dischDep, VARIABLE_AREAS.dischDep>(sum, p);
-  return sum;
+  return sumR8<&Family::dischDep, kDischDepOrder>(p);
 }
 
 cdouble dischBoxes(int layer, const cfloat& z4, const cdouble& z8) {
   FamilyPoint p{layer, SBBOXOF(z4), z4, z8};
-  cdouble sum = wide(sumR4<GIVEN.dischGiven, MANUAL_WELL_AREAS.dischGiven,
-                           VARIABLE_AREAS.dischGiven, DOUBLE_ROOTS.dischDep,
-                           VARIABLE_AREAS.dischDep>(p));
-  addR8<LINE_SINKS.dischBox, DOUBLETS.dischBox, AREAS.dischBox, CURVILINEAR.dischBox,
-        WELLS.dischBox, SUPERBLOCKS.dischBox>(sum, p);
+  cfloat whole = sumR4<&Family::dischGiven, kBoxDischGiven>(p);
+  addR4<&Family::dischDep, kBoxDischDep>(whole, p);
+  cdouble sum = wide(whole);
+  addR8<&Family::dischBox, kBoxDischOrder>(sum, p);
   return sum;
 }
 
@@ -174,40 +177,19 @@ cdouble disch(int layer, const cfloat& z4, const cdouble& z8) {
   return dep + given;
 }
 
-// Vertical-flux members in single precision, then added in double precision.
-template <const LeakContribution& First, const LeakContribution&... Rest>
-float sumLeakR4(const FamilyLeakPoint& p) {
-  static_assert(First.r4.present() && (Rest.r4.present() && ...));
-  float s = First.r4(p);
-  ((s += Rest.r4(p)), ...);
-  return s;
-}
-template <const LeakContribution& C>
-double leakR8(const FamilyLeakPoint& p) {
-  if constexpr (C.r8.present())
-    return C.r8(p);
-  else
-    return C.r4(p);
-}
-template <const LeakContribution&... Cs>
-void addLeakR8(double& sum, const FamilyLeakPoint& p) {
-  ((sum += leakR8<Cs>(p)), ...);
-}
-
 // Vertical-flux members 1-5; 1 and 2 are added in single precision.
 double leakGiven(int layer, int boundary, const cfloat& z4, float e4, const cdouble& z8,
                  double e8) {
   const FamilyLeakPoint p{layer, boundary, z4, e4, z8, e8};
-  double sum = sumLeakR4<GIVEN.leakGiven, AREAS.leakGiven>(p);
-  addLeakR8<MANUAL_WELL_AREAS.leakGiven, WELL_AREAS.leakGiven, VARIABLE_AREAS.leakGiven>(sum, p);
+  double sum = sumR4<&Family::leakGiven, kLeakGivenR4>(p);
+  addR8<&Family::leakGiven, kLeakGivenR8>(sum, p);
   return sum;
 }
 
 double leak(int layer, int boundary, const cfloat& z4, float e4, const cdouble& z8, double e8) {
   const double given = leakGiven(layer, boundary, z4, e4, z8, e8);
   const FamilyLeakPoint p{layer, boundary, z4, e4, z8, e8};
-  double dep = leakR8<AREAS.leakDep>(p);
-  addLeakR8<VARIABLE_AREAS.leakDep>(dep, p);
+  const double dep = sumR8<&Family::leakDep, kLeakDepOrder>(p);
   return dep + given;
 }
 

@@ -63,15 +63,6 @@ void DRIOLAY(int mode, int unit, int& status, int /*layer*/) {
   }
 }
 
-namespace {
-constexpr bool everyLayoutWriterThere() {
-  for (const Family* f : kLayoutFileOrder)
-    if (!f->iolay.present()) return false;
-  return true;
-}
-static_assert(everyLayoutWriterThere());
-}  // namespace
-
 void IOLAYOUT(int mode, int unit, int& status) {
   const int layer = GETCURLAYER();
   for (const Family* f : kLayoutFileOrder) {

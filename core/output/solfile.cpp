@@ -46,13 +46,6 @@ namespace core {
 
 namespace {
 
-constexpr bool everySectionThere() {
-  for (const Family* f : kSolutionFileOrder)
-    if (!f->iosol.present()) return false;
-  return true;
-}
-static_assert(everySectionThere());
-
 // The tables a read replaces, as they were before it: a read that fails puts them back. Made
 // by copying the tables when the first read begins (never at start-up) and kept for the next.
 struct SolSnapshot {

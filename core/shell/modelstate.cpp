@@ -227,69 +227,6 @@ void DRAWSECTIONLAYOUT(int firstLayer, int lastLayer, float x1, float y1, float 
   PLRESTPEN(12);
 }
 
-namespace {
-
-// One step of the layout drawing: the drawing group announced to the GUI first (0: none, the
-// step belongs to the group before), then the drawing.
-struct LayoutStep {
-  int group;
-  Member<void(int layer)> draw;
-};
-constexpr LayoutStep kLayoutSteps[] = {
-    {6, GIVEN.layout},
-    {9, WELLS.layout},
-    {4, LINE_SINKS.layout},
-    {5, AREAS.layout},
-    {16, WELL_AREAS.layout},
-    {0, MANUAL_WELL_AREAS.layout},
-    {7, DOUBLE_ROOTS.layout},
-    {13, DOUBLETS.layout},
-    {12, CURVILINEAR.layout},
-    {0, STRINGS.layout},
-    {10, VARIABLE_AREAS.layout},
-    {17, SOLAYOUT},  // the coinciding control points of the last check
-    {18, SUPERBLOCKS.layout},
-    {14, AQUIFER.layout},
-    {11, AQUITARDS.layout},
-    {8, POLYGONS.layout},
-};
-
-// The model reset: the plot and map state, then the families, the solver and the traces.
-constexpr Member<void()> kResets[] = {
-    PLRESET,
-    MPRESET,
-    AQUIFER.reset,
-    AQUITARDS.reset,
-    POLYGONS.reset,
-    GIVEN.reset,
-    REFERENCE.reset,
-    WELLS.reset,
-    LINE_SINKS.reset,
-    AREAS.reset,
-    MANUAL_WELL_AREAS.reset,
-    DOUBLE_ROOTS.reset,
-    DOUBLETS.reset,
-    SORESET,
-    TRRESET,
-    CURVILINEAR.reset,
-    STRINGS.reset,
-    VARIABLE_AREAS.reset,
-    SUPERBLOCKS.reset,
-    WELL_AREAS.reset,
-    VARIABLE_DENSITY.reset,
-};
-
-constexpr bool everyStepThere() {
-  for (const LayoutStep& step : kLayoutSteps)
-    if (!step.draw.present()) return false;
-  for (const Member<void()>& reset : kResets)
-    if (!reset.present()) return false;
-  return true;
-}
-static_assert(everyStepThere());
-
-}  // namespace
-
 void DRAWLAYOUT(int layer) {
   NOTIFYGUILAYOUT(19);
   PLSETPEN(1);
@@ -298,7 +235,7 @@ void DRAWLAYOUT(int layer) {
   PLSETMSIZE(1);
   for (const LayoutStep& step : kLayoutSteps) {
     if (step.group != 0) NOTIFYGUILAYOUT(step.group);
-    step.draw(layer);
+    stepMember<&Family::layout>(step)(layer);
   }
   NOTIFYGUILAYOUT(19);
   PLRESTPEN(12);
@@ -308,7 +245,7 @@ void RESETALL() {
   RESETGUIRESULTS();
   SETLAYER(1);
   setBoundary(true, true);
-  for (const Member<void()>& reset : kResets) reset();
+  for (const Step<void()>& step : kResetSteps) stepMember<&Family::reset>(step)();
 }
 
 void SETALLCHANGED(LOGICAL flag) {

@@ -41,27 +41,6 @@ IterCom ITERCOM;
 std::int32_t ISOLSTATE = 0;
 LOGICAL SOLVEFAIL = LFALSE;
 
-namespace {
-
-// A collection's family ends rely on the solve order following SoFamily; every walked member
-// must be there.
-constexpr bool solveOrderComplete() {
-  int k = 0;
-  for (const Family* f : kSolveOrder)
-    if (f->collection != k++ || !f->neq.present() || !f->pzc.present() ||
-        !f->known.present() || !f->row.present() || !f->subst.present())
-      return false;
-  return k == SOFTEST;
-}
-constexpr bool checkOrderComplete() {
-  for (const Family* f : kCheckOrder)
-    if (!f->iterchk.present()) return false;
-  return true;
-}
-static_assert(solveOrderComplete() && checkOrderComplete());
-
-}  // namespace
-
 namespace detail::solver {
 int g_blocksWanted = 0;  // blocks refused by a full table since the collection started
 constexpr SoFamilies kModelFamilies{kSolveOrder, kCheckOrder};
