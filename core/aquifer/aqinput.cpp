@@ -11,6 +11,7 @@
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/bninput.h"
 #include "core/aquifer/bnstore.h"
+#include "core/aquifer/keywords.h"
 #include "core/aquifer/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/shell/bridge.h"
@@ -30,16 +31,11 @@ using namespace detail::aqinput;
 
 namespace {
 
-constexpr std::string_view kTable =
-    "LAYE POLY BASE PERM THIC PORO HELP RETU RESE SYSB GLOB MHEA DELT SOLV COMM ORDE OVER AUTO $";
+using namespace keywords::aqinput;
+
 constexpr std::string_view kMissing = "+++ ILLEGAL OR MISSING PARAMETERS IN AQUIFER +++";
 constexpr std::string_view kIllegal = "+++ ILLEGAL COMMAND IN AQUIFER +++";
 const MenuSpec kMenu{"aqui#", kMissing, kIllegal, kTable};
-
-enum Command {
-  LAYE = 1, POLY, BASE, PERM, THIC, PORO, HELP, RETU, RESE, SYSB, GLOB, MHEA, DELT, SOLV, COMM,
-  ORDE, OVER, AUTO
-};
 
 constexpr int kMaxSides = 5000;  // sides of a property polygon
 

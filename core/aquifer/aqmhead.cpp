@@ -9,6 +9,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/bntests.h"
+#include "core/aquifer/keywords.h"
 #include "core/aquifer/module_state.h"
 #include "core/numerics/matsolve.h"
 #include "core/shell/bridge.h"
@@ -23,15 +24,6 @@ namespace core {
 using namespace detail::aqmhead;
 
 AqMheadData AQMHEADDATA{kZeroStorage};
-
-namespace {
-
-// The AQUIFER module's keyword table and the positions the MHEAD level needs.
-constexpr std::string_view kModuleTable =
-    "LAYE POLY BASE PERM THIC PORO HELP RETU RESE SYSB GLOB MHEA DELT SOLV COMM ORDE OVER AUTO $";
-constexpr int kDelta = 13;
-
-}  // namespace
 
 namespace detail::aqmhead {
 // Every field starts at zero but the blank labels.
@@ -178,9 +170,9 @@ int AQMHEADINPUT(int layer, int bnPoly, double& delta) {
     if (isTrue(P().LILLEGAL)) return 0;
     if (isTrue(LFLETTER(c))) {
       int position = 0;
-      KWMATCH(kModuleTable, 1, position);
+      KWMATCH(keywords::aqinput::kTable, 1, position);  // the AQUIFER menu's words
       const bool flagged = isTrue(P().LMISSING) || isTrue(P().LILLEGAL);
-      if (!flagged && position == kDelta) {
+      if (!flagged && position == keywords::aqinput::DELT) {
         double value = delta;
         GETDBLE(value, 2);
         if (isTrue(P().LMISSING) || isTrue(P().LILLEGAL))

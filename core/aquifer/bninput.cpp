@@ -6,6 +6,7 @@
 #include "core/aquifer/bnoutline.h"
 #include "core/aquifer/bnstore.h"
 #include "core/aquifer/bntests.h"
+#include "core/aquifer/keywords.h"
 #include "core/shell/chars.h"
 #include "core/shell/files.h"
 #include "core/shell/format.h"
@@ -20,12 +21,11 @@ namespace core {
 
 namespace {
 
-constexpr std::string_view kTable = "INPU SELE HELP DRAW COMM AREA XYAV RETU RESE TNOD TSID TOL $";
+using namespace keywords::bninput;
+
 constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS IN POLYGON+++";
 constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN POLYGON+++";
 const MenuSpec kMenu{"poly#", kMissing, kIllegal, kTable};
-
-enum Command { INPU = 1, SELE, HELP, DRAW, COMM, AREA, XYAV, RETU, RESE, TNOD, TSID, TOL };
 
 ParserState& P() { return PARSERSTATE; }
 bool flagged() { return isTrue(P().LMISSING) || isTrue(P().LILLEGAL); }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/aquifer/bninput.h"
+#include "core/aquifer/keywords.h"
 #include "core/aquifer/strings.h"
 #include "core/curel/cuservices.h"
 #include "core/shell/bridge.h"
@@ -22,11 +23,11 @@ namespace core {
 
 namespace {
 
-constexpr std::string_view kTable = "INPU STOL COMM OPEN CLOS DRAW RESE HELP RETU $";
+using namespace keywords::strinput;
+
 const MenuSpec kMenu{"string#", "+++ILLEGAL OR MISSING PARAMETERS IN STRING+++",
                      "+++ILLEGAL COMMAND IN STRING+++", kTable};
 
-enum Command { INPU = 1, STOL, COMM, OPEN, CLOS, DRAW, RESE, HELP, RETU };
 enum Segment { NONE, TIP, CU, RETURN };
 
 ParserState& P() { return PARSERSTATE; }

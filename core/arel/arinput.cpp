@@ -8,6 +8,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/bntests.h"
 #include "core/arel/arboxes.h"
+#include "core/arel/keywords.h"
 #include "core/elements/superposition.h"
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
@@ -28,17 +29,12 @@ ArInputDefaults ARINDEF;
 
 namespace {
 
-constexpr std::string_view kTable =
-    "GIVE RESI MRES LEAK HELP RART RARF DRAW RETU RESE COMM BOTT TOP LKUP THIC PORO LAYE SBFA $";
+using namespace keywords::arinput;
+
 constexpr std::string_view kMissing = "+++ ILLEGAL OR MISSING PARAMETERS IN AREL +++";
 constexpr std::string_view kIllegal = "+++ ILLEGAL COMMAND IN AREL +++";
 constexpr std::string_view kParameters = "+++ILLEGAL OR MISSING PARAMETERS IN AREL+++";
 const MenuSpec kMenu{"arel#", kMissing, kIllegal, kTable};
-
-enum Command {
-  GIVE = 1, RESI, MRES, LEAK, HELP, RART, RARF, DRAW, RETU, RESE, COMM, BOTT, TOP, LKUP, THIC,
-  PORO, LAYE, SBFA
-};
 
 constexpr std::string_view kTitles[4] = {"AREL GIVEN            ///", "AREL RESISTANCE       ///",
                                          "AREL MULTI-RESISTANCE ///", "AREL LEAKY            ///"};

@@ -10,6 +10,7 @@
 #include "core/aquifer/bnstore.h"
 #include "core/arel/aquitard.h"
 #include "core/arel/atinterp.h"
+#include "core/arel/keywords.h"
 #include "core/elements/superposition.h"
 #include "core/output/pens.h"
 #include "core/output/plotprim.h"
@@ -30,16 +31,11 @@ namespace core {
 
 namespace {
 
-constexpr std::string_view kTable =
-    "RRES LRES POLY DELT HELP RETU RESE LAYE COMM FHEA DRAW TOP BOTT LKUP MRES MFHE SUPP SOLV $";
+using namespace keywords::atinput;
+
 constexpr std::string_view kMissing = "+++ ILLEGAL OR MISSING PARAMETERS IN AQUITARD +++";
 constexpr std::string_view kIllegal = "+++ ILLEGAL COMMAND IN AQUITARD +++";
 const MenuSpec kMenu{"atard#", kMissing, kIllegal, kTable};
-
-enum Command {
-  RRES = 1, LRES, POLY, DELT, HELP, RETU, RESE, LAYE, COMM, FHEA, DRAW, TOP, BOTT, LKUP, MRES,
-  MFHE, SUPP, SOLV
-};
 
 constexpr int kMaxSides = MAXATNODES;
 

@@ -8,6 +8,7 @@
 #include "core/aquifer/bntests.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/keywords.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/shell/tokens.h"
@@ -16,9 +17,10 @@ namespace core {
 
 namespace {
 
-enum { SUMM = 1, POLY, LAYE, GLOB, TEST, RETU };
+using namespace keywords::aqcheck;
+
 const MenuSpec kMenu{"check#aqui#", "+++illegal or missing parameters in aquifer-check+++",
-                     "+++illegal command in aquifer-check++", "SUMM POLY LAYE GLOB TEST RETU $"};
+                     "+++illegal command in aquifer-check++", kTable};
 
 std::string e13(double v) { return fmtE(v, 13, 5); }
 std::string d13(double v) { return fmtE(v, 13, 5, 'D'); }

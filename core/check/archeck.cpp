@@ -10,6 +10,7 @@
 #include "core/arel/arlayout.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/keywords.h"
 #include "core/check/module_state.h"
 #include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
@@ -27,10 +28,10 @@ using namespace detail::archeck;
 
 namespace {
 
-enum { SUMM = 1, CONT, DISC, CORN, BVAL, RANG, HELP, LAYO, PAGE, TOP, BOTT, LAYE, LKUP, BOX, RETU };
+using namespace keywords::archeck;
+
 const MenuSpec kMenu{"check#arel#", "+++ILLEGAL OR MISSING PARAMETERS IN AREL-CHECK+++",
-                     "+++ILLEGAL COMMAND IN AREL-CHECK++",
-                     "SUMM CONT DISC CORN BVAL RANG HELP LAYO PAGE TOP BOTT LAYE LKUP BOX RETU $"};
+                     "+++ILLEGAL COMMAND IN AREL-CHECK++", kTable};
 
 }  // namespace
 

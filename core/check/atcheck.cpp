@@ -9,6 +9,7 @@
 #include "core/arel/atinterp.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/keywords.h"
 #include "core/check/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/output/plotopen.h"
@@ -24,10 +25,10 @@ using namespace detail::atcheck;
 
 namespace {
 
-enum { SUMM = 1, CONT, RANG, HELP, LAYO, PAGE, TOP, BOTT, LAYE, LKUP, STRE, POLY, OUTS, RETU };
+using namespace keywords::atcheck;
+
 const MenuSpec kMenu{"check#atard#", "+++ILLEGAL OR MISSING PARAMETERS IN AQUITARD-CHECK+++",
-                     "+++ILLEGAL COMMAND IN AQUITARD-CHECK++",
-                     "SUMM CONT RANG HELP LAYO PAGE TOP BOTT LAYE LKUP STRE POLY OUTS RETU $"};
+                     "+++ILLEGAL COMMAND IN AQUITARD-CHECK++", kTable};
 constexpr int kLevel = 2;
 
 }  // namespace

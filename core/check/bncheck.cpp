@@ -5,6 +5,7 @@
 #include "core/aquifer/bnstore.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/keywords.h"
 #include "core/check/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
@@ -19,9 +20,10 @@ using namespace detail::bncheck;
 
 namespace {
 
-enum { SUMM = 1, POLY, HELP, RETU };
+using namespace keywords::bncheck;
+
 const MenuSpec kMenu{"check#poly#", "+++ILLEGAL OR MISSING PARAMETERS IN POLYGON-CHECK+++",
-                     "+++ILLEGAL COMMAND IN POLYGON-CHECK++", "SUMM POLY HELP RETU $"};
+                     "+++ILLEGAL COMMAND IN POLYGON-CHECK++", kTable};
 
 }  // namespace
 

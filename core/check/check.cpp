@@ -6,6 +6,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/arel/atinterp.h"
 #include "core/check/frame.h"
+#include "core/check/keywords.h"
 #include "core/check/mlcheck.h"
 #include "core/check/module_state.h"
 #include "core/elements/ndisch.h"
@@ -24,19 +25,7 @@ using namespace detail::check;
 
 namespace {
 
-constexpr std::string_view kTables[3] = {
-    "SUMM CONT OMEG DISC HEAD AQUI GIVE REFE WELL LINE AREL DROO DOUB CURE LEAK LOWE LAYE TRAC $",
-    "WARE TOP BOTT HELP NDIS PERM BASE THIC SUPE MLAR RRES LRES POLY ATAR VDEN RETU VARE STRI $",
-    "DENS FWHE SDAT MRES TIM TSTE SDIS $"};
-
-// Command codes: the position in table 1, 18 + the position in table 2, 36 + that in table 3.
-enum Code {
-  SUMM = 1, CONT, OMEG, DISC, HEAD, AQUI, GIVE, REFE, WELL, LINE, AREL, DROO, DOUB, CURE, LEAK,
-  LOWE, LAYE, TRAC,
-  WARE, TOP, BOTT, HELP, NDIS, PERM, BASE, THIC, SUPE, MLAR, RRES, LRES, POLY, ATAR, VDEN, RETU,
-  VARE, STRI,
-  DENS, FWHE, SDAT, MRES, TIM, TSTE, SDIS
-};
+using namespace keywords::check;
 
 const MenuSpec kMenu{"check#", "+++ILLEGAL OR MISSING PARAMETERS IN CHECK+++",
                      "+++ILLEGAL COMMAND IN CHECK+++", ""};
@@ -299,7 +288,7 @@ bool run(int code) {
 
 }  // namespace
 
-int CHECKKEYCODE() { return matchTables(kTables, 18); }
+int CHECKKEYCODE() { return matchTables(kTables, kWidth); }
 
 void CHECKNUMDISCH(int layer, const cfloat& z, float delta, bool numeric) {
   const cfloat w = SPDISCH(layer, z);

@@ -8,6 +8,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/keywords.h"
 #include "core/check/module_state.h"
 #include "core/curel/cudata.h"
 #include "core/curel/cudischarge.h"
@@ -31,26 +32,10 @@ using namespace detail::cucheckmod;
 
 namespace {
 
-enum { SUMM = 1, CONT, NODE, BVAL, RANG, LAYO, PAGE, HELP, LAYE, STRE, FUNC, LAMB, COEF, RETU };
+using namespace keywords::cucheckmod;
+
 const MenuSpec kMenu{"check#curel#", "+++ILLEGAL OR MISSING PARAMETERS IN SD/CUREL-CHECK+++",
-                     "+++ILLEGAL COMMAND IN SD/CUREL-CHECK++",
-                     "SUMM CONT NODE BVAL RANG LAYO PAGE HELP LAYE STRE FUNC LAMB COEF RETU $"};
-// The boundary-condition types of a range and the entries of STRE, named from their tables.
-constexpr std::string_view kTypeTable = "LEAK IMPE CRAC DRAI QDRA HEAD GIVE LDIS RESI MRES $";
-constexpr std::string_view kStrengthTable = "ENTE QENT TCOE $";
-namespace bc {
-enum Type {
-  LEAK = keywordCode(kTypeTable, "LEAK"), IMPE = keywordCode(kTypeTable, "IMPE"),
-  CRAC = keywordCode(kTypeTable, "CRAC"), DRAI = keywordCode(kTypeTable, "DRAI"),
-  QDRA = keywordCode(kTypeTable, "QDRA"), HEAD = keywordCode(kTypeTable, "HEAD"),
-  GIVE = keywordCode(kTypeTable, "GIVE"), LDIS = keywordCode(kTypeTable, "LDIS"),
-  RESI = keywordCode(kTypeTable, "RESI"), MRES = keywordCode(kTypeTable, "MRES")
-};
-}  // namespace bc
-enum Strength {
-  ENTE = keywordCode(kStrengthTable, "ENTE"), QENT = keywordCode(kStrengthTable, "QENT"),
-  TCOE = keywordCode(kStrengthTable, "TCOE")
-};
+                     "+++ILLEGAL COMMAND IN SD/CUREL-CHECK++", kTable};
 constexpr const char* kLabels[11] = {"",
                                      "LEAKY           ", "IMPERMEABLE     ", "CRACK           ",
                                      "DRAIN           ", "DISCHARGE DRAIN ", "HEAD SINK       ",

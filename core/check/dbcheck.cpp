@@ -6,6 +6,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/keywords.h"
 #include "core/check/module_state.h"
 #include "core/elements/doublets.h"
 #include "core/shell/format.h"
@@ -21,10 +22,10 @@ using namespace detail::dbcheck;
 
 namespace {
 
-enum { SUMM = 1, RANG, LAYE, HELP, PROP, NODE, CONT, TEST, RETU };
+using namespace keywords::dbcheck;
+
 constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS IN DBCHECK+++";
-const MenuSpec kMenu{"check#doublet#", kMissing, "+++ILLEGAL COMMAND IN DBCHECK+++",
-                     "SUMM RANG LAYE HELP PROP NODE CONT TEST RETU $"};
+const MenuSpec kMenu{"check#doublet#", kMissing, "+++ILLEGAL COMMAND IN DBCHECK+++", kTable};
 constexpr int kCoefficients = MAXDB * MAXDBORDER;  // TEST's flat numbers 1..18000
 
 }  // namespace

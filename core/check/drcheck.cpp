@@ -10,6 +10,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/keywords.h"
 #include "core/check/module_state.h"
 #include "core/elements/droot.h"
 #include "core/elements/drinfluence.h"
@@ -28,10 +29,10 @@ using namespace detail::drcheck;
 
 namespace {
 
-enum { SUMM = 1, RANG, ENDS, CONT, POLE, VAR0, PVAR, HELP, BVAL, LAYO, PAGE, LAYE, RETU };
+using namespace keywords::drcheck;
+
 const MenuSpec kMenu{"check#droot#", "+++ ILLEGAL OR MISSING PARAMETERS IN DRCHECK +++",
-                     "+++ ILLEGAL COMMAND IN DRCHECK +++",
-                     "SUMM RANG ENDS CONT POLE 0VAR PVAR HELP BVAL LAYO PAGE LAYE RETU $"};
+                     "+++ ILLEGAL COMMAND IN DRCHECK +++", kTable};
 constexpr std::string_view kNames = "CRACK  CANAL  LEAKY WDRAIN  IMP. W.";
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/keywords.h"
 #include "core/elements/given.h"
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
@@ -14,9 +15,10 @@ namespace core {
 
 namespace {
 
-enum { SUMM = 1, POND, UNIF, RAIN, RETU };
+using namespace keywords::gvcheck;
+
 const MenuSpec kMenu{"check#given#", "+++ILLEGAL OR MISSING PARAMETERS IN GIVEN CHECK+++",
-                     "+++ILLEGAL COMMAND IN GIVEN CHECK+++", "SUMM POND UNIF RAIN RETU $"};
+                     "+++ILLEGAL COMMAND IN GIVEN CHECK+++", kTable};
 
 std::string e13(double v) { return fmtE(v, 13, 5); }
 

@@ -7,6 +7,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/keywords.h"
 #include "core/check/module_state.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/superposition.h"
@@ -23,11 +24,10 @@ using namespace detail::lscheck;
 
 namespace {
 
-enum { SUMM = 1, CONT, DISC, ENDS, BVAL, RANG, LAYO, PAGE, HELP, LAYE, RETU };
-enum Kind { GIVEN = 1, HEAD, RESI, MRES };
+using namespace keywords::lscheck;
+
 const MenuSpec kMenu{"check#linesink#", "+++ILLEGAL OR MISSING PARAMETERS IN LINESINK-CHECK+++",
-                     "+++ILLEGAL COMMAND IN LINESINK-CHECK++",
-                     "SUMM CONT DISC ENDS BVAL RANG LAYO PAGE HELP LAYE RETU $"};
+                     "+++ILLEGAL COMMAND IN LINESINK-CHECK++", kTable};
 
 }  // namespace
 
@@ -240,7 +240,7 @@ void LINESINKCHECK() {
           boundaryValues(layer);
         break;
       case RANG:
-        checkRangeByKind(g.range, "GIVE HEAD RESI MRES $", layer, countOf, " LINESINKS+++");
+        checkRangeByKind(g.range, kKindTable, layer, countOf, " LINESINKS+++");
         break;
       case LAYO:
         checkLayoutOrPage(LSDATA.NLS > 0, [&] { LSLAYOUT(layer); });

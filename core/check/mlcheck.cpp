@@ -32,9 +32,7 @@ namespace {
 
 const MenuSpec kMenu{
     "check#varel#", "+++ILLEGAL OR MISSING PARAMETERS IN VAREL-CHECK+++",
-    "+++ILLEGAL COMMAND IN VAREL-CHECK++",
-    "SUMM CONT DISC BASI BVAL RANG HELP LAYO PAGE TOP BOTT LAYE LKUP STRE INPU POLY DENS CAPG "
-    "CDIS PARA APOT ALEA ADIS AHEA FAR JUMP TEST EXAM PLEA LZER RETU $"};
+    "+++ILLEGAL COMMAND IN VAREL-CHECK++", keywords::mlcheck::kTable};
 constexpr std::string_view kConstantRefused = "+++THIS COMMAND DOES NOT APPLY TO TYPE -CONSTANT-+++";
 constexpr std::string_view kParEst = "POINT USED FOR PARAMETER OPTIMIZATION";
 
@@ -103,7 +101,7 @@ void eachInRange(Each&& each) {
 void range() {
   ParserState& p = PARSERSTATE;
   int kind = 0;
-  KWMATCH("GIVE RESI MRES LEAK CONS STOR $", 2, kind);
+  KWMATCH(mlc::kKindTable, 2, kind);
   if (isTrue(p.LILLEGAL) || isTrue(p.LMISSING) || isTrue(p.LENDLINE)) return;
   int first = 0, last = 0;
   if (!checkReadRangeFrom(3, first, last)) return;
@@ -427,45 +425,45 @@ void VARELCHECK() {
   g.rangeMessage = false;
   runCheck(kMenu, banner, [&](int code) {
     switch (code) {
-      case MLC_SUMM: summary(); break;
-      case MLC_CONT: control(); break;
-      case MLC_DISC:
-      case MLC_BASI:
-      case MLC_STRE:
-      case MLC_POLY:
+      case mlc::SUMM: summary(); break;
+      case mlc::CONT: control(); break;
+      case mlc::DISC:
+      case mlc::BASI:
+      case mlc::STRE:
+      case mlc::POLY:
         if (!g.set)
           g.rangeMessage = true;
-        else if (code == MLC_DISC)
+        else if (code == mlc::DISC)
           mlCheckDischarges();
-        else if (code == MLC_BASI)
+        else if (code == mlc::BASI)
           basis();
-        else if (code == MLC_STRE)
+        else if (code == mlc::STRE)
           strengths();
         else
           polygons();
         break;
-      case MLC_BVAL:
+      case mlc::BVAL:
         if (g.set) values();
         break;
-      case MLC_RANG: range(); break;
-      case MLC_HELP: checkHelp(HELP_CHECK_VAREL); break;
-      case MLC_LAYO:
+      case mlc::RANG: range(); break;
+      case mlc::HELP: checkHelp(HELP_CHECK_VAREL); break;
+      case mlc::LAYO:
         checkLayoutOrPage(MLGETNELEM() > 0 || MLGETNCONST() > 0, [&] { MLLAYOUT(g.layer); });
         break;
-      case MLC_PAGE: PLPAGE(); break;
-      case MLC_TOP:
+      case mlc::PAGE: PLPAGE(); break;
+      case mlc::TOP:
         MLSET.TOPSW = LTRUE;
         g.boundary = 1;
         break;
-      case MLC_BOTT:
+      case mlc::BOTT:
         MLSET.TOPSW = LFALSE;
         g.boundary = 2;
         break;
-      case MLC_LAYE: layerCommand(); break;
-      case MLC_LKUP: leakageBoundary(); break;
-      case MLC_INPU: strengthInput(); break;
-      case MLC_CDIS: contourDischarges(); break;
-      case MLC_RETU: return false;
+      case mlc::LAYE: layerCommand(); break;
+      case mlc::LKUP: leakageBoundary(); break;
+      case mlc::INPU: strengthInput(); break;
+      case mlc::CDIS: contourDischarges(); break;
+      case mlc::RETU: return false;
       default: mlCheckProbe(code);
     }
     return true;

@@ -11,6 +11,8 @@
 #include <complex>
 #include <string>
 
+#include "core/check/keywords.h"
+
 namespace core {
 
 // VAREL CHECK, until RETU.
@@ -37,8 +39,15 @@ extern MlStripData MLSTRIPDATA;
 
 // ---- Shared by the check's sources ----
 
-// Kinds of the check's range, by their place in "GIVE RESI MRES LEAK CONS STOR $".
-enum MlCheckKind { MLC_GIVEN = 1, MLC_RES, MLC_MRES, MLC_LEAKY, MLC_CONST, MLC_STOR };
+// Kinds of the check's range, by their place in their table.
+enum MlCheckKind {
+  MLC_GIVEN = keywordCode(keywords::mlcheck::kKindTable, "GIVE"),
+  MLC_RES = keywordCode(keywords::mlcheck::kKindTable, "RESI"),
+  MLC_MRES = keywordCode(keywords::mlcheck::kKindTable, "MRES"),
+  MLC_LEAKY = keywordCode(keywords::mlcheck::kKindTable, "LEAK"),
+  MLC_CONST = keywordCode(keywords::mlcheck::kKindTable, "CONS"),
+  MLC_STOR = keywordCode(keywords::mlcheck::kKindTable, "STOR")
+};
 
 struct MlCheckState {
   int layer = 1;
@@ -69,13 +78,8 @@ std::string mlCheckLabelC(int k);
 bool mlCheckContourMissing(int c);
 // DISC of the range (also STRE, BVAL and DENS with the constant kind).
 void mlCheckDischarges();
-// Commands by their place in the keyword table.
-enum MlCheckCommand {
-  MLC_SUMM = 1, MLC_CONT, MLC_DISC, MLC_BASI, MLC_BVAL, MLC_RANG, MLC_HELP, MLC_LAYO, MLC_PAGE,
-  MLC_TOP, MLC_BOTT, MLC_LAYE, MLC_LKUP, MLC_STRE, MLC_INPU, MLC_POLY, MLC_DENS, MLC_CAPG,
-  MLC_CDIS, MLC_PARA, MLC_APOT, MLC_ALEA, MLC_ADIS, MLC_AHEA, MLC_FAR, MLC_JUMP, MLC_TEST,
-  MLC_EXAM, MLC_PLEA, MLC_LZER, MLC_RETU
-};
+// Commands by their place in the keyword table (core/check/keywords.h).
+namespace mlc = keywords::mlcheck;
 // The probe commands (DENS .. LZER but CDIS) and the strip commands (PARA .. AHEA).
 void mlCheckProbe(int command);
 

@@ -264,15 +264,15 @@ void stripValue(int command) {
   std::string text;
   float value = 0.0f;
   switch (command) {
-    case MLC_AHEA:
+    case mlc::AHEA:
       text = "RX,RY,RHEAD ";
       value = (phi + kD * s.H0) / kD;
       break;
-    case MLC_APOT:
+    case mlc::APOT:
       text = "RX,RY,RPOT ";
       value = phi + kD * (s.H0 - s.D / 2.0f);
       break;
-    case MLC_ALEA:
+    case mlc::ALEA:
       text = "RX,RY,RLEAK ";
       value = phi / (lambda * lambda);
       break;
@@ -287,19 +287,19 @@ void stripValue(int command) {
 
 void mlCheckProbe(int command) {
   switch (command) {
-    case MLC_DENS: densities(); break;
-    case MLC_CAPG: basisFunction(); break;
-    case MLC_PARA: stripParameters(); break;
-    case MLC_APOT:
-    case MLC_ALEA:
-    case MLC_ADIS:
-    case MLC_AHEA: stripValue(command); break;
-    case MLC_FAR: farField(); break;
-    case MLC_JUMP: sideEnds(); break;
-    case MLC_TEST: sideTest(); break;
-    case MLC_EXAM: examine(); break;
-    case MLC_PLEA: polygonLeakage(); break;
-    case MLC_LZER: MLCHECKSTATE.cumulative = 0.0; break;
+    case mlc::DENS: densities(); break;
+    case mlc::CAPG: basisFunction(); break;
+    case mlc::PARA: stripParameters(); break;
+    case mlc::APOT:
+    case mlc::ALEA:
+    case mlc::ADIS:
+    case mlc::AHEA: stripValue(command); break;
+    case mlc::FAR: farField(); break;
+    case mlc::JUMP: sideEnds(); break;
+    case mlc::TEST: sideTest(); break;
+    case mlc::EXAM: examine(); break;
+    case mlc::PLEA: polygonLeakage(); break;
+    case mlc::LZER: MLCHECKSTATE.cumulative = 0.0; break;
     default: break;
   }
 }

@@ -6,6 +6,7 @@
 #include "core/aquifer/refpoint.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/keywords.h"
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
@@ -14,9 +15,10 @@ namespace core {
 
 namespace {
 
-enum { CONT = 1, CONS, RETU };
+using namespace keywords::refcheck;
+
 const MenuSpec kMenu{"check#reference#", "+++ILLEGAL OR MISSING PARAMETERS IN REFERENCE CHECK+++",
-                     "+++ILLEGAL COMMAND IN REFERENCE CHECK+++", "CONT CONS RETU $"};
+                     "+++ILLEGAL COMMAND IN REFERENCE CHECK+++", kTable};
 
 void banner() {
   writeLines(2, {"\\\\\\  Module=CHECK               Level=2    Routine=REFERENCE CHECK   ///",

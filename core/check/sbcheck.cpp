@@ -5,6 +5,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/keywords.h"
 #include "core/check/module_state.h"
 #include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
@@ -19,10 +20,11 @@ using namespace detail::sbcheck;
 
 namespace {
 
-enum { SUMM = 1, RANG, CENT, BOX, AQUI, LAYE, RETU };
+using namespace keywords::sbcheck;
+
 const MenuSpec kMenu{"", "+++ILLEGAL OR MISSING PARAMETERS IN SUPERBLOCK-CHECK+++",
                      "+++ILLEGAL COMMAND IN SUPERBLOCK-CHECK++",
-                     "SUMM RANG CENT BOX AQUI LAYE RETU $", false};
+                     kTable, false};
 
 }  // namespace
 

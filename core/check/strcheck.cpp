@@ -6,6 +6,7 @@
 #include "core/aquifer/strings.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/keywords.h"
 #include "core/check/module_state.h"
 #include "core/output/pens.h"
 #include "core/output/plotopen.h"
@@ -19,10 +20,10 @@ using namespace detail::strcheck;
 
 namespace {
 
-enum { SUMM = 1, RANG, NODE, LAYO, PAGE, HELP, MISC, RETU };
+using namespace keywords::strcheck;
+
 const MenuSpec kMenu{"check#string#", "+++ILLEGAL OR MISSING PARAMETERS IN STRING-CHECK+++",
-                     "+++ILLEGAL COMMAND IN STRING-CHECK++",
-                     "SUMM RANG NODE LAYO PAGE HELP MISC RETU $"};
+                     "+++ILLEGAL COMMAND IN STRING-CHECK++", kTable};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/keywords.h"
 #include "core/check/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
@@ -27,9 +28,10 @@ using namespace detail::trcheck;
 
 namespace {
 
-enum { FUNC = 1, ELEM, CURV, RETU };
+using namespace keywords::trcheck;
+
 const MenuSpec kMenu{"", "+++ILLEGAL OR MISSING PARAMETERS IN TRACE-CHECK+++",
-                     "+++ILLEGAL COMMAND IN TRACE-CHECK+++", "FUNC ELEM CURV RETU $", false};
+                     "+++ILLEGAL COMMAND IN TRACE-CHECK+++", kTable, false};
 
 // The point of the last FUNC or CURV, kept for the whole run.
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/keywords.h"
 #include "core/check/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
@@ -25,10 +26,10 @@ using namespace detail::vdcheck;
 
 namespace {
 
-enum { SUMM = 1, LAYE, RANG, CONT, POTH, HTPO, SDIS, SJUM, HELP, RETU };
+using namespace keywords::vdcheck;
+
 const MenuSpec kMenu{"check#vdens#", "+++ILLEGAL OR MISSING PARAMETERS IN VARDENS-CHECK+++",
-                     "+++ILLEGAL COMMAND IN VARDENS-CHECK++",
-                     "SUMM LAYE RANG CONT POTH HTPO SDIS SJUM HELP RETU $"};
+                     "+++ILLEGAL COMMAND IN VARDENS-CHECK++", kTable};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "core/aquifer/bnstore.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/keywords.h"
 #include "core/check/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
@@ -24,11 +25,11 @@ using namespace detail::wacheck;
 
 namespace {
 
-enum { SUMM = 1, WELL, HELP, LAYE, TOL, EXAC, RETU };
+using namespace keywords::wacheck;
+
 const MenuSpec kMenu{"check#warel#",
                      "+++ILLEGAL OR MISSING PARAMETERS IN WELL AREA-ELEMENT CHECK+++",
-                     "+++ILLEGAL COMMAND IN WELL AREA-ELEMENT CHECK++",
-                     "SUMM WELL HELP LAYE TOL EXAC RETU $"};
+                     "+++ILLEGAL COMMAND IN WELL AREA-ELEMENT CHECK++", kTable};
 
 }  // namespace
 

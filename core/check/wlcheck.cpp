@@ -6,6 +6,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/keywords.h"
 #include "core/check/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
@@ -24,10 +25,10 @@ using namespace detail::wlcheck;
 
 namespace {
 
-enum { SUMM = 1, CONT, DISC, INPU, RANG, LAYO, PAGE, HELP, LAYE, RETU };
+using namespace keywords::wlcheck;
+
 const MenuSpec kMenu{"check#well#", "+++ILLEGAL OR MISSING PARAMETERS IN WELL-CHECK+++",
-                     "+++ILLEGAL COMMAND IN WELL-CHECK+++",
-                     "SUMM CONT DISC INPU RANG LAYO PAGE HELP LAYE RETU $"};
+                     "+++ILLEGAL COMMAND IN WELL-CHECK+++", kTable};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
 #include "core/check/frame.h"
+#include "core/check/keywords.h"
 #include "core/check/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/numerics/cmap.h"
@@ -25,15 +26,11 @@ using namespace detail::wmcheck;
 
 namespace {
 
-enum {
-  SUMM = 1, WELL, BOUN, BVAL, RANG, LAYO, PAGE, HELP, LAYE, DENS, PHII, ALPH, BETA, LI2P, FAR,
-  SING, TEST, TOP, BOTT, D2PH, DISC, JUMP, APPR, RETU
-};
+using namespace keywords::wmcheck;
+
 const MenuSpec kMenu{"check#warel#exact#",
                      "+++ILLEGAL OR MISSING PARAMETERS IN BESSEL-WELL-CHECK+++",
-                     "+++ILLEGAL COMMAND IN BESSEL-WELL-CHECK++",
-                     "SUMM WELL BOUN BVAL RANG LAYO PAGE HELP LAYE DENS PHII ALPH BETA LI2P FAR "
-                     "SING TEST TOP BOTT D2PH DISC JUMP APPR RETU $"};
+                     "+++ILLEGAL COMMAND IN BESSEL-WELL-CHECK++", kTable};
 
 }  // namespace
 

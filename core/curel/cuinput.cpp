@@ -11,6 +11,7 @@
 #include "core/curel/cudata.h"
 #include "core/curel/cuservices.h"
 #include "core/curel/cusetup.h"
+#include "core/curel/keywords.h"
 #include "core/curel/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/shell/bridge.h"
@@ -32,15 +33,13 @@ using namespace detail::cuinput;
 
 namespace {
 
-constexpr std::string_view kTable =
-    "LAYE DRAW HELP COMM RETU STRI DOF OVER RESE SBFA SBTR LEAK IMPE CRAC DRAI QDRA HEAD GIVE "
-    "LDIS RESI MRES $";
+using namespace keywords::cuinput;
+
 const MenuSpec kMenu{"curel#", "+++ILLEGAL OR MISSING PARAMETERS IN SD/CUREL+++",
                      "+++ILLEGAL COMMAND IN SD/CUREL+++", kTable};
 
-enum Command { LAYE = 1, DRAW, HELP, COMM, RETU, STRI, DOF, OVER, RESE, SBFA, SBTR, LEAK };
 constexpr int kFirstType = LEAK;  // LEAK .. MRES are the types 1 .. 10
-constexpr int QDRA = kFirstType + 4, LDIS = kFirstType + 7;
+static_assert(MRES - kFirstType + 1 == 10);
 
 constexpr char kInputError[] = "+++ERROR IN CURVILINEAR ELEMENT INPUT FILE; INPUT IGNORED+++";
 

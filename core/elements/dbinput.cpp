@@ -7,6 +7,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/doublets.h"
+#include "core/elements/keywords.h"
 #include "core/elements/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/shell/chars.h"
@@ -27,13 +28,12 @@ using namespace detail::dbinput;
 
 namespace {
 
-constexpr std::string_view kTable = "ORDE OVER LAYE ELEM HELP TOLE FAR TERM MINT CONT RETU RESE $";
+using namespace keywords::dbinput;
+
 constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS IN DOUBLET+++";
 constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN DOUBLET+++";
 constexpr std::string_view kElemError = "+++illegal or missing parameters in dbinput+++";
 const MenuSpec kMenu{"doublet#", kMissing, kIllegal, kTable};
-
-enum Command { ORDE = 1, OVER, LAYE, ELEM, HELP, TOLE, FAR, TERM, MINT, CONT, RETU, RESE };
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/aquifer/aqdata.h"
+#include "core/elements/keywords.h"
 #include "core/elements/superposition.h"
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
@@ -28,18 +29,13 @@ DrInput DRINPUT;
 
 namespace {
 
-constexpr std::string_view kTable =
-    "CRAC CANA LEAK DRAI IMPE HELP RAD TOL POLE CONT DELT PDRAW RETU RESE COMM LAYE $";
+using namespace keywords::drinput;
+
 constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS+++";
 constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN DROOT+++";
 constexpr std::string_view kElementParams = "+++ILLEGAL OR MISSING PARAMETERS IN DROOT+++";
 constexpr std::string_view kNotStored = "ELEMENT DATA NOT STORED+++";
 const MenuSpec kMenu{"droot#", kMissing, kIllegal, kTable};
-
-enum Command {
-  CRAC = 1, CANA, LEAK, DRAI, IMPE, HELP, RAD, TOL, POLE, CONT, DELT, PDRAW, RETU, RESE, COMM,
-  LAYE
-};
 
 ParserState& P() { return PARSERSTATE; }
 bool illegal() { return isTrue(P().LILLEGAL); }

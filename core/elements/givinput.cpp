@@ -6,6 +6,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/given.h"
+#include "core/elements/keywords.h"
 #include "core/elements/superposition.h"
 #include "core/shell/chars.h"
 #include "core/shell/files.h"
@@ -22,13 +23,12 @@ namespace core {
 
 namespace {
 
-constexpr std::string_view kTable = "POND UNIF RAIN HELP LAYE RETU RESE $";
+using namespace keywords::givinput;
+
 constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS IN GIVEN+++";
 constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN GIVEN+++";
 constexpr std::string_view kPondMissing = "+++ILLEGAL OR MISSING PARAMETERS IN POND+++";
 const MenuSpec kMenu{"given#", kMissing, kIllegal, kTable};
-
-enum Command { POND = 1, UNIF, RAIN, HELP, LAYE, RETU, RESE };
 
 ParserState& P() { return PARSERSTATE; }
 bool illegal() { return isTrue(P().LILLEGAL); }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/aquifer/aqdata.h"
+#include "core/elements/keywords.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/module_state.h"
 #include "core/elements/superposition.h"
@@ -29,12 +30,11 @@ using namespace detail::lsinput;
 
 namespace {
 
-constexpr std::string_view kTable = "GIVE HEAD RESI MRES HELP FCHA COMM RETU RESE LAYE SBFA $";
+using namespace keywords::lsinput;
+
 constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS IN LINESINK+++";
 constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN LINESINK+++";
 const MenuSpec kMenu{"linesink#", kMissing, kIllegal, kTable};
-
-enum Command { GIVE = 1, HEAD, RESI, MRES, HELP, FCHA, COMM, RETU, RESE, LAYE, SBFA };
 
 // Per kind (1..4): values of an entry, entry title and parameter line.
 constexpr int kValueCount[4] = {1, 1, 3, 5};

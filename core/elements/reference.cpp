@@ -4,6 +4,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
+#include "core/elements/keywords.h"
 #include "core/elements/superposition.h"
 #include "core/shell/chars.h"
 #include "core/shell/format.h"
@@ -18,7 +19,8 @@ namespace core {
 
 namespace {
 
-constexpr std::string_view kTable = "LAYE RETU $";
+using namespace keywords::reference;
+
 const MenuSpec kMenu{"reference#", "+++ILLEGAL OR MISSING PARAMETERS IN REFERENCE+++",
                      "+++ILLEGAL COMMAND IN REFERENCE+++", kTable};
 
@@ -73,7 +75,7 @@ void REFERENCE(LOGICAL& handBack) {
       return;
     }
     if (bad() || isTrue(P().LENDLINE)) continue;
-    if (position == 2) return;  // RETU
+    if (position == RETU) return;
     layer = moduleLayerCommand(layer);  // LAYE
   }
 }

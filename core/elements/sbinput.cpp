@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/elements/keywords.h"
 #include "core/elements/module_state.h"
 #include "core/elements/superblock.h"
 #include "core/output/plotwin.h"
@@ -23,11 +24,10 @@ using namespace detail::sbinput;
 
 namespace {
 
-constexpr std::string_view kTable = "BWIN XBOX HELP DRAW TOL TERM SOLV ON OFF RETU $";
+using namespace keywords::sbinput;
+
 const MenuSpec kMenu{"", "+++ ILLEGAL OR MISSING PARAMETERS IN SUPERBLOCK +++",
                      "+++ ILLEGAL COMMAND IN SUPERBLOCK +++", kTable, false};
-
-enum Command { BWIN = 1, XBOX, HELP, DRAW, TOL, TERM, SOLV, ON, OFF, RETU };
 
 // Live for the whole run; the model reset leaves them alone.
 }  // namespace

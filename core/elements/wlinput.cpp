@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/aquifer/aqdata.h"
+#include "core/elements/keywords.h"
 #include "core/elements/module_state.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
@@ -26,13 +27,11 @@ using namespace detail::wlinput;
 
 namespace {
 
-constexpr std::string_view kTable =
-    "GIVE HEAD HELP FACT LAYE COMM RETU SBFA RESE MULT DRAW TWEL SYIE $";
+using namespace keywords::wlinput;
+
 constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS IN WELL+++";
 constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN WELL+++";
 const MenuSpec kMenu{"well#", kMissing, kIllegal, kTable};
-
-enum Command { GIVE = 1, HEAD, HELP, FACT, LAYE, COMM, RETU, SBFA, RESE, MULT, DRAW, TWEL, SYIE };
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/output/keywords.h"
 #include "core/output/plotwin.h"
 #include "core/shell/binrec.h"
 #include "core/shell/fileio.h"
@@ -95,13 +96,9 @@ void recordOff() {
 }  // namespace
 
 void FIPLOT() {
-  constexpr std::string_view table = "RECO HELP RETU $";
-  enum Command {
-    RECO = keywordCode(table, "RECO"), HELP = keywordCode(table, "HELP"),
-    RETU = keywordCode(table, "RETU")
-  };
+  using namespace keywords::fiplot;
   const MenuSpec menu{"", "+++ILLEGAL OR MISSING PARAMETERS IN FIPLOT+++",
-                      "+++ILLEGAL COMMAND IN FIPLOT+++", table, false};
+                      "+++ILLEGAL COMMAND IN FIPLOT+++", kTable, false};
   for (;;) {
     const int code = menuPass(menu, [] {
       writeLines(2, {"\\\\\\  Module=FIPLOT              Level=1    Routine=INPUT      "

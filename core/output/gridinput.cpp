@@ -5,6 +5,7 @@
 #include "core/elements/gridpoint.h"
 #include "core/output/gridout.h"
 #include "core/output/gridstore.h"
+#include "core/output/keywords.h"
 #include "core/output/plotwin.h"
 #include "core/shell/bridge.h"
 #include "core/shell/files.h"
@@ -23,29 +24,10 @@ GridInputState GRIDINPUT;
 
 namespace {
 
-constexpr std::string_view kTable1 =
-    "TITL HEAD POTE PSI SURF BOTT WIND GRID HELP WRIT SWRI LEAK RRES LRES FHEA DENS FWHE ELEV "
-    "ERLE $";
-constexpr std::string_view kTable2 = "MHEA ERHE SXDI SYDI SZDI MRES MFHE AWRI RETU $";
-constexpr int kTable1Size = 19;
-
-// GRID's commands, named from its tables.
-consteval int code(std::string_view word) {
-  const std::string_view tables[2] = {kTable1, kTable2};
-  return keywordCode(tables, kTable1Size, word);
-}
-enum class Command {
-  TITL = code("TITL"), HEAD = code("HEAD"), POTE = code("POTE"), PSI = code("PSI"),
-  SURF = code("SURF"), BOTT = code("BOTT"), WIND = code("WIND"), GRID = code("GRID"),
-  HELP = code("HELP"), WRIT = code("WRIT"), SWRI = code("SWRI"), LEAK = code("LEAK"),
-  RRES = code("RRES"), LRES = code("LRES"), FHEA = code("FHEA"), DENS = code("DENS"),
-  FWHE = code("FWHE"), ELEV = code("ELEV"), ERLE = code("ERLE"), MHEA = code("MHEA"),
-  ERHE = code("ERHE"), SXDI = code("SXDI"), SYDI = code("SYDI"), SZDI = code("SZDI"),
-  MRES = code("MRES"), MFHE = code("MFHE"), AWRI = code("AWRI"), RETU = code("RETU")
-};
+using namespace keywords::gridinput;
 
 constexpr MenuSpec kMenu{"grid#", "+++ILLEGAL OR MISSING PARAMETERS IN GRID+++",
-                         "+++ILLEGAL COMMAND IN GRID+++", kTable1};
+                         "+++ILLEGAL COMMAND IN GRID+++", kTables[0]};
 
 ParserState& P() { return PARSERSTATE; }
 
@@ -68,13 +50,13 @@ int readCode() {
   TOKENIZE();
   P().LMISSING = P().LILLEGAL = P().LENDLINE = LFALSE;
   int position = 0;
-  KWMATCH(kTable1, 1, position);
+  KWMATCH(kTables[0], 1, position);
   if (isTrue(P().LENDLINE) || isTrue(P().LMISSING)) return 0;
   if (!isTrue(P().LILLEGAL)) return position;
   P().LILLEGAL = LFALSE;
-  KWMATCH(kTable2, 1, position);
+  KWMATCH(kTables[1], 1, position);
   if (isTrue(P().LMISSING) || isTrue(P().LILLEGAL) || isTrue(P().LENDLINE)) return 0;
-  return position + kTable1Size;
+  return position + kWidth;
 }
 
 // GRID n: true when a grid was computed. A missing or unreadable n computes nothing and leaves

@@ -11,6 +11,7 @@
 #include "core/elements/superposition.h"
 #include "core/elements/wlinfluence.h"
 #include "core/output/gridstore.h"
+#include "core/output/keywords.h"
 #include "core/output/plotwin.h"
 #include "core/elements/doublets.h"
 #include "core/elements/drinfluence.h"
@@ -30,7 +31,6 @@ namespace core {
 
 namespace {
 
-constexpr std::string_view kSubTable = "LAYO GRID RETU $";
 constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS IN GRID+++";
 constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN GRID+++";
 constexpr int kPerLine = 5;
@@ -79,7 +79,7 @@ enum class SubMenu { ArcInfo, Surfer };
 void subMenu(SubMenu which, const float* values, int ld) {
   SYNCFROMGUI();
   const int layer = GETCURLAYER();
-  const MenuSpec spec{"", kMissing, kIllegal, kSubTable, false};
+  const MenuSpec spec{"", kMissing, kIllegal, keywords::gridout::kTable, false};
   for (;;) {
     const int code = menuPass(spec, [which] {
       if (which == SubMenu::ArcInfo)
@@ -91,14 +91,15 @@ void subMenu(SubMenu which, const float* values, int ld) {
                        "       ///",
                        "<LAYOUT><GRID><RETURN>"});
     });
-    if (code == 3) return;
-    if (code != 1 && code != 2) continue;
-    if (code == 1 && which == SubMenu::ArcInfo) continue;  // LAYO: nothing in this menu
+    using namespace keywords::gridout;
+    if (code == RETU) return;
+    if (code != LAYO && code != GRID) continue;
+    if (code == LAYO && which == SubMenu::ArcInfo) continue;  // nothing in this menu
     TempUnit unit(FILE_TEXT);
     const NewFile file = createFile(unit);
     if (file == NewFile::NoUnit) return;
     if (file == NewFile::NotCreated) continue;
-    if (code == 1)
+    if (code == LAYO)
       GROUTLINE(layer, unit.unit());
     else if (which == SubMenu::ArcInfo)
       GRARCINFO(values, ld, unit.unit());

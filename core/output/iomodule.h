@@ -5,7 +5,8 @@
 
 namespace core {
 
-// values: the grid value array; side: the largest grid side allowed; direction 41 SAVE, 73 READ.
+// values: the grid value array; side: the largest grid side allowed; direction BIN_WRITE (41)
+// for SAVE, BIN_READ (73) for READ (core/shell/binrec.h).
 void IO(float* values, int side, int direction);
 
 }  // namespace core

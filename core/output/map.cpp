@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/output/keywords.h"
 #include "core/output/pens.h"
 #include "core/output/plotprim.h"
 #include "core/output/plotwin.h"
@@ -26,8 +27,7 @@ MpCom MPCOM{};
 
 namespace {
 
-constexpr std::string_view kTable = "CURV POIN HELP SWIT SAVE READ PLOT WIND MAPW RETU RESE MAXI $";
-enum Command { CURV = 1, POIN, HELP, SWIT, SAVE, READ, PLOT, WIND, MAPW, RETU, RESE, MAXI };
+using namespace keywords::map;
 
 constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN MAP+++";
 

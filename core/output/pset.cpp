@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/output/device.h"
+#include "core/output/keywords.h"
 #include "core/output/pens.h"
 #include "core/shell/format.h"
 #include "core/shell/helpfiles.h"
@@ -19,6 +20,8 @@ namespace core {
 
 namespace {
 
+using namespace keywords::pset;
+
 constexpr int kPalettes = 4;
 // Triplets (red, green, blue) of device colour values 1, 2 and 3 for each palette.
 constexpr std::int32_t kPaletteTriplets[kPalettes][9] = {
@@ -26,15 +29,6 @@ constexpr std::int32_t kPaletteTriplets[kPalettes][9] = {
     {1000, 1000, 400, 1000, 400, 400, 400, 1000, 400},
     {600, 600, 600, 600, 0, 600, 0, 600, 600},
     {1000, 1000, 1000, 1000, 400, 1000, 400, 1000, 1000}};
-
-constexpr std::string_view kTable1 =
-    "COLO BW PRIN SCRE SING DUAL HELP PALE PMHI PMTY PLOT PAGE LDTY LCTY META LONG TEXT MANC DRIV "
-    "MOUS $";
-constexpr std::string_view kTable2 = "AUTO RETU $";
-enum Key {
-  COLO = 1, BW, PRIN, SCRE, SING, DUAL, HELP, PALE, PMHI, PMTY, PLOT, PAGE, LDTY, LCTY, META, LONG,
-  TEXT, MANC, DRIV, MOUS, AUTO, RETU
-};
 
 bool flagsSet() {
   const ParserState& p = PARSERSTATE;
@@ -168,11 +162,11 @@ int readKeyword() {
   IOLINES(1, 0);
   TOKENIZE();
   int position = 0;
-  KWMATCH(kTable1, 1, position);
+  KWMATCH(kTables[0], 1, position);
   if (isTrue(PARSERSTATE.LILLEGAL) && !isTrue(PARSERSTATE.LMISSING)) {
     PARSERSTATE.LILLEGAL = LFALSE;
-    KWMATCH(kTable2, 1, position);
-    position += AUTO - 1;
+    KWMATCH(kTables[1], 1, position);
+    position += kWidth;
   }
   return flagsSet() ? 0 : position;
 }

@@ -174,8 +174,11 @@ void DENSITYDEFAULTS() {
 }
 void GENAQUITARDS(int& arg) { ATSOLVEWRK(WORK1, MAXEQ, WORK2, NWORK2, arg); }
 void GENVARELSTORAGE() { MLGENSTORAGE(WORK1, MAXEQ, WORK2, NWORK2); }
+// MLIOSOL takes WORK2 as four quarters.
+constexpr int kWork2Quarter = NWORK2 / 4;
 void RESTARTMLAREA(int& a, int& b, int& c) {
-  MLIOSOL(a, b, c, WORK1, MAXEQ, WORK2, WORK2 + 4375, WORK2 + 8750, WORK2 + 13125);
+  MLIOSOL(a, b, c, WORK1, MAXEQ, WORK2, WORK2 + kWork2Quarter, WORK2 + 2 * kWork2Quarter,
+          WORK2 + 3 * kWork2Quarter);
 }
 int MAXGRIDBASE() { return NBASE; }
 

@@ -31,12 +31,14 @@
 #include "core/elements/drinput.h"
 #include "core/curel/cuinput.h"
 #include "core/curel/cuservices.h"
+#include "core/shell/binrec.h"
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
 #include "core/shell/entry.h"
 #include "core/shell/files.h"
 #include "core/shell/format.h"
 #include "core/shell/helpfiles.h"
+#include "core/shell/keywords.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
@@ -62,32 +64,7 @@ MainState MAINSTATE;
 
 namespace {
 
-constexpr std::string_view kTables[4] = {
-    "AQUI GIVE HELP WELL AREL SAVE WIND GRID PLOT READ SOLV VIEW LAYO CHEC REFE TITL SWIT ITER $",
-    "LINE PAUS PAGE FIPL ZSOL CURS MAP LAYE DROO TRAC DOUB PSET SEC COMM MATR RETU COIN REIT $",
-    "RESE FILE CURE WARE LKUP SUPE BOXS MLAR POLY UPPE ATAR DELE FONT STOP VARE STRI RESU LOGS $",
-    "VDEN USA TIME TSTE NSTE TSOL TSAV FITW SD DUMP $"};
-
-// MAIN's commands, named from its tables.
-consteval int code(std::string_view word) { return keywordCode(kTables, 18, word); }
-enum class Command {
-  AQUI = code("AQUI"), GIVE = code("GIVE"), HELP = code("HELP"), WELL = code("WELL"),
-  AREL = code("AREL"), SAVE = code("SAVE"), WIND = code("WIND"), GRID = code("GRID"),
-  PLOT = code("PLOT"), READ = code("READ"), SOLV = code("SOLV"), VIEW = code("VIEW"),
-  LAYO = code("LAYO"), CHEC = code("CHEC"), REFE = code("REFE"), TITL = code("TITL"),
-  SWIT = code("SWIT"), ITER = code("ITER"), LINE = code("LINE"), PAUS = code("PAUS"),
-  PAGE = code("PAGE"), FIPL = code("FIPL"), ZSOL = code("ZSOL"), CURS = code("CURS"),
-  MAP = code("MAP"), LAYE = code("LAYE"), DROO = code("DROO"), TRAC = code("TRAC"),
-  DOUB = code("DOUB"), PSET = code("PSET"), SEC = code("SEC"), COMM = code("COMM"),
-  MATR = code("MATR"), RETU = code("RETU"), COIN = code("COIN"), REIT = code("REIT"),
-  RESE = code("RESE"), FILE = code("FILE"), CURE = code("CURE"), WARE = code("WARE"),
-  LKUP = code("LKUP"), SUPE = code("SUPE"), BOXS = code("BOXS"), MLAR = code("MLAR"),
-  POLY = code("POLY"), UPPE = code("UPPE"), ATAR = code("ATAR"), DELE = code("DELE"),
-  FONT = code("FONT"), STOP = code("STOP"), VARE = code("VARE"), STRI = code("STRI"),
-  RESU = code("RESU"), LOGS = code("LOGS"), VDEN = code("VDEN"), USA = code("USA"),
-  TIME = code("TIME"), TSTE = code("TSTE"), NSTE = code("NSTE"), TSOL = code("TSOL"),
-  TSAV = code("TSAV"), FITW = code("FITW"), SD = code("SD"), DUMP = code("DUMP")
-};
+using namespace keywords::mainloop;
 
 constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS IN MAIN+++";
 constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN MAIN+++";
@@ -98,7 +75,7 @@ bool anyFlag() {
 }
 
 // Matches token 1 against the four tables in order; the code of the first table that matches.
-int matchCommand() { return matchTables(kTables, 18); }
+int matchCommand() { return matchTables(kTables, kWidth); }
 
 void showHelp(std::string_view page) {
   LINEBUF.FILENAME.blank();
@@ -249,7 +226,7 @@ bool run(int code, bool& rematch) {
     case Command::HELP: showHelp(HELP_MAIN); break;
     case Command::WELL: WELL(); break;
     case Command::AREL: AREAELEMENT(); break;
-    case Command::SAVE: IO(GRIDVALUES, MAXGRID, 41); break;
+    case Command::SAVE: IO(GRIDVALUES, MAXGRID, BIN_WRITE); break;
     case Command::WIND: PLWINDOW(); break;
     case Command::GRID:
       GRID(GRIDVALUES, m.MAINSHARED, MAXGRID, GRHEAD, GRPOTE, GRPSI, GRSURF, GRBOTT, GRLEAK, GRRRES,
@@ -261,7 +238,7 @@ bool run(int code, bool& rematch) {
       PLCONTOUR(GRIDVALUES, WORK2);
       PLENDPLOT();
       break;
-    case Command::READ: IO(GRIDVALUES, MAXGRID, 73); break;
+    case Command::READ: IO(GRIDVALUES, MAXGRID, BIN_READ); break;
     case Command::SOLV: solveSequence(Solve::Solv); break;
     case Command::VIEW: PLVIEW(); break;
     case Command::LAYO:

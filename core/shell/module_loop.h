@@ -53,7 +53,7 @@ int matchTables(std::span<const std::string_view> tables, int width);
 
 // The code that matchTables (or, for one table, menuRead) gives the keyword `word` of `tables`.
 // Modules name their codes with it at compile time, so a name that is not a whole word of its
-// tables does not compile.
+// tables, or that lies beyond its row's width, does not compile.
 constexpr int keywordCode(std::span<const std::string_view> tables, int width,
                           std::string_view word) {
   for (std::size_t t = 0; t < tables.size(); ++t) {
@@ -63,7 +63,10 @@ constexpr int keywordCode(std::span<const std::string_view> tables, int width,
     while (begin < table.size() && table[begin] != '$') {
       std::size_t end = table.find(' ', begin);
       if (end == std::string_view::npos) end = table.size();
-      if (table.substr(begin, end - begin) == word) return number + width * static_cast<int>(t);
+      if (table.substr(begin, end - begin) == word) {
+        if (width > 0 && number > width) throw "keyword beyond its row's width";
+        return number + width * static_cast<int>(t);
+      }
       ++number;
       begin = end + 1;
     }

@@ -8,6 +8,7 @@
 #include "core/shell/format.h"
 #include "core/shell/helpfiles.h"
 #include "core/shell/iochan.h"
+#include "core/shell/keywords.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/module_loop.h"
@@ -20,18 +21,13 @@ SwitchState SWITCHSTATE;
 
 namespace {
 
+using namespace keywords::switchmenu;
+
 // Written by the SWITCH menu around its read of a command; read by switchMenuReads.
 bool g_menuReads = false;
 
-constexpr std::string_view kCommands =
-    "INPU MESS ERRO OUTP HELP LU LOG END PREF Y CALL BACK OVER RETU $";
-constexpr std::string_view kSecondWords = "ECHO INPU OUTP READ SAVE HELP $";
-constexpr std::string_view kSwitchWords = "ON OFF APP $";
 constexpr MenuSpec kMenu{"switch#", "+++ILLEGAL OR MISSING PARAMETERS IN SWITCH+++",
-                         "+++ILLEGAL COMMAND IN SWITCH+++", kCommands};
-
-enum Command { INPU = 1, MESS, ERRO, OUTP, HELP, LU, LOG, END, PREF, Y, CALL, BACK, OVER, RETU };
-enum SwitchWord { ON = 1, OFF, APP };
+                         "+++ILLEGAL COMMAND IN SWITCH+++", kTable};
 
 // Slots of IOUNITS.LUNIT (1-based).
 constexpr int kInputSlot = 1;
@@ -439,12 +435,12 @@ void prefixCommand() {
   int word = 0;
   KWMATCH(kSecondWords, 2, word);
   if (flagsSet()) return;  // not a prefix name: nothing changes
-  if (word == 1) {         // ECHO
+  if (word == ECHO) {
     PARSERSTATE.LMISSING = LTRUE;
     return;
   }
   IoSettings& io = IOSETTINGS;
-  const int k = word - 2;  // 0..4
+  const int k = word - (ECHO + 1);  // 0..4, the channels after ECHO
   if (!tokenPresent(3)) {
     io.PREFIX[k].blank();
     io.LPREFIX[k] = 0;
@@ -576,7 +572,7 @@ void menu() {
     s.SWRETURN = LFALSE;
     banner();
     g_menuReads = true;
-    const int code = menuRead(kCommands);
+    const int code = menuRead(kTable);
     g_menuReads = false;
     if (code == 0) continue;
     if (!runCommand(code)) return;

@@ -22,6 +22,7 @@
 #include "core/shell/module_loop.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
+#include "core/trace/keywords.h"
 
 namespace core {
 
@@ -34,20 +35,9 @@ SecState SECSTATE;
 
 namespace {
 
-constexpr std::string_view kTable =
-    "WIND VFAC PLOT COMP SECT BASE HEAD POTE PSI SURF HELP VIEW PAGE LOWB LAYE TOP LEAK LKUP "
-    "RETU $";
-constexpr MenuSpec kMenu{"section#", kSecMissing, kSecIllegal, kTable};
+using namespace keywords::section;
 
-// SECTION's commands, named from its table.
-consteval int code(std::string_view word) { return keywordCode(kTable, word); }
-enum class Command {
-  WIND = code("WIND"), VFAC = code("VFAC"), PLOT = code("PLOT"), COMP = code("COMP"),
-  SECT = code("SECT"), BASE = code("BASE"), HEAD = code("HEAD"), POTE = code("POTE"),
-  PSI = code("PSI"), SURF = code("SURF"), HELP = code("HELP"), VIEW = code("VIEW"),
-  PAGE = code("PAGE"), LOWB = code("LOWB"), LAYE = code("LAYE"), TOP = code("TOP"),
-  LEAK = code("LEAK"), LKUP = code("LKUP"), RETU = code("RETU")
-};
+constexpr MenuSpec kMenu{"section#", kSecMissing, kSecIllegal, kTable};
 
 ParserState& P() { return PARSERSTATE; }
 
@@ -62,7 +52,7 @@ void banner() {
 
 // The kind the grid module has switched on (0 when none).
 int currentKind() {
-  for (int k = 1; k <= 19; ++k)
+  for (int k = 1; k <= NGRIDKINDS; ++k)
     if (isTrue(LFGRKIND(GRIDDEF, k))) return k;
   return 0;
 }
@@ -275,12 +265,12 @@ void SECCOMPUTE(int lay1, int lay2, LayerPointFunction head, LayerPointFunction 
     for (int i = 0; i < n; ++i) {
       const cfloat z(s.X1 + s.CX * s.S[i], s.Y1 + s.CY * s.S[i]);
       switch (kind) {
-        case 1: V[i] = head(k, z); break;
-        case 2: V[i] = pot(k, z); break;
-        case 3: V[i] = psi(k, z); break;
-        case 4: V[i] = surf(k, z); break;
-        case 5: V[i] = base2(k, z); break;
-        case 6: V[i] = SPLEAK(k, boundary, z, 0.0f); break;
+        case GRKIND_HEAD: V[i] = head(k, z); break;
+        case GRKIND_POTE: V[i] = pot(k, z); break;
+        case GRKIND_PSI: V[i] = psi(k, z); break;
+        case GRKIND_SURF: V[i] = surf(k, z); break;
+        case GRKIND_BOTT: V[i] = base2(k, z); break;
+        case GRKIND_LEAK: V[i] = SPLEAK(k, boundary, z, 0.0f); break;
         default: break;  // other kinds keep the table as it was
       }
       minimum = std::min({minimum, s.B[i], V[i]});

@@ -32,6 +32,7 @@
 #include "core/shell/readers.h"
 #include "core/shell/switch.h"
 #include "core/shell/tokens.h"
+#include "core/trace/keywords.h"
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"
 #include "core/trace/trfile.h"
@@ -44,24 +45,8 @@ TrRun TRRUN;
 
 namespace {
 
-constexpr std::string_view kTable1 =
-    "SWIT HELP LAYO PLOT PAGE CURS TRAN SET WIND READ SAVE SSAV SREA PSET VIEW TOL TIME GRID "
-    "STAR LAYE $";
-constexpr std::string_view kTable2 = "RESE LKUP RETU $";
+using namespace keywords::trinput;
 
-// TRACE's commands, named from its tables.
-consteval int code(std::string_view word) {
-  const std::string_view tables[2] = {kTable1, kTable2};
-  return keywordCode(tables, 20, word);
-}
-enum class Command {
-  SWIT = code("SWIT"), HELP = code("HELP"), LAYO = code("LAYO"), PLOT = code("PLOT"),
-  PAGE = code("PAGE"), CURS = code("CURS"), TRAN = code("TRAN"), SET = code("SET"),
-  WIND = code("WIND"), READ = code("READ"), SAVE = code("SAVE"), SSAV = code("SSAV"),
-  SREA = code("SREA"), PSET = code("PSET"), VIEW = code("VIEW"), TOL = code("TOL"),
-  TIME = code("TIME"), GRID = code("GRID"), STAR = code("STAR"), LAYE = code("LAYE"),
-  RESE = code("RESE"), LKUP = code("LKUP"), RETU = code("RETU")
-};
 constexpr std::string_view kMissing = "+++ ILLEGAL OR MISSING PARAMETERS IN TRACE +++";
 constexpr std::string_view kIllegal = "+++ ILLEGAL COMMAND IN TRACE +++";
 constexpr std::string_view kGridFile = "ORDFLT.GRD";
@@ -404,13 +389,12 @@ void TRSEGMENT(int i, const float p1[2], const float p2[2]) {
 }
 
 int TRKWLEVEL1() {
-  const std::string_view tables[2] = {kTable1, kTable2};
-  return matchTables(tables, 20);
+  return matchTables(kTables, kWidth);
 }
 
 int TRKWLEVEL1B() {
   int position = 0;
-  KWMATCH(kTable2, 1, position);
+  KWMATCH(kTables[1], 1, position);
   return position;
 }
 

@@ -13,6 +13,7 @@
 #include "core/shell/module_loop.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
+#include "core/trace/keywords.h"
 #include "core/trace/module_state.h"
 #include "core/trace/trdata.h"
 #include "core/trace/trinput.h"
@@ -24,33 +25,15 @@ using namespace detail::trmenus;
 namespace {
 
 constexpr std::string_view kFactorsIllegal = "+++ILLEGAL COMMAND IN TRACE-FACTORS+++";
-constexpr std::string_view kFactorsTable =
-    "INCR DECR MAXS MINS NEIG HELP WRIT MARK SIZE BACK TERM RETU $";
-constexpr std::string_view kTransportTable = "RETU HELP LAYE BOUN RETA DECA VALU $";
+using keywords::trinput_menus::kFactorsTable;
+using keywords::trinput_menus::kTransportTable;
+namespace factor = keywords::trinput_menus::factor;
+namespace transport = keywords::trinput_menus::transport;
+
 constexpr MenuSpec kFactors{"trace#set#", "", kFactorsIllegal, kFactorsTable};
 constexpr MenuSpec kTransport{"trace#transport#",
                               "+++ ILLEGAL OR MISSING PARAMETERS IN TRANSPORT +++",
                               "+++ ILLEGAL COMMAND IN TRANSPORT +++", kTransportTable};
-
-// The two menus' commands, named from their tables.
-namespace factor {
-enum Command {
-  INCR = keywordCode(kFactorsTable, "INCR"), DECR = keywordCode(kFactorsTable, "DECR"),
-  MAXS = keywordCode(kFactorsTable, "MAXS"), MINS = keywordCode(kFactorsTable, "MINS"),
-  NEIG = keywordCode(kFactorsTable, "NEIG"), HELP = keywordCode(kFactorsTable, "HELP"),
-  WRIT = keywordCode(kFactorsTable, "WRIT"), MARK = keywordCode(kFactorsTable, "MARK"),
-  SIZE = keywordCode(kFactorsTable, "SIZE"), BACK = keywordCode(kFactorsTable, "BACK"),
-  TERM = keywordCode(kFactorsTable, "TERM"), RETU = keywordCode(kFactorsTable, "RETU")
-};
-}  // namespace factor
-namespace transport {
-enum Command {
-  RETU = keywordCode(kTransportTable, "RETU"), HELP = keywordCode(kTransportTable, "HELP"),
-  LAYE = keywordCode(kTransportTable, "LAYE"), BOUN = keywordCode(kTransportTable, "BOUN"),
-  RETA = keywordCode(kTransportTable, "RETA"), DECA = keywordCode(kTransportTable, "DECA"),
-  VALU = keywordCode(kTransportTable, "VALU")
-};
-}  // namespace transport
 
 }  // namespace
 

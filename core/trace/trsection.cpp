@@ -15,6 +15,7 @@
 #include "core/shell/module_loop.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
+#include "core/trace/keywords.h"
 #include "core/trace/section.h"
 #include "core/trace/trwindows.h"
 
@@ -28,13 +29,7 @@ TrSectMenu TRSECTMENU;
 
 namespace {
 
-constexpr std::string_view kTable = "WIND VFAC PLOT HELP VIEW LOWB RETU $";
-enum Command {
-  WIND = keywordCode(kTable, "WIND"), VFAC = keywordCode(kTable, "VFAC"),
-  PLOT = keywordCode(kTable, "PLOT"), HELP = keywordCode(kTable, "HELP"),
-  VIEW = keywordCode(kTable, "VIEW"), LOWB = keywordCode(kTable, "LOWB"),
-  RETU = keywordCode(kTable, "RETU")
-};
+using namespace keywords::trsection;
 
 void banner() {
   writeLines(2, {"\\\\\\  Module=TRACE               Level=2    Routine=SECTION INPUT     ///",

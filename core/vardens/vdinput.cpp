@@ -3,7 +3,6 @@
 #include "core/vardens/vdinput.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -26,6 +25,7 @@
 #include "core/shell/module_loop.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
+#include "core/vardens/keywords.h"
 #include "core/vardens/vardens.h"
 
 namespace core {
@@ -34,17 +34,11 @@ using namespace detail::vdinput;
 
 namespace {
 
-constexpr std::string_view kTable1 =
-    "LAYE HELP RETU RESE DENS INPU HSCA DELT RESE MANU CMAN SAVE READ ACCU MAXI TIME CONV CVPL $";
-constexpr std::string_view kTable2 = "SUSP DBLE WRIT CUBI LINE SOLV FARC $";
+using namespace keywords::vdinput;
+
 constexpr std::string_view kMissing = "+++ ILLEGAL OR MISSING PARAMETERS IN VARDENS +++";
 constexpr std::string_view kIllegal = "+++ ILLEGAL COMMAND IN VARDENS +++";
-const MenuSpec kMenu{"vdens#", kMissing, kIllegal, kTable1};
-
-enum Command {
-  LAYE = 1, HELP, RETU, RESE, DENS, INPU, HSCA, DELT, RESE2, MANU, CMAN, SAVE, READ, ACCU, MAXI,
-  TIME, CONV, CVPL, SUSP, DBLE, WRIT, CUBI, LINE, SOLV, FARC
-};
+const MenuSpec kMenu{"vdens#", kMissing, kIllegal, kTables[0]};
 
 }  // namespace
 
@@ -297,14 +291,13 @@ void entry() {
 }  // namespace
 
 int VDKWMATCH() {
-  const std::array<std::string_view, 2> tables{kTable1, kTable2};
-  const int code = matchTables(tables, 18);
+  const int code = matchTables(kTables, kWidth);
   const ParserState& p = PARSERSTATE;
   if (isTrue(p.LMISSING) || isTrue(p.LILLEGAL) || isTrue(p.LENDLINE)) return 0;
   return code;
 }
 
-int VDKWMATCH2() { return menuRematch(kTable2); }
+int VDKWMATCH2() { return menuRematch(kTables[1]); }
 
 LOGICAL LFVDDUPLICATE(int layer, double x, double y, double z) {
   VdData& d = VDDATA;
@@ -382,7 +375,6 @@ void VDINPUT(double* work1, int maxeq, double* work2, int nwork2, int* iwork) {
         break;
       case RETU: checkAndReport(w); return;
       case RESE:
-      case RESE2:
         if (isTrue(LFSURE())) VDRESET();
         break;
       case DENS:

@@ -1,6 +1,5 @@
 // The VAREL ELEMENT command module: contours, the five entry loops, settings, drawing switches.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -22,6 +21,7 @@
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/vardens/vardens.h"
+#include "core/varel/keywords.h"
 #include "core/varel/mlgui.h"
 #include "core/varel/mlinput.h"
 #include "core/varel/mlreset.h"
@@ -34,19 +34,11 @@ MlModuleState MLMODULE;
 
 namespace {
 
-constexpr std::string_view kTable1 =
-    "GIVE RESI MRES LEAK HELP RMLT FTER DRAW RETU RESE COMM BOTT TOP LKUP THIC PORO LAYE SBFA $";
-constexpr std::string_view kTable2 =
-    "POLY FAR TERM ROOT FCTE CFAR ZMFA NODE DELT FZMT APPR APTE OVER EXTR EXAC PARE PUTA STOR $";
+using namespace keywords::mlinput;
+
 constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS IN VAREL+++";
 constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN VAREL+++";
-const MenuSpec kMenu{"varel#", kMissing, kIllegal, kTable1};
-
-enum Command {
-  GIVE = 1, RESI, MRES, LEAK, HELP, RMLT, FTER, DRAW, RETU, RESE, COMM, BOTT, TOP, LKUP, THIC,
-  PORO, LAYE, SBFA, POLY, FAR, TERM, ROOT, FCTE, CFAR, ZMFA, NODE, DELT, FZMT, APPR, APTE, OVER,
-  EXTR, EXAC, PARE, PUTA, STOR
-};
+const MenuSpec kMenu{"varel#", kMissing, kIllegal, kTables[0]};
 
 constexpr int kMinTerms = 3, kMaxTerms = 50;  // FTER and FCTE
 
@@ -94,8 +86,7 @@ void derive() {
 
 // Token 1 against both tables: the code (the second table's follow at 19), 0 on a flag.
 int matchCode() {
-  const std::array<std::string_view, 2> tables{kTable1, kTable2};
-  const int code = matchTables(tables, 18);
+  const int code = matchTables(kTables, kWidth);
   const ParserState& p = PARSERSTATE;
   if (isTrue(p.LMISSING) || isTrue(p.LILLEGAL) || isTrue(p.LENDLINE)) return 0;
   return code;

@@ -18,6 +18,7 @@
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/warel/bessel.h"
+#include "core/warel/keywords.h"
 #include "core/warel/module_state.h"
 #include "core/warel/wagenerate.h"
 #include "core/warel/wainput.h"
@@ -31,19 +32,12 @@ using namespace detail::wainput;
 
 namespace {
 
-constexpr std::string_view kTable =
-    "WELL R0 POWE POLY TERM FAR FTER LAYE COMM DRAW RETU RESE APPR EXAC MANU HELP CIRC OVER $";
+using namespace keywords::wainput;
+
 constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS IN WAREL+++";
 constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN WAREL+++";
 const MenuSpec kMenu{"warel#", kMissing, kIllegal, kTable};
-constexpr std::string_view kBoundTable = "BOUN POLY RESI HELP RETU $";
 constexpr int kMaxSides = 2000;
-
-enum Command {
-  WELL = 1, R0, POWE, POLY, TERM, FAR, FTER, LAYE, COMM, DRAW, RETU, RESE, APPR, EXAC, MANU, HELP,
-  CIRC, OVER
-};
-enum BoundCommand { BOUN = 1, BPOLY, RESI, BHELP, BRETU };
 
 }  // namespace
 
@@ -198,8 +192,8 @@ void boundaryLevel(WellEntry& w, int layer) {
     reportFlags(kMissing, kIllegal);
     writeLines(2, {head(layer) + " LEVEL=2, ROUTINE=INPUT         ///",
                    "<BOUNDARY>(N)<POLYGON>(/KEY)<RESISTANCE>(C/<AUTO>)<RETURN><HELP>"});
-    switch (menuRead(kBoundTable)) {
-      case BOUN: {
+    switch (menuRead(bound::kTable)) {
+      case bound::BOUN: {
         std::int32_t n = 0;
         GETINT(n, 2);
         if (missing() || illegal()) break;
@@ -220,14 +214,14 @@ void boundaryLevel(WellEntry& w, int layer) {
         if (!isTrue(set.LRESAUTO)) set.RESGIVBND[n] = g_wa.resistance;
         break;
       }
-      case BPOLY:
+      case bound::POLY:
         if (!tokenPresent(2)) {
           setParamError();
           break;
         }
         takePolygon(w.polygon, false);
         break;
-      case RESI: {
+      case bound::RESI: {
         char c = ' ';
         TOKENCHAR(c, 2);
         if (tokenPresent(2) && isTrue(LFLETTER(c))) {
@@ -243,10 +237,10 @@ void boundaryLevel(WellEntry& w, int layer) {
         set.LRESAUTO = LFALSE;
         break;
       }
-      case BHELP:
+      case bound::HELP:
         help(HELP_WELLAREL_BOUNDARY);
         break;
-      case BRETU:
+      case bound::RETU:
         closeWell(w, layer);
         return;
       default:

@@ -18,6 +18,7 @@
 #include "core/shell/tokens.h"
 #include "core/solver/solver.h"
 #include "core/warel/bessel.h"
+#include "core/warel/keywords.h"
 #include "core/warel/module_state.h"
 #include "core/warel/wainput.h"
 #include "core/warel/wmdata.h"
@@ -28,17 +29,12 @@ using namespace detail::wminput;
 
 namespace {
 
-constexpr std::string_view kTable =
-    "GIVE R0 POWE BOUN TERM FAR SING LAYE COMM DRAW RETU RESE TOP BOTT LAMB HELP AUTO $";
+using namespace keywords::wminput;
+
 constexpr std::string_view kMissing = "++++ILLEGAL OR MISSING PARAMETERS++++";
 constexpr std::string_view kIllegal = "++++ILLEGAL COMMAND++++";
 constexpr std::string_view kBadLine = "+++ILLEGAL OR MISSING PARAMETERS IN BESSELWELL+++";
 const MenuSpec kMenu{"warel#manual#", kMissing, kIllegal, kTable};
-
-enum Command {
-  GIVE = 1, R0, POWE, BOUN, TERM, FAR, SING, LAYE, COMM, DRAW, RETU, RESE, TOP, BOTT, LAMB, HELP,
-  AUTO
-};
 
 }  // namespace
 

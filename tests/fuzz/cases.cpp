@@ -322,6 +322,23 @@ Case corruptedFile(const Material& m, Rng& r) {
   return c;
 }
 
+// The part of the folder's keywords.h that holds the tables of the module in this source: the
+// namespace named after the file's stem (SWITCH's is switchmenu, the MHEAD level reads the
+// AQUIFER menu's words). Read before the source, the tables come in the order they had when
+// each module held its own.
+std::string keywordBlock(const fs::path& source) {
+  static const std::map<std::string, std::string> renamed = {{"switch", "switchmenu"},
+                                                             {"aqmhead", "aqinput"}};
+  const std::string stem = source.stem().string();
+  const auto r = renamed.find(stem);
+  const std::string name = r == renamed.end() ? stem : r->second;
+  const std::string header = slurp(source.parent_path() / "keywords.h");
+  const std::size_t begin = header.find("\nnamespace " + name + " {\n");
+  if (begin == std::string::npos) return "";
+  const std::size_t end = header.find("\n}  // namespace " + name + "\n", begin);
+  return header.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
 }  // namespace
 
 Material gatherSources(const fs::path& sourceDir) {
@@ -334,7 +351,7 @@ Material gatherSources(const fs::path& sourceDir) {
   std::sort(sources.begin(), sources.end());
   for (const fs::path& path : sources) {
     const std::string stem = path.stem().string();
-    for (const std::string& text : keywordTables(slurp(path))) {
+    for (const std::string& text : keywordTables(keywordBlock(path) + slurp(path))) {
       std::vector<std::string> words = tableWords(text);
       if (stem == "mainloop") {
         if (words.size() > 4) mainWords.insert(words.begin(), words.end());
