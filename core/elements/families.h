@@ -3,6 +3,8 @@
 // superposition walks them at compile time, so each member is a direct call.
 #pragma once
 
+#include <string_view>
+
 #include <array>
 #include <cstddef>
 
@@ -432,10 +434,17 @@ constexpr bool hasMember(const Family& f) {
   return present(f.*M);
 }
 
+// Whether two entries name one family. Families are told apart by their prefixes (kFamilies
+// names each once, so the prefixes differ): under GCC 12's -fsanitize=undefined a comparison of
+// two objects' addresses is not a constant expression.
+constexpr bool sameFamily(const Family* a, const Family* b) {
+  return std::string_view(a->prefix) == std::string_view(b->prefix);
+}
+
 // How often the list names the family.
 constexpr int timesNamed(FamilyList list, const Family* f) {
   int n = 0;
-  for (const Family* g : list) n += g == f;
+  for (const Family* g : list) n += sameFamily(g, f);
   return n;
 }
 
@@ -482,13 +491,13 @@ template <const auto& Steps>
 constexpr auto familiesOf() {
   constexpr std::size_t n = [] {
     std::size_t k = 0;
-    for (const auto& step : Steps) k += step.family != nullptr;
+    for (const auto& step : Steps) k += !step.routine.present();
     return k;
   }();
   std::array<const Family*, n> named{};
   std::size_t k = 0;
   for (const auto& step : Steps)
-    if (step.family != nullptr) named[k++] = step.family;
+    if (!step.routine.present()) named[k++] = step.family;
   return named;
 }
 
@@ -655,10 +664,13 @@ static_assert(walksExactly(familiesOf<kLayoutSteps>(), hasMember<&Family::layout
 // What a step runs for the walk's member M: the family's member or the step's own routine.
 template <auto M, class S>
 constexpr const auto& stepMember(const S& step) {
-  return step.family != nullptr ? step.family->*M : step.routine;
+  return step.routine.present() ? step.routine : step.family->*M;
 }
 
-// Every step runs one thing: a family's member or its own routine.
+// Every step runs one thing: a family's member or its own routine. (A step is read as a family's
+// when it has no routine. Under GCC 12's -fsanitize=undefined a comparison of an address with
+// nullptr is not a constant expression: the other builds check.)
+#ifndef __SANITIZE_ADDRESS__
 static_assert([] {
   for (const auto& s : kResetSteps)
     if ((s.family != nullptr) == s.routine.present()) return false;
@@ -666,5 +678,6 @@ static_assert([] {
     if ((s.family != nullptr) == s.routine.present()) return false;
   return true;
 }());
+#endif
 
 }  // namespace core
