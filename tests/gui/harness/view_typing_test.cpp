@@ -359,6 +359,11 @@ TEST_F(MinimalRendering, ATooltipShowsWhileThePointerRestsAndThenTheLoopRestsAga
 
 TEST_F(MinimalRendering, BoxesRaisedBetweenTwoInputsAreDrawnWithoutInput) {
   startMinimal();
+  // The display's pointer stays where an earlier test left it, perhaps on a widget whose tool
+  // tip would come during the counted passes: it rests on the free canvas first.
+  play(EventScript().move(static_cast<int>(ImGui::GetIO().DisplaySize.x / 2),
+                          static_cast<int>(ImGuiBelowMenuBar() + 20)));
+  runPasses(60);
   struct Case {
     const char* title;
     bool question;
