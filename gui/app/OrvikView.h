@@ -131,10 +131,24 @@ class OrvikView {
   void HideWindows(bool withMenuBar);
   void RefreshPlotDialog();
 
-  // Camera and world window.
+  // Camera and world window. The world window is what the map area shows: the part of the
+  // display that the docked panels leave free, less a margin of a line. A fit shows the world
+  // window whole and centred there; the update takes it back from the same area, so a window
+  // fitted and taken back (a project saved and opened again) stays as it was.
   void FitCameraToWorldWindow();
   void UpdateWorldWindowFromCamera();
   void PanView(std::pair<float, float> point);
+  // The map area for a world window of this width and height, in display points (y down): below
+  // the menu bar, right of the panels docked at the left edge (the toolkit, the layer panel),
+  // and left of or above the console docked in the bottom right corner (below or left of the
+  // Shortcuts window in the top right corner), whichever shows the window larger; inset by a
+  // line. Panels where they were drawn last, shown or hidden since: the area, and with it a
+  // saved window's view, does not depend on which panels are switched on.
+  void MapArea(float worldWidth, float worldHeight, float area[4]) const;
+  // The fit of this world window (x1, y1, x2, y2).
+  void FitCameraTo(const float window[4]);
+  // MapArea in pixels (y down) for this world window; the whole window without the GUI.
+  void MapAreaInPixels(const float window[4], float area[4]) const;
 
   // Messages, questions and the busy dialog (gui/app/OrvikViewMessages.cpp).
   void UserMessage(std::string_view text, std::string_view title, bool atFront,
@@ -310,6 +324,13 @@ class OrvikView {
   bool m_sizeChanged = false;
   bool m_fitCameraRequest = true;
   bool m_coreWindowChanged = false;
+  // The map area of the last fit in pixels (x0, y0 from the top left, x1, y1); the whole window
+  // before the first. Until the user moves the camera (m_fitHolds), the window of the last fit
+  // is fitted again whenever the area moves (panels finding their places in the first frames,
+  // a re-layout, a console resized): the window shown stays the one that was asked for.
+  float m_mapArea[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  float m_fitWindow[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  bool m_fitHolds = false;
   unsigned int m_multisampleTexture = 0;
   int m_samples = 4;  // of the multisample target
   std::shared_ptr<sre::Framebuffer> m_multisampleFramebuffer;

@@ -5,12 +5,17 @@
 #include <cfloat>
 #include <cmath>
 #include <iostream>
+#include <optional>
+
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include "gui/app/AppContext.h"
 #include "gui/bridge/CoreGate.h"
 #include "gui/bridge/CoreRoutines.h"
 #include "gui/app/GraphicsWindow.h"
 #include "gui/bridge/OrvikConsole.h"
+#include "gui/dialogs/ImGuiMisc.h"
 #include "gui/app/OrvikView.h"
 #include "gui/tools/Toolkit.h"
 #include "sre/imgui_sre.h"
@@ -248,34 +253,111 @@ void OrvikView::Zoom(float amount) {
 
 void OrvikView::ZoomSteps(int n) { Zoom(static_cast<float>(n) * kZoomStep); }
 
+namespace {
+
+// Where a window stands: as drawn last, shown or hidden since (a panel switched off keeps its
+// place, so the map area does not change with it); none before it was first drawn.
+std::optional<ImRect> placedWindow(const char* name) {
+  if (ImGui::GetCurrentContext() == nullptr) return std::nullopt;
+  const ImGuiWindow* w = ImGui::FindWindowByName(name);
+  if (w == nullptr || w->LastFrameActive < 0 || (w->WasActive && w->Hidden)) return std::nullopt;
+  return ImRect(w->Pos, ImVec2(w->Pos.x + w->Size.x, w->Pos.y + w->Size.y));
+}
+
+}  // namespace
+
+void OrvikView::MapArea(float worldWidth, float worldHeight, float area[4]) const {
+  const ImGuiContext* context = ImGui::GetCurrentContext();
+  const ImVec2 display = context != nullptr ? ImGui::GetIO().DisplaySize : ImVec2(0.0f, 0.0f);
+  ImRect free(ImVec2(0.0f, 0.0f), display);
+  if (display.x > 0.0f && display.y > 0.0f && worldWidth > 0.0f && worldHeight > 0.0f) {
+    free.Min.y = std::min(ImGuiBelowMenuBar(), 0.5f * display.y);
+    constexpr float kEdge = 2.0f;  // a docked panel touches the display's edge within this
+    // The layer panel may stand beside the toolkit.
+    const char* toolkit = m_currentToolkit != nullptr ? m_currentToolkit->Name() : "Input";
+    for (const char* name : {toolkit, "Layer"})
+      if (const auto r = placedWindow(name);
+          r && r->Min.x <= free.Min.x + kEdge && r->Max.x < 0.5f * display.x)
+        free.Min.x = std::max(free.Min.x, r->Max.x);
+    const auto scale = [&](const ImRect& r) {
+      return std::min(r.GetWidth() / worldWidth, r.GetHeight() / worldHeight);
+    };
+    for (const char* name : {"Command Console", "Shortcuts"}) {
+      const auto r = placedWindow(name);
+      if (!r || r->Max.x < display.x - kEdge || !r->Overlaps(free)) continue;
+      ImRect beside = free, across = free;
+      beside.Max.x = std::max(beside.Min.x, r->Min.x);
+      if (r->Min.y <= free.Min.y + kEdge)
+        across.Min.y = std::min(across.Max.y, r->Max.y);
+      else
+        across.Max.y = std::max(across.Min.y, r->Min.y);
+      free = scale(across) > scale(beside) ? across : beside;
+    }
+    // A line of margin, so that what lies on the window's edge is seen whole.
+    const float margin = ImGui::GetTextLineHeight();
+    if (free.GetWidth() > 4.0f * margin && free.GetHeight() > 4.0f * margin) free.Expand(-margin);
+    if (free.GetWidth() < 1.0f || free.GetHeight() < 1.0f) free = ImRect(ImVec2(0, 0), display);
+  }
+  area[0] = free.Min.x, area[1] = free.Min.y, area[2] = free.Max.x, area[3] = free.Max.y;
+}
+
 void OrvikView::FitCameraToWorldWindow() {
   GraphicsWindow* graphics = app().graphics;
-  if (graphics == nullptr || !m_camera || m_width <= 0 || m_height <= 0) return;
-  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  graphics->Canvas().GetWindow(x1, y1, x2, y2);
+  if (graphics == nullptr) return;
+  float window[4];
+  graphics->Canvas().GetWindow(window[0], window[1], window[2], window[3]);
+  FitCameraTo(window);
+}
+
+void OrvikView::MapAreaInPixels(const float window[4], float a[4]) const {
+  const float w = static_cast<float>(m_width), h = static_cast<float>(m_height);
+  a[0] = 0.0f, a[1] = 0.0f, a[2] = w, a[3] = h;
+  if (ImGui::GetCurrentContext() == nullptr) return;
+  float points[4];
+  MapArea(window[2] - window[0], window[3] - window[1], points);
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  if (display.x > 0.0f && display.y > 0.0f && points[2] > points[0] && points[3] > points[1]) {
+    const float sx = w / display.x, sy = h / display.y;
+    a[0] = points[0] * sx, a[1] = points[1] * sy, a[2] = points[2] * sx, a[3] = points[3] * sy;
+  }
+}
+
+void OrvikView::FitCameraTo(const float window[4]) {
+  if (!m_camera || m_width <= 0 || m_height <= 0) return;
+  const float x1 = window[0], y1 = window[1], x2 = window[2], y2 = window[3];
   const float W = x2 - x1;
   const float H = y2 - y1;
   const float w = static_cast<float>(m_width);
   const float h = static_cast<float>(m_height);
-  const float half = w / h > W / H ? 0.5f * H : 0.5f * W * h / w;
+  float a[4];
+  MapAreaInPixels(window, a);
+  // Pixels per world unit that show W x H whole in the area.
+  const float s = std::min((a[2] - a[0]) / W, (a[3] - a[1]) / H);
   // Through the camera's own half height, so later zooms start from it.
-  m_camera->setWorldHalfHeight(half);
-  m_camera->setPosition({x1 + W / 2.0f, y1 + H / 2.0f, kCameraHeight});
+  m_camera->setWorldHalfHeight(0.5f * h / s);
+  const float cx = 0.5f * (a[0] + a[2]), cy = 0.5f * (a[1] + a[3]);
+  m_camera->setPosition({x1 + W / 2.0f - (cx - 0.5f * w) / s,
+                         y1 + H / 2.0f + (cy - 0.5f * h) / s, kCameraHeight});
+  std::copy(a, a + 4, m_mapArea);
+  std::copy(window, window + 4, m_fitWindow);
+  m_fitHolds = true;
   m_fitCameraRequest = false;
 }
 
 void OrvikView::UpdateWorldWindowFromCamera() {
   GraphicsWindow* graphics = app().graphics;
   if (graphics == nullptr || !m_camera || m_width <= 0 || m_height <= 0) return;
-  const glm::vec2 p1 = worldAt(*m_camera, m_width, m_height, 0.0f, 0.0f);
-  const glm::vec2 p2 = worldAt(*m_camera, m_width, m_height, static_cast<float>(m_width),
-                               static_cast<float>(m_height));
+  const float w = static_cast<float>(m_width), h = static_cast<float>(m_height);
+  float a[4] = {m_mapArea[0], m_mapArea[1], m_mapArea[2], m_mapArea[3]};
+  if (!(a[2] > a[0] && a[3] > a[1] && a[2] <= w && a[3] <= h)) a[0] = a[1] = 0, a[2] = w, a[3] = h;
+  // The area's corners (pixels with y up).
+  const glm::vec2 p1 = worldAt(*m_camera, m_width, m_height, a[0], h - a[3]);
+  const glm::vec2 p2 = worldAt(*m_camera, m_width, m_height, a[2], h - a[1]);
   m_camera->setSpeed((p2.x - p1.x) / 40.0f);
   CanvasCoordinates& canvas = graphics->Canvas();
   canvas.Set(p1.x, p1.y, p2.x, p2.y);
   canvas.SetSetByCore(false);  // the camera now shows the core's window
-  graphics->SetUnitsPerPixel(graphics->GetDisplayScale() * (p2.y - p1.y) /
-                             static_cast<float>(m_height));
+  graphics->SetUnitsPerPixel(graphics->GetDisplayScale() * (p2.y - p1.y) / (a[3] - a[1]));
   m_coreWindowChanged = false;
   m_camera->resetChangedFlag();
 }
@@ -288,10 +370,25 @@ void OrvikView::PanView(std::pair<float, float> point) {
 void OrvikView::ApplyWorldWindowToCamera() {
   if (app().graphics == nullptr || !m_camera) return;
   const bool windowChanged = m_coreWindowChanged || m_sizeChanged;
-  if (!m_fitCameraRequest && !windowChanged && !m_camera->isChanged()) return;
+  // The map area moved under a view that is still the last fit's: fit that window again (so
+  // does a new size; after the user moved the camera, a new size fits what was shown).
+  bool refit = false;
+  if (m_fitHolds && !m_fitCameraRequest && !windowChanged && !m_camera->isChanged()) {
+    float a[4];
+    MapAreaInPixels(m_fitWindow, a);
+    for (int k = 0; k < 4; ++k) refit = refit || std::fabs(a[k] - m_mapArea[k]) > 0.5f;
+  }
+  if (!m_fitCameraRequest && !windowChanged && !refit && !m_camera->isChanged()) return;
   // A window the user made reaches the core: that waits for the core to be at rest.
   if (!app().graphics->Canvas().IsSetByCore() && !CoreAtRest()) return;
-  if (m_fitCameraRequest || windowChanged) FitCameraToWorldWindow();
+  if (m_fitCameraRequest || m_coreWindowChanged || (m_sizeChanged && !m_fitHolds)) {
+    FitCameraToWorldWindow();
+  } else if (refit || m_sizeChanged) {
+    const float window[4] = {m_fitWindow[0], m_fitWindow[1], m_fitWindow[2], m_fitWindow[3]};
+    FitCameraTo(window);
+  } else {
+    m_fitHolds = false;  // the user moved the camera: the view stays as the user left it
+  }
   UpdateWorldWindowFromCamera();
 }
 

@@ -96,12 +96,16 @@ TEST_F(ViewBasemap, MapLiesUnderTheModelAtTheCamerasPixelsTintedPerMode) {
   auto mesh = Access::basemapMesh(view());
   EXPECT_EQ(mesh->getLocation(), glm::vec3(50, 50, -0.3f));
   EXPECT_EQ(mesh->getScaling(), glm::vec3(50, 50, 1));
-  // The view was fitted to the map: its whole height shows y 0..100.
+  // The view was fitted to the map: the map area shows it whole, tight on one side, centred.
   float x1, y1, x2, y2;
   aem::app().graphics->Canvas().GetStoredWindow(x1, y1, x2, y2);
-  EXPECT_NEAR(y1, 0.0f, 0.5f);
-  EXPECT_NEAR(y2, 100.0f, 0.5f);
+  EXPECT_LE(x1, 0.5f);
+  EXPECT_LE(y1, 0.5f);
+  EXPECT_GE(x2, 99.5f);
+  EXPECT_GE(y2, 99.5f);
+  EXPECT_NEAR(std::min(x2 - x1, y2 - y1), 100.0f, 0.5f);
   EXPECT_NEAR(x1 + x2, 100.0f, 0.5f);
+  EXPECT_NEAR(y1 + y2, 100.0f, 0.5f);
 
   // A line-sink across the map: the model is drawn over it.
   std::ofstream("model.dat") << "aqui\nperm 10\nthic 10\nbase 0\nretu\n"

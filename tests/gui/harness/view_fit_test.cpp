@@ -1,6 +1,7 @@
 // The map and the panels at the default window size and at the display scales the settings
-// allow: a project saved and opened again shows the same view, no text of a panel or dialog is
-// cut, and no two docked panels overlap.
+// allow: the world window is shown whole where no docked panel covers it (a well typed at the
+// default view's edge is seen), a project saved and opened again shows the same view, no text
+// of a panel or dialog is cut, and no two docked panels overlap.
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -39,6 +40,28 @@ class FitHarness : public ViewHarness {
   void TearDown() override {
     aem::AddWellTool_c::s_showToolDialog = true;
     ViewHarness::TearDown();
+  }
+  // The world point lies on the display below the menu bar, under no docked panel.
+  void expectSeen(float x, float y) {
+    const ImVec2 p = canvasPoint(x, y);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    SCOPED_TRACE(::testing::Message() << "world point " << x << ", " << y << " at " << p.x
+                                      << ", " << p.y);
+    EXPECT_GE(p.x, 0.0f);
+    EXPECT_LE(p.x, display.x);
+    EXPECT_GE(p.y, ImGui::GetFrameHeight());
+    EXPECT_LE(p.y, display.y);
+    for (const char* name : kDocked) {
+      if (const auto r = windowRect(name)) {
+        EXPECT_FALSE(r->Contains(p)) << "under " << name;
+      }
+    }
+  }
+  // The corners and the centre of the world window.
+  void expectWindowSeen(float x1, float y1, float x2, float y2) {
+    for (const auto& [x, y] : std::vector<std::pair<float, float>>{
+             {x1, y1}, {x1, y2}, {x2, y1}, {x2, y2}, {(x1 + x2) / 2, (y1 + y2) / 2}})
+      expectSeen(x, y);
   }
   std::vector<float> canvasWindow() {
     float w[4];
@@ -140,7 +163,63 @@ std::string joined(const std::vector<std::string>& lines, std::size_t most = 8) 
   return s;
 }
 
+const glm::u8vec4 kGrey(150, 150, 150, 255);
+
 }  // namespace
+
+// A fresh program at the default size, the default view: a well typed at (200, -100), on the
+// edge of the default window, is drawn where no panel covers it; so are the corners and the
+// centre of other windows the core is given.
+TEST_F(FitHarness, TheWorldWindowIsShownWhereNoPanelCoversIt) {
+  start();
+  step(4);
+  const auto [w, h] = renderer().getWindowSize();
+  ASSERT_EQ(w, 1130);
+  ASSERT_EQ(h, 625);
+  typeLines({"well", "give", "200 -100 1 0.1", "retu"});
+  step(3);
+  ASSERT_EQ(aem::app().store->All(aem::ArrayContainer_c::kGivenWell).Count(), 1);
+  expectWindowSeen(-200, -200, 200, 200);
+  expectSeen(200, -100);
+  const Frame f = screenshot("well-at-the-edge");
+  const auto [px, py] = at({200, -100});
+  int drawn = 0;
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx)
+      if (!nearColour(f.at(px + dx, f.height - 1 - (py + dy)), kGrey, 20)) ++drawn;
+  EXPECT_GT(drawn, 0) << "nothing drawn at the well's place";
+
+  struct Case {
+    const char* command;
+    float x1, y1, x2, y2;
+  };
+  for (const Case& c : {Case{"window 0 -100 1000 400", 0, -100, 1000, 400},
+                        Case{"window -5000 -10 5000 10", -5000, -10, 5000, 10},
+                        Case{"window -10 -5000 10 5000", -10, -5000, 10, 5000}}) {
+    SCOPED_TRACE(c.command);
+    typeLines({c.command});
+    step(2);
+    expectWindowSeen(c.x1, c.y1, c.x2, c.y2);
+  }
+  // The console hidden: the view stays as it was, and a window given then is fitted as it was
+  // with the console shown, so its view does not depend on the panels switched on.
+  const ImVec2 before = canvasPoint(0, 0);
+  Access::showConsole(view()) = false;
+  step(3);
+  const ImVec2 after = canvasPoint(0, 0);
+  EXPECT_FLOAT_EQ(before.x, after.x);
+  EXPECT_FLOAT_EQ(before.y, after.y);
+  typeLines({"window -10 -5000 10 5000"});
+  step(2);
+  const ImVec2 hidden = canvasPoint(10, 5000);
+  Access::showConsole(view()) = true;
+  step(3);
+  typeLines({"window -50 -50 50 50", "window -10 -5000 10 5000"});
+  step(2);
+  const ImVec2 shown = canvasPoint(10, 5000);
+  EXPECT_NEAR(hidden.x, shown.x, 0.5f);
+  EXPECT_NEAR(hidden.y, shown.y, 0.5f);
+}
 
 // Saved and opened again, in the same run and in a new one, a project shows the view it was
 // saved with, and saving it again writes the same window.

@@ -62,29 +62,36 @@ TEST_F(ViewHarness, AfterASolveResultsModeFollowsTheSetting) {
   EXPECT_FALSE(OrvikViewTestAccess::showResultsToolkit(view()));
 }
 
+// A new size shows the window the core asked for whole again, centred in the map area and
+// tight on the side that limits it; the old size back gives the old view back.
 TEST_F(ViewHarness, AfterAResizeTheWholeWorldWindowIsShownAgain) {
   start();
   step(2);
   aem::GraphicsWindow& g = *aem::app().graphics;
   g.Canvas().SetByORVIK(0, 0, 100, 100);
-  step(2);
-  for (const auto& [w, h] : {std::pair{500, 700}, std::pair{900, 300}}) {
-    float b[4], a[4];
-    g.Canvas().GetStoredWindow(b[0], b[1], b[2], b[3]);
+  step(4);
+  float first[4];
+  g.Canvas().GetStoredWindow(first[0], first[1], first[2], first[3]);
+  const auto [w0, h0] = renderer().getWindowSize();
+  for (const auto& [w, h] : {std::pair{500, 700}, std::pair{900, 300}, std::pair{w0, h0}}) {
     SDL_SetWindowSize(renderer().getSDLWindow(), w, h);
     step(5);
+    float a[4];
     g.Canvas().GetStoredWindow(a[0], a[1], a[2], a[3]);
-    // The window shown before lies inside, tight on the side that limits it, around its centre.
-    EXPECT_LE(a[0], b[0] + 0.01f) << w;
-    EXPECT_LE(a[1], b[1] + 0.01f) << w;
-    EXPECT_GE(a[2], b[2] - 0.01f) << w;
-    EXPECT_GE(a[3], b[3] - 0.01f) << w;
-    const bool wide = static_cast<float>(w) / h > (b[2] - b[0]) / (b[3] - b[1]);
-    if (wide)
-      EXPECT_NEAR(a[3] - a[1], b[3] - b[1], 0.01f) << w;
-    else
-      EXPECT_NEAR(a[2] - a[0], b[2] - b[0], 0.01f) << w;
-    EXPECT_NEAR(a[0] + a[2], b[0] + b[2], 0.01f) << w;
-    EXPECT_NEAR((a[2] - a[0]) / (a[3] - a[1]), static_cast<float>(w) / h, 0.01f) << w;
+    EXPECT_LE(a[0], 0.01f) << w;
+    EXPECT_LE(a[1], 0.01f) << w;
+    EXPECT_GE(a[2], 99.99f) << w;
+    EXPECT_GE(a[3], 99.99f) << w;
+    EXPECT_NEAR(std::min(a[2] - a[0], a[3] - a[1]), 100.0f, 0.01f) << w;
+    EXPECT_NEAR(a[0] + a[2], 100.0f, 0.01f) << w;
+    EXPECT_NEAR(a[1] + a[3], 100.0f, 0.01f) << w;
+    // The window taken back is the map area's.
+    float area[4];
+    view().MapAreaInPixels(a, area);
+    EXPECT_NEAR((a[2] - a[0]) / (a[3] - a[1]), (area[2] - area[0]) / (area[3] - area[1]), 0.01f)
+        << w;
   }
+  float last[4];
+  g.Canvas().GetStoredWindow(last[0], last[1], last[2], last[3]);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(last[k], first[k], 0.01f) << k;
 }

@@ -110,7 +110,8 @@ TEST_F(TraceHarness, TraceToolDrawsAPathlineFromTheClickedPoint) {
   EXPECT_NE(lines.find("\ntrace 12.5\n"), std::string::npos) << lines;
   EXPECT_NE(lines.find("STARTING POINT OF PATHLINE:"), std::string::npos) << lines;
   EXPECT_NE(lines.find("ENDPOINT OF PATHLINE"), std::string::npos) << lines;
-  EXPECT_NE(lines.find("       12.5000\n"), std::string::npos) << lines;
+  // The start's elevation ends its X,Y,Z line (the clicked point is not a round number).
+  EXPECT_NE(lines.find(" 12.5000\n"), std::string::npos) << lines;
 
   const Frame after = screenshot("after-trace");
   // Along the axis from the point to the well the pathline shows; the axis downstream of the
