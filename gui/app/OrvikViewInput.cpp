@@ -248,7 +248,16 @@ bool OrvikView::ZoomWithinLimit(float amount) const {
 }
 
 void OrvikView::Zoom(float amount) {
-  if (m_camera && ZoomWithinLimit(amount)) m_camera->zoom(amount);
+  if (!m_camera || !ZoomWithinLimit(amount)) return;
+  // About the map area's centre, where a fit puts the window's centre (pixels with y up).
+  const float h = static_cast<float>(m_height);
+  const bool area = m_mapArea[2] > m_mapArea[0] && m_mapArea[3] > m_mapArea[1];
+  const float cx = area ? 0.5f * (m_mapArea[0] + m_mapArea[2]) : 0.5f * static_cast<float>(m_width);
+  const float cy = area ? h - 0.5f * (m_mapArea[1] + m_mapArea[3]) : 0.5f * h;
+  const glm::vec2 before = worldAt(*m_camera, m_width, m_height, cx, cy);
+  m_camera->zoom(amount);
+  const glm::vec2 after = worldAt(*m_camera, m_width, m_height, cx, cy);
+  m_camera->move(glm::vec3(before.x - after.x, before.y - after.y, 0.0f));
 }
 
 void OrvikView::ZoomSteps(int n) { Zoom(static_cast<float>(n) * kZoomStep); }

@@ -221,6 +221,31 @@ TEST_F(FitHarness, TheWorldWindowIsShownWhereNoPanelCoversIt) {
   EXPECT_NEAR(hidden.y, shown.y, 0.5f);
 }
 
+// Zooms (the zoom tool's steps, the wheel) keep the map area's centre, where the fit put the
+// window's centre, in its place.
+TEST_F(FitHarness, ZoomsKeepTheWindowsCentreInPlace) {
+  start();
+  step(4);
+  const ImVec2 centre = canvasPoint(0, 0);
+  const ImVec2 edge = canvasPoint(100, 0);
+  view().ZoomSteps(-5);  // 0.7 of the half height
+  step(2);
+  EXPECT_NEAR(canvasPoint(0, 0).x, centre.x, 0.5f);
+  EXPECT_NEAR(canvasPoint(0, 0).y, centre.y, 0.5f);
+  EXPECT_NEAR(canvasPoint(100, 0).x - centre.x, (edge.x - centre.x) / 0.7f, 0.5f);
+  // The wheel over the map, out by five notches.
+  play(EventScript().move(static_cast<int>(centre.x) - 40, static_cast<int>(centre.y) + 30));
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.windowID = SDL_GetWindowID(renderer().getSDLWindow());
+  wheel.wheel.y = 5;
+  SDL_PushEvent(&wheel);
+  step(3);
+  EXPECT_NEAR(canvasPoint(100, 0).x - centre.x, (edge.x - centre.x) / 0.7f / 1.3f, 0.5f);
+  EXPECT_NEAR(canvasPoint(0, 0).x, centre.x, 0.5f);
+  EXPECT_NEAR(canvasPoint(0, 0).y, centre.y, 0.5f);
+}
+
 // Saved and opened again, in the same run and in a new one, a project shows the view it was
 // saved with, and saving it again writes the same window.
 TEST_F(FitHarness, AProjectSavedAndOpenedAgainKeepsItsView) {
