@@ -142,13 +142,16 @@ class OrvikView {
   // the menu bar, right of the panels docked at the left edge (the toolkit, the layer panel),
   // and left of or above the console docked in the bottom right corner (below or left of the
   // Shortcuts window in the top right corner), whichever shows the window larger; inset by a
-  // line. Panels where they were drawn last, shown or hidden since: the area, and with it a
-  // saved window's view, does not depend on which panels are switched on.
+  // line. Only the panels shown count: a panel switched off leaves its place to the map.
   void MapArea(float worldWidth, float worldHeight, float area[4]) const;
   // The fit of this world window (x1, y1, x2, y2).
   void FitCameraTo(const float window[4]);
   // MapArea in pixels (y down) for this world window; the whole window without the GUI.
   void MapAreaInPixels(const float window[4], float area[4]) const;
+  // The map area (in pixels) for the window the view shows differs from the camera's: the
+  // panels have moved since. The view follows when a window may reach the core.
+  bool MapAreaMoved(float area[4]) const;
+  bool ViewMayFollow() const;
 
   // Messages, questions and the busy dialog (gui/app/OrvikViewMessages.cpp).
   void UserMessage(std::string_view text, std::string_view title, bool atFront,
@@ -327,7 +330,9 @@ class OrvikView {
   // The map area of the last fit in pixels (x0, y0 from the top left, x1, y1); the whole window
   // before the first. Until the user moves the camera (m_fitHolds), the window of the last fit
   // is fitted again whenever the area moves (panels finding their places in the first frames,
-  // a re-layout, a console resized): the window shown stays the one that was asked for.
+  // a re-layout, a panel shown or hidden, a console resized) or the size changes: the window
+  // shown stays the one that was asked for. After a move the camera stays where the user put
+  // it and the world window follows the area.
   float m_mapArea[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   float m_fitWindow[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   bool m_fitHolds = false;

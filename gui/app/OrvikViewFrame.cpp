@@ -294,6 +294,11 @@ void OrvikView::FrameRender() {
   }
   m_escapePressed = false;
   app().escapePressed = false;
+
+  // 22: a panel shown, hidden or moved in this frame: the next frame fits the view to the map
+  // area, without waiting for input.
+  float area[4];
+  if (MapAreaMoved(area) && ViewMayFollow()) requestFrames();
 }
 
 // ---------------------------------------------------------------------------------------------

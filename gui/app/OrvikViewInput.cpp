@@ -264,12 +264,12 @@ void OrvikView::ZoomSteps(int n) { Zoom(static_cast<float>(n) * kZoomStep); }
 
 namespace {
 
-// Where a window stands: as drawn last, shown or hidden since (a panel switched off keeps its
-// place, so the map area does not change with it); none before it was first drawn.
-std::optional<ImRect> placedWindow(const char* name) {
+// A window shown in the last frame drawn (outside a frame: Active holds until the next begins),
+// in display points; none when it is switched off.
+std::optional<ImRect> shownWindow(const char* name) {
   if (ImGui::GetCurrentContext() == nullptr) return std::nullopt;
   const ImGuiWindow* w = ImGui::FindWindowByName(name);
-  if (w == nullptr || w->LastFrameActive < 0 || (w->WasActive && w->Hidden)) return std::nullopt;
+  if (w == nullptr || !w->Active || w->Hidden) return std::nullopt;
   return ImRect(w->Pos, ImVec2(w->Pos.x + w->Size.x, w->Pos.y + w->Size.y));
 }
 
@@ -285,14 +285,14 @@ void OrvikView::MapArea(float worldWidth, float worldHeight, float area[4]) cons
     // The layer panel may stand beside the toolkit.
     const char* toolkit = m_currentToolkit != nullptr ? m_currentToolkit->Name() : "Input";
     for (const char* name : {toolkit, "Layer"})
-      if (const auto r = placedWindow(name);
+      if (const auto r = shownWindow(name);
           r && r->Min.x <= free.Min.x + kEdge && r->Max.x < 0.5f * display.x)
         free.Min.x = std::max(free.Min.x, r->Max.x);
     const auto scale = [&](const ImRect& r) {
       return std::min(r.GetWidth() / worldWidth, r.GetHeight() / worldHeight);
     };
     for (const char* name : {"Command Console", "Shortcuts"}) {
-      const auto r = placedWindow(name);
+      const auto r = shownWindow(name);
       if (!r || r->Max.x < display.x - kEdge || !r->Overlaps(free)) continue;
       ImRect beside = free, across = free;
       beside.Max.x = std::max(beside.Min.x, r->Min.x);
@@ -376,25 +376,45 @@ void OrvikView::PanView(std::pair<float, float> point) {
     m_camera->move(glm::vec3(m_lastMouseX - point.first, m_lastMouseY - point.second, 0.0f));
 }
 
+bool OrvikView::MapAreaMoved(float area[4]) const {
+  GraphicsWindow* graphics = app().graphics;
+  if (graphics == nullptr || !(m_mapArea[2] > m_mapArea[0])) return false;
+  float window[4];
+  if (m_fitHolds)
+    std::copy(m_fitWindow, m_fitWindow + 4, window);
+  else
+    graphics->Canvas().GetStoredWindow(window[0], window[1], window[2], window[3]);
+  MapAreaInPixels(window, area);
+  for (int k = 0; k < 4; ++k)
+    if (std::fabs(area[k] - m_mapArea[k]) > 0.5f) return true;
+  return false;
+}
+
+bool OrvikView::ViewMayFollow() const {
+  return app().graphics != nullptr &&
+         (app().graphics->Canvas().IsSetByCore() || CoreAtRest());
+}
+
 void OrvikView::ApplyWorldWindowToCamera() {
-  if (app().graphics == nullptr || !m_camera) return;
+  GraphicsWindow* graphics = app().graphics;
+  if (graphics == nullptr || !m_camera) return;
   const bool windowChanged = m_coreWindowChanged || m_sizeChanged;
-  // The map area moved under a view that is still the last fit's: fit that window again (so
-  // does a new size; after the user moved the camera, a new size fits what was shown).
-  bool refit = false;
-  if (m_fitHolds && !m_fitCameraRequest && !windowChanged && !m_camera->isChanged()) {
-    float a[4];
-    MapAreaInPixels(m_fitWindow, a);
-    for (int k = 0; k < 4; ++k) refit = refit || std::fabs(a[k] - m_mapArea[k]) > 0.5f;
-  }
-  if (!m_fitCameraRequest && !windowChanged && !refit && !m_camera->isChanged()) return;
+  // Has the map area moved (a panel shown, hidden, moved or resized, the panels' first frames)?
+  float area[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  const bool areaMoved =
+      !m_fitCameraRequest && !windowChanged && !m_camera->isChanged() && MapAreaMoved(area);
+  if (!m_fitCameraRequest && !windowChanged && !areaMoved && !m_camera->isChanged()) return;
   // A window the user made reaches the core: that waits for the core to be at rest.
-  if (!app().graphics->Canvas().IsSetByCore() && !CoreAtRest()) return;
+  if (!ViewMayFollow()) return;
   if (m_fitCameraRequest || m_coreWindowChanged || (m_sizeChanged && !m_fitHolds)) {
     FitCameraToWorldWindow();
-  } else if (refit || m_sizeChanged) {
+  } else if (m_fitHolds && (areaMoved || m_sizeChanged)) {
+    // The view is still the last fit's: that window is fitted again.
     const float window[4] = {m_fitWindow[0], m_fitWindow[1], m_fitWindow[2], m_fitWindow[3]};
     FitCameraTo(window);
+  } else if (areaMoved) {
+    // The user placed the view: it stays, and the world window follows the new area.
+    std::copy(area, area + 4, m_mapArea);
   } else {
     m_fitHolds = false;  // the user moved the camera: the view stays as the user left it
   }

@@ -169,7 +169,7 @@ const glm::u8vec4 kGrey(150, 150, 150, 255);
 
 // A fresh program at the default size, the default view: a well typed at (200, -100), on the
 // edge of the default window, is drawn where no panel covers it; so are the corners and the
-// centre of other windows the core is given.
+// centre of other windows the core is given, also with the console switched off.
 TEST_F(FitHarness, TheWorldWindowIsShownWhereNoPanelCoversIt) {
   start();
   step(4);
@@ -201,24 +201,74 @@ TEST_F(FitHarness, TheWorldWindowIsShownWhereNoPanelCoversIt) {
     step(2);
     expectWindowSeen(c.x1, c.y1, c.x2, c.y2);
   }
-  // The console hidden: the view stays as it was, and a window given then is fitted as it was
-  // with the console shown, so its view does not depend on the panels switched on.
+  // The console hidden, the window last given is fitted again into the larger area, whose
+  // centre lies further right; shown again, the view is as before.
+  typeLines({"window -200 -200 200 200"});
+  step(2);
   const ImVec2 before = canvasPoint(0, 0);
   Access::showConsole(view()) = false;
   step(3);
-  const ImVec2 after = canvasPoint(0, 0);
-  EXPECT_FLOAT_EQ(before.x, after.x);
-  EXPECT_FLOAT_EQ(before.y, after.y);
-  typeLines({"window -10 -5000 10 5000"});
-  step(2);
-  const ImVec2 hidden = canvasPoint(10, 5000);
+  ASSERT_FALSE(windowRect("Command Console").has_value());
+  expectWindowSeen(-200, -200, 200, 200);
+  float area[4];
+  view().MapArea(400, 400, area);
+  EXPECT_NEAR(canvasPoint(0, 0).x, 0.5f * (area[0] + area[2]), 1.0f);
+  EXPECT_NEAR(canvasPoint(0, 0).y, 0.5f * (area[1] + area[3]), 1.0f);
+  EXPECT_GT(canvasPoint(0, 0).x, before.x + 50.0f);
   Access::showConsole(view()) = true;
   step(3);
-  typeLines({"window -50 -50 50 50", "window -10 -5000 10 5000"});
+  EXPECT_NEAR(canvasPoint(0, 0).x, before.x, 0.5f);
+  EXPECT_NEAR(canvasPoint(0, 0).y, before.y, 0.5f);
+  // After the user moved the view, hiding the console keeps the camera where it is and widens
+  // the world window to the larger area.
+  view().ZoomSteps(-2);
   step(2);
-  const ImVec2 shown = canvasPoint(10, 5000);
-  EXPECT_NEAR(hidden.x, shown.x, 0.5f);
-  EXPECT_NEAR(hidden.y, shown.y, 0.5f);
+  const ImVec2 placed = canvasPoint(50, 50);
+  const std::vector<float> narrow = canvasWindow();
+  Access::showConsole(view()) = false;
+  step(3);
+  EXPECT_NEAR(canvasPoint(50, 50).x, placed.x, 0.5f);
+  EXPECT_NEAR(canvasPoint(50, 50).y, placed.y, 0.5f);
+  const std::vector<float> wide = canvasWindow();
+  EXPECT_GT(wide[2] - wide[0], narrow[2] - narrow[0] + 50.0f);
+  Access::showConsole(view()) = true;
+  step(3);
+}
+
+// F5 hides the console: the view moves into the larger area at once, without further input,
+// and back when the console is shown again.
+TEST_F(FitHarness, TheViewFollowsTheConsoleShownOrHiddenWithoutFurtherInput) {
+  start();
+  step(4);
+  const ImVec2 shown = canvasPoint(0, 0);
+  renderer().SetMinimalRendering(true);
+  step(20);
+  // F5 pressed and released within one frame, as a quick key press comes.
+  const auto pressF5 = [&] {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event key{};
+      key.type = type;
+      key.key.windowID = SDL_GetWindowID(renderer().getSDLWindow());
+      key.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      key.key.keysym.sym = SDLK_F5;
+      key.key.keysym.scancode = SDL_SCANCODE_F5;
+      SDL_PushEvent(&key);
+    }
+  };
+  pressF5();
+  step(20);
+  ASSERT_FALSE(windowRect("Command Console").has_value());
+  float area[4];
+  view().MapArea(400, 400, area);
+  EXPECT_NEAR(canvasPoint(0, 0).x, 0.5f * (area[0] + area[2]), 1.0f);
+  EXPECT_NEAR(canvasPoint(0, 0).y, 0.5f * (area[1] + area[3]), 1.0f);
+  EXPECT_GT(canvasPoint(0, 0).x, shown.x + 50.0f);
+  pressF5();
+  step(20);
+  ASSERT_TRUE(windowRect("Command Console").has_value());
+  EXPECT_NEAR(canvasPoint(0, 0).x, shown.x, 0.5f);
+  EXPECT_NEAR(canvasPoint(0, 0).y, shown.y, 0.5f);
+  renderer().SetMinimalRendering(false);
 }
 
 // Zooms (the zoom tool's steps, the wheel) keep the map area's centre, where the fit put the
