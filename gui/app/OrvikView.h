@@ -151,6 +151,9 @@ class OrvikView {
   // The map area (in pixels) for the window the view shows differs from the camera's: the
   // panels have moved since. The view follows when a window may reach the core.
   bool MapAreaMoved(float area[4]) const;
+  // The map area the camera was last set for (pixels, y down); the whole window before the
+  // first fit or when the window has shrunk past it.
+  void CameraArea(float area[4]) const;
   bool ViewMayFollow() const;
 
   // Messages, questions and the busy dialog (gui/app/OrvikViewMessages.cpp).

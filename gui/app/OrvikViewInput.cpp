@@ -250,10 +250,9 @@ bool OrvikView::ZoomWithinLimit(float amount) const {
 void OrvikView::Zoom(float amount) {
   if (!m_camera || !ZoomWithinLimit(amount)) return;
   // About the map area's centre, where a fit puts the window's centre (pixels with y up).
-  const float h = static_cast<float>(m_height);
-  const bool area = m_mapArea[2] > m_mapArea[0] && m_mapArea[3] > m_mapArea[1];
-  const float cx = area ? 0.5f * (m_mapArea[0] + m_mapArea[2]) : 0.5f * static_cast<float>(m_width);
-  const float cy = area ? h - 0.5f * (m_mapArea[1] + m_mapArea[3]) : 0.5f * h;
+  float a[4];
+  CameraArea(a);
+  const float cx = 0.5f * (a[0] + a[2]), cy = static_cast<float>(m_height) - 0.5f * (a[1] + a[3]);
   const glm::vec2 before = worldAt(*m_camera, m_width, m_height, cx, cy);
   m_camera->zoom(amount);
   const glm::vec2 after = worldAt(*m_camera, m_width, m_height, cx, cy);
@@ -331,6 +330,12 @@ void OrvikView::MapAreaInPixels(const float window[4], float a[4]) const {
   }
 }
 
+void OrvikView::CameraArea(float a[4]) const {
+  const float w = static_cast<float>(m_width), h = static_cast<float>(m_height);
+  std::copy(m_mapArea, m_mapArea + 4, a);
+  if (!(a[2] > a[0] && a[3] > a[1] && a[2] <= w && a[3] <= h)) a[0] = a[1] = 0, a[2] = w, a[3] = h;
+}
+
 void OrvikView::FitCameraTo(const float window[4]) {
   if (!m_camera || m_width <= 0 || m_height <= 0) return;
   const float x1 = window[0], y1 = window[1], x2 = window[2], y2 = window[3];
@@ -356,9 +361,9 @@ void OrvikView::FitCameraTo(const float window[4]) {
 void OrvikView::UpdateWorldWindowFromCamera() {
   GraphicsWindow* graphics = app().graphics;
   if (graphics == nullptr || !m_camera || m_width <= 0 || m_height <= 0) return;
-  const float w = static_cast<float>(m_width), h = static_cast<float>(m_height);
-  float a[4] = {m_mapArea[0], m_mapArea[1], m_mapArea[2], m_mapArea[3]};
-  if (!(a[2] > a[0] && a[3] > a[1] && a[2] <= w && a[3] <= h)) a[0] = a[1] = 0, a[2] = w, a[3] = h;
+  const float h = static_cast<float>(m_height);
+  float a[4];
+  CameraArea(a);
   // The area's corners (pixels with y up).
   const glm::vec2 p1 = worldAt(*m_camera, m_width, m_height, a[0], h - a[3]);
   const glm::vec2 p2 = worldAt(*m_camera, m_width, m_height, a[2], h - a[1]);
