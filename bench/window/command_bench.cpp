@@ -48,9 +48,19 @@ constexpr int kLineSinks = 1000;
 constexpr int kWells = 200;
 const char* const kGridFile = "g.asc";
 
-// A fresh directory with the model as Initaem.dat and the command file s.cmd.
+// A fresh directory with the model as Initaem.dat and the command file s.cmd, removed with
+// what the runs wrote into it when the program ends.
+struct ModelDirectory {
+  fs::path path;
+  ~ModelDirectory() {
+    std::error_code ec;
+    fs::current_path(fs::temp_directory_path(ec), ec);
+    fs::remove_all(path, ec);
+  }
+};
+
 fs::path modelDirectory() {
-  static const fs::path dir = [] {
+  static const ModelDirectory dir{[] {
     std::string tmpl = (fs::temp_directory_path() / "orvik-command-bench.XXXXXX").string();
     if (mkdtemp(tmpl.data()) == nullptr) std::abort();
     const fs::path d = tmpl;
@@ -73,8 +83,8 @@ fs::path modelDirectory() {
     std::ofstream(d / "s.cmd") << "solv\nwind 0 0 10000 6250\ngrid 2\ngrid\nawri\ngrid\n"
                                << kGridFile << "\nretu\nretu\n";
     return d;
-  }();
-  return dir;
+  }()};
+  return dir.path;
 }
 
 enum class Host { None, Headless, Window };

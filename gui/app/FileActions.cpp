@@ -73,8 +73,15 @@ bool resetModel(OrvikConsole& console) {
     out << "rese\ny\nswitch\n  end\n";
     if (!out) return false;
   }
+  // Removed however the read ends.
+  struct Remove {
+    const std::filesystem::path& file;
+    ~Remove() {
+      std::error_code ignored;
+      std::filesystem::remove(file, ignored);
+    }
+  } remove{file};
   console.LoadFileIntoORVIK(file.string());
-  std::filesystem::remove(file, ec);
   ArrayContainer_c* store = app().store;
   if (store != nullptr && store->CoreChanged()) store->FromORVIK();
   return true;
