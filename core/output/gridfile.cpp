@@ -327,7 +327,9 @@ void IOBINFILE(GridTransfer transfer, float* values, int side, int mode, int& st
   IOBINSTART(mode, unit.unit(), status);
   transfer(values, side, mode, unit.unit(), status);
   IOBINFINISH(mode, unit.unit(), status);
-  if (status != 0) writeLines(3, {"+++ERROR IN SAVING, PROCESS ABORTED+++"});
+  if (status != 0)
+    writeLines(3, {mode == BIN_READ ? "+++ERROR IN READING, PROCESS ABORTED+++"
+                                    : "+++ERROR IN SAVING, PROCESS ABORTED+++"});
   const int closeStatus = unit.release();
   if (closeStatus != 0) {
     fileError("CLOSING", closeStatus);

@@ -226,10 +226,18 @@ void OrvikView::OpenProject(std::filesystem::path path) {
   }
 
   m_console->LoadFileIntoORVIK(name, [this, name, replace](int errors) {
+    // Added to a model, the result is no file's: "Save" asks for a name, its changes stay
+    // unsaved and the title says what was added.
+    if (!replace) {
+      m_currentProjectFile.clear();
+      m_titleFile = "Unsaved model (" + std::string(core::pathFileName(name)) + " added" +
+                    (errors == 0 ? ")" : ", read with errors)");
+      ApplyModeTitle();
+      return;
+    }
     if (errors == 0) {
       SetWindowTitle(name.c_str());
-      // Added to a model, the result is no file's: its changes stay unsaved.
-      if (replace && app().store != nullptr) {
+      if (app().store != nullptr) {
         if (app().store->CoreChanged()) app().store->FromORVIK();
         m_savedModel = withoutWindow(app().store->ProjectText());
       }
@@ -237,7 +245,7 @@ void OrvikView::OpenProject(std::filesystem::path path) {
     }
     // Read with errors: the model is not the file's. A replaced model is no project file's, so
     // "Save" cannot write the partial model over a file; the title says what happened.
-    if (replace) m_currentProjectFile.clear();
+    m_currentProjectFile.clear();
     m_titleFile = name + " (read with errors)";
     ApplyModeTitle();
   });

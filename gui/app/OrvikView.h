@@ -123,6 +123,8 @@ class OrvikView {
 
   // Function keys, also the core's function-key commands.
   void ToggleLayerDialog();
+  // The Solve dialog on the screen (a refused value shows its message there).
+  void ShowSolveDialog() { m_showSolveDialog = true; }
   void ToggleConsole();
   void ToggleShortcuts();
   void ToggleDemoWindow();
@@ -196,8 +198,9 @@ class OrvikView {
   // When the model holds elements, asks first whether the file replaces the model (unsaved
   // changes asked about, then the model reset as the core's RESE does and the store emptied:
   // the result of opening it in a fresh program) or adds its elements to it. The core reads the
-  // file; read without errors it becomes the current project file, with errors the title says
-  // so and a replaced model has no current project file.
+  // file; a replacing file read without errors becomes the current project file. After an add,
+  // or errors, the model is no file's: no current project file ("Save" asks for a name), and
+  // the title says what happened.
   void OpenProject(std::filesystem::path path);
   // Asks before an existing file is replaced (unless the core's overwrite flag is set); a saved
   // file becomes the current project file. A name without an extension gets ".dat".

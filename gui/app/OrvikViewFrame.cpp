@@ -3,9 +3,12 @@
 #include <GL/glew.h>
 #include <imgui.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <string>
+#include <string_view>
 
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
@@ -41,6 +44,16 @@ constexpr const char* kCalculating = "        Calculating...        ";
 std::string fileNamePart(const std::string& path) {
   const auto slash = path.find_last_of("\\/");
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The first line of the box of a queued command's errors: a solve is named as one.
+std::string erroredCommand(const std::string& command) {
+  std::string word = command.substr(0, command.find(' '));
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const std::string_view solve : {"iterate", "zsolve", "solve", "reiterate", "tsolve"})
+    if (word.size() >= 4 && solve.starts_with(word))
+      return "The solve (" + command + ") ended with errors:";
+  return "The command '" + command + "' ended with errors:";
 }
 
 }  // namespace
@@ -322,15 +335,20 @@ void OrvikView::RunStoredORVIKCommand() {
   }
   m_gatherErrors = true;
   m_gatheredErrors.clear();
+  std::string failed;  // the command whose errors come first
   while (!m_storedCommands.empty()) {
     const std::string command = m_storedCommands.front();
     m_storedCommands.erase(m_storedCommands.begin());
     m_console->RunCommand(command);
+    if (failed.empty() && !m_gatheredErrors.empty()) failed = command;
     if (m_console->CoreErrorCount() > 0) m_storedCommands.clear();
   }
   m_gatherErrors = false;
   if (m_processDialogShownByShell) EndProcessDialog();
-  if (!m_gatheredErrors.empty()) UserMessage(m_gatheredErrors, "Error", false, false, true, nullptr);
+  // The box names what ended with errors before the core's lines.
+  if (!m_gatheredErrors.empty())
+    UserMessage(erroredCommand(failed) + "\n\n" + m_gatheredErrors, "Error", false, false, true,
+                nullptr);
   m_gatheredErrors.clear();
 }
 

@@ -93,6 +93,8 @@ void OrvikView::OnKey(SDL_Event& event) {
   }
   switch (key) {
     case SDLK_ESCAPE:
+      // A message box with OK on the screen takes Escape itself: nothing behind it closes.
+      if (m_messageShown && !m_messageShowOk.empty() && m_messageShowOk.front()) break;
       m_escapePressed = true;
       app().escapePressed = true;
       break;

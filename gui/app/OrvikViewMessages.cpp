@@ -63,9 +63,7 @@ int choiceBox(const std::string& name, const std::string& text,
                           ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
   if (!ImGui::BeginPopupModal(name.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize))
     return -1;
-  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + ImGuiWidthInChars(54));
-  ImGui::TextUnformatted(text.c_str());
-  ImGui::PopTextWrapPos();
+  ImGuiBoxText(text, 54, ImGui::GetFrameHeight() + ImGui::GetStyle().ItemSpacing.y);
   const float width = ImGuiWidthInChars(kChoiceButtonChars);
   int choice = -1;
   for (std::size_t i = 0; i < labels.size(); ++i) {

@@ -36,10 +36,10 @@ enum Report {
 };
 
 constexpr const char* kReportFormats[kReportCount] = {
-    "Wrote %d global aquifers the file '%s'",
-    "Wrote %d reference points the file '%s'",
+    "Wrote %d global aquifers to the file '%s'",
+    "Wrote %d reference points to the file '%s'",
     "Wrote %d polygons to the file '%s'",
-    "Wrote %d poly-aquifers the file '%s'",
+    "Wrote %d poly-aquifers to the file '%s'",
     "Wrote %d Given Wells to the file '%s'",
     "Wrote %d Warels to the file '%s'",
     "Wrote %d Head Specified Wells to the file '%s'",
@@ -61,10 +61,10 @@ constexpr const char* kReportFormats[kReportCount] = {
     "Wrote %d Multi-Resistance arels to the file '%s'",
     "Wrote %d linesinks to the file '%s'",
     "Wrote %d double-root elements to the file '%s'",
-    "Wrote %d string geometries the file '%s'",
-    "Wrote %d curvilinear strings the file '%s'",
-    "Wrote %d doublets the file '%s'",
-    "Wrote %d density points the file '%s'",
+    "Wrote %d string geometries to the file '%s'",
+    "Wrote %d curvilinear strings to the file '%s'",
+    "Wrote %d doublets to the file '%s'",
+    "Wrote %d density points to the file '%s'",
     "Wrote %d warel sequences to the file '%s'",
 };
 

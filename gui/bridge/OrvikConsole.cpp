@@ -1,5 +1,7 @@
 #include "gui/bridge/OrvikConsole.h"
 
+#include <algorithm>
+
 #include "core/shell/switch.h"
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
@@ -17,7 +19,7 @@ namespace aem {
 namespace {
 // Return steps handed out past the return path before the core is taken to be lost.
 constexpr int kMaxExtraReturnSteps = 100;
-// Error lines of a file load that its "Error" box names.
+// Errors of a file load that its "Error" box names.
 constexpr std::size_t kLoadErrorsShown = 5;
 
 // Clears a flag when the scope ends, also by an exception out of the core.
@@ -162,6 +164,8 @@ void OrvikConsole::LoadFileIntoORVIK(const std::string& path, std::function<void
     const bool leftTrace = ExitTrace();
     m_coreErrorCount = 0;
     m_loadErrors.clear();
+    m_loadErrorTotal = 0;
+    m_errorBegins = false;
     StoreCommand(core::projectLoadCommand(path));
     SetEntry(OrvikEntry::User);
     m_longPath = path;
@@ -171,15 +175,19 @@ void OrvikConsole::LoadFileIntoORVIK(const std::string& path, std::function<void
     // line starts there.
     SetMenuPath(std::string());
     if (app().view != nullptr) app().view->EndProcessDialog();
-    if (m_coreErrorCount > 0) {
+    const int total = std::max(m_coreErrorCount, m_loadErrorTotal);
+    if (total > 0) {
       std::string first;
-      for (const std::string& line : m_loadErrors) first += line + "\n";
+      for (const std::string& error : m_loadErrors) first += error + "\n";
       if (!first.empty()) first += "\n";
-      ShowUserMessage(
-          std::to_string(m_coreErrorCount) + " error(s) occured while opening file:\n\n" +
-              std::string(core::pathFileName(path)) + "\n\n" + first +
-              "See Command Console for details.\n",
-          "Error");
+      const int listed = static_cast<int>(m_loadErrors.size());
+      std::string count = std::to_string(total) + (total == 1 ? " error" : " errors") +
+                          " occurred while opening file";
+      if (listed > 0 && listed < total)
+        count += " (the first " + std::to_string(listed) + " are listed)";
+      ShowUserMessage(count + ":\n\n" + std::string(core::pathFileName(path)) + "\n\n" + first +
+                          "See Command Console for details.\n",
+                      "Error");
     }
     RefreshPrompt();
     if (leftTrace) EnterTrace();
@@ -400,9 +408,18 @@ void OrvikConsole::AddUserLine(const std::string& line) {
 }
 
 void OrvikConsole::AddErrorMessage(const std::string& line) {
-  if (Loading() && m_loadErrors.size() < kLoadErrorsShown) {
-    const int number = core::commandFileLine();
-    m_loadErrors.push_back(number > 0 ? "line " + std::to_string(number) + ": " + line : line);
+  if (Loading()) {
+    // An error's further lines go under its first, indented.
+    if (m_errorBegins || m_loadErrorTotal == 0) {
+      m_errorBegins = false;
+      ++m_loadErrorTotal;
+      m_lastErrorListed = m_loadErrors.size() < kLoadErrorsShown;
+      const int number = core::commandFileLine();
+      if (m_lastErrorListed)
+        m_loadErrors.push_back(number > 0 ? "line " + std::to_string(number) + ": " + line : line);
+    } else if (m_lastErrorListed) {
+      m_loadErrors.back() += "\n    " + line;
+    }
   }
   if (!m_suppressErrors) AddLine(line);
   m_promptRefreshPending = true;

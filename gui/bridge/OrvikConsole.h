@@ -91,7 +91,11 @@ class OrvikConsole {
   void SetPromptBlock(bool on) { m_promptBlock = on; }
   bool PromptBlock() const { return m_promptBlock; }
   bool Loading() const { return coreGate().Loop() == LoopCall::Load; }
-  void CountError() { ++m_coreErrorCount; }
+  // One error of the core begins: its lines follow through AddErrorMessage.
+  void CountError() {
+    ++m_coreErrorCount;
+    m_errorBegins = true;
+  }
   int CoreErrorCount() const { return m_coreErrorCount; }
   void ResetCoreErrorCount() { m_coreErrorCount = 0; }
 
@@ -164,8 +168,12 @@ class OrvikConsole {
   const int m_returnPathLength = 20;
   std::string m_longPath;
   int m_coreErrorCount = 0;
-  // The first error lines of a file load, each with the line of the file it came from.
+  // The first errors of a file load, each with the line of the file it came from and its
+  // lines; the number of errors of the load; whether the last of them is listed.
   std::vector<std::string> m_loadErrors;
+  int m_loadErrorTotal = 0;
+  bool m_lastErrorListed = false;
+  bool m_errorBegins = false;  // the next error line begins an error
   bool m_suppressErrors = false;
   std::deque<std::function<void()>> m_deferred;
   bool m_reposition = true;

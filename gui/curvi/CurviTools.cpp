@@ -111,6 +111,15 @@ void SetCurviToolFlags(bool on) {
 
 // ---- NewCurviTool_c ("+S") ---------------------------------------------------------------------
 
+// The third click gives no arc: the end turns too far from the first two points' direction
+// (the angle at the second point must exceed about 92 degrees) or lies on a point clicked.
+constexpr char kUnfinishedElement[] =
+    "The curvilinear element cannot end at this point: its end must lie ahead of the second "
+    "point clicked, less than a right angle off the direction from the first point to the "
+    "second, and apart from both points.\n\nYes deletes the unfinished element (a new first "
+    "click starts another). No keeps it: click again where the element should end to finish "
+    "the string.";
+
 int NewCurviTool_c::s_addMode = 0;
 
 NewCurviTool_c::NewCurviTool_c(Toolkit_c* toolkit) : Tool_c("+S", toolkit) {
@@ -196,9 +205,7 @@ void NewCurviTool_c::ThirdClick(P p) {
     m_element->TryMoveEnd(end, tol);
   }
   if (m_element->m_pointsPlaced < 3 || !m_element->IsValidArc(tol)) {
-    if (AskYesNo("Information",
-                 "An error occured in an unfinished curvilinear element.\nDo you wish to delete "
-                 "it?") == 0) {
+    if (AskYesNo("Information", kUnfinishedElement) == 0) {
       CurviElement_c* e = m_element;
       LetGo();
       delete e;

@@ -26,6 +26,15 @@ std::string CheckConductivityAndThickness(double conductivity, double thickness)
          "with.";
 }
 
+std::string CheckSolveAccuracy(double accuracy) {
+  return CheckPositive("solution accuracy", accuracy);
+}
+
+std::string CheckIterationCount(long long iterations) {
+  if (iterations >= 1) return {};
+  return "The maximum number of iterations must be at least 1.";
+}
+
 std::string FirstRefusal(std::initializer_list<std::string> checks) {
   for (const std::string& check : checks)
     if (!check.empty()) return check;

@@ -16,6 +16,12 @@ std::string CheckPositive(const char* field, double value);
 // The layer's hydraulic conductivity and thickness as the aquifer command takes them: each
 // greater than zero, and together within the range the model computes with.
 std::string CheckConductivityAndThickness(double conductivity, double thickness);
+// The solve's accuracy as ITERATE takes it: a finite number greater than zero (ITERATE puts its
+// default in place of 0 or less).
+std::string CheckSolveAccuracy(double accuracy);
+// The solve's maximum number of iterations: at least 1 (ITERATE takes a negative maximum for
+// no limit, which the dialog does not offer).
+std::string CheckIterationCount(long long iterations);
 // The first refusal of the list; empty when every check passed.
 std::string FirstRefusal(std::initializer_list<std::string> checks);
 

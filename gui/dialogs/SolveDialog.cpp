@@ -7,6 +7,7 @@
 #include "gui/app/AppContext.h"
 #include "gui/bridge/CoreGate.h"
 #include "gui/bridge/CoreRoutines.h"
+#include "gui/dialogs/FieldCheck.h"
 #include "gui/dialogs/GridDialog.h"
 #include "gui/app/GuiAssert.h"
 #include "gui/dialogs/ImGuiMisc.h"
@@ -18,6 +19,18 @@
 
 namespace aem {
 
+namespace {
+
+// A refused field's message, under it in the note colour of the dialogs.
+void showRefusal(const std::string& refusal) {
+  if (refusal.empty()) return;
+  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + ImGuiWidthInChars(40.0f));
+  ImGui::TextColored(ImVec4(1.0f, 0.75f, 0.3f, 1.0f), "%s", refusal.c_str());
+  ImGui::PopTextWrapPos();
+}
+
+}  // namespace
+
 SolveDialog::SolveDialog(std::shared_ptr<GridDialog> gridDialog) {
   AEM_ASSERT(gridDialog != nullptr);
   m_gridDialog = std::move(gridDialog);
@@ -28,7 +41,18 @@ std::string SolveDialog::Command() const {
          std::to_string(static_cast<unsigned>(m_maxIterations));
 }
 
+std::string SolveDialog::AccuracyRefusal() const { return CheckSolveAccuracy(m_accuracy); }
+
+std::string SolveDialog::IterationsRefusal() const {
+  return CheckIterationCount(m_maxIterations);
+}
+
 bool SolveDialog::Apply() {
+  OrvikView* view = app().view;
+  if (!AccuracyRefusal().empty() || !IterationsRefusal().empty()) {
+    if (view != nullptr) view->ShowSolveDialog();
+    return false;
+  }
   if (CORElfsolvecheck(false) == 0) {
     const int layer = COREfirstfreelayer();
     ShowUserMessage("Global Aquifer properties and/or reference point for layer " +
@@ -38,7 +62,6 @@ bool SolveDialog::Apply() {
                     "Error");
     return false;
   }
-  OrvikView* view = app().view;
   if (view != nullptr) view->QueueCommand(Command().c_str());
   if (gAutomaticallyGridAfterSolve) GridDialog::CreateGrid();
   if (gAutoToggleResultsMode && view != nullptr && view->IsInputMode())
@@ -71,10 +94,12 @@ void SolveDialog::Show(bool* open) {
   // The fields as wide as their longest values at the current font.
   ImGui::SetNextItemWidth(ImGuiFieldWidth("5.000e-05"));
   ImGui::InputFloat("Solution Accuracy", &m_accuracy, 0.0f, 0.0f, "%9.3le");
+  showRefusal(AccuracyRefusal());
   int iterations = m_maxIterations;
   ImGui::SetNextItemWidth(ImGuiFieldWidth("9999", true));
   if (ImGui::InputInt("Maximum Number of Iterations", &iterations, 1, 100))
     SetMaxIterations(iterations);
+  showRefusal(IterationsRefusal());
   ImGui::Separator();
   ImGui::Checkbox("Reset Matrix Before Solving", &m_resetMatrix);
   ImGui::Separator();

@@ -1,8 +1,9 @@
 // The Solve dialog: the solution accuracy, the maximum number of iterations and whether the
-// matrix is reset first. Apply checks that every layer has aquifer properties and a reference
-// point and queues "zsolve " or "iterate " with the two numbers; the grid and the switch to
-// Results mode may follow at once (the view's settings). Its buttons and the Shortcuts' Solve
-// go through Request, which also works from inside a module. One instance, made at set-up.
+// matrix is reset first. Apply refuses values ITERATE would not take (the message under the
+// field), checks that every layer has aquifer properties and a reference point and queues
+// "zsolve " or "iterate " with the two numbers; the grid and the switch to Results mode may
+// follow at once (the view's settings). Its buttons and the Shortcuts' Solve go through
+// Request, which also works from inside a module. One instance, made at set-up.
 #pragma once
 
 #include <memory>
@@ -18,7 +19,8 @@ class SolveDialog {
 
   // The window "Solve Equations", each frame while *open.
   void Show(bool* open);
-  // True when a command was queued; otherwise an "Error" box names the first layer not set up.
+  // True when a command was queued. A value ITERATE would not take queues nothing and opens
+  // the dialog, its message beside the field; a layer not set up is named in an "Error" box.
   bool Apply();
   // Apply from a button: at once with the core at rest; with the console waiting for a line
   // inside a module, once the core has left the modules (as typed RETURNs would) and is Idle.
@@ -30,8 +32,11 @@ class SolveDialog {
 
   // The command Apply queues with the current settings.
   std::string Command() const;
-  // The iterations field's value; 0 or less becomes 1.
-  void SetMaxIterations(int n) { m_maxIterations = n < 1 ? 1 : n; }
+  // The iterations field's value, as typed (Apply refuses less than 1).
+  void SetMaxIterations(int n) { m_maxIterations = n; }
+  // Why the field's value is refused; empty when it is taken.
+  std::string AccuracyRefusal() const;
+  std::string IterationsRefusal() const;
 
   float m_accuracy = 0.05f;
   int m_maxIterations = 3;

@@ -20,6 +20,11 @@ void ImGuiOpenPopup(std::string_view name);
 // become false. True on the frame in which it closes.
 bool ImGuiMessageBox(std::string_view name, std::string_view text, bool* showOk, bool* open);
 void ImGuiMessageBoxOK(std::string_view name, std::string_view text);
+// A modal box's text, wrapped at wrapChars character widths (less on a narrow display); a text
+// too tall to leave reserveBelow pixels (the rows below it) inside the display scrolls in a
+// region of its own, so that the box and its buttons fit the display.
+void ImGuiBoxText(std::string_view text, float wrapChars, float reserveBelow);
+// Message boxes with OK also close on Escape while they have the focus.
 // 0 "Yes", 1 "No", 2 no answer this frame (or not open).
 int ImGuiQuestionYesNo(std::string_view name, std::string_view text);
 

@@ -2,6 +2,7 @@
 
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,23 +16,67 @@ ImVec2 charSize() {
 float roundPixels(float v) { return std::round(v); }
 
 // Steps shared by the three modal boxes: centred on appearing, auto-resized, no close button,
-// the text wrapped at wrapChars character widths. False when the popup is not open.
-bool beginModalBox(std::string_view name, float wrapChars) {
+// kept inside the display. False when the popup is not open.
+bool beginModalBox(std::string_view name) {
   ImGuiIO& io = ImGui::GetIO();
   ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f),
                           ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
   std::string id(name);
   if (!ImGui::BeginPopupModal(id.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return false;
-  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + roundPixels(charSize().x * wrapChars));
+  // A box moved or left outside by a smaller display comes back inside, its top first (once it
+  // has its size: not while appearing).
+  if (!ImGui::IsWindowAppearing()) {
+    const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    const ImVec2 inside(std::max(std::min(pos.x, io.DisplaySize.x - size.x), 0.0f),
+                        std::max(std::min(pos.y, io.DisplaySize.y - size.y), 0.0f));
+    if (inside.x != pos.x || inside.y != pos.y) ImGui::SetWindowPos(inside);
+  }
   return true;
 }
 
-void showText(std::string_view text) { ImGui::TextUnformatted(text.data(), text.data() + text.size()); }
+}  // namespace
 
-void endModalBox() {
+void ImGuiBoxText(std::string_view text, float wrapChars, float reserveBelow) {
+  // The display less the main menu bar: where a popup's size is bounded.
+  const ImVec2 work = ImGui::GetMainViewport()->WorkSize;
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float margin = charSize().y;
+  const float scrollbar = style.ScrollbarSize;
+  const float widest = work.x - 2 * margin - 2 * style.WindowPadding.x - scrollbar;
+  const float wrap =
+      std::max(std::min(roundPixels(charSize().x * wrapChars), std::floor(widest)),
+               roundPixels(charSize().x * 10));
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  const float height = ImGui::CalcTextSize(begin, end, false, wrap).y;
+  const float titleBar = ImGui::GetFontSize() + 2 * style.FramePadding.y;
+  const float room = work.y - 2 * margin - titleBar - 2 * style.WindowPadding.y -
+                     style.ItemSpacing.y - reserveBelow;
+  if (height <= room) {
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);
+    ImGui::TextUnformatted(begin, end);
+    ImGui::PopTextWrapPos();
+    return;
+  }
+  ImGui::BeginChild("##text", ImVec2(wrap + scrollbar, std::max(std::floor(room), margin)));
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextUnformatted(begin, end);
   ImGui::PopTextWrapPos();
-  ImGui::EndPopup();
+  ImGui::EndChild();
 }
+
+namespace {
+
+// The height of a row of buttons below the text.
+float buttonRow() { return ImGui::GetFrameHeight() + ImGui::GetStyle().ItemSpacing.y; }
+
+// Escape pressed while the box has the focus: a box with only OK closes as OK closes it.
+bool escapePressed() {
+  return ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) &&
+         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+}
+
+void endModalBox() { ImGui::EndPopup(); }
 
 }  // namespace
 
@@ -44,18 +89,18 @@ bool ImGuiIsModalPopupOpen() { return ImGui::GetTopMostPopupModal() != nullptr; 
 void ImGuiOpenPopup(std::string_view name) { ImGui::OpenPopup(std::string(name).c_str()); }
 
 bool ImGuiMessageBox(std::string_view name, std::string_view text, bool* showOk, bool* open) {
-  if (!beginModalBox(name, 54)) return false;
+  if (!beginModalBox(name)) return false;
   bool closed = false;
   if (*showOk) {
-    showText(text);
-    if (ImGui::Button("OK", ImVec2(roundPixels(charSize().x * 17), 0))) {
+    ImGuiBoxText(text, 54, buttonRow());
+    if (ImGui::Button("OK", ImVec2(roundPixels(charSize().x * 17), 0)) || escapePressed()) {
       ImGui::CloseCurrentPopup();
       closed = true;
     }
   } else {
     float side = std::trunc(ImGui::GetFrameHeight());
     ImGui::Dummy(ImVec2(side, side));
-    showText(text);
+    ImGuiBoxText(text, 54, 2 * (side + ImGui::GetStyle().ItemSpacing.y));
     ImGui::Dummy(ImVec2(side, side));
     if (!*open) {
       ImGui::CloseCurrentPopup();
@@ -67,15 +112,16 @@ bool ImGuiMessageBox(std::string_view name, std::string_view text, bool* showOk,
 }
 
 void ImGuiMessageBoxOK(std::string_view name, std::string_view text) {
-  if (!beginModalBox(name, 80)) return;
-  showText(text);
-  if (ImGui::Button("OK", ImVec2(roundPixels(charSize().x * 17), 0))) ImGui::CloseCurrentPopup();
+  if (!beginModalBox(name)) return;
+  ImGuiBoxText(text, 80, buttonRow());
+  if (ImGui::Button("OK", ImVec2(roundPixels(charSize().x * 17), 0)) || escapePressed())
+    ImGui::CloseCurrentPopup();
   endModalBox();
 }
 
 int ImGuiQuestionYesNo(std::string_view name, std::string_view text) {
-  if (!beginModalBox(name, 54)) return 2;
-  showText(text);
+  if (!beginModalBox(name)) return 2;
+  ImGuiBoxText(text, 54, buttonRow());
   int answer = 2;
   float cw = charSize().x;
   if (ImGui::Button("Yes", ImVec2(roundPixels(cw * 8.58f), 0))) {

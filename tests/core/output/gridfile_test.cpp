@@ -233,13 +233,13 @@ TEST_F(GridFileTest, NamedTransferNeverCreatesAFileToRead) {
   EXPECT_EQ(errors()[0], "+++ERROR     4 IN OPENING FILE");
   EXPECT_EQ(errors()[1], longName);
 
-  // An empty file is a failed transfer.
+  // An empty file is a failed transfer, reported as a read.
   { std::ofstream("empty.grd"); }
   host().clearOutput();
   LINEBUF.FILENAME = "empty.grd";
   IOBINFILE(IOGRIDBLOCK, GRIDVALUES, kSide, BIN_READ, status, 0);
   EXPECT_NE(status, 0);
-  EXPECT_EQ(errors(), (std::vector<std::string>{"+++ERROR IN SAVING, PROCESS ABORTED+++"}));
+  EXPECT_EQ(errors(), (std::vector<std::string>{"+++ERROR IN READING, PROCESS ABORTED+++"}));
   EXPECT_EQ(std::filesystem::file_size("empty.grd"), 0u);
 }
 

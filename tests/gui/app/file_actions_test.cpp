@@ -196,7 +196,7 @@ std::vector<std::string> errorBoxes(OrvikView& v, const std::vector<std::string>
   return boxes;
 }
 
-TEST_F(FileActionsTest, ProjectReadWithErrorsLeavesTitleAndCurrentFile) {
+TEST_F(FileActionsTest, ProjectAddedWithErrorsLeavesNoCurrentFile) {
   writeFile(dir_ / "good.dat", "poly\ninput SQ\n0 0\n10 0\n10 10\nretu\nswitch\n  end\n");
   writeFile(dir_ / "bad.dat", "poly\ninput SQ\n0 0\n10 0\nbogus 1 2\nretu\nswitch\n  end\n");
   view().OpenProject(dir_ / "good.dat");
@@ -209,14 +209,17 @@ TEST_F(FileActionsTest, ProjectReadWithErrorsLeavesTitleAndCurrentFile) {
   const std::vector<std::string> errors = errorBoxes(view(), boxes_);
   ASSERT_EQ(errors.size(), 1u);
   // The first errors with their lines: added to the model, the key SQ is taken.
-  EXPECT_NE(errors[0].find("error(s) occured while opening file:\n\nbad.dat\n\nline 2: +++THE KEY SQ"),
+  EXPECT_NE(errors[0].find(" occurred while opening file:\n\nbad.dat\n\nline 2: +++THE KEY SQ"),
             std::string::npos)
       << errors[0];
-  EXPECT_EQ(view().CurrentProjectFile(), (dir_ / "good.dat").string());
-  EXPECT_EQ(Access::titleFile(view()), (dir_ / "bad.dat").string() + " (read with errors)");
-  // "Save" never writes into the file that failed.
-  view().QuickSave();
+  // Added to, the model is no file's: "Save" writes neither the file that failed nor the one
+  // opened first.
+  EXPECT_EQ(view().CurrentProjectFile(), "");
+  EXPECT_EQ(Access::titleFile(view()), "Unsaved model (bad.dat added, read with errors)");
+  const std::string good = readFile(dir_ / "good.dat");
+  EXPECT_FALSE(view().QuickSave());
   EXPECT_EQ(readFile(dir_ / "bad.dat").find("  return"), std::string::npos);
+  EXPECT_EQ(readFile(dir_ / "good.dat"), good);
 }
 
 // Save As of a name without an extension writes it with ".dat", which the Open browser lists.

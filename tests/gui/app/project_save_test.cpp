@@ -110,8 +110,8 @@ TEST_F(ProjectSaveTest, PolygonsLineSinksAndDoubleRootsAloneGiveOnlyTheirBlocks)
   // Every report in its order and wording; the "AREL" polygon is not counted.
   const std::string path = (dir_ / "plain.dat").string();
   const char* const counted[] = {
-      "global aquifers the file", "reference points the file", "polygons to the file",
-      "poly-aquifers the file", "Given Wells to the file", "Warels to the file",
+      "global aquifers to the file", "reference points to the file", "polygons to the file",
+      "poly-aquifers to the file", "Given Wells to the file", "Warels to the file",
       "Head Specified Wells to the file", "Theiss Wells to the file",
       "Multi-Aquifer Wells to the file", "Resistance atards to the file",
       "Head atards to the file", "Leaky atards to the file",
@@ -120,8 +120,8 @@ TEST_F(ProjectSaveTest, PolygonsLineSinksAndDoubleRootsAloneGiveOnlyTheirBlocks)
       "Multi-Resistance varels to the file", "Phreatic Storage varels to the file",
       "Resistance arels to the file", "Leaky arels to the file", "Given arels to the file",
       "Multi-Resistance arels to the file", "linesinks to the file",
-      "double-root elements to the file", "string geometries the file",
-      "curvilinear strings the file", "doublets the file", "density points the file",
+      "double-root elements to the file", "string geometries to the file",
+      "curvilinear strings to the file", "doublets to the file", "density points to the file",
       "warel sequences to the file"};
   std::vector<std::string> expected;
   for (const char* what : counted) {

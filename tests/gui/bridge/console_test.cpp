@@ -94,17 +94,36 @@ TEST_F(ConsoleLoad, DirectoryWithSeparatorCharactersLoads) {
   EXPECT_FALSE(console_.Loading());
 }
 
-// One box, naming the first errors with the lines of the file they came from.
+// One box, naming the first errors with the lines of the file they came from: an error's further
+// lines under its first, the count that of the errors, and the first five of more.
 TEST_F(ConsoleLoad, ErrorsOfALoadGiveOneBox) {
+  const std::string illegal = "+++ILLEGAL COMMAND IN MAIN+++";
+  const std::string longKey(33, 'K');
+  struct Case {
+    const char* file;
+    std::string text;
+    std::string box;
+  } cases[] = {
+      {"two.dat", "xyzzy\nqqqq\n",
+       "2 errors occurred while opening file:\n\ntwo.dat\n\nline 1: " + illegal + "\nline 2: " +
+           illegal + "\n\nSee Command Console for details.\n"},
+      {"seven.dat", "a1\na2\na3\na4\na5\na6\na7\n",
+       "7 errors occurred while opening file (the first 5 are listed):\n\nseven.dat\n\nline 1: " +
+           illegal + "\nline 2: " + illegal + "\nline 3: " + illegal + "\nline 4: " + illegal +
+           "\nline 5: " + illegal + "\n\nSee Command Console for details.\n"},
+      {"key.dat", "poly\ninput " + longKey + "\n0 0\n10 0\n10 10\nretu\n",
+       "1 error occurred while opening file:\n\nkey.dat\n\nline 6: +++A POLYGON KEY MUST HOLD 1 "
+       "TO 32 CHARACTERS WITHOUT BLANKS;\n    THE POLYGON WILL NOT BE STORED+++\n\nSee Command "
+       "Console for details.\n"},
+  };
   startCore();
-  const std::string path = project("e", "bad.dat", "xyzzy\nqqqq\n");
-  console_.LoadFileIntoORVIK(path);
-  ASSERT_EQ(app().messages.size(), 1u);
-  EXPECT_EQ(app().messages[0].title, "Error");
-  EXPECT_EQ(app().messages[0].text,
-            "2 error(s) occured while opening file:\n\nbad.dat\n\n"
-            "line 1: +++ILLEGAL COMMAND IN MAIN+++\nline 2: +++ILLEGAL COMMAND IN MAIN+++\n\n"
-            "See Command Console for details.\n");
+  for (const Case& c : cases) {
+    app().messages.clear();
+    console_.LoadFileIntoORVIK(project("e", c.file, c.text));
+    ASSERT_EQ(app().messages.size(), 1u) << c.file;
+    EXPECT_EQ(app().messages[0].title, "Error");
+    EXPECT_EQ(app().messages[0].text, c.box);
+  }
 }
 
 // Requests made while the core waits for a line run once it is back at rest, in order; the wait

@@ -332,8 +332,8 @@ TEST_F(CurviSave, ProjectRoundTripGivesTheSameFile) {
         line.find("curvilinear strings") != std::string::npos)
       reported.push_back(line);
   EXPECT_EQ(reported, (std::vector<std::string>{
-                          "Wrote 3 string geometries the file '" + path + "'",
-                          "Wrote 4 curvilinear strings the file '" + path + "'"}));
+                          "Wrote 3 string geometries to the file '" + path + "'",
+                          "Wrote 4 curvilinear strings to the file '" + path + "'"}));
 
   freshModel();
   const std::size_t read = logFrom(0).size();

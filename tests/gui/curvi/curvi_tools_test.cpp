@@ -28,7 +28,11 @@ constexpr char kQdrain[] =
     "This Qdrain data point is being added to an existing Qdrain string in this layer -- the "
     "discharge of the entire Qdrain will be set to this point's value.";
 constexpr char kUnfinished[] =
-    "An error occured in an unfinished curvilinear element.\nDo you wish to delete it?";
+    "The curvilinear element cannot end at this point: its end must lie ahead of the second "
+    "point clicked, less than a right angle off the direction from the first point to the "
+    "second, and apart from both points.\n\nYes deletes the unfinished element (a new first "
+    "click starts another). No keeps it: click again where the element should end to finish "
+    "the string.";
 
 class CurviTools : public CurviDialogTest {
  protected:

@@ -102,8 +102,7 @@ TEST_F(ResultsDialogs, SolveQueuesTheCommandOfItsSettings) {
   } cases[] = {
       {false, 0.05f, 3, "iterate 0.05 3"},
       {true, 1e-6f, 10, "zsolve 1e-06 10"},
-      {false, 0.05f, 0, "iterate 0.05 1"},
-      {false, 0.05f, -7, "iterate 0.05 1"},
+      {false, 2.5f, 1, "iterate 2.5 1"},
   };
   for (const Case& c : cases) {
     SolveDialog solve(grid_);
@@ -115,6 +114,52 @@ TEST_F(ResultsDialogs, SolveQueuesTheCommandOfItsSettings) {
     EXPECT_EQ(queued(), std::vector<std::string>{c.line});
   }
   EXPECT_EQ(messages(), std::vector<std::string>{});
+}
+
+// ITERATE puts 0.05 in place of an accuracy of 0 or less: the dialog refuses it, and a count of
+// iterations below 1, beside the field; nothing is queued and the dialog comes on the screen.
+TEST_F(ResultsDialogs, SolveRefusesWhatIterateWouldNotTake) {
+  load(kWellInUniformFlow);
+  const std::string accuracy = "The solution accuracy must be greater than zero.";
+  const std::string finite = "The solution accuracy must be a finite number.";
+  const std::string count = "The maximum number of iterations must be at least 1.";
+  struct Case {
+    float accuracy;
+    int iterations;
+    std::string accuracyRefusal, iterationsRefusal;
+  } cases[] = {
+      {-1.0f, 1, accuracy, ""},
+      {0.0f, 3, accuracy, ""},
+      {-1e-30f, 3, accuracy, ""},
+      {INFINITY, 3, finite, ""},
+      {NAN, 3, finite, ""},
+      {0.05f, 0, "", count},
+      {0.05f, -7, "", count},
+      {-1.0f, -1, accuracy, count},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.accuracy << " " << c.iterations);
+    SolveDialog solve(grid_);
+    solve.m_accuracy = c.accuracy;
+    solve.SetMaxIterations(c.iterations);
+    Access::showSolveDialog(view_) = false;
+    queued().clear();
+    EXPECT_EQ(solve.AccuracyRefusal(), c.accuracyRefusal);
+    EXPECT_EQ(solve.IterationsRefusal(), c.iterationsRefusal);
+    EXPECT_FALSE(solve.Apply());
+    EXPECT_EQ(queued(), std::vector<std::string>{});
+    EXPECT_TRUE(Access::showSolveDialog(view_));
+  }
+  EXPECT_EQ(messages(), std::vector<std::string>{}) << "the messages are beside the fields";
+
+  // The smallest accuracy the float holds is taken, as the core reads it.
+  SolveDialog solve(grid_);
+  solve.m_accuracy = 1e-45f;
+  EXPECT_EQ(solve.AccuracyRefusal(), "");
+  EXPECT_TRUE(solve.Apply());
+  ASSERT_EQ(queued().size(), 1u);
+  console_.RunCommand(queued()[0]);
+  EXPECT_EQ(console_.CoreErrorCount(), 0) << queued()[0];
 }
 
 TEST_F(ResultsDialogs, SolveNamesTheFirstLayerNotSetUpAndQueuesNothing) {

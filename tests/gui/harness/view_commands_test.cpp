@@ -74,15 +74,28 @@ TEST_F(StoredCommands, TwoShowPleaseWaitAndOneDoesNot) {
   EXPECT_FALSE(popupOpen("Please Wait"));
 }
 
+// The box names the command before the core's lines; a solve is named as one.
 TEST_F(StoredCommands, AnErrorInTheFirstDropsTheSecond) {
   start();
   step(3);
   const std::vector<float> before = coreWindow();
+  std::string box;
+  recordMessage("Error", box);
   okWhenShown("Error");
   view().QueueCommand("xyzzy");
   view().QueueCommand("wind 0 0 10 10");
   ASSERT_TRUE(stepUntil([this] { return settled(); }, 400));
   EXPECT_EQ(coreWindow(), before);
+  EXPECT_EQ(box.rfind("The command 'xyzzy' ended with errors:\n\n+++", 0), 0u) << box;
+
+  // No aquifer: the solve refuses to start.
+  box.clear();
+  recordMessage("Error", box);
+  okWhenShown("Error");
+  view().QueueCommand("iterate 0.05 3");
+  view().QueueCommand("grid 10");
+  ASSERT_TRUE(stepUntil([&] { return settled() && !box.empty(); }, 400));
+  EXPECT_EQ(box.rfind("The solve (iterate 0.05 3) ended with errors:\n\n", 0), 0u) << box;
 }
 
 TEST_F(ViewHarness, AQuestionFromTheFrameUpdateWaitsForTheClick) {

@@ -68,3 +68,42 @@ TEST_F(ViewHarness, TwelveErrorsOfALoadAreShownOneByOne) {
   EXPECT_FALSE(aem::app().exitRequested);
   EXPECT_EQ(title(), "ORVIK (Input Mode) -- New File");
 }
+
+// A box taller than the window scrolls its text inside and keeps OK on the screen; Escape closes
+// a box that has only OK, and leaves a box without OK (its work is not done) alone.
+TEST_F(ViewHarness, BoxesFitTheWindowAndEscapeClosesAnOkBox) {
+  start();
+  step(3);
+  std::string text;
+  for (int i = 1; i <= 200; ++i) text += "+++ line " + std::to_string(i) + " of the error+++\n";
+  atNextUpdate([&] { view().UserMessage(text, "Error", false, false, true, nullptr); });
+  ASSERT_TRUE(stepUntil([this] { return popupOpen("Error"); }, 60));
+  step(4);
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const std::optional<ImRect> box = windowRect("Error");
+  ASSERT_TRUE(box.has_value());
+  EXPECT_GE(box->Min.x, 0.0f);
+  EXPECT_GE(box->Min.y, 0.0f);
+  EXPECT_LE(box->Max.x, display.x);
+  EXPECT_LE(box->Max.y, display.y);
+  const ImVec2 ok = okButton("Error");
+  play(EventScript().click(static_cast<int>(ok.x), static_cast<int>(ok.y)));
+  EXPECT_TRUE(stepUntil([this] { return !popupOpen("Error"); }, 60)) << "OK is where it shows";
+
+  atNextUpdate([&] { view().UserMessage("Short.", "Information", false, false, true, nullptr); });
+  ASSERT_TRUE(stepUntil([this] { return popupOpen("Information"); }, 60));
+  step(4);
+  play(EventScript().key(SDLK_ESCAPE));
+  EXPECT_TRUE(stepUntil([this] { return !popupOpen("Information"); }, 60));
+
+  bool working = true;
+  atNextUpdate([&] { view().UserMessage("Working", "Busy", false, false, false, &working); });
+  ASSERT_TRUE(stepUntil([this] { return popupOpen("Busy"); }, 60));
+  step(4);
+  play(EventScript().key(SDLK_ESCAPE));
+  step(4);
+  EXPECT_TRUE(popupOpen("Busy"));
+  working = false;
+  EXPECT_TRUE(stepUntil([this] { return !popupOpen("Busy"); }, 60));
+  EXPECT_TRUE(OrvikViewTestAccess::messages(view()).empty());
+}

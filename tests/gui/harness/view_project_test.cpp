@@ -177,6 +177,46 @@ TEST_F(ProjectHarness, OpenOverAModelReplacesItOrAddsToIt) {
   EXPECT_EQ(aem::CORElsnumber(), 2);
 }
 
+// A model with a file added is no file's: the title says so, and "Save" asks for a name rather
+// than writing the merged model over either opened file.
+TEST_F(ProjectHarness, SaveAfterAddAsksForANameAndWritesNoOpenedFile) {
+  const std::string other =
+      "well\nhead\n60 -40 13 0.3 [W2]\nretu\nswitch\n  end\n";
+  std::ofstream("river.dat") << kRiverModel;
+  std::ofstream("other.dat") << other;
+  start();
+  step(3);
+  open("river.dat");
+  ASSERT_EQ(view().CurrentProjectFile(), (dir_ / "river.dat").string());
+  EXPECT_TRUE(open("other.dat", 1));
+  ASSERT_EQ(headWells(), 2);
+  EXPECT_EQ(view().CurrentProjectFile(), "");
+  EXPECT_NE(title().find("Unsaved model (other.dat added)"), std::string::npos) << title();
+
+  // Project > Save: the bar's first menu, its second entry.
+  releaseConsole();
+  const auto bar = windowRect("##MainMenuBar");
+  ASSERT_TRUE(bar);
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float project = bar->Min.x + style.WindowPadding.x + style.ItemSpacing.x * 0.5f +
+                        ImGui::CalcTextSize("Project").x * 0.5f;
+  play(EventScript().click(static_cast<int>(project), static_cast<int>(bar->GetCenter().y)));
+  ASSERT_TRUE(popupOpen("##Menu_00"));
+  const ImVec2 first = ImGui::FindWindowByName("##Menu_00")->DC.CursorStartPos;
+  play(EventScript().click(
+      static_cast<int>(first.x + 10),
+      static_cast<int>(first.y + ImGui::GetTextLineHeightWithSpacing() + ImGui::GetFontSize() / 2)));
+  EXPECT_TRUE(stepUntil([&] { return windowRect("Save##filebrowser_").has_value(); }, 60))
+      << "a name is asked for";
+  step(5);
+  const auto text = [](const char* file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(text("river.dat"), kRiverModel);
+  EXPECT_EQ(text("other.dat"), other);
+}
+
 // A project file that ends inside a module (cut short, or a line that is not text) leaves the
 // core at its main menu, its messages in the console and their lines in the Error box; the
 // title says the file was read with errors.
