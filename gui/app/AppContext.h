@@ -4,6 +4,7 @@
 // its handlers they are recorded (tests read them back).
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ struct AppContext {
   bool hidden = false;                 // the view's hidden setting: no boxes for the fatal stop
   bool dumpTest = false;               // a dump test runs: the fatal stop shows its box anyway
   bool exitRequested = false;          // the user asked to exit
+  // SIGTERM or SIGINT arrived (0: none): the next quit event ends the program without a
+  // question. Written by the program's signal handler, read by the view's quit.
+  volatile std::sig_atomic_t endSignal = 0;
   bool escapePressed = false;          // Escape was pressed; the focused window closes
   bool menuBarShown = true;            // the main menu bar is on the screen
   float hoverDelay = 0.3f;             // seconds a pointer rests before a tool tip shows

@@ -87,6 +87,8 @@ class OrvikView {
   void FrameRender();
   void OnKey(SDL_Event& event);
   void OnMouse(SDL_Event& event);
+  // A quit event: the exit question, or, when an end signal brought it, the end of every
+  // loop at once (no question, nothing saved).
   void OnQuit();
   void OnWindowEvent();
   void InitializeORVIK();

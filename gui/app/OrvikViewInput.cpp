@@ -213,6 +213,16 @@ void OrvikView::OnMouse(SDL_Event& event) {
 // Window
 
 void OrvikView::OnQuit() {
+  if (app().endSignal != 0) {
+    m_confirmExit = false;
+    m_exitRequested = true;
+    m_exitConfirmed = true;
+    app().exitRequested = true;
+    // Every loop ends: a line wait returns by the core's return path, a box or a question
+    // unanswered, and no new wait starts.
+    m_renderer->stopEventLoop();
+    return;
+  }
   if (ImGuiIsModalPopupOpen()) {
     COREplbell();
     return;

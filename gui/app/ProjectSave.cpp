@@ -2,12 +2,15 @@
 // path. The store writes its own blocks and calls the families' writers in the file's fixed
 // order; the core writes its line-sink and double-root blocks through the save-line callback
 // into the same file. The file is written beside its target and renamed over it only when every
-// line was written, so a failed save keeps the previous file.
+// line was written and the file closed, so a failed save keeps the previous file; the error box
+// names the file and the cause.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -105,15 +108,43 @@ constexpr KindBoundary kArelBlocks[] = {
     {"Given VA", false, kGivenAR},            {"M-Resistance VA", true, kMultiResistanceAR},
     {"M-Resistance VA", false, kMultiResistanceAR}};
 
-void errorBox(const char* format, const std::string& path) {
-  char text[400];
-  std::snprintf(text, sizeof text, format, path.c_str());
-  ShowUserMessage(text, "Error");
+void errorBox(const std::string& text) { ShowUserMessage(text, "Error"); }
+
+// The file under a project save: every write of the families' writers passes through it, and
+// the first failure of a write or of the close is kept with its cause.
+struct GuardedFile {
+  int fd = -1;
+  int error = 0;  // errno of the first failure, 0 while all went well
+};
+
+ssize_t writeAll(void* cookie, const char* data, std::size_t size) {
+  auto* f = static_cast<GuardedFile*>(cookie);
+  if (f->error != 0) return -1;
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(f->fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      f->error = n < 0 ? errno : EIO;
+      return -1;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(size);
 }
 
+int closeFile(void* cookie) {
+  auto* f = static_cast<GuardedFile*>(cookie);
+  const int result = ::close(f->fd);
+  if (result != 0 && f->error == 0) f->error = errno;
+  return result;
+}
+
+std::string causeOf(int error) { return error != 0 ? std::strerror(error) : "unknown error"; }
+
 // A new file in the target's directory, with the target's permissions when it exists (else the
-// usual ones of a new file): null when it cannot be made.
-std::FILE* openBeside(const std::string& path, std::string& temporary) {
+// usual ones of a new file): null, with the error box, when it cannot be made.
+std::FILE* openBeside(const std::string& path, std::string& temporary, GuardedFile& save) {
   const std::filesystem::path target(path);
   std::filesystem::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
@@ -121,7 +152,10 @@ std::FILE* openBeside(const std::string& path, std::string& temporary) {
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    errorBox("Could not open the file " + path + ": " + causeOf(errno));
+    return nullptr;
+  }
   temporary = name.data();
   struct stat old {};
   mode_t mode = 0;
@@ -133,27 +167,31 @@ std::FILE* openBeside(const std::string& path, std::string& temporary) {
     mode = 0666 & ~mode;
   }
   ::fchmod(fd, mode);
-  std::FILE* file = ::fdopen(fd, "w");
+  save.fd = fd;
+  std::FILE* file = ::fopencookie(&save, "w", {nullptr, writeAll, nullptr, closeFile});
   if (file == nullptr) {
+    errorBox("Could not open the file " + path + ": " + causeOf(errno));
     ::close(fd);
     std::remove(temporary.c_str());
   }
   return file;
 }
 
-// Every line reached the disk and the file took the target's place; otherwise the error box,
-// the new file removed and the target as it was.
-bool finish(std::FILE* file, const std::string& temporary, const std::string& path) {
+// Every line reached the file, the file was closed and took the target's place; otherwise the
+// error box with the cause, the new file removed and the target as it was.
+bool finish(std::FILE* file, const GuardedFile& save, const std::string& temporary,
+            const std::string& path) {
   bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
-  written = std::fclose(file) == 0 && written;
+  written = std::fclose(file) == 0 && written && save.error == 0;
   if (!written) {
     std::remove(temporary.c_str());
-    errorBox("Could not write the file %s", path);
+    errorBox("Could not write the file " + path + ": " + causeOf(save.error));
     return false;
   }
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int cause = errno;
     std::remove(temporary.c_str());
-    errorBox("Could not overwrite '%s'.", path);
+    errorBox("Could not overwrite '" + path + "': " + causeOf(cause));
     return false;
   }
   return true;
@@ -188,14 +226,12 @@ bool ArrayContainer_c::SaveSelected(const std::string& path) { return WriteProje
 
 bool ArrayContainer_c::WriteProject(const std::string& path, bool selected) {
   std::string temporary;
-  std::FILE* file = openBeside(path, temporary);
-  if (file == nullptr) {
-    errorBox("Could not open the file %s \n", path);
-    return false;
-  }
+  GuardedFile save;
+  std::FILE* file = openBeside(path, temporary, save);
+  if (file == nullptr) return false;
   Counts counts;
   WriteBlocks(file, selected, counts.n);
-  if (!finish(file, temporary, path)) return false;
+  if (!finish(file, save, temporary, path)) return false;
   if (selected) {
     counts[kWarels] = -1;
     counts[kLinesinks] = -1;

@@ -1,12 +1,14 @@
 #include "gui/app/ViewSettings.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include <picojson.h>
 
@@ -49,6 +51,20 @@ class Keys {
         find(key, [](const picojson::value& x) { return x.is<std::string>(); });
     if (v == nullptr) return false;
     value = v->get<std::string>();
+    return true;
+  }
+  // A file name: one longer than any path is reported (not echoed) and ignored.
+  bool path(const char* key, std::string& value) const {
+    std::string name;
+    if (!text(key, name)) return false;
+    if (name.size() >= PATH_MAX) {
+      m_out << "Error: the \"" << key << "\" in '" << kFileName << "' is " << name.size()
+            << " characters long, longer than a path can be (" << PATH_MAX - 1
+            << "); it is ignored." << std::endl;
+      return false;
+    }
+    value = std::move(name);
+    echo(key, value);
     return true;
   }
   // An object with two numbers (not echoed).
@@ -201,13 +217,9 @@ bool ParseViewSettings(const std::string* text, ViewSettings& s, std::ostream& o
     }
   }
   keys.boolean("testing", s.testing);
-  if (keys.text("play events file", s.eventsFile)) {
-    s.playEvents = true;
-    keys.echo("play events file", s.eventsFile);
-  }
+  if (keys.path("play events file", s.eventsFile)) s.playEvents = true;
   std::string recordFile;
-  if (keys.text("record events file", recordFile)) {
-    keys.echo("record events file", recordFile);
+  if (keys.path("record events file", recordFile)) {
     if (s.playEvents) {
       out << "Error: cannot specify both \"play events file\" and"
           << " \"record events file\" in '" << kFileName << "'." << std::endl;
@@ -236,7 +248,7 @@ bool ParseViewSettings(const std::string* text, ViewSettings& s, std::ostream& o
   }
   keys.boolean("automatically grid after solve", s.autoGridAfterSolve);
   keys.boolean("automatically plot after grid", s.autoPlotAfterGrid);
-  if (keys.text("basemap file", s.basemapFile)) keys.echo("basemap file", s.basemapFile);
+  keys.path("basemap file", s.basemapFile);
   double layers = 0.0;
   if (keys.number("number of layers to show", layers)) {
     // The Settings menu's range: 1 up to the most layers a model may have.

@@ -1,8 +1,9 @@
 // The program's settings file "settings.json" in the working directory: a JSON object whose keys
 // are looked up in a fixed order. A key that is absent or of another JSON type is ignored; each
 // key used is echoed as "  ... key: value". A number outside the range the program can use is
-// reported on its own line and the key's default kept. Values nested deeper than
-// kMaxSettingsNesting, and text after the object, make the file unreadable.
+// reported on its own line and the key's default kept, and so is a file name longer than a path
+// can be (PATH_MAX), without its text. Values nested deeper than kMaxSettingsNesting, and text
+// after the object, make the file unreadable.
 #pragma once
 
 #include <iosfwd>

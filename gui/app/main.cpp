@@ -1,9 +1,10 @@
 // The program orvik: the view, its set-up and its event loop.
+#include <signal.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <exception>
-
-#include <unistd.h>
 
 #include "gui/app/AppContext.h"
 #include "gui/app/OrvikView.h"
@@ -19,14 +20,75 @@ const bool g_abortHandler = [] {
   return true;
 }();
 
+// SIGTERM and SIGINT end the program with no question and nothing saved. The window system's
+// handler (installed with the window) brings the quit event into the loop, which the view ends
+// at once; a program that has not ended a second later (a long command in the core) ends then.
+// The process ends by the signal, as without a handler.
+constexpr unsigned kEndSignalGraceSeconds = 1;
+
+// The window system's handlers: written once by catchEndSignals, read by the handler.
+struct sigaction g_windowSystemTerm {};
+struct sigaction g_windowSystemInt {};
+
+// Inside the signal's own handler, where it is blocked, the process ends when the handler
+// returns.
+void endBySignal(int sig) {
+  std::signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+extern "C" void onGraceEnd(int) { endBySignal(aem::app().endSignal); }
+
+extern "C" void onEndSignal(int sig, siginfo_t* info, void* context) {
+  aem::AppContext& a = aem::app();
+  const struct sigaction& windowSystem = sig == SIGTERM ? g_windowSystemTerm : g_windowSystemInt;
+  const bool wakes = (windowSystem.sa_flags & SA_SIGINFO) != 0
+                         ? windowSystem.sa_sigaction != nullptr
+                         : windowSystem.sa_handler != SIG_DFL && windowSystem.sa_handler != SIG_IGN;
+  if (a.endSignal != 0 || !wakes) {  // a second signal, or no loop to wake
+    endBySignal(sig);
+    return;
+  }
+  a.endSignal = sig;
+  struct sigaction ours {};
+  sigaction(sig, nullptr, &ours);
+  if ((windowSystem.sa_flags & SA_SIGINFO) != 0)
+    windowSystem.sa_sigaction(sig, info, context);
+  else
+    windowSystem.sa_handler(sig);
+  sigaction(sig, &ours, nullptr);  // the window system's handler may have put itself back
+  std::signal(SIGALRM, onGraceEnd);
+  alarm(kEndSignalGraceSeconds);
+}
+
+// After the window exists (its system installs its handlers then); a signal the program was
+// started to ignore stays ignored.
+void catchEndSignals() {
+  struct sigaction ours {};
+  ours.sa_sigaction = onEndSignal;
+  ours.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigemptyset(&ours.sa_mask);
+  sigaddset(&ours.sa_mask, SIGTERM);
+  sigaddset(&ours.sa_mask, SIGINT);
+  for (const auto& [sig, windowSystem] :
+       {std::pair{SIGTERM, &g_windowSystemTerm}, std::pair{SIGINT, &g_windowSystemInt}}) {
+    sigaction(sig, nullptr, windowSystem);
+    if ((windowSystem->sa_flags & SA_SIGINFO) == 0 && windowSystem->sa_handler == SIG_IGN)
+      continue;
+    sigaction(sig, &ours, nullptr);
+  }
+}
+
 }  // namespace
 
 int main() {
   auto* view = new aem::OrvikView();
   aem::app().view = view;
   view->Setup();
+  catchEndSignals();
   view->StartEventLoop();
   const int status = view->ExitStatus();
   delete view;
+  if (aem::app().endSignal != 0) endBySignal(aem::app().endSignal);
   return status != 0 ? 1 : 0;
 }

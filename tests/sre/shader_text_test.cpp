@@ -1,7 +1,12 @@
 // The text passes of a stage source, without GL.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,6 +149,48 @@ TEST_F(ShaderText, SpecializationConstantsOfAText) {
   names.clear();
   sre::collectSpecializationConstants("ABS_X S_lower S_S_A S__ xS_1y", names);
   EXPECT_EQ(names, (std::set<std::string>{"S_X", "S_S_A", "S__", "S_1"}));
+}
+
+// Names in the working directory that are not regular files: the loader keeps the built-in
+// text, without blocking on a pipe and without throwing on a folder.
+TEST_F(ShaderText, OnlyARegularFileReplacesABuiltInText) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::string pattern = (std::filesystem::temp_directory_path() / "orvik-resource.XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  std::filesystem::current_path(pattern);
+  // A pipe read in the old way waits for a writer for good: end the run instead.
+  alarm(60);
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::string text;
+  } cases[] = {
+      {"a folder", [] { std::filesystem::create_directory("first_incl.glsl"); }, "float first;"},
+      {"a pipe", [] { ASSERT_EQ(mkfifo("first_incl.glsl", 0600), 0); }, "float first;"},
+      {"a link to nothing",
+       [] { std::filesystem::create_symlink("missing", "first_incl.glsl"); }, "float first;"},
+      {"a regular file", [] { std::ofstream("first_incl.glsl") << "float onDisk;"; },
+       "float onDisk;"},
+      {"a link to a regular file",
+       [] {
+         std::ofstream("target") << "float linked;";
+         std::filesystem::create_symlink("target", "first_incl.glsl");
+       },
+       "float linked;"},
+      {"an empty regular file", [] { std::ofstream("first_incl.glsl"); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("first_incl.glsl");
+    std::filesystem::remove("target");
+    c.make();
+    std::string text;
+    EXPECT_NO_THROW(text = sre::loadResourceText("first_incl.glsl"));
+    EXPECT_EQ(text, c.text);
+  }
+  alarm(0);
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -281,6 +283,7 @@ bool SDLRenderer::stopRecordingEvents(std::string* error) {
     }
     ok = false;
   } else {
+    errno = 0;
     file << "# File containing imgui.ini file and recorded SDL" << " events for playback\n";
     file << "#\n";
     if (iniSize != 0 && iniText != nullptr) {
@@ -294,6 +297,17 @@ bool SDLRenderer::stopRecordingEvents(std::string* error) {
     file << kFixedFirstLine << '\n';
     file << recordBuffer.str();
     file.close();
+    // A write or a close that failed (a full disk, a file-size limit) is told with its cause.
+    if (file.fail()) {
+      const int cause = errno;
+      if (error != nullptr) {
+        std::string text;
+        if (!ok) text = "1st error message: " + *error + "\n 2nd error message: ";
+        *error = text + "The events could not be written to the file '" + recordingFileName +
+                 "': " + (cause != 0 ? std::strerror(cause) : "unknown error") + "\n";
+      }
+      ok = false;
+    }
     recordBuffer.str("");
     recordBuffer.clear();
   }

@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -42,14 +43,17 @@ std::string stageName(GLenum kind) {
 }  // namespace
 
 std::string loadResourceText(const std::string& name, int sources) {
+  // Only a regular file takes a text's place: a folder, a pipe or a device of that name, or a
+  // file that cannot be opened, leaves the built-in text.
   if (sources & 2) {
-    std::ifstream file(name, std::ios::binary);
-    if (file) {
-      file.seekg(0, std::ios::end);
-      std::string text(static_cast<size_t>(file.tellg()), '\0');
-      file.seekg(0, std::ios::beg);
-      file.read(text.data(), static_cast<std::streamsize>(text.size()));
-      return text;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(name, error)) {
+      std::ifstream file(name, std::ios::binary);
+      if (file.is_open()) {
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+      }
     }
   }
   if (sources & 1) {

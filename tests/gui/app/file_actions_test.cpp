@@ -145,7 +145,8 @@ TEST_F(FileActionsTest, SelectedSaveBecomesCurrentAndSaveThenWritesTheWholeModel
   pend(FileAction::Save, dir_ / "missing" / "x.dat");
   view().ProcessFileAction();
   EXPECT_EQ(boxes_, std::vector<std::string>{"Error: Could not open the file " +
-                                             (dir_ / "missing" / "x.dat").string() + " \n"});
+                                             (dir_ / "missing" / "x.dat").string() +
+                                             ": No such file or directory"});
   EXPECT_EQ(view().CurrentProjectFile(), path.string());
 }
 

@@ -241,7 +241,8 @@ TEST_F(ProjectSaveTest, MissingDirectoryIsReportedAndNothingElse) {
   const std::string path = (dir_ / "missing" / "model.dat").string();
   EXPECT_FALSE(store_.Save(path));
   ASSERT_EQ(app().messages.size(), 1u);
-  EXPECT_EQ(app().messages[0].text, "Could not open the file " + path + " \n");
+  EXPECT_EQ(app().messages[0].text,
+            "Could not open the file " + path + ": No such file or directory");
   EXPECT_EQ(app().messages[0].title, "Error");
   EXPECT_TRUE(reports(from).empty());
   EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
@@ -254,7 +255,7 @@ TEST_F(ProjectSaveTest, TargetThatCannotBeReplacedIsReported) {
   const std::size_t from = logFrom(0).size();
   EXPECT_FALSE(store_.Save(path.string()));
   ASSERT_EQ(app().messages.size(), 1u);
-  EXPECT_EQ(app().messages[0].text, "Could not overwrite '" + path.string() + "'.");
+  EXPECT_EQ(app().messages[0].text, "Could not overwrite '" + path.string() + "': Is a directory");
   EXPECT_TRUE(reports(from).empty());
   EXPECT_TRUE(std::filesystem::is_directory(path / "inside"));
   int files = 0;
@@ -286,7 +287,8 @@ TEST_F(ProjectSaveTest, FailedWriteKeepsTheOldFile) {
     const std::size_t from = logFrom(0).size();
     const bool saved = store_.Save(path.string());
     const bool box = app().messages.size() == 1 &&
-                     app().messages[0].text == "Could not write the file " + path.string() &&
+                     app().messages[0].text ==
+                         "Could not write the file " + path.string() + ": File too large" &&
                      app().messages[0].title == "Error";
     _exit(!saved && box && reports(from).empty() ? 0 : 1);
   }

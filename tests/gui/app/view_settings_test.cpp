@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <climits>
 #include <sstream>
 
 #include "gui/app/AppContext.h"
@@ -267,6 +268,49 @@ TEST(ViewSettings, NumbersOutsideTheirRangeKeepTheDefault) {
     EXPECT_EQ(p.s.layersToShow, defaults.layersToShow);
     EXPECT_EQ(std::make_pair(p.s.width, p.s.height),
               std::make_pair(defaults.width, defaults.height));
+  }
+}
+
+// A file name no path can be is told on one line, without its text, and not taken; one that
+// fits a path is taken. "record events file" beside a played file is not a conflict then.
+TEST(ViewSettings, FileNamesLongerThanAPathAreIgnored) {
+  const std::string fits(PATH_MAX - 1, 'a');
+  const std::string longest(PATH_MAX, 'b');
+  const std::string megabyte(1 << 20, 'c');
+  const struct {
+    std::string json;
+    const char* key;   // refused, or null when taken
+    bool playing;      // what is played after all
+  } cases[] = {
+      {R"({"play events file": ")" + fits + "\"}", nullptr, true},
+      {R"({"play events file": ")" + longest + "\"}", "play events file", false},
+      {R"({"play events file": ")" + megabyte + "\"}", "play events file", false},
+      {R"({"record events file": ")" + megabyte + "\"}", "record events file", false},
+      {R"({"play events file": "e.txt", "record events file": ")" + megabyte + "\"}",
+       "record events file", true},
+      {R"({"basemap file": ")" + longest + "\"}", "basemap file", false},
+      {R"({"basemap file": ")" + megabyte + "\"}", "basemap file", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json.substr(0, 40));
+    const Parsed p = parse(c.json.c_str());
+    ASSERT_TRUE(p.ok) << p.out.substr(0, 200);
+    EXPECT_EQ(p.s.playEvents, c.playing);
+    EXPECT_FALSE(p.s.recordEvents);
+    if (c.key == nullptr) {
+      EXPECT_EQ(p.s.eventsFile, fits);
+      EXPECT_EQ(p.out.find("Error"), std::string::npos);
+      continue;
+    }
+    const std::string size = c.json.find(megabyte) != std::string::npos
+                                 ? std::to_string(megabyte.size())
+                                 : std::to_string(longest.size());
+    EXPECT_EQ(p.out, (c.playing ? std::string("  ... play events file: e.txt\n") : "") +
+                         "Error: the \"" + c.key + "\" in 'settings.json' is " + size +
+                         " characters long, longer than a path can be (" +
+                         std::to_string(PATH_MAX - 1) + "); it is ignored.\n");
+    EXPECT_EQ(p.s.basemapFile, "");
+    EXPECT_EQ(p.s.eventsFile, c.playing ? "e.txt" : "");
   }
 }
 

@@ -169,6 +169,15 @@ TEST_F(HostileStart, FilesEndTheHiddenProgramWithAMessage) {
        "File '/dev/zero' is not a regular file and cannot be played back."},
       {"events file a FIFO", "{" + hidden + "}", [] { ASSERT_EQ(mkfifo("events.txt", 0600), 0); },
        1, "File 'events.txt' is not a regular file and cannot be played back."},
+      {"folders named like the built-in shaders", "{" + hidden + "}",
+       [&] {
+         for (const char* name : {"unlit_vert.glsl", "unlit_frag.glsl", "blit_vert.glsl",
+                                  "blit_frag.glsl", "global_uniforms_incl.glsl",
+                                  "sre_utils_incl.glsl"})
+           std::filesystem::create_directory(name);
+         std::ofstream("events.txt") << quits;
+       },
+       0, "Stopping program with Backpace + Shift"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,6 +195,44 @@ TEST_F(HostileStart, FilesEndTheHiddenProgramWithAMessage) {
     EXPECT_EQ(count(o.out + o.err, c.message), 1) << o.out << o.err.substr(0, 2000);
     EXPECT_LT(o.out.size() + o.err.size(), 64u << 10);
     EXPECT_LT(o.residentKiB, kMaxResidentKiB);
+  }
+}
+
+// File names no path can be, run as the program itself: refused at once and told once, the
+// program runs on (or, hidden without its played file, ends), and it never takes the memory a
+// name of a megabyte once asked for.
+TEST_F(HostileStart, NamesLongerThanAPathAreIgnoredAtOnce) {
+  constexpr long kLongNameResidentKiB = 200 * 1024;
+  const std::string megabyte(1 << 20, 'a');
+  const std::string hidden = R"("hidden": true, "play events file": "events.txt")";
+  const struct {
+    const char* key;
+    std::string settings;
+    int status;
+  } cases[] = {
+      {"play events file", R"({"hidden": true, "play events file": ")" + megabyte + "\"}", 1},
+      {"record events file", "{" + hidden + R"(, "record events file": ")" + megabyte + "\"}", 0},
+      {"basemap file", "{" + hidden + R"(, "basemap file": ")" + megabyte + "\"}", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const std::filesystem::path dir = dir_ / "run";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    std::filesystem::current_path(dir);
+    std::ofstream("settings.json", std::ios::binary) << c.settings;
+    std::ofstream("events.txt") << quittingEvents();
+    const Outcome o = runProgram();
+    std::filesystem::current_path(dir_);
+    ASSERT_FALSE(o.hung);
+    EXPECT_TRUE(o.exited) << "signal " << o.signal;
+    EXPECT_EQ(o.status, c.status) << o.out.substr(0, 2000) << o.err.substr(0, 2000);
+    EXPECT_EQ(count(o.out, std::string("Error: the \"") + c.key + "\" in 'settings.json' is " +
+                               std::to_string(megabyte.size()) + " characters long"),
+              1)
+        << o.out.substr(0, 2000);
+    EXPECT_LT(o.out.size() + o.err.size(), 64u << 10) << "the name is not echoed";
+    EXPECT_LT(o.residentKiB, kLongNameResidentKiB);
   }
 }
 
@@ -221,6 +268,7 @@ TEST_F(HostileStart, FilesLeaveARunningWindowWithTheDefaults) {
     };
   };
   const char* const withMap = R"({"basemap file": "map.png"})";
+  const std::string megabyte(1 << 20, 'a');
   const struct {
     const char* name;
     std::string settings;
@@ -262,6 +310,13 @@ TEST_F(HostileStart, FilesLeaveARunningWindowWithTheDefaults) {
       {"recorded FIFO", R"({"record events file": "pipe"})",
        [] { ASSERT_EQ(mkfifo("pipe", 0600), 0); }, Box,
        "Specified recording file 'pipe' exists. Please move or delete the file.", notRecording},
+      {"play events file of 1 MB", R"({"play events file": ")" + megabyte + "\"}", [] {}, Out,
+       "\"play events file\" in 'settings.json' is 1048576 characters long", notPlaying},
+      {"record events file of 1 MB", R"({"record events file": ")" + megabyte + "\"}", [] {},
+       Out, "\"record events file\" in 'settings.json' is 1048576 characters long",
+       notRecording},
+      {"basemap file of 1 MB", R"({"basemap file": ")" + megabyte + "\"}", [] {}, Out,
+       "\"basemap file\" in 'settings.json' is 1048576 characters long", worldWindowKept},
       {"world file pixel size 0", withMap, basemap("0\n0\n0\n-1\n0.5\n9.5\n"), Box,
        "The x pixel dimension in the .pgw file must be a positive number", worldWindowKept},
       {"world file pixel size -1", withMap, basemap("-1\n0\n0\n-1\n0.5\n9.5\n"), Box,

@@ -2,12 +2,14 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "support/event_script.h"
@@ -428,6 +430,26 @@ TEST_F(Recorder, OnlyRegularFilesArePlayedOrRecordedInto) {
   std::string error;
   EXPECT_FALSE(r().stopRecordingEvents(&error));
   EXPECT_EQ(error, "File 'later.txt' could not be opened to writing events to playback file.\n");
+  EXPECT_FALSE(r().recordingEvents());
+}
+
+// A recording the file cannot take (here a file-size limit, as on a full disk) is told with
+// its cause, not taken for written.
+TEST_F(Recorder, RecordingThatCannotBeWrittenIsTold) {
+  ASSERT_TRUE(record("events.txt"));
+  runFrames(3);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 16;
+  const auto oldAction = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string error;
+  const bool stopped = r().stopRecordingEvents(&error);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldAction);
+  EXPECT_FALSE(stopped);
+  EXPECT_EQ(error, "The events could not be written to the file 'events.txt': File too large\n");
   EXPECT_FALSE(r().recordingEvents());
 }
 
