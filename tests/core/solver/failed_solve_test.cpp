@@ -46,7 +46,7 @@ TEST_F(FailedSolveTest, LaterIterationThatFailsKeepsTheHeadsBefore) {
     g_fam.blocks = {{1, 1}};
     plug();
     runMain({"well", "head", "30 40 18 0.3", "give", "-40 -20 50 0.3", "retu", "solv"});
-    ASSERT_TRUE(host().errors.empty());
+    ASSERT_NE(WLDATA.QW[1], 0.0f);  // the head well is solved
     // A new well, unsolved: its strength is still zero.
     runMain({"well", "head", "-60 10 16 0.3", "retu"});
     const std::vector<double> before = heads();

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/elements/superposition.h"
-#include "core/testreset.h"
 #include "core/trace/trvelocity.h"
 #include "core/vardens/vardens.h"
 #include "support/core_fixture.h"
@@ -60,7 +59,8 @@ TEST_F(VdBaseFluxTest, LowestLayerKeepsItsBaseFlux) {
   run(baseElementModel(5));
   const BaseFlux five = baseFlux(5);
   ASSERT_GT(std::fabs(five.qz), 9e-4);
-  resetCoreForTest();
+  TearDown();  // a fresh core for the second model
+  SetUp();
   run(baseElementModel(6));
   const BaseFlux six = baseFlux(6);
   EXPECT_NEAR(six.qz, five.qz, 1e-9);
