@@ -13,6 +13,7 @@
 #include "core/varel/mlcontrib.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelcounter.h"
+#include "core/shell/readers.h"
 #include "core/warel/wmdata.h"
 
 namespace core {
@@ -277,7 +278,11 @@ bool meetsEveryPartner(int kind, int layer, double value, double partner) {
 }
 
 bool acceptPaired(int kind, int layer, double value, double partner) {
-  if ((kind == 1 || kind == 2) && !(value > 0.0 && meetsEveryPartner(kind, layer, value, partner))) {
+  // A base beyond the bound of levels would overflow the heads (a thickness is bounded with
+  // its conductivity below).
+  const bool level = kind == 3 && !(std::fabs(value) <= kMaxLevel);
+  const bool positive = kind == 1 || kind == 2;
+  if (level || (positive && !(value > 0.0 && meetsEveryPartner(kind, layer, value, partner)))) {
     sendError({"+++ ILLEGAL OR MISSING PARAMETERS IN AQUIFER +++"});
     return false;
   }

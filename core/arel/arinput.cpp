@@ -180,6 +180,8 @@ void ARINPUTELEM(int LAYER, int IBOUND, int IBED, int KIND, float& THICK, float 
     default: ok = optionalValue(t, porosity, true, found, label, packed); break;
   }
   if (!ok) PARSERSTATE.LILLEGAL = LTRUE;
+  // A strength or head beyond its bound would overflow the sums.
+  if (!missing()) refuseBeyond(first, KIND == ARK_GIVEN ? kMaxStrength : kMaxLevel);
   if (illegal() || missing()) {
     writeLines(3, {kParameters});
     return;

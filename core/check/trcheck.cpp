@@ -80,7 +80,7 @@ void layerValues(int L, const cfloat& p) {
   out("RDISCHX,RDISCHY:            " + e13(w.real()) + e13(-w.imag()));
   out("RX3,RH:                     " + e13(g_z - AQBASER4(L, p)) + e13(AQSATTHICKR4(L, p)));
   out("RK:                         " + e13(AQCONDR4(L, p)));
-  const float bottom = L == AQMAXLAYERS() ? 0.0f : -SPLEAK(L, L + 1, p, g_z);
+  const float bottom = -SPLEAK(L, L + 1, p, g_z);
   out("RNTOP,RNBOT:                " + e13(-SPLEAK(L, L, p, g_z)) + e13(bottom));
   if (isTrue(TRDATA.LRETARD)) out("RETARDATION:                " + e13(TRDATA.RETLAYER[L]));
   out("POROSITY:                   " + e13(AQPOROR4(L, p)));

@@ -49,6 +49,7 @@ void banner(int layer) {
 void uniform(int layer) {
   const float q0 = TOKENREAL(2);
   const float angle = tokenPresent(3) ? TOKENREAL(3) : 0.0f;
+  refuseBeyond(q0, kMaxStrength);
   if (illegal()) return;
   GVSETUNIFORM(layer, q0, angle);
 }
@@ -60,6 +61,9 @@ void rain() {
   const float a = TOKENREAL(5);
   const float b = TOKENREAL(6);
   const float angle = tokenPresent(7) ? TOKENREAL(7) : 0.0f;
+  refuseBeyond(n, kMaxStrength);
+  refuseBeyond(a, kMaxCoordinate);
+  refuseBeyond(b, kMaxCoordinate);
   if (illegal()) return;
   if (a * a + b * b == 0.0f) {  // no axes: the rain potential has no shape
     refuseParameters();
@@ -85,6 +89,8 @@ PondEnd ponds() {
     GETREAL2(centre, 1);
     const float radius = TOKENREAL(3);
     const float rate = TOKENREAL(4);
+    refuseBeyond(radius, kMaxCoordinate);
+    refuseBeyond(rate, kMaxStrength);
     if (illegal() || isTrue(P().LMISSING)) {
       writeLines(3, {kPondMissing});
       if (illegal()) return PondEnd::Resume;

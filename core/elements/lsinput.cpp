@@ -112,6 +112,7 @@ bool changeHead() {
   GETREAL2(z1, 1);
   GETREAL2(z2, 3);
   const float h = TOKENREAL(5);
+  refuseBeyond(h, kMaxLevel);
   if (failed()) return false;
   const cfloat a(z1[0], z1[1]), b(z2[0], z2[1]);
   d.LSZ1[m] = a;
@@ -170,6 +171,8 @@ void LSADD(int layer, int kind) {
     }
     g_in.labelToken = 2;
   }
+  // A strength or head beyond its bound would overflow the sums.
+  refuseBeyond(v[0], kind == LSKIND_GIVEN ? kMaxStrength : kMaxLevel);
   // A bed of no width would divide the resistance condition by zero.
   const bool noWidth = (kind == LSKIND_RES || kind == LSKIND_MRES) && v[nv - 1] == 0.0f;
   if (failed() || noWidth) {

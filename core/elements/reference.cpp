@@ -38,6 +38,7 @@ void store(int& layer) {
   float xy[2];
   GETREAL2(xy, 1);
   const float head = TOKENREAL(3);
+  refuseBeyond(head, kMaxLevel);
   if (bad()) return;  // reported before the next prompt
   if (layer > AQGETNLAYERS()) layer = AQCHKLAYER(layer);
   PutRfPoint(layer, static_cast<double>(head),

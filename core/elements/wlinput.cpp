@@ -168,6 +168,8 @@ void WLWELLINPUT(int layer, int count, int kind, int position) {
     start = NEXTREAL(p);
     if (tokenPresent(p)) sy = NEXTDBLE(p);
   }
+  // A discharge or head beyond its bound would overflow the sums.
+  refuseBeyond(transient ? rate : value, kind == WLINPUT_HEAD ? kMaxLevel : kMaxStrength);
   if (missing() || illegal()) {
     writeLines(3, {kMissing});
     clearParamFlags();

@@ -1,5 +1,7 @@
 #include "core/shell/readers.h"
 
+#include <cmath>
+
 #include "core/shell/chars.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
@@ -15,6 +17,13 @@ bool illegal() { return isTrue(PARSERSTATE.LILLEGAL); }
 void readLine() {
   IOLINES(1, 0);
   TOKENIZE();
+}
+
+// A point read in full whose coordinates lie beyond the bound is refused (LILLEGAL).
+bool pointRefused(double x, double y) {
+  if (missing()) return false;
+  const bool beyond = refuseBeyond(x, kMaxCoordinate);
+  return refuseBeyond(y, kMaxCoordinate) || beyond;
 }
 
 void scanLabel(std::string_view text, LOGICAL& found, LabelText& label, PackedLabel& packed) {
@@ -34,6 +43,12 @@ void scanLabel(std::string_view text, LOGICAL& found, LabelText& label, PackedLa
 }
 
 }  // namespace
+
+bool refuseBeyond(double value, double bound) {
+  if (std::fabs(value) <= bound) return false;  // a NaN is refused too
+  PARSERSTATE.LILLEGAL = LTRUE;
+  return true;
+}
 
 void GETINT(std::int32_t& value, int n) {
   std::int32_t v = TOKENINT(n);
@@ -63,13 +78,13 @@ void GETDBLE2(double pair[2], int n) {
 void GETREAL2KEEP(float pair[2], int n) {
   float x = TOKENREAL(n);
   float y = TOKENREAL(n + 1);
-  if (!missing()) pair[0] = x, pair[1] = y;
+  if (!missing() && !pointRefused(x, y)) pair[0] = x, pair[1] = y;
 }
 
 void GETDBLE2KEEP(double pair[2], int n) {
   double x = TOKENDBLE(n);
   double y = TOKENDBLE(n + 1);
-  if (!missing()) pair[0] = x, pair[1] = y;
+  if (!missing() && !pointRefused(x, y)) pair[0] = x, pair[1] = y;
 }
 
 float NEXTREAL(int& n) { return TOKENREAL(n++); }
@@ -78,14 +93,14 @@ double NEXTDBLE(int& n) { return TOKENDBLE(n++); }
 void NEXTREAL2(float pair[2], int& n) {
   pair[0] = TOKENREAL(n);
   pair[1] = TOKENREAL(n + 1);
-  if (missing()) pair[0] = pair[1] = 0.0f;
+  if (missing() || pointRefused(pair[0], pair[1])) pair[0] = pair[1] = 0.0f;
   n += 2;
 }
 
 void NEXTDBLE2(double pair[2], int& n) {
   pair[0] = TOKENDBLE(n);
   pair[1] = TOKENDBLE(n + 1);
-  if (missing()) pair[0] = pair[1] = 0.0;
+  if (missing() || pointRefused(pair[0], pair[1])) pair[0] = pair[1] = 0.0;
   n += 2;
 }
 
@@ -111,7 +126,7 @@ void READREAL2(float pair[2], int& counter) {
   readLine();
   pair[0] = TOKENREAL(1);
   pair[1] = TOKENREAL(2);
-  if (missing()) pair[0] = pair[1] = 0.0f;
+  if (missing() || pointRefused(pair[0], pair[1])) pair[0] = pair[1] = 0.0f;
   counter += 2;
 }
 

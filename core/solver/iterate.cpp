@@ -122,13 +122,17 @@ void SOITERDEF() {
 
 namespace {
 
-void iterations(LOGICAL iterflag) {
+// How a solve command ended: its solves stand, or one failed (the model goes back to the
+// strengths it had before the command; an aborted one also asks the next solve to start afresh).
+enum class Outcome { Solved, Failed, Aborted };
+
+Outcome iterations(LOGICAL iterflag) {
   IterCom& it = ITERCOM;
   it.ITSTART = it.ITERNO;
   if (isTrue(iterflag))
     it.ITMAX = 3;
   else if (!readParameters())
-    return;
+    return Outcome::Solved;  // nothing was solved
 
   for (;;) {
     if (ISOLSTATE == 0) {
@@ -141,24 +145,23 @@ void iterations(LOGICAL iterflag) {
     if (ISOLSTATE == -1) prepareReiteration(nlayers);
 
     SOLUT(g_iterr);
-    if (isTrue(SOLVEFAIL)) return;
+    if (isTrue(SOLVEFAIL)) return Outcome::Failed;
     if (isTrue(g_iterr)) {
       writeLines(3, {"+++ERROR OCCURRED IN ATTEMPTING TO OBTAIN A SOLUTION", "PROCESS ABORTED.+++"});
       g_iterr = LFALSE;
-      ISOLSTATE = 0;
-      return;
+      return Outcome::Aborted;
     }
     ISOLSTATE = ISOLSTATE == -1 ? 1 : ISOLSTATE + 1;
 
     aquitards(nlayers);
     if (converged()) {
       ITSAVETRANSIENT();
-      return;
+      return Outcome::Solved;
     }
     // A negative maximum is no limit; the limit counts from the start of this command.
     if (it.ITMAX >= 0 && it.ITERNO - it.ITSTART >= it.ITMAX) {
       writeLines(2, {"+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++"});
-      return;
+      return Outcome::Solved;
     }
   }
 }
@@ -166,8 +169,16 @@ void iterations(LOGICAL iterflag) {
 }  // namespace
 
 void ITERATE(LOGICAL iterflag) {
-  iterations(iterflag);
-  soUndoPresolve();  // a command refused before its first solve keeps the model as it was
+  soKeepStrengths();
+  const Outcome outcome = iterations(iterflag);
+  if (outcome == Outcome::Solved) {
+    detail::solver::g_presolve.armed = false;  // the new strengths stand on its constants
+    return;
+  }
+  // A failed command keeps the model as it was before it, the pre-solve's constants included.
+  soRestoreStrengths();
+  if (outcome == Outcome::Aborted) ISOLSTATE = 0;
+  soUndoPresolve();
 }
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <string>
 
 #include "core/aquifer/aqdata.h"
@@ -576,12 +577,18 @@ void SOLUT(LOGICAL& iterr) {
     if (p == Pass::Done) break;
   }
   if (!knownValues(a, w, sys) || !eliminateRows(a, w, sys)) return;
+  // Strengths that are no numbers, or beyond the single range most families store them in,
+  // would make every head so.
+  for (int j = 1; j <= sys.neq; ++j) {
+    if (std::fabs(w.ROWSOL[j]) <= std::numeric_limits<float>::max()) continue;
+    refuse("+++THE SOLUTION OF THE SYSTEM OF EQUATIONS IS NOT FINITE+++");
+    return;
+  }
 
   // Substitution.
   int ncol = 0;
   substitute(sys.nlayers, w.ROWSOL, ncol);
   ADVANCEMODELCOUNTER();
-  g_presolve.armed = false;  // the new strengths stand on the pre-solve's constants
   if (ncol != sys.neq) refuse(kSubstError);
 }
 

@@ -94,6 +94,10 @@ void SOSOLVE(LOGICAL iterflag);
 // constants and doublet preparation go back to what they were before SOSOLVE's pre-solve, which
 // is pending again. Nothing happens when no pre-solve ran or a solve has succeeded since.
 void soUndoPresolve();
+// The strengths a solve command may change (every family's solved values, the aquitard fits and
+// the solve count), kept when the command starts; a command whose solve fails puts them back.
+void soKeepStrengths();
+void soRestoreStrengths();
 // Runs only while LREFPENDING is set: the reference equations alone when the polygon constants
 // are active, then AQSETCONST and DBPREPARE. iterr is set when the elimination fails.
 void SOLUTRF(LOGICAL& iterr);

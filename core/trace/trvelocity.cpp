@@ -27,7 +27,7 @@ void TRFLUX(float x, float y, float z, float& qx, float& qy, float& qz) {
     const float H = AQSATTHICKR4(L, p);
     const float zr = z - AQBASER4(L, p);
     const float qt = SPLEAK(L, L, p, z);
-    const float qb = L == AQMAXLAYERS() ? 0.0f : SPLEAK(L, L + 1, p, z);
+    const float qb = SPLEAK(L, L + 1, p, z);
     if (H < 1e-10f) {
       qx = Qx / 1e-10f;
       qy = Qy / 1e-10f;

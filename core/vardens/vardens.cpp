@@ -153,6 +153,14 @@ void VDRESET() {
   d.VDACCURACY = 0.005;
   d.VDDBLETOL = -0.0001;
   d.VDMAXITER = 20;
+  // A reset model has no density: no layer stays active on its last fit.
+  d.VDLINEAR = LTRUE;
+  d.VDFARCOR = LFALSE;
+  for (int L = 1; L <= MAXVDLAY; ++L) {
+    d.LVDACTIVE[L] = LFALSE;
+    d.VDCONST[L] = 0.0;
+  }
+  for (int n = 1; n <= MAXVDPT; ++n) d.VDCOEF[n] = 0.0;
   s.VDCHANGED = LTRUE;
 }
 

@@ -51,7 +51,7 @@ void VDDISCH3D(int layer, double x, double y, double z, double& qx, double& qy, 
   qx = Q.real() / H;
   qy = (0.0 - Q.imag()) / H;  // no negative zero in listings
   const double Lt = SPLEAKD(layer, layer, p, z);
-  const double Lb = layer == AQMAXLAYERS() ? 0.0 : SPLEAKD(layer, layer + 1, p, z);
+  const double Lb = SPLEAKD(layer, layer + 1, p, z);  // the lowest layer's base is boundary 7
   qz = Lb + (Lt - Lb) * e / H;
   if (!isTrue(LFVDACTIVE(layer))) return;
   VdDerivatives atZ, atT, atB;

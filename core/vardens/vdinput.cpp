@@ -127,6 +127,9 @@ bool dataInput(int L) {
     double density = g_vd.density;
     if (tokenPresent(4)) density = TOKENDBLE(4);
     else if (!g_vd.hasDensity) setParamError();
+    refuseBeyond(x, kMaxCoordinate);  // beyond the bounds the fit and the sums overflow
+    refuseBeyond(y, kMaxCoordinate);
+    refuseBeyond(z, kMaxLevel);
     if (illegal() || isTrue(P().LMISSING)) {
       writeLines(3, {kMissing});
       clearParamFlags();
@@ -144,6 +147,9 @@ bool dataInput(int L) {
 // or unreadable.
 bool readManual(double v[5]) {
   for (int k = 0; k < 5; ++k) v[k] = TOKENDBLE(k + 2);
+  refuseBeyond(v[1], kMaxCoordinate);
+  refuseBeyond(v[2], kMaxCoordinate);
+  refuseBeyond(v[3], kMaxLevel);
   return !illegal();
 }
 

@@ -125,7 +125,8 @@ void VDIOSOL(int mode, int unit, int& status) {
     return;
   }
   VDDATA = g_scratch;
-  markActive();
+  // The read family holds density where its points are, as a fresh one would.
+  for (int L = 1; L <= MAXVDLAY; ++L) VDDATA.LVDACTIVE[L] = VDDATA.NVDLAY[L] > 0 ? LTRUE : LFALSE;
 }
 
 }  // namespace core

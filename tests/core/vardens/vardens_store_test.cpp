@@ -114,7 +114,7 @@ TEST_F(VdStoreTest, PutRefusesTheThousandAndFirstPointAndABadLayer) {
   EXPECT_EQ(VDGETMAX(), 1000);
 }
 
-TEST_F(VdStoreTest, ResetsKeepTheActiveLayersAndDifferInTheSettings) {
+TEST_F(VdStoreTest, ResetsDifferInTheSettingsAndTheActiveLayers) {
   put(2, 0, 0, 0, 1025);
   VDDATA.VDCONST[2] = 0.025;
   VDDATA.VDDBLETOL = 0.5;
@@ -127,14 +127,18 @@ TEST_F(VdStoreTest, ResetsKeepTheActiveLayersAndDifferInTheSettings) {
   EXPECT_EQ(VDDATA.VDDBLETOL, 0.5);
   EXPECT_TRUE(isTrue(VDSTATE.LVDSUSPEND));
   EXPECT_FALSE(isTrue(LFVDCHANGED()));
+  // The GUI's push keeps a layer that held points active, with the uniform density of its
+  // constant, until it pushes them again.
+  EXPECT_TRUE(isTrue(LFVDACTIVE(2)));
+  EXPECT_DOUBLE_EQ(VDDENSITY(2, 5, 5, 5), 1025.0);
   VDRESET();
   EXPECT_EQ(VDDATA.VDDBLETOL, -0.0001);
   EXPECT_EQ(VDDATA.VDACCURACY, 0.005);
   EXPECT_FALSE(isTrue(VDSTATE.LVDSUSPEND));
   EXPECT_TRUE(isTrue(LFVDCHANGED()));
-  // A layer that once held points stays active, with the uniform density of its constant.
-  EXPECT_TRUE(isTrue(LFVDACTIVE(2)));
-  EXPECT_DOUBLE_EQ(VDDENSITY(2, 5, 5, 5), 1025.0);
+  // The full reset leaves no density behind: the layer is as in a fresh core.
+  EXPECT_FALSE(isTrue(LFVDACTIVE(2)));
+  EXPECT_EQ(VDDATA.VDCONST[2], 0.0);
 }
 
 TEST_F(VdStoreTest, ProjectBlockReadsBackAsCommands) {
