@@ -1,8 +1,9 @@
 // Start-up of the core program and the automatic doublets of polygon input.
 //
 // BM_CoreStartStop runs orvik-core with the single line STOP as a child process and reports the
-// child's CPU time (user + system) as the iteration time and its peak resident size; the
-// reference BM_ProcessStartTrue runs /bin/true the same way (process creation and loading).
+// child's CPU time (user + system) as the iteration time and its own peak resident size (taken
+// as /usr/bin/time takes them); the reference BM_ProcessStartTrue runs /bin/true the same way
+// (process creation and loading).
 //
 // BM_PolygonInput/squares/auto enters squares of 100 nodes (25 a side, side 100, neighbours
 // sharing sides, 8 a row), each with POLY INPUT and then AQUI ORDE 2, OVER 1, AUTO ON or OFF, POLY,
@@ -11,11 +12,11 @@
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -29,25 +30,41 @@ extern char** environ;
 
 namespace {
 
-// Runs the program with standard input from the file and output to /dev/null; the child's
-// CPU seconds and peak resident kilobytes, or a negative time on failure.
+// Runs the program with standard input from the file and output to /dev/null, through the small
+// launcher (bench/tools/startup_launch.cpp): the child's CPU seconds and its own peak resident
+// kilobytes, or a negative time on failure. Spawned from here, the child would carry this
+// process's peak into its own at exec.
 double runChild(const char* program, const char* input, long& maxRssKb) {
+  int out[2];
+  if (pipe(out) != 0) return -1.0;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, input, O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  char* argv[] = {const_cast<char*>(program), nullptr};
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
+  char* argv[] = {const_cast<char*>(ORVIK_STARTUP_LAUNCH), const_cast<char*>(program),
+                  const_cast<char*>(input), nullptr};
   pid_t pid = 0;
-  const int failed = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+  const int failed = posix_spawn(&pid, ORVIK_STARTUP_LAUNCH, &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return -1.0;
+  close(out[1]);
+  char text[128] = {};
+  std::size_t size = 0;
+  while (failed == 0 && size + 1 < sizeof text) {
+    const ssize_t n = read(out[0], text + size, sizeof text - 1 - size);
+    if (n <= 0) break;
+    size += static_cast<std::size_t>(n);
+  }
+  close(out[0]);
   int status = 0;
-  rusage use{};
-  if (wait4(pid, &status, 0, &use) != pid) return -1.0;
-  maxRssKb = use.ru_maxrss;
-  return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
-         1e-6 * static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec);
+  if (failed != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return -1.0;
+  double cpu = -1.0;
+  int childStatus = -1;
+  if (std::sscanf(text, "%lf %ld %d", &cpu, &maxRssKb, &childStatus) != 3 || childStatus != 0)
+    return -1.0;
+  return cpu;
 }
 
 void childBench(benchmark::State& state, const char* program) {

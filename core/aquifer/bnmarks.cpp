@@ -31,6 +31,22 @@ bool anyLock(const LOGICAL* locks) {
   return false;
 }
 
+// The first polygon p and side j from a to b within d (see BNSETONSIDEBYENDS).
+void findSideByEnds(const cdouble& a, const cdouble& b, int& j, int& p, double d) {
+  const int polygons = BNSTORE.NBNPOLY;
+  for (p = 1; p <= polygons; ++p) {
+    const int n = BNNSIDES(p);
+    for (j = 1; j <= n; ++j) {
+      cdouble start, end;
+      BNGETNODE(start, j, p);
+      BNGETNODE(end, j + 1, p);
+      if (std::abs(a - start) < d && std::abs(b - end) < d) return;
+    }
+  }
+  p = polygons + 1;
+  j = 0;
+}
+
 }  // namespace
 
 void BNMARKPOINT(const cdouble& z) {
@@ -107,6 +123,18 @@ LOGICAL LFBNONSIDE(const cdouble& z, int j, int p) {
 LOGICAL LFBNANYSIDE(const cdouble& z, int p) {
   if (!validPoly(p)) return LFALSE;
   return LF(z == BNSTATE.ZBNONPOINT[p] && isTrue(BNSTATE.LBNONSIDE[p]));
+}
+
+void BNSETONSIDEBYENDS(const cdouble& z, const cdouble& a, const cdouble& b, int& j, int& p,
+                       double d) {
+  findSideByEnds(a, b, j, p, d);
+  if (p <= BNSTORE.NBNPOLY) BNSETONSIDE(z, j, p);
+}
+
+LOGICAL LFBNONSIDEBYENDS(const cdouble& z, const cdouble& a, const cdouble& b, int& j, int& p,
+                         double d) {
+  findSideByEnds(a, b, j, p, d);
+  return p <= BNSTORE.NBNPOLY ? LFBNANYSIDE(z, p) : LFALSE;
 }
 
 void BNINITSIDES(int groups) {

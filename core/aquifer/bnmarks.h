@@ -41,6 +41,13 @@ LOGICAL LFBNATNODE(const cdouble& z, int i, int p);
 LOGICAL LFBNANYNODE(const cdouble& z, int p);
 LOGICAL LFBNONSIDE(const cdouble& z, int j, int p);
 LOGICAL LFBNANYSIDE(const cdouble& z, int p);
+// The first polygon p (in number order) with a side j (node j -> node j + 1) whose start lies
+// within d of a and whose end within d of b; p = NBNPOLY + 1 and j = 0 when there is none. The
+// first marks z on that side; the second answers whether z is marked on a side of p.
+void BNSETONSIDEBYENDS(const cdouble& z, const cdouble& a, const cdouble& b, int& j, int& p,
+                       double d);
+LOGICAL LFBNONSIDEBYENDS(const cdouble& z, const cdouble& a, const cdouble& b, int& j, int& p,
+                         double d);
 
 // Side groups.
 void BNINITSIDES(int groups);

@@ -51,7 +51,6 @@ struct BnState {
   std::int32_t NBNKEYLAST = 0;              // pool length before the newest key
   LOGICAL LBNDRAW = LFALSE;                 // layout drawing shows the polygons
   LOGICAL LBNCHANGED = LFALSE;              // changed-by-core flag
-  std::int32_t NBNCHANGED = 0;              // NBNPOLY when the flag was last set
   // Point marks per polygon [p] (core/aquifer/bnmarks.h).
   LOGICAL LBNATNODE[MAXBNPOLY + 1] = {};
   cdouble ZBNATPOINT[MAXBNPOLY + 1] = {};

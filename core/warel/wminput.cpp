@@ -127,6 +127,8 @@ void far() {
   }
   std::int32_t n = d.NFAR;
   GETINT(n, 3);
+  // An unreadable number of terms keeps the old one rather than storing 0, which would switch
+  // the series silently to their fewest terms; the menu's message still follows.
   if (illegal()) return;
   d.FARRAD = g_wm.far;
   if (missing()) return;
@@ -148,6 +150,8 @@ void term() {
   WmData& d = WMDATA;
   std::int32_t n = d.TERMN;
   GETINT(n, 2);
+  // Missing or unreadable: N and DIST stay as they were (an unreadable N is not stored as 0, see
+  // far()).
   if (flagged()) return;
   if (n < 0 || n > WMDILOGTERMS) {  // the dilogarithm table holds 300 coefficients
     setParamError();

@@ -126,8 +126,7 @@ OrvikView::~OrvikView() {
     deleteAndClear(TheCUStorage);
   }
   deleteAndClear(m_dialogManager);
-  if (m_multisampleTexture != 0 && sre::Renderer::instance != nullptr)
-    glDeleteTextures(1, &m_multisampleTexture);
+  m_frameTarget.release();
   if (a.view == this) {
     a.view = nullptr;
     a.setupDone = false;

@@ -25,6 +25,7 @@
 
 #include "gui/basemap/Basemap.h"
 #include "gui/dialogs/LayerPanel.h"
+#include "sre/FrameTarget.h"
 
 // SDL, the engine's window and glm stay out of this header (it is included widely): the view
 // holds its renderer and the basemap's glm-typed state (gui/basemap/BasemapState.h) through pointers.
@@ -344,11 +345,9 @@ class OrvikView {
   float m_mapArea[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   float m_fitWindow[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   bool m_fitHolds = false;
-  unsigned int m_multisampleTexture = 0;
   int m_samples = 4;  // of the multisample target
-  std::shared_ptr<sre::Framebuffer> m_multisampleFramebuffer;
+  sre::FrameTarget m_frameTarget;
   bool m_multisampling = true;  // off from the start in tests and on a software renderer
-  bool m_multisampleReady = false;
   bool m_captureFrameRequest = false;
   bool m_relayoutRequest = false;
   bool m_escapePressed = false;

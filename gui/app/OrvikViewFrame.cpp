@@ -1,6 +1,5 @@
 // The view's frame cycle: frame update and render, queued commands, the exit flow, the modes and
 // the small hooks of the core, the store and the canvas.
-#include <GL/glew.h>
 #include <imgui.h>
 
 #include <cctype>
@@ -171,28 +170,10 @@ void OrvikView::FrameRender() {
 
   // 1: the multisample target, rebuilt with the window size. Without a complete framebuffer
   // the frame is drawn without multisampling.
-  if (m_multisampling && (m_sizeChanged || !m_multisampleFramebuffer) && m_width > 0 &&
-      m_height > 0) {
-    if (m_multisampleTexture != 0) glDeleteTextures(1, &m_multisampleTexture);
-    m_multisampleFramebuffer.reset();
-    m_multisampleReady = false;
-    glEnable(GL_MULTISAMPLE);
-    glGenTextures(1, &m_multisampleTexture);
-    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, m_multisampleTexture);
-    glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, m_samples, GL_SRGB8_ALPHA8, m_width,
-                            m_height, GL_TRUE);
-    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
-    if (glObjectLabel != nullptr)
-      glObjectLabel(GL_TEXTURE, m_multisampleTexture, -1, "Multisample Texture");
-    m_multisampleFramebuffer = sre::Framebuffer::FramebufferBuilder()
-                                   .withMultisampleTexture(m_multisampleTexture, m_width, m_height)
-                                   .build();
-    m_multisampleFramebuffer->bind();
-    m_multisampleReady = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
-  const bool multisample =
-      m_multisampling && !m_skipSmoothFrame && m_multisampleReady && m_multisampleFramebuffer;
+  if (m_multisampling && (m_sizeChanged || !m_frameTarget.framebuffer()) && m_width > 0 &&
+      m_height > 0)
+    m_frameTarget.make(m_width, m_height, m_samples);
+  const bool multisample = m_multisampling && !m_skipSmoothFrame && m_frameTarget.isReady();
   m_skipSmoothFrame = false;
 
   // 2: the frame's pass.
@@ -201,7 +182,7 @@ void OrvikView::FrameRender() {
                      .withClearColor(true, graphics->GetBackgroundColor())
                      .withGUI(true)
                      .withName("Frame");
-  if (multisample) builder.withFramebuffer(m_multisampleFramebuffer);
+  if (multisample) builder.withFramebuffer(m_frameTarget.framebuffer());
   sre::RenderPass pass = builder.build();
   graphics->SetRenderPass(&pass);
   graphics->SetInFrameRender(true);
@@ -288,13 +269,7 @@ void OrvikView::FrameRender() {
   pass.finish();
   graphics->SetRenderPass(nullptr);
   graphics->SetInFrameRender(false);
-  if (multisample) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_multisampleFramebuffer->getFrameBufferId());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, m_lastWidth, m_lastHeight, 0, 0, m_lastWidth, m_lastHeight,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
+  if (multisample) m_frameTarget.resolveToWindow(m_lastWidth, m_lastHeight);
 
   // 19-21.
   m_lastWidth = m_width;

@@ -160,66 +160,15 @@ void AddATTool_c::OptionPanel() {
 
 // ---- MoveATTool_c -----------------------------------------------------------------------------
 
-MoveATTool_c::MoveATTool_c(Toolkit_c* toolkit) : Tool_c("AT", toolkit) {
+MoveATTool_c::MoveATTool_c(Toolkit_c* toolkit)
+    : MovePointTool_c("AT", toolkit,
+                      {ArrayContainer_c::kResistanceAT, ArrayContainer_c::kHeadAT,
+                       ArrayContainer_c::kLeakyAT, ArrayContainer_c::kMultiResistanceAT,
+                       ArrayContainer_c::kMultiHeadAT}) {
   m_tooltip = "Move an aquitard (ATARD/AT) data point";
 }
 
-bool MoveATTool_c::GainCurToolFocus() {
-  m_buttonDown = 0;
-  m_dragging = 0;
-  m_aquitard = nullptr;
-  return true;
-}
-
-bool MoveATTool_c::MouseDown(float x, float y) {
-  m_tolerance = ToolPickDistance();
-  m_dragging = 0;
-  m_aquitard = nullptr;
-  ArrayContainer_c* s = store();
-  const std::complex<double> p(x, y);
-  if (s != nullptr) {
-    for (StoreKind kind : {ArrayContainer_c::kResistanceAT, ArrayContainer_c::kHeadAT,
-                      ArrayContainer_c::kLeakyAT, ArrayContainer_c::kMultiResistanceAT,
-                      ArrayContainer_c::kMultiHeadAT}) {
-      const ListRef visible = s->Visible(kind);
-      for (int i = 0; i < visible.Count() && m_aquitard == nullptr; ++i) {
-        auto* point = dynamic_cast<AT_c*>(visible[i]);
-        if (point != nullptr && point->IsNear(p, m_tolerance) != 0) m_aquitard = point;
-      }
-      if (m_aquitard != nullptr) break;
-    }
-  }
-  m_buttonDown = 1;
-  if (m_aquitard == nullptr) return true;
-  m_dragging = 1;
-  AT_c* aquitard = m_aquitard;
-  AEM_ASSERT(aquitard != nullptr);
-  aquitard->AddToPickList();
-  m_press = p;
-  return true;
-}
-
-bool MoveATTool_c::MouseMoved(float x, float y, bool) {
-  if (m_buttonDown == 0 || m_dragging == 0) return true;
-  AT_c* aquitard = m_aquitard;
-  AEM_ASSERT(aquitard != nullptr);
-  aquitard->MoveTo({x, y});
-  return true;
-}
-
-bool MoveATTool_c::MouseUp(float x, float y) {
-  if (m_dragging != 0) {
-    AT_c* aquitard = m_aquitard;
-    AEM_ASSERT(aquitard != nullptr);
-    aquitard->MoveTo({x, y});
-    aquitard->RemoveFromPickList();
-    aquitard->ReportModified();
-  }
-  m_aquitard = nullptr;
-  m_buttonDown = 0;
-  m_dragging = 0;
-  return true;
-}
+AT_c* MoveATTool_c::DraggedPoint() const { return static_cast<AT_c*>(Dragged()); }
 
 bool MoveATTool_c::RightMouseDown(float x, float y) {
   pickPointOrPolygon(x, y);

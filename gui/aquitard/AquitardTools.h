@@ -6,6 +6,7 @@
 #include <complex>
 
 #include "gui/store/ElementCodes.h"
+#include "gui/tools/MovePointTool.h"
 #include "gui/tools/Toolkit.h"
 
 namespace aem {
@@ -36,24 +37,13 @@ class AddATTool_c : public Tool_c {
   int m_kind = kHead;
 };
 
-class MoveATTool_c : public Tool_c {
+class MoveATTool_c : public MovePointTool_c {
  public:
   explicit MoveATTool_c(Toolkit_c* toolkit);
 
-  bool GainCurToolFocus() override;
-  bool MouseDown(float x, float y) override;
-  bool MouseMoved(float x, float y, bool leftHeld) override;
-  bool MouseUp(float x, float y) override;
   bool RightMouseDown(float x, float y) override;
 
-  AT_c* DraggedPoint() const { return m_aquitard; }
-
- private:
-  double m_tolerance = 0.0;
-  int m_buttonDown = 0;
-  int m_dragging = 0;
-  AT_c* m_aquitard = nullptr;
-  std::complex<double> m_press{0.0, 0.0};
+  AT_c* DraggedPoint() const;
 };
 
 }  // namespace aem

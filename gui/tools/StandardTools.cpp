@@ -147,6 +147,8 @@ void ZoomTool::Accumulate(int held) {
 }
 
 void ZoomTool::OptionPanel() {
+  // Beside the toolkit rather than centred on the display: a centred panel would cover the middle
+  // of the map, where the zoom is watched (the Trace Elevation panel likewise).
   ImGuiPlaceBesideToolkit(m_reposition);
   if (!ImGui::Begin("Zoom", &m_optionPanelOpen, ImGuiWindowFlags_AlwaysAutoResize)) {
     ImGui::End();
@@ -416,7 +418,7 @@ bool TraceTool_c::RightMouseDown(float x, float y) { return Pick(x, y); }
 void TraceTool_c::OptionPanel() {
   OrvikConsole* console = app().console;
   if (console != nullptr && (console->CursorOff() || console->SectionMode())) return;
-  ImGuiPlaceBesideToolkit(m_reposition);
+  ImGuiPlaceBesideToolkit(m_reposition);  // beside the toolkit, not centred (see the Zoom panel)
   if (!ImGui::Begin("Trace Elevation", &m_optionPanelOpen,
                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing)) {
     ImGui::End();

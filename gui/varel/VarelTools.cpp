@@ -184,85 +184,43 @@ void AddMLTool_c::OptionPanel() {
 
 // ---- MoveMLTool_c ------------------------------------------------------------------------------
 
-MoveMLTool_c::MoveMLTool_c(Toolkit_c* toolkit) : Tool_c("VA", toolkit) {
+MoveMLTool_c::MoveMLTool_c(Toolkit_c* toolkit)
+    : MovePointTool_c("VA", toolkit,
+                      {ArrayContainer_c::kResistanceVA, ArrayContainer_c::kLeakyVA,
+                       ArrayContainer_c::kGivenVA, ArrayContainer_c::kMResistanceVA,
+                       ArrayContainer_c::kPhreaticVA}) {
   m_tooltip = "Move a variable strength area element (VAREL)";
 }
 
-bool MoveMLTool_c::GainCurToolFocus() {
-  m_buttonDown = 0;
-  return true;
+bool MoveMLTool_c::MayMove(Point_c* element) {
+  auto* varel = dynamic_cast<ML_c*>(element);
+  return varel != nullptr && varel->IsArel() == 0;
 }
 
-bool MoveMLTool_c::MouseDown(float x, float y) {
-  m_grabbed = false;
-  m_element = nullptr;
-  ArrayContainer_c* s = store();
-  const std::complex<double> p(x, y);
-  const double tolerance = ToolPickDistance();
-  if (s != nullptr) {
-    for (Kind kind : {ArrayContainer_c::kResistanceVA, ArrayContainer_c::kLeakyVA,
-                      ArrayContainer_c::kGivenVA, ArrayContainer_c::kMResistanceVA,
-                      ArrayContainer_c::kPhreaticVA}) {
-      const ListRef visible = s->Visible(kind);
-      for (int i = 0; i < visible.Count() && !m_grabbed; ++i) {
-        auto* element = dynamic_cast<ML_c*>(visible[i]);
-        if (element == nullptr || element->IsNear(p, tolerance) == 0) continue;
-        m_element = element;
-        m_grabbed = true;
-      }
-      if (m_grabbed) break;
-    }
-  }
-  m_buttonDown = 1;
-  if (!m_grabbed) return true;
-  m_element->AddToPickList();  // drawn highlighted while it moves
-  m_press = p;
-  return true;
+void MoveMLTool_c::DragRefused(Point_c*) {
+  ShowUserMessage("The control points of ARELs cannot be moved.", "Error");
 }
 
-bool MoveMLTool_c::MouseMoved(float x, float y, bool) {
-  if (m_buttonDown == 0) return false;
-  auto* element = dynamic_cast<ML_c*>(m_element);
-  if (!m_grabbed || element == nullptr) return true;
-  if (element->IsArel() != 0) {
-    // The drag ends here: the release leaves the element where it is.
-    ShowUserMessage("The control points of ARELs cannot be moved.", "Error");
-    element->RemoveFromPickList();
-    m_buttonDown = 0;
-    m_grabbed = false;
-    m_element = nullptr;
-    return false;
-  }
-  const std::complex<double> p(x, y);
-  auto* polygon = dynamic_cast<PolygonBase_c*>(element->GetPolygon());
+void MoveMLTool_c::Place(Point_c* element, const std::complex<double>& p) {
+  auto* varel = dynamic_cast<ML_c*>(element);
+  if (varel == nullptr) return;
+  auto* polygon = dynamic_cast<PolygonBase_c*>(varel->GetPolygon());
   if (polygon != nullptr && polygon->IsInsideByCore(p) != 0) element->MoveTo(p);
-  return true;
 }
 
-bool MoveMLTool_c::MouseUp(float x, float y) {
-  auto* element = dynamic_cast<ML_c*>(m_element);
-  if (m_grabbed && element != nullptr) {
-    const std::complex<double> p(x, y);
-    auto* polygon = dynamic_cast<PolygonBase_c*>(element->GetPolygon());
-    if (element->IsArel() == 0 && polygon != nullptr && polygon->IsInsideByCore(p) != 0)
-      element->MoveTo(p);
-    element->ReportModified();
-    element->RemoveFromPickList();
-    if (auto* ring = dynamic_cast<Polygon_c*>(polygon)) {
+void MoveMLTool_c::Released(Point_c* dropped) {
+  if (auto* varel = dynamic_cast<ML_c*>(dropped)) {
+    if (auto* ring = dynamic_cast<Polygon_c*>(varel->GetPolygon())) {
       setModelChanged(true);
       ring->RefreshNodeStorages();
       setModelChanged(false);
     }
   }
-  m_grabbed = false;
-  m_element = nullptr;
-  m_buttonDown = 0;
   if (ArrayContainer_c* s = store()) {
     setModelChanged(true);
     s->CheckVarelAquitardDefaults(1);
     setModelChanged(false);
   }
-  return true;
 }
 
 bool MoveMLTool_c::RightMouseDown(float x, float y) {

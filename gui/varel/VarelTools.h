@@ -6,6 +6,7 @@
 
 #include <complex>
 
+#include "gui/tools/MovePointTool.h"
 #include "gui/tools/Toolkit.h"
 
 namespace aem {
@@ -45,24 +46,21 @@ class AddMLTool_c : public Tool_c {
   int m_active = 0;
 };
 
-class MoveMLTool_c : public Tool_c {
+// A VAREL point moves only within its polygon; the control points of ARELs do not move.
+class MoveMLTool_c : public MovePointTool_c {
  public:
   explicit MoveMLTool_c(Toolkit_c* toolkit);
 
-  bool GainCurToolFocus() override;
-  bool MouseDown(float x, float y) override;
-  bool MouseMoved(float x, float y, bool leftHeld) override;
-  bool MouseUp(float x, float y) override;
   bool RightMouseDown(float x, float y) override;
 
-  AEMObject_c* Grabbed() const { return m_grabbed ? m_element : nullptr; }
-  int ButtonDown() const { return m_buttonDown; }
+  AEMObject_c* Grabbed() const { return Dragged(); }
 
- private:
-  int m_buttonDown = 0;
-  bool m_grabbed = false;
-  AEMObject_c* m_element = nullptr;
-  std::complex<double> m_press{0.0, 0.0};
+ protected:
+  bool MayMove(Point_c* element) override;
+  void DragRefused(Point_c* element) override;
+  void Place(Point_c* element, const std::complex<double>& p) override;
+  // The polygon's node storages and the aquitard defaults follow the moved point.
+  void Released(Point_c* dropped) override;
 };
 
 }  // namespace aem

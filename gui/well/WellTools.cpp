@@ -112,60 +112,20 @@ void AddWellTool_c::OptionPanel() {
 
 // ---- MoveWellTool_c ----------------------------------------------------------------------------
 
-MoveWellTool_c::MoveWellTool_c(Toolkit_c* toolkit) : Tool_c("WL", toolkit) {
+MoveWellTool_c::MoveWellTool_c(Toolkit_c* toolkit)
+    : MovePointTool_c("WL", toolkit,
+                      {ArrayContainer_c::kGivenWell, ArrayContainer_c::kHeadWell,
+                       ArrayContainer_c::kTheissWell}) {
   m_tooltip = "Move a well";
 }
 
-bool MoveWellTool_c::GainCurToolFocus() {
-  m_mouseDown = 0;
-  m_wellPicked = 0;
-  m_well = nullptr;
-  return true;
-}
+Well_c* MoveWellTool_c::PickedWell() const { return static_cast<Well_c*>(Dragged()); }
 
-bool MoveWellTool_c::MouseDown(float x, float y) {
-  const double distance = ToolPickDistance();
-  m_wellPicked = 0;
-  m_well = nullptr;
-  m_mouseDown = 1;
-  ArrayContainer_c* s = store();
-  if (s == nullptr) return true;
-  const std::complex<double> p(x, y);
-  for (ArrayContainer_c::Kind kind :
-       {ArrayContainer_c::kGivenWell, ArrayContainer_c::kHeadWell, ArrayContainer_c::kTheissWell}) {
-    const ListRef visible = s->Visible(kind);
-    for (int i = 0; i < visible.Count(); ++i) {
-      auto* well = static_cast<Well_c*>(visible[i]);
-      if (well->IsNear(p, distance) == 0) continue;
-      m_well = well;
-      m_press = p;
-      m_wellPicked = 1;
-      well->AddToPickList();
-      return true;
-    }
-  }
-  return true;
-}
-
-bool MoveWellTool_c::MouseMoved(float x, float y, bool) {
-  if (m_mouseDown != 0 && m_wellPicked != 0 && m_well != nullptr) m_well->MoveTo({x, y});
-  return true;
-}
-
-bool MoveWellTool_c::MouseUp(float x, float y) {
-  if (m_wellPicked != 0 && m_well != nullptr) {
-    m_well->MoveTo({x, y});
-    m_well->ReportModified();
-    m_well->RemoveFromPickList();
-    m_well = nullptr;
-  }
-  m_mouseDown = 0;
-  m_wellPicked = 0;
+void MoveWellTool_c::Released(Point_c*) {
   OrvikView* view = app().view;
   if (view != nullptr) view->SetModelChanged();
   if (store() != nullptr) store()->CheckWarels(0);
   if (view != nullptr) view->ClearModelChanged();
-  return true;
 }
 
 bool MoveWellTool_c::RightMouseDown(float x, float y) {

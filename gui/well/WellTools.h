@@ -6,6 +6,7 @@
 
 #include <complex>
 
+#include "gui/tools/MovePointTool.h"
 #include "gui/tools/Toolkit.h"
 
 namespace aem {
@@ -43,23 +44,17 @@ class AddWellTool_c : public Tool_c {
   int m_kind = kHead;
 };
 
-class MoveWellTool_c : public Tool_c {
+class MoveWellTool_c : public MovePointTool_c {
  public:
   explicit MoveWellTool_c(Toolkit_c* toolkit);
 
-  bool GainCurToolFocus() override;
-  bool MouseDown(float x, float y) override;
-  bool MouseMoved(float x, float y, bool leftHeld) override;
-  bool MouseUp(float x, float y) override;
   bool RightMouseDown(float x, float y) override;
 
-  Well_c* PickedWell() const { return m_well; }
+  Well_c* PickedWell() const;
 
- private:
-  int m_mouseDown = 0;
-  int m_wellPicked = 0;
-  Well_c* m_well = nullptr;
-  std::complex<double> m_press{0.0, 0.0};
+ protected:
+  // The well-area elements follow their wells.
+  void Released(Point_c* dropped) override;
 };
 
 class AddRFTool_c : public Tool_c {

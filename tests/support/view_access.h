@@ -26,8 +26,8 @@ struct OrvikViewTestAccess {
   static bool& questionShown(OrvikView& v) { return v.m_questionShown; }
   static bool& captureFrameRequest(OrvikView& v) { return v.m_captureFrameRequest; }
   static bool& multisampling(OrvikView& v) { return v.m_multisampling; }
-  static std::shared_ptr<sre::Framebuffer>& multisampleFramebuffer(OrvikView& v) {
-    return v.m_multisampleFramebuffer;
+  static const std::shared_ptr<sre::Framebuffer>& multisampleFramebuffer(OrvikView& v) {
+    return v.m_frameTarget.framebuffer();
   }
   static bool& dpiScaling(OrvikView& v) { return v.m_dpiScaling; }
   static bool& showConsole(OrvikView& v) { return v.m_showConsole; }

@@ -1,7 +1,7 @@
 // An off-screen render target: an OpenGL framebuffer with colour targets and a depth target,
-// which a render pass renders into instead of the window. The GUI builds one around its own
-// 4-sample multisample texture and blits it to the window by its framebuffer name, unless the
-// renderer is a software one (frameSamplesFor):
+// which a render pass renders into instead of the window. The application's frame target
+// (sre::FrameTarget) builds one around its own multisample texture and blits it to the window by
+// its framebuffer name; the GUI uses it unless the renderer is a software one (frameSamplesFor):
 //
 //   auto fb = sre::Framebuffer::FramebufferBuilder().withMultisampleTexture(tex, w, h).build();
 //   glBindFramebuffer(GL_READ_FRAMEBUFFER, fb->getFrameBufferId());

@@ -54,6 +54,43 @@ TEST_F(BnTest, SideMarksWithASideTolerance) {
   EXPECT_FALSE(isTrue(LFBNANYSIDE(z, p)));
 }
 
+// A side found by its two ends: the first polygon in number order, the side in its direction
+// (the reversed ends name no side), ends strictly within d, the closing side n -> 1 included.
+TEST_F(BnTest, SideByEndsFindsTheFirstPolygonsSideFromAToB) {
+  add(rect(10, 10, 12, 12), "far");
+  add(rect(0, 0, 2, 2), "square");
+  add(rect(0, 0, 2, 2), "twin");  // the same sides, found second
+  struct Case {
+    cdouble a, b;
+    double d;
+    int j, p;
+  } cases[] = {
+      {{2, 0}, {2, 2}, 0.01, 2, 2},
+      {{2, 0.25}, {2, 2}, 0.26, 2, 2},
+      {{2, 0.25}, {2, 2}, 0.25, 0, 4},  // at d: not within
+      {{2, 2}, {2, 0}, 0.01, 0, 4},     // reversed
+      {{0, 2}, {0, 0}, 0.01, 4, 2},     // the closing side
+      {{12, 12}, {10, 12}, 0.01, 3, 1},
+  };
+  const cdouble z{1.5, 1.0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a << " -> " << c.b << " within " << c.d);
+    BNCLEARMARKS();
+    int j = -1, p = -1;
+    EXPECT_FALSE(isTrue(LFBNONSIDEBYENDS(z, c.a, c.b, j, p, c.d)));
+    EXPECT_EQ(j, c.j);
+    EXPECT_EQ(p, c.p);
+    j = p = -1;
+    BNSETONSIDEBYENDS(z, c.a, c.b, j, p, c.d);
+    EXPECT_EQ(j, c.j);
+    EXPECT_EQ(p, c.p);
+    for (int q = 1; q <= 3; ++q) EXPECT_EQ(isTrue(LFBNONSIDE(z, c.j, q)), q == c.p) << q;
+    // Marked: the search answers the mark of the point on the side found, no other point's.
+    EXPECT_EQ(isTrue(LFBNONSIDEBYENDS(z, c.a, c.b, j, p, c.d)), c.p <= 3);
+    EXPECT_FALSE(isTrue(LFBNONSIDEBYENDS(z + cdouble(1e-9, 0), c.a, c.b, j, p, c.d)));
+  }
+}
+
 TEST_F(BnTest, SideGroupsKeepUniqueDirectedSides) {
   BNINITSIDES(2);
   LOGICAL isNew = LFALSE;

@@ -218,19 +218,10 @@ TEST_F(BnTest, ResetEmptiesTheStoreAndKeepsFractionsDrawingAndSelection) {
   EXPECT_EQ(BNSTATE.BNTOL, 1e-8);
   EXPECT_EQ(BNSTORE.RBNAREA[1], 0.0);
   EXPECT_TRUE(isTrue(LFBNCHANGED()));
-  EXPECT_EQ(BNSTATE.NBNCHANGED, 0);
   EXPECT_TRUE(isTrue(BNSTATE.LBNDRAW));
   EXPECT_EQ(BNGETSELECTED(), 1);
   const int q = add(rect(0, 0, 2, 2), "again");
   EXPECT_DOUBLE_EQ(BNSTATE.RBNTOLNODE[q], 2e-3);  // the TNODE fraction still applies
-}
-
-TEST_F(BnTest, ChangedFlagCarriesThePolygonCount) {
-  add(rect(0, 0, 1, 1), "a");
-  add(rect(0, 0, 1, 1), "b");
-  BNSETCHANGED(LTRUE);
-  EXPECT_TRUE(isTrue(LFBNCHANGED()));
-  EXPECT_EQ(BNSTATE.NBNCHANGED, 2);
 }
 
 // Repeated nodes make zero-length sides (no angle, no area): a node on the one before it is left

@@ -165,6 +165,27 @@ TEST_F(SbTest, SeriesValuesAndTheirDerivative) {
   EXPECT_EQ(out, cfloat(0, 0));
 }
 
+// A grid made smaller than the last one leaves the old series in the slots past its infinity
+// box: the sums never read them.
+TEST_F(SbTest, SlotsPastTheInfinityBoxOfASmallerGridAnswerZero) {
+  ASSERT_EQ(makeGrid(), 0);  // 10 x 10 boxes
+  SBCOM.NTERMS = 3;
+  for (int b = 1; b <= MAXSBSLOTS; ++b)
+    for (int k = 0; k < 3; ++k) SBCOEF[1][b][k] = cdouble(1.0 + b, 0.5 * k);
+  window(0, 0, 40, 40, 2);
+  ASSERT_EQ(makeGrid(), 0);
+  ASSERT_EQ(SBCOM.NBOX, 4);
+  const cfloat z(70, 55);
+  for (int box : {0, 1, 5, 6, 7, MAXSBSLOTS, MAXSBSLOTS + 1}) {
+    const bool used = box >= 1 && box <= 5;
+    cfloat omega, w;
+    SBOMEGA(omega, box, 1, z);
+    SBDISCH(w, box, 1, z);
+    EXPECT_EQ(omega != cfloat(0, 0), used) << box;
+    EXPECT_EQ(w != cfloat(0, 0), used) << box;
+  }
+}
+
 TEST_F(SbTest, FarTestsOfPointsAndSegments) {
   window(0, 0, 100, 100, 10);  // boxes of side 10, corner radius 7.0711
   ASSERT_EQ(makeGrid(), 0);

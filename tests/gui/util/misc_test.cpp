@@ -44,6 +44,9 @@ TEST(PrintedForm, EqualityOfNumbersAndPoints) {
       {0.1 + 0.2, 0.3, true, true},
       {1.0, 1.00001, false, false},
       {1e300, 1e300, true, true},
+      // Apart in the last of the 16 digits printed: the core's same-point check tells them apart.
+      {1.0, 1.000000000000001, true, false},
+      {-2.5e-7, -2.500000000000004e-7, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);

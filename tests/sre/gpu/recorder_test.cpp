@@ -117,23 +117,33 @@ TEST_F(Recorder, EmptyRecordingIsTheHeaderAndPlaysOneFrame) {
   EXPECT_EQ(mouse[0].event.motion.y, 100);
 }
 
-TEST_F(Recorder, KeyLineAndHeldKeysReleasedAtStop) {
+// A user stops recording while holding a key, its release still queued: the recording ends with
+// the key released, one frame on, so its playback presses and releases the key and leaves none
+// held.
+TEST_F(Recorder, StoppedWhileAKeyIsHeldTheRecordingReleasesIt) {
   ASSERT_TRUE(record("keys.txt"));
   runFrames(12);
   push(keyEvent(SDLK_F1, true));
   runFrames(1);
   ASSERT_EQ(keys.size(), 1u);
-  const Uint32 ts = keys[0].event.key.timestamp;
   push(keyEvent(SDLK_F1, false));  // still in the queue when recording stops
   std::string error;
   EXPECT_TRUE(r().stopRecordingEvents(&error)) << error;
   EXPECT_FALSE(r().isAnyKeyPressed());
-  std::vector<std::string> lines = readLines("keys.txt");
-  ASSERT_EQ(lines.size(), kHeader.size() + 2) << readText("keys.txt");
-  EXPECT_EQ(lines[8], "12 768 " + std::to_string(ts) + " 2 1 0 0 0 58 1073741882 0 #key pressed ':' (F1)");
-  // Released by the extra batch at stop, one frame on.
-  EXPECT_EQ(lines[9].substr(0, 7), "14 769 ");
-  EXPECT_NE(lines[9].find("#key released ':' (F1)"), std::string::npos);
+
+  keys.clear();
+  ASSERT_TRUE(play("keys.txt")) << lastError;
+  runFrames(6);
+  EXPECT_FALSE(r().playingEvents());
+  ASSERT_EQ(keys.size(), 2u) << readText("keys.txt");
+  EXPECT_EQ(keys[0].event.type, static_cast<Uint32>(SDL_KEYDOWN));
+  EXPECT_EQ(keys[1].event.type, static_cast<Uint32>(SDL_KEYUP));
+  for (const Seen& k : keys) {
+    EXPECT_EQ(k.event.key.keysym.sym, SDLK_F1);
+    EXPECT_EQ(k.event.key.keysym.scancode, SDL_SCANCODE_F1);
+  }
+  EXPECT_EQ(keys[1].frame, keys[0].frame + 1);
+  EXPECT_FALSE(r().isAnyKeyPressed());
 }
 
 TEST_F(Recorder, ExistingFileIsNotOverwritten) {
