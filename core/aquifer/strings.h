@@ -121,6 +121,13 @@ void STRARCPOINT(cdouble& z, double t, int i);
 // Changed-by-core flag, stored with the number of strings at the moment it is set.
 LOGICAL LFSTRCHANGED();
 void STRSETCHANGED(LOGICAL flag);
+// Keys of strings refused at input from a command file, each noted with that file's opening
+// (commandFileSerial): while that file is the input its sections naming the key are refused,
+// never applied to another string of the same key. Refusals at the console are not noted; a
+// reset forgets them all.
+void strNoteRefused(const KeyText& key);
+LOGICAL LFSTRREFUSED(const KeyText& key);
+
 // Resets: all strings gone, check range 1..0, the solution out of date. STRRESET also makes the
 // tolerance -0.0001 and sets the changed flag; STRRESETGUI leaves both alone.
 void STRRESET();

@@ -1,5 +1,6 @@
 #include "core/aquifer/strinput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -51,19 +52,25 @@ Segment segmentKeyword() {
   return NONE;
 }
 
-// INPU key. True when a string was entered or dropped.
+// A refused string: its segment lines are read up to its RETURN and nothing is stored; while
+// the command file goes on, its sections naming the key are refused.
+bool refuseString(const KeyText& key);
+
+// INPU key. True when a string was entered or refused.
 bool inputString() {
   RELOADGUISTRINGS();
   STRSETCHANGED(LTRUE);
   TOKENFILENAME(2);
   if (isTrue(P().LMISSING)) return false;
-  if (!bnKeyFormAccepted()) return false;
-  const KeyText key(LINEBUF.FILENAME.view().substr(0, static_cast<std::size_t>(P().FNAMELEN)));
+  const std::size_t length =
+      std::min<std::size_t>(static_cast<std::size_t>(P().FNAMELEN), KeyText::size());
+  const KeyText key(LINEBUF.FILENAME.view().substr(0, length));
+  if (!bnKeyFormAccepted()) return refuseString(key);
   int s = 0;
   if (isTrue(STRFINDKEY(key, s))) {
     writeLines(3, {"+++THE KEY " + std::string(key.view()) + " IS A DUPLICATE; ",
                    "IT MATCHES WITH STRING NR " + fmtI(s, 8) + "+++"});
-    return false;
+    return refuseString(key);
   }
   return isTrue(STRENTERSTRING(key, STRSTATE.LOPENNEW));
 }
@@ -114,35 +121,62 @@ void STRDROPLAST() {
   if (n > 0) STRSETNSTR(n - 1);
 }
 
-LOGICAL STRENTERSTRING(const KeyText& key, LOGICAL open) {
-  if (!isTrue(strCreate(key, open))) return LFALSE;
-  const int s = STRGETNSTR();
+namespace {
+
+enum class Entry { Complete, Refused, Unread };
+
+// The segment lines of a string up to its RETURN, appended to the last string when store is
+// set. Refused: points of a segment coincide (reported; the lines are read on to RETURN) or the
+// node store is full. Unread: a line could not be read (reported).
+Entry readSegments(const KeyText& key, bool store) {
   clearParamFlags();
+  int segments = 0;
+  cdouble last;
+  bool refused = false;  // the lines are read on to RETURN
   for (;;) {
     if (flagged()) {
       writeLines(3, {"+++ERROR IN STRING INPUT FILE;  INPUT IGNORED+++"});
-      STRDROPLAST();
-      return LTRUE;
+      return Entry::Unread;
     }
     writeLines(2, {"<TIP><CU><RETURN>"});
     IOLINES(1, 0);
     TOKENIZE();
     const Segment kind = segmentKeyword();
     if (kind == NONE) continue;
-    if (kind == RETURN) {
-      if (STRGETNNODES(s) == 0) STRDROPLAST();
-      return LTRUE;
-    }
-    const bool first = STRGETNSEGS(s) == 0;
-    cdouble start, tip, end;
-    if (first && !isTrue(STRREADPOINT(start))) continue;
+    if (kind == RETURN) return refused ? Entry::Refused : Entry::Complete;
+    cdouble start = last, tip, end;
+    if (segments == 0 && !isTrue(STRREADPOINT(start))) continue;
     if (kind == CU && !isTrue(STRREADPOINT(tip))) continue;
     if (!isTrue(STRREADPOINT(end))) continue;
-    if (!isTrue(STRADDSEGMENT(LF(kind == TIP), start, end, tip))) {  // the node store is full
-      STRDROPLAST();
-      return LTRUE;
+    ++segments;
+    last = end;
+    if (refused) continue;
+    if (start == end || (kind == CU && (tip == start || tip == end))) {
+      writeLines(3, {"+++SEGMENT" + fmtI(segments, 5) + " OF STRING " +
+                         std::string(key.trimmed()) + " HAS COINCIDING POINTS;",
+                     "   THE STRING IS NOT STORED+++"});
+      refused = true;
+      continue;
     }
+    if (store && !isTrue(STRADDSEGMENT(LF(kind == TIP), start, end, tip))) refused = true;
   }
+}
+
+bool refuseString(const KeyText& key) {
+  readSegments(key, false);
+  strNoteRefused(key);
+  return true;
+}
+
+}  // namespace
+
+LOGICAL STRENTERSTRING(const KeyText& key, LOGICAL open) {
+  if (!isTrue(strCreate(key, open))) return LFALSE;
+  const int s = STRGETNSTR();
+  const Entry entry = readSegments(key, true);
+  if (entry != Entry::Complete || STRGETNNODES(s) == 0) STRDROPLAST();
+  if (entry != Entry::Complete) strNoteRefused(key);
+  return LTRUE;
 }
 
 void STRINPUT() {

@@ -166,7 +166,29 @@ void boundaryStage(int type) {
   }
 }
 
-// STRI key: the polyline found, or 0 after its message.
+// A polyline whose string was refused at input: its sections are read and ignored.
+constexpr int kRefusedString = -2;
+
+// The lines of a type command's section, read up to the RETURN of its data points (or a line
+// that would end its input) with nothing stored.
+void skipSection() {
+  bool data = false;
+  for (;;) {
+    clearParamFlags();
+    readLine();
+    if (isTrue(P().LENDLINE) || !tokenPresent(1)) continue;  // a blank or comment line
+    char c = ' ';
+    TOKENCHAR(c, 1);
+    if (data && !isTrue(LFLETTER(c))) continue;
+    int position = 0;
+    KWMATCH(data ? "RETU $" : "ELEM BOUN $", 1, position);
+    if (flagged() || data) return;
+    data = position == 2;
+  }
+}
+
+// STRI key: the polyline found, or 0 after its message (kRefusedString for a key whose string
+// was refused at input).
 int selectPolyline() {
   TOKENFILENAME(2);
   if (isTrue(P().LMISSING)) return -1;
@@ -177,6 +199,11 @@ int selectPolyline() {
     length = KeyText::size();
   }
   const KeyText key(LINEBUF.FILENAME.view().substr(0, length));
+  if (isTrue(LFSTRREFUSED(key))) {
+    writeLines(3, {"+++THE STRING WITH KEY " + std::string(key.trimmed()),
+                   "   WAS REFUSED AT INPUT; ITS SECTIONS ARE IGNORED+++"});
+    return kRefusedString;
+  }
   int g = 0;
   if (isTrue(STRFINDKEY(key, g))) return g;
   writeLines(3, {"+++STRING WITH KEY " + std::string(key.view()) + " IS NOT FOUND+++"});
@@ -212,6 +239,10 @@ void moduleParameter(float& target, float scale) {
 
 // A type command on the selected polyline (g, 0 for none).
 void typeCommand(int command, int g, int layer) {
+  if (g == kRefusedString) {
+    skipSection();
+    return;
+  }
   RELOADGUISTRINGS();
   CUSETCHANGED(LTRUE);
   if (g < 1) {
@@ -271,7 +302,7 @@ void CUINPUT() {
         return;
       case STRI: {
         const int g = selectPolyline();
-        if (g >= 0) polyline = g;
+        if (g != -1) polyline = g;
         break;
       }
       case DOF: defaultDof(); break;

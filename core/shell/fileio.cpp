@@ -21,6 +21,7 @@ struct FioSlot {
   FileForm form = FileForm::Formatted;
   LastOp last = LastOp::None;
   int lines = 0;  // text lines read since the open or the last rewind
+  int serial = 0;  // this opening's number
   std::FILE* file = nullptr;
   std::size_t nameLen = 0;
   char name[FIO_MAXPATH];
@@ -30,6 +31,7 @@ constexpr std::size_t kBufferSize = 1 << 16;
 
 // Written and read by the file slots' open, close and lookup alone.
 FioSlot g_slots[FIO_MAXOPEN];
+int g_openings = 0;  // written by fioOpen; read by fioOpenSerial through the slots
 char g_buffers[FIO_MAXOPEN][kBufferSize];
 
 constexpr std::string_view kDevices[] = {"NUL",  "PRN",  "LPT1", "LPT2",
@@ -249,6 +251,7 @@ int fioOpen(int unit, std::string_view name, std::string_view status, FileForm f
   slot->file = f;
   slot->last = LastOp::None;
   slot->lines = 0;
+  slot->serial = ++g_openings;
   setName(*slot, canon);
   if (append) {
     if (std::fseek(f, 0, SEEK_END) != 0) {
@@ -346,6 +349,11 @@ int fioReadText(int unit, std::string& text) {
 int fioLineNumber(int unit) {
   const FioSlot* s = findSlot(unit);
   return s ? s->lines : 0;
+}
+
+int fioOpenSerial(int unit) {
+  const FioSlot* s = findSlot(unit);
+  return s ? s->serial : 0;
 }
 
 int fioWriteLine(int unit, std::string_view record) {

@@ -76,6 +76,8 @@ int fioReadText(int unit, std::string& text);  // the whole line, CR removed
 int fioWriteLine(int unit, std::string_view record);
 // Lines read from the unit since it was opened or rewound (0 when it is not open).
 int fioLineNumber(int unit);
+// A number that no other opening of a file has had (0 when the unit is not open).
+int fioOpenSerial(int unit);
 
 // Unformatted.
 int fioWriteRecord(int unit, const void* data, std::size_t bytes);

@@ -626,6 +626,11 @@ int commandFileLine() {
   return isTrue(LFCONSOLEUNIT(unit)) ? 0 : fioLineNumber(unit);
 }
 
+int commandFileSerial() {
+  const int unit = slotUnit(kInputSlot);
+  return isTrue(LFCONSOLEUNIT(unit)) ? 0 : fioOpenSerial(unit);
+}
+
 std::string_view pathFileName(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);

@@ -47,6 +47,8 @@ bool switchMenuReads();
 // The number of the line last read from the command file that is the input now; 0 while the
 // input is the console.
 int commandFileLine();
+// The opening of the command file that is the input now (fioOpenSerial); 0 for the console.
+int commandFileSerial();
 // The file-name part of a path (after its last '/').
 std::string_view pathFileName(std::string_view path);
 
