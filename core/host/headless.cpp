@@ -1,5 +1,6 @@
 #include "core/host/headless.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <stdexcept>
@@ -149,7 +150,9 @@ void installHeadless(bool toStdout) {
     if (g_host.echoInput) printLine("> " + line);
     int n = static_cast<int>(line.size() < 80 ? line.size() : 80);
     for (int i = 0; i < n; ++i) codes[i] = static_cast<unsigned char>(line[i]);
-    length = n;
+    // A longer line (blanks aside) says so by its length; its first 80 codes are given.
+    const std::size_t used = line.find_last_not_of(" \t") + 1;
+    length = used > 80 ? static_cast<int>(std::min<std::size_t>(used, 1 << 20)) : n;
   };
   cb.sendMenuPath = [](const int* codes, int n) {
     g_host.menuPath = toText(codes, n);

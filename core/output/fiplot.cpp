@@ -36,6 +36,7 @@ void writeHeader() {
 
 void releaseUnit() {
   int status = 0;
+  if (FPCOM.UNIT != 0 && fioIsOpen(FPCOM.UNIT)) fioClose(FPCOM.UNIT, true);
   if (FPCOM.UNIT != 0) FREETEMPUNIT(FPCOM.UNIT, 1, status);
   FPCOM.UNIT = 0;
 }
@@ -47,13 +48,13 @@ void finishFile() {
   f.CODE = FPENDCODE;
   IOPLTITEMS(&f.CODE, 1, f.UNIT, BIN_WRITE, f.STATUS);
   IOPLTFINISH(BIN_WRITE, f.UNIT, f.STATUS);
+  FINISHFILE(f.UNIT, f.STATUS);
   int status = 0;
   FREETEMPUNIT(f.UNIT, 1, status);
   f.UNIT = 0;
-  if (f.STATUS != 0 || status != 0) writeLines(3, {"+++I/O ERROR IN SAVING PLOT+++"});
 }
 
-// Entry write failed: close the file as it stands and stop recording.
+// Entry write failed: stop recording; the file is dropped (an earlier one stays).
 void abortRecording() {
   releaseUnit();
   FPCOM.LRECORD = LFALSE;

@@ -15,6 +15,7 @@
 #include "core/shell/fileio.h"
 #include "core/shell/files.h"
 #include "core/shell/format.h"
+#include "core/shell/iochan.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/units.h"
@@ -316,9 +317,16 @@ void IOBINFILE(GridTransfer transfer, float* values, int side, int mode, int& st
     status = unit.status();
     return;
   }
-  // A file to be read must exist: reading never creates one.
-  const int err = fioOpen(unit.unit(), LINEBUF.FILENAME.trimmed(),
-                          mode == BIN_READ ? "OLD" : "UNKNOWN", FileForm::Unformatted);
+  // A file to be read must exist: reading never creates one. A written file replaces an earlier
+  // one only when it is whole.
+  const std::string_view name = LINEBUF.FILENAME.trimmed();
+  if (!fioIsNullDevice(name) && fioExists(name) && !fioIsRegular(name)) {
+    writeFileNameError("+++NOT A REGULAR FILE: ", name);
+    status = FIO_ERR_NOT_REGULAR;
+    return;
+  }
+  const int err = mode == BIN_READ ? fioOpen(unit.unit(), name, "OLD", FileForm::Unformatted)
+                                   : fioOpenReplace(unit.unit(), name, FileForm::Unformatted);
   if (err != 0) {
     fileError("OPENING", err);
     status = err;
@@ -327,9 +335,11 @@ void IOBINFILE(GridTransfer transfer, float* values, int side, int mode, int& st
   IOBINSTART(mode, unit.unit(), status);
   transfer(values, side, mode, unit.unit(), status);
   IOBINFINISH(mode, unit.unit(), status);
-  if (status != 0)
-    writeLines(3, {mode == BIN_READ ? "+++ERROR IN READING, PROCESS ABORTED+++"
-                                    : "+++ERROR IN SAVING, PROCESS ABORTED+++"});
+  if (mode != BIN_READ) {
+    if (!FINISHFILE(unit.unit(), status) && status == 0) status = FIO_ERR_IO;
+    return;
+  }
+  if (status != 0) writeLines(3, {"+++ERROR IN READING, PROCESS ABORTED+++"});
   const int closeStatus = unit.release();
   if (closeStatus != 0) {
     fileError("CLOSING", closeStatus);

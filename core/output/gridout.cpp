@@ -105,6 +105,7 @@ void subMenu(SubMenu which, const float* values, int ld) {
       GRARCINFO(values, ld, unit.unit());
     else
       GRSURFER(values, ld, unit.unit());
+    FINISHFILE(unit.unit(), 0);
   }
 }
 
@@ -115,7 +116,10 @@ bool GRWRIT(const float* values, int ld) {
   TempUnit unit(FILE_TEXT);
   const NewFile file = createFile(unit);
   if (file == NewFile::NoUnit) return false;
-  if (file == NewFile::Open) GRTEXTGRID(values, ld, unit.unit());
+  if (file == NewFile::Open) {
+    GRTEXTGRID(values, ld, unit.unit());
+    FINISHFILE(unit.unit(), 0);
+  }
   return true;
 }
 

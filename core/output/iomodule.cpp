@@ -147,7 +147,9 @@ void IO(float* values, int side, int direction) {
       continue;  // the unit goes back to the pool here
     }
     IOSTATE.status = transfer(c, values, side, direction, IOSTATE.unit);
-    if (IOSTATE.status != 0) {
+    if (save) {
+      if (!FINISHFILE(IOSTATE.unit, IOSTATE.status)) continue;  // the earlier file stays
+    } else if (IOSTATE.status != 0) {
       writeLines(3, {"+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++"});
       continue;
     }

@@ -128,10 +128,13 @@ void transfer(int mode) {
   IOBINSTART(mode, temp.unit(), status);
   MPIO(mode, temp.unit(), status);
   IOBINFINISH(mode, temp.unit(), status);
-  // A file that does not close cleanly was not saved.
-  const int closed = temp.release();
-  if (status != 0 || (save && closed != 0))
-    writeLines(3, {save ? "+++I/O ERROR IN SAVING MAP+++" : "+++I/O ERROR IN READING MAP+++"});
+  // A file that does not close cleanly was not saved (its one error line says so).
+  if (save) {
+    FINISHFILE(temp.unit(), status);
+    return;
+  }
+  temp.release();
+  if (status != 0) writeLines(3, {"+++I/O ERROR IN READING MAP+++"});
 }
 
 void showMapWindow() {

@@ -188,6 +188,8 @@ void IOSOLUTION(int mode, int unit, int& status) {
     io.r8(m.TIME2);
     io.i4(m.NSTEPS);
     io.i4(m.ISTEP);
+    const bool steps = m.NSTEPS <= MAXNSTEPS && m.ISTEP >= 0 && m.ISTEP <= MAXNSTEPS + 1;
+    if (io.reading() && io.ok() && !steps) status = -2;
     io.r8(m.TSTEP);
     for (const Family* f : kSolutionFileOrder) {
       if (status != 0) break;
@@ -228,8 +230,7 @@ void ITSAVETRANSIENT() {
   IOSOLUTION(BIN_WRITE, unit.unit(), status);
   IOPLOTSTATE(BIN_WRITE, unit.unit(), status);
   IOBINFINISH(BIN_WRITE, unit.unit(), status);
-  if (unit.release() != 0 && status == 0) status = 1;
-  if (status != 0) writeLines(3, {failed});
+  FINISHFILE(unit.unit(), status);  // a failure is its one error line
 }
 
 }  // namespace core

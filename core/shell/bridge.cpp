@@ -73,9 +73,9 @@ void READGUIALINE(LineText& line, int& length) {
   if (g_callbacks.readALine) g_callbacks.readALine(codes, n);
   else n = 0;
   if (n < 0) n = 0;
+  length = n;  // above 80 when the line was longer: its first 80 codes came
   if (n > 80) n = 80;
   CONVERTISTRINGTOASTRING(codes, n, line.data(), 80);
-  length = n;
 }
 
 void SENDGUIMENUPATH(std::string_view path, int n) {

@@ -13,7 +13,8 @@ namespace core {
 // 1 or 0. An entry left empty behaves as a callback that does nothing and answers 0.
 struct GuiCallbacks {
   // Console and lines.
-  std::function<void(int* codes, int& length)> readALine;          // EREADGUIALINE, 80 codes
+  // EREADGUIALINE: at most 80 codes; a length above 80 tells that the line was longer.
+  std::function<void(int* codes, int& length)> readALine;
   std::function<void(const int* codes, int n)> sendMenuPath;       // ESENDGUIMENUPATH
   std::function<int()> lfReplay;                                   // ELFGUIREPLAY
   std::function<void(const int* codes, int n)> showConsoleLine;    // ESHOWGUICONSOLELINE
@@ -87,6 +88,7 @@ constexpr int LOGICALTOINT(LOGICAL v) { return isTrue(v) ? 1 : 0; }
 constexpr LOGICAL INTTOLOGICAL(int v) { return v != 0 ? LTRUE : LFALSE; }
 
 // Console and text.
+// length: the line's length, above 80 for a line of which only the first 80 columns came.
 void READGUIALINE(LineText& line, int& length);
 void SENDGUIMENUPATH(std::string_view path, int n);
 LOGICAL LFGUIREPLAY();

@@ -1,10 +1,12 @@
 #include "core/shell/fileio.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -18,6 +20,9 @@ struct FioSlot {
   bool device = false;
   bool readOnly = false;
   bool regular = false;
+  bool failed = false;   // a write, flush or cut of the file failed
+  bool replace = false;  // written to temp, which takes the name at the close
+  bool cut = false;      // the last line read held more than LINELEN columns
   FileForm form = FileForm::Formatted;
   LastOp last = LastOp::None;
   int lines = 0;  // text lines read since the open or the last rewind
@@ -25,6 +30,7 @@ struct FioSlot {
   std::FILE* file = nullptr;
   std::size_t nameLen = 0;
   char name[FIO_MAXPATH];
+  char temp[FIO_MAXPATH];
 };
 
 constexpr std::size_t kBufferSize = 1 << 16;
@@ -33,6 +39,10 @@ constexpr std::size_t kBufferSize = 1 << 16;
 FioSlot g_slots[FIO_MAXOPEN];
 int g_openings = 0;  // written by fioOpen; read by fioOpenSerial through the slots
 char g_buffers[FIO_MAXOPEN][kBufferSize];
+
+// errno of the last failed write, flush, close or rename; written by the slots' transfers and
+// closes, read by fioLastCause.
+int g_lastErrno = 0;
 
 constexpr std::string_view kDevices[] = {"NUL",  "PRN",  "LPT1", "LPT2",
                                          "LPT3", "COM1", "COM2", "AUX"};
@@ -90,12 +100,39 @@ void setName(FioSlot& s, std::string_view name) {
   s.name[s.nameLen] = '\0';
 }
 
+int noteFailure(int rc) {
+  g_lastErrno = errno;
+  return rc;
+}
+
+// A write on the slot failed: the file is not to be kept.
+int writeFailed(FioSlot& s) {
+  s.failed = true;
+  return noteFailure(FIO_ERR_IO);
+}
+
+// A file of fioOpenReplace takes its name only when nothing failed; a delete drops it.
 int closeSlot(FioSlot& s, bool deleteFile) {
   int rc = 0;
-  if (s.file && std::fclose(s.file) != 0) rc = FIO_ERR_CLOSE;
-  if (!s.device && deleteFile && std::remove(s.name) != 0) rc = FIO_ERR_CLOSE;
+  if (s.file && std::fclose(s.file) != 0) rc = noteFailure(FIO_ERR_CLOSE);
+  if (rc == 0 && s.failed && !deleteFile) rc = FIO_ERR_IO;
+  if (s.replace) {
+    if (rc != 0 || deleteFile)
+      ::unlink(s.temp);
+    else if (std::rename(s.temp, s.name) != 0) {
+      rc = noteFailure(FIO_ERR_CLOSE);
+      ::unlink(s.temp);
+    }
+  } else if (s.regular && deleteFile && std::remove(s.name) != 0) {
+    rc = noteFailure(FIO_ERR_CLOSE);
+  }
   s = FioSlot{};
   return rc;
+}
+
+// What a file of this kind may block on or never end: a FIFO, a socket, a block device.
+bool unusable(const struct stat& info) {
+  return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || S_ISBLK(info.st_mode);
 }
 
 // Brings the stream into the state for the next transfer. Sequential access: the first write
@@ -104,14 +141,14 @@ int prepare(FioSlot& s, LastOp op) {
   if (op == s.last) return 0;
   if (op == LastOp::Write) {
     if (s.readOnly) return FIO_ERR_IO;
-    if (std::fseek(s.file, 0, SEEK_CUR) != 0) return FIO_ERR_IO;
+    if (std::fseek(s.file, 0, SEEK_CUR) != 0) return writeFailed(s);
     if (s.regular) {
       off_t pos = ftello(s.file);
-      if (pos < 0 || std::fflush(s.file) != 0) return FIO_ERR_IO;
-      if (ftruncate(fileno(s.file), pos) != 0) return FIO_ERR_IO;
+      if (pos < 0 || std::fflush(s.file) != 0) return writeFailed(s);
+      if (ftruncate(fileno(s.file), pos) != 0) return writeFailed(s);
     }
   } else if (s.last == LastOp::Write) {
-    if (std::fflush(s.file) != 0 || std::fseek(s.file, 0, SEEK_CUR) != 0) return FIO_ERR_IO;
+    if (std::fflush(s.file) != 0 || std::fseek(s.file, 0, SEEK_CUR) != 0) return writeFailed(s);
   }
   s.last = op;
   return 0;
@@ -125,7 +162,7 @@ int transferSlot(int unit, FileForm form, FioSlot*& slot) {
   return 0;
 }
 
-// Reads one text line, handing each character to put; a CR before the line end is dropped. The
+// Reads one text line, handing each character to put; a line ends at LF, CR LF or a CR alone. The
 // line ends after FIO_MAXLINE characters without a line end, so a file that has none (or an
 // endless one) still gives lines.
 template <class Put>
@@ -139,13 +176,12 @@ int readTextLine(std::FILE* f, Put put) {
       ungetc(c, f);
       return 0;
     }
-    if (c == '\r') {
+    if (c == '\r') {  // CR LF, and a CR alone, end the line
       int d = getc_unlocked(f);
       if (d == '\n') return 0;
       if (d == EOF) return std::ferror(f) ? FIO_ERR_IO : 0;
-      put('\r');
-      c = d;
-      continue;
+      ungetc(d, f);
+      return 0;
     }
     put(static_cast<char>(c));
     c = getc_unlocked(f);
@@ -211,6 +247,7 @@ int fioOpen(int unit, std::string_view name, std::string_view status, FileForm f
   struct stat info;
   bool exists = ::stat(canon.c_str(), &info) == 0;
   if (exists && S_ISDIR(info.st_mode)) return FIO_ERR_OPEN;
+  if (exists && unusable(info)) return FIO_ERR_NOT_REGULAR;
   if (st == OpenStatus::Old && !exists) return FIO_ERR_NOT_FOUND;
   if (st == OpenStatus::New && exists) return FIO_ERR_EXISTS;
 
@@ -223,21 +260,31 @@ int fioOpen(int unit, std::string_view name, std::string_view status, FileForm f
     }
   if (!slot) return FIO_ERR_TABLE;
 
+  // Opened without blocking (a FIFO put in place after the look above), then checked again.
   bool readOnly = false;
-  std::FILE* f = nullptr;
+  int fd = -1;
   if (exists) {
-    f = std::fopen(canon.c_str(), "r+b");
-    if (!f && (errno == EACCES || errno == EROFS)) {
-      f = std::fopen(canon.c_str(), "rb");
-      readOnly = f != nullptr;
+    fd = ::open(canon.c_str(), O_RDWR | O_NONBLOCK);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+      fd = ::open(canon.c_str(), O_RDONLY | O_NONBLOCK);
+      readOnly = fd >= 0;
     }
   } else {
-    f = std::fopen(canon.c_str(), st == OpenStatus::New ? "w+bx" : "w+b");
+    const int excl = st == OpenStatus::New ? O_EXCL : 0;
+    fd = ::open(canon.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NONBLOCK | excl, 0666);
   }
-  if (!f) return FIO_ERR_OPEN;
-  struct stat opened;
-  if (fstat(fileno(f), &opened) != 0 || S_ISDIR(opened.st_mode)) {
-    std::fclose(f);
+  if (fd < 0) return FIO_ERR_OPEN;
+  struct stat opened{};
+  if (fstat(fd, &opened) != 0 || S_ISDIR(opened.st_mode) || unusable(opened)) {
+    const bool special = unusable(opened);
+    ::close(fd);
+    return special ? FIO_ERR_NOT_REGULAR : FIO_ERR_OPEN;
+  }
+  std::FILE* f = nullptr;
+  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+    f = ::fdopen(fd, readOnly ? "rb" : "r+b");
+  if (!f) {
+    ::close(fd);
     return FIO_ERR_OPEN;
   }
   std::size_t index = static_cast<std::size_t>(slot - g_slots);
@@ -262,6 +309,66 @@ int fioOpen(int unit, std::string_view name, std::string_view status, FileForm f
   }
   return 0;
 }
+
+int fioOpenReplace(int unit, std::string_view name, FileForm form) {
+  g_lastErrno = 0;
+  if (unit < 1) return FIO_ERR_UNIT;
+  name = trimRight(name);
+  if (name.empty()) return FIO_ERR_NAME;
+  if (!deviceName(name).empty()) return fioOpen(unit, name, "UNKNOWN", form);
+  std::string canon;
+  if (!canonicalName(name, canon)) return FIO_ERR_NAME;
+  for (const FioSlot& s : g_slots)
+    if (s.unit != 0 && s.unit != unit && !s.device && slotName(s) == canon) return FIO_ERR_IN_USE;
+  struct stat info;
+  if (::stat(canon.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return FIO_ERR_OPEN;
+    if (unusable(info)) return FIO_ERR_NOT_REGULAR;
+    if (S_ISCHR(info.st_mode)) return fioOpen(unit, canon, "UNKNOWN", form);
+  }
+  // A file still being written when the program ends takes its name then, as it would have had.
+  static const bool closesAtExit = std::atexit(fioCloseAll) == 0;
+  (void)closesAtExit;
+  if (FioSlot* held = findSlot(unit)) closeSlot(*held, false);
+  FioSlot* slot = nullptr;
+  for (FioSlot& s : g_slots)
+    if (s.unit == 0) {
+      slot = &s;
+      break;
+    }
+  if (!slot) return FIO_ERR_TABLE;
+
+  // The temporary file: ".NAME.XXXXXX" beside the file, NAME cut to keep within a file name.
+  const std::size_t slash = canon.rfind('/');
+  const std::string dir = canon.substr(0, slash + 1);
+  std::string temp = dir + "." + canon.substr(slash + 1, 200) + ".XXXXXX";
+  if (temp.size() >= FIO_MAXPATH) return FIO_ERR_NAME;
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return noteFailure(FIO_ERR_OPEN);
+  const mode_t mask = ::umask(0);  // the mode a new file would get
+  ::umask(mask);
+  std::FILE* f = nullptr;
+  if (::fchmod(fd, 0666 & ~mask) == 0) f = ::fdopen(fd, "w+b");
+  if (!f) {
+    noteFailure(0);
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return FIO_ERR_OPEN;
+  }
+  std::size_t index = static_cast<std::size_t>(slot - g_slots);
+  std::setvbuf(f, g_buffers[index], _IOFBF, kBufferSize);
+  *slot = FioSlot{};
+  slot->unit = unit;
+  slot->regular = true;
+  slot->replace = true;
+  slot->form = form;
+  slot->file = f;
+  setName(*slot, canon);
+  std::memcpy(slot->temp, temp.c_str(), temp.size() + 1);
+  return 0;
+}
+
+std::string fioLastCause() { return g_lastErrno == 0 ? std::string() : std::strerror(g_lastErrno); }
 
 int fioClose(int unit, bool deleteFile) {
   FioSlot* s = findSlot(unit);
@@ -322,12 +429,17 @@ int fioReadLine(int unit, LineText& line) {
   std::size_t n = 0;
   char tmp[LINELEN];
   bool text = true;
+  bool cut = false;
   int rc = readTextLine(s->file, [&](char c) {
     const unsigned char u = static_cast<unsigned char>(c);
     if ((u < 0x20 && c != '\t' && c != '\r' && c != '\v' && c != '\f') || u == 0x7f)
       text = false;
-    if (n < LINELEN) tmp[n++] = c;
+    if (n < LINELEN)
+      tmp[n++] = c;
+    else if (c != ' ' && c != '\t')
+      cut = true;
   });
+  s->cut = cut;
   if (rc != 0) return rc;
   ++s->lines;
   if (!text) return FIO_ERR_TEXT;
@@ -346,6 +458,11 @@ int fioReadText(int unit, std::string& text) {
   return rc;
 }
 
+bool fioLineCut(int unit) {
+  const FioSlot* s = findSlot(unit);
+  return s != nullptr && s->cut;
+}
+
 int fioLineNumber(int unit) {
   const FioSlot* s = findSlot(unit);
   return s ? s->lines : 0;
@@ -362,8 +479,8 @@ int fioWriteLine(int unit, std::string_view record) {
   if (s->device) return 0;
   if (int rc = prepare(*s, LastOp::Write)) return rc;
   if (!record.empty() && std::fwrite(record.data(), 1, record.size(), s->file) != record.size())
-    return FIO_ERR_IO;
-  if (putc_unlocked('\n', s->file) == EOF) return FIO_ERR_IO;
+    return writeFailed(*s);
+  if (putc_unlocked('\n', s->file) == EOF) return writeFailed(*s);
   return 0;
 }
 
@@ -375,9 +492,9 @@ int fioWriteRecord(int unit, const void* data, std::size_t bytes) {
   if (int rc = prepare(*s, LastOp::Write)) return rc;
   unsigned char len[4];
   putLength(len, static_cast<std::uint32_t>(bytes));
-  if (std::fwrite(len, 1, 4, s->file) != 4) return FIO_ERR_IO;
-  if (bytes > 0 && std::fwrite(data, 1, bytes, s->file) != bytes) return FIO_ERR_IO;
-  if (std::fwrite(len, 1, 4, s->file) != 4) return FIO_ERR_IO;
+  if (std::fwrite(len, 1, 4, s->file) != 4) return writeFailed(*s);
+  if (bytes > 0 && std::fwrite(data, 1, bytes, s->file) != bytes) return writeFailed(*s);
+  if (std::fwrite(len, 1, 4, s->file) != 4) return writeFailed(*s);
   return 0;
 }
 
@@ -414,7 +531,7 @@ int fioRewind(int unit) {
   FioSlot* s = findSlot(unit);
   if (!s) return FIO_ERR_NOT_OPEN;
   if (s->device) return 0;
-  if (std::fflush(s->file) != 0 && !s->readOnly) return FIO_ERR_IO;
+  if (std::fflush(s->file) != 0 && !s->readOnly) return writeFailed(*s);
   if (std::fseek(s->file, 0, SEEK_SET) != 0) return FIO_ERR_IO;
   std::clearerr(s->file);
   s->last = LastOp::None;

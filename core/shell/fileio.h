@@ -39,6 +39,7 @@ inline constexpr int FIO_ERR_IO = 11;        // read or write failed
 inline constexpr int FIO_ERR_RECORD = 12;    // broken record frame or record shorter than asked
 inline constexpr int FIO_ERR_CLOSE = 13;     // close or delete failed
 inline constexpr int FIO_ERR_TEXT = 14;      // a line holds a control character: not text
+inline constexpr int FIO_ERR_NOT_REGULAR = 15;  // a FIFO, socket or block device
 
 inline constexpr int FIO_MAXOPEN = 40;       // units open at one time
 inline constexpr std::size_t FIO_MAXPATH = 4096;
@@ -52,7 +53,16 @@ enum class FileForm { Formatted, Unformatted };
 // Opening a unit on the file it already holds succeeds and changes nothing.
 int fioOpen(int unit, std::string_view name, std::string_view status, FileForm form,
             bool append = false);
-// deleteFile: close with status DELETE. Closing a unit that is not open is not an error.
+// A FIFO, a socket or a block device is refused (FIO_ERR_NOT_REGULAR) without blocking.
+//
+// fioOpenReplace opens a new file on unit that replaces the file of the name at the close: the
+// records go to a temporary file in the same folder, which takes the name only when every write,
+// the flush and the close succeeded. A failed transfer, a failed close or a close with delete
+// removes the temporary file and leaves an earlier file of the name as it was. A character device
+// (the null device, a terminal) is written directly.
+int fioOpenReplace(int unit, std::string_view name, FileForm form);
+// deleteFile: close with status DELETE. Closing a unit that is not open is not an error. A unit
+// on which a write failed answers FIO_ERR_IO (and a unit of fioOpenReplace keeps the earlier file).
 int fioClose(int unit, bool deleteFile = false);
 void fioCloseAll();
 
@@ -66,14 +76,20 @@ bool fioIsNullDevice(std::string_view name);   // NUL and the devices that map t
 // null devices: a directory, a FIFO, a socket or a device such as /dev/zero may block or never
 // end.
 bool fioIsRegular(std::string_view name);
+// The system's reason for the layer's last failed write, flush, close or rename ("" when none).
+std::string fioLastCause();
 
 // Formatted.
-// Both end a line at its line feed, at the end of the file or after FIO_MAXLINE characters.
+// Both end a line at its line feed, CR LF or a CR alone, at the end of the file or after
+// FIO_MAXLINE characters.
 // fioReadLine answers FIO_ERR_TEXT, line unchanged, for a line that holds a control character
-// other than a tab, CR, vertical tab or form feed (a NUL, say: the file is not text).
-int fioReadLine(int unit, LineText& line);     // 80 columns, blank-padded, trailing CR removed
-int fioReadText(int unit, std::string& text);  // the whole line, CR removed
+// other than a tab, vertical tab or form feed (a NUL, say: the file is not text).
+int fioReadLine(int unit, LineText& line);     // 80 columns, blank-padded
+int fioReadText(int unit, std::string& text);  // the whole line
 int fioWriteLine(int unit, std::string_view record);
+// The last line fioReadLine read on the unit held more than 80 columns (blanks aside): the rest
+// was dropped.
+bool fioLineCut(int unit);
 // Lines read from the unit since it was opened or rewound (0 when it is not open).
 int fioLineNumber(int unit);
 // A number that no other opening of a file has had (0 when the unit is not open).

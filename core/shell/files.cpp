@@ -83,6 +83,24 @@ bool carriesPrefix(int code) {
   return fileName().substr(0, joined.size()) == joined;
 }
 
+// Opens the file named in FILENAME on unit for writing; it replaces an earlier file when closed.
+void createFile(int unit, int kind, int& status) {
+  switch (fioOpenReplace(unit, fileName(), formOf(kind))) {
+    case 0: return;
+    case FIO_ERR_IN_USE:
+      writeLines(3, {"+++ERROR OCCURRED IN DELETING FILE; POSSIBLE ERROR IN PATH+++"});
+      status = FILE_DELETE_FAILED;
+      return;
+    case FIO_ERR_NOT_REGULAR:
+      writeFileNameError("+++NOT A REGULAR FILE: ", fileName());
+      status = FILE_CREATE_FAILED;
+      return;
+    default:
+      writeLines(3, {"+++ ERROR DETECTED WHILE ALLOCATING FILE. PLEASE REMEDY +++"});
+      status = FILE_CREATE_FAILED;
+  }
+}
+
 // Replaces (or creates) the file named in FILENAME on unit.
 void replaceFile(int unit, int kind, int& status) {
   if (kind == FILE_TEXT && isTrue(LFCONSOLENAME(LINEBUF.FILENAME.view()))) {
@@ -99,18 +117,7 @@ void replaceFile(int unit, int kind, int& status) {
     status = FILE_BAD_KIND;
     return;
   }
-  if (fioOpen(unit, fileName(), "UNKNOWN", formOf(kind)) != 0) {
-    writeLines(3, {"+++ERROR OCCURRED IN DELETING FILE; POSSIBLE ERROR IN PATH+++"});
-    status = FILE_DELETE_FAILED;
-    return;
-  }
-  status = fioClose(unit, true);
-  // A file that could not be deleted is not opened again.
-  if (status != 0) return;
-  if (fioOpen(unit, fileName(), "UNKNOWN", formOf(kind)) != 0) {
-    writeLines(3, {"+++ ERROR DETECTED WHILE ALLOCATING FILE. PLEASE REMEDY +++"});
-    status = FILE_CREATE_FAILED;
-  }
+  createFile(unit, kind, status);
 }
 
 // Asks whether the existing file may be replaced.
@@ -147,6 +154,11 @@ void openExisting(int unit, int kind, int& status, int prefix) {
       IOOPENCONSOLE(unit, st);
     } else if (validKind(kind)) {
       named = isTrue(IOPREFIXNAME(prefix));
+      if (named && fioExists(fileName()) && !fioIsNullDevice(fileName()) &&
+          !fioIsRegular(fileName())) {
+        writeFileNameError("+++NOT A REGULAR FILE: ", fileName());
+        continue;
+      }
       if (named) st = fioOpen(unit, fileName(), "OLD", formOf(kind));
     } else {
       writeLines(3, {"+++ FILE TYPE NOT SUPPORTED FOR OPENING FILE +++", ""});
@@ -199,10 +211,7 @@ void CRFILEDIR(int unit, int kind, int& status, int prefix) {
         status = FILE_BAD_KIND;
         return;
       }
-      if (fioOpen(unit, fileName(), "NEW", formOf(kind)) != 0) {
-        writeLines(3, {"+++ ERROR DETECTED WHILE ALLOCATING FILE. PLEASE REMEDY +++"});
-        status = FILE_CREATE_FAILED;
-      }
+      createFile(unit, kind, status);
       return;
     }
     if (isTrue(IOSETTINGS.LOVERWRITE) || confirmReplace()) {
@@ -219,6 +228,26 @@ void CRFILENAMEDIR(int unit, int kind, int& status, int prefix) {
     return;
   }
   replaceFile(unit, kind, status);
+}
+
+bool FINISHFILE(int unit, int status) {
+  if (!fioIsOpen(unit) || isTrue(LFCONSOLEUNIT(unit))) return status == 0;
+  const std::string name = fioUnitOf(fileName()) == unit ? std::string(fileName()) : fioName(unit);
+  const int closed = fioClose(unit, status != 0);
+  if (status == 0 && closed == 0) return true;
+  std::string cause = fioLastCause();
+  if (cause.empty()) cause = "WRITE FAILED";
+  for (char& c : cause) c = upper(c);
+  const std::string tail = "   " + cause + "; THE FILE IS NOT WRITTEN+++";
+  const std::string head = "+++ERROR IN WRITING FILE: ";
+  if (name.size() + head.size() <= LINELEN) {
+    writeLines(3, {head + name, tail});
+  } else {
+    const std::string_view n(name);
+    auto cut = [&](std::size_t from) { return from < n.size() ? n.substr(from, LINELEN) : ""; };
+    writeLines(3, {head, cut(0), cut(80), cut(160), cut(240), tail});
+  }
+  return false;
 }
 
 void OPFILUDIR(int unit, int kind, int& status, int prefix) {

@@ -30,7 +30,17 @@ inline constexpr int NTEMPUNITS = 5;
 void CRFILEDIR(int unit, int kind, int& status, int prefix);
 // Creates the file named in FILENAME without prompting, replacing an existing one.
 void CRFILENAMEDIR(int unit, int kind, int& status, int prefix);
-// Prompts for the name of an existing file until one opens on unit or the user gives up.
+// Both write to a temporary file that takes the name at FINISHFILE (an earlier file stays until
+// then); a FIFO, socket or block device is refused ("NOT A REGULAR FILE").
+//
+// Closes a file that CRFILEDIR or CRFILENAMEDIR created on unit, status being its writer's
+// result: true when the file took its name. A writer's failure, a failed write, flush or close
+// leaves an earlier file of the name as it was and writes one error line naming the file and the
+// cause; the writer then prints no success line. A console unit stays open.
+bool FINISHFILE(int unit, int status);
+// Prompts for the name of an existing file until one opens on unit or the user gives up. A name
+// that is not a regular file (nor a null device) is refused as SWITCH refuses it, and the name is
+// asked again.
 void OPFILUDIR(int unit, int kind, int& status, int prefix);
 // Deletes the file named in FILENAME, using unit for the moment.
 void DELETEFILE(int unit, int kind, int& status);

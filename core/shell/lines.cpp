@@ -17,7 +17,8 @@ namespace core {
 namespace {
 
 constexpr int kWidth = 78;         // columns of a line that reach a unit
-int g_readLength = LINELEN;        // handed to READGUIALINE, which may lower it
+int g_readLength = LINELEN;        // handed to READGUIALINE, which sets the line's length
+bool g_lineCut = false;            // the last line read was longer than LINELEN
 char g_errorText[ERRORTEXTLEN];    // lines of one error batch, for the "Error" box
 
 // Units by slot of IOUNITS.LUNIT (1-based slots).
@@ -91,13 +92,17 @@ void endOfInput(bool notice) {
 
 }  // namespace
 
+bool LINECUT() { return g_lineCut; }
+
 void READALINE() {
   IoUnits& u = IOUNITS;
   g_readLength = LINELEN;
+  g_lineCut = false;
   const int unit = unitOf(1);
   const bool console = isTrue(LFCONSOLENAME(fioNameView(unit)));
   if (console) {
     READGUIALINE(LINEBUF.LINE, g_readLength);
+    g_lineCut = g_readLength > static_cast<int>(LINELEN);
   } else if (int rc = fioReadLine(unit, LINEBUF.LINE); rc != 0) {
     // A line that is not text (a binary file) ends the file with its own message; the end of
     // the file and a file that cannot be read any further end it with the notice.
@@ -106,6 +111,8 @@ void READALINE() {
                      " OF THE COMMAND FILE IS NOT TEXT; THE FILE IS NOT READ FURTHER+++"});
     endOfInput(rc != FIO_ERR_TEXT);
     return;
+  } else {
+    g_lineCut = fioLineCut(unit);
   }
   OLINE(1) = LINEBUF.LINE.view();
   if (!isTrue(LFGUIREPLAY())) {

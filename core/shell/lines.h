@@ -16,6 +16,8 @@ inline constexpr int ERRORTEXTLEN = 1000;
 
 void IOLINES(int cls, int count);
 void READALINE();
+// The last command line read held more than 80 columns: the rest was dropped.
+bool LINECUT();
 // Pause between pages of long reports: returns at once under the GUI.
 void PAGEPAUSE();
 

@@ -118,7 +118,11 @@ void timeValue(Command code) {
     if (present) {
       GETINT(n, 2);
       if (isTrue(P().LILLEGAL)) n = 0;
-      SETNSTEPS(n);
+      if (n <= MAXNSTEPS)
+        SETNSTEPS(n);
+      else
+        writeLines(3, {"+++NUMBER OF TIMESTEPS MAY NOT EXCEED " + std::to_string(MAXNSTEPS) +
+                       "+++"});
     }
     writeLines(4, {"CURRENT NUMBER OF TIMESTEPS IS " + fmtI(GETNSTEPS(), 6)});
     return;

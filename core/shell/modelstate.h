@@ -53,6 +53,8 @@ double ADVANCETIME(int n);
 LOGICAL GETSTEPFLAG();
 double GETTSTEP();
 void SETTSTEP(double t);
+// Time steps of a transient run: each writes a file whose suffix holds three digits.
+inline constexpr int MAXNSTEPS = 999;
 int GETNSTEPS();
 void SETNSTEPS(int n);
 int GETISTEP();

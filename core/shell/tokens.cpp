@@ -329,6 +329,15 @@ void TOKENFILENAME(int n) {
     p.LMISSING = LTRUE;
     return;
   }
+  // A name that runs to the end of a line that was cut would be taken cut: refused.
+  const auto at = reinterpret_cast<std::uintptr_t>(token.data());
+  const auto line = reinterpret_cast<std::uintptr_t>(LINEBUF.LINE.data());
+  if (LINECUT() && at >= line && at - line + token.size() == LINELEN) {
+    p.FNAMELEN = 0;
+    p.LILLEGAL = LTRUE;
+    writeLines(3, {"+++FILE NAME LONGER THAN THE 80-COLUMN LINE; NOT TAKEN+++"});
+    return;
+  }
   LINEBUF.FILENAME.assign(token);
 }
 

@@ -117,6 +117,9 @@ void trace(const cfloat& point, const TrWork& w) {
   TRWRITEPATH(TRPATHEND);
 }
 
+// Pathlines one fan around a well may start: each is a whole trace.
+constexpr int kMaxFanLines = 999;
+
 void fan(const cfloat& point) {
   TrRun& r = TRRUN;
   TrCursor& c = TRCURSOR;
@@ -135,6 +138,11 @@ void fan(const cfloat& point) {
   std::int32_t lines = c.NLINES;
   GETINT(lines, n);
   if (anyFlag()) return;
+  if (lines > kMaxFanLines) {
+    writeLines(3, {"+++PATHLINES AROUND A WELL MAY NOT EXCEED " + std::to_string(kMaxFanLines) +
+                   "+++"});
+    return;
+  }
   c.NLINES = lines;
   const float base = AQBASER4(layer(), point);
   const float top = std::max(base, SPSURF(layer(), point));

@@ -73,6 +73,7 @@ void transferGrid(const Work& w, int mode) {
 
 void release(LOGICAL& flag, int& unit) {
   if (unit != 0) {
+    FINISHFILE(unit, 0);  // a file written here takes its name, or its failure is reported
     int status = 0;
     FREETEMPUNIT(unit, 1, status);
   }

@@ -98,6 +98,7 @@ void setParameter(double (&value)[MAXVDLAY + 1], double (&square)[MAXVDLAY + 1],
 void closeListing() {
   VdState& s = VDSTATE;
   if (s.IVDOUTUNIT == -1) return;
+  FINISHFILE(s.IVDOUTUNIT, 0);
   int status = 0;
   FREETEMPUNIT(s.IVDOUTUNIT, 1, status);
   s.IVDOUTUNIT = -1;
@@ -196,8 +197,7 @@ void save() {
   IOBINSTART(BIN_WRITE, unit.unit(), status);
   VDIOSOL(BIN_WRITE, unit.unit(), status);
   IOBINFINISH(BIN_WRITE, unit.unit(), status);
-  if (unit.release() != 0 && status == 0) status = 1;
-  if (status != 0) writeLines(3, {"+++ ERROR IN WRITING FILE OF DENSITY DATA +++"});
+  FINISHFILE(unit.unit(), status);  // a failure is its one error line
 }
 
 // READ: false when no file was opened (back to the prompt), true when the module is to be left.

@@ -1,6 +1,8 @@
 // Variable density: the fit of a layer's representation and the family's section of a record
 // stream (density data file and solution file).
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/numerics/matsolve.h"
 #include "core/output/solsections.h"
@@ -18,7 +20,35 @@ int g_active[MAXVDPT + 1];
 // The table a read fills before it is taken over; VDIOSOL's alone.
 VdData g_scratch;
 
-// Every count and index of a table read from a stream lies within the pool.
+// Reals of a stream that typed input could have given: coordinates within the bound of the
+// point readers, every other value within the single range, reference densities above zero.
+constexpr double kCoordBound = 1e15;
+constexpr double kSingleBound = static_cast<double>(std::numeric_limits<float>::max());
+
+bool within(const double* v, int n, double bound) {
+  for (int i = 0; i < n; ++i)
+    if (!(std::fabs(v[i]) <= bound)) return false;
+  return true;
+}
+
+bool soundReals(const VdData& t) {
+  const int n = t.NVDPT;
+  for (int L = 1; L <= MAXVDLAY; ++L)
+    if (!(t.VDRHOREF[L] > 0.0)) return false;
+  return within(&t.VDX[1], n, kCoordBound) && within(&t.VDY[1], n, kCoordBound) &&
+         within(&t.VDZ[1], n, kCoordBound) && within(&t.VDDENS[1], n, kSingleBound) &&
+         within(&t.VDREL[1], n, kSingleBound) && within(&t.VDCOEF[1], n, kSingleBound) &&
+         within(&t.VDRHOREF[1], MAXVDLAY, kSingleBound) &&
+         within(&t.VDHSCALE[1], MAXVDLAY, kSingleBound) &&
+         within(&t.VDHSCALE2[1], MAXVDLAY, kSingleBound) &&
+         within(&t.VDDELTA[1], MAXVDLAY, kSingleBound) &&
+         within(&t.VDDELTA2[1], MAXVDLAY, kSingleBound) &&
+         within(&t.VDCONST[1], MAXVDLAY, kSingleBound) && within(&t.VDACCURACY, 1, kSingleBound) &&
+         within(&t.VDDBLETOL, 1, kSingleBound);
+}
+
+// Every count and index of a table read from a stream lies within the pool, and its reals are
+// sound.
 bool consistent(const VdData& t) {
   const int n = t.NVDPT;
   if (n < 0 || n > MAXVDPT) return false;
@@ -27,7 +57,7 @@ bool consistent(const VdData& t) {
     for (int i = 1; i <= t.NVDLAY[L]; ++i)
       if (t.IVDPT[L][i] < 1 || t.IVDPT[L][i] > n) return false;
   }
-  return true;
+  return soundReals(t);
 }
 
 void transfer(sol::Items& io, VdData& t) {

@@ -431,15 +431,47 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& savedFiles(
   return files;
 }
 
-Case makeCase(const Material& m, std::uint64_t seed, std::uint64_t n) {
-  std::seed_seq seq{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
-                    static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(n >> 32)};
-  Rng r(seq);
+namespace {
+
+Case makeLines(const Material& m, Rng& r, std::uint64_t n) {
   switch (n % 3) {
     case 0: return moduleBlocks(m, r, static_cast<std::size_t>(n / 3));
     case 1: return m.transcripts.empty() ? moduleBlocks(m, r, m.tables.size()) : mutatedTranscript(m, r);
     default: return m.saved.empty() ? moduleBlocks(m, r, m.tables.size()) : corruptedFile(m, r);
   }
+}
+
+// A quarter of the cases write under a file-size limit (a full disk); a fifth find a FIFO or a
+// folder where a file they read, or the file a corrupted case saves, would be.
+void hostileFiles(Case& c, Rng& r) {
+  if (chance(r, 0.25)) {
+    static const std::vector<std::uint64_t> limits = {100, 20000, 30000};
+    c.fileLimit = oneOf(r, limits);
+    c.origin += ", file size limit " + std::to_string(c.fileLimit);
+  }
+  if (!chance(r, 0.2)) return;
+  std::vector<std::string> names = {"again.sol"};
+  for (const auto& f : c.files) names.push_back(f.first);
+  const std::string name = oneOf(r, names);
+  c.files.erase(name);
+  const bool fifo = chance(r, 0.5);
+  (fifo ? c.fifos : c.folders).push_back(name);
+  c.origin += std::string(fifo ? ", FIFO " : ", folder ") + name;
+}
+
+}  // namespace
+
+Case makeCase(const Material& m, std::uint64_t seed, std::uint64_t n) {
+  std::seed_seq seq{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
+                    static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(n >> 32)};
+  Rng r(seq);
+  Case c = makeLines(m, r, n);
+  // Drawn apart, so that the lines of a case stay what they were.
+  std::seed_seq hostileSeq{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(n),
+                           0x46494c45u};
+  Rng h(hostileSeq);
+  hostileFiles(c, h);
+  return c;
 }
 
 }  // namespace fuzz

@@ -14,6 +14,9 @@ struct Case {
   std::string origin;                        // how it was made, for the failure report
   std::vector<std::string> lines;            // command lines, in order
   std::map<std::string, std::string> files;  // file name -> bytes, written before the run
+  std::vector<std::string> fifos;            // names made FIFOs (no writer) before the run
+  std::vector<std::string> folders;          // names made folders before the run
+  std::uint64_t fileLimit = 0;               // RLIMIT_FSIZE of the run in bytes (0: none)
 };
 
 // What the cases are made of, gathered once from the source tree and from files the core saved.
@@ -41,8 +44,10 @@ std::vector<std::string> savingScript();
 const std::vector<std::pair<std::string, std::vector<std::string>>>& savedFiles();
 
 // Case number n of the run with this seed: module blocks, a mutated transcript or a corrupted
-// saved file, in turn. The module blocks of the cases 0, 3, 6, ... begin with the keyword tables
-// in turn, so that a run of 3 x (number of tables) cases enters every module.
+// saved file, in turn. Some cases run under a file-size limit, and some have a FIFO or a folder
+// in place of a file they read or write (drawn apart from the lines, which stay as they were).
+// The module blocks of the cases 0, 3, 6, ... begin with the keyword tables in turn, so that a
+// run of 3 x (number of tables) cases enters every module.
 Case makeCase(const Material& m, std::uint64_t seed, std::uint64_t n);
 
 }  // namespace fuzz

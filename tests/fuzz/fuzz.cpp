@@ -11,12 +11,16 @@
 //       shows the lines of case K without running it.
 // Each failing case is written to the output directory as NAME.in (and NAME.files/) with the
 // child's error output as NAME.log; the exit status is 1 when any case failed.
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <deque>
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +67,18 @@ void runCore(const Job& job, const fs::path& work) {
   const fs::path dir = work / job.name;
   fs::create_directories(dir);
   for (const auto& [file, bytes] : job.c.files) writeBytes(dir / file, bytes);
+  for (const std::string& name : job.c.fifos) mkfifo((dir / name).c_str(), 0600);
+  for (const std::string& name : job.c.folders) fs::create_directories(dir / name);
   if (chdir(dir.c_str()) != 0) _exit(5);
+  // A limit as on a full disk: writes beyond it fail (SIGXFSZ ignored); lifted after the case.
+  rlimit kept{};
+  getrlimit(RLIMIT_FSIZE, &kept);
+  if (job.c.fileLimit != 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit low = kept;
+    low.rlim_cur = std::min<rlim_t>(job.c.fileLimit, kept.rlim_max);
+    setrlimit(RLIMIT_FSIZE, &low);
+  }
   core::resetCoreForTest();
   host::installHeadless(false);
   host::Headless& h = host::headless();
@@ -88,6 +103,7 @@ void runCore(const Job& job, const fs::path& work) {
     _exit(3);
   }
   core::resetUnitsForTest();  // closes the case's files
+  setrlimit(RLIMIT_FSIZE, &kept);
   if (chdir(work.c_str()) != 0) _exit(5);
   std::error_code ec;
   if (!job.keep) fs::remove_all(dir, ec);
@@ -332,6 +348,9 @@ int main(int argc, char** argv) {
       std::cout << "# " << c.origin << "\n";
       for (const auto& l : c.lines) std::cout << l << "\n";
       for (const auto& [name, bytes] : c.files) std::cout << "# file " << name << ", " << bytes.size() << " bytes\n";
+      for (const auto& name : c.fifos) std::cout << "# FIFO " << name << "\n";
+      for (const auto& name : c.folders) std::cout << "# folder " << name << "\n";
+      if (c.fileLimit != 0) std::cout << "# file size limit " << c.fileLimit << " bytes\n";
       fs::remove_all(work);
       return 0;
     }

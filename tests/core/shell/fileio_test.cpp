@@ -207,14 +207,19 @@ TEST_F(FileIoTest, FormattedLinesAreEightyColumns) {
   LineText line;
   ASSERT_EQ(fioReadLine(30, line), 0);
   EXPECT_EQ(line.view(), "short" + std::string(75, ' '));
+  EXPECT_FALSE(fioLineCut(30));
   ASSERT_EQ(fioReadLine(30, line), 0);
   EXPECT_EQ(line.view(), long100.substr(0, 80));
+  EXPECT_TRUE(fioLineCut(30));  // the rest of the line was dropped
   ASSERT_EQ(fioReadLine(30, line), 0);
   EXPECT_EQ(line.view(), cr79 + " ");
+  EXPECT_FALSE(fioLineCut(30));
   ASSERT_EQ(fioReadLine(30, line), 0);
   EXPECT_TRUE(line.isBlank());
   ASSERT_EQ(fioReadLine(30, line), 0);
-  EXPECT_EQ(line.str(), "a\rb");  // only a CR at the line end is dropped
+  EXPECT_EQ(line.str(), "a");  // a CR alone ends a line too
+  ASSERT_EQ(fioReadLine(30, line), 0);
+  EXPECT_EQ(line.str(), "b");
   ASSERT_EQ(fioReadLine(30, line), 0);
   EXPECT_EQ(line.str(), "last");  // a last line without line end still counts
   EXPECT_EQ(fioReadLine(30, line), FIO_EOF);

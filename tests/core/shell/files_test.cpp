@@ -224,6 +224,7 @@ TEST_F(FilesTest, CreateNamedFileWithoutQuestion) {
   EXPECT_EQ(st, 0);
   EXPECT_TRUE(fioIsOpen(kUnit));
   EXPECT_EQ(fioName(kUnit), fs::canonical("save/lay.out").string());
+  EXPECT_EQ(readFile("save/lay.out"), "old");  // replaced at the close
   fioClose(kUnit);
   EXPECT_EQ(readFile("save/lay.out"), "");
 
@@ -231,6 +232,7 @@ TEST_F(FilesTest, CreateNamedFileWithoutQuestion) {
   LINEBUF.FILENAME = "save/again.out";
   CRFILENAMEDIR(kUnit, FILE_TEXT, st, PREFIX_SAVE);
   EXPECT_EQ(st, 0);
+  EXPECT_EQ(fioClose(kUnit), 0);
   EXPECT_TRUE(fs::exists("save/again.out"));
   EXPECT_TRUE(host().script.empty());
   EXPECT_TRUE(lines().empty());
