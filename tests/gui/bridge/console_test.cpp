@@ -98,7 +98,6 @@ TEST_F(ConsoleLoad, DirectoryWithSeparatorCharactersLoads) {
 // lines under its first, the count that of the errors, and the first five of more.
 TEST_F(ConsoleLoad, ErrorsOfALoadGiveOneBox) {
   const std::string illegal = "+++ILLEGAL COMMAND IN MAIN+++";
-  const std::string longKey(33, 'K');
   struct Case {
     const char* file;
     std::string text;
@@ -111,10 +110,10 @@ TEST_F(ConsoleLoad, ErrorsOfALoadGiveOneBox) {
        "7 errors occurred while opening file (the first 5 are listed):\n\nseven.dat\n\nline 1: " +
            illegal + "\nline 2: " + illegal + "\nline 3: " + illegal + "\nline 4: " + illegal +
            "\nline 5: " + illegal + "\n\nSee Command Console for details.\n"},
-      {"key.dat", "poly\ninput " + longKey + "\n0 0\n10 0\n10 10\nretu\n",
-       "1 error occurred while opening file:\n\nkey.dat\n\nline 6: +++A POLYGON KEY MUST HOLD 1 "
-       "TO 32 CHARACTERS WITHOUT BLANKS;\n    THE POLYGON WILL NOT BE STORED+++\n\nSee Command "
-       "Console for details.\n"},
+      {"cut.dat", "aqui\nperm 10\n",
+       "1 error occurred while opening file:\n\ncut.dat\n\nline 3:  +++END OF FILE ENCOUNTERED; "
+       "CONTROL TRANSFERRED TO KEYBOARD+++\n      +++INPUT DATA HAVE BEEN READ INCOMPLETELY "
+       "AND/OR SKIPPED.+++\n\nSee Command Console for details.\n"},
   };
   startCore();
   for (const Case& c : cases) {

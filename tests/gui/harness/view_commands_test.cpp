@@ -86,7 +86,7 @@ TEST_F(StoredCommands, AnErrorInTheFirstDropsTheSecond) {
   view().QueueCommand("wind 0 0 10 10");
   ASSERT_TRUE(stepUntil([this] { return settled(); }, 400));
   EXPECT_EQ(coreWindow(), before);
-  EXPECT_EQ(box.rfind("The command 'xyzzy' ended with errors:\n\n+++", 0), 0u) << box;
+  EXPECT_EQ(box.rfind("The command 'xyzzy' ended with errors:\n\n +++ILLEGAL COMMAND", 0), 0u) << box;
 
   // No aquifer: the solve refuses to start.
   box.clear();
