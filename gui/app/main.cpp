@@ -1,4 +1,5 @@
 // The program orvik: the view, its set-up and its event loop.
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -61,8 +62,17 @@ extern "C" void onEndSignal(int sig, siginfo_t* info, void* context) {
   alarm(kEndSignalGraceSeconds);
 }
 
-// After the window exists (its system installs its handlers then); a signal the program was
-// started to ignore stays ignored.
+// Both signals wait while the window is made (the window system installs its handlers then,
+// and the threads made meanwhile keep them blocked, so they reach the program's own thread).
+void holdEndSignals(int how) {
+  sigset_t end;
+  sigemptyset(&end);
+  sigaddset(&end, SIGTERM);
+  sigaddset(&end, SIGINT);
+  pthread_sigmask(how, &end, nullptr);
+}
+
+// After the window exists; a signal the program was started to ignore stays ignored.
 void catchEndSignals() {
   struct sigaction ours {};
   ours.sa_sigaction = onEndSignal;
@@ -84,8 +94,10 @@ void catchEndSignals() {
 int main() {
   auto* view = new aem::OrvikView();
   aem::app().view = view;
+  holdEndSignals(SIG_BLOCK);
   view->Setup();
   catchEndSignals();
+  holdEndSignals(SIG_UNBLOCK);
   view->StartEventLoop();
   const int status = view->ExitStatus();
   delete view;
