@@ -21,6 +21,7 @@ struct FioSlot {
   bool readOnly = false;
   bool regular = false;
   bool failed = false;   // a write, flush or cut of the file failed
+  int failure = 0;       // its errno
   bool replace = false;  // written to temp, which takes the name at the close
   bool cut = false;      // the last line read held more than LINELEN columns
   FileForm form = FileForm::Formatted;
@@ -107,6 +108,7 @@ int noteFailure(int rc) {
 
 // A write on the slot failed: the file is not to be kept.
 int writeFailed(FioSlot& s) {
+  if (!s.failed) s.failure = errno;
   s.failed = true;
   return noteFailure(FIO_ERR_IO);
 }
@@ -114,8 +116,9 @@ int writeFailed(FioSlot& s) {
 // A file of fioOpenReplace takes its name only when nothing failed; a delete drops it.
 int closeSlot(FioSlot& s, bool deleteFile) {
   int rc = 0;
-  if (s.file && std::fclose(s.file) != 0) rc = noteFailure(FIO_ERR_CLOSE);
-  if (rc == 0 && s.failed && !deleteFile) rc = FIO_ERR_IO;
+  g_lastErrno = s.failed ? s.failure : 0;  // the cause of the file's first failure
+  if (s.file && std::fclose(s.file) != 0 && !s.failed) rc = noteFailure(FIO_ERR_CLOSE);
+  if (s.failed && !deleteFile) rc = FIO_ERR_IO;
   if (s.replace) {
     if (rc != 0 || deleteFile)
       ::unlink(s.temp);

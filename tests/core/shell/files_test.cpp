@@ -85,6 +85,7 @@ TEST_F(FilesTest, ReturnIsAFileName) {
   CRFILEDIR(kUnit, FILE_TEXT, st, 0);
   EXPECT_EQ(st, 0);
   EXPECT_TRUE(fioIsOpen(kUnit));
+  EXPECT_EQ(fioClose(kUnit), 0);  // the file takes its name at the close
   EXPECT_TRUE(fs::exists("RETURN"));
 }
 
@@ -94,6 +95,7 @@ TEST_F(FilesTest, CreatePromptChecksTheSecondToken) {
   CRFILEDIR(kUnit, FILE_TEXT, st, 0);
   EXPECT_EQ(st, 0);
   EXPECT_TRUE(fioIsOpen(kUnit));
+  EXPECT_EQ(fioClose(kUnit), 0);
   EXPECT_TRUE(fs::exists("a.dat"));
   const std::vector<std::string> want = {
       kCreatePrompt, " ",
@@ -178,6 +180,8 @@ TEST_F(FilesTest, LongNameQuestionTakesFiveLines) {
                                          "DELETE? PLEASE ANSWER YES OR PRESS ENTER FOR NO",
                                          "yes"};
   EXPECT_EQ(lines(), want);
+  EXPECT_EQ(readFile(full), "x");  // replaced at the close
+  EXPECT_EQ(fioClose(kUnit), 0);
   EXPECT_EQ(readFile(full), "");
 }
 
@@ -188,9 +192,9 @@ TEST_F(FilesTest, CreateWithPrefixAndKinds) {
   script({"grid.ra"});
   CRFILEDIR(kUnit, FILE_BINARY, st, PREFIX_OUTPUT);
   EXPECT_EQ(st, 0);
+  EXPECT_EQ(fioClose(kUnit), 0);
   EXPECT_TRUE(fs::exists("out/grid.ra"));
   EXPECT_FALSE(fs::exists("grid.ra"));
-  fioClose(kUnit);
 
   // A kind other than 1 and 2 opens nothing, for a new file and for one that is replaced.
   host().clearOutput();

@@ -21,6 +21,7 @@
 #include "core/shell/linebuf.h"
 #include "core/shell/mainloop.h"
 #include "core/shell/modelstate.h"
+#include "core/shell/units.h"
 #include "core/vardens/vardens.h"
 #include "support/core_fixture.h"
 
@@ -61,9 +62,11 @@ class HostileFilesTest : public CoreTest {
   }
   // The main loop on lines in a child process, writes limited to limit bytes (SIGXFSZ ignored)
   // and the run stopped by an alarm after a few seconds: the console text, or "TIMED OUT".
+  // Existing files are replaced without the question.
   std::string runInChild(const Lines& lines, rlim_t limit = RLIM_INFINITY) {
     const pid_t pid = fork();
     if (pid == 0) {
+      core::IOSETTINGS.LOVERWRITE = core::LTRUE;
       std::signal(SIGXFSZ, SIG_IGN);
       alarm(20);  // a blocked read ends here, and the parent sees the signal
       rlimit kept{};
@@ -71,7 +74,13 @@ class HostileFilesTest : public CoreTest {
       rlimit low = kept;
       low.rlim_cur = limit;
       setrlimit(RLIMIT_FSIZE, &low);
-      run(lines);
+      feed(lines);
+      try {  // as the program runs the core
+        core::GUISETUP(1);
+        core::INITGRIDSCRATCH();
+        while (!host().stopRequested) core::GUISETUP(0);
+      } catch (const host::EndOfInput&) {
+      }
       setrlimit(RLIMIT_FSIZE, &kept);
       writeFile("console.out", console());
       _exit(0);
@@ -95,9 +104,9 @@ TEST_F(HostileFilesTest, AWriteThatFailsKeepsTheEarlierFileAndSaysSo) {
     std::string success;  // the writer's success line ("" when it has none)
   };
   const Case cases[] = {
-      {"solution", {"save", "s", "out.sol", "r"}, "out.sol", "SOLUTION FILE HAS BEEN WRITTEN"},
-      {"layout", {"save", "l", "out.lay", "r"}, "out.lay", "LAYOUT HAS BEEN WRITTEN TO FILE"},
-      {"grid file", {"save", "g", "out.grd", "r"}, "out.grd", "GRIDFILE HAS BEEN WRITTEN"},
+      {"solution", {"save", "s", "out.sol", "retu"}, "out.sol", "SOLUTION FILE HAS BEEN WRITTEN"},
+      {"layout", {"save", "l", "out.lay", "retu"}, "out.lay", "LAYOUT HAS BEEN WRITTEN TO FILE"},
+      {"grid file", {"save", "g", "out.grd", "retu"}, "out.grd", "GRIDFILE HAS BEEN WRITTEN"},
       {"text grid", {"grid", "writ", "out.txt", "retu"}, "out.txt", ""},
       {"ArcInfo grid", {"grid", "awri", "grid", "out.asc", "retu", "retu"}, "out.asc", ""},
       {"Surfer grid", {"grid", "swri", "grid", "out.srf", "retu", "retu"}, "out.srf", ""},
@@ -112,6 +121,7 @@ TEST_F(HostileFilesTest, AWriteThatFailsKeepsTheEarlierFileAndSaysSo) {
 
     // Unlimited, the writer writes the file (a control on the script).
     std::string text = runInChild(lines);
+    ASSERT_TRUE(fs::exists(c.file)) << text;
     ASSERT_GT(fs::file_size(c.file), 100u) << text;
     if (!c.success.empty()) {
       EXPECT_EQ(count(text, c.success), 1) << text;
@@ -124,15 +134,17 @@ TEST_F(HostileFilesTest, AWriteThatFailsKeepsTheEarlierFileAndSaysSo) {
     if (!c.success.empty()) {
       EXPECT_EQ(count(text, c.success), 0) << text;
     }
-    EXPECT_EQ(count(text, "+++ERROR IN WRITING FILE: " + c.file), 1) << text;
-    EXPECT_EQ(count(text, "   FILE TOO LARGE; THE FILE IS NOT WRITTEN+++"), 1) << text;
+    EXPECT_EQ(count(text, "+++ERROR IN WRITING FILE: " + c.file +
+                              "\n   FILE TOO LARGE; THE FILE IS NOT WRITTEN+++"),
+              1)
+        << text;
     EXPECT_EQ(hiddenFiles(), std::vector<std::string>{}) << text;
     fs::remove(c.file);
   }
 }
 
 TEST_F(HostileFilesTest, AFullDeviceIsReportedAsNotWritten) {
-  const std::string text = runInChild({"save", "s", "/dev/full", "r", "stop"});
+  const std::string text = runInChild({"save", "s", "/dev/full", "retu", "stop"});
   EXPECT_EQ(count(text, "SOLUTION FILE HAS BEEN WRITTEN"), 0) << text;
   EXPECT_EQ(count(text, "+++ERROR IN WRITING FILE: /dev/full"), 1) << text;
   EXPECT_EQ(count(text, "   NO SPACE LEFT ON DEVICE; THE FILE IS NOT WRITTEN+++"), 1) << text;
@@ -145,10 +157,12 @@ TEST_F(HostileFilesTest, ReadersRefuseWhatIsNotARegularFileWithoutBlocking) {
     Lines commands;
   };
   const Case cases[] = {
-      {"solution", {"read", "s", "NAME", "R", "r"}},
-      {"grid file", {"read", "g", "NAME", "R", "r"}},
+      {"solution", {"read", "s", "NAME", "R"}},
+      {"grid file", {"read", "g", "NAME", "R"}},
       {"density", {"vden", "read", "NAME", "R", "retu"}},
       {"map", {"map", "read", "NAME", "R", "retu"}},
+      {"pathlines", {"trac", "read", "NAME", "R", "retu"}},
+      {"section", {"trac", "srea", "NAME", "R", "retu"}},
   };
   for (const char* name : {"pipe", "/dev/zero"}) {
     for (const Case& c : cases) {
@@ -184,15 +198,27 @@ TEST_F(HostileFilesTest, GridReadAndWriteRefuseAFifo) {
 
 TEST_F(HostileFilesTest, WritersRefuseAFifoAndKeepIt) {
   ASSERT_EQ(::mkfifo("pipe", 0600), 0);
-  const std::string text = runInChild({"save", "s", "pipe", "r", "stop"});
+  const std::string text = runInChild({"save", "s", "pipe", "retu", "stop"});
   EXPECT_EQ(count(text, "+++NOT A REGULAR FILE: pipe"), 1) << text;
   EXPECT_EQ(fs::status("pipe").type(), fs::file_type::fifo);
 }
 
 TEST_F(HostileFilesTest, TimeStepsBeyondTheFileSuffixAreRefused) {
-  run({"nste 999", "nste 1000", "nste 2147483647", "stop"});
+  run({"nste 999", "nste 1000", "nste 2147483647"});
   EXPECT_EQ(core::GETNSTEPS(), 999);
   EXPECT_EQ(count(console(), "+++NUMBER OF TIMESTEPS MAY NOT EXCEED 999+++"), 2) << console();
+
+  // A solution file's step count beyond the bound is refused, the model kept.
+  run({"give", "unif 1 180", "retu", "save", "s", "steps.sol"});
+  std::string bytes = readFile("steps.sol");
+  ASSERT_GT(bytes.size(), 24u) << console();
+  const std::int32_t many = 5000;
+  std::memcpy(bytes.data() + 20, &many, sizeof many);  // after the length and two times
+  writeFile("steps.sol", bytes);
+  host().clearOutput();
+  run({"read", "s", "steps.sol", "retu"});
+  EXPECT_EQ(count(console(), "+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++"), 1) << console();
+  EXPECT_EQ(core::GETNSTEPS(), 999);
 }
 
 TEST_F(HostileFilesTest, ANameLongerThanTheLineIsRefusedNotCut) {
@@ -201,7 +227,7 @@ TEST_F(HostileFilesTest, ANameLongerThanTheLineIsRefusedNotCut) {
   // Typed, and in a command file.
   run({"save", "s", name, "R"});
   writeFile("cmds.txt", "save\ns\n" + name + "\nR\n");
-  run({"swit cmds.txt", "stop"});
+  run({"swit cmds.txt"});
   EXPECT_FALSE(fs::exists(cut));
   EXPECT_FALSE(fs::exists(name));
   EXPECT_EQ(count(console(), "+++FILE NAME LONGER THAN THE 80-COLUMN LINE; NOT TAKEN+++"), 2)
@@ -209,7 +235,7 @@ TEST_F(HostileFilesTest, ANameLongerThanTheLineIsRefusedNotCut) {
   EXPECT_EQ(count(console(), "SOLUTION FILE HAS BEEN WRITTEN"), 0);
 
   // A name that ends at column 80 with blanks after it is taken whole.
-  run({"save", "s", cut + "      ", "stop"});
+  run({"save", "s", cut + "      "});
   EXPECT_TRUE(fs::exists(cut)) << console();
 }
 
@@ -218,7 +244,7 @@ TEST_F(HostileFilesTest, CarriageReturnsEndCommandLines) {
     SCOPED_TRACE(ends == "\r" ? "CR" : "CRLF");
     core::MODELSTATE.TIME = 0.0;
     writeFile("cmds.txt", "TIME 2.5" + ends + "NSTE 7" + ends);
-    run({"swit cmds.txt", "stop"});
+    run({"swit cmds.txt"});
     EXPECT_EQ(core::MODELSTATE.TIME, 2.5) << console();
     EXPECT_EQ(core::GETNSTEPS(), 7) << console();
     core::SETNSTEPS(0);
@@ -226,7 +252,7 @@ TEST_F(HostileFilesTest, CarriageReturnsEndCommandLines) {
 }
 
 TEST_F(HostileFilesTest, ADensityFileWithAnAbsurdRealIsRefused) {
-  run({"vden", "1 1 1 1001", "2 3 1 1002", "5 1 2 1003", "save", "good.vd", "retu", "stop"});
+  run({"vden", "inpu", "1 1 1 1001", "2 3 1 1002", "5 1 2 1003", "save", "good.vd", "retu"});
   const std::string good = readFile("good.vd");
   ASSERT_GT(good.size(), 100u) << console();
   const core::VdData kept = core::VDDATA;
@@ -254,7 +280,7 @@ TEST_F(HostileFilesTest, ADensityFileWithAnAbsurdRealIsRefused) {
     std::memcpy(bad.data() + c.offset, &c.value, sizeof c.value);
     writeFile("bad.vd", bad);
     host().clearOutput();
-    run({"vden", "read", "bad.vd", "stop"});
+    run({"vden", "read", "bad.vd"});
     EXPECT_EQ(count(console(), "+++ ERROR IN READING FILE OF DENSITY DATA +++"), 1) << console();
     EXPECT_EQ(core::VDDATA.NVDPT, 3);
     EXPECT_EQ(std::memcmp(core::VDDATA.VDX, kept.VDX, sizeof kept.VDX), 0);
@@ -263,6 +289,6 @@ TEST_F(HostileFilesTest, ADensityFileWithAnAbsurdRealIsRefused) {
   }
   // The file as written reads.
   host().clearOutput();
-  run({"vden", "read", "good.vd", "stop"});
+  run({"vden", "read", "good.vd"});
   EXPECT_EQ(count(console(), "ERROR IN READING"), 0) << console();
 }

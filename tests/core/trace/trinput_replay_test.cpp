@@ -109,7 +109,9 @@ TEST_F(TraceReplayTest, ReturnCleansUpOnlyWhenNotReplayed) {
     SCOPED_TRACE(replayed ? "replayed" : "live");
     const Paths paths = call({"trac", "save", "RUN1.PTH", "#host intrace on",
                               replayed ? "#host replay on" : "#host replay off", "retu"});
-    EXPECT_TRUE(std::filesystem::exists(dir_ / "RUN1.PTH"));
+    // Kept, the file is still being written (it takes its name at the close); closed, it is there.
+    EXPECT_EQ(std::filesystem::exists(dir_ / "RUN1.PTH"), !replayed);
+    EXPECT_EQ(core::fioIsOpen(TRRUN.SAVEUNIT), replayed);
     EXPECT_EQ(isTrue(TRRUN.LSAVE), replayed);
     EXPECT_EQ(TRRUN.SAVEUNIT != 0, replayed);
     EXPECT_EQ(isTrue(PLOTCOM.LTRACE), replayed);
@@ -120,6 +122,7 @@ TEST_F(TraceReplayTest, ReturnCleansUpOnlyWhenNotReplayed) {
       // The next entry closes what the replayed RETU kept.
       call({"trac", "retu"});
       EXPECT_FALSE(isTrue(TRRUN.LSAVE));
+      EXPECT_TRUE(std::filesystem::exists(dir_ / "RUN1.PTH"));
     }
     std::filesystem::remove(dir_ / "RUN1.PTH");
   }
