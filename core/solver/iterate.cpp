@@ -122,8 +122,9 @@ void SOITERDEF() {
 
 namespace {
 
-// How a solve command ended: its solves stand, or one failed (the model goes back to the
-// strengths it had before the command; an aborted one also asks the next solve to start afresh).
+// How a solve command ended: its solves stand, or it was refused or one of its solves failed
+// (the model goes back to what it was before the command; an aborted one also asks the next
+// solve to start afresh).
 enum class Outcome { Solved, Failed, Aborted };
 
 Outcome iterations(LOGICAL iterflag) {
@@ -132,7 +133,7 @@ Outcome iterations(LOGICAL iterflag) {
   if (isTrue(iterflag))
     it.ITMAX = 3;
   else if (!readParameters())
-    return Outcome::Solved;  // nothing was solved
+    return Outcome::Failed;  // refused before its first solve
 
   for (;;) {
     if (ISOLSTATE == 0) {
