@@ -168,6 +168,7 @@ TEST_F(SbTest, SeriesValuesAndTheirDerivative) {
 // A grid made smaller than the last one leaves the old series in the slots past its infinity
 // box: the sums never read them.
 TEST_F(SbTest, SlotsPastTheInfinityBoxOfASmallerGridAnswerZero) {
+  window(0, 0, 100, 100, 10);
   ASSERT_EQ(makeGrid(), 0);  // 10 x 10 boxes
   SBCOM.NTERMS = 3;
   for (int b = 1; b <= MAXSBSLOTS; ++b)
