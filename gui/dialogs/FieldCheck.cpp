@@ -1,6 +1,7 @@
 #include "gui/dialogs/FieldCheck.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/aquifer/aqdata.h"
 
@@ -24,6 +25,12 @@ std::string CheckConductivityAndThickness(double conductivity, double thickness)
   if (core::aqScaleNormal(conductivity, thickness)) return {};
   return "The hydraulic conductivity and thickness are out of the range the model computes "
          "with.";
+}
+
+std::string CheckLabel(const char* label) {
+  if (std::strpbrk(label, "[]_") == nullptr) return {};
+  return "A label cannot hold \"[\", \"]\" or \"_\": the project file writes labels between "
+         "brackets, with \"_\" for a blank.";
 }
 
 std::string FirstRefusal(std::initializer_list<std::string> checks) {

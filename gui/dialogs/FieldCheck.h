@@ -16,6 +16,9 @@ std::string CheckPositive(const char* field, double value);
 // The layer's hydraulic conductivity and thickness as the aquifer command takes them: each
 // greater than zero, and together within the range the model computes with.
 std::string CheckConductivityAndThickness(double conductivity, double thickness);
+// A label the project file carries back as typed: none of "[", "]" (they delimit it there) and
+// "_" (it stands for a blank there).
+std::string CheckLabel(const char* label);
 // The first refusal of the list; empty when every check passed.
 std::string FirstRefusal(std::initializer_list<std::string> checks);
 
