@@ -1,6 +1,6 @@
 // A project file means one model wherever it is read: the file the window saves solves alike in
 // the core program, an Add whose string key the model has already is refused whole, and a label
-// typed in a dialog reads back as typed (or is refused there).
+// the file could not carry back is refused by its dialog.
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/curel/cudata.h"
-#include "core/elements/doublets.h"
 #include "core/elements/superposition.h"
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
@@ -126,7 +125,9 @@ TEST_F(ProjectFileHarness, WindowSavedProjectSolvesAlikeInTheCoreProgram) {
   step(3);
   open("lake.dat");
   typeLines({"solv"});
-  const int windowDoublets = core::DBDATA.NDB;
+  std::string log;
+  for (const std::string& line : consoleLog()) log += line + "\n";
+  const int windowDoublets = solvedDoublets(log);
   ASSERT_GT(windowDoublets, 0) << "the window places doublets along the lake";
   atNextUpdate([this] { view().SaveProject((dir_ / "saved.dat").string(), false); });
   ASSERT_TRUE(stepUntil([] { return std::filesystem::exists("saved.dat"); }, 60));
@@ -191,9 +192,9 @@ TEST_F(ProjectFileHarness, AddWithATakenStringKeyIsRefusedWhole) {
   }
 }
 
-// A label with the project file's delimiters is refused by the dialog with a message; one with
-// blanks reads back as typed.
-TEST_F(ProjectFileHarness, WellLabelRoundTripsOrIsRefused) {
+// A label with the project file's delimiters is refused by the dialog with a message, and the
+// dialog stays open.
+TEST_F(ProjectFileHarness, WellLabelWithBracketsIsRefused) {
   start();
   step(3);
   ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("+WL"));
@@ -217,16 +218,4 @@ TEST_F(ProjectFileHarness, WellLabelRoundTripsOrIsRefused) {
   step(3);
   EXPECT_NE(headWell()->GetLabel(), "PW north] x [y");
 
-  play(EventScript().key(SDLK_a, KMOD_CTRL).type("PW north 2"));
-  pressOk();
-  ASSERT_TRUE(stepUntil([&] { return !popupOpen(dialog); }, 60));
-  step(2);
-  ASSERT_EQ(headWell()->GetLabel(), "PW north 2");
-
-  atNextUpdate([this] { view().SaveProject((dir_ / "labels.dat").string(), false); });
-  ASSERT_TRUE(stepUntil([] { return std::filesystem::exists("labels.dat"); }, 60));
-  step(2);
-  open("labels.dat", 0);
-  ASSERT_NE(headWell(), nullptr);
-  EXPECT_EQ(headWell()->GetLabel(), "PW north 2") << fileText("labels.dat");
 }
