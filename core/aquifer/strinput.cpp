@@ -17,6 +17,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/module_loop.h"
 #include "core/shell/readers.h"
+#include "core/shell/switch.h"
 #include "core/shell/tokens.h"
 #include "core/solver/solver.h"
 
@@ -52,8 +53,9 @@ Segment segmentKeyword() {
   return NONE;
 }
 
-// A refused string: its segment lines are read up to its RETURN and nothing is stored; while
-// the command file goes on, its sections naming the key are refused.
+// A refused key. In a command file the string's segment lines are read up to its RETURN and
+// nothing is stored, and while the file goes on its sections naming the key are refused; at the
+// console the user enters the next command (false).
 bool refuseString(const KeyText& key);
 
 // INPU key. True when a string was entered or refused.
@@ -127,7 +129,8 @@ enum class Entry { Complete, Refused, Unread };
 
 // The segment lines of a string up to its RETURN, appended to the last string when store is
 // set. Refused: points of a segment coincide (reported; the lines are read on to RETURN) or the
-// node store is full. Unread: a line could not be read (reported).
+// node store is full (reported; the lines left are commands again, as before). Unread: a line
+// could not be read (reported).
 Entry readSegments(const KeyText& key, bool store) {
   clearParamFlags();
   int segments = 0;
@@ -158,11 +161,12 @@ Entry readSegments(const KeyText& key, bool store) {
       refused = true;
       continue;
     }
-    if (store && !isTrue(STRADDSEGMENT(LF(kind == TIP), start, end, tip))) refused = true;
+    if (store && !isTrue(STRADDSEGMENT(LF(kind == TIP), start, end, tip))) return Entry::Refused;
   }
 }
 
 bool refuseString(const KeyText& key) {
+  if (commandFileSerial() == 0) return false;
   readSegments(key, false);
   strNoteRefused(key);
   return true;

@@ -10,8 +10,10 @@ namespace core {
 // Runs the STRING menu until RETURN.
 void STRINPUT();
 // Creates a string with the key and the open flag and reads its segments until RETURN. A
-// string left without a node, or one whose input fails, is dropped again. False, with the
-// capacity error line, when the store had no room for the string.
+// string left without a node, or one whose input fails (a line that cannot be read, two
+// consecutive points of a segment that coincide, a full node store), is dropped again; a failed
+// one is noted as refused (strNoteRefused). False, with the capacity error line, when the store
+// had no room for the string.
 LOGICAL STRENTERSTRING(const KeyText& key, LOGICAL open);
 // Shows "(X,Y)" and reads lines until one holds a token; x and y from its tokens 1 and 2. False,
 // with the parser flag set and z unchanged, when they cannot be read.

@@ -13,6 +13,8 @@
 
 #include "core/shell/switch.h"
 #include "gui/app/AppContext.h"
+#include "gui/aquifer/Aquifer.h"
+#include "gui/curvi/CurviKeys.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreRoutines.h"
 #include "gui/bridge/CoreStrings.h"
@@ -82,6 +84,7 @@ bool resetModel(OrvikConsole& console) {
     }
   } remove{file};
   console.LoadFileIntoORVIK(file.string());
+  ResetPolyAquiferSettings();
   ArrayContainer_c* store = app().store;
   if (store != nullptr && store->CoreChanged()) store->FromORVIK();
   return true;
@@ -213,6 +216,18 @@ void OrvikView::OpenProject(std::filesystem::path path) {
   }
   if (choice != kReplace && choice != kAdd) return;
   const bool replace = choice == kReplace;
+  // A string key the model has already: the whole Add is refused before anything is read.
+  if (!replace && store != nullptr) {
+    if (const std::vector<std::string> keys = CollidingStringKeys(*store, path); !keys.empty()) {
+      std::string list;
+      for (const std::string& key : keys) list += (list.empty() ? "'" : ", '") + key + "'";
+      UserMessage("The file '" + std::string(core::pathFileName(name)) +
+                      "' was not added: the model has a string with the key " + list +
+                      " already, and keys name one string each. Nothing was added.",
+                  "Error", false, true, true, nullptr);
+      return;
+    }
+  }
   // A model as the program started with it, or as last saved or opened, without elements
   // needs no reset: the file is read as in a fresh program.
   if (replace && (elements || ModelChangedSinceSave())) {

@@ -36,6 +36,12 @@ int GetPolyAquiferDoubletOrder() { return g_settings.order; }
 void SetPolyAquiferDoubletOrder(int order) { setSetting(g_settings.order, order); }
 int GetPolyAquiferOverspec() { return g_settings.overspec; }
 void SetPolyAquiferOverspec(int overspec) { setSetting(g_settings.overspec, overspec); }
+void ResetPolyAquiferSettings() {
+  const detail::DoubletSettings start;
+  SetPolyAquiferAutoDoublets(start.autoDoublets);
+  SetPolyAquiferDoubletOrder(start.order);
+  SetPolyAquiferOverspec(start.overspec);
+}
 
 // With the core's values of layer 1 (its start values before the set-up): an aquifer of zeros
 // would be refused by the core at its first push and leave the layer at the core's defaults.

@@ -127,6 +127,9 @@ int GetPolyAquiferDoubletOrder();
 void SetPolyAquiferDoubletOrder(int order);
 int GetPolyAquiferOverspec();
 void SetPolyAquiferOverspec(int overspec);
+// The three back at their start values (a replaced model reads a file as a fresh program does,
+// a file without an "auto" line included).
+void ResetPolyAquiferSettings();
 namespace detail {
 // The settings behind those getters and setters.
 struct DoubletSettings {

@@ -43,6 +43,16 @@ bool anyOnLayer(InfArray<AEMObject_c*>& array, int layer, bool selectedOnly) {
   return false;
 }
 
+// The automatic-doublet setting, "auto on" included: a core without the window's setting reads
+// the file as the window does.
+void writeDoubletSettings(std::FILE* file) {
+  if (GetPolyAquiferAutoDoublets())
+    std::fprintf(file, "  order %d\n  overspec %d\n  auto on\n", GetPolyAquiferDoubletOrder(),
+                 GetPolyAquiferOverspec());
+  else
+    std::fputs("  auto off\n", file);
+}
+
 }  // namespace
 
 void ArrayContainer_c::WritePolygonHeader(std::FILE* file, int layer, int top,
@@ -99,11 +109,7 @@ void ArrayContainer_c::SaveInfAquifers(std::FILE* file, int layer) {
 void ArrayContainer_c::SavePolyAquifers(std::FILE* file, int layer) {
   if (!anyOnLayer(m_polyAquifers, layer, false)) return;
   std::fputs("aquifer\n", file);
-  if (GetPolyAquiferAutoDoublets())
-    std::fprintf(file, "  order %d\n  overspec %d\n", GetPolyAquiferDoubletOrder(),
-                 GetPolyAquiferOverspec());
-  else
-    std::fputs("  auto off\n", file);
+  writeDoubletSettings(file);
   const std::vector<AEMObject_c*> list = listOf(m_polyAquifers);
   WritePolygonHeader(file, layer, 0, list.data(), static_cast<int>(list.size()), 0);
   std::fputs("  return\n", file);
@@ -112,6 +118,7 @@ void ArrayContainer_c::SavePolyAquifers(std::FILE* file, int layer) {
 void ArrayContainer_c::SaveSelectedPolyAquifers(std::FILE* file, int layer) {
   if (!anyOnLayer(m_polyAquifers, layer, true)) return;
   std::fputs("aquifer\n", file);
+  writeDoubletSettings(file);
   const std::vector<AEMObject_c*> list = listOf(m_polyAquifers);
   WritePolygonHeader(file, layer, 0, list.data(), static_cast<int>(list.size()), 1);
   std::fputs("  return\n", file);

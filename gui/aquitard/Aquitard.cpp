@@ -8,6 +8,8 @@
 
 #include "core/shell/readers.h"
 #include "core/shell/text.h"
+#include "gui/dialogs/FieldCheck.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreRoutines.h"
@@ -210,6 +212,11 @@ void AT_c::ValueDialog(const char* title, const char* valueName, double& value) 
   ImGui::PopItemWidth();
   ImGui::Separator();
   if (ImGui::Button("OK", ImGuiButtonSize(1))) {
+    if (const std::string refusal = CheckLabel(g_edit.label); !refusal.empty()) {
+      ShowUserMessage(refusal, "Error");
+      ImGui::EndPopup();
+      return;
+    }
     RemoveFromPickList();
     const std::complex<double> edited = m_position;
     m_position = g_edit.position;

@@ -7,6 +7,8 @@
 #include <new>
 
 #include "gui/app/AppContext.h"
+#include "gui/dialogs/FieldCheck.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreRoutines.h"
 #include "gui/curvi/CurviCommon.h"
@@ -360,6 +362,8 @@ void CU_c::PropertiesPopup() {
     m_dialogValues[0] = static_cast<float>(m_width);
     for (int i = 0; i < n; ++i) m_dialogValues[i + 1] = static_cast<float>(*values[i].field);
     ImGui::OpenPopup(title);
+  } else if (m_dialogOpen != 0 && !ImGui::IsPopupOpen(title)) {
+    ImGui::OpenPopup(title);  // again after a refusal's "Error" box
   }
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
@@ -376,6 +380,11 @@ void CU_c::PropertiesPopup() {
   ImGui::PopItemWidth();
   ImGui::Separator();
   if (ImGui::Button("OK", ImVec2(OkButtonWidth(coordinateWidth), 0.0f))) {
+    if (const std::string refusal = CheckLabel(m_dialogLabel); !refusal.empty()) {
+      ShowUserMessage(refusal, "Error");
+      ImGui::EndPopup();
+      return;
+    }
     RemoveFromPickList();
     if (m_position != m_dialogPosition) m_modified = 1;
     SetLabel(m_dialogLabel);

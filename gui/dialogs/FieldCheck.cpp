@@ -1,6 +1,7 @@
 #include "gui/dialogs/FieldCheck.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/aquifer/aqdata.h"
 
@@ -33,6 +34,12 @@ std::string CheckSolveAccuracy(double accuracy) {
 std::string CheckIterationCount(long long iterations) {
   if (iterations >= 1) return {};
   return "The maximum number of iterations must be at least 1.";
+}
+
+std::string CheckLabel(const char* label) {
+  if (std::strpbrk(label, "[]_") == nullptr) return {};
+  return "A label cannot hold \"[\", \"]\" or \"_\": the project file writes labels between "
+         "brackets, with \"_\" for a blank.";
 }
 
 std::string FirstRefusal(std::initializer_list<std::string> checks) {

@@ -22,6 +22,9 @@ std::string CheckSolveAccuracy(double accuracy);
 // The solve's maximum number of iterations: at least 1 (ITERATE takes a negative maximum for
 // no limit, which the dialog does not offer).
 std::string CheckIterationCount(long long iterations);
+// A label the project file carries back as typed: none of "[", "]" (they delimit it there) and
+// "_" (it stands for a blank there).
+std::string CheckLabel(const char* label);
 // The first refusal of the list; empty when every check passed.
 std::string FirstRefusal(std::initializer_list<std::string> checks);
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "gui/dialogs/FieldCheck.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/AppContext.h"
 #include "gui/bridge/CoreGate.h"
 #include "gui/bridge/CoreRoutines.h"
@@ -127,6 +129,8 @@ void ML_c::ValueDialog() {
       s_dialog.value[2] = static_cast<float>(res->m_resistance);
     }
     ImGui::OpenPopup(s_dialog.title.c_str());
+  } else if (m_dialogOpen != 0 && !ImGui::IsPopupOpen(s_dialog.title.c_str())) {
+    ImGui::OpenPopup(s_dialog.title.c_str());  // again after a refusal's "Error" box
   }
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
@@ -181,6 +185,11 @@ void ML_c::ValueDialog() {
   ImGui::PopItemWidth();
   ImGui::Separator();
   if (ImGui::Button("OK", ImVec2(width, 0.0f))) {
+    if (const std::string refusal = CheckLabel(s_dialog.label); !refusal.empty()) {
+      ShowUserMessage(refusal, "Error");
+      ImGui::EndPopup();
+      return;
+    }
     RemoveFromPickList();
     const bool flag = !s_dialogIsAREL && s_dialog.useAquitardData;
     if (flag && !present && given == nullptr) AddToPickList();

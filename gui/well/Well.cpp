@@ -131,7 +131,8 @@ void Well_c::ValueDialog(const char* title, const char* valueName, double& value
     // What the well command would refuse keeps the dialog open.
     std::string valueField = valueName;
     for (char& c : valueField) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string refusal = FirstRefusal({CheckFinite("x coordinate", m_position.real()),
+    const std::string refusal = FirstRefusal({CheckLabel(m_dialogLabel),
+                                              CheckFinite("x coordinate", m_position.real()),
                                               CheckFinite("y coordinate", m_position.imag()),
                                               CheckPositive("well radius", m_dialogRadius),
                                               CheckFinite(valueField.c_str(), m_dialogValue)});

@@ -234,7 +234,7 @@ TEST_F(AquiferPolyTest, InhomogeneityBlocksPerLayerWithTheDoubletSettings) {
     return written([&](std::FILE* f) { store_.SavePolyAquifers(f, layer); });
   };
   EXPECT_EQ(block(1),
-            "aquifer\n  order 6\n  overspec 4\n  layer 1\n  polygon A\n    perm 50 50 0.000125\n"
+            "aquifer\n  order 6\n  overspec 4\n  auto on\n  layer 1\n  polygon A\n    perm 50 50 0.000125\n"
             "  polygon B\n  return\n");
   SetPolyAquiferAutoDoublets(false);
   EXPECT_EQ(block(2),
@@ -242,7 +242,7 @@ TEST_F(AquiferPolyTest, InhomogeneityBlocksPerLayerWithTheDoubletSettings) {
             "    perm 25.5 25 3\n    thick 25.5 25 9\n    por 25.5 25 0.25\n  return\n");
   EXPECT_EQ(block(3), "");
 
-  // The selected ones of the layer only, without the doublet settings: B's selected element of
+  // The selected ones of the layer only, with the doublet setting: B's selected element of
   // layer 2 stays out of layer 1's block.
   all->ToggleSelected();
   const auto selected = [&](int layer) {
@@ -250,9 +250,9 @@ TEST_F(AquiferPolyTest, InhomogeneityBlocksPerLayerWithTheDoubletSettings) {
   };
   EXPECT_EQ(selected(1), "");
   empty->ToggleSelected();
-  EXPECT_EQ(selected(1), "aquifer\n  layer 1\n  polygon B\n  return\n");
+  EXPECT_EQ(selected(1), "aquifer\n  auto off\n  layer 1\n  polygon B\n  return\n");
   EXPECT_EQ(selected(2),
-            "aquifer\n  layer 2\n  polygon B\n    base 25.5 25 -1\n    perm 25.5 25 3\n"
+            "aquifer\n  auto off\n  layer 2\n  polygon B\n    base 25.5 25 -1\n    perm 25.5 25 3\n"
             "    thick 25.5 25 9\n    por 25.5 25 0.25\n  return\n");
   EXPECT_EQ(store_.CountSelectedPolyAquifers(), 2);
 }

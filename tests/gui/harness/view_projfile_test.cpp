@@ -1,0 +1,221 @@
+// A project file means one model wherever it is read: the file the window saves solves alike in
+// the core program, an Add whose string key the model has already is refused whole, and a label
+// the file could not carry back is refused by its dialog.
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/curel/cudata.h"
+#include "core/elements/superposition.h"
+#include "gui/app/AppContext.h"
+#include "gui/store/ArrayContainer.h"
+#include "gui/tools/Toolkit.h"
+#include "gui/well/Well.h"
+#include "gui/well/WellTools.h"
+#include "support/view_access.h"
+#include "tests/gui/harness/view_harness.h"
+
+namespace {
+
+using Access = aem::OrvikViewTestAccess;
+using P = std::complex<double>;
+
+class ProjectFileHarness : public ViewHarness {
+ protected:
+  void SetUp() override {
+    ViewHarness::SetUp();
+    aem::AddWellTool_c::s_showToolDialog = false;  // the panel would cover the canvas
+  }
+  void TearDown() override {
+    aem::AddWellTool_c::s_showToolDialog = true;
+    ViewHarness::TearDown();
+  }
+  // Opens the file as a confirmed Open browser does; choice answers the question about a loaded
+  // model (-1: none expected). Steps until the model was imported, or for frames when refused.
+  void open(const std::string& file, int choice = -1, bool imported = true) {
+    if (choice >= 0) chooseWhenShown("Open Project", choice);
+    const int loads = aem::app().store->ImportCount();
+    atNextUpdate([this, file] {
+      Access::pendingPath(view()) = std::filesystem::absolute(file);
+      Access::pendingFileAction(view()) = aem::FileAction::Open;
+    });
+    if (imported)
+      EXPECT_TRUE(stepUntil([&] { return aem::app().store->ImportCount() > loads; }, 600));
+    else
+      step(60);
+    step(5);
+  }
+  std::vector<double> heads(const std::vector<P>& points) {
+    std::vector<double> h;
+    for (const P& z : points) h.push_back(core::SPHEADD(1, z));
+    return h;
+  }
+  aem::HeadWell_c* headWell() {
+    const aem::ListRef list = aem::app().store->All(aem::ArrayContainer_c::kHeadWell);
+    return list.Count() > 0 ? static_cast<aem::HeadWell_c*>(list[0]) : nullptr;
+  }
+};
+
+std::string fileText(const std::string& name) {
+  std::ifstream in(name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A lake (a property polygon with a higher conductivity) beside a head well in a uniform flow,
+// as an earlier window wrote it: no "auto" line.
+const char* const kLakeModel =
+    "  return\n"
+    "aquifer\n  layer 1\n  global\n    base 0\n    perm 10\n    thick 10\n    por 0.2\n  ret\n"
+    "reference\n  layer 1\n  1000 0 20\n  return\n"
+    "given\n  layer 1\n  uniflow 1 0\n return\n"
+    "polygon\n  input POLYGON_#1\n  -60 -40\n  40 -40\n  40 30\n  -60 30\n  return\n"
+    "aquifer\n  order 6\n  overspec 4\n  layer 1\n  polygon POLYGON_#1\n    perm -10 0 50\n"
+    "  return\n"
+    "well\n  layer 1\n  head\n  100 60 14 0.3\n  return\n"
+    "switch\n  end\n";
+
+// A river string with a head condition, under the default key of the window's strings.
+const char* const kRiverModel =
+    "  return\n"
+    "aquifer\n  layer 1\n  global\n    base 0\n    perm 10\n    thick 10\n    por 0.2\n  ret\n"
+    "reference\n  layer 1\n  1000 0 20\n  return\n"
+    "string\n  open\n  input STRING_#1\n  cu\n    -100 -50\n    -50 -50\n    0 -50\n"
+    "  cu\n    50 -40\n    100 -30\n    return\n  return\n"
+    "curel\n  layer 1\n  string STRING_#1\n  head\n  element 1 2 2\n  element 2 2 2\n"
+    "  boundary condition\n    -100 -50 15 1\n    100 -30 14 1\n    return\n  return\n"
+    "switch\n  end\n";
+
+// Another river under the same key.
+const char* const kOtherRiver =
+    "  return\n"
+    "string\n  open\n  input STRING_#1\n  cu\n    -100 60\n    -50 60\n    0 60\n    return\n"
+    "  return\n"
+    "curel\n  layer 1\n  string STRING_#1\n  head\n  element 1 2 2\n  boundary condition\n"
+    "    -100 60 18 1\n    0 60 17 1\n    return\n  return\n"
+    "switch\n  end\n";
+
+// The "DROOTS,DOUBLETS,CURELS" line's doublet count of the program's last solve; -1 without.
+int solvedDoublets(const std::string& output) {
+  int count = -1;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("DROOTS,DOUBLETS,CURELS", 0) != 0) continue;
+    std::istringstream numbers(line.substr(22));
+    int droots = 0;
+    numbers >> droots >> count;
+  }
+  return count;
+}
+
+}  // namespace
+
+// The window saves the model it solved; the core program reading that file makes the same
+// automatic doublets along the lake and the same heads.
+TEST_F(ProjectFileHarness, WindowSavedProjectSolvesAlikeInTheCoreProgram) {
+  std::ofstream("lake.dat") << kLakeModel;
+  start();
+  step(3);
+  open("lake.dat");
+  typeLines({"solv"});
+  std::string log;
+  for (const std::string& line : consoleLog()) log += line + "\n";
+  const int windowDoublets = solvedDoublets(log);
+  ASSERT_GT(windowDoublets, 0) << "the window places doublets along the lake";
+  atNextUpdate([this] { view().SaveProject((dir_ / "saved.dat").string(), false); });
+  ASSERT_TRUE(stepUntil([] { return std::filesystem::exists("saved.dat"); }, 60));
+  step(2);
+
+  // The core program: its doublet count, and its heads on a grid through the headless core with
+  // the core's own answers (no window's setting).
+  std::ofstream("core.in") << "switch saved.dat\nsolv\nstop\n";
+  ASSERT_EQ(std::system(ORVIK_CORE_EXE " < core.in > core.out 2>&1"), 0);
+  EXPECT_EQ(solvedDoublets(fileText("core.out")), windowDoublets) << fileText("saved.dat");
+  std::ofstream("grid.lines") << "switch saved.dat\nwindow -150 -100 150 100\nsolv\ngrid 20\n"
+                                 "stop\n";
+  ASSERT_EQ(std::system(ORVIK_HEADLESS_GRID " --lines grid.lines grid.txt"), 0);
+  std::ifstream grid("grid.txt");
+  int nx = 0, ny = 0;
+  grid >> nx >> ny;
+  ASSERT_GT(nx * ny, 0);
+  std::vector<double> x(static_cast<std::size_t>(nx)), y(static_cast<std::size_t>(ny));
+  for (double& v : x) grid >> v;
+  for (double& v : y) grid >> v;
+  int compared = 0;
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      double core = 0;
+      grid >> core;
+      const double window = core::SPHEADD(1, P(x[static_cast<std::size_t>(i)],
+                                                 y[static_cast<std::size_t>(j)]));
+      // The grid holds single precision.
+      EXPECT_NEAR(core, window, 1e-6 * std::max(1.0, std::abs(window)))
+          << "at " << x[static_cast<std::size_t>(i)] << ", " << y[static_cast<std::size_t>(j)];
+      ++compared;
+    }
+  EXPECT_EQ(compared, nx * ny);
+}
+
+// Add of a file whose string has a key of the model's strings is refused before anything is
+// read: the first river keeps its curvilinear data and the model solves as before.
+TEST_F(ProjectFileHarness, AddWithATakenStringKeyIsRefusedWhole) {
+  std::ofstream("river.dat") << kRiverModel;
+  std::ofstream("other.dat") << kOtherRiver;
+  start();
+  step(3);
+  open("river.dat");
+  typeLines({"solv"});
+  const std::vector<P> points{{30, 40}, {-60, -20}, {5, 90}};
+  const std::vector<double> before = heads(points);
+  const std::string model = aem::app().store->ProjectText();
+  const int strings = core::CUGETNSTR();
+  ASSERT_EQ(strings, 1);
+
+  for (const char* file : {"other.dat", "river.dat"}) {
+    std::string box;
+    recordMessage("Error", box);
+    okWhenShown("Error");
+    open(file, 1, false);
+    ASSERT_TRUE(stepUntil([&] { return !box.empty() && !popupOpen("Error"); }, 300)) << file;
+    EXPECT_NE(box.find("STRING_#1"), std::string::npos) << box;
+    EXPECT_EQ(aem::app().store->ProjectText(), model) << file;
+    EXPECT_EQ(core::CUGETNSTR(), strings) << file;
+    typeLines({"solv"});
+    EXPECT_EQ(heads(points), before) << file;
+  }
+}
+
+// A label with the project file's delimiters is refused by the dialog with a message, and the
+// dialog stays open.
+TEST_F(ProjectFileHarness, WellLabelWithBracketsIsRefused) {
+  start();
+  step(3);
+  ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("+WL"));
+  clickAt(P(-150, 0));
+  ASSERT_NE(headWell(), nullptr);
+  const char* const dialog = "Head-Specified Well";
+  ASSERT_TRUE(stepUntil([&] { return popupOpen(dialog); }, 60));
+  step(3);
+  const auto pressOk = [&] {
+    const ImVec2 ok = okButton(dialog);
+    play(EventScript().click(static_cast<int>(ok.x), static_cast<int>(ok.y)));
+  };
+  std::string box;
+  recordMessage("Error", box);
+  okWhenShown("Error");
+  play(EventScript().key(SDLK_a, KMOD_CTRL).type("PW north] x [y"));
+  pressOk();
+  ASSERT_TRUE(stepUntil([&] { return !box.empty() && !popupOpen("Error"); }, 300));
+  EXPECT_NE(box.find("label"), std::string::npos) << box;
+  ASSERT_TRUE(stepUntil([&] { return popupOpen(dialog); }, 60)) << "the dialog stays open";
+  step(3);
+  EXPECT_NE(headWell()->GetLabel(), "PW north] x [y");
+
+}
