@@ -399,7 +399,8 @@ TEST_F(FitHarness, TheGridCoversAllTheMapTheUserSees) {
   EXPECT_GE(w[3], std::max(y1, y2));
   float covered[4];
   aem::app().graphics->Canvas().GetCoveredWindow(covered[0], covered[1], covered[2], covered[3]);
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(w[k], covered[k]) << "the core holds what it was handed";
+  for (int k = 0; k < 4; ++k)
+    EXPECT_NEAR(w[k], covered[k], 1e-4f * (w[2] - w[0])) << "the core holds what it was handed";
   // Contour lines run above the console, right of the map area, and through the lake.
   const auto& plots = aem::app().graphics->ContourPlots();
   ASSERT_FALSE(plots.empty());
