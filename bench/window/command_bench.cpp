@@ -9,8 +9,10 @@
 //   frame of the line wait, back to Idle).
 // - BM_ShortcutsSolveHeadless / BM_ShortcutsSolveWindow: what the Shortcuts' Solve runs (the
 //   solve, a grid of 100 and its contours): "iterate 0.05 3", "grid 100" and "plot" with the
-//   default levels under the headless host; the Solve button's request in the window, frames stepped until the grid is
-//   contoured and the core is Idle.
+//   default levels under the headless host; the Solve button's request in the window, frames
+//   stepped until the grid is contoured and the core is Idle; the window in Results mode.
+// Every iteration starts from the same state, set outside the timing: the solution reset as after
+// a change of the model (the next solve builds and decomposes the matrix again) and no grid.
 // - BM_WindowFrame: one frame of the view at rest with this model, the "one frame" of the
 //   allowance.
 // Wall time and the process's CPU time (the driver renders on threads of its own). Run under a
@@ -28,6 +30,8 @@
 
 #include "core/host/headless.h"
 #include "core/shell/entry.h"
+#include "core/shell/modelstate.h"
+#include "core/solver/solver.h"
 #include "core/testreset.h"
 #include "gui/app/AppContext.h"
 #include "gui/bridge/CoreGate.h"
@@ -176,8 +180,8 @@ void timed(benchmark::internal::Benchmark* b) {
 }
 
 // The counter "frames": the view's frames per iteration.
-void countFrames(benchmark::State& state, long updatesBefore) {
-  state.counters["frames"] = benchmark::Counter(static_cast<double>(g_updates - updatesBefore),
+void countFrames(benchmark::State& state, long frames) {
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames),
                                                 benchmark::Counter::kAvgIterations);
 }
 
@@ -185,11 +189,18 @@ void checkGridFile(benchmark::State& state) {
   if (!fs::exists(kGridFile)) state.SkipWithError("the grid file was not written");
 }
 
+// The state each command starts from: the model as read, not solved, no grid.
+void unsolved() {
+  core::SORESET();
+  core::GRCLEARMINMAX();
+}
+
 void BM_CommandHeadless(benchmark::State& state) {
   headlessHost();
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove(kGridFile);
+    unsolved();
     state.ResumeTiming();
     runHeadless({"switch s.cmd"});
   }
@@ -200,14 +211,18 @@ BENCHMARK(BM_CommandHeadless)->Apply(timed);
 void BM_CommandWindow(benchmark::State& state) {
   windowHost();
   aem::OrvikConsole& console = *aem::app().console;
-  const long updates = g_updates;
+  long updates = 0;
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove(kGridFile);
+    unsolved();
+    frame();  // the view at rest with the grid gone
+    updates -= g_updates;
     state.ResumeTiming();
     console.SubmitInput("switch s.cmd");
     frame();  // the frame of the Enter key
     frameUntil([] { return fs::exists(kGridFile) && coreIdle(); });
+    updates += g_updates;
   }
   countFrames(state, updates);
   checkGridFile(state);
@@ -220,7 +235,12 @@ const char* const kWindow = "wind 0 0 10000 6250";
 void BM_ShortcutsSolveHeadless(benchmark::State& state) {
   headlessHost();
   runHeadless({kWindow});
-  for (auto _ : state) runHeadless({"iterate 0.05 3", "grid 100", "plot", "d"});
+  for (auto _ : state) {
+    state.PauseTiming();
+    unsolved();
+    state.ResumeTiming();
+    runHeadless({"iterate 0.05 3", "grid 100", "plot", "d"});
+  }
   if (aem::CORElfgrnotset() != 0) state.SkipWithError("no grid");
 }
 BENCHMARK(BM_ShortcutsSolveHeadless)->Apply(timed);
@@ -230,14 +250,22 @@ void BM_ShortcutsSolveWindow(benchmark::State& state) {
   aem::OrvikView& view = *g_view;
   view.QueueCommand(kWindow);
   frameUntil([&] { return aem::OrvikViewTestAccess::storedCommands(view).empty() && coreIdle(); });
-  const long updates = g_updates;
+  if (!view.IsResultsMode()) view.SwitchToResultsMode();  // where the first Solve leaves it
+  for (int i = 0; i < 3; ++i) frame();
+  long updates = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    unsolved();
+    frame();  // the view at rest with the grid gone
+    updates -= g_updates;
+    state.ResumeTiming();
     aem::OrvikViewTestAccess::solveDialog(view)->Apply();  // the button at rest
     frame();  // the frame of the click
     frameUntil([&] {
       return coreIdle() && aem::OrvikViewTestAccess::storedCommands(view).empty() &&
              !aem::OrvikViewTestAccess::gridCreated(view) && aem::CORElfgrnotset() == 0;
     });
+    updates += g_updates;
   }
   countFrames(state, updates);
   if (aem::CORElfgrnotset() != 0) state.SkipWithError("no grid");

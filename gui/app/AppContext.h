@@ -86,9 +86,11 @@ void drawFrame();
 // ninth of a long command's time (a short one, within the gap, draws none).
 void yieldFrame();
 // The pacing rule: the next progress frame waits kProgressFrameGapShare times the last frame's
-// cost (seconds), and at least a sixtieth of a second (the loop's own rate).
+// cost (seconds), and at least a tenth of a second: the frames compete with the core for the
+// processor (the software renderer's threads), and ten a second keep a busy box and a progress
+// text alive.
 constexpr double kProgressFrameGapShare = 8.0;
-constexpr double kMinProgressFrameGap = 1.0 / 60.0;
+constexpr double kMinProgressFrameGap = 0.1;
 double progressFrameGap(double frameCost);
 // Progress points and the frames drawn at them, since the start (tests).
 struct YieldCounts {

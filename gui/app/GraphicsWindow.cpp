@@ -119,11 +119,17 @@ void CanvasCoordinates::Store(float x1, float y1, float x2, float y2) {
   m_y1 = y1;
   m_x2 = x2;
   m_y2 = y2;
+  m_covered[0] = x1, m_covered[1] = y1, m_covered[2] = x2, m_covered[3] = y2;
 }
 
 void CanvasCoordinates::HandToCore() {
+  const float* c = m_covered;
+  Handed handed{{c[0], c[1], c[2], c[3]}, {m_x1, m_y1, m_x2, m_y2}};
+  std::erase_if(m_handed, [&](const Handed& h) { return std::equal(c, c + 4, h.covered); });
+  m_handed.insert(m_handed.begin(), handed);
+  if (m_handed.size() > kHandedKept) m_handed.pop_back();
   m_pushing = true;
-  COREplsetwindow(m_x1, m_y1, m_x2, m_y2);
+  COREplsetwindow(c[0], c[1], c[2], c[3]);
   COREdrawin();
   COREplendplot();
   m_pushing = false;
@@ -131,8 +137,15 @@ void CanvasCoordinates::HandToCore() {
 }
 
 void CanvasCoordinates::Set(float x1, float y1, float x2, float y2) {
-  if (!IsValid(x1, y1, x2, y2)) return;
-  Store(x1, y1, x2, y2);
+  const float window[4] = {x1, y1, x2, y2};
+  Set(window, window);
+}
+
+void CanvasCoordinates::Set(const float window[4], const float covered[4]) {
+  if (!IsValid(window[0], window[1], window[2], window[3])) return;
+  Store(window[0], window[1], window[2], window[3]);
+  if (IsValid(covered[0], covered[1], covered[2], covered[3]))
+    std::copy(covered, covered + 4, m_covered);
   if (!m_setByCore && CORElfplfitwindow() != 0) HandToCore();
 }
 
@@ -144,7 +157,16 @@ void CanvasCoordinates::SetByORVIK(float x1, float y1, float x2, float y2) {
     return;
   }
   m_setByCore = true;
-  Store(x1, y1, x2, y2);
+  const float w[4] = {x1, y1, x2, y2};
+  const auto handed = std::find_if(m_handed.begin(), m_handed.end(), [&](const Handed& h) {
+    return std::equal(w, w + 4, h.covered);
+  });
+  if (handed != m_handed.end()) {
+    Store(handed->window[0], handed->window[1], handed->window[2], handed->window[3]);
+    std::copy(w, w + 4, m_covered);
+  } else {
+    Store(x1, y1, x2, y2);
+  }
   AEM_ASSERT(app().view != nullptr);
   app().view->CoreWindowChanged();
   MarkModelDrawingChanged();  // a new window, not a zoom under way: the lines at its scale now
@@ -169,6 +191,13 @@ void CanvasCoordinates::GetStoredWindow(float& x1, float& y1, float& x2, float& 
   y1 = m_y1;
   x2 = m_x2;
   y2 = m_y2;
+}
+
+void CanvasCoordinates::GetCoveredWindow(float& x1, float& y1, float& x2, float& y2) const {
+  x1 = m_covered[0];
+  y1 = m_covered[1];
+  x2 = m_covered[2];
+  y2 = m_covered[3];
 }
 
 void CanvasCoordinates::GetWindow(float& x1, float& y1, float& x2, float& y2) {

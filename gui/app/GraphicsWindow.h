@@ -82,15 +82,21 @@ class CanvasCoordinates {
 
   // The window from the view (camera moved) or the basemap; handed on to the core when it did
   // not come from the core and the core's window follows the canvas. A window without width or
-  // height (or with a NaN) is refused and the previous one kept.
+  // height (or with a NaN) is refused and the previous one kept. The core is handed `covered`,
+  // the world the whole visible canvas shows (its grids cover it), or the window itself.
   void Set(float x1, float y1, float x2, float y2);
+  void Set(const float window[4], const float covered[4]);
   // A new plot window from the core; its echo while the canvas pushes is ignored. A window
-  // without width or height is refused with an error line on the console.
+  // without width or height is refused with an error line on the console. A window the canvas
+  // handed the core earlier (the core's window applied again: a section left, a plan window
+  // read back) brings back the window it was handed for, so the view does not move.
   void SetByORVIK(float x1, float y1, float x2, float y2);
   // The window; in section mode widened once per entry by 5 % of the width on each side.
   void GetWindow(float& x1, float& y1, float& x2, float& y2);
   // The window as stored, without the section margin.
   void GetStoredWindow(float& x1, float& y1, float& x2, float& y2) const;
+  // The window the core is handed (the stored window's surroundings on the whole canvas).
+  void GetCoveredWindow(float& x1, float& y1, float& x2, float& y2) const;
   void SetSetByCore(bool flag) { m_setByCore = flag; }
   bool IsSetByCore() const { return m_setByCore; }
   // The core asks for the canvas window.
@@ -109,12 +115,21 @@ class CanvasCoordinates {
   void HandToCore();
   void WidenForSection(float& x1, float& y1, float& x2, float& y2);
 
+  // Windows handed to the core, each with the window it was handed for: the latest first.
+  struct Handed {
+    float covered[4];
+    float window[4];
+  };
+  static constexpr std::size_t kHandedKept = 16;
+  std::vector<Handed> m_handed;
+
   bool m_setByCore = false;
   bool m_saved1 = false;
   bool m_saved2 = false;
   bool m_pushing = false;
   bool m_sectionMarginGiven = false;
   float m_x1 = -200.0f, m_y1 = -200.0f, m_x2 = 200.0f, m_y2 = 200.0f;
+  float m_covered[4] = {-200.0f, -200.0f, 200.0f, 200.0f};
   float m_slot1[4] = {0, 0, 0, 0};
   float m_slot2[4] = {0, 0, 0, 0};
 };

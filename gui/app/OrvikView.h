@@ -139,7 +139,8 @@ class OrvikView {
   // Camera and world window. The world window is what the map area shows: the part of the
   // display that the docked panels leave free, less a margin of a line. A fit shows the world
   // window whole and centred there; the update takes it back from the same area, so a window
-  // fitted and taken back (a project saved and opened again) stays as it was.
+  // fitted and taken back (a project saved and opened again) stays as it was. The core is
+  // handed the world of the whole visible canvas around it.
   void FitCameraToWorldWindow();
   void UpdateWorldWindowFromCamera();
   void PanView(std::pair<float, float> point);
@@ -159,6 +160,9 @@ class OrvikView {
   // The map area the camera was last set for (pixels, y down); the whole window before the
   // first fit or when the window has shrunk past it.
   void CameraArea(float area[4]) const;
+  // All the canvas shows (pixels, y down): the window below the menu bar. The core's window
+  // covers it, so that a grid reaches every point the user sees.
+  void VisibleCanvasInPixels(float area[4]) const;
   bool ViewMayFollow() const;
 
   // Messages, questions and the busy dialog (gui/app/OrvikViewMessages.cpp).

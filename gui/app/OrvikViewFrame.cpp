@@ -92,6 +92,7 @@ void OrvikView::FrameUpdate(float) {
     if (m_console != nullptr) m_console->RequestRelayout();
     if (m_inputToolkit != nullptr) m_inputToolkit->RequestReposition();
     if (m_resultsToolkit != nullptr) m_resultsToolkit->RequestReposition();
+    m_layerPanel.RequestReposition();
     ResetPropertiesDialogs();
     if (m_solveDialog != nullptr) m_solveDialog->RequestRelayout();
     if (m_gridDialog) m_gridDialog->RequestRelayout();

@@ -275,12 +275,16 @@ void OrvikView::ZoomSteps(int n) { Zoom(static_cast<float>(n) * kZoomStep); }
 
 namespace {
 
-// A window shown in the last frame drawn (outside a frame: Active holds until the next begins),
-// in display points; none when it is switched off.
+// A window shown in the last frame drawn (outside a frame: Active holds until the next begins;
+// inside one, before the window is drawn again, WasActive), in display points; none when it is
+// switched off. A window the core applies inside a frame (a plot drawn in the frame's render) is
+// fitted to the same area as outside.
 std::optional<ImRect> shownWindow(const char* name) {
-  if (ImGui::GetCurrentContext() == nullptr) return std::nullopt;
+  const ImGuiContext* context = ImGui::GetCurrentContext();
+  if (context == nullptr) return std::nullopt;
   const ImGuiWindow* w = ImGui::FindWindowByName(name);
-  if (w == nullptr || !w->Active || w->Hidden) return std::nullopt;
+  if (w == nullptr || w->Hidden) return std::nullopt;
+  if (!w->Active && !(context->WithinFrameScope && w->WasActive)) return std::nullopt;
   return ImRect(w->Pos, ImVec2(w->Pos.x + w->Size.x, w->Pos.y + w->Size.y));
 }
 
@@ -342,6 +346,14 @@ void OrvikView::MapAreaInPixels(const float window[4], float a[4]) const {
   }
 }
 
+void OrvikView::VisibleCanvasInPixels(float a[4]) const {
+  const float w = static_cast<float>(m_width), h = static_cast<float>(m_height);
+  a[0] = 0.0f, a[1] = 0.0f, a[2] = w, a[3] = h;
+  if (ImGui::GetCurrentContext() == nullptr) return;
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  if (display.y > 0.0f) a[1] = std::min(ImGuiBelowMenuBar(), 0.5f * display.y) * h / display.y;
+}
+
 void OrvikView::CameraArea(float a[4]) const {
   const float w = static_cast<float>(m_width), h = static_cast<float>(m_height);
   std::copy(m_mapArea, m_mapArea + 4, a);
@@ -380,8 +392,14 @@ void OrvikView::UpdateWorldWindowFromCamera() {
   const glm::vec2 p1 = worldAt(*m_camera, m_width, m_height, a[0], h - a[3]);
   const glm::vec2 p2 = worldAt(*m_camera, m_width, m_height, a[2], h - a[1]);
   m_camera->setSpeed((p2.x - p1.x) / 40.0f);
+  // The core's window is all the canvas shows, so that its grids reach every visible point.
+  float v[4];
+  VisibleCanvasInPixels(v);
+  const glm::vec2 q1 = worldAt(*m_camera, m_width, m_height, v[0], h - v[3]);
+  const glm::vec2 q2 = worldAt(*m_camera, m_width, m_height, v[2], h - v[1]);
+  const float window[4] = {p1.x, p1.y, p2.x, p2.y}, covered[4] = {q1.x, q1.y, q2.x, q2.y};
   CanvasCoordinates& canvas = graphics->Canvas();
-  canvas.Set(p1.x, p1.y, p2.x, p2.y);
+  canvas.Set(window, covered);
   canvas.SetSetByCore(false);  // the camera now shows the core's window
   graphics->SetUnitsPerPixel(graphics->GetDisplayScale() * (p2.y - p1.y) / (a[3] - a[1]));
   m_coreWindowChanged = false;

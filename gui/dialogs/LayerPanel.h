@@ -20,6 +20,8 @@ class LayerPanel {
   // Switching it off while the current boundary is the bottom of the last shown layer moves the
   // boundary to the top of the current layer.
   void SetShowBottomBoundary(bool show);
+  // Docked again in the next frame (a new window size or display scale).
+  void RequestReposition() { m_reposition = true; }
   std::string BoundaryTooltip(int boundary) const;
   std::string LayerTooltip(int layer) const;
 

@@ -367,6 +367,7 @@ class E2eRunTest : public E2eRun {
   const std::vector<P> square_ = {{-600, -200}, {-300, -200}, {-300, 200}, {-600, 200}};
   std::vector<P> nodes_;       // the polygon's nodes in run 1's store
   float coreWindow_[4] = {};   // the core's window when run 1 grids
+  float coreWindow2_[4] = {};  // the core's window when run 2 grids
 };
 
 }  // namespace
@@ -630,6 +631,7 @@ void E2eRunTest::runTwo(const Landmarks& marks, Grid& g) {
   }
   solve();
   g = readGrid("C1L1B1.grd");
+  aem::COREplgetwin(coreWindow2_[0], coreWindow2_[1], coreWindow2_[2], coreWindow2_[3]);
   saveAs("e2e-2.dat");
   ASSERT_TRUE(until([&] { return fs::exists("e2e-2.dat"); }, 60)) << logText();
   exitProgram();
@@ -648,17 +650,21 @@ TEST_F(E2eRunTest, ModelBuiltSolvedSavedAndReopenedThenReplayedByTheProgram) {
   const std::string events1 = runEvents();
 
   // The headless core computes the same grid from the saved file, with the GUI's answers on
-  // automatic doublets, in the window run 1 gridded; and in the file's own window, which the
-  // reopened project grids.
+  // automatic doublets, in the window run 1 gridded; in the file's own window its heads hold
+  // the reference point's head.
   const fs::path headless = dir_ / "headless";
   fs::create_directory(headless);
   fs::copy_file(dir_ / "e2e.dat", headless / "e2e.dat");
-  std::string window;
-  for (float v : coreWindow_) {
-    char number[32];
-    std::snprintf(number, sizeof number, " %.9g", static_cast<double>(v));
-    window += number;
-  }
+  const auto numbers = [](const float (&w)[4]) {
+    std::string text;
+    for (float v : w) {
+      char number[32];
+      std::snprintf(number, sizeof number, " %.9g", static_cast<double>(v));
+      text += number;
+    }
+    return text;
+  };
+  const std::string window = numbers(coreWindow_);
   ASSERT_EQ(runIn(headless, ORVIK_HEADLESS_GRID " e2e.dat one.txt" + window + " > one.log 2>&1"), 0);
   expectSameGrid(g5, readTextGrid(headless / "one.txt"), "headless in run 1's window ");
   ASSERT_EQ(runIn(headless, ORVIK_HEADLESS_GRID " e2e.dat two.txt > two.log 2>&1"), 0);
@@ -678,7 +684,13 @@ TEST_F(E2eRunTest, ModelBuiltSolvedSavedAndReopenedThenReplayedByTheProgram) {
   runScript([&] { runTwo(marks, g2); });
   EXPECT_FALSE(loopRunning());
   EXPECT_EQ(view().ExitStatus(), 0);
-  expectSameGrid(saved, g2, "run 2 ");
+  // The reopened project grids what its whole canvas shows around the file's window.
+  const std::string window2 = numbers(coreWindow2_);
+  ASSERT_EQ(runIn(headless, ORVIK_HEADLESS_GRID " e2e.dat three.txt" + window2 +
+                                " > three.log 2>&1"),
+            0);
+  const Grid reopened = readTextGrid(headless / "three.txt");
+  expectSameGrid(reopened, g2, "run 2 ");
   expectSameProject(two / "e2e.dat", two / "e2e-2.dat");
   const std::string events2 = runEvents();
   fs::current_path(dir_);
@@ -702,7 +714,7 @@ TEST_F(E2eRunTest, ModelBuiltSolvedSavedAndReopenedThenReplayedByTheProgram) {
   fs::create_directory(run2);
   fs::copy_file(run1 / "e2e.dat", run2 / "e2e.dat");
   ASSERT_EQ(playByProgram(run2, events2), 0);
-  expectSameGrid(saved, readGrid((run2 / "C1L1B1.grd").string()), "program run 2 ");
+  expectSameGrid(reopened, readGrid((run2 / "C1L1B1.grd").string()), "program run 2 ");
   expectSameProject(run2 / "e2e.dat", run2 / "e2e-2.dat");
   const Frame opened = readPng(run2 / "capture1.png");
   ASSERT_GT(opened.width, 0);

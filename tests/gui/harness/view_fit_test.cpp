@@ -14,6 +14,7 @@
 
 #include "gui/app/AppContext.h"
 #include "gui/app/GraphicsWindow.h"
+#include "gui/bridge/CoreRoutines.h"
 #include "gui/aquifer/Aquifer.h"
 #include "gui/bridge/OrvikConsole.h"
 #include "gui/dialogs/GridDialog.h"
@@ -21,6 +22,7 @@
 #include "gui/store/ArrayContainer.h"
 #include "gui/tools/Toolkit.h"
 #include "gui/well/WellTools.h"
+#include "support/canvas_access.h"
 #include "support/view_access.h"
 #include "tests/gui/harness/view_harness.h"
 
@@ -333,6 +335,105 @@ TEST_F(FitHarness, AProjectSavedAndOpenedAgainKeepsItsView) {
     for (int k = 0; k < 4; ++k)
       EXPECT_NEAR(saved[k], first[k], 1e-4 * (first[2] - first[0])) << name << " " << k;
   }
+}
+
+// The grid covers all of the map the user sees: after the Grid with the console shown, the
+// contours reach a lake (a ring of head line-sinks) drawn above the console, right of the map
+// area where the view is fitted. The core's window covers the whole canvas, yet the windows the
+// core applies again (the grid read back from the grid store, the section module left) and the
+// grid itself leave the view where it is.
+TEST_F(FitHarness, TheGridCoversAllTheMapTheUserSees) {
+  start();
+  step(4);
+  const std::optional<ImRect> console = windowRect("Command Console");
+  ASSERT_TRUE(console.has_value());
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  float area[4];
+  view().MapArea(400, 400, area);
+  const float top = ImGui::GetFrameHeight();
+  ASSERT_GT(display.x - area[2], 60.0f) << "no map right of the map area";
+  ASSERT_GT(console->Min.y - top, 60.0f) << "no map above the console";
+  // Display points to world units through two canvas points.
+  const ImVec2 o = canvasPoint(0, 0), u = canvasPoint(100, 100);
+  const auto world = [&](float px, float py) {
+    return std::pair{100.0f * (px - o.x) / (u.x - o.x), 100.0f * (py - o.y) / (u.y - o.y)};
+  };
+  // The lake: a square in the middle of the strip right of the map area, above the console.
+  const float half = 0.3f * std::min(display.x - area[2], console->Min.y - top);
+  const float cx = 0.5f * (area[2] + display.x), cy = 0.5f * (top + console->Min.y);
+  const auto [x1, y1] = world(cx - half, cy + half);
+  const auto [x2, y2] = world(cx + half, cy - half);
+  std::vector<std::string> lines = {"aqui", "perm 10", "thic 10", "base 0", "retu", "refe",
+                                    "1000 0 20", "retu", "give", "unif 1 0", "retu", "line",
+                                    "head"};
+  const float ring[5][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
+  for (int k = 0; k < 4; ++k) {
+    std::ostringstream line;
+    line << ring[k][0] << " " << ring[k][1] << " " << ring[k + 1][0] << " " << ring[k + 1][1]
+         << " 17";
+    lines.push_back(line.str());
+  }
+  for (const char* l : {"retu", "solv"}) lines.push_back(l);
+  typeLines(lines);
+  step(3);
+  ASSERT_NE(aem::CORElfsolvecheck(false), 0);
+  const ImVec2 origin = canvasPoint(0, 0), lake = canvasPoint(x2, y2);
+
+  atNextUpdate([] {
+    aem::GridDialog::SetSize(40);
+    aem::GridDialog::CreateGrid();
+  });
+  ASSERT_TRUE(stepUntil([] { return aem::CORElfgrnotset() == 0 &&
+                                    !aem::app().console->InsideCore(); }, 300));
+  bool plotted = false;
+  atNextUpdate([&] { plotted = Access::plotDialog(view())->PlotAndReport(); });
+  step(3);
+  ASSERT_TRUE(plotted);
+  ASSERT_TRUE(windowRect("Command Console").has_value());
+  // The core's window, and so the grid, holds the lake.
+  float w[4];
+  aem::COREplgetwin(w[0], w[1], w[2], w[3]);
+  EXPECT_LE(w[0], std::min(x1, x2));
+  EXPECT_LE(w[1], std::min(y1, y2));
+  EXPECT_GE(w[2], std::max(x1, x2));
+  EXPECT_GE(w[3], std::max(y1, y2));
+  float covered[4];
+  aem::app().graphics->Canvas().GetCoveredWindow(covered[0], covered[1], covered[2], covered[3]);
+  for (int k = 0; k < 4; ++k)
+    EXPECT_NEAR(w[k], covered[k], 1e-4f * (w[2] - w[0])) << "the core holds what it was handed";
+  // Contour lines run above the console, right of the map area, and through the lake.
+  const auto& plots = aem::app().graphics->ContourPlots();
+  ASSERT_FALSE(plots.empty());
+  int beside = 0, inLake = 0;
+  for (const glm::vec3& v : verticesOf(*plots.back())) {
+    const ImVec2 p = canvasPoint(v.x, v.y);
+    if (p.x > area[2] + 2.0f && p.y > top && p.y < console->Min.y) ++beside;
+    if (std::fabs(p.x - cx) < half && std::fabs(p.y - cy) < half) ++inLake;
+  }
+  EXPECT_GT(beside, 0);
+  EXPECT_GT(inLake, 0);
+  screenshot("grid-beside-the-map-area");
+
+  // Nothing of this moved the view, nor does a window the core applies again.
+  const auto expectUnmoved = [&](const char* what) {
+    EXPECT_NEAR(canvasPoint(0, 0).x, origin.x, 0.5f) << what;
+    EXPECT_NEAR(canvasPoint(0, 0).y, origin.y, 0.5f) << what;
+    EXPECT_NEAR(canvasPoint(x2, y2).x, lake.x, 0.5f) << what;
+    EXPECT_NEAR(canvasPoint(x2, y2).y, lake.y, 0.5f) << what;
+  };
+  expectUnmoved("the grid");
+  const std::string file = aem::GridDialog::Current().m_fileIdentifier;
+  ASSERT_FALSE(file.empty());
+  atNextUpdate([] { aem::GridDialog::ChooseType(aem::GridType::Potential); });
+  step(3);
+  atNextUpdate([] { aem::GridDialog::ChooseType(aem::GridType::Head); });
+  step(3);
+  EXPECT_EQ(aem::GridDialog::Current().m_fileIdentifier, file);
+  EXPECT_EQ(aem::CORElfgrnotset(), 0) << "the head grid read back";
+  expectUnmoved("the grid read back");
+  typeLines({"sec", "retu"});
+  step(3);
+  expectUnmoved("the section module left");
 }
 
 // At display scales of a table over the settings' range, at the default window size (scale 3 in

@@ -89,3 +89,36 @@ TEST_F(LayoutHarness, PanelsAtTheDefaultSizeAreWhollyShownBesideTheMap) {
   const PixelRect inResults = inside(*windowRect("Shortcuts"), results);
   EXPECT_TRUE(nearColour(results.at(inResults.x0 + 1, inResults.y0 + 1), overGrey, 1));
 }
+
+// A resize down to 700 x 420 and back to the default size: the docked panels dock again where
+// they were (the Layer panel, which the small window pushed beside the toolkit, back at the
+// bottom left corner), and the map area is what it was.
+TEST_F(LayoutHarness, AfterAResizeDownAndUpTheDockedPanelsDockAgain) {
+  start();
+  step(4);
+  const char* const docked[] = {"Input", "Layer", "Shortcuts", "Command Console"};
+  std::vector<ImRect> before;
+  for (const char* name : docked) {
+    ASSERT_TRUE(windowRect(name).has_value()) << name;
+    before.push_back(*windowRect(name));
+  }
+  float area[4];
+  view().MapArea(400, 400, area);
+  const auto [w0, h0] = renderer().getWindowSize();
+  for (const auto& [w, h] : {std::pair{700, 420}, std::pair{w0, h0}}) {
+    SDL_SetWindowSize(renderer().getSDLWindow(), w, h);
+    step(6);
+  }
+  screenshot("after-resize");
+  for (std::size_t i = 0; i < std::size(docked); ++i) {
+    const std::optional<ImRect> r = windowRect(docked[i]);
+    ASSERT_TRUE(r.has_value()) << docked[i];
+    EXPECT_NEAR(r->Min.x, before[i].Min.x, 1.0f) << docked[i];
+    EXPECT_NEAR(r->Min.y, before[i].Min.y, 1.0f) << docked[i];
+    EXPECT_NEAR(r->Max.x, before[i].Max.x, 1.0f) << docked[i];
+    EXPECT_NEAR(r->Max.y, before[i].Max.y, 1.0f) << docked[i];
+  }
+  float again[4];
+  view().MapArea(400, 400, again);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(again[k], area[k], 1.0f) << k;
+}
