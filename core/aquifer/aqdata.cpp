@@ -65,9 +65,9 @@ double layerValue(int kind, int layer) {
   const AqData& a = AQDATA;
   const int j = layerIndex(layer);
   switch (kind) {
-    case 1: return a.KLAYER[j];
-    case 2: return a.HLAYER[j];
-    case 3: return a.BLAYER[j];
+    case AQKIND_COND: return a.KLAYER[j];
+    case AQKIND_THICK: return a.HLAYER[j];
+    case AQKIND_BASE: return a.BLAYER[j];
     default: return a.PORLAYER[j];
   }
 }
@@ -148,17 +148,17 @@ void AQPROPERTIES(int layer, const cdouble& z, double& k, double& H, double& bas
   por = a.PORLAYER[j];
 }
 
-double AQCOND(int layer, const cdouble& z) { return kindValue(1, layer, z); }
+double AQCOND(int layer, const cdouble& z) { return kindValue(AQKIND_COND, layer, z); }
 float AQCONDR4(int layer, const cfloat& z) {
   return static_cast<float>(AQCOND(layer, cdouble(z)));
 }
-double AQTHICK(int layer, const cdouble& z) { return kindValue(2, layer, z); }
-double AQBASE(int layer, const cdouble& z) { return kindValue(3, layer, z); }
+double AQTHICK(int layer, const cdouble& z) { return kindValue(AQKIND_THICK, layer, z); }
+double AQBASE(int layer, const cdouble& z) { return kindValue(AQKIND_BASE, layer, z); }
 float AQBASER4(int layer, const cfloat& z) {
   return static_cast<float>(AQBASE(layer, cdouble(z)));
 }
 float AQBASER4B(int layer, const cfloat& z) { return AQBASER4(layer, z); }
-double AQPORO(int layer, const cdouble& z) { return kindValue(4, layer, z); }
+double AQPORO(int layer, const cdouble& z) { return kindValue(AQKIND_PORO, layer, z); }
 
 double AQTHICKSEP(int layer, const cdouble& z) {
   if (layer >= 1) return AQTHICK(layer, z);
@@ -246,8 +246,8 @@ void AQSTACKLAYERS() {
   ADVANCEMODELCOUNTER();
 }
 
-float AQTHICKLAYER(int layer) { return static_cast<float>(layerValue(2, layer)); }
-float AQBASELAYER(int layer) { return static_cast<float>(layerValue(3, layer)); }
+float AQTHICKLAYER(int layer) { return static_cast<float>(layerValue(AQKIND_THICK, layer)); }
+float AQBASELAYER(int layer) { return static_cast<float>(layerValue(AQKIND_BASE, layer)); }
 
 LOGICAL LFAQLAYERSET(int layer) {
   if (layer < 1 || layer > MAXAQLAYERS) return LFALSE;
@@ -266,11 +266,11 @@ namespace {
 // kind that it may meet at a point: the layer's own (partner) and the layer's data points.
 bool meetsEveryPartner(int kind, int layer, double value, double partner) {
   const auto pairOk = [kind, value](double other) {
-    return kind == 1 ? aqScaleNormal(value, other) : aqScaleNormal(other, value);
+    return kind == AQKIND_COND ? aqScaleNormal(value, other) : aqScaleNormal(other, value);
   };
   if (!pairOk(partner)) return false;
   const AqData& a = AQDATA;
-  const int other = 3 - kind;
+  const int other = AQKIND_COND + AQKIND_THICK - kind;
   for (int d = 1; d <= a.NAQDATA && d <= MAXAQDATA; ++d)
     if (a.AQDATALAYER[d] == layer && a.AQDATAKIND[d] == other && !pairOk(a.AQDATAVALUE[d]))
       return false;
@@ -280,9 +280,9 @@ bool meetsEveryPartner(int kind, int layer, double value, double partner) {
 bool acceptPaired(int kind, int layer, double value, double partner) {
   // A base beyond the bound of levels would overflow the heads (a thickness is bounded with
   // its conductivity below).
-  const bool level = kind == 3 && !(std::fabs(value) <= kMaxLevel);
-  const bool positive = kind == 1 || kind == 2;
-  if (level || (positive && !(value > 0.0 && meetsEveryPartner(kind, layer, value, partner)))) {
+  const bool level = kind == AQKIND_BASE && !(std::fabs(value) <= kMaxLevel);
+  const bool paired = kind == AQKIND_COND || kind == AQKIND_THICK;
+  if (level || (paired && !(value > 0.0 && meetsEveryPartner(kind, layer, value, partner)))) {
     sendError({"+++ ILLEGAL OR MISSING PARAMETERS IN AQUIFER +++"});
     return false;
   }
@@ -294,7 +294,7 @@ bool acceptPaired(int kind, int layer, double value, double partner) {
 bool aqAcceptValue(int kind, int layer, double value) {
   const int j = std::clamp(layer, 1, MAXAQLAYERS);
   const AqData& a = AQDATA;
-  return acceptPaired(kind, j, value, kind == 1 ? a.HLAYER[j] : a.KLAYER[j]);
+  return acceptPaired(kind, j, value, kind == AQKIND_COND ? a.HLAYER[j] : a.KLAYER[j]);
 }
 
 bool aqSetLayerValue(int kind, int layer, double value) {
@@ -302,9 +302,9 @@ bool aqSetLayerValue(int kind, int layer, double value) {
   if (!aqAcceptValue(kind, layer, value)) return false;
   AqData& a = AQDATA;
   switch (kind) {
-    case 1: a.KLAYER[layer] = value; break;
-    case 2: a.HLAYER[layer] = value; break;
-    case 3: a.BLAYER[layer] = value; break;
+    case AQKIND_COND: a.KLAYER[layer] = value; break;
+    case AQKIND_THICK: a.HLAYER[layer] = value; break;
+    case AQKIND_BASE: a.BLAYER[layer] = value; break;
     default: a.PORLAYER[layer] = value; break;
   }
   ADVANCEMODELCOUNTER();

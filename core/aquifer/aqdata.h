@@ -27,7 +27,12 @@ inline constexpr int MAXAQLAYERS = 6;
 inline constexpr int MAXAQSEP = 5;
 inline constexpr int MAXAQPOLY = 300;
 inline constexpr int MAXAQDATA = 4000;
-inline constexpr int AQNKINDS = 4;  // 1 conductivity, 2 thickness, 3 base, 4 porosity
+inline constexpr int AQNKINDS = 4;
+// The kinds of a data point and of a layer's value.
+inline constexpr int AQKIND_COND = 1;   // hydraulic conductivity
+inline constexpr int AQKIND_THICK = 2;  // thickness
+inline constexpr int AQKIND_BASE = 3;   // base elevation
+inline constexpr int AQKIND_PORO = 4;   // porosity
 
 struct AqData {
   // Layers.

@@ -45,6 +45,14 @@ enum Command {
   CLOS = code("CLOS"), DRAW = code("DRAW"), RESE = code("RESE"), HELP = code("HELP"),
   RETU = code("RETU")
 };
+// Token 1 of a line of INPU: a segment's kind or the end of the string.
+inline constexpr std::string_view kSegmentTable = "TIP CU RETURN $";
+namespace segment {
+enum Word {
+  TIP = keywordCode(kSegmentTable, "TIP"), CU = keywordCode(kSegmentTable, "CU"),
+  RETURN = keywordCode(kSegmentTable, "RETURN")
+};
+}  // namespace segment
 }  // namespace strinput
 
 }  // namespace core::keywords

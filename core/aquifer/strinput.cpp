@@ -30,7 +30,7 @@ using namespace keywords::strinput;
 const MenuSpec kMenu{"string#", "+++ILLEGAL OR MISSING PARAMETERS IN STRING+++",
                      "+++ILLEGAL COMMAND IN STRING+++", kTable};
 
-enum Segment { NONE, TIP, CU, RETURN };
+enum Segment { NONE = 0, TIP = segment::TIP, CU = segment::CU, RETURN = segment::RETURN };
 
 ParserState& P() { return PARSERSTATE; }
 bool flagged() { return isTrue(P().LMISSING) || isTrue(P().LILLEGAL); }
@@ -43,14 +43,9 @@ void banner() {
 // with nothing to act on.
 Segment segmentKeyword() {
   int position = 0;
-  KWMATCH("TIP$", 1, position);
-  if (isTrue(P().LENDLINE)) return NONE;
-  if (!isTrue(P().LILLEGAL)) return TIP;
-  KWMATCH("CU$", 1, position);
-  if (!isTrue(P().LILLEGAL)) return CU;
-  KWMATCH("RETURN$", 1, position);
-  if (!isTrue(P().LILLEGAL)) return RETURN;
-  return NONE;
+  KWMATCH(kSegmentTable, 1, position);
+  if (isTrue(P().LENDLINE) || isTrue(P().LILLEGAL)) return NONE;
+  return static_cast<Segment>(position);
 }
 
 // A refused key. In a command file the string's segment lines are read up to its RETURN and

@@ -120,8 +120,12 @@ bool entryLevel(int kind) {
 }
 
 void drawCommand() {
+  static_assert(keywordCode(kDrawTable, "GIVE") == ARK_GIVEN &&
+                keywordCode(kDrawTable, "RESI") == ARK_RES &&
+                keywordCode(kDrawTable, "MRES") == ARK_MRES &&
+                keywordCode(kDrawTable, "LEAK") == ARK_LEAKY && kDrawKinds == ARK_LEAKY);
   drawSwitchCommand(
-      "GIVE RESI MRES LEAK OFF ON $", 4,
+      kDrawTable, kDrawKinds,
       [](int k, int b) -> LOGICAL& { return ARSET.ARDRAWSW[k][b]; },
       [](int k, int b) { return kDrawLines[k - 1][b - 1]; }, "DRAWING OF AREA ELEMENTS DISABLED");
 }

@@ -171,8 +171,13 @@ void polyCommand() {
 }
 
 void drawCommand() {
+  static_assert(keywordCode(kDrawTable, "RRES") == ATK_RRES &&
+                keywordCode(kDrawTable, "LRES") == ATK_LRES &&
+                keywordCode(kDrawTable, "MRES") == ATK_MRES &&
+                keywordCode(kDrawTable, "FHEA") == ATK_FHEA &&
+                keywordCode(kDrawTable, "MFHE") == ATK_MFHE && kDrawKinds == ATK_MFHE);
   drawSwitchCommand(
-      "RRES LRES MRES FHEA MFHE OFF ON $", 5,
+      kDrawTable, kDrawKinds,
       [](int k, int b) -> LOGICAL& { return ATSWITCH.ATDRAWSW[k][b]; },
       [](int k, int b) { return kDrawLines[k - 1][b - 1]; },
       "DISPLAY OF AQUITARD POLYGONS DISABLED");
@@ -199,8 +204,8 @@ void readLevels(int kind, int n, int LAYER, int IBOUND) {
     TOKENCHAR(c, 1);
     if (isTrue(LFLETTER(c))) {
       int code = 0;
-      KWMATCH("RETU $", 1, code);
-      if (code == 1 && !illegal()) break;
+      KWMATCH(kLevelsTable, 1, code);
+      if (code == LEVELS_RETU && !illegal()) break;
       continue;
     }
     double value = 0.0, head = 0.0;

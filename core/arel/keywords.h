@@ -22,6 +22,9 @@ enum Command {
   TOP = code("TOP"), LKUP = code("LKUP"), THIC = code("THIC"), PORO = code("PORO"),
   LAYE = code("LAYE"), SBFA = code("SBFA")
 };
+// Token 2 of DRAW (drawSwitchCommand): the kinds in the order of their codes ARK_*, then OFF, ON.
+inline constexpr std::string_view kDrawTable = "GIVE RESI MRES LEAK OFF ON $";
+inline constexpr int kDrawKinds = 4;
 }  // namespace arinput
 
 // AQUITARD (atinput.cpp).
@@ -36,6 +39,12 @@ enum Command {
   BOTT = code("BOTT"), LKUP = code("LKUP"), MRES = code("MRES"), MFHE = code("MFHE"),
   SUPP = code("SUPP"), SOLV = code("SOLV")
 };
+// Token 2 of DRAW (drawSwitchCommand): the kinds in the order of their codes ATK_*, then OFF, ON.
+inline constexpr std::string_view kDrawTable = "RRES LRES MRES FHEA MFHE OFF ON $";
+inline constexpr int kDrawKinds = 5;
+// The word that ends a table of levels.
+inline constexpr std::string_view kLevelsTable = "RETU $";
+enum LevelsWord { LEVELS_RETU = keywordCode(kLevelsTable, "RETU") };
 }  // namespace atinput
 
 }  // namespace core::keywords

@@ -75,7 +75,9 @@ void banner(int layer, bool& rangeMessage) {
 void range(int layer) {
   ParserState& p = PARSERSTATE;
   int kind = 0;
-  KWMATCH("GIVE RESI MRES LEAK $", 2, kind);
+  static_assert(KIND_GIVE == ARK_GIVEN && KIND_RESI == ARK_RES && KIND_MRES == ARK_MRES &&
+                KIND_LEAK == ARK_LEAKY);
+  KWMATCH(kKindTable, 2, kind);
   if (isTrue(p.LILLEGAL) || isTrue(p.LMISSING) || kind < 1) return;
   int first = 0, last = 0;
   if (!checkReadRangeFrom(3, first, last)) return;

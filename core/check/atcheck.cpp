@@ -68,7 +68,9 @@ void banner(int layer, bool& rangeMessage) {
 void range(int layer) {
   ParserState& p = PARSERSTATE;
   int kind = 0;
-  KWMATCH("RRES LRES MRES FHEA MFHE $", 2, kind);
+  static_assert(KIND_RRES == ATK_RRES && KIND_LRES == ATK_LRES && KIND_MRES == ATK_MRES &&
+                KIND_FHEA == ATK_FHEA && KIND_MFHE == ATK_MFHE);
+  KWMATCH(kKindTable, 2, kind);
   if (isTrue(p.LILLEGAL) || isTrue(p.LMISSING) || isTrue(p.LENDLINE)) return;
   int first = 0, last = 0;
   if (!checkReadRangeFrom(3, first, last)) {

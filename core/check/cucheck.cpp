@@ -75,9 +75,10 @@ void controlRow(int layer, int type, int n, int i) {
   const cdouble zc = CUGETCPZ(c);
   const int el = CUGETCPELT(c);
   const std::string nr = fmtI(el - CUGETFIRSTELT(n) + 1, 4) + "  ";
-  const double rho = type == 10 && CUGETCPSEPHEAD(c) < SPHEADD(layer, zc) ? CUGETCPRES(c, 2)
-                                                                         : CUGETCPRES(c, 1);
-  if (type == 9 || type == 10) {
+  const double rho = type == CUTYPE_MRES && CUGETCPSEPHEAD(c) < SPHEADD(layer, zc)
+                         ? CUGETCPRES(c, 2)
+                         : CUGETCPRES(c, 1);
+  if (type == CUTYPE_RES || type == CUTYPE_MRES) {
     const double hs = CUGETCPHEAD(c);
     const double hu = CUGETCPHUSED(c);  // before CUCPRESIST may record a new one
     const double phi = SPPHID(layer, zc);
@@ -97,27 +98,27 @@ void controlRow(int layer, int type, int n, int i) {
   const std::string at = nr + e13(zc.real()) + e13(zc.imag()) + "  ";
   std::string values;
   switch (type) {
-    case 1: {
+    case CUTYPE_LEAKY: {
       const double dphi = SPOMEGAD(layer, zl).real() - SPOMEGAD(layer, zr).real();
       const double fac = rho * AQCOND(layer, zc);
       values = e13(dphi) + e13(fac * normalDischarge(t, SPDISCHD(layer, zc)));
       break;
     }
-    case 2: values = e13(normalDischarge(t, SPDISCHD(layer, zc))); break;
-    case 3: {
+    case CUTYPE_IMPERM: values = e13(normalDischarge(t, SPDISCHD(layer, zc))); break;
+    case CUTYPE_CRACK: {
       const double dpsi = SPOMEGAD(layer, zl).imag() - SPOMEGAD(layer, zr).imag();
       const double fac = CUGETCPTRANS(c) / AQCOND(layer, zc);
       values = e13(dpsi) + e13(-fac * (t * SPDISCHD(layer, zc)).real());
       break;
     }
-    case 4:
-    case 5: {
+    case CUTYPE_DRAIN:
+    case CUTYPE_QDRAIN: {
       const double phi1 = SPOMEGAD(layer, CUGETCPZ(CUGETFIRSTCP(n))).real();
       values = e13(phi1) + e13(SPOMEGAD(layer, zc).real());
       break;
     }
-    case 6: values = e13(CUGETCPHEAD(c)) + e13(SPHEADD(layer, zc)); break;
-    case 7:
+    case CUTYPE_HEAD: values = e13(CUGETCPHEAD(c)) + e13(SPHEADD(layer, zc)); break;
+    case CUTYPE_GIVEN:
       values = e13(CUGETCPQ(c)) + e13(normalDischarge(t, SPDISCHD(layer, zl)) -
                                       normalDischarge(t, SPDISCHD(layer, zr)));
       break;
@@ -134,7 +135,7 @@ void controlString(int layer, int type, int k) {
                  "LAYER" + fmtI(layer, 3) + " STRING #" + fmtI(k, 4) + " KEY " +
                      fmtA(key.view(), 32),
                  kHeaders[type].columns});
-  const int first = type == 4 || type == 5 ? 2 : 1;
+  const int first = type == CUTYPE_DRAIN || type == CUTYPE_QDRAIN ? 2 : 1;
   for (int i = first; i <= CUGETNCP(n); ++i) controlRow(layer, type, n, i);
 }
 

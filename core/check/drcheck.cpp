@@ -64,7 +64,9 @@ void banner(int layer, bool& rangeMessage) {
 void range(int layer) {
   ParserState& p = PARSERSTATE;
   int kind = 0;
-  KWMATCH("CRAC CANA LEAK DRAI IMPE $", 2, kind);
+  static_assert(KIND_CRAC == DRCRACK && KIND_CANA == DRCANAL && KIND_LEAK == DRLEAKY &&
+                KIND_DRAI == DRDRAIN && KIND_IMPE == DRIMPERM);
+  KWMATCH(kKindTable, 2, kind);
   if (isTrue(p.LILLEGAL) || isTrue(p.LMISSING) || isTrue(p.LENDLINE)) return;
   g.set = true;
   g.kind = kind;

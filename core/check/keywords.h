@@ -53,6 +53,13 @@ enum Command {
   LAYE = code("LAYE"), LKUP = code("LKUP"), STRE = code("STRE"), POLY = code("POLY"),
   OUTS = code("OUTS"), RETU = code("RETU")
 };
+// The kinds of RANG, in the order of the aquitard kinds ATK_* (atcheck.cpp checks it).
+inline constexpr std::string_view kKindTable = "RRES LRES MRES FHEA MFHE $";
+enum Kind {
+  KIND_RRES = keywordCode(kKindTable, "RRES"), KIND_LRES = keywordCode(kKindTable, "LRES"),
+  KIND_MRES = keywordCode(kKindTable, "MRES"), KIND_FHEA = keywordCode(kKindTable, "FHEA"),
+  KIND_MFHE = keywordCode(kKindTable, "MFHE")
+};
 }  // namespace atcheck
 
 // DOUBLE-ROOT-CHECK (drcheck.cpp).
@@ -65,6 +72,13 @@ enum Command {
   POLE = code("POLE"), VAR0 = code("0VAR"), PVAR = code("PVAR"), HELP = code("HELP"),
   BVAL = code("BVAL"), LAYO = code("LAYO"), PAGE = code("PAGE"), LAYE = code("LAYE"),
   RETU = code("RETU")
+};
+// The kinds of RANG, in the order of the double-root kinds DRCRACK.. (drcheck.cpp checks it).
+inline constexpr std::string_view kKindTable = "CRAC CANA LEAK DRAI IMPE $";
+enum Kind {
+  KIND_CRAC = keywordCode(kKindTable, "CRAC"), KIND_CANA = keywordCode(kKindTable, "CANA"),
+  KIND_LEAK = keywordCode(kKindTable, "LEAK"), KIND_DRAI = keywordCode(kKindTable, "DRAI"),
+  KIND_IMPE = keywordCode(kKindTable, "IMPE")
 };
 }  // namespace drcheck
 
@@ -87,6 +101,12 @@ enum Command {
   SUMM = code("SUMM"), CONT = code("CONT"), DISC = code("DISC"), INPU = code("INPU"),
   RANG = code("RANG"), LAYO = code("LAYO"), PAGE = code("PAGE"), HELP = code("HELP"),
   LAYE = code("LAYE"), RETU = code("RETU")
+};
+// The kinds of RANG: the well lists of a layer.
+inline constexpr std::string_view kKindTable = "GIVE HEAD TIME MULT $";
+enum Kind {
+  GIVEN = keywordCode(kKindTable, "GIVE"), HEAD = keywordCode(kKindTable, "HEAD"),
+  TIME = keywordCode(kKindTable, "TIME"), MULTI = keywordCode(kKindTable, "MULT")
 };
 }  // namespace wlcheck
 
@@ -173,6 +193,12 @@ enum Command {
   BVAL = code("BVAL"), RANG = code("RANG"), HELP = code("HELP"), LAYO = code("LAYO"),
   PAGE = code("PAGE"), TOP = code("TOP"), BOTT = code("BOTT"), LAYE = code("LAYE"),
   LKUP = code("LKUP"), BOX = code("BOX"), RETU = code("RETU")
+};
+// The kinds of RANG, in the order of the area-element kinds ARK_* (archeck.cpp checks it).
+inline constexpr std::string_view kKindTable = "GIVE RESI MRES LEAK $";
+enum Kind {
+  KIND_GIVE = keywordCode(kKindTable, "GIVE"), KIND_RESI = keywordCode(kKindTable, "RESI"),
+  KIND_MRES = keywordCode(kKindTable, "MRES"), KIND_LEAK = keywordCode(kKindTable, "LEAK")
 };
 }  // namespace archeck
 

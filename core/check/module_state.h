@@ -6,6 +6,7 @@
 #include "core/arel/aquitard.h"
 #include "core/arel/arel.h"
 #include "core/check/frame.h"
+#include "core/check/keywords.h"
 #include "core/elements/droot.h"
 
 namespace core {
@@ -130,7 +131,8 @@ extern WaCheckState g;
 
 // wlcheck.cpp
 namespace detail::wlcheck {
-enum Kind { GIVEN = 1, HEAD, TIME, MULTI };
+using keywords::wlcheck::Kind;  // GIVEN, HEAD, TIME, MULTI: the codes of RANG's kind table
+using enum keywords::wlcheck::Kind;
 // The range and the restriction of the control table, kept for the whole run.
 struct WlCheckState {
   KindRange range{GIVEN, 1, 0, false, 0};

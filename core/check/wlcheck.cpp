@@ -272,7 +272,7 @@ void WELLCHECK() {
           inputValues(layer);
         break;
       case RANG:
-        checkRangeByKind(g.range, "GIVE HEAD TIME MULT $", layer, countOf, " WELLS+++");
+        checkRangeByKind(g.range, kKindTable, layer, countOf, " WELLS+++");
         break;
       case LAYO:
         checkLayoutOrPage(WLDATA.NWELL > 0, [&] { WLLAYOUT(layer); });

@@ -38,6 +38,17 @@ inline constexpr int CUMAXREAL = 500000;
 inline constexpr int CUMAXCOMPLEX = 1000000;
 inline constexpr int CUMAXLAYER = 6;
 inline constexpr int CUMAXTYPE = 10;
+// The boundary-condition types of a string (STRTYPE; the window's kType...CU ids).
+inline constexpr int CUTYPE_LEAKY = 1;   // leaky wall
+inline constexpr int CUTYPE_IMPERM = 2;  // impermeable wall
+inline constexpr int CUTYPE_CRACK = 3;   // crack with a head
+inline constexpr int CUTYPE_DRAIN = 4;   // drain with a head
+inline constexpr int CUTYPE_QDRAIN = 5;  // drain with a given total discharge
+inline constexpr int CUTYPE_HEAD = 6;    // given head
+inline constexpr int CUTYPE_GIVEN = 7;   // given strength
+inline constexpr int CUTYPE_LDIS = 8;    // left-side normal discharge
+inline constexpr int CUTYPE_RES = 9;     // resistance line
+inline constexpr int CUTYPE_MRES = 10;   // multi-resistance line
 inline constexpr int CUSBBOXES = 101;
 inline constexpr int CUSBPTRS = 10;
 inline constexpr int CUSBMAXVALUE = 32767;

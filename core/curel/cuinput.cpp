@@ -101,10 +101,10 @@ bool elementStage() {
     writeLines(2, {"<ELEMENT>(ELEMENT NUMBER,DOF,OVERSPECIFICATION FACTOR)<BOUNDARY CONDITIONS>"});
     readLine();
     int position = 0;
-    KWMATCH("BOUN $", 1, position);
+    KWMATCH(kBoundaryTable, 1, position);
     if (!flagged() && !isTrue(P().LENDLINE)) return true;
     clearParamFlags();
-    KWMATCH("ELEM RETU $", 1, position);
+    KWMATCH(kElementTable, 1, position);
     if (flagged() && !isTrue(P().LENDLINE)) {
       dropString(kInputError);
       return false;
@@ -135,7 +135,7 @@ void boundaryStage(int type) {
     TOKENCHAR(c, 1);
     if (isTrue(LFLETTER(c))) {
       int position = 0;
-      KWMATCH("RETU $", 1, position);
+      KWMATCH(kReturnTable, 1, position);
       if (isTrue(P().LENDLINE)) continue;  // handled by the shell
       if (flagged()) {
         dropString(kInputError);

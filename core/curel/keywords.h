@@ -25,6 +25,11 @@ enum Command {
   QDRA = code("QDRA"), HEAD = code("HEAD"), GIVE = code("GIVE"), LDIS = code("LDIS"),
   RESI = code("RESI"), MRES = code("MRES")
 };
+// Token 1 of a line of STRI's element stage (BOUN ends it; an element line may begin with ELEM
+// or RETU) and of its boundary-condition stage (RETU ends it).
+inline constexpr std::string_view kBoundaryTable = "BOUN $";
+inline constexpr std::string_view kElementTable = "ELEM RETU $";
+inline constexpr std::string_view kReturnTable = "RETU $";
 }  // namespace cuinput
 
 }  // namespace core::keywords

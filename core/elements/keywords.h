@@ -55,6 +55,8 @@ enum Command {
   TOL = code("TOL"), TERM = code("TERM"), SOLV = code("SOLV"), ON = code("ON"), OFF = code("OFF"),
   RETU = code("RETU")
 };
+// Token 2 of BWIN when it is a word: the plot window.
+inline constexpr std::string_view kWindowTable = "WIND $";
 }  // namespace sbinput
 
 // DOUBLET (dbinput.cpp).

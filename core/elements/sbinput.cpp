@@ -65,7 +65,7 @@ void boxWindow() {
   TOKENCHAR(c, 2);
   if (isTrue(LFLETTER(c))) {
     int position = 0;
-    KWMATCH("WIND $", 2, position);
+    KWMATCH(kWindowTable, 2, position);
     if (!illegal()) PLGETWIN(s.SBX1, s.SBY1, s.SBX2, s.SBY2);
     return;
   }

@@ -8,6 +8,7 @@
 #include "core/shell/fileio.h"
 #include "core/shell/files.h"
 #include "core/shell/helpfiles.h"
+#include "core/shell/keywords.h"
 #include "core/shell/lines.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/module_loop.h"
@@ -109,10 +110,10 @@ void FIPLOT() {
     switch (code) {
       case RECO: {
         int position = 0;
-        KWMATCH("ON OFF $", 2, position);
+        KWMATCH(keywords::onoff::kTable, 2, position);
         const ParserState& p = PARSERSTATE;
         if (isTrue(p.LMISSING) || isTrue(p.LILLEGAL) || isTrue(p.LENDLINE)) break;
-        if (position == 1)
+        if (position == keywords::onoff::ON)
           recordOn();
         else
           recordOff();

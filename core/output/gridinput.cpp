@@ -106,9 +106,9 @@ void elevation() {
   const char c = tokenText(2)[0];
   if (c == 'T' || c == 't' || c == 'B' || c == 'b') {
     int position = 0;
-    KWMATCH("TOP BASE $", 2, position);
+    KWMATCH(kElevationTable, 2, position);
     if (isTrue(P().LILLEGAL)) return;
-    GRSETELEV(0.0f, LF(position == 1), LF(position == 2));
+    GRSETELEV(0.0f, LF(position == elevationword::TOP), LF(position == elevationword::BASE));
     return;
   }
   float z = 0.0f;

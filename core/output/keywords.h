@@ -26,6 +26,7 @@ enum Key {
   TEXT = code("TEXT"), MANC = code("MANC"), DRIV = code("DRIV"), MOUS = code("MOUS"),
   AUTO = code("AUTO"), RETU = code("RETU")
 };
+// The switches read token 2 against keywords::onoff (core/shell/keywords.h).
 }  // namespace pset
 
 // MAP (map.cpp).
@@ -64,6 +65,13 @@ enum class Command {
   ERHE = code("ERHE"), SXDI = code("SXDI"), SYDI = code("SYDI"), SZDI = code("SZDI"),
   MRES = code("MRES"), MFHE = code("MFHE"), AWRI = code("AWRI"), RETU = code("RETU")
 };
+// Token 2 of ELEV when it is a word: the top or the base of the layer.
+inline constexpr std::string_view kElevationTable = "TOP BASE $";
+namespace elevationword {
+enum Word {
+  TOP = keywordCode(kElevationTable, "TOP"), BASE = keywordCode(kElevationTable, "BASE")
+};
+}  // namespace elevationword
 }  // namespace gridinput
 
 // FIPLOT (fiplot.cpp).

@@ -13,6 +13,7 @@
 #include "core/shell/files.h"
 #include "core/shell/format.h"
 #include "core/shell/helpfiles.h"
+#include "core/shell/keywords.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/module_loop.h"
@@ -184,10 +185,10 @@ void MAP() {
       case READ: transfer(BIN_READ); break;
       case PLOT: {
         int position = 0;
-        KWMATCH("ON OFF $", 2, position);
+        KWMATCH(keywords::onoff::kTable, 2, position);
         const ParserState& p = PARSERSTATE;
         if (isTrue(p.LMISSING) || isTrue(p.LILLEGAL)) break;
-        MPCOM.LPLOT = position == 1 ? LTRUE : LFALSE;
+        MPCOM.LPLOT = position == keywords::onoff::ON ? LTRUE : LFALSE;
         break;
       }
       case WIND:

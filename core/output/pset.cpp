@@ -10,6 +10,7 @@
 #include "core/shell/format.h"
 #include "core/shell/helpfiles.h"
 #include "core/shell/files.h"
+#include "core/shell/keywords.h"
 #include "core/shell/lines.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/module_loop.h"
@@ -46,9 +47,9 @@ bool inTable(int i) { return i >= 1 && i <= NPENTAB; }
 // Token 2 as ON (true) or OFF (false); false with the flags set when it is neither.
 bool onOff(bool& value) {
   int position = 0;
-  KWMATCH("ON OFF $", 2, position);
+  KWMATCH(keywords::onoff::kTable, 2, position);
   if (flagsSet()) return false;
-  value = position == 1;
+  value = position == keywords::onoff::ON;
   return true;
 }
 

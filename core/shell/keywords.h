@@ -59,4 +59,26 @@ enum SwitchWord {
 };
 }  // namespace switchmenu
 
+// A token ON or OFF, as every module's switches read it (readers.cpp's LFONOFF and the modules
+// that match it themselves).
+namespace onoff {
+inline constexpr std::string_view kTable = "ON OFF $";
+enum Word { ON = keywordCode(kTable, "ON"), OFF = keywordCode(kTable, "OFF") };
+}  // namespace onoff
+
+// The side of a DRAW switch (module_loop.cpp's drawSwitchCommand, VAREL's storage warning).
+namespace drawside {
+inline constexpr std::string_view kTable = "TOP BOTT ALL $";
+enum Side {
+  TOP = keywordCode(kTable, "TOP"), BOTT = keywordCode(kTable, "BOTT"),
+  ALL = keywordCode(kTable, "ALL")
+};
+}  // namespace drawside
+
+// MAIN's COIN command: token 2 ON or OFF (onoff), token 3 after a distance CHEC.
+namespace coin {
+inline constexpr std::string_view kCheckTable = "CHEC $";
+enum Word { CHEC = keywordCode(kCheckTable, "CHEC") };
+}  // namespace coin
+
 }  // namespace core::keywords

@@ -160,8 +160,8 @@ void coin() {
   std::string_view t2 = tokenText(2);
   if (!t2.empty() && isTrue(LFLETTER(t2[0]))) {
     int pos = 0;
-    KWMATCH("ON OFF $", 2, pos);
-    if (pos == 1) SOCOINON();
+    KWMATCH(keywords::onoff::kTable, 2, pos);
+    if (pos == keywords::onoff::ON) SOCOINON();
     else SOCOINOFF();
     return;
   }
@@ -171,7 +171,7 @@ void coin() {
   SOSETCOINDIST(d);
   if (!tokenPresent(3)) return;
   int pos = 0;
-  KWMATCH("CHEC $", 3, pos);
+  KWMATCH(keywords::coin::kCheckTable, 3, pos);
   if (isTrue(P().LILLEGAL) || isTrue(P().LMISSING)) return;
   SOMARKNEW();
   SoEquations& e = SOEQ;

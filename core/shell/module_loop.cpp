@@ -2,6 +2,7 @@
 
 #include "core/shell/bridge.h"
 #include "core/shell/format.h"
+#include "core/shell/keywords.h"
 #include "core/shell/lines.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
@@ -77,14 +78,16 @@ bool drawSwitchCommand(std::string_view kindTable, int kinds,
       for (int k = 1; k <= kinds; ++k)
         for (int b = 1; b <= 2; ++b) sw(k, b) = what == kinds + 2 ? LTRUE : LFALSE;
     } else {
+      namespace side = keywords::drawside;
+      static_assert(side::TOP == 1 && side::BOTT == 2);  // the switches' sides
       int where = 0;
-      KWMATCH("TOP BOTT ALL $", 3, where);
+      KWMATCH(side::kTable, 3, where);
       if (illegal() || where < 1) return false;
       int position = 0;
       const bool on = isTrue(LFONOFF(position, 4));
-      if (on || position == 2)
-        for (int b = 1; b <= 2; ++b)
-          if (where == 3 || where == b) sw(what, b) = LF(on);
+      if (on || position == keywords::onoff::OFF)
+        for (int b = side::TOP; b <= side::BOTT; ++b)
+          if (where == side::ALL || where == b) sw(what, b) = LF(on);
     }
   }
   bool any = false;

@@ -1,12 +1,16 @@
-// The command-module loop that every menu of the core runs:
+// The command-module loop that every menu of the core runs. The keyword table and the codes
+// named from it live in the folder's keywords.h:
+//
+//   inline constexpr std::string_view kTable = "LAYE POLY ... RETU $";
+//   enum Command { LAYE = keywordCode(kTable, "LAYE"), ..., RETU = keywordCode(kTable, "RETU") };
 //
 //   const MenuSpec spec{"aqui#", "+++ ILLEGAL OR MISSING PARAMETERS IN AQUIFER +++",
-//                       "+++ ILLEGAL COMMAND IN AQUIFER +++", "LAYE POLY ... RETU $"};
+//                       "+++ ILLEGAL COMMAND IN AQUIFER +++", kTable};
 //   for (;;) {
 //     switch (menuPass(spec, [] { writeLines(2, {"\\\\\\  MODULE=...", "<LAYER>..."}); })) {
 //       case 0: continue;               // bad, empty, comment, STOP or function-key line
-//       case 1: ...                     // token 1 matched entry 1 of the table
-//       case 8: return;                 // RETU
+//       case LAYE: ...                  // token 1 matched LAYE
+//       case RETU: return;
 //     }
 //   }
 //

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/shell/chars.h"
+#include "core/shell/keywords.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/tokens.h"
@@ -174,8 +175,8 @@ LOGICAL LFONOFF(int& position, int n) {
     PARSERSTATE.LILLEGAL = LTRUE;
     return LFALSE;
   }
-  KWMATCH("ON OFF $", n, position);
-  return LF(position == 1 && !illegal());
+  KWMATCH(keywords::onoff::kTable, n, position);
+  return LF(position == keywords::onoff::ON && !illegal());
 }
 
 int NTOKENS() {

@@ -27,8 +27,8 @@ CuEquations g_eq;
 
 namespace {
 
-bool drain(int type) { return type == 4 || type == 5; }
-bool resistance(int type) { return type == 9 || type == 10; }
+bool drain(int type) { return type == CUTYPE_DRAIN || type == CUTYPE_QDRAIN; }
+bool resistance(int type) { return type == CUTYPE_RES || type == CUTYPE_MRES; }
 
 int freeCount(int n) {
   return (isTrue(LFCUNODEFREE(1, n)) ? 1 : 0) + (isTrue(LFCUNODEFREE(2, n)) ? 1 : 0);
@@ -86,24 +86,24 @@ int cuLastCP() { return g_eq.CUCPLAST; }
 void CUPZCCP(int s, int c, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1, SoPoints ZCP2,
              SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts AUXCPI) {
   const int type = CUGETSTRTYPE(s);
-  if (type == 7 || !hasRow(s, c)) return;
+  if (type == CUTYPE_GIVEN || !hasRow(s, c)) return;
   const int L = CUGETSTRLAYER(s);
   const cdouble z = CUGETCPZ(c);
   cdouble z2 = 0.0;
   int kind = 1;
   switch (type) {
-    case 1:
-    case 2:
-    case 8:
+    case CUTYPE_LEAKY:
+    case CUTYPE_IMPERM:
+    case CUTYPE_LDIS:
       z2 = CUUNITTAN(z, CUGETCPELT(c));
       kind = 3;
       break;
-    case 3:
+    case CUTYPE_CRACK:
       z2 = CUUNITTAN(z, CUGETCPELT(c));
       kind = 4;
       break;
-    case 4:
-    case 5:
+    case CUTYPE_DRAIN:
+    case CUTYPE_QDRAIN:
       z2 = CUGETCPZ(CUGETFIRSTCP(s));
       kind = -1;
       break;
@@ -135,28 +135,28 @@ void CUPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
 
 void CUKNOWNCP(int s, int c, int& ncp, SoReals BKNOWN) {
   const int type = CUGETSTRTYPE(s);
-  if (type == 7 || !hasRow(s, c)) return;
+  if (type == CUTYPE_GIVEN || !hasRow(s, c)) return;
   const int L = CUGETSTRLAYER(s);
   const cdouble z = CUGETCPZ(c);
   const auto phiGiven = [L](const cdouble& p) { return SPOMEGAGIVEND(L, p).real(); };
   const auto uQg = [&] { return CUUNITTAN(z, CUGETCPELT(c)) * SPDISCHGIVEND(L, z); };
   double value = 0.0;
   switch (type) {
-    case 1:
-    case 2:
+    case CUTYPE_LEAKY:
+    case CUTYPE_IMPERM:
       value = -uQg().imag();
       break;
-    case 3:
+    case CUTYPE_CRACK:
       value = -uQg().real();
       break;
-    case 4:
-    case 5:
+    case CUTYPE_DRAIN:
+    case CUTYPE_QDRAIN:
       value = phiGiven(CUGETCPZ(CUGETFIRSTCP(s))) - phiGiven(z);
       break;
-    case 6:
+    case CUTYPE_HEAD:
       value = AQHEADTOPOT(L, CUGETCPHEAD(c), z) - phiGiven(z);
       break;
-    case 8:
+    case CUTYPE_LDIS:
       value = -CUGETCPQ(c) - uQg().imag();
       break;
     default: {
@@ -231,21 +231,22 @@ void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
         }
         int c = 0, e = 0;
         if (isTrue(CUOWNCP(aux, icp, node, c, e))) {
-          const double kc = type == 1 || type == 3 ? AQCOND(L, CUGETCPZ(c)) : 0.0;
+          const double kc =
+              type == CUTYPE_LEAKY || type == CUTYPE_CRACK ? AQCOND(L, CUGETCPZ(c)) : 0.0;
           if (k == 1 && resistance(type)) {
             const double S = col == Col::Node    ? CURESNODE(z, e, idx, par, c)
                              : col == Col::Total ? CURESQTOT(z, e, idx, par, c)
                                                  : CURESCHEB(z, e, idx, par, c);
             r1 -= S * CUCPRESIST(z, L, type, c, 2);
-          } else if (K == 3 && type == 1 && col != Col::Total) {
+          } else if (K == 3 && type == CUTYPE_LEAKY && col != Col::Total) {
             const double S = col == Col::Node ? CUSTRNODE(z, e, idx, par)
                                               : CUSTRCHEB(z, e, idx, par);
             r1 -= S / (CUGETCPRES(c, 1) * kc);
-          } else if (K == 4 && type == 3 && col != Col::Total) {
+          } else if (K == 4 && type == CUTYPE_CRACK && col != Col::Total) {
             const double S = col == Col::Node ? CUSTRNODE(z, e, idx, par)
                                               : CUSTRCHEB(z, e, idx, par);
             r1 += S * kc / CUGETCPTRANS(c);
-          } else if (K == 3 && type == 8) {
+          } else if (K == 3 && type == CUTYPE_LDIS) {
             LOGICAL flag = LFALSE;
             const double v = col == Col::Node    ? CULDISNODE(z, e, idx, par, flag)
                              : col == Col::Total ? CULDISQTOT(z, e, idx, par, flag)
@@ -340,7 +341,7 @@ void CUITERCHK(LOGICAL& ok, double accuracy) {
       const cdouble z = CUGETCPZ(c);
       const double h = AQPOTTOHEAD(L, SPPHID(L, z), z);
       const double R =
-          type == 10 && CUGETCPSEPHEAD(c) < h ? CUGETCPRES(c, 2) : CUGETCPRES(c, 1);
+          type == CUTYPE_MRES && CUGETCPSEPHEAD(c) < h ? CUGETCPRES(c, 2) : CUGETCPRES(c, 1);
       // Without resistance the condition is the head itself, which the solve meets exactly.
       if (R == 0.0) continue;
       const double ratio = ((h - CUGETCPHEAD(c)) / R - flux(c)) / avg;
@@ -356,10 +357,12 @@ void CUITERCHK(LOGICAL& ok, double accuracy) {
 bool cuConditionsValid() {
   for (int s = 1; s <= CUGETNSTR(); ++s) {
     const int type = CUGETSTRTYPE(s);
-    if (type != 1 && type != 3 && !resistance(type)) continue;
+    if (type != CUTYPE_LEAKY && type != CUTYPE_CRACK && !resistance(type)) continue;
     const int c0 = CUGETFIRSTCP(s);
     for (int c = c0; c < c0 + CUGETNCP(s); ++c) {
-      const double v = type == 1 ? CUGETCPRES(c, 1) : type == 3 ? CUGETCPTRANS(c) : CUGETCPWIDTH(c);
+      const double v = type == CUTYPE_LEAKY   ? CUGETCPRES(c, 1)
+                       : type == CUTYPE_CRACK ? CUGETCPTRANS(c)
+                                              : CUGETCPWIDTH(c);
       if (!(v > 0.0)) {
         writeLines(3, {"+++CURVILINEAR STRING" + fmtI(s, 4) +
                        " HAS A WIDTH, RESISTANCE OR TRANSMISSIVITY <= ZERO+++"});

@@ -1,7 +1,7 @@
 // The keyword tables of TRACE's menus and their commands named from them: a code is its keyword's
 // place in its table (in a module of several tables, plus the row width times the table's index),
-// computed at compile time, so that a name that is not a word of its table does not compile. The
-// cursor level's tables are in trcursor_codes.h.
+// computed at compile time, so that a name that is not a word of its table does not compile. A
+// repeated keyword is named by its first entry, the one a typed word matches.
 #pragma once
 
 #include <string_view>
@@ -26,7 +26,34 @@ enum class Command {
   TIME = code("TIME"), GRID = code("GRID"), STAR = code("STAR"), LAYE = code("LAYE"),
   RESE = code("RESE"), LKUP = code("LKUP"), RETU = code("RETU")
 };
+// Token 2 of CURS.
+inline constexpr std::string_view kCursorTable = "ON OFF $";
+namespace cursor {
+enum Word { ON = keywordCode(kCursorTable, "ON"), OFF = keywordCode(kCursorTable, "OFF") };
+}  // namespace cursor
 }  // namespace trinput
+
+// TRACE's cursor level (trcursor.cpp, trcursor_cmds.cpp); its ON/OFF switch reads
+// trinput::kCursorTable.
+namespace trcursor {
+inline constexpr int kWidth = 20;  // the dispatch's row width
+inline constexpr std::string_view kTables[2] = {
+    "BASE SURF COOR WLL TRAC CONT MENU SECT TOL COMM POTE LAYE WGEN PERM THIC BASE PORO HEAD "
+    "DISC LEAK $",
+    "MARK LKUP NDIS ENDD LKUP ERLE ERHE MHEA RRES LRES CURS HELP MRES MFHE CLEA RETU $"};
+consteval int code(std::string_view word) { return keywordCode(kTables, kWidth, word); }
+enum class Command {
+  BASE = code("BASE"), SURF = code("SURF"), COOR = code("COOR"), WLL = code("WLL"),
+  TRAC = code("TRAC"), CONT = code("CONT"), MENU = code("MENU"), SECT = code("SECT"),
+  TOL = code("TOL"), COMM = code("COMM"), POTE = code("POTE"), LAYE = code("LAYE"),
+  WGEN = code("WGEN"), PERM = code("PERM"), THIC = code("THIC"), PORO = code("PORO"),
+  HEAD = code("HEAD"), DISC = code("DISC"), LEAK = code("LEAK"), MARK = code("MARK"),
+  LKUP = code("LKUP"), NDIS = code("NDIS"), ENDD = code("ENDD"), ERLE = code("ERLE"),
+  ERHE = code("ERHE"), MHEA = code("MHEA"), RRES = code("RRES"), LRES = code("LRES"),
+  CURS = code("CURS"), HELP = code("HELP"), MRES = code("MRES"), MFHE = code("MFHE"),
+  CLEA = code("CLEA"), RETU = code("RETU")
+};
+}  // namespace trcursor
 
 // TRACE's SECTION level (trsection.cpp).
 namespace trsection {
@@ -77,6 +104,26 @@ enum Command {
   VALU = keywordCode(kTransportTable, "VALU")
 };
 }  // namespace transport
+// Token 2 of the factors level's MARK, BACK and TERM.
+inline constexpr std::string_view kMarkTable = "OFF TIME CONC $";
+inline constexpr std::string_view kBackTable = "OF ON $";
+inline constexpr std::string_view kTermTable = "OFF DIST TIME HEAD VELO LOOP $";
+namespace mark {
+enum Word {
+  OFF = keywordCode(kMarkTable, "OFF"), TIME = keywordCode(kMarkTable, "TIME"),
+  CONC = keywordCode(kMarkTable, "CONC")
+};
+}  // namespace mark
+namespace back {
+enum Word { OF = keywordCode(kBackTable, "OF"), ON = keywordCode(kBackTable, "ON") };
+}  // namespace back
+namespace term {
+enum Word {
+  OFF = keywordCode(kTermTable, "OFF"), DIST = keywordCode(kTermTable, "DIST"),
+  TIME = keywordCode(kTermTable, "TIME"), HEAD = keywordCode(kTermTable, "HEAD"),
+  VELO = keywordCode(kTermTable, "VELO"), LOOP = keywordCode(kTermTable, "LOOP")
+};
+}  // namespace term
 }  // namespace trinput_menus
 
 }  // namespace core::keywords

@@ -13,7 +13,7 @@
 #include "core/shell/module_loop.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
-#include "core/trace/trcursor_codes.h"
+#include "core/trace/keywords.h"
 #include "core/trace/trdata.h"
 #include "core/trace/trinput.h"
 
@@ -35,8 +35,8 @@ bool cursorOn() { return isTrue(TRDATA.LCURSOR); }
 
 // Commands that act without a point.
 bool needsPoint(int code) {
-  using enum TrCursorCommand;
-  switch (static_cast<TrCursorCommand>(code)) {
+  using enum keywords::trcursor::Command;
+  switch (static_cast<keywords::trcursor::Command>(code)) {
     case CONT: case MENU: case TOL: case COMM: case LAYE: case MARK: case LKUP: case CURS:
     case HELP: case CLEA: case RETU:
       return false;
@@ -91,12 +91,12 @@ bool fromTool(int& code) {
 bool typed(int& code) {
   TrRun& r = TRRUN;
   int found = 0, position = 0, count = 0;
-  KWSEARCH(kTrCursorTables[0], found, position, count);
+  KWSEARCH(keywords::trcursor::kTables[0], found, position, count);
   if (isTrue(P().LENDLINE)) return false;
   code = position;
   if (found == 0) {
     P().LILLEGAL = P().LMISSING = LFALSE;
-    KWSEARCH(kTrCursorTables[1], found, position, count);
+    KWSEARCH(keywords::trcursor::kTables[1], found, position, count);
     if (isTrue(P().LENDLINE)) return false;
     code = position + 20;
   }
@@ -182,7 +182,7 @@ TrExit TRCURSORMENU(const TrWork& w, bool resume) {
 }
 
 int TRKWCURSOR() {
-  return matchTables(kTrCursorTables, 20);
+  return matchTables(keywords::trcursor::kTables, keywords::trcursor::kWidth);
 }
 
 }  // namespace core

@@ -19,8 +19,8 @@
 #include "core/shell/modelstate.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
+#include "core/trace/keywords.h"
 #include "core/trace/trbuffers.h"
-#include "core/trace/trcursor_codes.h"
 #include "core/trace/trdata.h"
 #include "core/trace/trfile.h"
 #include "core/trace/trinput.h"
@@ -266,10 +266,11 @@ void markers() {
 
 void cursorSwitch() {
   int position = 0;
-  KWMATCH("ON OFF $", TRCURSOR.IPARAM, position);
+  namespace cursor = keywords::trinput::cursor;
+  KWMATCH(keywords::trinput::kCursorTable, TRCURSOR.IPARAM, position);
   if (anyFlag()) return;
-  TRDATA.LCURSOR = LF(position == 1);
-  output({position == 1 ? "CURSOR HAS BEEN TURNED ON" : "CURSOR HAS BEEN TURNED OFF"});
+  TRDATA.LCURSOR = LF(position == cursor::ON);
+  output({position == cursor::ON ? "CURSOR HAS BEEN TURNED ON" : "CURSOR HAS BEEN TURNED OFF"});
 }
 
 void toleranceCommand() {
@@ -298,8 +299,8 @@ void layerCommand() {
 bool trCursorCommand(int code, const cfloat& p, const TrWork& w, TrExit& exit) {
   const cdouble z = wide(p);
   const int L = layer();
-  using enum TrCursorCommand;
-  switch (static_cast<TrCursorCommand>(code)) {
+  using enum keywords::trcursor::Command;
+  switch (static_cast<keywords::trcursor::Command>(code)) {
     case BASE:
       output({"X, Y, BASE    " + g14(p.real()) + g14(p.imag()) + g14(AQBASER4(L, p))});
       break;

@@ -271,8 +271,8 @@ void command(int code, Work& w, bool& done) {
     }
     case Command::PAGE: PLPAGE(); break;
     case Command::CURS: {
-      KWMATCH("ON OFF $", 2, position);
-      if (!anyFlag()) TRDATA.LCURSOR = LF(position == 1);
+      KWMATCH(kCursorTable, 2, position);
+      if (!anyFlag()) TRDATA.LCURSOR = LF(position == cursor::ON);
       break;
     }
     case Command::TRAN: TRTRANSPORT(); break;

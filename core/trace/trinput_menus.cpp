@@ -29,6 +29,9 @@ using keywords::trinput_menus::kFactorsTable;
 using keywords::trinput_menus::kTransportTable;
 namespace factor = keywords::trinput_menus::factor;
 namespace transport = keywords::trinput_menus::transport;
+namespace mark = keywords::trinput_menus::mark;
+namespace back = keywords::trinput_menus::back;
+namespace term = keywords::trinput_menus::term;
 
 constexpr MenuSpec kFactors{"trace#set#", "", kFactorsIllegal, kFactorsTable};
 constexpr MenuSpec kTransport{"trace#transport#",
@@ -140,9 +143,9 @@ void marker() {
     return;
   }
   int k = 0;
-  KWMATCH("OFF TIME CONC $", 2, k);
+  KWMATCH(keywords::trinput_menus::kMarkTable, 2, k);
   if (illegal()) return;
-  if (k == 1) {
+  if (k == mark::OFF) {
     d.LTIMEMARK = d.LCONCMARK = LFALSE;
     msg("MARKER SWITCHED OFF");
     return;
@@ -151,9 +154,9 @@ void marker() {
   GETREAL(KEEP.markInterval, 3);
   if (illegal()) return;
   d.MARKINTERVAL = std::fabs(KEEP.markInterval);
-  d.LTIMEMARK = LF(k == 2);
-  d.LCONCMARK = LF(k == 3);
-  if (k == 2) timeMarkLines(d.MARKINTERVAL);
+  d.LTIMEMARK = LF(k == mark::TIME);
+  d.LCONCMARK = LF(k == mark::CONC);
+  if (k == mark::TIME) timeMarkLines(d.MARKINTERVAL);
   else concMarkLine(d.MARKINTERVAL);
 }
 
@@ -172,10 +175,10 @@ void markSize() {
 void direction() {
   if (tokenPresent(2)) {
     int k = 0;
-    KWMATCH("OF ON $", 2, k);
+    KWMATCH(keywords::trinput_menus::kBackTable, 2, k);
     if (illegal()) return;
     LOGICAL old = LFALSE;
-    TRSETDIRECTION(LF(k == 1), old);
+    TRSETDIRECTION(LF(k == back::OF), old);
   }
   msg(isTrue(LFTRFORWARD()) ? "CURRENT TRACING DIRECTION SET TO:  FORWARD IN TIME"
                             : "CURRENT TRACING DIRECTION SET TO: BACKWARD IN TIME");
@@ -214,15 +217,15 @@ void terminate() {
     return;
   }
   int k = 0;
-  KWMATCH("OFF DIST TIME HEAD VELO LOOP $", 2, k);
+  KWMATCH(keywords::trinput_menus::kTermTable, 2, k);
   if (illegal()) return;
-  if (k == 1) {
+  if (k == term::OFF) {
     d.LMAXDIST = d.LMAXTIME = d.LMINHEAD = d.LMINVEL = LFALSE;
     d.MAXDIST = d.MAXTIME = d.MINHEAD = d.MINVEL = 0.0f;
     writeLines(2, {distLine(), timeLine(), headLine(), velLine()});
     return;
   }
-  if (k == 6) {
+  if (k == term::LOOP) {
     if (tokenPresent(3)) {
       if (!tokenPresent(4)) return;  // N without S: nothing, silently
       const std::int32_t n = TOKENINT(3);
@@ -236,10 +239,12 @@ void terminate() {
     msg(loopLine());
     return;
   }
+  static_assert(term::TIME == term::DIST + 1 && term::HEAD == term::DIST + 2 &&
+                term::VELO == term::DIST + 3);  // the order of the arrays below
   LOGICAL* on[] = {&d.LMAXDIST, &d.LMAXTIME, &d.LMINHEAD, &d.LMINVEL};
   float* value[] = {&d.MAXDIST, &d.MAXTIME, &d.MINHEAD, &d.MINVEL};
   std::string (*line[])() = {distLine, timeLine, headLine, velLine};
-  const int i = k - 2;
+  const int i = k - term::DIST;
   if (tokenPresent(3)) {
     const float v = TOKENREAL(3);
     if (illegal()) return;

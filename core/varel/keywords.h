@@ -28,6 +28,17 @@ enum Command {
   APPR = code("APPR"), APTE = code("APTE"), OVER = code("OVER"), EXTR = code("EXTR"),
   EXAC = code("EXAC"), PARE = code("PARE"), PUTA = code("PUTA"), STOR = code("STOR")
 };
+// Token 2 of DRAW (drawSwitchCommand): the kinds in the order of their codes MLK_*, then OFF, ON.
+inline constexpr std::string_view kDrawTable = "GIVE RESI MRES LEAK STOR OFF ON $";
+inline constexpr int kDrawKinds = 5;
+// Token 2 of GIVE: a constant strength or one given by a polygon; token 2 or 3 of the other
+// kinds: POLY.
+inline constexpr std::string_view kStrengthTable = "CONS POLY $";
+inline constexpr std::string_view kPolygonTable = "POLY $";
+enum StrengthWord {
+  STRENGTH_CONS = keywordCode(kStrengthTable, "CONS"),
+  STRENGTH_POLY = keywordCode(kStrengthTable, "POLY")
+};
 }  // namespace mlinput
 
 }  // namespace core::keywords

@@ -14,6 +14,7 @@
 #include "core/shell/files.h"
 #include "core/shell/format.h"
 #include "core/shell/helpfiles.h"
+#include "core/shell/keywords.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
@@ -152,20 +153,27 @@ void polyCommand() {
 }
 
 void drawCommand() {
+  static_assert(keywordCode(kDrawTable, "GIVE") == MLK_GIVEN &&
+                keywordCode(kDrawTable, "RESI") == MLK_RES &&
+                keywordCode(kDrawTable, "MRES") == MLK_MRES &&
+                keywordCode(kDrawTable, "LEAK") == MLK_LEAKY &&
+                keywordCode(kDrawTable, "STOR") == MLK_STOR && kDrawKinds == MLK_STOR);
   static LOGICAL storageBottom = LFALSE;  // storage elements have no bottom switch
   if (tokenPresent(2)) {
     int what = 0, where = 0;
-    KWMATCH("GIVE RESI MRES LEAK STOR OFF ON $", 2, what);
-    if (!illegal() && what == 5 && tokenPresent(3)) {
-      KWMATCH("TOP BOTT ALL $", 3, where);
-      if (!illegal() && where >= 2) writeLines(3, {"+++STORAGE VARELS ARE ALWAYS ON TOP+++"});
+    namespace side = keywords::drawside;
+    KWMATCH(kDrawTable, 2, what);
+    if (!illegal() && what == MLK_STOR && tokenPresent(3)) {
+      KWMATCH(side::kTable, 3, where);
+      if (!illegal() && (where == side::BOTT || where == side::ALL))
+        writeLines(3, {"+++STORAGE VARELS ARE ALWAYS ON TOP+++"});
     }
     clearParamFlags();
   }
   drawSwitchCommand(
-      "GIVE RESI MRES LEAK STOR OFF ON $", 5,
+      kDrawTable, kDrawKinds,
       [](int k, int b) -> LOGICAL& {
-        if (k < 5) return MLSET.DRAW[2 * (k - 1) + b];
+        if (k < MLK_STOR) return MLSET.DRAW[2 * (k - 1) + b];
         if (b == 1) return MLSET.DRAW[MAXMLDRAW];
         storageBottom = LFALSE;
         return storageBottom;
@@ -234,9 +242,9 @@ bool loopMode(int code, int& kind, int& M) {
   MLSETCHANGED(LTRUE);
   if (kind == MLK_GIVEN && tokenPresent(2)) {
     int which = 0;
-    KWMATCH("CONS POLY $", 2, which);
+    KWMATCH(kStrengthTable, 2, which);
     if (illegal()) return false;
-    if (which == 1) {
+    if (which == STRENGTH_CONS) {
       kind = -1;
       t = 3;
     } else {
@@ -245,7 +253,7 @@ bool loopMode(int code, int& kind, int& M) {
   }
   if (M == 1 && tokenPresent(t)) {
     int which = 0;
-    KWMATCH("POLY $", t, which);
+    KWMATCH(kPolygonTable, t, which);
     if (illegal()) return false;
     M = 2;
   }

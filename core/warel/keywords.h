@@ -36,6 +36,14 @@ enum Command {
   APPR = code("APPR"), EXAC = code("EXAC"), MANU = code("MANU"), HELP = code("HELP"),
   CIRC = code("CIRC"), OVER = code("OVER")
 };
+// Token 2 of DRAW: a side (then ON or OFF in token 3) or both sides at once.
+namespace drawswitch {
+inline constexpr std::string_view kTable = "TOP BOTT ON OFF $";
+enum Word {
+  TOP = keywordCode(kTable, "TOP"), BOTT = keywordCode(kTable, "BOTT"),
+  ON = keywordCode(kTable, "ON"), OFF = keywordCode(kTable, "OFF")
+};
+}  // namespace drawswitch
 // The boundary sub-menu.
 namespace bound {
 inline constexpr std::string_view kTable = "BOUN POLY RESI HELP RETU $";
@@ -44,6 +52,8 @@ enum Command {
   BOUN = code("BOUN"), POLY = code("POLY"), RESI = code("RESI"), HELP = code("HELP"),
   RETU = code("RETU")
 };
+// Token 2 of RESI when it is a word.
+inline constexpr std::string_view kResistanceTable = "AUTO $";
 }  // namespace bound
 }  // namespace wainput
 

@@ -11,6 +11,7 @@
 #include "core/shell/files.h"
 #include "core/shell/format.h"
 #include "core/shell/helpfiles.h"
+#include "core/shell/keywords.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
@@ -118,19 +119,20 @@ void draw() {
   WaSettings& s = WASETTINGS;
   int which = 0;
   if (tokenPresent(2)) {
-    KWMATCH("TOP BOTT ON OFF $", 2, which);
+    KWMATCH(drawswitch::kTable, 2, which);
     if (illegal()) return;  // no report
   }
-  if (which == 1 || which == 2) {
+  if (which == drawswitch::TOP || which == drawswitch::BOTT) {
     int onoff = 0;
     if (tokenPresent(3)) {
-      KWMATCH("ON OFF $", 3, onoff);
-      if (!illegal()) (which == 1 ? s.LWADRAWTOP : s.LWADRAWBOT) = LF(onoff == 1);
+      KWMATCH(keywords::onoff::kTable, 3, onoff);
+      LOGICAL& side = which == drawswitch::TOP ? s.LWADRAWTOP : s.LWADRAWBOT;
+      if (!illegal()) side = LF(onoff == keywords::onoff::ON);
     } else {
       setParamError();
     }
-  } else if (which == 3 || which == 4) {
-    s.LWADRAWTOP = s.LWADRAWBOT = LF(which == 3);
+  } else if (which == drawswitch::ON || which == drawswitch::OFF) {
+    s.LWADRAWTOP = s.LWADRAWBOT = LF(which == drawswitch::ON);
   }
   drawReport();
 }
@@ -226,7 +228,7 @@ void boundaryLevel(WellEntry& w, int layer) {
         TOKENCHAR(c, 2);
         if (tokenPresent(2) && isTrue(LFLETTER(c))) {
           int position = 0;
-          KWMATCH("AUTO $", 2, position);
+          KWMATCH(bound::kResistanceTable, 2, position);
           if (!illegal()) set.LRESAUTO = LTRUE;
           break;
         }

@@ -26,24 +26,25 @@ struct PaletteEntry {
   int r, g, b, code;
 };
 
+// In the order of PaletteIndex, each with the colour code named after it.
 const PaletteEntry kPalette[kPaletteSize] = {
-    {0, 0, 0, 0},        // black
-    {255, 255, 255, 6},  // white
-    {170, 170, 170, 8},  // light grey
-    {150, 150, 150, 17}, // grey
-    {100, 100, 100, 9},  // dark grey
-    {255, 0, 0, 12},     // red
-    {100, 20, 20, 21},   // dark red
-    {20, 100, 20, 10},   // green
-    {10, 50, 10, 19},    // dark green
-    {40, 40, 200, 1},    // blue
-    {20, 20, 100, 18},   // dark blue
-    {255, 0, 255, 5},    // magenta
-    {130, 0, 130, 22},   // purple
-    {255, 255, 0, 7},    // yellow
-    {130, 130, 0, 23},   // olive
-    {0, 130, 130, 3},    // teal
-    {0, 65, 65, 20},     // dark teal
+    {0, 0, 0, kColorBlack},
+    {255, 255, 255, kColorWhite},
+    {170, 170, 170, kColorLightGrey},
+    {150, 150, 150, kColorGrey},
+    {100, 100, 100, kColorDarkGrey},
+    {255, 0, 0, kColorRed},
+    {100, 20, 20, kColorDarkRed},
+    {20, 100, 20, kColorGreen},
+    {10, 50, 10, kColorDarkGreen},
+    {40, 40, 200, kColorBlue},
+    {20, 20, 100, kColorDarkBlue},
+    {255, 0, 255, kColorMagenta},
+    {130, 0, 130, kColorPurple},
+    {255, 255, 0, kColorYellow},
+    {130, 130, 0, kColorOlive},
+    {0, 130, 130, kColorTeal},
+    {0, 65, 65, kColorDarkTeal},
 };
 
 bool sectionMode() { return app().console != nullptr && app().console->SectionMode(); }
@@ -76,23 +77,23 @@ sre::Color RGB_Color::ToSreColor() const {
 
 int PaletteIndexOfCode(int code) {
   switch (code) {
-    case 1: case 2: return 9;
-    case 3: return 15;
-    case 4: case 23: return 14;
-    case 5: case 13: return 11;
-    case 6: case 15: return 1;
-    case 7: case 11: case 14: return 13;
-    case 8: return 2;
-    case 9: return 4;
-    case 10: return 7;
-    case 12: return 5;
-    case 17: return 3;
-    case 18: return 10;
-    case 19: return 8;
-    case 20: return 16;
-    case 21: return 6;
-    case 22: return 12;
-    default: return 0;
+    case kColorBlue: case 2: return kPaletteBlue;
+    case kColorTeal: return kPaletteTeal;
+    case 4: case kColorOlive: return kPaletteOlive;
+    case kColorMagenta: case 13: return kPaletteMagenta;
+    case kColorWhite: case 15: return kPaletteWhite;
+    case kColorYellow: case 11: case 14: return kPaletteYellow;
+    case kColorLightGrey: return kPaletteLightGrey;
+    case kColorDarkGrey: return kPaletteDarkGrey;
+    case kColorGreen: return kPaletteGreen;
+    case kColorRed: return kPaletteRed;
+    case kColorGrey: return kPaletteGrey;
+    case kColorDarkBlue: return kPaletteDarkBlue;
+    case kColorDarkGreen: return kPaletteDarkGreen;
+    case kColorDarkTeal: return kPaletteDarkTeal;
+    case kColorDarkRed: return kPaletteDarkRed;
+    case kColorPurple: return kPalettePurple;
+    default: return kPaletteBlack;
   }
 }
 
@@ -330,10 +331,12 @@ RGB_Color GraphicsWindow::ColorOfType(int code) const {
 void GraphicsWindow::SetColorByType(int code) { m_pen.m_color = ColorOfType(code); }
 
 void GraphicsWindow::SetBackground(int index) {
-  const RGB_Color background(index == 0 ? 0 : index == 1 ? 1 : 3);
+  const RGB_Color background(index == 0   ? kPaletteBlack
+                             : index == 1 ? kPaletteWhite
+                                          : kPaletteGrey);
   if (background == m_background) return;
   m_background = background;
-  m_contrast = RGB_Color(index == 0 ? 1 : 0);
+  m_contrast = RGB_Color(index == 0 ? kPaletteWhite : kPaletteBlack);
   m_pen.m_color = m_contrast;
   m_pen.m_widthModifier = 3;
   m_backgroundChanged = true;
@@ -474,7 +477,7 @@ void GraphicsWindow::Draw(sre::RenderPass& pass) {
 
   const bool section = sectionMode();
   if (!section) {
-    m_pen.m_level = 2;
+    m_pen.m_level = kLevelElements;
     if (app().store != nullptr) {
       app().store->DrawCoreLayouts();
       DrawStoreElements();
@@ -484,9 +487,9 @@ void GraphicsWindow::Draw(sre::RenderPass& pass) {
     if (m_showTraceLines) m_layers->trace.draw(pass);
   }
   if (app().view != nullptr && app().view->IsResultsMode()) m_layers->section.draw(pass);
-  m_pen.m_level = 9;
+  m_pen.m_level = kLevelTools;
   if (app().view != nullptr) app().view->CallToolFrameHook();
-  m_pen.m_level = 2;
+  m_pen.m_level = kLevelElements;
 
   if (!idle) {
     m_contourRoute = routes[0];

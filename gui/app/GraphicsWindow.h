@@ -37,7 +37,39 @@ class RenderPass;
 
 namespace aem {
 
+// The palette's entries (RGB_Color's index; the colours are in GraphicsWindow.cpp).
+enum PaletteIndex : int {
+  kPaletteBlack = 0, kPaletteWhite = 1, kPaletteLightGrey = 2, kPaletteGrey = 3,
+  kPaletteDarkGrey = 4, kPaletteRed = 5, kPaletteDarkRed = 6, kPaletteGreen = 7,
+  kPaletteDarkGreen = 8, kPaletteBlue = 9, kPaletteDarkBlue = 10, kPaletteMagenta = 11,
+  kPalettePurple = 12, kPaletteYellow = 13, kPaletteOlive = 14, kPaletteTeal = 15,
+  kPaletteDarkTeal = 16,
+};
 inline constexpr int kPaletteSize = 17;
+
+// The core's colour codes (its pens' colours; SetColorByType), each named after the palette
+// entry it draws in (PaletteIndexOfCode). The codes that repeat an entry (2 blue, 4 olive,
+// 11 and 14 yellow, 13 magenta, 15 white) and 16 (black) have no name: the window never asks
+// for them.
+enum ColorCode : int {
+  kColorBlack = 0, kColorBlue = 1, kColorTeal = 3, kColorMagenta = 5, kColorWhite = 6,
+  kColorYellow = 7, kColorLightGrey = 8, kColorDarkGrey = 9, kColorGreen = 10, kColorRed = 12,
+  kColorGrey = 17, kColorDarkBlue = 18, kColorDarkGreen = 19, kColorDarkTeal = 20,
+  kColorDarkRed = 21, kColorPurple = 22, kColorOlive = 23,
+};
+// The colours of an element's states.
+inline constexpr int kColorSelected = kColorMagenta;
+inline constexpr int kColorPicked = kColorRed;
+
+// The drawing levels (SetDrawLevel; DepthOfLevel gives each its depth): a higher level is drawn
+// over a lower one.
+enum DrawLevel : int {
+  kLevelElements = 2,        // the elements and the core's layouts
+  kLevelSelected = 5,        // the selection, the core's map and the trace's markers
+  kLevelPicked = 6,          // the pick list and the rubber bands
+  kLevelPickedSelected = 7,  // a polygon both picked and selected
+  kLevelTools = 9,           // the tools' overlays
+};
 // Element colours nearer the background than this (RGB distance) are drawn in the contrast colour.
 inline constexpr int kMinColourDistance = 60;
 
@@ -71,7 +103,7 @@ class Pen {
   virtual ~Pen() = default;
   RGB_Color m_color;
   int m_width = 3;
-  int m_level = 2;
+  int m_level = kLevelElements;
   int m_widthModifier = 3;  // Settings, "Line Width": 2 thin, 3 medium, 4 thick
 };
 

@@ -59,9 +59,9 @@ void PolyAquifer_c::Draw() { Geometry_c::DrawFilledSquareMarker(m_position, 6); 
 
 void PolyAquifer_c::DrawInStateColor() {
   if (app().graphics != nullptr) {
-    if (m_selected != 0) app().graphics->SetColorByType(5);
-    else if (IsPicked()) app().graphics->SetColorByType(12);
-    else app().graphics->SetColorByType(0);
+    if (m_selected != 0) app().graphics->SetColorByType(kColorSelected);
+    else if (IsPicked()) app().graphics->SetColorByType(kColorPicked);
+    else app().graphics->SetColorByType(kColorBlack);
   }
   Draw();
 }

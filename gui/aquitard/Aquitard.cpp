@@ -74,16 +74,16 @@ AT_c::~AT_c() {
 void AT_c::Draw() { Geometry_c::DrawSquareMarker(m_position, 5); }
 
 int AT_c::KindColor(int coreKind, int background, int contrast) {
-  const bool light = background == 9 || background == 17;
+  const bool light = background == kColorDarkGrey || background == kColorGrey;
   switch (coreKind) {
     case kHead:
     case kMultiHead:
-      if (light) return 1;
-      if (background == 6) return 18;
+      if (light) return kColorBlue;
+      if (background == kColorWhite) return kColorDarkBlue;
       return contrast;
     case kLeaky:
-      if (light) return 3;
-      if (background == 6) return 20;
+      if (light) return kColorTeal;
+      if (background == kColorWhite) return kColorDarkTeal;
       return contrast;
     default: return contrast;
   }
@@ -91,8 +91,8 @@ int AT_c::KindColor(int coreKind, int background, int contrast) {
 
 void AT_c::DrawInStateColor() {
   if (GraphicsWindow* g = app().graphics) {
-    if (m_selected != 0) g->SetColorByType(5);
-    else if (IsPicked()) g->SetColorByType(12);
+    if (m_selected != 0) g->SetColorByType(kColorSelected);
+    else if (IsPicked()) g->SetColorByType(kColorPicked);
     else
       g->SetColorByType(
           KindColor(GetCoreKind(), g->GetBackgroundColorCode(), g->GetContrastColorCode()));

@@ -220,6 +220,7 @@ void COREmpplot();
 void COREplbell();
 void COREplendplot();
 void COREplgetwin(float& x1, float& y1, float& x2, float& y2);
+// Sets the core pen's line style (PLSETLINESTYLE), not a marker size: the name is the design's.
 void COREplsetmarkersize(int value);
 void COREplsetwindow(float x1, float y1, float x2, float y2);
 int COREcugetmaxdatapts();

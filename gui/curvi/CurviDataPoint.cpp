@@ -7,8 +7,9 @@
 #include <new>
 
 #include "gui/app/AppContext.h"
-#include "gui/dialogs/FieldCheck.h"
+#include "gui/app/GraphicsWindow.h"
 #include "gui/app/MessageBoxes.h"
+#include "gui/dialogs/FieldCheck.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreRoutines.h"
 #include "gui/curvi/CurviCommon.h"
@@ -262,15 +263,15 @@ void CU_c::Draw() { Geometry_c::DrawTriangleMarker(m_position, 9); }
 void CU_c::DrawInStateColor() {
   const int type = GetTypeId();
   if (m_selected != 0) {
-    CurviSetColor(5);
+    CurviSetColor(kColorSelected);
   } else if (IsPicked()) {
-    CurviSetColor(12);
+    CurviSetColor(kColorPicked);
   } else if (type == kTypeHeadCU || type == kTypeResCU) {
     const int mode = CurviDrawMode();
-    if (mode == 9 || mode == 17) CurviSetColor(1);
-    else if (mode == 6) CurviSetColor(18);
+    if (mode == kColorDarkGrey || mode == kColorGrey) CurviSetColor(kColorBlue);
+    else if (mode == kColorWhite) CurviSetColor(kColorDarkBlue);
   } else {
-    CurviSetColor(10);
+    CurviSetColor(kColorGreen);
   }
   Draw();
 }

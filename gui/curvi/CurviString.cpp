@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gui/app/AppContext.h"
+#include "gui/app/GraphicsWindow.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/curvi/CurviCommon.h"
 #include "gui/curvi/CurviDataPoint.h"
@@ -140,7 +141,8 @@ void CurviString_c::Draw() {
 
 void CurviString_c::DrawInStateColor() {
   const int mode = CurviDrawMode();
-  if (mode == 6 || mode == 9 || mode == 17) CurviSetColor(0);
+  if (mode == kColorWhite || mode == kColorDarkGrey || mode == kColorGrey)
+    CurviSetColor(kColorBlack);
   for (int i = 0; i < m_elements.Count(); ++i) m_elements[i]->DrawInStateColor();
   for (int i = 0; i < m_elements.Count(); ++i) m_elements[i]->DrawDataPointsInStateColor();
 }

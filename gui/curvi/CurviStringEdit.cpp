@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "gui/app/AppContext.h"
+#include "gui/app/GraphicsWindow.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/curvi/CurviCommon.h"
 #include "gui/curvi/CurviString.h"
@@ -68,7 +69,7 @@ CurviString_c* CurviString_c::RemoveElement(CurviElement_c* e) {
     m_closed = 0;
   } else if (m_closed == 0) {
     // The elements after e become a string of their own.
-    CurviSetColor(12);
+    CurviSetColor(kColorPicked);
     for (int i = j + 1; i < n; ++i) m_elements[i]->Draw();
     for (int i = j + 1; i < n; ++i) m_elements[i]->DrawHighlightedLocked();
     AEM_ASSERT(app().store != nullptr);
@@ -187,7 +188,7 @@ int CurviString_c::SnapElement(CurviElement_c* e, double x) {
   } else {
     return 0;
   }
-  CurviSetColor(12);
+  CurviSetColor(kColorPicked);
   e->DrawLocked();
   ShowUserMessage("Could not attach curvilinear element to string. Adjust the element and try again.",
                   "Error");

@@ -44,11 +44,11 @@ void Density_c::Draw() { Geometry_c::DrawPlusMarker(m_position, 7); }
 
 void Density_c::DrawInStateColor() {
   if (m_selected != 0) {
-    setColor(5);
+    setColor(kColorSelected);
   } else if (IsPicked()) {
-    setColor(12);
+    setColor(kColorPicked);
   } else {
-    setColor(app().graphics != nullptr ? app().graphics->GetContrastColorCode() : 0);
+    setColor(app().graphics != nullptr ? app().graphics->GetContrastColorCode() : kColorBlack);
   }
   Draw();
 }

@@ -72,9 +72,9 @@ void Doublet_c::Draw() {
 }
 
 void Doublet_c::DrawInStateColor() {
-  if (m_selected != 0) setColor(5);
-  else if (IsPicked()) setColor(12);
-  else setColor(0);
+  if (m_selected != 0) setColor(kColorSelected);
+  else if (IsPicked()) setColor(kColorPicked);
+  else setColor(kColorBlack);
   Draw();
 }
 

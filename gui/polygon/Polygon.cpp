@@ -104,20 +104,20 @@ void PolygonBase_c::DrawInStateColor() {
   const bool picked = IsPicked();
   if (g != nullptr) {
     if (selected && picked) {
-      g->SetDrawLevel(7);
-      g->SetColorByType(12);
+      g->SetDrawLevel(kLevelPickedSelected);
+      g->SetColorByType(kColorPicked);
     } else if (picked) {
-      g->SetDrawLevel(6);
-      g->SetColorByType(12);
+      g->SetDrawLevel(kLevelPicked);
+      g->SetColorByType(kColorPicked);
     } else if (selected) {
-      g->SetDrawLevel(5);
-      g->SetColorByType(5);
+      g->SetDrawLevel(kLevelSelected);
+      g->SetColorByType(kColorSelected);
     } else {
       g->SetColorByType(g->GetContrastColorCode());
     }
   }
   Draw();
-  if (g != nullptr) g->SetDrawLevel(2);
+  if (g != nullptr) g->SetDrawLevel(kLevelElements);
 }
 
 // The store builds no tree of sub-containers: no container holds the polygon.

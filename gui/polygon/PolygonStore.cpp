@@ -433,7 +433,7 @@ void ArrayContainer_c::RemoveFromPickList(AEMObject_c* object) {
   if (!found) return;
   MarkModelDrawingChanged();
   if (visibleNow(object)) object->DrawInStateColor();
-  if (app().graphics != nullptr) app().graphics->SetColorByType(1);
+  if (app().graphics != nullptr) app().graphics->SetColorByType(kColorBlue);
   DrawSelected();
   DrawPickList();
 }

@@ -121,10 +121,10 @@ bool NewPolygonTool_c::RightMouseDown(float x, float y) {
 void NewPolygonTool_c::DrawOverlay() {
   GraphicsWindow* g = app().graphics;
   if (!m_rubberBand || g == nullptr) return;
-  g->SetDrawLevel(6);
-  g->SetColorByType(12);
+  g->SetDrawLevel(kLevelPicked);
+  g->SetColorByType(kColorPicked);
   Geometry_c::DrawLine(m_lastNode, m_pointer);
-  g->SetDrawLevel(2);
+  g->SetDrawLevel(kLevelElements);
 }
 
 // ---- PolygonJointTool_c ---------------------------------------------------------------------

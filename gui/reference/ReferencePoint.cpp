@@ -58,15 +58,15 @@ void ReferencePoint::Draw() {
 
 void ReferencePoint::DrawInStateColor() {
   if (m_selected != 0) {
-    setColor(5);
+    setColor(kColorSelected);
     Draw();
   } else if (IsPicked()) {
-    setColor(12);
+    setColor(kColorPicked);
     Draw();
   } else {
-    setColor(6);
+    setColor(kColorWhite);
     Draw();
-    setColor(0);
+    setColor(kColorBlack);
   }
 }
 

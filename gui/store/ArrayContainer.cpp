@@ -157,19 +157,19 @@ void ArrayContainer_c::DrawCoreLayouts() {
     });
   };
   if (view != nullptr && view->IsResultsMode()) {
-    g.SetColorByType(23);
-    g.SetDrawLevel(5);
+    g.SetColorByType(kColorOlive);
+    g.SetDrawLevel(kLevelSelected);
     coreLayouts([] { COREmpplot(); });
     g.SetColorByType(g.GetContrastColorCode());
-    g.SetDrawLevel(2);
+    g.SetDrawLevel(kLevelElements);
     coreLayouts([&] { COREdrawlayout(layer); });
     return;
   }
-  g.SetColorByType(1);
-  g.SetDrawLevel(5);
+  g.SetColorByType(kColorBlue);
+  g.SetDrawLevel(kLevelSelected);
   coreLayouts([] { COREmpplot(); });
-  g.SetColorByType(6);
-  g.SetDrawLevel(2);
+  g.SetColorByType(kColorWhite);
+  g.SetDrawLevel(kLevelElements);
   coreLayouts([&] {
     CORElslayout(layer);
     COREgvlayout(layer);
@@ -192,14 +192,14 @@ void ArrayContainer_c::DrawElements() {
   DrawPolyAquifers();
   DrawDensityPoints();
   DrawReferencePoints();
-  g.SetColorByType(1);
-  g.SetColorByType(5);
-  g.SetDrawLevel(5);
+  g.SetColorByType(kColorBlue);
+  g.SetColorByType(kColorSelected);
+  g.SetDrawLevel(kLevelSelected);
   DrawSelected();
-  g.SetColorByType(12);
-  g.SetDrawLevel(6);
+  g.SetColorByType(kColorPicked);
+  g.SetDrawLevel(kLevelPicked);
   DrawPickList();
-  g.SetDrawLevel(2);
+  g.SetDrawLevel(kLevelElements);
 }
 
 void ArrayContainer_c::Redraw() {

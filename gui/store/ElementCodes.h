@@ -1,7 +1,7 @@
 // The codes of the model store, in one table: each element class's type id, the kind codes the
 // core's tables take, and the change codes of the model values that the exchange with the core
 // (ToORVIK, CoreChanged, FromORVIK) reads. The numbers are the core's and the project files'
-// own: never renumber them.
+// own: never renumber them. ElementCodes.cpp ties each code the core also names to the core's name.
 #pragma once
 
 namespace aem {
@@ -43,6 +43,13 @@ enum TypeId : int {
   kTypeWarel = 32,                 // well-area element
   kTypePolygon = 33,               // polygon
   kTypeTheissWell = 38,            // transient (Theis) well
+};
+
+// The kind codes of the core's wells (WLADDWELL; the core's WLKIND_*).
+enum WellKind : int {
+  kWellGiven = 1,  // given discharge
+  kWellHead = 2,   // given head
+  kWellMulti = 5,  // multi-aquifer well
 };
 
 // The kind codes of the core's variable-strength area elements (ML_c::GetCoreKind; the

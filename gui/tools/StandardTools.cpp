@@ -361,9 +361,9 @@ bool PointTool_c::SetCoordinateValid(bool valid) {
     g->BeginSectionLines(5);
   else
     g->BeginTraceLines(5);
-  g->SetColorByType(23);
+  g->SetColorByType(kColorOlive);
   Geometry_c::DrawPlusMarker(m_point, 9);
-  g->SetDrawLevel(2);
+  g->SetDrawLevel(kLevelElements);
   if (section)
     g->EndSectionLines();
   else
@@ -374,7 +374,7 @@ bool PointTool_c::SetCoordinateValid(bool valid) {
 void PointTool_c::DrawOverlay() {
   GraphicsWindow* g = app().graphics;
   if (!m_valid || g == nullptr) return;
-  g->SetColorByType(12);
+  g->SetColorByType(kColorPicked);
   Geometry_c::DrawPlusMarker(m_point, 9);
 }
 

@@ -77,15 +77,16 @@ void ML_c::Draw() {
 int ML_c::StateColour(int background) {
   if (m_selected != 0) return 5;
   if (IsPicked()) return 12;
-  // The kinds' colours on the dark backgrounds (9, 17) and on the light one (6); the given
+  // The kinds' colours on the grey backgrounds and on the white one; the given
   // kind has one colour on all.
   const std::string_view name = GetDisplayName();
-  if (name == "Given VA" || name == "Given Const VA") return 10;
-  int dark = 0, light = 9;  // phreatic storage
-  if (name == "Resistance VA" || name == "M-Resistance VA") dark = 1, light = 18;
-  else if (name == "Leaky VA") dark = 3, light = 20;
-  if (background == 9 || background == 17) return dark;
-  return background == 6 ? light : -1;
+  if (name == "Given VA" || name == "Given Const VA") return kColorGreen;
+  int dark = kColorBlack, light = kColorDarkGrey;  // phreatic storage
+  if (name == "Resistance VA" || name == "M-Resistance VA")
+    dark = kColorBlue, light = kColorDarkBlue;
+  else if (name == "Leaky VA") dark = kColorTeal, light = kColorDarkTeal;
+  if (background == kColorDarkGrey || background == kColorGrey) return dark;
+  return background == kColorWhite ? light : -1;
 }
 
 void ML_c::DrawInStateColor() {

@@ -44,14 +44,14 @@ Kind kindHolding(ArrayContainer_c& store, AEMObject_c* object) {
   return ArrayContainer_c::kNoKind;
 }
 
-// The pen colour of a kind on the canvas's background: dark on 9 and 17, light on 6; on other
+// The pen colour of a kind on the canvas's background: dark on the greys, light on white; on other
 // backgrounds the pen keeps its colour.
 void kindColour(int dark, int light) {
   GraphicsWindow* g = app().graphics;
   if (g == nullptr) return;
   const int background = g->GetBackgroundColorCode();
-  if (background == 9 || background == 17) g->SetColorByType(dark);
-  else if (background == 6) g->SetColorByType(light);
+  if (background == kColorDarkGrey || background == kColorGrey) g->SetColorByType(dark);
+  else if (background == kColorWhite) g->SetColorByType(light);
 }
 
 void drawList(const ListRef& list) {
@@ -125,14 +125,14 @@ int ArrayContainer_c::ToggleVarelAt(Kind kind, const std::complex<double>& point
 }
 
 void ArrayContainer_c::DrawVarels() {
-  kindColour(1, 18);
+  kindColour(kColorBlue, kColorDarkBlue);
   drawList(Visible(kResistanceVA));
   drawList(Visible(kMResistanceVA));
-  kindColour(3, 20);
+  kindColour(kColorTeal, kColorDarkTeal);
   drawList(Visible(kLeakyVA));
-  if (app().graphics != nullptr) app().graphics->SetColorByType(10);
+  if (app().graphics != nullptr) app().graphics->SetColorByType(kColorGreen);
   drawList(Visible(kGivenVA));
-  kindColour(0, 9);
+  kindColour(kColorBlack, kColorDarkGrey);
   drawList(Visible(kPhreaticVA));
 }
 

@@ -329,9 +329,9 @@ void Warel_c::Draw() {
 
 void Warel_c::DrawInStateColor() {
   if (GraphicsWindow* g = app().graphics) {
-    if (IsPicked()) g->SetColorByType(12);
-    else if (m_selected != 0) g->SetColorByType(5);
-    else g->SetColorByType(10);
+    if (IsPicked()) g->SetColorByType(kColorPicked);
+    else if (m_selected != 0) g->SetColorByType(kColorSelected);
+    else g->SetColorByType(kColorGreen);
   }
   Draw();
 }

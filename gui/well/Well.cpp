@@ -71,15 +71,15 @@ void Well_c::Draw() { Geometry_c::DrawFilledSquareMarker(m_position, kMarkerPixe
 
 void Well_c::DrawInStateColor() {
   if (m_selected != 0) {
-    setColor(5);
+    setColor(kColorSelected);
   } else if (IsPicked()) {
-    setColor(12);
+    setColor(kColorPicked);
   } else if (std::strcmp(GetDisplayName(), "Given Well") == 0) {
-    setColor(10);
+    setColor(kColorGreen);
   } else if (std::strcmp(GetDisplayName(), "Head Well") == 0) {
     const int background = backgroundCode();
-    if (background == 9 || background == 17) setColor(1);
-    else if (background == 6) setColor(18);
+    if (background == kColorDarkGrey || background == kColorGrey) setColor(kColorBlue);
+    else if (background == kColorWhite) setColor(kColorDarkBlue);
   }
   Draw();
 }
@@ -166,7 +166,7 @@ void HeadWell_c::SetHead(double head) {
 void HeadWell_c::PutToCore() {
   int label[16];
   copyLabel(*this, label);
-  COREwladdwell(m_layer, 1, 2, m_position, m_radius, m_head, label);
+  COREwladdwell(m_layer, 1, kWellHead, m_position, m_radius, m_head, label);
   m_modified = 0;
 }
 
@@ -243,7 +243,7 @@ void GivenWell_c::SetWarelChain(Warel_c* chain) {
 void GivenWell_c::PutToCore() {
   int label[16];
   copyLabel(*this, label);
-  COREwladdwell(m_layer, 1, 1, m_position, m_radius, m_strength, label);
+  COREwladdwell(m_layer, 1, kWellGiven, m_position, m_radius, m_strength, label);
   m_modified = 0;
 }
 
@@ -380,7 +380,7 @@ void MWell_c::Print(std::FILE* file) {
 void MWell_c::PutToCore() {
   int label[16];
   copyLabel(*this, label);
-  COREwladdwell(m_layer, m_aquiferCount, 5, m_position, m_radius, m_strength, label);
+  COREwladdwell(m_layer, m_aquiferCount, kWellMulti, m_position, m_radius, m_strength, label);
   m_modified = 0;
 }
 

@@ -30,8 +30,8 @@ void setColor(int code) {
 // Colour of head wells on the present background; 10 stays on any other.
 void setHeadWellColor() {
   const int background = app().graphics != nullptr ? app().graphics->GetBackgroundColorCode() : 0;
-  if (background == 9 || background == 17) setColor(1);
-  else if (background == 6) setColor(18);
+  if (background == kColorDarkGrey || background == kColorGrey) setColor(kColorBlue);
+  else if (background == kColorWhite) setColor(kColorDarkBlue);
 }
 
 template <class W>
@@ -198,12 +198,12 @@ GivenWell_c* ArrayContainer_c::FindGivenWell(int layer, const std::complex<doubl
 
 void ArrayContainer_c::DrawWells() {
   for (Kind kind : {kGivenWell, kTheissWell, kMultiWell, kHeadWell}) {
-    setColor(10);
+    setColor(kColorGreen);
     if (kind == kHeadWell) setHeadWellColor();
     const ListRef visible = Visible(kind);
     for (int i = 0; i < visible.Count(); ++i) visible[i]->Draw();
   }
-  setColor(10);
+  setColor(kColorGreen);
   const int layer = currentLayer();
   const int top = app().values != nullptr ? app().values->BoundaryIsTop() : 1;
   const ListRef given = All(kGivenWell);

@@ -11,7 +11,7 @@
 #include "core/shell/module_loop.h"
 #include "core/shell/number.h"
 #include "core/shell/tokens.h"
-#include "core/trace/trcursor_codes.h"
+#include "core/trace/keywords.h"
 #include "support/core_fixture.h"
 
 using namespace core;
@@ -333,7 +333,7 @@ TEST_F(TokensTest, KeywordCodesAgreeWithTheMatcher) {
       "RESE FILE CURE WARE LKUP SUPE BOXS MLAR POLY UPPE ATAR DELE FONT STOP VARE STRI RESU LOGS $",
       "VDEN USA TIME TSTE NSTE TSOL TSAV FITW SD DUMP $"};
   struct Tables { std::span<const std::string_view> tables; int width; };
-  const Tables sets[] = {{main, 18}, {kTrCursorTables, 20}};
+  const Tables sets[] = {{main, 18}, {core::keywords::trcursor::kTables, 20}};
   for (const Tables& set : sets) {
     for (std::string_view table : set.tables) {
       for (std::size_t b = 0; b < table.size() && table[b] != '$';) {
@@ -348,6 +348,6 @@ TEST_F(TokensTest, KeywordCodesAgreeWithTheMatcher) {
     }
   }
   static_assert(keywordCode(main, 18, "MLAR") == 44 && keywordCode(main, 18, "VARE") == 51);
-  static_assert(keywordCode(kTrCursorTables, 20, "LKUP") == 22);
+  static_assert(keywordCode(core::keywords::trcursor::kTables, 20, "LKUP") == 22);
   static_assert(keywordCode("RECO HELP RETU $", "RETU") == 3);
 }
