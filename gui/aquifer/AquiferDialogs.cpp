@@ -95,7 +95,7 @@ void InfAquifer_c::PropertiesPopup() {
     ok = ImGui::Button("OK", ImGuiButtonSize(2, width)) && widgets.allowed;
   }
   if (ok)
-    refusal = FirstRefusal({CheckFinite("base", m_edit[0]), CheckFinite("porosity", m_edit[1]),
+    refusal = FirstRefusal({CheckLevel("base", m_edit[0]), CheckFinite("porosity", m_edit[1]),
                             CheckConductivityAndThickness(m_edit[3], m_edit[2])});
   if (!refusal.empty()) {
     m_errorText = refusal;
@@ -196,10 +196,10 @@ void PolyAquifer_c::PropertiesPopup() {
   ImGui::Separator();
   if (ImGui::Button("OK", ImGuiButtonSize(1))) {
     const std::string refusal = FirstRefusal(
-        {CheckFinite("x coordinate", m_position.real()),
-         CheckFinite("y coordinate", m_position.imag()),
+        {CheckCoordinate("x coordinate", m_position.real()),
+         CheckCoordinate("y coordinate", m_position.imag()),
          m_editSet[0] ? CheckPositive("permeability", m_edit[0]) : std::string(),
-         m_editSet[1] ? CheckFinite("base", m_edit[1]) : std::string(),
+         m_editSet[1] ? CheckLevel("base", m_edit[1]) : std::string(),
          m_editSet[2] ? CheckPositive("thickness", m_edit[2]) : std::string(),
          m_editSet[3] ? CheckFinite("porosity", m_edit[3]) : std::string()});
     if (!refusal.empty()) {

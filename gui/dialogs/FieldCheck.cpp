@@ -1,15 +1,37 @@
 #include "gui/dialogs/FieldCheck.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "core/aquifer/aqdata.h"
+#include "core/shell/readers.h"
 
 namespace aem {
 
 std::string CheckFinite(const char* field, double value) {
   if (std::isfinite(value)) return {};
   return std::string("The ") + field + " must be a finite number.";
+}
+
+std::string CheckWithin(const char* field, double value, double bound) {
+  if (std::string finite = CheckFinite(field, value); !finite.empty()) return finite;
+  if (std::fabs(value) <= bound) return {};
+  char limit[32];
+  std::snprintf(limit, sizeof limit, "%g", bound);
+  return std::string("The ") + field + " must lie between -" + limit + " and " + limit + ".";
+}
+
+std::string CheckCoordinate(const char* field, double value) {
+  return CheckWithin(field, value, core::kMaxCoordinate);
+}
+
+std::string CheckLevel(const char* field, double value) {
+  return CheckWithin(field, value, core::kMaxLevel);
+}
+
+std::string CheckStrength(const char* field, double value) {
+  return CheckWithin(field, value, core::kMaxStrength);
 }
 
 std::string CheckPositive(const char* field, double value) {

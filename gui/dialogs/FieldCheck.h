@@ -11,6 +11,12 @@ namespace aem {
 
 // Any number the command reads: finite.
 std::string CheckFinite(const char* field, double value);
+// A finite number within the bound the command reads it with (core/shell/readers.h:
+// kMaxCoordinate for coordinates, kMaxLevel for heads and bases, kMaxStrength for strengths).
+std::string CheckWithin(const char* field, double value, double bound);
+std::string CheckCoordinate(const char* field, double value);
+std::string CheckLevel(const char* field, double value);
+std::string CheckStrength(const char* field, double value);
 // A finite number greater than zero in single precision (a well's radius).
 std::string CheckPositive(const char* field, double value);
 // The layer's hydraulic conductivity and thickness as the aquifer command takes them: each

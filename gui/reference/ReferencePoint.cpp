@@ -119,9 +119,9 @@ void ReferencePoint::PropertiesPopup() {
   const bool ok = ImGui::Button("OK", ImGuiButtonSize(1, width));
   // What the reference command would refuse keeps the dialog open.
   const std::string refusal =
-      ok ? FirstRefusal({CheckFinite("x coordinate", m_position.real()),
-                         CheckFinite("y coordinate", m_position.imag()),
-                         CheckFinite("reference head", m_dialogHead)})
+      ok ? FirstRefusal({CheckCoordinate("x coordinate", m_position.real()),
+                         CheckCoordinate("y coordinate", m_position.imag()),
+                         CheckLevel("reference head", m_dialogHead)})
          : std::string();
   if (!refusal.empty()) {
     ShowUserMessage(refusal, "Error");

@@ -132,10 +132,11 @@ void Well_c::ValueDialog(const char* title, const char* valueName, double& value
     std::string valueField = valueName;
     for (char& c : valueField) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string refusal = FirstRefusal({CheckLabel(m_dialogLabel),
-                                              CheckFinite("x coordinate", m_position.real()),
-                                              CheckFinite("y coordinate", m_position.imag()),
+                                              CheckCoordinate("x coordinate", m_position.real()),
+                                              CheckCoordinate("y coordinate", m_position.imag()),
                                               CheckPositive("well radius", m_dialogRadius),
-                                              CheckFinite(valueField.c_str(), m_dialogValue)});
+                                              valueField == "head" ? CheckLevel("head", m_dialogValue)
+                                                                     : CheckStrength(valueField.c_str(), m_dialogValue)});
     if (!refusal.empty()) {
       ShowUserMessage(refusal, "Error");
     } else {

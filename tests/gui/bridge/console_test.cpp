@@ -111,7 +111,7 @@ TEST_F(ConsoleLoad, ErrorsOfALoadGiveOneBox) {
            illegal + "\nline 2: " + illegal + "\nline 3: " + illegal + "\nline 4: " + illegal +
            "\nline 5: " + illegal + "\n\nSee Command Console for details.\n"},
       {"cut.dat", "aqui\nperm 10\n",
-       "1 error occurred while opening file:\n\ncut.dat\n\nline 3:  +++END OF FILE ENCOUNTERED; "
+       "1 error occurred while opening file:\n\ncut.dat\n\nline 2:  +++END OF FILE ENCOUNTERED; "
        "CONTROL TRANSFERRED TO KEYBOARD+++\n      +++INPUT DATA HAVE BEEN READ INCOMPLETELY "
        "AND/OR SKIPPED.+++\n\nSee Command Console for details.\n"},
   };

@@ -102,6 +102,16 @@ TEST_F(DialogFieldsTest, DialogsRefuseWhatTheCommandsRefuse) {
        {"refe", "0 0 inf", "retu"}},
       {"Reference Point", "x", kNan, "The x coordinate must be a finite number.",
        {"refe", "nan 0 20", "retu"}},
+      // Beyond the bounds the commands read values with.
+      {"Reference Point", "x", 1e20, "The x coordinate must lie between -1e+15 and 1e+15.",
+       {"refe", "1e20 0 20", "retu"}},
+      {"Head-Specified Well", "value", 1e38, "The head must lie between -1e+09 and 1e+09.",
+       {"well", "head", "0 0 1e38 0.3", "retu", "retu"}},
+      {"Given-Strength Well", "value", -1e38,
+       "The strength must lie between -1e+12 and 1e+12.",
+       {"well", "give", "0 0 -1e38 0.3", "retu", "retu"}},
+      {"Global Aquifer Properties", "base", -1e38, "The base must lie between -1e+09 and 1e+09.",
+       {"aqui", "base -1e38", "retu"}},
   };
   startCore();
   for (const Row& row : rows) {
@@ -185,7 +195,7 @@ TEST_F(DialogFieldsTest, ProjectSavedFromDialogsReopensWithoutAnError) {
        [this] {
          ReferencePoint* r = store_.NewReferencePoint();
          r->m_layer = 1;
-         r->m_position = {1e30, -1e30};
+         r->m_position = {1e15, -1e15};
          r->m_head = -1e-6;
          return r;
        }},
