@@ -20,7 +20,7 @@ using PackedLabel = std::array<std::int32_t, 4>;
 // Bounds of typed values: beyond them a value's use in the sums overflows (README, Limits).
 // The point readers below refuse coordinates beyond kMaxCoordinate.
 inline constexpr double kMaxCoordinate = 1e15;  // x, y of points and vertices
-inline constexpr double kMaxLevel = 1e9;        // heads, bases, tops, elevations, thicknesses
+inline constexpr double kMaxLevel = 1e9;        // heads, bases and elevations
 inline constexpr double kMaxStrength = 1e12;    // discharges, extraction and infiltration rates
 // True, with LILLEGAL raised (the family's refusal), when |value| passes bound or is no number.
 bool refuseBeyond(double value, double bound);
