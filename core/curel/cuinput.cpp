@@ -252,6 +252,7 @@ void typeCommand(int command, int g, int layer) {
   double q = 0.0;
   if (command == QDRA) {
     GETDBLE(q, 2);
+    refuseBeyond(q, kMaxStrength);
     if (isTrue(P().LILLEGAL)) {
       writeLines(3, {"+++THE TOTAL DISCHARGE FOR A QDRAIN MUST BE SPECIFIED+++"});
       return;
