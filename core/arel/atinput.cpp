@@ -266,6 +266,8 @@ void ATINPUTMULTI(int KIND, int LAYER, int IBOUND, int IBED, float DELTA) {
   NEXTDBLE2(xy, t);
   double value = 0.0;
   if (KIND == ATK_RRES || KIND == ATK_LRES || KIND == ATK_FHEA) value = NEXTDBLE(t);
+  // A fixed head beyond the bound of levels would overflow the sums.
+  if (KIND == ATK_FHEA) refuseBeyond(value, kMaxLevel);
   if (missing() || illegal()) {
     writeLines(3, {"+++ILLEGAL OR MISSING PARAMETERS IN AQUITARD+++"});
     return;
