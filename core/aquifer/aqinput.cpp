@@ -81,6 +81,8 @@ void dropPolyCount() {
 
 void polyCommand() {
   AqData& a = AQDATA;
+  g_state.refused = bnReportRefusedKey(2);
+  if (g_state.refused) return;
   if (a.AQPOLYCOUNT >= MAXAQPOLY) {
     writeLines(3, {"+++MAXIMUM NUMBER OF CONTOURS " + fmtI(MAXAQPOLY, 4) + " EXCEEDED+++"});
     return;
@@ -132,6 +134,7 @@ int propertyPolygon() {
 // BASE, PERM, THIC, PORO: the layer's value, or a data point in the current polygon.
 void valueCommand(int kind) {
   AqData& a = AQDATA;
+  if (g_state.refused) return;
   if (!validLayer(g_state.layer)) {
     P().LMISSING = LTRUE;
     return;
@@ -174,6 +177,19 @@ bool returnCommand(double* work, int maxEquations, double* vector, int vectorLen
   return true;
 }
 
+// MHEAD within the section of a refused polygon: its points and DELTA lines are read and
+// ignored. The command that ends the level, as AQMHEADINPUT answers it.
+int skipMeasuredHeads() {
+  for (;;) {
+    bnSkipDataLines("(X,Y,HEAD)[DELTA][[LABEL]]<COMMAND>");
+    int position = 0;
+    KWMATCH(kTable, 1, position);
+    const bool unmatched = flagged() || isTrue(P().LENDLINE);
+    if (!unmatched && position == DELT) continue;
+    return unmatched ? 0 : position;
+  }
+}
+
 // Reads a value of token 2 into target when it can be read.
 void readDouble(double& target) {
   double value = target;
@@ -188,6 +204,7 @@ void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength) {
   g_state.layer = GETCURLAYER();
   P().LMISSING = P().LILLEGAL = LFALSE;
   g_state.snapshot = a.AQPOLYCOUNT;
+  g_state.refused = false;
   int waiting = -1;  // a command that ended the MHEAD level
   for (;;) {
     int position = waiting;
@@ -214,6 +231,7 @@ void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength) {
         if (isTrue(LFSURE())) {
           AQRESET();
           g_state.snapshot = a.AQPOLYCOUNT;
+          g_state.refused = false;
         }
         break;
       case SYSB: {
@@ -225,8 +243,14 @@ void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength) {
         }
         break;
       }
-      case GLOB: a.AQCURPOLY = 0; break;
-      case MHEA: waiting = AQMHEADINPUT(g_state.layer, a.AQCURPOLY, g_state.delta); break;
+      case GLOB:
+        a.AQCURPOLY = 0;
+        g_state.refused = false;
+        break;
+      case MHEA:
+        waiting = g_state.refused ? skipMeasuredHeads()
+                                  : AQMHEADINPUT(g_state.layer, a.AQCURPOLY, g_state.delta);
+        break;
       case DELT: readDouble(g_state.delta); break;
       case SOLV: {
         int onoff = 0;

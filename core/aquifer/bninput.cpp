@@ -1,5 +1,6 @@
 #include "core/aquifer/bninput.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/module_loop.h"
 #include "core/shell/readers.h"
+#include "core/shell/switch.h"
 #include "core/shell/tokens.h"
 
 namespace core {
@@ -26,6 +28,7 @@ using namespace keywords::bninput;
 constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS IN POLYGON+++";
 constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN POLYGON+++";
 const MenuSpec kMenu{"poly#", kMissing, kIllegal, kTable};
+constexpr std::string_view kNodePrompt = "(X,Y)[[LABEL]]<COMMAND>";
 
 ParserState& P() { return PARSERSTATE; }
 bool flagged() { return isTrue(P().LMISSING) || isTrue(P().LILLEGAL); }
@@ -56,7 +59,7 @@ bool keyAccepted() {
     return false;
   }
   int p = 0;
-  BNFINDKEY(2, p);
+  bnFindStoredKey(2, p);
   if (p > 0) {
     writeLines(3, {"+++THE KEY " + std::string(name.view().substr(0, MAXBNKEY)) +
                        " IS A DUPLICATE; ",
@@ -85,12 +88,24 @@ void dropPolygon(int firstNode, bool withNodes) {
   b.NBNNODES = firstNode;
 }
 
+// The node lines of a polygon read from a command file up to the line that ends them, with
+// nothing stored. True (that line waits to be matched as a command) in a command file, where
+// the key, when there is one, is noted as refused; false at the console, where nothing is read
+// and the user enters the polygon again.
+bool refusePolygon(std::string_view key) {
+  if (commandFileSerial() == 0) return false;
+  bnSkipDataLines(kNodePrompt);
+  if (!key.empty()) bnNoteRefused(key);
+  return true;
+}
+
 // INPUT key. True when the line that ended the node list waits to be matched as a command.
 bool inputPolygon(Session& s) {
   TOKENFILENAME(2);
-  if (isTrue(P().LMISSING)) return false;
-  if (!keyAccepted()) return false;
-  const std::string key(LINEBUF.FILENAME.view().substr(0, static_cast<std::size_t>(P().FNAMELEN)));
+  if (isTrue(P().LMISSING)) return refusePolygon({});
+  const std::string key(LINEBUF.FILENAME.view().substr(
+      0, static_cast<std::size_t>(std::min(P().FNAMELEN, MAXBNKEY))));
+  if (!keyAccepted()) return refusePolygon(key);
 
   BnStore& b = BNSTORE;
   const int p = ++b.NBNPOLY;
@@ -99,7 +114,7 @@ bool inputPolygon(Session& s) {
   const int limit = s.maxNodes > 0 && s.maxNodes < MAXBNSIDES ? s.maxNodes : MAXBNSIDES;
   for (;;) {
     reportFlags(kMissing, kIllegal);
-    writeLines(2, {"(X,Y)[[LABEL]]<COMMAND>"});
+    writeLines(2, {kNodePrompt});
     IOLINES(1, 0);
     TOKENIZE();
     if (!tokenPresent(1)) continue;  // empty or comment line
@@ -114,7 +129,7 @@ bool inputPolygon(Session& s) {
     if (count >= limit) {
       bnReportSidesLimit(limit);
       dropPolygon(firstNode, false);
-      return false;
+      return refusePolygon(key);
     }
     if ((count >= 1 && z == b.ZBNWORK[count]) || (count > 1 && z == b.ZBNWORK[count - 1])) {
       const int same = z == b.ZBNWORK[count] ? count : count - 1;
@@ -126,7 +141,7 @@ bool inputPolygon(Session& s) {
     if (b.NBNNODES >= MAXBNNODES) {  // the store is full: nothing of this polygon stays
       bnReportNodeLimit();
       dropPolygon(firstNode, true);
-      return false;
+      return refusePolygon(key);
     }
     const int n = count + 1;
     const int k = ++b.NBNNODES;
@@ -148,12 +163,14 @@ bool inputPolygon(Session& s) {
   if (b.NBNSIDES[p] < 3) {
     bnReportTooFewNodes();
     dropPolygon(firstNode, false);
+    bnNoteRefused(key);
     s.status = -1;
     s.newest = false;
   } else {
     s.status = 0;
     BNCOMPLETE(p);
     bnAppendKey(key);
+    bnForgetRefused(key);
     BNSETCHANGED(LTRUE);
     s.newest = true;
   }
@@ -245,6 +262,26 @@ bool bnKeyFormAccepted() {
     writeLines(3, {"+++THE FIRST CHARACTER OF A KEY MUST NOT BE A NUMBER, PLEASE RE-ENTER+++"});
     return false;
   }
+  return true;
+}
+
+void bnSkipDataLines(std::string_view prompt) {
+  for (;;) {
+    writeLines(2, {prompt});
+    IOLINES(1, 0);
+    TOKENIZE();
+    if (!tokenPresent(1)) continue;  // empty or comment line
+    char c = ' ';
+    TOKENCHAR(c, 1);
+    if (isTrue(LFLETTER(c))) return;
+  }
+}
+
+bool bnReportRefusedKey(int k) {
+  if (!bnKeyRefused(k)) return false;
+  TOKENFILENAME(k);
+  writeLines(3, {"+++THE POLYGON WITH KEY " + std::string(LINEBUF.FILENAME.trimmed()),
+                 "   WAS REFUSED AT INPUT; ITS SECTIONS ARE IGNORED+++"});
   return true;
 }
 

@@ -2,6 +2,8 @@
 // layout drawing switch, tolerances and reset of the polygon store.
 #pragma once
 
+#include <string_view>
+
 namespace core {
 
 // Runs the POLYGON menu until RETURN, then brings the areas and boxes of all polygons up to date.
@@ -17,5 +19,14 @@ void BNINPUT(int level, int spare, int& status, int& selection, int maxNodes);
 // (FNAMELEN characters) holds at most 32 characters and does not begin with one of
 // "-+.0123456789". Writes the refusal on the ERROR channel otherwise.
 bool bnKeyFormAccepted();
+
+// Reads the data lines of a refused entry (each after the prompt) up to the first line whose
+// first word begins with a letter: that line stays in the line buffer, tokenized, for the caller
+// to match as its next command. Blank and comment lines are passed over.
+void bnSkipDataLines(std::string_view prompt);
+
+// True, with the message that its sections are ignored, when token k names a polygon refused at
+// input from the command file being read (bnKeyRefused).
+bool bnReportRefusedKey(int k);
 
 }  // namespace core

@@ -13,6 +13,7 @@
 #include "core/shell/format.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
+#include "core/shell/refusedkeys.h"
 #include "core/shell/tokens.h"
 #include "core/solver/solver.h"
 
@@ -241,7 +242,7 @@ void BNGETKEY(int m, int& length, std::span<char> key, int p) {
   if (!isTrue(found)) length = 0;
 }
 
-void BNFINDKEY(int k, int& p) {
+void bnFindStoredKey(int k, int& p) {
   ParserState& ps = PARSERSTATE;
   int position = 0;
   KWMATCHLIST(MAXBNKEY, BNSTATE.NBNKEYPOOL,
@@ -256,6 +257,37 @@ void BNFINDKEY(int k, int& p) {
   const bool infinite =
       CHLOWER(name[0]) == 'i' && CHLOWER(name[1]) == 'n' && CHLOWER(name[2]) == 'f';
   p = infinite ? 0 : -1;
+}
+
+void BNFINDKEY(int k, int& p) {
+  if (bnKeyRefused(k)) {
+    PARSERSTATE.LILLEGAL = LTRUE;
+    p = -1;
+    return;
+  }
+  bnFindStoredKey(k, p);
+}
+
+namespace {
+
+// Written by bnNoteRefused, bnForgetRefused and the resets; read by bnKeyRefused.
+RefusedKeys<MAXBNPOLY> g_refusedKeys;
+
+// Keys match in any case: the notes hold them in upper case.
+KeyText refusedForm(std::string_view key) {
+  std::string upper(key.substr(0, MAXBNKEY));
+  for (char& c : upper) c = CHUPPER(c);
+  return KeyText(upper);
+}
+
+}  // namespace
+
+void bnNoteRefused(std::string_view key) { g_refusedKeys.note(refusedForm(key)); }
+
+void bnForgetRefused(std::string_view key) { g_refusedKeys.forget(refusedForm(key)); }
+
+bool bnKeyRefused(int k) {
+  return tokenPresent(k) && g_refusedKeys.has(refusedForm(tokenText(k)));
 }
 
 int BNGETSELECTED() { return BNSTORE.IBNSELECT; }
@@ -280,6 +312,7 @@ void emptyStore() {
   std::memset(BNSTATE.BNKEYPOOL, ' ', sizeof BNSTATE.BNKEYPOOL);
   BNSTATE.NBNKEYPOOL = 0;
   bnClearSideCounts();
+  g_refusedKeys.clear();
 }
 
 }  // namespace

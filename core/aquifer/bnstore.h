@@ -99,8 +99,16 @@ void BNXYMEAN(cdouble& z, int p);
 void BNGETKEY(int m, int& length, std::span<char> key, int p);
 // Token k of the command line looked up among the keys: p the polygon number; when the token is
 // not a key (LILLEGAL left set): 0 for the name of the infinite aquifer (a word whose first three
-// characters are "inf" in any case), else -1.
+// characters are "inf" in any case), else -1. A key refused at input from the command file being
+// read (bnKeyRefused) is not a key there: -1.
 void BNFINDKEY(int k, int& p);
+// As BNFINDKEY, keys refused at input looked up as any other.
+void bnFindStoredKey(int k, int& p);
+// Keys of polygons refused at input from a command file (RefusedKeys; in any case): noted at the
+// refusal, forgotten when a polygon of the key is stored. bnKeyRefused: token k is such a key.
+void bnNoteRefused(std::string_view key);
+void bnForgetRefused(std::string_view key);
+bool bnKeyRefused(int k);
 int BNGETSELECTED();
 int BNWRAPNODE(int i, int p);
 LOGICAL LFBNCHANGED();

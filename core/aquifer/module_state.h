@@ -55,6 +55,7 @@ struct AqInputState {
   double sysBase = 0.0;
   double delta = 0.0;            // stored with each measured head entered afterwards
   std::int32_t snapshot = 0;     // AQPOLYCOUNT when the last property polygon was begun
+  bool refused = false;          // within the section of a polygon refused at input
 };
 // Written and read by the AQUIFER command alone.
 extern AqInputState g_state;

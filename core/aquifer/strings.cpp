@@ -9,7 +9,7 @@
 #include "core/output/plotprim.h"
 #include "core/shell/bridge.h"
 #include "core/shell/lines.h"
-#include "core/shell/switch.h"
+#include "core/shell/refusedkeys.h"
 #include "core/solver/solver.h"
 
 namespace core {
@@ -32,13 +32,8 @@ bool g_refused = false;
 
 namespace {
 
-struct RefusedKey {
-  KeyText key;
-  int source = 0;
-};
 // Written by strNoteRefused and STRRESET; read by LFSTRREFUSED.
-RefusedKey g_refusedKeys[MAXSTR];
-int g_refusedCount = 0;
+RefusedKeys<MAXSTR> g_refusedKeys;
 
 bool stringIndex(int s) { return s >= 1 && s <= MAXSTR; }
 bool nodeIndex(int i) { return i >= 1 && i <= MAXSTRNODES; }
@@ -342,32 +337,13 @@ void STRSETCHANGED(LOGICAL flag) {
   STRSTATE.NCHANGED = STRSTORE.NSTR;
 }
 
-void strNoteRefused(const KeyText& key) {
-  const int source = commandFileSerial();
-  if (source == 0 || isTrue(LFSTRREFUSED(key))) return;
-  // Notes of files no longer read make room first, then the oldest.
-  int kept = 0;
-  for (int i = 0; i < g_refusedCount; ++i)
-    if (g_refusedKeys[i].source == source) g_refusedKeys[kept++] = g_refusedKeys[i];
-  g_refusedCount = kept;
-  if (g_refusedCount == MAXSTR) {
-    for (int i = 1; i < MAXSTR; ++i) g_refusedKeys[i - 1] = g_refusedKeys[i];
-    --g_refusedCount;
-  }
-  g_refusedKeys[g_refusedCount++] = {key, source};
-}
+void strNoteRefused(const KeyText& key) { g_refusedKeys.note(key); }
 
-LOGICAL LFSTRREFUSED(const KeyText& key) {
-  const int source = commandFileSerial();
-  if (source == 0) return LFALSE;
-  for (int i = 0; i < g_refusedCount; ++i)
-    if (g_refusedKeys[i].source == source && g_refusedKeys[i].key == key) return LTRUE;
-  return LFALSE;
-}
+LOGICAL LFSTRREFUSED(const KeyText& key) { return LF(g_refusedKeys.has(key)); }
 
 void STRRESET() {
   STRSTORE.NSTR = 0;
-  g_refusedCount = 0;
+  g_refusedKeys.clear();
   g_refused = false;
   StrState& st = STRSTATE;
   st.STOL = -0.0001;

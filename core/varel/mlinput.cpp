@@ -65,6 +65,7 @@ struct MlCall {
   int entryCount = 0;   // NELEM + NCONST at entry
   bool regen = false;   // a setting of the generated tables changed
   bool warnedBottom = false, warnedTop = false;
+  bool refused = false;  // within the section of a polygon refused at input
 };
 // Written and read by the VAREL command alone, afresh at each entry.
 MlCall g_call;
@@ -123,6 +124,8 @@ void banner() {
 
 // The polygon of a new contour: the key in token 2, or one entered through the POLYGON module.
 void polyCommand() {
+  g_call.refused = bnReportRefusedKey(2);
+  if (g_call.refused) return;
   RELOADGUIAREAELEMS();
   MLSETCHANGED(LTRUE);
   MlData& d = MLDATA;
@@ -257,7 +260,7 @@ bool loopMode(int code, int& kind, int& M) {
     if (illegal()) return false;
     M = 2;
   }
-  if (M == 1 && isTrue(LFMLNOCONT())) {
+  if (M == 1 && isTrue(LFMLNOCONT()) && !g_call.refused) {
     writeLines(3, {"+++A POLYGON MUST BE ENTERED PRIOR TO THIS COMMAND+++"});
     return false;
   }
@@ -268,6 +271,10 @@ bool loopMode(int code, int& kind, int& M) {
 bool entryLoop(int code) {
   int kind = 0, M = 1;
   if (!loopMode(code, kind, M)) return false;
+  if (M == 1 && g_call.refused) {  // lines for a polygon refused at input: read, not stored
+    bnSkipDataLines(kPrompts[std::abs(kind) - 1].line[0]);
+    return true;
+  }
   MlModuleState& m = MLMODULE;
   if (kind == MLK_GIVEN) m.GIVENLINES = 0;
   int stored = 0;  // element stored by the last line of a given loop
