@@ -73,6 +73,12 @@ FioSlot* findSlot(int unit) {
 
 std::string_view slotName(const FioSlot& s) { return {s.name, s.nameLen}; }
 
+FioSlot* freeSlot() {
+  for (FioSlot& s : g_slots)
+    if (s.unit == 0) return &s;
+  return nullptr;
+}
+
 // Canonical absolute path; for a file that does not exist yet, its directory is canonicalised.
 bool canonicalName(std::string_view name, std::string& out) {
   namespace fs = std::filesystem;
@@ -99,6 +105,17 @@ void setName(FioSlot& s, std::string_view name) {
   s.nameLen = name.size() < FIO_MAXPATH ? name.size() : FIO_MAXPATH - 1;
   std::memcpy(s.name, name.data(), s.nameLen);
   s.name[s.nameLen] = '\0';
+}
+
+// A free slot takes an opened file of the unit: the slot's own buffer, the form and the name;
+// everything else as in a free slot, for the caller to set.
+void takeSlot(FioSlot& slot, int unit, std::FILE* f, FileForm form, std::string_view name) {
+  std::setvbuf(f, g_buffers[static_cast<std::size_t>(&slot - g_slots)], _IOFBF, kBufferSize);
+  slot = FioSlot{};
+  slot.unit = unit;
+  slot.form = form;
+  slot.file = f;
+  setName(slot, name);
 }
 
 int noteFailure(int rc) {
@@ -230,15 +247,13 @@ int fioOpen(int unit, std::string_view name, std::string_view status, FileForm f
   if (!device.empty()) {
     if (held && held->device && slotName(*held) == device) return 0;
     if (held) closeSlot(*held, false);
-    for (FioSlot& s : g_slots) {
-      if (s.unit != 0) continue;
-      s.unit = unit;
-      s.device = true;
-      s.form = form;
-      setName(s, device);
-      return 0;
-    }
-    return FIO_ERR_TABLE;
+    FioSlot* slot = freeSlot();
+    if (!slot) return FIO_ERR_TABLE;
+    slot->unit = unit;
+    slot->device = true;
+    slot->form = form;
+    setName(*slot, device);
+    return 0;
   }
 
   std::string canon;
@@ -255,12 +270,7 @@ int fioOpen(int unit, std::string_view name, std::string_view status, FileForm f
   if (st == OpenStatus::New && exists) return FIO_ERR_EXISTS;
 
   if (held) closeSlot(*held, false);
-  FioSlot* slot = nullptr;
-  for (FioSlot& s : g_slots)
-    if (s.unit == 0) {
-      slot = &s;
-      break;
-    }
+  FioSlot* slot = freeSlot();
   if (!slot) return FIO_ERR_TABLE;
 
   // Opened without blocking (a FIFO put in place after the look above), then checked again.
@@ -290,19 +300,10 @@ int fioOpen(int unit, std::string_view name, std::string_view status, FileForm f
     ::close(fd);
     return FIO_ERR_OPEN;
   }
-  std::size_t index = static_cast<std::size_t>(slot - g_slots);
-  std::setvbuf(f, g_buffers[index], _IOFBF, kBufferSize);
-
-  slot->unit = unit;
-  slot->device = false;
+  takeSlot(*slot, unit, f, form, canon);
   slot->readOnly = readOnly;
   slot->regular = S_ISREG(opened.st_mode);
-  slot->form = form;
-  slot->file = f;
-  slot->last = LastOp::None;
-  slot->lines = 0;
   slot->serial = ++g_openings;
-  setName(*slot, canon);
   if (append) {
     if (std::fseek(f, 0, SEEK_END) != 0) {
       closeSlot(*slot, false);
@@ -333,12 +334,7 @@ int fioOpenReplace(int unit, std::string_view name, FileForm form) {
   static const bool closesAtExit = std::atexit(fioCloseAll) == 0;
   (void)closesAtExit;
   if (FioSlot* held = findSlot(unit)) closeSlot(*held, false);
-  FioSlot* slot = nullptr;
-  for (FioSlot& s : g_slots)
-    if (s.unit == 0) {
-      slot = &s;
-      break;
-    }
+  FioSlot* slot = freeSlot();
   if (!slot) return FIO_ERR_TABLE;
 
   // The temporary file: ".NAME.XXXXXX" beside the file, NAME cut to keep within a file name.
@@ -358,15 +354,9 @@ int fioOpenReplace(int unit, std::string_view name, FileForm form) {
     ::unlink(temp.c_str());
     return FIO_ERR_OPEN;
   }
-  std::size_t index = static_cast<std::size_t>(slot - g_slots);
-  std::setvbuf(f, g_buffers[index], _IOFBF, kBufferSize);
-  *slot = FioSlot{};
-  slot->unit = unit;
+  takeSlot(*slot, unit, f, form, canon);
   slot->regular = true;
   slot->replace = true;
-  slot->form = form;
-  slot->file = f;
-  setName(*slot, canon);
   std::memcpy(slot->temp, temp.c_str(), temp.size() + 1);
   return 0;
 }
