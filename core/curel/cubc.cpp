@@ -248,21 +248,22 @@ LOGICAL LFCUREADBC(cdouble& z, double& res1, double& res2, double& width, double
   GETDBLE2KEEP(xy, 1);
   z = cdouble(xy[0], xy[1]);
   res1 = res2 = width = porosity = trans = q = head = sephead = 0.0;
-  // Tokens 3.. of a data line by type.
+  // Tokens 3.. of a data line, indexed by type.
+  static_assert(CUTYPE_LEAKY == 1 && CUTYPE_MRES == CUMAXTYPE);
   double* const fields[CUMAXTYPE + 1][5] = {
       {},
-      {&res1, &width, &porosity},
-      {&width},
-      {&trans, &width, &porosity},
-      {&width},
-      {&width},
-      {&head, &width},
-      {&q, &width},
-      {&q, &width},
-      {&res1, &head, &width},
-      {&res1, &res2, &sephead, &head, &width}};
+      {&res1, &width, &porosity},               // CUTYPE_LEAKY
+      {&width},                                 // CUTYPE_IMPERM
+      {&trans, &width, &porosity},              // CUTYPE_CRACK
+      {&width},                                 // CUTYPE_DRAIN
+      {&width},                                 // CUTYPE_QDRAIN
+      {&head, &width},                          // CUTYPE_HEAD
+      {&q, &width},                             // CUTYPE_GIVEN
+      {&q, &width},                             // CUTYPE_LDIS
+      {&res1, &head, &width},                   // CUTYPE_RES
+      {&res1, &res2, &sephead, &head, &width}};  // CUTYPE_MRES
   const int type = CUGETSTRTYPE(CUGETNSTR());
-  if (type >= 1 && type <= CUMAXTYPE)
+  if (type >= CUTYPE_LEAKY && type <= CUMAXTYPE)
     for (int k = 0; k < 5 && fields[type][k] != nullptr; ++k) GETDBLE(*fields[type][k], k + 3);
   // Heads and discharges beyond their bounds would overflow the sums.
   refuseBeyond(head, kMaxLevel);
@@ -373,7 +374,7 @@ LOGICAL LFCUADDCON(const cdouble& z, int e) {
 
 LOGICAL LFCUSETGIVEN() {
   const int n = CUGETNSTR();
-  if (n < 1 || CUGETSTRTYPE(n) != 7) return LFALSE;
+  if (n < 1 || CUGETSTRTYPE(n) != CUTYPE_GIVEN) return LFALSE;
   if (CUGETNBC(n) < 1) {
     errorLine(kAborted);
     LFCUDELSTR();
@@ -421,9 +422,9 @@ void CUNEARPT(cdouble& out, const cdouble& z, int e) {
 }
 
 bool cuBcValuesUsable(int type, const CuBcValues& v) {
-  if (type == 1) return v.res1 > 0.0;
-  if (type == 3) return v.trans > 0.0;
-  if (type == 9 || type == 10) return v.width > 0.0;
+  if (type == CUTYPE_LEAKY) return v.res1 > 0.0;
+  if (type == CUTYPE_CRACK) return v.trans > 0.0;
+  if (type == CUTYPE_RES || type == CUTYPE_MRES) return v.width > 0.0;
   return true;
 }
 

@@ -143,7 +143,7 @@ void boundaryStage(int type) {
         writeLines(3, {"+++THERE MUST BE AT LEAST 1' BOUNDARY CONDITION FOR THIS STRING+++",
                        kInputError});
         LFCUDELSTR();
-      } else if (type == 7) {
+      } else if (type == CUTYPE_GIVEN) {
         LFCUSETGIVEN();  // removes the string itself when it fails
       } else if (!isTrue(LFCUGENERATECON())) {
         LFCUDELSTR();

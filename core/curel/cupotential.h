@@ -131,9 +131,10 @@ cdouble cuFamilySum(int layer, const cdouble& z, CuPart part, Element element, U
       }
       total = isTrue(LFCUSTRKIND(s, 2));
     } else {
-      if ((type == 7) == (part == CuPart::Given))
+      if ((type == CUTYPE_GIVEN) == (part == CuPart::Given))
         for (int e = f; e <= last; ++e) sum += element(z, e);
-      total = part == CuPart::Given ? type == 5 || type == 7 : type == 6 || type >= 8;
+      total = part == CuPart::Given ? type == CUTYPE_QDRAIN || type == CUTYPE_GIVEN
+                                    : type == CUTYPE_HEAD || type >= CUTYPE_LDIS;
     }
     if (total) sum += CUGETQTOT(s) * unit(z, CUGETIQELT(s));
   }

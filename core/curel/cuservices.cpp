@@ -80,7 +80,7 @@ int CUNUNK(int n, int j) {
   if (j == 1) {
     if (isTrue(LFCUSTRFREEQ(n))) ++count;
     const int type = CUGETSTRTYPE(n);
-    if (type == 4 || type == 5) ++count;
+    if (type == CUTYPE_DRAIN || type == CUTYPE_QDRAIN) ++count;
   }
   return count;
 }
@@ -180,7 +180,7 @@ void CUBOXES(int, int, const std::complex<float>&, float, float, int,
 
 void CUZEROSOL() {
   for (int n = 1; n <= CUGETNSTR(); ++n) {
-    if (CUGETSTRTYPE(n) == 7) continue;
+    if (CUGETSTRTYPE(n) == CUTYPE_GIVEN) continue;
     const int f = CUGETFIRSTELT(n);
     for (int j = f; j < f + CUGETNNODE(n); ++j) {
       CUPUTSTRENGTH(1, j, 0.0);
@@ -196,9 +196,9 @@ void CUZEROSOL() {
 double CUCPRESIST(const cdouble& z, int layer, int type, int c, int mode) {
   const double H = CUGETCPHEAD(c), S = CUGETCPSEPHEAD(c);
   double R = 0.0;
-  if (type == 9) {
+  if (type == CUTYPE_RES) {
     R = CUGETCPRES(c, 1);
-  } else if (type == 10) {
+  } else if (type == CUTYPE_MRES) {
     const double Hc = isTrue(CUSTATE.LCALCHEAD) ? SPHEADD(layer, z) : H;
     R = S >= Hc ? CUGETCPRES(c, 1) : CUGETCPRES(c, 2);
   }

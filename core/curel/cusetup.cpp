@@ -22,21 +22,21 @@ void errorLine(const char* text) {
 
 constexpr char kAborted[] = "INPUT OF THIS CURVILINEAR ELEMENT IS ABORTED";
 
-// Doublet type for walls, sink type for types 5 to 10.
-bool doubletType(int t) { return t == 1 || t == 2; }
-bool sinkType(int t) { return t >= 5; }
-bool headTypeAtTip(int t) { return t >= 8 && t <= 10; }
+// Doublet type for walls, sink type from the drain of given total discharge on.
+bool doubletType(int t) { return t == CUTYPE_LEAKY || t == CUTYPE_IMPERM; }
+bool sinkType(int t) { return t >= CUTYPE_QDRAIN; }
+bool headTypeAtTip(int t) { return t >= CUTYPE_LDIS && t <= CUTYPE_MRES; }
 
 double distance(const cdouble& a, const cdouble& b) { return std::abs(a - b); }
 
 }  // namespace
 
 LOGICAL LFCUSETSTR(int g, int t, int l, double q) {
-  if (t < 1 || t > CUMAXTYPE || l < 1 || l > CUMAXLAYER) {
+  if (t < CUTYPE_LEAKY || t > CUMAXTYPE || l < 1 || l > CUMAXLAYER) {
     errorLine(kAborted);
     return LFALSE;
   }
-  if (t == 8 && !isTrue(LFSTROPEN(g))) {
+  if (t == CUTYPE_LDIS && !isTrue(LFSTROPEN(g))) {
     errorLine("+++CLOSED LEFT DISCHARGE SPECIFIED ELEMENTS ARE NOT IMPLEMENTED+++");
     return LFALSE;
   }
@@ -171,13 +171,13 @@ LOGICAL LFCUSETSTRENGTHFLAGS() {
   for (int j = 1; j <= nnode; ++j) {
     const int node = first + j - 1;
     bool free1 = true, free2 = true;
-    if (type == 7) {
+    if (type == CUTYPE_GIVEN) {
       free1 = free2 = false;
     } else if (j == 1 && open) {
       free1 = false;
       free2 = !(isTrue(LFCUTIP(first)) && headTypeAtTip(type));
     } else if (j == 1) {
-      free1 = type <= 3;
+      free1 = type <= CUTYPE_CRACK;
     } else if (j == nnode && open) {
       free1 = false;
       free2 = !(isTrue(LFCUTIP(first + nelt - 1)) && headTypeAtTip(type));
@@ -190,7 +190,7 @@ LOGICAL LFCUSETSTRENGTHFLAGS() {
     CUPUTSTRENGTH(2, node, 0.0);
     for (int k = 1; k <= CUMAXDOF; ++k) CUPUTCHEB(k, node, 0.0);
   }
-  CUPUTSTRFREEQ(n, LF(isTrue(LFCUSTRKIND(n, 2)) && type != 5 && type != 7));
+  CUPUTSTRFREEQ(n, LF(isTrue(LFCUSTRKIND(n, 2)) && type != CUTYPE_QDRAIN && type != CUTYPE_GIVEN));
   CUPUTIQELT(n, isTrue(LFCUTIP(first)) ? first + 1 : first);
   return LTRUE;
 }
