@@ -48,6 +48,20 @@ struct Session {
   bool newest = false;  // a polygon stored in this call becomes the selection at RETURN
 };
 
+// Reads and tokenizes the next line that is neither empty nor a comment, each after the prompt;
+// true when its first word begins with a letter (a command ends the data lines).
+bool nextLineIsCommand(std::string_view prompt) {
+  for (;;) {
+    writeLines(2, {prompt});
+    IOLINES(1, 0);
+    TOKENIZE();
+    if (!tokenPresent(1)) continue;
+    char c = ' ';
+    TOKENCHAR(c, 1);
+    return isTrue(LFLETTER(c));
+  }
+}
+
 // The key in FILENAME passes the key rules; writes the refusal otherwise.
 bool keyAccepted() {
   const int length = P().FNAMELEN;
@@ -114,13 +128,7 @@ bool inputPolygon(Session& s) {
   const int limit = s.maxNodes > 0 && s.maxNodes < MAXBNSIDES ? s.maxNodes : MAXBNSIDES;
   for (;;) {
     reportFlags(kMissing, kIllegal);
-    writeLines(2, {kNodePrompt});
-    IOLINES(1, 0);
-    TOKENIZE();
-    if (!tokenPresent(1)) continue;  // empty or comment line
-    char c = ' ';
-    TOKENCHAR(c, 1);
-    if (isTrue(LFLETTER(c))) break;
+    if (nextLineIsCommand(kNodePrompt)) break;
     double xy[2];
     GETDBLE2(xy, 1);
     if (flagged()) continue;
@@ -266,14 +274,7 @@ bool bnKeyFormAccepted() {
 }
 
 void bnSkipDataLines(std::string_view prompt) {
-  for (;;) {
-    writeLines(2, {prompt});
-    IOLINES(1, 0);
-    TOKENIZE();
-    if (!tokenPresent(1)) continue;  // empty or comment line
-    char c = ' ';
-    TOKENCHAR(c, 1);
-    if (isTrue(LFLETTER(c))) return;
+  while (!nextLineIsCommand(prompt)) {
   }
 }
 
