@@ -41,6 +41,13 @@ LOGICAL LFNUMBERCHAR(char c) {
 char CHUPPER(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 char CHLOWER(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+bool equalNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (CHUPPER(a[i]) != CHUPPER(b[i])) return false;
+  return true;
+}
+
 std::int32_t CHAR4TOINT(std::string_view c4) {
   std::uint32_t v = 0;
   for (std::size_t k = 0; k < 4; ++k) {

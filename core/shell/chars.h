@@ -22,6 +22,8 @@ LOGICAL LFLETTER(char c);      // A-Z, a-z
 LOGICAL LFNUMBERCHAR(char c);  // one of "-+.0123456789"
 char CHUPPER(char c);
 char CHLOWER(char c);
+// a and b are the same text but for the case of the letters A-Z.
+bool equalNoCase(std::string_view a, std::string_view b);
 
 // Four characters packed into one 32-bit integer, the first in the lowest byte. A text shorter
 // than four characters counts as blank-padded.

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/shell/chars.h"
+
 namespace core {
 namespace {
 
@@ -48,14 +50,6 @@ int g_lastErrno = 0;
 constexpr std::string_view kDevices[] = {"NUL",  "PRN",  "LPT1", "LPT2",
                                          "LPT3", "COM1", "COM2", "AUX"};
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
-  return true;
-}
 
 // The device's name in upper case, or "" when name is not a device.
 std::string_view deviceName(std::string_view name) {
@@ -491,32 +485,40 @@ int fioWriteRecord(int unit, const void* data, std::size_t bytes) {
   return 0;
 }
 
-int fioReadRecord(int unit, std::vector<std::uint8_t>& record) {
+namespace {
+
+// The unit's file and the length of its next record, read from the record's header.
+int startRecord(int unit, std::FILE*& file, std::uint32_t& length) {
   FioSlot* s;
   if (int rc = transferSlot(unit, FileForm::Unformatted, s)) return rc;
   if (s->device) return FIO_EOF;
   if (int rc = prepare(*s, LastOp::Read)) return rc;
+  file = s->file;
+  return readHeader(file, length);
+}
+
+}  // namespace
+
+int fioReadRecord(int unit, std::vector<std::uint8_t>& record) {
+  std::FILE* file = nullptr;
   std::uint32_t length = 0;
-  if (int rc = readHeader(s->file, length)) return rc;
+  if (int rc = startRecord(unit, file, length)) return rc;
   record.resize(length);
-  if (length > 0 && std::fread(record.data(), 1, length, s->file) != length)
-    return std::ferror(s->file) ? FIO_ERR_IO : FIO_ERR_RECORD;
-  return readTrailer(s->file, length);
+  if (length > 0 && std::fread(record.data(), 1, length, file) != length)
+    return std::ferror(file) ? FIO_ERR_IO : FIO_ERR_RECORD;
+  return readTrailer(file, length);
 }
 
 int fioReadRecord(int unit, void* buffer, std::size_t bytes) {
-  FioSlot* s;
-  if (int rc = transferSlot(unit, FileForm::Unformatted, s)) return rc;
-  if (s->device) return FIO_EOF;
-  if (int rc = prepare(*s, LastOp::Read)) return rc;
+  std::FILE* file = nullptr;
   std::uint32_t length = 0;
-  if (int rc = readHeader(s->file, length)) return rc;
+  if (int rc = startRecord(unit, file, length)) return rc;
   std::size_t take = bytes < length ? bytes : length;
-  if (take > 0 && std::fread(buffer, 1, take, s->file) != take)
-    return std::ferror(s->file) ? FIO_ERR_IO : FIO_ERR_RECORD;
-  if (length > take && std::fseek(s->file, static_cast<long>(length - take), SEEK_CUR) != 0)
+  if (take > 0 && std::fread(buffer, 1, take, file) != take)
+    return std::ferror(file) ? FIO_ERR_IO : FIO_ERR_RECORD;
+  if (length > take && std::fseek(file, static_cast<long>(length - take), SEEK_CUR) != 0)
     return FIO_ERR_IO;
-  if (int rc = readTrailer(s->file, length)) return rc;
+  if (int rc = readTrailer(file, length)) return rc;
   return take < bytes ? FIO_ERR_RECORD : 0;
 }
 

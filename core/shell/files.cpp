@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/shell/bridge.h"
+#include "core/shell/chars.h"
 #include "core/shell/fileio.h"
 #include "core/shell/iochan.h"
 #include "core/shell/linebuf.h"
@@ -29,14 +30,6 @@ std::string nameCols(std::size_t from, std::size_t to) {
 
 bool flagsSet() { return isTrue(PARSERSTATE.LMISSING) || isTrue(PARSERSTATE.LILLEGAL); }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
-  return true;
-}
 
 bool isAbortAnswer(std::string_view token) {
   return token == "R" || token == "r" || equalNoCase(token, "RET");
@@ -237,7 +230,7 @@ bool FINISHFILE(int unit, int status) {
   if (status == 0 && closed == 0) return true;
   std::string cause = fioLastCause();
   if (cause.empty()) cause = "WRITE FAILED";
-  for (char& c : cause) c = upper(c);
+  for (char& c : cause) c = CHUPPER(c);
   const std::string tail = "   " + cause + "; THE FILE IS NOT WRITTEN+++";
   const std::string head = "+++ERROR IN WRITING FILE: ";
   if (name.size() + head.size() <= LINELEN) {
