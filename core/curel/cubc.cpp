@@ -60,11 +60,6 @@ double arcBefore(int n, int e) {
 
 double snapDistance(int e) { return kSnap * CUGETSTRAIGHTLEN(e); }
 
-CuBcValues dataValues(int b) {
-  return {CUGETBCRES(b, 1), CUGETBCRES(b, 2), CUGETBCWIDTH(b), CUGETBCPOROS(b),
-          CUGETBCTRANS(b),  CUGETBCQ(b),      CUGETBCHEAD(b),  CUGETBCSEPHEAD(b)};
-}
-
 void putControlValues(int c, const CuBcValues& v) {
   CUPUTCPRES(c, 1, v.res1);
   CUPUTCPRES(c, 2, v.res2);
@@ -313,7 +308,7 @@ void CUINTERPBC(int n, int c) {
       }
     }
   }
-  putControlValues(c, blend(dataValues(i1), w1, dataValues(i2), w2));
+  putControlValues(c, blend(cuBcValues(i1), w1, cuBcValues(i2), w2));
 }
 
 LOGICAL LFCUGENERATECON() {
@@ -419,6 +414,11 @@ void CUNEARPT(cdouble& out, const cdouble& z, int e) {
       bestDistance = d;
     }
   }
+}
+
+CuBcValues cuBcValues(int b) {
+  return {CUGETBCRES(b, 1), CUGETBCRES(b, 2), CUGETBCWIDTH(b), CUGETBCPOROS(b),
+          CUGETBCTRANS(b),  CUGETBCQ(b),      CUGETBCHEAD(b),  CUGETBCSEPHEAD(b)};
 }
 
 bool cuBcValuesUsable(int type, const CuBcValues& v) {

@@ -23,6 +23,8 @@ struct CuBcValues {
 // The values a string of the type divides by are positive: the leaky wall's resistance, the
 // crack's transmissivity and the width of a resistance or multi-resistance string.
 bool cuBcValuesUsable(int type, const CuBcValues& v);
+// The values of data point b of the store.
+CuBcValues cuBcValues(int b);
 
 // A point z placed on string n: moved onto its nearest element (the earlier one on a tie; a
 // point within a thousandth of the chord from an inner node goes to the element that starts

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/aquifer/strings.h"
+#include "core/curel/cubc.h"
 #include "core/curel/cudata.h"
 #include "core/curel/cugeom.h"
 #include "core/curel/cupools.h"
@@ -230,14 +231,15 @@ void CUSENDBC(int n, int k, cdouble& z, double& res1, double& res2, double& widt
               double& porosity, double& trans, double& q, double& head, double& sephead) {
   const int b = CUGETFIRSTBC(n) + k - 1;
   z = CUGETBCZ(b);
-  res1 = CUGETBCRES(b, 1);
-  res2 = CUGETBCRES(b, 2);
-  width = CUGETBCWIDTH(b);
-  porosity = CUGETBCPOROS(b);
-  trans = CUGETBCTRANS(b);
-  q = CUGETBCQ(b);
-  head = CUGETBCHEAD(b);
-  sephead = CUGETBCSEPHEAD(b);
+  const CuBcValues v = cuBcValues(b);
+  res1 = v.res1;
+  res2 = v.res2;
+  width = v.width;
+  porosity = v.porosity;
+  trans = v.trans;
+  q = v.q;
+  head = v.head;
+  sephead = v.sephead;
 }
 
 }  // namespace core
