@@ -108,6 +108,7 @@ void dropPolygon(int firstNode, bool withNodes) {
 // and the user enters the polygon again.
 bool refusePolygon(std::string_view key) {
   if (commandFileSerial() == 0) return false;
+  reportFlags(kMissing, kIllegal);  // as the menu would before its next line
   bnSkipDataLines(kNodePrompt);
   if (!key.empty()) bnNoteRefused(key);
   return true;
