@@ -339,6 +339,8 @@ void STRSETCHANGED(LOGICAL flag) {
 
 void strNoteRefused(const KeyText& key) { g_refusedKeys.note(key); }
 
+void strForgetRefused(const KeyText& key) { g_refusedKeys.forget(key); }
+
 LOGICAL LFSTRREFUSED(const KeyText& key) { return LF(g_refusedKeys.has(key)); }
 
 void STRRESET() {

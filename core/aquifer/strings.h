@@ -124,8 +124,9 @@ void STRSETCHANGED(LOGICAL flag);
 // Keys of strings refused at input from a command file, each noted with that file's opening
 // (commandFileSerial): while that file is the input its sections naming the key are refused,
 // never applied to another string of the same key. Refusals at the console are not noted; a
-// reset forgets them all.
+// reset forgets them all, and a string of the key stored later in the file forgets its note.
 void strNoteRefused(const KeyText& key);
+void strForgetRefused(const KeyText& key);
 LOGICAL LFSTRREFUSED(const KeyText& key);
 
 // Resets: all strings gone, check range 1..0, the solution out of date. STRRESET also makes the

@@ -174,7 +174,10 @@ LOGICAL STRENTERSTRING(const KeyText& key, LOGICAL open) {
   const int s = STRGETNSTR();
   const Entry entry = readSegments(key, true);
   if (entry != Entry::Complete || STRGETNNODES(s) == 0) STRDROPLAST();
-  if (entry != Entry::Complete) strNoteRefused(key);
+  if (entry != Entry::Complete)
+    strNoteRefused(key);
+  else if (STRGETNNODES(s) > 0)
+    strForgetRefused(key);
   return LTRUE;
 }
 
