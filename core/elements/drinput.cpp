@@ -345,8 +345,12 @@ void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float
     const bool badPoles = npole < 0 || (npole > 0 && (order < 1 || order > MAXDRORDER));
     const bool badLayer = layer < 1 || layer > MAXDRLAYERS || kind < 1 || kind > NDRKINDS;
     if (a == b || badValue || badPoles || badLayer) setParamError();
-    // A canal's head beyond the bound of levels would overflow the sums.
+    // Values beyond their bounds would overflow the sums: a canal's head, a crack's
+    // transmissivity, a leaky wall's resistance and the width of both.
     if (kind == DRCANAL) refuseBeyond(v1, kMaxLevel);
+    if (kind == DRCRACK) refuseBeyond(v1, kMaxStrength);
+    if (kind == DRLEAKY) refuseResistance(v1);
+    if (kind == DRCRACK || kind == DRLEAKY) refuseBeyond(v2, kMaxLevel);
   }
   if (illegal()) {
     writeLines(3, {kElementParams});
