@@ -217,7 +217,7 @@ void AT_c::ValueDialog(const char* title, const char* valueName, double& value) 
     const std::string refusal = FirstRefusal(
         {CheckLabel(g_edit.label), CheckCoordinate("x coordinate", m_position.real()),
          CheckCoordinate("y coordinate", m_position.imag()), CheckFinite("delta", g_edit.delta),
-         head ? CheckLevel("head", g_edit.value) : CheckFinite("resistance", g_edit.value)});
+         head ? CheckLevel("head", g_edit.value) : CheckResistance("resistance", g_edit.value)});
     if (!refusal.empty()) {
       ShowUserMessage(refusal, "Error");
       ImGui::EndPopup();

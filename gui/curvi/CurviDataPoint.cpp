@@ -353,23 +353,28 @@ float CU_c::OkButtonWidth(float coordinateWidth) {
   }
 }
 
-// As the string's data line reads them: heads within the bound of levels, discharges and
-// strengths within that of strengths, the other values finite.
+// As the string's data line reads them: heads and widths within the bound of levels,
+// discharges, strengths and transmissivities within that of strengths, resistances within theirs,
+// the porosity finite.
 std::string CU_c::Refusal(const Value* values, int n) const {
   std::string refusal = FirstRefusal({CheckLabel(m_dialogLabel),
                                       CheckCoordinate("x coordinate", m_position.real()),
                                       CheckCoordinate("y coordinate", m_position.imag()),
-                                      CheckFinite("width", m_dialogValues[0])});
+                                      CheckLevel("width", m_dialogValues[0])});
   for (int i = 0; i < n && refusal.empty(); ++i) {
     std::string field = values[i].name;
     for (char& c : field) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const char* name = field.c_str();
     const double value = m_dialogValues[i + 1];
     if (field.find("head") != std::string::npos)
-      refusal = CheckLevel(field.c_str(), value);
-    else if (field.find("discharge") != std::string::npos || field == "strength")
-      refusal = CheckStrength(field.c_str(), value);
+      refusal = CheckLevel(name, value);
+    else if (field.find("discharge") != std::string::npos || field == "strength" ||
+             field == "transmissivity")
+      refusal = CheckStrength(name, value);
+    else if (field.find("resistance") != std::string::npos)
+      refusal = CheckResistance(name, value);
     else
-      refusal = CheckFinite(field.c_str(), value);
+      refusal = CheckFinite(name, value);
   }
   return refusal;
 }

@@ -189,7 +189,9 @@ TEST_F(DialogBoundsTest, ValuesTypedBeyondTheCommandsBoundsAreRefusedAndValuesAt
          return f == "delta" ? static_cast<AT_c*>(e)->m_delta
                              : static_cast<ATRes_c*>(e)->m_resistance;
        },
-       {{"resistance", "1e39", "The resistance must be a finite number.", "1e30", 1e30f}}},
+       {{"resistance", "1e13", "The resistance must lie between -1e+12 and 1e+12.", "1e12", 1e12f},
+        {"resistance", "1e-13", "The resistance must be 0 or at least 1e-12 in size.", "2e-12",
+         2e-12f}}},
       {"Given-Strength VAREL", kChangeVarel,
        [&] {
          auto* e = place<MLGiven_c>(polygon_, 1, 1, {10, 10});
@@ -218,8 +220,8 @@ TEST_F(DialogBoundsTest, ValuesTypedBeyondTheCommandsBoundsAreRefusedAndValuesAt
          return f == "resistance" ? res->m_resistance : res->m_thickness;
        },
        {{"head", "-1e38", "The head must lie between -1e+09 and 1e+09.", "1e9", 1e9},
-        {"resistance", "1e39", "The resistance must be a finite number.", "1e30", 1e30f},
-        {"thickness", "-1e39", "The thickness must be a finite number.", "1e30", 1e30f}}},
+        {"resistance", "-1e13", "The resistance must lie between -1e+12 and 1e+12.", "1e12", 1e12f},
+        {"thickness", "2e9", "The thickness must lie between -1e+09 and 1e+09.", "1e9", 1e9}}},
       {"Leakage AREL", kChangeVarel,
        [&] {
          auto* e = leaky(arel_, 1, {505, 5});
@@ -247,7 +249,7 @@ TEST_F(DialogBoundsTest, ValuesTypedBeyondTheCommandsBoundsAreRefusedAndValuesAt
        },
        {x, y,
         {"strength", "1e38", "The strength must lie between -1e+12 and 1e+12.", "9.9e11", 9.9e11f},
-        {"width", "1e39", "The width must be a finite number.", "1e30", 1e30f}}},
+        {"width", "2e9", "The width must lie between -1e+09 and 1e+09.", "1e9", 1e9}}},
       {"Head-Specified String Data", kChangeCurvi,
        [&] {
          auto* e = static_cast<CUHead_c*>(dataPoint(kTypeHeadCU));
@@ -305,7 +307,24 @@ TEST_F(DialogBoundsTest, ValuesTypedBeyondTheCommandsBoundsAreRefusedAndValuesAt
        },
        {{"separating head", "2e9", "The separating head must lie between -1e+09 and 1e+09.",
          "-1e9", -1e9},
-        {"resistance1", "1e39", "The resistance1 must be a finite number.", "1e30", 1e30f}}},
+        {"resistance1", "1e-13", "The resistance1 must be 0 or at least 1e-12 in size.", "2e-12",
+         2e-12f},
+        {"resistance2", "1e39", "The resistance2 must be a finite number.", "-1e12", -1e12f}}},
+      {"Crack String Data", kChangeCurvi,
+       [&] {
+         auto* e = static_cast<CUCrack_c*>(dataPoint(kTypeCrackCU));
+         e->m_porosity = 0.3;
+         e->m_transmissivity = 10.0;
+         return e;
+       },
+       {"width", "porosity", "transmissivity"},
+       [&](Element_c* e, const std::string& f) {
+         auto* c = static_cast<CUCrack_c*>(e);
+         return f == "width" ? c->m_width : f == "porosity" ? c->m_porosity : c->m_transmissivity;
+       },
+       {{"transmissivity", "1e13", "The transmissivity must lie between -1e+12 and 1e+12.",
+         "9.9e11", 9.9e11f},
+        {"porosity", "1e39", "The porosity must be a finite number.", "0.5", 0.5}}},
   };
   for (const Dialog& dialog : dialogs) {
     for (const Row& row : dialog.rows) {
