@@ -130,7 +130,9 @@ TEST_F(FileRealsTest, AbsurdRealsAreRefusedAndTheModelKept) {
     const std::string& value = values[k];
     const std::size_t at = good.find(value);
     ASSERT_NE(at, std::string::npos) << "the value is not in the file";
-    if (!c.first) EXPECT_EQ(good.find(value, at + 1), std::string::npos) << "not unique";
+    if (!c.first) {
+      EXPECT_EQ(good.find(value, at + 1), std::string::npos) << "the value is not unique";
+    }
     std::string bad = good;
     bad.replace(at, value.size(), c.absurd);
     writeFile("bad.file", bad);
