@@ -144,7 +144,10 @@ TEST_F(FileRealsTest, AbsurdRealsAreRefusedAndTheModelKept) {
     const std::string before = state();
     host().clearOutput();
     read(c.reader, "bad.file");
-    ASSERT_FALSE(host().errors.empty()) << "the damaged file was read";
+    if (host().errors.empty()) {
+      ADD_FAILURE() << "the damaged file was read";
+      continue;
+    }
     EXPECT_EQ(host().errors.back(), c.message);
     EXPECT_EQ(console().find("HAS BEEN READ"), std::string::npos);
     EXPECT_TRUE(state() == before) << "the refused read changed what it would replace";
