@@ -195,7 +195,10 @@ TEST_F(ReaderTest, PointsThatAreNotFiniteAreRefused) {
     SECTDATA.N = 0;
     host().drawing.clear();
     pick(9, 0, 2);
-    ASSERT_FALSE(host().errors.empty());
+    if (host().errors.empty()) {
+      ADD_FAILURE() << "the refused point was read";
+      continue;
+    }
     EXPECT_EQ(host().errors.back(), "+++ERROR IN READING POINTS ON PATHLINES+++");
     EXPECT_EQ(SECTDATA.N, 2);  // the two points before the refused one
     for (const auto& o : host().drawing)
