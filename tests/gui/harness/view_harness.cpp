@@ -57,6 +57,7 @@ void ViewHarness::SetUp() {
 void ViewHarness::TearDown() {
   delete view_;
   view_ = nullptr;
+  aem::clearDialogsForTest();  // a dialog left open would show over the next test's view
   aem::resetAppForTest();
   core::resetCoreForTest();
   std::filesystem::current_path(oldDir_);
@@ -68,6 +69,7 @@ void ViewHarness::restart(const std::optional<std::string>& settings) {
   delete view_;
   view_ = nullptr;
   actions_.clear();
+  aem::clearDialogsForTest();
   aem::resetAppForTest();
   core::resetCoreForTest();
   start(settings);

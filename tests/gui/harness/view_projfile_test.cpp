@@ -217,5 +217,32 @@ TEST_F(ProjectFileHarness, WellLabelWithBracketsIsRefused) {
   ASSERT_TRUE(stepUntil([&] { return popupOpen(dialog); }, 60)) << "the dialog stays open";
   step(3);
   EXPECT_NE(headWell()->GetLabel(), "PW north] x [y");
+}
 
+// A label with blanks, typed into the dialog, reads back from the saved file as typed.
+TEST_F(ProjectFileHarness, WellLabelWithBlanksRoundTrips) {
+  start();
+  step(3);
+  ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("+WL"));
+  clickAt(P(-150, 0));
+  ASSERT_NE(headWell(), nullptr);
+  const char* const dialog = "Head-Specified Well";
+  ASSERT_TRUE(stepUntil([&] { return popupOpen(dialog); }, 60));
+  step(3);
+  play(EventScript().key(SDLK_a, KMOD_CTRL).type("PW north x"));
+  const ImVec2 ok = okButton(dialog);
+  play(EventScript().click(static_cast<int>(ok.x), static_cast<int>(ok.y)));
+  ASSERT_TRUE(stepUntil([&] { return !popupOpen(dialog); }, 60));
+  ASSERT_EQ(headWell()->GetLabel(), "PW north x");
+
+  atNextUpdate([this] {
+    Access::pendingPath(view()) = std::filesystem::absolute("labels.dat");
+    Access::pendingFileAction(view()) = aem::FileAction::Save;
+  });
+  ASSERT_TRUE(stepUntil([] { return std::filesystem::exists("labels.dat"); }, 120));
+  step(3);
+  EXPECT_NE(fileText("labels.dat").find("[PW_north_x]"), std::string::npos) << fileText("labels.dat");
+  open("labels.dat", 0);
+  ASSERT_NE(headWell(), nullptr);
+  EXPECT_EQ(headWell()->GetLabel(), "PW north x");
 }
