@@ -35,10 +35,9 @@ std::string CheckStrength(const char* field, double value) {
 }
 
 std::string CheckResistance(const char* field, double value) {
-  constexpr double kMaxResistance = 1e12;  // the commands' bound of resistances (README, Limits)
-  if (std::string within = CheckWithin(field, value, kMaxResistance); !within.empty())
+  if (std::string within = CheckWithin(field, value, core::kMaxResistance); !within.empty())
     return within;
-  if (value == 0.0 || std::fabs(value) >= 1.0 / kMaxResistance) return {};
+  if (value == 0.0 || std::fabs(value) >= 1.0 / core::kMaxResistance) return {};
   return std::string("The ") + field + " must be 0 or at least 1e-12 in size.";
 }
 

@@ -102,16 +102,15 @@ void input(const char* name, float& value) {
   ImGui::InputFloat(name, &value, 0.0f, 0.0f, "%.3f");
 }
 
-// The fields the dialog would store, checked as the area-element commands read them: the AREL
-// command bounds a resistance as it bounds heads and takes any finite thickness; VAREL bounds a
-// resistance as resistances and a thickness as levels. Values taken from the aquitard data are
-// not stored.
+// The fields the dialog would store, checked as the area-element commands read them: a
+// resistance as resistances, a thickness as levels. Values taken from the aquitard data are not
+// stored.
 std::string dialogRefusal(const std::complex<double>& z, bool given, bool leaky,
                           bool aquitardData) {
   const float* v = s_dialog.value;
   const auto resistance = [&](float value) {
     if (aquitardData) return std::string();
-    return s_dialogIsAREL ? CheckLevel("resistance", value) : CheckResistance("resistance", value);
+    return CheckResistance("resistance", value);
   };
   std::string values;
   if (given)
@@ -119,8 +118,7 @@ std::string dialogRefusal(const std::complex<double>& z, bool given, bool leaky,
   else if (leaky)
     values = FirstRefusal({CheckFinite("porosity", v[0]), resistance(v[1])});
   else
-    values = FirstRefusal({s_dialogIsAREL ? CheckFinite("thickness", v[0])
-                                          : CheckLevel("thickness", v[0]),
+    values = FirstRefusal({CheckLevel("thickness", v[0]),
                            aquitardData ? std::string() : CheckLevel("head", v[1]),
                            resistance(v[2])});
   return FirstRefusal({CheckLabel(s_dialog.label), CheckCoordinate("x coordinate", z.real()),

@@ -234,7 +234,7 @@ TEST_F(DialogBoundsTest, ValuesTypedBeyondTheCommandsBoundsAreRefusedAndValuesAt
          auto* l = static_cast<MLLeaky_c*>(e);
          return f == "porosity" ? l->m_porosity : l->m_resistance;
        },
-       {{"resistance", "1e10", "The resistance must lie between -1e+09 and 1e+09.", "1e9", 1e9}}},
+       {{"resistance", "1e13", "The resistance must lie between -1e+12 and 1e+12.", "1e12", 1e12f}}},
       {"Given Strength String Data", kChangeCurvi,
        [&] {
          auto* e = static_cast<CUGiven_c*>(dataPoint(kTypeGivenCU));
