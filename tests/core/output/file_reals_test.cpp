@@ -78,14 +78,6 @@ const Case kCases[] = {
 
 class FileRealsTest : public CoreTest {
  protected:
-  void main(const std::vector<std::string>& lines) {
-    host().script.assign(lines.begin(), lines.end());
-    try {
-      core::MAIN();
-    } catch (const host::EndOfInput&) {
-    }
-    host().script.clear();
-  }
   // IO of the solution ('s') or grid ('g') file; the prompt shown again after a failure ends it.
   void io(const char* kind, const std::string& name, int direction) {
     host().script.assign({kind, name, "r"});
@@ -94,7 +86,7 @@ class FileRealsTest : public CoreTest {
   }
   void read(Reader reader, const std::string& name) {
     if (reader == Reader::Map)
-      main({"MAP", "READ", name, "RETU"});
+      runMain({"MAP", "READ", name, "RETU"});
     else
       io(reader == Reader::Solution ? "s" : "g", name, 73);
   }
@@ -115,9 +107,9 @@ class FileRealsTest : public CoreTest {
 TEST_F(FileRealsTest, AbsurdRealsAreRefusedAndTheModelKept) {
   host().throwOnFatal = true;
   core::INITGRIDSCRATCH();
-  main(kModel);
+  runMain(kModel);
   io("s", "a.sol", 41);
-  main({"GRID 20"});
+  runMain({"GRID 20"});
   io("g", "a.grd", 41);
   ASSERT_TRUE(host().errors.empty()) << console();
   std::vector<std::string> values;  // taken before any read changes the model
