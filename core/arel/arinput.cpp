@@ -184,8 +184,25 @@ void ARINPUTELEM(int LAYER, int IBOUND, int IBED, int KIND, float& THICK, float 
     default: ok = optionalValue(t, porosity, true, found, label, packed); break;
   }
   if (!ok) PARSERSTATE.LILLEGAL = LTRUE;
-  // A strength or head beyond its bound would overflow the sums.
-  if (!missing()) refuseBeyond(first, KIND == ARK_GIVEN ? kMaxStrength : kMaxLevel);
+  // Values beyond their bounds would overflow the sums: strengths, resistances, heads and
+  // thicknesses.
+  if (!missing()) {
+    switch (KIND) {
+      case ARK_GIVEN: refuseBeyond(first, kMaxStrength); break;
+      case ARK_RES:
+        refuseResistance(v[0]);
+        refuseBeyond(v[1], kMaxLevel);
+        refuseBeyond(thickness, kMaxLevel);
+        break;
+      case ARK_MRES:
+        refuseResistance(v[0]);
+        refuseResistance(v[1]);
+        for (int k = 2; k < 5; ++k) refuseBeyond(v[k], kMaxLevel);
+        refuseBeyond(thickness, kMaxLevel);
+        break;
+      default: refuseResistance(first); break;
+    }
+  }
   if (illegal() || missing()) {
     writeLines(3, {kParameters});
     return;

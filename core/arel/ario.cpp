@@ -64,7 +64,7 @@ bool storeRows(Items& io, int nlay) {
     if (io.reading() && io.ok() && !listOk(d.ARPTRL[j], d.ARNPTRL[j], na)) io.status = -2;
   }
   for (int k = 2; k <= 5; ++k)
-    for (int e = 1; e <= na && io.ok(); ++e) io.r8(d.ARZ[e][k]);
+    for (int e = 1; e <= na && io.ok(); ++e) io.xy(d.ARZ[e][k]);
   float next = na >= 1 ? d.ARVAL[1][ARV_SIGMA] : 0.0f;  // read again with the values below
   io.i4(s.ARVERTTOL);
   io.i4(s.ARFARRAD);

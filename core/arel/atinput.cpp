@@ -211,6 +211,11 @@ void readLevels(int kind, int n, int LAYER, int IBOUND) {
     double value = 0.0, head = 0.0;
     GETDBLE(value, 1);
     GETDBLE(head, 2);
+    if (!missing() && !illegal()) {  // beyond their bounds the sums would overflow
+      if (mr) refuseResistance(value);
+      else refuseBeyond(value, kMaxLevel);
+      refuseBeyond(head, kMaxLevel);
+    }
     if (missing() || illegal()) continue;
     if (used >= MAXATPAIRS) {
       writeLines(3, {"+++NUMBER OF TABLE LEVELS EXCEEDS MAX. (" + std::to_string(MAXATPAIRS) +
@@ -266,8 +271,9 @@ void ATINPUTMULTI(int KIND, int LAYER, int IBOUND, int IBED, float DELTA) {
   NEXTDBLE2(xy, t);
   double value = 0.0;
   if (KIND == ATK_RRES || KIND == ATK_LRES || KIND == ATK_FHEA) value = NEXTDBLE(t);
-  // A fixed head beyond the bound of levels would overflow the sums.
+  // A fixed head or a resistance beyond its bound would overflow the sums.
   if (KIND == ATK_FHEA) refuseBeyond(value, kMaxLevel);
+  if (KIND == ATK_RRES || KIND == ATK_LRES) refuseResistance(value);
   if (missing() || illegal()) {
     writeLines(3, {"+++ILLEGAL OR MISSING PARAMETERS IN AQUITARD+++"});
     return;

@@ -260,10 +260,15 @@ LOGICAL LFCUREADBC(cdouble& z, double& res1, double& res2, double& width, double
   const int type = CUGETSTRTYPE(CUGETNSTR());
   if (type >= CUTYPE_LEAKY && type <= CUMAXTYPE)
     for (int k = 0; k < 5 && fields[type][k] != nullptr; ++k) GETDBLE(*fields[type][k], k + 3);
-  // Heads and discharges beyond their bounds would overflow the sums.
+  // Heads, discharges, resistances, transmissivities and widths beyond their bounds would
+  // overflow the sums.
   refuseBeyond(head, kMaxLevel);
   refuseBeyond(sephead, kMaxLevel);
   refuseBeyond(q, kMaxStrength);
+  refuseResistance(res1);
+  refuseResistance(res2);
+  refuseBeyond(trans, kMaxStrength);
+  refuseBeyond(width, kMaxLevel);
   const ParserState& p = PARSERSTATE;
   if (!isTrue(p.LILLEGAL) && !isTrue(p.LMISSING)) return LTRUE;
   if (!isTrue(p.LENDLINE) && tokenPresent(1)) errorLine(kBadValues);  // not a blank line

@@ -44,6 +44,8 @@ class Section {
   LOGICAL l4(auto get, auto put) { return move<LOGICAL>(get, put, &Items::i4); }
   double r8(auto get, auto put) { return move<double>(get, put, &Items::r8); }
   cdouble c16(auto get, auto put) { return move<cdouble>(get, put, &Items::c16); }
+  // A position typed through the point readers.
+  cdouble xy(auto get, auto put) { return move<cdouble>(get, put, &Items::xy); }
   float r4(auto get, auto put) { return move<float>(get, put, &Items::i4); }
 
   // A putter whose refusal aborts the section.
@@ -122,7 +124,7 @@ int nodes(Section& s, int ns) {
     s.range(nn, 0, CUMAXNODE);
   }
   for (int k = 1; k <= nn; ++k)
-    s.c16([&] { return CUGETNODEZ(k); }, [&](cdouble z) { s.must(CUPUTNODEZ(k, z)); });
+    s.xy([&] { return CUGETNODEZ(k); }, [&](cdouble z) { s.must(CUPUTNODEZ(k, z)); });
   for (int k = 1; k <= nn; ++k)
     s.c16([&] { return CUGETARCZ(k); }, [&](cdouble z) { CUPUTARCZ(k, z); });
   return nn;

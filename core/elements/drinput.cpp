@@ -119,6 +119,11 @@ void poles() {
   s.DRDEFORDER = order;
 }
 
+// The radius of the poles' circle in the element's plane (2 by default) is a scale only, but
+// the element's functions take its cube times the square of the plane's far points in single
+// precision: beyond these bounds the discharges at far points overflow.
+constexpr float kMinPoleRadius = 1e-3f, kMaxPoleRadius = 1e3f;
+
 // RAD, TOL, DELT: the real of token 2 when it is readable and accepted.
 template <class Accept>
 void readSetting(float& target, Accept&& accept) {
@@ -345,8 +350,12 @@ void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float
     const bool badPoles = npole < 0 || (npole > 0 && (order < 1 || order > MAXDRORDER));
     const bool badLayer = layer < 1 || layer > MAXDRLAYERS || kind < 1 || kind > NDRKINDS;
     if (a == b || badValue || badPoles || badLayer) setParamError();
-    // A canal's head beyond the bound of levels would overflow the sums.
+    // Values beyond their bounds would overflow the sums: a canal's head, a crack's
+    // transmissivity, a leaky wall's resistance and the width of both.
     if (kind == DRCANAL) refuseBeyond(v1, kMaxLevel);
+    if (kind == DRCRACK) refuseBeyond(v1, kMaxStrength);
+    if (kind == DRLEAKY) refuseResistance(v1);
+    if (kind == DRCRACK || kind == DRLEAKY) refuseBeyond(v2, kMaxLevel);
   }
   if (illegal()) {
     writeLines(3, {kElementParams});
@@ -446,7 +455,8 @@ void DOUBLEROOT() {
         SHOWTEXTFILE(1);
         break;
       case RAD:
-        readSetting(DRDATA.DRRADIUS, [](float v) { return v > 0.0f; });
+        readSetting(DRDATA.DRRADIUS,
+                    [](float v) { return v >= kMinPoleRadius && v <= kMaxPoleRadius; });
         break;
       case TOL:
         readSetting(DRDATA.DRTOL, [](float) { return true; });

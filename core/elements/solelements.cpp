@@ -112,7 +112,7 @@ void WLIOSOL(int mode, int unit, int& status) {
   io.i4(&d.NTRANS[1], MAXWLLAYERS);
   io.i4(&d.NMAQTOP[1], MAXWLLAYERS);
   io.i4(&d.NMAQPIECE[1], MAXWLLAYERS);
-  io.r8(&d.ZW[1], nw);
+  io.xy(&d.ZW[1], nw);
   io.i4(&d.QW[1], nw);
   io.i4(&d.MAQQTOT[1], nw);
   io.i4(&d.MAQNL[1], nw);
@@ -187,9 +187,9 @@ void LSIOSOL(int mode, int unit, int& status) {
       }
   for (int t = 0; t < 4; ++t)
     for (int L = 1; L <= nlay; ++L) io.i4(&(*lists[t])[L][1], (*counts[t])[L]);
-  io.r8(&d.LSZ1[1], nl);
-  io.r8(&d.LSZ2[1], nl);
-  io.r8(&d.LSZC[1], nl);
+  io.xy(&d.LSZ1[1], nl);
+  io.xy(&d.LSZ2[1], nl);
+  io.xy(&d.LSZC[1], nl);
   io.i4(&d.LSSIGMA[1], nl);
   io.i4(&d.LSLENGTH[1], nl);
   io.i4(&d.LSHLIN[1], nl);
@@ -261,8 +261,8 @@ void DRIOSOL(int mode, int unit, int& status) {
     io.i4(d.DRKIND[i]);
     io.i4(d.DRLAYER[i]);
   }
-  io.r8(&d.DRZ1[1], nd);
-  io.r8(&d.DRZ2[1], nd);
+  io.xy(&d.DRZ1[1], nd);
+  io.xy(&d.DRZ2[1], nd);
   io.i4(&d.DRNCP[1], nd);
   io.i4(&d.DRNSER[1], nd);
   io.i4(&d.DRNPOLE[1], nd);
@@ -310,8 +310,8 @@ void DBIOSOL(int mode, int unit, int& status) {
   int s = 0;
   for (int i = 1; i <= nd && io.ok(); ++i) {
     io.r8(a.DBSIDE[i], NDBSIDE);
-    io.c16(d.DBZ1[i]);
-    io.c16(d.DBZ2[i]);
+    io.xy(d.DBZ1[i]);
+    io.xy(d.DBZ2[i]);
     io.r8(d.DBLEN[i]);
     io.i4(d.DBORDER[i]);
     io.i4(d.DBOVER[i]);

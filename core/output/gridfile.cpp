@@ -1,6 +1,7 @@
 #include "core/output/gridfile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -57,6 +58,19 @@ std::int64_t capacityOf(int side) {
 
 enum class Form { File, Block };
 
+// The reals of a window block and a definition block as the program stores them: a window that
+// the WINDOW command could take, and a finite plot scale, view factor, grid window, spacing and
+// elevation. The grid's values, their extremes and the coordinate tables are computed (a value
+// may be infinite) and are not checked.
+bool soundWindow(const GridWin& w) {
+  return finiteWindow(w.X1, w.Y1, w.X2, w.Y2) && std::isfinite(w.PLSCALE);
+}
+bool soundDef(const GridDef& d) {
+  for (float v : {d.VIEWFACTOR, d.GX1, d.GY1, d.GX2, d.GY2, d.GDX, d.GDY, d.GELEV})
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
 void sizeMessage(Form form, std::int64_t size, std::int64_t capacity) {
   writeLines(3, {form == Form::File ? "+++GRID TOO LARGE TO BE READ BY THIS VERSION"
                                     : "+++GRID TOO LARGE TO BE READ BY THIS PROGRAM",
@@ -81,6 +95,10 @@ void moveGrid(Form form, float* values, int side, int mode, int unit, int& statu
   s.win = GRIDWIN;
   IOBIN4A(words(s.win), GRIDWINWORDS, unit, mode, status);
   if (status != 0) return;
+  if (reading && !soundWindow(s.win)) {
+    status = -2;
+    return;
+  }
   const std::int64_t capacity = capacityOf(side);
   const std::int64_t n = grGridCount(s.win.NX, s.win.NY, capacity);
   if (n < 0) {
@@ -94,6 +112,10 @@ void moveGrid(Form form, float* values, int side, int mode, int unit, int& statu
   s.def = GRIDDEF;
   IOBIN4A(words(s.def), GRIDDEFWORDS, unit, mode, status);
   if (status != 0) return;
+  if (reading && !soundDef(s.def)) {
+    status = -2;
+    return;
+  }
   if (reading) {
     showKind(s.def, s.win.NX);
     if (form == Form::File && isTrue(LFPLAUTOCLEAR())) CLEARGUICONTOURS();
@@ -198,6 +220,10 @@ void IOPLOTSTATE(int mode, int unit, int& status) {
   IOBIN4A(words(win), GRIDWINWORDS, unit, mode, status);
   if (status != 0) return;
   if (reading) {
+    if (!soundWindow(win)) {
+      status = -2;
+      return;
+    }
     // The coordinate tables and the value storage bound every grid shape.
     const std::int64_t capacity = static_cast<std::int64_t>(NGRIDVALUES);
     if (grGridCount(win.NX, win.NY, capacity) < 0) {
@@ -209,6 +235,10 @@ void IOPLOTSTATE(int mode, int unit, int& status) {
   GridDef def = GRIDDEF;
   IOBIN4A(words(def), GRIDDEFWORDS, unit, mode, status);
   if (!reading || status != 0) return;
+  if (!soundDef(def)) {
+    status = -2;
+    return;
+  }
   GRIDWIN = win;
   GRIDDEF = def;
 }
@@ -288,6 +318,14 @@ void IOSECTPTS(int mode, int unit, int& status) {
   IOBIN4A(t.B, t.NX, unit, mode, status);
   IOBIN4A(t.D, t.NY, unit, mode, status);
   if (!reading || status != 0) return;
+  // The section's line, exaggeration and points are typed or follow from finite ones.
+  const auto finite = [](const float* v, int n) {
+    return std::all_of(v, v + std::max(n, 0), [](float x) { return std::isfinite(x); });
+  };
+  for (float* r : reals)
+    if (!std::isfinite(*r)) status = -1;
+  if (!finite(t.S, t.N) || !finite(t.B, t.NX) || !finite(t.D, t.NY)) status = -1;
+  if (status != 0) return;
   SectData& u = SECTDATA;
   u.N = t.N;
   u.NX = t.NX;

@@ -1,5 +1,6 @@
 #include "core/output/map.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -66,6 +67,13 @@ bool itemsFit(const MpCom& m) {
   std::int64_t values = 0;
   for (int k = 0; k < m.NITEMS; ++k) values += 2 * std::llabs(static_cast<long long>(m.ITEMS[k]));
   return values == m.NCOORD;
+}
+
+// Coordinates read from a file lie within the bound of the point entry that gave them.
+bool coordsFit(const MpCom& m) {
+  for (int k = 0; k < m.NCOORD; ++k)
+    if (!(std::fabs(m.COORD[k]) <= kMaxCoordinate)) return false;
+  return true;
 }
 
 // Point entry of a curve or a point series. True when the entry ended on a line that is the next
@@ -261,7 +269,7 @@ void MPIO(int mode, int unit, int& status) {
   IOBIN4C(s.COORD, s.NCOORD, unit, mode, status);
   IOBIN4D(s.ITEMS, s.NITEMS, unit, mode, status);
   if (status != 0) return;
-  if (!itemsFit(s)) {
+  if (!itemsFit(s) || !coordsFit(s)) {
     status = MPBADFILE;
     return;
   }

@@ -16,7 +16,7 @@ inline constexpr int MPMAXCOORD = 20000;  // coordinate values, two per point
 inline constexpr int MPMAXPOINTS = MPMAXCOORD / 2;
 inline constexpr int MPMAXITEMS = 5000;   // curves plus point series
 
-// Status of MPIO when a file's counts do not describe a map this module can hold.
+// Status of MPIO when a file's counts or coordinates do not describe a map this module can hold.
 inline constexpr int MPBADFILE = -1;
 
 struct MpCom {
@@ -40,7 +40,8 @@ void MPPLOT();
 void MPRESET();
 // Moves the map file's items in a started record stream (41 writes, 73 reads). A read replaces
 // the map only when the whole file was read and its counts fit the tables and agree with each
-// other; otherwise the map stays as it was and status is non-zero (MPBADFILE for bad counts).
+// other and its coordinates lie within the point entry's bound; otherwise the map stays as it was
+// and status is non-zero (MPBADFILE for bad counts or coordinates).
 void MPIO(int mode, int unit, int& status);
 
 }  // namespace core

@@ -172,7 +172,7 @@ void AQIOSOL(int mode, int unit, int& status) {
     io.i4(d.AQDATALAYER[i]);
     io.i4(d.AQDATAKIND[i]);
     io.r8(d.AQDATAVALUE[i]);
-    io.c16(d.AQDATAPOS[i]);
+    io.xy(d.AQDATAPOS[i]);
     io.ch16(d.AQDATALABEL[i]);
   }
   if (!io.ok()) return;
@@ -199,7 +199,7 @@ void AQIOSOL(int mode, int unit, int& status) {
   io.r8(&m.MHHEAD[1], nm);
   io.r8(&m.MHDELTA[1], nm);
   io.r8(&m.MHCOEF[1], nm);
-  io.c16(&m.MHPOS[1], nm);
+  io.xy(&m.MHPOS[1], nm);
   for (int i = 1; i <= nm && io.ok(); ++i) io.ch16(m.MHLABEL[i]);
   io.r8(&m.MHPOLYCONST[1], ng);
   io.i4(&m.MHPOLYNPT[1], ng);
@@ -272,7 +272,7 @@ void BNIOSOL(int mode, int unit, int& status) {
   }
   io.i4(s.BNTOL4);
   io.r8(s.BNTOL);
-  io.c16(&b.ZBNNODE[1], nn);
+  io.xy(&b.ZBNNODE[1], nn);
   io.r8(&b.RBNSIDELEN[1], nn);
   io.r8(&b.RBNANGLE[1], nn);
   io.r8(&b.RBNPERIM[1], nb);
@@ -380,7 +380,7 @@ void RfIoSol(int mode, int unit, int& status) {
   RfData& r = RFDATA;
   const int nlay = AQGETNLAYERS();
   io.i4(&r.RFHEAD[1], nlay);
-  io.r8(&r.RFPOINT[1], nlay);
+  io.xy(&r.RFPOINT[1], nlay);
   io.i4(&r.RFCONST[1], nlay);
   io.i4(&r.RFSET[1], nlay);
 }
@@ -404,7 +404,7 @@ void GVIOSOL(int mode, int unit, int& status) {
   io.i4(settings, 7);
   io.r8(&g.UNIFFACTOR[1], nlay);
   io.i4(&g.UNIFQ0[1], nlay);
-  io.r8(&g.PONDZC[1], np);
+  io.xy(&g.PONDZC[1], np);
   io.i4(&g.PONDR[1], np);
   io.i4(&g.PONDN[1], np);
   if (io.reading() && io.ok()) {

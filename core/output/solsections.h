@@ -18,6 +18,7 @@
 
 #include "core/numerics/cmap.h"
 #include "core/shell/binrec.h"
+#include "core/shell/readers.h"
 #include "core/shell/text.h"
 
 namespace core {
@@ -30,40 +31,56 @@ void GVIOSOL(int mode, int unit, int& status);
 
 namespace sol {
 
-// The real numbers among n items of width bytes at p, read from a file, are all finite. Items
-// of a type that holds no reals (integers, logicals, text) always pass.
+// Reals of a file beyond kMaxFileReal are refused: no valid file holds one. The largest value the
+// program stores is the bounding-box sentinel DHUGE (1e50); computed values are products of a few
+// single-range values and coordinates (a strength of 3.4e38 times a squared coordinate of 1e30
+// stays below 1e69). Positions that a point reader took stay within kMaxCoordinate.
+inline constexpr double kMaxFileReal = 1e100;
+
+// The real numbers among n items of width bytes at p, read from a file, are all finite and
+// within bound. Items of a type that holds no reals (integers, logicals, text) always pass.
 template <class T> struct RealOf { using type = void; };
 template <std::floating_point T> struct RealOf<T> { using type = T; };
 template <class T> struct RealOf<std::complex<T>> { using type = T; };
 
 template <class T>
-bool finiteItems(const T* p, int n, int width) {
+bool realsWithin(const T* p, int n, int width, double bound = kMaxFileReal) {
   using S = typename RealOf<std::remove_cv_t<std::remove_all_extents_t<T>>>::type;
   if constexpr (std::is_floating_point_v<S>) {
     if (n <= 0) return true;
     const std::size_t count = static_cast<std::size_t>(n) * static_cast<std::size_t>(width) / sizeof(S);
     const S* v = reinterpret_cast<const S*>(p);
     for (std::size_t i = 0; i < count; ++i)
-      if (!std::isfinite(v[i])) return false;
+      if (!(std::fabs(static_cast<double>(v[i])) <= bound)) return false;  // a NaN fails too
   }
   return true;
 }
 
-// One section's view of the stream. A real read that is not finite refuses the file (status -2).
+// One section's view of the stream. A real read that is not finite or lies beyond kMaxFileReal
+// refuses the file (status -2); so does a position beyond kMaxCoordinate read by xy.
 struct Items {
   int mode;
   int unit;
   int& status;
   bool reading() const { return mode == BIN_READ; }
   bool ok() const { return status == 0; }
-  template <class T> void i4(T* p, int n = 1) { IOBIN4A(p, n, unit, mode, status); finite(p, n, 4); }
+  template <class T> void i4(T* p, int n = 1) { IOBIN4A(p, n, unit, mode, status); within(p, n, 4); }
   template <class T> void i4(T& v) { i4(&v, 1); }
-  template <class T> void r8(T* p, int n = 1) { IOBIN8A(p, n, unit, mode, status); finite(p, n, 8); }
+  template <class T> void r8(T* p, int n = 1) { IOBIN8A(p, n, unit, mode, status); within(p, n, 8); }
   template <class T> void r8(T& v) { r8(&v, 1); }
-  template <class T> void c16(T* p, int n = 1) { IOBIN16A(p, n, unit, mode, status); finite(p, n, 16); }
+  template <class T> void c16(T* p, int n = 1) { IOBIN16A(p, n, unit, mode, status); within(p, n, 16); }
   template <class T> void c16(T& v) { c16(&v, 1); }
-  template <class T> void finite(const T* p, int n, int width) {
-    if (reading() && ok() && !finiteItems(p, n, width)) status = -2;
+  // Points (complex items of 8 or 16 bytes) that typed input gave through the point readers.
+  template <class T> void xy(T* p, int n = 1) {
+    if constexpr (sizeof(T) == 16)
+      c16(p, n);
+    else
+      r8(p, n);
+    within(p, n, static_cast<int>(sizeof(T)), kMaxCoordinate);
+  }
+  template <class T> void xy(T& v) { xy(&v, 1); }
+  template <class T> void within(const T* p, int n, int width, double bound = kMaxFileReal) {
+    if (reading() && ok() && !realsWithin(p, n, width, bound)) status = -2;
   }
   void ch16(LabelText& label) { IOBIN4A(&label, 4, unit, mode, status); }
   void ch16(std::int32_t* packed) { IOBIN4A(packed, 4, unit, mode, status); }

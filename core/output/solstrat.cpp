@@ -154,8 +154,8 @@ void ATIOSOL(int mode, int unit, int& status) {
   io.i4(&d.ATBOUND[1], na);
   for (int q = 1; q <= nq; ++q) io.i4(d.ATPOLYPTS[q], na);
   io.i4(&d.ATNPTPOLY[1], nq);
-  io.r8(&d.ATZ4[1], na);
-  io.c16(&d.ATZ[1], na);
+  io.xy(&d.ATZ4[1], na);
+  io.xy(&d.ATZ[1], na);
   io.r8(&d.ATRES[1], na);
   io.r8(&d.ATHEAD[1], na);
   // The third value array of the file carries each point's group constant: an entry serves
@@ -243,7 +243,7 @@ void STRIOSOL(int mode, int unit, int& status) {
   cdouble z;
   for (int i = 1; i <= nodes; ++i) {
     STRGETNODE(z, i);
-    io.c16(z);
+    io.xy(z);
     if (!io.ok()) return;
     if (!isTrue(STRSETNODE(i, z))) return abort();
   }

@@ -131,10 +131,11 @@ void timeValue(Command code) {
     double v = 0.0;
     GETDBLE(v, 2);
     if (isTrue(P().LILLEGAL)) v = 0.0;
-    // The model time is also read in single precision: beyond that range it is refused.
+    // The model time is also read in single precision: beyond that range it is refused, and
+    // a time or a step beyond the bound of times (TSOL adds up to 999 steps) is refused too.
     if (code == Command::TIME) {
-      if (fitsSingle(v)) SETTIME(v);
-    } else {
+      if (fitsSingle(v) && !refuseBeyond(v, kMaxTime)) SETTIME(v);
+    } else if (!refuseBeyond(v, kMaxTime)) {
       SETTSTEP(v);
     }
   }

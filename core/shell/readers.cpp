@@ -51,6 +51,24 @@ bool refuseBeyond(double value, double bound) {
   return true;
 }
 
+bool refuseResistance(double value) {
+  if (value == 0.0) return false;
+  return refuseBeyond(value, kMaxResistance) || refuseBeyond(1.0 / value, kMaxResistance);
+}
+
+bool tokensBeyond(int n, int count, double bound) {
+  const ParserState kept = PARSERSTATE;
+  bool beyond = false;
+  for (int k = n; k < n + count && !beyond; ++k) {
+    if (!tokenPresent(k)) continue;
+    PARSERSTATE.LILLEGAL = PARSERSTATE.LMISSING = LFALSE;
+    const double v = TOKENDBLE(k);
+    beyond = !missing() && !illegal() && !(std::fabs(v) <= bound);
+  }
+  PARSERSTATE = kept;
+  return beyond;
+}
+
 void GETINT(std::int32_t& value, int n) {
   std::int32_t v = TOKENINT(n);
   if (!missing()) value = v;

@@ -19,11 +19,19 @@ using PackedLabel = std::array<std::int32_t, 4>;
 
 // Bounds of typed values: beyond them a value's use in the sums overflows (README, Limits).
 // The point readers below refuse coordinates beyond kMaxCoordinate.
-inline constexpr double kMaxCoordinate = 1e15;  // x, y of points and vertices
-inline constexpr double kMaxLevel = 1e9;        // heads, bases and elevations
-inline constexpr double kMaxStrength = 1e12;    // discharges, extraction and infiltration rates
+inline constexpr double kMaxCoordinate = 1e15;  // x, y of points and vertices; other lengths
+inline constexpr double kMaxLevel = 1e9;        // heads, bases, elevations; element widths
+inline constexpr double kMaxStrength = 1e12;    // discharges, rates, transmissivities
+inline constexpr double kMaxResistance = 1e12;  // resistances, and their reciprocals
+inline constexpr double kMaxTime = 1e15;        // times and time steps (TSOL adds 999 steps)
 // True, with LILLEGAL raised (the family's refusal), when |value| passes bound or is no number.
 bool refuseBeyond(double value, double bound);
+// The same for a resistance, which also divides: beyond kMaxResistance or, when not 0, below
+// its reciprocal. A resistance of 0 is left to the family's own rule.
+bool refuseResistance(double value);
+// True when one of tokens n .. n + count - 1 reads as a number beyond bound; the flags stay.
+// For readers that keep a line with an unreadable value but must store nothing beyond a bound.
+bool tokensBeyond(int n, int count, double bound);
 
 // Values of token n of the current line.
 void GETINT(std::int32_t& value, int n);   // stored unless LMISSING is set afterwards

@@ -310,7 +310,7 @@ void command(int code, Work& w, bool& done) {
         writeLines(2, {"STARTING TIME FOR ALL PATHLINES SET TO " + fmtG(GETTIMEASR4(), 14, 6)});
       } else {
         const float t = TOKENREAL(2);
-        if (!anyFlag()) {
+        if (!anyFlag() && !refuseBeyond(t, kMaxTime)) {
           SETTIMER4B(t);
           r.TSTART = GETTIMEASR4();
         }

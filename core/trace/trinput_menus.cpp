@@ -69,12 +69,13 @@ void factorsBanner() {
 }
 
 // A length read from token 2 that must be positive (zero or negative lengths stall the tracer
-// and make the MAXS rescaling divide by zero). False, with LILLEGAL set, when refused.
+// and make the MAXS rescaling divide by zero) and within the coordinate bound. False, with
+// LILLEGAL set, when refused.
 bool positiveLength(float& target) {
   float v = 0.0f;
   GETREAL(v, 2);
   if (illegal()) return false;
-  if (!(v > 0.0f)) {
+  if (!(v > 0.0f) || refuseBeyond(v, kMaxCoordinate)) {
     P().LILLEGAL = LTRUE;
     return false;
   }
@@ -122,7 +123,7 @@ void writing() {
   }
   float v = 0.0f;
   GETREAL(v, 2);
-  if (illegal() || v <= 0.0f) return;
+  if (illegal() || v <= 0.0f || refuseBeyond(v, kMaxTime)) return;
   d.WRITEINTERVAL = v;
   d.LWRITE = LTRUE;
   msg("WRITING TO OUTPUT DEVICE AFTER INTERVAL" + g(v));
@@ -151,8 +152,10 @@ void marker() {
     return;
   }
   if (!tokenPresent(3)) return;  // a missing interval: nothing, silently
-  GETREAL(KEEP.markInterval, 3);
-  if (illegal()) return;
+  float interval = KEEP.markInterval;
+  GETREAL(interval, 3);
+  if (illegal() || (k == mark::TIME && refuseBeyond(interval, kMaxTime))) return;
+  KEEP.markInterval = interval;
   d.MARKINTERVAL = std::fabs(KEEP.markInterval);
   d.LTIMEMARK = LF(k == mark::TIME);
   d.LCONCMARK = LF(k == mark::CONC);
@@ -230,7 +233,7 @@ void terminate() {
       if (!tokenPresent(4)) return;  // N without S: nothing, silently
       const std::int32_t n = TOKENINT(3);
       const float s = TOKENREAL(4);
-      if (illegal()) return;
+      if (illegal() || refuseBeyond(s, kMaxCoordinate)) return;
       d.LOOPSTEPS = n;
       d.LOOPDIST = s;
       d.LUSERLOOPDIST = LTRUE;
@@ -247,7 +250,7 @@ void terminate() {
   const int i = k - term::DIST;
   if (tokenPresent(3)) {
     const float v = TOKENREAL(3);
-    if (illegal()) return;
+    if (illegal() || (k == term::TIME && refuseBeyond(v, kMaxTime))) return;
     *on[i] = LTRUE;
     *value[i] = v;
   }

@@ -31,7 +31,9 @@ enum { CODE, X, Y, S, Z, T, C, LAYER };
 
 void pointsError() { writeLines(3, {"+++ERROR IN READING POINTS ON PATHLINES+++"}); }
 
-// The rest of a point record after its code, into rec in store order.
+// The rest of a point record after its code, into rec in store order. A point whose position or
+// abscissa is not finite was not traced: it is refused (status -1). Time and the last value are
+// not checked: a slow path may take a time beyond single precision.
 bool readPoint(std::int32_t code, int unit, float rec[8]) {
   TrReader& r = TRREADER;
   r.STATUS = 0;
@@ -41,6 +43,9 @@ bool readPoint(std::int32_t code, int unit, float rec[8]) {
   IOBIN8C(&point, 1, unit, r.MODE, r.STATUS);
   for (float& v : reals) IOBIN4B(&v, 1, unit, r.MODE, r.STATUS);
   IOBIN4B(&layer, 1, unit, r.MODE, r.STATUS);
+  if (r.STATUS == 0 && !(std::isfinite(point.real()) && std::isfinite(point.imag()) &&
+                         std::isfinite(reals[1])))
+    r.STATUS = -1;
   if (r.STATUS != 0) return false;
   rec[CODE] = static_cast<float>(code);
   rec[X] = point.real();

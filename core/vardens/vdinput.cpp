@@ -38,6 +38,9 @@ using namespace keywords::vdinput;
 
 constexpr std::string_view kMissing = "+++ ILLEGAL OR MISSING PARAMETERS IN VARDENS +++";
 constexpr std::string_view kIllegal = "+++ ILLEGAL COMMAND IN VARDENS +++";
+// Densities beyond a thousand times the reference density (1000) make heads beyond the bound of
+// levels.
+constexpr double kMaxDensity = 1e6;
 const MenuSpec kMenu{"vdens#", kMissing, kIllegal, kTables[0]};
 
 }  // namespace
@@ -76,19 +79,20 @@ bool readValue(double& value) {
   return true;
 }
 
-// As readValue for a value kept or used in single precision: beyond its range it is refused.
-bool readSingleValue(double& value) {
+// As readValue for a time, kept in single precision: beyond the bound of times it is refused
+// (beyond the single range as before, with the parameter message).
+bool readTime(double& value) {
   double v = 0.0;
-  if (!readValue(v) || !fitsSingle(v)) return false;
+  if (!readValue(v) || !fitsSingle(v) || refuseBeyond(v, kMaxTime)) return false;
   value = v;
   return true;
 }
 
 // HSCA and DELT: the layer's value from token 2 and its square; a layer with points is to be
-// fitted again.
+// fitted again. Both are lengths: beyond the coordinate bound they are refused.
 void setParameter(double (&value)[MAXVDLAY + 1], double (&square)[MAXVDLAY + 1], int L) {
   double v = 0.0;
-  if (!readValue(v)) return;
+  if (!readValue(v) || refuseBeyond(v, kMaxCoordinate)) return;
   value[L] = v;
   square[L] = v * v;
   if (VDDATA.NVDLAY[L] > 0) VDSTATE.LVDRESOLVE[L] = LTRUE;
@@ -131,6 +135,7 @@ bool dataInput(int L) {
     refuseBeyond(x, kMaxCoordinate);  // beyond the bounds the fit and the sums overflow
     refuseBeyond(y, kMaxCoordinate);
     refuseBeyond(z, kMaxLevel);
+    refuseBeyond(density, kMaxDensity);
     if (illegal() || isTrue(P().LMISSING)) {
       writeLines(3, {kMissing});
       clearParamFlags();
@@ -151,6 +156,8 @@ bool readManual(double v[5]) {
   refuseBeyond(v[1], kMaxCoordinate);
   refuseBeyond(v[2], kMaxCoordinate);
   refuseBeyond(v[3], kMaxLevel);
+  refuseBeyond(v[0], kMaxStrength);  // the constant and the coefficient of the fit
+  refuseBeyond(v[4], kMaxStrength);
   return !illegal();
 }
 
@@ -237,7 +244,7 @@ bool writeSwitch() {
 
 void convect(int L) {
   double end = 0.0;
-  if (!readSingleValue(end)) return;
+  if (!readTime(end)) return;
   const double t = GETTIMEASR4();
   if (t < end) {
     RELOADGUIDENSITY();
@@ -383,10 +390,14 @@ void VDINPUT(double* work1, int maxeq, double* work2, int nwork2, int* iwork) {
       case RESE:
         if (isTrue(LFSURE())) VDRESET();
         break;
-      case DENS:
-        GETDBLE(g_vd.density, 2);
+      case DENS: {
+        double density = g_vd.density;
+        GETDBLE(density, 2);
+        if (refuseBeyond(density, kMaxDensity)) break;
+        g_vd.density = density;
         if (!illegal()) g_vd.hasDensity = true;
         break;
+      }
       case INPU: rematch = dataInput(L); break;
       case HSCA: setParameter(d.VDHSCALE, d.VDHSCALE2, L); break;
       case DELT: setParameter(d.VDDELTA, d.VDDELTA2, L); break;
@@ -408,7 +419,7 @@ void VDINPUT(double* work1, int maxeq, double* work2, int nwork2, int* iwork) {
                          fmtE(GETTIMEASR4(), 14, 6)});
         } else {
           double t = 0.0;
-          if (readSingleValue(t)) SETTIMER4(static_cast<float>(t));
+          if (readTime(t)) SETTIMER4(static_cast<float>(t));
         }
         break;
       case CONV: convect(L); break;

@@ -98,6 +98,32 @@ struct Values {
   PackedLabel packed{};
 };
 
+// Values beyond their bounds raise LILLEGAL: their use in the sums would overflow.
+void refuseValues(int kind, LOGICAL PARE, LOGICAL EXTRA, const Values& v) {
+  if (!v.given) {
+    if (kind == MLK_RES || kind == MLK_MRES) refuseBeyond(v.thick, kMaxLevel);
+    return;
+  }
+  switch (kind) {
+    case 1:
+    case -1: refuseBeyond(v.v1, kMaxStrength); break;
+    case MLK_RES:
+      if (isTrue(PARE)) {
+        refuseBeyond(v.v1, kMaxLevel);  // the measured head
+      } else {
+        refuseResistance(v.v1);
+        refuseBeyond(v.v2, kMaxLevel);
+      }
+      refuseBeyond(v.thick, kMaxLevel);
+      break;
+    case MLK_LEAKY:
+      if (isTrue(PARE) && isTrue(EXTRA)) refuseBeyond(v.v1, kMaxLevel);
+      else if (!isTrue(PARE)) refuseResistance(v.v1);
+      break;
+    default: break;
+  }
+}
+
 // Parses the line after the point (token t on) by kind; false on a parse error.
 bool parse(int t, int kind, LOGICAL PARE, LOGICAL EXTRA, Values& v) {
   GETLABEL(v.labelled, v.label, v.packed);
@@ -136,6 +162,7 @@ bool parse(int t, int kind, LOGICAL PARE, LOGICAL EXTRA, Values& v) {
       break;
     default: break;
   }
+  if (!flagged()) refuseValues(kind, PARE, EXTRA, v);
   return !flagged();
 }
 
@@ -152,6 +179,7 @@ bool storageSteps(int nsteps, const cdouble& z, std::array<double, MAXMLSTEP + 1
     if (ok) {
       sy[s] = TOKENDBLE(1);
       extr[s] = TOKENDBLE(2);
+      if (!flagged() && !refuseBeyond(sy[s], kMaxStrength)) refuseBeyond(extr[s], kMaxStrength);
       ok = !flagged();
     }
     if (!ok) {
@@ -335,7 +363,8 @@ Outcome readStorage(const cdouble& z, Storage& st) {
                    " TIME STEPS; STORAGE ELEMENT DISCARDED+++"});
     return Outcome::Void;
   }
-  return storageSteps(st.nsteps, z, st.sy, st.extr) ? Outcome::Go : Outcome::Stop;
+  // A discarded element leaves nothing behind: its contour's kind is put back too.
+  return storageSteps(st.nsteps, z, st.sy, st.extr) ? Outcome::Go : Outcome::Void;
 }
 
 // Where the new element goes: layer L, boundary B (bed b for a leaky one), its kind, the

@@ -372,7 +372,12 @@ bool command(int code, double* work1, int maxeq, double* work2, int nwork2, bool
                          ? "LEAKY ELEMENTS WILL BE ENTERED AT THE UPPER BOUNDARY OF THE AQUIFER"
                          : "LEAKY ELEMENTS WILL BE ENTERED AT THE LOWER BOUNDARY OF THE AQUIFER"});
       break;
-    case THIC: GETDBLE(s.THIC[g_call.bed], 2); break;
+    case THIC: {
+      double t = s.THIC[g_call.bed];
+      GETDBLE(t, 2);
+      if (!refuseBeyond(t, kMaxLevel)) s.THIC[g_call.bed] = t;
+      break;
+    }
     case PORO: GETDBLE(s.PORO[g_call.bed], 2); break;
     case LAYE:
       g_call.layer = moduleLayerCommand(g_call.layer);

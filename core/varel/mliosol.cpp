@@ -37,16 +37,16 @@ struct Io {
   void i4(std::int32_t* p, int n = 1) { IOBIN4A(p, n, unit, mode, status); }
   void r8(double* p, int n = 1) {
     IOBIN8A(p, n, unit, mode, status);
-    finite(p, n);
+    realsOk(p, n);
   }
   void c16(cdouble* p, int n = 1) {
     IOBIN16A(p, n, unit, mode, status);
-    finite(p, n);
+    realsOk(p, n);
   }
-  // A real read that is not finite refuses the file.
+  // A real read that is not finite or lies beyond the bound of file reals refuses the file.
   template <class T>
-  void finite(const T* p, int n) {
-    if (reading() && ok() && !sol::finiteItems(p, n, static_cast<int>(sizeof(T)))) status = -2;
+  void realsOk(const T* p, int n) {
+    if (reading() && ok() && !sol::realsWithin(p, n, static_cast<int>(sizeof(T)))) status = -2;
   }
   // A count or index read: false (and status -2) when outside lo..hi.
   bool within(std::int32_t v, int lo, int hi) {

@@ -234,6 +234,7 @@ void boundaryLevel(WellEntry& w, int layer) {
         }
         double r = g_wa.resistance;
         GETDBLE(r, 2);
+        if (!missing()) refuseResistance(r);
         if (missing() || illegal()) break;
         g_wa.resistance = r;
         set.LRESAUTO = LFALSE;
@@ -256,6 +257,10 @@ void boundaryLevel(WellEntry& w, int layer) {
 void WABOUNDINPUT(int layer, int polygon) {
   WaSettings& set = WASETTINGS;
   if (isTrue(P().LENDLINE)) return;
+  if (tokensBeyond(1, 2, kMaxCoordinate) || tokensBeyond(3, 1, kMaxStrength)) {
+    writeLines(3, {kMissing});  // the sums would overflow: nothing stored
+    return;
+  }
   for (int b = 1; b <= MAXWABND; ++b) set.LRESAUTOBND[b] = LFALSE;
   WellEntry w;
   int p = 1;

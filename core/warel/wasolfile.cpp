@@ -56,7 +56,7 @@ void WAIOSOL(int mode, int unit, int& status) {
   io.r8(&el.WALAMBDA[1], n);
   io.i4(&el.LWAINPOLY[1], n);
   io.r8(&el.WACOEF[1], n);
-  io.c16(&el.WAZWELL[1], n);
+  io.xy(&el.WAZWELL[1], n);
   io.r8(&el.WAQWELL[1], n);
   io.r8(&el.WARWELL[1], n);
   io.i4(&el.WAIBND[1], n);

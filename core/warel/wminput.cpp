@@ -202,6 +202,10 @@ void WMBOUNDINPUT() {
 void WMWELLINPUT(int layer) {
   WmData& d = WMDATA;
   if (isTrue(P().LENDLINE) || !tokenPresent(1)) return;
+  if (tokensBeyond(1, 2, kMaxCoordinate) || tokensBeyond(3, 1, kMaxStrength)) {
+    writeLines(3, {kBadLine});  // the sums would overflow: nothing stored
+    return;
+  }
   int p = 1;
   float xy[2] = {0.0f, 0.0f};
   NEXTREAL2(xy, p);

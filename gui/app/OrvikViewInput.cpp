@@ -10,6 +10,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "core/shell/readers.h"
 #include "gui/app/AppContext.h"
 #include "gui/bridge/CoreGate.h"
 #include "gui/bridge/CoreRoutines.h"
@@ -28,6 +29,13 @@ namespace {
 
 constexpr float kZoomStep = 0.06f;
 constexpr float kCameraHeight = 10.0f;
+
+// A coordinate of the pointer as the tools get it: within the bound the commands read
+// coordinates with, so that nothing is placed or dragged beyond it.
+float toolCoordinate(float value) {
+  constexpr float kBound = static_cast<float>(core::kMaxCoordinate);
+  return std::clamp(value, -kBound, kBound);
+}
 
 // Screen pixel (y up) to world point of an orthographic camera looking down on the model.
 glm::vec2 worldAt(const sre::Camera& camera, int width, int height, float px, float py) {
@@ -189,11 +197,12 @@ void OrvikView::OnMouse(SDL_Event& event) {
   } else if (m_currentToolkit != nullptr && m_currentToolkit->CurrentTool() != nullptr) {
     m_contextMenuAllowed = false;
     Toolkit_c& t = *m_currentToolkit;
-    if (down && button == SDL_BUTTON_LEFT) t.MouseDown(world.x, world.y);
-    if (down && button == SDL_BUTTON_RIGHT) t.RightMouseDown(world.x, world.y);
-    if (up && button == SDL_BUTTON_LEFT) t.MouseUp(world.x, world.y);
-    if (up && button == SDL_BUTTON_RIGHT) t.RightMouseUp(world.x, world.y);
-    if (event.type == SDL_MOUSEMOTION) t.MouseMoved(world.x, world.y, leftHeld);
+    const float tx = toolCoordinate(world.x), ty = toolCoordinate(world.y);
+    if (down && button == SDL_BUTTON_LEFT) t.MouseDown(tx, ty);
+    if (down && button == SDL_BUTTON_RIGHT) t.RightMouseDown(tx, ty);
+    if (up && button == SDL_BUTTON_LEFT) t.MouseUp(tx, ty);
+    if (up && button == SDL_BUTTON_RIGHT) t.RightMouseUp(tx, ty);
+    if (event.type == SDL_MOUSEMOTION) t.MouseMoved(tx, ty, leftHeld);
   } else {
     m_contextMenuAllowed = true;
   }

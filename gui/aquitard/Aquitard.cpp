@@ -212,7 +212,13 @@ void AT_c::ValueDialog(const char* title, const char* valueName, double& value) 
   ImGui::PopItemWidth();
   ImGui::Separator();
   if (ImGui::Button("OK", ImGuiButtonSize(1))) {
-    if (const std::string refusal = CheckLabel(g_edit.label); !refusal.empty()) {
+    // What the aquitard command would refuse keeps the dialog open.
+    const bool head = std::strcmp(valueName, "Head") == 0;
+    const std::string refusal = FirstRefusal(
+        {CheckLabel(g_edit.label), CheckCoordinate("x coordinate", m_position.real()),
+         CheckCoordinate("y coordinate", m_position.imag()), CheckFinite("delta", g_edit.delta),
+         head ? CheckLevel("head", g_edit.value) : CheckResistance("resistance", g_edit.value)});
+    if (!refusal.empty()) {
       ShowUserMessage(refusal, "Error");
       ImGui::EndPopup();
       return;

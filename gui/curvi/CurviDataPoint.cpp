@@ -4,7 +4,9 @@
 
 #include <imgui.h>
 
+#include <cctype>
 #include <new>
+#include <string>
 
 #include "gui/app/AppContext.h"
 #include "gui/app/GraphicsWindow.h"
@@ -306,14 +308,14 @@ int CULDis_c::Values(Value (&out)[4]) {
 }
 int CURes_c::Values(Value (&out)[4]) {
   out[0] = {"Head", &m_head};
-  out[1] = {"Reistance", &m_resistance};
+  out[1] = {"Resistance", &m_resistance};
   return 2;
 }
 int CUMRes_c::Values(Value (&out)[4]) {
   out[0] = {"Head", &m_head};
   out[1] = {"Separating Head", &m_separatingHead};
-  out[2] = {"Reistance1", &m_resistance1};
-  out[3] = {"Reistance2", &m_resistance2};
+  out[2] = {"Resistance1", &m_resistance1};
+  out[3] = {"Resistance2", &m_resistance2};
   return 4;
 }
 
@@ -351,6 +353,32 @@ float CU_c::OkButtonWidth(float coordinateWidth) {
   }
 }
 
+// As the string's data line reads them: heads and widths within the bound of levels,
+// discharges, strengths and transmissivities within that of strengths, resistances within theirs,
+// the porosity finite.
+std::string CU_c::Refusal(const Value* values, int n) const {
+  std::string refusal = FirstRefusal({CheckLabel(m_dialogLabel),
+                                      CheckCoordinate("x coordinate", m_position.real()),
+                                      CheckCoordinate("y coordinate", m_position.imag()),
+                                      CheckLevel("width", m_dialogValues[0])});
+  for (int i = 0; i < n && refusal.empty(); ++i) {
+    std::string field = values[i].name;
+    for (char& c : field) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const char* name = field.c_str();
+    const double value = m_dialogValues[i + 1];
+    if (field.find("head") != std::string::npos)
+      refusal = CheckLevel(name, value);
+    else if (field.find("discharge") != std::string::npos || field == "strength" ||
+             field == "transmissivity")
+      refusal = CheckStrength(name, value);
+    else if (field.find("resistance") != std::string::npos)
+      refusal = CheckResistance(name, value);
+    else
+      refusal = CheckFinite(name, value);
+  }
+  return refusal;
+}
+
 void CU_c::PropertiesPopup() {
   Value values[4];
   const int n = Values(values);
@@ -381,7 +409,7 @@ void CU_c::PropertiesPopup() {
   ImGui::PopItemWidth();
   ImGui::Separator();
   if (ImGui::Button("OK", ImVec2(OkButtonWidth(coordinateWidth), 0.0f))) {
-    if (const std::string refusal = CheckLabel(m_dialogLabel); !refusal.empty()) {
+    if (const std::string refusal = Refusal(values, n); !refusal.empty()) {
       ShowUserMessage(refusal, "Error");
       ImGui::EndPopup();
       return;

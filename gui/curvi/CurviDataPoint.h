@@ -5,6 +5,7 @@
 
 #include <complex>
 #include <cstdio>
+#include <string>
 
 #include "gui/store/AEMObject.h"
 
@@ -100,6 +101,9 @@ class CU_c : public Element_c {
 
  private:
   float OkButtonWidth(float coordinateWidth);
+  // The dialog's first field the data-point command would refuse, as its message; empty when
+  // every field is taken.
+  std::string Refusal(const Value* values, int n) const;
 
   P m_dialogPosition{0.0, 0.0};
   char m_dialogLabel[kLabelChars + 1] = {};

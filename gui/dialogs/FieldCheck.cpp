@@ -34,6 +34,13 @@ std::string CheckStrength(const char* field, double value) {
   return CheckWithin(field, value, core::kMaxStrength);
 }
 
+std::string CheckResistance(const char* field, double value) {
+  if (std::string within = CheckWithin(field, value, core::kMaxResistance); !within.empty())
+    return within;
+  if (value == 0.0 || std::fabs(value) >= 1.0 / core::kMaxResistance) return {};
+  return std::string("The ") + field + " must be 0 or at least 1e-12 in size.";
+}
+
 std::string CheckPositive(const char* field, double value) {
   if (std::string finite = CheckFinite(field, value); !finite.empty()) return finite;
   if (static_cast<float>(value) > 0.0f) return {};

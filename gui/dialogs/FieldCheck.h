@@ -17,6 +17,8 @@ std::string CheckWithin(const char* field, double value, double bound);
 std::string CheckCoordinate(const char* field, double value);
 std::string CheckLevel(const char* field, double value);
 std::string CheckStrength(const char* field, double value);
+// A resistance, which also divides: within 1e12 in size and, when not 0, at least 1e-12.
+std::string CheckResistance(const char* field, double value);
 // A finite number greater than zero in single precision (a well's radius).
 std::string CheckPositive(const char* field, double value);
 // The layer's hydraulic conductivity and thickness as the aquifer command takes them: each

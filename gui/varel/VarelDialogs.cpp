@@ -102,6 +102,29 @@ void input(const char* name, float& value) {
   ImGui::InputFloat(name, &value, 0.0f, 0.0f, "%.3f");
 }
 
+// The fields the dialog would store, checked as the area-element commands read them: a
+// resistance as resistances, a thickness as levels. Values taken from the aquitard data are not
+// stored.
+std::string dialogRefusal(const std::complex<double>& z, bool given, bool leaky,
+                          bool aquitardData) {
+  const float* v = s_dialog.value;
+  const auto resistance = [&](float value) {
+    if (aquitardData) return std::string();
+    return CheckResistance("resistance", value);
+  };
+  std::string values;
+  if (given)
+    values = CheckStrength("strength", v[0]);
+  else if (leaky)
+    values = FirstRefusal({CheckFinite("porosity", v[0]), resistance(v[1])});
+  else
+    values = FirstRefusal({CheckLevel("thickness", v[0]),
+                           aquitardData ? std::string() : CheckLevel("head", v[1]),
+                           resistance(v[2])});
+  return FirstRefusal({CheckLabel(s_dialog.label), CheckCoordinate("x coordinate", z.real()),
+                       CheckCoordinate("y coordinate", z.imag()), values});
+}
+
 }  // namespace
 
 void ML_c::ValueDialog() {
@@ -185,13 +208,14 @@ void ML_c::ValueDialog() {
   ImGui::PopItemWidth();
   ImGui::Separator();
   if (ImGui::Button("OK", ImVec2(width, 0.0f))) {
-    if (const std::string refusal = CheckLabel(s_dialog.label); !refusal.empty()) {
+    const bool flag = !s_dialogIsAREL && s_dialog.useAquitardData;
+    const std::string refusal = dialogRefusal(m_position, given != nullptr, leaky != nullptr, flag);
+    if (!refusal.empty()) {
       ShowUserMessage(refusal, "Error");
       ImGui::EndPopup();
       return;
     }
     RemoveFromPickList();
-    const bool flag = !s_dialogIsAREL && s_dialog.useAquitardData;
     if (flag && !present && given == nullptr) AddToPickList();
     const std::complex<double> edited = m_position;
     m_position = s_dialog.position;

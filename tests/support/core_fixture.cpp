@@ -52,7 +52,11 @@ void writeFile(const std::filesystem::path& path, const std::string& text) {
 }
 
 void CoreTest::runMain(std::initializer_list<std::string> lines) {
-  script(lines);
+  runMain(std::vector<std::string>(lines));
+}
+
+void CoreTest::runMain(const std::vector<std::string>& lines) {
+  for (const auto& l : lines) host::headless().script.push_back(l);
   try {
     core::MAIN();
   } catch (const host::EndOfInput&) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/host/headless.h"
 
@@ -23,6 +24,7 @@ class CoreTest : public ::testing::Test {
   void script(std::initializer_list<std::string> lines);
   // The main loop on these lines, until STOP or the end of the lines.
   void runMain(std::initializer_list<std::string> lines);
+  void runMain(const std::vector<std::string>& lines);
   host::Headless& host() { return host::headless(); }
   std::string console() const { return host::consoleText(); }
 

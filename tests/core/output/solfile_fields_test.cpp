@@ -50,14 +50,6 @@ const std::vector<std::string> kUse = {"SOLV", "WIND -300 -300 300 300", "GRID 4
 
 class SolFieldsTest : public CoreTest {
  protected:
-  void main(const std::vector<std::string>& lines) {
-    host().script.assign(lines.begin(), lines.end());
-    try {
-      core::MAIN();
-    } catch (const host::EndOfInput&) {
-    }
-    host().script.clear();
-  }
   // Files are removed first, so that the core writes them without asking.
   void save(const std::string& name) {
     std::filesystem::remove(name);
@@ -80,7 +72,7 @@ class SolFieldsTest : public CoreTest {
 TEST_F(SolFieldsTest, EveryIntegerFieldAtAnExtremeIsRefusedOrHarmless) {
   host().throwOnFatal = true;
   core::INITGRIDSCRATCH();
-  main(kModel);
+  runMain(kModel);
   ASSERT_TRUE(host().errors.empty()) << console();
   std::vector<std::int64_t> words;
   core::traceIntegersForTest(&words);
@@ -117,7 +109,7 @@ TEST_F(SolFieldsTest, EveryIntegerFieldAtAnExtremeIsRefusedOrHarmless) {
         continue;
       }
       std::filesystem::remove("use.sol");
-      main(kUse);
+      runMain(kUse);
       ASSERT_TRUE(read("good.sol"));
     }
   }

@@ -76,14 +76,6 @@ const core::cdouble kPoints[] = {{50, 50}, {130, -70}, {-150, 140}, {205, 5}, {-
 
 class SolRefusedTest : public CoreTest {
  protected:
-  void main(const std::vector<std::string>& lines) {
-    host().script.assign(lines.begin(), lines.end());
-    try {
-      core::MAIN();
-    } catch (const host::EndOfInput&) {
-    }
-    host().script.clear();
-  }
   void save(const std::string& name) {
     std::filesystem::remove(name);
     script({"s", name});
@@ -140,7 +132,7 @@ class SolRefusedTest : public CoreTest {
 TEST_F(SolRefusedTest, EveryRefusedReadKeepsTheModel) {
   host().throwOnFatal = true;
   core::INITGRIDSCRATCH();
-  main(kModel);
+  runMain(kModel);
   ASSERT_TRUE(host().errors.empty()) << console();
   std::vector<std::int64_t> words;
   core::traceIntegersForTest(&words);
@@ -149,7 +141,7 @@ TEST_F(SolRefusedTest, EveryRefusedReadKeepsTheModel) {
   const std::string fileA = readFile("a.sol");
   ASSERT_EQ(words.size() % 2, 0u);
   const std::vector<double> headsA = heads();
-  main(kChange);
+  runMain(kChange);
   ASSERT_TRUE(host().errors.empty()) << console();
   save("b.sol");
   const std::string fileB = readFile("b.sol");
@@ -195,7 +187,7 @@ TEST_F(SolRefusedTest, EveryRefusedReadKeepsTheModel) {
 TEST_F(SolRefusedTest, NewerSectionsRefusedKeepTheModel) {
   host().throwOnFatal = true;
   core::INITGRIDSCRATCH();
-  main(kNewer);
+  runMain(kNewer);
   ASSERT_TRUE(host().errors.empty()) << console();
   std::vector<std::int64_t> ints, reals;
   core::traceIntegersForTest(&ints);
@@ -235,7 +227,7 @@ TEST_F(SolRefusedTest, NewerSectionsRefusedKeepTheModel) {
   ASSERT_GT(chosen.size(), 40u);
   ASSERT_LT(chosen.size(), 400u);
 
-  main(kNewerChange);
+  runMain(kNewerChange);
   ASSERT_TRUE(host().errors.empty()) << console();
   save("b.sol");
   const std::string fileB = readFile("b.sol");
@@ -280,7 +272,7 @@ TEST_F(SolRefusedTest, NewerSectionsRefusedKeepTheModel) {
 TEST_F(SolRefusedTest, StringWidthsThatInputRefusesAreRefused) {
   host().throwOnFatal = true;
   core::INITGRIDSCRATCH();
-  main(kNewer);
+  runMain(kNewer);
   ASSERT_TRUE(host().errors.empty()) << console();
   ASSERT_EQ(core::CUGETSTRTYPE(2), 9);  // the resistance string
   struct Case {
@@ -313,6 +305,6 @@ TEST_F(SolRefusedTest, StringWidthsThatInputRefusesAreRefused) {
     save("after.sol");
     EXPECT_EQ(readFile("after.sol"), good);
   }
-  main({"SOLV"});
+  runMain({"SOLV"});
   EXPECT_EQ(console().find("WIDTH, RESISTANCE OR TRANSMISSIVITY"), std::string::npos);
 }

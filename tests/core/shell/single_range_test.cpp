@@ -21,14 +21,6 @@ const std::vector<std::string> kModel = {
 
 class SingleRangeTest : public CoreTest {
  protected:
-  void main(const std::vector<std::string>& lines) {
-    host().script.assign(lines.begin(), lines.end());
-    try {
-      core::MAIN();
-    } catch (const host::EndOfInput&) {
-    }
-    host().script.clear();
-  }
   static std::vector<double> heads() {
     std::vector<double> h;
     for (const core::cdouble z : {core::cdouble(50, 50), core::cdouble(-40, 10), core::cdouble(5, -80)})
@@ -41,7 +33,7 @@ class SingleRangeTest : public CoreTest {
 
 TEST_F(SingleRangeTest, ValuesBeyondSingleRangeAreRefused) {
   host().throwOnFatal = true;
-  main(kModel);
+  runMain(kModel);
   for (double h : heads()) ASSERT_TRUE(std::isfinite(h)) << console();
   core::SETTIME(2.5);
   struct Case {
@@ -69,7 +61,7 @@ TEST_F(SingleRangeTest, ValuesBeyondSingleRangeAreRefused) {
     host().clearOutput();
     std::vector<std::string> lines = c.lines;
     lines.insert(lines.end(), {"SOLV", "TIME"});
-    main(lines);
+    runMain(lines);
     if (c.refusal) {
       EXPECT_NE(console().find(c.refusal), std::string::npos) << console();
     }

@@ -69,7 +69,8 @@ class ReaderTest : public SectionTest {
   }
   // A section file: the path (0, 0) (10, 0) (20, 0) of layer 1 at z 1, 2, 3 with the profile of
   // layer 1 (surface 7, base -3) over S 0, 10, 20, VFAC 5, then one streamline traced later.
-  void writeSection(float vfac = 5.0f) {
+  // damage, when given, changes the section table before it is written.
+  void writeSection(float vfac = 5.0f, void (*damage)() = nullptr) {
     SectData& s = SECTDATA;
     s.N = s.NX = s.NY = 3;
     s.VFAC = vfac;
@@ -77,6 +78,7 @@ class ReaderTest : public SectionTest {
       s.S[i] = 10.0f * i, s.B[i] = -3.0f, s.D[i] = 10.0f * i;
       s.V[0][i] = 7.0f, s.W[0][i] = -3.0f;
     }
+    if (damage) damage();
     TRSECTSTATE.LA = TRSECTSTATE.LB = 1;
     PLSETWINDOW(-100, -100, 100, 100);
     TRSAVEPWIN();
@@ -171,6 +173,60 @@ TEST_F(ReaderTest, FileWithoutASoundWindowKeepsTheWindow) {
     EXPECT_EQ(GRIDWIN.X2, good.X2);
     EXPECT_EQ(GRIDWIN.Y1, good.Y1);
     EXPECT_EQ(GRIDWIN.Y2, good.Y2);
+  }
+}
+
+// A point that tracing could not have given (a position or abscissa that is not finite) ends
+// the read with the reader's message: it is neither drawn nor picked into the section.
+TEST_F(ReaderTest, PointsThatAreNotFiniteAreRefused) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* what;
+    Pt bad;
+  } cases[] = {{"x (and abscissa) infinite", {1, inf, 0}}, {"y not a number", {1, 20, nan}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("p.pth");
+    Path path = straight({{0, 0}, {10, 0}});
+    path.push_back(c.bad);
+    path.push_back({1, 30, 0});
+    writePaths({path});
+    SECTDATA.N = 0;
+    host().drawing.clear();
+    pick(9, 0, 2);
+    if (host().errors.empty()) {
+      ADD_FAILURE() << "the refused point was read";
+      continue;
+    }
+    EXPECT_EQ(host().errors.back(), "+++ERROR IN READING POINTS ON PATHLINES+++");
+    EXPECT_EQ(SECTDATA.N, 2);  // the two points before the refused one
+    for (const auto& o : host().drawing)
+      EXPECT_TRUE(std::isfinite(o.x) && std::isfinite(o.y)) << "a refused point was drawn";
+  }
+}
+
+// A section file whose section-points block holds a line or points that are not finite is
+// refused: the section table and the window stay.
+TEST_F(ReaderTest, SectionPointsThatAreNotFiniteAreRefused) {
+  const struct {
+    const char* what;
+    void (*damage)();
+  } cases[] = {
+      {"line start x", [] { SECTDATA.X1 = std::numeric_limits<float>::quiet_NaN(); }},
+      {"point abscissa", [] { SECTDATA.S[1] = std::numeric_limits<float>::infinity(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeSection(5.0f, c.damage);
+    SECTDATA.X1 = 0.0f;
+    SECTDATA.N = 17;
+    SECTDATA.VFAC = 4;
+    PLSETWINDOW(-100, -100, 100, 100);
+    EXPECT_EQ(readSection(0), -1);
+    EXPECT_EQ(SECTDATA.N, 17);
+    EXPECT_EQ(SECTDATA.VFAC, 4.0f);
+    EXPECT_EQ(window(), (std::vector<float>{-100, -100, 100, 100}));
   }
 }
 

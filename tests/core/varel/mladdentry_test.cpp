@@ -247,6 +247,57 @@ TEST_F(MlEntryTest, LimitsVoidTheEntry) {
   }
 }
 
+// Values whose use would overflow the sums void the entry with the parameter message (a
+// storage element's step line discards it with the storage message); values at the bounds are
+// taken.
+TEST_F(MlEntryTest, ValuesBeyondTheirBoundsVoidTheEntry) {
+  const Lines discarded = {"+++INSUFFICIENT DATA ENTERED FOR STORAGE ELEMENT AT",
+                           "   10.0000       10.0000    ; ENTRIES FOR      1 TIMESTEPS ARE MISSING",
+                           "ELEMENT DISCARDED+++"};
+  const Lines refused = {kParam};
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    Lines errors;
+  };
+  const Case cases[] = {
+      {"given strength", {"GIVE POLY", "/A 10 10 1.1e12", "/A 20 20 -1e13"}, {kParam, kParam}},
+      {"constant", {"GIVE CONS POLY", "/A 10 10 -1.1e12"}, refused},
+      {"resistance", {"RESI POLY", "/A 10 10 1.1e12 5"}, refused},
+      {"small resistance", {"RESI POLY", "/A 10 10 0.9e-12 5"}, refused},
+      {"head", {"RESI POLY", "/A 10 10 100 -1.1e9"}, refused},
+      {"thickness", {"RESI POLY", "/A 10 10 100 5 1.1e9"}, refused},
+      {"leaky resistance", {"LEAK POLY", "/A 10 10 1e13 0.3"}, refused},
+      {"measured head", {"PARE ON", "EXTR ON", "RESI POLY", "/A 10 10 1.1e9"}, refused},
+      {"extraction rate", {"STOR POLY", "/A 10 10", "0.1 1", "0.1 1.1e12"}, discarded},
+      {"specific yield", {"STOR POLY", "/A 10 10", "0.1 1", "1.1e12 1"}, discarded},
+      {"at the bounds",
+       {"GIVE POLY", "/A 10 10 1e12", "/A 20 20 -1e12", "RESI POLY", "/A 30 30 1e-12 1e9 1e9",
+        "/A 40 40 1e12 -1e9", "STOR POLY", "/A 50 50", "1e12 -1e12", "0 1e12"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    resetMlStoreForTest();
+    resetMlInputForTest();
+    SETNSTEPS(1);
+    const MlData& d = MLDATA;
+    const int before[] = {d.NELEM, d.NCONST, d.NCONT, d.NSTOR, d.NPATOT(), d.TOTPROD};
+    for (const std::string& line : c.lines) host().script.push_back(line);
+    host().script.push_back("RETU");
+    MLINPUT(WORK1, MAXEQ, WORK2, NWORK2);
+    EXPECT_EQ(takeErrors(), c.errors) << c.what;
+    const int after[] = {d.NELEM, d.NCONST, d.NCONT, d.NSTOR, d.NPATOT(), d.TOTPROD};
+    if (!c.errors.empty()) {
+      EXPECT_TRUE(std::equal(before, before + 6, after)) << c.what;
+      EXPECT_EQ(d.LASTKEYPOLY, 0) << c.what;
+    } else {
+      EXPECT_EQ(d.NELEM, 5) << c.what;
+      EXPECT_EQ(d.NSTOR, 1) << c.what;
+    }
+  }
+  SETNSTEPS(0);
+}
+
 // The 501st PA point and a key that no polygon has.
 TEST_F(MlEntryTest, PointLimitAndUnknownKey) {
   MLDATA.NPATOT() = MAXMLPA;

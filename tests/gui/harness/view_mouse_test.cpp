@@ -177,3 +177,21 @@ TEST_F(ViewMouse, AKeyPanDuringADragIsKept) {
   EXPECT_NEAR(w1[0] - w0[0], keyStep - 40 * perPixel, 1.5 * perPixel);
   EXPECT_NEAR(w1[1] - w0[1], 0, 1.5 * perPixel);
 }
+
+// Where the view shows coordinates beyond the bound the commands read them with, the tool gets
+// the pointer's point at the bound: a click or a drag places nothing beyond it.
+TEST_F(ViewMouse, TheToolGetsPointsWithinTheBoundOfCoordinates) {
+  startWithTool();
+  float x = 0, y = 0;
+  const ImVec2 p = freeCanvasPoint(x, y);  // x and y at least 100 in a window of 1000
+  aem::app().graphics->Canvas().SetByORVIK(0, 0, 1e18f, 1e18f);
+  step(3);
+  play(EventScript().click(static_cast<int>(p.x), static_cast<int>(p.y)));
+  aem::app().graphics->Canvas().SetByORVIK(-1e18f, -1e18f, -1e17f, -1e17f);  // x, y at most -1e17
+  step(3);
+  play(EventScript().click(static_cast<int>(p.x), static_cast<int>(p.y)));
+  const float bound = 1e15f;
+  ASSERT_EQ(tool_->downs.size(), 2u);
+  EXPECT_EQ(tool_->downs[0], std::make_pair(bound, bound));
+  EXPECT_EQ(tool_->downs[1], std::make_pair(-bound, -bound));
+}

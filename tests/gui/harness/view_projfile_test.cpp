@@ -60,6 +60,22 @@ class ProjectFileHarness : public ViewHarness {
     const aem::ListRef list = aem::app().store->All(aem::ArrayContainer_c::kHeadWell);
     return list.Count() > 0 ? static_cast<aem::HeadWell_c*>(list[0]) : nullptr;
   }
+  static constexpr const char* kWellDialog = "Head-Specified Well";
+  // A new head well placed with the +WL tool, its dialog open with the label typed.
+  void newWellLabelled(const char* label) {
+    start();
+    step(3);
+    ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("+WL"));
+    clickAt(P(-150, 0));
+    ASSERT_NE(headWell(), nullptr);
+    ASSERT_TRUE(stepUntil([&] { return popupOpen(kWellDialog); }, 60));
+    step(3);
+    play(EventScript().key(SDLK_a, KMOD_CTRL).type(label));
+  }
+  void pressWellOk() {
+    const ImVec2 ok = okButton(kWellDialog);
+    play(EventScript().click(static_cast<int>(ok.x), static_cast<int>(ok.y)));
+  }
 };
 
 std::string fileText(const std::string& name) {
@@ -195,44 +211,23 @@ TEST_F(ProjectFileHarness, AddWithATakenStringKeyIsRefusedWhole) {
 // A label with the project file's delimiters is refused by the dialog with a message, and the
 // dialog stays open.
 TEST_F(ProjectFileHarness, WellLabelWithBracketsIsRefused) {
-  start();
-  step(3);
-  ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("+WL"));
-  clickAt(P(-150, 0));
-  ASSERT_NE(headWell(), nullptr);
-  const char* const dialog = "Head-Specified Well";
-  ASSERT_TRUE(stepUntil([&] { return popupOpen(dialog); }, 60));
-  step(3);
-  const auto pressOk = [&] {
-    const ImVec2 ok = okButton(dialog);
-    play(EventScript().click(static_cast<int>(ok.x), static_cast<int>(ok.y)));
-  };
   std::string box;
   recordMessage("Error", box);
   okWhenShown("Error");
-  play(EventScript().key(SDLK_a, KMOD_CTRL).type("PW north] x [y"));
-  pressOk();
+  ASSERT_NO_FATAL_FAILURE(newWellLabelled("PW north] x [y"));
+  pressWellOk();
   ASSERT_TRUE(stepUntil([&] { return !box.empty() && !popupOpen("Error"); }, 300));
   EXPECT_NE(box.find("label"), std::string::npos) << box;
-  ASSERT_TRUE(stepUntil([&] { return popupOpen(dialog); }, 60)) << "the dialog stays open";
+  ASSERT_TRUE(stepUntil([&] { return popupOpen(kWellDialog); }, 60)) << "the dialog stays open";
   step(3);
   EXPECT_NE(headWell()->GetLabel(), "PW north] x [y");
 }
 
 // A label with blanks, typed into the dialog, reads back from the saved file as typed.
 TEST_F(ProjectFileHarness, WellLabelWithBlanksRoundTrips) {
-  start();
-  step(3);
-  ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("+WL"));
-  clickAt(P(-150, 0));
-  ASSERT_NE(headWell(), nullptr);
-  const char* const dialog = "Head-Specified Well";
-  ASSERT_TRUE(stepUntil([&] { return popupOpen(dialog); }, 60));
-  step(3);
-  play(EventScript().key(SDLK_a, KMOD_CTRL).type("PW north x"));
-  const ImVec2 ok = okButton(dialog);
-  play(EventScript().click(static_cast<int>(ok.x), static_cast<int>(ok.y)));
-  ASSERT_TRUE(stepUntil([&] { return !popupOpen(dialog); }, 60));
+  ASSERT_NO_FATAL_FAILURE(newWellLabelled("PW north x"));
+  pressWellOk();
+  ASSERT_TRUE(stepUntil([&] { return !popupOpen(kWellDialog); }, 60));
   ASSERT_EQ(headWell()->GetLabel(), "PW north x");
 
   atNextUpdate([this] {
