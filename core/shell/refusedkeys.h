@@ -8,18 +8,21 @@ namespace core {
 // Keys of entries refused at input from a command file, each noted with that file's opening
 // (commandFileSerial). While that file is the input, has() answers true for its notes, so the
 // sections that name such a key are refused rather than applied to another entry of the same
-// key. Refusals at the console are not noted. At most Capacity notes: notes of files no longer
-// read make room first, then the oldest.
+// key; an outer file's notes hold again when a file it called has ended. Refusals at the console
+// are not noted. At most Capacity notes: when full, notes of other files make room first, then
+// the oldest.
 template <int Capacity>
 class RefusedKeys {
  public:
   void note(const KeyText& key) {
     const int source = commandFileSerial();
     if (source == 0 || has(key)) return;
-    int kept = 0;
-    for (int i = 0; i < m_count; ++i)
-      if (m_notes[i].source == source) m_notes[kept++] = m_notes[i];
-    m_count = kept;
+    if (m_count == Capacity) {
+      int kept = 0;
+      for (int i = 0; i < m_count; ++i)
+        if (m_notes[i].source == source) m_notes[kept++] = m_notes[i];
+      m_count = kept;
+    }
     if (m_count == Capacity) {
       for (int i = 1; i < Capacity; ++i) m_notes[i - 1] = m_notes[i];
       --m_count;
