@@ -77,9 +77,9 @@ fs::path modelDirectory() {
                     20 + (i % 7) * 0.5);
       model << line;
     }
-    model << "retu\nwell\n";
+    model << "retu\nwell\ngive\n";  // GIVE opens the data lines; values on its own line are not read
     for (int i = 0; i < kWells; ++i) {
-      std::snprintf(line, sizeof line, "give %.1f %.1f %d 0.2\n", (i % 20) * 500.0 + 125,
+      std::snprintf(line, sizeof line, "%.1f %.1f %d 0.2\n", (i % 20) * 500.0 + 125,
                     (i / 20) * 600.0 + 125, 50 + i % 5 * 10);
       model << line;
     }
