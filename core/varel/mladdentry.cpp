@@ -105,8 +105,8 @@ void refuseValues(int kind, LOGICAL PARE, LOGICAL EXTRA, const Values& v) {
     return;
   }
   switch (kind) {
-    case 1:
-    case -1: refuseBeyond(v.v1, kMaxStrength); break;
+    case MLK_GIVEN:
+    case MLK_CONSTANT: refuseBeyond(v.v1, kMaxStrength); break;
     case MLK_RES:
       if (isTrue(PARE)) {
         refuseBeyond(v.v1, kMaxLevel);  // the measured head
@@ -131,8 +131,8 @@ bool parse(int t, int kind, LOGICAL PARE, LOGICAL EXTRA, Values& v) {
   auto optional = [&](double& value) { readRadiusLabel(t, value, v.labelled, v.label, v.packed); };
   double ignored = 0.0;
   switch (kind) {
-    case 1:
-    case -1:
+    case MLK_GIVEN:
+    case MLK_CONSTANT:
       if (values < 1) return false;
       v.v1 = NEXTDBLE(t);
       v.given = true;
@@ -459,7 +459,7 @@ void MLADDENTRY(int L, int B, int b, int kind, double& thick, double poro, LOGIC
   }
   done = LFALSE;
 
-  const bool constant = kind == -1;
+  const bool constant = kind == MLK_CONSTANT;
   if (!roomForEntry(constant)) return voidEntry(undo, CURPOLY);
   cdouble z;
   Values v;

@@ -196,7 +196,7 @@ void MLADDELEMENT(int& kind, int layer, int boundary, int bed, int lookup, int c
                   double head, double /*head2*/, double given, const int* label) {
   MlData& d = MLDATA;
   const PackedLabel packed = packLabel(label);
-  const bool constant = kind == -1;
+  const bool constant = kind == MLK_CONSTANT;
   kind = std::abs(kind);
   const bool onBoundary = layer >= 1 && layer <= MAXMLLAYER && boundary >= 1 && boundary <= 2;
   const int nsides = contour >= 1 && contour <= d.NCONT ? BNNSIDES(d.BNPTRCONT[contour]) : 0;

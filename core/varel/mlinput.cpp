@@ -248,7 +248,7 @@ bool loopMode(int code, int& kind, int& M) {
     KWMATCH(kStrengthTable, 2, which);
     if (illegal()) return false;
     if (which == STRENGTH_CONS) {
-      kind = -1;
+      kind = MLK_CONSTANT;
       t = 3;
     } else {
       M = 2;
@@ -305,7 +305,7 @@ bool entryLoop(int code) {
     }
     const int command = matchCode();
     if (command == DELT && kind != MLK_MRES) continue;
-    if (command == EXTR && !tokenPresent(2) && kind != MLK_GIVEN && kind != -1) {
+    if (command == EXTR && !tokenPresent(2) && kind != MLK_GIVEN && kind != MLK_CONSTANT) {
       m.EXTRA = LTRUE;
       continue;
     }

@@ -47,6 +47,8 @@ inline constexpr int MLK_RES = 2;
 inline constexpr int MLK_MRES = 3;
 inline constexpr int MLK_LEAKY = 4;
 inline constexpr int MLK_STOR = 5;
+// The input's kind of a given constant (GIVE CONS): stored as a constant, not as an element.
+inline constexpr int MLK_CONSTANT = -1;
 
 // One list of element numbers per (layer, boundary) or per bed.
 template <int N>
