@@ -405,10 +405,9 @@ void TRLINEREACH(int i, float x0, float y0, float z0, float& x1, float& y1, floa
   if (i < 1 || i > b.NLN) return;
   const cfloat Z0 = lineLocal(i, cfloat(x0, y0)), Z1 = lineLocal(i, cfloat(x1, y1));
   const float hl = 0.5f * b.LNLEN[i];
-  float g = 1.0f;  // fraction of the step at which it meets the element
-  if (onSegment(Z0, hl)) {
-    g = 0.0f;
-  } else if (Z0.imag() * Z1.imag() <= 0.0f && Z0.imag() != Z1.imag()) {
+  if (onSegment(Z0, hl)) return;  // a step from the line itself (a start on the sink) stays
+  float g = 1.0f;                   // fraction of the step at which it meets the element
+  if (Z0.imag() * Z1.imag() <= 0.0f && Z0.imag() != Z1.imag()) {
     const float t = Z0.imag() / (Z0.imag() - Z1.imag());
     if (std::fabs(Z0.real() + t * (Z1.real() - Z0.real())) <= 1.0f) g = t;
   } else if (onSegment(Z1, hl) && Z1.real() != Z0.real()) {

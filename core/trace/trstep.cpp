@@ -141,11 +141,11 @@ void placeAtBoundary(int L0, float x0, float y0, float z0, float x1, float y1, f
   }
 }
 
-// What sets the speed at a point besides the discharge: the layer, its base and thickness
-// and the porosity.
+// What sets the speed at a point besides the discharge: the layer, its base, thickness and
+// permeability, and the porosity.
 struct Medium {
   int layer = 0;
-  float base = 0.0f, thick = 0.0f, poro = 0.0f;
+  float base = 0.0f, thick = 0.0f, cond = 0.0f, poro = 0.0f;
   bool operator==(const Medium&) const = default;
 };
 
@@ -156,6 +156,7 @@ Medium mediumAt(float x, float y, float z) {
     const cfloat p(x, y);
     m.base = AQBASER4(m.layer, p);
     m.thick = AQTHICKR4(m.layer, p);
+    m.cond = AQCONDR4(m.layer, p);
   }
   m.poro = TRPOROSITY(x, y, z, m.layer);
   return m;
@@ -166,8 +167,8 @@ Vec mean(const Vec& a, const Vec& b) {
 }
 
 // Time to travel the step p0 -> p1 of length len at speed V. A step whose ends lie in different
-// media (a polygon edge, a change of porosity, base or thickness) is split where the medium
-// changes, and each part goes at the mean speed of its own ends.
+// media (a polygon edge: a change of porosity, permeability, base or thickness) is split where
+// the medium changes, and each part goes at the mean speed of its own ends.
 float stepTime(const Vec& u0, float x0, float y0, float z0, float x1, float y1, float z1,
                float len, float V) {
   const Medium m0 = mediumAt(x0, y0, z0);
