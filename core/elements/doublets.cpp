@@ -88,41 +88,53 @@ bool farField(const cdouble& Z) {
 // positive.
 int storedFarTerms(const cdouble& Z) { return std::min(dbFarTerms(std::norm(Z)), MAXDBFAR); }
 
-// The line integral F of doublet i at Z (steps 1 to 3 of the potential).
-cdouble lineIntegral(int i, const cdouble& Z) {
+// The far-field series F of doublet i at Z (|Z| > R).
+cdouble farIntegral(int i, const cdouble& Z) {
+  const int n = storedFarTerms(Z);
+  if (n < 1) return {};
+  const cdouble w = 1.0 / Z;
+  cdouble s;
+  CPOLYRC(s, n, &DBARRAYS.DBC[i][1], w);
+  return w * s;
+}
+
+// The near-field F of doublet i at Z, the logarithm taken at Zlog.
+cdouble nearIntegral(int i, const cdouble& Z, const cdouble& Zlog) {
   const DbArrays& a = DBARRAYS;
   const int m = DBDATA.DBORDER[i];
-  if (farField(Z)) {
-    const int n = storedFarTerms(Z);
-    if (n < 1) return {};
-    const cdouble w = 1.0 / Z;
-    cdouble s;
-    CPOLYRC(s, n, &a.DBC[i][1], w);
-    return w * s;
-  }
   cdouble p, q;
   CPOLYRC(p, m, &a.DBP[i][1], Z);
   if (m > 1) CPOLYRC(q, m - 1, &a.DBQ[i][1], Z);
-  return p * logRatio(endShift(Z, DBDATA.DBTOL)) + q;
+  return p * logRatio(Zlog) + q;
 }
 
-// dF/dZ of doublet i at Z.
-cdouble lineDerivative(int i, const cdouble& Z) {
+// The line integral F of doublet i at Z (steps 1 to 3 of the potential); a point within the
+// tolerance of an end takes the logarithm a little off the line.
+cdouble lineIntegral(int i, const cdouble& Z) {
+  return farField(Z) ? farIntegral(i, Z) : nearIntegral(i, Z, endShift(Z, DBDATA.DBTOL));
+}
+
+cdouble farDerivative(int i, const cdouble& Z) {
+  const int n = storedFarTerms(Z);
+  if (n < 1) return {};
+  cdouble d;
+  CINVSERRCDER(d, n, &DBARRAYS.DBC[i][1], Z);
+  return d;
+}
+
+cdouble nearDerivative(int i, const cdouble& Z, const cdouble& Zlog) {
   const DbArrays& a = DBARRAYS;
   const int m = DBDATA.DBORDER[i];
-  if (farField(Z)) {
-    const int n = storedFarTerms(Z);
-    if (n < 1) return {};
-    cdouble d;
-    CINVSERRCDER(d, n, &a.DBC[i][1], Z);
-    return d;
-  }
   cdouble p, dp, dq;
   CPOLYRC(p, m, &a.DBP[i][1], Z);
   CPOLYRCDER(dp, m, &a.DBP[i][1], Z);
   if (m > 1) CPOLYRCDER(dq, m - 1, &a.DBQ[i][1], Z);
-  const cdouble Zs = endShift(Z, DBDATA.DBTOL);
-  return dp * logRatio(Zs) + p * (1.0 / (Zs - 1.0) - 1.0 / (Zs + 1.0)) + dq;
+  return dp * logRatio(Zlog) + p * (1.0 / (Zlog - 1.0) - 1.0 / (Zlog + 1.0)) + dq;
+}
+
+// dF/dZ of doublet i at Z, with the end shift of lineIntegral.
+cdouble lineDerivative(int i, const cdouble& Z) {
+  return farField(Z) ? farDerivative(i, Z) : nearDerivative(i, Z, endShift(Z, DBDATA.DBTOL));
 }
 
 cdouble local(int i, const cdouble& z) {
@@ -372,11 +384,15 @@ void DBOMEGA(int layer, const cdouble& z, cdouble& out) {
   for (int i = 1; i <= d.NDB; ++i) {
     if (d.DBLAYER[i] != layer) continue;
     const cdouble Z = local(i, z);
-    if (inEndZone(Z, zone)) {
+    cdouble F;
+    if (farField(Z)) {
+      F = farIntegral(i, Z);
+    } else if (inEndZone(Z, zone)) {
       out = vertexOmega(layer, z, i, zone);
       return;
+    } else {
+      F = nearIntegral(i, Z, Z);
     }
-    const cdouble F = lineIntegral(i, Z);
     sum += cdouble(F.imag(), -F.real()) / kTwoPi;
   }
   out = sum;
@@ -389,11 +405,16 @@ void DBDISCH(int layer, const cdouble& z, cdouble& out) {
   for (int i = 1; i <= d.NDB; ++i) {
     if (d.DBLAYER[i] != layer) continue;
     const cdouble Z = local(i, z);
-    if (inEndZone(Z, zone)) {
+    cdouble dF;
+    if (farField(Z)) {
+      dF = farDerivative(i, Z);
+    } else if (inEndZone(Z, zone)) {
       out = vertexDisch(layer, z, i, zone);
       return;
+    } else {
+      dF = nearDerivative(i, Z, Z);
     }
-    sum += dischargeOf(i, lineDerivative(i, Z));
+    sum += dischargeOf(i, dF);
   }
   out = sum;
 }
