@@ -65,8 +65,11 @@ TEST_F(DoubletVertexTest, HeadAtAVertexIsTheHeadAroundIt) {
         mean += SPHEADD(1, z + 0.001 * step) / 4.0;
       const double head = SPHEADD(1, z);
       EXPECT_NEAR(head, mean, 0.1) << m.name << " at " << z;
+      // The discharge grows without bound towards a vertex where the jumps of its doublets
+      // differ; there it is the one a few millimetres out (at most some hundreds in a uniform
+      // flow of 1), not the 1e8 of a point 1e-8 off the vertex.
       const cdouble q = SPDISCHD(1, z);
-      EXPECT_TRUE(std::isfinite(q.real()) && std::isfinite(q.imag())) << m.name << " at " << z;
+      EXPECT_LT(std::abs(q), 1e4) << m.name << " at " << z;
     }
   }
 }
