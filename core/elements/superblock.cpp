@@ -122,11 +122,18 @@ cdouble coverSum(int layer, const cfloat& z, bool discharge) {
   for (int b = 1; b <= boxes; ++b) {
     if (c.COUNT[layer][b] == 0) continue;
     const cdouble d = wide(z) - wide(s.SBCENTRE[b]);
-    if (std::abs(d) > margin * static_cast<double>(c.REACH[layer][b]))
-      sum += discharge ? farDisch(c.COEF[layer][b], n, d, s.SBRNEAR)
-                       : farOmega(c.COEF[layer][b], n, d, s.SBRNEAR);
-    else
+    const double distance2 = std::norm(d), reach = c.REACH[layer][b];
+    if (!(distance2 > margin * margin * reach * reach)) {
       direct[b] = any = true;
+      continue;
+    }
+    // A box far away needs fewer terms for the same accuracy (its powers fall faster): the
+    // log, the constant and the powers of reach/distance down to 1e-4.
+    const double ratio2 = reach * reach / distance2;
+    int k = 2;
+    for (double p = 1.0; k < n && p > 1.0e-8; ++k) p *= ratio2;
+    sum += discharge ? farDisch(c.COEF[layer][b], k, d, s.SBRNEAR)
+                     : farOmega(c.COEF[layer][b], k, d, s.SBRNEAR);
   }
   if (!any) return sum;
   const std::span<const bool> flags(direct, static_cast<std::size_t>(boxes) + 1);
