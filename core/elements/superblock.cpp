@@ -128,10 +128,10 @@ cdouble coverSum(int layer, const cfloat& z, bool discharge) {
       continue;
     }
     // A box far away needs fewer terms for the same accuracy (its powers fall faster): the
-    // log, the constant and the powers of reach/distance down to 1e-4.
+    // log, the constant and the powers of reach/distance down to 1e-6.
     const double ratio2 = reach * reach / distance2;
     int k = 2;
-    for (double p = 1.0; k < n && p > 1.0e-8; ++k) p *= ratio2;
+    for (double p = 1.0; k < n && p > 1.0e-12; ++k) p *= ratio2;
     sum += discharge ? farDisch(c.COEF[layer][b], k, d, s.SBRNEAR)
                      : farOmega(c.COEF[layer][b], k, d, s.SBRNEAR);
   }
