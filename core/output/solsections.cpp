@@ -373,6 +373,8 @@ void SBIOSOL(int mode, int unit, int& status) {
   const int nlay = AQGETNLAYERS();
   for (int L = 1; L <= nlay && io.ok(); ++L)
     for (int s = 0; s <= c.NBOX && io.ok(); ++s) io.c16(SBCOEF[L][s], c.NTERMS);
+  // The infinity box's series is not in the file: rebuilt from the tables when first needed.
+  if (io.reading()) SBCOVERSTALE(true);
 }
 
 void RfIoSol(int mode, int unit, int& status) {
