@@ -340,13 +340,11 @@ cdouble CUTIPLOG(const cdouble& CHI, int e, LOGICAL& second, LOGICAL& node) {
   }
   cdouble L;
   if (within(CHI - 1.0, CUNODETOL)) {
-    // What remains at the inner node once log(z - node) is taken out; a curved neighbour
-    // carries the other half, a tip neighbour carries its own.
+    // What remains at the inner node once log(z - node) is taken out: a curved neighbour
+    // carries half of its real part, so a tip neighbour, which carries its own, leaves this
+    // element the whole. The imaginary parts of two tip elements meet at the mean of the sides.
     L = -(std::log(4.0) + logChord(e)) / 2.0;
-    if (cuTipJoinsTip(e)) {
-      L *= 2.0;
-      if (CUGETELTPREV(e) != 0) L -= cdouble(0.0, CUGETSLOPE(CUGETELTPREV(e)) <= 0.0 ? kPi : -kPi);
-    }
+    if (cuTipJoinsTip(e)) L -= std::log(4.0 * CUGETSTRAIGHTLEN(e)) / 2.0;
     node = LTRUE;
   } else {
     const cdouble s = CUTIPROOT(CHI, e);
