@@ -34,7 +34,7 @@ const TypeCase kTypes[] = {
 const cdouble kPoints[] = {{-50.0, -5.0}, {0.0, 5.0}, {-75.0, 5.0}, {-50.0, 10.0},
                            {20.0, -15.0}, {95.0, 3.0}, {0.0, 60.0}};
 
-class TipStringTest : public CoreTest, public ::testing::WithParamInterface<TypeCase> {
+class TipDitchTest : public CoreTest {
  protected:
   // The aquifer, its uniform flow and the ditch's polylines: TIPn of n TIP segments, CU8 of
   // eight CU segments with their arc points on the chords.
@@ -63,12 +63,11 @@ class TipStringTest : public CoreTest, public ::testing::WithParamInterface<Type
     runMain(lines);
   }
 
-  // The string of this type on polyline key alone, solved; the heads at kPoints, empty when
-  // the string was not made.
-  std::vector<double> solve(const std::string& key) {
-    const TypeCase& t = GetParam();
-    runMain({"CURE", "RESE", "YES", "LAYE 1", "STRI " + key, t.command, "boundary condition",
-             t.data, "return", "RETU", "SOLV"});
+  // A string of type t on polyline key alone, with DOF dof, solved; the heads at kPoints, empty
+  // when the string was not made.
+  std::vector<double> solve(const std::string& key, const TypeCase& t, int dof = 2) {
+    runMain({"CURE", "RESE", "YES", "LAYE 1", "DOF " + std::to_string(dof), "STRI " + key,
+             t.command, "boundary condition", t.data, "return", "RETU", "SOLV"});
     std::vector<double> h;
     if (CUGETNSTR() == 0) return h;
     for (const cdouble& z : kPoints) h.push_back(SPHEADD(1, z));
@@ -82,6 +81,11 @@ class TipStringTest : public CoreTest, public ::testing::WithParamInterface<Type
       EXPECT_NEAR(got[i], want[i], 0.01)
           << what << " at (" << kPoints[i].real() << ", " << kPoints[i].imag() << ")";
   }
+};
+
+class TipStringTest : public TipDitchTest, public ::testing::WithParamInterface<TypeCase> {
+ protected:
+  std::vector<double> solve(const std::string& key) { return TipDitchTest::solve(key, GetParam()); }
 };
 
 TEST_P(TipStringTest, OneOrTwoTipSegmentsSolveAsEightSegmentsAndCuSegments) {
@@ -121,5 +125,17 @@ INSTANTIATE_TEST_SUITE_P(EveryType, TipStringTest, ::testing::ValuesIn(kTypes),
                            std::string name = info.param.command;
                            return name.substr(0, 4);
                          });
+
+// The ditch of given total discharge 300 has the head 13.04496 along it (closed form); two tip
+// segments reach it at every degree of freedom, the high ones included.
+TEST_F(TipDitchTest, TwoTipSegmentsSolveAtEveryDegree) {
+  const TypeCase qdrain = {"QDRA 300", "-100 0 1", true};
+  for (int dof = 0; dof <= 12; ++dof) {
+    ASSERT_FALSE(solve("TIP2", qdrain, dof).empty()) << dof;
+    for (const cdouble& z : {cdouble(-50, 0), cdouble(0, 0), cdouble(50, 0)})
+      EXPECT_NEAR(SPHEADD(1, z), 13.04496, 0.01) << "DOF " << dof << " at " << z.real();
+  }
+  EXPECT_EQ(console().find("ILL-CONDITIONED"), std::string::npos);
+}
 
 }  // namespace
