@@ -523,6 +523,28 @@ TEST_F(WellDialogTest, PanelDefaultsAndTheWellAreaChoice) {
   EXPECT_EQ(well->m_strength, 1.0);
 }
 
+TEST_F(WellDialogTest, DraggedReferencePointReachesTheCore) {
+  startCore();
+  ReferencePoint* point = store_.NewReferencePoint();
+  point->m_layer = 1;
+  point->MoveTo({7, 8});
+  point->OpenPropertiesDialog();
+  frame();
+  press("Reference Point", "OK");
+  store_.PutReferencePoints();
+  MoveRFTool_c move(&kit_);
+  move.MouseDown(7, 8);
+  move.MouseMoved(15, 8, true);
+  move.MouseUp(30, 40);
+  store_.PutReferencePoints();
+  double head = -1;
+  P at;
+  core::LOGICAL set = 0;
+  COREgetrfpoint(1, head, at, set);
+  EXPECT_EQ(at, P(30, 40));
+  EXPECT_NE(set, 0);
+}
+
 TEST_F(WellDialogTest, OpeningTheReferenceDialogSetsTheCoreFlag) {
   startCore();
   ReferencePoint* point = store_.NewReferencePoint();
