@@ -22,9 +22,9 @@ static_assert(kTypeLeakyCU == core::CUTYPE_LEAKY && kTypeImpermCU == core::CUTYP
               core::CUMAXTYPE == kTypeMResCU);
 
 // The aquifer data point kinds.
-static_assert(kAquiferConductivity == core::AQKIND_COND && kAquiferThickness == core::AQKIND_THICK &&
-              kAquiferBase == core::AQKIND_BASE && kAquiferPorosity == core::AQKIND_PORO &&
-              core::AQNKINDS == kAquiferPorosity);
+static_assert(kAquiferConductivity == core::AQKIND_COND &&
+              kAquiferThickness == core::AQKIND_THICK && kAquiferBase == core::AQKIND_BASE &&
+              kAquiferPorosity == core::AQKIND_PORO && core::AQNKINDS == kAquiferPorosity);
 
 // The well kinds.
 static_assert(kWellGiven == core::WLKIND_GIVEN && kWellHead == core::WLKIND_HEAD &&
