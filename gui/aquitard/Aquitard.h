@@ -46,6 +46,8 @@ class AT_c : public PolyElement_c {
   // 5 selected, 12 only picked, else the kind's colour on the present background.
   void DrawInStateColor() override;
   const char* GetFamilyName() override { return "AT"; }
+  // The change code of the family's rows, answered here for the destructor too (no row then).
+  int GetFamilyCode() override { return kChangeAquitard; }
   const char* GetClassName() override { return "AT_c"; }
   // Layer and boundary equal (the leaky kind: its bed is the one at that boundary).
   int IsVisible(int layer, int top) override;

@@ -54,6 +54,8 @@ class CU_c : public Element_c {
   void DrawHighlightedLocked() override { DrawInStateColor(); }
   void DrawInStateColor() override;
   const char* GetFamilyName() override { return "CU"; }
+  // The change code of the family's rows, answered here for the destructor too (no row then).
+  int GetFamilyCode() override { return kChangeCurvi; }
   const char* GetClassName() override { return "CU_c"; }
   ArrayContainer_c* GetOwner() override;
   int IsInsidePolygon(PolygonBase_c*) override { return 0; }

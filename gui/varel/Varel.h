@@ -47,6 +47,8 @@ class ML_c : public PolyElement_c {
   // colour stays).
   int StateColour(int background);
   const char* GetFamilyName() override { return "ML"; }
+  // The change code of the family's rows, answered here for the destructor too (no row then).
+  int GetFamilyCode() override { return kChangeVarel; }
   const char* GetClassName() override { return "ML_c"; }
   void HighlightHook() override {}
   int FamilyConstant() override { return kOnBoundary; }

@@ -29,6 +29,8 @@ class Well_c : public Point_c {
   void DrawHighlightedLocked() override { DrawInStateColor(); }
   void DrawInStateColor() override;
   const char* GetFamilyName() override { return "Well"; }
+  // The change code of the family's rows, answered here for the destructor too (no row then).
+  int GetFamilyCode() override { return kChangeWell; }
   const char* GetClassName() override { return "Well_c"; }
   int IsVisible(int layer, int) override { return layer == m_layer ? 1 : 0; }
   void HighlightHook() override {}
