@@ -434,6 +434,15 @@ TEST_F(WellTest, MoveToolDragsGivenHeadAndTheisWellsButNotMultiAquiferOnes) {
 // pressed by their identifiers.
 class WellDialogTest : public WellTest {
  protected:
+  // The core's reference point of the layer, which must be set.
+  static P corePoint(int layer) {
+    double head = -1;
+    P at;
+    core::LOGICAL set = 0;
+    COREgetrfpoint(layer, head, at, set);
+    EXPECT_NE(set, 0);
+    return at;
+  }
   void SetUp() override {
     WellTest::SetUp();
     ui_.emplace();
@@ -537,12 +546,7 @@ TEST_F(WellDialogTest, DraggedReferencePointReachesTheCore) {
   move.MouseMoved(15, 8, true);
   move.MouseUp(30, 40);
   store_.PutReferencePoints();
-  double head = -1;
-  P at;
-  core::LOGICAL set = 0;
-  COREgetrfpoint(1, head, at, set);
-  EXPECT_EQ(at, P(30, 40));
-  EXPECT_NE(set, 0);
+  EXPECT_EQ(corePoint(1), P(30, 40));
 }
 
 TEST_F(WellDialogTest, OpeningTheReferenceDialogSetsTheCoreFlag) {
