@@ -48,6 +48,10 @@ const PaletteEntry kPalette[kPaletteSize] = {
 };
 
 bool sectionMode() { return app().console != nullptr && app().console->SectionMode(); }
+// A section shown, or the trace section's menu running (its WIND may come before its plot).
+bool sectionUnderWay() {
+  return app().console != nullptr && (app().console->SectionMode() || app().console->CursorOff());
+}
 
 }  // namespace
 
@@ -121,11 +125,11 @@ void CanvasCoordinates::Store(float x1, float y1, float x2, float y2) {
   m_x2 = x2;
   m_y2 = y2;
   m_covered[0] = x1, m_covered[1] = y1, m_covered[2] = x2, m_covered[3] = y2;
-  if (!sectionMode()) m_plan[0] = x1, m_plan[1] = y1, m_plan[2] = x2, m_plan[3] = y2;
+  if (!sectionUnderWay()) m_plan[0] = x1, m_plan[1] = y1, m_plan[2] = x2, m_plan[3] = y2;
 }
 
 void CanvasCoordinates::NoteCoreWindow(const float window[4]) {
-  if (!sectionMode()) std::copy(window, window + 4, m_planCore);
+  if (!sectionUnderWay()) std::copy(window, window + 4, m_planCore);
 }
 
 void CanvasCoordinates::HandToCore() {
@@ -218,7 +222,7 @@ void CanvasCoordinates::PushWindowToCore() { HandToCore(); }
 void CanvasCoordinates::SaveWindow(int slot) {
   if (slot != 1 && slot != 2) return;
   // A window set for the section (a WIND before its plot included) is no plan to come back to.
-  if (slot == 2 && sectionMode()) return;
+  if (slot == 2 && sectionUnderWay()) return;
   float* s = slot == 1 ? m_slot1 : m_slot2;
   s[0] = m_x1;
   s[1] = m_y1;
@@ -253,7 +257,7 @@ double CanvasCoordinates::HalfDiagonal() const {
 void CanvasCoordinates::WriteWindow(std::FILE* file) {
   const bool fit = CORElfplfitwindow() != 0;
   float w[4] = {0, 0, 0, 0};
-  if (sectionMode()) {
+  if (sectionUnderWay()) {
     // The plan the section was opened from, as RETU brings it back.
     const float* plan = fit ? (m_saved2 ? m_slot2 : m_plan)
                             : (m_saved2 ? m_slot2Core : m_planCore);

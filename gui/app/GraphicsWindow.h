@@ -134,14 +134,15 @@ class CanvasCoordinates {
   // The core asks for the canvas window.
   void PushWindowToCore();
   // Slot 1: the window around the core's own drawing, restored once through SetByORVIK.
-  // Slot 2: the plan's window, kept over a section: a save while the canvas shows a section
-  // keeps the plan saved before it; the restore brings back that window itself (and the core's
-  // window saved with it for the project file), once.
+  // Slot 2: the plan's window, kept over a section: a save while a section is shown (or the
+  // trace section's menu runs) keeps the plan saved before it; the restore brings back that
+  // window itself, once.
   void SaveWindow(int slot);
   void RestoreWindow(int slot);
   double HalfDiagonal() const;
   // The window line of a project file, "fitwindow" after it when the core's window follows.
-  // While a section is shown the line holds the plan's window.
+  // While a section is shown (or the trace section's menu runs) the line holds the plan's
+  // window: the one saved in slot 2, else the last one the canvas had outside a section.
   void WriteWindow(std::FILE* file);
 
  private:
