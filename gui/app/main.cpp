@@ -3,12 +3,16 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
 #include "gui/app/AppContext.h"
 #include "gui/app/OrvikView.h"
+#include "gui/bridge/CoreRoutines.h"
 
 namespace {
 
@@ -89,6 +93,21 @@ void catchEndSignals() {
   }
 }
 
+// The core could make no console pseudo-file in the current folder: it has said why on
+// standard error; the window says so in a box (not when hidden) and the program ends.
+[[noreturn]] void endWithoutConsole() {
+  if (!aem::app().hidden)
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error",
+                             "The program cannot make its console files (CONtmp1 to CONtmp9) in "
+                             "the current folder; the cause is written on standard error.\n\n"
+                             "Start the program in a folder you may write to.\n\n"
+                             "Stopping program.",
+                             nullptr);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _exit(1);
+}
+
 }  // namespace
 
 int main() {
@@ -96,6 +115,7 @@ int main() {
   aem::app().view = view;
   holdEndSignals(SIG_BLOCK);
   view->Setup();
+  if (aem::CORElfconsolemissing() != 0) endWithoutConsole();
   catchEndSignals();
   holdEndSignals(SIG_UNBLOCK);
   view->StartEventLoop();
