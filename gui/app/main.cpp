@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <exception>
 
+#include "core/shell/units.h"
 #include "gui/app/AppContext.h"
 #include "gui/app/OrvikView.h"
-#include "gui/bridge/CoreRoutines.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ int main() {
   aem::app().view = view;
   holdEndSignals(SIG_BLOCK);
   view->Setup();
-  if (aem::CORElfconsolemissing() != 0) endWithoutConsole();
+  if (core::consoleFilesMissing()) endWithoutConsole();
   catchEndSignals();
   holdEndSignals(SIG_UNBLOCK);
   view->StartEventLoop();

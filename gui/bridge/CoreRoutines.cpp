@@ -79,7 +79,6 @@ void COREnoop() {}
 int CORElfmainwaits() {
   return core::LFMAINWAITS() != 0 ? 1 : 0;
 }
-int CORElfconsolemissing() { return core::consoleFilesMissing() ? 1 : 0; }
 
 void COREputilayer(int layer, bool ask, bool refresh) {
   GATED(Model);

@@ -20,7 +20,7 @@
 // CORElfplautoclear, CORElfplfitwindow, COREplgetwin, CORElfiooverwrite, the aquifer layer's and
 // the reference point's values COREaqgetlayer, COREgetrfpoint and CORElfrfset, the grid's
 // COREgrclearminmax (it only marks the extremes unknown), and
-// CORElfmainwaits, the gate's own, and CORElfconsolemissing, read once after the set-up).
+// CORElfmainwaits, the gate's own).
 #pragma once
 
 #include <complex>
@@ -39,9 +39,6 @@ void COREguisetup(bool setup, bool initialize);
 void COREnoop();
 // The core's main loop reads the line of its next command (LFMAINWAITS): between two commands.
 int CORElfmainwaits();
-// The set-up could make no console pseudo-file in the current folder (said on standard error):
-// the core reads no command, and the program ends.
-int CORElfconsolemissing();
 
 // Truth values as core integers.
 void COREputilayer(int layer, bool ask, bool refresh);
