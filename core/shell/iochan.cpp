@@ -1,5 +1,6 @@
 #include "core/shell/iochan.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -122,6 +123,11 @@ void closeChannelFile(int unit) {
   if (!cause.empty()) writeLines(3, {"   " + cause + "; ITS TEXT IS INCOMPLETE+++"});
 }
 
+bool characterDevice(std::string_view path) {
+  struct stat info;
+  return ::stat(std::string(path).c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
 // Closes the channel's previous file on mark when it differs from unit: false when mark is not
 // open or is used by something else.
 bool closeOtherMark(int defunit, int mark) {
@@ -220,7 +226,7 @@ LOGICAL IOATTACHFILE(LOGICAL append, int nameToken, int defunit, int mark, int u
     }
     bool appendOld = false;
     // A device of the system (/dev/null, a terminal) is opened as it is: nothing to replace.
-    if (!device && fioExists(path) && fioIsRegular(path)) {
+    if (!device && fioExists(path) && !characterDevice(path)) {
       if (isTrue(append)) {
         appendOld = true;
       } else {
