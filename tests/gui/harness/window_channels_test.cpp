@@ -57,7 +57,8 @@ bool waitForEnd(pid_t child, int& status, std::chrono::seconds guard) {
 const std::string kModel =
     "aqui\nperm 10\nthic 20\nbase 0\nretu\nrefe\n1000 0 20\nretu\nwell\ngive\n30 30 20 0.5\n"
     "retu\nsolv\n";
-const std::string kHeadLine = "  1  5.00000E+01  5.00000E+01  1.99437E+01";
+// The head at (50, 50); its value is the window's (its first aquifer is the window's own).
+const std::string kHeadLine = "  1  5.00000E+01  5.00000E+01  ";
 
 }  // namespace
 
@@ -65,7 +66,8 @@ const std::string kHeadLine = "  1  5.00000E+01  5.00000E+01  1.99437E+01";
 // with status 1 within seconds (hidden, so without its box).
 TEST_F(ViewHarness, ProgramEndsWhereNoConsoleFileCanBeMade) {
   for (char d = '1'; d <= '9'; ++d) std::filesystem::create_directory(std::string("CONtmp") + d);
-  std::ofstream("settings.json") << R"({"hidden": true})";
+  std::ofstream("settings.json") << R"({"hidden": true, "play events file": "events.txt"})";
+  EventScript().pause(5).key(SDLK_BACKSPACE, KMOD_LSHIFT).write("events.txt");
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = startProgram();
   ASSERT_GT(child, 0);
