@@ -47,6 +47,18 @@ std::string CheckPositive(const char* field, double value) {
   return std::string("The ") + field + " must be greater than zero.";
 }
 
+std::string CheckRadius(const char* field, double value) {
+  if (std::string finite = CheckFinite(field, value); !finite.empty()) return finite;
+  // Compared in single precision, as the core stores it; beyond twice the bound no cast is needed.
+  if (std::fabs(value) <= 2.0 * core::kMaxCoordinate &&
+      !core::radiusOutside(static_cast<float>(value)))
+    return {};
+  char low[32], high[32];
+  std::snprintf(low, sizeof low, "%g", core::kMinRadius);
+  std::snprintf(high, sizeof high, "%g", core::kMaxCoordinate);
+  return std::string("The ") + field + " must lie between " + low + " and " + high + ".";
+}
+
 std::string CheckConductivityAndThickness(double conductivity, double thickness) {
   std::string refusal = FirstRefusal({CheckPositive("hydraulic conductivity", conductivity),
                                       CheckPositive("thickness", thickness)});

@@ -19,8 +19,11 @@ std::string CheckLevel(const char* field, double value);
 std::string CheckStrength(const char* field, double value);
 // A resistance, which also divides: within 1e12 in size and, when not 0, at least 1e-12.
 std::string CheckResistance(const char* field, double value);
-// A finite number greater than zero in single precision (a well's radius).
+// A finite number greater than zero in single precision.
 std::string CheckPositive(const char* field, double value);
+// A radius the well commands take: kMinRadius .. kMaxCoordinate in single precision, as the
+// core's tables hold it.
+std::string CheckRadius(const char* field, double value);
 // The layer's hydraulic conductivity and thickness as the aquifer command takes them: each
 // greater than zero, and together within the range the model computes with.
 std::string CheckConductivityAndThickness(double conductivity, double thickness);

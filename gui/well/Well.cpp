@@ -134,7 +134,7 @@ void Well_c::ValueDialog(const char* title, const char* valueName, double& value
     const std::string refusal = FirstRefusal({CheckLabel(m_dialogLabel),
                                               CheckCoordinate("x coordinate", m_position.real()),
                                               CheckCoordinate("y coordinate", m_position.imag()),
-                                              CheckPositive("well radius", m_dialogRadius),
+                                              CheckRadius("well radius", m_dialogRadius),
                                               valueField == "head" ? CheckLevel("head", m_dialogValue)
                                                                      : CheckStrength(valueField.c_str(), m_dialogValue)});
     if (!refusal.empty()) {

@@ -2,9 +2,12 @@
 
 #include <imgui.h>
 
+#include <string>
+
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreGate.h"
+#include "gui/dialogs/FieldCheck.h"
 #include "gui/dialogs/ImGuiMisc.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/bridge/OrvikValues.h"
@@ -85,8 +88,19 @@ void AddWellTool_c::OptionPanel() {
   }
   ImGui::Text("All wells will be added in Layer %d", currentLayer());
   ImGui::PushItemWidth(ImGui::GetFontSize() * 12.0f);
-  if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
-  ImGui::InputFloat("Default Radius", &s_defaultRadius, 0.0f, 0.0f, "%.3f");
+  if (ImGui::IsWindowAppearing()) {
+    m_radiusEditing = false;
+    ImGui::SetKeyboardFocusHere();
+  }
+  // A radius the well command would refuse is refused when its editing ends: the old one stands.
+  if (!m_radiusEditing) m_radiusField = s_defaultRadius;
+  ImGui::InputFloat("Default Radius", &m_radiusField, 0.0f, 0.0f, "%.3f");
+  m_radiusEditing = ImGui::IsItemActive();
+  if (ImGui::IsItemDeactivatedAfterEdit()) {
+    const std::string refusal = CheckRadius("default radius", m_radiusField);
+    if (refusal.empty()) s_defaultRadius = m_radiusField;
+    else ShowUserMessage(refusal, "Error");
+  }
   ImGui::Separator();
   if (ImGui::RadioButton("Add Head-Specified Wells", m_kind == kHead)) m_kind = kHead;
   ImGui::Indent();

@@ -21,7 +21,8 @@ class AddWellTool_c : public Tool_c {
   enum AddKind { kHead = kTypeHeadWell, kGiven = kTypeGivenWell, kWellArea = kTypeWarel };
 
   // The panel defaults, shared by every instance for the run (single precision). Written by the
-  // tool's panel; read by its clicks (new wells).
+  // tool's panel (the radius once its editing ends, and only one the well commands take); read
+  // by its clicks (new wells).
   static float s_defaultRadius;
   static float s_defaultHead;
   static float s_defaultStrength;
@@ -44,6 +45,9 @@ class AddWellTool_c : public Tool_c {
 
  private:
   int m_kind = kHead;
+  // The radius field while it is edited; the default takes it when the editing ends.
+  float m_radiusField = 0.0f;
+  bool m_radiusEditing = false;
 };
 
 class MoveWellTool_c : public MovePointTool_c {

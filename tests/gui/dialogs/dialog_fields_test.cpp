@@ -1,6 +1,7 @@
 // The fields that the aquifer, well and reference dialogs share with the core's commands: a value
 // the command refuses is refused by the dialog with its message, the dialog stays open and the
-// element keeps its values; the same value typed into the command is refused by the core.
+// element keeps its values; the same value typed into the command is refused by the core. A value
+// the command takes, the dialog takes too.
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
@@ -59,12 +60,12 @@ class DialogFieldsTest : public AquiferFixture {
   std::optional<HeadlessToolkit> ui_;
 };
 
-// One shared field: the dialog and its element with the bad value typed in, the message, and the
-// command lines that carry the same value to the core.
+// One shared field: the dialog and its element with the value typed in, the message (none: the
+// value is taken), and the command lines that carry the same value to the core.
 struct Row {
   const char* dialog;
   const char* field;
-  double bad;
+  double typed;
   const char* message;
   std::vector<std::string> command;
 };
@@ -86,10 +87,18 @@ TEST_F(DialogFieldsTest, DialogsRefuseWhatTheCommandsRefuse) {
        {"aqui", "base inf", "retu"}},
       {"Global Aquifer Properties", "porosity", kNan, "The porosity must be a finite number.",
        {"aqui", "poro nan", "retu"}},
-      {"Head-Specified Well", "radius", 0, "The well radius must be greater than zero.",
+      {"Head-Specified Well", "radius", 0, "The well radius must lie between 0.001 and 1e+15.",
        {"well", "head", "0 0 15 0", "retu", "retu"}},
-      {"Head-Specified Well", "radius", -0.3, "The well radius must be greater than zero.",
+      {"Head-Specified Well", "radius", -0.3, "The well radius must lie between 0.001 and 1e+15.",
        {"well", "head", "0 0 15 -0.3", "retu", "retu"}},
+      {"Head-Specified Well", "radius", 1e-4, "The well radius must lie between 0.001 and 1e+15.",
+       {"well", "head", "0 0 15 1e-4", "retu", "retu"}},
+      {"Given-Strength Well", "radius", -1, "The well radius must lie between 0.001 and 1e+15.",
+       {"well", "give", "0 0 100 -1", "retu", "retu"}},
+      {"Given-Strength Well", "radius", 2e15, "The well radius must lie between 0.001 and 1e+15.",
+       {"well", "give", "0 0 100 2e15", "retu", "retu"}},
+      {"Head-Specified Well", "radius", 1e-3, "", {"well", "head", "0 0 15 1e-3", "retu"}},
+      {"Given-Strength Well", "radius", 0.3, "", {"well", "give", "0 0 100 0.3", "retu"}},
       {"Head-Specified Well", "value", kInf, "The head must be a finite number.",
        {"well", "head", "0 0 inf 0.3", "retu", "retu"}},
       {"Head-Specified Well", "x", kInf, "The x coordinate must be a finite number.",
@@ -121,34 +130,34 @@ TEST_F(DialogFieldsTest, DialogsRefuseWhatTheCommandsRefuse) {
     values_.ClearChanged(8);
     const std::string dialog = row.dialog;
     const std::string field = row.field;
-    // The element's values are the dialog's fields when it opens: the bad value as if typed.
+    // The element's values are the dialog's fields when it opens: the value as if typed.
     std::function<std::string()> errorText = [] { return std::string(); };
     ReferencePoint* reference = nullptr;
     Well_c* well = nullptr;
     if (dialog == "Global Aquifer Properties") {
       InfAquifer_c* a = global(1, 0, 10, 10, 0.3);
-      if (field == "base") a->m_base = row.bad;
-      if (field == "porosity") a->m_porosity = row.bad;
-      if (field == "thickness") a->m_thickness = row.bad;
-      if (field == "conductivity") a->m_conductivity = row.bad;
+      if (field == "base") a->m_base = row.typed;
+      if (field == "porosity") a->m_porosity = row.typed;
+      if (field == "thickness") a->m_thickness = row.typed;
+      if (field == "conductivity") a->m_conductivity = row.typed;
       a->OpenPropertiesDialog();
       errorText = [a] { return a->ErrorText(); };
     } else if (dialog == "Reference Point") {
       reference = store_.NewReferencePoint();
       reference->m_layer = 1;
-      reference->m_head = field == "value" ? row.bad : 20.0;
-      reference->m_position = {field == "x" ? row.bad : 0.0, 0.0};
+      reference->m_head = field == "value" ? row.typed : 20.0;
+      reference->m_position = {field == "x" ? row.typed : 0.0, 0.0};
       reference->OpenPropertiesDialog();
     } else {
       const bool head = dialog == "Head-Specified Well";
       well = head ? static_cast<Well_c*>(new HeadWell_c) : static_cast<Well_c*>(new GivenWell_c);
       store_.All(head ? Kind::kHeadWell : Kind::kGivenWell).Append(well);
       well->m_layer = 1;
-      well->m_radius = field == "radius" ? row.bad : 0.3;
-      well->m_position = {field == "x" ? row.bad : 0.0, field == "y" ? row.bad : 0.0};
+      well->m_radius = field == "radius" ? row.typed : 0.3;
+      well->m_position = {field == "x" ? row.typed : 0.0, field == "y" ? row.typed : 0.0};
       if (field == "value") {
-        if (head) static_cast<HeadWell_c*>(well)->m_head = row.bad;
-        else static_cast<GivenWell_c*>(well)->m_strength = row.bad;
+        if (head) static_cast<HeadWell_c*>(well)->m_head = row.typed;
+        else static_cast<GivenWell_c*>(well)->m_strength = row.typed;
       }
       well->OpenPropertiesDialog();
     }
@@ -159,17 +168,34 @@ TEST_F(DialogFieldsTest, DialogsRefuseWhatTheCommandsRefuse) {
       message = app().messages.back().text;
     }
     EXPECT_EQ(message, row.message);
-    EXPECT_EQ(DialogManager::DialogCount(), 1u) << "the dialog stays open";
-    EXPECT_FALSE(values_.IsChanged(3) || values_.IsChanged(8)) << "nothing reached the model";
+    const bool taken = *row.message == '\0';
+    if (taken) {
+      EXPECT_EQ(DialogManager::DialogCount(), 0u) << "the dialog took the value";
+      ASSERT_NE(well, nullptr);
+      EXPECT_EQ(static_cast<float>(well->m_radius), static_cast<float>(row.typed));
+      EXPECT_TRUE(values_.IsChanged(3));
+    } else {
+      EXPECT_EQ(DialogManager::DialogCount(), 1u) << "the dialog stays open";
+      EXPECT_FALSE(values_.IsChanged(3) || values_.IsChanged(8)) << "nothing reached the model";
+    }
     clearDialogsForTest();
     if (ImGui::GetCurrentContext()->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, false);
     frame();
     if (reference != nullptr) store_.DeleteReferencePoint(reference);
 
-    // The core's command refuses the same value.
+    // The core's command refuses (takes) the same value: read from a file, as a typed line after
+    // a data keyword would start again at the module's menu here.
+    std::string lines;
+    for (const std::string& line : row.command) lines += line + "\n";
+    writeFile(dir_ / "command.dat", lines + "switch\n  end\n");  // ends as a project ends
     const std::size_t from = console_.Log().size();
-    for (const std::string& line : row.command) type(line);
-    EXPECT_FALSE(errorLines(from).empty()) << "the command takes it";
+    console_.LoadFileIntoORVIK((dir_ / "command.dat").string());
+    const std::vector<std::string> errors = errorLines(from);
+    if (taken) {
+      EXPECT_EQ(errors, std::vector<std::string>{});
+    } else {
+      EXPECT_FALSE(errors.empty()) << "the command takes it";
+    }
   }
 }
 

@@ -324,6 +324,20 @@ TEST_F(WellTest, BlocksReadBackThroughTheCoreGiveTheSameWells) {
   EXPECT_EQ(before.size(), 5u);
 }
 
+// A project saved with a radius the well commands now refuse: the box of the opening names the
+// well's line, and the other wells of the block are read.
+TEST_F(WellTest, ProjectWithARefusedRadiusNamesItsLineAndKeepsTheOthers) {
+  startCore();
+  app().messages.clear();
+  load("well\ngive\n10 10 100 1e-4 [tiny]\n20 20 100 0.3 [kept]\nretu\n");
+  EXPECT_EQ(messages(), std::vector<std::string>{
+                            "1 error occurred while opening file:\n\nmodel.dat\n\nline 3: "
+                            "+++ILLEGAL OR MISSING PARAMETERS IN WELL+++\n\nSee Command Console "
+                            "for details.\n"});
+  store_.GetWellsFromCore();
+  EXPECT_EQ(snapshot(), std::vector<std::string>{"Given Well L1 20 20 100 0.300000012 0 [kept]"});
+}
+
 TEST_F(WellTest, ReferencePointsOnePerLayerAndOnlySetOnesWritten) {
   startCore();
   load("reference\nlayer 1\n1000 0 20\nreturn\nwell\nlayer 3\nhead\n0 0 10 0.3\nreturn\n");
@@ -502,7 +516,8 @@ TEST_F(WellDialogTest, RadiusOfZeroIsRefusedAndTheDialogStays) {
   GivenWell_c* well = addWell<GivenWell_c>(Kind::kGivenWell, 1, {0, 0}, 0.0);
   well->OpenPropertiesDialog();
   press("Given-Strength Well", "OK");
-  EXPECT_EQ(messages(), std::vector<std::string>{"The well radius must be greater than zero."});
+  EXPECT_EQ(messages(),
+            std::vector<std::string>{"The well radius must lie between 0.001 and 1e+15."});
   EXPECT_EQ(DialogManager::DialogCount(), 1u);
   EXPECT_EQ(well->m_dialogOpen, 1);
   EXPECT_TRUE(well->IsPicked());
@@ -530,6 +545,43 @@ TEST_F(WellDialogTest, PanelDefaultsAndTheWellAreaChoice) {
   auto* well = static_cast<GivenWell_c*>(store_.All(Kind::kGivenWell)[0]);
   EXPECT_EQ(well->m_radius, static_cast<double>(0.1f));
   EXPECT_EQ(well->m_strength, 1.0);
+}
+
+// The default radius typed into the panel and ended with Enter: one the well commands refuse is
+// refused with the dialogs' message and the default stands; one they take becomes the default.
+TEST_F(WellDialogTest, PanelRefusesADefaultRadiusTheWellCommandsRefuse) {
+  const struct {
+    const char* typed;
+    float stored;
+    const char* message;
+  } cases[] = {
+      {"1e-4", 0.03f, "The default radius must lie between 0.001 and 1e+15."},
+      {"0", 0.03f, "The default radius must lie between 0.001 and 1e+15."},
+      {"2e15", 0.03f, "The default radius must lie between 0.001 and 1e+15."},
+      {"0.001", 0.001f, nullptr},
+  };
+  const float radius = AddWellTool_c::s_defaultRadius;
+  AddWellTool_c tool(&kit_);
+  ImGuiIO& io = ImGui::GetIO();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    AddWellTool_c::s_defaultRadius = 0.03f;
+    app().messages.clear();
+    frame();  // the panel appears afresh: its radius field has the focus
+    frame(&tool);
+    frame(&tool);
+    io.AddInputCharactersUTF8(c.typed);
+    frame(&tool);
+    io.KeysDown[ImGuiKey_Enter] = true;
+    frame(&tool);
+    io.KeysDown[ImGuiKey_Enter] = false;
+    frame(&tool);
+    frame(&tool);
+    EXPECT_EQ(AddWellTool_c::s_defaultRadius, c.stored);
+    EXPECT_EQ(messages(), c.message != nullptr ? std::vector<std::string>{c.message}
+                                               : std::vector<std::string>{});
+  }
+  AddWellTool_c::s_defaultRadius = radius;
 }
 
 TEST_F(WellDialogTest, DraggedReferencePointReachesTheCore) {
