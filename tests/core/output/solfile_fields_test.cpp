@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/output/iomodule.h"
 #include "core/shell/binrec.h"
@@ -65,6 +70,25 @@ class SolFieldsTest : public CoreTest {
     host().script.clear();
     return console().find("SOLUTION FILE HAS BEEN READ", mark) != std::string::npos;
   }
+  // Runs kUse on the model in a child process, so that a value the read let through and the
+  // model then trips on fails the case that set it instead of ending the test program.
+  bool usesCleanly() {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      int code = 0;
+      try {
+        std::filesystem::remove("use.sol");
+        runMain(kUse);
+      } catch (...) {
+        code = 3;
+      }
+      std::_Exit(code);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
 };
 
 }  // namespace
@@ -108,8 +132,7 @@ TEST_F(SolFieldsTest, EveryIntegerFieldAtAnExtremeIsRefusedOrHarmless) {
         ASSERT_EQ(readFile("after.sol"), good) << "the refused read changed the model";
         continue;
       }
-      std::filesystem::remove("use.sol");
-      runMain(kUse);
+      EXPECT_TRUE(usesCleanly()) << "the model read ended in a fault when used";
       ASSERT_TRUE(read("good.sol"));
     }
   }
