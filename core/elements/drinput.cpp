@@ -343,13 +343,13 @@ void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float
   }
   // Values the element cannot work with: a zero length (the map divides by it), a crack
   // without transmissivity or a leaky wall without resistance (the conditions divide by them),
-  // poles of no or too high an order, and a layer outside the table.
+  // poles of no or too high an order, no control point, and a layer outside the table.
   const cfloat a(z1[0], z1[1]), b(z2[0], z2[1]);
   if (!illegal()) {
     const bool badValue = (kind == DRCRACK || kind == DRLEAKY) && !(v1 > 0.0f);
     const bool badPoles = npole < 0 || (npole > 0 && (order < 1 || order > MAXDRORDER));
     const bool badLayer = layer < 1 || layer > MAXDRLAYERS || kind < 1 || kind > NDRKINDS;
-    if (a == b || badValue || badPoles || badLayer) setParamError();
+    if (a == b || badValue || badPoles || badLayer || n < 1) setParamError();
     // Values beyond their bounds would overflow the sums: a canal's head, a crack's
     // transmissivity, a leaky wall's resistance and the width of both.
     if (kind == DRCANAL) refuseBeyond(v1, kMaxLevel);
@@ -467,7 +467,11 @@ void DOUBLEROOT() {
       case CONT: {
         std::int32_t n = DRINPUT.DRDEFNCP;
         GETINT(n, 2);
-        if (!illegal()) DRINPUT.DRDEFNCP = n;
+        if (illegal()) break;
+        if (n < 1)  // an element needs at least one control point
+          setParamError();
+        else
+          DRINPUT.DRDEFNCP = n;
         break;
       }
       case DELT:

@@ -118,7 +118,9 @@ void timeValue(Command code) {
     if (present) {
       GETINT(n, 2);
       if (isTrue(P().LILLEGAL)) n = 0;
-      if (n <= MAXNSTEPS)
+      if (n < 1)  // a count below one step is refused, the old count kept
+        P().LMISSING = LTRUE;
+      else if (n <= MAXNSTEPS)
         SETNSTEPS(n);
       else
         writeLines(3, {"+++NUMBER OF TIMESTEPS MAY NOT EXCEED " + std::to_string(MAXNSTEPS) +

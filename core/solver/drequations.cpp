@@ -8,7 +8,9 @@
 #include "core/elements/drinfluence.h"
 #include "core/elements/droot.h"
 #include "core/elements/superposition.h"
+#include "core/output/plotwin.h"
 #include "core/shell/lines.h"
+#include "core/solver/solver.h"
 
 namespace core {
 
@@ -27,6 +29,11 @@ auto at(const Span& s, int i) {
 cfloat narrow(const cdouble& z) {
   return {static_cast<float>(z.real()), static_cast<float>(z.imag())};
 }
+
+// Fraction of the spacing of its control points by which an end point shared with another
+// element moves inward: at a fifth, two canals joined end to end give the heads of one canal
+// around them (a point just past the coincidence distance leaves 1e-2 m there).
+constexpr double kJointInset = 0.2;
 
 bool isWall(int i) { return DRDATA.DRKIND[i] == DRLEAKY || DRDATA.DRKIND[i] == DRIMPERM; }
 
@@ -67,6 +74,56 @@ cfloat controlPoint(int i, int f, int n) {
   return a + static_cast<float>(f - 1) * (b - a) / static_cast<float>(n - 1);
 }
 
+// Condition kind of element i's control points (the solver's KINDCP).
+int conditionKind(int i) {
+  switch (DRDATA.DRKIND[i]) {
+    case DRCRACK: return 4;
+    case DRLEAKY: return 3;
+    case DRDRAIN: return -1;
+    case DRIMPERM: return -2;
+    default: return 1;
+  }
+}
+
+// The distance within which two control points count as one (the coincidence check's).
+double jointDistance() {
+  const double d = SOLVCOM.COINDIST;
+  return d == -1.0 ? static_cast<double>(PLWINDIAG()) * SOLVCOM.COINFACT : d;
+}
+
+// True when end control point f of element i lies on an end control point of another element
+// of layer L whose condition is the same (drains, walls and cracks join; canals of one head).
+bool sharedJoint(int i, int f, int n, int L) {
+  const DrData& d = DRDATA;
+  if (n < 2 || (f != 1 && f != n)) return false;
+  const cdouble p(controlPoint(i, f, n));
+  const double dist = jointDistance();
+  bool shared = false;
+  eachElement(L, L, [&](int j, int) {
+    const int m = d.DRNCP[j];
+    if (j == i || m < 2 || conditionKind(j) != conditionKind(i)) return true;
+    if (d.DRKIND[i] == DRCANAL && d.DRHEAD[i] != d.DRHEAD[j]) return true;
+    for (int g : {1, m})
+      if (std::abs(p - cdouble(controlPoint(j, g, m))) <= dist) shared = true;
+    return !shared;
+  });
+  return shared;
+}
+
+// Control point f of element i of layer L. An end point shared with another element of the
+// same condition would give the system two equal equations: it is moved into its own element
+// by kJointInset of the spacing of its points, at least past the coincidence distance and at
+// most half way to the next point.
+cfloat placedControlPoint(int i, int f, int n, int L) {
+  const cfloat p = controlPoint(i, f, n);
+  if (!sharedJoint(i, f, n, L)) return p;
+  const cfloat inner = controlPoint(i, f == 1 ? 2 : n - 1, n);
+  const double spacing = std::abs(cdouble(inner) - cdouble(p));
+  const double inset = std::min(std::max(kJointInset * spacing, 2.0 * jointDistance()),
+                                0.5 * spacing);
+  return p + static_cast<float>(inset / spacing) * (inner - p);
+}
+
 }  // namespace
 
 void DRPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
@@ -95,7 +152,7 @@ void DRPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
     }
     for (int f = 1; f <= n; ++f)
       soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP,
-                 cdouble(controlPoint(i, f, n)), L, 1.0, cdouble(z2), L, fac2, kind);
+                 cdouble(placedControlPoint(i, f, n, L)), L, 1.0, cdouble(z2), L, fac2, kind);
     return true;
   });
   if (failed) return;

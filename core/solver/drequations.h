@@ -3,7 +3,11 @@
 // along the element against the jump of the stream function; canal (1) the potential of its
 // head; leaky wall (3) the normal discharge against the jump of the potential; drain (-1) the
 // potential equal to that at z1; impermeable wall (-2) the stream function equal to that at z1.
-// The count member is DRNEQ (core/elements/droot.h).
+// The count member is DRNEQ (core/elements/droot.h). An end control point that lies on an end
+// control point of another element of the layer with the same condition (canals of one head)
+// moves a fifth of the spacing of its points into its own element, so that elements joined
+// end to end solve; canals of different heads keep their points and the coincidence check
+// refuses them.
 #pragma once
 
 #include "core/solver/contract.h"

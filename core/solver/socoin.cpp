@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/aquifer/aqdata.h"
+#include "core/elements/droot.h"
 #include "core/output/plotwin.h"
 #include "core/shell/format.h"
 #include "core/shell/linebuf.h"
@@ -112,6 +113,40 @@ void describe(int& count, const Points& p, SoFamily f, int n, int m) {
   }
 }
 
+// The double root of layer L that holds the family's m-th control point of the layer, 0 when
+// none (the family collects a layer's points kind by kind, in table order).
+int drootOfPoint(int L, int m) {
+  const DrData& d = DRDATA;
+  if (L < 1 || L > MAXDRLAYERS) return 0;
+  for (int k = 1; k <= NDRKINDS; ++k)
+    for (int i = d.DRFIRST[k][L]; i < d.DRFIRST[k][L] + d.DRCOUNT[k][L]; ++i) {
+      if (i < 1 || i > d.NDR || i > MAXDR) continue;
+      if (m <= d.DRNCP[i]) return i;
+      m -= d.DRNCP[i];
+    }
+  return 0;
+}
+
+// Which two double roots meet at a conflicting point, and how to part them.
+void describeJoint(int& count, int a, int b, double dist) {
+  if (a == 0 || b == 0) return;
+  const DrData& d = DRDATA;
+  const std::string pair = "+++DOUBLE ROOTS" + fmtI(a, 3) + " AND" + fmtI(b, 3);
+  if (d.DRKIND[a] == DRCANAL && d.DRKIND[b] == DRCANAL && d.DRHEAD[a] != d.DRHEAD[b]) {
+    auto head = [](float h) {
+      std::string t = fmtG(h, 13, 5);
+      t.erase(0, t.find_first_not_of(' '));
+      return t.substr(0, t.find_last_not_of(' ') + 1);
+    };
+    put(count, pair + " MEET WITH HEADS " + head(d.DRHEAD[a]) + " AND " + head(d.DRHEAD[b]));
+    put(count, "   GIVE THEM ONE HEAD OR MOVE THEIR ENDS MORE THAN" + fmtE(dist, 13, 5) +
+                   " APART+++");
+  } else {
+    put(count, pair + " SHARE THIS CONTROL POINT");
+    put(count, "   MOVE ONE OF THEM, OR ITS ENDS, MORE THAN" + fmtE(dist, 13, 5) + " AWAY+++");
+  }
+}
+
 // Checks the ncp points of layer L's collection; true when a pair conflicts.
 bool checkLayer(const Points& p, const int (&end)[NSOFAMILIES], int ncp, int L) {
   SolvCom& s = SOLVCOM;
@@ -138,6 +173,9 @@ bool checkLayer(const Points& p, const int (&end)[NSOFAMILIES], int ncp, int L) 
       describe(count, p, fi, i, i - firstOf(end, i) + 1);
       put(count, "   IS WITHIN A DISTANCE " + fmtE(d, 13, 5) + " FROM");
       describe(count, p, fj, j, j - firstOf(end, j) + 1);
+      if (fi == SOFDR && fj == SOFDR)
+        describeJoint(count, drootOfPoint(L, i - firstOf(end, i) + 1),
+                      drootOfPoint(L, j - firstOf(end, j) + 1), d);
       IOLINES(3, count);
     }
   }

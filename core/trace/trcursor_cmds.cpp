@@ -138,6 +138,10 @@ void fan(const cfloat& point) {
   std::int32_t lines = c.NLINES;
   GETINT(lines, n);
   if (anyFlag()) return;
+  if (lines < 1) {
+    P().LMISSING = LTRUE;
+    return;
+  }
   if (lines > kMaxFanLines) {
     writeLines(3, {"+++PATHLINES AROUND A WELL MAY NOT EXCEED " + std::to_string(kMaxFanLines) +
                    "+++"});

@@ -59,6 +59,12 @@ bool crosses(const cfloat& Z0, const cfloat& Z1) {
   return std::fabs(t) <= 1.0f;
 }
 
+// True when local point Z lies on the segment -1..1 within the tracer's width tolerance (world
+// units) for an element of half-length hl.
+bool onSegment(const cfloat& Z, float hl) {
+  return std::fabs(Z.real()) <= 1.0f && hl * std::fabs(Z.imag()) <= TRWIDTHTOL();
+}
+
 bool sameStrictSign(float a, float b) { return (a > 0.0f && b > 0.0f) || (a < 0.0f && b < 0.0f); }
 
 // Elevation mapped over a sink line, all in the start point's layer; stop when it leaves the
@@ -221,6 +227,8 @@ LOGICAL LFTRLINENEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float
     if (code == TRSINK) {
       if (crossed(found))
         stop = sinkStop(AQFINDLAYER(x0, y0, z0), q.p0, z0, q.p1, z1, b.LNARG[found]);
+      else if (!q.point && onSegment(lineLocal(found, q.p1), 0.5f * b.LNLEN[found]))
+        stop = LTRUE;  // a step that runs onto the sink along its line ends in it
     } else if (code != TRPASS && code != TRWALL) {
       stop = LTRUE;
     }
@@ -390,6 +398,26 @@ void TRLINEMOVE(int i, float x0, float y0, float z0, float& x1, float& y1, float
     }
   }
   shorten(x0, y0, z0, x1, y1, z1, D, g);
+}
+
+void TRLINEREACH(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1) {
+  const TrBuffers& b = B();
+  if (i < 1 || i > b.NLN) return;
+  const cfloat Z0 = lineLocal(i, cfloat(x0, y0)), Z1 = lineLocal(i, cfloat(x1, y1));
+  const float hl = 0.5f * b.LNLEN[i];
+  if (onSegment(Z0, hl)) return;  // a step from the line itself (a start on the sink) stays
+  float g = 1.0f;                   // fraction of the step at which it meets the element
+  if (Z0.imag() * Z1.imag() <= 0.0f && Z0.imag() != Z1.imag()) {
+    const float t = Z0.imag() / (Z0.imag() - Z1.imag());
+    if (std::fabs(Z0.real() + t * (Z1.real() - Z0.real())) <= 1.0f) g = t;
+  } else if (onSegment(Z1, hl) && Z1.real() != Z0.real()) {
+    const float end = Z0.real() < 0.0f ? -1.0f : 1.0f;  // along its line, into its nearer end
+    g = (end - Z0.real()) / (Z1.real() - Z0.real());
+  }
+  g = std::clamp(g, 0.0f, 1.0f);
+  x1 = x0 + g * (x1 - x0);
+  y1 = y0 + g * (y1 - y0);
+  z1 = z0 + g * (z1 - z0);
 }
 
 void TRCUMOVE(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1) {

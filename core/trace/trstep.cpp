@@ -1,6 +1,7 @@
 #include "core/trace/trstep.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/aquifer/aqdata.h"
@@ -140,11 +141,61 @@ void placeAtBoundary(int L0, float x0, float y0, float z0, float x1, float y1, f
   }
 }
 
+// What sets the speed at a point besides the discharge: the layer, its base, thickness and
+// permeability, and the porosity.
+struct Medium {
+  int layer = 0;
+  float base = 0.0f, thick = 0.0f, cond = 0.0f, poro = 0.0f;
+  bool operator==(const Medium&) const = default;
+};
+
+Medium mediumAt(float x, float y, float z) {
+  Medium m;
+  m.layer = AQFINDLAYER(x, y, z);
+  if (m.layer > 0) {
+    const cfloat p(x, y);
+    m.base = AQBASER4(m.layer, p);
+    m.thick = AQTHICKR4(m.layer, p);
+    m.cond = AQCONDR4(m.layer, p);
+  }
+  m.poro = TRPOROSITY(x, y, z, m.layer);
+  return m;
+}
+
+Vec mean(const Vec& a, const Vec& b) {
+  return {0.5f * (a.x + b.x), 0.5f * (a.y + b.y), 0.5f * (a.z + b.z)};
+}
+
+// Time to travel the step p0 -> p1 of length len at speed V. A step whose ends lie in different
+// media (a polygon edge: a change of porosity, permeability, base or thickness) is split where
+// the medium changes, and each part goes at the mean speed of its own ends.
+float stepTime(const Vec& u0, float x0, float y0, float z0, float x1, float y1, float z1,
+               float len, float V) {
+  const Medium m0 = mediumAt(x0, y0, z0);
+  if (mediumAt(x1, y1, z1) == m0) return len / V;
+  auto at = [&](float t) {
+    return std::array<float, 3>{x0 + t * (x1 - x0), y0 + t * (y1 - y0), z0 + t * (z1 - z0)};
+  };
+  float a = 0.0f, b = 1.0f;  // a on the start's side, b past the change
+  for (int k = 0; k < 24; ++k) {
+    const float t = 0.5f * (a + b);
+    const auto p = at(t);
+    (mediumAt(p[0], p[1], p[2]) == m0 ? a : b) = t;
+  }
+  const auto pa = at(a), pb = at(b);
+  const float s0 = mean(u0, velocity(pa[0], pa[1], pa[2])).speed();
+  const float s1 = mean(velocity(pb[0], pb[1], pb[2]), velocity(x1, y1, z1)).speed();
+  if (!(s0 > 0.0f) || !(s1 > 0.0f)) return len / V;
+  const float f = 0.5f * (a + b);
+  return f * len / s0 + (1.0f - f) * len / s1;
+}
+
 // The line or curvilinear family as TRMOVE consults it.
 struct Family {
   LOGICAL (*near)(LOGICAL, float, float, float, float, float, float, int&, LOGICAL&);
   LOGICAL (*crossZ)(int, float, float, float, float, float, float&);
   void (*shorten)(int, float, float, float, float&, float&, float&);
+  void (*reach)(int, float, float, float, float&, float&, float&);  // a sink's capture
   int code;
 };
 
@@ -175,6 +226,7 @@ bool elementTest(const Family& f, bool point, int L0, int L1, float x0, float y0
   if (!isTrue(pass)) f.shorten(n, x0, y0, z0, x1, y1, z1);
   code = f.code;
   if (isTrue(stop)) {
+    if (f.reach) f.reach(again != 0 ? again : n, x0, y0, z0, x1, y1, z1);
     end = LTRUE;
     return false;
   }
@@ -182,8 +234,14 @@ bool elementTest(const Family& f, bool point, int L0, int L1, float x0, float y0
   return true;
 }
 
-const Family kLines{LFTRLINENEAR, TRLINEZ, TRLINEMOVE, 103};
-const Family kCurves{LFTRCUNEAR, TRCUZ, TRCUMOVE, 104};
+// A sink line captures a pathline where the step meets it.
+void lineReach(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1) {
+  if (i >= 1 && i <= TRBUFFERS.NLN && TRBUFFERS.LNTYP[i] == TRSINK)
+    TRLINEREACH(i, x0, y0, z0, x1, y1, z1);
+}
+
+const Family kLines{LFTRLINENEAR, TRLINEZ, TRLINEMOVE, lineReach, 103};
+const Family kCurves{LFTRCUNEAR, TRCUZ, TRCUMOVE, nullptr, 104};
 
 }  // namespace
 
@@ -467,7 +525,8 @@ void TRSTEP(LOGICAL first, float& x, float& y, float& z, float& S, float& DIST, 
   S += std::hypot(dx, dy);
   h = len;
   DIST += len;
-  if (!isTrue(pass) && len > 0.0f && V > 0.0f) TIME += sigma * len / V;
+  // A step that crossed an element or a change of the medium takes its time as any other.
+  if (len > 0.0f && V > 0.0f) TIME += sigma * stepTime(u0, x0, y0, z0, x1, y1, z1, len, V);
   SETTIMER4(TIME);
   CONC = TRDECAY(st.CONC0, TIME, st.TIME0);
   st.lastCode = code;

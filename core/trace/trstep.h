@@ -13,7 +13,10 @@
 
 namespace core {
 
-// first: LTRUE on the first step of a pathline. The seven values are updated in place.
+// first: LTRUE on the first step of a pathline. The seven values are updated in place. Every
+// step adds its time, also one across an element or a change of porosity, permeability, base
+// or thickness (each part at the speed of its side); a sink line that takes the pathline ends
+// it where the step meets the line.
 void TRSTEP(LOGICAL first, float& x, float& y, float& z, float& S, float& DIST, float& TIME,
             float& CONC, LOGICAL& end, int& code);
 // S1, DIST1, T1: values at the end of the move; DIST0, T0: at the start of the pathline; V: the

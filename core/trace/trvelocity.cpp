@@ -46,17 +46,23 @@ void TRFLUX(float x, float y, float z, float& qx, float& qy, float& qz) {
   }
 }
 
-void TRFLUXVELOCITY(float x, float y, float z, float qx, float qy, float qz, float& vx,
-                    float& vy, float& vz) {
-  vx = vy = vz = 0.0f;
-  const int L = AQFINDLAYER(x, y, z);
-  if (L == 0) return;
+float TRPOROSITY(float x, float y, float z, int L) {
+  if (L == 0) return 0.0f;
   float n = 0.0f;
   int i = 0;
   LOGICAL stop;
   if (isTrue(LFTRLINENEAR(LTRUE, x, y, z, x, y, z, i, stop))) n = TRLINEPORO(i);
   if (isTrue(LFTRCUNEAR(LTRUE, x, y, z, x, y, z, i, stop))) n = TRCUPORO(i, x, y, z);
   if (n <= RTINY()) n = AQPOROR4(L, cfloat(x, y));
+  return n;
+}
+
+void TRFLUXVELOCITY(float x, float y, float z, float qx, float qy, float qz, float& vx,
+                    float& vy, float& vz) {
+  vx = vy = vz = 0.0f;
+  const int L = AQFINDLAYER(x, y, z);
+  if (L == 0) return;
+  const float n = TRPOROSITY(x, y, z, L);
   if (!(n > RTINY())) return;  // no pore space: no velocity
   float r = 1.0f;
   if (isTrue(TRDATA.LRETARD)) r = L > 0 ? TRDATA.RETLAYER[L] : TRDATA.RETBED[-L];

@@ -10,5 +10,9 @@ void TRVELOCITY(float x, float y, float z, float& vx, float& vy, float& vz);
 void TRFLUX(float x, float y, float z, float& qx, float& qy, float& qz);
 void TRFLUXVELOCITY(float x, float y, float z, float qx, float qy, float qz, float& vx,
                     float& vy, float& vz);
+// Porosity the velocity takes at a point of layer L (AQFINDLAYER): a line or curvilinear
+// element's band where the point lies in one and it has pore space, else the aquifer's; 0
+// outside every layer.
+float TRPOROSITY(float x, float y, float z, int L);
 
 }  // namespace core

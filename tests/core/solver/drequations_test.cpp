@@ -13,6 +13,7 @@
 #include "core/solver/drequations.h"
 #include "core/solver/solver.h"
 #include "core/solver/so_arrays.h"
+#include "core/testreset.h"
 #include "support/core_fixture.h"
 
 using namespace core;
@@ -118,5 +119,56 @@ TEST_F(DrEquationsTest, CrackAndWallConditionsHoldAfterTheSolve) {
     const double jump = SPOMEGAD(1, z + n).imag() - SPOMEGAD(1, z - n).imag();
     const double along = (SPDISCHD(1, z) * e).real();
     EXPECT_NEAR(along + 10.0 / 2000.0 * jump, 0.0, 0.05 * (std::fabs(along) + 1e-3)) << i;
+  }
+}
+
+// Double roots joined end to end with the same condition solve as one element: the shared end
+// points move into their elements, the heads around two collinear canals are those of one
+// canal, and a bent canal keeps its head at its control points (near the joint the tips of the
+// two elements leave a few centimetres on the canal itself).
+TEST_F(DrEquationsTest, JoinedElementsSolveAsOne) {
+  const std::vector<std::string> model = {"AQUI", "PERM 10", "THIC 10", "BASE -20", "RETU",
+                                          "REFE", "0 2000 0", "RETU", "DROO"};
+  // Heads at points around the canals of one model.
+  auto solve = [&](const std::string& cont, std::initializer_list<const char*> canals,
+                   const std::vector<cdouble>& at) {
+    resetCoreForTest();
+    host().clearOutput();
+    std::vector<std::string> lines = model;
+    lines.push_back(cont);
+    for (const char* c : canals) lines.insert(lines.end(), {"CANA", c});
+    lines.insert(lines.end(), {"RETU", "SOLV"});
+    runMain(lines);
+    EXPECT_TRUE(host().errors.empty()) << (host().errors.empty() ? "" : host().errors[0]);
+    std::vector<double> h;
+    for (const cdouble& z : at) h.push_back(SPHEADD(1, z));
+    return h;
+  };
+  const std::vector<cdouble> around = {{-26, -22}, {0, 10}, {10, -10}, {30, 8}, {0, 50},
+                                       {100, 0},   {-60, -30}};
+  struct Case {
+    const char* cont;
+    double apart;  // heads of two collinear canals against one
+  };
+  for (const Case& c : {Case{"CONT 4", 2e-3}, Case{"CONT 5", 1e-3}, Case{"CONT 9", 1e-3}}) {
+    const char* cont = c.cont;
+    SCOPED_TRACE(cont);
+    const auto one = solve(cont, {"-40 -30 40 30 8"}, around);
+    const auto two = solve(cont, {"-40 -30 0 0 8", "0 0 40 30 8"}, around);
+    for (std::size_t k = 0; k < around.size(); ++k) EXPECT_NEAR(two[k], one[k], c.apart) << k;
+
+    std::vector<cdouble> on;
+    for (double t = 0.0; t <= 1.0; t += 0.125) {
+      on.emplace_back(-40 + 40 * t, -30 + 30 * t);
+      on.emplace_back(40 * t, -30 * t);
+    }
+    const auto bent = solve(cont, {"-40 -30 0 0 8", "0 0 40 -30 8"}, on);
+    for (std::size_t k = 0; k < on.size(); ++k) EXPECT_NEAR(bent[k], 8.0, 0.08) << k;
+    const int n = collect();
+    ASSERT_EQ(n, 2 * DRDATA.DRNCP[1]);
+    for (int i = 1; i <= n; ++i) {
+      EXPECT_NEAR(SPHEADD(1, SOEQ.ZCP[i]), 8.0, 1e-3) << i;
+      for (int j = 1; j < i; ++j) EXPECT_GT(std::abs(SOEQ.ZCP[i] - SOEQ.ZCP[j]), 0.5) << i;
+    }
   }
 }

@@ -323,6 +323,10 @@ TEST_F(TraceCursorTest, FanRefusals) {
        "+++PATHLINE NOT GENERATED AROUND WELL: STARTING POINT IS NOT AT ANY WELL+++", false},
       {{"set", "back on", "retu", "curs off", "star", "0 0 wgen", "retu"},
        "+++PATHLINE NOT GENERATED AROUND WELL: NUMBER OF LINES IS NOT SPECIFIED+++", false},
+      {{"set", "back on", "retu", "curs off", "star", "0 0 wgen 0", "retu"},
+       "+++ ILLEGAL OR MISSING PARAMETERS IN TRACE +++", true},
+      {{"set", "back on", "retu", "curs off", "star", "0 0 wgen -3", "retu"},
+       "+++ ILLEGAL OR MISSING PARAMETERS IN TRACE +++", true},
   };
   for (const Case& c : cases) {
     host().clearOutput();

@@ -11,6 +11,7 @@
 #include "core/shell/modelstate.h"
 #include "core/trace/trdata.h"
 #include "core/trace/trpath.h"
+#include "core/testreset.h"
 #include "core/trace/trace_fixture.h"
 
 using namespace core;
@@ -244,4 +245,44 @@ TEST_F(TraceClosedFormTest, UnconfinedRelativeElevationStays) {
     EXPECT_NEAR(p.z / SPHEAD(1, cfloat(p.x, p.y)), 0.4f, 1e-4f) << n;
   }
   EXPECT_GT(n, 10);
+}
+
+// The travel time counts every step: across the edges of a strip of other porosity (n H L / Q0
+// by parts: 0.25 x 10 x 300 + n x 10 x 100 in uniform flow Q0 = 1) and up to the end of a
+// line-sink that takes the pathline running along its line (the integral of dx/v with the
+// sink's own velocity added: 249.85).
+TEST_F(TraceClosedFormTest, TimeAcrossPolygonEdgesAndIntoALineSink) {
+  struct Case {
+    const char* name;
+    const char* stripPorosity;  // none: no strip
+    std::vector<std::string> elements;
+    float x, time;  // end point and time
+  };
+  const Case cases[] = {
+      {"strip of the same porosity", "0.25", {}, 200.0f, 1000.0f},
+      {"strip of porosity 0.1", "0.1", {}, 200.0f, 850.0f},
+      {"no strip", nullptr, {}, 200.0f, 1000.0f},
+      {"line-sink", nullptr, {"line", "give", "-100 0 100 0 0.002", "retu"}, -100.0f, 249.85f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetCoreForTest();
+    host().stopRequested = false;
+    std::vector<std::string> lines;
+    if (c.stripPorosity)
+      lines = {"poly", "input s", "0 -1000", "100 -1000", "100 1000", "0 1000", "retu"};
+    lines.insert(lines.end(), {"aqui", "perm 10", "thic 10", "base 0", "poro 0.25"});
+    if (c.stripPorosity) lines.insert(lines.end(), {"poly s", std::string("poro 50 0 ") + c.stripPorosity});
+    lines.insert(lines.end(), {"retu", "refe", "1000 0 20", "retu", "give", "unif 1 0", "retu"});
+    lines.insert(lines.end(), c.elements.begin(), c.elements.end());
+    lines.insert(lines.end(), {"wind -500 -1500 500 1500", "solv"});
+    model(lines);
+    TRSETDEFSTEPS();
+    TRDATA.LMAXDIST = LTRUE;
+    TRDATA.MAXDIST = 400.0f;
+    Line l{-200.0f, 0.0f, 5.0f};
+    l.trace();
+    EXPECT_NEAR(l.x, c.x, 1e-3f);
+    EXPECT_NEAR(l.TIME, c.time, 0.005f * c.time);
+  }
 }
