@@ -71,7 +71,13 @@ cdouble endShift(const cdouble& Z, double tol) {
   return Z;
 }
 
-cdouble logRatio(const cdouble& Z) { return std::log((Z - 1.0) / (Z + 1.0)); }
+// ln((Z - 1)/(Z + 1)). On the element itself (Im Z a zero of either sign) the value of the left
+// side, as the aquifer counts a point on a polygon side inside the polygon.
+cdouble logRatio(const cdouble& Z) {
+  if (Z.imag() == 0.0 && std::fabs(Z.real()) < 1.0)
+    return {std::log((1.0 - Z.real()) / (1.0 + Z.real())), std::numbers::pi};
+  return std::log((Z - 1.0) / (Z + 1.0));
+}
 
 bool farField(const cdouble& Z) {
   const double R = DBDATA.DBFARR;
@@ -82,41 +88,53 @@ bool farField(const cdouble& Z) {
 // positive.
 int storedFarTerms(const cdouble& Z) { return std::min(dbFarTerms(std::norm(Z)), MAXDBFAR); }
 
-// The line integral F of doublet i at Z (steps 1 to 3 of the potential).
-cdouble lineIntegral(int i, const cdouble& Z) {
+// The far-field series F of doublet i at Z (|Z| > R).
+cdouble farIntegral(int i, const cdouble& Z) {
+  const int n = storedFarTerms(Z);
+  if (n < 1) return {};
+  const cdouble w = 1.0 / Z;
+  cdouble s;
+  CPOLYRC(s, n, &DBARRAYS.DBC[i][1], w);
+  return w * s;
+}
+
+// The near-field F of doublet i at Z, the logarithm taken at Zlog.
+cdouble nearIntegral(int i, const cdouble& Z, const cdouble& Zlog) {
   const DbArrays& a = DBARRAYS;
   const int m = DBDATA.DBORDER[i];
-  if (farField(Z)) {
-    const int n = storedFarTerms(Z);
-    if (n < 1) return {};
-    const cdouble w = 1.0 / Z;
-    cdouble s;
-    CPOLYRC(s, n, &a.DBC[i][1], w);
-    return w * s;
-  }
   cdouble p, q;
   CPOLYRC(p, m, &a.DBP[i][1], Z);
   if (m > 1) CPOLYRC(q, m - 1, &a.DBQ[i][1], Z);
-  return p * logRatio(endShift(Z, DBDATA.DBTOL)) + q;
+  return p * logRatio(Zlog) + q;
 }
 
-// dF/dZ of doublet i at Z.
-cdouble lineDerivative(int i, const cdouble& Z) {
+// The line integral F of doublet i at Z (steps 1 to 3 of the potential); a point within the
+// tolerance of an end takes the logarithm a little off the line.
+cdouble lineIntegral(int i, const cdouble& Z) {
+  return farField(Z) ? farIntegral(i, Z) : nearIntegral(i, Z, endShift(Z, DBDATA.DBTOL));
+}
+
+cdouble farDerivative(int i, const cdouble& Z) {
+  const int n = storedFarTerms(Z);
+  if (n < 1) return {};
+  cdouble d;
+  CINVSERRCDER(d, n, &DBARRAYS.DBC[i][1], Z);
+  return d;
+}
+
+cdouble nearDerivative(int i, const cdouble& Z, const cdouble& Zlog) {
   const DbArrays& a = DBARRAYS;
   const int m = DBDATA.DBORDER[i];
-  if (farField(Z)) {
-    const int n = storedFarTerms(Z);
-    if (n < 1) return {};
-    cdouble d;
-    CINVSERRCDER(d, n, &a.DBC[i][1], Z);
-    return d;
-  }
   cdouble p, dp, dq;
   CPOLYRC(p, m, &a.DBP[i][1], Z);
   CPOLYRCDER(dp, m, &a.DBP[i][1], Z);
   if (m > 1) CPOLYRCDER(dq, m - 1, &a.DBQ[i][1], Z);
-  const cdouble Zs = endShift(Z, DBDATA.DBTOL);
-  return dp * logRatio(Zs) + p * (1.0 / (Zs - 1.0) - 1.0 / (Zs + 1.0)) + dq;
+  return dp * logRatio(Zlog) + p * (1.0 / (Zlog - 1.0) - 1.0 / (Zlog + 1.0)) + dq;
+}
+
+// dF/dZ of doublet i at Z, with the end shift of lineIntegral.
+cdouble lineDerivative(int i, const cdouble& Z) {
+  return farField(Z) ? farDerivative(i, Z) : nearDerivative(i, Z, endShift(Z, DBDATA.DBTOL));
 }
 
 cdouble local(int i, const cdouble& z) {
@@ -125,10 +143,126 @@ cdouble local(int i, const cdouble& z) {
   return Z;
 }
 
+// Half-width, in local units, of the square about each end within which a point counts as the
+// vertex itself: at least the aquifer's tolerance, which puts such a point inside every polygon
+// with a node there.
+double vertexZone() { return std::max(DBDATA.DBTOL, AQDATA.AQTOL); }
+
+bool inEndZone(const cdouble& Z, double zone) {
+  return std::fabs(Z.imag()) <= zone && std::fabs(std::fabs(Z.real()) - 1.0) <= zone;
+}
+
+// A point in the end zone of a doublet: the vertex v there, the world direction d of the limit
+// the doublets through v are taken in, and how far out along d their discharge is taken.
+struct Vertex {
+  cdouble v, d;
+  double probe = 0.0;
+};
+
+// Where doublet i passes v: -1 or +1 at an end (within the zone), 0 along its inside, 2 not at v.
+int passage(int i, const cdouble& v, double zone) {
+  const cdouble Zv = local(i, v);
+  if (!(std::fabs(Zv.imag()) <= zone) || !(std::fabs(Zv.real()) <= 1.0 + zone)) return 2;
+  if (std::fabs(Zv.real() - 1.0) <= zone) return 1;
+  if (std::fabs(Zv.real() + 1.0) <= zone) return -1;
+  return 0;
+}
+
+// The vertex at the end of doublet i near z. The doublets through it divide its surroundings
+// into sectors; the limit is taken along the bisector of the sector whose aquifer properties
+// (innermost property polygon, probed just outside the zone) are those the head at z is found
+// with, so potential and properties belong to one side. No sector matches: the widest.
+Vertex vertexNear(int layer, const cdouble& z, int i, double zone) {
+  const DbData& d = DBDATA;
+  Vertex vx;
+  vx.v = local(i, z).real() > 0.0 ? d.DBZ2[i] : d.DBZ1[i];
+  constexpr int kMaxRays = 64;
+  double rays[kMaxRays];
+  int n = 0;
+  double longest = 0.0;
+  for (int j = 1; j <= d.NDB; ++j) {
+    if (d.DBLAYER[j] != layer) continue;
+    const int at = passage(j, vx.v, zone);
+    if (at == 2) continue;
+    const cdouble u = d.DBZ2[j] - d.DBZ1[j];
+    longest = std::max(longest, d.DBLEN[j]);
+    if (at != 1 && n < kMaxRays) rays[n++] = std::arg(u);   // towards z2
+    if (at != -1 && n < kMaxRays) rays[n++] = std::arg(-u);  // towards z1
+  }
+  std::sort(rays, rays + n);
+  vx.probe = 2.0 * zone * longest;
+  const int target = aqInnermostPoly(layer, z);
+  double bestWidth = -1.0, bestMatch = -1.0;
+  for (int k = 0; k < n; ++k) {
+    const double from = rays[k];
+    const double width = (k + 1 < n ? rays[k + 1] : rays[0] + 2.0 * std::numbers::pi) - from;
+    if (!(width > 1e-12)) continue;
+    const cdouble dir = std::polar(1.0, from + width / 2.0);
+    if (width > bestWidth) {
+      bestWidth = width;
+      if (bestMatch < 0.0) vx.d = dir;
+    }
+    if (width > bestMatch && aqInnermostPoly(layer, vx.v + vx.probe * dir) == target) {
+      bestMatch = width;
+      vx.d = dir;
+    }
+  }
+  if (bestWidth < 0.0) vx.d = 1.0;  // no sector: a lone point, any direction
+  return vx;
+}
+
+// The line integral F of doublet i in the limit at v along the world direction d, where v is
+// an end (at = -1, +1) or on the element (at = 0): the polynomials at v, the logarithm a step
+// along d.
+cdouble limitIntegral(int i, const Vertex& vx, int at) {
+  const DbArrays& a = DBARRAYS;
+  const DbData& d = DBDATA;
+  const int m = d.DBORDER[i];
+  const cdouble Zv = at == 0 ? cdouble(local(i, vx.v).real(), 0.0) : cdouble(at, 0.0);
+  const cdouble u = d.DBZ2[i] - d.DBZ1[i];
+  const cdouble step = 1e-9 * vx.d * std::conj(u) / std::abs(u);
+  const cdouble Zs = Zv + step;
+  cdouble p, q;
+  CPOLYRC(p, m, &a.DBP[i][1], Zv);
+  if (m > 1) CPOLYRC(q, m - 1, &a.DBQ[i][1], Zv);
+  return p * std::log((Zs - 1.0) / (Zs + 1.0)) + q;
+}
+
+// DBOMEGA at a point in the end zone of doublet i: the doublets through the vertex in their
+// limit there, the others at z.
+cdouble vertexOmega(int layer, const cdouble& z, int i, double zone) {
+  const DbData& d = DBDATA;
+  const Vertex vx = vertexNear(layer, z, i, zone);
+  cdouble sum;
+  for (int j = 1; j <= d.NDB; ++j) {
+    if (d.DBLAYER[j] != layer) continue;
+    const int at = passage(j, vx.v, zone);
+    const cdouble F = at == 2 ? lineIntegral(j, local(j, z)) : limitIntegral(j, vx, at);
+    sum += cdouble(F.imag(), -F.real()) / kTwoPi;
+  }
+  return sum;
+}
+
 // Discharge -dOmega/dz from dF/dZ.
 cdouble dischargeOf(int i, const cdouble& dF) {
   const cdouble dz = DBDATA.DBZ2[i] - DBDATA.DBZ1[i];
   return -(2.0 / dz) * dF / cdouble(0.0, kTwoPi);
+}
+
+// DBDISCH at a point in the end zone of doublet i: the doublets through the vertex just out of
+// the zone along the limit's direction (the discharge at the vertex itself is unbounded where
+// the jumps of the doublets meeting there differ), the others at z.
+cdouble vertexDisch(int layer, const cdouble& z, int i, double zone) {
+  const DbData& d = DBDATA;
+  const Vertex vx = vertexNear(layer, z, i, zone);
+  const cdouble beside = vx.v + vx.probe * vx.d;
+  cdouble sum;
+  for (int j = 1; j <= d.NDB; ++j) {
+    if (d.DBLAYER[j] != layer) continue;
+    const bool through = passage(j, vx.v, zone) != 2;
+    sum += dischargeOf(j, lineDerivative(j, local(j, through ? beside : z)));
+  }
+  return sum;
 }
 
 // The far-field term count of the unit-term kernels (their tables hold 1050 terms).
@@ -241,12 +375,24 @@ void DBCOUNTLAYER() {
 
 // Kernels.
 
+// A point in the end zone of a doublet is taken as the vertex there (vertexOmega, vertexDisch):
+// the sum starts again on that path, which ordinary points never take.
 void DBOMEGA(int layer, const cdouble& z, cdouble& out) {
   const DbData& d = DBDATA;
+  const double zone = vertexZone();
   cdouble sum;
   for (int i = 1; i <= d.NDB; ++i) {
     if (d.DBLAYER[i] != layer) continue;
-    const cdouble F = lineIntegral(i, local(i, z));
+    const cdouble Z = local(i, z);
+    cdouble F;
+    if (farField(Z)) {
+      F = farIntegral(i, Z);
+    } else if (inEndZone(Z, zone)) {
+      out = vertexOmega(layer, z, i, zone);
+      return;
+    } else {
+      F = nearIntegral(i, Z, Z);
+    }
     sum += cdouble(F.imag(), -F.real()) / kTwoPi;
   }
   out = sum;
@@ -254,10 +400,21 @@ void DBOMEGA(int layer, const cdouble& z, cdouble& out) {
 
 void DBDISCH(int layer, const cdouble& z, cdouble& out) {
   const DbData& d = DBDATA;
+  const double zone = vertexZone();
   cdouble sum;
   for (int i = 1; i <= d.NDB; ++i) {
     if (d.DBLAYER[i] != layer) continue;
-    sum += dischargeOf(i, lineDerivative(i, local(i, z)));
+    const cdouble Z = local(i, z);
+    cdouble dF;
+    if (farField(Z)) {
+      dF = farDerivative(i, Z);
+    } else if (inEndZone(Z, zone)) {
+      out = vertexDisch(layer, z, i, zone);
+      return;
+    } else {
+      dF = nearDerivative(i, Z, Z);
+    }
+    sum += dischargeOf(i, dF);
   }
   out = sum;
 }

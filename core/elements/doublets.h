@@ -7,6 +7,13 @@
 // (1/(2 pi i)) int_{-1}^{1} lambda(X)/(X - Z) dX, evaluated near the element as P(Z) ln((Z-1)/(Z+1))
 // + Q(Z) and far away as a series in 1/Z; DBEXPAND derives P, Q and c from a after every solve.
 // The real part of the potential is higher by lambda on the left of z1 -> z2 (side 1).
+//
+// Where the potential is discontinuous the sums DBOMEGA and DBDISCH take one side's value, the
+// side the aquifer takes a point's properties from: a point on an element (Im Z zero) has the
+// left side's value; a point at an end, or within max(TOLE, the aquifer's tolerance) of it in
+// local units, is the vertex there, where every doublet through it is taken in its limit along
+// the bisector of the sector between them whose innermost property polygon is the point's (its
+// discharge just outside that zone in the sector). Other points never take that path.
 #pragma once
 
 #include <cstdint>
@@ -78,7 +85,8 @@ void DBSETCHANGED(LOGICAL flag);
 void DBRESETGUI();
 void DBCOUNTLAYER();
 
-// Influence kernels.
+// Influence kernels. DBPHICTRL takes the logarithm of a point within TOLE of an end 4 TOLE off
+// the line (control points never lie there).
 void DBOMEGA(int layer, const cdouble& z, cdouble& out);
 void DBDISCH(int layer, const cdouble& z, cdouble& out);
 double DBSTRENGTH(int i, const cdouble& z);

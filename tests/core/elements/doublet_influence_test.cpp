@@ -163,18 +163,48 @@ TEST_F(DbTest, EndPointAndOtherLayers) {
   makeDoublet(kZ1, kZ2, {1.0, 0.5});
   const cdouble atEnd = omega(kZ1);
   EXPECT_TRUE(std::isfinite(atEnd.real()) && std::isfinite(atEnd.imag()));
-  // The end point is evaluated in the logarithm at Z + 4i tol.
-  const double tol = DBDATA.DBTOL;
-  const cdouble Zs(-1.0, 4.0 * tol);
-  const cdouble p = 1.0 + 0.5 * cdouble(-1.0, 0.0), q = 0.5 * 2.0;
-  const cdouble F = p * std::log((Zs - 1.0) / (Zs + 1.0)) + q;
-  EXPECT_LT(std::abs(atEnd - F / cdouble(0.0, 2.0 * kPi)), 1e-12);
+  // A lone end takes the potential of the element's line just beyond it.
+  EXPECT_NEAR(atEnd.real(), omega(world({-1.0 - 1e-7, 0.0})).real(), 1e-7);
   EXPECT_EQ(omega({2, 2}, 2), cdouble(0, 0));
   cdouble w;
   DBRESETGUI();
   DBDISCH(1, {2, 2}, w);
   EXPECT_EQ(w, cdouble(0, 0));
   EXPECT_EQ(omega({2, 2}), cdouble(0, 0));
+}
+
+// A point on the element itself (either zero of Im Z) has the left side's potential, as the
+// aquifer counts a point on a polygon side inside.
+TEST_F(DbTest, PointOnTheElementTakesTheLeftSide) {
+  const std::vector<double> a = {0.7, -0.3, 0.2};
+  makeDoublet({0, 0}, {4, 0}, a);
+  for (double x : {0.5, 2.0, 3.7})
+    for (double y : {0.0, -0.0})
+      EXPECT_NEAR(omega({x, y}).real(), omega({x, 1e-12}).real(), 1e-9) << x << " " << y;
+}
+
+// Where doublets meet, a point at the vertex or within the zone about it has the limit of the
+// potential from one sector between them: the same at every such point, the same as just
+// outside the zone in that sector, and a finite discharge.
+TEST_F(DbTest, VertexTakesTheLimitFromOneSector) {
+  const cdouble v(10.0, 5.0);
+  const std::vector<cdouble> ends = {{0.0, 5.0}, {14.0, 12.0}, {10.0, -3.0}};
+  makeDoublet(ends[0], v, {0.9, 0.2});
+  makeDoublet(v, ends[1], {0.4, -0.1, 0.3});
+  makeDoublet(v, ends[2], {-0.6, 0.25});
+  const double atVertex = omega(v).real();
+  EXPECT_TRUE(std::isfinite(atVertex));
+  // Within the zone (1e-5 of a doublet's half-length, 4e-5 m for the shortest): the vertex's value.
+  for (const cdouble off : {cdouble(3e-5, 0), cdouble(-2e-5, 1e-5), cdouble(0, -3e-5)})
+    EXPECT_EQ(omega(v + off).real(), atVertex) << off;
+  // Just beyond the zone the potential in one of the three sectors comes within 1e-3 of it (the
+  // sectors differ by the jumps, about 1).
+  double nearest = 1e30;
+  for (double angle = 0.0; angle < 2.0 * kPi; angle += 0.01)
+    nearest = std::min(nearest, std::abs(omega(v + std::polar(2e-4, angle)).real() - atVertex));
+  EXPECT_LT(nearest, 1e-3);
+  const cdouble q = disch(v);
+  EXPECT_TRUE(std::isfinite(q.real()) && std::isfinite(q.imag()));
 }
 
 TEST_F(DbTest, TableEntriesAndCapacity) {

@@ -1,0 +1,115 @@
+// Heads at the vertices of a property polygon with automatic doublets, on the line of a side
+// just beyond a vertex and on a side: each is the head its surroundings approach, in CHECK's
+// evaluation and in a grid whose nodes land on the vertices.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/elements/superposition.h"
+#include "core/shell/entry.h"
+#include "core/testreset.h"
+#include "support/core_fixture.h"
+
+using namespace core;
+
+namespace {
+
+struct Model {
+  const char* name;
+  std::vector<std::string> nodes;  // polygon Z, counter-clockwise
+  std::vector<std::string> order;  // ORDE and OVER lines, or none for the default
+  const char* perm;                // the conductivity inside
+  std::vector<cdouble> points;     // vertices, the line of a side, sides
+};
+
+// k 10 outside, reference head 0 at (0, 3000), uniform flow 1 at 30 degrees.
+std::vector<std::string> modelLines(const Model& m) {
+  std::vector<std::string> lines = {"poly", "input Z"};
+  lines.insert(lines.end(), m.nodes.begin(), m.nodes.end());
+  lines.insert(lines.end(), {"retu", "aqui", "perm 10", "thic 10", "base -20"});
+  lines.insert(lines.end(), m.order.begin(), m.order.end());
+  lines.insert(lines.end(), {"auto on", "poly Z", m.perm, "retu", "refe", "0 3000 0", "retu",
+                             "give", "unif 1 30", "retu", "solv"});
+  return lines;
+}
+
+const std::vector<std::string> kTriangle = {"0 0", "200 0", "100 170"};
+const std::vector<std::string> kSquare = {"0 0", "200 0", "200 200", "0 200"};
+const std::vector<std::string> kOrder3 = {"orde 3", "over 2"};
+
+}  // namespace
+
+class DoubletVertexTest : public CoreTest {};
+
+TEST_F(DoubletVertexTest, HeadAtAVertexIsTheHeadAroundIt) {
+  const std::vector<cdouble> triangle = {{0, 0}, {200, 0}, {100, 170}, {-0.0001, 0}, {150, 85}};
+  const std::vector<cdouble> square = {{0, 0},       {200, 0},  {200, 200}, {0, 200},
+                                       {-0.0001, 0}, {100, 0}};
+  const std::vector<Model> models = {
+      {"triangle k 50", kTriangle, kOrder3, "perm 100 50 50", triangle},
+      {"triangle k 2", kTriangle, kOrder3, "perm 100 50 2", triangle},
+      {"triangle k 50, default order", kTriangle, {}, "perm 100 50 50", triangle},
+      {"square k 50, default order", kSquare, {}, "perm 100 50 50", square},
+      {"square k 2", kSquare, kOrder3, "perm 100 50 2", square},
+  };
+  for (const Model& m : models) {
+    resetCoreForTest();
+    runMain(modelLines(m));
+    for (const cdouble& z : m.points) {
+      double mean = 0.0;
+      for (const cdouble step : {cdouble(1, 1), cdouble(-1, -1), cdouble(1, -1), cdouble(-1, 1)})
+        mean += SPHEADD(1, z + 0.001 * step) / 4.0;
+      const double head = SPHEADD(1, z);
+      EXPECT_NEAR(head, mean, 0.1) << m.name << " at " << z;
+      // The discharge grows without bound towards a vertex where the jumps of its doublets
+      // differ; there it is the one a few millimetres out (at most some hundreds in a uniform
+      // flow of 1), not the 1e8 of a point 1e-8 off the vertex.
+      const cdouble q = SPDISCHD(1, z);
+      EXPECT_LT(std::abs(q), 1e4) << m.name << " at " << z;
+    }
+  }
+}
+
+// A grid of 10 m whose nodes land on the triangle's vertices: no node there is a pit.
+TEST_F(DoubletVertexTest, GridNodeOnAVertexIsNoPit) {
+  std::vector<std::string> lines = modelLines({"triangle", kTriangle, kOrder3, "perm 100 50 50", {}});
+  lines.insert(lines.end(), {"wind -100 -100 300 300", "grid 40", "grid", "awri", "grid",
+                             "heads.asc", "retu", "retu", "st"});
+  for (const std::string& l : lines) host().script.push_back(l);
+  try {
+    GUISETUP(1);
+    INITGRIDSCRATCH();
+    GUISETUP(0);
+  } catch (const host::EndOfInput&) {
+    FAIL() << "the script ran out:\n" << console();
+  }
+  std::ifstream in("heads.asc");
+  ASSERT_TRUE(in) << console();
+  std::string word;
+  int ncols = 0, nrows = 0;
+  double xll = 0, yll = 0, cell = 0, nodata = 0;
+  in >> word >> ncols >> word >> nrows >> word >> xll >> word >> yll >> word >> cell >> word >>
+      nodata;
+  ASSERT_EQ(ncols, 41);
+  ASSERT_EQ(nrows, 41);
+  std::vector<double> v(static_cast<std::size_t>(ncols * nrows));
+  for (double& x : v) ASSERT_TRUE(in >> x);
+  for (const cdouble& z : {cdouble(0, 0), cdouble(200, 0), cdouble(100, 170)}) {
+    const int col = static_cast<int>(std::lround((z.real() - xll - cell / 2) / cell));
+    const int row = nrows - 1 - static_cast<int>(std::lround((z.imag() - yll - cell / 2) / cell));
+    double low = 1e30, high = -1e30;
+    for (int dr = -1; dr <= 1; ++dr)
+      for (int dc = -1; dc <= 1; ++dc)
+        if (dr != 0 || dc != 0) {
+          low = std::min(low, v[(row + dr) * ncols + col + dc]);
+          high = std::max(high, v[(row + dr) * ncols + col + dc]);
+        }
+    const double node = v[row * ncols + col];
+    EXPECT_GE(node, low) << z;
+    EXPECT_LE(node, high) << z;
+  }
+}
