@@ -77,11 +77,11 @@ cfloat controlPoint(int i, int f, int n) {
 // Condition kind of element i's control points (the solver's KINDCP).
 int conditionKind(int i) {
   switch (DRDATA.DRKIND[i]) {
-    case DRCRACK: return 4;
-    case DRLEAKY: return 3;
-    case DRDRAIN: return -1;
-    case DRIMPERM: return -2;
-    default: return 1;
+    case DRCRACK: return SOKIND_ALONG;
+    case DRLEAKY: return SOKIND_ACROSS;
+    case DRDRAIN: return soDifference(SOKIND_POTENTIAL);
+    case DRIMPERM: return soDifference(SOKIND_STREAM);
+    default: return SOKIND_POTENTIAL;
   }
 }
 
@@ -139,15 +139,15 @@ void DRPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
       failed = true;
       return false;
     }
-    int kind = SOKIND_POTENTIAL;
+    const int kind = conditionKind(i);
+    // The direction of a flux condition, or the point whose value a drain or wall repeats.
     cfloat z2(0.0f, 0.0f);
     double fac2 = 0.0;
     switch (DRDATA.DRKIND[i]) {
-      case DRCRACK: kind = SOKIND_ALONG; z2 = direction(i); break;
-      case DRCANAL: kind = SOKIND_POTENTIAL; break;
-      case DRLEAKY: kind = SOKIND_ACROSS; z2 = direction(i); break;
-      case DRDRAIN: kind = soDifference(SOKIND_POTENTIAL); z2 = DRDATA.DRZ1[i]; fac2 = 1.0; break;
-      case DRIMPERM: kind = soDifference(SOKIND_STREAM); z2 = DRDATA.DRZ1[i]; fac2 = 1.0; break;
+      case DRCRACK:
+      case DRLEAKY: z2 = direction(i); break;
+      case DRDRAIN:
+      case DRIMPERM: z2 = DRDATA.DRZ1[i]; fac2 = 1.0; break;
       default: break;
     }
     for (int f = 1; f <= n; ++f)

@@ -4,14 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "core/output/iomodule.h"
 #include "core/shell/binrec.h"
@@ -70,24 +67,18 @@ class SolFieldsTest : public CoreTest {
     host().script.clear();
     return console().find("SOLUTION FILE HAS BEEN READ", mark) != std::string::npos;
   }
-  // Runs kUse on the model in a child process, so that a value the read let through and the
-  // model then trips on fails the case that set it instead of ending the test program.
-  bool usesCleanly() {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      int code = 0;
-      try {
-        std::filesystem::remove("use.sol");
-        runMain(kUse);
-      } catch (...) {
-        code = 3;
-      }
-      std::_Exit(code);
+  // Reads the file into a fresh orvik-core and runs kUse there, so that a value the read let
+  // through and the model then trips on fails the case that set it instead of ending this
+  // program.
+  static bool usesCleanly(const std::string& name) {
+    {
+      std::ofstream in("use.in");
+      in << "READ\nS\n" << name << "\nR\n";
+      for (const std::string& line : kUse) in << line << '\n';
+      in << "STOP\n";
     }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::filesystem::remove("use.sol");
+    return std::system(ORVIK_CORE_EXE " < use.in > use.out 2>&1") == 0;
   }
 };
 
@@ -132,7 +123,7 @@ TEST_F(SolFieldsTest, EveryIntegerFieldAtAnExtremeIsRefusedOrHarmless) {
         ASSERT_EQ(readFile("after.sol"), good) << "the refused read changed the model";
         continue;
       }
-      EXPECT_TRUE(usesCleanly()) << "the model read ended in a fault when used";
+      EXPECT_TRUE(usesCleanly("bad.sol")) << "the model read ended in a fault when used";
       ASSERT_TRUE(read("good.sol"));
     }
   }
