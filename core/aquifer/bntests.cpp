@@ -1,5 +1,6 @@
 #include "core/aquifer/bntests.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -265,6 +266,22 @@ LOGICAL BNSEGINTERSECT(const cdouble& p, const cdouble& q, const cdouble& r, con
       (std::abs(w.real() - 1.0) <= tol && std::abs(w.imag()) <= tol))
     return LFALSE;
   return LF(std::abs(x) <= 1.0);
+}
+
+bool crampedOutline(const cdouble* v, int n) {
+  if (n < 1) return false;
+  double x0 = v[0].real(), x1 = x0, y0 = v[0].imag(), y1 = y0;
+  for (int k = 1; k < n; ++k) {
+    x0 = std::min(x0, v[k].real());
+    x1 = std::max(x1, v[k].real());
+    y0 = std::min(y0, v[k].imag());
+    y1 = std::max(y1, v[k].imag());
+  }
+  const double extent = std::max(x1 - x0, y1 - y0);
+  if (!(extent < kMaxCoordinate)) return true;
+  for (int k = 0; k < n; ++k)
+    if (std::abs(v[(k + 1) % n] - v[k]) < kOutlineSpacing * extent) return true;
+  return false;
 }
 
 }  // namespace core

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/numerics/cmap.h"
+#include "core/shell/readers.h"
 #include "core/shell/text.h"
 
 namespace core {
@@ -31,5 +32,12 @@ LOGICAL BNSEGINTERSECT(const cdouble& p, const cdouble& q, const cdouble& r, con
 // start node (the nodes before and after that end node as neighbours); used by BNINTERSECT.
 LOGICAL bnSideCrossEnds(const cdouble& a1, const cdouble& a2, const cdouble& a0,
                         const cdouble& a3, int k, int b, cdouble& out);
+
+// An outline the area kernels cannot take: two successive vertices of v[0..n) (the last
+// followed by the first) closer than kOutlineSpacing times the outline's extent (the larger side
+// of its bounding box), or an extent that reaches the coordinate bound. Single-precision kernels
+// give no number from about 1e-8 of the extent down.
+inline constexpr double kOutlineSpacing = 1e-6;
+bool crampedOutline(const cdouble* v, int n);
 
 }  // namespace core

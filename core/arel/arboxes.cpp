@@ -20,6 +20,11 @@ ArSbData ARSBDATA;
 
 namespace {
 
+// The box of the grid that holds each covered term (one the window-centre series carries; 0 for
+// a term listed near the infinity box), by element and term 1..5. Written by the set-up of the
+// infinity box; read by the cover sums.
+std::int32_t g_coverBox[MAXAREL + 1][6];
+
 constexpr double kPi = 3.14159265358979323846;
 const cfloat kMinusIOver2Pi(0.0f, -AR_R2PI);
 
@@ -252,17 +257,29 @@ void ARBOXES(int LAYER, int IBOX, const cfloat& ZC, float R1, float R2, int NTER
       std::fill(TMP.begin(), TMP.end(), cdouble(0.0, 0.0));
       ARBOXADD(e, h, IBOX, ZC, R1, R2, TMP, NTERM);
       for (int k = 0; k < n; ++k) COEF[k] += f * TMP[k];
+      if (!far) return;
+      // Covered: also into the cover of the box that holds the term.
+      const cfloat a = corner(e, h == 5 ? 1 : h), b = h == 5 ? a : corner(e, h + 1);
+      const int box = SBCOVERBOX((a + b) * 0.5f);
+      std::fill(TMP.begin(), TMP.end(), cdouble(0.0, 0.0));
+      ARBOXADD(e, h, IBOX, SBCOM.SBCENTRE[box], R1, R1, TMP, NTERM);
+      SBCOVERADD(LAYER, box, f, TMP, a, b);
+      g_coverBox[e][h] = box;
+    };
+    auto keepNear = [&](int h) {
+      near[++nn] = h;
+      if (far) g_coverBox[e][h] = 0;
     };
     for (int h = 1; h <= 4; ++h) {
       if (isTrue(LFSBFARSEG(IBOX, corner(e, h), corner(e, h + 1), s.ARSBFAR, d.ARSIDE[e][h])))
         add(h);
       else
-        near[++nn] = h;
+        keepNear(h);
     }
     if (isTrue(LFSBFARPT(IBOX, corner(e, 1), s.ARSBFAR, d.ARSIDE[e][1])))
       add(5);
     else
-      near[++nn] = 5;
+      keepNear(5);
     if (nn == 0) continue;
     const int i = s.ARNTOT[IBOX] + 1;
     if (i > arNearCapacity(IBOX)) {
@@ -284,54 +301,123 @@ void ARBOXES(int LAYER, int IBOX, const cfloat& ZC, float R1, float R2, int NTER
   }
 }
 
-cfloat AROMEGASB(int IBOX, int LAYER, const cfloat& z) {
-  cfloat omega;
+namespace {
+
+// Unit value of term h (1-4 a side, 5 the area term) of element e at z, by the side's series far
+// from it, else its closed form; vertex is set when z lies on a vertex the term ends at.
+cfloat termOmega(int e, int h, const cfloat& z, bool& vertex) {
   const ArSbData& s = ARSBDATA;
   const float tol = ARSET.ARVERTTOL;
   const int nser = std::clamp(static_cast<int>(s.ARNSIDESER), 1, ARMAXSIDESER);
+  cfloat t;
+  if (h == 5) {
+    const float aL = areaFactor(e);
+    const cfloat z1 = corner(e, 1), z2 = corner(e, 2);
+    if (std::abs(z - z1) < tol) {
+      vertex = true;
+      t = aL * (logRatio(z1 - corner(e, 4), z2 - z1) - 2.0f);
+    } else {
+      t = aL * logRatio(z - z1, z2 - z1);
+    }
+  } else if (h >= 1 && h <= 4) {
+    const cfloat za = corner(e, h), zb = corner(e, h + 1);
+    const cfloat zn = corner(e, h == 4 ? 2 : h + 2);
+    const cfloat Z = localCoord(z, za, zb);
+    const cfloat* pq = s.ARSIDEPQ[e][h];
+    if (std::abs(Z) > 2.0f * s.ARSBFAR) {
+      cfloat sum, rz = cx::divWide(cfloat(1.0f, 0.0f), Z), pz = rz;
+      for (int k = 1; k < nser; ++k) {
+        sum += cx::mul(s.ARSIDESER[e][h][k], pz);
+        pz = cx::mul(pz, rz);
+      }
+      t = cx::mul(kMinusIOver2Pi, sum);
+    } else if (std::abs(z - zb) < tol) {
+      vertex = true;
+      const cfloat F = localCoord(zb, za, zn);
+      const cfloat J(0.0f, F.imag() < 0.0f ? 2.0f * AR_PI : 0.0f);
+      const cfloat P1 = pq[1] + pq[2] + pq[3];
+      const cfloat p0next = s.ARSIDEPQ[e][h == 4 ? 1 : h + 1][1];
+      t = cx::mul(kMinusIOver2Pi,
+                  2.0f * (p0next - pq[1]) + cx::mul(logRatio(z - zn, z - za) + J, P1));
+    } else if (std::abs(z - za) < tol) {
+      vertex = true;
+      t = cfloat();
+    } else {
+      t = sideClosed(e, h, Z);
+    }
+  }
+  return t;
+}
+
+// Unit discharge of term h of element e at z (a point on a vertex is moved off it by the
+// vertex tolerance).
+cfloat termDisch(int e, int h, const cfloat& z) {
+  const ArSbData& s = ARSBDATA;
+  const float tol = ARSET.ARVERTTOL;
+  const int nser = std::clamp(static_cast<int>(s.ARNSIDESER), 1, ARMAXSIDESER);
+  const cfloat iOverPi(0.0f, 1.0f / AR_PI);
+  cfloat t;
+  if (h == 5) {
+    const float aL = areaFactor(e);
+    const cfloat z1 = corner(e, 1);
+    const cfloat p = std::abs(z - z1) < tol ? z1 + tol : z;
+    t = -aL * cx::divWide(cfloat(1.0f, 0.0f), p - z1);
+  } else if (h >= 1 && h <= 4) {
+    const cfloat za = corner(e, h), zb = corner(e, h + 1);
+    const cfloat scale = cx::divWide(iOverPi, zb - za);
+    cfloat Z = localCoord(z, za, zb);
+    if (std::abs(Z) > 2.0f * s.ARSBFAR) {
+      cfloat sum, rz = cx::divWide(cfloat(1.0f, 0.0f), Z), pz = cx::mul(rz, rz);
+      for (int k = 1; k < nser; ++k) {
+        sum += static_cast<float>(k) * cx::mul(s.ARSIDESER[e][h][k], pz);
+        pz = cx::mul(pz, rz);
+      }
+      t = cx::mul(scale, -sum);
+    } else {
+      cfloat p = z;
+      if (std::abs(z - za) < tol)
+        p = za + tol;
+      else if (std::abs(z - zb) < tol)
+        p = zb + tol;
+      Z = localCoord(p, za, zb);
+      const cfloat* pq = s.ARSIDEPQ[e][h];
+      const cfloat P = pq[1] + cx::mul(Z, pq[2] + cx::mul(Z, pq[3]));
+      const cfloat dP = pq[2] + 2.0f * cx::mul(Z, pq[3]);
+      const cfloat body = cx::mul(dP, logRatio(Z - 1.0f, Z + 1.0f)) +
+                          2.0f * cx::divWide(P, cx::mul(Z, Z) - 1.0f) + pq[4];
+      t = cx::mul(scale, body);
+    }
+  }
+  return t;
+}
+
+// Strength times unit(e, h) over the covered terms of the layer whose box is flagged in direct.
+template <class Unit>
+cfloat sumCovered(int layer, std::span<const bool> direct, Unit unit) {
+  cfloat out;
+  const ArData& d = ARDATA;
+  for (int e = 1; e <= std::min(static_cast<int>(d.NAREL), MAXAREL); ++e) {
+    const int sign = signIn(e, layer);
+    if (sign == 0) continue;
+    const float f = static_cast<float>(sign) * d.ARVAL[e][ARV_SIGMA];
+    for (int h = 1; h <= 5; ++h) {
+      const int b = g_coverBox[e][h];
+      if (b >= 1 && b < static_cast<int>(direct.size()) && direct[b]) out += f * unit(e, h);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+cfloat AROMEGASB(int IBOX, int LAYER, const cfloat& z) {
+  cfloat omega;
   forNear(IBOX, LAYER, [&](const ArNearEntry& n, int e, float sign, float sigma) {
     bool vertex = false;
     const float f = sign * sigma;
     for (int j = 1; j <= std::clamp(static_cast<int>(n.ARNEARNT), 0, 5); ++j) {
       const int h = n.ARNEARTERM[j];
-      cfloat t;
-      if (h == 5) {
-        const float aL = areaFactor(e);
-        const cfloat z1 = corner(e, 1), z2 = corner(e, 2);
-        if (std::abs(z - z1) < tol) {
-          vertex = true;
-          t = aL * (logRatio(z1 - corner(e, 4), z2 - z1) - 2.0f);
-        } else {
-          t = aL * logRatio(z - z1, z2 - z1);
-        }
-      } else if (h >= 1 && h <= 4) {
-        const cfloat za = corner(e, h), zb = corner(e, h + 1);
-        const cfloat zn = corner(e, h == 4 ? 2 : h + 2);
-        const cfloat Z = localCoord(z, za, zb);
-        const cfloat* pq = s.ARSIDEPQ[e][h];
-        if (std::abs(Z) > 2.0f * s.ARSBFAR) {
-          cfloat sum, rz = cx::divWide(cfloat(1.0f, 0.0f), Z), pz = rz;
-          for (int k = 1; k < nser; ++k) {
-            sum += cx::mul(s.ARSIDESER[e][h][k], pz);
-            pz = cx::mul(pz, rz);
-          }
-          t = cx::mul(kMinusIOver2Pi, sum);
-        } else if (std::abs(z - zb) < tol) {
-          vertex = true;
-          const cfloat F = localCoord(zb, za, zn);
-          const cfloat J(0.0f, F.imag() < 0.0f ? 2.0f * AR_PI : 0.0f);
-          const cfloat P1 = pq[1] + pq[2] + pq[3];
-          const cfloat p0next = s.ARSIDEPQ[e][h == 4 ? 1 : h + 1][1];
-          t = cx::mul(kMinusIOver2Pi,
-                      2.0f * (p0next - pq[1]) + cx::mul(logRatio(z - zn, z - za) + J, P1));
-        } else if (std::abs(z - za) < tol) {
-          vertex = true;
-          t = cfloat();
-        } else {
-          t = sideClosed(e, h, Z);
-        }
-      }
-      omega += f * t;
+      omega += f * termOmega(e, h, z, vertex);
     }
     const bool in =
         isTrue(n.ARNEARIN) || vertex || (isTrue(n.ARNEARCUT) && isTrue(LFARINELEM(z, e)));
@@ -342,47 +428,11 @@ cfloat AROMEGASB(int IBOX, int LAYER, const cfloat& z) {
 
 cfloat ARDISCHSB(int IBOX, int LAYER, const cfloat& z) {
   cfloat w;
-  const ArSbData& s = ARSBDATA;
-  const float tol = ARSET.ARVERTTOL;
-  const int nser = std::clamp(static_cast<int>(s.ARNSIDESER), 1, ARMAXSIDESER);
-  const cfloat iOverPi(0.0f, 1.0f / AR_PI);
   forNear(IBOX, LAYER, [&](const ArNearEntry& n, int e, float sign, float sigma) {
     const float f = sign * sigma;
     for (int j = 1; j <= std::clamp(static_cast<int>(n.ARNEARNT), 0, 5); ++j) {
       const int h = n.ARNEARTERM[j];
-      cfloat t;
-      if (h == 5) {
-        const float aL = areaFactor(e);
-        const cfloat z1 = corner(e, 1);
-        const cfloat p = std::abs(z - z1) < tol ? z1 + tol : z;
-        t = -aL * cx::divWide(cfloat(1.0f, 0.0f), p - z1);
-      } else if (h >= 1 && h <= 4) {
-        const cfloat za = corner(e, h), zb = corner(e, h + 1);
-        const cfloat scale = cx::divWide(iOverPi, zb - za);
-        cfloat Z = localCoord(z, za, zb);
-        if (std::abs(Z) > 2.0f * s.ARSBFAR) {
-          cfloat sum, rz = cx::divWide(cfloat(1.0f, 0.0f), Z), pz = cx::mul(rz, rz);
-          for (int k = 1; k < nser; ++k) {
-            sum += static_cast<float>(k) * cx::mul(s.ARSIDESER[e][h][k], pz);
-            pz = cx::mul(pz, rz);
-          }
-          t = cx::mul(scale, -sum);
-        } else {
-          cfloat p = z;
-          if (std::abs(z - za) < tol)
-            p = za + tol;
-          else if (std::abs(z - zb) < tol)
-            p = zb + tol;
-          Z = localCoord(p, za, zb);
-          const cfloat* pq = s.ARSIDEPQ[e][h];
-          const cfloat P = pq[1] + cx::mul(Z, pq[2] + cx::mul(Z, pq[3]));
-          const cfloat dP = pq[2] + 2.0f * cx::mul(Z, pq[3]);
-          const cfloat body = cx::mul(dP, logRatio(Z - 1.0f, Z + 1.0f)) +
-                              2.0f * cx::divWide(P, cx::mul(Z, Z) - 1.0f) + pq[4];
-          t = cx::mul(scale, body);
-        }
-      }
-      w += f * t;
+      w += f * termDisch(e, h, z);
     }
     const bool in = isTrue(n.ARNEARIN) || (isTrue(n.ARNEARCUT) && isTrue(LFARINELEM(z, e)));
     if (in) {
@@ -392,6 +442,17 @@ cfloat ARDISCHSB(int IBOX, int LAYER, const cfloat& z) {
     }
   });
   return w;
+}
+
+cfloat AROMEGACOV(int LAYER, const cfloat& z, std::span<const bool> direct) {
+  return sumCovered(LAYER, direct, [&](int e, int h) {
+    bool vertex = false;
+    return termOmega(e, h, z, vertex);
+  });
+}
+
+cfloat ARDISCHCOV(int LAYER, const cfloat& z, std::span<const bool> direct) {
+  return sumCovered(LAYER, direct, [&](int e, int h) { return termDisch(e, h, z); });
 }
 
 }  // namespace core

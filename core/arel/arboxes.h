@@ -63,6 +63,10 @@ void ARBOXADD(int E, int H, int IBOX, const cfloat& ZC, float R1, float R2, std:
 // Near parts of the family's potential and discharge at z in the layer, slot IBOX.
 cfloat AROMEGASB(int IBOX, int LAYER, const cfloat& z);
 cfloat ARDISCHSB(int IBOX, int LAYER, const cfloat& z);
+// The same of the covered terms of the layer (core/elements/superblock.h) held by the boxes
+// flagged in direct, summed directly; the interior term never enters (the points lie outside).
+cfloat AROMEGACOV(int LAYER, const cfloat& z, std::span<const bool> direct);
+cfloat ARDISCHCOV(int LAYER, const cfloat& z, std::span<const bool> direct);
 
 // Unit-strength value of side h of element e by its closed form (the reference of the series).
 cfloat arSideTerm(int e, int h, const cfloat& z);

@@ -42,11 +42,13 @@ double twiceArea(const cfloat (&c)[4]) {
   return s;
 }
 
-// A quadrilateral with a side of zero length or zero area divides by zero in the kernels.
+// A quadrilateral with a side of zero length or zero area divides by zero in the kernels, one
+// with a side tiny beside the others or an extent near the coordinate bound overflows them.
 bool degenerate(const cfloat (&c)[4]) {
   for (int j = 0; j < 4; ++j)
     if (c[j] == c[(j + 1) % 4]) return true;
-  return twiceArea(c) == 0.0;
+  const cdouble wide[4] = {cdouble(c[0]), cdouble(c[1]), cdouble(c[2]), cdouble(c[3])};
+  return crampedOutline(wide, 4) || twiceArea(c) == 0.0;
 }
 
 // Corners in single precision, ordered.

@@ -165,14 +165,21 @@ void freshwaterHead() {
     writeLines(4, {first, "head " + d13(h)});
 }
 
-void readXYZ() {
+// X, Y and Z of a point in space; true, with the parameter flags, when one lies beyond its bound
+// (the sums would overflow there).
+bool readXYZ() {
   GETDBLE(g.dpoint[0], 2);
   GETDBLE(g.dpoint[1], 3);
   GETDBLE(g.dz, 4);
+  if (std::fabs(g.dpoint[0]) <= kMaxCoordinate && std::fabs(g.dpoint[1]) <= kMaxCoordinate &&
+      std::fabs(g.dz) <= kMaxLevel)
+    return false;
+  setParamError();
+  return true;
 }
 
 void density() {
-  readXYZ();
+  if (readXYZ()) return;
   const double rho = VDDENSITY(g.layer, g.dpoint[0], g.dpoint[1], g.dz);
   writeLines(4, {"density at (x,y,z)  " + d13(g.dpoint[0]) + d13(g.dpoint[1]) + d13(g.dz),
                  "is                  " + d13(rho)});
@@ -193,6 +200,7 @@ void discharge() {
   float d = g.delta;
   const bool given = tokenPresent(4);
   if (given) GETREAL(d, 4);
+  if (given && !illegal() && !(std::fabs(d) <= kMaxCoordinate)) setParamError();  // a length
   if (illegal()) return;
   if (given) {
     if (d == 0.0f) {

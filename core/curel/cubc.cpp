@@ -134,9 +134,14 @@ double marchGiven(int n) {
     const double A = CUSTRNODEDER(z, e, a, 1), B = CUSTRNODEDER(z, e, a, 2);
     const double C = CUSTRNODEDER(z, e, b, 1), E = CUSTRNODEDER(z, e, b, 2);
     auto balanceS1b = [&] { return (-q(arc) - A * S(1, a) - B * S(2, a) - E * S(2, b)) / C; };
+    // A tip element takes the discharge of its arc point times its length (its strength changes
+    // by that amount along it, as a curved element's does for a linear discharge); its tip
+    // coefficient, left free for this, meets the discharge at the arc point.
+    const double tipTotal = q(arc) * CUGETARCLEN(e);
     if (k < nelt) {
       put(2, b, -q(c));
-      put(1, b, balanceS1b());
+      put(1, b, tip ? S(1, a) - tipTotal : balanceS1b());
+      if (tip && open && k == 1) put(2, a, (-q(arc) - C * S(1, b) - E * S(2, b)) / B);
     } else if (nelt == 1) {
       // One element: its end derivative from the next point of a ring (back at the start), the
       // arc point of an open string, 0 at a free tip.
@@ -149,7 +154,8 @@ double marchGiven(int n) {
     } else {
       put(1, b, 0.0);
       put(2, b, open ? 0.0 : -q(firstCp));
-      Q = (-q(arc) - B * S(2, a) - E * S(2, b)) / A - S(1, a);
+      Q = (tip ? tipTotal : (-q(arc) - B * S(2, a) - E * S(2, b)) / A) - S(1, a);
+      if (tip && open) put(2, b, (-q(arc) - A * tipTotal - B * S(2, a)) / E);
     }
   }
   if (open && nelt == 1) {

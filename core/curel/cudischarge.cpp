@@ -130,7 +130,7 @@ cdouble CUTIPLOGDER(const cdouble& CHI, int e, LOGICAL& second, LOGICAL& node) {
   second = node = LFALSE;
   cdouble N;
   if (std::abs(CHI - 1.0) <= CUNODETOL) {
-    N = -0.25;
+    N = cuTipJoinsTip(e) ? -0.5 : -0.25;  // as the tip logarithm's node value
     node = LTRUE;
   } else if (std::abs(CHI) <= CUNODETOL) {
     const cdouble s = CUTIPROOT(CUNODETOL, e);
@@ -194,7 +194,10 @@ void CUDISCHQTOT(cdouble& W, const cdouble& z, int p, int m) {
     return;
   }
   cdouble F;
-  PWCUBF(F, z, p, m);
+  if (isTrue(LFCUTIP(p)))
+    PWTPBG(F, z, p, 1);
+  else
+    PWCUBF(F, z, p, m);
   W = -1.0 / (2.0 * kPi * (z - z1)) + F;
 }
 

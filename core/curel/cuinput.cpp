@@ -181,9 +181,9 @@ void skipSection() {
     TOKENCHAR(c, 1);
     if (data && !isTrue(LFLETTER(c))) continue;
     int position = 0;
-    KWMATCH(data ? "RETU $" : "ELEM BOUN $", 1, position);
+    KWMATCH(data ? kReturnTable : kSkipElementTable, 1, position);
     if (flagged() || data) return;
-    data = position == 2;
+    data = position == kSkipBoundary;
   }
 }
 
@@ -326,6 +326,7 @@ void CUINPUTBC(int g, int t, int l, double q, int d, double f) {
   if (!isTrue(LFCUSETSTR(g, t, l, q))) return;
   if (!isTrue(LFCUGENERATEELEM(d, f))) {
     LFCUDELSTR();
+    if (cuLoneTip(g, t)) skipSection();  // refused whole: its lines are not commands
     return;
   }
   if (!elementStage()) return;

@@ -160,12 +160,21 @@ double CULDISCHEB(const cdouble& z, int e, int j, int k, LOGICAL& flag) {
 
 double CULDISQTOT(const cdouble& z, int e, int p, int m, LOGICAL& flag) {
   const cdouble t = CUUNITTAN(z, e);
-  const cdouble l0 = CULAMBDA(cuBigZ(z, p), p);
+  const cdouble Zp = cuBigZ(z, p);
+  const cdouble l0 = isTrue(LFCUTIP(p)) ? Zp : CULAMBDA(Zp, p);
   flag = LF(p == e || (std::fabs(l0.real()) < 1.0 + CUNODETOL && std::fabs(l0.imag()) < CUNODETOL));
   if (!isTrue(flag)) return 0.0;
-  CuCurvedSets f;
-  cuBasisSets(p, true, m, f);
-  cdouble W = curvedLeft(z, p, f, CurvedRule::Node, -1.0);
+  cdouble W;
+  if (isTrue(LFCUTIP(p))) {
+    // The last element of a string of tip elements: the total spreads from its inner node.
+    CuTipSets f;
+    cuTipTable(1, f);
+    W = tipLeft(z, p, f, TipRule::LastInner);
+  } else {
+    CuCurvedSets f;
+    cuBasisSets(p, true, m, f);
+    W = curvedLeft(z, p, f, CurvedRule::Node, -1.0);
+  }
   const int q = CUGETELTPREV(p);
   const double eps = CUNODETOL * (CUGETSTRAIGHTLEN(p) + (q != 0 ? CUGETSTRAIGHTLEN(q) : 0.0));
   const cdouble dz = z - CUGETNODEZ(p);

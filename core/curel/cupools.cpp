@@ -108,10 +108,24 @@ LOGICAL reserve(int e, int dof, bool tip, CorCount corCount, int corTotal, int e
   return LTRUE;
 }
 
-// Near block of order k: T_(k-1) times 1 - 2x^2 + x^4 (from = 0) or x^2 - 2x^3 + x^4 (from = 2).
+// Near block of order k: T_(k-1)(x) times 1 - 2x^2 + x^4 (from = 0), or T_(k-1)(2x - 1) times
+// x^2 - 2x^3 + x^4 (from = 2: CHI runs over 0..1, and Chebyshev polynomials of CHI itself grow
+// so alike there that the higher orders of a tip element leave the equations ill-conditioned).
 void nearBlock(int k, int ptr, int from) {
   double T[CUMAXDOF], w[kMaxNear] = {};
   tpolycoef(T, k);
+  if (from == 2) {
+    double shifted[CUMAXDOF] = {};
+    for (int i = 0; i < k; ++i) {
+      // (2x - 1)^i by the binomial rule, term j: C(i, j) 2^j (-1)^(i-j).
+      double c = (i % 2 == 0) ? 1.0 : -1.0;
+      for (int j = 0; j <= i; ++j) {
+        shifted[j] += T[i] * c;
+        c *= -2.0 * (i - j) / (j + 1.0);
+      }
+    }
+    std::copy_n(shifted, k, T);
+  }
   const double shape[3] = {1.0, -2.0, 1.0};
   const int step = from == 0 ? 2 : 1;
   for (int i = 0; i < k; ++i)

@@ -220,6 +220,25 @@ cdouble cuBigZ(const cdouble& z, int i) {
 
 bool cuDoublet(int i) { return isTrue(LFCUSTRKIND(CUGETISTRING(i), 1)); }
 
+int cuTipNeighbour(int e) { return CUGETELTPREV(e) != 0 ? CUGETELTPREV(e) : CUGETELTNEXT(e + 1); }
+
+bool cuTipJoinsTip(int e) {
+  const int n = cuTipNeighbour(e);
+  return n != 0 && isTrue(LFCUTIP(n));
+}
+
+namespace {
+
+// The basis that spreads a string's total discharge over element i from its start node: curved
+// F, or on a tip element (the last element of a string of tip elements) its inner-node basis.
+cdouble totalBasisRaw(const cdouble& z, int i, int m) {
+  if (!isTrue(LFCUTIP(i))) return curvedBasisRaw(z, i, true, m);
+  const cdouble g = tipTableRaw(z, i, 1);
+  return CUGETELTPREV(i) != 0 ? -g : g;
+}
+
+}  // namespace
+
 void cuBasisSets(int i, bool basisF, int m, CuCurvedSets& f) {
   f.nr = CUREALTERMS;
   f.nc = CUNEARTERMS;
@@ -321,7 +340,11 @@ cdouble CUTIPLOG(const cdouble& CHI, int e, LOGICAL& second, LOGICAL& node) {
   }
   cdouble L;
   if (within(CHI - 1.0, CUNODETOL)) {
+    // What remains at the inner node once log(z - node) is taken out: a curved neighbour
+    // carries half of its real part, so a tip neighbour, which carries its own, leaves this
+    // element the whole. The imaginary parts of two tip elements meet at the mean of the sides.
     L = -(std::log(4.0) + logChord(e)) / 2.0;
+    if (cuTipJoinsTip(e)) L -= std::log(4.0 * CUGETSTRAIGHTLEN(e)) / 2.0;
     node = LTRUE;
   } else {
     const cdouble s = CUTIPROOT(CHI, e);
@@ -383,7 +406,7 @@ void CUPOTQTOT(cdouble& omega, const cdouble& z, int i, int m) {
   const cdouble z1 = CUGETNODEZ(i);
   const bool isDoublet = cuDoublet(i);
   auto basisPart = [&](const cdouble& at) {
-    const cdouble F = curvedBasisRaw(at, i, true, m) * CUINV2PI;
+    const cdouble F = totalBasisRaw(at, i, m) * CUINV2PI;
     return isDoublet ? cdouble(F.imag(), -F.real()) : F;
   };
   if (within(z - z1, rho)) {

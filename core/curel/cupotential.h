@@ -109,6 +109,11 @@ void cuTipBlocks(int i, int k, CuTipSets& sets);
 // BIGZ of z for element i; whether element i belongs to a string of doublet type.
 cdouble cuBigZ(const cdouble& z, int i);
 bool cuDoublet(int i);
+// The element across the inner node of tip element e (0 for none).
+int cuTipNeighbour(int e);
+// Whether the inner node of tip element e joins another tip element: a string of two tip
+// elements, whose inner-node terms each element then carries whole.
+bool cuTipJoinsTip(int e);
 
 // The family's sum in a layer of element terms element(z, e) and total-discharge terms
 // Q unit(z, IQELT): the given part (type 7 elements, totals of types 5 and 7), the dependent

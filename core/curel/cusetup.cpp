@@ -1,6 +1,7 @@
 #include "core/curel/cusetup.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/aquifer/strings.h"
 #include "core/curel/cubc.h"
@@ -30,7 +31,16 @@ bool headTypeAtTip(int t) { return t >= CUTYPE_LDIS && t <= CUTYPE_MRES; }
 
 double distance(const cdouble& a, const cdouble& b) { return std::abs(a - b); }
 
+// A resistance sets a finite inflow at a free end, which the square-root end of a tip element
+// cannot carry (its derivative there is 0 or unbounded): such strings end in straight elements.
+bool tipEnds(int t) { return t != CUTYPE_RES && t != CUTYPE_MRES; }
+
 }  // namespace
+
+bool cuLoneTip(int g, int t) {
+  return tipEnds(t) && isTrue(LFSTROPEN(g)) && STRGETNSEGS(g) == 1 &&
+         isTrue(STRGETLINEIN(STRGETFIRSTNODE(g)));
+}
 
 LOGICAL LFCUSETSTR(int g, int t, int l, double q) {
   if (t < CUTYPE_LEAKY || t > CUMAXTYPE || l < 1 || l > CUMAXLAYER) {
@@ -79,6 +89,15 @@ LOGICAL LFCUGENERATEELEM(int d, double f) {
   const int nseg = STRGETNSEGS(g);
   const bool open = isTrue(LFCUSTROPEN(n));
   const int first = CUGETFIRSTELT(n);
+  const int type = CUGETSTRTYPE(n);
+  if (cuLoneTip(g, type)) {
+    KeyText key;
+    STRGETKEY(g, key);
+    writeLines(3, {"+++STRING " + std::string(key.trimmed()) + " IS ONE TIP SEGMENT WITH TWO FREE ENDS;",
+                   "   A TIP ELEMENT CANNOT MODEL IT: ENTER IT AS A CU SEGMENT",
+                   "   OR AS TWO OR MORE SEGMENTS+++"});
+    return LFALSE;
+  }
   for (int s = 1; s <= nseg; ++s) {
     const int i = STRGETFIRSTNODE(g) + s - 1;
     const LOGICAL straight = LFSTRSTRAIGHT(i);
@@ -113,7 +132,7 @@ LOGICAL LFCUGENERATEELEM(int d, double f) {
     CUPUTNODEZ(e + 1, z2);
     CUPUTNNODE(n, CUGETNNODE(n) + 1);
     // Only the ends of an open string take the square-root tip formulas.
-    if (lineIn && open && (s == 1 || s == nseg)) {
+    if (lineIn && open && (s == 1 || s == nseg) && tipEnds(type)) {
       CUGEOMTIP(e);
     } else if (!isTrue(CUGEOMCURVE(e))) {
       errorLine(kAborted);
@@ -192,7 +211,8 @@ LOGICAL LFCUSETSTRENGTHFLAGS() {
     for (int k = 1; k <= CUMAXDOF; ++k) CUPUTCHEB(k, node, 0.0);
   }
   CUPUTSTRFREEQ(n, LF(isTrue(LFCUSTRKIND(n, 2)) && type != CUTYPE_QDRAIN && type != CUTYPE_GIVEN));
-  CUPUTIQELT(n, isTrue(LFCUTIP(first)) ? first + 1 : first);
+  // Never beyond the string: a total term on another string's element would be read there.
+  CUPUTIQELT(n, isTrue(LFCUTIP(first)) && nelt > 1 ? first + 1 : first);
   return LTRUE;
 }
 

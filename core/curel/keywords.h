@@ -30,6 +30,10 @@ enum Command {
 inline constexpr std::string_view kBoundaryTable = "BOUN $";
 inline constexpr std::string_view kElementTable = "ELEM RETU $";
 inline constexpr std::string_view kReturnTable = "RETU $";
+// Token 1 of an element-stage line of a section skipped unread (a string refused at input): BOUN
+// starts its data points, which run to the RETU of kReturnTable.
+inline constexpr std::string_view kSkipElementTable = "ELEM BOUN $";
+inline constexpr int kSkipBoundary = keywordCode(kSkipElementTable, "BOUN");
 }  // namespace cuinput
 
 }  // namespace core::keywords

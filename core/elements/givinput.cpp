@@ -96,7 +96,7 @@ PondEnd ponds() {
       if (illegal()) return PondEnd::Resume;
       continue;
     }
-    if (radius <= 0.0f) {  // a pond needs an area
+    if (radiusOutside(radius)) {  // a pond needs an area its rate can spread over
       writeLines(3, {kPondMissing});
       continue;
     }

@@ -70,6 +70,10 @@ void boxWindow() {
     return;
   }
   if (!tokensFitSingle(2, 4)) return;  // the window stays as it was
+  if (tokensBeyond(2, 4, kMaxCoordinate)) {  // corners are coordinates: bounded as points are
+    setParamError();
+    return;
+  }
   float w[4] = {s.SBX1, s.SBY1, s.SBX2, s.SBY2};
   for (int k = 0; k < 4; ++k) GETREAL(w[k], k + 2);
   if (!finiteWindow(w[0], w[1], w[2], w[3])) {  // the window stays as it was

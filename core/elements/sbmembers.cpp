@@ -70,13 +70,26 @@ struct BoxSlot {
   std::span<cdouble> work, coef;
 };
 
+// The box of the grid that holds each covered well and line-sink (those the window-centre series
+// carries; 0 for one listed near the infinity box), by element slot. Written by the set-up of the
+// infinity box; read by the cover sums.
+struct CoverBoxes {
+  std::int32_t wells[MAXWELLS + 1];
+  std::int32_t lineSinks[MAXLS + 1];
+};
+CoverBoxes g_coverBoxes;
+
 // One family's elements 1..count of the slot's layer sorted for its box: a far element adds its
 // strength times its expansion (written by expand into the cleared work span) to coef, a near
-// one joins the box's list. A full list sets error and ends the pass.
-template <class IsFar, class Expand>
+// one joins the box's list. A full list sets error and ends the pass. For the infinity box a
+// far element is also covered: cover(i, strength) adds it to the cover of the box that holds it
+// and answers that box, kept in owners.
+template <class IsFar, class Expand, class Cover>
 void fillSlot(const NearTables& t, const BoxSlot& s, int count, const std::int32_t* layers,
-              const float* strengths, IsFar isFar, Expand expand, LOGICAL& error) {
+              const float* strengths, IsFar isFar, Expand expand, Cover cover,
+              std::int32_t* owners, LOGICAL& error) {
   startSlot(t.counts[s.box], s.layer);
+  const bool infinity = s.box > SBGETNBOX();
   const int n = std::min(
       {s.nterms, static_cast<int>(s.coef.size()), static_cast<int>(s.work.size())});
   for (int i = 1; i <= count; ++i) {
@@ -86,11 +99,33 @@ void fillSlot(const NearTables& t, const BoxSlot& s, int count, const std::int32
       expand(i);
       const double strength = strengths[i];
       for (int k = 0; k < n; ++k) s.coef[k] += strength * s.work[k];
-    } else if (!addNear(t, s.box, s.layer, i)) {
-      error = LTRUE;
-      return;
+      if (infinity) {
+        std::fill(s.work.begin(), s.work.end(), cdouble(0.0, 0.0));
+        owners[i] = cover(i, strength);
+      }
+    } else {
+      if (infinity) owners[i] = 0;
+      if (!addNear(t, s.box, s.layer, i)) {
+        error = LTRUE;
+        return;
+      }
     }
   }
+}
+
+// Strength times unit(i) summed over the covered elements of the layer whose box is flagged in
+// direct.
+template <class Unit>
+cfloat sumCovered(int count, const std::int32_t* layers, const float* strengths,
+                  const std::int32_t* owners, int layer, std::span<const bool> direct, Unit unit) {
+  cfloat out(0.0f, 0.0f);
+  for (int i = 1; i <= count; ++i) {
+    const int b = owners[i];
+    if (layers[i] != layer || b < 1 || b >= static_cast<int>(direct.size()) || !direct[b])
+      continue;
+    out += strengths[i] * unit(i);
+  }
+  return out;
 }
 
 // First entry and count of the wells of layer l near slot b, within the slot's list.
@@ -231,9 +266,16 @@ void WLBOXES(int layer, int box, const cfloat& centre, float rnear, float rfar, 
   WlData& d = WLDATA;
   const NearTables t{d.WLBOXCNT, d.WLBOXLST, d.WLINFLST, MAXWELLS, "WELLS"};
   const BoxSlot slot{layer, box, nterms, work, coef};
+  const auto cover = [&](int i, double q) {
+    const int b = SBCOVERBOX(d.ZW[i]);
+    WLBOXEXP(i, SBGETNBOX1(), SBCOM.SBCENTRE[b], rnear, rnear, work, nterms);
+    SBCOVERADD(layer, b, q, work, d.ZW[i], d.ZW[i]);
+    return b;
+  };
   fillSlot(t, slot, std::min(d.NWELL, MAXWELLS), d.WLLAYER, d.QW,
            [&](int i) { return isTrue(LFSBFARPT(box, d.ZW[i], d.WLSBFAR, d.RW[i])); },
-           [&](int i) { WLBOXEXP(i, box, centre, rnear, rfar, work, nterms); }, error);
+           [&](int i) { WLBOXEXP(i, box, centre, rnear, rfar, work, nterms); }, cover,
+           g_coverBoxes.wells, error);
 }
 
 void LSBOXES(int layer, int box, const cfloat& centre, float rnear, float rfar, int nterms,
@@ -242,11 +284,18 @@ void LSBOXES(int layer, int box, const cfloat& centre, float rnear, float rfar, 
   LsData& d = LSDATA;
   const NearTables t{d.LSBOXCNT, d.LSBOXLST, d.LSINFLST, MAXLS, "LINESINKS"};
   const BoxSlot slot{layer, box, nterms, work, coef};
+  const auto cover = [&](int i, double sigma) {
+    const int b = SBCOVERBOX((d.LSZ1[i] + d.LSZ2[i]) * 0.5f);
+    LSBOXEXP(i, SBGETNBOX1(), SBCOM.SBCENTRE[b], rnear, rnear, work, nterms);
+    SBCOVERADD(layer, b, sigma, work, d.LSZ1[i], d.LSZ2[i]);
+    return b;
+  };
   fillSlot(t, slot, std::min(d.NLS, MAXLS), d.LSLAYER, d.LSSIGMA,
            [&](int i) {
              return isTrue(LFSBFARSEG(box, d.LSZ1[i], d.LSZ2[i], d.LSSBFAR, d.LSLENGTH[i]));
            },
-           [&](int i) { LSBOXEXP(i, box, centre, rnear, rfar, work, nterms); }, error);
+           [&](int i) { LSBOXEXP(i, box, centre, rnear, rfar, work, nterms); }, cover,
+           g_coverBoxes.lineSinks, error);
 }
 
 void WLOMEGASB(cfloat& out, int box, int layer, const cfloat& z) {
@@ -264,6 +313,46 @@ void WLDISCHSB(cfloat& out, int box, int layer, const cfloat& z) {
     WLDISCHCOEF(unit, z, d.ZW[i], d.RW[i]);
     return unit;
   });
+}
+
+cfloat WLOMEGACOV(int layer, const cfloat& z, std::span<const bool> direct) {
+  const WlData& d = WLDATA;
+  return sumCovered(std::min(d.NWELL, MAXWELLS), d.WLLAYER, d.QW, g_coverBoxes.wells, layer,
+                    direct, [&](int i) {
+                      cfloat unit;
+                      WLOMEGACOEF(unit, z, i);
+                      return unit;
+                    });
+}
+
+cfloat WLDISCHCOV(int layer, const cfloat& z, std::span<const bool> direct) {
+  const WlData& d = WLDATA;
+  return sumCovered(std::min(d.NWELL, MAXWELLS), d.WLLAYER, d.QW, g_coverBoxes.wells, layer,
+                    direct, [&](int i) {
+                      cfloat unit;
+                      WLDISCHCOEF(unit, z, d.ZW[i], d.RW[i]);
+                      return unit;
+                    });
+}
+
+cfloat LSOMEGACOV(int layer, const cfloat& z, std::span<const bool> direct) {
+  const LsData& d = LSDATA;
+  return sumCovered(std::min(d.NLS, MAXLS), d.LSLAYER, d.LSSIGMA, g_coverBoxes.lineSinks, layer,
+                    direct, [&](int i) {
+                      cfloat unit;
+                      LSOMEGACOEF(unit, z, d.LSZ1[i], d.LSZ2[i]);
+                      return unit;
+                    });
+}
+
+cfloat LSDISCHCOV(int layer, const cfloat& z, std::span<const bool> direct) {
+  const LsData& d = LSDATA;
+  return sumCovered(std::min(d.NLS, MAXLS), d.LSLAYER, d.LSSIGMA, g_coverBoxes.lineSinks, layer,
+                    direct, [&](int i) {
+                      cfloat unit, p = z;  // the end-point guard moves only this copy
+                      LSDISCHCOEF(unit, p, d.LSZ1[i], d.LSZ2[i]);
+                      return unit;
+                    });
 }
 
 }  // namespace core

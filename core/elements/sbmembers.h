@@ -1,7 +1,8 @@
 // The superblock members of wells and line-sinks: their share of the set-up (far elements into
 // the slot's series, near elements into the family's near list of the slot, at most 10 per box)
 // and the direct sums over the wells listed near a slot. The line-sinks' near sums (LSOMEGASB,
-// LSDISCHSB) live with the line-sink kernels.
+// LSDISCHSB) live with the line-sink kernels. The set-up of the infinity box also hands each
+// covered element to the cover of the box that holds it (core/elements/superblock.h).
 //
 // A well of discharge Q is expanded as (Q/2 pi) log((z - zw)/rw), a line-sink of strength sigma
 // as sigma times its unit potential (core/elements/linesinks.h).
@@ -45,5 +46,12 @@ void SBSERSHIFT(int nterms, const cdouble& A, const cdouble& C0, const cfloat& c
 // strictly inside no discharge.
 void WLOMEGASB(cfloat& out, int box, int layer, const cfloat& z);
 void WLDISCHSB(cfloat& out, int box, int layer, const cfloat& z);
+
+// Potential and discharge of the covered wells and line-sinks of the layer (core/elements/
+// superblock.h) held by the boxes flagged in direct, summed directly.
+cfloat WLOMEGACOV(int layer, const cfloat& z, std::span<const bool> direct);
+cfloat WLDISCHCOV(int layer, const cfloat& z, std::span<const bool> direct);
+cfloat LSOMEGACOV(int layer, const cfloat& z, std::span<const bool> direct);
+cfloat LSDISCHCOV(int layer, const cfloat& z, std::span<const bool> direct);
 
 }  // namespace core

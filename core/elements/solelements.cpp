@@ -1,6 +1,7 @@
 #include "core/elements/solelements.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/doublets.h"
@@ -121,12 +122,17 @@ void WLIOSOL(int mode, int unit, int& status) {
   io.i4(&d.MAQTOP[1], nw);
   io.i4(&d.RW[1], nw);
   io.i4(&d.HW[1], nw);
+  io.within(&d.HW[1], nw, 4, kMaxTime);  // heads, or starting times of transient wells
   io.i4(d.RWDEFAULT);
   io.i4(d.WLSBFAR);
   io.i4(d.WLSBBASE);
   io.i4(&d.WLLAYER[1], nw);
   io.r8(&d.THEISFAC[1], nw);
   io.r8(&d.SYIELD[1], nw);
+  io.within(&d.SYIELD[1], nw, 8, kMaxStrength);
+  if (io.reading() && io.ok() &&
+      (std::any_of(&d.RW[1], &d.RW[1] + nw, radiusOutside) || radiusOutside(d.RWDEFAULT)))
+    status = -2;
   if (!io.ok()) return;
   boxLists<MAXWLBOXES, MAXWLNEAR, MAXWELLS>(io, d.WLBOXCNT, d.WLBOXLST, d.WLINFLST, nw);
   const int nlay = AQGETNLAYERS();
@@ -140,6 +146,7 @@ void WLIOSOL(int mode, int unit, int& status) {
   }
   io.i4(d.QFACTOR);
   io.r8(d.SYDEFAULT);
+  io.within(&d.SYDEFAULT, 1, 8, kMaxStrength);
   if (!io.reading() || !io.ok()) return;
   // Every stored index must name a well in the table.
   auto inTable = [nw](const std::int32_t* list, int n) {
@@ -150,6 +157,11 @@ void WLIOSOL(int mode, int unit, int& status) {
         !inTable(d.LSTTRANS[L], d.NTRANS[L]) || !inTable(d.LSTMAQTOP[L], d.NMAQTOP[L]) ||
         !inTable(d.LSTMAQPIECE[L], d.NMAQPIECE[L]))
       status = -2;
+  if (status != 0) return;
+  // Heads of head-specified wells as their command bounds them.
+  for (int L = 1; L <= nlay; ++L)
+    for (int j = 1; j <= d.NHEAD[L]; ++j)
+      if (!(std::fabs(d.HW[d.LSTHEAD[L][j]]) <= kMaxLevel)) status = -2;
   if (status != 0) return;
   // A multi-aquifer well spans consecutive slots and layers that exist.
   for (int L = 1; L <= nlay; ++L)

@@ -28,6 +28,7 @@ SbCom::SbCom()
 SbCom SBCOM;
 cdouble SBCOEF[MAXSBLAYERS + 1][MAXSBSLOTS + 1][MAXSBTERMS];
 cdouble SBWORK[SBWORKLEN];
+SbCover SBCOVER;
 
 namespace {
 
@@ -44,6 +45,103 @@ bool scalesOk() { return SBCOM.SBRNEAR > 0.0f && SBCOM.SBRFAR > 0.0f; }
 
 cfloat narrow(const cdouble& c) {
   return {static_cast<float>(c.real()), static_cast<float>(c.imag())};
+}
+cdouble wide(const cfloat& c) { return {c.real(), c.imag()}; }
+
+// Far-field series a_1 log d + sum_{k=2..n} a_k (R/d)^(k-2) at d = z - centre, and its
+// -d/dz.
+cdouble farOmega(const cdouble* a, int n, const cdouble& d, double R) {
+  cdouble omega;
+  const cdouble eta = R / d;
+  for (int k = n; k >= 2; --k) omega = omega * eta + a[k - 1];
+  return omega + a[0] * std::log(d);
+}
+cdouble farDisch(const cdouble* a, int n, const cdouble& d, double R) {
+  const cdouble eta = R / d;
+  cdouble sum;  // sum_{k=3..n} (k-2) a_k eta^(k-3)
+  for (int k = n; k >= 3; --k) sum = sum * eta + static_cast<double>(k - 2) * a[k - 1];
+  return -a[0] / d + sum * eta * eta / R;
+}
+
+// Empties the cover of every layer: counts, reaches and box series.
+void clearCover() {
+  SbCover& c = SBCOVER;
+  for (int l = 0; l <= MAXSBLAYERS; ++l) {
+    std::fill(std::begin(c.COUNT[l]), std::end(c.COUNT[l]), 0);
+    std::fill(std::begin(c.REACH[l]), std::end(c.REACH[l]), 0.0f);
+    for (auto& box : c.COEF[l]) std::fill(std::begin(box), std::end(box), cdouble(0.0, 0.0));
+  }
+}
+
+// Runs the families' set-up of the infinity box of every layer in use again, filling the cover on
+// the way: its near lists come out as SBSETUP made them from the same tables, and so does its
+// series, which goes into SBCOEF only when FARSERIES asks for it (the solution file does not
+// carry it) and into a scratch series otherwise.
+void buildCover() {
+  SbCom& s = SBCOM;
+  clearCover();
+  const bool series = SBCOVER.FARSERIES;
+  SBCOVER.VALID = true;
+  SBCOVER.FARSERIES = false;
+  const int slot = s.NBOX + 1;
+  if (slot < 1 || slot > MAXSBSLOTS || !(s.SBRNEAR > 0.0f && s.SBRFAR > 0.0f)) return;
+  const int nlayers = std::clamp(AQGETNLAYERS(), 1, MAXSBLAYERS);
+  const int n = terms();
+  ARBOXPREP();
+  const std::span<cdouble> work(SBWORK, SBWORKLEN);
+  const cfloat centre = s.SBCENTRE[slot];
+  LOGICAL error = LFALSE;  // the infinity box has no limit to reach
+  cdouble scratch[MAXSBTERMS];
+  for (int l = 1; l <= nlayers; ++l) {
+    const std::span<cdouble> coef(series ? SBCOEF[l][slot] : scratch, MAXSBTERMS);
+    std::fill(coef.begin(), coef.end(), cdouble(0.0, 0.0));
+    WLBOXES(l, slot, centre, s.SBRNEAR, s.SBRFAR, n, work, coef, error);
+    LSBOXES(l, slot, centre, s.SBRNEAR, s.SBRFAR, n, work, coef, error);
+    ARBOXES(l, slot, centre, s.SBRNEAR, s.SBRFAR, n, work, coef, error);
+  }
+}
+
+// True when the window-centre series of the layer does not converge well at d = z - centre.
+bool coverNeeded(int layer, const cdouble& d) {
+  if (!SBCOVER.VALID) buildCover();
+  const int slot = SBCOM.NBOX + 1;
+  return SBCOVER.COUNT[layer][slot] > 0 &&
+         std::abs(d) <= SBCOVERMARGIN() * static_cast<double>(SBCOVER.REACH[layer][slot]);
+}
+
+// The covered elements' potential (or discharge) at z, box by box: each box's far-field series
+// where z is far enough from its centre, else its elements one by one.
+cdouble coverSum(int layer, const cfloat& z, bool discharge) {
+  const SbCom& s = SBCOM;
+  const SbCover& c = SBCOVER;
+  const double margin = SBCOVERMARGIN();
+  const int n = terms(), boxes = std::clamp(s.NBOX, 0, MAXSBBOXES);
+  bool direct[MAXSBBOXES + 1] = {};
+  bool any = false;
+  cdouble sum;
+  for (int b = 1; b <= boxes; ++b) {
+    if (c.COUNT[layer][b] == 0) continue;
+    const cdouble d = wide(z) - wide(s.SBCENTRE[b]);
+    const double distance2 = std::norm(d), reach = c.REACH[layer][b];
+    if (!(distance2 > margin * margin * reach * reach)) {
+      direct[b] = any = true;
+      continue;
+    }
+    // A box far away needs fewer terms for the same accuracy (its powers fall faster): the
+    // log, the constant and the powers of reach/distance down to 1e-6.
+    const double ratio2 = reach * reach / distance2;
+    int k = 2;
+    for (double p = 1.0; k < n && p > 1.0e-12; ++k) p *= ratio2;
+    sum += discharge ? farDisch(c.COEF[layer][b], k, d, s.SBRNEAR)
+                     : farOmega(c.COEF[layer][b], k, d, s.SBRNEAR);
+  }
+  if (!any) return sum;
+  const std::span<const bool> flags(direct, static_cast<std::size_t>(boxes) + 1);
+  if (discharge)
+    return sum + wide(WLDISCHCOV(layer, z, flags) + LSDISCHCOV(layer, z, flags) +
+                      ARDISCHCOV(layer, z, flags));
+  return sum + wide(WLOMEGACOV(layer, z, flags) + LSOMEGACOV(layer, z, flags) +
+                    AROMEGACOV(layer, z, flags));
 }
 
 // A grid that does not fit the tables: nothing of the old grid is used any more.
@@ -105,6 +203,7 @@ void SBMAKEGRID(int& error) {
   s.SBX2 = s.SBXC[s.NXBOX] + s.SBHALF;
   s.SBY2 = s.SBYC[s.NYBOX] + s.SBHALF;
   s.SBCENTRE[s.NBOX + 1] = cfloat((s.SBX1 + s.SBX2) * 0.5f, (s.SBY1 + s.SBY2) * 0.5f);
+  SBCOVERSTALE(false);  // its boxes were those of the old grid
   writeLines(4, {"THE COORDINATES OF THE UPPER RIGHT CORNER OF THE BOX WINDOW ",
                  "ARE " + fmtE(s.SBX2, 13, 5) + fmtE(s.SBY2, 13, 5)});
   error = 0;
@@ -150,10 +249,12 @@ void SBOMEGA(cfloat& out, int box, int layer, const cfloat& z) {
     const cdouble zeta = d / static_cast<double>(s.SBRNEAR);
     for (int k = n; k >= 1; --k) omega = omega * zeta + a[k - 1];
   } else {
+    if (coverNeeded(layer, d)) {
+      out = narrow(coverSum(layer, z, false));
+      return;
+    }
     if (d == cdouble(0.0, 0.0)) return;  // the window centre itself
-    const cdouble eta = static_cast<double>(s.SBRFAR) / d;
-    for (int k = n; k >= 2; --k) omega = omega * eta + a[k - 1];
-    omega += a[0] * std::log(d);
+    omega = farOmega(a, n, d, s.SBRFAR);
   }
   out = narrow(omega);
 }
@@ -174,14 +275,51 @@ void SBDISCH(cfloat& out, int box, int layer, const cfloat& z) {
     for (int k = n; k >= 2; --k) w = w * zeta + static_cast<double>(k - 1) * a[k - 1];
     w = -w / r;
   } else {
+    if (coverNeeded(layer, d)) {
+      out = narrow(coverSum(layer, z, true));
+      return;
+    }
     if (d == cdouble(0.0, 0.0)) return;
-    const double r = s.SBRFAR;
-    const cdouble eta = r / d;
-    cdouble sum;  // sum_{k=3..n} (k-2) a_k eta^(k-3)
-    for (int k = n; k >= 3; --k) sum = sum * eta + static_cast<double>(k - 2) * a[k - 1];
-    w = -a[0] / d + sum * eta * eta / r;
+    w = farDisch(a, n, d, s.SBRFAR);
   }
   out = narrow(w);
+}
+
+int SBCOVERBOX(const cfloat& z) {
+  const SbCom& s = SBCOM;
+  const auto index = [&](float offset, int count) {
+    const double k = std::floor(static_cast<double>(offset) / s.SBSIDE);
+    return static_cast<int>(std::clamp(k, 0.0, static_cast<double>(count - 1))) + 1;
+  };
+  const int columnCount = std::max(columns(), 1), rowCount = std::max(rows(), 1);
+  const int i = index(z.real() - s.SBX1, columnCount), j = index(z.imag() - s.SBY1, rowCount);
+  return std::clamp(i + (j - 1) * s.NXBOX, 1, MAXSBBOXES);
+}
+
+void SBCOVERADD(int layer, int box, double strength, std::span<const cdouble> work,
+                const cfloat& a, const cfloat& b) {
+  const SbCom& s = SBCOM;
+  if (!layerOk(layer) || box < 1 || box > std::min(s.NBOX, MAXSBBOXES)) return;
+  SbCover& c = SBCOVER;
+  const int n = std::min(terms(), static_cast<int>(work.size()));
+  for (int k = 0; k < n; ++k) c.COEF[layer][box][k] += strength * work[k];
+  for (const int slot : {box, s.NBOX + 1}) {
+    const cdouble centre = wide(s.SBCENTRE[slot]);
+    const double reach = std::max(std::abs(wide(a) - centre), std::abs(wide(b) - centre));
+    c.REACH[layer][slot] = std::max(c.REACH[layer][slot], static_cast<float>(reach));
+    ++c.COUNT[layer][slot];
+  }
+}
+
+double SBCOVERMARGIN() {
+  // The terms dropped fall below 1e-4 of the leading one beyond this ratio.
+  const int powers = std::max(terms() - 2, 1);
+  return std::clamp(std::pow(1.0e4, 1.0 / powers), 2.0, 10.0);
+}
+
+void SBCOVERSTALE(bool farSeries) {
+  SBCOVER.VALID = false;
+  if (farSeries) SBCOVER.FARSERIES = true;
 }
 
 LOGICAL LFSBON() { return SBCOM.SBON; }
@@ -293,6 +431,9 @@ void SBSETUP() {
   ARBOXPREP();
   DBBOXPREP();
   LOGICAL error = LFALSE;
+  clearCover();  // the infinity box's set-up fills it
+  SBCOVER.VALID = false;
+  SBCOVER.FARSERIES = false;
   writeLines(2, {"--INITIALIZING SUPERBLOCK DATA--"});
   const std::span<cdouble> work(SBWORK, SBWORKLEN);
   for (int l = 1; l <= nlayers; ++l) {
@@ -318,6 +459,7 @@ void SBSETUP() {
     LOGICAL stop = LFALSE;
     PROGRESSINIT(stop);
   }
+  SBCOVER.VALID = true;
 }
 
 void SBLAYOUT() {
@@ -354,10 +496,7 @@ void SBRESET() {
   s.NTERMS = 20;
   s.SBON = LFALSE;
   s.SBDRAW = LFALSE;
+  SBCOVERSTALE(false);
 }
-
-}  // namespace core
-
-namespace core {
 
 }  // namespace core

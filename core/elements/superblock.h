@@ -54,6 +54,38 @@ extern cdouble SBCOEF[MAXSBLAYERS + 1][MAXSBSLOTS + 1][MAXSBTERMS];
 // Lent by SBSETUP to the families' set-up routines, which write and read it.
 extern cdouble SBWORK[SBWORKLEN];
 
+// Covered elements: the wells, line-sinks and area-element terms that the window-centre series
+// carries. That series converges only farther from the window centre than the farthest of them,
+// and well only with a margin (SBCOVERMARGIN); at a point of the infinity box nearer than that,
+// SBOMEGA and SBDISCH sum them box by box instead: each box's covered elements by a far-field
+// series about the box centre (scale SBRNEAR) where that converges with the same margin, else
+// directly through the families' cover sums (WLOMEGACOV, LSOMEGACOV, AROMEGACOV and their
+// discharges). Built with the infinity box by SBSETUP; a new grid, a reset or a solution-file
+// read marks it stale, and the next evaluation of the infinity box rebuilds it from the element
+// tables (after a read the infinity box's series too, which the file does not carry).
+struct SbCover {
+  std::int32_t COUNT[MAXSBLAYERS + 1][MAXSBSLOTS + 1];  // covered elements of box b (NBOX + 1: all)
+  float REACH[MAXSBLAYERS + 1][MAXSBSLOTS + 1];  // their farthest singular point from the centre
+  cdouble COEF[MAXSBLAYERS + 1][MAXSBBOXES + 1][MAXSBTERMS];  // far-field form, about the box
+  bool VALID;      // built for the present grid
+  bool FARSERIES;  // the rebuild also makes the infinity box's series
+};
+// Written by SBSETUP, the families' set-up of the infinity box and the lazy rebuild; marked stale
+// by SBMAKEGRID, SBRESET and the solution file; read by SBOMEGA and SBDISCH.
+extern SbCover SBCOVER;
+
+// Box of the grid that holds a covered element whose anchor z lies in the window.
+int SBCOVERBOX(const cfloat& z);
+// Adds strength times work (the element's far-field series about the box centre, scale SBRNEAR)
+// to the box's cover series; a and b bound the element's singular points (a point: a = b).
+void SBCOVERADD(int layer, int box, double strength, std::span<const cdouble> work,
+                const cfloat& a, const cfloat& b);
+// Distance over reach beyond which a far-field series of NTERMS terms is taken (at least 2).
+double SBCOVERMARGIN();
+// Marks the cover stale (with farSeries, the infinity box's series too): the next evaluation
+// of the infinity box rebuilds it.
+void SBCOVERSTALE(bool farSeries);
+
 // Builds the series and near lists of every slot in every layer in use.
 void SBSETUP();
 // Series value of slot b in layer l at z, and its -dOmega/dz.

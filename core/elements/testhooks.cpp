@@ -69,6 +69,8 @@ void resetSuperblocksForTest() {
   for (auto& layer : SBCOEF)
     for (auto& slot : layer) std::fill(std::begin(slot), std::end(slot), cdouble(0.0, 0.0));
   std::fill(std::begin(SBWORK), std::end(SBWORK), cdouble(0.0, 0.0));
+  SBCOVER.VALID = false;
+  SBCOVER.FARSERIES = false;
 }
 
 namespace {

@@ -32,7 +32,7 @@ void resetLineSinkInputForTest();
 // sbinput: the module's first-entry and OFF flags at start-up.
 void resetSbInputForTest();
 
-// superblock: SBCOM, SBCOEF and the module flags at start-up.
+// superblock: SBCOM, SBCOEF, the cover marked stale and the module flags at start-up.
 void resetSuperblocksForTest();
 
 // superposition: the superblock switch, and with it the sums, forced off (0: direct sums) or on

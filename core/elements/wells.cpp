@@ -162,7 +162,7 @@ void wlCapacityMessage() {
 int wlStoreWell(int layer, int n, int kind, const cfloat& centre, float radius, float value,
                 const PackedLabel& label) {
   WlData& d = WLDATA;
-  if (!(radius > 0.0f)) {  // a zero radius makes the potential infinite everywhere
+  if (radiusOutside(radius)) {  // the kernels divide every distance by the radius
     writeLines(3, {kParameters});
     return 0;
   }
@@ -207,7 +207,7 @@ int wlStoreWell(int layer, int n, int kind, const cfloat& centre, float radius, 
 int wlStoreTrans(int layer, const cfloat& centre, float radius, float rate, float startTime,
                  double specificYield, double theisFactor, const PackedLabel& label) {
   WlData& d = WLDATA;
-  if (!(radius > 0.0f)) {
+  if (radiusOutside(radius)) {
     writeLines(3, {kParameters});
     return 0;
   }

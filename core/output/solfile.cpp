@@ -186,11 +186,14 @@ void IOSOLUTION(int mode, int unit, int& status) {
     ModelState& m = MODELSTATE;
     io.r8(m.TIME);
     io.r8(m.TIME2);
+    io.within(&m.TIME, 1, 8, kMaxTime);
+    io.within(&m.TIME2, 1, 8, kMaxTime);
     io.i4(m.NSTEPS);
     io.i4(m.ISTEP);
     const bool steps = m.NSTEPS <= MAXNSTEPS && m.ISTEP >= 0 && m.ISTEP <= MAXNSTEPS + 1;
     if (io.reading() && io.ok() && !steps) status = -2;
     io.r8(m.TSTEP);
+    io.within(&m.TSTEP, 1, 8, kMaxTime);
     for (const Family* f : kSolutionFileOrder) {
       if (status != 0) break;
       f->iosol(mode, unit, status);

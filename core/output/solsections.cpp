@@ -67,15 +67,18 @@ bool indicesFit(int nlay, int np, int nd) {
 bool propertiesNormal(int nlay) {
   const AqData& d = AQDATA;
   bool ok = true;
-  for (int L = 1; L <= nlay; ++L) ok = ok && aqScaleNormal(d.KLAYER[L], d.HLAYER[L]);
-  for (int p = 1; p <= d.NAQPOLY; ++p) ok = ok && aqScaleNormal(d.AQPOLYK[p], d.AQPOLYH[p]);
+  const auto level = [](double b) { return std::fabs(b) <= kMaxLevel; };
+  for (int L = 1; L <= nlay; ++L)
+    ok = ok && aqScaleNormal(d.KLAYER[L], d.HLAYER[L]) && level(d.BLAYER[L]);
+  for (int p = 1; p <= d.NAQPOLY; ++p)
+    ok = ok && aqScaleNormal(d.AQPOLYK[p], d.AQPOLYH[p]) && level(d.AQPOLYB[p]);
   if (!ok) {
     writeLines(3, {"+++ ILLEGAL OR MISSING PARAMETERS IN AQUIFER +++"});
     return false;
   }
   for (int i = 1; i <= d.NAQDATA; ++i) {
     const int kind = d.AQDATAKIND[i];
-    if ((kind == 1 || kind == 2) && !aqAcceptValue(kind, d.AQDATALAYER[i], d.AQDATAVALUE[i]))
+    if (kind != AQKIND_PORO && !aqAcceptValue(kind, d.AQDATALAYER[i], d.AQDATAVALUE[i]))
       return false;
   }
   return true;
@@ -373,6 +376,8 @@ void SBIOSOL(int mode, int unit, int& status) {
   const int nlay = AQGETNLAYERS();
   for (int L = 1; L <= nlay && io.ok(); ++L)
     for (int s = 0; s <= c.NBOX && io.ok(); ++s) io.c16(SBCOEF[L][s], c.NTERMS);
+  // The infinity box's series is not in the file: rebuilt from the tables when first needed.
+  if (io.reading()) SBCOVERSTALE(true);
 }
 
 void RfIoSol(int mode, int unit, int& status) {
@@ -380,6 +385,7 @@ void RfIoSol(int mode, int unit, int& status) {
   RfData& r = RFDATA;
   const int nlay = AQGETNLAYERS();
   io.i4(&r.RFHEAD[1], nlay);
+  io.within(&r.RFHEAD[1], nlay, 4, kMaxLevel);
   io.xy(&r.RFPOINT[1], nlay);
   io.i4(&r.RFCONST[1], nlay);
   io.i4(&r.RFSET[1], nlay);
@@ -399,14 +405,20 @@ void GVIOSOL(int mode, int unit, int& status) {
   }
   const int nlay = AQGETNLAYERS(), np = g.NPOND;
   io.i4(g.RAINN);
-  io.r8(g.RAINZC);
+  io.within(&g.RAINN, 1, 4, kMaxStrength);
+  io.xy(g.RAINZC);
   float settings[7] = {g.RAINA2, g.RAINB2, g.RAINALPHA, g.RAINCOS, g.RAINSIN, 0.0f, 0.0f};
   io.i4(settings, 7);
+  io.within(settings, 2, 4, kMaxCoordinate * kMaxCoordinate);  // the squared axes
   io.r8(&g.UNIFFACTOR[1], nlay);
   io.i4(&g.UNIFQ0[1], nlay);
+  io.within(&g.UNIFQ0[1], nlay, 4, kMaxStrength);
   io.xy(&g.PONDZC[1], np);
   io.i4(&g.PONDR[1], np);
   io.i4(&g.PONDN[1], np);
+  io.within(&g.PONDN[1], np, 4, kMaxStrength);
+  if (io.reading() && io.ok() && std::any_of(&g.PONDR[1], &g.PONDR[1] + np, radiusOutside))
+    status = -2;
   if (io.reading() && io.ok()) {
     g.RAINA2 = settings[0];
     g.RAINB2 = settings[1];

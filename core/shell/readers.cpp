@@ -56,6 +56,8 @@ bool refuseResistance(double value) {
   return refuseBeyond(value, kMaxResistance) || refuseBeyond(1.0 / value, kMaxResistance);
 }
 
+bool radiusOutside(double radius) { return !(radius >= kMinRadius && radius <= kMaxCoordinate); }
+
 bool tokensBeyond(int n, int count, double bound) {
   const ParserState kept = PARSERSTATE;
   bool beyond = false;

@@ -24,6 +24,9 @@ inline constexpr double kMaxLevel = 1e9;        // heads, bases, elevations; ele
 inline constexpr double kMaxStrength = 1e12;    // discharges, rates, transmissivities
 inline constexpr double kMaxResistance = 1e12;  // resistances, and their reciprocals
 inline constexpr double kMaxTime = 1e15;        // times and time steps (TSOL adds 999 steps)
+// Radii of wells, ponds and Bessel wells: the kernels divide distances by the radius in single
+// precision, and a distance across the coordinate range over 1e-3 still squares below its top.
+inline constexpr double kMinRadius = 1e-3;
 // True, with LILLEGAL raised (the family's refusal), when |value| passes bound or is no number.
 bool refuseBeyond(double value, double bound);
 // The same for a resistance, which also divides: beyond kMaxResistance or, when not 0, below
@@ -32,6 +35,8 @@ bool refuseResistance(double value);
 // True when one of tokens n .. n + count - 1 reads as a number beyond bound; the flags stay.
 // For readers that keep a line with an unreadable value but must store nothing beyond a bound.
 bool tokensBeyond(int n, int count, double bound);
+// A radius outside kMinRadius .. kMaxCoordinate (or no number): true.
+bool radiusOutside(double radius);
 
 // Values of token n of the current line.
 void GETINT(std::int32_t& value, int n);   // stored unless LMISSING is set afterwards

@@ -26,6 +26,10 @@ struct VdJumpState {
   double target, Qni, Qno, balance;
 };
 
+// Densities beyond a thousand times the reference density (1000) make heads beyond the bound of
+// levels: typed densities and those of files are refused beyond it.
+inline constexpr double kMaxDensity = 1e6;
+
 struct VdData {
   LOGICAL VDLINEAR;      // true: LINE form of the basis function; false: CUBI form
   std::int32_t NVDPT;    // slots in use
@@ -134,8 +138,10 @@ void VDDISCH3D(int layer, double x, double y, double z, double& qx, double& qy, 
 // ---- Fit, convection and solution-file section ----
 // Fits the coefficients and the constant of the layer through its active points. ierr = 1, and
 // nothing else, when maxeq does not exceed the layer's count + 1. A layer without active points
-// gets the constant 0; a singular system leaves the coefficients and the constant as they were.
+// gets the constant 0; a singular or ill-conditioned system leaves the coefficients and the
+// constant as they were, with ierr = VDFIT_FAILED.
 // matrix holds matsolveSize(maxeq) doubles, row and rowBuf maxeq + 1, the index arrays maxeq + 1.
+inline constexpr int VDFIT_FAILED = 2;
 void VDSOLVE(int layer, int maxeq, std::span<double> matrix, std::span<double> row,
              std::span<int> colAtPos, std::span<double> rowBuf, std::span<int> posOfCol,
              int& ierr);

@@ -38,9 +38,6 @@ using namespace keywords::vdinput;
 
 constexpr std::string_view kMissing = "+++ ILLEGAL OR MISSING PARAMETERS IN VARDENS +++";
 constexpr std::string_view kIllegal = "+++ ILLEGAL COMMAND IN VARDENS +++";
-// Densities beyond a thousand times the reference density (1000) make heads beyond the bound of
-// levels.
-constexpr double kMaxDensity = 1e6;
 const MenuSpec kMenu{"vdens#", kMissing, kIllegal, kTables[0]};
 
 }  // namespace
@@ -59,6 +56,8 @@ struct Work {
   int nwork2;
   int* iwork;
 };
+
+void runModule(const Work& w);
 
 ParserState& P() { return PARSERSTATE; }
 bool illegal() { return isTrue(P().LILLEGAL); }
@@ -96,6 +95,31 @@ void setParameter(double (&value)[MAXVDLAY + 1], double (&square)[MAXVDLAY + 1],
   value[L] = v;
   square[L] = v * v;
   if (VDDATA.NVDLAY[L] > 0) VDSTATE.LVDRESOLVE[L] = LTRUE;
+}
+
+// The layers' scales and DELTAs as they stood when the module was entered, or at the last fit
+// that succeeded since: a fit that fails puts its layer's back, so the coefficients it keeps
+// are read with the settings they were fitted with.
+struct HeldSettings {
+  bool valid = false;  // inside a visit of the module
+  double hscale[MAXVDLAY + 1], hscale2[MAXVDLAY + 1], delta[MAXVDLAY + 1], delta2[MAXVDLAY + 1];
+};
+HeldSettings g_held;
+
+void holdSettings(int L) {
+  const VdData& d = VDDATA;
+  g_held.hscale[L] = d.VDHSCALE[L];
+  g_held.hscale2[L] = d.VDHSCALE2[L];
+  g_held.delta[L] = d.VDDELTA[L];
+  g_held.delta2[L] = d.VDDELTA2[L];
+}
+
+void restoreSettings(int L) {
+  VdData& d = VDDATA;
+  d.VDHSCALE[L] = g_held.hscale[L];
+  d.VDHSCALE2[L] = g_held.hscale2[L];
+  d.VDDELTA[L] = g_held.delta[L];
+  d.VDDELTA2[L] = g_held.delta2[L];
 }
 
 // Closes the convection listing file, if one is open.
@@ -298,6 +322,8 @@ void entry() {
   closeListing();
   g_vd.layer = std::clamp(GETCURLAYER(), 1, MAXVDLAY);
   g_vd.layersAtEntry = AQGETNLAYERS();
+  for (int L = 1; L <= MAXVDLAY; ++L) holdSettings(L);
+  g_held.valid = true;
   clearParamFlags();
 }
 
@@ -353,6 +379,13 @@ void VDCHECKDEFAULTS(int& status, double* work1, int maxeq, double* work2, int n
       VDSOLVE(L, maxeq, std::span<double>(work1, matrix), std::span<double>(work2, third),
               std::span<int>(iwork, index), std::span<double>(work2 + third, third),
               std::span<int>(iwork + index, index), ierr);
+      if (ierr == VDFIT_FAILED && g_held.valid) {
+        restoreSettings(L);
+        writeLines(3, {"+++THE DENSITY FIT OF LAYER " + fmtI(L, 2) +
+                       " FAILED; ITS SCALE AND DELTA ARE PUT BACK+++"});
+      } else if (ierr == 0) {
+        holdSettings(L);
+      }
       if (ierr != 0) status = ierr;  // a layer that did not fit is reported after the others
     }
   }
@@ -364,8 +397,14 @@ void VDCHECKDEFAULTS(int& status, double* work1, int maxeq, double* work2, int n
 }
 
 void VDINPUT(double* work1, int maxeq, double* work2, int nwork2, int* iwork) {
-  const Work w{work1, maxeq, work2, nwork2, iwork};
   entry();
+  runModule(Work{work1, maxeq, work2, nwork2, iwork});
+  g_held.valid = false;
+}
+
+namespace {
+
+void runModule(const Work& w) {
   VdData& d = VDDATA;
   VdState& s = VDSTATE;
   bool rematch = false;
@@ -388,7 +427,10 @@ void VDINPUT(double* work1, int maxeq, double* work2, int nwork2, int* iwork) {
         break;
       case RETU: checkAndReport(w); return;
       case RESE:
-        if (isTrue(LFSURE())) VDRESET();
+        if (isTrue(LFSURE())) {
+          VDRESET();
+          for (int k = 1; k <= MAXVDLAY; ++k) holdSettings(k);
+        }
         break;
       case DENS: {
         double density = g_vd.density;
@@ -445,5 +487,7 @@ void VDINPUT(double* work1, int maxeq, double* work2, int nwork2, int* iwork) {
     }
   }
 }
+
+}  // namespace
 
 }  // namespace core

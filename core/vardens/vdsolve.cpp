@@ -8,6 +8,7 @@
 #include "core/output/solsections.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/shell/readers.h"
 #include "core/vardens/vardens.h"
 
 namespace core {
@@ -20,9 +21,12 @@ int g_active[MAXVDPT + 1];
 // The table a read fills before it is taken over; VDIOSOL's alone.
 VdData g_scratch;
 
-// Reals of a stream that typed input could have given: coordinates within the bound of the
-// point readers, every other value within the single range, reference densities above zero.
-constexpr double kCoordBound = 1e15;
+// Reals of a stream that typed input could have given, each within the bound its command
+// reads it with: coordinates and lengths (HSCALE, DELTA) within the coordinate bound and their
+// squares within its square, elevations within the level bound, densities (and the reference
+// densities, above zero) within the density bound, the constants and coefficients of a fit
+// within the strength bound (a manual fit types them). The rest have no typed counterpart and
+// stay within the single range.
 constexpr double kSingleBound = static_cast<double>(std::numeric_limits<float>::max());
 
 bool within(const double* v, int n, double bound) {
@@ -35,15 +39,16 @@ bool soundReals(const VdData& t) {
   const int n = t.NVDPT;
   for (int L = 1; L <= MAXVDLAY; ++L)
     if (!(t.VDRHOREF[L] > 0.0)) return false;
-  return within(&t.VDX[1], n, kCoordBound) && within(&t.VDY[1], n, kCoordBound) &&
-         within(&t.VDZ[1], n, kCoordBound) && within(&t.VDDENS[1], n, kSingleBound) &&
-         within(&t.VDREL[1], n, kSingleBound) && within(&t.VDCOEF[1], n, kSingleBound) &&
-         within(&t.VDRHOREF[1], MAXVDLAY, kSingleBound) &&
-         within(&t.VDHSCALE[1], MAXVDLAY, kSingleBound) &&
-         within(&t.VDHSCALE2[1], MAXVDLAY, kSingleBound) &&
-         within(&t.VDDELTA[1], MAXVDLAY, kSingleBound) &&
-         within(&t.VDDELTA2[1], MAXVDLAY, kSingleBound) &&
-         within(&t.VDCONST[1], MAXVDLAY, kSingleBound) && within(&t.VDACCURACY, 1, kSingleBound) &&
+  constexpr double kSquareBound = kMaxCoordinate * kMaxCoordinate;
+  return within(&t.VDX[1], n, kMaxCoordinate) && within(&t.VDY[1], n, kMaxCoordinate) &&
+         within(&t.VDZ[1], n, kMaxLevel) && within(&t.VDDENS[1], n, kMaxDensity) &&
+         within(&t.VDREL[1], n, kSingleBound) && within(&t.VDCOEF[1], n, kMaxStrength) &&
+         within(&t.VDRHOREF[1], MAXVDLAY, kMaxDensity) &&
+         within(&t.VDHSCALE[1], MAXVDLAY, kMaxCoordinate) &&
+         within(&t.VDHSCALE2[1], MAXVDLAY, kSquareBound) &&
+         within(&t.VDDELTA[1], MAXVDLAY, kMaxCoordinate) &&
+         within(&t.VDDELTA2[1], MAXVDLAY, kSquareBound) &&
+         within(&t.VDCONST[1], MAXVDLAY, kMaxStrength) && within(&t.VDACCURACY, 1, kSingleBound) &&
          within(&t.VDDBLETOL, 1, kSingleBound);
 }
 
@@ -134,7 +139,12 @@ void VDSOLVE(int layer, int maxeq, std::span<double> matrix, std::span<double> r
   status = MATSOLVE(matrix, neq, row, neq, colAtPos, rowBuf, posOfCol);
   LOGICAL cancel = LFALSE;
   PROGRESSINIT(cancel);
-  if (status == MATSOLVE_SINGULAR || status == MATSOLVE_BADCALL) return;  // previous fit stands
+  // A fit without a solution, or one too poorly conditioned to give usable densities, is no fit:
+  // the previous one stands.
+  if (status != MATSOLVE_OK) {
+    ierr = VDFIT_FAILED;
+    return;
+  }
   for (int r = 1; r <= m; ++r) d.VDCOEF[g_active[r]] = row[static_cast<std::size_t>(r - 1)];
   d.VDCONST[layer] = row[static_cast<std::size_t>(m)];
 }

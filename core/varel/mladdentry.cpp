@@ -232,6 +232,10 @@ Outcome takeKeyedPolygon(int L, int& CURPOLY, LOGICAL& done) {
       done = LTRUE;
       return Outcome::Void;
     }
+    if (mlRefuseCrampedPolygon(p)) {
+      done = LTRUE;
+      return Outcome::Void;
+    }
     mlAppendContour(L, p);
     d.LASTKEYPOLY = p;
   }

@@ -5,6 +5,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/bnstore.h"
+#include "core/aquifer/bntests.h"
 #include "core/arel/atinterp.h"
 #include "core/shell/bridge.h"
 #include "core/shell/entry.h"
@@ -159,10 +160,21 @@ int MLADDCONTOUR(int layer, int polygon, int boundary, int kind) {
                    " HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"});
     return 0;
   }
+  if (mlRefuseCrampedPolygon(polygon)) return 0;
   const int c = mlAppendContour(layer, polygon);
   d.CONTTYPE[c] = kind;
   d.CONTBOUND[c] = kind != MLK_LEAKY ? boundary : boundary == 1 ? layer - 1 : layer;
   return c;
+}
+
+bool mlRefuseCrampedPolygon(int polygon) {
+  const int n = BNNSIDES(polygon);
+  cdouble nodes[MAXMLSIDES];
+  if (n < 1 || n > MAXMLSIDES) return false;  // the sides' limit is the callers' test
+  for (int i = 1; i <= n; ++i) BNGETNODE(nodes[i - 1], i, polygon);
+  if (!crampedOutline(nodes, n)) return false;
+  illegalPush();
+  return true;
 }
 
 int mlAppendContour(int layer, int polygon) {

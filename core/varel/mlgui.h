@@ -32,6 +32,9 @@ LOGICAL LFMLNOCONT();
 // keeps its bed). Its number, or 0 with the limit message when 300 contours exist or the
 // polygon has more than 100 sides.
 int MLADDCONTOUR(int layer, int polygon, int boundary, int kind);
+// True, with the module's parameter message, when the polygon's outline is one the area kernels
+// cannot take (core/aquifer/bntests.h, crampedOutline): no contour may use it.
+bool mlRefuseCrampedPolygon(int polygon);
 // Contour NCONT + 1 of the polygon in the layer, strength 0 (the caller has checked the limits);
 // its number. Kind and boundary are the caller's.
 int mlAppendContour(int layer, int polygon);

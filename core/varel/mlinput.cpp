@@ -149,6 +149,7 @@ void polyCommand() {
                    " HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"});
     return;
   }
+  if (mlRefuseCrampedPolygon(p)) return;
   mlAppendContour(g_call.layer, p);
   MLSET.CURPOLY = p;
   // A later keyed entry must not join this contour.

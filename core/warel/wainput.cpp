@@ -274,7 +274,7 @@ void WABOUNDINPUT(int layer, int polygon) {
     readRadiusLabel(p, w.r, found, w.label, packed);
     w.labelGiven = isTrue(found);
     if (missing()) return;  // neither a radius nor a label: dropped
-    if (!(w.r > 0.0)) {
+    if (radiusOutside(w.r)) {
       writeLines(3, {kMissing});
       return;
     }

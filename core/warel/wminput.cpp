@@ -1,5 +1,7 @@
 // The WELL-AREL/Manual command module: settings of the manual family, the corners of an
 // element's boundary and its well.
+#include <algorithm>
+#include <complex>
 #include <string>
 #include <string_view>
 
@@ -163,6 +165,25 @@ void term() {
   if (!flagged()) d.TERMDIST = g_wm.dist;
 }
 
+// The well's screen touches a side of the boundary being entered: a side that passes within the
+// radius of the well.
+bool reachesBoundary(const cdouble& well, double radius) {
+  const WmData& d = WMDATA;
+  const int n = d.NBCORNER;
+  if (n < 2) return false;
+  for (int c = 1; c <= n; ++c) {
+    const int next = c == n ? 1 : c + 1;
+    const cdouble a(d.BCORNER[c][0], d.BCORNER[c][1]);
+    const cdouble b(d.BCORNER[next][0], d.BCORNER[next][1]);
+    const cdouble side = b - a;
+    const double length2 = std::norm(side);
+    double t = length2 > 0.0 ? ((well - a) * std::conj(side)).real() / length2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    if (std::abs(well - (a + t * side)) <= radius) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void WMSTOREBOUND(int n) {
@@ -225,7 +246,11 @@ void WMWELLINPUT(int layer) {
     writeLines(3, {"+++MAXIMUM NUMBER OF BESSEL WELLS, " + fmtI(MAXWM, 4) + " EXCEEDED+++"});
     return;
   }
-  if (!(radius > 0.0f)) {  // the strength factor divides by the radius
+  if (radiusOutside(radius)) {  // the strength factor divides by the radius
+    writeLines(3, {kBadLine});
+    return;
+  }
+  if (reachesBoundary(cdouble(xy[0], xy[1]), radius)) {  // the side's series fail at the well
     writeLines(3, {kBadLine});
     return;
   }

@@ -10,7 +10,6 @@
 #include "gui/dialogs/SolveDialog.h"
 #include "gui/tools/StandardTools.h"
 
-#include <GL/glew.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 

@@ -111,8 +111,8 @@ bool ArrayContainer_c::PutAquifers() {
     Polygon_c* polygon = PolygonAt(i);
     const int number = CoreNumberOfPolygon(polygon);
     if (number == 0) continue;
-    polygon->PutContoursToCore("AQ Inhomogeneity", number - 1);
-    polygon->PutOwnedOfKindToCore("AQ Inhomogeneity");
+    polygon->PutContoursToCore(kTypeAquiferInhomogeneity, number - 1);
+    polygon->PutOwnedOfKindToCore(kTypeAquiferInhomogeneity);
   }
   const bool ok = COREaqprepare(0, 1) != 0;
   COREaqsetchanged(0);

@@ -15,7 +15,6 @@ namespace aem {
 
 class Aquifer_c : public PolyElement_c {
  public:
-  int GetFamilyCode() override { return kChangeAquifer; }
   int IsVisible(int layer, int) override { return layer == m_layer ? 1 : 0; }
   void HighlightHook() override {}
   int FamilyConstant() override { return kOnLayer; }
@@ -38,7 +37,6 @@ class InfAquifer_c : public Aquifer_c {
   void DrawLocked() override {}
   void DrawHighlightedLocked() override {}
   void DrawInStateColor() override {}
-  const char* GetDisplayName() override { return "Global AQ"; }
   int GetTypeId() override { return kTypeGlobalAquifer; }
   const char* GetFamilyName() override { return "Global AQ"; }
   const char* GetClassName() override { return "InfAquifer_c"; }
@@ -78,7 +76,6 @@ class PolyAquifer_c : public Aquifer_c {
   void DrawLocked() override { DrawInStateColor(); }
   void DrawHighlightedLocked() override { DrawInStateColor(); }
   void DrawInStateColor() override;
-  const char* GetDisplayName() override { return "AQ Inhomogeneity"; }
   int GetTypeId() override { return kTypeAquiferInhomogeneity; }
   const char* GetFamilyName() override { return "AQ Inhomogeneity"; }
   const char* GetClassName() override { return "PolyAquifer_c"; }

@@ -22,8 +22,6 @@ namespace {
 
 // A doublet lies along (touches) a polygon within this distance.
 constexpr double kAlongTolerance = 0.001;
-// The core's kinds of data point.
-constexpr int kConductivity = 1, kThickness = 2, kBase = 3, kPorosity = 4;
 
 // Element i of the store's array; none for an object of another class.
 PolyAquifer_c* at(InfArray<AEMObject_c*>& array, int i) {
@@ -81,10 +79,10 @@ void PolyAquifer_c::PutToCore() {
     std::int32_t set;
     int kind;
     double value;
-  } data[] = {{m_baseSet, kBase, m_base},
-              {m_conductivitySet, kConductivity, m_conductivity},
-              {m_thicknessSet, kThickness, m_thickness},
-              {m_porositySet, kPorosity, m_porosity}};
+  } data[] = {{m_baseSet, kAquiferBase, m_base},
+              {m_conductivitySet, kAquiferConductivity, m_conductivity},
+              {m_thicknessSet, kAquiferThickness, m_thickness},
+              {m_porositySet, kAquiferPorosity, m_porosity}};
   for (const auto& d : data)
     if (d.set != 0) COREaqadddata(d.kind, m_layer, m_mark, d.value, m_position);
   m_modified = 0;
@@ -113,10 +111,10 @@ void PolyAquifer_c::LoadDataFromCore(int k) {
   m_layer = layer;
   m_position = z;
   switch (kind) {
-    case kConductivity: m_conductivity = value, m_conductivitySet = 1; break;
-    case kThickness: m_thickness = value, m_thicknessSet = 1; break;
-    case kBase: m_base = value, m_baseSet = 1; break;
-    case kPorosity: m_porosity = value, m_porositySet = 1; break;
+    case kAquiferConductivity: m_conductivity = value, m_conductivitySet = 1; break;
+    case kAquiferThickness: m_thickness = value, m_thicknessSet = 1; break;
+    case kAquiferBase: m_base = value, m_baseSet = 1; break;
+    case kAquiferPorosity: m_porosity = value, m_porositySet = 1; break;
     default: break;
   }
   // The core numbers its polygons without those keyed "AREL".

@@ -22,11 +22,10 @@ bool matches(PolyElement_c* e, int layer, int bed, int selectedOnly) {
 }
 
 // A polygon carries an element of the kind in the layer and on the bed (selected when asked).
-bool carries(PolygonBase_c* polygon, std::string_view name, int layer, int bed,
-             int selectedOnly) {
+bool carries(PolygonBase_c* polygon, int type, int layer, int bed, int selectedOnly) {
   for (int i = 0; i < polygon->OwnedCount(); ++i) {
     PolyElement_c* e = elementOf(polygon->Owned(i));
-    if (matches(e, layer, bed, selectedOnly) && name == e->GetDisplayName()) return true;
+    if (matches(e, layer, bed, selectedOnly) && e->GetTypeId() == type) return true;
   }
   return false;
 }
@@ -65,20 +64,20 @@ void ArrayContainer_c::WritePolygonHeader(std::FILE* file, int layer, int top,
   std::fprintf(file, "  layer %d\n", layer);
   if (const char* boundary = first->BoundaryText(top); boundary[0] != '\0')
     std::fprintf(file, "  %s\n", boundary);
-  const std::string_view name = first->GetDisplayName();
+  const int type = first->GetTypeId();
   // The given kind and its constant form count as one kind.
-  std::vector<std::string_view> kinds{name};
-  if (name == "Given VA") kinds.push_back("Given Const VA");
-  if (name == "Given Const VA") kinds.push_back("Given VA");
+  std::vector<int> kinds{type};
+  if (type == kTypeGivenVA) kinds.push_back(kTypeGivenConstVA);
+  if (type == kTypeGivenConstVA) kinds.push_back(kTypeGivenVA);
   for (int i = 0; i < PolygonCount(); ++i) {
     Polygon_c* polygon = PolygonAt(i);
     if (polygon->IsArel()) continue;
-    for (std::string_view kind : kinds) {
+    for (int kind : kinds) {
       if (!carries(polygon, kind, layer, top, selectedOnly)) continue;
       std::fprintf(file, "  polygon %s\n", polygon->GetKey());
       for (int k = 0; k < polygon->OwnedCount(); ++k) {
         auto* point = dynamic_cast<Point_c*>(polygon->Owned(k));
-        if (point == nullptr || kind != point->GetDisplayName()) continue;
+        if (point == nullptr || point->GetTypeId() != kind) continue;
         if (point->GetKeyword()[0] != '\0') std::fprintf(file, "  %s\n", point->GetKeyword());
         break;
       }

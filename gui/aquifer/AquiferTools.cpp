@@ -61,7 +61,7 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
     ShowUserMessage("AREL polygons may not contain Polygon-Aquifer points.", "Information");
     return false;
   }
-  if (polygon->CountOwnedOfKindOn("AQ Inhomogeneity", layer, 0) >= 1) {
+  if (polygon->CountOwnedOfKindOn(kTypeAquiferInhomogeneity, layer, 0) >= 1) {
     ShowUserMessage("Only one AQ element may be added per polygon per layer", "Information");
     return false;
   }
@@ -90,46 +90,28 @@ bool AddPolyAQTool_c::RightMouseDown(float x, float y) {
 
 // ---- MovePolyAQTool_c ---------------------------------------------------------------------------
 
-MovePolyAQTool_c::MovePolyAQTool_c(Toolkit_c* toolkit) : Tool_c("AQ", toolkit) {
+MovePolyAQTool_c::MovePolyAQTool_c(Toolkit_c* toolkit) : MovePointTool_c("AQ", toolkit) {
   m_tooltip = "Move a Polygon-Aquifer (Inhomogeneity) element";
 }
 
 bool MovePolyAQTool_c::GainCurToolFocus() {
-  AEM_ASSERT(m_polyAquifer == nullptr);
-  m_dragging = 0;
-  return true;
+  AEM_ASSERT(Dragged() == nullptr);
+  return MovePointTool_c::GainCurToolFocus();
 }
 
-bool MovePolyAQTool_c::MouseDown(float x, float y) {
-  ArrayContainer_c* s = store();
-  m_polyAquifer = nullptr;
-  if (s == nullptr) return true;
-  s->FindPolyAquiferAt({x, y}, ToolPickDistance(), currentLayer(), m_polyAquifer);
-  if (m_polyAquifer != nullptr) {
-    m_dragging = 1;
-    m_polyAquifer->AddToPickList();
-  }
-  return true;
+PolyAquifer_c* MovePolyAQTool_c::HeldAquifer() const {
+  return static_cast<PolyAquifer_c*>(Dragged());
 }
 
-// The element never leaves its polygon: a point outside is not followed.
-bool MovePolyAQTool_c::MouseMoved(float x, float y, bool) {
-  if (m_dragging == 0 || m_polyAquifer == nullptr) return true;
-  PolygonBase_c* polygon = polygonOf(m_polyAquifer);
-  const std::complex<double> p(x, y);
-  if (polygon != nullptr && polygon->IsInsideByCore(p) != 0) m_polyAquifer->MoveTo(p);
-  return true;
+Point_c* MovePolyAQTool_c::Pick(const std::complex<double>& p, double tolerance) {
+  PolyAquifer_c* aquifer = nullptr;
+  store()->FindPolyAquiferAt(p, tolerance, currentLayer(), aquifer);
+  return aquifer;
 }
 
-bool MovePolyAQTool_c::MouseUp(float x, float y) {
-  if (m_dragging != 0 && m_polyAquifer != nullptr) {
-    MouseMoved(x, y, true);
-    m_polyAquifer->ReportModified();
-    m_polyAquifer->RemoveFromPickList();
-    m_polyAquifer = nullptr;
-  }
-  m_dragging = 0;
-  return true;
+void MovePolyAQTool_c::Place(Point_c* element, const std::complex<double>& p) {
+  PolygonBase_c* polygon = polygonOf(static_cast<PolyAquifer_c*>(element));
+  if (polygon != nullptr && polygon->IsInsideByCore(p) != 0) element->MoveTo(p);
 }
 
 bool MovePolyAQTool_c::RightMouseDown(float x, float y) {

@@ -4,6 +4,7 @@
 // both selects an inhomogeneity of the current layer, else a polygon.
 #pragma once
 
+#include "gui/tools/MovePointTool.h"
 #include "gui/tools/Toolkit.h"
 
 namespace aem {
@@ -23,21 +24,21 @@ class AddPolyAQTool_c : public Tool_c {
   bool RightMouseDown(float x, float y) override;
 };
 
-class MovePolyAQTool_c : public Tool_c {
+class MovePolyAQTool_c : public MovePointTool_c {
  public:
   explicit MovePolyAQTool_c(Toolkit_c* toolkit);
 
+  // No inhomogeneity may be held then.
   bool GainCurToolFocus() override;
-  bool MouseDown(float x, float y) override;
-  bool MouseMoved(float x, float y, bool leftHeld) override;
-  bool MouseUp(float x, float y) override;
   bool RightMouseDown(float x, float y) override;
 
-  PolyAquifer_c* HeldAquifer() const { return m_polyAquifer; }
+  PolyAquifer_c* HeldAquifer() const;
 
- private:
-  int m_dragging = 0;
-  PolyAquifer_c* m_polyAquifer = nullptr;
+ protected:
+  // The current layer's inhomogeneity.
+  Point_c* Pick(const std::complex<double>& p, double tolerance) override;
+  // The element never leaves its polygon: a point outside is not followed.
+  void Place(Point_c* element, const std::complex<double>& p) override;
 };
 
 }  // namespace aem

@@ -132,8 +132,8 @@ void AT_c::PutToCore() {
   const int levels = CoreTable(first, second);
   int label[kCoreLabelSize];
   std::memcpy(label, CoreLabel(), sizeof label);
-  COREatput(GetCoreKind(), m_layer, m_boundary == 1 ? 1 : 2, 0, m_mark, m_position, m_delta,
-            CoreValue(), first.data(), second.data(), levels, label);
+  COREatput(GetCoreKind(), m_layer, m_boundary == 1 ? kCoreTop : kCoreBottom, 0, m_mark,
+            m_position, m_delta, CoreValue(), first.data(), second.data(), levels, label);
   m_modified = 0;
 }
 
@@ -166,7 +166,7 @@ void AT_c::LoadPoint(int kind, int i, int levels, double* value) {
   COREatgetpoint(kind, layer, top, k, z, delta, read, first.data(), second.data(), count, polygon,
                  label, length);
   m_layer = layer;
-  m_boundary = top == 1 ? 1 : 0;
+  m_boundary = top == kCoreTop ? 1 : 0;
   m_position = z;
   m_delta = delta;
   if (value != nullptr) *value = read;
@@ -278,8 +278,8 @@ void ATLeaky_c::PutToCore() {
   const int levels = CoreTable(first, second);
   int label[kCoreLabelSize];
   std::memcpy(label, CoreLabel(), sizeof label);
-  COREatput(kLeaky, m_bed, 2, m_bed, m_mark, m_position, m_delta, m_resistance, first.data(),
-            second.data(), levels, label);
+  COREatput(kLeaky, m_bed, kCoreBottom, m_bed, m_mark, m_position, m_delta, m_resistance,
+            first.data(), second.data(), levels, label);
   m_modified = 0;
 }
 

@@ -46,6 +46,7 @@ class AT_c : public PolyElement_c {
   // 5 selected, 12 only picked, else the kind's colour on the present background.
   void DrawInStateColor() override;
   const char* GetFamilyName() override { return "AT"; }
+  // The change code of the family's rows, answered here for the destructor too (no row then).
   int GetFamilyCode() override { return kChangeAquitard; }
   const char* GetClassName() override { return "AT_c"; }
   // Layer and boundary equal (the leaky kind: its bed is the one at that boundary).
@@ -95,9 +96,7 @@ class ATRes_c : public AT_c {
   ATRes_c();
 
   void Print(std::FILE* file) override { PrintSingle(file, m_resistance); }
-  const char* GetDisplayName() override { return "Resistance AT"; }
   int GetTypeId() override { return kTypeResistanceAT; }
-  int GetCoreKind() override { return kResistance; }
   const char* GetKeyword() override { return "rresistivity"; }
   void PropertiesPopup() override;
   void LoadFromCore(int i) override { LoadPoint(kResistance, i, 0, &m_resistance); }
@@ -114,9 +113,7 @@ class ATHead_c : public AT_c {
   ATHead_c();
 
   void Print(std::FILE* file) override { PrintSingle(file, m_head); }
-  const char* GetDisplayName() override { return "Head AT"; }
   int GetTypeId() override { return kTypeHeadAT; }
-  int GetCoreKind() override { return kHead; }
   const char* GetKeyword() override { return "fhead"; }
   void PropertiesPopup() override;
   void LoadFromCore(int i) override { LoadPoint(kHead, i, 0, &m_head); }
@@ -135,9 +132,7 @@ class ATLeaky_c : public AT_c {
   ATLeaky_c();
 
   void Print(std::FILE* file) override { PrintSingle(file, m_resistance); }
-  const char* GetDisplayName() override { return "Leaky AT"; }
   int GetTypeId() override { return kTypeLeakyAT; }
-  int GetCoreKind() override { return kLeaky; }
   const char* GetKeyword() override { return "lresistivity"; }
   int IsVisible(int layer, int top) override;
   int FamilyConstant() override { return kOnBed; }
@@ -178,18 +173,14 @@ class ATTable_c : public AT_c {
 
 class ATMRes_c : public ATTable_c {
  public:
-  const char* GetDisplayName() override { return "Multi-Resistance AT"; }
   int GetTypeId() override { return kTypeMultiResistanceAT; }
-  int GetCoreKind() override { return kMultiResistance; }
   const char* GetKeyword() override { return "mresistivity"; }
   void LoadFromCore(int i) override;
 };
 
 class ATMHead_c : public ATTable_c {
  public:
-  const char* GetDisplayName() override { return "Multi-Head AT"; }
   int GetTypeId() override { return kTypeMultiHeadAT; }
-  int GetCoreKind() override { return kMultiHead; }
   const char* GetKeyword() override { return "mfhead"; }
   void LoadFromCore(int i) override;
 };

@@ -137,7 +137,7 @@ void ArrayContainer_c::RemoveAquitard(Kind kind, AEMObject_c* point) {
 
 void ArrayContainer_c::DeleteAquitard(AEMObject_c* point) {
   if (point == nullptr) return;
-  const Kind kind = KindOf(point->GetDisplayName());
+  const Kind kind = KindOfType(point->GetTypeId());
   if (!isAquitard(kind)) return;
   RemoveAquitard(kind, point);
   delete point;

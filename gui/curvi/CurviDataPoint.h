@@ -54,6 +54,7 @@ class CU_c : public Element_c {
   void DrawHighlightedLocked() override { DrawInStateColor(); }
   void DrawInStateColor() override;
   const char* GetFamilyName() override { return "CU"; }
+  // The change code of the family's rows, answered here for the destructor too (no row then).
   int GetFamilyCode() override { return kChangeCurvi; }
   const char* GetClassName() override { return "CU_c"; }
   ArrayContainer_c* GetOwner() override;
@@ -113,7 +114,6 @@ class CU_c : public Element_c {
 class CULeaky_c final : public CU_c {
  public:
   void Print(std::FILE* file) override;
-  const char* GetDisplayName() override { return "Leaky CU"; }
   int GetTypeId() override { return kTypeLeakyCU; }
   const char* GetShortName() override { return "leaky"; }
   const char* DialogTitle() override { return "Leaky Wall String Data"; }
@@ -128,7 +128,6 @@ class CULeaky_c final : public CU_c {
 class CUImperm_c final : public CU_c {
  public:
   void Print(std::FILE* file) override;
-  const char* GetDisplayName() override { return "imperm CU"; }
   int GetTypeId() override { return kTypeImpermCU; }
   const char* GetShortName() override { return "imperm"; }
   const char* DialogTitle() override { return "Impermeable Wall String Data"; }
@@ -142,7 +141,6 @@ class CUImperm_c final : public CU_c {
 class CUCrack_c final : public CU_c {
  public:
   void Print(std::FILE* file) override;
-  const char* GetDisplayName() override { return "crack CU"; }
   int GetTypeId() override { return kTypeCrackCU; }
   const char* GetShortName() override { return "crack Head"; }
   const char* DialogTitle() override { return "Crack String Data"; }
@@ -157,7 +155,6 @@ class CUCrack_c final : public CU_c {
 class CUDrain_c final : public CU_c {
  public:
   void Print(std::FILE* file) override;
-  const char* GetDisplayName() override { return "drain CU"; }
   int GetTypeId() override { return kTypeDrainCU; }
   const char* GetShortName() override { return "drain Head"; }
   const char* DialogTitle() override { return "Drain String Data"; }
@@ -171,7 +168,6 @@ class CUDrain_c final : public CU_c {
 class CUQDrain_c final : public CU_c {
  public:
   void Print(std::FILE* file) override;
-  const char* GetDisplayName() override { return "qdrain CU"; }
   int GetTypeId() override { return kTypeQDrainCU; }
   const char* GetShortName() override { return "qdrain Head"; }
   const char* DialogTitle() override { return "Discharge (Q) Drain String Data"; }
@@ -189,7 +185,6 @@ class CUQDrain_c final : public CU_c {
 class CUHead_c final : public CU_c {
  public:
   void Print(std::FILE* file) override;
-  const char* GetDisplayName() override { return "Head CU"; }
   int GetTypeId() override { return kTypeHeadCU; }
   const char* GetShortName() override { return "Head"; }
   const char* DialogTitle() override { return "Head-Specified String Data"; }
@@ -204,7 +199,6 @@ class CUHead_c final : public CU_c {
 class CUGiven_c final : public CU_c {
  public:
   void Print(std::FILE* file) override;
-  const char* GetDisplayName() override { return "given CU"; }
   int GetTypeId() override { return kTypeGivenCU; }
   const char* GetShortName() override { return "given"; }
   const char* DialogTitle() override { return "Given Strength String Data"; }
@@ -219,7 +213,6 @@ class CUGiven_c final : public CU_c {
 class CULDis_c final : public CU_c {
  public:
   void Print(std::FILE* file) override;
-  const char* GetDisplayName() override { return "ldis CU"; }
   int GetTypeId() override { return kTypeLDisCU; }
   const char* GetShortName() override { return "ldis"; }
   const char* DialogTitle() override { return "Left-Discharge String Data"; }
@@ -234,7 +227,6 @@ class CULDis_c final : public CU_c {
 class CURes_c final : public CU_c {
  public:
   void Print(std::FILE* file) override;
-  const char* GetDisplayName() override { return "res CU"; }
   int GetTypeId() override { return kTypeResCU; }
   const char* GetShortName() override { return "res"; }
   const char* DialogTitle() override { return "Resistance String Data"; }
@@ -249,7 +241,6 @@ class CURes_c final : public CU_c {
 class CUMRes_c final : public CU_c {
  public:
   void Print(std::FILE* file) override;
-  const char* GetDisplayName() override { return "mres CU"; }
   int GetTypeId() override { return kTypeMResCU; }
   const char* GetShortName() override { return "mres"; }
   const char* DialogTitle() override { return "Multi-Resistance String Data"; }

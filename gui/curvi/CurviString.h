@@ -42,10 +42,8 @@ class CurviElement_c : public Geometry_c {
   void DrawHighlightedLocked() override { DrawInStateColor(); }
   // Colour 5 selected, 12 when it or its string is picked, else 0; then Draw and DrawNodes.
   void DrawInStateColor() override;
-  const char* GetDisplayName() override { return "curel"; }
   int GetTypeId() override { return kTypeCurviElement; }
   const char* GetFamilyName() override { return "curel"; }
-  int GetFamilyCode() override { return kChangeCurvi; }
   const char* GetClassName() override { return "CurviElement_c"; }
   void LinkToOwner() override;
   void UnlinkFromOwner() override {}
@@ -186,10 +184,8 @@ class CurviString_c : public Geometry_c {
   void DrawLocked() override { Draw(); }
   void DrawHighlightedLocked() override { DrawInStateColor(); }
   void DrawInStateColor() override;
-  const char* GetDisplayName() override { return "string"; }
   int GetTypeId() override { return kTypeCurviString; }
   const char* GetFamilyName() override { return "string"; }
-  int GetFamilyCode() override { return kChangeCurvi; }
   const char* GetClassName() override { return "CurviString_c"; }
   void LinkToOwner() override;
   void UnlinkFromOwner() override { m_owner = nullptr; }

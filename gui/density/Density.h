@@ -20,10 +20,8 @@ class Density_c : public Point_c {
   void DrawLocked() override { DrawInStateColor(); }
   void DrawHighlightedLocked() override { DrawInStateColor(); }
   void DrawInStateColor() override;
-  const char* GetDisplayName() override { return "Density"; }
   int GetTypeId() override { return kTypeDensity; }
   const char* GetFamilyName() override { return "Density"; }
-  int GetFamilyCode() override { return kChangeDensity; }
   const char* GetClassName() override { return "Density_c"; }
   const char* GetKeyword() override { return "vdens"; }
   int IsVisible(int layer, int) override { return layer == m_layer ? 1 : 0; }

@@ -23,10 +23,8 @@ class Doublet_c : public Element_c {
   void DrawLocked() override { DrawInStateColor(); }
   void DrawHighlightedLocked() override { DrawInStateColor(); }
   void DrawInStateColor() override;
-  const char* GetDisplayName() override { return "doublet"; }
   int GetTypeId() override { return kTypeDoublet; }
   const char* GetFamilyName() override { return "doublet"; }
-  int GetFamilyCode() override { return kChangeDoublet; }
   const char* GetClassName() override { return "Doublet_c"; }
   // Through the inhomogeneity polygons the doublet lies along (the store's inside tests).
   int IsInsidePolygon(PolygonBase_c* polygon) override;

@@ -596,15 +596,14 @@ int Polygon_c::CanBecomeArel(std::string* reason) {
       return refuse("Polygon contains an element other than a VAREL point.");
     if (VarelUsesAquitardData(element) != 0)
       return refuse("VAREL point in polygon uses ATARD data.");
-    if (std::string_view(element->GetDisplayName()) == "M-Resistance VA" && !IsArel())
+    if (element->GetTypeId() == kTypeMResistanceVA && !IsArel())
       return refuse("Multi-Resistance VARELs cannot be converted to ARELs.");
   }
   return 1;
 }
 
 int Polygon_c::CanLeaveArel(std::string* reason) {
-  if (IsArel() && m_attachedCount == 1 &&
-      std::string_view(m_attached[0]->GetDisplayName()) == "M-Resistance VA") {
+  if (IsArel() && m_attachedCount == 1 && m_attached[0]->GetTypeId() == kTypeMResistanceVA) {
     if (reason != nullptr) *reason = "Multi-Resistance ARELs cannot be converted to VARELs.";
     return 0;
   }

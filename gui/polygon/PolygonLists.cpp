@@ -22,8 +22,14 @@ int bedOf(AEMObject_c* element) {
   return e != nullptr ? e->GetSeparatingBed() : 0;
 }
 
-bool named(AEMObject_c* element, std::string_view name) {
-  return element != nullptr && name == element->GetDisplayName();
+bool ofType(AEMObject_c* element, int type) {
+  return element != nullptr && element->GetTypeId() == type;
+}
+
+// The type id of a class's display name; -1 (no element) for another name.
+int typeNamed(std::string_view name) {
+  const ElementClass* c = FindElementClassNamed(name);
+  return c != nullptr ? c->type : -1;
 }
 
 bool picked(AEMObject_c* element) {
@@ -131,23 +137,32 @@ void PolygonBase_c::Detach(AEMObject_c* element) {
   RemoveOwned(element);
 }
 
-int PolygonBase_c::CountOwnedOfKind(std::string_view name) {
+int PolygonBase_c::CountOwnedOfKind(int type) {
   int n = 0;
-  for (int i = 0; i < m_ownedCount; ++i) n += named(m_owned[i], name) ? 1 : 0;
+  for (int i = 0; i < m_ownedCount; ++i) n += ofType(m_owned[i], type) ? 1 : 0;
+  return n;
+}
+
+int PolygonBase_c::CountOwnedOfKind(std::string_view name) {
+  return CountOwnedOfKind(typeNamed(name));
+}
+
+int PolygonBase_c::CountOwnedOfKindOn(int type, int layer, int bed) {
+  int n = 0;
+  for (int i = 0; i < m_ownedCount; ++i)
+    if (ofType(m_owned[i], type) && layerOf(m_owned[i]) == layer && bedOf(m_owned[i]) == bed) ++n;
   return n;
 }
 
 int PolygonBase_c::CountOwnedOfKindOn(std::string_view name, int layer, int bed) {
-  int n = 0;
-  for (int i = 0; i < m_ownedCount; ++i)
-    if (named(m_owned[i], name) && layerOf(m_owned[i]) == layer && bedOf(m_owned[i]) == bed) ++n;
-  return n;
+  return CountOwnedOfKindOn(typeNamed(name), layer, bed);
 }
 
 int PolygonBase_c::IsKindFreeOn(std::string_view name, int layer, int bed) {
+  const int type = typeNamed(name);
   if (IsArel()) return 0;
   for (int i = 0; i < m_attachedCount; ++i)
-    if (named(m_attached[i], name) && layerOf(m_attached[i]) == layer &&
+    if (ofType(m_attached[i], type) && layerOf(m_attached[i]) == layer &&
         bedOf(m_attached[i]) == bed)
       return 0;
   return 1;
@@ -169,12 +184,13 @@ int PolygonBase_c::HasSingleAttachedOn(int layer, int bed) {
 
 void PolygonBase_c::CountOwnedLayerBeds(std::string_view name, int& pairs, int& pairSides,
                                         int& elementSides) {
+  const int type = typeNamed(name);
   pairs = pairSides = elementSides = 0;
   if (IsArel()) return;
   std::vector<std::pair<int, int>> seen;
   int elements = 0;
   for (int i = 0; i < m_ownedCount; ++i) {
-    if (!named(m_owned[i], name)) continue;
+    if (!ofType(m_owned[i], type)) continue;
     ++elements;
     const std::pair<int, int> pair{layerOf(m_owned[i]), bedOf(m_owned[i])};
     if (std::find(seen.begin(), seen.end(), pair) == seen.end()) seen.push_back(pair);
@@ -185,9 +201,13 @@ void PolygonBase_c::CountOwnedLayerBeds(std::string_view name, int& pairs, int& 
 }
 
 int PolygonBase_c::PutOwnedOfKindToCore(std::string_view name) {
+  return PutOwnedOfKindToCore(typeNamed(name));
+}
+
+int PolygonBase_c::PutOwnedOfKindToCore(int type) {
   int pushed = 0;
   for (int i = 0; i < m_ownedCount; ++i) {
-    if (!named(m_owned[i], name) || picked(m_owned[i])) continue;
+    if (!ofType(m_owned[i], type) || picked(m_owned[i])) continue;
     auto* e = dynamic_cast<Element_c*>(m_owned[i]);
     if (e == nullptr) continue;
     e->PutToCore();
@@ -197,6 +217,10 @@ int PolygonBase_c::PutOwnedOfKindToCore(std::string_view name) {
 }
 
 void PolygonBase_c::PutContoursToCore(std::string_view name, double value) {
+  PutContoursToCore(typeNamed(name), value);
+}
+
+void PolygonBase_c::PutContoursToCore(int type, double value) {
   if (IsArel()) return;
   static constexpr int kMaxPairs = 2000;
   struct Pair {
@@ -205,7 +229,7 @@ void PolygonBase_c::PutContoursToCore(std::string_view name, double value) {
   };
   std::vector<Pair> pairs;
   for (int i = 0; i < m_ownedCount; ++i) {
-    if (!named(m_owned[i], name) || picked(m_owned[i])) continue;
+    if (!ofType(m_owned[i], type) || picked(m_owned[i])) continue;
     PolyElement_c* e = asPolyElement(m_owned[i]);
     if (e == nullptr) continue;
     const int layer = e->GetLayer();
@@ -239,30 +263,34 @@ void printGroups(std::FILE* file, const std::vector<PolyElement_c*>& elements) {
 
 void PolygonBase_c::PrintOwnedOfKind(std::FILE* file, std::string_view name, int layer,
                                      int bed) {
+  PrintOwnedOfKind(file, typeNamed(name), layer, bed);
+}
+
+void PolygonBase_c::PrintOwnedOfKind(std::FILE* file, int type, int layer, int bed) {
   std::vector<PolyElement_c*> elements;
   for (int i = 0; i < m_ownedCount; ++i) {
     PolyElement_c* e = asPolyElement(m_owned[i]);
-    if (e != nullptr && named(e, name) && e->GetLayer() == layer && e->GetSeparatingBed() == bed)
+    if (e != nullptr && ofType(e, type) && e->GetLayer() == layer && e->GetSeparatingBed() == bed)
       elements.push_back(e);
   }
   printGroups(file, elements);
 }
 
 void PolygonBase_c::PrintSelectedOfKind(std::FILE* file, std::string_view name) {
+  const int type = typeNamed(name);
   std::vector<PolyElement_c*> elements;
   for (int i = 0; i < m_ownedCount; ++i) {
     PolyElement_c* e = asPolyElement(m_owned[i]);
-    if (e != nullptr && named(e, name) && e->IsSelected() != 0) elements.push_back(e);
+    if (e != nullptr && ofType(e, type) && e->IsSelected() != 0) elements.push_back(e);
   }
   printGroups(file, elements);
 }
 
-void PolygonBase_c::PrintSelectedOfKind(std::FILE* file, std::string_view name, int layer,
-                                        int bed) {
+void PolygonBase_c::PrintSelectedOfKind(std::FILE* file, int type, int layer, int bed) {
   std::vector<PolyElement_c*> elements;
   for (int i = 0; i < m_ownedCount; ++i) {
     PolyElement_c* e = asPolyElement(m_owned[i]);
-    if (e != nullptr && named(e, name) && e->IsSelected() != 0 && e->GetLayer() == layer &&
+    if (e != nullptr && ofType(e, type) && e->IsSelected() != 0 && e->GetLayer() == layer &&
         e->GetSeparatingBed() == bed)
       elements.push_back(e);
   }

@@ -39,6 +39,21 @@ void AEMObject_c::RemoveFromPickList() {
   if (app().store != nullptr) app().store->RemoveFromPickList(this);
 }
 
+const char* AEMObject_c::GetDisplayName() {
+  const ElementClass* c = FindElementClass(GetTypeId());
+  return c != nullptr ? c->name : "";
+}
+
+int AEMObject_c::GetCoreKind() {
+  const ElementClass* c = FindElementClass(GetTypeId());
+  return c != nullptr ? c->coreKind : 0;
+}
+
+int AEMObject_c::GetFamilyCode() {
+  const ElementClass* c = FindElementClass(GetTypeId());
+  return c != nullptr ? c->change : 0;
+}
+
 void AEMObject_c::MarkModified() {
   MarkModelDrawingChanged();
   m_modified = 1;
@@ -75,8 +90,8 @@ void Element_c::SetLayer(int layer) {
 }
 
 const char* Element_c::BoundaryText(int flag) {
-  const std::string_view kind = GetDisplayName();
-  if (kind == "Leaky VA" || kind == "Leaky AT") return flag != 0 ? "lkup on" : "lkup off";
+  const int type = GetTypeId();
+  if (type == kTypeLeakyVA || type == kTypeLeakyAT) return flag != 0 ? "lkup on" : "lkup off";
   return flag != 0 ? "top" : "bottom";
 }
 

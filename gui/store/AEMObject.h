@@ -37,15 +37,16 @@ class AEMObject_c {
   virtual void DrawHighlightedLocked() = 0;
   // Colour 5 when selected, 12 when only in the pick list, else the type colour; then Draw.
   virtual void DrawInStateColor() = 0;
-  // The kind's display name ("Head AT"), the model store's kind key.
-  virtual const char* GetDisplayName() = 0;
-  // The class's type id (TypeId, gui/store/ElementCodes.h).
+  // The class's type id (TypeId, gui/store/ElementCodes.h): its row of kElementClasses gives
+  // the three below.
   virtual int GetTypeId() = 0;
+  // The kind's display name ("Head AT"); "" for a type id without a row.
+  virtual const char* GetDisplayName();
   virtual const char* GetFamilyName() = 0;
-  // The element's kind code for the core (VarelKind, AquitardKind).
-  virtual int GetCoreKind() { return 0; }
+  // The element's kind code for the core (WellKind, VarelKind, AquitardKind, the string type).
+  virtual int GetCoreKind();
   // The family's change-flag code in the model values (ChangeCode).
-  virtual int GetFamilyCode() = 0;
+  virtual int GetFamilyCode();
   virtual const char* GetClassName() = 0;
   // Link to the store's sub-container of the innermost polygon holding the object.
   virtual void LinkToOwner() = 0;

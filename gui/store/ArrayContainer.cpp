@@ -26,27 +26,27 @@ using Kind = ArrayContainer_c::Kind;
 enum class Shown { Never, Layer, Screens, LayerAndTop, Bed };
 
 struct KindRow {
-  const char* name;
+  int type;  // TypeId
   Shown shown;
 };
 
 // The kind table, in the order of ArrayContainer_c::Kind.
 constexpr KindRow kKinds[ArrayContainer_c::kFixedKinds] = {
-    {"polygon", Shown::Never},
-    {"Head Well", Shown::Layer},
-    {"Given Well", Shown::Layer},
-    {"Theiss Well", Shown::Layer},
-    {"Multi Aquifer Well", Shown::Screens},
-    {"Resistance VA", Shown::LayerAndTop},
-    {"Leaky VA", Shown::Bed},
-    {"Given VA", Shown::LayerAndTop},
-    {"M-Resistance VA", Shown::LayerAndTop},
-    {"Phreatic VA", Shown::LayerAndTop},
-    {"Resistance AT", Shown::LayerAndTop},
-    {"Head AT", Shown::LayerAndTop},
-    {"Leaky AT", Shown::Bed},
-    {"Multi-Resistance AT", Shown::LayerAndTop},
-    {"Multi-Head AT", Shown::LayerAndTop},
+    {kTypePolygon, Shown::Never},
+    {kTypeHeadWell, Shown::Layer},
+    {kTypeGivenWell, Shown::Layer},
+    {kTypeTheissWell, Shown::Layer},
+    {kTypeMultiWell, Shown::Screens},
+    {kTypeResistanceVA, Shown::LayerAndTop},
+    {kTypeLeakyVA, Shown::Bed},
+    {kTypeGivenVA, Shown::LayerAndTop},
+    {kTypeMResistanceVA, Shown::LayerAndTop},
+    {kTypePhreaticVA, Shown::LayerAndTop},
+    {kTypeResistanceAT, Shown::LayerAndTop},
+    {kTypeHeadAT, Shown::LayerAndTop},
+    {kTypeLeakyAT, Shown::Bed},
+    {kTypeMultiResistanceAT, Shown::LayerAndTop},
+    {kTypeMultiHeadAT, Shown::LayerAndTop},
 };
 
 bool isWell(Kind k) { return k >= ArrayContainer_c::kHeadWell && k <= ArrayContainer_c::kMultiWell; }
@@ -101,11 +101,16 @@ bool ListRef::Contains(const AEMObject_c* object) const {
   return false;
 }
 
-ArrayContainer_c::Kind ArrayContainer_c::KindOf(std::string_view name) {
-  if (name == "Given Const VA") return kGivenVA;
+ArrayContainer_c::Kind ArrayContainer_c::KindOfType(int type) {
+  if (type == kTypeGivenConstVA) return kGivenVA;
   for (int k = 0; k < kFixedKinds; ++k)
-    if (name == kKinds[k].name) return static_cast<Kind>(k);
+    if (type == kKinds[k].type) return static_cast<Kind>(k);
   return kNoKind;
+}
+
+ArrayContainer_c::Kind ArrayContainer_c::KindOf(std::string_view name) {
+  const ElementClass* c = FindElementClassNamed(name);
+  return c != nullptr ? KindOfType(c->type) : kNoKind;
 }
 
 ListRef ArrayContainer_c::All(Kind k) {
@@ -130,7 +135,7 @@ ListRef ArrayContainer_c::Selected(Kind k) {
 
 int ArrayContainer_c::AddToKind(AEMObject_c* object) {
   MarkModelDrawingChanged();
-  const ListRef all = All(KindOf(object->GetDisplayName()));
+  const ListRef all = All(KindOfType(object->GetTypeId()));
   return all ? all.Append(object) : 0;
 }
 
@@ -290,8 +295,8 @@ void ArrayContainer_c::DeleteSelected() {
 int ArrayContainer_c::DeleteElement(AEMObject_c* element) {
   MarkModelDrawingChanged();
   if (element == nullptr) return 0;
-  const std::string_view name = element->GetDisplayName();
-  const Kind kind = KindOf(name);
+  const int type = element->GetTypeId();
+  const Kind kind = KindOfType(type);
   if (kind != kNoKind) {
     if (!All(kind).Contains(element)) return 0;
     switch (kind) {
@@ -308,18 +313,18 @@ int ArrayContainer_c::DeleteElement(AEMObject_c* element) {
     return 1;
   }
   const struct {
-    const char* name;
+    int type;
     InfArray<AEMObject_c*>* array;
     void (ArrayContainer_c::*remove)(AEMObject_c*);
   } arrays[] = {
-      {"string", &m_curviStrings, &ArrayContainer_c::DeleteCurviString},
-      {"doublet", &m_doublets, &ArrayContainer_c::DeleteDoublet},
-      {"AQ Inhomogeneity", &m_polyAquifers, &ArrayContainer_c::DeletePolyAquifer},
-      {"Density", &m_densityPoints, &ArrayContainer_c::DeleteDensityPoint},
-      {"Reference Point", &m_referencePoints, &ArrayContainer_c::DeleteReferencePoint},
+      {kTypeCurviString, &m_curviStrings, &ArrayContainer_c::DeleteCurviString},
+      {kTypeDoublet, &m_doublets, &ArrayContainer_c::DeleteDoublet},
+      {kTypeAquiferInhomogeneity, &m_polyAquifers, &ArrayContainer_c::DeletePolyAquifer},
+      {kTypeDensity, &m_densityPoints, &ArrayContainer_c::DeleteDensityPoint},
+      {kTypeReferencePoint, &m_referencePoints, &ArrayContainer_c::DeleteReferencePoint},
   };
   for (const auto& a : arrays) {
-    if (name != a.name) continue;
+    if (type != a.type) continue;
     for (int i = 0; i < a.array->Count(); ++i) {
       if ((*a.array)[i] != element) continue;
       (this->*a.remove)(element);
@@ -332,16 +337,15 @@ int ArrayContainer_c::DeleteElement(AEMObject_c* element) {
 
 void ArrayContainer_c::SelectElement(AEMObject_c* element) {
   if (element == nullptr || element->IsSelected() != 0) return;
-  const std::string_view name = element->GetDisplayName();
   auto* point = dynamic_cast<Point_c*>(element);
   const std::complex<double> at = point != nullptr ? point->GetPosition() : 0.0;
-  const Kind kind = KindOf(name);
+  const Kind kind = KindOfType(element->GetTypeId());
   if (kind != kNoKind && isArea(kind)) {
     if (isVarel(kind)) ToggleVarelAt(kind, at, 0.0);
     else PickAquitardAt(kind, at, 0.0);
     return;
   }
-  if (name == "AQ Inhomogeneity") {
+  if (element->GetTypeId() == kTypeAquiferInhomogeneity) {
     const int layer = values() != nullptr ? values()->Layer() : 1;
     if (layerOf(element) == layer) TogglePickPolyAquifer(at, 0.00001);
   }

@@ -85,7 +85,9 @@ class ArrayContainer_c {
   // The element objects are not destroyed with the store (the program ends with it).
   virtual ~ArrayContainer_c() = default;
 
-  // The fixed kind of a display name ("Given Const VA" shares "Given VA"'s lists).
+  // The fixed kind of a type id (kTypeGivenConstVA shares kTypeGivenVA's lists), and of the
+  // display name of a class (the kind names of the project file's blocks).
+  static Kind KindOfType(int type);
   static Kind KindOf(std::string_view displayName);
   ListRef All(Kind kind);
   ListRef Visible(Kind kind);  // none for polygons

@@ -17,7 +17,6 @@ class Geometry_c : public AEMObject_c {
 
   Geometry_c();
 
-  int GetCoreKind() override { return 0; }
   int IsSelected() override { return m_selected; }
   void ToggleSelected() override {
     m_selected = m_selected != 0 ? 0 : 1;

@@ -22,21 +22,21 @@ bool MovePointTool_c::GainCurToolFocus() {
 bool MovePointTool_c::MouseDown(float x, float y) {
   m_element = nullptr;
   m_buttonDown = 1;
-  ArrayContainer_c* store = app().store;
-  if (store == nullptr) return true;
-  const std::complex<double> p(x, y);
-  const double tolerance = ToolPickDistance();
+  if (app().store == nullptr) return true;
+  m_element = Pick({x, y}, ToolPickDistance());
+  if (m_element != nullptr) m_element->AddToPickList();  // drawn highlighted while it moves
+  return true;
+}
+
+Point_c* MovePointTool_c::Pick(const std::complex<double>& p, double tolerance) {
   for (ArrayContainer_c::Kind kind : m_kinds) {
-    const ListRef visible = store->Visible(kind);
+    const ListRef visible = app().store->Visible(kind);
     for (int i = 0; i < visible.Count(); ++i) {
       auto* element = dynamic_cast<Point_c*>(visible[i]);
-      if (element == nullptr || element->IsNear(p, tolerance) == 0) continue;
-      m_element = element;
-      element->AddToPickList();  // drawn highlighted while it moves
-      return true;
+      if (element != nullptr && element->IsNear(p, tolerance) != 0) return element;
     }
   }
-  return true;
+  return nullptr;
 }
 
 bool MovePointTool_c::MouseMoved(float x, float y, bool) {

@@ -3,7 +3,6 @@
 #include <imgui.h>
 
 #include <cmath>
-#include <string_view>
 
 #include "gui/app/AppContext.h"
 #include "gui/aquifer/Aquifer.h"
@@ -43,8 +42,8 @@ constexpr Kind kEditKinds[] = {
 // Families without a properties dialog: a dialog queued for them would never close and would
 // keep every later dialog off the screen.
 bool HasPropertiesDialog(AEMObject_c* object) {
-  const std::string_view name = object->GetDisplayName();
-  switch (ArrayContainer_c::KindOf(name)) {
+  const int type = object->GetTypeId();
+  switch (ArrayContainer_c::KindOfType(type)) {
     case Kind::kTheissWell:
     case Kind::kMResistanceVA:
     case Kind::kPhreaticVA:
@@ -52,7 +51,7 @@ bool HasPropertiesDialog(AEMObject_c* object) {
     case Kind::kMultiHeadAT: return false;
     default: break;
   }
-  return name != "doublet" && name != "Density";
+  return type != kTypeDoublet && type != kTypeDensity;
 }
 
 void OpenDialog(AEMObject_c* object) { DialogManager::SetupStandardModalDialog(object); }

@@ -79,12 +79,12 @@ int ML_c::StateColour(int background) {
   if (IsPicked()) return 12;
   // The kinds' colours on the grey backgrounds and on the white one; the given
   // kind has one colour on all.
-  const std::string_view name = GetDisplayName();
-  if (name == "Given VA" || name == "Given Const VA") return kColorGreen;
+  const int type = GetTypeId();
+  if (type == kTypeGivenVA || type == kTypeGivenConstVA) return kColorGreen;
   int dark = kColorBlack, light = kColorDarkGrey;  // phreatic storage
-  if (name == "Resistance VA" || name == "M-Resistance VA")
+  if (type == kTypeResistanceVA || type == kTypeMResistanceVA)
     dark = kColorBlue, light = kColorDarkBlue;
-  else if (name == "Leaky VA") dark = kColorTeal, light = kColorDarkTeal;
+  else if (type == kTypeLeakyVA) dark = kColorTeal, light = kColorDarkTeal;
   if (background == kColorDarkGrey || background == kColorGrey) return dark;
   return background == kColorWhite ? light : -1;
 }
@@ -106,7 +106,8 @@ void ML_c::AttachToPolygon(PolygonBase_c* polygon) {
 }
 
 int ML_c::PutLayerDataToCore(int layer, double polygonIndex, int bed, int kind) {
-  return COREmladdcontour(layer, static_cast<int>(polygonIndex) + 1, bed != 0 ? 1 : 2, kind);
+  return COREmladdcontour(layer, static_cast<int>(polygonIndex) + 1,
+                          bed != 0 ? kCoreTop : kCoreBottom, kind);
 }
 
 int ML_c::IsArel() {
@@ -151,10 +152,10 @@ void ML_c::Print(std::FILE* file) {
 void ML_c::ExchangeBoundary(MLCoreValues& v, bool toCore) {
   if (toCore) {
     v.layer = m_layer;
-    v.boundary = m_boundary != 0 ? 1 : 2;
+    v.boundary = m_boundary != 0 ? kCoreTop : kCoreBottom;
   } else {
     m_layer = v.layer;
-    m_boundary = v.boundary == 1 ? 1 : 0;
+    m_boundary = v.boundary == kCoreTop ? 1 : 0;
   }
 }
 
@@ -175,7 +176,7 @@ void ML_c::ImportArel(int i) {
   COREargetelem(v.kind, v.layer, top, v.bed, index, m_position, corners[0], corners[1],
                 corners[2], corners[3], v.porosity, v.thickness, v.resist1, v.resist2,
                 v.sepHead, v.head1, v.head2, v.strength, label, length);
-  v.boundary = top != 0 ? 1 : 2;
+  v.boundary = top != 0 ? kCoreTop : kCoreBottom;
   Exchange(v, false);
   if (app().store != nullptr) {
     AttachToPolygon(app().store->ArelPolygonFor(corners));
@@ -322,8 +323,6 @@ bool MLGiven_c::IsConstant() {
   PolygonBase_c* polygon = polygonOf(*this);
   return polygon != nullptr && polygon->HasSingleAttachedOn(m_layer, m_boundary) != 0;
 }
-
-const char* MLGiven_c::GetDisplayName() { return IsConstant() ? "Given Const VA" : "Given VA"; }
 
 int MLGiven_c::IsVisible(int layer, int boundary) {
   return layer == m_layer && boundary == m_boundary ? 1 : 0;

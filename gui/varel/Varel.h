@@ -47,6 +47,7 @@ class ML_c : public PolyElement_c {
   // colour stays).
   int StateColour(int background);
   const char* GetFamilyName() override { return "ML"; }
+  // The change code of the family's rows, answered here for the destructor too (no row then).
   int GetFamilyCode() override { return kChangeVarel; }
   const char* GetClassName() override { return "ML_c"; }
   void HighlightHook() override {}
@@ -98,9 +99,7 @@ class ML_c : public PolyElement_c {
 
 class MLRes_c : public ML_c {
  public:
-  const char* GetDisplayName() override { return "Resistance VA"; }
   int GetTypeId() override { return kTypeResistanceVA; }
-  int GetCoreKind() override { return kVarelResistance; }
   const char* GetKeyword() override { return "resistance"; }
   int IsVisible(int layer, int boundary) override;
   int GetSeparatingBed() override { return m_boundary; }
@@ -126,9 +125,7 @@ class MLLeaky_c : public ML_c {
  public:
   MLLeaky_c();
 
-  const char* GetDisplayName() override { return "Leaky VA"; }
   int GetTypeId() override { return kTypeLeakyVA; }
-  int GetCoreKind() override { return kVarelLeaky; }
   const char* GetKeyword() override { return "leaky"; }
   int FamilyConstant() override { return kOnBed; }
   int IsVisible(int layer, int boundary) override;
@@ -156,9 +153,7 @@ class MLLeaky_c : public ML_c {
 // Constant while it is the only given element of its polygon on its layer and boundary.
 class MLGiven_c : public ML_c {
  public:
-  const char* GetDisplayName() override;
   int GetTypeId() override { return IsConstant() ? kTypeGivenConstVA : kTypeGivenVA; }
-  int GetCoreKind() override { return IsConstant() ? kVarelGivenConst : kVarelGiven; }
   const char* GetKeyword() override { return IsConstant() ? "given const" : "given"; }
   int IsVisible(int layer, int boundary) override;
   int GetSeparatingBed() override { return m_boundary; }
@@ -176,9 +171,7 @@ class MLGiven_c : public ML_c {
 
 class MLMRes_c : public ML_c {
  public:
-  const char* GetDisplayName() override { return "M-Resistance VA"; }
   int GetTypeId() override { return kTypeMResistanceVA; }
-  int GetCoreKind() override { return kVarelMResistance; }
   const char* GetKeyword() override { return "mres"; }
   int IsVisible(int layer, int boundary) override;
   int GetSeparatingBed() override { return m_boundary; }
@@ -204,9 +197,7 @@ class MLPhreaticStorage_c : public ML_c {
   // Has the polygon drop the node storages first.
   ~MLPhreaticStorage_c() override;
 
-  const char* GetDisplayName() override { return "Phreatic VA"; }
   int GetTypeId() override { return kTypePhreaticVA; }
-  int GetCoreKind() override { return kVarelPhreatic; }
   const char* GetKeyword() override { return "pstore"; }
   int IsVisible(int layer, int) override { return layer == m_layer ? 1 : 0; }
   int GetSeparatingBed() override { return 1; }

@@ -54,9 +54,9 @@ bool hasAquitardData(ML_c& element) {
   const int layer = element.GetLayer();
   const int bed = element.GetSeparatingBed();
   if (dynamic_cast<MLLeaky_c*>(&element) != nullptr)
-    return polygon->CountOwnedOfKindOn("Leaky AT", layer, bed) > 0;
-  return polygon->CountOwnedOfKindOn("Head AT", layer, bed) > 0 &&
-         polygon->CountOwnedOfKindOn("Resistance AT", layer, bed) > 0;
+    return polygon->CountOwnedOfKindOn(kTypeLeakyAT, layer, bed) > 0;
+  return polygon->CountOwnedOfKindOn(kTypeHeadAT, layer, bed) > 0 &&
+         polygon->CountOwnedOfKindOn(kTypeResistanceAT, layer, bed) > 0;
 }
 
 void tooltip(const char* text) {

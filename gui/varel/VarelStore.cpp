@@ -73,7 +73,7 @@ int coreCount(Kind kind) {
 void ArrayContainer_c::RemoveVarel(AEMObject_c* element) {
   if (element == nullptr) return;
   Kind kind = kindHolding(*this, element);
-  if (kind == kNoKind) kind = KindOf(element->GetDisplayName());
+  if (kind == kNoKind) kind = KindOfType(element->GetTypeId());
   if (kind < kResistanceVA || kind > kPhreaticVA) return;
   Selected(kind).Remove(element);
   Visible(kind).Remove(element);

@@ -6,6 +6,7 @@
 
 #include <complex>
 
+#include "gui/store/ElementCodes.h"
 #include "gui/tools/MovePointTool.h"
 #include "gui/tools/Toolkit.h"
 
@@ -16,9 +17,9 @@ class AEMObject_c;
 class AddMLTool_c : public Tool_c {
  public:
   // The kinds the tool adds, by their type ids.
-  static constexpr int kResistance = 13;
-  static constexpr int kLeaky = 14;
-  static constexpr int kGiven = 15;
+  static constexpr int kResistance = kTypeResistanceVA;
+  static constexpr int kLeaky = kTypeLeakyVA;
+  static constexpr int kGiven = kTypeGivenVA;
 
   // New resistance (surface leakage) and leaky (layer leakage) elements take their values from
   // aquitard data; shared by every instance for the run.

@@ -33,10 +33,8 @@ class Warel_c : public PolyElement_c {
   void DrawHighlightedLocked() override { DrawInStateColor(); }
   // Colour 12 in the pick list, else 5 when selected, else 10.
   void DrawInStateColor() override;
-  const char* GetDisplayName() override { return "Well Area-Element"; }
   int GetTypeId() override { return kTypeWarel; }
   const char* GetFamilyName() override { return "Well Area-Element"; }
-  int GetFamilyCode() override { return kChangeWarel; }
   const char* GetClassName() override { return "Warel_c"; }
   void LinkToOwner() override;
   void UnlinkFromOwner() override;

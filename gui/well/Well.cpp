@@ -74,9 +74,9 @@ void Well_c::DrawInStateColor() {
     setColor(kColorSelected);
   } else if (IsPicked()) {
     setColor(kColorPicked);
-  } else if (std::strcmp(GetDisplayName(), "Given Well") == 0) {
+  } else if (GetTypeId() == kTypeGivenWell) {
     setColor(kColorGreen);
-  } else if (std::strcmp(GetDisplayName(), "Head Well") == 0) {
+  } else if (GetTypeId() == kTypeHeadWell) {
     const int background = backgroundCode();
     if (background == kColorDarkGrey || background == kColorGrey) setColor(kColorBlue);
     else if (background == kColorWhite) setColor(kColorDarkBlue);
@@ -167,7 +167,7 @@ void HeadWell_c::SetHead(double head) {
 void HeadWell_c::PutToCore() {
   int label[16];
   copyLabel(*this, label);
-  COREwladdwell(m_layer, 1, kWellHead, m_position, m_radius, m_head, label);
+  COREwladdwell(m_layer, 1, GetCoreKind(), m_position, m_radius, m_head, label);
   m_modified = 0;
 }
 
@@ -244,7 +244,7 @@ void GivenWell_c::SetWarelChain(Warel_c* chain) {
 void GivenWell_c::PutToCore() {
   int label[16];
   copyLabel(*this, label);
-  COREwladdwell(m_layer, 1, kWellGiven, m_position, m_radius, m_strength, label);
+  COREwladdwell(m_layer, 1, GetCoreKind(), m_position, m_radius, m_strength, label);
   m_modified = 0;
 }
 
@@ -381,7 +381,7 @@ void MWell_c::Print(std::FILE* file) {
 void MWell_c::PutToCore() {
   int label[16];
   copyLabel(*this, label);
-  COREwladdwell(m_layer, m_aquiferCount, kWellMulti, m_position, m_radius, m_strength, label);
+  COREwladdwell(m_layer, m_aquiferCount, GetCoreKind(), m_position, m_radius, m_strength, label);
   m_modified = 0;
 }
 

@@ -29,6 +29,7 @@ class Well_c : public Point_c {
   void DrawHighlightedLocked() override { DrawInStateColor(); }
   void DrawInStateColor() override;
   const char* GetFamilyName() override { return "Well"; }
+  // The change code of the family's rows, answered here for the destructor too (no row then).
   int GetFamilyCode() override { return kChangeWell; }
   const char* GetClassName() override { return "Well_c"; }
   int IsVisible(int layer, int) override { return layer == m_layer ? 1 : 0; }
@@ -57,7 +58,6 @@ class Well_c : public Point_c {
 class HeadWell_c : public Well_c {
  public:
   void Print(std::FILE* file) override { PrintLine(file, m_head); }
-  const char* GetDisplayName() override { return "Head Well"; }
   int GetTypeId() override { return kTypeHeadWell; }
   const char* GetKeyword() override { return "head"; }
   void PropertiesPopup() override;
@@ -72,7 +72,6 @@ class HeadWell_c : public Well_c {
 class TheissWell_c : public Well_c {
  public:
   void Print(std::FILE* file) override;
-  const char* GetDisplayName() override { return "Theiss Well"; }
   int GetTypeId() override { return kTypeTheissWell; }
   const char* GetKeyword() override { return "Theiss"; }
   void PutToCore() override;
@@ -90,7 +89,6 @@ class GivenWell_c : public Well_c {
   ~GivenWell_c() override;
 
   void Print(std::FILE* file) override { PrintLine(file, m_strength); }
-  const char* GetDisplayName() override { return "Given Well"; }
   int GetTypeId() override { return kTypeGivenWell; }
   const char* GetKeyword() override { return "given"; }
   void PropertiesPopup() override;
@@ -132,7 +130,6 @@ class GivenWell_c : public Well_c {
 class MWell_c : public GivenWell_c {
  public:
   void Print(std::FILE* file) override;
-  const char* GetDisplayName() override { return "Multi Aquifer Well"; }
   int GetTypeId() override { return kTypeMultiWell; }
   const char* GetKeyword() override { return "multi"; }
   void PutToCore() override;
@@ -155,10 +152,8 @@ class ReferencePoint : public Point_c {
   void DrawLocked() override { DrawInStateColor(); }
   void DrawHighlightedLocked() override { DrawInStateColor(); }
   void DrawInStateColor() override;
-  const char* GetDisplayName() override { return "Reference Point"; }
   int GetTypeId() override { return kTypeReferencePoint; }
   const char* GetFamilyName() override { return "Reference Point"; }
-  int GetFamilyCode() override { return kChangeReference; }
   const char* GetClassName() override { return "ReferencePoint"; }
   const char* GetKeyword() override { return "reference"; }
   int IsVisible(int layer, int) override { return layer == m_layer ? 1 : 0; }

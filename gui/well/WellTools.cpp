@@ -168,38 +168,20 @@ bool AddRFTool_c::MouseDown(float x, float y) {
 
 // ---- MoveRFTool_c ------------------------------------------------------------------------------
 
-MoveRFTool_c::MoveRFTool_c(Toolkit_c* toolkit) : Tool_c("RF", toolkit) {
+MoveRFTool_c::MoveRFTool_c(Toolkit_c* toolkit) : MovePointTool_c("RF", toolkit) {
   m_tooltip = "Move reference point";
 }
 
-bool MoveRFTool_c::MouseDown(float x, float y) {
-  ArrayContainer_c* s = store();
-  if (s == nullptr) return true;
-  const double distance = ToolPickDistance();
+ReferencePoint* MoveRFTool_c::HeldPoint() const { return static_cast<ReferencePoint*>(Dragged()); }
+
+Point_c* MoveRFTool_c::Pick(const std::complex<double>& p, double tolerance) {
   const int layer = currentLayer();
-  InfArray<AEMObject_c*>& points = s->ReferencePoints();
+  InfArray<AEMObject_c*>& points = store()->ReferencePoints();
   for (int i = 0; i < points.Count(); ++i) {
     auto* point = static_cast<ReferencePoint*>(points[i]);
-    if (point->IsNear({x, y}, distance) == 0 || point->GetLayer() != layer) continue;
-    m_point = point;
-    point->AddToPickList();
-    break;
+    if (point->IsNear(p, tolerance) != 0 && point->GetLayer() == layer) return point;
   }
-  return true;
-}
-
-bool MoveRFTool_c::MouseMoved(float x, float y, bool) {
-  if (m_point != nullptr) m_point->MoveTo({x, y});
-  return true;
-}
-
-bool MoveRFTool_c::MouseUp(float x, float y) {
-  if (m_point == nullptr) return true;
-  m_point->MoveTo({x, y});
-  m_point->ReportModified();
-  m_point->RemoveFromPickList();
-  m_point = nullptr;
-  return true;
+  return nullptr;
 }
 
 }  // namespace aem

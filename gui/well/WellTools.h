@@ -6,6 +6,7 @@
 
 #include <complex>
 
+#include "gui/store/ElementCodes.h"
 #include "gui/tools/MovePointTool.h"
 #include "gui/tools/Toolkit.h"
 
@@ -16,7 +17,8 @@ class Well_c;
 
 class AddWellTool_c : public Tool_c {
  public:
-  enum WellKind { kHead = 0, kGiven = 1, kWellArea = 4 };
+  // The kinds the tool adds, by their type ids.
+  enum AddKind { kHead = kTypeHeadWell, kGiven = kTypeGivenWell, kWellArea = kTypeWarel };
 
   // The panel defaults, shared by every instance for the run (single precision). Written by the
   // tool's panel; read by its clicks (new wells).
@@ -67,18 +69,15 @@ class AddRFTool_c : public Tool_c {
   bool MouseUp(float, float) override { return true; }
 };
 
-class MoveRFTool_c : public Tool_c {
+class MoveRFTool_c : public MovePointTool_c {
  public:
   explicit MoveRFTool_c(Toolkit_c* toolkit);
 
-  bool MouseDown(float x, float y) override;
-  bool MouseMoved(float x, float y, bool leftHeld) override;
-  bool MouseUp(float x, float y) override;
+  ReferencePoint* HeldPoint() const;
 
-  ReferencePoint* HeldPoint() const { return m_point; }
-
- private:
-  ReferencePoint* m_point = nullptr;
+ protected:
+  // The current layer's reference point.
+  Point_c* Pick(const std::complex<double>& p, double tolerance) override;
 };
 
 }  // namespace aem

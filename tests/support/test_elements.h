@@ -1,5 +1,6 @@
 // Concrete element objects for tests: every operation a family must supply does nothing or
-// answers a fixed value; the display name and the family code can be set.
+// answers a fixed value; the display name (and with it the type id) and the family code can be
+// set.
 #pragma once
 
 #include "gui/store/AEMObject.h"
@@ -19,7 +20,11 @@ class TestElementOf : public Base {
   void DrawHighlightedLocked() override {}
   void DrawInStateColor() override {}
   const char* GetDisplayName() override { return displayName; }
-  int GetTypeId() override { return 20; }
+  // The type id of the class the display name names (the store decides kinds by type id).
+  int GetTypeId() override {
+    const aem::ElementClass* c = aem::FindElementClassNamed(displayName);
+    return c != nullptr ? c->type : -1;
+  }
   const char* GetFamilyName() override { return "AT"; }
   int GetFamilyCode() override { return familyCode; }
   const char* GetClassName() override { return "ATHead_c"; }

@@ -304,7 +304,8 @@ TEST_F(CuBcTest, GivenDischargeStringClosed) {
 }
 
 TEST_F(CuBcTest, GivenDischargeWithTipEnds) {
-  // Tip elements at both ends: no strength derivative at the free tips.
+  // Tip elements at both ends take their whole share of the given discharge, as the straight
+  // middle element does: the string extracts its given total.
   const int g = polyline("T", true, {0, 0}, {{{10, 0}}, {{20, 0}, cdouble{15, 0}}, {{30, 0}}});
   ASSERT_TRUE(startString(g, 7));
   ASSERT_TRUE(isTrue(LFCUTIP(1)) && isTrue(LFCUTIP(3)));
@@ -312,16 +313,19 @@ TEST_F(CuBcTest, GivenDischargeWithTipEnds) {
   ASSERT_TRUE(isTrue(LFCUSETBC(z, 0, 0, 1, 0, 0, 1.0, 0, 0)));
   ASSERT_TRUE(isTrue(LFCUSETGIVEN()));
   EXPECT_EQ(CUGETNCP(1), 5);
-  EXPECT_EQ(CUGETSTRENGTH(2, 1), 0.0);
-  EXPECT_EQ(CUGETSTRENGTH(2, 4), 0.0);
   EXPECT_EQ(CUGETSTRENGTH(1, 4), 0.0);
-  // The string is symmetric: each tip element carries -S1 of its inner node, the straight middle
-  // element exactly its length, and the total is their sum.
+  // Each tip element carries -S1 of its inner node, 10 of discharge 1 over length 10.
   const double tipShare = -CUGETSTRENGTH(1, 2);
-  EXPECT_GT(tipShare, 8.0);
-  EXPECT_LT(tipShare, 10.0);
+  EXPECT_NEAR(tipShare, 10.0, 1e-9);
   EXPECT_NEAR(CUGETSTRENGTH(1, 3), tipShare, 1e-9);
-  EXPECT_NEAR(CUGETQTOT(1), 10.0 + 2.0 * tipShare, 1e-9);
+  EXPECT_NEAR(CUGETQTOT(1), 30.0, 1e-9);
+  // The tip coefficients meet the discharge at the tip elements' arc points, the same at both
+  // ends (each counts from its own tip).
+  EXPECT_NEAR(CUSTRNODEDER(CUGETCPZ(1), 1, 1, 2) * CUGETSTRENGTH(2, 1) +
+                  CUSTRNODEDER(CUGETCPZ(1), 1, 2, 1) * CUGETSTRENGTH(1, 2) +
+                  CUSTRNODEDER(CUGETCPZ(1), 1, 2, 2) * CUGETSTRENGTH(2, 2),
+              -1.0, 1e-9);
+  EXPECT_NEAR(CUGETSTRENGTH(2, 4), CUGETSTRENGTH(2, 1), 1e-9);
 }
 
 // Values the equations of a string divide by are refused when the point is entered.

@@ -71,7 +71,9 @@ TEST_F(CuSetupTest, FreeFlagsAndTotalDischargeByType) {
       {1, false, true, false, false, true}, {3, false, false, false, false, true},
       {4, false, false, false, false, true}, {5, false, false, true, false, true},
       {6, false, false, true, true, true},   {6, true, false, true, true, true},
-      {9, true, false, true, true, false},   {9, false, false, true, true, true},
+      {8, true, false, true, true, false},   {9, false, false, true, true, true},
+      // A resistance string's line-entered ends are straight elements, free like curved ones.
+      {9, true, false, true, true, true},    {10, true, false, true, true, true},
       {7, false, false, true, false, false}};
   for (const Case& c : cases) {
     resetStringsForTest();
@@ -90,6 +92,7 @@ TEST_F(CuSetupTest, FreeFlagsAndTotalDischargeByType) {
       EXPECT_EQ(isTrue(LFCUNODEFREE(2, node)), c.end2Free) << c.type << " " << node;
     }
     EXPECT_EQ(isTrue(LFCUNODEFREE(1, 2)), c.type != 7) << c.type;
+    EXPECT_EQ(isTrue(LFCUTIP(1)), c.tipEnds && c.type < 9) << c.type;
   }
 }
 

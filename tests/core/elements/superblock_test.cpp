@@ -382,3 +382,61 @@ TEST_F(SbTest, SuperblocksGiveTheHeadsOfDirectSummation) {
   spForceSuperblocksForTest(-1);
   EXPECT_GT(worst, 0.0);  // the box series was in use
 }
+
+// Points of the infinity box nearer the window centre than the elements its series carries (the
+// series diverges there) and farther out: wells near the corners, line-sinks and an area element
+// well inside the window, at several term counts. Heads and discharges equal direct summation.
+TEST_F(SbTest, OutsideTheWindowSuperblocksGiveTheHeadsOfDirectSummation) {
+  INITGRIDSCRATCH();
+  runMain({"aqui", "perm 10", "thic 10", "base -100", "retu", "refe", "-4000 0 10", "retu",
+           "well", "give", "850 850 100 0.3", "850 -850 100 0.3", "-700 820 60 0.3",
+           "-830 -760 -40 0.3", "retu",
+           "line", "give", "-600 -600 -520 -650 0.5", "500 400 560 480 0.4", "retu",
+           "arel", "give", "-500 500 -350 500 -350 650 -500 650 0.02", "retu", "solv"});
+  ASSERT_EQ(errors(), "");
+  for (const char* terms : {"term 10", "term 20", "term 30"}) {
+    runMain({"supe", "bwin -1000 -1000 1000 1000", "xbox 10", terms, "solv", "retu"});
+    ASSERT_EQ(errors(), "") << terms;
+    ASSERT_TRUE(isTrue(LFSBON()));
+    int outside = 0;
+    for (double beyond : {50.0, 120.0, 300.0, 800.0, 4000.0})
+      for (int k = 0; k < 24; ++k) {
+        const double angle = 2.0 * 3.14159265358979 * (k + 0.37) / 24.0;
+        // A point beyond the window's edge by the distance given, along the ray from the centre.
+        const double c = std::cos(angle), s = std::sin(angle);
+        const double toEdge = 1000.0 / std::max(std::fabs(c), std::fabs(s));
+        const double r = toEdge + beyond / std::max(std::fabs(c), std::fabs(s));
+        const cdouble z(r * c, r * s);
+        ASSERT_EQ(SBBOXOF(cfloat(z)), SBGETNBOX1()) << z;
+        ++outside;
+        spForceSuperblocksForTest(0);
+        const double head = SPHEADD(1, z);
+        const cdouble q = SPDISCHD(1, z);
+        spForceSuperblocksForTest(1);
+        EXPECT_NEAR(SPHEADD(1, z), head, 1e-3) << terms << " at " << z;
+        EXPECT_LT(std::abs(SPDISCHD(1, z) - q), 1e-4 * std::abs(q) + 1e-6) << terms << " at " << z;
+      }
+    spForceSuperblocksForTest(-1);
+    EXPECT_EQ(outside, 120);
+  }
+}
+
+// The solution file carries the box series but not the infinity box's: after a read the heads
+// outside the window come from the elements read, not from the series of the model before.
+TEST_F(SbTest, InfinityBoxSeriesAfterASolutionFileRead) {
+  INITGRIDSCRATCH();
+  const std::string file = "sb.sol";  // in the test's own working directory
+  runMain({"aqui", "perm 10", "thic 10", "base -100", "retu", "refe", "-4000 0 10", "retu",
+           "well", "give", "300 300 100 0.3", "-200 -100 50 0.3", "retu",
+           "supe", "bwin -1000 -1000 1000 1000", "xbox 4", "term 20", "retu", "solv",
+           "save", "sol", file});
+  ASSERT_EQ(errors(), "");
+  const cdouble far(-5000.0, 1200.0);
+  const double saved = SPHEADD(1, far);
+  runMain({"well", "give", "100 -400 500 0.3", "retu", "solv"});
+  ASSERT_GT(std::fabs(SPHEADD(1, far) - saved), 0.1);  // the extra well is felt out there
+  runMain({"read", "s", file});
+  ASSERT_EQ(errors(), "");
+  ASSERT_EQ(WLDATA.NWELL, 2);
+  EXPECT_NEAR(SPHEADD(1, far), saved, 1e-4);
+}

@@ -220,7 +220,7 @@ TEST_F(VdStoreTest, CoincidingPointsKeepThePreviousFit) {
   const double c1 = VDDATA.VDCOEF[1], c2 = VDDATA.VDCOEF[2], k = VDDATA.VDCONST[1];
   put(1, 1, 1, 1, 1020);  // same place, another density
   host().errors.clear();
-  EXPECT_EQ(w.fit(1), 0);
+  EXPECT_EQ(w.fit(1), VDFIT_FAILED);
   EXPECT_FALSE(host().errors.empty());  // the elimination reports the singular system
   EXPECT_EQ(VDDATA.VDCOEF[1], c1);
   EXPECT_EQ(VDDATA.VDCOEF[2], c2);

@@ -165,6 +165,30 @@ TEST_F(AquiferToolTest, DragNeverLeavesThePolygonAndReleasesOutside) {
   EXPECT_TRUE(tool.GainCurToolFocus());
 }
 
+// The core takes no element the pick list holds: a drag must let its element go for the next
+// push to carry it at its new place.
+TEST_F(AquiferToolTest, DraggedInhomogeneityReachesTheCoreAtItsNewPlace) {
+  twoLayersAndA();
+  PolyAquifer_c* aquifer = inhomogeneity(a_, 1, {50, 50});
+  aquifer->m_conductivitySet = 1;
+  aquifer->m_conductivity = 25;
+  MovePolyAQTool_c tool(&kit_);
+  tool.MouseDown(50, 50);
+  tool.MouseMoved(60, 55, true);
+  tool.MouseUp(70, 80);
+  ASSERT_TRUE(values_.IsChanged(8));
+  EXPECT_TRUE(store_.PutAquifers());
+  ASSERT_EQ(COREaqgetndata(), 1);
+  int kind = 0, layer = 0, polygon = 0;
+  double value = 0;
+  P z;
+  COREaqgetdata(kind, layer, polygon, 1, value, z);
+  EXPECT_EQ(kind, 1);
+  EXPECT_EQ(layer, 1);
+  EXPECT_EQ(value, 25);
+  EXPECT_EQ(z, P(70, 80));
+}
+
 TEST_F(AquiferToolTest, RightClickSelectsAnInhomogeneityOfTheLayerElseThePolygon) {
   twoLayersAndA();
   PolyAquifer_c* aquifer = store_.NewPolyAquifer();

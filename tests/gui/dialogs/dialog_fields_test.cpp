@@ -205,7 +205,7 @@ TEST_F(DialogFieldsTest, ProjectSavedFromDialogsReopensWithoutAnError) {
          store_.All(Kind::kHeadWell).Append(w);
          w->m_layer = 1;
          w->m_position = {-12.5, 7.25};
-         w->m_radius = 1e-30;
+         w->m_radius = 1e-3;  // the smallest radius the well commands take
          w->m_head = -3.5e3;
          w->SetLabel("a b");
          return w;
@@ -216,7 +216,7 @@ TEST_F(DialogFieldsTest, ProjectSavedFromDialogsReopensWithoutAnError) {
          store_.All(Kind::kGivenWell).Append(w);
          w->m_layer = 2;
          w->m_position = {3e5, -4e5};
-         w->m_radius = 3e38;
+         w->m_radius = 1e15;  // and the largest
          w->m_strength = -0.0;
          return w;
        }},

@@ -434,6 +434,15 @@ TEST_F(WellTest, MoveToolDragsGivenHeadAndTheisWellsButNotMultiAquiferOnes) {
 // pressed by their identifiers.
 class WellDialogTest : public WellTest {
  protected:
+  // The core's reference point of the layer, which must be set.
+  static P corePoint(int layer) {
+    double head = -1;
+    P at;
+    core::LOGICAL set = 0;
+    COREgetrfpoint(layer, head, at, set);
+    EXPECT_NE(set, 0);
+    return at;
+  }
   void SetUp() override {
     WellTest::SetUp();
     ui_.emplace();
@@ -521,6 +530,23 @@ TEST_F(WellDialogTest, PanelDefaultsAndTheWellAreaChoice) {
   auto* well = static_cast<GivenWell_c*>(store_.All(Kind::kGivenWell)[0]);
   EXPECT_EQ(well->m_radius, static_cast<double>(0.1f));
   EXPECT_EQ(well->m_strength, 1.0);
+}
+
+TEST_F(WellDialogTest, DraggedReferencePointReachesTheCore) {
+  startCore();
+  ReferencePoint* point = store_.NewReferencePoint();
+  point->m_layer = 1;
+  point->MoveTo({7, 8});
+  point->OpenPropertiesDialog();
+  frame();
+  press("Reference Point", "OK");
+  store_.PutReferencePoints();
+  MoveRFTool_c move(&kit_);
+  move.MouseDown(7, 8);
+  move.MouseMoved(15, 8, true);
+  move.MouseUp(30, 40);
+  store_.PutReferencePoints();
+  EXPECT_EQ(corePoint(1), P(30, 40));
 }
 
 TEST_F(WellDialogTest, OpeningTheReferenceDialogSetsTheCoreFlag) {

@@ -1,0 +1,111 @@
+// A regional model of 569 elements in superblock mode and without: 144 given wells and 425 head
+// line-sinks at deterministic positions in uniform flow, a 10 x 10 box window of 8000 m. The
+// first case solves the model (always by direct summation; with superblocks the series are
+// built after it) and fills a 150 x 150 grid of heads over a window 20 % wider than the box
+// window on every side, so that 30 % of the points lie in a ring outside the boxes, where the
+// series about the window centre does not converge. The second fills the grid alone, over that
+// window or over the box window. First argument 0: direct summation; 1: superblocks.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "core/elements/linesinks.h"
+#include "core/elements/superblock.h"
+#include "core/elements/wells.h"
+#include "core/elements/gridpoint.h"
+#include "core/host/headless.h"
+#include "core/output/gridstore.h"
+#include "core/output/plotwin.h"
+#include "core/shell/mainloop.h"
+#include "core/testreset.h"
+
+namespace {
+
+constexpr int kGridSide = 150;
+
+std::string numbers(std::initializer_list<double> values) {
+  std::string line;
+  char b[32];
+  for (double v : values) {
+    std::snprintf(b, sizeof b, "%.10g ", v);
+    line += b;
+  }
+  return line;
+}
+
+// The main loop on these lines, until they are used up.
+void run(std::deque<std::string> lines) {
+  host::headless().script = std::move(lines);
+  try {
+    core::MAIN();
+  } catch (const host::EndOfInput&) {
+  }
+}
+
+// Wells on a 12 x 12 lattice, line-sinks of 50 m on a 25 x 17 lattice, turned by an angle that
+// varies from one to the next, with heads that fall towards the east as the uniform flow does.
+std::deque<std::string> model() {
+  std::deque<std::string> l = {"AQUI", "PERM 10", "THIC 20", "BASE -100", "RETU", "REFE",
+                               "-8000 0 30", "RETU", "GIVE", "UNIF 0.5 0", "RETU", "WELL", "GIVE"};
+  for (int i = 0; i < 12; ++i)
+    for (int j = 0; j < 12; ++j)
+      l.push_back(numbers({-3800.0 + 690.0 * i + 37.0 * (j % 3), -3750.0 + 680.0 * j + 23.0 * (i % 4),
+                           20.0 + 5.0 * ((i + j) % 7), 0.3}));
+  l.insert(l.end(), {"RETU", "LINE", "HEAD"});
+  for (int i = 0; i < 25; ++i)
+    for (int j = 0; j < 17; ++j) {
+      const double x = -3900.0 + 320.0 * i + 90.0, y = -3900.0 + 465.0 * j + 150.0;
+      const double a = 0.37 * (i * 17 + j);
+      const double dx = 25.0 * std::cos(a), dy = 25.0 * std::sin(a);
+      l.push_back(numbers({x - dx, y - dy, x + dx, y + dy, 26.0 - 0.0008 * x}));
+    }
+  l.insert(l.end(), {"RETU", "SUPE", "BWIN -4000 -4000 4000 4000", "XBOX 10", "TERM 20", "RETU"});
+  return l;
+}
+
+// The grid of heads over the box window and the ring around it, or over the box window alone.
+void gridOver(bool ring = true) {
+  const float w = ring ? 4800.0f : 4000.0f;
+  core::PLSETWINDOW(-w, -w, w, w);
+  int ld = 0;
+  core::GRLATTICE(core::GRIDVALUES, ld, kGridSide, core::MAXGRIDSIDE);
+  core::GRFILL(core::GRIDVALUES, ld, core::GRHEAD);
+  benchmark::DoNotOptimize(core::GRIDVALUES[0]);
+}
+
+void BM_SuperblockModelSolveAndGrid(benchmark::State& state) {
+  const bool boxes = state.range(0) == 1;
+  core::resetCoreForTest();
+  host::installHeadless(false);
+  run(model());
+  if (core::WLNUMBER() != 144 || core::LSNUMBER() != 425)
+    state.SkipWithError("the model was not stored");
+  if (!boxes) run({"SUPE", "OFF", "RETU"});
+  for (auto _ : state) {
+    run({"SOLV"});
+    if (core::isTrue(core::LFSBON()) != boxes) state.SkipWithError("superblocks not as asked");
+    gridOver();
+  }
+  state.counters["elements"] = core::WLNUMBER() + core::LSNUMBER();
+  state.counters["points"] = static_cast<double>(core::GRIDWIN.NX) * core::GRIDWIN.NY;
+}
+
+// The grid alone, on the solved model; second argument 1: with the ring, 0: the box window.
+void BM_SuperblockModelGrid(benchmark::State& state) {
+  const bool boxes = state.range(0) == 1, ring = state.range(1) == 1;
+  core::resetCoreForTest();
+  host::installHeadless(false);
+  run(model());
+  run({"SOLV"});
+  if (!boxes) core::SBSETOFF();
+  if (core::isTrue(core::LFSBON()) != boxes) state.SkipWithError("superblocks not as asked");
+  for (auto _ : state) gridOver(ring);
+  state.counters["points"] = static_cast<double>(core::GRIDWIN.NX) * core::GRIDWIN.NY;
+}
+
+}  // namespace
+
+BENCHMARK(BM_SuperblockModelSolveAndGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuperblockModelGrid)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
