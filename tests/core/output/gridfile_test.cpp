@@ -248,23 +248,31 @@ TEST_F(GridFileTest, NamedTransferNeverCreatesAFileToRead) {
 
 TEST_F(GridFileTest, NamedTransferRefusesWhatIsNotARegularFile) {
   // The window's grid files and the tracer's fault grid go through the named transfer: a FIFO
-  // (which would block), a folder and a device are refused by name, in both directions, and
-  // neither the grid nor the target changes.
+  // (which would block) and a device are refused by name before anything is opened, a folder
+  // when the system will not open it, in both directions, and neither the grid nor the target
+  // changes.
   ASSERT_EQ(mkfifo("pipe.grd", 0600), 0);
   std::filesystem::create_directory("folder.grd");
+  const auto notRegular = [](const std::string& name) {
+    return "+++NOT A REGULAR FILE: " + name + std::string(45 - name.size(), ' ') + "+++";
+  };
+  const struct {
+    std::string name, line;
+    int status;
+  } cases[] = {{"pipe.grd", notRegular("pipe.grd"), FIO_ERR_NOT_REGULAR},
+               {"/dev/zero", notRegular("/dev/zero"), FIO_ERR_NOT_REGULAR},
+               {"folder.grd", "+++ERROR     8 IN OPENING FILE folder.grd", FIO_ERR_OPEN}};
   fakeGrid(-100, -50, 100, 50, 21);
   const Snapshot before = snapshot();
-  for (const std::string name : {"pipe.grd", "folder.grd", "/dev/zero"}) {
+  for (const auto& c : cases) {
     for (int mode : {BIN_READ, BIN_WRITE}) {
       host().clearOutput();
       int status = 0;
-      LINEBUF.FILENAME = name;
+      LINEBUF.FILENAME = c.name;
       IOBINFILE(IOGRIDBLOCK, GRIDVALUES, kSide, mode, status, 0);
-      EXPECT_EQ(status, FIO_ERR_NOT_REGULAR) << name << ' ' << mode;
-      EXPECT_EQ(errors(), (std::vector<std::string>{"+++NOT A REGULAR FILE: " + name +
-                                                    std::string(45 - name.size(), ' ') + "+++"}))
-          << name << ' ' << mode;
-      EXPECT_TRUE(snapshot() == before) << name << ' ' << mode;
+      EXPECT_EQ(status, c.status) << c.name << ' ' << mode;
+      EXPECT_EQ(errors(), std::vector<std::string>{c.line}) << c.name << ' ' << mode;
+      EXPECT_TRUE(snapshot() == before) << c.name << ' ' << mode;
       EXPECT_EQ(IOUNITS.NTEMPUSED, 0);
     }
   }

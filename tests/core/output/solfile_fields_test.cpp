@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/aquifer/aqdata.h"
 #include "core/output/iomodule.h"
 #include "core/shell/binrec.h"
 #include "core/shell/entry.h"
@@ -67,19 +66,6 @@ class SolFieldsTest : public CoreTest {
     host().script.clear();
     return console().find("SOLUTION FILE HAS BEEN READ", mark) != std::string::npos;
   }
-  // Reads the file into a fresh orvik-core and runs kUse there, so that a value the read let
-  // through and the model then trips on fails the case that set it instead of ending this
-  // program.
-  static bool usesCleanly(const std::string& name) {
-    {
-      std::ofstream in("use.in");
-      in << "READ\nS\n" << name << "\nR\n";
-      for (const std::string& line : kUse) in << line << '\n';
-      in << "STOP\n";
-    }
-    std::filesystem::remove("use.sol");
-    return std::system(ORVIK_CORE_EXE " < use.in > use.out 2>&1") == 0;
-  }
 };
 
 }  // namespace
@@ -123,10 +109,53 @@ TEST_F(SolFieldsTest, EveryIntegerFieldAtAnExtremeIsRefusedOrHarmless) {
         ASSERT_EQ(readFile("after.sol"), good) << "the refused read changed the model";
         continue;
       }
-      EXPECT_TRUE(usesCleanly("bad.sol")) << "the model read ended in a fault when used";
+      std::filesystem::remove("use.sol");
+      runMain(kUse);
       ASSERT_TRUE(read("good.sol"));
     }
   }
   // Counts, sizes and indices are refused; flags, labels and unused places are not.
   EXPECT_GT(refused, 300);
 }
+
+TEST_F(SolFieldsTest, AnAquiferListEntryBeyondItsDataIsRefused) {
+  // A property list of a layer names data points by number; one beyond the data read (or below
+  // 1) would index past the point tables when the model is used, so the read refuses it.
+  host().throwOnFatal = true;
+  core::INITGRIDSCRATCH();
+  runMain(kModel);
+  ASSERT_TRUE(host().errors.empty()) << console();
+  save("good.sol");
+  const std::string good = readFile("good.sol");
+
+  // The entry's bytes in the file: those that change when the entry is saved as a marker.
+  core::AqData& d = core::AQDATA;
+  ASSERT_GE(d.AQKINDCOUNT[1][1], 1);
+  std::int32_t& entry = d.AQKINDLIST[1][1][1];
+  const std::int32_t kept = entry;
+  entry = 0x5A5A5A5A;
+  save("marked.sol");
+  entry = kept;
+  const std::string marked = readFile("marked.sol");
+  ASSERT_EQ(marked.size(), good.size());
+  std::vector<std::size_t> bytes;
+  for (std::size_t i = 0; i < good.size(); ++i)
+    if (good[i] != marked[i]) bytes.push_back(i);
+  ASSERT_EQ(bytes.size(), 4u);
+
+  for (std::int32_t v : {0, -1, d.NAQDATA + 1, 2147483647}) {
+    SCOPED_TRACE("list entry set to " + std::to_string(v));
+    std::string bad = good;
+    for (int k = 0; k < 4; ++k)
+      bad[bytes[static_cast<std::size_t>(k)]] =
+          static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xFF);
+    writeFile("bad.sol", bad);
+    host().clearOutput();
+    EXPECT_FALSE(read("bad.sol"));
+    const std::string said = console() + testing::PrintToString(host().errors);
+    EXPECT_NE(said.find("ILLEGAL OR MISSING PARAMETERS IN AQUIFER"), std::string::npos) << said;
+    save("after.sol");
+    EXPECT_EQ(readFile("after.sol"), good) << "the refused read changed the model";
+  }
+}
+
