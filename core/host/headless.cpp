@@ -86,17 +86,42 @@ bool hostControl(const std::string& line) {
   return true;
 }
 
+// Written by readInputLine: the last line ended at a CR, so a line feed right after it belongs
+// to that line end.
+bool g_afterCr = false;
+
+// A line of the input stream: it ends at a line feed, CR LF or a CR alone, as in command files.
+// The line feed of a CR LF is taken with the next line, so a CR typed last does not wait for
+// more input.
+bool readInputLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  using Traits = std::char_traits<char>;
+  int c = buf->sbumpc();
+  if (g_afterCr && c == '\n') c = buf->sbumpc();
+  g_afterCr = false;
+  if (c == Traits::eof()) {
+    in.setstate(std::ios::eofbit);
+    return false;
+  }
+  for (; c != Traits::eof(); c = buf->sbumpc()) {
+    if (c == '\n') return true;
+    if (c == '\r') {
+      g_afterCr = true;
+      return true;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  return true;  // the last line without a line end
+}
+
 bool nextLine(std::string& line) {
   while (!g_host.script.empty()) {
     line = g_host.script.front();
     g_host.script.pop_front();
     if (!hostControl(line)) return true;
   }
-  if (g_host.input && std::getline(*g_host.input, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-  }
-  return false;
+  return g_host.input != nullptr && readInputLine(*g_host.input, line);
 }
 
 // The real GUI-side storages, created once and kept across installs as the view keeps them; a
@@ -138,6 +163,7 @@ void installHeadless(bool toStdout) {
   g_host = Headless{};
   g_host.toStdout = toStdout;
   g_charsOpen = false;
+  g_afterCr = false;
 
   core::GuiCallbacks cb;
   cb.readALine = [](int* codes, int& length) {
@@ -300,15 +326,17 @@ void installProjectLoading(std::vector<std::string> projects) {
   };
 }
 
-void runCore() {
+bool runCore() {
   try {
     core::GUISETUP(1);
+    if (core::consoleFilesMissing()) return false;  // said on standard error
     core::INITGRIDSCRATCH();  // as the GUI does after set-up
     core::GUISETUP(2);
     while (!g_host.stopRequested) core::GUISETUP(0);
   } catch (const EndOfInput&) {
   }
   core::IODELCONSOLE();  // however the input ended
+  return true;
 }
 
 }  // namespace host

@@ -86,7 +86,8 @@ std::string consoleText();
 void installProjectLoading(std::vector<std::string> projects);
 
 // Runs the core as a program does: set-up, initialisation, then its command loop until the input
-// ends or a stop is asked for.
-void runCore();
+// ends or a stop is asked for. False when the core could not start (no console pseudo-file could
+// be made; the core said why on standard error).
+bool runCore();
 
 }  // namespace host

@@ -358,6 +358,10 @@ void IOBINFILE(GridTransfer transfer, float* values, int side, int mode, int& st
   // A file to be read must exist: reading never creates one. A written file replaces an earlier
   // one only when it is whole.
   const std::string_view name = LINEBUF.FILENAME.trimmed();
+  if (mode != BIN_READ && refuseConsoleName(name)) {
+    status = FIO_ERR_NAME;
+    return;
+  }
   if (!fioIsNullDevice(name) && fioExists(name) && !fioIsRegular(name)) {
     writeFileNameError("+++NOT A REGULAR FILE: ", name);
     status = FIO_ERR_NOT_REGULAR;

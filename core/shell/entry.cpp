@@ -74,6 +74,7 @@ void GUISETUP(int mode) {
     setUp();
     return;
   }
+  if (consoleFilesMissing()) return;  // no line could be read or shown
   if (mode == 2) {
     GETGUIWINDOW();
     SWITCHINPUT("Initaem.dat");

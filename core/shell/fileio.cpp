@@ -522,6 +522,17 @@ int fioReadRecord(int unit, void* buffer, std::size_t bytes) {
   return take < bytes ? FIO_ERR_RECORD : 0;
 }
 
+int fioFlush(int unit) {
+  FioSlot* s = findSlot(unit);
+  if (!s || s->device || s->readOnly) return 0;
+  if (s->failed) {
+    g_lastErrno = s->failure;
+    return FIO_ERR_IO;
+  }
+  if (s->last == LastOp::Write && std::fflush(s->file) != 0) return writeFailed(*s);
+  return 0;
+}
+
 int fioRewind(int unit) {
   FioSlot* s = findSlot(unit);
   if (!s) return FIO_ERR_NOT_OPEN;

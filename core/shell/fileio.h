@@ -103,5 +103,9 @@ int fioReadRecord(int unit, std::vector<std::uint8_t>& record);
 int fioReadRecord(int unit, void* buffer, std::size_t bytes);
 
 int fioRewind(int unit);
+// Hands what the unit's buffer holds to the system, so a reader of the file (or a program that
+// ends by a signal) sees every record written so far. FIO_ERR_IO when this or an earlier write
+// failed (fioLastCause says why); 0 for a unit that is not open or a device.
+int fioFlush(int unit);
 
 }  // namespace core

@@ -96,15 +96,6 @@ void createFile(int unit, int kind, int& status) {
 
 // Replaces (or creates) the file named in FILENAME on unit.
 void replaceFile(int unit, int kind, int& status) {
-  if (kind == FILE_TEXT && isTrue(LFCONSOLENAME(LINEBUF.FILENAME.view()))) {
-    int st = 0;
-    IOOPENCONSOLE(unit, st);
-    if (st != 0) {
-      writeLines(3, {"+++ ERROR DETECTED WHILE ALLOCATING FILE. PLEASE REMEDY +++"});
-      status = FILE_CREATE_FAILED;
-    }
-    return;
-  }
   if (!validKind(kind)) {
     writeLines(3, {"+++ TYPE NOT SUPPORTED FOR CREATING A FILE +++"});
     status = FILE_BAD_KIND;
@@ -143,8 +134,8 @@ void openExisting(int unit, int kind, int& status, int prefix) {
 
     int st = 0;
     bool named = true;  // false when the prefixed name does not fit
-    if (kind == FILE_BINARY && isTrue(LFCONSOLENAME(LINEBUF.FILENAME.view()))) {
-      IOOPENCONSOLE(unit, st);
+    if (kind == FILE_BINARY && refuseConsoleName(fileName())) {
+      continue;  // no binary file is read from the console
     } else if (validKind(kind)) {
       named = isTrue(IOPREFIXNAME(prefix));
       if (named && fioExists(fileName()) && !fioIsNullDevice(fileName()) &&
@@ -189,12 +180,18 @@ void findAnyCase() {
 
 }  // namespace
 
+bool refuseConsoleName(std::string_view name) {
+  if (!isTrue(LFCONSOLENAME(name))) return false;
+  writeFileNameError("+++RESERVED NAME (CONSOLE): ", trimRight(name));
+  return true;
+}
+
 void CRFILEDIR(int unit, int kind, int& status, int prefix) {
   status = 0;
   clearParamFlags();
   for (;;) {
     if (!askName(Asker::Create, status)) return;
-    if (!isTrue(IOPREFIXNAME(prefix))) {
+    if (!isTrue(IOPREFIXNAME(prefix)) || refuseConsoleName(fileName())) {
       status = FILE_CREATE_FAILED;
       return;
     }
@@ -216,7 +213,8 @@ void CRFILEDIR(int unit, int kind, int& status, int prefix) {
 
 void CRFILENAMEDIR(int unit, int kind, int& status, int prefix) {
   status = 0;
-  if (!carriesPrefix(prefix) && !isTrue(IOPREFIXNAME(prefix))) {
+  if ((!carriesPrefix(prefix) && !isTrue(IOPREFIXNAME(prefix))) ||
+      refuseConsoleName(fileName())) {
     status = FILE_CREATE_FAILED;
     return;
   }
@@ -258,6 +256,7 @@ void DELETEFILE(int unit, int kind, int& status) {
     return;
   }
   status = fioClose(unit, true);
+  if (status != 0) writeFileNameError("+++ERROR IN DELETING FILE: ", fileName());
 }
 
 int GETTEMPUNIT(int /*kind*/, int& status) {

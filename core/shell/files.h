@@ -7,6 +7,8 @@
 // 3 READ, 4 SAVE, 5 HELP.
 #pragma once
 
+#include <string_view>
+
 #include "core/shell/helpfiles.h"
 
 namespace core {
@@ -25,13 +27,18 @@ inline constexpr int FILE_NOT_OPEN = -2;       // FREETEMPUNIT: the unit was not
 
 inline constexpr int NTEMPUNITS = 5;
 
+// A name the file layer takes for a console pseudo-file ("CON", "con", any name ending in
+// "CONtmp" and one character): no file of it could be read back, so the writers refuse it with
+// "+++RESERVED NAME (CONSOLE): " and the name. True when refused.
+bool refuseConsoleName(std::string_view name);
 // Prompts for a name and creates the file on unit; an existing file is replaced after a yes to the
 // question (or at once when LOVERWRITE is on).
 void CRFILEDIR(int unit, int kind, int& status, int prefix);
 // Creates the file named in FILENAME without prompting, replacing an existing one.
 void CRFILENAMEDIR(int unit, int kind, int& status, int prefix);
 // Both write to a temporary file that takes the name at FINISHFILE (an earlier file stays until
-// then); a FIFO, socket or block device is refused ("NOT A REGULAR FILE").
+// then); a FIFO, socket or block device is refused ("NOT A REGULAR FILE"), and so is a console
+// name (refuseConsoleName; status 1).
 //
 // Closes a file that CRFILEDIR or CRFILENAMEDIR created on unit, status being its writer's
 // result: true when the file took its name. A writer's failure, a failed write, flush or close
@@ -39,8 +46,8 @@ void CRFILENAMEDIR(int unit, int kind, int& status, int prefix);
 // cause; the writer then prints no success line. A console unit stays open.
 bool FINISHFILE(int unit, int status);
 // Prompts for the name of an existing file until one opens on unit or the user gives up. A name
-// that is not a regular file (nor a null device) is refused as SWITCH refuses it, and the name is
-// asked again.
+// that is not a regular file (nor a null device) is refused as SWITCH refuses it, and so is a
+// console name for a binary file; the name is asked again.
 void OPFILUDIR(int unit, int kind, int& status, int prefix);
 // Deletes the file named in FILENAME, using unit for the moment.
 void DELETEFILE(int unit, int kind, int& status);

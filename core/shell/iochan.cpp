@@ -1,5 +1,6 @@
 #include "core/shell/iochan.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/shell/chars.h"
 #include "core/shell/fileio.h"
 #include "core/shell/files.h"
 #include "core/shell/format.h"
@@ -35,11 +37,6 @@ void namePieces(const FileNameText& name, LineText* lines) {
   lines[1] = piece(name, 70, 80);
   lines[2] = piece(name, 150, 80);
   lines[3] = piece(name, 230, 26) + "+++";
-}
-
-// "+++ERROR IN CLOSING FILE: " with the file-name buffer in 32 columns.
-void closingErrorShort() {
-  writeLines(3, {"+++ERROR IN CLOSING FILE: " + piece(LINEBUF.FILENAME, 0, 32) + "+++"});
 }
 
 void cannotCloseUnit(int unit) {
@@ -98,25 +95,54 @@ bool lastLineOpen(std::string_view path) {
   return c != '\n';
 }
 
+// The channel, echo or LOG whose default unit is defunit.
+std::string_view channelName(int defunit) {
+  static constexpr std::string_view names[9] = {
+      "INPUT",      "MESSAGES",      "ERROR",      "OUTPUT", "INPUT ECHO",
+      "MESSAGES ECHO", "ERROR ECHO", "OUTPUT ECHO", "LOG"};
+  for (int k = 0; k < 9; ++k)
+    if (IOUNITS.LUDEFAULT[k] == defunit) return names[k];
+  return "CHANNEL";
+}
+
+// The target file does not open: named, with the channel it was meant for.
+void openingError(std::string_view path, int defunit) {
+  writeFileNameError("+++ERROR IN OPENING FILE ", path);
+  writeLines(3, {"   FOR " + std::string(channelName(defunit)) + "; NOTHING IS ATTACHED+++"});
+}
+
+// Closes a channel's file. A close that fails (the file took not all of its text: a full disk,
+// say) is said with the file's name and cause; the unit is closed all the same, so the channel
+// can move on.
+void closeChannelFile(int unit) {
+  const std::string name(fioNameView(unit));
+  if (fioClose(unit) == 0) return;
+  writeFileNameError("+++ERROR IN CLOSING FILE: ", name);
+  std::string cause = fioLastCause();
+  for (char& c : cause) c = CHUPPER(c);
+  if (!cause.empty()) writeLines(3, {"   " + cause + "; ITS TEXT IS INCOMPLETE+++"});
+}
+
+bool characterDevice(std::string_view path) {
+  struct stat info;
+  return ::stat(std::string(path).c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
 // Closes the channel's previous file on mark when it differs from unit: false when mark is not
-// open, is used by something else, or does not close.
+// open or is used by something else.
 bool closeOtherMark(int defunit, int mark) {
   if (!fioIsOpen(mark) || isTrue(LFUNITINUSE(defunit, mark))) return false;
-  if (isTrue(LFCONSOLEUNIT(mark))) {
+  if (isTrue(LFCONSOLEUNIT(mark)))
     IOCLOSECONSOLE(mark);
-    return true;
-  }
-  if (fioClose(mark) != 0) {
-    closingErrorShort();
-    return false;
-  }
+  else
+    closeChannelFile(mark);
   return true;
 }
 
 // Closes the file on unit itself (the channel's previous file on the same unit).
 bool closeOwnUnit(int unit) {
-  if (!fioIsOpen(unit) || isTrue(LFCONSOLEUNIT(unit))) return true;
-  return fioClose(unit) == 0;
+  if (fioIsOpen(unit) && !isTrue(LFCONSOLEUNIT(unit))) closeChannelFile(unit);
+  return true;
 }
 
 // An append that cannot be made: the channel goes to the null device.
@@ -199,7 +225,8 @@ LOGICAL IOATTACHFILE(LOGICAL append, int nameToken, int defunit, int mark, int u
       return LFALSE;
     }
     bool appendOld = false;
-    if (!device && fioExists(path)) {
+    // A device of the system (/dev/null, a terminal) is opened as it is: nothing to replace.
+    if (!device && fioExists(path) && !characterDevice(path)) {
       if (isTrue(append)) {
         appendOld = true;
       } else {
@@ -227,7 +254,7 @@ LOGICAL IOATTACHFILE(LOGICAL append, int nameToken, int defunit, int mark, int u
       return LTRUE;
     }
     if (fioOpen(unit, path, device ? "OLD" : "UNKNOWN", FileForm::Formatted) != 0) {
-      writeFileNameError("+++ERROR IN OPENING FILE ", path);
+      openingError(path, defunit);
       return LFALSE;
     }
     return LTRUE;
@@ -236,11 +263,7 @@ LOGICAL IOATTACHFILE(LOGICAL append, int nameToken, int defunit, int mark, int u
   if (openOn == unit) {
     if (mark == unit) return LTRUE;  // the channel's own file
     if (isTrue(LFUNITINUSE(defunit, mark)) || !fioIsOpen(mark)) return LFALSE;
-    if (isTrue(LFCONSOLEUNIT(mark))) return LTRUE;
-    if (fioClose(mark) != 0) {
-      closingErrorShort();
-      return LFALSE;
-    }
+    if (!isTrue(LFCONSOLEUNIT(mark))) closeChannelFile(mark);
     return LTRUE;
   }
 
@@ -254,15 +277,12 @@ LOGICAL IOATTACHFILE(LOGICAL append, int nameToken, int defunit, int mark, int u
     return LFALSE;
   }
   if (mark == unit) {
-    if (!closeOwnUnit(unit)) {
-      closingErrorShort();
-      return LFALSE;
-    }
+    closeOwnUnit(unit);
   } else if (!closeOtherMark(defunit, mark)) {
     return LFALSE;
   }
   if (fioOpen(unit, path, "OLD", FileForm::Formatted) != 0) {
-    writeFileNameError("+++ERROR IN OPENING FILE ", path);
+    openingError(path, defunit);
     return LFALSE;
   }
   return LTRUE;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "core/shell/bridge.h"
@@ -30,6 +31,66 @@ void blankMessages() {
 
 void put(int cls, int unit, const LineText& line) { IOWRITELINE(cls, unit, line.view(), kWidth); }
 
+// A channel's own lines: while its unit is not open (a file being attached to it failed to open,
+// or a question about it is asked) they reach the console rather than nothing.
+void putChannel(int cls, int unit, const LineText& line) {
+  put(cls, fioIsOpen(unit) ? unit : IOUNITS.LUCONOUT, line);
+}
+
+// Slots of the units that carry channel text to files, and their names in messages.
+struct TextSlot {
+  int slot;
+  int echo;  // index of the echo flag, -1 for a channel, 4 for the LOG
+  std::string_view name;
+};
+constexpr TextSlot kTextSlots[] = {
+    {2, -1, "MESSAGES"},     {3, -1, "ERROR"},       {4, -1, "OUTPUT"},
+    {8, 0, "INPUT ECHO"},    {9, 1, "MESSAGES ECHO"}, {10, 2, "ERROR ECHO"},
+    {11, 3, "OUTPUT ECHO"},  {12, 4, "LOG"}};
+
+// Openings of channel files whose failed write has been reported (one report per file).
+int g_reportedFailures[16];
+int g_reportedCount = 0;
+
+bool failureReported(int serial) {
+  for (int k = 0; k < g_reportedCount; ++k)
+    if (g_reportedFailures[k] == serial) return true;
+  if (g_reportedCount < static_cast<int>(std::size(g_reportedFailures)))
+    g_reportedFailures[g_reportedCount++] = serial;
+  else
+    g_reportedFailures[g_reportedCount - 1] = serial;
+  return false;
+}
+
+// Puts the text of every file a channel, an echo or the LOG writes on disk, so that what a
+// command wrote is there while the program waits for the next one (and when it is ended by a
+// signal then). A file that no longer takes text is reported once, with its channel, on the
+// console when it is the ERROR channel's own file.
+void flushChannelFiles() {
+  const IoUnits& u = IOUNITS;
+  for (const TextSlot& t : kTextSlots) {
+    const int unit = u.LUNIT[t.slot - 1];
+    if (t.echo >= 0 && t.echo < 4 && !isTrue(u.LECHO[t.echo])) continue;
+    if (t.echo == 4 && !isTrue(u.LLOG)) continue;
+    if (!fioIsOpen(unit) || isTrue(LFCONSOLEUNIT(unit)) || fioFlush(unit) == 0) continue;
+    if (failureReported(fioOpenSerial(unit))) continue;
+    std::string cause = fioLastCause();
+    if (cause.empty()) cause = "WRITE FAILED";
+    for (char& c : cause) c = CHUPPER(c);
+    const std::string text = "+++" + std::string(t.name) + ": ERROR IN WRITING FILE ";
+    const std::string name(fioNameView(unit));
+    const std::string tail = "   " + cause + "; ITS TEXT IS LOST+++";
+    if (unit == u.LUNIT[2] || !fioIsOpen(u.LUNIT[2])) {
+      IOWRITELINE(3, u.LUCONOUT, text + name, kWidth);
+      IOWRITELINE(3, u.LUCONOUT, tail, kWidth);
+    } else if (text.size() + name.size() <= kWidth) {
+      writeLines(3, {text + name, tail});
+    } else {
+      writeLines(3, {text, std::string_view(name).substr(0, kWidth), tail});
+    }
+  }
+}
+
 int clampCount(int count) { return count < 0 ? 0 : count > 8 ? 8 : count; }
 
 // Channel lines of class 2, 3 or 4: channel unit, echo, error box.
@@ -39,7 +100,7 @@ void writeBatch(int cls, int channel, int count) {
   if (channel == 2) {
     if (isTrue(u.LCHANON[0]) && !replay) {
       for (int k = 1; k <= count; ++k) {
-        put(cls, unitOf(2), OLINE(k));
+        putChannel(cls, unitOf(2), OLINE(k));
         if (isTrue(u.LECHO[1])) put(cls, unitOf(9), OLINE(k));
       }
     }
@@ -49,7 +110,7 @@ void writeBatch(int cls, int channel, int count) {
       const bool box = isTrue(LFGUIERRORBOX());
       if (box) std::memset(g_errorText, ' ', sizeof g_errorText);
       for (int k = 1; k <= count; ++k) {
-        put(cls, unitOf(3), OLINE(k));
+        putChannel(cls, unitOf(3), OLINE(k));
         if (isTrue(u.LECHO[2])) put(cls, unitOf(10), OLINE(k));
         if (box) APPENDTEXTLINE(g_errorText, OLINE(k).view(), ERRORTEXTLEN, LINELEN);
       }
@@ -61,7 +122,7 @@ void writeBatch(int cls, int channel, int count) {
   } else {
     if (isTrue(u.LCHANON[2])) {
       for (int k = 1; k <= count; ++k) {
-        put(cls, unitOf(4), OLINE(k));
+        putChannel(cls, unitOf(4), OLINE(k));
         if (isTrue(u.LECHO[3])) put(cls, unitOf(11), OLINE(k));
       }
     }
@@ -96,6 +157,7 @@ bool LINECUT() { return g_lineCut; }
 
 void READALINE() {
   IoUnits& u = IOUNITS;
+  flushChannelFiles();
   g_readLength = LINELEN;
   g_lineCut = false;
   const int unit = unitOf(1);

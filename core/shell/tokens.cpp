@@ -21,6 +21,9 @@ constexpr int kEntries = MAXTOKENS + 1;
 constexpr int kFieldWidth = 23;  // number field: the token right-aligned
 // Written by loadField; read by the number readers.
 char g_field[kFieldWidth];
+// The token that ran to the last column of the line as read (0: none); packing moves tokens to
+// the left, so their packed columns no longer tell. Written by TOKENIZE, read by TOKENFILENAME.
+int g_tokenAtLineEnd = 0;
 
 void setEntry(int k, int column) {
   if (k >= 1 && k <= kEntries) PARSERSTATE.TOKENSTART[k - 1] = column;
@@ -156,6 +159,7 @@ void TOKENIZE() {
   int count = 0;  // tokens found
   int a = 0;      // 0-based packed column
   int k = 0;
+  g_tokenAtLineEnd = 0;
   while (k < width) {
     const char c = line[k];
     if (separator(c)) {
@@ -169,6 +173,7 @@ void TOKENIZE() {
     if (count == MAXTOKENS) break;
     setEntry(++count, a + 1);
     while (k < width && !separator(line[k])) line[a++] = line[k++];
+    if (k == width) g_tokenAtLineEnd = count;
   }
   setEntry(count + 1, a + 1);
 }
@@ -330,9 +335,7 @@ void TOKENFILENAME(int n) {
     return;
   }
   // A name that runs to the end of a line that was cut would be taken cut: refused.
-  const auto at = reinterpret_cast<std::uintptr_t>(token.data());
-  const auto line = reinterpret_cast<std::uintptr_t>(LINEBUF.LINE.data());
-  if (LINECUT() && at >= line && at - line + token.size() == LINELEN) {
+  if (LINECUT() && n == g_tokenAtLineEnd) {
     p.FNAMELEN = 0;
     p.LILLEGAL = LTRUE;
     writeLines(3, {"+++FILE NAME LONGER THAN THE 80-COLUMN LINE; NOT TAKEN+++"});

@@ -1,7 +1,14 @@
 #include "core/shell/units.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "core/shell/bridge.h"
 #include "core/shell/fileio.h"
@@ -32,6 +39,18 @@ namespace {
 
 constexpr int kSlots = 17;
 
+// The last SETLU found no console pseudo-file to open. Written by SETLU; read by
+// consoleFilesMissing.
+bool g_consoleMissing = false;
+
+// Why no console pseudo-file could be made in the current folder, from the last name tried.
+std::string consoleFileCause() {
+  struct stat info;
+  if (::stat("CONtmp9", &info) == 0 && S_ISDIR(info.st_mode)) return "CONtmp9 is a folder";
+  if (::access(".", W_OK) != 0) return std::strerror(errno);
+  return "no file of these names opens";
+}
+
 }  // namespace
 
 void SETLU(const int* list, int n) {
@@ -39,16 +58,32 @@ void SETLU(const int* list, int n) {
     if (list[k] < 0) break;
     IOUNITS.LUNIT[k] = list[k];
   }
+  const bool saidBefore = g_consoleMissing;
+  g_consoleMissing = false;
   for (int k = 0; k < 4; ++k) {
     int status = 0;
     IOOPENCONSOLE(IOUNITS.LUNIT[k], status);
     if (status != 0) {
+      // Without a console unit no line can be read or shown: said once on standard error, and
+      // the host ends the program.
+      if (!saidBefore) {
+        std::error_code ec;
+        const std::string folder = std::filesystem::current_path(ec).string();
+        std::fprintf(stderr,
+                     "+++CANNOT MAKE A CONSOLE FILE (CONtmp1 TO CONtmp9) IN THE FOLDER %s: "
+                     "%s; THE PROGRAM ENDS+++\n",
+                     folder.c_str(), consoleFileCause().c_str());
+        std::fflush(stderr);
+      }
+      g_consoleMissing = true;
       OLINE(1) = "ERROR IN OPENING FILE IN SETLU; ERROR NR=" + fmtI(status, 6);
       IOLINES(3, 1);
       return;
     }
   }
 }
+
+bool consoleFilesMissing() { return g_consoleMissing; }
 
 void IOOPENCONSOLE(int unit, int& status) {
   if (fioIsOpen(unit)) return;

@@ -38,7 +38,11 @@ extern IoSettings IOSETTINGS;
 inline constexpr int PREFIX_INPUT = 1, PREFIX_OUTPUT = 2, PREFIX_READ = 3, PREFIX_SAVE = 4,
                      PREFIX_HELP = 5;
 
+// A console unit that cannot be opened (no CONtmp1..CONtmp9 can be made in the current folder)
+// is said once on standard error, with the folder and the cause; consoleFilesMissing then
+// answers true and the core reads no command (its hosts end the program).
 void SETLU(const int* list, int n);
+bool consoleFilesMissing();
 void IOOPENCONSOLE(int unit, int& status);
 void getconsolename(char* name, int length);
 LOGICAL LFCONSOLENAME(std::string_view name);

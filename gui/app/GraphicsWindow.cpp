@@ -48,6 +48,10 @@ const PaletteEntry kPalette[kPaletteSize] = {
 };
 
 bool sectionMode() { return app().console != nullptr && app().console->SectionMode(); }
+// A section shown, or the trace section's menu running (its WIND may come before its plot).
+bool sectionUnderWay() {
+  return app().console != nullptr && (app().console->SectionMode() || app().console->CursorOff());
+}
 
 }  // namespace
 
@@ -121,6 +125,11 @@ void CanvasCoordinates::Store(float x1, float y1, float x2, float y2) {
   m_x2 = x2;
   m_y2 = y2;
   m_covered[0] = x1, m_covered[1] = y1, m_covered[2] = x2, m_covered[3] = y2;
+  if (!sectionUnderWay()) m_plan[0] = x1, m_plan[1] = y1, m_plan[2] = x2, m_plan[3] = y2;
+}
+
+void CanvasCoordinates::NoteCoreWindow(const float window[4]) {
+  if (!sectionUnderWay()) std::copy(window, window + 4, m_planCore);
 }
 
 void CanvasCoordinates::HandToCore() {
@@ -129,6 +138,7 @@ void CanvasCoordinates::HandToCore() {
   std::erase_if(m_handed, [&](const Handed& h) { return std::equal(c, c + 4, h.covered); });
   m_handed.insert(m_handed.begin(), handed);
   if (m_handed.size() > kHandedKept) m_handed.pop_back();
+  NoteCoreWindow(c);
   m_pushing = true;
   COREplsetwindow(c[0], c[1], c[2], c[3]);
   COREdrawin();
@@ -159,6 +169,7 @@ void CanvasCoordinates::SetByORVIK(float x1, float y1, float x2, float y2) {
   }
   m_setByCore = true;
   const float w[4] = {x1, y1, x2, y2};
+  NoteCoreWindow(w);
   const auto handed = std::find_if(m_handed.begin(), m_handed.end(), [&](const Handed& h) {
     return std::equal(w, w + 4, h.covered);
   });
@@ -210,11 +221,14 @@ void CanvasCoordinates::PushWindowToCore() { HandToCore(); }
 
 void CanvasCoordinates::SaveWindow(int slot) {
   if (slot != 1 && slot != 2) return;
+  // A window set for the section (a WIND before its plot included) is no plan to come back to.
+  if (slot == 2 && sectionUnderWay()) return;
   float* s = slot == 1 ? m_slot1 : m_slot2;
   s[0] = m_x1;
   s[1] = m_y1;
   s[2] = m_x2;
   s[3] = m_y2;
+  if (slot == 2) COREplgetwin(m_slot2Core[0], m_slot2Core[1], m_slot2Core[2], m_slot2Core[3]);
   (slot == 1 ? m_saved1 : m_saved2) = true;
 }
 
@@ -222,9 +236,18 @@ void CanvasCoordinates::RestoreWindow(int slot) {
   if (slot != 1 && slot != 2) return;
   bool& saved = slot == 1 ? m_saved1 : m_saved2;
   if (!saved) return;
-  const float* s = slot == 1 ? m_slot1 : m_slot2;
-  SetByORVIK(s[0], s[1], s[2], s[3]);
   saved = false;
+  if (slot == 1) {
+    SetByORVIK(m_slot1[0], m_slot1[1], m_slot1[2], m_slot1[3]);
+    return;
+  }
+  // The plan's own window, not one the core was handed: no look-up among those.
+  if (!IsValid(m_slot2[0], m_slot2[1], m_slot2[2], m_slot2[3])) return;
+  m_setByCore = true;
+  Store(m_slot2[0], m_slot2[1], m_slot2[2], m_slot2[3]);
+  AEM_ASSERT(app().view != nullptr);
+  app().view->CoreWindowChanged();
+  MarkModelDrawingChanged();
 }
 
 double CanvasCoordinates::HalfDiagonal() const {
@@ -233,12 +256,18 @@ double CanvasCoordinates::HalfDiagonal() const {
 
 void CanvasCoordinates::WriteWindow(std::FILE* file) {
   const bool fit = CORElfplfitwindow() != 0;
-  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  if (fit)
-    GetWindow(x1, y1, x2, y2);
-  else
-    COREplgetwin(x1, y1, x2, y2);
-  WriteProjectLine(file, {"window", x1, y1, x2, y2});
+  float w[4] = {0, 0, 0, 0};
+  if (sectionUnderWay()) {
+    // The plan the section was opened from, as RETU brings it back.
+    const float* plan = fit ? (m_saved2 ? m_slot2 : m_plan)
+                            : (m_saved2 ? m_slot2Core : m_planCore);
+    std::copy(plan, plan + 4, w);
+  } else if (fit) {
+    GetWindow(w[0], w[1], w[2], w[3]);
+  } else {
+    COREplgetwin(w[0], w[1], w[2], w[3]);
+  }
+  WriteProjectLine(file, {"window", w[0], w[1], w[2], w[3]});
   if (fit) WriteProjectLine(file, {"fitwindow"});
 }
 

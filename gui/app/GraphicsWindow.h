@@ -133,11 +133,16 @@ class CanvasCoordinates {
   bool IsSetByCore() const { return m_setByCore; }
   // The core asks for the canvas window.
   void PushWindowToCore();
-  // Slots 1 and 2; restore applies a saved slot through SetByORVIK once.
+  // Slot 1: the window around the core's own drawing, restored once through SetByORVIK.
+  // Slot 2: the plan's window, kept over a section: a save while a section is shown (or the
+  // trace section's menu runs) keeps the plan saved before it; the restore brings back that
+  // window itself, once.
   void SaveWindow(int slot);
   void RestoreWindow(int slot);
   double HalfDiagonal() const;
   // The window line of a project file, "fitwindow" after it when the core's window follows.
+  // While a section is shown (or the trace section's menu runs) the line holds the plan's
+  // window: the one saved in slot 2, else the last one the canvas had outside a section.
   void WriteWindow(std::FILE* file);
 
  private:
@@ -146,6 +151,8 @@ class CanvasCoordinates {
   // Window to the core, the plot re-opened and finished; the core's echo is ignored.
   void HandToCore();
   void WidenForSection(float& x1, float& y1, float& x2, float& y2);
+  // The core's window as the plan's while no section is shown.
+  void NoteCoreWindow(const float window[4]);
 
   // Windows handed to the core, each with the window it was handed for: the latest first.
   struct Handed {
@@ -164,6 +171,10 @@ class CanvasCoordinates {
   float m_covered[4] = {-200.0f, -200.0f, 200.0f, 200.0f};
   float m_slot1[4] = {0, 0, 0, 0};
   float m_slot2[4] = {0, 0, 0, 0};
+  float m_slot2Core[4] = {0, 0, 0, 0};  // the core's window when slot 2 was saved
+  // The window and the core's window last stored while no section was shown.
+  float m_plan[4] = {-200.0f, -200.0f, 200.0f, 200.0f};
+  float m_planCore[4] = {-200.0f, -200.0f, 200.0f, 200.0f};
 };
 
 // A zoom's scale unchanged this long: the store's lines are built at it.

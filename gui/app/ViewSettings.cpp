@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include <picojson.h>
@@ -278,6 +280,13 @@ bool ParseViewSettings(const std::string* text, ViewSettings& s, std::ostream& o
 
 bool ReadViewSettings(ViewSettings& settings, std::ostream& out, std::ostream& err) {
   out << "Reading '" << kFileName << "' file ..." << std::endl;
+  // Only a regular file is opened: a pipe would block the start and a device never end.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(kFileName, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    err << "File '" << kFileName << "' is not a regular file and cannot be read." << std::endl;
+    return false;
+  }
   std::ifstream file(kFileName, std::ios::binary);
   if (!file) return ParseViewSettings(nullptr, settings, out, err);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -52,7 +52,9 @@ bool ParseViewSettings(const std::string* text, ViewSettings& settings, std::ost
 bool LimitInitialAppSize(ViewSettings& settings, int largestWidth, int largestHeight,
                          std::ostream& out);
 
-// Reads "settings.json" of the working directory (with its first line) and parses it.
+// Reads "settings.json" of the working directory (with its first line) and parses it. A name
+// that is there but no regular file (a pipe, a device, a folder) is refused with a line on err:
+// false.
 bool ReadViewSettings(ViewSettings& settings, std::ostream& out, std::ostream& err);
 
 }  // namespace aem

@@ -3,10 +3,17 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
+#include "core/shell/units.h"
 #include "gui/app/AppContext.h"
 #include "gui/app/OrvikView.h"
 
@@ -89,6 +96,23 @@ void catchEndSignals() {
   }
 }
 
+// The core could make no console pseudo-file in the current folder: it has said why on
+// standard error; the window says so in a box (not when hidden) and the program ends.
+[[noreturn]] void endWithoutConsole() {
+  if (!aem::app().hidden) {
+    std::error_code ec;
+    const std::string text = "The program cannot make its console files (CONtmp1 to CONtmp9) in "
+                             "the folder " + std::filesystem::current_path(ec).string() +
+                             "; the cause is written on standard error.\n\n"
+                             "Start the program in a folder you may write to.\n\n"
+                             "Stopping program.";
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), nullptr);
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _exit(1);
+}
+
 }  // namespace
 
 int main() {
@@ -96,6 +120,7 @@ int main() {
   aem::app().view = view;
   holdEndSignals(SIG_BLOCK);
   view->Setup();
+  if (core::consoleFilesMissing()) endWithoutConsole();
   catchEndSignals();
   holdEndSignals(SIG_UNBLOCK);
   view->StartEventLoop();

@@ -220,15 +220,17 @@ TEST_F(IoChanTest, OpeningErrorNamesLongTargetsInPieces) {
   fs::create_directories(dir + "/sub");
   setPrefix(PREFIX_OUTPUT, dir);
   EXPECT_FALSE(isTrue(attach("OUTP sub", 46, 4)));  // a directory does not open as a file
-  // Five lines; blank pieces show as one blank.
+  // Five lines; blank pieces show as one blank. Then the channel it was meant for.
   EXPECT_EQ(host().console,
             (std::vector<std::string>{"+++ERROR IN OPENING FILE", dir + "/sub", " ", " ",
-                                      std::string(26, ' ') + "+++"}));
+                                      std::string(26, ' ') + "+++",
+                                      "   FOR OUTPUT; NOTHING IS ATTACHED+++"}));
 
   host().clearOutput();
   setPrefix(PREFIX_OUTPUT, "");
   fs::create_directory("d");
   EXPECT_FALSE(isTrue(attach("OUTP d", 46, 4)));
   EXPECT_EQ(host().errors,
-            (std::vector<std::string>{"+++ERROR IN OPENING FILE d" + std::string(44, ' ') + "+++"}));
+            (std::vector<std::string>{"+++ERROR IN OPENING FILE d" + std::string(44, ' ') + "+++",
+                                      "   FOR OUTPUT; NOTHING IS ATTACHED+++"}));
 }

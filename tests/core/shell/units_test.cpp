@@ -2,9 +2,15 @@
 #include "core/shell/units.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -373,5 +379,171 @@ TEST_F(UnitsTest, OrvikCoreLeavesNoConsolePseudoFiles) {
     EXPECT_FALSE(fs::exists("CONtmp1")) << input;
     EXPECT_FALSE(fs::exists("CONtmp2")) << input;
     EXPECT_NE(readFile("out.txt").find("MAX. NR. OF EQUATIONS"), std::string::npos);
+  }
+}
+
+namespace {
+
+// orvik-core's exit status, or 128 + the signal that ended it, or 124 when it ran past the
+// guard (it is then killed).
+int runCoreProgram(const std::string& input) {
+  writeFile("in.txt", input);
+  const int status = std::system("timeout -s KILL 20 " ORVIK_CORE_EXE " < in.txt > out.txt 2> err.txt");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// orvik-core running with its standard input on a pipe.
+class RunningCore {
+ public:
+  RunningCore() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(fds[0], 0);
+      close(fds[0]);
+      close(fds[1]);
+      if (freopen("out.txt", "w", stdout) == nullptr || freopen("err.txt", "w", stderr) == nullptr)
+        _exit(126);
+      execl(ORVIK_CORE_EXE, ORVIK_CORE_EXE, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[0]);
+    input_ = fds[1];
+  }
+  ~RunningCore() {
+    if (input_ >= 0) close(input_);
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool started() const { return pid_ > 0 && input_ >= 0; }
+  void send(const std::string& lines) {
+    ASSERT_EQ(write(input_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  }
+  // The status the program ended with (128 + a signal), waiting at most 20 s.
+  int end(int signal = 0) {
+    if (signal != 0) kill(pid_, signal);
+    close(input_);
+    input_ = -1;
+    int status = 0;
+    for (int i = 0; i < 2000 && waitpid(pid_, &status, WNOHANG) == 0; ++i) usleep(10000);
+    ended_ = waitpid(pid_, &status, WNOHANG) != 0 || WIFEXITED(status) || WIFSIGNALED(status);
+    if (!ended_) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+  bool ended_ = false;
+};
+
+// Waits up to 10 s for the file to hold the text.
+bool fileComes(const std::string& path, const std::string& text) {
+  for (int i = 0; i < 1000; ++i) {
+    if (readFile(path).find(text) != std::string::npos) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+const std::string kModel =
+    "aqui\nperm 10\nthic 20\nbase 0\nretu\nrefe\n1000 0 20\nretu\nwell\ngive\n30 30 20 0.5\n"
+    "retu\nsolv\n";
+const std::string kHeadLine = "  1  5.00000E+01  5.00000E+01  1.99437E+01";
+
+}  // namespace
+
+// A folder where no console pseudo-file can be made: one message on standard error naming the
+// folder and the cause, status 1, at once (no recursion into the end of the input).
+TEST_F(UnitsTest, OrvikCoreEndsWithAMessageWhereNoConsoleFileCanBeMade) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;  // in the folder "run"
+    const char* cause;
+  };
+  std::vector<Case> cases = {
+      {"folders named CONtmp1..CONtmp9",
+       [] {
+         for (char d = '1'; d <= '9'; ++d) fs::create_directory(std::string("run/CONtmp") + d);
+       },
+       "CONtmp9 is a folder"}};
+  if (geteuid() != 0)  // root writes into any folder
+    cases.push_back({"a read-only folder",
+                     [] { fs::permissions("run", fs::perms::owner_read | fs::perms::owner_exec); },
+                     "Permission denied"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directory("run");
+    c.make();
+    writeFile("in.txt", kModel + "chec\nhead 50 50\nretu\nstop\n");
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(
+        "cd run && timeout -s KILL 20 " ORVIK_CORE_EXE " < ../in.txt > ../out.txt 2> ../err.txt");
+    const auto took = std::chrono::steady_clock::now() - start;
+    fs::permissions("run", fs::perms::owner_all);
+    fs::remove_all("run");
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_LT(took, std::chrono::seconds(5));
+    const std::string err = readFile("err.txt");
+    EXPECT_EQ(count(err, "+++CANNOT MAKE A CONSOLE FILE (CONtmp1 TO CONtmp9) IN THE FOLDER "), 1)
+        << err;
+    EXPECT_NE(err.find(fs::canonical(dir_).string() + "/run: " + c.cause), std::string::npos)
+        << err;
+  }
+}
+
+// Standard input ends its lines at LF, CR LF or a CR alone, as a command file does.
+TEST_F(UnitsTest, OrvikCoreReadsLinesEndedByCrLfOrBoth) {
+  const struct {
+    const char* name;
+    std::string input;
+  } cases[] = {
+      {"CR", "time 3\rtime\rstop\r"},
+      {"CR LF", "time 3\r\ntime\r\nstop\r\n"},
+      {"LF", "time 3\ntime\nstop\n"},
+      {"mixed, a blank line between CR and CR LF", "time 3\r\r\ntime\nstop"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(runCoreProgram(c.input), 0);
+    const std::string out = readFile("out.txt");
+    EXPECT_EQ(count(out, "CURRENT TIME IS   3.00000E+00  UNITS"), 2) << out;
+    EXPECT_EQ(count(out, "\nstop\n"), 1) << out;
+  }
+}
+
+// A report sent to a file is on disk while the program waits for its next command: after OUTPUT
+// has moved back to the console, and with OUTPUT still on the file when the program is ended by
+// SIGTERM or SIGINT.
+TEST_F(UnitsTest, OutputFilesHoldTheirReportsBeforeTheProgramEnds) {
+  {
+    SCOPED_TRACE("OUTPUT moved back to the console");
+    RunningCore core;
+    ASSERT_TRUE(core.started());
+    core.send(kModel + "switch\noutp h.txt\nretu\nchec\nhead 50 50\nretu\nswitch\noutp con\nretu\n");
+    EXPECT_TRUE(fileComes("h.txt", kHeadLine)) << readFile("h.txt");
+    core.send("stop\n");
+    EXPECT_EQ(core.end(), 0);
+    fs::remove("h.txt");
+  }
+  for (const int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    RunningCore core;
+    ASSERT_TRUE(core.started());
+    core.send(kModel + "switch\noutp h.txt\nretu\nchec\nhead 50 50\nretu\n");
+    EXPECT_TRUE(fileComes("h.txt", kHeadLine));
+    EXPECT_EQ(core.end(sig), 128 + sig);
+    EXPECT_NE(readFile("h.txt").find(kHeadLine), std::string::npos) << readFile("h.txt");
+    fs::remove("h.txt");
   }
 }

@@ -84,13 +84,18 @@ struct Outcome {
   std::string out, err;
 };
 
-// The program in the working directory, its output in files, bounded in output and time.
-Outcome runProgram() {
+// The program in the working directory, its output in files, bounded in output and time: a run
+// still going after the guard is sent SIGTERM, as a user would end it, and killed if that does
+// not end it within two seconds. An address-space limit keeps a run that takes memory without
+// bound from taking the machine's.
+Outcome runProgram(std::chrono::seconds guard = kHangGuard, rlim_t addressSpace = RLIM_INFINITY) {
   Outcome o;
   const pid_t child = fork();
   if (child == 0) {
     const rlimit fsize{kMaxOutputBytes, kMaxOutputBytes};
     setrlimit(RLIMIT_FSIZE, &fsize);
+    const rlimit as{addressSpace, addressSpace};
+    setrlimit(RLIMIT_AS, &as);
     const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
@@ -98,12 +103,19 @@ Outcome runProgram() {
     execl(ORVIK_PROGRAM, ORVIK_PROGRAM, static_cast<char*>(nullptr));
     _exit(127);
   }
-  const auto until = std::chrono::steady_clock::now() + kHangGuard;
+  auto until = std::chrono::steady_clock::now() + guard;
+  bool terminated = false;
   int status = 0;
   rusage usage{};
   while (wait4(child, &status, WNOHANG, &usage) == 0) {
     if (std::chrono::steady_clock::now() > until) {
       o.hung = true;
+      if (!terminated) {
+        kill(child, SIGTERM);
+        terminated = true;
+        until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        continue;
+      }
       kill(child, SIGKILL);
       wait4(child, &status, 0, &usage);
       break;
@@ -194,6 +206,39 @@ TEST_F(HostileStart, FilesEndTheHiddenProgramWithAMessage) {
     EXPECT_EQ(o.status, c.status) << o.out << o.err.substr(0, 2000);
     EXPECT_EQ(count(o.out + o.err, c.message), 1) << o.out << o.err.substr(0, 2000);
     EXPECT_LT(o.out.size() + o.err.size(), 64u << 10);
+    EXPECT_LT(o.residentKiB, kMaxResidentKiB);
+  }
+}
+
+// A settings.json that is a pipe, a link to an endless device or a folder is refused at once,
+// before anything is read from it, with the message an events file of that kind gets: the
+// program ends by itself with status 1 (it never waits on the pipe nor fills its memory).
+TEST_F(HostileStart, ASettingsFileThatIsNoRegularFileIsRefusedAtOnce) {
+  constexpr rlim_t kAddressSpace = rlim_t{4} << 30;
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"a FIFO", [] { ASSERT_EQ(mkfifo("settings.json", 0600), 0); }},
+      {"a link to /dev/zero",
+       [] { std::filesystem::create_symlink("/dev/zero", "settings.json"); }},
+      {"a folder", [] { std::filesystem::create_directory("settings.json"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path dir = dir_ / "run";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    std::filesystem::current_path(dir);
+    c.make();
+    const Outcome o = runProgram(std::chrono::seconds(10), kAddressSpace);
+    std::filesystem::current_path(dir_);
+    EXPECT_FALSE(o.hung) << "not ended within 10 s (and 2 s after SIGTERM)";
+    EXPECT_TRUE(o.exited) << "signal " << o.signal << "\n" << o.err.substr(0, 2000);
+    EXPECT_EQ(o.status, 1) << o.out << o.err.substr(0, 2000);
+    EXPECT_EQ(count(o.out, "Reading 'settings.json' file ..."), 1) << o.out;
+    EXPECT_EQ(count(o.err, "File 'settings.json' is not a regular file and cannot be read."), 1)
+        << o.out << o.err.substr(0, 2000);
     EXPECT_LT(o.residentKiB, kMaxResidentKiB);
   }
 }

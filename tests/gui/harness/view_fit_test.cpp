@@ -337,6 +337,60 @@ TEST_F(FitHarness, AProjectSavedAndOpenedAgainKeepsItsView) {
   }
 }
 
+// A section plotted after a window typed for it, then left: while it is shown the section's
+// window fills the map area and a project saved then keeps the plan's window; once left, the
+// canvas shows the plan as before and the project file's window is the plan's again.
+TEST_F(FitHarness, ASectionLeftBringsBackThePlanAndItsSavedWindow) {
+  start();
+  step(4);
+  typeLines({"aqui", "perm 10", "thic 20", "base 0", "retu", "refe", "1000 0 20", "retu", "well",
+             "give", "300 100 20 0.5", "retu", "window -500 -400 900 600", "solv"});
+  step(3);
+  ASSERT_NE(aem::CORElfsolvecheck(false), 0);
+  const std::vector<float> plan = canvasWindow();
+  const float tolerance = 1e-4f * (plan[2] - plan[0]);
+  const ImVec2 well = canvasPoint(300, 100);
+  save("before.dat");
+  const std::vector<double> before = windowLine("before.dat");
+  ASSERT_EQ(before.size(), 4u);
+
+  typeLines({"sec", "sect -150 100 700 100", "wind 0 0 850 25", "plot"});
+  step(3);
+  ASSERT_TRUE(aem::app().console->SectionMode());
+  // The section's window (0 to the line's length, the values along it) seen whole and filling
+  // the map area across its width or its height.
+  float section[4];
+  aem::COREplgetwin(section[0], section[1], section[2], section[3]);
+  EXPECT_NEAR(section[0], 0.0f, 1e-3f);
+  EXPECT_NEAR(section[2], 850.0f, 1e-2f);
+  expectWindowSeen(section[0], section[1], section[2], section[3]);
+  float area[4];
+  view().MapArea(section[2] - section[0], section[3] - section[1], area);
+  const ImVec2 low = canvasPoint(section[0], section[1]);
+  const ImVec2 high = canvasPoint(section[2], section[3]);
+  const float across = (high.x - low.x) / (area[2] - area[0]);
+  const float up = (low.y - high.y) / (area[3] - area[1]);
+  EXPECT_GT(std::max(across, up), 0.8f) << across << " " << up;
+  screenshot("section-shown");
+  save("during.dat");
+  const std::vector<double> during = windowLine("during.dat");
+  ASSERT_EQ(during.size(), 4u);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(during[k], before[k], tolerance) << "during " << k;
+
+  typeLines({"retu"});
+  step(3);
+  ASSERT_FALSE(aem::app().console->SectionMode());
+  const std::vector<float> back = canvasWindow();
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(back[k], plan[k], tolerance) << "canvas " << k;
+  EXPECT_NEAR(canvasPoint(300, 100).x, well.x, 0.5f);
+  EXPECT_NEAR(canvasPoint(300, 100).y, well.y, 0.5f);
+  screenshot("section-left");
+  save("after.dat");
+  const std::vector<double> after = windowLine("after.dat");
+  ASSERT_EQ(after.size(), 4u);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(after[k], before[k], tolerance) << "after " << k;
+}
+
 // The grid covers all of the map the user sees: after the Grid with the console shown, the
 // contours reach a lake (a ring of head line-sinks) drawn above the console, right of the map
 // area where the view is fitted. The core's window covers the whole canvas, yet the windows the

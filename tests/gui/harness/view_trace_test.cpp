@@ -2,11 +2,14 @@
 // "TR" is pressed in Results mode, the elevation typed into its panel and a canvas point
 // clicked; the console enters TRACE, traces from the point and the pathline is drawn.
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gui/app/AppContext.h"
+#include "gui/app/GraphicsWindow.h"
 #include "gui/bridge/OrvikConsole.h"
 #include "gui/tools/StandardTools.h"
 #include "gui/tools/Toolkit.h"
@@ -173,4 +176,73 @@ TEST_F(TraceHarness, LeavingFromTheSectionInputEndsIt) {
   EXPECT_NE(lines.find("Module=WELL;"), std::string::npos) << lines;
   EXPECT_TRUE(view().ResultsToolkit()->SelectToolByLabel("CR"));
   EXPECT_NE(view().ResultsToolkit()->CurrentTool(), nullptr);
+}
+
+// The section of a traced pathline, plotted after a window typed in its menu and left with the
+// trace run: the canvas shows the plan as before, and a project saved while the section was
+// shown and after it holds the plan's window.
+TEST_F(TraceHarness, LeavingATraceSectionBringsBackThePlan) {
+  ASSERT_NO_FATAL_FAILURE(openModel());
+  aem::OrvikConsole& console = *aem::app().console;
+  aem::OrvikViewTestAccess::showConsole(view()) = false;
+  step(3);
+  const auto canvasWindow = [] {
+    float w[4];
+    aem::app().graphics->Canvas().GetStoredWindow(w[0], w[1], w[2], w[3]);
+    return std::vector<float>(w, w + 4);
+  };
+  const auto saved = [&](const std::string& name) {
+    const std::filesystem::path file = dir_ / name;
+    atNextUpdate([&] {
+      aem::OrvikViewTestAccess::pendingPath(view()) = file;
+      aem::OrvikViewTestAccess::pendingFileAction(view()) = aem::FileAction::Save;
+    });
+    EXPECT_TRUE(stepUntil([&] { return std::filesystem::exists(file); }, 120)) << name;
+    step(3);
+    std::ifstream in(file);
+    std::vector<double> v;
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("window ", 0) == 0) {
+        std::istringstream numbers(line.substr(7));
+        for (double d; numbers >> d;) v.push_back(d);
+      }
+    return v;
+  };
+  const std::vector<float> plan = canvasWindow();
+  const float tolerance = 1e-4f * (plan[2] - plan[0]);
+  const std::vector<double> before = saved("before.dat");
+  ASSERT_EQ(before.size(), 4u);
+
+  ASSERT_TRUE(view().ResultsToolkit()->SelectToolByLabel("TR"));
+  clickAt(canvasPoint(-80, 0));
+  ASSERT_TRUE(stepUntil([&] { return !console.InsideCore(); }, 60));
+  ASSERT_TRUE(console.InTrace());
+  eachUpdate([&] {
+    if (console.State() == aem::CoreState::WaitingForLine) aem::stopEventSubLoop();
+    return false;
+  });
+  const auto submit = [&](const char* line) {
+    const std::size_t from = console.Log().size();
+    atNextUpdate([&] { console.SubmitInput(line); });
+    ASSERT_TRUE(
+        stepUntil([&] { return console.Log().size() > from && !console.InsideCore(); }, 60))
+        << line;
+    step(3);
+  };
+  for (const char* line : {"sect", "wind 0 -20 300 40", "plot"})
+    ASSERT_NO_FATAL_FAILURE(submit(line));
+  ASSERT_TRUE(console.SectionMode());
+  screenshot("trace-section");
+  const std::vector<double> during = saved("during.dat");
+  ASSERT_EQ(during.size(), 4u);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(during[k], before[k], tolerance) << "during " << k;
+
+  ASSERT_NO_FATAL_FAILURE(submit("retu"));
+  EXPECT_FALSE(console.SectionMode());
+  EXPECT_FALSE(console.InTrace());
+  const std::vector<float> back = canvasWindow();
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(back[k], plan[k], tolerance) << "canvas " << k;
+  const std::vector<double> after = saved("after.dat");
+  ASSERT_EQ(after.size(), 4u);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(after[k], before[k], tolerance) << "after " << k;
 }
