@@ -15,6 +15,7 @@
 #include "core/shell/mainloop.h"
 #include "core/shell/testhooks.h"
 #include "support/core_fixture.h"
+#include "solfile_fixture.h"
 
 namespace {
 
@@ -49,24 +50,7 @@ const std::vector<std::string> kModel = {
 const std::vector<std::string> kUse = {"SOLV", "WIND -300 -300 300 300", "GRID 4", "CHEC", "SUMM",
                                        "RETU", "SAVE", "S", "use.sol"};
 
-class SolFieldsTest : public CoreTest {
- protected:
-  // Files are removed first, so that the core writes them without asking.
-  void save(const std::string& name) {
-    std::filesystem::remove(name);
-    script({"s", name});
-    core::IO(core::GRIDVALUES, core::MAXGRIDSIDE, 41);
-    host().script.clear();
-  }
-  // True when the read was taken.
-  bool read(const std::string& name) {
-    const std::size_t mark = console().size();
-    script({"s", name, "r"});
-    core::IO(core::GRIDVALUES, core::MAXGRIDSIDE, 73);
-    host().script.clear();
-    return console().find("SOLUTION FILE HAS BEEN READ", mark) != std::string::npos;
-  }
-};
+class SolFieldsTest : public SolFileTest {};
 
 }  // namespace
 
