@@ -7,6 +7,7 @@
 #include "core/output/plotopen.h"
 #include "core/shell/format.h"
 #include "core/shell/files.h"
+#include "core/shell/keywords.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/readers.h"
@@ -99,7 +100,7 @@ void checkUpperSwitch(LOGICAL& sw, std::string_view onText, std::string_view off
   if (tokenPresent(2)) {
     int position = 0;
     const bool on = isTrue(LFONOFF(position, 2));
-    if (on || position == 2) sw = LF(on);
+    if (on || position == keywords::onoff::OFF) sw = LF(on);
   }
   writeLines(2, {isTrue(sw) ? onText : offText});
 }

@@ -157,11 +157,12 @@ void ARPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
     }
     if (u.kind == ARK_LEAKY)
       soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, u.layer + 1,
-                 1.0 / static_cast<double>(t1), z, u.layer, 1.0 / static_cast<double>(t2), -1);
+                 1.0 / static_cast<double>(t1), z, u.layer, 1.0 / static_cast<double>(t2),
+                 soDifference(SOKIND_POTENTIAL));
     else
       soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, u.layer,
                  (u.boundary == 1 ? 1.0 : -1.0) / static_cast<double>(t1), cdouble(), u.layer,
-                 1.0, 1);
+                 1.0, SOKIND_POTENTIAL);
   });
   soCloseBlock(ncp, ncp - start, BLKCP, BLKEQ, NBLK);
 }
@@ -209,9 +210,9 @@ void ARROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
   if (ARDATA.NAREL == 0) return;
   if (icp >= 1 && static_cast<std::size_t>(icp) < CPFLAG.size())
     CPFLAG[static_cast<std::size_t>(icp)] = LFALSE;
-  const int l1 = soGet(LAYCP1, icp), l2 = soGet(LAYCP2, icp), k = soGet(KINDCP, icp);
+  const int l1 = soGet(LAYCP1, icp), l2 = soGet(LAYCP2, icp);
+  const SoCondition cond = soCondition(soGet(KINDCP, icp));
   const cfloat z1 = narrow(soGet(ZCP, icp)), z2 = narrow(soGet(ZCP2, icp));
-  const int kind = std::abs(k);
 
   eachUnknown(nlayers, [&](const Unknown& u) {
     // Sign of the element's unit function in layer l: top +, bottom -; leaky: + in the layer
@@ -222,28 +223,27 @@ void ARROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
     };
     double r1 = 0.0, r2 = 0.0;
     const float s1 = sign(l1), s2 = sign(l2);
-    if (kind == 3 || kind == 4) {
+    if (cond.kind == SOKIND_ACROSS || cond.kind == SOKIND_ALONG) {
       // A flux condition in layer l1 only.
       if (s1 != 0.0f) {
         cfloat q;
         ARQINFL(q, z1, u.e);
-        const cfloat w = s1 * (z2 * q);
-        r1 = kind == 3 ? w.imag() : w.real();
+        r1 = s1 * soFlowComponent(cond.kind, q, z2);
       }
-    } else if (kind == 1) {
+    } else if (cond.kind == SOKIND_POTENTIAL) {
       // The potential alone: the real parts of the unit influences.
       float p1 = 0.0f, p2 = 0.0f;
       if (s1 != 0.0f) p1 = ARPHIINFL(z1, u.e) * s1;
-      if (k < 0 && s2 != 0.0f) p2 = ARPHIINFL(z2, u.e) * s2;
+      if (cond.difference && s2 != 0.0f) p2 = ARPHIINFL(z2, u.e) * s2;
       r1 = p1;
       r2 = p2;
-    } else if (kind == 2) {
+    } else if (cond.kind == SOKIND_STREAM) {
       cfloat w1, w2;
       if (s1 != 0.0f) {
         ARINFL(w1, z1, u.e);
         w1 *= s1;
       }
-      if (k < 0 && s2 != 0.0f) {
+      if (cond.difference && s2 != 0.0f) {
         ARINFL(w2, z2, u.e);
         w2 *= s2;
       }

@@ -13,6 +13,7 @@
 // counted and refused by the solver instead of overrunning a table.
 #pragma once
 
+#include <complex>
 #include <cstdint>
 #include <span>
 #include <type_traits>
@@ -60,10 +61,69 @@ enum SoFamily : int {
   SOFML, SOFCU, SOFRF, SOFWL, SOFLS, SOFAR, SOFDR, SOFDB, SOFTEST, NSOFAMILIES
 };
 
+// Equation kinds (KINDCP): the quantity a control point's condition prescribes, in the codes
+// every family's ROW member reads. W = Qx - iQy is the complex discharge and d the unit
+// direction held in ZCP2.
+enum SoKind : int {
+  SOKIND_POTENTIAL = 1,  // the discharge potential (real part of the complex potential)
+  SOKIND_STREAM = 2,     // the stream function (its imaginary part)
+  SOKIND_ACROSS = 3,     // Im(W d): minus the discharge towards the left of d
+  SOKIND_ALONG = 4,      // Re(W d): the discharge along d
+  SOKIND_FAMILY = 5,     // 5 and above: conditions of single families
+};
+
+// The kind of a difference condition: the quantity at ZCP in layer LAYCP1 less the one at ZCP2
+// in LAYCP2 (potential and stream function).
+constexpr int soDifference(SoKind kind) { return -static_cast<int>(kind); }
+
+// KINDCP read back: the quantity, and whether the condition is a difference.
+struct SoCondition {
+  int kind = 0;
+  bool difference = false;
+};
+constexpr SoCondition soCondition(int kindcp) {
+  return {kindcp < 0 ? -kindcp : kindcp, kindcp < 0};
+}
+
+// The component of discharge w that kind SOKIND_ACROSS or SOKIND_ALONG prescribes along the
+// direction d; 0 for any other kind.
+template <class T>
+T soFlowComponent(int kind, const std::complex<T>& w, const std::complex<T>& d) {
+  const std::complex<T> wd = d * w;
+  return kind == SOKIND_ACROSS ? wd.imag() : kind == SOKIND_ALONG ? wd.real() : T{};
+}
+
+// The row entries of one unit variable acting in layer L under a condition of kinds 1 to 4:
+// phi(z) and psi(z) are the unit's discharge potential and stream function at z, disch(z) its
+// complex discharge. r1 takes the quantity at z when lay1 is L; for a difference r2 takes it
+// at z2 when lay2 is L; a discharge condition (z2 its direction) acts in lay1 alone. Entries of
+// other kinds stay as they are.
+template <class Z, class Phi, class Psi, class Disch>
+void soUnitRow(const SoCondition& c, int L, int lay1, int lay2, const Z& z, const Z& z2,
+               const Phi& phi, const Psi& psi, const Disch& disch, double& r1, double& r2) {
+  switch (c.kind) {
+    case SOKIND_POTENTIAL:
+      if (lay1 == L) r1 = phi(z);
+      if (c.difference && lay2 == L) r2 = phi(z2);
+      break;
+    case SOKIND_STREAM:
+      if (lay1 == L) r1 = psi(z);
+      if (c.difference && lay2 == L) r2 = psi(z2);
+      break;
+    case SOKIND_ACROSS:
+    case SOKIND_ALONG:
+      if (lay1 == L) r1 = soFlowComponent(c.kind, disch(z), z2);
+      break;
+    default:
+      break;
+  }
+}
+
 // Appends one control point after ncp (which grows by one) with its condition: point z in layer
 // lay1 with factor fac1, second point or direction z2 in layer lay2 with factor fac2, and the
-// equation kind. Returns the new point's index, or 0 when it lies beyond the arrays (nothing is
-// written then). Families with private per-point values write them only at a nonzero index.
+// equation kind (a SoKind, or soDifference of one). Returns the new point's index, or 0 when it
+// lies beyond the arrays (nothing is written then). Families with private per-point values
+// write them only at a nonzero index.
 int soAppendCP(int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1, SoPoints ZCP2,
                SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, const cdouble& z, int lay1,
                double fac1, const cdouble& z2, int lay2, double fac2, int kind);

@@ -90,22 +90,22 @@ void CUPZCCP(int s, int c, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1
   const int L = CUGETSTRLAYER(s);
   const cdouble z = CUGETCPZ(c);
   cdouble z2 = 0.0;
-  int kind = 1;
+  int kind = SOKIND_POTENTIAL;
   switch (type) {
     case CUTYPE_LEAKY:
     case CUTYPE_IMPERM:
     case CUTYPE_LDIS:
       z2 = CUUNITTAN(z, CUGETCPELT(c));
-      kind = 3;
+      kind = SOKIND_ACROSS;
       break;
     case CUTYPE_CRACK:
       z2 = CUUNITTAN(z, CUGETCPELT(c));
-      kind = 4;
+      kind = SOKIND_ALONG;
       break;
     case CUTYPE_DRAIN:
     case CUTYPE_QDRAIN:
       z2 = CUGETCPZ(CUGETFIRSTCP(s));
-      kind = -1;
+      kind = soDifference(SOKIND_POTENTIAL);
       break;
     default:
       break;
@@ -197,7 +197,8 @@ void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
   if (icp >= 1 && static_cast<std::size_t>(icp) < CPFLAG.size())
     CPFLAG[static_cast<std::size_t>(icp)] = LFALSE;
   const cdouble z = soGet(ZCP, icp), a = soGet(ZCP2, icp);
-  const int K = soGet(KINDCP, icp), lay1 = soGet(LAYCP1, icp), lay2 = soGet(LAYCP2, icp);
+  const SoCondition cond = soCondition(soGet(KINDCP, icp));
+  const int k = cond.kind, lay1 = soGet(LAYCP1, icp), lay2 = soGet(LAYCP2, icp);
   const int aux = soGet(AUXCPI, icp);
 
   for (int s = 1; s <= CUGETNSTR(); ++s) {
@@ -216,37 +217,35 @@ void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
         return w;
       };
       if (L == lay1) {
-        const int k = std::abs(K);
-        if (k == 1 || k == 2) {
+        if (k == SOKIND_POTENTIAL || k == SOKIND_STREAM) {
           const cdouble w = potential(z);
-          r1 = k == 1 ? w.real() : w.imag();
-        } else if (K == 3 || K == 4) {
+          r1 = k == SOKIND_POTENTIAL ? w.real() : w.imag();
+        } else if (k == SOKIND_ACROSS || k == SOKIND_ALONG) {
           cdouble W;
           if (col == Col::Cheb)
             CUDISCHCHEB(W, z, idx, par);
           else
             CUDISCHNODE(W, z, idx, par, LF(col == Col::Total));
-          const cdouble uW = a * W;
-          r1 = K == 3 ? uW.imag() : uW.real();
+          r1 = soFlowComponent(k, W, a);
         }
         int c = 0, e = 0;
         if (isTrue(CUOWNCP(aux, icp, node, c, e))) {
           const double kc =
               type == CUTYPE_LEAKY || type == CUTYPE_CRACK ? AQCOND(L, CUGETCPZ(c)) : 0.0;
-          if (k == 1 && resistance(type)) {
+          if (k == SOKIND_POTENTIAL && resistance(type)) {
             const double S = col == Col::Node    ? CURESNODE(z, e, idx, par, c)
                              : col == Col::Total ? CURESQTOT(z, e, idx, par, c)
                                                  : CURESCHEB(z, e, idx, par, c);
             r1 -= S * CUCPRESIST(z, L, type, c, 2);
-          } else if (K == 3 && type == CUTYPE_LEAKY && col != Col::Total) {
+          } else if (k == SOKIND_ACROSS && type == CUTYPE_LEAKY && col != Col::Total) {
             const double S = col == Col::Node ? CUSTRNODE(z, e, idx, par)
                                               : CUSTRCHEB(z, e, idx, par);
             r1 -= S / (CUGETCPRES(c, 1) * kc);
-          } else if (K == 4 && type == CUTYPE_CRACK && col != Col::Total) {
+          } else if (k == SOKIND_ALONG && type == CUTYPE_CRACK && col != Col::Total) {
             const double S = col == Col::Node ? CUSTRNODE(z, e, idx, par)
                                               : CUSTRCHEB(z, e, idx, par);
             r1 += S * kc / CUGETCPTRANS(c);
-          } else if (K == 3 && type == CUTYPE_LDIS) {
+          } else if (k == SOKIND_ACROSS && type == CUTYPE_LDIS) {
             LOGICAL flag = LFALSE;
             const double v = col == Col::Node    ? CULDISNODE(z, e, idx, par, flag)
                              : col == Col::Total ? CULDISQTOT(z, e, idx, par, flag)
@@ -255,9 +254,9 @@ void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
           }
         }
       }
-      if (L == lay2 && (K == -1 || K == -2)) {
+      if (L == lay2 && cond.difference && (k == SOKIND_POTENTIAL || k == SOKIND_STREAM)) {
         const cdouble w = potential(a);
-        r2 = K == -1 ? w.real() : w.imag();
+        r2 = k == SOKIND_POTENTIAL ? w.real() : w.imag();
       }
       soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
     };

@@ -108,7 +108,7 @@ void DBPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
           e.F[j] = f;
         }
         soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, L, T2 - T1, z, L,
-                   (T1 + T2) / 2.0, 1);
+                   (T1 + T2) / 2.0, SOKIND_POTENTIAL);
       }
       e.ownLast[i] = ncp;
       soCloseBlock(ncp, d.DBORDER[i], BLKCP, BLKEQ, NBLK);
@@ -151,8 +151,7 @@ void DBROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
                      inside(LAYCP1, icp) && inside(LAYCP2, icp) && inside(FACCP2, icp);
   const cdouble z = known ? ZCP[icp] : cdouble{};
   const cdouble z2 = known ? ZCP2[icp] : cdouble{};
-  const int kind = known ? KINDCP[icp] : 0;
-  const int s = std::abs(kind);
+  const SoCondition cond = soCondition(known ? KINDCP[icp] : 0);
   const int lay1 = known ? LAYCP1[icp] : 0, lay2 = known ? LAYCP2[icp] : 0;
   const double fac2 = known ? FACCP2[icp] : 0.0;
   for (int L = 1; L <= lastLayer(nlayers); ++L) {
@@ -162,41 +161,27 @@ void DBROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
       for (int k = 1; k <= d.DBORDER[i]; ++k) {
         double r1 = 0.0, r2 = 0.0;
         LOGICAL unflag = LFALSE;
-        cdouble w;
-        switch (s) {
-          case 1:
-            if (own) {
-              if (lay1 == L) {
-                r1 = fac2 * DBTERMSTRENGTH(i, k, z);
-                unflag = LTRUE;
-              }
-              break;
-            }
-            [[fallthrough]];
-          case 2:
-            if (lay1 == L) {
-              DBTERMOMEGA(w, i, k, z);
-              r1 = s == 1 ? w.real() : w.imag();
-            }
-            if (kind < 0 && lay2 == L) {
-              DBTERMOMEGA(w, i, k, z2);
-              r2 = s == 1 ? w.real() : w.imag();
-            }
-            break;
-          case 3:
-            if (lay1 == L) {
-              DBTERMDISCH(w, i, k, z);
-              r1 = z2.imag() * w.real() + z2.real() * w.imag();
-            }
-            break;
-          case 4:
-            if (lay1 == L) {
-              DBTERMDISCH(w, i, k, z);
-              r1 = z2.real() * w.real() - z2.imag() * w.imag();
-            }
-            break;
-          default:
-            break;
+        if (own && cond.kind == SOKIND_POTENTIAL) {
+          // The element's own control point: the strength of the term there.
+          if (lay1 == L) {
+            r1 = fac2 * DBTERMSTRENGTH(i, k, z);
+            unflag = LTRUE;
+          }
+        } else {
+          auto omega = [&](const cdouble& at) {
+            cdouble w;
+            DBTERMOMEGA(w, i, k, at);
+            return w;
+          };
+          soUnitRow(
+              cond, L, lay1, lay2, z, z2, [&](const cdouble& at) { return omega(at).real(); },
+              [&](const cdouble& at) { return omega(at).imag(); },
+              [&](const cdouble& at) {
+                cdouble w;
+                DBTERMDISCH(w, i, k, at);
+                return w;
+              },
+              r1, r2);
         }
         soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, unflag);
       }

@@ -77,11 +77,11 @@ cfloat controlPoint(int i, int f, int n) {
 // Condition kind of element i's control points (the solver's KINDCP).
 int conditionKind(int i) {
   switch (DRDATA.DRKIND[i]) {
-    case DRCRACK: return 4;
-    case DRLEAKY: return 3;
-    case DRDRAIN: return -1;
-    case DRIMPERM: return -2;
-    default: return 1;
+    case DRCRACK: return SOKIND_ALONG;
+    case DRLEAKY: return SOKIND_ACROSS;
+    case DRDRAIN: return soDifference(SOKIND_POTENTIAL);
+    case DRIMPERM: return soDifference(SOKIND_STREAM);
+    default: return SOKIND_POTENTIAL;
   }
 }
 
@@ -139,15 +139,15 @@ void DRPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
       failed = true;
       return false;
     }
-    int kind = 1;
+    const int kind = conditionKind(i);
+    // The direction of a flux condition, or the point whose value a drain or wall repeats.
     cfloat z2(0.0f, 0.0f);
     double fac2 = 0.0;
     switch (DRDATA.DRKIND[i]) {
-      case DRCRACK: kind = 4; z2 = direction(i); break;
-      case DRCANAL: kind = 1; break;
-      case DRLEAKY: kind = 3; z2 = direction(i); break;
-      case DRDRAIN: kind = -1; z2 = DRDATA.DRZ1[i]; fac2 = 1.0; break;
-      case DRIMPERM: kind = -2; z2 = DRDATA.DRZ1[i]; fac2 = 1.0; break;
+      case DRCRACK:
+      case DRLEAKY: z2 = direction(i); break;
+      case DRDRAIN:
+      case DRIMPERM: z2 = DRDATA.DRZ1[i]; fac2 = 1.0; break;
       default: break;
     }
     for (int f = 1; f <= n; ++f)
@@ -196,8 +196,10 @@ void DRROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
   if (inside(CPFLAG, icp)) CPFLAG[static_cast<std::size_t>(icp)] = LFALSE;
   const cfloat z = inside(ZCP, icp) ? narrow(at(ZCP, icp)) : cfloat();
   const cfloat z2 = inside(ZCP2, icp) ? narrow(at(ZCP2, icp)) : cfloat();
-  const int kindcp = inside(KINDCP, icp) ? at(KINDCP, icp) : 0;
-  const int kind = std::abs(kindcp);
+  const SoCondition cond = soCondition(inside(KINDCP, icp) ? at(KINDCP, icp) : 0);
+  const int kind = cond.kind;
+  const bool potentialOrStream = kind == SOKIND_POTENTIAL || kind == SOKIND_STREAM;
+  const bool flow = kind == SOKIND_ACROSS || kind == SOKIND_ALONG;
   const int lay1 = inside(LAYCP1, icp) ? at(LAYCP1, icp) : 0;
   const int lay2 = inside(LAYCP2, icp) ? at(LAYCP2, icp) : 0;
   const float R = DRDATA.DRRADIUS;
@@ -213,40 +215,39 @@ void DRROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
       onElement = std::fabs(static_cast<double>(std::abs(zeta)) - R) <=
                   static_cast<double>(R) * static_cast<double>(1.0e-5f);
     }
-    if (L == lay2 && kindcp < 0 && (kind == 1 || kind == 2)) DRZETA(zeta2, z2, z1e, z2e);
+    if (L == lay2 && cond.difference && potentialOrStream) DRZETA(zeta2, z2, z1e, z2e);
     cfloat zp = zeta.imag() < 0.0f ? std::conj(zeta) : zeta;
     cfloat zm = std::conj(zp);
-    float cond = 0.0f;
-    if (onElement && (kind == 3 || kind == 4)) cond = AQCONDR4(L, z);
+    float k0 = 0.0f;  // the aquifer's conductivity at a point on the element
+    if (onElement && flow) k0 = AQCONDR4(L, z);
     for (int k = 1; k <= d.DRNCP[i]; ++k) {
       double r1 = 0.0, r2 = 0.0;
       cfloat v;
       if (L == lay1 || L == lay2) {
-        if (kind == 1 || kind == 2) {
-          if (L == lay2 && kindcp < 0) {
+        if (potentialOrStream) {
+          if (L == lay2 && cond.difference) {
             DRCOEF(v, 0, i, k, z2, z1e, z2e, zeta2, LTRUE);
             v *= wall;
-            r2 = kind == 1 ? v.real() : v.imag();
+            r2 = kind == SOKIND_POTENTIAL ? v.real() : v.imag();
           }
           if (L == lay1) {
             DRCOEF(v, 0, i, k, z, z1e, z2e, zeta, LTRUE);
             v *= wall;
-            r1 = kind == 1 ? v.real() : v.imag();
+            r1 = kind == SOKIND_POTENTIAL ? v.real() : v.imag();
           }
-        } else if ((kind == 3 || kind == 4) && L == lay1) {
+        } else if (flow && L == lay1) {
           DRCOEF(v, 1, i, k, z, z1e, z2e, zeta, LTRUE);
-          v *= z2 * wall;
-          float r = kind == 3 ? v.imag() : v.real();
+          float r = soFlowComponent(kind, v, z2 * wall);
           if (onElement) {
             cfloat a, b;
             DRCOEF(a, 0, i, k, z, z1e, z2e, zp, LTRUE);
             DRCOEF(b, 0, i, k, z, z1e, z2e, zm, LTRUE);
             const float jump = a.imag() - b.imag();
             // Only an element with a resistance (3) or transmissivity (4) has a jump term.
-            if (kind == 3 && d.DRRESIST[i] * cond != 0.0f)
-              r -= jump / (d.DRRESIST[i] * cond);
-            else if (kind == 4 && d.DRTRANS[i] != 0.0f)
-              r += jump * cond / d.DRTRANS[i];
+            if (kind == SOKIND_ACROSS && d.DRRESIST[i] * k0 != 0.0f)
+              r -= jump / (d.DRRESIST[i] * k0);
+            else if (kind == SOKIND_ALONG && d.DRTRANS[i] != 0.0f)
+              r += jump * k0 / d.DRTRANS[i];
           }
           r1 = r;
         }

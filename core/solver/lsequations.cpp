@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/linesinks.h"
@@ -99,7 +98,7 @@ void LSPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
   for (int l = std::max(first, 1); l <= last; ++l) {
     eachUnknown(l, [&](int, int n) {
       soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, cdouble(LSDATA.LSZC[n]), l,
-                 1.0, cdouble(), l, 1.0, 1);
+                 1.0, cdouble(), l, 1.0, SOKIND_POTENTIAL);
     });
   }
   soCloseBlock(ncp, ncp - start, BLKCP, BLKEQ, NBLK);
@@ -127,14 +126,11 @@ void LSROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
            SoInts CPFLAG, SoInts UNFLAG) {
   const LsData& d = LSDATA;
   cfloat p, q;
-  int kind = 0, lay1 = 0, lay2 = 0;
-  bool difference = false;
+  SoCondition cond;
+  int lay1 = 0, lay2 = 0;
   if (inside(ZCP, icp)) p = narrow(at(ZCP, icp));
   if (inside(ZCP2, icp)) q = narrow(at(ZCP2, icp));
-  if (inside(KINDCP, icp)) {
-    kind = std::abs(at(KINDCP, icp));
-    difference = at(KINDCP, icp) < 0;
-  }
+  if (inside(KINDCP, icp)) cond = soCondition(at(KINDCP, icp));
   if (inside(LAYCP1, icp)) lay1 = at(LAYCP1, icp);
   if (inside(LAYCP2, icp)) lay2 = at(LAYCP2, icp);
 
@@ -143,35 +139,19 @@ void LSROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
     eachUnknown(l, [&](int lskind, int n) {
       const int j = ncol + 1;
       double r1 = 0.0, r2 = 0.0;
-      cfloat c;
-      if (l == lay1) {
-        switch (kind) {
-          case 1:
-            r1 = LSPHICOEF(p, n);
-            break;
-          case 2:
-            LSOMEGACOEF(c, p, d.LSZ1[n], d.LSZ2[n]);
-            r1 = c.imag();
-            break;
-          case 3:
-          case 4: {
-            LSDISCHCOEF(c, p, d.LSZ1[n], d.LSZ2[n]);
-            const cfloat wq = c * q;
-            r1 = kind == 3 ? wq.imag() : wq.real();
-            break;
-          }
-          default:
-            break;
-        }
-      }
-      if ((kind == 1 || kind == 2) && difference && l == lay2) {
-        if (kind == 1) {
-          r2 = LSPHICOEF(q, n);
-        } else {
-          LSOMEGACOEF(c, q, d.LSZ1[n], d.LSZ2[n]);
-          r2 = c.imag();
-        }
-      }
+      soUnitRow(
+          cond, l, lay1, lay2, p, q, [&](cfloat z) { return LSPHICOEF(z, n); },
+          [&](cfloat z) {
+            cfloat c;
+            LSOMEGACOEF(c, z, d.LSZ1[n], d.LSZ2[n]);
+            return c.imag();
+          },
+          [&](cfloat z) {
+            cfloat c;
+            LSDISCHCOEF(c, z, d.LSZ1[n], d.LSZ2[n]);
+            return c;
+          },
+          r1, r2);
       if (lskind != LSKIND_HEAD && icp - g_eq.LSFIRSTCP == j - g_eq.LSFIRSTCOL)
         r1 -= LSRESFACTOR(l, n, lskind, 2) / d.LSWIDTH[n];
       soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);

@@ -36,6 +36,9 @@ MlEquations g_eq;
 
 namespace {
 
+// Kind of the condition on the total strength of a constant's elements.
+constexpr int kConstantTotal = SOKIND_FAMILY;
+
 constexpr std::string_view kDry = "+++Error constructing equations for varel elements; rho=0+++";
 
 constexpr std::string_view kTitles[4] = {"resistance ml-elements with given head:",
@@ -301,7 +304,7 @@ void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
           lastZ = z;
           const int k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z,
                                    MLGETPALAYER(p.e), 1.0, cdouble(),
-                                   s.kind == MLK_LEAKY ? 3 : s.boundary, 1.0, 1);
+                                   s.kind == MLK_LEAKY ? 3 : s.boundary, 1.0, SOKIND_POTENTIAL);
           setAux(AUXCPR1, k, 1.0);
           markRow(k, true);
           return;
@@ -316,13 +319,13 @@ void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
           const double tu = checked(MLCPTRANS(lb, lb, e, MLK_LEAKY, 1, z));
           const double R = MLGETRESIST(e, 1);
           k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, lb + 1,
-                         1.0 / tl, z, lb, 1.0 / tu, -1);
+                         1.0 / tl, z, lb, 1.0 / tu, soDifference(SOKIND_POTENTIAL));
           setAux(AUXCPR1, k, R * tl);
           setAux(AUXCPR2, k, R * tu);
         } else if (s.kind == MLK_STOR) {
           const double T = checked(MLCPTRANS(s.layer, s.layer, e, MLK_STOR, p.m, z));
           k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, s.layer,
-                         1.0 / T, cdouble(), 1, 1.0, 1);
+                         1.0 / T, cdouble(), 1, 1.0, SOKIND_POTENTIAL);
           setAux(AUXCPR1, k, T * halfStepOverYield(p.m, n));
           setAux(AUXCPR2, k, 1.0);
         } else {
@@ -331,7 +334,7 @@ void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
           const double R = s.kind == MLK_MRES ? ATMRES(L, L + b - 1, z) : MLGETRESIST(e, 1);
           const double sg = b == 1 ? 1.0 : -1.0;
           k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, L, sg / T,
-                         cdouble(), b, 1.0, 1);
+                         cdouble(), b, 1.0, SOKIND_POTENTIAL);
           setAux(AUXCPR1, k, sg * R * T);
         }
         markRow(k, false);
@@ -346,7 +349,7 @@ void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
         const int l1 = s.kind == MLK_LEAKY ? s.layer + 1 : s.layer;
         const int l2 = s.kind == MLK_LEAKY ? s.layer : s.kind == MLK_STOR ? s.layer : 0;
         const int k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP,
-                                 cdouble(), l1, 1.0, lastZ, l2, 1.0, 5);
+                                 cdouble(), l1, 1.0, lastZ, l2, 1.0, kConstantTotal);
         LFMLSETCONTROW(ncp - q.MLCPFIRST + 1, c);
         markRow(k, false);
         soCloseBlock(ncp, 1, BLKCP, BLKEQ, NBLK);
@@ -431,9 +434,10 @@ void MLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
   const MlEquations& q = g_eq;
   if (icp >= 1 && static_cast<std::size_t>(icp) < CPFLAG.size())
     CPFLAG[static_cast<std::size_t>(icp)] = LFALSE;
-  const int l1 = soGet(LAYCP1, icp), l2 = soGet(LAYCP2, icp), k = soGet(KINDCP, icp);
+  const int l1 = soGet(LAYCP1, icp), l2 = soGet(LAYCP2, icp);
+  const SoCondition cond = soCondition(soGet(KINDCP, icp));
   const cdouble z = soGet(ZCP, icp), z2 = soGet(ZCP2, icp);
-  const int kind = std::abs(k);
+  const int kind = cond.kind;
   const bool family = icp >= q.MLCPFIRST && icp <= q.MLCPLAST;
   const int row = icp - q.MLCPFIRST + 1;
   const bool measured = family && row >= 1 && row <= MAXCP && q.paRow[row];
@@ -458,28 +462,27 @@ void MLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
         MLOMEGAEL(w, at, col.e);
       return w;
     };
-    if (kind == 5) {
+    if (kind == kConstantTotal) {
       if (family && col.e != 0 && MLGETCONT(col.e) == MLGETCONTROW(row)) r1 = 1.0;
-    } else if (kind == 3 || kind == 4) {
+    } else if (kind == SOKIND_ACROSS || kind == SOKIND_ALONG) {
       if (s1 != 0.0) {
         cdouble Q;
         if (cont)
           MLDISCHCONT(Q, z, col.c);
         else
           MLDISCHEL(Q, z, col.e);
-        const cdouble w = s1 * (z2 * Q);
-        r1 = kind == 3 ? w.imag() : w.real();
+        r1 = s1 * soFlowComponent(kind, Q, z2);
       }
-    } else if (kind == 1 || kind == 2) {
+    } else if (kind == SOKIND_POTENTIAL || kind == SOKIND_STREAM) {
       cdouble w1, w2;
       double sigma1 = 0.0;
       if (s1 != 0.0) {
         w1 = s1 * omega(z);
         sigma1 = cont ? MLCONSTBASIS(z, col.c) : MLVARBASIS(z, col.e);
       }
-      if (k < 0 && s2 != 0.0) w2 = s2 * omega(z2);
-      r1 = kind == 1 ? w1.real() : w1.imag();
-      r2 = kind == 1 ? w2.real() : w2.imag();
+      if (cond.difference && s2 != 0.0) w2 = s2 * omega(z2);
+      r1 = kind == SOKIND_POTENTIAL ? w1.real() : w1.imag();
+      r2 = kind == SOKIND_POTENTIAL ? w2.real() : w2.imag();
       bool own = false;
       if (s.kind == MLK_STOR)
         own = storageRow;

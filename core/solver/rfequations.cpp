@@ -22,7 +22,7 @@ void RfPzc(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
     if (L < 1) continue;
     const cdouble z(RFDATA.RFPOINT[L]);
     soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, L, 1.0, cdouble(), L,
-               1.0, 1);
+               1.0, SOKIND_POTENTIAL);
     ++added;
   }
   soCloseBlock(ncp, added, BLKCP, BLKEQ, NBLK);
@@ -39,15 +39,17 @@ void RfKnown(int nlayers, SoReals BKNOWN, int& ncp) {
 void RfRow(int nlayers, int icp, int& ncol, SoPointsIn, SoIntsIn LAYCP1, SoReals ROW1,
            SoPointsIn, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double&, SoInts CPFLAG,
            SoInts UNFLAG) {
-  int kind = 0, lay1 = 0, lay2 = 0;
-  if (inside(KINDCP.size(), icp)) kind = KINDCP[icp];
+  SoCondition cond;
+  int lay1 = 0, lay2 = 0;
+  if (inside(KINDCP.size(), icp)) cond = soCondition(KINDCP[icp]);
   if (inside(LAYCP1.size(), icp)) lay1 = LAYCP1[icp];
   if (inside(LAYCP2.size(), icp)) lay2 = LAYCP2[icp];
   if (inside(CPFLAG.size(), icp)) CPFLAG[icp] = LFALSE;
-  const bool potential = std::abs(kind) <= 1;
+  // The constant adds to the potential alone (an unread kind, 0, counts as the potential).
+  const bool potential = cond.kind <= SOKIND_POTENTIAL;
   for (int k = 1; k <= nlayers; ++k) {
     const double r1 = potential && k == lay1 ? 1.0 : 0.0;
-    const double r2 = potential && kind < 0 && k == lay2 ? 1.0 : 0.0;
+    const double r2 = potential && cond.difference && k == lay2 ? 1.0 : 0.0;
     soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
   }
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/superposition.h"
@@ -40,51 +39,30 @@ double potentialLessGiven(int layer, double head, const cdouble& z) {
 // The condition of control point icp as WLROW reads it.
 struct Condition {
   cfloat zc, z2;
-  int kind = 0;  // |KINDCP|
-  bool difference = false;
+  SoCondition cond;
   int lay1 = 0, lay2 = 0;
   bool ownTotal = false;  // icp is one of the family's total-discharge points
 };
 
+// Kind of the condition on the sum of a multi-aquifer well's pieces.
+constexpr int kWellTotal = SOKIND_FAMILY;
+
 // Coefficients of a unit well in slot k of layer L on the condition (kinds 1 to 4).
 void unitCoefficients(const Condition& c, int k, int L, double& r1, double& r2) {
   const WlData& d = WLDATA;
-  cfloat w;
-  switch (c.kind) {
-    case 1:
-    case 2:
-      if (c.lay1 == L) {
-        if (c.kind == 1) {
-          r1 = WLPHICOEF(c.zc, k);
-        } else {
-          WLOMEGACOEF(w, c.zc, k);
-          r1 = w.imag();
-        }
-      }
-      if (c.difference && c.lay2 == L) {
-        if (c.kind == 1) {
-          r2 = WLPHICOEF(c.z2, k);
-        } else {
-          WLOMEGACOEF(w, c.z2, k);
-          r2 = w.imag();
-        }
-      }
-      break;
-    case 3:
-      if (c.lay1 == L) {
-        WLDISCHCOEF(w, c.zc, d.ZW[k], d.RW[k]);
-        r1 = c.z2.real() * w.imag() + c.z2.imag() * w.real();
-      }
-      break;
-    case 4:
-      if (c.lay1 == L) {
-        WLDISCHCOEF(w, c.zc, d.ZW[k], d.RW[k]);
-        r1 = c.z2.real() * w.real() - c.z2.imag() * w.imag();
-      }
-      break;
-    default:
-      break;
-  }
+  soUnitRow(
+      c.cond, L, c.lay1, c.lay2, c.zc, c.z2, [&](cfloat z) { return WLPHICOEF(z, k); },
+      [&](cfloat z) {
+        cfloat w;
+        WLOMEGACOEF(w, z, k);
+        return w.imag();
+      },
+      [&](cfloat z) {
+        cfloat w;
+        WLDISCHCOEF(w, z, d.ZW[k], d.RW[k]);
+        return w;
+      },
+      r1, r2);
 }
 
 }  // namespace
@@ -99,7 +77,7 @@ void WLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
     for (int i = 1; i <= d.NHEAD[L]; ++i) {
       const int k = d.LSTHEAD[L][i];
       soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, cdouble(rimPoint(k)), L,
-                 1.0, cdouble(), L, 1.0, 1);
+                 1.0, cdouble(), L, 1.0, SOKIND_POTENTIAL);
     }
     for (int j = 1; j <= d.NMAQTOP[L]; ++j) {
       WLMAQHEAD(j, L);
@@ -110,7 +88,8 @@ void WLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
       for (int p = 0; p <= nl - 2; ++p) {
         const cdouble zc(rimPoint(k + p));
         soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, zc, L + p,
-                   d.MAQTRANS[bottom], zc, L + nl - 1, d.MAQTRANS[k + p], -1);
+                   d.MAQTRANS[bottom], zc, L + nl - 1, d.MAQTRANS[k + p],
+                   soDifference(SOKIND_POTENTIAL));
       }
     }
   }
@@ -119,7 +98,7 @@ void WLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
     for (int j = 1; j <= d.NMAQTOP[L]; ++j) {
       const cdouble zc(d.ZW[d.LSTMAQTOP[L][j]]);
       soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, zc, L, 1.0, zc, 0, 0.0,
-                 5);
+                 kWellTotal);
     }
   }
   WLWORK.ICPLAST = ncp;
@@ -166,11 +145,7 @@ void WLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
   Condition c;
   if (inside(ZCP, icp)) c.zc = narrow(ZCP[static_cast<std::size_t>(icp)]);
   if (inside(ZCP2, icp)) c.z2 = narrow(ZCP2[static_cast<std::size_t>(icp)]);
-  if (inside(KINDCP, icp)) {
-    const int kind = KINDCP[static_cast<std::size_t>(icp)];
-    c.kind = std::abs(kind);
-    c.difference = kind < 0;
-  }
+  if (inside(KINDCP, icp)) c.cond = soCondition(KINDCP[static_cast<std::size_t>(icp)]);
   if (inside(LAYCP1, icp)) c.lay1 = LAYCP1[static_cast<std::size_t>(icp)];
   if (inside(LAYCP2, icp)) c.lay2 = LAYCP2[static_cast<std::size_t>(icp)];
   c.ownTotal = icp >= WLWORK.ICPQFIRST && icp <= WLWORK.ICPLAST;
@@ -188,7 +163,7 @@ void WLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
       for (int m = 1; m <= nl && k + m - 1 <= MAXWELLS; ++m) {
         const int s = k + m - 1;
         double r1 = 0.0, r2 = 0.0;
-        if (c.kind == 5) {
+        if (c.cond.kind == kWellTotal) {
           if (c.ownTotal && c.zc == d.ZW[s] && d.MAQTOP[s] == k) r1 = 1.0;
         } else {
           unitCoefficients(c, s, L + m - 1, r1, r2);

@@ -10,6 +10,7 @@
 #include "core/output/sectdata.h"
 #include "core/shell/bridge.h"
 #include "core/shell/format.h"
+#include "core/shell/keywords.h"
 #include "core/shell/helpfiles.h"
 #include "core/shell/lines.h"
 #include "core/shell/module_loop.h"
@@ -62,7 +63,7 @@ void lowb() {
   const LOGICAL on = LFONOFF(position, 2);
   if (isTrue(on))
     TRSECTMENU.LLOWB = LTRUE;
-  else if (position == 2 && !isTrue(PARSERSTATE.LILLEGAL))
+  else if (position == keywords::onoff::OFF && !isTrue(PARSERSTATE.LILLEGAL))
     TRSECTMENU.LLOWB = LFALSE;
 }
 

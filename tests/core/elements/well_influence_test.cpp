@@ -156,6 +156,23 @@ TEST_F(TheisTest, PotentialAndDischargeFollowTheis) {
   EXPECT_NEAR(inner.real(), rim.real() / 2, 1e-4);
 }
 
+TEST_F(TheisTest, DischargeOffTheAxesPointsToTheWellInBothComponents) {
+  // W = Qx - iQy of a well extracting 100: Qx and Qy point to the centre, each in proportion to
+  // its own offset, in every quadrant.
+  SETTIME(10.0);
+  const struct {
+    float x, y;
+  } points[] = {{6, 8}, {-6, 8}, {-8, -6}, {8, -6}, {3, 4}};
+  for (const auto& p : points) {
+    const double r2 = p.x * p.x + p.y * p.y;
+    const double radial = -100.0 * std::exp(-u(std::sqrt(r2), 10)) / (2 * kPi * r2);
+    cfloat w;
+    WLDISCHGIVEN(w, 1, cfloat(p.x, p.y));
+    EXPECT_NEAR(w.real(), radial * p.x, 1e-6) << p.x << ' ' << p.y;
+    EXPECT_NEAR(-w.imag(), radial * p.y, 1e-6) << p.x << ' ' << p.y;
+  }
+}
+
 TEST_F(TheisTest, NothingBeforeTheStartOrFarBeyondTheFront) {
   cfloat omega, w;
   for (double t : {-5.0, 0.0}) {

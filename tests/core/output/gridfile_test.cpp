@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "core/output/plotopen.h"
 #include "core/output/sectdata.h"
 #include "core/output/testhooks.h"
 #include "core/shell/binrec.h"
+#include "core/shell/fileio.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/modelstate.h"
 #include "grid_fixture.h"
@@ -241,6 +244,40 @@ TEST_F(GridFileTest, NamedTransferNeverCreatesAFileToRead) {
   EXPECT_NE(status, 0);
   EXPECT_EQ(errors(), (std::vector<std::string>{"+++ERROR IN READING, PROCESS ABORTED+++"}));
   EXPECT_EQ(std::filesystem::file_size("empty.grd"), 0u);
+}
+
+TEST_F(GridFileTest, NamedTransferRefusesWhatIsNotARegularFile) {
+  // The window's grid files and the tracer's fault grid go through the named transfer: a FIFO
+  // (which would block) and a device are refused by name before anything is opened, a folder
+  // when the system will not open it, in both directions, and neither the grid nor the target
+  // changes.
+  ASSERT_EQ(mkfifo("pipe.grd", 0600), 0);
+  std::filesystem::create_directory("folder.grd");
+  const auto notRegular = [](const std::string& name) {
+    return "+++NOT A REGULAR FILE: " + name + std::string(45 - name.size(), ' ') + "+++";
+  };
+  const struct {
+    std::string name, line;
+    int status;
+  } cases[] = {{"pipe.grd", notRegular("pipe.grd"), FIO_ERR_NOT_REGULAR},
+               {"/dev/zero", notRegular("/dev/zero"), FIO_ERR_NOT_REGULAR},
+               {"folder.grd", "+++ERROR     8 IN OPENING FILE folder.grd", FIO_ERR_OPEN}};
+  fakeGrid(-100, -50, 100, 50, 21);
+  const Snapshot before = snapshot();
+  for (const auto& c : cases) {
+    for (int mode : {BIN_READ, BIN_WRITE}) {
+      host().clearOutput();
+      int status = 0;
+      LINEBUF.FILENAME = c.name;
+      IOBINFILE(IOGRIDBLOCK, GRIDVALUES, kSide, mode, status, 0);
+      EXPECT_EQ(status, c.status) << c.name << ' ' << mode;
+      EXPECT_EQ(errors(), std::vector<std::string>{c.line}) << c.name << ' ' << mode;
+      EXPECT_TRUE(snapshot() == before) << c.name << ' ' << mode;
+      EXPECT_EQ(IOUNITS.NTEMPUSED, 0);
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo("pipe.grd"));
+  EXPECT_TRUE(std::filesystem::is_empty("folder.grd"));
 }
 
 TEST_F(GridFileTest, NamedTransferWritesAndReadsAGridBlock) {

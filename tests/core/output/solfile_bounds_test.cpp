@@ -20,6 +20,7 @@
 #include "core/shell/modelstate.h"
 #include "core/vardens/vardens.h"
 #include "support/core_fixture.h"
+#include "solfile_fixture.h"
 
 namespace {
 
@@ -33,21 +34,8 @@ const std::vector<std::string> kModel = {
 
 const core::cdouble kPoints[] = {{50, 50}, {-40.5, 20}, {-100, -100}, {300, -200}};
 
-class SolBoundsTest : public CoreTest {
+class SolBoundsTest : public SolFileTest {
  protected:
-  void save(const std::string& name) {
-    std::filesystem::remove(name);
-    script({"s", name});
-    core::IO(core::GRIDVALUES, core::MAXGRIDSIDE, 41);
-    host().script.clear();
-  }
-  bool read(const std::string& name) {
-    const std::size_t mark = console().size();
-    script({"s", name, "r"});
-    core::IO(core::GRIDVALUES, core::MAXGRIDSIDE, 73);
-    host().script.clear();
-    return console().find("SOLUTION FILE HAS BEEN READ", mark) != std::string::npos;
-  }
   static std::vector<double> heads() {
     std::vector<double> h;
     for (const core::cdouble& z : kPoints) h.push_back(core::SPHEADD(1, z));

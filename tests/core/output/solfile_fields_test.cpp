@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/aquifer/aqdata.h"
 #include "core/output/iomodule.h"
 #include "core/shell/binrec.h"
 #include "core/shell/entry.h"
 #include "core/shell/mainloop.h"
 #include "core/shell/testhooks.h"
 #include "support/core_fixture.h"
+#include "solfile_fixture.h"
 
 namespace {
 
@@ -48,24 +50,7 @@ const std::vector<std::string> kModel = {
 const std::vector<std::string> kUse = {"SOLV", "WIND -300 -300 300 300", "GRID 4", "CHEC", "SUMM",
                                        "RETU", "SAVE", "S", "use.sol"};
 
-class SolFieldsTest : public CoreTest {
- protected:
-  // Files are removed first, so that the core writes them without asking.
-  void save(const std::string& name) {
-    std::filesystem::remove(name);
-    script({"s", name});
-    core::IO(core::GRIDVALUES, core::MAXGRIDSIDE, 41);
-    host().script.clear();
-  }
-  // True when the read was taken.
-  bool read(const std::string& name) {
-    const std::size_t mark = console().size();
-    script({"s", name, "r"});
-    core::IO(core::GRIDVALUES, core::MAXGRIDSIDE, 73);
-    host().script.clear();
-    return console().find("SOLUTION FILE HAS BEEN READ", mark) != std::string::npos;
-  }
-};
+class SolFieldsTest : public SolFileTest {};
 
 }  // namespace
 
@@ -116,3 +101,45 @@ TEST_F(SolFieldsTest, EveryIntegerFieldAtAnExtremeIsRefusedOrHarmless) {
   // Counts, sizes and indices are refused; flags, labels and unused places are not.
   EXPECT_GT(refused, 300);
 }
+
+TEST_F(SolFieldsTest, AnAquiferListEntryBeyondItsDataIsRefused) {
+  // A property list of a layer names data points by number; one beyond the data read (or below
+  // 1) would index past the point tables when the model is used, so the read refuses it.
+  host().throwOnFatal = true;
+  core::INITGRIDSCRATCH();
+  runMain(kModel);
+  ASSERT_TRUE(host().errors.empty()) << console();
+  save("good.sol");
+  const std::string good = readFile("good.sol");
+
+  // The entry's bytes in the file: those that change when the entry is saved as a marker.
+  core::AqData& d = core::AQDATA;
+  ASSERT_GE(d.AQKINDCOUNT[1][1], 1);
+  std::int32_t& entry = d.AQKINDLIST[1][1][1];
+  const std::int32_t kept = entry;
+  entry = 0x5A5A5A5A;
+  save("marked.sol");
+  entry = kept;
+  const std::string marked = readFile("marked.sol");
+  ASSERT_EQ(marked.size(), good.size());
+  std::vector<std::size_t> bytes;
+  for (std::size_t i = 0; i < good.size(); ++i)
+    if (good[i] != marked[i]) bytes.push_back(i);
+  ASSERT_EQ(bytes.size(), 4u);
+
+  for (std::int32_t v : {0, -1, d.NAQDATA + 1, 2147483647}) {
+    SCOPED_TRACE("list entry set to " + std::to_string(v));
+    std::string bad = good;
+    for (int k = 0; k < 4; ++k)
+      bad[bytes[static_cast<std::size_t>(k)]] =
+          static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xFF);
+    writeFile("bad.sol", bad);
+    host().clearOutput();
+    EXPECT_FALSE(read("bad.sol"));
+    const std::string said = console() + testing::PrintToString(host().errors);
+    EXPECT_NE(said.find("ILLEGAL OR MISSING PARAMETERS IN AQUIFER"), std::string::npos) << said;
+    save("after.sol");
+    EXPECT_EQ(readFile("after.sol"), good) << "the refused read changed the model";
+  }
+}
+

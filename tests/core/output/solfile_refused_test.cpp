@@ -25,6 +25,7 @@
 #include "core/shell/mainloop.h"
 #include "core/shell/testhooks.h"
 #include "support/core_fixture.h"
+#include "solfile_fixture.h"
 
 namespace {
 
@@ -74,21 +75,8 @@ const std::vector<std::string> kNewerChange = {"WELL", "GIVE", "30 30 80 0.1", "
 
 const core::cdouble kPoints[] = {{50, 50}, {130, -70}, {-150, 140}, {205, 5}, {-90, 3}, {0, -200}};
 
-class SolRefusedTest : public CoreTest {
+class SolRefusedTest : public SolFileTest {
  protected:
-  void save(const std::string& name) {
-    std::filesystem::remove(name);
-    script({"s", name});
-    core::IO(core::GRIDVALUES, core::MAXGRIDSIDE, 41);
-    host().script.clear();
-  }
-  bool read(const std::string& name) {
-    const std::size_t mark = console().size();
-    script({"s", name, "r"});
-    core::IO(core::GRIDVALUES, core::MAXGRIDSIDE, 73);
-    host().script.clear();
-    return console().find("SOLUTION FILE HAS BEEN READ", mark) != std::string::npos;
-  }
   // The items the model's file holds from the curvilinear section on, section by section (the
   // plot state last): the numbers of 32-bit integers and of 64-bit reals of each.
   static std::vector<std::pair<std::size_t, std::size_t>> tailSections() {
