@@ -148,6 +148,10 @@ class SDLRenderer {
   // hidden probe window; a limit that cannot be learnt does not bound.
   glm::ivec2 largestWindowSize();
 
+  // Where the last mouse event put the pointer (window points); false when no event has placed it
+  // since it last entered the window.
+  bool lastPointer(float& x, float& y) const;
+
   static SDLRenderer* instance;
 
  private:
@@ -224,6 +228,7 @@ class SDLRenderer {
   // still held: its motions and its release go where the press went.
   bool guiOwnsButton[5] = {false, false, false, false, false};
   int32_t pointerAt[2] = {0, 0};  // the last mouse event's point, for the wheel
+  bool pointerKnown = false;
   // Whether a mouse event goes to the GUI toolkit rather than to the application.
   bool guiTakesMouseEvent(const SDL_Event& event);
   std::vector<int32_t> pressedKeys;

@@ -16,6 +16,7 @@
 #include "sre/Log.h"
 #include "sre/Material.h"
 #include "sre/Renderer.h"
+#include "sre/SDLRenderer.h"
 #include "sre/Shader.h"
 #include "sre/Texture.h"
 #include "sre/WorldLights.h"
@@ -119,6 +120,12 @@ RenderPass::RenderPass(RenderPassBuilder&& b) : builder(std::move(b)) {
   if (builder.gui) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The backend reads SDL's global pointer state, which on X11 goes stale once a press has
+    // grabbed the pointer (the toolkit then hovers the old row for good); the last mouse event's
+    // point is current.
+    ImGuiIO& io = ImGui::GetIO();
+    if (SDLRenderer::instance != nullptr && ImGui::IsMousePosValid(&io.MousePos))
+      SDLRenderer::instance->lastPointer(io.MousePos.x, io.MousePos.y);
     ImGui::NewFrame();
   }
   if (builder.skybox != nullptr) renderQueue.emplace_back();

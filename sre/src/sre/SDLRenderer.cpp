@@ -294,6 +294,7 @@ void SDLRenderer::processEvents(std::vector<SDL_Event> events, bool played) {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED: windowSizeChanged(); break;
           case SDL_WINDOWEVENT_MINIMIZED: minimized = true; break;
+          case SDL_WINDOWEVENT_LEAVE: pointerKnown = false; break;
           case SDL_WINDOWEVENT_MAXIMIZED: windowMaximized(); break;
           case SDL_WINDOWEVENT_RESTORED:
             minimized = false;
@@ -376,6 +377,7 @@ bool SDLRenderer::guiTakesMouseEvent(const SDL_Event& e) {
   auto slot = [](Uint8 button) { return button >= 1 && button <= 5 ? button - 1 : -1; };
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN: {
+      pointerKnown = true;
       pointerAt[0] = e.button.x;
       pointerAt[1] = e.button.y;
       const bool gui = popupOpen || guiWindowAt(static_cast<float>(e.button.x),
@@ -384,6 +386,7 @@ bool SDLRenderer::guiTakesMouseEvent(const SDL_Event& e) {
       return gui;
     }
     case SDL_MOUSEBUTTONUP: {
+      pointerKnown = true;
       pointerAt[0] = e.button.x;
       pointerAt[1] = e.button.y;
       const int i = slot(e.button.button);
@@ -392,6 +395,7 @@ bool SDLRenderer::guiTakesMouseEvent(const SDL_Event& e) {
       return gui;
     }
     case SDL_MOUSEMOTION: {
+      pointerKnown = true;
       pointerAt[0] = e.motion.x;
       pointerAt[1] = e.motion.y;
       for (int i = 0; i < 5; ++i)
@@ -404,6 +408,13 @@ bool SDLRenderer::guiTakesMouseEvent(const SDL_Event& e) {
              guiWindowAt(static_cast<float>(pointerAt[0]), static_cast<float>(pointerAt[1]));
     default: return ImGui::GetIO().WantCaptureMouse;
   }
+}
+
+bool SDLRenderer::lastPointer(float& x, float& y) const {
+  if (!pointerKnown) return false;
+  x = static_cast<float>(pointerAt[0]);
+  y = static_cast<float>(pointerAt[1]);
+  return true;
 }
 
 void SDLRenderer::registerEvent(const SDL_Event& event) {

@@ -3,6 +3,7 @@
 // the canvas shows the same elements in the same places.
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <complex>
 #include <string>
 #include <vector>
@@ -300,4 +301,40 @@ TEST_F(ProjectHarness, ExitAfterAChangeAsksAboutSaving) {
   std::ifstream saved("river.dat");
   const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("W2"), std::string::npos) << text;
+}
+
+// A double click on a folder enters it; the pointer then moved to the empty end of the list
+// hovers no file and nothing is chosen. The move comes as the window system sends it, an event
+// with no warp of the pointer: the toolkit must follow the event, not SDL's cached global state
+// (on X11 it goes stale once a press has grabbed the pointer).
+TEST_F(ProjectHarness, DoubleClickIntoAFolderChoosesNothing) {
+  std::filesystem::create_directory(dir_ / "folder");
+  for (const char* name : {"a.dat", "b.dat", "c.dat"}) std::ofstream(dir_ / "folder" / name) << "x\n";
+  start();
+  step(3);
+  releaseConsole();
+  openBrowser("Open", 0, aem::FileAction::Open);
+  const ImVec2 folder = browser().ItemCenter("[D] folder");
+  ASSERT_GE(folder.x, 0.0f);
+  const int x = static_cast<int>(folder.x);
+  const int y = static_cast<int>(folder.y);
+  play(EventScript().click(x, y).click(x, y));
+  ASSERT_TRUE(stepUntil([&] { return browser().ItemCenter("[F] a.dat").x >= 0.0f; }, 60));
+  const ImVec2 ok = browser().ItemCenter(" OK ");
+  const int awayY = static_cast<int>(ok.y) - 30;
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = SDL_GetWindowID(renderer().getSDLWindow());
+  motion.motion.x = x + 5;
+  motion.motion.y = awayY;
+  SDL_PushEvent(&motion);
+  step(4);
+  EXPECT_EQ(browser().currentDirectory, dir_ / "folder");
+  EXPECT_TRUE(browser().chosenNames.empty());
+  EXPECT_FLOAT_EQ(ImGui::GetIO().MousePos.x, static_cast<float>(x + 5));
+  EXPECT_FLOAT_EQ(ImGui::GetIO().MousePos.y, static_cast<float>(awayY));
+  for (const char* row : {"[F] a.dat", "[F] b.dat", "[F] c.dat"}) {
+    const ImVec2 c = browser().ItemCenter(row);
+    EXPECT_GT(std::abs(c.y - ImGui::GetIO().MousePos.y), 10.0f) << row;
+  }
 }
