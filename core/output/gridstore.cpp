@@ -114,11 +114,11 @@ void sizeLattice(int p, int maxgrid, std::int32_t& nx, std::int32_t& ny, float& 
   ny = static_cast<std::int32_t>(rows);
   if (adjusted) dx = W / static_cast<float>(nx - 1);
   // Rows are spaced as the columns (square cells): the lattice's height is the window's rounded
-  // to a whole number of spacings, at least one. Only where that count does not fit (a window
-  // thousands of times taller than wide) are the rows spread over the window's height instead.
+  // to the nearest whole number of spacings. Only where that cannot be (a window lower than half
+  // a spacing, or so tall that the rows would not fit) are the rows spread over its height.
   const std::int64_t fit = std::min<std::int64_t>(MAXGRIDPOINTS, K / nx);
   const std::int64_t square = std::max<std::int64_t>(nint64(H / dx) + 1, 2);
-  if (square <= fit && std::fabs(static_cast<float>(square - 1) * dx - H) <= dx) {
+  if (square <= fit && std::fabs(static_cast<float>(square - 1) * dx - H) <= 0.5f * dx) {
     ny = static_cast<std::int32_t>(square);
     dy = dx;
   } else {
