@@ -73,7 +73,7 @@ TEST_F(CoreTest, SolvedWellInUniformFlowWrittenAsArcInfoGrid) {
 TEST_F(CoreTest, ArcInfoRowsOfAWindowNotSquareLieWhereTheHeaderPlacesThem) {
   script({"aqui", "perm 10", "thic 10", "base 0", "retu", "refe", "0 1000 20", "retu", "give",
           "unif 1 90", "retu", "solv", "wind -300 -250 300 250", "grid 200", "grid", "awri",
-          "grid", "heads.asc", "retu", "retu", "st"});
+          "grid", "heads.asc", "retu", "swri", "grid", "heads.grd", "retu", "retu", "st"});
   try {
     core::GUISETUP(1);
     core::INITGRIDSCRATCH();
@@ -105,4 +105,13 @@ TEST_F(CoreTest, ArcInfoRowsOfAWindowNotSquareLieWhereTheHeaderPlacesThem) {
   }
   double extra = 0;
   EXPECT_FALSE(in >> extra) << "values beyond the header's rows";
+
+  // The Surfer file gives the same rows' extent.
+  std::ifstream grd("heads.grd");
+  int nx = 0, ny = 0;
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  ASSERT_TRUE(grd >> word >> nx >> ny >> x1 >> x2 >> y1 >> y2);
+  EXPECT_EQ(ny, nrows);
+  EXPECT_NEAR(y1, -250.0, 1e-3);
+  EXPECT_NEAR(y2, -250.0 + cell * (nrows - 1), 1e-3);
 }
