@@ -326,7 +326,6 @@ void CUINPUTBC(int g, int t, int l, double q, int d, double f) {
   if (!isTrue(LFCUSETSTR(g, t, l, q))) return;
   if (!isTrue(LFCUGENERATEELEM(d, f))) {
     LFCUDELSTR();
-    if (cuLoneTip(g, t)) skipSection();  // refused whole: its lines are not commands
     return;
   }
   if (!elementStage()) return;

@@ -90,17 +90,11 @@ LOGICAL LFCUGENERATEELEM(int d, double f) {
   const bool open = isTrue(LFCUSTROPEN(n));
   const int first = CUGETFIRSTELT(n);
   const int type = CUGETSTRTYPE(n);
-  if (cuLoneTip(g, type)) {
-    KeyText key;
-    STRGETKEY(g, key);
-    writeLines(3, {"+++STRING " + std::string(key.trimmed()) + " IS ONE TIP SEGMENT WITH TWO FREE ENDS;",
-                   "   A TIP ELEMENT CANNOT MODEL IT: ENTER IT AS A CU SEGMENT",
-                   "   OR AS TWO OR MORE SEGMENTS+++"});
-    return LFALSE;
-  }
+  // A lone tip segment has no neighbour at its inner end: it is built as a straight element.
+  const bool lone = cuLoneTip(g, type);
   for (int s = 1; s <= nseg; ++s) {
     const int i = STRGETFIRSTNODE(g) + s - 1;
-    const LOGICAL straight = LFSTRSTRAIGHT(i);
+    const LOGICAL straight = lone ? LTRUE : LFSTRSTRAIGHT(i);
     cdouble z1, z2, tip;
     STRGETNODE(z1, i);
     STRGETNODE(z2, i + 1);
@@ -132,7 +126,7 @@ LOGICAL LFCUGENERATEELEM(int d, double f) {
     CUPUTNODEZ(e + 1, z2);
     CUPUTNNODE(n, CUGETNNODE(n) + 1);
     // Only the ends of an open string take the square-root tip formulas.
-    if (lineIn && open && (s == 1 || s == nseg) && tipEnds(type)) {
+    if (lineIn && open && !lone && (s == 1 || s == nseg) && tipEnds(type)) {
       CUGEOMTIP(e);
     } else if (!isTrue(CUGEOMCURVE(e))) {
       errorLine(kAborted);

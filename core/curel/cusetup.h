@@ -17,12 +17,12 @@ namespace core {
 LOGICAL LFCUSETSTR(int g, int t, int l, double q);
 // One element per segment of the current string's polyline, each with DOF d and factor f. A
 // line-entered segment becomes a tip element when it is the first or the last of an open string
-// whose type is not a resistance (9, 10); there it is a straight element. False (error lines, the
-// element not stored) when the nodes would pass 2500, when a curved element's arc point lies
-// outside the circle on its chord, and (nothing stored) for a lone tip (cuLoneTip).
+// whose type is not a resistance (9, 10); there, and for a lone tip (cuLoneTip), it is a straight
+// element. False (error lines, the element not stored) when the nodes would pass 2500 and when a
+// curved element's arc point lies outside the circle on its chord.
 LOGICAL LFCUGENERATEELEM(int d, double f);
 // Whether a string of type t on polyline g would be one tip element with two free ends: an open
-// polyline of one line-entered segment, type not a resistance. Such a string is refused.
+// polyline of one line-entered segment, type not a resistance. Such a string is built straight.
 bool cuLoneTip(int g, int t);
 // DOF and factor of element k (1..count) of the current string; other k refused.
 LOGICAL LFCUSETELEMENT(int k, int d, double f);

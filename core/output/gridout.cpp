@@ -150,6 +150,14 @@ void GRARCINFO(const float* values, int ld, int unit) {
   int nx = 0, ny = 0;
   gridShape(nx, ny);
   const float cellsize = std::fabs(w.X1 - w.X2) / static_cast<float>(w.NX - 1);
+  // The header places every row by the one cell size: rows spaced otherwise have no such file.
+  if (ny >= 2) {
+    const float dy = (GRIDXY.Y[ny - 1] - GRIDXY.Y[0]) / static_cast<float>(ny - 1);
+    if (std::fabs(dy - cellsize) > 1.0e-4f * cellsize) {
+      writeLines(3, {"+++ERROR - GRID ROWS NOT SPACED AS ITS COLUMNS+++"});
+      return;
+    }
+  }
   fioWriteLine(unit, "ncols " + fmtI(w.NX, 6));
   fioWriteLine(unit, "nrows " + fmtI(w.NY, 6));
   fioWriteLine(unit, "xllcorner " + fmtE(w.X1 - cellsize / 2.0f, 13, 5));
@@ -177,7 +185,9 @@ void GRSURFER(const float* values, int ld, int unit) {
   fioWriteLine(unit, "DSAA");
   fioWriteLine(unit, fullInt(w.NX, 3) + " " + fullInt(w.NY, 3));
   fioWriteLine(unit, fmtE(w.X1, 13, 5) + fmtE(w.X2, 13, 5));
-  fioWriteLine(unit, fmtE(w.Y1, 13, 5) + fmtE(w.Y2, 13, 5));
+  // The rows' extent: the lattice's height is the window's rounded to whole spacings.
+  const float top = ny >= 2 ? GRIDXY.Y[ny - 1] : w.Y2;
+  fioWriteLine(unit, fmtE(w.Y1, 13, 5) + fmtE(top, 13, 5));
   fioWriteLine(unit, fmtE(minimum, 13, 5) + fmtE(maximum, 13, 5));
   for (int j = 0; j < ny; ++j) writeRow(values, ld, nx, j, unit);
 }

@@ -112,12 +112,22 @@ void sizeLattice(int p, int maxgrid, std::int32_t& nx, std::int32_t& ny, float& 
   if (cols * rows > K) cols = std::max<std::int64_t>(K / rows, 2);
   nx = static_cast<std::int32_t>(cols);
   ny = static_cast<std::int32_t>(rows);
+  if (adjusted) dx = W / static_cast<float>(nx - 1);
+  // Rows are spaced as the columns (square cells): the lattice's height is the window's rounded
+  // to the nearest whole number of spacings. Only where that cannot be (a window lower than half
+  // a spacing, or so tall that the rows would not fit) are the rows spread over its height.
+  const std::int64_t fit = std::min<std::int64_t>(MAXGRIDPOINTS, K / nx);
+  const std::int64_t square = std::max<std::int64_t>(nint64(H / dx) + 1, 2);
+  if (square <= fit && std::fabs(static_cast<float>(square - 1) * dx - H) <= 0.5f * dx) {
+    ny = static_cast<std::int32_t>(square);
+    dy = dx;
+  } else {
+    dy = H / static_cast<float>(ny - 1);
+  }
   if (adjusted) {
-    dx = W / static_cast<float>(nx - 1);
     writeLines(2, {"NUMBER OF INCREMENTS IS SET TO " + fmtI(nx, 6) + " IN X-DIRECTION AND TO",
                    std::string(31, ' ') + fmtI(ny, 6) + " IN Y-DIRECTION"});
   }
-  dy = H / static_cast<float>(ny - 1);
 }
 
 }  // namespace

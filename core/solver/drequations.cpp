@@ -91,34 +91,42 @@ double jointDistance() {
   return d == -1.0 ? static_cast<double>(PLWINDIAG()) * SOLVCOM.COINFACT : d;
 }
 
-// True when end control point f of element i lies on an end control point of another element
-// of layer L whose condition is the same (drains, walls and cracks join; canals of one head).
-bool sharedJoint(int i, int f, int n, int L) {
+// True when control point f of element i lies on a control point of another element of layer L
+// whose condition is the same (drains, walls and cracks; canals of one head): ends joined end
+// to end, and any point where the two cross or meet in a T. Elements lying on one line that
+// share an inner point overlap, which no placement mends: their points stay for the check.
+bool sharedPoint(int i, int f, int n, int L) {
   const DrData& d = DRDATA;
-  if (n < 2 || (f != 1 && f != n)) return false;
   const cdouble p(controlPoint(i, f, n));
   const double dist = jointDistance();
+  const bool end = n >= 2 && (f == 1 || f == n);
   bool shared = false;
   eachElement(L, L, [&](int j, int) {
     const int m = d.DRNCP[j];
-    if (j == i || m < 2 || conditionKind(j) != conditionKind(i)) return true;
+    if (j == i || m < 1 || conditionKind(j) != conditionKind(i)) return true;
     if (d.DRKIND[i] == DRCANAL && d.DRHEAD[i] != d.DRHEAD[j]) return true;
-    for (int g : {1, m})
-      if (std::abs(p - cdouble(controlPoint(j, g, m))) <= dist) shared = true;
+    const double across =
+        std::fabs((cdouble(direction(i)) * std::conj(cdouble(direction(j)))).imag());
+    for (int g = 1; g <= m && !shared; ++g) {
+      if (std::abs(p - cdouble(controlPoint(j, g, m))) > dist) continue;
+      shared = (end && m >= 2 && (g == 1 || g == m)) || across > 1.0e-3;
+    }
     return !shared;
   });
   return shared;
 }
 
-// Control point f of element i of layer L. An end point shared with another element of the
-// same condition would give the system two equal equations: it is moved into its own element
-// by kJointInset of the spacing of its points, at least past the coincidence distance and at
-// most half way to the next point.
+// Control point f of element i of layer L. A point shared with another element of the same
+// condition would give the system two equal equations: it is moved along its own element
+// towards its neighbour (an end point inward, an inner point towards z2; a lone point towards
+// z1) by kJointInset of the spacing, at least past the coincidence distance and at most half
+// way to the neighbour.
 cfloat placedControlPoint(int i, int f, int n, int L) {
   const cfloat p = controlPoint(i, f, n);
-  if (!sharedJoint(i, f, n, L)) return p;
-  const cfloat inner = controlPoint(i, f == 1 ? 2 : n - 1, n);
+  if (!sharedPoint(i, f, n, L)) return p;
+  const cfloat inner = n == 1 ? DRDATA.DRZ1[i] : controlPoint(i, f < n ? f + 1 : n - 1, n);
   const double spacing = std::abs(cdouble(inner) - cdouble(p));
+  if (spacing == 0.0) return p;
   const double inset = std::min(std::max(kJointInset * spacing, 2.0 * jointDistance()),
                                 0.5 * spacing);
   return p + static_cast<float>(inset / spacing) * (inner - p);

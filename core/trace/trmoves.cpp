@@ -420,6 +420,29 @@ void TRLINEREACH(int i, float x0, float y0, float z0, float& x1, float& y1, floa
   z1 = z0 + g * (z1 - z0);
 }
 
+void TRCUREACH(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1) {
+  const TrBuffers& b = B();
+  if (i < 1 || i > b.NCU) return;
+  const cfloat p0(x0, y0), p1(x1, y1);
+  cfloat Z0, Z1;
+  TRCULOCAL(Z0, i, p0);
+  TRCULOCAL(Z1, i, p1);
+  if (onSegment(Z0, 0.5f * b.CULEN[i])) return;  // a step from the string itself stays
+  if (Z0.imag() * Z1.imag() > 0.0f) return;      // no side change: the step is kept
+  // The bent coordinate is not linear along the step: the side change is found by halving.
+  float a = 0.0f, c = 1.0f;  // a on the start's side, c on or past the element
+  for (int k = 0; k < 24; ++k) {
+    const float t = 0.5f * (a + c);
+    cfloat Z;
+    TRCULOCAL(Z, i, p0 + t * (p1 - p0));
+    (Z.imag() * Z0.imag() > 0.0f ? a : c) = t;
+  }
+  const float g = 0.5f * (a + c);
+  x1 = x0 + g * (x1 - x0);
+  y1 = y0 + g * (y1 - y0);
+  z1 = z0 + g * (z1 - z0);
+}
+
 void TRCUMOVE(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1) {
   const TrBuffers& b = B();
   const int layer = b.CULAY[i];

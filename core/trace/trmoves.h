@@ -26,6 +26,8 @@ void TRCUMOVE(int i, float x0, float y0, float z0, float& x1, float& y1, float& 
 // Move the end of a step that a sink line element i captured back to where the step first
 // meets the element (the crossing, or the element's end for a step along its line).
 void TRLINEREACH(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1);
+// The curvilinear twin of TRLINEREACH: the end moves back to where the step crosses element i.
+void TRCUREACH(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1);
 // Bent local coordinate of point under curvilinear element i.
 void TRCULOCAL(cfloat& result, int i, const cfloat& point);
 // Foot of Z (projected onto the element first when off it) and the points offset to either side,

@@ -240,8 +240,14 @@ void lineReach(int i, float x0, float y0, float z0, float& x1, float& y1, float&
     TRLINEREACH(i, x0, y0, z0, x1, y1, z1);
 }
 
+// A curvilinear sink captures it where the step crosses the string.
+void curveReach(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1) {
+  if (i >= 1 && i <= TRBUFFERS.NCU && TRBUFFERS.CUTYP[i] == TRSINK)
+    TRCUREACH(i, x0, y0, z0, x1, y1, z1);
+}
+
 const Family kLines{LFTRLINENEAR, TRLINEZ, TRLINEMOVE, lineReach, 103};
-const Family kCurves{LFTRCUNEAR, TRCUZ, TRCUMOVE, nullptr, 104};
+const Family kCurves{LFTRCUNEAR, TRCUZ, TRCUMOVE, curveReach, 104};
 
 }  // namespace
 
@@ -297,10 +303,11 @@ void TRMOVE(LOGICAL mode, float x0, float y0, float z0, float& x1, float& y1, fl
     }
   }
 
+  // A step that passes an element goes on to the limits below with its end unchanged.
   for (const Family* f : {&kLines, &kCurves}) {
     bool done = false;
     if (!elementTest(*f, point, L0, L1, x0, y0, z0, x1, y1, z1, pass, end, code, done)) return;
-    if (done) return;
+    if (done) break;
   }
 
   // The section range of the picked pathline.

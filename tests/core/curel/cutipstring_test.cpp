@@ -1,6 +1,5 @@
-// Strings entered as straight line segments (TIP) of every type: one or two segments solve as
-// the same ditch in eight segments and in CU segments do, or a lone segment is refused at input
-// with its message; a given-discharge string extracts its given total; resistance strings
+// Strings entered as straight line segments (TIP) of every type: two segments solve as the same
+// ditch in eight segments and in CU segments do, and a lone segment as one straight CU segment; a given-discharge string extracts its given total; resistance strings
 // converge without the iteration message.
 #include <gtest/gtest.h>
 
@@ -19,15 +18,13 @@ namespace {
 struct TypeCase {
   const char* command;  // the type command of SD/CUREL
   const char* data;     // its one data point at the start of the ditch
-  bool loneRefused;     // one TIP segment is refused at input
 };
 
 const TypeCase kTypes[] = {
-    {"LEAK", "-100 0 10 1 0.3", true},          {"IMPE", "-100 0 1", true},
-    {"CRAC", "-100 0 100 1 0.3", true},         {"DRAI", "-100 0 1", true},
-    {"QDRA 300", "-100 0 1", true},             {"HEAD", "-100 0 13 1", true},
-    {"GIVE", "-100 0 2 1", true},               {"LDIS", "-100 0 0.5 1", true},
-    {"RESI", "-100 0 1 13 1", false},           {"MRES", "-100 0 1 2 12 13 1", false},
+    {"LEAK", "-100 0 10 1 0.3"},  {"IMPE", "-100 0 1"},    {"CRAC", "-100 0 100 1 0.3"},
+    {"DRAI", "-100 0 1"},         {"QDRA 300", "-100 0 1"}, {"HEAD", "-100 0 13 1"},
+    {"GIVE", "-100 0 2 1"},       {"LDIS", "-100 0 0.5 1"}, {"RESI", "-100 0 1 13 1"},
+    {"MRES", "-100 0 1 2 12 13 1"},
 };
 
 // Points beside the ditch from (-100, 0) to (100, 0), near its ends and its middle.
@@ -37,7 +34,7 @@ const cdouble kPoints[] = {{-50.0, -5.0}, {0.0, 5.0}, {-75.0, 5.0}, {-50.0, 10.0
 class TipDitchTest : public CoreTest {
  protected:
   // The aquifer, its uniform flow and the ditch's polylines: TIPn of n TIP segments, CU8 of
-  // eight CU segments with their arc points on the chords.
+  // eight CU segments and CU1 of one, with their arc points on the chords.
   void SetUp() override {
     CoreTest::SetUp();
     std::vector<std::string> lines = {"AQUI", "PERM 10", "THIC 10", "BASE -20", "RETU", "REFE",
@@ -59,7 +56,8 @@ class TipDitchTest : public CoreTest {
       lines.push_back(std::to_string(-100.0 + 25.0 * (k - 0.5)) + " 0");
       lines.push_back(std::to_string(-100.0 + 25.0 * k) + " 0");
     }
-    lines.insert(lines.end(), {"RETURN", "RETU"});
+    lines.insert(lines.end(), {"RETURN", "INPU CU1", "CU", "-100 0", "0 0", "100 0", "RETURN",
+                               "RETU"});
     runMain(lines);
   }
 
@@ -75,10 +73,10 @@ class TipDitchTest : public CoreTest {
   }
 
   void expectNear(const std::vector<double>& got, const std::vector<double>& want,
-                  const std::string& what) {
+                  const std::string& what, double within = 0.01) {
     ASSERT_EQ(got.size(), want.size()) << what;
     for (std::size_t i = 0; i < got.size(); ++i)
-      EXPECT_NEAR(got[i], want[i], 0.01)
+      EXPECT_NEAR(got[i], want[i], within)
           << what << " at (" << kPoints[i].real() << ", " << kPoints[i].imag() << ")";
   }
 };
@@ -106,15 +104,9 @@ TEST_P(TipStringTest, OneOrTwoTipSegmentsSolveAsEightSegmentsAndCuSegments) {
   expectNear(two, cu, "two TIP segments against CU segments");
 
   const std::vector<double> one = solve("TIP1");
-  if (t.loneRefused) {
-    EXPECT_TRUE(one.empty());
-    for (const char* line : {"+++STRING TIP1 IS ONE TIP SEGMENT WITH TWO FREE ENDS;",
-                             "   A TIP ELEMENT CANNOT MODEL IT: ENTER IT AS A CU SEGMENT",
-                             "   OR AS TWO OR MORE SEGMENTS+++"})
-      EXPECT_NE(console().find(line), std::string::npos) << line;
-  } else {
-    expectNear(one, cu, "one TIP segment against CU segments");
-  }
+  const std::vector<double> cu1 = solve("CU1");
+  ASSERT_FALSE(one.empty());
+  expectNear(one, cu1, "one TIP segment against one CU segment", 1e-9);
   EXPECT_EQ(console().find("MAXIMUM ITERATIONS"), std::string::npos);
   EXPECT_EQ(console().find("SINGULAR"), std::string::npos);
   EXPECT_EQ(console().find("INCORRECT LENGTH"), std::string::npos);
@@ -129,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(EveryType, TipStringTest, ::testing::ValuesIn(kTypes),
 // The ditch of given total discharge 300 has the head 13.04496 along it (closed form); two tip
 // segments reach it at every degree of freedom, the high ones included.
 TEST_F(TipDitchTest, TwoTipSegmentsSolveAtEveryDegree) {
-  const TypeCase qdrain = {"QDRA 300", "-100 0 1", true};
+  const TypeCase qdrain = {"QDRA 300", "-100 0 1"};
   for (int dof = 0; dof <= 12; ++dof) {
     ASSERT_FALSE(solve("TIP2", qdrain, dof).empty()) << dof;
     for (const cdouble& z : {cdouble(-50, 0), cdouble(0, 0), cdouble(50, 0)})

@@ -1,5 +1,6 @@
 // A solved model written as an ArcInfo grid through command text, against the closed form of a
-// head-specified well in uniform flow.
+// head-specified well in uniform flow, and a window that is not square against the heads at the
+// rows' places.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/elements/superposition.h"
 #include "core/shell/entry.h"
 #include "support/core_fixture.h"
 
@@ -64,4 +66,52 @@ TEST_F(CoreTest, SolvedWellInUniformFlowWrittenAsArcInfoGrid) {
     }
   }
   EXPECT_EQ(checked, 51 * 51 - 1);
+}
+
+// A window 600 wide and 500 high in uniform flow along y: the file's header places every row by
+// one cell size, and every row holds the head at the y so given, the top row included.
+TEST_F(CoreTest, ArcInfoRowsOfAWindowNotSquareLieWhereTheHeaderPlacesThem) {
+  script({"aqui", "perm 10", "thic 10", "base 0", "retu", "refe", "0 1000 20", "retu", "give",
+          "unif 1 90", "retu", "solv", "wind -300 -250 300 250", "grid 200", "grid", "awri",
+          "grid", "heads.asc", "retu", "swri", "grid", "heads.grd", "retu", "retu", "st"});
+  try {
+    core::GUISETUP(1);
+    core::INITGRIDSCRATCH();
+    core::GUISETUP(0);
+  } catch (const host::EndOfInput&) {
+    FAIL() << "the script ran out:\n" << console();
+  }
+
+  std::ifstream in("heads.asc");
+  ASSERT_TRUE(in) << console();
+  std::string word;
+  int ncols = 0, nrows = 0;
+  double xll = 0, yll = 0, cell = 0, nodata = 0;
+  in >> word >> ncols >> word >> nrows >> word >> xll >> word >> yll >> word >> cell >> word >>
+      nodata;
+  ASSERT_EQ(ncols, 201);
+  EXPECT_DOUBLE_EQ(cell, 3.0);
+  // The rows cover the window's height to within half a cell.
+  EXPECT_LE(std::fabs(nrows * cell - (500.0 + cell)), cell / 2);
+  for (int row = 0; row < nrows; ++row) {
+    const double y = yll + cell * (nrows - 1 - row) + cell / 2;
+    for (int col = 0; col < ncols; ++col) {
+      double value = 0;
+      ASSERT_TRUE(in >> value) << "row " << row;
+      const double x = xll + cell * col + cell / 2;
+      ASSERT_NEAR(value, core::SPHEADD(1, core::cdouble(x, y)), 2e-4)
+          << "at (" << x << ", " << y << ")";
+    }
+  }
+  double extra = 0;
+  EXPECT_FALSE(in >> extra) << "values beyond the header's rows";
+
+  // The Surfer file gives the same rows' extent.
+  std::ifstream grd("heads.grd");
+  int nx = 0, ny = 0;
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  ASSERT_TRUE(grd >> word >> nx >> ny >> x1 >> x2 >> y1 >> y2);
+  EXPECT_EQ(ny, nrows);
+  EXPECT_NEAR(y1, -250.0, 1e-3);
+  EXPECT_NEAR(y2, -250.0 + cell * (nrows - 1), 1e-3);
 }

@@ -79,11 +79,27 @@ TEST_F(GridOutTest, LongRowsWrapAfterFiveValues) {
   EXPECT_EQ(text[9], "  0.00000E+00  1.00000E+00  2.00000E+00  3.00000E+00  4.00000E+00");
 }
 
-TEST_F(GridOutTest, ArcInfoRefusesASingleColumn) {
-  GRIDWIN.NX = 1;
-  const Lines text = textFile("g.asc", [](int unit) { GRARCINFO(GRIDVALUES, 1, unit); });
-  EXPECT_TRUE(text.empty());
-  EXPECT_EQ(errors().back(), "+++ERROR - ONLY ONE GRID COLUMN+++");
+// A grid the header cannot describe: one column, or rows spread over a window lower than half a
+// column spacing (300 x 40 in spacings of 100).
+TEST_F(GridOutTest, ArcInfoRefusesGridsItsHeaderCannotDescribe) {
+  struct Case {
+    const char* name;  // also the file's
+    void (*grid)();
+    const char* message;
+  };
+  const Case cases[] = {
+      {"column.asc", [] { GRIDWIN.NX = 1; }, "+++ERROR - ONLY ONE GRID COLUMN+++"},
+      {"spread.asc", [] { fakeGrid(0, 0, 300, 40, 4); },
+       "+++ERROR - GRID ROWS NOT SPACED AS ITS COLUMNS+++"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.grid();
+    const int ld = GRIDWIN.NX;
+    const Lines text = textFile(c.name, [ld](int unit) { GRARCINFO(GRIDVALUES, ld, unit); });
+    EXPECT_TRUE(text.empty());
+    EXPECT_EQ(errors().back(), c.message);
+  }
 }
 
 TEST_F(GridOutTest, SurferCountsAreWrittenInFull) {

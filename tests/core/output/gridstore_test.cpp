@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -38,6 +39,8 @@ TEST_F(GridStoreTest, SizingRuleFitsTheLatticeIntoWindowAndCapacity) {
       {0, 0, 1, 100000, 10, 2, 10000, 1.0f, 100000.0f / 9999, true},
       {0, 0, 3000, 1500, 3000, 2501, 1251, 1.2f, 1.2f, true},
       {0, 0, 20, 10, 2, 3, 2, 10.0f, 10.0f, false},
+      {-300, -250, 300, 250, 200, 201, 168, 3.0f, 3.0f, false},  // rows as the columns
+      {0, 0, 300, 40, 3, 4, 2, 100.0f, 40.0f, false},           // lower than half a spacing
   };
   for (const SizingCase& c : cases) {
     SCOPED_TRACE("window " + std::to_string(c.x2) + " x " + std::to_string(c.y2) + ", n " +
@@ -55,7 +58,8 @@ TEST_F(GridStoreTest, SizingRuleFitsTheLatticeIntoWindowAndCapacity) {
     EXPECT_EQ(GRIDXY.X[0], c.x1);
     EXPECT_EQ(GRIDXY.Y[0], c.y1);
     EXPECT_NEAR(GRIDXY.X[c.nx - 1], c.x2, 1e-3 * (c.x2 - c.x1));
-    EXPECT_NEAR(GRIDXY.Y[c.ny - 1], c.y2, 1e-3 * (c.y2 - c.y1));
+    EXPECT_NEAR(GRIDXY.Y[c.ny - 1], c.y1 + (c.ny - 1) * c.dy, 1e-3 * (c.y2 - c.y1));
+    EXPECT_LE(std::fabs(GRIDXY.Y[c.ny - 1] - c.y2), 0.5f * c.dy + 1e-3f * (c.y2 - c.y1));
     EXPECT_EQ(GRIDDEF.GX1, c.x1);
     EXPECT_EQ(GRIDDEF.GY2, c.y2);
     if (c.message) {

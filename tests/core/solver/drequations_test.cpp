@@ -172,3 +172,41 @@ TEST_F(DrEquationsTest, JoinedElementsSolveAsOne) {
     }
   }
 }
+
+// Canals of one head that cross or meet in a T share a control point at odd counts: the shared
+// points move along their elements and the canals solve, the head along both within a few
+// centimetres of theirs (three terms an element cannot follow a crossing closer than 0.085).
+TEST_F(DrEquationsTest, CrossingAndTJoinedCanalsSolve) {
+  struct Case {
+    const char* name;
+    const char* cont;
+    const char* second;  // the first is -40 0 40 0
+    double within;
+  };
+  const Case cases[] = {
+      {"crossing", "CONT 3", "0 -40 0 40 8", 0.09},
+      {"crossing", "CONT 5", "0 -40 0 40 8", 0.05},
+      {"T", "CONT 3", "0 0 0 40 8", 0.05},
+      {"T", "CONT 5", "0 0 0 40 8", 0.05},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.cont);
+    resetCoreForTest();
+    host().clearOutput();
+    runMain({"AQUI", "PERM 10", "THIC 10", "BASE -20", "RETU", "REFE", "0 2000 0", "RETU",
+             "DROO", c.cont, "CANA", "-40 0 40 0 8", "CANA", c.second, "RETU", "SOLV"});
+    ASSERT_TRUE(host().errors.empty()) << host().errors[0];
+    const cfloat z1 = DRDATA.DRZ1[2], z2 = DRDATA.DRZ2[2];
+    for (double t = 0.0; t <= 1.0; t += 0.0625) {
+      const cdouble a(-40 + 80 * t, 0), b(cdouble(z1) + t * cdouble(z2 - z1));
+      EXPECT_NEAR(SPHEADD(1, a), 8.0, c.within) << a;
+      EXPECT_NEAR(SPHEADD(1, b), 8.0, c.within) << b;
+    }
+    const int n = collect();
+    ASSERT_EQ(n, 2 * DRDATA.DRNCP[1]);
+    for (int i = 1; i <= n; ++i) {
+      EXPECT_NEAR(SPHEADD(1, SOEQ.ZCP[i]), 8.0, 1e-3) << i;
+      for (int j = 1; j < i; ++j) EXPECT_GT(std::abs(SOEQ.ZCP[i] - SOEQ.ZCP[j]), 0.5) << i;
+    }
+  }
+}

@@ -286,3 +286,103 @@ TEST_F(TraceClosedFormTest, TimeAcrossPolygonEdgesAndIntoALineSink) {
     EXPECT_NEAR(l.TIME, c.time, 0.005f * c.time);
   }
 }
+
+// The model of the strip tests: uniform flow Q0 = 1 along x in k 10, H 10, porosity 0.25, with
+// strips of other porosity across the path (x0 x1 n each) and further elements, solved.
+class TraceStripsTest : public TraceClosedFormTest {
+ protected:
+  struct Strip {
+    int x0, x1;
+    const char* porosity;
+  };
+  void strips(const std::vector<Strip>& s, const std::vector<std::string>& elements = {}) {
+    resetCoreForTest();
+    host().stopRequested = false;
+    std::vector<std::string> lines = {"poly"};
+    for (std::size_t k = 0; k < s.size(); ++k) {
+      const std::string a = std::to_string(s[k].x0), b = std::to_string(s[k].x1);
+      lines.insert(lines.end(), {"input s" + std::to_string(k), a + " -1000", b + " -1000",
+                                 b + " 1000", a + " 1000"});
+    }
+    lines.insert(lines.end(), {"retu", "aqui", "perm 10", "thic 10", "base 0", "poro 0.25"});
+    for (std::size_t k = 0; k < s.size(); ++k)
+      lines.insert(lines.end(),
+                   {"poly s" + std::to_string(k),
+                    "poro " + std::to_string((s[k].x0 + s[k].x1) / 2) + " 0 " + s[k].porosity});
+    lines.insert(lines.end(), {"retu", "refe", "1000 0 20", "retu", "give", "unif 1 0", "retu"});
+    lines.insert(lines.end(), elements.begin(), elements.end());
+    lines.insert(lines.end(), {"wind -500 -1500 500 1500", "solv"});
+    model(lines);
+    TRSETDEFSTEPS();
+  }
+};
+
+// A step across a change of porosity is split where it changes: the travel time through strips
+// of sharply different porosity is the closed form n H L / Q0 by parts within 0.05 %, which a
+// step timed at the mean speed of its two ends misses by several times that. A distance that
+// ends exactly on an edge ends there.
+TEST_F(TraceStripsTest, TravelTimeSplitAtPorosityChangesAndEndAtTheDistanceAsked) {
+  struct Case {
+    const char* name;
+    std::vector<Strip> strips;
+    float distance;
+    float time;  // closed form over x = -200 .. -200 + distance
+  };
+  const Case cases[] = {
+      {"strips of 0.01 and 0.02",
+       {{0, 20, "0.01"}, {60, 70, "0.02"}, {100, 110, "0.01"}},
+       400.0f,
+       0.25f * 10 * 360 + 0.01f * 10 * 30 + 0.02f * 10 * 10},
+      {"ending on an edge",
+       {{0, 50, "0.1"}, {100, 150, "0.3"}, {150, 200, "0.25"}},
+       400.0f,
+       0.25f * 10 * 300 + 0.1f * 10 * 50 + 0.3f * 10 * 50},
+      {"ending short of an edge",
+       {{0, 50, "0.1"}, {100, 150, "0.3"}, {150, 200, "0.25"}},
+       390.0f,
+       0.25f * 10 * 290 + 0.1f * 10 * 50 + 0.3f * 10 * 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    strips(c.strips);
+    TRDATA.LMAXDIST = LTRUE;
+    TRDATA.MAXDIST = c.distance;
+    Line l{-200.0f, 0.0f, 5.0f};
+    l.trace();
+    EXPECT_NEAR(l.x, -200.0f + c.distance, 1e-3f);
+    EXPECT_NEAR(l.DIST, c.distance, 1e-3f);
+    EXPECT_NEAR(l.TIME, c.time, 5e-4f * c.time);
+  }
+}
+
+// A curvilinear sink captures the pathline where it crosses the string, as a line-sink does: the
+// string x = 0, -100 <= y <= 100 of given strength 4 in uniform flow, entered as two TIP segments
+// meeting on the path, as three CU segments and as a line-sink; closed form 246.21 from x = -200.
+TEST_F(TraceStripsTest, CurvilinearSinkCapturesOnTheString) {
+  auto string = [](std::vector<std::string> segments) {
+    std::vector<std::string> l = {"stri", "open", "inpu sk"};
+    l.insert(l.end(), segments.begin(), segments.end());
+    l.insert(l.end(), {"return", "retu", "cure", "laye 1", "stri sk", "give",
+                       "boundary condition", "0 -100 4 1", "return", "retu"});
+    return l;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> elements;
+  };
+  const Case cases[] = {
+      {"two TIP segments", string({"tip", "0 -100", "0 0", "tip", "0 100"})},
+      {"three CU segments",
+       string({"cu", "0 -100", "0 -65", "0 -30", "cu", "0 0", "0 30", "cu", "0 65", "0 100"})},
+      {"line-sink", {"line", "give", "0 -100 0 100 4", "retu"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    strips({}, c.elements);
+    Line l{-200.0f, 0.0f, 5.0f};
+    l.trace();
+    EXPECT_NEAR(l.x, 0.0f, 0.01f);
+    EXPECT_NEAR(l.y, 0.0f, 0.01f);
+    EXPECT_NEAR(l.TIME, 246.21f, 0.005f * 246.21f);
+  }
+}
