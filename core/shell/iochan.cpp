@@ -224,6 +224,10 @@ LOGICAL IOATTACHFILE(LOGICAL append, int nameToken, int defunit, int mark, int u
       cannotCloseUnit(unit);
       return LFALSE;
     }
+    if (!device && fioIsFolder(path)) {
+      writeFileNameError("+++NOT A REGULAR FILE: ", path);
+      return LFALSE;
+    }
     bool appendOld = false;
     // A device of the system (/dev/null, a terminal) is opened as it is: nothing to replace.
     if (!device && fioExists(path) && !characterDevice(path)) {

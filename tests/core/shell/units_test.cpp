@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -398,44 +397,61 @@ int count(const std::string& text, const std::string& part) {
   return n;
 }
 
-// orvik-core running with its standard input on a pipe.
+// orvik-core running with its standard input and output on pipes.
 class RunningCore {
  public:
   RunningCore() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
+    int in[2], out[2];
+    if (pipe(in) != 0) return;
+    if (pipe(out) != 0) {
+      close(in[0]);
+      close(in[1]);
+      return;
+    }
     pid_ = fork();
     if (pid_ == 0) {
-      dup2(fds[0], 0);
-      close(fds[0]);
-      close(fds[1]);
-      if (freopen("out.txt", "w", stdout) == nullptr || freopen("err.txt", "w", stderr) == nullptr)
-        _exit(126);
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+      if (freopen("err.txt", "w", stderr) == nullptr) _exit(126);
       execl(ORVIK_CORE_EXE, ORVIK_CORE_EXE, static_cast<char*>(nullptr));
       _exit(127);
     }
-    close(fds[0]);
-    input_ = fds[1];
+    close(in[0]);
+    close(out[1]);
+    input_ = in[1];
+    output_ = out[0];
   }
   ~RunningCore() {
     if (input_ >= 0) close(input_);
+    if (output_ >= 0) close(output_);
     if (pid_ > 0 && !ended_) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
   }
-  bool started() const { return pid_ > 0 && input_ >= 0; }
+  bool started() const { return pid_ > 0 && input_ >= 0 && output_ >= 0; }
   void send(const std::string& lines) {
     ASSERT_EQ(write(input_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
   }
-  // The status the program ended with (128 + a signal), waiting at most 20 s.
+  // Reads the program's standard output until it has printed text n times in all: the
+  // commands sent before it are done then, however long they took. False at its end.
+  bool printed(const std::string& text, int n) {
+    for (;;) {
+      if (count(seen_, text) >= n) return true;
+      char buffer[4096];
+      const ssize_t got = read(output_, buffer, sizeof buffer);
+      if (got <= 0) return false;
+      seen_.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  // The status the program ended with (128 + a signal).
   int end(int signal = 0) {
     if (signal != 0) kill(pid_, signal);
     close(input_);
     input_ = -1;
     int status = 0;
-    for (int i = 0; i < 2000 && waitpid(pid_, &status, WNOHANG) == 0; ++i) usleep(10000);
-    ended_ = waitpid(pid_, &status, WNOHANG) != 0 || WIFEXITED(status) || WIFSIGNALED(status);
+    ended_ = waitpid(pid_, &status, 0) == pid_;
     if (!ended_) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
@@ -443,17 +459,10 @@ class RunningCore {
  private:
   pid_t pid_ = -1;
   int input_ = -1;
+  int output_ = -1;
   bool ended_ = false;
+  std::string seen_;
 };
-
-// Waits up to 10 s for the file to hold the text.
-bool fileComes(const std::string& path, const std::string& text) {
-  for (int i = 0; i < 1000; ++i) {
-    if (readFile(path).find(text) != std::string::npos) return true;
-    usleep(10000);
-  }
-  return false;
-}
 
 const std::string kModel =
     "aqui\nperm 10\nthic 20\nbase 0\nretu\nrefe\n1000 0 20\nretu\nwell\ngive\n30 30 20 0.5\n"
@@ -485,15 +494,13 @@ TEST_F(UnitsTest, OrvikCoreEndsWithAMessageWhereNoConsoleFileCanBeMade) {
     fs::create_directory("run");
     c.make();
     writeFile("in.txt", kModel + "chec\nhead 50 50\nretu\nstop\n");
-    const auto start = std::chrono::steady_clock::now();
-    const int status = std::system(
-        "cd run && timeout -s KILL 20 " ORVIK_CORE_EXE " < ../in.txt > ../out.txt 2> ../err.txt");
-    const auto took = std::chrono::steady_clock::now() - start;
+    const int status =
+        std::system("cd run && " ORVIK_CORE_EXE " < ../in.txt > ../out.txt 2> ../err.txt");
     fs::permissions("run", fs::perms::owner_all);
     fs::remove_all("run");
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_EQ(readFile("out.txt").find("5.00000E+01"), std::string::npos);  // no command ran
     const std::string err = readFile("err.txt");
     EXPECT_EQ(count(err, "+++CANNOT MAKE A CONSOLE FILE (CONtmp1 TO CONtmp9) IN THE FOLDER "), 1)
         << err;
@@ -526,12 +533,16 @@ TEST_F(UnitsTest, OrvikCoreReadsLinesEndedByCrLfOrBoth) {
 // has moved back to the console, and with OUTPUT still on the file when the program is ended by
 // SIGTERM or SIGINT.
 TEST_F(UnitsTest, OutputFilesHoldTheirReportsBeforeTheProgramEnds) {
+  // The SWITCH banner on the console marks the commands before it as done.
+  const std::string done = "switch\nretu\n", banner = "ROUTINE SWITCH";
   {
     SCOPED_TRACE("OUTPUT moved back to the console");
     RunningCore core;
     ASSERT_TRUE(core.started());
-    core.send(kModel + "switch\noutp h.txt\nretu\nchec\nhead 50 50\nretu\nswitch\noutp con\nretu\n");
-    EXPECT_TRUE(fileComes("h.txt", kHeadLine)) << readFile("h.txt");
+    core.send(kModel + "switch\noutp h.txt\nretu\nchec\nhead 50 50\nretu\nswitch\noutp con\nretu\n" +
+              done);
+    ASSERT_TRUE(core.printed(banner, 3));
+    EXPECT_NE(readFile("h.txt").find(kHeadLine), std::string::npos) << readFile("h.txt");
     core.send("stop\n");
     EXPECT_EQ(core.end(), 0);
     fs::remove("h.txt");
@@ -540,8 +551,9 @@ TEST_F(UnitsTest, OutputFilesHoldTheirReportsBeforeTheProgramEnds) {
     SCOPED_TRACE(strsignal(sig));
     RunningCore core;
     ASSERT_TRUE(core.started());
-    core.send(kModel + "switch\noutp h.txt\nretu\nchec\nhead 50 50\nretu\n");
-    EXPECT_TRUE(fileComes("h.txt", kHeadLine));
+    core.send(kModel + "switch\noutp h.txt\nretu\nchec\nhead 50 50\nretu\n" + done);
+    ASSERT_TRUE(core.printed(banner, 2));
+    EXPECT_NE(readFile("h.txt").find(kHeadLine), std::string::npos) << readFile("h.txt");
     EXPECT_EQ(core.end(sig), 128 + sig);
     EXPECT_NE(readFile("h.txt").find(kHeadLine), std::string::npos) << readFile("h.txt");
     fs::remove("h.txt");
