@@ -171,8 +171,8 @@ bool systemBaseFits() {
   const double shift = g_state.sysBase - a.BLAYER[n];
   for (int j = 1; j <= n; ++j) {
     if (std::fabs(a.BLAYER[j] + shift) <= kMaxLevel) continue;
-    writeLines(3, {"+++SYSTEM BASE" + fmtE(g_state.sysBase, 13, 5) + " MOVES THE BASE OF LAYER" +
-                       fmtI(j, 4) + " BEYOND" + fmtE(kMaxLevel, 12, 5) + "; BASES KEPT+++"});
+    writeLines(3, {"+++SYSB" + fmtE(g_state.sysBase, 12, 5) + " MOVES LAYER" + fmtI(j, 4) +
+                   " PAST" + fmtE(kMaxLevel, 12, 5) + "; BASES KEPT+++"});
     return false;
   }
   return true;

@@ -226,6 +226,7 @@ LOGICAL IOATTACHFILE(LOGICAL append, int nameToken, int defunit, int mark, int u
     }
     if (!device && fioIsFolder(path)) {
       writeFileNameError("+++NOT A REGULAR FILE: ", path);
+      writeLines(3, {"   FOR " + std::string(channelName(defunit)) + "; NOTHING IS ATTACHED+++"});
       return LFALSE;
     }
     bool appendOld = false;

@@ -119,10 +119,11 @@ TEST_F(SolBoundsTest, ValuesBeyondTheirTypedBoundsAreRefused) {
     }
     host().clearOutput();
     EXPECT_FALSE(read("bad.sol"));
-    if (c.named)
+    if (c.named) {
       EXPECT_NE(console().find(std::string("+++") + c.named + " IN THE FILE BEYOND"),
                 std::string::npos)
           << console();
+    }
     EXPECT_EQ(heads(), before);
     save("after.sol");
     EXPECT_EQ(readFile("after.sol"), good);

@@ -397,52 +397,47 @@ int count(const std::string& text, const std::string& part) {
   return n;
 }
 
-// orvik-core running with its standard input and output on pipes.
+// orvik-core running with its standard input on a pipe.
 class RunningCore {
  public:
   RunningCore() {
-    int in[2], out[2];
-    if (pipe(in) != 0) return;
-    if (pipe(out) != 0) {
-      close(in[0]);
-      close(in[1]);
-      return;
-    }
+    int fds[2];
+    if (pipe(fds) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-      if (freopen("err.txt", "w", stderr) == nullptr) _exit(126);
+      dup2(fds[0], 0);
+      close(fds[0]);
+      close(fds[1]);
+      if (freopen("out.txt", "w", stdout) == nullptr || freopen("err.txt", "w", stderr) == nullptr)
+        _exit(126);
       execl(ORVIK_CORE_EXE, ORVIK_CORE_EXE, static_cast<char*>(nullptr));
       _exit(127);
     }
-    close(in[0]);
-    close(out[1]);
-    input_ = in[1];
-    output_ = out[0];
+    close(fds[0]);
+    input_ = fds[1];
   }
   ~RunningCore() {
     if (input_ >= 0) close(input_);
-    if (output_ >= 0) close(output_);
     if (pid_ > 0 && !ended_) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
   }
-  bool started() const { return pid_ > 0 && input_ >= 0 && output_ >= 0; }
+  bool started() const { return pid_ > 0 && input_ >= 0; }
   void send(const std::string& lines) {
     ASSERT_EQ(write(input_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
   }
-  // Reads the program's standard output until it has printed text n times in all: the
-  // commands sent before it are done then, however long they took. False at its end.
-  bool printed(const std::string& text, int n) {
+  // Waits, however long the program takes, until the file holds the text: true; false when the
+  // program ends first.
+  bool fileHolds(const std::string& path, const std::string& text) {
     for (;;) {
-      if (count(seen_, text) >= n) return true;
-      char buffer[4096];
-      const ssize_t got = read(output_, buffer, sizeof buffer);
-      if (got <= 0) return false;
-      seen_.append(buffer, static_cast<std::size_t>(got));
+      if (readFile(path).find(text) != std::string::npos) return true;
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        return readFile(path).find(text) != std::string::npos;
+      }
+      usleep(10000);
     }
   }
   // The status the program ended with (128 + a signal).
@@ -459,9 +454,7 @@ class RunningCore {
  private:
   pid_t pid_ = -1;
   int input_ = -1;
-  int output_ = -1;
   bool ended_ = false;
-  std::string seen_;
 };
 
 const std::string kModel =
@@ -533,16 +526,12 @@ TEST_F(UnitsTest, OrvikCoreReadsLinesEndedByCrLfOrBoth) {
 // has moved back to the console, and with OUTPUT still on the file when the program is ended by
 // SIGTERM or SIGINT.
 TEST_F(UnitsTest, OutputFilesHoldTheirReportsBeforeTheProgramEnds) {
-  // The SWITCH banner on the console marks the commands before it as done.
-  const std::string done = "switch\nretu\n", banner = "ROUTINE SWITCH";
   {
     SCOPED_TRACE("OUTPUT moved back to the console");
     RunningCore core;
     ASSERT_TRUE(core.started());
-    core.send(kModel + "switch\noutp h.txt\nretu\nchec\nhead 50 50\nretu\nswitch\noutp con\nretu\n" +
-              done);
-    ASSERT_TRUE(core.printed(banner, 3));
-    EXPECT_NE(readFile("h.txt").find(kHeadLine), std::string::npos) << readFile("h.txt");
+    core.send(kModel + "switch\noutp h.txt\nretu\nchec\nhead 50 50\nretu\nswitch\noutp con\nretu\n");
+    EXPECT_TRUE(core.fileHolds("h.txt", kHeadLine)) << readFile("h.txt");
     core.send("stop\n");
     EXPECT_EQ(core.end(), 0);
     fs::remove("h.txt");
@@ -551,9 +540,8 @@ TEST_F(UnitsTest, OutputFilesHoldTheirReportsBeforeTheProgramEnds) {
     SCOPED_TRACE(strsignal(sig));
     RunningCore core;
     ASSERT_TRUE(core.started());
-    core.send(kModel + "switch\noutp h.txt\nretu\nchec\nhead 50 50\nretu\n" + done);
-    ASSERT_TRUE(core.printed(banner, 2));
-    EXPECT_NE(readFile("h.txt").find(kHeadLine), std::string::npos) << readFile("h.txt");
+    core.send(kModel + "switch\noutp h.txt\nretu\nchec\nhead 50 50\nretu\n");
+    EXPECT_TRUE(core.fileHolds("h.txt", kHeadLine));
     EXPECT_EQ(core.end(sig), 128 + sig);
     EXPECT_NE(readFile("h.txt").find(kHeadLine), std::string::npos) << readFile("h.txt");
     fs::remove("h.txt");

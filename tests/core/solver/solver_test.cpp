@@ -391,10 +391,11 @@ TEST_F(SolverTest, IterationsEnd) {
     resetSolverForTest();
     host().clearOutput();
     g_fam = TestFamily{};
-    g_fam.blocks = {{1, 1}};
+    g_fam.blocks = {{2, 2}};
     g_fam.convergeAfter = 1 << 30;
+    // The second value goes to 0 beside the first, without coming to a rounding floor.
     if (c.converging)
-      g_fam.known = [](int) { return 1.0 + std::ldexp(1.0, -2 * g_fam.iterchkCalls); };
+      g_fam.known = [](int p) { return p == 1 ? 1.0 : std::ldexp(1.0, -2 * g_fam.iterchkCalls); };
     plug();
     runMain({c.command});
     EXPECT_EQ(static_cast<int>(linesStarting("ITERATION ").size()), c.iterations);
@@ -468,7 +469,7 @@ TEST_F(SolverTest, ResetsAndTheReferencePreSolve) {
   EXPECT_EQ(SOGETCOINFACT(), 1e-8);
   EXPECT_EQ(ITERCOM.ITACC, 0.05);
   EXPECT_EQ(ITERCOM.ITERNO, 0);
-  EXPECT_EQ(ITERCOM.ITMAX, -1);
+  EXPECT_EQ(ITERCOM.ITMAX, kDefaultMaxIterations);
   EXPECT_EQ(SOGETCOINC(), 0);
   EXPECT_TRUE(isTrue(SOLVCOM.LCOINCHK[0]));
   EXPECT_FALSE(isTrue(SOLVCOM.LCOINFOUND));
