@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/aquifer/aqdata.h"
+#include "core/arel/arel.h"
 #include "core/aquifer/refpoint.h"
 #include "core/elements/given.h"
 #include "core/elements/linesinks.h"
@@ -25,13 +26,14 @@
 
 namespace {
 
-// A given well, a head-specified well, line-sinks of the four kinds (slots 1 to 4), a pond and
-// density points; solved.
+// A given well, a head-specified well, line-sinks of the four kinds (slots 1 to 4), a resistance
+// area element, a pond and density points; solved.
 const std::vector<std::string> kModel = {
     "AQUI", "PERM 10", "THIC 20", "BASE 0", "RETU", "REFE", "1000 0 20", "RETU",
     "WELL", "GIVE", "30 30 20 0.5", "RETU", "WELL", "HEAD", "-40 20 18 0.3", "RETU",
     "LINE", "GIVE", "-20 -80 20 -70 0.05", "HEAD", "-90 60 -60 90 15", "RESI",
     "60 -60 90 -40 2 17 4", "MRES", "60 60 90 40 2 3 17.5 17 4", "RETU",
+    "AREL", "RESI", "200 0 210 0 210 10 200 10 100 15", "RETU",
     "GIVE", "POND", "-100 -100 30 0.001", "RETU", "RETU",
     "VDEN", "INPU", "0 0 5 1025", "30 0 5 1030", "10 50 15 1020", "RETU", "RETU",
     "SOLV"};
@@ -96,6 +98,11 @@ TEST_F(SolBoundsTest, ValuesBeyondTheirTypedBoundsAreRefused) {
        "FACTOR OF THE WELLS"},
       {"factor of the wells below its reciprocal bound",
        []() -> float& { return core::WLDATA.QFACTOR; }, {}, 1e-20, "FACTOR OF THE WELLS"},
+      {"area element resistance",
+       []() -> float& { return core::ARDATA.ARVAL[1][core::ARV_RES1]; }, {}, 1e20,
+       "AREA ELEMENT RESISTANCE"},
+      {"area element head", []() -> float& { return core::ARDATA.ARVAL[1][core::ARV_HEAD1]; },
+       {}, 1e12, "AREA ELEMENT HEAD"},
       {"discharge of a given well", []() -> float& { return core::WLDATA.QW[1]; }, {}, 1e20,
        "DISCHARGE OF A WELL"},
   };
