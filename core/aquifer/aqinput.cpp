@@ -1,6 +1,7 @@
 #include "core/aquifer/aqinput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -161,8 +162,25 @@ void valueCommand(int kind) {
   AQADDDATA(kind, g_state.layer, c, value, {xy[0], xy[1]});
 }
 
+// SYSB moves every base by one shift: refused, with the bases kept, when a base would pass the
+// bound of bases.
+bool systemBaseFits() {
+  const AqData& a = AQDATA;
+  const int n = std::min<int>(a.NLAYERS, MAXAQLAYERS);
+  if (!g_state.sysFlag || n < 1) return true;
+  const double shift = g_state.sysBase - a.BLAYER[n];
+  for (int j = 1; j <= n; ++j) {
+    if (std::fabs(a.BLAYER[j] + shift) <= kMaxLevel) continue;
+    writeLines(3, {"+++SYSB" + fmtE(g_state.sysBase, 12, 5) + " MOVES LAYER" + fmtI(j, 4) +
+                   " PAST" + fmtE(kMaxLevel, 12, 5) + "; BASES KEPT+++"});
+    return false;
+  }
+  return true;
+}
+
 // RETURN: true when the module is left.
 bool returnCommand(double* work, int maxEquations, double* vector, int vectorLength) {
+  if (!systemBaseFits()) return false;
   LOGICAL error = LFALSE;
   AQCHECKSEP(LF(g_state.sysFlag), g_state.sysBase, error, LTRUE, LFALSE);
   if (isTrue(error)) return false;
@@ -237,6 +255,7 @@ void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength) {
       case SYSB: {
         double value = g_state.sysBase;
         GETDBLE(value, 2);
+        if (!flagged()) refuseBeyond(value, kMaxLevel);  // a base's bound
         if (!flagged()) {
           g_state.sysBase = value;
           g_state.sysFlag = true;

@@ -191,12 +191,14 @@ void ARINPUTELEM(int LAYER, int IBOUND, int IBED, int KIND, float& THICK, float 
       case ARK_GIVEN: refuseBeyond(first, kMaxStrength); break;
       case ARK_RES:
         refuseResistance(v[0]);
+        if (v[0] == 0.0f) PARSERSTATE.LILLEGAL = LTRUE;  // the leakage divides by it
         refuseBeyond(v[1], kMaxLevel);
         refuseBeyond(thickness, kMaxLevel);
         break;
       case ARK_MRES:
         refuseResistance(v[0]);
         refuseResistance(v[1]);
+        if (v[0] == 0.0f || v[1] == 0.0f) PARSERSTATE.LILLEGAL = LTRUE;
         for (int k = 2; k < 5; ++k) refuseBeyond(v[k], kMaxLevel);
         refuseBeyond(thickness, kMaxLevel);
         break;

@@ -79,6 +79,12 @@ bool storeRows(Items& io, int nlay) {
   for (int c : {ARV_SIGMA, ARV_RES1, ARV_RES2, ARV_SEPHEAD, ARV_HEAD1, ARV_HEAD2, ARV_HUSED1,
                 ARV_HUSED2, ARV_THICK, ARV_POROSITY})
     for (int e = 1; e <= na && io.ok(); ++e) io.i4(d.ARVAL[e][c]);
+  // The typed values within the bounds their command gives them.
+  for (int e = 1; e <= na && io.ok(); ++e) {
+    io.field(&d.ARVAL[e][ARV_RES1], 2, kMaxResistance, "AREA ELEMENT RESISTANCE");
+    io.field(&d.ARVAL[e][ARV_SEPHEAD], 3, kMaxLevel, "AREA ELEMENT HEAD");
+    io.field(&d.ARVAL[e][ARV_THICK], 1, kMaxLevel, "AREA ELEMENT THICKNESS");
+  }
   io.i4(s.ARITERFLAG);
   for (int e = 1; e <= na && io.ok(); ++e) io.ch16(d.ARLABEL[e].data());
   io.i4(s.ARTOPSW);

@@ -117,18 +117,37 @@ void control(int layer) {
 }
 
 // x, y, z from tokens 2 to 4 (a missing one keeps its value) and the layer that holds the point;
-// below 1 (above the top, below the base, or in a separating bed) no layer's tables apply.
-int readPoint() {
-  GETDBLE(g.x, 2);
-  GETDBLE(g.y, 3);
-  GETDBLE(g.z, 4);
-  return AQFINDLAYER(static_cast<float>(g.x), static_cast<float>(g.y), static_cast<float>(g.z));
+// below 1 (above the top, below the base, or in a separating bed) no layer's tables apply. False,
+// with the parameter flags and the point kept, when x or y passes the coordinate bound or z the
+// bound of elevations (the sums would overflow there).
+bool readPoint(int& layer) {
+  double x = g.x, y = g.y, z = g.z;
+  GETDBLE(x, 2);
+  GETDBLE(y, 3);
+  GETDBLE(z, 4);
+  if (refuseBeyond(x, kMaxCoordinate) || refuseBeyond(y, kMaxCoordinate) ||
+      refuseBeyond(z, kMaxLevel)) {
+    setParamError();
+    return false;
+  }
+  g.x = x;
+  g.y = y;
+  g.z = z;
+  layer = AQFINDLAYER(static_cast<float>(g.x), static_cast<float>(g.y), static_cast<float>(g.z));
+  return true;
 }
 
 // POTH (toHead) and HTPO: head from potential, potential from head, with the aquifer there.
 void convert(bool toHead) {
-  const int layer = readPoint();
-  GETDBLE(toHead ? g.potential : g.head, 5);
+  int layer = 0;
+  if (!readPoint(layer)) return;
+  double value = toHead ? g.potential : g.head;
+  GETDBLE(value, 5);
+  if (!toHead && refuseBeyond(value, kMaxLevel)) {
+    setParamError();
+    return;
+  }
+  (toHead ? g.potential : g.head) = value;
   const std::string x = toHead ? d13(single(g.x)) : d13(g.x);
   const std::string y = toHead ? d13(single(g.y)) : d13(g.y);
   const std::string first = "LAYER, X,Y,Z        : " + fmtI(layer, 4) + "  " + x + y + d13(single(g.z));
@@ -146,7 +165,8 @@ void convert(bool toHead) {
 }
 
 void discharge() {
-  const int layer = readPoint();
+  int layer = 0;
+  if (!readPoint(layer)) return;
   const std::string first =
       "LAYER, X ,Y ,Z      : " + fmtI(layer, 4) + "  " + d13(g.x) + d13(g.y) + d13(g.z);
   if (layer < 1) {

@@ -1,6 +1,7 @@
 #include "core/curel/cuinput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "core/curel/cusetup.h"
 #include "core/curel/keywords.h"
 #include "core/curel/module_state.h"
+#include "core/elements/linesinks.h"
 #include "core/elements/superposition.h"
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
@@ -321,8 +323,37 @@ void CUINPUT() {
   }
 }
 
+namespace {
+
+// A polyline with a segment shorter than its coordinates resolve (below kMinLsLength, or below
+// kLsResolution of the largest coordinate of its ends): true, with a message naming it.
+bool shortSegment(int g) {
+  const int first = STRGETFIRSTNODE(g);
+  for (int s = 1; s <= STRGETNSEGS(g); ++s) {
+    cdouble a, b;
+    STRGETNODE(a, first + s - 1);
+    STRGETNODE(b, first + s);
+    const double place = std::max({std::fabs(a.real()), std::fabs(a.imag()), std::fabs(b.real()),
+                                   std::fabs(b.imag())});
+    const double length = std::abs(b - a);
+    if (length >= kMinLsLength && length >= kLsResolution * place) continue;
+    KeyText key;
+    STRGETKEY(g, key);
+    writeLines(3, {"+++STRING " + std::string(key.trimmed()) + ": SEGMENT" + fmtI(s, 5) +
+                       " TOO SHORT FOR WHERE IT LIES; NOT STORED+++"});
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void CUINPUTBC(int g, int t, int l, double q, int d, double f) {
   clearParamFlags();
+  if (shortSegment(g)) {
+    skipSection();  // refused whole: its lines are not commands
+    return;
+  }
   if (!isTrue(LFCUSETSTR(g, t, l, q))) return;
   if (!isTrue(LFCUGENERATEELEM(d, f))) {
     LFCUDELSTR();

@@ -17,6 +17,8 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelcounter.h"
+#include "core/shell/readers.h"
+#include "core/shell/tokens.h"
 #include "core/solver/solver.h"
 
 namespace core {
@@ -457,6 +459,35 @@ LOGICAL LFSEGNEAR(const cdouble& z, const cdouble& z1, const cdouble& z2, cdoubl
 
 void lsCapacityMessage() {
   writeLines(3, {"+++MAXIMUM NUMBER OF LINE-SINKS, " + fmtI(MAXLS, 4) + " EXCEEDED+++"});
+}
+
+bool lsRefuseShort(const cfloat& z1, const cfloat& z2) {
+  const double length = std::abs(wide(z2) - wide(z1));
+  const double place = std::max({std::fabs(z1.real()), std::fabs(z1.imag()), std::fabs(z2.real()),
+                                 std::fabs(z2.imag())});
+  if (length >= kMinLsLength && length >= kLsResolution * place) return false;
+  writeLines(3, {"+++LINE-SINK TOO SHORT FOR WHERE IT LIES; NOT STORED+++",
+                 "   FROM (" + fmtE(z1.real(), 13, 5) + "," + fmtE(z1.imag(), 13, 5) + ") TO (" +
+                     fmtE(z2.real(), 13, 5) + "," + fmtE(z2.imag(), 13, 5) + ")"});
+  return true;
+}
+
+bool lsValuesBeyond(int kind, const float* v) {
+  auto raise = [] {
+    PARSERSTATE.LILLEGAL = LTRUE;
+    return true;
+  };
+  auto resistance = [&](float c) { return c < 0.0f ? raise() : refuseResistance(c); };
+  auto width = [&](float w) { return w > 0.0f ? refuseBeyond(w, kMaxLevel) : raise(); };
+  switch (kind) {
+    case LSKIND_GIVEN: return refuseBeyond(v[0], kMaxStrength);
+    case LSKIND_HEAD: return refuseBeyond(v[0], kMaxLevel);
+    case LSKIND_RES:
+      return resistance(v[0]) || refuseBeyond(v[1], kMaxLevel) || width(v[2]);
+    default:
+      return resistance(v[0]) || resistance(v[1]) || refuseBeyond(v[2], kMaxLevel) ||
+             refuseBeyond(v[3], kMaxLevel) || width(v[4]);
+  }
 }
 
 int lsStore(int layer, int kind, const cfloat& z1, const cfloat& z2, const float* values,

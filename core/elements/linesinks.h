@@ -139,5 +139,14 @@ int lsStore(int layer, int kind, const cfloat& z1, const cfloat& z2, const float
             const LabelText& label, bool hasLabel);
 // The capacity message.
 void lsCapacityMessage();
+// A line-sink shorter than its coordinates resolve: below kMinLsLength, or below kLsResolution
+// of the largest coordinate of its ends (zero length included). True, with a message naming it.
+inline constexpr double kMinLsLength = 1e-3;
+inline constexpr double kLsResolution = 1e-6;
+bool lsRefuseShort(const cfloat& z1, const cfloat& z2);
+// The values of a line-sink of the kind beyond their bounds (heads and widths within
+// kMaxLevel, widths above 0, resistances as refuseResistance and not negative, a rate within
+// kMaxStrength): true, with LILLEGAL raised.
+bool lsValuesBeyond(int kind, const float* values);
 
 }  // namespace core

@@ -115,6 +115,7 @@ bool changeHead() {
   refuseBeyond(h, kMaxLevel);
   if (failed()) return false;
   const cfloat a(z1[0], z1[1]), b(z2[0], z2[1]);
+  if (lsRefuseShort(a, b)) return false;
   d.LSZ1[m] = a;
   d.LSZ2[m] = b;
   d.LSZC[m] = (a + b) * 0.5f;
@@ -171,18 +172,18 @@ void LSADD(int layer, int kind) {
     }
     g_in.labelToken = 2;
   }
-  // A strength or head beyond its bound would overflow the sums.
-  refuseBeyond(v[0], kind == LSKIND_GIVEN ? kMaxStrength : kMaxLevel);
-  // A bed of no width would divide the resistance condition by zero.
-  const bool noWidth = (kind == LSKIND_RES || kind == LSKIND_MRES) && v[nv - 1] == 0.0f;
-  if (failed() || noWidth) {
+  // A value beyond its bound would overflow the sums; a bed of no width would divide the
+  // resistance condition by zero.
+  if (!failed()) lsValuesBeyond(kind, v);
+  if (failed()) {
     writeLines(3, {kMissing});
     clearParamFlags();
     return;
   }
+  const cfloat a(z1[0], z1[1]), b(z2[0], z2[1]);
+  if (lsRefuseShort(a, b)) return;
   if (tokenPresent(g_in.labelToken)) GETLABEL(g_in.found, g_in.label, g_in.packed);
-  lsStore(layer, kind, cfloat(z1[0], z1[1]), cfloat(z2[0], z2[1]), v, g_in.label,
-          isTrue(g_in.found));
+  lsStore(layer, kind, a, b, v, g_in.label, isTrue(g_in.found));
 }
 
 void LINESINK() {

@@ -163,6 +163,20 @@ void WLIOSOL(int mode, int unit, int& status) {
     for (int j = 1; j <= d.NHEAD[L]; ++j)
       if (!(std::fabs(d.HW[d.LSTHEAD[L][j]]) <= kMaxLevel)) status = -2;
   if (status != 0) return;
+  // Given discharges, the factor included, and the factor as FACT bounds them.
+  io.field(&d.QFACTOR, 1, kMaxStrength, "FACTOR OF THE WELLS");
+  if (io.ok() && std::fabs(d.QFACTOR) < 1.0 / kMaxStrength) {
+    sol::fieldRefused("FACTOR OF THE WELLS", 1.0 / kMaxStrength);
+    status = -2;
+  }
+  io.field(&d.MAQQTOT[1], nw, kMaxStrength, "DISCHARGE OF A WELL");
+  for (int L = 1; L <= nlay; ++L) {
+    for (int j = 1; j <= d.NGIVEN[L]; ++j)
+      io.field(&d.QW[d.LSTGIVEN[L][j]], 1, kMaxStrength, "DISCHARGE OF A WELL");
+    for (int j = 1; j <= d.NTRANS[L]; ++j)
+      io.field(&d.QW[d.LSTTRANS[L][j]], 1, kMaxStrength, "DISCHARGE OF A WELL");
+  }
+  if (status != 0) return;
   // A multi-aquifer well spans consecutive slots and layers that exist.
   for (int L = 1; L <= nlay; ++L)
     for (int j = 1; j <= d.NMAQTOP[L]; ++j) {
@@ -221,6 +235,16 @@ void LSIOSOL(int mode, int unit, int& status) {
         const int i = (*lists[t])[L][k];
         if (i >= 1 && i <= nl) type[i] = t + 1;
       }
+  // Each field within the bound its command gives it; a length spans at most the coordinates.
+  io.field(&d.LSLENGTH[1], nl, 3.0 * kMaxCoordinate, "LINE-SINK LENGTH");
+  io.field(&d.LSHLIN[1], nl, kMaxLevel, "LINE-SINK HEAD");
+  io.field(&d.LSHEAD[1], nl, kMaxLevel, "LINE-SINK HEAD");
+  io.field(&d.LSSEPHEAD[1], nl, kMaxLevel, "LINE-SINK SEPARATING HEAD");
+  io.field(&d.LSWIDTH[1], nl, kMaxLevel, "LINE-SINK WIDTH");
+  io.field(&d.LSRES1[1], nl, kMaxResistance, "LINE-SINK RESISTANCE");
+  io.field(&d.LSRES2[1], nl, kMaxResistance, "LINE-SINK RESISTANCE");
+  for (int i = 1; i <= nl; ++i)
+    if (type[i] == LSKIND_GIVEN) io.field(&d.LSSIGMA[i], 1, kMaxStrength, "GIVEN LINE-SINK RATE");
   io.i4(&type[1], nl);
   if (!io.ok()) return;
   boxLists<MAXLSBOXES, MAXLSNEAR, MAXLS>(io, d.LSBOXCNT, d.LSBOXLST, d.LSINFLST, nl);

@@ -1,5 +1,6 @@
 #include "core/elements/wlinput.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -105,11 +106,13 @@ bool dataLoop(Loop loop, int layer, int count) {
   }
 }
 
-// FACT F: a missing, unreadable or zero factor is refused and the factor kept.
+// FACT F: a missing, unreadable or zero factor, or one beyond the strength bound or below its
+// reciprocal, is refused and the factor kept.
 void factor() {
   float f = WLDATA.QFACTOR;
   GETREAL(f, 2);
-  if (missing() || illegal() || f == 0.0f) {
+  if (missing() || illegal() || f == 0.0f || std::fabs(f) > kMaxStrength ||
+      std::fabs(f) < 1.0 / kMaxStrength) {
     setParamError();
     return;
   }
@@ -168,8 +171,12 @@ void WLWELLINPUT(int layer, int count, int kind, int position) {
     start = NEXTREAL(p);
     if (tokenPresent(p)) sy = NEXTDBLE(p);
   }
-  // A discharge or head beyond its bound would overflow the sums.
-  refuseBeyond(transient ? rate : value, kind == WLINPUT_HEAD ? kMaxLevel : kMaxStrength);
+  // A discharge or head beyond its bound would overflow the sums; the factor multiplies the
+  // discharge as it is stored.
+  if (kind == WLINPUT_HEAD)
+    refuseBeyond(value, kMaxLevel);
+  else
+    refuseBeyond(static_cast<double>(transient ? rate : value) * WLDATA.QFACTOR, kMaxStrength);
   if (missing() || illegal()) {
     writeLines(3, {kMissing});
     clearParamFlags();

@@ -19,6 +19,11 @@
 namespace core {
 namespace sol {
 
+void fieldRefused(std::string_view name, double bound) {
+  writeLines(3, {"+++" + std::string(name) + " IN THE FILE BEYOND" + fmtE(bound, 12, 5) +
+                 "; I/O ABORTED+++"});
+}
+
 void restartCountMessage(const std::string& what, int n, int max, int width) {
   writeLines(3, {"+++" + what + " READ FROM RESTART FILE IS " + fmtI(n, width),
                  "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (" + fmtI(max, width) +

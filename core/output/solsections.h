@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "core/numerics/cmap.h"
@@ -56,6 +57,9 @@ bool realsWithin(const T* p, int n, int width, double bound = kMaxFileReal) {
   return true;
 }
 
+// "+++<name> IN THE FILE BEYOND <bound>; I/O ABORTED+++".
+void fieldRefused(std::string_view name, double bound);
+
 // One section's view of the stream. A real read that is not finite or lies beyond kMaxFileReal
 // refuses the file (status -2); so does a position beyond kMaxCoordinate read by xy.
 struct Items {
@@ -81,6 +85,13 @@ struct Items {
   template <class T> void xy(T& v) { xy(&v, 1); }
   template <class T> void within(const T* p, int n, int width, double bound = kMaxFileReal) {
     if (reading() && ok() && !realsWithin(p, n, width, bound)) status = -2;
+  }
+  // The same for a field with a typed bound, which names it when the file is refused.
+  template <class T>
+  void field(const T* p, int n, double bound, std::string_view name) {
+    if (!reading() || !ok() || realsWithin(p, n, static_cast<int>(sizeof(T)), bound)) return;
+    fieldRefused(name, bound);
+    status = -2;
   }
   void ch16(LabelText& label) { IOBIN4A(&label, 4, unit, mode, status); }
   void ch16(std::int32_t* packed) { IOBIN4A(packed, 4, unit, mode, status); }

@@ -144,9 +144,11 @@ int closeSlot(FioSlot& s, bool deleteFile) {
   return rc;
 }
 
-// What a file of this kind may block on or never end: a FIFO, a socket, a block device.
+// What cannot be read or written as a file: a folder; and what may block on or never end: a
+// FIFO, a socket, a block device.
 bool unusable(const struct stat& info) {
-  return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || S_ISBLK(info.st_mode);
+  return S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) ||
+         S_ISBLK(info.st_mode);
 }
 
 // Brings the stream into the state for the next transfer. Sequential access: the first write
@@ -258,7 +260,6 @@ int fioOpen(int unit, std::string_view name, std::string_view status, FileForm f
 
   struct stat info;
   bool exists = ::stat(canon.c_str(), &info) == 0;
-  if (exists && S_ISDIR(info.st_mode)) return FIO_ERR_OPEN;
   if (exists && unusable(info)) return FIO_ERR_NOT_REGULAR;
   if (st == OpenStatus::Old && !exists) return FIO_ERR_NOT_FOUND;
   if (st == OpenStatus::New && exists) return FIO_ERR_EXISTS;
@@ -282,7 +283,7 @@ int fioOpen(int unit, std::string_view name, std::string_view status, FileForm f
   }
   if (fd < 0) return FIO_ERR_OPEN;
   struct stat opened{};
-  if (fstat(fd, &opened) != 0 || S_ISDIR(opened.st_mode) || unusable(opened)) {
+  if (fstat(fd, &opened) != 0 || unusable(opened)) {
     const bool special = unusable(opened);
     ::close(fd);
     return special ? FIO_ERR_NOT_REGULAR : FIO_ERR_OPEN;
@@ -320,7 +321,6 @@ int fioOpenReplace(int unit, std::string_view name, FileForm form) {
     if (s.unit != 0 && s.unit != unit && !s.device && slotName(s) == canon) return FIO_ERR_IN_USE;
   struct stat info;
   if (::stat(canon.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return FIO_ERR_OPEN;
     if (unusable(info)) return FIO_ERR_NOT_REGULAR;
     if (S_ISCHR(info.st_mode)) return fioOpen(unit, canon, "UNKNOWN", form);
   }
@@ -381,7 +381,14 @@ bool fioExists(std::string_view name) {
   if (name.empty()) return false;
   if (!deviceName(name).empty()) return true;
   struct stat info;
-  return ::stat(std::string(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+  return ::stat(std::string(name).c_str(), &info) == 0;
+}
+
+bool fioIsFolder(std::string_view name) {
+  name = trimRight(name);
+  struct stat info;
+  return !name.empty() && deviceName(name).empty() &&
+         ::stat(std::string(name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 int fioUnitOf(std::string_view name) {

@@ -39,7 +39,7 @@ inline constexpr int FIO_ERR_IO = 11;        // read or write failed
 inline constexpr int FIO_ERR_RECORD = 12;    // broken record frame or record shorter than asked
 inline constexpr int FIO_ERR_CLOSE = 13;     // close or delete failed
 inline constexpr int FIO_ERR_TEXT = 14;      // a line holds a control character: not text
-inline constexpr int FIO_ERR_NOT_REGULAR = 15;  // a FIFO, socket or block device
+inline constexpr int FIO_ERR_NOT_REGULAR = 15;  // a folder, FIFO, socket or block device
 
 inline constexpr int FIO_MAXOPEN = 40;       // units open at one time
 inline constexpr std::size_t FIO_MAXPATH = 4096;
@@ -53,7 +53,8 @@ enum class FileForm { Formatted, Unformatted };
 // Opening a unit on the file it already holds succeeds and changes nothing.
 int fioOpen(int unit, std::string_view name, std::string_view status, FileForm form,
             bool append = false);
-// A FIFO, a socket or a block device is refused (FIO_ERR_NOT_REGULAR) without blocking.
+// A folder, a FIFO, a socket or a block device is refused (FIO_ERR_NOT_REGULAR) without
+// blocking.
 //
 // fioOpenReplace opens a new file on unit that replaces the file of the name at the close: the
 // records go to a temporary file in the same folder, which takes the name only when every write,
@@ -69,7 +70,8 @@ void fioCloseAll();
 bool fioIsOpen(int unit);
 std::string fioName(int unit);                 // full name of the connected file ("" when not open)
 std::string_view fioNameView(int unit);        // the same without a copy; valid until the close
-bool fioExists(std::string_view name);         // devices exist; directories do not count
+bool fioExists(std::string_view name);         // devices and folders exist too
+bool fioIsFolder(std::string_view name);       // an existing folder
 int fioUnitOf(std::string_view name);          // unit connected to the file, 0 when none
 bool fioIsNullDevice(std::string_view name);   // NUL and the devices that map to it
 // The name is a regular file (or a link to one). Text is read only from regular files and the

@@ -195,6 +195,11 @@ void CRFILEDIR(int unit, int kind, int& status, int prefix) {
       status = FILE_CREATE_FAILED;
       return;
     }
+    if (fioIsFolder(fileName())) {  // nothing to ask about: a folder is not replaced
+      writeFileNameError("+++NOT A REGULAR FILE: ", fileName());
+      status = FILE_CREATE_FAILED;
+      return;
+    }
     if (!fioExists(fileName())) {
       if (!validKind(kind)) {
         writeLines(3, {"+++ TYPE NOT SUPPORTED FOR CREATING A FILE +++"});

@@ -224,6 +224,11 @@ LOGICAL IOATTACHFILE(LOGICAL append, int nameToken, int defunit, int mark, int u
       cannotCloseUnit(unit);
       return LFALSE;
     }
+    if (!device && fioIsFolder(path)) {
+      writeFileNameError("+++NOT A REGULAR FILE: ", path);
+      writeLines(3, {"   FOR " + std::string(channelName(defunit)) + "; NOTHING IS ATTACHED+++"});
+      return LFALSE;
+    }
     bool appendOld = false;
     // A device of the system (/dev/null, a terminal) is opened as it is: nothing to replace.
     if (!device && fioExists(path) && !characterDevice(path)) {

@@ -1,7 +1,11 @@
 #include "core/arel/atinterp.h"
 #include "core/solver/iterate.h"
 
+#include <algorithm>
+#include <cmath>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/aquifer/aqdata.h"
 #include "core/solver/dbequations.h"
@@ -63,6 +67,11 @@ bool readParameters() {
       ITERCOM.ITMAX = n;
     }
     ITERCOM.ITACC = accuracy > 0.0 ? accuracy : 0.05;
+    if (ITERCOM.ITACC < kSmallestIterAccuracy) {
+      ITERCOM.ITACC = kSmallestIterAccuracy;
+      writeLines(2, {"+++ACCURACY BELOW" + fmtE(kSmallestIterAccuracy, 12, 5) +
+                     " IS NOT REACHED; THAT ACCURACY IS USED+++"});
+    }
     return true;
   }
 }
@@ -112,12 +121,45 @@ bool converged() {
   return met;
 }
 
+// The step of the solution between iterations, relative to its largest value; an iteration that
+// goes on without the step halving in kStallIterations iterations has stalled.
+class StallWatch {
+ public:
+  // True when the solution just found shows the iteration stalled.
+  bool stalled(std::span<const double> x) {
+    if (x.size() != last_.size()) {
+      last_.assign(x.begin(), x.end());
+      best_ = -1.0;
+      since_ = 0;
+      return false;
+    }
+    double step = 0.0, size = 0.0;
+    for (std::size_t j = 0; j < x.size(); ++j) {
+      step = std::max(step, std::fabs(x[j] - last_[j]));
+      size = std::max(size, std::fabs(x[j]));
+    }
+    if (size > 0.0) step /= size;
+    last_.assign(x.begin(), x.end());
+    if (best_ < 0.0 || step < 0.5 * best_) {
+      best_ = step;
+      since_ = 0;
+      return false;
+    }
+    return ++since_ >= kStallIterations;
+  }
+
+ private:
+  std::vector<double> last_;
+  double best_ = -1.0;  // the smallest step that counted as progress
+  int since_ = 0;       // iterations since then
+};
+
 }  // namespace
 
 void SOITERDEF() {
   ITERCOM.ITACC = 0.05;
   ITERCOM.ITERNO = 0;
-  ITERCOM.ITMAX = -1;
+  ITERCOM.ITMAX = kDefaultMaxIterations;
 }
 
 namespace {
@@ -135,6 +177,7 @@ Outcome iterations(LOGICAL iterflag) {
   else if (!readParameters())
     return Outcome::Failed;  // refused before its first solve
 
+  StallWatch watch;
   for (;;) {
     if (ISOLSTATE == 0) {
       it.ITSTART = 0;
@@ -153,6 +196,7 @@ Outcome iterations(LOGICAL iterflag) {
       return Outcome::Aborted;
     }
     ISOLSTATE = ISOLSTATE == -1 ? 1 : ISOLSTATE + 1;
+    const bool stalled = watch.stalled(soLastSolution());
 
     aquitards(nlayers);
     if (converged()) {
@@ -162,6 +206,12 @@ Outcome iterations(LOGICAL iterflag) {
     // A negative maximum is no limit; the limit counts from the start of this command.
     if (it.ITMAX >= 0 && it.ITERNO - it.ITSTART >= it.ITMAX) {
       writeLines(2, {"+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++"});
+      return Outcome::Solved;
+    }
+    // The last solution stays, as at the maximum.
+    if (stalled) {
+      writeLines(2, {"+++ITERATION STOPPED: NO PROGRESS IN " + std::to_string(kStallIterations) +
+                     " ITERATIONS; ACCURACY NOT REACHED+++"});
       return Outcome::Solved;
     }
   }

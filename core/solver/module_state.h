@@ -90,6 +90,8 @@ extern SoFamily g_testFamilyAs;
 namespace detail::solver {
 // Written by the block collection; read by soBlocksWanted.
 extern int g_blocksWanted;
+// Written by SOLUT when it succeeds; read by soLastSolution.
+extern int g_solvedNeq;
 extern const SoFamilies kModelFamilies;  // the model's family lists, which SOFAMILIES starts at
 // What the reference pre-solve changes, as it was before it ran: a solve command refused before
 // its first solve puts it back.

@@ -44,6 +44,7 @@ LOGICAL SOLVEFAIL = LFALSE;
 
 namespace detail::solver {
 int g_blocksWanted = 0;  // blocks refused by a full table since the collection started
+int g_solvedNeq = 0;     // equations of the last solve that succeeded
 constexpr SoFamilies kModelFamilies{kSolveOrder, kCheckOrder};
 }  // namespace detail::solver
 
@@ -559,6 +560,7 @@ bool eliminateRows(const Arrays& a, const SoWork& w, const System& sys) {
 void SOLUT(LOGICAL& iterr) {
   const Arrays a;
   const SoWork w = soDivideWork();
+  g_solvedNeq = 0;
   if (!earlyCount()) return;
 
   // A file may carry conditions that entry refuses; the strengths stay as they are.
@@ -590,6 +592,12 @@ void SOLUT(LOGICAL& iterr) {
   substitute(sys.nlayers, w.ROWSOL, ncol);
   ADVANCEMODELCOUNTER();
   if (ncol != sys.neq) refuse(kSubstError);
+  g_solvedNeq = isTrue(SOLVEFAIL) ? 0 : sys.neq;
+}
+
+std::span<const double> soLastSolution() {
+  const SoWork w = soDivideWork();
+  return std::span<const double>(w.ROWSOL).subspan(1, static_cast<std::size_t>(g_solvedNeq));
 }
 
 // State routines.

@@ -63,11 +63,19 @@ struct SolvCom {
 // Written by SOLUT, the solver's resets and marks, and SOCOIN; read by the solver and its layout.
 extern SolvCom SOLVCOM;
 
+// The maximum number of iterations of one ITERATE until a command sets another.
+inline constexpr std::int32_t kDefaultMaxIterations = 200;
+// The smallest accuracy ITERATE takes: the iterated conditions are checked on single-precision
+// strengths, whose relative error does not go below a few 1e-7.
+inline constexpr double kSmallestIterAccuracy = 1e-6;
+// ITERATE ends when the solution's step between iterations has not halved in this many
+// iterations: the iteration has stalled.
+inline constexpr int kStallIterations = 30;
 struct IterCom {
   LOGICAL LCOINON = LTRUE;  // the COIN switch
   std::int32_t ITSTART = 0;
   std::int32_t ITERNO = 0;
-  std::int32_t ITMAX = -1;  // negative: no limit
+  std::int32_t ITMAX = kDefaultMaxIterations;  // negative: no limit
   double ITACC = 0.05;
 };
 // Written by ITERATE, its settings and the coincidence switches; read by the solver and SOCOIN.
@@ -104,6 +112,8 @@ void SOLUTRF(LOGICAL& iterr);
 // One solve of the whole model. Refusals set SOLVEFAIL; an oversized overspecified block and
 // conflicting coinciding points set iterr instead.
 void SOLUT(LOGICAL& iterr);
+// The solution vector of the last SOLUT that succeeded (empty before one).
+std::span<const double> soLastSolution();
 
 void SORESET();
 void SOCHANGED();

@@ -70,6 +70,7 @@ void resetSolverForTest() {
   ISOLSTATE = 0;
   SOLVEFAIL = LFALSE;
   g_blocksWanted = 0;
+  g_solvedNeq = 0;
   g_presolve.armed = false;
   SOFAMILIES = &kModelFamilies;
 }

@@ -1,6 +1,8 @@
 #include "core/trace/trinput.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/family.h"
@@ -25,6 +27,7 @@
 #include "core/shell/files.h"
 #include "core/shell/format.h"
 #include "core/shell/helpfiles.h"
+#include "core/shell/iochan.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
@@ -81,13 +84,29 @@ void release(LOGICAL& flag, int& unit) {
   flag = LFALSE;
 }
 
+// A section file that holds no section (none was saved, or the pathlines it needed could not be
+// recorded) is dropped: an earlier file of its name stays as it was, and the user is told.
+void releaseSection(LOGICAL& flag, int& unit) {
+  if (unit != 0) {
+    std::string name = fioName(unit);  // the full name: shown from the working folder on
+    std::error_code ec;
+    const std::string here = std::filesystem::current_path(ec).string() + "/";
+    if (!ec && name.starts_with(here)) name.erase(0, here.size());
+    writeFileNameError("+++NO SECTION SAVED IN: ", name);
+    int status = 0;
+    FREETEMPUNIT(unit, 2, status);
+  }
+  unit = 0;
+  flag = LFALSE;
+}
+
 // Every file an earlier call left open, closed and its unit given back.
 void releaseAll() {
   TrRun& r = TRRUN;
   if (isTrue(r.LSAVE)) TRSETSAVING(LFALSE, r.SAVEUNIT);
   release(r.LSAVE, r.SAVEUNIT);
   release(r.LREAD, r.READUNIT);
-  release(r.LSSAVE, r.SSAVEUNIT);
+  releaseSection(r.LSSAVE, r.SSAVEUNIT);
   release(r.LSREAD, r.SREADUNIT);
 }
 
@@ -133,7 +152,7 @@ void endRun(const Work& w) {
   if (isTrue(r.LSAVE)) TRSETSAVING(LFALSE, r.SAVEUNIT);
   release(r.LREAD, r.READUNIT);
   release(r.LSAVE, r.SAVEUNIT);
-  release(r.LSSAVE, r.SSAVEUNIT);
+  releaseSection(r.LSSAVE, r.SSAVEUNIT);
   r.LFIRSTRUN = LTRUE;
 }
 
@@ -219,7 +238,7 @@ void leave(const Work& w) {
   if (isTrue(r.LSAVE)) TRSETSAVING(LFALSE, r.SAVEUNIT);
   release(r.LREAD, r.READUNIT);
   release(r.LSAVE, r.SAVEUNIT);
-  release(r.LSSAVE, r.SSAVEUNIT);
+  releaseSection(r.LSSAVE, r.SSAVEUNIT);
   if (isTrue(LFGUISECTIONMODE())) {
     MARKGUITOOLPOINT();
     SETGUISECTIONMODE(LFALSE);
@@ -436,5 +455,6 @@ void trLeave(const TrWork& w) { leave(w); }
 void trRestoreGrid(const TrWork& w) { restoreGrid(w); }
 void trRelease(LOGICAL& flag, int& unit) { release(flag, unit); }
 bool trOpenFile(LOGICAL& flag, int& unit, bool create) { return openFile(flag, unit, create); }
+void trReleaseSection(LOGICAL& flag, int& unit) { releaseSection(flag, unit); }
 
 }  // namespace core

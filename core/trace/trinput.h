@@ -126,6 +126,8 @@ void trEndRun(const TrWork& w);
 void trLeave(const TrWork& w);
 void trRestoreGrid(const TrWork& w);
 void trRelease(LOGICAL& flag, int& unit);
+// The same for a section file that holds no section: dropped, an earlier file of its name kept.
+void trReleaseSection(LOGICAL& flag, int& unit);
 bool trOpenFile(LOGICAL& flag, int& unit, bool create);
 
 }  // namespace core

@@ -183,7 +183,7 @@ void trSectBanner() {
 
 void trSectSaveOpen() {
   TrRun& r = TRRUN;
-  trRelease(r.LSSAVE, r.SSAVEUNIT);
+  trReleaseSection(r.LSSAVE, r.SSAVEUNIT);
   trOpenFile(r.LSSAVE, r.SSAVEUNIT, true);
 }
 

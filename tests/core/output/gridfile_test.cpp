@@ -248,9 +248,8 @@ TEST_F(GridFileTest, NamedTransferNeverCreatesAFileToRead) {
 
 TEST_F(GridFileTest, NamedTransferRefusesWhatIsNotARegularFile) {
   // The window's grid files and the tracer's fault grid go through the named transfer: a FIFO
-  // (which would block) and a device are refused by name before anything is opened, a folder
-  // when the system will not open it, in both directions, and neither the grid nor the target
-  // changes.
+  // (which would block), a device and a folder are refused by name before anything is opened,
+  // in both directions, and neither the grid nor the target changes.
   ASSERT_EQ(mkfifo("pipe.grd", 0600), 0);
   std::filesystem::create_directory("folder.grd");
   const auto notRegular = [](const std::string& name) {
@@ -261,7 +260,7 @@ TEST_F(GridFileTest, NamedTransferRefusesWhatIsNotARegularFile) {
     int status;
   } cases[] = {{"pipe.grd", notRegular("pipe.grd"), FIO_ERR_NOT_REGULAR},
                {"/dev/zero", notRegular("/dev/zero"), FIO_ERR_NOT_REGULAR},
-               {"folder.grd", "+++ERROR     8 IN OPENING FILE folder.grd", FIO_ERR_OPEN}};
+               {"folder.grd", notRegular("folder.grd"), FIO_ERR_NOT_REGULAR}};
   fakeGrid(-100, -50, 100, 50, 21);
   const Snapshot before = snapshot();
   for (const auto& c : cases) {

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/aquifer/aqdata.h"
+#include "core/arel/arel.h"
 #include "core/aquifer/refpoint.h"
 #include "core/elements/given.h"
+#include "core/elements/linesinks.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
 #include "core/output/gridfile.h"
@@ -24,10 +26,14 @@
 
 namespace {
 
-// A given well, a head-specified well, a pond and density points; solved.
+// A given well, a head-specified well, line-sinks of the four kinds (slots 1 to 4), a resistance
+// area element, a pond and density points; solved.
 const std::vector<std::string> kModel = {
     "AQUI", "PERM 10", "THIC 20", "BASE 0", "RETU", "REFE", "1000 0 20", "RETU",
     "WELL", "GIVE", "30 30 20 0.5", "RETU", "WELL", "HEAD", "-40 20 18 0.3", "RETU",
+    "LINE", "GIVE", "-20 -80 20 -70 0.05", "HEAD", "-90 60 -60 90 15", "RESI",
+    "60 -60 90 -40 2 17 4", "MRES", "60 60 90 40 2 3 17.5 17 4", "RETU",
+    "AREL", "RESI", "200 0 210 0 210 10 200 10 100 15", "RETU",
     "GIVE", "POND", "-100 -100 30 0.001", "RETU", "RETU",
     "VDEN", "INPU", "0 0 5 1025", "30 0 5 1030", "10 50 15 1020", "RETU", "RETU",
     "SOLV"};
@@ -60,6 +66,7 @@ TEST_F(SolBoundsTest, ValuesBeyondTheirTypedBoundsAreRefused) {
     std::function<float&()> single;   // a single-precision field, or
     std::function<double&()> wide;    // a double-precision one
     double value;
+    const char* named = nullptr;  // the field the refusal names, where it names one
   };
   const Case cases[] = {
       {"well radius below 1 mm", []() -> float& { return core::WLDATA.RW[1]; }, {}, 1e-20},
@@ -75,6 +82,29 @@ TEST_F(SolBoundsTest, ValuesBeyondTheirTypedBoundsAreRefused) {
       {"density", {}, []() -> double& { return core::VDDATA.VDDENS[2]; }, 1e7},
       {"density scale", {}, []() -> double& { return core::VDDATA.VDHSCALE[1]; }, 1e38},
       {"density fit coefficient", {}, []() -> double& { return core::VDDATA.VDCOEF[1]; }, 1e30},
+      {"given line-sink rate", []() -> float& { return core::LSDATA.LSSIGMA[1]; }, {}, 1e20,
+       "GIVEN LINE-SINK RATE"},
+      {"line-sink head", []() -> float& { return core::LSDATA.LSHEAD[2]; }, {}, 1e12,
+       "LINE-SINK HEAD"},
+      {"line-sink resistance", []() -> float& { return core::LSDATA.LSRES1[3]; }, {}, 1e20,
+       "LINE-SINK RESISTANCE"},
+      {"line-sink width", []() -> float& { return core::LSDATA.LSWIDTH[3]; }, {}, 1e12,
+       "LINE-SINK WIDTH"},
+      {"line-sink separating head", []() -> float& { return core::LSDATA.LSSEPHEAD[4]; }, {},
+       1e12, "LINE-SINK SEPARATING HEAD"},
+      {"line-sink length", []() -> float& { return core::LSDATA.LSLENGTH[4]; }, {}, 1e30,
+       "LINE-SINK LENGTH"},
+      {"factor of the wells", []() -> float& { return core::WLDATA.QFACTOR; }, {}, 1e20,
+       "FACTOR OF THE WELLS"},
+      {"factor of the wells below its reciprocal bound",
+       []() -> float& { return core::WLDATA.QFACTOR; }, {}, 1e-20, "FACTOR OF THE WELLS"},
+      {"area element resistance",
+       []() -> float& { return core::ARDATA.ARVAL[1][core::ARV_RES1]; }, {}, 1e20,
+       "AREA ELEMENT RESISTANCE"},
+      {"area element head", []() -> float& { return core::ARDATA.ARVAL[1][core::ARV_HEAD1]; },
+       {}, 1e12, "AREA ELEMENT HEAD"},
+      {"discharge of a given well", []() -> float& { return core::WLDATA.QW[1]; }, {}, 1e20,
+       "DISCHARGE OF A WELL"},
   };
   save("good.sol");
   const std::string good = readFile("good.sol");
@@ -96,6 +126,11 @@ TEST_F(SolBoundsTest, ValuesBeyondTheirTypedBoundsAreRefused) {
     }
     host().clearOutput();
     EXPECT_FALSE(read("bad.sol"));
+    if (c.named) {
+      EXPECT_NE(console().find(std::string("+++") + c.named + " IN THE FILE BEYOND"),
+                std::string::npos)
+          << console();
+    }
     EXPECT_EQ(heads(), before);
     save("after.sol");
     EXPECT_EQ(readFile("after.sol"), good);

@@ -132,7 +132,10 @@ TEST_F(FileIoTest, NamesAreCanonicalAbsolutePaths) {
   EXPECT_TRUE(fioExists("b.txt"));
   EXPECT_TRUE(fioExists("b.txt   "));
   EXPECT_FALSE(fioExists("c.txt"));
-  EXPECT_FALSE(fioExists("sub"));
+  EXPECT_TRUE(fioExists("sub"));  // a folder exists: the readers then refuse it by name
+  EXPECT_TRUE(fioIsFolder("sub/"));
+  EXPECT_FALSE(fioIsFolder("b.txt"));
+  EXPECT_FALSE(fioIsFolder("c.txt"));
   EXPECT_TRUE(fioExists("NUL"));
 }
 

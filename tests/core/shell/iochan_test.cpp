@@ -217,20 +217,28 @@ TEST_F(IoChanTest, AppendThatCannotBeMadeGoesToTheNullDevice) {
 
 TEST_F(IoChanTest, OpeningErrorNamesLongTargetsInPieces) {
   const std::string dir = "a_directory_with_a_name_long_enough_to_need_pieces";  // 50 characters
-  fs::create_directories(dir + "/sub");
+  fs::create_directories(dir);
   setPrefix(PREFIX_OUTPUT, dir);
-  EXPECT_FALSE(isTrue(attach("OUTP sub", 46, 4)));  // a directory does not open as a file
+  EXPECT_FALSE(isTrue(attach("OUTP sub/x", 46, 4)));  // no folder "sub" to make the file in
   // Five lines; blank pieces show as one blank. Then the channel it was meant for.
   EXPECT_EQ(host().console,
-            (std::vector<std::string>{"+++ERROR IN OPENING FILE", dir + "/sub", " ", " ",
+            (std::vector<std::string>{"+++ERROR IN OPENING FILE", dir + "/sub/x", " ", " ",
                                       std::string(26, ' ') + "+++",
                                       "   FOR OUTPUT; NOTHING IS ATTACHED+++"}));
 
   host().clearOutput();
   setPrefix(PREFIX_OUTPUT, "");
+  EXPECT_FALSE(isTrue(attach("OUTP e/x", 46, 4)));
+  EXPECT_EQ(host().errors,
+            (std::vector<std::string>{"+++ERROR IN OPENING FILE e/x" + std::string(42, ' ') + "+++",
+                                      "   FOR OUTPUT; NOTHING IS ATTACHED+++"}));
+
+  // A folder is named as one, as a FIFO is, and nothing is asked about replacing it.
+  host().clearOutput();
   fs::create_directory("d");
   EXPECT_FALSE(isTrue(attach("OUTP d", 46, 4)));
   EXPECT_EQ(host().errors,
-            (std::vector<std::string>{"+++ERROR IN OPENING FILE d" + std::string(44, ' ') + "+++",
+            (std::vector<std::string>{"+++NOT A REGULAR FILE: d" + std::string(44, ' ') + "+++",
                                       "   FOR OUTPUT; NOTHING IS ATTACHED+++"}));
+  EXPECT_TRUE(fs::is_directory("d"));
 }

@@ -362,10 +362,14 @@ TEST_F(SwitchTest, UnitListing) {
   ASSERT_EQ(GETTEMPUNIT(FILE_TEXT, status), 21);
   switchMenu({"OUTP ECHO ON PRN", "LOG ON", "LU"});
   const std::string con1 = fioName(45), con2 = fioName(46), log = fioName(17);
-  ASSERT_LE(log.size(), 70u);
   ASSERT_GT(con1.size(), 32u);
+  // A name on five lines: 70, 80, 80 and 26 characters, however long the folder's path is.
   auto five = [](const std::string& head, const std::string& name) {
-    return Lines{head, " FILE= " + name, " ", " ", " "};
+    auto cut = [&](std::size_t from, std::size_t n) {
+      std::string part = from < name.size() ? name.substr(from, n) : "";
+      return part.empty() ? std::string(" ") : part;
+    };
+    return Lines{head, " FILE= " + name.substr(0, 70), cut(70, 80), cut(150, 80), cut(230, 26)};
   };
   Lines expected;
   for (const Lines& block :

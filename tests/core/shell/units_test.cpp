@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -428,14 +427,26 @@ class RunningCore {
   void send(const std::string& lines) {
     ASSERT_EQ(write(input_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
   }
-  // The status the program ended with (128 + a signal), waiting at most 20 s.
+  // Waits, however long the program takes, until the file holds the text: true; false when the
+  // program ends first.
+  bool fileHolds(const std::string& path, const std::string& text) {
+    for (;;) {
+      if (readFile(path).find(text) != std::string::npos) return true;
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        return readFile(path).find(text) != std::string::npos;
+      }
+      usleep(10000);
+    }
+  }
+  // The status the program ended with (128 + a signal).
   int end(int signal = 0) {
     if (signal != 0) kill(pid_, signal);
     close(input_);
     input_ = -1;
     int status = 0;
-    for (int i = 0; i < 2000 && waitpid(pid_, &status, WNOHANG) == 0; ++i) usleep(10000);
-    ended_ = waitpid(pid_, &status, WNOHANG) != 0 || WIFEXITED(status) || WIFSIGNALED(status);
+    ended_ = waitpid(pid_, &status, 0) == pid_;
     if (!ended_) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
@@ -445,15 +456,6 @@ class RunningCore {
   int input_ = -1;
   bool ended_ = false;
 };
-
-// Waits up to 10 s for the file to hold the text.
-bool fileComes(const std::string& path, const std::string& text) {
-  for (int i = 0; i < 1000; ++i) {
-    if (readFile(path).find(text) != std::string::npos) return true;
-    usleep(10000);
-  }
-  return false;
-}
 
 const std::string kModel =
     "aqui\nperm 10\nthic 20\nbase 0\nretu\nrefe\n1000 0 20\nretu\nwell\ngive\n30 30 20 0.5\n"
@@ -485,15 +487,13 @@ TEST_F(UnitsTest, OrvikCoreEndsWithAMessageWhereNoConsoleFileCanBeMade) {
     fs::create_directory("run");
     c.make();
     writeFile("in.txt", kModel + "chec\nhead 50 50\nretu\nstop\n");
-    const auto start = std::chrono::steady_clock::now();
-    const int status = std::system(
-        "cd run && timeout -s KILL 20 " ORVIK_CORE_EXE " < ../in.txt > ../out.txt 2> ../err.txt");
-    const auto took = std::chrono::steady_clock::now() - start;
+    const int status =
+        std::system("cd run && " ORVIK_CORE_EXE " < ../in.txt > ../out.txt 2> ../err.txt");
     fs::permissions("run", fs::perms::owner_all);
     fs::remove_all("run");
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_EQ(readFile("out.txt").find("5.00000E+01"), std::string::npos);  // no command ran
     const std::string err = readFile("err.txt");
     EXPECT_EQ(count(err, "+++CANNOT MAKE A CONSOLE FILE (CONtmp1 TO CONtmp9) IN THE FOLDER "), 1)
         << err;
@@ -531,7 +531,7 @@ TEST_F(UnitsTest, OutputFilesHoldTheirReportsBeforeTheProgramEnds) {
     RunningCore core;
     ASSERT_TRUE(core.started());
     core.send(kModel + "switch\noutp h.txt\nretu\nchec\nhead 50 50\nretu\nswitch\noutp con\nretu\n");
-    EXPECT_TRUE(fileComes("h.txt", kHeadLine)) << readFile("h.txt");
+    EXPECT_TRUE(core.fileHolds("h.txt", kHeadLine)) << readFile("h.txt");
     core.send("stop\n");
     EXPECT_EQ(core.end(), 0);
     fs::remove("h.txt");
@@ -541,7 +541,7 @@ TEST_F(UnitsTest, OutputFilesHoldTheirReportsBeforeTheProgramEnds) {
     RunningCore core;
     ASSERT_TRUE(core.started());
     core.send(kModel + "switch\noutp h.txt\nretu\nchec\nhead 50 50\nretu\n");
-    EXPECT_TRUE(fileComes("h.txt", kHeadLine));
+    EXPECT_TRUE(core.fileHolds("h.txt", kHeadLine));
     EXPECT_EQ(core.end(sig), 128 + sig);
     EXPECT_NE(readFile("h.txt").find(kHeadLine), std::string::npos) << readFile("h.txt");
     fs::remove("h.txt");

@@ -364,6 +364,50 @@ TEST_F(SolverTest, IterationLimits) {
   }
 }
 
+// An iteration that cannot meet its accuracy ends: at the default maximum while its solution
+// still converges, at a stall once the solution stops changing (a negative maximum too), and an
+// accuracy below what single precision reaches is raised with a message.
+TEST_F(SolverTest, IterationsEnd) {
+  const std::string maxLine =
+      "+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++";
+  const std::string stallLine = "+++ITERATION STOPPED: NO PROGRESS IN " +
+                                std::to_string(kStallIterations) +
+                                " ITERATIONS; ACCURACY NOT REACHED+++";
+  struct Case {
+    const char* command;
+    bool converging;  // the solution moves a quarter as far in each iteration
+    int iterations;
+    bool maxMessage, stallMessage;
+    double accuracy;
+  };
+  const Case cases[] = {
+      {"ITER 0.05", true, kDefaultMaxIterations, true, false, 0.05},
+      {"ITER 0.05 -1", false, kStallIterations + 2, false, true, 0.05},
+      {"ITER 1e-300 -1", false, kStallIterations + 2, false, true, kSmallestIterAccuracy},
+      {"ITER 1e-12 3", true, 3, true, false, kSmallestIterAccuracy},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    resetSolverForTest();
+    host().clearOutput();
+    g_fam = TestFamily{};
+    g_fam.blocks = {{2, 2}};
+    g_fam.convergeAfter = 1 << 30;
+    // The second value goes to 0 beside the first, without coming to a rounding floor.
+    if (c.converging)
+      g_fam.known = [](int p) { return p == 1 ? 1.0 : std::ldexp(1.0, -2 * g_fam.iterchkCalls); };
+    plug();
+    runMain({c.command});
+    EXPECT_EQ(static_cast<int>(linesStarting("ITERATION ").size()), c.iterations);
+    EXPECT_EQ(hasLine(maxLine), c.maxMessage);
+    EXPECT_EQ(hasLine(stallLine), c.stallMessage);
+    EXPECT_EQ(g_fam.lastAccuracy, c.accuracy);
+    EXPECT_EQ(hasLine("+++ACCURACY BELOW 1.00000E-06 IS NOT REACHED; THAT ACCURACY IS USED+++"),
+              c.accuracy == kSmallestIterAccuracy);
+    EXPECT_FALSE(isTrue(SOLVEFAIL));  // the last solution stands
+  }
+}
+
 TEST_F(SolverTest, IterationParameters) {
   g_fam.blocks = {{1, 1}};
   plug();
@@ -425,7 +469,7 @@ TEST_F(SolverTest, ResetsAndTheReferencePreSolve) {
   EXPECT_EQ(SOGETCOINFACT(), 1e-8);
   EXPECT_EQ(ITERCOM.ITACC, 0.05);
   EXPECT_EQ(ITERCOM.ITERNO, 0);
-  EXPECT_EQ(ITERCOM.ITMAX, -1);
+  EXPECT_EQ(ITERCOM.ITMAX, kDefaultMaxIterations);
   EXPECT_EQ(SOGETCOINC(), 0);
   EXPECT_TRUE(isTrue(SOLVCOM.LCOINCHK[0]));
   EXPECT_FALSE(isTrue(SOLVCOM.LCOINFOUND));
