@@ -51,7 +51,7 @@ struct TenContours {
 };
 
 void BM_MlGenerateApprox(benchmark::State& state) {
-  static TenContours model;
+  TenContours model;  // each run builds its own model
   for (auto _ : state) {
     int status = 0;
     core::LOGICAL loaded = core::LFALSE;
@@ -75,7 +75,7 @@ void overGrid(F f) {
 // The potential of all 10 contours from their contour tables (constant strength and cones) at
 // the 200 x 200 points of a grid over the model.
 void BM_MlGridApprox(benchmark::State& state) {
-  static TenContours model;
+  TenContours model;  // each run builds its own model
   int status = 0;
   core::LOGICAL loaded = core::LFALSE;
   core::MLGENERATE(model.A, 60, model.row, model.rwork, model.i1, model.i2, status, loaded);
@@ -97,7 +97,7 @@ BENCHMARK(BM_MlGridApprox)->Unit(benchmark::kMillisecond);
 // The same grid from the unit potentials: per contour its constant strength and its 20 cones,
 // each weighted by its strength, as the solver's rows and the exact mode evaluate them.
 void gridFromUnits(benchmark::State& state, bool approximate) {
-  static TenContours model;
+  TenContours model;  // each run builds its own model
   core::MLSET.APPROX = approximate ? core::LTRUE : core::LFALSE;
   int status = 0;
   core::LOGICAL loaded = core::LFALSE;

@@ -71,7 +71,7 @@ struct TwoAquiferSystem {
 };
 
 void waOmegaAt(benchmark::State& state, core::cdouble z) {
-  static TwoAquiferSystem system;
+  const TwoAquiferSystem system;  // each run builds its own model
   core::cdouble sum{};
   for (auto _ : state) sum += core::WAOMEGA(1, z);
   benchmark::DoNotOptimize(sum);
@@ -104,7 +104,7 @@ struct ManualElement {
 };
 
 void wmOmegaAt(benchmark::State& state, core::cdouble z) {
-  static ManualElement element;
+  const ManualElement element;  // each run builds its own model
   core::cdouble sum{};
   for (auto _ : state) sum += core::WMOMEGA(1, z);
   benchmark::DoNotOptimize(sum);
