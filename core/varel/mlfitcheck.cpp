@@ -20,6 +20,9 @@ namespace core {
 namespace {
 
 constexpr int SPREAD = 64;  // Chebyshev points over the whole side
+// Control points within this share of half the side get samples around their feet; the
+// features of those farther away are as wide as the spacing of the spread.
+constexpr double NEAR = 0.05;
 // Offsets around a control point's foot, in its distances from the side's line.
 constexpr std::array<double, 11> FOOT = {0.0, 0.5, -0.5, 1.0, -1.0, 2.0, -2.0, 4.0, -4.0, 8.0, -8.0};
 
@@ -60,8 +63,8 @@ Heads headsAt(int c, const std::vector<Member>& list) {
     const double T = AQTRANS(L, std::max(h, base), m.z);
     lo = first ? h : std::min(lo, h);
     hi = first ? h : std::max(hi, h);
-    t = first ? T : std::min(t, T);
     first = false;
+    if (T > 0.0) t = t > 0.0 ? std::min(t, T) : T;  // dry points left out
   }
   return {hi - lo, t};
 }
@@ -97,15 +100,19 @@ std::vector<MlFitMisfit> contourMisfits(int c) {
     double worst = 0.0, at = 0.0;
     const auto sample = [&](double t) {
       if (!(t >= -1.0 && t <= 1.0)) return;
-      const double d = misfit(c, j, list, t);
-      if (d > worst || d != d) worst = d == d ? d : HUGE_VAL, at = t;
+      double d = misfit(c, j, list, t);
+      if (d != d) d = HUGE_VAL;
+      if (d > worst) {
+        worst = d;
+        at = t;
+      }
     };
     for (int n = 0; n <= SPREAD; ++n) sample(std::cos(M_PI * n / SPREAD));
     for (const Member& m : list) {
       cdouble Z;
       MLGETPZM(Z, mlPairNumber(m.i, j, c));
       const double eta = std::abs(Z.imag());
-      if (eta >= 0.5 || std::abs(Z.real()) > 1.5) continue;
+      if (eta >= NEAR || std::abs(Z.real()) > 1.0 + NEAR) continue;
       for (const double q : FOOT) sample(Z.real() + q * eta);
     }
     const double head = worst / h.trans;

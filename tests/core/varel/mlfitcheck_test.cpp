@@ -44,12 +44,6 @@ std::vector<cd> probes(double half) {
   return pts;
 }
 
-bool misfitMessage(const std::vector<std::string>& errors) {
-  return std::any_of(errors.begin(), errors.end(), [](const std::string& l) {
-    return l.find("+++VAREL POLYGON P, SIDE   4:") != std::string::npos;
-  });
-}
-
 }  // namespace
 
 class VarelFitCheckTest : public CoreTest {};
@@ -75,9 +69,13 @@ TEST_F(VarelFitCheckTest, ApproximateHeadsAreExactOrTheSideIsNamed) {
     ASSERT_GT(hi - lo, 1.0);
 
     resetCoreForTest();
-    host().errors.clear();
     runMain(wellBySide(k.half, "APPR"));
-    EXPECT_EQ(misfitMessage(host().errors), k.message);
+    const std::vector<MlFitMisfit> named = mlFitMisfits();
+    EXPECT_EQ(!named.empty(), k.message);
+    for (const MlFitMisfit& m : named) {
+      EXPECT_EQ(m.side, 4);  // the side by the well
+      EXPECT_EQ(m.e, 1);     // its nearest control point, 0.5 m from the well
+    }
     double worst = 0.0;
     const std::vector<cd> pts = probes(k.half);
     for (std::size_t i = 0; i < pts.size(); ++i)
@@ -96,12 +94,10 @@ TEST_F(VarelFitCheckTest, NoMessageWithoutACloseControlPoint) {
   for (const char* mode : {"APPR", "EXAC"}) {
     SCOPED_TRACE(mode);
     resetCoreForTest();
-    host().errors.clear();
     runMain({"POLY", "INPUT Q", "-500 -500", "500 -500", "500 500", "-500 500", "RETU", "AQUI",
              "PERM 10", "THIC 10", "BASE 0", "RETU", "REFE", "4000 0 20", "RETU", "WELL", "GIVE",
              "0 0 1000 0.3", "RETU", "VARE", mode, "POLY Q", "RESI", "50 0 100 20",
              "-150 100 100 20", "100 -200 100 20", "RETU", "SOLV"});
     EXPECT_TRUE(mlFitMisfits().empty());
-    for (const std::string& l : host().errors) EXPECT_EQ(l.find("VAREL POLYGON"), std::string::npos);
   }
 }

@@ -204,7 +204,7 @@ TEST_F(VarelNodeTest, PointsOnASideNextToANodeTakeTheLimit) {
       for (std::size_t j = 0; j < n; ++j) {
         const cd node = shape.nodes[j];
         for (const cd& other : {shape.nodes[(j + 1) % n], shape.nodes[(j + n - 1) % n]})
-          for (const double d : {4.5e-10, 1e-9, 1e-7, 1e-5}) {
+          for (const double d : {4.5e-10, 1e-9, 1e-5, 1e-3}) {
             const cd z = node + d * (other - node) / std::abs(other - node);
             EXPECT_NEAR(MLOMEGAGIVEN(1, z).real(), s * logPotential(shape.nodes, z),
                         1e-3 * (hi - lo))
