@@ -68,11 +68,15 @@ cdouble mlSideLog(const cdouble& Z, int atNode, double L, double theta1, double 
 int mlPrepareSide(cdouble& Z, const cdouble& z, int k, int p, MlPrep kind) {
   const double node = ML_NODE_TOL;
   const cdouble Z0 = Z;
+  // The lift onto the inner side of the line stays small against the distance to the nearer
+  // end, else it turns the side logarithm's angle at points close to a node.
+  const double toEnd = 1.0 - std::abs(Z0.real());
+  const double lift = 10.0 * node * (toEnd > 0.0 && toEnd < 1.0 ? toEnd : 1.0);
   if (std::abs(Z.imag()) < node && std::abs(Z.real()) <= 1.0) {
-    Z.imag(10.0 * node);
+    Z.imag(lift);
     BNSETONSIDE(z, k, p);
   }
-  if (kind == MlPrep::Constant && isTrue(LFBNONSIDE(z, k, p))) Z.imag(10.0 * node);
+  if (kind == MlPrep::Constant && isTrue(LFBNONSIDE(z, k, p))) Z.imag(lift);
   int atNode = 0;
   const int k2 = nextNode(k, p);
   if (isTrue(LFBNATNODE(z, k, p))) {
@@ -86,7 +90,7 @@ int mlPrepareSide(cdouble& Z, const cdouble& z, int k, int p, MlPrep kind) {
     Z = 1.0, atNode = 2;
     BNSETATNODE(z, LTRUE, k2, p);
   }
-  if (kind == MlPrep::Approximate && isTrue(LFBNONSIDE(z, k, p))) Z.imag(10.0 * node);
+  if (kind == MlPrep::Approximate && isTrue(LFBNONSIDE(z, k, p))) Z.imag(lift);
   return atNode;
 }
 

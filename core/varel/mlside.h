@@ -20,8 +20,8 @@ inline constexpr double ML_ONE_OVER_TWO_PI = 0.15915494309189535;
 void MLOMEGACSIDE(std::complex<double>& result, const std::complex<double>& z, int k, int c);
 void MLOMEGASIDE(std::complex<double>& result, const std::complex<double>& z, int e, int k, int c);
 
-// Near-side preparation of a side: lift by 10 ML_NODE_TOL within ML_NODE_TOL of the side (marked
-// on-side), the node substitution (Z = -1 or 1 with the at-node mark) within NODE of the node as
+// Near-side preparation of a side: lift by 10 ML_NODE_TOL, times the local distance to the
+// nearer end when below 1, within ML_NODE_TOL of the side (marked on-side), the node substitution (Z = -1 or 1 with the at-node mark) within NODE of the node as
 // a fraction of half the shorter side there, the same disc for both sides at the node; constant:
 // an on-side mark lifts too (before the node test); approximate: after it. The node reached: 0,
 // 1 (node k) or 2.

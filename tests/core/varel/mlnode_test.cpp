@@ -178,3 +178,39 @@ TEST_F(VarelNodeTest, ConesAreContinuousAroundEveryNode) {
         }
       }
 }
+
+// Points on a side a hair from a node (a coordinate rounded to single precision lands there)
+// take the node's limit: a strip 200 m by 0.02 m, whose short sides make that hair a visible
+// share of the side, and a square, in both forms.
+TEST_F(VarelNodeTest, PointsOnASideNextToANodeTakeTheLimit) {
+  const Shape shapes[] = {{"strip", {{-100, 0}, {100, 0}, {100, 0.02}, {-100, 0.02}}},
+                          {"square", {{0, 0}, {3000, 0}, {3000, 3000}, {0, 3000}}}};
+  const double s = 1e-3;
+  for (const Shape& shape : shapes)
+    for (const bool approximate : {true, false}) {
+      SCOPED_TRACE(std::string(shape.name) + (approximate ? " APPR" : " EXAC"));
+      resetCoreForTest();
+      build(shape, Element::Constant, s, true);
+      ASSERT_EQ(generate(approximate), 0);
+      const std::size_t n = shape.nodes.size();
+      // Range of the closed form over the nodes and the mean.
+      cd mean = 0.0;
+      for (const cd& z : shape.nodes) mean += z / static_cast<double>(n);
+      double lo = s * logPotential(shape.nodes, mean), hi = lo;
+      for (const cd& z : shape.nodes) {
+        const double f = s * logPotential(shape.nodes, z);
+        lo = std::min(lo, f), hi = std::max(hi, f);
+      }
+      for (std::size_t j = 0; j < n; ++j) {
+        const cd node = shape.nodes[j];
+        for (const cd& other : {shape.nodes[(j + 1) % n], shape.nodes[(j + n - 1) % n]})
+          for (const double d : {4.5e-10, 1e-9, 1e-5, 1e-3}) {
+            const cd z = node + d * (other - node) / std::abs(other - node);
+            EXPECT_NEAR(MLOMEGAGIVEN(1, z).real(), s * logPotential(shape.nodes, z),
+                        1e-3 * (hi - lo))
+                << "node " << j + 1 << " at " << d << " towards " << other.real() << ", "
+                << other.imag();
+          }
+      }
+    }
+}

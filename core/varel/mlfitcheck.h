@@ -1,0 +1,34 @@
+// Variable-strength area elements: the check of the approximate side tables against the side
+// functions they stand for, with the strengths of the latest solution.
+//
+// In approximate mode each side of a contour carries one polynomial of degree M for the sum of
+// its strengths. A control point close to a long side puts a bend into that sum over a length
+// much shorter than the side, which the polynomial cannot follow; the heads then jump across
+// the side and are off near it. The check samples every side (densely around the feet of the
+// control points), converts the largest misfit into a head through the smallest
+// transmissivity at the contour's control points and names each side whose misfit exceeds
+// ML_FIT_SHARE of the range of heads at the contour's control points (ML_FIT_FLOOR at least).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace core {
+
+inline constexpr double ML_FIT_SHARE = 0.005;  // the message's share of the head range
+inline constexpr double ML_FIT_FLOOR = 0.1;    // the smallest head range it is measured against
+
+struct MlFitMisfit {
+  int c = 0, side = 0;  // contour and its side
+  int e = 0;            // the control point nearest the largest misfit
+  double head = 0.0;    // the misfit as a head
+  double range = 0.0;   // the range of heads at the contour's control points
+};
+
+// Sides of all contours whose misfit exceeds the bound; empty in exact mode, without
+// contours or before a generation.
+std::vector<MlFitMisfit> mlFitMisfits();
+// Writes one message per side of mlFitMisfits() on the error channel; false when there was none.
+bool mlReportFitMisfits();
+
+}  // namespace core

@@ -1,0 +1,103 @@
+#include <algorithm>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "core/elements/superposition.h"
+#include "core/testreset.h"
+#include "core/varel/mlfitcheck.h"
+#include "support/core_fixture.h"
+
+using namespace core;
+
+namespace {
+
+using cd = std::complex<double>;
+
+// A leaky top with its left side 3 m from a well: ten control points within 200 m of the well,
+// the polygon reaching `half` metres from it.
+std::vector<std::string> wellBySide(double half, const char* mode) {
+  const std::string h = std::to_string(half);
+  std::vector<std::string> lines = {
+      "POLY", "INPUT P", "-3 -" + h, h + " -" + h, h + " " + h, "-3 " + h, "RETU",
+      "AQUI", "PERM 10", "THIC 10", "BASE 0", "RETU", "REFE", "4000 0 20", "RETU",
+      "WELL", "GIVE", "0 0 1000 0.3", "RETU", "VARE", mode, "POLY P", "RESI"};
+  for (const char* p : {"0.5 0", "5 0", "0 5", "0 -5", "30 0", "0 30", "0 -30", "200 0", "0 200",
+                        "0 -200"})
+    lines.push_back(std::string(p) + " 100 20");
+  for (const char* l : {"RETU", "WIND -1000 -1000 1000 1000", "SOLV"}) lines.push_back(l);
+  return lines;
+}
+
+const cd kControl[] = {{0.5, 0}, {5, 0}, {0, 5}, {0, -5}, {30, 0}, {0, 30}, {0, -30}, {200, 0},
+                       {0, 200}, {0, -200}};
+
+// Probes across the side near the well, around the well and over the polygon.
+std::vector<cd> probes(double half) {
+  std::vector<cd> pts;
+  for (const double dx : {-1e-3, 1e-3, -1.0, 1.0, -20.0, 20.0})
+    for (const double y : {0.0, 3.0, 10.0, 50.0, 300.0, 0.5 * half, 0.95 * half})
+      pts.emplace_back(-3.0 + dx, y);
+  for (const cd z : {cd(0.3, 0), cd(2, 2), cd(10, 0), cd(-50, 0), cd(100, 100), cd(half / 2, 0),
+                     cd(half / 2, -half / 2), cd(0.9 * half, 0.9 * half), cd(1.2 * half, 0)})
+    pts.push_back(z);
+  return pts;
+}
+
+}  // namespace
+
+class VarelFitCheckTest : public CoreTest {};
+
+// A well 3 m from a long side: where the side is long against that distance the approximate
+// heads jump across the side, and SOLV says so naming the polygon and side; wherever it says
+// nothing the approximate heads stay within 1 % of the range of the exact heads at the control
+// points (and within 1 mm when that range is small).
+TEST_F(VarelFitCheckTest, ApproximateHeadsAreExactOrTheSideIsNamed) {
+  struct Case {
+    double half;
+    bool message;
+  } const cases[] = {{2000, true}, {1000, true}, {250, false}, {210, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE("polygon to " + std::to_string(k.half));
+    resetCoreForTest();
+    runMain(wellBySide(k.half, "EXAC"));
+    ASSERT_TRUE(mlFitMisfits().empty());  // the exact form needs no check
+    std::vector<double> exact;
+    for (const cd& z : probes(k.half)) exact.push_back(SPHEADD(1, z));
+    double lo = 1e300, hi = -1e300;
+    for (const cd& z : kControl) lo = std::min(lo, SPHEADD(1, z)), hi = std::max(hi, SPHEADD(1, z));
+    ASSERT_GT(hi - lo, 1.0);
+
+    resetCoreForTest();
+    runMain(wellBySide(k.half, "APPR"));
+    const std::vector<MlFitMisfit> named = mlFitMisfits();
+    EXPECT_EQ(!named.empty(), k.message);
+    for (const MlFitMisfit& m : named) {
+      EXPECT_EQ(m.side, 4);  // the side by the well
+      EXPECT_EQ(m.e, 1);     // its nearest control point, 0.5 m from the well
+    }
+    double worst = 0.0;
+    const std::vector<cd> pts = probes(k.half);
+    for (std::size_t i = 0; i < pts.size(); ++i)
+      worst = std::max(worst, std::abs(SPHEADD(1, pts[i]) - exact[i]));
+    if (k.message) {
+      // The fault the message stands for: a visible jump across the side.
+      EXPECT_GT(std::abs(SPHEADD(1, {-3.001, 0}) - SPHEADD(1, {-2.999, 0})), 0.01 * (hi - lo));
+    } else {
+      EXPECT_LT(worst, std::max(0.01 * (hi - lo), 1e-3));
+    }
+  }
+}
+
+// Without a close control point the check is silent, and in the exact form it never runs.
+TEST_F(VarelFitCheckTest, NoMessageWithoutACloseControlPoint) {
+  for (const char* mode : {"APPR", "EXAC"}) {
+    SCOPED_TRACE(mode);
+    resetCoreForTest();
+    runMain({"POLY", "INPUT Q", "-500 -500", "500 -500", "500 500", "-500 500", "RETU", "AQUI",
+             "PERM 10", "THIC 10", "BASE 0", "RETU", "REFE", "4000 0 20", "RETU", "WELL", "GIVE",
+             "0 0 1000 0.3", "RETU", "VARE", mode, "POLY Q", "RESI", "50 0 100 20",
+             "-150 100 100 20", "100 -200 100 20", "RETU", "SOLV"});
+    EXPECT_TRUE(mlFitMisfits().empty());
+  }
+}
