@@ -14,6 +14,7 @@
 #include "core/shell/units.h"
 #include "core/solver/module_state.h"
 #include "core/solver/solver.h"
+#include "core/warel/warel.h"
 
 namespace core {
 
@@ -170,6 +171,7 @@ Outcome iterations(LOGICAL iterflag) {
 }  // namespace
 
 void ITERATE(LOGICAL iterflag) {
+  WASOLVENOTES();
   soKeepStrengths();
   const Outcome outcome = iterations(iterflag);
   if (outcome == Outcome::Solved) {

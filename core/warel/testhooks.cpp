@@ -47,6 +47,20 @@ void resetWmDataForTest() {
   atStart(WMDATA);
 }
 
+void wmStoreWellForTest(double x, double y, float q, float radius) {
+  WmData& d = WMDATA;
+  const int n = ++d.NWM;
+  d.LFIRSTAFTERBND[n] = LF(n == d.IBOWNER);
+  WMSTOREBOUND(n);
+  ++d.NLAYBND[1][d.IBOUND];
+  d.LAYCODE[n][1] = d.IBOUND;
+  d.LAYPRESENT[n][1] = LTRUE;
+  d.ZWELL[n] = {x, y};
+  d.QWELL[n] = q;
+  d.RWELL[n] = radius;
+  WMSETUP();
+}
+
 void resetWmInputForTest() {
   using namespace detail::wminput;
   g_wm = WmModule{};
