@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/elements/superposition.h"
 #include "core/warel/bessel.h"
 #include "core/warel/module_state.h"
 #include "core/warel/wainput.h"
@@ -52,9 +53,10 @@ void wmStoreWellForTest(double x, double y, float q, float radius) {
   const int n = ++d.NWM;
   d.LFIRSTAFTERBND[n] = LF(n == d.IBOWNER);
   WMSTOREBOUND(n);
-  ++d.NLAYBND[1][d.IBOUND];
-  d.LAYCODE[n][1] = d.IBOUND;
-  d.LAYPRESENT[n][1] = LTRUE;
+  const int layer = GETCURLAYER();
+  ++d.NLAYBND[layer][d.IBOUND];
+  d.LAYCODE[n][layer] = d.IBOUND;
+  d.LAYPRESENT[n][layer] = LTRUE;
   d.ZWELL[n] = {x, y};
   d.QWELL[n] = q;
   d.RWELL[n] = radius;

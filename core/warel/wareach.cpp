@@ -8,7 +8,6 @@
 #include <complex>
 #include <numbers>
 #include <string>
-#include <vector>
 
 #include "core/aquifer/bnstore.h"
 #include "core/aquifer/bntests.h"
@@ -27,27 +26,35 @@ constexpr int kLogRings = 16;  // sample rings from the well's radius to x = 1
 constexpr int kRings = 32;     // and from there to the reach
 constexpr int kAngles = 96;
 
-// The polygons of the elements of element k's well on its boundary.
-std::vector<int> polygonsOfWell(int k) {
+// The polygons of the elements of element k's well on its boundary (no allocation: the solve
+// runs this).
+struct Polygons {
+  int n = 0;
+  int p[MAXWAREL];
+};
+
+Polygons polygonsOfWell(int k) {
   const WaElements& el = WAELEMENTS;
-  std::vector<int> polys;
-  for (int j = 1; j <= WASETTINGS.NWAREL; ++j)
-    if (el.WAZWELL[j] == el.WAZWELL[k] && el.WAIBND[j] == el.WAIBND[k] &&
-        std::find(polys.begin(), polys.end(), el.WAIPOL[j]) == polys.end())
-      polys.push_back(el.WAIPOL[j]);
+  Polygons polys;
+  for (int j = 1; j <= WASETTINGS.NWAREL; ++j) {
+    if (el.WAZWELL[j] != el.WAZWELL[k] || el.WAIBND[j] != el.WAIBND[k]) continue;
+    if (std::find(polys.p, polys.p + polys.n, el.WAIPOL[j]) == polys.p + polys.n)
+      polys.p[polys.n++] = el.WAIPOL[j];
+  }
   return polys;
 }
 
-bool inAny(const cdouble& z, const std::vector<int>& polys) {
-  for (int p : polys)
-    if (p >= 1 && isTrue(LFBNINPOLY(z, p, WASETTINGS.WATOL))) return true;
+bool inAny(const cdouble& z, const Polygons& polys) {
+  for (int i = 0; i < polys.n; ++i)
+    if (polys.p[i] >= 1 && isTrue(LFBNINPOLY(z, polys.p[i], WASETTINGS.WATOL))) return true;
   return false;
 }
 
 // Shortest distance from z to a side of the polygons.
-double nearestSide(const cdouble& z, const std::vector<int>& polys) {
+double nearestSide(const cdouble& z, const Polygons& polys) {
   double best = HUGE_VAL;
-  for (int p : polys) {
+  for (int i = 0; i < polys.n; ++i) {
+    const int p = polys.p[i];
     if (p < 1) continue;
     const int n = BNNSIDES(p);
     for (int i = 1; i <= n; ++i) {
@@ -76,7 +83,7 @@ std::string number(double v) {
 double waLostFraction(int k) {
   const WaElements& el = WAELEMENTS;
   const WaKernel& kn = WAKERNEL;
-  const std::vector<int> polys = polygonsOfWell(k);
+  const Polygons polys = polygonsOfWell(k);
   const double lam = el.WALAMBDA[k];
   const double x0 = std::max(lam * el.WARWELL[k], 1e-6), x1 = kn.XREACH;
   if (!(lam > 0.0) || !(x1 > x0)) return 0.0;
@@ -111,20 +118,21 @@ void WASOLVENOTES() {
   const WaSettings& set = WASETTINGS;
   const WaElements& el = WAELEMENTS;
   if (isTrue(set.LWAGENFAILED)) return;
-  std::vector<bool> done(static_cast<std::size_t>(set.NWAREL) + 1, false);
+  bool done[MAXWAREL + 1] = {};
   for (int k = 1; k <= set.NWAREL; ++k) {
     if (done[k]) continue;
     // Every mode of this well on this boundary: the largest share dropped.
     double worst = 0.0;
     int worstElement = k;
-    std::vector<double> seen;  // eigenvalues already sampled: equal ones drop equal shares
+    double seen[MAXWAREL];  // eigenvalues already sampled: equal ones drop equal shares
+    int nseen = 0;
     for (int j = k; j <= set.NWAREL; ++j) {
       if (el.WAZWELL[j] != el.WAZWELL[k] || el.WAIBND[j] != el.WAIBND[k]) continue;
       done[j] = true;
       // A reach disc wholly inside the element's own polygon drops nothing.
       if (!isTrue(el.LWASIDENEAR[j]) && isTrue(el.LWAINPOLY[j])) continue;
-      if (std::find(seen.begin(), seen.end(), el.WALAMBDA[j]) != seen.end()) continue;
-      seen.push_back(el.WALAMBDA[j]);
+      if (std::find(seen, seen + nseen, el.WALAMBDA[j]) != seen + nseen) continue;
+      seen[nseen++] = el.WALAMBDA[j];
       const double f = waLostFraction(j);
       if (f > worst) {
         worst = f;
@@ -136,7 +144,7 @@ void WASOLVENOTES() {
     const cdouble z = el.WAZWELL[e];
     std::string name(el.WALABEL[k].view());
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    writeLines(3, {"+++WELL-AREA WELL " + (name.empty() ? std::string() : name + " ") + "AT (" +
+    writeLines(2, {"+++WELL-AREA WELL " + (name.empty() ? std::string() : name + " ") + "AT (" +
                        number(z.real()) + ", " + number(z.imag()) + "), BOUNDARY " +
                        std::to_string(el.WAIBND[e]) + ":",
                    "   " + number(100.0 * worst) +

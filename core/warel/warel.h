@@ -36,7 +36,7 @@ void WAADDWELL(LOGICAL topClosed, int layer, const cdouble& z, int first, int nb
 double waLostFraction(int k);
 // Above this share a solve says, for each well and boundary, that the heads are not exact.
 inline constexpr double WALOSTMAX = 0.015;
-// Those messages (error channel), one per well and boundary.
+// Those messages (console), one per well and boundary.
 void WASOLVENOTES();
 
 // Read-back.

@@ -34,10 +34,8 @@ std::vector<std::string> model(double a, bool twoSides) {
   return lines;
 }
 
-bool saysLost(const std::vector<std::string>& errors) {
-  for (const std::string& e : errors)
-    if (e.find("OF ITS LEAKAGE FALLS OUTSIDE ITS POLYGON") != std::string::npos) return true;
-  return false;
+bool saysLost(const std::string& console) {
+  return console.find("OF ITS LEAKAGE FALLS OUTSIDE ITS POLYGON") != std::string::npos;
 }
 
 }  // namespace
@@ -71,7 +69,7 @@ TEST_F(WaReachTest, HeadsWithinOnePercentOrTheSolveSaysSo) {
     SetUp();
     runMain(model(c.a, c.twoSides));
     ASSERT_EQ(WASETTINGS.NWAREL, c.twoSides ? 2 : 1);
-    EXPECT_EQ(saysLost(host().errors), c.message);
+    EXPECT_EQ(saysLost(console()), c.message);
     if (c.message) continue;
     const double a = c.a;
     const std::vector<cdouble> probes = {{0.3, 0.0},  {10.0, 0.0},     {100.0, 0.0}, {0.0, 200.0},
