@@ -18,6 +18,7 @@
 #include "core/shell/units.h"
 #include "core/solver/module_state.h"
 #include "core/solver/solver.h"
+#include "core/warel/warel.h"
 
 namespace core {
 
@@ -220,6 +221,7 @@ Outcome iterations(LOGICAL iterflag) {
 }  // namespace
 
 void ITERATE(LOGICAL iterflag) {
+  WASOLVENOTES();
   soKeepStrengths();
   const Outcome outcome = iterations(iterflag);
   if (outcome == Outcome::Solved) {

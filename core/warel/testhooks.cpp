@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/elements/superposition.h"
 #include "core/warel/bessel.h"
 #include "core/warel/module_state.h"
 #include "core/warel/wainput.h"
@@ -45,6 +46,21 @@ void resetWaStoreForTest() {
 void resetWmDataForTest() {
   using namespace detail::wmdata;
   atStart(WMDATA);
+}
+
+void wmStoreWellForTest(double x, double y, float q, float radius) {
+  WmData& d = WMDATA;
+  const int n = ++d.NWM;
+  d.LFIRSTAFTERBND[n] = LF(n == d.IBOWNER);
+  WMSTOREBOUND(n);
+  const int layer = GETCURLAYER();
+  ++d.NLAYBND[layer][d.IBOUND];
+  d.LAYCODE[n][layer] = d.IBOUND;
+  d.LAYPRESENT[n][layer] = LTRUE;
+  d.ZWELL[n] = {x, y};
+  d.QWELL[n] = q;
+  d.RWELL[n] = radius;
+  WMSETUP();
 }
 
 void resetWmInputForTest() {

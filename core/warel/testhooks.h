@@ -18,5 +18,9 @@ void resetWaStoreForTest();
 
 // wmdata: the block as at program start.
 void resetWmDataForTest();
+// A Bessel well on the boundary buffer, in the current layer, stored as the module stored one
+// before it refused them (a boundary of two corners encloses no area), then the set-up: the check
+// report's pieces still need one.
+void wmStoreWellForTest(double x, double y, float q, float radius);
 
 }  // namespace core

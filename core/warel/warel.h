@@ -31,6 +31,14 @@ bool waSystemWell(LOGICAL topClosed, int layer, const cdouble& z, int f, int nb,
 void WAADDWELL(LOGICAL topClosed, int layer, const cdouble& z, int first, int nb, double q,
                double rw, const LabelText& label, LOGICAL labelGiven, LOGICAL& overflow);
 
+// Share of element k's leakage (over its reach disc) that falls outside the polygons of its
+// well's elements on its boundary, and is therefore lost.
+double waLostFraction(int k);
+// Above this share a solve says, for each well and boundary, that the heads are not exact.
+inline constexpr double WALOSTMAX = 0.015;
+// Those messages (console), one per well and boundary.
+void WASOLVENOTES();
+
 // Read-back.
 int WAGETWELLS();
 int WAGETSEQSTART(int i);

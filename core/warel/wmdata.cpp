@@ -105,21 +105,40 @@ void WMFROMWAREL(LOGICAL topClosed, int /*layer*/, const cdouble& z, int first, 
   const bool closed = isTrue(topClosed);
   const int firstLayer = closed ? first - 1 : first;
   const int lastLayer = first + nb - 1;
+  const auto kept = [&](int i, int code) {
+    if (code == 2 && i == lastLayer) return false;           // bottom of the last layer
+    return !(code == 1 && closed && i == firstLayer);        // the closed top
+  };
+  const auto polygonOf = [&](int i, int code) {
+    const int b = code == 1 ? i : i + 1;
+    return (b >= 1 && b <= MAXWMLAYERS) ? ipol[b - 1] : -1;
+  };
+  // Every kept boundary is checked before anything is stored: a refused well leaves the table
+  // as it was, and no part of its leakage is kept.
+  int count = d.NWM;
   for (int i = firstLayer; i <= lastLayer; ++i)
     for (int code = 1; code <= 2; ++code) {
-      if (code == 2 && i == lastLayer) continue;   // bottom of the last layer
-      if (code == 1 && closed && i == firstLayer) continue;  // the closed top
-      const int b = code == 1 ? i : i + 1;
-      if (d.NWM + nb > MAXWM) {
-        writeLines(3, {"+++MAXIMUM NUMBER OF BESSEL WELLS, " + fmtI(MAXWM, 4) + " EXCEEDED+++"});
-        return;
-      }
-      const int pol = (b >= 1 && b <= MAXWMLAYERS) ? ipol[b - 1] : -1;
+      if (!kept(i, code)) continue;
+      count += nb;
+      const int pol = polygonOf(i, code);
       const int s = pol >= 1 ? BNNSIDES(pol) : 0;
       if (s > MAXWMCORNERS || s < 1) {
-        writeLines(3, {"+++MAXIMUM NUMBER OF CORNERS " + fmtI(MAXWMCORNERS, 4) + " EXCEEDED+++"});
+        writeLines(3, {"+++MAXIMUM NUMBER OF CORNERS " + fmtI(MAXWMCORNERS, 4) + " EXCEEDED+++",
+                       "+++EXACT MODE TAKES A BOUNDARY OF AT MOST " + std::to_string(MAXWMCORNERS) +
+                           " CORNERS AND THE POLYGON HAS " + std::to_string(s) + ":",
+                       "   WELL NOT ADDED (USE APPROXIMATE)+++"});
         return;
       }
+    }
+  if (count > MAXWM) {
+    writeLines(3, {"+++MAXIMUM NUMBER OF BESSEL WELLS, " + fmtI(MAXWM, 4) + " EXCEEDED+++"});
+    return;
+  }
+  for (int i = firstLayer; i <= lastLayer; ++i)
+    for (int code = 1; code <= 2; ++code) {
+      if (!kept(i, code)) continue;
+      const int pol = polygonOf(i, code);
+      const int s = BNNSIDES(pol);
       const int row = i - firstLayer + 1;
       for (int k = 1; k <= nb; ++k) {
         const int e = ++d.NWM;

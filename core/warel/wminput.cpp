@@ -254,6 +254,14 @@ void WMWELLINPUT(int layer) {
     writeLines(3, {kBadLine});
     return;
   }
+  // The element acts only inside its boundary, and the corners it holds enclose no area: stored,
+  // the well would change no head.
+  if (d.NBCORNER < 3) {
+    writeLines(3, {"+++A BESSEL WELL ACTS INSIDE ITS BOUNDARY, WHICH HOLDS AT MOST " +
+                       std::to_string(MAXWMCORNERS) + " CORNERS",
+                   "AND SO ENCLOSES NO AREA: WELL NOT STORED (USE AUTO)+++"});
+    return;
+  }
   if (bad) writeLines(3, {kBadLine});
   const int n = d.NWM + 1;
   d.NWM = n;

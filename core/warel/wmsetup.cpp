@@ -113,6 +113,8 @@ void sideRecords(WmData& d, int i, int j) {
   WMCORR14(Y1, Am, M);
   WMCORR14(Y2, Ap, Mc);
   WMCORR14(Y3, d.BETA[i][j], E);
+  // Stored negated: the far series then continues the near field at the FAR radius; with the
+  // other sign the side's potential jumps there.
   for (int k = 0; k < WMNEAR; ++k) d.QFAR[i][j][k] = -c * (Y1[k] + Y2[k] - Y3[k]);
   d.LOGC[i][j] = std::log((d.ZB[i][j] - d.ZA[i][j]) / 2.0);
   const cdouble* l = d.POLELOG[i][j];

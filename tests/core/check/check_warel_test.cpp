@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/warel/testhooks.h"
 #include "support/core_fixture.h"
 
 namespace {
@@ -36,8 +37,10 @@ class CheckWarelTest : public CoreTest {};
 // between the analytic derivatives and the forward quotients of the side kernel, the regular
 // polynomial and the side potential.
 TEST_F(CheckWarelTest, DerivativeTestConvergesLinearly) {
-  runMain({"ware", "manu", "lamb 100", "boun", "-50 0", "50 0", "give", "0 10 200 0.3 [BW]",
-           "retu", "retu", "chec", "ware", "exac", "test -7 9 0.01", "test -7 9 0.005",
+  // The module refuses Bessel wells (two corners enclose no area): the well is stored directly.
+  runMain({"ware", "manu", "lamb 100", "boun", "-50 0", "50 0", "retu", "retu"});
+  core::wmStoreWellForTest(0.0, 10.0, 200.0f, 0.3f);
+  runMain({"chec", "ware", "exac", "test -7 9 0.01", "test -7 9 0.005",
            "test -7 9 0.01 2", "test -7 9 0.005 2", "retu", "retu", "retu", "stop"});
   const auto cw = valuesOf(console(), "CW,CDER ");
   const auto dd = valuesOf(console(), "DD,DDER ");

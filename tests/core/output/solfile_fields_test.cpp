@@ -13,7 +13,9 @@
 #include "core/shell/binrec.h"
 #include "core/shell/entry.h"
 #include "core/shell/mainloop.h"
+#include "core/output/plotwin.h"
 #include "core/shell/testhooks.h"
+#include "core/warel/testhooks.h"
 #include "support/core_fixture.h"
 #include "solfile_fixture.h"
 
@@ -41,8 +43,11 @@ const std::vector<std::string> kModel = {
     "AREL", "GIVE", "200 0 210 0 210 10 200 10 0.001", "RETU",
     "WARE", "LAYE 2", "POLY C", "WELL", "-150 150 100", "RESI 100", "BOUN 2", "RETU", "RETU",
     "RETU",
-    "WARE", "MANU", "LAMB 100", "BOUN", "-250 0", "-240 0", "GIVE", "-245 10 200", "RETU",
-    "RETU", "RETU", "LAYE 1",
+    "WARE", "MANU", "LAMB 100", "BOUN", "-250 0", "-240 0", "RETU", "RETU", "RETU"};
+// The manual module refuses Bessel wells (two corners enclose no area): the well is stored past
+// it (wmStoreWellForTest) so that the section keeps its fields; then the rest of the model.
+const std::vector<std::string> kModelEnd = {
+    "LAYE 1",
     "SOLV", "SUPE", "BWIN -300 -300 300 300", "XBOX 4", "SOLV", "RETU"};
 
 // What the model does with what it read: every family's solver members, evaluation, listing
@@ -58,6 +63,8 @@ TEST_F(SolFieldsTest, EveryIntegerFieldAtAnExtremeIsRefusedOrHarmless) {
   host().throwOnFatal = true;
   core::INITGRIDSCRATCH();
   runMain(kModel);
+  core::wmStoreWellForTest(-245.0, 10.0, 200.0f, core::PLWINDIST(0.001f));
+  runMain(kModelEnd);
   ASSERT_TRUE(host().errors.empty()) << console();
   std::vector<std::int64_t> words;
   core::traceIntegersForTest(&words);
@@ -108,6 +115,8 @@ TEST_F(SolFieldsTest, AnAquiferListEntryBeyondItsDataIsRefused) {
   host().throwOnFatal = true;
   core::INITGRIDSCRATCH();
   runMain(kModel);
+  core::wmStoreWellForTest(-245.0, 10.0, 200.0f, core::PLWINDIST(0.001f));
+  runMain(kModelEnd);
   ASSERT_TRUE(host().errors.empty()) << console();
   save("good.sol");
   const std::string good = readFile("good.sol");

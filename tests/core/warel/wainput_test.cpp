@@ -7,6 +7,7 @@
 #include "core/elements/superposition.h"
 #include "core/shell/entry.h"
 #include "core/warel/wainput.h"
+#include "core/warel/testhooks.h"
 #include "core/warel/wmdata.h"
 #include "warel_fixture.h"
 
@@ -196,12 +197,17 @@ TEST_F(WaInputTest, TableFull) {
   EXPECT_EQ(WASETTINGS.NWAREL, 992);
 }
 
-// Exact mode: every polygon has at least three sides, so the manual family refuses the well.
+// Exact mode: every polygon has at least three sides, so the manual family refuses the well
+// whole, and the approximate element entered before it stays as it was.
 TEST_F(WaInputTest, ExactModeRefusedByTheCorners) {
-  run({"exac", "laye 2", "poly sq", "well", "0 0 100", "resi 10", "boun 2", "retu", "retu"});
-  EXPECT_EQ(errors(), Lines{"+++MAXIMUM NUMBER OF CORNERS    2 EXCEEDED+++"});
+  run({"laye 2", "poly sq", "well", "0 0 100", "resi 10", "boun 2", "retu", "exac", "well",
+       "5 5 100", "resi 10", "boun 2", "retu", "retu"});
+  EXPECT_EQ(errors(), (Lines{"+++MAXIMUM NUMBER OF CORNERS    2 EXCEEDED+++",
+                             "+++EXACT MODE TAKES A BOUNDARY OF AT MOST 2 CORNERS AND THE POLYGON HAS 4:",
+                             "   WELL NOT ADDED (USE APPROXIMATE)+++"}));
   EXPECT_EQ(WMDATA.NWM, 0);
-  EXPECT_EQ(WASETTINGS.NWAREL, 0);
+  ASSERT_EQ(WASETTINGS.NWAREL, 1);
+  EXPECT_EQ(WAELEMENTS.WAZWELL[1], cdouble(0.0, 0.0));
 }
 
 class WmInputTest : public WaInputTest {
@@ -218,10 +224,16 @@ TEST_F(WmInputTest, BoundaryWellAndSetUp) {
   EXPECT_EQ(errors(), Lines{"+++YOU MUST SET A VALUE FOR Lambda=1/omega FIRST+++"});
   runManual({"give", "1 2 3", "retu"});
   EXPECT_EQ(errors(), Lines{"+++YOU MUST SET THE BOUNDARY OF THE ELEMENT FIRST+++"});
+  // Two corners enclose no area, so a well on them would act nowhere: every well is refused.
   runManual({"lamb 100", "boun", "-50 0", "50 0", "60 0", "give", "0 10 200 0.5 [BW]", "5 5 5", "retu"});
-  EXPECT_EQ(errors(), (Lines{"+++MAXIMUM NUMBER OF CORNERS    2 EXCEEDED+++",
-                             "+++MAXIMUM NUMBER OF BESSEL WELLS,    1 EXCEEDED+++"}));
+  const std::string refusal1 = "+++A BESSEL WELL ACTS INSIDE ITS BOUNDARY, WHICH HOLDS AT MOST 2 CORNERS";
+  const std::string refusal2 = "AND SO ENCLOSES NO AREA: WELL NOT STORED (USE AUTO)+++";
+  EXPECT_EQ(errors(), (Lines{"+++MAXIMUM NUMBER OF CORNERS    2 EXCEEDED+++", refusal1, refusal2,
+                             refusal1, refusal2}));
   const WmData& d = WMDATA;
+  EXPECT_EQ(d.NWM, 0);
+  // Stored past the module, the element takes the boundary buffer and the set-up.
+  wmStoreWellForTest(0.0, 10.0, 200.0f, 0.5f);
   ASSERT_EQ(d.NWM, 1);
   EXPECT_EQ(d.NCORNER[1], 2);
   EXPECT_EQ(d.CORNER[1][2], cdouble(50.0, 0.0));
@@ -231,7 +243,7 @@ TEST_F(WmInputTest, BoundaryWellAndSetUp) {
   EXPECT_EQ(d.LAYCODE[1][1], 1);
   EXPECT_EQ(d.NLAYBND[1][1], 1);
   EXPECT_FLOAT_EQ(d.RWELL[1], 0.5f);
-  // The set-up ran on RETU: the strength factor of the well.
+  // The set-up ran: the strength factor of the well.
   const double x = d.OMEGA[1] * 0.5;
   EXPECT_DOUBLE_EQ(d.STRENGTH[1], -200.0 / (6.283185307179586 * x * WMBESSELK1(x)));
   WMDATA.STRENGTH[1] = 0.0;

@@ -214,6 +214,7 @@ TEST_F(WaServicesTest, ExactModeRefusesEveryPolygon) {
   push(2, 2, {100.0}, false);
   EXPECT_EQ(WASETTINGS.NWAREL, 0);
   EXPECT_EQ(WMDATA.NWM, 0);
-  ASSERT_EQ(errors().size(), 1u);
+  ASSERT_EQ(errors().size(), 3u);
   EXPECT_EQ(errors()[0], "+++MAXIMUM NUMBER OF CORNERS    2 EXCEEDED+++");
+  EXPECT_EQ(errors()[2], "   WELL NOT ADDED (USE APPROXIMATE)+++");
 }

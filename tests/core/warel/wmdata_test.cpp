@@ -153,8 +153,18 @@ TEST_F(WmDataTest, ConversionFromWarel) {
   const std::int32_t ipol3[6] = {2, -1, -1, -1, -1, -1};
   WMFROMWAREL(LFALSE, 1, {3.0, 4.0}, 1, 1, omega, top, bot, 4, ipol3, 0.25);
   EXPECT_EQ(d.NWM, 0);
-  ASSERT_EQ(host().errors.size(), 1u);
+  ASSERT_EQ(host().errors.size(), 3u);
   EXPECT_EQ(host().errors[0], "+++MAXIMUM NUMBER OF CORNERS    2 EXCEEDED+++");
+  EXPECT_EQ(host().errors[1],
+            "+++EXACT MODE TAKES A BOUNDARY OF AT MOST 2 CORNERS AND THE POLYGON HAS 3:");
+  // A closed top keeps two boundaries, two elements for the one slot: refused whole, where the
+  // first boundary's element used to stay.
+  host().errors.clear();
+  const std::int32_t ipolClosed[6] = {-1, 1, -1, -1, -1, -1};
+  WMFROMWAREL(LTRUE, 2, {3.0, 4.0}, 2, 1, omega, top, bot, 4, ipolClosed, 0.25);
+  EXPECT_EQ(d.NWM, 0);
+  ASSERT_EQ(host().errors.size(), 1u);
+  EXPECT_EQ(host().errors[0], "+++MAXIMUM NUMBER OF BESSEL WELLS,    1 EXCEEDED+++");
 }
 
 TEST_F(WmDataTest, Services) {
