@@ -451,14 +451,24 @@ cfloat ARDISCHSB(int IBOX, int LAYER, const cfloat& z) {
   cfloat w;
   forNear(IBOX, LAYER, [&](const ArNearEntry& n, int e, float sign, float sigma) {
     const float f = sign * sigma;
-    const bool in = interiorAt(n, e, z);
+    // On a corner every term and the interior take one point just inside the element (the
+    // discharge is continuous there).
+    cfloat p = z;
+    for (int k = 1; k <= 4; ++k) {
+      const cfloat c = corner(e, k), towards = ARDATA.ARZ[e][1] - c;
+      if (std::abs(z - c) < ARSET.ARVERTTOL && std::abs(towards) > 0.0f) {
+        p = c + (2.0f * ARSET.ARVERTTOL / std::abs(towards)) * towards;
+        break;
+      }
+    }
+    const bool in = interiorAt(n, e, p);
     for (int j = 1; j <= std::clamp(static_cast<int>(n.ARNEARNT), 0, 5); ++j) {
       const int h = n.ARNEARTERM[j];
-      w += f * termDisch(e, h, z, in);
+      w += f * termDisch(e, h, p, in);
     }
     if (in) {
       cfloat q;
-      ARINTERIORDISCH(q, z, e);
+      ARINTERIORDISCH(q, p, e);
       w += f * q;
     }
   });
