@@ -4,7 +4,9 @@
 // built after it) and fills a 150 x 150 grid of heads over a window 20 % wider than the box
 // window on every side, so that 30 % of the points lie in a ring outside the boxes, where the
 // series about the window centre does not converge. The second fills the grid alone, over that
-// window or over the box window. First argument 0: direct summation; 1: superblocks.
+// window or over the box window. First argument 0: direct summation; 1: superblocks. The third
+// fills the grid of the same model with 16 transient wells added (their Theis terms enter both
+// sums whole), at time 100.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -45,14 +47,23 @@ void run(std::deque<std::string> lines) {
 }
 
 // Wells on a 12 x 12 lattice, line-sinks of 50 m on a 25 x 17 lattice, turned by an angle that
-// varies from one to the next, with heads that fall towards the east as the uniform flow does.
-std::deque<std::string> model() {
+// varies from one to the next, with heads that fall towards the east as the uniform flow does;
+// with transient, 16 transient wells on a 4 x 4 lattice between them and the time 100.
+std::deque<std::string> model(bool transient = false) {
   std::deque<std::string> l = {"AQUI", "PERM 10", "THIC 20", "BASE -100", "RETU", "REFE",
                                "-8000 0 30", "RETU", "GIVE", "UNIF 0.5 0", "RETU", "WELL", "GIVE"};
   for (int i = 0; i < 12; ++i)
     for (int j = 0; j < 12; ++j)
       l.push_back(numbers({-3800.0 + 690.0 * i + 37.0 * (j % 3), -3750.0 + 680.0 * j + 23.0 * (i % 4),
                            20.0 + 5.0 * ((i + j) % 7), 0.3}));
+  if (transient) {
+    l.push_back("TWEL");
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) {
+        l.push_back(numbers({-3000.0 + 2000.0 * i + 110.0, -3000.0 + 2000.0 * j + 70.0}));
+        l.push_back(numbers({30.0 + 10.0 * ((i + j) % 3), 0.3, 10.0 * (i % 2), 0.2}));
+      }
+  }
   l.insert(l.end(), {"RETU", "LINE", "HEAD"});
   for (int i = 0; i < 25; ++i)
     for (int j = 0; j < 17; ++j) {
@@ -62,6 +73,7 @@ std::deque<std::string> model() {
       l.push_back(numbers({x - dx, y - dy, x + dx, y + dy, 26.0 - 0.0008 * x}));
     }
   l.insert(l.end(), {"RETU", "SUPE", "BWIN -4000 -4000 4000 4000", "XBOX 10", "TERM 20", "RETU"});
+  if (transient) l.push_back("TIME 100");
   return l;
 }
 
@@ -105,7 +117,23 @@ void BM_SuperblockModelGrid(benchmark::State& state) {
   state.counters["points"] = static_cast<double>(core::GRIDWIN.NX) * core::GRIDWIN.NY;
 }
 
+// The grid over the box window and the ring with the transient wells present.
+void BM_SuperblockModelGridTransient(benchmark::State& state) {
+  const bool boxes = state.range(0) == 1;
+  core::resetCoreForTest();
+  host::installHeadless(false);
+  run(model(true));
+  run({"SOLV"});
+  if (core::WLNUMTRANS() != 16 || core::WLNUMBER() != 160)
+    state.SkipWithError("the transient wells were not stored");
+  if (!boxes) core::SBSETOFF();
+  if (core::isTrue(core::LFSBON()) != boxes) state.SkipWithError("superblocks not as asked");
+  for (auto _ : state) gridOver();
+  state.counters["points"] = static_cast<double>(core::GRIDWIN.NX) * core::GRIDWIN.NY;
+}
+
 }  // namespace
 
 BENCHMARK(BM_SuperblockModelSolveAndGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuperblockModelGrid)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuperblockModelGridTransient)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

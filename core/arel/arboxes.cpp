@@ -96,12 +96,27 @@ void overflow(int box, int limit) {
 // Principal logarithm of a quotient formed in double precision.
 cfloat logRatio(const cfloat& a, const cfloat& b) { return std::log(cx::divWide(a, b)); }
 
+// |Im Z| within which a point with |Re Z| < 1 lies on the side (rounding of the local
+// coordinate).
+constexpr float kOnSide = 1e-5f;
+
+// log((Z - 1)/(Z + 1)), cut along the side. On the side itself the limit from inside the element
+// (Im Z > 0) when the caller adds the interior term there, else the limit from outside: the jump
+// of the side term then cancels against the interior term, as across the side.
+cfloat sideLog(const cfloat& Z, bool inside) {
+  if (std::abs(Z.imag()) <= kOnSide && std::abs(Z.real()) < 1.0f) {
+    const float modulus = std::abs(cx::divWide(Z - 1.0f, Z + 1.0f));
+    return {std::log(modulus), inside ? AR_PI : -AR_PI};
+  }
+  return logRatio(Z - 1.0f, Z + 1.0f);
+}
+
 // Unit value of side h of element e at z (the local coordinate Z given) by the closed form.
-cfloat sideClosed(int e, int h, const cfloat& Z) {
+cfloat sideClosed(int e, int h, const cfloat& Z, bool inside) {
   const cfloat* p = ARSBDATA.ARSIDEPQ[e][h];
   const cfloat P = p[1] + cx::mul(Z, p[2] + cx::mul(Z, p[3]));
   const cfloat Q = p[5] + cx::mul(Z, p[4]);
-  return cx::mul(kMinusIOver2Pi, cx::mul(P, logRatio(Z - 1.0f, Z + 1.0f)) + Q);
+  return cx::mul(kMinusIOver2Pi, cx::mul(P, sideLog(Z, inside)) + Q);
 }
 
 cfloat localCoord(const cfloat& z, const cfloat& za, const cfloat& zb) {
@@ -148,7 +163,8 @@ ArNearEntry* arNearEntry(int box, int i) {
 }
 
 cfloat arSideTerm(int e, int h, const cfloat& z) {
-  return sideClosed(e, h, localCoord(z, corner(e, h), corner(e, h + 1)));
+  const cfloat Z = localCoord(z, corner(e, h), corner(e, h + 1));
+  return sideClosed(e, h, Z, Z.imag() >= 0.0f);
 }
 
 void ARBOXPREP() {
@@ -304,8 +320,9 @@ void ARBOXES(int LAYER, int IBOX, const cfloat& ZC, float R1, float R2, int NTER
 namespace {
 
 // Unit value of term h (1-4 a side, 5 the area term) of element e at z, by the side's series far
-// from it, else its closed form; vertex is set when z lies on a vertex the term ends at.
-cfloat termOmega(int e, int h, const cfloat& z, bool& vertex) {
+// from it, else its closed form; vertex is set when z lies on a vertex the term ends at. On a
+// side, inside tells whether the interior term is added at z (sideLog).
+cfloat termOmega(int e, int h, const cfloat& z, bool inside, bool& vertex) {
   const ArSbData& s = ARSBDATA;
   const float tol = ARSET.ARVERTTOL;
   const int nser = std::clamp(static_cast<int>(s.ARNSIDESER), 1, ARMAXSIDESER);
@@ -343,15 +360,15 @@ cfloat termOmega(int e, int h, const cfloat& z, bool& vertex) {
       vertex = true;
       t = cfloat();
     } else {
-      t = sideClosed(e, h, Z);
+      t = sideClosed(e, h, Z, inside);
     }
   }
   return t;
 }
 
 // Unit discharge of term h of element e at z (a point on a vertex is moved off it by the
-// vertex tolerance).
-cfloat termDisch(int e, int h, const cfloat& z) {
+// vertex tolerance); inside as for termOmega.
+cfloat termDisch(int e, int h, const cfloat& z, bool inside) {
   const ArSbData& s = ARSBDATA;
   const float tol = ARSET.ARVERTTOL;
   const int nser = std::clamp(static_cast<int>(s.ARNSIDESER), 1, ARMAXSIDESER);
@@ -383,7 +400,7 @@ cfloat termDisch(int e, int h, const cfloat& z) {
       const cfloat* pq = s.ARSIDEPQ[e][h];
       const cfloat P = pq[1] + cx::mul(Z, pq[2] + cx::mul(Z, pq[3]));
       const cfloat dP = pq[2] + 2.0f * cx::mul(Z, pq[3]);
-      const cfloat body = cx::mul(dP, logRatio(Z - 1.0f, Z + 1.0f)) +
+      const cfloat body = cx::mul(dP, sideLog(Z, inside)) +
                           2.0f * cx::divWide(P, cx::mul(Z, Z) - 1.0f) + pq[4];
       t = cx::mul(scale, body);
     }
@@ -410,18 +427,22 @@ cfloat sumCovered(int layer, std::span<const bool> direct, Unit unit) {
 
 }  // namespace
 
+// Whether the interior term of a listed element is added at z.
+bool interiorAt(const ArNearEntry& n, int e, const cfloat& z) {
+  return isTrue(n.ARNEARIN) || (isTrue(n.ARNEARCUT) && isTrue(LFARINELEM(z, e)));
+}
+
 cfloat AROMEGASB(int IBOX, int LAYER, const cfloat& z) {
   cfloat omega;
   forNear(IBOX, LAYER, [&](const ArNearEntry& n, int e, float sign, float sigma) {
     bool vertex = false;
+    const bool inside = interiorAt(n, e, z);
     const float f = sign * sigma;
     for (int j = 1; j <= std::clamp(static_cast<int>(n.ARNEARNT), 0, 5); ++j) {
       const int h = n.ARNEARTERM[j];
-      omega += f * termOmega(e, h, z, vertex);
+      omega += f * termOmega(e, h, z, inside, vertex);
     }
-    const bool in =
-        isTrue(n.ARNEARIN) || vertex || (isTrue(n.ARNEARCUT) && isTrue(LFARINELEM(z, e)));
-    if (in) omega += cfloat(f * ARINTERIOR(z, e), 0.0f);
+    if (inside || vertex) omega += cfloat(f * ARINTERIOR(z, e), 0.0f);
   });
   return omega;
 }
@@ -430,14 +451,24 @@ cfloat ARDISCHSB(int IBOX, int LAYER, const cfloat& z) {
   cfloat w;
   forNear(IBOX, LAYER, [&](const ArNearEntry& n, int e, float sign, float sigma) {
     const float f = sign * sigma;
+    // On a corner every term and the interior take one point just inside the element (the
+    // discharge is continuous there).
+    cfloat p = z;
+    for (int k = 1; k <= 4; ++k) {
+      const cfloat c = corner(e, k), towards = ARDATA.ARZ[e][1] - c;
+      if (std::abs(z - c) < ARSET.ARVERTTOL && std::abs(towards) > 0.0f) {
+        p = c + (2.0f * ARSET.ARVERTTOL / std::abs(towards)) * towards;
+        break;
+      }
+    }
+    const bool in = interiorAt(n, e, p);
     for (int j = 1; j <= std::clamp(static_cast<int>(n.ARNEARNT), 0, 5); ++j) {
       const int h = n.ARNEARTERM[j];
-      w += f * termDisch(e, h, z);
+      w += f * termDisch(e, h, p, in);
     }
-    const bool in = isTrue(n.ARNEARIN) || (isTrue(n.ARNEARCUT) && isTrue(LFARINELEM(z, e)));
     if (in) {
       cfloat q;
-      ARINTERIORDISCH(q, z, e);
+      ARINTERIORDISCH(q, p, e);
       w += f * q;
     }
   });
@@ -447,12 +478,12 @@ cfloat ARDISCHSB(int IBOX, int LAYER, const cfloat& z) {
 cfloat AROMEGACOV(int LAYER, const cfloat& z, std::span<const bool> direct) {
   return sumCovered(LAYER, direct, [&](int e, int h) {
     bool vertex = false;
-    return termOmega(e, h, z, vertex);
+    return termOmega(e, h, z, false, vertex);
   });
 }
 
 cfloat ARDISCHCOV(int LAYER, const cfloat& z, std::span<const bool> direct) {
-  return sumCovered(LAYER, direct, [&](int e, int h) { return termDisch(e, h, z); });
+  return sumCovered(LAYER, direct, [&](int e, int h) { return termDisch(e, h, z, false); });
 }
 
 }  // namespace core

@@ -134,7 +134,7 @@ void SUPERBLOCK() {
       case XBOX: {
         std::int32_t n = s.NXBOX;
         GETINT(n, 2);
-        if (!illegal()) s.NXBOX = n;
+        if (!illegal() && SBCOLUMNSOK(n)) s.NXBOX = n;  // a refused count keeps the old one
         break;
       }
       case HELP:

@@ -81,12 +81,13 @@ CoverBoxes g_coverBoxes;
 
 // One family's elements 1..count of the slot's layer sorted for its box: a far element adds its
 // strength times its expansion (written by expand into the cleared work span) to coef, a near
-// one joins the box's list. A full list sets error and ends the pass. For the infinity box a
-// far element is also covered: cover(i, strength) adds it to the cover of the box that holds it
-// and answers that box, kept in owners.
-template <class IsFar, class Expand, class Cover>
+// one joins the box's list, and one for which boxed(i) is false takes no part (its family adds
+// it whole). A full list sets error and ends the pass. For the infinity box a far element is
+// also covered: cover(i, strength) adds it to the cover of the box that holds it and answers
+// that box, kept in owners.
+template <class Boxed, class IsFar, class Expand, class Cover>
 void fillSlot(const NearTables& t, const BoxSlot& s, int count, const std::int32_t* layers,
-              const float* strengths, IsFar isFar, Expand expand, Cover cover,
+              const float* strengths, Boxed boxed, IsFar isFar, Expand expand, Cover cover,
               std::int32_t* owners, LOGICAL& error) {
   startSlot(t.counts[s.box], s.layer);
   const bool infinity = s.box > SBGETNBOX();
@@ -94,6 +95,10 @@ void fillSlot(const NearTables& t, const BoxSlot& s, int count, const std::int32
       {s.nterms, static_cast<int>(s.coef.size()), static_cast<int>(s.work.size())});
   for (int i = 1; i <= count; ++i) {
     if (layers[i] != s.layer) continue;
+    if (!boxed(i)) {
+      if (infinity) owners[i] = 0;
+      continue;
+    }
     if (isFar(i)) {
       std::fill(s.work.begin(), s.work.end(), cdouble(0.0, 0.0));
       expand(i);
@@ -251,12 +256,13 @@ void LSBOXEXP(int linesink, int box, const cfloat& centre, float rnear, float rf
   const cdouble f = -u * kTwoPiInv;
   if (n < 2) return;
   work[1] = f * R * std::log(d2 / d1);
-  cdouble p1(1.0, 0.0), p2(1.0, 0.0), Rm(R, 0.0);
+  // R^m (d^(1-m)) as R (R/d)^(m-1): a power of R alone overflows for large boxes.
+  const cdouble q1 = R / d1, q2 = R / d2;
+  cdouble p1(1.0, 0.0), p2(1.0, 0.0);
   for (int m = 2; m <= n && m < static_cast<int>(work.size()); ++m) {
-    p1 /= d1;
-    p2 /= d2;
-    Rm *= R;
-    work[m] = f * Rm / static_cast<double>(m * (m - 1)) * (p1 - p2);
+    p1 *= q1;
+    p2 *= q2;
+    work[m] = f * R / static_cast<double>(m * (m - 1)) * (p1 - p2);
   }
 }
 
@@ -272,7 +278,14 @@ void WLBOXES(int layer, int box, const cfloat& centre, float rnear, float rfar, 
     SBCOVERADD(layer, b, q, work, d.ZW[i], d.ZW[i]);
     return b;
   };
+  // Transient wells stay out of the boxes: WLOMEGASB and WLDISCHSB add them whole.
+  bool transient[MAXWELLS + 1] = {};
+  for (int i = 1, n = std::clamp(d.NTRANS[layer], 0, MAXWELLS); i <= n; ++i) {
+    const int k = d.LSTTRANS[layer][i];
+    if (k >= 1 && k <= MAXWELLS) transient[k] = true;
+  }
   fillSlot(t, slot, std::min(d.NWELL, MAXWELLS), d.WLLAYER, d.QW,
+           [&](int i) { return !transient[i]; },
            [&](int i) { return isTrue(LFSBFARPT(box, d.ZW[i], d.WLSBFAR, d.RW[i])); },
            [&](int i) { WLBOXEXP(i, box, centre, rnear, rfar, work, nterms); }, cover,
            g_coverBoxes.wells, error);
@@ -290,7 +303,7 @@ void LSBOXES(int layer, int box, const cfloat& centre, float rnear, float rfar, 
     SBCOVERADD(layer, b, sigma, work, d.LSZ1[i], d.LSZ2[i]);
     return b;
   };
-  fillSlot(t, slot, std::min(d.NLS, MAXLS), d.LSLAYER, d.LSSIGMA,
+  fillSlot(t, slot, std::min(d.NLS, MAXLS), d.LSLAYER, d.LSSIGMA, [](int) { return true; },
            [&](int i) {
              return isTrue(LFSBFARSEG(box, d.LSZ1[i], d.LSZ2[i], d.LSSBFAR, d.LSLENGTH[i]));
            },
@@ -304,6 +317,7 @@ void WLOMEGASB(cfloat& out, int box, int layer, const cfloat& z) {
     WLOMEGACOEF(unit, z, i);
     return unit;
   });
+  out.real(out.real() + WLPHITRANS(layer, z));
 }
 
 void WLDISCHSB(cfloat& out, int box, int layer, const cfloat& z) {
@@ -313,6 +327,9 @@ void WLDISCHSB(cfloat& out, int box, int layer, const cfloat& z) {
     WLDISCHCOEF(unit, z, d.ZW[i], d.RW[i]);
     return unit;
   });
+  cfloat transient;
+  WLDISCHTRANS(transient, layer, z);
+  out += transient;
 }
 
 cfloat WLOMEGACOV(int layer, const cfloat& z, std::span<const bool> direct) {

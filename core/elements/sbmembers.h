@@ -42,8 +42,9 @@ void SBSERSHIFT(int nterms, const cdouble& A, const cdouble& C0, const cfloat& c
                 const cfloat& source, std::span<cdouble> work, float R);
 
 // Potential and discharge of the wells of the layer listed near slot b (the infinity list for
-// b = SBGETNBOX1()). A point on or inside a well's rim gets no potential from it, a point
-// strictly inside no discharge.
+// b = SBGETNBOX1()), and of the layer's transient wells whole (their Theis term has no series,
+// so WLBOXES neither expands nor lists them). A point on or inside a well's rim gets no
+// potential from it, a point strictly inside no discharge.
 void WLOMEGASB(cfloat& out, int box, int layer, const cfloat& z);
 void WLDISCHSB(cfloat& out, int box, int layer, const cfloat& z);
 

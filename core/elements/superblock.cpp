@@ -20,17 +20,16 @@
 
 namespace core {
 
-SbCom::SbCom()
-    : SBON(LFALSE), SBX1(0.0f), SBY1(0.0f), SBX2(0.0f), SBY2(0.0f), NBOX(0), SBTOL(-0.00001f),
-      NXBOX(10), NYBOX(0), SBSIDE(1.0f), SBHALF(0.5f), SBCENTRE{}, SBRNEAR(0.0f), SBRFAR(0.0f),
-      SBXC{}, SBYC{}, SBDRAW(LFALSE), NTERMS(10) {}
-
-SbCom SBCOM;
-cdouble SBCOEF[MAXSBLAYERS + 1][MAXSBSLOTS + 1][MAXSBTERMS];
-cdouble SBWORK[SBWORKLEN];
-SbCover SBCOVER;
+// Constant-initialised: nothing of them is written at start-up.
+constinit SbCom SBCOM;
+constinit cdouble SBCOEF[MAXSBLAYERS + 1][MAXSBSLOTS + 1][MAXSBTERMS];
+constinit cdouble SBWORK[SBWORKLEN];
+constinit SbCover SBCOVER{};
 
 namespace {
+
+// Largest box side over the window's height that a grid serves.
+constexpr float kMaxSideOverHeight = 10.0f;
 
 // Terms in use, within the table.
 int terms() { return std::clamp(SBCOM.NTERMS, 0, MAXSBTERMS); }
@@ -144,14 +143,30 @@ cdouble coverSum(int layer, const cfloat& z, bool discharge) {
                     AROMEGACOV(layer, z, flags));
 }
 
-// A grid that does not fit the tables: nothing of the old grid is used any more.
+// A grid that cannot be built: nothing of the old grid is used any more, and superblocks are off
+// until a grid is built. The columns typed stay unless the table cannot hold them.
 void clearGrid() {
   SbCom& s = SBCOM;
-  s.NXBOX = s.NBOX = s.NYBOX = 0;
+  if (s.NXBOX > MAXSBCOLS) s.NXBOX = 0;
+  s.NBOX = s.NYBOX = 0;
   s.SBSIDE = 1.0f;
+  s.SBON = LFALSE;
 }
 
 }  // namespace
+
+bool SBCOLUMNSOK(int nx) {
+  if (nx < 1) {
+    writeLines(3, {"+++THE NUMBER OF BOXES MUST BE POSITIVE+++"});
+    return false;
+  }
+  if (nx > MAXSBCOLS) {
+    writeLines(3, {"+++THE NUMBER OF BOXES IN X OR IN Y EXCEEDS THE MAXIMUM OF " +
+                   fmtI(MAXSBCOLS, 4) + "+++"});
+    return false;
+  }
+  return true;
+}
 
 void SBMAKEGRID(int& error) {
   SbCom& s = SBCOM;
@@ -186,6 +201,13 @@ void SBMAKEGRID(int& error) {
   if (s.NXBOX > MAXSBCOLS || ny > MAXSBCOLS) {
     writeLines(3, {"+++THE NUMBER OF BOXES IN X OR IN Y EXCEEDS THE MAXIMUM OF " +
                    fmtI(MAXSBCOLS, 4) + "+++"});
+    clearGrid();
+    return;
+  }
+  // A window much lower than a box: its one row of boxes reaches far beyond it, and the far
+  // tests and series of boxes that large lose the elements inside it.
+  if (side > kMaxSideOverHeight * height) {
+    writeLines(3, {"+++THE BOX WINDOW IS LOWER THAN A TENTH OF A BOX; ENTER MORE BOXES IN X+++"});
     clearGrid();
     return;
   }

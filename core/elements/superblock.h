@@ -41,10 +41,14 @@ struct SbCom {
   LOGICAL SBDRAW;
   std::int32_t NTERMS;
 
-  SbCom();  // the start-up contents
+  // The start-up contents.
+  constexpr SbCom()
+      : SBON(LFALSE), SBX1(0.0f), SBY1(0.0f), SBX2(0.0f), SBY2(0.0f), NBOX(0), SBTOL(-0.00001f),
+        NXBOX(10), NYBOX(0), SBSIDE(1.0f), SBHALF(0.5f), SBCENTRE{}, SBRNEAR(0.0f), SBRFAR(0.0f),
+        SBXC{}, SBYC{}, SBDRAW(LFALSE), NTERMS(10) {}
 };
 // Written by SUPERBLOCK, SBSETUP, SBMAKEGRID, resets and files; read by the sums, layout and check.
-extern SbCom SBCOM;
+extern constinit SbCom SBCOM;
 
 // SBCOEF[l][b][k - 1]: layer 1..6, slot 1..101, term k = 1..50 (index 0 of layer and slot unused).
 // The families' set-up routines get SBWORK and the column SBCOEF[l][b] as spans.
@@ -72,7 +76,7 @@ struct SbCover {
 };
 // Written by SBSETUP, the families' set-up of the infinity box and the lazy rebuild; marked stale
 // by SBMAKEGRID, SBRESET and the solution file; read by SBOMEGA and SBDISCH.
-extern SbCover SBCOVER;
+extern constinit SbCover SBCOVER;
 
 // Box of the grid that holds a covered element whose anchor z lies in the window.
 int SBCOVERBOX(const cfloat& z);
@@ -104,7 +108,11 @@ LOGICAL LFSBFARSEG(int box, const cfloat& z1, const cfloat& z2, float factor, fl
 // Relation of a polygon of n vertices to slot b: crossing (result), inside the box, box inside.
 LOGICAL SBBOXPOLY(int box, int n, const cfloat* vertices, const cfloat& reference, float rin,
                   float rout, LOGICAL& inside, LOGICAL& contains);
-// Box grid from the window and NXBOX: error 0 on success, -1 on failure (message written).
+// Whether nx columns fit the tables (1..10); false with the message written.
+bool SBCOLUMNSOK(int nx);
+// Box grid from the window and NXBOX: error 0 on success, -1 on failure (message written). A
+// grid of more boxes than the tables hold, or whose boxes are more than ten times higher than
+// the window, is refused: superblocks go off and NXBOX stays.
 void SBMAKEGRID(int& error);
 void SBLAYOUT();
 void SBRESET();

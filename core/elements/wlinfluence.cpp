@@ -252,6 +252,33 @@ void WLDISCHDEP(cfloat& out, int layer, const cfloat& z) {
   }
 }
 
+float WLPHITRANS(int layer, const cfloat& z) {
+  if (!layerOk(layer)) return 0.0f;
+  const WlData& d = WLDATA;
+  const int nt = d.NTRANS[layer];
+  if (nt == 0) return 0.0f;
+  const double t = GETTIME();
+  float phi = 0.0f;
+  for (int i = 1; i <= nt; ++i) {
+    const int k = d.LSTTRANS[layer][i];
+    phi += d.QW[k] * theisPot(d, k, z, t);
+  }
+  return phi;
+}
+
+void WLDISCHTRANS(cfloat& out, int layer, const cfloat& z) {
+  out = cfloat(0.0f, 0.0f);
+  if (!layerOk(layer)) return;
+  const WlData& d = WLDATA;
+  const int nt = d.NTRANS[layer];
+  if (nt == 0) return;
+  const double t = GETTIME();
+  for (int i = 1; i <= nt; ++i) {
+    const int k = d.LSTTRANS[layer][i];
+    out += d.QW[k] * theisDisch(d, k, z, t);
+  }
+}
+
 double WLDPOTDT(int layer, const cdouble& z, double t) {
   if (!layerOk(layer)) return 0.0;
   const WlData& d = WLDATA;

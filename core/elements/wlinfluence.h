@@ -29,6 +29,11 @@ void WLDISCHGIVEN(cfloat& out, int layer, const cfloat& z);
 void WLOMEGADEP(cfloat& out, int layer, const cfloat& z);
 void WLDISCHDEP(cfloat& out, int layer, const cfloat& z);
 
+// The layer's transient wells alone at the present time: the real part of their potential and
+// their discharge. The superblock sums add them whole (the Theis term has no box series).
+float WLPHITRANS(int layer, const cfloat& z);
+void WLDISCHTRANS(cfloat& out, int layer, const cfloat& z);
+
 // The real parts of WLOMEGAGIVEN and WLOMEGADEP alone (the same values), for heads and
 // potentials.
 float WLPHIGIVEN(int layer, const cfloat& z);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/doublets.h"
@@ -14,6 +15,7 @@
 #include "core/elements/wells.h"
 #include "core/host/headless.h"
 #include "core/shell/entry.h"
+#include "core/testreset.h"
 #include "sp_fixture.h"
 
 using namespace core;
@@ -439,4 +441,104 @@ TEST_F(SbTest, InfinityBoxSeriesAfterASolutionFileRead) {
   ASSERT_EQ(errors(), "");
   ASSERT_EQ(WLDATA.NWELL, 2);
   EXPECT_NEAR(SPHEADD(1, far), saved, 1e-4);
+}
+
+// Families the box series cannot carry and points where a near term has a branch: transient
+// wells (whose Theis terms enter whole) and points on the sides and corners of an area element.
+// At 50 points inside the window, on its box lines and edges, on the elements and outside,
+// heads and discharges with superblocks equal those of direct summation.
+TEST_F(SbTest, TransientWellsAndAreaElementSidesGiveTheResultsOfDirectSummation) {
+  const std::vector<std::string> aquifer = {"aqui", "perm 10", "thic 10", "base -100", "retu",
+                                            "refe", "-6000 0 10", "retu"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> model;
+    std::vector<cdouble> own;  // points on or by the case's elements
+    std::vector<cdouble> corners;  // element corners: heads only (see below)
+  } cases[] = {
+      {"one transient well",
+       {"well", "twel", "850 850", "100 0.3 0 0.2", "retu", "time 50"},
+       {{800, 800}, {850.5, 850}, {850, 1000}, {1000, 850}, {1050, 850}, {900, 1100},
+        {700, 850}, {850, 600}},
+       {}},
+      {"three transient wells",
+       {"well", "twel", "850 850", "100 0.3 0 0.2", "-300 200", "60 0.3 10 0.2", "1020 -400",
+        "-80 0.3 30 0.2", "give", "-600 -700 30 0.3", "retu", "time 50"},
+       {{-300, 150}, {-400, 200}, {-200, 200}, {1000, -400}, {1040, -400}, {800, 800},
+        {1100, -300}, {-600, -650}},
+       {}},
+      {"area element sides",
+       {"arel", "give", "300 -650 450 -650 450 -500 300 -500 -0.002",
+        "-380 420 -180 400 -200 600 -400 610 0.001", "retu"},
+       {{450, -600}, {400, -500}, {300, -600}, {400, -650}, {-280, 410}, {-190, 500}},
+       {{450, -650}, {300, -500}}},
+  };
+  for (const Case& c : cases) {
+    resetCoreForTest();
+    INITGRIDSCRATCH();
+    std::vector<std::string> lines = aquifer;
+    lines.insert(lines.end(), c.model.begin(), c.model.end());
+    lines.insert(lines.end(), {"supe", "bwin -1000 -1000 1000 1000", "xbox 10", "term 30", "retu",
+                               "solv"});
+    runMain(lines);
+    ASSERT_EQ(errors(), "") << c.name;
+    ASSERT_TRUE(isTrue(LFSBON())) << c.name;
+    std::vector<cdouble> points = c.own;
+    points.insert(points.end(), c.corners.begin(), c.corners.end());
+    for (int i = 0; i < 18; ++i)  // inside
+      points.emplace_back(-990.0 + 1980.0 * scatter(i, 1), -990.0 + 1980.0 * scatter(i, 2));
+    for (int i = 0; i < 8; ++i)  // on box lines
+      points.emplace_back(-800.0 + 200.0 * i, i % 2 ? 123.0 : -600.0);
+    for (int i = 0; i < 8; ++i)  // on the window's edges and corners
+      points.emplace_back(i < 4 ? 1000.0 * (i % 2 ? 1 : -1) : 250.0 * i - 1500.0,
+                          i < 4 ? 1000.0 * (i / 2 ? 1 : -1) + (i == 0 ? 0.0 : 500.0 * (i % 2 - 1))
+                                : (i % 2 ? -1000.0 : 1000.0));
+    for (int i = 0; i < 8; ++i)  // outside
+      points.push_back(std::polar(1100.0 + 600.0 * (i % 4), 0.3 + 0.785 * i));
+    ASSERT_EQ(points.size(), 50u);
+    for (const cdouble& z : points) {
+      spForceSuperblocksForTest(0);
+      const double head = SPHEADD(1, z);
+      const cdouble q = SPDISCHD(1, z);
+      spForceSuperblocksForTest(1);
+      EXPECT_NEAR(SPHEADD(1, z), head, 1e-3) << c.name << " at " << z;
+      // On a corner the near terms' discharge is still taken apart from the direct form's limit.
+      if (std::find(c.corners.begin(), c.corners.end(), z) != c.corners.end()) continue;
+      EXPECT_LT(std::abs(SPDISCHD(1, z) - q), 2e-3 * std::abs(q) + 1e-6) << c.name << " at " << z;
+    }
+    spForceSuperblocksForTest(-1);
+  }
+}
+
+// Outside the window, from the reach of the elements that the window-centre series carries to
+// twice that distance, the series converges too slowly for its terms: the boxes' series and the
+// elements themselves serve there. Strong wells of both signs near the window's corners, and
+// points on rings between the reach and twice it, at three term counts.
+TEST_F(SbTest, HeadsBetweenTheReachAndTwiceItEqualDirectSummation) {
+  INITGRIDSCRATCH();
+  runMain({"aqui", "perm 1", "thic 10", "base -1000", "retu", "refe", "-6000 0 10", "retu",
+           "well", "give", "850 850 2000 0.3", "-850 -850 2000 0.3", "850 -850 -2000 0.3",
+           "-850 850 -2000 0.3", "retu", "solv"});
+  ASSERT_EQ(errors(), "");
+  for (const char* terms : {"term 10", "term 20", "term 30"}) {
+    runMain({"supe", "bwin -1000 -1000 1000 1000", "xbox 10", terms, "solv", "retu"});
+    ASSERT_EQ(errors(), "") << terms;
+    ASSERT_TRUE(isTrue(LFSBON()));
+    const double reach = std::hypot(850.0, 850.0);
+    int compared = 0;
+    for (double ratio = 1.05; ratio < 2.0; ratio += 0.05)
+      for (int k = 0; k < 16; ++k) {
+        // Most of the points near the diagonals, where the wells lie.
+        const double angle = 0.785398 * (1 + 2 * (k / 4)) + 0.04 * (k % 4 - 1.5);
+        const cdouble z = std::polar(ratio * reach, angle);
+        if (SBBOXOF(cfloat(z)) != SBGETNBOX1()) continue;  // inside the window
+        ++compared;
+        spForceSuperblocksForTest(0);
+        const double head = SPHEADD(1, z);
+        spForceSuperblocksForTest(1);
+        EXPECT_NEAR(SPHEADD(1, z), head, 1e-4) << terms << " at " << z;
+      }
+    spForceSuperblocksForTest(-1);
+    EXPECT_GT(compared, 200) << terms;
+  }
 }
