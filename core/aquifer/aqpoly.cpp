@@ -219,6 +219,11 @@ LOGICAL AQPREPARE(LOGICAL entered, LOGICAL lowerCase) {
   }
   collectData();
   a.AQTREESTALE = LTRUE;
+  // Constants set by a solve follow the properties typed since: a solve that goes on from it
+  // does not set them again.
+  bool constantsSet = false;
+  for (int c = 1; c <= a.NAQPOLY && !constantsSet; ++c) constantsSet = a.AQPOLYCONST[c] != 0.0;
+  if (constantsSet) AQSETCONST();
   if (isTrue(LFGUIAUTODOUBLETS()) && a.NAQPOLY > 0)
     AQMAKEDOUBLETS(GETGUIDOUBLETORDER(), GETGUIOVERSPEC());
   if (isTrue(entered))
