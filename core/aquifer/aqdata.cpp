@@ -72,12 +72,13 @@ double layerValue(int kind, int layer) {
   }
 }
 
-// The per-kind rule: the data point of that kind whose polygon is the smallest containing z.
+// The per-kind rule: the data point of that kind whose polygon is the smallest containing z;
+// of several in that polygon the last typed, as the polygon's own properties take it.
 double kindValue(int kind, int layer, const cdouble& z) {
   const AqData& a = AQDATA;
   const int j = layerIndex(layer);
   double value = layerValue(kind, j);
-  bool found = false;
+  int bestPoly = 0;
   double best = 0.0;
   const int n = a.AQKINDCOUNT[j][kind];
   for (int i = 1; i <= n; ++i) {
@@ -85,8 +86,8 @@ double kindValue(int kind, int layer, const cdouble& z) {
     const int c = a.AQDATAPOLY[d];
     if (!aqInsidePoly(z, c)) continue;
     const double area = BNGETAREA(a.AQPOLYBN[c]);
-    if (!found || area < best) {
-      found = true;
+    if (bestPoly == 0 || area < best || c == bestPoly) {
+      bestPoly = c;
       best = area;
       value = a.AQDATAVALUE[d];
     }

@@ -120,13 +120,20 @@ void polyCommand() {
 }
 
 // The property polygon that a data point of the module layer joins: the last one, unless a POLY
-// came since it was begun or it belongs to another layer or keyed polygon. 0 when refused.
+// came since it was begun or it belongs to another layer or keyed polygon. A keyed polygon that
+// is a property polygon of the layer already keeps it, so a value typed again replaces the one
+// before. 0 when refused.
 int propertyPolygon() {
   AqData& a = AQDATA;
   const int last = a.NAQPOLY;
   const bool fresh = a.AQPOLYCOUNT > g_state.snapshot || last < 1 ||
                      a.AQPOLYLAYER[last] != g_state.layer || a.AQPOLYBN[last] != a.AQCURPOLY;
   if (!fresh) return last;
+  for (int c = 1; c <= last; ++c)
+    if (a.AQPOLYLAYER[c] == g_state.layer && a.AQPOLYBN[c] == a.AQCURPOLY) {
+      g_state.snapshot = a.AQPOLYCOUNT;
+      return c;
+    }
   const int c = AQADDPOLY(g_state.layer, a.AQCURPOLY);
   if (c > 0) g_state.snapshot = a.AQPOLYCOUNT;
   return c;

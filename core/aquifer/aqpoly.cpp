@@ -118,13 +118,34 @@ double referencePotential(int layer, int c, double h) {
   return AQHEADTOPOTKHB(h, k, H, b);
 }
 
-// Sum of the constants of the layer's polygons containing z.
+// The constants of the polygons of the layer that contain z. A point on a side or a vertex that
+// several polygons share lies in all of them, but its properties are those of the innermost one
+// (smallest area, lowest number among equals): a polygon that holds z only on its outline counts
+// when that one is nested in it or is it, as just inside the innermost polygon.
 double constantSum(int layer, const cdouble& z) {
   const AqData& a = AQDATA;
+  const int n = std::min<int>(a.NAQPOLY, MAXAQPOLY);
+  static bool inside[MAXAQPOLY + 1];  // working storage, as the evaluators keep theirs
+  int innermost = 0;
+  double smallest = 0.0;
+  for (int c = 1; c <= n; ++c) {
+    inside[c] = a.AQPOLYLAYER[c] == layer && isTrue(LFBNINPOLY(z, a.AQPOLYBN[c], a.AQTOL));
+    if (!inside[c]) continue;
+    const double area = BNGETAREA(a.AQPOLYBN[c]);
+    if (innermost == 0 || area < smallest) {
+      innermost = c;
+      smallest = area;
+    }
+  }
   double sum = 0.0;
-  for (int c = 1; c <= a.NAQPOLY; ++c)
-    if (a.AQPOLYLAYER[c] == layer && isTrue(LFBNINPOLY(z, a.AQPOLYBN[c], a.AQTOL)))
-      sum += a.AQPOLYCONST[c];
+  for (int c = 1; c <= n; ++c) {
+    if (!inside[c]) continue;
+    bool counts = c == innermost || !bnOnOutline(z, a.AQPOLYBN[c], a.AQTOL);
+    for (int p = a.AQPOLYPARENT[innermost], depth = 0; !counts && p >= 1 && depth < n;
+         p = a.AQPOLYPARENT[p], ++depth)
+      counts = p == c;
+    if (counts) sum += a.AQPOLYCONST[c];
+  }
   return sum;
 }
 
@@ -198,6 +219,11 @@ LOGICAL AQPREPARE(LOGICAL entered, LOGICAL lowerCase) {
   }
   collectData();
   a.AQTREESTALE = LTRUE;
+  // Constants set by a solve follow the properties typed since: a solve that goes on from it
+  // does not set them again.
+  bool constantsSet = false;
+  for (int c = 1; c <= a.NAQPOLY && !constantsSet; ++c) constantsSet = a.AQPOLYCONST[c] != 0.0;
+  if (constantsSet) AQSETCONST();
   if (isTrue(LFGUIAUTODOUBLETS()) && a.NAQPOLY > 0)
     AQMAKEDOUBLETS(GETGUIDOUBLETORDER(), GETGUIOVERSPEC());
   if (isTrue(entered))

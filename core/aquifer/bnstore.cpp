@@ -290,6 +290,33 @@ bool bnKeyRefused(int k) {
   return tokenPresent(k) && g_refusedKeys.has(refusedForm(tokenText(k)));
 }
 
+bool bnWithdrawNewest(int p) {
+  BnStore& b = BNSTORE;
+  BnState& st = BNSTATE;
+  const int n = sidesOf(p);
+  if (p < 1 || p != b.NBNPOLY || n < 1 || b.IBNNODE[p][1] != b.NBNNODES - n + 1) return false;
+  char key[MAXBNKEY];
+  int length = 0;
+  BNGETKEY(MAXBNKEY, length, key, p);
+  for (int k = b.NBNNODES - n + 1; k <= b.NBNNODES; ++k) b.CBNLABEL[k].blank();
+  b.NBNNODES -= n;
+  b.NBNSIDES[p] = 0;
+  b.NBNPOLY = p - 1;
+  if (b.IBNSELECT == p) b.IBNSELECT = p - 1;
+  // The pool's last word is p's when it holds one word (each followed by a blank) per polygon.
+  const int words = static_cast<int>(std::count(st.BNKEYPOOL, st.BNKEYPOOL + st.NBNKEYPOOL, ' '));
+  if (words == p && length > 0) {
+    int start = st.NBNKEYPOOL - 1;  // the blank after the newest key
+    while (start > 0 && st.BNKEYPOOL[start - 1] != ' ') --start;
+    std::memset(st.BNKEYPOOL + start, ' ', static_cast<std::size_t>(st.NBNKEYPOOL - start));
+    st.NBNKEYPOOL = st.NBNKEYLAST = start;
+    bnNoteRefused(std::string_view(key, static_cast<std::size_t>(std::min(length, MAXBNKEY))));
+  }
+  BNSETCHANGED(LTRUE);
+  SOCHANGED();
+  return true;
+}
+
 int BNGETSELECTED() { return BNSTORE.IBNSELECT; }
 
 int BNWRAPNODE(int i, int p) { return i == sidesOf(p) + 1 ? 1 : i; }

@@ -109,6 +109,11 @@ void bnFindStoredKey(int k, int& p);
 void bnNoteRefused(std::string_view key);
 void bnForgetRefused(std::string_view key);
 bool bnKeyRefused(int k);
+// Takes back polygon p, the newest one, refused by the module it was entered for after the
+// POLYGON module stored it: its nodes, labels and key leave the store, and the key is noted as
+// refused (bnNoteRefused) until a polygon of that key is stored. False, with nothing changed,
+// when p is not the newest polygon.
+bool bnWithdrawNewest(int p);
 int BNGETSELECTED();
 int BNWRAPNODE(int i, int p);
 LOGICAL LFBNCHANGED();

@@ -155,6 +155,17 @@ LOGICAL LFBNOUTPOLY(const cdouble& z, int p, double t) {
   return LF(std::abs(w) < 0.1);
 }
 
+bool bnOnOutline(const cdouble& z, int p, double t) {
+  const int n = sidesOf(p);
+  if (n < 1 || outsideBox(z, p)) return false;
+  for (int j = 1; j <= n; ++j) {
+    cdouble Z;
+    CMAPLOC(Z, z, nodeOf(j, p, n), nodeOf(j + 1, p, n));
+    if (std::abs(Z.imag()) <= t && std::abs(Z.real()) <= 1.0 + t) return true;
+  }
+  return false;
+}
+
 LOGICAL LFBNINLIST(const cdouble& z, int n, const cdouble* v) {
   if (n < 1 || n > MAXBNSIDES) return LFALSE;
   cdouble local[MAXBNSIDES];

@@ -15,6 +15,8 @@ namespace core {
 LOGICAL LFBNINPOLY(const cdouble& z, int p, double t);
 // z outside p by more than a margin of 10 t.
 LOGICAL LFBNOUTPOLY(const cdouble& z, int p, double t);
+// True when z lies on the outline of polygon p: within t (local units of a side) of a side.
+bool bnOnOutline(const cdouble& z, int p, double t);
 // z inside the closed list v[0..n).
 LOGICAL LFBNINLIST(const cdouble& z, int n, const cdouble* v);
 LOGICAL LFBNINLISTR4(const cfloat& z, int n, const cfloat* v);

@@ -21,6 +21,7 @@
 #include "core/shell/modelcounter.h"
 #include "core/shell/printkey.h"
 #include "core/solver/solver.h"
+#include "core/vardens/vardens.h"
 
 namespace core {
 
@@ -98,14 +99,19 @@ cdouble farIntegral(int i, const cdouble& Z) {
   return w * s;
 }
 
-// The near-field F of doublet i at Z, the logarithm taken at Zlog.
-cdouble nearIntegral(int i, const cdouble& Z, const cdouble& Zlog) {
+// The near-field F of doublet i at Z with the logarithm L.
+cdouble nearIntegralLog(int i, const cdouble& Z, const cdouble& L) {
   const DbArrays& a = DBARRAYS;
   const int m = DBDATA.DBORDER[i];
   cdouble p, q;
   CPOLYRC(p, m, &a.DBP[i][1], Z);
   if (m > 1) CPOLYRC(q, m - 1, &a.DBQ[i][1], Z);
-  return p * logRatio(Zlog) + q;
+  return p * L + q;
+}
+
+// The near-field F of doublet i at Z, the logarithm taken at Zlog.
+cdouble nearIntegral(int i, const cdouble& Z, const cdouble& Zlog) {
+  return nearIntegralLog(i, Z, logRatio(Zlog));
 }
 
 // The line integral F of doublet i at Z (steps 1 to 3 of the potential); a point within the
@@ -122,14 +128,19 @@ cdouble farDerivative(int i, const cdouble& Z) {
   return d;
 }
 
-cdouble nearDerivative(int i, const cdouble& Z, const cdouble& Zlog) {
+// dF/dZ near doublet i at Z, the logarithm L and its derivative taken at Zlog.
+cdouble nearDerivativeLog(int i, const cdouble& Z, const cdouble& Zlog, const cdouble& L) {
   const DbArrays& a = DBARRAYS;
   const int m = DBDATA.DBORDER[i];
   cdouble p, dp, dq;
   CPOLYRC(p, m, &a.DBP[i][1], Z);
   CPOLYRCDER(dp, m, &a.DBP[i][1], Z);
   if (m > 1) CPOLYRCDER(dq, m - 1, &a.DBQ[i][1], Z);
-  return dp * logRatio(Zlog) + p * (1.0 / (Zlog - 1.0) - 1.0 / (Zlog + 1.0)) + dq;
+  return dp * L + p * (1.0 / (Zlog - 1.0) - 1.0 / (Zlog + 1.0)) + dq;
+}
+
+cdouble nearDerivative(int i, const cdouble& Z, const cdouble& Zlog) {
+  return nearDerivativeLog(i, Z, Zlog, logRatio(Zlog));
 }
 
 // dF/dZ of doublet i at Z, with the end shift of lineIntegral.
@@ -153,10 +164,16 @@ bool inEndZone(const cdouble& Z, double zone) {
 }
 
 // A point in the end zone of a doublet: the vertex v there, the world direction d of the limit
-// the doublets through v are taken in, and how far out along d their discharge is taken.
+// the doublets through v are taken in, and how far out along d their discharge is taken. The
+// doublets through v divide its surroundings into sectors (at most kMaxRays): their bisectors
+// and widths.
+constexpr int kMaxRays = 64;
 struct Vertex {
   cdouble v, d;
   double probe = 0.0;
+  int sectors = 0;
+  cdouble bisector[kMaxRays];
+  double width[kMaxRays];
 };
 
 // Where doublet i passes v: -1 or +1 at an end (within the zone), 0 along its inside, 2 not at v.
@@ -168,15 +185,14 @@ int passage(int i, const cdouble& v, double zone) {
   return 0;
 }
 
-// The vertex at the end of doublet i near z. The doublets through it divide its surroundings
-// into sectors; the limit is taken along the bisector of the sector whose aquifer properties
-// (innermost property polygon, probed just outside the zone) are those the head at z is found
-// with, so potential and properties belong to one side. No sector matches: the widest.
+// The vertex at the end of doublet i near z. The limit is taken along the bisector of the sector
+// whose aquifer properties (innermost property polygon, probed just outside the zone) are those
+// the head at z is found with, so potential and properties belong to one side. No sector
+// matches: the widest.
 Vertex vertexNear(int layer, const cdouble& z, int i, double zone) {
   const DbData& d = DBDATA;
   Vertex vx;
   vx.v = local(i, z).real() > 0.0 ? d.DBZ2[i] : d.DBZ1[i];
-  constexpr int kMaxRays = 64;
   double rays[kMaxRays];
   int n = 0;
   double longest = 0.0;
@@ -198,6 +214,8 @@ Vertex vertexNear(int layer, const cdouble& z, int i, double zone) {
     const double width = (k + 1 < n ? rays[k + 1] : rays[0] + 2.0 * std::numbers::pi) - from;
     if (!(width > 1e-12)) continue;
     const cdouble dir = std::polar(1.0, from + width / 2.0);
+    vx.bisector[vx.sectors] = dir;
+    vx.width[vx.sectors++] = width;
     if (width > bestWidth) {
       bestWidth = width;
       if (bestMatch < 0.0) vx.d = dir;
@@ -214,13 +232,13 @@ Vertex vertexNear(int layer, const cdouble& z, int i, double zone) {
 // The line integral F of doublet i in the limit at v along the world direction d, where v is
 // an end (at = -1, +1) or on the element (at = 0): the polynomials at v, the logarithm a step
 // along d.
-cdouble limitIntegral(int i, const Vertex& vx, int at) {
+cdouble limitIntegral(int i, const cdouble& v, const cdouble& dir, int at) {
   const DbArrays& a = DBARRAYS;
   const DbData& d = DBDATA;
   const int m = d.DBORDER[i];
-  const cdouble Zv = at == 0 ? cdouble(local(i, vx.v).real(), 0.0) : cdouble(at, 0.0);
+  const cdouble Zv = at == 0 ? cdouble(local(i, v).real(), 0.0) : cdouble(at, 0.0);
   const cdouble u = d.DBZ2[i] - d.DBZ1[i];
-  const cdouble step = 1e-9 * vx.d * std::conj(u) / std::abs(u);
+  const cdouble step = 1e-9 * dir * std::conj(u) / std::abs(u);
   const cdouble Zs = Zv + step;
   cdouble p, q;
   CPOLYRC(p, m, &a.DBP[i][1], Zv);
@@ -228,19 +246,54 @@ cdouble limitIntegral(int i, const Vertex& vx, int at) {
   return p * std::log((Zs - 1.0) / (Zs + 1.0)) + q;
 }
 
-// DBOMEGA at a point in the end zone of doublet i: the doublets through the vertex in their
-// limit there, the others at z.
-cdouble vertexOmega(int layer, const cdouble& z, int i, double zone) {
+// DBOMEGA at z in the end zone of a doublet, the doublets through the vertex in their limit
+// along dir, the others at z.
+cdouble omegaAlong(int layer, const cdouble& z, const Vertex& vx, const cdouble& dir,
+                   double zone) {
   const DbData& d = DBDATA;
-  const Vertex vx = vertexNear(layer, z, i, zone);
   cdouble sum;
   for (int j = 1; j <= d.NDB; ++j) {
     if (d.DBLAYER[j] != layer) continue;
     const int at = passage(j, vx.v, zone);
-    const cdouble F = at == 2 ? lineIntegral(j, local(j, z)) : limitIntegral(j, vx, at);
+    const cdouble F = at == 2 ? lineIntegral(j, local(j, z)) : limitIntegral(j, vx.v, dir, at);
     sum += cdouble(F.imag(), -F.real()) / kTwoPi;
   }
   return sum;
+}
+
+bool g_vertexRest = false;  // written by vertexOmega while it sums the other families
+
+// DBOMEGA at a point in the end zone of doublet i. The heads round a vertex change with the
+// direction, and jump where the sides of polygons meet; the head there is their mean on a small
+// circle: the mean of the heads along the sectors' bisectors weighted by the sectors' widths
+// (exact where the layer is confined: the potential changes linearly with the angle in a
+// sector). The doublets give the potential that yields that head with the properties at z;
+// the stream function is that of the limit along the sector of those properties.
+cdouble vertexOmega(int layer, const cdouble& z, int i, double zone) {
+  const Vertex vx = vertexNear(layer, z, i, zone);
+  const cdouble own = omegaAlong(layer, z, vx, vx.d, zone);
+  if (g_vertexRest || vx.sectors < 2 || isTrue(LFVDACTIVE(layer))) return own;
+  // The rest of the potential at z: every family but the doublets and the polygon constants.
+  g_vertexRest = true;
+  const double total = SPOMEGAD(layer, z).real();
+  g_vertexRest = false;
+  cdouble constants;
+  AQOMEGA(constants, layer, z);
+  const double rest = total - own.real() - constants.real();
+  double mean = 0.0;
+  for (int s = 0; s < vx.sectors; ++s) {
+    const cdouble probe = vx.v + vx.probe * vx.bisector[s];
+    double k, H, b, por;
+    AQPROPERTIES(layer, probe, k, H, b, por);
+    cdouble c;
+    AQOMEGA(c, layer, probe);
+    const double pot = rest + omegaAlong(layer, z, vx, vx.bisector[s], zone).real() + c.real();
+    mean += vx.width[s] * AQPOTTOHEADKHB(pot, k, H, b);
+  }
+  mean /= 2.0 * std::numbers::pi;
+  double k, H, b, por;
+  AQPROPERTIES(layer, z, k, H, b, por);
+  return {AQHEADTOPOTKHB(mean, k, H, b) - rest - constants.real(), own.imag()};
 }
 
 // Discharge -dOmega/dz from dF/dZ.
@@ -263,6 +316,58 @@ cdouble vertexDisch(int layer, const cdouble& z, int i, double zone) {
     sum += dischargeOf(j, lineDerivative(j, local(j, through ? beside : z)));
   }
   return sum;
+}
+
+// A point within the zone of doublet i's line, between its end zones, lies on a side of the
+// property polygons along it (several polygons share it when they meet there), and the aquifer
+// gives it the properties of one of them. The doublet is then taken from that polygon's side:
+// its left (+1) or right (-1), as probes just off the line find that polygon; 0 when they do not
+// tell, and the point keeps its own side (the left one exactly on the line).
+int lineSide(int layer, const cdouble& z, int i, double zone, int& target) {
+  const DbData& d = DBDATA;
+  if (target < 0) target = aqInnermostPoly(layer, z);
+  const cdouble u = d.DBZ2[i] - d.DBZ1[i];
+  const cdouble off = cdouble(0.0, 4.0 * zone) * u;  // eight zones out in local units
+  const bool left = aqInnermostPoly(layer, z + off) == target;
+  const bool right = aqInnermostPoly(layer, z - off) == target;
+  return left == right ? 0 : left ? 1 : -1;
+}
+
+// The logarithm of the near field in the limit on side s of the line (Z within the zone of it).
+cdouble sideLog(const cdouble& Z, int s) {
+  const double x = Z.real();
+  return {std::log(std::fabs((1.0 - x) / (1.0 + x))), s * std::numbers::pi};
+}
+
+bool onLine(const cdouble& Z, double zone) {
+  return std::fabs(Z.imag()) <= zone && std::fabs(Z.real()) < 1.0;
+}
+
+// The near-field F of doublet i at a point z on its line (onLine): from the side lineSide gives.
+// The own doublet of a control point (g_ownDoublet) keeps the point's side: its potential there
+// is taken out again, on the same side.
+int g_ownDoublet = 0;  // written by DBPHICTRL; read by the kernels
+
+bool otherSide(const cdouble& Z, int s) {
+  return (s > 0 && Z.imag() < 0.0) || (s < 0 && !(Z.imag() < 0.0));
+}
+
+cdouble lineIntegralOn(int layer, const cdouble& z, int i, const cdouble& Z, double zone,
+                       int& target) {
+  if (i != g_ownDoublet) {
+    const int s = lineSide(layer, z, i, zone, target);
+    if (s != 0 && otherSide(Z, s)) return nearIntegralLog(i, Z, sideLog(Z, s));
+  }
+  return nearIntegral(i, Z, Z);
+}
+
+cdouble lineDerivativeOn(int layer, const cdouble& z, int i, const cdouble& Z, double zone,
+                         int& target) {
+  if (i != g_ownDoublet) {
+    const int s = lineSide(layer, z, i, zone, target);
+    if (s != 0 && otherSide(Z, s)) return nearDerivativeLog(i, Z, Z, sideLog(Z, s));
+  }
+  return nearDerivative(i, Z, Z);
 }
 
 // The far-field term count of the unit-term kernels (their tables hold 1050 terms).
@@ -380,6 +485,7 @@ void DBCOUNTLAYER() {
 void DBOMEGA(int layer, const cdouble& z, cdouble& out) {
   const DbData& d = DBDATA;
   const double zone = vertexZone();
+  int target = -1;  // the property polygon at z, found when a point on a line needs it
   cdouble sum;
   for (int i = 1; i <= d.NDB; ++i) {
     if (d.DBLAYER[i] != layer) continue;
@@ -390,6 +496,8 @@ void DBOMEGA(int layer, const cdouble& z, cdouble& out) {
     } else if (inEndZone(Z, zone)) {
       out = vertexOmega(layer, z, i, zone);
       return;
+    } else if (onLine(Z, zone)) {
+      F = lineIntegralOn(layer, z, i, Z, zone, target);
     } else {
       F = nearIntegral(i, Z, Z);
     }
@@ -401,6 +509,7 @@ void DBOMEGA(int layer, const cdouble& z, cdouble& out) {
 void DBDISCH(int layer, const cdouble& z, cdouble& out) {
   const DbData& d = DBDATA;
   const double zone = vertexZone();
+  int target = -1;
   cdouble sum;
   for (int i = 1; i <= d.NDB; ++i) {
     if (d.DBLAYER[i] != layer) continue;
@@ -411,6 +520,8 @@ void DBDISCH(int layer, const cdouble& z, cdouble& out) {
     } else if (inEndZone(Z, zone)) {
       out = vertexDisch(layer, z, i, zone);
       return;
+    } else if (onLine(Z, zone)) {
+      dF = lineDerivativeOn(layer, z, i, Z, zone, target);
     } else {
       dF = nearDerivative(i, Z, Z);
     }
@@ -460,7 +571,9 @@ double DBTERMSTRENGTH(int i, int k, const cdouble& z) {
 
 double DBPHICTRL(int layer, int i, const cdouble& z) {
   if (!validIndex(i)) return 0.0;
+  g_ownDoublet = i;
   const cdouble total = SPOMEGAD(layer, z);
+  g_ownDoublet = 0;
   const cdouble F = lineIntegral(i, local(i, z));
   cdouble A;
   AQOMEGA(A, layer, z);

@@ -8,12 +8,16 @@
 // + Q(Z) and far away as a series in 1/Z; DBEXPAND derives P, Q and c from a after every solve.
 // The real part of the potential is higher by lambda on the left of z1 -> z2 (side 1).
 //
-// Where the potential is discontinuous the sums DBOMEGA and DBDISCH take one side's value, the
-// side the aquifer takes a point's properties from: a point on an element (Im Z zero) has the
-// left side's value; a point at an end, or within max(TOLE, the aquifer's tolerance) of it in
-// local units, is the vertex there, where every doublet through it is taken in its limit along
-// the bisector of the sector between them whose innermost property polygon is the point's (its
-// discharge just outside that zone in the sector). Other points never take that path.
+// Where the potential is discontinuous the sums DBOMEGA and DBDISCH take the value of the side
+// the aquifer takes a point's properties from (its innermost property polygon, so a side that
+// several polygons share takes the one the point belongs to): a point on an element (within
+// max(TOLE, the aquifer's tolerance) of its line in local units) has the value of the side that
+// polygon lies on, the left side's when probes just off the line do not tell. A point at an end,
+// or within that tolerance of it, is the vertex there: every doublet through it is taken in its
+// limit along the bisectors of the sectors between them, and the head there is the mean of the
+// sectors' heads weighted by their angles (the mean round a small circle); its stream function
+// and its discharge (just outside that zone) are those of the sector whose innermost property
+// polygon is the point's. Other points never take these paths.
 #pragma once
 
 #include <cstdint>

@@ -134,22 +134,29 @@ void polyCommand() {
     return;
   }
   int p = 0;
+  bool entered = false;  // p was entered just now
   if (tokenPresent(2)) {
     BNFINDKEY(2, p);
     if (p < 1) return mlReportKeyNotFound(2);
   } else {
     int status = -1;
     int selection = BNGETSELECTED();
+    const int before = BNGETNPOLY();
     BNINPUT(2, 0, status, selection, MAXMLSIDES);
     if (status != 0 || selection < 1) return;
     p = selection;
+    entered = p > before;
   }
   if (BNNSIDES(p) > MAXMLSIDES) {
     writeLines(3, {"+++THE MAXIMUM NUMBER OF SIDES, " + fmtI(MAXMLSIDES, 4) +
                    " HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"});
     return;
   }
-  if (mlRefuseCrampedPolygon(p)) return;
+  if (mlRefuseCrampedPolygon(p)) {
+    // A polygon entered for the contour and refused is not kept: its key is free again.
+    if (entered) bnWithdrawNewest(p);
+    return;
+  }
   mlAppendContour(g_call.layer, p);
   MLSET.CURPOLY = p;
   // A later keyed entry must not join this contour.

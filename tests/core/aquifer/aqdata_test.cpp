@@ -202,7 +202,7 @@ TEST_F(AqTest, InnermostPolygonAndPerKindRules) {
   EXPECT_EQ(k, 1.0);
   AQPROPERTIES(2, {15, 15}, k, H, b, n);  // another layer is not affected
   EXPECT_EQ(k, 1.0);
-  EXPECT_EQ(AQCOND(1, {15, 15}), 7.0);   // the data-point rule: the first in entry order
+  EXPECT_EQ(AQCOND(1, {15, 15}), 8.0);   // the data-point rule: the last typed, as above
   EXPECT_EQ(AQCOND(1, {50, 50}), 2.0);
   EXPECT_EQ(AQCONDR4(1, {500.0f, 50.0f}), 1.0f);
   EXPECT_EQ(AQTOP(1, {15, 15}), 10.0);

@@ -66,32 +66,33 @@ TEST_F(AqInputTest, LayerAboveSixIsSetToSix) {
 
 TEST_F(AqInputTest, PropertyPolygonsAndTheirDataPoints) {
   const int a = rect(0, 0, 10, 10, "A");
+  // A second POLY of the same key and layer keeps its property polygon.
   run({"POLY A", "PERM 0 0 5", "THIC 0 0 20", "POLY A", "PORO 1 1 0.2", "PERM 1 1", "RETU"});
   const AqData& d = AQDATA;
   EXPECT_EQ(d.AQPOLYCOUNT, 2);
-  ASSERT_EQ(d.NAQPOLY, 2);
+  ASSERT_EQ(d.NAQPOLY, 1);
   EXPECT_EQ(d.AQPOLYBN[1], a);
-  EXPECT_EQ(d.AQPOLYBN[2], a);
-  EXPECT_EQ(d.AQPOLYNDATA[1], 2);
-  EXPECT_EQ(d.AQPOLYNDATA[2], 1);
+  EXPECT_EQ(d.AQPOLYNDATA[1], 3);
   EXPECT_EQ(d.NAQDATA, 3);  // the point without a value is discarded
   EXPECT_EQ(errors(), std::vector<std::string>{kMissing});
   EXPECT_EQ(d.AQDATAKIND[2], 2);
   EXPECT_EQ(d.AQDATAPOS[3], cdouble(1, 1));
   aqEnsureTree();  // built for its first reader
   EXPECT_EQ(d.AQPOLYK[1], 5.0);
-  EXPECT_EQ(d.AQPOLYPOR[2], 0.2);
+  EXPECT_EQ(d.AQPOLYPOR[1], 0.2);
 
   // A later visit without POLY joins the last polygon; another layer gets a polygon of its own.
   run({"PERM 2 2 7", "LAYE 2", "PERM 3 3 8", "GLOB", "PERM 5", "RETU"});
-  ASSERT_EQ(d.NAQPOLY, 3);
-  EXPECT_EQ(d.AQPOLYNDATA[2], 2);
-  EXPECT_EQ(d.AQPOLYLAYER[2], 1);
-  EXPECT_EQ(d.AQPOLYLAYER[3], 2);
-  EXPECT_EQ(d.AQPOLYBN[3], a);
+  ASSERT_EQ(d.NAQPOLY, 2);
+  EXPECT_EQ(d.AQPOLYNDATA[1], 4);
+  EXPECT_EQ(d.AQPOLYLAYER[1], 1);
+  EXPECT_EQ(d.AQPOLYLAYER[2], 2);
+  EXPECT_EQ(d.AQPOLYBN[2], a);
   EXPECT_EQ(d.AQDATALAYER[5], 2);
   EXPECT_EQ(d.KLAYER[2], 5.0);
   EXPECT_EQ(d.NAQDATA, 5);
+  aqEnsureTree();
+  EXPECT_EQ(d.AQPOLYK[1], 7.0);  // the value typed last
 }
 
 TEST_F(AqInputTest, PolygonSelectionAndItsRefusals) {

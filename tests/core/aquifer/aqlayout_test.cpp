@@ -165,7 +165,7 @@ TEST_F(AqSectionTest, CurvesInTheirOrderAndTheWaterTable) {
   EXPECT_EQ(path(), join({line(0, 0, -12),    // base
                           line(20, 20, 8),    // top
                           line(12, 12, 0),    // water table
-                          line(0, 0, -8)}));  // base from the base data points
+                          line(0, 0, -12)}));  // base from the base data points
   struct Case {
     float phi;
     std::vector<Pt> water;

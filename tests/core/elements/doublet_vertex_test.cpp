@@ -113,3 +113,67 @@ TEST_F(DoubletVertexTest, GridNodeOnAVertexIsNoPit) {
     EXPECT_LE(node, high) << z;
   }
 }
+
+namespace {
+
+// Polygons that share sides or vertices, each with its conductivity (k 10 outside).
+struct Meeting {
+  const char* name;
+  std::vector<std::vector<std::string>> polygons;  // nodes, counter-clockwise
+  std::vector<std::string> perms;                  // one PERM line for each polygon
+  std::vector<cdouble> points;                     // shared vertices and points on shared sides
+};
+
+std::vector<std::string> meetingLines(const Meeting& m) {
+  std::vector<std::string> lines = {"poly"};
+  for (std::size_t p = 0; p < m.polygons.size(); ++p) {
+    lines.push_back("input P" + std::to_string(p + 1));
+    lines.insert(lines.end(), m.polygons[p].begin(), m.polygons[p].end());
+  }
+  lines.insert(lines.end(),
+               {"retu", "aqui", "perm 10", "thic 10", "base -20", "orde 3", "over 2", "auto on"});
+  for (std::size_t p = 0; p < m.polygons.size(); ++p)
+    lines.insert(lines.end(), {"poly P" + std::to_string(p + 1), m.perms[p]});
+  lines.insert(lines.end(),
+               {"retu", "refe", "0 3000 0", "retu", "give", "unif 1 30", "retu", "solv"});
+  return lines;
+}
+
+}  // namespace
+
+// Where two or three polygons meet, along a side they share or at a vertex, the head is the
+// mean of the heads 1 mm around (they differ by a few centimetres at most); without the limit
+// such points read 1.2 m low or 1.8 m high.
+TEST_F(DoubletVertexTest, HeadWherePolygonsMeetIsTheHeadAroundIt) {
+  const std::vector<Meeting> meetings = {
+      {"two squares",
+       {{"0 0", "100 0", "100 100", "0 100"}, {"100 0", "200 0", "200 100", "100 100"}},
+       {"perm 50 50 100", "perm 150 50 2"},
+       {{100, 50}, {100, 0}, {100, 100}, {100, 20}}},
+      {"a square and a smaller rectangle after it",
+       {{"0 0", "100 0", "100 100", "0 100"}, {"100 0", "150 0", "150 100", "100 100"}},
+       {"perm 50 50 100", "perm 120 50 2"},
+       {{100, 50}, {100, 0}, {100, 100}, {100, 20}}},
+      {"two triangles at a vertex",
+       {{"0 0", "100 0", "100 100"}, {"100 100", "200 100", "200 200"}},
+       {"perm 70 30 100", "perm 170 130 2"},
+       {{100, 100}}},
+      {"three triangles at a vertex",
+       {{"0 0", "100 0", "50 86.6025"},
+        {"0 0", "50 86.6025", "-50 86.6025"},
+        {"0 0", "-50 86.6025", "-100 0"}},
+       {"perm 50 30 100", "perm 0 60 2", "perm -50 30 30"},
+       {{0, 0}, {50, 86.6025}, {-50, 86.6025}, {25, 43.30125}, {-25, 43.30125}}},
+  };
+  for (const Meeting& m : meetings) {
+    resetCoreForTest();
+    runMain(meetingLines(m));
+    for (const cdouble& z : m.points) {
+      double mean = 0.0;
+      for (const cdouble step : {cdouble(1, 1), cdouble(-1, -1), cdouble(1, -1), cdouble(-1, 1)})
+        mean += SPHEADD(1, z + 0.001 * step) / 4.0;
+      EXPECT_NEAR(SPHEADD(1, z), mean, 0.05) << m.name << " at " << z;
+      EXPECT_LT(std::abs(SPDISCHD(1, z)), 1e4) << m.name << " at " << z;
+    }
+  }
+}
