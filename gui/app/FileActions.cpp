@@ -250,12 +250,13 @@ void OrvikView::OpenProject(std::filesystem::path path) {
       ApplyModeTitle();
       return;
     }
+    // The model as read is the opened one: a refused line changed nothing that needs saving.
+    if (app().store != nullptr) {
+      if (app().store->CoreChanged()) app().store->FromORVIK();
+      m_savedModel = withoutWindow(app().store->ProjectText());
+    }
     if (errors == 0) {
       SetWindowTitle(name.c_str());
-      if (app().store != nullptr) {
-        if (app().store->CoreChanged()) app().store->FromORVIK();
-        m_savedModel = withoutWindow(app().store->ProjectText());
-      }
       return;
     }
     // Read with errors: the model is not the file's. A replaced model is no project file's, so
