@@ -16,6 +16,8 @@
 #include "gui/aquifer/Aquifer.h"
 #include "gui/curvi/CurviKeys.h"
 #include "gui/store/ArrayContainer.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/bridge/CoreGate.h"
 #include "gui/bridge/CoreRoutines.h"
 #include "gui/bridge/CoreStrings.h"
 #include "gui/app/FileBrowser.h"
@@ -241,6 +243,11 @@ void OrvikView::OpenProject(std::filesystem::path path) {
   }
 
   m_console->LoadFileIntoORVIK(name, [this, name, replace](int errors) {
+    // The core's window is all the canvas shows, as after a fresh start, so that grids reach
+    // every visible point (unless the core's window is fixed, or a section is under way).
+    if (app().graphics != nullptr && CORElfplfitwindow() != 0 && !m_console->SectionMode() &&
+        !m_console->CursorOff())
+      coreGate().Call(GateUse::Model, [] { app().graphics->Canvas().PushWindowToCore(); });
     // Added to a model, the result is no file's: "Save" asks for a name, its changes stay
     // unsaved and the title says what was added.
     if (!replace) {

@@ -584,37 +584,40 @@ TEST_F(FitHarness, TextsFitTheirItemsAndDockedPanelsStayApartAtEveryScale) {
   }
 }
 
-// A project opened over a model with Replace shows its window fitted to the map area, and the
-// core holds all the canvas shows, as after an open in a fresh program: a grid then covers the
-// whole visible canvas.
-TEST_F(FitHarness, AGridAfterAReplacingOpenCoversTheVisibleCanvas) {
-  std::ofstream("tall.dat") << "aqui\nperm 10\nthic 10\nbase 0\nretu\nrefe\n1000 0 20\nretu\n"
-                               "well\ngive\n0 0 20 0.5\nretu\nwindow -200 -254 200 254\n"
-                               "fitwindow\n";
-  start();
-  step(4);
-  const auto coreHoldsTheCanvas = [](const char* when) {
-    float w[4], covered[4];
-    aem::COREplgetwin(w[0], w[1], w[2], w[3]);
-    aem::app().graphics->Canvas().GetCoveredWindow(covered[0], covered[1], covered[2],
-                                                   covered[3]);
-    for (int k = 0; k < 4; ++k)
-      EXPECT_NEAR(w[k], covered[k], 1e-4f * (covered[2] - covered[0])) << when << " " << k;
-  };
-  for (const char* when : {"fresh", "replaced"}) {
-    if (std::string(when) == "replaced") chooseWhenShown("Open Project", 0);
-    open("tall.dat");
-    const std::vector<float> shown = canvasWindow();
-    EXPECT_LT(shown[0], -200.0f) << when << ": the map area is wider than the window";
-    typeLines({"solv"});
-    atNextUpdate([] {
-      aem::GridDialog::SetSize(20);
-      aem::GridDialog::CreateGrid();
-    });
-    ASSERT_TRUE(stepUntil([] { return aem::CORElfgrnotset() == 0 &&
-                                      !aem::app().console->InsideCore(); }, 300));
-    step(3);
-    coreHoldsTheCanvas(when);
+// A project opened in a fresh program and again over its model with Replace, its window line
+// with "fitwindow" after it or alone: the core then holds all the canvas shows, so a grid
+// covers the whole visible canvas.
+TEST_F(FitHarness, AGridAfterAnOpenCoversTheVisibleCanvas) {
+  const std::string model = "aqui\nperm 10\nthic 10\nbase 0\nretu\nrefe\n1000 0 20\nretu\n"
+                            "well\ngive\n0 0 20 0.5\nretu\nwindow -200 -254 200 254\n";
+  for (const bool fit : {true, false}) {
+    SCOPED_TRACE(fit ? "with fitwindow" : "window line alone");
+    if (fit)
+      start();
+    else
+      restart();
+    step(4);
+    std::ofstream("tall.dat") << model + (fit ? "fitwindow\n" : "");
+    for (const bool again : {false, true}) {
+      SCOPED_TRACE(again ? "replaced" : "fresh");
+      if (again) chooseWhenShown("Open Project", 0);
+      open("tall.dat");
+      EXPECT_LT(canvasWindow()[0], -200.0f) << "the map area is wider than the window";
+      typeLines({"solv"});
+      atNextUpdate([] {
+        aem::GridDialog::SetSize(20);
+        aem::GridDialog::CreateGrid();
+      });
+      ASSERT_TRUE(stepUntil([] { return aem::CORElfgrnotset() == 0 &&
+                                        !aem::app().console->InsideCore(); }, 300));
+      step(3);
+      float w[4], covered[4];
+      aem::COREplgetwin(w[0], w[1], w[2], w[3]);
+      aem::app().graphics->Canvas().GetCoveredWindow(covered[0], covered[1], covered[2],
+                                                     covered[3]);
+      for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(w[k], covered[k], 1e-4f * (covered[2] - covered[0])) << k;
+    }
   }
 }
 
