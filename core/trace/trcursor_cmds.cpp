@@ -383,9 +383,9 @@ void trCursorReturn(const TrWork& w) {
     const TrRun& r = TRRUN;
     PLENDPLOT();
     if (isTrue(r.LSAVE) && (!sectionView() || isTrue(r.LSSAVE))) TRWRITEPATH(TRFILEEND);
-    CLEARGUITRACELINES();
   }
-  // Leaving TRACE reads the grid back.
+  // Leaving TRACE reads the grid back; the plan's pathlines stay drawn (leaving from the
+  // section view clears them).
   trLeave(w);
 }
 

@@ -16,6 +16,8 @@
 #include "gui/aquifer/Aquifer.h"
 #include "gui/curvi/CurviKeys.h"
 #include "gui/store/ArrayContainer.h"
+#include "gui/app/GraphicsWindow.h"
+#include "gui/bridge/CoreGate.h"
 #include "gui/bridge/CoreRoutines.h"
 #include "gui/bridge/CoreStrings.h"
 #include "gui/app/FileBrowser.h"
@@ -241,6 +243,11 @@ void OrvikView::OpenProject(std::filesystem::path path) {
   }
 
   m_console->LoadFileIntoORVIK(name, [this, name, replace](int errors) {
+    // The core's window is all the canvas shows, as after a fresh start, so that grids reach
+    // every visible point (unless the core's window is fixed, or a section is under way).
+    if (app().graphics != nullptr && CORElfplfitwindow() != 0 && !m_console->SectionMode() &&
+        !m_console->CursorOff())
+      coreGate().Call(GateUse::Model, [] { app().graphics->Canvas().PushWindowToCore(); });
     // Added to a model, the result is no file's: "Save" asks for a name, its changes stay
     // unsaved and the title says what was added.
     if (!replace) {
@@ -250,12 +257,13 @@ void OrvikView::OpenProject(std::filesystem::path path) {
       ApplyModeTitle();
       return;
     }
+    // The model as read is the opened one: a refused line changed nothing that needs saving.
+    if (app().store != nullptr) {
+      if (app().store->CoreChanged()) app().store->FromORVIK();
+      m_savedModel = withoutWindow(app().store->ProjectText());
+    }
     if (errors == 0) {
       SetWindowTitle(name.c_str());
-      if (app().store != nullptr) {
-        if (app().store->CoreChanged()) app().store->FromORVIK();
-        m_savedModel = withoutWindow(app().store->ProjectText());
-      }
       return;
     }
     // Read with errors: the model is not the file's. A replaced model is no project file's, so

@@ -131,23 +131,66 @@ void FileBrowser::ChooseAlone(const fs::path& name) {
 
 void FileBrowser::DrawPathButtons() {
   // The root first (the drive), then each directory name.
-  fs::path target;
-  bool clicked = false;
+  struct Element {
+    std::string text;
+    fs::path upTo;
+  };
+  std::vector<Element> elements;
   fs::path upTo;
-  int index = 0;
   for (const fs::path& element : currentDirectory) {
     upTo /= element;
-    if (element.empty() || (element == "/" && index > 0)) continue;
-    SameLine();
-    PushID(index++);
-    const std::string text = utf8(element);
-    if (SmallButton(text.c_str())) {
-      target = upTo;
+    if (element.empty() || (element == "/" && !elements.empty())) continue;
+    elements.push_back({utf8(element), upTo});
+  }
+  if (elements.empty()) return;
+
+  // The row ends with the current folder and the refresh button: where it would run past the
+  // dialog, the leading folders give way to "..." (the folder above the first one shown).
+  const ImGuiStyle& style = GetStyle();
+  const float spacing = style.ItemSpacing.x;
+  const auto width = [&](std::string_view text) {
+    return CalcTextSize(text.data(), text.data() + text.size()).x + 2.0f * style.FramePadding.x;
+  };
+  SameLine();
+  const float room = GetContentRegionAvail().x - spacing - width("*");
+  const float dots = width("...") + spacing;
+  const std::size_t last = elements.size() - 1;
+  std::size_t first = last;
+  float used = width(elements[last].text);
+  while (first > 0) {
+    const float wider = used + spacing + width(elements[first - 1].text);
+    if (wider + (first - 1 > 0 ? dots : 0.0f) > room) break;
+    used = wider;
+    --first;
+  }
+  // A current folder whose name alone is too long shows its start.
+  std::string current = elements[last].text;
+  const float currentRoom = room - (first > 0 ? dots : 0.0f) - 2.0f * style.FramePadding.x;
+  if (first == last && CalcTextSize(current.c_str()).x > currentRoom) {
+    std::size_t n = current.size();
+    while (n > 0 && CalcTextSize((current.substr(0, n) + "...").c_str()).x > currentRoom) --n;
+    current = current.substr(0, n) + "...";
+  }
+
+  fs::path target;
+  bool clicked = false;
+  bool sameLine = false;
+  const auto button = [&](const std::string& label, const std::string& key, const fs::path& to,
+                          int id) {
+    if (sameLine) SameLine();
+    sameLine = true;
+    PushID(id);
+    if (SmallButton(label.c_str())) {
+      target = to;
       clicked = true;
     }
-    Remember(text);
+    Remember(key);
     PopID();
-  }
+  };
+  if (first > 0) button("...", "...", elements[first - 1].upTo, -1);
+  for (std::size_t i = first; i <= last; ++i)
+    button(i == last ? current : elements[i].text, elements[i].text, elements[i].upTo,
+           static_cast<int>(i));
   if (clicked) ChangeDirectory(target);
 }
 

@@ -406,7 +406,15 @@ void OrvikView::UpdateWorldWindowFromCamera() {
   VisibleCanvasInPixels(v);
   const glm::vec2 q1 = worldAt(*m_camera, m_width, m_height, v[0], h - v[3]);
   const glm::vec2 q2 = worldAt(*m_camera, m_width, m_height, v[2], h - v[1]);
-  const float window[4] = {p1.x, p1.y, p2.x, p2.y}, covered[4] = {q1.x, q1.y, q2.x, q2.y};
+  float window[4] = {p1.x, p1.y, p2.x, p2.y};
+  const float covered[4] = {q1.x, q1.y, q2.x, q2.y};
+  // As fitted, a side of the area that the fitted window reaches keeps that window's number: a
+  // window the view comes back to (a section left) stays what it was, not a recomputation.
+  if (m_fitHolds && a[3] > a[1]) {
+    const float within = 0.01f * (p2.y - p1.y) / (a[3] - a[1]);  // a hundredth of a pixel
+    for (int k = 0; k < 4; ++k)
+      if (std::fabs(window[k] - m_fitWindow[k]) <= within) window[k] = m_fitWindow[k];
+  }
   CanvasCoordinates& canvas = graphics->Canvas();
   canvas.Set(window, covered);
   canvas.SetSetByCore(false);  // the camera now shows the core's window

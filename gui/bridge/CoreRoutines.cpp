@@ -40,6 +40,7 @@
 #include "core/shell/mainloop.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/tokens.h"
+#include "core/shell/text.h"
 #include "core/shell/units.h"
 #include "core/solver/solver.h"
 #include "core/trace/trinput.h"
@@ -59,11 +60,11 @@ namespace {
 
 int coreInt(bool truth) { return truth ? 1 : 0; }
 
-// A path as the core's file-name integers, cut to 80 characters.
+// A path as the core's file-name integers; one longer than the core's name buffer keeps its
+// length, and the core refuses it.
 void pathCall(void (*routine)(const int*, int), const std::string& path) {
-  int codes[80];
-  int n = 80;
-  GuiToCoreString(path, codes, n);
+  int codes[core::FILENAMELEN];
+  const int n = GuiToCoreCodes(path, codes, static_cast<int>(core::FILENAMELEN));
   routine(codes, n);
 }
 

@@ -1,5 +1,7 @@
 #include "gui/bridge/CoreStrings.h"
 
+#include <algorithm>
+
 #include "gui/app/MessageBoxes.h"
 
 namespace aem {
@@ -17,6 +19,13 @@ void GuiToCoreString(std::string_view text, int* dst, int& length) {
                     std::string(text) + "\n\nand was truncated to:\n\n" +
                     std::string(text.substr(0, capacity > 0 ? capacity : 0));
   ShowUserMessage(box, "Error");
+}
+
+int GuiToCoreCodes(std::string_view text, int* dst, int capacity) {
+  const int n = static_cast<int>(text.size());
+  const int copied = n <= capacity ? n : std::max(capacity, 0);
+  for (int i = 0; i < copied; ++i) dst[i] = static_cast<signed char>(text[i]);
+  return n;
 }
 
 std::string CoreToGuiString(const int* src, int count) {

@@ -83,8 +83,11 @@ void eDumpModelAndStop(const std::string& message) {
 
 // Console and text.
 void EREADGUIALINE(int* codes, int& length) {
-  const std::string line = console() != nullptr ? console()->PullAndPrepareCommand() : "";
-  GuiToCoreString(line, codes, length);
+  std::string line = console() != nullptr ? console()->PullAndPrepareCommand() : "";
+  // A longer line keeps its length (trailing blanks aside): the core takes its first columns
+  // and refuses a file name that the cut would shorten, as for lines from standard input.
+  line.erase(line.find_last_not_of(" \t") + 1);
+  length = GuiToCoreCodes(line, codes, length);
 }
 void ESENDGUIMENUPATH(const int* codes, int n) {
   if (console() != nullptr) console()->SetMenuPath(text(codes, n));

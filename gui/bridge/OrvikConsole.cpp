@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/shell/switch.h"
+#include "core/shell/text.h"
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/aquifer/Aquifer.h"
@@ -201,9 +202,8 @@ void OrvikConsole::RunWhenIdle(std::function<void()> request) {
 }
 
 void OrvikConsole::PassLongPath() {
-  int codes[256];
-  int n = 256;
-  GuiToCoreString(m_longPath, codes, n);
+  int codes[core::FILENAMELEN];
+  const int n = GuiToCoreCodes(m_longPath, codes, static_cast<int>(core::FILENAMELEN));
   COREputfilename(codes, n);
 }
 

@@ -147,24 +147,43 @@ void ArrayContainer_c::DrawSelectedDoublets() {
     if (m_doublets[i]->IsSelected() != 0) m_doublets[i]->Draw();
 }
 
+bool DoubletOnItsAquifer(ArrayContainer_c& store, AEMObject_c* doublet, double tolerance) {
+  Segment_c* segment = DoubletSegment(doublet);
+  if (segment == nullptr) return false;
+  const int layer = static_cast<Element_c*>(doublet)->GetLayer();
+  InfArray<AEMObject_c*>& aquifers = store.PolyAquifers();
+  for (int k = 0; k < aquifers.Count(); ++k) {
+    auto* aquifer = dynamic_cast<PolyElement_c*>(aquifers[k]);
+    if (aquifer == nullptr || aquifer->GetLayer() != layer) continue;
+    auto* polygon = dynamic_cast<PolygonBase_c*>(aquifer->GetPolygon());
+    if (polygon == nullptr) continue;
+    if (onPolygon(polygon, segment->m_start, tolerance) &&
+        onPolygon(polygon, segment->m_end, tolerance) &&
+        onPolygon(polygon, 0.5 * (segment->m_start + segment->m_end), tolerance))
+      return true;
+  }
+  return false;
+}
+
+double DoubletTolerance() {
+  return app().graphics != nullptr ? 1e-5 * app().graphics->Canvas().HalfDiagonal() : 0.0;
+}
+
+void DropStaleAutoDoublets(ArrayContainer_c& store) {
+  if (!GetPolyAquiferAutoDoublets()) return;
+  const double tolerance = DoubletTolerance();
+  InfArray<AEMObject_c*>& doublets = store.Doublets();
+  for (int i = doublets.Count() - 1; i >= 0; --i)
+    if (!DoubletOnItsAquifer(store, doublets[i], tolerance)) store.DeleteDoublet(doublets[i]);
+}
+
 int ArrayContainer_c::CheckOrphanDoublets(int report) {
   if (GetPolyAquiferAutoDoublets()) return 0;
-  const double tolerance =
-      app().graphics != nullptr ? 1e-5 * app().graphics->Canvas().HalfDiagonal() : 0.0;
+  const double tolerance = DoubletTolerance();
   int orphans = 0;
   for (int i = m_doublets.Count() - 1; i >= 0; --i) {
     Element_c* doublet = elementAt(m_doublets, i);
-    Segment_c* segment = DoubletSegment(doublet);
-    bool onSome = false;
-    for (int k = 0; segment != nullptr && k < m_polyAquifers.Count() && !onSome; ++k) {
-      auto* aquifer = dynamic_cast<PolyElement_c*>(m_polyAquifers[k]);
-      if (aquifer == nullptr || aquifer->GetLayer() != doublet->GetLayer()) continue;
-      auto* polygon = dynamic_cast<PolygonBase_c*>(aquifer->GetPolygon());
-      if (polygon == nullptr) continue;
-      onSome = onPolygon(polygon, segment->m_start, tolerance) &&
-               onPolygon(polygon, segment->m_end, tolerance);
-    }
-    if (onSome) {
+    if (DoubletOnItsAquifer(*this, doublet, tolerance)) {
       if (doublet->IsPicked()) doublet->RemoveFromPickList();
     } else {
       if (!doublet->IsPicked()) doublet->AddToPickList();

@@ -52,5 +52,12 @@ class Doublet_c : public Element_c {
 
 // The doublet's segment; none for another object or a doublet without one.
 Segment_c* DoubletSegment(AEMObject_c* doublet);
+// Both ends and the middle of the doublet lie on an inhomogeneity outline of its layer, within
+// the tolerance (DoubletTolerance: 1e-5 of the canvas's half diagonal).
+bool DoubletOnItsAquifer(ArrayContainer_c& store, AEMObject_c* doublet, double tolerance);
+double DoubletTolerance();
+// With automatic doublets: the store's doublets no longer on their inhomogeneity's outline (a
+// polygon reshaped) are dropped; the core places new ones.
+void DropStaleAutoDoublets(ArrayContainer_c& store);
 
 }  // namespace aem

@@ -237,6 +237,7 @@ void PolygonJointTool_c::RunFamilyChecks() {
   ArrayContainer_c* s = store();
   s->CheckVarelAquitardDefaults(1);
   s->CheckOrphanDoublets(0);
+  DropStaleAutoDoublets(*s);
   s->CheckWarels(1);
 }
 

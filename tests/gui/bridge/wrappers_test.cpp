@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -103,13 +104,16 @@ TEST_F(WrapperTest, ComplexAndStringResults) {
   EXPECT_EQ(grid.size(), 7u);
 }
 
-// A path longer than the core's 80 file-name characters reaches it cut, with one "Error" box.
-TEST_F(WrapperTest, LongGridPathIsCutAndReported) {
+// A path past 80 characters reaches the core whole (no box); one past the core's 256 is refused
+// there, and nothing is written under a cut name.
+TEST_F(WrapperTest, LongGridPathsAreTakenWholeOrRefused) {
+  std::filesystem::create_directory("sub");
+  COREwritegridfile("sub/" + std::string(253, 'h'));  // 257 characters
+  EXPECT_TRUE(std::filesystem::is_empty("sub"));
   COREwritegridfile(std::string(81, 'g'));
-  ASSERT_EQ(app().messages.size(), 1u);
-  EXPECT_EQ(app().messages[0].title, "Error");
   COREwritegridfile("short.grd");
-  EXPECT_EQ(app().messages.size(), 1u);
+  EXPECT_TRUE(app().messages.empty());
+  EXPECT_EQ(std::filesystem::exists(std::string(81, 'g')), std::filesystem::exists("short.grd"));
 }
 
 // Well-area pushes: bit 0 of the flags byte starts a well's system (other bits do not), the

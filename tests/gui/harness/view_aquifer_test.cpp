@@ -57,6 +57,39 @@ class AquiferHarness : public ViewHarness {
     return countNear(f, PixelRect{x0, row - 3, x1, row + 3}, glm::u8vec4(0, 0, 0, 255), 8);
   }
   double pixel() { return aem::app().graphics->GetUnitsPerPixel(); }
+  // The polygon of kNodes with an inhomogeneity of permeability 50 added with "+AQ".
+  void addInhomogeneity() {
+    loadModel("aqui\nperm 10\nthic 10\nbase 0\nretu\n");
+    aem::app().store->NewPolygon(kNodes, 4, "A");
+    aem::app().values->SetChanged(2);
+    step(3);
+    ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("+AQ"));
+    clickAt(kInside);
+    ASSERT_TRUE(stepUntil([&] { return popupOpen("Aquifer Inhomogeneity"); }, 60));
+    step(3);
+    ImGuiWindow* dialog = ImGui::FindWindowByName("Aquifer Inhomogeneity");
+    ASSERT_NE(dialog, nullptr);
+    ImGui::ActivateItem(dialog->GetID("Permeability"));  // the box gives its input the keyboard
+    step(3);
+    EventScript typed;
+    play(retype(typed, "50"));
+    step(2);
+    pressFirstOfLastRow("Aquifer Inhomogeneity");
+    step(3);
+  }
+  // The project as the program writes it: aquifers, polygons and inhomogeneities.
+  std::string projectText() {
+    aem::ArrayContainer_c& store = *aem::app().store;
+    std::string project;
+    std::FILE* file = std::tmpfile();
+    store.SaveInfAquifers(file, 1);
+    store.WritePolygonBlock(file);
+    store.SavePolyAquifers(file, 1);
+    std::rewind(file);
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) project += static_cast<char>(c);
+    std::fclose(file);
+    return project;
+  }
 };
 
 }  // namespace
@@ -160,4 +193,38 @@ TEST_F(AquiferHarness, InhomogeneityAddedDrawnAndItsDoubletsLoadedWithTheProject
   step(2);
   const int sidesOnly = blackAlongLowerSide(screenshot("sides-only"));
   EXPECT_GT(withDoublets, sidesOnly);
+}
+
+// A corner of a polygon with an inhomogeneity dragged with "P" in a loaded project: the
+// automatic doublets along the old sides go with them, none stays off the outline, and the old
+// corner shows the canvas at once.
+TEST_F(AquiferHarness, ADraggedCornerLeavesNoDoubletOnTheOldOutline) {
+  start();
+  step(3);
+  ASSERT_NO_FATAL_FAILURE(addInhomogeneity());
+  const std::string project = projectText();
+  TearDown();
+  SetUp();
+  start();
+  step(3);
+  loadModel(project);
+  aem::ArrayContainer_c& store = *aem::app().store;
+  ASSERT_EQ(store.PolygonCount(), 1);
+  ASSERT_GT(store.GetNumDoublets(), 0);
+  const P oldSide = kNodes[1] - P(15, 0);  // on the lower side, near the corner
+  const Frame before = screenshot("before-drag");
+  ASSERT_TRUE(nearColour(pixelAt(before, oldSide), glm::u8vec4(0, 0, 0, 255), 8));
+  const glm::u8vec4 canvas = pixelAt(before, kInside + P(0, 40));
+
+  ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("P"));
+  const auto [x0, y0] = at(kNodes[1]);
+  const auto [x1, y1] = at(kNodes[1] + P(30, -60));
+  play(EventScript().drag(x0, y0, x1, y1));
+  step(3);
+  ASSERT_LE(std::abs(store.PolygonAt(0)->GetNode(1) - (kNodes[1] + P(30, -60))), 2 * pixel());
+  const double tolerance = aem::DoubletTolerance();
+  for (int i = 0; i < store.GetNumDoublets(); ++i)
+    EXPECT_TRUE(aem::DoubletOnItsAquifer(store, store.Doublets()[i], tolerance)) << i;
+  const Frame after = screenshot("after-drag");
+  EXPECT_TRUE(nearColour(pixelAt(after, oldSide), canvas, 8));
 }

@@ -583,3 +583,65 @@ TEST_F(FitHarness, TextsFitTheirItemsAndDockedPanelsStayApartAtEveryScale) {
     screenshot("scale-" + std::to_string(c.scale));
   }
 }
+
+// A project opened in a fresh program and again over its model with Replace, its window line
+// with "fitwindow" after it or alone: the core then holds all the canvas shows, so a grid
+// covers the whole visible canvas.
+TEST_F(FitHarness, AGridAfterAnOpenCoversTheVisibleCanvas) {
+  const std::string model = "aqui\nperm 10\nthic 10\nbase 0\nretu\nrefe\n1000 0 20\nretu\n"
+                            "well\ngive\n0 0 20 0.5\nretu\nwindow -200 -254 200 254\n";
+  for (const bool fit : {true, false}) {
+    SCOPED_TRACE(fit ? "with fitwindow" : "window line alone");
+    if (fit)
+      start();
+    else
+      restart();
+    step(4);
+    std::ofstream("tall.dat") << model + (fit ? "fitwindow\n" : "");
+    for (const bool again : {false, true}) {
+      SCOPED_TRACE(again ? "replaced" : "fresh");
+      if (again) chooseWhenShown("Open Project", 0);
+      open("tall.dat");
+      EXPECT_LT(canvasWindow()[0], -200.0f) << "the map area is wider than the window";
+      typeLines({"solv"});
+      atNextUpdate([] {
+        aem::GridDialog::SetSize(20);
+        aem::GridDialog::CreateGrid();
+      });
+      ASSERT_TRUE(stepUntil([] { return aem::CORElfgrnotset() == 0 &&
+                                        !aem::app().console->InsideCore(); }, 300));
+      step(3);
+      float w[4], covered[4];
+      aem::COREplgetwin(w[0], w[1], w[2], w[3]);
+      aem::app().graphics->Canvas().GetCoveredWindow(covered[0], covered[1], covered[2],
+                                                     covered[3]);
+      for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(w[k], covered[k], 1e-4f * (covered[2] - covered[0])) << k;
+    }
+  }
+}
+
+// Sections shown and left again and again bring back the plan's very window: the project
+// file's window line stays the same to the last digit.
+TEST_F(FitHarness, SectionRoundTripsLeaveTheSavedWindowAsItWas) {
+  start();
+  step(4);
+  typeLines({"aqui", "perm 10", "thic 20", "base 0", "retu", "refe", "1000 0 20", "retu", "well",
+             "give", "300 100 20 0.5", "retu", "window -95.39137 -400 900 600", "solv"});
+  step(3);
+  const auto windowText = [&](const std::string& file) {
+    save(file);
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("window ", 0) == 0) return line;
+    return std::string();
+  };
+  const std::string before = windowText("before.dat");
+  ASSERT_FALSE(before.empty());
+  for (int trip = 1; trip <= 10; ++trip) {
+    typeLines({"sec", "sect -150 100 700 100", "wind 0 0 850 25", "plot", "retu"});
+    step(3);
+    ASSERT_FALSE(aem::app().console->SectionMode());
+    ASSERT_EQ(windowText("trip" + std::to_string(trip) + ".dat"), before) << "trip " << trip;
+  }
+}

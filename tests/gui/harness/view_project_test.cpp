@@ -338,3 +338,63 @@ TEST_F(ProjectHarness, DoubleClickIntoAFolderChoosesNothing) {
     EXPECT_GT(std::abs(c.y - ImGui::GetIO().MousePos.y), 10.0f) << row;
   }
 }
+
+// A line the core refuses while a project opens changes nothing: the model as read counts as
+// opened, and opening a project again asks nothing about saving changes.
+TEST_F(ProjectHarness, AnOpenWithARefusedLineLeavesNoChangesToSave) {
+  std::string withError = kRiverModel;
+  withError.insert(withError.find("line\nhead"), "bogus\n");
+  std::ofstream("refused.dat") << withError;
+  start();
+  step(3);
+  bool savedAsked = false;
+  eachUpdate([&] {
+    savedAsked = savedAsked || popupOpen("Save Changes?");
+    return false;
+  });
+  chooseWhenShown("Save Changes?", 2);  // were it asked: Cancel, and the open stops there
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again ? "opened over itself" : "opened");
+    std::string box;
+    recordMessage("Error", box);
+    okWhenShown("Error");
+    bool replaceAsked = false;
+    if (again) {
+      eachUpdate([&] { return replaceAsked = replaceAsked || popupOpen("Open Project"); });
+      chooseWhenShown("Open Project", 0);
+    }
+    const int loads = aem::app().store->ImportCount();
+    pend("refused.dat");
+    ASSERT_TRUE(stepUntil([&] { return aem::app().store->ImportCount() > loads && !box.empty() &&
+                                       !popupOpen("Error"); }, 600));
+    step(3);
+    EXPECT_EQ(replaceAsked, again);
+    EXPECT_EQ(headWells(), 1);
+    EXPECT_FALSE(view().ModelChangedSinceSave());
+  }
+  EXPECT_FALSE(savedAsked);
+}
+
+// The path bar of a folder four levels down fits the dialog: the current folder's button and
+// the refresh button lie within it, and "..." leads to the folder above the first one shown.
+TEST_F(ProjectHarness, ThePathBarOfADeepFolderFitsTheDialog) {
+  const std::filesystem::path deep =
+      dir_ / "models-of-the-valley" / "deeper-folder-level" / "third-level-name" / "fourth";
+  std::filesystem::create_directories(deep);
+  start();
+  step(3);
+  releaseConsole();
+  openBrowser("Open", 0, aem::FileAction::Open);
+  atNextUpdate([&] { browser().ChangeDirectory(deep); });
+  step(4);
+  const std::optional<ImRect> dialog = windowRect("Open##filebrowser_");
+  ASSERT_TRUE(dialog);
+  for (const char* item : {"fourth", "*", "..."}) {
+    const ImVec2 c = browser().ItemCenter(item);
+    EXPECT_TRUE(dialog->Contains(c)) << item << " at " << c.x << " in " << dialog->Min.x
+                                     << ".." << dialog->Max.x;
+  }
+  clickItem("...");
+  EXPECT_LT(browser().currentDirectory.string().size(), deep.string().size());
+  EXPECT_EQ(deep.string().rfind(browser().currentDirectory.string(), 0), 0u);
+}

@@ -13,6 +13,7 @@
 #include "gui/bridge/OrvikConsole.h"
 #include "gui/tools/StandardTools.h"
 #include "gui/tools/Toolkit.h"
+#include "support/canvas_access.h"
 #include "support/view_access.h"
 #include "tests/gui/harness/view_harness.h"
 
@@ -134,6 +135,31 @@ TEST_F(TraceHarness, TraceToolDrawsAPathlineFromTheClickedPoint) {
   step(3);
   EXPECT_FALSE(console.InTrace());
   EXPECT_FALSE(console.InsideCore());
+}
+
+// A pathline traced with the tool stays on the map when TRACE is left by a typed "retu": its
+// lines are still in the trace layer and still drawn.
+TEST_F(TraceHarness, APathlineStaysWhenTraceIsLeftByATypedReturn) {
+  ASSERT_NO_FATAL_FAILURE(openModel());
+  aem::OrvikConsole& console = *aem::app().console;
+  aem::OrvikViewTestAccess::showConsole(view()) = false;
+  step(2);
+  const Frame before = screenshot("before-trace");
+  ASSERT_TRUE(view().ResultsToolkit()->SelectToolByLabel("TR"));
+  clickAt(canvasPoint(-80, 0));
+  ASSERT_TRUE(stepUntil([&] { return !console.InsideCore(); }, 60));
+  ASSERT_TRUE(console.InTrace());
+  aem::GraphicsWindow& graphics = *aem::app().graphics;
+  const std::size_t traced = verticesOf(Layers::trace(graphics)).size();
+  ASSERT_GT(traced, 0u);
+
+  typeLines({"retu"});
+  EXPECT_FALSE(console.InTrace());
+  EXPECT_EQ(verticesOf(Layers::trace(graphics)).size(), traced);
+  const Frame after = screenshot("after-return");
+  const auto [onPath, pathSeen] = changedAlong(before, after, canvasPoint(-75, 0),
+                                               canvasPoint(-5, 0));
+  EXPECT_GE(onPath, pathSeen * 9 / 10) << onPath << " of " << pathSeen;
 }
 
 // Leaving TRACE from the section input of a picked pathline lowers the cursor-off flag too, so

@@ -101,3 +101,24 @@ TEST_F(ViewHarness, WindowEndedBySignalLeavesTheOutputFileComplete) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   EXPECT_NE(readText("h.txt").find(kHeadLine), std::string::npos) << readText("h.txt");
 }
+
+// A typed name that runs past the 80-column line is refused as the core refuses it from any
+// input: no file under the cut name, the core's message in the console, no box about a cut.
+TEST_F(ViewHarness, AnOutputNamePastTheLineIsRefusedWhole) {
+  start();
+  step(3);
+  std::string box;
+  recordMessage("Error", box);
+  okWhenShown("Error");
+  typeLines({"swit", "outp report_" + std::string(90, 'y') + ".txt", "retu"});
+  step(5);
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().rfind("report_", 0), std::string::npos)
+        << entry.path();
+  int refusals = 0;
+  for (const std::string& line : consoleLog())
+    if (line.find("+++FILE NAME LONGER THAN THE 80-COLUMN LINE; NOT TAKEN+++") != std::string::npos)
+      ++refusals;
+  EXPECT_EQ(refusals, 1);
+  EXPECT_EQ(box.find("truncated"), std::string::npos) << box;
+}
