@@ -130,8 +130,11 @@ DrData::DrData() : DRIPTR{}, DRJPTR{}, DRCOUNT{}, DRZ1{}, DRZ2{}, DRNCP{}, DRNSE
 void DRZETA(cfloat& out, const cfloat& z, const cfloat& z1, const cfloat& z2) {
   const cfloat Z = div64(2.0f * z - z1 - z2, z2 - z1);
   const float R = DRDATA.DRRADIUS;
-  const cfloat one(1.0f, 0.0f);
-  out = R * (Z + std::sqrt(Z - one) * std::sqrt(Z + one));
+  // Z - 1 and Z + 1 keep Z's imaginary part, the sign of a zero included: on the line beyond z1
+  // both roots must lie on the same side of their cut (-0 + 0 gives +0, which would put the
+  // point inside the circle).
+  const cfloat below(Z.real() - 1.0f, Z.imag()), above(Z.real() + 1.0f, Z.imag());
+  out = R * (Z + std::sqrt(below) * std::sqrt(above));
 }
 
 void DRDZETADZ(cfloat& out, const cfloat& z, const cfloat& z1, const cfloat& z2, cfloat& zeta,
