@@ -87,23 +87,23 @@ struct Interval {
   EndLogs la, lb;
 };
 
-// Dilogarithm kernel of the interval at zeta.
-cdouble kernel(const cdouble& zeta, const Interval& v, const EndForm& f) {
+// Dilogarithm kernel of the interval at zeta; tol is the kernels' end and axis tolerance.
+cdouble kernel(const cdouble& zeta, const Interval& v, const EndForm& f, double tol) {
   const MlSettings& s = MLSET;
   cdouble out;
   LOGICAL& flag = MLKERNEL.ONAXIS;
   switch (f.at) {
     case EndForm::Start:
       LI2KERNELA(out, zeta, OFFSET, v.ta, v.tb, v.la.below, v.lb.below, v.la.above, v.lb.above,
-                 s.TERM, flag, s.NODE, f.sigma, f.theta);
+                 s.TERM, flag, tol, f.sigma, f.theta);
       break;
     case EndForm::End:
       LI2KERNELB(out, zeta, OFFSET, v.ta, v.tb, v.la.below, v.lb.below, v.la.above, v.lb.above,
-                 s.TERM, flag, s.NODE, f.sigma, f.theta);
+                 s.TERM, flag, tol, f.sigma, f.theta);
       break;
     default:
       LI2KERNEL(out, zeta, OFFSET, v.ta, v.tb, v.la.below, v.lb.below, v.la.above, v.lb.above,
-                s.NODE, s.TERM, flag, s.NODE);
+                tol, s.TERM, flag, tol);
   }
   return out;
 }
@@ -122,12 +122,17 @@ cdouble ratioLog(const cdouble& zeta, const Interval& v, const EndForm& f) {
 
 cdouble sideLogDer(const cdouble& Z) { return 1.0 / (Z - 1.0) - 1.0 / (Z + 1.0); }
 
+// Z on the side's line. Only there do the finite parts at the control point's foot and the
+// kernels' end and axis tolerances apply: off the line the logarithms are finite, and a
+// finite part takes the angle of the line, not the point's side of it.
+bool onSideLine(const cdouble& Z) { return std::abs(Z.imag()) < ML_NODE_TOL; }
+
 // log((Z - X)/(Z + 1)) over the part of the side before the control point's foot X, with its
 // finite parts at node k and at the foot.
 cdouble splitLog(const ZmPoint& d, const cdouble& Z, int atNode, double L, double theta1) {
   if (atNode == 1)
     return {std::log(std::abs(Z - d.xm)) + std::log(L / 2.0), ML_PI_F - theta1 / 2.0};
-  if (std::abs(Z - d.xm) < MLSET.NODE)
+  if (onSideLine(Z) && std::abs(Z - d.xm) < MLSET.NODE)
     return {-std::log(L / 2.0) - std::log(std::abs(Z + 1.0)), ML_PI_F / 2.0};
   return std::log((Z - d.xm) / (Z + 1.0));
 }
@@ -165,6 +170,7 @@ cdouble nearZm(const ZmPoint& d, cdouble Z, int atNode) {
     const cdouble H = d.S3 * onSideIntegral(d, Z, lambda, X, false) + I * d.aux2 * lambda;
     return -I * H * ML_ONE_OVER_TWO_PI;
   }
+  const bool onLine = onSideLine(Z);
   cdouble w = Z - d.xm, h = zmRoot(w, eta, d.rootPlus), xi1 = w + h;
   if (xi1 == 0.0) {
     // A control point on the side's line: xi1 = 0 at its foot; take the point lifted off the
@@ -173,6 +179,7 @@ cdouble nearZm(const ZmPoint& d, cdouble Z, int atNode) {
     w = Z - d.xm, h = zmRoot(w, eta, d.rootPlus), xi1 = w + h;
   }
   const cdouble xi2 = -eta2 / xi1;
+  const double tol = onLine ? s.NODE : 0.0;
   // Scale of an interval end t: d(xi)/dz there, so that the finite parts drop log|z - node| as
   // the side logarithm's do and the cone stays continuous into the nodes.
   const auto sigma = [&](double t) { return 4.0 * t * t / ((eta2 + t * t) * L); };
@@ -183,7 +190,7 @@ cdouble nearZm(const ZmPoint& d, cdouble Z, int atNode) {
     EndForm f;
     if (atNode == 1) f = {EndForm::Start, sigma(d.s1), theta1};
     if (atNode == 2) f = {EndForm::End, sigma(d.s2), theta2};
-    D = -(kernel(xi1, v, f) + kernel(xi2, v, {}));
+    D = -(kernel(xi1, v, f, tol) + kernel(xi2, v, {}, tol));
     E = ratioLog(xi1, v, f) - ratioLog(xi2, v, {});
     if (d.s1 < 0.0) D = -D, E = -E;
   } else {
@@ -196,13 +203,14 @@ cdouble nearZm(const ZmPoint& d, cdouble Z, int atNode) {
     const EndForm upper{EndForm::Start, sigma(eb), ML_PI_F};
     if (atNode == 1)
       f1 = {EndForm::Start, sigma(d.s1), theta1};
-    else if (std::abs(xi1 + eb) < s.NODE)
+    else if (onLine && std::abs(xi1 + eb) < s.NODE)
       f1 = lower, g2 = upper;
-    if (std::abs(xi1 - eb) < s.NODE)
+    if (onLine && std::abs(xi1 - eb) < s.NODE)
       f2 = upper, g1 = lower;
     else if (atNode == 2)
       f2 = {EndForm::End, sigma(d.s2), theta2};
-    D = kernel(xi1, v1, f1) - kernel(xi1, v2, f2) + kernel(xi2, v1, g1) - kernel(xi2, v2, g2);
+    D = kernel(xi1, v1, f1, tol) - kernel(xi1, v2, f2, tol) + kernel(xi2, v1, g1, tol) -
+        kernel(xi2, v2, g2, tol);
     E = (ratioLog(xi1, v2, f2) - ratioLog(xi2, v2, g2)) -
         (ratioLog(xi1, v1, f1) - ratioLog(xi2, v1, g1));
   }
