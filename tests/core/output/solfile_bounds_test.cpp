@@ -207,6 +207,9 @@ TEST_F(SolBoundsTest, ValuesBeyondTheirTypedBoundsAreRefused) {
       {"radius of a Bessel well", []() -> float& { return core::WMDATA.RWELL[1]; }, {}, 1e20,
        "RADIUS OF A BESSEL WELL"},
   };
+  // The model's own file is taken: no field of it lies near its bound.
+  save("good.sol");
+  ASSERT_TRUE(read("good.sol")) << console();
   save("good.sol");
   const std::string good = readFile("good.sol");
   const std::vector<double> before = heads();
