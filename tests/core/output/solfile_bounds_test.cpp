@@ -51,7 +51,7 @@ const std::vector<std::string> kModel = {
     "POLY", "INPUT Q", "-400 100", "-200 100", "-200 300", "-400 300", "RETU",
     "POLY", "INPUT B", "100 100", "140 100", "140 140", "100 140", "RETU",
     "DROO", "CRACK", "160 0 180 10 5 0.1 0.3", "RETU", "RETU",
-    "DOUB", "ELEM", "500 -50", "600 -50", "600 -50", "600 50", "RETU", "RETU",
+    "DOUB", "ELEM", "500 -50", "600 -50", "RETU", "RETU",
     "VARE", "POLY P", "GIVE", "320 320 0.001", "380 380 0.002", "RETU",
     "ATAR", "POLY B", "MRES", "120 105", "5 10", "15 20", "RETU", "RRES", "110 110 100",
     "130 130 200", "RETU",
