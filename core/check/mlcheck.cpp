@@ -4,6 +4,7 @@
 #include "core/check/mlcheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -151,13 +152,15 @@ void control() {
 }
 
 // INPU n value: the given strength of element n, or for n <= 0 that of constant element 1; then
-// the storage is generated again. Numbers that address no element are refused.
+// the storage is generated again. Numbers that address no element, and a strength beyond the
+// bound VAREL input gives it, are refused.
 void strengthInput() {
   ParserState& p = PARSERSTATE;
   const int n = TOKENINT(2);
   const double value = TOKENDBLE(3);
   if (isTrue(p.LMISSING) || isTrue(p.LILLEGAL)) return;
-  if (n > MLGETNELEM() || (n <= 0 && MLGETNCONST() <= 0)) {
+  if (n > MLGETNELEM() || (n <= 0 && MLGETNCONST() <= 0) ||
+      !(std::fabs(value) <= kMaxStrength)) {
     setParamError();
     return;
   }

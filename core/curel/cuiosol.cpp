@@ -355,6 +355,19 @@ void dataAndControlPoints(Section& s, int ns, int nn) {
   reals(nbc, CUGETBCHEAD, CUPUTBCHEAD);
   reals(nbc, CUGETBCAUX, CUPUTBCAUX);
   reals(nbc, CUGETBCSEPHEAD, CUPUTBCSEPHEAD);
+  // The data points' typed values within the bounds their command gives them.
+  for (int b = 1; b <= nbc && s.reading(); ++b) {
+    const cdouble z = CUGETBCZ(b);
+    const double res[2] = {CUGETBCRES(b, 1), CUGETBCRES(b, 2)};
+    const double level[3] = {CUGETBCWIDTH(b), CUGETBCHEAD(b), CUGETBCSEPHEAD(b)};
+    const double strength[2] = {CUGETBCTRANS(b), CUGETBCQ(b)};
+    Items& io = s.io();
+    io.field(&z, 1, kMaxCoordinate, "POSITION OF A STRING DATA POINT");
+    io.resistance(res, 2, "STRING RESISTANCE");
+    io.field(level, 3, kMaxLevel, "STRING HEAD OR WIDTH");
+    io.field(strength, 2, kMaxStrength, "STRING DISCHARGE OR TRANSMISSIVITY");
+    if (!io.ok()) s.fail();
+  }
 
   const int ncp = points(CUGETFIRSTCP, CUPUTFIRSTCP, CUGETNCP, CUPUTNCP, CUMAXCP);
   for (int c = 1; c <= ncp; ++c)

@@ -315,6 +315,11 @@ void DRIOSOL(int mode, int unit, int& status) {
   io.i4(d.DRTOL);
   io.i4(d.DRRADIUS);
   io.i4(d.DRPDRAW);
+  // The typed values within the bounds their command gives them.
+  io.field(&d.DRTRANS[1], nd, kMaxStrength, "DOUBLE ROOT TRANSMISSIVITY");
+  io.field(&d.DRHEAD[1], nd, kMaxLevel, "DOUBLE ROOT HEAD");
+  io.field(&d.DRRESIST[1], nd, kMaxResistance, "DOUBLE ROOT RESISTANCE");
+  io.field(&d.DRWIDTH[1], nd, kMaxLevel, "DOUBLE ROOT WIDTH");
   if (!io.reading() || !io.ok()) return;
   if (!drConsistent(nlay)) status = -2;
 }
@@ -349,6 +354,7 @@ void DBIOSOL(int mode, int unit, int& status) {
     io.xy(d.DBZ1[i]);
     io.xy(d.DBZ2[i]);
     io.r8(d.DBLEN[i]);
+    io.field(&d.DBLEN[i], 1, 3.0 * kMaxCoordinate, "DOUBLET LENGTH");
     io.i4(d.DBORDER[i]);
     io.i4(d.DBOVER[i]);
     io.i4(d.DBLAYER[i]);

@@ -93,6 +93,25 @@ struct Items {
     fieldRefused(name, bound);
     status = -2;
   }
+  // Radii within kMinRadius .. kMaxCoordinate, and resistances within kMaxResistance and, when
+  // not 0, at least its reciprocal, as typed input keeps them.
+  template <class T>
+  void radius(const T* p, int n, std::string_view name) {
+    field(p, n, kMaxCoordinate, name);
+    for (int k = 0; k < n && reading() && ok(); ++k)
+      if (!(std::fabs(static_cast<double>(p[k])) >= kMinRadius)) refuse(name, kMinRadius);
+  }
+  template <class T>
+  void resistance(const T* p, int n, std::string_view name) {
+    field(p, n, kMaxResistance, name);
+    for (int k = 0; k < n && reading() && ok(); ++k)
+      if (p[k] != 0 && std::fabs(static_cast<double>(p[k])) < 1.0 / kMaxResistance)
+        refuse(name, 1.0 / kMaxResistance);
+  }
+  void refuse(std::string_view name, double bound) {
+    fieldRefused(name, bound);
+    status = -2;
+  }
   void ch16(LabelText& label) { IOBIN4A(&label, 4, unit, mode, status); }
   void ch16(std::int32_t* packed) { IOBIN4A(packed, 4, unit, mode, status); }
   // A count that bounds a table: false (status set, nothing more moves) when outside 0..max.

@@ -182,6 +182,14 @@ void ATIOSOL(int mode, int unit, int& status) {
   d.ATMHUSED = t2;
   poolColumns(io, d.ATMRPOOL, t1);
   poolColumns(io, d.ATMHPOOL, t2);
+  // The typed values within the bounds their command gives them.
+  io.resistance(&d.ATRES[1], na, "AQUITARD RESISTANCE");
+  io.field(&d.ATHEAD[1], na, kMaxLevel, "AQUITARD HEAD");
+  for (int i = 1; i <= t1 && io.ok(); ++i) {
+    io.resistance(&d.ATMRPOOL[i][0], 1, "AQUITARD RESISTANCE");
+    io.field(&d.ATMRPOOL[i][1], 1, kMaxLevel, "AQUITARD HEAD");
+  }
+  io.field(&d.ATMHPOOL[1][0], 2 * t2, kMaxLevel, "AQUITARD HEAD");
   io.i4(&d.ATMRNLEV[1], na);
   io.i4(&d.ATMHNLEV[1], na);
   io.i4(&d.ATMROFF[1], na);
@@ -250,6 +258,7 @@ void STRIOSOL(int mode, int unit, int& status) {
   for (int i = 1; i <= nodes; ++i) {
     STRGETTIP(z, i);
     io.c16(z);
+    io.field(&z, 1, kMaxCoordinate, "TIP OF A STRING");
     STRSETTIP(i, z);
   }
   for (int i = 1; i <= nodes; ++i) {

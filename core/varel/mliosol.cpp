@@ -73,13 +73,30 @@ struct Io {
     }
   }
   template <typename Get, typename Set>
-  void complexes(int n, Get get, Set set) {
+  void complexes(int n, Get get, Set set, double bound = sol::kMaxFileReal,
+                 const char* name = nullptr) {
     for (int k = 1; k <= n && ok(); ++k) {
       cdouble v;
       get(v, k);
       c16(&v);
+      if (name) beyond(std::max(std::fabs(v.real()), std::fabs(v.imag())), bound, name);
       if (reading() && ok()) set(k, v);
     }
+  }
+  // The same for a field with a typed bound, which names it when the file is refused.
+  template <typename Get, typename Set>
+  void field(int n, Get get, Set set, double bound, const char* name) {
+    for (int k = 1; k <= n && ok(); ++k) {
+      double v = get(k);
+      r8(&v);
+      beyond(std::fabs(v), bound, name);
+      if (reading() && ok()) set(k, v);
+    }
+  }
+  void beyond(double size, double bound, const char* name) {
+    if (!reading() || !ok() || size <= bound) return;
+    sol::fieldRefused(name, bound);
+    status = -2;
   }
 };
 
@@ -168,26 +185,27 @@ bool valuesAndTables(Io& io, MlData& d, MlSettings& s) {
     io.status = -2;
     return false;
   }
-  io.reals(ne, MLGETGIVENSTR, LFMLSETGIVENSTR);
+  io.field(ne, MLGETGIVENSTR, LFMLSETGIVENSTR, kMaxStrength, "VAREL GIVEN STRENGTH");
   io.reals(ne, MLGETSTRENGTH, LFMLSETSTRENGTH);
   if (!io.ints(d.SUMOFSIDES, nc, 0, MAXMLINDEX)) return false;
-  io.reals(nk, MLGETCONSTSTR, LFMLSETCONSTSTR);
+  io.field(nk, MLGETCONSTSTR, LFMLSETCONSTSTR, kMaxStrength, "VAREL CONSTANT STRENGTH");
   io.reals(nc, MLGETCONTSTR, LFMLSETCONTSTR);
-  io.complexes(ne, MLGETZCTRL, LFMLSETZCTRL);
-  io.complexes(nk, MLGETZCONST, LFMLSETZCONST);
-  io.complexes(nc, MLGETZCONTCEN, LFMLSETZCONTCEN);
+  io.complexes(ne, MLGETZCTRL, LFMLSETZCTRL, kMaxCoordinate, "VAREL CONTROL POINT");
+  io.complexes(nk, MLGETZCONST, LFMLSETZCONST, kMaxCoordinate, "VAREL CONSTANT POINT");
+  io.complexes(nc, MLGETZCONTCEN, LFMLSETZCONTCEN, kMaxCoordinate, "VAREL POLYGON CENTRE");
   for (int j = 1; j <= 2; ++j)
-    io.reals(ne, [j](int e) { return MLGETRESIST(e, j); },
-             [j](int e, double v) { return LFMLSETRESIST(e, j, v); });
+    io.field(ne, [j](int e) { return MLGETRESIST(e, j); },
+             [j](int e, double v) { return LFMLSETRESIST(e, j, v); }, kMaxResistance,
+             "VAREL RESISTANCE");
   io.i4(d.LKUP + 1, ne);
-  io.reals(ne, MLGETSEPHEAD, LFMLSETSEPHEAD);
+  io.field(ne, MLGETSEPHEAD, LFMLSETSEPHEAD, kMaxLevel, "VAREL HEAD");
   for (int j = 1; j <= 2; ++j)
-    io.reals(ne, [j](int e) { return MLGETHEAD(e, j); },
-             [j](int e, double v) { return LFMLSETHEAD(e, j, v); });
+    io.field(ne, [j](int e) { return MLGETHEAD(e, j); },
+             [j](int e, double v) { return LFMLSETHEAD(e, j, v); }, kMaxLevel, "VAREL HEAD");
   for (int j = 1; j <= 2; ++j)
     io.reals(ne, [j](int e) { return MLGETCPHEAD(e, j); },
              [j](int e, double v) { return LFMLSETCPHEAD(e, j, v); });
-  io.reals(ne, MLGETTHICK, LFMLSETTHICK);
+  io.field(ne, MLGETTHICK, LFMLSETTHICK, kMaxLevel, "VAREL THICKNESS");
   io.reals(ne, MLGETPOROSITY, LFMLSETPOROSITY);
   io.i4(&MLFLAGS.HEADITER);
   for (int e = 1; e <= ne; ++e) io.i4(d.LABEL[e].data(), 4);

@@ -65,6 +65,8 @@ void WAIOSOL(int mode, int unit, int& status) {
   io.i4(&el.LWASIDENEAR[1], n);
   io.r8(&el.WASIDEFAC[1], n);
   for (int k = 1; k <= n && io.ok(); ++k) io.ch16(el.WALABEL[k]);
+  io.field(&el.WAQWELL[1], n, kMaxStrength, "DISCHARGE OF A WELL AREA");
+  io.radius(&el.WARWELL[1], n, "RADIUS OF A WELL AREA");
   if (!io.ok()) return;
   for (int k = 1; k <= n && io.reading(); ++k)
     if (el.WAIBND[k] < 1 || el.WAIBND[k] > MAXWABND || el.WALAYWELL[k] < 1 ||

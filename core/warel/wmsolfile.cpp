@@ -136,6 +136,10 @@ void WMIOSOL(int mode, int unit, int& status) {
     io.i4(d.RWELL[e]);
     io.r8(d.OMEGA[e]);
     io.i4(d.LFIRSTAFTERBND[e]);
+    io.field(&d.ZWELL[e], 1, kMaxCoordinate, "POSITION OF A BESSEL WELL");
+    io.field(&d.QWELL[e], 1, kMaxStrength, "DISCHARGE OF A BESSEL WELL");
+    io.radius(&d.RWELL[e], 1, "RADIUS OF A BESSEL WELL");
+    io.field(&d.CORNER[e][1], sides[e] + 1, kMaxCoordinate, "CORNER OF A BESSEL WELL AREA");
   }
   std::int32_t terms = d.TERMN;
   io.i4(terms);

@@ -259,7 +259,8 @@ TEST_F(CheckVarelTest, ContourDischarges) {
 }
 
 // INPU sets a given strength (or constant element 1's) and generates again; numbers that
-// address no element are refused with nothing stored, and the program goes on.
+// address no element, and a strength beyond its bound, are refused with nothing stored, and the
+// program goes on.
 TEST_F(CheckVarelTest, StrengthInput) {
   model();
   const std::string param = "+++ILLEGAL OR MISSING PARAMETERS IN VAREL-CHECK+++";
@@ -269,8 +270,8 @@ TEST_F(CheckVarelTest, StrengthInput) {
   EXPECT_EQ(MLGETGIVENSTR(2), 0.005);
   EXPECT_TRUE(mlGenerationValid());
   EXPECT_EQ(report({"inpu 2000000000 1", "inpu 5 1", "inpu 0 1", "inpu -3 1", "inpu 2",
-                    "retu"}),
-            (Lines{param, param, param, param, param}));
+                    "inpu 2 1e20", "retu"}),
+            (Lines{param, param, param, param, param, param}));
   EXPECT_EQ(MLGETGIVENSTR(5), beyond);
   EXPECT_EQ(MLGETCONSTSTR(1), constant);
   EXPECT_EQ(MLGETGIVENSTR(2), 0.005);

@@ -10,8 +10,13 @@
 #include <vector>
 
 #include "core/aquifer/aqdata.h"
+#include "core/arel/aquitard.h"
 #include "core/arel/arel.h"
 #include "core/aquifer/refpoint.h"
+#include "core/aquifer/strings.h"
+#include "core/curel/cudata.h"
+#include "core/elements/doublets.h"
+#include "core/elements/droot.h"
 #include "core/elements/given.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/superposition.h"
@@ -20,6 +25,10 @@
 #include "core/output/iomodule.h"
 #include "core/shell/entry.h"
 #include "core/shell/modelstate.h"
+#include "core/varel/mlstore.h"
+#include "core/varel/mlvalues.h"
+#include "core/warel/wastore.h"
+#include "core/warel/wmdata.h"
 #include "core/vardens/vardens.h"
 #include "support/core_fixture.h"
 #include "solfile_fixture.h"
@@ -27,7 +36,9 @@
 namespace {
 
 // A given well, a head-specified well, line-sinks of the four kinds (slots 1 to 4), a resistance
-// area element, a pond and density points; solved.
+// area element, a pond, density points, a crack, a doublet, a VAREL polygon, an aquitard with
+// resistance and multi-resistance points, a leaky curvilinear string, a well area and a Bessel
+// well; solved.
 const std::vector<std::string> kModel = {
     "AQUI", "PERM 10", "THIC 20", "BASE 0", "RETU", "REFE", "1000 0 20", "RETU",
     "WELL", "GIVE", "30 30 20 0.5", "RETU", "WELL", "HEAD", "-40 20 18 0.3", "RETU",
@@ -36,6 +47,19 @@ const std::vector<std::string> kModel = {
     "AREL", "RESI", "200 0 210 0 210 10 200 10 100 15", "RETU",
     "GIVE", "POND", "-100 -100 30 0.001", "RETU", "RETU",
     "VDEN", "INPU", "0 0 5 1025", "30 0 5 1030", "10 50 15 1020", "RETU", "RETU",
+    "POLY", "INPUT P", "300 300", "400 300", "400 400", "300 400", "RETU",
+    "POLY", "INPUT Q", "-400 100", "-200 100", "-200 300", "-400 300", "RETU",
+    "POLY", "INPUT B", "100 100", "140 100", "140 140", "100 140", "RETU",
+    "DROO", "CRACK", "160 0 180 10 5 0.1 0.3", "RETU", "RETU",
+    "DOUB", "ELEM", "500 -50", "600 -50", "RETU", "RETU",
+    "VARE", "POLY P", "GIVE", "320 320 0.001", "380 380 0.002", "RETU",
+    "ATAR", "POLY B", "MRES", "120 105", "5 10", "15 20", "RETU", "RRES", "110 110 100",
+    "130 130 200", "RETU",
+    "STRI", "INPU S", "TIP", "-200 -200", "-180 -200", "RETURN", "RETU",
+    "CURE", "STRI S", "LEAKY", "BOUNDARY CONDITION", "1 20 1.5 0.5 0.3", "RETURN", "RETU",
+    "WARE", "POLY Q", "WELL", "-300 200 100", "RESI 100", "BOUN 1", "RETU", "RETU", "RETU",
+    "WARE", "MANU", "LAMB 100", "BOUN", "-250 -300", "-240 -300", "GIVE", "-245 -290 200",
+    "RETU", "RETU", "RETU",
     "SOLV"};
 
 const core::cdouble kPoints[] = {{50, 50}, {-40.5, 20}, {-100, -100}, {300, -200}};
@@ -52,6 +76,22 @@ class SolBoundsTest : public SolFileTest {
 // The slot of the head-specified well of layer 1.
 int headWell() { return core::WLDATA.LSTHEAD[1][1]; }
 
+// The first point of the aquitard of a kind.
+int aquitardPoint(int kind) {
+  for (int k = 1; k <= core::ATDATA.NATPT; ++k)
+    if (core::ATDATA.ATKIND[k] == kind) return k;
+  return 0;
+}
+
+// The real part of a complex value, through its getter and setter.
+template <class Get, class Set>
+double swapReal(Get get, Set set, double v) {
+  core::cdouble z;
+  get(z);
+  set(core::cdouble(v, z.imag()));
+  return z.real();
+}
+
 }  // namespace
 
 TEST_F(SolBoundsTest, ValuesBeyondTheirTypedBoundsAreRefused) {
@@ -61,12 +101,23 @@ TEST_F(SolBoundsTest, ValuesBeyondTheirTypedBoundsAreRefused) {
   ASSERT_TRUE(host().errors.empty()) << console();
   ASSERT_EQ(core::GVDATA.NPOND, 1);
   ASSERT_EQ(core::VDDATA.NVDPT, 3);
+  ASSERT_EQ(core::DRDATA.NDR, 1);
+  ASSERT_EQ(core::DBDATA.NDB, 1);
+  ASSERT_EQ(core::MLDATA.NGIVEN, 2);
+  ASSERT_GT(aquitardPoint(core::ATK_RRES), 0);
+  ASSERT_EQ(core::ATDATA.ATMRUSED, 2);
+  ASSERT_EQ(core::STRSTORE.NSTR, 1);
+  ASSERT_EQ(core::CUGETNBC(1), 1);
+  ASSERT_EQ(core::WASETTINGS.NWAREL, 1);
+  ASSERT_EQ(core::WMDATA.NWM, 1);
   struct Case {
     const char* what;
     std::function<float&()> single;   // a single-precision field, or
     std::function<double&()> wide;    // a double-precision one
     double value;
     const char* named = nullptr;  // the field the refusal names, where it names one
+    // or a value behind a getter and setter: stores v, answers the value it replaced
+    std::function<double(double)> swap = {};
   };
   const Case cases[] = {
       {"well radius below 1 mm", []() -> float& { return core::WLDATA.RW[1]; }, {}, 1e-20},
@@ -105,7 +156,60 @@ TEST_F(SolBoundsTest, ValuesBeyondTheirTypedBoundsAreRefused) {
        {}, 1e12, "AREA ELEMENT HEAD"},
       {"discharge of a given well", []() -> float& { return core::WLDATA.QW[1]; }, {}, 1e20,
        "DISCHARGE OF A WELL"},
+      {"crack transmissivity", []() -> float& { return core::DRDATA.DRTRANS[1]; }, {}, 1e20,
+       "DOUBLE ROOT TRANSMISSIVITY"},
+      {"crack width", []() -> float& { return core::DRDATA.DRWIDTH[1]; }, {}, 1e12,
+       "DOUBLE ROOT WIDTH"},
+      {"doublet length", {}, []() -> double& { return core::DBDATA.DBLEN[1]; }, 1e30,
+       "DOUBLET LENGTH"},
+      {"VAREL given strength", {}, {}, 1e20, "VAREL GIVEN STRENGTH",
+       [](double v) {
+         const double old = core::MLGETGIVENSTR(1);
+         core::LFMLSETGIVENSTR(1, v);
+         return old;
+       }},
+      {"VAREL polygon centre", {}, {}, 1e30, "VAREL POLYGON CENTRE",
+       [](double v) {
+         return swapReal([](core::cdouble& z) { core::MLGETZCONTCEN(z, 1); },
+                         [](core::cdouble z) { core::LFMLSETZCONTCEN(1, z); }, v);
+       }},
+      {"aquitard resistance", {},
+       []() -> double& { return core::ATDATA.ATRES[aquitardPoint(core::ATK_RRES)]; }, 1e20,
+       "AQUITARD RESISTANCE"},
+      {"aquitard table resistance below its reciprocal bound", {},
+       []() -> double& { return core::ATDATA.ATMRPOOL[1][0]; }, 1e-20, "AQUITARD RESISTANCE"},
+      {"aquitard table head", {}, []() -> double& { return core::ATDATA.ATMRPOOL[2][1]; },
+       1e12, "AQUITARD HEAD"},
+      {"string tip", {}, {}, 1e30, "TIP OF A STRING",
+       [](double v) {
+         return swapReal([](core::cdouble& z) { core::STRGETTIP(z, 1); },
+                         [](core::cdouble z) { core::STRSETTIP(1, z); }, v);
+       }},
+      {"curvilinear resistance", {}, {}, 1e20, "STRING RESISTANCE",
+       [](double v) {
+         const double old = core::CUGETBCRES(1, 1);
+         core::CUPUTBCRES(1, 1, v);
+         return old;
+       }},
+      {"curvilinear width", {}, {}, 1e12, "STRING HEAD OR WIDTH",
+       [](double v) {
+         const double old = core::CUGETBCWIDTH(1);
+         core::CUPUTBCWIDTH(1, v);
+         return old;
+       }},
+      {"discharge of a well area", {},
+       []() -> double& { return core::WAELEMENTS.WAQWELL[1]; }, 1e20,
+       "DISCHARGE OF A WELL AREA"},
+      {"radius of a well area", {}, []() -> double& { return core::WAELEMENTS.WARWELL[1]; },
+       1e-20, "RADIUS OF A WELL AREA"},
+      {"discharge of a Bessel well", []() -> float& { return core::WMDATA.QWELL[1]; }, {}, 1e20,
+       "DISCHARGE OF A BESSEL WELL"},
+      {"radius of a Bessel well", []() -> float& { return core::WMDATA.RWELL[1]; }, {}, 1e20,
+       "RADIUS OF A BESSEL WELL"},
   };
+  // The model's own file is taken: no field of it lies near its bound.
+  save("good.sol");
+  ASSERT_TRUE(read("good.sol")) << console();
   save("good.sol");
   const std::string good = readFile("good.sol");
   const std::vector<double> before = heads();
@@ -117,6 +221,10 @@ TEST_F(SolBoundsTest, ValuesBeyondTheirTypedBoundsAreRefused) {
       field = static_cast<float>(c.value);
       save("bad.sol");
       field = kept;
+    } else if (c.swap) {
+      const double kept = c.swap(c.value);
+      save("bad.sol");
+      c.swap(kept);
     } else {
       double& field = c.wide();
       const double kept = field;
