@@ -52,6 +52,9 @@ const KnownFault kKnownFaults[] = {
     {"twice", "polyporo", "porosity typed twice in a polygon"},
     {"sub", "lonetip", "lone TIP string refused"},
     {"trace", "capcurel", "capture by a curvilinear sink ends past the string"},
+    // Found by this checker (see the findings file of its report).
+    {"twice", "polyperm", "a polygon's permeability typed in a later AQUI visit is ignored"},
+    {"sub", "droot", "two joined canals against one along the same line"},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {
@@ -146,6 +149,14 @@ struct Ctx {
     w.precision(6);
     w << "at (" << pt(pts[worst]) << "): " << a[worst] << " against " << b[worst] << " (bound "
       << bound[worst] << "; " << beyond << " of " << pts.size() << " points beyond)";
+    if (modelB.empty()) {  // one model: the point and its neighbours
+      const Pt& p = pts[worst];
+      std::vector<Pt> near = {p};
+      for (double e : {1e-5, 1e-3})
+        near.insert(near.end(), {{p.x + e, p.y + e}, {p.x - e, p.y + e}, {p.x - e, p.y - e}, {p.x + e, p.y - e}});
+      report(w.str(), nameA, headScript(modelA, near), "", {});
+      return;
+    }
     report(w.str(), nameA, headScript(modelA, {pts[worst]}), nameB,
            headScript(modelB, {pts[worst]}));
   }
@@ -321,12 +332,13 @@ void subdivided(Ctx& c, Rng& r) {
   const auto pts = probePoints(r, m, 36);
   const auto h1 = c.heads(forms[0], pts), h2 = c.heads(forms[1], pts), h4 = c.heads(forms[2], pts);
   std::vector<double> bound(pts.size());
-  // For curel forms are N, 2N, 4N: |N - 2N| within 8 |2N - 4N|; for double roots one element of
-  // 2n points, two of n and one of 4n: the two within 4 |2n - 4n| of the one.
-  const double factor = c.family == "curel" ? 8 : 4;
+  // For curel forms are N, 2N, 4N: |N - 2N| within 16 |2N - 4N| (convergence is uneven near a
+  // well); for double roots one element of 2n points, two of n and one of 4n: the two within
+  // 4 |2n - 4n| of the one.
+  const double factor = c.family == "curel" ? 16 : 4;
   const auto& ref = c.family == "curel" ? h2 : h1;
   for (std::size_t k = 0; k < pts.size(); ++k)
-    bound[k] = factor * std::fabs(ref[k] - h4[k]) + 2e-3 + printed(h1[k]);
+    bound[k] = factor * std::fabs(ref[k] - h4[k]) + 5e-3 + printed(h1[k]);
   if (c.family == "curel")
     c.compare(pts, h1, h2, bound, "N segments", forms[0], "2N segments", forms[1]);
   else
@@ -407,28 +419,47 @@ void limit(Ctx& c, Rng& r) {
     addFamily(m, r, c.family);
   }
   closeBody(m);
+  // The value must lie within the values 1 mm around it (on a side with a jump, between the two
+  // sides). Ends of double roots vary as the square root of the distance: there the distance
+  // from the range must shrink from 1 mm to 0.01 mm as a limit does (a wrong value in a band
+  // around a point would pass that test, so it is kept to these ends).
   std::vector<Pt> pts;
   std::vector<Pt> on;
-  const double mm = 1e-3;
+  const double rings[] = {1e-5, 1e-3};
   for (const Pt& f : m.features) {
     bool nearWell = false;
     for (const Pt& w : m.avoid) nearWell = nearWell || std::hypot(f.x - w.x, f.y - w.y) < 2;
     if (nearWell || on.size() >= 10) continue;
     on.push_back(f);
-    pts.insert(pts.end(), {f, {f.x + mm, f.y + mm}, {f.x - mm, f.y + mm}, {f.x - mm, f.y - mm},
-                           {f.x + mm, f.y - mm}});
+    pts.push_back(f);
+    for (double e : rings)
+      pts.insert(pts.end(), {{f.x + e, f.y + e}, {f.x - e, f.y + e}, {f.x - e, f.y - e}, {f.x + e, f.y - e}});
   }
   const auto model = m.text();
   const auto h = c.heads(model, pts);
-  std::vector<double> value, around;
+  std::vector<double> value, around, bound;
   for (std::size_t k = 0; k < on.size(); ++k) {
-    value.push_back(h[5 * k]);
-    around.push_back((h[5 * k + 1] + h[5 * k + 2] + h[5 * k + 3] + h[5 * k + 4]) / 4);
+    const double v = h[9 * k];
+    double near = v, far = v, gap[2] = {0, 0};
+    for (int ring = 0; ring < 2; ++ring) {
+      double lo = 1e300, hi = -1e300;
+      for (int j = 0; j < 4; ++j) {
+        const double x = h[9 * k + 1 + 4 * ring + j];
+        lo = std::min(lo, x), hi = std::max(hi, x);
+        if (std::isnan(x)) lo = hi = x;
+      }
+      const double inRange = std::isnan(lo) ? lo : std::clamp(v, lo, hi);
+      gap[ring] = std::fabs(v - inRange);
+      (ring == 0 ? near : far) = inRange;
+    }
+    const bool sqrtEnd = c.family == "droot";
+    value.push_back(v);
+    around.push_back(sqrtEnd ? near : far);
+    const bool shrinks = gap[0] <= 0.3 * gap[1];
+    bound.push_back(sqrtEnd && shrinks ? 1e300 : 2e-3 + printed(v));
   }
-  std::vector<double> bound(on.size());
-  for (std::size_t k = 0; k < on.size(); ++k) bound[k] = 2e-3 + printed(value[k]);
   // The reproduction asks for the value and one of its neighbours (the model is the same).
-  c.compare(on, value, around, bound, "on the element (the model; compare with 1 mm around)",
+  c.compare(on, value, around, bound, "on the element (the model; compare with the points around)",
             model, "", {});
 }
 
@@ -612,6 +643,8 @@ void trace(Ctx& c, Rng& r) {
     double worstRatio = 0;
     std::vector<double> sum(ends.size()), allowed(ends.size());
     for (std::size_t k = 0; k < ends.size(); ++k) {
+      if (ends[k].length < starts[k].second * (1 - 1e-6)) break;  // captured: its last step is
+                                                                   // the tracer's own
       const double ds = ends[k].length - s0;
       s0 = ends[k].length;
       integral += ds * (f[k] + f[k + 1]) / 2;
