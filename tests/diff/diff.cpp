@@ -332,13 +332,15 @@ void subdivided(Ctx& c, Rng& r) {
   const auto pts = probePoints(r, m, 36);
   const auto h1 = c.heads(forms[0], pts), h2 = c.heads(forms[1], pts), h4 = c.heads(forms[2], pts);
   std::vector<double> bound(pts.size());
-  // For curel forms are N, 2N, 4N: |N - 2N| within 16 |2N - 4N| (convergence is uneven near a
-  // well); for double roots one element of 2n points, two of n and one of 4n: the two within
-  // 4 |2n - 4n| of the one.
-  const double factor = c.family == "curel" ? 16 : 4;
+  // For curel the forms are N, 2N and 4N segments: N against 2N within 4 times the largest
+  // difference of 2N against 4N at any point (convergence on the string itself is uneven, so the
+  // estimate is the model's, not the point's); for double roots one element of 2n points, two of
+  // n and one of 4n: the two against the one within 4 times the one against 4n.
   const auto& ref = c.family == "curel" ? h2 : h1;
+  double estimate = 0;
   for (std::size_t k = 0; k < pts.size(); ++k)
-    bound[k] = factor * std::fabs(ref[k] - h4[k]) + 5e-3 + printed(h1[k]);
+    if (!std::isnan(ref[k] - h4[k])) estimate = std::max(estimate, std::fabs(ref[k] - h4[k]));
+  for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = 4 * estimate + 5e-3 + printed(h1[k]);
   if (c.family == "curel")
     c.compare(pts, h1, h2, bound, "N segments", forms[0], "2N segments", forms[1]);
   else
