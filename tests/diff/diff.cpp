@@ -48,7 +48,6 @@ const KnownFault kKnownFaults[] = {
     {"limit", "polyedge", "heads on an edge shared by two polygons"},
     {"limit", "polyvertex", "heads at a vertex shared by three polygons"},
     {"appr", "varel", "VAREL APPR near a long side"},
-    {"twice", "poro", "porosity typed twice"},
     {"twice", "polyporo", "porosity typed twice in a polygon"},
     {"sub", "lonetip", "lone TIP string refused"},
     {"trace", "capcurel", "capture by a curvilinear sink ends past the string"},
@@ -353,10 +352,14 @@ const std::vector<std::string> kApprFamilies = {"varel"};
 
 void approximate(Ctx& c, Rng& r) {
   Model m = baseModel(r);
-  const Rect q = randomRect(r, 200, 800);
+  // Long sides: their series must follow a steep gradient near a well.
+  const double x0 = std::round(r.uni(-600, 200)), y0 = std::round(r.uni(-2500, -500));
+  const Rect q{x0, y0, x0 + std::round(r.uni(400, 4000)), y0 + std::round(r.uni(1000, 4000))};
   addPolygon(m, "P", corners(q));
-  const Pt w{std::round(r.uni(q.x0 + 5, q.x1 - 5)), std::round(r.uni(q.y0 + 5, q.y1 - 5))};
-  m.body.insert(m.body.end(), {"WELL", "GIVE", pt(w) + " " + num(std::round(r.uni(100, 500))) + " 0.3", "RETU"});
+  // Half the wells a few metres from the left side, where the side's series meets the well.
+  const double wx = r.coin() ? q.x0 + std::round(r.uni(3, 30)) : std::round(r.uni(q.x0 + 5, q.x1 - 5));
+  const Pt w{wx, std::round(r.uni(q.y0 + 5, q.y1 - 5))};
+  m.body.insert(m.body.end(), {"WELL", "GIVE", pt(w) + " " + num(std::round(r.uni(100, 1000))) + " 0.3", "RETU"});
   m.avoid.push_back(w);
   const double res = std::round(r.uni(20, 500)), top = std::round(r.uni(15, 30));
   std::vector<std::string> points;
