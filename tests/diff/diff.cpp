@@ -93,6 +93,7 @@ struct Ctx {
   int runs = 0;
   long comparisons = 0;
   int found = 0;
+  bool discRepro = false;  // reproductions ask for the discharge too
 
   Run run(const std::vector<std::string>& script) {
     ++runs;
@@ -156,8 +157,8 @@ struct Ctx {
       report(w.str(), nameA, headScript(modelA, near), "", {});
       return;
     }
-    report(w.str(), nameA, headScript(modelA, {pts[worst]}), nameB,
-           headScript(modelB, {pts[worst]}));
+    report(w.str(), nameA, headScript(modelA, {pts[worst]}, discRepro), nameB,
+           headScript(modelB, {pts[worst]}, discRepro));
   }
   void compare(const std::vector<Pt>& pts, const std::vector<double>& a,
                const std::vector<double>& b, double bound, const std::string& nameA,
@@ -192,8 +193,21 @@ void superblocks(Ctx& c, Rng& r) {
   std::vector<std::string> sb = m.text();
   sb.insert(sb.end(), {"SUPE", "BWIN -1000 -1000 1000 1000", "XBOX " + std::to_string(5 + r.pick(6)),
                        "TERM 30", "RETU"});
-  const auto off = c.heads(m.text(), pts), on = c.heads(sb, pts);
-  c.compare(pts, on, off, 1e-3, "superblocks on", sb, "superblocks off", m.text());
+  const Values off = readValues(c.run(headScript(m.text(), pts, true)), pts, true);
+  const Values on = readValues(c.run(headScript(sb, pts, true)), pts, true);
+  c.compare(pts, on.h, off.h, 1e-3, "superblocks on", sb, "superblocks off", m.text());
+  // Discharges: within 0.2 % of their size and of the median size.
+  c.discRepro = true;
+  std::vector<double> sizes;
+  for (std::size_t k = 0; k < pts.size(); ++k)
+    if (!std::isnan(off.qx[k])) sizes.push_back(std::hypot(off.qx[k], off.qy[k]));
+  std::sort(sizes.begin(), sizes.end());
+  const double scale = sizes.empty() ? 0 : sizes[sizes.size() / 2];
+  std::vector<double> bound(pts.size());
+  for (std::size_t k = 0; k < pts.size(); ++k)
+    bound[k] = 2e-3 * (std::hypot(off.qx[k], off.qy[k]) + scale) + 1e-6;
+  c.compare(pts, on.qx, off.qx, bound, "superblocks on (QX of DISC)", sb, "superblocks off", m.text());
+  c.compare(pts, on.qy, off.qy, bound, "superblocks on (QY of DISC)", sb, "superblocks off", m.text());
 }
 
 // ---- 2. one polygon against its pieces ------------------------------------------------------
