@@ -57,7 +57,7 @@ Run runCore(const std::string& exe, const std::filesystem::path& dir,
             const std::vector<std::string>& lines);
 
 // Script that solves the model and asks CHECK for the head (and the discharge when DISC) at
-// each point; PRE runs before SOLV (superblocks), POST after it (saving).
+// each point.
 std::vector<std::string> headScript(const std::vector<std::string>& model,
                                     const std::vector<Pt>& pts, bool disc = false);
 // The heads (and the discharges' components) the script asked for; NaN where CHECK gave none.
