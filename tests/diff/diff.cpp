@@ -54,6 +54,7 @@ const KnownFault kKnownFaults[] = {
     // Found by this checker (see the findings file of its report).
     {"twice", "polyperm", "a polygon's permeability typed in a later AQUI visit is ignored"},
     {"sub", "droot", "two joined canals against one along the same line"},
+    {"limit", "varelexac", "VAREL EXAC heads exactly on a side of its polygon"},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {
@@ -364,38 +365,50 @@ void subdivided(Ctx& c, Rng& r) {
 
 const std::vector<std::string> kApprFamilies = {"varel"};
 
-void approximate(Ctx& c, Rng& r) {
-  Model m = baseModel(r);
-  // Long sides: their series must follow a steep gradient near a well.
-  const double x0 = std::round(r.uni(-600, 200)), y0 = std::round(r.uni(-2500, -500));
-  const Rect q{x0, y0, x0 + std::round(r.uni(400, 4000)), y0 + std::round(r.uni(1000, 4000))};
-  addPolygon(m, "P", corners(q));
-  // Half the wells a few metres from the left side, where the side's series meets the well.
-  const double wx = r.coin() ? q.x0 + std::round(r.uni(3, 30)) : std::round(r.uni(q.x0 + 5, q.x1 - 5));
-  const Pt w{wx, std::round(r.uni(q.y0 + 5, q.y1 - 5))};
-  m.body.insert(m.body.end(), {"WELL", "GIVE", pt(w) + " " + num(std::round(r.uni(100, 1000))) + " 0.3", "RETU"});
-  m.avoid.push_back(w);
-  const double res = std::round(r.uni(20, 500)), top = std::round(r.uni(15, 30));
+// A VAREL resistance polygon with long sides and a well inside it (half of them a few metres
+// from the left side, where a side's series meets the well's gradient). FORM gives the model's
+// text in a mode (APPR or EXAC); the model's features are points near the well and on the sides.
+struct ResistancePolygon {
+  Model m;
   std::vector<std::string> points;
-  const double d[] = {1, 5, 30, 150};
-  for (double s : d) {
-    for (const Pt& p : {Pt{w.x + s, w.y}, Pt{w.x, w.y + s}, Pt{w.x - s, w.y}, Pt{w.x, w.y - s}}) {
-      if (p.x > q.x0 && p.x < q.x1 && p.y > q.y0 && p.y < q.y1)
-        points.push_back(pt(p) + " " + num(res) + " " + num(top));
-    }
-  }
-  auto form = [&](const char* mode) {
+  std::vector<std::string> form(const char* mode) const {
     Model x = m;
     x.body.insert(x.body.end(), {"VARE", mode, "POLY P", "RESI"});
     x.body.insert(x.body.end(), points.begin(), points.end());
     x.body.push_back("RETU");
     closeBody(x);
     return x.text();
-  };
+  }
+};
+
+ResistancePolygon resistancePolygon(Rng& r) {
+  ResistancePolygon v{baseModel(r), {}};
+  Model& m = v.m;
+  const double x0 = std::round(r.uni(-600, 200)), y0 = std::round(r.uni(-2500, -500));
+  const Rect q{x0, y0, x0 + std::round(r.uni(400, 4000)), y0 + std::round(r.uni(1000, 4000))};
+  addPolygon(m, "P", corners(q));
+  const double wx = r.coin() ? q.x0 + std::round(r.uni(3, 30)) : std::round(r.uni(q.x0 + 5, q.x1 - 5));
+  const Pt w{wx, std::round(r.uni(q.y0 + 5, q.y1 - 5))};
+  m.body.insert(m.body.end(), {"WELL", "GIVE", pt(w) + " " + num(std::round(r.uni(100, 1000))) + " 0.3", "RETU"});
+  m.avoid.push_back(w);
+  const double res = std::round(r.uni(20, 500)), top = std::round(r.uni(15, 30));
+  const double d[] = {1, 5, 30, 150};
+  for (double s : d) {
+    for (const Pt& p : {Pt{w.x + s, w.y}, Pt{w.x, w.y + s}, Pt{w.x - s, w.y}, Pt{w.x, w.y - s}}) {
+      if (p.x > q.x0 && p.x < q.x1 && p.y > q.y0 && p.y < q.y1)
+        v.points.push_back(pt(p) + " " + num(res) + " " + num(top));
+    }
+  }
   m.features = {{w.x + 1, w.y}, {w.x + 10, w.y}, {q.x0, w.y}, {q.x0 + 1e-3, w.y}, {q.x0 - 1e-3, w.y},
                 {w.x, q.y0}, {w.x, q.y1}, {q.x1, q.y1}};
+  return v;
+}
+
+void approximate(Ctx& c, Rng& r) {
+  const ResistancePolygon v = resistancePolygon(r);
+  const Model& m = v.m;
   const auto pts = probePoints(r, m, 30, false);
-  const auto appr = form("APPR"), exac = form("EXAC");
+  const auto appr = v.form("APPR"), exac = v.form("EXAC");
   Run ra;
   const auto ha = c.heads(appr, pts, &ra), he = c.heads(exac, pts);
   if (!ra.messages().empty()) return;  // the program says the bound is exceeded
@@ -407,13 +420,19 @@ void approximate(Ctx& c, Rng& r) {
 
 // ---- 5. the value on an element against the limit around it ---------------------------------
 
-const std::vector<std::string> kLimitFamilies = {"linesink", "arel",  "polygon",  "curel",
-                                                 "varel",    "droot", "polyedge", "polyvertex"};
+const std::vector<std::string> kLimitFamilies = {"linesink", "arel",     "polygon",    "curel",
+                                                 "varel",    "droot",    "polyedge",   "polyvertex",
+                                                 "varelexac"};
 
 void limit(Ctx& c, Rng& r) {
   Model m = baseModel(r);
   addWells(m, r, 1);
-  if (c.family == "polyedge" || c.family == "polyvertex") {
+  std::vector<std::string> exact;  // the text of the varelexac model
+  if (c.family == "varelexac") {
+    const ResistancePolygon v = resistancePolygon(r);
+    m = v.m;
+    exact = v.form("EXAC");
+  } else if (c.family == "polyedge" || c.family == "polyvertex") {
     const Rect q = randomRect(r, 100, 400);
     const double xm = std::round((q.x0 + q.x1) / 2), ym = std::round((q.y0 + q.y1) / 2);
     std::vector<std::vector<Pt>> pieces = {{{q.x0, q.y0}, {xm, q.y0}, {xm, q.y1}, {q.x0, q.y1}}};
@@ -454,7 +473,7 @@ void limit(Ctx& c, Rng& r) {
     for (double e : rings)
       pts.insert(pts.end(), {{f.x + e, f.y + e}, {f.x - e, f.y + e}, {f.x - e, f.y - e}, {f.x + e, f.y - e}});
   }
-  const auto model = m.text();
+  const auto model = exact.empty() ? m.text() : exact;
   const auto h = c.heads(model, pts);
   std::vector<double> value, around, bound;
   for (std::size_t k = 0; k < on.size(); ++k) {
