@@ -51,6 +51,7 @@ const KnownFault kKnownFaults[] = {
     {"twice", "polyporo", "porosity typed twice in a polygon"},
     {"sub", "lonetip", "lone TIP string refused"},
     {"trace", "capcurel", "capture by a curvilinear sink ends past the string"},
+    {"trace", "termdist", "a TERM DIST that ends near a polygon edge runs past it"},
     // Found by this checker (see the findings file of its report).
     {"twice", "polyperm", "a polygon's permeability typed in a later AQUI visit is ignored"},
     {"sub", "droot", "two joined canals against one along the same line"},
@@ -683,6 +684,17 @@ void trace(Ctx& c, Rng& r) {
     for (std::size_t k = 0; k < ends.size(); ++k) {
       if (ends[k].length < starts[k].second * (1 - 1e-6)) break;  // captured: its last step is
                                                                    // the tracer's own
+      if (ends[k].length > starts[k].second * (1 + 1e-4) + 1e-3) {
+        // The pathline ran past the distance asked: reported as a fault of its own kind.
+        const std::string family = c.family;
+        c.family = "termdist";
+        std::ostringstream w;
+        w << "TERM DIST " << num(starts[k].second) << " from (" << pt(start) << ") ends after "
+          << ends[k].length << " m";
+        c.report(w.str(), "model and pathline", traceScript(m.text(), {starts[k]}, z), "", {});
+        c.family = family;
+        break;
+      }
       const double ds = ends[k].length - s0;
       s0 = ends[k].length;
       integral += ds * (f[k] + f[k + 1]) / 2;
