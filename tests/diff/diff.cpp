@@ -235,7 +235,12 @@ void split(Ctx& c, Rng& r) {
   Model whole = m, parts = m;
   const std::vector<std::string> order = {"ORDE " + std::to_string(2 + r.pick(3)), "AUTO ON"};
   for (Model* x : {&whole, &parts}) x->aquifer.insert(x->aquifer.end(), order.begin(), order.end());
-  addPolygon(whole, "A", corners(q));
+  // The one polygon has the pieces' outer vertices too, so that its outline is discretised as
+  // theirs is.
+  std::vector<Pt> outline = {{q.x0, q.y0}, {xm, q.y0}, {q.x1, q.y0}};
+  if (c.family == "vertex3") outline.push_back({q.x1, ym});
+  outline.insert(outline.end(), {{q.x1, q.y1}, {xm, q.y1}, {q.x0, q.y1}});
+  addPolygon(whole, "A", outline);
   whole.aquifer.insert(whole.aquifer.end(), {"POLY A", "PERM " + pt({(q.x0 + xm) / 2, (q.y0 + q.y1) / 2}) + " " + num(k)});
   for (std::size_t p = 0; p < pieces.size(); ++p) {
     const std::string key = std::string(1, static_cast<char>('A' + p));
