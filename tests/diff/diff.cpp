@@ -1,0 +1,873 @@
+// orvik_diff: two ways to one head. From a seed it builds random models of every family as
+// command text, runs orvik-core on each of two (or three) forms of the model that must give the
+// same heads, and compares them at the points where faults live. Every disagreement beyond its
+// bound is printed as a ready reproduction: the command text of both forms and the point.
+//
+//   orvik_diff --core EXE [--first K] [--seeds N] [--jobs J] [--only EQ[/FAMILY]]
+//              [--skip-known] [--findings FILE] [--progress] [--list]
+// Seeds K .. K+N-1 (defaults 1 and 20); each seed checks every equivalence once, on the family
+// the seed picks (seed modulo the number of families), or on FAMILY. --skip-known leaves out the
+// pairs of kKnownFaults (the CI set); otherwise their disagreements are shown as known and do not
+// fail the run. The exit status is 1 when a disagreement that is not known was found.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/diff/families.h"
+#include "tests/diff/model.h"
+
+namespace fs = std::filesystem;
+using namespace diff;
+
+namespace {
+
+// Faults being mended: equivalence/family pairs left out of the CI set. One line each; remove
+// the line when the fix is in.
+struct KnownFault {
+  const char* eq;
+  const char* family;
+  const char* what;
+};
+const KnownFault kKnownFaults[] = {
+    {"sb", "twell", "superblocks with a transient well"},
+    {"sb", "arel", "superblocks on area-element sides"},
+    {"split", "edge2", "heads on an edge shared by two polygons"},
+    {"split", "vertex3", "heads at a vertex shared by three polygons"},
+    {"limit", "polyedge", "heads on an edge shared by two polygons"},
+    {"limit", "polyvertex", "heads at a vertex shared by three polygons"},
+    {"appr", "varel", "VAREL APPR near a long side"},
+    {"twice", "polyporo", "porosity typed twice in a polygon"},
+    {"sub", "lonetip", "lone TIP string refused"},
+    {"trace", "capcurel", "capture by a curvilinear sink ends past the string"},
+    {"trace", "termdist", "a TERM DIST that ends near a polygon edge runs past it"},
+    // Found by this checker (see the findings file of its report).
+    {"twice", "polyperm", "a polygon's permeability typed in a later AQUI visit is ignored"},
+    {"sub", "droot", "two joined canals against one along the same line"},
+    {"limit", "varelexac", "VAREL EXAC heads exactly on a side of its polygon"},
+};
+
+bool isKnown(const std::string& eq, const std::string& family) {
+  for (const KnownFault& k : kKnownFaults)
+    if (eq == k.eq && family == k.family) return true;
+  return false;
+}
+
+struct Options {
+  std::string core;
+  int first = 1, seeds = 20, jobs = 1;
+  std::string onlyEq, onlyFamily;
+  bool skipKnown = false, progress = false, list = false;
+  std::string findings;
+};
+
+struct Tally {
+  long comparisons = 0, disagreements = 0, known = 0, runs = 0;
+};
+
+std::mutex gOut;
+std::map<std::string, Tally> gTally;  // per "eq/family"
+std::atomic<int> gNew{0}, gDone{0};
+
+std::string lines(const std::vector<std::string>& v) {
+  std::string s;
+  for (const std::string& l : v) s += l + "\n";
+  return s;
+}
+
+// One seed's work: its runs and comparisons.
+struct Ctx {
+  const Options& o;
+  int seed;
+  std::string eq, family;
+  fs::path dir;
+  int runs = 0;
+  long comparisons = 0;
+  int found = 0;
+  bool discRepro = false;  // reproductions ask for the discharge too
+
+  Run run(const std::vector<std::string>& script) {
+    ++runs;
+    return runCore(o.core, dir / std::to_string(runs), script);
+  }
+  Run runIn(const fs::path& sub, const std::vector<std::string>& script) {
+    ++runs;
+    return runCore(o.core, dir / sub, script);
+  }
+
+  // Reports one disagreement: what differed and the two scripts that show it.
+  void report(const std::string& what, const std::string& nameA, const std::vector<std::string>& a,
+              const std::string& nameB, const std::vector<std::string>& b) {
+    ++found;
+    const bool known = isKnown(eq, family);
+    std::ostringstream s;
+    s << "== DISAGREEMENT" << (known ? " (known fault)" : "") << ": seed " << seed << ", " << eq
+      << "/" << family << ": " << what << "\n-- " << nameA << "\n" << lines(a);
+    if (!b.empty()) s << "-- " << nameB << "\n" << lines(b);
+    s << "==\n";
+    std::lock_guard<std::mutex> lock(gOut);
+    Tally& t = gTally[eq + "/" + family];
+    ++(known ? t.known : t.disagreements);
+    if (!known) ++gNew;
+    std::cout << s.str() << std::flush;
+    if (!o.findings.empty() && !known) {
+      std::ofstream f(o.findings, std::ios::app);
+      f << "\n```\n" << s.str() << "```\n";
+    }
+  }
+
+  // Compares values at points: the worst point beyond its bound is reported with both models
+  // reduced to that point.
+  void compare(const std::vector<Pt>& pts, const std::vector<double>& a,
+               const std::vector<double>& b, const std::vector<double>& bound,
+               const std::string& nameA, const std::vector<std::string>& modelA,
+               const std::string& nameB, const std::vector<std::string>& modelB) {
+    int beyond = 0;
+    std::size_t worst = 0;
+    double worstRatio = 0;
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+      ++comparisons;
+      const bool na = std::isnan(a[k]), nb = std::isnan(b[k]);
+      if (na && nb) continue;
+      const double ratio = (na || nb) ? 1e300 : std::fabs(a[k] - b[k]) / bound[k];
+      if (ratio > 1) {
+        ++beyond;
+        if (ratio > worstRatio) worstRatio = ratio, worst = k;
+      }
+    }
+    if (beyond == 0) return;
+    std::ostringstream w;
+    w.precision(6);
+    w << "at (" << pt(pts[worst]) << "): " << a[worst] << " against " << b[worst] << " (bound "
+      << bound[worst] << "; " << beyond << " of " << pts.size() << " points beyond)";
+    if (modelB.empty()) {  // one model: the point and its neighbours
+      const Pt& p = pts[worst];
+      std::vector<Pt> near = {p};
+      for (double e : {1e-5, 1e-3})
+        near.insert(near.end(), {{p.x + e, p.y + e}, {p.x - e, p.y + e}, {p.x - e, p.y - e}, {p.x + e, p.y - e}});
+      report(w.str(), nameA, headScript(modelA, near), "", {});
+      return;
+    }
+    report(w.str(), nameA, headScript(modelA, {pts[worst]}, discRepro), nameB,
+           headScript(modelB, {pts[worst]}, discRepro));
+  }
+  void compare(const std::vector<Pt>& pts, const std::vector<double>& a,
+               const std::vector<double>& b, double bound, const std::string& nameA,
+               const std::vector<std::string>& modelA, const std::string& nameB,
+               const std::vector<std::string>& modelB) {
+    compare(pts, a, b, std::vector<double>(pts.size(), bound), nameA, modelA, nameB, modelB);
+  }
+
+  // Heads of MODEL at PTS.
+  std::vector<double> heads(const std::vector<std::string>& model, const std::vector<Pt>& pts,
+                            Run* keep = nullptr) {
+    Run r = run(headScript(model, pts));
+    std::vector<double> h = readValues(r, pts).h;
+    if (keep) *keep = std::move(r);
+    return h;
+  }
+};
+
+// Heads agree to the precision CHECK prints (six digits) and a little more.
+double printed(double h) { return 2e-4 + 2e-6 * std::fabs(h); }
+
+// ---- 1. superblocks on and off --------------------------------------------------------------
+
+const std::vector<std::string> kSbFamilies(std::begin(kElementFamilies), std::end(kElementFamilies));
+
+void superblocks(Ctx& c, Rng& r) {
+  Model m = baseModel(r);
+  addFamily(m, r, c.family);
+  if (r.coin()) addWells(m, r, 1);
+  closeBody(m);
+  const std::vector<Pt> pts = probePoints(r, m, 48);
+  std::vector<std::string> sb = m.text();
+  sb.insert(sb.end(), {"SUPE", "BWIN -1000 -1000 1000 1000", "XBOX " + std::to_string(5 + r.pick(6)),
+                       "TERM 30", "RETU"});
+  const Values off = readValues(c.run(headScript(m.text(), pts, true)), pts, true);
+  const Values on = readValues(c.run(headScript(sb, pts, true)), pts, true);
+  c.compare(pts, on.h, off.h, 1e-3, "superblocks on", sb, "superblocks off", m.text());
+  // Discharges: within 0.2 % of their size and of the median size.
+  c.discRepro = true;
+  std::vector<double> sizes;
+  for (std::size_t k = 0; k < pts.size(); ++k)
+    if (!std::isnan(off.qx[k])) sizes.push_back(std::hypot(off.qx[k], off.qy[k]));
+  std::sort(sizes.begin(), sizes.end());
+  const double scale = sizes.empty() ? 0 : sizes[sizes.size() / 2];
+  std::vector<double> bound(pts.size());
+  for (std::size_t k = 0; k < pts.size(); ++k)
+    bound[k] = 2e-3 * (std::hypot(off.qx[k], off.qy[k]) + scale) + 1e-6;
+  c.compare(pts, on.qx, off.qx, bound, "superblocks on (QX of DISC)", sb, "superblocks off", m.text());
+  c.compare(pts, on.qy, off.qy, bound, "superblocks on (QY of DISC)", sb, "superblocks off", m.text());
+}
+
+// ---- 2. one polygon against its pieces ------------------------------------------------------
+
+const std::vector<std::string> kSplitFamilies = {"edge2", "vertex3"};
+
+void split(Ctx& c, Rng& r) {
+  Model m = baseModel(r);
+  addWells(m, r, 1);
+  const Rect q = randomRect(r, 100, 400);
+  const double k = std::round(r.uni(1, 100));
+  const double xm = std::round((q.x0 + q.x1) / 2 + r.uni(-20, 20));
+  const double ym = std::round((q.y0 + q.y1) / 2 + r.uni(-20, 20));
+  std::vector<std::vector<Pt>> pieces;
+  if (c.family == "edge2") {
+    pieces = {{{q.x0, q.y0}, {xm, q.y0}, {xm, q.y1}, {q.x0, q.y1}},
+              {{xm, q.y0}, {q.x1, q.y0}, {q.x1, q.y1}, {xm, q.y1}}};
+  } else {
+    pieces = {{{q.x0, q.y0}, {xm, q.y0}, {xm, ym}, {xm, q.y1}, {q.x0, q.y1}},
+              {{xm, q.y0}, {q.x1, q.y0}, {q.x1, ym}, {xm, ym}},
+              {{xm, ym}, {q.x1, ym}, {q.x1, q.y1}, {xm, q.y1}}};
+  }
+  Model whole = m, parts = m;
+  const std::vector<std::string> order = {"ORDE " + std::to_string(2 + r.pick(3)), "AUTO ON"};
+  for (Model* x : {&whole, &parts}) x->aquifer.insert(x->aquifer.end(), order.begin(), order.end());
+  // The one polygon has the pieces' outer vertices too, so that its outline is discretised as
+  // theirs is.
+  std::vector<Pt> outline = {{q.x0, q.y0}, {xm, q.y0}, {q.x1, q.y0}};
+  if (c.family == "vertex3") outline.push_back({q.x1, ym});
+  outline.insert(outline.end(), {{q.x1, q.y1}, {xm, q.y1}, {q.x0, q.y1}});
+  addPolygon(whole, "A", outline);
+  whole.aquifer.insert(whole.aquifer.end(), {"POLY A", "PERM " + pt({(q.x0 + xm) / 2, (q.y0 + q.y1) / 2}) + " " + num(k)});
+  for (std::size_t p = 0; p < pieces.size(); ++p) {
+    const std::string key = std::string(1, static_cast<char>('A' + p));
+    addPolygon(parts, key, pieces[p]);
+    Pt inside{0, 0};
+    for (const Pt& v : pieces[p]) inside.x += v.x / static_cast<double>(pieces[p].size()),
+                                  inside.y += v.y / static_cast<double>(pieces[p].size());
+    parts.aquifer.insert(parts.aquifer.end(), {"POLY " + key, "PERM " + pt(inside) + " " + num(k)});
+  }
+  closeBody(whole);
+  closeBody(parts);
+  m.features = {{xm, q.y0}, {xm, q.y1}, {xm, (q.y0 + q.y1) / 2}, {xm, ym}, {q.x0, q.y0}, {(q.x0 + xm) / 2, q.y1}};
+  if (c.family == "vertex3") m.features.push_back({q.x1, ym});
+  const std::vector<Pt> pts = probePoints(r, m, 40);
+  const auto a = c.heads(whole.text(), pts), b = c.heads(parts.text(), pts);
+  std::vector<double> bound(pts.size());
+  for (std::size_t k2 = 0; k2 < pts.size(); ++k2) bound[k2] = 2e-3 + printed(a[k2]);
+  c.compare(pts, b, a, bound, "the pieces", parts.text(), "one polygon", whole.text());
+}
+
+// ---- 3. an element against the same element subdivided --------------------------------------
+
+const std::vector<std::string> kSubFamilies = {"linesink", "lonetip", "curel", "droot"};
+
+void subdivided(Ctx& c, Rng& r) {
+  Model m = baseModel(r);
+  addWells(m, r, 1);
+  const Pt a{std::round(r.uni(-600, 600)), std::round(r.uni(-600, 600))};
+  const double len = std::round(r.uni(80, 300)), ang = r.uni(0, 2 * M_PI);
+  const Pt b{std::round(a.x + len * std::cos(ang)), std::round(a.y + len * std::sin(ang))};
+  auto along = [&](double t) { return Pt{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; };
+  const double h = std::round(r.uni(10, 30));
+  m.features = {a, b, along(0.5), along(0.25), along(0.75)};
+  auto withBody = [&](const std::vector<std::string>& block) {
+    Model x = m;
+    x.body.insert(x.body.end(), block.begin(), block.end());
+    closeBody(x);
+    return x.text();
+  };
+  if (c.family == "linesink") {
+    const std::string s = num(std::round(r.uni(-10, 20)) * 0.05);
+    const auto one = withBody({"LINE", "GIVE", pt(a) + " " + pt(b) + " " + s, "RETU"});
+    const auto two = withBody({"LINE", "GIVE", pt(a) + " " + pt(along(0.5)) + " " + s,
+                               pt(along(0.5)) + " " + pt(b) + " " + s, "RETU"});
+    const auto pts = probePoints(r, m, 40);
+    const auto ha = c.heads(one, pts), hb = c.heads(two, pts);
+    std::vector<double> bound(pts.size());
+    for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = 5e-4 + printed(ha[k]);
+    c.compare(pts, hb, ha, bound, "two halves", two, "one line-sink", one);
+    return;
+  }
+  auto string = [&](const std::vector<std::string>& segs) {
+    std::vector<std::string> s = {"STRI", "OPEN", "INPU S1"};
+    s.insert(s.end(), segs.begin(), segs.end());
+    s.insert(s.end(), {"RETURN", "RETU", "CURE", "LAYE 1", "STRI S1", "HEAD", "boundary condition",
+                       pt(a) + " " + num(h) + " 1", "return", "RETU"});
+    return withBody(s);
+  };
+  if (c.family == "lonetip") {
+    const auto tip = string({"TIP", pt(a), pt(b)});
+    const auto cu = string({"CU", pt(a), pt(along(0.5)), pt(b)});
+    const auto pts = probePoints(r, m, 40);
+    const auto ha = c.heads(cu, pts), hb = c.heads(tip, pts);
+    std::vector<double> bound(pts.size());
+    for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = 1e-3 + printed(ha[k]);
+    c.compare(pts, hb, ha, bound, "one TIP segment", tip, "one straight CU segment", cu);
+    return;
+  }
+  // N against 2N pieces, within the error that 2N against 4N shows.
+  std::vector<std::vector<std::string>> forms;
+  if (c.family == "curel") {
+    // An arc through a and b: N, 2N and 4N CU segments of the same circle.
+    const double bulge = r.uni(0.2, 0.6);
+    const Pt mid = along(0.5);
+    const double nx = -(b.y - a.y) / len, ny = (b.x - a.x) / len;
+    const double sag = bulge * len / 2;  // height of the arc over its chord
+    const double rad = (sag * sag + len * len / 4) / (2 * sag);
+    const Pt centre{mid.x - nx * (rad - sag), mid.y - ny * (rad - sag)};
+    const double a0 = std::atan2(a.y - centre.y, a.x - centre.x);
+    double a1 = std::atan2(b.y - centre.y, b.x - centre.x);
+    const double aMid = std::atan2(mid.y + ny * sag - centre.y, mid.x + nx * sag - centre.x);
+    // Go from a0 to a1 through aMid.
+    auto norm = [](double t) { while (t < 0) t += 2 * M_PI; while (t >= 2 * M_PI) t -= 2 * M_PI; return t; };
+    if (norm(aMid - a0) > norm(a1 - a0)) a1 = a0 - norm(a0 - a1);
+    else a1 = a0 + norm(a1 - a0);
+    auto at = [&](double t) { const double u = a0 + t * (a1 - a0);
+                              return Pt{centre.x + rad * std::cos(u), centre.y + rad * std::sin(u)}; };
+    const int n = 4 + r.pick(3);  // fewer are often short of the asymptotic range
+    m.features = {a, b, at(0.5), at(0.25), at(1.0 / 3), at(0.125)};
+    for (int mult : {1, 2, 4}) {
+      const int segs = n * mult;
+      std::vector<std::string> s;
+      for (int k = 0; k < segs; ++k) {
+        s.push_back("CU");
+        if (k == 0) s.push_back(pt(a));
+        s.push_back(pt(at((k + 0.5) / segs)));
+        s.push_back(k + 1 == segs ? pt(b) : pt(at((k + 1.0) / segs)));
+      }
+      forms.push_back(string(s));
+    }
+  } else {
+    const std::string canal = " " + num(h);
+    const int n = 2 + 2 * r.pick(2);
+    forms.push_back(withBody({"DROO", "CONT " + std::to_string(2 * n), "CANA", pt(a) + " " + pt(b) + canal, "RETU"}));
+    forms.push_back(withBody({"DROO", "CONT " + std::to_string(n), "CANA", pt(a) + " " + pt(along(0.5)) + canal,
+                              "CANA", pt(along(0.5)) + " " + pt(b) + canal, "RETU"}));
+    forms.push_back(withBody({"DROO", "CONT " + std::to_string(4 * n), "CANA", pt(a) + " " + pt(b) + canal, "RETU"}));
+  }
+  const auto pts = probePoints(r, m, 36);
+  const auto h1 = c.heads(forms[0], pts), h2 = c.heads(forms[1], pts), h4 = c.heads(forms[2], pts);
+  std::vector<double> bound(pts.size());
+  // For curel the forms are N, 2N and 4N segments: N against 2N within 4 times the largest
+  // difference of 2N against 4N at any point (convergence on the string itself is uneven, so the
+  // estimate is the model's, not the point's); for double roots one element of 2n points, two of
+  // n and one of 4n: the two against the one within 4 times the one against 4n.
+  const auto& ref = c.family == "curel" ? h2 : h1;
+  double estimate = 0;
+  for (std::size_t k = 0; k < pts.size(); ++k)
+    if (!std::isnan(ref[k] - h4[k])) estimate = std::max(estimate, std::fabs(ref[k] - h4[k]));
+  for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = 4 * estimate + 5e-3 + printed(h1[k]);
+  if (c.family == "curel")
+    c.compare(pts, h1, h2, bound, "N segments", forms[0], "2N segments", forms[1]);
+  else
+    c.compare(pts, h2, h1, bound, "two joined double roots", forms[1], "one double root", forms[0]);
+}
+
+// ---- 4. APPR against EXAC --------------------------------------------------------------------
+
+const std::vector<std::string> kApprFamilies = {"varel"};
+
+// A VAREL resistance polygon with long sides and a well inside it (half of them a few metres
+// from the left side, where a side's series meets the well's gradient). FORM gives the model's
+// text in a mode (APPR or EXAC); the model's features are points near the well and on the sides.
+struct ResistancePolygon {
+  Model m;
+  std::vector<std::string> points;
+  std::vector<std::string> form(const char* mode) const {
+    Model x = m;
+    x.body.insert(x.body.end(), {"VARE", mode, "POLY P", "RESI"});
+    x.body.insert(x.body.end(), points.begin(), points.end());
+    x.body.push_back("RETU");
+    closeBody(x);
+    return x.text();
+  }
+};
+
+ResistancePolygon resistancePolygon(Rng& r) {
+  ResistancePolygon v{baseModel(r), {}};
+  Model& m = v.m;
+  const double x0 = std::round(r.uni(-600, 200)), y0 = std::round(r.uni(-2500, -500));
+  const Rect q{x0, y0, x0 + std::round(r.uni(400, 4000)), y0 + std::round(r.uni(1000, 4000))};
+  addPolygon(m, "P", corners(q));
+  const double wx = r.coin() ? q.x0 + std::round(r.uni(3, 30)) : std::round(r.uni(q.x0 + 5, q.x1 - 5));
+  const Pt w{wx, std::round(r.uni(q.y0 + 5, q.y1 - 5))};
+  m.body.insert(m.body.end(), {"WELL", "GIVE", pt(w) + " " + num(std::round(r.uni(100, 1000))) + " 0.3", "RETU"});
+  m.avoid.push_back(w);
+  const double res = std::round(r.uni(20, 500)), top = std::round(r.uni(15, 30));
+  const double d[] = {1, 5, 30, 150};
+  for (double s : d) {
+    for (const Pt& p : {Pt{w.x + s, w.y}, Pt{w.x, w.y + s}, Pt{w.x - s, w.y}, Pt{w.x, w.y - s}}) {
+      if (p.x > q.x0 && p.x < q.x1 && p.y > q.y0 && p.y < q.y1)
+        v.points.push_back(pt(p) + " " + num(res) + " " + num(top));
+    }
+  }
+  m.features = {{w.x + 1, w.y}, {w.x + 10, w.y}, {q.x0, w.y}, {q.x0 + 1e-3, w.y}, {q.x0 - 1e-3, w.y},
+                {w.x, q.y0}, {w.x, q.y1}, {q.x1, q.y1}};
+  return v;
+}
+
+void approximate(Ctx& c, Rng& r) {
+  const ResistancePolygon v = resistancePolygon(r);
+  const Model& m = v.m;
+  const auto pts = probePoints(r, m, 30, false);
+  const auto appr = v.form("APPR"), exac = v.form("EXAC");
+  Run ra;
+  const auto ha = c.heads(appr, pts, &ra), he = c.heads(exac, pts);
+  if (!ra.messages().empty()) return;  // the program says the bound is exceeded
+  double lo = 1e300, hi = -1e300;
+  for (double h : he) if (!std::isnan(h)) lo = std::min(lo, h), hi = std::max(hi, h);
+  const double bound = 0.01 * (hi - lo) + 2e-3;
+  c.compare(pts, ha, he, bound, "APPR", appr, "EXAC", exac);
+}
+
+// ---- 5. the value on an element against the limit around it ---------------------------------
+
+const std::vector<std::string> kLimitFamilies = {"linesink", "arel",     "polygon",    "curel",
+                                                 "varel",    "droot",    "polyedge",   "polyvertex",
+                                                 "varelexac"};
+
+void limit(Ctx& c, Rng& r) {
+  Model m = baseModel(r);
+  addWells(m, r, 1);
+  std::vector<std::string> exact;  // the text of the varelexac model
+  if (c.family == "varelexac") {
+    const ResistancePolygon v = resistancePolygon(r);
+    m = v.m;
+    exact = v.form("EXAC");
+  } else if (c.family == "polyedge" || c.family == "polyvertex") {
+    const Rect q = randomRect(r, 100, 400);
+    const double xm = std::round((q.x0 + q.x1) / 2), ym = std::round((q.y0 + q.y1) / 2);
+    std::vector<std::vector<Pt>> pieces = {{{q.x0, q.y0}, {xm, q.y0}, {xm, q.y1}, {q.x0, q.y1}}};
+    if (c.family == "polyedge") {
+      pieces.push_back({{xm, q.y0}, {q.x1, q.y0}, {q.x1, q.y1}, {xm, q.y1}});
+    } else {
+      pieces[0] = {{q.x0, q.y0}, {xm, q.y0}, {xm, ym}, {xm, q.y1}, {q.x0, q.y1}};
+      pieces.push_back({{xm, q.y0}, {q.x1, q.y0}, {q.x1, ym}, {xm, ym}});
+      pieces.push_back({{xm, ym}, {q.x1, ym}, {q.x1, q.y1}, {xm, q.y1}});
+    }
+    m.aquifer.push_back("AUTO ON");
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+      const std::string key = std::string(1, static_cast<char>('A' + p));
+      addPolygon(m, key, pieces[p]);
+      Pt in{0, 0};
+      for (const Pt& v : pieces[p]) in.x += v.x / static_cast<double>(pieces[p].size()),
+                                    in.y += v.y / static_cast<double>(pieces[p].size());
+      m.aquifer.insert(m.aquifer.end(), {"POLY " + key, "PERM " + pt(in) + " " + num(std::round(r.uni(1, 100)))});
+    }
+    m.features = {{xm, q.y0}, {xm, q.y1}, {xm, (q.y0 + ym) / 2}, {xm, ym}, {q.x0, q.y0}};
+  } else {
+    addFamily(m, r, c.family);
+  }
+  closeBody(m);
+  // The value must lie within the values 1 mm around it (on a side with a jump, between the two
+  // sides). Ends of double roots vary as the square root of the distance: there the distance
+  // from the range must shrink from 1 mm to 0.01 mm as a limit does (a wrong value in a band
+  // around a point would pass that test, so it is kept to these ends).
+  std::vector<Pt> pts;
+  std::vector<Pt> on;
+  const double rings[] = {1e-5, 1e-3};
+  for (const Pt& f : m.features) {
+    bool nearWell = false;
+    for (const Pt& w : m.avoid) nearWell = nearWell || std::hypot(f.x - w.x, f.y - w.y) < 2;
+    if (nearWell || on.size() >= 10) continue;
+    on.push_back(f);
+    pts.push_back(f);
+    for (double e : rings)
+      pts.insert(pts.end(), {{f.x + e, f.y + e}, {f.x - e, f.y + e}, {f.x - e, f.y - e}, {f.x + e, f.y - e}});
+  }
+  const auto model = exact.empty() ? m.text() : exact;
+  const auto h = c.heads(model, pts);
+  std::vector<double> value, around, bound;
+  for (std::size_t k = 0; k < on.size(); ++k) {
+    const double v = h[9 * k];
+    double near = v, far = v, gap[2] = {0, 0};
+    for (int ring = 0; ring < 2; ++ring) {
+      double lo = 1e300, hi = -1e300;
+      for (int j = 0; j < 4; ++j) {
+        const double x = h[9 * k + 1 + 4 * ring + j];
+        lo = std::min(lo, x), hi = std::max(hi, x);
+        if (std::isnan(x)) lo = hi = x;
+      }
+      const double inRange = std::isnan(lo) ? lo : std::clamp(v, lo, hi);
+      gap[ring] = std::fabs(v - inRange);
+      (ring == 0 ? near : far) = inRange;
+    }
+    const bool sqrtEnd = c.family == "droot";
+    value.push_back(v);
+    around.push_back(sqrtEnd ? near : far);
+    const bool shrinks = gap[0] <= 0.3 * gap[1];
+    bound.push_back(sqrtEnd && shrinks ? 1e300 : 2e-3 + printed(v));
+  }
+  // The reproduction asks for the value and one of its neighbours (the model is the same).
+  c.compare(on, value, around, bound, "on the element (the model; compare with the points around)",
+            model, "", {});
+}
+
+// ---- 6. typed twice against typed once; saved and read back ---------------------------------
+
+const std::vector<std::string> kTwiceFamilies = {"perm", "thic", "polyperm", "poro", "polyporo"};
+
+std::vector<std::string> traceScript(const std::vector<std::string>& model,
+                                     const std::vector<std::pair<Pt, double>>& starts, double z) {
+  std::vector<std::string> s = model;
+  s.insert(s.end(), {"SOLV", "TRAC", "CURS OFF"});
+  for (const auto& [p, dist] : starts)
+    s.insert(s.end(), {"SET", "TERM DIST " + num(dist), "RETU", "STAR", pt(p) + " TRAC " + num(z), "MENU"});
+  s.insert(s.end(), {"RETU", "STOP"});
+  return s;
+}
+
+void twice(Ctx& c, Rng& r) {
+  Model m = baseModel(r);
+  const std::string& f = c.family;
+  // Uniform flow along x across a strip polygon, so that the tracer runs through it.
+  m.body.insert(m.body.end(), {"GIVE", "UNIF " + num(std::round(r.uni(2, 10)) * 0.1) + " 0", "RETU"});
+  const Rect q{std::round(r.uni(-300, 0)), -1000, std::round(r.uni(50, 300)), 1000};
+  const Pt in{(q.x0 + q.x1) / 2, 0};
+  double once = 0, other = 0;
+  std::string word;
+  if (f == "perm") once = m.perm, other = std::round(r.uni(1, 100)), word = "PERM ";
+  if (f == "thic") once = m.thick, other = std::round(r.uni(2, 30)), word = "THIC ";
+  if (f == "poro") once = 0.1 * std::round(r.uni(1, 4)), other = 0.1 * std::round(r.uni(1, 4)), word = "PORO ";
+  if (f == "polyperm") once = std::round(r.uni(1, 100)), other = std::round(r.uni(1, 100)), word = "PERM ";
+  if (f == "polyporo") once = 0.05 * std::round(r.uni(1, 8)), other = 0.05 * std::round(r.uni(1, 8)), word = "PORO ";
+  if (other == once) other = once * 2;
+  Model a = m, b = m;
+  const bool poly = f.rfind("poly", 0) == 0;
+  if (poly) {
+    for (Model* x : {&a, &b}) {
+      addPolygon(*x, "S", corners(q));
+      x->aquifer.insert(x->aquifer.end(), {"AUTO ON", "POLY S"});
+    }
+    a.aquifer.push_back(word + pt(in) + " " + num(other));
+    const bool laterVisit = r.coin();
+    if (laterVisit) a.body.insert(a.body.begin(), {"AQUI", "POLY S", word + pt(in) + " " + num(once), "RETU"});
+    else a.aquifer.push_back(word + pt(in) + " " + num(once));
+    b.aquifer.push_back(word + pt(in) + " " + num(once));
+  } else {
+    for (auto& l : b.aquifer)
+      if (l.rfind(word, 0) == 0) l = word + num(once);
+    for (auto& l : a.aquifer)
+      if (l.rfind(word, 0) == 0) l = word + num(other);
+    a.body.insert(a.body.begin(), {"AQUI", word + num(once), "RETU"});
+  }
+  closeBody(a);
+  closeBody(b);
+  if (f == "poro" || f == "polyporo") {
+    const double z = m.base + m.thick / 2;
+    std::vector<std::pair<Pt, double>> starts;
+    for (int k = 0; k < 3; ++k) starts.push_back({{std::round(r.uni(-900, q.x0 - 10)), std::round(r.uni(-500, 500))}, std::round(r.uni(100, 900))});
+    const auto sa = traceScript(a.text(), starts, z), sb = traceScript(b.text(), starts, z);
+    const auto ea = readTraceEnds(c.run(sa)), eb = readTraceEnds(c.run(sb));
+    std::vector<Pt> pts;
+    std::vector<double> ta, tb, bound;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+      pts.push_back(starts[k].first);
+      ta.push_back(k < ea.size() && ea[k].found ? ea[k].time : NAN);
+      tb.push_back(k < eb.size() && eb[k].found ? eb[k].time : NAN);
+      bound.push_back(1e-3 * std::fabs(tb.back()) + 1e-3);
+    }
+    int beyond = 0;
+    std::size_t worst = 0;
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+      ++c.comparisons;
+      if (!(std::fabs(ta[k] - tb[k]) <= bound[k])) ++beyond, worst = k;
+    }
+    if (beyond > 0) {
+      std::ostringstream w;
+      w << "travel time from (" << pt(pts[worst]) << "): " << ta[worst] << " against " << tb[worst];
+      c.report(w.str(), "typed twice", traceScript(a.text(), {starts[worst]}, z), "typed once",
+               traceScript(b.text(), {starts[worst]}, z));
+    }
+    return;
+  }
+  m.features = {{q.x0, 0}, {q.x1, 0}, {in.x, 0}, {q.x0, 500}};
+  const auto pts = probePoints(r, m, 30, false);
+  const auto ha = c.heads(a.text(), pts), hb = c.heads(b.text(), pts);
+  std::vector<double> bound(pts.size());
+  for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = printed(hb[k]);
+  c.compare(pts, ha, hb, bound, "typed twice", a.text(), "typed once", b.text());
+}
+
+const std::vector<std::string> kSaveFamilies = kSbFamilies;
+
+void saved(Ctx& c, Rng& r) {
+  Model m = baseModel(r);
+  addFamily(m, r, c.family);
+  closeBody(m);
+  const auto pts = probePoints(r, m, 30);
+  std::vector<std::string> a = m.text();
+  a.insert(a.end(), {"SOLV", "SAVE", "SOL", "model.sol", "CHEC"});
+  for (const Pt& p : pts) a.push_back("HEAD " + pt(p));
+  a.insert(a.end(), {"RETU", "STOP"});
+  std::vector<std::string> b = {"READ", "S", "model.sol", "CHEC"};
+  for (const Pt& p : pts) b.push_back("HEAD " + pt(p));
+  b.insert(b.end(), {"RETU", "STOP"});
+  const Run ra = c.runIn("save", a);
+  const Run rb = c.runIn("save", b);
+  const auto ha = readValues(ra, pts).h;
+  const auto hb = readValues(rb, pts).h;
+  int beyond = 0;
+  std::size_t worst = 0;
+  for (std::size_t k = 0; k < pts.size(); ++k) {
+    ++c.comparisons;
+    if (std::isnan(ha[k]) && std::isnan(hb[k])) continue;
+    if (!(std::fabs(ha[k] - hb[k]) <= printed(ha[k]))) ++beyond, worst = k;
+  }
+  if (beyond > 0) {
+    std::ostringstream w;
+    w << "at (" << pt(pts[worst]) << "): " << hb[worst] << " read back against " << ha[worst]
+      << " as built (" << beyond << " of " << pts.size() << " points)";
+    std::vector<std::string> a1 = m.text();
+    a1.insert(a1.end(), {"SOLV", "SAVE", "SOL", "model.sol", "CHEC", "HEAD " + pt(pts[worst]),
+                         "RETU", "READ", "S", "model.sol", "CHEC", "HEAD " + pt(pts[worst]), "RETU", "STOP"});
+    c.report(w.str(), "built, saved and read back (one run)", a1, "", {});
+  }
+}
+
+// ---- 7. travel times and captures -----------------------------------------------------------
+
+const std::vector<std::string> kTraceFamilies = {"time", "capline", "capcurel"};
+
+void trace(Ctx& c, Rng& r) {
+  Model m = baseModel(r);
+  const double qx = std::round(r.uni(2, 10)) * 0.1;
+  m.body.insert(m.body.end(), {"GIVE", "UNIF " + num(qx) + " 0", "RETU"});
+  const double z = m.base + m.thick * (c.family == "time" ? 0.5 : 0.95);
+  if (c.family == "time") {
+    // Strips of their own porosity and permeability across the path.
+    struct Strip { Rect q; double n; };
+    std::vector<Strip> strips;
+    m.aquifer.push_back("AUTO ON");
+    double x = -600;
+    for (int k = 0; k < 2 + r.pick(2); ++k) {
+      x += std::round(r.uni(40, 200));
+      const double w = std::round(r.uni(30, 200));
+      Strip s{{x, -1000 + k * 10.0, x + w, 1000 - k * 10.0}, 0.05 * std::round(r.uni(2, 8))};
+      const std::string key = "T" + std::to_string(k + 1);
+      addPolygon(m, key, corners(s.q));
+      const Pt in{x + w / 2, 0};
+      m.aquifer.insert(m.aquifer.end(), {"POLY " + key, "PORO " + pt(in) + " " + num(s.n)});
+      if (r.coin()) m.aquifer.push_back("PERM " + pt(in) + " " + num(std::round(r.uni(2, 60))));
+      strips.push_back(s);
+      x += w;
+    }
+    if (r.coin()) addWells(m, r, 1);
+    closeBody(m);
+    const Pt start{-700, std::round(r.uni(-300, 300))};
+    const int parts = 24;
+    const double total = std::round(r.uni(600, 1200));
+    std::vector<std::pair<Pt, double>> starts;
+    for (int k = 1; k <= parts; ++k) starts.push_back({start, total * k / parts});
+    const auto script = traceScript(m.text(), starts, z);
+    const auto ends = readTraceEnds(c.run(script));
+    if (ends.size() != starts.size()) {
+      c.report("the tracer gave " + std::to_string(ends.size()) + " pathlines of " +
+                   std::to_string(starts.size()), "model", script, "", {});
+      return;
+    }
+    std::vector<Pt> path = {start};
+    for (const TraceEnd& e : ends) path.push_back({e.x, e.y});
+    const Values v = readValues(c.run(headScript(m.text(), path, true)), path, true);
+    auto poro = [&](const Pt& p) {
+      for (const Strip& s : strips)
+        if (p.x > s.q.x0 && p.x < s.q.x1 && p.y > s.q.y0 && p.y < s.q.y1) return s.n;
+      return m.poro;
+    };
+    std::vector<double> f;
+    for (std::size_t k = 0; k < path.size(); ++k)
+      f.push_back(poro(path[k]) * m.thick / std::hypot(v.qx[k], v.qy[k]));
+    double integral = 0, slack = 0, s0 = 0;
+    int beyond = 0;
+    std::size_t worst = 0;
+    double worstRatio = 0;
+    std::vector<double> sum(ends.size()), allowed(ends.size());
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+      if (ends[k].length < starts[k].second * (1 - 1e-6)) break;  // captured: its last step is
+                                                                   // the tracer's own
+      if (ends[k].length > starts[k].second * (1 + 1e-4) + 1e-3) {
+        // The pathline ran past the distance asked: reported as a fault of its own kind.
+        const std::string family = c.family;
+        c.family = "termdist";
+        std::ostringstream w;
+        w << "TERM DIST " << num(starts[k].second) << " from (" << pt(start) << ") ends after "
+          << ends[k].length << " m";
+        c.report(w.str(), "model and pathline", traceScript(m.text(), {starts[k]}, z), "", {});
+        c.family = family;
+        break;
+      }
+      const double ds = ends[k].length - s0;
+      s0 = ends[k].length;
+      integral += ds * (f[k] + f[k + 1]) / 2;
+      slack += ds * std::fabs(f[k + 1] - f[k]) / 2;  // a jump inside the step
+      const double bound = slack + 5e-3 * integral + 1e-3;
+      ++c.comparisons;
+      const double ratio = std::fabs(integral - ends[k].time) / bound;
+      if (!(ratio <= 1)) {
+        ++beyond;
+        if (!(ratio <= worstRatio)) worstRatio = ratio, worst = k;
+      }
+      sum[k] = integral;
+      allowed[k] = bound;
+    }
+    if (beyond > 0) {
+      std::ostringstream w;
+      w << "travel time " << ends[worst].time << " over " << ends[worst].length << " m from ("
+        << pt(start) << ") against " << sum[worst] << " by the integral of n H / q (bound "
+        << allowed[worst] << "; " << beyond << " of " << ends.size() << " lengths)";
+      c.report(w.str(), "model and pathline", traceScript(m.text(), {starts[worst]}, z), "", {});
+    }
+    return;
+  }
+  // A sink across the flow, strong enough to take all of it; the path starts upstream.
+  const double xs = std::round(r.uni(-200, 400)), y0 = std::round(r.uni(-300, 100));
+  const double half = std::round(r.uni(60, 150));
+  if (c.family == "capline") {
+    m.body.insert(m.body.end(), {"LINE", "GIVE", pt({xs, y0 - half}) + " " + pt({xs, y0 + half}) + " " +
+                                                     num(std::round(qx * 3 * 10) / 10 + 0.5), "RETU"});
+  } else {
+    m.body.insert(m.body.end(), {"STRI", "OPEN", "INPU SK", "CU", pt({xs, y0 - half}), pt({xs, y0 - half / 2}),
+                                 pt({xs, y0}), "CU", pt({xs, y0 + half / 2}), pt({xs, y0 + half}), "RETURN",
+                                 "RETU", "CURE", "LAYE 1", "STRI SK", "GIVE", "boundary condition",
+                                 pt({xs, y0 - half}) + " " + num(std::round(qx * 3 * 10) / 10 + 0.5) + " 1",
+                                 "return", "RETU"});
+  }
+  closeBody(m);
+  const Pt start{xs - std::round(r.uni(100, 500)), y0 + std::round(r.uni(-half / 3, half / 3))};
+  const auto script = traceScript(m.text(), {{start, 3000}}, z);
+  const auto ends = readTraceEnds(c.run(script));
+  ++c.comparisons;
+  if (ends.empty() || !ends[0].found) {
+    c.report("no pathline end", "model and pathline", script, "", {});
+    return;
+  }
+  const TraceEnd& e = ends[0];
+  const double along = std::clamp(e.y, y0 - half, y0 + half);
+  const double dist = std::hypot(e.x - xs, e.y - along);
+  if (dist > 5) return;  // passed by (or under) the sink: nothing to compare
+  if (dist > 0.01) {
+    std::ostringstream w;
+    w << "pathline from (" << pt(start) << ") captured at (" << pt({e.x, e.y}) << "), " << dist
+      << " m from the sink at x = " << num(xs) << " (bound 0.01)";
+    c.report(w.str(), "model and pathline", script, "", {});
+  }
+}
+
+struct Equivalence {
+  const char* name;
+  const std::vector<std::string>* families;
+  std::function<void(Ctx&, Rng&)> fn;
+};
+
+const Equivalence kEquivalences[] = {
+    {"sb", &kSbFamilies, superblocks},   {"split", &kSplitFamilies, split},
+    {"sub", &kSubFamilies, subdivided},  {"appr", &kApprFamilies, approximate},
+    {"limit", &kLimitFamilies, limit},   {"twice", &kTwiceFamilies, twice},
+    {"save", &kSaveFamilies, saved},     {"trace", &kTraceFamilies, trace},
+};
+
+void runSeed(const Options& o, int seed, const fs::path& work) {
+  for (const Equivalence& e : kEquivalences) {
+    if (!o.onlyEq.empty() && o.onlyEq != e.name) continue;
+    const auto& fams = *e.families;
+    std::string family = fams[static_cast<std::size_t>(seed) % fams.size()];
+    if (!o.onlyFamily.empty()) {
+      if (std::find(fams.begin(), fams.end(), o.onlyFamily) == fams.end()) continue;
+      family = o.onlyFamily;
+    }
+    if (o.skipKnown && isKnown(e.name, family)) continue;
+    Ctx c{o, seed, e.name, family, work / ("s" + std::to_string(seed)) / e.name};
+    std::uint64_t h = static_cast<std::uint64_t>(seed);
+    for (const char* p = e.name; *p; ++p) h = h * 131 + static_cast<unsigned char>(*p);
+    Rng r(h);
+    e.fn(c, r);
+    std::error_code ec;
+    fs::remove_all(c.dir, ec);
+    std::lock_guard<std::mutex> lock(gOut);
+    Tally& t = gTally[std::string(e.name) + "/" + family];
+    t.comparisons += c.comparisons;
+    t.runs += c.runs;
+  }
+  std::error_code ec;
+  fs::remove_all(work / ("s" + std::to_string(seed)), ec);
+}
+
+int usage() {
+  std::cerr << "usage: orvik_diff --core EXE [--first K] [--seeds N] [--jobs J] [--only EQ[/FAMILY]]\n"
+               "                  [--skip-known] [--findings FILE] [--progress] [--list]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  for (int k = 1; k < argc; ++k) {
+    const std::string a = argv[k];
+    auto value = [&]() -> std::string { return k + 1 < argc ? argv[++k] : ""; };
+    if (a == "--core") o.core = value();
+    else if (a == "--first") o.first = std::atoi(value().c_str());
+    else if (a == "--seeds") o.seeds = std::atoi(value().c_str());
+    else if (a == "--jobs") o.jobs = std::max(1, std::atoi(value().c_str()));
+    else if (a == "--only") {
+      const std::string v = value();
+      const auto slash = v.find('/');
+      o.onlyEq = v.substr(0, slash);
+      if (slash != std::string::npos) o.onlyFamily = v.substr(slash + 1);
+    } else if (a == "--skip-known") o.skipKnown = true;
+    else if (a == "--findings") o.findings = value();
+    else if (a == "--progress") o.progress = true;
+    else if (a == "--list") o.list = true;
+    else return usage();
+  }
+  if (o.list) {
+    for (const Equivalence& e : kEquivalences) {
+      std::cout << e.name << ":";
+      for (const std::string& f : *e.families) std::cout << " " << f << (isKnown(e.name, f) ? "(known)" : "");
+      std::cout << "\n";
+    }
+    return 0;
+  }
+  if (o.core.empty()) return usage();
+  o.core = fs::absolute(o.core).string();
+  if (!o.findings.empty()) o.findings = fs::absolute(o.findings).string();
+  char tmpl[] = "/tmp/orvik-diff-XXXXXX";
+  if (!mkdtemp(tmpl)) return 2;
+  const fs::path work = tmpl;
+  std::atomic<int> next{o.first};
+  const int last = o.first + o.seeds;
+  std::vector<std::thread> pool;
+  for (int j = 0; j < o.jobs; ++j) {
+    pool.emplace_back([&]() {
+      for (int s = next++; s < last; s = next++) {
+        runSeed(o, s, work);
+        const int done = ++gDone;
+        if (o.progress) {
+          std::lock_guard<std::mutex> lock(gOut);
+          std::cerr << "seeds " << done << "/" << o.seeds << ", disagreements " << gNew << "\n";
+        }
+      }
+    });
+  }
+  for (auto& t : pool) t.join();
+  std::error_code ec;
+  fs::remove_all(work, ec);
+  Tally all;
+  std::cout << "equivalence/family      runs  comparisons  disagreements  known\n";
+  for (const auto& [name, t] : gTally) {
+    char line[120];
+    std::snprintf(line, sizeof line, "%-20s %7ld %12ld %14ld %6ld\n", name.c_str(), t.runs,
+                  t.comparisons, t.disagreements, t.known);
+    std::cout << line;
+    all.runs += t.runs, all.comparisons += t.comparisons, all.disagreements += t.disagreements,
+        all.known += t.known;
+  }
+  std::cout << "seeds " << o.first << ".." << last - 1 << ": " << all.runs << " runs, "
+            << all.comparisons << " comparisons, " << all.disagreements << " disagreements, "
+            << all.known << " known\n";
+  return all.disagreements > 0 ? 1 : 0;
+}

@@ -1,0 +1,180 @@
+#include "tests/diff/families.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace diff {
+
+const char* const kElementFamilies[8] = {"well",  "twell",    "linesink", "arel",
+                                         "polygon", "curel", "varel",    "droot"};
+
+namespace {
+
+Pt randomPoint(Rng& r, double extent = 800) { return {std::round(r.uni(-extent, extent)),
+                                                      std::round(r.uni(-extent, extent))}; }
+
+int polygonCount(const Model& m) {
+  int n = 0;
+  for (const std::string& l : m.polygons)
+    if (l.rfind("INPUT ", 0) == 0) ++n;
+  return n;
+}
+
+}  // namespace
+
+Rect randomRect(Rng& r, double minSide, double maxSide) {
+  const Pt a = randomPoint(r, 700);
+  return {a.x, a.y, a.x + std::round(r.uni(minSide, maxSide)),
+          a.y + std::round(r.uni(minSide, maxSide))};
+}
+
+std::vector<Pt> corners(const Rect& r) { return {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}}; }
+
+void addPolygon(Model& m, const std::string& key, const std::vector<Pt>& c) {
+  if (!m.polygons.empty()) m.polygons.pop_back();  // the block's RETU
+  else m.polygons.push_back("POLY");
+  m.polygons.push_back("INPUT " + key);
+  for (const Pt& p : c) m.polygons.push_back(pt(p));
+  m.polygons.push_back("RETU");
+}
+
+void addFeaturesOf(Model& m, const std::vector<Pt>& c) {
+  for (std::size_t k = 0; k < c.size(); ++k) {
+    const Pt& a = c[k];
+    const Pt& b = c[(k + 1) % c.size()];
+    m.features.push_back(a);
+    m.features.push_back({(a.x + b.x) / 2, (a.y + b.y) / 2});
+  }
+}
+
+void addWells(Model& m, Rng& r, int n) {
+  m.body.push_back("WELL");
+  m.body.push_back("GIVE");
+  for (int k = 0; k < n; ++k) {
+    const Pt p = randomPoint(r);
+    m.body.push_back(pt(p) + " " + num(std::round(r.uni(20, 200))) + " 0.3");
+    m.avoid.push_back(p);
+    m.features.push_back({p.x + 1, p.y});
+  }
+  m.body.push_back("RETU");
+}
+
+void addTransientWells(Model& m, Rng& r, int n) {
+  m.body.push_back("WELL");
+  m.body.push_back("TWEL");
+  for (int k = 0; k < n; ++k) {
+    const Pt p = randomPoint(r);
+    m.body.push_back(pt(p));
+    m.body.push_back(num(std::round(r.uni(20, 200))) + " 0.3 " + num(std::round(r.uni(0, 20))) +
+                     " 0.2");
+    m.avoid.push_back(p);
+    m.features.push_back({p.x + 1, p.y});
+  }
+  m.body.push_back("RETU");
+  m.body.push_back("TIME " + num(std::round(r.uni(30, 200))));
+}
+
+void addLineSinks(Model& m, Rng& r, int n) {
+  m.body.push_back("LINE");
+  for (int k = 0; k < n; ++k) {
+    const Pt a = randomPoint(r);
+    const double len = r.uni(50, 300), ang = r.uni(0, 2 * M_PI);
+    const Pt b{std::round(a.x + len * std::cos(ang)), std::round(a.y + len * std::sin(ang))};
+    if (r.coin()) {
+      m.body.push_back("GIVE");
+      m.body.push_back(pt(a) + " " + pt(b) + " " + num(std::round(r.uni(-10, 20)) * 0.05));
+    } else {
+      m.body.push_back("HEAD");
+      m.body.push_back(pt(a) + " " + pt(b) + " " + num(std::round(r.uni(10, 30))));
+    }
+    m.features.insert(m.features.end(), {a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}});
+  }
+  m.body.push_back("RETU");
+}
+
+void addArel(Model& m, Rng& r) {
+  const Rect q = randomRect(r, 60, 300);
+  const auto c = corners(q);
+  m.body.push_back("AREL");
+  m.body.push_back("GIVE");
+  for (const Pt& p : c) m.body.push_back(pt(p));
+  m.body.push_back(num(std::round(r.uni(-30, 30)) * 1e-4));
+  m.body.push_back("RETU");
+  addFeaturesOf(m, c);
+}
+
+void addPolygonPerm(Model& m, Rng& r) {
+  const std::string key = "P" + std::to_string(polygonCount(m) + 1);
+  const Rect q = randomRect(r, 60, 400);
+  const auto c = corners(q);
+  addPolygon(m, key, c);
+  if (std::find(m.aquifer.begin(), m.aquifer.end(), "AUTO ON") == m.aquifer.end())
+    m.aquifer.push_back("AUTO ON");
+  m.aquifer.push_back("POLY " + key);
+  m.aquifer.push_back("PERM " + pt({(q.x0 + q.x1) / 2, (q.y0 + q.y1) / 2}) + " " +
+                      num(std::round(r.uni(1, 100))));
+  addFeaturesOf(m, c);
+}
+
+void addCurvilinear(Model& m, Rng& r) {
+  // An arc of CU segments, head-specified.
+  const Pt c = randomPoint(r, 500);
+  const double rad = r.uni(80, 300), a0 = r.uni(0, 2 * M_PI), span = r.uni(0.5, 2.5);
+  const int n = 2 + r.pick(3);
+  m.body.push_back("STRI");
+  m.body.push_back("OPEN");
+  const std::string key = "S" + std::to_string(m.features.size());
+  m.body.push_back("INPU " + key);
+  auto at = [&](double t) {
+    const double a = a0 + span * t;
+    return Pt{c.x + rad * std::cos(a), c.y + rad * std::sin(a)};
+  };
+  for (int k = 0; k < n; ++k) {
+    m.body.push_back("CU");
+    if (k == 0) m.body.push_back(pt(at(0)));
+    m.body.push_back(pt(at((k + 0.5) / n)));
+    m.body.push_back(pt(at((k + 1.0) / n)));
+    m.features.push_back(at(static_cast<double>(k) / n));
+    m.features.push_back(at((k + 0.5) / n));
+  }
+  m.features.push_back(at(1));
+  m.body.push_back("RETURN");
+  m.body.push_back("RETU");
+  m.body.insert(m.body.end(), {"CURE", "LAYE 1", "STRI " + key, "HEAD", "boundary condition",
+                               pt(at(0)) + " " + num(std::round(r.uni(10, 30))) + " 1", "return",
+                               "RETU"});
+}
+
+void addVarel(Model& m, Rng& r) {
+  const std::string key = "V" + std::to_string(polygonCount(m) + 1);
+  const Rect q = randomRect(r, 80, 400);
+  const auto c = corners(q);
+  addPolygon(m, key, c);
+  m.body.insert(m.body.end(), {"VARE", "POLY " + key, "GIVE CONS",
+                               pt({(q.x0 + q.x1) / 2, (q.y0 + q.y1) / 2}) + " " +
+                                   num(std::round(r.uni(-30, 30)) * 1e-4),
+                               "RETU"});
+  addFeaturesOf(m, c);
+}
+
+void addDoubleRoot(Model& m, Rng& r) {
+  const Pt a = randomPoint(r);
+  const double len = r.uni(60, 300), ang = r.uni(0, 2 * M_PI);
+  const Pt b{std::round(a.x + len * std::cos(ang)), std::round(a.y + len * std::sin(ang))};
+  m.body.insert(m.body.end(), {"DROO", "CONT 4", "CANA",
+                               pt(a) + " " + pt(b) + " " + num(std::round(r.uni(10, 30))), "RETU"});
+  m.features.insert(m.features.end(), {a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}});
+}
+
+void addFamily(Model& m, Rng& r, const std::string& f) {
+  if (f == "well") addWells(m, r, 1 + r.pick(3));
+  else if (f == "twell") addTransientWells(m, r, 1 + r.pick(3));
+  else if (f == "linesink") addLineSinks(m, r, 1 + r.pick(3));
+  else if (f == "arel") addArel(m, r);
+  else if (f == "polygon") addPolygonPerm(m, r);
+  else if (f == "curel") addCurvilinear(m, r);
+  else if (f == "varel") addVarel(m, r);
+  else if (f == "droot") addDoubleRoot(m, r);
+}
+
+}  // namespace diff

@@ -1,0 +1,34 @@
+// The element families as random command text: each adds its blocks and feature points to a
+// model.
+#pragma once
+
+#include <string>
+
+#include "tests/diff/model.h"
+
+namespace diff {
+
+struct Rect {
+  double x0, y0, x1, y1;
+};
+Rect randomRect(Rng& r, double minSide, double maxSide);
+
+// Polygon KEY with the corners of R (counter-clockwise) or of a list of points.
+void addPolygon(Model& m, const std::string& key, const std::vector<Pt>& corners);
+std::vector<Pt> corners(const Rect& r);
+void addFeaturesOf(Model& m, const std::vector<Pt>& corners);  // vertices and side middles
+
+void addWells(Model& m, Rng& r, int n);
+void addTransientWells(Model& m, Rng& r, int n);
+void addLineSinks(Model& m, Rng& r, int n);
+void addArel(Model& m, Rng& r);
+void addPolygonPerm(Model& m, Rng& r);  // a polygon of its own permeability (doublets)
+void addCurvilinear(Model& m, Rng& r);
+void addVarel(Model& m, Rng& r);
+void addDoubleRoot(Model& m, Rng& r);
+
+// Adds one element (or a few) of FAMILY, one of the names below.
+void addFamily(Model& m, Rng& r, const std::string& family);
+extern const char* const kElementFamilies[8];
+
+}  // namespace diff

@@ -1,0 +1,214 @@
+#include "tests/diff/model.h"
+
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <regex>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace diff {
+
+std::string num(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  return buf;
+}
+
+std::string pt(const Pt& p) { return num(p.x) + " " + num(p.y); }
+
+std::vector<std::string> Model::text() const {
+  std::vector<std::string> t = polygons;
+  t.push_back("AQUI");
+  t.insert(t.end(), aquifer.begin(), aquifer.end());
+  t.push_back("RETU");
+  t.insert(t.end(), body.begin(), body.end());
+  return t;
+}
+
+Model baseModel(Rng& r) {
+  Model m;
+  m.perm = std::round(r.uni(5, 50));
+  m.thick = std::round(r.uni(5, 20));
+  m.base = std::round(r.uni(-60, -25));
+  m.aquifer = {"PERM " + num(m.perm), "THIC " + num(m.thick), "BASE " + num(m.base),
+               "PORO " + num(m.poro)};
+  const double a = r.uni(0, 2 * M_PI);
+  m.body = {"REFE", pt({5000 * std::cos(a), 5000 * std::sin(a)}) + " " + num(std::round(r.uni(15, 30))),
+            "RETU"};
+  if (r.coin()) {
+    m.body.insert(m.body.end(), {"GIVE", "UNIF " + num(std::round(r.uni(1, 5)) * 0.1) + " " +
+                                             num(std::round(r.uni(0, 360))),
+                                 "RETU"});
+  }
+  return m;
+}
+
+void closeBody(Model& m) { m.body.push_back("WIND -1000 -1000 1000 1000"); }
+
+std::vector<Pt> probePoints(Rng& r, const Model& m, std::size_t limit, bool around) {
+  std::vector<Pt> p;
+  const double mm = 1e-3;
+  for (const Pt& f : m.features) {
+    p.push_back(f);
+    if (around) {
+      p.push_back({f.x + mm, f.y});
+      p.push_back({f.x, f.y + mm});
+    }
+  }
+  const double edge[] = {-1000, 1000};
+  for (double e : edge) {
+    const double s = r.uni(-900, 900);
+    p.push_back({e, s});
+    p.push_back({e + (e > 0 ? 1 : -1), s});
+    p.push_back({s, e});
+    p.push_back({s, e - (e > 0 ? 1 : -1)});
+  }
+  for (int k = 0; k < 4; ++k) p.push_back({r.uni(-1200, 1200), r.uni(-1200, 1200)});
+  if (p.size() > limit) {
+    // Keep the features' own points and a fair share of the rest.
+    std::vector<Pt> kept;
+    const double step = static_cast<double>(p.size()) / static_cast<double>(limit);
+    for (std::size_t k = 0; k < limit; ++k) kept.push_back(p[static_cast<std::size_t>(k * step)]);
+    p = kept;
+  }
+  return p;
+}
+
+std::vector<std::string> Run::messages() const {
+  std::vector<std::string> m;
+  for (const std::string& l : out)
+    if (l.find("+++") != std::string::npos) m.push_back(l);
+  return m;
+}
+
+Run runCore(const std::string& exe, const fs::path& dir, const std::vector<std::string>& lines) {
+  fs::create_directories(dir);
+  {
+    std::ofstream in(dir / "in.txt");
+    for (const std::string& l : lines) in << l << '\n';
+  }
+  Run run;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    const int in = open("in.txt", O_RDONLY);
+    const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0) _exit(126);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    alarm(120);  // a hang ends the run (and shows as a run that did not end)
+    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::ifstream out(dir / "out.txt");
+  for (std::string l; std::getline(out, l);) run.out.push_back(l);
+  return run;
+}
+
+std::vector<std::string> headScript(const std::vector<std::string>& model,
+                                    const std::vector<Pt>& pts, bool disc) {
+  std::vector<std::string> s = model;
+  s.push_back("SOLV");
+  s.push_back("CHEC");
+  for (const Pt& p : pts) {
+    s.push_back("HEAD " + pt(p));
+    if (disc) s.push_back("DISC " + pt(p));
+  }
+  s.push_back("RETU");
+  s.push_back("STOP");
+  return s;
+}
+
+namespace {
+
+bool numbers(const std::string& line, std::vector<double>& v) {
+  v.clear();
+  std::istringstream in(line);
+  for (std::string w; in >> w;) {
+    char* end = nullptr;
+    const double d = std::strtod(w.c_str(), &end);
+    if (end == w.c_str() || *end != '\0') return false;
+    v.push_back(d);
+  }
+  return true;
+}
+
+}  // namespace
+
+Values readValues(const Run& run, const std::vector<Pt>& pts, bool disc) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  Values v{std::vector<double>(pts.size(), nan), std::vector<double>(pts.size(), nan),
+           std::vector<double>(pts.size(), nan)};
+  // The core echoes each line it reads; the values after the echo of a probe are its answer.
+  std::size_t next = 0;
+  int current = -1;
+  bool inDisc = false;
+  bool checking = false;
+  std::vector<double> n;
+  for (const std::string& l : run.out) {
+    if (l == "CHEC") checking = true;
+    if (!checking) continue;
+    if (next < pts.size() && l == "HEAD " + pt(pts[next])) {
+      current = static_cast<int>(next);
+      inDisc = false;
+      if (!disc) ++next;
+      continue;
+    }
+    if (disc && next < pts.size() && l == "DISC " + pt(pts[next])) {
+      current = static_cast<int>(next++);
+      inDisc = true;
+      continue;
+    }
+    if (current < 0) continue;
+    const auto k = static_cast<std::size_t>(current);
+    if (!inDisc && numbers(l, n) && n.size() == 4 && std::isnan(v.h[k])) v.h[k] = n[3];
+    if (inDisc && l.rfind("QX", 0) == 0) {
+      const auto comma = l.find(',');
+      const auto qy = l.find("QY");
+      if (comma != std::string::npos && qy != std::string::npos && numbers(l.substr(qy + 2), n) &&
+          n.size() == 2) {
+        v.qx[k] = n[0];
+        v.qy[k] = n[1];
+      }
+    }
+  }
+  return v;
+}
+
+std::vector<TraceEnd> readTraceEnds(const Run& run) {
+  std::vector<TraceEnd> ends;
+  std::vector<double> n;
+  for (std::size_t k = 0; k + 2 < run.out.size(); ++k) {
+    if (run.out[k].find("ENDPOINT OF PATHLINE") == std::string::npos) continue;
+    TraceEnd e;
+    const std::string& a = run.out[k + 1];
+    const std::string& b = run.out[k + 2];
+    const auto ca = a.find(':');
+    const auto cb = b.find(':');
+    if (ca != std::string::npos && cb != std::string::npos && numbers(a.substr(ca + 1), n) &&
+        n.size() >= 2) {
+      e.x = n[0];
+      e.y = n[1];
+      if (numbers(b.substr(cb + 1), n) && n.size() >= 3) {
+        e.length = n[0];
+        e.time = n[2];
+        e.found = true;
+      }
+    }
+    ends.push_back(e);
+  }
+  return ends;
+}
+
+}  // namespace diff

@@ -1,0 +1,76 @@
+// Random models as command text and the runs of the core that answer them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace diff {
+
+struct Pt {
+  double x = 0, y = 0;
+};
+
+struct Rng {
+  std::mt19937_64 g;
+  explicit Rng(std::uint64_t seed) : g(seed * 0x9E3779B97F4A7C15ull + 1) {}
+  double uni(double a, double b) { return std::uniform_real_distribution<double>(a, b)(g); }
+  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(g); }
+  bool coin() { return pick(2) == 1; }
+};
+
+// A number as the core reads it, exact to the last digit that matters (millimetres and below).
+std::string num(double v);
+std::string pt(const Pt& p);
+
+// A model: command blocks in the order the core needs them (polygons first, then the aquifer,
+// its reference point and the elements), the places where faults live, and what the checks
+// need to know of the aquifer.
+struct Model {
+  std::vector<std::string> polygons;  // POLY ... RETU, or empty
+  std::vector<std::string> aquifer;   // lines inside AQUI ... RETU (before its RETU)
+  std::vector<std::string> body;      // REFE, GIVE, the elements, TIME, WIND
+  std::vector<Pt> features;           // vertices, ends, joints, middles
+  std::vector<Pt> avoid;              // centres of wells: no limit is taken there
+  double perm = 10, thick = 10, base = -20, poro = 0.25;
+  std::vector<std::string> text() const;  // the model's full command text, before SOLV
+};
+
+// The base of every model: an aquifer, a far reference point and (sometimes) uniform flow.
+// Elements are placed in [-800, 800]^2, the window is [-1000, 1000]^2.
+Model baseModel(Rng& r);
+void closeBody(Model& m);  // appends the window line
+
+// Points where faults live: each feature, 1 mm around it, on and 1 m off the window's edges,
+// and random points; at most LIMIT of them.
+std::vector<Pt> probePoints(Rng& r, const Model& m, std::size_t limit, bool around = true);
+
+// One run of the core in DIR on LINES (standard input); its standard output.
+struct Run {
+  std::vector<std::string> out;
+  bool ended = false;  // the core ended normally
+  std::vector<std::string> messages() const;  // its "+++" lines
+};
+Run runCore(const std::string& exe, const std::filesystem::path& dir,
+            const std::vector<std::string>& lines);
+
+// Script that solves the model and asks CHECK for the head (and the discharge when DISC) at
+// each point.
+std::vector<std::string> headScript(const std::vector<std::string>& model,
+                                    const std::vector<Pt>& pts, bool disc = false);
+// The heads (and the discharges' components) the script asked for; NaN where CHECK gave none.
+struct Values {
+  std::vector<double> h, qx, qy;
+};
+Values readValues(const Run& run, const std::vector<Pt>& pts, bool disc = false);
+
+// A pathline's end: point and time, from the tracer's last "ENDPOINT OF PATHLINE".
+struct TraceEnd {
+  double x = 0, y = 0, length = 0, time = 0;
+  bool found = false;
+};
+std::vector<TraceEnd> readTraceEnds(const Run& run);
+
+}  // namespace diff
