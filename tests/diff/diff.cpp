@@ -41,21 +41,9 @@ struct KnownFault {
   const char* what;
 };
 const KnownFault kKnownFaults[] = {
-    {"sb", "twell", "superblocks with a transient well"},
-    {"sb", "arel", "superblocks on area-element sides"},
-    {"split", "edge2", "heads on an edge shared by two polygons"},
-    {"split", "vertex3", "heads at a vertex shared by three polygons"},
-    {"limit", "polyedge", "heads on an edge shared by two polygons"},
-    {"limit", "polyvertex", "heads at a vertex shared by three polygons"},
-    {"appr", "varel", "VAREL APPR near a long side"},
-    {"twice", "polyporo", "porosity typed twice in a polygon"},
-    {"sub", "lonetip", "lone TIP string refused"},
-    {"trace", "capcurel", "capture by a curvilinear sink ends past the string"},
-    {"trace", "termdist", "a TERM DIST that ends near a polygon edge runs past it"},
-    // Found by this checker (see the findings file of its report).
-    {"twice", "polyperm", "a polygon's permeability typed in a later AQUI visit is ignored"},
-    {"sub", "droot", "two joined canals against one along the same line"},
-    {"limit", "varelexac", "VAREL EXAC heads exactly on a side of its polygon"},
+    {"sb", "arel", "superblocks: discharges at and 1 mm from an area element's vertex"},
+    {"split", "edge2", "heads 1 mm from where a shared edge meets the outline"},
+    {"sub", "droot", "joined canals at two control points: the joint converges as 1/n"},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {
