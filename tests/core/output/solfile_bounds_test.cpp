@@ -28,6 +28,8 @@
 #include "core/varel/mlstore.h"
 #include "core/varel/mlvalues.h"
 #include "core/warel/wastore.h"
+#include "core/output/plotwin.h"
+#include "core/warel/testhooks.h"
 #include "core/warel/wmdata.h"
 #include "core/vardens/vardens.h"
 #include "support/core_fixture.h"
@@ -57,10 +59,10 @@ const std::vector<std::string> kModel = {
     "130 130 200", "RETU",
     "STRI", "INPU S", "TIP", "-200 -200", "-180 -200", "RETURN", "RETU",
     "CURE", "STRI S", "LEAKY", "BOUNDARY CONDITION", "1 20 1.5 0.5 0.3", "RETURN", "RETU",
-    "WARE", "POLY Q", "WELL", "-300 200 100", "RESI 100", "BOUN 1", "RETU", "RETU", "RETU",
-    "WARE", "MANU", "LAMB 100", "BOUN", "-250 -300", "-240 -300", "GIVE", "-245 -290 200",
-    "RETU", "RETU", "RETU",
-    "SOLV"};
+    "WARE", "POLY Q", "WELL", "-300 200 100", "RESI 1", "BOUN 1", "RETU", "RETU", "RETU",
+    "WARE", "MANU", "LAMB 100", "BOUN", "-250 -300", "-240 -300", "RETU", "RETU", "RETU"};
+// The manual module refuses Bessel wells (two corners enclose no area): the well is stored past
+// it (wmStoreWellForTest) so that the section keeps its fields; then the solve.
 
 const core::cdouble kPoints[] = {{50, 50}, {-40.5, 20}, {-100, -100}, {300, -200}};
 
@@ -98,6 +100,8 @@ TEST_F(SolBoundsTest, ValuesBeyondTheirTypedBoundsAreRefused) {
   host().throwOnFatal = true;
   core::INITGRIDSCRATCH();
   runMain(kModel);
+  core::wmStoreWellForTest(-245.0, -290.0, 200.0f, core::PLWINDIST(0.001f));
+  runMain({"SOLV"});
   ASSERT_TRUE(host().errors.empty()) << console();
   ASSERT_EQ(core::GVDATA.NPOND, 1);
   ASSERT_EQ(core::VDDATA.NVDPT, 3);
