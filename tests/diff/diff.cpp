@@ -43,7 +43,6 @@ struct KnownFault {
 const KnownFault kKnownFaults[] = {
     {"sb", "arel", "superblocks: discharges at and 1 mm from an area element's vertex"},
     {"split", "edge2", "heads 1 mm from where a shared edge meets the outline"},
-    {"sub", "droot", "joined canals at two control points: the joint converges as 1/n"},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {
@@ -330,29 +329,41 @@ void subdivided(Ctx& c, Rng& r) {
       forms.push_back(string(s));
     }
   } else {
+    // Two joined canals converge as 1/n at their joint, one canal much faster: the pair at 2n
+    // points each against one canal at 4n (the same count), within twice the pair's own change
+    // from n to 2n (its error at 2n under 1/n convergence) and the one canal's.
     const std::string canal = " " + num(h);
     const int n = 2 + 2 * r.pick(2);
-    forms.push_back(withBody({"DROO", "CONT " + std::to_string(2 * n), "CANA", pt(a) + " " + pt(b) + canal, "RETU"}));
-    forms.push_back(withBody({"DROO", "CONT " + std::to_string(n), "CANA", pt(a) + " " + pt(along(0.5)) + canal,
-                              "CANA", pt(along(0.5)) + " " + pt(b) + canal, "RETU"}));
-    forms.push_back(withBody({"DROO", "CONT " + std::to_string(4 * n), "CANA", pt(a) + " " + pt(b) + canal, "RETU"}));
+    auto joined = [&](int cont) {
+      return withBody({"DROO", "CONT " + std::to_string(cont), "CANA", pt(a) + " " + pt(along(0.5)) + canal,
+                       "CANA", pt(along(0.5)) + " " + pt(b) + canal, "RETU"});
+    };
+    const auto one = withBody({"DROO", "CONT " + std::to_string(4 * n), "CANA", pt(a) + " " + pt(b) + canal, "RETU"});
+    const auto oneCoarse = withBody({"DROO", "CONT " + std::to_string(2 * n), "CANA", pt(a) + " " + pt(b) + canal, "RETU"});
+    const auto pair = joined(2 * n), pairCoarse = joined(n);
+    const auto pts = probePoints(r, m, 36);
+    const auto h1 = c.heads(one, pts), h1c = c.heads(oneCoarse, pts);
+    const auto h2 = c.heads(pair, pts), h2c = c.heads(pairCoarse, pts);
+    double estimate = 0;
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+      if (!std::isnan(h2c[k] - h2[k])) estimate = std::max(estimate, 2 * std::fabs(h2c[k] - h2[k]));
+      if (!std::isnan(h1c[k] - h1[k])) estimate = std::max(estimate, 2 * std::fabs(h1c[k] - h1[k]));
+    }
+    std::vector<double> bound(pts.size());
+    for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = estimate + 5e-3 + printed(h1[k]);
+    c.compare(pts, h2, h1, bound, "two joined double roots", pair, "one double root", one);
+    return;
   }
   const auto pts = probePoints(r, m, 36);
   const auto h1 = c.heads(forms[0], pts), h2 = c.heads(forms[1], pts), h4 = c.heads(forms[2], pts);
-  std::vector<double> bound(pts.size());
-  // For curel the forms are N, 2N and 4N segments: N against 2N within 4 times the largest
-  // difference of 2N against 4N at any point (convergence on the string itself is uneven, so the
-  // estimate is the model's, not the point's); for double roots one element of 2n points, two of
-  // n and one of 4n: the two against the one within 4 times the one against 4n.
-  const auto& ref = c.family == "curel" ? h2 : h1;
+  // N against 2N within 4 times the largest difference of 2N against 4N at any point
+  // (convergence on the string itself is uneven, so the estimate is the model's, not the point's).
   double estimate = 0;
   for (std::size_t k = 0; k < pts.size(); ++k)
-    if (!std::isnan(ref[k] - h4[k])) estimate = std::max(estimate, std::fabs(ref[k] - h4[k]));
+    if (!std::isnan(h2[k] - h4[k])) estimate = std::max(estimate, std::fabs(h2[k] - h4[k]));
+  std::vector<double> bound(pts.size());
   for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = 4 * estimate + 5e-3 + printed(h1[k]);
-  if (c.family == "curel")
-    c.compare(pts, h1, h2, bound, "N segments", forms[0], "2N segments", forms[1]);
-  else
-    c.compare(pts, h2, h1, bound, "two joined double roots", forms[1], "one double root", forms[0]);
+  c.compare(pts, h1, h2, bound, "N segments", forms[0], "2N segments", forms[1]);
 }
 
 // ---- 4. APPR against EXAC --------------------------------------------------------------------
