@@ -140,8 +140,10 @@ void GRTEXTGRID(const float* values, int ld, int unit) {
   }
 }
 
+// The headers place the grid by the window it was computed for, which a later WIND leaves alone.
 void GRARCINFO(const float* values, int ld, int unit) {
   const GridWin& w = GRIDWIN;
+  const GridDef& d = GRIDDEF;
   if (w.NX == 1) {
     // The cell size divides by NX - 1: no file content for a single column.
     writeLines(3, {"+++ERROR - ONLY ONE GRID COLUMN+++"});
@@ -149,7 +151,7 @@ void GRARCINFO(const float* values, int ld, int unit) {
   }
   int nx = 0, ny = 0;
   gridShape(nx, ny);
-  const float cellsize = std::fabs(w.X1 - w.X2) / static_cast<float>(w.NX - 1);
+  const float cellsize = std::fabs(d.GX1 - d.GX2) / static_cast<float>(w.NX - 1);
   // The header places every row by the one cell size: rows spaced otherwise have no such file.
   if (ny >= 2) {
     const float dy = (GRIDXY.Y[ny - 1] - GRIDXY.Y[0]) / static_cast<float>(ny - 1);
@@ -160,8 +162,8 @@ void GRARCINFO(const float* values, int ld, int unit) {
   }
   fioWriteLine(unit, "ncols " + fmtI(w.NX, 6));
   fioWriteLine(unit, "nrows " + fmtI(w.NY, 6));
-  fioWriteLine(unit, "xllcorner " + fmtE(w.X1 - cellsize / 2.0f, 13, 5));
-  fioWriteLine(unit, "yllcorner " + fmtE(w.Y1 - cellsize / 2.0f, 13, 5));
+  fioWriteLine(unit, "xllcorner " + fmtE(d.GX1 - cellsize / 2.0f, 13, 5));
+  fioWriteLine(unit, "yllcorner " + fmtE(d.GY1 - cellsize / 2.0f, 13, 5));
   fioWriteLine(unit, "cellsize " + fmtE(cellsize, 13, 5));
   fioWriteLine(unit, "nodata_value " + fmtI(-9999, 6));
   for (int j = ny - 1; j >= 0; --j) writeRow(values, ld, nx, j, unit);
@@ -169,6 +171,7 @@ void GRARCINFO(const float* values, int ld, int unit) {
 
 void GRSURFER(const float* values, int ld, int unit) {
   GridWin& w = GRIDWIN;
+  const GridDef& d = GRIDDEF;
   int nx = 0, ny = 0;
   gridShape(nx, ny);
   float minimum = 1.0e20f;
@@ -184,10 +187,10 @@ void GRSURFER(const float* values, int ld, int unit) {
   w.GRMAX = maximum;
   fioWriteLine(unit, "DSAA");
   fioWriteLine(unit, fullInt(w.NX, 3) + " " + fullInt(w.NY, 3));
-  fioWriteLine(unit, fmtE(w.X1, 13, 5) + fmtE(w.X2, 13, 5));
+  fioWriteLine(unit, fmtE(d.GX1, 13, 5) + fmtE(d.GX2, 13, 5));
   // The rows' extent: the lattice's height is the window's rounded to whole spacings.
-  const float top = ny >= 2 ? GRIDXY.Y[ny - 1] : w.Y2;
-  fioWriteLine(unit, fmtE(w.Y1, 13, 5) + fmtE(top, 13, 5));
+  const float top = ny >= 2 ? GRIDXY.Y[ny - 1] : d.GY2;
+  fioWriteLine(unit, fmtE(d.GY1, 13, 5) + fmtE(top, 13, 5));
   fioWriteLine(unit, fmtE(minimum, 13, 5) + fmtE(maximum, 13, 5));
   for (int j = 0; j < ny; ++j) writeRow(values, ld, nx, j, unit);
 }

@@ -69,28 +69,34 @@ TEST_F(CoreTest, SolvedWellInUniformFlowWrittenAsArcInfoGrid) {
 }
 
 // A window 600 wide and 500 high in uniform flow along y: the file's header places every row by
-// one cell size, and every row holds the head at the y so given, the top row included.
-TEST_F(CoreTest, ArcInfoRowsOfAWindowNotSquareLieWhereTheHeaderPlacesThem) {
-  script({"aqui", "perm 10", "thic 10", "base 0", "retu", "refe", "0 1000 20", "retu", "give",
-          "unif 1 90", "retu", "solv", "wind -300 -250 300 250", "grid 200", "grid", "awri",
-          "grid", "heads.asc", "retu", "swri", "grid", "heads.grd", "retu", "retu", "st"});
+// one cell size, and every row holds the head at the y so given, the top row included. Run after
+// GRID 200 with the given commands before the files are written.
+void expectRowsWhereTheHeaderPlacesThem(const std::vector<std::string>& afterGrid) {
+  std::vector<std::string> lines = {"aqui", "perm 10", "thic 10", "base 0", "retu", "refe",
+                                    "0 1000 20", "retu", "give", "unif 1 90", "retu", "solv",
+                                    "wind -300 -250 300 250", "grid 200"};
+  lines.insert(lines.end(), afterGrid.begin(), afterGrid.end());
+  lines.insert(lines.end(), {"grid", "awri", "grid", "heads.asc", "retu", "swri", "grid",
+                             "heads.grd", "retu", "retu", "st"});
+  for (const auto& l : lines) host::headless().script.push_back(l);
   try {
     core::GUISETUP(1);
     core::INITGRIDSCRATCH();
     core::GUISETUP(0);
   } catch (const host::EndOfInput&) {
-    FAIL() << "the script ran out:\n" << console();
+    FAIL() << "the script ran out:\n" << host::consoleText();
   }
 
   std::ifstream in("heads.asc");
-  ASSERT_TRUE(in) << console();
+  ASSERT_TRUE(in) << host::consoleText();
   std::string word;
   int ncols = 0, nrows = 0;
   double xll = 0, yll = 0, cell = 0, nodata = 0;
   in >> word >> ncols >> word >> nrows >> word >> xll >> word >> yll >> word >> cell >> word >>
       nodata;
-  ASSERT_EQ(ncols, 201);
+  ASSERT_EQ(ncols, 201) << host::consoleText();
   EXPECT_DOUBLE_EQ(cell, 3.0);
+  EXPECT_DOUBLE_EQ(xll, -301.5);
   // The rows cover the window's height to within half a cell.
   EXPECT_LE(std::fabs(nrows * cell - (500.0 + cell)), cell / 2);
   for (int row = 0; row < nrows; ++row) {
@@ -106,12 +112,23 @@ TEST_F(CoreTest, ArcInfoRowsOfAWindowNotSquareLieWhereTheHeaderPlacesThem) {
   double extra = 0;
   EXPECT_FALSE(in >> extra) << "values beyond the header's rows";
 
-  // The Surfer file gives the same rows' extent.
+  // The Surfer file gives the same extent.
   std::ifstream grd("heads.grd");
   int nx = 0, ny = 0;
   double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
   ASSERT_TRUE(grd >> word >> nx >> ny >> x1 >> x2 >> y1 >> y2);
   EXPECT_EQ(ny, nrows);
+  EXPECT_NEAR(x1, -300.0, 1e-3);
+  EXPECT_NEAR(x2, 300.0, 1e-3);
   EXPECT_NEAR(y1, -250.0, 1e-3);
   EXPECT_NEAR(y2, -250.0 + cell * (nrows - 1), 1e-3);
+}
+
+TEST_F(CoreTest, ArcInfoRowsOfAWindowNotSquareLieWhereTheHeaderPlacesThem) {
+  expectRowsWhereTheHeaderPlacesThem({});
+}
+
+// A window moved after the grid was computed leaves the written grid where it was computed.
+TEST_F(CoreTest, GridFilesKeepTheirPlaceWhenTheWindowMovesAfterGrid) {
+  expectRowsWhereTheHeaderPlacesThem({"wind 0 0 100 50"});
 }
