@@ -119,11 +119,6 @@ void poles() {
   s.DRDEFORDER = order;
 }
 
-// The radius of the poles' circle in the element's plane (2 by default) is a scale only, but
-// the element's functions take its cube times the square of the plane's far points in single
-// precision: beyond these bounds the discharges at far points overflow.
-constexpr float kMinPoleRadius = 1e-3f, kMaxPoleRadius = 1e3f;
-
 // RAD, TOL, DELT: the real of token 2 when it is readable and accepted.
 template <class Accept>
 void readSetting(float& target, Accept&& accept) {
@@ -456,7 +451,7 @@ void DOUBLEROOT() {
         break;
       case RAD:
         readSetting(DRDATA.DRRADIUS,
-                    [](float v) { return v >= kMinPoleRadius && v <= kMaxPoleRadius; });
+                    [](float v) { return v >= DRMINPOLERADIUS && v <= DRMAXPOLERADIUS; });
         break;
       case TOL:
         readSetting(DRDATA.DRTOL, [](float) { return true; });

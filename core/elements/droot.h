@@ -22,6 +22,10 @@ inline constexpr int MAXDRCOEF = 100;    // slots of each coefficient store
 inline constexpr int DRCOEFUSED = 98;    // slots of each store that elements may take
 inline constexpr int NDRKINDS = 5;
 inline constexpr int MAXDRLAYERS = 6;
+// The radius of the poles' circle in the element's plane (2 by default) is a scale only, but
+// the element's functions take its cube times the square of the plane's far points in single
+// precision: beyond these bounds the discharges at far points overflow.
+inline constexpr float DRMINPOLERADIUS = 1e-3f, DRMAXPOLERADIUS = 1e3f;
 
 // Kinds.
 inline constexpr int DRCRACK = 1, DRCANAL = 2, DRLEAKY = 3, DRDRAIN = 4, DRIMPERM = 5;

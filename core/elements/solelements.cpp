@@ -321,6 +321,15 @@ void DRIOSOL(int mode, int unit, int& status) {
   io.field(&d.DRRESIST[1], nd, kMaxResistance, "DOUBLE ROOT RESISTANCE");
   io.field(&d.DRWIDTH[1], nd, kMaxLevel, "DOUBLE ROOT WIDTH");
   if (!io.reading() || !io.ok()) return;
+  // The circle's radius within the bounds RAD takes, and each element's poles' radius (a share
+  // of the radius when it was stored) within them too.
+  if (!(d.DRRADIUS >= DRMINPOLERADIUS)) return io.refuse("DOUBLE ROOT RADIUS", DRMINPOLERADIUS);
+  if (!(d.DRRADIUS <= DRMAXPOLERADIUS)) return io.refuse("DOUBLE ROOT RADIUS", DRMAXPOLERADIUS);
+  for (int i = 1; i <= nd; ++i) {
+    if (!(d.DRPOLERAD[i] > 0.0f)) return io.refuse("DOUBLE ROOT POLE RADIUS", 0.0);
+    if (!(d.DRPOLERAD[i] <= DRMAXPOLERADIUS))
+      return io.refuse("DOUBLE ROOT POLE RADIUS", DRMAXPOLERADIUS);
+  }
   if (!drConsistent(nlay)) status = -2;
 }
 
