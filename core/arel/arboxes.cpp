@@ -428,8 +428,6 @@ cfloat sumCovered(int layer, std::span<const bool> direct, Unit unit) {
   return out;
 }
 
-}  // namespace
-
 // The terms of a listed element that the box series carries: those not in its near list.
 template <class F>
 void forFarTerms(const ArNearEntry& n, F&& f) {
@@ -440,6 +438,8 @@ void forFarTerms(const ArNearEntry& n, F&& f) {
     if (!near) f(h);
   }
 }
+
+}  // namespace
 
 // A listed element's share is its whole value, by the functions of direct summation, less the
 // terms the series carries (regular at every point of the box). Term by term the singular parts
