@@ -331,8 +331,11 @@ cfloat termOmega(int e, int h, const cfloat& z, bool inside, bool& vertex) {
     const float aL = areaFactor(e);
     const cfloat z1 = corner(e, 1), z2 = corner(e, 2);
     if (std::abs(z - z1) < tol) {
+      // With the corner value of side 4 (side 1 gives 0 there) the limit from inside: the
+      // logarithm cancels against the two sides' and leaves i pi, and -2 offsets the jump of
+      // side 4's p0 to side 1's, which carries the element's area.
       vertex = true;
-      t = aL * (logRatio(z1 - corner(e, 4), z2 - z1) - 2.0f);
+      t = aL * cfloat(-2.0f, AR_PI);
     } else {
       t = aL * logRatio(z - z1, z2 - z1);
     }
@@ -425,24 +428,34 @@ cfloat sumCovered(int layer, std::span<const bool> direct, Unit unit) {
   return out;
 }
 
-}  // namespace
-
-// Whether the interior term of a listed element is added at z.
-bool interiorAt(const ArNearEntry& n, int e, const cfloat& z) {
-  return isTrue(n.ARNEARIN) || (isTrue(n.ARNEARCUT) && isTrue(LFARINELEM(z, e)));
+// The terms of a listed element that the box series carries: those not in its near list.
+template <class F>
+void forFarTerms(const ArNearEntry& n, F&& f) {
+  const int count = std::clamp(static_cast<int>(n.ARNEARNT), 0, 5);
+  for (int h = 1; h <= 5; ++h) {
+    bool near = false;
+    for (int j = 1; j <= count; ++j) near = near || n.ARNEARTERM[j] == h;
+    if (!near) f(h);
+  }
 }
 
+}  // namespace
+
+// A listed element's share is its whole value, by the functions of direct summation, less the
+// terms the series carries (regular at every point of the box). Term by term the singular parts
+// of the two sides and the area term at a corner cancel only to single precision of their
+// local coordinates, which leaves centimetres of head and whole units of discharge there.
 cfloat AROMEGASB(int IBOX, int LAYER, const cfloat& z) {
   cfloat omega;
   forNear(IBOX, LAYER, [&](const ArNearEntry& n, int e, float sign, float sigma) {
-    bool vertex = false;
-    const bool inside = interiorAt(n, e, z);
     const float f = sign * sigma;
-    for (int j = 1; j <= std::clamp(static_cast<int>(n.ARNEARNT), 0, 5); ++j) {
-      const int h = n.ARNEARTERM[j];
-      omega += f * termOmega(e, h, z, inside, vertex);
-    }
-    if (inside || vertex) omega += cfloat(f * ARINTERIOR(z, e), 0.0f);
+    cfloat whole;
+    ARINFL(whole, z, e);
+    omega += f * whole;
+    forFarTerms(n, [&](int h) {
+      bool vertex = false;
+      omega -= f * termOmega(e, h, z, false, vertex);
+    });
   });
   return omega;
 }
@@ -451,26 +464,8 @@ cfloat ARDISCHSB(int IBOX, int LAYER, const cfloat& z) {
   cfloat w;
   forNear(IBOX, LAYER, [&](const ArNearEntry& n, int e, float sign, float sigma) {
     const float f = sign * sigma;
-    // On a corner every term and the interior take one point just inside the element (the
-    // discharge is continuous there).
-    cfloat p = z;
-    for (int k = 1; k <= 4; ++k) {
-      const cfloat c = corner(e, k), towards = ARDATA.ARZ[e][1] - c;
-      if (std::abs(z - c) < ARSET.ARVERTTOL && std::abs(towards) > 0.0f) {
-        p = c + (2.0f * ARSET.ARVERTTOL / std::abs(towards)) * towards;
-        break;
-      }
-    }
-    const bool in = interiorAt(n, e, p);
-    for (int j = 1; j <= std::clamp(static_cast<int>(n.ARNEARNT), 0, 5); ++j) {
-      const int h = n.ARNEARTERM[j];
-      w += f * termDisch(e, h, p, in);
-    }
-    if (in) {
-      cfloat q;
-      ARINTERIORDISCH(q, p, e);
-      w += f * q;
-    }
+    w += arDischScaled(z, e, f);
+    forFarTerms(n, [&](int h) { w -= f * termDisch(e, h, z, false); });
   });
   return w;
 }

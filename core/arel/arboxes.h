@@ -4,8 +4,8 @@
 //   T_5 = (A/2pi) [log(z - z1) - log(z2 - z1)],
 // P_h the boundary function -x'^2/2 - i A(z') along side h, x' measured in the frame of side 1
 // about the control point (the frame of the interior term). ARBOXES puts the terms far from a
-// box into its series and lists the elements with near terms; AROMEGASB and ARDISCHSB sum the
-// near terms of the listed elements directly.
+// box into its series and lists the elements with near terms; AROMEGASB and ARDISCHSB give a
+// listed element's value by its own functions less its terms in the series.
 #pragma once
 
 #include <complex>

@@ -41,7 +41,6 @@ struct KnownFault {
   const char* what;
 };
 const KnownFault kKnownFaults[] = {
-    {"sb", "arel", "superblocks: discharges at and 1 mm from an area element's vertex"},
     {"split", "edge2", "heads 1 mm from where a shared edge meets the outline"},
 };
 

@@ -444,9 +444,12 @@ TEST_F(SbTest, InfinityBoxSeriesAfterASolutionFileRead) {
 }
 
 // Families the box series cannot carry and points where a near term has a branch: transient
-// wells (whose Theis terms enter whole) and points on the sides and corners of an area element.
-// At 50 points inside the window, on its box lines and edges, on the elements and outside,
-// heads and discharges with superblocks equal those of direct summation.
+// wells (whose Theis terms enter whole) and points on the sides and corners of area elements.
+// At 42 points inside the window, on its box lines and edges and outside, and at points on the
+// elements, heads and discharges with superblocks equal those of direct summation. Every corner
+// of the area elements is taken with the eight points 1 mm round it: corner 1 of an element
+// whose sides differ in length, and the cancelling singular terms of two sides at any corner,
+// are where the near terms went wrong.
 TEST_F(SbTest, TransientWellsAndAreaElementSidesGiveTheResultsOfDirectSummation) {
   const std::vector<std::string> aquifer = {"aqui", "perm 10", "thic 10", "base -100", "retu",
                                             "refe", "-6000 0 10", "retu"};
@@ -454,7 +457,7 @@ TEST_F(SbTest, TransientWellsAndAreaElementSidesGiveTheResultsOfDirectSummation)
     const char* name;
     std::vector<std::string> model;
     std::vector<cdouble> own;  // points on or by the case's elements
-    std::vector<cdouble> corners;  // element corners: heads only (see below)
+    std::vector<cdouble> corners;  // element corners, each with the points 1 mm round it
   } cases[] = {
       {"one transient well",
        {"well", "twel", "850 850", "100 0.3 0 0.2", "retu", "time 50"},
@@ -469,9 +472,15 @@ TEST_F(SbTest, TransientWellsAndAreaElementSidesGiveTheResultsOfDirectSummation)
        {}},
       {"area element sides",
        {"arel", "give", "300 -650 450 -650 450 -500 300 -500 -0.002",
-        "-380 420 -180 400 -200 600 -400 610 0.001", "retu"},
-       {{450, -600}, {400, -500}, {300, -600}, {400, -650}, {-280, 410}, {-190, 500}},
-       {{450, -650}, {300, -500}}},
+        "-380 420 -180 400 -200 600 -400 610 0.001",
+        "-163 -341 -4 -341 -4 -176 -163 -176 0.0026",
+        // Its corner (-801, -801) in box 1, whose series carries its top side.
+        "-801 -801 -781 -801 -781 -721 -801 -721 0.003", "retu"},
+       {{450, -600}, {400, -500}, {300, -600}, {400, -650}, {-280, 410}, {-190, 500},
+        {-4, -300}, {-100, -341}},
+       {{300, -650}, {450, -650}, {450, -500}, {300, -500}, {-380, 420}, {-180, 400},
+        {-200, 600}, {-400, 610}, {-163, -341}, {-4, -341}, {-4, -176}, {-163, -176},
+        {-801, -801}, {-781, -801}}},
   };
   for (const Case& c : cases) {
     resetCoreForTest();
@@ -484,7 +493,12 @@ TEST_F(SbTest, TransientWellsAndAreaElementSidesGiveTheResultsOfDirectSummation)
     ASSERT_EQ(errors(), "") << c.name;
     ASSERT_TRUE(isTrue(LFSBON())) << c.name;
     std::vector<cdouble> points = c.own;
-    points.insert(points.end(), c.corners.begin(), c.corners.end());
+    for (const cdouble& corner : c.corners) {
+      points.push_back(corner);
+      for (int k = 0; k < 8; ++k)  // 1 mm away in eight directions
+        points.push_back(corner + std::polar(0.001, 0.785398163 * k));
+    }
+    const std::size_t own = points.size();
     for (int i = 0; i < 18; ++i)  // inside
       points.emplace_back(-990.0 + 1980.0 * scatter(i, 1), -990.0 + 1980.0 * scatter(i, 2));
     for (int i = 0; i < 8; ++i)  // on box lines
@@ -495,15 +509,14 @@ TEST_F(SbTest, TransientWellsAndAreaElementSidesGiveTheResultsOfDirectSummation)
                                 : (i % 2 ? -1000.0 : 1000.0));
     for (int i = 0; i < 8; ++i)  // outside
       points.push_back(std::polar(1100.0 + 600.0 * (i % 4), 0.3 + 0.785 * i));
-    ASSERT_EQ(points.size(), 50u);
-    for (const cdouble& z : points) {
+    ASSERT_EQ(points.size() - own, 42u);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const cdouble z = points[i];
       spForceSuperblocksForTest(0);
       const double head = SPHEADD(1, z);
       const cdouble q = SPDISCHD(1, z);
       spForceSuperblocksForTest(1);
-      EXPECT_NEAR(SPHEADD(1, z), head, 1e-3) << c.name << " at " << z;
-      // On a corner the near terms' discharge is still taken apart from the direct form's limit.
-      if (std::find(c.corners.begin(), c.corners.end(), z) != c.corners.end()) continue;
+      EXPECT_NEAR(SPHEADD(1, z), head, i < own ? 1e-4 : 1e-3) << c.name << " at " << z;
       EXPECT_LT(std::abs(SPDISCHD(1, z) - q), 2e-3 * std::abs(q) + 1e-6) << c.name << " at " << z;
     }
     spForceSuperblocksForTest(-1);
