@@ -6,13 +6,15 @@
 // series about the window centre does not converge. The second fills the grid alone, over that
 // window or over the box window. First argument 0: direct summation; 1: superblocks. The third
 // fills the grid of the same model with 16 transient wells added (their Theis terms enter both
-// sums whole), at time 100.
+// sums whole), at time 100; the fourth with 36 area elements of given infiltration added, which
+// lie across box lines and hold box corners, so that their near terms are taken whole.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "core/arel/arel.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/superblock.h"
 #include "core/elements/wells.h"
@@ -49,7 +51,7 @@ void run(std::deque<std::string> lines) {
 // Wells on a 12 x 12 lattice, line-sinks of 50 m on a 25 x 17 lattice, turned by an angle that
 // varies from one to the next, with heads that fall towards the east as the uniform flow does;
 // with transient, 16 transient wells on a 4 x 4 lattice between them and the time 100.
-std::deque<std::string> model(bool transient = false) {
+std::deque<std::string> model(bool transient = false, bool areas = false) {
   std::deque<std::string> l = {"AQUI", "PERM 10", "THIC 20", "BASE -100", "RETU", "REFE",
                                "-8000 0 30", "RETU", "GIVE", "UNIF 0.5 0", "RETU", "WELL", "GIVE"};
   for (int i = 0; i < 12; ++i)
@@ -72,7 +74,18 @@ std::deque<std::string> model(bool transient = false) {
       const double dx = 25.0 * std::cos(a), dy = 25.0 * std::sin(a);
       l.push_back(numbers({x - dx, y - dy, x + dx, y + dy, 26.0 - 0.0008 * x}));
     }
-  l.insert(l.end(), {"RETU", "SUPE", "BWIN -4000 -4000 4000 4000", "XBOX 10", "TERM 20", "RETU"});
+  l.push_back("RETU");
+  if (areas) {
+    l.push_back("AREL");
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j) {
+        const double x = -3500.0 + 1310.0 * i, y = -3450.0 + 1290.0 * j, s = 180.0 + 20.0 * ((i + j) % 3);
+        l.insert(l.end(), {"GIVE", numbers({x, y}), numbers({x + s, y}), numbers({x + s, y + s}),
+                           numbers({x, y + s}), numbers({0.0005 * (1 + (i + j) % 3)})});
+      }
+    l.push_back("RETU");
+  }
+  l.insert(l.end(), {"SUPE", "BWIN -4000 -4000 4000 4000", "XBOX 10", "TERM 20", "RETU"});
   if (transient) l.push_back("TIME 100");
   return l;
 }
@@ -132,8 +145,24 @@ void BM_SuperblockModelGridTransient(benchmark::State& state) {
   state.counters["points"] = static_cast<double>(core::GRIDWIN.NX) * core::GRIDWIN.NY;
 }
 
+// The grid over the box window and the ring with the area elements present.
+void BM_SuperblockModelGridAreas(benchmark::State& state) {
+  const bool boxes = state.range(0) == 1;
+  core::resetCoreForTest();
+  host::installHeadless(false);
+  run(model(false, true));
+  run({"SOLV"});
+  if (core::WLNUMBER() != 144 || core::ARDATA.NAREL != 36)
+    state.SkipWithError("the area elements were not stored");
+  if (!boxes) core::SBSETOFF();
+  if (core::isTrue(core::LFSBON()) != boxes) state.SkipWithError("superblocks not as asked");
+  for (auto _ : state) gridOver();
+  state.counters["points"] = static_cast<double>(core::GRIDWIN.NX) * core::GRIDWIN.NY;
+}
+
 }  // namespace
 
 BENCHMARK(BM_SuperblockModelSolveAndGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuperblockModelGrid)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuperblockModelGridTransient)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuperblockModelGridAreas)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
