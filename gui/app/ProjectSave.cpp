@@ -83,30 +83,40 @@ struct Counts {
 // A kind and boundary of the aquitard, variable-strength and area-element blocks (top: true
 // for the top boundary; the leaky kinds take the separating bed below their layer).
 struct KindBoundary {
-  const char* kind;
+  TypeId type;
   bool top;
   Report report;
 };
 
 constexpr KindBoundary kAquitardBlocks[] = {
-    {"Resistance AT", true, kResistanceAT},   {"Resistance AT", false, kResistanceAT},
-    {"Leaky AT", false, kLeakyAT},            {"Head AT", true, kHeadAT},
-    {"Head AT", false, kHeadAT},              {"Multi-Resistance AT", true, kMultiResistanceAT},
-    {"Multi-Resistance AT", false, kMultiResistanceAT},
-    {"Multi-Head AT", true, kMultiHeadAT},    {"Multi-Head AT", false, kMultiHeadAT}};
+    {kTypeResistanceAT, true, kResistanceAT},
+    {kTypeResistanceAT, false, kResistanceAT},
+    {kTypeLeakyAT, false, kLeakyAT},
+    {kTypeHeadAT, true, kHeadAT},
+    {kTypeHeadAT, false, kHeadAT},
+    {kTypeMultiResistanceAT, true, kMultiResistanceAT},
+    {kTypeMultiResistanceAT, false, kMultiResistanceAT},
+    {kTypeMultiHeadAT, true, kMultiHeadAT},
+    {kTypeMultiHeadAT, false, kMultiHeadAT}};
 
 constexpr KindBoundary kVarelBlocks[] = {
-    {"Resistance VA", true, kResistanceVA},   {"Resistance VA", false, kResistanceVA},
-    {"Leaky VA", false, kLeakyVA},            {"Given VA", true, kGivenVA},
-    {"Given VA", false, kGivenVA},            {"M-Resistance VA", true, kMultiResistanceVA},
-    {"M-Resistance VA", false, kMultiResistanceVA},
-    {"Phreatic VA", true, kPhreaticVA}};
+    {kTypeResistanceVA, true, kResistanceVA},
+    {kTypeResistanceVA, false, kResistanceVA},
+    {kTypeLeakyVA, false, kLeakyVA},
+    {kTypeGivenVA, true, kGivenVA},
+    {kTypeGivenVA, false, kGivenVA},
+    {kTypeMResistanceVA, true, kMultiResistanceVA},
+    {kTypeMResistanceVA, false, kMultiResistanceVA},
+    {kTypePhreaticVA, true, kPhreaticVA}};
 
 constexpr KindBoundary kArelBlocks[] = {
-    {"Resistance VA", true, kResistanceAR},   {"Resistance VA", false, kResistanceAR},
-    {"Leaky VA", false, kLeakyAR},            {"Given VA", true, kGivenAR},
-    {"Given VA", false, kGivenAR},            {"M-Resistance VA", true, kMultiResistanceAR},
-    {"M-Resistance VA", false, kMultiResistanceAR}};
+    {kTypeResistanceVA, true, kResistanceAR},
+    {kTypeResistanceVA, false, kResistanceAR},
+    {kTypeLeakyVA, false, kLeakyAR},
+    {kTypeGivenVA, true, kGivenAR},
+    {kTypeGivenVA, false, kGivenAR},
+    {kTypeMResistanceVA, true, kMultiResistanceAR},
+    {kTypeMResistanceVA, false, kMultiResistanceAR}};
 
 void errorBox(const std::string& text) { ShowUserMessage(text, "Error"); }
 
@@ -315,16 +325,16 @@ void ArrayContainer_c::WriteBlocks(std::FILE* file, bool selected, int* n) {
 
   for (int layer = 1; layer <= layers; ++layer)
     for (const KindBoundary& b : kAquitardBlocks)
-      counts(b.report) += selected ? SaveSelectedAquitards(b.kind, file, layer, b.top)
-                                   : SaveAquitards(b.kind, file, layer, b.top);
+      counts(b.report) += selected ? SaveSelectedAquitards(b.type, file, layer, b.top)
+                                   : SaveAquitards(b.type, file, layer, b.top);
   for (int layer = 1; layer <= layers; ++layer)
     for (const KindBoundary& b : kVarelBlocks)
-      counts(b.report) += selected ? SaveSelectedVarels(b.kind, file, layer, b.top)
-                                   : SaveVarels(b.kind, file, layer, b.top);
+      counts(b.report) += selected ? SaveSelectedVarels(b.type, file, layer, b.top)
+                                   : SaveVarels(b.type, file, layer, b.top);
   for (int layer = 1; layer <= layers; ++layer)
     for (const KindBoundary& b : kArelBlocks)
-      counts(b.report) += selected ? SaveSelectedArels(b.kind, file, layer, b.top)
-                                   : SaveArels(b.kind, file, layer, b.top);
+      counts(b.report) += selected ? SaveSelectedArels(b.type, file, layer, b.top)
+                                   : SaveArels(b.type, file, layer, b.top);
 
   if (!selected) {
     CORElswrite();

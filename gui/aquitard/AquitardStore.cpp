@@ -2,7 +2,6 @@
 // core, the import from it and the "atard" blocks of the project file.
 #include <cstdio>
 #include <new>
-#include <string_view>
 
 #include "gui/store/ElementCodes.h"
 #include "gui/app/AppContext.h"
@@ -27,10 +26,8 @@ constexpr char kNoMemory[] = "No memory available to complete action.";
 constexpr Kind kKinds[] = {ArrayContainer_c::kResistanceAT, ArrayContainer_c::kHeadAT,
                            ArrayContainer_c::kLeakyAT, ArrayContainer_c::kMultiResistanceAT,
                            ArrayContainer_c::kMultiHeadAT};
-constexpr const char* kNames[] = {"Resistance AT", "Head AT", "Leaky AT", "Multi-Resistance AT",
-                                  "Multi-Head AT"};
-// The kinds the limits count.
-constexpr const char* kSingleKinds[] = {"Resistance AT", "Leaky AT", "Head AT"};
+constexpr TypeId kTypes[] = {kTypeResistanceAT, kTypeHeadAT, kTypeLeakyAT, kTypeMultiResistanceAT,
+                             kTypeMultiHeadAT};
 
 bool isAquitard(Kind kind) {
   return kind >= ArrayContainer_c::kResistanceAT && kind <= ArrayContainer_c::kMultiHeadAT;
@@ -70,9 +67,9 @@ PolyElement_c* elementOf(AEMObject_c* object) { return dynamic_cast<PolyElement_
 
 // The "atard" block of the kind's points on the layer and boundary (the leaky kind: bed `layer`,
 // top false) that sit on a polygon the file holds, all or the selected ones: their number.
-int saveBlock(ArrayContainer_c& store, std::string_view kind, std::FILE* file, int layer,
-              bool top, int selectedOnly) {
-  const Kind k = ArrayContainer_c::KindOf(kind);
+int saveBlock(ArrayContainer_c& store, TypeId type, std::FILE* file, int layer, bool top,
+              int selectedOnly) {
+  const Kind k = ArrayContainer_c::KindOfType(type);
   if (!isAquitard(k)) return 0;
   const ListRef all = store.All(k);
   const int bed = top ? 1 : 0;
@@ -93,8 +90,7 @@ int saveBlock(ArrayContainer_c& store, std::string_view kind, std::FILE* file, i
 
 }  // namespace
 
-int ArrayContainer_c::CheckAquitardLimits(std::string_view kind, PolygonBase_c* polygon,
-                                          int adding) {
+int ArrayContainer_c::CheckAquitardLimits(TypeId type, PolygonBase_c* polygon, int adding) {
   const int n = All(kResistanceAT).Count() + All(kHeadAT).Count() + All(kLeakyAT).Count() + adding;
   constexpr char kPoints[] = "The maximum number of Aquitard elements is %d.";
   if (n > kAquitardSlots) return refuse(kPoints, kAquitardSlots);
@@ -104,14 +100,13 @@ int ArrayContainer_c::CheckAquitardLimits(std::string_view kind, PolygonBase_c* 
         "The maximum number of nodes for polygons associated with Aquitard elements is %d.",
         COREatgetmaxnodes());
   if (polygon != nullptr && polygon->IsArel()) return 1;
-  int entries = 0, unused = 0;
-  CountByType("AT", entries, unused, unused);
+  const int entries = CountAquitardEntries();
   // A point joining an entry its polygon already has needs no new one.
   if (polygon != nullptr && app().values != nullptr) {
     const Values_c& v = *app().values;
-    const bool leaky = kind == "Leaky AT";
+    const bool leaky = type == kTypeLeakyAT;
     const int layer = leaky ? v.SBed() : v.Layer();
-    if (polygon->CountOwnedOfKindOn(kind, layer, leaky ? 0 : v.BoundaryIsTop()) > 0) return 1;
+    if (polygon->CountOwnedOfKindOn(type, layer, leaky ? 0 : v.BoundaryIsTop()) > 0) return 1;
   }
   if (COREatgetmaxpoly() >= entries + adding) return 1;
   return refuse("The maximum number of polygons that can be associated with Aquitard elements "
@@ -205,9 +200,9 @@ void ArrayContainer_c::PutAquitardsToCore() {
   for (int i = 0; i < PolygonCount(); ++i) {
     Polygon_c* polygon = PolygonAt(i);
     if (polygon->IsArel()) continue;
-    for (const char* name : kNames) {
-      polygon->PutContoursToCore(name, index);
-      if (polygon->PutOwnedOfKindToCore(name) != 0) pushed = true;
+    for (const TypeId type : kTypes) {
+      polygon->PutContoursToCore(type, index);
+      if (polygon->PutOwnedOfKindToCore(type) != 0) pushed = true;
     }
     ++index;
   }
@@ -261,13 +256,12 @@ void ArrayContainer_c::GetAquitardsFromCore() {
   }
 }
 
-int ArrayContainer_c::SaveAquitards(std::string_view kind, std::FILE* file, int layer, bool top) {
-  return saveBlock(*this, kind, file, layer, top, 0);
+int ArrayContainer_c::SaveAquitards(TypeId type, std::FILE* file, int layer, bool top) {
+  return saveBlock(*this, type, file, layer, top, 0);
 }
 
-int ArrayContainer_c::SaveSelectedAquitards(std::string_view kind, std::FILE* file, int layer,
-                                            bool top) {
-  return saveBlock(*this, kind, file, layer, top, 1);
+int ArrayContainer_c::SaveSelectedAquitards(TypeId type, std::FILE* file, int layer, bool top) {
+  return saveBlock(*this, type, file, layer, top, 1);
 }
 
 }  // namespace aem

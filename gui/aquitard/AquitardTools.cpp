@@ -73,15 +73,15 @@ bool AddATTool_c::MouseDown(float x, float y) {
       return false;
     }
     StoreKind kind = ArrayContainer_c::kHeadAT;
-    const char* name = "Head AT";
+    TypeId type = kTypeHeadAT;
     int bed = 0;
     bool add = true;
     if (m_kind == kResistance) {
       kind = ArrayContainer_c::kResistanceAT;
-      name = "Resistance AT";
+      type = kTypeResistanceAT;
     } else if (m_kind == kLeaky) {
       kind = ArrayContainer_c::kLeakyAT;
-      name = "Leaky AT";
+      type = kTypeLeakyAT;
       bed = app().values != nullptr ? app().values->SBed() : 0;
       if (bed == 0) {
         ShowUserMessage(
@@ -92,7 +92,7 @@ bool AddATTool_c::MouseDown(float x, float y) {
       }
     }
     if (add) {
-      if (s->CheckAquitardLimits(name, polygon, 1) == 0) return false;
+      if (s->CheckAquitardLimits(type, polygon, 1) == 0) return false;
       const ListRef all = s->All(kind);
       const int i = all.Count();
       if (i >= all.capacity) return false;

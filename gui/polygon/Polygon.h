@@ -109,23 +109,18 @@ class PolygonBase_c : public Geometry_c {
   void AddAttached(AEMObject_c* element);
   int RemoveOwned(AEMObject_c* element);
   void Detach(AEMObject_c* element);
-  // A kind is a type id (TypeId) or a class's display name (the project file's kind names).
+  // A kind is a type id (TypeId).
   int CountOwnedOfKind(int type);
-  int CountOwnedOfKind(std::string_view name);
   int CountOwnedOfKindOn(int type, int layer, int bed);
-  int CountOwnedOfKindOn(std::string_view name, int layer, int bed);
-  int IsKindFreeOn(std::string_view name, int layer, int bed);
+  int IsKindFreeOn(int type, int layer, int bed);
   // 1 when exactly one given element of the store is attached on the layer and bed, except on
   // a four-node "AREL" polygon holding one element.
   int HasSingleAttachedOn(int layer, int bed);
-  void CountOwnedLayerBeds(std::string_view name, int& pairs, int& pairSides, int& elementSides);
+  void CountOwnedLayerBeds(int type, int& pairs, int& pairSides, int& elementSides);
   int PutOwnedOfKindToCore(int type);
-  int PutOwnedOfKindToCore(std::string_view name);
   void PutContoursToCore(int type, double value);
-  void PutContoursToCore(std::string_view name, double value);
   void PrintOwnedOfKind(std::FILE* file, int type, int layer, int bed);
-  void PrintOwnedOfKind(std::FILE* file, std::string_view name, int layer, int bed);
-  void PrintSelectedOfKind(std::FILE* file, std::string_view name);
+  void PrintSelectedOfKind(std::FILE* file, int type);
   // The selected ones of the layer and bed only (a polygon written once per layer and bed).
   void PrintSelectedOfKind(std::FILE* file, int type, int layer, int bed);
   // Every owned element through the store's per-element operation of its commands.

@@ -26,12 +26,6 @@ bool ofType(AEMObject_c* element, int type) {
   return element != nullptr && element->GetTypeId() == type;
 }
 
-// The type id of a class's display name; -1 (no element) for another name.
-int typeNamed(std::string_view name) {
-  const ElementClass* c = FindElementClassNamed(name);
-  return c != nullptr ? c->type : -1;
-}
-
 bool picked(AEMObject_c* element) {
   return app().store != nullptr && app().store->IsInPickList(element);
 }
@@ -143,10 +137,6 @@ int PolygonBase_c::CountOwnedOfKind(int type) {
   return n;
 }
 
-int PolygonBase_c::CountOwnedOfKind(std::string_view name) {
-  return CountOwnedOfKind(typeNamed(name));
-}
-
 int PolygonBase_c::CountOwnedOfKindOn(int type, int layer, int bed) {
   int n = 0;
   for (int i = 0; i < m_ownedCount; ++i)
@@ -154,12 +144,7 @@ int PolygonBase_c::CountOwnedOfKindOn(int type, int layer, int bed) {
   return n;
 }
 
-int PolygonBase_c::CountOwnedOfKindOn(std::string_view name, int layer, int bed) {
-  return CountOwnedOfKindOn(typeNamed(name), layer, bed);
-}
-
-int PolygonBase_c::IsKindFreeOn(std::string_view name, int layer, int bed) {
-  const int type = typeNamed(name);
+int PolygonBase_c::IsKindFreeOn(int type, int layer, int bed) {
   if (IsArel()) return 0;
   for (int i = 0; i < m_attachedCount; ++i)
     if (ofType(m_attached[i], type) && layerOf(m_attached[i]) == layer &&
@@ -182,9 +167,8 @@ int PolygonBase_c::HasSingleAttachedOn(int layer, int bed) {
   return n == 1 ? 1 : 0;
 }
 
-void PolygonBase_c::CountOwnedLayerBeds(std::string_view name, int& pairs, int& pairSides,
+void PolygonBase_c::CountOwnedLayerBeds(int type, int& pairs, int& pairSides,
                                         int& elementSides) {
-  const int type = typeNamed(name);
   pairs = pairSides = elementSides = 0;
   if (IsArel()) return;
   std::vector<std::pair<int, int>> seen;
@@ -200,10 +184,6 @@ void PolygonBase_c::CountOwnedLayerBeds(std::string_view name, int& pairs, int& 
   elementSides = elements * m_nodeCount;
 }
 
-int PolygonBase_c::PutOwnedOfKindToCore(std::string_view name) {
-  return PutOwnedOfKindToCore(typeNamed(name));
-}
-
 int PolygonBase_c::PutOwnedOfKindToCore(int type) {
   int pushed = 0;
   for (int i = 0; i < m_ownedCount; ++i) {
@@ -214,10 +194,6 @@ int PolygonBase_c::PutOwnedOfKindToCore(int type) {
     pushed = 1;
   }
   return pushed;
-}
-
-void PolygonBase_c::PutContoursToCore(std::string_view name, double value) {
-  PutContoursToCore(typeNamed(name), value);
 }
 
 void PolygonBase_c::PutContoursToCore(int type, double value) {
@@ -261,11 +237,6 @@ void printGroups(std::FILE* file, const std::vector<PolyElement_c*>& elements) {
 }
 }  // namespace
 
-void PolygonBase_c::PrintOwnedOfKind(std::FILE* file, std::string_view name, int layer,
-                                     int bed) {
-  PrintOwnedOfKind(file, typeNamed(name), layer, bed);
-}
-
 void PolygonBase_c::PrintOwnedOfKind(std::FILE* file, int type, int layer, int bed) {
   std::vector<PolyElement_c*> elements;
   for (int i = 0; i < m_ownedCount; ++i) {
@@ -276,8 +247,7 @@ void PolygonBase_c::PrintOwnedOfKind(std::FILE* file, int type, int layer, int b
   printGroups(file, elements);
 }
 
-void PolygonBase_c::PrintSelectedOfKind(std::FILE* file, std::string_view name) {
-  const int type = typeNamed(name);
+void PolygonBase_c::PrintSelectedOfKind(std::FILE* file, int type) {
   std::vector<PolyElement_c*> elements;
   for (int i = 0; i < m_ownedCount; ++i) {
     PolyElement_c* e = asPolyElement(m_owned[i]);

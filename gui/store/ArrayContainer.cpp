@@ -108,11 +108,6 @@ ArrayContainer_c::Kind ArrayContainer_c::KindOfType(int type) {
   return kNoKind;
 }
 
-ArrayContainer_c::Kind ArrayContainer_c::KindOf(std::string_view name) {
-  const ElementClass* c = FindElementClassNamed(name);
-  return c != nullptr ? KindOfType(c->type) : kNoKind;
-}
-
 ListRef ArrayContainer_c::All(Kind k) {
   if (k == kPolygon) return refOf(m_polygons);
   if (isWell(k)) return refOf(m_wells[k - kHeadWell]);
@@ -387,66 +382,65 @@ int ArrayContainer_c::SnapPoint(std::complex<double>& point, double tolerance) {
   return polygons(m_polygons, &PolygonBase_c::SnapToSide) != 0 ? 1 : 0;
 }
 
-void ArrayContainer_c::CountByType(std::string_view kind, int& count, int& second, int& third) {
-  count = second = third = 0;
-  // The core's aquitard polygon entries: per polygon and kind, one for each layer and boundary.
-  if (kind == "AT") {
-    for (int i = 0; i < m_polygons.count; ++i) {
-      for (const char* name : {"Resistance AT", "Leaky AT", "Head AT"}) {
-        int pairs = 0, sides = 0, elementSides = 0;
-        asPolygon(m_polygons.slot[i])->CountOwnedLayerBeds(name, pairs, sides, elementSides);
-        count += pairs;
-      }
+int ArrayContainer_c::CountAquitardEntries() {
+  int count = 0;
+  for (int i = 0; i < m_polygons.count; ++i) {
+    for (const TypeId type : {kTypeResistanceAT, kTypeLeakyAT, kTypeHeadAT}) {
+      int pairs = 0, sides = 0, elementSides = 0;
+      asPolygon(m_polygons.slot[i])->CountOwnedLayerBeds(type, pairs, sides, elementSides);
+      count += pairs;
     }
-    return;
   }
-  if (kind != "ML" && kind != "Given Const VA") return;
-  // The constant given elements: the only given element of their polygon on their boundary.
-  int constants = 0, sides = 0;
+  return count;
+}
+
+void ArrayContainer_c::CountConstantGivenVarels(int& count, int& sides) {
+  count = sides = 0;
   const ListRef given = All(kGivenVA);
   for (int i = 0; i < given.Count(); ++i) {
     auto* e = dynamic_cast<PolyElement_c*>(given[i]);
     if (e == nullptr || e->GetPolygon() == nullptr) continue;
     auto* polygon = static_cast<PolygonBase_c*>(e->GetPolygon());
     if (polygon->HasSingleAttachedOn(e->GetLayer(), e->GetSeparatingBed()) == 0) continue;
-    ++constants;
+    ++count;
     sides += polygon->GetNodeCount();
   }
-  if (kind == "Given Const VA") {
-    count = constants;
-    second = third = sides;
-    return;
-  }
-  for (int i = 0; i < m_polygons.count; ++i) {
-    for (const char* name : {"Resistance VA", "Leaky VA", "Given VA", "M-Resistance VA"}) {
-      int a = 0, b = 0, c = 0;
-      asPolygon(m_polygons.slot[i])->CountOwnedLayerBeds(name, a, b, c);
-      count += a;
-      second += b;
-      third += c;
-    }
-  }
-  third -= sides;
 }
 
-int ArrayContainer_c::AnyPolygonHit(std::string_view kindName, const std::complex<double>& point,
-                                    int layer, int boundary) {
+void ArrayContainer_c::CountVarelContours(int& contours, int& sides, int& products) {
+  contours = sides = products = 0;
+  int constants = 0, constantSides = 0;
+  CountConstantGivenVarels(constants, constantSides);
+  for (int i = 0; i < m_polygons.count; ++i) {
+    for (const TypeId type : {kTypeResistanceVA, kTypeLeakyVA, kTypeGivenVA, kTypeMResistanceVA}) {
+      int a = 0, b = 0, c = 0;
+      asPolygon(m_polygons.slot[i])->CountOwnedLayerBeds(type, a, b, c);
+      contours += a;
+      sides += b;
+      products += c;
+    }
+  }
+  products -= constantSides;
+}
+
+int ArrayContainer_c::AnyPolygonHit(TypeId type, const std::complex<double>& point, int layer,
+                                    int boundary) {
   for (int i = 0; i < m_polygons.count; ++i) {
     PolygonBase_c* polygon = asPolygon(m_polygons.slot[i]);
     if (polygon->IsInsideByCore(point) != 0 &&
-        polygon->CountOwnedOfKindOn(kindName, layer, boundary) > 0)
+        polygon->CountOwnedOfKindOn(type, layer, boundary) > 0)
       return 1;
   }
   return 0;
 }
 
 int ArrayContainer_c::CheckPolygonNodeLimits() {
-  static constexpr const char* kAreaKinds[] = {"Resistance VA", "Leaky VA", "Given VA",
-                                               "M-Resistance VA"};
-  static constexpr const char* kAquitardKinds[] = {"Resistance AT", "Leaky AT", "Head AT"};
-  const auto carries = [](PolygonBase_c* polygon, const auto& names) {
-    for (const char* name : names)
-      if (polygon->CountOwnedOfKind(name) > 0) return true;
+  static constexpr TypeId kAreaKinds[] = {kTypeResistanceVA, kTypeLeakyVA, kTypeGivenVA,
+                                          kTypeMResistanceVA};
+  static constexpr TypeId kAquitardKinds[] = {kTypeResistanceAT, kTypeLeakyAT, kTypeHeadAT};
+  const auto carries = [](PolygonBase_c* polygon, const auto& types) {
+    for (const TypeId type : types)
+      if (polygon->CountOwnedOfKind(type) > 0) return true;
     return false;
   };
   const auto refuse = [](const char* format, int limit) {
@@ -468,10 +462,10 @@ int ArrayContainer_c::CheckPolygonNodeLimits() {
           "The maximum number of nodes for polygons associated with Aquitard elements is %d.",
           aquitardLimit);
   }
-  for (const char* name : kAreaKinds)
-    if (CanAddVarel(name, nullptr, 0) == 0) return 0;
-  for (const char* name : kAquitardKinds)
-    if (CheckAquitardLimits(name, nullptr, 0) == 0) return 0;
+  for (const TypeId type : kAreaKinds)
+    if (CanAddVarel(type, nullptr, 0) == 0) return 0;
+  for (const TypeId type : kAquitardKinds)
+    if (CheckAquitardLimits(type, nullptr, 0) == 0) return 0;
   return 1;
 }
 

@@ -1,4 +1,4 @@
-// The model store: the GUI's model. It holds, by kind (the display name of the objects), every
+// The model store: the GUI's model. It holds, by kind (the type id of the objects), every
 // element object of the window in fixed lists (all, visible on the current layer and boundary,
 // selected) or growable arrays, and the pick list; it draws the model, spans operations over
 // all kinds and keeps the model in step with the core (ToORVIK, FromORVIK). The element
@@ -85,10 +85,8 @@ class ArrayContainer_c {
   // The element objects are not destroyed with the store (the program ends with it).
   virtual ~ArrayContainer_c() = default;
 
-  // The fixed kind of a type id (kTypeGivenConstVA shares kTypeGivenVA's lists), and of the
-  // display name of a class (the kind names of the project file's blocks).
+  // The fixed kind of a type id (kTypeGivenConstVA shares kTypeGivenVA's lists).
   static Kind KindOfType(int type);
-  static Kind KindOf(std::string_view displayName);
   ListRef All(Kind kind);
   ListRef Visible(Kind kind);  // none for polygons
   ListRef Selected(Kind kind);
@@ -108,9 +106,18 @@ class ArrayContainer_c {
   void PropagateSelection();
   // Onto the nodes and sides of the polygons and the ends of the doublets: 1 when moved.
   int SnapPoint(std::complex<double>& point, double tolerance);
-  void CountByType(std::string_view kind, int& count, int& second, int& third);
-  int AnyPolygonHit(std::string_view kindName, const std::complex<double>& point, int layer,
-                    int boundary);
+  // The core's aquitard polygon entries: per polygon and single-value kind (resistance, leaky,
+  // head), one for each layer and boundary.
+  int CountAquitardEntries();
+  // The core's area element contours of the VARELs (per polygon and kind, one for each layer
+  // and boundary), their sides, and the sides of every element less those of the constant
+  // given elements.
+  void CountVarelContours(int& contours, int& sides, int& products);
+  // The constant given elements (the only given element of their polygon on their boundary)
+  // and the sides of their polygons.
+  void CountConstantGivenVarels(int& count, int& sides);
+  // 1 when a polygon holding an element of the class on the layer and boundary covers the point.
+  int AnyPolygonHit(TypeId type, const std::complex<double>& point, int layer, int boundary);
   // 1 when every polygon carrying area or aquitard elements is within the core's node limits
   // and the families' capacity checks pass; else an "Error" box and 0.
   int CheckPolygonNodeLimits();
@@ -187,8 +194,8 @@ class ArrayContainer_c {
   int PickAquitardAt(Kind kind, const std::complex<double>& point, double tolerance);
   int TogglePickPolyAquifer(const std::complex<double>& point, double distance);
   void UnselectDensityPoints();
-  int CanAddVarel(std::string_view kind, PolygonBase_c* polygon, int adding);
-  int CheckAquitardLimits(std::string_view kind, PolygonBase_c* polygon, int adding);
+  int CanAddVarel(TypeId type, PolygonBase_c* polygon, int adding);
+  int CheckAquitardLimits(TypeId type, PolygonBase_c* polygon, int adding);
   void PushPolygonsToCore();
   void PushPolygonsAndAquifers();
   void PutWells();
@@ -279,14 +286,14 @@ class ArrayContainer_c {
   // The text Save would write now, without its reports and warnings (for comparisons).
   std::string ProjectText();
   // The blocks of the families (in the families' sources), each of one kind
-  // (display name) on a layer and boundary (top; the leaky kinds: separating bed `layer`,
+  // (type id) on a layer and boundary (top; the leaky kinds: separating bed `layer`,
   // top false), all or the selected ones: the number of elements written.
-  int SaveAquitards(std::string_view kind, std::FILE* file, int layer, bool top);
-  int SaveSelectedAquitards(std::string_view kind, std::FILE* file, int layer, bool top);
-  int SaveVarels(std::string_view kind, std::FILE* file, int layer, bool top);
-  int SaveSelectedVarels(std::string_view kind, std::FILE* file, int layer, bool top);
-  int SaveArels(std::string_view kind, std::FILE* file, int layer, bool top);
-  int SaveSelectedArels(std::string_view kind, std::FILE* file, int layer, bool top);
+  int SaveAquitards(TypeId type, std::FILE* file, int layer, bool top);
+  int SaveSelectedAquitards(TypeId type, std::FILE* file, int layer, bool top);
+  int SaveVarels(TypeId type, std::FILE* file, int layer, bool top);
+  int SaveSelectedVarels(TypeId type, std::FILE* file, int layer, bool top);
+  int SaveArels(TypeId type, std::FILE* file, int layer, bool top);
+  int SaveSelectedArels(TypeId type, std::FILE* file, int layer, bool top);
   // Area elements (gui/varel/VarelArel.cpp): objects of the first four variable-strength kinds on
   // four-node polygons keyed "AREL", after the VARELs in their kind's list.
   // New objects of the kind in the slots first .. last: 1, or 0 (the resistance and

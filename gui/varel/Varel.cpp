@@ -1,7 +1,6 @@
 #include "gui/varel/Varel.h"
 
 #include <string>
-#include <string_view>
 
 #include "core/shell/readers.h"
 #include "core/shell/text.h"
@@ -32,8 +31,8 @@ std::string labelWord(const Element_c& e) {
 }
 
 // Some polygon of the store holding points of the aquitard kind serves the point.
-bool served(std::string_view kind, const std::complex<double>& point, int layer, int boundary) {
-  return app().store != nullptr && app().store->AnyPolygonHit(kind, point, layer, boundary) != 0;
+bool served(TypeId type, const std::complex<double>& point, int layer, int boundary) {
+  return app().store != nullptr && app().store->AnyPolygonHit(type, point, layer, boundary) != 0;
 }
 
 // The first text when both are missing, the second when only b is, the third when only a is.
@@ -206,8 +205,8 @@ int MLRes_c::CheckAquitardDefaults(int show) {
     return 0;
   }
   return checkPair(
-      served("Resistance AT", m_position, m_layer, m_boundary),
-      served("Head AT", m_position, m_layer, m_boundary), show, "Information",
+      served(kTypeResistanceAT, m_position, m_layer, m_boundary),
+      served(kTypeHeadAT, m_position, m_layer, m_boundary), show, "Information",
       "No Aquitard (AT) data points for surface leakage have been added to this polygon.\n\n"
       "The 'Use Aquitard Data' option has been disabled.",
       "No Aquitard (AT) Head data points for surface leakage have been added to this polygon."
@@ -276,7 +275,7 @@ int MLLeaky_c::CheckAquitardDefaults(int show) {
     if (show == 1) ShowUserMessage(kArelNoAquitard, "Error");
     return 0;
   }
-  if (served("Leaky AT", m_position, m_boundary, 0)) return 1;
+  if (served(kTypeLeakyAT, m_position, m_boundary, 0)) return 1;
   if (show == 1)
     ShowUserMessage(
         "No Aquitard (AT) Resistivity data points for layer leakage (L-Resistivity) have been "
@@ -359,8 +358,8 @@ int MLMRes_c::IsVisible(int layer, int boundary) {
 int MLMRes_c::CheckAquitardDefaults(int show) {
   if (IsArel() != 0) return 1;
   return checkPair(
-      served("Multi-Resistance AT", m_position, m_layer, m_boundary),
-      served("Multi-Head AT", m_position, m_layer, m_boundary), show, "Error",
+      served(kTypeMultiResistanceAT, m_position, m_layer, m_boundary),
+      served(kTypeMultiHeadAT, m_position, m_layer, m_boundary), show, "Error",
       "No Aquitard (AT) data points for Multi-Resistance elements have been added to this "
       "polygon.\n\nPlease use the AT tool to add them.",
       "No Aquitard (AT) Multi-Head data points have been added to this polygon.\n\nPlease use "

@@ -6,7 +6,6 @@
 #include <complex>
 #include <cstdio>
 #include <new>
-#include <string_view>
 #include <vector>
 
 #include "gui/app/AppContext.h"
@@ -184,9 +183,9 @@ namespace {
 
 // The "arel" block of the kind's area elements in the layer and on the boundary (all or the
 // selected ones): the number written.
-int writeArelBlock(ArrayContainer_c& store, std::string_view kind, std::FILE* file, int layer,
-                   bool top, bool selectedOnly) {
-  const Kind k = ArrayContainer_c::KindOf(kind);
+int writeArelBlock(ArrayContainer_c& store, TypeId type, std::FILE* file, int layer, bool top,
+                   bool selectedOnly) {
+  const Kind k = ArrayContainer_c::KindOfType(type);
   if (k == ArrayContainer_c::kNoKind) return 0;
   const ListRef all = store.All(k);
   std::vector<AEMObject_c*> list;
@@ -206,13 +205,12 @@ int writeArelBlock(ArrayContainer_c& store, std::string_view kind, std::FILE* fi
 
 }  // namespace
 
-int ArrayContainer_c::SaveArels(std::string_view kind, std::FILE* file, int layer, bool top) {
-  return writeArelBlock(*this, kind, file, layer, top, false);
+int ArrayContainer_c::SaveArels(TypeId type, std::FILE* file, int layer, bool top) {
+  return writeArelBlock(*this, type, file, layer, top, false);
 }
 
-int ArrayContainer_c::SaveSelectedArels(std::string_view kind, std::FILE* file, int layer,
-                                        bool top) {
-  return writeArelBlock(*this, kind, file, layer, top, true);
+int ArrayContainer_c::SaveSelectedArels(TypeId type, std::FILE* file, int layer, bool top) {
+  return writeArelBlock(*this, type, file, layer, top, true);
 }
 
 }  // namespace aem

@@ -2,7 +2,6 @@
 // core's tables of elements, contours, sides and area elements. Each refusal says which limit
 // in an "Error" box and answers 0; nothing is created.
 #include <cstdio>
-#include <string_view>
 
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
@@ -36,12 +35,12 @@ int currentTop() { return app().values != nullptr ? app().values->BoundaryIsTop(
 
 // Whether the element would open a contour of its own on the polygon: none of its kind on the
 // current boundary yet (a leaky element's group is its separating bed).
-int opensContour(PolygonBase_c* polygon, std::string_view kind) {
-  if (kind == "Leaky VA") {
+int opensContour(PolygonBase_c* polygon, TypeId type) {
+  if (type == kTypeLeakyVA) {
     const int bed = app().values != nullptr ? app().values->SBed() : 0;
-    return polygon->IsKindFreeOn(kind, bed, 0);
+    return polygon->IsKindFreeOn(type, bed, 0);
   }
-  return polygon->IsKindFreeOn(kind, currentLayer(), currentTop());
+  return polygon->IsKindFreeOn(type, currentLayer(), currentTop());
 }
 
 }  // namespace
@@ -52,9 +51,10 @@ int ArrayContainer_c::CanAddGivenVarel(PolygonBase_c* polygon, int adding) {
     return refuse("The maximum number of varels is %d.", kMaxVarelObjects);
   // A polygon that already holds a given element on the boundary (or an "AREL" one) opens no
   // contour.
-  if (polygon == nullptr || polygon->IsKindFreeOn("Given VA", currentLayer(), currentTop()) != 0) {
+  if (polygon == nullptr ||
+      polygon->IsKindFreeOn(kTypeGivenVA, currentLayer(), currentTop()) != 0) {
     int contours = 0, sides = 0, products = 0;
-    CountByType("ML", contours, sides, products);
+    CountVarelContours(contours, sides, products);
     const int maximum = COREmlmaxcontours();
     if (maximum < contours + a1)
       return refuse(polygon != nullptr ? "The maximum number of given varels is %d."
@@ -68,22 +68,22 @@ int ArrayContainer_c::CanAddGivenVarel(PolygonBase_c* polygon, int adding) {
   return 1;
 }
 
-int ArrayContainer_c::CanAddVarel(std::string_view kind, PolygonBase_c* polygon, int adding) {
+int ArrayContainer_c::CanAddVarel(TypeId type, PolygonBase_c* polygon, int adding) {
   const int arels = CountArels();
   if (polygon != nullptr && polygon->IsArel() && adding != 0) {
     // An area element counts against the core's area elements; the VARELs as they stand.
-    if (COREargetmax() >= arels + 1) return CanAddVarel(kind, nullptr, 0);
+    if (COREargetmax() >= arels + 1) return CanAddVarel(type, nullptr, 0);
     return refuse("The maximum number of ARELs is %d", COREargetmax());
   }
   if (COREargetmax() < arels) return refuse("The maximum number of ARELs is %d", COREargetmax());
-  if (kind == "Given VA" && CanAddGivenVarel(polygon, adding) == 0) return 0;
+  if (type == kTypeGivenVA && CanAddGivenVarel(polygon, adding) == 0) return 0;
 
   const int a1 = adding != 0 ? 1 : 0;
   const int objects = varelObjects(*this);
   if (a1 + objects > kMaxVarelObjects)
     return refuse("The maximum number of varels is %d.", kMaxVarelObjects);
-  int constants = 0, unused = 0;
-  CountByType("Given Const VA", constants, unused, unused);
+  int constants = 0, constantSides = 0;
+  CountConstantGivenVarels(constants, constantSides);
   const int maxElements = COREmlmaxelements();
   if (maxElements < a1 + objects - arels - constants)
     return refuse("The maximum number of varels is %d.", maxElements);
@@ -93,9 +93,9 @@ int ArrayContainer_c::CanAddVarel(std::string_view kind, PolygonBase_c* polygon,
                   COREmlmaxsides());
 
   int contours = 0, sides = 0, products = 0;
-  CountByType("ML", contours, sides, products);
+  CountVarelContours(contours, sides, products);
   const int added = adding != 0 ? nodes : 0;
-  if (polygon == nullptr || opensContour(polygon, kind) != 0) {
+  if (polygon == nullptr || opensContour(polygon, type) != 0) {
     if (COREmlmaxcontours() < contours + constants + a1)
       return refuse("The maximum number of polygons that can be associated with varels is %d.",
                     COREmlmaxcontours());

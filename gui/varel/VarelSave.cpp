@@ -1,7 +1,6 @@
 // The "varel" blocks of the project file: one per kind, layer and boundary (the leaky kind: per
 // separating bed), the elements grouped by their polygons as the core's VAREL module reads them.
 #include <cstdio>
-#include <string_view>
 #include <vector>
 
 #include "gui/store/ArrayContainer.h"
@@ -14,9 +13,9 @@ namespace {
 // The block of the kind's VARELs in the layer and on the boundary flag (all or the selected
 // ones): the number of elements written. Area elements have their own blocks; the core reads no
 // phreatic-storage elements, so none are written.
-int writeVarelBlock(ArrayContainer_c& store, std::string_view kind, std::FILE* file, int layer,
-                    bool top, bool selectedOnly) {
-  const ArrayContainer_c::Kind k = ArrayContainer_c::KindOf(kind);
+int writeVarelBlock(ArrayContainer_c& store, TypeId type, std::FILE* file, int layer, bool top,
+                    bool selectedOnly) {
+  const ArrayContainer_c::Kind k = ArrayContainer_c::KindOfType(type);
   if (k < ArrayContainer_c::kResistanceVA || k >= ArrayContainer_c::kPhreaticVA) return 0;
   const int flag = top ? 1 : 0;
   const ListRef all = store.All(k);
@@ -39,13 +38,12 @@ int writeVarelBlock(ArrayContainer_c& store, std::string_view kind, std::FILE* f
 
 }  // namespace
 
-int ArrayContainer_c::SaveVarels(std::string_view kind, std::FILE* file, int layer, bool top) {
-  return writeVarelBlock(*this, kind, file, layer, top, false);
+int ArrayContainer_c::SaveVarels(TypeId type, std::FILE* file, int layer, bool top) {
+  return writeVarelBlock(*this, type, file, layer, top, false);
 }
 
-int ArrayContainer_c::SaveSelectedVarels(std::string_view kind, std::FILE* file, int layer,
-                                         bool top) {
-  return writeVarelBlock(*this, kind, file, layer, top, true);
+int ArrayContainer_c::SaveSelectedVarels(TypeId type, std::FILE* file, int layer, bool top) {
+  return writeVarelBlock(*this, type, file, layer, top, true);
 }
 
 }  // namespace aem

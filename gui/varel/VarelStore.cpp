@@ -31,9 +31,9 @@ constexpr Kind kCoreKinds[] = {ArrayContainer_c::kResistanceVA, ArrayContainer_c
 // The kinds whose elements may take their values from aquitard data.
 constexpr Kind kAquitardKinds[] = {ArrayContainer_c::kResistanceVA, ArrayContainer_c::kLeakyVA,
                                    ArrayContainer_c::kMResistanceVA};
-// The display names in the order of the push, the constant given elements first.
-constexpr const char* kPushNames[] = {"Given Const VA", "Resistance VA", "Leaky VA", "Given VA",
-                                      "M-Resistance VA"};
+// The classes in the order of the push, the constant given elements first.
+constexpr TypeId kPushTypes[] = {kTypeGivenConstVA, kTypeResistanceVA, kTypeLeakyVA, kTypeGivenVA,
+                                 kTypeMResistanceVA};
 
 ML_c* varelOf(AEMObject_c* object) { return dynamic_cast<ML_c*>(object); }
 
@@ -178,9 +178,9 @@ void ArrayContainer_c::PushVarels() {
   for (int i = 0; i < PolygonCount(); ++i) {
     Polygon_c* polygon = PolygonAt(i);
     if (polygon->IsArel()) continue;
-    for (const char* name : kPushNames) {
-      polygon->PutContoursToCore(name, k);
-      pushed |= polygon->PutOwnedOfKindToCore(name);
+    for (const TypeId type : kPushTypes) {
+      polygon->PutContoursToCore(type, k);
+      pushed |= polygon->PutOwnedOfKindToCore(type);
     }
     k += 1.0;
   }

@@ -95,7 +95,7 @@ bool AddMLTool_c::MouseDown(float x, float y) {
   if (arel && polygon->CheckArelControlPoint(point, 1) == 0) return false;
 
   Kind kind = ArrayContainer_c::kResistanceVA;
-  const char* name = "Resistance VA";
+  TypeId type = kTypeResistanceVA;
   int bed = 0;
   if (m_kind == kLeaky) {
     bed = values->SBed();
@@ -104,12 +104,12 @@ bool AddMLTool_c::MouseDown(float x, float y) {
       return false;
     }
     kind = ArrayContainer_c::kLeakyVA;
-    name = "Leaky VA";
+    type = kTypeLeakyVA;
   } else if (m_kind == kGiven) {
     kind = ArrayContainer_c::kGivenVA;
-    name = "Given VA";
+    type = kTypeGivenVA;
   }
-  if (s->CanAddVarel(name, polygon, 1) == 0) return false;
+  if (s->CanAddVarel(type, polygon, 1) == 0) return false;
   const ListRef all = s->All(kind);
   const int slot = all.Count();
   if (slot >= all.capacity) return false;

@@ -205,7 +205,7 @@ int Warel_c::InsertAbove(Warel_c* w, int report) {
                     m - 1);
     return 0;
   }
-  if (app().store == nullptr || app().store->AnyPolygonHit("Leaky AT", at, c->GetBed(), 0) == 0) {
+  if (app().store == nullptr || app().store->AnyPolygonHit(kTypeLeakyAT, at, c->GetBed(), 0) == 0) {
     char text[kMessageSize];
     std::snprintf(text, sizeof text,
                   "The top well-area element attached to this well uses resistance AT for "

@@ -40,7 +40,7 @@ Warel_c* ArrayContainer_c::NewWarel() {
 int ArrayContainer_c::CheckWarelAT(const std::complex<double>& point, int layer, int top,
                                    int head, int report) {
   const int bed = layer - top;
-  if (AnyPolygonHit("Leaky AT", point, bed, 0) != 0) return 1;
+  if (AnyPolygonHit(kTypeLeakyAT, point, bed, 0) != 0) return 1;
   if (head == 0) {
     if (report == 1)
       ShowUserMessage(
@@ -49,8 +49,8 @@ int ArrayContainer_c::CheckWarelAT(const std::complex<double>& point, int layer,
           "Error");
     return 0;
   }
-  const bool resistance = AnyPolygonHit("Resistance AT", point, layer, top) != 0;
-  const bool heads = AnyPolygonHit("Head AT", point, layer, top) != 0;
+  const bool resistance = AnyPolygonHit(kTypeResistanceAT, point, layer, top) != 0;
+  const bool heads = AnyPolygonHit(kTypeHeadAT, point, layer, top) != 0;
   if (top != 0 && resistance && heads) return 1;
   if (report == 1) {
     if (!resistance)

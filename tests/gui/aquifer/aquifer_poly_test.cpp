@@ -137,8 +137,8 @@ TEST_F(AquiferPolyTest, ImportMergesAPolygonsDataPerLayerAndKeepsNoStaleProperty
   EXPECT_EQ(first->GetPosition(), P(60, 60)) << "the position of the last datum";
   EXPECT_EQ(first->IsModified(), 0);
   // Each belongs to its polygon's lists only.
-  EXPECT_EQ(store_.PolygonAt(1)->CountOwnedOfKind("AQ Inhomogeneity"), 2);
-  EXPECT_EQ(store_.PolygonAt(2)->CountOwnedOfKind("AQ Inhomogeneity"), 1);
+  EXPECT_EQ(store_.PolygonAt(1)->CountOwnedOfKind(kTypeAquiferInhomogeneity), 2);
+  EXPECT_EQ(store_.PolygonAt(2)->CountOwnedOfKind(kTypeAquiferInhomogeneity), 1);
 
   // Fewer data: the reused element keeps only what the core has.
   COREaqresetgui();
@@ -147,8 +147,8 @@ TEST_F(AquiferPolyTest, ImportMergesAPolygonsDataPerLayerAndKeepsNoStaleProperty
   COREaqsetchanged(1);
   store_.GetPolyAquifersFromCore();
   EXPECT_EQ(storeRows(), (std::vector<std::string>{"B L1 - 4 - -"}));
-  EXPECT_EQ(store_.PolygonAt(1)->CountOwnedOfKind("AQ Inhomogeneity"), 0);
-  EXPECT_EQ(store_.PolygonAt(2)->CountOwnedOfKind("AQ Inhomogeneity"), 1);
+  EXPECT_EQ(store_.PolygonAt(1)->CountOwnedOfKind(kTypeAquiferInhomogeneity), 0);
+  EXPECT_EQ(store_.PolygonAt(2)->CountOwnedOfKind(kTypeAquiferInhomogeneity), 1);
 
   // Without a change in the core nothing is imported.
   COREaqsetchanged(0);
@@ -174,7 +174,7 @@ TEST_F(AquiferPolyTest, AnArelPolygonFirstLeavesEachInhomogeneityOnItsPolygon) {
   COREaqsetchanged(1);
   store_.GetPolyAquifersFromCore();
   EXPECT_EQ(storeRows(), (std::vector<std::string>{"B L1 7 - - -"}));
-  EXPECT_EQ(b->CountOwnedOfKind("AQ Inhomogeneity"), 1);
+  EXPECT_EQ(b->CountOwnedOfKind(kTypeAquiferInhomogeneity), 1);
   // The core's own view: the point lies in B and takes B's conductivity.
   double k = 0, H = 0, base = 0, por = 0;
   COREaqproperties(1, {25, 25}, k, H, base, por);
@@ -413,11 +413,11 @@ TEST_F(AquiferPolyTest, SelectionFindingAndDeletion) {
   EXPECT_EQ(one->IsSelected(), 1);
   EXPECT_EQ(two->IsSelected(), 0);
   two->ToggleSelected();
-  EXPECT_EQ(a->CountOwnedOfKind("AQ Inhomogeneity"), 2);
+  EXPECT_EQ(a->CountOwnedOfKind(kTypeAquiferInhomogeneity), 2);
   values_.ClearChanged(8);
   store_.DeleteSelectedPolyAquifers();
   EXPECT_EQ(store_.GetNumPolyAquifers(), 0);
-  EXPECT_EQ(a->CountOwnedOfKind("AQ Inhomogeneity"), 0);
+  EXPECT_EQ(a->CountOwnedOfKind(kTypeAquiferInhomogeneity), 0);
   EXPECT_TRUE(values_.IsChanged(8));
 
   // A deleted polygon takes its inhomogeneities with it.

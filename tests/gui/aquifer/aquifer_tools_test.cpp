@@ -91,7 +91,7 @@ TEST_F(AquiferToolTest, AddInsideAPolygonTakesTheValuesInForceAndRefusesASecondO
   EXPECT_DOUBLE_EQ(added->m_conductivity, 4) << "layer 2's own value";
   EXPECT_DOUBLE_EQ(added->m_base, -30);
   EXPECT_EQ(DialogManager::TopDialog(), added);
-  EXPECT_EQ(a_->CountOwnedOfKindOn("AQ Inhomogeneity", 2, 0), 1);
+  EXPECT_EQ(a_->CountOwnedOfKindOn(kTypeAquiferInhomogeneity, 2, 0), 1);
 
   // Inside a polygon nested in A on layer 1 (selected, so the click is not ambiguous): A's value.
   values_.PutILayer(1);

@@ -212,7 +212,7 @@ TEST_F(AquitardTest, ImportReusesObjectsInOrderAndDestroysTheSurplus) {
   ASSERT_EQ(table->m_levelCount, 2);
   EXPECT_DOUBLE_EQ(table->m_first[1], 3);
   EXPECT_DOUBLE_EQ(table->m_second[1], 4);
-  EXPECT_EQ(a->CountOwnedOfKind("Resistance AT"), 2);
+  EXPECT_EQ(a->CountOwnedOfKind(kTypeResistanceAT), 2);
   EXPECT_FALSE(values_.IsChanged(5));
 
   // One resistance point less, none of the head kind: the first object takes the core's point,
@@ -232,7 +232,7 @@ TEST_F(AquitardTest, ImportReusesObjectsInOrderAndDestroysTheSurplus) {
   EXPECT_EQ(store_.All(kRes)[0], r1);
   EXPECT_EQ(r1->GetPolygon(), b);
   EXPECT_EQ(r1->GetLabel(), "");
-  EXPECT_EQ(a->CountOwnedOfKind("Resistance AT"), 0) << "the reused point left its polygon";
+  EXPECT_EQ(a->CountOwnedOfKind(kTypeResistanceAT), 0) << "the reused point left its polygon";
   EXPECT_EQ(store_.Selected(kRes).Count(), 0);
   for (Kind kind : {kHead, kLeaky, kMRes, kMHead}) {
     EXPECT_EQ(store_.All(kind).Count(), 0) << kind;
@@ -265,7 +265,7 @@ TEST_F(AquitardTest, LimitsOfPointsAndEntries) {
   startCore();
   Polygon_c* target = add(square(0, 0, 10), "T");
   Polygon_c* arel = add(square(500, 500, 10), "AREL");
-  const auto refusal = [&](const char* kind, PolygonBase_c* polygon) -> std::string {
+  const auto refusal = [&](TypeId kind, PolygonBase_c* polygon) -> std::string {
     app().messages.clear();
     if (store_.CheckAquitardLimits(kind, polygon, 1) != 0) return "allowed";
     return app().messages.empty() ? "refused silently" : app().messages.back().text;
@@ -282,33 +282,33 @@ TEST_F(AquitardTest, LimitsOfPointsAndEntries) {
   const std::string entries =
       "The maximum number of polygons that can be associated with Aquitard elements is 300.";
   const struct {
-    const char* kind;
+    TypeId kind;
     PolygonBase_c* polygon;
     std::string answer;
   } cases[] = {
-      {"Head AT", target, entries},
-      {"Resistance AT", used[7], "allowed"},  // its entry on the top of layer 1 exists
-      {"Head AT", used[7], entries},
-      {"Leaky AT", used[7], entries},
-      {"Head AT", arel, "allowed"},
-      {"Head AT", nullptr, entries},
+      {kTypeHeadAT, target, entries},
+      {kTypeResistanceAT, used[7], "allowed"},  // its entry on the top of layer 1 exists
+      {kTypeHeadAT, used[7], entries},
+      {kTypeLeakyAT, used[7], entries},
+      {kTypeHeadAT, arel, "allowed"},
+      {kTypeHeadAT, nullptr, entries},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(refusal(c.kind, c.polygon), c.answer) << c.kind << " on "
+    EXPECT_EQ(refusal(c.kind, c.polygon), c.answer) << FindElementClass(c.kind)->name << " on "
                                                     << (c.polygon ? c.polygon->GetKey() : "none");
   store_.DeleteAquitard(store_.All(kRes)[0]);
-  EXPECT_EQ(refusal("Head AT", target), "allowed") << "one entry fewer";
+  EXPECT_EQ(refusal(kTypeHeadAT, target), "allowed") << "one entry fewer";
 
   // Points: the core's 1000 (the store already holds 299), then the store's 4001.
   for (int i = 0; i < 701; ++i) place(kHead, nullptr, 2, 1, {0, 0});
-  EXPECT_EQ(refusal("Head AT", arel), "The maximum number of Aquitard elements is 1000.");
+  EXPECT_EQ(refusal(kTypeHeadAT, arel), "The maximum number of Aquitard elements is 1000.");
   store_.DeleteAquitard(store_.All(kHead)[0]);
-  EXPECT_EQ(refusal("Head AT", arel), "allowed");
+  EXPECT_EQ(refusal(kTypeHeadAT, arel), "allowed");
   store_.DeleteAquitard(store_.All(kMHead)[0]);
   const ListRef heads = store_.All(kHead);
   EXPECT_EQ(store_.AllocateAquitardSlots(kHead, heads.Count(), 3701), 1);
   *heads.count = 3702;
-  EXPECT_EQ(refusal("Head AT", arel), "The maximum number of Aquitard elements is 4001.");
+  EXPECT_EQ(refusal(kTypeHeadAT, arel), "The maximum number of Aquitard elements is 4001.");
   EXPECT_EQ(store_.AllocateAquitardSlots(kLeaky, 0, 0), 0) << "the five kinds are full";
   EXPECT_EQ(store_.All(kLeaky).slot[0], nullptr);
 }
@@ -342,7 +342,7 @@ TEST_F(AquitardTest, DeletionLeavesEveryListAndThePolygon) {
   EXPECT_EQ(store_.All(kHead).Count(), 0);
   EXPECT_EQ(store_.Visible(kHead).Count(), 0);
   EXPECT_EQ(store_.Selected(kHead).Count(), 0);
-  EXPECT_EQ(b->CountOwnedOfKind("Head AT"), 0);
+  EXPECT_EQ(b->CountOwnedOfKind(kTypeHeadAT), 0);
   EXPECT_FALSE(store_.IsInPickList(onB));
   EXPECT_TRUE(values_.IsChanged(5));
   b->RemoveFromPickList();
@@ -371,7 +371,7 @@ TEST_F(AquitardTest, BlocksPerKindLayerAndBoundary) {
   table->SetRows(first, second, 2);
   table->SetLabel("tab");
 
-  const auto block = [&](const char* kind, int layer, bool top, bool selected = false) {
+  const auto block = [&](TypeId kind, int layer, bool top, bool selected = false) {
     int n = -1;
     std::string text = written([&](std::FILE* f) {
       n = selected ? store_.SaveSelectedAquitards(kind, f, layer, top)
@@ -379,25 +379,25 @@ TEST_F(AquitardTest, BlocksPerKindLayerAndBoundary) {
     });
     return std::to_string(n) + ":" + text;
   };
-  EXPECT_EQ(block("Resistance AT", 1, true),
+  EXPECT_EQ(block(kTypeResistanceAT, 1, true),
             "2:atard\n  layer 1\n  top\n"
             "  polygon A\n  rresistivity\n  delta 1e-07\n  10.25 10 500 [r_1]\n"
             "  polygon B\n  rresistivity\n  delta 0\n  210 10 1e-07\n  return\n");
-  EXPECT_EQ(block("Resistance AT", 1, false),
+  EXPECT_EQ(block(kTypeResistanceAT, 1, false),
             "1:atard\n  layer 1\n  bottom\n  polygon A\n  rresistivity\n  delta 0\n"
             "  50 50 700\n  return\n");
-  EXPECT_EQ(block("Leaky AT", 2, false),
+  EXPECT_EQ(block(kTypeLeakyAT, 2, false),
             "1:atard\n  layer 2\n  lkup off\n  polygon B\n  lresistivity\n  delta 0\n"
             "  250 50 900\n  return\n");
-  EXPECT_EQ(block("Multi-Resistance AT", 2, true),
+  EXPECT_EQ(block(kTypeMultiResistanceAT, 2, true),
             "1:atard\n  layer 2\n  top\n  polygon A\n  mresistivity\n  delta 0\n  60 60 [tab]\n"
             "  100 5.5\n  200 8\n  return\n  return\n");
-  EXPECT_EQ(block("Leaky AT", 1, false), "0:");
-  EXPECT_EQ(block("Head AT", 1, true), "0:");
-  EXPECT_EQ(block("Resistance AT", 1, true, true), "0:");
+  EXPECT_EQ(block(kTypeLeakyAT, 1, false), "0:");
+  EXPECT_EQ(block(kTypeHeadAT, 1, true), "0:");
+  EXPECT_EQ(block(kTypeResistanceAT, 1, true, true), "0:");
   store_.BuildVisibleLists();
   store_.PickAquitardAt(kRes, {210, 10}, 1.0);
-  EXPECT_EQ(block("Resistance AT", 1, true, true),
+  EXPECT_EQ(block(kTypeResistanceAT, 1, true, true),
             "1:atard\n  layer 1\n  top\n  polygon B\n  rresistivity\n  delta 0\n"
             "  210 10 1e-07\n  return\n");
 }

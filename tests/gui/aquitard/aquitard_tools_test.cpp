@@ -30,7 +30,7 @@ class AquitardToolTest : public AquitardFixture {
     ui_.reset();
     // Before the points and polygons: an element leaves its polygon when it is destroyed.
     for (ML_c* element : varels_) {
-      store_.All(ArrayContainer_c::KindOf(element->GetDisplayName())).Remove(element);
+      store_.All(ArrayContainer_c::KindOfType(element->GetTypeId())).Remove(element);
       delete element;
     }
     AquitardFixture::TearDown();
@@ -109,7 +109,7 @@ TEST_F(AquitardToolTest, HeadPointTakesTheCurrentBoundaryTheDefaultsAndOpensItsD
   EXPECT_FALSE(bottom->IsPicked()) << "right now";
   EXPECT_TRUE(top->IsPicked()) << "still wrong";
   EXPECT_EQ(messages(), std::vector<std::string>{}) << "the re-check is silent";
-  EXPECT_EQ(a_->CountOwnedOfKindOn("Head AT", 1, 0), 1);
+  EXPECT_EQ(a_->CountOwnedOfKindOn(kTypeHeadAT, 1, 0), 1);
 
   // Shown in the bottom boundary's view only.
   store_.BuildVisibleLists();

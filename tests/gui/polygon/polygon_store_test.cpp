@@ -65,9 +65,9 @@ int refreshesAt(Polygon_c* polygon, int node) {
   return total;
 }
 
-std::string printedKind(Polygon_c* polygon, const char* name, int layer, int bed) {
+std::string printedKind(Polygon_c* polygon, int type, int layer, int bed) {
   std::FILE* file = std::tmpfile();
-  polygon->PrintOwnedOfKind(file, name, layer, bed);
+  polygon->PrintOwnedOfKind(file, type, layer, bed);
   std::rewind(file);
   std::string text;
   for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
@@ -238,13 +238,13 @@ TEST_F(PolygonTest, ContourNumbersPerLayerAndBed) {
   TestPolyElement* other = element("Leaky VA", 1, 1);
   for (TestPolyElement* e : {bed1, bed2, bed0, other}) polygon->AddAttached(e);
   const int first = TestPolyElement::nextContour;
-  polygon->PutContoursToCore("Given VA", 0.0);
+  polygon->PutContoursToCore(kTypeGivenVA, 0.0);
   EXPECT_EQ(bed1->GetMark(), first + 1);
   EXPECT_EQ(bed2->GetMark(), first + 1);
   EXPECT_EQ(bed0->GetMark(), first + 2);
   EXPECT_EQ(other->GetMark(), 0);
   int pairs = 0, pairSides = 0, elementSides = 0;
-  polygon->CountOwnedLayerBeds("Given VA", pairs, pairSides, elementSides);
+  polygon->CountOwnedLayerBeds(kTypeGivenVA, pairs, pairSides, elementSides);
   EXPECT_EQ(pairs, 3);  // counted apart here: beds 1 and 2 differ
   EXPECT_EQ(pairSides, 12);
   EXPECT_EQ(elementSides, 12);
@@ -253,10 +253,10 @@ TEST_F(PolygonTest, ContourNumbersPerLayerAndBed) {
   TestPolyElement* area = element("Given VA", 1, 1);
   arel->AddAttached(area);
   const int before = TestPolyElement::nextContour;
-  arel->PutContoursToCore("Given VA", 0.0);
+  arel->PutContoursToCore(kTypeGivenVA, 0.0);
   EXPECT_EQ(TestPolyElement::nextContour, before);
   EXPECT_EQ(area->GetMark(), 0);
-  arel->CountOwnedLayerBeds("Given VA", pairs, pairSides, elementSides);
+  arel->CountOwnedLayerBeds(kTypeGivenVA, pairs, pairSides, elementSides);
   EXPECT_EQ(pairs + pairSides + elementSides, 0);
 }
 
@@ -272,9 +272,9 @@ TEST_F(PolygonTest, ElementsMarkedExtraArePrintedAfterTheOthers) {
   elsewhere->printText = "  layer two\n";
   two->SetExtra(1);
   for (TestPolyElement* e : {one, two, three, elsewhere}) polygon->AddAttached(e);
-  EXPECT_EQ(printedKind(polygon, "Given VA", 1, 1), "  one\n  three\n  extra\n  two\n");
+  EXPECT_EQ(printedKind(polygon, kTypeGivenVA, 1, 1), "  one\n  three\n  extra\n  two\n");
   two->SetExtra(0);
-  EXPECT_EQ(printedKind(polygon, "Given VA", 1, 1), "  one\n  two\n  three\n");
+  EXPECT_EQ(printedKind(polygon, kTypeGivenVA, 1, 1), "  one\n  two\n  three\n");
 }
 
 TEST_F(PolygonTest, ElementListsCountAndDetach) {
@@ -285,11 +285,11 @@ TEST_F(PolygonTest, ElementListsCountAndDetach) {
   polygon->AddOwned(owned);
   EXPECT_EQ(polygon->OwnedCount(), 2);
   EXPECT_EQ(polygon->AttachedCount(), 1);
-  EXPECT_EQ(polygon->CountOwnedOfKind("Head AT"), 1);
-  EXPECT_EQ(polygon->CountOwnedOfKindOn("Given VA", 1, 1), 1);
-  EXPECT_EQ(polygon->CountOwnedOfKindOn("Given VA", 2, 1), 0);
-  EXPECT_EQ(polygon->IsKindFreeOn("Given VA", 1, 1), 0);
-  EXPECT_EQ(polygon->IsKindFreeOn("Given VA", 1, 0), 1);
+  EXPECT_EQ(polygon->CountOwnedOfKind(kTypeHeadAT), 1);
+  EXPECT_EQ(polygon->CountOwnedOfKindOn(kTypeGivenVA, 1, 1), 1);
+  EXPECT_EQ(polygon->CountOwnedOfKindOn(kTypeGivenVA, 2, 1), 0);
+  EXPECT_EQ(polygon->IsKindFreeOn(kTypeGivenVA, 1, 1), 0);
+  EXPECT_EQ(polygon->IsKindFreeOn(kTypeGivenVA, 1, 0), 1);
   polygon->Detach(attached);
   EXPECT_EQ(polygon->OwnedCount(), 1);
   EXPECT_EQ(polygon->AttachedCount(), 0);

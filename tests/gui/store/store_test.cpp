@@ -121,11 +121,13 @@ const char* const kFlagResets[] = {"COREmlsetchanged", "COREwasetchanged", "CORE
 
 }  // namespace
 
-TEST_F(Store, KindsByDisplayName) {
-  EXPECT_EQ(ArrayContainer_c::KindOf("Given Const VA"), ArrayContainer_c::kGivenVA);
-  EXPECT_EQ(ArrayContainer_c::KindOf("Multi-Head AT"), ArrayContainer_c::kMultiHeadAT);
-  EXPECT_EQ(ArrayContainer_c::KindOf("head at"), ArrayContainer_c::kNoKind);  // exact case
-  EXPECT_EQ(ArrayContainer_c::KindOf("doublet"), ArrayContainer_c::kNoKind);  // a growable one
+TEST_F(Store, KindsByTypeId) {
+  EXPECT_EQ(ArrayContainer_c::KindOfType(kTypeGivenConstVA), ArrayContainer_c::kGivenVA);
+  EXPECT_EQ(ArrayContainer_c::KindOfType(kTypeMultiHeadAT), ArrayContainer_c::kMultiHeadAT);
+  EXPECT_EQ(FindElementClassNamed("head at"), nullptr);  // exact case
+  EXPECT_EQ(ArrayContainer_c::KindOfType(kTypeDoublet), ArrayContainer_c::kNoKind);  // growable
+  EXPECT_EQ(ArrayContainer_c::KindOfType(0), ArrayContainer_c::kNoKind);
+  EXPECT_EQ(ArrayContainer_c::KindOfType(kTypePolygon + 1), ArrayContainer_c::kNoKind);
   EXPECT_FALSE(store_->Visible(ArrayContainer_c::kPolygon));
   EXPECT_EQ(store_->All(ArrayContainer_c::kPolygon).capacity, 3501);
   EXPECT_EQ(store_->Selected(ArrayContainer_c::kTheissWell).capacity, 2001);
@@ -193,7 +195,7 @@ TEST_F(Store, UnselectAllEmptiesEverySelectedList) {
                            "Multi-Head AT", "Resistance AT"}) {
     KindElement* e = add(name, 1, 1);
     e->ToggleSelected();
-    store_->Selected(A::KindOf(name)).Append(e);
+    store_->Selected(A::KindOfType(e->GetTypeId())).Append(e);
     selected.push_back(e);
   }
   KindElement doublet("doublet", 1, 1), aquifer("AQ Inhomogeneity", 1, 1),
@@ -295,15 +297,16 @@ TEST_F(Store, DeleteSelectedRunsTheFamiliesInOrderBetweenTheModelMarks) {
 
 TEST_F(Store, CountsSnapsAndLimitsOfAnEmptyStore) {
   int a = 7, b = 7, c = 7;
-  for (const char* kind : {"WL", "AT", "ML", "Given Const VA"}) {
-    store_->CountByType(kind, a, b, c);
-    EXPECT_EQ(a + b + c, 0) << kind;
-    EXPECT_EQ(a, 0);
-  }
+  EXPECT_EQ(store_->CountAquitardEntries(), 0);
+  store_->CountVarelContours(a, b, c);
+  EXPECT_EQ(std::vector<int>({a, b, c}), std::vector<int>({0, 0, 0}));
+  a = b = 7;
+  store_->CountConstantGivenVarels(a, b);
+  EXPECT_EQ(std::vector<int>({a, b}), std::vector<int>({0, 0}));
   P point{3, 4};
   EXPECT_EQ(store_->SnapPoint(point, 100.0), 0);
   EXPECT_EQ(point, P(3, 4));
-  EXPECT_EQ(store_->AnyPolygonHit("Head AT", point, 1, 1), 0);
+  EXPECT_EQ(store_->AnyPolygonHit(kTypeHeadAT, point, 1, 1), 0);
 
   // Without polygons the families' own checks decide.
   pendingCalls().clear();

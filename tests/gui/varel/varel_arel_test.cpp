@@ -164,36 +164,36 @@ TEST_F(ArelTest, AnImportWithoutAFreePolygonMakesOne) {
 TEST_F(ArelTest, BlocksOfTheProjectFile) {
   addOneOfEach();
   EXPECT_EQ(written([&](std::FILE* f) {
-              EXPECT_EQ(store_.SaveArels("Given VA", f, 1, true), 1);
-              EXPECT_EQ(store_.SaveArels("Given VA", f, 1, false), 0);
-              EXPECT_EQ(store_.SaveArels("Given VA", f, 2, true), 0);
+              EXPECT_EQ(store_.SaveArels(kTypeGivenVA, f, 1, true), 1);
+              EXPECT_EQ(store_.SaveArels(kTypeGivenVA, f, 1, false), 0);
+              EXPECT_EQ(store_.SaveArels(kTypeGivenVA, f, 2, true), 0);
             }),
             "arel\n  layer 1\n  top\n  given\n  40 0\n  50 0\n  50 10\n  40 10\n  0.001 \n"
             "  return\n");
-  EXPECT_EQ(written([&](std::FILE* f) { store_.SaveArels("Leaky VA", f, 2, false); }),
+  EXPECT_EQ(written([&](std::FILE* f) { store_.SaveArels(kTypeLeakyVA, f, 2, false); }),
             "arel\n  layer 2\n  lkup off\n  leaky\n  20 0\n  30 0\n  30 10\n  20 10\n"
             "  30 0.25 \n  return\n");
-  EXPECT_EQ(written([&](std::FILE* f) { store_.SaveArels("Resistance VA", f, 1, false); }),
+  EXPECT_EQ(written([&](std::FILE* f) { store_.SaveArels(kTypeResistanceVA, f, 1, false); }),
             "arel\n  layer 1\n  bottom\n  resistance\n  0 0\n  10 0\n  10 10\n  0 10\n"
             "  200 4.5 2 [r]\n  return\n");
-  EXPECT_EQ(written([&](std::FILE* f) { store_.SaveArels("M-Resistance VA", f, 2, true); }),
+  EXPECT_EQ(written([&](std::FILE* f) { store_.SaveArels(kTypeMResistanceVA, f, 2, true); }),
             "arel\n  layer 2\n  top\n  mres\n  60 0\n  70 0\n  70 10\n  60 10\n"
             "  1 2 3 4 5 \n  return\n");
   // A VAREL of the kind is not an area element.
   place<MLGiven_c>(add(square(100, 0, 50), "P"), 1, 1, {120, 20});
-  EXPECT_EQ(written([&](std::FILE* f) { store_.SaveArels("Given VA", f, 1, true); }).size(),
+  EXPECT_EQ(written([&](std::FILE* f) { store_.SaveArels(kTypeGivenVA, f, 1, true); }).size(),
             std::string("arel\n  layer 1\n  top\n  given\n  40 0\n  50 0\n  50 10\n  40 10\n"
                         "  0.001 \n  return\n")
                 .size());
 
   // The selected writers write only what is selected.
-  EXPECT_EQ(written([&](std::FILE* f) { store_.SaveSelectedArels("Given VA", f, 1, true); }),
+  EXPECT_EQ(written([&](std::FILE* f) { store_.SaveSelectedArels(kTypeGivenVA, f, 1, true); }),
             "");
   EXPECT_EQ(store_.CountSelectedKindArels(Kind::kGivenVA), 0);
   given_->ToggleSelected();
   EXPECT_EQ(store_.CountSelectedKindArels(Kind::kGivenVA), 1);
   EXPECT_EQ(written([&](std::FILE* f) {
-              EXPECT_EQ(store_.SaveSelectedArels("Given VA", f, 1, true), 1);
+              EXPECT_EQ(store_.SaveSelectedArels(kTypeGivenVA, f, 1, true), 1);
             }),
             "arel\n  layer 1\n  top\n  given\n  40 0\n  50 0\n  50 10\n  40 10\n  0.001 \n"
             "  return\n");
@@ -204,9 +204,9 @@ TEST_F(ArelTest, TheCoreReadsTheBlocksBackAsTheSameAreaElements) {
   addOneOfEach();
   std::string text;
   for (int layer = 1; layer <= 2; ++layer)
-    for (const char* kind : {"Resistance VA", "Leaky VA", "Given VA", "M-Resistance VA"})
+    for (const TypeId kind : {kTypeResistanceVA, kTypeLeakyVA, kTypeGivenVA, kTypeMResistanceVA})
       for (bool top : {true, false}) {
-        if (std::string(kind) == "Leaky VA" && top) continue;
+        if (kind == kTypeLeakyVA && top) continue;
         text += written([&](std::FILE* f) { store_.SaveArels(kind, f, layer, top); });
       }
   const std::size_t logged = console_.Log().size();

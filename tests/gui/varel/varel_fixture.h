@@ -69,10 +69,11 @@ class VarelTest : public AquiferFixture {
     for (int i = 0; i < store_.PolygonCount(); ++i) {
       aem::Polygon_c* polygon = store_.PolygonAt(i);
       if (polygon->IsArel()) continue;
-      for (const char* name :
-           {"Given Const VA", "Resistance VA", "Leaky VA", "Given VA", "M-Resistance VA"}) {
-        polygon->PutContoursToCore(name, k);
-        polygon->PutOwnedOfKindToCore(name);
+      for (const aem::TypeId type : {aem::kTypeGivenConstVA, aem::kTypeResistanceVA,
+                                     aem::kTypeLeakyVA, aem::kTypeGivenVA,
+                                     aem::kTypeMResistanceVA}) {
+        polygon->PutContoursToCore(type, k);
+        polygon->PutOwnedOfKindToCore(type);
       }
       ++k;
     }

@@ -73,7 +73,7 @@ class VarelStoreTest : public VarelTest {
   }
 
   // The refusal the limit check shows; empty when it allows, "?" for a refusal without a box.
-  std::string refused(const char* kind, PolygonBase_c* polygon, int adding) {
+  std::string refused(TypeId kind, PolygonBase_c* polygon, int adding) {
     app().messages.clear();
     const int answer = store_.CanAddVarel(kind, polygon, adding);
     const std::vector<std::string> shown = messages();
@@ -285,7 +285,7 @@ TEST_F(VarelStoreTest, KindsAreDrawnInTheirColoursOnTheBackground) {
   for (int i = 0; i < 5; ++i) {
     elements[i].displayName = names[i];
     elements[i].seen = &seen;
-    store_.Visible(ArrayContainer_c::KindOf(names[i])).Append(&elements[i]);
+    store_.Visible(ArrayContainer_c::KindOfType(elements[i].GetTypeId())).Append(&elements[i]);
   }
   // Background palette entry and the colours in the order above: on a background other than
   // the grey (17) and the white (6) ones only the given kind sets its colour.
@@ -300,7 +300,8 @@ TEST_F(VarelStoreTest, KindsAreDrawnInTheirColoursOnTheBackground) {
     EXPECT_EQ(seen, c.colours) << "background " << g.GetBackgroundColorCode();
   }
   // The selected lists, every kind.
-  for (int i = 0; i < 5; ++i) store_.Selected(ArrayContainer_c::KindOf(names[i])).Append(&elements[i]);
+  for (int i = 0; i < 5; ++i)
+    store_.Selected(ArrayContainer_c::KindOfType(elements[i].GetTypeId())).Append(&elements[i]);
   seen.clear();
   store_.DrawSelectedVarels();
   EXPECT_EQ(seen.size(), 5u);
@@ -314,22 +315,22 @@ TEST_F(VarelStoreTest, KindsAreDrawnInTheirColoursOnTheBackground) {
 TEST_F(VarelStoreTest, ObjectLimitsOfTheStoreAndOfTheCore) {
   Polygon_c* p = add(square(0, 0, 100), "P");
   fill(Kind::kPhreaticVA, 4001);
-  EXPECT_EQ(refused("Resistance VA", p, 1), "The maximum number of varels is 4001.");
-  EXPECT_EQ(refused("Given VA", p, 1), "The maximum number of varels is 4001.");
+  EXPECT_EQ(refused(kTypeResistanceVA, p, 1), "The maximum number of varels is 4001.");
+  EXPECT_EQ(refused(kTypeGivenVA, p, 1), "The maximum number of varels is 4001.");
   EXPECT_EQ(store_.CanAddGivenVarel(nullptr, 0), 1);
   store_.All(Kind::kPhreaticVA).Clear();
 
   // The core holds 2000 VARELs besides its area elements and constant given elements.
   fill(Kind::kResistanceVA, 2000);
-  EXPECT_EQ(refused("Leaky VA", p, 1), "The maximum number of varels is 2000.");
-  EXPECT_EQ(refused("Leaky VA", nullptr, 0), "");
+  EXPECT_EQ(refused(kTypeLeakyVA, p, 1), "The maximum number of varels is 2000.");
+  EXPECT_EQ(refused(kTypeLeakyVA, nullptr, 0), "");
   store_.All(Kind::kResistanceVA).Clear();
   fill(Kind::kResistanceVA, 1999);
   place<MLGiven_c>(add(square(200, 0, 10), "C"), 1, 1, {205, 5});
   place<MLRes_c>(add(square(300, 0, 10), "AREL"), 1, 1, {305, 5});
-  EXPECT_EQ(refused("Resistance VA", p, 1), "") << "the 2000th besides them";
+  EXPECT_EQ(refused(kTypeResistanceVA, p, 1), "") << "the 2000th besides them";
   place<MLRes_c>(p, 1, 1, {50, 50});
-  EXPECT_EQ(refused("Resistance VA", p, 1), "The maximum number of varels is 2000.");
+  EXPECT_EQ(refused(kTypeResistanceVA, p, 1), "The maximum number of varels is 2000.");
 }
 
 TEST_F(VarelStoreTest, ContourAndSideLimits) {
@@ -340,14 +341,14 @@ TEST_F(VarelStoreTest, ContourAndSideLimits) {
     place<MLRes_c>(full.back(), 1, 1, {20.0 * i + 5, 5});
   }
   Polygon_c* fresh = add(square(0, 100, 10), "FRESH");
-  EXPECT_EQ(refused("Resistance VA", fresh, 1),
+  EXPECT_EQ(refused(kTypeResistanceVA, fresh, 1),
             "The maximum number of polygons that can be associated with varels is 300.");
-  EXPECT_EQ(refused("Resistance VA", full[7], 1), "") << "its contour exists";
-  EXPECT_EQ(refused("Given VA", fresh, 1), "The maximum number of given varels is 300.");
+  EXPECT_EQ(refused(kTypeResistanceVA, full[7], 1), "") << "its contour exists";
+  EXPECT_EQ(refused(kTypeGivenVA, fresh, 1), "The maximum number of given varels is 300.");
   app().messages.clear();
   EXPECT_EQ(store_.CanAddGivenVarel(nullptr, 1), 0);
   EXPECT_EQ(messages(), std::vector<std::string>{"The maximum number given varel polygons is 300."});
-  EXPECT_EQ(refused("Resistance VA", nullptr, 0), "") << "the model as it stands";
+  EXPECT_EQ(refused(kTypeResistanceVA, nullptr, 0), "") << "the model as it stands";
 
   // A leaky element's contour is its separating bed: bed 1 is the top of layer 2.
   values_.PutILayer(2);
@@ -355,8 +356,8 @@ TEST_F(VarelStoreTest, ContourAndSideLimits) {
   ASSERT_EQ(values_.SBed(), 1);
   leaky(full[3], 1, {65, 5});
   leaky(full[4], 2, {85, 5});
-  EXPECT_EQ(refused("Leaky VA", full[3], 1), "");
-  EXPECT_EQ(refused("Leaky VA", full[4], 1),
+  EXPECT_EQ(refused(kTypeLeakyVA, full[3], 1), "");
+  EXPECT_EQ(refused(kTypeLeakyVA, full[4], 1),
             "The maximum number of polygons that can be associated with varels is 300.");
 }
 
@@ -368,14 +369,14 @@ TEST_F(VarelStoreTest, SidesOfTheContoursAndOfTheElements) {
     place<MLRes_c>(rings.back(), 1, 1, {300.0 * i, 0});
   }
   Polygon_c* fresh = add(ring({0, 500}, 100, 100), "FRESH");
-  EXPECT_EQ(refused("Resistance VA", fresh, 1),
+  EXPECT_EQ(refused(kTypeResistanceVA, fresh, 1),
             "The maximum total number of varel polygon sides is 4500.");
-  EXPECT_EQ(refused("Resistance VA", rings[2], 1), "");
+  EXPECT_EQ(refused(kTypeResistanceVA, rings[2], 1), "");
 
   // 450 elements on one polygon of 100 sides: one more is too many element sides.
   for (int i = 0; i < 405; ++i) place<MLRes_c>(rings[0], 1, 1, {1.0 + 0.1 * i, 0});
-  EXPECT_EQ(refused("Resistance VA", rings[0], 1), "The maximum number of varel sides is 45000.");
-  EXPECT_EQ(refused("Resistance VA", nullptr, 0), "");
+  EXPECT_EQ(refused(kTypeResistanceVA, rings[0], 1), "The maximum number of varel sides is 45000.");
+  EXPECT_EQ(refused(kTypeResistanceVA, nullptr, 0), "");
 }
 
 TEST_F(VarelStoreTest, AreaElementLimit) {
@@ -383,12 +384,12 @@ TEST_F(VarelStoreTest, AreaElementLimit) {
   Polygon_c* free = add(square(40, 0, 10), "AREL");
   for (int i = 0; i < 2999; ++i) place<MLRes_c>(holders[i % 2], 1, 1, {5.0 + 20 * (i % 2), 5});
   EXPECT_EQ(store_.CountArels(), 2999);
-  EXPECT_EQ(refused("Given VA", free, 1), "") << "the 3000th";
+  EXPECT_EQ(refused(kTypeGivenVA, free, 1), "") << "the 3000th";
   place<MLRes_c>(holders[0], 1, 1, {5, 5});
-  EXPECT_EQ(refused("Given VA", free, 1), "The maximum number of ARELs is 3000");
-  EXPECT_EQ(refused("Leaky VA", nullptr, 0), "");
+  EXPECT_EQ(refused(kTypeGivenVA, free, 1), "The maximum number of ARELs is 3000");
+  EXPECT_EQ(refused(kTypeLeakyVA, nullptr, 0), "");
   place<MLRes_c>(holders[1], 1, 1, {25, 5});
-  EXPECT_EQ(refused("Leaky VA", nullptr, 0), "The maximum number of ARELs is 3000");
+  EXPECT_EQ(refused(kTypeLeakyVA, nullptr, 0), "The maximum number of ARELs is 3000");
 }
 
 TEST_F(VarelStoreTest, BlocksOfTheProjectFileAreReadBackByTheCore) {
@@ -411,37 +412,38 @@ TEST_F(VarelStoreTest, BlocksOfTheProjectFileAreReadBackByTheCore) {
   place<MLPhreaticStorage_c>(a, 1, 1, {60, 60});
   place<MLGiven_c>(add(square(400, 0, 10), "AREL"), 1, 1, {405, 5});  // an area element
 
-  const auto block = [&](const char* kind, int layer, bool top, bool selected = false) {
+  const auto block = [&](TypeId kind, int layer, bool top, bool selected = false) {
     return written([&](std::FILE* f) {
       if (selected) store_.SaveSelectedVarels(kind, f, layer, top);
       else store_.SaveVarels(kind, f, layer, top);
     });
   };
-  EXPECT_EQ(block("Given VA", 1, true),
+  EXPECT_EQ(block(kTypeGivenVA, 1, true),
             "varel\n  layer 1\n  top\n  polygon A\n  given const\n   50 50 0.5 [c]\n"
             "  polygon B\n  given\n   210 10 0.25 \n   220 20 0.75 \n  return\n");
-  EXPECT_EQ(block("Leaky VA", 1, false),
+  EXPECT_EQ(block(kTypeLeakyVA, 1, false),
             "varel\n  layer 1\n  lkup off\n  polygon A\n  leaky\n  40 40 40 0.25 \n  return\n");
-  EXPECT_EQ(block("Resistance VA", 1, false),
+  EXPECT_EQ(block(kTypeResistanceVA, 1, false),
             "varel\n  layer 1\n  bottom\n  polygon A\n  resistance\n  30 30 100 5 2 \n"
             "  return\n");
-  for (const auto& [kind, layer, top] : {std::tuple{"Given VA", 1, false},
-                                         std::tuple{"Resistance VA", 1, true},
-                                         std::tuple{"Leaky VA", 2, false},
-                                         std::tuple{"Phreatic VA", 1, true}})
-    EXPECT_EQ(block(kind, layer, top), "") << kind << " " << layer << " " << top;
-  EXPECT_EQ(block("Resistance VA", 1, false, true), "") << "nothing selected";
+  for (const auto& [kind, layer, top] : {std::tuple{kTypeGivenVA, 1, false},
+                                         std::tuple{kTypeResistanceVA, 1, true},
+                                         std::tuple{kTypeLeakyVA, 2, false},
+                                         std::tuple{kTypePhreaticVA, 1, true}})
+    EXPECT_EQ(block(kind, layer, top), "")
+        << FindElementClass(kind)->name << " " << layer << " " << top;
+  EXPECT_EQ(block(kTypeResistanceVA, 1, false, true), "") << "nothing selected";
   res->ToggleSelected();
-  EXPECT_EQ(block("Resistance VA", 1, false, true), block("Resistance VA", 1, false));
-  EXPECT_EQ(block("Given VA", 1, true, true), "");
+  EXPECT_EQ(block(kTypeResistanceVA, 1, false, true), block(kTypeResistanceVA, 1, false));
+  EXPECT_EQ(block(kTypeGivenVA, 1, true, true), "");
   std::FILE* scratch = std::tmpfile();
-  EXPECT_EQ(store_.SaveVarels("Given VA", scratch, 1, true), 3);
+  EXPECT_EQ(store_.SaveVarels(kTypeGivenVA, scratch, 1, true), 3);
   std::fclose(scratch);
 
   // The core reads the blocks back as the same elements.
   std::string text;
-  for (const auto& [kind, top] : {std::pair{"Resistance VA", false}, std::pair{"Leaky VA", false},
-                                  std::pair{"Given VA", true}})
+  for (const auto& [kind, top] : {std::pair{kTypeResistanceVA, false},
+                                  std::pair{kTypeLeakyVA, false}, std::pair{kTypeGivenVA, true}})
     text += block(kind, 1, top);
   pushPolygons();
   values_.ClearChanged(4);
