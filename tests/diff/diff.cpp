@@ -40,9 +40,7 @@ struct KnownFault {
   const char* family;
   const char* what;
 };
-const KnownFault kKnownFaults[] = {
-    {"split", "edge2", "heads 1 mm from where a shared edge meets the outline"},
-};
+const std::vector<KnownFault> kKnownFaults = {};
 
 bool isKnown(const std::string& eq, const std::string& family) {
   for (const KnownFault& k : kKnownFaults)
@@ -241,9 +239,33 @@ void split(Ctx& c, Rng& r) {
   m.features = {{xm, q.y0}, {xm, q.y1}, {xm, (q.y0 + q.y1) / 2}, {xm, ym}, {q.x0, q.y0}, {(q.x0 + xm) / 2, q.y1}};
   if (c.family == "vertex3") m.features.push_back({q.x1, ym});
   const std::vector<Pt> pts = probePoints(r, m, 40);
-  const auto a = c.heads(whole.text(), pts), b = c.heads(parts.text(), pts);
+  // Where the pieces' sides meet, a point within the node tolerance (1e-5 of half a side, up to
+  // 2 mm here) is the vertex and takes the mean of the heads round it, and the pieces' longer
+  // shared side widens that zone. The heads round a vertex differ with the direction by the
+  // mismatch of the jumps of the doublets meeting there, so such points agree within that
+  // spread, read from the one polygon on a circle of 4 mm, outside every zone.
+  std::vector<Pt> junctions = {{xm, q.y0}, {xm, q.y1}};
+  if (c.family == "vertex3") junctions.insert(junctions.end(), {{xm, ym}, {q.x1, ym}});
+  std::vector<Pt> asked = pts;
+  for (const Pt& j : junctions)
+    for (int k = 0; k < 8; ++k)
+      asked.push_back({j.x + 4e-3 * std::cos(k * M_PI / 4), j.y + 4e-3 * std::sin(k * M_PI / 4)});
+  const auto around = c.heads(whole.text(), asked), b = c.heads(parts.text(), pts);
+  const std::vector<double> a(around.begin(), around.begin() + static_cast<long>(pts.size()));
   std::vector<double> bound(pts.size());
-  for (std::size_t k2 = 0; k2 < pts.size(); ++k2) bound[k2] = 2e-3 + printed(a[k2]);
+  for (std::size_t k2 = 0; k2 < pts.size(); ++k2) {
+    bound[k2] = 2e-3 + printed(a[k2]);
+    for (std::size_t j = 0; j < junctions.size(); ++j) {
+      const double d = std::hypot(pts[k2].x - junctions[j].x, pts[k2].y - junctions[j].y);
+      if (d == 0 || d > 3e-3) continue;
+      double low = 1e300, high = -1e300;
+      for (std::size_t k = 0; k < 8; ++k) {
+        const double h = around[pts.size() + 8 * j + k];
+        if (!std::isnan(h)) low = std::min(low, h), high = std::max(high, h);
+      }
+      if (high >= low) bound[k2] += high - low;
+    }
+  }
   c.compare(pts, b, a, bound, "the pieces", parts.text(), "one polygon", whole.text());
 }
 

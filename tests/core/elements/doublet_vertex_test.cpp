@@ -177,3 +177,50 @@ TEST_F(DoubletVertexTest, HeadWherePolygonsMeetIsTheHeadAroundIt) {
     }
   }
 }
+
+// A rectangle of one conductivity, once as one polygon and once as two pieces that share a side
+// (the one polygon has the pieces' outer nodes too): the shared side carries no jump, so the
+// heads agree everywhere but within the node tolerance of where the shared side meets the
+// outline. There a point is the vertex (the mean of the heads round it) for the pieces, whose
+// longer shared side widens the zone to 1.4 mm, and a point beside it for the one polygon; with
+// a well 9 m off the outline the heads round that vertex differ with the direction by 2 cm,
+// and the two agree within that spread.
+TEST_F(DoubletVertexTest, SplittingAPolygonAlongASideKeepsTheHeadsAtTheJunction) {
+  auto model = [](bool split) {
+    std::vector<std::string> lines = {"poly", "input A"};
+    if (split)
+      lines.insert(lines.end(), {"0 0", "177 0", "177 280", "0 280", "input B", "177 0", "358 0",
+                                 "358 280", "177 280"});
+    else
+      lines.insert(lines.end(), {"0 0", "177 0", "358 0", "358 280", "177 280", "0 280"});
+    lines.insert(lines.end(), {"retu", "aqui", "perm 11", "thic 10", "base -58", "orde 2",
+                               "auto on", "poly A", "perm 88 140 8"});
+    if (split) lines.insert(lines.end(), {"poly B", "perm 267 140 8"});
+    lines.insert(lines.end(), {"retu", "refe", "5000 0 26", "retu", "well", "give",
+                               "170 -9 66 0.3", "retu", "solv"});
+    return lines;
+  };
+  // Round each junction: on it, 1 mm (within the zone), 4 mm and 1 m (outside it).
+  const std::vector<cdouble> junctions = {{177, 0}, {177, 280}};
+  std::vector<cdouble> points;
+  for (const cdouble& j : junctions) {
+    points.push_back(j);
+    for (const double r : {0.001, 0.004, 1.0})
+      for (int k = 0; k < 8; ++k) points.push_back(j + std::polar(r, k * 0.25 * M_PI));
+  }
+  std::vector<double> whole;
+  resetCoreForTest();
+  runMain(model(false));
+  for (const cdouble& z : points) whole.push_back(SPHEADD(1, z));
+  resetCoreForTest();
+  runMain(model(true));
+  for (std::size_t j = 0; j < junctions.size(); ++j) {
+    const std::size_t first = j * 25;
+    const auto ring = whole.begin() + static_cast<long>(first + 9);
+    const double spread = *std::max_element(ring, ring + 8) - *std::min_element(ring, ring + 8);
+    for (std::size_t k = first; k < first + 25; ++k) {
+      const bool inZone = k > first && k <= first + 8;
+      EXPECT_NEAR(SPHEADD(1, points[k]), whole[k], inZone ? spread : 1e-4) << "at " << points[k];
+    }
+  }
+}
