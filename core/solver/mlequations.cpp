@@ -433,12 +433,10 @@ void MLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
            SoIntsIn KINDCP, double&, SoInts CPFLAG, SoInts UNFLAG) {
   if (MLGETNHEADDEP() == 0) return;
   const MlEquations& q = g_eq;
-  if (icp >= 1 && static_cast<std::size_t>(icp) < CPFLAG.size())
-    CPFLAG[static_cast<std::size_t>(icp)] = LFALSE;
-  const int l1 = soGet(LAYCP1, icp), l2 = soGet(LAYCP2, icp);
-  const SoCondition cond = soCondition(soGet(KINDCP, icp));
-  const cdouble z = soGet(ZCP, icp), z2 = soGet(ZCP2, icp);
-  const int kind = cond.kind;
+  soSet(CPFLAG, icp, LFALSE);
+  const SoPoint p = soReadPoint(icp, ZCP, ZCP2, LAYCP1, LAYCP2, KINDCP);
+  const int l1 = p.lay1, l2 = p.lay2;
+  const int kind = p.cond.kind;
   const bool family = icp >= q.MLCPFIRST && icp <= q.MLCPLAST;
   const int row = icp - q.MLCPFIRST + 1;
   const bool measured = family && row >= 1 && row <= MAXCP && q.paRow[row];
@@ -465,25 +463,22 @@ void MLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
     };
     if (kind == kConstantTotal) {
       if (family && col.e != 0 && MLGETCONT(col.e) == MLGETCONTROW(row)) r1 = 1.0;
-    } else if (kind == SOKIND_ACROSS || kind == SOKIND_ALONG) {
-      if (s1 != 0.0) {
-        cdouble Q;
-        if (cont)
-          MLDISCHCONT(Q, z, col.c);
-        else
-          MLDISCHEL(Q, z, col.e);
-        r1 = s1 * soFlowComponent(kind, Q, z2);
-      }
-    } else if (kind == SOKIND_POTENTIAL || kind == SOKIND_STREAM) {
-      cdouble w1, w2;
-      double sigma1 = 0.0;
-      if (s1 != 0.0) {
-        w1 = s1 * omega(z);
-        sigma1 = cont ? MLCONSTBASIS(z, col.c) : MLVARBASIS(z, col.e);
-      }
-      if (cond.difference && s2 != 0.0) w2 = s2 * omega(z2);
-      r1 = kind == SOKIND_POTENTIAL ? w1.real() : w1.imag();
-      r2 = kind == SOKIND_POTENTIAL ? w2.real() : w2.imag();
+    } else {
+      soConditionRow(
+          p.cond, s1, s2, p.z, p.z2, p.z2, [&](const cdouble& at) { return omega(at).real(); },
+          [&](const cdouble& at) { return omega(at).imag(); },
+          [&](const cdouble& at) {
+            cdouble Q;
+            if (cont)
+              MLDISCHCONT(Q, at, col.c);
+            else
+              MLDISCHEL(Q, at, col.e);
+            return Q;
+          },
+          r1, r2);
+    }
+    if (kind == SOKIND_POTENTIAL || kind == SOKIND_STREAM) {
+      // The element's own head-dependent condition: its leakage through the resistance.
       bool own = false;
       if (s.kind == MLK_STOR)
         own = storageRow;
@@ -491,7 +486,11 @@ void MLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
         own = headDepRow && l1 == s.layer + 1;
       else
         own = headDepRow && l2 == s.boundary && l1 == s.layer;
-      if (own) r1 -= sigma1 * aux;
+      if (own) {
+        const double sigma1 =
+            s1 == 0.0 ? 0.0 : cont ? MLCONSTBASIS(p.z, col.c) : MLVARBASIS(p.z, col.e);
+        r1 -= sigma1 * aux;
+      }
     }
     soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
   });
