@@ -176,17 +176,23 @@ void soPutKnown(int& ncp, SoReals BKNOWN, double value);
 void soPutColumn(int& ncol, SoReals ROW1, SoReals ROW2, SoInts UNFLAG, double r1, double r2,
                  LOGICAL unflag);
 
+// Whether index i lies inside a 1-based array of the contract.
+template <class Span>
+bool soHas(const Span& s, int i) {
+  return i >= 1 && static_cast<std::size_t>(i) < s.size();
+}
+
 // Entry i of a 1-based array of the contract; the value-initialised default outside it.
 template <class Span>
 auto soGet(const Span& s, int i) {
   using T = std::remove_cv_t<typename Span::element_type>;
-  return i >= 1 && static_cast<std::size_t>(i) < s.size() ? s[static_cast<std::size_t>(i)] : T{};
+  return soHas(s, i) ? s[static_cast<std::size_t>(i)] : T{};
 }
 
 // Entry i of a 1-based array of the contract is set to v when it lies inside it.
 template <class Span, class T>
 void soSet(const Span& s, int i, const T& v) {
-  if (i >= 1 && static_cast<std::size_t>(i) < s.size()) s[static_cast<std::size_t>(i)] = v;
+  if (soHas(s, i)) s[static_cast<std::size_t>(i)] = v;
 }
 
 inline SoPoint soReadPoint(int icp, SoPointsIn ZCP, SoPointsIn ZCP2, SoIntsIn LAYCP1,

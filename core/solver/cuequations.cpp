@@ -113,7 +113,7 @@ void CUPZCCP(int s, int c, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1
   const int k =
       soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, L, 1.0, z2, L, 1.0,
                  kind);
-  if (k != 0 && static_cast<std::size_t>(k) < AUXCPI.size()) AUXCPI[static_cast<std::size_t>(k)] = c;
+  soSet(AUXCPI, k, c);
 }
 
 void CUPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,

@@ -125,7 +125,7 @@ void DBKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn, So
         const int p = ncp + 1;
         ++j;
         double value = 0.0;
-        if (p >= 1 && static_cast<std::size_t>(p) < ZCP.size() && j <= kMaxPoints) {
+        if (soHas(ZCP, p) && j <= kMaxPoints) {
           const double g = DBPHIGIVEN(L, i, soGet(ZCP, p));
           value = e.T1[j] * e.F[j] + (e.K[j] - g - D / 2.0) * soGet(FACCP1, p);
         }

@@ -166,7 +166,7 @@ void DRKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn, So
     for (int f = 1; f <= d.DRNCP[i]; ++f) {
       const int c = ncp + 1;
       double value = 0.0;
-      if (c >= 1 && static_cast<std::size_t>(c) < ZCP.size()) {
+      if (soHas(ZCP, c)) {
         const cdouble z = soGet(ZCP, c), z2 = soGet(ZCP2, c);
         switch (d.DRKIND[i]) {
           case DRCRACK: value = -(SPDISCHGIVEND(L, z) * z2).real(); break;

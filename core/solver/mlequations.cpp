@@ -275,9 +275,6 @@ void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
     SOLVEFAIL = LTRUE;
     return 1.0;
   };
-  auto setAux = [](SoReals aux, int k, double v) {
-    if (k >= 1 && static_cast<std::size_t>(k) < aux.size()) aux[static_cast<std::size_t>(k)] = v;
-  };
   auto markRow = [&](int k, bool measured) {
     const int r = k - q.MLCPFIRST + 1;
     if (k >= 1 && r >= 1 && r <= MAXCP) q.paRow[r] = measured;
@@ -306,7 +303,7 @@ void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
           const int k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z,
                                    MLGETPALAYER(p.e), 1.0, cdouble(),
                                    s.kind == MLK_LEAKY ? 3 : s.boundary, 1.0, SOKIND_POTENTIAL);
-          setAux(AUXCPR1, k, 1.0);
+          soSet(AUXCPR1, k, 1.0);
           markRow(k, true);
           return;
         }
@@ -321,14 +318,14 @@ void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
           const double R = MLGETRESIST(e, 1);
           k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, lb + 1,
                          1.0 / tl, z, lb, 1.0 / tu, soDifference(SOKIND_POTENTIAL));
-          setAux(AUXCPR1, k, R * tl);
-          setAux(AUXCPR2, k, R * tu);
+          soSet(AUXCPR1, k, R * tl);
+          soSet(AUXCPR2, k, R * tu);
         } else if (s.kind == MLK_STOR) {
           const double T = checked(MLCPTRANS(s.layer, s.layer, e, MLK_STOR, p.m, z));
           k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, s.layer,
                          1.0 / T, cdouble(), 1, 1.0, SOKIND_POTENTIAL);
-          setAux(AUXCPR1, k, T * halfStepOverYield(p.m, n));
-          setAux(AUXCPR2, k, 1.0);
+          soSet(AUXCPR1, k, T * halfStepOverYield(p.m, n));
+          soSet(AUXCPR2, k, 1.0);
         } else {
           const int L = s.layer, b = s.boundary;
           const double T = checked(MLCPTRANS(L, L + b - 1, e, s.kind, b, z));
@@ -336,7 +333,7 @@ void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
           const double sg = b == 1 ? 1.0 : -1.0;
           k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, L, sg / T,
                          cdouble(), b, 1.0, SOKIND_POTENTIAL);
-          setAux(AUXCPR1, k, sg * R * T);
+          soSet(AUXCPR1, k, sg * R * T);
         }
         markRow(k, false);
       },

@@ -117,7 +117,7 @@ void WLKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn, So
       for (int p = 1; p <= nl - 1; ++p) {
         const int i = ncp + 1;
         double value = 0.0;
-        if (i >= 1 && static_cast<std::size_t>(i) < ZCP.size()) {
+        if (soHas(ZCP, i)) {
           const cdouble zc = soGet(ZCP, i);
           const int Lp = L + p - 1;
           value = soGet(FACCP1, i) * potentialLessGiven(Lp, d.MAQHAVG[k + p - 1], zc) -
