@@ -144,6 +144,17 @@ inline cfloat theisDisch(const WlData& d, int k, const cfloat& z, double t) {
   return cfloat(static_cast<float>(f * dx), static_cast<float>(-f * dy));
 }
 
+// Adds the discharges of the layer's transient wells at the current time to out, well by well.
+void addTransientDisch(const WlData& d, int layer, const cfloat& z, cfloat& out) {
+  const int nt = d.NTRANS[layer];
+  if (nt == 0) return;
+  const double t = GETTIME();
+  for (int i = 1; i <= nt; ++i) {
+    const int k = d.LSTTRANS[layer][i];
+    out += d.QW[k] * theisDisch(d, k, z, t);
+  }
+}
+
 const char* const kOutlineNames[4] = {"disch.spec.well", "head  spec.well", "multi-aquifer well",
                                       "transient well"};
 
@@ -229,13 +240,7 @@ void WLDISCHGIVEN(cfloat& out, int layer, const cfloat& z) {
     const int k = d.LSTGIVEN[layer][i];
     out += d.QW[k] * dischUnit(d.RTWOPI, z, d.ZW[k], d.RW[k]);
   }
-  const int nt = d.NTRANS[layer];
-  if (nt == 0) return;
-  const double t = GETTIME();
-  for (int i = 1; i <= nt; ++i) {
-    const int k = d.LSTTRANS[layer][i];
-    out += d.QW[k] * theisDisch(d, k, z, t);
-  }
+  addTransientDisch(d, layer, z, out);
 }
 
 void WLDISCHDEP(cfloat& out, int layer, const cfloat& z) {
@@ -268,15 +273,7 @@ float WLPHITRANS(int layer, const cfloat& z) {
 
 void WLDISCHTRANS(cfloat& out, int layer, const cfloat& z) {
   out = cfloat(0.0f, 0.0f);
-  if (!layerOk(layer)) return;
-  const WlData& d = WLDATA;
-  const int nt = d.NTRANS[layer];
-  if (nt == 0) return;
-  const double t = GETTIME();
-  for (int i = 1; i <= nt; ++i) {
-    const int k = d.LSTTRANS[layer][i];
-    out += d.QW[k] * theisDisch(d, k, z, t);
-  }
+  if (layerOk(layer)) addTransientDisch(WLDATA, layer, z, out);
 }
 
 double WLDPOTDT(int layer, const cdouble& z, double t) {

@@ -208,11 +208,9 @@ void ARROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
            SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
            SoInts CPFLAG, SoInts UNFLAG) {
   if (ARDATA.NAREL == 0) return;
-  if (icp >= 1 && static_cast<std::size_t>(icp) < CPFLAG.size())
-    CPFLAG[static_cast<std::size_t>(icp)] = LFALSE;
-  const int l1 = soGet(LAYCP1, icp), l2 = soGet(LAYCP2, icp);
-  const SoCondition cond = soCondition(soGet(KINDCP, icp));
-  const cfloat z1 = narrow(soGet(ZCP, icp)), z2 = narrow(soGet(ZCP2, icp));
+  soSet(CPFLAG, icp, LFALSE);
+  const SoPoint p = soReadPoint(icp, ZCP, ZCP2, LAYCP1, LAYCP2, KINDCP);
+  const cfloat z1 = narrow(p.z), z2 = narrow(p.z2);
 
   eachUnknown(nlayers, [&](const Unknown& u) {
     // Sign of the element's unit function in layer l: top +, bottom -; leaky: + in the layer
@@ -222,34 +220,20 @@ void ARROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
       return l != u.layer ? 0.0f : u.boundary == 1 ? 1.0f : -1.0f;
     };
     double r1 = 0.0, r2 = 0.0;
-    const float s1 = sign(l1), s2 = sign(l2);
-    if (cond.kind == SOKIND_ACROSS || cond.kind == SOKIND_ALONG) {
-      // A flux condition in layer l1 only.
-      if (s1 != 0.0f) {
-        cfloat q;
-        ARQINFL(q, z1, u.e);
-        r1 = s1 * soFlowComponent(cond.kind, q, z2);
-      }
-    } else if (cond.kind == SOKIND_POTENTIAL) {
-      // The potential alone: the real parts of the unit influences.
-      float p1 = 0.0f, p2 = 0.0f;
-      if (s1 != 0.0f) p1 = ARPHIINFL(z1, u.e) * s1;
-      if (cond.difference && s2 != 0.0f) p2 = ARPHIINFL(z2, u.e) * s2;
-      r1 = p1;
-      r2 = p2;
-    } else if (cond.kind == SOKIND_STREAM) {
-      cfloat w1, w2;
-      if (s1 != 0.0f) {
-        ARINFL(w1, z1, u.e);
-        w1 *= s1;
-      }
-      if (cond.difference && s2 != 0.0f) {
-        ARINFL(w2, z2, u.e);
-        w2 *= s2;
-      }
-      r1 = w1.imag();
-      r2 = w2.imag();
-    }
+    soConditionRow(
+        p.cond, sign(p.lay1), sign(p.lay2), z1, z2, z2,
+        [&](const cfloat& z) { return ARPHIINFL(z, u.e); },
+        [&](const cfloat& z) {
+          cfloat w;
+          ARINFL(w, z, u.e);
+          return w.imag();
+        },
+        [&](const cfloat& z) {
+          cfloat q;
+          ARQINFL(q, z, u.e);
+          return q;
+        },
+        r1, r2);
     const int j = ncol + 1;
     if (icp - g_eq.ARCPFIRST == j - g_eq.ARCOLFIRST) {
       float head = 0.0f;

@@ -6,11 +6,14 @@
 // CPFLAG, UNFLAG (32-bit ints and logicals), FACCP1, FACCP2, AUXCPR1, AUXCPR2 (reals) and BKNOWN;
 // per variable (NSOLVARS + 1 entries) ROW1, ROW2, ROWSOL; per block (NSOLVARS + 1) BLKCP, BLKEQ.
 //
-// Members never index the arrays themselves for writing: they append control points with
-// soAppendCP, close blocks with soCloseBlock, store known values with soPutKnown, fill row
-// columns with soPutColumn and take solved values with soTakeValue. Each helper advances its
-// count even when the arrays are full and writes only inside them, so an oversized model is
-// counted and refused by the solver instead of overrunning a table.
+// Members never index the arrays themselves: they append control points with soAppendCP,
+// close blocks with soCloseBlock, store known values with soPutKnown, fill row columns with
+// soPutColumn, take solved values with soTakeValue, read single entries with soGet and set
+// them with soSet. Each helper advances its count even when the arrays are full and writes
+// only inside them, so an oversized model is counted and refused by the solver instead of
+// overrunning a table. A ROW member reads its control point with soReadPoint and turns the
+// condition into its columns' entries with soConditionRow (or soUnitRow), the one place where
+// kinds 1 to 4 are decoded.
 #pragma once
 
 #include <complex>
@@ -93,30 +96,61 @@ T soFlowComponent(int kind, const std::complex<T>& w, const std::complex<T>& d) 
   return kind == SOKIND_ACROSS ? wd.imag() : kind == SOKIND_ALONG ? wd.real() : T{};
 }
 
-// The row entries of one unit variable acting in layer L under a condition of kinds 1 to 4:
-// phi(z) and psi(z) are the unit's discharge potential and stream function at z, disch(z) its
-// complex discharge. r1 takes the quantity at z when lay1 is L; for a difference r2 takes it
-// at z2 when lay2 is L; a discharge condition (z2 its direction) acts in lay1 alone. Entries of
-// other kinds stay as they are.
-template <class Z, class Phi, class Psi, class Disch>
-void soUnitRow(const SoCondition& c, int L, int lay1, int lay2, const Z& z, const Z& z2,
-               const Phi& phi, const Psi& psi, const Disch& disch, double& r1, double& r2) {
+// A control point's condition as the ROW members read it: the point z in layer lay1, the
+// second point or direction z2 in layer lay2, and the decoded kind.
+struct SoPoint {
+  cdouble z, z2;
+  int lay1 = 0, lay2 = 0;
+  SoCondition cond;
+};
+
+// Control point icp of the arrays; the defaults (kind 0, layer 0) outside them.
+inline SoPoint soReadPoint(int icp, SoPointsIn ZCP, SoPointsIn ZCP2, SoIntsIn LAYCP1,
+                           SoIntsIn LAYCP2, SoIntsIn KINDCP);
+
+// The row entries of one unit variable under condition c of kinds 1 to 4. s1 and s2 are the
+// unit's factors in the condition's layers lay1 and lay2 (0 where it does not act there);
+// phi(at) and psi(at) are its discharge potential and stream function and disch(at) its
+// complex discharge, at the point z or z2 as given (a family may pass points that carry more
+// than the position). r1 = s1 x the quantity at z; for a difference r2 = s2 x the quantity at
+// z2; a discharge condition takes s1 x the component of disch(z) along d (soFlowComponent), or
+// disch(z) itself when that is a real (a unit without discharge). Entries of other kinds, and
+// those of a zero factor, stay as they are; the unit is evaluated only where an entry is taken.
+template <class S, class Z, class D, class Phi, class Psi, class Disch>
+void soConditionRow(const SoCondition& c, S s1, S s2, const Z& z, const Z& z2, const D& d,
+                    const Phi& phi, const Psi& psi, const Disch& disch, double& r1, double& r2) {
+  const S none{};
   switch (c.kind) {
     case SOKIND_POTENTIAL:
-      if (lay1 == L) r1 = phi(z);
-      if (c.difference && lay2 == L) r2 = phi(z2);
+      if (s1 != none) r1 = s1 * phi(z);
+      if (c.difference && s2 != none) r2 = s2 * phi(z2);
       break;
     case SOKIND_STREAM:
-      if (lay1 == L) r1 = psi(z);
-      if (c.difference && lay2 == L) r2 = psi(z2);
+      if (s1 != none) r1 = s1 * psi(z);
+      if (c.difference && s2 != none) r2 = s2 * psi(z2);
       break;
     case SOKIND_ACROSS:
     case SOKIND_ALONG:
-      if (lay1 == L) r1 = soFlowComponent(c.kind, disch(z), z2);
+      if (s1 != none) {
+        const auto w = disch(z);
+        if constexpr (std::is_arithmetic_v<decltype(w)>)
+          r1 = s1 * w;
+        else
+          r1 = s1 * soFlowComponent(c.kind, w, d);
+      }
       break;
     default:
       break;
   }
+}
+
+// soConditionRow for a unit acting in layer L alone (factor 1 there), the direction of a
+// discharge condition being z2.
+template <class Z, class Phi, class Psi, class Disch>
+void soUnitRow(const SoCondition& c, int L, int lay1, int lay2, const Z& z, const Z& z2,
+               const Phi& phi, const Psi& psi, const Disch& disch, double& r1, double& r2) {
+  soConditionRow(c, lay1 == L ? 1.0 : 0.0, lay2 == L ? 1.0 : 0.0, z, z2, z2, phi, psi, disch,
+                 r1, r2);
 }
 
 // Appends one control point after ncp (which grows by one) with its condition: point z in layer
@@ -142,11 +176,29 @@ void soPutKnown(int& ncp, SoReals BKNOWN, double value);
 void soPutColumn(int& ncol, SoReals ROW1, SoReals ROW2, SoInts UNFLAG, double r1, double r2,
                  LOGICAL unflag);
 
+// Whether index i lies inside a 1-based array of the contract.
+template <class Span>
+bool soHas(const Span& s, int i) {
+  return i >= 1 && static_cast<std::size_t>(i) < s.size();
+}
+
 // Entry i of a 1-based array of the contract; the value-initialised default outside it.
 template <class Span>
 auto soGet(const Span& s, int i) {
   using T = std::remove_cv_t<typename Span::element_type>;
-  return i >= 1 && static_cast<std::size_t>(i) < s.size() ? s[static_cast<std::size_t>(i)] : T{};
+  return soHas(s, i) ? s[static_cast<std::size_t>(i)] : T{};
+}
+
+// Entry i of a 1-based array of the contract is set to v when it lies inside it.
+template <class Span, class T>
+void soSet(const Span& s, int i, const T& v) {
+  if (soHas(s, i)) s[static_cast<std::size_t>(i)] = v;
+}
+
+inline SoPoint soReadPoint(int icp, SoPointsIn ZCP, SoPointsIn ZCP2, SoIntsIn LAYCP1,
+                           SoIntsIn LAYCP2, SoIntsIn KINDCP) {
+  return {soGet(ZCP, icp), soGet(ZCP2, icp), soGet(LAYCP1, icp), soGet(LAYCP2, icp),
+          soCondition(soGet(KINDCP, icp))};
 }
 
 // Solved value of the next column: ncol + 1, ROWSOL(ncol); 0 beyond the array.

@@ -113,7 +113,7 @@ void CUPZCCP(int s, int c, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1
   const int k =
       soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, L, 1.0, z2, L, 1.0,
                  kind);
-  if (k != 0 && static_cast<std::size_t>(k) < AUXCPI.size()) AUXCPI[static_cast<std::size_t>(k)] = c;
+  soSet(AUXCPI, k, c);
 }
 
 void CUPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
@@ -194,11 +194,10 @@ void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
            SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double&,
            SoIntsIn AUXCPI, SoInts CPFLAG, SoInts UNFLAG) {
   if (CUGETNSTR() == 0) return;
-  if (icp >= 1 && static_cast<std::size_t>(icp) < CPFLAG.size())
-    CPFLAG[static_cast<std::size_t>(icp)] = LFALSE;
-  const cdouble z = soGet(ZCP, icp), a = soGet(ZCP2, icp);
-  const SoCondition cond = soCondition(soGet(KINDCP, icp));
-  const int k = cond.kind, lay1 = soGet(LAYCP1, icp), lay2 = soGet(LAYCP2, icp);
+  soSet(CPFLAG, icp, LFALSE);
+  const SoPoint p = soReadPoint(icp, ZCP, ZCP2, LAYCP1, LAYCP2, KINDCP);
+  const cdouble z = p.z;
+  const int k = p.cond.kind;
   const int aux = soGet(AUXCPI, icp);
 
   for (int s = 1; s <= CUGETNSTR(); ++s) {
@@ -208,55 +207,51 @@ void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
     enum class Col { Node, Total, Cheb };
     const auto column = [&](Col col, int idx, int par, int node) {
       double r1 = 0.0, r2 = 0.0;
-      const auto potential = [&](const cdouble& p) {
+      const auto potential = [&](const cdouble& at) {
         cdouble w;
         if (col == Col::Cheb)
-          CUPOTCHEB(w, p, idx, par);
+          CUPOTCHEB(w, at, idx, par);
         else
-          CUPOTNODE(w, p, idx, par, LF(col == Col::Total));
+          CUPOTNODE(w, at, idx, par, LF(col == Col::Total));
         return w;
       };
-      if (L == lay1) {
-        if (k == SOKIND_POTENTIAL || k == SOKIND_STREAM) {
-          const cdouble w = potential(z);
-          r1 = k == SOKIND_POTENTIAL ? w.real() : w.imag();
-        } else if (k == SOKIND_ACROSS || k == SOKIND_ALONG) {
-          cdouble W;
-          if (col == Col::Cheb)
-            CUDISCHCHEB(W, z, idx, par);
-          else
-            CUDISCHNODE(W, z, idx, par, LF(col == Col::Total));
-          r1 = soFlowComponent(k, W, a);
+      soUnitRow(
+          p.cond, L, p.lay1, p.lay2, p.z, p.z2,
+          [&](const cdouble& at) { return potential(at).real(); },
+          [&](const cdouble& at) { return potential(at).imag(); },
+          [&](const cdouble& at) {
+            cdouble W;
+            if (col == Col::Cheb)
+              CUDISCHCHEB(W, at, idx, par);
+            else
+              CUDISCHNODE(W, at, idx, par, LF(col == Col::Total));
+            return W;
+          },
+          r1, r2);
+      int c = 0, e = 0;
+      if (L == p.lay1 && isTrue(CUOWNCP(aux, icp, node, c, e))) {
+        const double kc =
+            type == CUTYPE_LEAKY || type == CUTYPE_CRACK ? AQCOND(L, CUGETCPZ(c)) : 0.0;
+        if (k == SOKIND_POTENTIAL && resistance(type)) {
+          const double S = col == Col::Node    ? CURESNODE(z, e, idx, par, c)
+                           : col == Col::Total ? CURESQTOT(z, e, idx, par, c)
+                                               : CURESCHEB(z, e, idx, par, c);
+          r1 -= S * CUCPRESIST(z, L, type, c, 2);
+        } else if (k == SOKIND_ACROSS && type == CUTYPE_LEAKY && col != Col::Total) {
+          const double S = col == Col::Node ? CUSTRNODE(z, e, idx, par)
+                                            : CUSTRCHEB(z, e, idx, par);
+          r1 -= S / (CUGETCPRES(c, 1) * kc);
+        } else if (k == SOKIND_ALONG && type == CUTYPE_CRACK && col != Col::Total) {
+          const double S = col == Col::Node ? CUSTRNODE(z, e, idx, par)
+                                            : CUSTRCHEB(z, e, idx, par);
+          r1 += S * kc / CUGETCPTRANS(c);
+        } else if (k == SOKIND_ACROSS && type == CUTYPE_LDIS) {
+          LOGICAL flag = LFALSE;
+          const double v = col == Col::Node    ? CULDISNODE(z, e, idx, par, flag)
+                           : col == Col::Total ? CULDISQTOT(z, e, idx, par, flag)
+                                               : CULDISCHEB(z, e, idx, par, flag);
+          if (isTrue(flag)) r1 = v;
         }
-        int c = 0, e = 0;
-        if (isTrue(CUOWNCP(aux, icp, node, c, e))) {
-          const double kc =
-              type == CUTYPE_LEAKY || type == CUTYPE_CRACK ? AQCOND(L, CUGETCPZ(c)) : 0.0;
-          if (k == SOKIND_POTENTIAL && resistance(type)) {
-            const double S = col == Col::Node    ? CURESNODE(z, e, idx, par, c)
-                             : col == Col::Total ? CURESQTOT(z, e, idx, par, c)
-                                                 : CURESCHEB(z, e, idx, par, c);
-            r1 -= S * CUCPRESIST(z, L, type, c, 2);
-          } else if (k == SOKIND_ACROSS && type == CUTYPE_LEAKY && col != Col::Total) {
-            const double S = col == Col::Node ? CUSTRNODE(z, e, idx, par)
-                                              : CUSTRCHEB(z, e, idx, par);
-            r1 -= S / (CUGETCPRES(c, 1) * kc);
-          } else if (k == SOKIND_ALONG && type == CUTYPE_CRACK && col != Col::Total) {
-            const double S = col == Col::Node ? CUSTRNODE(z, e, idx, par)
-                                              : CUSTRCHEB(z, e, idx, par);
-            r1 += S * kc / CUGETCPTRANS(c);
-          } else if (k == SOKIND_ACROSS && type == CUTYPE_LDIS) {
-            LOGICAL flag = LFALSE;
-            const double v = col == Col::Node    ? CULDISNODE(z, e, idx, par, flag)
-                             : col == Col::Total ? CULDISQTOT(z, e, idx, par, flag)
-                                                 : CULDISCHEB(z, e, idx, par, flag);
-            if (isTrue(flag)) r1 = v;
-          }
-        }
-      }
-      if (L == lay2 && cond.difference && (k == SOKIND_POTENTIAL || k == SOKIND_STREAM)) {
-        const cdouble w = potential(a);
-        r2 = k == SOKIND_POTENTIAL ? w.real() : w.imag();
       }
       soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
     };

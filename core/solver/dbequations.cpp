@@ -23,11 +23,6 @@ DbEquations g_eq{};
 
 namespace {
 
-template <class Span>
-bool inside(const Span& s, int i) {
-  return i >= 1 && static_cast<std::size_t>(i) < s.size();
-}
-
 int lastLayer(int nlayers) { return std::clamp(nlayers, 0, MAXDBLAYERS); }
 
 void ready(int i) {
@@ -130,9 +125,9 @@ void DBKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn, So
         const int p = ncp + 1;
         ++j;
         double value = 0.0;
-        if (inside(ZCP, p) && inside(FACCP1, p) && j <= kMaxPoints) {
-          const double g = DBPHIGIVEN(L, i, ZCP[p]);
-          value = e.T1[j] * e.F[j] + (e.K[j] - g - D / 2.0) * FACCP1[p];
+        if (soHas(ZCP, p) && j <= kMaxPoints) {
+          const double g = DBPHIGIVEN(L, i, soGet(ZCP, p));
+          value = e.T1[j] * e.F[j] + (e.K[j] - g - D / 2.0) * soGet(FACCP1, p);
         }
         soPutKnown(ncp, BKNOWN, value);
       }
@@ -145,15 +140,13 @@ void DBROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
            SoRealsIn FACCP2, SoInts CPFLAG, SoInts UNFLAG) {
   const DbData& d = DBDATA;
   const DbEquations& e = g_eq;
-  if (inside(CPFLAG, icp)) CPFLAG[icp] = LF(icp >= e.first && icp <= e.last);
+  soSet(CPFLAG, icp, LF(icp >= e.first && icp <= e.last));
   if (d.NDB == 0) return;
-  const bool known = inside(ZCP, icp) && inside(ZCP2, icp) && inside(KINDCP, icp) &&
-                     inside(LAYCP1, icp) && inside(LAYCP2, icp) && inside(FACCP2, icp);
-  const cdouble z = known ? ZCP[icp] : cdouble{};
-  const cdouble z2 = known ? ZCP2[icp] : cdouble{};
-  const SoCondition cond = soCondition(known ? KINDCP[icp] : 0);
-  const int lay1 = known ? LAYCP1[icp] : 0, lay2 = known ? LAYCP2[icp] : 0;
-  const double fac2 = known ? FACCP2[icp] : 0.0;
+  const SoPoint p = soReadPoint(icp, ZCP, ZCP2, LAYCP1, LAYCP2, KINDCP);
+  const cdouble &z = p.z, &z2 = p.z2;
+  const SoCondition& cond = p.cond;
+  const int lay1 = p.lay1, lay2 = p.lay2;
+  const double fac2 = soGet(FACCP2, icp);
   for (int L = 1; L <= lastLayer(nlayers); ++L) {
     for (int i = 1; i <= d.NDB; ++i) {
       if (d.DBLAYER[i] != L) continue;

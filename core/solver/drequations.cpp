@@ -16,16 +16,6 @@ namespace core {
 
 namespace {
 
-template <class Span>
-bool inside(const Span& s, int i) {
-  return i >= 1 && static_cast<std::size_t>(i) < s.size();
-}
-
-template <class Span>
-auto at(const Span& s, int i) {
-  return s[static_cast<std::size_t>(i)];
-}
-
 cfloat narrow(const cdouble& z) {
   return {static_cast<float>(z.real()), static_cast<float>(z.imag())};
 }
@@ -176,8 +166,8 @@ void DRKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn, So
     for (int f = 1; f <= d.DRNCP[i]; ++f) {
       const int c = ncp + 1;
       double value = 0.0;
-      if (inside(ZCP, c) && inside(ZCP2, c)) {
-        const cdouble z = at(ZCP, c), z2 = at(ZCP2, c);
+      if (soHas(ZCP, c)) {
+        const cdouble z = soGet(ZCP, c), z2 = soGet(ZCP2, c);
         switch (d.DRKIND[i]) {
           case DRCRACK: value = -(SPDISCHGIVEND(L, z) * z2).real(); break;
           case DRCANAL: value = phic - SPOMEGAGIVEND(L, z).real(); break;
@@ -201,64 +191,65 @@ void DRROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
            SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double&,
            SoInts CPFLAG, SoInts UNFLAG) {
   if (DRDATA.NDR == 0) return;
-  if (inside(CPFLAG, icp)) CPFLAG[static_cast<std::size_t>(icp)] = LFALSE;
-  const cfloat z = inside(ZCP, icp) ? narrow(at(ZCP, icp)) : cfloat();
-  const cfloat z2 = inside(ZCP2, icp) ? narrow(at(ZCP2, icp)) : cfloat();
-  const SoCondition cond = soCondition(inside(KINDCP, icp) ? at(KINDCP, icp) : 0);
-  const int kind = cond.kind;
+  soSet(CPFLAG, icp, LFALSE);
+  const SoPoint p = soReadPoint(icp, ZCP, ZCP2, LAYCP1, LAYCP2, KINDCP);
+  const cfloat z = narrow(p.z), z2 = narrow(p.z2);
+  const int kind = p.cond.kind, lay1 = p.lay1, lay2 = p.lay2;
   const bool potentialOrStream = kind == SOKIND_POTENTIAL || kind == SOKIND_STREAM;
   const bool flow = kind == SOKIND_ACROSS || kind == SOKIND_ALONG;
-  const int lay1 = inside(LAYCP1, icp) ? at(LAYCP1, icp) : 0;
-  const int lay2 = inside(LAYCP2, icp) ? at(LAYCP2, icp) : 0;
   const float R = DRDATA.DRRADIUS;
+  // A point of the condition with its zeta for the element at hand.
+  struct At {
+    cfloat z, zeta;
+  };
   eachElement(1, nlayers, [&](int i, int L) {
     const DrData& d = DRDATA;
     const cfloat z1e = d.DRZ1[i], z2e = d.DRZ2[i];
     const cfloat wall = isWall(i) ? cfloat(0.0f, -1.0f) : cfloat(1.0f, 0.0f);
     // zeta of the two points for this element, computed once.
-    cfloat zeta, zeta2;
+    At a1{z, {}}, a2{z2, {}};
     bool onElement = false;
     if (L == lay1) {
-      DRZETA(zeta, z, z1e, z2e);
-      onElement = std::fabs(static_cast<double>(std::abs(zeta)) - R) <=
+      DRZETA(a1.zeta, z, z1e, z2e);
+      onElement = std::fabs(static_cast<double>(std::abs(a1.zeta)) - R) <=
                   static_cast<double>(R) * static_cast<double>(1.0e-5f);
     }
-    if (L == lay2 && cond.difference && potentialOrStream) DRZETA(zeta2, z2, z1e, z2e);
-    cfloat zp = zeta.imag() < 0.0f ? std::conj(zeta) : zeta;
+    if (L == lay2 && p.cond.difference && potentialOrStream) DRZETA(a2.zeta, z2, z1e, z2e);
+    cfloat zp = a1.zeta.imag() < 0.0f ? std::conj(a1.zeta) : a1.zeta;
     cfloat zm = std::conj(zp);
     float k0 = 0.0f;  // the aquifer's conductivity at a point on the element
     if (onElement && flow) k0 = AQCONDR4(L, z);
+    const float s1 = L == lay1 ? 1.0f : 0.0f, s2 = L == lay2 ? 1.0f : 0.0f;
     for (int k = 1; k <= d.DRNCP[i]; ++k) {
       double r1 = 0.0, r2 = 0.0;
-      cfloat v;
-      if (L == lay1 || L == lay2) {
-        if (potentialOrStream) {
-          if (L == lay2 && cond.difference) {
-            DRCOEF(v, 0, i, k, z2, z1e, z2e, zeta2, LTRUE);
-            v *= wall;
-            r2 = kind == SOKIND_POTENTIAL ? v.real() : v.imag();
-          }
-          if (L == lay1) {
-            DRCOEF(v, 0, i, k, z, z1e, z2e, zeta, LTRUE);
-            v *= wall;
-            r1 = kind == SOKIND_POTENTIAL ? v.real() : v.imag();
-          }
-        } else if (flow && L == lay1) {
-          DRCOEF(v, 1, i, k, z, z1e, z2e, zeta, LTRUE);
-          float r = soFlowComponent(kind, v, z2 * wall);
-          if (onElement) {
-            cfloat a, b;
-            DRCOEF(a, 0, i, k, z, z1e, z2e, zp, LTRUE);
-            DRCOEF(b, 0, i, k, z, z1e, z2e, zm, LTRUE);
-            const float jump = a.imag() - b.imag();
-            // Only an element with a resistance (3) or transmissivity (4) has a jump term.
-            if (kind == SOKIND_ACROSS && d.DRRESIST[i] * k0 != 0.0f)
-              r -= jump / (d.DRRESIST[i] * k0);
-            else if (kind == SOKIND_ALONG && d.DRTRANS[i] != 0.0f)
-              r += jump * k0 / d.DRTRANS[i];
-          }
-          r1 = r;
-        }
+      // The term's complex potential (the wall's turned by -i) and its discharge.
+      const auto omega = [&](const At& at) {
+        cfloat v, zeta = at.zeta;
+        DRCOEF(v, 0, i, k, at.z, z1e, z2e, zeta, LTRUE);
+        v *= wall;
+        return v;
+      };
+      soConditionRow(
+          p.cond, s1, s2, a1, a2, z2 * wall, [&](const At& at) { return omega(at).real(); },
+          [&](const At& at) { return omega(at).imag(); },
+          [&](const At& at) {
+            cfloat v, zeta = at.zeta;
+            DRCOEF(v, 1, i, k, at.z, z1e, z2e, zeta, LTRUE);
+            return v;
+          },
+          r1, r2);
+      if (flow && L == lay1 && onElement) {
+        cfloat a, b;
+        DRCOEF(a, 0, i, k, z, z1e, z2e, zp, LTRUE);
+        DRCOEF(b, 0, i, k, z, z1e, z2e, zm, LTRUE);
+        const float jump = a.imag() - b.imag();
+        float r = static_cast<float>(r1);
+        // Only an element with a resistance (3) or transmissivity (4) has a jump term.
+        if (kind == SOKIND_ACROSS && d.DRRESIST[i] * k0 != 0.0f)
+          r -= jump / (d.DRRESIST[i] * k0);
+        else if (kind == SOKIND_ALONG && d.DRTRANS[i] != 0.0f)
+          r += jump * k0 / d.DRTRANS[i];
+        r1 = r;
       }
       soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
     }

@@ -20,16 +20,6 @@ LsEquations g_eq;
 
 namespace {
 
-template <class Span>
-bool inside(const Span& s, int i) {
-  return i >= 1 && static_cast<std::size_t>(i) < s.size();
-}
-
-template <class Span>
-auto at(const Span& s, int i) {
-  return s[static_cast<std::size_t>(i)];
-}
-
 int lastLayer(int nlayers) { return std::min(nlayers, MAXLSLAYERS); }
 
 cfloat narrow(const cdouble& z) {
@@ -92,7 +82,7 @@ void LSPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
            SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP,
            SoInts BLKEQ, int& NBLK) {
   g_eq.LSFIRSTCP = ncp + 1;
-  g_eq.LSFIRSTCOL = inside(BLKEQ, NBLK) ? at(BLKEQ, NBLK) : 0;
+  g_eq.LSFIRSTCOL = soGet(BLKEQ, NBLK);
   const int start = ncp;
   const int last = lastLayer(nlayers);
   for (int l = std::max(first, 1); l <= last; ++l) {
@@ -125,14 +115,8 @@ void LSROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
            SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double&,
            SoInts CPFLAG, SoInts UNFLAG) {
   const LsData& d = LSDATA;
-  cfloat p, q;
-  SoCondition cond;
-  int lay1 = 0, lay2 = 0;
-  if (inside(ZCP, icp)) p = narrow(at(ZCP, icp));
-  if (inside(ZCP2, icp)) q = narrow(at(ZCP2, icp));
-  if (inside(KINDCP, icp)) cond = soCondition(at(KINDCP, icp));
-  if (inside(LAYCP1, icp)) lay1 = at(LAYCP1, icp);
-  if (inside(LAYCP2, icp)) lay2 = at(LAYCP2, icp);
+  const SoPoint cp = soReadPoint(icp, ZCP, ZCP2, LAYCP1, LAYCP2, KINDCP);
+  const cfloat p = narrow(cp.z), q = narrow(cp.z2);
 
   const int last = lastLayer(nlayers);
   for (int l = 1; l <= last; ++l) {
@@ -140,7 +124,7 @@ void LSROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
       const int j = ncol + 1;
       double r1 = 0.0, r2 = 0.0;
       soUnitRow(
-          cond, l, lay1, lay2, p, q, [&](cfloat z) { return LSPHICOEF(z, n); },
+          cp.cond, l, cp.lay1, cp.lay2, p, q, [&](cfloat z) { return LSPHICOEF(z, n); },
           [&](cfloat z) {
             cfloat c;
             LSOMEGACOEF(c, z, d.LSZ1[n], d.LSZ2[n]);
@@ -157,7 +141,7 @@ void LSROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
       soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
     });
   }
-  if (inside(CPFLAG, icp)) CPFLAG[static_cast<std::size_t>(icp)] = LFALSE;
+  soSet(CPFLAG, icp, LFALSE);
 }
 
 void LSSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol) {

@@ -275,9 +275,6 @@ void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
     SOLVEFAIL = LTRUE;
     return 1.0;
   };
-  auto setAux = [](SoReals aux, int k, double v) {
-    if (k >= 1 && static_cast<std::size_t>(k) < aux.size()) aux[static_cast<std::size_t>(k)] = v;
-  };
   auto markRow = [&](int k, bool measured) {
     const int r = k - q.MLCPFIRST + 1;
     if (k >= 1 && r >= 1 && r <= MAXCP) q.paRow[r] = measured;
@@ -306,7 +303,7 @@ void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
           const int k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z,
                                    MLGETPALAYER(p.e), 1.0, cdouble(),
                                    s.kind == MLK_LEAKY ? 3 : s.boundary, 1.0, SOKIND_POTENTIAL);
-          setAux(AUXCPR1, k, 1.0);
+          soSet(AUXCPR1, k, 1.0);
           markRow(k, true);
           return;
         }
@@ -321,14 +318,14 @@ void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
           const double R = MLGETRESIST(e, 1);
           k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, lb + 1,
                          1.0 / tl, z, lb, 1.0 / tu, soDifference(SOKIND_POTENTIAL));
-          setAux(AUXCPR1, k, R * tl);
-          setAux(AUXCPR2, k, R * tu);
+          soSet(AUXCPR1, k, R * tl);
+          soSet(AUXCPR2, k, R * tu);
         } else if (s.kind == MLK_STOR) {
           const double T = checked(MLCPTRANS(s.layer, s.layer, e, MLK_STOR, p.m, z));
           k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, s.layer,
                          1.0 / T, cdouble(), 1, 1.0, SOKIND_POTENTIAL);
-          setAux(AUXCPR1, k, T * halfStepOverYield(p.m, n));
-          setAux(AUXCPR2, k, 1.0);
+          soSet(AUXCPR1, k, T * halfStepOverYield(p.m, n));
+          soSet(AUXCPR2, k, 1.0);
         } else {
           const int L = s.layer, b = s.boundary;
           const double T = checked(MLCPTRANS(L, L + b - 1, e, s.kind, b, z));
@@ -336,7 +333,7 @@ void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
           const double sg = b == 1 ? 1.0 : -1.0;
           k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, L, sg / T,
                          cdouble(), b, 1.0, SOKIND_POTENTIAL);
-          setAux(AUXCPR1, k, sg * R * T);
+          soSet(AUXCPR1, k, sg * R * T);
         }
         markRow(k, false);
       },
@@ -433,12 +430,10 @@ void MLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
            SoIntsIn KINDCP, double&, SoInts CPFLAG, SoInts UNFLAG) {
   if (MLGETNHEADDEP() == 0) return;
   const MlEquations& q = g_eq;
-  if (icp >= 1 && static_cast<std::size_t>(icp) < CPFLAG.size())
-    CPFLAG[static_cast<std::size_t>(icp)] = LFALSE;
-  const int l1 = soGet(LAYCP1, icp), l2 = soGet(LAYCP2, icp);
-  const SoCondition cond = soCondition(soGet(KINDCP, icp));
-  const cdouble z = soGet(ZCP, icp), z2 = soGet(ZCP2, icp);
-  const int kind = cond.kind;
+  soSet(CPFLAG, icp, LFALSE);
+  const SoPoint p = soReadPoint(icp, ZCP, ZCP2, LAYCP1, LAYCP2, KINDCP);
+  const int l1 = p.lay1, l2 = p.lay2;
+  const int kind = p.cond.kind;
   const bool family = icp >= q.MLCPFIRST && icp <= q.MLCPLAST;
   const int row = icp - q.MLCPFIRST + 1;
   const bool measured = family && row >= 1 && row <= MAXCP && q.paRow[row];
@@ -465,25 +460,22 @@ void MLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
     };
     if (kind == kConstantTotal) {
       if (family && col.e != 0 && MLGETCONT(col.e) == MLGETCONTROW(row)) r1 = 1.0;
-    } else if (kind == SOKIND_ACROSS || kind == SOKIND_ALONG) {
-      if (s1 != 0.0) {
-        cdouble Q;
-        if (cont)
-          MLDISCHCONT(Q, z, col.c);
-        else
-          MLDISCHEL(Q, z, col.e);
-        r1 = s1 * soFlowComponent(kind, Q, z2);
-      }
-    } else if (kind == SOKIND_POTENTIAL || kind == SOKIND_STREAM) {
-      cdouble w1, w2;
-      double sigma1 = 0.0;
-      if (s1 != 0.0) {
-        w1 = s1 * omega(z);
-        sigma1 = cont ? MLCONSTBASIS(z, col.c) : MLVARBASIS(z, col.e);
-      }
-      if (cond.difference && s2 != 0.0) w2 = s2 * omega(z2);
-      r1 = kind == SOKIND_POTENTIAL ? w1.real() : w1.imag();
-      r2 = kind == SOKIND_POTENTIAL ? w2.real() : w2.imag();
+    } else {
+      soConditionRow(
+          p.cond, s1, s2, p.z, p.z2, p.z2, [&](const cdouble& at) { return omega(at).real(); },
+          [&](const cdouble& at) { return omega(at).imag(); },
+          [&](const cdouble& at) {
+            cdouble Q;
+            if (cont)
+              MLDISCHCONT(Q, at, col.c);
+            else
+              MLDISCHEL(Q, at, col.e);
+            return Q;
+          },
+          r1, r2);
+    }
+    if (kind == SOKIND_POTENTIAL || kind == SOKIND_STREAM) {
+      // The element's own head-dependent condition: its leakage through the resistance.
       bool own = false;
       if (s.kind == MLK_STOR)
         own = storageRow;
@@ -491,7 +483,11 @@ void MLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
         own = headDepRow && l1 == s.layer + 1;
       else
         own = headDepRow && l2 == s.boundary && l1 == s.layer;
-      if (own) r1 -= sigma1 * aux;
+      if (own) {
+        const double sigma1 =
+            s1 == 0.0 ? 0.0 : cont ? MLCONSTBASIS(p.z, col.c) : MLVARBASIS(p.z, col.e);
+        r1 -= sigma1 * aux;
+      }
     }
     soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
   });

@@ -8,12 +8,6 @@
 
 namespace core {
 
-namespace {
-
-bool inside(std::size_t size, int i) { return i >= 1 && static_cast<std::size_t>(i) < size; }
-
-}  // namespace
-
 void RfPzc(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1,
            SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts BLKCP,
            SoInts BLKEQ, int& NBLK) {
@@ -39,17 +33,14 @@ void RfKnown(int nlayers, SoReals BKNOWN, int& ncp) {
 void RfRow(int nlayers, int icp, int& ncol, SoPointsIn, SoIntsIn LAYCP1, SoReals ROW1,
            SoPointsIn, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double&, SoInts CPFLAG,
            SoInts UNFLAG) {
-  SoCondition cond;
-  int lay1 = 0, lay2 = 0;
-  if (inside(KINDCP.size(), icp)) cond = soCondition(KINDCP[icp]);
-  if (inside(LAYCP1.size(), icp)) lay1 = LAYCP1[icp];
-  if (inside(LAYCP2.size(), icp)) lay2 = LAYCP2[icp];
-  if (inside(CPFLAG.size(), icp)) CPFLAG[icp] = LFALSE;
-  // The constant adds to the potential alone (an unread kind, 0, counts as the potential).
-  const bool potential = cond.kind <= SOKIND_POTENTIAL;
+  const SoPoint p = soReadPoint(icp, {}, {}, LAYCP1, LAYCP2, KINDCP);
+  soSet(CPFLAG, icp, LFALSE);
+  // The constant of layer k: potential 1 in its layer, no stream function and no discharge.
   for (int k = 1; k <= nlayers; ++k) {
-    const double r1 = potential && k == lay1 ? 1.0 : 0.0;
-    const double r2 = potential && cond.difference && k == lay2 ? 1.0 : 0.0;
+    double r1 = 0.0, r2 = 0.0;
+    soUnitRow(
+        p.cond, k, p.lay1, p.lay2, p.z, p.z2, [](const cdouble&) { return 1.0; },
+        [](const cdouble&) { return 0.0; }, [](const cdouble&) { return 0.0; }, r1, r2);
     soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
   }
 }

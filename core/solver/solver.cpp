@@ -135,7 +135,7 @@ void assemble(const Arrays& a, int i, int neq, int diagCol, double diag, double 
   const double f1 = a.FACCP1[i];
   const double f2 = a.FACCP2[i];
   const bool own = isTrue(a.CPFLAG[i]);
-  const bool difference = a.KINDCP[i] < 0;
+  const bool difference = soCondition(a.KINDCP[i]).difference;
   for (int j = 1; j <= neq; ++j) {
     double v = own && isTrue(a.UNFLAG[j]) ? a.ROW1[j] : f1 * a.ROW1[j];
     if (difference) v -= f2 * a.ROW2[j];

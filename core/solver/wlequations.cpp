@@ -14,11 +14,6 @@ namespace core {
 
 namespace {
 
-template <class Span>
-bool inside(const Span& s, int i) {
-  return i >= 1 && static_cast<std::size_t>(i) < s.size();
-}
-
 int lastLayer(int nlayers) { return std::min(nlayers, MAXWLLAYERS); }
 
 // The control point of a well: its rim east of the centre, formed in single precision.
@@ -122,13 +117,11 @@ void WLKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn, So
       for (int p = 1; p <= nl - 1; ++p) {
         const int i = ncp + 1;
         double value = 0.0;
-        if (inside(ZCP, i) && inside(FACCP1, i) && inside(FACCP2, i)) {
-          const cdouble zc = ZCP[static_cast<std::size_t>(i)];
+        if (soHas(ZCP, i)) {
+          const cdouble zc = soGet(ZCP, i);
           const int Lp = L + p - 1;
-          value = FACCP1[static_cast<std::size_t>(i)] *
-                      potentialLessGiven(Lp, d.MAQHAVG[k + p - 1], zc) -
-                  FACCP2[static_cast<std::size_t>(i)] *
-                      potentialLessGiven(Lb, d.MAQHAVG[k + nl - 1], zc);
+          value = soGet(FACCP1, i) * potentialLessGiven(Lp, d.MAQHAVG[k + p - 1], zc) -
+                  soGet(FACCP2, i) * potentialLessGiven(Lb, d.MAQHAVG[k + nl - 1], zc);
         }
         soPutKnown(ncp, BKNOWN, value);
       }
@@ -142,12 +135,13 @@ void WLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
            SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double&,
            SoInts CPFLAG, SoInts UNFLAG) {
   const WlData& d = WLDATA;
+  const SoPoint p = soReadPoint(icp, ZCP, ZCP2, LAYCP1, LAYCP2, KINDCP);
   Condition c;
-  if (inside(ZCP, icp)) c.zc = narrow(ZCP[static_cast<std::size_t>(icp)]);
-  if (inside(ZCP2, icp)) c.z2 = narrow(ZCP2[static_cast<std::size_t>(icp)]);
-  if (inside(KINDCP, icp)) c.cond = soCondition(KINDCP[static_cast<std::size_t>(icp)]);
-  if (inside(LAYCP1, icp)) c.lay1 = LAYCP1[static_cast<std::size_t>(icp)];
-  if (inside(LAYCP2, icp)) c.lay2 = LAYCP2[static_cast<std::size_t>(icp)];
+  c.zc = narrow(p.z);
+  c.z2 = narrow(p.z2);
+  c.cond = p.cond;
+  c.lay1 = p.lay1;
+  c.lay2 = p.lay2;
   c.ownTotal = icp >= WLWORK.ICPQFIRST && icp <= WLWORK.ICPLAST;
 
   const int last = lastLayer(nlayers);
@@ -172,7 +166,7 @@ void WLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
       }
     }
   }
-  if (inside(CPFLAG, icp)) CPFLAG[static_cast<std::size_t>(icp)] = LFALSE;
+  soSet(CPFLAG, icp, LFALSE);
 }
 
 void WLSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol) {
