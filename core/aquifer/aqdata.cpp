@@ -20,8 +20,6 @@ namespace core {
 
 using namespace detail::aqdata;
 
-AqData AQDATA{kZeroStorage};
-
 namespace {
 
 constexpr double kStartK = 1.0;
@@ -33,7 +31,7 @@ constexpr double kStartTol = 1e-5;
 
 namespace detail::aqdata {
 // The start values that are not zero.
-void startNonZero(AqData& a) {
+constexpr void startNonZero(AqData& a) {
   a.NLAYERS = 1;
   for (int j = 0; j <= MAXAQLAYERS; ++j) {
     a.KLAYER[j] = kStartK;
@@ -56,6 +54,13 @@ void startValues(AqData& a) {
 }
 InsideCache g_inside;
 }  // namespace detail::aqdata
+
+// Every field named, so the table is a constant.
+constexpr AqData::AqData(ZeroStorage)
+    : NLAYERS{}, KLAYER{}, HLAYER{}, BLAYER{}, PORLAYER{}, SEPTHICK{}, SEPPOROSITY{}, LAYERSET{}, AQTOL{}, NAQPOLY{}, AQPOLYBN{}, AQPOLYLAYER{}, AQPOLYK{}, AQPOLYH{}, AQPOLYB{}, AQPOLYPOR{}, AQPOLYPARENT{}, AQPOLYDEPTH{}, AQMAXDEPTH{}, AQPOLYCONST{}, AQPOLYREFPOS{}, AQPOLYNDATA{}, AQPOLYDATA{}, AQTOTALSIDES{}, AQPOLYCOUNT{}, AQCURPOLY{}, AQCONSTON{}, AQTREESTALE{}, NAQDATA{}, NAQDATAKIND{}, AQDATAKIND{}, AQDATALAYER{}, AQDATAPOLY{}, AQDATAVALUE{}, AQDATAPOS{}, AQDATALABEL{}, AQKINDCOUNT{}, AQKINDLIST{}, AQCHANGED{}, AQCHANGEDCOUNT{} {
+  startNonZero(*this);
+}
+constinit AqData AQDATA{kZeroStorage};
 
 namespace {
 
@@ -100,7 +105,6 @@ void sendError(std::initializer_list<std::string_view> lines) { writeLines(3, li
 }  // namespace
 
 AqData::AqData() { startValues(*this); }
-AqData::AqData(ZeroStorage) { startNonZero(*this); }
 
 bool aqInsidePoly(const cdouble& z, int c) {
   const AqData& a = AQDATA;

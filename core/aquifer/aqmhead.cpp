@@ -23,7 +23,10 @@ namespace core {
 
 using namespace detail::aqmhead;
 
-AqMheadData AQMHEADDATA{kZeroStorage};
+// Every field named, so the table is a constant; the labels start blank.
+constexpr AqMheadData::AqMheadData(ZeroStorage)
+    : NMH{}, NMHPOLY{}, MHLAYERCOUNT{}, MHLIST{}, MHPOLY{}, MHPOS{}, MHHEAD{}, MHDELTA{}, MHLABEL{}, MHCOEF{}, MHPOLYBN{}, MHPOLYLAYER{}, MHPOLYCONST{}, MHPOLYNPT{}, MHPOLYLIST{}, MHSHAPE{} {}
+constinit AqMheadData AQMHEADDATA{kZeroStorage};
 
 namespace detail::aqmhead {
 // Every field starts at zero but the blank labels.
@@ -135,9 +138,6 @@ bool fitPolygon(int k, std::span<double> work, std::span<double> row, std::span<
 }  // namespace
 
 AqMheadData::AqMheadData() { startValues(*this); }
-AqMheadData::AqMheadData(ZeroStorage) {
-  for (auto& label : MHLABEL) label.blank();
-}
 
 int AQMHEADINPUT(int layer, int bnPoly, double& delta) {
   AqMheadData& m = AQMHEADDATA;

@@ -7,8 +7,6 @@
 
 namespace core {
 
-DrData DRDATA;
-
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -24,7 +22,7 @@ cfloat div64(const cfloat& a, const cfloat& b) {
   return {static_cast<float>(q.real()), static_cast<float>(q.imag())};
 }
 
-void clearTable(DrData& d) {
+constexpr void clearTable(DrData& d) {
   d.DRTOL = 0.001f;
   d.DRRADIUS = 2.0f;
   d.NDR = 0;
@@ -121,6 +119,15 @@ void eachOfLayer(int layer, Each&& each) {
 }
 
 }  // namespace
+
+constexpr DrData::DrData(ZeroStorage)
+    : DRTOL{}, DRRADIUS{}, DRPDRAW{}, NDR{}, DRIPTR{}, DRJPTR{}, DRCOUNT{}, DRNRC{}, DRNCC{},
+      DRTRANS{}, DRSPARE{}, DRHEAD{}, DRRESIST{}, DRWIDTH{}, DRPOROS{}, DRZ1{}, DRZ2{}, DRNCP{},
+      DRNSER{}, DRNPOLE{}, DRORDER{}, DRPOLERAD{}, DRRC{}, DRC{}, DRKIND{}, DRFIRST{}, DRLABEL{},
+      DRLAYER{} {
+  clearTable(*this);
+}
+constinit DrData DRDATA{kZeroStorage};
 
 DrData::DrData() : DRIPTR{}, DRJPTR{}, DRCOUNT{}, DRZ1{}, DRZ2{}, DRNCP{}, DRNSER{}, DRNPOLE{},
                    DRORDER{}, DRPOLERAD{}, DRRC{}, DRC{}, DRKIND{}, DRFIRST{} {

@@ -8,7 +8,7 @@ namespace core {
 
 namespace {
 
-void resetValues(GvData& g) {
+constexpr void resetValues(GvData& g) {
   g.RAINN = 0.0f;
   g.RAINZC = cfloat(0.0f, 0.0f);
   g.RAINA2 = 1.0f;
@@ -35,7 +35,12 @@ GvData::GvData() {
   resetValues(*this);
 }
 
-GvData GVDATA;
+constexpr GvData::GvData(ZeroStorage)
+    : RAINN{}, RAINZC{}, RAINA2{}, RAINB2{}, RAINALPHA{}, RAINCOS{}, RAINSIN{}, UNIFANGLE{},
+      UNIFFACTOR{}, UNIFQ0{}, PONDZC{}, PONDR{}, PONDN{}, NPOND{} {
+  resetValues(*this);
+}
+constinit GvData GVDATA{kZeroStorage};
 
 namespace {
 

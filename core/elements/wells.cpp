@@ -18,7 +18,23 @@ namespace core {
 
 using namespace detail::wells;
 
-WlData WLDATA;
+// Every field named, so the table is a constant: the start-up contents, those not zero written.
+constexpr WlData::WlData(ZeroStorage)
+    : RTWOPI{}, WLCHKLIMIT{}, ZW{}, QW{}, RW{}, HW{}, NWELL{}, LSTGIVEN{}, NMAQSLOTS{}, LSTHEAD{},
+      LSTMAQTOP{}, MAQTOP{}, MAQHAVG{}, MAQTRANS{}, NGIVEN{}, NHEAD{}, NMAQTOP{}, NMAQPIECE{},
+      LSTMAQPIECE{}, QFACTOR{}, LSTTRANS{}, MAQQTOT{}, MAQNL{}, NTRANS{}, WLLABEL{}, RWDEFAULT{},
+      THEISFAC{}, SYIELD{}, SYDEFAULT{}, WLSBFAR{}, WLLAYER{}, WLSBBASE{}, WLBOXCNT{}, WLBOXLST{},
+      WLINFLST{}, LWLDRAW{}, EXPINTCOEF{} {
+  RTWOPI = 0.15915494f;
+  WLCHKLIMIT = 0.05f;
+  QFACTOR = 1.0f;
+  RWDEFAULT = 0.3f;
+  WLSBFAR = 400.0f;
+  WLSBBASE = 400.0f;
+  LWLDRAW = LTRUE;
+  std::copy(std::begin(WLE1COEF), std::end(WLE1COEF), std::begin(EXPINTCOEF));
+}
+constinit WlData WLDATA{kZeroStorage};
 WlWork WLWORK;
 
 namespace {

@@ -9,12 +9,10 @@
 
 namespace core {
 
-TrData TRDATA;
-
 namespace {
 
 // Everything TRRESET writes; the fractions are the caller's.
-void setDefaults(TrData& d, float maxFac, float minFac, float neighborFac, float loopFac) {
+constexpr void setDefaults(TrData& d, float maxFac, float minFac, float neighborFac, float loopFac) {
   d.MAXSTEPFAC = maxFac;
   d.MINSTEPFAC = minFac;
   d.NEIGHBORFAC = neighborFac;
@@ -40,6 +38,18 @@ void setDefaults(TrData& d, float maxFac, float minFac, float neighborFac, float
 }
 
 }  // namespace
+
+constexpr TrData::TrData(ZeroStorage)
+    : MAXSTEP{}, MINSTEP{}, NEIGHBORHOOD{}, MAXSTEPFAC{}, MINSTEPFAC{}, NEIGHBORFAC{}, INCREASE{},
+      DECREASE{}, LFORWARD{}, LUSERMAXSTEP{}, LUSERMINSTEP{}, LUSERNEIGHBOR{}, LMINVEL{},
+      LMAXDIST{}, LMAXTIME{}, LMINHEAD{}, MINVEL{}, MAXDIST{}, MAXTIME{}, MINHEAD{}, LOOPSTEPS{},
+      LOOPDIST{}, LOOPDISTFAC{}, LUSERLOOPDIST{}, LTIMEMARK{}, LCONCMARK{}, MARKINTERVAL{},
+      MARKSIZEFAC{}, LWRITE{}, WRITEINTERVAL{}, UNUSED1{}, LRETARD{}, RETLAYER{}, RETBED{},
+      CONC0{}, LDECAY{}, DECAY{}, UNUSED2{}, LCURSOR{} {
+  LCURSOR = LTRUE;
+  setDefaults(*this, 0.008f, 0.0015f, 0.005f, 0.0045f);
+}
+constinit TrData TRDATA{kZeroStorage};
 
 TrData::TrData()
     : MAXSTEP(0), MINSTEP(0), NEIGHBORHOOD(0), LOOPDIST(0), UNUSED1{}, UNUSED2{},
