@@ -16,7 +16,7 @@ namespace core {
 
 using namespace detail::strings;
 
-StrStore STRSTORE{};
+constinit StrStore STRSTORE{};
 StrState STRSTATE{};
 
 namespace {
