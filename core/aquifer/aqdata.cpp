@@ -7,6 +7,7 @@
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/bnstore.h"
 #include "core/aquifer/module_state.h"
+#include "core/aquifer/tablestart.h"
 #include "core/arel/arcontrib.h"
 #include "core/aquifer/bntests.h"
 #include "core/shell/format.h"
@@ -20,32 +21,7 @@ namespace core {
 
 using namespace detail::aqdata;
 
-namespace {
-
-constexpr double kStartK = 1.0;
-constexpr double kStartH = 10.0;
-constexpr double kStartPor = 0.3;
-constexpr double kStartTol = 1e-5;
-
-}  // namespace
-
 namespace detail::aqdata {
-// The start values that are not zero.
-constexpr void startNonZero(AqData& a) {
-  a.NLAYERS = 1;
-  for (int j = 0; j <= MAXAQLAYERS; ++j) {
-    a.KLAYER[j] = kStartK;
-    a.HLAYER[j] = kStartH;
-    a.PORLAYER[j] = kStartPor;
-    a.BLAYER[j] = -11.0 * (j - 1) + 0.0;  // + 0.0: layer 1 gets 0, not -0
-  }
-  std::fill(std::begin(a.SEPTHICK), std::end(a.SEPTHICK), 1.0);
-  a.SEPPOROSITY = static_cast<double>(0.3f);
-  a.AQTOL = kStartTol;
-  a.AQCONSTON = LTRUE;
-  std::fill(std::begin(a.AQDATAPOLY), std::end(a.AQDATAPOLY), 1);
-  for (auto& label : a.AQDATALABEL) label.blank();
-}
 
 // In place: the block is too large for a temporary. Every other field starts at zero.
 void startValues(AqData& a) {
@@ -55,11 +31,6 @@ void startValues(AqData& a) {
 InsideCache g_inside;
 }  // namespace detail::aqdata
 
-// Every field named, so the table is a constant.
-constexpr AqData::AqData(ZeroStorage)
-    : NLAYERS{}, KLAYER{}, HLAYER{}, BLAYER{}, PORLAYER{}, SEPTHICK{}, SEPPOROSITY{}, LAYERSET{}, AQTOL{}, NAQPOLY{}, AQPOLYBN{}, AQPOLYLAYER{}, AQPOLYK{}, AQPOLYH{}, AQPOLYB{}, AQPOLYPOR{}, AQPOLYPARENT{}, AQPOLYDEPTH{}, AQMAXDEPTH{}, AQPOLYCONST{}, AQPOLYREFPOS{}, AQPOLYNDATA{}, AQPOLYDATA{}, AQTOTALSIDES{}, AQPOLYCOUNT{}, AQCURPOLY{}, AQCONSTON{}, AQTREESTALE{}, NAQDATA{}, NAQDATAKIND{}, AQDATAKIND{}, AQDATALAYER{}, AQDATAPOLY{}, AQDATAVALUE{}, AQDATAPOS{}, AQDATALABEL{}, AQKINDCOUNT{}, AQKINDLIST{}, AQCHANGED{}, AQCHANGEDCOUNT{} {
-  startNonZero(*this);
-}
 constinit AqData AQDATA{kZeroStorage};
 
 namespace {

@@ -11,6 +11,7 @@
 #include "core/aquifer/bntests.h"
 #include "core/aquifer/keywords.h"
 #include "core/aquifer/module_state.h"
+#include "core/aquifer/tablestart.h"
 #include "core/numerics/matsolve.h"
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
@@ -23,9 +24,6 @@ namespace core {
 
 using namespace detail::aqmhead;
 
-// Every field named, so the table is a constant; the labels start blank.
-constexpr AqMheadData::AqMheadData(ZeroStorage)
-    : NMH{}, NMHPOLY{}, MHLAYERCOUNT{}, MHLIST{}, MHPOLY{}, MHPOS{}, MHHEAD{}, MHDELTA{}, MHLABEL{}, MHCOEF{}, MHPOLYBN{}, MHPOLYLAYER{}, MHPOLYCONST{}, MHPOLYNPT{}, MHPOLYLIST{}, MHSHAPE{} {}
 constinit AqMheadData AQMHEADDATA{kZeroStorage};
 
 namespace detail::aqmhead {

@@ -8,6 +8,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/module_state.h"
+#include "core/elements/tablestart.h"
 #include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
 #include "core/numerics/kernellog.h"
@@ -25,16 +26,6 @@ namespace core {
 
 using namespace detail::linesinks;
 
-// Every field named, so the table is a constant: the start-up contents, those not zero written.
-constexpr LsData::LsData(ZeroStorage)
-    : LSTWOPIINV{}, NLS{}, LSGIVLIST{}, LSNGIV{}, LSHEADLIST{}, LSNHEAD{}, LSRESLIST{}, LSNRES{},
-      LSMRESLIST{}, LSNMRES{}, LSZ1{}, LSZ2{}, LSZC{}, LSSIGMA{}, LSRES1{}, LSRES2{}, LSSEPHEAD{},
-      LSHEAD{}, LSHLIN{}, LSWIDTH{}, LSITFLAG{}, LSLABEL{}, LSSBFAR{}, LSLAYER{}, LSLENGTH{},
-      LSBOXCNT{}, LSBOXLST{}, LSINFLST{} {
-  LSTWOPIINV = 0.15915494f;
-  std::fill(std::begin(LSLAYER), std::end(LSLAYER), 1);
-  LSSBFAR = 1.0f;
-}
 constinit LsData LSDATA{kZeroStorage};
 
 namespace {

@@ -7,6 +7,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
 #include "core/elements/module_state.h"
+#include "core/elements/tablestart.h"
 #include "core/output/plotwin.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
@@ -18,22 +19,6 @@ namespace core {
 
 using namespace detail::wells;
 
-// Every field named, so the table is a constant: the start-up contents, those not zero written.
-constexpr WlData::WlData(ZeroStorage)
-    : RTWOPI{}, WLCHKLIMIT{}, ZW{}, QW{}, RW{}, HW{}, NWELL{}, LSTGIVEN{}, NMAQSLOTS{}, LSTHEAD{},
-      LSTMAQTOP{}, MAQTOP{}, MAQHAVG{}, MAQTRANS{}, NGIVEN{}, NHEAD{}, NMAQTOP{}, NMAQPIECE{},
-      LSTMAQPIECE{}, QFACTOR{}, LSTTRANS{}, MAQQTOT{}, MAQNL{}, NTRANS{}, WLLABEL{}, RWDEFAULT{},
-      THEISFAC{}, SYIELD{}, SYDEFAULT{}, WLSBFAR{}, WLLAYER{}, WLSBBASE{}, WLBOXCNT{}, WLBOXLST{},
-      WLINFLST{}, LWLDRAW{}, EXPINTCOEF{} {
-  RTWOPI = 0.15915494f;
-  WLCHKLIMIT = 0.05f;
-  QFACTOR = 1.0f;
-  RWDEFAULT = 0.3f;
-  WLSBFAR = 400.0f;
-  WLSBBASE = 400.0f;
-  LWLDRAW = LTRUE;
-  std::copy(std::begin(WLE1COEF), std::end(WLE1COEF), std::begin(EXPINTCOEF));
-}
 constinit WlData WLDATA{kZeroStorage};
 WlWork WLWORK;
 
