@@ -8,7 +8,8 @@ namespace core {
 
 namespace detail::trdata {
 // Everything TRRESET writes; the fractions are the caller's.
-constexpr void setDefaults(TrData& d, float maxFac, float minFac, float neighborFac, float loopFac) {
+constexpr void setDefaults(TrData& d, float maxFac, float minFac, float neighborFac,
+                           float loopFac) {
   d.MAXSTEPFAC = maxFac;
   d.MINSTEPFAC = minFac;
   d.NEIGHBORFAC = neighborFac;
