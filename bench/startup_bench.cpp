@@ -3,7 +3,9 @@
 // BM_CoreStartStop runs orvik-core with the single line STOP as a child process and reports the
 // child's CPU time (user + system) as the iteration time and its own peak resident size (taken
 // as /usr/bin/time takes them); the reference BM_ProcessStartTrue runs /bin/true the same way
-// (process creation and loading).
+// (process creation and loading). With ORVIK_STARTUP_REFERENCE naming another build of the core
+// program (an earlier commit's), BM_CoreStartStopReference runs that one the same way in the same
+// run.
 //
 // BM_PolygonInput/squares/auto enters squares of 100 nodes (25 a side, side 100, neighbours
 // sharing sides, 8 a row), each with POLY INPUT and then AQUI ORDE 2, OVER 1, AUTO ON or OFF, POLY,
@@ -99,6 +101,17 @@ BENCHMARK(BM_CoreStartStop)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 
 void BM_ProcessStartTrue(benchmark::State& state) { childBench(state, "/bin/true"); }
 BENCHMARK(BM_ProcessStartTrue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+const bool g_referenceRegistered = [] {
+  const char* program = std::getenv("ORVIK_STARTUP_REFERENCE");
+  if (program == nullptr || *program == '\0') return false;
+  benchmark::RegisterBenchmark("BM_CoreStartStopReference",
+                               [program](benchmark::State& state) { childBench(state, program); })
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(50);
+  return true;
+}();
 
 void squaresScript(int squares, bool autoOn) {
   auto& lines = host::headless().script;

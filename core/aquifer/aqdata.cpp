@@ -7,6 +7,7 @@
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/bnstore.h"
 #include "core/aquifer/module_state.h"
+#include "core/aquifer/tablestart.h"
 #include "core/arel/arcontrib.h"
 #include "core/aquifer/bntests.h"
 #include "core/shell/format.h"
@@ -20,34 +21,7 @@ namespace core {
 
 using namespace detail::aqdata;
 
-AqData AQDATA{kZeroStorage};
-
-namespace {
-
-constexpr double kStartK = 1.0;
-constexpr double kStartH = 10.0;
-constexpr double kStartPor = 0.3;
-constexpr double kStartTol = 1e-5;
-
-}  // namespace
-
 namespace detail::aqdata {
-// The start values that are not zero.
-void startNonZero(AqData& a) {
-  a.NLAYERS = 1;
-  for (int j = 0; j <= MAXAQLAYERS; ++j) {
-    a.KLAYER[j] = kStartK;
-    a.HLAYER[j] = kStartH;
-    a.PORLAYER[j] = kStartPor;
-    a.BLAYER[j] = -11.0 * (j - 1) + 0.0;  // + 0.0: layer 1 gets 0, not -0
-  }
-  std::fill(std::begin(a.SEPTHICK), std::end(a.SEPTHICK), 1.0);
-  a.SEPPOROSITY = static_cast<double>(0.3f);
-  a.AQTOL = kStartTol;
-  a.AQCONSTON = LTRUE;
-  std::fill(std::begin(a.AQDATAPOLY), std::end(a.AQDATAPOLY), 1);
-  for (auto& label : a.AQDATALABEL) label.blank();
-}
 
 // In place: the block is too large for a temporary. Every other field starts at zero.
 void startValues(AqData& a) {
@@ -56,6 +30,8 @@ void startValues(AqData& a) {
 }
 InsideCache g_inside;
 }  // namespace detail::aqdata
+
+constinit AqData AQDATA{kZeroStorage};
 
 namespace {
 
@@ -100,7 +76,6 @@ void sendError(std::initializer_list<std::string_view> lines) { writeLines(3, li
 }  // namespace
 
 AqData::AqData() { startValues(*this); }
-AqData::AqData(ZeroStorage) { startNonZero(*this); }
 
 bool aqInsidePoly(const cdouble& z, int c) {
   const AqData& a = AQDATA;

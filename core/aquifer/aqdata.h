@@ -81,10 +81,10 @@ struct AqData {
   std::int32_t AQCHANGEDCOUNT;
 
   AqData();
-  explicit AqData(ZeroStorage);  // the static table (core/shell/zerostart.h)
+  explicit constexpr AqData(ZeroStorage);  // the static table (core/shell/zerostart.h)
 };
 // Written by AQUIFER, the GUI, the resets and the files; read by heads, elements, checks, tracer.
-extern AqData AQDATA;
+extern constinit AqData AQDATA;
 
 // Properties at a point. Layer arguments are 1..6 (others are taken as the nearest layer).
 void AQPROPERTIES(int layer, const cdouble& z, double& k, double& H, double& base, double& por);

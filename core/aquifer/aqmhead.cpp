@@ -11,6 +11,7 @@
 #include "core/aquifer/bntests.h"
 #include "core/aquifer/keywords.h"
 #include "core/aquifer/module_state.h"
+#include "core/aquifer/tablestart.h"
 #include "core/numerics/matsolve.h"
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
@@ -23,7 +24,7 @@ namespace core {
 
 using namespace detail::aqmhead;
 
-AqMheadData AQMHEADDATA{kZeroStorage};
+constinit AqMheadData AQMHEADDATA{kZeroStorage};
 
 namespace detail::aqmhead {
 // Every field starts at zero but the blank labels.
@@ -135,9 +136,6 @@ bool fitPolygon(int k, std::span<double> work, std::span<double> row, std::span<
 }  // namespace
 
 AqMheadData::AqMheadData() { startValues(*this); }
-AqMheadData::AqMheadData(ZeroStorage) {
-  for (auto& label : MHLABEL) label.blank();
-}
 
 int AQMHEADINPUT(int layer, int bnPoly, double& delta) {
   AqMheadData& m = AQMHEADDATA;

@@ -39,10 +39,10 @@ struct AqMheadData {
   double MHSHAPE;  // shape parameter s; no command sets it
 
   AqMheadData();
-  explicit AqMheadData(ZeroStorage);  // the static table (core/shell/zerostart.h)
+  explicit constexpr AqMheadData(ZeroStorage);  // the static table (core/shell/zerostart.h)
 };
 // Written by the measured-head input and fit, resets and files; read by its potential and layout.
-extern AqMheadData AQMHEADDATA;
+extern constinit AqMheadData AQMHEADDATA;
 
 // The MHEAD level of the AQUIFER module for one new measured-head polygon in the layer, outlined
 // by keyed polygon bnPoly; each point takes delta, which the level's DELTA command sets. Returns

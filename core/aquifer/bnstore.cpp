@@ -20,9 +20,7 @@
 namespace core {
 
 constinit BnStore BNSTORE;
-BnState BNSTATE;
-
-BnState::BnState() { std::memset(BNKEYPOOL, ' ', sizeof BNKEYPOOL); }
+constinit BnState BNSTATE;
 
 namespace {
 
@@ -271,7 +269,7 @@ void BNFINDKEY(int k, int& p) {
 namespace {
 
 // Written by bnNoteRefused, bnForgetRefused and the resets; read by bnKeyRefused.
-RefusedKeys<MAXBNPOLY> g_refusedKeys;
+constinit RefusedKeys<MAXBNPOLY> g_refusedKeys;
 
 // Keys match in any case: the notes hold them in upper case.
 KeyText refusedForm(std::string_view key) {

@@ -46,7 +46,7 @@ struct BnState {
   float BNTOL4 = 0.001f;                    // the same for the single-precision tests
   double RBNTOLNODE[MAXBNPOLY + 1] = {1e-7};  // [0] TNODE fraction, [p] node tolerance of p
   double RBNTOLSIDE[MAXBNPOLY + 1] = {0.0};   // [0] TSIDE fraction, [p] side tolerance of p
-  char BNKEYPOOL[BNKEYPOOLLEN];             // keys in polygon order, each followed by a blank
+  char BNKEYPOOL[BNKEYPOOLLEN]{};           // keys in polygon order, each followed by a blank
   std::int32_t NBNKEYPOOL = 0;              // characters of the pool in use
   std::int32_t NBNKEYLAST = 0;              // pool length before the newest key
   LOGICAL LBNDRAW = LFALSE;                 // layout drawing shows the polygons
@@ -61,10 +61,13 @@ struct BnState {
   std::int32_t IBNONSIDE[MAXBNPOLY + 1] = {};
   LOGICAL LBNONLOCK[MAXBNPOLY + 1] = {};
 
-  BnState();
+  // A constant, so the static table starts in the program image: an empty pool of blanks.
+  constexpr BnState() {
+    for (char& c : BNKEYPOOL) c = ' ';
+  }
 };
 // Written by POLYGON, the marks, resets and files; read by the polygon tests, layout, intersection.
-extern BnState BNSTATE;
+extern constinit BnState BNSTATE;
 
 // GUI entry: appends a polygon of n nodes with the key given as nk character codes, then
 // completes it. A polygon that would exceed a capacity (polygons, nodes of one polygon, nodes in

@@ -41,7 +41,7 @@ struct InsideCache {
   std::uint64_t stamp = 0;
 };
 void startValues(AqData& a);
-void startNonZero(AqData& a);
+constexpr void startNonZero(AqData& a);
 // Written and read by the property polygon's inside test (aqInsidePoly) alone.
 extern InsideCache g_inside;
 }  // namespace detail::aqdata

@@ -16,7 +16,7 @@ namespace core {
 
 using namespace detail::strings;
 
-StrStore STRSTORE{};
+constinit StrStore STRSTORE{};
 StrState STRSTATE{};
 
 namespace {
@@ -33,7 +33,7 @@ bool g_refused = false;
 namespace {
 
 // Written by strNoteRefused and STRRESET; read by LFSTRREFUSED.
-RefusedKeys<MAXSTR> g_refusedKeys;
+constinit RefusedKeys<MAXSTR> g_refusedKeys;
 
 bool stringIndex(int s) { return s >= 1 && s <= MAXSTR; }
 bool nodeIndex(int i) { return i >= 1 && i <= MAXSTRNODES; }

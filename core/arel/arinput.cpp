@@ -66,7 +66,7 @@ struct ArCall {
   bool warnedBottom = false, warnedTop = false;
 };
 // Written and read by the AREA ELEMENT command alone, afresh at each entry.
-ArCall g_call;
+constinit ArCall g_call;
 
 bool illegal() { return isTrue(PARSERSTATE.LILLEGAL); }
 bool missing() { return isTrue(PARSERSTATE.LMISSING); }

@@ -73,7 +73,7 @@ struct AtCall {
   std::string_view bedText = "bot";
 };
 // Written and read by the AQUITARD command alone, afresh at each entry.
-AtCall g_call;
+constinit AtCall g_call;
 
 ParserState& P() { return PARSERSTATE; }
 bool illegal() { return isTrue(P().LILLEGAL); }

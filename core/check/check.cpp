@@ -33,7 +33,7 @@ const MenuSpec kMenu{"check#", "+++ILLEGAL OR MISSING PARAMETERS IN CHECK+++",
 }  // namespace
 
 namespace detail::check {
-CheckInputState g;
+constinit CheckInputState g;
 }  // namespace detail::check
 
 namespace {

@@ -35,7 +35,7 @@ const MenuSpec kMenu{"check#warel#exact#",
 }  // namespace
 
 namespace detail::wmcheck {
-WmCheckState g;
+constinit WmCheckState g;
 }  // namespace detail::wmcheck
 
 namespace {

@@ -9,7 +9,7 @@
 
 namespace core {
 
-CuTables CUDATA;
+constinit CuTables CUDATA{};
 CuState CUSTATE;
 
 void CUERRALLOC() { DUMPMODELANDSTOP(CUALLOCERROR); }

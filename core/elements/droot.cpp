@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "core/elements/tablestart.h"
 #include "core/shell/bridge.h"
 #include "core/solver/solver.h"
 
 namespace core {
 
-DrData DRDATA;
+using detail::droot::clearTable;
 
 namespace {
 
@@ -24,28 +25,6 @@ cfloat div64(const cfloat& a, const cfloat& b) {
   return {static_cast<float>(q.real()), static_cast<float>(q.imag())};
 }
 
-void clearTable(DrData& d) {
-  d.DRTOL = 0.001f;
-  d.DRRADIUS = 2.0f;
-  d.NDR = 0;
-  d.DRIPTR[1] = 1;
-  d.DRJPTR[1] = 1;
-  d.DRNRC = 0;
-  d.DRNCC = 0;
-  d.DRPDRAW = LFALSE;
-  for (auto& row : d.DRCOUNT)
-    for (auto& c : row) c = 0;
-  for (int i = 0; i <= MAXDR; ++i) {
-    d.DRLAYER[i] = 1;
-    d.DRTRANS[i] = 0.0f;
-    d.DRSPARE[i] = 0.0f;
-    d.DRHEAD[i] = 0.0f;
-    d.DRRESIST[i] = 0.0f;
-    d.DRWIDTH[i] = 1.0f;
-    d.DRPOROS[i] = 0.3f;
-    d.DRLABEL[i] = PackedLabel{0x20202020, 0x20202020, 0x20202020, 0x20202020};
-  }
-}
 
 // Pole coefficients of element i, pole j (1-based within the store); null when the store
 // cannot hold them.
@@ -121,6 +100,8 @@ void eachOfLayer(int layer, Each&& each) {
 }
 
 }  // namespace
+
+constinit DrData DRDATA{kZeroStorage};
 
 DrData::DrData() : DRIPTR{}, DRJPTR{}, DRCOUNT{}, DRZ1{}, DRZ2{}, DRNCP{}, DRNSER{}, DRNPOLE{},
                    DRORDER{}, DRPOLERAD{}, DRRC{}, DRC{}, DRKIND{}, DRFIRST{} {

@@ -66,9 +66,10 @@ struct DrData {
   std::int32_t DRLAYER[MAXDR + 1];
 
   DrData();  // the start-up contents: those of a reset
+  explicit constexpr DrData(ZeroStorage);  // the static table, the same contents as a constant
 };
 // Written by DOUBLEROOT, the GUI, the solver and files; read by the sums, layout, check and tracer.
-extern DrData DRDATA;
+extern constinit DrData DRDATA;
 
 // OUT = complex discharge of element I at Z when ICALL = 1, its complex potential otherwise.
 // An index outside 1..NDR contributes 0.

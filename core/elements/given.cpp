@@ -2,30 +2,12 @@
 
 #include <cmath>
 
+#include "core/elements/tablestart.h"
 #include "core/output/plotprim.h"
 
 namespace core {
 
-namespace {
-
-void resetValues(GvData& g) {
-  g.RAINN = 0.0f;
-  g.RAINZC = cfloat(0.0f, 0.0f);
-  g.RAINA2 = 1.0f;
-  g.RAINB2 = 1.0f;
-  g.RAINALPHA = 0.0f;
-  g.RAINCOS = 1.0f;
-  g.RAINSIN = 0.0f;
-  for (int l = 0; l <= MAXGVLAYERS; ++l) {
-    g.UNIFQ0[l] = 0.0f;
-    g.UNIFANGLE[l] = 0.0f;
-    g.UNIFFACTOR[l] = cfloat(1.0f, 0.0f);
-  }
-  g.NPOND = 0;
-  for (int i = 0; i <= MAXPONDS; ++i) g.PONDN[i] = 0.0f;
-}
-
-}  // namespace
+using detail::given::resetValues;
 
 GvData::GvData() {
   for (int i = 0; i <= MAXPONDS; ++i) {
@@ -35,7 +17,7 @@ GvData::GvData() {
   resetValues(*this);
 }
 
-GvData GVDATA;
+constinit GvData GVDATA{kZeroStorage};
 
 namespace {
 

@@ -34,9 +34,10 @@ struct GvData {
   std::int32_t NPOND;
 
   GvData();  // as after GVRESET, all pond slots zero
+  explicit constexpr GvData(ZeroStorage);  // the static table, the same contents as a constant
 };
 // Written by GIVEN, the GUI, the resets and the files; read by the given sums, layout and check.
-extern GvData GVDATA;
+extern constinit GvData GVDATA;
 
 // Contributions at z in the layer.
 void GVOMEGA(cfloat& omega, int layer, const cfloat& z);

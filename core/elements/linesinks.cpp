@@ -8,6 +8,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/module_state.h"
+#include "core/elements/tablestart.h"
 #include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
 #include "core/numerics/kernellog.h"
@@ -25,7 +26,7 @@ namespace core {
 
 using namespace detail::linesinks;
 
-LsData LSDATA;
+constinit LsData LSDATA{kZeroStorage};
 
 namespace {
 

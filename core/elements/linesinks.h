@@ -72,9 +72,10 @@ struct LsData {
   std::int32_t LSINFLST[MAXLS + 1];
 
   LsData();  // the start-up contents
+  explicit constexpr LsData(ZeroStorage);  // the static table (core/shell/zerostart.h)
 };
 // Written by LINESINK, the GUI, the boxes, solver and files; read by the sums, layout and check.
-extern LsData LSDATA;
+extern constinit LsData LSDATA;
 
 // Unit-strength potential and discharge of the segment z1 -> z2 at z. The discharge moves a point
 // closer than 1e-5 to an end point by 1e-5 in x (at most twice per end point) and writes it back.

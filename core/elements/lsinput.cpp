@@ -48,7 +48,7 @@ constexpr std::string_view kParameterLines[4] = {
 }  // namespace
 
 namespace detail::lsinput {
-LsInput g_in;
+constinit LsInput g_in;
 }  // namespace detail::lsinput
 
 namespace {

@@ -7,6 +7,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
 #include "core/elements/module_state.h"
+#include "core/elements/tablestart.h"
 #include "core/output/plotwin.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
@@ -18,7 +19,7 @@ namespace core {
 
 using namespace detail::wells;
 
-WlData WLDATA;
+constinit WlData WLDATA{kZeroStorage};
 WlWork WLWORK;
 
 namespace {

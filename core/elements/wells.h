@@ -80,9 +80,10 @@ struct WlData {
   double EXPINTCOEF[10];                         // WLE1COEF
 
   WlData();  // the start-up contents
+  explicit constexpr WlData(ZeroStorage);  // the static table (core/shell/zerostart.h)
 };
 // Written by WELL, the GUI, the boxes, solver and files; read by sums, layout, checks, tracer.
-extern WlData WLDATA;
+extern constinit WlData WLDATA;
 
 struct WlWork {
   std::int32_t ICPQFIRST;  // first total-discharge control point of the last WLPZC

@@ -15,7 +15,7 @@ constexpr double PI = 3.141592653589793;
 }  // namespace
 
 namespace detail::chebls {
-ChebApproxState g_cheb;
+constinit ChebApproxState g_cheb;
 }  // namespace detail::chebls
 
 namespace {

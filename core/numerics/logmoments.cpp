@@ -20,7 +20,7 @@ struct LogMomentWork {
   cdouble Lp, Lq;    // log(p - Z), log(q - Z)
 };
 // Written and read by CLOGMOMENTS alone.
-LogMomentWork g_work;
+constinit LogMomentWork g_work{};
 
 // The factors 1/K and 1/(K j), K = 1..27, j = 1..K, as seven-significant-digit decimals.
 struct LogMomentCoef {

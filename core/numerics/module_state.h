@@ -23,10 +23,10 @@ struct ChebApproxState {
   double b[MAXN]{};            // right-hand side
   double T[MAXT]{};            // T_0 .. T_m at one node
 
-  ChebApproxState() { power[0][0] = 1.0; }  // the table of the empty key, order 0
+  constexpr ChebApproxState() { power[0][0] = 1.0; }  // the table of the empty key, order 0
 };
 // Written and read by CHEBAPPROX alone.
-extern ChebApproxState g_cheb;
+extern constinit ChebApproxState g_cheb;
 }  // namespace detail::chebls
 
 // rootcheb.cpp

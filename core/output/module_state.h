@@ -36,7 +36,11 @@ extern float g_saved[4];
 
 // sectdata.cpp
 namespace detail::sectdata {
-SectData initial();
+constexpr SectData initial() {
+  SectData s{};
+  sectDefaults(s);
+  return s;
+}
 }  // namespace detail::sectdata
 
 }  // namespace core

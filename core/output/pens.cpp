@@ -12,8 +12,9 @@ namespace core {
 
 using namespace detail::pens;
 
-namespace detail::pens {
-PlotCom plotComInitial() {
+namespace {
+// A constant: the table starts in the program image.
+constexpr PlotCom plotComStart() {
   PlotCom p{};
   p.NCOLTAB = 4;
   p.NLTTAB = 4;
@@ -44,7 +45,8 @@ PlotCom plotComInitial() {
   p.LLONG = LTRUE;
   p.LTRACE = LFALSE;
   p.NTEXTLINES = 5;
-  p.DEVNAME = "DISPLAY2";
+  constexpr std::string_view kDevice = "DISPLAY2";  // copied by hand: a constant expression
+  for (std::size_t i = 0; i < kDevice.size(); ++i) p.DEVNAME.c[i] = kDevice[i];
   p.PALETTE = 0;
 
   std::int32_t* r = p.DEVREC;
@@ -65,6 +67,10 @@ PlotCom plotComInitial() {
   p.TEXTLINE = 1;
   return p;
 }
+}  // namespace
+
+namespace detail::pens {
+PlotCom plotComInitial() { return plotComStart(); }
 }  // namespace detail::pens
 
 namespace {
@@ -103,7 +109,7 @@ int findIn(const std::int32_t (&table)[NPENTAB], std::int32_t value) {
 
 }  // namespace
 
-PlotCom PLOTCOM = plotComInitial();
+constinit PlotCom PLOTCOM = plotComStart();
 
 void PLSETPEN(int i) {
   PlotCom& p = PLOTCOM;

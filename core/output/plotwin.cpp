@@ -19,8 +19,9 @@ namespace core {
 
 using namespace detail::plotwin;
 
-namespace detail::plotwin {
-GridDef gridDefInitial() {
+namespace {
+// A constant: the table starts in the program image.
+constexpr GridDef gridDefStart() {
   GridDef d{};
   d.IXVIEW = 0;
   d.IYVIEW = 0;
@@ -32,6 +33,10 @@ GridDef gridDefInitial() {
   d.NYDEV = DEVMAX;
   return d;
 }
+}  // namespace
+
+namespace detail::plotwin {
+GridDef gridDefInitial() { return gridDefStart(); }
 float g_saved[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // the save slot
 }  // namespace detail::plotwin
 
@@ -66,7 +71,7 @@ void acceptWindow() {
 }  // namespace
 
 GridWin GRIDWIN = kGridWinInitial;
-GridDef GRIDDEF = gridDefInitial();
+constinit GridDef GRIDDEF = gridDefStart();
 
 void PLRESET() {
   PUTTITLE("                ", 16);

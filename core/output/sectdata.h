@@ -27,10 +27,20 @@ struct SectData {
   float W[MAXSECTLAYERS][MAXSECTCURVE];  // second curve table
 };
 // Written by SECTION, the trace section and the grid file; read by them, the tracer, AQSECTION.
-extern SectData SECTDATA;
+extern constinit SectData SECTDATA;
 
 // The counts, factor and line after the plot reset: N = NX = NY = 20, VFAC 1, the line from
 // (-1, 0) to (1, 0). The table starts so.
-void sectDefaults(SectData& s);
+constexpr void sectDefaults(SectData& s) {
+  s.N = s.NX = s.NY = 20;
+  s.VFAC = 1.0f;
+  s.X1 = -1.0f;
+  s.Y1 = 0.0f;
+  s.X2 = 1.0f;
+  s.Y2 = 0.0f;
+  s.L = 2.0f;
+  s.CX = 1.0f;
+  s.CY = 0.0f;
+}
 
 }  // namespace core

@@ -32,14 +32,14 @@ struct FioSlot {
   int serial = 0;  // this opening's number
   std::FILE* file = nullptr;
   std::size_t nameLen = 0;
-  char name[FIO_MAXPATH];
-  char temp[FIO_MAXPATH];
+  char name[FIO_MAXPATH]{};
+  char temp[FIO_MAXPATH]{};
 };
 
 constexpr std::size_t kBufferSize = 1 << 16;
 
 // Written and read by the file slots' open, close and lookup alone.
-FioSlot g_slots[FIO_MAXOPEN];
+constinit FioSlot g_slots[FIO_MAXOPEN];
 int g_openings = 0;  // written by fioOpen; read by fioOpenSerial through the slots
 char g_buffers[FIO_MAXOPEN][kBufferSize];
 

@@ -1,5 +1,5 @@
 #include "core/shell/linebuf.h"
 
 namespace core {
-LineBuf LINEBUF;
+constinit LineBuf LINEBUF;
 }

@@ -47,7 +47,7 @@
 
 namespace core {
 
-ModelState MODELSTATE;
+constinit ModelState MODELSTATE;
 
 namespace {
 

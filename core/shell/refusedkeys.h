@@ -50,8 +50,9 @@ class RefusedKeys {
   void clear() { m_count = 0; }
 
  private:
+  // Only notes below m_count are read, so the others may stay zero bytes.
   struct Note {
-    KeyText key;
+    KeyText key{kZeroStorage};
     int source = 0;
   };
   Note m_notes[Capacity];

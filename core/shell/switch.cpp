@@ -17,7 +17,7 @@
 
 namespace core {
 
-SwitchState SWITCHSTATE;
+constinit SwitchState SWITCHSTATE;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "core/shell/zerostart.h"
 
@@ -38,7 +39,7 @@ template <std::size_t N>
 struct FText {
   char c[N];
 
-  FText() { blank(); }
+  constexpr FText() { blank(); }
   // Zero bytes, not blanks: a slot of a table that holds no entry (SlotLabel).
   explicit constexpr FText(ZeroStorage) : c{} {}
   FText(std::string_view s) { assign(s); }  // NOLINT: implicit by design, like a Fortran assignment
@@ -49,7 +50,12 @@ struct FText {
   char& operator[](std::size_t i) { return c[i]; }
   char operator[](std::size_t i) const { return c[i]; }
 
-  void blank() { std::memset(c, ' ', N); }
+  constexpr void blank() {
+    if (std::is_constant_evaluated())
+      for (char& ch : c) ch = ' ';
+    else
+      std::memset(c, ' ', N);
+  }
   void assign(std::string_view s) { padCopy(c, N, s); }
   FText& operator=(std::string_view s) { assign(s); return *this; }
   // Writes s at 0-based position pos, leaving the rest unchanged (cut at the end).

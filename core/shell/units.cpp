@@ -33,7 +33,7 @@ constexpr IoUnits IOUNITS_INITIAL = {
 };
 
 constinit IoUnits IOUNITS = IOUNITS_INITIAL;
-IoSettings IOSETTINGS{};
+constinit IoSettings IOSETTINGS{};
 
 namespace {
 

@@ -26,12 +26,7 @@
 
 namespace core {
 
-SecState::SecState()
-    : LAY1(1), LAY2(1), LTOP(LTRUE), LBASE(LTRUE), LLOWB(LFALSE), LSURFRANGE(LFALSE),
-      LLKUP(LFALSE), LCOMPUTED(LFALSE), LFIRSTENTRY(LTRUE), PLANWIN{0, 0, 0, 0}, PLANNX(0),
-      NRESCALE(0), RESCALEWIN{0, 0, 0, 0} {}
-
-SecState SECSTATE;
+constinit SecState SECSTATE;
 
 namespace {
 

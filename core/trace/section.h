@@ -22,10 +22,13 @@ struct SecState {
   std::int32_t PLANNX; // and the grid's column count
   std::int32_t NRESCALE;
   float RESCALEWIN[4];  // window scaled by VFAC ... W
-  SecState();
+  constexpr SecState()
+      : LAY1(1), LAY2(1), LTOP(LTRUE), LBASE(LTRUE), LLOWB(LFALSE), LSURFRANGE(LFALSE),
+        LLKUP(LFALSE), LCOMPUTED(LFALSE), LFIRSTENTRY(LTRUE), PLANWIN{0, 0, 0, 0}, PLANNX(0),
+        NRESCALE(0), RESCALEWIN{0, 0, 0, 0} {}
 };
 // Written and read by the SECTION module alone.
-extern SecState SECSTATE;
+extern constinit SecState SECSTATE;
 
 // The section table's values after the plot reset.
 void SECSETDEFAULTS();

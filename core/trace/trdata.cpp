@@ -6,40 +6,13 @@
 #include "core/shell/format.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
+#include "core/trace/tablestart.h"
 
 namespace core {
 
-TrData TRDATA;
+using detail::trdata::setDefaults;
 
-namespace {
-
-// Everything TRRESET writes; the fractions are the caller's.
-void setDefaults(TrData& d, float maxFac, float minFac, float neighborFac, float loopFac) {
-  d.MAXSTEPFAC = maxFac;
-  d.MINSTEPFAC = minFac;
-  d.NEIGHBORFAC = neighborFac;
-  d.LOOPDISTFAC = loopFac;
-  d.INCREASE = 1.2f;
-  d.DECREASE = 0.8f;
-  d.LFORWARD = LTRUE;
-  d.LUSERMAXSTEP = d.LUSERMINSTEP = d.LUSERNEIGHBOR = d.LUSERLOOPDIST = LFALSE;
-  d.LMINVEL = d.LMAXDIST = d.LMAXTIME = d.LMINHEAD = LFALSE;
-  d.MINVEL = d.MAXDIST = d.MAXTIME = d.MINHEAD = 0.0f;
-  d.LOOPSTEPS = 20;
-  d.LTIMEMARK = d.LCONCMARK = LFALSE;
-  d.MARKINTERVAL = 0.1f;
-  d.MARKSIZEFAC = 0.03f;
-  d.LWRITE = LFALSE;
-  d.WRITEINTERVAL = 1.0f;
-  d.LRETARD = LFALSE;
-  for (float& r : d.RETLAYER) r = 1.0f;
-  for (float& r : d.RETBED) r = 1.0f;
-  d.CONC0 = 1.0f;
-  d.LDECAY = LFALSE;
-  d.DECAY = 0.0f;
-}
-
-}  // namespace
+constinit TrData TRDATA{kZeroStorage};
 
 TrData::TrData()
     : MAXSTEP(0), MINSTEP(0), NEIGHBORHOOD(0), LOOPDIST(0), UNUSED1{}, UNUSED2{},

@@ -53,9 +53,10 @@ struct TrData {
   std::int32_t UNUSED2[2];
   LOGICAL LCURSOR;  // points from the GUI's results tool
   TrData();         // the values at program start
+  explicit constexpr TrData(ZeroStorage);  // the static table, the same values as a constant
 };
 // Written by the TRACE menus, the cursor switch and the convection; read by the tracer.
-extern TrData TRDATA;
+extern constinit TrData TRDATA;
 
 // Writes the defaults; the four lengths and the cursor flag stay.
 void TRRESET();

@@ -22,11 +22,7 @@
 
 namespace core {
 
-TrSectMenu::TrSectMenu()
-    : LRECOMPUTE(LTRUE), LLOWB(LTRUE), LSURFACE(LTRUE), LMIRROR(LFALSE), NRESCALE(0),
-      RESCALEWIN{0, 0, 0, 0} {}
-
-TrSectMenu TRSECTMENU;
+constinit TrSectMenu TRSECTMENU;
 
 namespace {
 

@@ -16,7 +16,9 @@ struct TrSectMenu {
   LOGICAL LMIRROR;     // the path is drawn from its end
   std::int32_t NRESCALE;
   float RESCALEWIN[4];
-  TrSectMenu();
+  constexpr TrSectMenu()
+      : LRECOMPUTE(LTRUE), LLOWB(LTRUE), LSURFACE(LTRUE), LMIRROR(LFALSE), NRESCALE(0),
+        RESCALEWIN{0, 0, 0, 0} {}
 };
 // Written by the trace section menu; read by it and the trace-file reader.
 extern TrSectMenu TRSECTMENU;

@@ -11,32 +11,8 @@
 
 namespace core {
 
-VdData VDDATA;
+constinit VdData VDDATA;
 VdState VDSTATE{LFALSE, 0, {}, LFALSE, LFALSE, -1};
-
-VdData::VdData() : JUMP{} {
-  VDLINEAR = LTRUE;
-  NVDPT = 0;
-  VDDBLETOL = -0.0001;
-  for (int L = 0; L <= MAXVDLAY; ++L) {
-    NVDLAY[L] = 0;
-    for (int i = 0; i <= MAXVDPT; ++i) IVDPT[L][i] = 0;
-    VDHSCALE[L] = -1.0;
-    VDHSCALE2[L] = 1.0;
-    VDDELTA[L] = -1.0;
-    VDDELTA2[L] = 1.0;
-    VDCONST[L] = 0.0;
-    LVDACTIVE[L] = LFALSE;
-    VDRHOREF[L] = 1000.0;
-  }
-  for (int n = 0; n <= MAXVDPT; ++n) {
-    VDDENS[n] = VDREL[n] = VDX[n] = VDY[n] = VDZ[n] = VDCOEF[n] = 0.0;
-    IVDFLAG[n] = 0;
-  }
-  VDACCURACY = 0.005;
-  VDMAXITER = 20;
-  VDFARCOR = LFALSE;
-}
 
 namespace {
 

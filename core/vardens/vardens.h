@@ -31,33 +31,42 @@ struct VdJumpState {
 inline constexpr double kMaxDensity = 1e6;
 
 struct VdData {
-  LOGICAL VDLINEAR;      // true: LINE form of the basis function; false: CUBI form
-  std::int32_t NVDPT;    // slots in use
-  double VDDBLETOL;      // duplicate tolerance; negative: a fraction of the window diagonal
-  std::int32_t NVDLAY[MAXVDLAY + 1];
-  std::int32_t IVDPT[MAXVDLAY + 1][MAXVDPT + 1];  // IVDPT[L][i]: slot of point i of layer L
-  double VDDENS[MAXVDPT + 1];
-  double VDREL[MAXVDPT + 1];  // (density - reference) / reference
-  double VDX[MAXVDPT + 1];
-  double VDY[MAXVDPT + 1];
-  double VDZ[MAXVDPT + 1];
-  std::int32_t IVDFLAG[MAXVDPT + 1];  // odd: excluded
-  double VDCOEF[MAXVDPT + 1];
-  double VDHSCALE[MAXVDLAY + 1];  // -1: not given
-  double VDHSCALE2[MAXVDLAY + 1];
-  double VDDELTA[MAXVDLAY + 1];  // -1: not given
-  double VDDELTA2[MAXVDLAY + 1];
-  double VDCONST[MAXVDLAY + 1];
-  double VDACCURACY;  // streamline-jump root search
-  std::int32_t VDMAXITER;
-  VdJumpState JUMP;
-  LOGICAL VDFARCOR;
-  LOGICAL LVDACTIVE[MAXVDLAY + 1];
-  double VDRHOREF[MAXVDLAY + 1];
-  VdData();  // the values at program start
+  LOGICAL VDLINEAR = LTRUE;  // true: LINE form of the basis function; false: CUBI form
+  std::int32_t NVDPT = 0;    // slots in use
+  double VDDBLETOL = -0.0001;  // duplicate tolerance; negative: a fraction of the window diagonal
+  std::int32_t NVDLAY[MAXVDLAY + 1]{};
+  std::int32_t IVDPT[MAXVDLAY + 1][MAXVDPT + 1]{};  // IVDPT[L][i]: slot of point i of layer L
+  double VDDENS[MAXVDPT + 1]{};
+  double VDREL[MAXVDPT + 1]{};  // (density - reference) / reference
+  double VDX[MAXVDPT + 1]{};
+  double VDY[MAXVDPT + 1]{};
+  double VDZ[MAXVDPT + 1]{};
+  std::int32_t IVDFLAG[MAXVDPT + 1]{};  // odd: excluded
+  double VDCOEF[MAXVDPT + 1]{};
+  double VDHSCALE[MAXVDLAY + 1]{};  // -1: not given
+  double VDHSCALE2[MAXVDLAY + 1]{};
+  double VDDELTA[MAXVDLAY + 1]{};  // -1: not given
+  double VDDELTA2[MAXVDLAY + 1]{};
+  double VDCONST[MAXVDLAY + 1]{};
+  double VDACCURACY = 0.005;  // streamline-jump root search
+  std::int32_t VDMAXITER = 20;
+  VdJumpState JUMP{};
+  LOGICAL VDFARCOR = LFALSE;
+  LOGICAL LVDACTIVE[MAXVDLAY + 1]{};
+  double VDRHOREF[MAXVDLAY + 1]{};
+  // The values at program start; a constant, so the static tables start in the program image.
+  constexpr VdData() {
+    for (int L = 0; L <= MAXVDLAY; ++L) {
+      VDHSCALE[L] = -1.0;
+      VDHSCALE2[L] = 1.0;
+      VDDELTA[L] = -1.0;
+      VDDELTA2[L] = 1.0;
+      VDRHOREF[L] = 1000.0;
+    }
+  }
 };
 // Written by VARDENS, the GUI, the fit, convection and files; read by the sums, checks and solver.
-extern VdData VDDATA;
+extern constinit VdData VDDATA;
 
 // Family state outside VDDATA: the changed-by-core flag with its count, and the VARDENS module
 // state that the resets clear.

@@ -104,7 +104,7 @@ struct HeldSettings {
   bool valid = false;  // inside a visit of the module
   double hscale[MAXVDLAY + 1], hscale2[MAXVDLAY + 1], delta[MAXVDLAY + 1], delta2[MAXVDLAY + 1];
 };
-HeldSettings g_held;
+constinit HeldSettings g_held{};
 
 void holdSettings(int L) {
   const VdData& d = VDDATA;

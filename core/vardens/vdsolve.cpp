@@ -19,7 +19,7 @@ namespace {
 int g_active[MAXVDPT + 1];
 
 // The table a read fills before it is taken over; VDIOSOL's alone.
-VdData g_scratch;
+constinit VdData g_scratch;
 
 // Reals of a stream that typed input could have given, each within the bound its command
 // reads it with: coordinates and lengths (HSCALE, DELTA) within the coordinate bound and their

@@ -68,7 +68,7 @@ struct MlCall {
   bool refused = false;  // within the section of a polygon refused at input
 };
 // Written and read by the VAREL command alone, afresh at each entry.
-MlCall g_call;
+constinit MlCall g_call;
 
 bool illegal() { return isTrue(PARSERSTATE.LILLEGAL); }
 bool flagged() { return isTrue(PARSERSTATE.LMISSING) || illegal(); }

@@ -25,12 +25,12 @@ double yArg(double x) {
   return h * h;
 }
 
-void copyTable(const BesselTable& from, double* to) { std::copy(from, from + NBESSELCOEF, to); }
+constexpr void copyTable(const BesselTable& from, double* to) {
+  std::copy(from, from + NBESSELCOEF, to);
+}
 
-}  // namespace
-
-namespace detail::bessel {
-WaKernel kernelAtStart() {
+// A constant: the table starts in the program image.
+constexpr WaKernel kernelStart() {
   WaKernel k{};
   copyTable(BESSELK0TAB, k.WAK0COEF);
   copyTable(BESSELK1TAB, k.WAK1COEF);
@@ -43,9 +43,14 @@ WaKernel kernelAtStart() {
   k.WAPOWN = 5;
   return k;
 }
+
+}  // namespace
+
+namespace detail::bessel {
+WaKernel kernelAtStart() { return kernelStart(); }
 }  // namespace detail::bessel
 
-WaKernel WAKERNEL = kernelAtStart();
+constinit WaKernel WAKERNEL = kernelStart();
 
 double BESSELI0(double x) { return RPOLY(NBESSELCOEF, BESSELI0TAB, tArg(x)); }
 

@@ -42,7 +42,19 @@ extern WmModule g_wm;
 
 // wastore.cpp
 namespace detail::wastore {
-WaSettings settingsAtStart();
+constexpr WaSettings settingsAtStart() {
+  WaSettings s{};
+  s.LRESAUTO = LTRUE;
+  s.LWAMANUAL = LFALSE;
+  s.NTNEAR = 10;
+  s.NTFAR = 15;
+  s.WAGENFACTOR = 3.0;
+  s.NWAREL = 0;
+  s.RFARSIDE = 2.5;
+  s.WATOL = 1e-5;
+  s.LWACHANGED = LTRUE;
+  return s;
+}
 void releaseArrays();
 void fillSideArrays(WaSideStore& st, int ns);
 // The side arrays' allocation, called through this pointer so that a test can make it fail.

@@ -18,35 +18,13 @@ namespace core {
 
 using namespace detail::wastore;
 
-WaSystem WASYSTEM;
-WaSettings WASETTINGS;
-WaElements WAELEMENTS;
-WaSideLists WASIDELISTS;
-WaEval WAEVAL;
+constinit WaSystem WASYSTEM{};
+constinit WaSettings WASETTINGS = settingsAtStart();
+constinit WaElements WAELEMENTS{};
+constinit WaSideLists WASIDELISTS{};
+constinit WaEval WAEVAL{};
 constinit WaSideWork WASIDEWORK;
-WaSideStore WASIDESTORE;
-
-namespace detail::wastore {
-WaSettings settingsAtStart() {
-  WaSettings s{};
-  s.LRESAUTO = LTRUE;
-  s.LWAMANUAL = LFALSE;
-  s.NTNEAR = 10;
-  s.NTFAR = 15;
-  s.WAGENFACTOR = 3.0;
-  s.NWAREL = 0;
-  s.RFARSIDE = 2.5;
-  s.WATOL = 1e-5;
-  s.LWACHANGED = LTRUE;
-  return s;
-}
-}  // namespace detail::wastore
-
-namespace {
-
-[[maybe_unused]] const bool settingsReady = (WASETTINGS = settingsAtStart(), true);
-
-}  // namespace
+constinit WaSideStore WASIDESTORE{};
 
 namespace detail::wastore {
 void releaseArrays() {

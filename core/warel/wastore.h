@@ -113,19 +113,19 @@ struct WaSideStore {
 };
 
 // Written by the push routines and WELL-AREL; read by WAADDWELL.
-extern WaSystem WASYSTEM;
+extern constinit WaSystem WASYSTEM;
 // Written by WELL-AREL, the push, the generation, resets and files; read by the sums and check.
-extern WaSettings WASETTINGS;
+extern constinit WaSettings WASETTINGS;
 // Written by the push routines, the generation and the files; read by the sums, layout and check.
-extern WaElements WAELEMENTS;
+extern constinit WaElements WAELEMENTS;
 // Written by the generation, the resets and the files; read by the sums, layout and check.
-extern WaSideLists WASIDELISTS;
+extern constinit WaSideLists WASIDELISTS;
 // Overwritten by WASIDEFETCH at every side and by the generation's fit; read by the side terms.
-extern WaEval WAEVAL;
+extern constinit WaEval WAEVAL;
 // Written by the generation, the resets and the files; read by the side series and the store.
-extern WaSideWork WASIDEWORK;
+extern constinit WaSideWork WASIDEWORK;
 // Written by the side store (WASIDEADD, WASIDEIO, allocation); read by WASIDEFETCH.
-extern WaSideStore WASIDESTORE;
+extern constinit WaSideStore WASIDESTORE;
 
 // First entries of side s's blocks in the three coefficient arrays (1-based).
 int WANEAR1START(int s);

@@ -18,8 +18,6 @@ namespace core {
 
 using namespace detail::wmdata;
 
-WmData WMDATA;
-
 namespace {
 
 void clearElements(WmData& d) {
@@ -37,7 +35,7 @@ void clearElements(WmData& d) {
 }
 
 // Settings that a reset restores; FAR radius 3.0 there, 2.5 at program start.
-void resetSettings(WmData& d, double farRadius) {
+constexpr void resetSettings(WmData& d, double farRadius) {
   d.TOL = 1e-10;
   d.FARRAD = farRadius;
   d.NFAR = 13;
@@ -51,12 +49,10 @@ void resetSettings(WmData& d, double farRadius) {
   }
 }
 
-}  // namespace
-
-namespace detail::wmdata {
-void atStart(WmData& d) {
-  std::memset(static_cast<void*>(&d), 0, sizeof(WmData));
-  d.BOUNDTEXT = FText<3>("Top");
+// The start values that are not zero.
+constexpr void startNonZero(WmData& d) {
+  constexpr std::string_view kTop = "Top";  // copied by hand: a constant expression
+  for (std::size_t i = 0; i < kTop.size(); ++i) d.BOUNDTEXT.c[i] = kTop[i];
   d.R0 = 4.0;
   d.POWM = 6;
   d.POWN = 5;
@@ -71,11 +67,25 @@ void atStart(WmData& d) {
   d.SIX = 6.0;
   d.CFAC = cdouble{0.0, -0.15915494309189535};
 }
+
+constexpr WmData startTable() {
+  WmData d{};
+  startNonZero(d);
+  return d;
+}
+
+}  // namespace
+
+constinit WmData WMDATA = startTable();
+
+namespace detail::wmdata {
+void atStart(WmData& d) {
+  std::memset(static_cast<void*>(&d), 0, sizeof(WmData));
+  startNonZero(d);
+}
 }  // namespace detail::wmdata
 
 namespace {
-
-[[maybe_unused]] const bool dataReady = (atStart(WMDATA), true);
 
 constexpr double PI = 3.141592653589793;
 constexpr double TWOPI = 6.283185307179586;

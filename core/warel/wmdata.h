@@ -94,7 +94,7 @@ struct WmData {
   LOGICAL LSTARTFLAG, LENDFLAG;
 };
 // Written by the conversion, WELL-AREL Manual, the set-up, check JUMP, resets, files; others read.
-extern WmData WMDATA;
+extern constinit WmData WMDATA;
 
 // Exact mode of WELL-AREL: one element per kept boundary and mode, with the polygon's nodes as
 // corners. Refused with its message when the table or the corner capacity is too small.

@@ -11,10 +11,13 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqmhead.h"
+#include "core/aquifer/tablestart.h"
 #include "core/elements/doublets.h"
+#include "core/elements/tablestart.h"
 #include "core/output/iomodule.h"
 #include "core/shell/entry.h"
 #include "core/shell/modelstate.h"
+#include "core/trace/tablestart.h"
 #include "support/core_fixture.h"
 
 using namespace core;
@@ -45,6 +48,11 @@ void expectZeroStorageStart(const char* name) {
 TEST(StartState, ZeroStorageTablesStartAsTheirTypes) {
   expectZeroStorageStart<AqData>("AqData");
   expectZeroStorageStart<AqMheadData>("AqMheadData");
+  expectZeroStorageStart<LsData>("LsData");
+  expectZeroStorageStart<WlData>("WlData");
+  expectZeroStorageStart<DrData>("DrData");
+  expectZeroStorageStart<GvData>("GvData");
+  expectZeroStorageStart<TrData>("TrData");
 }
 
 namespace {
