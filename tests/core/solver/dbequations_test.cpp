@@ -12,6 +12,7 @@
 #include "core/elements/superposition.h"
 #include "core/solver/dbequations.h"
 #include "core/solver/so_arrays.h"
+#include "core/testreset.h"
 #include "solver_fixture.h"
 
 using namespace core;
@@ -160,4 +161,62 @@ TEST_F(DbEquationsTest, InhomogeneityHeadIsContinuousAcrossItsSides) {
   const double gOut = SPHEADD(1, {-140, 0}) - SPHEADD(1, {-100, 0});
   EXPECT_GT(gOut, 0.0);
   EXPECT_LT(gIn, gOut);
+}
+
+namespace {
+
+// A rectangle split into two pieces that share a side, or the same outline as one polygon (the
+// nodes of the pieces on it), in uniform flow. The head at the rectangle, about 16.5, lies well
+// above the top of the layer (-20), while the head of the reference point (22) is what the
+// polygon constants are taken at: with a low conductivity inside, the potential of an inside
+// side starts below zero before the doublets carry their jumps.
+std::vector<std::string> rectangleLines(bool pieces, int order, const std::string& k) {
+  std::vector<std::string> lines = {"poly", "input A"};
+  if (pieces) {
+    lines.insert(lines.end(), {"314 30", "442 30", "442 237", "314 237", "input B", "442 30",
+                               "553 30", "553 237", "442 237"});
+  } else {
+    lines.insert(lines.end(), {"314 30", "442 30", "553 30", "553 237", "442 237", "314 237"});
+  }
+  lines.insert(lines.end(), {"retu", "aqui", "perm 17", "thic 11", "base -31",
+                             "orde " + std::to_string(order), "auto on", "poly A",
+                             "perm 378 133.5 " + k});
+  if (pieces) lines.insert(lines.end(), {"poly B", "perm 497.5 133.5 " + k});
+  lines.insert(lines.end(), {"retu", "refe", "-102.1311363 -4998.956814 22", "retu", "give",
+                             "unif 0.2 80", "retu", "solv"});
+  return lines;
+}
+
+}  // namespace
+
+class DoubletPiecesTest : public CoreTest {};
+
+// Two pieces of one conductivity give the heads of the single polygon, at every order and with
+// the inside less, equally or more permeable than the aquifer around. A low-permeability side
+// whose first potential falls below zero was held dry for good: the shared side then had zero
+// transmissivity on both sides and a row of zeros (a singular system, heads at the base), and
+// the single polygon stopped at the iteration limit with heads near the base inside.
+TEST_F(DoubletPiecesTest, SplitPolygonGivesTheHeadsOfTheWhole) {
+  const std::vector<cdouble> points = {{378, 133.5}, {497.5, 133.5}, {330, 50},
+                                       {540, 220},   {600, 133.5},   {250, 100}};
+  for (int order = 1; order <= 5; ++order) {
+    for (const char* k : {"1", "17", "378"}) {
+      std::vector<double> heads[2];
+      for (bool pieces : {false, true}) {
+        resetCoreForTest();
+        host().console.clear();
+        runMain(rectangleLines(pieces, order, k));
+        const std::string out = console();
+        const std::string what = std::string(pieces ? "pieces" : "whole") + ", order " +
+                                 std::to_string(order) + ", k " + k;
+        EXPECT_EQ(out.find("SINGULAR"), std::string::npos) << what;
+        EXPECT_EQ(out.find("MAXIMUM ITERATIONS"), std::string::npos) << what;
+        for (const cdouble& z : points) heads[pieces].push_back(SPHEADD(1, z));
+        for (double h : heads[pieces]) EXPECT_NEAR(h, 16.5, 0.8) << what;
+      }
+      for (std::size_t p = 0; p < points.size(); ++p)
+        EXPECT_NEAR(heads[1][p], heads[0][p], 1e-3)
+            << "order " << order << ", k " << k << " at " << points[p];
+    }
+  }
 }
