@@ -220,3 +220,35 @@ TEST_F(DoubletPiecesTest, SplitPolygonGivesTheHeadsOfTheWhole) {
     }
   }
 }
+
+// A circle (a polygon of 24 sides) of conductivity k in an aquifer of 17 with uniform flow Q0:
+// the flow inside is uniform, its head gradient 2 Q0 / ((k + 17) H), and the head at the centre
+// is that of the uniform flow alone. With k 1 and order 1 the inside was held dry: the solve
+// stopped at the iteration limit with heads at the base.
+TEST_F(DoubletPiecesTest, CircleInUniformFlowMatchesTheClosedForm) {
+  const double R = 100.0, Q0 = 0.2, H = 11.0;
+  for (int order : {1, 3, 5}) {
+    for (double k : {1.0, 17.0, 378.0}) {
+      resetCoreForTest();
+      host().console.clear();
+      std::vector<std::string> lines = {"poly", "input C"};
+      for (int j = 0; j < 24; ++j) {
+        const double t = 2.0 * std::numbers::pi * j / 24.0;
+        lines.push_back(std::to_string(R * std::cos(t)) + " " + std::to_string(R * std::sin(t)));
+      }
+      lines.insert(lines.end(), {"retu", "aqui", "perm 17", "thic 11", "base -31",
+                                 "orde " + std::to_string(order), "auto on", "poly C",
+                                 "perm 0 0 " + std::to_string(k), "retu", "refe", "0 -5000 22",
+                                 "retu", "give", "unif 0.2 90", "retu", "solv"});
+      runMain(lines);
+      const std::string what = "order " + std::to_string(order) + ", k " + std::to_string(k);
+      EXPECT_EQ(console().find("MAXIMUM ITERATIONS"), std::string::npos) << what;
+      const double centre = 22.0 - Q0 * 5000.0 / (17.0 * H);
+      EXPECT_NEAR(SPHEADD(1, {0, 0}), centre, 0.01) << what;
+      const double drop = SPHEADD(1, {0, -R / 2}) - SPHEADD(1, {0, R / 2});
+      const double expected = 2.0 * Q0 * R / ((k + 17.0) * H);
+      EXPECT_NEAR(drop, expected, (order == 1 ? 0.04 : 0.01) * expected) << what;
+      EXPECT_NEAR(SPHEADD(1, {-R / 2, 0}), SPHEADD(1, {R / 2, 0}), 1e-3 * expected) << what;
+    }
+  }
+}
