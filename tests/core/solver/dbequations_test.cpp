@@ -252,3 +252,49 @@ TEST_F(DoubletPiecesTest, CircleInUniformFlowMatchesTheClosedForm) {
     }
   }
 }
+
+// A polygon inside a less permeable one (k 1, the aquifer 17): the inner polygon's doublets have
+// the ring on their outer side, whose first potential falls below zero. An inner k of 1 gives
+// the heads of the ring's polygon alone; every inner k leaves the head continuous across the
+// inner sides. Held dry, the ring gave heads at the base everywhere (k 17 inside) or a singular
+// system (k 1).
+TEST_F(DoubletPiecesTest, PolygonInsideALessPermeableOne) {
+  auto lines = [](const char* inner, int order) {
+    std::vector<std::string> l = {"poly", "input O", "200 -100", "700 -100", "700 400",
+                                  "200 400"};
+    if (inner) l.insert(l.end(), {"input I", "314 30", "553 30", "553 237", "314 237"});
+    l.insert(l.end(), {"retu", "aqui", "perm 17", "thic 11", "base -31",
+                       "orde " + std::to_string(order), "auto on", "poly O", "perm 250 -50 1"});
+    if (inner) l.insert(l.end(), {"poly I", std::string("perm 400 133.5 ") + inner});
+    l.insert(l.end(), {"retu", "refe", "-102.1311363 -4998.956814 22", "retu", "give",
+                       "unif 0.2 80", "retu", "solv"});
+    return l;
+  };
+  const std::vector<cdouble> points = {{400, 133.5}, {250, -50}, {650, 350}, {800, 133.5}};
+  const std::vector<cdouble> sides = {{433.5, 30}, {553, 133.5}, {433.5, 237}, {314, 133.5}};
+  const std::vector<cdouble> normals = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+  for (int order : {1, 3}) {
+    resetCoreForTest();
+    runMain(lines(nullptr, order));
+    std::vector<double> ring;
+    for (const cdouble& z : points) ring.push_back(SPHEADD(1, z));
+    for (const char* k : {"1", "17", "378"}) {
+      resetCoreForTest();
+      host().console.clear();
+      runMain(lines(k, order));
+      const std::string what = "order " + std::to_string(order) + ", inner k " + k;
+      EXPECT_EQ(console().find("SINGULAR"), std::string::npos) << what;
+      EXPECT_EQ(console().find("MAXIMUM ITERATIONS"), std::string::npos) << what;
+      for (std::size_t p = 0; p < points.size(); ++p) {
+        EXPECT_NEAR(SPHEADD(1, points[p]), 16.5, 1.6) << what << " at " << points[p];
+        if (std::string(k) == "1") {
+          EXPECT_NEAR(SPHEADD(1, points[p]), ring[p], 1e-3) << what << " at " << points[p];
+        }
+      }
+      for (std::size_t s = 0; s < sides.size(); ++s)
+        EXPECT_NEAR(SPHEADD(1, sides[s] - 1e-7 * normals[s]),
+                    SPHEADD(1, sides[s] + 1e-7 * normals[s]), 5e-3)
+            << what << " at " << sides[s];
+    }
+  }
+}
