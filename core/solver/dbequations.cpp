@@ -42,10 +42,10 @@ void sidePotentials(int layer, int i, const cdouble& z, double& phi1, double& ph
   phi2 = phi - w;
 }
 
-
 // The head condition at a control point linearised at one head h: the transmissivities T1, T2
 // of both sides at h, the potential K of side 1 and psi of side 2 at h, and the offset
-// f = K - psi - D. The row then reads T2 (phi1' - K) = T1 (phi2' - psi).
+// f = K - psi - D. The row then reads T2 (phi1' - K) = T1 (phi2' - psi), the primes marking the
+// side potentials the solve gives.
 struct Linear {
   double K = 0.0, T1 = 0.0, T2 = 0.0, f = 0.0;
 };
