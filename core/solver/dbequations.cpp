@@ -42,6 +42,59 @@ void sidePotentials(int layer, int i, const cdouble& z, double& phi1, double& ph
   phi2 = phi - w;
 }
 
+// The head condition at a control point linearised at one head h: the transmissivities T1, T2
+// of both sides at h, the potential K of side 1 and psi of side 2 at h, and the offset
+// f = K - psi - D. The row then reads T2 (phi1' - K) = T1 (phi2' - psi), the primes marking the
+// side potentials the solve gives.
+struct Linear {
+  double K = 0.0, T1 = 0.0, T2 = 0.0, f = 0.0;
+};
+
+// The bounded side potentials phi1, phi2 (at least A) give the head to linearise at. A side
+// whose potential lies at the bound is dry only when the head of the other side is at or below
+// its base as well: before the jumps are known (the first solve, from zero strengths) the
+// potential of a low-permeability side can fall below the bound while the water stands well
+// above it, and pinning such a side at the bound would hold it dry for good. Both sides at the
+// bound: the confined transmissivities about the dry state, which keeps a dry point dry and
+// still ties the strengths (with zero transmissivities the row would vanish).
+Linear linearise(int layer, const cdouble& z, const double* s, double A, double phi1,
+                 double phi2) {
+  const double k1 = s[DBK1], H1 = s[DBH1], b1 = s[DBB1];
+  const double k2 = s[DBK2], H2 = s[DBH2], b2 = s[DBB2], D = s[DBJUMP];
+  const double h1 = headOf(layer, z, phi1, k1, H1, b1);
+  const double h2 = headOf(layer, z, phi2, k2, H2, b2);
+  const bool wet1 = phi1 > A, wet2 = phi2 > A;
+  Linear r;
+  if (wet1 && (wet2 || h1 > b2)) {
+    r.T1 = AQTRANSKHB(h1, k1, H1, b1);
+    r.T2 = AQTRANSKHB(h1, k2, H2, b2);
+    const double psi = VDPOTFROMHEAD(layer, z.real(), z.imag(), b2 + H2, h1, k2, H2, b2);
+    r.f = phi1 - psi - D;
+    r.K = phi1;
+  } else if (wet1) {  // side 2 dry
+    r.T1 = AQTRANSKHB(h1, k1, H1, b1);
+    r.f = phi1 - A - D;
+    r.K = phi1;
+  } else if (wet2 && h2 > b1) {  // side 1 wet at the head of side 2
+    r.T1 = AQTRANSKHB(h2, k1, H1, b1);
+    r.T2 = AQTRANSKHB(h2, k2, H2, b2);
+    r.K = VDPOTFROMHEAD(layer, z.real(), z.imag(), b1 + H1, h2, k1, H1, b1);
+    r.f = r.K - phi2 - D;
+  } else if (wet2) {  // side 1 dry
+    r.T2 = AQTRANSKHB(h2, k2, H2, b2);
+    const double psi = AQHEADTOPOTKHB(h2, k2, H2, b2);
+    r.f = A - psi - D;
+    r.K = A;
+  }
+  if (!(r.T1 + r.T2 > 0.0)) {
+    r.T1 = k1 * H1;
+    r.T2 = k2 * H2;
+    r.K = A;
+    r.f = -D;
+  }
+  return r;
+}
+
 }  // namespace
 
 int DBNEQ() {
@@ -68,8 +121,6 @@ void DBPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
       if (d.DBLAYER[i] != L) continue;
       ready(i);
       const double* s = DBARRAYS.DBSIDE[i];
-      const double k1 = s[DBK1], H1 = s[DBH1], b1 = s[DBB1];
-      const double k2 = s[DBK2], H2 = s[DBH2], b2 = s[DBB2], D = s[DBJUMP];
       e.ownFirst[i] = ncp + 1;
       for (int c = 1; c <= std::min<int>(d.DBNCP[i], MAXDBCP); ++c) {
         const cdouble z = DBARRAYS.DBZCP[i][c];
@@ -78,29 +129,12 @@ void DBPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
         sidePotentials(L, i, z, phi1, phi2);
         phi1 = std::max(A, phi1);
         phi2 = std::max(A, phi2);
-        const double h1 = headOf(L, z, phi1, k1, H1, b1);
-        const double h2 = headOf(L, z, phi2, k2, H2, b2);
-        double T1 = 0.0, T2 = 0.0, f = 0.0, K = 0.0;
-        if (phi1 > A && phi2 > A) {
-          T1 = AQTRANSKHB(h1, k1, H1, b1);
-          T2 = AQTRANSKHB(h1, k2, H2, b2);
-          const double psi = VDPOTFROMHEAD(L, z.real(), z.imag(), b2 + H2, h1, k2, H2, b2);
-          f = phi1 - psi - D;
-          K = phi1;
-        } else if (phi2 == A) {
-          T1 = AQTRANSKHB(h1, k1, H1, b1);
-          f = phi1 - A - D;
-          K = phi1;
-        } else {
-          T2 = AQTRANSKHB(h2, k2, H2, b2);
-          const double psi = AQHEADTOPOTKHB(h2, k2, H2, b2);
-          f = A - psi - D;
-          K = A;
-        }
+        const Linear lin = linearise(L, z, s, A, phi1, phi2);
+        const double T1 = lin.T1, T2 = lin.T2;
         if (++j <= kMaxPoints) {
-          e.K[j] = K;
+          e.K[j] = lin.K;
           e.T1[j] = T1;
-          e.F[j] = f;
+          e.F[j] = lin.f;
         }
         soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, L, T2 - T1, z, L,
                    (T1 + T2) / 2.0, SOKIND_POTENTIAL);

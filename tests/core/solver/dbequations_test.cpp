@@ -12,6 +12,7 @@
 #include "core/elements/superposition.h"
 #include "core/solver/dbequations.h"
 #include "core/solver/so_arrays.h"
+#include "core/testreset.h"
 #include "solver_fixture.h"
 
 using namespace core;
@@ -160,4 +161,140 @@ TEST_F(DbEquationsTest, InhomogeneityHeadIsContinuousAcrossItsSides) {
   const double gOut = SPHEADD(1, {-140, 0}) - SPHEADD(1, {-100, 0});
   EXPECT_GT(gOut, 0.0);
   EXPECT_LT(gIn, gOut);
+}
+
+namespace {
+
+// A rectangle split into two pieces that share a side, or the same outline as one polygon (the
+// nodes of the pieces on it), in uniform flow. The head at the rectangle, about 16.5, lies well
+// above the top of the layer (-20), while the head of the reference point (22) is what the
+// polygon constants are taken at: with a low conductivity inside, the potential of an inside
+// side starts below zero before the doublets carry their jumps.
+std::vector<std::string> rectangleLines(bool pieces, int order, const std::string& k) {
+  std::vector<std::string> lines = {"poly", "input A"};
+  if (pieces) {
+    lines.insert(lines.end(), {"314 30", "442 30", "442 237", "314 237", "input B", "442 30",
+                               "553 30", "553 237", "442 237"});
+  } else {
+    lines.insert(lines.end(), {"314 30", "442 30", "553 30", "553 237", "442 237", "314 237"});
+  }
+  lines.insert(lines.end(), {"retu", "aqui", "perm 17", "thic 11", "base -31",
+                             "orde " + std::to_string(order), "auto on", "poly A",
+                             "perm 378 133.5 " + k});
+  if (pieces) lines.insert(lines.end(), {"poly B", "perm 497.5 133.5 " + k});
+  lines.insert(lines.end(), {"retu", "refe", "-102.1311363 -4998.956814 22", "retu", "give",
+                             "unif 0.2 80", "retu", "solv"});
+  return lines;
+}
+
+}  // namespace
+
+class DoubletPiecesTest : public CoreTest {};
+
+// Two pieces of one conductivity give the heads of the single polygon, at every order and with
+// the inside less, equally or more permeable than the aquifer around. A low-permeability side
+// whose first potential falls below zero was held dry for good: the shared side then had zero
+// transmissivity on both sides and a row of zeros (a singular system, heads at the base), and
+// the single polygon stopped at the iteration limit with heads near the base inside.
+TEST_F(DoubletPiecesTest, SplitPolygonGivesTheHeadsOfTheWhole) {
+  const std::vector<cdouble> points = {{378, 133.5}, {497.5, 133.5}, {330, 50},
+                                       {540, 220},   {600, 133.5},   {250, 100}};
+  for (int order = 1; order <= 5; ++order) {
+    for (const char* k : {"1", "17", "378"}) {
+      std::vector<double> heads[2];
+      for (bool pieces : {false, true}) {
+        resetCoreForTest();
+        host().console.clear();
+        runMain(rectangleLines(pieces, order, k));
+        const std::string out = console();
+        const std::string what = std::string(pieces ? "pieces" : "whole") + ", order " +
+                                 std::to_string(order) + ", k " + k;
+        EXPECT_EQ(out.find("SINGULAR"), std::string::npos) << what;
+        EXPECT_EQ(out.find("MAXIMUM ITERATIONS"), std::string::npos) << what;
+        for (const cdouble& z : points) heads[pieces].push_back(SPHEADD(1, z));
+        for (double h : heads[pieces]) EXPECT_NEAR(h, 16.5, 0.8) << what;
+      }
+      for (std::size_t p = 0; p < points.size(); ++p)
+        EXPECT_NEAR(heads[1][p], heads[0][p], 1e-3)
+            << "order " << order << ", k " << k << " at " << points[p];
+    }
+  }
+}
+
+// A circle (a polygon of 24 sides) of conductivity k in an aquifer of 17 with uniform flow Q0:
+// the flow inside is uniform, its head gradient 2 Q0 / ((k + 17) H), and the head at the centre
+// is that of the uniform flow alone. With k 1 and order 1 the inside was held dry: the solve
+// stopped at the iteration limit with heads at the base.
+TEST_F(DoubletPiecesTest, CircleInUniformFlowMatchesTheClosedForm) {
+  const double R = 100.0, Q0 = 0.2, H = 11.0;
+  for (int order : {1, 3, 5}) {
+    for (double k : {1.0, 17.0, 378.0}) {
+      resetCoreForTest();
+      host().console.clear();
+      std::vector<std::string> lines = {"poly", "input C"};
+      for (int j = 0; j < 24; ++j) {
+        const double t = 2.0 * std::numbers::pi * j / 24.0;
+        lines.push_back(std::to_string(R * std::cos(t)) + " " + std::to_string(R * std::sin(t)));
+      }
+      lines.insert(lines.end(), {"retu", "aqui", "perm 17", "thic 11", "base -31",
+                                 "orde " + std::to_string(order), "auto on", "poly C",
+                                 "perm 0 0 " + std::to_string(k), "retu", "refe", "0 -5000 22",
+                                 "retu", "give", "unif 0.2 90", "retu", "solv"});
+      runMain(lines);
+      const std::string what = "order " + std::to_string(order) + ", k " + std::to_string(k);
+      EXPECT_EQ(console().find("MAXIMUM ITERATIONS"), std::string::npos) << what;
+      const double centre = 22.0 - Q0 * 5000.0 / (17.0 * H);
+      EXPECT_NEAR(SPHEADD(1, {0, 0}), centre, 0.01) << what;
+      const double drop = SPHEADD(1, {0, -R / 2}) - SPHEADD(1, {0, R / 2});
+      const double expected = 2.0 * Q0 * R / ((k + 17.0) * H);
+      EXPECT_NEAR(drop, expected, (order == 1 ? 0.04 : 0.01) * expected) << what;
+      EXPECT_NEAR(SPHEADD(1, {-R / 2, 0}), SPHEADD(1, {R / 2, 0}), 1e-3 * expected) << what;
+    }
+  }
+}
+
+// A polygon inside a less permeable one (k 1, the aquifer 17): the inner polygon's doublets have
+// the ring on their outer side, whose first potential falls below zero. An inner k of 1 gives
+// the heads of the ring's polygon alone; every inner k leaves the head continuous across the
+// inner sides. Held dry, the ring gave heads at the base everywhere (k 17 inside) or a singular
+// system (k 1).
+TEST_F(DoubletPiecesTest, PolygonInsideALessPermeableOne) {
+  auto lines = [](const char* inner, int order) {
+    std::vector<std::string> l = {"poly", "input O", "200 -100", "700 -100", "700 400",
+                                  "200 400"};
+    if (inner) l.insert(l.end(), {"input I", "314 30", "553 30", "553 237", "314 237"});
+    l.insert(l.end(), {"retu", "aqui", "perm 17", "thic 11", "base -31",
+                       "orde " + std::to_string(order), "auto on", "poly O", "perm 250 -50 1"});
+    if (inner) l.insert(l.end(), {"poly I", std::string("perm 400 133.5 ") + inner});
+    l.insert(l.end(), {"retu", "refe", "-102.1311363 -4998.956814 22", "retu", "give",
+                       "unif 0.2 80", "retu", "solv"});
+    return l;
+  };
+  const std::vector<cdouble> points = {{400, 133.5}, {250, -50}, {650, 350}, {800, 133.5}};
+  const std::vector<cdouble> sides = {{433.5, 30}, {553, 133.5}, {433.5, 237}, {314, 133.5}};
+  const std::vector<cdouble> normals = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+  for (int order : {1, 3}) {
+    resetCoreForTest();
+    runMain(lines(nullptr, order));
+    std::vector<double> ring;
+    for (const cdouble& z : points) ring.push_back(SPHEADD(1, z));
+    for (const char* k : {"1", "17", "378"}) {
+      resetCoreForTest();
+      host().console.clear();
+      runMain(lines(k, order));
+      const std::string what = "order " + std::to_string(order) + ", inner k " + k;
+      EXPECT_EQ(console().find("SINGULAR"), std::string::npos) << what;
+      EXPECT_EQ(console().find("MAXIMUM ITERATIONS"), std::string::npos) << what;
+      for (std::size_t p = 0; p < points.size(); ++p) {
+        EXPECT_NEAR(SPHEADD(1, points[p]), 16.5, 1.6) << what << " at " << points[p];
+        if (std::string(k) == "1") {
+          EXPECT_NEAR(SPHEADD(1, points[p]), ring[p], 1e-3) << what << " at " << points[p];
+        }
+      }
+      for (std::size_t s = 0; s < sides.size(); ++s)
+        EXPECT_NEAR(SPHEADD(1, sides[s] - 1e-7 * normals[s]),
+                    SPHEADD(1, sides[s] + 1e-7 * normals[s]), 5e-3)
+            << what << " at " << sides[s];
+    }
+  }
 }
