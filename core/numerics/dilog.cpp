@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
 
 #include "core/numerics/complexops.h"
 #include "core/output/plotwin.h"
@@ -44,19 +45,55 @@ cdouble series(const cdouble& v, int n) {
   return out;
 }
 
+// B_k/(k + 1)! for k = 0, 1, 2, 4, .., 38: Li2(v) = sum over k of them times z^(k + 1), z = -log(1 - v),
+// for |z| < 2 pi.
+constexpr double BERNOULLI[] = {
+    1.0,                     -0.25,
+    0.027777777777777776,    -0.0002777777777777778,
+    4.72411186696901e-06,    -9.185773074661964e-08,
+    1.8978869988971e-09,     -4.0647616451442256e-11,
+    8.921691020456452e-13,   -1.9939295860721074e-14,
+    4.518980029619918e-16,   -1.0356517612181247e-17,
+    2.395218621026187e-19,   -5.581785874325009e-21,
+    1.3091507554183213e-22,  -3.0874198024267403e-24,
+    7.315975652702203e-26,   -1.740845657234001e-27,
+    4.1576356446139e-29,     -9.962148488284622e-31,
+    2.3940344248961652e-32};
+
+cdouble bernoulliSeries(const cdouble& z) {
+  const cdouble z2 = z * z;
+  cdouble sum = 0.0;
+  for (int k = static_cast<int>(std::size(BERNOULLI)) - 1; k >= 2; --k) sum = sum * z2 + BERNOULLI[k];
+  return z * (1.0 + z * (BERNOULLI[1] + z * sum));
+}
+
+// Li2(v) for 0.9 <= |v| <= 1 to full precision. There the series of v converges as 1/m on the
+// circle (about 1/n off at the start precision factor): a point whose side kernels put an
+// argument on the circle, such as one level with a control point's foot, is otherwise off by
+// far more than its neighbours, whose errors of v and 1/v cancel.
+cdouble nearCircle(const cdouble& v) {
+  if (v.real() <= 0.5) return bernoulliSeries(-std::log(1.0 - v));
+  return cdouble{PI2_6, 0.0} - std::log(v) * std::log(1.0 - v) - bernoulliSeries(-std::log(v));
+}
+
+// The series of |v| <= 1, or Li2 itself near the unit circle.
+cdouble inner(const cdouble& v, int n) {
+  return modulus(v) >= 0.9 ? nearCircle(v) : series(v, n);
+}
+
 // Li2(u); above: a point on the cut u > 1 is taken from above.
 cdouble li2(const cdouble& u, int n, bool above) {
   const double tiny = static_cast<double>(RTINY());
   const cdouble v{1.0 - u.real(), 0.0 - u.imag()};
   if (modulus(v) < tiny) return cdouble{PI2_6, 0.0} - series(v, n);
-  if (modulus(u) <= 1.0) return series(u, n);
+  if (modulus(u) <= 1.0) return inner(u, n);
   const cdouble w = cx::inv(u);
   const cdouble l = std::log(u);
   double s = above ? PI : -PI;
   // On the negative axis Li2 has no cut: s follows the branch the logarithm took.
   if (u.imag() == 0.0 && u.real() < 0.0) s = l.imag() > 0.0 ? PI : -PI;
   return cx::mul(l, cdouble{-l.real() / 2.0, -l.imag() / 2.0 + s}) + cdouble{PI2_3, 0.0} -
-         series(w, n);
+         inner(w, n);
 }
 
 // The two dilogarithms of a side kernel.

@@ -83,6 +83,29 @@ TEST_F(DilogTest, ComplexArgumentsAgreeWithTheIntegral) {
   for (cdouble z : points) expectNear(cli2(z), li2Ref(z), LI2TOL);
 }
 
+// On the unit circle the series of u (and of 1/u) converges as 1/m; a point level with a
+// control point's foot puts the side kernels there. At the start precision factor 500, on the
+// circle, Re Li2(e^(i theta)) = pi^2/6 - |theta| (2 pi - |theta|)/4; a hair inside and outside
+// it, that plus (rho - 1) Re dLi2/drho = -(rho - 1) log|1 - e^(i theta)|; and on the cut just
+// beyond 1 the inversion identity with Li2(1/x) by a long plain sum.
+TEST_F(DilogTest, OnTheUnitCircleAtTheStartPrecision) {
+  for (const double theta : {1e-5, 1e-3, 0.05, 0.4, -1e-3, 1.2, 2.0, -2.5, 3.1})
+    for (const double rho : {1.0, 1.0 - 1e-9, 1.0 + 1e-9}) {
+      const double t = std::fabs(theta);
+      const double want = PI * PI / 6.0 - t * (2.0 * PI - t) / 4.0 -
+                          (rho - 1.0) * std::log(std::abs(1.0 - std::polar(1.0, theta)));
+      EXPECT_NEAR(cli2(std::polar(rho, theta), 500).real(), want, 1e-8)
+          << "theta " << theta << " rho " << rho;
+    }
+  const double x = 1.05;
+  double inverse = 0.0, power = 1.0;
+  for (int k = 1; k < 3000; ++k) power /= x, inverse += power / (double(k) * k);
+  const double l = std::log(x);
+  const cdouble above{PI * PI / 3.0 - l * l / 2.0 - inverse, PI * l};
+  expectNear(cli2(cdouble{x, 1e-300}, 500), above, 1e-12, "above");
+  expectNear(cli2(cdouble{x, 0.0}, 500), std::conj(above), 1e-12, "below");
+}
+
 // Li2 is real on the whole negative axis; the inversion must not pick the wrong half-turn there.
 TEST_F(DilogTest, NegativeAxisBeyondMinusOneIsReal) {
   const double want = li2Ref(-3.0).real();

@@ -206,3 +206,28 @@ TEST_F(VarelExactTest, DistantZmPointLengthsStayInRange) {
     }
   }
 }
+
+// Level with a control point's foot the side kernels' dilogarithms sit on the unit circle, where
+// the series of the start precision factor (TERM 500) is off by up to about 1/500. The unit cone
+// there, on the side, 1e-4 off it on both sides and 1.5 into the polygon, is the mean of its
+// values 1e-7 along the side either way (1e-6: the other series of TERM 500 leave a few 1e-7 on the side itself).
+TEST_F(VarelExactTest, ConeLevelWithAFootIsItsNeighbours) {
+  const int c = given(polygon(pentagon(), "P"), {{{4, 3}, 1.0}, {{8, 5}, 2.0}, {{1, 1}, 1.0}});
+  ASSERT_EQ(generate(false), 0);
+  ASSERT_EQ(MLSET.TERM, 500);
+  const auto cone = [&](const cdouble& z, int e) {
+    BNCLEARMARKS();
+    cdouble w;
+    MLOMEGACONT(w, z, c);
+    MLOMEGAEL(w, z, e);
+    return w.real();
+  };
+  // The feet on side 1 (y = 0).
+  for (const auto& [e, foot] :
+       {std::pair{1, cdouble(4, 0)}, std::pair{2, cdouble(8, 0)}, std::pair{3, cdouble(1, 0)}})
+    for (const double off : {0.0, 1e-4, -1e-4, 1.5}) {
+      const cdouble z = foot + cdouble(0, off);
+      EXPECT_NEAR(cone(z, e), (cone(z + 1e-7, e) + cone(z - 1e-7, e)) / 2.0, 1e-6)
+          << "e " << e << " off " << off;
+    }
+}
