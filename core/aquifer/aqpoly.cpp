@@ -1,6 +1,8 @@
 #include "core/aquifer/aqpoly.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 
 #include "core/aquifer/aqdata.h"
@@ -11,6 +13,7 @@
 #include "core/aquifer/refpoint.h"
 #include "core/output/plotwin.h"
 #include "core/elements/doublets.h"
+#include "core/numerics/cmap.h"
 #include "core/shell/bridge.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
@@ -381,6 +384,50 @@ void AQSIDEPROPS(int layer, const cdouble& z1, const cdouble& z2, LOGICAL& none,
   }
 }
 
+namespace {
+
+// Doublets along side start-end of property polygon c, cut at the nodes of the layer's other
+// polygons that lie within it: a polygon that shares part of the side then gets doublets that
+// coincide with the pieces, which are stored once, instead of overlapping ones. The cuts are the
+// nodes themselves, so the pieces' ends print as the other polygon's do. Nodes past kMaxCuts on
+// one side are not cut at.
+void sideDoublets(const cdouble& start, const cdouble& end, int c, int layer, int order,
+                  int overspec) {
+  constexpr int kMaxCuts = 64;
+  struct Cut {
+    double at;  // local position along the side, -1 .. 1
+    cdouble z;
+  };
+  const AqData& a = AQDATA;
+  const double tol = a.AQTOL;
+  std::array<Cut, kMaxCuts + 2> cuts{};
+  int n = 0;
+  cuts[n++] = {-1.0, start};
+  for (int other = 1; other <= a.NAQPOLY && n <= kMaxCuts; ++other) {
+    if (other == c || a.AQPOLYLAYER[other] != layer) continue;
+    const int bn = a.AQPOLYBN[other];
+    const int nodes = BNNSIDES(bn);
+    for (int k = 1; k <= nodes && n <= kMaxCuts; ++k) {
+      cdouble node, local;
+      BNGETNODE(node, k, bn);
+      CMAPLOC(local, node, start, end);
+      if (std::fabs(local.imag()) <= tol && local.real() > -1.0 + tol && local.real() < 1.0 - tol)
+        cuts[n++] = {local.real(), node};
+    }
+  }
+  std::sort(cuts.begin() + 1, cuts.begin() + n,
+            [](const Cut& x, const Cut& y) { return x.at < y.at; });
+  cuts[n++] = {1.0, end};
+  int from = 0;
+  for (int k = 1; k < n; ++k) {
+    if (k + 1 < n && cuts[k].at - cuts[from].at <= tol) continue;  // a node given twice
+    DBADDAUTO(cuts[from].z, cuts[k].z, layer, order, overspec, order * overspec);
+    from = k;
+  }
+}
+
+}  // namespace
+
 void AQMAKEDOUBLETS(int order, int overspec) {
   const AqData& a = AQDATA;
   SOCHANGED();
@@ -388,8 +435,17 @@ void AQMAKEDOUBLETS(int order, int overspec) {
   const DbLimitOnce oneMessage;  // a full table refuses the rest with one message
   const int n = std::min<int>(a.NLAYERS, MAXAQLAYERS);
   for (int j = 1; j <= n; ++j)
-    for (int c = 1; c <= a.NAQPOLY; ++c)
-      if (a.AQPOLYLAYER[c] == j) BNMAKEDOUBLETS(a.AQPOLYBN[c], j, order, overspec);
+    for (int c = 1; c <= a.NAQPOLY; ++c) {
+      if (a.AQPOLYLAYER[c] != j) continue;
+      const int bn = a.AQPOLYBN[c];
+      const int sides = BNNSIDES(bn);
+      for (int s = 1; s <= sides; ++s) {
+        cdouble start, end;
+        BNGETNODE(start, s, bn);
+        BNGETNODE(end, s + 1, bn);
+        sideDoublets(start, end, c, j, order, overspec);
+      }
+    }
   DBCOUNTLAYER();
   ADVANCEMODELCOUNTER();
 }

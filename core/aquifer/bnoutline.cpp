@@ -86,16 +86,6 @@ void BNWRITEBNA(int p, int unit) {
   }
 }
 
-void BNMAKEDOUBLETS(int p, int layer, int order, int overspec) {
-  const int n = BNNSIDES(p);
-  for (int j = 1; j <= n; ++j) {
-    cdouble start, end;
-    BNGETNODE(start, j, p);
-    BNGETNODE(end, j + 1, p);
-    DBADDAUTO(start, end, layer, order, overspec, order * overspec);
-  }
-}
-
 void BNCENTERRADII(cfloat& centre, float& inner, float& outer, int n, const cfloat* points) {
   centre = {};
   if (n < 1) return;

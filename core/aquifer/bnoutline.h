@@ -23,9 +23,6 @@ void BNWRITEBNA(int p, int unit);
 // One point line of the boundary file.
 void bnWritePoint(int unit, const cdouble& z);
 
-// One line doublet along each side of p, with order * overspec control points.
-void BNMAKEDOUBLETS(int p, int layer, int order, int overspec);
-
 // Centre (mean), inner radius (smallest distance to a side's line) and outer radius (largest
 // distance to a point) of points[0..n); nothing but the centre 0 when n < 1.
 void BNCENTERRADII(cfloat& centre, float& inner, float& outer, int n, const cfloat* points);

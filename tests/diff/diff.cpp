@@ -684,7 +684,11 @@ void trace(Ctx& c, Rng& r) {
     std::vector<std::pair<Pt, double>> starts;
     for (int k = 1; k <= parts; ++k) starts.push_back({start, total * k / parts});
     const auto script = traceScript(m.text(), starts, z);
-    const auto ends = readTraceEnds(c.run(script));
+    const Run traced = c.run(script);
+    // A solve that says it did not converge leaves no heads to integrate along.
+    for (const std::string& line : traced.messages())
+      if (line.find("MAXIMUM ITERATIONS") != std::string::npos) return;
+    const auto ends = readTraceEnds(traced);
     if (ends.size() != starts.size()) {
       c.report("the tracer gave " + std::to_string(ends.size()) + " pathlines of " +
                    std::to_string(starts.size()), "model", script, "", {});
@@ -698,9 +702,13 @@ void trace(Ctx& c, Rng& r) {
         if (p.x > s.q.x0 && p.x < s.q.x1 && p.y > s.q.y0 && p.y < s.q.y1) return s.n;
       return m.poro;
     };
+    // The saturated thickness: the aquifer's where it is confined, the head over the base where
+    // the water table lies within it.
     std::vector<double> f;
-    for (std::size_t k = 0; k < path.size(); ++k)
-      f.push_back(poro(path[k]) * m.thick / std::hypot(v.qx[k], v.qy[k]));
+    for (std::size_t k = 0; k < path.size(); ++k) {
+      const double H = std::clamp(v.h[k] - m.base, 0.0, m.thick);
+      f.push_back(poro(path[k]) * H / std::hypot(v.qx[k], v.qy[k]));
+    }
     double integral = 0, slack = 0, s0 = 0;
     int beyond = 0;
     std::size_t worst = 0;

@@ -1,13 +1,16 @@
 // Automatic doublets along property polygons: the table holds the doublets a plain walk over the
-// polygons' sides makes when it drops a side whose printed end points (either order) equal those
-// of a stored doublet and stops storing at the table's limit, in the same order; a full table
-// refuses with one message per generation.
+// polygons' sides makes when it cuts each side at the nodes of the layer's other polygons on it,
+// drops a piece whose printed end points (either order) equal those of a stored doublet and
+// stops storing at the table's limit, in the same order; a full table refuses with one message
+// per generation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aq_fixture.h"
@@ -89,18 +92,39 @@ class AqDoubletsTest : public AqTest {
         if (a.AQPOLYLAYER[c] != j) continue;
         const int p = a.AQPOLYBN[c];
         for (int k = 1; k <= BNNSIDES(p); ++k) {
-          cdouble z1, z2;
-          BNGETNODE(z1, k, p);
-          BNGETNODE(z2, k + 1, p);
-          if (seen.count(printed(z1) + "|" + printed(z2)) != 0 ||
-              seen.count(printed(z2) + "|" + printed(z1)) != 0)
-            continue;
-          if (static_cast<int>(kept.size()) == MAXDB) {
-            ++refused;
-            continue;
+          cdouble start, end;
+          BNGETNODE(start, k, p);
+          BNGETNODE(end, k + 1, p);
+          // The side's pieces between the nodes of the layer's other polygons that lie on it.
+          std::vector<std::pair<double, cdouble>> cuts;
+          for (int other = 1; other <= a.NAQPOLY; ++other) {
+            if (other == c || a.AQPOLYLAYER[other] != j) continue;
+            for (int m = 1; m <= BNNSIDES(a.AQPOLYBN[other]); ++m) {
+              cdouble node;
+              BNGETNODE(node, m, a.AQPOLYBN[other]);
+              const cdouble along = (node - start) / (end - start);  // 0 .. 1 on the side
+              if (std::fabs(along.imag()) * 2 <= a.AQTOL && along.real() * 2 > a.AQTOL &&
+                  (1 - along.real()) * 2 > a.AQTOL)
+                cuts.push_back({along.real(), node});
+            }
           }
-          kept.push_back({z1, z2});
-          seen.insert(printed(z1) + "|" + printed(z2));
+          std::sort(cuts.begin(), cuts.end(),
+                    [](const auto& x, const auto& y) { return x.first < y.first; });
+          cuts.push_back({1.0, end});
+          cdouble z1 = start;
+          for (const auto& cut : cuts) {
+            const cdouble z2 = cut.second;
+            if (seen.count(printed(z1) + "|" + printed(z2)) == 0 &&
+                seen.count(printed(z2) + "|" + printed(z1)) == 0) {
+              if (static_cast<int>(kept.size()) == MAXDB) {
+                ++refused;
+              } else {
+                kept.push_back({z1, z2});
+                seen.insert(printed(z1) + "|" + printed(z2));
+              }
+            }
+            z1 = z2;
+          }
         }
       }
     return kept;
@@ -140,7 +164,8 @@ TEST_F(AqDoubletsTest, LayoutsMakeTheWalksDoublets) {
   const std::vector<Case> cases = {
       {"shared sides", {square(0, 0, 10, 5), square(10, 0, 10, 5), square(0, 10, 10, 5),
                         square(10, 10, 10, 5), square(20, 0, 10, 5)}},
-      // The neighbour's side is split by a node: its two halves are doublets of their own.
+      // A side that meets the neighbours' nodes is cut there: the pieces are the neighbours'
+      // sides, stored once.
       {"split sides", {square(0, 0, 10, 1), square(10, 0, 10, 2), square(0, 10, 10, 2)}},
       // Nested polygons: a hole in a zone, an island in the hole, an inner polygon on a side.
       {"holes", {square(0, 0, 30, 6), square(10, 10, 10, 2), square(12.5, 12.5, 5, 1),

@@ -298,3 +298,41 @@ TEST_F(DoubletPiecesTest, PolygonInsideALessPermeableOne) {
     }
   }
 }
+
+// A smaller polygon against part of a larger one's side: the larger side's doublets are cut at
+// the smaller one's nodes, so the model gives the heads of the same model whose larger outline
+// holds those nodes itself. The side was one doublet, overlapped by the smaller polygon's, and
+// their control points met: no solution at all.
+TEST_F(DoubletPiecesTest, APolygonAgainstPartOfASideGivesTheHeadsOfSharedNodes) {
+  auto lines = [](bool nodesGiven, int order, const char* k) {
+    std::vector<std::string> l = {"poly", "input A", "0 0", "200 0"};
+    if (nodesGiven) l.insert(l.end(), {"200 50", "200 150"});
+    l.insert(l.end(), {"200 200", "0 200", "input B", "200 50", "300 50", "300 150", "200 150",
+                       "retu", "aqui", "perm 10", "thic 10", "base -20",
+                       "orde " + std::to_string(order), "auto on", "poly A", "perm 100 100 5",
+                       "poly B", std::string("perm 250 100 ") + k, "retu", "refe", "-2000 0 20",
+                       "retu", "give", "unif 0.2 30", "retu", "solv"});
+    return l;
+  };
+  const std::vector<cdouble> points = {{100, 100}, {250, 100}, {200, 100}, {199.999, 100},
+                                       {200.001, 100}, {200, 25}, {200.001, 175}, {350, 100},
+                                       {200, 50}, {200, 49.999}, {-50, 300}};
+  for (int order : {1, 3}) {
+    for (const char* k : {"1", "20"}) {
+      std::vector<double> heads[2];
+      for (bool nodesGiven : {false, true}) {
+        resetCoreForTest();
+        host().console.clear();
+        runMain(lines(nodesGiven, order, k));
+        const std::string what = std::string(nodesGiven ? "nodes given" : "nodes cut") +
+                                 ", order " + std::to_string(order) + ", k " + k;
+        EXPECT_EQ(console().find("+++"), std::string::npos) << what << "\n" << console();
+        EXPECT_EQ(DBDATA.NDB, 9) << what;
+        for (const cdouble& z : points) heads[nodesGiven].push_back(SPHEADD(1, z));
+      }
+      for (std::size_t p = 0; p < points.size(); ++p)
+        EXPECT_NEAR(heads[0][p], heads[1][p], 1e-9)
+            << "order " << order << ", k " << k << " at " << points[p];
+    }
+  }
+}
