@@ -405,7 +405,9 @@ void TRLINEREACH(int i, float x0, float y0, float z0, float& x1, float& y1, floa
   if (i < 1 || i > b.NLN) return;
   const cfloat Z0 = lineLocal(i, cfloat(x0, y0)), Z1 = lineLocal(i, cfloat(x1, y1));
   const float hl = 0.5f * b.LNLEN[i];
-  if (onSegment(Z0, hl)) return;  // a step from the line itself (a start on the sink) stays
+  // A step from the line itself (a start on the sink) stays; one from within the width
+  // tolerance on one side is cut where it meets the line, as any other.
+  if (Z0.imag() == 0.0f && onSegment(Z0, hl)) return;
   float g = 1.0f;                   // fraction of the step at which it meets the element
   if (Z0.imag() * Z1.imag() <= 0.0f && Z0.imag() != Z1.imag()) {
     const float t = Z0.imag() / (Z0.imag() - Z1.imag());
@@ -427,8 +429,10 @@ void TRCUREACH(int i, float x0, float y0, float z0, float& x1, float& y1, float&
   cfloat Z0, Z1;
   TRCULOCAL(Z0, i, p0);
   TRCULOCAL(Z1, i, p1);
-  if (onSegment(Z0, 0.5f * b.CULEN[i])) return;  // a step from the string itself stays
-  if (Z0.imag() * Z1.imag() > 0.0f) return;      // no side change: the step is kept
+  // A step from the string itself, or one that does not change sides, is kept; a step from
+  // within the width tolerance on one side is cut where it crosses, as any other.
+  if (Z0.imag() == 0.0f && onSegment(Z0, 0.5f * b.CULEN[i])) return;
+  if (Z0.imag() * Z1.imag() > 0.0f) return;
   // The bent coordinate is not linear along the step: the side change is found by halving.
   float a = 0.0f, c = 1.0f;  // a on the start's side, c on or past the element
   for (int k = 0; k < 24; ++k) {
