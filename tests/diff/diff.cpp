@@ -704,19 +704,28 @@ void trace(Ctx& c, Rng& r) {
     };
     // The saturated thickness: the aquifer's where it is confined, the head over the base where
     // the water table lies within it.
-    std::vector<double> f;
+    std::vector<double> g;  // H / q
     for (std::size_t k = 0; k < path.size(); ++k) {
       const double H = std::clamp(v.h[k] - m.base, 0.0, m.thick);
-      f.push_back(poro(path[k]) * H / std::hypot(v.qx[k], v.qy[k]));
+      g.push_back(H / std::hypot(v.qx[k], v.qy[k]));
     }
     double integral = 0, slack = 0, s0 = 0;
     int beyond = 0;
     std::size_t worst = 0;
     double worstRatio = 0;
     std::vector<double> sum(ends.size()), allowed(ends.size());
+    // Each length is its own run, whose end lies on its own path: near a pumping well the
+    // paths part with the steps (3 m at 13 m from the well at seed 7161), so the comparison
+    // ends where a path comes within 100 m of a well.
+    auto nearWell = [&](const Pt& p) {
+      for (const Pt& w : m.avoid)
+        if (std::hypot(p.x - w.x, p.y - w.y) < 100) return true;
+      return false;
+    };
     for (std::size_t k = 0; k < ends.size(); ++k) {
-      if (ends[k].length < starts[k].second * (1 - 1e-6)) break;  // captured: its last step is
-                                                                   // the tracer's own
+      // Captured: its last step is the tracer's own (lengths are printed to six digits).
+      if (ends[k].length < starts[k].second * (1 - 1e-5)) break;
+      if (nearWell(path[k + 1])) break;
       if (ends[k].length > starts[k].second * (1 + 1e-4) + 1e-3) {
         // The pathline ran past the distance asked: reported as a fault of its own kind.
         const std::string family = c.family;
@@ -730,8 +739,24 @@ void trace(Ctx& c, Rng& r) {
       }
       const double ds = ends[k].length - s0;
       s0 = ends[k].length;
-      integral += ds * (f[k] + f[k + 1]) / 2;
-      slack += ds * std::fabs(f[k + 1] - f[k]) / 2;  // a jump inside the step
+      // n H / q over the chord, cut where it crosses a strip's side (a strip may lie between
+      // two ends): each piece's porosity at its middle, H / q linear between the ends; the
+      // slack covers H / q's bend.
+      const Pt a = path[k], b = path[k + 1];
+      std::vector<double> cuts = {0.0, 1.0};
+      for (const Strip& st : strips)
+        for (double xe : {st.q.x0, st.q.x1})
+          if ((a.x - xe) * (b.x - xe) < 0) cuts.push_back((xe - a.x) / (b.x - a.x));
+      std::sort(cuts.begin(), cuts.end());
+      double part = 0, nMax = 0;
+      for (std::size_t j = 0; j + 1 < cuts.size(); ++j) {
+        const double t = (cuts[j] + cuts[j + 1]) / 2;
+        const double n = poro({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+        nMax = std::max(nMax, n);
+        part += (cuts[j + 1] - cuts[j]) * n * (g[k] * (1 - t) + g[k + 1] * t);
+      }
+      integral += ds * part;
+      slack += ds * nMax * std::fabs(g[k + 1] - g[k]) / 2;
       const double bound = slack + 5e-3 * integral + 1e-3;
       ++c.comparisons;
       const double ratio = std::fabs(integral - ends[k].time) / bound;
