@@ -198,6 +198,16 @@ void superblocks(Ctx& c, Rng& r) {
 
 // ---- 2. one polygon against its pieces ------------------------------------------------------
 
+// The mean of a polygon's corners: inside each of the convex pieces used here.
+Pt centre(const std::vector<Pt>& corners) {
+  Pt c{0, 0};
+  for (const Pt& v : corners) {
+    c.x += v.x / static_cast<double>(corners.size());
+    c.y += v.y / static_cast<double>(corners.size());
+  }
+  return c;
+}
+
 const std::vector<std::string> kSplitFamilies = {"edge2", "vertex3"};
 
 void split(Ctx& c, Rng& r) {
@@ -229,10 +239,7 @@ void split(Ctx& c, Rng& r) {
   for (std::size_t p = 0; p < pieces.size(); ++p) {
     const std::string key = std::string(1, static_cast<char>('A' + p));
     addPolygon(parts, key, pieces[p]);
-    Pt inside{0, 0};
-    for (const Pt& v : pieces[p]) inside.x += v.x / static_cast<double>(pieces[p].size()),
-                                  inside.y += v.y / static_cast<double>(pieces[p].size());
-    parts.aquifer.insert(parts.aquifer.end(), {"POLY " + key, "PERM " + pt(inside) + " " + num(k)});
+    parts.aquifer.insert(parts.aquifer.end(), {"POLY " + key, "PERM " + pt(centre(pieces[p])) + " " + num(k)});
   }
   closeBody(whole);
   closeBody(parts);
@@ -473,10 +480,8 @@ void limit(Ctx& c, Rng& r) {
     for (std::size_t p = 0; p < pieces.size(); ++p) {
       const std::string key = std::string(1, static_cast<char>('A' + p));
       addPolygon(m, key, pieces[p]);
-      Pt in{0, 0};
-      for (const Pt& v : pieces[p]) in.x += v.x / static_cast<double>(pieces[p].size()),
-                                    in.y += v.y / static_cast<double>(pieces[p].size());
-      m.aquifer.insert(m.aquifer.end(), {"POLY " + key, "PERM " + pt(in) + " " + num(std::round(r.uni(1, 100)))});
+      m.aquifer.insert(m.aquifer.end(), {"POLY " + key, "PERM " + pt(centre(pieces[p])) + " " +
+                                                        num(std::round(r.uni(1, 100)))});
     }
     m.features = {{xm, q.y0}, {xm, q.y1}, {xm, (q.y0 + ym) / 2}, {xm, ym}, {q.x0, q.y0}};
   } else {
