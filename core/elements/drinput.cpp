@@ -132,7 +132,10 @@ void readSetting(float& target, Accept&& accept) {
   target = v;
 }
 
-void twoLines(std::string_view first) { writeLines(3, {first, kNotStored}); }
+void twoLines(std::string_view first) {
+  writeLines(3, {first, kNotStored});
+  ++DRINPUT.refused;
+}
 
 // Steps 2 to 5 of RETU: first indices, positions, totals and zero coefficients.
 void pack() {
@@ -217,6 +220,15 @@ std::string elementLine(int i) {
 }  // namespace
 
 int DRNUMBER() { return DRDATA.NDR; }
+
+void DRREFUSEDNOTE() {
+  const std::int32_t n = DRINPUT.refused;
+  if (n <= 0) return;
+  DRINPUT.refused = 0;
+  writeLines(3, {"+++" + std::to_string(n) +
+                 (n == 1 ? " DOUBLE-ROOT LINE WAS REFUSED AT ENTRY: THIS SOLVE IS WITHOUT IT+++"
+                         : " DOUBLE-ROOT LINES WERE REFUSED AT ENTRY: THIS SOLVE IS WITHOUT THEM+++")});
+}
 
 void DRWRITE() {
   const DrData& d = DRDATA;
@@ -354,6 +366,7 @@ void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float
   }
   if (illegal()) {
     writeLines(3, {kElementParams});
+    ++DRINPUT.refused;
     return;
   }
   if (npole == 1) npole = 2;
@@ -371,11 +384,13 @@ void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float
     writeLines(3, {"+++NUMBER*ORDER OF POLES TOO HIGH FOR GIVEN NUMBER OF CONTROL POINTS;",
                    kNotStored});
     P().LILLEGAL = LTRUE;
+    ++DRINPUT.refused;
     return;
   }
   if (N >= 10) {
     writeLines(3, {"+++MAXIMUM ORDER (9) OF POLYNOMIAL EXCEEDED; ELEMENT DATA NOT STORED+++"});
     P().LILLEGAL = LTRUE;
+    ++DRINPUT.refused;
     return;
   }
   if (d.NDR >= MAXDR) {

@@ -15,6 +15,7 @@ struct DrInput {
   std::int32_t DRDEFNPOLE = 0;  // poles of new elements
   std::int32_t DRDEFORDER = 1;  // pole order of new elements
   float DRDELTA = 0.5f;         // pole distance: pole radius (1 - delta) R
+  std::int32_t refused = 0;     // element lines refused since the last solve or reset
 };
 // Written and read by the DOUBLEROOT command alone.
 extern DrInput DRINPUT;
@@ -32,6 +33,9 @@ void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float
 void DRWRITE();
 // The number of elements.
 int DRNUMBER();
+// Before a solve: when element lines were refused since the last solve or reset of the family,
+// a line on the errors channel says that the model lacks them; the count starts again.
+void DRREFUSEDNOTE();
 // Sorts the table by layer and then kind, keeping the order of entry within both.
 void DRSORT();
 // Exchange entries i and j of a per-element array.

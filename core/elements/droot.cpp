@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/elements/drinput.h"
 #include "core/elements/tablestart.h"
 #include "core/shell/bridge.h"
 #include "core/solver/solver.h"
@@ -186,6 +187,7 @@ int DRNEQ() { return DRDATA.DRNRC + DRDATA.DRNCC; }
 
 void DRRESET() {
   clearTable(DRDATA);
+  DRINPUT.refused = 0;  // lines refused before the reset are no longer missed
   SOCHANGED();
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/aquifer/aqdata.h"
@@ -111,49 +112,28 @@ void aquitards(int nlayers) {
 }
 
 // The families' iteration checks in their order, each one run; true when every one is met.
-bool converged() {
+// missed lists the families whose conditions are not.
+bool converged(std::string& missed) {
   const double acc = ITERCOM.ITACC;
   bool met = true;
+  missed.clear();
   for (const Family* f : SOFAMILIES->check) {
     LOGICAL ok = LFALSE;
     f->iterchk(ok, acc);
     met = met && isTrue(ok);
+    if (isTrue(ok)) continue;
+    const std::string_view p = f->prefix;
+    const char* name = p == "DB"   ? "DOUBLETS"
+                       : p == "CU" ? "CURVILINEAR STRINGS"
+                       : p == "AR" ? "AREA ELEMENTS"
+                       : p == "WL" ? "WELLS"
+                       : p == "LS" ? "LINE-SINKS"
+                       : p == "ML" ? "VAREL POLYGONS"
+                                   : f->prefix;
+    missed += missed.empty() ? name : std::string(", ") + name;
   }
   return met;
 }
-
-// The step of the solution between iterations, relative to its largest value; an iteration that
-// goes on without the step halving in kStallIterations iterations has stalled.
-class StallWatch {
- public:
-  // True when the solution just found shows the iteration stalled.
-  bool stalled(std::span<const double> x) {
-    if (x.size() != last_.size()) {
-      last_.assign(x.begin(), x.end());
-      best_ = -1.0;
-      since_ = 0;
-      return false;
-    }
-    double step = 0.0, size = 0.0;
-    for (std::size_t j = 0; j < x.size(); ++j) {
-      step = std::max(step, std::fabs(x[j] - last_[j]));
-      size = std::max(size, std::fabs(x[j]));
-    }
-    if (size > 0.0) step /= size;
-    last_.assign(x.begin(), x.end());
-    if (best_ < 0.0 || step < 0.5 * best_) {
-      best_ = step;
-      since_ = 0;
-      return false;
-    }
-    return ++since_ >= kStallIterations;
-  }
-
- private:
-  std::vector<double> last_;
-  double best_ = -1.0;  // the smallest step that counted as progress
-  int since_ = 0;       // iterations since then
-};
 
 }  // namespace
 
@@ -161,6 +141,30 @@ void SOITERDEF() {
   ITERCOM.ITACC = 0.05;
   ITERCOM.ITERNO = 0;
   ITERCOM.ITMAX = kDefaultMaxIterations;
+}
+
+StallWatch::Verdict StallWatch::next(std::span<const double> x) {
+  if (!started_ || x.size() != last_.size()) {
+    started_ = true;
+    last_.assign(x.begin(), x.end());
+    best_ = -1.0;
+    since_ = 0;
+    return Verdict::Going;
+  }
+  double step = 0.0, size = 0.0;
+  for (std::size_t j = 0; j < x.size(); ++j) {
+    step = std::max(step, std::fabs(x[j] - last_[j]));
+    size = std::max(size, std::fabs(x[j]));
+  }
+  if (size > 0.0) step /= size;
+  last_.assign(x.begin(), x.end());
+  if (step <= kSettledStep) return Verdict::Settled;
+  if (best_ < 0.0 || step < best_) {
+    best_ = step;
+    since_ = 0;
+    return Verdict::Going;
+  }
+  return ++since_ >= kStallIterations ? Verdict::Stalled : Verdict::Going;
 }
 
 namespace {
@@ -197,10 +201,11 @@ Outcome iterations(LOGICAL iterflag) {
       return Outcome::Aborted;
     }
     ISOLSTATE = ISOLSTATE == -1 ? 1 : ISOLSTATE + 1;
-    const bool stalled = watch.stalled(soLastSolution());
+    const StallWatch::Verdict verdict = watch.next(soLastSolution());
 
     aquitards(nlayers);
-    if (converged()) {
+    std::string missed;
+    if (converged(missed)) {
       ITSAVETRANSIENT();
       return Outcome::Solved;
     }
@@ -210,9 +215,16 @@ Outcome iterations(LOGICAL iterflag) {
       return Outcome::Solved;
     }
     // The last solution stays, as at the maximum.
-    if (stalled) {
+    if (verdict == StallWatch::Verdict::Stalled) {
       writeLines(2, {"+++ITERATION STOPPED: NO PROGRESS IN " + std::to_string(kStallIterations) +
                      " ITERATIONS; ACCURACY NOT REACHED+++"});
+      return Outcome::Solved;
+    }
+    // Another solve would give the same values again: what the conditions still miss is the
+    // elements' representation, not the iteration's.
+    if (verdict == StallWatch::Verdict::Settled) {
+      writeLines(2, {"+++ITERATION STOPPED: THE SOLUTION REPEATS ITSELF; ACCURACY NOT REACHED BY",
+                     "   THE " + missed + ": THEIR ORDER OR CONTROL POINTS LIMIT THEM+++"});
       return Outcome::Solved;
     }
   }

@@ -2,6 +2,9 @@
 // the required accuracy or the iteration limit is reached.
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "core/shell/text.h"
 
 namespace core {
@@ -14,5 +17,22 @@ namespace core {
 void ITERATE(LOGICAL iterflag);
 // Accuracy 0.05, iteration number 0, at most kDefaultMaxIterations iterations.
 void SOITERDEF();
+
+// Watches the solutions of one ITERATE command. The step of an iteration is the largest change
+// of a solved value relative to the largest value. The iteration goes on while each step
+// reaches a new smallest one within kStallIterations iterations, however slowly the steps
+// shrink; it has stalled when kStallIterations iterations pass without one. A step below
+// kSettledStep is no step: the solution repeats itself and so would every further iteration.
+class StallWatch {
+ public:
+  enum class Verdict { Going, Stalled, Settled };
+  Verdict next(std::span<const double> solution);
+
+ private:
+  std::vector<double> last_;
+  bool started_ = false;
+  double best_ = -1.0;  // the smallest step so far
+  int since_ = 0;       // iterations since it
+};
 
 }  // namespace core

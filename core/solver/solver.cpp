@@ -11,6 +11,7 @@
 #include "core/aquifer/bnmarks.h"
 #include "core/aquifer/refpoint.h"
 #include "core/elements/doublets.h"
+#include "core/elements/drinput.h"
 #include "core/elements/families.h"
 #include "core/numerics/matsolve.h"
 #include "core/output/pens.h"
@@ -25,6 +26,7 @@
 #include "core/solver/iterate.h"
 #include "core/solver/module_state.h"
 #include "core/solver/socoin.h"
+#include "core/solver/soheads.h"
 #include "core/varel/mlinterp.h"
 #include "core/varel/mlreset.h"
 
@@ -565,6 +567,12 @@ void SOLUT(LOGICAL& iterr) {
 
   // A file may carry conditions that entry refuses; the strengths stay as they are.
   if (!cuConditionsValid()) {
+    SOLVEFAIL = LTRUE;
+    return;
+  }
+  DRREFUSEDNOTE();
+  // Heads prescribed differently where two elements meet: no solution exists.
+  if (soHeadContradictions()) {
     SOLVEFAIL = LTRUE;
     return;
   }

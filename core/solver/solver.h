@@ -68,9 +68,12 @@ inline constexpr std::int32_t kDefaultMaxIterations = 200;
 // The smallest accuracy ITERATE takes: the iterated conditions are checked on single-precision
 // strengths, whose relative error does not go below a few 1e-7.
 inline constexpr double kSmallestIterAccuracy = 1e-6;
-// ITERATE ends when the solution's step between iterations has not halved in this many
-// iterations: the iteration has stalled.
+// ITERATE ends when the solution's step between iterations has not reached a new smallest
+// value in this many iterations: the iteration has stalled.
 inline constexpr int kStallIterations = 30;
+// A step, relative to the solution's largest value, below which a solve repeated the last one:
+// the solved values carry some 16 digits, the system's data single-precision ones.
+inline constexpr double kSettledStep = 1e-9;
 struct IterCom {
   LOGICAL LCOINON = LTRUE;  // the COIN switch
   std::int32_t ITSTART = 0;

@@ -1,0 +1,173 @@
+#include "core/solver/soheads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/aquifer/aqdata.h"
+#include "core/elements/droot.h"
+#include "core/elements/linesinks.h"
+#include "core/elements/wells.h"
+#include "core/output/plotwin.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
+#include "core/solver/solver.h"
+
+namespace core {
+
+namespace {
+
+struct Segment {
+  cdouble a, b;
+};
+
+Segment segment(const cfloat& z1, const cfloat& z2) { return {cdouble(z1), cdouble(z2)}; }
+
+double cross(const cdouble& u, const cdouble& v) {
+  return u.real() * v.imag() - u.imag() * v.real();
+}
+
+// The point of s nearest to p.
+cdouble nearest(const Segment& s, const cdouble& p) {
+  const cdouble d = s.b - s.a;
+  const double len2 = std::norm(d);
+  if (len2 == 0.0) return s.a;
+  const double t = std::clamp(((p - s.a) * std::conj(d)).real() / len2, 0.0, 1.0);
+  return s.a + t * d;
+}
+
+// Where two segments come closest: the crossing point when they cross (inner says whether
+// it lies inside both), else the end point of one nearest to the other. dist is their distance.
+cdouble closest(const Segment& s, const Segment& t, double& dist, bool& inner) {
+  const cdouble ds = s.b - s.a, dt = t.b - t.a;
+  const double den = cross(ds, dt);
+  inner = false;
+  if (den != 0.0) {
+    const double u = cross(t.a - s.a, dt) / den;
+    const double v = cross(t.a - s.a, ds) / den;
+    if (u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0) {
+      dist = 0.0;
+      constexpr double kEnd = 1.0e-6;  // a crossing this close to an end is the end
+      inner = u > kEnd && u < 1.0 - kEnd && v > kEnd && v < 1.0 - kEnd;
+      return s.a + u * ds;
+    }
+  }
+  dist = -1.0;
+  cdouble at;
+  auto consider = [&](const cdouble& p, const cdouble& q) {
+    const double d = std::abs(p - q);
+    if (dist < 0.0 || d < dist) {
+      dist = d;
+      at = p;
+    }
+  };
+  consider(s.a, nearest(t, s.a));
+  consider(s.b, nearest(t, s.b));
+  consider(nearest(s, t.a), t.a);
+  consider(nearest(s, t.b), t.b);
+  return at;
+}
+
+// The distance within which two points count as one: the coincidence distance, and no less
+// than single precision resolves at the coordinates involved.
+double touchDistance(double scale) {
+  const double d = SOLVCOM.COINDIST;
+  const double coin = d == -1.0 ? static_cast<double>(PLWINDIAG()) * SOLVCOM.COINFACT : d;
+  return std::max(coin, 1.0e-6 * scale);
+}
+
+double scaleOf(const Segment& s) {
+  return std::max({std::fabs(s.a.real()), std::fabs(s.a.imag()), std::fabs(s.b.real()),
+                   std::fabs(s.b.imag())});
+}
+
+std::string value(float h) {
+  std::string t = fmtG(h, 13, 5);
+  t.erase(0, t.find_first_not_of(' '));
+  return t.substr(0, t.find_last_not_of(' ') + 1);
+}
+
+std::string point(const cdouble& z) { return fmtE(z.real(), 13, 5) + fmtE(z.imag(), 13, 5); }
+
+void report(const std::string& first, const std::string& second, const std::string& remedy) {
+  writeLines(3, {first, second, "   " + remedy + "; NOT SOLVED+++"});
+}
+
+// Canals of layer L with different heads that cross or touch.
+bool canals(int L) {
+  const DrData& d = DRDATA;
+  if (L > MAXDRLAYERS) return false;
+  const int i0 = d.DRFIRST[DRCANAL][L], n = d.DRCOUNT[DRCANAL][L];
+  bool found = false;
+  for (int i = i0; i < i0 + n; ++i)
+    for (int j = i + 1; j < i0 + n; ++j) {
+      if (i < 1 || j > std::min<int>(d.NDR, MAXDR) || d.DRHEAD[i] == d.DRHEAD[j]) continue;
+      const Segment s = segment(d.DRZ1[i], d.DRZ2[i]), t = segment(d.DRZ1[j], d.DRZ2[j]);
+      double dist = 0.0;
+      bool inner = false;
+      const cdouble at = closest(s, t, dist, inner);
+      if (dist > touchDistance(std::max(scaleOf(s), scaleOf(t)))) continue;
+      found = true;
+      report("+++CANALS (DOUBLE ROOTS" + fmtI(i, 3) + " AND" + fmtI(j, 3) + ") OF HEADS " +
+                 value(d.DRHEAD[i]) + " AND " + value(d.DRHEAD[j]),
+             (inner ? "   CROSS AT" : "   MEET AT") + point(at) +
+                 ": NO HEAD CAN BE BOTH THERE",
+             "GIVE THEM ONE HEAD OR PART THEM");
+    }
+  return found;
+}
+
+// Head wells of layer L whose screen reaches a head line-sink or a canal of another head.
+bool wells(int L) {
+  if (L > MAXWLLAYERS) return false;
+  const WlData& w = WLDATA;
+  const LsData& ls = LSDATA;
+  const DrData& d = DRDATA;
+  bool found = false;
+  for (int p = 1, np = std::min<int>(w.NHEAD[L], MAXWELLS); p <= np; ++p) {
+    const int k = w.LSTHEAD[L][p];
+    if (k < 1 || k > MAXWELLS) continue;
+    const cdouble c(w.ZW[k]);
+    const double r = w.RW[k];
+    const std::string well = "+++HEAD WELL NR" + fmtI(p, 5) + " OF LAYER" + fmtI(L, 2) +
+                             " (HEAD " + value(w.HW[k]) + ") AT" + point(c);
+    auto meets = [&](const Segment& s) {
+      return std::abs(nearest(s, c) - c) <= r + touchDistance(std::max(scaleOf(s), r));
+    };
+    if (L <= MAXLSLAYERS)
+      for (int q = 1, nq = std::min<int>(ls.LSNHEAD[L], MAXLS); q <= nq; ++q) {
+        const int m = ls.LSHEADLIST[L][q];
+        if (m < 1 || m > MAXLS || ls.LSHEAD[m] == w.HW[k]) continue;
+        if (!meets(segment(ls.LSZ1[m], ls.LSZ2[m]))) continue;
+        found = true;
+        report(well, "   LIES ON HEAD LINE-SINK NR" + fmtI(q, 5) + " (HEAD " + value(ls.LSHEAD[m]) +
+                         "): NO HEAD CAN BE BOTH THERE",
+               "GIVE THEM ONE HEAD OR MOVE THE WELL OFF THE LINE-SINK");
+      }
+    if (L <= MAXDRLAYERS)
+      for (int i = d.DRFIRST[DRCANAL][L], e = i + d.DRCOUNT[DRCANAL][L]; i < e; ++i) {
+        if (i < 1 || i > std::min<int>(d.NDR, MAXDR) || d.DRHEAD[i] == w.HW[k]) continue;
+        if (!meets(segment(d.DRZ1[i], d.DRZ2[i]))) continue;
+        found = true;
+        report(well, "   LIES ON CANAL (DOUBLE ROOT" + fmtI(i, 3) + ", HEAD " +
+                         value(d.DRHEAD[i]) + "): NO HEAD CAN BE BOTH THERE",
+               "GIVE THEM ONE HEAD OR MOVE THE WELL OFF THE CANAL");
+      }
+  }
+  return found;
+}
+
+}  // namespace
+
+bool soHeadContradictions() {
+  bool found = false;
+  for (int L = 1, n = AQGETNLAYERS(); L <= n; ++L) {
+    // Both checks of every layer run, so that every contradiction is named at once.
+    const bool c = canals(L);
+    const bool w = wells(L);
+    found = found || c || w;
+  }
+  return found;
+}
+
+}  // namespace core

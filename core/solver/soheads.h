@@ -1,0 +1,14 @@
+// Head conditions that no solution can meet together: two canals of different heads that cross
+// or touch, and a head well whose screen lies on a head line-sink or a canal of another head.
+// The heads on both sides of such a meeting point are prescribed and differ, so the system has
+// no answer there and a solve would give heads without meaning; the solve is refused instead.
+#pragma once
+
+namespace core {
+
+// Checks every layer in use; each contradiction goes to the errors channel with both elements
+// named (their numbers as CHECK lists them), where they meet and their heads. True when one
+// was found.
+bool soHeadContradictions();
+
+}  // namespace core
