@@ -63,10 +63,11 @@ TEST_P(SoHeadsTest, ContradictionsAreNamed) {
   const std::size_t before = console().size();
   EXPECT_EQ(soHeadContradictions(), c.refused);
   const std::string said = console().substr(before);
-  if (c.refused)
+  if (c.refused) {
     EXPECT_NE(said.find(c.says), std::string::npos) << said;
-  else
+  } else {
     EXPECT_EQ(said, "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SoHeadsTest, ::testing::ValuesIn(kCases),

@@ -86,7 +86,9 @@ TEST(StallWatchTest, SteadyConvergenceGoesOnAndAStallStops) {
     const std::vector<Verdict> v = watch(c.s, 200);
     const int stop = firstStop(v);
     EXPECT_EQ(stop, c.stop) << c.what;
-    if (stop >= 0) EXPECT_EQ(v[static_cast<std::size_t>(stop)], c.verdict) << c.what;
+    if (stop >= 0) {
+      EXPECT_EQ(v[static_cast<std::size_t>(stop)], c.verdict) << c.what;
+    }
   }
 }
 
