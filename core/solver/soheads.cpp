@@ -93,26 +93,68 @@ void report(const std::string& first, const std::string& second, const std::stri
   writeLines(3, {first, second, "   " + remedy + "; NOT SOLVED+++"});
 }
 
-// Canals of layer L with different heads that cross or touch.
+bool valid(int i) { return i >= 1 && i <= std::min<int>(DRDATA.NDR, MAXDR); }
+
+// Whether double roots i and j cross or touch; at is where, inner whether inside both.
+bool touch(int i, int j, cdouble& at, bool& inner) {
+  const DrData& d = DRDATA;
+  const Segment s = segment(d.DRZ1[i], d.DRZ2[i]), t = segment(d.DRZ1[j], d.DRZ2[j]);
+  double dist = 0.0;
+  at = closest(s, t, dist, inner);
+  return dist <= touchDistance(std::max(scaleOf(s), scaleOf(t)));
+}
+
+std::string canalPair(int i, int j) {
+  const DrData& d = DRDATA;
+  return "+++CANALS (DOUBLE ROOTS" + fmtI(i, 3) + " AND" + fmtI(j, 3) + ") OF HEADS " +
+         value(d.DRHEAD[i]) + " AND " + value(d.DRHEAD[j]);
+}
+
+// Canals of layer L with different heads that cross or touch, or that drains join: a drain
+// (and drains that touch one another) has one level along its whole length.
 bool canals(int L) {
   const DrData& d = DRDATA;
   if (L > MAXDRLAYERS) return false;
-  const int i0 = d.DRFIRST[DRCANAL][L], n = d.DRCOUNT[DRCANAL][L];
+  const int c0 = d.DRFIRST[DRCANAL][L], nc = d.DRCOUNT[DRCANAL][L];
+  const int d0 = d.DRFIRST[DRDRAIN][L], nd = d.DRCOUNT[DRDRAIN][L];
+  // Groups of drains that touch, as the least element of each group.
+  int group[MAXDR + 1];
+  for (int i = 0; i <= MAXDR; ++i) group[i] = i;
+  auto root = [&](int i) {
+    while (group[i] != i) i = group[i];
+    return i;
+  };
+  cdouble at;
+  bool inner = false;
+  for (int i = d0; i < d0 + nd; ++i)
+    for (int j = i + 1; j < d0 + nd; ++j)
+      if (valid(i) && valid(j) && touch(i, j, at, inner)) {
+        const int a = root(i), b = root(j);
+        group[std::max(a, b)] = std::min(a, b);
+      }
   bool found = false;
-  for (int i = i0; i < i0 + n; ++i)
-    for (int j = i + 1; j < i0 + n; ++j) {
-      if (i < 1 || j > std::min<int>(d.NDR, MAXDR) || d.DRHEAD[i] == d.DRHEAD[j]) continue;
-      const Segment s = segment(d.DRZ1[i], d.DRZ2[i]), t = segment(d.DRZ1[j], d.DRZ2[j]);
-      double dist = 0.0;
-      bool inner = false;
-      const cdouble at = closest(s, t, dist, inner);
-      if (dist > touchDistance(std::max(scaleOf(s), scaleOf(t)))) continue;
+  for (int i = c0; i < c0 + nc; ++i)
+    for (int j = i + 1; j < c0 + nc; ++j) {
+      if (!valid(i) || !valid(j) || d.DRHEAD[i] == d.DRHEAD[j]) continue;
+      if (touch(i, j, at, inner)) {
+        found = true;
+        report(canalPair(i, j),
+               (inner ? "   CROSS AT" : "   MEET AT") + point(at) + ": NO HEAD CAN BE BOTH THERE",
+               "GIVE THEM ONE HEAD OR PART THEM");
+        continue;
+      }
+      int joint = 0;  // a drain touching i whose group touches j
+      for (int k = d0; k < d0 + nd && joint == 0; ++k) {
+        if (!valid(k) || !touch(i, k, at, inner)) continue;
+        for (int m = d0; m < d0 + nd && joint == 0; ++m)
+          if (valid(m) && root(m) == root(k) && touch(j, m, at, inner)) joint = k;
+      }
+      if (joint == 0) continue;
       found = true;
-      report("+++CANALS (DOUBLE ROOTS" + fmtI(i, 3) + " AND" + fmtI(j, 3) + ") OF HEADS " +
-                 value(d.DRHEAD[i]) + " AND " + value(d.DRHEAD[j]),
-             (inner ? "   CROSS AT" : "   MEET AT") + point(at) +
-                 ": NO HEAD CAN BE BOTH THERE",
-             "GIVE THEM ONE HEAD OR PART THEM");
+      report(canalPair(i, j),
+             "   ARE JOINED BY DRAIN (DOUBLE ROOT" + fmtI(joint, 3) +
+                 "), WHOSE ONE LEVEL CANNOT BE BOTH",
+             "GIVE THEM ONE HEAD OR PART THE DRAIN FROM ONE");
     }
   return found;
 }
@@ -132,7 +174,15 @@ bool wells(int L) {
     const std::string well = "+++HEAD WELL NR" + fmtI(p, 5) + " OF LAYER" + fmtI(L, 2) +
                              " (HEAD " + value(w.HW[k]) + ") AT" + point(c);
     auto meets = [&](const Segment& s) {
-      return std::abs(nearest(s, c) - c) <= r + touchDistance(std::max(scaleOf(s), r));
+      const double reach =
+          r + touchDistance(std::max({scaleOf(s), std::fabs(c.real()), std::fabs(c.imag())}));
+      // Most segments lie beyond the well's reach in x or y alone.
+      if (c.real() < std::min(s.a.real(), s.b.real()) - reach ||
+          c.real() > std::max(s.a.real(), s.b.real()) + reach ||
+          c.imag() < std::min(s.a.imag(), s.b.imag()) - reach ||
+          c.imag() > std::max(s.a.imag(), s.b.imag()) + reach)
+        return false;
+      return std::abs(nearest(s, c) - c) <= reach;
     };
     if (L <= MAXLSLAYERS)
       for (int q = 1, nq = std::min<int>(ls.LSNHEAD[L], MAXLS); q <= nq; ++q) {

@@ -1,5 +1,6 @@
 // Head conditions that no solution can meet together: two canals of different heads that cross
-// or touch, and a head well whose screen lies on a head line-sink or a canal of another head.
+// or touch, or that drains touching both join (a drain has one level), and a head well whose
+// screen lies on a head line-sink or a canal of another head.
 // The heads on both sides of such a meeting point are prescribed and differ, so the system has
 // no answer there and a solve would give heads without meaning; the solve is refused instead.
 #pragma once

@@ -356,6 +356,8 @@ TEST_F(SolverTest, IterationLimits) {
     g_fam = TestFamily{};
     g_fam.blocks = {{1, 1}};
     g_fam.convergeAfter = c.convergeAfter;
+    // A solution that moves on each iteration (one that repeats itself ends the iteration).
+    g_fam.known = [](int) { return 1.0 + g_fam.iterchkCalls; };
     plug();
     runMain({c.command});
     EXPECT_EQ(static_cast<int>(linesStarting("ITERATION ").size()), c.iterations);
@@ -365,42 +367,53 @@ TEST_F(SolverTest, IterationLimits) {
 }
 
 // An iteration that cannot meet its accuracy ends: at the default maximum while its solution
-// still converges, at a stall once the solution stops changing (a negative maximum too), and an
-// accuracy below what single precision reaches is raised with a message.
+// still converges, at a stall once its steps stop shrinking (a negative maximum too), at once
+// when a solve repeats the last one, and an accuracy below what single precision reaches is
+// raised with a message.
 TEST_F(SolverTest, IterationsEnd) {
   const std::string maxLine =
       "+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++";
   const std::string stallLine = "+++ITERATION STOPPED: NO PROGRESS IN " +
                                 std::to_string(kStallIterations) +
                                 " ITERATIONS; ACCURACY NOT REACHED+++";
+  const std::string repeatLine =
+      "+++ITERATION STOPPED: THE SOLUTION REPEATS ITSELF; ACCURACY NOT REACHED BY";
+  // The second value: going to 0 beside the first, swinging between two values, or standing
+  // still.
+  enum Solution { kConverging, kSwinging, kRepeating };
   struct Case {
     const char* command;
-    bool converging;  // the solution moves a quarter as far in each iteration
+    Solution solution;
     int iterations;
-    bool maxMessage, stallMessage;
+    bool maxMessage, stallMessage, repeatMessage;
     double accuracy;
   };
   const Case cases[] = {
-      {"ITER 0.05", true, kDefaultMaxIterations, true, false, 0.05},
-      {"ITER 0.05 -1", false, kStallIterations + 2, false, true, 0.05},
-      {"ITER 1e-300 -1", false, kStallIterations + 2, false, true, kSmallestIterAccuracy},
-      {"ITER 1e-12 3", true, 3, true, false, kSmallestIterAccuracy},
+      {"ITER 0.05", kConverging, kDefaultMaxIterations, true, false, false, 0.05},
+      {"ITER 0.05 -1", kSwinging, kStallIterations + 2, false, true, false, 0.05},
+      {"ITER 1e-300 -1", kSwinging, kStallIterations + 2, false, true, false,
+       kSmallestIterAccuracy},
+      {"ITER 1e-12 3", kConverging, 3, true, false, false, kSmallestIterAccuracy},
+      {"ITER 0.05 -1", kRepeating, 2, false, false, true, 0.05},
+      {"SOLV", kRepeating, 2, false, false, true, 0.05},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.command);
+    SCOPED_TRACE(c.command + std::string(" ") + std::to_string(c.solution));
     resetSolverForTest();
     host().clearOutput();
     g_fam = TestFamily{};
     g_fam.blocks = {{2, 2}};
     g_fam.convergeAfter = 1 << 30;
-    // The second value goes to 0 beside the first, without coming to a rounding floor.
-    if (c.converging)
-      g_fam.known = [](int p) { return p == 1 ? 1.0 : std::ldexp(1.0, -2 * g_fam.iterchkCalls); };
+    if (c.solution == kConverging)  // steps above the repeat threshold for 200 iterations
+      g_fam.known = [](int p) { return p == 1 ? 1.0 : std::pow(0.95, g_fam.iterchkCalls); };
+    else if (c.solution == kSwinging)
+      g_fam.known = [](int p) { return p == 1 ? 1.0 : g_fam.iterchkCalls % 2 ? 0.5 : 0.25; };
     plug();
     runMain({c.command});
     EXPECT_EQ(static_cast<int>(linesStarting("ITERATION ").size()), c.iterations);
     EXPECT_EQ(hasLine(maxLine), c.maxMessage);
     EXPECT_EQ(hasLine(stallLine), c.stallMessage);
+    EXPECT_EQ(hasLine(repeatLine), c.repeatMessage);
     EXPECT_EQ(g_fam.lastAccuracy, c.accuracy);
     EXPECT_EQ(hasLine("+++ACCURACY BELOW 1.00000E-06 IS NOT REACHED; THAT ACCURACY IS USED+++"),
               c.accuracy == kSmallestIterAccuracy);
@@ -440,6 +453,7 @@ TEST_F(SolverTest, IterationParameters) {
 TEST_F(SolverTest, ReiterationContinuesTheCount) {
   g_fam.blocks = {{1, 1}};
   g_fam.convergeAfter = 100;
+  g_fam.known = [](int) { return 1.0 + g_fam.iterchkCalls; };
   plug();
   runMain({"SOLV", "REIT 0.05 1"});
   EXPECT_EQ(linesStarting("ITERATION "),
