@@ -96,6 +96,18 @@ template <auto F>  // float F(int layer, const cfloat& z)
 double phiR4(const FamilyPoint& p) {
   return F(p.layer, p.z4);
 }
+// The same from the double-precision point (equal to z4 in a single-precision walk, whose z8 is
+// z4 widened): for a family that takes its offsets from its elements in double precision.
+template <auto F>  // void F(cfloat& out, int layer, const cdouble& z)
+cfloat outR4AtZ8(FamilyPoint& p) {
+  cfloat c;
+  F(c, p.layer, p.z8);
+  return c;
+}
+template <auto F>  // float F(int layer, const cdouble& z)
+double phiR4AtZ8(const FamilyPoint& p) {
+  return F(p.layer, p.z8);
+}
 template <auto F>  // float F(int layer, int boundary, const cfloat& z, float e)
 float leakR4(const FamilyLeakPoint& p) {
   return F(p.layer, p.boundary, p.z4, p.e4);
@@ -201,13 +213,13 @@ inline constexpr Family GIVEN{
 
 inline constexpr Family WELLS{
     .prefix = "WL",
-    .omegaGiven = {.r4 = member::outR4<WLOMEGAGIVEN>},
-    .omegaDep = {.r4 = member::outR4<WLOMEGADEP>},
+    .omegaGiven = {.r4 = member::outR4AtZ8<WLOMEGAGIVEN>},
+    .omegaDep = {.r4 = member::outR4AtZ8<WLOMEGADEP>},
     .omegaBox = {.r4 = member::boxOutR4<WLOMEGASB>},
-    .phiGiven = member::phiR4<WLPHIGIVEN>,
-    .phiDep = member::phiR4<WLPHIDEP>,
-    .dischGiven = {.r4 = member::outR4<WLDISCHGIVEN>},
-    .dischDep = {.r4 = member::outR4<WLDISCHDEP>},
+    .phiGiven = member::phiR4AtZ8<WLPHIGIVEN>,
+    .phiDep = member::phiR4AtZ8<WLPHIDEP>,
+    .dischGiven = {.r4 = member::outR4AtZ8<WLDISCHGIVEN>},
+    .dischDep = {.r4 = member::outR4AtZ8<WLDISCHDEP>},
     .dischBox = {.r4 = member::boxOutR4<WLDISCHSB>},
     .collection = SOFWL,
     .neq = WLNEQ,

@@ -17,6 +17,7 @@
 #include "core/shell/fileio.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/shell/resolution.h"
 #include "core/shell/modelcounter.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
@@ -467,9 +468,15 @@ bool lsRefuseShort(const cfloat& z1, const cfloat& z2) {
   const double place = std::max({std::fabs(z1.real()), std::fabs(z1.imag()), std::fabs(z2.real()),
                                  std::fabs(z2.imag())});
   if (length >= kMinLsLength && length >= kLsResolution * place) return false;
-  writeLines(3, {"+++LINE-SINK TOO SHORT FOR WHERE IT LIES; NOT STORED+++",
-                 "   FROM (" + fmtE(z1.real(), 13, 5) + "," + fmtE(z1.imag(), 13, 5) + ") TO (" +
-                     fmtE(z2.real(), 13, 5) + "," + fmtE(z2.imag(), 13, 5) + ")"});
+  const std::string ends = "   FROM (" + fmtE(z1.real(), 13, 5) + "," + fmtE(z1.imag(), 13, 5) +
+                           ") TO (" + fmtE(z2.real(), 13, 5) + "," + fmtE(z2.imag(), 13, 5) + ")";
+  if (length < kMinLsLength) {
+    writeLines(3, {"+++LINE-SINK TOO SHORT FOR WHERE IT LIES; NOT STORED+++", ends});
+  } else {
+    // Long enough elsewhere: where it lies is at fault, and local coordinates the remedy.
+    writeLines(3, {"+++LINE-SINK TOO SHORT FOR WHERE IT LIES; NOT STORED+++", ends,
+                   resolutionLine(z1.real(), z1.imag()), remedyLine(z1.real(), z1.imag())});
+  }
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/aquifer/aqdata.h"
@@ -11,6 +12,7 @@
 #include "core/output/plotwin.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/shell/resolution.h"
 #include "core/shell/modelcounter.h"
 #include "core/shell/modelstate.h"
 #include "core/solver/solver.h"
@@ -152,6 +154,16 @@ int takeSlots(int n) {
 
 bool layerOk(int layer) { return layer >= 1 && layer <= MAXWLLAYERS; }
 
+// A radius below the spacing of coordinates at the centre: points nearer the rim than that are
+// not told apart at these coordinates (the solve holds it, the grids and single-precision points
+// do not).
+void noticeRadius(const cfloat& centre, float radius) {
+  if (radius >= coordSpacing(centre.real(), centre.imag())) return;
+  const std::string heading =
+      "+++WELL RADIUS " + fmtShortest(radius) + " BELOW WHAT COORDINATES HOLD THERE+++";
+  resolutionNotice(kResWellRadius, heading, centre.real(), centre.imag());
+}
+
 }  // namespace
 
 WlData::WlData() { startValues(*this); }
@@ -169,6 +181,7 @@ int wlStoreWell(int layer, int n, int kind, const cfloat& centre, float radius, 
   }
   const int s = takeSlots(n);
   if (s == 0) return 0;
+  noticeRadius(centre, radius);
   d.WLLAYER[s] = layer;
   d.ZW[s] = centre;
   d.RW[s] = radius;
@@ -214,6 +227,7 @@ int wlStoreTrans(int layer, const cfloat& centre, float radius, float rate, floa
   }
   const int s = takeSlots(1);
   if (s == 0) return 0;
+  noticeRadius(centre, radius);
   d.WLLAYER[s] = layer;
   d.ZW[s] = centre;
   d.RW[s] = radius;

@@ -29,10 +29,19 @@ constexpr double kUMax = 50.0;
 
 bool layerOk(int layer) { return layer >= 1 && layer <= MAXWLLAYERS; }
 
+// Offset of a point from the centre of slot k: the difference is taken in double precision,
+// so a point a fraction of a metre from a well keeps its distance at any coordinates.
+struct Offset {
+  float dx, dy;
+};
+inline Offset offsetOf(const WlData& d, int k, double zx, double zy) {
+  return {static_cast<float>(zx - static_cast<double>(d.ZW[k].real())),
+          static_cast<float>(zy - static_cast<double>(d.ZW[k].imag()))};
+}
+
 // Unit-well potential of slot k: 0 on and inside the rim.
-inline cfloat omegaUnit(const WlData& d, int k, const cfloat& z) {
-  const float dx = z.real() - d.ZW[k].real();
-  const float dy = z.imag() - d.ZW[k].imag();
+inline cfloat omegaUnit(const WlData& d, int k, const cdouble& z) {
+  const auto [dx, dy] = offsetOf(d, k, z.real(), z.imag());
   const double dist = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
   const float rw = d.RW[k];
   if (static_cast<double>(rw) >= dist) return cfloat(0.0f, 0.0f);
@@ -42,9 +51,8 @@ inline cfloat omegaUnit(const WlData& d, int k, const cfloat& z) {
 }
 
 // Its real part alone, by the same operations.
-inline float phiUnit(const WlData& d, int k, float zx, float zy) {
-  const float dx = zx - d.ZW[k].real();
-  const float dy = zy - d.ZW[k].imag();
+inline float phiUnit(const WlData& d, int k, double zx, double zy) {
+  const auto [dx, dy] = offsetOf(d, k, zx, zy);
   const double dist = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
   const float rw = d.RW[k];
   if (static_cast<double>(rw) >= dist) return 0.0f;
@@ -55,8 +63,8 @@ inline float phiUnit(const WlData& d, int k, float zx, float zy) {
 // acc + the real potentials of the listed wells (list[1..n]) times their discharges, added one
 // after another in list order. Four wells at a time where the machine has SSE2; every value the
 // same as one at a time.
-float phiListScalar(const WlData& d, const std::int32_t* list, int first, int n, float zx,
-                    float zy, float acc) {
+float phiListScalar(const WlData& d, const std::int32_t* list, int first, int n, double zx,
+                    double zy, float acc) {
   for (int i = first; i <= n; ++i) {
     const int k = list[i];
     acc += d.QW[k] * phiUnit(d, k, zx, zy);
@@ -64,23 +72,23 @@ float phiListScalar(const WlData& d, const std::int32_t* list, int first, int n,
   return acc;
 }
 
-float phiList(const WlData& d, const std::int32_t* list, int n, float zx, float zy, float acc) {
+float phiList(const WlData& d, const std::int32_t* list, int n, double zx, double zy, float acc) {
   int i = 1;
 #if ORVIK_KERNEL_SSE2
   if (wlVectorKernels) {
-    const __m128 px = _mm_set1_ps(zx), py = _mm_set1_ps(zy);
     const __m128 half = _mm_set1_ps(0.5f), rtwopi = _mm_set1_ps(d.RTWOPI);
     for (; i + 3 <= n; i += 4) {
-      alignas(16) float wx[4], wy[4], rw[4], q[4], t[4];
+      alignas(16) float ox[4], oy[4], rw[4], q[4], t[4];
       for (int j = 0; j < 4; ++j) {
         const int k = list[i + j];
-        wx[j] = d.ZW[k].real();
-        wy[j] = d.ZW[k].imag();
+        const Offset o = offsetOf(d, k, zx, zy);
+        ox[j] = o.dx;
+        oy[j] = o.dy;
         rw[j] = d.RW[k];
         q[j] = d.QW[k];
       }
-      const __m128 dx = _mm_sub_ps(px, _mm_load_ps(wx));
-      const __m128 dy = _mm_sub_ps(py, _mm_load_ps(wy));
+      const __m128 dx = _mm_load_ps(ox);
+      const __m128 dy = _mm_load_ps(oy);
       const __m128 r = _mm_load_ps(rw);
       const __m128d dxl = _mm_cvtps_pd(dx), dxh = _mm_cvtps_pd(_mm_movehl_ps(dx, dx));
       const __m128d dyl = _mm_cvtps_pd(dy), dyh = _mm_cvtps_pd(_mm_movehl_ps(dy, dy));
@@ -105,7 +113,7 @@ float phiList(const WlData& d, const std::int32_t* list, int n, float zx, float 
 }
 
 // Unit-well discharge: 0 strictly inside the rim.
-inline cfloat dischUnit(float factor, const cfloat& z, const cfloat& centre, float radius) {
+inline cfloat dischUnit(float factor, const cdouble& z, const cfloat& centre, float radius) {
   const double dx = z.real() - centre.real();
   const double dy = z.imag() - centre.imag();
   const double d2 = dx * dx + dy * dy;
@@ -121,7 +129,7 @@ inline double theisU(const WlData& d, int k, double d2, double dt) {
   return d.THEISFAC[k] * r2 / dt;
 }
 
-inline float theisPot(const WlData& d, int k, const cfloat& z, double t) {
+inline float theisPot(const WlData& d, int k, const cdouble& z, double t) {
   const double dt = t - static_cast<double>(d.HW[k]);
   if (dt <= 0.0) return 0.0f;
   const double dx = z.real() - d.ZW[k].real();
@@ -130,7 +138,7 @@ inline float theisPot(const WlData& d, int k, const cfloat& z, double t) {
   return static_cast<float>(kFourPiInvNeg * WLEXPINT(u));
 }
 
-inline cfloat theisDisch(const WlData& d, int k, const cfloat& z, double t) {
+inline cfloat theisDisch(const WlData& d, int k, const cdouble& z, double t) {
   const double dt = t - static_cast<double>(d.HW[k]);
   if (dt <= 0.0) return cfloat(0.0f, 0.0f);
   const double dx = z.real() - d.ZW[k].real();
@@ -145,7 +153,7 @@ inline cfloat theisDisch(const WlData& d, int k, const cfloat& z, double t) {
 }
 
 // Adds the discharges of the layer's transient wells at the current time to out, well by well.
-void addTransientDisch(const WlData& d, int layer, const cfloat& z, cfloat& out) {
+void addTransientDisch(const WlData& d, int layer, const cdouble& z, cfloat& out) {
   const int nt = d.NTRANS[layer];
   if (nt == 0) return;
   const double t = GETTIME();
@@ -160,7 +168,7 @@ const char* const kOutlineNames[4] = {"disch.spec.well", "head  spec.well", "mul
 
 }  // namespace
 
-void WLOMEGACOEF(cfloat& out, const cfloat& z, int slot) {
+void WLOMEGACOEF(cfloat& out, const cdouble& z, int slot) {
   if (slot < 1 || slot > MAXWELLS) {
     out = cfloat(0.0f, 0.0f);
     return;
@@ -168,12 +176,12 @@ void WLOMEGACOEF(cfloat& out, const cfloat& z, int slot) {
   out = omegaUnit(WLDATA, slot, z);
 }
 
-float WLPHICOEF(const cfloat& z, int slot) {
+float WLPHICOEF(const cdouble& z, int slot) {
   if (slot < 1 || slot > MAXWELLS) return 0.0f;
   return phiUnit(WLDATA, slot, z.real(), z.imag());
 }
 
-float WLPHIGIVEN(int layer, const cfloat& z) {
+float WLPHIGIVEN(int layer, const cdouble& z) {
   if (!layerOk(layer)) return 0.0f;
   const WlData& d = WLDATA;
   float phi = phiList(d, d.LSTGIVEN[layer], d.NGIVEN[layer], z.real(), z.imag(), 0.0f);
@@ -187,18 +195,18 @@ float WLPHIGIVEN(int layer, const cfloat& z) {
   return phi;
 }
 
-float WLPHIDEP(int layer, const cfloat& z) {
+float WLPHIDEP(int layer, const cdouble& z) {
   if (!layerOk(layer)) return 0.0f;
   const WlData& d = WLDATA;
   const float phi = phiList(d, d.LSTHEAD[layer], d.NHEAD[layer], z.real(), z.imag(), 0.0f);
   return phiList(d, d.LSTMAQPIECE[layer], d.NMAQPIECE[layer], z.real(), z.imag(), phi);
 }
 
-void WLDISCHCOEF(cfloat& out, const cfloat& z, const cfloat& centre, float radius) {
+void WLDISCHCOEF(cfloat& out, const cdouble& z, const cfloat& centre, float radius) {
   out = dischUnit(WLDATA.RTWOPI, z, centre, radius);
 }
 
-void WLOMEGAGIVEN(cfloat& out, int layer, const cfloat& z) {
+void WLOMEGAGIVEN(cfloat& out, int layer, const cdouble& z) {
   out = cfloat(0.0f, 0.0f);
   if (!layerOk(layer)) return;
   const WlData& d = WLDATA;
@@ -218,7 +226,7 @@ void WLOMEGAGIVEN(cfloat& out, int layer, const cfloat& z) {
   out.real(phi);
 }
 
-void WLOMEGADEP(cfloat& out, int layer, const cfloat& z) {
+void WLOMEGADEP(cfloat& out, int layer, const cdouble& z) {
   out = cfloat(0.0f, 0.0f);
   if (!layerOk(layer)) return;
   const WlData& d = WLDATA;
@@ -232,7 +240,7 @@ void WLOMEGADEP(cfloat& out, int layer, const cfloat& z) {
   }
 }
 
-void WLDISCHGIVEN(cfloat& out, int layer, const cfloat& z) {
+void WLDISCHGIVEN(cfloat& out, int layer, const cdouble& z) {
   out = cfloat(0.0f, 0.0f);
   if (!layerOk(layer)) return;
   const WlData& d = WLDATA;
@@ -243,7 +251,7 @@ void WLDISCHGIVEN(cfloat& out, int layer, const cfloat& z) {
   addTransientDisch(d, layer, z, out);
 }
 
-void WLDISCHDEP(cfloat& out, int layer, const cfloat& z) {
+void WLDISCHDEP(cfloat& out, int layer, const cdouble& z) {
   out = cfloat(0.0f, 0.0f);
   if (!layerOk(layer)) return;
   const WlData& d = WLDATA;
@@ -316,11 +324,14 @@ void WLMAQHEAD(int j, int layer) {
   const int k = d.LSTMAQTOP[layer][j];
   const int nl = d.MAQNL[k];
   if (nl < 1 || k + nl - 1 > MAXWELLS || layer + nl - 1 > MAXWLLAYERS) return;
-  const cfloat zc(d.ZW[k].real() + d.RW[k], d.ZW[k].imag());
+  // The rim in double precision, as the control points take it.
+  const cdouble rim(static_cast<double>(d.ZW[k].real()) + static_cast<double>(d.RW[k]),
+                    d.ZW[k].imag());
+  const cfloat zc(static_cast<float>(rim.real()), static_cast<float>(rim.imag()));
   float sum = 0.0f;
   for (int m = 1; m <= nl; ++m) {
     const int l = layer + m - 1;
-    sum += isTrue(WLWORK.LUSEHEADS) ? SPHEAD(l, zc) : GetRfHeadR4(l);
+    sum += isTrue(WLWORK.LUSEHEADS) ? static_cast<float>(SPHEADD(l, rim)) : GetRfHeadR4(l);
   }
   const float havg = sum / static_cast<float>(nl);
   for (int m = 1; m <= nl; ++m) {

@@ -7,7 +7,8 @@
 // A well of discharge Q (positive for extraction) has Omega = (Q / 2 pi) ln((z - zw) / rw):
 // zero on its rim; a point on or inside the rim gets no potential from it, a point strictly
 // inside no discharge. The steady kernels compute in single precision; the sums visit only the
-// lists of one layer and allocate nothing.
+// lists of one layer and allocate nothing. The point comes in double precision and its offset
+// from each centre is taken there, so a well's field does not depend on where the model lies.
 #pragma once
 
 #include "core/numerics/cmap.h"
@@ -15,19 +16,19 @@
 namespace core {
 
 // Potential of the well in the slot for unit discharge.
-void WLOMEGACOEF(cfloat& out, const cfloat& z, int slot);
+void WLOMEGACOEF(cfloat& out, const cdouble& z, int slot);
 // Its real part alone (the same value).
-float WLPHICOEF(const cfloat& z, int slot);
+float WLPHICOEF(const cdouble& z, int slot);
 // Discharge of a unit well at centre with radius r.
-void WLDISCHCOEF(cfloat& out, const cfloat& z, const cfloat& centre, float radius);
+void WLDISCHCOEF(cfloat& out, const cdouble& z, const cfloat& centre, float radius);
 
 // The layer's discharge-specified and transient wells (the stream function of transient wells
 // is not formed).
-void WLOMEGAGIVEN(cfloat& out, int layer, const cfloat& z);
-void WLDISCHGIVEN(cfloat& out, int layer, const cfloat& z);
+void WLOMEGAGIVEN(cfloat& out, int layer, const cdouble& z);
+void WLDISCHGIVEN(cfloat& out, int layer, const cdouble& z);
 // The layer's head-specified wells and multi-aquifer pieces, with their solved discharges.
-void WLOMEGADEP(cfloat& out, int layer, const cfloat& z);
-void WLDISCHDEP(cfloat& out, int layer, const cfloat& z);
+void WLOMEGADEP(cfloat& out, int layer, const cdouble& z);
+void WLDISCHDEP(cfloat& out, int layer, const cdouble& z);
 
 // The layer's transient wells alone at the present time: the real part of their potential and
 // their discharge. The superblock sums add them whole (the Theis term has no box series).
@@ -36,8 +37,8 @@ void WLDISCHTRANS(cfloat& out, int layer, const cfloat& z);
 
 // The real parts of WLOMEGAGIVEN and WLOMEGADEP alone (the same values), for heads and
 // potentials.
-float WLPHIGIVEN(int layer, const cfloat& z);
-float WLPHIDEP(int layer, const cfloat& z);
+float WLPHIGIVEN(int layer, const cdouble& z);
+float WLPHIDEP(int layer, const cdouble& z);
 // Four wells at a time where the machine can; written only by tests, read by the well sums.
 extern bool wlVectorKernels;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "core/aquifer/aqlayout.h"
@@ -44,6 +45,18 @@ float valueAt(const float* values, int ld, int i, int j) {
 std::string fullInt(std::int64_t v, int w) {
   std::string s = std::to_string(v);
   return s.size() >= static_cast<std::size_t>(w) ? s : std::string(w - s.size(), ' ') + s;
+}
+
+// A header number: 1PE13.5 where that holds it to 1e-4 of the cell size and to 5 mm, else with
+// as many significant digits as do (a model in projected coordinates needs more; a GIS reads
+// the numbers free-format).
+std::string headerNumber(double v, double cell) {
+  const double tol = std::min(1e-4 * std::fabs(cell), 5e-3);
+  for (int d = 5; d < 15; ++d) {
+    const std::string s = fmtE(v, d + 8, d);
+    if (std::fabs(std::strtod(s.c_str(), nullptr) - v) <= tol) return s;
+  }
+  return fmtE(v, 23, 15);
 }
 
 // Row j (0-based) of the grid, five values to a line.
@@ -160,11 +173,16 @@ void GRARCINFO(const float* values, int ld, int unit) {
       return;
     }
   }
+  // The corners from the window as typed: in single precision they would move by up to half
+  // the spacing of the coordinates.
+  double x1, y1, x2, y2;
+  GRGETWINDOWD(x1, y1, x2, y2);
+  const double cell = std::fabs(x1 - x2) / static_cast<double>(w.NX - 1);
   fioWriteLine(unit, "ncols " + fmtI(w.NX, 6));
   fioWriteLine(unit, "nrows " + fmtI(w.NY, 6));
-  fioWriteLine(unit, "xllcorner " + fmtE(d.GX1 - cellsize / 2.0f, 13, 5));
-  fioWriteLine(unit, "yllcorner " + fmtE(d.GY1 - cellsize / 2.0f, 13, 5));
-  fioWriteLine(unit, "cellsize " + fmtE(cellsize, 13, 5));
+  fioWriteLine(unit, "xllcorner " + headerNumber(x1 - cell / 2.0, cell));
+  fioWriteLine(unit, "yllcorner " + headerNumber(y1 - cell / 2.0, cell));
+  fioWriteLine(unit, "cellsize " + headerNumber(cell, cell));
   fioWriteLine(unit, "nodata_value " + fmtI(-9999, 6));
   for (int j = ny - 1; j >= 0; --j) writeRow(values, ld, nx, j, unit);
 }
@@ -187,10 +205,14 @@ void GRSURFER(const float* values, int ld, int unit) {
   w.GRMAX = maximum;
   fioWriteLine(unit, "DSAA");
   fioWriteLine(unit, fullInt(w.NX, 3) + " " + fullInt(w.NY, 3));
-  fioWriteLine(unit, fmtE(d.GX1, 13, 5) + fmtE(d.GX2, 13, 5));
+  double x1, y1, x2, y2;
+  GRGETWINDOWD(x1, y1, x2, y2);
+  const double cellx = nx >= 2 ? std::fabs(x2 - x1) / (nx - 1) : std::fabs(x2 - x1);
+  fioWriteLine(unit, headerNumber(x1, cellx) + headerNumber(x2, cellx));
   // The rows' extent: the lattice's height is the window's rounded to whole spacings.
-  const float top = ny >= 2 ? GRIDXY.Y[ny - 1] : d.GY2;
-  fioWriteLine(unit, fmtE(d.GY1, 13, 5) + fmtE(top, 13, 5));
+  const double celly = static_cast<double>(d.GDY);
+  const double top = ny >= 2 ? y1 + celly * (ny - 1) : y2;
+  fioWriteLine(unit, headerNumber(y1, celly) + headerNumber(top, celly));
   fioWriteLine(unit, fmtE(minimum, 13, 5) + fmtE(maximum, 13, 5));
   for (int j = 0; j < ny; ++j) writeRow(values, ld, nx, j, unit);
 }

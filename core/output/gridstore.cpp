@@ -18,6 +18,8 @@ GridXY GRIDXY;
 
 namespace {
 
+double g_gridWindow[4] = {0.0, 0.0, 0.0, 0.0};  // the current grid's window, as typed
+
 struct KindInfo {
   LOGICAL GridDef::*flag;
   std::string_view name;
@@ -172,6 +174,18 @@ void GRLATTICE(float* values, int& ld, int p, int maxgrid) {
   d.GY2 = w.Y2;
   d.GDX = dx;
   d.GDY = dy;
+  PLGETWIND(g_gridWindow[0], g_gridWindow[1], g_gridWindow[2], g_gridWindow[3]);
+}
+
+void GRGETWINDOWD(double& x1, double& y1, double& x2, double& y2) {
+  const GridDef& d = GRIDDEF;
+  const float stored[4] = {d.GX1, d.GY1, d.GX2, d.GY2};
+  bool same = true;
+  for (int k = 0; k < 4; ++k) same = same && static_cast<float>(g_gridWindow[k]) == stored[k];
+  x1 = same ? g_gridWindow[0] : stored[0];
+  y1 = same ? g_gridWindow[1] : stored[1];
+  x2 = same ? g_gridWindow[2] : stored[2];
+  y2 = same ? g_gridWindow[3] : stored[3];
 }
 
 void GRCOMPUTE(float* values, int& ld, int maxgrid, const GridFirstFunctions& first, int n) {

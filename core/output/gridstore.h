@@ -55,6 +55,9 @@ void GRSETKIND(int kind);
 // lattice: NX, NY (with the two-line message when the request had to be adjusted), the values
 // zeroed, the coordinates, GRIDDEF's grid window and spacings; ld = NX.
 void GRLATTICE(float* values, int& ld, int p, int maxgrid);
+// The window of the current grid in double precision: the window as typed when the lattice was
+// made (PLGETWIND), while GRIDDEF's grid window is that one rounded; GRIDDEF's widened otherwise.
+void GRGETWINDOWD(double& x1, double& y1, double& x2, double& y2);
 // The grid computation for n increments in x: busy bracket, lattice for n + 1 points, fill with
 // the function of every kind whose flag is set, minimum and maximum, scratch file, GUI hand-offs.
 void GRCOMPUTE(float* values, int& ld, int maxgrid, const GridFirstFunctions& first, int n);

@@ -42,6 +42,8 @@ float g_saved[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // the save slot
 
 namespace {
 
+double g_typedWindow[4] = {0.0, 0.0, 0.0, 0.0};  // the last window WIND read, as typed
+
 void errorLine(std::string_view text) {
   OLINE(1) = text;
   IOLINES(3, 1);
@@ -147,6 +149,19 @@ void PLWINDOW() {
     return;
   }
   PLSETWINDOW(x1, y1, x2, y2);
+  for (int k = 0; k < 4; ++k) g_typedWindow[k] = TOKENDBLE(k + 2);
+}
+
+void PLGETWIND(double& x1, double& y1, double& x2, double& y2) {
+  const GridWin& w = GRIDWIN;
+  const float stored[4] = {w.X1, w.Y1, w.X2, w.Y2};
+  double out[4];
+  for (int k = 0; k < 4; ++k) out[k] = stored[k];
+  bool typed = true;
+  for (int k = 0; k < 4; ++k) typed = typed && static_cast<float>(g_typedWindow[k]) == stored[k];
+  if (typed)
+    for (int k = 0; k < 4; ++k) out[k] = g_typedWindow[k];
+  x1 = out[0], y1 = out[1], x2 = out[2], y2 = out[3];
 }
 
 void PLVIEW() {

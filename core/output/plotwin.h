@@ -76,6 +76,9 @@ void PLVIEW();
 // "WINDOW X1 Y1 X2 Y2 =" and the four values on the message channel.
 void PLSHOWWIN();
 void PLGETWIN(float& x1, float& y1, float& x2, float& y2);
+// The window as WIND typed it, in double precision, while the stored window is that one rounded;
+// the stored window widened otherwise. Grid file headers place the grid by it.
+void PLGETWIND(double& x1, double& y1, double& x2, double& y2);
 // One save slot; PLRESTWIN copies it back without applying it.
 void PLSAVEWIN();
 void PLRESTWIN();

@@ -26,6 +26,7 @@ struct FioSlot {
   int failure = 0;       // its errno
   bool replace = false;  // written to temp, which takes the name at the close
   bool cut = false;      // the last line read held more than LINELEN columns
+  int lastColumn = 0;    // then the column of its last character other than a blank
   FileForm form = FileForm::Formatted;
   LastOp last = LastOp::None;
   int lines = 0;  // text lines read since the open or the last rewind
@@ -424,16 +425,21 @@ int fioReadLine(int unit, LineText& line) {
   char tmp[LINELEN];
   bool text = true;
   bool cut = false;
+  std::size_t column = 0, lastColumn = 0;
   int rc = readTextLine(s->file, [&](char c) {
     const unsigned char u = static_cast<unsigned char>(c);
     if ((u < 0x20 && c != '\t' && c != '\r' && c != '\v' && c != '\f') || u == 0x7f)
       text = false;
-    if (n < LINELEN)
+    ++column;
+    if (n < LINELEN) {
       tmp[n++] = c;
-    else if (c != ' ' && c != '\t')
+    } else if (c != ' ' && c != '\t' && c != '\r') {
       cut = true;
+      lastColumn = column;
+    }
   });
   s->cut = cut;
+  s->lastColumn = cut ? static_cast<int>(std::min<std::size_t>(lastColumn, 1 << 30)) : 0;
   if (rc != 0) return rc;
   ++s->lines;
   if (!text) return FIO_ERR_TEXT;
@@ -455,6 +461,11 @@ int fioReadText(int unit, std::string& text) {
 bool fioLineCut(int unit) {
   const FioSlot* s = findSlot(unit);
   return s != nullptr && s->cut;
+}
+
+int fioLineCutColumn(int unit) {
+  const FioSlot* s = findSlot(unit);
+  return s != nullptr && s->cut ? s->lastColumn : 0;
 }
 
 int fioLineNumber(int unit) {

@@ -92,6 +92,8 @@ int fioWriteLine(int unit, std::string_view record);
 // The last line fioReadLine read on the unit held more than 80 columns (blanks aside): the rest
 // was dropped.
 bool fioLineCut(int unit);
+// Then the column of its last character other than a blank; 0 when it was not cut.
+int fioLineCutColumn(int unit);
 // Lines read from the unit since it was opened or rewound (0 when it is not open).
 int fioLineNumber(int unit);
 // A number that no other opening of a file has had (0 when the unit is not open).

@@ -1,5 +1,6 @@
 #include "core/shell/lines.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -155,16 +156,22 @@ void endOfInput(bool notice) {
 
 bool LINECUT() { return g_lineCut; }
 
-void READALINE() {
+namespace {
+
+// One line into LINEBUF.LINE, echoed; false at the end of the input. A line with text past
+// column LINELEN is refused: cut, it would be taken with other values than were written.
+bool readOneLine(int& beyond) {
   IoUnits& u = IOUNITS;
   flushChannelFiles();
   g_readLength = LINELEN;
   g_lineCut = false;
+  beyond = 0;
   const int unit = unitOf(1);
   const bool console = isTrue(LFCONSOLENAME(fioNameView(unit)));
   if (console) {
     READGUIALINE(LINEBUF.LINE, g_readLength);
     g_lineCut = g_readLength > static_cast<int>(LINELEN);
+    if (g_lineCut) beyond = g_readLength;
   } else if (int rc = fioReadLine(unit, LINEBUF.LINE); rc != 0) {
     // A line that is not text (a binary file) ends the file with its own message; the end of
     // the file and a file that cannot be read any further end it with the notice.
@@ -172,9 +179,10 @@ void READALINE() {
       writeLines(3, {"+++LINE " + std::to_string(fioLineNumber(unit)) +
                      " OF THE COMMAND FILE IS NOT TEXT; THE FILE IS NOT READ FURTHER+++"});
     endOfInput(rc != FIO_ERR_TEXT);
-    return;
+    return false;
   } else {
     g_lineCut = fioLineCut(unit);
+    beyond = fioLineCutColumn(unit);
   }
   OLINE(1) = LINEBUF.LINE.view();
   if (!isTrue(LFGUIREPLAY())) {
@@ -183,6 +191,30 @@ void READALINE() {
     if (isTrue(u.LLOG)) put(1, unitOf(12), OLINE(1));
   }
   blankMessages();
+  return true;
+}
+
+// A line whose first 80 columns open a comment ('*' or ';') or hold the COMM command loses only
+// words that are not read: it is taken cut.
+bool cutIsComment() {
+  const std::string_view line = LINEBUF.LINE.view();
+  if (line.find_first_of("*;") != std::string_view::npos) return true;
+  const std::size_t first = line.find_first_not_of(" \t,");
+  if (first == std::string_view::npos || line.size() - first < 4) return false;
+  for (std::size_t k = 0; k < 4; ++k)
+    if (std::toupper(static_cast<unsigned char>(line[first + k])) != "COMM"[k]) return false;
+  return true;
+}
+
+}  // namespace
+
+void READALINE() {
+  int beyond = 0;
+  while (readOneLine(beyond) && beyond > 0 && !cutIsComment()) {
+    writeLines(3, {"+++LINE REFUSED: TEXT RUNS TO COLUMN " + std::to_string(beyond) +
+                       "; A LINE HOLDS " + std::to_string(LINELEN) + " COLUMNS+++",
+                   "   SPLIT IT OR WRITE ITS NUMBERS SHORTER; IT IS NOT READ"});
+  }
 }
 
 void IOLINES(int cls, int count) {

@@ -16,14 +16,13 @@ namespace {
 
 int lastLayer(int nlayers) { return std::min(nlayers, MAXWLLAYERS); }
 
-// The control point of a well: its rim east of the centre, formed in single precision.
-cfloat rimPoint(int slot) {
+// The control point of a well: its rim east of the centre, formed in double precision so that
+// the radius holds at any coordinates (in single precision x + r moves by up to half the spacing
+// of the coordinate).
+cdouble rimPoint(int slot) {
   const WlData& d = WLDATA;
-  return cfloat(d.ZW[slot].real() + d.RW[slot], d.ZW[slot].imag());
-}
-
-cfloat narrow(const cdouble& z) {
-  return cfloat(static_cast<float>(z.real()), static_cast<float>(z.imag()));
+  return cdouble(static_cast<double>(d.ZW[slot].real()) + static_cast<double>(d.RW[slot]),
+                 d.ZW[slot].imag());
 }
 
 // Discharge potential of a head at z less that of the elements of given strength.
@@ -33,7 +32,7 @@ double potentialLessGiven(int layer, double head, const cdouble& z) {
 
 // The condition of control point icp as WLROW reads it.
 struct Condition {
-  cfloat zc, z2;
+  cdouble zc, z2;
   SoCondition cond;
   int lay1 = 0, lay2 = 0;
   bool ownTotal = false;  // icp is one of the family's total-discharge points
@@ -46,16 +45,16 @@ constexpr int kWellTotal = SOKIND_FAMILY;
 void unitCoefficients(const Condition& c, int k, int L, double& r1, double& r2) {
   const WlData& d = WLDATA;
   soUnitRow(
-      c.cond, L, c.lay1, c.lay2, c.zc, c.z2, [&](cfloat z) { return WLPHICOEF(z, k); },
-      [&](cfloat z) {
+      c.cond, L, c.lay1, c.lay2, c.zc, c.z2, [&](const cdouble& z) { return WLPHICOEF(z, k); },
+      [&](const cdouble& z) {
         cfloat w;
         WLOMEGACOEF(w, z, k);
         return w.imag();
       },
-      [&](cfloat z) {
+      [&](const cdouble& z) {
         cfloat w;
         WLDISCHCOEF(w, z, d.ZW[k], d.RW[k]);
-        return w;
+        return cdouble(w);
       },
       r1, r2);
 }
@@ -71,7 +70,7 @@ void WLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
   for (int L = std::max(first, 1); L <= last; ++L) {
     for (int i = 1; i <= d.NHEAD[L]; ++i) {
       const int k = d.LSTHEAD[L][i];
-      soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, cdouble(rimPoint(k)), L,
+      soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, rimPoint(k), L,
                  1.0, cdouble(), L, 1.0, SOKIND_POTENTIAL);
     }
     for (int j = 1; j <= d.NMAQTOP[L]; ++j) {
@@ -107,7 +106,7 @@ void WLKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn, So
   for (int L = 1; L <= last; ++L) {
     for (int i = 1; i <= d.NHEAD[L]; ++i) {
       const int k = d.LSTHEAD[L][i];
-      soPutKnown(ncp, BKNOWN, potentialLessGiven(L, d.HW[k], cdouble(rimPoint(k))));
+      soPutKnown(ncp, BKNOWN, potentialLessGiven(L, d.HW[k], rimPoint(k)));
     }
     for (int j = 1; j <= d.NMAQTOP[L]; ++j) {
       const int k = d.LSTMAQTOP[L][j];
@@ -137,8 +136,8 @@ void WLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
   const WlData& d = WLDATA;
   const SoPoint p = soReadPoint(icp, ZCP, ZCP2, LAYCP1, LAYCP2, KINDCP);
   Condition c;
-  c.zc = narrow(p.z);
-  c.z2 = narrow(p.z2);
+  c.zc = p.z;
+  c.z2 = p.z2;
   c.cond = p.cond;
   c.lay1 = p.lay1;
   c.lay2 = p.lay2;
@@ -158,7 +157,7 @@ void WLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
         const int s = k + m - 1;
         double r1 = 0.0, r2 = 0.0;
         if (c.cond.kind == kWellTotal) {
-          if (c.ownTotal && c.zc == d.ZW[s] && d.MAQTOP[s] == k) r1 = 1.0;
+          if (c.ownTotal && c.zc == cdouble(d.ZW[s]) && d.MAQTOP[s] == k) r1 = 1.0;
         } else {
           unitCoefficients(c, s, L + m - 1, r1, r2);
         }

@@ -11,6 +11,7 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
+#include "core/shell/resolution.h"
 #include "core/trace/module_state.h"
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"
@@ -29,6 +30,7 @@ StepState g_step;
 namespace {
 
 constexpr float kBedOffset = 1e-5f;  // fraction of a thickness by which a point enters a layer
+constexpr double kStepSpacings = 4.0;  // the shortest step in spacings of the coordinates
 
 struct Vec {
   float x, y, z;
@@ -418,7 +420,16 @@ void TRSTEP(LOGICAL first, float& x, float& y, float& z, float& S, float& DIST, 
             float& CONC, LOGICAL& end, int& code) {
   StepState& st = g_step;
   const TrData& d = TRDATA;
-  const float dmin = d.MINSTEP, dmax = d.MAXSTEP;
+  // A step of a few coordinate spacings at least, so that it moves the point where the
+  // pathline lies; a shorter step asked for is told once.
+  const float floorStep = static_cast<float>(kStepSpacings * coordSpacing(x, y));
+  const float dmin = std::max(d.MINSTEP, floorStep), dmax = std::max(d.MAXSTEP, dmin);
+  if (isTrue(first) && std::min(d.MINSTEP, d.MAXSTEP) < floorStep)
+    resolutionNotice(kResPathStep,
+                     "+++PATHLINE STEP " + fmtShortest(std::min(d.MINSTEP, d.MAXSTEP)) +
+                         " BELOW WHAT COORDINATES HOLD; STEPS OF " + fmtShortest(floorStep) +
+                         " TAKEN+++",
+                     x, y);
   const float sigma = isTrue(LFTRFORWARD()) ? 1.0f : -1.0f;
   float& h = st.h;
   if (isTrue(first)) {

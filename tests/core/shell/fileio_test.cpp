@@ -214,9 +214,11 @@ TEST_F(FileIoTest, FormattedLinesAreEightyColumns) {
   ASSERT_EQ(fioReadLine(30, line), 0);
   EXPECT_EQ(line.view(), long100.substr(0, 80));
   EXPECT_TRUE(fioLineCut(30));  // the rest of the line was dropped
+  EXPECT_EQ(fioLineCutColumn(30), 100);  // its last column named in the refusal
   ASSERT_EQ(fioReadLine(30, line), 0);
   EXPECT_EQ(line.view(), cr79 + " ");
   EXPECT_FALSE(fioLineCut(30));
+  EXPECT_EQ(fioLineCutColumn(30), 0);
   ASSERT_EQ(fioReadLine(30, line), 0);
   EXPECT_TRUE(line.isBlank());
   ASSERT_EQ(fioReadLine(30, line), 0);

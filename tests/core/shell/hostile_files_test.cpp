@@ -230,7 +230,8 @@ TEST_F(HostileFilesTest, ANameLongerThanTheLineIsRefusedNotCut) {
   run({"swit cmds.txt"});
   EXPECT_FALSE(fs::exists(cut));
   EXPECT_FALSE(fs::exists(name));
-  EXPECT_EQ(count(console(), "+++FILE NAME LONGER THAN THE 80-COLUMN LINE; NOT TAKEN+++"), 2)
+  EXPECT_EQ(count(console(), "+++LINE REFUSED: TEXT RUNS TO COLUMN 94; A LINE HOLDS 80 COLUMNS+++"),
+            2)
       << console();
   EXPECT_EQ(count(console(), "SOLUTION FILE HAS BEEN WRITTEN"), 0);
 

@@ -102,8 +102,8 @@ TEST_F(ViewHarness, WindowEndedBySignalLeavesTheOutputFileComplete) {
   EXPECT_NE(readText("h.txt").find(kHeadLine), std::string::npos) << readText("h.txt");
 }
 
-// A typed name that runs past the 80-column line is refused as the core refuses it from any
-// input: no file under the cut name, the core's message in the console, no box about a cut.
+// A typed line that runs past column 80 is refused as the core refuses it from any input: no
+// file under the cut name, the core's message in the console, no box about a cut.
 TEST_F(ViewHarness, AnOutputNamePastTheLineIsRefusedWhole) {
   start();
   step(3);
@@ -117,7 +117,7 @@ TEST_F(ViewHarness, AnOutputNamePastTheLineIsRefusedWhole) {
         << entry.path();
   int refusals = 0;
   for (const std::string& line : consoleLog())
-    if (line.find("+++FILE NAME LONGER THAN THE 80-COLUMN LINE; NOT TAKEN+++") != std::string::npos)
+    if (line.find("+++LINE REFUSED: TEXT RUNS TO COLUMN") != std::string::npos)
       ++refusals;
   EXPECT_EQ(refusals, 1);
   EXPECT_EQ(box.find("truncated"), std::string::npos) << box;
