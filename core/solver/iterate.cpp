@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/aquifer/aqdata.h"
+#include "core/check/condmiss.h"
 #include "core/solver/dbequations.h"
 #include "core/output/solfile.h"
 #include "core/shell/entry.h"
@@ -225,6 +226,7 @@ void ITERATE(LOGICAL iterflag) {
   soKeepStrengths();
   const Outcome outcome = iterations(iterflag);
   if (outcome == Outcome::Solved) {
+    soReportConditionMisses();
     detail::solver::g_presolve.armed = false;  // the new strengths stand on its constants
     return;
   }

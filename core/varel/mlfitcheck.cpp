@@ -69,7 +69,9 @@ Heads headsAt(int c, const std::vector<Member>& list) {
   return {hi - lo, t};
 }
 
-// Misfit of side j of contour c at t: the fitted sum of the tables against the side functions.
+// Misfit of side j of contour c at t: the fitted sum of the tables against the side functions,
+// in its real part alone, the potential's jump across the side that the heads see (the
+// imaginary part, the stream function's jump, is the side's flow and sets no head).
 double misfit(int c, int j, const std::vector<Member>& list, double t) {
   const int g = MLGETSUMOFSIDES(c - 1) + j;
   const MlSideBlocks b = mlContourBlocks(g);
@@ -82,7 +84,7 @@ double misfit(int c, int j, const std::vector<Member>& list, double t) {
     if (m.s == 0.0) continue;
     exact += m.s * MLSIDEFUNCAUX(cdouble(t, 0.0), mlPairNumber(m.i, j, c), j, c);
   }
-  return std::abs(fit - exact);
+  return std::fabs((fit - exact).real());
 }
 
 std::vector<MlFitMisfit> contourMisfits(int c) {
