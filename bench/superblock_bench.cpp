@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/arel/arel.h"
+#include "core/check/condmiss.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/superblock.h"
 #include "core/elements/wells.h"
@@ -23,6 +24,7 @@
 #include "core/output/gridstore.h"
 #include "core/output/plotwin.h"
 #include "core/shell/mainloop.h"
+#include "core/solver/solver.h"
 #include "core/testreset.h"
 
 namespace {
@@ -160,8 +162,38 @@ void BM_SuperblockModelGridAreas(benchmark::State& state) {
   state.counters["points"] = static_cast<double>(core::GRIDWIN.NX) * core::GRIDWIN.NY;
 }
 
+// The check after a solve command (argument 0) beside one solve of the model (1), both by
+// direct summation as in the solve command.
+void BM_SuperblockModelConditionCheck(benchmark::State& state) {
+  const bool solve = state.range(0) == 1, boxes = state.range(0) == 2, built = state.range(0) == 3;
+  core::resetCoreForTest();
+  host::installHeadless(false);
+  run(model());
+  run({"SOLV"});
+  if (core::WLNUMBER() != 144 || core::LSNUMBER() != 425)
+    state.SkipWithError("the model was not stored");
+  if (!built) core::SBSETOFF();
+  std::size_t named = 0;
+  for (auto _ : state) {
+    if (solve) {
+      core::LOGICAL iterr = core::LFALSE;
+      core::SOLUT(iterr);
+      if (core::isTrue(iterr) || core::isTrue(core::SOLVEFAIL)) state.SkipWithError("no solve");
+    } else if (boxes) {
+      core::SBSETSWITCH(core::LTRUE);
+      core::SBSETUP();
+      named = core::soConditionMisses().misses.size();
+      core::SBSETOFF();
+    } else {
+      named = core::soConditionMisses().misses.size();
+    }
+  }
+  if (!solve) state.counters["missed"] = static_cast<double>(named);
+}
+
 }  // namespace
 
+BENCHMARK(BM_SuperblockModelConditionCheck)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuperblockModelSolveAndGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuperblockModelGrid)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuperblockModelGridTransient)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -20,6 +20,8 @@ namespace core {
 
 namespace {
 
+bool g_due = false;  // a solve stands unmeasured; set by ITERATE, cleared by the report
+
 // A measure of one element: its largest miss so far and where.
 struct Measure {
   double miss = 0.0;
@@ -213,7 +215,11 @@ CondMissReport soConditionMisses() {
   return p.report;
 }
 
+void soConditionCheckDue() { g_due = true; }
+
 bool soReportConditionMisses() {
+  if (!g_due) return false;
+  g_due = false;
   CondMissReport r = soConditionMisses();
   // The largest misses first; a model with many leaves the rest counted.
   std::stable_sort(r.misses.begin(), r.misses.end(),
@@ -221,7 +227,7 @@ bool soReportConditionMisses() {
   const std::size_t named = std::min(r.misses.size(), kMissNamed);
   for (std::size_t k = 0; k < named; ++k) {
     const CondMiss& m = r.misses[k];
-    writeLines(3, {std::string(kMissPrefix) + m.element + ", LAYER " + std::to_string(m.layer),
+    writeLines(2, {std::string(kMissPrefix) + m.element + ", LAYER " + std::to_string(m.layer),
                    "   " + m.quantity + " OFF BY " + number(m.miss) + " AT (" +
                        number(m.at.real()) + ", " + number(m.at.imag()) + ")",
                    "   (BOUND " + number(r.bound) + ": " + number(100.0 * kMissShare) +
@@ -229,7 +235,7 @@ bool soReportConditionMisses() {
                    "   REMEDY: " + m.remedy + "+++"});
   }
   if (r.misses.size() > named)
-    writeLines(3, {std::string(kMissPrefix) + std::to_string(r.misses.size() - named) +
+    writeLines(2, {std::string(kMissPrefix) + std::to_string(r.misses.size() - named) +
                    " MORE ELEMENTS, EACH OFF BY LESS+++"});
   const bool varel = mlReportFitMisfits();
   return !r.misses.empty() || varel;

@@ -16,8 +16,9 @@
 // The VAREL fit check (core/varel/mlfitcheck.h) runs in the same pass. An element whose largest
 // miss exceeds kMissShare of the range of the heads the model's conditions hold (at least
 // kMissFloor) is named once per solve command, with where, how much and the remedy, on the
-// error channel: the largest kMissNamed misses, each in four lines of which the first opens
-// with kMissPrefix, then one line counting the others. Nothing in the model changes.
+// messages channel (a warning, not an error line): the largest kMissNamed misses, each in four
+// lines of which the first opens with kMissPrefix, then one line counting the others. Nothing
+// in the model changes.
 #pragma once
 
 #include <cstddef>
@@ -51,8 +52,11 @@ struct CondMissReport {
 
 // The misses of the model as it stands (the last solve's strengths).
 CondMissReport soConditionMisses();
-// The messages of soConditionMisses() and of the VAREL fit check; false when there was none.
-// Called once at the end of every solve command whose solution stands.
+// A solve command's solution stands (ITERATE): the next soReportConditionMisses measures it.
+void soConditionCheckDue();
+// When a check is due: the messages of soConditionMisses() and of the VAREL fit check, and the
+// check is no longer due; false when there was none. MAIN calls it after each time step and
+// after a solve command's superblock set-up, whose series then serve the heads.
 bool soReportConditionMisses();
 
 }  // namespace core

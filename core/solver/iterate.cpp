@@ -226,7 +226,7 @@ void ITERATE(LOGICAL iterflag) {
   soKeepStrengths();
   const Outcome outcome = iterations(iterflag);
   if (outcome == Outcome::Solved) {
-    soReportConditionMisses();
+    soConditionCheckDue();
     detail::solver::g_presolve.armed = false;  // the new strengths stand on its constants
     return;
   }
