@@ -162,38 +162,35 @@ void BM_SuperblockModelGridAreas(benchmark::State& state) {
   state.counters["points"] = static_cast<double>(core::GRIDWIN.NX) * core::GRIDWIN.NY;
 }
 
-// The check after a solve command (argument 0) beside one solve of the model (1), both by
-// direct summation as in the solve command.
+// One solve of the model (argument 0, by direct summation as in the solve command) beside the
+// check that follows it: 1 with the boxes' series set up, as a solve command leaves them before
+// its check; 2 by direct summation, as after a time step.
 void BM_SuperblockModelConditionCheck(benchmark::State& state) {
-  const bool solve = state.range(0) == 1, boxes = state.range(0) == 2, built = state.range(0) == 3;
+  const int what = static_cast<int>(state.range(0));
   core::resetCoreForTest();
   host::installHeadless(false);
   run(model());
   run({"SOLV"});
   if (core::WLNUMBER() != 144 || core::LSNUMBER() != 425)
     state.SkipWithError("the model was not stored");
-  if (!built) core::SBSETOFF();
+  if (what != 1) core::SBSETOFF();
+  if (core::isTrue(core::LFSBON()) != (what == 1)) state.SkipWithError("superblocks not as asked");
   std::size_t named = 0;
   for (auto _ : state) {
-    if (solve) {
+    if (what == 0) {
       core::LOGICAL iterr = core::LFALSE;
       core::SOLUT(iterr);
       if (core::isTrue(iterr) || core::isTrue(core::SOLVEFAIL)) state.SkipWithError("no solve");
-    } else if (boxes) {
-      core::SBSETSWITCH(core::LTRUE);
-      core::SBSETUP();
-      named = core::soConditionMisses().misses.size();
-      core::SBSETOFF();
     } else {
       named = core::soConditionMisses().misses.size();
     }
   }
-  if (!solve) state.counters["missed"] = static_cast<double>(named);
+  if (what != 0) state.counters["missed"] = static_cast<double>(named);
 }
 
 }  // namespace
 
-BENCHMARK(BM_SuperblockModelConditionCheck)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuperblockModelConditionCheck)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuperblockModelSolveAndGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuperblockModelGrid)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuperblockModelGridTransient)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,10 @@
 // The check after a solve command: every element's condition measured between its control
 // points, with the strengths the command left.
 //
-// An element meets its condition exactly only at its control points. The check collects the
-// control points as the solve does (the families' PZC members), walks each family's elements in
-// its collection order and measures the element's condition, by the condition kind that its
-// points carry, at points between them:
+// An element meets its condition exactly only at its control points. The check walks each
+// family's elements, places their control points where the family's PZC member places them
+// and measures the condition, by the condition kind (core/solver/contract.h) those points
+// carry, at points between them:
 //   - a head (kind 1 at a point of fixed head): the head there less the element's head;
 //   - a head repeated from another point (kind -1, drains): the head there less the head at
 //     the point repeated;
