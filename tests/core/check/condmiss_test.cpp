@@ -121,9 +121,13 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
 TEST_F(CondMissTest, OnceForEverySolveCommand) {
   const std::string model = kAquifer +
                             "WELL / GIVE / 0 0.5 300 0.3 / RETU / DROO / CONT 8 / DRAI / "
-                            "-40 0 40 0 / RETU / SOLV / SOLV / STOP";
-  runMain(lines(model));
+                            "-40 0 40 0 / RETU / SOLV / SOLV / ";
+  runMain(lines(model + "STOP"));
   EXPECT_EQ(count(console(), core::kMissPrefix), 2) << console();
+  TearDown();
+  SetUp();
+  runMain(lines(model + "TSTE 1 / NSTE 3 / TSOL / 0.05 3 / 0.05 3 / 0.05 3 / STOP"));
+  EXPECT_EQ(count(console(), core::kMissPrefix), 5) << console();
 }
 
 // The check reads the model: the heads and the misses are those of the solve, and measuring
