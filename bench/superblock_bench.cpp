@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/arel/arel.h"
+#include "core/check/condmiss.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/superblock.h"
 #include "core/elements/wells.h"
@@ -23,6 +24,7 @@
 #include "core/output/gridstore.h"
 #include "core/output/plotwin.h"
 #include "core/shell/mainloop.h"
+#include "core/solver/solver.h"
 #include "core/testreset.h"
 
 namespace {
@@ -160,8 +162,35 @@ void BM_SuperblockModelGridAreas(benchmark::State& state) {
   state.counters["points"] = static_cast<double>(core::GRIDWIN.NX) * core::GRIDWIN.NY;
 }
 
+// One solve of the model (argument 0, by direct summation as in the solve command) beside the
+// check that follows it: 1 with the boxes' series set up, as a solve command leaves them before
+// its check; 2 by direct summation, as after a time step.
+void BM_SuperblockModelConditionCheck(benchmark::State& state) {
+  const int what = static_cast<int>(state.range(0));
+  core::resetCoreForTest();
+  host::installHeadless(false);
+  run(model());
+  run({"SOLV"});
+  if (core::WLNUMBER() != 144 || core::LSNUMBER() != 425)
+    state.SkipWithError("the model was not stored");
+  if (what != 1) core::SBSETOFF();
+  if (core::isTrue(core::LFSBON()) != (what == 1)) state.SkipWithError("superblocks not as asked");
+  std::size_t named = 0;
+  for (auto _ : state) {
+    if (what == 0) {
+      core::LOGICAL iterr = core::LFALSE;
+      core::SOLUT(iterr);
+      if (core::isTrue(iterr) || core::isTrue(core::SOLVEFAIL)) state.SkipWithError("no solve");
+    } else {
+      named = core::soConditionMisses().misses.size();
+    }
+  }
+  if (what != 0) state.counters["missed"] = static_cast<double>(named);
+}
+
 }  // namespace
 
+BENCHMARK(BM_SuperblockModelConditionCheck)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuperblockModelSolveAndGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuperblockModelGrid)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuperblockModelGridTransient)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "core/arel/arinput.h"
 #include "core/arel/atinput.h"
+#include "core/check/condmiss.h"
 #include "core/shell/mainloop.h"
 #include "core/trace/trinput.h"
 
@@ -207,6 +208,7 @@ void solveSequence(Solve kind) {
       SBSETOFF();
       SOSOLVE(m.ITERFLAG);
       ITERATE(m.ITERFLAG);
+      soReportConditionMisses();
     }
   } else {
     if (kind != Solve::Zsol) SETISTEP(0);
@@ -217,6 +219,8 @@ void solveSequence(Solve kind) {
   m.ITERFLAG = LFALSE;
   SBSETSWITCH(m.SBSAVE);
   if (isTrue(LFSBON())) SBSETUP();
+  // After the boxes: with superblocks on, their series serve the check's heads.
+  soReportConditionMisses();
   PLBELL();
   RESETRESULTS();
   GRCLEARMINMAX();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/aquifer/aqdata.h"
+#include "core/check/condmiss.h"
 #include "core/solver/dbequations.h"
 #include "core/output/solfile.h"
 #include "core/shell/entry.h"
@@ -237,6 +238,7 @@ void ITERATE(LOGICAL iterflag) {
   soKeepStrengths();
   const Outcome outcome = iterations(iterflag);
   if (outcome == Outcome::Solved) {
+    soConditionCheckDue();
     detail::solver::g_presolve.armed = false;  // the new strengths stand on its constants
     return;
   }

@@ -20,7 +20,6 @@
 #include "core/varel/mlcontrib.h"
 #include "core/varel/mlcptrans.h"
 #include "core/varel/mldisch.h"
-#include "core/varel/mlfitcheck.h"
 #include "core/varel/mlgenerate.h"
 #include "core/varel/mlinterp.h"
 #include "core/varel/mlomega.h"
@@ -511,10 +510,7 @@ void MLSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol) {
 
 void MLITERCHK(LOGICAL& ok, double accuracy) {
   ok = LTRUE;
-  if (MLGETNHEADDEP() == 0) {
-    mlReportFitMisfits();
-    return;
-  }
+  if (MLGETNHEADDEP() == 0) return;
   MLFLAGS.HEADITER = LTRUE;
   const int nl = layers(AQGETNLAYERS());
   const int n = storageStep();
@@ -571,7 +567,6 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
   }
   const double worst = *std::max_element(g_eq.ratio, g_eq.ratio + 4);
   ok = LF(!(worst > accuracy));
-  if (isTrue(ok)) mlReportFitMisfits();
 }
 
 void MLITERRESET() {

@@ -11,6 +11,8 @@
 #include "core/shell/lines.h"
 #include "core/varel/mlappr.h"
 #include "core/varel/mlgenerate.h"
+#include "core/varel/mlomega.h"
+#include "core/varel/mlside.h"
 #include "core/varel/mlstore.h"
 #include "core/varel/mlvalues.h"
 #include "core/varel/mlzm.h"
@@ -69,7 +71,9 @@ Heads headsAt(int c, const std::vector<Member>& list) {
   return {hi - lo, t};
 }
 
-// Misfit of side j of contour c at t: the fitted sum of the tables against the side functions.
+// Misfit of side j of contour c at t: the fitted sum of the tables against the side functions,
+// in its real part alone, the potential's jump across the side that the heads see (the
+// imaginary part, the stream function's jump, is the side's flow and sets no head).
 double misfit(int c, int j, const std::vector<Member>& list, double t) {
   const int g = MLGETSUMOFSIDES(c - 1) + j;
   const MlSideBlocks b = mlContourBlocks(g);
@@ -82,7 +86,147 @@ double misfit(int c, int j, const std::vector<Member>& list, double t) {
     if (m.s == 0.0) continue;
     exact += m.s * MLSIDEFUNCAUX(cdouble(t, 0.0), mlPairNumber(m.i, j, c), j, c);
   }
-  return std::abs(fit - exact);
+  return std::fabs((fit - exact).real());
+}
+
+// Points inside the polygon of contour c where the approximation is measured: near each
+// corner (on the bisector, a tenth of the shorter side in) and a 6 x 6 lattice over the
+// polygon's box, those inside alone.
+std::vector<cdouble> insidePoints(int c) {
+  std::vector<cdouble> out;
+  const int p = MLGETBNPTRCONT(c), n = BNNSIDES(p);
+  if (n < 3) return out;
+  std::vector<cdouble> node(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n; ++i) BNGETNODE(node[i - 1], i, p);
+  double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+  for (int i = 0; i < n; ++i) {
+    const cdouble a = node[(i + n - 1) % n], b = node[i], d = node[(i + 1) % n];
+    const double la = std::abs(a - b), ld = std::abs(d - b);
+    if (la > 0.0 && ld > 0.0) {
+      const cdouble bis = (a - b) / la + (d - b) / ld;
+      const double lb = std::abs(bis);
+      for (const double sign : {1.0, -1.0}) {
+        if (!(lb > 1e-9)) break;
+        const cdouble z = b + sign * bis / lb * (0.1 * std::min(la, ld));
+        if (mlInteriorAt(z, c)) {
+          out.push_back(z);
+          break;
+        }
+      }
+    }
+    x0 = std::min(x0, b.real()), x1 = std::max(x1, b.real());
+    y0 = std::min(y0, b.imag()), y1 = std::max(y1, b.imag());
+  }
+  constexpr int kLattice = 6;
+  for (int i = 0; i < kLattice; ++i)
+    for (int j = 0; j < kLattice; ++j) {
+      const cdouble z(x0 + (i + 0.5) * (x1 - x0) / kLattice, y0 + (j + 0.5) * (y1 - y0) / kLattice);
+      if (mlInteriorAt(z, c)) out.push_back(z);
+    }
+  return out;
+}
+
+// Gauss-Legendre nodes and weights of one panel of kGauss points on [-1, 1].
+constexpr int kGauss = 8;
+constexpr double kClear = 0.05;  // a sample's least distance from a side, in its local units
+constexpr double kPanel = 1.0 / 16.0;  // longest panel, in the side's local units
+void gaussLegendre(std::array<double, kGauss>& x, std::array<double, kGauss>& w) {
+  for (int i = 0; i < kGauss; ++i) {
+    double t = std::cos(M_PI * (i + 0.75) / (kGauss + 0.5)), dp = 1.0;
+    for (int it = 0; it < 100; ++it) {
+      double p0 = 1.0, p1 = t;
+      for (int k = 2; k <= kGauss; ++k) {
+        const double p2 = ((2.0 * k - 1.0) * t * p1 - (k - 1.0) * p0) / k;
+        p0 = p1, p1 = p2;
+      }
+      dp = kGauss * (t * p1 - p0) / (t * t - 1.0);
+      const double step = p1 / dp;
+      t -= step;
+      if (std::fabs(step) < 1e-15) break;
+    }
+    x[static_cast<std::size_t>(i)] = t;
+    w[static_cast<std::size_t>(i)] = 2.0 / ((1.0 - t * t) * dp * dp);
+  }
+}
+
+// The side functions of side j of contour c (the strengths' sum the tables stand for) at t.
+cdouble sideFunctions(int c, int j, const std::vector<Member>& list, double t) {
+  const int g = MLGETSUMOFSIDES(c - 1) + j;
+  cdouble sa[3];
+  MLGETSIDESERAS(1, g, 3, sa);
+  cdouble f = MLGETCONTSTR(c) * (sa[0] + sa[1] * t + sa[2] * t * t);
+  for (const Member& m : list)
+    if (m.s != 0.0) f += m.s * MLSIDEFUNCAUX(cdouble(t, 0.0), mlPairNumber(m.i, j, c), j, c);
+  return f;
+}
+
+// The largest difference, as a head, between the approximate side terms of contour c and the
+// side terms their functions give (the Cauchy integral over each side, by quadrature), at the
+// points of insidePoints; where it lies in `at`.
+double insideMisfit(int c, const std::vector<Member>& list, double trans, cdouble& at) {
+  const int p = MLGETBNPTRCONT(c), n = std::min(BNNSIDES(p), MAXMLSIDES);
+  // Points near a side are the side check's: the quadrature holds a side's term only a few
+  // panels away from it.
+  std::vector<cdouble> points;
+  const auto clear = [&](const cdouble& z) {
+    for (int j = 1; j <= n; ++j) {
+      const cdouble Z = mlLocalZ(z, j, p);
+      if (std::fabs(Z.imag()) < kClear && std::fabs(Z.real()) < 1.0 + kClear) return false;
+    }
+    return true;
+  };
+  for (const cdouble& z : insidePoints(c))
+    if (clear(z)) points.push_back(z);
+  for (const Member& m : list)
+    if (clear(m.z)) points.push_back(m.z);
+  if (points.empty()) return 0.0;
+  std::array<double, kGauss> gx{}, gw{};
+  gaussLegendre(gx, gw);
+  // Quadrature nodes of each side: panels at most kPanel long, graded down to the distance of
+  // every control point whose foot lies near the side, where the side functions bend.
+  std::vector<std::vector<double>> t(static_cast<std::size_t>(n) + 1), w(t.size());
+  std::vector<std::vector<cdouble>> f(t.size());
+  for (int j = 1; j <= n; ++j) {
+    std::vector<double> cut = {-1.0, 1.0};
+    for (const Member& m : list) {
+      cdouble Z;
+      MLGETPZM(Z, mlPairNumber(m.i, j, c));
+      const double X = Z.real(), Y = std::fabs(Z.imag());
+      if (!(Y < 0.5) || std::fabs(X) > 1.5) continue;
+      cut.push_back(X);
+      for (double d = std::max(Y, 1e-9); d < 2.0; d *= 2.0) cut.insert(cut.end(), {X - d, X + d});
+    }
+    for (double& x : cut) x = std::clamp(x, -1.0, 1.0);
+    std::sort(cut.begin(), cut.end());
+    cut.erase(std::unique(cut.begin(), cut.end()), cut.end());
+    for (std::size_t k = 0; k + 1 < cut.size(); ++k) {
+      const int parts = std::max(1, static_cast<int>(std::ceil((cut[k + 1] - cut[k]) / kPanel)));
+      const double h = (cut[k + 1] - cut[k]) / parts;
+      for (int q = 0; q < parts; ++q)
+        for (int i = 0; i < kGauss; ++i) {
+          const double x = cut[k] + h * (q + 0.5 * (gx[static_cast<std::size_t>(i)] + 1.0));
+          t[j].push_back(x);
+          w[j].push_back(0.5 * h * gw[static_cast<std::size_t>(i)]);
+          f[j].push_back(sideFunctions(c, j, list, x));
+        }
+    }
+  }
+  double worst = 0.0;
+  const cdouble minusIOver2Pi(0.0, -0.5 / M_PI);
+  for (const cdouble& z : points) {
+    cdouble d = 0.0;
+    for (int j = 1; j <= n; ++j) {
+      const int g = MLGETSUMOFSIDES(c - 1) + j;
+      const cdouble Z = mlLocalZ(z, j, p);
+      cdouble V = 0.0;
+      for (std::size_t q = 0; q < t[j].size(); ++q) V += w[j][q] * f[j][q] / (t[j][q] - Z);
+      d += mlApproxSide(Z, mlContourBlocks(g), 0, j, p) - minusIOver2Pi * V;
+    }
+    double head = std::fabs(d.real()) / trans;
+    if (head != head) head = HUGE_VAL;
+    if (head > worst) worst = head, at = z;
+  }
+  return worst;
 }
 
 std::vector<MlFitMisfit> contourMisfits(int c) {
@@ -126,9 +270,12 @@ std::vector<MlFitMisfit> contourMisfits(int c) {
         const double d = std::abs(Z - cdouble(at, 0.0));
         if (d < best) best = d, near = m.e;
       }
-      out.push_back({c, j, near, head, h.range});
+      out.push_back({c, j, near, head, h.range, {}});
     }
   }
+  cdouble at;
+  const double inside = insideMisfit(c, list, h.trans, at);
+  if (!(inside <= bound)) out.push_back({c, 0, 0, inside, h.range, at});
   return out;
 }
 
@@ -156,6 +303,14 @@ std::vector<MlFitMisfit> mlFitMisfits() {
 bool mlReportFitMisfits() {
   const std::vector<MlFitMisfit> list = mlFitMisfits();
   for (const MlFitMisfit& m : list) {
+    if (m.side == 0) {
+      writeLines(3, {"+++VAREL POLYGON " + polygonKey(m.c) + ", INSIDE:",
+                     "   APPROXIMATE HEADS OFF BY UP TO" + fmtE(m.head, 11, 3) + " AT THE POINT",
+                     "   " + fmtG(m.at.real(), 14, 6) + fmtG(m.at.imag(), 14, 6) + " (HEAD RANGE" +
+                         fmtE(m.range, 11, 3) + ");",
+                     "   USE EXAC, OR MORE VERTICES AROUND IT+++"});
+      continue;
+    }
     cdouble z;
     MLGETZCTRL(z, m.e);
     writeLines(3, {"+++VAREL POLYGON " + polygonKey(m.c) + ", SIDE" + fmtI(m.side, 4) + ":",

@@ -8,10 +8,17 @@
 // control points), converts the largest misfit into a head through the smallest
 // transmissivity at the contour's control points and names each side whose misfit exceeds
 // ML_FIT_SHARE of the range of heads at the contour's control points (ML_FIT_FLOOR at least).
+// Inside the polygon the tables' terms are compared with the Cauchy integrals of the side
+// functions over every side (Gauss quadrature, its panels graded towards the feet of the
+// control points near a side) at points near each corner, on a 6 x 6 lattice and at the control
+// points, those a twentieth of a half side or more from every side; a contour whose largest
+// difference there exceeds the same bound is named once more, as its inside (side 0).
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "core/numerics/cmap.h"
 
 namespace core {
 
@@ -19,10 +26,11 @@ inline constexpr double ML_FIT_SHARE = 0.005;  // the message's share of the hea
 inline constexpr double ML_FIT_FLOOR = 0.1;    // the smallest head range it is measured against
 
 struct MlFitMisfit {
-  int c = 0, side = 0;  // contour and its side
+  int c = 0, side = 0;  // contour and its side; side 0: inside the polygon
   int e = 0;            // the control point nearest the largest misfit
   double head = 0.0;    // the misfit as a head
   double range = 0.0;   // the range of heads at the contour's control points
+  cdouble at;           // inside: where the misfit is largest
 };
 
 // Sides of all contours whose misfit exceeds the bound; empty in exact mode, without

@@ -72,10 +72,14 @@ TEST_F(VarelFitCheckTest, ApproximateHeadsAreExactOrTheSideIsNamed) {
     runMain(wellBySide(k.half, "APPR"));
     const std::vector<MlFitMisfit> named = mlFitMisfits();
     EXPECT_EQ(!named.empty(), k.message);
+    bool side4 = false;
     for (const MlFitMisfit& m : named) {
+      if (m.side == 0) continue;  // the inside, which the side's misfit reaches
+      side4 = true;
       EXPECT_EQ(m.side, 4);  // the side by the well
       EXPECT_EQ(m.e, 1);     // its nearest control point, 0.5 m from the well
     }
+    EXPECT_EQ(side4, k.message);
     double worst = 0.0;
     const std::vector<cd> pts = probes(k.half);
     for (std::size_t i = 0; i < pts.size(); ++i)
@@ -87,6 +91,24 @@ TEST_F(VarelFitCheckTest, ApproximateHeadsAreExactOrTheSideIsNamed) {
       EXPECT_LT(worst, std::max(0.01 * (hi - lo), 1e-3));
     }
   }
+}
+
+// The inside of the polygon: where the side's misfit reaches it the check names the inside with
+// a misfit close to the difference between the approximate and exact heads there.
+TEST_F(VarelFitCheckTest, TheInsideIsNamedWithTheHeadsItMisses) {
+  runMain(wellBySide(2000, "APPR"));
+  const std::vector<MlFitMisfit> named = mlFitMisfits();
+  const MlFitMisfit* inside = nullptr;
+  for (const MlFitMisfit& m : named)
+    if (m.side == 0) inside = &m;
+  ASSERT_NE(inside, nullptr);
+  const cd at = inside->at;
+  const double misfit = inside->head, approximate = SPHEADD(1, at);
+  resetCoreForTest();
+  runMain(wellBySide(2000, "EXAC"));
+  const double off = std::abs(approximate - SPHEADD(1, at));
+  EXPECT_GT(misfit, 0.5 * off);
+  EXPECT_LT(misfit, 2.0 * off);
 }
 
 // Without a close control point the check is silent, and in the exact form it never runs.

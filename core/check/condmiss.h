@@ -1,0 +1,62 @@
+// The check after a solve command: every element's condition measured between its control
+// points, with the strengths the command left.
+//
+// An element meets its condition exactly only at its control points. The check walks each
+// family's elements, places their control points where the family's PZC member places them
+// and measures the condition, by the condition kind (core/solver/contract.h) those points
+// carry, at points between them:
+//   - a head (kind 1 at a point of fixed head): the head there less the element's head;
+//   - a head repeated from another point (kind -1, drains): the head there less the head at
+//     the point repeated;
+//   - a no-flow wall (kind -2): the flow through the wall up to there, over the transmissivity;
+//   - a line of one strength (head and resistance line-sinks, one control point): the head at
+//     its quarter points less the head at its centre;
+//   - a head well: the head round its screen less its head;
+//   - a polygon side (doublets): the head just inside less the head just outside.
+// The VAREL fit check (core/varel/mlfitcheck.h) runs in the same pass. An element whose largest
+// miss exceeds kMissShare of the range of the heads the model's conditions hold (at least
+// kMissFloor) is named once per solve command, with where, how much and the remedy, on the
+// messages channel (a warning, not an error line): the largest kMissNamed misses, each in four
+// lines of which the first opens with kMissPrefix, then one line counting the others. Nothing
+// in the model changes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/numerics/cmap.h"
+
+namespace core {
+
+inline constexpr double kMissShare = 0.01;  // share of the head range a miss may reach
+inline constexpr double kMissFloor = 1.0;   // the smallest head range a miss is measured against
+inline constexpr const char* kMissPrefix = "+++WARNING: CONDITION MISSED: ";
+inline constexpr std::size_t kMissNamed = 10;  // elements named by one solve; the rest counted
+
+// One element whose condition misses between its control points.
+struct CondMiss {
+  std::string element;   // "DRAIN 1", "DOUBLET 4", ...
+  int layer = 0;
+  std::string quantity;  // what is off: "HEAD", "HEAD ACROSS THE SIDE", ...
+  cdouble at;            // where the miss is largest
+  double miss = 0.0;     // how much, in metres of head
+  std::string remedy;
+};
+
+struct CondMissReport {
+  std::vector<CondMiss> misses;
+  double range = 0.0;  // the heads the conditions hold: largest less smallest
+  double bound = 0.0;  // the miss a message starts at
+};
+
+// The misses of the model as it stands (the last solve's strengths).
+CondMissReport soConditionMisses();
+// A solve command's solution stands (ITERATE): the next soReportConditionMisses measures it.
+void soConditionCheckDue();
+// When a check is due: the messages of soConditionMisses() and of the VAREL fit check, and the
+// check is no longer due; false when there was none. MAIN calls it after each time step and
+// after a solve command's superblock set-up, whose series then serve the heads.
+bool soReportConditionMisses();
+
+}  // namespace core
