@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/bnintersect.h"
@@ -386,34 +387,126 @@ void AQSIDEPROPS(int layer, const cdouble& z1, const cdouble& z2, LOGICAL& none,
 
 namespace {
 
+// The nodes of one layer's property polygons, in polygon then node order, filed in a lattice of
+// cells over their box so that a side looks only at the nodes near it.
+class LayerNodes {
+ public:
+  struct Node {
+    cdouble z;
+    int poly;
+  };
+
+  void build(int layer) {
+    const AqData& a = AQDATA;
+    nodes_.clear();
+    for (int c = 1; c <= a.NAQPOLY; ++c) {
+      if (a.AQPOLYLAYER[c] != layer) continue;
+      const int bn = a.AQPOLYBN[c];
+      const int count = BNNSIDES(bn);
+      for (int k = 1; k <= count; ++k) {
+        cdouble z;
+        BNGETNODE(z, k, bn);
+        nodes_.push_back({z, c});
+      }
+    }
+    lo_ = hi_ = {};
+    bool first = true;
+    for (const Node& n : nodes_) {
+      if (!std::isfinite(n.z.real()) || !std::isfinite(n.z.imag())) continue;
+      if (first) lo_ = hi_ = n.z;
+      lo_ = {std::min(lo_.real(), n.z.real()), std::min(lo_.imag(), n.z.imag())};
+      hi_ = {std::max(hi_.real(), n.z.real()), std::max(hi_.imag(), n.z.imag())};
+      first = false;
+    }
+    // About one node a cell, the cells as square as the box allows.
+    const double w = hi_.real() - lo_.real(), h = hi_.imag() - lo_.imag();
+    const double count = std::max<double>(static_cast<double>(nodes_.size()), 1.0);
+    const double side = w > 0.0 && h > 0.0 ? std::sqrt(w * h / count) : std::max(w, h) / count;
+    nx_ = side > 0.0 ? static_cast<int>(std::clamp(w / side, 1.0, count)) : 1;
+    ny_ = side > 0.0 ? static_cast<int>(std::clamp(h / side, 1.0, count)) : 1;
+    // Counting sort by cell: each cell's list keeps the nodes' order.
+    start_.assign(static_cast<std::size_t>(nx_) * ny_ + 1, 0);
+    for (const Node& n : nodes_) ++start_[cellOf(n.z) + 1];
+    for (std::size_t i = 1; i < start_.size(); ++i) start_[i] += start_[i - 1];
+    filed_.resize(nodes_.size());
+    std::vector<int> next(start_.begin(), start_.end() - 1);
+    for (std::size_t i = 0; i < nodes_.size(); ++i)
+      filed_[static_cast<std::size_t>(next[cellOf(nodes_[i].z)]++)] = static_cast<int>(i);
+  }
+
+  const Node& node(int i) const { return nodes_[static_cast<std::size_t>(i)]; }
+
+  // The nodes of polygons other than c in the box from a to b (a below and left of b), in
+  // polygon then node order.
+  void inBox(const cdouble& a, const cdouble& b, int c, std::vector<int>& found) const {
+    found.clear();
+    const int i0 = column(a.real()), i1 = column(b.real());
+    const int j0 = row(a.imag()), j1 = row(b.imag());
+    for (int j = j0; j <= j1; ++j)
+      for (int i = i0; i <= i1; ++i) {
+        const std::size_t cell = static_cast<std::size_t>(j) * nx_ + i;
+        for (int f = start_[cell]; f < start_[cell + 1]; ++f) {
+          const int n = filed_[static_cast<std::size_t>(f)];
+          const cdouble& z = nodes_[static_cast<std::size_t>(n)].z;
+          if (nodes_[static_cast<std::size_t>(n)].poly != c && z.real() >= a.real() &&
+              z.real() <= b.real() && z.imag() >= a.imag() && z.imag() <= b.imag())
+            found.push_back(n);
+        }
+      }
+    std::sort(found.begin(), found.end());
+  }
+
+ private:
+  // Monotone in v, so a box's nodes lie in the cells between those of its corners.
+  static int slot(double v, double lo, double hi, int n) {
+    if (!(v > lo) || !(hi > lo)) return 0;
+    if (!(v < hi)) return n - 1;
+    return std::min(static_cast<int>((v - lo) / (hi - lo) * n), n - 1);
+  }
+  int column(double x) const { return slot(x, lo_.real(), hi_.real(), nx_); }
+  int row(double y) const { return slot(y, lo_.imag(), hi_.imag(), ny_); }
+  std::size_t cellOf(const cdouble& z) const {
+    return static_cast<std::size_t>(row(z.imag())) * nx_ + column(z.real());
+  }
+
+  std::vector<Node> nodes_;
+  std::vector<int> start_;  // [cell] first place in filed_, one past the end last
+  std::vector<int> filed_;  // node numbers by cell
+  cdouble lo_, hi_;
+  int nx_ = 1, ny_ = 1;
+};
+
 // Doublets along side start-end of property polygon c, cut at the nodes of the layer's other
 // polygons that lie within it: a polygon that shares part of the side then gets doublets that
 // coincide with the pieces, which are stored once, instead of overlapping ones. The cuts are the
 // nodes themselves, so the pieces' ends print as the other polygon's do. Nodes past kMaxCuts on
-// one side are not cut at.
+// one side, in polygon then node order, are not cut at.
 void sideDoublets(const cdouble& start, const cdouble& end, int c, int layer, int order,
-                  int overspec) {
+                  int overspec, const LayerNodes& nodes, std::vector<int>& near) {
   constexpr int kMaxCuts = 64;
   struct Cut {
     double at;  // local position along the side, -1 .. 1
     cdouble z;
   };
-  const AqData& a = AQDATA;
-  const double tol = a.AQTOL;
+  const double tol = AQDATA.AQTOL;
+  // A node within tol of the side in local units lies within tol times half the side's length
+  // of it; the box is wider by a margin for rounding.
+  const double length = std::abs(end - start);
+  const double scale = std::max({std::fabs(start.real()), std::fabs(start.imag()),
+                                 std::fabs(end.real()), std::fabs(end.imag()), length});
+  const double pad = tol * length + 1e-9 * scale;
+  nodes.inBox({std::min(start.real(), end.real()) - pad, std::min(start.imag(), end.imag()) - pad},
+              {std::max(start.real(), end.real()) + pad, std::max(start.imag(), end.imag()) + pad},
+              c, near);
   std::array<Cut, kMaxCuts + 2> cuts{};
   int n = 0;
   cuts[n++] = {-1.0, start};
-  for (int other = 1; other <= a.NAQPOLY && n <= kMaxCuts; ++other) {
-    if (other == c || a.AQPOLYLAYER[other] != layer) continue;
-    const int bn = a.AQPOLYBN[other];
-    const int nodes = BNNSIDES(bn);
-    for (int k = 1; k <= nodes && n <= kMaxCuts; ++k) {
-      cdouble node, local;
-      BNGETNODE(node, k, bn);
-      CMAPLOC(local, node, start, end);
-      if (std::fabs(local.imag()) <= tol && local.real() > -1.0 + tol && local.real() < 1.0 - tol)
-        cuts[n++] = {local.real(), node};
-    }
+  for (std::size_t i = 0; i < near.size() && n <= kMaxCuts; ++i) {
+    const cdouble node = nodes.node(near[i]).z;
+    cdouble local;
+    CMAPLOC(local, node, start, end);
+    if (std::fabs(local.imag()) <= tol && local.real() > -1.0 + tol && local.real() < 1.0 - tol)
+      cuts[n++] = {local.real(), node};
   }
   std::sort(cuts.begin() + 1, cuts.begin() + n,
             [](const Cut& x, const Cut& y) { return x.at < y.at; });
@@ -433,8 +526,11 @@ void AQMAKEDOUBLETS(int order, int overspec) {
   SOCHANGED();
   DBRESET();
   const DbLimitOnce oneMessage;  // a full table refuses the rest with one message
+  LayerNodes nodes;
+  std::vector<int> near;
   const int n = std::min<int>(a.NLAYERS, MAXAQLAYERS);
-  for (int j = 1; j <= n; ++j)
+  for (int j = 1; j <= n; ++j) {
+    nodes.build(j);
     for (int c = 1; c <= a.NAQPOLY; ++c) {
       if (a.AQPOLYLAYER[c] != j) continue;
       const int bn = a.AQPOLYBN[c];
@@ -443,9 +539,10 @@ void AQMAKEDOUBLETS(int order, int overspec) {
         cdouble start, end;
         BNGETNODE(start, s, bn);
         BNGETNODE(end, s + 1, bn);
-        sideDoublets(start, end, c, j, order, overspec);
+        sideDoublets(start, end, c, j, order, overspec, nodes, near);
       }
     }
+  }
   DBCOUNTLAYER();
   ADVANCEMODELCOUNTER();
 }

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -178,7 +179,8 @@ void AT_c::LoadPoint(int kind, int i, int levels, double* value) {
   m_modified = 0;
 }
 
-void AT_c::ValueDialog(const char* title, const char* valueName, double& value) {
+void AT_c::ValueDialog(const char* title, const char* valueName, double& value,
+                       std::string (*check)(const char* field, double value)) {
   if (m_dialogRequested != 0) {
     m_dialogRequested = 0;
     AddToPickList();
@@ -213,11 +215,12 @@ void AT_c::ValueDialog(const char* title, const char* valueName, double& value) 
   ImGui::Separator();
   if (ImGui::Button("OK", ImGuiButtonSize(1))) {
     // What the aquitard command would refuse keeps the dialog open.
-    const bool head = std::strcmp(valueName, "Head") == 0;
+    std::string field = valueName;  // the message names it in lower case
+    for (char& c : field) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string refusal = FirstRefusal(
         {CheckLabel(g_edit.label), CheckCoordinate("x coordinate", m_position.real()),
          CheckCoordinate("y coordinate", m_position.imag()), CheckFinite("delta", g_edit.delta),
-         head ? CheckLevel("head", g_edit.value) : CheckResistance("resistance", g_edit.value)});
+         check(field.c_str(), g_edit.value)});
     if (!refusal.empty()) {
       ShowUserMessage(refusal, "Error");
       ImGui::EndPopup();
@@ -243,12 +246,14 @@ void AT_c::ValueDialog(const char* title, const char* valueName, double& value) 
 ATRes_c::ATRes_c() : m_resistance(g_defaults.rResistance) { m_boundary = currentTop(); }
 
 void ATRes_c::PropertiesPopup() {
-  ValueDialog("Surface Resistance Aquitard", "Resistance", m_resistance);
+  ValueDialog("Surface Resistance Aquitard", "Resistance", m_resistance, CheckResistance);
 }
 
 ATHead_c::ATHead_c() : m_head(g_defaults.head) {}
 
-void ATHead_c::PropertiesPopup() { ValueDialog("Surface Head Aquitard", "Head", m_head); }
+void ATHead_c::PropertiesPopup() {
+  ValueDialog("Surface Head Aquitard", "Head", m_head, CheckLevel);
+}
 
 ATLeaky_c::ATLeaky_c() : m_resistance(g_defaults.lResistance) {
   m_layer = 1;
@@ -268,7 +273,7 @@ void ATLeaky_c::SetLayer(int bed) {
 }
 
 void ATLeaky_c::PropertiesPopup() {
-  ValueDialog("Layer Leakage Aquitard", "Resistance", m_resistance);
+  ValueDialog("Layer Leakage Aquitard", "Resistance", m_resistance, CheckResistance);
 }
 
 // The core files the point under its bed, given as both the layer and the bed.

@@ -83,8 +83,10 @@ class AT_c : public PolyElement_c {
   // Fills the point from the core's i-th point of the kind; levels: the rows the core holds for
   // a tabulated point (their room), value: where a single kind keeps its value.
   void LoadPoint(int kind, int i, int levels, double* value);
-  // The properties dialog of the single kinds.
-  void ValueDialog(const char* title, const char* valueName, double& value);
+  // The properties dialog of the single kinds; check: the bound the aquitard command reads the
+  // value with (gui/dialogs/FieldCheck.h).
+  void ValueDialog(const char* title, const char* valueName, double& value,
+                   std::string (*check)(const char* field, double value));
   virtual void StoreTable(const double*, const double*, int) {}
   // "[label]" with blanks as '_', or nothing.
   std::string ProjectLabel() const;

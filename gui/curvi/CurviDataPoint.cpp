@@ -281,41 +281,41 @@ void CU_c::DrawInStateColor() {
 // ---- properties dialog ---------------------------------------------------------------------
 
 int CULeaky_c::Values(Value (&out)[4]) {
-  out[0] = {"Resistance", &m_resistance};
-  out[1] = {"Porosity", &m_porosity};
+  out[0] = {"Resistance", &m_resistance, CheckResistance};
+  out[1] = {"Porosity", &m_porosity, CheckFinite};
   return 2;
 }
 int CUCrack_c::Values(Value (&out)[4]) {
-  out[0] = {"Porosity", &m_porosity};
-  out[1] = {"Transmissivity", &m_transmissivity};
+  out[0] = {"Porosity", &m_porosity, CheckFinite};
+  out[1] = {"Transmissivity", &m_transmissivity, CheckStrength};
   return 2;
 }
 int CUQDrain_c::Values(Value (&out)[4]) {
-  out[0] = {"Total Discharge", &m_totalDischarge};
+  out[0] = {"Total Discharge", &m_totalDischarge, CheckStrength};
   return 1;
 }
 int CUHead_c::Values(Value (&out)[4]) {
-  out[0] = {"Head", &m_head};
+  out[0] = {"Head", &m_head, CheckLevel};
   return 1;
 }
 int CUGiven_c::Values(Value (&out)[4]) {
-  out[0] = {"Strength", &m_strength};
+  out[0] = {"Strength", &m_strength, CheckStrength};
   return 1;
 }
 int CULDis_c::Values(Value (&out)[4]) {
-  out[0] = {"Discharge", &m_discharge};
+  out[0] = {"Discharge", &m_discharge, CheckStrength};
   return 1;
 }
 int CURes_c::Values(Value (&out)[4]) {
-  out[0] = {"Head", &m_head};
-  out[1] = {"Resistance", &m_resistance};
+  out[0] = {"Head", &m_head, CheckLevel};
+  out[1] = {"Resistance", &m_resistance, CheckResistance};
   return 2;
 }
 int CUMRes_c::Values(Value (&out)[4]) {
-  out[0] = {"Head", &m_head};
-  out[1] = {"Separating Head", &m_separatingHead};
-  out[2] = {"Resistance1", &m_resistance1};
-  out[3] = {"Resistance2", &m_resistance2};
+  out[0] = {"Head", &m_head, CheckLevel};
+  out[1] = {"Separating Head", &m_separatingHead, CheckLevel};
+  out[2] = {"Resistance1", &m_resistance1, CheckResistance};
+  out[3] = {"Resistance2", &m_resistance2, CheckResistance};
   return 4;
 }
 
@@ -362,19 +362,9 @@ std::string CU_c::Refusal(const Value* values, int n) const {
                                       CheckCoordinate("y coordinate", m_position.imag()),
                                       CheckLevel("width", m_dialogValues[0])});
   for (int i = 0; i < n && refusal.empty(); ++i) {
-    std::string field = values[i].name;
+    std::string field = values[i].name;  // the message names it in lower case
     for (char& c : field) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const char* name = field.c_str();
-    const double value = m_dialogValues[i + 1];
-    if (field.find("head") != std::string::npos)
-      refusal = CheckLevel(name, value);
-    else if (field.find("discharge") != std::string::npos || field == "strength" ||
-             field == "transmissivity")
-      refusal = CheckStrength(name, value);
-    else if (field.find("resistance") != std::string::npos)
-      refusal = CheckResistance(name, value);
-    else
-      refusal = CheckFinite(name, value);
+    refusal = values[i].check(field.c_str(), m_dialogValues[i + 1]);
   }
   return refusal;
 }

@@ -88,10 +88,12 @@ class CU_c : public Element_c {
   double m_relativePosition = 0.5;
 
  protected:
-  // The type's own values, in the dialog's order after "Width": the input's name and the field.
+  // The type's own values, in the dialog's order after "Width": the input's name, the field and
+  // the check the string's data line reads it with (gui/dialogs/FieldCheck.h).
   struct Value {
     const char* name;
     double* field;
+    std::string (*check)(const char* field, double value);
   };
   virtual int Values(Value (&out)[4]) = 0;
   // The type's values into / out of the core's nine (zero for what it does not carry).

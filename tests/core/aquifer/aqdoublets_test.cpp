@@ -1,5 +1,6 @@
 // Automatic doublets along property polygons: the table holds the doublets a plain walk over the
-// polygons' sides makes when it cuts each side at the nodes of the layer's other polygons on it,
+// polygons' sides makes when it cuts each side at the nodes of the layer's other polygons on it
+// (a node that several of them share once),
 // drops a piece whose printed end points (either order) equal those of a stored doublet and
 // stops storing at the table's limit, in the same order; a full table refuses with one message
 // per generation.
@@ -112,7 +113,12 @@ class AqDoubletsTest : public AqTest {
                     [](const auto& x, const auto& y) { return x.first < y.first; });
           cuts.push_back({1.0, end});
           cdouble z1 = start;
-          for (const auto& cut : cuts) {
+          double from = 0.0;
+          for (std::size_t n = 0; n < cuts.size(); ++n) {
+            const auto& cut = cuts[n];
+            // A node of two other polygons (their shared corner) cuts once.
+            if (n + 1 < cuts.size() && (cut.first - from) * 2 <= a.AQTOL) continue;
+            from = cut.first;
             const cdouble z2 = cut.second;
             if (seen.count(printed(z1) + "|" + printed(z2)) == 0 &&
                 seen.count(printed(z2) + "|" + printed(z1)) == 0) {
@@ -174,6 +180,12 @@ TEST_F(AqDoubletsTest, LayoutsMakeTheWalksDoublets) {
       // print differently do not.
       {"printed equality", {square(0, 0, 10, 1), shifted(square(10, 0, 10, 1), {tiny, 0}),
                             shifted(square(0, 10, 10, 1), {0, 1e-9})}},
+      // A long slanted side through the corners of a row of squares on its diagonal, two of
+      // them shared, and nodes just within and just beyond the tolerance of it and of a
+      // square's top.
+      {"slanted side", {{{0, 0}, {50, 50}, {0, 50}}, square(10, 10, 10, 2), square(20, 20, 10, 3),
+                        square(30, 30, 10, 1), {{24, 26}, {25.5, 25.5 - 1e-4}, {27.5, 30 + 1e-5}},
+                        {{41, 44}, {42.5, 42.5 + 1e-3}, {44, 47}}}},
   };
   for (const Case& c : cases) {
     push(c.polygons);
