@@ -300,8 +300,13 @@ int CHECKKEYCODE() { return matchTables(kTables, kWidth); }
 
 void CHECKNUMDISCH(int layer, const cfloat& z, float delta, bool numeric) {
   const cfloat w = SPDISCH(layer, z);
-  writeLines(4, {"LAYER, X , Y      " + fmtI(layer, 3) + e13(z.real()) + e13(z.imag()),
-                 "QX       , QY        " + e13(w.real()) + e13(-w.imag())});
+  writeLines(4, {"LAYER, X , Y      " + fmtI(layer, 3) + e13(z.real()) + e13(z.imag())});
+  // At an element's end the discharge is singular: the kernels give an infinity, of a sign that
+  // depends on the way the element was typed.
+  if (std::isfinite(w.real()) && std::isfinite(w.imag()))
+    writeLines(4, {"QX       , QY        " + e13(w.real()) + e13(-w.imag())});
+  else
+    writeLines(3, {"+++THE DISCHARGE IS SINGULAR AT THIS POINT (THE END OF AN ELEMENT)+++"});
   if (!numeric) return;
   const float h = delta / 2.0f;
   const double west = SPPHI(layer, {z.real() - h, z.imag()});
