@@ -1,5 +1,6 @@
 #include "core/check/check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "core/check/keywords.h"
 #include "core/check/mlcheck.h"
 #include "core/check/module_state.h"
+#include "core/elements/linesinks.h"
 #include "core/elements/ndisch.h"
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
@@ -298,10 +300,30 @@ bool run(int code) {
 
 int CHECKKEYCODE() { return matchTables(kTables, kWidth); }
 
+// z lies on an end of a line-sink of the layer, to the resolution of the coordinates there.
+bool atLineSinkEnd(int layer, const cfloat& z) {
+  const LsData& d = LSDATA;
+  for (int n = 1; n <= LSNUMBER(); ++n) {
+    if (d.LSLAYER[n] != layer) continue;
+    for (const cfloat& e : {d.LSZ1[n], d.LSZ2[n]}) {
+      const double place = std::max({1.0f, std::fabs(e.real()), std::fabs(e.imag())});
+      const double dx = static_cast<double>(z.real()) - e.real();
+      const double dy = static_cast<double>(z.imag()) - e.imag();
+      if (std::hypot(dx, dy) <= kLsResolution * place) return true;
+    }
+  }
+  return false;
+}
+
 void CHECKNUMDISCH(int layer, const cfloat& z, float delta, bool numeric) {
   const cfloat w = SPDISCH(layer, z);
-  writeLines(4, {"LAYER, X , Y      " + fmtI(layer, 3) + e13(z.real()) + e13(z.imag()),
-                 "QX       , QY        " + e13(w.real()) + e13(-w.imag())});
+  writeLines(4, {"LAYER, X , Y      " + fmtI(layer, 3) + e13(z.real()) + e13(z.imag())});
+  // At an element's end the discharge is singular: the kernels give an infinity, or, off the
+  // end by rounding, a value that depends on the way the element was typed.
+  if (std::isfinite(w.real()) && std::isfinite(w.imag()) && !atLineSinkEnd(layer, z))
+    writeLines(4, {"QX       , QY        " + e13(w.real()) + e13(-w.imag())});
+  else
+    writeLines(3, {"+++THE DISCHARGE IS SINGULAR AT THIS POINT (THE END OF AN ELEMENT)+++"});
   if (!numeric) return;
   const float h = delta / 2.0f;
   const double west = SPPHI(layer, {z.real() - h, z.imag()});

@@ -126,11 +126,13 @@ void densities() {
   });
 }
 
-// TEST n s x y: side s of control point n of contour 1 at the local point (x, y).
+// TEST n s x y: side s of control point n of contour 1 at the local point (x, y), which becomes
+// the probe point of a later CAPG or DENS (a missing coordinate is zero).
 void sideTest() {
   const int n = TOKENINT(2), s = TOKENINT(3);
   double pair[2] = {0.0, 0.0};
   GETDBLE2(pair, 4);
+  MLCHECKSTATE.probe = {pair[0], pair[1]};
   if (!zmPointExists(n, s, 1)) return;
   const cdouble PZ(pair[0], pair[1]);
   const int iz = MLZMINDEX(n, s, 1);

@@ -482,7 +482,7 @@ bool lsRefuseShort(const cfloat& z1, const cfloat& z2) {
 
 bool lsValuesBeyond(int kind, const float* v) {
   auto raise = [] {
-    PARSERSTATE.LILLEGAL = LTRUE;
+    setParamError();
     return true;
   };
   auto resistance = [&](float c) { return c < 0.0f ? raise() : refuseResistance(c); };

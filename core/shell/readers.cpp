@@ -47,7 +47,7 @@ void scanLabel(std::string_view text, LOGICAL& found, LabelText& label, PackedLa
 
 bool refuseBeyond(double value, double bound) {
   if (std::fabs(value) <= bound) return false;  // a NaN is refused too
-  PARSERSTATE.LILLEGAL = LTRUE;
+  setParamError();  // the module's parameter message, not its illegal-command one
   return true;
 }
 

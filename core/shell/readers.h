@@ -27,7 +27,8 @@ inline constexpr double kMaxTime = 1e15;        // times and time steps (TSOL ad
 // Radii of wells, ponds and Bessel wells: the kernels divide distances by the radius in single
 // precision, and a distance across the coordinate range over 1e-3 still squares below its top.
 inline constexpr double kMinRadius = 1e-3;
-// True, with LILLEGAL raised (the family's refusal), when |value| passes bound or is no number.
+// True, with both parameter flags raised (the module's parameter message), when |value| passes
+// bound or is no number.
 bool refuseBeyond(double value, double bound);
 // The same for a resistance, which also divides: beyond kMaxResistance or, when not 0, below
 // its reciprocal. A resistance of 0 is left to the family's own rule.

@@ -53,17 +53,19 @@ int firstOf(const int (&end)[NSOFAMILIES], int n) {
 // The layer boundary of an area-element point: its own layer's top for a leaky condition; for a
 // resistance condition the top when the factor is positive, else the bottom.
 int boundaryOf(const Points& p, int n) {
-  if (p.KINDCP[n] == 1) return p.FACCP1[n] > 0.0 ? p.LAYCP1[n] : p.LAYCP1[n] + 1;
+  if (p.KINDCP[n] == SOKIND_POTENTIAL) return p.FACCP1[n] > 0.0 ? p.LAYCP1[n] : p.LAYCP1[n] + 1;
   return p.LAYCP1[n];
 }
 
 bool isLineFamily(SoFamily f) { return f == SOFWL || f == SOFLS || f == SOFDR; }
 
-// Points i < j of equal |kind| (not 5) lying together: do their conditions contradict?
+// Points i < j of equal quantity (not a family's own kind) lying together: do their conditions
+// contradict?
 bool conflicts(const Points& p, SoFamily fi, SoFamily fj, int i, int j) {
   const int ki = p.KINDCP[i], kj = p.KINDCP[j];
   if (fi == SOFRF && ki == kj && isLineFamily(fj)) return true;
-  if (fi == SOFWL && ki == kj && fj == SOFWL && !(ki == -1 && p.LAYCP2[i] == p.LAYCP2[j]))
+  if (fi == SOFWL && ki == kj && fj == SOFWL &&
+      !(ki == soDifference(SOKIND_POTENTIAL) && p.LAYCP2[i] == p.LAYCP2[j]))
     return true;
   if (fi == SOFWL && ki == kj && (fj == SOFLS || fj == SOFDR)) return true;
   if (fi == SOFLS && ki == kj && (fj == SOFLS || fj == SOFDR)) return true;
@@ -97,7 +99,7 @@ void describe(int& count, const Points& p, SoFamily f, int n, int m) {
     case SOFDB: s += " (DOUBLET CTRL PT NR " + nr + " AT "; break;
     case SOFAR:
     case SOFML:
-      s += p.KINDCP[n] < 0 ? " (LK BNDRY " : " (RS BNDRY ";
+      s += soCondition(p.KINDCP[n]).difference ? " (LK BNDRY " : " (RS BNDRY ";
       s += fmtI(boundaryOf(p, n), 4);
       s += f == SOFAR ? " AREL NR " : " MLAREL NR ";
       s += nr + " AT";
@@ -153,10 +155,10 @@ bool checkLayer(const Points& p, const int (&end)[NSOFAMILIES], int ncp, int L) 
   const double d = s.COINDIST;
   bool found = false;
   for (int i = 1; i < ncp; ++i) {
-    const int ki = std::abs(p.KINDCP[i]);
-    if (ki == 5) continue;
+    const int ki = soCondition(p.KINDCP[i]).kind;
+    if (ki == SOKIND_FAMILY) continue;
     for (int j = i + 1; j <= ncp; ++j) {
-      if (std::abs(p.KINDCP[j]) != ki) continue;
+      if (soCondition(p.KINDCP[j]).kind != ki) continue;
       const cdouble dz = p.ZCP[i] - p.ZCP[j];
       // |dz| is at least either component: most pairs are decided without the root.
       if (std::fabs(dz.real()) > d || std::fabs(dz.imag()) > d || std::abs(dz) > d) continue;

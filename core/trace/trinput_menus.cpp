@@ -48,6 +48,14 @@ namespace {
 
 ParserState& P() { return PARSERSTATE; }
 bool illegal() { return isTrue(P().LILLEGAL); }
+
+// The factors menu has no parameter message: a value beyond its bound keeps the illegal-command
+// one.
+bool beyond(double value, double bound) {
+  if (!refuseBeyond(value, bound)) return false;
+  P().LMISSING = LFALSE;
+  return true;
+}
 std::string g(float v) { return fmtG(v, 14, 6); }
 
 void help(std::string_view page) {
@@ -75,7 +83,7 @@ bool positiveLength(float& target) {
   float v = 0.0f;
   GETREAL(v, 2);
   if (illegal()) return false;
-  if (!(v > 0.0f) || refuseBeyond(v, kMaxCoordinate)) {
+  if (!(v > 0.0f) || beyond(v, kMaxCoordinate)) {
     P().LILLEGAL = LTRUE;
     return false;
   }
@@ -123,7 +131,7 @@ void writing() {
   }
   float v = 0.0f;
   GETREAL(v, 2);
-  if (illegal() || v <= 0.0f || refuseBeyond(v, kMaxTime)) return;
+  if (illegal() || v <= 0.0f || beyond(v, kMaxTime)) return;
   d.WRITEINTERVAL = v;
   d.LWRITE = LTRUE;
   msg("WRITING TO OUTPUT DEVICE AFTER INTERVAL" + g(v));
@@ -154,7 +162,7 @@ void marker() {
   if (!tokenPresent(3)) return;  // a missing interval: nothing, silently
   float interval = KEEP.markInterval;
   GETREAL(interval, 3);
-  if (illegal() || (k == mark::TIME && refuseBeyond(interval, kMaxTime))) return;
+  if (illegal() || (k == mark::TIME && beyond(interval, kMaxTime))) return;
   KEEP.markInterval = interval;
   d.MARKINTERVAL = std::fabs(KEEP.markInterval);
   d.LTIMEMARK = LF(k == mark::TIME);
@@ -233,7 +241,7 @@ void terminate() {
       if (!tokenPresent(4)) return;  // N without S: nothing, silently
       const std::int32_t n = TOKENINT(3);
       const float s = TOKENREAL(4);
-      if (illegal() || refuseBeyond(s, kMaxCoordinate)) return;
+      if (illegal() || beyond(s, kMaxCoordinate)) return;
       d.LOOPSTEPS = n;
       d.LOOPDIST = s;
       d.LUSERLOOPDIST = LTRUE;
@@ -250,7 +258,7 @@ void terminate() {
   const int i = k - term::DIST;
   if (tokenPresent(3)) {
     const float v = TOKENREAL(3);
-    if (illegal() || (k == term::TIME && refuseBeyond(v, kMaxTime))) return;
+    if (illegal() || (k == term::TIME && beyond(v, kMaxTime))) return;
     *on[i] = LTRUE;
     *value[i] = v;
   }

@@ -415,6 +415,14 @@ void TRLINEREACH(int i, float x0, float y0, float z0, float& x1, float& y1, floa
   } else if (onSegment(Z1, hl) && Z1.real() != Z0.real()) {
     const float end = Z0.real() < 0.0f ? -1.0f : 1.0f;  // along its line, into its nearer end
     g = (end - Z0.real()) / (Z1.real() - Z0.real());
+  } else if (b.LNTYP[i] != TRSINK && std::fabs(Z1.real()) <= 1.0f) {
+    // A crack or drain takes the pathline where it enters its width: the end goes across to
+    // the element's line.
+    const cfloat e1(b.LNX1[i], b.LNY1[i]), e2(b.LNX2[i], b.LNY2[i]);
+    const cfloat foot = e1 + 0.5f * (Z1.real() + 1.0f) * (e2 - e1);
+    x1 = foot.real();
+    y1 = foot.imag();
+    return;
   }
   g = std::clamp(g, 0.0f, 1.0f);
   x1 = x0 + g * (x1 - x0);
@@ -432,7 +440,28 @@ void TRCUREACH(int i, float x0, float y0, float z0, float& x1, float& y1, float&
   // A step from the string itself, or one that does not change sides, is kept; a step from
   // within the width tolerance on one side is cut where it crosses, as any other.
   if (Z0.imag() == 0.0f && onSegment(Z0, 0.5f * b.CULEN[i])) return;
-  if (Z0.imag() * Z1.imag() > 0.0f) return;
+  if (Z0.imag() * Z1.imag() > 0.0f) {
+    // A crack or drain takes the pathline where it enters its width: the end goes across to
+    // the string, along the chord's normal, over at most twice the width.
+    if (b.CUTYP[i] == TRSINK || Z1.imag() == 0.0f) return;
+    const float reach = 2.0f * cuHalfWidth(i, Z1.real()) * 0.5f * b.CULEN[i];
+    const float toward = Z1.imag() > 0.0f ? -1.0f : 1.0f;
+    const cfloat q = p1 + reach * toward * cfloat(-std::sin(b.CUARG[i]), std::cos(b.CUARG[i]));
+    cfloat Zq;
+    TRCULOCAL(Zq, i, q);
+    if (Zq.imag() * Z1.imag() > 0.0f) return;
+    float a = 0.0f, c = 1.0f;
+    for (int k = 0; k < 24; ++k) {
+      const float t = 0.5f * (a + c);
+      cfloat Z;
+      TRCULOCAL(Z, i, p1 + t * (q - p1));
+      (Z.imag() * Z1.imag() > 0.0f ? a : c) = t;
+    }
+    const cfloat foot = p1 + 0.5f * (a + c) * (q - p1);
+    x1 = foot.real();
+    y1 = foot.imag();
+    return;
+  }
   // The bent coordinate is not linear along the step: the side change is found by halving.
   float a = 0.0f, c = 1.0f;  // a on the start's side, c on or past the element
   for (int k = 0; k < 24; ++k) {

@@ -236,15 +236,18 @@ bool elementTest(const Family& f, bool point, int L0, int L1, float x0, float y0
   return true;
 }
 
-// A sink line captures a pathline where the step meets it.
+// An element that ends a pathline (a sink, a crack or a drain) captures it on the element.
+bool captures(int kind) { return kind == TRSINK || kind == TRCRACK || kind == TRDRAIN; }
+
+// A line element captures a pathline where the step meets it.
 void lineReach(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1) {
-  if (i >= 1 && i <= TRBUFFERS.NLN && TRBUFFERS.LNTYP[i] == TRSINK)
+  if (i >= 1 && i <= TRBUFFERS.NLN && captures(TRBUFFERS.LNTYP[i]))
     TRLINEREACH(i, x0, y0, z0, x1, y1, z1);
 }
 
-// A curvilinear sink captures it where the step crosses the string.
+// A curvilinear element captures it where the step crosses the string.
 void curveReach(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1) {
-  if (i >= 1 && i <= TRBUFFERS.NCU && TRBUFFERS.CUTYP[i] == TRSINK)
+  if (i >= 1 && i <= TRBUFFERS.NCU && captures(TRBUFFERS.CUTYP[i]))
     TRCUREACH(i, x0, y0, z0, x1, y1, z1);
 }
 

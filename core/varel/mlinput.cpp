@@ -355,9 +355,14 @@ bool command(int code, double* work1, int maxeq, double* work2, int nwork2, bool
       std::int32_t n = s.FTER;
       GETINT(n, 2);
       if (flagged()) break;
-      if (n < kMinTerms || n > kMaxTerms) {
+      if (n < kMinTerms) {
         writeLines(3, {"+++THE NUMBER OF FAR-FIELD TERMS (FTER) MUST LIE BETWEEN 3 AND 50+++"});
         break;
+      }
+      if (n > kMaxTerms) {
+        n = kMaxTerms;
+        writeLines(3, {"+++THE MAXIMUM NUMBER OF TERMS IN THE FAR FIELD IS " +
+                       fmtI(kMaxTerms, 6) + "+++"});
       }
       s.FTER = n;
       g_call.regen = true;
@@ -421,10 +426,16 @@ bool command(int code, double* work1, int maxeq, double* work2, int nwork2, bool
       std::int32_t n = s.FCTE;
       GETINT(n, 2);
       if (flagged()) break;
-      if (n < kMinTerms || n > kMaxTerms) {
+      if (n < kMinTerms) {
         writeLines(3, {"+++THE NUMBER OF FAR-FIELD TERMS OF THE CONSTANT COMPONENT (FCTE) MUST LIE",
                        "   BETWEEN 3 AND 50+++"});
         break;
+      }
+      if (n > kMaxTerms) {
+        n = kMaxTerms;
+        writeLines(3, {"+++THE MAXIMUM NUMBER OF TERMS IN THE FAR-FIELD EXPANSION OF    THE "
+                       "CONSTANT",
+                       "   COMPONENT IS " + fmtI(kMaxTerms, 6)});
       }
       s.FCTE = n;
       g_call.regen = true;

@@ -138,6 +138,23 @@ TEST_F(CheckVarelProbeTest, BasisFunctionOfTheRange) {
   EXPECT_EQ(out[4], kParam);
 }
 
+// TEST's local point is the probe point of a later CAPG (a missing coordinate makes it the
+// origin); a TEST whose numbers are refused still sets it.
+TEST_F(CheckVarelProbeTest, TestSharesItsPointWithCapg) {
+  model();
+  const auto g = [](cd p, cd zc) { return fmtE(std::pow(std::abs(p - zc), 3) / 3600.0, 13, 5); };
+  Lines out = report({"rang give 1", "capg 60 50", "test 2 1 0.3", "capg", "retu"});
+  ASSERT_GE(out.size(), 4u);
+  // CAPG without coordinates still reports them missing, after its lines.
+  EXPECT_EQ(out[out.size() - 3], "COLL.PT.NR:      1 X,Y:   0.00000D+00  0.00000D+00");
+  EXPECT_EQ(out[out.size() - 2], "G: " + g(cd(0, 0), cd(50, 50)));
+  EXPECT_EQ(out.back(), kParam);
+  out = report({"rang give 1", "test 999 1 7 8", "capg", "retu"});
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0], kParam);
+  EXPECT_EQ(out[1], "COLL.PT.NR:      1 X,Y:   7.00000D+00  8.00000D+00");
+}
+
 // DENS: one block per side of the element's polygon; without a range only the deferred message.
 TEST_F(CheckVarelProbeTest, DensityOfEverySide) {
   model();

@@ -252,3 +252,31 @@ TEST_F(LineSinkModuleTest, ProjectBlockReadsBack) {
   for (int n = 1; n <= 6; ++n) EXPECT_EQ(element(n), before[n - 1]) << n;
   EXPECT_EQ(element(4).label, "[h 2]           ");
 }
+
+// An element shorter than a millimetre, or than a millionth of the largest coordinate of its
+// ends (x or y), is refused; one just longer is stored. Floats step by 64 near 1e9, so the
+// lengths below are exact.
+TEST_F(LineSinkModuleTest, ShortElementsForWhereTheyLie) {
+  struct Case {
+    const char* line;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"5 1e9 5 1.000000128e9 0.5", false},  // 128 against 1000, the place in y
+      {"5 1e9 5 1.00000096e9 0.5", false},   // 960
+      {"5 1e9 5 1.000001024e9 0.5", true},   // 1024
+      {"1e9 5 1.00000096e9 5 0.5", false},   // the same along x
+      {"1e9 5 1.000001024e9 5 0.5", true},
+      {"-1e9 -1e9 -1.00000096e9 -1e9 0.5", false},
+      {"0 5 0 5.0009 0.5", false},  // under a millimetre near the origin
+      {"0 5 0 5.0011 0.5", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TearDown();
+    SetUp();
+    run({"GIVE", c.line, "RETU"});
+    EXPECT_EQ(LSNUMBER(), c.stored ? 1 : 0);
+    EXPECT_EQ(console().find("LINE-SINK TOO SHORT") == std::string::npos, c.stored);
+  }
+}

@@ -102,6 +102,30 @@ TEST_F(GridOutTest, ArcInfoRefusesGridsItsHeaderCannotDescribe) {
   }
 }
 
+// The rows' spacing may differ from the columns' only by rounding: a share of 5e-5 of the cell
+// passes, 5e-4 (well short of any visible misplacement, but a header out by a row over 2000
+// rows) is refused.
+TEST_F(GridOutTest, ArcInfoRowSpacingToleranceIsTight) {
+  struct Case {
+    float share;  // the rows' spacing over the columns', less one
+    bool written;
+  };
+  const Case cases[] = {{0.0f, true}, {5e-5f, true}, {-5e-5f, true}, {5e-4f, false},
+                        {-5e-4f, false}, {5e-3f, false}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.share);
+    fakeGrid(0, 0, 20, 10, 3);
+    ASSERT_EQ(GRIDXY.Y[0], 0.0f);
+    GRIDXY.Y[1] = 10.0f * (1.0f + c.share);
+    host().clearOutput();
+    const std::string name = "r" + std::to_string(++n) + ".asc";
+    const Lines text = textFile(name, [](int unit) { GRARCINFO(GRIDVALUES, 3, unit); });
+    EXPECT_EQ(text.size(), c.written ? 8u : 0u);
+    EXPECT_EQ(console().find("NOT SPACED AS ITS COLUMNS") == std::string::npos, c.written);
+  }
+}
+
 TEST_F(GridOutTest, SurferCountsAreWrittenInFull) {
   fakeGrid(0, 0, 1000, 1, 1001);
   ASSERT_EQ(GRIDWIN.NX, 1001);

@@ -164,6 +164,8 @@ TEST_F(SolBoundsTest, ValuesBeyondTheirTypedBoundsAreRefused) {
        "DOUBLE ROOT TRANSMISSIVITY"},
       {"crack width", []() -> float& { return core::DRDATA.DRWIDTH[1]; }, {}, 1e12,
        "DOUBLE ROOT WIDTH"},
+      {"double-root head just beyond its bound",
+       []() -> float& { return core::DRDATA.DRHEAD[1]; }, {}, 1.0001e9, "DOUBLE ROOT HEAD"},
       {"double-root radius", []() -> float& { return core::DRDATA.DRRADIUS; }, {}, 1e9,
        "DOUBLE ROOT RADIUS"},
       {"double-root radius of zero", []() -> float& { return core::DRDATA.DRRADIUS; }, {}, 0.0,

@@ -249,3 +249,28 @@ TEST_F(TraceFlowTest, NoPoreSpaceNoVelocity) {
     EXPECT_EQ(vz, 0.0f) << n;
   }
 }
+
+// A sink captures a step where it meets the element: a step from within the width tolerance on
+// one side that crosses is cut on the line; a step from the line itself keeps its end; one that
+// stays on its side keeps its end too.
+TEST_F(TraceFlowTest, SinkCapturesWhereTheStepMeetsIt) {
+  lineElement(1, {-8, 0}, {8, 0}, TRSINK, 1.0f, 0.0f);
+  TRDATA.MINSTEP = 5.0f;
+  const float tol = TRWIDTHTOL();
+  struct Case {
+    float y0, y1;  // start and end of a step along x = 2
+    float want;    // where the end lies after the cut
+  };
+  const Case cases[] = {{0.5f * tol, -3.0f, 0.0f},   // just within the tolerance above
+                        {-0.5f * tol, 3.0f, 0.0f},   // and below
+                        {2.0f * tol, -3.0f, 0.0f},   // just outside it
+                        {0.0f, -3.0f, -3.0f},        // from the line itself
+                        {3.0f, 0.5f, 0.5f}};         // no crossing
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y0);
+    float x = 2.0f, y = c.y1, z = 5.0f;
+    TRLINEREACH(1, 2.0f, c.y0, 5.0f, x, y, z);
+    EXPECT_EQ(x, 2.0f);
+    EXPECT_NEAR(y, c.want, 1e-6f);
+  }
+}

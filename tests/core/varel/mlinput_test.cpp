@@ -72,14 +72,22 @@ TEST_F(MlModuleTest, SettingsAndRegeneration) {
   const Lines kFcte = {
       "+++THE NUMBER OF FAR-FIELD TERMS OF THE CONSTANT COMPONENT (FCTE) MUST LIE",
       "   BETWEEN 3 AND 50+++"};
+  const Lines kFterMax = {"+++THE MAXIMUM NUMBER OF TERMS IN THE FAR FIELD IS     50+++"};
+  const Lines kFcteMax = {"+++THE MAXIMUM NUMBER OF TERMS IN THE FAR-FIELD EXPANSION OF    THE "
+                          "CONSTANT",
+                          "   COMPONENT IS     50"};
   const Case cases[] = {
-      // Far-field term counts outside 3..50 are refused and leave the setting.
-      {"FTER 60", &MlSettings::FTER, 40, false, {kFter}},
+      // Far-field term counts above 50 are taken as 50, with a message; below 3 refused.
+      {"FTER 60", &MlSettings::FTER, 50, true, kFterMax},
+      {"FTER 51", &MlSettings::FTER, 50, true, kFterMax},
+      {"FTER 50", &MlSettings::FTER, 50, true, {}},
       {"FTER 2", &MlSettings::FTER, 40, false, {kFter}},
       {"FTER -2147483648", &MlSettings::FTER, 40, false, {kFter}},
       {"FTER 30", &MlSettings::FTER, 30, true, {}},
       {"FTER abc", &MlSettings::FTER, 40, false, {"+++ILLEGAL COMMAND IN VAREL+++"}},
-      {"FCTE 60", &MlSettings::FCTE, 15, false, kFcte},
+      {"FCTE 60", &MlSettings::FCTE, 50, true, kFcteMax},
+      {"FCTE 51", &MlSettings::FCTE, 50, true, kFcteMax},
+      {"FCTE 50", &MlSettings::FCTE, 50, true, {}},
       {"FCTE 2", &MlSettings::FCTE, 15, false, kFcte},
       {"FCTE -2147483648", &MlSettings::FCTE, 15, false, kFcte},
       {"FCTE 30", &MlSettings::FCTE, 30, true, {}},
