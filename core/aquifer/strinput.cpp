@@ -8,6 +8,7 @@
 #include "core/aquifer/bninput.h"
 #include "core/aquifer/keywords.h"
 #include "core/aquifer/strings.h"
+#include "core/curel/cugeom.h"
 #include "core/curel/cuservices.h"
 #include "core/shell/bridge.h"
 #include "core/shell/files.h"
@@ -122,6 +123,44 @@ namespace {
 
 enum class Entry { Complete, Refused, Unread };
 
+// Why a segment cannot be an element of a curvilinear string, or nothing. A curved segment's arc
+// point is where the element's end tangents meet: on the chord's line beyond an end the element
+// doubles back; on or near the circle with the chord as diameter its two halves meet at a right
+// angle, which its curve cannot bend to.
+const char* segmentFault(bool line, const cdouble& start, const cdouble& tip, const cdouble& end) {
+  if (line) return nullptr;
+  cdouble Z;
+  CMAPLOC(Z, tip, start, end);
+  if (isTrue(STRTIPONLINE(start, tip, end)))
+    return std::fabs(Z.real()) < 1.0 ? nullptr : "FOLDS BACK;|ITS ARC POINT LIES ON ITS LINE BEYOND AN END";
+  if (std::abs(Z) >= CUMAXARCREACH) return "TURNS TOO SHARPLY;|ITS ARC POINT LIES TOO FAR FROM ITS CHORD";
+  return nullptr;
+}
+
+// Direction in which a segment leaves its start (back: its end) along the element.
+cdouble leaving(bool line, const cdouble& from, const cdouble& tip, const cdouble& to) {
+  const bool straight = line || isTrue(STRTIPONLINE(from, tip, to));
+  return straight ? to - from : tip - from;
+}
+
+// A string whose next segment leaves a node back along the previous one: the two overlap.
+bool foldsAtNode(const cdouble& back, const cdouble& ahead) {
+  const double a = std::abs(back), b = std::abs(ahead);
+  if (a == 0.0 || b == 0.0) return false;
+  const cdouble u = back / a, v = ahead / b;
+  return std::abs(u - v) < 1e-6;
+}
+
+// why: the end of the first line, a bar, and what the second line says before the refusal.
+void segmentRefused(int segment, const KeyText& key, std::string_view why) {
+  const std::size_t bar = why.find('|');
+  const std::string_view second = why.substr(bar + 1);
+  writeLines(3, {"+++SEGMENT" + fmtI(segment, 5) + " OF STRING " + std::string(key.trimmed()) +
+                     " " + std::string(why.substr(0, bar)),
+                 "   " + std::string(second) + (second.empty() ? "" : "; ") +
+                     "THE STRING IS NOT STORED+++"});
+}
+
 // The segment lines of a string up to its RETURN, appended to the last string when store is
 // set. Refused: points of a segment coincide (reported; the lines are read on to RETURN) or the
 // node store is full (reported; the lines left are commands again, as before). Unread: a line
@@ -129,7 +168,7 @@ enum class Entry { Complete, Refused, Unread };
 Entry readSegments(const KeyText& key, bool store) {
   clearParamFlags();
   int segments = 0;
-  cdouble last;
+  cdouble last, back;  // back: the direction from the last node back along its segment
   bool refused = false;  // the lines are read on to RETURN
   for (;;) {
     if (flagged()) {
@@ -150,12 +189,22 @@ Entry readSegments(const KeyText& key, bool store) {
     last = end;
     if (refused) continue;
     if (start == end || (kind == CU && (tip == start || tip == end))) {
-      writeLines(3, {"+++SEGMENT" + fmtI(segments, 5) + " OF STRING " +
-                         std::string(key.trimmed()) + " HAS COINCIDING POINTS;",
-                     "   THE STRING IS NOT STORED+++"});
+      segmentRefused(segments, key, "HAS COINCIDING POINTS;|");
       refused = true;
       continue;
     }
+    if (const char* why = segmentFault(kind == TIP, start, tip, end)) {
+      segmentRefused(segments, key, why);
+      refused = true;
+      continue;
+    }
+    const cdouble ahead = leaving(kind == TIP, start, tip, end);
+    if (segments > 1 && foldsAtNode(back, ahead)) {
+      segmentRefused(segments, key, "FOLDS BACK;|IT RETURNS ALONG THE SEGMENT BEFORE IT");
+      refused = true;
+      continue;
+    }
+    back = leaving(kind == TIP, end, tip, start);
     if (store && !isTrue(STRADDSEGMENT(LF(kind == TIP), start, end, tip))) return Entry::Refused;
   }
 }

@@ -84,6 +84,7 @@ bool storeRows(Items& io, int nlay) {
     io.field(&d.ARVAL[e][ARV_RES1], 2, kMaxResistance, "AREA ELEMENT RESISTANCE");
     io.field(&d.ARVAL[e][ARV_SEPHEAD], 3, kMaxLevel, "AREA ELEMENT HEAD");
     io.field(&d.ARVAL[e][ARV_THICK], 1, kMaxLevel, "AREA ELEMENT THICKNESS");
+    io.solved(&d.ARVAL[e][ARV_SIGMA], 1, "AREA ELEMENTS: SOLVED STRENGTH");
   }
   io.i4(s.ARITERFLAG);
   for (int e = 1; e <= na && io.ok(); ++e) io.ch16(d.ARLABEL[e].data());

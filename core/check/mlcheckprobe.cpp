@@ -146,7 +146,8 @@ void sideTest() {
   writeLines(4, {"PZ" + d13(PZ)});
   writeLines(4, {"PZM" + d13(pzm)});
   writeLines(4, {"DKSI1,DKSI2" + d13(k1) + d13(k2)});
-  writeLines(4, {"DLOGKSI1,DLOGKSI2" + d13(std::log(k1)) + d13(std::log(k2))});
+  // The logarithms as the side's kernels take them (0 where the distance is 0).
+  writeLines(4, {"DLOGKSI1,DLOGKSI2" + d13(MLGETDLOGKSI1(iz)) + d13(MLGETDLOGKSI2(iz))});
   writeLines(4, {"PJUMPZETA" + d13(std::log(xi))});
   writeLines(4, {"PJUMPOMEGA" + d13(jump)});
 }

@@ -90,7 +90,7 @@ LOGICAL CUGEOMCURVE(int e) {
     return LTRUE;
   }
   const double M = 1.0 / (2.0 * r);
-  if (M < 1.0) {
+  if (std::abs(Za) >= CUMAXARCREACH) {
     OLINE(1) = "MODULUS OF GAMMA TO LARGE";
     IOLINES(3, 1);
     return LFALSE;

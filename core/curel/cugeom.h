@@ -17,6 +17,9 @@ inline constexpr int CUREALTERMS = 4;        // terms of BFR, BGR (cubic in LAMB
 inline constexpr int CUNEARTERMS = 6;        // terms of BFC1, BGC1 (powers 0..5 of BIGZ)
 inline constexpr int CUFARTERMS = 30;        // terms of BFC2, BGC2 (BIGZ^-1 .. BIGZ^-30)
 inline constexpr double CUMINGAMMA = 1.0e-8;  // below this |G| an element is taken as straight
+// An arc point at this share of half the chord from the chord's middle, or farther, makes an
+// element whose halves meet at nearly a right angle: its curve cannot follow that corner.
+inline constexpr double CUMAXARCREACH = 0.99;
 
 // Cubic Hermite basis on [-1, 1], coefficients of LAMBDA^0..3: [basis F/G][kind 1/2][term].
 extern const double CUBASIS[2][2][CUREALTERMS];
@@ -29,8 +32,9 @@ cdouble cuLog(cdouble z);
 // Tip element e: tip flag, straight length and slope; nothing else.
 void CUGEOMTIP(int e);
 // Straight or curved element e: every geometry value and basis set. A curved element whose arc
-// point lies outside the circle on the chord (|G| > 0.5) is refused with the error line
-// "MODULUS OF GAMMA TO LARGE" (false, G, DYMIMA and the sets not stored); one whose arc point
+// point lies at CUMAXARCREACH of the circle on the chord or beyond (|G| >= 0.495) is refused
+// with the error line "MODULUS OF GAMMA TO LARGE" (false, G, DYMIMA and the sets not stored);
+// one whose arc point
 // lies on the chord, or with |G| below 1e-8, is made straight.
 LOGICAL CUGEOMCURVE(int e);
 // BIG G from the end angles J (start node) and K (end node); 0 when both are 0.

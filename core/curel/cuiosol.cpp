@@ -47,6 +47,13 @@ class Section {
   // A position typed through the point readers.
   cdouble xy(auto get, auto put) { return move<cdouble>(get, put, &Items::xy); }
   float r4(auto get, auto put) { return move<float>(get, put, &Items::i4); }
+  // A solved value: beyond what a solve leaves, the section is refused, naming the field.
+  double solved(auto get, auto put, std::string_view name) {
+    const double v = r8(get, put);
+    io_.solved(&v, 1, name);
+    if (!io_.ok()) fail();
+    return v;
+  }
 
   // A putter whose refusal aborts the section.
   template <class T>
@@ -174,12 +181,14 @@ void nodeValues(Section& s, int ns, int nn) {
     s.range(s.i4([&] { return CUGETISTRING(k); }, [&](int x) { CUPUTISTRING(k, x); }), 0, ns);
   for (int k = 1; k <= nn; ++k) {
     for (int m = 1; m <= 2; ++m)
-      s.r8([&] { return CUGETSTRENGTH(m, k); }, [&](double x) { CUPUTSTRENGTH(m, k, x); });
+      s.solved([&] { return CUGETSTRENGTH(m, k); }, [&](double x) { CUPUTSTRENGTH(m, k, x); },
+               "STRINGS: SOLVED STRENGTH");
     for (int m = 1; m <= 2; ++m)
       s.l4([&] { return LFCUNODEFREE(m, k); }, [&](LOGICAL x) { CUPUTNODEFREE(m, k, x); });
   }
   for (int n = 1; n <= ns; ++n)
-    s.r8([&] { return CUGETQTOT(n); }, [&](double x) { CUPUTQTOT(n, x); });
+    s.solved([&] { return CUGETQTOT(n); }, [&](double x) { CUPUTQTOT(n, x); },
+             "STRINGS: SOLVED DISCHARGE");
   for (int n = 1; n <= ns; ++n)
     s.l4([&] { return LFCUSTRFREEQ(n); }, [&](LOGICAL x) { CUPUTSTRFREEQ(n, x); });
   // The element of a string's total discharge is one of its own where the total is evaluated.
@@ -243,7 +252,8 @@ void elementBlocks(Section& s, int nn, std::vector<Block>& blocks) {
     const int dof = CUGETDOF(e);
     const bool tip = isTrue(LFCUTIP(e));
     for (int k = 1; k <= dof; ++k)
-      s.r8([&] { return CUGETCHEB(k, e); }, [&](double x) { CUPUTCHEB(k, e, x); });
+      s.solved([&] { return CUGETCHEB(k, e); }, [&](double x) { CUPUTCHEB(k, e, x); },
+               "STRINGS: SOLVED COEFFICIENT");
     std::vector<int> p(static_cast<std::size_t>(std::max(dof, 0)) + 1);
     const auto pass = [&](auto get, auto put, bool counts, bool real) {
       for (int k = 1; k <= dof; ++k) {

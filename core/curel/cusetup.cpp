@@ -100,6 +100,17 @@ LOGICAL LFCUGENERATEELEM(int d, double f) {
     STRGETNODE(z2, i + 1);
     STRGETTIP(tip, i);
     const bool lineIn = isTrue(STRGETLINEIN(i));
+    // A curved segment made straight keeps its arc point on the chord's line: beyond an end,
+    // the segment doubles back on itself.
+    if (!lineIn && isTrue(straight)) {
+      cdouble Z;
+      CMAPLOC(Z, tip, z1, z2);
+      if (!(std::fabs(Z.real()) < 1.0)) {
+        errorLine("+++A SEGMENT OF THE STRING FOLDS BACK: ITS ARC POINT LIES BEYOND AN END+++");
+        errorLine(kAborted);
+        return LFALSE;
+      }
+    }
     const int e = first + CUGETNELT(n);
     if (e + 1 > CUMAXNODE) {
       errorLine(CUALLOCERROR);

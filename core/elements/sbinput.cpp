@@ -104,6 +104,33 @@ void terms() {
   SBCOM.NTERMS = n;
 }
 
+// TOL value: above 0 (a length, held to a share of the box side), or a negative share of the
+// plot window's diagonal down to -SBMAXTOLSHARE. Without boxes a length is checked when they
+// are built; with boxes, a share is taken as its length at once (the box search adds the
+// tolerance to every box) and the length is checked against their side.
+void tolerance() {
+  SbCom& s = SBCOM;
+  float t = s.SBTOL;
+  GETREAL(t, 2);
+  if (illegal() || missing()) return;  // nothing read: the tolerance stays
+  if (!(t > 0.0f ? t <= kMaxCoordinate : t < 0.0f && t >= -SBMAXTOLSHARE)) {
+    writeLines(3, {"+++THE TOLERANCE MUST BE ABOVE 0, OR A SHARE OF THE WINDOW'S DIAGONAL",
+                   "   FROM" + fmtE(-SBMAXTOLSHARE, 13, 5) + " TO 0; IT STAYS" +
+                       fmtE(s.SBTOL, 13, 5) + "+++"});
+    return;
+  }
+  if (s.NBOX > 0) {
+    if (t < 0.0f) t = PLWINDIST(-t);
+    if (!(t > 0.0f && t <= SBMAXTOLSHARE * s.SBSIDE)) {
+      writeLines(3, {"+++THE TOLERANCE" + fmtE(t, 13, 5) + " IS NOT ABOVE 0 AND AT MOST" +
+                         fmtE(SBMAXTOLSHARE * s.SBSIDE, 13, 5) + ",",
+                     "   A THOUSANDTH OF A BOX SIDE; IT STAYS" + fmtE(s.SBTOL, 13, 5) + "+++"});
+      return;
+    }
+  }
+  s.SBTOL = t;
+}
+
 }  // namespace
 
 void SUPERBLOCK() {
@@ -149,7 +176,7 @@ void SUPERBLOCK() {
         break;
       }
       case TOL:
-        GETREAL(s.SBTOL, 2);
+        tolerance();
         break;
       case TERM:
         terms();

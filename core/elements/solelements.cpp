@@ -170,6 +170,7 @@ void WLIOSOL(int mode, int unit, int& status) {
     status = -2;
   }
   io.field(&d.MAQQTOT[1], nw, kMaxStrength, "DISCHARGE OF A WELL");
+  io.solved(&d.QW[1], nw, "WELLS: SOLVED DISCHARGE");
   for (int L = 1; L <= nlay; ++L) {
     for (int j = 1; j <= d.NGIVEN[L]; ++j)
       io.field(&d.QW[d.LSTGIVEN[L][j]], 1, kMaxStrength, "DISCHARGE OF A WELL");
@@ -245,6 +246,7 @@ void LSIOSOL(int mode, int unit, int& status) {
   io.field(&d.LSRES2[1], nl, kMaxResistance, "LINE-SINK RESISTANCE");
   for (int i = 1; i <= nl; ++i)
     if (type[i] == LSKIND_GIVEN) io.field(&d.LSSIGMA[i], 1, kMaxStrength, "GIVEN LINE-SINK RATE");
+  io.solved(&d.LSSIGMA[1], nl, "LINE-SINKS: SOLVED STRENGTH");
   io.i4(&type[1], nl);
   if (!io.ok()) return;
   boxLists<MAXLSBOXES, MAXLSNEAR, MAXLS>(io, d.LSBOXCNT, d.LSBOXLST, d.LSINFLST, nl);
@@ -379,6 +381,12 @@ void DBIOSOL(int mode, int unit, int& status) {
       if (m < k) io.r8(a.DBQ[i][m]);
     }
     io.r8(&a.DBC[i][1], nf);
+    for (int m = 1; m <= k; ++m) {
+      io.solved(&a.DBA[i][m], 1, "DOUBLETS: SOLVED STRENGTH");
+      io.solved(&a.DBP[i][m], 1, "DOUBLETS: SOLVED STRENGTH");
+      if (m < k) io.solved(&a.DBQ[i][m], 1, "DOUBLETS: SOLVED STRENGTH");
+    }
+    io.solved(&a.DBC[i][1], nf, "DOUBLETS: SOLVED COEFFICIENT");
     io.i4(a.DBREADY[i]);
     std::int32_t index = 0;
     io.i4(index);

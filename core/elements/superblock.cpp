@@ -211,6 +211,13 @@ void SBMAKEGRID(int& error) {
     clearGrid();
     return;
   }
+  if (!(s.SBTOL > 0.0f) || s.SBTOL > SBMAXTOLSHARE * side) {
+    writeLines(3, {"+++THE TOLERANCE" + fmtE(s.SBTOL, 13, 5) + " IS NOT ABOVE 0 AND AT MOST" +
+                       fmtE(SBMAXTOLSHARE * side, 13, 5) + ",",
+                   "   A THOUSANDTH OF A BOX SIDE; ENTER ANOTHER TOL+++"});
+    clearGrid();
+    return;
+  }
   s.SBSIDE = side;
   s.NYBOX = static_cast<std::int32_t>(ny);
   s.NBOX = s.NXBOX * s.NYBOX;

@@ -23,6 +23,11 @@ inline constexpr int MAXSBBOXES = MAXSBCOLS * MAXSBCOLS;
 inline constexpr int MAXSBSLOTS = MAXSBBOXES + 1;      // with the infinity box
 inline constexpr int MAXSBTERMS = 50;
 inline constexpr int MINSBTERMS = 2;                   // a log term and a constant
+// The box search's tolerance widens each box by it: at most this share of a box side (wider,
+// boxes overlap and a point takes the series of a box whose near elements it lies among), or,
+// typed negative, of the plot window's diagonal. It is above 0: a point on the edge between two
+// boxes must fall in one.
+inline constexpr float SBMAXTOLSHARE = 1e-3f;
 inline constexpr int MAXSBLAYERS = 6;
 inline constexpr int SBWORKLEN = MAXSBTERMS + 1;
 

@@ -99,8 +99,8 @@ void PLRESET() {
 }
 
 bool finiteWindow(float x1, float y1, float x2, float y2) {
-  return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2) &&
-         std::isfinite(x2 - x1) && std::isfinite(y2 - y1);
+  const auto within = [](float v) { return std::fabs(v) <= static_cast<float>(kMaxCoordinate); };
+  return within(x1) && within(y1) && within(x2) && within(y2);
 }
 
 void PLSETWINDOW(float x1, float y1, float x2, float y2) {

@@ -61,8 +61,8 @@ inline constexpr std::int32_t DEVMAX = 32767;  // device window side
 
 // Defaults; window acceptance at the end.
 void PLRESET();
-// True when the corners, the width and the height are all finite in single precision: only such
-// a window can be stored (a wider one would make every distance and box count infinite).
+// True when the corners lie within the coordinate bound: only such a window can be stored (a
+// wider one would make the distances and lengths scaled from it infinite).
 bool finiteWindow(float x1, float y1, float x2, float y2);
 // GUI entry: stores the window, then window acceptance; a window that is not finite is ignored.
 void PLSETWINDOW(float x1, float y1, float x2, float y2);

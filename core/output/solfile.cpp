@@ -186,14 +186,16 @@ void IOSOLUTION(int mode, int unit, int& status) {
     ModelState& m = MODELSTATE;
     io.r8(m.TIME);
     io.r8(m.TIME2);
-    io.within(&m.TIME, 1, 8, kMaxTime);
-    io.within(&m.TIME2, 1, 8, kMaxTime);
+    io.field(&m.TIME, 1, kMaxTime, "TIME");
+    io.field(&m.TIME2, 1, kMaxTime, "TIME");
     io.i4(m.NSTEPS);
     io.i4(m.ISTEP);
-    const bool steps = m.NSTEPS <= MAXNSTEPS && m.ISTEP >= 0 && m.ISTEP <= MAXNSTEPS + 1;
-    if (io.reading() && io.ok() && !steps) status = -2;
+    if (io.reading() && io.ok() && !(m.NSTEPS <= MAXNSTEPS))
+      io.refuse("NUMBER OF TIME STEPS", MAXNSTEPS);
+    if (io.reading() && io.ok() && !(m.ISTEP >= 0 && m.ISTEP <= MAXNSTEPS + 1))
+      io.refuse("TIME STEP NUMBER", MAXNSTEPS + 1);
     io.r8(m.TSTEP);
-    io.within(&m.TSTEP, 1, 8, kMaxTime);
+    io.field(&m.TSTEP, 1, kMaxTime, "TIME STEP");
     for (const Family* f : kSolutionFileOrder) {
       if (status != 0) break;
       f->iosol(mode, unit, status);

@@ -372,6 +372,14 @@ void SBIOSOL(int mode, int unit, int& status) {
   io.i4(c.SBTOL);
   io.i4(c.SBSIDE);
   io.i4(c.SBHALF);
+  // The tolerance as TOL and the grid's construction keep it.
+  if (io.reading() && io.ok()) {
+    const bool built = c.NBOX > 0;
+    const float t = c.SBTOL;
+    if (built ? !(t > 0.0f && t <= SBMAXTOLSHARE * c.SBSIDE)
+              : !(t > 0.0f ? t <= kMaxCoordinate : t < 0.0f && t >= -SBMAXTOLSHARE))
+      return io.refuse("SUPERBLOCK TOLERANCE", built ? SBMAXTOLSHARE * c.SBSIDE : SBMAXTOLSHARE);
+  }
   io.r8(&c.SBCENTRE[1], c.NBOX + 1);
   io.i4(c.SBRNEAR);
   io.i4(c.SBRFAR);
@@ -380,7 +388,10 @@ void SBIOSOL(int mode, int unit, int& status) {
   io.i4(c.SBDRAW);
   const int nlay = AQGETNLAYERS();
   for (int L = 1; L <= nlay && io.ok(); ++L)
-    for (int s = 0; s <= c.NBOX && io.ok(); ++s) io.c16(SBCOEF[L][s], c.NTERMS);
+    for (int s = 0; s <= c.NBOX && io.ok(); ++s) {
+      io.c16(SBCOEF[L][s], c.NTERMS);
+      io.solved(SBCOEF[L][s], c.NTERMS, "SUPERBLOCK: SERIES COEFFICIENT");
+    }
   // The infinity box's series is not in the file: rebuilt from the tables when first needed.
   if (io.reading()) SBCOVERSTALE(true);
 }
@@ -393,6 +404,7 @@ void RfIoSol(int mode, int unit, int& status) {
   io.within(&r.RFHEAD[1], nlay, 4, kMaxLevel);
   io.xy(&r.RFPOINT[1], nlay);
   io.i4(&r.RFCONST[1], nlay);
+  io.solved(&r.RFCONST[1], nlay, "REFERENCE: SOLVED CONSTANT");
   io.i4(&r.RFSET[1], nlay);
 }
 

@@ -37,6 +37,11 @@ namespace sol {
 // single-range values and coordinates (a strength of 3.4e38 times a squared coordinate of 1e30
 // stays below 1e69). Positions that a point reader took stay within kMaxCoordinate.
 inline constexpr double kMaxFileReal = 1e100;
+// Solved strengths, discharges, constants and coefficients: a solve keeps its solution within
+// the single range, and the heads add each such value times kernels (logarithms of coordinate
+// ratios, series terms) over thousands of elements; one beyond 1e30 in a file would make them
+// overflow, and no solve of bounded input comes near it.
+inline constexpr double kMaxSolved = 1e30;
 
 // The real numbers among n items of width bytes at p, read from a file, are all finite and
 // within bound. Items of a type that holds no reals (integers, logicals, text) always pass.
@@ -87,11 +92,19 @@ struct Items {
     if (reading() && ok() && !realsWithin(p, n, width, bound)) status = -2;
   }
   // The same for a field with a typed bound, which names it when the file is refused.
+  // A value that is no number or beyond kMaxFileReal has refused the file as it was read; it is
+  // named here too.
   template <class T>
   void field(const T* p, int n, double bound, std::string_view name) {
-    if (!reading() || !ok() || realsWithin(p, n, static_cast<int>(sizeof(T)), bound)) return;
+    if (!reading() || realsWithin(p, n, static_cast<int>(sizeof(T)), bound)) return;
+    if (!ok() && !(status == -2 && !realsWithin(p, n, static_cast<int>(sizeof(T))))) return;
     fieldRefused(name, bound);
     status = -2;
+  }
+  // A solved table, finite and within kMaxSolved, named by its section and field.
+  template <class T>
+  void solved(const T* p, int n, std::string_view name) {
+    field(p, n, kMaxSolved, name);
   }
   // Radii within kMinRadius .. kMaxCoordinate, and resistances within kMaxResistance and, when
   // not 0, at least its reciprocal, as typed input keeps them.

@@ -264,9 +264,11 @@ void DUMPMODELANDSTOP(std::string_view text) {
   int n = 1000;
   CONVERTASTRINGTOISTRING(text, codes, n);
   call(g_callbacks.dumpModelAndStop, codes, n);
-  // The host's callback does not return in a real run; end the process whatever it did.
+  // The window's callback does not return; a host without a window has written the text. The
+  // program ends here with the fatal stop's status, its output flushed.
   std::fputs("Stopping program.\n", stderr);
-  std::abort();
+  std::fflush(nullptr);
+  std::_Exit(1);
 }
 
 }  // namespace core

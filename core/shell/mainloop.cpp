@@ -4,6 +4,7 @@
 #include "core/shell/mainloop.h"
 #include "core/trace/trinput.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/aquifer/aqinput.h"
@@ -204,6 +205,12 @@ void solveSequence(Solve kind) {
   if (kind == Solve::Tsol) {
     int n = GETNSTEPS();
     for (m.ISTEP = 1; m.ISTEP <= n; ++m.ISTEP) {
+      if (!(std::fabs(GETTIME() + GETTSTEP()) <= kMaxTime)) {  // TIME takes no more either
+        writeLines(3, {"+++TIME STEP" + fmtI(m.ISTEP, 4) + " WOULD TAKE THE TIME BEYOND" +
+                           fmtE(kMaxTime, 12, 5) + ";",
+                       "   IT AND THE STEPS AFTER IT ARE NOT SOLVED+++"});
+        break;
+      }
       ADVANCETIME(m.ISTEP);
       SBSETOFF();
       SOSOLVE(m.ITERFLAG);

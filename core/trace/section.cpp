@@ -164,27 +164,45 @@ void secVfacCommand(bool rescaleWithoutW, std::int32_t& count, float base[4], bo
     writeLines(2, {"CURRENT VALUE OF VFAC IS: " + fmtE(s.VFAC, 13, 5)});
     return;
   }
-  GETREAL(s.VFAC, 2);
+  float v = s.VFAC;
+  GETREAL(v, 2);
   if (isTrue(P().LILLEGAL)) return;
+  // Elevations times the factor are plotted and divided by it again: held to a size that keeps
+  // both within the coordinate bound.
+  if (!(std::fabs(v) >= SECMINVFAC && std::fabs(v) <= SECMAXVFAC)) {
+    writeLines(3, {"+++VFAC MUST LIE WITHIN" + fmtE(SECMINVFAC, 12, 5) + " AND" +
+                       fmtE(SECMAXVFAC, 12, 5) + " IN SIZE;",
+                   "   IT STAYS" + fmtE(s.VFAC, 12, 5) + "+++"});
+    return;
+  }
   bool rescale = rescaleWithoutW;
   if (tokenPresent(3)) {
     char c = ' ';
     TOKENCHAR(c, 3);
     rescale = c == 'W' || c == 'w';
   }
-  if (!rescale) return;
-  if (count == 0) {
-    base[0] = GRIDWIN.X1;
-    base[1] = GRIDWIN.Y1;
-    base[2] = GRIDWIN.X2;
-    base[3] = GRIDWIN.Y2;
+  if (!rescale) {
+    s.VFAC = v;
+    return;
   }
+  const float corners[4] = {count == 0 ? GRIDWIN.X1 : base[0], count == 0 ? GRIDWIN.Y1 : base[1],
+                            count == 0 ? GRIDWIN.X2 : base[2], count == 0 ? GRIDWIN.Y2 : base[3]};
+  const float y1 = corners[1] * v, y2 = v * corners[3];
+  if (!(std::fabs(y1) <= kMaxCoordinate && std::fabs(y2) <= kMaxCoordinate)) {
+    writeLines(3, {"+++VFAC" + fmtE(v, 12, 5) + " TAKES THE WINDOW BEYOND" +
+                       fmtE(kMaxCoordinate, 12, 5) + ";",
+                   "   VFAC AND THE WINDOW STAY+++"});
+    return;
+  }
+  s.VFAC = v;
+  if (count == 0)
+    for (int k = 0; k < 4; ++k) base[k] = corners[k];
   if (baseX) {
     GRIDWIN.X1 = base[0];
     GRIDWIN.X2 = base[2];
   }
-  GRIDWIN.Y1 = base[1] * s.VFAC;
-  GRIDWIN.Y2 = s.VFAC * base[3];
+  GRIDWIN.Y1 = y1;
+  GRIDWIN.Y2 = y2;
   ++count;
 }
 

@@ -65,6 +65,10 @@ inline constexpr std::string_view kSecIllegal = "+++ILLEGAL COMMAND IN SECTION++
 // VFAC [factor [W]]: without a factor the current-factor message; with one, the window's y range
 // is rescaled from the first rescaled window when token 3 starts with W (or, rescaleWithoutW,
 // when token 3 is absent). baseX: the x range comes from that window too.
+// Bounds of VFAC's size: elevations (at most 1e9) times it stay coordinates, and view points
+// divided by it stay elevations.
+inline constexpr float SECMINVFAC = 1e-6f;
+inline constexpr float SECMAXVFAC = 1e6f;
 void secVfacCommand(bool rescaleWithoutW, std::int32_t& count, float base[4], bool baseX);
 // The GUI shows the section view: contours and pathlines hidden, section lines cleared, the
 // plan window saved with the GUI.

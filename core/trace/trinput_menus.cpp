@@ -97,15 +97,26 @@ void maxStep() {
     msg("MAXIMUM STEP :" + g(d.MAXSTEP));
     return;
   }
-  if (!positiveLength(d.MAXSTEP)) return;
+  float step = 0.0f;
+  if (!positiveLength(step)) return;
+  // The other lengths and their shares of the window scale with the step; a scaling that would
+  // make one of them 0 or not finite is refused and every length stays.
+  const float fNew = PLWINDIVDIAG(step);
+  const float r = d.MAXSTEPFAC > 0.0f ? fNew / d.MAXSTEPFAC : 1.0f;
+  const float scaled[7] = {fNew, d.MINSTEP * r, d.MINSTEPFAC * r,
+                           d.NEIGHBORHOOD * r, d.NEIGHBORFAC * r, d.LOOPDIST * r,
+                           d.LOOPDISTFAC * r};
+  for (float v : scaled)
+    if (!(v > 0.0f) || !std::isfinite(v)) {
+      P().LILLEGAL = LTRUE;
+      return;
+    }
+  d.MAXSTEP = step;
   d.LUSERMAXSTEP = d.LUSERMINSTEP = d.LUSERNEIGHBOR = d.LUSERLOOPDIST = LTRUE;
-  const float fOld = d.MAXSTEPFAC;
-  const float fNew = PLWINDIVDIAG(d.MAXSTEP);
-  d.MAXSTEPFAC = fNew;
-  const float r = fOld > 0.0f ? fNew / fOld : 1.0f;
-  d.MINSTEP *= r, d.MINSTEPFAC *= r;
-  d.NEIGHBORHOOD *= r, d.NEIGHBORFAC *= r;
-  d.LOOPDIST *= r, d.LOOPDISTFAC *= r;
+  d.MAXSTEPFAC = scaled[0];
+  d.MINSTEP = scaled[1], d.MINSTEPFAC = scaled[2];
+  d.NEIGHBORHOOD = scaled[3], d.NEIGHBORFAC = scaled[4];
+  d.LOOPDIST = scaled[5], d.LOOPDISTFAC = scaled[6];
   writeLines(2, {"MAXIMUM STEP :" + g(d.MAXSTEP),
                  "MINIMUM STEP HAS BEEN REDUCED PROPORTIONALLY:MINIMUM STEP= " + g(d.MINSTEP),
                  "NEIGHBORHOOD HAS BEEN REDUCED PROPORTIONALLY:NEIGHBORHOOD= " +

@@ -17,6 +17,8 @@
 #include "core/trace/trdata.h"
 #include "core/trace/trfile.h"
 #include "core/trace/trpath.h"
+#include "core/shell/readers.h"
+#include "core/trace/section.h"
 #include "core/trace/trsection.h"
 #include "core/trace/trwindows.h"
 
@@ -343,13 +345,19 @@ void TRREADSECTION(float* store, int side, int unit, int& status, float vfac) {
         IOPLOTSTATE(r.MODE, unit, status);
         IOSECTPTS(r.MODE, unit, status);
         // The stored exaggeration scales the drawing: it must be positive.
-        if (status == 0 && !(SECTDATA.VFAC > 0.0f)) status = -1;
+        if (status == 0 && !(SECTDATA.VFAC >= SECMINVFAC && SECTDATA.VFAC <= SECMAXVFAC))
+          status = -1;
         if (status != 0) {
           restoreBackup();
           return;
         }
-        if (vfac > 0.0f) {
-          const float f = vfac / SECTDATA.VFAC;
+        const float f = vfac > 0.0f ? vfac / SECTDATA.VFAC : 1.0f;
+        if (vfac > 0.0f && !(std::fabs(GRIDWIN.Y1 * f) <= kMaxCoordinate &&
+                             std::fabs(GRIDWIN.Y2 * f) <= kMaxCoordinate)) {
+          writeLines(3, {"+++VFAC" + fmtE(vfac, 12, 5) + " TAKES THE WINDOW BEYOND" +
+                             fmtE(kMaxCoordinate, 12, 5) + ";",
+                         "   THE FILE'S VFAC STAYS+++"});
+        } else if (vfac > 0.0f) {
           GRIDWIN.Y1 *= f;
           GRIDWIN.Y2 *= f;
           SECTDATA.VFAC = vfac;

@@ -13,6 +13,8 @@
 #include "core/trace/trfile.h"
 #include "core/trace/trinput.h"
 #include "core/trace/trread.h"
+#include "core/shell/readers.h"
+#include "core/trace/section.h"
 #include "core/trace/trsection.h"
 #include "core/trace/trwindows.h"
 
@@ -193,6 +195,10 @@ void trSectReadOpen() {
   if (tokenPresent(2)) {
     vfac = TOKENREAL(2);
     if (isTrue(PARSERSTATE.LILLEGAL)) return;
+    if (vfac > 0.0f && !(vfac >= SECMINVFAC && vfac <= SECMAXVFAC)) {  // as VFAC holds it
+      PARSERSTATE.LILLEGAL = LTRUE;
+      return;
+    }
   }
   r.SREADVFAC = vfac;
   trRelease(r.LSREAD, r.SREADUNIT);

@@ -1,6 +1,7 @@
 // The entry routine of the VAREL ELEMENT module: one line of an entry loop into the store.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <complex>
 #include <string>
 
@@ -268,6 +269,25 @@ bool roomForEntry(bool constant) {
 
 // The control point (tokens M, M + 1), inside the current polygon, and the values after it.
 // False with the message.
+// Strength times squared width of a given element's polygon: beyond it the sums overflow.
+constexpr double kMaxVarelLoad = 1e30;
+
+// The larger side of the polygon's bounding box.
+double polygonWidth(int p) {
+  double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+  for (int i = 1, n = BNNSIDES(p); i <= n; ++i) {
+    cdouble z;
+    BNGETNODE(z, i, p);
+    if (i == 1) {
+      x1 = x2 = z.real();
+      y1 = y2 = z.imag();
+    }
+    x1 = std::min(x1, z.real()), x2 = std::max(x2, z.real());
+    y1 = std::min(y1, z.imag()), y2 = std::max(y2, z.imag());
+  }
+  return std::max(x2 - x1, y2 - y1);
+}
+
 bool readEntry(int M, int kind, LOGICAL PARE, LOGICAL EXTRA, int CURPOLY, cdouble& z, Values& v) {
   int t = M;
   double xy[2] = {};
@@ -287,6 +307,18 @@ bool readEntry(int M, int kind, LOGICAL PARE, LOGICAL EXTRA, int CURPOLY, cdoubl
     clearParamFlags();
     writeLines(3, {kParameters});
     return false;
+  }
+  // A given strength spreads over the polygon: its potential grows as the strength times the
+  // polygon's squared width, held below kMaxVarelLoad so that the heads stay finite.
+  if (kind == MLK_GIVEN && v.given) {
+    const double width = polygonWidth(CURPOLY);
+    if (!(std::fabs(v.v1) * width * width <= kMaxVarelLoad)) {
+      writeLines(3, {"+++STRENGTH" + fmtE(v.v1, 12, 5) + " OVER A POLYGON" + fmtE(width, 12, 5) +
+                         " WIDE:",
+                     "   IT TIMES THE SQUARED WIDTH PASSES" + fmtE(kMaxVarelLoad, 12, 5) +
+                         "; LAST ENTRY VOID+++"});
+      return false;
+    }
   }
   return true;
 }

@@ -186,10 +186,10 @@ bool valuesAndTables(Io& io, MlData& d, MlSettings& s) {
     return false;
   }
   io.field(ne, MLGETGIVENSTR, LFMLSETGIVENSTR, kMaxStrength, "VAREL GIVEN STRENGTH");
-  io.reals(ne, MLGETSTRENGTH, LFMLSETSTRENGTH);
+  io.field(ne, MLGETSTRENGTH, LFMLSETSTRENGTH, sol::kMaxSolved, "VAREL: SOLVED STRENGTH");
   if (!io.ints(d.SUMOFSIDES, nc, 0, MAXMLINDEX)) return false;
   io.field(nk, MLGETCONSTSTR, LFMLSETCONSTSTR, kMaxStrength, "VAREL CONSTANT STRENGTH");
-  io.reals(nc, MLGETCONTSTR, LFMLSETCONTSTR);
+  io.field(nc, MLGETCONTSTR, LFMLSETCONTSTR, sol::kMaxSolved, "VAREL: SOLVED STRENGTH");
   io.complexes(ne, MLGETZCTRL, LFMLSETZCTRL, kMaxCoordinate, "VAREL CONTROL POINT");
   io.complexes(nk, MLGETZCONST, LFMLSETZCONST, kMaxCoordinate, "VAREL CONSTANT POINT");
   io.complexes(nc, MLGETZCONTCEN, LFMLSETZCONTCEN, kMaxCoordinate, "VAREL POLYGON CENTRE");

@@ -74,6 +74,7 @@ void WMIOSOL(int mode, int unit, int& status) {
     io.i4(&d.LACTIVE[e][1], s);
   }
   io.r8(&d.STRENGTH[1], n);
+  io.solved(&d.STRENGTH[1], n, "BESSEL WELLS: SOLVED STRENGTH");
   io.r8(d.TOL);
   double plain[4][NBESSELCOEF];
   const BesselTable* tabs[4] = {&BESSELI0TAB, &BESSELI1TAB, &BESSELK0TAB, &BESSELK1TAB};

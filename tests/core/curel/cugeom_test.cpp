@@ -130,11 +130,19 @@ TEST_F(CuGeomTest, ArcPointOutsideTheCircleIsRefused) {
   EXPECT_EQ(core::CUGETDYMIMA(1), 7.0);
   EXPECT_EQ(core::CUGETBFR(1, 1, 1), 0.0);
 
-  // On the circle (|G| = 0.5) it passes, DYMIMA = Im G/|G|.
-  const cdouble onCircle(0, 1.0);
-  element({-1, 0}, {1, 0}, &onCircle);
+  // On the circle (|G| = 0.5) the element's halves meet at a right angle, which its curve
+  // cannot follow: refused too, as is an arc point at 0.99 of the radius. At 0.98 it passes.
+  for (const cdouble arc : {cdouble(0, 1.0), cdouble(0.99, 0.0) * cdouble(0.6, 0.8)}) {
+    element({-1, 0}, {1, 0}, &arc);
+    host().errors.clear();
+    EXPECT_FALSE(isTrue(core::CUGEOMCURVE(1))) << arc;
+    EXPECT_EQ(host().errors, std::vector<std::string>{"MODULUS OF GAMMA TO LARGE"});
+  }
+  const cdouble inside(0, 0.98);
+  element({-1, 0}, {1, 0}, &inside);
   EXPECT_TRUE(isTrue(core::CUGEOMCURVE(1)));
-  EXPECT_NEAR(core::CUGETDYMIMA(1), 1.0, 1e-7);  // M - sqrt(M^2 - 1) at M = 1 rounds to 1e-8
+  const double M = 1.0 / 0.98;
+  EXPECT_NEAR(core::CUGETDYMIMA(1), M - std::sqrt(M * M - 1.0), 1e-12);
 }
 
 TEST_F(CuGeomTest, ArcPointOnTheChordOrNearlySoMakesItStraight) {

@@ -65,8 +65,8 @@ class SolCurelTest : public CoreTest {
     for (int k = 0; k < 10; ++k) {
       const std::string y = std::to_string(120 * k), y1 = std::to_string(120 * k + 10);
       if (k == 0)
-        script({"CLOS", "INPU P0", "CU", "0 " + y, "20 " + std::to_string(120 * k - 20),
-                "40 " + y, "CU", "20 " + std::to_string(120 * k + 20), "0 " + y, "RETURN"});
+        script({"CLOS", "INPU P0", "CU", "0 " + y, "20 " + std::to_string(120 * k - 15),
+                "40 " + y, "CU", "20 " + std::to_string(120 * k + 15), "0 " + y, "RETURN"});
       else
         script({"OPEN", "INPU P" + std::to_string(k), "CU", "0 " + y, "20 " + y1, "40 " + y, "CU",
                 "60 " + std::to_string(120 * k - 10), "80 " + y, "RETURN"});

@@ -138,6 +138,21 @@ TEST_F(CuSetupTest, RefusalsLeaveTheFamilyConsistent) {
   EXPECT_EQ(CUGETNREAL(), nreal);
   EXPECT_EQ(CUGETNCOMPLEX(), ncomplex);
 
+  // A curved segment made straight whose arc point lies on its line beyond an end (as the
+  // window stores a segment that doubles back): aborted, whatever path stored it.
+  const int fold = polyline("F", true, {0, 20}, {{{10, 20}, cdouble{5, 21}}});
+  STRSETTIP(STRGETFIRSTNODE(fold), {20.0, 20.0});
+  STRSETSTRAIGHT(STRGETFIRSTNODE(fold), LTRUE);
+  ASSERT_TRUE(isTrue(LFCUSETSTR(fold, 6, 1, 0.0)));
+  errors().clear();
+  EXPECT_FALSE(isTrue(LFCUGENERATEELEM(2, 4.0)));
+  EXPECT_EQ(errors(),
+            (std::vector<std::string>{"+++A SEGMENT OF THE STRING FOLDS BACK: ITS ARC POINT "
+                                      "LIES BEYOND AN END+++",
+                                      "INPUT OF THIS CURVILINEAR ELEMENT IS ABORTED"}));
+  LFCUDELSTR();
+  EXPECT_EQ(CUGETNSTR(), 1);
+
   // The 251st string, and removal with no string left.
   CURESET();
   for (int n = 1; n <= 250; ++n) ASSERT_TRUE(isTrue(LFCUSETSTR(g, 3, 1, 0.0)));

@@ -220,6 +220,34 @@ TEST_F(SolBoundsTest, ValuesBeyondTheirTypedBoundsAreRefused) {
        "DISCHARGE OF A BESSEL WELL"},
       {"radius of a Bessel well", []() -> float& { return core::WMDATA.RWELL[1]; }, {}, 1e20,
        "RADIUS OF A BESSEL WELL"},
+      {"time past its bound", {}, []() -> double& { return core::MODELSTATE.TIME; }, 2e15,
+       "TIME"},
+      // Solved tables beyond what a solve leaves, each named by its section and field.
+      {"solved discharge of a head well", []() -> float& { return core::WLDATA.QW[headWell()]; },
+       {}, 3e38, "WELLS: SOLVED DISCHARGE"},
+      {"solved line-sink strength", []() -> float& { return core::LSDATA.LSSIGMA[2]; }, {}, 1e31,
+       "LINE-SINKS: SOLVED STRENGTH"},
+      {"solved reference constant", []() -> float& { return core::RFDATA.RFCONST[1]; }, {}, 1e31,
+       "REFERENCE: SOLVED CONSTANT"},
+      {"solved area element strength",
+       []() -> float& { return core::ARDATA.ARVAL[1][core::ARV_SIGMA]; }, {}, 1e31,
+       "AREA ELEMENTS: SOLVED STRENGTH"},
+      {"solved doublet strength", {}, []() -> double& { return core::DBARRAYS.DBA[1][1]; }, 1e31,
+       "DOUBLETS: SOLVED STRENGTH"},
+      {"solved Bessel well strength", {}, []() -> double& { return core::WMDATA.STRENGTH[1]; },
+       -1e31, "BESSEL WELLS: SOLVED STRENGTH"},
+      {"solved VAREL strength", {}, {}, 1e31, "VAREL: SOLVED STRENGTH",
+       [](double v) {
+         const double old = core::MLGETSTRENGTH(1);
+         core::LFMLSETSTRENGTH(1, v);
+         return old;
+       }},
+      {"solved string strength", {}, {}, 1e31, "STRINGS: SOLVED STRENGTH",
+       [](double v) {
+         const double old = core::CUGETSTRENGTH(1, 2);
+         core::CUPUTSTRENGTH(1, 2, v);
+         return old;
+       }},
   };
   // The model's own file is taken: no field of it lies near its bound.
   save("good.sol");

@@ -5,6 +5,7 @@
 
 #include "core/shell/bridge.h"
 #include "core/shell/linebuf.h"
+#include "core/shell/mainloop.h"
 #include "support/core_fixture.h"
 
 using namespace core;
@@ -87,6 +88,20 @@ TEST_F(BridgeTest, NumberTokensReachTheGuiCutTo80) {
   std::string longToken = "1" + std::string(79, '0') + "99999";  // 85 digits: only 80 are read
   EXPECT_TRUE(isTrue(READGUINUMBER(longToken, v)));
   EXPECT_DOUBLE_EQ(v, 1e79);
+}
+
+// Without a host that stops it, the fatal stop ends the process with status 1 and a message,
+// never by a signal; DUMP is such a stop, its text written first.
+TEST_F(BridgeTest, FatalStopEndsWithStatusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(DUMPMODELANDSTOP("ILL-CONDITIONED MATRIX!"), testing::ExitedWithCode(1),
+              "Stopping program");
+  EXPECT_EXIT(
+      {
+        script({"DUMP"});
+        MAIN();
+      },
+      testing::ExitedWithCode(1), "Stopping program");
 }
 
 TEST_F(BridgeTest, FatalStopReachesTheHost) {
