@@ -57,7 +57,7 @@ struct Options {
 };
 
 struct Tally {
-  long comparisons = 0, disagreements = 0, known = 0, runs = 0;
+  long comparisons = 0, skips = 0, disagreements = 0, known = 0, runs = 0;
 };
 
 std::mutex gOut;
@@ -78,16 +78,29 @@ struct Ctx {
   fs::path dir;
   int runs = 0;
   long comparisons = 0;
+  long skips = 0;     // points with no value in either form: not passed, counted apart
   int found = 0;
+  bool sick = false;  // a run failed: reported once, the comparisons of this check are void
   bool discRepro = false;  // reproductions ask for the discharge too
 
   Run run(const std::vector<std::string>& script) {
     ++runs;
-    return runCore(o.core, dir / std::to_string(runs), script);
+    return checked(runCore(o.core, dir / std::to_string(runs), script), script);
   }
   Run runIn(const fs::path& sub, const std::vector<std::string>& script) {
     ++runs;
-    return runCore(o.core, dir / sub, script);
+    return checked(runCore(o.core, dir / sub, script), script);
+  }
+  // A run that crashed, hung, aborted its solve, did not converge or printed a NaN fails the
+  // check, whatever its heads.
+  Run checked(Run r, const std::vector<std::string>& script) {
+    const std::string h = r.health();
+    if (!h.empty() && !sick) {
+      sick = true;
+      ++comparisons;
+      report("run " + h, "model", script, "", {});
+    }
+    return r;
   }
 
   // Reports one disagreement: what differed and the two scripts that show it.
@@ -117,13 +130,17 @@ struct Ctx {
                const std::vector<double>& b, const std::vector<double>& bound,
                const std::string& nameA, const std::vector<std::string>& modelA,
                const std::string& nameB, const std::vector<std::string>& modelB) {
+    if (sick) return;  // already reported
     int beyond = 0;
     std::size_t worst = 0;
     double worstRatio = 0;
     for (std::size_t k = 0; k < pts.size(); ++k) {
-      ++comparisons;
       const bool na = std::isnan(a[k]), nb = std::isnan(b[k]);
-      if (na && nb) continue;
+      if (na && nb) {
+        ++skips;
+        continue;
+      }
+      ++comparisons;
       const double ratio = (na || nb) ? 1e300 : std::fabs(a[k] - b[k]) / bound[k];
       if (ratio > 1) {
         ++beyond;
@@ -194,6 +211,47 @@ void superblocks(Ctx& c, Rng& r) {
     bound[k] = 2e-3 * (std::hypot(off.qx[k], off.qy[k]) + scale) + 1e-6;
   c.compare(pts, on.qx, off.qx, bound, "superblocks on (QX of DISC)", sb, "superblocks off", m.text());
   c.compare(pts, on.qy, off.qy, bound, "superblocks on (QY of DISC)", sb, "superblocks off", m.text());
+}
+
+// ---- 1b. discharges against the heads' gradient ---------------------------------------------
+
+// Each family's discharge (CHECK DISC) against -k H dh/dn from CHECK heads: a fault in a
+// discharge function shows without a second discharge routine to compare it with.
+void gradient(Ctx& c, Rng& r) {
+  Model m = baseModel(r);
+  addFamily(m, r, c.family);
+  if (r.coin()) addWells(m, r, 1);
+  closeBody(m);
+  // Points 2 to 60 m off the elements' features in random directions, and random points.
+  std::vector<Pt> pts;
+  for (const Pt& f : m.features) {
+    const double a = r.uni(0, 2 * M_PI), d = std::exp(r.uni(std::log(2.0), std::log(60.0)));
+    pts.push_back({f.x + d * std::cos(a), f.y + d * std::sin(a)});
+  }
+  for (int k = 0; k < 8; ++k) pts.push_back({r.uni(-950, 950), r.uni(-950, 950)});
+  if (pts.size() > 36) pts.resize(36);
+  // The step: a sixth of the distance to the nearest element, so that the stencil (2 steps)
+  // stays in one smooth piece of the field, at most 10 m; points closer than 1.5 m are left out
+  // (the rounding of the printed heads over a shorter step hides the discharge).
+  std::vector<Pt> kept;
+  std::vector<double> step;
+  for (const Pt& p : pts) {
+    const double d = m.clearance(p);
+    if (d < 1.5) continue;
+    kept.push_back(p);
+    step.push_back(std::min(d / 6, 10.0));
+  }
+  const Values q = readValues(c.run(headScript(m.text(), kept, true)), kept, true);
+  const Gradient g = readGradient(c.run(gradScript(m.text(), kept, step)), kept, step);
+  // Within the differences' error, 0.1 % of the discharge (CHECK prints six digits of it) and a
+  // floor for a standing field.
+  std::vector<double> bound(kept.size());
+  for (std::size_t k = 0; k < kept.size(); ++k)
+    bound[k] = g.err[k] + 1e-3 * std::hypot(q.qx[k], q.qy[k]) + 1e-5;
+  c.discRepro = true;
+  c.compare(kept, q.qx, g.qx, bound, "QX of CHECK DISC", m.text(), "-k H dh/dx of CHECK HEAD (steps " +
+            num(step.empty() ? 0 : step[0]) + "...)", m.text());
+  c.compare(kept, q.qy, g.qy, bound, "QY of CHECK DISC", m.text(), "-k H dh/dy of CHECK HEAD", m.text());
 }
 
 // ---- 2. one polygon against its pieces ------------------------------------------------------
@@ -278,6 +336,14 @@ void split(Ctx& c, Rng& r) {
 
 // ---- 3. an element against the same element subdivided --------------------------------------
 
+// An element's head effect: the most it moves a head from the model without it.
+double headEffect(const std::vector<double>& with, const std::vector<double>& without) {
+  double e = 0;
+  for (std::size_t k = 0; k < with.size(); ++k)
+    if (!std::isnan(with[k] - without[k])) e = std::max(e, std::fabs(with[k] - without[k]));
+  return e;
+}
+
 const std::vector<std::string> kSubFamilies = {"linesink", "lonetip", "curel", "droot"};
 
 void subdivided(Ctx& c, Rng& r) {
@@ -327,7 +393,7 @@ void subdivided(Ctx& c, Rng& r) {
   // N against 2N pieces, within the error that 2N against 4N shows.
   std::vector<std::vector<std::string>> forms;
   if (c.family == "curel") {
-    // An arc through a and b: N, 2N and 4N CU segments of the same circle.
+    // An arc through a and b: N and 2N CU segments of the same circle.
     const double bulge = r.uni(0.2, 0.6);
     const Pt mid = along(0.5);
     const double nx = -(b.y - a.y) / len, ny = (b.x - a.x) / len;
@@ -345,7 +411,7 @@ void subdivided(Ctx& c, Rng& r) {
                               return Pt{centre.x + rad * std::cos(u), centre.y + rad * std::sin(u)}; };
     const int n = 4 + r.pick(3);  // fewer are often short of the asymptotic range
     m.features = {a, b, at(0.5), at(0.25), at(1.0 / 3), at(0.125)};
-    for (int mult : {1, 2, 4}) {
+    for (int mult : {1, 2}) {
       const int segs = n * mult;
       std::vector<std::string> s;
       for (int k = 0; k < segs; ++k) {
@@ -357,40 +423,37 @@ void subdivided(Ctx& c, Rng& r) {
       forms.push_back(string(s));
     }
   } else {
-    // Two joined canals converge as 1/n at their joint, one canal much faster: the pair at 2n
-    // points each against one canal at 4n (the same count), within twice the pair's own change
-    // from n to 2n (its error at 2n under 1/n convergence) and the one canal's.
+    // Two joined canals at n control points each against one canal at 2n (the same count).
     const std::string canal = " " + num(h);
-    const int n = 2 + 2 * r.pick(2);
+    const int n = 3 + r.pick(2);  // one canal at 2n stays within CONT's 9
     auto joined = [&](int cont) {
       return withBody({"DROO", "CONT " + std::to_string(cont), "CANA", pt(a) + " " + pt(along(0.5)) + canal,
                        "CANA", pt(along(0.5)) + " " + pt(b) + canal, "RETU"});
     };
-    const auto one = withBody({"DROO", "CONT " + std::to_string(4 * n), "CANA", pt(a) + " " + pt(b) + canal, "RETU"});
-    const auto oneCoarse = withBody({"DROO", "CONT " + std::to_string(2 * n), "CANA", pt(a) + " " + pt(b) + canal, "RETU"});
-    const auto pair = joined(2 * n), pairCoarse = joined(n);
+    const auto one = withBody({"DROO", "CONT " + std::to_string(2 * n), "CANA", pt(a) + " " + pt(b) + canal, "RETU"});
+    const auto pair = joined(n);
     const auto pts = probePoints(r, m, 36);
-    const auto h1 = c.heads(one, pts), h1c = c.heads(oneCoarse, pts);
-    const auto h2 = c.heads(pair, pts), h2c = c.heads(pairCoarse, pts);
-    double estimate = 0;
-    for (std::size_t k = 0; k < pts.size(); ++k) {
-      if (!std::isnan(h2c[k] - h2[k])) estimate = std::max(estimate, 2 * std::fabs(h2c[k] - h2[k]));
-      if (!std::isnan(h1c[k] - h1[k])) estimate = std::max(estimate, 2 * std::fabs(h1c[k] - h1[k]));
-    }
+    const auto h0 = c.heads(withBody({}), pts);
+    const auto h1 = c.heads(one, pts), h2 = c.heads(pair, pts);
+    // The canal's own head change: the most it moves a head from the model without it. The
+    // pair's joint converges as 1/n and misses the canal's head there by 0.7 to 2.0 % of that
+    // change at 3 and 4 points each (200 seeds); the bound is 3 %.
+    const double effect = headEffect(h1, h0);
     std::vector<double> bound(pts.size());
-    for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = estimate + 5e-3 + printed(h1[k]);
+    for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = 0.03 * effect + printed(h1[k]);
     c.compare(pts, h2, h1, bound, "two joined double roots", pair, "one double root", one);
     return;
   }
   const auto pts = probePoints(r, m, 36);
-  const auto h1 = c.heads(forms[0], pts), h2 = c.heads(forms[1], pts), h4 = c.heads(forms[2], pts);
-  // N against 2N within 4 times the largest difference of 2N against 4N at any point
-  // (convergence on the string itself is uneven, so the estimate is the model's, not the point's).
-  double estimate = 0;
-  for (std::size_t k = 0; k < pts.size(); ++k)
-    if (!std::isnan(h2[k] - h4[k])) estimate = std::max(estimate, std::fabs(h2[k] - h4[k]));
+  const auto h0 = c.heads(withBody({}), pts);
+  const auto h1 = c.heads(forms[0], pts), h2 = c.heads(forms[1], pts);
+  // N CU segments of an arc against 2N: the string's own head change (the most it moves a head
+  // from the model without it) bounds the difference. The head condition holds at the control
+  // points only, and N segments differ from 2N by 0.5 to 1.2 % of that change (200 seeds,
+  // N of 4 to 6); the bound is 1.5 %.
+  const double effect = headEffect(h2, h0);
   std::vector<double> bound(pts.size());
-  for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = 4 * estimate + 5e-3 + printed(h1[k]);
+  for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = 0.015 * effect + printed(h1[k]);
   c.compare(pts, h1, h2, bound, "N segments", forms[0], "2N segments", forms[1]);
 }
 
@@ -404,6 +467,7 @@ const std::vector<std::string> kApprFamilies = {"varel"};
 struct ResistancePolygon {
   Model m;
   std::vector<std::string> points;
+  std::vector<Pt> control;  // the points of the data
   std::vector<std::string> form(const char* mode) const {
     Model x = m;
     x.body.insert(x.body.end(), {"VARE", mode, "POLY P", "RESI"});
@@ -415,7 +479,7 @@ struct ResistancePolygon {
 };
 
 ResistancePolygon resistancePolygon(Rng& r) {
-  ResistancePolygon v{baseModel(r), {}};
+  ResistancePolygon v{baseModel(r), {}, {}};
   Model& m = v.m;
   const double x0 = std::round(r.uni(-600, 200)), y0 = std::round(r.uni(-2500, -500));
   const Rect q{x0, y0, x0 + std::round(r.uni(400, 4000)), y0 + std::round(r.uni(1000, 4000))};
@@ -428,8 +492,10 @@ ResistancePolygon resistancePolygon(Rng& r) {
   const double d[] = {1, 5, 30, 150};
   for (double s : d) {
     for (const Pt& p : {Pt{w.x + s, w.y}, Pt{w.x, w.y + s}, Pt{w.x - s, w.y}, Pt{w.x, w.y - s}}) {
-      if (p.x > q.x0 && p.x < q.x1 && p.y > q.y0 && p.y < q.y1)
+      if (p.x > q.x0 && p.x < q.x1 && p.y > q.y0 && p.y < q.y1) {
         v.points.push_back(pt(p) + " " + num(res) + " " + num(top));
+        v.control.push_back(p);
+      }
     }
   }
   m.features = {{w.x + 1, w.y}, {w.x + 10, w.y}, {q.x0, w.y}, {q.x0 + 1e-3, w.y}, {q.x0 - 1e-3, w.y},
@@ -443,11 +509,26 @@ void approximate(Ctx& c, Rng& r) {
   const auto pts = probePoints(r, m, 30, false);
   const auto appr = v.form("APPR"), exac = v.form("EXAC");
   Run ra;
-  const auto ha = c.heads(appr, pts, &ra), he = c.heads(exac, pts);
-  if (!ra.messages().empty()) return;  // the program says the bound is exceeded
+  std::vector<Pt> asked = pts;
+  asked.insert(asked.end(), v.control.begin(), v.control.end());
+  const auto ha = c.heads(appr, pts, &ra), all = c.heads(exac, asked);
+  // Where SOLV names a side, the promise below does not hold: the model is a skip (counted, and
+  // bounded like every skip).
+  for (const std::string& l : ra.messages())
+    if (l.find("VAREL POLYGON") != std::string::npos) {
+      c.skips += static_cast<long>(pts.size());
+      return;
+    }
+  // The promise: within 1 % of the range of the EXAC heads at the control points, 0.001 when
+  // that range is below 0.1.
   double lo = 1e300, hi = -1e300;
-  for (double h : he) if (!std::isnan(h)) lo = std::min(lo, h), hi = std::max(hi, h);
-  const double bound = 0.01 * (hi - lo) + 2e-3;
+  for (std::size_t k = pts.size(); k < all.size(); ++k)
+    if (!std::isnan(all[k])) lo = std::min(lo, all[k]), hi = std::max(hi, all[k]);
+  const double range = hi - lo;
+  const std::vector<double> he(all.begin(), all.begin() + static_cast<long>(pts.size()));
+  std::vector<double> bound(pts.size());
+  for (std::size_t k = 0; k < pts.size(); ++k)
+    bound[k] = (range < 0.1 ? 1e-3 : 0.01 * range) + printed(he[k]);
   c.compare(pts, ha, he, bound, "APPR", appr, "EXAC", exac);
 }
 
@@ -599,6 +680,10 @@ void twice(Ctx& c, Rng& r) {
     int beyond = 0;
     std::size_t worst = 0;
     for (std::size_t k = 0; k < pts.size(); ++k) {
+      if (std::isnan(ta[k]) && std::isnan(tb[k])) {
+        ++c.skips;
+        continue;
+      }
       ++c.comparisons;
       if (!(std::fabs(ta[k] - tb[k]) <= bound[k])) ++beyond, worst = k;
     }
@@ -639,8 +724,11 @@ void saved(Ctx& c, Rng& r) {
   int beyond = 0;
   std::size_t worst = 0;
   for (std::size_t k = 0; k < pts.size(); ++k) {
+    if (std::isnan(ha[k]) && std::isnan(hb[k])) {
+      ++c.skips;
+      continue;
+    }
     ++c.comparisons;
-    if (std::isnan(ha[k]) && std::isnan(hb[k])) continue;
     if (!(std::fabs(ha[k] - hb[k]) <= printed(ha[k]))) ++beyond, worst = k;
   }
   if (beyond > 0) {
@@ -701,7 +789,16 @@ void trace(Ctx& c, Rng& r) {
     }
     std::vector<Pt> path = {start};
     for (const TraceEnd& e : ends) path.push_back({e.x, e.y});
-    const Values v = readValues(c.run(headScript(m.text(), path, true)), path, true);
+    // The discharge from the heads' gradient, not from the tracer's own discharge function (an
+    // error there would cancel). The step keeps the stencil off the strips' sides and wells.
+    std::vector<double> step;
+    for (const Pt& p : path) {
+      double d = 1e300;
+      for (const Strip& s : strips) d = std::min({d, std::fabs(p.x - s.q.x0), std::fabs(p.x - s.q.x1)});
+      for (const Pt& w : m.avoid) d = std::min(d, std::hypot(p.x - w.x, p.y - w.y));
+      step.push_back(std::clamp(d / 3, 0.05, 5.0));
+    }
+    const Gradient v = readGradient(c.run(gradScript(m.text(), path, step)), path, step);
     auto poro = [&](const Pt& p) {
       for (const Strip& s : strips)
         if (p.x > s.q.x0 && p.x < s.q.x1 && p.y > s.q.y0 && p.y < s.q.y1) return s.n;
@@ -709,10 +806,12 @@ void trace(Ctx& c, Rng& r) {
     };
     // The saturated thickness: the aquifer's where it is confined, the head over the base where
     // the water table lies within it.
-    std::vector<double> g;  // H / q
+    std::vector<double> g, gErr;  // H / q and its error from the differences
     for (std::size_t k = 0; k < path.size(); ++k) {
       const double H = std::clamp(v.h[k] - m.base, 0.0, m.thick);
-      g.push_back(H / std::hypot(v.qx[k], v.qy[k]));
+      const double q = std::hypot(v.qx[k], v.qy[k]);
+      g.push_back(H / q);
+      gErr.push_back(H / q * std::min(1.0, v.err[k] / q));
     }
     double integral = 0, slack = 0, s0 = 0;
     int beyond = 0;
@@ -761,7 +860,7 @@ void trace(Ctx& c, Rng& r) {
         part += (cuts[j + 1] - cuts[j]) * n * (g[k] * (1 - t) + g[k + 1] * t);
       }
       integral += ds * part;
-      slack += ds * nMax * std::fabs(g[k + 1] - g[k]) / 2;
+      slack += ds * nMax * (std::fabs(g[k + 1] - g[k]) / 2 + std::max(gErr[k], gErr[k + 1]));
       const double bound = slack + 5e-3 * integral + 1e-3;
       ++c.comparisons;
       const double ratio = std::fabs(integral - ends[k].time) / bound;
@@ -822,7 +921,8 @@ struct Equivalence {
 };
 
 const Equivalence kEquivalences[] = {
-    {"sb", &kSbFamilies, superblocks},   {"split", &kSplitFamilies, split},
+    {"sb", &kSbFamilies, superblocks},   {"grad", &kSbFamilies, gradient},
+    {"split", &kSplitFamilies, split},
     {"sub", &kSubFamilies, subdivided},  {"appr", &kApprFamilies, approximate},
     {"limit", &kLimitFamilies, limit},   {"twice", &kTwiceFamilies, twice},
     {"save", &kSaveFamilies, saved},     {"trace", &kTraceFamilies, trace},
@@ -848,6 +948,7 @@ void runSeed(const Options& o, int seed, const fs::path& work) {
     std::lock_guard<std::mutex> lock(gOut);
     Tally& t = gTally[std::string(e.name) + "/" + family];
     t.comparisons += c.comparisons;
+    t.skips += c.skips;
     t.runs += c.runs;
   }
   std::error_code ec;
@@ -915,17 +1016,36 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::remove_all(work, ec);
   Tally all;
-  std::cout << "equivalence/family      runs  comparisons  disagreements  known\n";
+  std::map<std::string, Tally> byEq;
+  std::cout << "equivalence/family      runs  comparisons  skips  disagreements  known\n";
   for (const auto& [name, t] : gTally) {
-    char line[120];
-    std::snprintf(line, sizeof line, "%-20s %7ld %12ld %14ld %6ld\n", name.c_str(), t.runs,
-                  t.comparisons, t.disagreements, t.known);
+    char line[160];
+    std::snprintf(line, sizeof line, "%-20s %7ld %12ld %6ld %14ld %6ld\n", name.c_str(), t.runs,
+                  t.comparisons, t.skips, t.disagreements, t.known);
     std::cout << line;
     all.runs += t.runs, all.comparisons += t.comparisons, all.disagreements += t.disagreements,
-        all.known += t.known;
+        all.known += t.known, all.skips += t.skips;
+    Tally& e = byEq[name.substr(0, name.find('/'))];
+    e.comparisons += t.comparisons, e.skips += t.skips;
+  }
+  // Skips: a point with no value in either form (both refused alike, a point inside a well) or a
+  // model outside a promise (APPR where SOLV names a side). A relation that skips more than a
+  // fifth of its points has stopped checking (a core that refuses or drops everything passes
+  // every comparison it still makes); APPR models put half their wells within 30 m of a long
+  // side, where SOLV rightly names sides, so that relation is allowed half.
+  long overSkipped = 0;
+  for (const auto& [eq, t] : byEq) {
+    const double total = static_cast<double>(t.comparisons + t.skips);
+    const double allowed = eq == "appr" ? 0.5 : 0.2;
+    if (total >= 20 && static_cast<double>(t.skips) > allowed * total) {
+      ++overSkipped;
+      std::cout << "== SKIPPED TOO OFTEN: " << eq << " skipped " << t.skips << " of " << total
+                << " points (allowed " << allowed * 100 << " %)\n";
+    }
   }
   std::cout << "seeds " << o.first << ".." << last - 1 << ": " << all.runs << " runs, "
-            << all.comparisons << " comparisons, " << all.disagreements << " disagreements, "
-            << all.known << " known\n";
+            << all.comparisons << " comparisons, " << all.skips << " skips, " << all.disagreements
+            << " disagreements, " << all.known << " known\n";
+  if (overSkipped > 0) return 1;
   return all.disagreements > 0 ? 1 : 0;
 }

@@ -44,6 +44,7 @@ void addFeaturesOf(Model& m, const std::vector<Pt>& c) {
     const Pt& b = c[(k + 1) % c.size()];
     m.features.push_back(a);
     m.features.push_back({(a.x + b.x) / 2, (a.y + b.y) / 2});
+    m.segs.push_back({a, b});
   }
 }
 
@@ -88,6 +89,7 @@ void addLineSinks(Model& m, Rng& r, int n) {
       m.body.push_back(pt(a) + " " + pt(b) + " " + num(std::round(r.uni(10, 30))));
     }
     m.features.insert(m.features.end(), {a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}});
+    m.segs.push_back({a, b});
   }
   m.body.push_back("RETU");
 }
@@ -138,6 +140,7 @@ void addCurvilinear(Model& m, Rng& r) {
     m.features.push_back(at((k + 0.5) / n));
   }
   m.features.push_back(at(1));
+  for (int k = 0; k < 8 * n; ++k) m.segs.push_back({at(k / (8.0 * n)), at((k + 1) / (8.0 * n))});
   m.body.push_back("RETURN");
   m.body.push_back("RETU");
   m.body.insert(m.body.end(), {"CURE", "LAYE 1", "STRI " + key, "HEAD", "boundary condition",
@@ -164,6 +167,7 @@ void addDoubleRoot(Model& m, Rng& r) {
   m.body.insert(m.body.end(), {"DROO", "CONT 4", "CANA",
                                pt(a) + " " + pt(b) + " " + num(std::round(r.uni(10, 30))), "RETU"});
   m.features.insert(m.features.end(), {a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}});
+  m.segs.push_back({a, b});
 }
 
 void addFamily(Model& m, Rng& r, const std::string& f) {

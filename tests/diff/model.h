@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace diff {
@@ -34,6 +35,9 @@ struct Model {
   std::vector<std::string> body;      // REFE, GIVE, the elements, TIME, WIND
   std::vector<Pt> features;           // vertices, ends, joints, middles
   std::vector<Pt> avoid;              // centres of wells: no limit is taken there
+  std::vector<std::pair<Pt, Pt>> segs;  // sides, line elements and chords of arcs
+  // Distance from P to the nearest element (side, line, chord, well or feature).
+  double clearance(const Pt& p) const;
   double perm = 10, thick = 10, base = -20, poro = 0.25;
   std::vector<std::string> text() const;  // the model's full command text, before SOLV
 };
@@ -50,8 +54,13 @@ std::vector<Pt> probePoints(Rng& r, const Model& m, std::size_t limit, bool arou
 // One run of the core in DIR on LINES (standard input); its standard output.
 struct Run {
   std::vector<std::string> out;
-  bool ended = false;  // the core ended normally
+  bool ended = false;     // the core ended normally
+  int signal = 0;         // the signal that ended it, if one did
+  int status = 0;         // its exit status otherwise
   std::vector<std::string> messages() const;  // its "+++" lines
+  // What went wrong with the run, or "" when it was sound: a crash, a hang, an exit status, an
+  // aborted or unconverged solve, a solution that is not finite, or a NaN printed anywhere.
+  std::string health() const;
 };
 Run runCore(const std::string& exe, const std::filesystem::path& dir,
             const std::vector<std::string>& lines);
@@ -65,6 +74,17 @@ struct Values {
   std::vector<double> h, qx, qy;
 };
 Values readValues(const Run& run, const std::vector<Pt>& pts, bool disc = false);
+
+// Discharge from heads: at each point the heads at +-D and +-2D along x and y (D the point's
+// step), and the conductivity, thickness and base there. The discharge is -k H dh/dn with H the
+// saturated thickness; ERR bounds each component's error from the printed heads' rounding and
+// the differences' truncation (the change from D to 2D).
+std::vector<std::string> gradScript(const std::vector<std::string>& model,
+                                    const std::vector<Pt>& pts, const std::vector<double>& step);
+struct Gradient {
+  std::vector<double> h, qx, qy, err;  // NaN where a head is missing
+};
+Gradient readGradient(const Run& run, const std::vector<Pt>& pts, const std::vector<double>& step);
 
 // A pathline's end: point and time, from the tracer's last "ENDPOINT OF PATHLINE".
 struct TraceEnd {
