@@ -11,6 +11,7 @@
 // fail the run. The exit status is 1 when a disagreement that is not known was found.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,7 @@ struct Options {
 
 struct Tally {
   long comparisons = 0, skips = 0, disagreements = 0, known = 0, runs = 0;
+  double seconds = 0;  // wall time of its checks
 };
 
 std::mutex gOut;
@@ -82,6 +84,7 @@ struct Ctx {
   int found = 0;
   bool sick = false;  // a run failed: reported once, the comparisons of this check are void
   bool discRepro = false;  // reproductions ask for the discharge too
+  const std::vector<Pt>* ptsB = nullptr;  // the second form's points, where they differ
 
   Run run(const std::vector<std::string>& script) {
     ++runs;
@@ -101,6 +104,14 @@ struct Ctx {
       report("run " + h, "model", script, "", {});
     }
     return r;
+  }
+
+  // Moves the counts so far to the row EQ/family of the table.
+  void flushAs(const std::string& name) {
+    std::lock_guard<std::mutex> lock(gOut);
+    Tally& t = gTally[name + "/" + family];
+    t.comparisons += comparisons, t.skips += skips, t.runs += runs;
+    comparisons = skips = 0, runs = 0;
   }
 
   // Reports one disagreement: what differed and the two scripts that show it.
@@ -160,8 +171,9 @@ struct Ctx {
       report(w.str(), nameA, headScript(modelA, near), "", {});
       return;
     }
+    const Pt atB = ptsB ? (*ptsB)[worst] : pts[worst];
     report(w.str(), nameA, headScript(modelA, {pts[worst]}, discRepro), nameB,
-           headScript(modelB, {pts[worst]}, discRepro));
+           headScript(modelB, {atB}, discRepro));
   }
   void compare(const std::vector<Pt>& pts, const std::vector<double>& a,
                const std::vector<double>& b, double bound, const std::string& nameA,
@@ -241,8 +253,9 @@ void gradient(Ctx& c, Rng& r) {
     kept.push_back(p);
     step.push_back(std::min(d / 6, 10.0));
   }
-  const Values q = readValues(c.run(headScript(m.text(), kept, true)), kept, true);
-  const Gradient g = readGradient(c.run(gradScript(m.text(), kept, step)), kept, step);
+  const Run run = c.run(gradScript(m.text(), kept, step, true));
+  const Values q = readValues(run, kept, true);
+  const Gradient g = readGradient(run, kept, step);
   // Within the differences' error, 0.1 % of the discharge (CHECK prints six digits of it) and a
   // floor for a standing field.
   std::vector<double> bound(kept.size());
@@ -252,6 +265,112 @@ void gradient(Ctx& c, Rng& r) {
   c.compare(kept, q.qx, g.qx, bound, "QX of CHECK DISC", m.text(), "-k H dh/dx of CHECK HEAD (steps " +
             num(step.empty() ? 0 : step[0]) + "...)", m.text());
   c.compare(kept, q.qy, g.qy, bound, "QY of CHECK DISC", m.text(), "-k H dh/dy of CHECK HEAD", m.text());
+}
+
+double headEffect(const std::vector<double>& with, const std::vector<double>& without);
+
+// ---- 1c. the model moved, turned, mirrored, typed the other way and reordered ---------------
+
+// Heads do not depend on where the model lies, which way it faces or the order it is typed in.
+// The move is a round offset of a few hundred metres: CHECK's points keep their digits there
+// (larger offsets are the business of the coordinate tests).
+struct XfKind {
+  const char* name;
+  Xf xf;
+};
+const XfKind kXfKinds[] = {
+    {"move", {false, 0, {300, -700}, false, false}}, {"turn", {false, 1, {}, false, false}},
+    {"turn", {false, 2, {}, false, false}},          {"mirror", {true, 0, {}, false, false}},
+    {"mirror", {true, 3, {}, false, false}},         {"reverse", {false, 0, {}, true, false}},
+    {"order", {false, 0, {}, false, true}},
+};
+
+void transformed(Ctx& c, Rng& r) {
+  // The second family: any but transient wells (two TIME lines would differ in their order).
+  std::string other = kElementFamilies[r.pick(8)];
+  if (other == "twell") other = "well";
+  const Rng rBase(r.g()), rOne(r.g()), rTwo(r.g()), rWell(r.g());
+  const bool well = r.coin();
+  // The model; ORDER puts the second family first.
+  auto build = [&](bool swapped, bool bare = false) {
+    Rng b = rBase, one = rOne, two = rTwo, w = rWell;
+    Model m = baseModel(b);
+    if (bare) {
+    } else if (swapped) {
+      addFamily(m, two, other);
+      addFamily(m, one, c.family);
+    } else {
+      addFamily(m, one, c.family);
+      addFamily(m, two, other);
+    }
+    if (well) addWells(m, w, 2);
+    closeBody(m);
+    return m;
+  };
+  const Model m = build(false);
+  const auto pts = probePoints(r, m, 30);
+  const auto a = m.text();
+  const auto ha = c.heads(a, pts);
+  // The elements' own head change: the most they move a head from the model without them.
+  const double effect = headEffect(ha, c.heads(build(false, true).text(), pts));
+  const bool strings = c.family == "curel" || other == "curel";
+  // Elements of the two families that cross: conditions meeting at a point, where the
+  // discretisation decides the heads.
+  bool crossing = false;
+  {
+    Rng b = rBase, one = rOne;
+    Model first = baseModel(b);
+    addFamily(first, one, c.family);
+    const std::size_t n1 = first.segs.size();
+    auto side = [](const Pt& p, const Pt& q, const Pt& x) {
+      return (q.x - p.x) * (x.y - p.y) - (q.y - p.y) * (x.x - p.x);
+    };
+    for (std::size_t i = 0; i < n1 && i < m.segs.size(); ++i)
+      for (std::size_t j = n1; j < m.segs.size(); ++j) {
+        const auto& [p, q] = m.segs[i];
+        const auto& [u, v] = m.segs[j];
+        if (side(p, q, u) * side(p, q, v) <= 0 && side(u, v, p) * side(u, v, q) <= 0) crossing = true;
+      }
+  }
+  // Each seed takes two of the kinds in turn.
+  const std::size_t nKinds = std::size(kXfKinds);
+  const std::size_t first = static_cast<std::size_t>(c.seed) * 2 % nKinds;
+  const std::string family = c.family;
+  for (std::size_t j = first; j < first + 2; ++j) {
+    const XfKind& kind = kXfKinds[j % nKinds];
+    gXf = kind.xf;
+    const auto b = build(kind.xf.reorder).text();
+    gXf = Xf{};
+    std::vector<Pt> ptsB;
+    for (const Pt& p : pts) ptsB.push_back(kind.xf.apply(p));
+    c.flushAs("xform");
+    c.eq = kind.name;
+    c.sick = false;
+    const auto hb = c.heads(b, ptsB);
+    // The same model: the heads agree to the printed digits and a little more for a solve that
+    // iterates along another path: 0.1 % of the elements' head change. A string typed the other
+    // way round takes its control points elsewhere (each element has as many as the unknowns it
+    // owns: the first also the string's discharge, the last also its end node), so its heads
+    // move within its discretisation error: 1.5 % of the head change, as for N segments
+    // against 2N.
+    const double share = kind.xf.reverse && strings ? 0.015 : 1e-3;
+    if (kind.xf.reverse && strings && crossing) {
+      c.skips += static_cast<long>(pts.size());
+      c.flushAs(kind.name);
+      c.eq = "xform";
+      continue;
+    }
+    std::vector<double> bound(pts.size());
+    for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = printed(ha[k]) + share * effect;
+    c.ptsB = &ptsB;
+    c.compare(pts, hb, ha, bound, std::string(kind.name) + " (quarter turns " +
+              std::to_string(kind.xf.quarter) + (kind.xf.mirror ? ", mirrored" : "") + ")", b,
+              "as built", a);
+    c.ptsB = nullptr;
+    c.flushAs(kind.name);
+    c.eq = "xform";
+  }
+  c.family = family;
 }
 
 // ---- 2. one polygon against its pieces ------------------------------------------------------
@@ -922,6 +1041,7 @@ struct Equivalence {
 
 const Equivalence kEquivalences[] = {
     {"sb", &kSbFamilies, superblocks},   {"grad", &kSbFamilies, gradient},
+    {"xform", &kSbFamilies, transformed},
     {"split", &kSplitFamilies, split},
     {"sub", &kSubFamilies, subdivided},  {"appr", &kApprFamilies, approximate},
     {"limit", &kLimitFamilies, limit},   {"twice", &kTwiceFamilies, twice},
@@ -942,7 +1062,9 @@ void runSeed(const Options& o, int seed, const fs::path& work) {
     std::uint64_t h = static_cast<std::uint64_t>(seed);
     for (const char* p = e.name; *p; ++p) h = h * 131 + static_cast<unsigned char>(*p);
     Rng r(h);
+    const auto start = std::chrono::steady_clock::now();
     e.fn(c, r);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::error_code ec;
     fs::remove_all(c.dir, ec);
     std::lock_guard<std::mutex> lock(gOut);
@@ -950,6 +1072,7 @@ void runSeed(const Options& o, int seed, const fs::path& work) {
     t.comparisons += c.comparisons;
     t.skips += c.skips;
     t.runs += c.runs;
+    t.seconds += seconds;
   }
   std::error_code ec;
   fs::remove_all(work / ("s" + std::to_string(seed)), ec);
@@ -1017,11 +1140,11 @@ int main(int argc, char** argv) {
   fs::remove_all(work, ec);
   Tally all;
   std::map<std::string, Tally> byEq;
-  std::cout << "equivalence/family      runs  comparisons  skips  disagreements  known\n";
+  std::cout << "equivalence/family      runs  comparisons  skips  disagreements  known  seconds\n";
   for (const auto& [name, t] : gTally) {
     char line[160];
-    std::snprintf(line, sizeof line, "%-20s %7ld %12ld %6ld %14ld %6ld\n", name.c_str(), t.runs,
-                  t.comparisons, t.skips, t.disagreements, t.known);
+    std::snprintf(line, sizeof line, "%-20s %7ld %12ld %6ld %14ld %6ld %8.1f\n", name.c_str(),
+                  t.runs, t.comparisons, t.skips, t.disagreements, t.known, t.seconds);
     std::cout << line;
     all.runs += t.runs, all.comparisons += t.comparisons, all.disagreements += t.disagreements,
         all.known += t.known, all.skips += t.skips;

@@ -28,13 +28,30 @@ Rect randomRect(Rng& r, double minSide, double maxSide) {
           a.y + std::round(r.uni(minSide, maxSide))};
 }
 
+std::vector<Pt> typed(const std::vector<Pt>& c) {
+  std::vector<Pt> t = c;
+  if (gXf.reverse && !t.empty()) {  // the other way round, from another vertex
+    std::reverse(t.begin(), t.end());
+    std::rotate(t.begin(), t.begin() + 1, t.end());
+  }
+  return t;
+}
+
+void typedBlock(std::vector<std::string>& body, std::vector<std::string> lines, std::size_t group) {
+  if (gXf.reorder)
+    for (std::size_t k = 0; k + group <= lines.size() / 2; k += group)
+      std::swap_ranges(lines.begin() + static_cast<long>(k), lines.begin() + static_cast<long>(k + group),
+                       lines.end() - static_cast<long>(k + group));
+  body.insert(body.end(), lines.begin(), lines.end());
+}
+
 std::vector<Pt> corners(const Rect& r) { return {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}}; }
 
 void addPolygon(Model& m, const std::string& key, const std::vector<Pt>& c) {
   if (!m.polygons.empty()) m.polygons.pop_back();  // the block's RETU
   else m.polygons.push_back("POLY");
   m.polygons.push_back("INPUT " + key);
-  for (const Pt& p : c) m.polygons.push_back(pt(p));
+  for (const Pt& p : typed(c)) m.polygons.push_back(pt(p));
   m.polygons.push_back("RETU");
 }
 
@@ -51,12 +68,14 @@ void addFeaturesOf(Model& m, const std::vector<Pt>& c) {
 void addWells(Model& m, Rng& r, int n) {
   m.body.push_back("WELL");
   m.body.push_back("GIVE");
+  std::vector<std::string> lines;
   for (int k = 0; k < n; ++k) {
     const Pt p = randomPoint(r);
-    m.body.push_back(pt(p) + " " + num(std::round(r.uni(20, 200))) + " 0.3");
+    lines.push_back(pt(p) + " " + num(std::round(r.uni(20, 200))) + " 0.3");
     m.avoid.push_back(p);
     m.features.push_back({p.x + 1, p.y});
   }
+  typedBlock(m.body, lines, 1);
   m.body.push_back("RETU");
 }
 
@@ -77,20 +96,23 @@ void addTransientWells(Model& m, Rng& r, int n) {
 
 void addLineSinks(Model& m, Rng& r, int n) {
   m.body.push_back("LINE");
+  std::vector<std::string> lines;
   for (int k = 0; k < n; ++k) {
     const Pt a = randomPoint(r);
     const double len = r.uni(50, 300), ang = r.uni(0, 2 * M_PI);
     const Pt b{std::round(a.x + len * std::cos(ang)), std::round(a.y + len * std::sin(ang))};
+    const std::string ends = gXf.reverse ? pt(b) + " " + pt(a) : pt(a) + " " + pt(b);
     if (r.coin()) {
-      m.body.push_back("GIVE");
-      m.body.push_back(pt(a) + " " + pt(b) + " " + num(std::round(r.uni(-10, 20)) * 0.05));
+      lines.push_back("GIVE");
+      lines.push_back(ends + " " + num(std::round(r.uni(-10, 20)) * 0.05));
     } else {
-      m.body.push_back("HEAD");
-      m.body.push_back(pt(a) + " " + pt(b) + " " + num(std::round(r.uni(10, 30))));
+      lines.push_back("HEAD");
+      lines.push_back(ends + " " + num(std::round(r.uni(10, 30))));
     }
     m.features.insert(m.features.end(), {a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}});
     m.segs.push_back({a, b});
   }
+  typedBlock(m.body, lines, 2);
   m.body.push_back("RETU");
 }
 
@@ -99,7 +121,7 @@ void addArel(Model& m, Rng& r) {
   const auto c = corners(q);
   m.body.push_back("AREL");
   m.body.push_back("GIVE");
-  for (const Pt& p : c) m.body.push_back(pt(p));
+  for (const Pt& p : typed(c)) m.body.push_back(pt(p));
   m.body.push_back(num(std::round(r.uni(-30, 30)) * 1e-4));
   m.body.push_back("RETU");
   addFeaturesOf(m, c);
@@ -131,11 +153,12 @@ void addCurvilinear(Model& m, Rng& r) {
     const double a = a0 + span * t;
     return Pt{c.x + rad * std::cos(a), c.y + rad * std::sin(a)};
   };
+  auto typedAt = [&](double t) { return at(gXf.reverse ? 1 - t : t); };
   for (int k = 0; k < n; ++k) {
     m.body.push_back("CU");
-    if (k == 0) m.body.push_back(pt(at(0)));
-    m.body.push_back(pt(at((k + 0.5) / n)));
-    m.body.push_back(pt(at((k + 1.0) / n)));
+    if (k == 0) m.body.push_back(pt(typedAt(0)));
+    m.body.push_back(pt(typedAt((k + 0.5) / n)));
+    m.body.push_back(pt(typedAt((k + 1.0) / n)));
     m.features.push_back(at(static_cast<double>(k) / n));
     m.features.push_back(at((k + 0.5) / n));
   }
@@ -164,8 +187,8 @@ void addDoubleRoot(Model& m, Rng& r) {
   const Pt a = randomPoint(r);
   const double len = r.uni(60, 300), ang = r.uni(0, 2 * M_PI);
   const Pt b{std::round(a.x + len * std::cos(ang)), std::round(a.y + len * std::sin(ang))};
-  m.body.insert(m.body.end(), {"DROO", "CONT 4", "CANA",
-                               pt(a) + " " + pt(b) + " " + num(std::round(r.uni(10, 30))), "RETU"});
+  const std::string ends = gXf.reverse ? pt(b) + " " + pt(a) : pt(a) + " " + pt(b);
+  m.body.insert(m.body.end(), {"DROO", "CONT 4", "CANA", ends + " " + num(std::round(r.uni(10, 30))), "RETU"});
   m.features.insert(m.features.end(), {a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}});
   m.segs.push_back({a, b});
 }

@@ -24,7 +24,27 @@ std::string num(double v) {
   return buf;
 }
 
-std::string pt(const Pt& p) { return num(p.x) + " " + num(p.y); }
+thread_local Xf gXf;
+
+Pt Xf::apply(const Pt& p) const {
+  Pt q{p.x, mirror ? -p.y : p.y};
+  for (int k = 0; k < ((quarter % 4) + 4) % 4; ++k) q = {-q.y, q.x};
+  return {q.x + shift.x, q.y + shift.y};
+}
+
+double Xf::angle(double a) const {
+  double b = (mirror ? -a : a) + 90.0 * quarter;
+  while (b < 0) b += 360;
+  while (b >= 360) b -= 360;
+  return b;
+}
+
+std::string pt(const Pt& p) {
+  const Pt q = gXf.apply(p);
+  return num(q.x + 0.0) + " " + num(q.y + 0.0);  // + 0.0: no "-0"
+}
+
+std::string angle(double degrees) { return num(gXf.angle(degrees)); }
 
 std::vector<std::string> Model::text() const {
   std::vector<std::string> t = polygons;
@@ -47,7 +67,7 @@ Model baseModel(Rng& r) {
             "RETU"};
   if (r.coin()) {
     m.body.insert(m.body.end(), {"GIVE", "UNIF " + num(std::round(r.uni(1, 5)) * 0.1) + " " +
-                                             num(std::round(r.uni(0, 360))),
+                                             angle(std::round(r.uni(0, 360))),
                                  "RETU"});
   }
   return m;
@@ -65,7 +85,11 @@ double Model::clearance(const Pt& p) const {
   return d;
 }
 
-void closeBody(Model& m) { m.body.push_back("WIND -1000 -1000 1000 1000"); }
+void closeBody(Model& m) {
+  const Pt a = gXf.apply({-1000, -1000}), b = gXf.apply({1000, 1000});
+  m.body.push_back("WIND " + num(std::min(a.x, b.x)) + " " + num(std::min(a.y, b.y)) + " " +
+                   num(std::max(a.x, b.x)) + " " + num(std::max(a.y, b.y)));
+}
 
 std::vector<Pt> probePoints(Rng& r, const Model& m, std::size_t limit, bool around) {
   std::vector<Pt> p;
@@ -240,11 +264,13 @@ std::vector<Pt> stencil(const Pt& p, double d) {
 }  // namespace
 
 std::vector<std::string> gradScript(const std::vector<std::string>& model,
-                                    const std::vector<Pt>& pts, const std::vector<double>& step) {
+                                    const std::vector<Pt>& pts, const std::vector<double>& step,
+                                    bool disc) {
   std::vector<std::string> s = model;
   s.insert(s.end(), {"SOLV", "CHEC"});
   for (std::size_t k = 0; k < pts.size(); ++k) {
     for (const Pt& q : stencil(pts[k], step[k])) s.push_back("HEAD " + pt(q));
+    if (disc) s.push_back("DISC " + pt(pts[k]));
     for (const char* w : {"PERM ", "THIC ", "BASE "}) s.push_back(w + pt(pts[k]));
   }
   s.insert(s.end(), {"RETU", "STOP"});

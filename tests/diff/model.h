@@ -22,6 +22,22 @@ struct Rng {
   bool coin() { return pick(2) == 1; }
 };
 
+// A rigid move of the model as it is written: mirror in the x axis, then QUARTER turns of 90
+// degrees counter-clockwise, then SHIFT; REVERSE types strings and polygons the other way round
+// (and elements of a block in the other order). Set for this thread while a model is generated;
+// pt() writes each point moved, angle() each direction.
+struct Xf {
+  bool mirror = false;
+  int quarter = 0;
+  Pt shift;
+  bool reverse = false;
+  bool reorder = false;  // the elements of a block in the other order
+  Pt apply(const Pt& p) const;
+  double angle(double degrees) const;
+};
+extern thread_local Xf gXf;
+std::string angle(double degrees);  // a direction in degrees, moved by gXf
+
 // A number as the core reads it, exact to the last digit that matters (millimetres and below).
 std::string num(double v);
 std::string pt(const Pt& p);
@@ -79,8 +95,10 @@ Values readValues(const Run& run, const std::vector<Pt>& pts, bool disc = false)
 // step), and the conductivity, thickness and base there. The discharge is -k H dh/dn with H the
 // saturated thickness; ERR bounds each component's error from the printed heads' rounding and
 // the differences' truncation (the change from D to 2D).
+// DISC asks CHECK for the discharge at each point too.
 std::vector<std::string> gradScript(const std::vector<std::string>& model,
-                                    const std::vector<Pt>& pts, const std::vector<double>& step);
+                                    const std::vector<Pt>& pts, const std::vector<double>& step,
+                                    bool disc = false);
 struct Gradient {
   std::vector<double> h, qx, qy, err;  // NaN where a head is missing
 };
