@@ -8,7 +8,9 @@
 // Seeds K .. K+N-1 (defaults 1 and 20); each seed checks every equivalence once, on the family
 // the seed picks (seed modulo the number of families), or on FAMILY. --skip-known leaves out the
 // pairs of kKnownFaults (the CI set); otherwise their disagreements are shown as known and do not
-// fail the run. The exit status is 1 when a disagreement that is not known was found.
+// fail the run. The exit status is 1 when a disagreement that is not known was found, or when a
+// relation skipped more of its points than its bound allows. A run that crashed, hung, aborted
+// or did not converge its solve, refused a line or printed a NaN is a disagreement of its own.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -41,7 +43,11 @@ struct KnownFault {
   const char* family;
   const char* what;
 };
-const std::vector<KnownFault> kKnownFaults = {};
+const std::vector<KnownFault> kKnownFaults = {
+    {"split", "tjoin",
+     "a point 1 mm past the end of a side shared by a T-joined polygon, on the side's line, "
+     "differs from the points round it (23 cm at seed 6)"},
+};
 
 bool isKnown(const std::string& eq, const std::string& family) {
   for (const KnownFault& k : kKnownFaults)
@@ -225,6 +231,59 @@ void superblocks(Ctx& c, Rng& r) {
   c.compare(pts, on.qy, off.qy, bound, "superblocks on (QY of DISC)", sb, "superblocks off", m.text());
 }
 
+// ---- 1a'. pathlines with superblocks on and off ----------------------------------------------
+
+std::vector<std::string> traceScript(const std::vector<std::string>& model,
+                                     const std::vector<std::pair<Pt, double>>& starts, double z);
+
+// A pathline's end and travel time do not depend on how the far field is summed.
+void superblockTraces(Ctx& c, Rng& r) {
+  Model m = baseModel(r);
+  m.body.insert(m.body.end(), {"GIVE", "UNIF " + num(std::round(r.uni(2, 10)) * 0.1) + " " +
+                                           angle(std::round(r.uni(0, 360))), "RETU"});
+  addFamily(m, r, c.family);
+  closeBody(m);
+  std::vector<std::pair<Pt, double>> starts;
+  for (int k = 0; k < 3; ++k)
+    starts.push_back({{std::round(r.uni(-700, 700)), std::round(r.uni(-700, 700))}, std::round(r.uni(100, 600))});
+  const double z = m.base + m.thick * 0.3;
+  std::vector<std::string> sb = m.text();
+  sb.insert(sb.end(), {"SUPE", "BWIN -1000 -1000 1000 1000", "XBOX " + std::to_string(5 + r.pick(6)),
+                       "TERM 30", "RETU"});
+  const auto off = readTraceEnds(c.run(traceScript(m.text(), starts, z)));
+  const auto on = readTraceEnds(c.run(traceScript(sb, starts, z)));
+  // The superblocks' far field is within 1e-3 m of the sum in heads; a pathline of a few
+  // hundred metres gathers that as under a metre of place and 0.5 % of time. A pathline that
+  // ends at a sink may stop a step earlier or later: the step's length, 1 % of the distance.
+  std::vector<Pt> pts;
+  std::vector<double> xa, xb, ta, tb, bx, bt;
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    const bool fa = k < off.size() && off[k].found, fb = k < on.size() && on[k].found;
+    pts.push_back(starts[k].first);
+    xa.push_back(fa ? off[k].x : NAN), xb.push_back(fb ? on[k].x : NAN);
+    ta.push_back(fa ? off[k].time : NAN), tb.push_back(fb ? on[k].time : NAN);
+    bx.push_back(1 + 0.01 * starts[k].second);
+    bt.push_back(5e-3 * std::fabs(ta.back()) + 1e-3);
+  }
+  if (c.sick) return;
+  for (std::size_t k = 0; k < pts.size(); ++k) {
+    if (std::isnan(xa[k]) && std::isnan(xb[k])) {
+      ++c.skips;
+      continue;
+    }
+    ++c.comparisons;
+    const double dx = std::hypot(xa[k] - xb[k], (k < off.size() ? off[k].y : 0) - (k < on.size() ? on[k].y : 0));
+    if (dx <= bx[k] && std::fabs(ta[k] - tb[k]) <= bt[k]) continue;
+    std::ostringstream w;
+    w << "pathline from (" << pt(pts[k]) << "): end (" << xb[k] << ", " << on[k].y << ") at time "
+      << tb[k] << " with superblocks against (" << xa[k] << ", " << off[k].y << ") at " << ta[k]
+      << " (bounds " << bx[k] << " m, " << bt[k] << ")";
+    c.report(w.str(), "superblocks on", traceScript(sb, {starts[k]}, z), "superblocks off",
+             traceScript(m.text(), {starts[k]}, z));
+    return;
+  }
+}
+
 // ---- 1b. discharges against the heads' gradient ---------------------------------------------
 
 // Each family's discharge (CHECK DISC) against -k H dh/dn from CHECK heads: a fault in a
@@ -269,6 +328,47 @@ void gradient(Ctx& c, Rng& r) {
 
 double headEffect(const std::vector<double>& with, const std::vector<double>& without);
 
+// ---- 1b'. the given head at a head element's control point -----------------------------------
+
+// A head well's control point is its rim east of the centre, a head line-sink's its middle:
+// there the solved head is the given one (to the printed digits; the control point is formed
+// in single precision, a few hundredths of a millimetre off at these coordinates).
+const std::vector<std::string> kGivenFamilies = {"hwell", "hline"};
+
+void given(Ctx& c, Rng& r) {
+  Model m = baseModel(r);
+  std::vector<std::pair<Pt, double>> control;
+  if (c.family == "hwell") {
+    addHeadWells(m, r, 1 + r.pick(3), &control);
+  } else {
+    m.body.push_back("LINE");
+    for (int k = 0; k < 1 + r.pick(3); ++k) {
+      const Pt a{std::round(r.uni(-800, 800) * 100) / 100, std::round(r.uni(-800, 800) * 100) / 100};
+      const double len = r.uni(30, 300), ang = r.uni(0, 2 * M_PI);
+      const Pt b{std::round((a.x + len * std::cos(ang)) * 100) / 100, std::round((a.y + len * std::sin(ang)) * 100) / 100};
+      const double head = std::round(r.uni(10, 30) * 100) / 100;
+      m.body.insert(m.body.end(), {"HEAD", pt(a) + " " + pt(b) + " " + num(head)});
+      control.push_back({{(a.x + b.x) / 2, (a.y + b.y) / 2}, head});
+      m.segs.push_back({a, b});
+    }
+    m.body.push_back("RETU");
+  }
+  if (r.coin()) addFamily(m, r, kElementFamilies[r.pick(static_cast<int>(std::size(kElementFamilies)))]);
+  closeBody(m);
+  std::vector<Pt> pts;
+  std::vector<double> want, bound;
+  for (const auto& [p, h] : control) {
+    pts.push_back(p);
+    want.push_back(h);
+    // The control point in single precision: off by up to 6e-5 m at 1000 m; the head's slope at
+    // a well's rim is Q / (2 pi T r), at most a few metres per metre here.
+    bound.push_back(printed(h) + 5e-4);
+  }
+  const auto got = c.heads(m.text(), pts);
+  c.compare(pts, got, want, bound, "the head at the control point (the model)", m.text(),
+            "", {});
+}
+
 // ---- 1c. the model moved, turned, mirrored, typed the other way and reordered ---------------
 
 // Heads do not depend on where the model lies, which way it faces or the order it is typed in.
@@ -287,7 +387,7 @@ const XfKind kXfKinds[] = {
 
 void transformed(Ctx& c, Rng& r) {
   // The second family: any but transient wells (two TIME lines would differ in their order).
-  std::string other = kElementFamilies[r.pick(8)];
+  std::string other = kElementFamilies[r.pick(static_cast<int>(std::size(kElementFamilies)))];
   if (other == "twell") other = "well";
   const Rng rBase(r.g()), rOne(r.g()), rTwo(r.g()), rWell(r.g());
   const bool well = r.coin();
@@ -385,7 +485,10 @@ Pt centre(const std::vector<Pt>& corners) {
   return c;
 }
 
-const std::vector<std::string> kSplitFamilies = {"edge2", "vertex3"};
+// edge2: two pieces side by side; vertex3: three meeting at a vertex that each has; tjoin: the
+// same, the left piece without that vertex (its side is cut there); partside: a piece that
+// shares part of the other's side.
+const std::vector<std::string> kSplitFamilies = {"edge2", "vertex3", "tjoin", "partside"};
 
 void split(Ctx& c, Rng& r) {
   Model m = baseModel(r);
@@ -394,14 +497,21 @@ void split(Ctx& c, Rng& r) {
   const double k = std::round(r.uni(1, 100));
   const double xm = std::round((q.x0 + q.x1) / 2 + r.uni(-20, 20));
   const double ym = std::round((q.y0 + q.y1) / 2 + r.uni(-20, 20));
+  const bool three = c.family == "vertex3" || c.family == "tjoin";
+  const double ya = std::round(q.y0 + (q.y1 - q.y0) * r.uni(0.1, 0.4));
+  const double yb = std::round(q.y0 + (q.y1 - q.y0) * r.uni(0.6, 0.9));
   std::vector<std::vector<Pt>> pieces;
   if (c.family == "edge2") {
     pieces = {{{q.x0, q.y0}, {xm, q.y0}, {xm, q.y1}, {q.x0, q.y1}},
               {{xm, q.y0}, {q.x1, q.y0}, {q.x1, q.y1}, {xm, q.y1}}};
+  } else if (c.family == "partside") {
+    pieces = {{{q.x0, q.y0}, {xm, q.y0}, {xm, q.y1}, {q.x0, q.y1}},
+              {{xm, ya}, {q.x1, ya}, {q.x1, yb}, {xm, yb}}};
   } else {
     pieces = {{{q.x0, q.y0}, {xm, q.y0}, {xm, ym}, {xm, q.y1}, {q.x0, q.y1}},
               {{xm, q.y0}, {q.x1, q.y0}, {q.x1, ym}, {xm, ym}},
               {{xm, ym}, {q.x1, ym}, {q.x1, q.y1}, {xm, q.y1}}};
+    if (c.family == "tjoin") pieces[0].erase(pieces[0].begin() + 2);
   }
   Model whole = m, parts = m;
   const std::vector<std::string> order = {"ORDE " + std::to_string(2 + r.pick(3)), "AUTO ON"};
@@ -409,8 +519,10 @@ void split(Ctx& c, Rng& r) {
   // The one polygon has the pieces' outer vertices too, so that its outline is discretised as
   // theirs is.
   std::vector<Pt> outline = {{q.x0, q.y0}, {xm, q.y0}, {q.x1, q.y0}};
-  if (c.family == "vertex3") outline.push_back({q.x1, ym});
+  if (three) outline.push_back({q.x1, ym});
   outline.insert(outline.end(), {{q.x1, q.y1}, {xm, q.y1}, {q.x0, q.y1}});
+  if (c.family == "partside")
+    outline = {{q.x0, q.y0}, {xm, q.y0}, {xm, ya}, {q.x1, ya}, {q.x1, yb}, {xm, yb}, {xm, q.y1}, {q.x0, q.y1}};
   addPolygon(whole, "A", outline);
   whole.aquifer.insert(whole.aquifer.end(), {"POLY A", "PERM " + pt({(q.x0 + xm) / 2, (q.y0 + q.y1) / 2}) + " " + num(k)});
   for (std::size_t p = 0; p < pieces.size(); ++p) {
@@ -421,7 +533,8 @@ void split(Ctx& c, Rng& r) {
   closeBody(whole);
   closeBody(parts);
   m.features = {{xm, q.y0}, {xm, q.y1}, {xm, (q.y0 + q.y1) / 2}, {xm, ym}, {q.x0, q.y0}, {(q.x0 + xm) / 2, q.y1}};
-  if (c.family == "vertex3") m.features.push_back({q.x1, ym});
+  if (three) m.features.push_back({q.x1, ym});
+  if (c.family == "partside") m.features = {{xm, ya}, {xm, yb}, {xm, (ya + yb) / 2}, {xm, (q.y0 + ya) / 2}, {q.x1, ya}, {q.x0, q.y0}};
   const std::vector<Pt> pts = probePoints(r, m, 40);
   // Where the pieces' sides meet, a point within the node tolerance (1e-5 of half a side, up to
   // 2 mm here) is the vertex and takes the mean of the heads round it, and the pieces' longer
@@ -429,7 +542,8 @@ void split(Ctx& c, Rng& r) {
   // mismatch of the jumps of the doublets meeting there, so such points agree within that
   // spread, read from the one polygon on a circle of 4 mm, outside every zone.
   std::vector<Pt> junctions = {{xm, q.y0}, {xm, q.y1}};
-  if (c.family == "vertex3") junctions.insert(junctions.end(), {{xm, ym}, {q.x1, ym}});
+  if (three) junctions.insert(junctions.end(), {{xm, ym}, {q.x1, ym}});
+  if (c.family == "partside") junctions = {{xm, q.y0}, {xm, q.y1}, {xm, ya}, {xm, yb}, {q.x1, ya}, {q.x1, yb}};
   std::vector<Pt> asked = pts;
   for (const Pt& j : junctions)
     for (int k = 0; k < 8; ++k)
@@ -1037,22 +1151,25 @@ struct Equivalence {
   const char* name;
   const std::vector<std::string>* families;
   std::function<void(Ctx&, Rng&)> fn;
+  int stride = 1;  // checked on every STRIDE-th seed (READ alone takes a second of copying)
 };
 
 const Equivalence kEquivalences[] = {
     {"sb", &kSbFamilies, superblocks},   {"grad", &kSbFamilies, gradient},
-    {"xform", &kSbFamilies, transformed},
+    {"xform", &kSbFamilies, transformed}, {"given", &kGivenFamilies, given},
+    {"sbtrace", &kSbFamilies, superblockTraces},
     {"split", &kSplitFamilies, split},
     {"sub", &kSubFamilies, subdivided},  {"appr", &kApprFamilies, approximate},
     {"limit", &kLimitFamilies, limit},   {"twice", &kTwiceFamilies, twice},
-    {"save", &kSaveFamilies, saved},     {"trace", &kTraceFamilies, trace},
+    {"save", &kSaveFamilies, saved, 3},     {"trace", &kTraceFamilies, trace},
 };
 
 void runSeed(const Options& o, int seed, const fs::path& work) {
   for (const Equivalence& e : kEquivalences) {
     if (!o.onlyEq.empty() && o.onlyEq != e.name) continue;
     const auto& fams = *e.families;
-    std::string family = fams[static_cast<std::size_t>(seed) % fams.size()];
+    if (seed % e.stride != 0 && o.onlyEq.empty()) continue;
+    std::string family = fams[static_cast<std::size_t>(seed / e.stride) % fams.size()];
     if (!o.onlyFamily.empty()) {
       if (std::find(fams.begin(), fams.end(), o.onlyFamily) == fams.end()) continue;
       family = o.onlyFamily;

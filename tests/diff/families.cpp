@@ -5,8 +5,8 @@
 
 namespace diff {
 
-const char* const kElementFamilies[8] = {"well",  "twell",    "linesink", "arel",
-                                         "polygon", "curel", "varel",    "droot"};
+const char* const kElementFamilies[9] = {"well",  "twell", "linesink", "arel", "polygon",
+                                         "curel", "varel", "droot",    "hwell"};
 
 namespace {
 
@@ -45,6 +45,29 @@ void typedBlock(std::vector<std::string>& body, std::vector<std::string> lines, 
   body.insert(body.end(), lines.begin(), lines.end());
 }
 
+std::vector<Pt> randomShape(Rng& r, double minSide, double maxSide, bool four) {
+  if (r.coin()) return corners(randomRect(r, minSide, maxSide));
+  // A convex polygon of 3 to 7 corners off the metre grid, either way round.
+  const Pt c{r.uni(-700, 700), r.uni(-700, 700)};
+  const double rad = r.uni(minSide, maxSide) / 2;
+  const int n = four ? 4 : 3 + r.pick(5);
+  std::vector<double> a;
+  for (int k = 0; k < n; ++k) a.push_back(2 * M_PI * (k + r.uni(0.1, 0.9)) / n);
+  std::vector<Pt> v;
+  for (double t : a) {
+    const double s = rad * r.uni(0.8, 1.0);
+    v.push_back({std::round((c.x + s * std::cos(t)) * 100) / 100, std::round((c.y + s * std::sin(t)) * 100) / 100});
+  }
+  if (r.coin()) std::reverse(v.begin(), v.end());
+  return v;
+}
+
+Pt inside(const std::vector<Pt>& c) {
+  Pt m{0, 0};
+  for (const Pt& v : c) m.x += v.x / static_cast<double>(c.size()), m.y += v.y / static_cast<double>(c.size());
+  return m;
+}
+
 std::vector<Pt> corners(const Rect& r) { return {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}}; }
 
 void addPolygon(Model& m, const std::string& key, const std::vector<Pt>& c) {
@@ -74,6 +97,24 @@ void addWells(Model& m, Rng& r, int n) {
     lines.push_back(pt(p) + " " + num(std::round(r.uni(20, 200))) + " 0.3");
     m.avoid.push_back(p);
     m.features.push_back({p.x + 1, p.y});
+  }
+  typedBlock(m.body, lines, 1);
+  m.body.push_back("RETU");
+}
+
+void addHeadWells(Model& m, Rng& r, int n, std::vector<std::pair<Pt, double>>* control) {
+  m.body.push_back("WELL");
+  m.body.push_back("HEAD");
+  std::vector<std::string> lines;
+  for (int k = 0; k < n; ++k) {
+    const Pt p{std::round(r.uni(-800, 800) * 1000) / 1000, std::round(r.uni(-800, 800) * 1000) / 1000};
+    const double radius = std::round(r.uni(0.1, 1.0) * 1000) / 1000;
+    const double head = std::round(r.uni(10, 30) * 100) / 100;
+    lines.push_back(pt(p) + " " + num(head) + " " + num(radius));
+    m.avoid.push_back(p);
+    const Pt rim{p.x + radius, p.y};
+    m.features.push_back(rim);
+    if (control) control->push_back({rim, head});
   }
   typedBlock(m.body, lines, 1);
   m.body.push_back("RETU");
@@ -117,8 +158,7 @@ void addLineSinks(Model& m, Rng& r, int n) {
 }
 
 void addArel(Model& m, Rng& r) {
-  const Rect q = randomRect(r, 60, 300);
-  const auto c = corners(q);
+  const auto c = randomShape(r, 60, 300, true);  // AREL takes four corners
   m.body.push_back("AREL");
   m.body.push_back("GIVE");
   for (const Pt& p : typed(c)) m.body.push_back(pt(p));
@@ -129,14 +169,12 @@ void addArel(Model& m, Rng& r) {
 
 void addPolygonPerm(Model& m, Rng& r) {
   const std::string key = "P" + std::to_string(polygonCount(m) + 1);
-  const Rect q = randomRect(r, 60, 400);
-  const auto c = corners(q);
+  const auto c = randomShape(r, 60, 400);
   addPolygon(m, key, c);
   if (std::find(m.aquifer.begin(), m.aquifer.end(), "AUTO ON") == m.aquifer.end())
     m.aquifer.push_back("AUTO ON");
   m.aquifer.push_back("POLY " + key);
-  m.aquifer.push_back("PERM " + pt({(q.x0 + q.x1) / 2, (q.y0 + q.y1) / 2}) + " " +
-                      num(std::round(r.uni(1, 100))));
+  m.aquifer.push_back("PERM " + pt(inside(c)) + " " + num(std::round(r.uni(1, 100))));
   addFeaturesOf(m, c);
 }
 
@@ -173,12 +211,10 @@ void addCurvilinear(Model& m, Rng& r) {
 
 void addVarel(Model& m, Rng& r) {
   const std::string key = "V" + std::to_string(polygonCount(m) + 1);
-  const Rect q = randomRect(r, 80, 400);
-  const auto c = corners(q);
+  const auto c = randomShape(r, 80, 400);
   addPolygon(m, key, c);
   m.body.insert(m.body.end(), {"VARE", "POLY " + key, "GIVE CONS",
-                               pt({(q.x0 + q.x1) / 2, (q.y0 + q.y1) / 2}) + " " +
-                                   num(std::round(r.uni(-30, 30)) * 1e-4),
+                               pt(inside(c)) + " " + num(std::round(r.uni(-30, 30)) * 1e-4),
                                "RETU"});
   addFeaturesOf(m, c);
 }
@@ -202,6 +238,7 @@ void addFamily(Model& m, Rng& r, const std::string& f) {
   else if (f == "curel") addCurvilinear(m, r);
   else if (f == "varel") addVarel(m, r);
   else if (f == "droot") addDoubleRoot(m, r);
+  else if (f == "hwell") addHeadWells(m, r, 1 + r.pick(3));
 }
 
 }  // namespace diff

@@ -60,6 +60,10 @@ Model baseModel(Rng& r) {
   m.perm = std::round(r.uni(5, 50));
   m.thick = std::round(r.uni(5, 20));
   m.base = std::round(r.uni(-60, -25));
+  if (r.pick(3) == 0) {  // unconfined: the top above the heads
+    m.thick = std::round(r.uni(40, 60));
+    m.base = std::round(r.uni(-20, 0));
+  }
   m.aquifer = {"PERM " + num(m.perm), "THIC " + num(m.thick), "BASE " + num(m.base),
                "PORO " + num(m.poro)};
   const double a = r.uni(0, 2 * M_PI);
@@ -132,8 +136,8 @@ std::string Run::health() const {
   if (signal != 0) return "crashed (signal " + std::to_string(signal) + ")";
   if (!ended) return "ended with status " + std::to_string(status);
   // Solves that did not give a solution still leave CHECK printing heads: their messages. An
-  // element refused on input ("NOT STORED") leaves a model other than the one meant.
-  static const char* const kFailed[] = {"ABORTED", "NOT STORED", "MAXIMUM ITERATIONS", "ITERATION STOPPED",
+  // element or a line refused on input leaves a model other than the one meant.
+  static const char* const kFailed[] = {"ABORTED", "NOT STORED", "ILLEGAL", "MAXIMUM ITERATIONS", "ITERATION STOPPED",
                                         "NOT FINITE", "ERROR IN SUBSTITUTION", "NO SOLUTION"};
   for (const std::string& l : out) {
     if (l.find("+++") != std::string::npos)
