@@ -202,6 +202,16 @@ void addCurvilinear(Model& m, Rng& r) {
   }
   m.features.push_back(at(1));
   for (int k = 0; k < 8 * n; ++k) m.segs.push_back({at(k / (8.0 * n)), at((k + 1) / (8.0 * n))});
+  // The core takes the middle point as a segment's tip, not a point of the arc: the element runs
+  // inside it, about as the parabola with the tip as its control point.
+  for (int k = 0; k < n; ++k) {
+    const Pt p0 = at(static_cast<double>(k) / n), t = at((k + 0.5) / n), p2 = at((k + 1.0) / n);
+    auto bez = [&](double u) {
+      return Pt{(1 - u) * (1 - u) * p0.x + 2 * u * (1 - u) * t.x + u * u * p2.x,
+                (1 - u) * (1 - u) * p0.y + 2 * u * (1 - u) * t.y + u * u * p2.y};
+    };
+    for (int j = 0; j < 8; ++j) m.segs.push_back({bez(j / 8.0), bez((j + 1) / 8.0)});
+  }
   m.body.push_back("RETURN");
   m.body.push_back("RETU");
   m.body.insert(m.body.end(), {"CURE", "LAYE 1", "STRI " + key, "HEAD", "boundary condition",
