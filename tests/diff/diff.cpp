@@ -1029,7 +1029,7 @@ void trace(Ctx& c, Rng& r) {
       double d = 1e300;
       for (const Strip& s : strips) d = std::min({d, std::fabs(p.x - s.q.x0), std::fabs(p.x - s.q.x1)});
       for (const Pt& w : m.avoid) d = std::min(d, std::hypot(p.x - w.x, p.y - w.y));
-      step.push_back(std::clamp(d / 3, 0.05, 5.0));
+      step.push_back(std::clamp(d / 3, 0.5, 5.0));
     }
     const Gradient v = readGradient(c.run(gradScript(m.text(), path, step)), path, step);
     auto poro = [&](const Pt& p) {
@@ -1063,6 +1063,12 @@ void trace(Ctx& c, Rng& r) {
       // Captured: its last step is the tracer's own (lengths are printed to six digits).
       if (ends[k].length < starts[k].second * (1 - 1e-5)) break;
       if (nearWell(path[k + 1])) break;
+      // Where the heads' differences cannot tell the discharge (a stagnant stretch, a step cut
+      // short by a strip's side), the integral has no value: the rest is skipped.
+      if (!(v.err[k + 1] < 0.5 * std::hypot(v.qx[k + 1], v.qy[k + 1]))) {
+        c.skips += static_cast<long>(ends.size() - k);
+        break;
+      }
       if (ends[k].length > starts[k].second * (1 + 1e-4) + 1e-3) {
         // The pathline ran past the distance asked: reported as a fault of its own kind.
         const std::string family = c.family;
