@@ -8,9 +8,12 @@
 // Seeds K .. K+N-1 (defaults 1 and 20); each seed checks every equivalence once, on the family
 // the seed picks (seed modulo the number of families), or on FAMILY. --skip-known leaves out the
 // pairs of kKnownFaults (the CI set); otherwise their disagreements are shown as known and do not
-// fail the run. The exit status is 1 when a disagreement that is not known was found.
+// fail the run. The exit status is 1 when a disagreement that is not known was found, or when a
+// relation skipped more of its points than its bound allows. A run that crashed, hung, aborted
+// or did not converge its solve, refused a line or printed a NaN is a disagreement of its own.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +43,11 @@ struct KnownFault {
   const char* family;
   const char* what;
 };
-const std::vector<KnownFault> kKnownFaults = {};
+const std::vector<KnownFault> kKnownFaults = {
+    {"split", "tjoin",
+     "a point 1 mm past the end of a side shared by a T-joined polygon, on the side's line, "
+     "differs from the points round it (23 cm at seed 6)"},
+};
 
 bool isKnown(const std::string& eq, const std::string& family) {
   for (const KnownFault& k : kKnownFaults)
@@ -57,7 +64,8 @@ struct Options {
 };
 
 struct Tally {
-  long comparisons = 0, disagreements = 0, known = 0, runs = 0;
+  long comparisons = 0, skips = 0, disagreements = 0, known = 0, runs = 0;
+  double seconds = 0;  // wall time of its checks
 };
 
 std::mutex gOut;
@@ -78,16 +86,38 @@ struct Ctx {
   fs::path dir;
   int runs = 0;
   long comparisons = 0;
+  long skips = 0;     // points with no value in either form: not passed, counted apart
   int found = 0;
+  bool sick = false;  // a run failed: reported once, the comparisons of this check are void
   bool discRepro = false;  // reproductions ask for the discharge too
+  const std::vector<Pt>* ptsB = nullptr;  // the second form's points, where they differ
 
   Run run(const std::vector<std::string>& script) {
     ++runs;
-    return runCore(o.core, dir / std::to_string(runs), script);
+    return checked(runCore(o.core, dir / std::to_string(runs), script), script);
   }
   Run runIn(const fs::path& sub, const std::vector<std::string>& script) {
     ++runs;
-    return runCore(o.core, dir / sub, script);
+    return checked(runCore(o.core, dir / sub, script), script);
+  }
+  // A run that crashed, hung, aborted its solve, did not converge or printed a NaN fails the
+  // check, whatever its heads.
+  Run checked(Run r, const std::vector<std::string>& script) {
+    const std::string h = r.health();
+    if (!h.empty() && !sick) {
+      sick = true;
+      ++comparisons;
+      report("run " + h, "model", script, "", {});
+    }
+    return r;
+  }
+
+  // Moves the counts so far to the row EQ/family of the table.
+  void flushAs(const std::string& name) {
+    std::lock_guard<std::mutex> lock(gOut);
+    Tally& t = gTally[name + "/" + family];
+    t.comparisons += comparisons, t.skips += skips, t.runs += runs;
+    comparisons = skips = 0, runs = 0;
   }
 
   // Reports one disagreement: what differed and the two scripts that show it.
@@ -117,13 +147,17 @@ struct Ctx {
                const std::vector<double>& b, const std::vector<double>& bound,
                const std::string& nameA, const std::vector<std::string>& modelA,
                const std::string& nameB, const std::vector<std::string>& modelB) {
+    if (sick) return;  // already reported
     int beyond = 0;
     std::size_t worst = 0;
     double worstRatio = 0;
     for (std::size_t k = 0; k < pts.size(); ++k) {
-      ++comparisons;
       const bool na = std::isnan(a[k]), nb = std::isnan(b[k]);
-      if (na && nb) continue;
+      if (na && nb) {
+        ++skips;
+        continue;
+      }
+      ++comparisons;
       const double ratio = (na || nb) ? 1e300 : std::fabs(a[k] - b[k]) / bound[k];
       if (ratio > 1) {
         ++beyond;
@@ -143,8 +177,9 @@ struct Ctx {
       report(w.str(), nameA, headScript(modelA, near), "", {});
       return;
     }
+    const Pt atB = ptsB ? (*ptsB)[worst] : pts[worst];
     report(w.str(), nameA, headScript(modelA, {pts[worst]}, discRepro), nameB,
-           headScript(modelB, {pts[worst]}, discRepro));
+           headScript(modelB, {atB}, discRepro));
   }
   void compare(const std::vector<Pt>& pts, const std::vector<double>& a,
                const std::vector<double>& b, double bound, const std::string& nameA,
@@ -196,6 +231,248 @@ void superblocks(Ctx& c, Rng& r) {
   c.compare(pts, on.qy, off.qy, bound, "superblocks on (QY of DISC)", sb, "superblocks off", m.text());
 }
 
+// ---- 1a'. pathlines with superblocks on and off ----------------------------------------------
+
+std::vector<std::string> traceScript(const std::vector<std::string>& model,
+                                     const std::vector<std::pair<Pt, double>>& starts, double z);
+
+// A pathline's end and travel time do not depend on how the far field is summed.
+void superblockTraces(Ctx& c, Rng& r) {
+  Model m = baseModel(r);
+  m.body.insert(m.body.end(), {"GIVE", "UNIF " + num(std::round(r.uni(2, 10)) * 0.1) + " " +
+                                           angle(std::round(r.uni(0, 360))), "RETU"});
+  addFamily(m, r, c.family);
+  closeBody(m);
+  std::vector<std::pair<Pt, double>> starts;
+  for (int k = 0; k < 3; ++k)
+    starts.push_back({{std::round(r.uni(-700, 700)), std::round(r.uni(-700, 700))}, std::round(r.uni(100, 600))});
+  const double z = m.base + m.thick * 0.3;
+  std::vector<std::string> sb = m.text();
+  sb.insert(sb.end(), {"SUPE", "BWIN -1000 -1000 1000 1000", "XBOX " + std::to_string(5 + r.pick(6)),
+                       "TERM 30", "RETU"});
+  const auto off = readTraceEnds(c.run(traceScript(m.text(), starts, z)));
+  const auto on = readTraceEnds(c.run(traceScript(sb, starts, z)));
+  // The superblocks' far field is within 1e-3 m of the sum in heads; a pathline of a few
+  // hundred metres gathers that as under a metre of place and 0.5 % of time. A pathline that
+  // ends at a sink may stop a step earlier or later: the step's length, 1 % of the distance.
+  std::vector<Pt> pts;
+  std::vector<double> xa, xb, ta, tb, bx, bt;
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    const bool fa = k < off.size() && off[k].found, fb = k < on.size() && on[k].found;
+    pts.push_back(starts[k].first);
+    xa.push_back(fa ? off[k].x : NAN), xb.push_back(fb ? on[k].x : NAN);
+    ta.push_back(fa ? off[k].time : NAN), tb.push_back(fb ? on[k].time : NAN);
+    bx.push_back(1 + 0.01 * starts[k].second);
+    bt.push_back(5e-3 * std::fabs(ta.back()) + 1e-3);
+  }
+  if (c.sick) return;
+  for (std::size_t k = 0; k < pts.size(); ++k) {
+    if (std::isnan(xa[k]) && std::isnan(xb[k])) {
+      ++c.skips;
+      continue;
+    }
+    ++c.comparisons;
+    const double dx = std::hypot(xa[k] - xb[k], (k < off.size() ? off[k].y : 0) - (k < on.size() ? on[k].y : 0));
+    if (dx <= bx[k] && std::fabs(ta[k] - tb[k]) <= bt[k]) continue;
+    std::ostringstream w;
+    w << "pathline from (" << pt(pts[k]) << "): end (" << xb[k] << ", " << on[k].y << ") at time "
+      << tb[k] << " with superblocks against (" << xa[k] << ", " << off[k].y << ") at " << ta[k]
+      << " (bounds " << bx[k] << " m, " << bt[k] << ")";
+    c.report(w.str(), "superblocks on", traceScript(sb, {starts[k]}, z), "superblocks off",
+             traceScript(m.text(), {starts[k]}, z));
+    return;
+  }
+}
+
+// ---- 1b. discharges against the heads' gradient ---------------------------------------------
+
+// Each family's discharge (CHECK DISC) against -k H dh/dn from CHECK heads: a fault in a
+// discharge function shows without a second discharge routine to compare it with.
+void gradient(Ctx& c, Rng& r) {
+  Model m = baseModel(r);
+  addFamily(m, r, c.family);
+  if (r.coin()) addWells(m, r, 1);
+  closeBody(m);
+  // Points 2 to 60 m off the elements' features in random directions, and random points.
+  std::vector<Pt> pts;
+  for (const Pt& f : m.features) {
+    const double a = r.uni(0, 2 * M_PI), d = std::exp(r.uni(std::log(2.0), std::log(60.0)));
+    pts.push_back({f.x + d * std::cos(a), f.y + d * std::sin(a)});
+  }
+  for (int k = 0; k < 8; ++k) pts.push_back({r.uni(-950, 950), r.uni(-950, 950)});
+  if (pts.size() > 36) pts.resize(36);
+  // The step: a sixth of the distance to the nearest element, so that the stencil (2 steps)
+  // stays in one smooth piece of the field, at most 10 m; points closer than 1.5 m are left out
+  // (the rounding of the printed heads over a shorter step hides the discharge).
+  std::vector<Pt> kept;
+  std::vector<double> step;
+  for (const Pt& p : pts) {
+    const double d = m.clearance(p);
+    if (d < 1.5) continue;
+    kept.push_back(p);
+    step.push_back(std::min(d / 6, 10.0));
+  }
+  const Run run = c.run(gradScript(m.text(), kept, step, true));
+  const Values q = readValues(run, kept, true);
+  const Gradient g = readGradient(run, kept, step);
+  // Within the differences' error, 0.1 % of the discharge (CHECK prints six digits of it) and a
+  // floor for a standing field.
+  std::vector<double> bound(kept.size());
+  for (std::size_t k = 0; k < kept.size(); ++k)
+    bound[k] = g.err[k] + 1e-3 * std::hypot(q.qx[k], q.qy[k]) + 1e-5;
+  c.discRepro = true;
+  c.compare(kept, q.qx, g.qx, bound, "QX of CHECK DISC", m.text(), "-k H dh/dx of CHECK HEAD (steps " +
+            num(step.empty() ? 0 : step[0]) + "...)", m.text());
+  c.compare(kept, q.qy, g.qy, bound, "QY of CHECK DISC", m.text(), "-k H dh/dy of CHECK HEAD", m.text());
+}
+
+double headEffect(const std::vector<double>& with, const std::vector<double>& without);
+
+// ---- 1b'. the given head at a head element's control point -----------------------------------
+
+// A head well's control point is its rim east of the centre, a head line-sink's its middle:
+// there the solved head is the given one (to the printed digits; the control point is formed
+// in single precision, a few hundredths of a millimetre off at these coordinates).
+const std::vector<std::string> kGivenFamilies = {"hwell", "hline"};
+
+void given(Ctx& c, Rng& r) {
+  Model m = baseModel(r);
+  std::vector<std::pair<Pt, double>> control;
+  if (c.family == "hwell") {
+    addHeadWells(m, r, 1 + r.pick(3), &control);
+  } else {
+    m.body.push_back("LINE");
+    for (int k = 0; k < 1 + r.pick(3); ++k) {
+      const Pt a{std::round(r.uni(-800, 800) * 100) / 100, std::round(r.uni(-800, 800) * 100) / 100};
+      const double len = r.uni(30, 300), ang = r.uni(0, 2 * M_PI);
+      const Pt b{std::round((a.x + len * std::cos(ang)) * 100) / 100, std::round((a.y + len * std::sin(ang)) * 100) / 100};
+      const double head = std::round(r.uni(10, 30) * 100) / 100;
+      m.body.insert(m.body.end(), {"HEAD", pt(a) + " " + pt(b) + " " + num(head)});
+      control.push_back({{(a.x + b.x) / 2, (a.y + b.y) / 2}, head});
+      m.segs.push_back({a, b});
+    }
+    m.body.push_back("RETU");
+  }
+  if (r.coin()) addFamily(m, r, kElementFamilies[r.pick(static_cast<int>(std::size(kElementFamilies)))]);
+  closeBody(m);
+  std::vector<Pt> pts;
+  std::vector<double> want, bound;
+  for (const auto& [p, h] : control) {
+    pts.push_back(p);
+    want.push_back(h);
+    // The control point in single precision: off by up to 6e-5 m at 1000 m; the head's slope at
+    // a well's rim is Q / (2 pi T r), at most a few metres per metre here.
+    bound.push_back(printed(h) + 5e-4);
+  }
+  const auto got = c.heads(m.text(), pts);
+  c.compare(pts, got, want, bound, "the head at the control point (the model)", m.text(),
+            "", {});
+}
+
+// ---- 1c. the model moved, turned, mirrored, typed the other way and reordered ---------------
+
+// Heads do not depend on where the model lies, which way it faces or the order it is typed in.
+// The move is a round offset of a few hundred metres: CHECK's points keep their digits there
+// (larger offsets are the business of the coordinate tests).
+struct XfKind {
+  const char* name;
+  Xf xf;
+};
+const XfKind kXfKinds[] = {
+    {"move", {false, 0, {300, -700}, false, false}}, {"turn", {false, 1, {}, false, false}},
+    {"turn", {false, 2, {}, false, false}},          {"mirror", {true, 0, {}, false, false}},
+    {"mirror", {true, 3, {}, false, false}},         {"reverse", {false, 0, {}, true, false}},
+    {"order", {false, 0, {}, false, true}},
+};
+
+void transformed(Ctx& c, Rng& r) {
+  // The second family: any but transient wells (two TIME lines would differ in their order).
+  std::string other = kElementFamilies[r.pick(static_cast<int>(std::size(kElementFamilies)))];
+  if (other == "twell") other = "well";
+  const Rng rBase(r.g()), rOne(r.g()), rTwo(r.g()), rWell(r.g());
+  const bool well = r.coin();
+  // The model; ORDER puts the second family first.
+  auto build = [&](bool swapped, bool bare = false) {
+    Rng b = rBase, one = rOne, two = rTwo, w = rWell;
+    Model m = baseModel(b);
+    if (bare) {
+    } else if (swapped) {
+      addFamily(m, two, other);
+      addFamily(m, one, c.family);
+    } else {
+      addFamily(m, one, c.family);
+      addFamily(m, two, other);
+    }
+    if (well) addWells(m, w, 2);
+    closeBody(m);
+    return m;
+  };
+  const Model m = build(false);
+  const auto pts = probePoints(r, m, 30);
+  const auto a = m.text();
+  const auto ha = c.heads(a, pts);
+  // The elements' own head change: the most they move a head from the model without them.
+  const double effect = headEffect(ha, c.heads(build(false, true).text(), pts));
+  const bool strings = c.family == "curel" || other == "curel";
+  // Elements of the two families that cross: conditions meeting at a point, where the
+  // discretisation decides the heads.
+  bool crossing = false;
+  {
+    Rng b = rBase, one = rOne;
+    Model first = baseModel(b);
+    addFamily(first, one, c.family);
+    const std::size_t n1 = first.segs.size();
+    auto side = [](const Pt& p, const Pt& q, const Pt& x) {
+      return (q.x - p.x) * (x.y - p.y) - (q.y - p.y) * (x.x - p.x);
+    };
+    for (std::size_t i = 0; i < n1 && i < m.segs.size(); ++i)
+      for (std::size_t j = n1; j < m.segs.size(); ++j) {
+        const auto& [p, q] = m.segs[i];
+        const auto& [u, v] = m.segs[j];
+        if (side(p, q, u) * side(p, q, v) <= 0 && side(u, v, p) * side(u, v, q) <= 0) crossing = true;
+      }
+  }
+  // Each seed takes two of the kinds in turn.
+  const std::size_t nKinds = std::size(kXfKinds);
+  const std::size_t first = static_cast<std::size_t>(c.seed) * 2 % nKinds;
+  const std::string family = c.family;
+  for (std::size_t j = first; j < first + 2; ++j) {
+    const XfKind& kind = kXfKinds[j % nKinds];
+    gXf = kind.xf;
+    const auto b = build(kind.xf.reorder).text();
+    gXf = Xf{};
+    std::vector<Pt> ptsB;
+    for (const Pt& p : pts) ptsB.push_back(kind.xf.apply(p));
+    c.flushAs("xform");
+    c.eq = kind.name;
+    c.sick = false;
+    const auto hb = c.heads(b, ptsB);
+    // The same model: the heads agree to the printed digits and a little more for a solve that
+    // iterates along another path: 0.1 % of the elements' head change. A string typed the other
+    // way round takes its control points elsewhere (each element has as many as the unknowns it
+    // owns: the first also the string's discharge, the last also its end node), so its heads
+    // move within its discretisation error: 1.5 % of the head change, as for N segments
+    // against 2N.
+    const double share = kind.xf.reverse && strings ? 0.015 : 1e-3;
+    if (kind.xf.reverse && strings && crossing) {
+      c.skips += static_cast<long>(pts.size());
+      c.flushAs(kind.name);
+      c.eq = "xform";
+      continue;
+    }
+    std::vector<double> bound(pts.size());
+    for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = printed(ha[k]) + share * effect;
+    c.ptsB = &ptsB;
+    c.compare(pts, hb, ha, bound, std::string(kind.name) + " (quarter turns " +
+              std::to_string(kind.xf.quarter) + (kind.xf.mirror ? ", mirrored" : "") + ")", b,
+              "as built", a);
+    c.ptsB = nullptr;
+    c.flushAs(kind.name);
+    c.eq = "xform";
+  }
+  c.family = family;
+}
+
 // ---- 2. one polygon against its pieces ------------------------------------------------------
 
 // The mean of a polygon's corners: inside each of the convex pieces used here.
@@ -208,7 +485,10 @@ Pt centre(const std::vector<Pt>& corners) {
   return c;
 }
 
-const std::vector<std::string> kSplitFamilies = {"edge2", "vertex3"};
+// edge2: two pieces side by side; vertex3: three meeting at a vertex that each has; tjoin: the
+// same, the left piece without that vertex (its side is cut there); partside: a piece that
+// shares part of the other's side.
+const std::vector<std::string> kSplitFamilies = {"edge2", "vertex3", "tjoin", "partside"};
 
 void split(Ctx& c, Rng& r) {
   Model m = baseModel(r);
@@ -217,14 +497,21 @@ void split(Ctx& c, Rng& r) {
   const double k = std::round(r.uni(1, 100));
   const double xm = std::round((q.x0 + q.x1) / 2 + r.uni(-20, 20));
   const double ym = std::round((q.y0 + q.y1) / 2 + r.uni(-20, 20));
+  const bool three = c.family == "vertex3" || c.family == "tjoin";
+  const double ya = std::round(q.y0 + (q.y1 - q.y0) * r.uni(0.1, 0.4));
+  const double yb = std::round(q.y0 + (q.y1 - q.y0) * r.uni(0.6, 0.9));
   std::vector<std::vector<Pt>> pieces;
   if (c.family == "edge2") {
     pieces = {{{q.x0, q.y0}, {xm, q.y0}, {xm, q.y1}, {q.x0, q.y1}},
               {{xm, q.y0}, {q.x1, q.y0}, {q.x1, q.y1}, {xm, q.y1}}};
+  } else if (c.family == "partside") {
+    pieces = {{{q.x0, q.y0}, {xm, q.y0}, {xm, q.y1}, {q.x0, q.y1}},
+              {{xm, ya}, {q.x1, ya}, {q.x1, yb}, {xm, yb}}};
   } else {
     pieces = {{{q.x0, q.y0}, {xm, q.y0}, {xm, ym}, {xm, q.y1}, {q.x0, q.y1}},
               {{xm, q.y0}, {q.x1, q.y0}, {q.x1, ym}, {xm, ym}},
               {{xm, ym}, {q.x1, ym}, {q.x1, q.y1}, {xm, q.y1}}};
+    if (c.family == "tjoin") pieces[0].erase(pieces[0].begin() + 2);
   }
   Model whole = m, parts = m;
   const std::vector<std::string> order = {"ORDE " + std::to_string(2 + r.pick(3)), "AUTO ON"};
@@ -232,8 +519,10 @@ void split(Ctx& c, Rng& r) {
   // The one polygon has the pieces' outer vertices too, so that its outline is discretised as
   // theirs is.
   std::vector<Pt> outline = {{q.x0, q.y0}, {xm, q.y0}, {q.x1, q.y0}};
-  if (c.family == "vertex3") outline.push_back({q.x1, ym});
+  if (three) outline.push_back({q.x1, ym});
   outline.insert(outline.end(), {{q.x1, q.y1}, {xm, q.y1}, {q.x0, q.y1}});
+  if (c.family == "partside")
+    outline = {{q.x0, q.y0}, {xm, q.y0}, {xm, ya}, {q.x1, ya}, {q.x1, yb}, {xm, yb}, {xm, q.y1}, {q.x0, q.y1}};
   addPolygon(whole, "A", outline);
   whole.aquifer.insert(whole.aquifer.end(), {"POLY A", "PERM " + pt({(q.x0 + xm) / 2, (q.y0 + q.y1) / 2}) + " " + num(k)});
   for (std::size_t p = 0; p < pieces.size(); ++p) {
@@ -244,7 +533,8 @@ void split(Ctx& c, Rng& r) {
   closeBody(whole);
   closeBody(parts);
   m.features = {{xm, q.y0}, {xm, q.y1}, {xm, (q.y0 + q.y1) / 2}, {xm, ym}, {q.x0, q.y0}, {(q.x0 + xm) / 2, q.y1}};
-  if (c.family == "vertex3") m.features.push_back({q.x1, ym});
+  if (three) m.features.push_back({q.x1, ym});
+  if (c.family == "partside") m.features = {{xm, ya}, {xm, yb}, {xm, (ya + yb) / 2}, {xm, (q.y0 + ya) / 2}, {q.x1, ya}, {q.x0, q.y0}};
   const std::vector<Pt> pts = probePoints(r, m, 40);
   // Where the pieces' sides meet, a point within the node tolerance (1e-5 of half a side, up to
   // 2 mm here) is the vertex and takes the mean of the heads round it, and the pieces' longer
@@ -252,7 +542,8 @@ void split(Ctx& c, Rng& r) {
   // mismatch of the jumps of the doublets meeting there, so such points agree within that
   // spread, read from the one polygon on a circle of 4 mm, outside every zone.
   std::vector<Pt> junctions = {{xm, q.y0}, {xm, q.y1}};
-  if (c.family == "vertex3") junctions.insert(junctions.end(), {{xm, ym}, {q.x1, ym}});
+  if (three) junctions.insert(junctions.end(), {{xm, ym}, {q.x1, ym}});
+  if (c.family == "partside") junctions = {{xm, q.y0}, {xm, q.y1}, {xm, ya}, {xm, yb}, {q.x1, ya}, {q.x1, yb}};
   std::vector<Pt> asked = pts;
   for (const Pt& j : junctions)
     for (int k = 0; k < 8; ++k)
@@ -277,6 +568,14 @@ void split(Ctx& c, Rng& r) {
 }
 
 // ---- 3. an element against the same element subdivided --------------------------------------
+
+// An element's head effect: the most it moves a head from the model without it.
+double headEffect(const std::vector<double>& with, const std::vector<double>& without) {
+  double e = 0;
+  for (std::size_t k = 0; k < with.size(); ++k)
+    if (!std::isnan(with[k] - without[k])) e = std::max(e, std::fabs(with[k] - without[k]));
+  return e;
+}
 
 const std::vector<std::string> kSubFamilies = {"linesink", "lonetip", "curel", "droot"};
 
@@ -327,7 +626,7 @@ void subdivided(Ctx& c, Rng& r) {
   // N against 2N pieces, within the error that 2N against 4N shows.
   std::vector<std::vector<std::string>> forms;
   if (c.family == "curel") {
-    // An arc through a and b: N, 2N and 4N CU segments of the same circle.
+    // An arc through a and b: N and 2N CU segments of the same circle.
     const double bulge = r.uni(0.2, 0.6);
     const Pt mid = along(0.5);
     const double nx = -(b.y - a.y) / len, ny = (b.x - a.x) / len;
@@ -345,7 +644,7 @@ void subdivided(Ctx& c, Rng& r) {
                               return Pt{centre.x + rad * std::cos(u), centre.y + rad * std::sin(u)}; };
     const int n = 4 + r.pick(3);  // fewer are often short of the asymptotic range
     m.features = {a, b, at(0.5), at(0.25), at(1.0 / 3), at(0.125)};
-    for (int mult : {1, 2, 4}) {
+    for (int mult : {1, 2}) {
       const int segs = n * mult;
       std::vector<std::string> s;
       for (int k = 0; k < segs; ++k) {
@@ -357,40 +656,37 @@ void subdivided(Ctx& c, Rng& r) {
       forms.push_back(string(s));
     }
   } else {
-    // Two joined canals converge as 1/n at their joint, one canal much faster: the pair at 2n
-    // points each against one canal at 4n (the same count), within twice the pair's own change
-    // from n to 2n (its error at 2n under 1/n convergence) and the one canal's.
+    // Two joined canals at n control points each against one canal at 2n (the same count).
     const std::string canal = " " + num(h);
-    const int n = 2 + 2 * r.pick(2);
+    const int n = 3 + r.pick(2);  // one canal at 2n stays within CONT's 9
     auto joined = [&](int cont) {
       return withBody({"DROO", "CONT " + std::to_string(cont), "CANA", pt(a) + " " + pt(along(0.5)) + canal,
                        "CANA", pt(along(0.5)) + " " + pt(b) + canal, "RETU"});
     };
-    const auto one = withBody({"DROO", "CONT " + std::to_string(4 * n), "CANA", pt(a) + " " + pt(b) + canal, "RETU"});
-    const auto oneCoarse = withBody({"DROO", "CONT " + std::to_string(2 * n), "CANA", pt(a) + " " + pt(b) + canal, "RETU"});
-    const auto pair = joined(2 * n), pairCoarse = joined(n);
+    const auto one = withBody({"DROO", "CONT " + std::to_string(2 * n), "CANA", pt(a) + " " + pt(b) + canal, "RETU"});
+    const auto pair = joined(n);
     const auto pts = probePoints(r, m, 36);
-    const auto h1 = c.heads(one, pts), h1c = c.heads(oneCoarse, pts);
-    const auto h2 = c.heads(pair, pts), h2c = c.heads(pairCoarse, pts);
-    double estimate = 0;
-    for (std::size_t k = 0; k < pts.size(); ++k) {
-      if (!std::isnan(h2c[k] - h2[k])) estimate = std::max(estimate, 2 * std::fabs(h2c[k] - h2[k]));
-      if (!std::isnan(h1c[k] - h1[k])) estimate = std::max(estimate, 2 * std::fabs(h1c[k] - h1[k]));
-    }
+    const auto h0 = c.heads(withBody({}), pts);
+    const auto h1 = c.heads(one, pts), h2 = c.heads(pair, pts);
+    // The canal's own head change: the most it moves a head from the model without it. The
+    // pair's joint converges as 1/n and misses the canal's head there by 0.7 to 2.0 % of that
+    // change at 3 and 4 points each (200 seeds); the bound is 3 %.
+    const double effect = headEffect(h1, h0);
     std::vector<double> bound(pts.size());
-    for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = estimate + 5e-3 + printed(h1[k]);
+    for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = 0.03 * effect + printed(h1[k]);
     c.compare(pts, h2, h1, bound, "two joined double roots", pair, "one double root", one);
     return;
   }
   const auto pts = probePoints(r, m, 36);
-  const auto h1 = c.heads(forms[0], pts), h2 = c.heads(forms[1], pts), h4 = c.heads(forms[2], pts);
-  // N against 2N within 4 times the largest difference of 2N against 4N at any point
-  // (convergence on the string itself is uneven, so the estimate is the model's, not the point's).
-  double estimate = 0;
-  for (std::size_t k = 0; k < pts.size(); ++k)
-    if (!std::isnan(h2[k] - h4[k])) estimate = std::max(estimate, std::fabs(h2[k] - h4[k]));
+  const auto h0 = c.heads(withBody({}), pts);
+  const auto h1 = c.heads(forms[0], pts), h2 = c.heads(forms[1], pts);
+  // N CU segments of an arc against 2N: the string's own head change (the most it moves a head
+  // from the model without it) bounds the difference. The head condition holds at the control
+  // points only, and N segments differ from 2N by 0.5 to 1.2 % of that change (200 seeds,
+  // N of 4 to 6); the bound is 1.5 %.
+  const double effect = headEffect(h2, h0);
   std::vector<double> bound(pts.size());
-  for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = 4 * estimate + 5e-3 + printed(h1[k]);
+  for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = 0.015 * effect + printed(h1[k]);
   c.compare(pts, h1, h2, bound, "N segments", forms[0], "2N segments", forms[1]);
 }
 
@@ -404,6 +700,7 @@ const std::vector<std::string> kApprFamilies = {"varel"};
 struct ResistancePolygon {
   Model m;
   std::vector<std::string> points;
+  std::vector<Pt> control;  // the points of the data
   std::vector<std::string> form(const char* mode) const {
     Model x = m;
     x.body.insert(x.body.end(), {"VARE", mode, "POLY P", "RESI"});
@@ -415,7 +712,7 @@ struct ResistancePolygon {
 };
 
 ResistancePolygon resistancePolygon(Rng& r) {
-  ResistancePolygon v{baseModel(r), {}};
+  ResistancePolygon v{baseModel(r), {}, {}};
   Model& m = v.m;
   const double x0 = std::round(r.uni(-600, 200)), y0 = std::round(r.uni(-2500, -500));
   const Rect q{x0, y0, x0 + std::round(r.uni(400, 4000)), y0 + std::round(r.uni(1000, 4000))};
@@ -428,8 +725,10 @@ ResistancePolygon resistancePolygon(Rng& r) {
   const double d[] = {1, 5, 30, 150};
   for (double s : d) {
     for (const Pt& p : {Pt{w.x + s, w.y}, Pt{w.x, w.y + s}, Pt{w.x - s, w.y}, Pt{w.x, w.y - s}}) {
-      if (p.x > q.x0 && p.x < q.x1 && p.y > q.y0 && p.y < q.y1)
+      if (p.x > q.x0 && p.x < q.x1 && p.y > q.y0 && p.y < q.y1) {
         v.points.push_back(pt(p) + " " + num(res) + " " + num(top));
+        v.control.push_back(p);
+      }
     }
   }
   m.features = {{w.x + 1, w.y}, {w.x + 10, w.y}, {q.x0, w.y}, {q.x0 + 1e-3, w.y}, {q.x0 - 1e-3, w.y},
@@ -443,11 +742,26 @@ void approximate(Ctx& c, Rng& r) {
   const auto pts = probePoints(r, m, 30, false);
   const auto appr = v.form("APPR"), exac = v.form("EXAC");
   Run ra;
-  const auto ha = c.heads(appr, pts, &ra), he = c.heads(exac, pts);
-  if (!ra.messages().empty()) return;  // the program says the bound is exceeded
+  std::vector<Pt> asked = pts;
+  asked.insert(asked.end(), v.control.begin(), v.control.end());
+  const auto ha = c.heads(appr, pts, &ra), all = c.heads(exac, asked);
+  // Where SOLV names a side, the promise below does not hold: the model is a skip (counted, and
+  // bounded like every skip).
+  for (const std::string& l : ra.messages())
+    if (l.find("VAREL POLYGON") != std::string::npos) {
+      c.skips += static_cast<long>(pts.size());
+      return;
+    }
+  // The promise: within 1 % of the range of the EXAC heads at the control points, 0.001 when
+  // that range is below 0.1.
   double lo = 1e300, hi = -1e300;
-  for (double h : he) if (!std::isnan(h)) lo = std::min(lo, h), hi = std::max(hi, h);
-  const double bound = 0.01 * (hi - lo) + 2e-3;
+  for (std::size_t k = pts.size(); k < all.size(); ++k)
+    if (!std::isnan(all[k])) lo = std::min(lo, all[k]), hi = std::max(hi, all[k]);
+  const double range = hi - lo;
+  const std::vector<double> he(all.begin(), all.begin() + static_cast<long>(pts.size()));
+  std::vector<double> bound(pts.size());
+  for (std::size_t k = 0; k < pts.size(); ++k)
+    bound[k] = (range < 0.1 ? 1e-3 : 0.01 * range) + printed(he[k]);
   c.compare(pts, ha, he, bound, "APPR", appr, "EXAC", exac);
 }
 
@@ -599,6 +913,10 @@ void twice(Ctx& c, Rng& r) {
     int beyond = 0;
     std::size_t worst = 0;
     for (std::size_t k = 0; k < pts.size(); ++k) {
+      if (std::isnan(ta[k]) && std::isnan(tb[k])) {
+        ++c.skips;
+        continue;
+      }
       ++c.comparisons;
       if (!(std::fabs(ta[k] - tb[k]) <= bound[k])) ++beyond, worst = k;
     }
@@ -639,8 +957,11 @@ void saved(Ctx& c, Rng& r) {
   int beyond = 0;
   std::size_t worst = 0;
   for (std::size_t k = 0; k < pts.size(); ++k) {
+    if (std::isnan(ha[k]) && std::isnan(hb[k])) {
+      ++c.skips;
+      continue;
+    }
     ++c.comparisons;
-    if (std::isnan(ha[k]) && std::isnan(hb[k])) continue;
     if (!(std::fabs(ha[k] - hb[k]) <= printed(ha[k]))) ++beyond, worst = k;
   }
   if (beyond > 0) {
@@ -701,7 +1022,16 @@ void trace(Ctx& c, Rng& r) {
     }
     std::vector<Pt> path = {start};
     for (const TraceEnd& e : ends) path.push_back({e.x, e.y});
-    const Values v = readValues(c.run(headScript(m.text(), path, true)), path, true);
+    // The discharge from the heads' gradient, not from the tracer's own discharge function (an
+    // error there would cancel). The step keeps the stencil off the strips' sides and wells.
+    std::vector<double> step;
+    for (const Pt& p : path) {
+      double d = 1e300;
+      for (const Strip& s : strips) d = std::min({d, std::fabs(p.x - s.q.x0), std::fabs(p.x - s.q.x1)});
+      for (const Pt& w : m.avoid) d = std::min(d, std::hypot(p.x - w.x, p.y - w.y));
+      step.push_back(std::clamp(d / 3, 0.5, 5.0));
+    }
+    const Gradient v = readGradient(c.run(gradScript(m.text(), path, step)), path, step);
     auto poro = [&](const Pt& p) {
       for (const Strip& s : strips)
         if (p.x > s.q.x0 && p.x < s.q.x1 && p.y > s.q.y0 && p.y < s.q.y1) return s.n;
@@ -709,10 +1039,12 @@ void trace(Ctx& c, Rng& r) {
     };
     // The saturated thickness: the aquifer's where it is confined, the head over the base where
     // the water table lies within it.
-    std::vector<double> g;  // H / q
+    std::vector<double> g, gErr;  // H / q and its error from the differences
     for (std::size_t k = 0; k < path.size(); ++k) {
       const double H = std::clamp(v.h[k] - m.base, 0.0, m.thick);
-      g.push_back(H / std::hypot(v.qx[k], v.qy[k]));
+      const double q = std::hypot(v.qx[k], v.qy[k]);
+      g.push_back(H / q);
+      gErr.push_back(H / q * std::min(1.0, v.err[k] / q));
     }
     double integral = 0, slack = 0, s0 = 0;
     int beyond = 0;
@@ -731,6 +1063,12 @@ void trace(Ctx& c, Rng& r) {
       // Captured: its last step is the tracer's own (lengths are printed to six digits).
       if (ends[k].length < starts[k].second * (1 - 1e-5)) break;
       if (nearWell(path[k + 1])) break;
+      // Where the heads' differences cannot tell the discharge (a stagnant stretch, a step cut
+      // short by a strip's side), the integral has no value: the rest is skipped.
+      if (!(v.err[k + 1] < 0.5 * std::hypot(v.qx[k + 1], v.qy[k + 1]))) {
+        c.skips += static_cast<long>(ends.size() - k);
+        break;
+      }
       if (ends[k].length > starts[k].second * (1 + 1e-4) + 1e-3) {
         // The pathline ran past the distance asked: reported as a fault of its own kind.
         const std::string family = c.family;
@@ -761,7 +1099,7 @@ void trace(Ctx& c, Rng& r) {
         part += (cuts[j + 1] - cuts[j]) * n * (g[k] * (1 - t) + g[k + 1] * t);
       }
       integral += ds * part;
-      slack += ds * nMax * std::fabs(g[k + 1] - g[k]) / 2;
+      slack += ds * nMax * (std::fabs(g[k + 1] - g[k]) / 2 + std::max(gErr[k], gErr[k + 1]));
       const double bound = slack + 5e-3 * integral + 1e-3;
       ++c.comparisons;
       const double ratio = std::fabs(integral - ends[k].time) / bound;
@@ -819,20 +1157,25 @@ struct Equivalence {
   const char* name;
   const std::vector<std::string>* families;
   std::function<void(Ctx&, Rng&)> fn;
+  int stride = 1;  // checked on every STRIDE-th seed (READ alone takes a second of copying)
 };
 
 const Equivalence kEquivalences[] = {
-    {"sb", &kSbFamilies, superblocks},   {"split", &kSplitFamilies, split},
+    {"sb", &kSbFamilies, superblocks},   {"grad", &kSbFamilies, gradient},
+    {"xform", &kSbFamilies, transformed}, {"given", &kGivenFamilies, given},
+    {"sbtrace", &kSbFamilies, superblockTraces},
+    {"split", &kSplitFamilies, split},
     {"sub", &kSubFamilies, subdivided},  {"appr", &kApprFamilies, approximate},
     {"limit", &kLimitFamilies, limit},   {"twice", &kTwiceFamilies, twice},
-    {"save", &kSaveFamilies, saved},     {"trace", &kTraceFamilies, trace},
+    {"save", &kSaveFamilies, saved, 3},     {"trace", &kTraceFamilies, trace},
 };
 
 void runSeed(const Options& o, int seed, const fs::path& work) {
   for (const Equivalence& e : kEquivalences) {
     if (!o.onlyEq.empty() && o.onlyEq != e.name) continue;
     const auto& fams = *e.families;
-    std::string family = fams[static_cast<std::size_t>(seed) % fams.size()];
+    if (seed % e.stride != 0 && o.onlyEq.empty()) continue;
+    std::string family = fams[static_cast<std::size_t>(seed / e.stride) % fams.size()];
     if (!o.onlyFamily.empty()) {
       if (std::find(fams.begin(), fams.end(), o.onlyFamily) == fams.end()) continue;
       family = o.onlyFamily;
@@ -842,13 +1185,17 @@ void runSeed(const Options& o, int seed, const fs::path& work) {
     std::uint64_t h = static_cast<std::uint64_t>(seed);
     for (const char* p = e.name; *p; ++p) h = h * 131 + static_cast<unsigned char>(*p);
     Rng r(h);
+    const auto start = std::chrono::steady_clock::now();
     e.fn(c, r);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::error_code ec;
     fs::remove_all(c.dir, ec);
     std::lock_guard<std::mutex> lock(gOut);
     Tally& t = gTally[std::string(e.name) + "/" + family];
     t.comparisons += c.comparisons;
+    t.skips += c.skips;
     t.runs += c.runs;
+    t.seconds += seconds;
   }
   std::error_code ec;
   fs::remove_all(work / ("s" + std::to_string(seed)), ec);
@@ -915,17 +1262,36 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::remove_all(work, ec);
   Tally all;
-  std::cout << "equivalence/family      runs  comparisons  disagreements  known\n";
+  std::map<std::string, Tally> byEq;
+  std::cout << "equivalence/family      runs  comparisons  skips  disagreements  known  seconds\n";
   for (const auto& [name, t] : gTally) {
-    char line[120];
-    std::snprintf(line, sizeof line, "%-20s %7ld %12ld %14ld %6ld\n", name.c_str(), t.runs,
-                  t.comparisons, t.disagreements, t.known);
+    char line[160];
+    std::snprintf(line, sizeof line, "%-20s %7ld %12ld %6ld %14ld %6ld %8.1f\n", name.c_str(),
+                  t.runs, t.comparisons, t.skips, t.disagreements, t.known, t.seconds);
     std::cout << line;
     all.runs += t.runs, all.comparisons += t.comparisons, all.disagreements += t.disagreements,
-        all.known += t.known;
+        all.known += t.known, all.skips += t.skips;
+    Tally& e = byEq[name.substr(0, name.find('/'))];
+    e.comparisons += t.comparisons, e.skips += t.skips;
+  }
+  // Skips: a point with no value in either form (both refused alike, a point inside a well) or a
+  // model outside a promise (APPR where SOLV names a side). A relation that skips more than a
+  // fifth of its points has stopped checking (a core that refuses or drops everything passes
+  // every comparison it still makes); APPR models put half their wells within 30 m of a long
+  // side, where SOLV rightly names sides, so that relation is allowed half.
+  long overSkipped = 0;
+  for (const auto& [eq, t] : byEq) {
+    const double total = static_cast<double>(t.comparisons + t.skips);
+    const double allowed = eq == "appr" ? 0.5 : 0.2;
+    if (total >= 20 && static_cast<double>(t.skips) > allowed * total) {
+      ++overSkipped;
+      std::cout << "== SKIPPED TOO OFTEN: " << eq << " skipped " << t.skips << " of " << total
+                << " points (allowed " << allowed * 100 << " %)\n";
+    }
   }
   std::cout << "seeds " << o.first << ".." << last - 1 << ": " << all.runs << " runs, "
-            << all.comparisons << " comparisons, " << all.disagreements << " disagreements, "
-            << all.known << " known\n";
+            << all.comparisons << " comparisons, " << all.skips << " skips, " << all.disagreements
+            << " disagreements, " << all.known << " known\n";
+  if (overSkipped > 0) return 1;
   return all.disagreements > 0 ? 1 : 0;
 }

@@ -16,9 +16,16 @@ Rect randomRect(Rng& r, double minSide, double maxSide);
 // Polygon KEY with the corners of R (counter-clockwise) or of a list of points.
 void addPolygon(Model& m, const std::string& key, const std::vector<Pt>& corners);
 std::vector<Pt> corners(const Rect& r);
+// A rectangle with whole-metre corners or a convex polygon of 3 to 7 corners off the grid,
+// either way round (FOUR: of four corners); INSIDE is a point within a convex polygon.
+std::vector<Pt> randomShape(Rng& r, double minSide, double maxSide, bool four = false);
+Pt inside(const std::vector<Pt>& corners);
 void addFeaturesOf(Model& m, const std::vector<Pt>& corners);  // vertices and side middles
 
 void addWells(Model& m, Rng& r, int n);
+// Head wells off the metre grid (centres and radii to the millimetre); each well's control
+// point (its rim east of the centre) and head are added to CONTROL.
+void addHeadWells(Model& m, Rng& r, int n, std::vector<std::pair<Pt, double>>* control = nullptr);
 void addTransientWells(Model& m, Rng& r, int n);
 void addLineSinks(Model& m, Rng& r, int n);
 void addArel(Model& m, Rng& r);
@@ -29,6 +36,6 @@ void addDoubleRoot(Model& m, Rng& r);
 
 // Adds one element (or a few) of FAMILY, one of the names below.
 void addFamily(Model& m, Rng& r, const std::string& family);
-extern const char* const kElementFamilies[8];
+extern const char* const kElementFamilies[9];
 
 }  // namespace diff

@@ -4,7 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -21,7 +24,27 @@ std::string num(double v) {
   return buf;
 }
 
-std::string pt(const Pt& p) { return num(p.x) + " " + num(p.y); }
+thread_local Xf gXf;
+
+Pt Xf::apply(const Pt& p) const {
+  Pt q{p.x, mirror ? -p.y : p.y};
+  for (int k = 0; k < ((quarter % 4) + 4) % 4; ++k) q = {-q.y, q.x};
+  return {q.x + shift.x, q.y + shift.y};
+}
+
+double Xf::angle(double a) const {
+  double b = (mirror ? -a : a) + 90.0 * quarter;
+  while (b < 0) b += 360;
+  while (b >= 360) b -= 360;
+  return b;
+}
+
+std::string pt(const Pt& p) {
+  const Pt q = gXf.apply(p);
+  return num(q.x + 0.0) + " " + num(q.y + 0.0);  // + 0.0: no "-0"
+}
+
+std::string angle(double degrees) { return num(gXf.angle(degrees)); }
 
 std::vector<std::string> Model::text() const {
   std::vector<std::string> t = polygons;
@@ -37,6 +60,10 @@ Model baseModel(Rng& r) {
   m.perm = std::round(r.uni(5, 50));
   m.thick = std::round(r.uni(5, 20));
   m.base = std::round(r.uni(-60, -25));
+  if (r.pick(3) == 0) {  // unconfined: the top above the heads
+    m.thick = std::round(r.uni(40, 60));
+    m.base = std::round(r.uni(-20, 0));
+  }
   m.aquifer = {"PERM " + num(m.perm), "THIC " + num(m.thick), "BASE " + num(m.base),
                "PORO " + num(m.poro)};
   const double a = r.uni(0, 2 * M_PI);
@@ -44,13 +71,29 @@ Model baseModel(Rng& r) {
             "RETU"};
   if (r.coin()) {
     m.body.insert(m.body.end(), {"GIVE", "UNIF " + num(std::round(r.uni(1, 5)) * 0.1) + " " +
-                                             num(std::round(r.uni(0, 360))),
+                                             angle(std::round(r.uni(0, 360))),
                                  "RETU"});
   }
   return m;
 }
 
-void closeBody(Model& m) { m.body.push_back("WIND -1000 -1000 1000 1000"); }
+double Model::clearance(const Pt& p) const {
+  double d = 1e300;
+  for (const Pt& f : features) d = std::min(d, std::hypot(p.x - f.x, p.y - f.y));
+  for (const Pt& f : avoid) d = std::min(d, std::hypot(p.x - f.x, p.y - f.y));
+  for (const auto& [a, b] : segs) {
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0;
+    d = std::min(d, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+  }
+  return d;
+}
+
+void closeBody(Model& m) {
+  const Pt a = gXf.apply({-1000, -1000}), b = gXf.apply({1000, 1000});
+  m.body.push_back("WIND " + num(std::min(a.x, b.x)) + " " + num(std::min(a.y, b.y)) + " " +
+                   num(std::max(a.x, b.x)) + " " + num(std::max(a.y, b.y)));
+}
 
 std::vector<Pt> probePoints(Rng& r, const Model& m, std::size_t limit, bool around) {
   std::vector<Pt> p;
@@ -88,6 +131,32 @@ std::vector<std::string> Run::messages() const {
   return m;
 }
 
+std::string Run::health() const {
+  if (signal == SIGALRM) return "timed out (60 s)";
+  if (signal != 0) return "crashed (signal " + std::to_string(signal) + ")";
+  if (!ended) return "ended with status " + std::to_string(status);
+  // Solves that did not give a solution still leave CHECK printing heads: their messages. An
+  // element or a line refused on input leaves a model other than the one meant.
+  static const char* const kFailed[] = {"ABORTED", "NOT STORED", "ILLEGAL", "MAXIMUM ITERATIONS", "ITERATION STOPPED",
+                                        "NOT FINITE", "ERROR IN SUBSTITUTION", "NO SOLUTION"};
+  for (const std::string& l : out) {
+    if (l.find("+++") != std::string::npos)
+      for (const char* f : kFailed)
+        if (l.find(f) != std::string::npos) return "solve failed: " + l;
+    // A NaN as a word of its own (the echoed commands hold none). An infinite discharge is
+    // sound: it is the field's own singularity at the end of a line element.
+    std::istringstream in(l);
+    for (std::string w; in >> w;) {
+      std::string u;
+      for (char ch : w) u += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      while (!u.empty() && (u.back() == ',' || u.back() == ')')) u.pop_back();
+      if (u == "NAN" || u == "-NAN" || u == "+NAN")
+        return "not a number in \"" + l + "\"";
+    }
+  }
+  return "";
+}
+
 Run runCore(const std::string& exe, const fs::path& dir, const std::vector<std::string>& lines) {
   fs::create_directories(dir);
   {
@@ -104,13 +173,15 @@ Run runCore(const std::string& exe, const fs::path& dir, const std::vector<std::
     dup2(in, 0);
     dup2(out, 1);
     dup2(out, 2);
-    alarm(120);  // a hang ends the run (and shows as a run that did not end)
+    alarm(60);  // a hang ends the run (and shows as a run that did not end)
     execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
   waitpid(pid, &status, 0);
   run.ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
   std::ifstream out(dir / "out.txt");
   for (std::string l; std::getline(out, l);) run.out.push_back(l);
   return run;
@@ -184,6 +255,70 @@ Values readValues(const Run& run, const std::vector<Pt>& pts, bool disc) {
     }
   }
   return v;
+}
+
+namespace {
+
+// The stencil of point P with step D: P, then +-D and +-2D along x, then along y.
+std::vector<Pt> stencil(const Pt& p, double d) {
+  return {p, {p.x + d, p.y}, {p.x - d, p.y}, {p.x + 2 * d, p.y}, {p.x - 2 * d, p.y},
+          {p.x, p.y + d}, {p.x, p.y - d}, {p.x, p.y + 2 * d}, {p.x, p.y - 2 * d}};
+}
+
+}  // namespace
+
+std::vector<std::string> gradScript(const std::vector<std::string>& model,
+                                    const std::vector<Pt>& pts, const std::vector<double>& step,
+                                    bool disc) {
+  std::vector<std::string> s = model;
+  s.insert(s.end(), {"SOLV", "CHEC"});
+  for (std::size_t k = 0; k < pts.size(); ++k) {
+    for (const Pt& q : stencil(pts[k], step[k])) s.push_back("HEAD " + pt(q));
+    if (disc) s.push_back("DISC " + pt(pts[k]));
+    for (const char* w : {"PERM ", "THIC ", "BASE "}) s.push_back(w + pt(pts[k]));
+  }
+  s.insert(s.end(), {"RETU", "STOP"});
+  return s;
+}
+
+Gradient readGradient(const Run& run, const std::vector<Pt>& pts, const std::vector<double>& step) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<Pt> all;
+  for (std::size_t k = 0; k < pts.size(); ++k)
+    for (const Pt& q : stencil(pts[k], step[k])) all.push_back(q);
+  const std::vector<double> h = readValues(run, all).h;
+  // The properties: the last number of the line after each echo.
+  std::vector<double> props(3 * pts.size(), nan);
+  std::size_t next = 0;
+  std::vector<double> n;
+  for (std::size_t i = 0; i + 1 < run.out.size() && next < props.size(); ++i) {
+    static const char* const kWords[] = {"PERM ", "THIC ", "BASE "};
+    if (run.out[i] != kWords[next % 3] + pt(pts[next / 3])) continue;
+    const std::string& l = run.out[i + 1];
+    const auto c = l.rfind(' ');
+    if (c != std::string::npos) props[next] = std::strtod(l.c_str() + c + 1, nullptr);
+    ++next;
+  }
+  Gradient g{std::vector<double>(pts.size(), nan), std::vector<double>(pts.size(), nan),
+             std::vector<double>(pts.size(), nan), std::vector<double>(pts.size(), nan)};
+  for (std::size_t k = 0; k < pts.size(); ++k) {
+    const double* v = &h[9 * k];
+    const double d = step[k];
+    const double k0 = props[3 * k], thick = props[3 * k + 1], base = props[3 * k + 2];
+    const double H = std::clamp(v[0] - base, 0.0, thick);
+    // CHECK prints six significant digits: each head is off by up to half a unit of the sixth.
+    double eps = 0;
+    for (int j = 0; j < 9; ++j) eps = std::max(eps, 5e-6 * std::fabs(v[j]));
+    const double dx1 = (v[1] - v[2]) / (2 * d), dx2 = (v[3] - v[4]) / (4 * d);
+    const double dy1 = (v[5] - v[6]) / (2 * d), dy2 = (v[7] - v[8]) / (4 * d);
+    g.h[k] = v[0];
+    g.qx[k] = -k0 * H * dx1;
+    g.qy[k] = -k0 * H * dy1;
+    // Rounding: eps / d in each difference; truncation: a third of the change from D to 2D,
+    // taken whole (it carries the 2D difference's own rounding).
+    g.err[k] = k0 * H * (eps / d + std::max(std::fabs(dx1 - dx2), std::fabs(dy1 - dy2)));
+  }
+  return g;
 }
 
 std::vector<TraceEnd> readTraceEnds(const Run& run) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace diff {
@@ -21,6 +22,22 @@ struct Rng {
   bool coin() { return pick(2) == 1; }
 };
 
+// A rigid move of the model as it is written: mirror in the x axis, then QUARTER turns of 90
+// degrees counter-clockwise, then SHIFT; REVERSE types strings and polygons the other way round
+// (and elements of a block in the other order). Set for this thread while a model is generated;
+// pt() writes each point moved, angle() each direction.
+struct Xf {
+  bool mirror = false;
+  int quarter = 0;
+  Pt shift;
+  bool reverse = false;
+  bool reorder = false;  // the elements of a block in the other order
+  Pt apply(const Pt& p) const;
+  double angle(double degrees) const;
+};
+extern thread_local Xf gXf;
+std::string angle(double degrees);  // a direction in degrees, moved by gXf
+
 // A number as the core reads it, exact to the last digit that matters (millimetres and below).
 std::string num(double v);
 std::string pt(const Pt& p);
@@ -34,6 +51,9 @@ struct Model {
   std::vector<std::string> body;      // REFE, GIVE, the elements, TIME, WIND
   std::vector<Pt> features;           // vertices, ends, joints, middles
   std::vector<Pt> avoid;              // centres of wells: no limit is taken there
+  std::vector<std::pair<Pt, Pt>> segs;  // sides, line elements and chords of arcs
+  // Distance from P to the nearest element (side, line, chord, well or feature).
+  double clearance(const Pt& p) const;
   double perm = 10, thick = 10, base = -20, poro = 0.25;
   std::vector<std::string> text() const;  // the model's full command text, before SOLV
 };
@@ -50,8 +70,13 @@ std::vector<Pt> probePoints(Rng& r, const Model& m, std::size_t limit, bool arou
 // One run of the core in DIR on LINES (standard input); its standard output.
 struct Run {
   std::vector<std::string> out;
-  bool ended = false;  // the core ended normally
+  bool ended = false;     // the core ended normally
+  int signal = 0;         // the signal that ended it, if one did
+  int status = 0;         // its exit status otherwise
   std::vector<std::string> messages() const;  // its "+++" lines
+  // What went wrong with the run, or "" when it was sound: a crash, a hang, an exit status, an
+  // aborted or unconverged solve, a solution that is not finite, or a NaN printed anywhere.
+  std::string health() const;
 };
 Run runCore(const std::string& exe, const std::filesystem::path& dir,
             const std::vector<std::string>& lines);
@@ -65,6 +90,19 @@ struct Values {
   std::vector<double> h, qx, qy;
 };
 Values readValues(const Run& run, const std::vector<Pt>& pts, bool disc = false);
+
+// Discharge from heads: at each point the heads at +-D and +-2D along x and y (D the point's
+// step), and the conductivity, thickness and base there. The discharge is -k H dh/dn with H the
+// saturated thickness; ERR bounds each component's error from the printed heads' rounding and
+// the differences' truncation (the change from D to 2D).
+// DISC asks CHECK for the discharge at each point too.
+std::vector<std::string> gradScript(const std::vector<std::string>& model,
+                                    const std::vector<Pt>& pts, const std::vector<double>& step,
+                                    bool disc = false);
+struct Gradient {
+  std::vector<double> h, qx, qy, err;  // NaN where a head is missing
+};
+Gradient readGradient(const Run& run, const std::vector<Pt>& pts, const std::vector<double>& step);
 
 // A pathline's end: point and time, from the tracer's last "ENDPOINT OF PATHLINE".
 struct TraceEnd {
