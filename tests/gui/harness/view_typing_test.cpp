@@ -205,7 +205,16 @@ TEST_F(MinimalRendering, AModelTypedLineByLineReachesTheCoreAsTypedAndIsDrawnAtE
     ASSERT_LT(pos, log.size()) << "not read as typed: \"" << line << "\"";
     ++pos;
   }
-  for (const std::string& line : log) EXPECT_EQ(line.find("+++"), std::string::npos) << line;
+  // A solve's warnings (a block from "+++WARNING" to its closing "+++") refuse nothing.
+  bool inWarning = false;
+  for (const std::string& line : log) {
+    if (line.rfind("+++WARNING", 0) == 0) inWarning = true;
+    if (!inWarning) {
+      EXPECT_EQ(line.find("+++"), std::string::npos) << line;
+    }
+    if (inWarning && line.size() >= 3 && line.compare(line.size() - 3, 3, "+++") == 0)
+      inWarning = false;
+  }
 
   // Drawn in the frame right after their RETU, the console still typing.
   ASSERT_EQ(after.size(), kModel.size()) << "a line without a frame after it";

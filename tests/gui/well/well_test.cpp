@@ -251,11 +251,12 @@ TEST_F(WellTest, LongLinesStayWithinTheColumnsTheCoreReads) {
     const char* label;
     std::string line;
     bool warned;
+    bool unresolved;  // the radius is below the coordinate spacing there: the core says so
   } cases[] = {
       {{-4.5e6, -7.7e6}, -1.0e8, 1000, "ABCDEFGHIJKLMN",
-       "  -4500000 -7700000 -1e+08 1000 [ABCDEFGHIJKLMN]", false},
+       "  -4500000 -7700000 -1e+08 1000 [ABCDEFGHIJKLMN]", false, false},
       {{4512345.123456789, -7712345.987654321}, 123.45678901234567, 0.30000000000000004,
-       "ABCDEFGHIJKLMN", "  4512345.123 -7712345.988 123.456789 0.3 [ABCDEFGHIJKLMN]", true},
+       "ABCDEFGHIJKLMN", "  4512345.123 -7712345.988 123.456789 0.3 [ABCDEFGHIJKLMN]", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -275,7 +276,14 @@ TEST_F(WellTest, LongLinesStayWithinTheColumnsTheCoreReads) {
     // Read back by the core: the written values and the label.
     const std::size_t loaded = console_.Log().size();
     load(block);
-    EXPECT_TRUE(errorLines(loaded).empty());
+    const auto errors = errorLines(loaded);
+    if (c.unresolved) {
+      ASSERT_FALSE(errors.empty());
+      EXPECT_NE(errors.front().find("BELOW WHAT COORDINATES HOLD"), std::string::npos)
+          << errors.front();
+    } else {
+      EXPECT_TRUE(errors.empty());
+    }
     store_.GetWellsFromCore();
     ASSERT_EQ(store_.All(Kind::kHeadWell).Count(), 1);
     auto* back = static_cast<HeadWell_c*>(store_.All(Kind::kHeadWell)[0]);
