@@ -11,6 +11,7 @@
 #include "gui/store/Geometry.h"
 #include "gui/bridge/OrvikConsole.h"
 #include "gui/bridge/OrvikValues.h"
+#include "gui/bridge/SolveState.h"
 
 namespace aem {
 
@@ -44,6 +45,7 @@ void ArrayContainer_c::ToORVIK() {
   MarkModelDrawingChanged();
   ++m_pushCount;
   CoreGate::Entry exchange(coreGate(), GateUse::Exchange);
+  if (app().values != nullptr && app().values->AnyChanged() != 0) solveState().ModelChanged();
   // TRACE is left from an Idle frame only; a push the core asks for runs where the core is.
   if (coreGate().Idle() && app().console != nullptr && app().console->InTrace())
     app().console->ExitTrace();
@@ -74,6 +76,7 @@ void ArrayContainer_c::FromORVIK() {
   MarkModelDrawingChanged();
   ++m_importCount;
   CoreGate::Entry exchange(coreGate(), GateUse::Exchange);
+  solveState().Imported();
   ImportPolygonsFromCore();
   GetWellsFromCore();
   GetAquitardsFromCore();
@@ -131,6 +134,7 @@ void ArrayContainer_c::FromORVIK() {
     COREputrfchanged(0);
     clearChanged(kChangeReference);
   }
+  PushWellsAddedForWarels();
 }
 
 }  // namespace aem

@@ -159,8 +159,26 @@ TEST_F(FileActionsTest, PathsOfMoreThan256CharactersAreRefused) {
   EXPECT_TRUE(boxes_.empty());
   browser.chosenNames = {std::string(room + 1, 'a')};
   EXPECT_EQ(view().GetSelectedPath(), fs::path());
-  EXPECT_EQ(boxes_, std::vector<std::string>{"Error: The number of characters in the path plus "
-                                             "file name exceeds 256 and cannot be read.\n"});
+  // The box says what is wrong with the name, and what did not happen: an open or a save.
+  const auto refusal = [](const char* what) {
+    return "Error: The path plus file name is 257 characters long; at most 256 can be used, so "
+           "the file was not " + std::string(what) +
+           ". Choose a shorter name or a folder nearer the top.\n";
+  };
+  const bool save = Access::currentBrowser(view()) == Access::saveBrowser(view());
+  EXPECT_EQ(boxes_, std::vector<std::string>{refusal(save ? "saved" : "opened")});
+  {
+    auto& current = Access::currentBrowser(view());
+    const auto kept = current;
+    current = save ? Access::openBrowser(view()) : Access::saveBrowser(view());
+    current->currentDirectory = dir_;
+    current->chosenNames = {std::string(room + 1, 'a')};
+    boxes_.clear();
+    EXPECT_EQ(view().GetSelectedPath(), fs::path());
+    EXPECT_EQ(boxes_, std::vector<std::string>{refusal(save ? "opened" : "saved")});
+    current = kept;
+    boxes_.clear();
+  }
 
   // A confirmed choice becomes the pending action; a refused one leaves nothing pending.
   Access::chosenFileAction(view()) = FileAction::Open;

@@ -70,6 +70,12 @@ class ResultsDialogs : public GuiTest {
     Access::runNextPass(view_) = false;
     for (const std::string& command : commands) console_.RunCommand(command);
   }
+  // The well model solved: a grid may be asked for.
+  void solved() {
+    load(kWellInUniformFlow);
+    console_.RunCommand("iterate 0.05 3");
+    app().messages.clear();
+  }
   // The solved well model with the head grid of layer 1 made through the dialog.
   void headGrid() {
     load(kWellInUniformFlow);
@@ -223,6 +229,7 @@ TEST_F(ResultsDialogs, GridStoreNamesAndTypeInformation) {
 }
 
 TEST_F(ResultsDialogs, CreateGridSetsTheKindAndQueuesTheSize) {
+  solved();
   EXPECT_TRUE(GridDialog::CreateGrid());
   EXPECT_EQ(queued(), std::vector<std::string>{"grid 100"});
   // The core's kind comes back through its callback.
@@ -258,6 +265,7 @@ TEST_F(ResultsDialogs, GridSizesBelowTwoAreRefusedAndTooLargeOnesCappedWithANote
       {9999, Entry::Taken, "grid 9999", ""},        {10000, Entry::Capped, "grid 9999", "capped at 9999"},
       {99999, Entry::Capped, "grid 9999", "99999 is capped"},
   };
+  solved();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entered);
     GridDialog::SetSize(40);
