@@ -227,18 +227,18 @@ void OrvikView::OpenProject(std::filesystem::path path) {
   // A string or polygon key the model has already: the whole Add is refused before anything is
   // read, so the model stays as it stood.
   if (!replace && store != nullptr) {
-    const auto refuse = [&](const std::vector<std::string>& keys, const char* family) {
+    const auto refuse = [&](const std::vector<std::string>& keys, const char* held) {
       if (keys.empty()) return false;
       std::string list;
       for (const std::string& key : keys) list += (list.empty() ? "'" : ", '") + key + "'";
       UserMessage("The file '" + std::string(core::pathFileName(name)) +
-                      "' was not added: the model has a " + family + " with the key " + list +
-                      " already, and keys name one " + family + " each. Nothing was added.",
-                  "Error", false, true, true, nullptr);
+                      "' was not added: the model has " + held + " " + list +
+                      " already, and a key names one element of its kind. Nothing was added.",
+                  "Error", false, false, true, nullptr);
       return true;
     };
-    if (refuse(CollidingStringKeys(*store, path), "string") ||
-        refuse(CollidingPolygonKeys(*store, path), "polygon"))
+    if (refuse(CollidingStringKeys(*store, path), "a string with the key") ||
+        refuse(CollidingPolygonKeys(*store, path), "a polygon with the key"))
       return;
   }
   // A model as the program started with it, or as last saved or opened, without elements

@@ -264,7 +264,7 @@ void ERESETGUIRESULTS() {
 // A solve command has ended.
 void ERESETRESULTS() {
   solveState().SolveEnded(SolveState::CoreState(),
-                          readyStore() != nullptr && asCoreAnswer([] { return store()->CoreChanged(); }));
+                          store() != nullptr && asCoreAnswer([] { return store()->CoreChanged(); }));
   if (view() == nullptr) return;
   asCore([] { view()->ResetResults(); });
   view()->AutoEnterResultsMode();

@@ -106,8 +106,9 @@ bool PlotDialog::Plot() {
 }
 
 bool PlotDialog::PlotAndReport() {
-  // A grid of heads made before the model changed is no longer the model's.
-  if (GridTypeNeedsSolution(GridDialog::Current().m_type) &&
+  // A grid of heads made before the model changed is no longer the model's (without a grid the
+  // plot refuses with its own message).
+  if (CORElfgrnotset() == 0 && GridTypeNeedsSolution(GridDialog::Current().m_type) &&
       !solveState().CheckSolved("Contours of its grid"))
     return false;
   if (!Plot()) return false;

@@ -32,6 +32,18 @@ struct CoreFlags {
   static bool wa() { return CORElfwachanged() != 0; }
 };
 
+// The core's well-area sequences when this store last met them: the module clears its changed
+// flag at each prompt, so a new count is how the store learns of an element typed there.
+struct SeenWarels {
+  const ArrayContainer_c* store = nullptr;
+  int count = 0;
+};
+int& seenWarels(const ArrayContainer_c& store) {
+  static SeenWarels seen;
+  if (seen.store != &store) seen = {&store, 0};
+  return seen.count;
+}
+
 void clearChanged(int code) {
   if (app().values != nullptr) app().values->ClearChanged(code);
 }
@@ -54,6 +66,7 @@ void ArrayContainer_c::ToORVIK() {
   PutAquitardsToCore();
   CheckWarels(1);
   PutWarelsToCore();
+  seenWarels(*this) = COREwagetwells();
   CheckVarelAquitardDefaults(1);
   PushVarels();
   CheckCurviLimits(1);
@@ -68,7 +81,8 @@ void ArrayContainer_c::ToORVIK() {
 bool ArrayContainer_c::CoreChanged() {
   return CoreFlags::ml() || CoreFlags::at() || CoreFlags::bn() || CoreFlags::aq() ||
          CoreFlags::db() || CoreFlags::rf() || CoreFlags::cu() || CoreFlags::str() ||
-         CoreFlags::wl() || CoreFlags::vd() || CoreFlags::wa();
+         CoreFlags::wl() || CoreFlags::vd() || CoreFlags::wa() ||
+         COREwagetwells() != seenWarels(*this);
 }
 
 void ArrayContainer_c::FromORVIK() {
@@ -77,6 +91,7 @@ void ArrayContainer_c::FromORVIK() {
   ++m_importCount;
   CoreGate::Entry exchange(coreGate(), GateUse::Exchange);
   solveState().Imported();
+  if (COREwagetwells() != seenWarels(*this)) COREwasetchanged(core::LTRUE);
   ImportPolygonsFromCore();
   GetWellsFromCore();
   GetAquitardsFromCore();
@@ -134,6 +149,7 @@ void ArrayContainer_c::FromORVIK() {
     COREputrfchanged(0);
     clearChanged(kChangeReference);
   }
+  seenWarels(*this) = COREwagetwells();
   PushWellsAddedForWarels();
 }
 

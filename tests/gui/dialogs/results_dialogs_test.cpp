@@ -78,7 +78,9 @@ class ResultsDialogs : public GuiTest {
   }
   // The solved well model with the head grid of layer 1 made through the dialog.
   void headGrid() {
-    load(kWellInUniformFlow);
+    // Loaded once: a second copy of the well would make the model unsolvable.
+    if (!loaded_) load(kWellInUniformFlow);
+    loaded_ = true;
     console_.RunCommand("iterate 0.05 3");
     ASSERT_TRUE(GridDialog::CreateGrid());
     runQueued();
@@ -90,6 +92,7 @@ class ResultsDialogs : public GuiTest {
     return texts;
   }
 
+  bool loaded_ = false;
   OrvikView view_;
   std::shared_ptr<PlotDialog> plot_ = std::make_shared<PlotDialog>();
   std::shared_ptr<GridDialog> grid_;

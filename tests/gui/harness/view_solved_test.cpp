@@ -148,6 +148,7 @@ TEST_F(SolvedHarness, TheWarningsOfAKeptSolveAreOneBoxAndTheGridFollows) {
     std::vector<std::string> warnings;  // parts of the box's text, each once
   } cases[] = {
       {"varel.dat", 3, {"+++VAREL POLYGON P, SIDE   4:", "USE EXAC"}},
+      {"lake.dat", 1, {"+++MAXIMUM ITERATIONS REACHED"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -159,6 +160,7 @@ TEST_F(SolvedHarness, TheWarningsOfAKeptSolveAreOneBoxAndTheGridFollows) {
     recordMessage("Solve Warnings", warnings);
     atNextUpdate([this, &c] {
       Access::solveDialog(view())->SetMaxIterations(c.iterations);
+      Access::solveDialog(view())->m_accuracy = c.iterations == 1 ? 1e-5f : 0.05f;
       Access::solveDialog(view())->Request();
     });
     ASSERT_TRUE(stepUntil([&] { return !warnings.empty(); }, 600));
@@ -177,8 +179,10 @@ TEST_F(SolvedHarness, TheWarningsOfAKeptSolveAreOneBoxAndTheGridFollows) {
     EXPECT_EQ(countGrids(), grids + 1) << "the automatic grid is made";
     EXPECT_TRUE(aem::solveState().Solved(aem::SolveState::CoreState()));
     while (!Access::messages(view()).empty()) {
-      okWhenShown(Access::messageNames(view()).front().c_str());
-      step(5);
+      const std::size_t n = Access::messages(view()).size();
+      const std::string name = Access::messageNames(view()).front();
+      okWhenShown(name.c_str());
+      ASSERT_TRUE(stepUntil([&] { return Access::messages(view()).size() < n; }, 300));
     }
   }
 }
