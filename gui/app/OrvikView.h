@@ -300,8 +300,7 @@ class OrvikView {
   bool m_runORVIKCommandNextPass = false;
   // While the queued commands run, their "Error" boxes are gathered here and shown as one box
   // at the end: the whole report of the command, not each part of it on its own.
-  // The console's shown state as the camera last saw it, and the frames left in which a move of
-  // the map area is the console's (the view keeps its place).
+  // Kept for a console toggle that keeps the map's place (not in use: the fit follows the area).
   bool m_consoleShownBefore = true;
   int m_consoleSettleFrames = 0;
   static constexpr int kConsoleSettleFrames = 30;

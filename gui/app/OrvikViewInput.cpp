@@ -455,21 +455,11 @@ void OrvikView::ApplyWorldWindowToCamera() {
   float area[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   const bool areaMoved =
       !m_fitCameraRequest && !windowChanged && !m_camera->isChanged() && MapAreaMoved(area);
-  // The console shown or hidden (F5, its menu entry or its close button) keeps the map's place
-  // and scale over the frames its window takes to settle: the canvas it covers is the same.
-  if (m_showConsole != m_consoleShownBefore) {
-    m_consoleShownBefore = m_showConsole;
-    m_consoleSettleFrames = kConsoleSettleFrames;
-  } else if (m_consoleSettleFrames > 0) {
-    --m_consoleSettleFrames;
-  }
   if (!m_fitCameraRequest && !windowChanged && !areaMoved && !m_camera->isChanged()) return;
   // A window the user made reaches the core: that waits for the core to be at rest.
   if (!ViewMayFollow()) return;
   if (m_fitCameraRequest || m_coreWindowChanged || (m_sizeChanged && !m_fitHolds)) {
     FitCameraToWorldWindow();
-  } else if (areaMoved && m_consoleSettleFrames > 0 && !m_sizeChanged) {
-    std::copy(area, area + 4, m_mapArea);
   } else if (m_fitHolds && (areaMoved || m_sizeChanged)) {
     // The view is still the last fit's: that window is fitted again.
     const float window[4] = {m_fitWindow[0], m_fitWindow[1], m_fitWindow[2], m_fitWindow[3]};
