@@ -15,6 +15,7 @@
 #include "gui/app/AppContext.h"
 #include "gui/aquifer/Aquifer.h"
 #include "gui/curvi/CurviKeys.h"
+#include "gui/polygon/PolygonKeys.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/app/GraphicsWindow.h"
 #include "gui/bridge/CoreGate.h"
@@ -22,6 +23,7 @@
 #include "gui/bridge/CoreStrings.h"
 #include "gui/app/FileBrowser.h"
 #include "gui/bridge/OrvikConsole.h"
+#include "gui/bridge/SolveState.h"
 #include "gui/app/OrvikView.h"
 #include "sre/imgui_sre.h"
 
@@ -146,8 +148,12 @@ std::filesystem::path OrvikView::GetSelectedPath() {
   std::filesystem::path path = browser.currentDirectory;
   if (!browser.chosenNames.empty()) path /= *browser.chosenNames.begin();
   if (path.string().size() > kMaxPathLength) {
-    UserMessage("The number of characters in the path plus file name exceeds " +
-                    std::to_string(kMaxPathLength) + " and cannot be read.\n",
+    // Said for what was asked: a save is refused as much as an open.
+    const bool save = m_currentBrowser == m_saveBrowser;
+    UserMessage("The path plus file name is " + std::to_string(path.string().size()) +
+                    " characters long; at most " + std::to_string(kMaxPathLength) +
+                    " can be used, so the file was not " + (save ? "saved" : "opened") +
+                    ". Choose a shorter name or a folder nearer the top.\n",
                 "Error", false, true, true, nullptr);
     return {};
   }
@@ -218,17 +224,22 @@ void OrvikView::OpenProject(std::filesystem::path path) {
   }
   if (choice != kReplace && choice != kAdd) return;
   const bool replace = choice == kReplace;
-  // A string key the model has already: the whole Add is refused before anything is read.
+  // A string or polygon key the model has already: the whole Add is refused before anything is
+  // read, so the model stays as it stood.
   if (!replace && store != nullptr) {
-    if (const std::vector<std::string> keys = CollidingStringKeys(*store, path); !keys.empty()) {
+    const auto refuse = [&](const std::vector<std::string>& keys, const char* held) {
+      if (keys.empty()) return false;
       std::string list;
       for (const std::string& key : keys) list += (list.empty() ? "'" : ", '") + key + "'";
       UserMessage("The file '" + std::string(core::pathFileName(name)) +
-                      "' was not added: the model has a string with the key " + list +
-                      " already, and keys name one string each. Nothing was added.",
-                  "Error", false, true, true, nullptr);
+                      "' was not added: the model has " + held + " " + list +
+                      " already, and a key names one element of its kind. Nothing was added.",
+                  "Error", false, false, true, nullptr);
+      return true;
+    };
+    if (refuse(CollidingStringKeys(*store, path), "a string with the key") ||
+        refuse(CollidingPolygonKeys(*store, path), "a polygon with the key"))
       return;
-    }
   }
   // A model as the program started with it, or as last saved or opened, without elements
   // needs no reset: the file is read as in a fresh program.
@@ -242,6 +253,7 @@ void OrvikView::OpenProject(std::filesystem::path path) {
     ResetResults();
   }
 
+  solveState().ModelChanged();
   m_console->LoadFileIntoORVIK(name, [this, name, replace](int errors) {
     // The core's window is all the canvas shows, as after a fresh start, so that grids reach
     // every visible point (unless the core's window is fixed, or a section is under way).

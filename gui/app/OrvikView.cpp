@@ -31,6 +31,7 @@
 #include "gui/dialogs/DialogManager.h"
 #include "gui/dialogs/ImGuiMisc.h"
 #include "gui/app/EmbeddedFont.h"
+#include "gui/bridge/SolveState.h"
 #include "gui/bridge/External.h"
 #include "gui/app/GraphicsWindow.h"
 #include "gui/app/GuiAssert.h"
@@ -271,6 +272,7 @@ void OrvikView::Setup() {
 }
 
 void OrvikView::SetupDialogs() {
+  solveState() = SolveState();
   m_plotDialog = std::make_shared<PlotDialog>();
   const Values_c current;
   m_gridDialog = std::make_shared<GridDialog>(m_plotDialog, current.Layer(), current.Boundary());

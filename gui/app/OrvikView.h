@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "gui/basemap/Basemap.h"
+#include "gui/bridge/CoreMessages.h"
 #include "gui/dialogs/LayerPanel.h"
 #include "sre/FrameTarget.h"
 
@@ -113,6 +114,11 @@ class OrvikView {
   void SetModelChanged();
   void ClearModelChanged();
   bool IsModelChanged() const { return m_modelChanged; }
+  // A line the core wrote to the console (its "+++" messages are gathered while queued commands
+  // run).
+  void NoteConsoleLine(std::string_view line) {
+    if (m_gatherErrors) m_consoleMessages.Line(line);
+  }
   void ResetResults();
   void RefreshFromCore();
   void RefreshCanvas();
@@ -294,8 +300,17 @@ class OrvikView {
   bool m_runORVIKCommandNextPass = false;
   // While the queued commands run, their "Error" boxes are gathered here and shown as one box
   // at the end: the whole report of the command, not each part of it on its own.
+  // Kept for a console toggle that keeps the map's place (not in use: the fit follows the area).
+  bool m_consoleShownBefore = true;
+  int m_consoleSettleFrames = 0;
+  static constexpr int kConsoleSettleFrames = 30;
+
   bool m_gatherErrors = false;
   std::string m_gatheredErrors;
+  // The boxes of the command that runs, and the "+++" messages of its console lines; after a
+  // solve they are told apart (CoreMessages.h): its warnings go to one "Solve Warnings" box.
+  std::vector<std::string> m_commandMessages;
+  CoreMessageGatherer m_consoleMessages;
 
   // Messages and questions: parallel sequences, front = on the screen.
   std::deque<std::string> m_message;

@@ -2,12 +2,15 @@
 // the small hooks of the core, the store and the canvas.
 #include <imgui.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
@@ -19,6 +22,7 @@
 #include "gui/app/GuiAssert.h"
 #include "gui/bridge/OrvikConsole.h"
 #include "gui/bridge/OrvikValues.h"
+#include "gui/bridge/SolveState.h"
 #include "gui/app/OrvikView.h"
 #include "gui/dialogs/PlotDialog.h"
 #include "gui/dialogs/SolveDialog.h"
@@ -47,11 +51,7 @@ std::string fileNamePart(const std::string& path) {
 
 // The first line of the box of a queued command's errors: a solve is named as one.
 std::string erroredCommand(const std::string& command) {
-  std::string word = command.substr(0, command.find(' '));
-  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const std::string_view solve : {"iterate", "zsolve", "solve", "reiterate", "tsolve"})
-    if (word.size() >= 4 && solve.starts_with(word))
-      return "The solve (" + command + ") ended with errors:";
+  if (IsSolveCommand(command)) return "The solve (" + command + ") ended with errors:";
   return "The command '" + command + "' ended with errors:";
 }
 
@@ -312,12 +312,36 @@ void OrvikView::RunStoredORVIKCommand() {
   m_gatherErrors = true;
   m_gatheredErrors.clear();
   std::string failed;  // the command whose errors come first
+  std::string warned;  // the solve whose warnings come first
+  std::vector<std::string> warnings;
   while (!m_storedCommands.empty()) {
     const std::string command = m_storedCommands.front();
     m_storedCommands.erase(m_storedCommands.begin());
+    m_commandMessages.clear();
+    m_consoleMessages.Take();
     m_console->RunCommand(command);
-    if (failed.empty() && !m_gatheredErrors.empty()) failed = command;
-    if (m_console->CoreErrorCount() > 0) m_storedCommands.clear();
+    // A solve's messages are its warnings when it kept its solution; the rest are errors, and
+    // an error drops the commands queued after it.
+    const bool solve = IsSolveCommand(command);
+    const bool kept = solve && solveState().Solved(SolveState::CoreState());
+    std::vector<std::string> messages = std::move(m_commandMessages);
+    m_commandMessages.clear();
+    for (std::string& line : m_consoleMessages.Take())
+      if (solve) messages.push_back(std::move(line));
+    bool errors = false;
+    for (const std::string& message : messages) {
+      if (ClassifyCoreMessage(message, kept) == CoreMessageKind::Warning) {
+        if (std::find(warnings.begin(), warnings.end(), message) != warnings.end()) continue;
+        warnings.push_back(message);
+        if (warned.empty()) warned = command;
+        continue;
+      }
+      errors = true;
+      if (!m_gatheredErrors.empty()) m_gatheredErrors += '\n';
+      m_gatheredErrors += message;
+    }
+    if (failed.empty() && errors) failed = command;
+    if (errors) m_storedCommands.clear();
   }
   m_gatherErrors = false;
   if (m_processDialogShownByShell) EndProcessDialog();
@@ -326,6 +350,13 @@ void OrvikView::RunStoredORVIKCommand() {
     UserMessage(erroredCommand(failed) + "\n\n" + m_gatheredErrors, "Error", false, false, true,
                 nullptr);
   m_gatheredErrors.clear();
+  if (!warnings.empty()) {
+    std::string text = "The solve (" + warned + ") kept its solution, with " +
+                       (warnings.size() == 1 ? std::string("this warning:")
+                                             : std::to_string(warnings.size()) + " warnings:");
+    for (const std::string& warning : warnings) text += "\n\n" + warning;
+    UserMessage(text, "Solve Warnings", false, false, true, nullptr);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -83,8 +83,13 @@ void OrvikView::UserMessage(std::string_view text, std::string_view title, bool 
                             bool waitForUser, bool showOk, bool* keepOpenFlag) {
   if (m_exitConfirmed) return;
   if (m_gatherErrors && title == "Error") {
-    if (!m_gatheredErrors.empty()) m_gatheredErrors += '\n';
-    m_gatheredErrors += text;
+    m_commandMessages.emplace_back(text);
+    return;
+  }
+  // Without a visible window nobody can close a box: it goes to standard error and the events
+  // go on (the quit key still ends the program).
+  if (m_hidden) {
+    std::cerr << title << ": " << text << std::endl;
     return;
   }
   if (m_processDialogOpen && waitForUser) {

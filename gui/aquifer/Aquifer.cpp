@@ -114,6 +114,9 @@ bool ArrayContainer_c::PutAquifers() {
     polygon->PutContoursToCore(kTypeAquiferInhomogeneity, number - 1);
     polygon->PutOwnedOfKindToCore(kTypeAquiferInhomogeneity);
   }
+  // Automatic doublets are made again by the prepare; without an inhomogeneity none are made,
+  // so those of the last one are dropped here.
+  if (GetPolyAquiferAutoDoublets()) COREdbresetgui();
   const bool ok = COREaqprepare(0, 1) != 0;
   COREaqsetchanged(0);
   app().values->ClearChanged(kChangeAquifer);

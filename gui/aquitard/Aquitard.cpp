@@ -213,7 +213,7 @@ void AT_c::ValueDialog(const char* title, const char* valueName, double& value,
   ImGui::InputFloat(valueName, &g_edit.value, 0.0f, 0.0f, "%.3f");
   ImGui::PopItemWidth();
   ImGui::Separator();
-  if (ImGui::Button("OK", ImGuiButtonSize(1))) {
+  if (ImGui::Button("OK", ImGuiButtonSize(2))) {
     // What the aquitard command would refuse keeps the dialog open.
     std::string field = valueName;  // the message names it in lower case
     for (char& c : field) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -234,6 +234,20 @@ void AT_c::ValueDialog(const char* title, const char* valueName, double& value,
     SetDelta(g_edit.delta);
     if (takeValue(value, g_edit.value) != 0) m_modified = 1;
     ReportModified();
+    m_dialogOpen = 0;
+    LinkToOwner();
+    ImGui::CloseCurrentPopup();
+  }
+  // Cancel, or Escape: the point as it was before the dialog.
+  ImGui::SameLine();
+  bool cancel = ImGui::Button("Cancel", ImGuiButtonSize(2));
+  if (app().escapePressed && ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) {
+    app().escapePressed = false;
+    cancel = true;
+  }
+  if (cancel) {
+    RemoveFromPickList();
+    m_position = g_edit.position;
     m_dialogOpen = 0;
     LinkToOwner();
     ImGui::CloseCurrentPopup();

@@ -36,6 +36,7 @@
 #include "core/varel/mlgui.h"
 #include "core/varel/mlreset.h"
 #include "core/warel/warel.h"
+#include "core/warel/wastore.h"
 #include "core/shell/entry.h"
 #include "core/shell/mainloop.h"
 #include "core/shell/modelstate.h"
@@ -101,6 +102,7 @@ int CORElfsolvecheck(bool print) {
   GATED(Model);
   return core::LFSOLVECHECK(coreInt(print)) != 0 ? 1 : 0;
 }
+int COREsolstate() { return core::ISOLSTATE; }
 
 void COREreadgridfile(const std::string& path) {
   GATED(Model);
@@ -861,6 +863,13 @@ int COREwagetsequence(int well, int member, int& boundary, int& layer, std::comp
   GATED(Exchange);
   return core::WAGETSEQUENCE(well, member, boundary, layer, z, discharge, radius, polygon) != 0 ? 1
                                                                                                 : 0;
+}
+std::string COREwagetlabel(int i) {
+  GATED(Exchange);
+  if (i < 1 || i > core::WAGETWELLS()) return {};
+  const int k = core::WAGETSEQSTART(i);
+  if (k < 1 || k > core::WASETTINGS.NWAREL) return {};
+  return std::string(core::WAELEMENTS.WALABEL[k].trimmed());
 }
 int COREwagetwells() {
   GATED(Exchange);

@@ -20,7 +20,7 @@
 // CORElfplautoclear, CORElfplfitwindow, COREplgetwin, CORElfiooverwrite, the aquifer layer's and
 // the reference point's values COREaqgetlayer, COREgetrfpoint and CORElfrfset, the grid's
 // COREgrclearminmax (it only marks the extremes unknown), and
-// CORElfmainwaits, the gate's own).
+// CORElfmainwaits, the gate's own, and COREsolstate, the solver's state).
 #pragma once
 
 #include <complex>
@@ -46,6 +46,9 @@ void COREputboundary(int top, bool refresh);
 void COREplsetautoclear(bool on);
 void COREiosetoverwrite(bool on);
 int CORElfsolvecheck(bool print);
+// The solver's state: 0 without a solution (elements changed, a solve aborted), above 0 once a
+// solve has kept its solution.
+int COREsolstate();
 
 // Strings: a path of at most 80 characters (longer ones are cut with an "Error" box); the grid
 // description as the core reports it (at most 200 characters).
@@ -295,6 +298,8 @@ int COREwagetmaxpersystem();
 int COREwagetsequence(int well, int member, int& boundary, int& layer, std::complex<double>& z,
                       double& discharge, double& radius, int& polygon);
 int COREwagetwells();
+// The label of the well of well-area sequence i (trailing blanks cut); empty when there is none.
+std::string COREwagetlabel(int i);
 void COREwaput(std::uint8_t flags, int boundary, int polygon, double resistance);
 void COREwaputlabel(int layer, int topBoundary, int confined, const std::complex<double>& z,
                     double discharge, double radius, const int* label);

@@ -17,6 +17,7 @@
 #include "gui/app/MessageBoxes.h"
 #include "gui/bridge/OrvikConsole.h"
 #include "gui/bridge/OrvikValues.h"
+#include "gui/bridge/SolveState.h"
 #include "gui/tools/Toolkit.h"
 #include "gui/app/OrvikView.h"
 #include "gui/tools/StandardTools.h"
@@ -43,6 +44,12 @@ template <class F>
 void asCore(F&& f) {
   CoreGate::Entry fromCore(coreGate(), GateUse::FromCore);
   f();
+}
+
+template <class F>
+auto asCoreAnswer(F&& f) {
+  CoreGate::Entry fromCore(coreGate(), GateUse::FromCore);
+  return f();
 }
 
 // A push between the view's model-changed marks.
@@ -94,7 +101,9 @@ void ESENDGUIMENUPATH(const int* codes, int n) {
 }
 int ELFGUIREPLAY() { return console() != nullptr && console()->Replaying() ? 1 : 0; }
 void ESHOWGUICONSOLELINE(const int* codes, int n) {
-  if (console() != nullptr) console()->AddUserLine(text(codes, n));
+  const std::string line = text(codes, n);
+  if (view() != nullptr) view()->NoteConsoleLine(line);
+  if (console() != nullptr) console()->AddUserLine(line);
 }
 void ESHOWGUICONSOLEERROR(const int* codes, int n) {
   if (console() != nullptr) console()->AddErrorMessage(text(codes, n));
@@ -198,8 +207,8 @@ void EFLUSHPLOT() {}
 
 // Model and results.
 void EPUSHGUIMODEL() {
-  if (readyStore() == nullptr) return;
-  markedPush([] { store()->ToORVIK(); });
+  if (readyStore() != nullptr) markedPush([] { store()->ToORVIK(); });
+  solveState().Pushed(SolveState::CoreState());
 }
 void ERELOADGUIAQUITARDS() {
   if (readyStore() == nullptr) return;
@@ -252,7 +261,10 @@ int EGETGUIOVERSPEC() { return GetPolyAquiferOverspec(); }
 void ERESETGUIRESULTS() {
   if (view() != nullptr) asCore([] { view()->ResetResults(); });
 }
+// A solve command has ended.
 void ERESETRESULTS() {
+  solveState().SolveEnded(SolveState::CoreState(),
+                          store() != nullptr && asCoreAnswer([] { return store()->CoreChanged(); }));
   if (view() == nullptr) return;
   asCore([] { view()->ResetResults(); });
   view()->AutoEnterResultsMode();

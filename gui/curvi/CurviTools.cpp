@@ -142,6 +142,12 @@ bool NewCurviTool_c::GainCurToolFocus() {
 
 bool NewCurviTool_c::LoseCurToolFocus() {
   SetCurviToolFlags(false);
+  // An element left unfinished (Escape, another tool) goes: the next click starts a new one.
+  if (m_element != nullptr) {
+    CurviElement_c* e = m_element;
+    LetGo();
+    delete e;
+  }
   return true;
 }
 

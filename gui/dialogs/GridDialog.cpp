@@ -15,6 +15,7 @@
 #include "gui/dialogs/ImGuiMisc.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/bridge/OrvikConsole.h"
+#include "gui/bridge/SolveState.h"
 #include "gui/bridge/OrvikValues.h"
 #include "gui/app/OrvikView.h"
 #include "gui/dialogs/PlotDialog.h"
@@ -101,6 +102,17 @@ std::vector<GridData>::iterator findStored(const GridData& data) {
 
 bool IsGridTypeForAquifer(GridType type) { return dependenceOf(type) == Dependence::Layer; }
 
+bool GridTypeNeedsSolution(GridType type) {
+  using T = GridType;
+  switch (type) {
+    case T::BaseElevation: case T::RResistance: case T::LResistance: case T::SurfaceHead:
+    case T::MeasuredHead: case T::Density: case T::MultiResistance: case T::None:
+      return false;
+    default:
+      return true;
+  }
+}
+
 bool GridData::Matches(int layer, int boundary) const {
   switch (dependenceOf(m_type)) {
     case Dependence::Layer: return m_layer == layer;
@@ -144,7 +156,7 @@ std::string GridDialog::StoreFileName(const GridData& data) {
 
 const int GridDialog::kMaxSize = core::MAXGRIDPOINTS - 1;
 
-bool GridDialog::CreateGrid() {
+bool GridDialog::CreateGrid(bool afterSolve) {
   if (state().sizeRefused) {
     ShowUserMessage(state().sizeNote, "Error");
     return false;
@@ -154,8 +166,11 @@ bool GridDialog::CreateGrid() {
     ShowUserMessage("Cannot create a grid while in section mode.", "Error");
     return false;
   }
-  const bool inTrace = console != nullptr && console->ExitTrace();
   GridData& current = state().current;
+  if (!afterSolve && GridTypeNeedsSolution(current.m_type) &&
+      !solveState().CheckSolved("A grid of it"))
+    return false;
+  const bool inTrace = console != nullptr && console->ExitTrace();
   COREgrsetkind(GetICode(current.m_type));
   const std::string command = "grid " + std::to_string(static_cast<unsigned>(current.m_size));
   if (app().view != nullptr) app().view->QueueCommand(command.c_str());

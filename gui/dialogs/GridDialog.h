@@ -25,6 +25,9 @@ enum class GridType : int {
 
 // True for the types that depend on the layer only.
 bool IsGridTypeForAquifer(GridType type);
+// True for the quantities a solution gives (heads, flows, leakage and their errors); false for
+// those of the input alone (base, resistances, given and measured heads, density).
+bool GridTypeNeedsSolution(GridType type);
 
 struct GridData {
   GridType m_type = GridType::Head;
@@ -51,8 +54,10 @@ class GridDialog {
   // The store file name of a record: C<kind>L<layer>B<boundary>.grd.
   static std::string StoreFileName(const GridData& data);
 
-  // Sets the core's kind and queues "grid <size>"; false (with an "Error" box) in section mode.
-  static bool CreateGrid();
+  // Sets the core's kind and queues "grid <size>"; false (with an "Error" box) in section mode,
+  // and for a quantity the solution gives while the model is not solved, unless a solve is queued
+  // before the grid (afterSolve).
+  static bool CreateGrid(bool afterSolve = false);
   // The core reports a new grid of that size: it is filed in the store and shown to the plot
   // dialog.
   static void GridCreated(int size);

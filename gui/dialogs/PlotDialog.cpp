@@ -12,6 +12,8 @@
 #include "gui/dialogs/ImGuiMisc.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/bridge/OrvikConsole.h"
+#include "gui/bridge/SolveState.h"
+#include "gui/dialogs/GridDialog.h"
 #include "gui/util/TextUtil.h"
 #include "sre/imgui_sre.h"
 
@@ -104,6 +106,11 @@ bool PlotDialog::Plot() {
 }
 
 bool PlotDialog::PlotAndReport() {
+  // A grid of heads made before the model changed is no longer the model's (without a grid the
+  // plot refuses with its own message).
+  if (CORElfgrnotset() == 0 && GridTypeNeedsSolution(GridDialog::Current().m_type) &&
+      !solveState().CheckSolved("Contours of its grid"))
+    return false;
   if (!Plot()) return false;
   OrvikConsole* console = app().console;
   if (console == nullptr) return true;

@@ -63,7 +63,7 @@ bool SolveDialog::Apply() {
     return false;
   }
   if (view != nullptr) view->QueueCommand(Command().c_str());
-  if (gAutomaticallyGridAfterSolve) GridDialog::CreateGrid();
+  if (gAutomaticallyGridAfterSolve) GridDialog::CreateGrid(true);
   if (gAutoToggleResultsMode && view != nullptr && view->IsInputMode())
     view->SwitchToResultsMode();
   return true;

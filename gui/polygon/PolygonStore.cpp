@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/doublet/Doublet.h"
 #include "gui/store/ElementCodes.h"
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
@@ -81,6 +82,8 @@ void ArrayContainer_c::DeletePolygon(AEMObject_c* polygon) {
   m_polygons.slot[m_polygons.count] = nullptr;
   --m_polygons.count;
   delete polygon;
+  // The automatic doublets of its inhomogeneities go with it.
+  DropStaleAutoDoublets(*this);
 }
 
 void ArrayContainer_c::DeleteSelectedPolygons() {

@@ -224,6 +224,12 @@ class ArrayContainer_c {
   void GetWellsFromCore();
   void GetAquitardsFromCore();
   void GetWarelsFromCore();
+  // The given well of the core's well-area sequence i, added to the store (null when there is
+  // no room or no sequence).
+  GivenWell_c* AddWellOfWarel(int i);
+  // After an import that added such wells: the wells and well-area elements are marked for the
+  // push (the core gains the wells) and a box says what was added.
+  void PushWellsAddedForWarels();
   void ImportVarels();
   void GetCurviStringsFromCore();
   void GetInfAquifersFromCore();
@@ -477,6 +483,7 @@ class ArrayContainer_c {
   FixedList<4001> m_areas[10], m_visibleAreas[10], m_selectedAreas[10];
   std::int32_t m_nextAreaElementNumber = 0;
   std::int32_t m_wellCounter = 0;
+  std::int32_t m_wellsAddedForWarels = 0;
   std::int32_t m_aquitardCounter = 0;
   InfArray<AEMObject_c*> m_curviStrings;
   InfArray<AEMObject_c*> m_doublets;

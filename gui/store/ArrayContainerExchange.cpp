@@ -11,6 +11,7 @@
 #include "gui/store/Geometry.h"
 #include "gui/bridge/OrvikConsole.h"
 #include "gui/bridge/OrvikValues.h"
+#include "gui/bridge/SolveState.h"
 
 namespace aem {
 
@@ -31,6 +32,18 @@ struct CoreFlags {
   static bool wa() { return CORElfwachanged() != 0; }
 };
 
+// The core's well-area sequences when this store last met them: the module clears its changed
+// flag at each prompt, so a new count is how the store learns of an element typed there.
+struct SeenWarels {
+  const ArrayContainer_c* store = nullptr;
+  int count = 0;
+};
+int& seenWarels(const ArrayContainer_c& store) {
+  static SeenWarels seen;
+  if (seen.store != &store) seen = {&store, 0};
+  return seen.count;
+}
+
 void clearChanged(int code) {
   if (app().values != nullptr) app().values->ClearChanged(code);
 }
@@ -44,6 +57,7 @@ void ArrayContainer_c::ToORVIK() {
   MarkModelDrawingChanged();
   ++m_pushCount;
   CoreGate::Entry exchange(coreGate(), GateUse::Exchange);
+  if (app().values != nullptr && app().values->AnyChanged() != 0) solveState().ModelChanged();
   // TRACE is left from an Idle frame only; a push the core asks for runs where the core is.
   if (coreGate().Idle() && app().console != nullptr && app().console->InTrace())
     app().console->ExitTrace();
@@ -52,6 +66,7 @@ void ArrayContainer_c::ToORVIK() {
   PutAquitardsToCore();
   CheckWarels(1);
   PutWarelsToCore();
+  seenWarels(*this) = COREwagetwells();
   CheckVarelAquitardDefaults(1);
   PushVarels();
   CheckCurviLimits(1);
@@ -66,7 +81,8 @@ void ArrayContainer_c::ToORVIK() {
 bool ArrayContainer_c::CoreChanged() {
   return CoreFlags::ml() || CoreFlags::at() || CoreFlags::bn() || CoreFlags::aq() ||
          CoreFlags::db() || CoreFlags::rf() || CoreFlags::cu() || CoreFlags::str() ||
-         CoreFlags::wl() || CoreFlags::vd() || CoreFlags::wa();
+         CoreFlags::wl() || CoreFlags::vd() || CoreFlags::wa() ||
+         COREwagetwells() != seenWarels(*this);
 }
 
 void ArrayContainer_c::FromORVIK() {
@@ -74,6 +90,8 @@ void ArrayContainer_c::FromORVIK() {
   MarkModelDrawingChanged();
   ++m_importCount;
   CoreGate::Entry exchange(coreGate(), GateUse::Exchange);
+  solveState().Imported();
+  if (COREwagetwells() != seenWarels(*this)) COREwasetchanged(core::LTRUE);
   ImportPolygonsFromCore();
   GetWellsFromCore();
   GetAquitardsFromCore();
@@ -131,6 +149,8 @@ void ArrayContainer_c::FromORVIK() {
     COREputrfchanged(0);
     clearChanged(kChangeReference);
   }
+  seenWarels(*this) = COREwagetwells();
+  PushWellsAddedForWarels();
 }
 
 }  // namespace aem

@@ -7,6 +7,7 @@
 #include "gui/app/AppContext.h"
 #include "gui/aquifer/Aquifer.h"
 #include "gui/store/ArrayContainer.h"
+#include "gui/bridge/SolveState.h"
 #include "gui/bridge/CoreRoutines.h"
 #include "gui/curvi/CurviDataPoint.h"
 #include "gui/curvi/CurviString.h"
@@ -387,6 +388,7 @@ bool CrossTool_c::MouseDown(float x, float y) { return Pick(x, y); }
 
 bool CrossTool_c::RightMouseDown(float x, float y) {
   if (!Pick(x, y)) return false;
+  if (!solveState().CheckSolved("The repeated TRACE command")) return true;
   if (app().console != nullptr) app().console->RepeatTraceCommand();
   return true;
 }
@@ -408,6 +410,7 @@ std::string TraceTool_c::TraceCommand() const {
 
 bool TraceTool_c::MouseDown(float x, float y) {
   if (!Pick(x, y)) return false;
+  if (!solveState().CheckSolved("A pathline")) return true;
   if (app().console != nullptr) app().console->RestartTrace(TraceCommand());
   return true;
 }

@@ -1,6 +1,8 @@
 // The model store's well-area elements: they live in the chains of the given wells. The checks
 // that mark faulty chains, the push and import, deletion, counts and the "warel" blocks.
+#include <complex>
 #include <cstdio>
+#include <string>
 #include <new>
 
 #include "gui/store/ElementCodes.h"
@@ -148,9 +150,56 @@ void ArrayContainer_c::GetWarelsFromCore() {
   for (int i = 1; i <= wells; ++i) {
     Warel_c* warel = NewWarel();
     if (warel == nullptr) break;
-    if (warel->GetFromCore(i) == 0) delete warel;
+    if (warel->GetFromCore(i) != 0) continue;
+    // A sequence whose well the store lacks (typed at the console, where the module takes a well
+    // of its own): the given well its elements belong to joins the store and then the core.
+    if (AddWellOfWarel(i) != nullptr && warel->GetFromCore(i) != 0) {
+      ++m_wellsAddedForWarels;
+      continue;
+    }
+    delete warel;
   }
   CheckWarels(1);
+}
+
+GivenWell_c* ArrayContainer_c::AddWellOfWarel(int i) {
+  int boundary = 0, layer = 0, polygon = 0;
+  std::complex<double> z;
+  double q = 0.0, rw = 0.0;
+  if (COREwagetsequence(i, 1, boundary, layer, z, q, rw, polygon) == 0) return nullptr;
+  if (CheckWellCapacity() == 0) return nullptr;
+  const ListRef all = All(kGivenWell);
+  const int n = all.Count();
+  if (all.slot[n] == nullptr) CreateGivenWells(n, n);
+  auto* well = dynamic_cast<GivenWell_c*>(all.slot[n]);
+  if (well == nullptr) return nullptr;
+  ++WellCounter();
+  ++*all.count;
+  well->SetStrength(q);
+  well->MoveTo(z);
+  well->SetLayer(layer);
+  well->SetRadius(rw);
+  const std::string label = COREwagetlabel(i);
+  if (label.empty())
+    well->SetLabelNumber(WellCounter());
+  else
+    well->SetLabel(label);
+  return well;
+}
+
+void ArrayContainer_c::PushWellsAddedForWarels() {
+  if (m_wellsAddedForWarels == 0) return;
+  const int added = m_wellsAddedForWarels;
+  m_wellsAddedForWarels = 0;
+  if (app().values != nullptr) {
+    app().values->SetChanged(kChangeWell);
+    app().values->SetChanged(kChangeWarel);
+  }
+  showCount(
+      "%d well-area element(s) had a well that is not among the model's given wells. Each such "
+      "well was added as a given well (its position, discharge, radius and label), as a "
+      "well-area element models the leakage that its given well draws.",
+      added);
 }
 
 namespace {

@@ -70,9 +70,17 @@ class ResultsDialogs : public GuiTest {
     Access::runNextPass(view_) = false;
     for (const std::string& command : commands) console_.RunCommand(command);
   }
+  // The well model solved: a grid may be asked for.
+  void solved() {
+    load(kWellInUniformFlow);
+    console_.RunCommand("iterate 0.05 3");
+    app().messages.clear();
+  }
   // The solved well model with the head grid of layer 1 made through the dialog.
   void headGrid() {
-    load(kWellInUniformFlow);
+    // Loaded once: a second copy of the well would make the model unsolvable.
+    if (!loaded_) load(kWellInUniformFlow);
+    loaded_ = true;
     console_.RunCommand("iterate 0.05 3");
     ASSERT_TRUE(GridDialog::CreateGrid());
     runQueued();
@@ -84,6 +92,7 @@ class ResultsDialogs : public GuiTest {
     return texts;
   }
 
+  bool loaded_ = false;
   OrvikView view_;
   std::shared_ptr<PlotDialog> plot_ = std::make_shared<PlotDialog>();
   std::shared_ptr<GridDialog> grid_;
@@ -223,6 +232,7 @@ TEST_F(ResultsDialogs, GridStoreNamesAndTypeInformation) {
 }
 
 TEST_F(ResultsDialogs, CreateGridSetsTheKindAndQueuesTheSize) {
+  solved();
   EXPECT_TRUE(GridDialog::CreateGrid());
   EXPECT_EQ(queued(), std::vector<std::string>{"grid 100"});
   // The core's kind comes back through its callback.
@@ -258,6 +268,7 @@ TEST_F(ResultsDialogs, GridSizesBelowTwoAreRefusedAndTooLargeOnesCappedWithANote
       {9999, Entry::Taken, "grid 9999", ""},        {10000, Entry::Capped, "grid 9999", "capped at 9999"},
       {99999, Entry::Capped, "grid 9999", "99999 is capped"},
   };
+  solved();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entered);
     GridDialog::SetSize(40);

@@ -181,6 +181,15 @@ TEST_F(HostileStart, FilesEndTheHiddenProgramWithAMessage) {
        "File '/dev/zero' is not a regular file and cannot be played back."},
       {"events file a FIFO", "{" + hidden + "}", [] { ASSERT_EQ(mkfifo("events.txt", 0600), 0); },
        1, "File 'events.txt' is not a regular file and cannot be played back."},
+      // A box nobody sees is written out and closed: the events go on to the quit key.
+      {"a basemap that cannot be read", R"({"basemap file": "missing.png", )" + hidden + "}",
+       [&] { std::ofstream("events.txt") << quits; }, 0, "Stopping program with Backpace + Shift"},
+      {"a basemap that is no image", R"({"basemap file": "map.png", )" + hidden + "}",
+       [&] {
+         std::ofstream("map.png") << "not an image";
+         std::ofstream("events.txt") << quits;
+       },
+       0, "Error: "},
       {"folders named like the built-in shaders", "{" + hidden + "}",
        [&] {
          for (const char* name : {"unlit_vert.glsl", "unlit_frag.glsl", "blit_vert.glsl",

@@ -107,7 +107,7 @@ std::vector<std::string> classLiterals(const std::string& file, const std::strin
                                        const std::set<std::string>& names) {
   // Names with another meaning in one place: the key file's module keyword.
   static const std::set<std::pair<std::string, std::string>> kOtherMeaning = {
-      {"gui/curvi/CurviKeys.cpp", "string"}};
+      {"gui/curvi/CurviKeys.cpp", "string"}, {"gui/polygon/PolygonKeys.cpp", "polygon"}};
   std::vector<std::string> found;
   if (file == "gui/store/ElementCodes.h" || file == "gui/store/ElementCodes.cpp") return found;
   for (const Literal& l : literalsOf(source)) {

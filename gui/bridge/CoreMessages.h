@@ -1,0 +1,36 @@
+// The core's messages as the window tells them apart: a message begins with "+++" and runs to the
+// line that ends with "+++". One that says a solve was given up is an error; one of a solve that
+// kept its solution (an accuracy not reached, heads that are not exact, a condition missed) is a
+// warning, as is one that begins "+++WARNING" or "+++NOTE" anywhere; any other is an error.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace aem {
+
+enum class CoreMessageKind { Warning, Error };
+
+// The kind of a message (its text, lines joined by '\n'); keptSolve: it came from a solve command
+// that kept its solution.
+CoreMessageKind ClassifyCoreMessage(std::string_view text, bool keptSolve);
+
+// Gathers the messages of console lines: a line that begins with "+++" starts one, the lines up
+// to the one that ends with "+++" belong to it.
+class CoreMessageGatherer {
+ public:
+  void Line(std::string_view line);
+  // The messages complete so far (an unfinished one as it stands), each once, in order.
+  std::vector<std::string> Take();
+
+ private:
+  std::vector<std::string> m_messages;
+  std::string m_open;
+};
+
+// The command's first word names a solve (SOLVE, ITERATE, ZSOLVE, REITERATE, TSOLVE, at least
+// four letters of it).
+bool IsSolveCommand(std::string_view command);
+
+}  // namespace aem

@@ -1,0 +1,67 @@
+// The core's "+++" messages told apart in one place: a kept solve's are warnings (but what says
+// a solve was given up), "+++WARNING" and "+++NOTE" anywhere; the rest are errors. Console lines
+// are gathered into whole messages, each once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/bridge/CoreMessages.h"
+
+using aem::ClassifyCoreMessage;
+using aem::CoreMessageKind;
+
+TEST(CoreMessages, KindsByPrefixAndSolveOutcome) {
+  const struct {
+    const char* text;
+    bool keptSolve;
+    CoreMessageKind kind;
+  } cases[] = {
+      {"+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++", true,
+       CoreMessageKind::Warning},
+      {"+++VAREL POLYGON P, SIDE   4:\n   USE EXAC, OR SHORTER SIDES+++", true,
+       CoreMessageKind::Warning},
+      {"+++VAREL POLYGON P, SIDE   4:\n   USE EXAC, OR SHORTER SIDES+++", false,
+       CoreMessageKind::Error},
+      {"+++WARNING: CONDITION MISSED AT WELL W+++", false, CoreMessageKind::Warning},
+      {"  +++ warning condition missed+++", false, CoreMessageKind::Warning},
+      {"+++NOTE: ACCURACY RAISED+++", false, CoreMessageKind::Warning},
+      {"+++ERROR OCCURRED IN ATTEMPTING TO OBTAIN A SOLUTION\nPROCESS ABORTED.+++", true,
+       CoreMessageKind::Error},
+      {"+++AREA ELEMENT 3 HAS A DRY CONTROL POINT; NO SOLUTION+++", true, CoreMessageKind::Error},
+      {"+++LAYER  1 HAS NOT BEEN INITIALIZED: SOLUTION ATTEMPT CANCELLED+++", true,
+       CoreMessageKind::Error},
+      {"Global Aquifer properties are not set.", true, CoreMessageKind::Error},
+      {"+++ILLEGAL OR MISSING PARAMETERS IN WELL+++", false, CoreMessageKind::Error},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ClassifyCoreMessage(c.text, c.keptSolve), c.kind) << c.text << " " << c.keptSolve;
+}
+
+TEST(CoreMessages, ConsoleLinesGatheredIntoWholeMessagesOnce) {
+  aem::CoreMessageGatherer g;
+  for (const char* line : {"ITERATION    1", "+++WELL-AREA WELL [WA1] AT (180.0, 140.0), BOUNDARY 2:",
+                           "   91.59 % OF ITS LEAKAGE FALLS OUTSIDE ITS POLYGON AND IS LOST;",
+                           "   USE A VAREL ELEMENT IN EXACT MODE+++   ", "ITERATION    2",
+                           "+++WELL-AREA WELL [WA1] AT (180.0, 140.0), BOUNDARY 2:",
+                           "   91.59 % OF ITS LEAKAGE FALLS OUTSIDE ITS POLYGON AND IS LOST;",
+                           "   USE A VAREL ELEMENT IN EXACT MODE+++",
+                           "+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++",
+                           "DONE", "+++CUT SHORT"})
+    g.Line(line);
+  EXPECT_EQ(g.Take(),
+            (std::vector<std::string>{
+                "+++WELL-AREA WELL [WA1] AT (180.0, 140.0), BOUNDARY 2:\n"
+                "   91.59 % OF ITS LEAKAGE FALLS OUTSIDE ITS POLYGON AND IS LOST;\n"
+                "   USE A VAREL ELEMENT IN EXACT MODE+++",
+                "+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++",
+                "+++CUT SHORT"}));
+  EXPECT_TRUE(g.Take().empty());
+}
+
+TEST(CoreMessages, SolveCommandsByTheirFirstWord) {
+  for (const char* c : {"iterate 0.05 3", "zsolve 0.05 3", "solv", "REIT", "tsol 0 1"})
+    EXPECT_TRUE(aem::IsSolveCommand(c)) << c;
+  for (const char* c : {"grid 100", "sol", "plot", "itera2"})
+    EXPECT_FALSE(aem::IsSolveCommand(c)) << c;
+}

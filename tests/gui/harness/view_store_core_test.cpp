@@ -1,0 +1,232 @@
+// The store and the core hold the same model: elements typed at the console are drawn and saved
+// (a reopened project solves to the same heads), a deleted polygon takes its automatic doublets
+// with it, and an Add whose polygon key the model has already is refused whole.
+#include <complex>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/elements/superposition.h"
+#include "gui/app/AppContext.h"
+#include "gui/bridge/CoreRoutines.h"
+#include "gui/bridge/OrvikConsole.h"
+#include "gui/harness/view_harness.h"
+#include "gui/polygon/Polygon.h"
+#include "gui/store/ArrayContainer.h"
+#include "support/view_access.h"
+
+using Access = aem::OrvikViewTestAccess;
+
+namespace {
+
+// Two layers, a polygon inhomogeneity with automatic doublets, two given wells, aquitard points
+// and a curvilinear head string.
+const char* const kTwoLayers =
+    "window -400.87524 -508.76944 400.87527 508.76947\nfitwindow\n"
+    "aquifer\n  layer 1\n  global\n    base 0\n    perm 10\n    thick 20\n    por 0.3\n  ret\n"
+    "aquifer\n  layer 2\n  global\n    base -40\n    perm 5\n    thick 20\n    por 0.3\n  ret\n"
+    "reference\n  layer 1\n  1000 0 25\n  return\nreference\n  layer 2\n  1000 0 25\n  return\n"
+    "polygon\n  input POLYGON_#1\n  169.36542 226.69585\n  344.42014 226.69585\n"
+    "  475.71115 96.28008\n  169.36542 51.641155\n  return\n"
+    "aquifer\n  order 6\n  overspec 4\n  auto on\n  layer 1\n  polygon POLYGON_#1\n"
+    "    perm 256.8928 139.16849 50\n  return\n"
+    "well\n  layer 1\n  given\n  81.83808 139.16849 200 0.03 [#1]\n"
+    "  -93.21663 69.14659 200 0.03 [#2]\n  return\n"
+    "atard\n  layer 1\n  lkup off\n  polygon POLYGON_#1\n  lresistivity\n  delta 0\n"
+    "  339.47205 112.280136 1000 [#2]\n  return\n"
+    "atard\n  layer 2\n  top\n  polygon POLYGON_#1\n  fhead\n  delta 0\n"
+    "  269.29697 156.13959 20 [#1]\n  return\n"
+    "string\n  open\n  input STRING_#1\n  cu\n    -381.6 -53.39\n    -276.6 -97.16\n"
+    "    -162.8 -132.17\n  cu\n    -67.47 -161.5\n    38.51 -175.93\n  cu\n    143.97 -190.29\n"
+    "    274.04 -208.0\n    return\n  return\n"
+    "curel\n  layer 1\n  string STRING_#1\n  head\n  element 1 6 4.000000\n"
+    "  element 2 6 4.000000\n  element 3 6 4.000000\n  boundary condition\n"
+    "    -329.14 -74.50 20 1\n    213.54 -199.76 18 1\n    return\n  return\n"
+    "switch\n  end\n";
+
+// One layer, a lake polygon with automatic doublets, one well.
+const char* const kLake =
+    "aquifer\n  layer 1\n  global\n    base 0\n    perm 10\n    thick 20\n    por 0.3\n  ret\n"
+    "reference\n  layer 1\n  1000 0 25\n  return\n"
+    "polygon\n  input LAKE\n  169 226\n  344 226\n  475 96\n  169 51\n  return\n"
+    "aquifer\n  order 6\n  overspec 4\n  auto on\n  layer 1\n  polygon LAKE\n"
+    "    perm 256 139 50\n  return\n"
+    "well\n  layer 1\n  given\n  81.8 139.2 200 0.03 [W1]\n  return\nswitch\n  end\n";
+
+class StoreCoreHarness : public ViewHarness {
+ protected:
+  void open(const std::string& file, int choice = -1) {
+    if (choice >= 0) chooseWhenShown("Open Project", choice);
+    const int loads = aem::app().store->ImportCount();
+    atNextUpdate([this, file] {
+      Access::pendingPath(view()) = std::filesystem::absolute(file);
+      Access::pendingFileAction(view()) = aem::FileAction::Open;
+    });
+    stepUntil([&] { return aem::app().store->ImportCount() > loads; }, 600);
+    step(5);
+  }
+  aem::ArrayContainer_c& store() { return *aem::app().store; }
+  int givenWells() { return store().All(aem::ArrayContainer_c::kGivenWell).Count(); }
+  std::vector<double> heads(const std::vector<std::complex<double>>& points) {
+    std::vector<double> h;
+    for (const auto& z : points) h.push_back(core::SPHEADD(1, z));
+    return h;
+  }
+  static std::string text(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  int consoleCount(const std::string& part) {
+    int n = 0;
+    for (const std::string& line : consoleLog()) n += line.find(part) != std::string::npos ? 1 : 0;
+    return n;
+  }
+};
+
+}  // namespace
+
+// The well-area element typed at the console: in the store, drawn with its well, saved, and the
+// reopened project solves to the same heads with the same well-area element in the core.
+TEST_F(StoreCoreHarness, AWellAreaElementTypedAtTheConsoleIsSavedAndReopened) {
+  std::ofstream("two.dat") << kTwoLayers;
+  start();
+  step(3);
+  open("two.dat");
+  ASSERT_EQ(givenWells(), 2);
+  typeLines({"ware", "appr", "poly POLYGON_#1", "well", "180 140 500 0.3 [WA1]", "resi auto",
+             "boun 2", "retu", "retu", "retu"});
+  step(5);
+  EXPECT_EQ(aem::COREwagetwells(), 1);
+  EXPECT_EQ(store().CountWarelWells(), 1) << "the store holds the element";
+  EXPECT_EQ(givenWells(), 3) << "with the given well it belongs to";
+  // The box that says so.
+  bool told = false;
+  for (const std::string& m : Access::messages(view()))
+    told = told || m.find("added as a given well") != std::string::npos;
+  EXPECT_TRUE(told);
+  while (!Access::messages(view()).empty()) {
+    const std::size_t n = Access::messages(view()).size();
+    const std::string name = Access::messageNames(view()).front();
+    okWhenShown(name.c_str());
+    ASSERT_TRUE(stepUntil([&] { return Access::messages(view()).size() < n; }, 300));
+  }
+  typeLines({"solv"});
+  const std::vector<std::complex<double>> points = {{180, 150}, {0, 0}, {300, 120}};
+  const std::vector<double> solved = heads(points);
+
+  atNextUpdate([this] { view().SaveProject((dir_ / "saved.dat").string(), false); });
+  step(5);
+  const std::string saved = text("saved.dat");
+  EXPECT_NE(saved.find("warel"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("WA1"), std::string::npos) << saved;
+
+  restart();
+  step(3);
+  open("saved.dat");
+  EXPECT_EQ(aem::COREwagetwells(), 1);
+  EXPECT_EQ(store().CountWarelWells(), 1);
+  EXPECT_EQ(givenWells(), 3);
+  typeLines({"solv"});
+  const std::vector<double> reopened = heads(points);
+  for (std::size_t i = 0; i < points.size(); ++i) EXPECT_NEAR(reopened[i], solved[i], 1e-6) << i;
+}
+
+// Other families typed at the console reach the saved project too: a reopened model solves to
+// the same heads.
+TEST_F(StoreCoreHarness, FamiliesTypedAtTheConsoleAreSaved) {
+  start();
+  step(3);
+  typeLines({"aqui", "perm 10", "thic 20", "base 0", "retu", "refe", "1000 0 25", "retu",
+             "give", "unif 0.5 0", "retu", "well", "given", "0 0 100 0.3", "retu", "well",
+             "head", "-100 50 22 0.3", "retu", "line", "head", "50 -50 80 -60 21", "retu",
+             "poly", "inpu SQ", "100 100", "200 100", "200 200", "100 200", "retu",
+             "aqui", "auto on", "poly SQ", "perm 50", "retu"});
+  typeLines({"solv"});
+  const std::vector<std::complex<double>> points = {{10, 10}, {150, 150}, {-50, -80}};
+  const std::vector<double> solved = heads(points);
+  atNextUpdate([this] { view().SaveProject((dir_ / "typed.dat").string(), false); });
+  step(5);
+  restart();
+  step(3);
+  open("typed.dat");
+  typeLines({"solv"});
+  const std::vector<double> reopened = heads(points);
+  for (std::size_t i = 0; i < points.size(); ++i) EXPECT_NEAR(reopened[i], solved[i], 1e-6) << i;
+}
+
+// A deleted polygon takes its automatic doublets from the store and the core: nothing of it is
+// drawn and the next solve has no doublets.
+TEST_F(StoreCoreHarness, ADeletedPolygonTakesItsAutomaticDoublets) {
+  std::ofstream("lake.dat") << kLake;
+  start();
+  step(3);
+  open("lake.dat");
+  typeLines({"solv"});
+  step(5);
+  ASSERT_GT(aem::COREdbgetnumber(), 0);
+  ASSERT_GT(store().Doublets().Count(), 0);
+  atNextUpdate([this] {
+    store().DeleteElement(store().PolygonAt(0));
+  });
+  step(5);
+  EXPECT_EQ(store().PolygonCount(), 0);
+  EXPECT_EQ(store().Doublets().Count(), 0) << "not drawn";
+  const int before = consoleCount("DOUBLETS");
+  const std::size_t from = consoleLog().size();
+  typeLines({"solv"});
+  EXPECT_EQ(aem::COREdbgetnumber(), 0) << "not in the core";
+  EXPECT_EQ(store().Doublets().Count(), 0);
+  EXPECT_GT(consoleCount("DOUBLETS"), before);
+  const std::vector<std::string> log = consoleLog();
+  for (std::size_t i = from; i < log.size(); ++i) {
+    const std::string& line = log[i];
+    if (line.find("DOUBLETS") != std::string::npos) {
+      EXPECT_EQ(line.find(" 24"), std::string::npos) << line;
+    }
+  }
+  // Only the well is left: the head is the well's in the uniform aquifer.
+  atNextUpdate([this] { view().SaveProject((dir_ / "after.dat").string(), false); });
+  step(5);
+  EXPECT_EQ(text("after.dat").find("doublet"), std::string::npos);
+}
+
+// An Add whose polygon key the model has already (in any case) is refused before anything is
+// read: the wells are not added; a file of new keys is added.
+TEST_F(StoreCoreHarness, AnAddWithACollidingPolygonKeyIsRefusedWhole) {
+  std::ofstream("lake.dat") << kLake;
+  std::string again = kLake;
+  again.replace(again.find("input LAKE"), 10, "input lake");
+  std::ofstream("again.dat") << again;
+  std::string other = kLake;
+  other.replace(other.find("input LAKE"), 10, "input POND");
+  other.replace(other.find("polygon LAKE"), 12, "polygon POND");
+  std::ofstream("other.dat") << other;
+  start();
+  step(3);
+  open("lake.dat");
+  ASSERT_EQ(givenWells(), 1);
+  ASSERT_EQ(store().PolygonCount(), 1);
+  std::string refusal;
+  recordMessage("Error", refusal);
+  chooseWhenShown("Open Project", 1);
+  atNextUpdate([this] {
+    Access::pendingPath(view()) = std::filesystem::absolute("again.dat");
+    Access::pendingFileAction(view()) = aem::FileAction::Open;
+  });
+  ASSERT_TRUE(stepUntil([&] { return !refusal.empty(); }, 300));
+  EXPECT_NE(refusal.find("polygon with the key 'lake'"), std::string::npos) << refusal;
+  okWhenShown("Error");
+  ASSERT_TRUE(stepUntil([&] { return Access::messages(view()).empty(); }, 300));
+  step(3);
+  EXPECT_EQ(givenWells(), 1) << "nothing added";
+  EXPECT_EQ(store().PolygonCount(), 1);
+  EXPECT_EQ(aem::COREwlnumgiven(), 1);
+
+  open("other.dat", 1);
+  EXPECT_EQ(givenWells(), 2);
+  EXPECT_EQ(store().PolygonCount(), 2);
+}
