@@ -1,6 +1,7 @@
 #include "core/check/condmiss.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 #include <cstdio>
@@ -10,10 +11,12 @@
 #include "core/elements/doublets.h"
 #include "core/elements/droot.h"
 #include "core/elements/linesinks.h"
+#include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
 #include "core/shell/lines.h"
 #include "core/solver/contract.h"
+#include "core/vardens/vardens.h"
 #include "core/varel/mlfitcheck.h"
 
 namespace core {
@@ -43,9 +46,88 @@ struct Range {
   double width() const { return hi >= lo ? hi - lo : 0.0; }
 };
 
+
+cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
+
+// Heads for the check. With superblocks on their series serve (SPHEADD). Without them a head
+// sums every element, as much work as a row of the solve, and the check would cost a solve; so
+// the line-sinks, the many elements of a regional model, are summed here: those nearer than
+// kNear lengths whole by their own unit function, the others by their far-field form
+//   s Re[ln w - A/w^2 - B/w^4],  w = z - centre, s = sigma L / 2 pi,
+//   A = (z2 - z1)^2 / 24, B = (z2 - z1)^4 / 320,
+// whose first term left out, (L/|w|)^6 / 2688, is below 6e-6 of s at two lengths. Every other
+// family is summed by the superposition with the line-sink lists hidden.
+constexpr double kNear = 2.0;
+
+class Heads {
+ public:
+  Heads() {
+    direct_ = !isTrue(LFSBON());
+    if (!direct_) return;
+    const LsData& d = LSDATA;
+    const int last = std::min(AQGETNLAYERS(), MAXLSLAYERS);
+    for (int L = 1; L <= last; ++L) {
+      for (const auto& [list, count] :
+           {std::pair{d.LSGIVLIST[L], d.LSNGIV[L]}, std::pair{d.LSHEADLIST[L], d.LSNHEAD[L]},
+            std::pair{d.LSRESLIST[L], d.LSNRES[L]}, std::pair{d.LSMRESLIST[L], d.LSNMRES[L]}}) {
+        for (int i = 1; i <= std::min<int>(count, MAXLS); ++i) {
+          const int k = list[i];
+          if (k < 1 || k > MAXLS) continue;
+          const cdouble z1 = wide(d.LSZ1[k]), z2 = wide(d.LSZ2[k]), a = z2 - z1, a2 = a * a;
+          const double len = std::abs(a);
+          if (!(len > 0.0)) continue;
+          ls_[L].push_back({(z1 + z2) / 2.0, a2 / 24.0, a2 * a2 / 320.0,
+                            static_cast<double>(d.LSSIGMA[k]) * len / (2.0 * std::numbers::pi),
+                            kNear * kNear * len * len, k});
+        }
+      }
+    }
+  }
+
+  double head(int L, const cdouble& z) const {
+    if (!direct_ || L < 1 || L > MAXLSLAYERS || isTrue(LFVDACTIVE(L))) return SPHEADD(L, z);
+    const cfloat z4(static_cast<float>(z.real()), static_cast<float>(z.imag()));
+    double phi = 0.0;
+    for (const Source& e : ls_[L]) {
+      const cdouble w = z - e.zc;
+      const double r2 = std::norm(w);
+      if (r2 < e.near2) {
+        phi += static_cast<double>(LSDATA.LSSIGMA[e.slot] * LSPHICOEF(z4, e.slot));
+        continue;
+      }
+      const cdouble i1 = std::conj(w) / r2, i2 = i1 * i1;
+      phi += e.s * (0.5 * std::log(r2) - (e.A * i2).real() - (e.B * i2 * i2).real());
+    }
+    return AQPOTTOHEAD(L, others(L, z) + phi, z);
+  }
+
+ private:
+  struct Source {
+    cdouble zc, A, B;
+    double s;      // sigma L / 2 pi
+    double near2;  // (kNear L)^2
+    int slot;
+  };
+
+  // The potential of every family but the line-sinks: their counts hidden for the sum.
+  static double others(int L, const cdouble& z) {
+    LsData& d = LSDATA;
+    const std::int32_t kept[4] = {d.LSNGIV[L], d.LSNHEAD[L], d.LSNRES[L], d.LSNMRES[L]};
+    d.LSNGIV[L] = d.LSNHEAD[L] = d.LSNRES[L] = d.LSNMRES[L] = 0;
+    const double phi = SPPHID(L, z);
+    d.LSNGIV[L] = kept[0], d.LSNHEAD[L] = kept[1], d.LSNRES[L] = kept[2], d.LSNMRES[L] = kept[3];
+    return phi;
+  }
+
+  bool direct_ = false;
+  std::vector<Source> ls_[MAXLSLAYERS + 1];
+};
+
 struct Pass {
   CondMissReport report;
   Range range;
+  Heads heads;
+  double head(int L, const cdouble& z) const { return heads.head(L, z); }
   void add(const std::string& element, int layer, const char* quantity, const Measure& m,
            const char* remedy) {
     if (!(m.miss > 0.0)) return;
@@ -53,17 +135,15 @@ struct Pass {
   }
 };
 
-cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
-
 // The quantity a condition of kind `kind` at z prescribes, measured as a head: the head at z
 // (potential kinds) or the stream function over the transmissivity (stream kinds).
-double headLike(int kind, int L, const cdouble& z) {
+double headLike(const Pass& p, int kind, int L, const cdouble& z) {
   if (soCondition(kind).kind == SOKIND_STREAM) {
     const double h = SPHEADD(L, z);
     const double T = AQTRANS(L, std::max(h, AQBASE(L, z)), z);
     return T > 0.0 ? SPOMEGAD(L, z).imag() / T : 0.0;
   }
-  return SPHEADD(L, z);
+  return p.head(L, z);
 }
 
 // Head wells: the head round the screen, where the control point is one point of it.
@@ -80,7 +160,7 @@ void wells(Pass& p) {
       for (int a = 1; a <= 3; ++a) {
         const cdouble z =
             wide(d.ZW[k]) + std::polar(static_cast<double>(d.RW[k]), a * std::numbers::pi / 2.0);
-        m.take(std::fabs(SPHEADD(L, z) - h), z);
+        m.take(std::fabs(p.head(L, z) - h), z);
       }
       p.add("HEAD WELL " + std::to_string(k), L, "HEAD ON ITS SCREEN", m,
             "A WELL FARTHER FROM THE ELEMENT BESIDE IT, OR LOCAL COORDINATES");
@@ -95,12 +175,12 @@ void lineSinks(Pass& p) {
   const auto one = [&](int L, int n, bool head) {
     if (n < 1 || n > MAXLS) return;
     const cdouble z1 = wide(d.LSZ1[n]), z2 = wide(d.LSZ2[n]), zc = (z1 + z2) / 2.0;
-    const double h = head ? static_cast<double>(d.LSHEAD[n]) : SPHEADD(L, zc);
+    const double h = head ? static_cast<double>(d.LSHEAD[n]) : p.head(L, zc);
     p.range.take(h);
     Measure m;
     for (const double t : {0.25, 0.75}) {
       const cdouble z = z1 + t * (z2 - z1);
-      m.take(std::fabs(SPHEADD(L, z) - h), z);
+      m.take(std::fabs(p.head(L, z) - h), z);
     }
     p.add(std::string(head ? "HEAD" : "RESISTANCE") + " LINE-SINK " + std::to_string(n), L,
           "HEAD ALONG IT", m, "SHORTER SEGMENTS");
@@ -140,12 +220,13 @@ void doubleRoots(Pass& p) {
         } else {
           for (int f = 0; f < n; ++f) cp.push_back(z1 + (static_cast<double>(f) / (n - 1)) * (z2 - z1));
         }
-        const double target = repeat ? headLike(cond, L, z1) : static_cast<double>(d.DRHEAD[i]);
+        const double target =
+            repeat ? headLike(p, cond, L, z1) : static_cast<double>(d.DRHEAD[i]);
         if (cond != soDifference(SOKIND_STREAM)) p.range.take(repeat ? target : d.DRHEAD[i]);
         Measure m;
         for (std::size_t f = 0; f + 1 < cp.size(); ++f) {
           const cdouble z = (cp[f] + cp[f + 1]) / 2.0;
-          m.take(std::fabs(headLike(cond, L, z) - target), z);
+          m.take(std::fabs(headLike(p, cond, L, z) - target), z);
         }
         const char* name = kind == DRCANAL ? "CANAL " : kind == DRDRAIN ? "DRAIN " : "WALL ";
         p.add(name + std::to_string(i), L,
@@ -178,7 +259,7 @@ void doublets(Pass& p) {
     Measure m;
     for (std::size_t c = 0; c + 1 < t.size(); ++c) {
       const cdouble z = z1 + ((t[c] + t[c + 1]) / 2.0) * s;
-      const double hin = SPHEADD(L, z + off), hout = SPHEADD(L, z - off);
+      const double hin = p.head(L, z + off), hout = p.head(L, z - off);
       p.range.take(hin);
       m.take(std::fabs(hin - hout), z);
     }

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/elements/linesinks.h"
+#include "core/elements/superposition.h"
 #include "support/core_fixture.h"
 
 namespace {
@@ -146,6 +150,40 @@ TEST_F(CondMissTest, MeasuresWithoutChangingTheModel) {
   // The bound: a share of the heads held (the drain's 1.832 and the reference's 0), at least of
   // the floor.
   EXPECT_NEAR(a.bound, core::kMissShare * std::max(a.range, core::kMissFloor), 1e-12);
+}
+
+// Without superblocks the check sums the line-sinks itself, far ones by their far-field form:
+// on a lattice of head line-sinks of many lengths and directions, among given wells, each miss it
+// names is the head the superposition gives there less the element's head, and the heads of the
+// model are the same after the check.
+TEST_F(CondMissTest, LineSinksSummedByTheCheckGiveTheSuperpositionsHeads) {
+  std::string model =
+      kAquifer + "WELL / GIVE / 35 60 200 0.3 / 400 -20 -150 0.3 / RETU / LINE / HEAD / ";
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 6; ++j) {
+      const double x = 120.0 * i, y = 110.0 * j, len = 20.0 + 13.0 * ((i * 7 + j * 3) % 6);
+      const double a = 0.45 * (i + 2 * j);
+      char row[96];
+      std::snprintf(row, sizeof row, "%.3f %.3f %.3f %.3f %.2f / ", x, y, x + len * std::cos(a),
+                    y + len * std::sin(a), 20.0 - 0.5 * i - 0.3 * j);
+      model += row;
+    }
+  }
+  runMain(lines(model + "RETU / SOLV / STOP"));
+  ASSERT_EQ(core::LSNUMBER(), 36);
+  const core::cdouble probe(250.0, 170.0);
+  const double before = core::SPHEADD(1, probe);
+  const core::CondMissReport r = core::soConditionMisses();
+  EXPECT_EQ(core::SPHEADD(1, probe), before);
+  int measured = 0;
+  for (const core::CondMiss& m : r.misses) {
+    if (m.element.rfind("HEAD LINE-SINK ", 0) != 0) continue;
+    const int n = std::stoi(m.element.substr(15));
+    SCOPED_TRACE(m.element);
+    EXPECT_NEAR(m.miss, std::fabs(core::SPHEADD(1, m.at) - core::LSDATA.LSHEAD[n]), 1e-4);
+    ++measured;
+  }
+  EXPECT_GE(measured, 5);
 }
 
 }  // namespace
