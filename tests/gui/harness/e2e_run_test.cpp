@@ -317,6 +317,13 @@ class E2eRunTest : public E2eRun {
                       900))
         << logText();
     frame(5);
+    // A solve's warnings (elements that miss their conditions between control points) come in
+    // one box that waits for OK; the model's heads are checked against closed forms instead.
+    if (until([&] { return popupOpen("Solve Warnings"); }, 10)) {
+      clickWidget("Solve Warnings", "OK");
+      ASSERT_TRUE(until([&] { return !popupOpen("Solve Warnings"); }, 120));
+      frame(3);
+    }
   }
   void projectMenu(const char* item) {
     clickWidget("##MainMenuBar", "Project", "##menubar");

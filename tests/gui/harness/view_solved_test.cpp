@@ -147,7 +147,7 @@ TEST_F(SolvedHarness, TheWarningsOfAKeptSolveAreOneBoxAndTheGridFollows) {
     int iterations;
     std::vector<std::string> warnings;  // parts of the box's text, each once
   } cases[] = {
-      {"varel.dat", 3, {"+++VAREL POLYGON P, SIDE   4:", "USE EXAC"}},
+      {"varel.dat", 3, {"+++VAREL POLYGON P, SIDE   4:", "USE EXAC, OR SHORTER SIDES"}},
       {"lake.dat", 1, {"+++MAXIMUM ITERATIONS REACHED"}},
   };
   for (const auto& c : cases) {
