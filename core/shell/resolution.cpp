@@ -55,6 +55,8 @@ void resolutionNotice(int kind, std::string_view heading, double x, double y) {
   writeLines(3, {heading, resolutionLine(x, y), remedyLine(x, y)});
 }
 
+void resetResolutionNotices() { g_noticed = {}; }
+
 void noticeShortSide(int kind, std::string_view feature, const std::complex<double>* corners,
                      int n) {
   for (int k = 0; k < n; ++k) {

@@ -33,6 +33,9 @@ enum ResolutionKind {
   kResCount
 };
 
+// Every kind noticed afresh (a new model in the same process).
+void resetResolutionNotices();
+
 // Spacings a side must span for its ends to be held to 1 % of its length.
 inline constexpr double kSideSpacings = 100.0;
 

@@ -1,6 +1,7 @@
 // One model of wells, line-sinks, a property polygon, an area element and a curvilinear string,
 // solved near the origin and moved to projected coordinates: the heads at the same relative
-// points (a lattice over the model, and 1 m, 5 m and 20 m from each well) agree within 1 mm.
+// points (a lattice over the model, and 1 m, 5 m and 20 m from each well) agree within 1 mm,
+// and pathlines from the same points end at the same well within 1 % of the travel time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,9 @@
 
 #include "core/elements/superposition.h"
 #include "core/testreset.h"
+#include "core/trace/trbuffers.h"
+#include "core/trace/trdata.h"
+#include "core/trace/trpath.h"
 #include "support/core_fixture.h"
 
 using namespace core;
@@ -45,6 +49,7 @@ std::vector<std::string> modelLines(double ox, double oy) {
           "perm 10",
           "thic 10",
           "base -20",
+          "poro 0.25",
           "auto on",
           "poly Z",
           "perm " + at(ox, oy, {{500, 0}}, " 50"),
@@ -85,7 +90,8 @@ std::vector<std::string> modelLines(double ox, double oy) {
           at(ox, oy, {{-500, 0}}, " 1.7 1"),
           "return",
           "retu",
-          "solv"};
+          "solv",
+          "wind " + at(ox, oy, {{-600, -600}, {600, 600}})};
 }
 
 // The lattice over the model and the points 1, 5 and 20 m from each well in four directions.
@@ -125,5 +131,60 @@ TEST_F(TranslationTest, HeadsOfAMovedModelAgreeWithinAMillimetre) {
       worst = std::max(worst, std::fabs(h - near[k]));
     }
     RecordProperty("worst_at_" + std::to_string(static_cast<long>(o.y)), std::to_string(worst));
+  }
+}
+
+// Pathlines from 30 m round each well (and from between them) traced forward: each ends at a
+// well, the same one at (5e5, 5e5) as near the origin, after the same time within 1 %. (At a
+// northing of 6e6 the tracer's single-precision point, held to 0.5 there, ends lines up to 2 m
+// from the well and 5 % off in time: not held yet.)
+TEST_F(TranslationTest, PathlinesOfAMovedModelEndAtTheSameWellInTheSameTime) {
+  struct Well {
+    double x, y, r;
+  };
+  const Well wells[] = {{0, 0, 0.3}, {200, -300, 0.3}};
+  std::vector<Rel> starts = {{100, -150}, {150, -100}};
+  for (const Well& w : wells)
+    for (int k = 0; k < 6; ++k) {
+      const double a = k * 1.0471975511965976 + 0.2;
+      starts.push_back({w.x + 30 * std::cos(a), w.y + 30 * std::sin(a)});
+    }
+  struct End {
+    int well;  // index into wells, -1 elsewhere
+    double time;
+  };
+  auto traceAll = [&](double ox, double oy) {
+    TRRESET();
+    int ierr = 1;
+    TRFILL(ierr);
+    EXPECT_EQ(ierr, 0);
+    std::vector<End> ends;
+    for (const Rel& s : starts) {
+      float x = static_cast<float>(ox + s.x), y = static_cast<float>(oy + s.y), z = -15.0f;
+      float S = 0, dist = 0, time = 0, conc = 1;
+      TRPATHLINE(x, y, z, S, dist, time, conc);
+      End e{-1, time};
+      for (int k = 0; k < 2; ++k) {
+        const double r = std::hypot(x - (ox + wells[k].x), y - (oy + wells[k].y));
+        if (r < wells[k].r + 1.0) e.well = k;
+      }
+      ends.push_back(e);
+    }
+    return ends;
+  };
+
+  runMain(modelLines(0, 0));
+  const std::vector<End> near = traceAll(0, 0);
+  for (std::size_t k = 0; k < near.size(); ++k) {
+    EXPECT_NE(near[k].well, -1) << "start " << k << " near the origin ends at no well";
+    EXPECT_GT(near[k].time, 0.0);
+  }
+  resetCoreForTest();
+  runMain(modelLines(5e5, 5e5));
+  const std::vector<End> moved = traceAll(5e5, 5e5);
+  for (std::size_t k = 0; k < near.size(); ++k) {
+    SCOPED_TRACE("start " + std::to_string(k));
+    EXPECT_EQ(moved[k].well, near[k].well);
+    EXPECT_NEAR(moved[k].time, near[k].time, 0.01 * near[k].time);
   }
 }
