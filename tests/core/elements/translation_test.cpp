@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/elements/superposition.h"
+#include "core/shell/units.h"
 #include "core/testreset.h"
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"
@@ -135,9 +136,9 @@ TEST_F(TranslationTest, HeadsOfAMovedModelAgreeWithinAMillimetre) {
 }
 
 // Pathlines from 30 m round each well (and from between them) traced forward: each ends at a
-// well, the same one at (5e5, 5e5) as near the origin, after the same time within 1 %. (At a
-// northing of 6e6 the tracer's single-precision point, held to 0.5 there, ends lines up to 2 m
-// from the well and 5 % off in time: not held yet.)
+// well, the same one at (5e5, 5e5) as near the origin, after the same time within 1 %. At a
+// northing of 6e6, where coordinates are held to 0.5, the wells' radius of 0.3 is not held (the
+// tracer ends lines up to 2 m from a well and 5 % off in time there): the notice says so.
 TEST_F(TranslationTest, PathlinesOfAMovedModelEndAtTheSameWellInTheSameTime) {
   struct Well {
     double x, y, r;
@@ -179,12 +180,21 @@ TEST_F(TranslationTest, PathlinesOfAMovedModelEndAtTheSameWellInTheSameTime) {
     EXPECT_NE(near[k].well, -1) << "start " << k << " near the origin ends at no well";
     EXPECT_GT(near[k].time, 0.0);
   }
-  resetCoreForTest();
-  runMain(modelLines(5e5, 5e5));
-  const std::vector<End> moved = traceAll(5e5, 5e5);
-  for (std::size_t k = 0; k < near.size(); ++k) {
-    SCOPED_TRACE("start " + std::to_string(k));
-    EXPECT_EQ(moved[k].well, near[k].well);
-    EXPECT_NEAR(moved[k].time, near[k].time, 0.01 * near[k].time);
+  for (const Rel o : {Rel{5e5, 5e5}, Rel{5e5, 6e6}}) {
+    resetCoreForTest();
+    const int units[1] = {-1};  // the channels on the console again, as at start-up
+    SETLU(units, 1);
+    host().clearOutput();
+    runMain(modelLines(o.x, o.y));
+    const bool told = console().find("+++WELL RADIUS 0.3 BELOW") != std::string::npos;
+    EXPECT_EQ(told, o.y > 1e6);
+    const std::vector<End> moved = traceAll(o.x, o.y);
+    if (told) continue;
+    for (std::size_t k = 0; k < near.size(); ++k) {
+      SCOPED_TRACE("moved to (" + std::to_string(o.x) + ", " + std::to_string(o.y) +
+                   "), start " + std::to_string(k));
+      EXPECT_EQ(moved[k].well, near[k].well);
+      EXPECT_NEAR(moved[k].time, near[k].time, 0.01 * near[k].time);
+    }
   }
 }
