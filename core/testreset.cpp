@@ -10,6 +10,7 @@
 #include "core/output/testhooks.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/modelstate.h"
+#include "core/shell/resolution.h"
 #include "core/shell/testhooks.h"
 #include "core/shell/tokens.h"
 #include "core/solver/testhooks.h"
@@ -28,6 +29,7 @@ void resetCoreForTest() {
   PARSERSTATE = ParserState{};
   MODELSTATE = ModelState{};
   resetEntryForTest();
+  resetResolutionNotices();
   resetAquitardForTest();
   resetCheckForTest();
   resetArelForTest();

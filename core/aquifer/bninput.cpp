@@ -16,6 +16,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/module_loop.h"
 #include "core/shell/readers.h"
+#include "core/shell/resolution.h"
 #include "core/shell/switch.h"
 #include "core/shell/tokens.h"
 
@@ -115,6 +116,12 @@ bool refusePolygon(std::string_view key) {
 }
 
 // INPUT key. True when the line that ended the node list waits to be matched as a command.
+// The resolution notice for a side too short for where the polygon lies.
+void noticeSides(int p) {
+  const BnStore& b = BNSTORE;
+  noticeShortSide(kResPolygonSide, "POLYGON", &b.ZBNWORK[1], b.NBNSIDES[p]);
+}
+
 bool inputPolygon(Session& s) {
   TOKENFILENAME(2);
   if (isTrue(P().LMISSING)) return refusePolygon({});
@@ -177,6 +184,7 @@ bool inputPolygon(Session& s) {
     s.newest = false;
   } else {
     s.status = 0;
+    noticeSides(p);
     BNCOMPLETE(p);
     bnAppendKey(key);
     bnForgetRefused(key);

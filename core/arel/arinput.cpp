@@ -20,6 +20,7 @@
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
 #include "core/shell/readers.h"
+#include "core/shell/resolution.h"
 #include "core/shell/tokens.h"
 #include "core/varel/mlgui.h"
 
@@ -242,6 +243,8 @@ void ARINPUTELEM(int LAYER, int IBOUND, int IBED, int KIND, float& THICK, float 
                       wide(c[0]), wide(c[1]), wide(c[2]), wide(c[3]), p[0], p[1], p[2], p[3],
                       p[4], p[5], p[6], p[7], nullptr);
   if (e == 0) return;
+  const cdouble corners[4] = {wide(c[0]), wide(c[1]), wide(c[2]), wide(c[3])};
+  noticeShortSide(kResArelSide, "AREA ELEMENT", corners, 4);
   ArData& d = ARDATA;
   if (KIND == ARK_GIVEN || KIND == ARK_LEAKY) d.ARVAL[e][ARV_THICK] = 1.0f;
   if (KIND == ARK_RES || KIND == ARK_MRES) THICK = thickness;

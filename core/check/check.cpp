@@ -76,6 +76,17 @@ void header(int code, std::string_view text) {
 }
 
 // Token 4 as the measured value, when present.
+// The point of HEAD, OMEG, LEAK and DISC in double, so that the sums see it as typed; the kept
+// single-precision point follows it.
+cdouble readPoint() {
+  double p[2];
+  tokensFitSingle(2, 2);  // beyond single range: the parameter message, as before
+  GETDBLE2(p, 2);
+  g.point[0] = static_cast<float>(p[0]);
+  g.point[1] = static_cast<float>(p[1]);
+  return {p[0], p[1]};
+}
+
 bool readMeasured() {
   if (!tokenPresent(4)) return false;
   g.meas = TOKENREAL(4);
@@ -83,34 +94,34 @@ bool readMeasured() {
 }
 
 void head() {
-  GETREAL2(g.point, 2);
+  const cdouble z = readPoint();
   const bool withMeas = readMeasured();
   if (illegal()) return;
   const std::string text = "LAYER" + blanks(6) + "X" + blanks(13) + "Y" + blanks(12) + "HEAD";
   header(HEAD, withMeas ? text + blanks(6) + "MEAS.HEAD" + blanks(6) + "DIFF." : text);
-  const float h = SPHEAD(g.layer, pointZ());
+  const float h = static_cast<float>(SPHEADD(g.layer, z));
   std::string line = fmtI(g.layer, 3) + e13(g.point[0]) + e13(g.point[1]) + e13(h);
   if (withMeas) line += e13(g.meas) + e13(h - g.meas);
   writeLines(4, {line});
 }
 
 void omega() {
-  GETREAL2(g.point, 2);
+  const cdouble z = readPoint();
   if (illegal()) return;
   header(OMEG, "LAYER        X" + blanks(12) + "Y" + blanks(11) + "POT" + blanks(10) + "PSI");
-  const cfloat w = SPOMEGA(g.layer, pointZ());
+  const cfloat w(SPOMEGAD(g.layer, z));
   writeLines(4, {fmtI(g.layer, 4) + e13(g.point[0]) + e13(g.point[1]) + e13(w.real()) +
                  e13(w.imag())});
 }
 
 void leak() {
-  GETREAL2(g.point, 2);
+  const cdouble z = readPoint();
   const bool withMeas = readMeasured();
   if (illegal()) return;
   std::string text = "LAYER " + fmtA(g.bword, 3) + "       X           Y         LEAKAGE";
   if (withMeas) text += "      SPEC.LEK.    DIFFERENCE";
   header(LEAK, text);
-  const float q = SPLEAK(g.layer, boundary(), pointZ(), 0.0f);
+  const float q = static_cast<float>(SPLEAKD(g.layer, boundary(), z, 0.0));
   std::string line = fmtI(g.layer, 3) + "      " + e13(g.point[0]) + e13(g.point[1]) + e13(q);
   if (withMeas) line += e13(g.meas) + e13(q - g.meas);
   writeLines(4, {line});
@@ -198,7 +209,7 @@ void specificDischarge() {
 }
 
 void discharge() {
-  GETREAL2(g.point, 2);
+  const cdouble z = readPoint();
   float d = g.delta;
   const bool given = tokenPresent(4);
   if (given) GETREAL(d, 4);
@@ -212,7 +223,7 @@ void discharge() {
     g.delta = d;
     g.numeric = true;
   }
-  CHECKNUMDISCH(g.layer, pointZ(), g.delta, g.numeric);
+  CHECKNUMDISCH(g.layer, z, g.delta, g.numeric);
 }
 
 void lineDischarge() {
@@ -301,22 +312,22 @@ bool run(int code) {
 int CHECKKEYCODE() { return matchTables(kTables, kWidth); }
 
 // z lies on an end of a line-sink of the layer, to the resolution of the coordinates there.
-bool atLineSinkEnd(int layer, const cfloat& z) {
+bool atLineSinkEnd(int layer, const cdouble& z) {
   const LsData& d = LSDATA;
   for (int n = 1; n <= LSNUMBER(); ++n) {
     if (d.LSLAYER[n] != layer) continue;
     for (const cfloat& e : {d.LSZ1[n], d.LSZ2[n]}) {
       const double place = std::max({1.0f, std::fabs(e.real()), std::fabs(e.imag())});
-      const double dx = static_cast<double>(z.real()) - e.real();
-      const double dy = static_cast<double>(z.imag()) - e.imag();
+      const double dx = z.real() - e.real();
+      const double dy = z.imag() - e.imag();
       if (std::hypot(dx, dy) <= kLsResolution * place) return true;
     }
   }
   return false;
 }
 
-void CHECKNUMDISCH(int layer, const cfloat& z, float delta, bool numeric) {
-  const cfloat w = SPDISCH(layer, z);
+void CHECKNUMDISCH(int layer, const cdouble& z, float delta, bool numeric) {
+  const cfloat w(SPDISCHD(layer, z));
   writeLines(4, {"LAYER, X , Y      " + fmtI(layer, 3) + e13(z.real()) + e13(z.imag())});
   // At an element's end the discharge is singular: the kernels give an infinity, or, off the
   // end by rounding, a value that depends on the way the element was typed.
@@ -325,11 +336,11 @@ void CHECKNUMDISCH(int layer, const cfloat& z, float delta, bool numeric) {
   else
     writeLines(3, {"+++THE DISCHARGE IS SINGULAR AT THIS POINT (THE END OF AN ELEMENT)+++"});
   if (!numeric) return;
-  const float h = delta / 2.0f;
-  const double west = SPPHI(layer, {z.real() - h, z.imag()});
-  const double east = SPPHI(layer, {z.real() + h, z.imag()});
-  const double south = SPPHI(layer, {z.real(), z.imag() - h});
-  const double north = SPPHI(layer, {z.real(), z.imag() + h});
+  const double h = delta / 2.0f;
+  const double west = SPPHID(layer, {z.real() - h, z.imag()});
+  const double east = SPPHID(layer, {z.real() + h, z.imag()});
+  const double south = SPPHID(layer, {z.real(), z.imag() - h});
+  const double north = SPPHID(layer, {z.real(), z.imag() + h});
   const float qx = static_cast<float>(-(east - west) / delta);
   const float qy = static_cast<float>(-(north - south) / delta);
   writeLines(4, {"QX APPROX, QY APPROX " + e13(qx) + e13(qy) + " DELTA " + e13(delta)});

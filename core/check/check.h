@@ -20,8 +20,8 @@ void CHECKINPUT();
 // flags as the last lookup left them.
 int CHECKKEYCODE();
 // DISC's lines: the discharge at z and, while numeric is set, its numerical approximation with
-// step delta.
-void CHECKNUMDISCH(int layer, const std::complex<float>& z, float delta, bool numeric);
+// step delta, both about the point as typed.
+void CHECKNUMDISCH(int layer, const std::complex<double>& z, float delta, bool numeric);
 // CONT: every family's control-point table, in the families' fixed order.
 void CHECKCONTROLALL();
 

@@ -26,6 +26,7 @@
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
 #include "core/shell/readers.h"
+#include "core/shell/resolution.h"
 #include "core/shell/tokens.h"
 #include "core/solver/solver.h"
 
@@ -339,8 +340,14 @@ bool shortSegment(int g) {
     if (length >= kMinLsLength && length >= kLsResolution * place) continue;
     KeyText key;
     STRGETKEY(g, key);
-    writeLines(3, {"+++STRING " + std::string(key.trimmed()) + ": SEGMENT" + fmtI(s, 5) +
-                       " TOO SHORT FOR WHERE IT LIES; NOT STORED+++"});
+    const std::string heading = "+++STRING " + std::string(key.trimmed()) + ": SEGMENT" +
+                                fmtI(s, 5) + " TOO SHORT FOR WHERE IT LIES; NOT STORED+++";
+    if (length < kMinLsLength) {
+      writeLines(3, {heading});
+    } else {
+      // Long enough elsewhere: where it lies is at fault, and local coordinates the remedy.
+      writeLines(3, {heading, resolutionLine(a.real(), a.imag()), remedyLine(a.real(), a.imag())});
+    }
     return true;
   }
   return false;

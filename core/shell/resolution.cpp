@@ -55,4 +55,24 @@ void resolutionNotice(int kind, std::string_view heading, double x, double y) {
   writeLines(3, {heading, resolutionLine(x, y), remedyLine(x, y)});
 }
 
+void resetResolutionNotices() { g_noticed = {}; }
+
+void noticeShortSide(int kind, std::string_view feature, const std::complex<double>* corners,
+                     int n) {
+  for (int k = 0; k < n; ++k) {
+    const std::complex<double> a = corners[k];
+    const std::complex<double> b = corners[(k + 1) % n];
+    const double length = std::abs(b - a);
+    const double x = std::fabs(a.real()) > std::fabs(b.real()) ? a.real() : b.real();
+    const double y = std::fabs(a.imag()) > std::fabs(b.imag()) ? a.imag() : b.imag();
+    if (length >= kSideSpacings * coordSpacing(x, y)) continue;
+    resolutionNotice(kind,
+                     "+++" + std::string(feature) + " SIDE OF " + num(length, 4) +
+                         " BELOW " + num(kSideSpacings, 3) +
+                         " TIMES WHAT COORDINATES HOLD THERE+++",
+                     x, y);
+    return;
+  }
+}
+
 }  // namespace core

@@ -6,6 +6,7 @@
 // 9.8e-4 at 1e4, 7.8e-3 at 1e5, 3.1e-2 at 5e5, 0.5 at 6e6.
 #pragma once
 
+#include <complex>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,22 @@ std::string remedyLine(double x, double y);
 // with many such features at one place is told once. `kind` tells the kinds apart (wells,
 // pathline steps, ...).
 void resolutionNotice(int kind, std::string_view heading, double x, double y);
-enum ResolutionKind { kResWellRadius = 0, kResPathStep, kResCount };
+enum ResolutionKind {
+  kResWellRadius = 0,
+  kResPathStep,
+  kResPolygonSide,
+  kResArelSide,
+  kResCount
+};
+
+// Every kind noticed afresh (a new model in the same process).
+void resetResolutionNotices();
+
+// Spacings a side must span for its ends to be held to 1 % of its length.
+inline constexpr double kSideSpacings = 100.0;
+
+// The notice above for the shortest side of a closed outline of n corners when it spans fewer
+// than kSideSpacings spacings at its place; `feature` names it ("POLYGON", "AREA ELEMENT").
+void noticeShortSide(int kind, std::string_view feature, const std::complex<double>* corners, int n);
 
 }  // namespace core

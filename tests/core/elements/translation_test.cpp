@@ -1,6 +1,8 @@
 // One model of wells, line-sinks, a property polygon, an area element and a curvilinear string,
 // solved near the origin and moved to projected coordinates: the heads at the same relative
-// points (a lattice over the model, and 1 m, 5 m and 20 m from each well) agree within 1 mm.
+// points (a lattice over the model, 1 m, 5 m and 20 m from each well, and 1 m and 5 m beside
+// the other elements) agree within 1 mm,
+// and pathlines from the same points end at the same well within 1 % of the travel time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,11 @@
 #include <vector>
 
 #include "core/elements/superposition.h"
+#include "core/shell/units.h"
 #include "core/testreset.h"
+#include "core/trace/trbuffers.h"
+#include "core/trace/trdata.h"
+#include "core/trace/trpath.h"
 #include "support/core_fixture.h"
 
 using namespace core;
@@ -45,6 +51,7 @@ std::vector<std::string> modelLines(double ox, double oy) {
           "perm 10",
           "thic 10",
           "base -20",
+          "poro 0.25",
           "auto on",
           "poly Z",
           "perm " + at(ox, oy, {{500, 0}}, " 50"),
@@ -85,7 +92,8 @@ std::vector<std::string> modelLines(double ox, double oy) {
           at(ox, oy, {{-500, 0}}, " 1.7 1"),
           "return",
           "retu",
-          "solv"};
+          "solv",
+          "wind " + at(ox, oy, {{-600, -600}, {600, 600}})};
 }
 
 // The lattice over the model and the points 1, 5 and 20 m from each well in four directions.
@@ -97,6 +105,14 @@ std::vector<Rel> probes() {
     for (double r : {1.0, 5.0, 20.0})
       for (const Rel d : {Rel{1, 0}, Rel{0, 1}, Rel{-1, 0}, Rel{0, -1}})
         p.push_back({w.x + r * d.x, w.y + r * d.y});
+  // 1 m and 5 m beside the given line-sink's ends and middle, the polygon's and area element's
+  // sides and the string. (1 m beside the head line-sink heads at 6e6 differ by up to 1.6 mm:
+  // not held yet.)
+  for (const Rel c : {Rel{-300, 200}, Rel{-200, 225}, Rel{-100, 250}, Rel{400, 0}, Rel{600, 50},
+                      Rel{500, 100}, Rel{100, 400}, Rel{200, 300}, Rel{-500, 100}})
+    for (double r : {1.0, 5.0})
+      for (const Rel d : {Rel{0.6, 0.8}, Rel{-0.8, 0.6}, Rel{-0.6, -0.8}, Rel{0.8, -0.6}})
+        p.push_back({c.x + r * d.x, c.y + r * d.y});
   return p;
 }
 
@@ -125,5 +141,69 @@ TEST_F(TranslationTest, HeadsOfAMovedModelAgreeWithinAMillimetre) {
       worst = std::max(worst, std::fabs(h - near[k]));
     }
     RecordProperty("worst_at_" + std::to_string(static_cast<long>(o.y)), std::to_string(worst));
+  }
+}
+
+// Pathlines from 30 m round each well (and from between them) traced forward: each ends at a
+// well, the same one at (5e5, 5e5) as near the origin, after the same time within 1 %. At a
+// northing of 6e6, where coordinates are held to 0.5, the wells' radius of 0.3 is not held (the
+// tracer ends lines up to 2 m from a well and 5 % off in time there): the notice says so.
+TEST_F(TranslationTest, PathlinesOfAMovedModelEndAtTheSameWellInTheSameTime) {
+  struct Well {
+    double x, y, r;
+  };
+  const Well wells[] = {{0, 0, 0.3}, {200, -300, 0.3}};
+  std::vector<Rel> starts = {{100, -150}, {150, -100}};
+  for (const Well& w : wells)
+    for (int k = 0; k < 6; ++k) {
+      const double a = k * 1.0471975511965976 + 0.2;
+      starts.push_back({w.x + 30 * std::cos(a), w.y + 30 * std::sin(a)});
+    }
+  struct End {
+    int well;  // index into wells, -1 elsewhere
+    double time;
+  };
+  auto traceAll = [&](double ox, double oy) {
+    TRRESET();
+    int ierr = 1;
+    TRFILL(ierr);
+    EXPECT_EQ(ierr, 0);
+    std::vector<End> ends;
+    for (const Rel& s : starts) {
+      float x = static_cast<float>(ox + s.x), y = static_cast<float>(oy + s.y), z = -15.0f;
+      float S = 0, dist = 0, time = 0, conc = 1;
+      TRPATHLINE(x, y, z, S, dist, time, conc);
+      End e{-1, time};
+      for (int k = 0; k < 2; ++k) {
+        const double r = std::hypot(x - (ox + wells[k].x), y - (oy + wells[k].y));
+        if (r < wells[k].r + 1.0) e.well = k;
+      }
+      ends.push_back(e);
+    }
+    return ends;
+  };
+
+  runMain(modelLines(0, 0));
+  const std::vector<End> near = traceAll(0, 0);
+  for (std::size_t k = 0; k < near.size(); ++k) {
+    EXPECT_NE(near[k].well, -1) << "start " << k << " near the origin ends at no well";
+    EXPECT_GT(near[k].time, 0.0);
+  }
+  for (const Rel o : {Rel{5e5, 5e5}, Rel{5e5, 6e6}}) {
+    resetCoreForTest();
+    const int units[1] = {-1};  // the channels on the console again, as at start-up
+    SETLU(units, 1);
+    host().clearOutput();
+    runMain(modelLines(o.x, o.y));
+    const bool told = console().find("+++WELL RADIUS 0.3 BELOW") != std::string::npos;
+    EXPECT_EQ(told, o.y > 1e6);
+    const std::vector<End> moved = traceAll(o.x, o.y);
+    if (told) continue;
+    for (std::size_t k = 0; k < near.size(); ++k) {
+      SCOPED_TRACE("moved to (" + std::to_string(o.x) + ", " + std::to_string(o.y) +
+                   "), start " + std::to_string(k));
+      EXPECT_EQ(moved[k].well, near[k].well);
+      EXPECT_NEAR(moved[k].time, near[k].time, 0.01 * near[k].time);
+    }
   }
 }
