@@ -173,6 +173,8 @@ void addDisch(cfloat& out, const std::int32_t* list, int count, cfloat& z) {
   const LsData& d = LSDATA;
   for (int i = 1, n = bounded(count); i <= n; ++i) {
     const int k = list[i];
+    // No strength, no discharge: at its own end the kernel's infinity would make a NaN.
+    if (d.LSSIGMA[k] == 0.0f) continue;
     cfloat c;
     LSDISCHCOEF(c, z, d.LSZ1[k], d.LSZ2[k]);
     out += d.LSSIGMA[k] * c;

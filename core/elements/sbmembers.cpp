@@ -128,6 +128,8 @@ cfloat sumCovered(int count, const std::int32_t* layers, const float* strengths,
     const int b = owners[i];
     if (layers[i] != layer || b < 1 || b >= static_cast<int>(direct.size()) || !direct[b])
       continue;
+    // An element with no strength adds nothing, not 0 times the infinity at its end.
+    if (strengths[i] == 0.0f) continue;
     out += strengths[i] * unit(i);
   }
   return out;

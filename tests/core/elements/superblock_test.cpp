@@ -423,6 +423,30 @@ TEST_F(SbTest, OutsideTheWindowSuperblocksGiveTheHeadsOfDirectSummation) {
   }
 }
 
+// At an end of a line-sink with no strength the others' discharge is all there is, summed
+// directly or by the boxes; a line-sink with strength is infinite at its own end, not a NaN.
+TEST_F(SbTest, DischargeAtLineSinkEndsIsNoNaN) {
+  INITGRIDSCRATCH();
+  runMain({"aqui", "perm 28", "thic 16", "base -35", "retu", "refe", "-3656 -3410 25", "retu",
+           "line", "give", "-778 -117 -837 -154 0", "230 411 152 382 -0.3", "retu",
+           "well", "give", "-323 70 150 0.3", "retu", "solv",
+           "supe", "bwin -1000 -1000 1000 1000", "xbox 7", "term 30", "solv", "retu"});
+  ASSERT_EQ(errors(), "");
+  ASSERT_TRUE(isTrue(LFSBON()));
+  for (int sb : {0, 1}) {
+    spForceSuperblocksForTest(sb);
+    for (const cfloat z : {cfloat(-778.0f, -117.0f), cfloat(-837.0f, -154.0f)}) {
+      const cfloat q = SPDISCH(1, z);
+      EXPECT_TRUE(std::isfinite(q.real()) && std::isfinite(q.imag())) << sb << " at " << z;
+    }
+    for (const cfloat z : {cfloat(230.0f, 411.0f), cfloat(152.0f, 382.0f)}) {
+      const cfloat q = SPDISCH(1, z);
+      EXPECT_FALSE(std::isnan(q.real()) || std::isnan(q.imag())) << sb << " at " << z;
+    }
+  }
+  spForceSuperblocksForTest(-1);
+}
+
 // The solution file carries the box series but not the infinity box's: after a read the heads
 // outside the window come from the elements read, not from the series of the model before.
 TEST_F(SbTest, InfinityBoxSeriesAfterASolutionFileRead) {
