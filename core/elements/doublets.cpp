@@ -589,15 +589,15 @@ double DBPHIGIVEN(int layer, int i, const cdouble& z) {
   return SPOMEGAGIVEND(layer, z).real() - A.real() + s[DBC1] - s[DBJUMP] / 2.0;
 }
 
-void DBOMEGASB(cfloat& out, int, int layer, const cfloat& z) {
+void DBOMEGASB(cfloat& out, int, int layer, const cdouble& z) {
   cdouble d;
-  DBOMEGA(layer, cdouble(z.real(), z.imag()), d);
+  DBOMEGA(layer, z, d);
   out = cfloat(static_cast<float>(d.real()), static_cast<float>(d.imag()));
 }
 
-void DBDISCHSB(cfloat& out, int, int layer, const cfloat& z) {
+void DBDISCHSB(cfloat& out, int, int layer, const cdouble& z) {
   cdouble d;
-  DBDISCH(layer, cdouble(z.real(), z.imag()), d);
+  DBDISCH(layer, z, d);
   out = cfloat(static_cast<float>(d.real()), static_cast<float>(d.imag()));
 }
 

@@ -101,8 +101,8 @@ double DBPHICTRL(int layer, int i, const cdouble& z);
 double DBPHIGIVEN(int layer, int i, const cdouble& z);
 // Superblock members: the doublets take no part in the box series; DBOMEGASB and DBDISCHSB sum
 // them whole.
-void DBOMEGASB(cfloat& out, int box, int layer, const cfloat& z);
-void DBDISCHSB(cfloat& out, int box, int layer, const cfloat& z);
+void DBOMEGASB(cfloat& out, int box, int layer, const std::complex<double>& z);
+void DBDISCHSB(cfloat& out, int box, int layer, const std::complex<double>& z);
 void DBBOXPREP();
 void DBBOXES();
 

@@ -84,6 +84,12 @@ cfloat boxOutR4(FamilyPoint& p) {
   F(c, p.box, p.layer, p.z4);
   return c;
 }
+template <auto F>  // void F(cfloat& out, int box, int layer, const cdouble& z)
+cfloat boxOutR4AtZ8(FamilyPoint& p) {
+  cfloat c;
+  F(c, p.box, p.layer, p.z8);
+  return c;
+}
 template <auto F>  // cfloat F(int box, int layer, const cfloat& z)
 cfloat boxValueR4(FamilyPoint& p) {
   return F(p.box, p.layer, p.z4);
@@ -215,12 +221,12 @@ inline constexpr Family WELLS{
     .prefix = "WL",
     .omegaGiven = {.r4 = member::outR4AtZ8<WLOMEGAGIVEN>},
     .omegaDep = {.r4 = member::outR4AtZ8<WLOMEGADEP>},
-    .omegaBox = {.r4 = member::boxOutR4<WLOMEGASB>},
+    .omegaBox = {.r4 = member::boxOutR4AtZ8<WLOMEGASB>},
     .phiGiven = member::phiR4AtZ8<WLPHIGIVEN>,
     .phiDep = member::phiR4AtZ8<WLPHIDEP>,
     .dischGiven = {.r4 = member::outR4AtZ8<WLDISCHGIVEN>},
     .dischDep = {.r4 = member::outR4AtZ8<WLDISCHDEP>},
-    .dischBox = {.r4 = member::boxOutR4<WLDISCHSB>},
+    .dischBox = {.r4 = member::boxOutR4AtZ8<WLDISCHSB>},
     .collection = SOFWL,
     .neq = WLNEQ,
     .pzc = member::pzc<WLPZC>,
@@ -339,13 +345,13 @@ inline constexpr Family DOUBLETS{
       DBOMEGA(p.layer, p.z8, d);
       return d;
     }},
-    .omegaBox = {.r4 = member::boxOutR4<DBOMEGASB>},
+    .omegaBox = {.r4 = member::boxOutR4AtZ8<DBOMEGASB>},
     .dischDep = {.r8 = [](FamilyPoint& p) {
       cdouble d;
       DBDISCH(p.layer, p.z8, d);
       return d;
     }},
-    .dischBox = {.r4 = member::boxOutR4<DBDISCHSB>},
+    .dischBox = {.r4 = member::boxOutR4AtZ8<DBDISCHSB>},
     .collection = SOFDB,
     .neq = DBNEQ,
     .pzc = member::pzc<DBPZC>,

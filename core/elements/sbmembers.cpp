@@ -313,24 +313,27 @@ void LSBOXES(int layer, int box, const cfloat& centre, float rnear, float rfar, 
            g_coverBoxes.lineSinks, error);
 }
 
-void WLOMEGASB(cfloat& out, int box, int layer, const cfloat& z) {
+// The point in double, as the direct sums take it: a well's offset is formed before rounding.
+void WLOMEGASB(cfloat& out, int box, int layer, const cdouble& z) {
   out = sumNearWells(box, layer, [&](int i) {
     cfloat unit;
     WLOMEGACOEF(unit, z, i);
     return unit;
   });
-  out.real(out.real() + WLPHITRANS(layer, z));
+  const cfloat z4(static_cast<float>(z.real()), static_cast<float>(z.imag()));
+  out.real(out.real() + WLPHITRANS(layer, z4));
 }
 
-void WLDISCHSB(cfloat& out, int box, int layer, const cfloat& z) {
+void WLDISCHSB(cfloat& out, int box, int layer, const cdouble& z) {
   const WlData& d = WLDATA;
   out = sumNearWells(box, layer, [&](int i) {
     cfloat unit;
     WLDISCHCOEF(unit, z, d.ZW[i], d.RW[i]);
     return unit;
   });
+  const cfloat z4(static_cast<float>(z.real()), static_cast<float>(z.imag()));
   cfloat transient;
-  WLDISCHTRANS(transient, layer, z);
+  WLDISCHTRANS(transient, layer, z4);
   out += transient;
 }
 

@@ -45,8 +45,8 @@ void SBSERSHIFT(int nterms, const cdouble& A, const cdouble& C0, const cfloat& c
 // b = SBGETNBOX1()), and of the layer's transient wells whole (their Theis term has no series,
 // so WLBOXES neither expands nor lists them). A point on or inside a well's rim gets no
 // potential from it, a point strictly inside no discharge.
-void WLOMEGASB(cfloat& out, int box, int layer, const cfloat& z);
-void WLDISCHSB(cfloat& out, int box, int layer, const cfloat& z);
+void WLOMEGASB(cfloat& out, int box, int layer, const cdouble& z);
+void WLDISCHSB(cfloat& out, int box, int layer, const cdouble& z);
 
 // Potential and discharge of the covered wells and line-sinks of the layer (core/elements/
 // superblock.h) held by the boxes flagged in direct, summed directly.
