@@ -7,6 +7,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/doublets.h"
+#include "bench/squares.h"
 #include "core/host/headless.h"
 #include "core/shell/mainloop.h"
 #include "core/shell/units.h"
@@ -57,34 +58,13 @@ BENCHMARK(BM_EnterPropertyPolygons)->Unit(benchmark::kMillisecond);
 // 40 property polygons of 100 nodes (squares of side 100 on an 8 x 5 lattice sharing their
 // sides, 25 nodes a side) entered with AUTO ON: each side becomes a doublet unless a doublet
 // with the same end points is stored, so the shared sides give 2325 doublets of 4000 sides.
-void autoScript() {
-  auto& lines = host::headless().script;
-  lines.clear();
-  for (int p = 0; p < 40; ++p) {
-    const int x0 = 100 * (p % 8), y0 = 100 * (p / 8);
-    lines.push_back("POLY");
-    lines.push_back("INPUT P" + std::to_string(p));
-    auto node = [&](int x, int y) { lines.push_back(std::to_string(x) + " " + std::to_string(y)); };
-    for (int k = 0; k < 25; ++k) node(x0 + 4 * k, y0);
-    for (int k = 0; k < 25; ++k) node(x0 + 100, y0 + 4 * k);
-    for (int k = 0; k < 25; ++k) node(x0 + 100 - 4 * k, y0 + 100);
-    for (int k = 0; k < 25; ++k) node(x0, y0 + 100 - 4 * k);
-    for (const std::string& line :
-         {std::string("RETU"), std::string("AQUI"), std::string("ORDE 2"), std::string("OVER 1"),
-          std::string("AUTO ON"), "POLY P" + std::to_string(p),
-          "PERM " + std::to_string(x0 + 50) + " " + std::to_string(y0 + 50) + " " +
-              std::to_string(1 + p % 7),
-          std::string("RETU")})
-      lines.push_back(line);
-  }
-}
 
 void BM_EnterPolygonsAutoDoublets(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     core::resetCoreForTest();
     host::installHeadless(false);
-    autoScript();
+    host::headless().script = bench::squaresScript(40, true);
     state.ResumeTiming();
     try {
       core::MAIN();

@@ -8,6 +8,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/doublets.h"
+#include "bench/squares.h"
 #include "core/host/headless.h"
 #include "core/shell/mainloop.h"
 #include "core/shell/units.h"
@@ -15,27 +16,6 @@
 
 namespace {
 
-void squaresScript(int squares, bool autoOn) {
-  auto& lines = host::headless().script;
-  lines.clear();
-  for (int p = 0; p < squares; ++p) {
-    const int x0 = 100 * (p % 8), y0 = 100 * (p / 8);
-    lines.push_back("POLY");
-    lines.push_back("INPUT P" + std::to_string(p));
-    auto node = [&](int x, int y) { lines.push_back(std::to_string(x) + " " + std::to_string(y)); };
-    for (int k = 0; k < 25; ++k) node(x0 + 4 * k, y0);
-    for (int k = 0; k < 25; ++k) node(x0 + 100, y0 + 4 * k);
-    for (int k = 0; k < 25; ++k) node(x0 + 100 - 4 * k, y0 + 100);
-    for (int k = 0; k < 25; ++k) node(x0, y0 + 100 - 4 * k);
-    for (const std::string& line :
-         {std::string("RETU"), std::string("AQUI"), std::string("ORDE 2"), std::string("OVER 1"),
-          std::string(autoOn ? "AUTO ON" : "AUTO OFF"), "POLY P" + std::to_string(p),
-          "PERM " + std::to_string(x0 + 50) + " " + std::to_string(y0 + 50) + " " +
-              std::to_string(1 + p % 7),
-          std::string("RETU")})
-      lines.push_back(line);
-  }
-}
 
 void BM_EnterSquaresAuto(benchmark::State& state) {
   const int squares = static_cast<int>(state.range(0));
@@ -44,7 +24,7 @@ void BM_EnterSquaresAuto(benchmark::State& state) {
     state.PauseTiming();
     core::resetCoreForTest();
     host::installHeadless(false);
-    squaresScript(squares, autoOn);
+    host::headless().script = bench::squaresScript(squares, autoOn);
     state.ResumeTiming();
     try {
       core::MAIN();
