@@ -300,11 +300,6 @@ class OrvikView {
   bool m_runORVIKCommandNextPass = false;
   // While the queued commands run, their "Error" boxes are gathered here and shown as one box
   // at the end: the whole report of the command, not each part of it on its own.
-  // Kept for a console toggle that keeps the map's place (not in use: the fit follows the area).
-  bool m_consoleShownBefore = true;
-  int m_consoleSettleFrames = 0;
-  static constexpr int kConsoleSettleFrames = 30;
-
   bool m_gatherErrors = false;
   std::string m_gatheredErrors;
   // The boxes of the command that runs, and the "+++" messages of its console lines; after a
