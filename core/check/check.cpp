@@ -75,9 +75,8 @@ void header(int code, std::string_view text) {
   if (g.previous != code) writeLines(4, {text});
 }
 
-// Token 4 as the measured value, when present.
-// The point of HEAD, OMEG, LEAK and DISC in double, so that the sums see it as typed; the kept
-// single-precision point follows it.
+// The point of HEAD, OMEG, LEAK, DISC, PERM, BASE, THIC, RRES and LRES in double, so that the
+// sums and the aquifer data see it as typed; the kept single-precision point follows it.
 cdouble readPoint() {
   double p[2];
   tokensFitSingle(2, 2);  // beyond single range: the parameter message, as before
@@ -87,6 +86,7 @@ cdouble readPoint() {
   return {p[0], p[1]};
 }
 
+// Token 4 as the measured value, when present.
 bool readMeasured() {
   if (!tokenPresent(4)) return false;
   g.meas = TOKENREAL(4);
@@ -129,24 +129,24 @@ void leak() {
 
 // RRES and LRES: a resistivity of the aquitard data on the chosen boundary.
 void resistance(int code) {
-  GETREAL2KEEP(g.point, 2);
+  const cdouble z = readPoint();
   const bool withMeas = readMeasured();
   if (illegal()) return;
   const std::string start = "LAYER " + fmtA(g.bword, 3) + "       X           Y        RESISTIVI";
   header(code, withMeas ? start + "TY   SPECIFIED    DIFF" : start + "TY");
-  const float c = code == RRES ? SPATRRES(g.layer, boundary(), pointZ(), 0.0f)
-                               : SPATLRES(g.layer, boundary(), pointZ(), 0.0f);
+  const float c = static_cast<float>(code == RRES ? SPATRRESD(g.layer, boundary(), z, 0.0)
+                                                  : SPATLRESD(g.layer, boundary(), z, 0.0));
   std::string line = fmtI(g.layer, 3) + "      " + e13(g.point[0]) + e13(g.point[1]) + e13(c);
   if (withMeas) line += e13(g.meas) + e13(g.meas - c);
   writeLines(4, {line});
 }
 
 // PERM, BASE, THIC: one aquifer property at the point.
-void property(std::string_view text, float (*value)(int, const cfloat&)) {
-  GETREAL2KEEP(g.point, 2);
+void property(std::string_view text, double (*value)(int, const cdouble&)) {
+  const cdouble z = readPoint();
   if (illegal()) return;
   writeLines(4, {std::string(text) + e13(g.point[0]) + e13(g.point[1]) +
-                 e13(value(g.layer, pointZ()))});
+                 e13(static_cast<float>(value(g.layer, z)))});
 }
 
 void lowerBoundary() {
@@ -226,17 +226,24 @@ void discharge() {
   CHECKNUMDISCH(g.layer, z, g.delta, g.numeric);
 }
 
+// The segment's ends in double (the points between them too); the kept single-precision ends
+// follow them.
 void lineDischarge() {
-  GETREAL2KEEP(g.seg1, 2);
-  GETREAL2KEEP(g.seg2, 4);
+  double a[2] = {g.seg1[0], g.seg1[1]}, b[2] = {g.seg2[0], g.seg2[1]};
+  tokensFitSingle(2, 4);
+  GETDBLE2KEEP(a, 2);
+  GETDBLE2KEEP(b, 4);
+  for (int k = 0; k < 2; ++k) {
+    g.seg1[k] = static_cast<float>(a[k]);
+    g.seg2[k] = static_cast<float>(b[k]);
+  }
   float eps = 0.01f;
   std::int32_t nmax = 4;
   if (tokenPresent(6)) GETREAL(eps, 6);
   if (tokenPresent(7)) GETINT(nmax, 7);
   if (illegal()) return;
   float change = 0.0f;
-  const float q = SPNDISCH(g.layer, {g.seg1[0], g.seg1[1]}, {g.seg2[0], g.seg2[1]}, 0.00001f, eps,
-                           change, nmax);
+  const float q = SPNDISCHD(g.layer, {a[0], a[1]}, {b[0], b[1]}, 0.00001f, eps, change, nmax);
   writeLines(4, {"FLUX= " + e13(q) + " RELATIVE ERROR (IN %) = " + e13(100.0f * change),
                  "LINE FROM " + e13(g.seg1[0]) + e13(g.seg1[1]) + " TO " + e13(g.seg2[0]) +
                      e13(g.seg2[1])});
@@ -283,9 +290,9 @@ bool run(int code) {
     case BOTT: g.bword = "Bot"; g.selector = 2; break;
     case HELP: checkHelp(HELP_CHECK); break;
     case NDIS: lineDischarge(); break;
-    case PERM: property("X,Y,HYDR.COND. ", AQCONDR4); break;
-    case BASE: property("X,Y,BASE ELEV. ", AQBASER4); break;
-    case THIC: property("X,Y,THICKNESS  ", AQTHICKR4); break;
+    case PERM: property("X,Y,HYDR.COND. ", AQCOND); break;
+    case BASE: property("X,Y,BASE ELEV. ", AQBASE); break;
+    case THIC: property("X,Y,THICKNESS  ", AQTHICKSEP); break;
     case SUPE: SUPERBLOCKCHECK(); break;
     case MLAR:
     case VARE: VARELCHECK(); break;

@@ -240,28 +240,36 @@ inline constexpr Family WELLS{
     .iolay = WLIOLAY,
 };
 
-// The discharge members move the point when it lies on a line-sink's first end point.
+namespace member {
+// A line-sink discharge from the double-precision point: a point the discharge moves off an end
+// point is handed on to the members after it in the working copy z4 (z8 stays as it is).
+template <class F>
+cfloat lsDisch(FamilyPoint& p, F f) {
+  cfloat c;
+  cdouble z = p.z8;
+  f(c, z);
+  if (z != p.z8) p.z4 = cfloat(static_cast<float>(z.real()), static_cast<float>(z.imag()));
+  return c;
+}
+}  // namespace member
+
+// The line-sinks take the point in double precision (offsets from their elements formed in
+// double precision); the discharge members move the point when it lies on an end point.
 inline constexpr Family LINE_SINKS{
     .prefix = "LS",
-    .omegaGiven = {.r4 = member::outR4<LSOMEGAGIVEN>},
-    .omegaDep = {.r4 = member::outR4<LSOMEGADEP>},
-    .omegaBox = {.r4 = member::boxOutR4<LSOMEGASB>},
-    .phiGiven = member::phiR4<LSPHIGIVEN>,
-    .phiDep = member::phiR4<LSPHIDEP>,
+    .omegaGiven = {.r4 = member::outR4AtZ8<LSOMEGAGIVEN>},
+    .omegaDep = {.r4 = member::outR4AtZ8<LSOMEGADEP>},
+    .omegaBox = {.r4 = member::boxOutR4AtZ8<LSOMEGASB>},
+    .phiGiven = member::phiR4AtZ8<LSPHIGIVEN>,
+    .phiDep = member::phiR4AtZ8<LSPHIDEP>,
     .dischGiven = {.r4 = [](FamilyPoint& p) {
-      cfloat c;
-      LSDISCHGIVEN(c, p.layer, p.z4);
-      return c;
+      return member::lsDisch(p, [&](cfloat& c, cdouble& z) { LSDISCHGIVEN(c, p.layer, z); });
     }},
     .dischDep = {.r4 = [](FamilyPoint& p) {
-      cfloat c;
-      LSDISCHDEP(c, p.layer, p.z4);
-      return c;
+      return member::lsDisch(p, [&](cfloat& c, cdouble& z) { LSDISCHDEP(c, p.layer, z); });
     }},
     .dischBox = {.r4 = [](FamilyPoint& p) {
-      cfloat c;
-      LSDISCHSB(c, p.box, p.layer, p.z4);
-      return c;
+      return member::lsDisch(p, [&](cfloat& c, cdouble& z) { LSDISCHSB(c, p.box, p.layer, z); });
     }},
     .collection = SOFLS,
     .neq = LSNEQ,

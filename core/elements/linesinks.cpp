@@ -71,12 +71,29 @@ void startValues(LsData& d) {
 namespace {
 
 cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
+cfloat narrow(const cdouble& z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
 
-// |z - a| < 1e-5: z moves 1e-5 in x.
-void nudge(cfloat& z, const cfloat& a) {
-  const double dx = static_cast<double>(z.real()) - a.real();
-  const double dy = static_cast<double>(z.imag()) - a.imag();
-  if (std::sqrt(dx * dx + dy * dy) < kPointGuard) z.real(z.real() + kShift);
+// Whether z is a single-precision point (a point of the single-precision walks, or one typed on
+// the spacing of single precision): the kernels then take the single-precision path.
+bool isSingle(const cdouble& z) { return wide(narrow(z)) == z; }
+
+// 2z - z1 - z2, the point relative to the element: in single precision from a single-precision
+// point, else in double precision, so a point beside an element keeps its offset at any
+// coordinates.
+cdouble twiceOffset(const cdouble& z, const cfloat& z1, const cfloat& z2) {
+  if (isSingle(z)) return wide(2.0f * narrow(z) - z1 - z2);
+  return (z - wide(z1)) + (z - wide(z2));
+}
+
+// |z - a| < 1e-5: z moves 1e-5 in x (in the precision of the point).
+void nudge(cdouble& z, const cfloat& a) {
+  const double dx = z.real() - a.real();
+  const double dy = z.imag() - a.imag();
+  if (std::sqrt(dx * dx + dy * dy) >= kPointGuard) return;
+  if (isSingle(z))
+    z.real(static_cast<float>(z.real()) + kShift);
+  else
+    z.real(z.real() + static_cast<double>(kShift));
 }
 
 // The logarithm at an end point's side: real part by the kernels' logarithm, imaginary part
@@ -136,19 +153,19 @@ const LsPhiConst& phiConst(int k, const cfloat& z1, const cfloat& z2) {
 }
 
 // The real part of LSOMEGACOEF for the element's constants, by the same operations.
-float phiCoef(const LsPhiConst& c, const cfloat& z) {
+float phiCoef(const LsPhiConst& c, const cdouble& z) {
   if (c.zero) return 0.0f;
-  const float ar = 2.0f * z.real() - c.z1.real() - c.z2.real();
-  const float ai = 2.0f * z.imag() - c.z1.imag() - c.z2.imag();
+  const cdouble a = twiceOffset(z, c.z1, c.z2);
+  const double ar = a.real(), ai = a.imag();
   // wide(a) * conj(wide(d)) / d2, component by component.
-  const double zr = (static_cast<double>(ar) * c.dre - static_cast<double>(ai) * c.dimNeg) / c.d2;
-  const double zi = (static_cast<double>(ar) * c.dimNeg + static_cast<double>(ai) * c.dre) / c.d2;
+  const double zr = (ar * c.dre - ai * c.dimNeg) / c.d2;
+  const double zi = (ar * c.dimNeg + ai * c.dre) / c.d2;
   const float X = static_cast<float>(zr), Y = static_cast<float>(zi);
   const float P = endTerm(X + 1.0f, Y), M = endTerm(X - 1.0f, Y);
   return c.s * (((P - M) + c.twoG) - 2.0f);
 }
 
-float addPhi(float acc, const std::int32_t* list, int count, const cfloat& z) {
+float addPhi(float acc, const std::int32_t* list, int count, const cdouble& z) {
   const LsData& d = LSDATA;
   for (int i = 1, n = bounded(count); i <= n; ++i) {
     const int k = list[i];
@@ -159,7 +176,7 @@ float addPhi(float acc, const std::int32_t* list, int count, const cfloat& z) {
 }
 
 // Sums of sigma times a unit coefficient over the elements of one list.
-void addOmega(cfloat& out, const std::int32_t* list, int count, const cfloat& z) {
+void addOmega(cfloat& out, const std::int32_t* list, int count, const cdouble& z) {
   const LsData& d = LSDATA;
   for (int i = 1, n = bounded(count); i <= n; ++i) {
     const int k = list[i];
@@ -169,7 +186,7 @@ void addOmega(cfloat& out, const std::int32_t* list, int count, const cfloat& z)
   }
 }
 
-void addDisch(cfloat& out, const std::int32_t* list, int count, cfloat& z) {
+void addDisch(cfloat& out, const std::int32_t* list, int count, cdouble& z) {
   const LsData& d = LSDATA;
   for (int i = 1, n = bounded(count); i <= n; ++i) {
     const int k = list[i];
@@ -222,8 +239,8 @@ std::string pointRecord(const cfloat& z) { return fmtE(z.real(), 13, 5) + fmtE(z
 
 LsData::LsData() { startValues(*this); }
 
-void LSOMEGACOEF(cfloat& out, const cfloat& z, const cfloat& z1, const cfloat& z2) {
-  const cfloat a = 2.0f * z - z1 - z2;
+void LSOMEGACOEF(cfloat& out, const cdouble& z, const cfloat& z1, const cfloat& z2) {
+  const cdouble a = twiceOffset(z, z1, z2);
   const cfloat d = z2 - z1;
   const double d2 = static_cast<double>(d.real()) * d.real() + static_cast<double>(d.imag()) * d.imag();
   if (d2 == 0.0) {
@@ -231,7 +248,7 @@ void LSOMEGACOEF(cfloat& out, const cfloat& z, const cfloat& z1, const cfloat& z
     return;
   }
   const double length = std::sqrt(d2);
-  const cdouble zl = wide(a) * std::conj(wide(d)) / d2;
+  const cdouble zl = a * std::conj(wide(d)) / d2;
   const cfloat Z(static_cast<float>(zl.real()), static_cast<float>(zl.imag()));
   const cfloat zp = Z + 1.0f, zm = Z - 1.0f;
   cfloat P(0.0f, 0.0f), M(0.0f, 0.0f);
@@ -243,6 +260,12 @@ void LSOMEGACOEF(cfloat& out, const cfloat& z, const cfloat& z1, const cfloat& z
 }
 
 void LSDISCHCOEF(cfloat& out, cfloat& z, const cfloat& z1, const cfloat& z2) {
+  cdouble w = wide(z);
+  LSDISCHCOEF(out, w, z1, z2);
+  z = narrow(w);
+}
+
+void LSDISCHCOEF(cfloat& out, cdouble& z, const cfloat& z1, const cfloat& z2) {
   nudge(z, z1);
   nudge(z, z1);
   nudge(z, z2);
@@ -256,23 +279,24 @@ void LSDISCHCOEF(cfloat& out, cfloat& z, const cfloat& z1, const cfloat& z2) {
   const double length = std::sqrt(d2);
   const cdouble rd = std::conj(wide(d)) / d2;
   const cfloat r(static_cast<float>(rd.real()), static_cast<float>(rd.imag()));
-  const cfloat Z = (2.0f * z - z1 - z2) * r;
+  const cfloat Z = isSingle(z) ? (2.0f * narrow(z) - z1 - z2) * r
+                                : narrow(twiceOffset(z, z1, z2) * wide(r));
   const float t = static_cast<float>(static_cast<double>(LSDATA.LSTWOPIINV) * length);
   out = t * r * (std::log(Z - 1.0f) - std::log(Z + 1.0f));
 }
 
-float LSPHICOEF(const cfloat& z, int slot) {
+float LSPHICOEF(const cdouble& z, int slot) {
   if (!slotOk(slot)) return 0.0f;
   return phiCoef(phiConst(slot, LSDATA.LSZ1[slot], LSDATA.LSZ2[slot]), z);
 }
 
-float LSPHIGIVEN(int layer, const cfloat& z) {
+float LSPHIGIVEN(int layer, const cdouble& z) {
   if (!layerOk(layer)) return 0.0f;
   const LsData& d = LSDATA;
   return addPhi(0.0f, d.LSGIVLIST[layer], d.LSNGIV[layer], z);
 }
 
-float LSPHIDEP(int layer, const cfloat& z) {
+float LSPHIDEP(int layer, const cdouble& z) {
   if (!layerOk(layer)) return 0.0f;
   const LsData& d = LSDATA;
   float phi = addPhi(0.0f, d.LSHEADLIST[layer], d.LSNHEAD[layer], z);
@@ -280,14 +304,14 @@ float LSPHIDEP(int layer, const cfloat& z) {
   return addPhi(phi, d.LSMRESLIST[layer], d.LSNMRES[layer], z);
 }
 
-void LSOMEGAGIVEN(cfloat& out, int layer, const cfloat& z) {
+void LSOMEGAGIVEN(cfloat& out, int layer, const cdouble& z) {
   out = cfloat(0.0f, 0.0f);
   if (!layerOk(layer)) return;
   const LsData& d = LSDATA;
   addOmega(out, d.LSGIVLIST[layer], d.LSNGIV[layer], z);
 }
 
-void LSOMEGADEP(cfloat& out, int layer, const cfloat& z) {
+void LSOMEGADEP(cfloat& out, int layer, const cdouble& z) {
   out = cfloat(0.0f, 0.0f);
   if (!layerOk(layer)) return;
   const LsData& d = LSDATA;
@@ -297,6 +321,12 @@ void LSOMEGADEP(cfloat& out, int layer, const cfloat& z) {
 }
 
 void LSDISCHGIVEN(cfloat& out, int layer, cfloat& z) {
+  cdouble w = wide(z);
+  LSDISCHGIVEN(out, layer, w);
+  z = narrow(w);
+}
+
+void LSDISCHGIVEN(cfloat& out, int layer, cdouble& z) {
   out = cfloat(0.0f, 0.0f);
   if (!layerOk(layer)) return;
   const LsData& d = LSDATA;
@@ -304,6 +334,12 @@ void LSDISCHGIVEN(cfloat& out, int layer, cfloat& z) {
 }
 
 void LSDISCHDEP(cfloat& out, int layer, cfloat& z) {
+  cdouble w = wide(z);
+  LSDISCHDEP(out, layer, w);
+  z = narrow(w);
+}
+
+void LSDISCHDEP(cfloat& out, int layer, cdouble& z) {
   out = cfloat(0.0f, 0.0f);
   if (!layerOk(layer)) return;
   const LsData& d = LSDATA;
@@ -312,7 +348,7 @@ void LSDISCHDEP(cfloat& out, int layer, cfloat& z) {
   addDisch(out, d.LSMRESLIST[layer], d.LSNMRES[layer], z);
 }
 
-void LSOMEGASB(cfloat& out, int box, int layer, const cfloat& z) {
+void LSOMEGASB(cfloat& out, int box, int layer, const cdouble& z) {
   out = cfloat(0.0f, 0.0f);
   const NearList near = nearList(box, layer);
   if (near.count == 0) return;
@@ -320,6 +356,12 @@ void LSOMEGASB(cfloat& out, int box, int layer, const cfloat& z) {
 }
 
 void LSDISCHSB(cfloat& out, int box, int layer, cfloat& z) {
+  cdouble w = wide(z);
+  LSDISCHSB(out, box, layer, w);
+  z = narrow(w);
+}
+
+void LSDISCHSB(cfloat& out, int box, int layer, cdouble& z) {
   out = cfloat(0.0f, 0.0f);
   const NearList near = nearList(box, layer);
   if (near.count == 0) return;

@@ -14,7 +14,10 @@
 // With L = |z2 - z1| and Z = (2z - z1 - z2)/(z2 - z1) the unit potential is
 //   Omega = (L/4 pi) [(Z+1) ln(Z+1) - (Z-1) ln(Z-1) + 2 ln((z2 - z1)/2) - 2]
 // and the discharge W = Qx - iQy = L/(2 pi (z2 - z1)) [ln(Z-1) - ln(Z+1)]. The kernels compute in
-// single precision; a segment of zero length contributes nothing.
+// single precision; a segment of zero length contributes nothing. A point in double precision
+// that single precision does not hold enters by its offset 2z - z1 - z2 formed in double
+// precision, so the value beside an element does not depend on where the model lies; a
+// single-precision point takes the single-precision path throughout.
 #pragma once
 
 #include <cstdint>
@@ -79,27 +82,31 @@ extern constinit LsData LSDATA;
 
 // Unit-strength potential and discharge of the segment z1 -> z2 at z. The discharge moves a point
 // closer than 1e-5 to an end point by 1e-5 in x (at most twice per end point) and writes it back.
-void LSOMEGACOEF(cfloat& out, const cfloat& z, const cfloat& z1, const cfloat& z2);
+void LSOMEGACOEF(cfloat& out, const cdouble& z, const cfloat& z1, const cfloat& z2);
 void LSDISCHCOEF(cfloat& out, cfloat& z, const cfloat& z1, const cfloat& z2);
+void LSDISCHCOEF(cfloat& out, cdouble& z, const cfloat& z1, const cfloat& z2);
 // The real part of LSOMEGACOEF for the line-sink in the slot (the same value), with the
 // element's own constants computed once while its end points stay.
-float LSPHICOEF(const cfloat& z, int slot);
+float LSPHICOEF(const cdouble& z, int slot);
 // The real parts of LSOMEGAGIVEN and LSOMEGADEP alone (the same values).
-float LSPHIGIVEN(int layer, const cfloat& z);
-float LSPHIDEP(int layer, const cfloat& z);
+float LSPHIGIVEN(int layer, const cdouble& z);
+float LSPHIDEP(int layer, const cdouble& z);
 
 // The layer's given line-sinks, and its head, resistance and multi-resistance line-sinks (in this
 // order) with their solved strengths. The discharge sums pass the (possibly moved) point on from
 // element to element and return it moved.
-void LSOMEGAGIVEN(cfloat& out, int layer, const cfloat& z);
-void LSOMEGADEP(cfloat& out, int layer, const cfloat& z);
+void LSOMEGAGIVEN(cfloat& out, int layer, const cdouble& z);
+void LSOMEGADEP(cfloat& out, int layer, const cdouble& z);
 void LSDISCHGIVEN(cfloat& out, int layer, cfloat& z);
+void LSDISCHGIVEN(cfloat& out, int layer, cdouble& z);
 void LSDISCHDEP(cfloat& out, int layer, cfloat& z);
+void LSDISCHDEP(cfloat& out, int layer, cdouble& z);
 
 // Superblock mode: the line-sinks of the layer listed near box slot b (the infinity list for
 // b = SBGETNBOX1()), summed directly.
-void LSOMEGASB(cfloat& out, int box, int layer, const cfloat& z);
+void LSOMEGASB(cfloat& out, int box, int layer, const cdouble& z);
 void LSDISCHSB(cfloat& out, int box, int layer, cfloat& z);
+void LSDISCHSB(cfloat& out, int box, int layer, cdouble& z);
 
 // Factor f coupling the strength of resistance line-sink n (kind 3 or 4) to its head condition:
 // c T(head) about the entered head, or, once iterating and where the potential at the centre is

@@ -14,25 +14,22 @@ namespace {
 // is 40) with a tolerance never met would otherwise run for days.
 constexpr int kMaxPasses = 20;
 
-// Discharge per unit of the segment parameter at z: -Im(W(z) * delta).
-double crossing(int layer, const cfloat& z, const cdouble& delta) {
-  const cfloat w = SPDISCH(layer, z);
+cfloat narrow(const cdouble& c) { return {static_cast<float>(c.real()), static_cast<float>(c.imag())}; }
+
+// Discharge per unit of the segment parameter at z: -Im(W(z) * delta), the discharge in single
+// precision; the point in single precision, or in double precision as given.
+double crossing(int layer, const cdouble& z, const cdouble& delta, bool single) {
+  const cfloat w = single ? SPDISCH(layer, narrow(z)) : narrow(SPDISCHD(layer, z));
   const cdouble wd(w.real(), w.imag());
   return -(wd * delta).imag();
 }
 
-cfloat narrow(const cdouble& c) { return {static_cast<float>(c.real()), static_cast<float>(c.imag())}; }
-
-}  // namespace
-
-float SPNDISCH(int layer, const cfloat& z1, const cfloat& z2, float offset, float tolerance,
-               float& error, int maxPasses) {
-  const cdouble a(z1.real(), z1.imag());
-  const cdouble b(z2.real(), z2.imag());
+float integrate(int layer, const cdouble& a, const cdouble& b, bool single, float offset,
+                float tolerance, float& error, int maxPasses) {
   const cdouble delta = b - a;
   const double eps = tolerance;
-  const double f1 = crossing(layer, z1, delta);
-  const double f2 = crossing(layer, z2, delta);
+  const double f1 = crossing(layer, a, delta, single);
+  const double f2 = crossing(layer, b, delta, single);
   double sum = 0.5 * (f1 + f2);
   double previous = sum;
   const cdouble start = a + cdouble(0.0, static_cast<double>(offset)) * delta;
@@ -42,7 +39,7 @@ float SPNDISCH(int layer, const cfloat& z1, const cfloat& z2, float offset, floa
     const cdouble h = delta / n;
     const long half = 1L << (pass - 1);
     for (long j = 0; j < half; ++j)
-      sum += crossing(layer, narrow(start + static_cast<double>(2 * j + 1) * h), delta);
+      sum += crossing(layer, start + static_cast<double>(2 * j + 1) * h, delta, single);
     result = sum / n;
     change = std::fabs(result - previous);
     const double size = std::fabs(result);
@@ -54,6 +51,18 @@ float SPNDISCH(int layer, const cfloat& z1, const cfloat& z2, float offset, floa
   }
   error = static_cast<float>(change);
   return static_cast<float>(result);
+}
+
+}  // namespace
+
+float SPNDISCH(int layer, const cfloat& z1, const cfloat& z2, float offset, float tolerance,
+               float& error, int maxPasses) {
+  return integrate(layer, cdouble(z1), cdouble(z2), true, offset, tolerance, error, maxPasses);
+}
+
+float SPNDISCHD(int layer, const cdouble& z1, const cdouble& z2, float offset, float tolerance,
+                float& error, int maxPasses) {
+  return integrate(layer, z1, z2, false, offset, tolerance, error, maxPasses);
 }
 
 double SPLEAKERR(int layer, int boundary, const cdouble& z, double elevation) {

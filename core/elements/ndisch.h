@@ -13,6 +13,10 @@ namespace core {
 // passes, or after maxPasses passes (at least one, at most 20). error receives the last change.
 float SPNDISCH(int layer, const cfloat& z1, const cfloat& z2, float offset, float tolerance,
                float& error, int maxPasses);
+// The same with the end points and the points between them in double precision (the sums see
+// them as given; the discharge at each is taken in single precision as above).
+float SPNDISCHD(int layer, const cdouble& z1, const cdouble& z2, float offset, float tolerance,
+                float& error, int maxPasses);
 
 // Vertical flux of the elements through the boundary (the layer for its top, the layer + 1 for
 // its bottom) minus the flux the aquitard data imply from the heads on both sides; 0 where the

@@ -116,21 +116,22 @@ void LSROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
            SoInts CPFLAG, SoInts UNFLAG) {
   const LsData& d = LSDATA;
   const SoPoint cp = soReadPoint(icp, ZCP, ZCP2, LAYCP1, LAYCP2, KINDCP);
-  const cfloat p = narrow(cp.z), q = narrow(cp.z2);
 
   const int last = lastLayer(nlayers);
   for (int l = 1; l <= last; ++l) {
     eachUnknown(l, [&](int lskind, int n) {
       const int j = ncol + 1;
       double r1 = 0.0, r2 = 0.0;
-      soUnitRow(
-          cp.cond, l, cp.lay1, cp.lay2, p, q, [&](cfloat z) { return LSPHICOEF(z, n); },
-          [&](cfloat z) {
+      // The points in double precision; a discharge condition's direction as before.
+      soConditionRow(
+          cp.cond, cp.lay1 == l ? 1.0 : 0.0, cp.lay2 == l ? 1.0 : 0.0, cp.z, cp.z2,
+          narrow(cp.z2), [&](const cdouble& z) { return LSPHICOEF(z, n); },
+          [&](const cdouble& z) {
             cfloat c;
             LSOMEGACOEF(c, z, d.LSZ1[n], d.LSZ2[n]);
             return c.imag();
           },
-          [&](cfloat z) {
+          [&](cdouble z) {  // the end-point guard moves only this copy
             cfloat c;
             LSDISCHCOEF(c, z, d.LSZ1[n], d.LSZ2[n]);
             return c;

@@ -93,6 +93,38 @@ TEST_F(LineSinkInfluenceTest, UnitPotentialAndDischargeMatchQuadrature) {
   }
 }
 
+// A point in double precision enters by its offset from the element: beside an element at
+// (5e5, 6e6), where single precision holds coordinates to 0.5, the potential and discharge are
+// those of the same point beside the element near the origin (ends on the 0.5 grid of both
+// places). Points 1 m, 0.3 m and 0.01 m from the side, 0.2 m beyond an end and 0.01 m from one.
+TEST_F(LineSinkInfluenceTest, DoublePointBesideAnElementDoesNotDependOnWhereItLies) {
+  const cdouble z1(-50, -20), z2(70, 40);
+  const Quadrature q{z1, z2};
+  const cdouble n = (z2 - z1) * cdouble(0, 1) / std::abs(z2 - z1);  // unit normal
+  const cdouble t = (z2 - z1) / std::abs(z2 - z1);
+  const cdouble points[] = {z1 + 30.0 * t + 1.0 * n,  z1 + 60.3 * t - 0.3 * n,
+                            z1 + 90.0 * t + 0.01 * n, z2 + 0.2 * t,
+                            z1 - 0.01 * t + 0.004 * n};
+  for (const cdouble origin : {cdouble(0, 0), cdouble(5e5, 6e6)}) {
+    for (const cdouble& r : points) {
+      SCOPED_TRACE(::testing::Message() << "origin " << origin << ", point " << r);
+      const cdouble z = origin + r;
+      const cfloat e1 = f(origin + z1), e2 = f(origin + z2);
+      cfloat omega;
+      LSOMEGACOEF(omega, z, e1, e2);
+      // The potential of the moved element differs by L/(2 pi) ln|1| = 0: only offsets enter.
+      EXPECT_NEAR(omega.real(), q.phi(r), 2e-5 * (1 + std::fabs(q.phi(r))));
+      EXPECT_NEAR(LSPHICOEF(z, store(1, LSKIND_GIVEN, e1, e2, {1.0f})), omega.real(), 0.0);
+      cfloat w;
+      cdouble zw = z;
+      LSDISCHCOEF(w, zw, e1, e2);
+      EXPECT_EQ(zw, z);
+      EXPECT_TRUE(Near(cdouble(w), q.disch(r), 2e-4 * (1 + std::abs(q.disch(r)))))
+          << cdouble(w) << " against " << q.disch(r);
+    }
+  }
+}
+
 // At either end point the potential is finite and equals (L/2pi)(ln L - 1), the integral of
 // ln s over the length.
 TEST_F(LineSinkInfluenceTest, PotentialAtTheEndPoints) {

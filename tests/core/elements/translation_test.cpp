@@ -105,11 +105,11 @@ std::vector<Rel> probes() {
     for (double r : {1.0, 5.0, 20.0})
       for (const Rel d : {Rel{1, 0}, Rel{0, 1}, Rel{-1, 0}, Rel{0, -1}})
         p.push_back({w.x + r * d.x, w.y + r * d.y});
-  // 1 m and 5 m beside the given line-sink's ends and middle, the polygon's and area element's
-  // sides and the string. (1 m beside the head line-sink heads at 6e6 differ by up to 1.6 mm:
-  // not held yet.)
-  for (const Rel c : {Rel{-300, 200}, Rel{-200, 225}, Rel{-100, 250}, Rel{400, 0}, Rel{600, 50},
-                      Rel{500, 100}, Rel{100, 400}, Rel{200, 300}, Rel{-500, 100}})
+  // 1 m and 5 m beside the line-sinks' ends and middles, the polygon's and area element's sides
+  // and the string.
+  for (const Rel c : {Rel{-300, 200}, Rel{-200, 225}, Rel{-100, 250}, Rel{-300, -200},
+                      Rel{-225, -225}, Rel{-150, -250}, Rel{400, 0}, Rel{600, 50}, Rel{500, 100},
+                      Rel{100, 400}, Rel{200, 300}, Rel{-500, 100}})
     for (double r : {1.0, 5.0})
       for (const Rel d : {Rel{0.6, 0.8}, Rel{-0.8, 0.6}, Rel{-0.6, -0.8}, Rel{0.8, -0.6}})
         p.push_back({c.x + r * d.x, c.y + r * d.y});
