@@ -367,13 +367,13 @@ bool mlReportFitMisfits() {
   for (const MlControlMiss& m : controls) {
     cdouble z;
     MLGETZCTRL(z, m.e);
-    writeLines(2, {std::string(kMissPrefix) + "VAREL ELEMENT " + std::to_string(m.e) +
-                       ", LAYER " + std::to_string(MLGETCONTLAY(m.c)),
+    writeLines(2, {std::string(kMissPrefix) + "VAREL POLYGON " + polygonKey(m.c) + ", ELEMENT " +
+                       std::to_string(m.e) + ", LAYER " + std::to_string(MLGETCONTLAY(m.c)),
                    "   HEAD AT ITS CONTROL POINT OFF BY " + number(m.head) + " AT (" +
                        number(z.real()) + ", " + number(z.imag()) + ")",
                    "   (BOUND " + number(m.bound) + ": " + number(100.0 * kMissShare) +
                        " % OF THE POLYGON'S CONTROL-POINT HEAD RANGE, " + number(m.range) + ")",
-                   "   REMEDY: EXAC (POLYGON " + polygonKey(m.c) + ")+++"});
+                   "   REMEDY: EXAC+++"});
   }
   for (const MlFitMisfit& m : list) {
     if (m.side == 0) {

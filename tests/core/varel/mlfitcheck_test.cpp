@@ -192,7 +192,8 @@ TEST_F(VarelFitCheckTest, ControlPointsMissedByTheTablesAreNamed) {
       EXPECT_NEAR(named[0].range, range, 1e-9);
       EXPECT_GT(named[0].head, named[0].bound);
       EXPECT_EQ(named[0].bound, kMissShare * range);
-      EXPECT_NE(console().find("REMEDY: EXAC (POLYGON P)"), std::string::npos) << console();
+      EXPECT_NE(console().find("MISSED: VAREL POLYGON P, ELEMENT"), std::string::npos) << console();
+      EXPECT_NE(console().find("REMEDY: EXAC+++"), std::string::npos) << console();
     } else {
       EXPECT_LT(worst, 0.01 * range);
     }
