@@ -227,6 +227,15 @@ cdouble nearZm(const ZmPoint& d, cdouble Z, int atNode) {
   return -I * H * ML_ONE_OVER_TWO_PI;
 }
 
+// The series of a distant zm point sum the side function's powers of Z about the side's middle;
+// they converge as (|Z|/|zm point|)^n. Near the circle through the zm point their terms no
+// longer shrink (a point 4 m from a control point 1.5 half-sides from the side: 2.6e-5 of the
+// term), and the closed form takes over.
+constexpr double kZmSeriesTail = 1e-4;
+bool zmSeriesHolds(double ratio, int n) {
+  return ratio < 1.0 && n * std::log(ratio) <= std::log(kZmSeriesTail);
+}
+
 }  // namespace
 
 cdouble mlOmegaSideExact(const cdouble& z, int e, int k, int c) {
@@ -249,8 +258,8 @@ cdouble mlOmegaSideExact(const cdouble& z, int e, int k, int c) {
   else if (isTrue(LFBNATNODE(z, d.k2, d.p)))
     Z = 1.0, atNode = 2;
   const double aP = std::abs(d.pzm);
-  if (aP >= s.ZMFA) {
-    const int n = mlFarTerms((s.FZMT - 4.0) * s.ZMFA / aP, s.FTER);
+  const int n = mlFarTerms((s.FZMT - 4.0) * s.ZMFA / aP, s.FTER);
+  if (aP >= s.ZMFA && zmSeriesHolds(std::abs(Z) / aP, n)) {
     cdouble PA, PB;
     MLANPOLY(PA, n, 1, d.izm, Z);
     MLBNPOLY(PB, n - 1, 1, d.izm, Z);

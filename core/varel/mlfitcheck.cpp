@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/bnstore.h"
+#include "core/check/condmiss.h"
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
@@ -130,6 +132,7 @@ std::vector<cdouble> insidePoints(int c) {
 constexpr int kGauss = 8;
 constexpr double kClear = 0.05;  // a sample's least distance from a side, in its local units
 constexpr double kPanel = 1.0 / 16.0;  // longest panel, in the side's local units
+constexpr double kOnSide = 1e-6;  // a control point this close to a side lies on it
 void gaussLegendre(std::array<double, kGauss>& x, std::array<double, kGauss>& w) {
   for (int i = 0; i < kGauss; ++i) {
     double t = std::cos(M_PI * (i + 0.75) / (kGauss + 0.5)), dp = 1.0;
@@ -160,32 +163,19 @@ cdouble sideFunctions(int c, int j, const std::vector<Member>& list, double t) {
   return f;
 }
 
-// The largest difference, as a head, between the approximate side terms of contour c and the
-// side terms their functions give (the Cauchy integral over each side, by quadrature), at the
-// points of insidePoints; where it lies in `at`.
-double insideMisfit(int c, const std::vector<Member>& list, double trans, cdouble& at) {
-  const int p = MLGETBNPTRCONT(c), n = std::min(BNNSIDES(p), MAXMLSIDES);
-  // Points near a side are the side check's: the quadrature holds a side's term only a few
-  // panels away from it.
-  std::vector<cdouble> points;
-  const auto clear = [&](const cdouble& z) {
-    for (int j = 1; j <= n; ++j) {
-      const cdouble Z = mlLocalZ(z, j, p);
-      if (std::fabs(Z.imag()) < kClear && std::fabs(Z.real()) < 1.0 + kClear) return false;
-    }
-    return true;
-  };
-  for (const cdouble& z : insidePoints(c))
-    if (clear(z)) points.push_back(z);
-  for (const Member& m : list)
-    if (clear(m.z)) points.push_back(m.z);
-  if (points.empty()) return 0.0;
+// The side functions of every side of contour c by quadrature: nodes, weights and values.
+struct SideQuadrature {
+  std::vector<std::vector<double>> t, w;
+  std::vector<std::vector<cdouble>> f;
+};
+
+// Panels at most kPanel long, graded down to the distance of every control point whose foot lies
+// near the side, where the side functions bend.
+SideQuadrature sideQuadrature(int c, const std::vector<Member>& list, int n) {
   std::array<double, kGauss> gx{}, gw{};
   gaussLegendre(gx, gw);
-  // Quadrature nodes of each side: panels at most kPanel long, graded down to the distance of
-  // every control point whose foot lies near the side, where the side functions bend.
-  std::vector<std::vector<double>> t(static_cast<std::size_t>(n) + 1), w(t.size());
-  std::vector<std::vector<cdouble>> f(t.size());
+  SideQuadrature q;
+  q.t.resize(static_cast<std::size_t>(n) + 1), q.w.resize(q.t.size()), q.f.resize(q.t.size());
   for (int j = 1; j <= n; ++j) {
     std::vector<double> cut = {-1.0, 1.0};
     for (const Member& m : list) {
@@ -202,45 +192,91 @@ double insideMisfit(int c, const std::vector<Member>& list, double trans, cdoubl
     for (std::size_t k = 0; k + 1 < cut.size(); ++k) {
       const int parts = std::max(1, static_cast<int>(std::ceil((cut[k + 1] - cut[k]) / kPanel)));
       const double h = (cut[k + 1] - cut[k]) / parts;
-      for (int q = 0; q < parts; ++q)
+      for (int r = 0; r < parts; ++r)
         for (int i = 0; i < kGauss; ++i) {
-          const double x = cut[k] + h * (q + 0.5 * (gx[static_cast<std::size_t>(i)] + 1.0));
-          t[j].push_back(x);
-          w[j].push_back(0.5 * h * gw[static_cast<std::size_t>(i)]);
-          f[j].push_back(sideFunctions(c, j, list, x));
+          const double x = cut[k] + h * (r + 0.5 * (gx[static_cast<std::size_t>(i)] + 1.0));
+          q.t[j].push_back(x);
+          q.w[j].push_back(0.5 * h * gw[static_cast<std::size_t>(i)]);
+          q.f[j].push_back(sideFunctions(c, j, list, x));
         }
     }
   }
-  double worst = 0.0;
+  return q;
+}
+
+// The approximate side terms of contour c at z less the side terms their functions give (the
+// Cauchy integral over each side).
+cdouble sideTermsOff(int c, const SideQuadrature& q, int n, const cdouble& z) {
+  const int p = MLGETBNPTRCONT(c);
   const cdouble minusIOver2Pi(0.0, -0.5 / M_PI);
+  cdouble d = 0.0;
+  for (int j = 1; j <= n; ++j) {
+    const int g = MLGETSUMOFSIDES(c - 1) + j;
+    const cdouble Z = mlLocalZ(z, j, p);
+    cdouble V = 0.0;
+    for (std::size_t k = 0; k < q.t[j].size(); ++k) V += q.w[j][k] * q.f[j][k] / (q.t[j][k] - Z);
+    d += mlApproxSide(Z, mlContourBlocks(g), 0, j, p) - minusIOver2Pi * V;
+  }
+  return d;
+}
+
+// Whether z lies within `clear` (local units) of a side of contour c's polygon.
+bool nearASide(int c, int n, const cdouble& z, double clear) {
+  const int p = MLGETBNPTRCONT(c);
+  for (int j = 1; j <= n; ++j) {
+    const cdouble Z = mlLocalZ(z, j, p);
+    if (std::fabs(Z.imag()) < clear && std::fabs(Z.real()) < 1.0 + clear) return true;
+  }
+  return false;
+}
+
+// The largest difference, as a head, between the approximate side terms of contour c and the
+// side terms their functions give, at the points of insidePoints and the control points clear
+// of the sides (the quadrature holds a side's term only a few panels away from it); where it
+// lies in `at`.
+double insideMisfit(int c, const std::vector<Member>& list, const SideQuadrature& q, int n,
+                    double trans, cdouble& at) {
+  std::vector<cdouble> points;
+  for (const cdouble& z : insidePoints(c))
+    if (!nearASide(c, n, z, kClear)) points.push_back(z);
+  for (const Member& m : list)
+    if (!nearASide(c, n, m.z, kClear)) points.push_back(m.z);
+  double worst = 0.0;
   for (const cdouble& z : points) {
-    cdouble d = 0.0;
-    for (int j = 1; j <= n; ++j) {
-      const int g = MLGETSUMOFSIDES(c - 1) + j;
-      const cdouble Z = mlLocalZ(z, j, p);
-      cdouble V = 0.0;
-      for (std::size_t q = 0; q < t[j].size(); ++q) V += w[j][q] * f[j][q] / (t[j][q] - Z);
-      d += mlApproxSide(Z, mlContourBlocks(g), 0, j, p) - minusIOver2Pi * V;
-    }
-    double head = std::fabs(d.real()) / trans;
+    double head = std::fabs(sideTermsOff(c, q, n, z).real()) / trans;
     if (head != head) head = HUGE_VAL;
     if (head > worst) worst = head, at = z;
   }
   return worst;
 }
 
-std::vector<MlFitMisfit> contourMisfits(int c) {
-  std::vector<MlFitMisfit> out;
+// The same at every control point, those close to a side too: there the quadrature is graded
+// down to the point's own distance. A point on a side itself is left out.
+double controlMiss(int c, const std::vector<Member>& list, const SideQuadrature& q, int n,
+                   double trans, int& worstAt) {
+  double worst = 0.0;
+  for (const Member& m : list) {
+    if (nearASide(c, n, m.z, kOnSide)) continue;
+    double head = std::fabs(sideTermsOff(c, q, n, m.z).real()) / trans;
+    if (head != head) head = HUGE_VAL;
+    if (head > worst) worst = head, worstAt = m.e;
+  }
+  return worst;
+}
+
+// The fit check of contour c into `out`, and the miss at its control points into `controls`
+// when given (contours with conditions at their control points alone).
+void contourMisfits(int c, std::vector<MlFitMisfit>* out, std::vector<MlControlMiss>* controls) {
   const std::vector<Member> list = members(c);
-  if (list.size() < 2) return out;  // one control point: the contour strength alone
+  if (list.size() < 2) return;  // one control point: the contour strength alone
   bool any = false;
   for (const Member& m : list) any = any || m.s != 0.0;
-  if (!any) return out;
+  if (!any) return;
   const Heads h = headsAt(c, list);
-  if (!(h.trans > 0.0)) return out;
+  if (!(h.trans > 0.0)) return;
   const double bound = ML_FIT_SHARE * std::max(h.range, ML_FIT_FLOOR);
   const int ns = std::min(MLGETNCONTSIDE(c), MAXMLSIDES);
-  for (int j = 1; j <= ns; ++j) {
+  for (int j = 1; out && j <= ns; ++j) {
     double worst = 0.0, at = 0.0;
     const auto sample = [&](double t) {
       if (!(t >= -1.0 && t <= 1.0)) return;
@@ -270,13 +306,37 @@ std::vector<MlFitMisfit> contourMisfits(int c) {
         const double d = std::abs(Z - cdouble(at, 0.0));
         if (d < best) best = d, near = m.e;
       }
-      out.push_back({c, j, near, head, h.range, {}});
+      out->push_back({c, j, near, head, h.range, {}});
     }
   }
-  cdouble at;
-  const double inside = insideMisfit(c, list, h.trans, at);
-  if (!(inside <= bound)) out.push_back({c, 0, 0, inside, h.range, at});
-  return out;
+  const SideQuadrature q = sideQuadrature(c, list, ns);
+  if (out) {
+    cdouble at;
+    const double inside = insideMisfit(c, list, q, ns, h.trans, at);
+    if (!(inside <= bound)) out->push_back({c, 0, 0, inside, h.range, at});
+  }
+  if (controls && MLGETCONTTYPE(c) != MLK_GIVEN && !isTrue(LFMLCONTPAREST(c))) {
+    int e = 0;
+    const double miss = controlMiss(c, list, q, ns, h.trans, e);
+    const double limit = kMissShare * std::max(h.range, kMissFloor);
+    if (!(miss <= limit)) controls->push_back({c, e, miss, h.range, limit});
+  }
+}
+
+// The checks of every contour in approximate mode.
+void allContours(std::vector<MlFitMisfit>* out, std::vector<MlControlMiss>* controls) {
+  if (!isTrue(MLSET.APPROX) || !mlGenerationValid() || !mlApprOrdersFit()) return;
+  const int ncont = std::min(MLDATA.NCONT, MAXMLCONT);
+  if (MLGETSUMOFSIDES(ncont) > MAXMLTOTSIDES) return;
+  for (int c = 1; c <= ncont; ++c)
+    if (MLGETNCONTPT(c) >= 2) contourMisfits(c, out, controls);
+}
+
+// Four significant digits, without padding, as the condition check writes them.
+std::string number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4G", v);
+  return text;
 }
 
 std::string polygonKey(int c) {
@@ -290,18 +350,31 @@ std::string polygonKey(int c) {
 
 std::vector<MlFitMisfit> mlFitMisfits() {
   std::vector<MlFitMisfit> out;
-  if (!isTrue(MLSET.APPROX) || !mlGenerationValid() || !mlApprOrdersFit()) return out;
-  const int ncont = std::min(MLDATA.NCONT, MAXMLCONT);
-  if (MLGETSUMOFSIDES(ncont) > MAXMLTOTSIDES) return out;
-  for (int c = 1; c <= ncont; ++c) {
-    if (MLGETNCONTPT(c) < 2) continue;
-    for (const MlFitMisfit& m : contourMisfits(c)) out.push_back(m);
-  }
+  allContours(&out, nullptr);
+  return out;
+}
+
+std::vector<MlControlMiss> mlControlMisses() {
+  std::vector<MlControlMiss> out;
+  allContours(nullptr, &out);
   return out;
 }
 
 bool mlReportFitMisfits() {
-  const std::vector<MlFitMisfit> list = mlFitMisfits();
+  std::vector<MlFitMisfit> list;
+  std::vector<MlControlMiss> controls;
+  allContours(&list, &controls);
+  for (const MlControlMiss& m : controls) {
+    cdouble z;
+    MLGETZCTRL(z, m.e);
+    writeLines(2, {std::string(kMissPrefix) + "VAREL POLYGON " + polygonKey(m.c) + ", ELEMENT " +
+                       std::to_string(m.e) + ", LAYER " + std::to_string(MLGETCONTLAY(m.c)),
+                   "   HEAD AT ITS CONTROL POINT OFF BY " + number(m.head) + " AT (" +
+                       number(z.real()) + ", " + number(z.imag()) + ")",
+                   "   (BOUND " + number(m.bound) + ": " + number(100.0 * kMissShare) +
+                       " % OF THE POLYGON'S CONTROL-POINT HEAD RANGE, " + number(m.range) + ")",
+                   "   REMEDY: EXAC+++"});
+  }
   for (const MlFitMisfit& m : list) {
     if (m.side == 0) {
       writeLines(3, {"+++VAREL POLYGON " + polygonKey(m.c) + ", INSIDE:",
@@ -319,7 +392,7 @@ bool mlReportFitMisfits() {
                        fmtE(m.range, 11, 3) + ");",
                    "   USE EXAC, OR SHORTER SIDES (MORE VERTICES) THERE+++"});
   }
-  return !list.empty();
+  return !list.empty() || !controls.empty();
 }
 
 }  // namespace core

@@ -12,7 +12,10 @@
 // functions over every side (Gauss quadrature, its panels graded towards the feet of the
 // control points near a side) at points near each corner, on a 6 x 6 lattice and at the control
 // points, those a twentieth of a half side or more from every side; a contour whose largest
-// difference there exceeds the same bound is named once more, as its inside (side 0).
+// difference there exceeds the same bound is named once more, as its inside (side 0). The same
+// difference at every control point of a contour with conditions there, close to a side too
+// (the quadrature graded down to the point's distance), is the head by which the condition the
+// solve met misses with the exact sides (MlControlMiss).
 #pragma once
 
 #include <string>
@@ -33,10 +36,25 @@ struct MlFitMisfit {
   cdouble at;           // inside: where the misfit is largest
 };
 
+// A contour of resistance, leaky or storage elements whose approximate side terms, at the
+// solved strengths, put the head at one of its control points off the head the side functions
+// give there (the condition the solve met, measured with the exact sides) by more than
+// kMissShare of the range of heads at its control points (kMissFloor at least).
+struct MlControlMiss {
+  int c = 0, e = 0;    // contour; the control point of the largest miss
+  double head = 0.0;   // the miss as a head
+  double range = 0.0;  // the range of heads at the contour's control points
+  double bound = 0.0;
+};
+
 // Sides of all contours whose misfit exceeds the bound; empty in exact mode, without
 // contours or before a generation.
 std::vector<MlFitMisfit> mlFitMisfits();
-// Writes one message per side of mlFitMisfits() on the error channel; false when there was none.
+// Contours whose control points miss by more than their bound; empty as mlFitMisfits.
+std::vector<MlControlMiss> mlControlMisses();
+// Writes one message per contour of mlControlMisses() in the condition check's form (kMissPrefix,
+// on the messages channel) and one per side of mlFitMisfits() on the error channel; false when
+// there was none. One pass serves both.
 bool mlReportFitMisfits();
 
 }  // namespace core

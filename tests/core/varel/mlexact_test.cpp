@@ -14,6 +14,7 @@
 #include "core/varel/mlstore.h"
 #include "core/varel/mlvalues.h"
 #include "core/varel/mlzm.h"
+#include "core/testreset.h"
 #include "mlkernel_fixture.h"
 
 using namespace core;
@@ -230,4 +231,50 @@ TEST_F(VarelExactTest, ConeLevelWithAFootIsItsNeighbours) {
       EXPECT_NEAR(cone(z, e), (cone(z + 1e-7, e) + cone(z - 1e-7, e)) / 2.0, 1e-6)
           << "e " << e << " off " << off;
     }
+}
+
+// A distant zm point (|PZM| at or above ZMFA) takes its side term from polynomials in Z about the
+// side's middle, which converge as (|Z|/|PZM|)^n: between the control point and its side, on and
+// near the circle through the point, their terms no longer shrink. The term there is still the
+// Cauchy integral of the side function, at the start and the reset settings (with long
+// dilogarithm series, as the closed form takes over there); a near zm point for comparison.
+TEST_F(VarelExactTest, DistantZmPointsHoldNearTheirCircle) {
+  struct Case {
+    double far, zmfa;
+    int terms;
+    cdouble control;  // in the square of side 2; its zm point on side 1 is control + i
+  } const cases[] = {
+      {1.5, 1.5, 40, {-0.3, 0.47}},  // start values, |PZM| 1.5003
+      {1.5, 1.5, 40, {0.7, 0.4}},    // |PZM| 1.565
+      {1.2, 1.2, 50, {-0.3, 0.17}},  // reset values, |PZM| 1.2064
+      {1.5, 1.5, 40, {0.2, 0.3}},    // |PZM| 1.32: a near zm point
+  };
+  // Points of side 1's local coordinate PZM r e^(i theta), those within FAR.
+  const std::pair<double, double> at[] = {{0.999, 0.0}, {0.99, 0.01}, {0.97, -0.02},
+                                          {0.95, 0.0},  {0.9, 0.05},  {0.8, -0.1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE("control " + std::to_string(k.control.real()) + " " +
+                 std::to_string(k.control.imag()));
+    resetCoreForTest();
+    const int c = given(polygon(square2(), "S"), {{k.control, 1.0}});
+    MLSET.FAR = k.far, MLSET.ZMFA = k.zmfa, MLSET.FZMT = MLSET.FTER = k.terms;
+    MLSET.TERM = 9990;
+    ASSERT_EQ(generate(false), 0);
+    cdouble pzm;
+    MLGETPZM(pzm, MLGETCONTPROD(c - 1) + 1);  // element 1, side 1
+    ASSERT_NEAR(std::abs(pzm - (k.control + cdouble(0, 1))), 0.0, 1e-12);
+    int taken = 0;
+    for (const auto& [r, theta] : at) {
+      const cdouble Z = pzm * std::polar(r, theta);
+      if (!(std::abs(Z) < k.far)) continue;
+      ++taken;
+      const cdouble z = Z - cdouble(0, 1);
+      BNCLEARMARKS();
+      cdouble w;
+      MLOMEGASIDE(w, z, 1, 1, c);
+      const cdouble q = sideByQuadrature(z, 1, 1, c);
+      EXPECT_LT(std::abs(w.real() - q.real()), 1e-7 * std::abs(q)) << "z " << z;
+    }
+    EXPECT_GE(taken, 3);
+  }
 }

@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <complex>
+#include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/elements/superposition.h"
+#include "core/check/condmiss.h"
 #include "core/testreset.h"
 #include "core/varel/mlfitcheck.h"
 #include "support/core_fixture.h"
@@ -121,5 +124,78 @@ TEST_F(VarelFitCheckTest, NoMessageWithoutACloseControlPoint) {
              "0 0 1000 0.3", "RETU", "VARE", mode, "POLY Q", "RESI", "50 0 100 20",
              "-150 100 100 20", "100 -200 100 20", "RETU", "SOLV"});
     EXPECT_TRUE(mlFitMisfits().empty());
+  }
+}
+
+namespace {
+
+// Two resistance elements `gap` metres apart below (x, y), a well pumping 1 m above the upper one,
+// in a polygon 3 km by 1.7 km.
+std::vector<std::string> pairBesideWell(double x, double y, double gap, const char* mode) {
+  const auto at = [](double a, double b, const char* rest) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g %g %s", a, b, rest);
+    return std::string(text);
+  };
+  std::vector<std::string> lines = {
+      "POLY", "INPUT P", "-216 -1115", "2793 -1115", "2793 594", "-216 594", "RETU", "AQUI",
+      "PERM 8", "THIC 9", "BASE -43", "PORO 0.25", "RETU", "REFE", "4527.098762 -2122.587289 25",
+      "RETU", "WELL", "GIVE", at(x, y + 1, "826 0.3"), "RETU", "VARE", mode};
+  if (std::string(mode) == "EXAC") lines.push_back("TERM 9990");  // long dilogarithm series
+  for (const std::string& l : {std::string("POLY P"), std::string("RESI"), at(x, y, "294 19"),
+                               at(x, y - gap, "294 19"), std::string("RETU"),
+                               std::string("WIND -1000 -1000 1000 1000"), std::string("SOLV"),
+                               std::string("STOP")})
+    lines.push_back(l);
+  return lines;
+}
+
+}  // namespace
+
+// After an APPR solve the heads at the control points are measured with the exact sides at the
+// solved strengths. A pair of control points 4 m apart a few metres from a long side meets its
+// condition there only by the tables, and the far heads move by 2 % of the control-point range:
+// the element is named with EXAC as the remedy. Pairs whose APPR heads lie within 1 % of the
+// EXAC heads (near a corner, inside, in the far corner) stay silent.
+TEST_F(VarelFitCheckTest, ControlPointsMissedByTheTablesAreNamed) {
+  struct Case {
+    double x, y, gap;
+    bool named;
+  } const cases[] = {
+      {-199, 583, 4, false},  // beside the corner, 11 m from the upper side
+      {-100, 500, 10, false},
+      {2780, -1100, 4, false},
+      {500, 590, 4, true},  // 4 m from the upper side, far from its ends
+      {1000, -1100, 4, true},
+  };
+  const cd probes[] = {{0, 0}, {1000, -500}, {2000, -1000}, {100, 100}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE("pair at " + std::to_string(k.x) + " " + std::to_string(k.y));
+    TearDown();
+    SetUp();
+    runMain(pairBesideWell(k.x, k.y, k.gap, "EXAC"));
+    ASSERT_TRUE(mlControlMisses().empty());
+    std::vector<double> exact;
+    for (const cd& z : probes) exact.push_back(SPHEADD(1, z));
+
+    TearDown();
+    SetUp();
+    runMain(pairBesideWell(k.x, k.y, k.gap, "APPR"));
+    const std::vector<MlControlMiss> named = mlControlMisses();
+    ASSERT_EQ(named.size(), k.named ? 1u : 0u);
+    const double range = std::abs(SPHEADD(1, {k.x, k.y}) - SPHEADD(1, {k.x, k.y - k.gap}));
+    double worst = 0.0;
+    for (std::size_t i = 0; i < std::size(probes); ++i)
+      worst = std::max(worst, std::abs(SPHEADD(1, probes[i]) - exact[i]));
+    if (k.named) {
+      EXPECT_GT(worst, 0.015 * range);
+      EXPECT_NEAR(named[0].range, range, 1e-9);
+      EXPECT_GT(named[0].head, named[0].bound);
+      EXPECT_EQ(named[0].bound, kMissShare * range);
+      EXPECT_NE(console().find("MISSED: VAREL POLYGON P, ELEMENT"), std::string::npos) << console();
+      EXPECT_NE(console().find("REMEDY: EXAC+++"), std::string::npos) << console();
+    } else {
+      EXPECT_LT(worst, 0.01 * range);
+    }
   }
 }
