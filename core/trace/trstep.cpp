@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/superposition.h"
@@ -172,6 +174,13 @@ Medium mediumAt(double x, double y, double z) {
   }
   m.poro = TRPOROSITY(x, y, z, m.layer);
   return m;
+}
+
+// Three significant digits, for a notice.
+std::string g3(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3g", v);
+  return buf;
 }
 
 // Spacing of double-precision values at the point (x, y).
@@ -445,11 +454,10 @@ void TRSTEP(LOGICAL first, double& x, double& y, double& z, float& S, float& DIS
   const double dmin = std::max<double>(d.MINSTEP, floorStep);
   const double dmax = std::max<double>(d.MAXSTEP, dmin);
   if (isTrue(first) && std::min(d.MINSTEP, d.MAXSTEP) < floorStep)
-    writeLines(3, {"+++PATHLINE STEP " + fmtShortest(std::min(d.MINSTEP, d.MAXSTEP)) +
-                       " BELOW WHAT COORDINATES HOLD; STEPS OF " + fmtShortest(floorStep) +
-                       " TAKEN+++",
-                   "   THE TRACER HOLDS COORDINATES NEAR (" + fmtShortest(x) + ", " +
-                       fmtShortest(y) + ") TO " + fmtShortest(pointSpacing(x, y))});
+    writeLines(3, {"+++PATHLINE STEP " + g3(std::min(d.MINSTEP, d.MAXSTEP)) +
+                       " BELOW WHAT COORDINATES HOLD: STEPS OF " + g3(floorStep) + "+++",
+                   "   THE TRACER HOLDS COORDINATES NEAR (" + g3(x) + ", " + g3(y) + ") TO " +
+                       g3(pointSpacing(x, y))});
   const double sigma = isTrue(LFTRFORWARD()) ? 1.0 : -1.0;
   double& h = st.h;
   if (isTrue(first)) {

@@ -146,9 +146,9 @@ TEST_F(TranslationTest, HeadsOfAMovedModelAgreeWithinAMillimetre) {
 
 // Pathlines from 30 m round each well (and from between them) traced forward: each ends at a
 // well, the same one at (5e5, 5e5) and at (5e5, 6e6) as near the origin, after the same time
-// within 1 %, and at the same place within 5 cm. At a northing of 6e6, where the tables hold coordinates to
-// 0.5, the wells' radius of 0.3 is said not to be held, but the tracer's point is held in double
-// precision and its pathlines still end where they do near the origin.
+// within 1 % and at the same place within 5 cm. At a northing of 6e6, where the tables hold
+// coordinates to 0.5, the wells' radius of 0.3 is said not to be held, but the tracer's point
+// is held in double precision and its pathlines end where they do near the origin.
 TEST_F(TranslationTest, PathlinesOfAMovedModelEndAtTheSameWellInTheSameTime) {
   struct Well {
     double x, y, r;
