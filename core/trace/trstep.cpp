@@ -301,8 +301,8 @@ void TRMOVE(LOGICAL mode, double x0, double y0, double z0, double& x1, double& y
     bool outside = L0 == 0 || (L0 > 0 && z0 > headAtPoint(L0, x0, y0));
     if (L0 < 0) {
       const int j = -L0;
-      outside = 0.5f * (leakAtPoint(j, j + 1, x0, y0, z0) + leakAtPoint(j + 1, j + 1, x0, y0, z0)) ==
-                0.0f;
+      const float below = leakAtPoint(j, j + 1, x0, y0, z0);
+      outside = 0.5f * (below + leakAtPoint(j + 1, j + 1, x0, y0, z0)) == 0.0f;
     }
     if (outside) return finish(1);
   } else if (!admitVertical(L0, L1, x0, y0, z0, x1, y1, z1)) {
