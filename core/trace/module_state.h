@@ -39,27 +39,27 @@ namespace detail::trmoves {
 // One-entry caches: the arguments, the element count and the fill they were computed on.
 struct FinderCache {
   bool valid = false;
-  float args[7] = {};
+  double args[7] = {};
   int count = 0;
   std::uint32_t fill = 0;
   LOGICAL result = LFALSE;
   int number = 0;
   LOGICAL stop = LFALSE;
 
-  bool answer(const float* a, int n, int count_, int& num, LOGICAL& s, LOGICAL& r) const {
+  bool answer(const double* a, int n, int count_, int& num, LOGICAL& s, LOGICAL& r) const {
     if (!hit(a, n, count_)) return false;
     num = number;
     s = stop;
     r = result;
     return true;
   }
-  bool hit(const float* a, int n, int count_) const {
+  bool hit(const double* a, int n, int count_) const {
     if (!valid || count != count_ || fill != trFillGeneration()) return false;
     for (int k = 0; k < n; ++k)
-      if (std::memcmp(&args[k], &a[k], sizeof(float)) != 0) return false;
+      if (std::memcmp(&args[k], &a[k], sizeof(double)) != 0) return false;
     return true;
   }
-  LOGICAL store(const float* a, int n, int count_, LOGICAL r, int num, LOGICAL s) {
+  LOGICAL store(const double* a, int n, int count_, LOGICAL r, int num, LOGICAL s) {
     valid = true;
     std::copy(a, a + n, args);
     count = count_;
@@ -73,7 +73,7 @@ struct FinderCache {
 
 struct LocalCache {
   bool valid = false;
-  float x = 0, y = 0;
+  double x = 0, y = 0;
   int i = 0;
   std::uint32_t fill = 0;
   cfloat Z;
@@ -93,7 +93,7 @@ namespace detail::trstep {
 // What TRSTEP carries from one step of a pathline to the next.
 struct StepState {
   float DIST0 = 0.0f, TIME0 = 0.0f, CONC0 = 0.0f;
-  float h = 0.0f;      // length of the last step made
+  double h = 0.0;      // length of the last step made
   int lastCode = 0;
 };
 // Written and read by TRSTEP alone.
@@ -105,7 +105,8 @@ namespace detail::trpath {
 // What the tracer keeps between points and between pathlines.
 struct PathState {
   double savedTime = 0.0, savedPrevious = 0.0;  // model time and its saved value before a call
-  float x = 0, y = 0, z = 0, S = 0, TIME = 0, CONC = 0;  // previous point
+  double x = 0, y = 0, z = 0;                            // previous point
+  float S = 0, TIME = 0, CONC = 0;
   float P[2] = {0, 0};                                    // its plot point
   int layer = 0;
   double markBase = 0.0;       // time or concentration at the start of the pathline

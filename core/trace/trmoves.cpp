@@ -38,16 +38,24 @@ float localDistance(const cfloat& Z) {
   return std::fabs(Z.imag());
 }
 
-cfloat lineLocal(int i, const cfloat& z) {
-  const cfloat z1(B().LNX1[i], B().LNY1[i]), z2(B().LNX2[i], B().LNY2[i]);
-  return (2.0f * z - z1 - z2) / (z2 - z1);
+// The ends of line element i, and of curvilinear element i's chord, as the buffers hold them.
+cdouble lineEnd1(int i) { return {B().LNX1[i], B().LNY1[i]}; }
+cdouble lineEnd2(int i) { return {B().LNX2[i], B().LNY2[i]}; }
+cdouble curveEnd1(int i) { return {B().CUX1[i], B().CUY1[i]}; }
+cdouble curveEnd2(int i) { return {B().CUX2[i], B().CUY2[i]}; }
+
+// Local coordinate of a point under line element i, from its offsets in double precision.
+cdouble lineLocalD(int i, const cdouble& z) {
+  const cdouble z1 = lineEnd1(i), z2 = lineEnd2(i);
+  return (2.0 * z - z1 - z2) / (z2 - z1);
 }
+cfloat lineLocal(int i, const cdouble& z) { return cfloat(lineLocalD(i, z)); }
 
 float lineHalfWidth(int i) {
   return B().LNWIDTH[i] > 0.0f ? B().LNWIDTH[i] : TRDATA.NEIGHBORHOOD;
 }
 
-float lineWorldDistance(int i, const cfloat& z) {
+float lineWorldDistance(int i, const cdouble& z) {
   return 0.5f * B().LNLEN[i] * localDistance(lineLocal(i, z));
 }
 
@@ -69,14 +77,16 @@ bool sameStrictSign(float a, float b) { return (a > 0.0f && b > 0.0f) || (a < 0.
 
 // Elevation mapped over a sink line, all in the start point's layer; stop when it leaves the
 // saturated zone at the end.
-LOGICAL sinkStop(int layer, const cfloat& p0, float z0, const cfloat& p1, float z1, float alpha) {
+LOGICAL sinkStop(int layer, const cdouble& p0, double z0, const cdouble& p1, double z1,
+                 float alpha) {
   const float qn0 = trNormalDischarge(layer, p0, alpha);
   const float qn1 = trNormalDischarge(layer, p1, alpha);
   if (!sameStrictSign(qn0, qn1)) return LTRUE;
-  const float base0 = AQBASER4(layer, p0), base1 = AQBASER4(layer, p1);
-  const float h0 = AQSATTHICKR4(layer, p0), h1 = AQSATTHICKR4(layer, p1);
-  const float zNew = qn1 * h0 == 0.0f ? z1 : base1 + (z0 - base0) * qn0 * h1 / (qn1 * h0);
-  return LF(!(base1 <= zNew && zNew <= AQSATTOPR4(layer, p1)));
+  const cfloat q0(p0), q1(p1);
+  const float base0 = AQBASER4(layer, q0), base1 = AQBASER4(layer, q1);
+  const float h0 = AQSATTHICKR4(layer, q0), h1 = AQSATTHICKR4(layer, q1);
+  const double zNew = qn1 * h0 == 0.0f ? z1 : base1 + (z0 - base0) * qn0 * h1 / (qn1 * h0);
+  return LF(!(base1 <= zNew && zNew <= AQSATTOPR4(layer, q1)));
 }
 
 // Curvilinear element: interpolation of three values at t.
@@ -94,13 +104,22 @@ float cuHalfWidth(int i, float t) {
   return w / (0.5f * B().CULEN[i]);
 }
 
-cfloat cuChord(int i, const cfloat& z) {
-  const cfloat z1(B().CUX1[i], B().CUY1[i]), z2(B().CUX2[i], B().CUY2[i]);
-  const float a = B().CUARG[i];
-  return (2.0f * z - z1 - z2) * cfloat(std::cos(a), -std::sin(a)) / B().CULEN[i];
+// Chord coordinate of a point under curvilinear element i, from its offsets in double precision.
+cfloat cuChord(int i, const cdouble& z) {
+  const double a = B().CUARG[i];
+  return cfloat((2.0 * z - curveEnd1(i) - curveEnd2(i)) * cdouble(std::cos(a), -std::sin(a)) /
+                static_cast<double>(B().CULEN[i]));
 }
 
 cfloat cuBigg(int i) { return {B().CUBIGG[i][0], B().CUBIGG[i][1]}; }
+
+// The bent local coordinate of TRCULOCAL in double precision throughout.
+cdouble cuLocalD(int i, const cdouble& z) {
+  const double a = B().CUARG[i];
+  const cdouble Z = (2.0 * z - curveEnd1(i) - curveEnd2(i)) * cdouble(std::cos(a), -std::sin(a)) /
+                    static_cast<double>(B().CULEN[i]);
+  return B().CUETYP[i] != 1 ? Z + cdouble(cuBigg(i)) * (Z * Z - 1.0) : Z;
+}
 
 bool cuBent(int i) { return B().CUETYP[i] != 1 && cuBigg(i) != cfloat(0.0f, 0.0f); }
 
@@ -115,21 +134,22 @@ float cuTangent(int i, const cfloat& F) {
 
 // Distance g to move along a step of length D at the half-disc around E (start inside: to just
 // outside the band; outside: to just inside).
-float halfDiscDistance(bool startInside, const cfloat& start, const cfloat& end, const cfloat& E,
-                       float d0, float d1, float C, float D, float eps) {
+double halfDiscDistance(bool startInside, const cdouble& start, const cdouble& end,
+                        const cdouble& E, double d0, double d1, double C, double D, double eps) {
   if (startInside) {
-    const float beta = std::fabs(std::arg((E - end) / (start - end)));
-    const float p = d1 * std::cos(beta);
-    return D + eps * C + std::sqrt(std::max(0.0f, p * p - d1 * d1 + C * C)) - p;
+    const double beta = std::fabs(std::arg((E - end) / (start - end)));
+    const double p = d1 * std::cos(beta);
+    return D + eps * C + std::sqrt(std::max(0.0, p * p - d1 * d1 + C * C)) - p;
   }
-  const float beta = std::fabs(std::arg((E - start) / (end - start)));
-  const float p = d0 * std::cos(beta);
-  return eps * C + p - std::sqrt(std::max(0.0f, p * p - d0 * d0 + C * C));
+  const double beta = std::fabs(std::arg((E - start) / (end - start)));
+  const double p = d0 * std::cos(beta);
+  return eps * C + p - std::sqrt(std::max(0.0, p * p - d0 * d0 + C * C));
 }
 
 // Moves the end of the step to horizontal distance min(MINSTEP, g) from the start.
-void shorten(float x0, float y0, float z0, float& x1, float& y1, float& z1, float D, float g) {
-  const float f = std::min(TRDATA.MINSTEP, g) / D;
+void shorten(double x0, double y0, double z0, double& x1, double& y1, double& z1, double D,
+             double g) {
+  const double f = std::min(static_cast<double>(TRDATA.MINSTEP), g) / D;
   x1 = x0 + (x1 - x0) * f;
   y1 = y0 + (y1 - y0) * f;
   z1 = z0 + (z1 - z0) * f;
@@ -163,40 +183,44 @@ int searchElements(int count, const std::int32_t* lay, int layer, Crossed crosse
 // The query of a line or curvilinear finder: the tested point P (the start in point mode, the end
 // in step mode) and its layer.
 struct NearQuery {
-  float args[7];
+  double args[7];
   bool point;
-  cfloat p0, p1, P;
+  cdouble p0, p1, P;
   int layer;
 };
 
 // True with the cached answer when the finder was last asked the same; otherwise fills q.
-bool nearPrologue(const FinderCache& cache, int count, LOGICAL mode, float x0, float y0, float z0,
-                  float x1, float y1, float z1, int& number, LOGICAL& stop, LOGICAL& result,
-                  NearQuery& q) {
-  q = {{x0, y0, z0, x1, y1, z1, static_cast<float>(mode)}, isTrue(mode), {x0, y0}, {x1, y1},
+bool nearPrologue(const FinderCache& cache, int count, LOGICAL mode, double x0, double y0,
+                  double z0, double x1, double y1, double z1, int& number, LOGICAL& stop,
+                  LOGICAL& result, NearQuery& q) {
+  q = {{x0, y0, z0, x1, y1, z1, static_cast<double>(mode)}, isTrue(mode), {x0, y0}, {x1, y1},
        {}, 0};
   if (cache.answer(q.args, 7, count, number, stop, result)) return true;
   q.P = q.point ? q.p0 : q.p1;
-  q.layer = q.point ? AQFINDLAYER(x0, y0, z0) : AQFINDLAYER(x1, y1, z1);
+  q.layer = q.point ? trLayer(x0, y0, z0) : trLayer(x1, y1, z1);
   return false;
 }
 
 }  // namespace
 
-float trNormalDischarge(int layer, const cfloat& z, float alpha) {
-  return -(SPDISCH(layer, z) * cfloat(std::cos(alpha), std::sin(alpha))).imag();
+int trLayer(double x, double y, double z) {
+  return AQFINDLAYER(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
 }
 
-LOGICAL LFTRPOINTNEAR(float x, float y, float z, int& number, LOGICAL& stop) {
-  const float a[3] = {x, y, z};
+float trNormalDischarge(int layer, const cdouble& z, float alpha) {
+  return -(cfloat(SPDISCHD(layer, z)) * cfloat(std::cos(alpha), std::sin(alpha))).imag();
+}
+
+LOGICAL LFTRPOINTNEAR(double x, double y, double z, int& number, LOGICAL& stop) {
+  const double a[3] = {x, y, z};
   const TrBuffers& b = B();
   if (LOGICAL r; pointCache.answer(a, 3, b.NPT, number, stop, r)) return r;
-  const int layer = AQFINDLAYER(x, y, z);
+  const int layer = trLayer(x, y, z);
   int found = 0;
-  float best = 0.0f;
+  double best = 0.0;
   for (int i = 1; i <= b.NPT; ++i) {
     if (b.PTLAY[i] != layer) continue;
-    const float d = std::hypot(x - b.PTX[i], y - b.PTY[i]);
+    const double d = std::hypot(x - b.PTX[i], y - b.PTY[i]);
     if (d <= b.PTRAD[i] && (found == 0 || d < best)) {
       found = i;
       best = d;
@@ -207,8 +231,8 @@ LOGICAL LFTRPOINTNEAR(float x, float y, float z, int& number, LOGICAL& stop) {
   return pointCache.store(a, 3, b.NPT, LF(found != 0), number, stop);
 }
 
-LOGICAL LFTRLINENEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float y1, float z1,
-                     int& number, LOGICAL& stop) {
+LOGICAL LFTRLINENEAR(LOGICAL mode, double x0, double y0, double z0, double x1, double y1,
+                     double z1, int& number, LOGICAL& stop) {
   const TrBuffers& b = B();
   NearQuery q;
   if (LOGICAL r; nearPrologue(lineCache, b.NLN, mode, x0, y0, z0, x1, y1, z1, number, stop, r, q))
@@ -226,7 +250,7 @@ LOGICAL LFTRLINENEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float
     const int code = b.LNTYP[found];
     if (code == TRSINK) {
       if (crossed(found))
-        stop = sinkStop(AQFINDLAYER(x0, y0, z0), q.p0, z0, q.p1, z1, b.LNARG[found]);
+        stop = sinkStop(trLayer(x0, y0, z0), q.p0, z0, q.p1, z1, b.LNARG[found]);
       else if (!q.point && onSegment(lineLocal(found, q.p1), 0.5f * b.LNLEN[found]))
         stop = LTRUE;  // a step that runs onto the sink along its line ends in it
     } else if (code != TRPASS && code != TRWALL) {
@@ -236,8 +260,8 @@ LOGICAL LFTRLINENEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float
   return lineCache.store(q.args, 7, b.NLN, LF(found != 0), number, stop);
 }
 
-LOGICAL LFTRCUNEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float y1, float z1,
-                   int& number, LOGICAL& stop) {
+LOGICAL LFTRCUNEAR(LOGICAL mode, double x0, double y0, double z0, double x1, double y1,
+                   double z1, int& number, LOGICAL& stop) {
   const TrBuffers& b = B();
   NearQuery q;
   if (LOGICAL r; nearPrologue(curveCache, b.NCU, mode, x0, y0, z0, x1, y1, z1, number, stop, r, q))
@@ -272,7 +296,7 @@ LOGICAL LFTRCUNEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float y
         cfloat Z, foot, upper, lower;
         TRCULOCAL(Z, found, q.p0);
         TRCUFOOT(found, Z, 0.0f, foot, upper, lower);
-        stop = sinkStop(AQFINDLAYER(x0, y0, z0), q.p0, z0, q.p1, z1, cuTangent(found, foot));
+        stop = sinkStop(trLayer(x0, y0, z0), q.p0, z0, q.p1, z1, cuTangent(found, foot));
       }
     } else if (kind != TRPASS && kind != TRWALL) {
       stop = LTRUE;
@@ -281,18 +305,19 @@ LOGICAL LFTRCUNEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float y
   return curveCache.store(q.args, 7, b.NCU, LF(found != 0), number, stop);
 }
 
-LOGICAL TRLINEZ(int i, float x0, float y0, float z0, float x1, float y1, float& z1) {
+LOGICAL TRLINEZ(int i, double x0, double y0, double z0, double x1, double y1, double& z1) {
   const TrBuffers& b = B();
-  const cfloat p0(x0, y0), p1(x1, y1);
+  const cdouble p0(x0, y0), p1(x1, y1);
+  const cfloat q0(p0), q1(p1);
   const cfloat Z0 = lineLocal(i, p0), Z1 = lineLocal(i, p1);
-  const int l0 = AQFINDLAYER(x0, y0, z0), l1 = AQFINDLAYER(x1, y1, z1);
+  const int l0 = trLayer(x0, y0, z0), l1 = trLayer(x1, y1, z1);
   const float dy = Z1.imag() - Z0.imag();
   const float t = dy > 100000.0f * RTINY()
                       ? Z0.real() + (Z1.real() - Z0.real()) * std::fabs(Z0.imag() / dy)
                       : std::min(Z0.real(), Z1.real());
   const float dmin = TRDATA.MINSTEP;
   const float u = dmin / (0.5f * b.LNLEN[i]);
-  const cfloat e1(b.LNX1[i], b.LNY1[i]), e2(b.LNX2[i], b.LNY2[i]);
+  const cdouble e1 = lineEnd1(i), e2 = lineEnd2(i);
   const bool touched =
       (std::fabs(t) <= 1.0f && (std::fabs(Z0.imag()) <= u || std::fabs(Z1.imag()) <= u)) ||
       std::abs(p0 - e1) <= dmin || std::abs(p0 - e2) <= dmin || std::abs(p1 - e1) <= dmin ||
@@ -300,17 +325,17 @@ LOGICAL TRLINEZ(int i, float x0, float y0, float z0, float x1, float y1, float& 
   const int code = b.LNTYP[i];
   if (!touched) {
     if (code != TRPASS) return LFALSE;
-    if (AQBASER4(l0, p0) == AQBASER4(l1, p1) && AQTHICKR4(l0, p0) == AQTHICKR4(l1, p1))
+    if (AQBASER4(l0, q0) == AQBASER4(l1, q1) && AQTHICKR4(l0, q0) == AQTHICKR4(l1, q1))
       return LFALSE;
   }
-  const float base0 = AQBASER4(l0, p0), base1 = AQBASER4(l1, p1);
-  const float h0 = AQSATTHICKR4(l0, p0), h1 = AQSATTHICKR4(l1, p1);
+  const float base0 = AQBASER4(l0, q0), base1 = AQBASER4(l1, q1);
+  const float h0 = AQSATTHICKR4(l0, q0), h1 = AQSATTHICKR4(l1, q1);
   if (code == TRSINK) {
     const float qn0 = trNormalDischarge(l0, p0, b.LNARG[i]);
     const float qn1 = trNormalDischarge(l1, p1, b.LNARG[i]);
     if (!sameStrictSign(qn0, qn1) || qn1 * h0 == 0.0f) return LTRUE;
     z1 = base1 + (z0 - base0) * qn0 * h1 / (qn1 * h0);
-    z1 = std::max(base1, std::min(z1, AQSATTOPR4(l1, p1)));
+    z1 = std::max<double>(base1, std::min<double>(z1, AQSATTOPR4(l1, q1)));
   } else if (code == TRPASS || code == TRWALL) {
     if (base0 == base1 && h0 == h1) return LTRUE;
     z1 = h0 == 0.0f ? base1 : base1 + (z0 - base0) * h1 / h0;
@@ -318,9 +343,10 @@ LOGICAL TRLINEZ(int i, float x0, float y0, float z0, float x1, float y1, float& 
   return LTRUE;
 }
 
-LOGICAL TRCUZ(int i, float x0, float y0, float z0, float x1, float y1, float& z1) {
+LOGICAL TRCUZ(int i, double x0, double y0, double z0, double x1, double y1, double& z1) {
   const TrBuffers& b = B();
-  const cfloat p0(x0, y0), p1(x1, y1);
+  const cdouble p0(x0, y0), p1(x1, y1);
+  const cfloat q0(p0), q1(p1);
   cfloat Z0, Z1;
   TRCULOCAL(Z0, i, p0);
   TRCULOCAL(Z1, i, p1);
@@ -331,7 +357,7 @@ LOGICAL TRCUZ(int i, float x0, float y0, float z0, float x1, float y1, float& z1
   }
   if (!(Z0.imag() * Z1.imag() <= 0.0f && std::fabs(t) <= 1.0f)) {
     const float dmin = TRDATA.MINSTEP;
-    const cfloat e1(b.CUX1[i], b.CUY1[i]), e2(b.CUX2[i], b.CUY2[i]);
+    const cdouble e1 = curveEnd1(i), e2 = curveEnd2(i);
     if (!(std::abs(p0 - e1) <= dmin || std::abs(p0 - e2) <= dmin || std::abs(p1 - e1) <= dmin ||
           std::abs(p1 - e2) <= dmin))
       return LFALSE;
@@ -343,16 +369,16 @@ LOGICAL TRCUZ(int i, float x0, float y0, float z0, float x1, float y1, float& z1
     TRCUFOOT(i, Z, 0.0f, F, upper, lower);
   }
   const float alpha = cuTangent(i, F);
-  const int l0 = AQFINDLAYER(x0, y0, z0), l1 = AQFINDLAYER(x1, y1, z1);
+  const int l0 = trLayer(x0, y0, z0), l1 = trLayer(x1, y1, z1);
   const float qn0 = trNormalDischarge(l0, p0, alpha);
-  const float base0 = AQBASER4(l0, p0), base1 = AQBASER4(l1, p1);
-  const float h0 = AQSATTHICKR4(l0, p0), h1 = AQSATTHICKR4(l1, p1);
+  const float base0 = AQBASER4(l0, q0), base1 = AQBASER4(l1, q1);
+  const float h0 = AQSATTHICKR4(l0, q0), h1 = AQSATTHICKR4(l1, q1);
   const int kind = b.CUTYP[i];
   if (kind == TRSINK) {
     const float qn1 = trNormalDischarge(l1, p1, alpha);
     if (sameStrictSign(qn0, qn1) && qn1 * h0 != 0.0f) {
       z1 = base1 + h1 * qn0 / (qn1 * h0) * (z0 - base0);
-      z1 = std::max(base1, std::min(z1, AQSATTOPR4(l1, p1)));
+      z1 = std::max<double>(base1, std::min<double>(z1, AQSATTOPR4(l1, q1)));
     }
   } else if (kind == TRPASS || kind == TRWALL) {
     if (base0 != base1 || h0 != h1) z1 = h0 == 0.0f ? base1 : base1 + (h1 / h0) * (z0 - base0);
@@ -360,18 +386,18 @@ LOGICAL TRCUZ(int i, float x0, float y0, float z0, float x1, float y1, float& z1
   return LTRUE;
 }
 
-void TRLINEMOVE(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1) {
+void TRLINEMOVE(int i, double x0, double y0, double z0, double& x1, double& y1, double& z1) {
   const TrBuffers& b = B();
   const int layer = b.LNLAY[i];
-  if (AQFINDLAYER(x0, y0, z0) != layer || AQFINDLAYER(x1, y1, z1) != layer) return;
-  const cfloat start(x0, y0), end(x1, y1);
+  if (trLayer(x0, y0, z0) != layer || trLayer(x1, y1, z1) != layer) return;
+  const cdouble start(x0, y0), end(x1, y1);
   const float d0 = lineWorldDistance(i, start), d1 = lineWorldDistance(i, end);
   const float C = lineHalfWidth(i);
-  const float D = std::abs(end - start);
-  if ((d0 <= C && d1 <= C) || (d0 >= C && d1 >= C) || D == 0.0f) return;
+  const double D = std::abs(end - start);
+  if ((d0 <= C && d1 <= C) || (d0 >= C && d1 >= C) || D == 0.0) return;
   const float eps = TRWIDTHTOL();
   const bool inside = d0 <= C;
-  float g;
+  double g;
   if (d0 == 0.0f) {
     g = (1.0f + eps) * C;
   } else {
@@ -386,13 +412,13 @@ void TRLINEMOVE(int i, float x0, float y0, float z0, float& x1, float& y1, float
     const bool lower = !upper && std::fabs(tMinus) <= 1.0f &&
                        ((!inside && hl * Z0.imag() < -C) || (inside && hl * Z1.imag() < -C));
     if (upper || lower) {
-      const float S = std::sin(std::atan2(y1 - y0, x1 - x0) - b.LNARG[i]);
+      const float S = static_cast<float>(std::sin(std::atan2(y1 - y0, x1 - x0) - b.LNARG[i]));
       if (S == 0.0f) return;  // parallel to the side line: only by rounding; step kept
       const float side = upper ? C : -C;
       g = inside ? std::fabs(hl * Z1.imag() - (1.0f + eps) * side) / std::fabs(S)
                  : std::fabs(hl * Z0.imag() - (1.0f - eps) * side) / std::fabs(S);
     } else {
-      const cfloat e1(b.LNX1[i], b.LNY1[i]), e2(b.LNX2[i], b.LNY2[i]);
+      const cdouble e1 = lineEnd1(i), e2 = lineEnd2(i);
       const bool nearFirst = inside ? std::abs(start - e1) <= C : std::abs(end - e1) <= C;
       g = halfDiscDistance(inside, start, end, nearFirst ? e1 : e2, d0, d1, C, D, eps);
     }
@@ -400,40 +426,43 @@ void TRLINEMOVE(int i, float x0, float y0, float z0, float& x1, float& y1, float
   shorten(x0, y0, z0, x1, y1, z1, D, g);
 }
 
-void TRLINEREACH(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1) {
+void TRLINEREACH(int i, double x0, double y0, double z0, double& x1, double& y1, double& z1) {
   const TrBuffers& b = B();
   if (i < 1 || i > b.NLN) return;
-  const cfloat Z0 = lineLocal(i, cfloat(x0, y0)), Z1 = lineLocal(i, cfloat(x1, y1));
+  // Which case holds is read from the single-precision local coordinates, as the finders read
+  // them; where the step meets the line, from the double-precision ones.
+  const cdouble W0 = lineLocalD(i, cdouble(x0, y0)), W1 = lineLocalD(i, cdouble(x1, y1));
+  const cfloat Z0(W0), Z1(W1);
   const float hl = 0.5f * b.LNLEN[i];
   // A step from the line itself (a start on the sink) stays; one from within the width
   // tolerance on one side is cut where it meets the line, as any other.
   if (Z0.imag() == 0.0f && onSegment(Z0, hl)) return;
-  float g = 1.0f;                   // fraction of the step at which it meets the element
+  double g = 1.0;                   // fraction of the step at which it meets the element
   if (Z0.imag() * Z1.imag() <= 0.0f && Z0.imag() != Z1.imag()) {
-    const float t = Z0.imag() / (Z0.imag() - Z1.imag());
-    if (std::fabs(Z0.real() + t * (Z1.real() - Z0.real())) <= 1.0f) g = t;
+    const double t = W0.imag() / (W0.imag() - W1.imag());
+    if (std::fabs(Z0.real() + static_cast<float>(t) * (Z1.real() - Z0.real())) <= 1.0f) g = t;
   } else if (onSegment(Z1, hl) && Z1.real() != Z0.real()) {
-    const float end = Z0.real() < 0.0f ? -1.0f : 1.0f;  // along its line, into its nearer end
-    g = (end - Z0.real()) / (Z1.real() - Z0.real());
+    const double end = W0.real() < 0.0 ? -1.0 : 1.0;  // along its line, into its nearer end
+    g = (end - W0.real()) / (W1.real() - W0.real());
   } else if (b.LNTYP[i] != TRSINK && std::fabs(Z1.real()) <= 1.0f) {
     // A crack or drain takes the pathline where it enters its width: the end goes across to
     // the element's line.
-    const cfloat e1(b.LNX1[i], b.LNY1[i]), e2(b.LNX2[i], b.LNY2[i]);
-    const cfloat foot = e1 + 0.5f * (Z1.real() + 1.0f) * (e2 - e1);
+    const cdouble e1 = lineEnd1(i), e2 = lineEnd2(i);
+    const cdouble foot = e1 + 0.5 * (W1.real() + 1.0) * (e2 - e1);
     x1 = foot.real();
     y1 = foot.imag();
     return;
   }
-  g = std::clamp(g, 0.0f, 1.0f);
+  g = std::clamp(g, 0.0, 1.0);
   x1 = x0 + g * (x1 - x0);
   y1 = y0 + g * (y1 - y0);
   z1 = z0 + g * (z1 - z0);
 }
 
-void TRCUREACH(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1) {
+void TRCUREACH(int i, double x0, double y0, double z0, double& x1, double& y1, double& z1) {
   const TrBuffers& b = B();
   if (i < 1 || i > b.NCU) return;
-  const cfloat p0(x0, y0), p1(x1, y1);
+  const cdouble p0(x0, y0), p1(x1, y1);
   cfloat Z0, Z1;
   TRCULOCAL(Z0, i, p0);
   TRCULOCAL(Z1, i, p1);
@@ -444,50 +473,50 @@ void TRCUREACH(int i, float x0, float y0, float z0, float& x1, float& y1, float&
     // A crack or drain takes the pathline where it enters its width: the end goes across to
     // the string, along the chord's normal, over at most twice the width.
     if (b.CUTYP[i] == TRSINK || Z1.imag() == 0.0f) return;
-    const float reach = 2.0f * cuHalfWidth(i, Z1.real()) * 0.5f * b.CULEN[i];
-    const float toward = Z1.imag() > 0.0f ? -1.0f : 1.0f;
-    const cfloat q = p1 + reach * toward * cfloat(-std::sin(b.CUARG[i]), std::cos(b.CUARG[i]));
+    const double reach = 2.0f * cuHalfWidth(i, Z1.real()) * 0.5f * b.CULEN[i];
+    const double toward = Z1.imag() > 0.0f ? -1.0 : 1.0;
+    const double a = b.CUARG[i];
+    const cdouble q = p1 + reach * toward * cdouble(-std::sin(a), std::cos(a));
     cfloat Zq;
     TRCULOCAL(Zq, i, q);
     if (Zq.imag() * Z1.imag() > 0.0f) return;
-    float a = 0.0f, c = 1.0f;
-    for (int k = 0; k < 24; ++k) {
-      const float t = 0.5f * (a + c);
-      cfloat Z;
-      TRCULOCAL(Z, i, p1 + t * (q - p1));
-      (Z.imag() * Z1.imag() > 0.0f ? a : c) = t;
+    const double side = cuLocalD(i, p1).imag();
+    double lo = 0.0, hi = 1.0;
+    for (int k = 0; k < 48; ++k) {
+      const double t = 0.5 * (lo + hi);
+      (cuLocalD(i, p1 + t * (q - p1)).imag() * side > 0.0 ? lo : hi) = t;
     }
-    const cfloat foot = p1 + 0.5f * (a + c) * (q - p1);
+    const cdouble foot = p1 + 0.5 * (lo + hi) * (q - p1);
     x1 = foot.real();
     y1 = foot.imag();
     return;
   }
-  // The bent coordinate is not linear along the step: the side change is found by halving.
-  float a = 0.0f, c = 1.0f;  // a on the start's side, c on or past the element
-  for (int k = 0; k < 24; ++k) {
-    const float t = 0.5f * (a + c);
-    cfloat Z;
-    TRCULOCAL(Z, i, p0 + t * (p1 - p0));
-    (Z.imag() * Z0.imag() > 0.0f ? a : c) = t;
+  // The bent coordinate is not linear along the step: the side change is found by halving, in
+  // double precision down to the spacing of the point.
+  const double side = cuLocalD(i, p0).imag();
+  double a = 0.0, c = 1.0;  // a on the start's side, c on or past the element
+  for (int k = 0; k < 48; ++k) {
+    const double t = 0.5 * (a + c);
+    (cuLocalD(i, p0 + t * (p1 - p0)).imag() * side > 0.0 ? a : c) = t;
   }
-  const float g = 0.5f * (a + c);
+  const double g = 0.5 * (a + c);
   x1 = x0 + g * (x1 - x0);
   y1 = y0 + g * (y1 - y0);
   z1 = z0 + g * (z1 - z0);
 }
 
-void TRCUMOVE(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1) {
+void TRCUMOVE(int i, double x0, double y0, double z0, double& x1, double& y1, double& z1) {
   const TrBuffers& b = B();
   const int layer = b.CULAY[i];
-  if (AQFINDLAYER(x0, y0, z0) != layer || AQFINDLAYER(x1, y1, z1) != layer) return;
-  const cfloat start(x0, y0), end(x1, y1);
+  if (trLayer(x0, y0, z0) != layer || trLayer(x1, y1, z1) != layer) return;
+  const cdouble start(x0, y0), end(x1, y1);
   cfloat Z0, Z1;
   TRCULOCAL(Z0, i, start);
   TRCULOCAL(Z1, i, end);
   const float bd = localDistance(Z0), ad = localDistance(Z1);
   const float U = cuHalfWidth(i, Z1.real());
-  const float D = std::abs(end - start);
-  if ((bd <= U && ad <= U) || (bd >= U && ad >= U) || D == 0.0f) return;
+  const double D = std::abs(end - start);
+  if ((bd <= U && ad <= U) || (bd >= U && ad >= U) || D == 0.0) return;
   const float eps = TRWIDTHTOL();
   const bool inside = bd <= U;
   const float X = Z1.real() - Z0.real(), Y = Z1.imag() - Z0.imag();
@@ -498,7 +527,7 @@ void TRCUMOVE(int i, float x0, float y0, float z0, float& x1, float& y1, float& 
                      ((bd > U && Z0.imag() > U) || (ad > U && Z1.imag() > U));
   const bool lower = !upper && std::fabs(tMinus) <= 1.0f &&
                      ((bd > U && Z0.imag() < -U) || (ad > U && Z1.imag() < -U));
-  float g;
+  double g;
   if (upper || lower) {
     const float S = std::sin(std::atan2(Y, X));
     if (S == 0.0f) return;  // parallel to the side line: only by rounding; step kept
@@ -508,15 +537,15 @@ void TRCUMOVE(int i, float x0, float y0, float z0, float& x1, float& y1, float& 
   } else {
     const bool nearStart = (bd <= U && std::abs(Z0 + 1.0f) <= U) ||
                            (ad <= U && std::abs(Z1 + 1.0f) <= U);
-    const cfloat E(nearStart ? -1.0f : 1.0f, 0.0f);
-    g = halfDiscDistance(inside, Z0, Z1, E, bd, ad, U, std::abs(Z1 - Z0), eps);
+    const cdouble E(nearStart ? -1.0 : 1.0, 0.0);
+    g = halfDiscDistance(inside, cdouble(Z0), cdouble(Z1), E, bd, ad, U, std::abs(Z1 - Z0), eps);
   }
   shorten(x0, y0, z0, x1, y1, z1, D, g * 0.5f * b.CULEN[i]);
 }
 
-void TRCULOCAL(cfloat& result, int i, const cfloat& point) {
+void TRCULOCAL(cfloat& result, int i, const cdouble& point) {
   LocalCache& c = localCache;
-  const float x = point.real(), y = point.imag();
+  const double x = point.real(), y = point.imag();
   if (c.valid && c.i == i && c.fill == trFillGeneration() &&
       std::memcmp(&c.x, &x, sizeof x) == 0 && std::memcmp(&c.y, &y, sizeof y) == 0) {
     result = c.Z;
@@ -576,27 +605,40 @@ void TRCUFOOT(int i, cfloat& Z, float offset, cfloat& foot, cfloat& upper, cfloa
   lower = nearer(cfloat(t, -offset));
 }
 
-LOGICAL TRCUDIST(int i, float x, float y, float z, float& d) {
+LOGICAL TRCUDIST(int i, double x, double y, double z, float& d) {
   d = 0.0f;
-  if (i < 1 || i > B().NCU || AQFINDLAYER(x, y, z) != B().CULAY[i]) return LFALSE;
+  if (i < 1 || i > B().NCU || trLayer(x, y, z) != B().CULAY[i]) return LFALSE;
   cfloat Z;
-  TRCULOCAL(Z, i, cfloat(x, y));
+  TRCULOCAL(Z, i, cdouble(x, y));
   d = localDistance(Z);
   return LTRUE;
 }
 
-float TRCUWIDTH(int i, float x, float y, float z) {
+float TRCUWIDTH(int i, double x, double y, double z) {
   (void)z;
   cfloat Z;
-  TRCULOCAL(Z, i, cfloat(x, y));
+  TRCULOCAL(Z, i, cdouble(x, y));
   return interp3(B().CUWIDTH[i], Z.real());
 }
 
-float TRCUPORO(int i, float x, float y, float z) {
+float TRCUPORO(int i, double x, double y, double z) {
   (void)z;
   cfloat Z;
-  TRCULOCAL(Z, i, cfloat(x, y));
+  TRCULOCAL(Z, i, cdouble(x, y));
   return interp3(B().CUPORO[i], Z.real());
+}
+
+LOGICAL TRLINEZ(int i, float x0, float y0, float z0, float x1, float y1, float& z1) {
+  double z = z1;
+  const LOGICAL r = TRLINEZ(i, double{x0}, double{y0}, double{z0}, double{x1}, double{y1}, z);
+  z1 = static_cast<float>(z);
+  return r;
+}
+
+void TRLINEMOVE(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1) {
+  double x = x1, y = y1, z = z1;
+  TRLINEMOVE(i, double{x0}, double{y0}, double{z0}, x, y, z);
+  x1 = static_cast<float>(x), y1 = static_cast<float>(y), z1 = static_cast<float>(z);
 }
 
 }  // namespace core

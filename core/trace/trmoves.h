@@ -2,7 +2,10 @@
 // or a step (with a stop flag), the elevation after crossing a line element, the shortening of a
 // step at an element's band, and the local frame of curvilinear elements.
 //
-// Mode: LTRUE point mode (only the start point is tested), LFALSE step mode. Single precision.
+// Mode: LTRUE point mode (only the start point is tested), LFALSE step mode. The point is taken
+// in double precision and its offsets from the elements (single-precision buffers) are formed in
+// double precision; local coordinates and widths are single precision. The float forms take the
+// point as given.
 // The finders and TRCULOCAL keep one-entry caches, which a refill of the buffers invalidates.
 #pragma once
 
@@ -11,33 +14,38 @@
 
 namespace core {
 
-LOGICAL LFTRPOINTNEAR(float x, float y, float z, int& number, LOGICAL& stop);
-LOGICAL LFTRLINENEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float y1, float z1,
-                     int& number, LOGICAL& stop);
-LOGICAL LFTRCUNEAR(LOGICAL mode, float x0, float y0, float z0, float x1, float y1, float z1,
-                   int& number, LOGICAL& stop);
+LOGICAL LFTRPOINTNEAR(double x, double y, double z, int& number, LOGICAL& stop);
+LOGICAL LFTRLINENEAR(LOGICAL mode, double x0, double y0, double z0, double x1, double y1,
+                     double z1, int& number, LOGICAL& stop);
+LOGICAL LFTRCUNEAR(LOGICAL mode, double x0, double y0, double z0, double x1, double y1,
+                   double z1, int& number, LOGICAL& stop);
 // Elevation at the end of a step touching or crossing line element i; TRUE when handled so.
+LOGICAL TRLINEZ(int i, double x0, double y0, double z0, double x1, double y1, double& z1);
 LOGICAL TRLINEZ(int i, float x0, float y0, float z0, float x1, float y1, float& z1);
 // The curvilinear twin of TRLINEZ.
-LOGICAL TRCUZ(int i, float x0, float y0, float z0, float x1, float y1, float& z1);
+LOGICAL TRCUZ(int i, double x0, double y0, double z0, double x1, double y1, double& z1);
 // Move the end of a step that enters or leaves the element's band to just past its boundary.
+void TRLINEMOVE(int i, double x0, double y0, double z0, double& x1, double& y1, double& z1);
 void TRLINEMOVE(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1);
-void TRCUMOVE(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1);
+void TRCUMOVE(int i, double x0, double y0, double z0, double& x1, double& y1, double& z1);
 // Move the end of a step that a sink line element i captured back to where the step first
 // meets the element (the crossing, or the element's end for a step along its line).
-void TRLINEREACH(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1);
+void TRLINEREACH(int i, double x0, double y0, double z0, double& x1, double& y1, double& z1);
 // The curvilinear twin of TRLINEREACH: the end moves back to where the step crosses element i.
-void TRCUREACH(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1);
+void TRCUREACH(int i, double x0, double y0, double z0, double& x1, double& y1, double& z1);
 // Bent local coordinate of point under curvilinear element i.
-void TRCULOCAL(cfloat& result, int i, const cfloat& point);
+void TRCULOCAL(cfloat& result, int i, const cdouble& point);
 // Foot of Z (projected onto the element first when off it) and the points offset to either side,
 // in the chord frame.
 void TRCUFOOT(int i, cfloat& Z, float offset, cfloat& foot, cfloat& upper, cfloat& lower);
-LOGICAL TRCUDIST(int i, float x, float y, float z, float& d);
-float TRCUWIDTH(int i, float x, float y, float z);
-float TRCUPORO(int i, float x, float y, float z);
+LOGICAL TRCUDIST(int i, double x, double y, double z, float& d);
+float TRCUWIDTH(int i, double x, double y, double z);
+float TRCUPORO(int i, double x, double y, double z);
 
 // Discharge normal to direction alpha at z in layer, positive to its left.
-float trNormalDischarge(int layer, const cfloat& z, float alpha);
+float trNormalDischarge(int layer, const cdouble& z, float alpha);
+// The layer (AQFINDLAYER) of a point; the layer table is read at the point rounded to single
+// precision.
+int trLayer(double x, double y, double z);
 
 }  // namespace core

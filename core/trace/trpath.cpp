@@ -13,6 +13,7 @@
 #include "core/trace/module_state.h"
 #include "core/trace/trdata.h"
 #include "core/trace/trfile.h"
+#include "core/trace/trmoves.h"
 #include "core/trace/trstep.h"
 #include "core/trace/trvelocity.h"
 #include "core/trace/trwindows.h"
@@ -31,15 +32,17 @@ bool forward() { return isTrue(LFTRFORWARD()); }
 bool section() { return isTrue(SECTDATA.LTRACESECT); }
 
 // Plot point: plan (x, y); in a section (S, VFAC z), from the right edge when tracing backward.
-void plotPoint(float x, float y, float z, float S, float P[2]) {
+void plotPoint(double x, double y, double z, float S, float P[2]) {
   if (section()) {
     P[0] = forward() ? S : GRIDWIN.X2 - S;
-    P[1] = SECTDATA.VFAC * z;
+    P[1] = SECTDATA.VFAC * static_cast<float>(z);
   } else {
-    P[0] = x;
-    P[1] = y;
+    P[0] = static_cast<float>(x);
+    P[1] = static_cast<float>(y);
   }
 }
+
+cfloat narrowPoint(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
 bool timeMarkers() { return isTrue(TRDATA.LTIMEMARK) && TRDATA.MARKINTERVAL > 0.0f; }
 bool concMarkers() {
@@ -47,9 +50,10 @@ bool concMarkers() {
 }
 
 // One marker at the point (x, y, z, S) with time T and concentration C; P is the step's end.
-void drawMarker(int layer, float x, float y, float z, float S, float T, float C, const float P[2]) {
+void drawMarker(int layer, double x, double y, double z, float S, float T, float C,
+                const float P[2]) {
   PathState& g = g_path;
-  TRWRITEPOINT(3, cfloat(x, y), layer, z, S, T, C);
+  TRWRITEPOINT(3, narrowPoint(x, y), layer, static_cast<float>(z), S, T, C);
   float M[2];
   plotPoint(x, y, z, S, M);
   const float dx = P[0] - g.P[0], dy = P[1] - g.P[1];
@@ -82,7 +86,7 @@ double nextMark() {
   return up ? g.markBase + step : g.markBase - step;
 }
 
-void markers(int layer, float x, float y, float z, float S, float TIME, float CONC,
+void markers(int layer, double x, double y, double z, float S, float TIME, float CONC,
              const float P[2]) {
   PathState& g = g_path;
   const bool fwd = forward();
@@ -123,7 +127,7 @@ void restoreTime() {
 
 // One pathline from its start test to its end message; every return path restores the model
 // time and, in a section trace, the plan window.
-void trace(float& x, float& y, float& z, float& S, float& DIST, float& TIME, float& CONC) {
+void trace(double& x, double& y, double& z, float& S, float& DIST, float& TIME, float& CONC) {
   const bool sect = section();
   if (sect) TRSECTWINDOW();
   TRSETDEFSTEPS();
@@ -137,13 +141,13 @@ void trace(float& x, float& y, float& z, float& S, float& DIST, float& TIME, flo
 
   // Start test.
   {
-    float vx, vy, vz;
+    double vx, vy, vz;
     TRVELOCITY(x, y, z, vx, vy, vz);
-    float x1 = 0.0f, y1 = 0.0f, z1 = 0.0f;
+    double x1 = 0.0, y1 = 0.0, z1 = 0.0;
     LOGICAL pass = LFALSE, end = LFALSE;
     int code = 0;
     TRMOVE(LTRUE, x, y, z, x1, y1, z1, S, DIST, DIST, TIME, TIME,
-           std::sqrt(vx * vx + vy * vy + vz * vz), pass, end, code);
+           static_cast<float>(std::sqrt(vx * vx + vy * vy + vz * vz)), pass, end, code);
     if (isTrue(end)) {
       writeLines(4, {"PATHLINE NOT CREATED DUE TO INCORRECT CONDITIONS AT INITIAL POINT",
                      "CODE = " + fmtI(code, 6)});
@@ -151,12 +155,16 @@ void trace(float& x, float& y, float& z, float& S, float& DIST, float& TIME, flo
     }
   }
 
-  int layer = AQFINDLAYER(x, y, z);
-  TRLISTPOINT(LTRUE, layer, x, y, z, S, DIST, TIME, CONC);
+  int layer = trLayer(x, y, z);
+  auto list = [&](LOGICAL start) {
+    TRLISTPOINT(start, layer, static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
+                S, DIST, TIME, CONC);
+  };
+  list(LTRUE);
   TRPLOTSTEP(0, layer, x, y, z, S, DIST, TIME, CONC);
   LOGICAL first = LTRUE;
   int steps = 0, sameLayer = 0;
-  float anchor[3] = {x, y, z};
+  double anchor[3] = {x, y, z};
   int anchorLayer = layer;
   int code = 0;
   for (;;) {
@@ -164,14 +172,14 @@ void trace(float& x, float& y, float& z, float& S, float& DIST, float& TIME, flo
     TRSTEP(first, x, y, z, S, DIST, TIME, CONC, end, code);
     ++steps;
     first = LFALSE;
-    layer = AQFINDLAYER(x, y, z);
-    TRLISTPOINT(LFALSE, layer, x, y, z, S, DIST, TIME, CONC);
+    layer = trLayer(x, y, z);
+    list(LFALSE);
     TRPLOTSTEP(1, layer, x, y, z, S, DIST, TIME, CONC);
     if (isTrue(end)) break;
     // Looping: still within the looping distance of the point LOOPSTEPS steps back.
     if (layer == anchorLayer) {
       if (++sameLayer >= TRDATA.LOOPSTEPS) {
-        const float dx = x - anchor[0], dy = y - anchor[1], dz = z - anchor[2];
+        const double dx = x - anchor[0], dy = y - anchor[1], dz = z - anchor[2];
         if (std::sqrt(dx * dx + dy * dy + dz * dz) <= TRDATA.LOOPDIST) {
           code = 205;
           break;
@@ -194,8 +202,8 @@ void trace(float& x, float& y, float& z, float& S, float& DIST, float& TIME, flo
 
 }  // namespace
 
-void TRPLOTSTEP(int code, int layer, float x, float y, float z, float S, float DIST, float TIME,
-                float CONC) {
+void TRPLOTSTEP(int code, int layer, double x, double y, double z, float S, float DIST,
+                float TIME, float CONC) {
   (void)DIST;
   PathState& g = g_path;
   float P[2];
@@ -210,7 +218,7 @@ void TRPLOTSTEP(int code, int layer, float x, float y, float z, float S, float D
     markers(layer, x, y, z, S, TIME, CONC, P);
   }
   PLMOVEDRAW(P, code == 0 ? PLMOVE : PLDRAW);
-  TRWRITEPOINT(code == 0 ? 0 : 1, cfloat(x, y), layer, z, S, TIME, CONC);
+  TRWRITEPOINT(code == 0 ? 0 : 1, narrowPoint(x, y), layer, static_cast<float>(z), S, TIME, CONC);
   if (layer != g.layer) {
     TRLAYERLTYPE(layer);
     if (!section() && g.layer != 0 && layer != 0) PLCIRCLE(P, PLWINDIST(0.005f));
@@ -220,8 +228,15 @@ void TRPLOTSTEP(int code, int layer, float x, float y, float z, float S, float D
   g.layer = layer;
 }
 
-void TRPATHLINE(float& x, float& y, float& z, float& S, float& DIST, float& TIME, float& CONC) {
+void TRPATHLINE(double& x, double& y, double& z, float& S, float& DIST, float& TIME,
+                float& CONC) {
   trace(x, y, z, S, DIST, TIME, CONC);
+}
+
+void TRPATHLINE(float& x, float& y, float& z, float& S, float& DIST, float& TIME, float& CONC) {
+  double a = x, b = y, c = z;
+  trace(a, b, c, S, DIST, TIME, CONC);
+  x = static_cast<float>(a), y = static_cast<float>(b), z = static_cast<float>(c);
 }
 
 void TRPATHFAN(float x, float y, float z, float TIME, float R, int N) {
@@ -231,9 +246,11 @@ void TRPATHFAN(float x, float y, float z, float TIME, float R, int N) {
   for (int k = 1; k <= N; ++k) {
     const double a = 2.0 * 3.14159265358979323846 * (k - 1) / N;
     const float r = R + TRDATA.MAXSTEP;
-    float xs = x + r * static_cast<float>(std::cos(a));
-    float ys = y + r * static_cast<float>(std::sin(a));
-    float zs = z, S = 0.0f, DIST = 0.0f, T = TIME, C = TRDATA.CONC0;
+    // The start round the well in double precision, so that it lies at r wherever the well is.
+    double xs = x + r * std::cos(a);
+    double ys = y + r * std::sin(a);
+    double zs = z;
+    float S = 0.0f, DIST = 0.0f, T = TIME, C = TRDATA.CONC0;
     SETTIMER4(TIME);
     trace(xs, ys, zs, S, DIST, T, C);
     TRWRITEPATH(TRPATHEND);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/superposition.h"
@@ -11,7 +14,6 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
-#include "core/shell/resolution.h"
 #include "core/trace/module_state.h"
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"
@@ -30,7 +32,7 @@ StepState g_step;
 namespace {
 
 constexpr float kBedOffset = 1e-5f;  // fraction of a thickness by which a point enters a layer
-constexpr double kStepSpacings = 4.0;  // the shortest step in spacings of the coordinates
+constexpr double kStepSpacings = 4.0;  // the shortest step in spacings of the point's coordinates
 
 struct Vec {
   float x, y, z;
@@ -38,30 +40,39 @@ struct Vec {
   float horizontal() const { return std::hypot(x, y); }
 };
 
-Vec velocity(float x, float y, float z) {
-  Vec v;
-  TRVELOCITY(x, y, z, v.x, v.y, v.z);
-  return v;
+Vec velocity(double x, double y, double z) {
+  double vx, vy, vz;
+  TRVELOCITY(x, y, z, vx, vy, vz);
+  return {static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vz)};
+}
+
+cfloat narrowPoint(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+float headAtPoint(int layer, double x, double y) {
+  return static_cast<float>(SPHEADD(layer, cdouble(x, y)));
+}
+float leakAtPoint(int layer, int boundary, double x, double y, double z) {
+  return static_cast<float>(SPLEAKD(layer, boundary, cdouble(x, y), static_cast<float>(z)));
 }
 
 bool upward(float q) { return isTrue(LFTRFORWARD()) ? q > 0.0f : q < 0.0f; }
 bool downward(float q) { return isTrue(LFTRFORWARD()) ? q < 0.0f : q > 0.0f; }
 
 // Head at a point of a layer, or interpolated across the bed below layer j (layer -j).
-float headAt(int layer, float x, float y, float z) {
-  const cfloat p(x, y);
-  if (layer > 0) return SPHEAD(layer, p);
+float headAt(int layer, double x, double y, double z) {
+  if (layer > 0) return headAtPoint(layer, x, y);
+  const cfloat p = narrowPoint(x, y);
   const int j = -layer;
-  const float ha = SPHEAD(j, p), hb = SPHEAD(j + 1, p);
+  const float ha = headAtPoint(j, x, y), hb = headAtPoint(j + 1, x, y);
   const float bj = AQBASER4(j, p), tj1 = AQTOPR4(j + 1, p);
   const float t = bj - tj1;
   if (!(t > 0.0f)) return ha;
-  return hb * (bj - z) / t + ha * (z - tj1) / t;
+  const float zf = static_cast<float>(z);
+  return hb * (bj - zf) / t + ha * (zf - tj1) / t;
 }
 
 // Moves p1 back towards p0 by the fraction f, never past p0.
-void cutBack(float x0, float y0, float z0, float& x1, float& y1, float& z1, float f) {
-  f = std::clamp(f, 0.0f, 1.0f);
+void cutBack(double x0, double y0, double z0, double& x1, double& y1, double& z1, double f) {
+  f = std::clamp(f, 0.0, 1.0);
   x1 -= (x1 - x0) * f;
   y1 -= (y1 - y0) * f;
   z1 -= (z1 - z0) * f;
@@ -69,16 +80,17 @@ void cutBack(float x0, float y0, float z0, float& x1, float& y1, float& z1, floa
 
 // Keeps the end of a move in the saturated aquifer and carries it across beds. False
 // when the move ends there (code 1).
-bool admitVertical(int L0, int& L1, float x0, float y0, float z0, float x1, float y1, float& z1) {
-  const cfloat p1(x1, y1), p0(x0, y0);
+bool admitVertical(int L0, int& L1, double x0, double y0, double z0, double x1, double y1,
+                   double& z1) {
+  const cfloat p1 = narrowPoint(x1, y1), p0 = narrowPoint(x0, y0);
   if (L0 == 0) return false;  // a start outside every layer cannot move
   if (L0 == L1) {
     if (L1 < 0) return true;
-    const float h1 = SPHEAD(L1, p1);
+    const float h1 = headAtPoint(L1, x1, y1);
     if (z1 > h1) {
-      const float q = SPLEAK(L1, L1, p1, z1);
+      const float q = leakAtPoint(L1, L1, x1, y1, z1);
       z1 = std::max(h1, AQBASER4(L1, p1));
-      L1 = AQFINDLAYER(x1, y1, z1);
+      L1 = trLayer(x1, y1, z1);
       if (upward(q)) return false;
     }
     return true;
@@ -87,7 +99,7 @@ bool admitVertical(int L0, int& L1, float x0, float y0, float z0, float x1, floa
     const float top = AQSATTOPR4(L0, p1), base = AQBASER4(L0, p1);
     const float thick = AQTHICKR4(L0, p1);
     if (z1 > top) {
-      const float q = SPLEAK(L0, L0, p1, z1);
+      const float q = leakAtPoint(L0, L0, x1, y1, z1);
       if (upward(q)) {
         if (L0 == 1) {
           z1 = top;
@@ -97,9 +109,9 @@ bool admitVertical(int L0, int& L1, float x0, float y0, float z0, float x1, floa
       } else {
         z1 = top;
       }
-      L1 = AQFINDLAYER(x1, y1, z1);
+      L1 = trLayer(x1, y1, z1);
     } else if (z1 < base) {
-      const float q = SPLEAK(L0, L0 + 1, p1, z1);
+      const float q = leakAtPoint(L0, L0 + 1, x1, y1, z1);
       if (downward(q)) {
         if (L0 >= AQGETNLAYERS()) {
           z1 = base + kBedOffset * thick;
@@ -109,7 +121,7 @@ bool admitVertical(int L0, int& L1, float x0, float y0, float z0, float x1, floa
       } else {
         z1 = base + kBedOffset * thick;
       }
-      L1 = AQFINDLAYER(x1, y1, z1);
+      L1 = trLayer(x1, y1, z1);
     }
     return true;
   }
@@ -126,8 +138,8 @@ bool admitVertical(int L0, int& L1, float x0, float y0, float z0, float x1, floa
 }
 
 // The end of a move that changed layer is put just past the boundary it crossed.
-void placeAtBoundary(int L0, float x0, float y0, float z0, float x1, float y1, float& z1) {
-  const cfloat p0(x0, y0), p1(x1, y1);
+void placeAtBoundary(int L0, double x0, double y0, double z0, double x1, double y1, double& z1) {
+  const cfloat p0 = narrowPoint(x0, y0), p1 = narrowPoint(x1, y1);
   if (L0 > 0) {
     const float thick = AQTHICKR4(L0, p1);
     if (z0 > AQBASER4(L0, p0) && z1 < AQBASER4(L0, p1))
@@ -151,17 +163,30 @@ struct Medium {
   bool operator==(const Medium&) const = default;
 };
 
-Medium mediumAt(float x, float y, float z) {
+Medium mediumAt(double x, double y, double z) {
   Medium m;
-  m.layer = AQFINDLAYER(x, y, z);
+  m.layer = trLayer(x, y, z);
   if (m.layer > 0) {
-    const cfloat p(x, y);
+    const cfloat p = narrowPoint(x, y);
     m.base = AQBASER4(m.layer, p);
     m.thick = AQTHICKR4(m.layer, p);
     m.cond = AQCONDR4(m.layer, p);
   }
   m.poro = TRPOROSITY(x, y, z, m.layer);
   return m;
+}
+
+// Three significant digits, for a notice.
+std::string g3(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3g", v);
+  return buf;
+}
+
+// Spacing of double-precision values at the point (x, y).
+double pointSpacing(double x, double y) {
+  const double place = std::max(std::fabs(x), std::fabs(y));
+  return std::nextafter(place, std::numeric_limits<double>::infinity()) - place;
 }
 
 Vec mean(const Vec& a, const Vec& b) {
@@ -171,16 +196,16 @@ Vec mean(const Vec& a, const Vec& b) {
 // Time to travel the step p0 -> p1 of length len at speed V. A step whose ends lie in different
 // media (a polygon edge: a change of porosity, permeability, base or thickness) is split where
 // the medium changes, and each part goes at the mean speed of its own ends.
-float stepTime(const Vec& u0, float x0, float y0, float z0, float x1, float y1, float z1,
-               float len, float V) {
+double stepTime(const Vec& u0, double x0, double y0, double z0, double x1, double y1, double z1,
+                double len, float V) {
   const Medium m0 = mediumAt(x0, y0, z0);
   if (mediumAt(x1, y1, z1) == m0) return len / V;
-  auto at = [&](float t) {
-    return std::array<float, 3>{x0 + t * (x1 - x0), y0 + t * (y1 - y0), z0 + t * (z1 - z0)};
+  auto at = [&](double t) {
+    return std::array<double, 3>{x0 + t * (x1 - x0), y0 + t * (y1 - y0), z0 + t * (z1 - z0)};
   };
-  float a = 0.0f, b = 1.0f;  // a on the start's side, b past the change
+  double a = 0.0, b = 1.0;  // a on the start's side, b past the change
   for (int k = 0; k < 24; ++k) {
-    const float t = 0.5f * (a + b);
+    const double t = 0.5 * (a + b);
     const auto p = at(t);
     (mediumAt(p[0], p[1], p[2]) == m0 ? a : b) = t;
   }
@@ -188,37 +213,37 @@ float stepTime(const Vec& u0, float x0, float y0, float z0, float x1, float y1, 
   const float s0 = mean(u0, velocity(pa[0], pa[1], pa[2])).speed();
   const float s1 = mean(velocity(pb[0], pb[1], pb[2]), velocity(x1, y1, z1)).speed();
   if (!(s0 > 0.0f) || !(s1 > 0.0f)) return len / V;
-  const float f = 0.5f * (a + b);
-  return f * len / s0 + (1.0f - f) * len / s1;
+  const double f = 0.5 * (a + b);
+  return f * len / s0 + (1.0 - f) * len / s1;
 }
 
 // The line or curvilinear family as TRMOVE consults it.
 struct Family {
-  LOGICAL (*near)(LOGICAL, float, float, float, float, float, float, int&, LOGICAL&);
-  LOGICAL (*crossZ)(int, float, float, float, float, float, float&);
-  void (*shorten)(int, float, float, float, float&, float&, float&);
-  void (*reach)(int, float, float, float, float&, float&, float&);  // a sink's capture
+  LOGICAL (*near)(LOGICAL, double, double, double, double, double, double, int&, LOGICAL&);
+  LOGICAL (*crossZ)(int, double, double, double, double, double, double&);
+  void (*shorten)(int, double, double, double, double&, double&, double&);
+  void (*reach)(int, double, double, double, double&, double&, double&);  // a sink's capture
   int code;
 };
 
 // Line or curvilinear elements: false when the move ends (end and code set); code may be set
 // otherwise, and done tells that the move ends without ending the pathline.
-bool elementTest(const Family& f, bool point, int L0, int L1, float x0, float y0, float z0,
-                 float& x1, float& y1, float& z1, LOGICAL& pass, LOGICAL& end, int& code,
+bool elementTest(const Family& f, bool point, int L0, int L1, double x0, double y0, double z0,
+                 double& x1, double& y1, double& z1, LOGICAL& pass, LOGICAL& end, int& code,
                  bool& done) {
   int n = 0;
   LOGICAL stop = LFALSE;
   if (point || (L0 != L1 && L0 <= 0)) {
-    const float x = point ? x0 : x1, y = point ? y0 : y1, z = point ? z0 : z1;
+    const double x = point ? x0 : x1, y = point ? y0 : y1, z = point ? z0 : z1;
     if (!isTrue(f.near(LTRUE, x, y, z, x, y, z, n, stop))) return true;
     code = f.code;
     end = stop;
     return !isTrue(stop);
   }
-  float zc = z1;
+  double zc = z1;
   if (L0 != L1) {
-    const cfloat p1(x1, y1);
-    zc = std::clamp(z1, AQBASER4(L0, p1), AQTOPR4(L0, p1));
+    const cfloat p1 = narrowPoint(x1, y1);
+    zc = std::clamp<double>(z1, AQBASER4(L0, p1), AQTOPR4(L0, p1));
   }
   if (!isTrue(f.near(LFALSE, x0, y0, z0, x1, y1, zc, n, stop))) return true;
   z1 = zc;
@@ -240,13 +265,13 @@ bool elementTest(const Family& f, bool point, int L0, int L1, float x0, float y0
 bool captures(int kind) { return kind == TRSINK || kind == TRCRACK || kind == TRDRAIN; }
 
 // A line element captures a pathline where the step meets it.
-void lineReach(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1) {
+void lineReach(int i, double x0, double y0, double z0, double& x1, double& y1, double& z1) {
   if (i >= 1 && i <= TRBUFFERS.NLN && captures(TRBUFFERS.LNTYP[i]))
     TRLINEREACH(i, x0, y0, z0, x1, y1, z1);
 }
 
 // A curvilinear element captures it where the step crosses the string.
-void curveReach(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1) {
+void curveReach(int i, double x0, double y0, double z0, double& x1, double& y1, double& z1) {
   if (i >= 1 && i <= TRBUFFERS.NCU && captures(TRBUFFERS.CUTYP[i]))
     TRCUREACH(i, x0, y0, z0, x1, y1, z1);
 }
@@ -256,7 +281,7 @@ const Family kCurves{LFTRCUNEAR, TRCUZ, TRCUMOVE, curveReach, 104};
 
 }  // namespace
 
-void TRMOVE(LOGICAL mode, float x0, float y0, float z0, float& x1, float& y1, float& z1,
+void TRMOVE(LOGICAL mode, double x0, double y0, double z0, double& x1, double& y1, double& z1,
             float S1, float DIST1, float DIST0, float T1, float T0, float V, LOGICAL& pass,
             LOGICAL& end, int& code) {
   end = LFALSE;
@@ -264,8 +289,8 @@ void TRMOVE(LOGICAL mode, float x0, float y0, float z0, float& x1, float& y1, fl
   const bool point = isTrue(mode);
   const TrData& d = TRDATA;
   const bool section = isTrue(SECTDATA.LTRACESECT);
-  const int L0 = AQFINDLAYER(x0, y0, z0);
-  int L1 = AQFINDLAYER(x1, y1, z1);
+  const int L0 = trLayer(x0, y0, z0);
+  int L1 = trLayer(x1, y1, z1);
   auto finish = [&](int c) {
     end = LTRUE;
     code = c;
@@ -273,11 +298,11 @@ void TRMOVE(LOGICAL mode, float x0, float y0, float z0, float& x1, float& y1, fl
 
   // The saturated aquifer and the beds.
   if (point) {
-    const cfloat p0(x0, y0);
-    bool outside = L0 == 0 || (L0 > 0 && z0 > SPHEAD(L0, p0));
+    bool outside = L0 == 0 || (L0 > 0 && z0 > headAtPoint(L0, x0, y0));
     if (L0 < 0) {
       const int j = -L0;
-      outside = 0.5f * (SPLEAK(j, j + 1, p0, z0) + SPLEAK(j + 1, j + 1, p0, z0)) == 0.0f;
+      const float below = leakAtPoint(j, j + 1, x0, y0, z0);
+      outside = 0.5f * (below + leakAtPoint(j + 1, j + 1, x0, y0, z0)) == 0.0f;
     }
     if (outside) return finish(1);
   } else if (!admitVertical(L0, L1, x0, y0, z0, x1, y1, z1)) {
@@ -285,9 +310,9 @@ void TRMOVE(LOGICAL mode, float x0, float y0, float z0, float& x1, float& y1, fl
   }
 
   // The window, in the section's coordinates in a section trace.
-  const float zw = point ? z0 : z1;
-  const float q[2] = {section ? S1 : (point ? x0 : x1),
-                      section ? SECTDATA.VFAC * zw : (point ? y0 : y1)};
+  const float zw = static_cast<float>(point ? z0 : z1);
+  const float q[2] = {section ? S1 : static_cast<float>(point ? x0 : x1),
+                      section ? SECTDATA.VFAC * zw : static_cast<float>(point ? y0 : y1)};
   if (!isTrue(LFPLINWIN(q))) return finish(2);
 
   if (!point && L0 != L1) {
@@ -328,9 +353,9 @@ void TRMOVE(LOGICAL mode, float x0, float y0, float z0, float& x1, float& y1, fl
     if (S1 < lo || S1 > hi) {
       if (!point) {
         const float limit = S1 < lo ? lo : hi;
-        const float hl = std::hypot(x1 - x0, y1 - y0);
-        if (hl > 0.0f) {
-          const float f = (S1 - limit) / hl;
+        const double hl = std::hypot(x1 - x0, y1 - y0);
+        if (hl > 0.0) {
+          const double f = (S1 - limit) / hl;
           x1 -= (x1 - x0) * f;
           y1 -= (y1 - y0) * f;
           z1 -= (z1 - z0) * f;
@@ -346,71 +371,71 @@ void TRMOVE(LOGICAL mode, float x0, float y0, float z0, float& x1, float& y1, fl
 
   // End conditions.
   if (isTrue(d.LMINVEL) ? V < d.MINVEL : !(V > 0.0f)) return finish(201);
-  const float len = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) +
-                              (z1 - z0) * (z1 - z0));
+  const double len = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) +
+                               (z1 - z0) * (z1 - z0));
   if (isTrue(d.LMAXDIST) && DIST1 - DIST0 > d.MAXDIST) {
-    if (!point && len > 0.0f)
+    if (!point && len > 0.0)
       cutBack(x0, y0, z0, x1, y1, z1, (DIST1 - DIST0 - d.MAXDIST) / len);
     return finish(202);
   }
   if (isTrue(d.LMAXTIME) && std::fabs(T1 - T0) > d.MAXTIME) {
-    if (!point && len > 0.0f)
+    if (!point && len > 0.0)
       cutBack(x0, y0, z0, x1, y1, z1, (std::fabs(T1 - T0) - d.MAXTIME) * V / len);
     return finish(203);
   }
   if (isTrue(d.LMINHEAD)) {
-    const float x = point ? x0 : x1, y = point ? y0 : y1, z = point ? z0 : z1;
-    const int L = AQFINDLAYER(x, y, z);
+    const double x = point ? x0 : x1, y = point ? y0 : y1, z = point ? z0 : z1;
+    const int L = trLayer(x, y, z);
     if (L != 0 && headAt(L, x, y, z) < d.MINHEAD) return finish(204);
   }
 }
 
-void TRPOINTMOVE(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1) {
+void TRPOINTMOVE(int i, double x0, double y0, double z0, double& x1, double& y1, double& z1) {
   const TrBuffers& b = TRBUFFERS;
   if (i < 1 || i > std::min<int>(b.NPT, TRMAXPOINT)) return;
   const int layer = b.PTLAY[i];
-  if (AQFINDLAYER(x0, y0, z0) != layer || AQFINDLAYER(x1, y1, z1) != layer) return;
-  const cfloat c(b.PTX[i], b.PTY[i]), p0(x0, y0), p1(x1, y1);
-  const float R = b.PTRAD[i];
-  const float d0 = std::abs(p0 - c), d1 = std::abs(p1 - c);
+  if (trLayer(x0, y0, z0) != layer || trLayer(x1, y1, z1) != layer) return;
+  const cdouble c(b.PTX[i], b.PTY[i]), p0(x0, y0), p1(x1, y1);
+  const double R = b.PTRAD[i];
+  const double d0 = std::abs(p0 - c), d1 = std::abs(p1 - c);
   if (!((d0 <= R && R < d1) || (d1 < R && R < d0))) return;
-  const float D = std::abs(p1 - p0);
-  if (D == 0.0f) return;
-  const float eps = TRWIDTHTOL();
-  float g;
-  if (d0 == 0.0f) {
-    g = (1.0f + eps) * R;
+  const double D = std::abs(p1 - p0);
+  if (D == 0.0) return;
+  const double eps = TRWIDTHTOL();
+  double g;
+  if (d0 == 0.0) {
+    g = (1.0 + eps) * R;
   } else if (R >= d0) {
-    const float k = d1 * std::cos(std::fabs(std::arg((c - p1) / (p0 - p1))));
-    g = D + eps * R + std::sqrt(std::max(0.0f, k * k - d1 * d1 + R * R)) - k;
+    const double k = d1 * std::cos(std::fabs(std::arg((c - p1) / (p0 - p1))));
+    g = D + eps * R + std::sqrt(std::max(0.0, k * k - d1 * d1 + R * R)) - k;
   } else {
-    const float k = d0 * std::cos(std::fabs(std::arg((c - p0) / (p1 - p0))));
-    g = eps * R + k - std::sqrt(std::max(0.0f, k * k - d0 * d0 + R * R));
+    const double k = d0 * std::cos(std::fabs(std::arg((c - p0) / (p1 - p0))));
+    g = eps * R + k - std::sqrt(std::max(0.0, k * k - d0 * d0 + R * R));
   }
-  const float f = g / D;
+  const double f = g / D;
   x1 = x0 + (x1 - x0) * f;
   y1 = y0 + (y1 - y0) * f;
   z1 = z0 + (z1 - z0) * f;
 }
 
-void TRDIRTEST(float x0, float y0, float z0, float vx0, float vy0, float vz0, float x1, float y1,
-               float z1, float& vx1, float& vy1, float& vz1, LOGICAL& reversed, LOGICAL& end) {
+void TRDIRTEST(double x0, double y0, double z0, float vx0, float vy0, float vz0, double x1,
+               double y1, double z1, float& vx1, float& vy1, float& vz1, LOGICAL& reversed,
+               LOGICAL& end) {
   (void)vz0;
   end = LFALSE;
   reversed = LF(vx0 * vx1 + vy0 * vy1 < 0.0f);
   if (!isTrue(reversed)) return;
   // Side points on either side of the step, where the speeds split it.
-  const float a = std::atan2(y1 - y0, x1 - x0);
-  const float r = 0.5f * std::hypot(x1 - x0, y1 - y0);
+  const double a = std::atan2(y1 - y0, x1 - x0);
+  const double r = 0.5 * std::hypot(x1 - x0, y1 - y0);
   const float h0 = std::hypot(vx0, vy0), h1 = std::hypot(vx1, vy1);
-  const float f = h0 / (h0 + h1);
-  const float mx = x0 + f * (x1 - x0), my = y0 + f * (y1 - y0), zm = 0.5f * (z0 + z1);
-  const float xa = mx + r * std::cos(a + 0.5f * 3.14159265f);
-  const float ya = my + r * std::sin(a + 0.5f * 3.14159265f);
-  const float xb = mx + r * std::cos(a - 0.5f * 3.14159265f);
-  const float yb = my + r * std::sin(a - 0.5f * 3.14159265f);
+  const double f = h0 / (h0 + h1);
+  const double mx = x0 + f * (x1 - x0), my = y0 + f * (y1 - y0), zm = 0.5 * (z0 + z1);
+  const double quarter = 0.5 * 3.14159265358979323846;
+  const double xa = mx + r * std::cos(a + quarter), ya = my + r * std::sin(a + quarter);
+  const double xb = mx + r * std::cos(a - quarter), yb = my + r * std::sin(a - quarter);
   const Vec ua = velocity(xa, ya, zm), ub = velocity(xb, yb, zm);
-  const float g = (xb - xa) * ua.x + (yb - ya) * ua.y;
+  const double g = (xb - xa) * ua.x + (yb - ya) * ua.y;
   end = LF(isTrue(LFTRFORWARD()) ? g > 0.0f : g < 0.0f);
   if (isTrue(end)) return;
   const Vec& u = ua.speed() > ub.speed() ? ua : ub;
@@ -419,22 +444,22 @@ void TRDIRTEST(float x0, float y0, float z0, float vx0, float vy0, float vz0, fl
   vz1 = u.z;
 }
 
-void TRSTEP(LOGICAL first, float& x, float& y, float& z, float& S, float& DIST, float& TIME,
+void TRSTEP(LOGICAL first, double& x, double& y, double& z, float& S, float& DIST, float& TIME,
             float& CONC, LOGICAL& end, int& code) {
   StepState& st = g_step;
   const TrData& d = TRDATA;
-  // A step of a few coordinate spacings at least, so that it moves the point where the
-  // pathline lies; a shorter step asked for is told once.
-  const float floorStep = static_cast<float>(kStepSpacings * coordSpacing(x, y));
-  const float dmin = std::max(d.MINSTEP, floorStep), dmax = std::max(d.MAXSTEP, dmin);
+  // A step of a few spacings of the point's (double-precision) coordinates at least, so that
+  // it moves the point; a shorter step asked for is told on the pathline's first step.
+  const double floorStep = kStepSpacings * pointSpacing(x, y);
+  const double dmin = std::max<double>(d.MINSTEP, floorStep);
+  const double dmax = std::max<double>(d.MAXSTEP, dmin);
   if (isTrue(first) && std::min(d.MINSTEP, d.MAXSTEP) < floorStep)
-    resolutionNotice(kResPathStep,
-                     "+++PATHLINE STEP " + fmtShortest(std::min(d.MINSTEP, d.MAXSTEP)) +
-                         " BELOW WHAT COORDINATES HOLD; STEPS OF " + fmtShortest(floorStep) +
-                         " TAKEN+++",
-                     x, y);
-  const float sigma = isTrue(LFTRFORWARD()) ? 1.0f : -1.0f;
-  float& h = st.h;
+    writeLines(3, {"+++PATHLINE STEP " + g3(std::min(d.MINSTEP, d.MAXSTEP)) +
+                       " BELOW WHAT COORDINATES HOLD: STEPS OF " + g3(floorStep) + "+++",
+                   "   THE TRACER HOLDS COORDINATES NEAR (" + g3(x) + ", " + g3(y) + ") TO " +
+                       g3(pointSpacing(x, y))});
+  const double sigma = isTrue(LFTRFORWARD()) ? 1.0 : -1.0;
+  double& h = st.h;
   if (isTrue(first)) {
     st.DIST0 = DIST;
     st.TIME0 = TIME;
@@ -449,14 +474,14 @@ void TRSTEP(LOGICAL first, float& x, float& y, float& z, float& S, float& DIST, 
   LOGICAL pass = LFALSE;
   end = LFALSE;
   code = 0;
-  const float x0 = x, y0 = y, z0 = z;
-  float x1 = x0, y1 = y0, z1 = z0;
+  const double x0 = x, y0 = y, z0 = z;
+  double x1 = x0, y1 = y0, z1 = z0;
   const Vec u0 = velocity(x0, y0, z0);
   const float V0 = u0.speed(), H0 = u0.horizontal();
   float V = V0;
   // A shrunk attempt that does not shrink the step takes the minimum at once.
-  auto shrink = [&](float factor) {
-    const float next = std::max(h * factor, dmin);
+  auto shrink = [&](double factor) {
+    const double next = std::max(h * factor, dmin);
     h = next < h ? next : dmin;
   };
   if (!(V0 > 0.0f)) {
@@ -469,15 +494,16 @@ void TRSTEP(LOGICAL first, float& x, float& y, float& z, float& S, float& DIST, 
     x1 = x0 + sigma * h * u0.x / V0;
     y1 = y0 + sigma * h * u0.y / V0;
     z1 = z0 + sigma * h * u0.z / V0;
-    TRMOVE(LFALSE, x0, y0, z0, x1, y1, z1, S + h * H0 / V0, DIST + h, st.DIST0,
-           TIME + sigma * h / V0, st.TIME0, V0, pass, end, code);
+    TRMOVE(LFALSE, x0, y0, z0, x1, y1, z1, static_cast<float>(S + h * H0 / V0),
+           static_cast<float>(DIST + h), st.DIST0, static_cast<float>(TIME + sigma * h / V0),
+           st.TIME0, V0, pass, end, code);
     V = V0;
     if (code != 0) {
       if (!(h > dmin)) break;
       h = dmin;
       continue;
     }
-    SETTIMER4(TIME + sigma * h / V0);
+    SETTIMER4(static_cast<float>(TIME + sigma * h / V0));
     Vec u1 = velocity(x1, y1, z1);
     LOGICAL reversed, converging;
     TRDIRTEST(x0, y0, z0, u0.x, u0.y, u0.z, x1, y1, z1, u1.x, u1.y, u1.z, reversed, converging);
@@ -504,12 +530,13 @@ void TRSTEP(LOGICAL first, float& x, float& y, float& z, float& S, float& DIST, 
     if (h > dmin) {
       int aheadCode = 201;
       if (V1 > 0.0f) {
-        float x2 = x1 + sigma * h * u1.x / V1, y2 = y1 + sigma * h * u1.y / V1,
-              z2 = z1 + sigma * h * u1.z / V1;
+        double x2 = x1 + sigma * h * u1.x / V1, y2 = y1 + sigma * h * u1.y / V1,
+               z2 = z1 + sigma * h * u1.z / V1;
         LOGICAL aheadEnd;
-        TRMOVE(LFALSE, x1, y1, z1, x2, y2, z2, S + h * H0 / V0 + h * H1 / V1, DIST + 2.0f * h,
-               st.DIST0, TIME + sigma * h / V0 + sigma * h / V1, st.TIME0, V1, pass, aheadEnd,
-               aheadCode);
+        TRMOVE(LFALSE, x1, y1, z1, x2, y2, z2, static_cast<float>(S + h * H0 / V0 + h * H1 / V1),
+               static_cast<float>(DIST + 2.0 * h), st.DIST0,
+               static_cast<float>(TIME + sigma * h / V0 + sigma * h / V1), st.TIME0, V1, pass,
+               aheadEnd, aheadCode);
       }
       if (aheadCode != 0) {
         shrink(d.DECREASE);
@@ -530,27 +557,51 @@ void TRSTEP(LOGICAL first, float& x, float& y, float& z, float& S, float& DIST, 
       x1 = x0 + sigma * h * ua.x / Va;
       y1 = y0 + sigma * h * ua.y / Va;
       z1 = z0 + sigma * h * ua.z / Va;
-      TRMOVE(LFALSE, x0, y0, z0, x1, y1, z1, S + h * Ha / Va, DIST + h, st.DIST0,
-             TIME + sigma * h / Va, st.TIME0, Va, pass, end, code);
+      TRMOVE(LFALSE, x0, y0, z0, x1, y1, z1, static_cast<float>(S + h * Ha / Va),
+             static_cast<float>(DIST + h), st.DIST0, static_cast<float>(TIME + sigma * h / Va),
+             st.TIME0, Va, pass, end, code);
     }
     if (code == 0 || !(h > dmin)) break;
     h = dmin;
   }
 
   // End of the step.
-  const float dx = x1 - x0, dy = y1 - y0, dz = z1 - z0;
-  const float len = std::sqrt(dx * dx + dy * dy + dz * dz);
+  const double dx = x1 - x0, dy = y1 - y0, dz = z1 - z0;
+  const double len = std::sqrt(dx * dx + dy * dy + dz * dz);
   x = x1;
   y = y1;
   z = z1;
-  S += std::hypot(dx, dy);
+  S += static_cast<float>(std::hypot(dx, dy));
   h = len;
-  DIST += len;
+  DIST += static_cast<float>(len);
   // A step that crossed an element or a change of the medium takes its time as any other.
-  if (len > 0.0f && V > 0.0f) TIME += sigma * stepTime(u0, x0, y0, z0, x1, y1, z1, len, V);
+  if (len > 0.0 && V > 0.0f)
+    TIME += static_cast<float>(sigma * stepTime(u0, x0, y0, z0, x1, y1, z1, len, V));
   SETTIMER4(TIME);
   CONC = TRDECAY(st.CONC0, TIME, st.TIME0);
   st.lastCode = code;
+}
+
+void TRSTEP(LOGICAL first, float& x, float& y, float& z, float& S, float& DIST, float& TIME,
+            float& CONC, LOGICAL& end, int& code) {
+  double a = x, b = y, c = z;
+  TRSTEP(first, a, b, c, S, DIST, TIME, CONC, end, code);
+  x = static_cast<float>(a), y = static_cast<float>(b), z = static_cast<float>(c);
+}
+
+void TRMOVE(LOGICAL mode, float x0, float y0, float z0, float& x1, float& y1, float& z1,
+            float S1, float DIST1, float DIST0, float T1, float T0, float V, LOGICAL& pass,
+            LOGICAL& end, int& code) {
+  double a = x1, b = y1, c = z1;
+  TRMOVE(mode, double{x0}, double{y0}, double{z0}, a, b, c, S1, DIST1, DIST0, T1, T0, V, pass,
+         end, code);
+  x1 = static_cast<float>(a), y1 = static_cast<float>(b), z1 = static_cast<float>(c);
+}
+
+void TRPOINTMOVE(int i, float x0, float y0, float z0, float& x1, float& y1, float& z1) {
+  double a = x1, b = y1, c = z1;
+  TRPOINTMOVE(i, double{x0}, double{y0}, double{z0}, a, b, c);
+  x1 = static_cast<float>(a), y1 = static_cast<float>(b), z1 = static_cast<float>(c);
 }
 
 }  // namespace core

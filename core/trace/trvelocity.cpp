@@ -10,71 +10,108 @@
 
 namespace core {
 
-void TRFLUX(float x, float y, float z, float& qx, float& qy, float& qz) {
-  const int L = AQFINDLAYER(x, y, z);
-  const cfloat p(x, y);
-  qx = qy = qz = 0.0f;
+namespace {
+
+// The layer of a point: the layer table is read at the point rounded to single precision.
+int layerAt(double x, double y, double z) {
+  return AQFINDLAYER(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+}
+
+}  // namespace
+
+// The sums are taken at the double point (each family from its own offsets); the formulas below
+// work on their single-precision values as the tables do, so that a point a float holds gets the
+// values of the single-precision sums bit for bit.
+void TRFLUX(double x, double y, double z, double& qx, double& qy, double& qz) {
+  const int L = layerAt(x, y, z);
+  const cdouble p8(x, y);
+  const cfloat p(static_cast<float>(x), static_cast<float>(y));
+  const float zf = static_cast<float>(z);
+  qx = qy = qz = 0.0;
+  auto leak = [&](int layer, int boundary) {
+    return static_cast<float>(SPLEAKD(layer, boundary, p8, zf));
+  };
   if (L > 0 && isTrue(LFVDACTIVE(L))) {
-    double dx, dy, dz;
-    VDDISCH3D(L, x, y, z, dx, dy, dz);
-    qx = static_cast<float>(dx);
-    qy = static_cast<float>(dy);
-    qz = static_cast<float>(dz);
+    VDDISCH3D(L, x, y, z, qx, qy, qz);
+    qx = static_cast<float>(qx);
+    qy = static_cast<float>(qy);
+    qz = static_cast<float>(qz);
   } else if (L > 0) {
-    const float h = SPHEAD(L, p);
-    const cfloat W = SPDISCH(L, p);
+    const float h = static_cast<float>(SPHEADD(L, p8));
+    const cfloat W(SPDISCHD(L, p8));
     const float Qx = W.real(), Qy = -W.imag();
     const float H = AQSATTHICKR4(L, p);
-    const float zr = z - AQBASER4(L, p);
-    const float qt = SPLEAK(L, L, p, z);
-    const float qb = SPLEAK(L, L + 1, p, z);
+    const float zr = zf - AQBASER4(L, p);
+    const float qt = leak(L, L);
+    const float qb = leak(L, L + 1);
+    float fx, fy, fz;
     if (H < 1e-10f) {
-      qx = Qx / 1e-10f;
-      qy = Qy / 1e-10f;
-      qz = qb;
+      fx = Qx / 1e-10f;
+      fy = Qy / 1e-10f;
+      fz = qb;
     } else {
-      qx = Qx / H;
-      qy = Qy / H;
+      fx = Qx / H;
+      fy = Qy / H;
       if (h > AQTOPR4(L, p))
-        qz = qb + (zr / H) * (qt - qb);
+        fz = qb + (zr / H) * (qt - qb);
       else
-        qz = qb + (zr / H) * (qt - qb - (Qx * Qx + Qy * Qy) / (AQCONDR4(L, p) * H * H));
+        fz = qb + (zr / H) * (qt - qb - (Qx * Qx + Qy * Qy) / (AQCONDR4(L, p) * H * H));
     }
+    qx = fx, qy = fy, qz = fz;
   } else if (L < 0) {
     const int j = -L;
-    qz = 0.5f * (SPLEAK(j, j + 1, p, z) + SPLEAK(j + 1, j + 1, p, z));
+    qz = 0.5f * (leak(j, j + 1) + leak(j + 1, j + 1));
   }
 }
 
-float TRPOROSITY(float x, float y, float z, int L) {
+float TRPOROSITY(double x, double y, double z, int L) {
   if (L == 0) return 0.0f;
   float n = 0.0f;
   int i = 0;
   LOGICAL stop;
   if (isTrue(LFTRLINENEAR(LTRUE, x, y, z, x, y, z, i, stop))) n = TRLINEPORO(i);
   if (isTrue(LFTRCUNEAR(LTRUE, x, y, z, x, y, z, i, stop))) n = TRCUPORO(i, x, y, z);
-  if (n <= RTINY()) n = AQPOROR4(L, cfloat(x, y));
+  if (n <= RTINY()) n = AQPOROR4(L, cfloat(static_cast<float>(x), static_cast<float>(y)));
   return n;
 }
 
-void TRFLUXVELOCITY(float x, float y, float z, float qx, float qy, float qz, float& vx,
-                    float& vy, float& vz) {
-  vx = vy = vz = 0.0f;
-  const int L = AQFINDLAYER(x, y, z);
+void TRFLUXVELOCITY(double x, double y, double z, double qx, double qy, double qz, double& vx,
+                    double& vy, double& vz) {
+  vx = vy = vz = 0.0;
+  const int L = layerAt(x, y, z);
   if (L == 0) return;
   const float n = TRPOROSITY(x, y, z, L);
   if (!(n > RTINY())) return;  // no pore space: no velocity
   float r = 1.0f;
   if (isTrue(TRDATA.LRETARD)) r = L > 0 ? TRDATA.RETLAYER[L] : TRDATA.RETBED[-L];
-  vx = qx / n / r;
-  vy = qy / n / r;
-  vz = qz / n / r;
+  vx = static_cast<float>(qx) / n / r;
+  vy = static_cast<float>(qy) / n / r;
+  vz = static_cast<float>(qz) / n / r;
+}
+
+void TRVELOCITY(double x, double y, double z, double& vx, double& vy, double& vz) {
+  double qx, qy, qz;
+  TRFLUX(x, y, z, qx, qy, qz);
+  TRFLUXVELOCITY(x, y, z, qx, qy, qz, vx, vy, vz);
+}
+
+void TRFLUX(float x, float y, float z, float& qx, float& qy, float& qz) {
+  double a, b, c;
+  TRFLUX(double{x}, double{y}, double{z}, a, b, c);
+  qx = static_cast<float>(a), qy = static_cast<float>(b), qz = static_cast<float>(c);
+}
+
+void TRFLUXVELOCITY(float x, float y, float z, float qx, float qy, float qz, float& vx,
+                    float& vy, float& vz) {
+  double a, b, c;
+  TRFLUXVELOCITY(double{x}, double{y}, double{z}, double{qx}, double{qy}, double{qz}, a, b, c);
+  vx = static_cast<float>(a), vy = static_cast<float>(b), vz = static_cast<float>(c);
 }
 
 void TRVELOCITY(float x, float y, float z, float& vx, float& vy, float& vz) {
-  float qx, qy, qz;
-  TRFLUX(x, y, z, qx, qy, qz);
-  TRFLUXVELOCITY(x, y, z, qx, qy, qz, vx, vy, vz);
+  double a, b, c;
+  TRVELOCITY(double{x}, double{y}, double{z}, a, b, c);
+  vx = static_cast<float>(a), vy = static_cast<float>(b), vz = static_cast<float>(c);
 }
 
 }  // namespace core

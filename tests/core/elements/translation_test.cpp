@@ -145,9 +145,10 @@ TEST_F(TranslationTest, HeadsOfAMovedModelAgreeWithinAMillimetre) {
 }
 
 // Pathlines from 30 m round each well (and from between them) traced forward: each ends at a
-// well, the same one at (5e5, 5e5) as near the origin, after the same time within 1 %. At a
-// northing of 6e6, where coordinates are held to 0.5, the wells' radius of 0.3 is not held (the
-// tracer ends lines up to 2 m from a well and 5 % off in time there): the notice says so.
+// well, the same one at (5e5, 5e5) and at (5e5, 6e6) as near the origin, after the same time
+// within 1 % and at the same place within 5 cm. At a northing of 6e6, where the tables hold
+// coordinates to 0.5, the wells' radius of 0.3 is said not to be held, but the tracer's point
+// is held in double precision and its pathlines end where they do near the origin.
 TEST_F(TranslationTest, PathlinesOfAMovedModelEndAtTheSameWellInTheSameTime) {
   struct Well {
     double x, y, r;
@@ -162,6 +163,7 @@ TEST_F(TranslationTest, PathlinesOfAMovedModelEndAtTheSameWellInTheSameTime) {
   struct End {
     int well;  // index into wells, -1 elsewhere
     double time;
+    Rel at;  // the end relative to the model's origin
   };
   auto traceAll = [&](double ox, double oy) {
     TRRESET();
@@ -170,10 +172,10 @@ TEST_F(TranslationTest, PathlinesOfAMovedModelEndAtTheSameWellInTheSameTime) {
     EXPECT_EQ(ierr, 0);
     std::vector<End> ends;
     for (const Rel& s : starts) {
-      float x = static_cast<float>(ox + s.x), y = static_cast<float>(oy + s.y), z = -15.0f;
+      double x = ox + s.x, y = oy + s.y, z = -15.0;
       float S = 0, dist = 0, time = 0, conc = 1;
       TRPATHLINE(x, y, z, S, dist, time, conc);
-      End e{-1, time};
+      End e{-1, time, {x - ox, y - oy}};
       for (int k = 0; k < 2; ++k) {
         const double r = std::hypot(x - (ox + wells[k].x), y - (oy + wells[k].y));
         if (r < wells[k].r + 1.0) e.well = k;
@@ -198,12 +200,12 @@ TEST_F(TranslationTest, PathlinesOfAMovedModelEndAtTheSameWellInTheSameTime) {
     const bool told = console().find("+++WELL RADIUS 0.3 BELOW") != std::string::npos;
     EXPECT_EQ(told, o.y > 1e6);
     const std::vector<End> moved = traceAll(o.x, o.y);
-    if (told) continue;
     for (std::size_t k = 0; k < near.size(); ++k) {
       SCOPED_TRACE("moved to (" + std::to_string(o.x) + ", " + std::to_string(o.y) +
                    "), start " + std::to_string(k));
       EXPECT_EQ(moved[k].well, near[k].well);
       EXPECT_NEAR(moved[k].time, near[k].time, 0.01 * near[k].time);
+      EXPECT_LT(std::hypot(moved[k].at.x - near[k].at.x, moved[k].at.y - near[k].at.y), 0.05);
     }
   }
 }

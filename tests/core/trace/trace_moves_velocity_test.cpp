@@ -268,7 +268,7 @@ TEST_F(TraceFlowTest, SinkCapturesWhereTheStepMeetsIt) {
                         {3.0f, 0.5f, 0.5f}};         // no crossing
   for (const Case& c : cases) {
     SCOPED_TRACE(c.y0);
-    float x = 2.0f, y = c.y1, z = 5.0f;
+    double x = 2.0, y = c.y1, z = 5.0;
     TRLINEREACH(1, 2.0f, c.y0, 5.0f, x, y, z);
     EXPECT_EQ(x, 2.0f);
     EXPECT_NEAR(y, c.want, 1e-6f);

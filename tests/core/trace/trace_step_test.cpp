@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "core/output/plotwin.h"
 #include "core/output/sectdata.h"
 #include "core/shell/modelstate.h"
+#include "core/shell/units.h"
+#include "core/testreset.h"
 #include "core/trace/testhooks.h"
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"
@@ -293,4 +296,55 @@ TEST_F(TraceStepTest, ConvergingFlowPrintsTheDirectionLines) {
   EXPECT_EQ(out[0].size(), 38u + 39u);
   EXPECT_EQ(out[1], "PATHLINE TERMINATED");
   EXPECT_LT(std::fabs(x), 2 * TRDATA.MINSTEP);
+}
+
+// Steps far below what single-precision coordinates hold at a place are taken as asked: the
+// pathline's point is double precision, so in uniform flow it moves by every step. Only below
+// four spacings of double-precision values at the place is a step floored, and said once.
+TEST_F(TraceStepTest, StepsBelowTheSinglePrecisionSpacingMoveThePoint) {
+  struct Case {
+    double x, y;   // the place
+    float step;    // MINSTEP and MAXSTEP asked for
+    float taken;   // the step taken
+    bool told;
+  };
+  const Case cases[] = {{0, 0, 0.01f, 0.01f, false},
+                        {5e5, 6e6, 0.01f, 0.01f, false},      // single precision holds 0.5
+                        {5e5, 6e6, 1e-6f, 1e-6f, false},
+                        {1e9, 1e9, 1e-8f, 4.76837158203125e-7f, true}};  // double: 1.2e-7
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.y) + " " + std::to_string(c.step));
+    auto at = [&](double dx, double dy) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.17g %.17g", c.x + dx, c.y + dy);
+      return std::string(buf);
+    };
+    resetCoreForTest();
+    const int units[1] = {-1};  // the channels on the console again, as at start-up
+    SETLU(units, 1);
+    host().clearOutput();
+    runMain({"aqui", "perm 10", "thic 10", "base 0", "poro 0.25", "retu", "refe",
+             at(5000, 0) + " 60", "retu", "give", "unif 1 0", "retu", "solv",
+             "wind " + at(-1000, -1000) + " " + at(1000, 1000)});
+    TRRESET();
+    int ierr = 1;
+    TRFILL(ierr);
+    ASSERT_EQ(ierr, 0);
+    TRSETDEFSTEPS();
+    TRDATA.MINSTEP = TRDATA.MAXSTEP = c.step;
+    host().console.clear();
+    double x = c.x, y = c.y, z = 5;
+    float S = 0, DIST = 0, T = 0, C = 1;
+    LOGICAL end;
+    int code;
+    for (int k = 0; k < 10; ++k) {
+      TRSTEP(LF(k == 0), x, y, z, S, DIST, T, C, end, code);
+      ASSERT_EQ(code, 0) << k;
+    }
+    EXPECT_NEAR(x - c.x, 10.0 * c.taken, 1e-3 * c.taken);
+    EXPECT_NEAR(y, c.y, 1e-3 * c.taken);
+    EXPECT_NEAR(T, 2.5f * DIST, 1e-4f * T);  // q = 0.1, n = 0.25
+    const auto out = output();
+    EXPECT_EQ(!out.empty() && out[0].rfind("+++PATHLINE STEP", 0) == 0, c.told);
+  }
 }
