@@ -74,7 +74,7 @@ constexpr double kPerCell = 16.0;  // elements a cell holds on average
 
 }  // namespace
 
-bool condMissCells = true;
+CondSum condMissSum = CondSum::Cells;
 
 struct CondHeads::Source {
   double x, y;            // centre
@@ -96,8 +96,9 @@ struct CondHeads::Cell {
 };
 
 CondHeads::CondHeads() {
-  direct_ = !isTrue(LFSBON());
-  if (!direct_) return;
+  own_ = condMissSum != CondSum::Superposition && !isTrue(LFSBON());
+  cells_ = condMissSum == CondSum::Cells;
+  if (!own_) return;
   const LsData& d = LSDATA;
   const WlData& w = WLDATA;
   const int last = std::min(AQGETNLAYERS(), MAXLSLAYERS);
@@ -243,7 +244,7 @@ double CondHeads::sources(int L, const cdouble& z) const {
   int nfar = 0;
   for (const Cell& cell : layer.cells) {
     const double x = zx - cell.x, y = zy - cell.y, r2 = x * x + y * y;
-    if (condMissCells && r2 >= cell.far2) {
+    if (r2 >= cell.far2 && cells_) {
       far[nfar++] = &cell;
       if (nfar == 4) phi += expansions<4>(far, zx, zy), nfar = 0;
       continue;
@@ -273,7 +274,7 @@ double CondHeads::sources(int L, const cdouble& z) const {
 }
 
 double CondHeads::head(int L, const cdouble& z) const {
-  if (!direct_ || L < 1 || L > MAXLSLAYERS || isTrue(LFVDACTIVE(L))) return SPHEADD(L, z);
+  if (!own_ || L < 1 || L > MAXLSLAYERS || isTrue(LFVDACTIVE(L))) return SPHEADD(L, z);
   return AQPOTTOHEAD(L, others(L, z) + sources(L, z), z);
 }
 

@@ -80,12 +80,15 @@ class CondHeads {
   static double expansions(const Cell* const* cells, double zx, double zy);
   double sources(int L, const cdouble& z) const;
 
-  bool direct_ = false;  // superblocks off: the line-sinks and steady wells summed here
+  bool own_ = false;    // the line-sinks and steady wells summed here (superblocks off)
+  bool cells_ = false;  // far cells by their expansions
   Layer layers_[MAXLSLAYERS + 1];
 };
 
-// false: every cell's line-sinks one by one at every point (tests compare the two).
-extern bool condMissCells;
+// How the check sums the heads without superblocks (tests compare the three): far cells by their
+// expansions; every line-sink and well one by one; or all by the superposition.
+enum class CondSum { Cells, Elements, Superposition };
+extern CondSum condMissSum;
 
 // The misses of the model as it stands (the last solve's strengths).
 CondMissReport soConditionMisses();
