@@ -83,7 +83,7 @@ struct CondHeads::Source {
   double near2;           // (kNear L)^2; a well: its radius squared
   int slot;               // the line-sink's, or the well's
   bool well;
-  cdouble z1, z2;         // a line-sink's ends
+  cdouble z1, z2;         // a line-sink's ends; a well's centre twice
 };
 
 struct CondHeads::Cell {
