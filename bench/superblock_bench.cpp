@@ -164,7 +164,9 @@ void BM_SuperblockModelGridAreas(benchmark::State& state) {
 
 // One solve of the model (argument 0, by direct summation as in the solve command) beside the
 // check that follows it: 1 with the boxes' series set up, as a solve command leaves them before
-// its check; 2 by direct summation, as after a time step.
+// its check; 2 without them, as after a time step (far cells of line-sinks and wells by their
+// expansions); 3 the same with every line-sink and well summed one by one, as the check did
+// before it took cells.
 void BM_SuperblockModelConditionCheck(benchmark::State& state) {
   const int what = static_cast<int>(state.range(0));
   core::resetCoreForTest();
@@ -176,6 +178,7 @@ void BM_SuperblockModelConditionCheck(benchmark::State& state) {
   if (what != 1) core::SBSETOFF();
   if (core::isTrue(core::LFSBON()) != (what == 1)) state.SkipWithError("superblocks not as asked");
   std::size_t named = 0;
+  core::condMissSum = what == 3 ? core::CondSum::Elements : core::CondSum::Cells;
   for (auto _ : state) {
     if (what == 0) {
       core::LOGICAL iterr = core::LFALSE;
@@ -185,12 +188,13 @@ void BM_SuperblockModelConditionCheck(benchmark::State& state) {
       named = core::soConditionMisses().misses.size();
     }
   }
+  core::condMissSum = core::CondSum::Cells;
   if (what != 0) state.counters["missed"] = static_cast<double>(named);
 }
 
 }  // namespace
 
-BENCHMARK(BM_SuperblockModelConditionCheck)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuperblockModelConditionCheck)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuperblockModelSolveAndGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuperblockModelGrid)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuperblockModelGridTransient)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

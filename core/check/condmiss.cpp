@@ -51,82 +51,266 @@ cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
 
 // Heads for the check. With superblocks on their series serve (SPHEADD). Without them a head
 // sums every element, as much work as a row of the solve, and the check would cost a solve; so
-// the line-sinks, the many elements of a regional model, are summed here: those nearer than
-// kNear lengths whole by their own unit function, the others by their far-field form
+// the line-sinks and the steady wells, the many elements of a regional model, are summed here.
+// Each lies in a cell of a lattice over their centres. A point takes a cell's elements one by
+// one where it is near the cell: wells by their own unit function (in double precision, where
+// the superposition takes single), line-sinks nearer than kNear lengths whole by theirs, the
+// others by their far-field form
 //   s Re[ln w - A/w^2 - B/w^4],  w = z - centre, s = sigma L / 2 pi,
 //   A = (z2 - z1)^2 / 24, B = (z2 - z1)^4 / 320,
-// whose first term left out, (L/|w|)^6 / 2688, is below 6e-6 of s at two lengths. Every other
-// family is summed by the superposition with the line-sink lists hidden.
+// whose first term left out, (L/|w|)^6 / 2688, is below 6e-6 of s at two lengths. Where the
+// point is at least rho / kTheta from the cell's centre c (rho: the farthest line-sink end or
+// well rim from c) it takes the cell's expansion
+//   Re[S ln(z - c) + a_0 + sum_{k=1..kTerms} a_k (z - c)^-k],  S = sum s,
+//   a_k = -sum s <(zeta - c)^k> / k  (the mean over a line-sink; a well's centre),
+//   a_0 = -sum over wells of s ln(radius)  (s = Q / 2 pi for a well),
+// exact but for its tail, at most sum|s| kTheta^(kTerms+1) / ((kTerms+1)(1 - kTheta)), below
+// 2e-8 of sum|s| (a potential: the head moves by that over the transmissivity). Every other
+// family is summed by the superposition with the line-sink and steady-well lists hidden.
 constexpr double kNear = 2.0;
+constexpr int kTerms = 14;
+constexpr double kTheta = 0.35;
+constexpr double kPerCell = 16.0;  // elements a cell holds on average
 
-class Heads {
- public:
-  Heads() {
-    direct_ = !isTrue(LFSBON());
-    if (!direct_) return;
-    const LsData& d = LSDATA;
-    const int last = std::min(AQGETNLAYERS(), MAXLSLAYERS);
-    for (int L = 1; L <= last; ++L) {
+}  // namespace
+
+CondSum condMissSum = CondSum::Cells;
+
+struct CondHeads::Source {
+  double x, y;            // centre
+  double ar, ai, br, bi;  // A, B of a line-sink
+  double s;               // sigma L / 2 pi, or Q / 2 pi
+  double near2;           // (kNear L)^2; a well: its radius squared
+  int slot;               // the line-sink's, or the well's
+  bool well;
+  cdouble z1, z2;         // a line-sink's ends; a well's centre twice
+};
+
+struct CondHeads::Cell {
+  double x = 0.0, y = 0.0;          // centre
+  double far2 = 0.0;                // (rho / kTheta)^2
+  double s = 0.0;                   // S
+  double a[2 * (kTerms + 1)] = {};  // a_k, real and imaginary parts
+  int first = 0, end = 0;           // its line-sinks in the layer's list
+  int wfirst = 0, wend = 0;         // its wells in the layer's list
+};
+
+CondHeads::CondHeads() {
+  own_ = condMissSum != CondSum::Superposition && !isTrue(LFSBON());
+  cells_ = condMissSum == CondSum::Cells;
+  if (!own_) return;
+  const LsData& d = LSDATA;
+  const WlData& w = WLDATA;
+  const int last = std::min(AQGETNLAYERS(), MAXLSLAYERS);
+  for (int L = 1; L <= last; ++L) {
+    std::vector<Source> all;
+    for (const auto& [list, count] :
+         {std::pair{d.LSGIVLIST[L], d.LSNGIV[L]}, std::pair{d.LSHEADLIST[L], d.LSNHEAD[L]},
+          std::pair{d.LSRESLIST[L], d.LSNRES[L]}, std::pair{d.LSMRESLIST[L], d.LSNMRES[L]}}) {
+      for (int i = 1; i <= std::min<int>(count, MAXLS); ++i) {
+        const int k = list[i];
+        if (k < 1 || k > MAXLS) continue;
+        const cdouble z1 = wide(d.LSZ1[k]), z2 = wide(d.LSZ2[k]), a = z2 - z1, a2 = a * a;
+        const double len = std::abs(a);
+        if (!(len > 0.0)) continue;
+        const cdouble zc = (z1 + z2) / 2.0, A = a2 / 24.0, B = a2 * a2 / 320.0;
+        all.push_back({zc.real(), zc.imag(), A.real(), A.imag(), B.real(), B.imag(),
+                       static_cast<double>(d.LSSIGMA[k]) * len / (2.0 * std::numbers::pi),
+                       kNear * kNear * len * len, k, false, z1, z2});
+      }
+    }
+    if (L <= MAXWLLAYERS) {
       for (const auto& [list, count] :
-           {std::pair{d.LSGIVLIST[L], d.LSNGIV[L]}, std::pair{d.LSHEADLIST[L], d.LSNHEAD[L]},
-            std::pair{d.LSRESLIST[L], d.LSNRES[L]}, std::pair{d.LSMRESLIST[L], d.LSNMRES[L]}}) {
-        for (int i = 1; i <= std::min<int>(count, MAXLS); ++i) {
+           {std::pair{w.LSTGIVEN[L], w.NGIVEN[L]}, std::pair{w.LSTHEAD[L], w.NHEAD[L]},
+            std::pair{w.LSTMAQPIECE[L], w.NMAQPIECE[L]}}) {
+        for (int i = 1; i <= std::min<int>(count, MAXWELLS); ++i) {
           const int k = list[i];
-          if (k < 1 || k > MAXLS) continue;
-          const cdouble z1 = wide(d.LSZ1[k]), z2 = wide(d.LSZ2[k]), a = z2 - z1, a2 = a * a;
-          const double len = std::abs(a);
-          if (!(len > 0.0)) continue;
-          ls_[L].push_back({(z1 + z2) / 2.0, a2 / 24.0, a2 * a2 / 320.0,
-                            static_cast<double>(d.LSSIGMA[k]) * len / (2.0 * std::numbers::pi),
-                            kNear * kNear * len * len, k});
+          if (k < 1 || k > MAXWELLS) continue;
+          const cdouble zw = wide(w.ZW[k]);
+          const double radius = w.RW[k];
+          all.push_back({zw.real(), zw.imag(), 0.0, 0.0, 0.0, 0.0,
+                         static_cast<double>(w.QW[k]) * static_cast<double>(w.RTWOPI),
+                         radius * radius, k, true, zw, zw});
         }
       }
     }
+    layers_[L] = cells(all);
   }
+}
 
-  double head(int L, const cdouble& z) const {
-    if (!direct_ || L < 1 || L > MAXLSLAYERS || isTrue(LFVDACTIVE(L))) return SPHEADD(L, z);
-    const cfloat z4(static_cast<float>(z.real()), static_cast<float>(z.imag()));
-    double phi = 0.0;
-    for (const Source& e : ls_[L]) {
-      const cdouble w = z - e.zc;
-      const double r2 = std::norm(w);
-      if (r2 < e.near2) {
+CondHeads::~CondHeads() = default;
+
+// The expansions of N far cells at z: v = 1/(z - c), S ln|z - c| + a_0 + Re v (a_1 + v (a_2 +
+// ... v a_kTerms)); N at a time so that the Horner chains run side by side.
+template <int N>
+double CondHeads::expansions(const Cell* const* cells, double zx, double zy) {
+  double vr[N], vi[N], sr[N], si[N], phi = 0.0;
+  for (int j = 0; j < N; ++j) {
+    const double x = zx - cells[j]->x, y = zy - cells[j]->y, r2 = x * x + y * y;
+    vr[j] = x / r2, vi[j] = -y / r2;
+    sr[j] = cells[j]->a[2 * kTerms], si[j] = cells[j]->a[2 * kTerms + 1];
+    phi += cells[j]->s * 0.5 * std::log(r2) + cells[j]->a[0];
+  }
+  for (int k = kTerms - 1; k >= 1; --k) {
+    for (int j = 0; j < N; ++j) {
+      const double tr = sr[j] * vr[j] - si[j] * vi[j] + cells[j]->a[2 * k];
+      si[j] = sr[j] * vi[j] + si[j] * vr[j] + cells[j]->a[2 * k + 1];
+      sr[j] = tr;
+    }
+  }
+  for (int j = 0; j < N; ++j) phi += sr[j] * vr[j] - si[j] * vi[j];
+  return phi;
+}
+
+// The layer's elements by cell, and the cells' expansions.
+CondHeads::Layer CondHeads::cells(const std::vector<Source>& all) {
+  Layer out;
+  if (all.empty()) return out;
+  double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+  for (const Source& e : all) {
+    x0 = std::min(x0, e.x), x1 = std::max(x1, e.x);
+    y0 = std::min(y0, e.y), y1 = std::max(y1, e.y);
+  }
+  // A few elements, or a layout no lattice holds: one cell, which every point sums whole.
+  int side = static_cast<int>(std::sqrt(static_cast<double>(all.size()) / kPerCell));
+  if (!(std::isfinite(x1 - x0) && std::isfinite(y1 - y0))) side = 1;
+  side = std::clamp(side, 1, 64);
+  const double wx = std::max(x1 - x0, 1e-300) / side, wy = std::max(y1 - y0, 1e-300) / side;
+  const auto cellOf = [&](const Source& e) {
+    const int i = std::clamp(static_cast<int>((e.x - x0) / wx), 0, side - 1);
+    const int j = std::clamp(static_cast<int>((e.y - y0) / wy), 0, side - 1);
+    return j * side + i;
+  };
+  // Line-sinks and wells apart, cell by cell: bucket 2 cell + well.
+  const std::size_t buckets = static_cast<std::size_t>(side) * side * 2;
+  std::vector<int> start(buckets + 1, 0);
+  for (const Source& e : all) ++start[cellOf(e) * 2 + e.well + 1];
+  for (std::size_t b = 1; b <= buckets; ++b) start[b] += start[b - 1];
+  std::vector<int> at(start.begin(), start.end() - 1);
+  out.sources.resize(all.size());
+  for (const Source& e : all) out.sources[at[cellOf(e) * 2 + e.well]++] = e;
+  for (int c = 0; c < side * side; ++c) {
+    if (start[2 * c] == start[2 * c + 2]) continue;
+    Cell cell;
+    cell.first = start[2 * c];
+    cell.end = cell.wfirst = start[2 * c + 1];
+    cell.wend = start[2 * c + 2];
+    cell.x = x0 + (c % side + 0.5) * wx;
+    cell.y = y0 + (c / side + 0.5) * wy;
+    const cdouble centre(cell.x, cell.y);
+    double rho = 0.0;
+    cdouble a[kTerms + 1];
+    for (int n = cell.first; n < cell.wend; ++n) {
+      const Source& e = out.sources[n];
+      const cdouble e1 = e.z1 - centre, e2 = e.z2 - centre;
+      cell.s += e.s;
+      if (e.well) {
+        // The unit well is ln(r / radius) / 2 pi outside its rim, 0 inside: the expansion
+        // serves only points beyond every rim.
+        const double radius = WLDATA.RW[e.slot];
+        rho = std::max(rho, std::abs(e1) + std::fabs(radius));
+        a[0] -= e.s * std::log(radius);
+        cdouble p = 1.0;
+        for (int k = 1; k <= kTerms; ++k) {
+          p *= e1;
+          a[k] -= e.s * p / static_cast<double>(k);
+        }
+        continue;
+      }
+      rho = std::max({rho, std::abs(e1), std::abs(e2)});
+      // <(zeta - c)^k> = (e2^(k+1) - e1^(k+1)) / ((k+1)(e2 - e1)), the quotient summed as
+      // sum_i e2^i e1^(k-i) so that a short line-sink far from c loses nothing.
+      cdouble q = 1.0, p1 = 1.0;  // q: the sum for k = 0; p1 = e1^k
+      for (int k = 1; k <= kTerms; ++k) {
+        p1 *= e1;
+        q = e2 * q + p1;
+        a[k] -= e.s * q / (static_cast<double>(k) * (k + 1));
+      }
+    }
+    cell.far2 = rho * rho / (kTheta * kTheta);
+    if (!(cell.far2 > 0.0) || !std::isfinite(cell.far2)) cell.far2 = HUGE_VAL;
+    for (int k = 0; k <= kTerms; ++k) cell.a[2 * k] = a[k].real(), cell.a[2 * k + 1] = a[k].imag();
+    out.cells.push_back(cell);
+  }
+  return out;
+}
+
+double CondHeads::sources(int L, const cdouble& z) const {
+  const cfloat z4(static_cast<float>(z.real()), static_cast<float>(z.imag()));
+  const Layer& layer = layers_[L];
+  const double zx = z.real(), zy = z.imag();
+  double phi = 0.0;
+  const Cell* far[4];
+  int nfar = 0;
+  for (const Cell& cell : layer.cells) {
+    const double x = zx - cell.x, y = zy - cell.y, r2 = x * x + y * y;
+    if (r2 >= cell.far2 && cells_) {
+      far[nfar++] = &cell;
+      if (nfar == 4) phi += expansions<4>(far, zx, zy), nfar = 0;
+      continue;
+    }
+    for (int n = cell.first; n < cell.end; ++n) {
+      const Source& e = layer.sources[n];
+      const double wx = zx - e.x, wy = zy - e.y, w2 = wx * wx + wy * wy;
+      if (w2 < e.near2) {
         phi += static_cast<double>(LSDATA.LSSIGMA[e.slot] * LSPHICOEF(z4, e.slot));
         continue;
       }
-      const cdouble i1 = std::conj(w) / r2, i2 = i1 * i1;
-      phi += e.s * (0.5 * std::log(r2) - (e.A * i2).real() - (e.B * i2 * i2).real());
+      // i1 = 1/w, i2 = i1^2, i4 = i2^2.
+      const double ir = wx / w2, ii = -wy / w2;
+      const double i2r = ir * ir - ii * ii, i2i = 2.0 * ir * ii;
+      const double i4r = i2r * i2r - i2i * i2i, i4i = 2.0 * i2r * i2i;
+      phi += e.s * (0.5 * std::log(w2) - (e.ar * i2r - e.ai * i2i) - (e.br * i4r - e.bi * i4i));
     }
-    return AQPOTTOHEAD(L, others(L, z) + phi, z);
+    // Wells: s ln(r / radius), 0 on and inside the rim.
+    for (int n = cell.wfirst; n < cell.wend; ++n) {
+      const Source& e = layer.sources[n];
+      const double wx = zx - e.x, wy = zy - e.y, w2 = wx * wx + wy * wy;
+      if (w2 > e.near2) phi += e.s * 0.5 * std::log(w2 / e.near2);
+    }
   }
+  for (int j = 0; j < nfar; ++j) phi += expansions<1>(far + j, zx, zy);
+  return phi;
+}
 
- private:
-  struct Source {
-    cdouble zc, A, B;
-    double s;      // sigma L / 2 pi
-    double near2;  // (kNear L)^2
-    int slot;
-  };
+double CondHeads::head(int L, const cdouble& z) const {
+  if (!own_ || L < 1 || L > MAXLSLAYERS || isTrue(LFVDACTIVE(L))) return SPHEADD(L, z);
+  return AQPOTTOHEAD(L, others(L, z) + sources(L, z), z);
+}
 
-  // The potential of every family but the line-sinks: their counts hidden for the sum.
-  static double others(int L, const cdouble& z) {
-    LsData& d = LSDATA;
-    const std::int32_t kept[4] = {d.LSNGIV[L], d.LSNHEAD[L], d.LSNRES[L], d.LSNMRES[L]};
-    d.LSNGIV[L] = d.LSNHEAD[L] = d.LSNRES[L] = d.LSNMRES[L] = 0;
-    const double phi = SPPHID(L, z);
-    d.LSNGIV[L] = kept[0], d.LSNHEAD[L] = kept[1], d.LSNRES[L] = kept[2], d.LSNMRES[L] = kept[3];
-    return phi;
+double CondHeads::headLike(int kind, int L, const cdouble& z) const {
+  if (soCondition(kind).kind == SOKIND_STREAM) {
+    const double h = SPHEADD(L, z);
+    const double T = AQTRANS(L, std::max(h, AQBASE(L, z)), z);
+    return T > 0.0 ? SPOMEGAD(L, z).imag() / T : 0.0;
   }
+  return head(L, z);
+}
 
-  bool direct_ = false;
-  std::vector<Source> ls_[MAXLSLAYERS + 1];
-};
+// The potential of every family but the line-sinks and the steady wells: their counts hidden
+// for the sum.
+double CondHeads::others(int L, const cdouble& z) {
+  if (L < 1 || L > MAXLSLAYERS) return SPPHID(L, z);
+  LsData& d = LSDATA;
+  WlData& w = WLDATA;
+  const bool wells = L <= MAXWLLAYERS;
+  const std::int32_t kept[7] = {d.LSNGIV[L], d.LSNHEAD[L], d.LSNRES[L], d.LSNMRES[L],
+                                wells ? w.NGIVEN[L] : 0, wells ? w.NHEAD[L] : 0,
+                                wells ? w.NMAQPIECE[L] : 0};
+  d.LSNGIV[L] = d.LSNHEAD[L] = d.LSNRES[L] = d.LSNMRES[L] = 0;
+  if (wells) w.NGIVEN[L] = w.NHEAD[L] = w.NMAQPIECE[L] = 0;
+  const double phi = SPPHID(L, z);
+  d.LSNGIV[L] = kept[0], d.LSNHEAD[L] = kept[1], d.LSNRES[L] = kept[2], d.LSNMRES[L] = kept[3];
+  if (wells) w.NGIVEN[L] = kept[4], w.NHEAD[L] = kept[5], w.NMAQPIECE[L] = kept[6];
+  return phi;
+}
+
+namespace {
 
 struct Pass {
   CondMissReport report;
   Range range;
-  Heads heads;
+  CondHeads heads;
   double head(int L, const cdouble& z) const { return heads.head(L, z); }
   void add(const std::string& element, int layer, const char* quantity, const Measure& m,
            const char* remedy) {
@@ -135,15 +319,8 @@ struct Pass {
   }
 };
 
-// The quantity a condition of kind `kind` at z prescribes, measured as a head: the head at z
-// (potential kinds) or the stream function over the transmissivity (stream kinds).
 double headLike(const Pass& p, int kind, int L, const cdouble& z) {
-  if (soCondition(kind).kind == SOKIND_STREAM) {
-    const double h = SPHEADD(L, z);
-    const double T = AQTRANS(L, std::max(h, AQBASE(L, z)), z);
-    return T > 0.0 ? SPOMEGAD(L, z).imag() / T : 0.0;
-  }
-  return p.head(L, z);
+  return p.heads.headLike(kind, L, z);
 }
 
 // Head wells: the head round the screen, where the control point is one point of it.

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "core/elements/linesinks.h"
 #include "core/numerics/cmap.h"
 
 namespace core {
@@ -49,6 +50,45 @@ struct CondMissReport {
   double range = 0.0;  // the heads the conditions hold: largest less smallest
   double bound = 0.0;  // the miss a message starts at
 };
+
+// The heads the check measures with, set up once for a pass over the model as it stands (the
+// last solve's strengths; no strength may change while it lives). With superblocks on they are
+// the superposition's; without them the line-sinks and steady wells are gathered into cells whose expansions
+// serve points far from them (condmiss.cpp says how far and how exact).
+class CondHeads {
+ public:
+  CondHeads();
+  ~CondHeads();
+  CondHeads(const CondHeads&) = delete;
+  CondHeads& operator=(const CondHeads&) = delete;
+  // The head in layer L at z.
+  double head(int L, const cdouble& z) const;
+  // What a condition of kind `kind` (core/solver/contract.h) at z prescribes, as a head: the
+  // head (potential kinds) or the stream function over the transmissivity (stream kinds).
+  double headLike(int kind, int L, const cdouble& z) const;
+
+ private:
+  struct Source;
+  struct Cell;
+  struct Layer {
+    std::vector<Source> sources;  // by cell
+    std::vector<Cell> cells;
+  };
+  static Layer cells(const std::vector<Source>& all);
+  static double others(int L, const cdouble& z);
+  template <int N>
+  static double expansions(const Cell* const* cells, double zx, double zy);
+  double sources(int L, const cdouble& z) const;
+
+  bool own_ = false;    // the line-sinks and steady wells summed here (superblocks off)
+  bool cells_ = false;  // far cells by their expansions
+  Layer layers_[MAXLSLAYERS + 1];
+};
+
+// How the check sums the heads without superblocks (tests compare the three): far cells by their
+// expansions; every line-sink and well one by one; or all by the superposition.
+enum class CondSum { Cells, Elements, Superposition };
+extern CondSum condMissSum;
 
 // The misses of the model as it stands (the last solve's strengths).
 CondMissReport soConditionMisses();

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/elements/linesinks.h"
@@ -184,6 +186,103 @@ TEST_F(CondMissTest, LineSinksSummedByTheCheckGiveTheSuperpositionsHeads) {
     ++measured;
   }
   EXPECT_GE(measured, 5);
+}
+
+// A regional model, large enough that the check gathers its line-sinks and wells into cells and
+// takes far cells by their expansions: given and head wells, a lattice of head line-sinks, a
+// drain beside a well and a polygon at its default order. The check names the same elements at
+// the same places whether it takes far cells by their expansions, sums every element one by one
+// or leaves all to the superposition. Heads and misses agree with the sum one by one within
+// kCellTol (the expansions' tails, below 2e-8 of the strengths); with the superposition within
+// kSumTol, its single-precision sums of single-precision terms (seen: 1.2e-4 m on heads near 20
+// m, 2.5e-5 m on misses; the check summed in double before it took cells).
+TEST_F(CondMissTest, FastHeadsAgreeWithTheSumsOneByOne) {
+  constexpr double kCellTol = 1e-6, kSumTol = 3e-4;  // metres; the smallest bound is 0.01 m
+  std::string model = kPolygon +
+                      "AUTO ON / POLY P0 / PERM -556.5 629.5 1 / RETU / REFE / -159.2212181 "
+                      "4997.464217 22 / RETU / GIVE / UNIF 0.4 284 / RETU / WELL / GIVE / ";
+  char row[128];
+  std::vector<core::cdouble> wells;
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 5; ++j) {
+      const double x = -1400.0 + 530.0 * i + 17.0 * (j % 3), y = -900.0 + 610.0 * j + 11.0 * i;
+      std::snprintf(row, sizeof row, "%.2f %.2f %.1f 0.3 / ", x, y, 40.0 + 15.0 * ((i + j) % 4));
+      model += row;
+      wells.emplace_back(x, y);
+    }
+  model += "312 1500.5 120 0.3 / HEAD / 900 -300 21 0.3 / RETU / LINE / HEAD / ";
+  int lineSinks = 0;
+  for (int i = 0; i < 11; ++i)
+    for (int j = 0; j < 11; ++j) {
+      const double x = -1500.0 + 300.0 * i + 45.0, y = -1000.0 + 300.0 * j + 80.0;
+      if (x > -760.0 && x < -350.0 && y > 370.0 && y < 890.0) continue;  // clear of the polygon
+      const double a = 0.41 * (i * 11 + j), len = 30.0 + 7.0 * ((i + 2 * j) % 5);
+      std::snprintf(row, sizeof row, "%.3f %.3f %.3f %.3f %.3f / ", x, y, x + len * std::cos(a),
+                    y + len * std::sin(a), 21.5 - 0.0004 * x + 0.0002 * y);
+      model += row;
+      ++lineSinks;
+    }
+  model += "RETU / DROO / CONT 8 / DRAI / 260 1500 340 1500 / RETU / SOLV / STOP";
+  runMain(lines(model));
+  ASSERT_EQ(core::LSNUMBER(), lineSinks);
+  ASSERT_EQ(count(console(), "SOLVING"), 2) << console();
+
+  const auto report = [](core::CondSum sum) {
+    core::condMissSum = sum;
+    const core::CondMissReport r = core::soConditionMisses();
+    core::condMissSum = core::CondSum::Cells;
+    return r;
+  };
+  const core::CondMissReport fast = report(core::CondSum::Cells);
+  for (const auto& [other, tol] : {std::pair{core::CondSum::Elements, kCellTol},
+                                   std::pair{core::CondSum::Superposition, kSumTol}}) {
+    SCOPED_TRACE(other == core::CondSum::Elements ? "one by one" : "superposition");
+    const core::CondMissReport direct = report(other);
+    ASSERT_EQ(fast.misses.size(), direct.misses.size());
+    bool drain = false, doublet = false;
+    for (std::size_t k = 0; k < fast.misses.size(); ++k) {
+      const core::CondMiss &f = fast.misses[k], &d = direct.misses[k];
+      SCOPED_TRACE(f.element);
+      EXPECT_EQ(f.element, d.element);
+      EXPECT_EQ(f.at, d.at);
+      EXPECT_NEAR(f.miss, d.miss, tol);
+      drain |= f.element.rfind("DRAIN", 0) == 0;
+      doublet |= f.element.rfind("DOUBLET", 0) == 0;
+    }
+    EXPECT_TRUE(drain && doublet) << "the model no longer misses where it should";
+    EXPECT_NEAR(fast.range, direct.range, tol);
+  }
+
+  // Heads over the model and past it, round the well rims and along the line-sinks.
+  std::vector<core::cdouble> points;
+  for (int i = 0; i <= 40; ++i)
+    for (int j = 0; j <= 40; ++j) points.emplace_back(-3000.0 + 150.0 * i, -2500.0 + 140.0 * j);
+  for (const core::cdouble& w : wells)
+    for (const double r : {0.3, 0.31, 2.0}) points.push_back(w + core::cdouble(r, 0.0));
+  for (int n = 1; n <= core::LSNUMBER(); ++n)
+    for (const double t : {0.25, 0.5, 0.75}) {
+      const core::cdouble z1(core::LSDATA.LSZ1[n].real(), core::LSDATA.LSZ1[n].imag());
+      const core::cdouble z2(core::LSDATA.LSZ2[n].real(), core::LSDATA.LSZ2[n].imag());
+      points.push_back(z1 + t * (z2 - z1));
+    }
+  std::vector<double> fastHeads;
+  {
+    const core::CondHeads heads;
+    for (const core::cdouble& z : points) fastHeads.push_back(heads.head(1, z));
+  }
+  core::condMissSum = core::CondSum::Elements;
+  const core::CondHeads oneByOne;
+  core::condMissSum = core::CondSum::Cells;
+  double worst[2] = {0.0, 0.0};
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const double d[2] = {std::fabs(fastHeads[k] - oneByOne.head(1, points[k])),
+                         std::fabs(fastHeads[k] - core::SPHEADD(1, points[k]))};
+    EXPECT_LE(d[0], kCellTol) << points[k];
+    EXPECT_LE(d[1], kSumTol) << points[k];
+    worst[0] = std::max(worst[0], d[0]), worst[1] = std::max(worst[1], d[1]);
+  }
+  std::printf("largest differences of %zu heads: %.3g m one by one, %.3g m superposition\n",
+              points.size(), worst[0], worst[1]);
 }
 
 }  // namespace
