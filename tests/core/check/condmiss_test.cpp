@@ -238,14 +238,29 @@ TEST_F(CondMissTest, FastHeadsAgreeWithTheSumsOneByOne) {
                                    std::pair{core::CondSum::Superposition, kSumTol}}) {
     SCOPED_TRACE(other == core::CondSum::Elements ? "one by one" : "superposition");
     const core::CondMissReport direct = report(other);
-    ASSERT_EQ(fast.misses.size(), direct.misses.size());
+    // An element whose miss lies within the tolerance of the bound may be named by one sum
+    // and not the other; every other element is named by both, at the same place.
+    const auto near = [&](double miss) { return std::fabs(miss - fast.bound) <= tol; };
+    const auto find = [](const core::CondMissReport& r, const std::string& e) {
+      for (const core::CondMiss& m : r.misses)
+        if (m.element == e) return &m;
+      return static_cast<const core::CondMiss*>(nullptr);
+    };
+    for (const core::CondMiss& d : direct.misses) {
+      if (!near(d.miss)) {
+        EXPECT_NE(find(fast, d.element), nullptr) << d.element;
+      }
+    }
     bool drain = false, doublet = false;
-    for (std::size_t k = 0; k < fast.misses.size(); ++k) {
-      const core::CondMiss &f = fast.misses[k], &d = direct.misses[k];
+    for (const core::CondMiss& f : fast.misses) {
       SCOPED_TRACE(f.element);
-      EXPECT_EQ(f.element, d.element);
-      EXPECT_EQ(f.at, d.at);
-      EXPECT_NEAR(f.miss, d.miss, tol);
+      const core::CondMiss* d = find(direct, f.element);
+      if (d == nullptr) {
+        EXPECT_TRUE(near(f.miss)) << f.miss;
+        continue;
+      }
+      EXPECT_EQ(f.at, d->at);
+      EXPECT_NEAR(f.miss, d->miss, tol);
       drain |= f.element.rfind("DRAIN", 0) == 0;
       doublet |= f.element.rfind("DOUBLET", 0) == 0;
     }
