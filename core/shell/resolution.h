@@ -23,11 +23,10 @@ std::string remedyLine(double x, double y);
 // Notice (class 3: the heading naming the feature and what it measures, then the two lines
 // above) once for each kind of feature as long as the place's spacing does not grow: a model
 // with many such features at one place is told once. `kind` tells the kinds apart (wells,
-// pathline steps, ...).
+// polygon sides, ...).
 void resolutionNotice(int kind, std::string_view heading, double x, double y);
 enum ResolutionKind {
   kResWellRadius = 0,
-  kResPathStep,
   kResPolygonSide,
   kResArelSide,
   kResCount
