@@ -30,6 +30,7 @@
 
 #include "tests/diff/families.h"
 #include "tests/diff/model.h"
+#include "tests/diff/relations_more.h"
 
 namespace fs = std::filesystem;
 using namespace diff;
@@ -198,6 +199,31 @@ struct Ctx {
   }
 };
 
+// The context as the relations of relations_more.cpp see it.
+struct CtxChecker : Checker {
+  Ctx& c;
+  explicit CtxChecker(Ctx& ctx) : c(ctx) {}
+  const std::string& family() const override { return c.family; }
+  int seed() const override { return c.seed; }
+  Run run(const std::vector<std::string>& script) override { return c.run(script); }
+  Run runIn(const std::string& sub, const std::vector<std::string>& script) override {
+    return c.runIn(sub, script);
+  }
+  fs::path dir() const override { return c.dir; }
+  void counted(long comparisons, long skips) override { c.comparisons += comparisons, c.skips += skips; }
+  bool sick() const override { return c.sick; }
+  void report(const std::string& what, const std::string& nameA, const std::vector<std::string>& a,
+              const std::string& nameB, const std::vector<std::string>& b) override {
+    c.report(what, nameA, a, nameB, b);
+  }
+};
+std::function<void(Ctx&, Rng&)> viaChecker(void (*fn)(Checker&, Rng&)) {
+  return [fn](Ctx& c, Rng& r) {
+    CtxChecker k(c);
+    fn(k, r);
+  };
+}
+
 // Heads agree to the precision CHECK prints (six digits) and a little more.
 double printed(double h) { return 2e-4 + 2e-6 * std::fabs(h); }
 
@@ -226,7 +252,7 @@ void superblocks(Ctx& c, Rng& r) {
   // they move a head from the model without them) for a solve that iterates along another path.
   const double effect = headEffect(off.h, c.heads(bare.text(), pts));
   std::vector<double> hBound(pts.size());
-  for (std::size_t k = 0; k < pts.size(); ++k) hBound[k] = printed(off.h[k]) + 1e-4 * effect;
+  for (std::size_t k = 0; k < pts.size(); ++k) hBound[k] = printed(off.h[k]) + 1e-5 * effect;
   c.compare(pts, on.h, off.h, hBound, "superblocks on", sb, "superblocks off", m.text());
   // Discharges: within 0.2 % of their size and of the median size.
   c.discRepro = true;
@@ -578,7 +604,7 @@ void split(Ctx& c, Rng& r) {
   // for a solve that iterates along another path.
   std::vector<double> bound(pts.size());
   for (std::size_t k2 = 0; k2 < pts.size(); ++k2) {
-    bound[k2] = printed(a[k2]) + 1e-4 * effect;
+    bound[k2] = printed(a[k2]) + 1e-5 * effect;
     for (std::size_t j = 0; j < junctions.size(); ++j) {
       const double d = std::hypot(pts[k2].x - junctions[j].x, pts[k2].y - junctions[j].y);
       if (d == 0 || d > 3e-3) continue;
@@ -632,7 +658,7 @@ void subdivided(Ctx& c, Rng& r) {
     // of the line-sink's own head change (the most it moves a head from the model without it).
     const double effect = headEffect(ha, c.heads(withBody({}), pts));
     std::vector<double> bound(pts.size());
-    for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = printed(ha[k]) + 1e-4 * effect;
+    for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = printed(ha[k]) + 1e-5 * effect;
     c.compare(pts, hb, ha, bound, "two halves", two, "one line-sink", one);
     return;
   }
@@ -1198,6 +1224,7 @@ const Equivalence kEquivalences[] = {
     {"sub", &kSubFamilies, subdivided},  {"appr", &kApprFamilies, approximate},
     {"limit", &kLimitFamilies, limit},   {"twice", &kTwiceFamilies, twice},
     {"save", &kSaveFamilies, saved, 3},     {"trace", &kTraceFamilies, trace},
+    {"grid", &kGridFamilies, viaChecker(gridNodes)}, {"layers", &kLayerFamilies, viaChecker(layers)},
 };
 
 void runSeed(const Options& o, int seed, const fs::path& work) {
