@@ -1224,7 +1224,7 @@ const Equivalence kEquivalences[] = {
     {"sub", &kSubFamilies, subdivided},  {"appr", &kApprFamilies, approximate},
     {"limit", &kLimitFamilies, limit},   {"twice", &kTwiceFamilies, twice},
     {"save", &kSaveFamilies, saved, 3},     {"trace", &kTraceFamilies, trace},
-    {"grid", &kGridFamilies, viaChecker(gridNodes)}, {"layers", &kLayerFamilies, viaChecker(layers)},
+    {"grid", &kGridFamilies, viaChecker(gridNodes), 2}, {"layers", &kLayerFamilies, viaChecker(layers)},
 };
 
 void runSeed(const Options& o, int seed, const fs::path& work) {

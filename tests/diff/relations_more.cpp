@@ -155,7 +155,8 @@ void gridNodes(Checker& c, Rng& r) {
   std::vector<std::string> written = m.text();
   written.insert(written.end(), {"SOLV", "WIND " + num(x0) + " " + num(y0) + " " + num(x1) + " " + num(y1),
                                  "GRID " + std::to_string(n), "GRID", "AWRI", "GRID", "g.asc", "RETU",
-                                 "SWRI", "GRID", "g.grd", "RETU", "WRIT", "g.txt", "RETU", "STOP"});
+                                 "SWRI", "GRID", "g.grd", "RETU", "WRIT", "g.txt", "RETU",
+                                 "SAVE", "GRID", "g.bin", "RETU", "STOP"});
   const Run run = c.runIn("grid", written);
   const std::filesystem::path dir = c.dir() / "grid";
   const GridFile files[] = {readArcInfo(dir / "g.asc"), readSurfer(dir / "g.grd"), readText(dir / "g.txt")};
@@ -175,6 +176,24 @@ void gridNodes(Checker& c, Rng& r) {
                "model and grid", written);
       return;
     }
+  }
+  // The grid saved and read back in another run writes the same ArcInfo file.
+  const std::vector<std::string> reread = {"READ", "GRID", "g.bin", "RETU", "GRID", "AWRI", "GRID", "r.asc",
+                                           "RETU", "RETU", "STOP"};
+  c.runIn("grid", reread);
+  const GridFile back = readArcInfo(dir / "r.asc");
+  if (!back.error.empty() || back.node.size() != files[0].node.size()) {
+    c.report("the grid read back writes " + std::to_string(back.node.size()) + " nodes " + back.error +
+                 " against " + std::to_string(files[0].node.size()),
+             "model and grid", written, "read back (run after it in the same directory)", reread);
+    return;
+  }
+  {
+    std::vector<double> bound;
+    for (double v : files[0].h) bound.push_back(1e-9 * (1 + std::fabs(v)));
+    if (!compareAt(c, files[0].node, back.h, files[0].h, bound, "read back (run after the model in its directory)",
+                   "the model and its grid", [&](std::size_t) { return std::pair{reread, written}; }))
+      return;
   }
   // Nodes to ask CHECK at: up to 60, those nearest the elements' features first. Nodes within 2
   // m of a well's centre or 1 cm of an element are left out: there the head's slope (up to a
@@ -262,15 +281,31 @@ void layers(Checker& c, Rng& r) {
   both.insert(both.end(), top.body.begin(), top.body.end());
   closeBody(low);
   const std::vector<Pt> ptsTop = probePoints(r, top, 30), ptsLow = probePoints(r, low, 30);
+  // Every eighth seed also saves the solution and reads it back (reading takes half a second
+  // idle, two on a busy machine).
+  const bool saved = c.seed() % 8 == 0;
+  std::vector<std::string> check = {"CHEC", "LAYE 1"};
+  for (const Pt& p : ptsTop) check.push_back("HEAD " + pt(p));
+  check.push_back("LAYE 2");
+  for (const Pt& p : ptsLow) check.push_back("HEAD " + pt(p));
+  check.insert(check.end(), {"RETU", "STOP"});
   std::vector<std::string> script = both;
-  script.insert(script.end(), {"SOLV", "CHEC", "LAYE 1"});
-  for (const Pt& p : ptsTop) script.push_back("HEAD " + pt(p));
-  script.push_back("LAYE 2");
-  for (const Pt& p : ptsLow) script.push_back("HEAD " + pt(p));
-  script.insert(script.end(), {"RETU", "STOP"});
+  script.push_back("SOLV");
+  if (saved) script.insert(script.end(), {"SAVE", "SOL", "both.sol"});
+  script.insert(script.end(), check.begin(), check.end());
   std::vector<Pt> all = ptsTop;
   all.insert(all.end(), ptsLow.begin(), ptsLow.end());
-  const std::vector<double> h = readValues(c.run(script), all).h;
+  const std::vector<double> h = readValues(c.runIn("layers", script), all).h;
+  if (saved) {
+    // Read back, both layers' heads are those as solved, to the printed digits.
+    std::vector<std::string> read = {"READ", "S", "both.sol"};
+    read.insert(read.end(), check.begin(), check.end());
+    const std::vector<double> back = readValues(c.runIn("layers", read), all).h;
+    std::vector<double> bound;
+    for (double v : h) bound.push_back(printedDigits(v));
+    compareAt(c, all, back, h, bound, "read back (run in the same directory after the first)",
+              "as solved and saved", [&](std::size_t) { return std::pair{read, script}; });
+  }
   const std::vector<double> hTop(h.begin(), h.begin() + static_cast<long>(ptsTop.size()));
   const std::vector<double> hLow(h.begin() + static_cast<long>(ptsTop.size()), h.end());
   // Nothing passes the bed: each layer's heads are those of the layer alone. Each layer's
