@@ -157,7 +157,8 @@ void gridNodes(Checker& c, Rng& r) {
                                  "GRID " + std::to_string(n), "GRID", "AWRI", "GRID", "g.asc", "RETU",
                                  "SWRI", "GRID", "g.grd", "RETU", "WRIT", "g.txt", "RETU",
                                  "SAVE", "GRID", "g.bin", "RETU", "STOP"});
-  const Run run = c.runIn("grid", written);
+  c.runIn("grid", written);
+  if (c.sick()) return;  // reported: the files of a failed run say nothing more
   const std::filesystem::path dir = c.dir() / "grid";
   const GridFile files[] = {readArcInfo(dir / "g.asc"), readSurfer(dir / "g.grd"), readText(dir / "g.txt")};
   for (const GridFile& g : files)
