@@ -30,6 +30,7 @@
 
 #include "tests/diff/families.h"
 #include "tests/diff/model.h"
+#include "tests/diff/relations_more.h"
 
 namespace fs = std::filesystem;
 using namespace diff;
@@ -198,8 +199,35 @@ struct Ctx {
   }
 };
 
+// The context as the relations of relations_more.cpp see it.
+struct CtxChecker : Checker {
+  Ctx& c;
+  explicit CtxChecker(Ctx& ctx) : c(ctx) {}
+  const std::string& family() const override { return c.family; }
+  int seed() const override { return c.seed; }
+  Run run(const std::vector<std::string>& script) override { return c.run(script); }
+  Run runIn(const std::string& sub, const std::vector<std::string>& script) override {
+    return c.runIn(sub, script);
+  }
+  fs::path dir() const override { return c.dir; }
+  void counted(long comparisons, long skips) override { c.comparisons += comparisons, c.skips += skips; }
+  bool sick() const override { return c.sick; }
+  void report(const std::string& what, const std::string& nameA, const std::vector<std::string>& a,
+              const std::string& nameB, const std::vector<std::string>& b) override {
+    c.report(what, nameA, a, nameB, b);
+  }
+};
+std::function<void(Ctx&, Rng&)> viaChecker(void (*fn)(Checker&, Rng&)) {
+  return [fn](Ctx& c, Rng& r) {
+    CtxChecker k(c);
+    fn(k, r);
+  };
+}
+
 // Heads agree to the precision CHECK prints (six digits) and a little more.
 double printed(double h) { return 2e-4 + 2e-6 * std::fabs(h); }
+
+double headEffect(const std::vector<double>& with, const std::vector<double>& without);
 
 // ---- 1. superblocks on and off --------------------------------------------------------------
 
@@ -207,6 +235,8 @@ const std::vector<std::string> kSbFamilies(std::begin(kElementFamilies), std::en
 
 void superblocks(Ctx& c, Rng& r) {
   Model m = baseModel(r);
+  Model bare = m;
+  closeBody(bare);
   addFamily(m, r, c.family);
   if (r.coin()) addWells(m, r, 1);
   closeBody(m);
@@ -216,7 +246,14 @@ void superblocks(Ctx& c, Rng& r) {
                        "TERM 30", "RETU"});
   const Values off = readValues(c.run(headScript(m.text(), pts, true)), pts, true);
   const Values on = readValues(c.run(headScript(sb, pts, true)), pts, true);
-  c.compare(pts, on.h, off.h, 1e-3, "superblocks on", sb, "superblocks off", m.text());
+  // The superblocks' expansions (30 terms) sum the far field to far below the printed digits;
+  // the two solves agree to the last digit CHECK prints (300 seeds: one unit of the sixth digit
+  // at most). The bound: the printed digits and 1e-4 of the elements' own head change (the most
+  // they move a head from the model without them) for a solve that iterates along another path.
+  const double effect = headEffect(off.h, c.heads(bare.text(), pts));
+  std::vector<double> hBound(pts.size());
+  for (std::size_t k = 0; k < pts.size(); ++k) hBound[k] = printed(off.h[k]) + 1e-5 * effect;
+  c.compare(pts, on.h, off.h, hBound, "superblocks on", sb, "superblocks off", m.text());
   // Discharges: within 0.2 % of their size and of the median size.
   c.discRepro = true;
   std::vector<double> sizes;
@@ -333,8 +370,6 @@ void gradient(Ctx& c, Rng& r) {
             num(step.empty() ? 0 : step[0]) + "...)", m.text());
   c.compare(kept, q.qy, g.qy, bound, "QY of CHECK DISC", m.text(), "-k H dh/dy of CHECK HEAD", m.text());
 }
-
-double headEffect(const std::vector<double>& with, const std::vector<double>& without);
 
 // ---- 1b'. the given head at a head element's control point -----------------------------------
 
@@ -558,9 +593,18 @@ void split(Ctx& c, Rng& r) {
       asked.push_back({j.x + 4e-3 * std::cos(k * M_PI / 4), j.y + 4e-3 * std::sin(k * M_PI / 4)});
   const auto around = c.heads(whole.text(), asked), b = c.heads(parts.text(), pts);
   const std::vector<double> a(around.begin(), around.begin() + static_cast<long>(pts.size()));
+  Model bare = m;
+  bare.aquifer.insert(bare.aquifer.end(), order.begin(), order.end());
+  closeBody(bare);
+  const double effect = headEffect(a, c.heads(bare.text(), pts));
+  // The pieces' outline is the polygon's, with the same nodes and so the same doublets; the
+  // shared sides between pieces of one permeability carry no jump. Away from the junctions the
+  // heads agree to the printed digits (300 seeds: exactly, to the sixth digit); the bound adds
+  // 1e-4 of the polygon's own head change (the most it moves a head from the model without it)
+  // for a solve that iterates along another path.
   std::vector<double> bound(pts.size());
   for (std::size_t k2 = 0; k2 < pts.size(); ++k2) {
-    bound[k2] = 2e-3 + printed(a[k2]);
+    bound[k2] = printed(a[k2]) + 1e-5 * effect;
     for (std::size_t j = 0; j < junctions.size(); ++j) {
       const double d = std::hypot(pts[k2].x - junctions[j].x, pts[k2].y - junctions[j].y);
       if (d == 0 || d > 3e-3) continue;
@@ -609,8 +653,12 @@ void subdivided(Ctx& c, Rng& r) {
                                pt(along(0.5)) + " " + pt(b) + " " + s, "RETU"});
     const auto pts = probePoints(r, m, 40);
     const auto ha = c.heads(one, pts), hb = c.heads(two, pts);
+    // Two halves of a line-sink of given strength are the same function as the whole: the heads
+    // agree to the printed digits (300 seeds: one unit of the sixth digit at most), and to 1e-4
+    // of the line-sink's own head change (the most it moves a head from the model without it).
+    const double effect = headEffect(ha, c.heads(withBody({}), pts));
     std::vector<double> bound(pts.size());
-    for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = 5e-4 + printed(ha[k]);
+    for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = printed(ha[k]) + 1e-5 * effect;
     c.compare(pts, hb, ha, bound, "two halves", two, "one line-sink", one);
     return;
   }
@@ -1176,6 +1224,7 @@ const Equivalence kEquivalences[] = {
     {"sub", &kSubFamilies, subdivided},  {"appr", &kApprFamilies, approximate},
     {"limit", &kLimitFamilies, limit},   {"twice", &kTwiceFamilies, twice},
     {"save", &kSaveFamilies, saved, 3},     {"trace", &kTraceFamilies, trace},
+    {"grid", &kGridFamilies, viaChecker(gridNodes), 2}, {"layers", &kLayerFamilies, viaChecker(layers)},
 };
 
 void runSeed(const Options& o, int seed, const fs::path& work) {
