@@ -231,7 +231,7 @@ void superblocks(Ctx& c, Rng& r) {
   // keep the singular part that the contour's point sink at node 1 drops, so the discharge there
   // is off by q/(2 pi r) on either path (the single-precision box path meets it at the node's
   // rounded place, the direct path 1e-5 m off it). Those points are not compared.
-  if (c.family == "varel")
+  if (m.varel)
     for (std::size_t k = 0; k < pts.size(); ++k)
       for (const Pt& f : m.features)
         if (std::hypot(pts[k].x - f.x, pts[k].y - f.y) < 0.05) bound[k] = INFINITY;
