@@ -267,15 +267,14 @@ std::string ends(Model& m, const std::pair<Pt, Pt>& s) {
   return gXf.reverse ? pt(b) + " " + pt(a) : pt(a) + " " + pt(b);
 }
 
-// Segments that keep clear of each other and of the model's line elements (within a family,
-// crossings are the business of addCrossing).
-std::vector<std::pair<Pt, Pt>> apartSegments(Rng& r, const Model& m, int n, double minLen, double maxLen) {
+// Segments that keep clear of each other (crossings are the business of addCrossing). Not of
+// the other families' elements: the draws would then depend on the order of the families.
+std::vector<std::pair<Pt, Pt>> apartSegments(Rng& r, int n, double minLen, double maxLen) {
   std::vector<std::pair<Pt, Pt>> s;
   for (int tries = 0; static_cast<int>(s.size()) < n && tries < 50; ++tries) {
     const auto t = randomSegment(r, minLen, maxLen);
     bool clear = true;
     for (const auto& u : s) clear = clear && !crosses(t, u);
-    for (const auto& u : m.segs) clear = clear && !crosses(t, u);
     if (clear) s.push_back(t);
   }
   return s;
@@ -317,7 +316,9 @@ void addLayers(Model& m, Rng& r) {
     }
     aq.push_back("LAYE 1");
     ref.push_back("LAYE 1");
-    m.aquifer.insert(m.aquifer.end(), aq.begin(), aq.end());
+    // After the first layer's values, before any polygon's: a polygon chosen by POLY stays
+    // chosen, and a layer's PERM of one value is then refused (seed 1007).
+    m.aquifer.insert(m.aquifer.begin() + 4, aq.begin(), aq.end());
     m.body.insert(m.body.end(), ref.begin(), ref.end());
     // The leaky part of each aquitard: a VAREL polygon with resistivities at a few points, or
     // an area element of one resistance.
@@ -391,7 +392,7 @@ void addDoubleRootKinds(Model& m, Rng& r) {
   body.insert(body.end(), {"DROO", "CONT " + std::to_string(cont)});
   if (poles) body.push_back("POLE 2 1");
   std::vector<std::string> lines;
-  for (const auto& s : apartSegments(r, m, 1 + r.pick(3), 60, 300)) {
+  for (const auto& s : apartSegments(r, 1 + r.pick(3), 60, 300)) {
     const int kind = r.pick(4);
     const std::string e = ends(m, s);
     if (kind == 1 || kind == 3) {
@@ -425,7 +426,7 @@ void addDoubleRootKinds(Model& m, Rng& r) {
 void addLineResistance(Model& m, Rng& r) {
   m.body.push_back("LINE");
   std::vector<std::string> lines;
-  for (const auto& s : apartSegments(r, m, 1 + r.pick(3), 50, 300)) {
+  for (const auto& s : apartSegments(r, 1 + r.pick(3), 50, 300)) {
     const std::string e = ends(m, s);
     const double width = std::round(r.uni(1, 5));
     if (r.coin()) {
