@@ -268,7 +268,7 @@ void superblocks(Ctx& c, Rng& r) {
   // keep the singular part that the contour's point sink at node 1 drops, so the discharge there
   // is off by q/(2 pi r) on either path (the single-precision box path meets it at the node's
   // rounded place, the direct path 1e-5 m off it). Those points are not compared.
-  if (c.family == "varel")
+  if (m.varel)
     for (std::size_t k = 0; k < pts.size(); ++k)
       for (const Pt& f : m.features)
         if (std::hypot(pts[k].x - f.x, pts[k].y - f.y) < 0.05) bound[k] = INFINITY;
@@ -397,6 +397,7 @@ void given(Ctx& c, Rng& r) {
     m.body.push_back("RETU");
   }
   if (r.coin()) addFamily(m, r, kElementFamilies[r.pick(static_cast<int>(std::size(kElementFamilies)))]);
+  m.checkLayer = 1;  // the control points' layer
   closeBody(m);
   std::vector<Pt> pts;
   std::vector<double> want, bound;
@@ -432,6 +433,7 @@ void transformed(Ctx& c, Rng& r) {
   // The second family: any but transient wells (two TIME lines would differ in their order).
   std::string other = kElementFamilies[r.pick(static_cast<int>(std::size(kElementFamilies)))];
   if (other == "twell") other = "well";
+  if (other == c.family && (other == "layers" || other == "rain")) other = "well";  // one per model
   const Rng rBase(r.g()), rOne(r.g()), rTwo(r.g()), rWell(r.g());
   const bool well = r.coin();
   // The model; ORDER puts the second family first.
@@ -1004,6 +1006,8 @@ void saved(Ctx& c, Rng& r) {
   for (const Pt& p : pts) a.push_back("HEAD " + pt(p));
   a.insert(a.end(), {"RETU", "STOP"});
   std::vector<std::string> b = {"READ", "S", "model.sol", "CHEC"};
+  // The layer asked is the session's, not the file's.
+  if (m.checkLayer != 1) b.insert(b.begin() + 3, "LAYE " + std::to_string(m.checkLayer));
   for (const Pt& p : pts) b.push_back("HEAD " + pt(p));
   b.insert(b.end(), {"RETU", "STOP"});
   const Run ra = c.runIn("save", a);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace diff {
 
-const char* const kElementFamilies[9] = {"well",  "twell", "linesink", "arel", "polygon",
-                                         "curel", "varel", "droot",    "hwell"};
+const char* const kElementFamilies[17] = {
+    "well",    "twell",   "linesink", "arel",  "polygon", "curel",  "varel",     "droot", "hwell",
+    "layers",  "drkinds", "lineres",  "arres", "cross",   "rain",   "closed",    "varekinds"};
 
 namespace {
 
@@ -223,6 +225,7 @@ void addVarel(Model& m, Rng& r) {
   const std::string key = "V" + std::to_string(polygonCount(m) + 1);
   const auto c = randomShape(r, 80, 400);
   addPolygon(m, key, c);
+  m.varel = true;
   m.body.insert(m.body.end(), {"VARE", "POLY " + key, "GIVE CONS",
                                pt(inside(c)) + " " + num(std::round(r.uni(-30, 30)) * 1e-4),
                                "RETU"});
@@ -239,6 +242,380 @@ void addDoubleRoot(Model& m, Rng& r) {
   m.segs.push_back({a, b});
 }
 
+namespace {
+
+// A segment from A of length 50 to 300 in a random direction, whole-metre ends.
+std::pair<Pt, Pt> randomSegment(Rng& r, double minLen = 50, double maxLen = 300) {
+  const Pt a = randomPoint(r);
+  const double len = r.uni(minLen, maxLen), ang = r.uni(0, 2 * M_PI);
+  return {a, {std::round(a.x + len * std::cos(ang)), std::round(a.y + len * std::sin(ang))}};
+}
+
+bool crosses(const std::pair<Pt, Pt>& s, const std::pair<Pt, Pt>& t) {
+  auto side = [](const Pt& p, const Pt& q, const Pt& x) {
+    return (q.x - p.x) * (x.y - p.y) - (q.y - p.y) * (x.x - p.x);
+  };
+  return side(s.first, s.second, t.first) * side(s.first, s.second, t.second) <= 0 &&
+         side(t.first, t.second, s.first) * side(t.first, t.second, s.second) <= 0;
+}
+
+// Ends as typed (the other way round when reversed), with the element's features.
+std::string ends(Model& m, const std::pair<Pt, Pt>& s) {
+  const auto& [a, b] = s;
+  m.features.insert(m.features.end(), {a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}});
+  m.segs.push_back(s);
+  return gXf.reverse ? pt(b) + " " + pt(a) : pt(a) + " " + pt(b);
+}
+
+// Segments that keep clear of each other (crossings are the business of addCrossing). Not of
+// the other families' elements: the draws would then depend on the order of the families.
+std::vector<std::pair<Pt, Pt>> apartSegments(Rng& r, int n, double minLen, double maxLen) {
+  std::vector<std::pair<Pt, Pt>> s;
+  for (int tries = 0; static_cast<int>(s.size()) < n && tries < 50; ++tries) {
+    const auto t = randomSegment(r, minLen, maxLen);
+    bool clear = true;
+    for (const auto& u : s) clear = clear && !crosses(t, u);
+    if (clear) s.push_back(t);
+  }
+  return s;
+}
+
+// The reference head: the last number of the reference point's line.
+double refHead(const Model& m) { return std::atof(m.body[1].substr(m.body[1].rfind(' ') + 1).c_str()); }
+
+std::string polygonKey(const Model& m, char c) { return std::string(1, c) + std::to_string(polygonCount(m) + 1); }
+
+}  // namespace
+
+// Two or three layers, each under an aquitard that is leaky where a VAREL or an area element
+// says so; wells screened in a lower layer, a multi-aquifer well, a head well below. CHECK is
+// asked in a random layer.
+void addLayers(Model& m, Rng& r) {
+  std::vector<std::string> wells;
+  if (m.layers == 1) {
+    m.layers = 2 + (r.pick(3) == 0 ? 1 : 0);
+    // The first layer confined: over a leaky VAREL an unconfined one takes more than SOLV's
+    // three iterations, and ITERATE then stops on a repeated solution with the VAREL's
+    // condition missed (seed 5).
+    if (m.thick >= 40) {
+      m.thick = std::round(r.uni(5, 20));
+      m.base = std::round(r.uni(-60, -25));
+      for (std::string& l : m.aquifer) {
+        if (l.rfind("THIC ", 0) == 0) l = "THIC " + num(m.thick);
+        if (l.rfind("BASE ", 0) == 0) l = "BASE " + num(m.base);
+      }
+    }
+    double top = m.base;
+    std::vector<std::string> aq, ref;
+    for (int l = 2; l <= m.layers; ++l) {
+      const double thick = std::round(r.uni(5, 20)), base = top - std::round(r.uni(2, 10)) - thick;
+      aq.insert(aq.end(), {"LAYE " + std::to_string(l), "PERM " + num(std::round(r.uni(5, 50))),
+                           "THIC " + num(thick), "BASE " + num(base), "PORO " + num(m.poro)});
+      ref.insert(ref.end(), {"LAYE " + std::to_string(l), "REFE", m.body[1], "RETU"});
+      top = base;
+    }
+    aq.push_back("LAYE 1");
+    ref.push_back("LAYE 1");
+    // After the first layer's values, before any polygon's: a polygon chosen by POLY stays
+    // chosen, and a layer's PERM of one value is then refused (seed 1007).
+    m.aquifer.insert(m.aquifer.begin() + 4, aq.begin(), aq.end());
+    m.body.insert(m.body.end(), ref.begin(), ref.end());
+    // The leaky part of each aquitard: a VAREL polygon with resistivities at a few points, or
+    // an area element of one resistance.
+    for (int bed = 1; bed < m.layers; ++bed) {
+      const std::string layer = "LAYE " + std::to_string(bed);
+      if (r.coin()) {
+        const std::string key = polygonKey(m, 'L');
+        const auto c = randomShape(r, 200, 600);
+        addPolygon(m, key, c);
+        m.varel = true;
+        // The aquitard's resistivity over the polygon at a few points; the VAREL's own points
+        // take it from there or give their own.
+        const Pt in = inside(c);
+        auto near = [&]() { return pt({std::round(in.x + r.uni(-30, 30)), std::round(in.y + r.uni(-30, 30))}); };
+        std::vector<std::string> b = {"ATAR", layer, "POLY " + key, "LRES"};
+        for (int k = 0; k < 1 + r.pick(3); ++k) b.push_back(near() + " " + num(std::round(r.uni(50, 2000))));
+        b.insert(b.end(), {"LAYE 1", "RETU", "VARE", layer, "POLY " + key, "LEAK"});
+        for (int k = 0; k < 1 + r.pick(3); ++k)
+          b.push_back(near() + (r.coin() ? " " + num(std::round(r.uni(50, 2000))) : ""));
+        b.insert(b.end(), {"LAYE 1", "RETU"});
+        m.body.insert(m.body.end(), b.begin(), b.end());
+        addFeaturesOf(m, c);
+      } else {
+        const auto c = randomShape(r, 200, 700, true);
+        m.body.insert(m.body.end(), {"AREL", layer, "LEAK"});
+        std::string line;
+        for (const Pt& p : typed(c)) line += pt(p) + " ";
+        m.body.insert(m.body.end(), {line + num(std::round(r.uni(50, 2000))), "LAYE 1", "RETU"});
+        addFeaturesOf(m, c);
+      }
+    }
+  }
+  // Wells: discharge wells in a lower layer, a multi-aquifer well from layer 1 down, a head well
+  // below.
+  m.body.push_back("WELL");
+  const int lower = 2 + r.pick(m.layers - 1);
+  m.body.insert(m.body.end(), {"LAYE " + std::to_string(lower), "GIVE"});
+  for (int k = 0; k < 1 + r.pick(2); ++k) {
+    const Pt p = randomPoint(r);
+    m.body.push_back(pt(p) + " " + num(std::round(r.uni(50, 400))) + " 0.3");
+    m.avoid.push_back(p);
+    m.features.push_back({p.x + 1, p.y});
+  }
+  if (r.coin()) {
+    const Pt p = randomPoint(r);
+    m.body.insert(m.body.end(), {"LAYE 1", "MULT " + std::to_string(m.layers),
+                                 pt(p) + " " + num(std::round(r.uni(50, 400))) + " 0.3"});
+    m.avoid.push_back(p);
+    m.features.push_back({p.x + 1, p.y});
+  }
+  if (r.coin()) {
+    const Pt p = randomPoint(r);
+    m.body.insert(m.body.end(), {"LAYE " + std::to_string(lower), "HEAD",
+                                 pt(p) + " " + num(std::round(r.uni(10, 30))) + " 0.3"});
+    m.avoid.push_back(p);
+    m.features.push_back({p.x + 0.3, p.y});
+  }
+  m.body.insert(m.body.end(), {"LAYE 1", "RETU"});
+  m.checkLayer = 1 + r.pick(m.layers);
+}
+
+// Double-root elements of every kind but the canal: cracks, leaky walls, drains and impermeable
+// walls, at 2 to 6 control points, some with poles at their ends.
+void addDoubleRootKinds(Model& m, Rng& r) {
+  const int cont = 2 + r.pick(5);
+  // POLE holds for every later element of the module and cannot be unset: a block with poles
+  // goes after every other element (Model::late), so that the order of families keeps them
+  // where they are.
+  const bool poles = cont >= 3 && r.coin();
+  std::vector<std::string>& body = poles ? m.late : m.body;
+  body.insert(body.end(), {"DROO", "CONT " + std::to_string(cont)});
+  if (poles) body.push_back("POLE 2 1");
+  std::vector<std::string> lines;
+  for (const auto& s : apartSegments(r, 1 + r.pick(3), 60, 300)) {
+    const int kind = r.pick(4);
+    const std::string e = ends(m, s);
+    if (kind == 1 || kind == 3) {
+      // A leaky or impermeable wall: the head jumps across it, so its middle is probed 10 cm
+      // off it on either side (see addClosedString).
+      const auto& [a, b] = s;
+      const double len = std::hypot(b.x - a.x, b.y - a.y);
+      const Pt n{-(b.y - a.y) / len * 0.1, (b.x - a.x) / len * 0.1}, mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+      m.features.back() = {mid.x + n.x, mid.y + n.y};
+      m.features.push_back({mid.x - n.x, mid.y - n.y});
+    }
+    switch (kind) {
+      case 0:
+        lines.insert(lines.end(), {"CRAC", e + " " + num(std::round(r.uni(50, 2000))) + " " +
+                                               num(std::round(r.uni(1, 10)) * 0.1) + " 0.3"});
+        break;
+      case 1:
+        lines.insert(lines.end(), {"LEAK", e + " " + num(std::round(r.uni(1, 40)) * 0.5) + " " +
+                                               num(std::round(r.uni(1, 10)) * 0.1) + " 0.3"});
+        break;
+      case 2: lines.insert(lines.end(), {"DRAI", e}); break;
+      default: lines.insert(lines.end(), {"IMPE", e}); break;
+    }
+  }
+  typedBlock(body, lines, 2);
+  body.push_back("RETU");
+}
+
+// Line-sinks of resistance and of multi-resistance (a resistance below and another above a
+// separating head).
+void addLineResistance(Model& m, Rng& r) {
+  m.body.push_back("LINE");
+  std::vector<std::string> lines;
+  for (const auto& s : apartSegments(r, 1 + r.pick(3), 50, 300)) {
+    const std::string e = ends(m, s);
+    const double width = std::round(r.uni(1, 5));
+    if (r.coin()) {
+      const double head = std::round(r.uni(10, 30));
+      lines.insert(lines.end(), {"RESI", e + " " + num(std::round(r.uni(1, 40)) * 0.5) + " " +
+                                             num(head) + " " + num(width)});
+    } else {
+      // The resistance switches where the head at the line-sink passes the separating head:
+      // with that head near the aquifer's, neither resistance may hold (the one gives a head
+      // past the separating head, the other one short of it) and the iteration swings between
+      // them (seed 29: 25.96 and 26.45 about 26). The separating head lies under or over every
+      // head of these models.
+      const double head = std::round(r.uni(10, 30));
+      const double sep = r.coin() ? -std::round(r.uni(5, 10)) : std::round(r.uni(60, 70));
+      lines.insert(lines.end(), {"MRES", e + " " + num(std::round(r.uni(1, 20)) * 0.5) + " " +
+                                             num(std::round(r.uni(1, 40)) * 0.5) + " " + num(sep) +
+                                             " " + num(head) + " " + num(width)});
+    }
+  }
+  typedBlock(m.body, lines, 2);
+  m.body.push_back("RETU");
+}
+
+// An area element of resistance: a given head under a resistance over four corners.
+void addArelResistance(Model& m, Rng& r) {
+  const auto c = randomShape(r, 60, 300, true);
+  std::string line;
+  for (const Pt& p : typed(c)) line += pt(p) + " ";
+  m.body.insert(m.body.end(), {"AREL", "RESI", line + num(std::round(r.uni(5, 500))) + " " +
+                                                  num(std::round(r.uni(10, 30))), "RETU"});
+  addFeaturesOf(m, c);
+}
+
+// Line elements that cross or meet in a T: discharge line-sinks, head line-sinks of one head
+// or canals of one head (where the conditions meet, they must agree). The crossing lies off
+// the line-sinks' middles, where their control points are.
+void addCrossing(Model& m, Rng& r) {
+  const int kind = r.pick(3);
+  const Pt x = randomPoint(r, 600);
+  const double head = std::round(r.uni(10, 30));
+  std::vector<std::pair<Pt, Pt>> lines;
+  const double a0 = r.uni(0, M_PI);
+  for (int k = 0; k < 2 + r.pick(2); ++k) {
+    const double ang = a0 + k * r.uni(0.4, 1.2), len = std::round(r.uni(100, 300));
+    // The crossing at 15 to 40 % or 60 to 85 % of the length, or at an end (a T).
+    const bool tee = k > 0 && r.pick(3) == 0;
+    const double t = tee ? 0 : (r.coin() ? r.uni(0.15, 0.4) : r.uni(0.6, 0.85));
+    const Pt a{std::round(x.x - t * len * std::cos(ang)), std::round(x.y - t * len * std::sin(ang))};
+    const Pt b{std::round(a.x + len * std::cos(ang)), std::round(a.y + len * std::sin(ang))};
+    lines.push_back({tee ? x : a, b});
+  }
+  m.features.push_back(x);
+  std::vector<std::string> out;
+  if (kind == 2) {
+    m.body.insert(m.body.end(), {"DROO", "CONT " + std::to_string(3 + r.pick(3))});
+    for (const auto& s : lines) out.insert(out.end(), {"CANA", ends(m, s) + " " + num(head)});
+    typedBlock(m.body, out, 2);
+  } else {
+    m.body.insert(m.body.end(), {"LINE", kind == 0 ? "GIVE" : "HEAD"});
+    for (const auto& s : lines)
+      out.push_back(ends(m, s) + " " + (kind == 0 ? num(std::round(r.uni(-10, 20)) * 0.05) : num(head)));
+    typedBlock(m.body, out, 1);
+  }
+  m.body.push_back("RETU");
+}
+
+// Rain on an ellipse (one per model) and ponds: discs of a given extraction or recharge.
+void addRain(Model& m, Rng& r) {
+  m.body.push_back("GIVE");
+  if (!m.rain) {
+    m.rain = true;
+    const Pt c = randomPoint(r, 500);
+    const double a = std::round(r.uni(100, 500)), b = std::round(r.uni(100, 500));
+    const double ang = std::round(r.uni(0, 180));
+    m.body.push_back("RAIN " + num(std::round(r.uni(1, 10)) * 1e-5) + " " + pt(c) + " " + num(a) +
+                     " " + num(b) + " " + angle(ang));
+    const double t = ang * M_PI / 180;
+    for (int k = 0; k < 4; ++k) {  // the ellipse's ends, where the rain stops
+      const double u = k * M_PI / 2, ex = a * std::cos(u), ey = b * std::sin(u);
+      m.features.push_back({c.x + ex * std::cos(t) - ey * std::sin(t), c.y + ex * std::sin(t) + ey * std::cos(t)});
+    }
+  }
+  for (int k = 0; k < 1 + r.pick(2); ++k) {
+    const Pt c = randomPoint(r);
+    const double rad = std::round(r.uni(10, 100));
+    m.body.push_back("POND " + pt(c) + " " + num(rad) + " " + num(std::round(r.uni(-10, 10)) * 2e-4));
+    m.features.insert(m.features.end(), {c, {c.x + rad, c.y}, {c.x, c.y - rad}});
+  }
+  m.body.push_back("RETU");
+}
+
+// A closed curvilinear string round an ellipse, of a head, leaky, resistance or impermeable
+// condition.
+void addClosedString(Model& m, Rng& r) {
+  const Pt c = randomPoint(r, 500);
+  const double ra = r.uni(60, 250), rb = ra * r.uni(0.6, 1.0), t0 = r.uni(0, 2 * M_PI);
+  const double tilt = r.uni(0, M_PI);
+  const int n = 4 + r.pick(3);
+  auto at = [&](double t) {
+    const double u = t0 + 2 * M_PI * t, ex = ra * std::cos(u), ey = rb * std::sin(u);
+    return Pt{c.x + ex * std::cos(tilt) - ey * std::sin(tilt), c.y + ex * std::sin(tilt) + ey * std::cos(tilt)};
+  };
+  auto typedAt = [&](double t) { return at(gXf.reverse ? 1 - t : t); };
+  const std::string key = "C" + std::to_string(m.features.size());
+  const int kind = r.pick(4);
+  // A leaky or impermeable string is a wall: the head jumps across it, so a point on it has no
+  // one head, and within about 1e-4 of an element's length of it the core takes a point as on
+  // it (1 cm off a 150 m element gave 18.97 between the sides' 18.75 and 19.07, and 18.80
+  // turned by 180 degrees, seed 22). Its points lie 10 cm off it on either side.
+  const bool wall = kind == 1 || kind == 3;
+  auto off = [&](const Pt& p, double f) { return Pt{c.x + f * (p.x - c.x), c.y + f * (p.y - c.y)}; };
+  auto feature = [&](const Pt& p) {
+    const double f = 0.1 / std::max(1.0, std::hypot(p.x - c.x, p.y - c.y));
+    if (wall) m.features.insert(m.features.end(), {off(p, 1 + f), off(p, 1 - f)});
+    else m.features.push_back(p);
+  };
+  m.body.insert(m.body.end(), {"STRI", "CLOS", "INPU " + key});
+  for (int k = 0; k < n; ++k) {
+    m.body.push_back("CU");
+    if (k == 0) m.body.push_back(pt(typedAt(0)));
+    m.body.push_back(pt(typedAt((k + 0.5) / n)));
+    m.body.push_back(pt(typedAt((k + 1.0) / n)));
+    feature(at(static_cast<double>(k) / n));
+    feature(at((k + 0.5) / n));
+  }
+  for (int k = 0; k < 8 * n; ++k) m.segs.push_back({at(k / (8.0 * n)), at((k + 1) / (8.0 * n))});
+  // The element runs inside its middle point, about as the parabola with that point as its
+  // control point (see addCurvilinear).
+  for (int k = 0; k < n; ++k) {
+    const Pt p0 = at(static_cast<double>(k) / n), t = at((k + 0.5) / n), p2 = at((k + 1.0) / n);
+    auto bez = [&](double u) {
+      return Pt{(1 - u) * (1 - u) * p0.x + 2 * u * (1 - u) * t.x + u * u * p2.x,
+                (1 - u) * (1 - u) * p0.y + 2 * u * (1 - u) * t.y + u * u * p2.y};
+    };
+    for (int j = 0; j < 8; ++j) m.segs.push_back({bez(j / 8.0), bez((j + 1) / 8.0)});
+  }
+  m.body.insert(m.body.end(), {"RETURN", "RETU", "CURE", "LAYE 1", "STRI " + key});
+  const std::string start = pt(at(0)) + " ";
+  switch (kind) {
+    case 0: m.body.insert(m.body.end(), {"HEAD", "boundary condition", start + num(std::round(r.uni(10, 30))) + " 1"}); break;
+    case 1:
+      m.body.insert(m.body.end(), {"LEAK", "boundary condition",
+                                   start + num(std::round(r.uni(1, 40)) * 0.5) + " 1 0.3"});
+      break;
+    case 2:
+      m.body.insert(m.body.end(), {"RESI", "boundary condition",
+                                   start + num(std::round(r.uni(1, 40)) * 0.5) + " " +
+                                       num(std::round(r.uni(10, 30))) + " 1"});
+      break;
+    default: m.body.insert(m.body.end(), {"IMPE", "boundary condition", start + "1"}); break;
+  }
+  m.body.insert(m.body.end(), {"return", "RETU"});
+}
+
+// VAREL polygons of resistance (with their own resistivity and head, or the aquitard's
+// resistivity and fixed head over a polygon of their own) and of a strength given at several
+// points.
+void addVarelKinds(Model& m, Rng& r) {
+  const std::string key = polygonKey(m, 'W');
+  const auto c = randomShape(r, 100, 400);
+  addPolygon(m, key, c);
+  m.varel = true;
+  addFeaturesOf(m, c);
+  // Points spread over the polygon: towards a corner from the middle.
+  const Pt in = inside(c);
+  auto near = [&]() {
+    const Pt& v = c[static_cast<std::size_t>(r.pick(static_cast<int>(c.size())))];
+    const double t = r.uni(0, 0.6);
+    return Pt{std::round(in.x + t * (v.x - in.x)), std::round(in.y + t * (v.y - in.y))};
+  };
+  const int kind = r.pick(3);
+  // Heads 3 to 8 m off the reference head: with a head at the aquifer's the leakage is nil and
+  // the solve's check of it, relative to its mean, cannot be met (it stops on a repeated
+  // solution, seed 31).
+  auto head = [&]() { return num(refHead(m) + (r.coin() ? 1 : -1) * std::round(r.uni(3, 8))); };
+  if (kind == 2) {  // FHEAD: the aquitard's data over the polygon
+    m.body.insert(m.body.end(), {"ATAR", "POLY " + key, "RRES", pt(near()) + " " + num(std::round(r.uni(20, 500))),
+                                 "FHEA", pt(near()) + " " + head(), "RETU"});
+  }
+  m.body.insert(m.body.end(), {"VARE", "POLY " + key, kind == 1 ? "GIVE" : "RESI"});
+  for (int k = 0; k < 2 + r.pick(2); ++k) {
+    const Pt p = near();
+    if (kind == 0) m.body.push_back(pt(p) + " " + num(std::round(r.uni(20, 500))) + " " + head());
+    else if (kind == 1) m.body.push_back(pt(p) + " " + num(std::round(r.uni(-30, 30)) * 1e-4));
+    else m.body.push_back(pt(p));
+  }
+  m.body.push_back("RETU");
+}
+
 void addFamily(Model& m, Rng& r, const std::string& f) {
   if (f == "well") addWells(m, r, 1 + r.pick(3));
   else if (f == "twell") addTransientWells(m, r, 1 + r.pick(3));
@@ -249,6 +626,14 @@ void addFamily(Model& m, Rng& r, const std::string& f) {
   else if (f == "varel") addVarel(m, r);
   else if (f == "droot") addDoubleRoot(m, r);
   else if (f == "hwell") addHeadWells(m, r, 1 + r.pick(3));
+  else if (f == "layers") addLayers(m, r);
+  else if (f == "drkinds") addDoubleRootKinds(m, r);
+  else if (f == "lineres") addLineResistance(m, r);
+  else if (f == "arres") addArelResistance(m, r);
+  else if (f == "cross") addCrossing(m, r);
+  else if (f == "rain") addRain(m, r);
+  else if (f == "closed") addClosedString(m, r);
+  else if (f == "varekinds") addVarelKinds(m, r);
 }
 
 }  // namespace diff

@@ -33,9 +33,17 @@ void addPolygonPerm(Model& m, Rng& r);  // a polygon of its own permeability (do
 void addCurvilinear(Model& m, Rng& r);
 void addVarel(Model& m, Rng& r);
 void addDoubleRoot(Model& m, Rng& r);
+void addLayers(Model& m, Rng& r);
+void addDoubleRootKinds(Model& m, Rng& r);
+void addLineResistance(Model& m, Rng& r);
+void addArelResistance(Model& m, Rng& r);
+void addCrossing(Model& m, Rng& r);
+void addRain(Model& m, Rng& r);
+void addClosedString(Model& m, Rng& r);
+void addVarelKinds(Model& m, Rng& r);
 
 // Adds one element (or a few) of FAMILY, one of the names below.
 void addFamily(Model& m, Rng& r, const std::string& family);
-extern const char* const kElementFamilies[9];
+extern const char* const kElementFamilies[17];
 
 }  // namespace diff

@@ -90,6 +90,9 @@ double Model::clearance(const Pt& p) const {
 }
 
 void closeBody(Model& m) {
+  m.body.insert(m.body.end(), m.late.begin(), m.late.end());
+  m.late.clear();
+  if (m.checkLayer != 1) m.body.push_back("LAYE " + std::to_string(m.checkLayer));
   const Pt a = gXf.apply({-1000, -1000}), b = gXf.apply({1000, 1000});
   m.body.push_back("WIND " + num(std::min(a.x, b.x)) + " " + num(std::min(a.y, b.y)) + " " +
                    num(std::max(a.x, b.x)) + " " + num(std::max(a.y, b.y)));

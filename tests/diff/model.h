@@ -49,12 +49,17 @@ struct Model {
   std::vector<std::string> polygons;  // POLY ... RETU, or empty
   std::vector<std::string> aquifer;   // lines inside AQUI ... RETU (before its RETU)
   std::vector<std::string> body;      // REFE, GIVE, the elements, TIME, WIND
+  std::vector<std::string> late;      // blocks that must follow every other (closeBody moves them)
   std::vector<Pt> features;           // vertices, ends, joints, middles
   std::vector<Pt> avoid;              // centres of wells: no limit is taken there
   std::vector<std::pair<Pt, Pt>> segs;  // sides, line elements and chords of arcs
   // Distance from P to the nearest element (side, line, chord, well or feature).
   double clearance(const Pt& p) const;
   double perm = 10, thick = 10, base = -20, poro = 0.25;
+  int layers = 1;      // aquifer layers (the others lie under the first, each under an aquitard)
+  int checkLayer = 1;  // the layer CHECK is asked in (closeBody makes it the current one)
+  bool rain = false;   // a model holds one rain area
+  bool varel = false;  // it holds VAREL polygons (their nodes' discharge is a known fault)
   std::vector<std::string> text() const;  // the model's full command text, before SOLV
 };
 
