@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "core/aquifer/aqdata.h"
@@ -250,6 +251,20 @@ void ARSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol) {
   });
 }
 
+namespace {
+
+// A leakage misfit less what a head difference of a few single-precision spacings of the heads
+// a and b drives through resistance c: that much is rounding. An element whose head is the
+// model's own leaks nothing, and its rounding would otherwise stand against a strength that is
+// rounding too.
+float beyondRounding(float misfit, float a, float b, float c) {
+  const float rounding =
+      4.0f * std::numeric_limits<float>::epsilon() * std::max(std::fabs(a), std::fabs(b));
+  return std::max(0.0f, misfit - rounding / std::fabs(c));
+}
+
+}  // namespace
+
 void ARITERCHK(LOGICAL& ok, double accuracy) {
   ok = LTRUE;
   if (ARDATA.NAREL == 0) return;
@@ -271,13 +286,14 @@ void ARITERCHK(LOGICAL& ok, double accuracy) {
       const float c = resistance(u.e, h, head);
       const float d = u.boundary == 1 ? h - head : -(h - head);
       const float q = SPLEAK(L, L + u.boundary - 1, z, 0.0f);
-      error = std::fabs((d - vd.v) / c - q);
+      error = beyondRounding(std::fabs((d - vd.v) / c - q), h, head, c);
       slot = u.kind == ARK_RES ? 0 : 1;
     } else {
       const int lb = u.layer, ll = lb + 1;
       const float hU = headAt(lb, z, vd.on, vd.e1), hL = headAt(ll, z, vd.on, vd.e2);
-      error = std::fabs(((hL - hU - vd.v) / v[ARV_RES1] - SPLEAK(lb, ll, z, 0.0f)) +
-                        v[ARV_SIGMA] - SPLEAK(ll, ll, z, 0.0f));
+      error = beyondRounding(std::fabs(((hL - hU - vd.v) / v[ARV_RES1] - SPLEAK(lb, ll, z, 0.0f)) +
+                                       v[ARV_SIGMA] - SPLEAK(ll, ll, z, 0.0f)),
+                             hU, hL, v[ARV_RES1]);
     }
     largest[slot] = std::max(largest[slot], error);
     sum[slot] += std::fabs(v[ARV_SIGMA]);

@@ -12,7 +12,13 @@
 namespace diff {
 
 const std::vector<std::string> kGridFamilies(std::begin(kElementFamilies), std::end(kElementFamilies));
-const std::vector<std::string> kLayerFamilies = kGridFamilies;
+// Every family but the one that builds its own layers.
+const std::vector<std::string> kLayerFamilies = [] {
+  std::vector<std::string> f;
+  for (const std::string& name : kGridFamilies)
+    if (name != "layers") f.push_back(name);
+  return f;
+}();
 
 namespace {
 
