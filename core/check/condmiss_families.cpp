@@ -11,7 +11,6 @@
 #include "core/curel/cupieces.h"
 #include "core/elements/droot.h"
 #include "core/elements/superposition.h"
-#include "core/solver/cuequations.h"
 
 namespace core {
 
@@ -157,6 +156,25 @@ double ownStrength(int n, const cdouble& z, int e) {
   return S;
 }
 
+// The leakage of resistance string n at z on its element e (control point c gives the width), as
+// the solver's accuracy check sums it, but over the string's own elements only: the others add
+// nothing there.
+double ownLeakage(int n, const cdouble& z, int e, int c) {
+  const int f = CUGETFIRSTELT(n), last = f + CUGETNELT(n) - 1;
+  const int count = isTrue(LFCUSTROPEN(n)) ? CUGETNNODE(n) : CUGETNELT(n);
+  double sum = 0.0;
+  for (int q = 1; q <= count; ++q) {
+    const int i = f + q - 1;
+    if (i != e && i != e + 1 && !(i == f && e == last)) continue;  // nodes of other elements
+    const bool tip = (q == 1 && isTrue(LFCUTIP(i))) || (q == count && isTrue(LFCUTIP(last)));
+    if (!tip) sum += CUGETSTRENGTH(1, i) * CURESNODE(z, e, i, 1, c);
+    sum += CUGETSTRENGTH(2, i) * CURESNODE(z, e, i, 2, c);
+  }
+  if (CUGETIQELT(n) == e) sum += CUGETQTOT(n) * CURESQTOT(z, e, e, 1, c);
+  for (int k = 1; k <= CUGETDOF(e); ++k) sum += CUGETCHEB(k, e) * CURESCHEB(z, e, e, k, c);
+  return sum;
+}
+
 const char* typeName(int t) {
   switch (t) {
     case CUTYPE_LEAKY: return "LEAKY STRING ";
@@ -222,7 +240,7 @@ void strings(Sink& s) {
           m.take(std::fabs(h - target), z);
           continue;
         }
-        const double flux = CUACCURACY(z, e, L, v.c) + SPLEAKGIVEND(L, L, z, SPSURFD(L, z));
+        const double flux = ownLeakage(n, z, e, v.c) + SPLEAKGIVEND(L, L, z, SPSURFD(L, z));
         const double w = CUGETCPWIDTH(v.c);
         const double share = T > 0.0 ? std::min(1.0, w * spacing / (T * R)) : 1.0;
         m.take(std::fabs(h - target - R * flux) * share, z);
@@ -253,7 +271,7 @@ void strings(Sink& s) {
     const bool flow = !potential;
     s.add(typeName(type) + std::to_string(n), L,
           flow ? (type == CUTYPE_CRACK ? kFlowAlong : kFlowThrough) : "HEAD ALONG IT", m,
-          "MORE CONTROL POINTS (OVER), OR SHORTER ELEMENTS");
+          "A HIGHER ORDER (DOF), OR SHORTER ELEMENTS");
   }
 }
 
