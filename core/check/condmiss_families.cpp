@@ -9,6 +9,8 @@
 #include "core/curel/cubc.h"
 #include "core/curel/cudata.h"
 #include "core/curel/cupieces.h"
+#include "core/curel/cupotential.h"
+#include "core/curel/cuservices.h"
 #include "core/elements/droot.h"
 #include "core/elements/superposition.h"
 
@@ -145,6 +147,41 @@ double dataHead(int n, double a) {
   return CUGETBCHEAD(bN);
 }
 
+// The real parameter of z on element e (the chord coordinate of a tip element, else LAMBDA), and
+// the point of e at parameter t, as the family places its points.
+double parameterOn(const cdouble& z, int e) {
+  if (isTrue(LFCUTIP(e))) {
+    cdouble Z;
+    CMAPLOC(Z, z, CUGETNODEZ(e), CUGETNODEZ(e + 1));
+    return Z.real();
+  }
+  return CULAMBDA(cuBigZ(z, e), e).real();
+}
+cdouble pointOn(int e, double t) {
+  t = std::clamp(t, -1.0, 1.0);
+  if (isTrue(LFCUTIP(e))) {
+    cdouble z;
+    CMAPGLOB(z, t, CUGETNODEZ(e), CUGETNODEZ(e + 1));
+    return z;
+  }
+  cdouble p = t;
+  return CUPOINTAT(p, e);
+}
+
+// The point of string n midway between neighbouring control points a (on element ea) and b (on
+// eb): midway in parameter on one element, else the chord's middle placed on the nearer element.
+cdouble between(const cdouble& a, int ea, const cdouble& b, int eb, int& e) {
+  if (ea == eb) {
+    e = ea;
+    return pointOn(ea, (parameterOn(a, ea) + parameterOn(b, ea)) / 2.0);
+  }
+  const cdouble m = (a + b) / 2.0;
+  const cdouble pa = pointOn(ea, parameterOn(m, ea)), pb = pointOn(eb, parameterOn(m, eb));
+  const bool first = std::abs(pa - m) <= std::abs(pb - m);
+  e = first ? ea : eb;
+  return first ? pa : pb;
+}
+
 // The own strength of string n at z on its element e: the potential jump of a doublet string.
 double ownStrength(int n, const cdouble& z, int e) {
   const int f = CUGETFIRSTELT(n);
@@ -212,12 +249,16 @@ void strings(Sink& s) {
     for (int c = c0; c + 1 < c0 + ncp; ++c)
       if (potential || CUGETCPELT(c) == CUGETCPELT(c + 1))
         iv.push_back({CUGETCPZ(c), CUGETCPZ(c + 1), c});
+    // Arc length before each element of the string.
+    const int f = CUGETFIRSTELT(n);
+    std::vector<double> before(1, 0.0);
+    for (int j = f; j < f + CUGETNELT(n); ++j) before.push_back(before.back() + CUGETARCLEN(j));
     Largest m;
     for (const Interval& v : iv) {
-      cdouble z = (v.a + v.b) / 2.0;
       int e = 0;
-      double arc = 0.0;
-      if (!isTrue(CUSTRPOS(n, z, e, arc))) break;
+      const cdouble z = between(v.a, CUGETCPELT(v.c), v.b, CUGETCPELT(v.c + 1), e);
+      if (e < f || e >= f + CUGETNELT(n)) continue;
+      const double arc = before[e - f] + CUARCDIST(z, e);
       const double spacing = std::abs(v.b - v.a);
       const double h = s.head(L, z);
       if (type == CUTYPE_HEAD) {
