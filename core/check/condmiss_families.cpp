@@ -92,7 +92,8 @@ void cracksAndLeakyWalls(Sink& s) {
         if (n == 1) {
           cp = {a, (a + b) / 2.0, b};
         } else {
-          for (int f = 0; f < n; ++f) cp.push_back(a + (static_cast<double>(f) / (n - 1)) * (b - a));
+          for (int f = 0; f < n; ++f)
+            cp.push_back(a + (static_cast<double>(f) / (n - 1)) * (b - a));
         }
         Largest m;
         for (std::size_t f = 0; f + 1 < cp.size(); ++f) {
@@ -305,8 +306,8 @@ void strings(Sink& s) {
       } else if (type == CUTYPE_CRACK) {
         const double Tc = CUGETCPTRANS(v.c);
         if (!(Tc > 0.0)) continue;
-        m.take(flowAsHead(wd.real() + ownStrength(n, z, e) * k / Tc, std::min(spacing, 3.0 * Tc / k), T),
-               z);
+        const double r = wd.real() + ownStrength(n, z, e) * k / Tc;
+        m.take(flowAsHead(r, std::min(spacing, 3.0 * Tc / k), T), z);
       }
     }
     const bool flow = !potential;
@@ -319,12 +320,17 @@ void strings(Sink& s) {
 // ---- Area elements ----
 
 // An area element of a head-dependent kind holds one leakage over its whole area, which meets
-// its condition at the control point only: measured at the points halfway to its corners. There
+// its condition at the control point only: measured at the points halfway to two neighbouring
+// corners, which see a gradient of the head in any direction (three heads an element). There
 // the head (across a bed: the head difference) less the one at the control point is a leakage
 // miss of that over the resistance, spread across the element with no mean; such a spread of
 // size a moves the head by about its range times a^2 / 12 T (a linear spread over a strip), so
 // the head miss is taken as the head's departure times area / (12 T c), at most 1.
 constexpr double kSpreadShare = 1.0 / 12.0;
+double spread(double area, double T, double R) {
+  return T > 0.0 && R > 0.0 ? std::min(1.0, kSpreadShare * area / (T * R)) : 1.0;
+}
+
 void areaElements(Sink& s) {
   const ArData& d = ARDATA;
   const int nlayers = std::min(AQGETNLAYERS(), MAXARLAYER);
@@ -347,13 +353,12 @@ void areaElements(Sink& s) {
       if (lb < 1 || ll > nlayers) continue;
       const double R = v[ARV_RES1];
       const double at = s.head(ll, zc) - s.head(lb, zc);
-      for (int k = 2; k <= 5; ++k) {
+      for (int k = 2; k <= 3; ++k) {
         const cdouble z = (zc + cdouble(d.ARZ[e][k])) / 2.0;
         const double hu = s.head(lb, z), hl = s.head(ll, z);
         const double T1 = trans(lb, z, hu), T2 = trans(ll, z, hl);
         const double T = T1 + T2 > 0.0 ? T1 * T2 / (T1 + T2) : 0.0;
-        const double share = T > 0.0 && R > 0.0 ? std::min(1.0, kSpreadShare * area / (T * R)) : 1.0;
-        m.take(std::fabs(hl - hu - at) * share, z);
+        m.take(std::fabs(hl - hu - at) * spread(area, T, R), z);
       }
     } else {
       if (L < 1 || L > nlayers) continue;
@@ -361,11 +366,10 @@ void areaElements(Sink& s) {
       const bool second = kind == ARK_MRES && v[ARV_SEPHEAD] < hc;
       const double R = second ? v[ARV_RES2] : v[ARV_RES1];
       s.held.push_back(second ? v[ARV_HEAD2] : v[ARV_HEAD1]);
-      for (int k = 2; k <= 5; ++k) {
+      for (int k = 2; k <= 3; ++k) {
         const cdouble z = (zc + cdouble(d.ARZ[e][k])) / 2.0;
         const double h = s.head(L, z), T = trans(L, z, h);
-        const double share = T > 0.0 && R > 0.0 ? std::min(1.0, kSpreadShare * area / (T * R)) : 1.0;
-        m.take(std::fabs(h - hc) * share, z);
+        m.take(std::fabs(h - hc) * spread(area, T, R), z);
       }
     }
     s.add("AREA ELEMENT " + std::to_string(e), kind == ARK_LEAKY ? d.ARBOUND[e] : L,

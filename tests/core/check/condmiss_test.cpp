@@ -61,8 +61,8 @@ std::string well(double y) {
 // values given, its elements of order dof.
 std::string curString(const std::string& type, const std::string& values, int dof = 2) {
   return "STRI / OPEN / INPU SK / TIP / -40 0 / 0 0 / TIP / 40 0 / RETURN / RETU / CURE / LAYE 1 "
-         "/ DOF " + std::to_string(dof) + " / STRI SK / " + type + " / boundary condition / -40 0 " +
-         values + " / return / RETU / ";
+         "/ DOF " + std::to_string(dof) + " / STRI SK / " + type +
+         " / boundary condition / -40 0 " + values + " / return / RETU / ";
 }
 
 // The square (-100, -100) to (100, 100) as n x n area elements, each line ending in `values`.
@@ -87,10 +87,14 @@ struct StringType {
   const char* name;  // as the check names it
 };
 const StringType kStringTypes[] = {
-    {"HEAD", "5 0.1", "HEAD STRING 1"},          {"DRAI", "0.1", "DRAIN STRING 1"},
-    {"IMPE", "0.1", "NO-FLOW STRING 1"},         {"LEAK", "50 0.1 0.3", "LEAKY STRING 1"},
-    {"CRAC", "500 0.1 0.3", "CRACK STRING 1"},   {"LDIS", "1 0.1", "DISCHARGE STRING 1"},
-    {"RESI", "10 5 1", "RESISTANCE STRING 1"},   {"MRES", "10 20 3 5 1", "MULTI-RESISTANCE STRING 1"},
+    {"HEAD", "5 0.1", "HEAD STRING 1"},
+    {"DRAI", "0.1", "DRAIN STRING 1"},
+    {"IMPE", "0.1", "NO-FLOW STRING 1"},
+    {"LEAK", "50 0.1 0.3", "LEAKY STRING 1"},
+    {"CRAC", "500 0.1 0.3", "CRACK STRING 1"},
+    {"LDIS", "1 0.1", "DISCHARGE STRING 1"},
+    {"RESI", "10 5 1", "RESISTANCE STRING 1"},
+    {"MRES", "10 20 3 5 1", "MULTI-RESISTANCE STRING 1"},
 };
 
 class CondMissTest : public CoreTest {};
@@ -192,13 +196,14 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
        1},
       {"one resistance area element of 200 m in uniform flow",
        kAquifer + "AREL / RESI / " + squares(1, "100 5") + "RETU / SOLV / STOP",
-       {"AREA ELEMENT 1, LAYER 1", "HEAD OVER IT OFF BY 0.1272 AT (50, 50)",
+       {"AREA ELEMENT 1, LAYER 1", "HEAD OVER IT OFF BY 0.08641 AT (-50, -50)",
         "SMALLER AREA ELEMENTS"},
        1},
       {"one leaky area element of 200 m, a pumping well 300 m away",
        kTwoLayers + "WELL / GIVE / 400 50 300 0.3 / RETU / AREL / LEAK / " + squares(1, "50") +
            "RETU / SOLV / STOP",
-       {"AREA ELEMENT 1, LAYER 1", "HEAD ACROSS THE BED OFF BY 0.3563", "SMALLER AREA ELEMENTS"},
+       {"AREA ELEMENT 1, LAYER 1", "HEAD ACROSS THE BED OFF BY 0.3375 AT (50, -50)",
+        "SMALLER AREA ELEMENTS"},
        1},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
