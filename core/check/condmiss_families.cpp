@@ -240,8 +240,8 @@ void strings(Sink& s) {
     if (type == CUTYPE_DRAIN || type == CUTYPE_QDRAIN) s.held.push_back(drainHead);
     if (type == CUTYPE_HEAD || resistanceType(type))
       for (int c = c0; c < c0 + ncp; ++c) s.held.push_back(CUGETCPHEAD(c));
-    // The intervals between neighbouring control points; a flow condition only within one
-    // element, where the tangent holds.
+    // The intervals between neighbouring control points, across a closed string's closing node
+    // too; a flow condition only within one element, where the tangent holds.
     struct Interval {
       cdouble a, b;
       int c;  // the control point whose values serve
@@ -250,6 +250,9 @@ void strings(Sink& s) {
     for (int c = c0; c + 1 < c0 + ncp; ++c)
       if (potential || CUGETCPELT(c) == CUGETCPELT(c + 1))
         iv.push_back({CUGETCPZ(c), CUGETCPZ(c + 1), c});
+    const int cl = c0 + ncp - 1;
+    if (potential && ncp > 1 && !isTrue(LFCUSTROPEN(n)))
+      iv.push_back({CUGETCPZ(cl), CUGETCPZ(c0), cl});
     // Arc length before each element of the string.
     const int f = CUGETFIRSTELT(n);
     std::vector<double> before(1, 0.0);
@@ -257,7 +260,8 @@ void strings(Sink& s) {
     Largest m;
     for (const Interval& v : iv) {
       int e = 0;
-      const cdouble z = between(v.a, CUGETCPELT(v.c), v.b, CUGETCPELT(v.c + 1), e);
+      const int next = v.c == cl ? c0 : v.c + 1;
+      const cdouble z = between(v.a, CUGETCPELT(v.c), v.b, CUGETCPELT(next), e);
       if (e < f || e >= f + CUGETNELT(n)) continue;
       const double arc = before[e - f] + CUARCDIST(z, e);
       const double spacing = std::abs(v.b - v.a);
