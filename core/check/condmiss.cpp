@@ -1,4 +1,5 @@
 #include "core/check/condmiss.h"
+#include "core/check/condmiss_families.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -464,6 +465,10 @@ CondMissReport soConditionMisses() {
   lineSinks(p);
   doubleRoots(p);
   doublets(p);
+  std::vector<double> held;
+  soFamilyConditionMisses([&p](int L, const cdouble& z) { return p.head(L, z); },
+                          p.report.misses, held);
+  for (double h : held) p.range.take(h);
   p.report.range = p.range.width();
   p.report.bound = kMissShare * std::max(p.report.range, kMissFloor);
   std::vector<CondMiss> kept;

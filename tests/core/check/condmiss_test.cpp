@@ -46,6 +46,58 @@ const std::string kPolygonRest =
     "AUTO ON / POLY P0 / PERM -556.5 629.5 1 / RETU / REFE / -159.2212181 4997.464217 22 / RETU "
     "/ GIVE / UNIF 0.4 284 / RETU / WIND -1000 -1000 1000 1000 / SOLV / STOP";
 
+// A two-layer aquifer for leaky area elements.
+const std::string kTwoLayers =
+    "AQUI / LAYE 2 / PERM 10 / THIC 10 / BASE -20 / LAYE 1 / PERM 10 / THIC 10 / BASE 0 / RETU / "
+    "REFE / 0 2000 20 / 0 2000 20 / RETU / GIVE / UNIF 0.5 0 / RETU / ";
+
+// A given well at (0, y) pumping 300.
+std::string well(double y) {
+  char row[64];
+  std::snprintf(row, sizeof row, "WELL / GIVE / 0 %g 300 0.3 / RETU / ", y);
+  return row;
+}
+
+// One curvilinear string from (-40, 0) to (40, 0) through (0, 0), of the type and data-point
+// values given, its elements of order dof.
+std::string curString(const std::string& type, const std::string& values, int dof = 2) {
+  return "STRI / OPEN / INPU SK / TIP / -40 0 / 0 0 / TIP / 40 0 / RETURN / RETU / CURE / LAYE 1 "
+         "/ DOF " + std::to_string(dof) + " / STRI SK / " + type +
+         " / boundary condition / -40 0 " + values + " / return / RETU / ";
+}
+
+// The square (-100, -100) to (100, 100) as n x n area elements, each line ending in `values`.
+std::string squares(int n, const std::string& values) {
+  std::string out;
+  const double h = 200.0 / n;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const double x = -100.0 + i * h, y = -100.0 + j * h;
+      char row[128];
+      std::snprintf(row, sizeof row, "%g %g %g %g %g %g %g %g ", x, y, x + h, y, x + h, y + h, x,
+                    y + h);
+      out += row + values + " / ";
+    }
+  return out;
+}
+
+// The string types with the values of their data line (after x and y).
+struct StringType {
+  const char* type;
+  const char* values;
+  const char* name;  // as the check names it
+};
+const StringType kStringTypes[] = {
+    {"HEAD", "5 0.1", "HEAD STRING 1"},
+    {"DRAI", "0.1", "DRAIN STRING 1"},
+    {"IMPE", "0.1", "NO-FLOW STRING 1"},
+    {"LEAK", "50 0.1 0.3", "LEAKY STRING 1"},
+    {"CRAC", "500 0.1 0.3", "CRACK STRING 1"},
+    {"LDIS", "1 0.1", "DISCHARGE STRING 1"},
+    {"RESI", "10 5 1", "RESISTANCE STRING 1"},
+    {"MRES", "10 20 3 5 1", "MULTI-RESISTANCE STRING 1"},
+};
+
 class CondMissTest : public CoreTest {};
 
 // Models that hold their conditions between control points within the bound: no message.
@@ -70,13 +122,36 @@ TEST_F(CondMissTest, ModelsThatHoldTheirConditionsSolveSilently) {
       {"polygon side at order 6", kPolygon + "ORDE 6 / " + kPolygonRest},
       {"polygon side at order 3", kPolygon + "ORDE 3 / " + kPolygonRest},
       {"no elements of a measured kind", kAquifer + "WELL / GIVE / 0 0 100 0.3 / RETU / SOLV / STOP"},
+      {"crack in uniform flow", kAquifer + "DROO / CONT 8 / CRAC / -40 0 40 0 500 0.1 0.3 / RETU / "
+                                           "SOLV / STOP"},
+      {"leaky wall in uniform flow", kAquifer + "DROO / CONT 8 / LEAK / -40 0 40 0 50 0.1 0.3 / "
+                                                "RETU / SOLV / STOP"},
+      {"crack and leaky wall 30 m from a pumping well",
+       kAquifer + well(30) + "DROO / CONT 8 / CRAC / -40 0 40 0 500 0.1 0.3 / LEAK / "
+                             "-40 60 40 60 50 0.1 0.3 / RETU / SOLV / STOP"},
+      {"resistance area elements of 100 m in uniform flow",
+       kAquifer + "AREL / RESI / " + squares(2, "100 5") + "RETU / SOLV / STOP"},
+      {"multi-resistance area elements of 100 m in uniform flow",
+       kAquifer + "AREL / MRES / " + squares(2, "100 200 6 5 7") + "RETU / SOLV / STOP"},
+      {"leaky area elements of 50 m, a pumping well 300 m away",
+       kTwoLayers + "WELL / GIVE / 400 50 300 0.3 / RETU / AREL / LEAK / " + squares(4, "200") +
+           "RETU / SOLV / STOP"},
   };
-  for (const Case& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  // A leaky string that lets much through and a crack string that carries much: the flow the
+  // element's own strength calls for counts with its sign.
+  all.push_back({"permeable leaky string 30 m from a pumping well",
+                 kAquifer + well(30) + curString("LEAK", "1 0.1 0.3") + "SOLV / STOP"});
+  all.push_back({"transmissive crack string 30 m from a pumping well",
+                 kAquifer + well(30) + curString("CRAC", "5000 0.1 0.3") + "SOLV / STOP"});
+  for (const StringType& t : kStringTypes)
+    all.push_back({t.type, kAquifer + well(30) + curString(t.type, t.values) + "SOLV / STOP"});
+  for (const Case& c : all) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
     runMain(lines(c.model));
-    EXPECT_EQ(count(console(), "SOLVING"), 2) << "the model did not solve";
+    EXPECT_GE(count(console(), "SOLVING"), 2) << "the model did not solve";  // more: iterated
     EXPECT_EQ(count(console(), core::kMissPrefix), 0) << console();
   }
 }
@@ -110,8 +185,38 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
        kAquifer + "LINE / HEAD / -200 0 200 0 5 / RETU / SOLV / STOP",
        {"HEAD LINE-SINK 1", "HEAD ALONG IT", "SHORTER SEGMENTS"},
        1},
+      {"crack 3 m from a pumping well",
+       kAquifer + well(3) + "DROO / CONT 3 / CRAC / -40 0 40 0 500 0.1 0.3 / RETU / SOLV / STOP",
+       {"CRACK 1, LAYER 1", "FLOW ALONG IT (AS A HEAD) OFF BY 0.1921 AT (19.96, 0)",
+        "MORE CONTROL POINTS (CONT)"},
+       1},
+      {"leaky wall 3 m from a pumping well",
+       kAquifer + well(3) + "DROO / CONT 3 / LEAK / -40 0 40 0 50 0.1 0.3 / RETU / SOLV / STOP",
+       {"LEAKY WALL 1, LAYER 1", "FLOW THROUGH IT (AS A HEAD) OFF BY 1.55 AT (-19.96, 0)",
+        "MORE CONTROL POINTS (CONT)"},
+       1},
+      {"one resistance area element of 200 m in uniform flow",
+       kAquifer + "AREL / RESI / " + squares(1, "100 5") + "RETU / SOLV / STOP",
+       {"AREA ELEMENT 1, LAYER 1", "HEAD OVER IT OFF BY 0.08641 AT (-50, -50)",
+        "SMALLER AREA ELEMENTS"},
+       1},
+      {"one leaky area element of 200 m, a pumping well 300 m away",
+       kTwoLayers + "WELL / GIVE / 400 50 300 0.3 / RETU / AREL / LEAK / " + squares(1, "50") +
+           "RETU / SOLV / STOP",
+       {"AREA ELEMENT 1, LAYER 1", "HEAD ACROSS THE BED OFF BY 0.3375 AT (50, -50)",
+        "SMALLER AREA ELEMENTS"},
+       1},
   };
-  for (const Case& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  // Strings of the types whose condition a well 3 m away bends between control points.
+  for (const StringType& t : kStringTypes) {
+    const std::string type = t.type;
+    if (type == "RESI" || type == "MRES") continue;
+    all.push_back({t.type, kAquifer + well(3) + curString(t.type, t.values) + "SOLV / STOP",
+                   {std::string(t.name) + ", LAYER 1", "A HIGHER ORDER (DOF)"},
+                   1});
+  }
+  for (const Case& c : all) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
@@ -119,6 +224,62 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
     const std::string text = console();
     EXPECT_EQ(count(text, core::kMissPrefix), c.messages) << text;
     for (const std::string& s : c.named) EXPECT_NE(text.find(s), std::string::npos) << s;
+  }
+}
+
+// A named miss is the discretisation's: refining the element (more control points, a higher
+// order, smaller area elements) makes the largest miss of its family smaller.
+TEST_F(CondMissTest, NamedMissesShrinkWhenTheElementIsRefined) {
+  struct Case {
+    const char* name;
+    std::string coarse, fine;
+    std::string family;  // the start of the element's name
+  };
+  const Case cases[] = {
+      {"crack, CONT 3 and 9",
+       kAquifer + well(3) + "DROO / CONT 3 / CRAC / -40 0 40 0 500 0.1 0.3 / RETU / SOLV / STOP",
+       kAquifer + well(3) + "DROO / CONT 9 / CRAC / -40 0 40 0 500 0.1 0.3 / RETU / SOLV / STOP",
+       "CRACK "},
+      {"leaky wall, CONT 3 and 9",
+       kAquifer + well(3) + "DROO / CONT 3 / LEAK / -40 0 40 0 50 0.1 0.3 / RETU / SOLV / STOP",
+       kAquifer + well(3) + "DROO / CONT 9 / LEAK / -40 0 40 0 50 0.1 0.3 / RETU / SOLV / STOP",
+       "LEAKY WALL "},
+      {"head string, DOF 1 and 4",
+       kAquifer + well(3) + curString("HEAD", "5 0.1", 1) + "SOLV / STOP",
+       kAquifer + well(3) + curString("HEAD", "5 0.1", 4) + "SOLV / STOP", "HEAD STRING "},
+      {"no-flow string, DOF 2 and 8",
+       kAquifer + well(3) + curString("IMPE", "0.1", 2) + "SOLV / STOP",
+       kAquifer + well(3) + curString("IMPE", "0.1", 8) + "SOLV / STOP", "NO-FLOW STRING "},
+      {"crack string, DOF 2 and 8",
+       kAquifer + well(3) + curString("CRAC", "500 0.1 0.3", 2) + "SOLV / STOP",
+       kAquifer + well(3) + curString("CRAC", "500 0.1 0.3", 8) + "SOLV / STOP", "CRACK STRING "},
+      {"resistance area elements, 1 and 4 x 4",
+       kAquifer + "AREL / RESI / " + squares(1, "100 5") + "RETU / SOLV / STOP",
+       kAquifer + "AREL / RESI / " + squares(4, "100 5") + "RETU / SOLV / STOP", "AREA ELEMENT "},
+      {"leaky area elements, 1 and 4 x 4",
+       kTwoLayers + "WELL / GIVE / 400 50 300 0.3 / RETU / AREL / LEAK / " + squares(1, "50") +
+           "RETU / SOLV / STOP",
+       kTwoLayers + "WELL / GIVE / 400 50 300 0.3 / RETU / AREL / LEAK / " + squares(4, "50") +
+           "RETU / SOLV / STOP",
+       "AREA ELEMENT "},
+  };
+  // The family's largest miss, named or not.
+  const auto largest = [this](const std::string& model, const std::string& family) {
+    TearDown();
+    SetUp();
+    runMain(lines(model));
+    const core::CondMissReport r = core::soConditionMisses();
+    double worst = 0.0;
+    for (const core::CondMiss& m : r.misses)
+      if (m.element.rfind(family, 0) == 0) worst = std::max(worst, m.miss);
+    return std::pair{worst, r.bound};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto [coarse, bound] = largest(c.coarse, c.family);
+    const auto [fine, fineBound] = largest(c.fine, c.family);
+    EXPECT_GT(coarse, bound) << "the coarse model is not named";
+    EXPECT_LT(fine, 0.75 * coarse);
   }
 }
 
