@@ -477,6 +477,33 @@ void transformed(Ctx& c, Rng& r) {
         if (side(p, q, u) * side(p, q, v) <= 0 && side(u, v, p) * side(u, v, q) <= 0) crossing = true;
       }
   }
+  // A point on a side or line where the head jumps (a polygon's doublets at their order, a wall)
+  // may round to either side of it once moved: its bound takes the jump there, the heads a
+  // centimetre either side across the nearest segment.
+  std::vector<double> jump(pts.size(), 0.0);
+  {
+    std::vector<std::size_t> on;
+    std::vector<Pt> across;
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+      double best = 1e-3;
+      Pt normal{0, 0};
+      for (const auto& [u, v] : m.segs) {
+        const double dx = v.x - u.x, dy = v.y - u.y, l2 = dx * dx + dy * dy;
+        if (!(l2 > 0)) continue;
+        const double t = std::clamp(((pts[k].x - u.x) * dx + (pts[k].y - u.y) * dy) / l2, 0.0, 1.0);
+        const double d = std::hypot(pts[k].x - u.x - t * dx, pts[k].y - u.y - t * dy);
+        if (d < best) best = d, normal = {-dy / std::sqrt(l2), dx / std::sqrt(l2)};
+      }
+      if (normal.x == 0 && normal.y == 0) continue;
+      on.push_back(k);
+      across.push_back({pts[k].x + 0.01 * normal.x, pts[k].y + 0.01 * normal.y});
+      across.push_back({pts[k].x - 0.01 * normal.x, pts[k].y - 0.01 * normal.y});
+    }
+    if (!on.empty()) {
+      const auto h = c.heads(a, across);
+      for (std::size_t i = 0; i < on.size(); ++i) jump[on[i]] = std::fabs(h[2 * i] - h[2 * i + 1]);
+    }
+  }
   // Each seed takes two of the kinds in turn.
   const std::size_t nKinds = std::size(kXfKinds);
   const std::size_t first = static_cast<std::size_t>(c.seed) * 2 % nKinds;
@@ -506,11 +533,12 @@ void transformed(Ctx& c, Rng& r) {
       continue;
     }
     std::vector<double> bound(pts.size());
-    for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = printed(ha[k]) + share * effect;
+    for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = printed(ha[k]) + share * effect + jump[k];
     c.ptsB = &ptsB;
-    c.compare(pts, hb, ha, bound, std::string(kind.name) + " (quarter turns " +
-              std::to_string(kind.xf.quarter) + (kind.xf.mirror ? ", mirrored" : "") + ")", b,
-              "as built", a);
+    c.compare(pts, ha, hb, bound, "as built", a,
+              std::string(kind.name) + " (quarter turns " + std::to_string(kind.xf.quarter) +
+                  (kind.xf.mirror ? ", mirrored" : "") + ")",
+              b);
     c.ptsB = nullptr;
     c.flushAs(kind.name);
     c.eq = "xform";
