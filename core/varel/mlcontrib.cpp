@@ -183,6 +183,9 @@ cdouble approxPotential(const cdouble& z, int c) {
   return r;
 }
 
+// The side kernels of the discharge take no marks, so the interior is decided without the ones
+// an earlier potential at z left behind (the entry points clear them; the solver's locked marks
+// stay).
 cdouble approxDischarge(const cdouble& z, int c) {
   cdouble r;
   MLDISCHCONTAPPROX(r, z, c);
@@ -308,6 +311,7 @@ cdouble MLDISCHCONSTGIVEN(int L, const cdouble& z) {
 cdouble MLDISCHGIVENAPPROX(int L, const cdouble& z) {
   if (!mlGenerationValid() || !layerOk(L) || MLDATA.NGIVEN == 0) return 0.0;
   cdouble C = 0.0;
+  clearMarks();
   for (int b = 1; b <= 2; ++b) {
     if (count(MLDATA.PTRS[L][b]) == 0) continue;
     for (int c = 1; c <= std::min(MLDATA.NCONT, MAXMLCONT); ++c)
@@ -331,6 +335,7 @@ cdouble MLDISCHGIVEN(int L, const cdouble& z) {
 cdouble MLDISCHDEPAPPROX(int L, const cdouble& z) {
   if (!mlGenerationValid() || !layerOk(L) || MLDATA.NELEM == 0) return 0.0;
   cdouble C = 0.0;
+  clearMarks();
   for (int b = 1; b <= 2; ++b)
     for (int c = 1; c <= std::min(MLDATA.NCONT, MAXMLCONT); ++c)
       if (depSide(c, L) == b) C += sigma(b) * approxDischarge(z, c);
