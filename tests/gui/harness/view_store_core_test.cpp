@@ -80,6 +80,19 @@ class StoreCoreHarness : public ViewHarness {
     s << in.rdbuf();
     return s.str();
   }
+  // Each box shown is answered with OK; their texts.
+  std::string closeMessages() {
+    std::string seen;
+    step(3);
+    while (!Access::messages(view()).empty()) {
+      const std::size_t n = Access::messages(view()).size();
+      const std::string name = Access::messageNames(view()).front();
+      seen += name + ": " + Access::messages(view()).front() + "\n";
+      okWhenShown(name.c_str());
+      if (!stepUntil([&] { return Access::messages(view()).size() < n; }, 300)) break;
+    }
+    return seen;
+  }
   int consoleCount(const std::string& part) {
     int n = 0;
     for (const std::string& line : consoleLog()) n += line.find(part) != std::string::npos ? 1 : 0;
@@ -229,4 +242,75 @@ TEST_F(StoreCoreHarness, AnAddWithACollidingPolygonKeyIsRefusedWhole) {
   open("other.dat", 1);
   EXPECT_EQ(givenWells(), 2);
   EXPECT_EQ(store().PolygonCount(), 2);
+}
+
+// Each of the families below typed at the console into a model of two layers reaches the store
+// and the saved project: the reopened project holds the family's block and solves to the same
+// heads in both layers.
+TEST_F(StoreCoreHarness, EachFamilyTypedAtTheConsoleIsSavedAndReopened) {
+  const std::vector<std::string> base = {
+      "aquifer", "layer 1", "global", "base 0", "perm 10", "thick 20", "por 0.3", "ret",
+      "aquifer", "layer 2", "global", "base -40", "perm 5", "thick 20", "por 0.3", "ret",
+      "reference", "layer 1", "1000 0 25", "return", "reference", "layer 2", "1000 0 25",
+      "return", "polygon", "input SQ", "100 100", "300 100", "300 250", "100 250", "return",
+      "well", "layer 1", "given", "0 0 200 0.03 [W1]", "return"};
+  const struct {
+    const char* family;
+    const char* block;  // the saved project's block of the family
+    std::vector<std::string> lines;
+  } cases[] = {
+      // The aquitard's points give the resistance and the head of the VAREL on its top.
+      {"aquitards", "atard",
+       {"atard", "layer 1", "top", "polygon SQ", "rres", "200 180 100 [R1]", "250 150 100",
+        "fhead", "200 180 30 [H1]", "250 150 30", "return", "varel", "layer 1", "top",
+        "polygon SQ", "resi", "200 180", "250 150", "150 120", "return"}},
+      {"VAREL", "varel",
+       {"varel", "polygon SQ", "given", "200 200 0.001 [V1]", "250 150 0.002 [V2]", "return"}},
+      {"area elements", "arel",
+       {"arel", "given", "-300 -350", "-150 -350", "-150 -200", "-300 -200", "-0.002",
+        "return"}},
+      {"curvilinear strings", "curel",
+       {"string", "open", "input RIVER", "cu", "-381.6 -53.39", "-276.6 -97.16",
+        "-162.8 -132.17", "cu", "-67.47 -161.5", "38.51 -175.93", "return", "return", "curel",
+        "layer 1", "string RIVER", "head", "element 1 6 4", "element 2 6 4",
+        "boundary condition", "-329.14 -74.50 20 1", "30.0 -174.0 18 1", "return", "return"}},
+      {"density points", "vdens",
+       {"vdens", "layer 1", "input", "0 0 10 1000", "100 0 10 1010", "0 100 10 1025",
+        "return"}},
+  };
+  const std::vector<std::complex<double>> points = {{200, 180}, {-50, 20}, {-220, -280}};
+  const auto bothLayers = [&] {
+    std::vector<double> h = heads(points);
+    for (const auto& z : points) h.push_back(core::SPHEADD(2, z));
+    return h;
+  };
+  start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.family);
+    restart();
+    step(3);
+    std::vector<std::string> lines = base;
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    typeLines(lines);
+    std::string boxes = closeMessages();
+    typeLines({"solv"});
+    boxes += closeMessages();
+    const std::vector<double> solved = bothLayers();
+    const std::string file = std::string(c.block) + ".dat";
+    atNextUpdate([this, file] { view().SaveProject((dir_ / file).string(), false); });
+    step(5);
+    const std::string saved = text(file);
+    EXPECT_NE(saved.find("\n" + std::string(c.block)), std::string::npos) << saved;
+    restart();
+    step(3);
+    open(file);
+    boxes += closeMessages();
+    typeLines({"solv"});
+    boxes += closeMessages();
+    const std::vector<double> reopened = bothLayers();
+    for (std::size_t i = 0; i < solved.size(); ++i)
+      EXPECT_NEAR(reopened[i], solved[i], 1e-6) << "point " << i % points.size() << ", layer "
+                                                 << 1 + i / points.size() << "\n"
+                                                 << boxes << saved;
+  }
 }
