@@ -7,6 +7,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/elements/drinfluence.h"
 #include "core/elements/droot.h"
+#include "core/elements/streamcut.h"
 #include "core/elements/superposition.h"
 #include "core/output/plotwin.h"
 #include "core/shell/lines.h"
@@ -176,7 +177,9 @@ void DRKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn, So
             value = SPOMEGAGIVEND(L, z2).real() - SPOMEGAGIVEND(L, z).real();
             break;
           case DRIMPERM:
-            value = SPOMEGAGIVEND(L, z2).imag() - SPOMEGAGIVEND(L, z).imag();
+            // The flow between the points, whatever cuts of the given elements lie between.
+            value = SPOMEGAGIVEND(L, z2).imag() - SPOMEGAGIVEND(L, z).imag() -
+                    SPSTREAMCUTS(L, z, z2, true);
             break;
           default: break;
         }
