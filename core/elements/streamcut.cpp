@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
+#include "core/aquifer/aqdata.h"
+#include "core/arel/arel.h"
+#include "core/arel/arinfl.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/wells.h"
 #include "core/elements/wlinfluence.h"
@@ -24,6 +28,45 @@ double turns(double raw, double cont, double jump) {
 // (z + 1) log(z + 1) - (z - 1) log(z - 1) with the logarithms of a and b given.
 cdouble ends(const cdouble& z, const cdouble& la, const cdouble& lb) {
   return (z + 1.0) * la - (z - 1.0) * lb;
+}
+
+cfloat narrow(const cdouble& z) {
+  return {static_cast<float>(z.real()), static_cast<float>(z.imag())};
+}
+
+double cross(const cdouble& a, const cdouble& b) { return (std::conj(a) * b).imag(); }
+
+// Whether the segments a-b and c-d have a point in common.
+bool segmentsMeet(const cdouble& a, const cdouble& b, const cdouble& c, const cdouble& d) {
+  const double d1 = cross(b - a, c - a), d2 = cross(b - a, d - a);
+  const double d3 = cross(d - c, a - c), d4 = cross(d - c, b - c);
+  return ((d1 <= 0.0 && d2 >= 0.0) || (d1 >= 0.0 && d2 <= 0.0)) &&
+         ((d3 <= 0.0 && d4 >= 0.0) || (d3 >= 0.0 && d4 <= 0.0));
+}
+
+// Distance from p to the segment a-b.
+double toSegment(const cdouble& p, const cdouble& a, const cdouble& b) {
+  const cdouble d = b - a;
+  const double n = std::norm(d);
+  const double t = n > 0.0 ? std::clamp((std::conj(d) * (p - a)).real() / n, 0.0, 1.0) : 0.0;
+  return std::abs(p - (a + t * d));
+}
+
+// -Im of the integral of the discharge w along the segment from a to b: the flow across it, by
+// 8-point Gauss-Legendre on equal panels.
+template <class W>
+double flowAcross(const cdouble& a, const cdouble& b, int panels, W w) {
+  static const double x[8] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290,
+                              -0.1834346424956498, 0.1834346424956498,  0.5255324099163290,
+                              0.7966664774136267,  0.9602898564975363};
+  static const double g[8] = {0.1012285362903763, 0.2223810344533745, 0.3137066458778873,
+                              0.3626837833783620, 0.3626837833783620, 0.3137066458778873,
+                              0.2223810344533745, 0.1012285362903763};
+  const cdouble h = (b - a) / static_cast<double>(panels);
+  cdouble sum;
+  for (int p = 0; p < panels; ++p)
+    for (int k = 0; k < 8; ++k) sum += g[k] * h / 2.0 * w(a + h * (p + 0.5 + x[k] / 2.0));
+  return -sum.imag();
 }
 
 }  // namespace
@@ -71,8 +114,62 @@ double LSSTREAMCUT(const cfloat& z1, const cfloat& z2e, const cdouble& z, const 
   return turns(static_cast<double>(a.imag()) - b.imag(), cont, 4.0 * std::numbers::pi * s);
 }
 
+double ARSTREAMCUT(int e, const cdouble& z, const cdouble& z2) {
+  const ArData& d = ARDATA;
+  if (e < 1 || e > d.NAREL || e > MAXAREL) return 0.0;
+  if (isTrue(LFARINELEM(narrow(z), e)) || isTrue(LFARINELEM(narrow(z2), e))) return 0.0;
+  double size = 0.0, gap = std::numeric_limits<double>::infinity();
+  for (int k = 2; k <= 5; ++k) {
+    const cdouble a = wide(d.ARZ[e][k]), b = wide(d.ARZ[e][k == 5 ? 2 : k + 1]);
+    if (segmentsMeet(a, b, z, z2)) return 0.0;
+    size = std::max(size, std::abs(b - a));
+    gap = std::min({gap, toSegment(a, z2, z), toSegment(z, a, b), toSegment(z2, a, b)});
+  }
+  const double jump = 2.0 * std::numbers::pi *
+                      std::fabs(static_cast<double>(d.ARVAL[e][ARV_SCALE]) *
+                                (static_cast<double>(d.ARAREAPART[e][1]) + d.ARAREAPART[e][2]));
+  if (!(jump > 0.0)) return 0.0;
+  cfloat a, b;
+  ARINFL(a, narrow(z), e);
+  ARINFL(b, narrow(z2), e);
+  // Panels no longer than a fraction of the segment's distance from the element and of the
+  // element's size.
+  const double length = std::abs(z - z2);
+  const double step = std::max(0.25 * std::min(gap, size), 1.0e-6 * length);
+  const int panels = std::clamp(static_cast<int>(std::ceil(length / step)), 4, 4096);
+  const double cont = flowAcross(z2, z, panels, [&](const cdouble& at) {
+    cfloat w;
+    ARQINFL(w, narrow(at), e);
+    return wide(w);
+  });
+  return turns(static_cast<double>(a.imag()) - b.imag(), cont, jump);
+}
+
 double SPSTREAMCUTS(int layer, const cdouble& z, const cdouble& z2, bool givenOnly) {
   double sum = 0.0;
+  if (ARDATA.NAREL > 0 && layer >= 1 && layer <= MAXARLAYER) {
+    const ArData& a = ARDATA;
+    const auto areas = [&](const ArList& list, double sign) {
+      if (!list.e) return;
+      for (int k = 1; k <= *list.n; ++k) {
+        const int e = list.e[k];
+        if (e >= 1 && e <= MAXAREL && a.ARVAL[e][ARV_SIGMA] != 0.0f)
+          sum += sign * a.ARVAL[e][ARV_SIGMA] * ARSTREAMCUT(e, z, z2);
+      }
+    };
+    if (givenOnly) {
+      areas(arList(ARK_GIVEN, layer, 1), 1.0);
+      areas(arList(ARK_GIVEN, layer, 2), -1.0);
+    } else {
+      for (int kind : {ARK_GIVEN, ARK_RES, ARK_MRES}) {
+        areas(arList(kind, layer, 1), 1.0);
+        areas(arList(kind, layer, 2), -1.0);
+      }
+      const int beds = std::min(AQGETNLAYERS(), MAXARLAYER) - 1;
+      if (layer >= 2) areas(arList(ARK_LEAKY, 0, layer - 1), 1.0);
+      if (layer <= beds) areas(arList(ARK_LEAKY, 0, layer), -1.0);
+    }
+  }
   if (layer >= 1 && layer <= MAXWLLAYERS) {
     const WlData& w = WLDATA;
     const auto wells = [&](const std::int32_t* list, int n) {

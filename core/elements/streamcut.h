@@ -1,5 +1,6 @@
-// The stream functions of wells and line-sinks jump by their discharge across a cut (a well's
-// along -x from its centre, a line-sink's beyond its first end away from the second). A
+// The stream functions of wells, line-sinks and area elements jump by their discharge across a cut (a well's
+// along -x from its centre, a line-sink's beyond its first end away from the second, an area element's from a corner
+// and its centre). A
 // condition on the flow between two points takes the difference of the stream function
 // between them; where a cut passes between the points that difference holds the jump. These
 // give the amount to add to the difference of principal values, psi(z) - psi(z2), to make it
@@ -17,7 +18,13 @@ double WLSTREAMCUT(int slot, const cdouble& z, const cdouble& z2);
 // itself (the jump across the element is the flow it takes, no cut).
 double LSSTREAMCUT(const cfloat& z1, const cfloat& z2e, const cdouble& z, const cdouble& z2);
 
-// The sum over the wells and line-sinks of layer L: the given ones alone when givenOnly, else
+// For a unit strength of area element e; 0 when the segment meets the element (inside it the
+// stream function is no harmonic one). The continuous change is told from the principal one
+// by the flow across the segment, found by quadrature of the discharge to well within half a
+// jump; the amount is the whole jumps.
+double ARSTREAMCUT(int e, const cdouble& z, const cdouble& z2);
+
+// The sum over the wells, line-sinks and area elements acting on layer L: the given ones alone when givenOnly, else
 // all with their present strengths.
 double SPSTREAMCUTS(int layer, const cdouble& z, const cdouble& z2, bool givenOnly);
 
