@@ -8,6 +8,8 @@
 #include "core/aquifer/aqdata.h"
 #include "core/arel/arel.h"
 #include "core/arel/arinfl.h"
+#include "core/elements/drinfluence.h"
+#include "core/elements/droot.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/wells.h"
 #include "core/elements/wlinfluence.h"
@@ -145,6 +147,30 @@ double ARSTREAMCUT(int e, const cdouble& z, const cdouble& z2) {
   return turns(static_cast<double>(a.imag()) - b.imag(), cont, jump);
 }
 
+double DRSTREAMCUT(int i, const cdouble& z, const cdouble& z2) {
+  const DrData& d = DRDATA;
+  if (i < 1 || i > d.NDR || i > MAXDR || d.DRKIND[i] != DRCANAL) return 0.0;
+  const int n = d.DRNSER[i];
+  const cfloat z1e = d.DRZ1[i], z2e = d.DRZ2[i];
+  const cdouble e1 = wide(z1e), e2 = wide(z2e);
+  if (n < 1 || e1 == e2 || segmentsMeet(e1, e2, z, z2)) return 0.0;
+  cfloat a, b, zeta;
+  DRCOEF(a, 0, i, n, narrow(z), z1e, z2e, zeta, LFALSE);
+  DRCOEF(b, 0, i, n, narrow(z2), z1e, z2e, zeta, LFALSE);
+  const double gap = std::min({toSegment(e1, z2, z), toSegment(e2, z2, z), toSegment(z, e1, e2),
+                               toSegment(z2, e1, e2)});
+  const double length = std::abs(z - z2);
+  const double step = std::max(0.25 * std::min(gap, std::abs(e2 - e1)), 1.0e-6 * length);
+  const int panels = std::clamp(static_cast<int>(std::ceil(length / step)), 4, 4096);
+  const double cont = flowAcross(z2, z, panels, [&](const cdouble& at) {
+    cfloat w, zt;
+    DRCOEF(w, 1, i, n, narrow(at), z1e, z2e, zt, LFALSE);
+    return wide(w);
+  });
+  return turns(static_cast<double>(a.imag()) - b.imag(), cont,
+               2.0 * std::numbers::pi * static_cast<double>(DRRTWOPI));
+}
+
 double SPSTREAMCUTS(int layer, const cdouble& z, const cdouble& z2, bool givenOnly) {
   double sum = 0.0;
   if (ARDATA.NAREL > 0 && layer >= 1 && layer <= MAXARLAYER) {
@@ -199,6 +225,15 @@ double SPSTREAMCUTS(int layer, const cdouble& z, const cdouble& z2, bool givenOn
       sinks(s.LSHEADLIST[layer], s.LSNHEAD[layer]);
       sinks(s.LSRESLIST[layer], s.LSNRES[layer]);
       sinks(s.LSMRESLIST[layer], s.LSNMRES[layer]);
+    }
+  }
+  if (!givenOnly) {
+    const DrData& d = DRDATA;
+    for (int i = 1; i <= std::min(d.NDR, MAXDR); ++i) {
+      if (d.DRKIND[i] != DRCANAL || d.DRLAYER[i] != layer || d.DRNSER[i] < 1) continue;
+      const int slot = d.DRIPTR[i] + d.DRNSER[i] - 1;
+      if (slot < 1 || slot > MAXDRCOEF || d.DRRC[slot] == 0.0f) continue;
+      sum += static_cast<double>(d.DRRC[slot]) * DRSTREAMCUT(i, z, z2);
     }
   }
   return sum;

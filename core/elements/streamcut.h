@@ -1,4 +1,4 @@
-// The stream functions of wells, line-sinks and area elements jump by their discharge across a cut (a well's
+// The stream functions of wells, line-sinks, area elements and canals jump by their discharge across a cut (a well's
 // along -x from its centre, a line-sink's beyond its first end away from the second, an area element's from a corner
 // and its centre). A
 // condition on the flow between two points takes the difference of the stream function
@@ -24,7 +24,12 @@ double LSSTREAMCUT(const cfloat& z1, const cfloat& z2e, const cdouble& z, const 
 // jump; the amount is the whole jumps.
 double ARSTREAMCUT(int e, const cdouble& z, const cdouble& z2);
 
-// The sum over the wells, line-sinks and area elements acting on layer L: the given ones alone when givenOnly, else
+// For a unit discharge of canal i (its term with a net discharge, cut beyond its first end);
+// 0 for other double-root elements and when the segment meets the element. Told as for area
+// elements.
+double DRSTREAMCUT(int i, const cdouble& z, const cdouble& z2);
+
+// The sum over the wells, line-sinks, area elements and canals acting on layer L: the given ones alone when givenOnly, else
 // all with their present strengths.
 double SPSTREAMCUTS(int layer, const cdouble& z, const cdouble& z2, bool givenOnly);
 

@@ -241,6 +241,10 @@ void DRROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
             return v;
           },
           r1, r2);
+      // A canal's discharge: the flow between two points, not the jump on its cut.
+      if (k == d.DRNSER[i] && kind == SOKIND_STREAM && p.cond.difference && L == lay1 &&
+          L == lay2)
+        r2 -= DRSTREAMCUT(i, p.z, p.z2);
       if (flow && L == lay1 && onElement) {
         cfloat a, b;
         DRCOEF(a, 0, i, k, z, z1e, z2e, zp, LTRUE);
