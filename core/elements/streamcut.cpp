@@ -127,6 +127,20 @@ double ARSTREAMCUT(int e, const cdouble& z, const cdouble& z2) {
     size = std::max(size, std::abs(b - a));
     gap = std::min({gap, toSegment(a, z2, z), toSegment(z, a, b), toSegment(z2, a, b)});
   }
+  // The cut runs from the first corner and from the centre towards -x of the element's frame,
+  // and round the centre at the far-field radius between the two: a segment clear of that band
+  // and of what lies left of it crosses none of it.
+  {
+    const cdouble e1 = wide(d.ARZ[e][2]), base = wide(d.ARZ[e][3]) - e1;
+    const cdouble c = wide(d.ARZETA[e][1]);
+    const double r = static_cast<double>(ARSET.ARFARRAD) * 1.01;
+    const cdouble u = (z - e1) / base, u2 = (z2 - e1) / base;
+    const double lo = std::min(0.0, c.imag()) - r, hi = std::max(0.0, c.imag()) + r;
+    const double right = std::max(0.0, c.real()) + r;
+    if (std::max(u.imag(), u2.imag()) < lo || std::min(u.imag(), u2.imag()) > hi ||
+        std::min(u.real(), u2.real()) > right)
+      return 0.0;
+  }
   const double jump = 2.0 * std::numbers::pi *
                       std::fabs(static_cast<double>(d.ARVAL[e][ARV_SCALE]) *
                                 (static_cast<double>(d.ARAREAPART[e][1]) + d.ARAREAPART[e][2]));
@@ -154,6 +168,16 @@ double DRSTREAMCUT(int i, const cdouble& z, const cdouble& z2) {
   const cfloat z1e = d.DRZ1[i], z2e = d.DRZ2[i];
   const cdouble e1 = wide(z1e), e2 = wide(z2e);
   if (n < 1 || e1 == e2 || segmentsMeet(e1, e2, z, z2)) return 0.0;
+  // The cut lies beyond the first end: a segment that does not cross that ray keeps the
+  // principal values.
+  {
+    const cdouble Z = (2.0 * z - e1 - e2) / (e2 - e1), Z2 = (2.0 * z2 - e1 - e2) / (e2 - e1);
+    const double y = Z.imag(), y2 = Z2.imag();
+    if ((y > 0.0 && y2 > 0.0) || (y < 0.0 && y2 < 0.0)) return 0.0;
+    const double x = y2 == y ? std::min(Z.real(), Z2.real())
+                             : Z2.real() + (Z.real() - Z2.real()) * y2 / (y2 - y);
+    if (x > -1.0 + 1.0e-6) return 0.0;
+  }
   cfloat a, b, zeta;
   DRCOEF(a, 0, i, n, narrow(z), z1e, z2e, zeta, LFALSE);
   DRCOEF(b, 0, i, n, narrow(z2), z1e, z2e, zeta, LFALSE);
