@@ -326,7 +326,8 @@ double headLike(const Pass& p, int kind, int L, const cdouble& z) {
 }
 
 // What headLike at z gains over headLike at z1 when a stream-function difference is to be the
-// flow between the points: the jumps on the cuts of wells and line-sinks between them.
+// flow between the points: the jumps on the cuts of wells, line-sinks, area elements and
+// canals between them.
 double cutLike(int kind, int L, const cdouble& z, const cdouble& z1) {
   if (kind != soDifference(SOKIND_STREAM)) return 0.0;
   const double h = SPHEADD(L, z);
