@@ -12,6 +12,7 @@
 #include "core/elements/doublets.h"
 #include "core/elements/droot.h"
 #include "core/elements/linesinks.h"
+#include "core/elements/streamcut.h"
 #include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
@@ -324,6 +325,16 @@ double headLike(const Pass& p, int kind, int L, const cdouble& z) {
   return p.heads.headLike(kind, L, z);
 }
 
+// What headLike at z gains over headLike at z1 when a stream-function difference is to be the
+// flow between the points: the jumps on the cuts of wells, line-sinks, area elements and
+// canals between them.
+double cutLike(int kind, int L, const cdouble& z, const cdouble& z1) {
+  if (kind != soDifference(SOKIND_STREAM)) return 0.0;
+  const double h = SPHEADD(L, z);
+  const double T = AQTRANS(L, std::max(h, AQBASE(L, z)), z);
+  return T > 0.0 ? SPSTREAMCUTS(L, z, z1, false) / T : 0.0;
+}
+
 // Head wells: the head round the screen, where the control point is one point of it.
 void wells(Pass& p) {
   const WlData& d = WLDATA;
@@ -404,7 +415,7 @@ void doubleRoots(Pass& p) {
         Measure m;
         for (std::size_t f = 0; f + 1 < cp.size(); ++f) {
           const cdouble z = (cp[f] + cp[f + 1]) / 2.0;
-          m.take(std::fabs(headLike(p, cond, L, z) - target), z);
+          m.take(std::fabs(headLike(p, cond, L, z) + cutLike(cond, L, z, z1) - target), z);
         }
         const char* name = kind == DRCANAL ? "CANAL " : kind == DRDRAIN ? "DRAIN " : "WALL ";
         p.add(name + std::to_string(i), L,

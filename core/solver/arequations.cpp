@@ -10,6 +10,7 @@
 #include "core/arel/arcontrib.h"
 #include "core/arel/arel.h"
 #include "core/arel/arinfl.h"
+#include "core/elements/streamcut.h"
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
@@ -235,6 +236,10 @@ void ARROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
           return q;
         },
         r1, r2);
+    // The flow between two points, not the jump on the element's cut between them.
+    if (p.cond.kind == SOKIND_STREAM && p.cond.difference && p.lay1 == p.lay2 &&
+        sign(p.lay2) != 0.0f)
+      r2 -= sign(p.lay2) * ARSTREAMCUT(u.e, p.z, p.z2);
     const int j = ncol + 1;
     if (icp - g_eq.ARCPFIRST == j - g_eq.ARCOLFIRST) {
       float head = 0.0f;

@@ -7,6 +7,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/elements/drinfluence.h"
 #include "core/elements/droot.h"
+#include "core/elements/streamcut.h"
 #include "core/elements/superposition.h"
 #include "core/output/plotwin.h"
 #include "core/shell/lines.h"
@@ -176,7 +177,9 @@ void DRKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn, So
             value = SPOMEGAGIVEND(L, z2).real() - SPOMEGAGIVEND(L, z).real();
             break;
           case DRIMPERM:
-            value = SPOMEGAGIVEND(L, z2).imag() - SPOMEGAGIVEND(L, z).imag();
+            // The flow between the points, whatever cuts of the given elements lie between.
+            value = SPOMEGAGIVEND(L, z2).imag() - SPOMEGAGIVEND(L, z).imag() -
+                    SPSTREAMCUTS(L, z, z2, true);
             break;
           default: break;
         }
@@ -238,6 +241,10 @@ void DRROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
             return v;
           },
           r1, r2);
+      // A canal's discharge: the flow between two points, not the jump on its cut.
+      if (k == d.DRNSER[i] && kind == SOKIND_STREAM && p.cond.difference && L == lay1 &&
+          L == lay2)
+        r2 -= DRSTREAMCUT(i, p.z, p.z2);
       if (flow && L == lay1 && onElement) {
         cfloat a, b;
         DRCOEF(a, 0, i, k, z, z1e, z2e, zp, LTRUE);

@@ -5,6 +5,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/linesinks.h"
+#include "core/elements/streamcut.h"
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
@@ -137,6 +138,9 @@ void LSROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
             return c;
           },
           r1, r2);
+      // The flow between two points, not the jump on the element's cut between them.
+      if (cp.cond.kind == SOKIND_STREAM && cp.cond.difference && cp.lay1 == l && cp.lay2 == l)
+        r2 -= LSSTREAMCUT(d.LSZ1[n], d.LSZ2[n], cp.z, cp.z2);
       if (lskind != LSKIND_HEAD && icp - g_eq.LSFIRSTCP == j - g_eq.LSFIRSTCOL)
         r1 -= LSRESFACTOR(l, n, lskind, 2) / d.LSWIDTH[n];
       soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);

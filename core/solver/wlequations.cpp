@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/aquifer/aqdata.h"
+#include "core/elements/streamcut.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
 #include "core/elements/wlinfluence.h"
@@ -57,6 +58,9 @@ void unitCoefficients(const Condition& c, int k, int L, double& r1, double& r2) 
         return cdouble(w);
       },
       r1, r2);
+  // The flow between two points, not the jump on the well's cut between them.
+  if (c.cond.kind == SOKIND_STREAM && c.cond.difference && c.lay1 == L && c.lay2 == L)
+    r2 -= WLSTREAMCUT(k, c.zc, c.z2);
 }
 
 }  // namespace

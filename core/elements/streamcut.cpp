@@ -1,0 +1,266 @@
+#include "core/elements/streamcut.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "core/aquifer/aqdata.h"
+#include "core/arel/arel.h"
+#include "core/arel/arinfl.h"
+#include "core/elements/drinfluence.h"
+#include "core/elements/droot.h"
+#include "core/elements/linesinks.h"
+#include "core/elements/wells.h"
+#include "core/elements/wlinfluence.h"
+
+namespace core {
+
+namespace {
+
+cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
+
+// The whole number of jumps by which the change of principal values, raw, exceeds the
+// continuous change cont, as an amount to add to raw.
+double turns(double raw, double cont, double jump) {
+  if (!(jump > 0.0)) return 0.0;
+  return -std::round((raw - cont) / jump) * jump;
+}
+
+// (z + 1) log(z + 1) - (z - 1) log(z - 1) with the logarithms of a and b given.
+cdouble ends(const cdouble& z, const cdouble& la, const cdouble& lb) {
+  return (z + 1.0) * la - (z - 1.0) * lb;
+}
+
+cfloat narrow(const cdouble& z) {
+  return {static_cast<float>(z.real()), static_cast<float>(z.imag())};
+}
+
+double cross(const cdouble& a, const cdouble& b) { return (std::conj(a) * b).imag(); }
+
+// Whether the segments a-b and c-d have a point in common.
+bool segmentsMeet(const cdouble& a, const cdouble& b, const cdouble& c, const cdouble& d) {
+  const double d1 = cross(b - a, c - a), d2 = cross(b - a, d - a);
+  const double d3 = cross(d - c, a - c), d4 = cross(d - c, b - c);
+  return ((d1 <= 0.0 && d2 >= 0.0) || (d1 >= 0.0 && d2 <= 0.0)) &&
+         ((d3 <= 0.0 && d4 >= 0.0) || (d3 >= 0.0 && d4 <= 0.0));
+}
+
+// Distance from p to the segment a-b.
+double toSegment(const cdouble& p, const cdouble& a, const cdouble& b) {
+  const cdouble d = b - a;
+  const double n = std::norm(d);
+  const double t = n > 0.0 ? std::clamp((std::conj(d) * (p - a)).real() / n, 0.0, 1.0) : 0.0;
+  return std::abs(p - (a + t * d));
+}
+
+// -Im of the integral of the discharge w along the segment from a to b: the flow across it, by
+// 8-point Gauss-Legendre on equal panels.
+template <class W>
+double flowAcross(const cdouble& a, const cdouble& b, int panels, W w) {
+  static const double x[8] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290,
+                              -0.1834346424956498, 0.1834346424956498,  0.5255324099163290,
+                              0.7966664774136267,  0.9602898564975363};
+  static const double g[8] = {0.1012285362903763, 0.2223810344533745, 0.3137066458778873,
+                              0.3626837833783620, 0.3626837833783620, 0.3137066458778873,
+                              0.2223810344533745, 0.1012285362903763};
+  const cdouble h = (b - a) / static_cast<double>(panels);
+  cdouble sum;
+  for (int p = 0; p < panels; ++p)
+    for (int k = 0; k < 8; ++k) sum += g[k] * h / 2.0 * w(a + h * (p + 0.5 + x[k] / 2.0));
+  return -sum.imag();
+}
+
+}  // namespace
+
+double WLSTREAMCUT(int slot, const cdouble& z, const cdouble& z2) {
+  if (slot < 1 || slot > MAXWELLS) return 0.0;
+  const WlData& d = WLDATA;
+  const cdouble c = wide(d.ZW[slot]);
+  const double rw = d.RW[slot];
+  if (std::abs(z - c) <= rw || std::abs(z2 - c) <= rw) return 0.0;
+  cfloat a, b;
+  WLOMEGACOEF(a, z, slot);
+  WLOMEGACOEF(b, z2, slot);
+  const double twoPiInv = d.RTWOPI;
+  // A straight segment that misses the centre turns round it by less than half a turn.
+  const double cont = twoPiInv * std::arg((z - c) / (z2 - c));
+  return turns(static_cast<double>(a.imag()) - b.imag(), cont,
+               twoPiInv * 2.0 * std::numbers::pi);
+}
+
+double LSSTREAMCUT(const cfloat& z1, const cfloat& z2e, const cdouble& z, const cdouble& z2) {
+  const cdouble e1 = wide(z1), e2 = wide(z2e);
+  const cdouble d = e2 - e1;
+  const double length = std::abs(d);
+  if (length == 0.0) return 0.0;
+  // Local coordinates: the element from -1 to 1.
+  const cdouble Z = (2.0 * z - e1 - e2) / d, Z2 = (2.0 * z2 - e1 - e2) / d;
+  const double y = Z.imag(), y2 = Z2.imag();
+  if ((y == 0.0 && std::fabs(Z.real()) <= 1.0) || (y2 == 0.0 && std::fabs(Z2.real()) <= 1.0))
+    return 0.0;
+  if ((y <= 0.0) != (y2 <= 0.0) || y == 0.0 || y2 == 0.0) {
+    const double x = y2 == y ? Z.real() : Z2.real() + (Z.real() - Z2.real()) * y2 / (y2 - y);
+    if (std::fabs(x) <= 1.0) return 0.0;
+  }
+  // The logarithms at z continued from their principal values at z2 along the segment, which
+  // misses both ends.
+  const cdouble pa = std::log(Z2 + 1.0), pb = std::log(Z2 - 1.0);
+  const cdouble la = pa + std::log((Z + 1.0) / (Z2 + 1.0));
+  const cdouble lb = pb + std::log((Z - 1.0) / (Z2 - 1.0));
+  const double s = static_cast<double>(LSDATA.LSTWOPIINV) * 0.5 * length;
+  const double cont = s * (ends(Z, la, lb) - ends(Z2, pa, pb)).imag();
+  cfloat a, b;
+  LSOMEGACOEF(a, z, z1, z2e);
+  LSOMEGACOEF(b, z2, z1, z2e);
+  return turns(static_cast<double>(a.imag()) - b.imag(), cont, 4.0 * std::numbers::pi * s);
+}
+
+double ARSTREAMCUT(int e, const cdouble& z, const cdouble& z2) {
+  const ArData& d = ARDATA;
+  if (e < 1 || e > d.NAREL || e > MAXAREL) return 0.0;
+  if (isTrue(LFARINELEM(narrow(z), e)) || isTrue(LFARINELEM(narrow(z2), e))) return 0.0;
+  double size = 0.0, gap = std::numeric_limits<double>::infinity();
+  for (int k = 2; k <= 5; ++k) {
+    const cdouble a = wide(d.ARZ[e][k]), b = wide(d.ARZ[e][k == 5 ? 2 : k + 1]);
+    if (segmentsMeet(a, b, z, z2)) return 0.0;
+    size = std::max(size, std::abs(b - a));
+    gap = std::min({gap, toSegment(a, z2, z), toSegment(z, a, b), toSegment(z2, a, b)});
+  }
+  // The cut runs from the first corner and from the centre towards -x of the element's frame,
+  // and round the centre at the far-field radius between the two: a segment clear of that band
+  // and of what lies left of it crosses none of it.
+  {
+    const cdouble e1 = wide(d.ARZ[e][2]), base = wide(d.ARZ[e][3]) - e1;
+    const cdouble c = wide(d.ARZETA[e][1]);
+    const double r = static_cast<double>(ARSET.ARFARRAD) * 1.01;
+    const cdouble u = (z - e1) / base, u2 = (z2 - e1) / base;
+    const double lo = std::min(0.0, c.imag()) - r, hi = std::max(0.0, c.imag()) + r;
+    const double right = std::max(0.0, c.real()) + r;
+    if (std::max(u.imag(), u2.imag()) < lo || std::min(u.imag(), u2.imag()) > hi ||
+        std::min(u.real(), u2.real()) > right)
+      return 0.0;
+  }
+  const double jump = 2.0 * std::numbers::pi *
+                      std::fabs(static_cast<double>(d.ARVAL[e][ARV_SCALE]) *
+                                (static_cast<double>(d.ARAREAPART[e][1]) + d.ARAREAPART[e][2]));
+  if (!(jump > 0.0)) return 0.0;
+  cfloat a, b;
+  ARINFL(a, narrow(z), e);
+  ARINFL(b, narrow(z2), e);
+  // Panels no longer than a fraction of the segment's distance from the element and of the
+  // element's size.
+  const double length = std::abs(z - z2);
+  const double step = std::max(0.25 * std::min(gap, size), 1.0e-6 * length);
+  const int panels = std::clamp(static_cast<int>(std::ceil(length / step)), 4, 4096);
+  const double cont = flowAcross(z2, z, panels, [&](const cdouble& at) {
+    cfloat w;
+    ARQINFL(w, narrow(at), e);
+    return wide(w);
+  });
+  return turns(static_cast<double>(a.imag()) - b.imag(), cont, jump);
+}
+
+double DRSTREAMCUT(int i, const cdouble& z, const cdouble& z2) {
+  const DrData& d = DRDATA;
+  if (i < 1 || i > d.NDR || i > MAXDR || d.DRKIND[i] != DRCANAL) return 0.0;
+  const int n = d.DRNSER[i];
+  const cfloat z1e = d.DRZ1[i], z2e = d.DRZ2[i];
+  const cdouble e1 = wide(z1e), e2 = wide(z2e);
+  if (n < 1 || e1 == e2 || segmentsMeet(e1, e2, z, z2)) return 0.0;
+  // The cut lies beyond the first end: a segment that does not cross that ray keeps the
+  // principal values.
+  {
+    const cdouble Z = (2.0 * z - e1 - e2) / (e2 - e1), Z2 = (2.0 * z2 - e1 - e2) / (e2 - e1);
+    const double y = Z.imag(), y2 = Z2.imag();
+    if ((y > 0.0 && y2 > 0.0) || (y < 0.0 && y2 < 0.0)) return 0.0;
+    const double x = y2 == y ? std::min(Z.real(), Z2.real())
+                             : Z2.real() + (Z.real() - Z2.real()) * y2 / (y2 - y);
+    if (x > -1.0 + 1.0e-6) return 0.0;
+  }
+  cfloat a, b, zeta;
+  DRCOEF(a, 0, i, n, narrow(z), z1e, z2e, zeta, LFALSE);
+  DRCOEF(b, 0, i, n, narrow(z2), z1e, z2e, zeta, LFALSE);
+  const double gap = std::min({toSegment(e1, z2, z), toSegment(e2, z2, z), toSegment(z, e1, e2),
+                               toSegment(z2, e1, e2)});
+  const double length = std::abs(z - z2);
+  const double step = std::max(0.25 * std::min(gap, std::abs(e2 - e1)), 1.0e-6 * length);
+  const int panels = std::clamp(static_cast<int>(std::ceil(length / step)), 4, 4096);
+  const double cont = flowAcross(z2, z, panels, [&](const cdouble& at) {
+    cfloat w, zt;
+    DRCOEF(w, 1, i, n, narrow(at), z1e, z2e, zt, LFALSE);
+    return wide(w);
+  });
+  return turns(static_cast<double>(a.imag()) - b.imag(), cont,
+               2.0 * std::numbers::pi * static_cast<double>(DRRTWOPI));
+}
+
+double SPSTREAMCUTS(int layer, const cdouble& z, const cdouble& z2, bool givenOnly) {
+  double sum = 0.0;
+  if (ARDATA.NAREL > 0 && layer >= 1 && layer <= MAXARLAYER) {
+    const ArData& a = ARDATA;
+    const auto areas = [&](const ArList& list, double sign) {
+      if (!list.e) return;
+      for (int k = 1; k <= *list.n; ++k) {
+        const int e = list.e[k];
+        if (e >= 1 && e <= MAXAREL && a.ARVAL[e][ARV_SIGMA] != 0.0f)
+          sum += sign * a.ARVAL[e][ARV_SIGMA] * ARSTREAMCUT(e, z, z2);
+      }
+    };
+    if (givenOnly) {
+      areas(arList(ARK_GIVEN, layer, 1), 1.0);
+      areas(arList(ARK_GIVEN, layer, 2), -1.0);
+    } else {
+      for (int kind : {ARK_GIVEN, ARK_RES, ARK_MRES}) {
+        areas(arList(kind, layer, 1), 1.0);
+        areas(arList(kind, layer, 2), -1.0);
+      }
+      const int beds = std::min(AQGETNLAYERS(), MAXARLAYER) - 1;
+      if (layer >= 2) areas(arList(ARK_LEAKY, 0, layer - 1), 1.0);
+      if (layer <= beds) areas(arList(ARK_LEAKY, 0, layer), -1.0);
+    }
+  }
+  if (layer >= 1 && layer <= MAXWLLAYERS) {
+    const WlData& w = WLDATA;
+    const auto wells = [&](const std::int32_t* list, int n) {
+      for (int i = 1; i <= std::min(n, MAXWELLS); ++i) {
+        const int k = list[i];
+        if (k >= 1 && k <= MAXWELLS && w.QW[k] != 0.0f)
+          sum += static_cast<double>(w.QW[k]) * WLSTREAMCUT(k, z, z2);
+      }
+    };
+    wells(w.LSTGIVEN[layer], w.NGIVEN[layer]);
+    if (!givenOnly) {
+      wells(w.LSTHEAD[layer], w.NHEAD[layer]);
+      wells(w.LSTMAQPIECE[layer], w.NMAQPIECE[layer]);
+    }
+  }
+  if (layer >= 1 && layer <= MAXLSLAYERS) {
+    const LsData& s = LSDATA;
+    const auto sinks = [&](const std::int32_t* list, int n) {
+      for (int i = 1; i <= std::min(n, MAXLS); ++i) {
+        const int k = list[i];
+        if (k >= 1 && k <= MAXLS && s.LSSIGMA[k] != 0.0f)
+          sum += static_cast<double>(s.LSSIGMA[k]) * LSSTREAMCUT(s.LSZ1[k], s.LSZ2[k], z, z2);
+      }
+    };
+    sinks(s.LSGIVLIST[layer], s.LSNGIV[layer]);
+    if (!givenOnly) {
+      sinks(s.LSHEADLIST[layer], s.LSNHEAD[layer]);
+      sinks(s.LSRESLIST[layer], s.LSNRES[layer]);
+      sinks(s.LSMRESLIST[layer], s.LSNMRES[layer]);
+    }
+  }
+  if (!givenOnly) {
+    const DrData& d = DRDATA;
+    for (int i = 1; i <= std::min(d.NDR, MAXDR); ++i) {
+      if (d.DRKIND[i] != DRCANAL || d.DRLAYER[i] != layer || d.DRNSER[i] < 1) continue;
+      const int slot = d.DRIPTR[i] + d.DRNSER[i] - 1;
+      if (slot < 1 || slot > MAXDRCOEF || d.DRRC[slot] == 0.0f) continue;
+      sum += static_cast<double>(d.DRRC[slot]) * DRSTREAMCUT(i, z, z2);
+    }
+  }
+  return sum;
+}
+
+}  // namespace core

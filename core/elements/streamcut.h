@@ -1,0 +1,36 @@
+// The stream functions of wells, line-sinks, area elements and canals jump by their discharge across a cut (a well's
+// along -x from its centre, a line-sink's beyond its first end away from the second, an area element's from a corner
+// and its centre). A
+// condition on the flow between two points takes the difference of the stream function
+// between them; where a cut passes between the points that difference holds the jump. These
+// give the amount to add to the difference of principal values, psi(z) - psi(z2), to make it
+// the continuous change along the segment from z2 to z: a whole number of jumps.
+#pragma once
+
+#include "core/numerics/cmap.h"
+
+namespace core {
+
+// For a unit discharge of the well in slot k; 0 when either point lies within its rim.
+double WLSTREAMCUT(int slot, const cdouble& z, const cdouble& z2);
+
+// For a unit strength of the line-sink from z1 to z2e; 0 when the segment meets the element
+// itself (the jump across the element is the flow it takes, no cut).
+double LSSTREAMCUT(const cfloat& z1, const cfloat& z2e, const cdouble& z, const cdouble& z2);
+
+// For a unit strength of area element e; 0 when the segment meets the element (inside it the
+// stream function is no harmonic one). The continuous change is told from the principal one
+// by the flow across the segment, found by quadrature of the discharge to well within half a
+// jump; the amount is the whole jumps.
+double ARSTREAMCUT(int e, const cdouble& z, const cdouble& z2);
+
+// For a unit discharge of canal i (its term with a net discharge, cut beyond its first end);
+// 0 for other double-root elements and when the segment meets the element. Told as for area
+// elements.
+double DRSTREAMCUT(int i, const cdouble& z, const cdouble& z2);
+
+// The sum over the wells, line-sinks, area elements and canals acting on layer L: the given ones alone when givenOnly, else
+// all with their present strengths.
+double SPSTREAMCUTS(int layer, const cdouble& z, const cdouble& z2, bool givenOnly);
+
+}  // namespace core
