@@ -155,6 +155,12 @@ class CurviRunTest : public E2eRun {
                       900))
         << logText();
     frame(5);
+    // The coarse river misses its heads near its start between control points: the solve says
+    // so in its warnings box, which is closed as a user would.
+    if (until([&] { return popupOpen("Solve Warnings"); }, 10)) {
+      clickWidget("Solve Warnings", "OK");
+      ASSERT_TRUE(until([&] { return !popupOpen("Solve Warnings"); }, 120));
+    }
   }
 
   void runOne();
