@@ -458,7 +458,9 @@ void transformed(Ctx& c, Rng& r) {
   const auto ha = c.heads(a, pts);
   // The elements' own head change: the most they move a head from the model without them.
   const double effect = headEffect(ha, c.heads(build(false, true).text(), pts));
-  const bool strings = c.family == "curel" || other == "curel";
+  // Open strings of every kind take their control points as the head strings do.
+  auto isString = [](const std::string& f) { return f == "curel" || f == "openkinds"; };
+  const bool strings = isString(c.family) || isString(other);
   // Elements of the two families that cross: conditions meeting at a point, where the
   // discretisation decides the heads.
   bool crossing = false;
