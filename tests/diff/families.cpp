@@ -719,11 +719,12 @@ void addVarelGivenPoly(Model& m, Rng& r) {
 // or over every head (see addLineResistance).
 void addArelMres(Model& m, Rng& r) {
   const auto c = randomShape(r, 60, 300, true);
-  std::string line;
-  for (const Pt& p : typed(c)) line += pt(p) + " ";
-  line += num(std::round(r.uni(5, 500))) + " " + num(std::round(r.uni(5, 500))) + " " + num(farHead(r)) + " " +
-          num(std::round(r.uni(10, 30))) + " " + num(std::round(r.uni(10, 30)));
-  m.body.insert(m.body.end(), {"AREL", "MRES", line, "RETU"});
+  // A corner to a line: moved far, the nine numbers on one line pass its 80 columns (seed 3192).
+  m.body.insert(m.body.end(), {"AREL", "MRES"});
+  for (const Pt& p : typed(c)) m.body.push_back(pt(p));
+  m.body.push_back(num(std::round(r.uni(5, 500))) + " " + num(std::round(r.uni(5, 500))) + " " + num(farHead(r)) +
+                   " " + num(std::round(r.uni(10, 30))) + " " + num(std::round(r.uni(10, 30))));
+  m.body.push_back("RETU");
   addFeaturesOf(m, c);
 }
 
