@@ -631,6 +631,16 @@ Pt towardsVertex(Rng& r, const std::vector<Pt>& c) {
   return {std::round(in.x + t * (v.x - in.x)), std::round(in.y + t * (v.y - in.y))};
 }
 
+// N points towards vertices of C, no two alike: the core refuses coinciding control points.
+std::vector<Pt> distinctTowards(Rng& r, const std::vector<Pt>& c, int n) {
+  std::vector<Pt> v;
+  for (int tries = 0; static_cast<int>(v.size()) < n && tries < 50; ++tries) {
+    const Pt p = towardsVertex(r, c);
+    if (std::none_of(v.begin(), v.end(), [&](const Pt& q) { return q.x == p.x && q.y == p.y; })) v.push_back(p);
+  }
+  return v;
+}
+
 // A separating head under or over every head of these models: the tables and the element's
 // two resistances then hold one branch throughout (see addLineResistance).
 double farHead(Rng& r) { return r.coin() ? -std::round(r.uni(5, 10)) : std::round(r.uni(60, 70)); }
@@ -656,15 +666,15 @@ void addVarelMres(Model& m, Rng& r) {
   m.varel = true;
   addFeaturesOf(m, c);
   std::vector<std::string> b = {"ATAR", "POLY " + key, "MRES"};
-  for (int k = 0; k < 1 + r.pick(2); ++k) {
-    b.push_back(pt(towardsVertex(r, c)));
+  for (const Pt& p : distinctTowards(r, c, 1 + r.pick(2))) {
+    b.push_back(pt(p));
     tableLevels(b, r, 20, 500);
   }
   // Heads 3 to 8 m over or under the reference head (see addVarelKinds).
   const double ref = refHead(m), side = r.coin() ? 1 : -1;
   b.push_back("MFHE");
-  for (int k = 0; k < 1 + r.pick(2); ++k) {
-    b.push_back(pt(towardsVertex(r, c)));
+  for (const Pt& p : distinctTowards(r, c, 1 + r.pick(2))) {
+    b.push_back(pt(p));
     tableLevels(b, r, std::min(ref + 3 * side, ref + 8 * side), std::max(ref + 3 * side, ref + 8 * side));
   }
   b.push_back("RETU");
@@ -674,7 +684,7 @@ void addVarelMres(Model& m, Rng& r) {
   m.body.push_back(keyed ? "MRES POLY" : "POLY " + key);
   if (!keyed) m.body.push_back("MRES");
   std::vector<std::string> lines;
-  for (int k = 0; k < 2 + r.pick(2); ++k) lines.push_back((keyed ? key + " " : "") + pt(towardsVertex(r, c)));
+  for (const Pt& p : distinctTowards(r, c, 2 + r.pick(2))) lines.push_back((keyed ? key + " " : "") + pt(p));
   typedBlock(m.body, lines, 1);
   m.body.push_back("RETU");
 }
@@ -705,8 +715,8 @@ void addVarelGivenPoly(Model& m, Rng& r) {
     addPolygon(m, key, c);
     addFeaturesOf(m, c);
     std::vector<std::string> lines;
-    for (int k = 0; k < 2 + r.pick(2); ++k)
-      lines.push_back(key + " " + pt(towardsVertex(r, c)) + " " + num(std::round(r.uni(-30, 30)) * 1e-4));
+    for (const Pt& p : distinctTowards(r, c, 2 + r.pick(2)))
+      lines.push_back(key + " " + pt(p) + " " + num(std::round(r.uni(-30, 30)) * 1e-4));
     blocks.push_back(lines);
   }
   if (gXf.reorder) std::reverse(blocks.begin(), blocks.end());
