@@ -458,7 +458,9 @@ void transformed(Ctx& c, Rng& r) {
   const auto ha = c.heads(a, pts);
   // The elements' own head change: the most they move a head from the model without them.
   const double effect = headEffect(ha, c.heads(build(false, true).text(), pts));
-  const bool strings = c.family == "curel" || other == "curel";
+  // Open strings of every kind take their control points as the head strings do.
+  auto isString = [](const std::string& f) { return f == "curel" || f == "openkinds"; };
+  const bool strings = isString(c.family) || isString(other);
   // Elements of the two families that cross: conditions meeting at a point, where the
   // discretisation decides the heads.
   bool crossing = false;
@@ -525,8 +527,11 @@ void transformed(Ctx& c, Rng& r) {
     // owns: the first also the string's discharge, the last also its end node), so its heads
     // move within its discretisation error: 1.5 % of the head change, as for N segments
     // against 2N.
-    const double share = kind.xf.reverse && strings ? 0.015 : 1e-3;
-    if (kind.xf.reverse && strings && crossing) {
+    // A string of a left discharge keeps its side under a mirror only typed the other way
+    // round (addOpenKinds).
+    const bool back = kind.xf.reverse || (kind.xf.mirror && (c.family == "openkinds" || other == "openkinds"));
+    const double share = back && strings ? 0.015 : 1e-3;
+    if (back && strings && crossing) {
       c.skips += static_cast<long>(pts.size());
       c.flushAs(kind.name);
       c.eq = "xform";

@@ -6,9 +6,10 @@
 
 namespace diff {
 
-const char* const kElementFamilies[17] = {
-    "well",    "twell",   "linesink", "arel",  "polygon", "curel",  "varel",     "droot", "hwell",
-    "layers",  "drkinds", "lineres",  "arres", "cross",   "rain",   "closed",    "varekinds"};
+const char* const kElementFamilies[21] = {
+    "well",    "twell",   "linesink", "arel",  "polygon", "curel",     "varel",     "droot",
+    "hwell",   "layers",  "drkinds",  "lineres", "arres", "cross",     "rain",      "closed",
+    "varekinds", "varemres", "varegpoly", "armres", "openkinds"};
 
 namespace {
 
@@ -616,6 +617,196 @@ void addVarelKinds(Model& m, Rng& r) {
   m.body.push_back("RETU");
 }
 
+namespace {
+
+// A polygon key the VAREL's keyed lines can name: a line that starts with a letter is read as a
+// command, so the key starts with a slash.
+std::string lineKey(const Model& m, char c) { return "/" + polygonKey(m, c); }
+
+// A point towards a vertex of C from its middle, to the metre.
+Pt towardsVertex(Rng& r, const std::vector<Pt>& c) {
+  const Pt in = inside(c);
+  const Pt& v = c[static_cast<std::size_t>(r.pick(static_cast<int>(c.size())))];
+  const double t = r.uni(0, 0.6);
+  return {std::round(in.x + t * (v.x - in.x)), std::round(in.y + t * (v.y - in.y))};
+}
+
+// N points towards vertices of C, no two alike: the core refuses coinciding control points.
+std::vector<Pt> distinctTowards(Rng& r, const std::vector<Pt>& c, int n) {
+  std::vector<Pt> v;
+  for (int tries = 0; static_cast<int>(v.size()) < n && tries < 50; ++tries) {
+    const Pt p = towardsVertex(r, c);
+    if (std::none_of(v.begin(), v.end(), [&](const Pt& q) { return q.x == p.x && q.y == p.y; })) v.push_back(p);
+  }
+  return v;
+}
+
+// A separating head under or over every head of these models: the tables and the element's
+// two resistances then hold one branch throughout (see addLineResistance).
+double farHead(Rng& r) { return r.coin() ? -std::round(r.uni(5, 10)) : std::round(r.uni(60, 70)); }
+
+// Lines "value separating-head" of an aquitard table, one or two levels, separating heads
+// rising; both on one side of the heads.
+void tableLevels(std::vector<std::string>& b, Rng& r, double lo, double hi) {
+  const int n = 1 + r.pick(2);
+  double sep = farHead(r);
+  for (int k = 0; k < n; ++k, sep += std::round(r.uni(1, 5)))
+    b.push_back(num(std::round(r.uni(lo, hi))) + " " + num(sep));
+  b.push_back("RETU");
+}
+
+}  // namespace
+
+// A VAREL polygon of multi-resistance: resistivity and head from the aquitard's tables over
+// the polygon, its points typed after POLY or as keyed lines of MRES POLY.
+void addVarelMres(Model& m, Rng& r) {
+  const std::string key = lineKey(m, 'M');
+  const auto c = randomShape(r, 100, 400);
+  addPolygon(m, key, c);
+  m.varel = true;
+  addFeaturesOf(m, c);
+  std::vector<std::string> b = {"ATAR", "POLY " + key, "MRES"};
+  for (const Pt& p : distinctTowards(r, c, 1 + r.pick(2))) {
+    b.push_back(pt(p));
+    tableLevels(b, r, 20, 500);
+  }
+  // Heads 3 to 8 m over or under the reference head (see addVarelKinds).
+  const double ref = refHead(m), side = r.coin() ? 1 : -1;
+  b.push_back("MFHE");
+  for (const Pt& p : distinctTowards(r, c, 1 + r.pick(2))) {
+    b.push_back(pt(p));
+    tableLevels(b, r, std::min(ref + 3 * side, ref + 8 * side), std::max(ref + 3 * side, ref + 8 * side));
+  }
+  b.push_back("RETU");
+  m.body.insert(m.body.end(), b.begin(), b.end());
+  const bool keyed = r.coin();
+  m.body.push_back("VARE");
+  m.body.push_back(keyed ? "MRES POLY" : "POLY " + key);
+  if (!keyed) m.body.push_back("MRES");
+  std::vector<std::string> lines;
+  for (const Pt& p : distinctTowards(r, c, 2 + r.pick(2))) lines.push_back((keyed ? key + " " : "") + pt(p));
+  typedBlock(m.body, lines, 1);
+  m.body.push_back("RETU");
+}
+
+// VAREL strengths given on whole polygons (GIVE POLY): keyed lines over one or two polygons
+// apart, two or three points each.
+void addVarelGivenPoly(Model& m, Rng& r) {
+  std::vector<std::vector<Pt>> shapes{randomShape(r, 80, 400)};
+  if (r.coin()) {
+    auto box = [](const std::vector<Pt>& c) {
+      Rect b{c[0].x, c[0].y, c[0].x, c[0].y};
+      for (const Pt& p : c) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+      return b;
+    };
+    for (int tries = 0; tries < 20; ++tries) {
+      auto c = randomShape(r, 80, 400);
+      const Rect a = box(shapes[0]), b = box(c);
+      if (b.x0 > a.x1 + 20 || a.x0 > b.x1 + 20 || b.y0 > a.y1 + 20 || a.y0 > b.y1 + 20) {
+        shapes.push_back(c);
+        break;
+      }
+    }
+  }
+  m.varel = true;
+  std::vector<std::vector<std::string>> blocks;
+  for (const auto& c : shapes) {
+    const std::string key = lineKey(m, 'G');
+    addPolygon(m, key, c);
+    addFeaturesOf(m, c);
+    std::vector<std::string> lines;
+    for (const Pt& p : distinctTowards(r, c, 2 + r.pick(2)))
+      lines.push_back(key + " " + pt(p) + " " + num(std::round(r.uni(-30, 30)) * 1e-4));
+    blocks.push_back(lines);
+  }
+  if (gXf.reorder) std::reverse(blocks.begin(), blocks.end());
+  m.body.insert(m.body.end(), {"VARE", "GIVE POLY"});
+  for (const auto& lines : blocks) typedBlock(m.body, lines, 1);
+  m.body.push_back("RETU");
+}
+
+// An area element of multi-resistance: two resistances and heads about a separating head under
+// or over every head (see addLineResistance).
+void addArelMres(Model& m, Rng& r) {
+  const auto c = randomShape(r, 60, 300, true);
+  // A corner to a line: moved far, the nine numbers on one line pass its 80 columns (seed 3192).
+  m.body.insert(m.body.end(), {"AREL", "MRES"});
+  for (const Pt& p : typed(c)) m.body.push_back(pt(p));
+  m.body.push_back(num(std::round(r.uni(5, 500))) + " " + num(std::round(r.uni(5, 500))) + " " + num(farHead(r)) +
+                   " " + num(std::round(r.uni(10, 30))) + " " + num(std::round(r.uni(10, 30))));
+  m.body.push_back("RETU");
+  addFeaturesOf(m, c);
+}
+
+// An open curvilinear string of any kind but head: leaky, impermeable, crack, drain, drain of a
+// total discharge, given discharge, given left discharge, resistance or multi-resistance.
+void addOpenKinds(Model& m, Rng& r) {
+  static const char* const kKinds[] = {"LEAK", "IMPE", "CRAC", "DRAI", "QDRA", "GIVE", "LDIS", "RESI", "MRES"};
+  std::string kind = kKinds[r.pick(9)];
+  // Resistance strings only in a confined aquifer: in an unconfined one their inflow takes more
+  // than SOLV's three iterations to meet its check (seed 3191: 0.37, 0.43, 0.19 of the mean
+  // inflow, met at the sixth).
+  if (m.thick >= 40 && (kind == "RESI" || kind == "MRES")) kind = kKinds[r.pick(7)];
+  const Pt c = randomPoint(r, 500);
+  const double rad = r.uni(80, 300), a0 = r.uni(0, 2 * M_PI), span = r.uni(0.5, 2.5);
+  const int n = 2 + r.pick(3);
+  auto at = [&](double t) {
+    const double a = a0 + span * t;
+    return Pt{c.x + rad * std::cos(a), c.y + rad * std::sin(a)};
+  };
+  // A left discharge names a side: typed the other way round, the string keeps its left on
+  // the same side only where the model is mirrored too.
+  const bool rev = kind == "LDIS" ? gXf.mirror : gXf.reverse;
+  auto typedAt = [&](double t) { return at(rev ? 1 - t : t); };
+  // Leaky and impermeable strings and given left discharges are walls: points 10 cm off them
+  // on either side (see addClosedString).
+  const bool wall = kind == "LEAK" || kind == "IMPE" || kind == "LDIS";
+  auto feature = [&](const Pt& p) {
+    const double f = 0.1 / std::max(1.0, std::hypot(p.x - c.x, p.y - c.y));
+    auto off = [&](double g) { return Pt{c.x + g * (p.x - c.x), c.y + g * (p.y - c.y)}; };
+    if (wall) m.features.insert(m.features.end(), {off(1 + f), off(1 - f)});
+    else m.features.push_back(p);
+  };
+  const std::string key = "O" + std::to_string(m.features.size());
+  m.body.insert(m.body.end(), {"STRI", "OPEN", "INPU " + key});
+  for (int k = 0; k < n; ++k) {
+    m.body.push_back("CU");
+    if (k == 0) m.body.push_back(pt(typedAt(0)));
+    m.body.push_back(pt(typedAt((k + 0.5) / n)));
+    m.body.push_back(pt(typedAt((k + 1.0) / n)));
+    feature(at((k + 0.5) / n));
+  }
+  // The tips: where a wall ends its head jump closes.
+  m.features.insert(m.features.end(), {at(0), at(1)});
+  for (int k = 1; k < n; ++k) feature(at(static_cast<double>(k) / n));
+  for (int k = 0; k < 8 * n; ++k) m.segs.push_back({at(k / (8.0 * n)), at((k + 1) / (8.0 * n))});
+  // The element runs inside its middle points (see addCurvilinear).
+  for (int k = 0; k < n; ++k) {
+    const Pt p0 = at(static_cast<double>(k) / n), t = at((k + 0.5) / n), p2 = at((k + 1.0) / n);
+    auto bez = [&](double u) {
+      return Pt{(1 - u) * (1 - u) * p0.x + 2 * u * (1 - u) * t.x + u * u * p2.x,
+                (1 - u) * (1 - u) * p0.y + 2 * u * (1 - u) * t.y + u * u * p2.y};
+    };
+    for (int j = 0; j < 8; ++j) m.segs.push_back({bez(j / 8.0), bez((j + 1) / 8.0)});
+  }
+  m.body.insert(m.body.end(), {"RETURN", "RETU", "CURE", "LAYE 1", "STRI " + key});
+  auto res = [&]() { return num(std::round(r.uni(1, 40)) * 0.5); };
+  // Heads 3 to 8 m off the reference head: at the aquifer's head the string takes nothing and
+  // the solve's check of its inflow, relative to the mean, cannot be met (seed 48: the solution
+  // repeats itself; see addVarelKinds).
+  auto head = [&]() { return num(refHead(m) + (r.coin() ? 1 : -1) * std::round(r.uni(3, 8))); };
+  std::string values;
+  if (kind == "LEAK") values = res() + " 1 0.3";
+  else if (kind == "CRAC") values = num(std::round(r.uni(50, 2000))) + " 1 0.3";
+  else if (kind == "GIVE") values = num(std::round(r.uni(-10, 20)) * 0.05) + " 1";
+  else if (kind == "LDIS") values = num(std::round(r.uni(-10, 10)) * 0.02) + " 1";
+  else if (kind == "RESI") values = res() + " " + head() + " 1";
+  else if (kind == "MRES") values = res() + " " + res() + " " + num(farHead(r)) + " " + head() + " 1";
+  else values = "1";
+  m.body.push_back(kind == "QDRA" ? "QDRA " + num(std::round(r.uni(20, 200))) : kind);
+  m.body.insert(m.body.end(), {"boundary condition", pt(at(0)) + " " + values, "return", "RETU"});
+}
+
 void addFamily(Model& m, Rng& r, const std::string& f) {
   if (f == "well") addWells(m, r, 1 + r.pick(3));
   else if (f == "twell") addTransientWells(m, r, 1 + r.pick(3));
@@ -634,6 +825,10 @@ void addFamily(Model& m, Rng& r, const std::string& f) {
   else if (f == "rain") addRain(m, r);
   else if (f == "closed") addClosedString(m, r);
   else if (f == "varekinds") addVarelKinds(m, r);
+  else if (f == "varemres") addVarelMres(m, r);
+  else if (f == "varegpoly") addVarelGivenPoly(m, r);
+  else if (f == "armres") addArelMres(m, r);
+  else if (f == "openkinds") addOpenKinds(m, r);
 }
 
 }  // namespace diff

@@ -41,9 +41,13 @@ void addCrossing(Model& m, Rng& r);
 void addRain(Model& m, Rng& r);
 void addClosedString(Model& m, Rng& r);
 void addVarelKinds(Model& m, Rng& r);
+void addVarelMres(Model& m, Rng& r);
+void addVarelGivenPoly(Model& m, Rng& r);
+void addArelMres(Model& m, Rng& r);
+void addOpenKinds(Model& m, Rng& r);
 
 // Adds one element (or a few) of FAMILY, one of the names below.
 void addFamily(Model& m, Rng& r, const std::string& family);
-extern const char* const kElementFamilies[17];
+extern const char* const kElementFamilies[21];
 
 }  // namespace diff

@@ -141,7 +141,8 @@ std::string Run::health() const {
   // Solves that did not give a solution still leave CHECK printing heads: their messages. An
   // element or a line refused on input leaves a model other than the one meant.
   static const char* const kFailed[] = {"ABORTED", "NOT STORED", "ILLEGAL", "MAXIMUM ITERATIONS", "ITERATION STOPPED",
-                                        "NOT FINITE", "ERROR IN SUBSTITUTION", "NO SOLUTION", "CANCELLED"};
+                                        "NOT FINITE", "ERROR IN SUBSTITUTION", "NO SOLUTION", "CANCELLED",
+                                        "REFUSED", "NOT FOUND", "VOID", "IGNORED"};
   for (const std::string& l : out) {
     if (l.find("+++") != std::string::npos)
       for (const char* f : kFailed)
