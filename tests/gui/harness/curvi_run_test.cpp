@@ -155,6 +155,13 @@ class CurviRunTest : public E2eRun {
                       900))
         << logText();
     frame(5);
+    // A solve's warnings (the river's head missed between its control points) come in one box
+    // that waits for OK; the heads at the data points are checked instead.
+    if (until([&] { return popupOpen("Solve Warnings"); }, 10)) {
+      clickWidget("Solve Warnings", "OK");
+      ASSERT_TRUE(until([&] { return !popupOpen("Solve Warnings"); }, 120));
+      frame(3);
+    }
   }
 
   void runOne();
