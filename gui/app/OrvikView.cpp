@@ -261,6 +261,7 @@ void OrvikView::Setup() {
   // 19: the core in set-up mode, toolkits, fonts.
   installCoreCallbacks();
   m_showConsole = true;
+  m_consoleShownSeen = true;
   m_console->Initialize();
   app().graphics->TakeCoreWindow();
   SetupToolkits();

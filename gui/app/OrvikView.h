@@ -359,6 +359,25 @@ class OrvikView {
   float m_mapArea[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   float m_fitWindow[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   bool m_fitHolds = false;
+  // The console as the last fit of a window saw it (shown, and where), its shown state as the
+  // camera last saw it, and whether it was shown or hidden since that fit while the fit holds:
+  // then the map area takes the console as the fit saw it, so the map keeps its place and scale
+  // and the world window (the saved window line) stays the fitted one.
+  bool m_fitConsoleShown = false;
+  float m_fitConsole[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  bool m_consoleShownSeen = false;
+  bool m_consoleHeld = false;
+  // The world window the camera last gave the canvas.
+  float m_shownWindow[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  // A held console's fit that a new window from the core ended, until its window comes back.
+  struct HeldFit {
+    float fit[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float shown[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float console[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    bool consoleShown = false;
+  };
+  HeldFit m_kept;
+  bool m_heldKept = false;
   int m_samples = 4;  // of the multisample target
   sre::FrameTarget m_frameTarget;
   bool m_multisampling = true;  // off from the start in tests and on a software renderer

@@ -552,6 +552,8 @@ void OrvikView::HideWindows(bool withMenuBar) {
   m_showInputToolkit = false;
   m_showResultsToolkit = false;
   m_showConsole = false;
+  m_consoleShownSeen = false;  // with the other panels: the view is fitted again
+  m_consoleHeld = m_heldKept = false;
   m_showDemoWindow = false;
   m_showShortcuts = false;
   m_showLayerPanel = false;

@@ -316,7 +316,11 @@ void OrvikView::MapArea(float worldWidth, float worldHeight, float area[4]) cons
       return std::min(r.GetWidth() / worldWidth, r.GetHeight() / worldHeight);
     };
     for (const char* name : {"Command Console", "Shortcuts"}) {
-      const auto r = shownWindow(name);
+      std::optional<ImRect> r = shownWindow(name);
+      if (m_consoleHeld && name[0] == 'C')
+        r = m_fitConsoleShown ? std::optional<ImRect>(ImRect(m_fitConsole[0], m_fitConsole[1],
+                                                            m_fitConsole[2], m_fitConsole[3]))
+                              : std::nullopt;
       if (!r || r->Max.x < display.x - kEdge || !r->Overlaps(free)) continue;
       ImRect beside = free, across = free;
       beside.Max.x = std::max(beside.Min.x, r->Min.x);
@@ -339,6 +343,30 @@ void OrvikView::FitCameraToWorldWindow() {
   if (graphics == nullptr) return;
   float window[4];
   graphics->Canvas().GetWindow(window[0], window[1], window[2], window[3]);
+  // A new window from the core is fitted to the panels as they are. The fitted one brought back
+  // (a plot redrawn), or the one the view showed last (a grid read back), keeps the fit and the
+  // console as the fit saw it, so the view does not move. A new window ends a held console but
+  // keeps that view, which comes back whole with its window (a section left).
+  const auto same = [&](const float* w) { return std::equal(window, window + 4, w); };
+  const bool fitted = same(m_fitWindow), shown = same(m_shownWindow);
+  if (m_fitHolds && (fitted || shown)) {
+    std::copy(m_fitWindow, m_fitWindow + 4, window);
+  } else if (m_heldKept && (same(m_kept.fit) || same(m_kept.shown))) {
+    m_heldKept = false;
+    m_consoleHeld = true;
+    m_fitConsoleShown = m_kept.consoleShown;
+    std::copy(m_kept.console, m_kept.console + 4, m_fitConsole);
+    std::copy(m_kept.fit, m_kept.fit + 4, window);
+  } else {
+    if (m_consoleHeld) {
+      m_heldKept = true;
+      std::copy(m_fitWindow, m_fitWindow + 4, m_kept.fit);
+      std::copy(m_shownWindow, m_shownWindow + 4, m_kept.shown);
+      std::copy(m_fitConsole, m_fitConsole + 4, m_kept.console);
+      m_kept.consoleShown = m_fitConsoleShown;
+    }
+    m_consoleHeld = false;
+  }
   FitCameraTo(window);
 }
 
@@ -378,6 +406,14 @@ void OrvikView::FitCameraTo(const float window[4]) {
   const float h = static_cast<float>(m_height);
   float a[4];
   MapAreaInPixels(window, a);
+  if (!m_consoleHeld) {
+    const std::optional<ImRect> console =
+        ImGui::GetCurrentContext() != nullptr ? shownWindow("Command Console") : std::nullopt;
+    m_fitConsoleShown = console.has_value();
+    if (console)
+      m_fitConsole[0] = console->Min.x, m_fitConsole[1] = console->Min.y,
+      m_fitConsole[2] = console->Max.x, m_fitConsole[3] = console->Max.y;
+  }
   // Pixels per world unit that show W x H whole in the area.
   const float s = std::min((a[2] - a[0]) / W, (a[3] - a[1]) / H);
   // Through the camera's own half height, so later zooms start from it.
@@ -415,6 +451,7 @@ void OrvikView::UpdateWorldWindowFromCamera() {
     for (int k = 0; k < 4; ++k)
       if (std::fabs(window[k] - m_fitWindow[k]) <= within) window[k] = m_fitWindow[k];
   }
+  std::copy(window, window + 4, m_shownWindow);
   CanvasCoordinates& canvas = graphics->Canvas();
   canvas.Set(window, covered);
   canvas.SetSetByCore(false);  // the camera now shows the core's window
@@ -451,6 +488,14 @@ void OrvikView::ApplyWorldWindowToCamera() {
   GraphicsWindow* graphics = app().graphics;
   if (graphics == nullptr || !m_camera) return;
   const bool windowChanged = m_coreWindowChanged || m_sizeChanged;
+  // The console shown or hidden (F5, its menu entry, its close button, the core) while the fit
+  // holds leaves the map as it is.
+  if (m_showConsole != m_consoleShownSeen) {
+    m_consoleShownSeen = m_showConsole;
+    if (m_fitHolds) m_consoleHeld = true;
+  }
+  // A new size fits the window to the panels as they are.
+  if (m_sizeChanged) m_consoleHeld = m_heldKept = false;
   // Has the map area moved (a panel shown, hidden, moved or resized, the panels' first frames)?
   float area[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   const bool areaMoved =
@@ -468,7 +513,10 @@ void OrvikView::ApplyWorldWindowToCamera() {
     // The user placed the view: it stays, and the world window follows the new area.
     std::copy(area, area + 4, m_mapArea);
   } else {
-    m_fitHolds = false;  // the user moved the camera: the view stays as the user left it
+    // The user moved the camera: the view stays as the user left it, and the world window
+    // follows the area the panels leave now.
+    m_fitHolds = false;
+    m_consoleHeld = false;
   }
   UpdateWorldWindowFromCamera();
 }

@@ -203,20 +203,20 @@ TEST_F(FitHarness, TheWorldWindowIsShownWhereNoPanelCoversIt) {
     step(2);
     expectWindowSeen(c.x1, c.y1, c.x2, c.y2);
   }
-  // The console hidden, the window last given is fitted again into the larger area, whose
-  // centre lies further right; shown again, the view is as before.
+  // The console hidden, the map keeps its place and scale and the window last given stays
+  // whole in the larger area; the world window is still the one given. Shown again, the view
+  // is as before.
   typeLines({"window -200 -200 200 200"});
   step(2);
   const ImVec2 before = canvasPoint(0, 0);
+  const std::vector<float> given = canvasWindow();
   Access::showConsole(view()) = false;
   step(3);
   ASSERT_FALSE(windowRect("Command Console").has_value());
   expectWindowSeen(-200, -200, 200, 200);
-  float area[4];
-  view().MapArea(400, 400, area);
-  EXPECT_NEAR(canvasPoint(0, 0).x, 0.5f * (area[0] + area[2]), 1.0f);
-  EXPECT_NEAR(canvasPoint(0, 0).y, 0.5f * (area[1] + area[3]), 1.0f);
-  EXPECT_GT(canvasPoint(0, 0).x, before.x + 50.0f);
+  EXPECT_NEAR(canvasPoint(0, 0).x, before.x, 0.5f);
+  EXPECT_NEAR(canvasPoint(0, 0).y, before.y, 0.5f);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(canvasWindow()[k], given[k], 1e-3f) << k;
   Access::showConsole(view()) = true;
   step(3);
   EXPECT_NEAR(canvasPoint(0, 0).x, before.x, 0.5f);
@@ -237,9 +237,9 @@ TEST_F(FitHarness, TheWorldWindowIsShownWhereNoPanelCoversIt) {
   step(3);
 }
 
-// F5 hides the console: the view moves into the larger area at once, without further input,
-// and back when the console is shown again.
-TEST_F(FitHarness, TheViewFollowsTheConsoleShownOrHiddenWithoutFurtherInput) {
+// F5 hides the console at once, without further input, and the map stays where it was; so it
+// does when the console is shown again.
+TEST_F(FitHarness, TheConsoleShownOrHiddenByAQuickKeyLeavesTheMapInPlace) {
   start();
   step(4);
   const ImVec2 shown = canvasPoint(0, 0);
@@ -260,11 +260,8 @@ TEST_F(FitHarness, TheViewFollowsTheConsoleShownOrHiddenWithoutFurtherInput) {
   pressF5();
   step(20);
   ASSERT_FALSE(windowRect("Command Console").has_value());
-  float area[4];
-  view().MapArea(400, 400, area);
-  EXPECT_NEAR(canvasPoint(0, 0).x, 0.5f * (area[0] + area[2]), 1.0f);
-  EXPECT_NEAR(canvasPoint(0, 0).y, 0.5f * (area[1] + area[3]), 1.0f);
-  EXPECT_GT(canvasPoint(0, 0).x, shown.x + 50.0f);
+  EXPECT_NEAR(canvasPoint(0, 0).x, shown.x, 0.5f);
+  EXPECT_NEAR(canvasPoint(0, 0).y, shown.y, 0.5f);
   pressF5();
   step(20);
   ASSERT_TRUE(windowRect("Command Console").has_value());
