@@ -74,6 +74,14 @@ double flowAcross(const cdouble& a, const cdouble& b, int panels, W w) {
   return -sum.imag();
 }
 
+// Whether the total discharge of string s is given (drains of given total, given strengths) or,
+// unless givenOnly, solved for.
+bool cuTotalOf(int s, bool givenOnly) {
+  const int type = CUGETSTRTYPE(s);
+  const bool given = type == CUTYPE_QDRAIN || type == CUTYPE_GIVEN;
+  return given || (!givenOnly && (type == CUTYPE_HEAD || type >= CUTYPE_LDIS));
+}
+
 }  // namespace
 
 double WLSTREAMCUT(int slot, const cdouble& z, const cdouble& z2) {
@@ -231,8 +239,7 @@ double CUSTREAMCUT(int s, const cdouble& z, const cdouble& z2) {
     cdouble prevAt = a;
     for (int j = 1; j <= kPieces; ++j) {
       const double lambda = -1.0 + 2.0 * j / kPieces;
-      const cdouble Z =
-          2.0 * (G + lambda) / (1.0 + std::sqrt(1.0 + 4.0 * G * (G + lambda)));
+      const cdouble Z = 2.0 * (G + lambda) / (1.0 + std::sqrt(1.0 + 4.0 * G * (G + lambda)));
       const cdouble at = j == kPieces ? b : 0.5 * (a + b) + 0.5 * (b - a) * Z;
       if (segmentsMeet(prevAt, at, z, z2)) return 0.0;
       gap = std::min({gap, toSegment(at, z2, z), toSegment(z, prevAt, at),
@@ -252,12 +259,6 @@ double CUSTREAMCUT(int s, const cdouble& z, const cdouble& z2) {
     return w;
   });
   return turns(a.imag() - b.imag(), cont, 1.0);
-}
-
-bool cuTotalOf(int s, bool givenOnly) {
-  const int type = CUGETSTRTYPE(s);
-  const bool given = type == CUTYPE_QDRAIN || type == CUTYPE_GIVEN;
-  return given || (!givenOnly && (type == CUTYPE_HEAD || type >= CUTYPE_LDIS));
 }
 
 double SPSTREAMCUTS(int layer, const cdouble& z, const cdouble& z2, bool givenOnly) {

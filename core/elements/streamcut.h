@@ -33,10 +33,6 @@ double DRSTREAMCUT(int i, const cdouble& z, const cdouble& z2);
 // segment meets the string. Told as for area elements.
 double CUSTREAMCUT(int s, const cdouble& z, const cdouble& z2);
 
-// Whether the total discharge of string s counts among the given elements (givenOnly) or among
-// all.
-bool cuTotalOf(int s, bool givenOnly);
-
 // The sum over the wells, line-sinks, area elements, canals and strings' total discharges acting
 // on layer L: the given ones alone when givenOnly, else all with their present strengths.
 double SPSTREAMCUTS(int layer, const cdouble& z, const cdouble& z2, bool givenOnly);
