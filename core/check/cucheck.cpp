@@ -8,6 +8,7 @@
 #include "core/curel/cudata.h"
 #include "core/curel/cupieces.h"
 #include "core/curel/cuservices.h"
+#include "core/elements/streamcut.h"
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
@@ -106,7 +107,9 @@ void controlRow(int layer, int type, int n, int i) {
     }
     case CUTYPE_IMPERM: values = e13(normalDischarge(t, SPDISCHD(layer, zc))); break;
     case CUTYPE_CRACK: {
-      const double dpsi = SPOMEGAD(layer, zl).imag() - SPOMEGAD(layer, zr).imag();
+      // The flow between the points, whatever cuts pass between them.
+      const double dpsi = SPOMEGAD(layer, zl).imag() - SPOMEGAD(layer, zr).imag() +
+                          SPSTREAMCUTS(layer, zl, zr, false);
       const double fac = CUGETCPTRANS(c) / AQCOND(layer, zc);
       values = e13(dpsi) + e13(-fac * (t * SPDISCHD(layer, zc)).real());
       break;

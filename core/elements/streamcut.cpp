@@ -8,6 +8,9 @@
 #include "core/aquifer/aqdata.h"
 #include "core/arel/arel.h"
 #include "core/arel/arinfl.h"
+#include "core/curel/cudata.h"
+#include "core/curel/cudischarge.h"
+#include "core/curel/cupotential.h"
 #include "core/elements/drinfluence.h"
 #include "core/elements/droot.h"
 #include "core/elements/linesinks.h"
@@ -69,6 +72,14 @@ double flowAcross(const cdouble& a, const cdouble& b, int panels, W w) {
   for (int p = 0; p < panels; ++p)
     for (int k = 0; k < 8; ++k) sum += g[k] * h / 2.0 * w(a + h * (p + 0.5 + x[k] / 2.0));
   return -sum.imag();
+}
+
+// Whether the total discharge of string s is given (drains of given total, given strengths) or,
+// unless givenOnly, solved for.
+bool cuTotalOf(int s, bool givenOnly) {
+  const int type = CUGETSTRTYPE(s);
+  const bool given = type == CUTYPE_QDRAIN || type == CUTYPE_GIVEN;
+  return given || (!givenOnly && (type == CUTYPE_HEAD || type >= CUTYPE_LDIS));
 }
 
 }  // namespace
@@ -195,6 +206,61 @@ double DRSTREAMCUT(int i, const cdouble& z, const cdouble& z2) {
                2.0 * std::numbers::pi * static_cast<double>(DRRTWOPI));
 }
 
+double CUSTREAMCUT(int s, const cdouble& z, const cdouble& z2) {
+  if (s < 1 || s > CUGETNSTR() || !isTrue(LFCUSTRKIND(s, 2)) || isTrue(LFCUSTRKIND(s, 1)))
+    return 0.0;
+  const int q = CUGETIQELT(s), f = CUGETFIRSTELT(s), nelt = CUGETNELT(s);
+  if (q < f || q >= f + nelt) return 0.0;
+  // The cut: a ray from the start node of element q, along -x, or of an open string back along
+  // the element ending there.
+  const cdouble z1 = CUGETNODEZ(q);
+  const int prev = CUGETELTPREV(q);
+  const double angle = prev != 0 && isTrue(LFCUSTROPEN(s)) ? CUGETSLOPE(prev) + std::numbers::pi
+                                                           : std::numbers::pi;
+  {
+    const cdouble dir = std::polar(1.0, -angle);
+    const cdouble u = (z - z1) * dir, u2 = (z2 - z1) * dir;
+    // A point on the ray within rounding of the turn counts as on it.
+    const double tol = 1.0e-9 * (std::abs(u) + std::abs(u2));
+    const double y = u.imag(), y2 = u2.imag();
+    if ((y > tol && y2 > tol) || (y < -tol && y2 < -tol)) return 0.0;
+    const double x = y2 == y ? std::max(u.real(), u2.real())
+                             : u2.real() + (u.real() - u2.real()) * y2 / (y2 - y);
+    if (x < -1.0e-6 * std::abs(z - z2)) return 0.0;
+  }
+  // The string as a polyline: curved elements at points of their parameter LAMBDA, whose BIGZ
+  // solves LAMBDA = BIGZ + G (BIGZ^2 - 1).
+  constexpr int kPieces = 16;
+  double gap = std::numeric_limits<double>::infinity(), size = 0.0;
+  for (int e = f; e < f + nelt; ++e) {
+    const cdouble a = CUGETNODEZ(e), b = CUGETNODEZ(e + 1);
+    const cdouble G = isTrue(LFCUTIP(e)) ? cdouble() : CUGETBIGG(e);
+    size = std::max(size, std::abs(b - a));
+    cdouble prevAt = a;
+    for (int j = 1; j <= kPieces; ++j) {
+      const double lambda = -1.0 + 2.0 * j / kPieces;
+      const cdouble Z = 2.0 * (G + lambda) / (1.0 + std::sqrt(1.0 + 4.0 * G * (G + lambda)));
+      const cdouble at = j == kPieces ? b : 0.5 * (a + b) + 0.5 * (b - a) * Z;
+      if (segmentsMeet(prevAt, at, z, z2)) return 0.0;
+      gap = std::min({gap, toSegment(at, z2, z), toSegment(z, prevAt, at),
+                      toSegment(z2, prevAt, at)});
+      prevAt = at;
+    }
+  }
+  cdouble a, b;
+  CUPOTQTOT(a, z, q, 1);
+  CUPOTQTOT(b, z2, q, 1);
+  const double length = std::abs(z - z2);
+  const double step = std::max(0.25 * std::min(gap, size), 1.0e-6 * length);
+  const int panels = std::clamp(static_cast<int>(std::ceil(length / step)), 4, 4096);
+  const double cont = flowAcross(z2, z, panels, [&](const cdouble& at) {
+    cdouble w;
+    CUDISCHQTOT(w, at, q, 1);
+    return w;
+  });
+  return turns(a.imag() - b.imag(), cont, 1.0);
+}
+
 double SPSTREAMCUTS(int layer, const cdouble& z, const cdouble& z2, bool givenOnly) {
   double sum = 0.0;
   if (ARDATA.NAREL > 0 && layer >= 1 && layer <= MAXARLAYER) {
@@ -260,6 +326,9 @@ double SPSTREAMCUTS(int layer, const cdouble& z, const cdouble& z2, bool givenOn
       sum += static_cast<double>(d.DRRC[slot]) * DRSTREAMCUT(i, z, z2);
     }
   }
+  for (int s = 1; s <= CUGETNSTR(); ++s)
+    if (CUGETSTRLAYER(s) == layer && cuTotalOf(s, givenOnly) && CUGETQTOT(s) != 0.0)
+      sum += CUGETQTOT(s) * CUSTREAMCUT(s, z, z2);
   return sum;
 }
 

@@ -1,9 +1,9 @@
-// The stream functions of wells, line-sinks, area elements and canals jump by their discharge across a cut (a well's
-// along -x from its centre, a line-sink's beyond its first end away from the second, an area element's from a corner
-// and its centre). A
-// condition on the flow between two points takes the difference of the stream function
-// between them; where a cut passes between the points that difference holds the jump. These
-// give the amount to add to the difference of principal values, psi(z) - psi(z2), to make it
+// The stream functions of wells, line-sinks, area elements, canals and curvilinear strings jump
+// by their discharge across a cut (a well's along -x from its centre, a line-sink's beyond its
+// first end away from the second, an area element's from a corner and its centre, a string's
+// from a node). A condition on the flow between two points takes the difference of the stream
+// function between them; where a cut passes between the points that difference holds the jump.
+// These give the amount to add to the difference of principal values, psi(z) - psi(z2), to make it
 // the continuous change along the segment from z2 to z: a whole number of jumps.
 #pragma once
 
@@ -29,8 +29,12 @@ double ARSTREAMCUT(int e, const cdouble& z, const cdouble& z2);
 // elements.
 double DRSTREAMCUT(int i, const cdouble& z, const cdouble& z2);
 
-// The sum over the wells, line-sinks, area elements and canals acting on layer L: the given ones alone when givenOnly, else
-// all with their present strengths.
+// For a unit total discharge of curvilinear string s; 0 for strings without one and when the
+// segment meets the string. Told as for area elements.
+double CUSTREAMCUT(int s, const cdouble& z, const cdouble& z2);
+
+// The sum over the wells, line-sinks, area elements, canals and strings' total discharges acting
+// on layer L: the given ones alone when givenOnly, else all with their present strengths.
 double SPSTREAMCUTS(int layer, const cdouble& z, const cdouble& z2, bool givenOnly);
 
 }  // namespace core

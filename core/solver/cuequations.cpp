@@ -12,6 +12,7 @@
 #include "core/curel/cupools.h"
 #include "core/curel/cupotential.h"
 #include "core/curel/cuservices.h"
+#include "core/elements/streamcut.h"
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
@@ -228,6 +229,10 @@ void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
             return W;
           },
           r1, r2);
+      // A total discharge: the flow between two points, not the jump on its cut.
+      if (col == Col::Total && k == SOKIND_STREAM && p.cond.difference && L == p.lay1 &&
+          L == p.lay2)
+        r2 -= CUSTREAMCUT(s, p.z, p.z2);
       int c = 0, e = 0;
       if (L == p.lay1 && isTrue(CUOWNCP(aux, icp, node, c, e))) {
         const double kc =

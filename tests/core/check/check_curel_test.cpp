@@ -254,3 +254,22 @@ TEST_F(CheckCurelTest, SummaryWithoutStringsIsTheTotalLine) {
   CUCHECKSUMMARY();
   EXPECT_EQ(console().substr(from), "\nTOTAL NUMBER OF CURVILINEAR ELEMENT STRINGS   :   0");
 }
+
+// A well's cut (along -x from it) passes between the side points of the crack's control point
+// at (5, 5): the stream-function difference there is the flow between them, not the jump.
+TEST_F(CheckCurelTest, CrackColumnsAgreeWhereAWellsCutPassesBetweenTheSidePoints) {
+  std::vector<std::string> m = {"well", "give", "50 5 100 0.1", "retu", "stri", "open",
+                                "inpu CR", "cu", "-20 -20", "0 0", "20 20", "return", "retu",
+                                "cure", "over 1", "stri CR", "crac", "boundary condition",
+                                "-20 -20 40000 0.1 0.25", "return", "retu",
+                                "solv", "chec", "cont", "retu", "stop"};
+  run(m);
+  const auto rows = tableRows(console(), "CONTROL: CURVILINEAR CRACK");
+  ASSERT_EQ(rows.size(), 4u);
+  bool crossed = false;
+  for (const auto& r : rows) {
+    crossed = crossed || (r[1] == 5.0 && r[2] == 5.0);
+    EXPECT_LE(rel(r[3], r[4]), 1e-4) << r[1] << " " << r[2] << ": " << r[3] << " " << r[4];
+  }
+  EXPECT_TRUE(crossed);
+}
