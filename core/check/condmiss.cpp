@@ -27,16 +27,6 @@ namespace {
 
 bool g_due = false;  // a solve stands unmeasured; set by ITERATE, cleared by the report
 
-// A measure of one element: its largest miss so far and where.
-struct Measure {
-  double miss = 0.0;
-  cdouble at;
-  void take(double d, const cdouble& z) {
-    if (d != d) d = HUGE_VAL;  // a head that is no number misses by all
-    if (d > miss) miss = d, at = z;
-  }
-};
-
 // The heads the model's conditions hold, gathered while measuring.
 struct Range {
   double lo = HUGE_VAL, hi = -HUGE_VAL;
@@ -314,7 +304,7 @@ struct Pass {
   Range range;
   CondHeads heads;
   double head(int L, const cdouble& z) const { return heads.head(L, z); }
-  void add(const std::string& element, int layer, const char* quantity, const Measure& m,
+  void add(const std::string& element, int layer, const char* quantity, const CondLargest& m,
            const char* remedy) {
     if (!(m.miss > 0.0)) return;
     report.misses.push_back({element, layer, quantity, m.at, m.miss, remedy});
@@ -345,7 +335,7 @@ void wells(Pass& p) {
       if (k < 1 || k > MAXWELLS) continue;
       const double h = d.HW[k];
       p.range.take(h);
-      Measure m;
+      CondLargest m;
       for (int a = 1; a <= 3; ++a) {
         const cdouble z =
             wide(d.ZW[k]) + std::polar(static_cast<double>(d.RW[k]), a * std::numbers::pi / 2.0);
@@ -366,7 +356,7 @@ void lineSinks(Pass& p) {
     const cdouble z1 = wide(d.LSZ1[n]), z2 = wide(d.LSZ2[n]), zc = (z1 + z2) / 2.0;
     const double h = head ? static_cast<double>(d.LSHEAD[n]) : p.head(L, zc);
     p.range.take(h);
-    Measure m;
+    CondLargest m;
     for (const double t : {0.25, 0.75}) {
       const cdouble z = z1 + t * (z2 - z1);
       m.take(std::fabs(p.head(L, z) - h), z);
@@ -412,7 +402,7 @@ void doubleRoots(Pass& p) {
         const double target =
             repeat ? headLike(p, cond, L, z1) : static_cast<double>(d.DRHEAD[i]);
         if (cond != soDifference(SOKIND_STREAM)) p.range.take(repeat ? target : d.DRHEAD[i]);
-        Measure m;
+        CondLargest m;
         for (std::size_t f = 0; f + 1 < cp.size(); ++f) {
           const cdouble z = (cp[f] + cp[f + 1]) / 2.0;
           m.take(std::fabs(headLike(p, cond, L, z) + cutLike(cond, L, z, z1) - target), z);
@@ -445,7 +435,7 @@ void doublets(Pass& p) {
     std::sort(t.begin(), t.end());
     if (t.size() == 1) t = {0.0, t[0], 1.0};
     const cdouble off = cdouble(0.0, 1.0) * s / len * (1e-6 * len);
-    Measure m;
+    CondLargest m;
     for (std::size_t c = 0; c + 1 < t.size(); ++c) {
       const cdouble z = z1 + ((t[c] + t[c + 1]) / 2.0) * s;
       const double hin = p.head(L, z + off), hout = p.head(L, z - off);

@@ -21,6 +21,7 @@
 // in the model changes.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -43,6 +44,16 @@ struct CondMiss {
   cdouble at;            // where the miss is largest
   double miss = 0.0;     // how much, in metres of head
   std::string remedy;
+};
+
+// An element's largest miss so far and where; a value that is no number misses by all.
+struct CondLargest {
+  double miss = 0.0;
+  cdouble at;
+  void take(double d, const cdouble& z) {
+    if (d != d) d = HUGE_VAL;
+    if (d > miss) miss = d, at = z;
+  }
 };
 
 struct CondMissReport {

@@ -18,21 +18,11 @@ namespace core {
 
 namespace {
 
-// The largest miss of one element and where.
-struct Largest {
-  double miss = 0.0;
-  cdouble at;
-  void take(double d, const cdouble& z) {
-    if (d != d) d = HUGE_VAL;  // a value that is no number misses by all
-    if (d > miss) miss = d, at = z;
-  }
-};
-
 struct Sink {
   const CondHeadAt& head;
   std::vector<CondMiss>& misses;
   std::vector<double>& held;
-  void add(const std::string& element, int L, const char* quantity, const Largest& m,
+  void add(const std::string& element, int L, const char* quantity, const CondLargest& m,
            const char* remedy) {
     if (m.miss > 0.0) misses.push_back({element, L, quantity, m.at, m.miss, remedy});
   }
@@ -95,7 +85,7 @@ void cracksAndLeakyWalls(Sink& s) {
           for (int f = 0; f < n; ++f)
             cp.push_back(a + (static_cast<double>(f) / (n - 1)) * (b - a));
         }
-        Largest m;
+        CondLargest m;
         for (std::size_t f = 0; f + 1 < cp.size(); ++f) {
           const cdouble z = (cp[f] + cp[f + 1]) / 2.0;
           const double spacing = std::abs(cp[f + 1] - cp[f]);
@@ -257,7 +247,7 @@ void strings(Sink& s) {
     const int f = CUGETFIRSTELT(n);
     std::vector<double> before(1, 0.0);
     for (int j = f; j < f + CUGETNELT(n); ++j) before.push_back(before.back() + CUGETARCLEN(j));
-    Largest m;
+    CondLargest m;
     for (const Interval& v : iv) {
       int e = 0;
       const int next = v.c == cl ? c0 : v.c + 1;
@@ -351,7 +341,7 @@ void areaElements(Sink& s) {
       area += (std::conj(p) * q).imag() / 2.0;
     }
     area = std::fabs(area);
-    Largest m;
+    CondLargest m;
     if (kind == ARK_LEAKY) {
       const int lb = d.ARBOUND[e], ll = lb + 1;
       if (lb < 1 || ll > nlayers) continue;
