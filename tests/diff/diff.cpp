@@ -470,6 +470,9 @@ void transformed(Ctx& c, Rng& r) {
   const auto pts = probePoints(r, m, 30);
   const auto a = m.text();
   const auto ha = c.heads(a, pts);
+  // Every model is meant to solve: one refused or failed is reported once, as built, and its
+  // moved forms say nothing more.
+  if (c.sick) return;
   // The elements' own head change: the most they move a head from the model without them.
   const double effect = headEffect(ha, c.heads(build(false, true).text(), pts));
   // Open strings of every kind take their control points as the head strings do.
@@ -527,9 +530,10 @@ void transformed(Ctx& c, Rng& r) {
   // from it (the difference solves the model with every other condition held), and by no more
   // than the sum of such differences over the wells. The gradient: central differences of CHECK
   // heads over +-rho about the centre, in the well's layer, where the well's own radial head
-  // cancels. Unconfined, a head difference at the well spreads as a potential difference: the
-  // heads there stand over the base by at most twice what they stand elsewhere (heads 10 to 30 m,
-  // bases 0 to -20 m), hence the factor 2.
+  // cancels. Unconfined, the difference spreads as one of potential, which grows a head
+  // difference away from the well by the ratio of saturated thicknesses (up to 3 here) as it
+  // decays: the factor 2 is measured, not derived (300 seeds of xform/hwell: the heads passed the
+  // rest of the bound by at most 0.71 of the chord times the gradient, in an unconfined model).
   std::vector<double> restGradient;  // |grad h| of the other elements at each head well
   if (!m.headWells.empty()) {
     std::map<int, std::vector<std::size_t>> byLayer;
