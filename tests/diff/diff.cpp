@@ -22,6 +22,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -534,30 +535,30 @@ void transformed(Ctx& c, Rng& r) {
   // difference away from the well by the ratio of saturated thicknesses (up to 3 here) as it
   // decays: the factor 2 is measured, not derived (300 seeds of xform/hwell: the heads passed the
   // rest of the bound by at most 0.71 of the chord times the gradient, in an unconfined model).
-  std::vector<double> restGradient;  // |grad h| of the other elements at each head well
-  if (!m.headWells.empty()) {
+  // The sum over head wells of r |grad h| (NaN where a head either side is missing: the kinds
+  // that move a rim's control point then skip the model), asked once and only if needed.
+  std::optional<double> rimShift;
+  auto wellsRimShift = [&]() {
+    if (rimShift) return *rimShift;
     std::map<int, std::vector<std::size_t>> byLayer;
     for (std::size_t i = 0; i < m.headWells.size(); ++i) byLayer[m.headWells[i].layer].push_back(i);
-    restGradient.assign(m.headWells.size(), 0.0);
+    double sum = 0;
     for (const auto& [layer, wells] : byLayer) {
+      auto rho = [&](std::size_t i) { return std::max(2 * m.headWells[i].radius, 1.0); };
       std::vector<Pt> around;
       for (std::size_t i : wells) {
-        const Model::HeadWell& w = m.headWells[i];
-        const double rho = std::max(2 * w.radius, 1.0);
-        around.insert(around.end(), {{w.centre.x + rho, w.centre.y}, {w.centre.x - rho, w.centre.y},
-                                     {w.centre.x, w.centre.y + rho}, {w.centre.x, w.centre.y - rho}});
+        const Pt& w = m.headWells[i].centre;
+        around.insert(around.end(), {{w.x + rho(i), w.y}, {w.x - rho(i), w.y}, {w.x, w.y + rho(i)}, {w.x, w.y - rho(i)}});
       }
       std::vector<std::string> inLayer = a;
       inLayer.push_back("LAYE " + std::to_string(layer));
       const auto h = c.heads(inLayer, around);
-      for (std::size_t j = 0; j < wells.size(); ++j) {
-        const double rho = std::max(2 * m.headWells[wells[j]].radius, 1.0);
-        // Missing heads (a point inside another element) leave the bound open rather than shut.
-        const double g = std::hypot(h[4 * j] - h[4 * j + 1], h[4 * j + 2] - h[4 * j + 3]) / (2 * rho);
-        restGradient[wells[j]] = std::isnan(g) ? INFINITY : g;
-      }
+      for (std::size_t j = 0; j < wells.size(); ++j)
+        sum += m.headWells[wells[j]].radius * std::hypot(h[4 * j] - h[4 * j + 1], h[4 * j + 2] - h[4 * j + 3]) /
+               (2 * rho(wells[j]));
     }
-  }
+    return *(rimShift = sum);
+  };
   // Each seed takes two of the kinds in turn.
   const std::size_t nKinds = std::size(kXfKinds);
   const std::size_t first = static_cast<std::size_t>(c.seed) * 2 % nKinds;
@@ -592,9 +593,13 @@ void transformed(Ctx& c, Rng& r) {
     // The rim's east point, turned back: its distance from the east point per metre of radius.
     const Pt east = kind.xf.apply({1, 0}), o = kind.xf.apply({0, 0});
     const double chord = std::hypot(east.x - o.x - 1, east.y - o.y);
-    double wells = 0;
-    for (std::size_t i = 0; i < m.headWells.size(); ++i)
-      wells += 2 * restGradient[i] * m.headWells[i].radius * chord;
+    const double wells = chord > 0 && !m.headWells.empty() ? 2 * chord * wellsRimShift() : 0;
+    if (std::isnan(wells)) {
+      c.skips += static_cast<long>(pts.size());
+      c.flushAs(kind.name);
+      c.eq = "xform";
+      continue;
+    }
     std::vector<double> bound(pts.size());
     for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = printed(ha[k]) + share * effect + jump[k] + wells;
     c.ptsB = &ptsB;
