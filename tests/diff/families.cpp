@@ -78,6 +78,21 @@ void addStringPoint(Model& m, const Pt& c, const Pt& p, bool wall) {
   else m.features.push_back(p);
 }
 
+// A segment from a random point, of length MINLEN to MAXLEN in a random direction, whole-metre ends.
+std::pair<Pt, Pt> randomSegment(Rng& r, double minLen, double maxLen) {
+  const Pt a = randomPoint(r);
+  const double len = r.uni(minLen, maxLen), ang = r.uni(0, 2 * M_PI);
+  return {a, {std::round(a.x + len * std::cos(ang)), std::round(a.y + len * std::sin(ang))}};
+}
+
+// Ends as typed (the other way round when reversed), with the element's features.
+std::string ends(Model& m, const std::pair<Pt, Pt>& s) {
+  const auto& [a, b] = s;
+  m.features.insert(m.features.end(), {a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}});
+  m.segs.push_back(s);
+  return gXf.reverse ? pt(b) + " " + pt(a) : pt(a) + " " + pt(b);
+}
+
 }  // namespace
 
 Rect randomRect(Rng& r, double minSide, double maxSide) {
@@ -196,19 +211,14 @@ void addLineSinks(Model& m, Rng& r, int n) {
   m.body.push_back("LINE");
   std::vector<std::string> lines;
   for (int k = 0; k < n; ++k) {
-    const Pt a = randomPoint(r);
-    const double len = r.uni(50, 300), ang = r.uni(0, 2 * M_PI);
-    const Pt b{std::round(a.x + len * std::cos(ang)), std::round(a.y + len * std::sin(ang))};
-    const std::string ends = gXf.reverse ? pt(b) + " " + pt(a) : pt(a) + " " + pt(b);
+    const std::string e = ends(m, randomSegment(r, 50, 300));
     if (r.coin()) {
       lines.push_back("GIVE");
-      lines.push_back(ends + " " + num(std::round(r.uni(-10, 20)) * 0.05));
+      lines.push_back(e + " " + num(std::round(r.uni(-10, 20)) * 0.05));
     } else {
       lines.push_back("HEAD");
-      lines.push_back(ends + " " + num(std::round(r.uni(10, 30))));
+      lines.push_back(e + " " + num(std::round(r.uni(10, 30))));
     }
-    m.features.insert(m.features.end(), {a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}});
-    m.segs.push_back({a, b});
   }
   typedBlock(m.body, lines, 2);
   m.body.push_back("RETU");
@@ -264,23 +274,11 @@ void addVarel(Model& m, Rng& r) {
 }
 
 void addDoubleRoot(Model& m, Rng& r) {
-  const Pt a = randomPoint(r);
-  const double len = r.uni(60, 300), ang = r.uni(0, 2 * M_PI);
-  const Pt b{std::round(a.x + len * std::cos(ang)), std::round(a.y + len * std::sin(ang))};
-  const std::string ends = gXf.reverse ? pt(b) + " " + pt(a) : pt(a) + " " + pt(b);
-  m.body.insert(m.body.end(), {"DROO", "CONT 4", "CANA", ends + " " + num(std::round(r.uni(10, 30))), "RETU"});
-  m.features.insert(m.features.end(), {a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}});
-  m.segs.push_back({a, b});
+  const std::string e = ends(m, randomSegment(r, 60, 300));
+  m.body.insert(m.body.end(), {"DROO", "CONT 4", "CANA", e + " " + num(std::round(r.uni(10, 30))), "RETU"});
 }
 
 namespace {
-
-// A segment from A of length 50 to 300 in a random direction, whole-metre ends.
-std::pair<Pt, Pt> randomSegment(Rng& r, double minLen = 50, double maxLen = 300) {
-  const Pt a = randomPoint(r);
-  const double len = r.uni(minLen, maxLen), ang = r.uni(0, 2 * M_PI);
-  return {a, {std::round(a.x + len * std::cos(ang)), std::round(a.y + len * std::sin(ang))}};
-}
 
 bool crosses(const std::pair<Pt, Pt>& s, const std::pair<Pt, Pt>& t) {
   auto side = [](const Pt& p, const Pt& q, const Pt& x) {
@@ -288,14 +286,6 @@ bool crosses(const std::pair<Pt, Pt>& s, const std::pair<Pt, Pt>& t) {
   };
   return side(s.first, s.second, t.first) * side(s.first, s.second, t.second) <= 0 &&
          side(t.first, t.second, s.first) * side(t.first, t.second, s.second) <= 0;
-}
-
-// Ends as typed (the other way round when reversed), with the element's features.
-std::string ends(Model& m, const std::pair<Pt, Pt>& s) {
-  const auto& [a, b] = s;
-  m.features.insert(m.features.end(), {a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}});
-  m.segs.push_back(s);
-  return gXf.reverse ? pt(b) + " " + pt(a) : pt(a) + " " + pt(b);
 }
 
 // Segments that keep clear of each other (crossings are the business of addCrossing). Not of
