@@ -22,6 +22,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -142,13 +143,12 @@ struct Ctx {
     }
   }
 
-  // Compares values at points: the worst point beyond its bound is reported with both models
-  // reduced to that point.
-  void compare(const std::vector<Pt>& pts, const std::vector<double>& a,
-               const std::vector<double>& b, const std::vector<double>& bound,
-               const std::string& nameA, const std::vector<std::string>& modelA,
-               const std::string& nameB, const std::vector<std::string>& modelB) {
-    if (sick) return;  // already reported
+  // Compares values at points: the worst point beyond its bound is reported with the scripts
+  // SHOW gives for it. False when one was, or when a run of this check failed before.
+  bool compare(const std::vector<Pt>& pts, const std::vector<double>& a, const std::vector<double>& b,
+               const std::vector<double>& bound, const std::string& nameA, const std::string& nameB,
+               const Checker::Show& show) {
+    if (sick) return false;  // already reported
     int beyond = 0;
     std::size_t worst = 0;
     double worstRatio = 0;
@@ -165,22 +165,32 @@ struct Ctx {
         if (ratio > worstRatio) worstRatio = ratio, worst = k;
       }
     }
-    if (beyond == 0) return;
+    if (beyond == 0) return true;
     std::ostringstream w;
     w.precision(6);
     w << "at (" << pt(pts[worst]) << "): " << a[worst] << " against " << b[worst] << " (bound "
       << bound[worst] << "; " << beyond << " of " << pts.size() << " points beyond)";
-    if (modelB.empty()) {  // one model: the point and its neighbours
+    const auto [sa, sb] = show(worst);
+    report(w.str(), nameA, sa, nameB, sb);
+    return false;
+  }
+  // The same with both models reduced to the worst point (MODELB empty: one model, the point and
+  // its neighbours).
+  void compare(const std::vector<Pt>& pts, const std::vector<double>& a,
+               const std::vector<double>& b, const std::vector<double>& bound,
+               const std::string& nameA, const std::vector<std::string>& modelA,
+               const std::string& nameB, const std::vector<std::string>& modelB) {
+    compare(pts, a, b, bound, nameA, nameB, [&](std::size_t worst) {
       const Pt& p = pts[worst];
-      std::vector<Pt> near = {p};
-      for (double e : {1e-5, 1e-3})
-        near.insert(near.end(), {{p.x + e, p.y + e}, {p.x - e, p.y + e}, {p.x - e, p.y - e}, {p.x + e, p.y - e}});
-      report(w.str(), nameA, headScript(modelA, near), "", {});
-      return;
-    }
-    const Pt atB = ptsB ? (*ptsB)[worst] : pts[worst];
-    report(w.str(), nameA, headScript(modelA, {pts[worst]}, discRepro), nameB,
-           headScript(modelB, {atB}, discRepro));
+      if (modelB.empty()) {
+        std::vector<Pt> near = {p};
+        for (double e : {1e-5, 1e-3})
+          near.insert(near.end(), {{p.x + e, p.y + e}, {p.x - e, p.y + e}, {p.x - e, p.y - e}, {p.x + e, p.y - e}});
+        return std::pair{headScript(modelA, near), std::vector<std::string>{}};
+      }
+      const Pt atB = ptsB ? (*ptsB)[worst] : p;
+      return std::pair{headScript(modelA, {p}, discRepro), headScript(modelB, {atB}, discRepro)};
+    });
   }
   void compare(const std::vector<Pt>& pts, const std::vector<double>& a,
                const std::vector<double>& b, double bound, const std::string& nameA,
@@ -210,7 +220,11 @@ struct CtxChecker : Checker {
     return c.runIn(sub, script);
   }
   fs::path dir() const override { return c.dir; }
-  void counted(long comparisons, long skips) override { c.comparisons += comparisons, c.skips += skips; }
+  bool compare(const std::vector<Pt>& pts, const std::vector<double>& a, const std::vector<double>& b,
+               const std::vector<double>& bound, const std::string& nameA, const std::string& nameB,
+               const Show& show) override {
+    return c.compare(pts, a, b, bound, nameA, nameB, show);
+  }
   bool sick() const override { return c.sick; }
   void report(const std::string& what, const std::string& nameA, const std::vector<std::string>& a,
               const std::string& nameB, const std::vector<std::string>& b) override {
@@ -382,7 +396,8 @@ void given(Ctx& c, Rng& r) {
   Model m = baseModel(r);
   std::vector<std::pair<Pt, double>> control;
   if (c.family == "hwell") {
-    addHeadWells(m, r, 1 + r.pick(3), &control);
+    addHeadWells(m, r, 1 + r.pick(3));
+    for (const Model::HeadWell& w : m.headWells) control.push_back({{w.centre.x + w.radius, w.centre.y}, w.head});
   } else {
     m.body.push_back("LINE");
     for (int k = 0; k < 1 + r.pick(3); ++k) {
@@ -456,6 +471,9 @@ void transformed(Ctx& c, Rng& r) {
   const auto pts = probePoints(r, m, 30);
   const auto a = m.text();
   const auto ha = c.heads(a, pts);
+  // Every model is meant to solve: one refused or failed is reported once, as built, and its
+  // moved forms say nothing more.
+  if (c.sick) return;
   // The elements' own head change: the most they move a head from the model without them.
   const double effect = headEffect(ha, c.heads(build(false, true).text(), pts));
   // Open strings of every kind take their control points as the head strings do.
@@ -506,6 +524,41 @@ void transformed(Ctx& c, Rng& r) {
       for (std::size_t i = 0; i < on.size(); ++i) jump[on[i]] = std::fabs(h[2 * i] - h[2 * i + 1]);
     }
   }
+  // A head well imposes its head at one point of its rim, east of its centre; turned, the model
+  // imposes it at another point of the rim, where the other elements' heads differ by their
+  // gradient at the well times the chord between the two points (r sqrt 2 or 2 r). The well's
+  // strength takes up that difference: the heads then differ by it at the rim and by less away
+  // from it (the difference solves the model with every other condition held), and by no more
+  // than the sum of such differences over the wells. The gradient: central differences of CHECK
+  // heads over +-rho about the centre, in the well's layer, where the well's own radial head
+  // cancels. Unconfined, the difference spreads as one of potential, which grows a head
+  // difference away from the well by the ratio of saturated thicknesses (up to 3 here) as it
+  // decays: the factor 2 is measured, not derived (300 seeds of xform/hwell: the heads passed the
+  // rest of the bound by at most 0.71 of the chord times the gradient, in an unconfined model).
+  // The sum over head wells of r |grad h| (NaN where a head either side is missing: the kinds
+  // that move a rim's control point then skip the model), asked once and only if needed.
+  std::optional<double> rimShift;
+  auto wellsRimShift = [&]() {
+    if (rimShift) return *rimShift;
+    std::map<int, std::vector<std::size_t>> byLayer;
+    for (std::size_t i = 0; i < m.headWells.size(); ++i) byLayer[m.headWells[i].layer].push_back(i);
+    double sum = 0;
+    for (const auto& [layer, wells] : byLayer) {
+      auto rho = [&](std::size_t i) { return std::max(2 * m.headWells[i].radius, 1.0); };
+      std::vector<Pt> around;
+      for (std::size_t i : wells) {
+        const Pt& w = m.headWells[i].centre;
+        around.insert(around.end(), {{w.x + rho(i), w.y}, {w.x - rho(i), w.y}, {w.x, w.y + rho(i)}, {w.x, w.y - rho(i)}});
+      }
+      std::vector<std::string> inLayer = a;
+      inLayer.push_back("LAYE " + std::to_string(layer));
+      const auto h = c.heads(inLayer, around);
+      for (std::size_t j = 0; j < wells.size(); ++j)
+        sum += m.headWells[wells[j]].radius * std::hypot(h[4 * j] - h[4 * j + 1], h[4 * j + 2] - h[4 * j + 3]) /
+               (2 * rho(wells[j]));
+    }
+    return *(rimShift = sum);
+  };
   // Each seed takes two of the kinds in turn.
   const std::size_t nKinds = std::size(kXfKinds);
   const std::size_t first = static_cast<std::size_t>(c.seed) * 2 % nKinds;
@@ -537,8 +590,18 @@ void transformed(Ctx& c, Rng& r) {
       c.eq = "xform";
       continue;
     }
+    // The rim's east point, turned back: its distance from the east point per metre of radius.
+    const Pt east = kind.xf.apply({1, 0}), o = kind.xf.apply({0, 0});
+    const double chord = std::hypot(east.x - o.x - 1, east.y - o.y);
+    const double wells = chord > 0 && !m.headWells.empty() ? 2 * chord * wellsRimShift() : 0;
+    if (std::isnan(wells)) {
+      c.skips += static_cast<long>(pts.size());
+      c.flushAs(kind.name);
+      c.eq = "xform";
+      continue;
+    }
     std::vector<double> bound(pts.size());
-    for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = printed(ha[k]) + share * effect + jump[k];
+    for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = printed(ha[k]) + share * effect + jump[k] + wells;
     c.ptsB = &ptsB;
     c.compare(pts, ha, hb, bound, "as built", a,
               std::string(kind.name) + " (quarter turns " + std::to_string(kind.xf.quarter) +
@@ -1047,25 +1110,15 @@ void saved(Ctx& c, Rng& r) {
   const Run rb = c.runIn("save", b);
   const auto ha = readValues(ra, pts).h;
   const auto hb = readValues(rb, pts).h;
-  int beyond = 0;
-  std::size_t worst = 0;
-  for (std::size_t k = 0; k < pts.size(); ++k) {
-    if (std::isnan(ha[k]) && std::isnan(hb[k])) {
-      ++c.skips;
-      continue;
-    }
-    ++c.comparisons;
-    if (!(std::fabs(ha[k] - hb[k]) <= printed(ha[k]))) ++beyond, worst = k;
-  }
-  if (beyond > 0) {
-    std::ostringstream w;
-    w << "at (" << pt(pts[worst]) << "): " << hb[worst] << " read back against " << ha[worst]
-      << " as built (" << beyond << " of " << pts.size() << " points)";
-    std::vector<std::string> a1 = m.text();
-    a1.insert(a1.end(), {"SOLV", "SAVE", "SOL", "model.sol", "CHEC", "HEAD " + pt(pts[worst]),
-                         "RETU", "READ", "S", "model.sol", "CHEC", "HEAD " + pt(pts[worst]), "RETU", "STOP"});
-    c.report(w.str(), "built, saved and read back (one run)", a1, "", {});
-  }
+  std::vector<double> bound;
+  for (double h : ha) bound.push_back(printed(h));
+  c.compare(pts, hb, ha, bound, "built, saved and read back (one run; read back against as built)", "",
+            [&](std::size_t worst) {
+              std::vector<std::string> a1 = m.text();
+              a1.insert(a1.end(), {"SOLV", "SAVE", "SOL", "model.sol", "CHEC", "HEAD " + pt(pts[worst]), "RETU",
+                                   "READ", "S", "model.sol", "CHEC", "HEAD " + pt(pts[worst]), "RETU", "STOP"});
+              return std::pair{a1, std::vector<std::string>{}};
+            });
 }
 
 // ---- 7. travel times and captures -----------------------------------------------------------

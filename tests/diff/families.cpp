@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 
 namespace diff {
 
@@ -21,6 +23,74 @@ int polygonCount(const Model& m) {
   for (const std::string& l : m.polygons)
     if (l.rfind("INPUT ", 0) == 0) ++n;
   return n;
+}
+
+// An arc of a circle round C, from angle A0 over SPAN, typed as N CU segments.
+struct Arc {
+  Pt c;
+  double rad, a0, span;
+  int n;
+  Pt at(double t) const { return {c.x + rad * std::cos(a0 + span * t), c.y + rad * std::sin(a0 + span * t)}; }
+};
+Arc randomArc(Rng& r) {
+  Arc a;
+  a.c = randomPoint(r, 500);
+  a.rad = r.uni(80, 300), a.a0 = r.uni(0, 2 * M_PI), a.span = r.uni(0.5, 2.5);
+  a.n = 2 + r.pick(3);
+  return a;
+}
+
+// The string KEY of N CU segments along AT (t from 0 to 1, typed from 1 to 0 when REV), open or
+// closed (SHAPE), with the places it runs: chords of AT, and of the parabolas with each
+// segment's middle point as their control point (the core takes the middle point as the
+// segment's tip, not a point of the curve: the element runs inside it, about as that parabola).
+void addString(Model& m, const char* shape, const std::string& key, const std::function<Pt(double)>& at, int n,
+               bool rev) {
+  auto typedAt = [&](double t) { return at(rev ? 1 - t : t); };
+  m.body.insert(m.body.end(), {"STRI", shape, "INPU " + key});
+  for (int k = 0; k < n; ++k) {
+    m.body.push_back("CU");
+    if (k == 0) m.body.push_back(pt(typedAt(0)));
+    m.body.push_back(pt(typedAt((k + 0.5) / n)));
+    m.body.push_back(pt(typedAt((k + 1.0) / n)));
+  }
+  m.body.insert(m.body.end(), {"RETURN", "RETU"});
+  for (int k = 0; k < 8 * n; ++k) m.segs.push_back({at(k / (8.0 * n)), at((k + 1) / (8.0 * n))});
+  for (int k = 0; k < n; ++k) {
+    const Pt p0 = at(static_cast<double>(k) / n), t = at((k + 0.5) / n), p2 = at((k + 1.0) / n);
+    auto bez = [&](double u) {
+      return Pt{(1 - u) * (1 - u) * p0.x + 2 * u * (1 - u) * t.x + u * u * p2.x,
+                (1 - u) * (1 - u) * p0.y + 2 * u * (1 - u) * t.y + u * u * p2.y};
+    };
+    for (int j = 0; j < 8; ++j) m.segs.push_back({bez(j / 8.0), bez((j + 1) / 8.0)});
+  }
+}
+
+// Point P of a string round C as a feature: on a wall (a leaky or impermeable string, a given
+// left discharge) the head jumps, so a point on it has no one head, and within about 1e-4 of an
+// element's length of it the core takes a point as on it (1 cm off a 150 m element gave 18.97
+// between the sides' 18.75 and 19.07, and 18.80 turned by 180 degrees, seed 22). A wall's points
+// lie 10 cm off it on either side.
+void addStringPoint(Model& m, const Pt& c, const Pt& p, bool wall) {
+  const double f = 0.1 / std::max(1.0, std::hypot(p.x - c.x, p.y - c.y));
+  auto off = [&](double g) { return Pt{c.x + g * (p.x - c.x), c.y + g * (p.y - c.y)}; };
+  if (wall) m.features.insert(m.features.end(), {off(1 + f), off(1 - f)});
+  else m.features.push_back(p);
+}
+
+// A segment from a random point, of length MINLEN to MAXLEN in a random direction, whole-metre ends.
+std::pair<Pt, Pt> randomSegment(Rng& r, double minLen, double maxLen) {
+  const Pt a = randomPoint(r);
+  const double len = r.uni(minLen, maxLen), ang = r.uni(0, 2 * M_PI);
+  return {a, {std::round(a.x + len * std::cos(ang)), std::round(a.y + len * std::sin(ang))}};
+}
+
+// Ends as typed (the other way round when reversed), with the element's features.
+std::string ends(Model& m, const std::pair<Pt, Pt>& s) {
+  const auto& [a, b] = s;
+  m.features.insert(m.features.end(), {a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}});
+  m.segs.push_back(s);
+  return gXf.reverse ? pt(b) + " " + pt(a) : pt(a) + " " + pt(b);
 }
 
 }  // namespace
@@ -105,7 +175,7 @@ void addWells(Model& m, Rng& r, int n) {
   m.body.push_back("RETU");
 }
 
-void addHeadWells(Model& m, Rng& r, int n, std::vector<std::pair<Pt, double>>* control) {
+void addHeadWells(Model& m, Rng& r, int n) {
   m.body.push_back("WELL");
   m.body.push_back("HEAD");
   std::vector<std::string> lines;
@@ -115,9 +185,8 @@ void addHeadWells(Model& m, Rng& r, int n, std::vector<std::pair<Pt, double>>* c
     const double head = std::round(r.uni(10, 30) * 100) / 100;
     lines.push_back(pt(p) + " " + num(head) + " " + num(radius));
     m.avoid.push_back(p);
-    const Pt rim{p.x + radius, p.y};
-    m.features.push_back(rim);
-    if (control) control->push_back({rim, head});
+    m.features.push_back({p.x + radius, p.y});  // its control point
+    m.headWells.push_back({p, radius, head, 1});
   }
   typedBlock(m.body, lines, 1);
   m.body.push_back("RETU");
@@ -142,19 +211,14 @@ void addLineSinks(Model& m, Rng& r, int n) {
   m.body.push_back("LINE");
   std::vector<std::string> lines;
   for (int k = 0; k < n; ++k) {
-    const Pt a = randomPoint(r);
-    const double len = r.uni(50, 300), ang = r.uni(0, 2 * M_PI);
-    const Pt b{std::round(a.x + len * std::cos(ang)), std::round(a.y + len * std::sin(ang))};
-    const std::string ends = gXf.reverse ? pt(b) + " " + pt(a) : pt(a) + " " + pt(b);
+    const std::string e = ends(m, randomSegment(r, 50, 300));
     if (r.coin()) {
       lines.push_back("GIVE");
-      lines.push_back(ends + " " + num(std::round(r.uni(-10, 20)) * 0.05));
+      lines.push_back(e + " " + num(std::round(r.uni(-10, 20)) * 0.05));
     } else {
       lines.push_back("HEAD");
-      lines.push_back(ends + " " + num(std::round(r.uni(10, 30))));
+      lines.push_back(e + " " + num(std::round(r.uni(10, 30))));
     }
-    m.features.insert(m.features.end(), {a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}});
-    m.segs.push_back({a, b});
   }
   typedBlock(m.body, lines, 2);
   m.body.push_back("RETU");
@@ -183,40 +247,16 @@ void addPolygonPerm(Model& m, Rng& r) {
 
 void addCurvilinear(Model& m, Rng& r) {
   // An arc of CU segments, head-specified.
-  const Pt c = randomPoint(r, 500);
-  const double rad = r.uni(80, 300), a0 = r.uni(0, 2 * M_PI), span = r.uni(0.5, 2.5);
-  const int n = 2 + r.pick(3);
-  m.body.push_back("STRI");
-  m.body.push_back("OPEN");
+  const Arc arc = randomArc(r);
+  const int n = arc.n;
+  auto at = [&](double t) { return arc.at(t); };
   const std::string key = "S" + std::to_string(m.features.size());
-  m.body.push_back("INPU " + key);
-  auto at = [&](double t) {
-    const double a = a0 + span * t;
-    return Pt{c.x + rad * std::cos(a), c.y + rad * std::sin(a)};
-  };
-  auto typedAt = [&](double t) { return at(gXf.reverse ? 1 - t : t); };
+  addString(m, "OPEN", key, at, n, gXf.reverse);
   for (int k = 0; k < n; ++k) {
-    m.body.push_back("CU");
-    if (k == 0) m.body.push_back(pt(typedAt(0)));
-    m.body.push_back(pt(typedAt((k + 0.5) / n)));
-    m.body.push_back(pt(typedAt((k + 1.0) / n)));
     m.features.push_back(at(static_cast<double>(k) / n));
     m.features.push_back(at((k + 0.5) / n));
   }
   m.features.push_back(at(1));
-  for (int k = 0; k < 8 * n; ++k) m.segs.push_back({at(k / (8.0 * n)), at((k + 1) / (8.0 * n))});
-  // The core takes the middle point as a segment's tip, not a point of the arc: the element runs
-  // inside it, about as the parabola with the tip as its control point.
-  for (int k = 0; k < n; ++k) {
-    const Pt p0 = at(static_cast<double>(k) / n), t = at((k + 0.5) / n), p2 = at((k + 1.0) / n);
-    auto bez = [&](double u) {
-      return Pt{(1 - u) * (1 - u) * p0.x + 2 * u * (1 - u) * t.x + u * u * p2.x,
-                (1 - u) * (1 - u) * p0.y + 2 * u * (1 - u) * t.y + u * u * p2.y};
-    };
-    for (int j = 0; j < 8; ++j) m.segs.push_back({bez(j / 8.0), bez((j + 1) / 8.0)});
-  }
-  m.body.push_back("RETURN");
-  m.body.push_back("RETU");
   m.body.insert(m.body.end(), {"CURE", "LAYE 1", "STRI " + key, "HEAD", "boundary condition",
                                pt(at(0)) + " " + num(std::round(r.uni(10, 30))) + " 1", "return",
                                "RETU"});
@@ -234,23 +274,11 @@ void addVarel(Model& m, Rng& r) {
 }
 
 void addDoubleRoot(Model& m, Rng& r) {
-  const Pt a = randomPoint(r);
-  const double len = r.uni(60, 300), ang = r.uni(0, 2 * M_PI);
-  const Pt b{std::round(a.x + len * std::cos(ang)), std::round(a.y + len * std::sin(ang))};
-  const std::string ends = gXf.reverse ? pt(b) + " " + pt(a) : pt(a) + " " + pt(b);
-  m.body.insert(m.body.end(), {"DROO", "CONT 4", "CANA", ends + " " + num(std::round(r.uni(10, 30))), "RETU"});
-  m.features.insert(m.features.end(), {a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}});
-  m.segs.push_back({a, b});
+  const std::string e = ends(m, randomSegment(r, 60, 300));
+  m.body.insert(m.body.end(), {"DROO", "CONT 4", "CANA", e + " " + num(std::round(r.uni(10, 30))), "RETU"});
 }
 
 namespace {
-
-// A segment from A of length 50 to 300 in a random direction, whole-metre ends.
-std::pair<Pt, Pt> randomSegment(Rng& r, double minLen = 50, double maxLen = 300) {
-  const Pt a = randomPoint(r);
-  const double len = r.uni(minLen, maxLen), ang = r.uni(0, 2 * M_PI);
-  return {a, {std::round(a.x + len * std::cos(ang)), std::round(a.y + len * std::sin(ang))}};
-}
 
 bool crosses(const std::pair<Pt, Pt>& s, const std::pair<Pt, Pt>& t) {
   auto side = [](const Pt& p, const Pt& q, const Pt& x) {
@@ -258,14 +286,6 @@ bool crosses(const std::pair<Pt, Pt>& s, const std::pair<Pt, Pt>& t) {
   };
   return side(s.first, s.second, t.first) * side(s.first, s.second, t.second) <= 0 &&
          side(t.first, t.second, s.first) * side(t.first, t.second, s.second) <= 0;
-}
-
-// Ends as typed (the other way round when reversed), with the element's features.
-std::string ends(Model& m, const std::pair<Pt, Pt>& s) {
-  const auto& [a, b] = s;
-  m.features.insert(m.features.end(), {a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}});
-  m.segs.push_back(s);
-  return gXf.reverse ? pt(b) + " " + pt(a) : pt(a) + " " + pt(b);
 }
 
 // Segments that keep clear of each other (crossings are the business of addCrossing). Not of
@@ -279,6 +299,49 @@ std::vector<std::pair<Pt, Pt>> apartSegments(Rng& r, int n, double minLen, doubl
     if (clear) s.push_back(t);
   }
   return s;
+}
+
+// True when P lies inside polygon C at least MARGIN from each of its sides.
+bool insideBy(const std::vector<Pt>& c, const Pt& p, double margin) {
+  bool in = false;
+  for (std::size_t k = 0, j = c.size() - 1; k < c.size(); j = k++) {
+    const Pt &a = c[j], &b = c[k];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) in = !in;
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0;
+    if (std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy) < margin) return false;
+  }
+  return in;
+}
+
+// A point drawn by DRAW, drawn again until it lies 1 m inside C and apart from every point of
+// TAKEN, which it joins: the core refuses a VAREL point outside its polygon and two control points
+// at one place. None after 50 draws.
+std::optional<Pt> freshPoint(const std::vector<Pt>& c, std::vector<Pt>& taken, const std::function<Pt()>& draw) {
+  for (int tries = 0; tries < 50; ++tries) {
+    const Pt p = draw();
+    if (!insideBy(c, p, 1)) continue;
+    if (std::any_of(taken.begin(), taken.end(), [&](const Pt& q) { return q.x == p.x && q.y == p.y; })) continue;
+    taken.push_back(p);
+    return p;
+  }
+  return std::nullopt;
+}
+
+// A point towards a vertex of C from its middle, to the metre.
+Pt towardsVertex(Rng& r, const std::vector<Pt>& c) {
+  const Pt in = inside(c);
+  const Pt& v = c[static_cast<std::size_t>(r.pick(static_cast<int>(c.size())))];
+  const double t = r.uni(0, 0.6);
+  return {std::round(in.x + t * (v.x - in.x)), std::round(in.y + t * (v.y - in.y))};
+}
+
+// N points towards vertices of C, no two alike and each inside C (see freshPoint).
+std::vector<Pt> distinctTowards(Rng& r, const std::vector<Pt>& c, int n) {
+  std::vector<Pt> v;
+  for (int k = 0; k < n; ++k)
+    if (!freshPoint(c, v, [&] { return towardsVertex(r, c); })) break;
+  return v;
 }
 
 // The reference head: the last number of the reference point's line.
@@ -332,13 +395,18 @@ void addLayers(Model& m, Rng& r) {
         m.varel = true;
         // The aquitard's resistivity over the polygon at a few points; the VAREL's own points
         // take it from there or give their own.
+        // Points within 30 m of its middle, inside it and apart (see freshPoint).
         const Pt in = inside(c);
-        auto near = [&]() { return pt({std::round(in.x + r.uni(-30, 30)), std::round(in.y + r.uni(-30, 30))}); };
+        std::vector<Pt> data, control;
+        auto near = [&](std::vector<Pt>& taken) {
+          const auto p = freshPoint(c, taken, [&] { return Pt{std::round(in.x + r.uni(-30, 30)), std::round(in.y + r.uni(-30, 30))}; });
+          return pt(p.value_or(in));  // the middle only if 50 draws missed (a polygon 160 m across)
+        };
         std::vector<std::string> b = {"ATAR", layer, "POLY " + key, "LRES"};
-        for (int k = 0; k < 1 + r.pick(3); ++k) b.push_back(near() + " " + num(std::round(r.uni(50, 2000))));
+        for (int k = 0; k < 1 + r.pick(3); ++k) b.push_back(near(data) + " " + num(std::round(r.uni(50, 2000))));
         b.insert(b.end(), {"LAYE 1", "RETU", "VARE", layer, "POLY " + key, "LEAK"});
         for (int k = 0; k < 1 + r.pick(3); ++k)
-          b.push_back(near() + (r.coin() ? " " + num(std::round(r.uni(50, 2000))) : ""));
+          b.push_back(near(control) + (r.coin() ? " " + num(std::round(r.uni(50, 2000))) : ""));
         b.insert(b.end(), {"LAYE 1", "RETU"});
         m.body.insert(m.body.end(), b.begin(), b.end());
         addFeaturesOf(m, c);
@@ -372,10 +440,11 @@ void addLayers(Model& m, Rng& r) {
   }
   if (r.coin()) {
     const Pt p = randomPoint(r);
-    m.body.insert(m.body.end(), {"LAYE " + std::to_string(lower), "HEAD",
-                                 pt(p) + " " + num(std::round(r.uni(10, 30))) + " 0.3"});
+    const double head = std::round(r.uni(10, 30));
+    m.body.insert(m.body.end(), {"LAYE " + std::to_string(lower), "HEAD", pt(p) + " " + num(head) + " 0.3"});
     m.avoid.push_back(p);
     m.features.push_back({p.x + 0.3, p.y});
+    m.headWells.push_back({p, 0.3, head, lower});
   }
   m.body.insert(m.body.end(), {"LAYE 1", "RETU"});
   m.checkLayer = 1 + r.pick(m.layers);
@@ -398,7 +467,7 @@ void addDoubleRootKinds(Model& m, Rng& r) {
     const std::string e = ends(m, s);
     if (kind == 1 || kind == 3) {
       // A leaky or impermeable wall: the head jumps across it, so its middle is probed 10 cm
-      // off it on either side (see addClosedString).
+      // off it on either side (see addStringPoint).
       const auto& [a, b] = s;
       const double len = std::hypot(b.x - a.x, b.y - a.y);
       const Pt n{-(b.y - a.y) / len * 0.1, (b.x - a.x) / len * 0.1}, mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
@@ -530,41 +599,15 @@ void addClosedString(Model& m, Rng& r) {
     const double u = t0 + 2 * M_PI * t, ex = ra * std::cos(u), ey = rb * std::sin(u);
     return Pt{c.x + ex * std::cos(tilt) - ey * std::sin(tilt), c.y + ex * std::sin(tilt) + ey * std::cos(tilt)};
   };
-  auto typedAt = [&](double t) { return at(gXf.reverse ? 1 - t : t); };
   const std::string key = "C" + std::to_string(m.features.size());
   const int kind = r.pick(4);
-  // A leaky or impermeable string is a wall: the head jumps across it, so a point on it has no
-  // one head, and within about 1e-4 of an element's length of it the core takes a point as on
-  // it (1 cm off a 150 m element gave 18.97 between the sides' 18.75 and 19.07, and 18.80
-  // turned by 180 degrees, seed 22). Its points lie 10 cm off it on either side.
-  const bool wall = kind == 1 || kind == 3;
-  auto off = [&](const Pt& p, double f) { return Pt{c.x + f * (p.x - c.x), c.y + f * (p.y - c.y)}; };
-  auto feature = [&](const Pt& p) {
-    const double f = 0.1 / std::max(1.0, std::hypot(p.x - c.x, p.y - c.y));
-    if (wall) m.features.insert(m.features.end(), {off(p, 1 + f), off(p, 1 - f)});
-    else m.features.push_back(p);
-  };
-  m.body.insert(m.body.end(), {"STRI", "CLOS", "INPU " + key});
+  const bool wall = kind == 1 || kind == 3;  // leaky or impermeable (see addStringPoint)
+  addString(m, "CLOS", key, at, n, gXf.reverse);
   for (int k = 0; k < n; ++k) {
-    m.body.push_back("CU");
-    if (k == 0) m.body.push_back(pt(typedAt(0)));
-    m.body.push_back(pt(typedAt((k + 0.5) / n)));
-    m.body.push_back(pt(typedAt((k + 1.0) / n)));
-    feature(at(static_cast<double>(k) / n));
-    feature(at((k + 0.5) / n));
+    addStringPoint(m, c, at(static_cast<double>(k) / n), wall);
+    addStringPoint(m, c, at((k + 0.5) / n), wall);
   }
-  for (int k = 0; k < 8 * n; ++k) m.segs.push_back({at(k / (8.0 * n)), at((k + 1) / (8.0 * n))});
-  // The element runs inside its middle point, about as the parabola with that point as its
-  // control point (see addCurvilinear).
-  for (int k = 0; k < n; ++k) {
-    const Pt p0 = at(static_cast<double>(k) / n), t = at((k + 0.5) / n), p2 = at((k + 1.0) / n);
-    auto bez = [&](double u) {
-      return Pt{(1 - u) * (1 - u) * p0.x + 2 * u * (1 - u) * t.x + u * u * p2.x,
-                (1 - u) * (1 - u) * p0.y + 2 * u * (1 - u) * t.y + u * u * p2.y};
-    };
-    for (int j = 0; j < 8; ++j) m.segs.push_back({bez(j / 8.0), bez((j + 1) / 8.0)});
-  }
-  m.body.insert(m.body.end(), {"RETURN", "RETU", "CURE", "LAYE 1", "STRI " + key});
+  m.body.insert(m.body.end(), {"CURE", "LAYE 1", "STRI " + key});
   const std::string start = pt(at(0)) + " ";
   switch (kind) {
     case 0: m.body.insert(m.body.end(), {"HEAD", "boundary condition", start + num(std::round(r.uni(10, 30))) + " 1"}); break;
@@ -591,25 +634,25 @@ void addVarelKinds(Model& m, Rng& r) {
   addPolygon(m, key, c);
   m.varel = true;
   addFeaturesOf(m, c);
-  // Points spread over the polygon: towards a corner from the middle.
-  const Pt in = inside(c);
-  auto near = [&]() {
-    const Pt& v = c[static_cast<std::size_t>(r.pick(static_cast<int>(c.size())))];
-    const double t = r.uni(0, 0.6);
-    return Pt{std::round(in.x + t * (v.x - in.x)), std::round(in.y + t * (v.y - in.y))};
-  };
+  // Points spread over the polygon: towards a corner from the middle, inside it, the VAREL's
+  // own points apart (see freshPoint).
+  std::vector<Pt> data, control;
+  auto near = [&](std::vector<Pt>& taken) { return freshPoint(c, taken, [&] { return towardsVertex(r, c); }); };
   const int kind = r.pick(3);
   // Heads 3 to 8 m off the reference head: with a head at the aquifer's the leakage is nil and
   // the solve's check of it, relative to its mean, cannot be met (it stops on a repeated
   // solution, seed 31).
   auto head = [&]() { return num(refHead(m) + (r.coin() ? 1 : -1) * std::round(r.uni(3, 8))); };
   if (kind == 2) {  // FHEAD: the aquitard's data over the polygon
-    m.body.insert(m.body.end(), {"ATAR", "POLY " + key, "RRES", pt(near()) + " " + num(std::round(r.uni(20, 500))),
-                                 "FHEA", pt(near()) + " " + head(), "RETU"});
+    const Pt res = near(data).value_or(inside(c)), fixed = near(data).value_or(inside(c));
+    m.body.insert(m.body.end(), {"ATAR", "POLY " + key, "RRES", pt(res) + " " + num(std::round(r.uni(20, 500))),
+                                 "FHEA", pt(fixed) + " " + head(), "RETU"});
   }
   m.body.insert(m.body.end(), {"VARE", "POLY " + key, kind == 1 ? "GIVE" : "RESI"});
   for (int k = 0; k < 2 + r.pick(2); ++k) {
-    const Pt p = near();
+    const auto fresh = near(control);
+    if (!fresh) break;
+    const Pt p = *fresh;
     if (kind == 0) m.body.push_back(pt(p) + " " + num(std::round(r.uni(20, 500))) + " " + head());
     else if (kind == 1) m.body.push_back(pt(p) + " " + num(std::round(r.uni(-30, 30)) * 1e-4));
     else m.body.push_back(pt(p));
@@ -622,24 +665,6 @@ namespace {
 // A polygon key the VAREL's keyed lines can name: a line that starts with a letter is read as a
 // command, so the key starts with a slash.
 std::string lineKey(const Model& m, char c) { return "/" + polygonKey(m, c); }
-
-// A point towards a vertex of C from its middle, to the metre.
-Pt towardsVertex(Rng& r, const std::vector<Pt>& c) {
-  const Pt in = inside(c);
-  const Pt& v = c[static_cast<std::size_t>(r.pick(static_cast<int>(c.size())))];
-  const double t = r.uni(0, 0.6);
-  return {std::round(in.x + t * (v.x - in.x)), std::round(in.y + t * (v.y - in.y))};
-}
-
-// N points towards vertices of C, no two alike: the core refuses coinciding control points.
-std::vector<Pt> distinctTowards(Rng& r, const std::vector<Pt>& c, int n) {
-  std::vector<Pt> v;
-  for (int tries = 0; static_cast<int>(v.size()) < n && tries < 50; ++tries) {
-    const Pt p = towardsVertex(r, c);
-    if (std::none_of(v.begin(), v.end(), [&](const Pt& q) { return q.x == p.x && q.y == p.y; })) v.push_back(p);
-  }
-  return v;
-}
 
 // A separating head under or over every head of these models: the tables and the element's
 // two resistances then hold one branch throughout (see addLineResistance).
@@ -747,49 +772,20 @@ void addOpenKinds(Model& m, Rng& r) {
   // than SOLV's three iterations to meet its check (seed 3191: 0.37, 0.43, 0.19 of the mean
   // inflow, met at the sixth).
   if (m.thick >= 40 && (kind == "RESI" || kind == "MRES")) kind = kKinds[r.pick(7)];
-  const Pt c = randomPoint(r, 500);
-  const double rad = r.uni(80, 300), a0 = r.uni(0, 2 * M_PI), span = r.uni(0.5, 2.5);
-  const int n = 2 + r.pick(3);
-  auto at = [&](double t) {
-    const double a = a0 + span * t;
-    return Pt{c.x + rad * std::cos(a), c.y + rad * std::sin(a)};
-  };
+  const Arc arc = randomArc(r);
+  const int n = arc.n;
+  auto at = [&](double t) { return arc.at(t); };
   // A left discharge names a side: typed the other way round, the string keeps its left on
   // the same side only where the model is mirrored too.
   const bool rev = kind == "LDIS" ? gXf.mirror : gXf.reverse;
-  auto typedAt = [&](double t) { return at(rev ? 1 - t : t); };
-  // Leaky and impermeable strings and given left discharges are walls: points 10 cm off them
-  // on either side (see addClosedString).
-  const bool wall = kind == "LEAK" || kind == "IMPE" || kind == "LDIS";
-  auto feature = [&](const Pt& p) {
-    const double f = 0.1 / std::max(1.0, std::hypot(p.x - c.x, p.y - c.y));
-    auto off = [&](double g) { return Pt{c.x + g * (p.x - c.x), c.y + g * (p.y - c.y)}; };
-    if (wall) m.features.insert(m.features.end(), {off(1 + f), off(1 - f)});
-    else m.features.push_back(p);
-  };
+  const bool wall = kind == "LEAK" || kind == "IMPE" || kind == "LDIS";  // see addStringPoint
   const std::string key = "O" + std::to_string(m.features.size());
-  m.body.insert(m.body.end(), {"STRI", "OPEN", "INPU " + key});
-  for (int k = 0; k < n; ++k) {
-    m.body.push_back("CU");
-    if (k == 0) m.body.push_back(pt(typedAt(0)));
-    m.body.push_back(pt(typedAt((k + 0.5) / n)));
-    m.body.push_back(pt(typedAt((k + 1.0) / n)));
-    feature(at((k + 0.5) / n));
-  }
+  addString(m, "OPEN", key, at, n, rev);
+  for (int k = 0; k < n; ++k) addStringPoint(m, arc.c, at((k + 0.5) / n), wall);
   // The tips: where a wall ends its head jump closes.
   m.features.insert(m.features.end(), {at(0), at(1)});
-  for (int k = 1; k < n; ++k) feature(at(static_cast<double>(k) / n));
-  for (int k = 0; k < 8 * n; ++k) m.segs.push_back({at(k / (8.0 * n)), at((k + 1) / (8.0 * n))});
-  // The element runs inside its middle points (see addCurvilinear).
-  for (int k = 0; k < n; ++k) {
-    const Pt p0 = at(static_cast<double>(k) / n), t = at((k + 0.5) / n), p2 = at((k + 1.0) / n);
-    auto bez = [&](double u) {
-      return Pt{(1 - u) * (1 - u) * p0.x + 2 * u * (1 - u) * t.x + u * u * p2.x,
-                (1 - u) * (1 - u) * p0.y + 2 * u * (1 - u) * t.y + u * u * p2.y};
-    };
-    for (int j = 0; j < 8; ++j) m.segs.push_back({bez(j / 8.0), bez((j + 1) / 8.0)});
-  }
-  m.body.insert(m.body.end(), {"RETURN", "RETU", "CURE", "LAYE 1", "STRI " + key});
+  for (int k = 1; k < n; ++k) addStringPoint(m, arc.c, at(static_cast<double>(k) / n), wall);
+  m.body.insert(m.body.end(), {"CURE", "LAYE 1", "STRI " + key});
   auto res = [&]() { return num(std::round(r.uni(1, 40)) * 0.5); };
   // Heads 3 to 8 m off the reference head: at the aquifer's head the string takes nothing and
   // the solve's check of its inflow, relative to the mean, cannot be met (seed 48: the solution

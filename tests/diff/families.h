@@ -23,9 +23,8 @@ Pt inside(const std::vector<Pt>& corners);
 void addFeaturesOf(Model& m, const std::vector<Pt>& corners);  // vertices and side middles
 
 void addWells(Model& m, Rng& r, int n);
-// Head wells off the metre grid (centres and radii to the millimetre); each well's control
-// point (its rim east of the centre) and head are added to CONTROL.
-void addHeadWells(Model& m, Rng& r, int n, std::vector<std::pair<Pt, double>>* control = nullptr);
+// Head wells off the metre grid (centres and radii to the millimetre), each in Model::headWells.
+void addHeadWells(Model& m, Rng& r, int n);
 void addTransientWells(Model& m, Rng& r, int n);
 void addLineSinks(Model& m, Rng& r, int n);
 void addArel(Model& m, Rng& r);

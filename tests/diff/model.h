@@ -53,6 +53,13 @@ struct Model {
   std::vector<Pt> features;           // vertices, ends, joints, middles
   std::vector<Pt> avoid;              // centres of wells: no limit is taken there
   std::vector<std::pair<Pt, Pt>> segs;  // sides, line elements and chords of arcs
+  // Head wells: each imposes its head at one control point, its rim east of the centre.
+  struct HeadWell {
+    Pt centre;
+    double radius = 0, head = 0;
+    int layer = 1;
+  };
+  std::vector<HeadWell> headWells;
   // Distance from P to the nearest element (side, line, chord, well or feature).
   double clearance(const Pt& p) const;
   double perm = 10, thick = 10, base = -20, poro = 0.25;

@@ -110,42 +110,6 @@ GridFile readText(const std::filesystem::path& file) {
   return g;
 }
 
-// Values A against B at PTS: the worst point beyond its bound is reported with the scripts
-// SHOW gives for it. False when one was.
-using Show = std::function<std::pair<std::vector<std::string>, std::vector<std::string>>(std::size_t)>;
-bool compareAt(Checker& c, const std::vector<Pt>& pts, const std::vector<double>& a,
-               const std::vector<double>& b, const std::vector<double>& bound,
-               const std::string& nameA, const std::string& nameB, const Show& show) {
-  if (c.sick()) return false;
-  long compared = 0, skipped = 0;
-  int beyond = 0;
-  std::size_t worst = 0;
-  double worstRatio = 0;
-  for (std::size_t k = 0; k < pts.size(); ++k) {
-    const bool na = std::isnan(a[k]), nb = std::isnan(b[k]);
-    if (na && nb) {
-      ++skipped;
-      continue;
-    }
-    ++compared;
-    const double ratio = (na || nb) ? 1e300 : std::fabs(a[k] - b[k]) / bound[k];
-    if (ratio > 1) {
-      ++beyond;
-      if (ratio > worstRatio) worstRatio = ratio, worst = k;
-    }
-  }
-  c.counted(compared, skipped);
-  if (beyond == 0) return true;
-  std::ostringstream w;
-  w.precision(6);
-  w << "at (" << num(pts[worst].x) << ", " << num(pts[worst].y) << "): " << a[worst] << " against "
-    << b[worst] << " (bound " << bound[worst] << "; " << beyond << " of " << pts.size()
-    << " points beyond)";
-  const auto [sa, sb] = show(worst);
-  c.report(w.str(), nameA, sa, nameB, sb);
-  return false;
-}
-
 }  // namespace
 
 void gridNodes(Checker& c, Rng& r) {
@@ -198,7 +162,7 @@ void gridNodes(Checker& c, Rng& r) {
   {
     std::vector<double> bound;
     for (double v : files[0].h) bound.push_back(1e-9 * (1 + std::fabs(v)));
-    if (!compareAt(c, files[0].node, back.h, files[0].h, bound, "read back (run after the model in its directory)",
+    if (!c.compare(files[0].node, back.h, files[0].h, bound, "read back (run after the model in its directory)",
                    "the model and its grid", [&](std::size_t) { return std::pair{reread, written}; }))
       return;
   }
@@ -249,7 +213,7 @@ void gridNodes(Checker& c, Rng& r) {
       bound.push_back(2 * printedDigits(g.h[k]) + 1e-4 * slope);
     }
     // One file beyond its bounds is reported; the others most likely repeat it.
-    if (!compareAt(c, pts, at, h, bound, "the node in the " + g.name + " (the model, its grid written)",
+    if (!c.compare(pts, at, h, bound, "the node in the " + g.name + " (the model, its grid written)",
               "CHECK HEAD at the node", [&](std::size_t k) {
                 return std::pair{written, headScript(m.text(), {pts[k]})};
               }))
@@ -310,7 +274,7 @@ void layers(Checker& c, Rng& r) {
     const std::vector<double> back = readValues(c.runIn("layers", read), all).h;
     std::vector<double> bound;
     for (double v : h) bound.push_back(printedDigits(v));
-    compareAt(c, all, back, h, bound, "read back (run in the same directory after the first)",
+    c.compare(all, back, h, bound, "read back (run in the same directory after the first)",
               "as solved and saved", [&](std::size_t) { return std::pair{read, script}; });
   }
   const std::vector<double> hTop(h.begin(), h.begin() + static_cast<long>(ptsTop.size()));
@@ -329,7 +293,7 @@ void layers(Checker& c, Rng& r) {
     std::vector<double> bound;
     for (double v : alone) bound.push_back(printedDigits(v));
     const std::string layer = s.pts.data() == ptsTop.data() ? "LAYE 1" : "LAYE 2";
-    compareAt(c, s.pts, s.got, alone, bound, std::string(s.name) + " of two (CHECK in that layer)",
+    c.compare(s.pts, s.got, alone, bound, std::string(s.name) + " of two (CHECK in that layer)",
               std::string(s.name) + " alone", [&](std::size_t k) {
                 std::vector<std::string> one = both;
                 one.insert(one.end(), {"SOLV", "CHEC", layer, "HEAD " + pt(s.pts[k]), "RETU", "STOP"});

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/diff/model.h"
@@ -19,8 +21,13 @@ struct Checker {
   virtual Run run(const std::vector<std::string>& script) = 0;
   virtual Run runIn(const std::string& sub, const std::vector<std::string>& script) = 0;
   virtual std::filesystem::path dir() const = 0;
-  // Counts: points compared and points with no value in either form.
-  virtual void counted(long comparisons, long skips) = 0;
+  // Values A against B at PTS, each within its BOUND (a point with no value in either form is
+  // a skip): the worst point beyond is reported with the scripts SHOW gives for it. False when
+  // one was, or when a run of this check failed before.
+  using Show = std::function<std::pair<std::vector<std::string>, std::vector<std::string>>(std::size_t)>;
+  virtual bool compare(const std::vector<Pt>& pts, const std::vector<double>& a, const std::vector<double>& b,
+                       const std::vector<double>& bound, const std::string& nameA, const std::string& nameB,
+                       const Show& show) = 0;
   // True once a run of this check failed (reported already): its comparisons are void.
   virtual bool sick() const = 0;
   // A disagreement and the scripts that show it (the second may be empty).
