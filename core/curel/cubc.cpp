@@ -334,7 +334,7 @@ LOGICAL LFCUGENERATECON() {
   double arc[kMaxPerElement];
   for (int k = 1; k <= CUGETNELT(n); ++k) {
     const int e = first + k - 1;
-    const double x = CUGETOVERSPEC(e) * CUNUNK(n, k) + 0.5;
+    const double x = CUGETOVERSPEC(e) * cuControlShare(n, k) + 0.5;
     const int m = x >= kMaxPerElement ? kMaxPerElement : !(x >= 1.0) ? 0 : static_cast<int>(x);
     if (m < 1) continue;
     const int placed = CUCONPOS(k, m, z, arc);

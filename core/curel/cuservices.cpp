@@ -85,6 +85,19 @@ int CUNUNK(int n, int j) {
   return count;
 }
 
+double cuControlShare(int n, int j) {
+  const int first = CUGETFIRSTELT(n), nelt = CUGETNELT(n), e = first + j - 1;
+  const bool open = isTrue(LFCUSTROPEN(n));
+  // A closed string's last element ends at its first node.
+  const int end = !open && j == nelt ? first : e + 1;
+  auto node = [&](int p, bool alone) { return (alone ? 1.0 : 0.5) * freeParams(p); };
+  double share = CUGETDOF(e) + node(e, open && j == 1) + node(end, open && j == nelt);
+  const int type = CUGETSTRTYPE(n);
+  const int extra = (isTrue(LFCUSTRFREEQ(n)) ? 1 : 0) +
+                    (type == CUTYPE_DRAIN || type == CUTYPE_QDRAIN ? 1 : 0);
+  return share + 0.5 * extra * ((j == 1 ? 1 : 0) + (j == nelt ? 1 : 0));
+}
+
 cdouble CUPOINTAT(cdouble& t, int i) {
   if (std::fabs(t.real()) > 1.0 + CUNODETOL || std::fabs(t.imag()) > CUNODETOL) {
     if (t.real() < -1.0)

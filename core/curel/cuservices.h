@@ -19,6 +19,12 @@ int CUNEQ();
 // its end node when it ends an open string), its DOF, and on element 1 one for a free total
 // discharge and one for a drain or qdrain string.
 int CUNUNK(int n, int j);
+// The unknowns element j of string n takes control points for, the same whichever way the
+// string is typed: its DOF, the free parameters of a node it alone holds (an open string's end),
+// half of those of a node it shares, half a free total discharge on each end element (all of it
+// on a lone one), and on element 1 one for a drain or qdrain string (its first point, whose head
+// the others repeat, has no row).
+double cuControlShare(int n, int j);
 
 // The point of element i at parameter t (a value of LAMBDA). A t off [-1, 1] by more than 1e-4, or
 // with an imaginary part beyond 1e-4, is replaced by -1, 1 or its real part, written back.

@@ -66,6 +66,19 @@ TEST_F(CuServicesTest, UnknownCounts) {
   EXPECT_EQ(CUNUNK(3, 1), 2 + 1);
   EXPECT_EQ(CUNUNK(3, 2), 2);
   EXPECT_EQ(CUNEQ(), 15 + 4);
+
+  // The control points' shares: a node between two elements, the total discharge and a drain's
+  // extra split half and half, so that either end typed first takes the same; none is lost.
+  const double shares[][3] = {{1 + 2 + 1 + 0.5, 1 + 1, 2 + 1 + 2 + 0.5}, {1 + 1 + 0.5, 1 + 1 + 0.5}};
+  for (int n : {2, 3}) {
+    double sum = 0.0, owned = 0.0;
+    for (int j = 1; j <= CUGETNELT(n); ++j) {
+      EXPECT_DOUBLE_EQ(cuControlShare(n, j), shares[n - 2][j - 1]) << n << " " << j;
+      sum += cuControlShare(n, j);
+      owned += CUNUNK(n, j);
+    }
+    EXPECT_DOUBLE_EQ(sum, owned) << n;
+  }
 }
 
 TEST_F(CuServicesTest, PointAtParameter) {
