@@ -268,6 +268,14 @@ float beyondRounding(float misfit, float a, float b, float c) {
   return std::max(0.0f, misfit - rounding / std::fabs(c));
 }
 
+// The leakage through boundary J of layer L at an element's control point as its own law
+// counts it: its strength and the given leakage there. Other head-dependent elements on that
+// boundary (an overlapping area element, a VAREL) leak beside it, not through its resistance;
+// the rows hold only these two, and the check measures what they impose.
+float ownLeak(int L, int J, const cfloat& z, float strength) {
+  return strength + SPLEAKGIVEN(L, J, z, 0.0f);
+}
+
 }  // namespace
 
 void ARITERCHK(LOGICAL& ok, double accuracy) {
@@ -290,14 +298,15 @@ void ARITERCHK(LOGICAL& ok, double accuracy) {
       float head = 0.0f;
       const float c = resistance(u.e, h, head);
       const float d = u.boundary == 1 ? h - head : -(h - head);
-      const float q = SPLEAK(L, L + u.boundary - 1, z, 0.0f);
+      const float q = ownLeak(L, L + u.boundary - 1, z, v[ARV_SIGMA]);
       error = beyondRounding(std::fabs((d - vd.v) / c - q), h, head, c);
       slot = u.kind == ARK_RES ? 0 : 1;
     } else {
       const int lb = u.layer, ll = lb + 1;
       const float hU = headAt(lb, z, vd.on, vd.e1), hL = headAt(ll, z, vd.on, vd.e2);
-      error = beyondRounding(std::fabs(((hL - hU - vd.v) / v[ARV_RES1] - SPLEAK(lb, ll, z, 0.0f)) +
-                                       v[ARV_SIGMA] - SPLEAK(ll, ll, z, 0.0f)),
+      const float s = v[ARV_SIGMA];
+      error = beyondRounding(std::fabs(((hL - hU - vd.v) / v[ARV_RES1] - ownLeak(lb, ll, z, s)) +
+                                       s - ownLeak(ll, ll, z, s)),
                              hU, hL, v[ARV_RES1]);
     }
     largest[slot] = std::max(largest[slot], error);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/arel/arcontrib.h"
 #include "core/arel/atinterp.h"
 #include "core/aquifer/aqdata.h"
 #include "core/elements/superposition.h"
@@ -508,6 +509,18 @@ void MLSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol) {
   if (isTrue(MLSET.APPROX)) MLAPPRSUMDEP();
 }
 
+namespace {
+
+// The leakage through boundary J of layer L at a control point as the VAREL's law counts it:
+// area elements of a solved strength on that boundary leak beside it, not through its
+// resistance, and its rows leave them out.
+double ownLeak(int L, int J, const cdouble& z) {
+  const cfloat zf(static_cast<float>(z.real()), static_cast<float>(z.imag()));
+  return SPLEAKD(L, J, z, 0.0) - ARLEAKDEP(L, J, zf, 0.0f);
+}
+
+}  // namespace
+
 void MLITERCHK(LOGICAL& ok, double accuracy) {
   ok = LTRUE;
   if (MLGETNHEADDEP() == 0) return;
@@ -538,7 +551,7 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
         const int lb = s.layer, ll = lb + 1;
         const Density vd(s, e, z);
         const double hU = headAt(lb, z, vd.on, vd.e1), hL = headAt(ll, z, vd.on, vd.e2);
-        flux = (SPLEAKD(lb, ll, z, 0.0) + SPLEAKD(ll, ll, z, 0.0)) / 2.0;
+        flux = (ownLeak(lb, ll, z) + ownLeak(ll, ll, z)) / 2.0;
         error = std::fabs((hL - hU - vd.v) / MLGETRESIST(e, 1) - flux);
         slot = 2;
       } else {
@@ -546,7 +559,7 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
         const Density vd(s, e, z);
         const double h = headAt(L, z, vd.on, vd.e1);
         const double d = b == 1 ? h - givenHead(s, e, z) : givenHead(s, e, z) - h;
-        flux = SPLEAKD(L, L + b - 1, z, 0.0);
+        flux = ownLeak(L, L + b - 1, z);
         error = std::fabs((d - vd.v) / resistivity(s, e, z) - flux);
         slot = s.kind == MLK_RES ? 0 : 1;
       }
