@@ -97,9 +97,8 @@ Linear linearise(int layer, const cdouble& z, const double* s, double A, double 
 
 // The deviation of a control point from the condition, in metres of head: both sides wet, the
 // difference of their heads; one side dry, how far the water of the other side stands above its
-// base (none when it stands at or below); both sides dry, none. The difference of heads never
-// their values: a dry point otherwise counted its base, and the same model on another datum
-// converged differently or never.
+// base (none when it stands at or below); both sides dry, none. Only differences count, never an
+// elevation itself, so a dry zone converges and the model converges alike on any datum.
 double dryDeviation(double phi1, double phi2, double h1, double h2, double b1, double b2) {
   const bool dry1 = phi1 <= 0.01, dry2 = phi2 < 0.01;
   if (!dry1 && !dry2) return std::fabs(h1 - h2);
