@@ -77,6 +77,16 @@ std::string stringAtAquiferHead(double lift) {
          num(lift + 27) + " 1\nreturn\nRETU\nSOLV\n";
 }
 
+// A resistance VAREL whose given heads are the aquifer's.
+std::string varelAtAquiferHead(double lift) {
+  const std::string point = " 294 " + num(lift + 25) + "\n";
+  return "POLY\nINPUT P\n-216 -115\n293 -115\n293 394\n-216 394\nRETU\n"
+         "AQUI\nPERM 8\nTHIC 9\nBASE " + num(lift - 43) + "\nRETU\n"
+         "REFE\n4527.098762 -2122.587289 " + num(lift + 25) + "\nRETU\n"
+         "VARE\nAPPR\nPOLY P\nRESI\n-199 383" + point + "-199 379" + point + "200 0" + point +
+         "RETU\nSOLV\n";
+}
+
 const std::vector<Model> kModels = {
     {"polygon crossed by a dry zone", crossedByDryZone,
      {{-400, 0}, {-100, 0}, {-199, 10}, {0, 0}, {100, 0}, {150, 250}, {400, 0}}},
@@ -84,6 +94,7 @@ const std::vector<Model> kModels = {
     {"resistance line-sink at the aquifer's head", lineSinkAtAquiferHead,
      {{-404, 629}, {0, 0}}},
     {"resistance string at the aquifer's head", stringAtAquiferHead, {{-180, -150}, {0, 0}}},
+    {"resistance VAREL at the aquifer's head", varelAtAquiferHead, {{0, 0}, {-199, 383}}},
 };
 
 class DatumTest : public SolverTest {
