@@ -416,6 +416,21 @@ void doubleRoots(Pass& p) {
   }
 }
 
+// How far the heads hin at zin and hout at zout just across a polygon side miss each other. A
+// dry side (head at its base) misses only by how far the water of the other side stands above
+// that base; two dry sides miss nothing, whatever their bases.
+double acrossSide(int L, const cdouble& zin, const cdouble& zout, double hin, double hout) {
+  if (isTrue(LFVDACTIVE(L))) return std::fabs(hin - hout);
+  double k, H, bin, bout, por;
+  AQPROPERTIES(L, zin, k, H, bin, por);
+  AQPROPERTIES(L, zout, k, H, bout, por);
+  const bool dryIn = hin <= bin, dryOut = hout <= bout;
+  if (dryIn && dryOut) return 0.0;
+  if (dryIn) return std::max(0.0, hout - bin);
+  if (dryOut) return std::max(0.0, hin - bout);
+  return std::fabs(hin - hout);
+}
+
 // Polygon sides: the head just inside less the head just outside, midway between the side's
 // control points.
 void doublets(Pass& p) {
@@ -440,7 +455,7 @@ void doublets(Pass& p) {
       const cdouble z = z1 + ((t[c] + t[c + 1]) / 2.0) * s;
       const double hin = p.head(L, z + off), hout = p.head(L, z - off);
       p.range.take(hin);
-      m.take(std::fabs(hin - hout), z);
+      m.take(acrossSide(L, z + off, z - off, hin, hout), z);
     }
     p.add("DOUBLET " + std::to_string(i), L, "HEAD ACROSS THE SIDE", m,
           "A HIGHER ORDER (ORDE), OR SHORTER SIDES (MORE VERTICES)");

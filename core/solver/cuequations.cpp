@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/aquifer/aqdata.h"
@@ -343,7 +344,13 @@ void CUITERCHK(LOGICAL& ok, double accuracy) {
           type == CUTYPE_MRES && CUGETCPSEPHEAD(c) < h ? CUGETCPRES(c, 2) : CUGETCPRES(c, 1);
       // Without resistance the condition is the head itself, which the solve meets exactly.
       if (R == 0.0) continue;
-      const double ratio = ((h - CUGETCPHEAD(c)) / R - flux(c)) / avg;
+      // A misfit within the rounding of the heads it compares is none: a string whose head is
+      // the aquifer's own carries nothing, and its rounding would stand against a mean flux
+      // that is rounding too.
+      const double rounding = 64.0 * std::numeric_limits<double>::epsilon() *
+                              std::max(std::fabs(h), std::fabs(CUGETCPHEAD(c)));
+      const double misfit = std::fabs((h - CUGETCPHEAD(c)) / R - flux(c));
+      const double ratio = std::max(0.0, misfit - rounding / std::fabs(R)) / avg;
       largest = std::max(largest, std::fabs(ratio));
     }
   }

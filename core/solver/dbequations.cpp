@@ -95,6 +95,17 @@ Linear linearise(int layer, const cdouble& z, const double* s, double A, double 
   return r;
 }
 
+// The deviation of a control point from the condition, in metres of head: both sides wet, the
+// difference of their heads; one side dry, how far the water of the other side stands above its
+// base (none when it stands at or below); both sides dry, none. Only differences count, never an
+// elevation itself, so a dry zone converges and the model converges alike on any datum.
+double dryDeviation(double phi1, double phi2, double h1, double h2, double b1, double b2) {
+  const bool dry1 = phi1 <= 0.01, dry2 = phi2 < 0.01;
+  if (!dry1 && !dry2) return std::fabs(h1 - h2);
+  if (dry1 && dry2) return 0.0;
+  return dry1 ? std::max(0.0, h2 - b1) : std::max(0.0, h1 - b2);
+}
+
 }  // namespace
 
 int DBNEQ() {
@@ -230,7 +241,6 @@ void DBITERCHK(LOGICAL& ok, double accuracy) {
   ok = LTRUE;
   const DbData& d = DBDATA;
   if (d.NDB == 0) return;
-  DbEquations& e = g_eq;
   double largest = 0.0, sum = 0.0;
   int count = 0;
   for (int L = 1; L <= lastLayer(AQGETNLAYERS()); ++L) {
@@ -246,17 +256,9 @@ void DBITERCHK(LOGICAL& ok, double accuracy) {
         sidePotentials(L, i, z, phi1, phi2);
         const double h1 = headOf(L, z, phi1, k1, H1, b1);
         const double h2 = headOf(L, z, phi2, k2, H2, b2);
-        if (h1 > b1 + 0.1 && h2 > b2 + 0.1 && h1 > b2 + 0.1 && h2 > b1 + 0.1) {
-          e.carried = std::fabs(h1 - h2);
-        } else if (phi1 <= 0.01) {
-          const double g = AQPOTTOHEADKHB(std::fabs(phi1), k1, H1, b1);
-          e.carried = h2 > b1 ? std::fabs(h2 - b1) : std::fabs(g);
-        } else if (phi2 < 0.01) {
-          const double g = AQPOTTOHEADKHB(std::fabs(phi2), k2, H2, b2);
-          e.carried = h1 > b2 ? std::fabs(h1 - b2) : std::fabs(g);
-        }
-        largest = std::max(largest, e.carried);
-        sum += e.carried;
+        const double dev = dryDeviation(phi1, phi2, h1, h2, b1, b2);
+        largest = std::max(largest, dev);
+        sum += dev;
         ++count;
       }
     }

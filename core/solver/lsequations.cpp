@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/linesinks.h"
@@ -67,6 +68,16 @@ float resistanceKnown(int layer, int n, int kind) {
   const float shift = c != 0.0f ? f * dh / c : slope * dh;
   const float rhs = AQHEADTOPOTR4(layer, H, zc) + f * lambda + shift;
   return rhs - SPOMEGAGIVEN(layer, zc).real();
+}
+
+// A misfit of the flux less what a head difference of a few single-precision spacings of the
+// heads a and b drives through resistance c: that much is rounding. A line-sink whose head is
+// the aquifer's own carries nothing, and its rounding would otherwise stand against a mean flux
+// that is rounding too.
+float beyondRounding(float misfit, float a, float b, float c) {
+  const float rounding =
+      4.0f * std::numeric_limits<float>::epsilon() * std::max(std::fabs(a), std::fabs(b));
+  return std::copysign(std::max(0.0f, std::fabs(misfit) - rounding / std::fabs(c)), misfit);
 }
 
 }  // namespace
@@ -182,7 +193,8 @@ void LSITERCHK(LOGICAL& ok, double accuracy) {
       float c = d.LSRES1[n];
       if (kind == LSKIND_MRES && !(d.LSSEPHEAD[n] >= hc)) c = d.LSRES2[n];
       if (c == 0.0f) return;  // a head condition: nothing crosses a bed
-      float r = (hc - d.LSHEAD[n]) / c - d.LSSIGMA[n] / d.LSWIDTH[n] - lambda[n];
+      float r = beyondRounding((hc - d.LSHEAD[n]) / c - d.LSSIGMA[n] / d.LSWIDTH[n] - lambda[n],
+                               hc, d.LSHEAD[n], c);
       if (a != 0.0f) r /= a;  // no flux at all: the error itself
       e = std::max(e, static_cast<double>(std::fabs(r)));
     });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "core/arel/arcontrib.h"
@@ -243,6 +244,16 @@ double halfStepOverYield(int m, int n) {
 // Twice the time derivative of the transient wells' potential at the middle of the step.
 double twiceWellRate(int L, const cdouble& z) {
   return 2.0 * WLDPOTDT(L, z, GETTIME() - GETTSTEP() / 2.0);
+}
+
+// A misfit of the leakage less what a head difference of a few rounding spacings of the heads
+// a and b drives through resistance c: that much is rounding. An element whose head is the
+// aquifer's own leaks nothing, and its rounding would otherwise stand against a mean leakage
+// that is rounding too.
+double beyondRounding(double misfit, double a, double b, double c) {
+  const double rounding =
+      64.0 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(a), std::fabs(b));
+  return std::max(0.0, misfit - rounding / std::fabs(c));
 }
 
 }  // namespace
@@ -545,22 +556,26 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
         MLSTOR.STORSTRHIST[m][n] = MLSTRENGTHAT(L, z);
         flux = MLSTOR.STORSTRHIST[m][n] + MLSTOR.STORSTRHIST[m][n - 1] -
                MLSTOR.STOREXTR[m][n] - MLSTOR.STOREXTR[m][n - 1] + twiceWellRate(L, z);
-        error = std::fabs((h - MLSTOR.STORHEADHIST[m][n - 1]) / halfStepOverYield(m, n) - flux);
+        error = beyondRounding(
+            std::fabs((h - MLSTOR.STORHEADHIST[m][n - 1]) / halfStepOverYield(m, n) - flux), h,
+            MLSTOR.STORHEADHIST[m][n - 1], halfStepOverYield(m, n));
         slot = 3;
       } else if (s.kind == MLK_LEAKY) {
         const int lb = s.layer, ll = lb + 1;
         const Density vd(s, e, z);
         const double hU = headAt(lb, z, vd.on, vd.e1), hL = headAt(ll, z, vd.on, vd.e2);
         flux = (ownLeak(lb, ll, z) + ownLeak(ll, ll, z)) / 2.0;
-        error = std::fabs((hL - hU - vd.v) / MLGETRESIST(e, 1) - flux);
+        error = beyondRounding(std::fabs((hL - hU - vd.v) / MLGETRESIST(e, 1) - flux), hU, hL,
+                               MLGETRESIST(e, 1));
         slot = 2;
       } else {
         const int L = s.layer, b = s.boundary;
         const Density vd(s, e, z);
         const double h = headAt(L, z, vd.on, vd.e1);
-        const double d = b == 1 ? h - givenHead(s, e, z) : givenHead(s, e, z) - h;
+        const double hg = givenHead(s, e, z), R = resistivity(s, e, z);
+        const double d = b == 1 ? h - hg : hg - h;
         flux = ownLeak(L, L + b - 1, z);
-        error = std::fabs((d - vd.v) / resistivity(s, e, z) - flux);
+        error = beyondRounding(std::fabs((d - vd.v) / R - flux), h, hg, R);
         slot = s.kind == MLK_RES ? 0 : 1;
       }
       largest[slot] = std::max(largest[slot], error);

@@ -44,9 +44,8 @@ struct DbEquations {
   int first = 1, last = 0;    // the family's control points in the solver's arrays
   int ownFirst[MAXDB + 1];    // each doublet's own control points
   int ownLast[MAXDB + 1];
-  double carried = 0.0;       // deviation carried by DBITERCHK
 };
-// Written by DBPZC and DBITERCHK; read by DBKNOWN and DBROW.
+// Written by DBPZC; read by DBKNOWN and DBROW.
 extern DbEquations g_eq;
 }  // namespace detail::dbequations
 

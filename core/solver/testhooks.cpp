@@ -32,7 +32,6 @@ void resetDbEquationsForTest() {
   std::fill(std::begin(e.ownLast), std::end(e.ownLast), -1);
   e.first = 1;
   e.last = 0;
-  e.carried = 0.0;
 }
 
 void resetIterateForTest() {

@@ -13,7 +13,7 @@ void resetArEquationsForTest();
 // cuequations
 void resetCuEquationsForTest();
 
-// dbequations: the family arrays and the carried deviation cleared.
+// dbequations: the family arrays cleared.
 void resetDbEquationsForTest();
 
 // iterate: the loop's own error flag cleared.

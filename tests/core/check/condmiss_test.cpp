@@ -133,6 +133,11 @@ TEST_F(CondMissTest, ModelsThatHoldTheirConditionsSolveSilently) {
        kAquifer + "AREL / RESI / " + squares(2, "100 5") + "RETU / SOLV / STOP"},
       {"multi-resistance area elements of 100 m in uniform flow",
        kAquifer + "AREL / MRES / " + squares(2, "100 200 6 5 7") + "RETU / SOLV / STOP"},
+      {"polygon of a deeper base in a dry window: both sides dry at their bases",
+       "POLY / INPUT S / -124 -1000 / 160 -1000 / 160 1000 / -124 1000 / RETU / AQUI / PERM 10 / "
+       "THIC 52 / BASE -5 / AUTO ON / POLY S / PERM 18 0 62 / BASE 18 0 -8 / RETU / REFE / "
+       "-3600 3470 19 / RETU / GIVE / UNIF 0.9 0 / RETU / WIND -1000 -1000 1000 1000 / SOLV / "
+       "STOP"},
       {"leaky area elements of 50 m, a pumping well 300 m away",
        kTwoLayers + "WELL / GIVE / 400 50 300 0.3 / RETU / AREL / LEAK / " + squares(4, "200") +
            "RETU / SOLV / STOP"},
