@@ -16,6 +16,7 @@
 #include "core/elements/linesinks.h"
 #include "core/elements/wells.h"
 #include "core/elements/wlinfluence.h"
+#include "core/varel/mlcontrib.h"
 
 namespace core {
 
@@ -326,6 +327,8 @@ double SPSTREAMCUTS(int layer, const cdouble& z, const cdouble& z2, bool givenOn
       sum += static_cast<double>(d.DRRC[slot]) * DRSTREAMCUT(i, z, z2);
     }
   }
+  sum += MLSTREAMCUTGIVEN(layer, z, z2);
+  if (!givenOnly) sum += MLSTREAMCUTDEP(layer, z, z2);
   for (int s = 1; s <= CUGETNSTR(); ++s)
     if (CUGETSTRLAYER(s) == layer && cuTotalOf(s, givenOnly) && CUGETQTOT(s) != 0.0)
       sum += CUGETQTOT(s) * CUSTREAMCUT(s, z, z2);

@@ -1,10 +1,11 @@
-// The stream functions of wells, line-sinks, area elements, canals and curvilinear strings jump
-// by their discharge across a cut (a well's along -x from its centre, a line-sink's beyond its
-// first end away from the second, an area element's from a corner and its centre, a string's
-// from a node). A condition on the flow between two points takes the difference of the stream
-// function between them; where a cut passes between the points that difference holds the jump.
-// These give the amount to add to the difference of principal values, psi(z) - psi(z2), to make it
-// the continuous change along the segment from z2 to z: a whole number of jumps.
+// The stream functions of wells, line-sinks, area elements, canals, VAREL polygons and
+// curvilinear strings jump by their discharge across a cut (a well's along -x from its centre, a
+// line-sink's beyond its first end away from the second, an area element's from a corner and its
+// centre, a VAREL polygon's point sink's along -x from its first node, a string's from a node).
+// A condition on the flow between two points takes the difference of the stream function between
+// them; where a cut passes between the points that difference holds the jump. These give the
+// amount to add to the difference of principal values, psi(z) - psi(z2), to make it the
+// continuous change along the segment from z2 to z: a whole number of jumps.
 #pragma once
 
 #include "core/numerics/cmap.h"
@@ -33,8 +34,8 @@ double DRSTREAMCUT(int i, const cdouble& z, const cdouble& z2);
 // segment meets the string. Told as for area elements.
 double CUSTREAMCUT(int s, const cdouble& z, const cdouble& z2);
 
-// The sum over the wells, line-sinks, area elements, canals and strings' total discharges acting
-// on layer L: the given ones alone when givenOnly, else all with their present strengths.
+// The sum over the wells, line-sinks, area elements, canals, VAREL polygons and strings' total
+// discharges acting on layer L: the given ones alone when givenOnly, else all with their present strengths.
 double SPSTREAMCUTS(int layer, const cdouble& z, const cdouble& z2, bool givenOnly);
 
 }  // namespace core

@@ -184,6 +184,7 @@ Outcome iterations(LOGICAL iterflag) {
     return Outcome::Failed;  // refused before its first solve
 
   StallWatch watch;
+  bool first = true;
   for (;;) {
     if (ISOLSTATE == 0) {
       it.ITSTART = 0;
@@ -193,6 +194,10 @@ Outcome iterations(LOGICAL iterflag) {
     iterationLine(it.ITERNO);
     const int nlayers = AQGETNLAYERS();
     if (ISOLSTATE == -1) prepareReiteration(nlayers);
+    // The aquitards' head-dependent data follow the heads the command starts from, not those of
+    // the moment they were entered.
+    if (first) aquitards(nlayers);
+    first = false;
 
     SOLUT(g_iterr);
     if (isTrue(SOLVEFAIL)) return Outcome::Failed;

@@ -484,6 +484,9 @@ void MLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
             return Q;
           },
           r1, r2);
+      // The flow between two points, not the jump on the point sink's cut between them.
+      if (kind == SOKIND_STREAM && p.cond.difference && l1 == l2 && s2 != 0.0)
+        r2 -= s2 * (cont ? MLSTREAMCUTCONT(col.c, p.z, p.z2) : MLSTREAMCUTEL(col.e, p.z, p.z2));
     }
     if (kind == SOKIND_POTENTIAL || kind == SOKIND_STREAM) {
       // The element's own head-dependent condition: its leakage through the resistance.

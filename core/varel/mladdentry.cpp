@@ -35,6 +35,8 @@ namespace {
 
 namespace detail::mladdentry {
 bool g_firstCall = true;
+// The first contour the current entry loop may have made.
+int g_loopFirstContour = 1;
 }  // namespace detail::mladdentry
 
 namespace {
@@ -68,6 +70,23 @@ void resistivityMessage() {
 template <int N>
 void append(MlList<N>& list, int value) {
   if (list.n >= 0 && list.n < N) list.e[++list.n] = value;
+}
+
+// Element e of contour c into a list: after the last element of c already there, so that a
+// contour's elements stay one run (the sums take its constant once per run), else at the end.
+// A parallel list (the storage indices) moves alike.
+template <int N>
+void place(MlList<N>& list, int e, int c) {
+  if (list.n < 0 || list.n >= N) return;
+  int at = list.n + 1;
+  for (int i = list.n; i >= 1; --i)
+    if (MLGETCONT(list.e[i]) == c) {
+      at = i + 1;
+      break;
+    }
+  for (int i = list.n; i >= at; --i) list.e[i + 1] = list.e[i];
+  list.e[at] = e;
+  ++list.n;
 }
 
 // What a void entry puts back: the state at the call.
@@ -210,9 +229,17 @@ namespace {
 // stops with what it has stored.
 enum class Outcome { Go, Void, Stop };
 
+// The last contour of polygon p from contour `first` on, else 0.
+int contourOf(int p, int first) {
+  const MlData& d = MLDATA;
+  for (int c = std::min(d.NCONT, MAXMLCONT); c >= std::max(first, 1); --c)
+    if (MLGETBNPTRCONT(c) == p) return c;
+  return 0;
+}
+
 // The polygon of the key in token 1 becomes the current one; a polygon not yet in the run
-// starts a contour.
-Outcome takeKeyedPolygon(int L, int& CURPOLY, LOGICAL& done) {
+// starts a contour, one the loop has taken before takes its contour back (target).
+Outcome takeKeyedPolygon(int L, int& CURPOLY, LOGICAL& done, bool constant, int& target) {
   MlData& d = MLDATA;
   int p = 0;
   BNFINDKEY(1, p);
@@ -221,25 +248,34 @@ Outcome takeKeyedPolygon(int L, int& CURPOLY, LOGICAL& done) {
     return Outcome::Stop;
   }
   CURPOLY = p;
-  if (p != d.LASTKEYPOLY) {
-    if (d.NCONT >= MAXMLCONT) {
-      writeLines(3, {"+++THE MAXIMUM NUMBER OF POLYGONS, " + fmtI(MAXMLCONT, 3) +
-                     " HAS BEEN EXCEEDED; THE 'ENTRY IS VOID+++"});
-      done = LTRUE;
-      return Outcome::Void;
-    }
-    if (BNNSIDES(p) > MAXMLSIDES) {
-      sidesMessage();
-      done = LTRUE;
-      return Outcome::Void;
-    }
-    if (mlRefuseCrampedPolygon(p)) {
-      done = LTRUE;
-      return Outcome::Void;
-    }
-    mlAppendContour(L, p);
-    d.LASTKEYPOLY = p;
+  // The key of the line before: its contour, which a joined contour leaves short of the last.
+  if (p == d.LASTKEYPOLY) {
+    target = contourOf(p, 1);
+    return Outcome::Go;
   }
+  // Constants keep a contour each: one per line, all acting.
+  if (const int c = constant ? 0 : contourOf(p, g_loopFirstContour); c != 0) {
+    target = c;
+    d.LASTKEYPOLY = p;
+    return Outcome::Go;
+  }
+  if (d.NCONT >= MAXMLCONT) {
+    writeLines(3, {"+++THE MAXIMUM NUMBER OF POLYGONS, " + fmtI(MAXMLCONT, 3) +
+                   " HAS BEEN EXCEEDED; THE 'ENTRY IS VOID+++"});
+    done = LTRUE;
+    return Outcome::Void;
+  }
+  if (BNNSIDES(p) > MAXMLSIDES) {
+    sidesMessage();
+    done = LTRUE;
+    return Outcome::Void;
+  }
+  if (mlRefuseCrampedPolygon(p)) {
+    done = LTRUE;
+    return Outcome::Void;
+  }
+  mlAppendContour(L, p);
+  d.LASTKEYPOLY = p;
   return Outcome::Go;
 }
 
@@ -430,12 +466,12 @@ void storeElement(int e, const Entry& n, const Values& v, const AquitardValues& 
   switch (kind) {
     case MLK_GIVEN:
       ++d.NGIVEN;
-      append(d.PTRS[L][B], e);
+      place(d.PTRS[L][B], e, n.c);
       LFMLSETGIVENSTR(e, v.v1);
       break;
     case MLK_RES:
       ++d.NHEADDEP;
-      append(d.PTRR[L][B], e);
+      place(d.PTRR[L][B], e, n.c);
       if (isTrue(n.PARE)) {
         LFMLSETHEAD(e, 1, v.given ? v.v1 : ATFHEAD(L, n.plane, n.z));
         break;
@@ -448,13 +484,13 @@ void storeElement(int e, const Entry& n, const Values& v, const AquitardValues& 
       break;
     case MLK_MRES:
       ++d.NHEADDEP;
-      append(d.PTRMR[L][B], e);
+      place(d.PTRMR[L][B], e, n.c);
       LFMLSETTHICK(e, v.thick);
       thick = v.thick;
       break;
     case MLK_LEAKY:
       ++d.NHEADDEP;
-      append(d.PTRL[b], e);
+      place(d.PTRL[b], e, n.c);
       if (!isTrue(n.PARE)) {
         d.LKUP[e] = LF(a.lookup);
         LFMLSETRESIST(e, 1, a.resist);
@@ -487,15 +523,18 @@ void MLADDENTRY(int L, int B, int b, int kind, double& thick, double poro, LOGIC
   MlData& d = MLDATA;
   if (isTrue(PARSERSTATE.LENDLINE) || !tokenPresent(1)) return clearParamFlags();
   Undo undo{d.NCONT, d.LASTKEYPOLY, CURPOLY};
+  const bool constant = kind == MLK_CONSTANT;
+  int target = 0;  // a contour of this loop that a keyed line joins
 
   if (M == 2) {
-    const Outcome o = takeKeyedPolygon(L, CURPOLY, done);
+    const Outcome o = takeKeyedPolygon(L, CURPOLY, done, constant, target);
     if (o == Outcome::Void) return voidEntry(undo, CURPOLY);
     if (o == Outcome::Stop) return;
   }
   done = LFALSE;
+  // By coordinates after keyed lines: the contour of the polygon last named.
+  if (M == 1 && d.LASTKEYPOLY != 0 && d.LASTKEYPOLY == CURPOLY) target = contourOf(CURPOLY, 1);
 
-  const bool constant = kind == MLK_CONSTANT;
   if (!roomForEntry(constant)) return voidEntry(undo, CURPOLY);
   cdouble z;
   Values v;
@@ -503,7 +542,7 @@ void MLADDENTRY(int L, int B, int b, int kind, double& thick, double poro, LOGIC
   v.poro = poro;
   if (!readEntry(M, kind, PARE, EXTRA, CURPOLY, z, v)) return voidEntry(undo, CURPOLY);
 
-  const int c = d.NCONT;
+  const int c = target != 0 ? target : d.NCONT;
   if (c < 1 || c > MAXMLCONT) return voidEntry(undo, CURPOLY);
   undo.contour = c;
   undo.type = d.CONTTYPE[c];
@@ -542,6 +581,8 @@ void MLADDENTRY(int L, int B, int b, int kind, double& thick, double poro, LOGIC
   const Entry entry{L, B, b, kind, plane, c, z, EXTRA, PARE};
   storeElement(e, entry, v, a, storage, thick);
 }
+
+void mlStartEntryLoop() { g_loopFirstContour = MLDATA.NCONT + 1; }
 
 void mlWithdrawGiven(int layer, int boundary) {
   MlData& d = MLDATA;

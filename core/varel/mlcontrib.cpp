@@ -399,6 +399,72 @@ cdouble MLOMEGADEP(int L, const cdouble& z) {
   return T;
 }
 
+// Stream cuts.
+
+double MLSTREAMCUTCONT(int c, const cdouble& z, const cdouble& z2) {
+  if (!mlGenerationValid() || c < 1 || c > std::min(MLDATA.NCONT, MAXMLCONT)) return 0.0;
+  return MLGETSIDEVAL(c) * mlPointSinkCut(z, z2, MLGETBNPTRCONT(c));
+}
+
+double MLSTREAMCUTEL(int e, const cdouble& z, const cdouble& z2) {
+  if (!mlGenerationValid() || e < 1 || e > std::min(MLDATA.NELEM, MAXMLELEM)) return 0.0;
+  const int c = MLGETCONT(e);
+  if (c < 1 || c > MAXMLCONT) return 0.0;
+  return MLGETGVAL(MLGETSUMOFPOINTS(c - 1) + MLGETZMPTRPTR(e)) *
+         mlPointSinkCut(z, z2, MLGETBNPTRCONT(c));
+}
+
+namespace {
+double approxCut(int c, const cdouble& z, const cdouble& z2) {
+  return MLAPPR.SINKCOEF[c] * mlPointSinkCut(z, z2, MLGETBNPTRCONT(c));
+}
+}  // namespace
+
+double MLSTREAMCUTGIVEN(int L, const cdouble& z, const cdouble& z2) {
+  if (!mlGenerationValid() || !layerOk(L) || g_exam.on) return 0.0;
+  double S = 0.0;
+  const auto cont = [&](int c) { return MLSTREAMCUTCONT(c, z, z2); };
+  if (MLDATA.NCONST != 0)
+    for (int b = 1; b <= 2; ++b) {
+      const MlList<MAXMLCONST>& list = MLDATA.PTRSC[L][b];
+      for (int i = 1; i <= count(list); ++i) {
+        const int ic = list.e[i];
+        S += sigma(b) * MLGETCONSTSTR(ic) * cont(MLGETCONTC(ic));
+      }
+    }
+  if (isTrue(MLSET.APPROX)) {
+    if (MLDATA.NGIVEN == 0) return S;
+    for (int b = 1; b <= 2; ++b) {
+      if (count(MLDATA.PTRS[L][b]) == 0) continue;
+      for (int c = 1; c <= std::min(MLDATA.NCONT, MAXMLCONT); ++c)
+        if (MLGETCONTLAY(c) == L && MLGETCONTTYPE(c) == MLK_GIVEN && MLGETCONTBOUND(c) == b)
+          S += sigma(b) * approxCut(c, z, z2);
+    }
+    return S;
+  }
+  if (MLDATA.NELEM == 0) return S;
+  for (int b = 1; b <= 2; ++b)
+    walkExact(MLDATA.PTRS[L][b], sigma(b), false, S, cont,
+              [&](int e) { return MLSTREAMCUTEL(e, z, z2); });
+  return S;
+}
+
+double MLSTREAMCUTDEP(int L, const cdouble& z, const cdouble& z2) {
+  double T = 0.0;
+  if (!mlGenerationValid() || !layerOk(L) || MLDATA.NHEADDEP == 0) return T;
+  if (isTrue(MLSET.APPROX)) {
+    for (int b = 1; b <= 2; ++b)
+      for (int c = 1; c <= std::min(MLDATA.NCONT, MAXMLCONT); ++c)
+        if (depSide(c, L) == b) T += sigma(b) * approxCut(c, z, z2);
+    return T;
+  }
+  // The storage elements as the potential takes them, without releasing them.
+  bool hold = g_holdOmega;
+  walkDependent(L, T, hold, [&](int c) { return MLSTREAMCUTCONT(c, z, z2); },
+                [&](int e) { return MLSTREAMCUTEL(e, z, z2); });
+  return T;
+}
+
 double MLSTRENGTHAT(int L, const cdouble& z) {
   if (!mlGenerationValid() || !storageTakesPart(g_holdStrength)) return 0.0;
   double g = 0.0;

@@ -43,6 +43,16 @@ std::complex<float> MLDISCHGIVENR4(int L, const std::complex<float>& z);
 std::complex<float> MLDISCHDEPR4(int L, const std::complex<float>& z);
 float MLPOROSITYATR4(int L, const std::complex<float>& z);
 
+// Stream cuts: the amount to add to Im of the difference of principal values at z and z2 to
+// make it the continuous change along the segment from z2 to z, a whole number of the point
+// sinks' jumps (the only cuts of the family outside its polygons). Of the given and the
+// head-dependent sums of layer L with their present strengths, of the unit cone of element e
+// and of the unit constant strength of contour c.
+double MLSTREAMCUTGIVEN(int L, const std::complex<double>& z, const std::complex<double>& z2);
+double MLSTREAMCUTDEP(int L, const std::complex<double>& z, const std::complex<double>& z2);
+double MLSTREAMCUTEL(int e, const std::complex<double>& z, const std::complex<double>& z2);
+double MLSTREAMCUTCONT(int c, const std::complex<double>& z, const std::complex<double>& z2);
+
 // Examination of one side term: while on, MLOMEGAGIVEN of every layer and point is the term of
 // side k of the i-th given element on the top of the layer, times its strength.
 void MLSETEXAMINE(int i, int k, int flag);

@@ -284,6 +284,7 @@ bool entryLoop(int code) {
     return true;
   }
   MlModuleState& m = MLMODULE;
+  mlStartEntryLoop();
   if (kind == MLK_GIVEN) m.GIVENLINES = 0;
   int stored = 0;  // element stored by the last line of a given loop
   for (;;) {

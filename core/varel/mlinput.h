@@ -25,9 +25,14 @@ void MLINPUT(double* work1, int maxeq, double* work2, int nwork2);
 // kind 1 given, -1 constant given, 2 resistance, 3 multi-resistance, 4 leaky, 5 storage; thick
 // and poro the defaults of bed b (a typed thickness becomes the default); done comes back true
 // when the loop must end; M 1 by coordinates into the current contour, 2 by polygon key in
-// token 1; CURPOLY the polygon of entries by coordinates. A refused entry stores nothing.
+// token 1; CURPOLY the polygon of entries by coordinates. A refused entry stores nothing. A keyed
+// line naming a polygon that a contour of the same loop already took (lines of two polygons
+// alternating) joins that contour, its elements kept together in their list.
 void MLADDENTRY(int L, int B, int b, int kind, double& thick, double poro, LOGICAL& done, int M,
                 int& CURPOLY, LOGICAL EXTRA, LOGICAL PARE, int PALAYER);
+
+// An entry loop starts: contours made from here on belong to it.
+void mlStartEntryLoop();
 
 // Removes element NELEM when it is the last given element of (layer, boundary).
 void mlWithdrawGiven(int layer, int boundary);

@@ -1,6 +1,7 @@
 #include "core/varel/mlomega.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "core/aquifer/bnmarks.h"
 #include "core/aquifer/bnstore.h"
@@ -48,6 +49,16 @@ cdouble mlPointSink(const cdouble& z, int p, double q) {
   BNGETNODE(z1, 1, p);
   if (isTrue(LFBNATNODE(z, 1, p)) || z == z1) return 0.0;
   return q * ML_ONE_OVER_TWO_PI * std::log(z - z1);
+}
+
+double mlPointSinkCut(const cdouble& z, const cdouble& z2, int p) {
+  cdouble z1;
+  if (nearNode1(z, p, z1) || nearNode1(z2, p, z1)) return 0.0;
+  const cdouble a = z - z1, b = z2 - z1;
+  // A straight segment that misses the node turns round it by less than half a turn.
+  const double raw = std::arg(a) - std::arg(b), cont = std::arg(a / b);
+  return -std::round((raw - cont) / (2.0 * std::numbers::pi)) * 2.0 * std::numbers::pi *
+         ML_ONE_OVER_TWO_PI;
 }
 
 cdouble mlPointSinkDer(const cdouble& z, int p, double q) {

@@ -25,6 +25,11 @@ bool mlInteriorAt(const std::complex<double>& z, int c);
 // q/(2 pi) log(z - z1) for node 1 of polygon p; 0 at the node itself or where the side kernels
 // marked z at node 1 (they run first).
 std::complex<double> mlPointSink(const std::complex<double>& z, int p, double q);
+// The whole jumps of the point sink's cut (along -x from node 1 of polygon p) between z2 and z,
+// per unit q: the amount to add to Im of its principal difference at z and z2 to make it the
+// continuous change along the segment from z2 to z. 0 when either point lies within RMLT of the
+// node.
+double mlPointSinkCut(const std::complex<double>& z, const std::complex<double>& z2, int p);
 // Its derivative q/(2 pi)/(z - z1); 0 within RMLT of node 1.
 std::complex<double> mlPointSinkDer(const std::complex<double>& z, int p, double q);
 

@@ -51,8 +51,10 @@ class MlEntryTest : public MlInputTest {
 
 }  // namespace
 
-// Keyed entries: one contour per run of one key, an empty line enters nothing, a point outside
-// its polygon leaves the contour count and the last key alone so that the next entry makes it.
+// Keyed entries: one contour per key within a loop, a key named again after another joins its
+// contour with its elements kept together in the list, an empty line enters nothing, a point
+// outside its polygon leaves the contour count and the last key alone so that the next entry
+// makes it.
 TEST_F(MlEntryTest, KeyedEntriesMakeOneContourPerKey) {
   run({"GIVE POLY", "/A 10 10 0.001", "", "* comment", "/A 20 20 0.002 [two]",
        "/B 50 50 0.003", "/B 210 10 0.004", "/A 30 30 0.005", "RETU"});
@@ -60,13 +62,15 @@ TEST_F(MlEntryTest, KeyedEntriesMakeOneContourPerKey) {
                                  "   LAST ENTRY VOID+++"}));
   const MlData& d = MLDATA;
   ASSERT_EQ(d.NELEM, 4);
-  EXPECT_EQ(d.NCONT, 3);
+  EXPECT_EQ(d.NCONT, 2);
   EXPECT_EQ(d.NGIVEN, 4);
-  EXPECT_EQ(MLGETNPTRS(1, 1), 4);
-  const int contours[] = {1, 1, 2, 3};
-  const int polygons[] = {a_, b_, a_};
+  ASSERT_EQ(MLGETNPTRS(1, 1), 4);
+  const int contours[] = {1, 1, 2, 1};
+  const int polygons[] = {a_, b_};
   for (int e = 1; e <= 4; ++e) EXPECT_EQ(MLGETCONT(e), contours[e - 1]) << e;
-  for (int c = 1; c <= 3; ++c) {
+  const int listed[] = {1, 2, 4, 3};
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(d.PTRS[1][1].e[i], listed[i - 1]) << i;
+  for (int c = 1; c <= 2; ++c) {
     EXPECT_EQ(MLGETBNPTRCONT(c), polygons[c - 1]) << c;
     EXPECT_EQ(MLGETCONTTYPE(c), MLK_GIVEN);
     EXPECT_EQ(MLGETCONTBOUND(c), 1);
@@ -75,6 +79,19 @@ TEST_F(MlEntryTest, KeyedEntriesMakeOneContourPerKey) {
   EXPECT_EQ(label(2), "[two] ");
   EXPECT_EQ(d.LASTKEYPOLY, a_);
   EXPECT_EQ(d.TOTPROD, 16);
+  // A later loop makes contours of its own, and lines by coordinates after keyed ones go to the
+  // contour of the polygon last named.
+  run({"RESI POLY", "/B 220 20 10 5", "/A 40 40 10 5", "/B 230 30 10 5", "RESI", "250 50 10 6",
+       "RETU"});
+  EXPECT_EQ(takeErrors(), Lines{});
+  ASSERT_EQ(d.NELEM, 8);
+  EXPECT_EQ(d.NCONT, 4);
+  const int later[] = {3, 4, 3, 3};
+  for (int e = 5; e <= 8; ++e) EXPECT_EQ(MLGETCONT(e), later[e - 5]) << e;
+  EXPECT_EQ(MLGETBNPTRCONT(3), b_);
+  EXPECT_EQ(MLGETBNPTRCONT(4), a_);
+  const int resistances[] = {5, 7, 8, 6};
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(d.PTRR[1][1].e[i], resistances[i - 1]) << i;
 }
 
 // The values of each kind, their defaults per bed and the look-ups in the aquitard data.

@@ -9,6 +9,7 @@
 #include "core/shell/modelstate.h"
 #include "core/varel/mlappr.h"
 #include "core/varel/mlcontrib.h"
+#include "core/varel/mldisch.h"
 #include "core/varel/mlomega.h"
 #include "mlkernel_fixture.h"
 
@@ -144,6 +145,86 @@ TEST_F(VarelContribTest, CircularRechargeAreaMatchesTheRadialSolution) {
       const cdouble z(700, 700);
       const double q = 0.001 * area / (2.0 * std::numbers::pi);
       EXPECT_NEAR((MLDISCHGIVEN(1, z) * z).real(), q, 1e-6 * q);
+    }
+}
+
+// The point sinks' cuts along -x from node 1: for a contour of each kind in both modes, the
+// difference of the principal stream functions with the cut amount added is the flow across
+// each segment (by quadrature of the discharge), whether the segment crosses the cut, ends or
+// starts on it, passes close to the node, crosses it far off or stays clear of it; the same for
+// the unit cones and constant the solver's columns take.
+TEST_F(VarelContribTest, StreamCutsMakeDifferencesTheFlowAcrossSegments) {
+  struct Segment {
+    cdouble a, b;
+  };
+  const Segment segments[] = {
+      {{-20, -10}, {-20, 10}}, {{-20, 10}, {-20, -10}}, {{-20, -10}, {-20, 0}},
+      {{-20, 0}, {-20, 10}},   {{30, -10}, {30, 10}},   {{-2, -1}, {-3, 1}},
+      {{5, -20}, {-40, 15}},   {{-500, -300}, {-400, 200}}};
+  // -Im of the integral of W along the segment, 8-point Gauss-Legendre on equal panels.
+  const auto flowAcross = [](const Segment& s, auto w) {
+    static const double x[8] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290,
+                                -0.1834346424956498, 0.1834346424956498,  0.5255324099163290,
+                                0.7966664774136267,  0.9602898564975363};
+    static const double g[8] = {0.1012285362903763, 0.2223810344533745, 0.3137066458778873,
+                                0.3626837833783620, 0.3626837833783620, 0.3137066458778873,
+                                0.2223810344533745, 0.1012285362903763};
+    const int panels = 300;
+    const cdouble h = (s.b - s.a) / static_cast<double>(panels);
+    cdouble sum;
+    for (int p = 0; p < panels; ++p)
+      for (int k = 0; k < 8; ++k) sum += g[k] * h / 2.0 * w(s.a + h * (p + 0.5 + x[k] / 2.0));
+    return -sum.imag();
+  };
+  struct Case {
+    int kind, boundary;
+  };
+  const Case cases[] = {{MLK_GIVEN, 1}, {MLK_RES, 2}, {MLK_MRES, 1}, {MLK_LEAKY, 2}};
+  for (bool approximate : {true, false})
+    for (const Case& k : cases) {
+      SCOPED_TRACE(::testing::Message() << "kind " << k.kind << " boundary " << k.boundary
+                                        << (approximate ? " approximate" : " exact"));
+      MLGENERATEPOLY();
+      const int c = contour(k.kind, k.boundary);
+      prepare(c, approximate);
+      const auto psi = [](const cdouble& z) {
+        return (MLOMEGAGIVEN(1, z) + MLOMEGADEP(1, z)).imag();
+      };
+      const auto cut = [](const cdouble& z, const cdouble& z2) {
+        return MLSTREAMCUTGIVEN(1, z, z2) + MLSTREAMCUTDEP(1, z, z2);
+      };
+      // The net flow, a jump of the cut, is well above the tolerance.
+      const double jump = std::fabs(cut({-20, 10}, {-20, -10}));
+      EXPECT_GT(jump, 0.05);
+      for (const Segment& s : segments) {
+        const double want = flowAcross(s, [](const cdouble& z) { return disch(1, z); });
+        EXPECT_NEAR(psi(s.b) - psi(s.a) + cut(s.b, s.a), want, 1e-4 * jump) << s.a << s.b;
+      }
+      if (approximate) continue;
+      for (int j = 0; j <= MLGETNCONTPT(c); ++j) {
+        const int e = j == 0 ? 0 : MLGETADDELCONT(MLGETSUMOFPOINTS(c - 1) + j);
+        const auto unit = [&](const cdouble& z) {
+          cdouble w;
+          if (e == 0)
+            MLOMEGACONT(w, z, c);
+          else
+            MLOMEGAEL(w, z, e);
+          return w.imag();
+        };
+        for (const Segment& s : segments) {
+          const double want = flowAcross(s, [&](const cdouble& z) {
+            cdouble w;
+            if (e == 0)
+              MLDISCHCONT(w, z, c);
+            else
+              MLDISCHEL(w, z, e);
+            return w;
+          });
+          const double got = unit(s.b) - unit(s.a) +
+                             (e == 0 ? MLSTREAMCUTCONT(c, s.b, s.a) : MLSTREAMCUTEL(e, s.b, s.a));
+          EXPECT_NEAR(got, want, 1e-4 * (1.0 + std::fabs(want))) << "element " << e << s.a << s.b;
+        }
+      }
     }
 }
 
