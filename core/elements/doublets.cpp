@@ -163,6 +163,16 @@ bool inEndZone(const cdouble& Z, double zone) {
   return std::fabs(Z.imag()) <= zone && std::fabs(std::fabs(Z.real()) - 1.0) <= zone;
 }
 
+// A point the aquifer takes as a property polygon's node at the end of doublet i near z (local
+// Z): its reach there is relative to the polygon's sides, and the doublet may be a short piece
+// of a longer side (cut where another polygon's node lies on it), whose own end zone is smaller.
+// Such a point is the vertex too, or its properties and potential would belong to two sides.
+bool inNodeReach(int layer, const cdouble& z, int i, const cdouble& Z) {
+  const cdouble& v = Z.real() > 0.0 ? DBDATA.DBZ2[i] : DBDATA.DBZ1[i];
+  const double r = std::abs(z - v);
+  return r <= aqLongestNodeReach(layer) && r <= aqNodeReach(layer, v);
+}
+
 // A point in the end zone of a doublet: the vertex v there, the world direction d of the limit
 // the doublets through v are taken in, and how far out along d their discharge is taken. The
 // doublets through v divide its surroundings into sectors (at most kMaxRays): their bisectors
@@ -206,7 +216,7 @@ Vertex vertexNear(int layer, const cdouble& z, int i, double zone) {
     if (at != -1 && n < kMaxRays) rays[n++] = std::arg(-u);  // towards z1
   }
   std::sort(rays, rays + n);
-  vx.probe = 2.0 * zone * longest;
+  vx.probe = 2.0 * std::max(zone * longest, aqNodeReach(layer, vx.v));
   const int target = aqInnermostPoly(layer, z);
   double bestWidth = -1.0, bestMatch = -1.0;
   for (int k = 0; k < n; ++k) {
@@ -493,7 +503,7 @@ void DBOMEGA(int layer, const cdouble& z, cdouble& out) {
     cdouble F;
     if (farField(Z)) {
       F = farIntegral(i, Z);
-    } else if (inEndZone(Z, zone)) {
+    } else if (inEndZone(Z, zone) || inNodeReach(layer, z, i, Z)) {
       out = vertexOmega(layer, z, i, zone);
       return;
     } else if (onLine(Z, zone)) {
@@ -517,7 +527,7 @@ void DBDISCH(int layer, const cdouble& z, cdouble& out) {
     cdouble dF;
     if (farField(Z)) {
       dF = farDerivative(i, Z);
-    } else if (inEndZone(Z, zone)) {
+    } else if (inEndZone(Z, zone) || inNodeReach(layer, z, i, Z)) {
       out = vertexDisch(layer, z, i, zone);
       return;
     } else if (onLine(Z, zone)) {
