@@ -125,9 +125,10 @@ double aqNodeReach(int layer, const cdouble& v) {
 }
 
 double aqLongestNodeReach(int layer) {
+  static bool known = false;
   static std::uint64_t stamp = 0;
   static double reach[MAXAQLAYERS + 1];
-  if (stamp != MODELCOUNTER() || stamp == 0) {
+  if (!known || stamp != MODELCOUNTER()) {
     const AqData& a = AQDATA;
     std::fill(std::begin(reach), std::end(reach), 0.0);
     for (int c = 1; c <= a.NAQPOLY; ++c) {
@@ -140,6 +141,7 @@ double aqLongestNodeReach(int layer) {
       }
     }
     stamp = MODELCOUNTER();
+    known = true;
   }
   return layer >= 1 && layer <= MAXAQLAYERS ? reach[layer] : 0.0;
 }
