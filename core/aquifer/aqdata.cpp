@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/bnstore.h"
@@ -104,6 +105,45 @@ int aqInnermostPoly(int layer, const cdouble& z) {
     }
   }
   return best;
+}
+
+double aqNodeReach(int layer, const cdouble& v) {
+  const AqData& a = AQDATA;
+  double reach = 0.0;
+  for (int c = 1; c <= a.NAQPOLY; ++c) {
+    if (a.AQPOLYLAYER[c] != layer) continue;
+    const int bn = a.AQPOLYBN[c];
+    const int n = BNNSIDES(bn);
+    for (int s = 1; s <= n; ++s) {
+      cdouble p, q;
+      BNGETNODE(p, s, bn);
+      BNGETNODE(q, s + 1, bn);
+      if (p == v || q == v) reach = std::max(reach, a.AQTOL * std::abs(q - p) / 2.0);
+    }
+  }
+  return reach;
+}
+
+double aqLongestNodeReach(int layer) {
+  static bool known = false;
+  static std::uint64_t stamp = 0;
+  static double reach[MAXAQLAYERS + 1];
+  if (!known || stamp != MODELCOUNTER()) {
+    const AqData& a = AQDATA;
+    std::fill(std::begin(reach), std::end(reach), 0.0);
+    for (int c = 1; c <= a.NAQPOLY; ++c) {
+      const int j = layerIndex(a.AQPOLYLAYER[c]), bn = a.AQPOLYBN[c];
+      for (int s = 1; s <= BNNSIDES(bn); ++s) {
+        cdouble p, q;
+        BNGETNODE(p, s, bn);
+        BNGETNODE(q, s + 1, bn);
+        reach[j] = std::max(reach[j], a.AQTOL * std::abs(q - p) / 2.0);
+      }
+    }
+    stamp = MODELCOUNTER();
+    known = true;
+  }
+  return layer >= 1 && layer <= MAXAQLAYERS ? reach[layer] : 0.0;
 }
 
 void AQPROPERTIES(int layer, const cdouble& z, double& k, double& H, double& base, double& por) {

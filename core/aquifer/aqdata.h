@@ -151,5 +151,11 @@ bool aqSetLayerValue(int kind, int layer, double value);
 bool aqInsidePoly(const cdouble& z, int c);
 // Innermost property polygon of the layer containing z; 0 when none.
 int aqInnermostPoly(int layer, const cdouble& z);
+// The radius about v within which a point counts as a node of the layer's property polygons
+// there (the tolerance times half the longest side they have at v); 0 when none has a node at v.
+double aqNodeReach(int layer, const cdouble& v);
+// The largest node radius of the layer: a point farther than it from every node is never taken
+// as one.
+double aqLongestNodeReach(int layer);
 
 }  // namespace core

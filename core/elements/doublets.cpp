@@ -163,6 +163,19 @@ bool inEndZone(const cdouble& Z, double zone) {
   return std::fabs(Z.imag()) <= zone && std::fabs(std::fabs(Z.real()) - 1.0) <= zone;
 }
 
+// A point the aquifer takes as a property polygon's node at the end of doublet i near z (local
+// Z): its reach there is relative to the polygon's sides, and the doublet may be a short piece
+// of a longer side (cut where another polygon's node lies on it), whose own end zone is smaller.
+// Such a point is the vertex too, or its properties and potential would belong to two sides.
+// longest: aqLongestNodeReach of the layer.
+bool inNodeReach(int layer, const cdouble& z, int i, const cdouble& Z, double longest) {
+  const cdouble& v = Z.real() > 0.0 ? DBDATA.DBZ2[i] : DBDATA.DBZ1[i];
+  const double r2 = std::norm(z - v);
+  if (!(r2 <= longest * longest)) return false;
+  const double reach = aqNodeReach(layer, v);
+  return r2 <= reach * reach;
+}
+
 // A point in the end zone of a doublet: the vertex v there, the world direction d of the limit
 // the doublets through v are taken in, and how far out along d their discharge is taken. The
 // doublets through v divide its surroundings into sectors (at most kMaxRays): their bisectors
@@ -206,7 +219,7 @@ Vertex vertexNear(int layer, const cdouble& z, int i, double zone) {
     if (at != -1 && n < kMaxRays) rays[n++] = std::arg(-u);  // towards z1
   }
   std::sort(rays, rays + n);
-  vx.probe = 2.0 * zone * longest;
+  vx.probe = 2.0 * std::max(zone * longest, aqNodeReach(layer, vx.v));
   const int target = aqInnermostPoly(layer, z);
   double bestWidth = -1.0, bestMatch = -1.0;
   for (int k = 0; k < n; ++k) {
@@ -484,7 +497,7 @@ void DBCOUNTLAYER() {
 // the sum starts again on that path, which ordinary points never take.
 void DBOMEGA(int layer, const cdouble& z, cdouble& out) {
   const DbData& d = DBDATA;
-  const double zone = vertexZone();
+  const double zone = vertexZone(), reach = aqLongestNodeReach(layer);
   int target = -1;  // the property polygon at z, found when a point on a line needs it
   cdouble sum;
   for (int i = 1; i <= d.NDB; ++i) {
@@ -493,7 +506,7 @@ void DBOMEGA(int layer, const cdouble& z, cdouble& out) {
     cdouble F;
     if (farField(Z)) {
       F = farIntegral(i, Z);
-    } else if (inEndZone(Z, zone)) {
+    } else if (inEndZone(Z, zone) || inNodeReach(layer, z, i, Z, reach)) {
       out = vertexOmega(layer, z, i, zone);
       return;
     } else if (onLine(Z, zone)) {
@@ -508,7 +521,7 @@ void DBOMEGA(int layer, const cdouble& z, cdouble& out) {
 
 void DBDISCH(int layer, const cdouble& z, cdouble& out) {
   const DbData& d = DBDATA;
-  const double zone = vertexZone();
+  const double zone = vertexZone(), reach = aqLongestNodeReach(layer);
   int target = -1;
   cdouble sum;
   for (int i = 1; i <= d.NDB; ++i) {
@@ -517,7 +530,7 @@ void DBDISCH(int layer, const cdouble& z, cdouble& out) {
     cdouble dF;
     if (farField(Z)) {
       dF = farDerivative(i, Z);
-    } else if (inEndZone(Z, zone)) {
+    } else if (inEndZone(Z, zone) || inNodeReach(layer, z, i, Z, reach)) {
       out = vertexDisch(layer, z, i, zone);
       return;
     } else if (onLine(Z, zone)) {

@@ -13,11 +13,13 @@
 // several polygons share takes the one the point belongs to): a point on an element (within
 // max(TOLE, the aquifer's tolerance) of its line in local units) has the value of the side that
 // polygon lies on, the left side's when probes just off the line do not tell. A point at an end,
-// or within that tolerance of it, is the vertex there: every doublet through it is taken in its
-// limit along the bisectors of the sectors between them, and the head there is the mean of the
-// sectors' heads weighted by their angles (the mean round a small circle); its stream function
-// and its discharge (just outside that zone) are those of the sector whose innermost property
-// polygon is the point's. Other points never take these paths.
+// within that tolerance of it, or within the aquifer's tolerance of a property polygon's node
+// there (relative to the polygon's sides, which may be longer than the doublet), is the vertex:
+// every doublet through it is taken in its limit along the bisectors of the sectors between them,
+// and the head there is the mean of the sectors' heads weighted by their angles (the mean round
+// a small circle); its stream function and its discharge (just outside that zone) are those of
+// the sector whose innermost property polygon is the point's. Other points never take these
+// paths.
 #pragma once
 
 #include <cstdint>

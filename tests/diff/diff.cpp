@@ -45,11 +45,7 @@ struct KnownFault {
   const char* family;
   const char* what;
 };
-const std::vector<KnownFault> kKnownFaults = {
-    {"split", "tjoin",
-     "a point 1 mm past the end of a side shared by a T-joined polygon, on the side's line, "
-     "differs from the points round it (23 cm at seed 6)"},
-};
+const std::vector<KnownFault> kKnownFaults = {};
 
 bool isKnown(const std::string& eq, const std::string& family) {
   for (const KnownFault& k : kKnownFaults)

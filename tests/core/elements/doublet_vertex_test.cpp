@@ -224,3 +224,43 @@ TEST_F(DoubletVertexTest, SplittingAPolygonAlongASideKeepsTheHeadsAtTheJunction)
     }
   }
 }
+
+// A polygon whose side is T-joined by two others: its doublets are cut at their node, so the
+// pieces at the side's ends are shorter than the side. The aquifer takes a point within its
+// tolerance of the side's end (1.5 mm here, half the side times 1e-5) as that node, inside the
+// polygon, though the pieces' own end zones reach only 0.75 mm. Points past the ends, on the
+// side's line and beside it, lie between the heads on a 4 mm ring round the node; they read the
+// potential of the outside with the polygon's conductivity before (11.7 to 12.4 m low here).
+TEST_F(DoubletVertexTest, PointsWithinTheToleranceOfATJoinedSidesEndAreItsNode) {
+  const std::vector<std::vector<std::string>> pieces = {
+      {"0 0", "100 0", "100 300", "0 300"},
+      {"100 0", "200 0", "200 150", "100 150"},
+      {"100 150", "200 150", "200 300", "100 300"}};
+  const std::vector<Meeting> models = {
+      {"one conductivity", pieces, {"perm 50 150 90", "perm 150 75 90", "perm 150 225 90"}, {}},
+      {"three conductivities", pieces, {"perm 50 150 90", "perm 150 75 2", "perm 150 225 40"}, {}},
+  };
+  struct Near {
+    cdouble node, point;
+  };
+  const std::vector<Near> near = {{{100, 300}, {100, 300.001}},
+                                  {{100, 300}, {100, 300.0014}},
+                                  {{100, 300}, {99.9995, 300.0012}},
+                                  {{100, 0}, {100, -0.001}},
+                                  {{100, 0}, {100.0004, -0.0011}}};
+  for (const Meeting& m : models) {
+    resetCoreForTest();
+    runMain(meetingLines(m));
+    for (const Near& n : near) {
+      double low = 1e300, high = -1e300;
+      for (int k = 0; k < 16; ++k) {
+        const double h = SPHEADD(1, n.node + std::polar(0.004, k * 0.125 * M_PI));
+        low = std::min(low, h);
+        high = std::max(high, h);
+      }
+      const double h = SPHEADD(1, n.point);
+      EXPECT_GE(h, low) << m.name << " at " << n.point;
+      EXPECT_LE(h, high) << m.name << " at " << n.point;
+    }
+  }
+}
