@@ -26,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -468,7 +469,11 @@ void transformed(Ctx& c, Rng& r) {
     return m;
   };
   const Model m = build(false);
-  const auto pts = probePoints(r, m, 30);
+  // Inside a closed impermeable string the head is the discretisation's constant (see
+  // Model::sealed), which each form sets its own way (5.5 cm apart at seed 12090): those
+  // points are left out.
+  auto pts = probePoints(r, m, 30);
+  std::erase_if(pts, [&](const Pt& p) { return m.sealedAt(p); });
   const auto a = m.text();
   const auto ha = c.heads(a, pts);
   // Every model is meant to solve: one refused or failed is reported once, as built, and its
@@ -566,13 +571,34 @@ void transformed(Ctx& c, Rng& r) {
   for (std::size_t j = first; j < first + 2; ++j) {
     const XfKind& kind = kXfKinds[j % nKinds];
     gXf = kind.xf;
-    const auto b = build(kind.xf.reorder).text();
+    const Model mb = build(kind.xf.reorder);
+    const auto b = mb.text();
     gXf = Xf{};
     std::vector<Pt> ptsB;
     for (const Pt& p : pts) ptsB.push_back(kind.xf.apply(p));
     c.flushAs("xform");
     c.eq = kind.name;
     c.sick = false;
+    // The families built the other way round must draw the same elements: a family that reads
+    // what another left in the model would make the two forms different models.
+    if (kind.xf.reorder) {
+      auto sorted = [](std::vector<std::pair<Pt, Pt>> s) {
+        auto key = [](const std::pair<Pt, Pt>& x) { return std::tuple(x.first.x, x.first.y, x.second.x, x.second.y); };
+        std::sort(s.begin(), s.end(), [&](const auto& u, const auto& v) { return key(u) < key(v); });
+        return s;
+      };
+      const auto sa = sorted(m.segs), sb = sorted(mb.segs);
+      const bool same = sa.size() == sb.size() && std::equal(sa.begin(), sa.end(), sb.begin(), [](const auto& u, const auto& v) {
+        return u.first.x == v.first.x && u.first.y == v.first.y && u.second.x == v.second.x && u.second.y == v.second.y;
+      });
+      if (!same) {
+        ++c.comparisons;
+        c.report("the families built in the other order drew other elements", "as built", a, "reordered", b);
+        c.flushAs(kind.name);
+        c.eq = "xform";
+        continue;
+      }
+    }
     const auto hb = c.heads(b, ptsB);
     // The same model: the heads agree to the printed digits and a little more for a solve that
     // iterates along another path: 0.1 % of the elements' head change. A string typed the other

@@ -361,7 +361,7 @@ void addLayers(Model& m, Rng& r) {
     // The first layer confined: over a leaky VAREL an unconfined one takes more than SOLV's
     // three iterations, and ITERATE then stops on a repeated solution with the VAREL's
     // condition missed (seed 5).
-    if (m.thick >= 40) {
+    if (m.drawnUnconfined) {
       m.thick = std::round(r.uni(5, 20));
       m.base = std::round(r.uni(-60, -25));
       for (std::string& l : m.aquifer) {
@@ -620,7 +620,22 @@ void addClosedString(Model& m, Rng& r) {
                                    start + num(std::round(r.uni(1, 40)) * 0.5) + " " +
                                        num(std::round(r.uni(10, 30))) + " 1"});
       break;
-    default: m.body.insert(m.body.end(), {"IMPE", "boundary condition", start + "1"}); break;
+    default: {
+      m.body.insert(m.body.end(), {"IMPE", "boundary condition", start + "1"});
+      // The outline along each segment's parabola (see addString), 64 points a segment: within
+      // a millimetre of the element.
+      std::vector<Pt> outline;
+      for (int k = 0; k < n; ++k) {
+        const Pt p0 = at(static_cast<double>(k) / n), t = at((k + 0.5) / n), p2 = at((k + 1.0) / n);
+        for (int j = 0; j < 64; ++j) {
+          const double u = j / 64.0;
+          outline.push_back({(1 - u) * (1 - u) * p0.x + 2 * u * (1 - u) * t.x + u * u * p2.x,
+                             (1 - u) * (1 - u) * p0.y + 2 * u * (1 - u) * t.y + u * u * p2.y});
+        }
+      }
+      m.sealed.push_back(outline);
+      break;
+    }
   }
   m.body.insert(m.body.end(), {"return", "RETU"});
 }
@@ -770,8 +785,8 @@ void addOpenKinds(Model& m, Rng& r) {
   std::string kind = kKinds[r.pick(9)];
   // Resistance strings only in a confined aquifer: in an unconfined one their inflow takes more
   // than SOLV's three iterations to meet its check (seed 3191: 0.37, 0.43, 0.19 of the mean
-  // inflow, met at the sixth).
-  if (m.thick >= 40 && (kind == "RESI" || kind == "MRES")) kind = kKinds[r.pick(7)];
+  // inflow, met at the sixth). Decided on the aquifer as drawn (see Model::drawnUnconfined).
+  if (m.drawnUnconfined && (kind == "RESI" || kind == "MRES")) kind = kKinds[r.pick(7)];
   const Arc arc = randomArc(r);
   const int n = arc.n;
   auto at = [&](double t) { return arc.at(t); };

@@ -63,6 +63,7 @@ Model baseModel(Rng& r) {
   if (r.pick(3) == 0) {  // unconfined: the top above the heads
     m.thick = std::round(r.uni(40, 60));
     m.base = std::round(r.uni(-20, 0));
+    m.drawnUnconfined = true;
   }
   m.aquifer = {"PERM " + num(m.perm), "THIC " + num(m.thick), "BASE " + num(m.base),
                "PORO " + num(m.poro)};
@@ -87,6 +88,18 @@ double Model::clearance(const Pt& p) const {
     d = std::min(d, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
   }
   return d;
+}
+
+bool Model::sealedAt(const Pt& p) const {
+  for (const std::vector<Pt>& c : sealed) {
+    bool in = false;
+    for (std::size_t k = 0, j = c.size() - 1; k < c.size(); j = k++)
+      if ((c[j].y > p.y) != (c[k].y > p.y) &&
+          p.x < c[j].x + (p.y - c[j].y) * (c[k].x - c[j].x) / (c[k].y - c[j].y))
+        in = !in;
+    if (in) return true;
+  }
+  return false;
 }
 
 void closeBody(Model& m) {
