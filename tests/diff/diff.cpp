@@ -515,7 +515,9 @@ void transformed(Ctx& c, Rng& r) {
   auto isString = [](const std::string& f) { return f == "curel" || f == "openkinds"; };
   const bool strings = isString(family) || isString(other);
   // Elements of the two families that cross: conditions meeting at a point, where the
-  // discretisation decides the heads.
+  // discretisation decides the heads. A string typed the other way round there still moves
+  // them (3 of 115 reversed curel models of seeds 12000-12399 passed 1e-3 of the head change);
+  // moved, turned and mirrored models keep the discretisation and need no allowance.
   bool crossing = false;
   {
     Rng b = rBase, one = rOne;
