@@ -26,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -45,7 +46,13 @@ struct KnownFault {
   const char* family;
   const char* what;
 };
-const std::vector<KnownFault> kKnownFaults = {};
+const char* const kWallCross =
+    "a wall (leaky or impermeable) across a closed string: its condition across the string's "
+    "stream-function jump depends on the string's start node";
+const std::vector<KnownFault> kKnownFaults = {
+    {"move", "wallcross", kWallCross}, {"turn", "wallcross", kWallCross}, {"mirror", "wallcross", kWallCross},
+    {"reverse", "wallcross", kWallCross}, {"order", "wallcross", kWallCross},
+};
 
 bool isKnown(const std::string& eq, const std::string& family) {
   for (const KnownFault& k : kKnownFaults)
@@ -243,12 +250,25 @@ double headEffect(const std::vector<double>& with, const std::vector<double>& wi
 
 const std::vector<std::string> kSbFamilies(std::begin(kElementFamilies), std::end(kElementFamilies));
 
+// BASE with the family's elements and (sometimes) a well, drawn again (20 times at most) while
+// the model has no steady state (a well inside a closed impermeable string; see
+// Model::contradiction).
+Model withFamily(const Model& base, Rng& r, const std::string& family) {
+  Model m = base;
+  for (int tries = 0; tries < 20; ++tries) {
+    m = base;
+    addFamily(m, r, family);
+    if (r.coin()) addWells(m, r, 1);
+    if (m.contradiction().empty()) break;
+  }
+  return m;
+}
+
 void superblocks(Ctx& c, Rng& r) {
-  Model m = baseModel(r);
-  Model bare = m;
+  const Model base = baseModel(r);
+  Model bare = base;
   closeBody(bare);
-  addFamily(m, r, c.family);
-  if (r.coin()) addWells(m, r, 1);
+  Model m = withFamily(base, r, c.family);
   closeBody(m);
   const std::vector<Pt> pts = probePoints(r, m, 48);
   std::vector<std::string> sb = m.text();
@@ -344,9 +364,7 @@ void superblockTraces(Ctx& c, Rng& r) {
 // Each family's discharge (CHECK DISC) against -k H dh/dn from CHECK heads: a fault in a
 // discharge function shows without a second discharge routine to compare it with.
 void gradient(Ctx& c, Rng& r) {
-  Model m = baseModel(r);
-  addFamily(m, r, c.family);
-  if (r.coin()) addWells(m, r, 1);
+  Model m = withFamily(baseModel(r), r, c.family);
   closeBody(m);
   // Points 2 to 60 m off the elements' features in random directions, and random points.
   std::vector<Pt> pts;
@@ -441,11 +459,12 @@ const XfKind kXfKinds[] = {
 };
 
 void transformed(Ctx& c, Rng& r) {
+  const std::string family = c.family;  // the name under which disagreements count may change
   // The second family: any but transient wells (two TIME lines would differ in their order).
   std::string other = kElementFamilies[r.pick(static_cast<int>(std::size(kElementFamilies)))];
   if (other == "twell") other = "well";
-  if (other == c.family && (other == "layers" || other == "rain")) other = "well";  // one per model
-  const Rng rBase(r.g()), rOne(r.g()), rTwo(r.g()), rWell(r.g());
+  if (other == family && (other == "layers" || other == "rain")) other = "well";  // one per model
+  Rng rBase(r.g()), rOne(r.g()), rTwo(r.g()), rWell(r.g());
   const bool well = r.coin();
   // The model; ORDER puts the second family first.
   auto build = [&](bool swapped, bool bare = false) {
@@ -454,17 +473,34 @@ void transformed(Ctx& c, Rng& r) {
     if (bare) {
     } else if (swapped) {
       addFamily(m, two, other);
-      addFamily(m, one, c.family);
+      addFamily(m, one, family);
     } else {
-      addFamily(m, one, c.family);
+      addFamily(m, one, family);
       addFamily(m, two, other);
     }
     if (well) addWells(m, w, 2);
     closeBody(m);
     return m;
   };
-  const Model m = build(false);
-  const auto pts = probePoints(r, m, 30);
+  // A model with no steady state or no one solution (head lines of different heads that
+  // cross, seed 12259; water given inside a closed impermeable string) is drawn again.
+  Model drawn = build(false);
+  for (int tries = 0; !drawn.contradiction().empty() && tries < 20; ++tries) {
+    rBase = Rng(r.g()), rOne = Rng(r.g()), rTwo = Rng(r.g()), rWell = Rng(r.g());
+    drawn = build(false);
+  }
+  const Model m = drawn;
+  if (!m.contradiction().empty()) {
+    c.skips += 30;
+    return;
+  }
+  // A wall or a walled ring across a closed string: a known fault (kKnownFaults), counted apart.
+  if (m.wallCrossesClosed()) c.family = "wallcross";
+  // Inside a closed impermeable string the head is the discretisation's constant (see
+  // Model::sealed), which each form sets its own way (5.5 cm apart at seed 12090): those
+  // points are left out.
+  auto pts = probePoints(r, m, 30);
+  std::erase_if(pts, [&](const Pt& p) { return m.sealedAt(p); });
   const auto a = m.text();
   const auto ha = c.heads(a, pts);
   // Every model is meant to solve: one refused or failed is reported once, as built, and its
@@ -474,14 +510,16 @@ void transformed(Ctx& c, Rng& r) {
   const double effect = headEffect(ha, c.heads(build(false, true).text(), pts));
   // Open strings of every kind take their control points as the head strings do.
   auto isString = [](const std::string& f) { return f == "curel" || f == "openkinds"; };
-  const bool strings = isString(c.family) || isString(other);
+  const bool strings = isString(family) || isString(other);
   // Elements of the two families that cross: conditions meeting at a point, where the
-  // discretisation decides the heads.
+  // discretisation decides the heads. A string typed the other way round there still moves
+  // them (3 of 115 reversed curel models of seeds 12000-12399 passed 1e-3 of the head change);
+  // moved, turned and mirrored models keep the discretisation and need no allowance.
   bool crossing = false;
   {
     Rng b = rBase, one = rOne;
     Model first = baseModel(b);
-    addFamily(first, one, c.family);
+    addFamily(first, one, family);
     const std::size_t n1 = first.segs.size();
     auto side = [](const Pt& p, const Pt& q, const Pt& x) {
       return (q.x - p.x) * (x.y - p.y) - (q.y - p.y) * (x.x - p.x);
@@ -558,17 +596,37 @@ void transformed(Ctx& c, Rng& r) {
   // Each seed takes two of the kinds in turn.
   const std::size_t nKinds = std::size(kXfKinds);
   const std::size_t first = static_cast<std::size_t>(c.seed) * 2 % nKinds;
-  const std::string family = c.family;
   for (std::size_t j = first; j < first + 2; ++j) {
     const XfKind& kind = kXfKinds[j % nKinds];
     gXf = kind.xf;
-    const auto b = build(kind.xf.reorder).text();
+    const Model mb = build(kind.xf.reorder);
+    const auto b = mb.text();
     gXf = Xf{};
     std::vector<Pt> ptsB;
     for (const Pt& p : pts) ptsB.push_back(kind.xf.apply(p));
     c.flushAs("xform");
     c.eq = kind.name;
     c.sick = false;
+    // The families built the other way round must draw the same elements: a family that reads
+    // what another left in the model would make the two forms different models.
+    if (kind.xf.reorder) {
+      auto sorted = [](std::vector<std::pair<Pt, Pt>> s) {
+        auto key = [](const std::pair<Pt, Pt>& x) { return std::tuple(x.first.x, x.first.y, x.second.x, x.second.y); };
+        std::sort(s.begin(), s.end(), [&](const auto& u, const auto& v) { return key(u) < key(v); });
+        return s;
+      };
+      const auto sa = sorted(m.segs), sb = sorted(mb.segs);
+      const bool same = sa.size() == sb.size() && std::equal(sa.begin(), sa.end(), sb.begin(), [](const auto& u, const auto& v) {
+        return u.first.x == v.first.x && u.first.y == v.first.y && u.second.x == v.second.x && u.second.y == v.second.y;
+      });
+      if (!same) {
+        ++c.comparisons;
+        c.report("the families built in the other order drew other elements", "as built", a, "reordered", b);
+        c.flushAs(kind.name);
+        c.eq = "xform";
+        continue;
+      }
+    }
     const auto hb = c.heads(b, ptsB);
     // The same model: the heads agree to the printed digits and a little more for a solve that
     // iterates along another path: 0.1 % of the elements' head change. A string typed the other
@@ -578,8 +636,11 @@ void transformed(Ctx& c, Rng& r) {
     // against 2N.
     // A string of a left discharge keeps its side under a mirror only typed the other way
     // round (addOpenKinds).
-    const bool back = kind.xf.reverse || (kind.xf.mirror && (c.family == "openkinds" || other == "openkinds"));
-    const double share = back && strings ? 0.015 : 1e-3;
+    const bool back = kind.xf.reverse || (kind.xf.mirror && (family == "openkinds" || other == "openkinds"));
+    // Strings give the same heads typed either way round, to 1.5e-4 of their head change (600
+    // seeds), but a drain's heads repeat the head at its first control point, which lies on its
+    // first element: typed the other way, within 0.63 % of the head change (600 seeds).
+    const double share = back && m.drain ? 8e-3 : 1e-3;
     if (back && strings && crossing) {
       c.skips += static_cast<long>(pts.size());
       c.flushAs(kind.name);
@@ -775,6 +836,7 @@ void subdivided(Ctx& c, Rng& r) {
   }
   // N against 2N pieces, within the error that 2N against 4N shows.
   std::vector<std::vector<std::string>> forms;
+  double endZone = 0;  // see below
   if (c.family == "curel") {
     // An arc through a and b: N and 2N CU segments of the same circle.
     const double bulge = r.uni(0.2, 0.6);
@@ -794,6 +856,7 @@ void subdivided(Ctx& c, Rng& r) {
                               return Pt{centre.x + rad * std::cos(u), centre.y + rad * std::sin(u)}; };
     const int n = 4 + r.pick(3);  // fewer are often short of the asymptotic range
     m.features = {a, b, at(0.5), at(0.25), at(1.0 / 3), at(0.125)};
+    endZone = 0.1 * rad * std::fabs(a1 - a0) / n;
     for (int mult : {1, 2}) {
       const int segs = n * mult;
       std::vector<std::string> s;
@@ -827,7 +890,16 @@ void subdivided(Ctx& c, Rng& r) {
     c.compare(pts, h2, h1, bound, "two joined double roots", pair, "one double root", one);
     return;
   }
-  const auto pts = probePoints(r, m, 36);
+  // Near an open end a string's strength grows as 1/sqrt of the distance, which the elements'
+  // polynomials cannot follow: there the miss shrinks only as the square root of the segment
+  // length (at seed 12042 the head at the end moved by 5.2, 3.8, 2.7 mm from 4 to 8, 16, 32
+  // segments, 0.73 a halving), while from 5 % of the end segment on it halves as elsewhere
+  // (0.54 a halving at 3 m of a 61 m segment). N against 2N measures no error within that
+  // zone; points within a tenth of the coarse end segment of an end are left out.
+  auto pts = probePoints(r, m, 36);
+  std::erase_if(pts, [&](const Pt& p) {
+    return std::hypot(p.x - a.x, p.y - a.y) < endZone || std::hypot(p.x - b.x, p.y - b.y) < endZone;
+  });
   const auto h0 = c.heads(withBody({}), pts);
   const auto h1 = c.heads(forms[0], pts), h2 = c.heads(forms[1], pts);
   // N CU segments of an arc against 2N: the string's own head change (the most it moves a head

@@ -85,6 +85,25 @@ std::pair<Pt, Pt> randomSegment(Rng& r, double minLen, double maxLen) {
   return {a, {std::round(a.x + len * std::cos(ang)), std::round(a.y + len * std::sin(ang))}};
 }
 
+// Points along a segment, 2 m apart at most: dense enough to tell whether it meets a ring.
+std::vector<Pt> along(const std::pair<Pt, Pt>& s) {
+  const int n = 1 + static_cast<int>(std::hypot(s.second.x - s.first.x, s.second.y - s.first.y) / 2);
+  std::vector<Pt> v;
+  for (int k = 0; k <= n; ++k)
+    v.push_back({s.first.x + (s.second.x - s.first.x) * k / n, s.first.y + (s.second.y - s.first.y) * k / n});
+  return v;
+}
+
+// The outline of an ellipse round C of half axes A and B, turned by T radians.
+std::vector<Pt> ellipse(const Pt& c, double a, double b, double t) {
+  std::vector<Pt> v;
+  for (int k = 0; k < 64; ++k) {
+    const double u = 2 * M_PI * k / 64, ex = a * std::cos(u), ey = b * std::sin(u);
+    v.push_back({c.x + ex * std::cos(t) - ey * std::sin(t), c.y + ex * std::sin(t) + ey * std::cos(t)});
+  }
+  return v;
+}
+
 // Ends as typed (the other way round when reversed), with the element's features.
 std::string ends(Model& m, const std::pair<Pt, Pt>& s) {
   const auto& [a, b] = s;
@@ -169,6 +188,7 @@ void addWells(Model& m, Rng& r, int n) {
     const Pt p = randomPoint(r);
     lines.push_back(pt(p) + " " + num(std::round(r.uni(20, 200))) + " 0.3");
     m.avoid.push_back(p);
+    m.given.push_back({p});
     m.features.push_back({p.x + 1, p.y});
   }
   typedBlock(m.body, lines, 1);
@@ -201,6 +221,7 @@ void addTransientWells(Model& m, Rng& r, int n) {
     m.body.push_back(num(std::round(r.uni(20, 200))) + " 0.3 " + num(std::round(r.uni(0, 20))) +
                      " 0.2");
     m.avoid.push_back(p);
+    m.given.push_back({p});
     m.features.push_back({p.x + 1, p.y});
   }
   m.body.push_back("RETU");
@@ -211,13 +232,17 @@ void addLineSinks(Model& m, Rng& r, int n) {
   m.body.push_back("LINE");
   std::vector<std::string> lines;
   for (int k = 0; k < n; ++k) {
-    const std::string e = ends(m, randomSegment(r, 50, 300));
+    const auto seg = randomSegment(r, 50, 300);
+    const std::string e = ends(m, seg);
     if (r.coin()) {
       lines.push_back("GIVE");
       lines.push_back(e + " " + num(std::round(r.uni(-10, 20)) * 0.05));
+      m.given.push_back(along(seg));
     } else {
+      const double head = std::round(r.uni(10, 30));
       lines.push_back("HEAD");
-      lines.push_back(e + " " + num(std::round(r.uni(10, 30))));
+      lines.push_back(e + " " + num(head));
+      m.headLines.push_back({{seg}, head});
     }
   }
   typedBlock(m.body, lines, 2);
@@ -232,6 +257,7 @@ void addArel(Model& m, Rng& r) {
   m.body.push_back(num(std::round(r.uni(-30, 30)) * 1e-4));
   m.body.push_back("RETU");
   addFeaturesOf(m, c);
+  m.given.push_back(c);
 }
 
 void addPolygonPerm(Model& m, Rng& r) {
@@ -257,9 +283,12 @@ void addCurvilinear(Model& m, Rng& r) {
     m.features.push_back(at((k + 0.5) / n));
   }
   m.features.push_back(at(1));
+  const double head = std::round(r.uni(10, 30));
   m.body.insert(m.body.end(), {"CURE", "LAYE 1", "STRI " + key, "HEAD", "boundary condition",
-                               pt(at(0)) + " " + num(std::round(r.uni(10, 30))) + " 1", "return",
-                               "RETU"});
+                               pt(at(0)) + " " + num(head) + " 1", "return", "RETU"});
+  Model::HeadLine line{{}, head};
+  for (int k = 0; k < 8 * n; ++k) line.segs.push_back({at(k / (8.0 * n)), at((k + 1) / (8.0 * n))});
+  m.headLines.push_back(line);
 }
 
 void addVarel(Model& m, Rng& r) {
@@ -271,11 +300,15 @@ void addVarel(Model& m, Rng& r) {
                                pt(inside(c)) + " " + num(std::round(r.uni(-30, 30)) * 1e-4),
                                "RETU"});
   addFeaturesOf(m, c);
+  m.given.push_back(c);
 }
 
 void addDoubleRoot(Model& m, Rng& r) {
-  const std::string e = ends(m, randomSegment(r, 60, 300));
-  m.body.insert(m.body.end(), {"DROO", "CONT 4", "CANA", e + " " + num(std::round(r.uni(10, 30))), "RETU"});
+  const auto seg = randomSegment(r, 60, 300);
+  const std::string e = ends(m, seg);
+  const double head = std::round(r.uni(10, 30));
+  m.body.insert(m.body.end(), {"DROO", "CONT 4", "CANA", e + " " + num(head), "RETU"});
+  m.headLines.push_back({{seg}, head});
 }
 
 namespace {
@@ -361,7 +394,7 @@ void addLayers(Model& m, Rng& r) {
     // The first layer confined: over a leaky VAREL an unconfined one takes more than SOLV's
     // three iterations, and ITERATE then stops on a repeated solution with the VAREL's
     // condition missed (seed 5).
-    if (m.thick >= 40) {
+    if (m.drawnUnconfined) {
       m.thick = std::round(r.uni(5, 20));
       m.base = std::round(r.uni(-60, -25));
       for (std::string& l : m.aquifer) {
@@ -436,6 +469,7 @@ void addLayers(Model& m, Rng& r) {
     m.body.insert(m.body.end(), {"LAYE 1", "MULT " + std::to_string(m.layers),
                                  pt(p) + " " + num(std::round(r.uni(50, 400))) + " 0.3"});
     m.avoid.push_back(p);
+    m.given.push_back({p});
     m.features.push_back({p.x + 1, p.y});
   }
   if (r.coin()) {
@@ -465,6 +499,7 @@ void addDoubleRootKinds(Model& m, Rng& r) {
   for (const auto& s : apartSegments(r, 1 + r.pick(3), 60, 300)) {
     const int kind = r.pick(4);
     const std::string e = ends(m, s);
+    if (kind == 1 || kind == 3) m.walls.push_back({s});
     if (kind == 1 || kind == 3) {
       // A leaky or impermeable wall: the head jumps across it, so its middle is probed 10 cm
       // off it on either side (see addStringPoint).
@@ -549,6 +584,10 @@ void addCrossing(Model& m, Rng& r) {
     lines.push_back({tee ? x : a, b});
   }
   m.features.push_back(x);
+  for (const auto& s : lines) {
+    if (kind == 0) m.given.push_back(along(s));
+    else m.headLines.push_back({{s}, head});
+  }
   std::vector<std::string> out;
   if (kind == 2) {
     m.body.insert(m.body.end(), {"DROO", "CONT " + std::to_string(3 + r.pick(3))});
@@ -574,6 +613,7 @@ void addRain(Model& m, Rng& r) {
     m.body.push_back("RAIN " + num(std::round(r.uni(1, 10)) * 1e-5) + " " + pt(c) + " " + num(a) +
                      " " + num(b) + " " + angle(ang));
     const double t = ang * M_PI / 180;
+    m.given.push_back(ellipse(c, a, b, t));
     for (int k = 0; k < 4; ++k) {  // the ellipse's ends, where the rain stops
       const double u = k * M_PI / 2, ex = a * std::cos(u), ey = b * std::sin(u);
       m.features.push_back({c.x + ex * std::cos(t) - ey * std::sin(t), c.y + ex * std::sin(t) + ey * std::cos(t)});
@@ -584,6 +624,7 @@ void addRain(Model& m, Rng& r) {
     const double rad = std::round(r.uni(10, 100));
     m.body.push_back("POND " + pt(c) + " " + num(rad) + " " + num(std::round(r.uni(-10, 10)) * 2e-4));
     m.features.insert(m.features.end(), {c, {c.x + rad, c.y}, {c.x, c.y - rad}});
+    m.given.push_back(ellipse(c, rad, rad, 0));
   }
   m.body.push_back("RETU");
 }
@@ -602,7 +643,10 @@ void addClosedString(Model& m, Rng& r) {
   const std::string key = "C" + std::to_string(m.features.size());
   const int kind = r.pick(4);
   const bool wall = kind == 1 || kind == 3;  // leaky or impermeable (see addStringPoint)
+  const std::size_t segs0 = m.segs.size();
   addString(m, "CLOS", key, at, n, gXf.reverse);
+  const std::vector<std::pair<Pt, Pt>> chords(m.segs.begin() + static_cast<long>(segs0), m.segs.end());
+  m.closed.push_back({chords, wall});
   for (int k = 0; k < n; ++k) {
     addStringPoint(m, c, at(static_cast<double>(k) / n), wall);
     addStringPoint(m, c, at((k + 0.5) / n), wall);
@@ -610,7 +654,12 @@ void addClosedString(Model& m, Rng& r) {
   m.body.insert(m.body.end(), {"CURE", "LAYE 1", "STRI " + key});
   const std::string start = pt(at(0)) + " ";
   switch (kind) {
-    case 0: m.body.insert(m.body.end(), {"HEAD", "boundary condition", start + num(std::round(r.uni(10, 30))) + " 1"}); break;
+    case 0: {
+      const double head = std::round(r.uni(10, 30));
+      m.body.insert(m.body.end(), {"HEAD", "boundary condition", start + num(head) + " 1"});
+      m.headLines.push_back({chords, head});
+      break;
+    }
     case 1:
       m.body.insert(m.body.end(), {"LEAK", "boundary condition",
                                    start + num(std::round(r.uni(1, 40)) * 0.5) + " 1 0.3"});
@@ -620,7 +669,22 @@ void addClosedString(Model& m, Rng& r) {
                                    start + num(std::round(r.uni(1, 40)) * 0.5) + " " +
                                        num(std::round(r.uni(10, 30))) + " 1"});
       break;
-    default: m.body.insert(m.body.end(), {"IMPE", "boundary condition", start + "1"}); break;
+    default: {
+      m.body.insert(m.body.end(), {"IMPE", "boundary condition", start + "1"});
+      // The outline along each segment's parabola (see addString), 64 points a segment: within
+      // a millimetre of the element.
+      std::vector<Pt> outline;
+      for (int k = 0; k < n; ++k) {
+        const Pt p0 = at(static_cast<double>(k) / n), t = at((k + 0.5) / n), p2 = at((k + 1.0) / n);
+        for (int j = 0; j < 64; ++j) {
+          const double u = j / 64.0;
+          outline.push_back({(1 - u) * (1 - u) * p0.x + 2 * u * (1 - u) * t.x + u * u * p2.x,
+                             (1 - u) * (1 - u) * p0.y + 2 * u * (1 - u) * t.y + u * u * p2.y});
+        }
+      }
+      m.sealed.push_back(outline);
+      break;
+    }
   }
   m.body.insert(m.body.end(), {"return", "RETU"});
 }
@@ -649,6 +713,7 @@ void addVarelKinds(Model& m, Rng& r) {
                                  "FHEA", pt(fixed) + " " + head(), "RETU"});
   }
   m.body.insert(m.body.end(), {"VARE", "POLY " + key, kind == 1 ? "GIVE" : "RESI"});
+  if (kind == 1) m.given.push_back(c);
   for (int k = 0; k < 2 + r.pick(2); ++k) {
     const auto fresh = near(control);
     if (!fresh) break;
@@ -739,6 +804,7 @@ void addVarelGivenPoly(Model& m, Rng& r) {
     const std::string key = lineKey(m, 'G');
     addPolygon(m, key, c);
     addFeaturesOf(m, c);
+    m.given.push_back(c);
     std::vector<std::string> lines;
     for (const Pt& p : distinctTowards(r, c, 2 + r.pick(2)))
       lines.push_back(key + " " + pt(p) + " " + num(std::round(r.uni(-30, 30)) * 1e-4));
@@ -770,8 +836,8 @@ void addOpenKinds(Model& m, Rng& r) {
   std::string kind = kKinds[r.pick(9)];
   // Resistance strings only in a confined aquifer: in an unconfined one their inflow takes more
   // than SOLV's three iterations to meet its check (seed 3191: 0.37, 0.43, 0.19 of the mean
-  // inflow, met at the sixth).
-  if (m.thick >= 40 && (kind == "RESI" || kind == "MRES")) kind = kKinds[r.pick(7)];
+  // inflow, met at the sixth). Decided on the aquifer as drawn (see Model::drawnUnconfined).
+  if (m.drawnUnconfined && (kind == "RESI" || kind == "MRES")) kind = kKinds[r.pick(7)];
   const Arc arc = randomArc(r);
   const int n = arc.n;
   auto at = [&](double t) { return arc.at(t); };
@@ -780,7 +846,12 @@ void addOpenKinds(Model& m, Rng& r) {
   const bool rev = kind == "LDIS" ? gXf.mirror : gXf.reverse;
   const bool wall = kind == "LEAK" || kind == "IMPE" || kind == "LDIS";  // see addStringPoint
   const std::string key = "O" + std::to_string(m.features.size());
+  const std::size_t segs0 = m.segs.size();
   addString(m, "OPEN", key, at, n, rev);
+  if (wall) m.walls.emplace_back(m.segs.begin() + static_cast<long>(segs0), m.segs.end());
+  if (kind == "DRAI" || kind == "QDRA") m.drain = true;
+  if (kind == "GIVE" || kind == "QDRA")
+    for (int k = 0; k < 8 * n; ++k) m.given.push_back(along({at(k / (8.0 * n)), at((k + 1) / (8.0 * n))}));
   for (int k = 0; k < n; ++k) addStringPoint(m, arc.c, at((k + 0.5) / n), wall);
   // The tips: where a wall ends its head jump closes.
   m.features.insert(m.features.end(), {at(0), at(1)});

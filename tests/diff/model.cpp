@@ -63,6 +63,7 @@ Model baseModel(Rng& r) {
   if (r.pick(3) == 0) {  // unconfined: the top above the heads
     m.thick = std::round(r.uni(40, 60));
     m.base = std::round(r.uni(-20, 0));
+    m.drawnUnconfined = true;
   }
   m.aquifer = {"PERM " + num(m.perm), "THIC " + num(m.thick), "BASE " + num(m.base),
                "PORO " + num(m.poro)};
@@ -87,6 +88,63 @@ double Model::clearance(const Pt& p) const {
     d = std::min(d, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
   }
   return d;
+}
+
+namespace {
+
+bool segsCross(const std::pair<Pt, Pt>& s, const std::pair<Pt, Pt>& t) {
+  auto side = [](const Pt& p, const Pt& q, const Pt& x) {
+    return (q.x - p.x) * (x.y - p.y) - (q.y - p.y) * (x.x - p.x);
+  };
+  return side(s.first, s.second, t.first) * side(s.first, s.second, t.second) <= 0 &&
+         side(t.first, t.second, s.first) * side(t.first, t.second, s.second) <= 0;
+}
+
+bool anyCross(const std::vector<std::pair<Pt, Pt>>& a, const std::vector<std::pair<Pt, Pt>>& b) {
+  for (const auto& s : a)
+    for (const auto& t : b)
+      if (segsCross(s, t)) return true;
+  return false;
+}
+
+bool within(const std::vector<Pt>& c, const Pt& p) {
+  bool in = false;
+  for (std::size_t k = 0, j = c.size() - 1; k < c.size(); j = k++)
+    if ((c[j].y > p.y) != (c[k].y > p.y) && p.x < c[j].x + (p.y - c[j].y) * (c[k].x - c[j].x) / (c[k].y - c[j].y))
+      in = !in;
+  return in;
+}
+
+}  // namespace
+
+std::string Model::contradiction() const {
+  for (std::size_t i = 0; i < headLines.size(); ++i)
+    for (std::size_t j = i + 1; j < headLines.size(); ++j)
+      if (headLines[i].head != headLines[j].head && anyCross(headLines[i].segs, headLines[j].segs))
+        return "lines of heads " + num(headLines[i].head) + " and " + num(headLines[j].head) + " cross";
+  // A place of given strength (sampled densely enough to meet a ring it passes through) inside a
+  // ring, or a ring's point inside an outline of given strength.
+  for (const std::vector<Pt>& ring : sealed)
+    for (const std::vector<Pt>& g : given) {
+      bool meets = std::any_of(g.begin(), g.end(), [&](const Pt& p) { return within(ring, p); });
+      if (g.size() >= 3) meets = meets || std::any_of(ring.begin(), ring.end(), [&](const Pt& p) { return within(g, p); });
+      if (meets) return "water given inside a closed impermeable string";
+    }
+  return "";
+}
+
+bool Model::wallCrossesClosed() const {
+  for (std::size_t i = 0; i < closed.size(); ++i) {
+    for (const auto& w : walls)
+      if (anyCross(w, closed[i].segs)) return true;
+    for (std::size_t j = 0; j < closed.size(); ++j)
+      if (j != i && closed[j].wall && anyCross(closed[j].segs, closed[i].segs)) return true;
+  }
+  return false;
+}
+
+bool Model::sealedAt(const Pt& p) const {
+  return std::any_of(sealed.begin(), sealed.end(), [&](const std::vector<Pt>& c) { return within(c, p); });
 }
 
 void closeBody(Model& m) {

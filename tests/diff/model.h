@@ -60,9 +60,39 @@ struct Model {
     int layer = 1;
   };
   std::vector<HeadWell> headWells;
+  // Outlines of closed impermeable strings, as the elements run. No water enters one: the head
+  // inside is a constant that only the discretisation sets, so two forms that discretise it
+  // differently (moved, turned, typed the other way) disagree there by its error.
+  std::vector<std::vector<Pt>> sealed;
+  bool sealedAt(const Pt& p) const;  // P lies inside one of them
+  // What makes a model contradictory or touches a known fault (see contradiction()): lines of
+  // a given head in layer 1 with their heads, places of a given strength in layer 1 (points,
+  // lines and outlines), closed strings' chords (WALL: a leaky or impermeable ring) and walls
+  // (leaky or impermeable double roots and open strings).
+  struct HeadLine {
+    std::vector<std::pair<Pt, Pt>> segs;
+    double head = 0;
+  };
+  std::vector<HeadLine> headLines;
+  std::vector<std::vector<Pt>> given;
+  struct Ring {
+    std::vector<std::pair<Pt, Pt>> segs;
+    bool wall = false;
+  };
+  std::vector<Ring> closed;
+  std::vector<std::vector<std::pair<Pt, Pt>>> walls;
+  bool drain = false;  // an open drain string (typed the other way, see transformed)
+  // Why no steady state or no one solution exists: head lines of different heads that cross,
+  // or water given inside a closed impermeable string; "" when there is none.
+  std::string contradiction() const;
+  bool wallCrossesClosed() const;  // a wall (or a walled ring) crosses a closed string
   // Distance from P to the nearest element (side, line, chord, well or feature).
   double clearance(const Pt& p) const;
   double perm = 10, thick = 10, base = -20, poro = 0.25;
+  // The first layer as baseModel drew it is unconfined. addLayers may confine it; a family
+  // decides on this, never on THICK, so that its draws do not depend on whether the layers
+  // were built before it (the order relation builds the families the other way round).
+  bool drawnUnconfined = false;
   int layers = 1;      // aquifer layers (the others lie under the first, each under an aquitard)
   int checkLayer = 1;  // the layer CHECK is asked in (closeBody makes it the current one)
   bool rain = false;   // a model holds one rain area
