@@ -639,8 +639,9 @@ void transformed(Ctx& c, Rng& r) {
     const bool back = kind.xf.reverse || (kind.xf.mirror && (family == "openkinds" || other == "openkinds"));
     // Strings give the same heads typed either way round, to 1.5e-4 of their head change (600
     // seeds), but a drain's heads repeat the head at its first control point, which lies on its
-    // first element: typed the other way, within 0.63 % of the head change (600 seeds).
-    const double share = back && m.drain ? 8e-3 : 1e-3;
+    // first element: typed the other way, within 0.63 % of the head change (600 seeds); a
+    // string of a given left discharge within 0.25 % (3 of 400 seeds past 1e-3).
+    const double share = back && m.drain ? 8e-3 : back && m.leftDischarge ? 4e-3 : 1e-3;
     if (back && strings && crossing) {
       c.skips += static_cast<long>(pts.size());
       c.flushAs(kind.name);

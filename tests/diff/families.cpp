@@ -850,6 +850,7 @@ void addOpenKinds(Model& m, Rng& r) {
   addString(m, "OPEN", key, at, n, rev);
   if (wall) m.walls.emplace_back(m.segs.begin() + static_cast<long>(segs0), m.segs.end());
   if (kind == "DRAI" || kind == "QDRA") m.drain = true;
+  if (kind == "LDIS") m.leftDischarge = true;
   if (kind == "GIVE" || kind == "QDRA")
     for (int k = 0; k < 8 * n; ++k) m.given.push_back(along({at(k / (8.0 * n)), at((k + 1) / (8.0 * n))}));
   for (int k = 0; k < n; ++k) addStringPoint(m, arc.c, at((k + 0.5) / n), wall);

@@ -82,6 +82,7 @@ struct Model {
   std::vector<Ring> closed;
   std::vector<std::vector<std::pair<Pt, Pt>>> walls;
   bool drain = false;  // an open drain string (typed the other way, see transformed)
+  bool leftDischarge = false;  // an open string of a given left discharge (likewise)
   // Why no steady state or no one solution exists: head lines of different heads that cross,
   // or water given inside a closed impermeable string; "" when there is none.
   std::string contradiction() const;
