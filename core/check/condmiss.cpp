@@ -317,12 +317,12 @@ double headLike(const Pass& p, int kind, int L, const cdouble& z) {
 
 // What headLike at z gains over headLike at z1 when a stream-function difference is to be the
 // flow between the points: the jumps on the cuts of wells, line-sinks, area elements and
-// canals between them.
+// canals between them, less the water of the strings crossed between them.
 double cutLike(int kind, int L, const cdouble& z, const cdouble& z1) {
   if (kind != soDifference(SOKIND_STREAM)) return 0.0;
   const double h = SPHEADD(L, z);
   const double T = AQTRANS(L, std::max(h, AQBASE(L, z)), z);
-  return T > 0.0 ? SPSTREAMCUTS(L, z, z1, false) / T : 0.0;
+  return T > 0.0 ? (SPSTREAMCUTS(L, z, z1, false) - CUSTRINGJUMPS(L, z, z1, false)) / T : 0.0;
 }
 
 // Head wells: the head round the screen, where the control point is one point of it.

@@ -14,6 +14,7 @@
 #include "core/elements/drinfluence.h"
 #include "core/elements/droot.h"
 #include "core/elements/linesinks.h"
+#include "core/elements/superposition.h"
 #include "core/elements/wells.h"
 #include "core/elements/wlinfluence.h"
 #include "core/varel/mlcontrib.h"
@@ -207,7 +208,103 @@ double DRSTREAMCUT(int i, const cdouble& z, const cdouble& z2) {
                2.0 * std::numbers::pi * static_cast<double>(DRRTWOPI));
 }
 
+namespace {
+
+// Point of element e at its parameter lambda in [-1, 1], whose BIGZ solves
+// LAMBDA = BIGZ + G (BIGZ^2 - 1).
+cdouble cuPointAt(int e, double lambda) {
+  const cdouble a = CUGETNODEZ(e), b = CUGETNODEZ(e + 1);
+  const cdouble G = isTrue(LFCUTIP(e)) ? cdouble() : CUGETBIGG(e);
+  const cdouble Z = 2.0 * (G + lambda) / (1.0 + std::sqrt(1.0 + 4.0 * G * (G + lambda)));
+  return 0.5 * (a + b) + 0.5 * (b - a) * Z;
+}
+
+constexpr int kCuPieces = 16;  // straight pieces per element of the string as a polyline
+
+// The points where the segment from z2 to z crosses string s strictly between its ends, as
+// fractions of the way from z2, in order; a crossing at a node counts once.
+int cuCrossings(int s, const cdouble& z, const cdouble& z2, double* t, int max) {
+  const cdouble d = z - z2;
+  const double len2 = std::norm(d);
+  if (!(len2 > 0.0)) return 0;
+  const int f = CUGETFIRSTELT(s), nelt = CUGETNELT(s);
+  int n = 0;
+  for (int e = f; e < f + nelt; ++e) {
+    cdouble prevAt = CUGETNODEZ(e);
+    for (int j = 1; j <= kCuPieces; ++j) {
+      const double l0 = -1.0 + 2.0 * (j - 1) / kCuPieces, l1 = -1.0 + 2.0 * j / kCuPieces;
+      const cdouble at = j == kCuPieces ? CUGETNODEZ(e + 1) : cuPointAt(e, l1);
+      if (segmentsMeet(prevAt, at, z, z2)) {
+        // The crossing on the curve itself, by bisection on the side of the segment's line.
+        const auto side = [&](double l) { return cross(d, cuPointAt(e, l) - z2); };
+        double lo = l0, hi = l1, slo = side(lo);
+        cdouble x;
+        if ((slo <= 0.0) != (side(hi) <= 0.0)) {
+          for (int it = 0; it < 60; ++it) {
+            const double mid = 0.5 * (lo + hi), sm = side(mid);
+            if ((sm <= 0.0) == (slo <= 0.0)) lo = mid, slo = sm;
+            else hi = mid;
+          }
+          x = cuPointAt(e, 0.5 * (lo + hi));
+        } else {
+          const double c0 = cross(d, prevAt - z2), c1 = cross(d, at - z2);
+          x = c0 == c1 ? prevAt : prevAt + (at - prevAt) * (c0 / (c0 - c1));
+        }
+        const double tx = (std::conj(d) * (x - z2)).real() / len2;
+        bool known = !(tx > 1.0e-9 && tx < 1.0 - 1.0e-9);
+        for (int k = 0; k < n && !known; ++k) known = std::fabs(t[k] - tx) < 1.0e-9;
+        if (!known && n < max) t[n++] = tx;
+      }
+      prevAt = at;
+    }
+  }
+  std::sort(t, t + n);
+  return n;
+}
+
+constexpr int kCuMaxCrossings = 64;
+
+// Half the gap left at a crossing, as a fraction of the segment: the flow across it is
+// negligible, and the string's terms are well apart from their values on it.
+constexpr double kCuGap = 1.0e-8;
+
+double cuStreamCut(int s, const cdouble& z, const cdouble& z2, bool split);
+
+}  // namespace
+
 double CUSTREAMCUT(int s, const cdouble& z, const cdouble& z2) {
+  return cuStreamCut(s, z, z2, true);
+}
+
+int CUSTRINGCROSSINGS(int s, const cdouble& z, const cdouble& z2, cdouble* before,
+                      cdouble* after, int max) {
+  if (s < 1 || s > CUGETNSTR()) return 0;
+  double t[kCuMaxCrossings];
+  const int n = cuCrossings(s, z, z2, t, std::min(max, kCuMaxCrossings));
+  const cdouble d = z - z2;
+  for (int k = 0; k < n; ++k) {
+    before[k] = z2 + (t[k] - kCuGap) * d;
+    after[k] = z2 + (t[k] + kCuGap) * d;
+  }
+  return n;
+}
+
+double CUSTRINGJUMPS(int layer, const cdouble& z, const cdouble& z2, bool givenOnly) {
+  double sum = 0.0;
+  cdouble before[kCuMaxCrossings], after[kCuMaxCrossings];
+  for (int s = 1; s <= CUGETNSTR(); ++s) {
+    if (CUGETSTRLAYER(s) != layer || CUGETNELT(s) < 1 || cuDoublet(CUGETFIRSTELT(s))) continue;
+    const int n = CUSTRINGCROSSINGS(s, z, z2, before, after, kCuMaxCrossings);
+    for (int k = 0; k < n; ++k)
+      sum += givenOnly ? (SPOMEGAGIVEND(layer, after[k]) - SPOMEGAGIVEND(layer, before[k])).imag()
+                       : (SPOMEGAD(layer, after[k]) - SPOMEGAD(layer, before[k])).imag();
+  }
+  return sum;
+}
+
+namespace {
+
+double cuStreamCut(int s, const cdouble& z, const cdouble& z2, bool split) {
   if (s < 1 || s > CUGETNSTR() || !isTrue(LFCUSTRKIND(s, 2)) || isTrue(LFCUSTRKIND(s, 1)))
     return 0.0;
   const int q = CUGETIQELT(s), f = CUGETFIRSTELT(s), nelt = CUGETNELT(s);
@@ -242,7 +339,19 @@ double CUSTREAMCUT(int s, const cdouble& z, const cdouble& z2) {
       const double lambda = -1.0 + 2.0 * j / kPieces;
       const cdouble Z = 2.0 * (G + lambda) / (1.0 + std::sqrt(1.0 + 4.0 * G * (G + lambda)));
       const cdouble at = j == kPieces ? b : 0.5 * (a + b) + 0.5 * (b - a) * Z;
-      if (segmentsMeet(prevAt, at, z, z2)) return 0.0;
+      // Across the string: the cuts the pieces between its crossings pass. A piece ends just
+      // off the string, where it may still meet the polyline.
+      if (split && segmentsMeet(prevAt, at, z, z2)) {
+        cdouble before[kCuMaxCrossings], after[kCuMaxCrossings];
+        const int m = CUSTRINGCROSSINGS(s, z, z2, before, after, kCuMaxCrossings);
+        double sum = 0.0;
+        cdouble from = z2;
+        for (int k = 0; k < m; ++k) {
+          sum += cuStreamCut(s, before[k], from, false);
+          from = after[k];
+        }
+        return sum + cuStreamCut(s, z, from, false);
+      }
       gap = std::min({gap, toSegment(at, z2, z), toSegment(z, prevAt, at),
                       toSegment(z2, prevAt, at)});
       prevAt = at;
@@ -261,6 +370,8 @@ double CUSTREAMCUT(int s, const cdouble& z, const cdouble& z2) {
   });
   return turns(a.imag() - b.imag(), cont, 1.0);
 }
+
+}  // namespace
 
 double SPSTREAMCUTS(int layer, const cdouble& z, const cdouble& z2, bool givenOnly) {
   double sum = 0.0;

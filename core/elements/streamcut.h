@@ -30,12 +30,24 @@ double ARSTREAMCUT(int e, const cdouble& z, const cdouble& z2);
 // elements.
 double DRSTREAMCUT(int i, const cdouble& z, const cdouble& z2);
 
-// For a unit total discharge of curvilinear string s; 0 for strings without one and when the
-// segment meets the string. Told as for area elements.
+// For a unit total discharge of curvilinear string s; 0 for strings without one. Told as for
+// area elements; a segment that crosses the string is taken in the pieces between the
+// crossings.
 double CUSTREAMCUT(int s, const cdouble& z, const cdouble& z2);
 
+// Points just before and just after each place where the segment from z2 to z crosses string s
+// (strictly between its ends), in order from z2; at most max of them. Returns their number.
+int CUSTRINGCROSSINGS(int s, const cdouble& z, const cdouble& z2, cdouble* before,
+                      cdouble* after, int max);
+
+// The jumps of the stream function across the sink strings of layer L that the segment from z2
+// to z crosses: the water each takes up there, to leave out of a flow between the points. Of
+// the given elements alone when givenOnly, else of all with their present strengths.
+double CUSTRINGJUMPS(int layer, const cdouble& z, const cdouble& z2, bool givenOnly);
+
 // The sum over the wells, line-sinks, area elements, canals, VAREL polygons and strings' total
-// discharges acting on layer L: the given ones alone when givenOnly, else all with their present strengths.
+// discharges acting on layer L: the given ones alone when givenOnly, else all with their present
+// strengths.
 double SPSTREAMCUTS(int layer, const cdouble& z, const cdouble& z2, bool givenOnly);
 
 }  // namespace core

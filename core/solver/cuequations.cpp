@@ -205,6 +205,14 @@ void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
   for (int s = 1; s <= CUGETNSTR(); ++s) {
     if (!taken(s, 1, nlayers)) continue;
     const int L = CUGETSTRLAYER(s), type = CUGETSTRTYPE(s);
+    // A flow between two points leaves out the water the string takes up where the segment
+    // between them crosses it: the jump of each column's stream function there.
+    constexpr int kMaxCross = 64;
+    cdouble before[kMaxCross], after[kMaxCross];
+    const bool flowRow = k == SOKIND_STREAM && p.cond.difference && L == p.lay1 && L == p.lay2;
+    const int ncross = flowRow && CUGETNELT(s) >= 1 && !cuDoublet(CUGETFIRSTELT(s))
+                           ? CUSTRINGCROSSINGS(s, p.z, p.z2, before, after, kMaxCross)
+                           : 0;
     // One column: the kernels, the adjacency node and the corrections of the own law.
     enum class Col { Node, Total, Cheb };
     const auto column = [&](Col col, int idx, int par, int node) {
@@ -231,9 +239,9 @@ void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
           },
           r1, r2);
       // A total discharge: the flow between two points, not the jump on its cut.
-      if (col == Col::Total && k == SOKIND_STREAM && p.cond.difference && L == p.lay1 &&
-          L == p.lay2)
-        r2 -= CUSTREAMCUT(s, p.z, p.z2);
+      if (col == Col::Total && flowRow) r2 -= CUSTREAMCUT(s, p.z, p.z2);
+      for (int x = 0; x < ncross; ++x)
+        r2 += potential(after[x]).imag() - potential(before[x]).imag();
       int c = 0, e = 0;
       if (L == p.lay1 && isTrue(CUOWNCP(aux, icp, node, c, e))) {
         const double kc =

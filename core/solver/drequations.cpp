@@ -177,9 +177,10 @@ void DRKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn, So
             value = SPOMEGAGIVEND(L, z2).real() - SPOMEGAGIVEND(L, z).real();
             break;
           case DRIMPERM:
-            // The flow between the points, whatever cuts of the given elements lie between.
+            // The flow between the points, whatever cuts of the given elements lie between,
+            // and not the water of a given string the wall crosses.
             value = SPOMEGAGIVEND(L, z2).imag() - SPOMEGAGIVEND(L, z).imag() -
-                    SPSTREAMCUTS(L, z, z2, true);
+                    SPSTREAMCUTS(L, z, z2, true) + CUSTRINGJUMPS(L, z, z2, true);
             break;
           default: break;
         }
