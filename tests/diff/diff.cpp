@@ -47,8 +47,9 @@ struct KnownFault {
   const char* what;
 };
 const char* const kWallCross =
-    "a wall (leaky or impermeable) across a closed string: its condition across the string's "
-    "stream-function jump depends on the string's start node";
+    "a wall (leaky or impermeable) across a closed head string: near the crossing the two "
+    "conditions cannot both hold, and heads there move with the string's start node (7.9 cm at "
+    "seed 12091, 1.8 cm at 12284)";
 const std::vector<KnownFault> kKnownFaults = {
     {"move", "wallcross", kWallCross}, {"turn", "wallcross", kWallCross}, {"mirror", "wallcross", kWallCross},
     {"reverse", "wallcross", kWallCross}, {"order", "wallcross", kWallCross},
