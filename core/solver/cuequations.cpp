@@ -18,6 +18,7 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/solver/module_state.h"
+#include "core/solver/solver.h"
 
 namespace core {
 
@@ -75,6 +76,72 @@ bool taken(int s, int first, int last) {
 
 bool hasRow(int s, int c) { return !(drain(CUGETSTRTYPE(s)) && c == CUGETFIRSTCP(s)); }
 
+// A closed impermeable wall in one layer: a constant added to its jump moves no water, only the
+// level inside, which the flow rows leave to the rounding. The level row (in the first node's
+// block, marked by AUXCPI -s) asks the jump's mean over the wall's length to be zero, so the
+// level inside is the length-weighted mean of the potentials just outside; it is weighted to
+// prevail over the flow rows' own small grip on the level. Where a condition of the solve sees
+// the level (a potential inside) the row stays empty.
+bool levelRow(int s) {
+  return AQGETNLAYERS() == 1 && CUGETSTRTYPE(s) == CUTYPE_IMPERM && !isTrue(LFCUSTROPEN(s)) &&
+         CUGETNELT(s) > 1 && isTrue(LFCUNODEFREE(1, CUGETFIRSTELT(s)));
+}
+constexpr double kLevelWeight = 1.0e3;
+
+// The potential of closed string s at z for a unit jump at every free node: 1 (or -1) inside,
+// 0 outside.
+double unitLevel(int s, const cdouble& z) {
+  double sum = 0.0;
+  const int f = CUGETFIRSTELT(s);
+  for (int n = f; n < f + CUGETNNODE(s); ++n) {
+    if (!isTrue(LFCUNODEFREE(1, n))) continue;
+    cdouble w;
+    CUPOTNODE(w, z, n, 1, LFALSE);
+    sum += w.real();
+  }
+  return sum;
+}
+
+// Whether a condition of the collection fixes the level inside string s: a potential at a point
+// inside, or a difference of potentials across the wall.
+bool levelFixed(int s, SoPointsIn ZCP, SoPointsIn ZCP2, SoIntsIn KINDCP) {
+  const int ncp = soCollectedPoints();
+  for (int i = 1; i <= ncp && static_cast<std::size_t>(i) < KINDCP.size(); ++i) {
+    const SoCondition c = soCondition(KINDCP[i]);
+    if (c.kind != SOKIND_POTENTIAL) continue;
+    double r = unitLevel(s, ZCP[i]);
+    if (c.difference) r -= unitLevel(s, ZCP2[i]);
+    if (std::fabs(r) > 0.5) return true;
+  }
+  return false;
+}
+
+// The level row's entry of one column: the column's mean jump over the wall (Gauss points in the
+// element parameter) over the mean element length, as the flow rows are about a jump over an
+// element's length, times the weight.
+template <class Strength>
+double levelEntry(int s, Strength&& strength) {
+  static constexpr double x[5] = {0.0, 0.5384693101056831, -0.5384693101056831,
+                                  0.9061798459386640, -0.9061798459386640};
+  static constexpr double w[5] = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665,
+                                  0.2369268850561891, 0.2369268850561891};
+  const int f = CUGETFIRSTELT(s);
+  double sum = 0.0, length = 0.0;
+  for (int e = f; e < f + CUGETNELT(s); ++e)
+    for (int h = 0; h < 2; ++h)  // each half of the element
+      for (int q = 0; q < 5; ++q) {
+        cdouble t = 0.5 * (x[q] + (h == 0 ? -1.0 : 1.0));
+        const cdouble z = CUPOINTAT(t, e);
+        // dLAMBDA/ds = |1 + 2 G BIGZ| 2 / chord.
+        const double dsdl =
+            CUGETSTRAIGHTLEN(e) / (2.0 * std::abs(1.0 + 2.0 * CUGETBIGG(e) * cuBigZ(z, e)));
+        const double dl = 0.5 * w[q] * dsdl;
+        sum += dl * strength(z, e);
+        length += dl;
+      }
+  return length > 0.0 ? kLevelWeight * sum / (length * length) * CUGETNELT(s) : 0.0;
+}
+
 // One column's kernels at the row's point: potential at z and at the second point, discharge.
 struct Kernels {
   cdouble omega, omega2, W;
@@ -125,10 +192,19 @@ void CUPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
   g_eq.CUCPFIRST = soGet(BLKCP, NBLK);
   for (int s = 1; s <= CUGETNSTR(); ++s) {
     if (!taken(s, first, nlayers)) continue;
+    bool level = levelRow(s);
     eachGroup(s, [&](int vars, const auto& on) {
       eachPoint(s, on, [&](int c) {
         CUPZCCP(s, c, ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, AUXCPI);
       });
+      if (level) {
+        const cdouble z = CUGETNODEZ(CUGETFIRSTELT(s));
+        const int L = CUGETSTRLAYER(s);
+        const int k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, L,
+                                 1.0, z, L, 1.0, SOKIND_FAMILY);
+        soSet(AUXCPI, k, -s);
+        level = false;
+      }
       soCloseBlock(ncp, vars, BLKCP, BLKEQ, NBLK);
     });
   }
@@ -178,8 +254,11 @@ void CUKNOWN(int nlayers, SoReals BKNOWN, int& ncp) {
   if (CUGETNSTR() == 0) return;
   for (int s = 1; s <= CUGETNSTR(); ++s) {
     if (!taken(s, 1, nlayers)) continue;
+    bool level = levelRow(s);
     eachGroup(s, [&](int, const auto& on) {
       eachPoint(s, on, [&](int c) { CUKNOWNCP(s, c, ncp, BKNOWN); });
+      if (level) soPutKnown(ncp, BKNOWN, 0.0);
+      level = false;
     });
   }
 }
@@ -215,8 +294,18 @@ void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
                            : 0;
     // One column: the kernels, the adjacency node and the corrections of the own law.
     enum class Col { Node, Total, Cheb };
+    const bool fixedLevel = k == SOKIND_FAMILY && aux == -s && levelFixed(s, ZCP, ZCP2, KINDCP);
     const auto column = [&](Col col, int idx, int par, int node) {
       double r1 = 0.0, r2 = 0.0;
+      if (k == SOKIND_FAMILY) {
+        // The level row of a closed wall: its mean jump (nothing of other strings).
+        if (aux == -s && !fixedLevel && col != Col::Total)
+          r1 = levelEntry(s, [&](const cdouble& at, int e) {
+            return col == Col::Node ? CUSTRNODE(at, e, idx, par) : CUSTRCHEB(at, e, idx, par);
+          });
+        soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
+        return;
+      }
       const auto potential = [&](const cdouble& at) {
         cdouble w;
         if (col == Col::Cheb)

@@ -47,6 +47,7 @@ LOGICAL SOLVEFAIL = LFALSE;
 namespace detail::solver {
 int g_blocksWanted = 0;  // blocks refused by a full table since the collection started
 int g_solvedNeq = 0;     // equations of the last solve that succeeded
+int g_collectedCP = 0;   // control points of the last collection
 constexpr SoFamilies kModelFamilies{kSolveOrder, kCheckOrder};
 }  // namespace detail::solver
 
@@ -111,6 +112,7 @@ void collect(const Arrays& a, int nlayers, int& ncp, int& nblk) {
   int ends[NSOFAMILIES];
   soCollectCP(1, nlayers, ncp, a.ZCP, a.LAYCP1, a.FACCP1, a.AUXCPR1, a.ZCP2, a.LAYCP2, a.FACCP2,
               a.AUXCPR2, a.KINDCP, a.AUXCPI, a.BLKCP, a.BLKEQ, nblk, ends);
+  g_collectedCP = ncp;
 }
 
 void knownVector(const Arrays& a, int nlayers, SoReals bknown, int& nk) {
@@ -248,6 +250,7 @@ void soStartCollection(int& ncp, SoInts BLKCP, SoInts BLKEQ, int& NBLK) {
 }
 
 int soBlocksWanted() { return g_blocksWanted; }
+int soCollectedPoints() { return g_collectedCP; }
 
 void soLeakyBeds(int first, int nlayers, int& bed1, int& bed2) {
   bed1 = 1;

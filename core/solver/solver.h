@@ -148,6 +148,8 @@ void soCollectCP(int first, int last, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoR
                  int (&famEnd)[NSOFAMILIES]);
 // The block table overflowed since the last soStartCollection; the number of blocks wanted.
 int soBlocksWanted();
+// The control points of the last collection of a solve (every family's).
+int soCollectedPoints();
 
 // The families a solve walks: NEQ, PZC, KNOWN, ROW and SUBST in the solve order, ITERCHK in the
 // check order. Points at the model's families (kSolveOrder, kCheckOrder of

@@ -122,7 +122,8 @@ TEST_F(CuBlocksTest, DrainRowsAreDifferencesToTheFirstPoint) {
 }
 
 // A ring: no block for its closing node; the first node (a doublet string) has both
-// parameters, IMU 1 first. After substitution the closing node carries the first node's values.
+// parameters, IMU 1 first, and its block ends with the wall's level row (a family row with the
+// mean jump). After substitution the closing node carries the first node's values.
 // A given-discharge string adds nothing anywhere.
 TEST_F(CuBlocksTest, RingClosesOnItsFirstNode) {
   polylines();
@@ -135,9 +136,12 @@ TEST_F(CuBlocksTest, RingClosesOnItsFirstNode) {
   const int m[4] = {pointsOn(1, f), pointsOn(1, f + 1), pointsOn(1, f + 2), pointsOn(1, f + 3)};
   collect();
   const std::vector<std::pair<int, int>> expected = {
-      {m[3] + m[0], 2}, {m[0] + m[1], 2}, {m[1] + m[2], 2}, {m[2] + m[3], 2},
-      {m[0], 2},        {m[1], 2},        {m[2], 2},        {m[3], 2}};
+      {m[3] + m[0] + 1, 2}, {m[0] + m[1], 2}, {m[1] + m[2], 2}, {m[2] + m[3], 2},
+      {m[0], 2},            {m[1], 2},        {m[2], 2},        {m[3], 2}};
   EXPECT_EQ(blocks(1), expected);
+  const int level = m[3] + m[0] + 1;
+  EXPECT_EQ(a_.KINDCP[level], SOKIND_FAMILY);
+  EXPECT_EQ(auxcpi_[static_cast<std::size_t>(level)], -1);
   const int n = a_.BLKEQ[nblk_] - 1;
   EXPECT_EQ(n, 16);
   // Known values: one per row, none from the given string.
