@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/aquifer/aqdata.h"
+#include "core/arel/aquitard.h"
 #include "core/curel/cudata.h"
 #include "core/curel/cudischarge.h"
 #include "core/curel/culdis.h"
@@ -76,14 +77,18 @@ bool taken(int s, int first, int last) {
 
 bool hasRow(int s, int c) { return !(drain(CUGETSTRTYPE(s)) && c == CUGETFIRSTCP(s)); }
 
-// A closed impermeable wall in one layer: a constant added to its jump moves no water, only the
-// level inside, which the flow rows leave to the rounding. The level row (in the first node's
+// A closed impermeable wall in one layer, or in layers no aquitard data join: a constant added to
+// its jump moves no water, only the level inside, which the flow rows leave to the rounding. The level row (in the first node's
 // block, marked by AUXCPI -s) asks the jump's mean over the wall's length to be zero, so the
 // level inside is the length-weighted mean of the potentials just outside; it is weighted to
 // prevail over the flow rows' own small grip on the level. Where a condition of the solve sees
 // the level (a potential inside) the row stays empty.
+bool layersApart() {
+  return AQGETNLAYERS() == 1 ||
+         ATGETNRES() + ATGETNLEAKY() + ATGETNHEAD() + ATGETNMRES() + ATGETNMHEAD() == 0;
+}
 bool levelRow(int s) {
-  return AQGETNLAYERS() == 1 && CUGETSTRTYPE(s) == CUTYPE_IMPERM && !isTrue(LFCUSTROPEN(s)) &&
+  return layersApart() && CUGETSTRTYPE(s) == CUTYPE_IMPERM && !isTrue(LFCUSTROPEN(s)) &&
          CUGETNELT(s) > 1 && isTrue(LFCUNODEFREE(1, CUGETFIRSTELT(s)));
 }
 constexpr double kLevelWeight = 1.0e3;

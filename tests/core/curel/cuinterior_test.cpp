@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/aquifer/aqdata.h"
 #include "core/curel/cudata.h"
 #include "core/curel/cuservices.h"
 #include "core/elements/superposition.h"
@@ -171,6 +172,20 @@ TEST_F(ClosedWallLevelTest, LevelInsideIsTheMeanOutsideWhicheverWayTheRingIsType
     for (std::size_t i = 0; i < ni; ++i) EXPECT_NEAR(level[k * ni + i], level[i], within);
     for (std::size_t i = 0; i < no; ++i) EXPECT_NEAR(outside[k * no + i], outside[i], within);
   }
+}
+
+TEST_F(ClosedWallLevelTest, LayerUnderAnImpermeableBedKeepsItsLevel) {
+  // A second layer that no aquitard data join to the first: the ring's level is the one-layer
+  // model's (before, 27 m apart at a checker seed).
+  build(kVariants[0]);
+  std::vector<double> alone;
+  for (const cdouble& z : kInside) alone.push_back(SPHEADD(1, z));
+  TearDown();
+  SetUp();
+  build(kVariants[0], {"AQUI", "LAYE 2", "PERM 20", "THIC 20", "BASE -40", "PORO 0.25", "RETU",
+                       "LAYE 2", "REFE", "0 3000 30", "RETU", "LAYE 1"});
+  ASSERT_EQ(AQGETNLAYERS(), 2);
+  for (std::size_t i = 0; i < alone.size(); ++i) EXPECT_NEAR(SPHEADD(1, kInside[i]), alone[i], 1e-6);
 }
 
 TEST_F(ClosedWallLevelTest, HeadInsideKeepsItsLevel) {
