@@ -138,26 +138,10 @@ double dataHead(int n, double a) {
   return CUGETBCHEAD(bN);
 }
 
-// The real parameter of z on element e (the chord coordinate of a tip element, else LAMBDA), and
-// the point of e at parameter t, as the family places its points.
-double parameterOn(const cdouble& z, int e) {
-  if (isTrue(LFCUTIP(e))) {
-    cdouble Z;
-    CMAPLOC(Z, z, CUGETNODEZ(e), CUGETNODEZ(e + 1));
-    return Z.real();
-  }
-  return CULAMBDA(cuBigZ(z, e), e).real();
-}
-cdouble pointOn(int e, double t) {
-  t = std::clamp(t, -1.0, 1.0);
-  if (isTrue(LFCUTIP(e))) {
-    cdouble z;
-    CMAPGLOB(z, t, CUGETNODEZ(e), CUGETNODEZ(e + 1));
-    return z;
-  }
-  cdouble p = t;
-  return CUPOINTAT(p, e);
-}
+// The real parameter of z on element e, and the point of e at parameter t (held to the element),
+// as the family places its points.
+double parameterOn(const cdouble& z, int e) { return cuElementParameter(z, e); }
+cdouble pointOn(int e, double t) { return cuElementPoint(e, std::clamp(t, -1.0, 1.0)); }
 
 // The point of string n midway between neighbouring control points a (on element ea) and b (on
 // eb): midway in parameter on one element, else the chord's middle placed on the nearer element.

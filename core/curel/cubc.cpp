@@ -29,28 +29,6 @@ void errorLine(const char* text) { writeLines(3, {text}); }
 
 double distance(const cdouble& a, const cdouble& b) { return std::abs(a - b); }
 
-// Point of element e at parameter t: on the chord for a tip element.
-cdouble elementPoint(int e, double t) {
-  if (isTrue(LFCUTIP(e))) {
-    cdouble z;
-    CMAPGLOB(z, t, CUGETNODEZ(e), CUGETNODEZ(e + 1));
-    return z;
-  }
-  cdouble p = t;
-  return CUPOINTAT(p, e);
-}
-
-// Real parameter of z on element e (unclamped): the chord coordinate of a tip element, else
-// LAMBDA.
-double elementParameter(const cdouble& z, int e) {
-  if (isTrue(LFCUTIP(e))) {
-    cdouble Z;
-    CMAPLOC(Z, z, CUGETNODEZ(e), CUGETNODEZ(e + 1));
-    return Z.real();
-  }
-  return CULAMBDA(cuBigZ(z, e), e).real();
-}
-
 // Sum of the arc lengths of string n's elements before element e.
 double arcBefore(int n, int e) {
   double sum = 0.0;
@@ -169,6 +147,28 @@ double marchGiven(int n) {
 
 }  // namespace
 
+// Point of element e at parameter t: on the chord for a tip element.
+cdouble cuElementPoint(int e, double t) {
+  if (isTrue(LFCUTIP(e))) {
+    cdouble z;
+    CMAPGLOB(z, t, CUGETNODEZ(e), CUGETNODEZ(e + 1));
+    return z;
+  }
+  cdouble p = t;
+  return CUPOINTAT(p, e);
+}
+
+// Real parameter of z on element e (unclamped): the chord coordinate of a tip element, else
+// LAMBDA.
+double cuElementParameter(const cdouble& z, int e) {
+  if (isTrue(LFCUTIP(e))) {
+    cdouble Z;
+    CMAPLOC(Z, z, CUGETNODEZ(e), CUGETNODEZ(e + 1));
+    return Z.real();
+  }
+  return CULAMBDA(cuBigZ(z, e), e).real();
+}
+
 LOGICAL CUSTRPOS(int n, cdouble& z, int& e, double& arc) {
   const int first = CUGETFIRSTELT(n), nelt = CUGETNELT(n);
   if (nelt < 1) {
@@ -179,11 +179,11 @@ LOGICAL CUSTRPOS(int n, cdouble& z, int& e, double& arc) {
   cdouble point;
   double bestDistance = 0.0;
   for (int j = first; j < first + nelt; ++j) {
-    double t = std::clamp(elementParameter(z, j), -1.0, 1.0);
+    double t = std::clamp(cuElementParameter(z, j), -1.0, 1.0);
     const double snap = snapDistance(j);
     if (distance(z, CUGETNODEZ(j)) <= snap) t = -1.0;
     if (distance(z, CUGETNODEZ(j + 1)) <= snap) t = 1.0;
-    const cdouble candidate = elementPoint(j, t);
+    const cdouble candidate = cuElementPoint(j, t);
     const double d = distance(z, candidate);
     if (best == 0 || d < bestDistance) {
       best = j;
@@ -355,13 +355,13 @@ int CUCONPOS(int k, int m, cdouble* z, double* arc) {
   int placed = 0;
   for (int sample = 1; sample <= kWalkSamples; ++sample) {
     t += 0.01;
-    const cdouble next = elementPoint(e, t);
+    const cdouble next = cuElementPoint(e, t);
     const double d = distance(next, previous), reached = walked + d;
     while (target <= reached) {
       const double fraction = d > 0.0 ? (target - walked) / d : 0.0;
       const cdouble p = previous + fraction * (next - previous);
       // Back onto the element from the chord between two samples.
-      const cdouble onElement = elementPoint(e, std::clamp(elementParameter(p, e), -1.0, 1.0));
+      const cdouble onElement = cuElementPoint(e, std::clamp(cuElementParameter(p, e), -1.0, 1.0));
       z[placed] = onElement;
       arc[placed] = before + walked + distance(onElement, previous);
       if (++placed == m) return placed;
@@ -418,7 +418,7 @@ void CUNEARPT(cdouble& out, const cdouble& z, int e) {
   }
   double bestDistance = 0.0;
   for (int i = 1; i <= 39; ++i) {
-    const cdouble sample = elementPoint(e, -1.0 + 0.05 * i);
+    const cdouble sample = cuElementPoint(e, -1.0 + 0.05 * i);
     const double d = distance(z, sample);
     if (i == 1 || d < bestDistance) {
       out = sample;

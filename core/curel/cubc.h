@@ -26,6 +26,11 @@ bool cuBcValuesUsable(int type, const CuBcValues& v);
 // The values of data point b of the store.
 CuBcValues cuBcValues(int b);
 
+// The point of element e at parameter t (on the chord for a tip element), and the real parameter
+// of z on element e, unclamped: the chord coordinate of a tip element, else LAMBDA.
+cdouble cuElementPoint(int e, double t);
+double cuElementParameter(const cdouble& z, int e);
+
 // A point z placed on string n: moved onto its nearest element (the earlier one on a tie; a
 // point within a thousandth of the chord from an inner node goes to the element that starts
 // there), z overwritten, its element and arc position returned. False, with the abort line and
