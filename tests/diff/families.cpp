@@ -641,7 +641,11 @@ void addClosedString(Model& m, Rng& r) {
     return Pt{c.x + ex * std::cos(tilt) - ey * std::sin(tilt), c.y + ex * std::sin(tilt) + ey * std::cos(tilt)};
   };
   const std::string key = "C" + std::to_string(m.features.size());
-  const int kind = r.pick(4);
+  int kind = r.pick(4);
+  // A resistance ring in an unconfined aquifer converges slower than SOLV's three iterations
+  // (seed 17597: 0.14 of the mean inflow at the third), as an open one does (addOpenKinds): a
+  // leaky ring in its place.
+  if (m.drawnUnconfined && kind == 2) kind = 1;
   const bool wall = kind == 1 || kind == 3;  // leaky or impermeable (see addStringPoint)
   const std::size_t segs0 = m.segs.size();
   addString(m, "CLOS", key, at, n, gXf.reverse);
