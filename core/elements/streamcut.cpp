@@ -59,23 +59,6 @@ double toSegment(const cdouble& p, const cdouble& a, const cdouble& b) {
   return std::abs(p - (a + t * d));
 }
 
-// -Im of the integral of the discharge w along the segment from a to b: the flow across it, by
-// 8-point Gauss-Legendre on equal panels.
-template <class W>
-double flowAcross(const cdouble& a, const cdouble& b, int panels, W w) {
-  static const double x[8] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290,
-                              -0.1834346424956498, 0.1834346424956498,  0.5255324099163290,
-                              0.7966664774136267,  0.9602898564975363};
-  static const double g[8] = {0.1012285362903763, 0.2223810344533745, 0.3137066458778873,
-                              0.3626837833783620, 0.3626837833783620, 0.3137066458778873,
-                              0.2223810344533745, 0.1012285362903763};
-  const cdouble h = (b - a) / static_cast<double>(panels);
-  cdouble sum;
-  for (int p = 0; p < panels; ++p)
-    for (int k = 0; k < 8; ++k) sum += g[k] * h / 2.0 * w(a + h * (p + 0.5 + x[k] / 2.0));
-  return -sum.imag();
-}
-
 // Whether the total discharge of string s is given (drains of given total, given strengths) or,
 // unless givenOnly, solved for.
 bool cuTotalOf(int s, bool givenOnly) {
@@ -166,7 +149,7 @@ double ARSTREAMCUT(int e, const cdouble& z, const cdouble& z2) {
   const double length = std::abs(z - z2);
   const double step = std::max(0.25 * std::min(gap, size), 1.0e-6 * length);
   const int panels = std::clamp(static_cast<int>(std::ceil(length / step)), 4, 4096);
-  const double cont = flowAcross(z2, z, panels, [&](const cdouble& at) {
+  const double cont = spFlowAcross(z2, z, panels, [&](const cdouble& at) {
     cfloat w;
     ARQINFL(w, narrow(at), e);
     return wide(w);
@@ -199,7 +182,7 @@ double DRSTREAMCUT(int i, const cdouble& z, const cdouble& z2) {
   const double length = std::abs(z - z2);
   const double step = std::max(0.25 * std::min(gap, std::abs(e2 - e1)), 1.0e-6 * length);
   const int panels = std::clamp(static_cast<int>(std::ceil(length / step)), 4, 4096);
-  const double cont = flowAcross(z2, z, panels, [&](const cdouble& at) {
+  const double cont = spFlowAcross(z2, z, panels, [&](const cdouble& at) {
     cfloat w, zt;
     DRCOEF(w, 1, i, n, narrow(at), z1e, z2e, zt, LFALSE);
     return wide(w);
@@ -363,7 +346,7 @@ double cuStreamCut(int s, const cdouble& z, const cdouble& z2, bool split) {
   const double length = std::abs(z - z2);
   const double step = std::max(0.25 * std::min(gap, size), 1.0e-6 * length);
   const int panels = std::clamp(static_cast<int>(std::ceil(length / step)), 4, 4096);
-  const double cont = flowAcross(z2, z, panels, [&](const cdouble& at) {
+  const double cont = spFlowAcross(z2, z, panels, [&](const cdouble& at) {
     cdouble w;
     CUDISCHQTOT(w, at, q, 1);
     return w;

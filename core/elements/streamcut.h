@@ -12,6 +12,24 @@
 
 namespace core {
 
+// -Im of the integral of the discharge W = Qx - iQy along the segment from a to b: the flow
+// across it, by 8-point Gauss-Legendre on equal panels.
+template <class W>
+double spFlowAcross(const cdouble& a, const cdouble& b, int panels, W w) {
+  static const double x[8] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290,
+                              -0.1834346424956498, 0.1834346424956498,  0.5255324099163290,
+                              0.7966664774136267,  0.9602898564975363};
+  static const double g[8] = {0.1012285362903763, 0.2223810344533745, 0.3137066458778873,
+                              0.3626837833783620, 0.3626837833783620, 0.3137066458778873,
+                              0.2223810344533745, 0.1012285362903763};
+  const cdouble h = (b - a) / static_cast<double>(panels);
+  cdouble sum;
+  for (int p = 0; p < panels; ++p)
+    for (int k = 0; k < 8; ++k) sum += g[k] * h / 2.0 * w(a + h * (p + 0.5 + x[k] / 2.0));
+  return -sum.imag();
+}
+
+
 // For a unit discharge of the well in slot k; 0 when either point lies within its rim.
 double WLSTREAMCUT(int slot, const cdouble& z, const cdouble& z2);
 

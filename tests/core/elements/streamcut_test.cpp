@@ -23,22 +23,10 @@ struct Segment {
   cdouble a, b;
 };
 
-// Change of the flow across the path from a to b: -Im of the integral of W = Qx - iQy along it,
-// by 8-point Gauss-Legendre on equal panels.
+// Change of the flow across the path from a to b.
 template <class W>
 double flowAcross(const Segment& s, W w) {
-  static const double x[8] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290,
-                              -0.1834346424956498, 0.1834346424956498,  0.5255324099163290,
-                              0.7966664774136267,  0.9602898564975363};
-  static const double g[8] = {0.1012285362903763, 0.2223810344533745, 0.3137066458778873,
-                              0.3626837833783620, 0.3626837833783620, 0.3137066458778873,
-                              0.2223810344533745, 0.1012285362903763};
-  const int panels = 400;
-  const cdouble h = (s.b - s.a) / static_cast<double>(panels);
-  cdouble sum;
-  for (int p = 0; p < panels; ++p)
-    for (int k = 0; k < 8; ++k) sum += g[k] * h / 2.0 * w(s.a + h * (p + 0.5 + x[k] / 2));
-  return -sum.imag();
+  return spFlowAcross(s.a, s.b, 400, w);
 }
 
 }  // namespace

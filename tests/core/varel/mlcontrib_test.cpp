@@ -5,6 +5,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/bnstore.h"
+#include "core/elements/streamcut.h"
 #include "core/elements/superposition.h"
 #include "core/shell/modelstate.h"
 #include "core/varel/mlappr.h"
@@ -161,21 +162,7 @@ TEST_F(VarelContribTest, StreamCutsMakeDifferencesTheFlowAcrossSegments) {
       {{-20, -10}, {-20, 10}}, {{-20, 10}, {-20, -10}}, {{-20, -10}, {-20, 0}},
       {{-20, 0}, {-20, 10}},   {{30, -10}, {30, 10}},   {{-2, -1}, {-3, 1}},
       {{5, -20}, {-40, 15}},   {{-500, -300}, {-400, 200}}};
-  // -Im of the integral of W along the segment, 8-point Gauss-Legendre on equal panels.
-  const auto flowAcross = [](const Segment& s, auto w) {
-    static const double x[8] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290,
-                                -0.1834346424956498, 0.1834346424956498,  0.5255324099163290,
-                                0.7966664774136267,  0.9602898564975363};
-    static const double g[8] = {0.1012285362903763, 0.2223810344533745, 0.3137066458778873,
-                                0.3626837833783620, 0.3626837833783620, 0.3137066458778873,
-                                0.2223810344533745, 0.1012285362903763};
-    const int panels = 300;
-    const cdouble h = (s.b - s.a) / static_cast<double>(panels);
-    cdouble sum;
-    for (int p = 0; p < panels; ++p)
-      for (int k = 0; k < 8; ++k) sum += g[k] * h / 2.0 * w(s.a + h * (p + 0.5 + x[k] / 2.0));
-    return -sum.imag();
-  };
+  const auto flowAcross = [](const Segment& s, auto w) { return spFlowAcross(s.a, s.b, 300, w); };
   struct Case {
     int kind, boundary;
   };
