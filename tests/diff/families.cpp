@@ -313,14 +313,6 @@ void addDoubleRoot(Model& m, Rng& r) {
 
 namespace {
 
-bool crosses(const std::pair<Pt, Pt>& s, const std::pair<Pt, Pt>& t) {
-  auto side = [](const Pt& p, const Pt& q, const Pt& x) {
-    return (q.x - p.x) * (x.y - p.y) - (q.y - p.y) * (x.x - p.x);
-  };
-  return side(s.first, s.second, t.first) * side(s.first, s.second, t.second) <= 0 &&
-         side(t.first, t.second, s.first) * side(t.first, t.second, s.second) <= 0;
-}
-
 // Segments that keep clear of each other (crossings are the business of addCrossing). Not of
 // the other families' elements: the draws would then depend on the order of the families.
 std::vector<std::pair<Pt, Pt>> apartSegments(Rng& r, int n, double minLen, double maxLen) {
@@ -328,7 +320,7 @@ std::vector<std::pair<Pt, Pt>> apartSegments(Rng& r, int n, double minLen, doubl
   for (int tries = 0; static_cast<int>(s.size()) < n && tries < 50; ++tries) {
     const auto t = randomSegment(r, minLen, maxLen);
     bool clear = true;
-    for (const auto& u : s) clear = clear && !crosses(t, u);
+    for (const auto& u : s) clear = clear && !segsCross(t, u);
     if (clear) s.push_back(t);
   }
   return s;

@@ -90,8 +90,6 @@ double Model::clearance(const Pt& p) const {
   return d;
 }
 
-namespace {
-
 bool segsCross(const std::pair<Pt, Pt>& s, const std::pair<Pt, Pt>& t) {
   auto side = [](const Pt& p, const Pt& q, const Pt& x) {
     return (q.x - p.x) * (x.y - p.y) - (q.y - p.y) * (x.x - p.x);
@@ -99,6 +97,8 @@ bool segsCross(const std::pair<Pt, Pt>& s, const std::pair<Pt, Pt>& t) {
   return side(s.first, s.second, t.first) * side(s.first, s.second, t.second) <= 0 &&
          side(t.first, t.second, s.first) * side(t.first, t.second, s.second) <= 0;
 }
+
+namespace {
 
 bool anyCross(const std::vector<std::pair<Pt, Pt>>& a, const std::vector<std::pair<Pt, Pt>>& b) {
   for (const auto& s : a)

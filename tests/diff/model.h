@@ -45,6 +45,9 @@ std::string pt(const Pt& p);
 // A model: command blocks in the order the core needs them (polygons first, then the aquifer,
 // its reference point and the elements), the places where faults live, and what the checks
 // need to know of the aquifer.
+// Whether two segments cross or touch.
+bool segsCross(const std::pair<Pt, Pt>& s, const std::pair<Pt, Pt>& t);
+
 struct Model {
   std::vector<std::string> polygons;  // POLY ... RETU, or empty
   std::vector<std::string> aquifer;   // lines inside AQUI ... RETU (before its RETU)
