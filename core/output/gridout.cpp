@@ -47,11 +47,12 @@ std::string fullInt(std::int64_t v, int w) {
   return s.size() >= static_cast<std::size_t>(w) ? s : std::string(w - s.size(), ' ') + s;
 }
 
-// A header number: 1PE13.5 where that holds it to 1e-4 of the cell size and to 5 mm, else with
-// as many significant digits as do (a model in projected coordinates needs more; a GIS reads
-// the numbers free-format).
-std::string headerNumber(double v, double cell) {
-  const double tol = std::min(1e-4 * std::fabs(cell), 5e-3);
+// The most a header may move a node: 1e-4 of the cell size and 5 mm.
+double placeTolerance(double cell) { return std::min(1e-4 * std::fabs(cell), 5e-3); }
+
+// A header number: 1PE13.5 where that holds it to tol, else with as many significant digits as
+// do (a model in projected coordinates needs more; a GIS reads the numbers free-format).
+std::string headerNumber(double v, double tol) {
   for (int d = 5; d < 15; ++d) {
     const std::string s = fmtE(v, d + 8, d);
     if (std::fabs(std::strtod(s.c_str(), nullptr) - v) <= tol) return s;
@@ -180,9 +181,14 @@ void GRARCINFO(const float* values, int ld, int unit) {
   const double cell = std::fabs(x1 - x2) / static_cast<double>(w.NX - 1);
   fioWriteLine(unit, "ncols " + fmtI(w.NX, 6));
   fioWriteLine(unit, "nrows " + fmtI(w.NY, 6));
-  fioWriteLine(unit, "xllcorner " + headerNumber(x1 - cell / 2.0, cell));
-  fioWriteLine(unit, "yllcorner " + headerNumber(y1 - cell / 2.0, cell));
-  fioWriteLine(unit, "cellsize " + headerNumber(cell, cell));
+  // A reader places node i at the corner plus (i + 1/2) cell sizes: the cell size's rounding
+  // adds up along the rows, so it is held to its share of the tolerance over the longer side and
+  // the corner to the other half.
+  const double tol = placeTolerance(cell);
+  const double along = std::max(w.NX, w.NY) - 0.5;
+  fioWriteLine(unit, "xllcorner " + headerNumber(x1 - cell / 2.0, tol / 2.0));
+  fioWriteLine(unit, "yllcorner " + headerNumber(y1 - cell / 2.0, tol / 2.0));
+  fioWriteLine(unit, "cellsize " + headerNumber(cell, tol / (2.0 * along)));
   fioWriteLine(unit, "nodata_value " + fmtI(-9999, 6));
   for (int j = ny - 1; j >= 0; --j) writeRow(values, ld, nx, j, unit);
 }
@@ -208,11 +214,13 @@ void GRSURFER(const float* values, int ld, int unit) {
   double x1, y1, x2, y2;
   GRGETWINDOWD(x1, y1, x2, y2);
   const double cellx = nx >= 2 ? std::fabs(x2 - x1) / (nx - 1) : std::fabs(x2 - x1);
-  fioWriteLine(unit, headerNumber(x1, cellx) + headerNumber(x2, cellx));
+  const double tolx = placeTolerance(cellx);
+  fioWriteLine(unit, headerNumber(x1, tolx) + headerNumber(x2, tolx));
   // The rows' extent: the lattice's height is the window's rounded to whole spacings.
   const double celly = static_cast<double>(d.GDY);
   const double top = ny >= 2 ? y1 + celly * (ny - 1) : y2;
-  fioWriteLine(unit, headerNumber(y1, celly) + headerNumber(top, celly));
+  const double toly = placeTolerance(celly);
+  fioWriteLine(unit, headerNumber(y1, toly) + headerNumber(top, toly));
   fioWriteLine(unit, fmtE(minimum, 13, 5) + fmtE(maximum, 13, 5));
   for (int j = 0; j < ny; ++j) writeRow(values, ld, nx, j, unit);
 }

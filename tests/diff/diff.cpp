@@ -279,11 +279,43 @@ void superblocks(Ctx& c, Rng& r) {
   const Values on = readValues(c.run(headScript(sb, pts, true)), pts, true);
   // The superblocks' expansions (30 terms) sum the far field to far below the printed digits;
   // the two solves agree to the last digit CHECK prints (300 seeds: one unit of the sixth digit
-  // at most). The bound: the printed digits and 1e-4 of the elements' own head change (the most
+  // at most). The bound: the printed digits and 1e-5 of the elements' own head change (the most
   // they move a head from the model without them) for a solve that iterates along another path.
   const double effect = headEffect(off.h, c.heads(bare.text(), pts));
+  // With superblocks the elements summed whole take the point in single precision (3e-5 m at
+  // 500 m), so a point on a side or line where the head jumps (a VAREL side in APPR, whose
+  // polynomial strengths leave a jump of up to 0.5 % of the polygon's heads; a wall) may fall on
+  // either side of it: its bound takes the jump, each side's head at 1 and 2 cm carried to the
+  // line.
+  std::vector<double> jump(pts.size(), 0.0);
+  {
+    std::vector<std::size_t> on;
+    std::vector<Pt> across;
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+      double best = 1e-3;
+      Pt normal{0, 0};
+      for (const auto& [u, v] : m.segs) {
+        const double dx = v.x - u.x, dy = v.y - u.y, l2 = dx * dx + dy * dy;
+        if (!(l2 > 0)) continue;
+        const double t = std::clamp(((pts[k].x - u.x) * dx + (pts[k].y - u.y) * dy) / l2, 0.0, 1.0);
+        const double d = std::hypot(pts[k].x - u.x - t * dx, pts[k].y - u.y - t * dy);
+        if (d < best) best = d, normal = {-dy / std::sqrt(l2), dx / std::sqrt(l2)};
+      }
+      if (normal.x == 0 && normal.y == 0) continue;
+      on.push_back(k);
+      for (double e : {0.01, 0.02, -0.01, -0.02}) across.push_back({pts[k].x + e * normal.x, pts[k].y + e * normal.y});
+    }
+    if (!on.empty()) {
+      const std::vector<double> h = c.heads(m.text(), across);
+      for (std::size_t i = 0; i < on.size(); ++i) {
+        const double* a = &h[4 * i];
+        jump[on[i]] = std::fabs((2 * a[0] - a[1]) - (2 * a[2] - a[3]));
+        if (std::isnan(jump[on[i]])) jump[on[i]] = 0;
+      }
+    }
+  }
   std::vector<double> hBound(pts.size());
-  for (std::size_t k = 0; k < pts.size(); ++k) hBound[k] = printed(off.h[k]) + 1e-5 * effect;
+  for (std::size_t k = 0; k < pts.size(); ++k) hBound[k] = printed(off.h[k]) + 1e-5 * effect + jump[k];
   c.compare(pts, on.h, off.h, hBound, "superblocks on", sb, "superblocks off", m.text());
   // Discharges: within 0.2 % of their size and of the median size.
   c.discRepro = true;

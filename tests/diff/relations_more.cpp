@@ -148,6 +148,42 @@ void gridNodes(Checker& c, Rng& r) {
       return;
     }
   }
+  // The lattice as the core places it, in single precision: the window's corner, the spacing of
+  // its width over the count, node i at the corner plus i spacings (rows spaced as the columns).
+  // CHECK is asked there, so the grid and CHECK evaluate one point. Each header places its nodes
+  // within 1e-4 of the cell and 5 mm of the window's lattice, and within 2e-4 m of this one
+  // (single precision at 1700 m); the text file's digits (E13.5) hold them to 5e-6 of the
+  // coordinates.
+  std::vector<Pt> lattice;
+  {
+    const float fx = static_cast<float>(x0), fy = static_cast<float>(y0);
+    const float step = (static_cast<float>(x1) - fx) / static_cast<float>(n);
+    for (int j = 0; j < files[0].ny; ++j)
+      for (int i = 0; i < files[0].nx; ++i)
+        lattice.push_back({fx + static_cast<float>(i) * step, fy + static_cast<float>(j) * step});
+  }
+  for (const GridFile& g : files) {
+    const bool text = &g == &files[2];
+    std::size_t worst = 0;
+    double worstRatio = 0;
+    for (std::size_t k = 0; k < g.node.size() && k < lattice.size(); ++k) {
+      const Pt& a = g.node[k];
+      const Pt& b = lattice[k];
+      const double tol = text ? 5e-6 * std::max(std::fabs(b.x), std::fabs(b.y)) + 2e-4
+                              : std::min(1e-4 * (x1 - x0) / n, 5e-3) + 2e-4;
+      const double ratio = std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y)) / tol;
+      if (ratio > worstRatio) worstRatio = ratio, worst = k;
+    }
+    if (g.node.size() != lattice.size() || worstRatio > 1) {
+      std::ostringstream w;
+      w.precision(10);
+      w << "the " << g.name << " places node " << worst << " at (" << g.node[worst].x << " "
+        << g.node[worst].y << "), the lattice at (" << lattice[worst].x << " " << lattice[worst].y
+        << "): " << worstRatio << " times its tolerance";
+      c.report(w.str(), "model and grid", written);
+      return;
+    }
+  }
   // The grid saved and read back in another run writes the same ArcInfo file.
   const std::vector<std::string> reread = {"READ", "GRID", "g.bin", "RETU", "GRID", "AWRI", "GRID", "r.asc",
                                            "RETU", "RETU", "STOP"};
@@ -168,11 +204,11 @@ void gridNodes(Checker& c, Rng& r) {
   }
   // Nodes to ask CHECK at: up to 60, those nearest the elements' features first. Nodes within 2
   // m of a well's centre or 1 cm of an element are left out: there the head's slope (up to a
-  // few metres per metre) times the node's place in single precision (6e-5 m at 1000 m) passes
+  // few metres per metre) times the last digit of the node's place as CHECK reads it passes
   // the printed digits, or the node lies on a jump.
   std::vector<std::size_t> chosen;
   auto usable = [&](std::size_t k) {
-    const Pt& p = files[0].node[k];
+    const Pt& p = lattice[k];
     for (const Pt& w : m.avoid)
       if (std::hypot(p.x - w.x, p.y - w.y) < 2) return false;
     return m.clearance(p) >= 1e-2 && std::find(chosen.begin(), chosen.end(), k) == chosen.end();
@@ -182,7 +218,7 @@ void gridNodes(Checker& c, Rng& r) {
     std::size_t best = count;
     double d = 1e300;
     for (std::size_t k = 0; k < count; ++k) {
-      const double e = std::hypot(files[0].node[k].x - f.x, files[0].node[k].y - f.y);
+      const double e = std::hypot(lattice[k].x - f.x, lattice[k].y - f.y);
       if (e < d) d = e, best = k;
     }
     if (best < count && usable(best) && chosen.size() < 30) chosen.push_back(best);
@@ -192,25 +228,18 @@ void gridNodes(Checker& c, Rng& r) {
     if (usable(k)) chosen.push_back(k);
   }
   std::vector<Pt> pts;
-  for (std::size_t k : chosen) pts.push_back(files[0].node[k]);
+  for (std::size_t k : chosen) pts.push_back(lattice[k]);
   const std::vector<std::string> checked = headScript(m.text(), pts);
   const std::vector<double> h = readValues(c.run(checked), pts).h;
-  // Each file against CHECK: the printed digits of both, and the node's place rounded to single
-  // precision and to the header's digits, times the slope the lattice shows round it.
+  // Each file against CHECK at the same point: the printed digits of both. (The grid's single
+  // precision, of the potential and the head, lies far below them; the place no longer enters.
+  // Placed by the header's digits, 2.5 mm off, a node 3.5 m from a canal's end, where the slope
+  // is six times the lattice's, read 9e-4 m off.)
   for (const GridFile& g : files) {
     std::vector<double> at, bound;
     for (std::size_t k : chosen) {
       at.push_back(g.h[k]);
-      double slope = 0;
-      const int i = static_cast<int>(k) % g.nx, j = static_cast<int>(k) / g.nx;
-      const double cell = (x1 - x0) / n;
-      for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-        const int a = i + di, b = j + dj;
-        if (a < 0 || b < 0 || a >= g.nx || b >= g.ny) continue;
-        const double d = std::fabs(g.h[static_cast<std::size_t>(b * g.nx + a)] - g.h[k]);
-        if (!std::isnan(d)) slope = std::max(slope, d / cell);
-      }
-      bound.push_back(2 * printedDigits(g.h[k]) + 1e-4 * slope);
+      bound.push_back(2 * printedDigits(g.h[k]));
     }
     // One file beyond its bounds is reported; the others most likely repeat it.
     if (!c.compare(pts, at, h, bound, "the node in the " + g.name + " (the model, its grid written)",

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -123,6 +125,39 @@ TEST_F(GridOutTest, ArcInfoRowSpacingToleranceIsTight) {
     const Lines text = textFile(name, [](int unit) { GRARCINFO(GRIDVALUES, 3, unit); });
     EXPECT_EQ(text.size(), c.written ? 8u : 0u);
     EXPECT_EQ(console().find("NOT SPACED AS ITS COLUMNS") == std::string::npos, c.written);
+  }
+}
+
+// A reader places node i of a row at xllcorner + (i + 1/2) cellsize: every node of the lattice,
+// the far ones too, lies within 1e-4 of the cell and 5 mm of its place in the window (a cell
+// size held alone to 5 mm moved the 26th node of a 10 km grid by 7 mm).
+TEST_F(GridOutTest, ArcInfoHeaderPlacesEveryNode) {
+  struct Case {
+    float x1, y1, x2, y2;
+    int points;
+  };
+  const Case cases[] = {{-477.9f, -346.12f, 685.36f, 306.07f, 9},
+                        {-4000.01f, -3000.0f, 5987.65f, 3000.0f, 26},
+                        {452000.4f, 6100000.0f, 467123.4f, 6110000.0f, 26},
+                        {0.0f, 0.0f, 20.0f, 10.0f, 3}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n);
+    fakeGrid(c.x1, c.y1, c.x2, c.y2, c.points);
+    const int nx = GRIDWIN.NX, ny = GRIDWIN.NY;
+    const std::string name = "p" + std::to_string(++n) + ".asc";
+    const Lines text = textFile(name, [nx](int unit) { GRARCINFO(GRIDVALUES, nx, unit); });
+    ASSERT_GE(text.size(), 6u);
+    const auto number = [&](int line) { return std::stod(text[line].substr(text[line].find(' '))); };
+    const double xll = number(2), yll = number(3), size = number(4);
+    double x1, y1, x2, y2;
+    GRGETWINDOWD(x1, y1, x2, y2);
+    const double cell = (x2 - x1) / (nx - 1);
+    const double tol = std::min(1e-4 * cell, 5e-3);
+    double worst = 0;
+    for (int i = 0; i < nx; ++i) worst = std::max(worst, std::fabs(xll + (i + 0.5) * size - (x1 + i * cell)));
+    for (int j = 0; j < ny; ++j) worst = std::max(worst, std::fabs(yll + (j + 0.5) * size - (y1 + j * cell)));
+    EXPECT_LE(worst, tol);
   }
 }
 
