@@ -67,18 +67,33 @@ cdouble bernoulliSeries(const cdouble& z) {
   return z * (1.0 + z * (BERNOULLI[1] + z * sum));
 }
 
-// Li2(v) for 0.9 <= |v| <= 1 to full precision. There the series of v converges as 1/m on the
-// circle (about 1/n off at the start precision factor): a point whose side kernels put an
-// argument on the circle, such as one level with a control point's foot, is otherwise off by
-// far more than its neighbours, whose errors of v and 1/v cancel.
+// Li2(v) for 0.5 <= |v| <= 1 to full precision, where the series converges slowly (as 1/m on
+// the unit circle).
 cdouble nearCircle(const cdouble& v) {
   if (v.real() <= 0.5) return bernoulliSeries(-std::log(1.0 - v));
   return cdouble{PI2_6, 0.0} - std::log(v) * std::log(1.0 - v) - bernoulliSeries(-std::log(v));
 }
 
-// The series of |v| <= 1, or Li2 itself near the unit circle.
+// Below the design's term count the series of |v| < 0.5 leaves up to a few 1e-6 of Li2 (11 terms
+// at |v| = 0.5, precision factor 500). The exact VAREL kernels add the dilogarithms of clustered
+// control points with strengths that cancel by orders of magnitude, which turns that into
+// decimetres of head; so the sum runs at least until |v|^m is below 1e-17.
+cdouble fullSeries(const cdouble& v, int n) {
+  const double r = modulus(v);
+  if (r < 1e-17) return series(v, n);
+  const double full = std::ceil(std::log(1e-17) / std::log(r)) + 1.0;  // |v| < 0.5: at most 58
+  const double q4 = r * r * r * r;
+  const double design = std::floor(static_cast<double>(n) * (q4 * q4)) + 10.0;
+  if (design >= full) return series(v, n);
+  if (!isTrue(DILOGTAB.filled)) DILOGTABINIT();
+  cdouble out;
+  CPOLYRC(out, static_cast<int>(full), DILOGTAB.coef, v);
+  return out;
+}
+
+// Li2 of |v| <= 1 to full precision, whatever the precision factor n.
 cdouble inner(const cdouble& v, int n) {
-  return modulus(v) >= 0.9 ? nearCircle(v) : series(v, n);
+  return modulus(v) >= 0.5 ? nearCircle(v) : fullSeries(v, n);
 }
 
 // Li2(u); above: a point on the cut u > 1 is taken from above.

@@ -3,8 +3,10 @@
 //
 // Every dilogarithm series is the polynomial sum_{k=0}^{m-1} DILOGTAB(k) u^k with the term count
 // m = floor(n |u|^8) + 10 for the caller's precision factor n (kept within the table). Li2 itself
-// uses the series inside the unit circle, the reflection formula next to u = 1 and the inversion
-// formula outside the unit circle. Logarithms are principal. Nothing is printed.
+// is taken to full precision whatever n: the series for |u| < 0.5 (with more terms where that
+// count stops short), a Bernoulli series of -log(1 - u) or, by reflection, of -log u up to the
+// unit circle, and the inversion formula outside it. Logarithms are principal. Nothing is
+// printed.
 //
 // Which side of the cut u > 1 a point on it belongs to: in CLI2 only points with Im u > 0 count
 // as above; in LI2LOCAL and the side kernels, for an end point r > 0 also those with Im u = 0.

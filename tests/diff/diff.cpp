@@ -1527,7 +1527,9 @@ int main(int argc, char** argv) {
   // model outside a promise (APPR where SOLV names a side). A relation that skips more than a
   // fifth of its points has stopped checking (a core that refuses or drops everything passes
   // every comparison it still makes); APPR models put half their wells within 30 m of a long
-  // side, where SOLV rightly names sides, so that relation is allowed half.
+  // side, where SOLV rightly names sides, so that relation is allowed half (seeds 1-400: 142 of
+  // 400 models named, among them all 51 whose APPR heads went past the promise, the other 91
+  // within it; none past it unnamed). Tables that are off name sides everywhere and fail here.
   long overSkipped = 0;
   for (const auto& [eq, t] : byEq) {
     const double total = static_cast<double>(t.comparisons + t.skips);

@@ -15,8 +15,7 @@ namespace {
 
 constexpr double PI = std::numbers::pi;
 constexpr int NMAX = 9990;  // largest precision factor the table allows
-// The term count floor(n |u|^8) + 10 stops the series early for series arguments of modulus near
-// 0.3 (11 terms leave 5e-8): the accuracy of a general Li2 value.
+// The reference integrals' accuracy.
 constexpr double LI2TOL = 2e-7;
 const cdouble I{0.0, 1.0};
 
@@ -81,6 +80,30 @@ TEST_F(DilogTest, ComplexArgumentsAgreeWithTheIntegral) {
                             {2.0, 1.0},   {-3.0, 0.5}, {1.5, -2.0}, {0.2, 3.0},  {1.02, 0.3},
                             {-1.5, -0.1}, {-0.9, 0.0}, {-2.0, 0.0}, {-7.0, 0.0}};
   for (cdouble z : points) expectNear(cli2(z), li2Ref(z), LI2TOL);
+}
+
+// Li2 is taken to full precision at any precision factor: the design's term count stops the
+// series early below |u| = 0.9 (11 terms at |u| = 0.5 with the start factor 500 leave a few
+// 1e-6), which the exact VAREL kernels of clustered control points multiply into decimetres of
+// head. Against a plain sum of 20000 terms inside the circle and the inversion formula outside.
+TEST_F(DilogTest, FullPrecisionAtEveryPrecisionFactor) {
+  const auto plain = [](cdouble u) {
+    cdouble s = 0.0, p = 1.0;
+    for (int k = 1; k <= 20000; ++k) {
+      p *= u;
+      s += p / (double(k) * k);
+    }
+    return s;
+  };
+  for (const int n : {0, 500, NMAX})
+    for (const double r : {0.05, 0.2, 0.3, 0.45, 0.5, 0.55, 0.7, 0.85, 0.95})
+      for (const double theta : {0.0, 0.7, 2.0, -2.9, PI}) {
+        const cdouble u = std::polar(r, theta);
+        expectNear(cli2(u, n), plain(u), 1e-14, "inside");
+        if (theta == 0.0) continue;  // 1/u on the cut
+        const cdouble w = 1.0 / u, l = std::log(-w);
+        expectNear(cli2(w, n), -PI * PI / 6.0 - l * l / 2.0 - plain(u), 1e-14, "outside");
+      }
 }
 
 // On the unit circle the series of u (and of 1/u) converges as 1/m; a point level with a

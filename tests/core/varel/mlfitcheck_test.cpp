@@ -199,3 +199,82 @@ TEST_F(VarelFitCheckTest, ControlPointsMissedByTheTablesAreNamed) {
     }
   }
 }
+
+namespace {
+
+struct Cluster {
+  double x0, y0, x1, y1;  // the polygon
+  double perm, thick, base;
+  cd ref;
+  double refHead;
+  cd well;
+  double discharge, res, top;
+};
+
+// Sixteen resistance elements round a well, four each 1, 5, 30 and 150 m from it, in a large
+// polygon.
+std::vector<std::string> clusterRoundWell(const Cluster& k, const char* mode) {
+  const auto num = [](double a) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", a);
+    return std::string(text);
+  };
+  const auto pt = [&](double a, double b) { return num(a) + " " + num(b); };
+  std::vector<std::string> lines = {
+      "POLY", "INPUT P", pt(k.x0, k.y0), pt(k.x1, k.y0), pt(k.x1, k.y1), pt(k.x0, k.y1), "RETU",
+      "AQUI", "PERM " + num(k.perm), "THIC " + num(k.thick), "BASE " + num(k.base), "PORO 0.25",
+      "RETU", "REFE", pt(k.ref.real(), k.ref.imag()) + " " + num(k.refHead), "RETU", "WELL",
+      "GIVE", pt(k.well.real(), k.well.imag()) + " " + pt(k.discharge, 0.3), "RETU", "VARE", mode,
+      "POLY P", "RESI"};
+  for (const double d : {1.0, 5.0, 30.0, 150.0})
+    for (const cd u : {cd(1, 0), cd(0, 1), cd(-1, 0), cd(0, -1)}) {
+      const cd z = k.well + d * u;
+      lines.push_back(pt(z.real(), z.imag()) + " " + pt(k.res, k.top));
+    }
+  for (const char* l : {"RETU", "WIND -1000 -1000 1000 1000", "SOLV"}) lines.push_back(l);
+  return lines;
+}
+
+}  // namespace
+
+// Control points clustered round a well take cone strengths that cancel by orders of magnitude
+// away from the cluster, so a relative error of the side kernels reaches the heads many times
+// over. The exact form's dilogarithm series used to stop at the start TERM's term count (a few
+// 1e-6 of Li2 at |u| = 0.5), and its heads 2 km from the cluster lay 0.14 m from the APPR heads
+// (2.8 % of the control-point head range; with TERM 9990 0.3 mm). Both forms agree within the
+// promise, and SOLV names nothing.
+TEST_F(VarelFitCheckTest, ClusteredControlPointsAgreeInBothForms) {
+  const Cluster cases[] = {
+      {72, -1975, 3690, 1694, 11, 6, -31, {-4382.574768, -2406.873159}, 28, {2548, 137}, 439, 235, 16},
+      {60, -752, 2321, 2852, 7, 6, -31, {4347.832874, 2469.078633}, 27, {1293, -439}, 721, 63, 26},
+  };
+  for (const Cluster& k : cases) {
+    SCOPED_TRACE("well at " + std::to_string(k.well.real()) + " " + std::to_string(k.well.imag()));
+    std::vector<cd> pts;
+    for (int i = 0; i < 8; ++i)
+      for (int j = 0; j < 6; ++j)
+        pts.emplace_back(k.x0 + (k.x1 - k.x0) * (i + 0.5) / 8, k.y0 + (k.y1 - k.y0) * (j + 0.5) / 6);
+    std::vector<cd> control;
+    for (const double d : {1.0, 5.0, 30.0, 150.0})
+      for (const cd u : {cd(1, 0), cd(0, 1), cd(-1, 0), cd(0, -1)}) control.push_back(k.well + d * u);
+
+    TearDown();
+    SetUp();
+    runMain(clusterRoundWell(k, "EXAC"));
+    std::vector<double> exact;
+    for (const cd& z : pts) exact.push_back(SPHEADD(1, z));
+    double lo = 1e300, hi = -1e300;
+    for (const cd& z : control) lo = std::min(lo, SPHEADD(1, z)), hi = std::max(hi, SPHEADD(1, z));
+    ASSERT_GT(hi - lo, 1.0);
+
+    TearDown();
+    SetUp();
+    runMain(clusterRoundWell(k, "APPR"));
+    EXPECT_TRUE(mlFitMisfits().empty());
+    EXPECT_TRUE(mlControlMisses().empty());
+    double worst = 0.0;
+    for (std::size_t i = 0; i < pts.size(); ++i)
+      worst = std::max(worst, std::abs(SPHEADD(1, pts[i]) - exact[i]));
+    EXPECT_LT(worst, 0.01 * (hi - lo));
+  }
+}
