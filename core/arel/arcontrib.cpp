@@ -107,7 +107,18 @@ float ARLEAKDEP(int LAYER, int J, const cfloat& z, float) {
   return s;
 }
 
-float ARCTRLEQ(int L, int e, int KIND, int SIDE) {
+double dryPointHead(int L, const cdouble& z, double phi, double used, double entered,
+                    bool& dry) {
+  const double base = AQBASE(L, z), T = AQTRANS(L, used, z);
+  if (used != entered && used > base && T > 0.0) {
+    const double h = used + (phi - AQHEADTOPOT(L, used, z)) / T;
+    if (h > base) return h;
+  }
+  dry = true;
+  return base;
+}
+
+float ARCTRLEQ(int L, int e, int KIND, int SIDE, bool& dry) {
   ArData& d = ARDATA;
   if (SOGETCOINC() > 0) ARSET.ARITERFLAG = LTRUE;
   const cfloat zc = d.ARZ[e][1];
@@ -116,16 +127,28 @@ float ARCTRLEQ(int L, int e, int KIND, int SIDE) {
   const double phi = SPPHID(L, zd);
   const float phis = static_cast<float>(phi);
   float h;
+  float& used = d.ARVAL[e][KIND == ARK_LEAKY ? 7 + SIDE : ARV_HUSED1];
+  dry = false;
   if (!isTrue(LFVDACTIVE(L))) {
-    h = isTrue(ARSET.ARITERFLAG) && phis > SPPHIZERO(L, zc) ? AQPOTTOHEADR4(L, phis, zc) : h0;
+    if (!isTrue(ARSET.ARITERFLAG))
+      h = h0;
+    else if (phis > SPPHIZERO(L, zc))
+      h = AQPOTTOHEADR4(L, phis, zc);
+    else
+      h = static_cast<float>(dryPointHead(L, zd, phi, used, h0, dry));
   } else {
     double k, H, base, por;
     AQPROPERTIES(L, zd, k, H, base, por);
     const double elevation = SIDE == 2 ? base + H : base;
     h = static_cast<float>(VDHEADFROMPOT(L, zd.real(), zd.imag(), elevation, phi, k, H, base));
   }
-  d.ARVAL[e][KIND == ARK_LEAKY ? 7 + SIDE : ARV_HUSED1] = h;
-  return AQTRANSR4(L, h, zc);
+  used = h;
+  return dry ? 0.0f : AQTRANSR4(L, h, zc);
+}
+
+float ARCTRLEQ(int L, int e, int KIND, int SIDE) {
+  bool dry = false;
+  return ARCTRLEQ(L, e, KIND, SIDE, dry);
 }
 
 float ARLEAKYAT(int L, const cfloat& z) {

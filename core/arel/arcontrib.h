@@ -26,9 +26,23 @@ float ARLEAKDEP(int LAYER, int J, const cfloat& z, float elevation);
 
 // Head at the control point of element e seen from layer L (KIND 2, 3 or 4; SIDE 2 when the
 // element lies on the top of L, 1 on its bottom): the entered head (leaky: the layer top) or,
-// once ITERATE runs, the head of the current solution where the layer is wet. Stores it in
-// ARVAL column 8 (leaky: 7 + SIDE) and returns the transmissivity at that head.
+// once ITERATE runs, the head of the current solution. Stores it in ARVAL column 8 (leaky:
+// 7 + SIDE) and returns the transmissivity at that head. Where the solution leaves the layer
+// dry there, the head is dryPointHead's (from the head stored before); when that is the base,
+// dry is set and 0 returned: the law takes its leakage at the base, with no transmissivity.
+float ARCTRLEQ(int L, int e, int KIND, int SIDE, bool& dry);
+// The same without asking whether the point is dry.
 float ARCTRLEQ(int L, int e, int KIND, int SIDE);
+// The head about which to linearise a control point of layer L at z that the solution (of
+// potential phi there) leaves dry, the last pass having linearised it about head `used`:
+// - after the entered head (`entered`, no head of a solution) or the base: the base, and dry is
+//   set: the law takes its leakage at the base, exact where the law's head is dry too;
+// - after a solution's head: the head that linearisation puts here, (phi less the potential of
+//   `used`) / T + used, where it lies above the base (else the base, dry). It is never below the
+//   law's own head (the potential grows faster than any tangent), so the passes come down to
+//   that head without swinging between the dry row and a wet one.
+double dryPointHead(int L, const cdouble& z, double phi, double used, double entered,
+                    bool& dry);
 // Porosity of the last leaky element of bed -L containing z; 0 when none.
 float ARLEAKYAT(int L, const cfloat& z);
 

@@ -1,5 +1,6 @@
 #include "core/varel/mlcptrans.h"
 
+#include "core/arel/arcontrib.h"
 #include "core/arel/atinterp.h"
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
@@ -12,7 +13,9 @@
 
 namespace core {
 
-double MLCPTRANS(int L, int Lb, int e, int kind, int code, const std::complex<double>& z) {
+double MLCPTRANS(int L, int Lb, int e, int kind, int code, const std::complex<double>& z,
+                 bool& dry) {
+  dry = false;
   if (SOGETCOINC() > 0) MLFLAGS.HEADITER = LTRUE;
   const bool solved = isTrue(MLFLAGS.HEADITER);
   // The top is base + thickness.
@@ -45,6 +48,14 @@ double MLCPTRANS(int L, int Lb, int e, int kind, int code, const std::complex<do
     h = VDHEADFROMPOT(L, z.real(), z.imag(), zr, phi, k, H, base);
   } else if (solved && phi > SPPHIZEROD(L, z)) {
     h = AQPOTTOHEAD(L, phi, z);
+  } else if (solved && kind != MLK_LEAKY) {
+    // The solution is dry here: the head the last linearisation puts here, or the base.
+    const double entered = hg > base ? hg : GetRfHead(L);
+    h = dryPointHead(L, z, phi, MLGETCPHEAD(e, 1), entered, dry);
+    if (dry) {
+      LFMLSETCPHEAD(e, 1, h);
+      return 0.0;
+    }
   }
   if (h <= base) h = GetRfHead(L);
   const double T = AQTRANS(L, h, z);
