@@ -107,15 +107,43 @@ float ARLEAKDEP(int LAYER, int J, const cfloat& z, float) {
   return s;
 }
 
-double dryPointHead(int L, const cdouble& z, double phi, double used, double entered,
-                    bool& dry) {
-  const double base = AQBASE(L, z), T = AQTRANS(L, used, z);
-  if (used != entered && used > base && T > 0.0) {
-    const double h = used + (phi - AQHEADTOPOT(L, used, z)) / T;
-    if (h > base) return h;
+double dryPointHead(int L, const cdouble& z, double b, double phi, double used,
+                    double entered, DryMemory& m, bool& dry) {
+  const double T = used > b ? AQTRANS(L, used, z) : 0.0;
+  const double h = T > 0.0 ? used + (phi - AQHEADTOPOT(L, used, z)) / T : b;
+  if (used != entered && h > b) {
+    m.set = false;
+    return h;
   }
+  m = {h, phi, T > 0.0};
   dry = true;
-  return base;
+  return b;
+}
+
+double wetAfterDry(int L, const cdouble& z, double b, double phi, DryMemory& m) {
+  double hi = AQPOTTOHEAD(L, phi, z);
+  const bool fits = m.set && m.head != b && (m.phi - phi) / (m.head - b) < 0.0;
+  m.set = false;
+  if (!fits) return hi;
+  // The aquifer's potential rises from 0 at the base, the response line falls from phi there:
+  // one crossing, below the solution's head.
+  const double slope = (m.phi - phi) / (m.head - b);
+  double lo = b;
+  for (int i = 0; i < 200 && lo < hi; ++i) {
+    const double mid = lo + (hi - lo) / 2.0;
+    if (mid <= lo || mid >= hi) break;
+    (AQHEADTOPOT(L, mid, z) < phi + slope * (mid - b) ? lo : hi) = mid;
+  }
+  return hi;
+}
+
+namespace {
+// Per element and side (resistance: slot 0; leaky: SIDE - 1).
+DryMemory g_dryMemory[MAXAREL + 1][2];
+}  // namespace
+
+void arDryMemoryReset() {
+  for (auto& e : g_dryMemory) e[0] = e[1] = DryMemory{};
 }
 
 float ARCTRLEQ(int L, int e, int KIND, int SIDE, bool& dry) {
@@ -128,14 +156,18 @@ float ARCTRLEQ(int L, int e, int KIND, int SIDE, bool& dry) {
   const float phis = static_cast<float>(phi);
   float h;
   float& used = d.ARVAL[e][KIND == ARK_LEAKY ? 7 + SIDE : ARV_HUSED1];
+  DryMemory& memory = g_dryMemory[e][KIND == ARK_LEAKY ? SIDE - 1 : 0];
   dry = false;
   if (!isTrue(LFVDACTIVE(L))) {
+    const float base = AQBASER4(L, zc);
     if (!isTrue(ARSET.ARITERFLAG))
       h = h0;
-    else if (phis > SPPHIZERO(L, zc))
-      h = AQPOTTOHEADR4(L, phis, zc);
+    else if (!(phis > SPPHIZERO(L, zc)))
+      h = static_cast<float>(dryPointHead(L, zd, base, phi, used, h0, memory, dry));
+    else if (used == base)
+      h = static_cast<float>(wetAfterDry(L, zd, base, phis, memory));
     else
-      h = static_cast<float>(dryPointHead(L, zd, phi, used, h0, dry));
+      h = AQPOTTOHEADR4(L, phis, zc);
   } else {
     double k, H, base, por;
     AQPROPERTIES(L, zd, k, H, base, por);

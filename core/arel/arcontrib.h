@@ -33,16 +33,34 @@ float ARLEAKDEP(int LAYER, int J, const cfloat& z, float elevation);
 float ARCTRLEQ(int L, int e, int KIND, int SIDE, bool& dry);
 // The same without asking whether the point is dry.
 float ARCTRLEQ(int L, int e, int KIND, int SIDE);
-// The head about which to linearise a control point of layer L at z that the solution (of
-// potential phi there) leaves dry, the last pass having linearised it about head `used`:
+// What a point's passes learn of the solution's response while its law is taken at the base:
+// the law's head and the solution's potential of the wet linearisation that came out dry.
+struct DryMemory {
+  double head = 0.0, phi = 0.0;
+  bool set = false;
+};
+
+// The head about which to linearise a control point of layer L at z (base b there) that the
+// solution (of potential phi there) leaves dry, the last pass having linearised it about head
+// `used`:
 // - after the entered head (`entered`, no head of a solution) or the base: the base, and dry is
 //   set: the law takes its leakage at the base, exact where the law's head is dry too;
 // - after a solution's head: the head that linearisation puts here, (phi less the potential of
 //   `used`) / T + used, where it lies above the base (else the base, dry). It is never below the
 //   law's own head (the potential grows faster than any tangent), so the passes come down to
 //   that head without swinging between the dry row and a wet one.
-double dryPointHead(int L, const cdouble& z, double phi, double used, double entered,
-                    bool& dry);
+// A wet linearisation that leads to the base is kept in m for wetAfterDry.
+double dryPointHead(int L, const cdouble& z, double b, double phi, double used,
+                    double entered, DryMemory& m, bool& dry);
+// The head about which to linearise a point that the law at the base (the last pass) left wet
+// with potential phi (base b): the solution's response is a line through this pass and the one
+// kept in m, and the head where it meets the aquifer's potential lies between the base and the
+// law's head. Without a memory that fits, the solution's head. Forgets m.
+double wetAfterDry(int L, const cdouble& z, double b, double phi, DryMemory& m);
+
+// Forgets the area elements' memories of dry points (a new model, a reset).
+void arDryMemoryReset();
+
 // Porosity of the last leaky element of bed -L containing z; 0 when none.
 float ARLEAKYAT(int L, const cfloat& z);
 

@@ -332,6 +332,7 @@ void ARITERCHK(LOGICAL& ok, double accuracy) {
 
 void ARITERRESET() {
   for (float& r : g_eq.ratio) r = 0.0f;
+  arDryMemoryReset();
 }
 
 }  // namespace core

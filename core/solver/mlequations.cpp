@@ -622,6 +622,7 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
 }
 
 void MLITERRESET() {
+  mlDryMemoryReset();
   for (double& r : g_eq.ratio) r = 0.0;
 }
 

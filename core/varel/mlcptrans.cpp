@@ -13,6 +13,15 @@
 
 namespace core {
 
+namespace {
+// Per element: the memory of its dry control point (resistance and multi-resistance).
+DryMemory g_dryMemory[MAXMLELEM + 1];
+}  // namespace
+
+void mlDryMemoryReset() {
+  for (DryMemory& m : g_dryMemory) m = DryMemory{};
+}
+
 double MLCPTRANS(int L, int Lb, int e, int kind, int code, const std::complex<double>& z,
                  bool& dry) {
   dry = false;
@@ -47,11 +56,13 @@ double MLCPTRANS(int L, int Lb, int e, int kind, int code, const std::complex<do
     const double zr = atTop ? base + H : base;
     h = VDHEADFROMPOT(L, z.real(), z.imag(), zr, phi, k, H, base);
   } else if (solved && phi > SPPHIZEROD(L, z)) {
-    h = AQPOTTOHEAD(L, phi, z);
-  } else if (solved && kind != MLK_LEAKY) {
+    // After the law at the base, the head where the solution's response meets the aquifer.
+    const bool afterDry = kind != MLK_LEAKY && e >= 1 && e <= MAXMLELEM && MLGETCPHEAD(e, 1) == base;
+    h = afterDry ? wetAfterDry(L, z, base, phi, g_dryMemory[e]) : AQPOTTOHEAD(L, phi, z);
+  } else if (solved && kind != MLK_LEAKY && e >= 1 && e <= MAXMLELEM) {
     // The solution is dry here: the head the last linearisation puts here, or the base.
     const double entered = hg > base ? hg : GetRfHead(L);
-    h = dryPointHead(L, z, phi, MLGETCPHEAD(e, 1), entered, dry);
+    h = dryPointHead(L, z, base, phi, MLGETCPHEAD(e, 1), entered, g_dryMemory[e], dry);
     if (dry) {
       LFMLSETCPHEAD(e, 1, h);
       return 0.0;

@@ -22,4 +22,7 @@ namespace core {
 double MLCPTRANS(int L, int Lb, int e, int kind, int code, const std::complex<double>& z,
                  bool& dry);
 
+// Forgets the memories of dry control points (a new model, a reset).
+void mlDryMemoryReset();
+
 }  // namespace core
