@@ -7,6 +7,7 @@
 #include "core/arel/arel.h"
 #include "core/arel/arinfl.h"
 #include "core/elements/superposition.h"
+#include "core/shell/modelcounter.h"
 #include "core/solver/solver.h"
 #include "core/vardens/vardens.h"
 
@@ -120,11 +121,19 @@ double dryPointHead(int L, const cdouble& z, double b, double phi, double used,
   return b;
 }
 
-double wetAfterDry(int L, const cdouble& z, double b, double phi, DryMemory& m) {
+void dryPointPass(DryPoint& p, double used) {
+  const std::uint64_t now = MODELCOUNTER();
+  if (p.seen && p.pass == now) return;
+  p.seen = true;
+  p.pass = now;
+  p.before = used;
+  p.kept = p.made;
+  p.made = DryMemory{};
+}
+
+double wetAfterDry(int L, const cdouble& z, double b, double phi, const DryMemory& m) {
   double hi = AQPOTTOHEAD(L, phi, z);
-  const bool fits = m.set && m.head != b && (m.phi - phi) / (m.head - b) < 0.0;
-  m.set = false;
-  if (!fits) return hi;
+  if (!(m.set && m.head != b && (m.phi - phi) / (m.head - b) < 0.0)) return hi;
   // The aquifer's potential rises from 0 at the base, the response line falls from phi there:
   // one crossing, below the solution's head.
   const double slope = (m.phi - phi) / (m.head - b);
@@ -139,11 +148,11 @@ double wetAfterDry(int L, const cdouble& z, double b, double phi, DryMemory& m) 
 
 namespace {
 // Per element and side (resistance: slot 0; leaky: SIDE - 1).
-DryMemory g_dryMemory[MAXAREL + 1][2];
+DryPoint g_dryPoints[MAXAREL + 1][2];
 }  // namespace
 
 void arDryMemoryReset() {
-  for (auto& e : g_dryMemory) e[0] = e[1] = DryMemory{};
+  for (auto& e : g_dryPoints) e[0] = e[1] = DryPoint{};
 }
 
 float ARCTRLEQ(int L, int e, int KIND, int SIDE, bool& dry) {
@@ -156,16 +165,17 @@ float ARCTRLEQ(int L, int e, int KIND, int SIDE, bool& dry) {
   const float phis = static_cast<float>(phi);
   float h;
   float& used = d.ARVAL[e][KIND == ARK_LEAKY ? 7 + SIDE : ARV_HUSED1];
-  DryMemory& memory = g_dryMemory[e][KIND == ARK_LEAKY ? SIDE - 1 : 0];
+  DryPoint& point = g_dryPoints[e][KIND == ARK_LEAKY ? SIDE - 1 : 0];
+  dryPointPass(point, used);
   dry = false;
   if (!isTrue(LFVDACTIVE(L))) {
     const float base = AQBASER4(L, zc);
     if (!isTrue(ARSET.ARITERFLAG))
       h = h0;
     else if (!(phis > SPPHIZERO(L, zc)))
-      h = static_cast<float>(dryPointHead(L, zd, base, phi, used, h0, memory, dry));
-    else if (used == base)
-      h = static_cast<float>(wetAfterDry(L, zd, base, phis, memory));
+      h = static_cast<float>(dryPointHead(L, zd, base, phi, point.before, h0, point.made, dry));
+    else if (point.before == base)
+      h = static_cast<float>(wetAfterDry(L, zd, base, phis, point.kept));
     else
       h = AQPOTTOHEADR4(L, phis, zc);
   } else {

@@ -7,6 +7,8 @@
 // point on the boundary asked for: the upward flux through it.
 #pragma once
 
+#include <cstdint>
+
 #include "core/numerics/cmap.h"
 #include "core/shell/text.h"
 
@@ -39,6 +41,17 @@ struct DryMemory {
   double head = 0.0, phi = 0.0;
   bool set = false;
 };
+// A control point's state across passes. A pass may collect its points more than once (the
+// coincidence check): what it reads is fixed at its first call, so every call gives one answer.
+struct DryPoint {
+  std::uint64_t pass = 0;  // the model counter of the pass
+  bool seen = false;
+  double before = 0.0;  // the head the last pass linearised about
+  DryMemory kept;       // made by the last pass, read by this one
+  DryMemory made;       // made by this pass
+};
+// Opens the pass for p at its first call, `used` being the head stored by the last pass.
+void dryPointPass(DryPoint& p, double used);
 
 // The head about which to linearise a control point of layer L at z (base b there) that the
 // solution (of potential phi there) leaves dry, the last pass having linearised it about head
@@ -55,8 +68,8 @@ double dryPointHead(int L, const cdouble& z, double b, double phi, double used,
 // The head about which to linearise a point that the law at the base (the last pass) left wet
 // with potential phi (base b): the solution's response is a line through this pass and the one
 // kept in m, and the head where it meets the aquifer's potential lies between the base and the
-// law's head. Without a memory that fits, the solution's head. Forgets m.
-double wetAfterDry(int L, const cdouble& z, double b, double phi, DryMemory& m);
+// law's head. Without a memory that fits, the solution's head.
+double wetAfterDry(int L, const cdouble& z, double b, double phi, const DryMemory& m);
 
 // Forgets the area elements' memories of dry points (a new model, a reset).
 void arDryMemoryReset();

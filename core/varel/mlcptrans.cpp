@@ -15,11 +15,11 @@ namespace core {
 
 namespace {
 // Per element: the memory of its dry control point (resistance and multi-resistance).
-DryMemory g_dryMemory[MAXMLELEM + 1];
+DryPoint g_dryPoints[MAXMLELEM + 1];
 }  // namespace
 
 void mlDryMemoryReset() {
-  for (DryMemory& m : g_dryMemory) m = DryMemory{};
+  for (DryPoint& p : g_dryPoints) p = DryPoint{};
 }
 
 double MLCPTRANS(int L, int Lb, int e, int kind, int code, const std::complex<double>& z,
@@ -57,12 +57,18 @@ double MLCPTRANS(int L, int Lb, int e, int kind, int code, const std::complex<do
     h = VDHEADFROMPOT(L, z.real(), z.imag(), zr, phi, k, H, base);
   } else if (solved && phi > SPPHIZEROD(L, z)) {
     // After the law at the base, the head where the solution's response meets the aquifer.
-    const bool afterDry = kind != MLK_LEAKY && e >= 1 && e <= MAXMLELEM && MLGETCPHEAD(e, 1) == base;
-    h = afterDry ? wetAfterDry(L, z, base, phi, g_dryMemory[e]) : AQPOTTOHEAD(L, phi, z);
+    h = AQPOTTOHEAD(L, phi, z);
+    if (kind != MLK_LEAKY && e >= 1 && e <= MAXMLELEM) {
+      DryPoint& p = g_dryPoints[e];
+      dryPointPass(p, MLGETCPHEAD(e, 1));
+      if (p.before == base) h = wetAfterDry(L, z, base, phi, p.kept);
+    }
   } else if (solved && kind != MLK_LEAKY && e >= 1 && e <= MAXMLELEM) {
     // The solution is dry here: the head the last linearisation puts here, or the base.
+    DryPoint& p = g_dryPoints[e];
+    dryPointPass(p, MLGETCPHEAD(e, 1));
     const double entered = hg > base ? hg : GetRfHead(L);
-    h = dryPointHead(L, z, base, phi, MLGETCPHEAD(e, 1), entered, g_dryMemory[e], dry);
+    h = dryPointHead(L, z, base, phi, p.before, entered, p.made, dry);
     if (dry) {
       LFMLSETCPHEAD(e, 1, h);
       return 0.0;
