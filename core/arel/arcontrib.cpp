@@ -174,8 +174,8 @@ float ARCTRLEQ(int L, int e, int KIND, int SIDE, bool& dry) {
       h = h0;
     else if (!(phis > SPPHIZERO(L, zc)))
       h = static_cast<float>(dryPointHead(L, zd, base, phi, point.before, h0, point.made, dry));
-    else if (point.before == base)
-      h = static_cast<float>(wetAfterDry(L, zd, base, phis, point.kept));
+    else if (point.before == base && point.kept.set)
+      h = static_cast<float>(wetAfterDry(L, zd, base, phi, point.kept));
     else
       h = AQPOTTOHEADR4(L, phis, zc);
   } else {

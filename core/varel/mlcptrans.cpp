@@ -61,7 +61,7 @@ double MLCPTRANS(int L, int Lb, int e, int kind, int code, const std::complex<do
     if (kind != MLK_LEAKY && e >= 1 && e <= MAXMLELEM) {
       DryPoint& p = g_dryPoints[e];
       dryPointPass(p, MLGETCPHEAD(e, 1));
-      if (p.before == base) h = wetAfterDry(L, z, base, phi, p.kept);
+      if (p.before == base && p.kept.set) h = wetAfterDry(L, z, base, phi, p.kept);
     }
   } else if (solved && kind != MLK_LEAKY && e >= 1 && e <= MAXMLELEM) {
     // The solution is dry here: the head the last linearisation puts here, or the base.
