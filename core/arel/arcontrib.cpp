@@ -7,6 +7,7 @@
 #include "core/arel/arel.h"
 #include "core/arel/arinfl.h"
 #include "core/elements/superposition.h"
+#include "core/shell/modelcounter.h"
 #include "core/solver/solver.h"
 #include "core/vardens/vardens.h"
 
@@ -107,7 +108,54 @@ float ARLEAKDEP(int LAYER, int J, const cfloat& z, float) {
   return s;
 }
 
-float ARCTRLEQ(int L, int e, int KIND, int SIDE) {
+double dryPointHead(int L, const cdouble& z, double b, double phi, double used,
+                    double entered, DryMemory& m, bool& dry) {
+  const double T = used > b ? AQTRANS(L, used, z) : 0.0;
+  const double h = T > 0.0 ? used + (phi - AQHEADTOPOT(L, used, z)) / T : b;
+  if (used != entered && h > b) {
+    m.set = false;
+    return h;
+  }
+  m = {h, phi, T > 0.0};
+  dry = true;
+  return b;
+}
+
+void dryPointPass(DryPoint& p, double used) {
+  const std::uint64_t now = MODELCOUNTER();
+  if (p.seen && p.pass == now) return;
+  p.seen = true;
+  p.pass = now;
+  p.before = used;
+  p.kept = p.made;
+  p.made = DryMemory{};
+}
+
+double wetAfterDry(int L, const cdouble& z, double b, double phi, const DryMemory& m) {
+  double hi = AQPOTTOHEAD(L, phi, z);
+  if (!(m.set && m.head != b && (m.phi - phi) / (m.head - b) < 0.0)) return hi;
+  // The aquifer's potential rises from 0 at the base, the response line falls from phi there:
+  // one crossing, below the solution's head.
+  const double slope = (m.phi - phi) / (m.head - b);
+  double lo = b;
+  for (int i = 0; i < 200 && lo < hi; ++i) {
+    const double mid = lo + (hi - lo) / 2.0;
+    if (mid <= lo || mid >= hi) break;
+    (AQHEADTOPOT(L, mid, z) < phi + slope * (mid - b) ? lo : hi) = mid;
+  }
+  return hi;
+}
+
+namespace {
+// Per element and side (resistance: slot 0; leaky: SIDE - 1).
+DryPoint g_dryPoints[MAXAREL + 1][2];
+}  // namespace
+
+void arDryMemoryReset() {
+  for (auto& e : g_dryPoints) e[0] = e[1] = DryPoint{};
+}
+
+float ARCTRLEQ(int L, int e, int KIND, int SIDE, bool& dry) {
   ArData& d = ARDATA;
   if (SOGETCOINC() > 0) ARSET.ARITERFLAG = LTRUE;
   const cfloat zc = d.ARZ[e][1];
@@ -116,16 +164,33 @@ float ARCTRLEQ(int L, int e, int KIND, int SIDE) {
   const double phi = SPPHID(L, zd);
   const float phis = static_cast<float>(phi);
   float h;
+  float& used = d.ARVAL[e][KIND == ARK_LEAKY ? 7 + SIDE : ARV_HUSED1];
+  DryPoint& point = g_dryPoints[e][KIND == ARK_LEAKY ? SIDE - 1 : 0];
+  dryPointPass(point, used);
+  dry = false;
   if (!isTrue(LFVDACTIVE(L))) {
-    h = isTrue(ARSET.ARITERFLAG) && phis > SPPHIZERO(L, zc) ? AQPOTTOHEADR4(L, phis, zc) : h0;
+    const float base = AQBASER4(L, zc);
+    if (!isTrue(ARSET.ARITERFLAG))
+      h = h0;
+    else if (!(phis > SPPHIZERO(L, zc)))
+      h = static_cast<float>(dryPointHead(L, zd, base, phi, point.before, h0, point.made, dry));
+    else if (point.before == base && point.kept.set)
+      h = static_cast<float>(wetAfterDry(L, zd, base, phi, point.kept));
+    else
+      h = AQPOTTOHEADR4(L, phis, zc);
   } else {
     double k, H, base, por;
     AQPROPERTIES(L, zd, k, H, base, por);
     const double elevation = SIDE == 2 ? base + H : base;
     h = static_cast<float>(VDHEADFROMPOT(L, zd.real(), zd.imag(), elevation, phi, k, H, base));
   }
-  d.ARVAL[e][KIND == ARK_LEAKY ? 7 + SIDE : ARV_HUSED1] = h;
-  return AQTRANSR4(L, h, zc);
+  used = h;
+  return dry ? 0.0f : AQTRANSR4(L, h, zc);
+}
+
+float ARCTRLEQ(int L, int e, int KIND, int SIDE) {
+  bool dry = false;
+  return ARCTRLEQ(L, e, KIND, SIDE, dry);
 }
 
 float ARLEAKYAT(int L, const cfloat& z) {

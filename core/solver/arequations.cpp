@@ -144,27 +144,29 @@ void ARPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
   eachUnknown(first, nlayers, bed1, bed2, [&](const Unknown& u) {
     const cdouble z(ARDATA.ARZ[u.e][1]);
     float t1 = 0.0f, t2 = 0.0f;
+    bool dry1 = false, dry2 = false;
     if (u.kind == ARK_LEAKY) {
-      t1 = ARCTRLEQ(u.layer + 1, u.e, ARK_LEAKY, 2);
-      t2 = ARCTRLEQ(u.layer, u.e, ARK_LEAKY, 1);
+      t1 = ARCTRLEQ(u.layer + 1, u.e, ARK_LEAKY, 2, dry1);
+      t2 = ARCTRLEQ(u.layer, u.e, ARK_LEAKY, 1, dry2);
     } else {
-      t1 = ARCTRLEQ(u.layer, u.e, u.kind, u.boundary == 1 ? 2 : 1);
+      t1 = ARCTRLEQ(u.layer, u.e, u.kind, u.boundary == 1 ? 2 : 1, dry1);
     }
-    if (t1 <= 0.0f || (u.kind == ARK_LEAKY && t2 <= 0.0f)) {
-      // 1/T would be infinite: no solve with a dry control point.
+    if ((!dry1 && t1 <= 0.0f) || (u.kind == ARK_LEAKY && !dry2 && t2 <= 0.0f)) {
+      // 1/T would be infinite: no solve with a control point dry at its entered head.
       writeLines(3, {"+++AREA ELEMENT " + std::to_string(u.e) +
                      " HAS A DRY CONTROL POINT; NO SOLUTION+++"});
       SOLVEFAIL = LTRUE;
       t1 = t2 = 1.0f;
     }
+    // A side the solution leaves dry takes no potential: its head is the base (factor 0).
+    const auto factor = [](bool dry, float t) { return dry ? 0.0 : 1.0 / static_cast<double>(t); };
     if (u.kind == ARK_LEAKY)
       soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, u.layer + 1,
-                 1.0 / static_cast<double>(t1), z, u.layer, 1.0 / static_cast<double>(t2),
-                 soDifference(SOKIND_POTENTIAL));
-    else
+                 factor(dry1, t1), z, u.layer, factor(dry2, t2), soDifference(SOKIND_POTENTIAL));
+    else  // the factor's sign tells the boundary, a zero's too (-0 on the bottom)
       soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, u.layer,
-                 (u.boundary == 1 ? 1.0 : -1.0) / static_cast<double>(t1), cdouble(), u.layer,
-                 1.0, SOKIND_POTENTIAL);
+                 std::copysign(factor(dry1, t1), u.boundary == 1 ? 1.0 : -1.0), cdouble(),
+                 u.layer, 1.0, SOKIND_POTENTIAL);
   });
   soCloseBlock(ncp, ncp - start, BLKCP, BLKEQ, NBLK);
 }
@@ -330,6 +332,7 @@ void ARITERCHK(LOGICAL& ok, double accuracy) {
 
 void ARITERRESET() {
   for (float& r : g_eq.ratio) r = 0.0f;
+  arDryMemoryReset();
 }
 
 }  // namespace core

@@ -277,7 +277,7 @@ void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
     SOLVEFAIL = LTRUE;
     return;
   }
-  bool dry = false;
+  bool dry = false, dryPoint = false;
   // 1/T of a control point; a dry one refuses the solve (once) and stands in as 1.
   auto checked = [&](double T) {
     if (T > 0.0) return T;
@@ -286,9 +286,12 @@ void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
     SOLVEFAIL = LTRUE;
     return 1.0;
   };
-  auto markRow = [&](int k, bool measured) {
+  auto markRow = [&](int k, bool measured, bool dryRow = false) {
     const int r = k - q.MLCPFIRST + 1;
-    if (k >= 1 && r >= 1 && r <= MAXCP) q.paRow[r] = measured;
+    if (k >= 1 && r >= 1 && r <= MAXCP) {
+      q.paRow[r] = measured;
+      q.dryRow[r] = dryRow;
+    }
   };
   const int n = GETISTEP();
   if (n > MAXMLSTEP) {
@@ -324,27 +327,36 @@ void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
         int k = 0;
         if (s.kind == MLK_LEAKY) {
           const int lb = s.layer;
-          const double tl = checked(MLCPTRANS(lb + 1, lb, e, MLK_LEAKY, 2, z));
-          const double tu = checked(MLCPTRANS(lb, lb, e, MLK_LEAKY, 1, z));
+          const double tl = checked(MLCPTRANS(lb + 1, lb, e, MLK_LEAKY, 2, z, dryPoint));
+          const double tu = checked(MLCPTRANS(lb, lb, e, MLK_LEAKY, 1, z, dryPoint));
           const double R = MLGETRESIST(e, 1);
           k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, lb + 1,
                          1.0 / tl, z, lb, 1.0 / tu, soDifference(SOKIND_POTENTIAL));
           soSet(AUXCPR1, k, R * tl);
           soSet(AUXCPR2, k, R * tu);
         } else if (s.kind == MLK_STOR) {
-          const double T = checked(MLCPTRANS(s.layer, s.layer, e, MLK_STOR, p.m, z));
+          const double T = checked(MLCPTRANS(s.layer, s.layer, e, MLK_STOR, p.m, z, dryPoint));
           k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, s.layer,
                          1.0 / T, cdouble(), 1, 1.0, SOKIND_POTENTIAL);
           soSet(AUXCPR1, k, T * halfStepOverYield(p.m, n));
           soSet(AUXCPR2, k, 1.0);
         } else {
           const int L = s.layer, b = s.boundary;
-          const double T = checked(MLCPTRANS(L, L + b - 1, e, s.kind, b, z));
+          const double T = MLCPTRANS(L, L + b - 1, e, s.kind, b, z, dryPoint);
           const double R = s.kind == MLK_MRES ? ATMRES(L, L + b - 1, z) : MLGETRESIST(e, 1);
+          if (dryPoint) {
+            // No potential: the leakage alone, -R gamma = the law's right side at the base.
+            k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, L, 1.0,
+                           cdouble(), b, 1.0, kConstantTotal);
+            soSet(AUXCPR1, k, R);
+            markRow(k, false, true);
+            return;
+          }
           const double sg = b == 1 ? 1.0 : -1.0;
-          k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, L, sg / T,
+          const double Tc = checked(T);
+          k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, L, sg / Tc,
                          cdouble(), b, 1.0, SOKIND_POTENTIAL);
-          soSet(AUXCPR1, k, sg * R * T);
+          soSet(AUXCPR1, k, sg * R * Tc);
         }
         markRow(k, false);
       },
@@ -422,9 +434,13 @@ void MLKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAY
           const int L = s.layer, b = s.boundary;
           const Density vd(s, p.e, z);
           const double hc = MLGETCPHEAD(p.e, 1);
+          const int r = i - g_eq.MLCPFIRST + 1;
+          const bool dryRow = r >= 1 && r <= MAXCP && g_eq.dryRow[r];
           const double y =
-              std::fabs(soGet(FACCP1, i)) * (phiGiven(L, z) - potential(L, hc, z, vd.on, vd.e1)) +
-              hc;
+              dryRow ? hc
+                     : std::fabs(soGet(FACCP1, i)) *
+                               (phiGiven(L, z) - potential(L, hc, z, vd.on, vd.e1)) +
+                           hc;
           const double h1 = givenHead(s, p.e, z), R = resistivity(s, p.e, z);
           const double G = SPLEAKGIVEND(L, L + b - 1, z, 0.0);
           value = b == 1 ? vd.v + h1 - y + R * G : vd.v - h1 + y + R * G;
@@ -450,6 +466,7 @@ void MLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
   const bool measured = family && row >= 1 && row <= MAXCP && q.paRow[row];
   const bool headDepRow = family && icp <= q.MLCPLASTHD && !measured;
   const bool storageRow = family && icp >= q.MLCPFIRSTSTOR && !measured;
+  const bool dryRow = headDepRow && row <= MAXCP && q.dryRow[row];
   const double aux = soGet(AUXCPR1, icp);
 
   eachColumn(nlayers, [&](const Column& col) {
@@ -469,7 +486,11 @@ void MLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
         MLOMEGAEL(w, at, col.e);
       return w;
     };
-    if (kind == kConstantTotal) {
+    if (dryRow) {
+      // A dry point: the leakage through its face alone, as the own term of a wet one.
+      if (s.kind != MLK_LEAKY && s.kind != MLK_STOR && l2 == s.boundary && l1 == s.layer)
+        r1 = -(cont ? MLCONSTBASIS(p.z, col.c) : MLVARBASIS(p.z, col.e)) * aux;
+    } else if (kind == kConstantTotal) {
       if (family && col.e != 0 && MLGETCONT(col.e) == MLGETCONTROW(row)) r1 = 1.0;
     } else {
       soConditionRow(
@@ -601,6 +622,7 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
 }
 
 void MLITERRESET() {
+  mlDryMemoryReset();
   for (double& r : g_eq.ratio) r = 0.0;
 }
 

@@ -12,7 +12,10 @@
 //   resistance, top:   Phi/T - c gamma = h1 - y + c G    (bottom: the same with -Phi/T)
 //   leaky, bed lb:     Phi_lb+1/T_lb+1 - Phi_lb/T_lb - c gamma = y_lb - y_lb+1 + c G
 //   storage:           Phi/T - dt/(2Y) gamma = the head and strengths of the previous step
-// A dry control point refuses the solve (SOLVEFAIL) with an error line.
+// A resistance or multi-resistance point that the solution leaves dry holds its head at the
+// base; its row, of the family's own kind, fixes the leakage the law gives there:
+//   -c gamma = h1 - base + c G    (bottom: -h1 + base + c G)
+// Any other point with no transmissivity refuses the solve (SOLVEFAIL) with an error line.
 #pragma once
 
 #include "core/shell/text.h"

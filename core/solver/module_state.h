@@ -68,6 +68,9 @@ struct MlEquations {
   double ratio[4] = {0.0, 0.0, 0.0, 0.0};  // resistance, multi-resistance, leaky, storage
   // Family rows (from MLCPFIRST) that are measured points of a parameter-estimation contour.
   bool paRow[MAXCP + 1] = {};
+  // Family rows of resistance and multi-resistance points that the solution leaves dry: the
+  // law's leakage at the base, a row of the family's own kind.
+  bool dryRow[MAXCP + 1] = {};
 };
 // Written by MLPZC and MLITERCHK; read by MLROW and MLITERRESET.
 extern MlEquations g_eq;

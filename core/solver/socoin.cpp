@@ -51,9 +51,11 @@ int firstOf(const int (&end)[NSOFAMILIES], int n) {
 }
 
 // The layer boundary of an area-element point: its own layer's top for a leaky condition; for a
-// resistance condition the top when the factor is positive, else the bottom.
+// resistance condition the top when the factor is positive, else the bottom (the sign of a zero
+// factor, which a dry point takes, tells it too).
 int boundaryOf(const Points& p, int n) {
-  if (p.KINDCP[n] == SOKIND_POTENTIAL) return p.FACCP1[n] > 0.0 ? p.LAYCP1[n] : p.LAYCP1[n] + 1;
+  if (p.KINDCP[n] == SOKIND_POTENTIAL)
+    return !std::signbit(p.FACCP1[n]) ? p.LAYCP1[n] : p.LAYCP1[n] + 1;
   return p.LAYCP1[n];
 }
 

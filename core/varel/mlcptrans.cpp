@@ -1,5 +1,6 @@
 #include "core/varel/mlcptrans.h"
 
+#include "core/arel/arcontrib.h"
 #include "core/arel/atinterp.h"
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
@@ -12,7 +13,18 @@
 
 namespace core {
 
-double MLCPTRANS(int L, int Lb, int e, int kind, int code, const std::complex<double>& z) {
+namespace {
+// Per element: the memory of its dry control point (resistance and multi-resistance).
+DryPoint g_dryPoints[MAXMLELEM + 1];
+}  // namespace
+
+void mlDryMemoryReset() {
+  for (DryPoint& p : g_dryPoints) p = DryPoint{};
+}
+
+double MLCPTRANS(int L, int Lb, int e, int kind, int code, const std::complex<double>& z,
+                 bool& dry) {
+  dry = false;
   if (SOGETCOINC() > 0) MLFLAGS.HEADITER = LTRUE;
   const bool solved = isTrue(MLFLAGS.HEADITER);
   // The top is base + thickness.
@@ -44,7 +56,23 @@ double MLCPTRANS(int L, int Lb, int e, int kind, int code, const std::complex<do
     const double zr = atTop ? base + H : base;
     h = VDHEADFROMPOT(L, z.real(), z.imag(), zr, phi, k, H, base);
   } else if (solved && phi > SPPHIZEROD(L, z)) {
+    // After the law at the base, the head where the solution's response meets the aquifer.
     h = AQPOTTOHEAD(L, phi, z);
+    if (kind != MLK_LEAKY && e >= 1 && e <= MAXMLELEM) {
+      DryPoint& p = g_dryPoints[e];
+      dryPointPass(p, MLGETCPHEAD(e, 1));
+      if (p.before == base && p.kept.set) h = wetAfterDry(L, z, base, phi, p.kept);
+    }
+  } else if (solved && kind != MLK_LEAKY && e >= 1 && e <= MAXMLELEM) {
+    // The solution is dry here: the head the last linearisation puts here, or the base.
+    DryPoint& p = g_dryPoints[e];
+    dryPointPass(p, MLGETCPHEAD(e, 1));
+    const double entered = hg > base ? hg : GetRfHead(L);
+    h = dryPointHead(L, z, base, phi, p.before, entered, p.made, dry);
+    if (dry) {
+      LFMLSETCPHEAD(e, 1, h);
+      return 0.0;
+    }
   }
   if (h <= base) h = GetRfHead(L);
   const double T = AQTRANS(L, h, z);

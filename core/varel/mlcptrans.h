@@ -13,9 +13,16 @@ namespace core {
 // bed (taken at its base), 2 for the layer below (at its top); kind 5 the storage index.
 // Before the solution heads are in use (MLFLAGS.HEADITER, also set here while ITERATE runs its
 // passes) the given heads stand in: resistance its head, multi-resistance the separating head,
-// leaky and storage the aquifer top. A head at or below the base becomes the reference head.
+// leaky and storage the aquifer top. A head at or below the base becomes the reference head,
+// but where the solution leaves a resistance or multi-resistance point dry (no variable
+// density) the head is dryPointHead's (core/arel/arcontrib.h) from the head stored before; when
+// that is the base, dry is set and 0 returned: the law takes its leakage at the base there.
 // A storage element stores the potential as its second value and takes the transmissivity at
 // the mean of its head and the head at the end of the previous step.
-double MLCPTRANS(int L, int Lb, int e, int kind, int code, const std::complex<double>& z);
+double MLCPTRANS(int L, int Lb, int e, int kind, int code, const std::complex<double>& z,
+                 bool& dry);
+
+// Forgets the memories of dry control points (a new model, a reset).
+void mlDryMemoryReset();
 
 }  // namespace core

@@ -286,7 +286,12 @@ TEST_F(SoCoinTest, ConflictRules) {
       {"area elements, resistance on the top", SOFAR, {z, 1, 2, 0.5}, {z, -1, 2}, true,
        "+++CONTROL POINT    2 (RS BNDRY    2 AREL NR    1 AT|  3.00000E+00 -4.00000E+00)"},
       {"area elements, resistance on the bottom", SOFAR, {z, 1, 2, -0.5}, {z, -1, 2}, false, ""},
-      {"area elements, bottom of one is top of next", SOFAR, {z, 1, 1, 0.0}, {z, -1, 2}, true,
+      {"area elements, bottom of one is top of next", SOFAR, {z, 1, 1, -0.5}, {z, -1, 2}, true,
+       "+++CONTROL POINT    2 (RS BNDRY    2 AREL NR    1 AT|  3.00000E+00 -4.00000E+00)"},
+      // A dry point's factor is 0, its sign telling the boundary.
+      {"area elements, dry on the bottom", SOFAR, {z, 1, 1, -0.0}, {z, -1, 2}, true,
+       "+++CONTROL POINT    2 (RS BNDRY    2 AREL NR    1 AT|  3.00000E+00 -4.00000E+00)"},
+      {"area elements, dry on the top", SOFAR, {z, 1, 2, 0.0}, {z, -1, 2}, true,
        "+++CONTROL POINT    2 (RS BNDRY    2 AREL NR    1 AT|  3.00000E+00 -4.00000E+00)"},
       {"variable-strength area elements", SOFML, {z, -1, 1}, {z, 1, 1, 2.0}, true,
        "+++CONTROL POINT    2 (LK BNDRY    1 MLAREL NR    1 AT|  3.00000E+00 -4.00000E+00)"},
