@@ -476,8 +476,10 @@ void backTrace(Checker& c, Rng& r) {
     const PathEnd* b = &bwd[f];
     const PathEnd* bHalf = &bwd[nb + f];
     // The bound. Heun's steps err by O(h^2) over a smooth field, by O(h) where a step crosses a
-    // change of the aquifer's properties or an element: twice the change from the steps to half
-    // of them (Richardson's factor for first order) bounds each direction's error. The
+    // change of the aquifer's properties or an element (seed 25: the end moved by 0.185, 0.104,
+    // 0.049, 0.023, 0.012 m as the steps halved from 28 m): three times the change from the
+    // steps to half of them bounds each direction's error (Richardson's factor 2^p / (2^p - 1)
+    // for an order p of 0.6 and above; 200 seeds came within 0.96 of the factor 2 of p = 1). The
     // forward error and the printed digits of Q move the backward start; the backward flow
     // spreads such a shift by at most the spread of the moved starts per DELTA (a sink ahead
     // gathers pathlines, so backward from it they part). Last the printed digits of the end.
@@ -487,7 +489,7 @@ void backTrace(Checker& c, Rng& r) {
       spread = std::max(spread, dist3(b[k], b[0].x, b[0].y, b[0].z) / delta);
       tSpread = std::max(tSpread, std::fabs(b[k].time - b[0].time) / delta);
     }
-    const double fwdErr = 2 * dist3(qHalf, q.x, q.y, q.z), bwdErr = 2 * dist3(bHalf[0], b[0].x, b[0].y, b[0].z);
+    const double fwdErr = 3 * dist3(qHalf, q.x, q.y, q.z), bwdErr = 3 * dist3(bHalf[0], b[0].x, b[0].y, b[0].z);
     const double shift = fwdErr + std::hypot(halfDigit(q.x), halfDigit(q.y), halfDigit(q.z));
     const bool whole = b[0].found && b[0].length >= p.dist * (1 - 1e-4);
     // The start as the tracer took it (a start above the water table is put on it).
@@ -497,7 +499,7 @@ void backTrace(Checker& c, Rng& r) {
     // Tracing backward, the elapsed time runs down from 0.
     tBack.push_back(whole ? -b[0].time : nan);
     tFwd.push_back(q.time);
-    timeBound.push_back(tSpread * shift + 2 * std::fabs(qHalf.time - q.time) + 2 * std::fabs(bHalf[0].time - b[0].time) +
+    timeBound.push_back(tSpread * shift + 3 * std::fabs(qHalf.time - q.time) + 3 * std::fabs(bHalf[0].time - b[0].time) +
                         halfDigit(q.time) + halfDigit(b[0].time) + 1e-6 * std::fabs(q.time));
   }
   auto show = [&](std::size_t k) {
