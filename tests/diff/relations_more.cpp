@@ -609,24 +609,72 @@ void sections(Checker& c, Rng& r) {
   }
   addLine({r.uni(-990, -500), r.uni(-990, 990)}, {r.uni(500, 990), r.uni(-990, 990)}, 120);
   const int layers = std::max(1, m.layers);
-  // One run: CHECK at every point in every layer, then the sections.
+  // One run: CHECK's heads (HEAD) and potentials (OMEG) at every point in every layer, then the
+  // sections of heads and of potentials.
+  const struct Kind {
+    const char* section;  // SECTION's keyword
+    const char* check;    // CHECK's
+  } kinds[] = {{"HEAD", "HEAD"}, {"POTE", "OMEG"}};
+  auto checkLines = [&](const Kind& kind, const std::vector<Line>& which) {
+    std::vector<std::string> s;
+    for (int k = 1; k <= layers; ++k) {
+      s.push_back("LAYE " + std::to_string(k));
+      for (const Line& l : which)
+        for (const Pt& p : l.pts) s.push_back(std::string(kind.check) + " " + pt(p));
+    }
+    return s;
+  };
+  auto sectionLines = [&](const Kind& kind, const std::vector<Line>& which) {
+    std::vector<std::string> s = {kind.section};
+    for (const Line& l : which) s.insert(s.end(), {"SECT " + l.a + " " + l.b, "COMP " + std::to_string(l.n)});
+    return s;
+  };
   std::vector<std::string> script = m.text();
   script.insert(script.end(), {"SOLV", "CHEC"});
-  std::vector<Pt> all;
-  for (int k = 1; k <= layers; ++k) {
-    script.push_back("LAYE " + std::to_string(k));
-    for (const Line& l : lines)
-      for (const Pt& p : l.pts) {
-        script.push_back("HEAD " + pt(p));
-        all.push_back(p);
-      }
+  for (const Kind& kind : kinds) {
+    const auto lines2 = checkLines(kind, lines);
+    script.insert(script.end(), lines2.begin(), lines2.end());
   }
-  script.insert(script.end(), {"RETU", "SEC", "HEAD", "BASE OFF", "TOP OFF", "LAYE 1 " + std::to_string(layers)});
-  for (const Line& l : lines) script.insert(script.end(), {"SECT " + l.a + " " + l.b, "COMP " + std::to_string(l.n)});
+  script.insert(script.end(), {"RETU", "SEC", "BASE OFF", "TOP OFF", "LAYE 1 " + std::to_string(layers)});
+  for (const Kind& kind : kinds) {
+    const auto lines2 = sectionLines(kind, lines);
+    script.insert(script.end(), lines2.begin(), lines2.end());
+  }
   script.insert(script.end(), {"RETU", "STOP"});
   const Run run = c.run(script);
   if (c.sick()) return;
-  const std::vector<double> h = readValues(run, all).h;
+  // CHECK's value after each echo of its command, in order: the fourth number of the first line
+  // of four or more numbers (HEAD: layer, x, y, head; OMEG: layer, x, y, potential, stream
+  // function).
+  std::vector<std::vector<double>> value;
+  {
+    std::size_t kindAt = 0, next = 0;
+    std::vector<std::string> want;
+    for (const Kind& kind : kinds) {
+      const auto l = checkLines(kind, lines);
+      for (const std::string& x : l)
+        if (x.rfind("LAYE", 0) != 0) want.push_back(x);
+    }
+    std::vector<double> all(want.size(), NAN);
+    bool open = false;
+    for (const std::string& l : run.out) {
+      if (next < want.size() && l == want[next]) {
+        open = true;
+        ++next;
+        continue;
+      }
+      if (!open) continue;
+      std::istringstream in(l);
+      double v[4];
+      if (in >> v[0] >> v[1] >> v[2] >> v[3]) {
+        all[next - 1] = v[3];
+        open = false;
+      }
+    }
+    const std::size_t per = want.size() / std::size(kinds);
+    for (; kindAt < std::size(kinds); ++kindAt)
+      value.emplace_back(all.begin() + static_cast<long>(kindAt * per), all.begin() + static_cast<long>((kindAt + 1) * per));
+  }
   std::vector<std::pair<double, double>> range;
   for (const std::string& l : run.out) {
     const auto at = l.find("MIN VAL AND MAX VAL :");
@@ -636,54 +684,59 @@ void sections(Checker& c, Rng& r) {
     in >> lo >> hi;
     range.push_back({lo, hi});
   }
-  if (range.size() != lines.size()) {
+  if (range.size() != lines.size() * std::size(kinds)) {
     c.report("SECTION gave " + std::to_string(range.size()) + " ranges for " + std::to_string(lines.size()) +
-                 " lines", "model, CHECK and sections", script);
+                 " lines of each kind", "model, CHECK and sections", script);
     return;
   }
-  // Per line: the range SECTION printed against CHECK's heads at its points in its layers, and 0
-  // (SECTION's range always holds its zero bottom line). Both evaluate the head at the same
+  // Per line: the range SECTION printed against CHECK's values at its points in its layers, and
+  // 0 (SECTION's range always holds its zero bottom line). Both evaluate the value at the same
   // single-precision points and round it to single precision: they differ by the printed digits
-  // (six of an E field, six significant of CHECK) and the float's own rounding.
+  // (six of SECTION's E field, six significant of CHECK's) and the float's own rounding.
   std::vector<Pt> where;
   std::vector<double> got, want, bound;
-  std::size_t offset = 0;
-  const std::size_t perLayer = all.size() / static_cast<std::size_t>(layers);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const Line& l = lines[i];
-    double lo = 0, hi = 0, slack = 0;
-    bool missing = false;
-    for (int k = 0; k < layers; ++k)
-      for (std::size_t j = 0; j < l.pts.size(); ++j) {
-        const double v = h[static_cast<std::size_t>(k) * perLayer + offset + j];
-        if (std::isnan(v)) missing = true;
-        lo = std::min(lo, v), hi = std::max(hi, v);
-        slack = std::max(slack, printedDigits(v) + 1e-7 * std::fabs(v));
+  const std::size_t perLayer = value[0].size() / static_cast<std::size_t>(layers);
+  for (std::size_t kind = 0; kind < std::size(kinds); ++kind) {
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const Line& l = lines[i];
+      double lo = 0, hi = 0, slack = 0;
+      bool missing = false;
+      for (int k = 0; k < layers; ++k)
+        for (std::size_t j = 0; j < l.pts.size(); ++j) {
+          const double v = value[kind][static_cast<std::size_t>(k) * perLayer + offset + j];
+          if (std::isnan(v)) missing = true;
+          lo = std::min(lo, v), hi = std::max(hi, v);
+          slack = std::max(slack, halfDigit(v) + 1e-7 * std::fabs(v));
+        }
+      offset += l.pts.size();
+      // A point CHECK gives no value at (within a well's radius) has none to compare: the line
+      // is a skip.
+      const double nan = std::numeric_limits<double>::quiet_NaN();
+      const auto& [printedLo, printedHi] = range[kind * lines.size() + i];
+      for (int side = 0; side < 2; ++side) {
+        const double printed = side == 0 ? printedLo : printedHi;
+        where.push_back(l.pts[l.pts.size() / 2]);
+        got.push_back(missing ? nan : printed);
+        want.push_back(missing ? nan : side == 0 ? lo : hi);
+        bound.push_back(slack + halfE6(printed) + 1e-7 * std::fabs(printed));
       }
-    offset += l.pts.size();
-    // A point CHECK gives no head at (within a well's radius) has no value to compare: the
-    // line is a skip.
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (int side = 0; side < 2; ++side) {
-      const double printed = side == 0 ? range[i].first : range[i].second;
-      where.push_back(l.pts[l.pts.size() / 2]);
-      got.push_back(missing ? nan : printed);
-      want.push_back(missing ? nan : side == 0 ? lo : hi);
-      bound.push_back(slack + halfE6(printed));
     }
   }
-  c.compare(where, got, want, bound, "SECTION's range (MIN VAL, MAX VAL in turn) along the line", "CHECK HEAD at its points",
-            [&](std::size_t k) {
-              const Line& l = lines[k / 2];
+  c.compare(where, got, want, bound, "SECTION's range (MIN VAL, MAX VAL in turn; heads, then potentials) along the line",
+            "CHECK HEAD (OMEG) at its points", [&](std::size_t k) {
+              const Kind& kind = kinds[k / (2 * lines.size())];
+              const Line& l = lines[(k / 2) % lines.size()];
               std::vector<std::string> one = m.text();
-              one.insert(one.end(), {"SOLV", "SEC", "HEAD", "BASE OFF", "TOP OFF", "LAYE 1 " + std::to_string(layers),
-                                     "SECT " + l.a + " " + l.b, "COMP " + std::to_string(l.n), "RETU", "STOP"});
+              one.insert(one.end(), {"SOLV", "SEC", "BASE OFF", "TOP OFF", "LAYE 1 " + std::to_string(layers)});
+              const auto sec = sectionLines(kind, {l});
+              one.insert(one.end(), sec.begin(), sec.end());
+              one.insert(one.end(), {"RETU", "STOP"});
               std::vector<std::string> check = m.text();
-              check.insert(check.end(), {"SOLV", "CHEC"});
-              for (int j = 1; j <= layers; ++j) {
-                check.push_back("LAYE " + std::to_string(j));
-                for (const Pt& p : l.pts) check.push_back("HEAD " + pt(p));
-              }
+              check.push_back("CHEC");
+              const auto cl = checkLines(kind, {l});
+              check.insert(check.end() - 1, "SOLV");
+              check.insert(check.end(), cl.begin(), cl.end());
               check.insert(check.end(), {"RETU", "STOP"});
               return std::pair{one, check};
             });

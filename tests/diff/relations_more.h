@@ -1,6 +1,6 @@
 // Relations of the checker kept apart from diff.cpp: a grid file against CHECK at its nodes, a
 // model of two layers under an impermeable aquitard against each layer run alone, pathlines
-// traced back to their starts, and the SECTION module's range against CHECK along its line.
+// traced back to their starts, and the SECTION module's ranges against CHECK along its line.
 #pragma once
 
 #include <filesystem>
@@ -52,8 +52,8 @@ void layers(Checker& c, Rng& r);
 // A pathline traced forward from P over a length ends at Q; traced backward from Q over that
 // length it ends at P after the same time, superblocks on or off.
 void backTrace(Checker& c, Rng& r);
-// The lowest and highest head SECTION finds along a line (COMP) against CHECK HEAD at the same
-// points, in every layer of its range.
+// The lowest and highest head and potential SECTION finds along a line (COMP) against CHECK HEAD
+// and OMEG at the same points, in every layer of its range.
 void sections(Checker& c, Rng& r);
 
 }  // namespace diff
