@@ -1417,6 +1417,7 @@ const Equivalence kEquivalences[] = {
     {"limit", &kLimitFamilies, limit},   {"twice", &kTwiceFamilies, twice},
     {"save", &kSaveFamilies, saved, 3},     {"trace", &kTraceFamilies, trace},
     {"grid", &kGridFamilies, viaChecker(gridNodes), 2}, {"layers", &kLayerFamilies, viaChecker(layers)},
+    {"backtrace", &kBackFamilies, viaChecker(backTrace)}, {"section", &kSectionFamilies, viaChecker(sections)},
 };
 
 void runSeed(const Options& o, int seed, const fs::path& work) {

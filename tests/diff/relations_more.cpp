@@ -19,6 +19,8 @@ const std::vector<std::string> kLayerFamilies = [] {
     if (name != "layers") f.push_back(name);
   return f;
 }();
+const std::vector<std::string> kBackFamilies = kGridFamilies;
+const std::vector<std::string> kSectionFamilies = kGridFamilies;
 
 namespace {
 
@@ -329,6 +331,444 @@ void layers(Checker& c, Rng& r) {
                 return std::pair{one, headScript(s.alone.text(), {s.pts[k]})};
               });
   }
+}
+
+// ---- pathlines traced back to their starts ---------------------------------------------------
+
+namespace {
+
+// A pathline as the tracer prints it: its start (where the tracer put it) and its end, with the
+// horizontal length and the elapsed time.
+struct PathEnd {
+  double sx = 0, sy = 0, sz = 0;
+  double x = 0, y = 0, z = 0, length = 0, time = 0;
+  bool found = false;  // an end was printed
+};
+
+// One per start printed; a start without an end (a pathline of no length) has found false.
+std::vector<PathEnd> readPathEnds(const Run& run) {
+  std::vector<PathEnd> ends;
+  auto after = [](const std::string& l) {
+    const auto colon = l.find(':');
+    return std::istringstream(colon == std::string::npos ? "" : l.substr(colon + 1));
+  };
+  for (std::size_t k = 0; k + 2 < run.out.size(); ++k) {
+    if (run.out[k].find("STARTING POINT OF PATHLINE") != std::string::npos) {
+      PathEnd e;
+      auto in = after(run.out[k + 1]);
+      in >> e.sx >> e.sy >> e.sz;
+      ends.push_back(e);
+    } else if (run.out[k].find("ENDPOINT OF PATHLINE") != std::string::npos && !ends.empty()) {
+      PathEnd& e = ends.back();
+      auto ia = after(run.out[k + 1]), ib = after(run.out[k + 2]);
+      double s3d = 0;
+      e.found = static_cast<bool>(ia >> e.x >> e.y >> e.z) && static_cast<bool>(ib >> e.length >> s3d >> e.time);
+    }
+  }
+  return ends;
+}
+
+// The start time TRACE reports (NaN when it reported none).
+double readStartTime(const Run& run) {
+  const std::string key = "STARTING TIME FOR ALL PATHLINES SET TO";
+  for (const std::string& l : run.out)
+    if (l.find(key) != std::string::npos) return std::strtod(l.c_str() + l.find(key) + key.size(), nullptr);
+  return NAN;
+}
+
+// Half a unit of the sixth significant digit, as the tracer prints (G14).
+double halfDigit(double v) {
+  return v == 0 ? 5e-7 : 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 5);
+}
+
+// The steps: the longest 20 m (the default for a window of 2000 m is 28 m) and the shortest a
+// fifth of it, then half of both.
+constexpr double kMaxStep = 20, kMinStep = 4;
+
+struct Start {
+  Pt p;
+  double z = 0, dist = 0;
+  double time = NAN;  // the simulation time it starts at (NaN: TRACE's own)
+};
+
+// TRACE: each start traced over its distance; HALF traces again at half the steps; BACK traces
+// backward in time.
+std::vector<std::string> tracing(const std::vector<std::string>& model, const std::vector<Start>& starts,
+                                 bool back, bool half) {
+  std::vector<std::string> s = model;
+  // TIME first: the simulation time the pathlines start at, before any moves it.
+  s.insert(s.end(), {"SOLV", "TRAC", "CURS OFF", "TIME"});
+  if (back) s.insert(s.end(), {"SET", "BACK ON", "RETU"});
+  for (int pass = 0; pass < (half ? 2 : 1); ++pass) {
+    const double f = pass == 0 ? 1 : 0.5;
+    s.insert(s.end(), {"SET", "MAXS " + num(kMaxStep * f), "MINS " + num(kMinStep * f), "RETU"});
+    for (const Start& st : starts) {
+      s.insert(s.end(), {"SET", "TERM DIST " + num(st.dist), "RETU"});
+      if (!std::isnan(st.time)) s.push_back("TIME " + num(st.time));
+      s.insert(s.end(), {"STAR", pt(st.p) + " TRAC " + num(st.z), "MENU"});
+    }
+  }
+
+  s.insert(s.end(), {"RETU", "STOP"});
+  return s;
+}
+
+double dist3(const PathEnd& a, double x, double y, double z) {
+  return std::sqrt((a.x - x) * (a.x - x) + (a.y - y) * (a.y - y) + (a.z - z) * (a.z - z));
+}
+
+}  // namespace
+
+void backTrace(Checker& c, Rng& r) {
+  // Uniform flow carries the pathlines through the family's elements.
+  Model m = baseModel(r);
+  m.body.insert(m.body.end(), {"GIVE", "UNIF " + num(std::round(r.uni(2, 10)) * 0.1) + " " +
+                                           angle(std::round(r.uni(0, 360))), "RETU"});
+  addFamily(m, r, c.family());
+  closeBody(m);
+  // Three starts, each traced over its distance and over a quarter of it: a pathline taken by a
+  // sink or the window's edge before its distance is compared over the quarter when that one is
+  // whole, and skipped otherwise.
+  std::vector<Start> starts;
+  const double z = m.base + m.thick * 0.3;
+  for (int k = 0; k < 3; ++k) {
+    const Pt p{std::round(r.uni(-700, 700)), std::round(r.uni(-700, 700))};
+    const double d = std::round(r.uni(100, 600));
+    starts.push_back({p, z, d});
+    starts.push_back({p, z, std::round(d / 4)});
+  }
+  const std::vector<std::string> fwdScript = tracing(m.text(), starts, false, true);
+  const Run fwdRun = c.run(fwdScript);
+  const std::vector<PathEnd> fwd = readPathEnds(fwdRun);
+  const double t0 = readStartTime(fwdRun);
+  if (c.sick()) return;
+  const std::size_t n = starts.size();
+  if (fwd.size() != 2 * n || std::isnan(t0)) {
+    c.report("the tracer gave " + std::to_string(fwd.size()) + " pathlines of " + std::to_string(2 * n) +
+                 (std::isnan(t0) ? " and no start time" : ""),
+             "model and pathlines", fwdScript);
+    return;
+  }
+  auto whole = [&](std::size_t k) {
+    return fwd[k].found && fwd[k].length >= starts[k].dist * (1 - 1e-5) && fwd[k + n].found &&
+           fwd[k + n].length >= starts[k].dist * (1 - 1e-5);
+  };
+  // The starts kept, the forward end of each (at default and half steps), and from each end the
+  // backward pathline and three more from its end moved by DELTA along x, y and z: their spread
+  // measures how the backward flow spreads an error at the end. Each starts at the time the
+  // forward pathline ended (transient wells change the field with time).
+  const double delta = 0.1;
+  std::vector<std::size_t> kept;
+  std::vector<Start> back;
+  std::vector<Pt> pts;  // per pair of starts
+  for (std::size_t k = 0; k < n; k += 2) {
+    pts.push_back(starts[k].p);
+    const std::size_t j = whole(k) ? k : whole(k + 1) ? k + 1 : n;
+    kept.push_back(j);
+    if (j == n) continue;
+    const PathEnd& q = fwd[j];
+    const double t = t0 + q.time;
+    back.push_back({{q.x, q.y}, q.z, starts[j].dist, t});
+    back.push_back({{q.x + delta, q.y}, q.z, starts[j].dist, t});
+    back.push_back({{q.x, q.y + delta}, q.z, starts[j].dist, t});
+    back.push_back({{q.x, q.y}, q.z + delta, starts[j].dist, t});
+  }
+  if (back.empty()) {
+    // No whole pathline: each pair is a skip.
+    const std::vector<double> nan(pts.size(), NAN);
+    c.compare(pts, nan, nan, nan, "", "", [](std::size_t) { return std::pair{std::vector<std::string>{}, std::vector<std::string>{}}; });
+    return;
+  }
+  const std::vector<std::string> backScript = tracing(m.text(), back, true, true);
+  const std::vector<PathEnd> bwd = readPathEnds(c.run(backScript));
+  if (c.sick()) return;
+  const std::size_t nb = back.size();
+  if (bwd.size() != 2 * nb) {
+    c.report("the tracer gave " + std::to_string(bwd.size()) + " backward pathlines of " + std::to_string(2 * nb),
+             "model and backward pathlines", backScript);
+    return;
+  }
+  // Per pair of starts: how far the backward end lies from the start (NaN: the backward pathline
+  // stopped short of the length), and its time against the forward one.
+  std::vector<double> miss, placeBound, tBack, tFwd, timeBound;
+  std::vector<std::size_t> firstOf;  // the pair's first backward start in BACK
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (std::size_t i = 0, used = 0; i < kept.size(); ++i) {
+    firstOf.push_back(4 * used);
+    if (kept[i] == n) {
+      miss.push_back(nan), placeBound.push_back(1), tBack.push_back(nan), tFwd.push_back(nan), timeBound.push_back(1);
+      continue;
+    }
+    const std::size_t j = kept[i], f = 4 * used++;
+    const Start& p = starts[j];
+    const PathEnd &q = fwd[j], &qHalf = fwd[j + n];
+    const PathEnd* b = &bwd[f];
+    const PathEnd* bHalf = &bwd[nb + f];
+    // The bound. Heun's steps err by O(h^2) over a smooth field, by O(h) where a step crosses a
+    // change of the aquifer's properties or an element (seed 25: the end moved by 0.185, 0.104,
+    // 0.049, 0.023, 0.012 m as the steps halved from 28 m): three times the change from the
+    // steps to half of them bounds each direction's error (Richardson's factor 2^p / (2^p - 1)
+    // for an order p of 0.6 and above; 200 seeds came within 0.96 of the factor 2 of p = 1). The
+    // forward error and the printed digits of Q move the backward start; the backward flow
+    // spreads such a shift by at most the spread of the moved starts per DELTA (a sink ahead
+    // gathers pathlines, so backward from it they part). Last the printed digits of the end.
+    double spread = 0, tSpread = 0;
+    for (int k = 1; k <= 3; ++k) {
+      if (!b[k].found) continue;
+      spread = std::max(spread, dist3(b[k], b[0].x, b[0].y, b[0].z) / delta);
+      tSpread = std::max(tSpread, std::fabs(b[k].time - b[0].time) / delta);
+    }
+    const double fwdErr = 3 * dist3(qHalf, q.x, q.y, q.z), bwdErr = 3 * dist3(bHalf[0], b[0].x, b[0].y, b[0].z);
+    const double shift = fwdErr + std::hypot(halfDigit(q.x), halfDigit(q.y), halfDigit(q.z));
+    const bool whole = b[0].found && b[0].length >= p.dist * (1 - 1e-4);
+    // The start as the tracer took it (a start above the water table is put on it).
+    miss.push_back(whole ? dist3(b[0], q.sx, q.sy, q.sz) : nan);
+    placeBound.push_back(std::max(1.0, spread) * shift + bwdErr +
+                         std::hypot(halfDigit(b[0].x), halfDigit(b[0].y), halfDigit(b[0].z)) + 1e-3);
+    // Tracing backward, the elapsed time runs down from 0.
+    tBack.push_back(whole ? -b[0].time : nan);
+    tFwd.push_back(q.time);
+    timeBound.push_back(tSpread * shift + 3 * std::fabs(qHalf.time - q.time) + 3 * std::fabs(bHalf[0].time - b[0].time) +
+                        halfDigit(q.time) + halfDigit(b[0].time) + 1e-6 * std::fabs(q.time));
+  }
+  auto show = [&](std::size_t k) {
+    return std::pair{tracing(m.text(), {starts[kept[k]]}, false, false), tracing(m.text(), {back[firstOf[k]]}, true, false)};
+  };
+  std::vector<double> zero(pts.size(), 0.0);
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    if (kept[i] == n) zero[i] = nan;  // a skip
+  if (!c.compare(pts, miss, zero, placeBound,
+                 "the forward pathline's start against the backward end from its end (its distance from the "
+                 "start; NaN: it stopped short)", "backward from its end", show))
+    return;
+  if (!c.compare(pts, tBack, tFwd, timeBound, "the backward pathline's time", "the forward one's", show)) return;
+  // The same backward pathlines with superblocks: the far field summed another way moves heads by
+  // under a millimetre, the pathlines (as sbtrace) by under a metre and 0.5 % of their times.
+  if (c.seed() % 2 != 0) return;
+  std::vector<std::string> sb = m.text();
+  sb.insert(sb.end(), {"SUPE", "BWIN -1000 -1000 1000 1000", "XBOX " + std::to_string(5 + r.pick(6)), "TERM 30",
+                       "RETU"});
+  std::vector<Start> firsts;
+  for (std::size_t f = 0; f < nb; f += 4) firsts.push_back(back[f]);
+  const std::vector<std::string> sbScript = tracing(sb, firsts, true, false);
+  const std::vector<PathEnd> on = readPathEnds(c.run(sbScript));
+  if (c.sick()) return;
+  pts.clear();
+  std::vector<double> a, bb, bound, ta, tb, tBound;
+  for (std::size_t i = 0; i < firsts.size(); ++i) {
+    const PathEnd& off = bwd[4 * i];
+    const bool f = i < on.size() && on[i].found;
+    pts.push_back(firsts[i].p);
+    // The distance between the two ends, against 0.
+    a.push_back(f ? dist3(on[i], off.x, off.y, off.z) : NAN);
+    bb.push_back(0);
+    bound.push_back(1 + 0.01 * firsts[i].dist);
+    ta.push_back(f ? on[i].time : NAN);
+    tb.push_back(off.time);
+    tBound.push_back(5e-3 * std::fabs(off.time) + 1e-3);
+  }
+  auto showSb = [&](std::size_t k) {
+    return std::pair{tracing(sb, {firsts[k]}, true, false), tracing(m.text(), {firsts[k]}, true, false)};
+  };
+  if (c.compare(pts, a, bb, bound, "backward with superblocks (the distance between the ends)",
+                "backward without", showSb))
+    c.compare(pts, ta, tb, tBound, "backward with superblocks (time)", "backward without", showSb);
+}
+
+// ---- SECTION's range against CHECK along its line --------------------------------------------
+
+namespace {
+
+// The points SECTION computes on the line from A to B at N points: the line's ends read as
+// single-precision numbers, its length, direction and spacing formed in single precision as
+// the module forms them.
+std::vector<Pt> sectionPoints(const std::string& a, const std::string& b, int n) {
+  std::istringstream ia(a), ib(b);
+  std::string w[4];
+  ia >> w[0] >> w[1];
+  ib >> w[2] >> w[3];
+  float e[4];
+  for (int k = 0; k < 4; ++k) e[k] = std::strtof(w[k].c_str(), nullptr);
+  const float dx = e[2] - e[0], dy = e[3] - e[1];
+  const float len = std::sqrt(dx * dx + dy * dy);
+  const float cx = dx / len, cy = dy / len;
+  const float step = (len - 0.0f) / static_cast<float>(n - 1);
+  std::vector<Pt> p;
+  for (int i = 0; i < n; ++i) {
+    const float s = 0.0f + static_cast<float>(i) * step;
+    const float x = e[0] + cx * s, y = e[1] + cy * s;
+    p.push_back({x, y});
+  }
+  return p;
+}
+
+// Half a unit of the last digit of an E14.6 field (0.dddddd E+xx).
+double halfE6(double v) {
+  return v == 0 ? 5e-7 : 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) + 1 - 6);
+}
+
+}  // namespace
+
+void sections(Checker& c, Rng& r) {
+  Model m = baseModel(r);
+  addFamily(m, r, c.family());
+  if (r.coin()) addWells(m, r, 1);
+  closeBody(m);
+  // Lines through the elements' features in random directions, 2 to 40 points each, and one
+  // across the window at 120 points; ends to the centimetre.
+  struct Line {
+    std::string a, b;
+    int n;
+    std::vector<Pt> pts;
+  };
+  std::vector<Line> lines;
+  auto cm = [](double v) { return std::round(v * 100) / 100; };
+  auto addLine = [&](const Pt& a, const Pt& b, int count) {
+    const Pt ca{cm(a.x), cm(a.y)}, cb{cm(b.x), cm(b.y)};
+    if (ca.x == cb.x && ca.y == cb.y) return;
+    Line l{pt(ca), pt(cb), count, {}};
+    l.pts = sectionPoints(l.a, l.b, count);
+    lines.push_back(l);
+  };
+  for (const Pt& f : m.features) {
+    if (lines.size() >= 6) break;
+    const double ang = r.uni(0, 2 * M_PI), before = r.uni(1, 200), after = r.uni(1, 200);
+    addLine({f.x - before * std::cos(ang), f.y - before * std::sin(ang)},
+            {f.x + after * std::cos(ang), f.y + after * std::sin(ang)}, 2 + r.pick(39));
+  }
+  addLine({r.uni(-990, -500), r.uni(-990, 990)}, {r.uni(500, 990), r.uni(-990, 990)}, 120);
+  const int layers = std::max(1, m.layers);
+  // One run: CHECK's heads (HEAD) and potentials (OMEG) at every point in every layer, then the
+  // sections of heads and of potentials.
+  const struct Kind {
+    const char* section;  // SECTION's keyword
+    const char* check;    // CHECK's
+  } kinds[] = {{"HEAD", "HEAD"}, {"POTE", "OMEG"}};
+  auto checkLines = [&](const Kind& kind, const std::vector<Line>& which) {
+    std::vector<std::string> s;
+    for (int k = 1; k <= layers; ++k) {
+      s.push_back("LAYE " + std::to_string(k));
+      for (const Line& l : which)
+        for (const Pt& p : l.pts) s.push_back(std::string(kind.check) + " " + pt(p));
+    }
+    return s;
+  };
+  auto sectionLines = [&](const Kind& kind, const std::vector<Line>& which) {
+    std::vector<std::string> s = {kind.section};
+    for (const Line& l : which) s.insert(s.end(), {"SECT " + l.a + " " + l.b, "COMP " + std::to_string(l.n)});
+    return s;
+  };
+  std::vector<std::string> script = m.text();
+  script.insert(script.end(), {"SOLV", "CHEC"});
+  for (const Kind& kind : kinds) {
+    const auto lines2 = checkLines(kind, lines);
+    script.insert(script.end(), lines2.begin(), lines2.end());
+  }
+  script.insert(script.end(), {"RETU", "SEC", "BASE OFF", "TOP OFF", "LAYE 1 " + std::to_string(layers)});
+  for (const Kind& kind : kinds) {
+    const auto lines2 = sectionLines(kind, lines);
+    script.insert(script.end(), lines2.begin(), lines2.end());
+  }
+  script.insert(script.end(), {"RETU", "STOP"});
+  const Run run = c.run(script);
+  if (c.sick()) return;
+  // CHECK's value after each echo of its command, in order: the fourth number of the first line
+  // of four or more numbers (HEAD: layer, x, y, head; OMEG: layer, x, y, potential, stream
+  // function).
+  std::vector<std::vector<double>> value;
+  {
+    std::size_t kindAt = 0, next = 0;
+    std::vector<std::string> want;
+    for (const Kind& kind : kinds) {
+      const auto l = checkLines(kind, lines);
+      for (const std::string& x : l)
+        if (x.rfind("LAYE", 0) != 0) want.push_back(x);
+    }
+    std::vector<double> all(want.size(), NAN);
+    bool open = false;
+    for (const std::string& l : run.out) {
+      if (next < want.size() && l == want[next]) {
+        open = true;
+        ++next;
+        continue;
+      }
+      if (!open) continue;
+      std::istringstream in(l);
+      double v[4];
+      if (in >> v[0] >> v[1] >> v[2] >> v[3]) {
+        all[next - 1] = v[3];
+        open = false;
+      }
+    }
+    const std::size_t per = want.size() / std::size(kinds);
+    for (; kindAt < std::size(kinds); ++kindAt)
+      value.emplace_back(all.begin() + static_cast<long>(kindAt * per), all.begin() + static_cast<long>((kindAt + 1) * per));
+  }
+  std::vector<std::pair<double, double>> range;
+  for (const std::string& l : run.out) {
+    const auto at = l.find("MIN VAL AND MAX VAL :");
+    if (at == std::string::npos) continue;
+    std::istringstream in(l.substr(at + 21));
+    double lo = NAN, hi = NAN;
+    in >> lo >> hi;
+    range.push_back({lo, hi});
+  }
+  if (range.size() != lines.size() * std::size(kinds)) {
+    c.report("SECTION gave " + std::to_string(range.size()) + " ranges for " + std::to_string(lines.size()) +
+                 " lines of each kind", "model, CHECK and sections", script);
+    return;
+  }
+  // Per line: the range SECTION printed against CHECK's values at its points in its layers, and
+  // 0 (SECTION's range always holds its zero bottom line). Both evaluate the value at the same
+  // single-precision points and round it to single precision: they differ by the printed digits
+  // (six of SECTION's E field, six significant of CHECK's) and the float's own rounding.
+  std::vector<Pt> where;
+  std::vector<double> got, want, bound;
+  const std::size_t perLayer = value[0].size() / static_cast<std::size_t>(layers);
+  for (std::size_t kind = 0; kind < std::size(kinds); ++kind) {
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const Line& l = lines[i];
+      double lo = 0, hi = 0, slack = 0;
+      bool missing = false;
+      for (int k = 0; k < layers; ++k)
+        for (std::size_t j = 0; j < l.pts.size(); ++j) {
+          const double v = value[kind][static_cast<std::size_t>(k) * perLayer + offset + j];
+          if (std::isnan(v)) missing = true;
+          lo = std::min(lo, v), hi = std::max(hi, v);
+          slack = std::max(slack, halfDigit(v) + 1e-7 * std::fabs(v));
+        }
+      offset += l.pts.size();
+      // A point CHECK gives no value at (within a well's radius) has none to compare: the line
+      // is a skip.
+      const double nan = std::numeric_limits<double>::quiet_NaN();
+      const auto& [printedLo, printedHi] = range[kind * lines.size() + i];
+      for (int side = 0; side < 2; ++side) {
+        const double printed = side == 0 ? printedLo : printedHi;
+        where.push_back(l.pts[l.pts.size() / 2]);
+        got.push_back(missing ? nan : printed);
+        want.push_back(missing ? nan : side == 0 ? lo : hi);
+        bound.push_back(slack + halfE6(printed) + 1e-7 * std::fabs(printed));
+      }
+    }
+  }
+  c.compare(where, got, want, bound, "SECTION's range (MIN VAL, MAX VAL in turn; heads, then potentials) along the line",
+            "CHECK HEAD (OMEG) at its points", [&](std::size_t k) {
+              const Kind& kind = kinds[k / (2 * lines.size())];
+              const Line& l = lines[(k / 2) % lines.size()];
+              std::vector<std::string> one = m.text();
+              one.insert(one.end(), {"SOLV", "SEC", "BASE OFF", "TOP OFF", "LAYE 1 " + std::to_string(layers)});
+              const auto sec = sectionLines(kind, {l});
+              one.insert(one.end(), sec.begin(), sec.end());
+              one.insert(one.end(), {"RETU", "STOP"});
+              std::vector<std::string> check = m.text();
+              check.push_back("CHEC");
+              const auto cl = checkLines(kind, {l});
+              check.insert(check.end() - 1, "SOLV");
+              check.insert(check.end(), cl.begin(), cl.end());
+              check.insert(check.end(), {"RETU", "STOP"});
+              return std::pair{one, check};
+            });
 }
 
 }  // namespace diff

@@ -1,5 +1,6 @@
-// Relations of the checker kept apart from diff.cpp: a grid file against CHECK at its nodes,
-// and a model of two layers under an impermeable aquitard against each layer run alone.
+// Relations of the checker kept apart from diff.cpp: a grid file against CHECK at its nodes, a
+// model of two layers under an impermeable aquitard against each layer run alone, pathlines
+// traced back to their starts, and the SECTION module's ranges against CHECK along its line.
 #pragma once
 
 #include <filesystem>
@@ -36,9 +37,11 @@ struct Checker {
                       const std::vector<std::string>& scriptB = {}) = 0;
 };
 
-// Families the two relations take: every element family.
+// Families the relations take: every element family.
 extern const std::vector<std::string> kGridFamilies;
 extern const std::vector<std::string> kLayerFamilies;
+extern const std::vector<std::string> kBackFamilies;
+extern const std::vector<std::string> kSectionFamilies;
 
 // A grid of heads written as an ArcInfo and a Surfer file, read back, against CHECK HEAD at the
 // nodes the files' headers place.
@@ -46,5 +49,11 @@ void gridNodes(Checker& c, Rng& r);
 // A model of the family in layer 1 over a layer 2 of wells and line-sinks, nothing between
 // them: each layer's heads against that layer run alone.
 void layers(Checker& c, Rng& r);
+// A pathline traced forward from P over a length ends at Q; traced backward from Q over that
+// length it ends at P after the same time, superblocks on or off.
+void backTrace(Checker& c, Rng& r);
+// The lowest and highest head and potential SECTION finds along a line (COMP) against CHECK HEAD
+// and OMEG at the same points, in every layer of its range.
+void sections(Checker& c, Rng& r);
 
 }  // namespace diff
