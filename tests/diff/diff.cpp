@@ -249,7 +249,23 @@ double headEffect(const std::vector<double>& with, const std::vector<double>& wi
 
 // ---- 1. superblocks on and off --------------------------------------------------------------
 
-const std::vector<std::string> kSbFamilies(std::begin(kElementFamilies), std::end(kElementFamilies));
+const std::vector<std::string> kElements(std::begin(kElementFamilies), std::end(kElementFamilies));
+// The element families and storage VARELs, which act only within TSOL's steps: headScript and
+// gradScript solve a model that sets steps by TSOL after SOLV, the scripts of the other
+// relations (save, grid, layers, pathlines) by SOLV alone.
+const std::vector<std::string> kSbFamilies = [] {
+  std::vector<std::string> f = kElements;
+  f.push_back("varestor");
+  return f;
+}();
+// Every one of those but variable density: there the discharge takes the density's buoyancy as
+// well as the head's slope (where the discharge is nil the head still slopes with the density).
+const std::vector<std::string> kGradFamilies = [] {
+  std::vector<std::string> f;
+  for (const std::string& name : kSbFamilies)
+    if (name != "vardens") f.push_back(name);
+  return f;
+}();
 
 // BASE with the family's elements and (sometimes) a well, drawn again (20 times at most) while
 // the model has no steady state (a well inside a closed impermeable string; see
@@ -1160,7 +1176,7 @@ void twice(Ctx& c, Rng& r) {
   c.compare(pts, ha, hb, bound, "typed twice", a.text(), "typed once", b.text());
 }
 
-const std::vector<std::string> kSaveFamilies = kSbFamilies;
+const std::vector<std::string> kSaveFamilies = kElements;
 
 void saved(Ctx& c, Rng& r) {
   Model m = baseModel(r);
@@ -1377,9 +1393,9 @@ struct Equivalence {
 };
 
 const Equivalence kEquivalences[] = {
-    {"sb", &kSbFamilies, superblocks},   {"grad", &kSbFamilies, gradient},
+    {"sb", &kSbFamilies, superblocks},   {"grad", &kGradFamilies, gradient},
     {"xform", &kSbFamilies, transformed}, {"given", &kGivenFamilies, given},
-    {"sbtrace", &kSbFamilies, superblockTraces},
+    {"sbtrace", &kElements, superblockTraces},
     {"split", &kSplitFamilies, split},
     {"sub", &kSubFamilies, subdivided},  {"appr", &kApprFamilies, approximate},
     {"limit", &kLimitFamilies, limit},   {"twice", &kTwiceFamilies, twice},

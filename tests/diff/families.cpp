@@ -8,10 +8,10 @@
 
 namespace diff {
 
-const char* const kElementFamilies[21] = {
+const char* const kElementFamilies[23] = {
     "well",    "twell",   "linesink", "arel",  "polygon", "curel",     "varel",     "droot",
     "hwell",   "layers",  "drkinds",  "lineres", "arres", "cross",     "rain",      "closed",
-    "varekinds", "varemres", "varegpoly", "armres", "openkinds"};
+    "varekinds", "varemres", "varegpoly", "armres", "openkinds", "warel", "vardens"};
 
 namespace {
 
@@ -871,6 +871,83 @@ void addOpenKinds(Model& m, Rng& r) {
   m.body.insert(m.body.end(), {"boundary condition", pt(at(0)) + " " + values, "return", "RETU"});
 }
 
+// A well-area element: a given well in layer 1 whose leakage through the top (boundary 1, its
+// resistance given or the aquitard's over the polygon) is spread over a polygon round it,
+// approximately (APPR) or exactly (EXAC). The leakage factor sqrt(T c) is kept under a fifth of
+// the well's distance to the nearest side, so that the reach (4 leakage factors) stays inside
+// the polygon and no leakage is dropped; T is taken at its most (60 m of saturated thickness),
+// never from THICK (see Model::drawnUnconfined).
+void addWellArea(Model& m, Rng& r) {
+  const std::string key = polygonKey(m, 'E');
+  const auto c = randomShape(r, 400, 1000);
+  addPolygon(m, key, c);
+  addFeaturesOf(m, c);
+  const Pt in = inside(c);
+  const double t = r.uni(0, 0.3);
+  const Pt& v = c[static_cast<std::size_t>(r.pick(static_cast<int>(c.size())))];
+  const Pt w{std::round(in.x + t * (v.x - in.x)), std::round(in.y + t * (v.y - in.y))};
+  double side = 1e300;
+  for (std::size_t k = 0; k < c.size(); ++k) {
+    const Pt &a = c[k], &b = c[(k + 1) % c.size()];
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const double u = std::clamp(((w.x - a.x) * dx + (w.y - a.y) * dy) / l2, 0.0, 1.0);
+    side = std::min(side, std::hypot(w.x - a.x - u * dx, w.y - a.y - u * dy));
+  }
+  const double lambda = side / 5 * r.uni(0.3, 1.0);
+  const double res = std::max(0.01, std::round(lambda * lambda / (m.perm * 60) * 100) / 100);
+  const double q = std::round(r.uni(50, 500)), radius = 0.3;
+  const std::string well = pt(w) + " " + num(q) + " " + num(radius);
+  m.body.insert(m.body.end(), {"WELL", "GIVE", well, "RETU"});
+  m.avoid.push_back(w);
+  m.given.push_back({w});
+  m.features.push_back({w.x + 1, w.y});
+  const bool automatic = r.coin();
+  if (automatic) m.body.insert(m.body.end(), {"ATAR", "POLY " + key, "RRES", pt(w) + " " + num(res), "RETU"});
+  m.body.insert(m.body.end(), {"WARE", r.coin() ? "APPR" : "EXAC", "POLY " + key, "WELL", well,
+                               automatic ? "RESI AUTO" : "RESI " + num(res), "BOUN 1", "RETU", "RETU", "RETU"});
+}
+
+// Density points in layer 1 (VARDENS): three to six, sea water to fresh, at elevations within
+// the layer as drawn (the top of an unconfined one taken at the reference head).
+void addDensity(Model& m, Rng& r) {
+  const double top = m.drawnUnconfined ? refHead(m) : m.base + m.thick;
+  std::vector<std::string> b;
+  std::vector<Pt> taken;
+  for (int k = 0; k < 3 + r.pick(4); ++k) {
+    const Pt p = randomPoint(r);
+    const double z = std::round((m.base + r.uni(0.1, 0.9) * (top - m.base)) * 10) / 10;
+    if (std::any_of(taken.begin(), taken.end(), [&](const Pt& q) { return q.x == p.x && q.y == p.y; })) continue;
+    taken.push_back(p);
+    b.push_back(pt(p) + " " + num(z) + " " + num(std::round(r.uni(1000, 1025))));
+    m.features.push_back(p);
+  }
+  m.body.insert(m.body.end(), {"VDEN", "INPU"});
+  typedBlock(m.body, b, 1);
+  m.body.push_back("RETU");
+}
+
+// A storage VAREL: a polygon of a specific yield over TSOL's one to three steps, its water taken
+// or given at a few points at rates of up to 1 mm a day, a rate a step. The steps are set in
+// the main menu before it (NSTE, TSTE); the model is solved by SOLV and then TSOL (headScript),
+// from SOLV's heads on.
+void addVarelStorage(Model& m, Rng& r) {
+  const std::string key = polygonKey(m, 'S');
+  const auto c = randomShape(r, 100, 400);
+  addPolygon(m, key, c);
+  m.varel = true;
+  addFeaturesOf(m, c);
+  m.given.push_back(c);
+  const int steps = 1 + r.pick(3);
+  m.body.insert(m.body.end(), {"NSTE " + std::to_string(steps), "TSTE " + num(std::round(r.uni(1, 10))),
+                               "VARE", "POLY " + key, "STOR"});
+  const double sy = std::round(r.uni(0.05, 0.3) * 100) / 100;
+  for (const Pt& p : distinctTowards(r, c, 2 + r.pick(2))) {
+    m.body.push_back(pt(p));
+    for (int k = 0; k <= steps; ++k) m.body.push_back(num(sy) + " " + num(std::round(r.uni(-10, 10)) * 1e-4));
+  }
+  m.body.push_back("RETU");
+}
+
 void addFamily(Model& m, Rng& r, const std::string& f) {
   if (f == "well") addWells(m, r, 1 + r.pick(3));
   else if (f == "twell") addTransientWells(m, r, 1 + r.pick(3));
@@ -893,6 +970,9 @@ void addFamily(Model& m, Rng& r, const std::string& f) {
   else if (f == "varegpoly") addVarelGivenPoly(m, r);
   else if (f == "armres") addArelMres(m, r);
   else if (f == "openkinds") addOpenKinds(m, r);
+  else if (f == "warel") addWellArea(m, r);
+  else if (f == "vardens") addDensity(m, r);
+  else if (f == "varestor") addVarelStorage(m, r);
 }
 
 }  // namespace diff

@@ -44,9 +44,12 @@ void addVarelMres(Model& m, Rng& r);
 void addVarelGivenPoly(Model& m, Rng& r);
 void addArelMres(Model& m, Rng& r);
 void addOpenKinds(Model& m, Rng& r);
+void addWellArea(Model& m, Rng& r);
+void addDensity(Model& m, Rng& r);
+void addVarelStorage(Model& m, Rng& r);  // solved by TSOL: not among kElementFamilies
 
 // Adds one element (or a few) of FAMILY, one of the names below.
 void addFamily(Model& m, Rng& r, const std::string& family);
-extern const char* const kElementFamilies[21];
+extern const char* const kElementFamilies[23];
 
 }  // namespace diff
