@@ -872,20 +872,27 @@ void addOpenKinds(Model& m, Rng& r) {
 }
 
 // A well-area element: a given well in layer 1 whose leakage through the top (boundary 1, its
-// resistance given or the aquitard's over the polygon) is spread over a polygon round it,
-// approximately (APPR) or exactly (EXAC). The leakage factor sqrt(T c) is kept under a fifth of
-// the well's distance to the nearest side, so that the reach (4 leakage factors) stays inside
-// the polygon and no leakage is dropped; T is taken at its most (60 m of saturated thickness),
-// never from THICK (see Model::drawnUnconfined).
+// resistance given or the aquitard's over the polygon) is spread over a polygon round it
+// (APPR: EXAC refuses every polygon, which has more corners than its boundaries hold). The
+// leakage factor sqrt(T c) is kept under a fifth of the well's distance to the nearest side, so
+// that the reach (4 leakage factors) stays inside the polygon and no leakage is dropped; T is
+// taken at its most for the aquifer as drawn (20 m confined, 60 m of saturated thickness
+// unconfined), never from THICK (see Model::drawnUnconfined).
 void addWellArea(Model& m, Rng& r) {
   const std::string key = polygonKey(m, 'E');
-  const auto c = randomShape(r, 400, 1000);
+  // A convex polygon of 4 to 7 corners round the well, 700 to 1500 m from it, the well within
+  // the model's area.
+  const Pt w = randomPoint(r, 600);
+  const double rad = r.uni(700, 1500);
+  const int n = 4 + r.pick(4);
+  std::vector<Pt> c;
+  for (int k = 0; k < n; ++k) {
+    const double a = 2 * M_PI * (k + r.uni(0.1, 0.9)) / n, s = rad * r.uni(0.8, 1.0);
+    c.push_back({std::round((w.x + s * std::cos(a)) * 100) / 100, std::round((w.y + s * std::sin(a)) * 100) / 100});
+  }
+  if (r.coin()) std::reverse(c.begin(), c.end());
   addPolygon(m, key, c);
   addFeaturesOf(m, c);
-  const Pt in = inside(c);
-  const double t = r.uni(0, 0.3);
-  const Pt& v = c[static_cast<std::size_t>(r.pick(static_cast<int>(c.size())))];
-  const Pt w{std::round(in.x + t * (v.x - in.x)), std::round(in.y + t * (v.y - in.y))};
   double side = 1e300;
   for (std::size_t k = 0; k < c.size(); ++k) {
     const Pt &a = c[k], &b = c[(k + 1) % c.size()];
@@ -894,16 +901,26 @@ void addWellArea(Model& m, Rng& r) {
     side = std::min(side, std::hypot(w.x - a.x - u * dx, w.y - a.y - u * dy));
   }
   const double lambda = side / 5 * r.uni(0.3, 1.0);
-  const double res = std::max(0.01, std::round(lambda * lambda / (m.perm * 60) * 100) / 100);
+  const double res = std::max(0.01, std::round(lambda * lambda / (m.perm * (m.drawnUnconfined ? 60 : 20)) * 100) / 100);
   const double q = std::round(r.uni(50, 500)), radius = 0.3;
   const std::string well = pt(w) + " " + num(q) + " " + num(radius);
   m.body.insert(m.body.end(), {"WELL", "GIVE", well, "RETU"});
   m.avoid.push_back(w);
   m.given.push_back({w});
   m.features.push_back({w.x + 1, w.y});
+  // The reach (R0 = 4 leakage factors), where the leakage ends: the discharge falls sixfold over
+  // the last 5 % of a leakage factor inside it, a kink that differences of heads across it do
+  // not follow (14 of 200 seeds of grad/warel, every one 3.5 to 4.1 leakage factors from the
+  // well). A ring of segments there keeps the gradient's stencils off it. (THICK as it stands: a layer built after this family may change it, and
+  // the ring then with it.)
+  const double reach = 4 * std::sqrt(m.perm * m.thick * res);
+  for (int k = 0; k < 64; ++k) {
+    const double a0 = 2 * M_PI * k / 64, a1 = 2 * M_PI * (k + 1) / 64;
+    m.segs.push_back({{w.x + reach * std::cos(a0), w.y + reach * std::sin(a0)}, {w.x + reach * std::cos(a1), w.y + reach * std::sin(a1)}});
+  }
   const bool automatic = r.coin();
   if (automatic) m.body.insert(m.body.end(), {"ATAR", "POLY " + key, "RRES", pt(w) + " " + num(res), "RETU"});
-  m.body.insert(m.body.end(), {"WARE", r.coin() ? "APPR" : "EXAC", "POLY " + key, "WELL", well,
+  m.body.insert(m.body.end(), {"WARE", "APPR", "POLY " + key, "WELL", well,
                                automatic ? "RESI AUTO" : "RESI " + num(res), "BOUN 1", "RETU", "RETU", "RETU"});
 }
 
