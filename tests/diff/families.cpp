@@ -195,6 +195,21 @@ void addWells(Model& m, Rng& r, int n) {
   m.body.push_back("RETU");
 }
 
+void addWellsApart(Model& m, Rng& r, int n) {
+  m.body.insert(m.body.end(), {"WELL", "GIVE"});
+  std::vector<std::string> lines;
+  for (int k = 0; k < n; ++k) {
+    Pt p = randomPoint(r);
+    for (int tries = 0; tries < 20 && m.clearance(p) < 20; ++tries) p = randomPoint(r);
+    lines.push_back(pt(p) + " " + num(std::round(r.uni(20, 200))) + " 0.3");
+    m.avoid.push_back(p);
+    m.given.push_back({p});
+    m.features.push_back({p.x + 1, p.y});
+  }
+  typedBlock(m.body, lines, 1);
+  m.body.push_back("RETU");
+}
+
 void addHeadWells(Model& m, Rng& r, int n) {
   m.body.push_back("WELL");
   m.body.push_back("HEAD");
@@ -908,16 +923,6 @@ void addWellArea(Model& m, Rng& r) {
   m.avoid.push_back(w);
   m.given.push_back({w});
   m.features.push_back({w.x + 1, w.y});
-  // The reach (R0 = 4 leakage factors), where the leakage ends: the discharge falls sixfold over
-  // the last 5 % of a leakage factor inside it, a kink that differences of heads across it do
-  // not follow (14 of 200 seeds of grad/warel, every one 3.5 to 4.1 leakage factors from the
-  // well). A ring of segments there keeps the gradient's stencils off it. (THICK as it stands: a layer built after this family may change it, and
-  // the ring then with it.)
-  const double reach = 4 * std::sqrt(m.perm * m.thick * res);
-  for (int k = 0; k < 64; ++k) {
-    const double a0 = 2 * M_PI * k / 64, a1 = 2 * M_PI * (k + 1) / 64;
-    m.segs.push_back({{w.x + reach * std::cos(a0), w.y + reach * std::sin(a0)}, {w.x + reach * std::cos(a1), w.y + reach * std::sin(a1)}});
-  }
   const bool automatic = r.coin();
   if (automatic) m.body.insert(m.body.end(), {"ATAR", "POLY " + key, "RRES", pt(w) + " " + num(res), "RETU"});
   m.body.insert(m.body.end(), {"WARE", "APPR", "POLY " + key, "WELL", well,
