@@ -485,7 +485,7 @@ void transformed(Ctx& c, Rng& r) {
   const std::string family = c.family;  // the name under which disagreements count may change
   // The second family: any but transient wells (two TIME lines would differ in their order).
   std::string other = kElementFamilies[r.pick(static_cast<int>(std::size(kElementFamilies)))];
-  if (other == "twell") other = "well";
+  if (other == "twell" || other == "twstep") other = "well";
   if (other == family && (other == "layers" || other == "rain")) other = "well";  // one per model
   Rng rBase(r.g()), rOne(r.g()), rTwo(r.g()), rWell(r.g());
   const bool well = r.coin();

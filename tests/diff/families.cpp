@@ -8,10 +8,10 @@
 
 namespace diff {
 
-const char* const kElementFamilies[23] = {
+const char* const kElementFamilies[24] = {
     "well",    "twell",   "linesink", "arel",  "polygon", "curel",     "varel",     "droot",
     "hwell",   "layers",  "drkinds",  "lineres", "arres", "cross",     "rain",      "closed",
-    "varekinds", "varemres", "varegpoly", "armres", "openkinds", "warel", "vardens"};
+    "varekinds", "varemres", "varegpoly", "armres", "openkinds", "warel", "vardens", "twstep"};
 
 namespace {
 
@@ -241,6 +241,32 @@ void addTransientWells(Model& m, Rng& r, int n) {
   }
   m.body.push_back("RETU");
   m.body.push_back("TIME " + num(std::round(r.uni(30, 200))));
+}
+
+void addTransientSteps(Model& m, Rng& r, int n) {
+  m.body.insert(m.body.end(), {"WELL", "TWEL"});
+  double last = 0;
+  for (int k = 0; k < n; ++k) {
+    const Pt p = randomPoint(r);
+    const double q = std::round(r.uni(20, 200)), sy = std::round(r.uni(0.05, 0.3) * 100) / 100;
+    double start = std::round(r.uni(0, 20)), rate = q;
+    m.body.push_back(pt(p));
+    m.body.push_back(num(q) + " 0.3 " + num(start) + " " + num(sy));
+    for (int j = 0; j < 1 + r.pick(2); ++j) {
+      // A later change of rate, the rate staying between nil (a stop) and twice the first.
+      start += std::round(r.uni(5, 60));
+      const double change = std::round(r.uni(-rate, 2 * q - rate));
+      rate += change;
+      m.body.insert(m.body.end(), {"/", num(change) + " 0.3 " + num(start) + " " + num(sy)});
+    }
+    last = std::max(last, start);
+    m.avoid.push_back(p);
+    m.given.push_back({p});
+    m.features.push_back({p.x + 1, p.y});
+  }
+  m.body.push_back("RETU");
+  // Before the last change or after it.
+  m.body.push_back("TIME " + num(std::round(r.uni(10, last + 100))));
 }
 
 void addLineSinks(Model& m, Rng& r, int n) {
@@ -995,6 +1021,7 @@ void addFamily(Model& m, Rng& r, const std::string& f) {
   else if (f == "warel") addWellArea(m, r);
   else if (f == "vardens") addDensity(m, r);
   else if (f == "varestor") addVarelStorage(m, r);
+  else if (f == "twstep") addTransientSteps(m, r, 1 + r.pick(2));
 }
 
 }  // namespace diff

@@ -30,6 +30,8 @@ void addWellsApart(Model& m, Rng& r, int n);
 // Head wells off the metre grid (centres and radii to the millimetre), each in Model::headWells.
 void addHeadWells(Model& m, Rng& r, int n);
 void addTransientWells(Model& m, Rng& r, int n);
+// Transient wells whose rate changes once or twice later ("/" lines), and a TIME.
+void addTransientSteps(Model& m, Rng& r, int n);
 void addLineSinks(Model& m, Rng& r, int n);
 void addArel(Model& m, Rng& r);
 void addPolygonPerm(Model& m, Rng& r);  // a polygon of its own permeability (doublets)
@@ -54,6 +56,6 @@ void addVarelStorage(Model& m, Rng& r);  // solved by TSOL: not among kElementFa
 
 // Adds one element (or a few) of FAMILY, one of the names below.
 void addFamily(Model& m, Rng& r, const std::string& family);
-extern const char* const kElementFamilies[23];
+extern const char* const kElementFamilies[24];
 
 }  // namespace diff
