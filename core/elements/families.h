@@ -571,8 +571,9 @@ inline constexpr auto kLeakDepOrder = familiesWhere<hasMember<&Family::leakDep>>
 // Superblocks on. The families with box members (the near elements of the point's box) are added
 // in double precision in the orders below, after the families without one, which enter whole
 // in single precision: their given members, then their dependent members, in the list's order.
-// The aquifer's property-polygon constants are added last (potential only); the automatic
-// well-area elements take no part.
+// The automatic well-area elements, which have no single-precision members, are added whole in
+// double precision after the boxes, and the aquifer's property-polygon constants last (potential
+// only).
 inline constexpr const Family* kBoxConstants[] = {&AQUIFER};
 inline constexpr const Family* kOutsideBoxes[] = {&WELL_AREAS};
 template <auto Whole, auto Box>

@@ -89,7 +89,8 @@ cdouble omegaDep(int layer, const cfloat& z4, const cdouble& z8) {
 }
 
 // Superblock branch: the property-polygon constants, the whole families in single precision,
-// then the near elements of the point's box and the box series.
+// then the near elements of the point's box and the box series, and the automatic well-area
+// elements in double precision.
 cdouble omegaBoxes(int layer, const cfloat& z4, const cdouble& z8) {
   FamilyPoint p{layer, SBBOXOF(z4), z4, z8};
   const cdouble constants = sumR8<&Family::omegaGiven, kBoxConstants>(p);
@@ -97,6 +98,7 @@ cdouble omegaBoxes(int layer, const cfloat& z4, const cdouble& z8) {
   addR4<&Family::omegaDep, kBoxOmegaDep>(whole, p);
   cdouble sum = wide(whole);
   addR8<&Family::omegaBox, kBoxOmegaOrder>(sum, p);
+  addR8<&Family::omegaGiven, kOutsideBoxes>(sum, p);
   return sum + constants;
 }
 
@@ -167,6 +169,7 @@ cdouble dischBoxes(int layer, const cfloat& z4, const cdouble& z8) {
   addR4<&Family::dischDep, kBoxDischDep>(whole, p);
   cdouble sum = wide(whole);
   addR8<&Family::dischBox, kBoxDischOrder>(sum, p);
+  addR8<&Family::dischGiven, kOutsideBoxes>(sum, p);
   return sum;
 }
 

@@ -50,9 +50,15 @@ const char* const kWallCross =
     "a wall (leaky or impermeable) across a closed head string: near the crossing the two "
     "conditions cannot both hold, and heads there move with the string's start node (7.9 cm at "
     "seed 12091, 1.8 cm at 12284)";
+const char* const kWellAreaKernel =
+    "the automatic well-area kernel takes the small-argument polynomials of K0 (and of I0) up to "
+    "the reach at 4 leakage factors, where they hold to x = 2 (and 3.75): past 2.5 leakage factors "
+    "the potential's slope leaves the discharge's K1, and at 3.9 it is nil where K1 gives 0.014 "
+    "(heads fall by 5 mm over the last 0.4 leakage factor before the reach, seed 49)";
 const std::vector<KnownFault> kKnownFaults = {
     {"move", "wallcross", kWallCross}, {"turn", "wallcross", kWallCross}, {"mirror", "wallcross", kWallCross},
     {"reverse", "wallcross", kWallCross}, {"order", "wallcross", kWallCross},
+    {"grad", "warel", kWellAreaKernel},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {
@@ -249,7 +255,23 @@ double headEffect(const std::vector<double>& with, const std::vector<double>& wi
 
 // ---- 1. superblocks on and off --------------------------------------------------------------
 
-const std::vector<std::string> kSbFamilies(std::begin(kElementFamilies), std::end(kElementFamilies));
+const std::vector<std::string> kElements(std::begin(kElementFamilies), std::end(kElementFamilies));
+// The element families and storage VARELs, which act only within TSOL's steps: headScript and
+// gradScript solve a model that sets steps by TSOL after SOLV, the scripts of the other
+// relations (save, grid, layers, pathlines) by SOLV alone.
+const std::vector<std::string> kSbFamilies = [] {
+  std::vector<std::string> f = kElements;
+  f.push_back("varestor");
+  return f;
+}();
+// Every one of those but variable density: there the discharge takes the density's buoyancy as
+// well as the head's slope (where the discharge is nil the head still slopes with the density).
+const std::vector<std::string> kGradFamilies = [] {
+  std::vector<std::string> f;
+  for (const std::string& name : kSbFamilies)
+    if (name != "vardens") f.push_back(name);
+  return f;
+}();
 
 // BASE with the family's elements and (sometimes) a well, drawn again (20 times at most) while
 // the model has no steady state (a well inside a closed impermeable string; see
@@ -495,7 +517,7 @@ void transformed(Ctx& c, Rng& r) {
   const std::string family = c.family;  // the name under which disagreements count may change
   // The second family: any but transient wells (two TIME lines would differ in their order).
   std::string other = kElementFamilies[r.pick(static_cast<int>(std::size(kElementFamilies)))];
-  if (other == "twell") other = "well";
+  if (other == "twell" || other == "twstep") other = "well";
   if (other == family && (other == "layers" || other == "rain")) other = "well";  // one per model
   Rng rBase(r.g()), rOne(r.g()), rTwo(r.g()), rWell(r.g());
   const bool well = r.coin();
@@ -511,7 +533,7 @@ void transformed(Ctx& c, Rng& r) {
       addFamily(m, one, family);
       addFamily(m, two, other);
     }
-    if (well) addWells(m, w, 2);
+    if (well) addWellsApart(m, w, 2);
     closeBody(m);
     return m;
   };
@@ -1192,7 +1214,7 @@ void twice(Ctx& c, Rng& r) {
   c.compare(pts, ha, hb, bound, "typed twice", a.text(), "typed once", b.text());
 }
 
-const std::vector<std::string> kSaveFamilies = kSbFamilies;
+const std::vector<std::string> kSaveFamilies = kElements;
 
 void saved(Ctx& c, Rng& r) {
   Model m = baseModel(r);
@@ -1409,9 +1431,9 @@ struct Equivalence {
 };
 
 const Equivalence kEquivalences[] = {
-    {"sb", &kSbFamilies, superblocks},   {"grad", &kSbFamilies, gradient},
+    {"sb", &kSbFamilies, superblocks},   {"grad", &kGradFamilies, gradient},
     {"xform", &kSbFamilies, transformed}, {"given", &kGivenFamilies, given},
-    {"sbtrace", &kSbFamilies, superblockTraces},
+    {"sbtrace", &kElements, superblockTraces},
     {"split", &kSplitFamilies, split},
     {"sub", &kSubFamilies, subdivided},  {"appr", &kApprFamilies, approximate},
     {"limit", &kLimitFamilies, limit},   {"twice", &kTwiceFamilies, twice},

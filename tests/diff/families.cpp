@@ -8,10 +8,10 @@
 
 namespace diff {
 
-const char* const kElementFamilies[21] = {
+const char* const kElementFamilies[24] = {
     "well",    "twell",   "linesink", "arel",  "polygon", "curel",     "varel",     "droot",
     "hwell",   "layers",  "drkinds",  "lineres", "arres", "cross",     "rain",      "closed",
-    "varekinds", "varemres", "varegpoly", "armres", "openkinds"};
+    "varekinds", "varemres", "varegpoly", "armres", "openkinds", "warel", "vardens", "twstep"};
 
 namespace {
 
@@ -195,6 +195,21 @@ void addWells(Model& m, Rng& r, int n) {
   m.body.push_back("RETU");
 }
 
+void addWellsApart(Model& m, Rng& r, int n) {
+  m.body.insert(m.body.end(), {"WELL", "GIVE"});
+  std::vector<std::string> lines;
+  for (int k = 0; k < n; ++k) {
+    Pt p = randomPoint(r);
+    for (int tries = 0; tries < 20 && m.clearance(p) < 20; ++tries) p = randomPoint(r);
+    lines.push_back(pt(p) + " " + num(std::round(r.uni(20, 200))) + " 0.3");
+    m.avoid.push_back(p);
+    m.given.push_back({p});
+    m.features.push_back({p.x + 1, p.y});
+  }
+  typedBlock(m.body, lines, 1);
+  m.body.push_back("RETU");
+}
+
 void addHeadWells(Model& m, Rng& r, int n) {
   m.body.push_back("WELL");
   m.body.push_back("HEAD");
@@ -226,6 +241,32 @@ void addTransientWells(Model& m, Rng& r, int n) {
   }
   m.body.push_back("RETU");
   m.body.push_back("TIME " + num(std::round(r.uni(30, 200))));
+}
+
+void addTransientSteps(Model& m, Rng& r, int n) {
+  m.body.insert(m.body.end(), {"WELL", "TWEL"});
+  double last = 0;
+  for (int k = 0; k < n; ++k) {
+    const Pt p = randomPoint(r);
+    const double q = std::round(r.uni(20, 200)), sy = std::round(r.uni(0.05, 0.3) * 100) / 100;
+    double start = std::round(r.uni(0, 20)), rate = q;
+    m.body.push_back(pt(p));
+    m.body.push_back(num(q) + " 0.3 " + num(start) + " " + num(sy));
+    for (int j = 0; j < 1 + r.pick(2); ++j) {
+      // A later change of rate, the rate staying between nil (a stop) and twice the first.
+      start += std::round(r.uni(5, 60));
+      const double change = std::round(r.uni(-rate, 2 * q - rate));
+      rate += change;
+      m.body.insert(m.body.end(), {"/", num(change) + " 0.3 " + num(start) + " " + num(sy)});
+    }
+    last = std::max(last, start);
+    m.avoid.push_back(p);
+    m.given.push_back({p});
+    m.features.push_back({p.x + 1, p.y});
+  }
+  m.body.push_back("RETU");
+  // Before the last change or after it.
+  m.body.push_back("TIME " + num(std::round(r.uni(10, last + 100))));
 }
 
 void addLineSinks(Model& m, Rng& r, int n) {
@@ -871,6 +912,90 @@ void addOpenKinds(Model& m, Rng& r) {
   m.body.insert(m.body.end(), {"boundary condition", pt(at(0)) + " " + values, "return", "RETU"});
 }
 
+// A well-area element: a given well in layer 1 whose leakage through the top (boundary 1, its
+// resistance given or the aquitard's over the polygon) is spread over a polygon round it
+// (APPR: EXAC refuses every polygon, which has more corners than its boundaries hold). The
+// leakage factor sqrt(T c) is kept under a fifth of the well's distance to the nearest side, so
+// that the reach (4 leakage factors) stays inside the polygon and no leakage is dropped; T is
+// taken at its most for the aquifer as drawn (20 m confined, 60 m of saturated thickness
+// unconfined), never from THICK (see Model::drawnUnconfined).
+void addWellArea(Model& m, Rng& r) {
+  const std::string key = polygonKey(m, 'E');
+  // A convex polygon of 4 to 7 corners round the well, 700 to 1500 m from it, the well within
+  // the model's area.
+  const Pt w = randomPoint(r, 600);
+  const double rad = r.uni(700, 1500);
+  const int n = 4 + r.pick(4);
+  std::vector<Pt> c;
+  for (int k = 0; k < n; ++k) {
+    const double a = 2 * M_PI * (k + r.uni(0.1, 0.9)) / n, s = rad * r.uni(0.8, 1.0);
+    c.push_back({std::round((w.x + s * std::cos(a)) * 100) / 100, std::round((w.y + s * std::sin(a)) * 100) / 100});
+  }
+  if (r.coin()) std::reverse(c.begin(), c.end());
+  addPolygon(m, key, c);
+  addFeaturesOf(m, c);
+  double side = 1e300;
+  for (std::size_t k = 0; k < c.size(); ++k) {
+    const Pt &a = c[k], &b = c[(k + 1) % c.size()];
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const double u = std::clamp(((w.x - a.x) * dx + (w.y - a.y) * dy) / l2, 0.0, 1.0);
+    side = std::min(side, std::hypot(w.x - a.x - u * dx, w.y - a.y - u * dy));
+  }
+  const double lambda = side / 5 * r.uni(0.3, 1.0);
+  const double res = std::max(0.01, std::round(lambda * lambda / (m.perm * (m.drawnUnconfined ? 60 : 20)) * 100) / 100);
+  const double q = std::round(r.uni(50, 500)), radius = 0.3;
+  const std::string well = pt(w) + " " + num(q) + " " + num(radius);
+  m.body.insert(m.body.end(), {"WELL", "GIVE", well, "RETU"});
+  m.avoid.push_back(w);
+  m.given.push_back({w});
+  m.features.push_back({w.x + 1, w.y});
+  const bool automatic = r.coin();
+  if (automatic) m.body.insert(m.body.end(), {"ATAR", "POLY " + key, "RRES", pt(w) + " " + num(res), "RETU"});
+  m.body.insert(m.body.end(), {"WARE", "APPR", "POLY " + key, "WELL", well,
+                               automatic ? "RESI AUTO" : "RESI " + num(res), "BOUN 1", "RETU", "RETU", "RETU"});
+}
+
+// Density points in layer 1 (VARDENS): three to six, sea water to fresh, at elevations within
+// the layer as drawn (the top of an unconfined one taken at the reference head).
+void addDensity(Model& m, Rng& r) {
+  const double top = m.drawnUnconfined ? refHead(m) : m.base + m.thick;
+  std::vector<std::string> b;
+  std::vector<Pt> taken;
+  for (int k = 0; k < 3 + r.pick(4); ++k) {
+    const Pt p = randomPoint(r);
+    const double z = std::round((m.base + r.uni(0.1, 0.9) * (top - m.base)) * 10) / 10;
+    if (std::any_of(taken.begin(), taken.end(), [&](const Pt& q) { return q.x == p.x && q.y == p.y; })) continue;
+    taken.push_back(p);
+    b.push_back(pt(p) + " " + num(z) + " " + num(std::round(r.uni(1000, 1025))));
+    m.features.push_back(p);
+  }
+  m.body.insert(m.body.end(), {"VDEN", "INPU"});
+  typedBlock(m.body, b, 1);
+  m.body.push_back("RETU");
+}
+
+// A storage VAREL: a polygon of a specific yield over TSOL's one to three steps, its water taken
+// or given at a few points at rates of up to 1 mm a day, a rate a step. The steps are set in
+// the main menu before it (NSTE, TSTE); the model is solved by SOLV and then TSOL (headScript),
+// from SOLV's heads on.
+void addVarelStorage(Model& m, Rng& r) {
+  const std::string key = polygonKey(m, 'S');
+  const auto c = randomShape(r, 100, 400);
+  addPolygon(m, key, c);
+  m.varel = true;
+  addFeaturesOf(m, c);
+  m.given.push_back(c);
+  const int steps = 1 + r.pick(3);
+  m.body.insert(m.body.end(), {"NSTE " + std::to_string(steps), "TSTE " + num(std::round(r.uni(1, 10))),
+                               "VARE", "POLY " + key, "STOR"});
+  const double sy = std::round(r.uni(0.05, 0.3) * 100) / 100;
+  for (const Pt& p : distinctTowards(r, c, 2 + r.pick(2))) {
+    m.body.push_back(pt(p));
+    for (int k = 0; k <= steps; ++k) m.body.push_back(num(sy) + " " + num(std::round(r.uni(-10, 10)) * 1e-4));
+  }
+  m.body.push_back("RETU");
+}
+
 void addFamily(Model& m, Rng& r, const std::string& f) {
   if (f == "well") addWells(m, r, 1 + r.pick(3));
   else if (f == "twell") addTransientWells(m, r, 1 + r.pick(3));
@@ -893,6 +1018,10 @@ void addFamily(Model& m, Rng& r, const std::string& f) {
   else if (f == "varegpoly") addVarelGivenPoly(m, r);
   else if (f == "armres") addArelMres(m, r);
   else if (f == "openkinds") addOpenKinds(m, r);
+  else if (f == "warel") addWellArea(m, r);
+  else if (f == "vardens") addDensity(m, r);
+  else if (f == "varestor") addVarelStorage(m, r);
+  else if (f == "twstep") addTransientSteps(m, r, 1 + r.pick(2));
 }
 
 }  // namespace diff

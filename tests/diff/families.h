@@ -23,9 +23,15 @@ Pt inside(const std::vector<Pt>& corners);
 void addFeaturesOf(Model& m, const std::vector<Pt>& corners);  // vertices and side middles
 
 void addWells(Model& m, Rng& r, int n);
+// The same 20 m at least from every element the model holds (a well a few metres from a string
+// asks more of the string's order than it has: seed 23 of xform, 3 m from a resistance ring,
+// stopped its solve). Only for wells added after every family: the draws depend on the model.
+void addWellsApart(Model& m, Rng& r, int n);
 // Head wells off the metre grid (centres and radii to the millimetre), each in Model::headWells.
 void addHeadWells(Model& m, Rng& r, int n);
 void addTransientWells(Model& m, Rng& r, int n);
+// Transient wells whose rate changes once or twice later ("/" lines), and a TIME.
+void addTransientSteps(Model& m, Rng& r, int n);
 void addLineSinks(Model& m, Rng& r, int n);
 void addArel(Model& m, Rng& r);
 void addPolygonPerm(Model& m, Rng& r);  // a polygon of its own permeability (doublets)
@@ -44,9 +50,12 @@ void addVarelMres(Model& m, Rng& r);
 void addVarelGivenPoly(Model& m, Rng& r);
 void addArelMres(Model& m, Rng& r);
 void addOpenKinds(Model& m, Rng& r);
+void addWellArea(Model& m, Rng& r);
+void addDensity(Model& m, Rng& r);
+void addVarelStorage(Model& m, Rng& r);  // solved by TSOL: not among kElementFamilies
 
 // Adds one element (or a few) of FAMILY, one of the names below.
 void addFamily(Model& m, Rng& r, const std::string& family);
-extern const char* const kElementFamilies[21];
+extern const char* const kElementFamilies[24];
 
 }  // namespace diff

@@ -249,10 +249,18 @@ Run runCore(const std::string& exe, const fs::path& dir, const std::vector<std::
   return run;
 }
 
+// SOLV, and then TSOL's steps where the model sets them (NSTE): storage VARELs act only there,
+// from SOLV's heads on.
+static void solve(std::vector<std::string>& s) {
+  const bool steps = std::any_of(s.begin(), s.end(), [](const std::string& l) { return l.rfind("NSTE ", 0) == 0; });
+  s.push_back("SOLV");
+  if (steps) s.push_back("TSOL 0 10");
+}
+
 std::vector<std::string> headScript(const std::vector<std::string>& model,
                                     const std::vector<Pt>& pts, bool disc) {
   std::vector<std::string> s = model;
-  s.push_back("SOLV");
+  solve(s);
   s.push_back("CHEC");
   for (const Pt& p : pts) {
     s.push_back("HEAD " + pt(p));
@@ -333,7 +341,8 @@ std::vector<std::string> gradScript(const std::vector<std::string>& model,
                                     const std::vector<Pt>& pts, const std::vector<double>& step,
                                     bool disc) {
   std::vector<std::string> s = model;
-  s.insert(s.end(), {"SOLV", "CHEC"});
+  solve(s);
+  s.push_back("CHEC");
   for (std::size_t k = 0; k < pts.size(); ++k) {
     for (const Pt& q : stencil(pts[k], step[k])) s.push_back("HEAD " + pt(q));
     if (disc) s.push_back("DISC " + pt(pts[k]));
