@@ -713,8 +713,21 @@ void transformed(Ctx& c, Rng& r) {
       c.eq = "xform";
       continue;
     }
+    // A control point that canals of one head share is moved along each towards its second
+    // end; typed the other way, towards the other end. Neither form then holds the head at the
+    // crossing, and the heads differ by what the two forms miss there (the difference solves
+    // the model with every other condition held, and is largest where it is driven).
+    double sharedMiss = 0;
+    if (back && !m.sharedPoints.empty()) {
+      std::vector<Pt> at, atB;
+      for (const auto& [p, h] : m.sharedPoints) at.push_back(p), atB.push_back(kind.xf.apply(p));
+      const auto sa = c.heads(a, at), sb = c.heads(b, atB);
+      for (std::size_t i = 0; i < at.size(); ++i)
+        sharedMiss += std::fabs(sa[i] - m.sharedPoints[i].second) + std::fabs(sb[i] - m.sharedPoints[i].second);
+    }
     std::vector<double> bound(pts.size());
-    for (std::size_t k = 0; k < pts.size(); ++k) bound[k] = printed(ha[k]) + share * effect + jump[k] + wells;
+    for (std::size_t k = 0; k < pts.size(); ++k)
+      bound[k] = printed(ha[k]) + share * effect + jump[k] + wells + sharedMiss;
     c.ptsB = &ptsB;
     c.compare(pts, ha, hb, bound, "as built", a,
               std::string(kind.name) + " (quarter turns " + std::to_string(kind.xf.quarter) +

@@ -600,15 +600,22 @@ void addArelResistance(Model& m, Rng& r) {
 
 // Line elements that cross or meet in a T: discharge line-sinks, head line-sinks of one head
 // or canals of one head (where the conditions meet, they must agree). The crossing lies off
-// the line-sinks' middles, where their control points are.
+// the line-sinks' middles, where their control points are. Canals may also cross at their
+// middles, where those of an odd number of control points share one.
 void addCrossing(Model& m, Rng& r) {
   const int kind = r.pick(3);
   const Pt x = randomPoint(r, 600);
   const double head = std::round(r.uni(10, 30));
   std::vector<std::pair<Pt, Pt>> lines;
   const double a0 = r.uni(0, M_PI);
+  const bool middles = kind == 2 && r.pick(3) == 0;
   for (int k = 0; k < 2 + r.pick(2); ++k) {
     const double ang = a0 + k * r.uni(0.4, 1.2), len = std::round(r.uni(100, 300));
+    if (middles) {
+      const Pt h{std::round(0.5 * len * std::cos(ang)), std::round(0.5 * len * std::sin(ang))};
+      lines.push_back({{x.x - h.x, x.y - h.y}, {x.x + h.x, x.y + h.y}});
+      continue;
+    }
     // The crossing at 15 to 40 % or 60 to 85 % of the length, or at an end (a T).
     const bool tee = k > 0 && r.pick(3) == 0;
     const double t = tee ? 0 : (r.coin() ? r.uni(0.15, 0.4) : r.uni(0.6, 0.85));
@@ -617,13 +624,14 @@ void addCrossing(Model& m, Rng& r) {
     lines.push_back({tee ? x : a, b});
   }
   m.features.push_back(x);
+  if (middles) m.sharedPoints.push_back({x, head});
   for (const auto& s : lines) {
     if (kind == 0) m.given.push_back(along(s));
     else m.headLines.push_back({{s}, head});
   }
   std::vector<std::string> out;
   if (kind == 2) {
-    m.body.insert(m.body.end(), {"DROO", "CONT " + std::to_string(3 + r.pick(3))});
+    m.body.insert(m.body.end(), {"DROO", "CONT " + std::to_string(middles ? 3 + 2 * r.pick(2) : 3 + r.pick(3))});
     for (const auto& s : lines) out.insert(out.end(), {"CANA", ends(m, s) + " " + num(head)});
     typedBlock(m.body, out, 2);
   } else {

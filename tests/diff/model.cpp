@@ -200,11 +200,16 @@ std::string Run::health() const {
   // element or a line refused on input leaves a model other than the one meant.
   static const char* const kFailed[] = {"ABORTED", "NOT STORED", "ILLEGAL", "MAXIMUM ITERATIONS", "ITERATION STOPPED",
                                         "NOT FINITE", "ERROR IN SUBSTITUTION", "NO SOLUTION", "CANCELLED",
-                                        "REFUSED", "NOT FOUND", "VOID", "IGNORED"};
+                                        "REFUSED", "NOT FOUND", "VOID", "IGNORED", "NOT ADDED"};
   for (const std::string& l : out) {
-    if (l.find("+++") != std::string::npos)
+    if (l.find("+++") != std::string::npos) {
       for (const char* f : kFailed)
         if (l.find(f) != std::string::npos) return "solve failed: " + l;
+      // A full table drops an element; a pathline or a section past its points stops there.
+      if (l.find("EXCEEDED") != std::string::npos && l.find("ON STREAMLINE") == std::string::npos &&
+          l.find("IT IS SET TO") == std::string::npos)
+        return "solve failed: " + l;
+    }
     // A NaN as a word of its own (the echoed commands hold none). An infinite discharge is
     // sound: it is the field's own singularity at the end of a line element.
     std::istringstream in(l);

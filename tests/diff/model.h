@@ -86,6 +86,9 @@ struct Model {
   std::vector<std::vector<std::pair<Pt, Pt>>> walls;
   bool drain = false;  // an open drain string (typed the other way, see transformed)
   bool leftDischarge = false;  // an open string of a given left discharge (likewise)
+  // Where canals of one head share a control point (they cross at their middles), with that
+  // head: the point is moved along each canal towards its second end (see transformed).
+  std::vector<std::pair<Pt, double>> sharedPoints;
   // Why no steady state or no one solution exists: head lines of different heads that cross,
   // or water given inside a closed impermeable string; "" when there is none.
   std::string contradiction() const;
