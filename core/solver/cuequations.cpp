@@ -280,6 +280,7 @@ void CUKNOWNCP(int s, int c, int& ncp, SoReals BKNOWN) {
 }
 
 void CUKNOWN(int nlayers, SoReals BKNOWN, int& ncp) {
+  std::fill(g_eq.fac.begin(), g_eq.fac.end(), 0.0);  // laws of an earlier model count no more
   if (CUGETNSTR() == 0) return;
   for (int s = 1; s <= CUGETNSTR(); ++s) {
     if (!taken(s, 1, nlayers)) continue;
