@@ -152,6 +152,28 @@ struct Kernels {
   cdouble omega, omega2, W;
 };
 
+// The linearised law of control point c as the known value takes it: potential lin + fac times
+// the leakage.
+void recordLaw(int c, double lin, double fac) {
+  if (c < 1) return;
+  const std::size_t n = static_cast<std::size_t>(c) + 1;
+  if (g_eq.lin.size() < n) {
+    g_eq.lin.resize(n, 0.0);
+    g_eq.fac.resize(n, 0.0);
+  }
+  g_eq.lin[static_cast<std::size_t>(c)] = lin;
+  g_eq.fac[static_cast<std::size_t>(c)] = fac;
+}
+
+// The leakage the last solve's linearised law asks at control point c for the potential phi
+// there; false where none was recorded or the law was a head alone.
+bool solvedLeakage(int c, double phi, double& leakage) {
+  const std::size_t i = static_cast<std::size_t>(c);
+  if (c < 1 || i >= g_eq.fac.size() || g_eq.fac[i] == 0.0) return false;
+  leakage = (phi - g_eq.lin[i]) / g_eq.fac[i];
+  return true;
+}
+
 }  // namespace
 
 int cuFirstCP() { return g_eq.CUCPFIRST; }
@@ -248,7 +270,9 @@ void CUKNOWNCP(int s, int c, int& ncp, SoReals BKNOWN) {
       const double F = CUCPRESIST(z, L, type, c, 1);
       const double h = CUGETCPHEAD(c), hu = CUGETCPHUSED(c);
       const double Ng = SPLEAKGIVEND(L, L, z, SPSURFD(L, z));
-      value = AQHEADTOPOT(L, hu, z) - phiGiven(z) + AQTRANS(L, hu, z) * (h - hu) + F * Ng;
+      const double lin = AQHEADTOPOT(L, hu, z) + AQTRANS(L, hu, z) * (h - hu);
+      value = lin - phiGiven(z) + F * Ng;
+      recordLaw(c, lin, F);
       break;
     }
   }
@@ -256,6 +280,7 @@ void CUKNOWNCP(int s, int c, int& ncp, SoReals BKNOWN) {
 }
 
 void CUKNOWN(int nlayers, SoReals BKNOWN, int& ncp) {
+  std::fill(g_eq.fac.begin(), g_eq.fac.end(), 0.0);  // laws of an earlier model count no more
   if (CUGETNSTR() == 0) return;
   for (int s = 1; s <= CUGETNSTR(); ++s) {
     if (!taken(s, 1, nlayers)) continue;
@@ -441,19 +466,31 @@ void CUITERCHK(LOGICAL& ok, double accuracy) {
     if (!(avg > 0.0)) continue;
     for (int c = c0; c < c0 + m; ++c) {
       const cdouble z = CUGETCPZ(c);
-      const double h = AQPOTTOHEAD(L, SPPHID(L, z), z);
+      const double phi = SPPHID(L, z);
+      const double h = AQPOTTOHEAD(L, phi, z);
       const double R =
           type == CUTYPE_MRES && CUGETCPSEPHEAD(c) < h ? CUGETCPRES(c, 2) : CUGETCPRES(c, 1);
       // Without resistance the condition is the head itself, which the solve meets exactly.
       if (R == 0.0) continue;
-      // A misfit within the rounding of the heads it compares is none: a string whose head is
-      // the aquifer's own carries nothing, and its rounding would stand against a mean flux
-      // that is rounding too.
-      const double rounding = 64.0 * std::numeric_limits<double>::epsilon() *
-                              std::max(std::fabs(h), std::fabs(CUGETCPHEAD(c)));
-      const double misfit = std::fabs((h - CUGETCPHEAD(c)) / R - flux(c));
-      const double ratio = std::max(0.0, misfit - rounding / std::fabs(R)) / avg;
-      largest = std::max(largest, std::fabs(ratio));
+      // What the iteration leaves: the leakage the law asks at the new heads less the one the
+      // solved linearisation asks. The string's leakage itself meets the latter only as well
+      // as its order and control points let it (a least-squares fit), which no further solve
+      // changes; the condition check measures that. Without a recorded law, the leakage.
+      const double law = (h - CUGETCPHEAD(c)) / R;
+      double solved = 0.0;
+      const bool linear = solvedLeakage(c, phi, solved);
+      const double misfit = std::fabs(law - (linear ? solved : flux(c)));
+      // A misfit within the rounding of the heads and potentials it compares is none: a
+      // string whose head is the aquifer's own carries nothing, and its rounding would stand
+      // against a mean flux that is rounding too.
+      const double eps = 64.0 * std::numeric_limits<double>::epsilon();
+      double rounding = eps * std::max(std::fabs(h), std::fabs(CUGETCPHEAD(c))) / std::fabs(R);
+      if (linear) {
+        const std::size_t i = static_cast<std::size_t>(c);
+        rounding += eps * (std::fabs(phi) + std::fabs(g_eq.lin[i])) / std::fabs(g_eq.fac[i]);
+      }
+      const double ratio = std::max(0.0, misfit - rounding) / avg;
+      largest = std::max(largest, ratio);
     }
   }
   if (!any) return;

@@ -8,6 +8,8 @@
 #include "core/elements/doublets.h"
 #include "core/solver/solver.h"
 
+#include <vector>
+
 namespace core {
 
 // arequations.cpp
@@ -28,8 +30,12 @@ namespace detail::cuequations {
 struct CuEquations {
   int CUCPFIRST = 0;
   int CUCPLAST = -1;
+  // Per control point of a resistance string (1-based), the linearised law of the last known
+  // values: the potential asked for at the string's own head (lin) and the factor of the
+  // leakage (fac, resistance times transmissivity); fac 0 where no law was recorded.
+  std::vector<double> lin, fac;
 };
-// Written by CUPZC; read by CUROW and the control-point lookups.
+// Written by CUPZC and CUKNOWN; read by CUROW, CUITERCHK and the control-point lookups.
 extern CuEquations g_eq;
 }  // namespace detail::cuequations
 
