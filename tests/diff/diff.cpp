@@ -636,7 +636,8 @@ void transformed(Ctx& c, Rng& r) {
     const bool back = kind.xf.reverse || (kind.xf.mirror && (family == "openkinds" || other == "openkinds"));
     // A string typed the other way round, or a ring from another node, takes the same control
     // points and equations (its total discharge spread alike over its elements, its block over
-    // all of them): the same heads to rounding, within the 0.1 % above. But a drain's heads
+    // all of them): heads within 1.4e-5 of the head change (a ring from another node 2.4e-5, its
+    // first node fixing the level of its jump), within the 0.1 % above. But a drain's heads
     // repeat the head at its first control point, which lies on its first element: typed the
     // other way, within 0.63 % of the head change (600 seeds); a string of a given left
     // discharge is marched from its first end, within 0.25 % (3 of 400 seeds past 1e-3).
