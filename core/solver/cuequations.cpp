@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "core/aquifer/aqdata.h"
 #include "core/arel/aquitard.h"
@@ -18,6 +19,7 @@
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/solver/contract.h"
 #include "core/solver/module_state.h"
 #include "core/solver/solver.h"
 
@@ -38,6 +40,45 @@ int freeCount(int n) {
   return (isTrue(LFCUNODEFREE(1, n)) ? 1 : 0) + (isTrue(LFCUNODEFREE(2, n)) ? 1 : 0);
 }
 
+// A string's total discharge is taken up alike by the elements of its span (from the element
+// that holds the total to the last element that is no tip; a ring's every element): its column
+// is the total's basis plus the value parameter of every inner node of the span times the share
+// of the total still to come there. Typed the other way round, or a ring from another node, the
+// column is the same function, so the heads do not depend on which end or node comes first.
+struct TotalSpan {
+  int first, last;
+};
+TotalSpan totalSpan(int s) {
+  const int p = CUGETIQELT(s);
+  int l = CUGETFIRSTELT(s) + CUGETNELT(s) - 1;
+  if (l > p && isTrue(LFCUTIP(l))) --l;
+  return {p, l};
+}
+// The coefficient of node n's value parameter in the total's column (0 off the span's inner nodes).
+double totalShare(int s, int n) {
+  const TotalSpan t = totalSpan(s);
+  if (n <= t.first || n > t.last || !isTrue(LFCUNODEFREE(1, n))) return 0.0;
+  return 1.0 - static_cast<double>(n - t.first) / static_cast<double>(t.last - t.first + 1);
+}
+// The elements whose control points the total's block holds: every element of the span, or
+// only its two end elements where the span has more points than a block may hold.
+struct TotalRows {
+  TotalSpan span;
+  bool all;
+  bool operator()(int e) const {
+    return all ? e >= span.first && e <= span.last : e == span.first || e == span.last;
+  }
+};
+TotalRows totalRows(int s) {
+  const TotalSpan t = totalSpan(s);
+  int count = 0;
+  for (int c = CUGETFIRSTCP(s); c < CUGETFIRSTCP(s) + CUGETNCP(s); ++c) {
+    const int x = CUGETCPELT(c);
+    if (x >= t.first && x <= t.last) ++count;
+  }
+  return {t, count <= MAXOVER};
+}
+
 // The string's groups in block order: visit(vars, on) with on(element) true for the elements
 // whose control points the group holds.
 template <class Visit>
@@ -51,10 +92,7 @@ void eachGroup(int s, Visit&& visit) {
     const int prev = CUGETELTPREV(n), next = CUGETELTNEXT(n);
     visit(v, [&](int e) { return e == prev || e == next; });
   }
-  if (isTrue(LFCUSTRFREEQ(s))) {
-    const int p = CUGETIQELT(s);
-    visit(1, [&](int e) { return e == p; });
-  }
+  if (isTrue(LFCUSTRFREEQ(s))) visit(1, totalRows(s));
   for (int e = f; e < f + CUGETNELT(s); ++e) {
     const int d = CUGETDOF(e);
     if (d > 0) visit(d, [&](int x) { return x == e; });
@@ -325,7 +363,9 @@ void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
     // One column: the kernels, the adjacency node and the corrections of the own law.
     enum class Col { Node, Total, Cheb };
     const bool fixedLevel = k == SOKIND_FAMILY && aux == -s && levelFixed(s, ZCP, ZCP2, KINDCP);
-    const auto column = [&](Col col, int idx, int par, int node) {
+    // The total's column adds add1, add2: its share of the node columns (totalShare).
+    const auto column = [&](Col col, int idx, int par, int node, double add1 = 0.0,
+                            double add2 = 0.0) {
       double r1 = 0.0, r2 = 0.0;
       if (k == SOKIND_FAMILY) {
         // The level row of a closed wall: its mean jump (nothing of other strings).
@@ -333,8 +373,10 @@ void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
           r1 = levelEntry(s, [&](const cdouble& at, int e) {
             return col == Col::Node ? CUSTRNODE(at, e, idx, par) : CUSTRCHEB(at, e, idx, par);
           });
+        r1 += add1;
+        r2 += add2;
         soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
-        return;
+        return std::pair{r1, r2};
       }
       const auto potential = [&](const cdouble& at) {
         cdouble w;
@@ -386,16 +428,26 @@ void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
           if (isTrue(flag)) r1 = v;
         }
       }
+      r1 += add1;
+      r2 += add2;
       soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
+      return std::pair{r1, r2};
     };
 
     const int f = CUGETFIRSTELT(s);
+    const bool freeQ = isTrue(LFCUSTRFREEQ(s));
+    double share1 = 0.0, share2 = 0.0;
     for (int n = f; n < f + CUGETNNODE(s); ++n)
-      for (int m = 1; m <= 2; ++m)
-        if (isTrue(LFCUNODEFREE(m, n))) column(Col::Node, n, m, n);
-    if (isTrue(LFCUSTRFREEQ(s))) {
+      for (int m = 1; m <= 2; ++m) {
+        if (!isTrue(LFCUNODEFREE(m, n))) continue;
+        const auto [r1, r2] = column(Col::Node, n, m, n);
+        const double a = freeQ && m == 1 ? totalShare(s, n) : 0.0;
+        share1 += a * r1;
+        share2 += a * r2;
+      }
+    if (freeQ) {
       const int p = CUGETIQELT(s);
-      column(Col::Total, p, 1, p);
+      column(Col::Total, p, 1, p, share1, share2);
     }
     for (int e = f; e < f + CUGETNELT(s); ++e)
       for (int t = 1; t <= CUGETDOF(e); ++t) column(Col::Cheb, e, t, e);
@@ -412,7 +464,11 @@ void CUSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol) {
         CUPUTSTRENGTH(m, n, isTrue(LFCUNODEFREE(m, n)) ? soTakeValue(ncol, ROWSOL) : 0.0);
     if (!isTrue(LFCUSTROPEN(s)) && last > f)
       for (int m = 1; m <= 2; ++m) CUPUTSTRENGTH(m, last, CUGETSTRENGTH(m, f));
-    if (isTrue(LFCUSTRFREEQ(s))) CUPUTQTOT(s, soTakeValue(ncol, ROWSOL));
+    if (isTrue(LFCUSTRFREEQ(s))) {
+      const double Q = soTakeValue(ncol, ROWSOL);
+      CUPUTQTOT(s, Q);
+      for (int n = f + 1; n < last; ++n) CUPUTSTRENGTH(1, n, CUGETSTRENGTH(1, n) + totalShare(s, n) * Q);
+    }
     for (int e = f; e < f + CUGETNELT(s); ++e)
       for (int t = 1; t <= CUGETDOF(e); ++t) CUPUTCHEB(t, e, soTakeValue(ncol, ROWSOL));
   }

@@ -684,18 +684,17 @@ void transformed(Ctx& c, Rng& r) {
     }
     const auto hb = c.heads(b, ptsB);
     // The same model: the heads agree to the printed digits and a little more for a solve that
-    // iterates along another path: 0.1 % of the elements' head change. A string typed the other
-    // way round takes its control points elsewhere (each element has as many as the unknowns it
-    // owns: the first also the string's discharge, the last also its end node), so its heads
-    // move within its discretisation error: 1.5 % of the head change, as for N segments
-    // against 2N.
+    // iterates along another path: 0.1 % of the elements' head change.
     // A string of a left discharge keeps its side under a mirror only typed the other way
     // round (addOpenKinds).
     const bool back = kind.xf.reverse || (kind.xf.mirror && (family == "openkinds" || other == "openkinds"));
-    // Strings give the same heads typed either way round, to 1.5e-4 of their head change (600
-    // seeds), but a drain's heads repeat the head at its first control point, which lies on its
-    // first element: typed the other way, within 0.63 % of the head change (600 seeds); a
-    // string of a given left discharge within 0.25 % (3 of 400 seeds past 1e-3).
+    // A string typed the other way round, or a ring from another node, takes the same control
+    // points and equations (its total discharge spread alike over its elements, its block over
+    // all of them): heads within 1.4e-5 of the head change (a ring from another node 2.4e-5, its
+    // first node fixing the level of its jump), within the 0.1 % above. But a drain's heads
+    // repeat the head at its first control point, which lies on its first element: typed the
+    // other way, within 0.63 % of the head change (600 seeds); a string of a given left
+    // discharge is marched from its first end, within 0.25 % (3 of 400 seeds past 1e-3).
     const double share = back && m.drain ? 8e-3 : back && m.leftDischarge ? 4e-3 : 1e-3;
     if (back && strings && crossing) {
       c.skips += static_cast<long>(pts.size());

@@ -25,12 +25,13 @@ struct KindCase {
 };
 
 // Walls and cracks: rounding only (5e-2 of the head change before the points were shared). The
-// others as measured: 1.4e-5 for a head string (1.4e-3 before), 3e-3 for drains and 1e-4 for
-// resistance strings (as before), 1.1e-5 for a given discharge, marched from the first end.
+// others as measured: 1.4e-5 for a head string (1.4e-3 before), 3e-3 for drains, 1.2e-5 for
+// resistance strings (1e-4 before their total was spread alike over the string and its block
+// held every element's points), 1.1e-5 for a given discharge, marched from the first end.
 const KindCase kKinds[] = {
     {"LEAK", "10 1 0.3", 1e-6},    {"IMPE", "1", 1e-6},       {"CRAC", "100 1 0.3", 1e-6},
     {"HEAD", "13 1", 1e-4},        {"DRAI", "1", 1e-2},       {"QDRA 300", "1", 1e-2},
-    {"RESI", "1 13 1", 5e-4},      {"MRES", "1 2 12 13 1", 5e-4}, {"GIVE", "2 1", 1e-4},
+    {"RESI", "1 13 1", 5e-5},      {"MRES", "1 2 12 13 1", 5e-5}, {"GIVE", "2 1", 1e-4},
 };
 
 // Three curved segments, none alike: start, arc point and end of each.

@@ -1,0 +1,117 @@
+// A ring typed the other way round or from another node: the same heads. A ring that takes up
+// water has its total discharge as an unknown, whose column spreads the total alike over the
+// ring's elements and whose block holds the points of every element. Typed the other way round
+// from the same node the heads agree to the solve's rounding (1e-7 of the head change; 4.5e-3
+// before, when the total sat on the first element and held its points only). The first node
+// still fixes the level of the ring's jump and so answers for one parameter less than the
+// others: from another node the heads move by up to 2.4e-5 of the head change (6e-4 before).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/curel/cudata.h"
+#include "core/elements/superposition.h"
+#include "support/core_fixture.h"
+
+using namespace core;
+
+namespace {
+
+struct RingKind {
+  const char* command;  // the type command of SD/CUREL
+  const char* values;   // its data point's values after x and y
+};
+
+const RingKind kRingKinds[] = {
+    {"HEAD", "13 1"}, {"RESI", "1 13 1"}, {"MRES", "1 2 12 13 1"}, {"LEAK", "10 1 0.3"}};
+
+// Four curved segments of a ring, none alike: start, arc point and end of each.
+const cdouble kRing[][3] = {{{-100, 0}, {-80, 60}, {0, 90}},
+                            {{0, 90}, {70, 70}, {110, 0}},
+                            {{110, 0}, {60, -50}, {0, -70}},
+                            {{0, -70}, {-70, -60}, {-100, 0}}};
+
+const cdouble kPoints[] = {{0, 0},    {30, 20},    {-200, 10}, {200, -20},
+                           {0, 150},  {-20, -120}, {300, 200}, {-105, 3}};
+
+std::string xy(const cdouble& z) { return std::to_string(z.real()) + " " + std::to_string(z.imag()); }
+
+class RingStartTest : public CoreTest, public ::testing::WithParamInterface<RingKind> {
+ protected:
+  // The ring from its first node forward (A), from its third node forward (B), from its first
+  // node backward (C).
+  void SetUp() override {
+    CoreTest::SetUp();
+    std::vector<std::string> lines = {"AQUI", "PERM 10", "THIC 20", "BASE 0", "RETU", "REFE",
+                                      "0 1000 20", "RETU", "GIVE", "UNIF 0.1 30", "RETU",
+                                      "WELL", "GIVE", "200 -150 100 0.3", "RETU", "STRI"};
+    const std::vector<std::pair<int, bool>> forms = {{0, false}, {2, false}, {0, true}};
+    for (std::size_t f = 0; f < forms.size(); ++f) {
+      std::vector<std::vector<cdouble>> segs;
+      for (int k = 0; k < 4; ++k) {
+        const auto& s = kRing[(forms[f].first + k) % 4];
+        segs.push_back({s[0], s[1], s[2]});
+      }
+      if (forms[f].second) {
+        std::reverse(segs.begin(), segs.end());
+        for (auto& s : segs) std::swap(s[0], s[2]);  // still from the first node
+      }
+      lines.insert(lines.end(), {"CLOS", std::string("INPU ") + char('A' + f)});
+      for (std::size_t k = 0; k < segs.size(); ++k) {
+        lines.push_back("CU");
+        if (k == 0) lines.push_back(xy(segs[k][0]));
+        lines.push_back(xy(segs[k][1]));
+        lines.push_back(xy(segs[k][2]));
+      }
+      lines.push_back("RETURN");
+      start_[f] = segs[0][0];
+    }
+    lines.push_back("RETU");
+    runMain(lines);
+  }
+
+  // The heads with the string on ring key (none for an empty key), solved.
+  std::vector<double> heads(const std::string& key, int which = 0) {
+    std::vector<std::string> lines = {"CURE", "RESE", "YES", "LAYE 1"};
+    if (!key.empty())
+      lines.insert(lines.end(), {"STRI " + key, GetParam().command, "boundary condition",
+                                 xy(start_[which]) + " " + GetParam().values, "return"});
+    lines.insert(lines.end(), {"RETU", "SOLV"});
+    runMain(lines);
+    std::vector<double> h;
+    for (const cdouble& z : kPoints) h.push_back(SPHEADD(1, z));
+    return h;
+  }
+
+  cdouble start_[3];
+};
+
+TEST_P(RingStartTest, AnyStartNodeAndDirectionGiveTheSameHeads) {
+  const std::vector<double> none = heads("");
+  const std::vector<double> a = heads("A", 0);
+  ASSERT_EQ(CUGETNSTR(), 1);
+  double change = 0.0;
+  for (std::size_t i = 0; i < none.size(); ++i) change = std::max(change, std::fabs(a[i] - none[i]));
+  ASSERT_GT(change, 1e-3);
+  for (int which : {1, 2}) {
+    const std::vector<double> b = heads(std::string(1, char('A' + which)), which);
+    ASSERT_EQ(CUGETNSTR(), 1);
+    const double share = which == 1 ? 5e-5 : 1e-6;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      EXPECT_NEAR(b[i], a[i], share * change)
+          << (which == 1 ? "from another node" : "the other way round") << " at ("
+          << kPoints[i].real() << ", " << kPoints[i].imag() << "), head change " << change;
+  }
+  for (const char* warning : {"MAXIMUM ITERATIONS", "CONDITION MISSED", "ABORTED"})
+    EXPECT_EQ(console().find(warning), std::string::npos) << warning;
+}
+
+INSTANTIATE_TEST_SUITE_P(SinkAndWall, RingStartTest, ::testing::ValuesIn(kRingKinds),
+                         [](const ::testing::TestParamInfo<RingKind>& info) {
+                           return std::string(info.param.command);
+                         });
+
+}  // namespace
