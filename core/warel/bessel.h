@@ -1,5 +1,5 @@
-// Modified Bessel functions I0, I1, K0 and K1 of a real argument by the seven-term handbook
-// polynomials (no large-argument branch), the truncated pairs of the two well-area families, and
+// Modified Bessel functions I0, I1, K0 and K1 of a real argument by seven-term polynomials that
+// hold up to the largest reach (no large-argument branch), the truncated pairs of the two well-area families, and
 // the automatic family's kernel settings.
 //
 // Notation: P(table; s) is the degree-6 polynomial of a table, t = (x/3.75)^2, h = x/2, y = h^2
@@ -18,14 +18,32 @@ inline constexpr int NBESSELCOEF = 7;
 using BesselTable = double[NBESSELCOEF];
 
 // I0(x) in t; I1(x)/x in t; K0(x) + ln(x/2) I0(x) in y; x K1(x) - x ln(x/2) I1(x) in y.
-inline constexpr BesselTable BESSELI0TAB = {1.0,       3.5156229, 3.0899424, 1.2067492,
-                                            0.2659732, 0.0360768, 0.0045813};
-inline constexpr BesselTable BESSELI1TAB = {0.5,        0.87890594, 0.51498869, 0.15084934,
-                                            0.02658733, 0.00301532, 0.00032411};
-inline constexpr BesselTable BESSELK0TAB = {-0.57721566, 0.42278420, 0.23069756, 0.03488590,
-                                            0.00262698,  0.00010750, 0.00000740};
-inline constexpr BesselTable BESSELK1TAB = {1.0,         0.15443144,  -0.67278579, -0.18156897,
-                                            -0.01919402, -0.00110404, -0.00004686};
+// Fitted on 0 <= x <= 4 (the largest reach) with I0(0) = 1 and the K0 constant -gamma kept
+// exact: |error| < 6e-7 for K0 and I0, 1e-4 for x K1. The I1 and K1 tables are derived from the
+// I0 and K0 ones, so the I1 form is exactly d/dx of the I0 form and the K1 form -d/dx of the K0
+// form: heads and discharges of one kernel agree at every argument.
+inline constexpr BesselTable BESSELI0TAB = {1.0,
+                                            3.5156246661865462,
+                                            3.089925891652652,
+                                            1.2067785670925082,
+                                            0.2660095269704084,
+                                            0.035960576634947124,
+                                            0.004646784665029225};
+inline constexpr BesselTable BESSELI1TAB = {0.4999999525243088,    0.8789122536256433,
+                                            0.5148921886261368,    0.15132986423205458,
+                                            0.025571965607073508,  0.003965256247491606,
+                                            0.0};
+inline constexpr BesselTable BESSELK0TAB = {-0.5772156649015329,    0.42278414151302807,
+                                            0.23069956523470075,    0.03488204958223471,
+                                            0.0026254675175053956,  0.00011342391382329771,
+                                            4.693187387648441e-06};
+inline constexpr BesselTable BESSELK1TAB = {1.0,
+                                            0.15443162202256144,
+                                            -0.6727965532408422,
+                                            -0.1815194789964515,
+                                            -0.019262386354397174,
+                                            -0.0010672793723577646,
+                                            -5.385710318997361e-05};
 
 double BESSELI0(double x);  // P(I0; t)
 double BESSELI1(double x);  // x P(I1; t)

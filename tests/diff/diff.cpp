@@ -50,15 +50,9 @@ const char* const kWallCross =
     "a wall (leaky or impermeable) across a closed head string: near the crossing the two "
     "conditions cannot both hold, and heads there move with the string's start node (7.9 cm at "
     "seed 12091, 1.8 cm at 12284)";
-const char* const kWellAreaKernel =
-    "the automatic well-area kernel takes the small-argument polynomials of K0 (and of I0) up to "
-    "the reach at 4 leakage factors, where they hold to x = 2 (and 3.75): past 2.5 leakage factors "
-    "the potential's slope leaves the discharge's K1, and at 3.9 it is nil where K1 gives 0.014 "
-    "(heads fall by 5 mm over the last 0.4 leakage factor before the reach, seed 49)";
 const std::vector<KnownFault> kKnownFaults = {
     {"move", "wallcross", kWallCross}, {"turn", "wallcross", kWallCross}, {"mirror", "wallcross", kWallCross},
     {"reverse", "wallcross", kWallCross}, {"order", "wallcross", kWallCross},
-    {"grad", "warel", kWellAreaKernel},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {

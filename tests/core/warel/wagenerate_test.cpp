@@ -30,8 +30,8 @@ TEST_F(WaGenerateTest, WorkedExampleOfTheElementSetUp) {
     std::vector<int> active;
     double close, sidefac;
   };
-  const Case cases[] = {{{6.0, 1.5}, 0.5, {1, 2, 3, 5}, 1.82237, 3.12257},
-                        {{-3.0, 4.0}, 0.5, {1, 4, 5}, -0.588324, 4.81006},
+  const Case cases[] = {{{6.0, 1.5}, 0.5, {1, 2, 3, 5}, 1.82473, 3.12092},
+                        {{-3.0, 4.0}, 0.5, {1, 4, 5}, -0.587667, 4.80960},
                         {{5.0, 4.0}, 5.0, {}, 0.0, WATWOPI * 0.7}};
   for (const Case& c : cases) {
     WASETTINGS.NWAREL = 0;

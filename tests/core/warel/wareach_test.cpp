@@ -56,8 +56,9 @@ TEST_F(WaReachTest, HeadsWithinOnePercentOrTheSolveSaysSo) {
                         {100.0, false, true},
                         {250.0, false, true},
                         {270.0, false, true},   // 2.8 % lost
-                        {308.0, false, true},   // 1.6 %: just past the bound of 1.5 %
-                        {309.0, false, false},  // just within it
+                        {306.0, false, true},   // just past the bound of 1.5 %
+                        {307.0, false, false},  // just within it
+                        {309.0, false, false},
                         {310.0, false, false},
                         {3.0, true, false}};  // the neighbour polygon holds the rest
   const double Q = 1000.0, T = 100.0, lambda = 100.0;

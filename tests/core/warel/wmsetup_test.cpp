@@ -252,9 +252,9 @@ TEST_F(WmSetupTest, AreaTermAndLeakageAtACorner) {
     const cdouble corner{1.0, 0.0};
     const double area = WMOMEGA(1, corner).real();
     WMDATA.LNOAREA = LTRUE;
-    EXPECT_NEAR(area - WMOMEGA(1, corner).real(), 0.39181209 * s, 1e-8);
+    EXPECT_NEAR(area - WMOMEGA(1, corner).real(), 0.39920840 * s, 1e-8);
     WMDATA.LNOAREA = LFALSE;
-    EXPECT_NEAR(WMLEAK(1, c.boundary, corner), c.sign * 0.42102859 * s, 1e-8);
+    EXPECT_NEAR(WMLEAK(1, c.boundary, corner), c.sign * 0.42102797 * s, 1e-8);
   }
   // Both vanish continuously at x = R0 (linearly: beyond x = 2 the K1 polynomial is not the
   // slope of the K0 polynomial) and are 0 beyond it.

@@ -63,8 +63,8 @@ class WmValuesTest : public CoreTest {
 TEST_F(WmValuesTest, AreaTermAndLaplacianInside) {
   markInside();
   const cdouble z = std::polar(1.0, 0.7);
-  EXPECT_NEAR(WMAREATERM(z, 1), 0.39181209, 1e-8);
-  EXPECT_NEAR(WMAREALAPL(z, 1), 0.42102859, 1e-8);
+  EXPECT_NEAR(WMAREATERM(z, 1), 0.39920840, 1e-8);
+  EXPECT_NEAR(WMAREALAPL(z, 1), 0.42102797, 1e-8);
   const double h = 1e-3;
   const double five = (WMAREATERM(z + h, 1) + WMAREATERM(z - h, 1) +
                        WMAREATERM(z + cdouble{0, h}, 1) + WMAREATERM(z - cdouble{0, h}, 1) -
