@@ -18,6 +18,9 @@
 #include "core/elements/wells.h"
 #include "core/elements/wlinfluence.h"
 #include "core/varel/mlcontrib.h"
+#include "core/warel/warel.h"
+#include "core/warel/wastore.h"
+#include "core/aquifer/bnmarks.h"
 
 namespace core {
 
@@ -67,7 +70,47 @@ bool cuTotalOf(int s, bool givenOnly) {
   return given || (!givenOnly && (type == CUTYPE_HEAD || type >= CUTYPE_LDIS));
 }
 
+// The whole jumps to add to arg(w) - arg(w2) for the continuous turn of w along a straight path
+// from w2 to w that misses 0; 0 when either lies within rim of 0.
+double logCut(const cdouble& w, const cdouble& w2, double rim) {
+  if (std::abs(w) <= rim || std::abs(w2) <= rim) return 0.0;
+  return turns(std::arg(w) - std::arg(w2), std::arg(w / w2), 2.0 * std::numbers::pi);
+}
+
 }  // namespace
+
+double WASTREAMCUT(int layer, const cdouble& z, const cdouble& z2) {
+  if (isTrue(WASETTINGS.LWAGENFAILED) || layer < 1 || layer > MAXWABND) return 0.0;
+  double sum = 0.0;
+  // The end sinks of the sides: -sinkEnd log(Z - 1) + sinkStart log(Z + 1) over 2 pi in the
+  // side's frame, cut back along the side from its end and beyond its start; past the start
+  // the cut is all that a segment clear of the side can cross.
+  for (int i = 1; i <= std::min(WASIDELISTS.NSIDEBND[layer], MAXWABNDSIDES); ++i) {
+    const int p = WASIDELISTS.ISIDEBND[layer][i];
+    cdouble z1, z2e, Z, Z2;
+    BNSIDESTART(z1, p, layer);
+    BNSIDEEND(z2e, p, layer);
+    // A segment that meets the side takes its jump there, as for line-sinks.
+    if (z1 == z2e || segmentsMeet(z1, z2e, z, z2)) continue;
+    WASIDEFETCH(BNSIDEINDEX(p, layer));
+    const WaEval& ev = WAEVAL;
+    CMAPLOC(Z, z, z1, z2e);
+    CMAPLOC(Z2, z2, z1, z2e);
+    const double tol = WASETTINGS.WATOL;
+    if (isTrue(ev.hasEnd)) sum -= ev.sinkEnd / WATWOPI * logCut(Z - 1.0, Z2 - 1.0, tol);
+    if (isTrue(ev.hasStart)) sum += ev.sinkStart / WATWOPI * logCut(Z + 1.0, Z2 + 1.0, tol);
+  }
+  // The point sinks of the elements on the top (+) or bottom (-) of the layer whose well lies
+  // in their polygon: log(lambda (z - zw)), cut along -x from the well; none within its radius.
+  const WaElements& el = WAELEMENTS;
+  for (int k = 1; k <= std::min(WASETTINGS.NWAREL, MAXWAREL); ++k) {
+    const int b = el.WAIBND[k];
+    const double sk = b == layer ? 1.0 : (b == layer + 1 ? -1.0 : 0.0);
+    if (sk == 0.0 || !isTrue(el.LWAINPOLY[k]) || el.WACOEF[k] == 0.0) continue;
+    sum += sk * el.WACOEF[k] * logCut(z - el.WAZWELL[k], z2 - el.WAZWELL[k], el.WARWELL[k]);
+  }
+  return sum;
+}
 
 double WLSTREAMCUT(int slot, const cdouble& z, const cdouble& z2) {
   if (slot < 1 || slot > MAXWELLS) return 0.0;
@@ -422,6 +465,7 @@ double SPSTREAMCUTS(int layer, const cdouble& z, const cdouble& z2, bool givenOn
     }
   }
   sum += MLSTREAMCUTGIVEN(layer, z, z2);
+  sum += WASTREAMCUT(layer, z, z2);
   if (!givenOnly) sum += MLSTREAMCUTDEP(layer, z, z2);
   for (int s = 1; s <= CUGETNSTR(); ++s)
     if (CUGETSTRLAYER(s) == layer && cuTotalOf(s, givenOnly) && CUGETQTOT(s) != 0.0)

@@ -1,7 +1,8 @@
 // The stream functions of wells, line-sinks, area elements, canals, VAREL polygons and
 // curvilinear strings jump by their discharge across a cut (a well's along -x from its centre, a
 // line-sink's beyond its first end away from the second, an area element's from a corner and its
-// centre, a VAREL polygon's point sink's along -x from its first node, a string's from a node).
+// centre, a VAREL polygon's point sink's along -x from its first node, a string's from a node,
+// a well-area element's from its well along -x and beyond its sides' starts).
 // A condition on the flow between two points takes the difference of the stream function between
 // them; where a cut passes between the points that difference holds the jump. These give the
 // amount to add to the difference of principal values, psi(z) - psi(z2), to make it the
@@ -32,6 +33,11 @@ double spFlowAcross(const cdouble& a, const cdouble& b, int panels, W w) {
 
 // For a unit discharge of the well in slot k; 0 when either point lies within its rim.
 double WLSTREAMCUT(int slot, const cdouble& z, const cdouble& z2);
+
+// For the automatic well-area elements acting on layer L with their present coefficients: the
+// point sinks of their wells (cut along -x from the well) and the end sinks of their polygons'
+// sides (cut beyond the side's start away from its end); 0 for a side the segment meets.
+double WASTREAMCUT(int layer, const cdouble& z, const cdouble& z2);
 
 // For a unit strength of the line-sink from z1 to z2e; 0 when the segment meets the element
 // itself (the jump across the element is the flow it takes, no cut).
