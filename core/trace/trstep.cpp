@@ -137,6 +137,31 @@ bool admitVertical(int L0, int& L1, double x0, double y0, double z0, double x1, 
   return true;
 }
 
+// An unconfined layer is dry where its head is at (or below) its base: no flow there.
+bool dryAt(int layer, double x, double y) {
+  return layer > 0 && !(headAtPoint(layer, x, y) > AQBASER4(layer, narrowPoint(x, y)));
+}
+
+// Pulls the end of a move that ends where layer L is dry back to the last point of the move
+// that is not, found by halving; the elevation is kept within the saturated part there.
+void cutAtDryEdge(int L, double x0, double y0, double z0, double& x1, double& y1, double& z1) {
+  double wet = 0.0, dry = 1.0;
+  if (!dryAt(L, x0, y0)) {
+    for (int i = 0; i < 40; ++i) {
+      const double t = 0.5 * (wet + dry);
+      if (dryAt(L, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)) dry = t;
+      else wet = t;
+    }
+  }
+  x1 = x0 + (x1 - x0) * wet;
+  y1 = y0 + (y1 - y0) * wet;
+  const double z = z0 + (z1 - z0) * wet;
+  const cfloat p = narrowPoint(x1, y1);
+  z1 = std::clamp(z, static_cast<double>(AQBASER4(L, p)),
+                  std::max(static_cast<double>(AQBASER4(L, p)),
+                           static_cast<double>(headAtPoint(L, x1, y1))));
+}
+
 // The end of a move that changed layer is put just past the boundary it crossed.
 void placeAtBoundary(int L0, double x0, double y0, double z0, double x1, double y1, double& z1) {
   const cfloat p0 = narrowPoint(x0, y0), p1 = narrowPoint(x1, y1);
@@ -304,8 +329,11 @@ void TRMOVE(LOGICAL mode, double x0, double y0, double z0, double& x1, double& y
       const float below = leakAtPoint(j, j + 1, x0, y0, z0);
       outside = 0.5f * (below + leakAtPoint(j + 1, j + 1, x0, y0, z0)) == 0.0f;
     }
-    if (outside) return finish(1);
+    if (outside || dryAt(L0, x0, y0)) return finish(1);
   } else if (!admitVertical(L0, L1, x0, y0, z0, x1, y1, z1)) {
+    return finish(1);
+  } else if (dryAt(L1, x1, y1)) {
+    cutAtDryEdge(L1, x0, y0, z0, x1, y1, z1);
     return finish(1);
   }
 
