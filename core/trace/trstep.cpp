@@ -78,15 +78,23 @@ void cutBack(double x0, double y0, double z0, double& x1, double& y1, double& z1
   z1 -= (z1 - z0) * f;
 }
 
+// An unconfined layer is dry where its head is at (or below) its base: no flow there.
+bool dryAt(int layer, double x, double y) {
+  return layer > 0 && !(headAtPoint(layer, x, y) > AQBASER4(layer, narrowPoint(x, y)));
+}
+
 // Keeps the end of a move in the saturated aquifer and carries it across beds. False
-// when the move ends there (code 1).
+// when the move ends there (code 1). dry: the end lies where its layer is dry.
 bool admitVertical(int L0, int& L1, double x0, double y0, double z0, double x1, double y1,
-                   double& z1) {
+                   double& z1, bool& dry) {
+  dry = false;
   const cfloat p1 = narrowPoint(x1, y1), p0 = narrowPoint(x0, y0);
   if (L0 == 0) return false;  // a start outside every layer cannot move
   if (L0 == L1) {
     if (L1 < 0) return true;
     const float h1 = headAtPoint(L1, x1, y1);
+    // A point of the layer lies at or above its base, so a dry end is at or above its head.
+    if (z1 >= h1) dry = !(h1 > AQBASER4(L1, p1));
     if (z1 > h1) {
       const float q = leakAtPoint(L1, L1, x1, y1, z1);
       z1 = std::max(h1, AQBASER4(L1, p1));
@@ -135,6 +143,26 @@ bool admitVertical(int L0, int& L1, double x0, double y0, double z0, double x1, 
     z1 = AQTOPR4(j + 1, p0) - kBedOffset * AQTHICKR4(j + 1, p0);
   }
   return true;
+}
+
+// Pulls the end of a move that ends where layer L is dry back to the last point of the move
+// that is not, found by halving; the elevation is kept within the saturated part there.
+void cutAtDryEdge(int L, double x0, double y0, double z0, double& x1, double& y1, double& z1) {
+  double wet = 0.0, dry = 1.0;
+  if (!dryAt(L, x0, y0)) {
+    for (int i = 0; i < 40; ++i) {
+      const double t = 0.5 * (wet + dry);
+      if (dryAt(L, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)) dry = t;
+      else wet = t;
+    }
+  }
+  x1 = x0 + (x1 - x0) * wet;
+  y1 = y0 + (y1 - y0) * wet;
+  const double z = z0 + (z1 - z0) * wet;
+  const cfloat p = narrowPoint(x1, y1);
+  z1 = std::clamp(z, static_cast<double>(AQBASER4(L, p)),
+                  std::max(static_cast<double>(AQBASER4(L, p)),
+                           static_cast<double>(headAtPoint(L, x1, y1))));
 }
 
 // The end of a move that changed layer is put just past the boundary it crossed.
@@ -298,15 +326,26 @@ void TRMOVE(LOGICAL mode, double x0, double y0, double z0, double& x1, double& y
 
   // The saturated aquifer and the beds.
   if (point) {
-    bool outside = L0 == 0 || (L0 > 0 && z0 > headAtPoint(L0, x0, y0));
+    bool outside = L0 == 0;
+    if (L0 > 0) {
+      const float h = headAtPoint(L0, x0, y0);
+      outside = z0 >= h && (z0 > h || !(h > AQBASER4(L0, narrowPoint(x0, y0))));
+    }
     if (L0 < 0) {
       const int j = -L0;
       const float below = leakAtPoint(j, j + 1, x0, y0, z0);
       outside = 0.5f * (below + leakAtPoint(j + 1, j + 1, x0, y0, z0)) == 0.0f;
     }
     if (outside) return finish(1);
-  } else if (!admitVertical(L0, L1, x0, y0, z0, x1, y1, z1)) {
-    return finish(1);
+  } else {
+    const int L = L1;
+    bool dry;
+    const bool admitted = admitVertical(L0, L1, x0, y0, z0, x1, y1, z1, dry);
+    if (dry || (L1 != L && dryAt(L1, x1, y1))) {
+      cutAtDryEdge(dry ? L : L1, x0, y0, z0, x1, y1, z1);
+      return finish(1);
+    }
+    if (!admitted) return finish(1);
   }
 
   // The window, in the section's coordinates in a section trace.
