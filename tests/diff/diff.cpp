@@ -245,6 +245,25 @@ std::function<void(Ctx&, Rng&)> viaChecker(void (*fn)(Checker&, Rng&)) {
 // Heads agree to the precision CHECK prints (six digits) and a little more.
 double printed(double h) { return 2e-4 + 2e-6 * std::fabs(h); }
 
+// The points within 1 mm of a segment, each with the unit normal of the nearest segment.
+std::vector<std::pair<std::size_t, Pt>> onSegments(const std::vector<Pt>& pts,
+                                                   const std::vector<std::pair<Pt, Pt>>& segs) {
+  std::vector<std::pair<std::size_t, Pt>> on;
+  for (std::size_t k = 0; k < pts.size(); ++k) {
+    double best = 1e-3;
+    Pt normal{0, 0};
+    for (const auto& [u, v] : segs) {
+      const double dx = v.x - u.x, dy = v.y - u.y, l2 = dx * dx + dy * dy;
+      if (!(l2 > 0)) continue;
+      const double t = std::clamp(((pts[k].x - u.x) * dx + (pts[k].y - u.y) * dy) / l2, 0.0, 1.0);
+      const double d = std::hypot(pts[k].x - u.x - t * dx, pts[k].y - u.y - t * dy);
+      if (d < best) best = d, normal = {-dy / std::sqrt(l2), dx / std::sqrt(l2)};
+    }
+    if (normal.x != 0 || normal.y != 0) on.push_back({k, normal});
+  }
+  return on;
+}
+
 double headEffect(const std::vector<double>& with, const std::vector<double>& without);
 
 // ---- 1. superblocks on and off --------------------------------------------------------------
@@ -307,17 +326,7 @@ void superblocks(Ctx& c, Rng& r) {
   {
     std::vector<std::size_t> on;
     std::vector<Pt> across;
-    for (std::size_t k = 0; k < pts.size(); ++k) {
-      double best = 1e-3;
-      Pt normal{0, 0};
-      for (const auto& [u, v] : m.segs) {
-        const double dx = v.x - u.x, dy = v.y - u.y, l2 = dx * dx + dy * dy;
-        if (!(l2 > 0)) continue;
-        const double t = std::clamp(((pts[k].x - u.x) * dx + (pts[k].y - u.y) * dy) / l2, 0.0, 1.0);
-        const double d = std::hypot(pts[k].x - u.x - t * dx, pts[k].y - u.y - t * dy);
-        if (d < best) best = d, normal = {-dy / std::sqrt(l2), dx / std::sqrt(l2)};
-      }
-      if (normal.x == 0 && normal.y == 0) continue;
+    for (const auto& [k, normal] : onSegments(pts, m.segs)) {
       on.push_back(k);
       for (double e : {0.01, 0.02, -0.01, -0.02}) across.push_back({pts[k].x + e * normal.x, pts[k].y + e * normal.y});
     }
@@ -527,7 +536,7 @@ void transformed(Ctx& c, Rng& r) {
       addFamily(m, one, family);
       addFamily(m, two, other);
     }
-    if (well) addWellsApart(m, w, 2);
+    if (well) addWells(m, w, 2, 20);
     closeBody(m);
     return m;
   };
@@ -587,17 +596,7 @@ void transformed(Ctx& c, Rng& r) {
   {
     std::vector<std::size_t> on;
     std::vector<Pt> across;
-    for (std::size_t k = 0; k < pts.size(); ++k) {
-      double best = 1e-3;
-      Pt normal{0, 0};
-      for (const auto& [u, v] : m.segs) {
-        const double dx = v.x - u.x, dy = v.y - u.y, l2 = dx * dx + dy * dy;
-        if (!(l2 > 0)) continue;
-        const double t = std::clamp(((pts[k].x - u.x) * dx + (pts[k].y - u.y) * dy) / l2, 0.0, 1.0);
-        const double d = std::hypot(pts[k].x - u.x - t * dx, pts[k].y - u.y - t * dy);
-        if (d < best) best = d, normal = {-dy / std::sqrt(l2), dx / std::sqrt(l2)};
-      }
-      if (normal.x == 0 && normal.y == 0) continue;
+    for (const auto& [k, normal] : onSegments(pts, m.segs)) {
       on.push_back(k);
       across.push_back({pts[k].x + 0.01 * normal.x, pts[k].y + 0.01 * normal.y});
       across.push_back({pts[k].x - 0.01 * normal.x, pts[k].y - 0.01 * normal.y});

@@ -180,27 +180,12 @@ void addFeaturesOf(Model& m, const std::vector<Pt>& c) {
   }
 }
 
-void addWells(Model& m, Rng& r, int n) {
-  m.body.push_back("WELL");
-  m.body.push_back("GIVE");
-  std::vector<std::string> lines;
-  for (int k = 0; k < n; ++k) {
-    const Pt p = randomPoint(r);
-    lines.push_back(pt(p) + " " + num(std::round(r.uni(20, 200))) + " 0.3");
-    m.avoid.push_back(p);
-    m.given.push_back({p});
-    m.features.push_back({p.x + 1, p.y});
-  }
-  typedBlock(m.body, lines, 1);
-  m.body.push_back("RETU");
-}
-
-void addWellsApart(Model& m, Rng& r, int n) {
+void addWells(Model& m, Rng& r, int n, double apart) {
   m.body.insert(m.body.end(), {"WELL", "GIVE"});
   std::vector<std::string> lines;
   for (int k = 0; k < n; ++k) {
     Pt p = randomPoint(r);
-    for (int tries = 0; tries < 20 && m.clearance(p) < 20; ++tries) p = randomPoint(r);
+    for (int tries = 0; tries < 20 && m.clearance(p) < apart; ++tries) p = randomPoint(r);
     lines.push_back(pt(p) + " " + num(std::round(r.uni(20, 200))) + " 0.3");
     m.avoid.push_back(p);
     m.given.push_back({p});

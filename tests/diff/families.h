@@ -22,11 +22,11 @@ std::vector<Pt> randomShape(Rng& r, double minSide, double maxSide, bool four = 
 Pt inside(const std::vector<Pt>& corners);
 void addFeaturesOf(Model& m, const std::vector<Pt>& corners);  // vertices and side middles
 
-void addWells(Model& m, Rng& r, int n);
-// The same 20 m at least from every element the model holds (a well a few metres from a string
-// asks more of the string's order than it has: seed 23 of xform, 3 m from a resistance ring,
-// stopped its solve). Only for wells added after every family: the draws depend on the model.
-void addWellsApart(Model& m, Rng& r, int n);
+// Given wells; with apart, each that far at least from every element the model holds (a well
+// a few metres from a string asks more of the string's order than it has: seed 23 of xform, 3 m
+// from a resistance ring, stopped its solve). Apart only for wells added after every family:
+// the draws then depend on the model.
+void addWells(Model& m, Rng& r, int n, double apart = 0);
 // Head wells off the metre grid (centres and radii to the millimetre), each in Model::headWells.
 void addHeadWells(Model& m, Rng& r, int n);
 void addTransientWells(Model& m, Rng& r, int n);

@@ -13,6 +13,7 @@
 #include "core/curel/cudata.h"
 #include "core/elements/superposition.h"
 #include "support/core_fixture.h"
+#include "string_forms.h"
 
 using namespace core;
 
@@ -58,12 +59,7 @@ class StringDirectionTest : public CoreTest, public ::testing::WithParamInterfac
         for (auto& s : segs) std::swap(s[0], s[2]);
       }
       lines.push_back(backward ? "INPU B" : "INPU F");
-      for (std::size_t k = 0; k < segs.size(); ++k) {
-        lines.push_back("CU");
-        if (k == 0) lines.push_back(xy(segs[k][0]));
-        lines.push_back(xy(segs[k][1]));
-        lines.push_back(xy(segs[k][2]));
-      }
+      stringforms::appendCuSegments(lines, segs);
       lines.push_back("RETURN");
       start_[backward ? 1 : 0] = segs[0][0];
     }
@@ -73,20 +69,12 @@ class StringDirectionTest : public CoreTest, public ::testing::WithParamInterfac
 
   // The heads with the string on polyline key (none for an empty key), solved.
   std::vector<double> heads(const std::string& key, int which = 0) {
-    std::vector<std::string> lines = {"CURE", "RESE", "YES", "LAYE 1"};
-    if (!key.empty())
-      lines.insert(lines.end(), {"STRI " + key, GetParam().command, "boundary condition",
-                                 xy(start_[which]) + " " + GetParam().values, "return"});
-    lines.insert(lines.end(), {"RETU", "SOLV"});
-    runMain(lines);
+    runMain(stringforms::cuSolveLines(key, GetParam().command, GetParam().values, start_[which]));
     std::vector<double> h;
     for (const cdouble& z : kPoints) h.push_back(SPHEADD(1, z));
     return h;
   }
 
-  static std::string xy(const cdouble& z) {
-    return std::to_string(z.real()) + " " + std::to_string(z.imag());
-  }
 
   cdouble start_[2];
 };

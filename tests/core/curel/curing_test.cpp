@@ -15,6 +15,7 @@
 #include "core/curel/cudata.h"
 #include "core/elements/superposition.h"
 #include "support/core_fixture.h"
+#include "string_forms.h"
 
 using namespace core;
 
@@ -37,8 +38,6 @@ const cdouble kRing[][3] = {{{-100, 0}, {-80, 60}, {0, 90}},
 const cdouble kPoints[] = {{0, 0},    {30, 20},    {-200, 10}, {200, -20},
                            {0, 150},  {-20, -120}, {300, 200}, {-105, 3}};
 
-std::string xy(const cdouble& z) { return std::to_string(z.real()) + " " + std::to_string(z.imag()); }
-
 class RingStartTest : public CoreTest, public ::testing::WithParamInterface<RingKind> {
  protected:
   // The ring from its first node forward (A), from its third node forward (B), from its first
@@ -60,12 +59,7 @@ class RingStartTest : public CoreTest, public ::testing::WithParamInterface<Ring
         for (auto& s : segs) std::swap(s[0], s[2]);  // still from the first node
       }
       lines.insert(lines.end(), {"CLOS", std::string("INPU ") + char('A' + f)});
-      for (std::size_t k = 0; k < segs.size(); ++k) {
-        lines.push_back("CU");
-        if (k == 0) lines.push_back(xy(segs[k][0]));
-        lines.push_back(xy(segs[k][1]));
-        lines.push_back(xy(segs[k][2]));
-      }
+      stringforms::appendCuSegments(lines, segs);
       lines.push_back("RETURN");
       start_[f] = segs[0][0];
     }
@@ -75,12 +69,7 @@ class RingStartTest : public CoreTest, public ::testing::WithParamInterface<Ring
 
   // The heads with the string on ring key (none for an empty key), solved.
   std::vector<double> heads(const std::string& key, int which = 0) {
-    std::vector<std::string> lines = {"CURE", "RESE", "YES", "LAYE 1"};
-    if (!key.empty())
-      lines.insert(lines.end(), {"STRI " + key, GetParam().command, "boundary condition",
-                                 xy(start_[which]) + " " + GetParam().values, "return"});
-    lines.insert(lines.end(), {"RETU", "SOLV"});
-    runMain(lines);
+    runMain(stringforms::cuSolveLines(key, GetParam().command, GetParam().values, start_[which]));
     std::vector<double> h;
     for (const cdouble& z : kPoints) h.push_back(SPHEADD(1, z));
     return h;
