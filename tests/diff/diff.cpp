@@ -391,7 +391,9 @@ void superblockTraces(Ctx& c, Rng& r) {
   std::vector<Pt> pts;
   std::vector<double> xa, xb, ta, tb, bx, bt;
   for (std::size_t k = 0; k < starts.size(); ++k) {
-    const bool fa = k < off.size() && off[k].found, fb = k < on.size() && on[k].found;
+    // A pathline that meets a dry zone ends at its edge, where either form may stop it: a skip.
+    const bool dry = (k < off.size() && off[k].dry) || (k < on.size() && on[k].dry);
+    const bool fa = !dry && k < off.size() && off[k].found, fb = !dry && k < on.size() && on[k].found;
     pts.push_back(starts[k].first);
     xa.push_back(fa ? off[k].x : NAN), xb.push_back(fb ? on[k].x : NAN);
     ta.push_back(fa ? off[k].time : NAN), tb.push_back(fb ? on[k].time : NAN);
@@ -1189,8 +1191,9 @@ void twice(Ctx& c, Rng& r) {
     std::vector<double> ta, tb, bound;
     for (std::size_t k = 0; k < starts.size(); ++k) {
       pts.push_back(starts[k].first);
-      ta.push_back(k < ea.size() && ea[k].found ? ea[k].time : NAN);
-      tb.push_back(k < eb.size() && eb[k].found ? eb[k].time : NAN);
+      const bool dry = (k < ea.size() && ea[k].dry) || (k < eb.size() && eb[k].dry);
+      ta.push_back(!dry && k < ea.size() && ea[k].found ? ea[k].time : NAN);
+      tb.push_back(!dry && k < eb.size() && eb[k].found ? eb[k].time : NAN);
       bound.push_back(1e-3 * std::fabs(tb.back()) + 1e-3);
     }
     int beyond = 0;
@@ -1293,6 +1296,11 @@ void trace(Ctx& c, Rng& r) {
     if (ends.size() != starts.size()) {
       c.report("the tracer gave " + std::to_string(ends.size()) + " pathlines of " +
                    std::to_string(starts.size()), "model", script, "", {});
+      return;
+    }
+    // A pathline into a dry zone ends at its edge: the time has no integral to meet.
+    if (std::any_of(ends.begin(), ends.end(), [](const TraceEnd& e) { return e.dry; })) {
+      c.skips += static_cast<long>(starts.size());
       return;
     }
     std::vector<Pt> path = {start};
@@ -1411,6 +1419,10 @@ void trace(Ctx& c, Rng& r) {
   const Pt start{xs - std::round(r.uni(100, 500)), y0 + std::round(r.uni(-half / 3, half / 3))};
   const auto script = traceScript(m.text(), {{start, 3000}}, z);
   const auto ends = readTraceEnds(c.run(script));
+  if (!ends.empty() && ends[0].dry) {
+    ++c.skips;  // dry before the sink: nothing to capture
+    return;
+  }
   ++c.comparisons;
   if (ends.empty() || !ends[0].found) {
     c.report("no pathline end", "model and pathline", script, "", {});

@@ -400,9 +400,25 @@ Gradient readGradient(const Run& run, const std::vector<Pt>& pts, const std::vec
 std::vector<TraceEnd> readTraceEnds(const Run& run) {
   std::vector<TraceEnd> ends;
   std::vector<double> n;
+  bool dry = false;
   for (std::size_t k = 0; k + 2 < run.out.size(); ++k) {
-    if (run.out[k].find("ENDPOINT OF PATHLINE") == std::string::npos) continue;
+    const std::string& l = run.out[k];
+    if (l.find("STARTING POINT OF PATHLINE") != std::string::npos) dry = false;
+    if (l.find("OUTSIDE THE SATURATED AQUIFER") != std::string::npos) dry = true;
+    if (l.find("PATHLINE NOT CREATED") != std::string::npos) {
+      // Refused where the aquifer is dry: an entry; refused for another reason: none.
+      for (std::size_t j = k + 1; j < std::min(k + 4, run.out.size()); ++j)
+        if (run.out[j].find("OUTSIDE THE SATURATED AQUIFER") != std::string::npos) {
+          TraceEnd e;
+          e.dry = true;
+          ends.push_back(e);
+          break;
+        }
+      continue;
+    }
+    if (l.find("ENDPOINT OF PATHLINE") == std::string::npos) continue;
     TraceEnd e;
+    e.dry = dry;
     const std::string& a = run.out[k + 1];
     const std::string& b = run.out[k + 2];
     const auto ca = a.find(':');

@@ -153,10 +153,12 @@ struct Gradient {
 };
 Gradient readGradient(const Run& run, const std::vector<Pt>& pts, const std::vector<double>& step);
 
-// A pathline's end: point and time, from the tracer's last "ENDPOINT OF PATHLINE".
+// A pathline's end: point and time, from the tracer's last "ENDPOINT OF PATHLINE". A pathline
+// that reached a dry zone ends at its edge, and one started where the aquifer is dry is not
+// created: both are dry (the latter not found), and there is nothing to compare.
 struct TraceEnd {
   double x = 0, y = 0, length = 0, time = 0;
-  bool found = false;
+  bool found = false, dry = false;
 };
 std::vector<TraceEnd> readTraceEnds(const Run& run);
 

@@ -343,6 +343,7 @@ struct PathEnd {
   double sx = 0, sy = 0, sz = 0;
   double x = 0, y = 0, z = 0, length = 0, time = 0;
   bool found = false;  // an end was printed
+  bool dry = false;    // ended at a dry zone's edge, or not created where the aquifer is dry
 };
 
 // One per start printed; a start without an end (a pathline of no length) has found false.
@@ -358,6 +359,8 @@ std::vector<PathEnd> readPathEnds(const Run& run) {
       auto in = after(run.out[k + 1]);
       in >> e.sx >> e.sy >> e.sz;
       ends.push_back(e);
+    } else if (run.out[k].find("OUTSIDE THE SATURATED AQUIFER") != std::string::npos && !ends.empty()) {
+      ends.back().dry = true;
     } else if (run.out[k].find("ENDPOINT OF PATHLINE") != std::string::npos && !ends.empty()) {
       PathEnd& e = ends.back();
       auto ia = after(run.out[k + 1]), ib = after(run.out[k + 2]);
@@ -450,8 +453,8 @@ void backTrace(Checker& c, Rng& r) {
     return;
   }
   auto whole = [&](std::size_t k) {
-    return fwd[k].found && fwd[k].length >= starts[k].dist * (1 - 1e-5) && fwd[k + n].found &&
-           fwd[k + n].length >= starts[k].dist * (1 - 1e-5);
+    return fwd[k].found && !fwd[k].dry && fwd[k].length >= starts[k].dist * (1 - 1e-5) && fwd[k + n].found &&
+           !fwd[k + n].dry && fwd[k + n].length >= starts[k].dist * (1 - 1e-5);
   };
   // The starts kept, the forward end of each (at default and half steps), and from each end the
   // backward pathline and three more from its end moved by DELTA along x, y and z: their spread
@@ -514,13 +517,13 @@ void backTrace(Checker& c, Rng& r) {
     // gathers pathlines, so backward from it they part). Last the printed digits of the end.
     double spread = 0, tSpread = 0;
     for (int k = 1; k <= 3; ++k) {
-      if (!b[k].found) continue;
+      if (!b[k].found || b[k].dry) continue;
       spread = std::max(spread, dist3(b[k], b[0].x, b[0].y, b[0].z) / delta);
       tSpread = std::max(tSpread, std::fabs(b[k].time - b[0].time) / delta);
     }
     const double fwdErr = 3 * dist3(qHalf, q.x, q.y, q.z), bwdErr = 3 * dist3(bHalf[0], b[0].x, b[0].y, b[0].z);
     const double shift = fwdErr + std::hypot(halfDigit(q.x), halfDigit(q.y), halfDigit(q.z));
-    const bool whole = b[0].found && b[0].length >= p.dist * (1 - 1e-4);
+    const bool whole = b[0].found && !b[0].dry && !bHalf[0].dry && b[0].length >= p.dist * (1 - 1e-4);
     // The start as the tracer took it (a start above the water table is put on it).
     miss.push_back(whole ? dist3(b[0], q.sx, q.sy, q.sz) : nan);
     placeBound.push_back(std::max(1.0, spread) * shift + bwdErr +
@@ -557,7 +560,7 @@ void backTrace(Checker& c, Rng& r) {
   std::vector<double> a, bb, bound, ta, tb, tBound;
   for (std::size_t i = 0; i < firsts.size(); ++i) {
     const PathEnd& off = bwd[4 * i];
-    const bool f = i < on.size() && on[i].found;
+    const bool f = i < on.size() && on[i].found && !on[i].dry && !off.dry;
     pts.push_back(firsts[i].p);
     // The distance between the two ends, against 0.
     a.push_back(f ? dist3(on[i], off.x, off.y, off.z) : NAN);
