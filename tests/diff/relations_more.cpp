@@ -342,8 +342,10 @@ namespace {
 struct PathEnd {
   double sx = 0, sy = 0, sz = 0;
   double x = 0, y = 0, z = 0, length = 0, time = 0;
+  double s3d = 0;      // the length along the path in three dimensions, which TERM DIST stops
   bool found = false;  // an end was printed
   bool dry = false;    // ended at a dry zone's edge, or not created where the aquifer is dry
+  bool refused = false;  // not created (its start beyond the window, on a sink, dry)
 };
 
 // One per start printed; a start without an end (a pathline of no length) has found false.
@@ -359,13 +361,14 @@ std::vector<PathEnd> readPathEnds(const Run& run) {
       auto in = after(run.out[k + 1]);
       in >> e.sx >> e.sy >> e.sz;
       ends.push_back(e);
+    } else if (run.out[k].find("PATHLINE NOT CREATED") != std::string::npos && !ends.empty()) {
+      ends.back().refused = true;
     } else if (run.out[k].find("OUTSIDE THE SATURATED AQUIFER") != std::string::npos && !ends.empty()) {
       ends.back().dry = true;
     } else if (run.out[k].find("ENDPOINT OF PATHLINE") != std::string::npos && !ends.empty()) {
       PathEnd& e = ends.back();
       auto ia = after(run.out[k + 1]), ib = after(run.out[k + 2]);
-      double s3d = 0;
-      e.found = static_cast<bool>(ia >> e.x >> e.y >> e.z) && static_cast<bool>(ib >> e.length >> s3d >> e.time);
+      e.found = static_cast<bool>(ia >> e.x >> e.y >> e.z) && static_cast<bool>(ib >> e.length >> e.s3d >> e.time);
     }
   }
   return ends;
@@ -452,9 +455,12 @@ void backTrace(Checker& c, Rng& r) {
              "model and pathlines", fwdScript);
     return;
   }
+  // A pathline that leaves the first layer ends in another, where the backward one would have
+  // to start (TRACE starts in the layer set, and puts a start below its base on the base).
+  auto inFirst = [&](const PathEnd& e) { return m.layers == 1 || e.z >= m.base - 1e-3; };
   auto whole = [&](std::size_t k) {
-    return fwd[k].found && !fwd[k].dry && fwd[k].length >= starts[k].dist * (1 - 1e-5) && fwd[k + n].found &&
-           !fwd[k + n].dry && fwd[k + n].length >= starts[k].dist * (1 - 1e-5);
+    return inFirst(fwd[k]) && inFirst(fwd[k + n]) && fwd[k].found && !fwd[k].dry && fwd[k].s3d >= starts[k].dist * (1 - 1e-5) && fwd[k + n].found &&
+           !fwd[k + n].dry && fwd[k + n].s3d >= starts[k].dist * (1 - 1e-5);
   };
   // The starts kept, the forward end of each (at default and half steps), and from each end the
   // backward pathline and three more from its end moved by DELTA along x, y and z: their spread
@@ -523,7 +529,7 @@ void backTrace(Checker& c, Rng& r) {
     }
     const double fwdErr = 3 * dist3(qHalf, q.x, q.y, q.z), bwdErr = 3 * dist3(bHalf[0], b[0].x, b[0].y, b[0].z);
     const double shift = fwdErr + std::hypot(halfDigit(q.x), halfDigit(q.y), halfDigit(q.z));
-    const bool whole = b[0].found && !b[0].dry && !bHalf[0].dry && b[0].length >= p.dist * (1 - 1e-4);
+    const bool whole = b[0].found && !b[0].dry && !bHalf[0].dry && b[0].s3d >= p.dist * (1 - 1e-4);
     // The start as the tracer took it (a start above the water table is put on it).
     miss.push_back(whole ? dist3(b[0], q.sx, q.sy, q.sz) : nan);
     placeBound.push_back(std::max(1.0, spread) * shift + bwdErr +
@@ -537,9 +543,11 @@ void backTrace(Checker& c, Rng& r) {
   auto show = [&](std::size_t k) {
     return std::pair{tracing(m.text(), {starts[kept[k]]}, false, false), tracing(m.text(), {back[firstOf[k]]}, true, false)};
   };
+  // A skip: no whole forward pathline, or its end lies where no pathline starts (it stopped at
+  // the distance asked just past the window or within a sink's reach).
   std::vector<double> zero(pts.size(), 0.0);
   for (std::size_t i = 0; i < kept.size(); ++i)
-    if (kept[i] == n) zero[i] = nan;  // a skip
+    if (kept[i] == n || bwd[firstOf[i]].refused) zero[i] = miss[i] = tBack[i] = tFwd[i] = nan;
   if (!c.compare(pts, miss, zero, placeBound,
                  "the forward pathline's start against the backward end from its end (its distance from the "
                  "start; NaN: it stopped short)", "backward from its end", show))
@@ -561,13 +569,14 @@ void backTrace(Checker& c, Rng& r) {
   for (std::size_t i = 0; i < firsts.size(); ++i) {
     const PathEnd& off = bwd[4 * i];
     const bool f = i < on.size() && on[i].found && !on[i].dry && !off.dry;
+    const bool skip = off.refused || off.dry;  // nothing to compare, as above
     pts.push_back(firsts[i].p);
     // The distance between the two ends, against 0.
-    a.push_back(f ? dist3(on[i], off.x, off.y, off.z) : NAN);
-    bb.push_back(0);
+    a.push_back(f && !skip ? dist3(on[i], off.x, off.y, off.z) : NAN);
+    bb.push_back(skip ? NAN : 0);
     bound.push_back(1 + 0.01 * firsts[i].dist);
-    ta.push_back(f ? on[i].time : NAN);
-    tb.push_back(off.time);
+    ta.push_back(f && !skip ? on[i].time : NAN);
+    tb.push_back(skip ? NAN : off.time);
     tBound.push_back(5e-3 * std::fabs(off.time) + 1e-3);
   }
   auto showSb = [&](std::size_t k) {
