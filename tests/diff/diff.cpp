@@ -446,8 +446,10 @@ void gradient(Ctx& c, Rng& r) {
     step.push_back(std::min(d / 6, 10.0));
   }
   const Run run = c.run(gradScript(m.text(), kept, step, true));
-  const Values q = readValues(run, kept, true);
-  const Gradient g = readGradient(run, kept, step);
+  Values q = readValues(run, kept, true);
+  Gradient g = readGradient(run, kept, step);
+  for (std::size_t k = 0; k < kept.size(); ++k)
+    if (g.dry[k]) q.qx[k] = q.qy[k] = g.qx[k] = g.qy[k] = NAN;  // a skip
   // Within the differences' error, 0.1 % of the discharge (CHECK prints six digits of it) and a
   // floor for a standing field.
   std::vector<double> bound(kept.size());

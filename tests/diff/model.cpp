@@ -376,12 +376,14 @@ Gradient readGradient(const Run& run, const std::vector<Pt>& pts, const std::vec
     ++next;
   }
   Gradient g{std::vector<double>(pts.size(), nan), std::vector<double>(pts.size(), nan),
-             std::vector<double>(pts.size(), nan), std::vector<double>(pts.size(), nan)};
+             std::vector<double>(pts.size(), nan), std::vector<double>(pts.size(), nan),
+             std::vector<bool>(pts.size(), false)};
   for (std::size_t k = 0; k < pts.size(); ++k) {
     const double* v = &h[9 * k];
     const double d = step[k];
     const double k0 = props[3 * k], thick = props[3 * k + 1], base = props[3 * k + 2];
     const double H = std::clamp(v[0] - base, 0.0, thick);
+    g.dry[k] = !(v[0] > base);
     // CHECK prints six significant digits: each head is off by up to half a unit of the sixth.
     double eps = 0;
     for (int j = 0; j < 9; ++j) eps = std::max(eps, 5e-6 * std::fabs(v[j]));

@@ -150,6 +150,9 @@ std::vector<std::string> gradScript(const std::vector<std::string>& model,
                                     bool disc = false);
 struct Gradient {
   std::vector<double> h, qx, qy, err;  // NaN where a head is missing
+  // The head at the base there: a dry aquifer holds no water to move, and its discharge and the
+  // heads' gradient are not compared.
+  std::vector<bool> dry;
 };
 Gradient readGradient(const Run& run, const std::vector<Pt>& pts, const std::vector<double>& step);
 
