@@ -397,16 +397,16 @@ struct Start {
   double time = NAN;  // the simulation time it starts at (NaN: TRACE's own)
 };
 
-// TRACE: each start traced over its distance; HALF traces again at half the steps; BACK traces
-// backward in time.
+// TRACE: each start traced over its distance; HALF traces again at half and a quarter of the
+// steps; BACK traces backward in time.
 std::vector<std::string> tracing(const std::vector<std::string>& model, const std::vector<Start>& starts,
                                  bool back, bool half) {
   std::vector<std::string> s = model;
   // TIME first: the simulation time the pathlines start at, before any moves it.
   s.insert(s.end(), {"SOLV", "TRAC", "CURS OFF", "TIME"});
   if (back) s.insert(s.end(), {"SET", "BACK ON", "RETU"});
-  for (int pass = 0; pass < (half ? 2 : 1); ++pass) {
-    const double f = pass == 0 ? 1 : 0.5;
+  for (int pass = 0; pass < (half ? 3 : 1); ++pass) {
+    const double f = std::ldexp(1.0, -pass);
     s.insert(s.end(), {"SET", "MAXS " + num(kMaxStep * f), "MINS " + num(kMinStep * f), "RETU"});
     for (const Start& st : starts) {
       s.insert(s.end(), {"SET", "TERM DIST " + num(st.dist), "RETU"});
@@ -449,8 +449,8 @@ void backTrace(Checker& c, Rng& r) {
   const double t0 = readStartTime(fwdRun);
   if (c.sick()) return;
   const std::size_t n = starts.size();
-  if (fwd.size() != 2 * n || std::isnan(t0)) {
-    c.report("the tracer gave " + std::to_string(fwd.size()) + " pathlines of " + std::to_string(2 * n) +
+  if (fwd.size() != 3 * n || std::isnan(t0)) {
+    c.report("the tracer gave " + std::to_string(fwd.size()) + " pathlines of " + std::to_string(3 * n) +
                  (std::isnan(t0) ? " and no start time" : ""),
              "model and pathlines", fwdScript);
     return;
@@ -492,8 +492,8 @@ void backTrace(Checker& c, Rng& r) {
   const std::vector<PathEnd> bwd = readPathEnds(c.run(backScript));
   if (c.sick()) return;
   const std::size_t nb = back.size();
-  if (bwd.size() != 2 * nb) {
-    c.report("the tracer gave " + std::to_string(bwd.size()) + " backward pathlines of " + std::to_string(2 * nb),
+  if (bwd.size() != 3 * nb) {
+    c.report("the tracer gave " + std::to_string(bwd.size()) + " backward pathlines of " + std::to_string(3 * nb),
              "model and backward pathlines", backScript);
     return;
   }
@@ -510,14 +510,17 @@ void backTrace(Checker& c, Rng& r) {
     }
     const std::size_t j = kept[i], f = 4 * used++;
     const Start& p = starts[j];
-    const PathEnd &q = fwd[j], &qHalf = fwd[j + n];
+    const PathEnd &q = fwd[j], &qHalf = fwd[j + n], &qQuarter = fwd[j + 2 * n];
     const PathEnd* b = &bwd[f];
     const PathEnd* bHalf = &bwd[nb + f];
+    const PathEnd* bQuarter = &bwd[2 * nb + f];
     // The bound. Heun's steps err by O(h^2) over a smooth field, by O(h) where a step crosses a
     // change of the aquifer's properties or an element (seed 25: the end moved by 0.185, 0.104,
     // 0.049, 0.023, 0.012 m as the steps halved from 28 m): three times the change from the
     // steps to half of them bounds each direction's error (Richardson's factor 2^p / (2^p - 1)
-    // for an order p of 0.6 and above; 200 seeds came within 0.96 of the factor 2 of p = 1). The
+    // for an order p of 0.6 and above; 200 seeds came within 0.96 of the factor 2 of p = 1). Beside
+    // a side the ends need not move less at each halving (seed 18196: 0.27, 1.08, 0.6 m from 20 m
+    // steps down to 1 m), so the change is the larger of the two halvings to a quarter step. The
     // forward error and the printed digits of Q move the backward start; the backward flow
     // spreads such a shift by at most the spread of the moved starts per DELTA (a sink ahead
     // gathers pathlines, so backward from it they part). Last the printed digits of the end.
@@ -527,7 +530,16 @@ void backTrace(Checker& c, Rng& r) {
       spread = std::max(spread, dist3(b[k], b[0].x, b[0].y, b[0].z) / delta);
       tSpread = std::max(tSpread, std::fabs(b[k].time - b[0].time) / delta);
     }
-    const double fwdErr = 3 * dist3(qHalf, q.x, q.y, q.z), bwdErr = 3 * dist3(bHalf[0], b[0].x, b[0].y, b[0].z);
+    // The larger change of two halvings (the second left out where its pathline was cut short).
+    auto change = [](const PathEnd& e, const PathEnd& h, const PathEnd& qr) {
+      const double first = dist3(h, e.x, e.y, e.z);
+      return qr.found && !qr.dry ? std::max(first, dist3(qr, h.x, h.y, h.z)) : first;
+    };
+    auto timeChange = [](const PathEnd& e, const PathEnd& h, const PathEnd& qr) {
+      const double first = std::fabs(h.time - e.time);
+      return qr.found && !qr.dry ? std::max(first, std::fabs(qr.time - h.time)) : first;
+    };
+    const double fwdErr = 3 * change(q, qHalf, qQuarter), bwdErr = 3 * change(b[0], bHalf[0], bQuarter[0]);
     const double shift = fwdErr + std::hypot(halfDigit(q.x), halfDigit(q.y), halfDigit(q.z));
     const bool whole = b[0].found && !b[0].dry && !bHalf[0].dry && b[0].s3d >= p.dist * (1 - 1e-4);
     // The start as the tracer took it (a start above the water table is put on it).
@@ -537,7 +549,7 @@ void backTrace(Checker& c, Rng& r) {
     // Tracing backward, the elapsed time runs down from 0.
     tBack.push_back(whole ? -b[0].time : nan);
     tFwd.push_back(q.time);
-    timeBound.push_back(tSpread * shift + 3 * std::fabs(qHalf.time - q.time) + 3 * std::fabs(bHalf[0].time - b[0].time) +
+    timeBound.push_back(tSpread * shift + 3 * timeChange(q, qHalf, qQuarter) + 3 * timeChange(b[0], bHalf[0], bQuarter[0]) +
                         halfDigit(q.time) + halfDigit(b[0].time) + 1e-6 * std::fabs(q.time));
   }
   auto show = [&](std::size_t k) {
