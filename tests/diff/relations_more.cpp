@@ -455,11 +455,8 @@ void backTrace(Checker& c, Rng& r) {
              "model and pathlines", fwdScript);
     return;
   }
-  // A pathline that leaves the first layer ends in another, where the backward one would have
-  // to start (TRACE starts in the layer set, and puts a start below its base on the base).
-  auto inFirst = [&](const PathEnd& e) { return m.layers == 1 || e.z >= m.base - 1e-3; };
   auto whole = [&](std::size_t k) {
-    return inFirst(fwd[k]) && inFirst(fwd[k + n]) && fwd[k].found && !fwd[k].dry && fwd[k].s3d >= starts[k].dist * (1 - 1e-5) && fwd[k + n].found &&
+    return fwd[k].found && !fwd[k].dry && fwd[k].s3d >= starts[k].dist * (1 - 1e-5) && fwd[k + n].found &&
            !fwd[k + n].dry && fwd[k + n].s3d >= starts[k].dist * (1 - 1e-5);
   };
   // The starts kept, the forward end of each (at default and half steps), and from each end the
@@ -501,9 +498,11 @@ void backTrace(Checker& c, Rng& r) {
   // stopped short of the length), and its time against the forward one.
   std::vector<double> miss, placeBound, tBack, tFwd, timeBound;
   std::vector<std::size_t> firstOf;  // the pair's first backward start in BACK
+  std::vector<bool> startsAtEnd;     // the backward pathline started where the forward one ended
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (std::size_t i = 0, used = 0; i < kept.size(); ++i) {
     firstOf.push_back(4 * used);
+    startsAtEnd.push_back(true);
     if (kept[i] == n) {
       miss.push_back(nan), placeBound.push_back(1), tBack.push_back(nan), tFwd.push_back(nan), timeBound.push_back(1);
       continue;
@@ -514,6 +513,8 @@ void backTrace(Checker& c, Rng& r) {
     const PathEnd* b = &bwd[f];
     const PathEnd* bHalf = &bwd[nb + f];
     const PathEnd* bQuarter = &bwd[2 * nb + f];
+    startsAtEnd.back() = dist3(q, b[0].sx, b[0].sy, b[0].sz) <=
+                         std::hypot(halfDigit(q.x), halfDigit(q.y), halfDigit(q.z)) + 1e-3;
     // The bound. Heun's steps err by O(h^2) over a smooth field, by O(h) where a step crosses a
     // change of the aquifer's properties or an element (seed 25: the end moved by 0.185, 0.104,
     // 0.049, 0.023, 0.012 m as the steps halved from 28 m): three times the change from the
@@ -556,10 +557,12 @@ void backTrace(Checker& c, Rng& r) {
     return std::pair{tracing(m.text(), {starts[kept[k]]}, false, false), tracing(m.text(), {back[firstOf[k]]}, true, false)};
   };
   // A skip: no whole forward pathline, or its end lies where no pathline starts (it stopped at
-  // the distance asked just past the window or within a sink's reach).
+  // the distance asked just past the window or within a sink's reach), or the backward start was
+  // put elsewhere (an end in another layer than the one TRACE starts in: its start is put on
+  // that layer's top or base).
   std::vector<double> zero(pts.size(), 0.0);
   for (std::size_t i = 0; i < kept.size(); ++i)
-    if (kept[i] == n || bwd[firstOf[i]].refused) zero[i] = miss[i] = tBack[i] = tFwd[i] = nan;
+    if (kept[i] == n || bwd[firstOf[i]].refused || !startsAtEnd[i]) zero[i] = miss[i] = tBack[i] = tFwd[i] = nan;
   if (!c.compare(pts, miss, zero, placeBound,
                  "the forward pathline's start against the backward end from its end (its distance from the "
                  "start; NaN: it stopped short)", "backward from its end", show))
