@@ -317,11 +317,17 @@ void addCurvilinear(Model& m, Rng& r) {
   m.headLines.push_back(line);
 }
 
-void addVarel(Model& m, Rng& r) {
-  const std::string key = "V" + std::to_string(polygonCount(m) + 1);
-  const auto c = randomShape(r, 80, 400);
+// A VAREL polygon of random shape, sides MINSIDE to MAXSIDE, under KEY: its corners.
+std::vector<Pt> addVarelPolygon(Model& m, Rng& r, const std::string& key, double minSide, double maxSide) {
+  const auto c = randomShape(r, minSide, maxSide);
   addPolygon(m, key, c);
   m.varel = true;
+  return c;
+}
+
+void addVarel(Model& m, Rng& r) {
+  const std::string key = "V" + std::to_string(polygonCount(m) + 1);
+  const auto c = addVarelPolygon(m, r, key, 80, 400);
   m.body.insert(m.body.end(), {"VARE", "POLY " + key, "GIVE CONS",
                                pt(inside(c)) + " " + num(std::round(r.uni(-30, 30)) * 1e-4),
                                "RETU"});
@@ -441,9 +447,7 @@ void addLayers(Model& m, Rng& r) {
       const std::string layer = "LAYE " + std::to_string(bed);
       if (r.coin()) {
         const std::string key = polygonKey(m, 'L');
-        const auto c = randomShape(r, 200, 600);
-        addPolygon(m, key, c);
-        m.varel = true;
+        const auto c = addVarelPolygon(m, r, key, 200, 600);
         // The aquitard's resistivity over the polygon at a few points; the VAREL's own points
         // take it from there or give their own.
         // Points within 30 m of its middle, inside it and apart (see freshPoint).
@@ -724,9 +728,7 @@ void addClosedString(Model& m, Rng& r) {
 // points.
 void addVarelKinds(Model& m, Rng& r) {
   const std::string key = polygonKey(m, 'W');
-  const auto c = randomShape(r, 100, 400);
-  addPolygon(m, key, c);
-  m.varel = true;
+  const auto c = addVarelPolygon(m, r, key, 100, 400);
   addFeaturesOf(m, c);
   // Points spread over the polygon: towards a corner from the middle, inside it, the VAREL's
   // own points apart (see freshPoint).
@@ -781,9 +783,7 @@ void tableLevels(std::vector<std::string>& b, Rng& r, double lo, double hi) {
 // the polygon, its points typed after POLY or as keyed lines of MRES POLY.
 void addVarelMres(Model& m, Rng& r) {
   const std::string key = lineKey(m, 'M');
-  const auto c = randomShape(r, 100, 400);
-  addPolygon(m, key, c);
-  m.varel = true;
+  const auto c = addVarelPolygon(m, r, key, 100, 400);
   addFeaturesOf(m, c);
   std::vector<std::string> b = {"ATAR", "POLY " + key, "MRES"};
   for (const Pt& p : distinctTowards(r, c, 1 + r.pick(2))) {
@@ -973,9 +973,7 @@ void addDensity(Model& m, Rng& r) {
 // from SOLV's heads on.
 void addVarelStorage(Model& m, Rng& r) {
   const std::string key = polygonKey(m, 'S');
-  const auto c = randomShape(r, 100, 400);
-  addPolygon(m, key, c);
-  m.varel = true;
+  const auto c = addVarelPolygon(m, r, key, 100, 400);
   addFeaturesOf(m, c);
   m.given.push_back(c);
   const int steps = 1 + r.pick(3);

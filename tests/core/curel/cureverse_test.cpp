@@ -70,11 +70,8 @@ class StringDirectionTest : public CoreTest, public ::testing::WithParamInterfac
   // The heads with the string on polyline key (none for an empty key), solved.
   std::vector<double> heads(const std::string& key, int which = 0) {
     runMain(stringforms::cuSolveLines(key, GetParam().command, GetParam().values, start_[which]));
-    std::vector<double> h;
-    for (const cdouble& z : kPoints) h.push_back(SPHEADD(1, z));
-    return h;
+    return stringforms::headsAt(kPoints);
   }
-
 
   cdouble start_[2];
 };

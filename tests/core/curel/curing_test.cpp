@@ -70,9 +70,7 @@ class RingStartTest : public CoreTest, public ::testing::WithParamInterface<Ring
   // The heads with the string on ring key (none for an empty key), solved.
   std::vector<double> heads(const std::string& key, int which = 0) {
     runMain(stringforms::cuSolveLines(key, GetParam().command, GetParam().values, start_[which]));
-    std::vector<double> h;
-    for (const cdouble& z : kPoints) h.push_back(SPHEADD(1, z));
-    return h;
+    return stringforms::headsAt(kPoints);
   }
 
   cdouble start_[3];

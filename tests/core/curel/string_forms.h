@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/elements/superposition.h"
 #include "core/numerics/cmap.h"
 
 namespace stringforms {
@@ -34,6 +35,14 @@ inline std::vector<std::string> cuSolveLines(const std::string& key, const std::
                                cuXY(start) + " " + values, "return"});
   lines.insert(lines.end(), {"RETU", "SOLV"});
   return lines;
+}
+
+// The heads of layer 1 at the points.
+template <std::size_t N>
+std::vector<double> headsAt(const core::cdouble (&points)[N]) {
+  std::vector<double> h;
+  for (const core::cdouble& z : points) h.push_back(core::SPHEADD(1, z));
+  return h;
 }
 
 }  // namespace stringforms
