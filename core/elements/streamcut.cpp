@@ -90,8 +90,17 @@ double WASTREAMCUT(int layer, const cdouble& z, const cdouble& z2) {
     cdouble z1, z2e, Z, Z2;
     BNSIDESTART(z1, p, layer);
     BNSIDEEND(z2e, p, layer);
-    // A segment that meets the side takes its jump there, as for line-sinks.
-    if (z1 == z2e || segmentsMeet(z1, z2e, z, z2)) continue;
+    if (z1 == z2e) continue;
+    // Across a side the flow is continuous: the side's whole jump there, end sinks' cuts along
+    // it included, is no water crossing the segment.
+    if (segmentsMeet(z1, z2e, z, z2)) {
+      const cdouble d = z - z2, s = z2e - z1;
+      const double den = cross(d, s);
+      if (den == 0.0) continue;
+      const cdouble at = z2 + cross(z1 - z2, s) / den * d, u = 1.0e-7 * d;
+      sum -= WASIDEOMEGA(layer, p, at + u).imag() - WASIDEOMEGA(layer, p, at - u).imag();
+      continue;
+    }
     WASIDEFETCH(BNSIDEINDEX(p, layer));
     const WaEval& ev = WAEVAL;
     CMAPLOC(Z, z, z1, z2e);
@@ -100,6 +109,8 @@ double WASTREAMCUT(int layer, const cdouble& z, const cdouble& z2) {
     if (isTrue(ev.hasEnd)) sum -= ev.sinkEnd / WATWOPI * logCut(Z - 1.0, Z2 - 1.0, tol);
     if (isTrue(ev.hasStart)) sum += ev.sinkStart / WATWOPI * logCut(Z + 1.0, Z2 + 1.0, tol);
   }
+  // The Bessel kernels inside the polygons have no stream function: their flow is integrated.
+  sum += WAKERNELFLOW(layer, z, z2);
   // The point sinks of the elements on the top (+) or bottom (-) of the layer whose well lies
   // in their polygon: log(lambda (z - zw)), cut along -x from the well; none within its radius.
   const WaElements& el = WAELEMENTS;
@@ -155,14 +166,14 @@ double LSSTREAMCUT(const cfloat& z1, const cfloat& z2e, const cdouble& z, const 
   return turns(static_cast<double>(a.imag()) - b.imag(), cont, 4.0 * std::numbers::pi * s);
 }
 
-double ARSTREAMCUT(int e, const cdouble& z, const cdouble& z2) {
+namespace {
+
+// The whole turns for a segment clear of area element e (neither end inside, no side met).
+double arClearCut(int e, const cdouble& z, const cdouble& z2) {
   const ArData& d = ARDATA;
-  if (e < 1 || e > d.NAREL || e > MAXAREL) return 0.0;
-  if (isTrue(LFARINELEM(narrow(z), e)) || isTrue(LFARINELEM(narrow(z2), e))) return 0.0;
   double size = 0.0, gap = std::numeric_limits<double>::infinity();
   for (int k = 2; k <= 5; ++k) {
     const cdouble a = wide(d.ARZ[e][k]), b = wide(d.ARZ[e][k == 5 ? 2 : k + 1]);
-    if (segmentsMeet(a, b, z, z2)) return 0.0;
     size = std::max(size, std::abs(b - a));
     gap = std::min({gap, toSegment(a, z2, z), toSegment(z, a, b), toSegment(z2, a, b)});
   }
@@ -198,6 +209,63 @@ double ARSTREAMCUT(int e, const cdouble& z, const cdouble& z2) {
     return wide(w);
   });
   return turns(static_cast<double>(a.imag()) - b.imag(), cont, jump);
+}
+
+}  // namespace
+
+double ARSTREAMCUT(int e, const cdouble& z, const cdouble& z2) {
+  const ArData& d = ARDATA;
+  if (e < 1 || e > d.NAREL || e > MAXAREL || z == z2) return 0.0;
+  // Where the segment crosses the element's sides, as parameters from z2.
+  double t[6] = {0.0};
+  int n = 1;
+  bool meets = false;
+  const cdouble dz = z - z2;
+  for (int k = 2; k <= 5; ++k) {
+    const cdouble a = wide(d.ARZ[e][k]), b = wide(d.ARZ[e][k == 5 ? 2 : k + 1]);
+    if (!segmentsMeet(a, b, z, z2)) continue;
+    meets = true;
+    const cdouble s = b - a;
+    const double den = cross(dz, s);
+    if (den == 0.0) continue;
+    const double u = cross(a - z2, s) / den;
+    if (u > 1.0e-9 && u < 1.0 - 1.0e-9) t[n++] = u;
+  }
+  const bool inside = isTrue(LFARINELEM(narrow(z), e)) || isTrue(LFARINELEM(narrow(z2), e));
+  if (!meets && !inside) return arClearCut(e, z, z2);
+  // Inside the element the stream function is no harmonic one: the flow across the pieces
+  // inside is the quadrature of the discharge, outside the difference of the stream function
+  // with its whole turns; the difference of the principal values over the whole segment is
+  // taken out.
+  std::sort(t + 1, t + n);
+  t[n] = 1.0;
+  double size = 0.0;
+  for (int k = 2; k <= 5; ++k)
+    size = std::max(size, std::abs(wide(d.ARZ[e][k == 5 ? 2 : k + 1]) - wide(d.ARZ[e][k])));
+  const auto psi = [&](const cdouble& at) {
+    cfloat w;
+    ARINFL(w, narrow(at), e);
+    return static_cast<double>(w.imag());
+  };
+  const double step = 1.0e-6 * std::abs(dz);
+  const cdouble u = dz / std::abs(dz);
+  double flow = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const cdouble a = z2 + t[i] * dz + (i > 0 ? step : 0.0) * u;
+    const cdouble b = z2 + t[i + 1] * dz - (i + 1 < n ? step : 0.0) * u;
+    if (isTrue(LFARINELEM(narrow((a + b) / 2.0), e))) {
+      const double length = std::abs(b - a);
+      const int panels = std::clamp(static_cast<int>(std::ceil(8.0 * length / size)), 4, 256);
+      flow += spFlowAcross(a, b, panels, [&](const cdouble& at) {
+        cfloat w;
+        ARQINFL(w, narrow(at), e);
+        return wide(w);
+      });
+    } else {
+      flow += psi(b) - psi(a) + arClearCut(e, b, a);
+    }
+  }
+  return flow - (psi(z) - psi(z2));
 }
 
 double DRSTREAMCUT(int i, const cdouble& z, const cdouble& z2) {

@@ -6,6 +6,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/bnmarks.h"
 #include "core/aquifer/bnstore.h"
+#include "core/elements/streamcut.h"
 #include "core/shell/modelstate.h"
 #include "core/varel/mlappr.h"
 #include "core/varel/mldisch.h"
@@ -401,22 +402,134 @@ cdouble MLOMEGADEP(int L, const cdouble& z) {
 
 // Stream cuts.
 
+namespace {
+
+// Parameters in (0, 1) from z2 towards z where the segment crosses a side of polygon p, sorted;
+// at most max of them. A side along the segment is not crossed.
+int sideCrossings(const cdouble& z, const cdouble& z2, int p, double* t, int max) {
+  const cdouble d = z - z2;
+  int n = 0;
+  const int sides = BNNSIDES(p);
+  cdouble a;
+  BNGETNODE(a, 1, p);
+  for (int k = 1; k <= sides; ++k) {
+    cdouble b;
+    BNGETNODE(b, k == sides ? 1 : k + 1, p);
+    const cdouble e = b - a;
+    const double den = (std::conj(d) * e).imag();
+    if (den != 0.0) {
+      const cdouble w = a - z2;
+      const double s = -(std::conj(d) * w).imag() / den;  // along the side
+      const double u = (std::conj(w) * e).imag() / den;   // along the segment
+      if (s >= 0.0 && s < 1.0 && u > 1.0e-12 && u < 1.0 - 1.0e-12 && n < max) t[n++] = u;
+    }
+    a = b;
+  }
+  std::sort(t, t + n);
+  return n;
+}
+
+// What Im of a unit potential of contour c misses of the flow across the segment from z2 to z
+// beyond its point sink's cut: inside the polygon the interior part has no stream function, so
+// its flow is integrated there (interiorW, its part of W = Qx - iQy), and the jump of the side
+// terms' stream function where the segment crosses a side is no water crossing the segment
+// (the flow is continuous there), so it is taken out. omega is the unit potential without the
+// point sink.
+template <class Omega, class InteriorW>
+double interiorFlow(int c, const cdouble& z, const cdouble& z2, Omega omega, InteriorW interiorW) {
+  const int p = MLGETBNPTRCONT(c);
+  constexpr int kMax = 64;
+  double t[kMax + 2];
+  const int n = sideCrossings(z, z2, p, t + 1, kMax);
+  t[0] = 0.0;
+  t[n + 1] = 1.0;
+  const cdouble d = z - z2;
+  double flow = 0.0;
+  for (int i = 0; i <= n; ++i) {
+    const cdouble a = z2 + t[i] * d, b = z2 + t[i + 1] * d;
+    if (isTrue(MLINCONT((a + b) / 2.0, c))) flow += spFlowAcross(a, b, 4, interiorW);
+  }
+  // Either side of a crossing, a step small against the segment and its distance to nodes.
+  const double step = 1.0e-7 * std::abs(d);
+  for (int i = 1; i <= n; ++i) {
+    const cdouble at = z2 + t[i] * d, u = d / std::abs(d);
+    flow -= omega(at + step * u).imag() - omega(at - step * u).imag();
+  }
+  return flow;
+}
+
+// Whether the segment can miss the interior part and the sides of contour c: both ends outside
+// and no side crossed. Cheap test first: the polygon's box.
+bool clearOfPolygon(int c, const cdouble& z, const cdouble& z2) {
+  const int p = MLGETBNPTRCONT(c);
+  double lox = std::min(z.real(), z2.real()), hix = std::max(z.real(), z2.real());
+  double loy = std::min(z.imag(), z2.imag()), hiy = std::max(z.imag(), z2.imag());
+  bool overlaps = false;
+  double minx = 0, maxx = 0, miny = 0, maxy = 0;
+  for (int k = 1; k <= BNNSIDES(p); ++k) {
+    cdouble a;
+    BNGETNODE(a, k, p);
+    if (k == 1) minx = maxx = a.real(), miny = maxy = a.imag();
+    minx = std::min(minx, a.real()), maxx = std::max(maxx, a.real());
+    miny = std::min(miny, a.imag()), maxy = std::max(maxy, a.imag());
+  }
+  overlaps = !(hix < minx || lox > maxx || hiy < miny || loy > maxy);
+  return !overlaps;
+}
+
+}  // namespace
+
 double MLSTREAMCUTCONT(int c, const cdouble& z, const cdouble& z2) {
   if (!mlGenerationValid() || c < 1 || c > std::min(MLDATA.NCONT, MAXMLCONT)) return 0.0;
-  return MLGETSIDEVAL(c) * mlPointSinkCut(z, z2, MLGETBNPTRCONT(c));
+  const int p = MLGETBNPTRCONT(c);
+  const double q = MLGETSIDEVAL(c);
+  double cut = q * mlPointSinkCut(z, z2, p);
+  if (clearOfPolygon(c, z, z2)) return cut;
+  cdouble zcen;
+  MLGETZCONTCEN(zcen, c);
+  return cut + interiorFlow(
+                   c, z, z2,
+                   [&](const cdouble& at) { return omegaCont(at, c) - mlPointSink(at, p, q); },
+                   [&](const cdouble& at) {
+                     cdouble w;
+                     MLCONSTINTERIORW(w, at, zcen);
+                     return -w;
+                   });
 }
 
 double MLSTREAMCUTEL(int e, const cdouble& z, const cdouble& z2) {
   if (!mlGenerationValid() || e < 1 || e > std::min(MLDATA.NELEM, MAXMLELEM)) return 0.0;
   const int c = MLGETCONT(e);
   if (c < 1 || c > MAXMLCONT) return 0.0;
-  return MLGETGVAL(MLGETSUMOFPOINTS(c - 1) + MLGETZMPTRPTR(e)) *
-         mlPointSinkCut(z, z2, MLGETBNPTRCONT(c));
+  const int p = MLGETBNPTRCONT(c);
+  const double q = MLGETGVAL(MLGETSUMOFPOINTS(c - 1) + MLGETZMPTRPTR(e));
+  double cut = q * mlPointSinkCut(z, z2, p);
+  if (clearOfPolygon(c, z, z2)) return cut;
+  const cdouble zc = zctrl(e);
+  return cut + interiorFlow(
+                   c, z, z2,
+                   [&](const cdouble& at) { return omegaEl(at, e) - mlPointSink(at, p, q); },
+                   [&](const cdouble& at) {
+                     cdouble w;
+                     MLCONEINTERIORW(w, at, zc, c);
+                     return -w;
+                   });
 }
 
 namespace {
 double approxCut(int c, const cdouble& z, const cdouble& z2) {
-  return MLAPPR.SINKCOEF[c] * mlPointSinkCut(z, z2, MLGETBNPTRCONT(c));
+  const int p = MLGETBNPTRCONT(c);
+  const double q = MLAPPR.SINKCOEF[c];
+  double cut = q * mlPointSinkCut(z, z2, p);
+  if (clearOfPolygon(c, z, z2)) return cut;
+  return cut + interiorFlow(
+                   c, z, z2,
+                   [&](const cdouble& at) {
+                     cdouble r;
+                     MLOMEGACONTAPPROX(r, at, c);
+                     return r - mlPointSink(at, p, q);
+                   },
+                   [&](const cdouble& at) { return -interiorDischarge(at, c); });
 }
 }  // namespace
 

@@ -1,9 +1,11 @@
 // Contributions of the automatic well-area elements at a point: the side functions of the sides
 // listed for the layer and the truncated Bessel kernels of the elements.
+#include <algorithm>
 #include <cmath>
 
 #include "core/aquifer/bnmarks.h"
 #include "core/aquifer/bntests.h"
+#include "core/elements/streamcut.h"
 #include "core/numerics/cmap.h"
 #include "core/warel/bessel.h"
 #include "core/warel/warel.h"
@@ -77,6 +79,38 @@ bool inReach(int k, const cdouble& z, double X) {
 }
 
 }  // namespace
+
+cdouble WASIDEOMEGA(int layer, int p, const cdouble& z) {
+  if (!contributes() || layer < 1 || layer > MAXWABND) return {};
+  return sideTerm(layer, p, z, false);
+}
+
+double WAKERNELFLOW(int layer, const cdouble& z, const cdouble& z2) {
+  if (!contributes() || layer < 1 || layer > MAXWABND || z == z2) return 0.0;
+  const WaElements& el = WAELEMENTS;
+  double flow = 0.0;
+  for (int k = 1; k <= WASETTINGS.NWAREL; ++k) {
+    const double sk = layerSign(k, layer);
+    if (sk == 0.0 || el.WACOEF[k] == 0.0) continue;
+    const cdouble zw = el.WAZWELL[k];
+    const double lam = el.WALAMBDA[k], R = el.WARWELL[k];
+    // Nothing of the kernel beyond its reach.
+    const cdouble d = z - z2;
+    const double t = std::clamp((std::conj(d) * (zw - z2)).real() / std::norm(d), 0.0, 1.0);
+    const double gap = std::abs(z2 + t * d - zw);
+    if (!(lam > 0.0) || lam * gap >= WAKERNEL.XREACH) continue;
+    // Panels short against the segment's distance from the well.
+    const double step = std::max(0.25 * std::max(gap, R), 1.0e-3 * std::abs(d));
+    const int panels = std::clamp(static_cast<int>(std::ceil(std::abs(d) / step)), 8, 4096);
+    flow += sk * el.WACOEF[k] * spFlowAcross(z2, z, panels, [&](const cdouble& at) {
+              const cdouble e = at - zw;
+              const double r = std::abs(e);
+              if (r < R || !inReach(k, at, lam * r)) return cdouble{};
+              return lam * BESSELK1A(lam * r) * std::conj(e) / r;
+            });
+  }
+  return flow;
+}
 
 cdouble WAOMEGA(int layer, const cdouble& z) {
   cdouble omega{};

@@ -15,6 +15,11 @@ namespace core {
 cdouble WAOMEGA(int layer, const cdouble& z);
 cdouble WADISCH(int layer, const cdouble& z);
 double WALEAK(int layer, int boundary, const cdouble& z, double elevation);
+// The potential of listed side p of layer L alone, end sinks included.
+cdouble WASIDEOMEGA(int layer, int p, const cdouble& z);
+// The flow across the segment from z2 to z of the elements' Bessel kernels, which have no
+// stream function (the flow as spFlowAcross counts it).
+double WAKERNELFLOW(int layer, const cdouble& z, const cdouble& z2);
 
 // Push: WARESETGUI, then per system WAPUT for each boundary (first true on the first) and
 // WAPUTWELL for its well. A well whose system is not one of 1..4 aquifers with the well inside,

@@ -28,7 +28,9 @@ double flowAcross(const cdouble& a, const cdouble& b, int e) {
 
 // A unit area element's stream function jumps on a cut from a corner near it and from its
 // centre far away: the principal difference with the cut amount added is the flow across each
-// segment, near, far and from one to the other; nothing is added for a segment through it.
+// segment, near, far and from one to the other. Inside it the stream function is no harmonic
+// one: for a segment through it, into it or within it the amount makes the difference the flow
+// as well.
 TEST_F(ArelTest, StreamDifferenceIsTheFlowAcrossTheSegment) {
   add(ARK_GIVEN, 1, 1, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {.sigma = 1.0f});
   const struct {
@@ -36,7 +38,8 @@ TEST_F(ArelTest, StreamDifferenceIsTheFlowAcrossTheSegment) {
   } table[] = {
       {{-3, -2}, {-3, 2}},       {{-3, 2}, {-3, -2}},     {{-100, -50}, {-100, 50}},
       {{-3, -2}, {-300, 100}},   {{-100, 5}, {-100, 60}}, {{20, -40}, {20, 40}},
-      {{-40, -30}, {-40, 1}},
+      {{-40, -30}, {-40, 1}},    {{5, -5}, {5, 15}},      {{5, 5}, {20, 5}},
+      {{2, 3}, {8, 7}},          {{-5, 12}, {12, -5}},
   };
   for (const auto& s : table) {
     cfloat a, b;
@@ -45,5 +48,4 @@ TEST_F(ArelTest, StreamDifferenceIsTheFlowAcrossTheSegment) {
     const double got = static_cast<double>(a.imag()) - b.imag() + ARSTREAMCUT(1, s.b, s.a);
     EXPECT_NEAR(got, flowAcross(s.a, s.b, 1), 2e-3) << s.a << " -> " << s.b;
   }
-  EXPECT_EQ(ARSTREAMCUT(1, {5, -5}, {5, 15}), 0.0);
 }
