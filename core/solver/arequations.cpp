@@ -320,9 +320,10 @@ void ARITERCHK(LOGICAL& ok, double accuracy) {
       g_eq.ratio[s] = 0.0f;  // a kind no longer present never blocks convergence
       continue;
     }
+    // No leakage at all (the heads stand at the given ones): the error itself. Skipping the
+    // kind would keep an earlier iteration's ratio and never let it converge.
     const float average = sum[s] / static_cast<float>(tested[s]);
-    if (!(average > 0.0f)) continue;
-    g_eq.ratio[s] = largest[s] / average;
+    g_eq.ratio[s] = average > 0.0f ? largest[s] / average : largest[s];
     writeLines(4, {kRatioTitles[s], "(DIFF IN HEAD/RESISTANCE-LEAKAGE)/AVERAGE LEAKAGE=" +
                                         fmtE(g_eq.ratio[s], 13, 5)});
   }

@@ -612,9 +612,10 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
       g_eq.ratio[s] = 0.0;  // a kind no longer present never blocks convergence
       continue;
     }
+    // No leakage at all (the heads stand at the given ones): the error itself. Skipping the
+    // kind would keep an earlier iteration's ratio and never let it converge.
     const double average = sum[s] / tested[s];
-    if (!(average > 0.0)) continue;
-    g_eq.ratio[s] = largest[s] / average;
+    g_eq.ratio[s] = average > 0.0 ? largest[s] / average : largest[s];
     writeLines(2, {kTitles[s], std::string(kRatioLines[s]) + fmtE(g_eq.ratio[s], 13, 5)});
   }
   const double worst = *std::max_element(g_eq.ratio, g_eq.ratio + 4);

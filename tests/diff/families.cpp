@@ -735,10 +735,11 @@ void addVarelKinds(Model& m, Rng& r) {
   std::vector<Pt> data, control;
   auto near = [&](std::vector<Pt>& taken) { return freshPoint(c, taken, [&] { return towardsVertex(r, c); }); };
   const int kind = r.pick(3);
-  // Heads 3 to 8 m off the reference head: with a head at the aquifer's the leakage is nil and
-  // the solve's check of it, relative to its mean, cannot be met (it stops on a repeated
-  // solution, seed 31).
-  auto head = [&]() { return num(refHead(m) + (r.coin() ? 1 : -1) * std::round(r.uni(3, 8))); };
+  // Heads 3 to 8 m off the reference head, or at it (nil leakage, which the solve's check of
+  // the leakage relative to its mean must still accept).
+  auto head = [&]() {
+    return num(refHead(m) + (r.pick(5) == 0 ? 0.0 : (r.coin() ? 1 : -1) * std::round(r.uni(3, 8))));
+  };
   if (kind == 2) {  // FHEAD: the aquitard's data over the polygon
     const Pt res = near(data).value_or(inside(c)), fixed = near(data).value_or(inside(c));
     m.body.insert(m.body.end(), {"ATAR", "POLY " + key, "RRES", pt(res) + " " + num(std::round(r.uni(20, 500))),
