@@ -274,7 +274,7 @@ inline constexpr Family LINE_SINKS{
     .collection = SOFLS,
     .neq = LSNEQ,
     .pzc = member::pzc<LSPZC>,
-    .known = member::knownShort<LSKNOWN>,
+    .known = member::knownKinds<LSKNOWN>,
     .row = member::row<LSROW>,
     .subst = member::subst<LSSUBST>,
     .iterchk = LSITERCHK,

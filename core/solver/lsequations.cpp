@@ -11,6 +11,7 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/solver/module_state.h"
+#include "core/solver/solver.h"
 
 namespace core {
 
@@ -45,6 +46,68 @@ float givenLeak(int layer, const cfloat& zc) {
   return SPLEAKGIVEN(layer, layer, zc, SPSURF(layer, zc));
 }
 
+// A resistance line-sink whose centre lies in a dry aquifer while iterating: its head there
+// stands at the base whatever its strength, so its row fixes its strength (kind kFixed) instead
+// of a potential the solution cannot meet: first at the law's leakage at that head. That water
+// may wet the centre, and the potential row may then dry it again. So once a line-sink has been
+// dry, its strength is fixed where the law meets the potential's response to the strength as
+// the last two solves show it (linear in the strength; the head from it is not).
+constexpr int kFixed = SOKIND_FAMILY;
+
+struct Response {
+  bool wasDry = false;
+  int count = 0;
+  double s[2] = {0, 0}, phi[2] = {0, 0};  // the last two solves' strengths and potentials
+  float sigma = 0;                         // the fixed strength of this iteration
+};
+Response g_response[MAXLS + 1];
+
+bool dryCentre(int layer, int n) {
+  return isTrue(LSDATA.LSITFLAG) && !(SPPHI(layer, LSDATA.LSZC[n]) > 0.0f);
+}
+
+// The law's strength at head h of the centre: sigma / width = (h - head) / c - lambda.
+float lawStrength(int layer, int n, int kind, float h);
+
+// Whether line-sink n's row fixes its strength this iteration, and at what (set in g_response).
+bool fixedStrength(int layer, int n, int kind) {
+  if (kind == LSKIND_HEAD) return false;
+  Response& m = g_response[n];
+  const bool dry = dryCentre(layer, n);
+  m.wasDry = m.wasDry || dry;
+  const cfloat zc = LSDATA.LSZC[n];
+  const auto law = [&](double phi) {
+    return static_cast<double>(
+        lawStrength(layer, n, kind, AQPOTTOHEADR4(layer, static_cast<float>(phi), zc)));
+  };
+  if (m.wasDry && m.count == 2 && m.s[0] != m.s[1]) {
+    const double B = -(m.phi[1] - m.phi[0]) / (m.s[1] - m.s[0]);
+    if (B > 0.0) {
+      // sigma - law(A - B sigma) rises with sigma: it is not above 0 at the law's strength of
+      // a dry centre and not below 0 at the law's strength at that strength's potential.
+      const double A = m.phi[1] + B * m.s[1];
+      double lo = law(0.0), hi = std::max(lo, law(A - B * lo));
+      for (int k = 0; k < 60 && hi - lo > 1e-7 * std::max(1.0, std::fabs(hi)); ++k) {
+        const double mid = (lo + hi) / 2.0;
+        (mid - law(A - B * mid) > 0.0 ? hi : lo) = mid;
+      }
+      m.sigma = static_cast<float>((lo + hi) / 2.0);
+      return true;
+    }
+  }
+  if (!dry) return false;
+  m.sigma = static_cast<float>(law(SPPHI(layer, zc)));
+  return true;
+}
+
+// After a solve: line-sink n's strength and the potential at its centre.
+void recordResponse(int n, double sigma, double phi) {
+  Response& m = g_response[n];
+  if (m.count == 2) m.s[0] = m.s[1], m.phi[0] = m.phi[1];
+  const int k = m.count == 2 ? 1 : m.count++;
+  m.s[k] = sigma, m.phi[k] = phi;
+}
+
 // Resistance in force for the known value: a multi-resistance line-sink compares its separating
 // head with the current head once iterating, with its entered head before.
 float resistanceInForce(int layer, int n, int kind) {
@@ -68,6 +131,13 @@ float resistanceKnown(int layer, int n, int kind) {
   const float shift = c != 0.0f ? f * dh / c : slope * dh;
   const float rhs = AQHEADTOPOTR4(layer, H, zc) + f * lambda + shift;
   return rhs - SPOMEGAGIVEN(layer, zc).real();
+}
+
+float lawStrength(int layer, int n, int kind, float h) {
+  const LsData& d = LSDATA;
+  float c = d.LSRES1[n];
+  if (kind == LSKIND_MRES && !(d.LSSEPHEAD[n] >= h)) c = d.LSRES2[n];
+  return c != 0.0f ? d.LSWIDTH[n] * ((h - d.LSHEAD[n]) / c - givenLeak(layer, d.LSZC[n])) : 0.0f;
 }
 
 // A misfit of the flux less what a head difference of a few single-precision spacings of the
@@ -97,22 +167,28 @@ void LSPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
   g_eq.LSFIRSTCOL = soGet(BLKEQ, NBLK);
   const int start = ncp;
   const int last = lastLayer(nlayers);
+  // The first solve of a command starts the brackets afresh.
+  const bool fresh = !isTrue(LSDATA.LSITFLAG) || ITERCOM.ITERNO <= ITERCOM.ITSTART + 1;
   for (int l = std::max(first, 1); l <= last; ++l) {
-    eachUnknown(l, [&](int, int n) {
+    eachUnknown(l, [&](int kind, int n) {
+      if (fresh) g_response[n] = Response{};
       soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, cdouble(LSDATA.LSZC[n]), l,
-                 1.0, cdouble(), l, 1.0, SOKIND_POTENTIAL);
+                 1.0, cdouble(), l, 1.0, fixedStrength(l, n, kind) ? kFixed : SOKIND_POTENTIAL);
     });
   }
   soCloseBlock(ncp, ncp - start, BLKCP, BLKEQ, NBLK);
 }
 
-void LSKNOWN(int nlayers, SoReals BKNOWN, int& ncp) {
+void LSKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn, SoIntsIn, SoRealsIn, SoPointsIn,
+             SoIntsIn, SoRealsIn, SoIntsIn KINDCP) {
   const LsData& d = LSDATA;
   const int last = lastLayer(nlayers);
   for (int l = 1; l <= last; ++l) {
     eachUnknown(l, [&](int kind, int n) {
       float value;
-      if (kind == LSKIND_HEAD) {
+      if (soGet(KINDCP, ncp + 1) == kFixed) {
+        value = g_response[n].sigma;
+      } else if (kind == LSKIND_HEAD) {
         const cfloat zc = d.LSZC[n];
         value = AQHEADTOPOTR4(l, d.LSHEAD[n], zc) - SPOMEGAGIVEN(l, zc).real();
       } else {
@@ -152,7 +228,10 @@ void LSROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
       // The flow between two points, not the jump on the element's cut between them.
       if (cp.cond.kind == SOKIND_STREAM && cp.cond.difference && cp.lay1 == l && cp.lay2 == l)
         r2 -= LSSTREAMCUT(d.LSZ1[n], d.LSZ2[n], cp.z, cp.z2);
-      if (lskind != LSKIND_HEAD && icp - g_eq.LSFIRSTCP == j - g_eq.LSFIRSTCOL)
+      const bool own = icp - g_eq.LSFIRSTCP == j - g_eq.LSFIRSTCOL;
+      if (cp.cond.kind == kFixed)
+        r1 = own ? 1.0 : 0.0;
+      else if (lskind != LSKIND_HEAD && own)
         r1 -= LSRESFACTOR(l, n, lskind, 2) / d.LSWIDTH[n];
       soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
     });
@@ -189,7 +268,9 @@ void LSITERCHK(LOGICAL& ok, double accuracy) {
     eachUnknown(l, [&](int kind, int n) {
       if (kind == LSKIND_HEAD) return;
       const cfloat zc = d.LSZC[n];
-      const float hc = AQPOTTOHEADR4(l, SPPHI(l, zc), zc);
+      const float phi = SPPHI(l, zc);
+      const float hc = AQPOTTOHEADR4(l, phi, zc);
+      recordResponse(n, d.LSSIGMA[n], phi);
       float c = d.LSRES1[n];
       if (kind == LSKIND_MRES && !(d.LSSEPHEAD[n] >= hc)) c = d.LSRES2[n];
       if (c == 0.0f) return;  // a head condition: nothing crosses a bed

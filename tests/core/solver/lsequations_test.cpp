@@ -236,8 +236,10 @@ TEST_F(LsEquationsTest, KnownValues) {
   GVSETUNIFORM(1, 1.0f, 0.0f);
   linesinks({"HEAD", "0 10 10 10 13", "RESI", "20 0 30 0 2 14 4", "GIVE", "-5 -5 5 -5 2", "RETU"});
   double known[3] = {};
+  collect();
   int ncp = 0;
-  LSKNOWN(1, SoReals(known), ncp);
+  LSKNOWN(1, SoReals(known), ncp, a_.ZCP, a_.LAYCP1, a_.FACCP1, a_.ZCP2, a_.LAYCP2, a_.FACCP2,
+          a_.KINDCP);
   EXPECT_EQ(ncp, 2);
   cfloat g;
   LSOMEGACOEF(g, cfloat(5, 10), cfloat(-5, -5), cfloat(5, -5));
