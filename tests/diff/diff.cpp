@@ -1090,9 +1090,10 @@ void limit(Ctx& c, Rng& r) {
   }
   closeBody(m);
   // The value must lie within the values 1 mm around it (on a side with a jump, between the two
-  // sides). Ends of double roots vary as the square root of the distance: there the distance
-  // from the range must shrink from 1 mm to 0.01 mm as a limit does (a wrong value in a band
-  // around a point would pass that test, so it is kept to these ends).
+  // sides). Ends of double roots vary as the square root of the distance, with a factor that
+  // depends on the direction: there each direction's distance from the value must shrink from
+  // 1 mm to 0.01 mm as a limit's does (a tenth; a wrong value in a band around a point would
+  // pass that test, so it is kept to these ends).
   std::vector<Pt> pts;
   std::vector<Pt> on;
   const double rings[] = {1e-5, 1e-3};
@@ -1110,7 +1111,7 @@ void limit(Ctx& c, Rng& r) {
   std::vector<double> value, around, bound;
   for (std::size_t k = 0; k < on.size(); ++k) {
     const double v = h[9 * k];
-    double near = v, far = v, gap[2] = {0, 0};
+    double near = v, far = v;
     for (int ring = 0; ring < 2; ++ring) {
       double lo = 1e300, hi = -1e300;
       for (int j = 0; j < 4; ++j) {
@@ -1119,13 +1120,15 @@ void limit(Ctx& c, Rng& r) {
         if (std::isnan(x)) lo = hi = x;
       }
       const double inRange = std::isnan(lo) ? lo : std::clamp(v, lo, hi);
-      gap[ring] = std::fabs(v - inRange);
       (ring == 0 ? near : far) = inRange;
     }
     const bool sqrtEnd = c.family == "droot";
     value.push_back(v);
     around.push_back(sqrtEnd ? near : far);
-    const bool shrinks = gap[0] <= 0.3 * gap[1];
+    bool shrinks = true;
+    for (int j = 0; j < 4; ++j)
+      shrinks = shrinks && std::fabs(v - h[9 * k + 1 + j]) <=
+                               0.3 * std::fabs(v - h[9 * k + 5 + j]) + printed(v);
     bound.push_back(sqrtEnd && shrinks ? 1e300 : 2e-3 + printed(v));
   }
   // The reproduction asks for the value and one of its neighbours (the model is the same).

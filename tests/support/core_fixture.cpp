@@ -1,5 +1,6 @@
 #include "support/core_fixture.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -45,6 +46,12 @@ std::string readFile(const std::filesystem::path& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::string typedPoint(double x, double y) {
+  char b[80];
+  std::snprintf(b, sizeof b, "%.10g %.10g", x + 0.0, y + 0.0);
+  return b;
 }
 
 void writeFile(const std::filesystem::path& path, const std::string& text) {

@@ -14,6 +14,8 @@
 // Whole file as bytes ("" when missing), and a file written with exactly these bytes.
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& text);
+// A point as a command line types it: "x y", ten significant digits, no negative zero.
+std::string typedPoint(double x, double y);
 
 class CoreTest : public ::testing::Test {
  protected:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,12 +15,6 @@ using namespace core;
 namespace {
 
 using Point = std::pair<double, double>;
-
-std::string fmt(double x, double y) {
-  char b[80];
-  std::snprintf(b, sizeof b, "%.10g %.10g", x + 0.0, y + 0.0);
-  return b;
-}
 
 enum class Area { Varel, Arel, WellArea };
 
@@ -41,12 +34,12 @@ std::vector<std::string> commands(const Model& m) {
   std::vector<std::string> c;
   if (m.area != Area::Arel) {
     c = {"POLY", "INPUT /A"};
-    for (const Point& p : corners) c.push_back(fmt(p.first, p.second));
+    for (const Point& p : corners) c.push_back(typedPoint(p.first, p.second));
     c.push_back("RETU");
   }
   c.insert(c.end(), {"AQUI", "PERM 10", "THIC 20", "BASE 0", "RETU", "REFE", "-3000 -3000 30",
                      "RETU", "GIVE", "UNIF 1 0", "RETU", "DROO", "CONT 8", "IMPE",
-                     fmt(m.a.first, m.a.second) + " " + fmt(m.b.first, m.b.second), "RETU"});
+                     typedPoint(m.a.first, m.a.second) + " " + typedPoint(m.b.first, m.b.second), "RETU"});
   if (m.area == Area::Varel) {
     c.insert(c.end(), {"VARE", "POLY /A", "GIVE CONS", "200 150 0.002", "RETU"});
   } else if (m.area == Area::WellArea) {
@@ -54,7 +47,7 @@ std::vector<std::string> commands(const Model& m) {
                        "WELL", "200 150 300 0.3", "RESI 50", "BOUN 1", "RETU", "RETU", "RETU"});
   } else {
     c.insert(c.end(), {"AREL", "GIVE"});
-    for (const Point& p : corners) c.push_back(fmt(p.first, p.second));
+    for (const Point& p : corners) c.push_back(typedPoint(p.first, p.second));
     c.insert(c.end(), {"0.002", "RETU"});
   }
   c.insert(c.end(), {"WIND -1000 -1000 1000 1000", "SOLV"});

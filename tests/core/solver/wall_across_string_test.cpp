@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -17,12 +16,6 @@ using namespace core;
 namespace {
 
 using Point = std::pair<double, double>;
-
-std::string fmt(double x, double y) {
-  char b[80];
-  std::snprintf(b, sizeof b, "%.10g %.10g", x + 0.0, y + 0.0);
-  return b;
-}
 
 // A resistance string crossed by impermeable walls in a uniform flow. The string's nodes are
 // typed from node `start` (a closed ring) or in reverse; `turn` turns the whole model by 180
@@ -55,23 +48,23 @@ std::vector<std::string> commands(const Model& m) {
   if (m.reverse) std::reverse(nodes.begin(), nodes.end());
   std::vector<std::string> c = {"AQUI", "PERM 10", "THIC 20", "BASE -20", "RETU", "REFE"};
   const Point ref = turned(m, {0, 3000});
-  c.push_back(fmt(ref.first, ref.second) + " 25");
+  c.push_back(typedPoint(ref.first, ref.second) + " 25");
   c.insert(c.end(), {"RETU", "GIVE", m.turn ? "UNIF 0.5 210" : "UNIF 0.5 30", "RETU", "STRI",
                      m.closed ? "CLOS" : "OPEN", "INPU S1"});
   // One curve of three nodes, then curves of two.
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (i == 0 || (i >= 3 && i % 2 == 1)) c.push_back("CU");
     const Point p = turned(m, nodes[i]);
-    c.push_back(fmt(p.first, p.second));
+    c.push_back(typedPoint(p.first, p.second));
   }
   const Point first = turned(m, nodes.front());
   c.insert(c.end(), {"RETURN", "RETU", "CURE", "LAYE 1", "STRI S1", "RESI",
-                     "boundary condition", fmt(first.first, first.second) + " 18 5 1", "return",
+                     "boundary condition", typedPoint(first.first, first.second) + " 18 5 1", "return",
                      "RETU", "DROO", "CONT 6"});
   for (const auto& w : m.walls) {
     const Point a = turned(m, w.first), b = turned(m, w.second);
     c.push_back("IMPE");
-    c.push_back(fmt(a.first, a.second) + " " + fmt(b.first, b.second));
+    c.push_back(typedPoint(a.first, a.second) + " " + typedPoint(b.first, b.second));
   }
   c.insert(c.end(), {"RETU", "SOLV"});
   return c;
