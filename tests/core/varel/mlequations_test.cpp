@@ -13,6 +13,7 @@
 #include "core/vardens/vardens.h"
 #include "core/varel/mlcontrib.h"
 #include "core/varel/mlgenerate.h"
+#include "core/varel/mlvalues.h"
 #include "mlkernel_fixture.h"
 
 using namespace core;
@@ -409,7 +410,7 @@ TEST_F(VarelEquationsTest, RemovedKindNoLongerBlocksConvergence) {
 // linearisation of a resistance condition takes kH: with the transmissivity of the water table
 // (the head 26 m above the base of 57 m) each iteration made only part of its step, and SOLV's
 // three iterations ended at a ratio of 0.36. Each control point then leaks the density head
-// difference over its resistance.
+// difference (less the density term of its thickness) over its resistance.
 TEST_F(VarelEquationsTest, DensityLayerBelowItsTopConvergesAsAConfinedOne) {
   runMain({"POLY", "INPUT W1", "225 292", "600 292", "600 559", "225 559", "RETU",
            "AQUI", "PERM 5", "THIC 57", "BASE -9", "PORO 0.25", "RETU",
@@ -432,7 +433,10 @@ TEST_F(VarelEquationsTest, DensityLayerBelowItsTopConvergesAsAConfinedOne) {
     double k, H, base, por;
     AQPROPERTIES(1, points[i], k, H, base, por);
     EXPECT_LT(SPHEADD(1, points[i]), base + H);  // below the top
-    const double leak = (SPHEADZD(1, points[i], base + H) - head[i]) / resist[i];
+    // The density term: half the element's thickness times the relative density at the top.
+    const double v = MLGETTHICK(i + 1) * 0.5 *
+                     VDDENSREL(1, points[i].real(), points[i].imag(), base + H);
+    const double leak = (SPHEADZD(1, points[i], base + H) - head[i] - v) / resist[i];
     EXPECT_NEAR(leak, MLLEAKDEP(1, 1, points[i], 0.0), 0.01 * mean) << points[i];
   }
 }
