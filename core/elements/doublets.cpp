@@ -280,19 +280,29 @@ bool g_vertexRest = false;  // written by vertexOmega while it sums the other fa
 // direction, and jump where the sides of polygons meet; the head there is their mean on a small
 // circle: the mean of the heads along the sectors' bisectors weighted by the sectors' widths
 // (exact where the layer is confined: the potential changes linearly with the angle in a
-// sector). The doublets give the potential that yields that head with the properties at z;
-// the stream function is that of the limit along the sector of those properties.
+// sector). The point is the vertex: that mean is taken with every term at v (the doublets
+// through v hold their limit there, so terms taken at z would give the head a slope of their
+// own, which the change of those doublets cancels outside the zone: 0.35 m a metre at a node
+// where two pieces of a polygon meet its outline, a step of 0.5 mm at the zone's edge). The
+// doublets give the potential that yields that head at z with the properties at z; the stream
+// function is that of the limit along the sector of those properties.
 cdouble vertexOmega(int layer, const cdouble& z, int i, double zone) {
   const Vertex vx = vertexNear(layer, z, i, zone);
   const cdouble own = omegaAlong(layer, z, vx, vx.d, zone);
   if (g_vertexRest || vx.sectors < 2 || isTrue(LFVDACTIVE(layer))) return own;
-  // The rest of the potential at z: every family but the doublets and the polygon constants.
+  // The rest of the potential at z and at v: every family but the doublets and the polygon
+  // constants.
   g_vertexRest = true;
   const double total = SPOMEGAD(layer, z).real();
+  const double totalAtV = SPOMEGAD(layer, vx.v).real();
+  cdouble ownAtV;
+  DBOMEGA(layer, vx.v, ownAtV);
   g_vertexRest = false;
-  cdouble constants;
+  cdouble constants, constantsAtV;
   AQOMEGA(constants, layer, z);
+  AQOMEGA(constantsAtV, layer, vx.v);
   const double rest = total - own.real() - constants.real();
+  const double restAtV = totalAtV - ownAtV.real() - constantsAtV.real();
   double mean = 0.0;
   for (int s = 0; s < vx.sectors; ++s) {
     const cdouble probe = vx.v + vx.probe * vx.bisector[s];
@@ -300,7 +310,8 @@ cdouble vertexOmega(int layer, const cdouble& z, int i, double zone) {
     AQPROPERTIES(layer, probe, k, H, b, por);
     cdouble c;
     AQOMEGA(c, layer, probe);
-    const double pot = rest + omegaAlong(layer, z, vx, vx.bisector[s], zone).real() + c.real();
+    const double pot =
+        restAtV + omegaAlong(layer, vx.v, vx, vx.bisector[s], zone).real() + c.real();
     mean += vx.width[s] * AQPOTTOHEADKHB(pot, k, H, b);
   }
   mean /= 2.0 * std::numbers::pi;

@@ -55,6 +55,11 @@ double MLCPTRANS(int L, int Lb, int e, int kind, int code, const std::complex<do
     const bool atTop = kind == MLK_LEAKY ? code == 2 : code == 1;
     const double zr = atTop ? base + H : base;
     h = VDHEADFROMPOT(L, z.real(), z.imag(), zr, phi, k, H, base);
+    // Under variable density the potential is kH times the head at any level, whatever the
+    // head (VDPOTFROMHEAD): the linearisation's slope is kH. The transmissivity of a water
+    // table below the top would make each iteration take only part of its step.
+    LFMLSETCPHEAD(e, kind == MLK_LEAKY ? code : 1, h);
+    return k * H;
   } else if (solved && phi > SPPHIZEROD(L, z)) {
     // After the law at the base, the head where the solution's response meets the aquifer.
     h = AQPOTTOHEAD(L, phi, z);

@@ -18,7 +18,9 @@ namespace core {
 // density) the head is dryPointHead's (core/arel/arcontrib.h) from the head stored before; when
 // that is the base, dry is set and 0 returned: the law takes its leakage at the base there.
 // A storage element stores the potential as its second value and takes the transmissivity at
-// the mean of its head and the head at the end of the previous step.
+// the mean of its head and the head at the end of the previous step. Where the layer's variable
+// density is active the head is the density head at the element's face and the value returned
+// is kH, the slope of the density potential in the head, a water table or not.
 double MLCPTRANS(int L, int Lb, int e, int kind, int code, const std::complex<double>& z,
                  bool& dry);
 

@@ -6,12 +6,16 @@
 #include <cstdio>
 
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/bnmarks.h"
 #include "core/aquifer/bnstore.h"
+#include "core/aquifer/refpoint.h"
+#include "core/arel/atinterp.h"
 #include "core/check/condmiss.h"
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/varel/mlappr.h"
+#include "core/varel/mlinterp.h"
 #include "core/varel/mlgenerate.h"
 #include "core/varel/mlomega.h"
 #include "core/varel/mlside.h"
@@ -230,12 +234,141 @@ bool nearASide(int c, int n, const cdouble& z, double clear) {
   return false;
 }
 
-// The largest difference, as a head, between the approximate side terms of contour c and the
-// side terms their functions give, at the points of insidePoints and the control points clear
-// of the sides (the quadrature holds a side's term only a few panels away from it); where it
-// lies in `at`.
+// The strengths the exact sides would take. The solve met the conditions at the control points
+// with the tables; with the side functions the head at each is off by the tables' misfit there,
+// and strengths that meet the conditions again differ by the solution of the contour's own
+// conditions linearised (its cones, its constant with the zero total of the cones and, in a
+// model of one layer, the reference point's constant), the other elements held. Control points
+// clustered round a well take cone strengths that cancel by orders of magnitude away from the
+// cluster, so that misfit of a few millimetres at the control points moves heads kilometres
+// away many times over. Contours of resistance and multi-resistance elements alone.
+struct Response {
+  bool valid = false;
+  double sign = 1.0;       // the contour's sign in its layer: top +, bottom -
+  std::vector<double> x;   // cones, the constant, the reference constant
+  std::vector<int> e;      // the cones' elements
+  int c = 0;
+  // The change of the potential at z these strengths make (the marks cleared for z).
+  double potential(const cdouble& z) const {
+    double phi = 0.0;
+    for (std::size_t k = 0; k <= e.size(); ++k) {
+      BNCLEARMARKS();
+      cdouble w;
+      if (k < e.size())
+        MLOMEGAEL(w, z, e[k]);
+      else
+        MLOMEGACONT(w, z, c);
+      phi += x[k] * w.real();
+    }
+    return sign * phi + (x.size() > e.size() + 1 ? x.back() : 0.0);
+  }
+};
+
+// x of a x = b by elimination with partial pivoting on rows scaled to 1; false when singular.
+bool solveDense(std::vector<std::vector<double>> a, std::vector<double> b, std::vector<double>& x) {
+  const std::size_t n = b.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    double big = 0.0;
+    for (double v : a[i]) big = std::max(big, std::fabs(v));
+    if (!(big > 0.0)) return false;
+    for (double& v : a[i]) v /= big;
+    b[i] /= big;
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    std::size_t p = k;
+    for (std::size_t i = k + 1; i < n; ++i)
+      if (std::fabs(a[i][k]) > std::fabs(a[p][k])) p = i;
+    if (!(std::fabs(a[p][k]) > 1e-13)) return false;
+    std::swap(a[p], a[k]);
+    std::swap(b[p], b[k]);
+    for (std::size_t i = k + 1; i < n; ++i) {
+      const double f = a[i][k] / a[k][k];
+      if (f == 0.0) continue;
+      for (std::size_t j = k; j < n; ++j) a[i][j] -= f * a[k][j];
+      b[i] -= f * b[k];
+    }
+  }
+  x.assign(n, 0.0);
+  for (std::size_t k = n; k-- > 0;) {
+    double v = b[k];
+    for (std::size_t j = k + 1; j < n; ++j) v -= a[k][j] * x[j];
+    x[k] = v / a[k][k];
+  }
+  for (double v : x)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+// Transmissivity at z in layer L at the solution's head there (0 where dry).
+double transAt(int L, const cdouble& z) {
+  const double phi = SPPHID(L, z), base = AQBASE(L, z);
+  double h = base;
+  if (phi > SPPHIZEROD(L, z)) h = AQPOTTOHEAD(L, phi, z);
+  return AQTRANS(L, std::max(h, base), z);
+}
+
+Response response(int c, const std::vector<Member>& list, const SideQuadrature& q, int ns) {
+  Response r;
+  const int kind = MLGETCONTTYPE(c);
+  if ((kind != MLK_RES && kind != MLK_MRES) || isTrue(LFMLCONTPAREST(c))) return r;
+  const int L = MLGETCONTLAY(c), b = MLGETCONTBOUND(c);
+  if (L < 1 || L > AQGETNLAYERS() || (b != 1 && b != 2)) return r;
+  r.sign = b == 1 ? 1.0 : -1.0;
+  r.c = c;
+  for (const Member& m : list) r.e.push_back(m.e);
+  const std::size_t n = list.size();
+  double refHead = 0.0;
+  cdouble zRef;
+  LOGICAL refSet = LFALSE;
+  if (AQGETNLAYERS() == 1) GetRfPoint(1, refHead, zRef, refSet);
+  const bool ref = isTrue(refSet);
+  const std::size_t size = n + 1 + (ref ? 1 : 0);
+  std::vector<std::vector<double>> a(size, std::vector<double>(size, 0.0));
+  std::vector<double> rhs(size, 0.0);
+  auto unit = [&](std::size_t k, const cdouble& z) {
+    BNCLEARMARKS();
+    cdouble w;
+    if (k < n)
+      MLOMEGAEL(w, z, list[k].e);
+    else
+      MLOMEGACONT(w, z, c);
+    return w.real();
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const cdouble z = list[i].z;
+    const double T = transAt(L, z);
+    const double R = kind == MLK_MRES ? ATMRES(L, L + b - 1, z) : MLGETRESIST(list[i].e, 1);
+    if (!(T > 0.0) || !(R > 0.0)) return r;  // a dry point or no resistance: no estimate
+    // The head off with the exact sides (0 on a side itself, as the control miss takes it).
+    const double d =
+        nearASide(c, ns, z, kOnSide) ? 0.0 : -r.sign * sideTermsOff(c, q, ns, z).real() / T;
+    // sign (dh + d) / R = dflux, dh = (sign * sum x_k phi_k + x_ref) / T.
+    for (std::size_t k = 0; k <= n; ++k) {
+      const double basis = k < n ? MLVARBASIS(z, list[k].e) : MLCONSTBASIS(z, c);
+      a[i][k] = unit(k, z) / (T * R) - basis;
+    }
+    if (ref) a[i][n + 1] = r.sign / (T * R);
+    rhs[i] = -r.sign * d / R;
+  }
+  for (std::size_t k = 0; k < n; ++k) a[n][k] = 1.0;  // the cones sum to 0
+  if (ref) {
+    for (std::size_t k = 0; k <= n; ++k) a[n + 1][k] = r.sign * unit(k, zRef);
+    a[n + 1][n + 1] = 1.0;
+  }
+  r.valid = solveDense(std::move(a), std::move(rhs), r.x);
+  return r;
+}
+
+// The largest difference, as a head, between the approximate heads of contour c and those of
+// the side functions, at the points of insidePoints and the control points clear of the sides
+// (the quadrature holds a side's term only a few panels away from it): the side terms at the
+// solved strengths and, where known, the strengths' response, over the transmissivity there
+// (trans, the smallest at the control points, where the point is dry: a water table far from
+// them may leave a tenth of their saturated thickness, and the heads move ten times as much);
+// where it lies in `at`.
 double insideMisfit(int c, const std::vector<Member>& list, const SideQuadrature& q, int n,
-                    double trans, cdouble& at) {
+                    double trans, const Response& moved, cdouble& at) {
+  const int L = std::clamp(MLGETCONTLAY(c), 1, std::max(AQGETNLAYERS(), 1));
   std::vector<cdouble> points;
   for (const cdouble& z : insidePoints(c))
     if (!nearASide(c, n, z, kClear)) points.push_back(z);
@@ -243,7 +376,10 @@ double insideMisfit(int c, const std::vector<Member>& list, const SideQuadrature
     if (!nearASide(c, n, m.z, kClear)) points.push_back(m.z);
   double worst = 0.0;
   for (const cdouble& z : points) {
-    double head = std::fabs(sideTermsOff(c, q, n, z).real()) / trans;
+    double off = moved.sign * sideTermsOff(c, q, n, z).real();
+    if (moved.valid) off -= moved.potential(z);
+    const double T = transAt(L, z);
+    double head = std::fabs(off) / (T > 0.0 ? T : trans);
     if (head != head) head = HUGE_VAL;
     if (head > worst) worst = head, at = z;
   }
@@ -312,7 +448,8 @@ void contourMisfits(int c, std::vector<MlFitMisfit>* out, std::vector<MlControlM
   const SideQuadrature q = sideQuadrature(c, list, ns);
   if (out) {
     cdouble at;
-    const double inside = insideMisfit(c, list, q, ns, h.trans, at);
+    const Response moved = response(c, list, q, ns);
+    const double inside = insideMisfit(c, list, q, ns, h.trans, moved, at);
     if (!(inside <= bound)) out->push_back({c, 0, 0, inside, h.range, at});
   }
   if (controls && MLGETCONTTYPE(c) != MLK_GIVEN && !isTrue(LFMLCONTPAREST(c))) {

@@ -11,11 +11,15 @@
 // Inside the polygon the tables' terms are compared with the Cauchy integrals of the side
 // functions over every side (Gauss quadrature, its panels graded towards the feet of the
 // control points near a side) at points near each corner, on a 6 x 6 lattice and at the control
-// points, those a twentieth of a half side or more from every side; a contour whose largest
-// difference there exceeds the same bound is named once more, as its inside (side 0). The same
-// difference at every control point of a contour with conditions there, close to a side too
-// (the quadrature graded down to the point's distance), is the head by which the condition the
-// solve met misses with the exact sides (MlControlMiss).
+// points, those a twentieth of a half side or more from every side, together with the change
+// of the heads there that the strengths the exact sides would take make (a resistance or
+// multi-resistance contour's own conditions solved again for the misfit at its control points,
+// the other elements held: clustered control points take cone strengths that cancel far from
+// them, so a misfit of millimetres there moves distant heads many times over); a contour whose
+// largest difference there exceeds the same bound is named once more, as its inside (side 0).
+// The side terms' difference at every control point of a contour with conditions there, close to
+// a side too (the quadrature graded down to the point's distance), is the head by which the
+// condition the solve met misses with the exact sides (MlControlMiss).
 #pragma once
 
 #include <string>

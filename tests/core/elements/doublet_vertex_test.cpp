@@ -264,3 +264,47 @@ TEST_F(DoubletVertexTest, PointsWithinTheToleranceOfATJoinedSidesEndAreItsNode) 
     }
   }
 }
+
+// Where two pieces of one conductivity meet the outline, a point within the node tolerance of
+// that node (1.4 mm: the shared side is long) is the node, and its head is the node's. The
+// doublets through the node hold their limit there; the other terms used to be taken at the
+// point, which gave the head in the zone a slope of 0.35 m a metre (3.5e-4 m 1 mm from the
+// node, a step of 0.5 mm at the zone's edge) against the 2e-5 the heads round it vary by.
+TEST_F(DoubletVertexTest, PointsInANodesZoneTakeItsHead) {
+  auto model = [](bool split) {
+    std::vector<std::string> lines = {"poly", "input A"};
+    if (split)
+      lines.insert(lines.end(), {"-572 384", "-494 384", "-494 670", "-572 670", "input B",
+                                 "-494 384", "-453 384", "-453 670", "-494 670"});
+    else
+      lines.insert(lines.end(), {"-572 384", "-494 384", "-453 384", "-453 670", "-494 670",
+                                 "-572 670"});
+    lines.insert(lines.end(), {"retu", "aqui", "perm 6", "thic 8", "base -46", "orde 4",
+                               "auto on", "poly A", "perm -533 527 34"});
+    if (split) lines.insert(lines.end(), {"poly B", "perm -473.5 527 34"});
+    lines.insert(lines.end(), {"retu", "refe", "2450.757322 -4358.186383 24", "retu", "give",
+                               "unif 0.3 176", "retu", "well", "give", "532 347 126 0.3", "retu",
+                               "solv"});
+    return lines;
+  };
+  const cdouble node(-494, 384);
+  for (const bool split : {false, true}) {
+    SCOPED_TRACE(split ? "two pieces" : "one polygon");
+    resetCoreForTest();
+    runMain(model(split));
+    double low = 1e300, high = -1e300;
+    for (int k = 0; k < 16; ++k) {
+      const double h = SPHEADD(1, node + std::polar(0.004, k * 0.125 * M_PI));
+      low = std::min(low, h);
+      high = std::max(high, h);
+    }
+    ASSERT_LT(high - low, 2e-4);
+    for (const double r : {3e-4, 1e-3, 1.4e-3})
+      for (int k = 0; k < 8; ++k) {
+        const cdouble z = node + std::polar(r, k * 0.25 * M_PI);
+        const double h = SPHEADD(1, z);
+        EXPECT_GE(h, low) << "at " << z;
+        EXPECT_LE(h, high) << "at " << z;
+      }
+  }
+}

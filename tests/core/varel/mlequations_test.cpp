@@ -10,8 +10,10 @@
 #include "core/shell/modelstate.h"
 #include "core/solver/mlequations.h"
 #include "core/solver/solver.h"
+#include "core/vardens/vardens.h"
 #include "core/varel/mlcontrib.h"
 #include "core/varel/mlgenerate.h"
+#include "core/varel/mlvalues.h"
 #include "mlkernel_fixture.h"
 
 using namespace core;
@@ -402,4 +404,39 @@ TEST_F(VarelEquationsTest, RemovedKindNoLongerBlocksConvergence) {
   EXPECT_FALSE(hasLine("leaky elements :"));
   EXPECT_TRUE(hasLine("resistance ml-elements with given head:"));
   EXPECT_FALSE(hasLine("+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++"));
+}
+
+// Under variable density the potential is kH times the head whatever the head, so the
+// linearisation of a resistance condition takes kH: with the transmissivity of the water table
+// (the head 26 m above the base of 57 m) each iteration made only part of its step, and SOLV's
+// three iterations ended at a ratio of 0.36. Each control point then leaks the density head
+// difference (less the density term of its thickness) over its resistance.
+TEST_F(VarelEquationsTest, DensityLayerBelowItsTopConvergesAsAConfinedOne) {
+  runMain({"POLY", "INPUT W1", "225 292", "600 292", "600 559", "225 559", "RETU",
+           "AQUI", "PERM 5", "THIC 57", "BASE -9", "PORO 0.25", "RETU",
+           "REFE", "983.426322 -4902.33339 17", "RETU",
+           "VDEN", "INPU", "-32 168 10.2 1024", "-89 -534 -2.5 1017", "495 3 1.6 1016",
+           "-131 206 0.9 1023", "455 10 -4.9 1013", "RETU",
+           "VARE", "POLY W1", "RESI", "461 391 74 14", "499 487 492 9", "355 385 368 14", "RETU"});
+  ASSERT_TRUE(isTrue(LFVDACTIVE(1)));
+  host().clearOutput();
+  runMain({"SOLV"});
+  ASSERT_FALSE(isTrue(SOLVEFAIL));
+  EXPECT_FALSE(hasLine("+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++"));
+  EXPECT_LE(linesStarting("ITERATION"), 2);
+  const cdouble points[] = {{461, 391}, {499, 487}, {355, 385}};
+  const double resist[] = {74, 492, 368}, head[] = {14, 9, 14};
+  double mean = 0.0;
+  for (const cdouble& z : points) mean += std::fabs(MLLEAKDEP(1, 1, z, 0.0)) / 3.0;
+  ASSERT_GT(mean, 1e-4);
+  for (int i = 0; i < 3; ++i) {
+    double k, H, base, por;
+    AQPROPERTIES(1, points[i], k, H, base, por);
+    EXPECT_LT(SPHEADD(1, points[i]), base + H);  // below the top
+    // The density term: half the element's thickness times the relative density at the top.
+    const double v = MLGETTHICK(i + 1) * 0.5 *
+                     VDDENSREL(1, points[i].real(), points[i].imag(), base + H);
+    const double leak = (SPHEADZD(1, points[i], base + H) - head[i] - v) / resist[i];
+    EXPECT_NEAR(leak, MLLEAKDEP(1, 1, points[i], 0.0), 0.01 * mean) << points[i];
+  }
 }

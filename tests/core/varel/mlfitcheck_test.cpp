@@ -278,3 +278,64 @@ TEST_F(VarelFitCheckTest, ClusteredControlPointsAgreeInBothForms) {
     EXPECT_LT(worst, 0.01 * (hi - lo));
   }
 }
+
+namespace {
+
+// Twelve resistance elements 1 to 150 m round a well 8 m from the left side of a polygon
+// 3.8 km by 2.9 km, each side cut into `pieces`.
+std::vector<std::string> clusterInCorner(int pieces, const char* mode) {
+  const cd corner[] = {{-219, -712}, {3611, -712}, {3611, 2211}, {-219, 2211}};
+  std::vector<std::string> lines = {"POLY", "INPUT P"};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < pieces; ++j) {
+      const cd z = corner[i] + (corner[(i + 1) % 4] - corner[i]) * (double(j) / pieces);
+      lines.push_back(std::to_string(z.real()) + " " + std::to_string(z.imag()));
+    }
+  for (const char* l : {"RETU", "AQUI", "PERM 7", "THIC 46", "BASE -5", "PORO 0.25", "RETU",
+                        "REFE", "755.843368 -4942.539914 29", "RETU", "GIVE", "UNIF 0.4 75",
+                        "RETU", "WELL", "GIVE", "-211 -686 915 0.3", "RETU", "VARE"})
+    lines.push_back(l);
+  lines.insert(lines.end(), {mode, "POLY P", "RESI"});
+  for (const char* p : {"-210 -686", "-211 -685", "-212 -686", "-211 -687", "-206 -686",
+                        "-211 -681", "-216 -686", "-211 -691", "-181 -686", "-211 -656",
+                        "-61 -686", "-211 -536"})
+    lines.push_back(std::string(p) + " 223 17");
+  for (const char* l : {"RETU", "WIND -1000 -1000 1000 1000", "SOLV"}) lines.push_back(l);
+  return lines;
+}
+
+}  // namespace
+
+// The tables miss the exact sides at the cluster's control points by 8 mm at most, within
+// every bound there, but the strengths that meet the conditions with the exact sides differ,
+// and their cones cancel far from the cluster: APPR and EXAC heads 2.5 km away differed by
+// 0.16 m (3.2 % of the control-point head range, over a water table a fifth as thick as at the
+// cluster) with no message. The inside is named now; with each side cut in four the two forms
+// agree and nothing is named.
+TEST_F(VarelFitCheckTest, StrengthsMovedByTheExactSidesAreCountedInside) {
+  const cd far[] = {{3000, 2000}, {2500, 2100}, {3500, 2100}, {1700, 700}};
+  for (const int pieces : {1, 4}) {
+    SCOPED_TRACE(std::to_string(pieces) + " pieces a side");
+    TearDown();
+    SetUp();
+    runMain(clusterInCorner(pieces, "EXAC"));
+    std::vector<double> exact;
+    for (const cd& z : far) exact.push_back(SPHEADD(1, z));
+    TearDown();
+    SetUp();
+    runMain(clusterInCorner(pieces, "APPR"));
+    double worst = 0.0;
+    for (std::size_t i = 0; i < std::size(far); ++i)
+      worst = std::max(worst, std::abs(SPHEADD(1, far[i]) - exact[i]));
+    const std::vector<MlFitMisfit> named = mlFitMisfits();
+    const bool inside = std::any_of(named.begin(), named.end(),
+                                    [](const MlFitMisfit& m) { return m.side == 0; });
+    if (pieces == 1) {
+      EXPECT_GT(worst, 0.1);
+      EXPECT_TRUE(inside);
+    } else {
+      EXPECT_LT(worst, 0.01);
+      EXPECT_TRUE(named.empty());
+    }
+  }
+}
