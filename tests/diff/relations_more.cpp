@@ -612,16 +612,18 @@ void backTrace(Checker& c, Rng& r) {
     const Start& above = back[f + 3];
     if (!b[3].refused && b[3].sz < above.z - 2 * halfDigit(above.z)) untestable.back() = true;
     // Three times the change bounds the error for an order of 0.6 and above. A forward time
-    // that both halvings move the same way, the second by more than 2^-0.6 of the first, shows
-    // a lower order, and the halvings do not measure its error: a pathline that passes a
-    // stagnation point (on a wall's face) takes a time that grows as the log of its distance from
-    // the dividing streamline, and each halving takes it nearer (seed 20170: 21, 16, 26, 31, 28,
-    // 25 d more at each halving from 20 m steps down to 0.3 m; backward from the end 638 d
-    // against 849 d, bound 178 d).
+    // that both halvings move the same way by more than 1 % of it, the second by more than
+    // 2^-0.6 of the first, shows a lower order where it matters, and the halvings do not measure
+    // its error: a pathline that passes a stagnation point (on a wall's face) takes a time that
+    // grows as the log of its distance from the dividing streamline, and each halving takes it
+    // nearer (seed 20170: 21, 16, 26, 31, 28, 25 d more at each halving from 20 m steps down to
+    // 0.3 m; backward from the end 638 d against 849 d, bound 178 d). Below 1 % the bound's
+    // other terms cover it: seeds 20000-20199 had ten such pairs, all within their bounds by 3 to
+    // 100 times.
     {
       const double c1 = qHalf.time - q.time, c2 = qQuarter.time - qHalf.time;
       if (qQuarter.found && !qQuarter.dry && c1 * c2 > 0 && std::fabs(c2) > 0.66 * std::fabs(c1) &&
-          std::fabs(c2) > 1e-4 * std::fabs(q.time))
+          std::fabs(c1) > 1e-2 * std::fabs(q.time))
         untestable.back() = true;
     }
     // The forward pathline came out of an element beside its start (a canal or a well that gives
