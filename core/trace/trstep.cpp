@@ -319,6 +319,10 @@ void TRMOVE(LOGICAL mode, double x0, double y0, double z0, double& x1, double& y
   const bool section = isTrue(SECTDATA.LTRACESECT);
   const int L0 = trLayer(x0, y0, z0);
   int L1 = trLayer(x1, y1, z1);
+  // DIST1 and T1 are the values at the end of the move as asked; the tests below may shorten
+  // it, so the limits take the length actually moved.
+  const double trial = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) +
+                                 (z1 - z0) * (z1 - z0));
   auto finish = [&](int c) {
     end = LTRUE;
     code = c;
@@ -412,14 +416,17 @@ void TRMOVE(LOGICAL mode, double x0, double y0, double z0, double& x1, double& y
   if (isTrue(d.LMINVEL) ? V < d.MINVEL : !(V > 0.0f)) return finish(201);
   const double len = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) +
                                (z1 - z0) * (z1 - z0));
-  if (isTrue(d.LMAXDIST) && DIST1 - DIST0 > d.MAXDIST) {
-    if (!point && len > 0.0)
-      cutBack(x0, y0, z0, x1, y1, z1, (DIST1 - DIST0 - d.MAXDIST) / len);
+  // A move left whole changes nothing here: the sums are those of its end values.
+  const float shortened = point ? 0.0f : static_cast<float>(trial - len);
+  const float dist = DIST1 - shortened - DIST0;
+  if (isTrue(d.LMAXDIST) && dist > d.MAXDIST) {
+    if (!point && len > 0.0) cutBack(x0, y0, z0, x1, y1, z1, (dist - d.MAXDIST) / len);
     return finish(202);
   }
-  if (isTrue(d.LMAXTIME) && std::fabs(T1 - T0) > d.MAXTIME) {
-    if (!point && len > 0.0)
-      cutBack(x0, y0, z0, x1, y1, z1, (std::fabs(T1 - T0) - d.MAXTIME) * V / len);
+  const float back = V > 0.0f ? (isTrue(LFTRFORWARD()) ? shortened : -shortened) / V : 0.0f;
+  const float elapsed = std::fabs(T1 - back - T0);
+  if (isTrue(d.LMAXTIME) && elapsed > d.MAXTIME) {
+    if (!point && len > 0.0) cutBack(x0, y0, z0, x1, y1, z1, (elapsed - d.MAXTIME) * V / len);
     return finish(203);
   }
   if (isTrue(d.LMINHEAD)) {
@@ -518,6 +525,7 @@ void TRSTEP(LOGICAL first, double& x, double& y, double& z, float& S, float& DIS
   const Vec u0 = velocity(x0, y0, z0);
   const float V0 = u0.speed(), H0 = u0.horizontal();
   float V = V0;
+  Vec along = u0;  // the direction of the move made
   // A shrunk attempt that does not shrink the step takes the minimum at once.
   auto shrink = [&](double factor) {
     const double next = std::max(h * factor, dmin);
@@ -537,6 +545,7 @@ void TRSTEP(LOGICAL first, double& x, double& y, double& z, float& S, float& DIS
            static_cast<float>(DIST + h), st.DIST0, static_cast<float>(TIME + sigma * h / V0),
            st.TIME0, V0, pass, end, code);
     V = V0;
+    along = u0;
     if (code != 0) {
       if (!(h > dmin)) break;
       h = dmin;
@@ -586,6 +595,7 @@ void TRSTEP(LOGICAL first, double& x, double& y, double& z, float& S, float& DIS
     const Vec ua{0.5f * (u0.x + u1.x), 0.5f * (u0.y + u1.y), 0.5f * (u0.z + u1.z)};
     const float Va = ua.speed(), Ha = ua.horizontal();
     V = Va;
+    along = ua;
     if (!(Va > 0.0f)) {
       x1 = x0;
       y1 = y0;
@@ -613,9 +623,15 @@ void TRSTEP(LOGICAL first, double& x, double& y, double& z, float& S, float& DIS
   S += static_cast<float>(std::hypot(dx, dy));
   h = len;
   DIST += static_cast<float>(len);
-  // A step that crossed an element or a change of the medium takes its time as any other.
+  // A step that crossed an element or a change of the medium takes its time as any other. The
+  // time runs along the move's direction: where an element or the water table put its end off
+  // that line (a sink line passed puts the pathline higher in the flow it leaves), the jump is no
+  // travel.
+  const float A = along.speed();
+  const double onLine = A > 0.0f ? std::fabs(dx * along.x + dy * along.y + dz * along.z) / A : len;
+  const double travel = onLine < len * (1.0 - 1e-6) ? onLine : len;
   if (len > 0.0 && V > 0.0f)
-    TIME += static_cast<float>(sigma * stepTime(u0, x0, y0, z0, x1, y1, z1, len, V));
+    TIME += static_cast<float>(sigma * stepTime(u0, x0, y0, z0, x1, y1, z1, travel, V));
   SETTIMER4(TIME);
   CONC = TRDECAY(st.CONC0, TIME, st.TIME0);
   st.lastCode = code;

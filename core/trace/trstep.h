@@ -25,8 +25,9 @@ void TRSTEP(LOGICAL first, double& x, double& y, double& z, float& S, float& DIS
             float& CONC, LOGICAL& end, int& code);
 void TRSTEP(LOGICAL first, float& x, float& y, float& z, float& S, float& DIST, float& TIME,
             float& CONC, LOGICAL& end, int& code);
-// S1, DIST1, T1: values at the end of the move; DIST0, T0: at the start of the pathline; V: the
-// speed of the move. pass is written only when a line or curvilinear crossing was handled.
+// S1, DIST1, T1: values at the end of the move as asked; DIST0, T0: at the start of the
+// pathline; V: the speed of the move. A move the tests shorten (an element's band, a bed) is
+// held to the distance and time limits by the length it keeps. pass is written only when a line or curvilinear crossing was handled.
 void TRMOVE(LOGICAL mode, double x0, double y0, double z0, double& x1, double& y1, double& z1,
             float S1, float DIST1, float DIST0, float T1, float T0, float V, LOGICAL& pass,
             LOGICAL& end, int& code);

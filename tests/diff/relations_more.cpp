@@ -419,6 +419,34 @@ std::vector<std::string> tracing(const std::vector<std::string>& model, const st
   return s;
 }
 
+// The most uniform flow the model may add to what it holds and stay wet: 6500 m from the
+// reference point (the window's far corner) the head must keep half its saturated thickness
+// there. Both flows together once dried a thin aquifer of k 13 over most of the window, and a
+// resistance line-sink in the dry part never converged (seed 18995).
+double wetUniformFlow(const Model& m) {
+  double hRef = NAN, held = 0;
+  for (std::size_t k = 0; k < m.body.size(); ++k) {
+    std::istringstream in(m.body[k]);
+    std::string w;
+    in >> w;
+    if (w == "REFE" && k + 1 < m.body.size()) {
+      std::istringstream ref(m.body[k + 1]);
+      for (std::string v; ref >> v;) hRef = std::strtod(v.c_str(), nullptr);
+    } else if (w == "UNIF") {
+      double strength = 0;
+      if (in >> strength) held += std::fabs(strength);
+    }
+  }
+  if (std::isnan(hRef)) return 0;
+  auto potential = [&](double h) {
+    const double s = h - m.base;
+    return s <= m.thick ? 0.5 * m.perm * s * s : m.perm * m.thick * (s - 0.5 * m.thick);
+  };
+  const double floor = m.base + 0.5 * std::min(hRef - m.base, m.thick);
+  const double most = (potential(hRef) - potential(floor)) / 6500 - held;
+  return std::max(0.0, std::floor(most * 100) / 100);
+}
+
 double dist3(const PathEnd& a, double x, double y, double z) {
   return std::sqrt((a.x - x) * (a.x - x) + (a.y - y) * (a.y - y) + (a.z - z) * (a.z - z));
 }
@@ -428,8 +456,9 @@ double dist3(const PathEnd& a, double x, double y, double z) {
 void backTrace(Checker& c, Rng& r) {
   // Uniform flow carries the pathlines through the family's elements.
   Model m = baseModel(r);
-  m.body.insert(m.body.end(), {"GIVE", "UNIF " + num(std::round(r.uni(2, 10)) * 0.1) + " " +
-                                           angle(std::round(r.uni(0, 360))), "RETU"});
+  const std::string dir = angle(std::round(r.uni(0, 360)));  // drawn first, as it always was
+  const double q = std::round(r.uni(2, 10)) * 0.1;
+  m.body.insert(m.body.end(), {"GIVE", "UNIF " + num(std::min(q, wetUniformFlow(m))) + " " + dir, "RETU"});
   addFamily(m, r, c.family());
   closeBody(m);
   // Three starts, each traced over its distance and over a quarter of it: a pathline taken by a
@@ -443,12 +472,31 @@ void backTrace(Checker& c, Rng& r) {
     starts.push_back({p, z, d});
     starts.push_back({p, z, std::round(d / 4)});
   }
-  const std::vector<std::string> fwdScript = tracing(m.text(), starts, false, true);
-  const Run fwdRun = c.run(fwdScript);
-  const std::vector<PathEnd> fwd = readPathEnds(fwdRun);
-  const double t0 = readStartTime(fwdRun);
+  std::vector<std::string> fwdScript = tracing(m.text(), starts, false, true);
+  Run fwdRun = c.run(fwdScript);
+  std::vector<PathEnd> fwd = readPathEnds(fwdRun);
   if (c.sick()) return;
   const std::size_t n = starts.size();
+  // A start above the water table is put on it, and a pathline on the water table does not come
+  // back (see the skips below): such a start is traced again from half the saturated thickness
+  // there.
+  if (fwd.size() == 3 * n) {
+    bool moved = false;
+    for (std::size_t k = 0; k < n; ++k) {
+      const PathEnd& e = fwd[k];
+      if (!e.refused && e.sz < starts[k].z - 2 * halfDigit(starts[k].z) && e.sz > m.base + 1e-2) {
+        starts[k].z = std::round((m.base + 0.5 * (e.sz - m.base)) * 1000) / 1000;
+        moved = true;
+      }
+    }
+    if (moved) {
+      fwdScript = tracing(m.text(), starts, false, true);
+      fwdRun = c.run(fwdScript);
+      fwd = readPathEnds(fwdRun);
+      if (c.sick()) return;
+    }
+  }
+  const double t0 = readStartTime(fwdRun);
   if (fwd.size() != 3 * n || std::isnan(t0)) {
     c.report("the tracer gave " + std::to_string(fwd.size()) + " pathlines of " + std::to_string(3 * n) +
                  (std::isnan(t0) ? " and no start time" : ""),
@@ -499,10 +547,12 @@ void backTrace(Checker& c, Rng& r) {
   std::vector<double> miss, placeBound, tBack, tFwd, timeBound;
   std::vector<std::size_t> firstOf;  // the pair's first backward start in BACK
   std::vector<bool> startsAtEnd;     // the backward pathline started where the forward one ended
+  std::vector<bool> untestable;      // the pair shows nothing (see the skips below)
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (std::size_t i = 0, used = 0; i < kept.size(); ++i) {
     firstOf.push_back(4 * used);
     startsAtEnd.push_back(true);
+    untestable.push_back(false);
     if (kept[i] == n) {
       miss.push_back(nan), placeBound.push_back(1), tBack.push_back(nan), tFwd.push_back(nan), timeBound.push_back(1);
       continue;
@@ -552,6 +602,34 @@ void backTrace(Checker& c, Rng& r) {
     tFwd.push_back(q.time);
     timeBound.push_back(tSpread * shift + 3 * timeChange(q, qHalf, qQuarter) + 3 * timeChange(b[0], bHalf[0], bQuarter[0]) +
                         halfDigit(q.time) + halfDigit(b[0].time) + 1e-6 * std::fabs(q.time));
+    // The end lies on the water table: the start DELTA above it was put on it. The tracer holds
+    // a pathline that the flow carries up through the water table on it (a density layer's
+    // discharge is that of its whole thickness, a transient field's vertical flow leaves out
+    // the water table's own fall), so pathlines merge there and the backward one leaves it at
+    // once (seed 20086: 197 m apart after 350 m along the water table of a density layer; seed
+    // 19295: a start on the water table of a transient field came back 0.089 m under it, one 2
+    // m under it to 1e-5 m).
+    const Start& above = back[f + 3];
+    if (!b[3].refused && b[3].sz < above.z - 2 * halfDigit(above.z)) untestable.back() = true;
+    // Three times the change bounds the error for an order of 0.6 and above. A forward time
+    // that both halvings move the same way by more than 1 % of it, the second by more than
+    // 2^-0.6 of the first, shows a lower order where it matters, and the halvings do not measure
+    // its error: a pathline that passes a stagnation point (on a wall's face) takes a time that
+    // grows as the log of its distance from the dividing streamline, and each halving takes it
+    // nearer (seed 20170: 21, 16, 26, 31, 28, 25 d more at each halving from 20 m steps down to
+    // 0.3 m; backward from the end 638 d against 849 d, bound 178 d). Below 1 % the bound's
+    // other terms cover it: seeds 20000-20199 had ten such pairs, all within their bounds by 3 to
+    // 100 times.
+    {
+      const double c1 = qHalf.time - q.time, c2 = qQuarter.time - qHalf.time;
+      if (qQuarter.found && !qQuarter.dry && c1 * c2 > 0 && std::fabs(c2) > 0.66 * std::fabs(c1) &&
+          std::fabs(c1) > 1e-2 * std::fabs(q.time))
+        untestable.back() = true;
+    }
+    // The forward pathline came out of an element beside its start (a canal or a well that gives
+    // water): backward the element takes it short of the length, on its line or at its rim
+    // (seed 19669: 2.3 m short on a canal 0.6 m from the start).
+    if (!whole && b[0].found && !b[0].dry && m.clearance({b[0].x, b[0].y}) < 1) untestable.back() = true;
   }
   auto show = [&](std::size_t k) {
     return std::pair{tracing(m.text(), {starts[kept[k]]}, false, false), tracing(m.text(), {back[firstOf[k]]}, true, false)};
@@ -562,7 +640,8 @@ void backTrace(Checker& c, Rng& r) {
   // that layer's top or base).
   std::vector<double> zero(pts.size(), 0.0);
   for (std::size_t i = 0; i < kept.size(); ++i)
-    if (kept[i] == n || bwd[firstOf[i]].refused || !startsAtEnd[i]) zero[i] = miss[i] = tBack[i] = tFwd[i] = nan;
+    if (kept[i] == n || bwd[firstOf[i]].refused || !startsAtEnd[i] || untestable[i])
+      zero[i] = miss[i] = tBack[i] = tFwd[i] = nan;
   if (!c.compare(pts, miss, zero, placeBound,
                  "the forward pathline's start against the backward end from its end (its distance from the "
                  "start; NaN: it stopped short)", "backward from its end", show))

@@ -287,6 +287,54 @@ TEST_F(TraceClosedFormTest, TimeAcrossPolygonEdgesAndIntoALineSink) {
   }
 }
 
+// A pathline that passes a sink line is put higher in the flow the sink leaves; that jump is no
+// travel. Along y = 0 through the middle of a line-sink x = 0, |y| <= 100 of strength 1 in the
+// uniform flow Q0 = 1 the path is straight and level on either side, and its time is the closed
+// form of n H / Qx with Qx = Q0 - atan(100 / x) / pi, and backward from its end the pathline
+// takes the same time back; a time that took the 4 m rise at the sink as travel missed the
+// closed form by 0.5 % and came back 1.6 % long.
+TEST_F(TraceClosedFormTest, TimePastASinkLineLeavesOutItsRise) {
+  confined({"give", "unif 1 0", "retu", "line", "give", "0 -100 0 100 1", "retu"},
+           "-500 -500 500 500");
+  // Steps of 2 m, the other lengths scaled with them as SET MAXS scales them.
+  TRSETDEFSTEPS();
+  const float r = 2.0f / TRDATA.MAXSTEP;
+  TRDATA.MAXSTEP = 2.0f;
+  TRDATA.MINSTEP *= r;
+  TRDATA.NEIGHBORHOOD *= r;
+  TRDATA.LOOPDIST *= r;
+  TRDATA.LUSERMAXSTEP = TRDATA.LUSERMINSTEP = TRDATA.LUSERNEIGHBOR = TRDATA.LUSERLOOPDIST = LTRUE;
+  auto closedForm = [](double a, double b) {  // n H / Qx from a to b, both on one side of 0
+    const int n = 20000;
+    double t = 0;
+    for (int k = 0; k < n; ++k) {
+      const double x = a + (b - a) * (k + 0.5) / n;
+      t += 0.25 * 10 / (1 - std::atan(100 / x) / 3.14159265358979323846) * (b - a) / n;
+    }
+    return t;
+  };
+  Line l{-200.0f, 0.0f, 2.0f};
+  TRDATA.LMAXTIME = LTRUE;
+  TRDATA.MAXTIME = 900.0f;
+  l.trace();
+  ASSERT_GT(l.x, 50.0f);
+  EXPECT_NEAR(l.y, 0.0f, 1e-3f);
+  EXPECT_NEAR(l.z, 6.0f, 0.05f);  // a fifth of the flow, three times the flow left: 0.6 of H
+  const double t = closedForm(-200, -1e-9) + closedForm(1e-9, l.x);
+  EXPECT_NEAR(l.TIME, t, 2.5e-3 * t);
+  // Backward from the end, the same time back to the start.
+  TRDATA.LFORWARD = LFALSE;
+  Line b{l.x, l.y, l.z, 0, 0, l.TIME};
+  TRDATA.LMAXTIME = LFALSE;
+  TRDATA.LMAXDIST = LTRUE;
+  TRDATA.MAXDIST = l.DIST;
+  b.trace();
+  TRDATA.LFORWARD = LTRUE;
+  EXPECT_NEAR(b.x, -200.0f, 0.05f);
+  EXPECT_NEAR(b.z, 2.0f, 0.05f);
+  EXPECT_NEAR(b.TIME, 0.0f, 5e-3 * l.TIME);
+}
+
 // The model of the strip tests: uniform flow Q0 = 1 along x in k 10, H 10, porosity 0.25, with
 // strips of other porosity across the path (x0 x1 n each) and further elements, solved.
 class TraceStripsTest : public TraceClosedFormTest {
@@ -352,6 +400,43 @@ TEST_F(TraceStripsTest, TravelTimeSplitAtPorosityChangesAndEndAtTheDistanceAsked
     EXPECT_NEAR(l.x, -200.0f + c.distance, 1e-3f);
     EXPECT_NEAR(l.DIST, c.distance, 1e-3f);
     EXPECT_NEAR(l.TIME, c.time, 5e-4f * c.time);
+  }
+}
+
+// A step that an edge's band shortens is held to the distance and time asked by the length it
+// keeps: swept across the bands of a strip's two edges, every pathline ends where the closed
+// form puts it (the limits once took the step's length as asked, and such a pathline ended up to
+// a step short).
+TEST_F(TraceStripsTest, LimitsReachedInAStepAnEdgeShortened) {
+  strips({{0, 20, "0.1"}});
+  // From x = -200: 0.4 m/d, 1 m/d in the strip, then 0.4 m/d again.
+  auto xAt = [](float t) {
+    if (t <= 500.0f) return -200.0f + 0.4f * t;
+    if (t <= 520.0f) return t - 500.0f;
+    return 20.0f + 0.4f * (t - 520.0f);
+  };
+  for (float d = 150.0f; d < 260.0f; d += 1.3f) {
+    SCOPED_TRACE("distance " + std::to_string(d));
+    TRDATA.LMAXDIST = LTRUE;
+    TRDATA.MAXDIST = d;
+    TRDATA.LMAXTIME = LFALSE;
+    Line l{-200.0f, 0.0f, 5.0f};
+    l.trace();
+    EXPECT_NEAR(l.DIST, d, 1e-3f);
+    EXPECT_NEAR(l.x, -200.0f + d, 1e-3f);
+  }
+  // Times that end in the steps across the strip's edges are left out: the limit cuts such a step
+  // at its mean speed, not at the speeds of its two parts.
+  for (float t = 380.0f; t < 640.0f; t += 3.1f) {
+    if (t > 498.0f && t < 525.0f) continue;
+    SCOPED_TRACE("time " + std::to_string(t));
+    TRDATA.LMAXDIST = LFALSE;
+    TRDATA.LMAXTIME = LTRUE;
+    TRDATA.MAXTIME = t;
+    Line l{-200.0f, 0.0f, 5.0f};
+    l.trace();
+    EXPECT_NEAR(l.TIME, t, 1e-3f * t);
+    EXPECT_NEAR(l.x, xAt(t), 0.02f);
   }
 }
 
