@@ -183,6 +183,10 @@ float ARCTRLEQ(int L, int e, int KIND, int SIDE, bool& dry) {
     AQPROPERTIES(L, zd, k, H, base, por);
     const double elevation = SIDE == 2 ? base + H : base;
     h = static_cast<float>(VDHEADFROMPOT(L, zd.real(), zd.imag(), elevation, phi, k, H, base));
+    // Under variable density the potential is kH times the head at any level: the
+    // linearisation's slope is kH, not the transmissivity of a water table below the top.
+    used = h;
+    return static_cast<float>(k * H);
   }
   used = h;
   return dry ? 0.0f : AQTRANSR4(L, h, zc);
