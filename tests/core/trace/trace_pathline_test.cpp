@@ -415,13 +415,18 @@ TEST_F(TraceStripsTest, LimitsReachedInAStepAnEdgeShortened) {
     if (t <= 520.0f) return t - 500.0f;
     return 20.0f + 0.4f * (t - 520.0f);
   };
-  for (float d = 150.0f; d < 260.0f; d += 1.3f) {
-    SCOPED_TRACE("distance " + std::to_string(d));
-    TRDATA.LMAXDIST = LTRUE;
-    TRDATA.MAXDIST = d;
-    TRDATA.LMAXTIME = LFALSE;
+  // A pathline from x = -200 stopped by a distance (byDistance) or a time.
+  auto traced = [](bool byDistance, float limit) {
+    TRDATA.LMAXDIST = LF(byDistance);
+    TRDATA.LMAXTIME = LF(!byDistance);
+    (byDistance ? TRDATA.MAXDIST : TRDATA.MAXTIME) = limit;
     Line l{-200.0f, 0.0f, 5.0f};
     l.trace();
+    return l;
+  };
+  for (float d = 150.0f; d < 260.0f; d += 1.3f) {
+    SCOPED_TRACE("distance " + std::to_string(d));
+    const Line l = traced(true, d);
     EXPECT_NEAR(l.DIST, d, 1e-3f);
     EXPECT_NEAR(l.x, -200.0f + d, 1e-3f);
   }
@@ -430,11 +435,7 @@ TEST_F(TraceStripsTest, LimitsReachedInAStepAnEdgeShortened) {
   for (float t = 380.0f; t < 640.0f; t += 3.1f) {
     if (t > 498.0f && t < 525.0f) continue;
     SCOPED_TRACE("time " + std::to_string(t));
-    TRDATA.LMAXDIST = LFALSE;
-    TRDATA.LMAXTIME = LTRUE;
-    TRDATA.MAXTIME = t;
-    Line l{-200.0f, 0.0f, 5.0f};
-    l.trace();
+    const Line l = traced(false, t);
     EXPECT_NEAR(l.TIME, t, 1e-3f * t);
     EXPECT_NEAR(l.x, xAt(t), 0.02f);
   }
