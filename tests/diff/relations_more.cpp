@@ -503,9 +503,12 @@ void backTrace(Checker& c, Rng& r) {
              "model and pathlines", fwdScript);
     return;
   }
+  // A forward time past the tracer's bound on times (1e15 d) cannot start the backward pathline:
+  // a pathline that passes a stagnation point can take that long (seed 23141: 1.95e19 d).
   auto whole = [&](std::size_t k) {
     return fwd[k].found && !fwd[k].dry && fwd[k].s3d >= starts[k].dist * (1 - 1e-5) && fwd[k + n].found &&
-           !fwd[k + n].dry && fwd[k + n].s3d >= starts[k].dist * (1 - 1e-5);
+           !fwd[k + n].dry && fwd[k + n].s3d >= starts[k].dist * (1 - 1e-5) &&
+           std::fabs(t0 + fwd[k].time) < 1e15;
   };
   // The starts kept, the forward end of each (at default and half steps), and from each end the
   // backward pathline and three more from its end moved by DELTA along x, y and z: their spread
