@@ -336,17 +336,6 @@ void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
           soSet(AUXCPR2, k, R * tu);
         } else if (s.kind == MLK_STOR) {
           const double T = checked(MLCPTRANS(s.layer, s.layer, e, MLK_STOR, p.m, z, dryPoint));
-          if (isTrue(MLFLAGS.HEADITER) && !(SPPHID(s.layer, z) > SPPHIZEROD(s.layer, z))) {
-            // A dry point: its head stands at the base whatever the strengths, so the row
-            // holds the storage law there with the strength alone, as a dry resistance point.
-            LFMLSETCPHEAD(e, 1, AQBASE(s.layer, z));
-            k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, s.layer,
-                           1.0, cdouble(), 1, 1.0, kConstantTotal);
-            soSet(AUXCPR1, k, halfStepOverYield(p.m, n));
-            soSet(AUXCPR2, k, 1.0);
-            markRow(k, false, true);
-            return;
-          }
           k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, s.layer,
                          1.0 / T, cdouble(), 1, 1.0, SOKIND_POTENTIAL);
           soSet(AUXCPR1, k, T * halfStepOverYield(p.m, n));
@@ -425,11 +414,9 @@ void MLKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAY
           // Linearised about the recorded head c1: c2 is its potential (the potential
           // recorded beside it belongs to another head while the given head stands in).
           const int L = s.layer, m = p.m;
-          const int r = i - g_eq.MLCPFIRST + 1;
-          const bool dryRow = r >= 1 && r <= MAXCP && g_eq.dryRow[r];
           const double c1 = MLGETCPHEAD(p.e, 1), c2 = AQHEADTOPOT(L, c1, z);
           value = (MLSTOR.STORHEADHIST[m][n - 1] - c1) +
-                  (dryRow ? 0.0 : std::fabs(soGet(FACCP1, i)) * (c2 - phiGiven(L, z))) +
+                  std::fabs(soGet(FACCP1, i)) * (c2 - phiGiven(L, z)) +
                   halfStepOverYield(m, n) *
                       (MLSTOR.STORSTRHIST[m][n - 1] - MLSTOR.STOREXTR[m][n - 1] -
                        MLSTOR.STOREXTR[m][n] + twiceWellRate(L, z));
@@ -479,7 +466,7 @@ void MLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
   const bool measured = family && row >= 1 && row <= MAXCP && q.paRow[row];
   const bool headDepRow = family && icp <= q.MLCPLASTHD && !measured;
   const bool storageRow = family && icp >= q.MLCPFIRSTSTOR && !measured;
-  const bool dryRow = (headDepRow || storageRow) && row <= MAXCP && q.dryRow[row];
+  const bool dryRow = headDepRow && row <= MAXCP && q.dryRow[row];
   const double aux = soGet(AUXCPR1, icp);
 
   eachColumn(nlayers, [&](const Column& col) {
@@ -501,10 +488,8 @@ void MLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
     };
     if (dryRow) {
       // A dry point: the leakage through its face alone, as the own term of a wet one.
-      const bool own = s.kind == MLK_STOR ? storageRow
-                                          : s.kind != MLK_LEAKY && !storageRow &&
-                                                l2 == s.boundary && l1 == s.layer;
-      if (own) r1 = -(cont ? MLCONSTBASIS(p.z, col.c) : MLVARBASIS(p.z, col.e)) * aux;
+      if (s.kind != MLK_LEAKY && s.kind != MLK_STOR && l2 == s.boundary && l1 == s.layer)
+        r1 = -(cont ? MLCONSTBASIS(p.z, col.c) : MLVARBASIS(p.z, col.e)) * aux;
     } else if (kind == kConstantTotal) {
       if (family && col.e != 0 && MLGETCONT(col.e) == MLGETCONTROW(row)) r1 = 1.0;
     } else {
