@@ -346,6 +346,7 @@ struct PathEnd {
   bool found = false;  // an end was printed
   bool dry = false;    // ended at a dry zone's edge, or not created where the aquifer is dry
   bool refused = false;  // not created (its start beyond the window, on a sink, dry)
+  bool turned = false;   // stopped where the velocity changed direction (a stagnation point)
 };
 
 // One per start printed; a start without an end (a pathline of no length) has found false.
@@ -365,6 +366,8 @@ std::vector<PathEnd> readPathEnds(const Run& run) {
       ends.back().refused = true;
     } else if (run.out[k].find("OUTSIDE THE SATURATED AQUIFER") != std::string::npos && !ends.empty()) {
       ends.back().dry = true;
+    } else if (run.out[k].find("VELOCITY CHANGED DIRECTIONS") != std::string::npos && !ends.empty()) {
+      ends.back().turned = true;
     } else if (run.out[k].find("ENDPOINT OF PATHLINE") != std::string::npos && !ends.empty()) {
       PathEnd& e = ends.back();
       auto ia = after(run.out[k + 1]), ib = after(run.out[k + 2]);
@@ -633,6 +636,10 @@ void backTrace(Checker& c, Rng& r) {
     // water): backward the element takes it short of the length, on its line or at its rim
     // (seed 19669: 2.3 m short on a canal 0.6 m from the start).
     if (!whole && b[0].found && !b[0].dry && m.clearance({b[0].x, b[0].y}) < 1) untestable.back() = true;
+    // The backward pathline stopped where the velocity turned: the forward one passed a
+    // stagnation point, and the two need not meet it alike (seed 23710: 798,153 d forward over
+    // 114 m in a density model; backward it stopped at a reversal after 62 m).
+    if (!whole && b[0].found && b[0].turned) untestable.back() = true;
   }
   auto show = [&](std::size_t k) {
     return std::pair{tracing(m.text(), {starts[kept[k]]}, false, false), tracing(m.text(), {back[firstOf[k]]}, true, false)};
