@@ -458,23 +458,20 @@ double interiorFlow(int c, const cdouble& z, const cdouble& z2, Omega omega, Int
   return flow;
 }
 
-// Whether the segment can miss the interior part and the sides of contour c: both ends outside
-// and no side crossed. Cheap test first: the polygon's box.
+// Whether the segment lies clear of the box of contour c's polygon, so that it meets neither
+// the interior part nor a side.
 bool clearOfPolygon(int c, const cdouble& z, const cdouble& z2) {
   const int p = MLGETBNPTRCONT(c);
-  double lox = std::min(z.real(), z2.real()), hix = std::max(z.real(), z2.real());
-  double loy = std::min(z.imag(), z2.imag()), hiy = std::max(z.imag(), z2.imag());
-  bool overlaps = false;
-  double minx = 0, maxx = 0, miny = 0, maxy = 0;
-  for (int k = 1; k <= BNNSIDES(p); ++k) {
-    cdouble a;
+  cdouble a;
+  BNGETNODE(a, 1, p);
+  double minx = a.real(), maxx = minx, miny = a.imag(), maxy = miny;
+  for (int k = 2; k <= BNNSIDES(p); ++k) {
     BNGETNODE(a, k, p);
-    if (k == 1) minx = maxx = a.real(), miny = maxy = a.imag();
     minx = std::min(minx, a.real()), maxx = std::max(maxx, a.real());
     miny = std::min(miny, a.imag()), maxy = std::max(maxy, a.imag());
   }
-  overlaps = !(hix < minx || lox > maxx || hiy < miny || loy > maxy);
-  return !overlaps;
+  return std::max(z.real(), z2.real()) < minx || std::min(z.real(), z2.real()) > maxx ||
+         std::max(z.imag(), z2.imag()) < miny || std::min(z.imag(), z2.imag()) > maxy;
 }
 
 }  // namespace
