@@ -1106,15 +1106,22 @@ void limit(Ctx& c, Rng& r) {
   // The value must lie within the values 1 mm around it (on a side with a jump, between the two
   // sides). Ends of double roots vary as the square root of the distance, with a factor that
   // depends on the direction: there each direction's distance from the value must shrink from
-  // 1 mm to 0.01 mm as a limit's does (a tenth; a wrong value in a band around a point would
-  // pass that test, so it is kept to these ends).
+  // the far ring to the near one, a hundredth of it, as a limit's does (a tenth; a wrong value
+  // in a band around a point would pass that test, so it is kept to these ends).
+  // The core reads coordinates in single precision: the points are put on its grid, and each
+  // ring is a whole number of its steps there (1e-5 m is below a step at 500 m).
   std::vector<Pt> pts;
   std::vector<Pt> on;
-  const double rings[] = {1e-5, 1e-3};
-  for (const Pt& f : m.features) {
+  const bool sqrtEnd = c.family == "droot";
+  for (const Pt& given : m.features) {
     bool nearWell = false;
-    for (const Pt& w : m.avoid) nearWell = nearWell || std::hypot(f.x - w.x, f.y - w.y) < 2;
+    for (const Pt& w : m.avoid) nearWell = nearWell || std::hypot(given.x - w.x, given.y - w.y) < 2;
     if (nearWell || on.size() >= 10) continue;
+    const Pt f{static_cast<float>(given.x), static_cast<float>(given.y)};
+    const float big = static_cast<float>(std::max(std::fabs(f.x), std::fabs(f.y)));
+    const double step = std::nextafter(big, INFINITY) - big;
+    const double inner = step * std::ceil(1e-5 / step);
+    const double rings[] = {inner, sqrtEnd ? 100 * inner : step * std::ceil(1e-3 / step)};
     on.push_back(f);
     pts.push_back(f);
     for (double e : rings)
@@ -1136,7 +1143,6 @@ void limit(Ctx& c, Rng& r) {
       const double inRange = std::isnan(lo) ? lo : std::clamp(v, lo, hi);
       (ring == 0 ? near : far) = inRange;
     }
-    const bool sqrtEnd = c.family == "droot";
     value.push_back(v);
     around.push_back(sqrtEnd ? near : far);
     bool shrinks = true;
