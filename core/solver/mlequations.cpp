@@ -380,19 +380,6 @@ void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
     q.MLCPFIRSTSTOR = ncp + 1;
   }
 
-  // Step 0: the storage elements' starting head and strength instead of control points.
-  if (n == 0)
-    for (int L = std::max(first, 1); L <= layers(nlayers); ++L)
-      for (int i = 1; i <= storageCount(L); ++i) {
-        const int e = MLSTOR.STORELEM[L][i], m = storageIndex(L, i);
-        const int c = MLGETCONT(e);
-        if (m < 1 || c < 1 || c > MLDATA.NCONT || MLGETCONTTYPE(c) != MLK_STOR ||
-            MLGETCONTLAY(c) != L)
-          continue;
-        const cdouble z = zctrl(e);
-        MLSTOR.STORHEADHIST[m][0] = SPHEADD(L, z);
-        MLSTOR.STORSTRHIST[m][0] = MLSTRENGTHAT(L, z);
-      }
   q.MLCPLAST = ncp;
 }
 
@@ -554,6 +541,22 @@ double ownLeak(int L, int J, const cdouble& z) {
   return SPLEAKD(L, J, z, 0.0) - ARLEAKDEP(L, J, zf, 0.0f);
 }
 
+// The storage elements' starting head and strength: those of the steady solve (step 0), taken
+// after it has solved, so the first step starts from its heads and its strengths.
+void recordStorageStart(int nlayers) {
+  for (int L = 1; L <= layers(nlayers); ++L)
+    for (int i = 1; i <= storageCount(L); ++i) {
+      const int e = MLSTOR.STORELEM[L][i], m = storageIndex(L, i);
+      const int c = MLGETCONT(e);
+      if (m < 1 || c < 1 || c > MLDATA.NCONT || MLGETCONTTYPE(c) != MLK_STOR ||
+          MLGETCONTLAY(c) != L)
+        continue;
+      const cdouble z = zctrl(e);
+      MLSTOR.STORHEADHIST[m][0] = SPHEADD(L, z);
+      MLSTOR.STORSTRHIST[m][0] = MLSTRENGTHAT(L, z);
+    }
+}
+
 }  // namespace
 
 void MLITERCHK(LOGICAL& ok, double accuracy) {
@@ -562,6 +565,7 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
   MLFLAGS.HEADITER = LTRUE;
   const int nl = layers(AQGETNLAYERS());
   const int n = storageStep();
+  if (n == 0) recordStorageStart(nl);
   double largest[4] = {0.0, 0.0, 0.0, 0.0}, sum[4] = {0.0, 0.0, 0.0, 0.0};
   int tested[4] = {0, 0, 0, 0};
   eachSection(1, nl, 1, nl - 1, n > 0, [&](const Section& s) {

@@ -271,8 +271,9 @@ TEST_F(VarelEquationsTest, ContourBlocksAndTheirEquation) {
 }
 
 // Storage at time step 0: no control points; the starting head and strength of every storage
-// entry are recorded at its control point.
-TEST_F(VarelEquationsTest, StorageAtStepZeroRecordsTheStartingValues) {
+// entry are recorded at its control point by the check after the solve, not from the heads
+// before it.
+TEST_F(VarelEquationsTest, StorageAtStepZeroRecordsTheStartingValuesAfterTheSolve) {
   aquifer(1, 20.0);
   contour(MLK_RES, 1, {{0, 0}}, {.resist = 100.0, .head = 25.0}, cdouble(300, 0));
   contour(MLK_STOR, 1, {{3, 4}}, {});
@@ -282,7 +283,11 @@ TEST_F(VarelEquationsTest, StorageAtStepZeroRecordsTheStartingValues) {
   MLSTOR.STORINDEX[1][1] = 7;
   generate();
   SETISTEP(0);
+  MLSTOR.STORHEADHIST[7][0] = -99.0;
   ASSERT_EQ(collect(), 1);
+  EXPECT_EQ(MLSTOR.STORHEADHIST[7][0], -99.0);
+  LOGICAL ok = LFALSE;
+  MLITERCHK(ok, 0.05);
   EXPECT_NEAR(MLSTOR.STORHEADHIST[7][0], SPHEADD(1, {3, 4}), 1e-12);
   EXPECT_EQ(MLSTOR.STORSTRHIST[7][0], 0.0);
 }
