@@ -256,6 +256,40 @@ double beyondRounding(double misfit, double a, double b, double c) {
   return std::max(0.0, misfit - rounding / std::fabs(c));
 }
 
+// A storage point in a dry aquifer: its head stands at the base whatever the strengths, so the
+// potential row cannot be met and the solution would repeat itself. Its row then fixes the
+// strength at the point at the storage law's strength at the base. Once that water has wetted
+// the point, the potential row holds for the rest of the step (fixing it again each time it
+// dries would swing between the two).
+struct StorageDry {
+  bool fixed = false;     // a row of this step fixed the strength
+  bool released = false;  // the point was wet after that: potential rows from now on
+  double sigma = 0;       // the fixed strength of this iteration
+};
+StorageDry g_storage[MAXMLSTOR + 1];
+
+// The storage law's strength at storage entry m of layer L at z, with its head at the base.
+double storageLawAtBase(int L, int m, const cdouble& z) {
+  const int n = storageStep();
+  return (AQBASE(L, z) - MLSTOR.STORHEADHIST[m][n - 1]) / halfStepOverYield(m, n) -
+         MLSTOR.STORSTRHIST[m][n - 1] + MLSTOR.STOREXTR[m][n] + MLSTOR.STOREXTR[m][n - 1] -
+         twiceWellRate(L, z);
+}
+
+// Whether storage entry m's row fixes its strength this iteration (at g_storage[m].sigma).
+bool fixedStorage(int L, int m, const cdouble& z) {
+  if (m < 1 || m > MAXMLSTOR || !isTrue(MLFLAGS.HEADITER)) return false;
+  StorageDry& d = g_storage[m];
+  if (d.released) return false;
+  if (SPPHID(L, z) > SPPHIZEROD(L, z)) {
+    d.released = d.fixed;
+    return false;
+  }
+  d.fixed = true;
+  d.sigma = storageLawAtBase(L, m, z);
+  return true;
+}
+
 }  // namespace
 
 bool mlRegenerateForSolve() {
@@ -300,6 +334,8 @@ void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
   }
   cdouble lastZ;
   bool storageStarted = false;
+  // The first solve of a command (each step of TSOL is one) starts the dry points afresh.
+  const bool freshStorage = ITERCOM.ITERNO <= ITERCOM.ITSTART + 1;
 
   eachPoint(
       first, nlayers,
@@ -336,6 +372,16 @@ void MLPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
           soSet(AUXCPR2, k, R * tu);
         } else if (s.kind == MLK_STOR) {
           const double T = checked(MLCPTRANS(s.layer, s.layer, e, MLK_STOR, p.m, z, dryPoint));
+          if (freshStorage && p.m >= 1 && p.m <= MAXMLSTOR) g_storage[p.m] = StorageDry{};
+          if (fixedStorage(s.layer, p.m, z)) {
+            // The strength at the point alone: -dt/(2Y) sigma = -dt/(2Y) times the fixed one.
+            k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, s.layer,
+                           1.0, cdouble(), 1, 1.0, kConstantTotal);
+            soSet(AUXCPR1, k, halfStepOverYield(p.m, n));
+            soSet(AUXCPR2, k, 1.0);
+            markRow(k, false, true);
+            return;
+          }
           k = soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, s.layer,
                          1.0 / T, cdouble(), 1, 1.0, SOKIND_POTENTIAL);
           soSet(AUXCPR1, k, T * halfStepOverYield(p.m, n));
@@ -401,12 +447,16 @@ void MLKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAY
           // Linearised about the recorded head c1: c2 is its potential (the potential
           // recorded beside it belongs to another head while the given head stands in).
           const int L = s.layer, m = p.m;
+          const int r = i - g_eq.MLCPFIRST + 1;
           const double c1 = MLGETCPHEAD(p.e, 1), c2 = AQHEADTOPOT(L, c1, z);
-          value = (MLSTOR.STORHEADHIST[m][n - 1] - c1) +
-                  std::fabs(soGet(FACCP1, i)) * (c2 - phiGiven(L, z)) +
-                  halfStepOverYield(m, n) *
-                      (MLSTOR.STORSTRHIST[m][n - 1] - MLSTOR.STOREXTR[m][n - 1] -
-                       MLSTOR.STOREXTR[m][n] + twiceWellRate(L, z));
+          if (r >= 1 && r <= MAXCP && g_eq.dryRow[r])
+            value = -halfStepOverYield(m, n) * g_storage[m].sigma;
+          else
+            value = (MLSTOR.STORHEADHIST[m][n - 1] - c1) +
+                    std::fabs(soGet(FACCP1, i)) * (c2 - phiGiven(L, z)) +
+                    halfStepOverYield(m, n) *
+                        (MLSTOR.STORSTRHIST[m][n - 1] - MLSTOR.STOREXTR[m][n - 1] -
+                         MLSTOR.STOREXTR[m][n] + twiceWellRate(L, z));
         } else if (s.kind == MLK_LEAKY) {
           const int lb = s.layer, ll = lb + 1;
           const Density vd(s, p.e, z);
@@ -453,7 +503,7 @@ void MLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
   const bool measured = family && row >= 1 && row <= MAXCP && q.paRow[row];
   const bool headDepRow = family && icp <= q.MLCPLASTHD && !measured;
   const bool storageRow = family && icp >= q.MLCPFIRSTSTOR && !measured;
-  const bool dryRow = headDepRow && row <= MAXCP && q.dryRow[row];
+  const bool dryRow = (headDepRow || storageRow) && row <= MAXCP && q.dryRow[row];
   const double aux = soGet(AUXCPR1, icp);
 
   eachColumn(nlayers, [&](const Column& col) {
@@ -475,8 +525,10 @@ void MLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
     };
     if (dryRow) {
       // A dry point: the leakage through its face alone, as the own term of a wet one.
-      if (s.kind != MLK_LEAKY && s.kind != MLK_STOR && l2 == s.boundary && l1 == s.layer)
-        r1 = -(cont ? MLCONSTBASIS(p.z, col.c) : MLVARBASIS(p.z, col.e)) * aux;
+      const bool own = s.kind == MLK_STOR ? storageRow
+                                          : s.kind != MLK_LEAKY && !storageRow &&
+                                                l2 == s.boundary && l1 == s.layer;
+      if (own) r1 = -(cont ? MLCONSTBASIS(p.z, col.c) : MLVARBASIS(p.z, col.e)) * aux;
     } else if (kind == kConstantTotal) {
       if (family && col.e != 0 && MLGETCONT(col.e) == MLGETCONTROW(row)) r1 = 1.0;
     } else {
@@ -575,6 +627,7 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
       if (s.kind != MLK_MRES && isTrue(LFMLCONTPAREST(c))) continue;
       const cdouble z = zctrl(e);
       double error = 0.0, flux = 0.0;
+      double scale = -1.0;  // of the misfit, where not the flux itself
       int slot = 0;
       if (s.kind == MLK_STOR) {
         if (!sectionContour(s, c)) continue;
@@ -584,6 +637,11 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
         MLSTOR.STORSTRHIST[m][n] = MLSTRENGTHAT(L, z);
         flux = MLSTOR.STORSTRHIST[m][n] + MLSTOR.STORSTRHIST[m][n - 1] -
                MLSTOR.STOREXTR[m][n] - MLSTOR.STOREXTR[m][n - 1] + twiceWellRate(L, z);
+        // The law's terms, not their sum: an extraction that turns within the step cancels
+        // its two ends, and a misfit at rounding would stand against that nothing.
+        scale = std::fabs(MLSTOR.STORSTRHIST[m][n]) + std::fabs(MLSTOR.STORSTRHIST[m][n - 1]) +
+                std::fabs(MLSTOR.STOREXTR[m][n]) + std::fabs(MLSTOR.STOREXTR[m][n - 1]) +
+                std::fabs(twiceWellRate(L, z));
         error = beyondRounding(
             std::fabs((h - MLSTOR.STORHEADHIST[m][n - 1]) / halfStepOverYield(m, n) - flux), h,
             MLSTOR.STORHEADHIST[m][n - 1], halfStepOverYield(m, n));
@@ -607,7 +665,7 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
         slot = s.kind == MLK_RES ? 0 : 1;
       }
       largest[slot] = std::max(largest[slot], error);
-      sum[slot] += std::fabs(flux);
+      sum[slot] += scale >= 0.0 ? scale : std::fabs(flux);
       ++tested[slot];
     }
   });
