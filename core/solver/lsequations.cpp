@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/refpoint.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/streamcut.h"
 #include "core/elements/superposition.h"
@@ -96,6 +97,26 @@ bool fixedStrength(int layer, int n, int kind) {
     }
   }
   if (!dry) return false;
+  if (m.count == 1) {
+    // One solve so far: the potential's response is taken as the element's own, less that at
+    // the reference point, whose constant follows the strength.
+    double head = 0.0;
+    cdouble zr;
+    LOGICAL set = LFALSE;
+    GetRfPoint(layer, head, zr, set);
+    double B = -LSPHICOEF(cdouble(zc), n);
+    if (isTrue(set)) B += LSPHICOEF(zr, n);
+    if (B > 0.0) {
+      const double A = m.phi[0] + B * m.s[0];
+      double lo = law(0.0), hi = std::max(lo, law(A - B * lo));
+      for (int k = 0; k < 60 && hi - lo > 1e-7 * std::max(1.0, std::fabs(hi)); ++k) {
+        const double mid = (lo + hi) / 2.0;
+        (mid - law(A - B * mid) > 0.0 ? hi : lo) = mid;
+      }
+      m.sigma = static_cast<float>((lo + hi) / 2.0);
+      return true;
+    }
+  }
   m.sigma = static_cast<float>(law(SPPHI(layer, zc)));
   return true;
 }

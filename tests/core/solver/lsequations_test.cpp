@@ -125,6 +125,25 @@ TEST_F(LsEquationsTest, MultiResistanceChoosesItsResistance) {
   EXPECT_GT(LSDATA.LSSIGMA[2], 0.0f);
 }
 
+// Two multi-resistance line-sinks 20 m and 26 m above a thin unconfined aquifer, one centre dry
+// after the first pass: that pass's fixed strength took the law's at the base and wetted the
+// centre far beyond (misfits 1.24, 0.82, 0.052: SOLV's three passes ran out). Taking the
+// element's own response to its strength, SOLV meets both within its passes.
+TEST_F(LsEquationsTest, DryCentreFirstPassTakesTheElementsOwnResponse) {
+  runMain({"AQUI", "PERM 10", "THIC 58", "BASE -5", "PORO 0.25", "RETU",
+           "REFE", "4780.745188 1464.402761 15", "RETU", "GIVE", "UNIF 0.8 169", "RETU",
+           "LINE", "MRES", "-418 -139 -506 -110 2 12 60 20 2", "MRES",
+           "633 412 533 568 5 18 61 26 5", "RETU", "WIND -1000 -1000 1000 1000", "SOLV"});
+  EXPECT_EQ(console().find("MAXIMUM ITERATIONS"), std::string::npos);
+  for (int n = 1; n <= 2; ++n) {
+    const cdouble zc(LSDATA.LSZC[n]);
+    const double h = SPHEADD(1, zc);
+    EXPECT_GT(h, -5.0) << n;  // wet, below the separating head: RES1
+    const double law = (h - LSDATA.LSHEAD[n]) / LSDATA.LSRES1[n] - SPLEAKGIVEND(1, 1, zc, 0.0);
+    EXPECT_NEAR(LSDATA.LSSIGMA[n] / LSDATA.LSWIDTH[n], law, 0.05 * std::fabs(law)) << n;
+  }
+}
+
 // Without resistance the condition is the head itself: finite, and the head is met.
 TEST_F(LsEquationsTest, ResistanceOfZeroHoldsTheHead) {
   runMain({"AQUI", "PERM 10", "THIC 10", "BASE 0", "RETU", "REFE", "1000 0 20", "RETU", "LINE",
