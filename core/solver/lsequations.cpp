@@ -59,7 +59,10 @@ struct Response {
   bool wasDry = false;
   int count = 0;
   double s[2] = {0, 0}, phi[2] = {0, 0};  // the last two solves' strengths and potentials
-  float sigma = 0;                         // the fixed strength of this iteration
+  int side[2] = {0, 0};  // multi-resistance: the head above (1) or not above (-1) the separation
+  float sigma = 0;       // the fixed strength of this iteration
+  bool held = false, released = false;  // at the separating head (below)
+  bool atStep = false;  // the fixed strength lies within the law's step at the separating head
 };
 Response g_response[MAXLS + 1];
 
@@ -77,22 +80,29 @@ bool fixedStrength(int layer, int n, int kind) {
   const bool dry = dryCentre(layer, n);
   m.wasDry = m.wasDry || dry;
   const cfloat zc = LSDATA.LSZC[n];
+  const auto head = [&](double phi) { return AQPOTTOHEADR4(layer, static_cast<float>(phi), zc); };
   const auto law = [&](double phi) {
-    return static_cast<double>(
-        lawStrength(layer, n, kind, AQPOTTOHEADR4(layer, static_cast<float>(phi), zc)));
+    return static_cast<double>(lawStrength(layer, n, kind, head(phi)));
   };
+  // The strength where the law meets the potential A - B sigma: sigma - law(A - B sigma) rises
+  // with sigma; it is not above 0 at the law's strength of a dry centre and not below 0 at the
+  // law's strength at that strength's potential. Where it steps over 0 at a multi-resistance
+  // line-sink's separating head, the strength lies within that step.
+  const auto fit = [&](double A, double B) {
+    double lo = law(0.0), hi = std::max(lo, law(A - B * lo));
+    for (int k = 0; k < 60 && hi - lo > 1e-7 * std::max(1.0, std::fabs(hi)); ++k) {
+      const double mid = (lo + hi) / 2.0;
+      (mid - law(A - B * mid) > 0.0 ? hi : lo) = mid;
+    }
+    const float sep = LSDATA.LSSEPHEAD[n];
+    m.atStep = kind == LSKIND_MRES && (sep >= head(A - B * lo)) != (sep >= head(A - B * hi));
+    m.sigma = static_cast<float>((lo + hi) / 2.0);
+  };
+  m.atStep = false;
   if (m.wasDry && m.count == 2 && m.s[0] != m.s[1]) {
     const double B = -(m.phi[1] - m.phi[0]) / (m.s[1] - m.s[0]);
     if (B > 0.0) {
-      // sigma - law(A - B sigma) rises with sigma: it is not above 0 at the law's strength of
-      // a dry centre and not below 0 at the law's strength at that strength's potential.
-      const double A = m.phi[1] + B * m.s[1];
-      double lo = law(0.0), hi = std::max(lo, law(A - B * lo));
-      for (int k = 0; k < 60 && hi - lo > 1e-7 * std::max(1.0, std::fabs(hi)); ++k) {
-        const double mid = (lo + hi) / 2.0;
-        (mid - law(A - B * mid) > 0.0 ? hi : lo) = mid;
-      }
-      m.sigma = static_cast<float>((lo + hi) / 2.0);
+      fit(m.phi[1] + B * m.s[1], B);
       return true;
     }
   }
@@ -100,20 +110,14 @@ bool fixedStrength(int layer, int n, int kind) {
   if (m.count == 1) {
     // One solve so far: the potential's response is taken as the element's own, less that at
     // the reference point, whose constant follows the strength.
-    double head = 0.0;
+    double h0 = 0.0;
     cdouble zr;
     LOGICAL set = LFALSE;
-    GetRfPoint(layer, head, zr, set);
+    GetRfPoint(layer, h0, zr, set);
     double B = -LSPHICOEF(cdouble(zc), n);
     if (isTrue(set)) B += LSPHICOEF(zr, n);
     if (B > 0.0) {
-      const double A = m.phi[0] + B * m.s[0];
-      double lo = law(0.0), hi = std::max(lo, law(A - B * lo));
-      for (int k = 0; k < 60 && hi - lo > 1e-7 * std::max(1.0, std::fabs(hi)); ++k) {
-        const double mid = (lo + hi) / 2.0;
-        (mid - law(A - B * mid) > 0.0 ? hi : lo) = mid;
-      }
-      m.sigma = static_cast<float>((lo + hi) / 2.0);
+      fit(m.phi[0] + B * m.s[0], B);
       return true;
     }
   }
@@ -121,12 +125,26 @@ bool fixedStrength(int layer, int n, int kind) {
   return true;
 }
 
-// After a solve: line-sink n's strength and the potential at its centre.
-void recordResponse(int n, double sigma, double phi) {
+// After a solve: line-sink n's strength, the potential at its centre and the side of its
+// separating head the head there lies on.
+void recordResponse(int n, double sigma, double phi, int side) {
   Response& m = g_response[n];
-  if (m.count == 2) m.s[0] = m.s[1], m.phi[0] = m.phi[1];
+  if (m.count == 2) m.s[0] = m.s[1], m.phi[0] = m.phi[1], m.side[0] = m.side[1];
   const int k = m.count == 2 ? 1 : m.count++;
-  m.s[k] = sigma, m.phi[k] = phi;
+  m.s[k] = sigma, m.phi[k] = phi, m.side[k] = side;
+}
+
+// A multi-resistance line-sink's law jumps at its separating head: where the resistance below
+// it drives the head above it and the one above drives it below, no head meets the law and the
+// passes swing between the two. The law then holds as the jump's whole range at that head: the
+// row holds the head at the separation, and the strength counts as met between the two
+// resistances' strengths there. A strength beyond that range releases the line-sink to its law
+// for the rest of the command.
+bool heldAtSeparation(int n, int kind) {
+  Response& m = g_response[n];
+  if (kind != LSKIND_MRES || m.released || m.wasDry) return m.held = false;
+  if (!m.held && m.count == 2 && m.side[0] * m.side[1] < 0) m.held = true;
+  return m.held;
 }
 
 // Resistance in force for the known value: a multi-resistance line-sink compares its separating
@@ -193,8 +211,10 @@ void LSPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
   for (int l = std::max(first, 1); l <= last; ++l) {
     eachUnknown(l, [&](int kind, int n) {
       if (fresh) g_response[n] = Response{};
+      const bool fixed = fixedStrength(l, n, kind);
+      if (!fixed) heldAtSeparation(n, kind);
       soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, cdouble(LSDATA.LSZC[n]), l,
-                 1.0, cdouble(), l, 1.0, fixedStrength(l, n, kind) ? kFixed : SOKIND_POTENTIAL);
+                 1.0, cdouble(), l, 1.0, fixed ? kFixed : SOKIND_POTENTIAL);
     });
   }
   soCloseBlock(ncp, ncp - start, BLKCP, BLKEQ, NBLK);
@@ -209,6 +229,9 @@ void LSKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn, SoIntsIn, SoReal
       float value;
       if (soGet(KINDCP, ncp + 1) == kFixed) {
         value = g_response[n].sigma;
+      } else if (kind == LSKIND_MRES && g_response[n].held) {
+        const cfloat zc = d.LSZC[n];
+        value = AQHEADTOPOTR4(l, d.LSSEPHEAD[n], zc) - SPOMEGAGIVEN(l, zc).real();
       } else if (kind == LSKIND_HEAD) {
         const cfloat zc = d.LSZC[n];
         value = AQHEADTOPOTR4(l, d.LSHEAD[n], zc) - SPOMEGAGIVEN(l, zc).real();
@@ -252,7 +275,7 @@ void LSROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
       const bool own = icp - g_eq.LSFIRSTCP == j - g_eq.LSFIRSTCOL;
       if (cp.cond.kind == kFixed)
         r1 = own ? 1.0 : 0.0;
-      else if (lskind != LSKIND_HEAD && own)
+      else if (lskind != LSKIND_HEAD && own && !(lskind == LSKIND_MRES && g_response[n].held))
         r1 -= LSRESFACTOR(l, n, lskind, 2) / d.LSWIDTH[n];
       soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
     });
@@ -291,12 +314,23 @@ void LSITERCHK(LOGICAL& ok, double accuracy) {
       const cfloat zc = d.LSZC[n];
       const float phi = SPPHI(l, zc);
       const float hc = AQPOTTOHEADR4(l, phi, zc);
-      recordResponse(n, d.LSSIGMA[n], phi);
+      const bool above = !(d.LSSEPHEAD[n] >= hc);
+      recordResponse(n, d.LSSIGMA[n], phi, kind == LSKIND_MRES ? (above ? 1 : -1) : 0);
       float c = d.LSRES1[n];
-      if (kind == LSKIND_MRES && !(d.LSSEPHEAD[n] >= hc)) c = d.LSRES2[n];
+      if (kind == LSKIND_MRES && above) c = d.LSRES2[n];
       if (c == 0.0f) return;  // a head condition: nothing crosses a bed
       float r = beyondRounding((hc - d.LSHEAD[n]) / c - d.LSSIGMA[n] / d.LSWIDTH[n] - lambda[n],
                                hc, d.LSHEAD[n], c);
+      Response& m = g_response[n];
+      if (kind == LSKIND_MRES && (m.held || m.atStep) && d.LSRES2[n] != 0.0f) {
+        // Met anywhere within the jump at the separating head.
+        const float q = d.LSSIGMA[n] / d.LSWIDTH[n] + lambda[n];
+        const float q1 = (hc - d.LSHEAD[n]) / d.LSRES1[n], q2 = (hc - d.LSHEAD[n]) / d.LSRES2[n];
+        const float lo = std::min(q1, q2), hi = std::max(q1, q2);
+        const float outside = q < lo ? lo - q : q > hi ? q - hi : 0.0f;
+        r = beyondRounding(outside, hc, d.LSHEAD[n], std::min(d.LSRES1[n], d.LSRES2[n]));
+        if (r != 0.0f) m.released = true;
+      }
       if (a != 0.0f) r /= a;  // no flux at all: the error itself
       e = std::max(e, static_cast<double>(std::fabs(r)));
     });

@@ -144,6 +144,24 @@ TEST_F(LsEquationsTest, DryCentreFirstPassTakesTheElementsOwnResponse) {
   }
 }
 
+// A multi-resistance line-sink whose law jumps at its separating head -6 (resistance 2 at or
+// below it, 12.5 above; surface water at 26): the low resistance drives the head to 8.5, the high
+// one to -17, and the passes swung between the two until SOLV ran out. The head now stands at the
+// separation, with the strength within the law's jump there.
+TEST_F(LsEquationsTest, MultiResistanceSwingingAcrossItsSeparationStandsAtIt) {
+  runMain({"AQUI", "PERM 5", "THIC 8", "BASE -25", "PORO 0.25", "RETU",
+           "REFE", "-3278.784923 3774.860187 23", "RETU", "GIVE", "UNIF 0.7 292", "RETU",
+           "LINE", "MRES", "-705 196 -735 263 2 12.5 -6 26 3", "MRES",
+           "398 90 612 109 6 15 69 19 4", "RETU", "WIND -1000 -1000 1000 1000", "SOLV"});
+  EXPECT_EQ(console().find("MAXIMUM ITERATIONS"), std::string::npos);
+  const cdouble zc(LSDATA.LSZC[1]);
+  const double h = SPHEADD(1, zc);
+  EXPECT_NEAR(h, -6.0, 1e-3);
+  const double q = LSDATA.LSSIGMA[1] / LSDATA.LSWIDTH[1] + SPLEAKGIVEND(1, 1, zc, 0.0);
+  EXPECT_GE(q, (h - 26.0) / 2.0 - 1e-4);
+  EXPECT_LE(q, (h - 26.0) / 12.5 + 1e-4);
+}
+
 // Without resistance the condition is the head itself: finite, and the head is met.
 TEST_F(LsEquationsTest, ResistanceOfZeroHoldsTheHead) {
   runMain({"AQUI", "PERM 10", "THIC 10", "BASE 0", "RETU", "REFE", "1000 0 20", "RETU", "LINE",
