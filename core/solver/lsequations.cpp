@@ -322,7 +322,8 @@ void LSITERCHK(LOGICAL& ok, double accuracy) {
       float r = beyondRounding((hc - d.LSHEAD[n]) / c - d.LSSIGMA[n] / d.LSWIDTH[n] - lambda[n],
                                hc, d.LSHEAD[n], c);
       Response& m = g_response[n];
-      if (kind == LSKIND_MRES && (m.held || m.atStep) && d.LSRES2[n] != 0.0f) {
+      if (kind == LSKIND_MRES && (m.held || m.atStep) && d.LSRES1[n] != 0.0f &&
+          d.LSRES2[n] != 0.0f) {
         // Met anywhere within the jump at the separating head.
         const float q = d.LSSIGMA[n] / d.LSWIDTH[n] + lambda[n];
         const float q1 = (hc - d.LSHEAD[n]) / d.LSRES1[n], q2 = (hc - d.LSHEAD[n]) / d.LSRES2[n];
