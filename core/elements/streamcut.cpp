@@ -149,21 +149,32 @@ double LSSTREAMCUT(const cfloat& z1, const cfloat& z2e, const cdouble& z, const 
   const double y = Z.imag(), y2 = Z2.imag();
   if ((y == 0.0 && std::fabs(Z.real()) <= 1.0) || (y2 == 0.0 && std::fabs(Z2.real()) <= 1.0))
     return 0.0;
-  if ((y <= 0.0) != (y2 <= 0.0) || y == 0.0 || y2 == 0.0) {
-    const double x = y2 == y ? Z.real() : Z2.real() + (Z.real() - Z2.real()) * y2 / (y2 - y);
-    if (std::fabs(x) <= 1.0) return 0.0;
-  }
-  // The logarithms at z continued from their principal values at z2 along the segment, which
-  // misses both ends.
-  const cdouble pa = std::log(Z2 + 1.0), pb = std::log(Z2 - 1.0);
-  const cdouble la = pa + std::log((Z + 1.0) / (Z2 + 1.0));
-  const cdouble lb = pb + std::log((Z - 1.0) / (Z2 - 1.0));
   const double s = static_cast<double>(LSDATA.LSTWOPIINV) * 0.5 * length;
-  const double cont = s * (ends(Z, la, lb) - ends(Z2, pa, pb)).imag();
+  // The change of the stream function along a straight path from A to B that meets the element
+  // at most at B, the logarithms continued from their principal values at A.
+  const auto along = [](const cdouble& A, const cdouble& B) {
+    const cdouble pa = std::log(A + 1.0), pb = std::log(A - 1.0);
+    return (ends(B, pa + std::log((B + 1.0) / (A + 1.0)), pb + std::log((B - 1.0) / (A - 1.0))) -
+            ends(A, pa, pb))
+        .imag();
+  };
   cfloat a, b;
   LSOMEGACOEF(a, z, z1, z2e);
   LSOMEGACOEF(b, z2, z1, z2e);
-  return turns(static_cast<double>(a.imag()) - b.imag(), cont, 4.0 * std::numbers::pi * s);
+  const double raw = static_cast<double>(a.imag()) - b.imag();
+  if ((y < 0.0) != (y2 < 0.0) && y != 0.0 && y2 != 0.0) {
+    const double x = Z2.real() + (Z.real() - Z2.real()) * y2 / (y2 - y);
+    if (std::fabs(x) < 1.0) {
+      // Across the element: the flow on either side of the crossing, without the element's own
+      // jump there (the water it takes up, which depends on the end it is counted from). Each
+      // piece ends on the element from its own side (the sign of a zero imaginary part).
+      const double flow = along(Z2, cdouble(x, std::copysign(0.0, y2))) -
+                          along(Z, cdouble(x, std::copysign(0.0, y)));
+      return -(raw - s * flow);
+    }
+  }
+  // The segment misses the element: the logarithms at z continued from z2 along it.
+  return turns(raw, s * along(Z2, Z), 4.0 * std::numbers::pi * s);
 }
 
 namespace {

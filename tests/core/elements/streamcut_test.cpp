@@ -62,7 +62,10 @@ TEST_F(StreamCutTest, WellDifferenceIsTheFlowAcrossTheSegment) {
 
 // Unit line-sinks, one along x and one skewed, their cut beyond the first end: the same for
 // segments crossing that cut, ending on it, crossing the extension beyond the second end and
-// passing the element.
+// passing the element. A segment through the element itself takes the flow on either side of
+// it, not the water the element takes up where it crosses (which depends on the end it is
+// counted from): the same with the element's ends swapped. Those segments are halved at the
+// crossing, where the quadrature's panels meet.
 TEST_F(StreamCutTest, LineSinkDifferenceIsTheFlowAcrossTheSegment) {
   struct Case {
     cdouble z1, z2;
@@ -76,6 +79,12 @@ TEST_F(StreamCutTest, LineSinkDifferenceIsTheFlowAcrossTheSegment) {
       {{-10, 0}, {10, 0}, {{-11, -0.5}, {-11, 0.5}}},
       {{-50, -20}, {70, 40}, {{-100, -20}, {-60, -70}}},
       {{-50, -20}, {70, 40}, {{0, 100}, {300, -100}}},
+      {{-10, 0}, {10, 0}, {{0, 5}, {0, -5}}},
+      {{10, 0}, {-10, 0}, {{0, 5}, {0, -5}}},
+      {{-10, 0}, {10, 0}, {{4, -3}, {4, 3}}},
+      {{10, 0}, {-10, 0}, {{4, -3}, {4, 3}}},
+      {{-50, -20}, {70, 40}, {{-9, -14}, {-19, 10}}},
+      {{70, 40}, {-50, -20}, {{-9, -14}, {-19, 10}}},
   };
   for (const Case& c : table) {
     cfloat a, b;
@@ -91,6 +100,4 @@ TEST_F(StreamCutTest, LineSinkDifferenceIsTheFlowAcrossTheSegment) {
     });
     EXPECT_NEAR(got, want, 2e-4 * std::abs(c.z2 - c.z1)) << c.s.a << " -> " << c.s.b;
   }
-  // A segment through the element itself takes the flow the element takes: no cut there.
-  EXPECT_EQ(LSSTREAMCUT(cfloat(-10, 0), cfloat(10, 0), {0, 5}, {0, -5}), 0.0);
 }
