@@ -229,12 +229,11 @@ void LSKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn, SoIntsIn, SoReal
       float value;
       if (soGet(KINDCP, ncp + 1) == kFixed) {
         value = g_response[n].sigma;
-      } else if (kind == LSKIND_MRES && g_response[n].held) {
+      } else if (kind == LSKIND_HEAD || (kind == LSKIND_MRES && g_response[n].held)) {
+        // The entered head, or a held multi-resistance line-sink's separating head.
         const cfloat zc = d.LSZC[n];
-        value = AQHEADTOPOTR4(l, d.LSSEPHEAD[n], zc) - SPOMEGAGIVEN(l, zc).real();
-      } else if (kind == LSKIND_HEAD) {
-        const cfloat zc = d.LSZC[n];
-        value = AQHEADTOPOTR4(l, d.LSHEAD[n], zc) - SPOMEGAGIVEN(l, zc).real();
+        const float h = kind == LSKIND_HEAD ? d.LSHEAD[n] : d.LSSEPHEAD[n];
+        value = AQHEADTOPOTR4(l, h, zc) - SPOMEGAGIVEN(l, zc).real();
       } else {
         value = resistanceKnown(l, n, kind);
       }

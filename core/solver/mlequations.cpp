@@ -246,6 +246,13 @@ double twiceWellRate(int L, const cdouble& z) {
   return 2.0 * WLDPOTDT(L, z, GETTIME() - GETTSTEP() / 2.0);
 }
 
+// The storage law's terms of step n at storage entry m that do not change within the step: the
+// strength at its start less both extraction rates, and the transient wells' rate.
+double storageKnownTerms(int L, int m, int n, const cdouble& z) {
+  return MLSTOR.STORSTRHIST[m][n - 1] - MLSTOR.STOREXTR[m][n - 1] - MLSTOR.STOREXTR[m][n] +
+         twiceWellRate(L, z);
+}
+
 // A misfit of the leakage less what a head difference of a few rounding spacings of the heads
 // a and b drives through resistance c: that much is rounding. An element whose head is the
 // aquifer's own leaks nothing, and its rounding would otherwise stand against a mean leakage
@@ -272,8 +279,7 @@ StorageDry g_storage[MAXMLSTOR + 1];
 double storageLawAtBase(int L, int m, const cdouble& z) {
   const int n = storageStep();
   return (AQBASE(L, z) - MLSTOR.STORHEADHIST[m][n - 1]) / halfStepOverYield(m, n) -
-         MLSTOR.STORSTRHIST[m][n - 1] + MLSTOR.STOREXTR[m][n] + MLSTOR.STOREXTR[m][n - 1] -
-         twiceWellRate(L, z);
+         storageKnownTerms(L, m, n, z);
 }
 
 // Whether storage entry m's row fixes its strength this iteration (at g_storage[m].sigma).
@@ -454,9 +460,7 @@ void MLKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAY
           else
             value = (MLSTOR.STORHEADHIST[m][n - 1] - c1) +
                     std::fabs(soGet(FACCP1, i)) * (c2 - phiGiven(L, z)) +
-                    halfStepOverYield(m, n) *
-                        (MLSTOR.STORSTRHIST[m][n - 1] - MLSTOR.STOREXTR[m][n - 1] -
-                         MLSTOR.STOREXTR[m][n] + twiceWellRate(L, z));
+                    halfStepOverYield(m, n) * storageKnownTerms(L, m, n, z);
         } else if (s.kind == MLK_LEAKY) {
           const int lb = s.layer, ll = lb + 1;
           const Density vd(s, p.e, z);
@@ -635,8 +639,7 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
         const double h = SPHEADD(L, z);
         MLSTOR.STORHEADHIST[m][n] = h;
         MLSTOR.STORSTRHIST[m][n] = MLSTRENGTHAT(L, z);
-        flux = MLSTOR.STORSTRHIST[m][n] + MLSTOR.STORSTRHIST[m][n - 1] -
-               MLSTOR.STOREXTR[m][n] - MLSTOR.STOREXTR[m][n - 1] + twiceWellRate(L, z);
+        flux = MLSTOR.STORSTRHIST[m][n] + storageKnownTerms(L, m, n, z);
         // The law's terms, not their sum: an extraction that turns within the step cancels
         // its two ends, and a misfit at rounding would stand against that nothing.
         scale = std::fabs(MLSTOR.STORSTRHIST[m][n]) + std::fabs(MLSTOR.STORSTRHIST[m][n - 1]) +
