@@ -16,6 +16,7 @@
 #include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
+#include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/solver/contract.h"
 #include "core/vardens/vardens.h"
@@ -508,7 +509,7 @@ bool soReportConditionMisses() {
     const CondMiss& m = r.misses[k];
     writeLines(2, {std::string(kMissPrefix) + m.element + ", LAYER " + std::to_string(m.layer),
                    "   " + m.quantity + " OFF BY " + number(m.miss) + " AT (" +
-                       number(m.at.real()) + ", " + number(m.at.imag()) + ")",
+                       fmtPlace(m.at.real()) + ", " + fmtPlace(m.at.imag()) + ")",
                    "   (BOUND " + number(r.bound) + ": " + number(100.0 * kMissShare) +
                        " % OF THE RANGE OF HEADS HELD, " + number(r.range) + ")",
                    "   REMEDY: " + m.remedy + "+++"});

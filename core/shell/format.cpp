@@ -7,7 +7,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace core {
@@ -304,6 +306,24 @@ std::string joinLine(std::span<const LinePart> parts, int digits) {
 
 std::string fmtShortest(double v) { return shortest(v); }
 std::string fmtShortest(float v) { return shortest(v); }
+
+std::string fmtPlace(double v) {
+  if (!std::isfinite(v)) return shortest(v);
+  const float f = static_cast<float>(std::fabs(v));
+  const double spacing =
+      std::isfinite(f) ? std::nextafter(f, std::numeric_limits<float>::infinity()) - f : 1.0;
+  int decimals = 3;
+  for (double step = 1e-3; decimals > 0 && step * 10.0 <= spacing; step *= 10.0) --decimals;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  std::string s = text;
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
 
 std::string fmtLine(std::span<const LinePart> parts, int& digits) {
   std::string line;

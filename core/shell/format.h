@@ -33,6 +33,13 @@ std::string fmtL(bool v, int w);                                // Lw
 std::string fmtShortest(double v);
 std::string fmtShortest(float v);
 
+// A coordinate of a place named in a message: fixed-point, to the millimetre or to the spacing of
+// single precision there, whichever is coarser, trailing zeros dropped, so a user finds the
+// place at any coordinate: 6000250.34 -> "6000250.3", 1e9 + 0.4 -> "1000000000", -500 -> "-500",
+// 100638.1234 -> "100638.123".
+// Not finite: as fmtShortest.
+std::string fmtPlace(double v);
+
 // One word or one number of a project line; a number keeps its type (float or double).
 struct LinePart {
   enum class Kind { Text, Double, Float };

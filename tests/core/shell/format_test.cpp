@@ -288,4 +288,19 @@ TEST(ProjectNumbers, RandomDoublesReadBackBitForBit) {
   }
 }
 
+// A place in a message locates to the millimetre near the origin and to the single-precision
+// spacing at map coordinates, never to four significant digits.
+TEST(MessagePlaces, DigitsLocateThePlaceAtItsCoordinates) {
+  const struct {
+    double v;
+    const char* text;
+  } cases[] = {
+      {-500.0, "-500"},           {250.0, "250"},          {0.0, "0"},
+      {-0.0001, "0"},             {100638.1234, "100638.123"}, {499500.0, "499500"},
+      {6000250.34, "6000250.3"},  {5400196.0, "5400196"},  {1e9 + 0.4, "1000000000"},
+      {12.3456789, "12.346"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(core::fmtPlace(c.v), c.text) << c.v;
+}
+
 }  // namespace
