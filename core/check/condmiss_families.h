@@ -16,6 +16,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/check/condmiss.h"
@@ -26,9 +27,26 @@ namespace core {
 // The head in layer L at z, as the check sums it.
 using CondHeadAt = std::function<double(int L, const cdouble& z)>;
 
-// Appends the misses (> 0, not yet bounded) of these families to `misses`, and the heads their
-// conditions hold to `held`.
-void soFamilyConditionMisses(const CondHeadAt& head, std::vector<CondMiss>& misses,
+// A miss the first scan found (a few points an element), and the dense scan that finds the
+// element's largest miss and sets its amount, place and remedy; run only where the first scan
+// comes near the bound.
+struct CondCandidate {
+  CondMiss miss;
+  std::function<void(CondMiss&)> dense;  // empty: the first scan is the measure
+};
+
+// A miss at a parameter t, and its place.
+using CondMissAt = std::function<std::pair<double, cdouble>(double t)>;
+// The largest miss over [knots.front(), knots.back()] (sorted): the knots and kDenseSamples
+// points evenly within each interval between them, then a golden-section search over the
+// intervals beside the largest sample.
+CondLargest condDenseAlong(const std::vector<double>& knots, const CondMissAt& f);
+inline constexpr int kDenseSamples = 6;
+inline constexpr int kGoldenSteps = 14;
+
+// Appends the candidates (> 0, not yet bounded) of these families to `misses`, and the heads
+// their conditions hold to `held`.
+void soFamilyConditionMisses(const CondHeadAt& head, std::vector<CondCandidate>& misses,
                              std::vector<double>& held);
 
 }  // namespace core
