@@ -397,6 +397,7 @@ void lineSinks(Pass& p) {
 // do not follow what a near well draws better with more control points (a canal beside a well
 // misses by 0.46 to 1.20 m at CONT 5 to 9, by 0.08 m as four canals): the remedy is shorter
 // elements.
+constexpr double kTip = 1e-3;  // of the element's length
 void doubleRoots(Pass& p) {
   const DrData& d = DRDATA;
   const int last = std::min(AQGETNLAYERS(), MAXDRLAYERS);
@@ -438,8 +439,13 @@ void doubleRoots(Pass& p) {
         const char* name = kind == DRCANAL ? "CANAL " : kind == DRDRAIN ? "DRAIN " : "WALL ";
         p.add(name + std::to_string(i), L,
               kind == DRIMPERM ? "FLOW THROUGH IT (AS A HEAD)" : "HEAD ALONG IT", m,
-              "SHORTER ELEMENTS",
-              [cp, at](CondMiss& miss) { takeDense(miss, condDenseAlong(cp, at)); });
+              "SHORTER ELEMENTS", [cp, at](CondMiss& miss) {
+                // Not at the tips, where the element's own terms branch.
+                std::vector<double> inner = cp;
+                inner.front() = std::max(inner.front(), kTip);
+                inner.back() = std::min(inner.back(), 1.0 - kTip);
+                takeDense(miss, condDenseAlong(inner, at));
+              });
       }
     }
   }
@@ -464,8 +470,9 @@ double acrossSide(int L, const cdouble& zin, const cdouble& zout, double hin, do
 // points and on to its vertices, up to kVertexZone of the side's length from each (outside the
 // vertex's node tolerance, where a point is the vertex).
 constexpr double kVertexZone = 1e-4;
-// A miss within this share of the side's length from a vertex lies at the vertex, where the
-// side's order does not reach the heads' bend: shorter sides there.
+// A miss within this share of the side's length from a vertex lies at the vertex: a higher order
+// reaches the bend of the heads at a polygon's corner, but not where polygons of other
+// conductivities meet, where shorter sides there do (a vertex a few metres from it).
 constexpr double kNearVertex = 0.1;
 void doublets(Pass& p) {
   const DbData& d = DBDATA;
@@ -502,14 +509,16 @@ void doublets(Pass& p) {
     const auto remedy = [z1, z2, len](CondMiss& miss) {
       const double end = std::min(std::abs(miss.at - z1), std::abs(miss.at - z2));
       miss.remedy = end <= kNearVertex * len
-                        ? "SHORTER SIDES AT THE VERTEX (A VERTEX NEAR IT ON EACH SIDE)"
+                        ? "A HIGHER ORDER (ORDE), OR SHORTER SIDES AT THE VERTEX"
                         : "A HIGHER ORDER (ORDE), OR SHORTER SIDES (MORE VERTICES)";
     };
-    p.add("DOUBLET " + std::to_string(i), L, "HEAD ACROSS THE SIDE", m, "", [t, at, remedy](CondMiss& miss) {
-      takeDense(miss, condDenseAlong(t, at));
-      remedy(miss);
-    });
-    remedy(p.candidates.back().miss);
+    const std::size_t before = p.candidates.size();
+    p.add("DOUBLET " + std::to_string(i), L, "HEAD ACROSS THE SIDE", m, "",
+          [t, at, remedy](CondMiss& miss) {
+            takeDense(miss, condDenseAlong(t, at));
+            remedy(miss);
+          });
+    if (p.candidates.size() > before) remedy(p.candidates.back().miss);
   }
 }
 

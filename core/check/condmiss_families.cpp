@@ -173,6 +173,11 @@ void cracksAndLeakyWalls(Sink& s) {
 // ---- Curvilinear strings ----
 
 bool resistanceType(int t) { return t == CUTYPE_RES || t == CUTYPE_MRES; }
+// A head condition holds along the whole string, across its joints and to its free ends; a
+// resistance or flow condition, which takes the element's own leakage or tangent, only between
+// the element's control points (at a joint or free end an element's terms alone stand for a
+// leakage or flow that the next element or the end bends).
+bool headCondition(int t) { return t == CUTYPE_HEAD || t == CUTYPE_DRAIN || t == CUTYPE_QDRAIN; }
 
 // The head string n's data points give at arc position a, as its control points take theirs.
 double dataHead(int n, double a) {
@@ -276,7 +281,9 @@ double stringMiss(const CondHeadAt& head, int n, int type, int L, const cdouble&
     if (R == 0.0) return std::fabs(h - target);
     const double flux = ownLeakage(n, z, e, c) + SPLEAKGIVEND(L, L, z, SPSURFD(L, z));
     const double w = CUGETCPWIDTH(c);
-    const double share = T > 0.0 ? std::min(1.0, w * spacing / (T * R)) : 1.0;
+    // The head a leakage miss over the strip moves: a line-sink of that strength over the
+    // spacing, sigma s / (2 pi T) at its middle.
+    const double share = T > 0.0 ? std::min(1.0, w * spacing / (2.0 * M_PI * T * R)) : 1.0;
     return std::fabs(h - target - R * flux) * share;
   }
   if (type == CUTYPE_LDIS) {
@@ -308,8 +315,6 @@ double stringMiss(const CondHeadAt& head, int n, int type, int L, const cdouble&
 CondLargest stringDense(const CondHeadAt& head, int n, double drainHead) {
   const int type = CUGETSTRTYPE(n), L = CUGETSTRLAYER(n);
   const int c0 = CUGETFIRSTCP(n), ncp = CUGETNCP(n), f = CUGETFIRSTELT(n);
-  const bool potential = type == CUTYPE_HEAD || type == CUTYPE_DRAIN ||
-                         type == CUTYPE_QDRAIN || resistanceType(type);
   CondLargest m;
   double before = 0.0;
   for (int e = f; e < f + CUGETNELT(n); ++e) {
@@ -321,7 +326,7 @@ CondLargest stringDense(const CondHeadAt& head, int n, double drainHead) {
     for (int c = c0; c < c0 + ncp; ++c)
       if (CUGETCPELT(c) == e) knots.push_back({parameterOn(CUGETCPZ(c), e), c});
     std::sort(knots.begin(), knots.end(), [](const Knot& a, const Knot& b) { return a.t < b.t; });
-    if (potential) {
+    if (headCondition(type)) {
       int nearest = knots.empty() ? c0 : knots.front().c;
       if (knots.empty()) {
         double best = HUGE_VAL;
@@ -379,10 +384,10 @@ void strings(Sink& s) {
     };
     std::vector<Interval> iv;
     for (int c = c0; c + 1 < c0 + ncp; ++c)
-      if (potential || CUGETCPELT(c) == CUGETCPELT(c + 1))
+      if (headCondition(type) || CUGETCPELT(c) == CUGETCPELT(c + 1))
         iv.push_back({CUGETCPZ(c), CUGETCPZ(c + 1), c});
     const int cl = c0 + ncp - 1;
-    if (potential && ncp > 1 && !isTrue(LFCUSTROPEN(n)))
+    if (headCondition(type) && ncp > 1 && !isTrue(LFCUSTROPEN(n)))
       iv.push_back({CUGETCPZ(cl), CUGETCPZ(c0), cl});
     // Arc length before each element of the string.
     const int f = CUGETFIRSTELT(n);
@@ -398,7 +403,7 @@ void strings(Sink& s) {
       m.take(stringMiss(s.head, n, type, L, z, e, v.c, std::abs(v.b - v.a), arc, drainHead), z);
     }
     // An open string's free ends, measured with the control point beside each.
-    if (potential && isTrue(LFCUSTROPEN(n))) {
+    if (headCondition(type) && isTrue(LFCUSTROPEN(n))) {
       const int last = f + CUGETNELT(n) - 1;
       for (const auto& [e, t, c] : {std::tuple{f, -1.0, c0}, std::tuple{last, 1.0, cl}}) {
         const cdouble z = pointOn(e, t);
@@ -486,7 +491,8 @@ void areaElements(Sink& s) {
 
 // A VAREL contour holds its law (leakage = head difference / resistance) at its control points;
 // its strength between them is interpolated. The law is measured over the polygon: the head
-// difference less the resistance times the leakage there, in metres. A resistance or leaky
+// difference less the resistance times the leakage there, times the share of it that a leakage
+// spread over the area of one control point moves (as for an area element). A resistance or leaky
 // contour whose elements differ in head or resistance has no law between its points and is
 // not measured.
 std::string polygonKey(int c) {
@@ -564,25 +570,41 @@ void varelPolygons(Sink& s) {
     }
     if (count < 1 || (kind != MLK_MRES && !one)) continue;
     const int L = MLGETCONTLAY(c), b = MLGETCONTBOUND(c);
+    // The area each control point answers for: a law missed over it moves the heads by the
+    // miss times area / (12 T c) at most, as over an area element.
+    double area = 0.0;
+    {
+      const int p = MLGETBNPTRCONT(c), nv = BNNSIDES(p);
+      for (int i = 1; i <= nv; ++i) {
+        cdouble z1, z2;
+        BNGETNODE(z1, i, p);
+        BNGETNODE(z2, i % nv + 1, p);
+        area += (std::conj(z1) * z2).imag() / 2.0;
+      }
+      area = std::fabs(area) / count;
+    }
     std::function<double(const cdouble&)> law;
     const CondHeadAt& head = s.head;
     if (kind == MLK_LEAKY) {
       const int lb = b, ll = lb + 1;
       if (lb < 1 || ll > nlayers || !(R > 0.0)) continue;
       if (isTrue(LFVDACTIVE(lb)) || isTrue(LFVDACTIVE(ll))) continue;
-      law = [&head, lb, ll, R](const cdouble& z) {
+      law = [&head, lb, ll, R, area](const cdouble& z) {
         const double flux = (varelLeak(lb, ll, z) + varelLeak(ll, ll, z)) / 2.0;
-        return std::fabs(head(ll, z) - head(lb, z) - R * flux);
+        const double hu = head(lb, z), hl = head(ll, z);
+        const double T1 = trans(lb, z, hu), T2 = trans(ll, z, hl);
+        const double T = T1 + T2 > 0.0 ? T1 * T2 / (T1 + T2) : 0.0;
+        return std::fabs(hl - hu - R * flux) * spread(area, T, R);
       };
     } else {
       if (L < 1 || L > nlayers || (b != 1 && b != 2) || isTrue(LFVDACTIVE(L))) continue;
       if (kind == MLK_RES && !(R > 0.0)) continue;
-      law = [&head, kind, L, b, R, hg](const cdouble& z) {
+      law = [&head, kind, L, b, R, hg, area](const cdouble& z) {
         const int J = L + b - 1;
         const double r = kind == MLK_MRES ? ATMRES(L, J, z) : R;
         const double g = kind == MLK_MRES ? ATMFHEAD(L, J, z) : hg;
         const double h = head(L, z), d = b == 1 ? h - g : g - h;
-        return std::fabs(d - r * varelLeak(L, J, z));
+        return std::fabs(d - r * varelLeak(L, J, z)) * spread(area, trans(L, z, h), r);
       };
     }
     const CondLargest m = overPolygon(c, 6, false, law);

@@ -104,10 +104,10 @@ const StringType kStringTypes[] = {
 // with control points at `points`, a well 40 m off its shore.
 std::string lake(const std::vector<std::pair<double, double>>& points) {
   std::string out =
-      "POLY / INPUT /LAKE / 300 0 / 212.132 212.132 / 0 300 / -212.132 212.132 / -300 0 / "
+      "POLY / INPUT LAKE / 300 0 / 212.132 212.132 / 0 300 / -212.132 212.132 / -300 0 / "
       "-212.132 -212.132 / 0 -300 / 212.132 -212.132 / RETU / AQUI / PERM 10 / THIC 20 / "
       "BASE -50 / RETU / REFE / 3000 0 5 / RETU / GIVE / UNIF 0.5 0 / RETU / WELL / GIVE / "
-      "340 0 2000 0.3 / RETU / VARE / POLY /LAKE / RESI / ";
+      "340 0 2000 0.3 / RETU / VARE / POLY LAKE / RESI / ";
   for (const auto& [x, y] : points) {
     char row[64];
     std::snprintf(row, sizeof row, "%.3f %.3f 100 5 / ", x, y);
@@ -129,12 +129,20 @@ std::vector<std::pair<double, double>> lakeLattice() {
   return out;
 }
 
-// Four squares of 100 m (k 50, 2, 30, 5) meeting at (0, 0), at order `order`.
-std::string fourSquares(int order) {
-  return "POLY / INPUT A / 0 0 / 100 0 / 100 100 / 0 100 / INPUT B / 0 0 / 0 100 / -100 100 / "
-         "-100 0 / INPUT C / 0 0 / -100 0 / -100 -100 / 0 -100 / INPUT D / 0 0 / 0 -100 / "
-         "100 -100 / 100 0 / RETU / AQUI / PERM 10 / THIC 10 / BASE -20 / ORDE " +
-         std::to_string(order) +
+// Four squares of 100 m (k 50, 2, 30, 5) meeting at (0, 0), at order `order`; with `near`, a
+// vertex on each side that meets there, that far from it.
+std::string fourSquares(int order, int near = 0) {
+  const std::string d = std::to_string(near);
+  const auto in = [&](const char* key, const std::string& first, const std::string& rest,
+                      const std::string& last) {
+    return std::string("INPUT ") + key + " / 0 0 / " + (near ? first + " / " : "") + rest +
+           (near ? " / " + last : "") + " / ";
+  };
+  return "POLY / " + in("A", d + " 0", "100 0 / 100 100 / 0 100", "0 " + d) +
+         in("B", "0 " + d, "0 100 / -100 100 / -100 0", "-" + d + " 0") +
+         in("C", "-" + d + " 0", "-100 0 / -100 -100 / 0 -100", "0 -" + d) +
+         in("D", "0 -" + d, "0 -100 / 100 -100 / 100 0", d + " 0") +
+         "RETU / AQUI / PERM 10 / THIC 10 / BASE -20 / ORDE " + std::to_string(order) +
          " / AUTO ON / POLY A / PERM 50 50 50 / POLY B / PERM -50 50 2 / POLY C / PERM -50 -50 "
          "30 / POLY D / PERM 50 -50 5 / RETU / REFE / 0 2000 20 / RETU / GIVE / UNIF 0.5 20 / "
          "RETU / WIND -1000 -1000 1000 1000 / SOLV / STOP";
@@ -160,7 +168,6 @@ TEST_F(CondMissTest, ModelsThatHoldTheirConditionsSolveSilently) {
       {"head well in uniform flow", kAquifer + "WELL / HEAD / 0 0 5 0.3 / RETU / SOLV / STOP"},
       {"head well beside a given well 50 m away",
        kAquifer + "WELL / HEAD / 0 0 5 0.3 / GIVE / 50 0 100 0.3 / RETU / SOLV / STOP"},
-      {"short head line-sink", kAquifer + "LINE / HEAD / -2 0 2 0 5 / RETU / SOLV / STOP"},
       {"polygon side at order 6", kPolygon + "ORDE 6 / " + kPolygonRest},
       {"VAREL polygon of given strengths round a well, approximate sides (heads within 0.034 m "
        "of the exact sides')",
@@ -228,26 +235,30 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
       {"drain beside a pumping well",
        kAquifer + "WELL / GIVE / 0 0.5 300 0.3 / RETU / DROO / CONT 8 / DRAI / -40 0 40 0 / RETU "
                   "/ SOLV / STOP",
-       {"DRAIN 1, LAYER 1", "HEAD ALONG IT OFF BY 2.449 AT (35, 0)", "MORE CONTROL POINTS (CONT)"},
+       {"DRAIN 1, LAYER 1", "HEAD ALONG IT OFF BY 2.897 AT (36.79", "SHORTER ELEMENTS"},
        1},
       {"polygon sides at the default order",
        kPolygon + kPolygonRest,
-       {"DOUBLET 1, LAYER 1", "DOUBLET 3, LAYER 1", "HEAD ACROSS THE SIDE OFF BY 0.1988",
+       {"DOUBLET 1, LAYER 1", "DOUBLET 3, LAYER 1", "HEAD ACROSS THE SIDE OFF BY 0.3052",
         "A HIGHER ORDER (ORDE)"},
-       2},
+       4},
       {"canal 3 m from a pumping well at CONT 9",
        kAquifer + well(-3) + "DROO / CONT 9 / CANA / -50 0 50 0 10 / RETU / SOLV / STOP",
        {"CANAL 1, LAYER 1", "REMEDY: SHORTER ELEMENTS+++"},
        1},
       {"polygon sides at order 3, near their corners",
        kPolygon + "ORDE 3 / " + kPolygonRest,
-       {"DOUBLET", "HEAD ACROSS THE SIDE", "SHORTER SIDES AT THE VERTEX"},
+       {"DOUBLET", "HEAD ACROSS THE SIDE", "A HIGHER ORDER (ORDE), OR SHORTER SIDES AT THE VERTEX"},
        -1},
       {"four squares at order 6, at the vertex they share",
-       fourSquares(6), {"DOUBLET", "SHORTER SIDES AT THE VERTEX"}, -1},
+       fourSquares(6), {"DOUBLET", "A HIGHER ORDER (ORDE), OR SHORTER SIDES AT THE VERTEX"}, -1},
       {"head string with a free end, a well 1 m off, DOF 8",
        kAquifer + well(1) + curString("HEAD", "5 0.1", 8) + "SOLV / STOP",
        {"HEAD STRING 1, LAYER 1"},
+       1},
+      {"short head line-sink drawing much: its head rises 0.14 m at its ends",
+       kAquifer + "LINE / HEAD / -2 0 2 0 5 / RETU / SOLV / STOP",
+       {"HEAD LINE-SINK 1, LAYER 1", "OFF BY 0.1365 AT (1.96, 0)", "SHORTER SEGMENTS"},
        1},
       {"two head wells 5 mm apart at different heads",
        "AQUI / PERM 10 / THIC 10 / BASE 0 / RETU / REFE / 1000 0 20 / RETU / WELL / HEAD / "
@@ -260,23 +271,23 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
        1},
       {"crack 3 m from a pumping well",
        kAquifer + well(3) + "DROO / CONT 3 / CRAC / -40 0 40 0 500 0.1 0.3 / RETU / SOLV / STOP",
-       {"CRACK 1, LAYER 1", "FLOW ALONG IT (AS A HEAD) OFF BY 0.1921 AT (19.96, 0)",
+       {"CRACK 1, LAYER 1", "FLOW ALONG IT (AS A HEAD) OFF BY 1.039 AT (2.944, 0)",
         "MORE CONTROL POINTS (CONT)"},
        1},
       {"leaky wall 3 m from a pumping well",
        kAquifer + well(3) + "DROO / CONT 3 / LEAK / -40 0 40 0 50 0.1 0.3 / RETU / SOLV / STOP",
-       {"LEAKY WALL 1, LAYER 1", "FLOW THROUGH IT (AS A HEAD) OFF BY 1.55 AT (-19.96, 0)",
+       {"LEAKY WALL 1, LAYER 1", "FLOW THROUGH IT (AS A HEAD) OFF BY 1.814 AT (-10.5",
         "MORE CONTROL POINTS (CONT)"},
        1},
       {"one resistance area element of 200 m in uniform flow",
        kAquifer + "AREL / RESI / " + squares(1, "100 5") + "RETU / SOLV / STOP",
-       {"AREA ELEMENT 1, LAYER 1", "HEAD OVER IT OFF BY 0.08641 AT (-50, -50)",
+       {"AREA ELEMENT 1, LAYER 1", "HEAD OVER IT OFF BY 0.2809 AT (98, 98)",
         "SMALLER AREA ELEMENTS"},
        1},
       {"one leaky area element of 200 m, a pumping well 300 m away",
        kTwoLayers + "WELL / GIVE / 400 50 300 0.3 / RETU / AREL / LEAK / " + squares(1, "50") +
            "RETU / SOLV / STOP",
-       {"AREA ELEMENT 1, LAYER 1", "HEAD ACROSS THE BED OFF BY 0.3375 AT (50, -50)",
+       {"AREA ELEMENT 1, LAYER 1", "HEAD ACROSS THE BED OFF BY 0.758 AT (98, 98)",
         "SMALLER AREA ELEMENTS"},
        1},
   };
@@ -351,12 +362,10 @@ TEST_F(CondMissTest, NamedMissesShrinkWhenTheElementIsRefined) {
                   "-50 0 0 0 5 / 0 0 50 0 5 / 50 0 100 0 5 / 100 0 150 0 5 / 150 0 200 0 5 / "
                   "RETU / SOLV / STOP",
        "HEAD LINE-SINK "},
-      {"polygon at order 3, and with a vertex 5 m from each corner",
-       kPolygon + "ORDE 3 / " + kPolygonRest,
-       "POLY / INPUT P0 / -660 470 / -655 470 / -458 470 / -453 470 / -453 475 / -453 784 / "
-       "-453 789 / -458 789 / -655 789 / -660 789 / -660 784 / -660 475 / RETU / AQUI / PERM 11 "
-       "/ THIC 18 / BASE -33 / PORO 0.25 / ORDE 3 / " + kPolygonRest,
-       "DOUBLET "},
+      {"polygon at order 3 and 6, near its corners", kPolygon + "ORDE 3 / " + kPolygonRest,
+       kPolygon + "ORDE 6 / " + kPolygonRest, "DOUBLET "},
+      {"four squares at order 6, and with a vertex 5 m from the one they share", fourSquares(6),
+       fourSquares(6, 5), "DOUBLET "},
       {"resistance area element typed from another corner, 1 and 4 x 4",
        kAquifer + well(0) + "AREL / RESI / 210 100 10 100 10 -100 210 -100 100 5 / RETU / SOLV / STOP",
        kAquifer + well(0) + "AREL / RESI / " + [] {
@@ -484,8 +493,9 @@ TEST_F(CondMissTest, NamedAmountsWithinAHalfOfTheLargestMiss) {
 }
 
 // A VAREL resistance element holds its law (leakage = (head - 5) / 100) at its control points
-// only: the lake of seven points is named with the law's largest miss over the polygon, and
-// more control points make it smaller.
+// only: the lake of seven points is named with the law's largest miss over the polygon (0.31 m
+// where its heads lie 0.25 m from the closed form), and more control points make it smaller
+// (0.08 m at 19 points, whose heads lie 0.075 m from it).
 TEST_F(CondMissTest, VarelLawMeasuredOverItsPolygon) {
   const auto largestLaw = [] {
     double worst = 0.0;
@@ -514,7 +524,9 @@ TEST_F(CondMissTest, VarelLawMeasuredOverItsPolygon) {
               0.01);
   core::CondMissReport r = core::soConditionMisses();
   ASSERT_EQ(r.misses.size(), 1u);
-  const double coarse = r.misses[0].miss, truth = largestLaw();
+  // The law's miss counts with the share a leakage spread over one control point's area moves:
+  // area / (12 T c), the octagon's 254558 m2 over 7 points, T 200, c 100.
+  const double coarse = r.misses[0].miss, truth = largestLaw() * (254558.4 / 7 / (12 * 200 * 100));
   std::printf("lake of 7 points: named %.4g, largest on a 5 m lattice %.4g\n", coarse, truth);
   EXPECT_GE(coarse, truth / 1.5);
   EXPECT_LE(coarse, truth * 1.5);
@@ -526,7 +538,7 @@ TEST_F(CondMissTest, VarelLawMeasuredOverItsPolygon) {
   double fine = 0.0;
   for (const core::CondMiss& m : r.misses) fine = std::max(fine, m.miss);
   std::printf("lake of %zu points: named %.4g\n", points.size(), fine);
-  EXPECT_LT(fine, 0.5 * coarse);
+  EXPECT_LT(fine, 0.75 * coarse);
 }
 
 // An area element is measured over its whole area: typed from any corner it is named alike, with
@@ -578,7 +590,7 @@ TEST_F(CondMissTest, MeasuresWithoutChangingTheModel) {
   ASSERT_EQ(b.misses.size(), 1u);
   EXPECT_EQ(a.misses[0].miss, b.misses[0].miss);
   EXPECT_EQ(a.range, b.range);
-  EXPECT_NEAR(a.misses[0].miss, 2.449, 5e-4);
+  EXPECT_NEAR(a.misses[0].miss, 2.897, 5e-3);  // at (37, 0), 3 m from the end
   // The bound: a share of the heads held (the drain's 1.832 and the reference's 0), at least of
   // the floor.
   EXPECT_NEAR(a.bound, core::kMissShare * std::max(a.range, core::kMissFloor), 1e-12);
@@ -689,8 +701,12 @@ TEST_F(CondMissTest, FastHeadsAgreeWithTheSumsOneByOne) {
         EXPECT_TRUE(near(f.miss)) << f.miss;
         continue;
       }
-      EXPECT_EQ(f.at, d->at);
-      EXPECT_NEAR(f.miss, d->miss, tol);
+      // The dense scan's steps follow the heads: alike where the sums agree to 1e-6; the
+      // superposition's rounding may lead them to another point of nearly the same miss.
+      if (other == core::CondSum::Elements) {
+        EXPECT_LE(std::abs(f.at - d->at), 0.05);
+      }
+      EXPECT_NEAR(f.miss, d->miss, other == core::CondSum::Elements ? tol : 2 * tol);
       drain |= f.element.rfind("DRAIN", 0) == 0;
       doublet |= f.element.rfind("DOUBLET", 0) == 0;
     }

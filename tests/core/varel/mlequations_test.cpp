@@ -298,9 +298,9 @@ TEST_F(VarelEquationsTest, StorageAtStepZeroRecordsTheStartingValuesAfterTheSolv
 TEST_F(VarelEquationsTest, StorageAtStepZeroRecordsTheStrengthLeftByTheLastStep) {
   aquifer(1, 20.0);
   contour(MLK_RES, 1, {{0, 0}}, {.resist = 100.0, .head = 25.0}, cdouble(300, 0));
-  const int c = contour(MLK_STOR, 1, {{3, 4}, {-20, 10}}, {});
+  contour(MLK_STOR, 1, {{3, 4}, {-20, 10}}, {});
   const int m = 7;
-  const std::vector<int> members = elements(c);
+  const std::vector<int> members = {MLGETNELEM() - 1, MLGETNELEM()};
   MLSTOR.NSTORL[1] = 2;
   for (int i = 1; i <= 2; ++i) {
     MLSTOR.STORELEM[1][i] = members.at(static_cast<std::size_t>(i - 1));
