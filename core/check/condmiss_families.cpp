@@ -336,8 +336,14 @@ CondLargest stringDense(const CondHeadAt& head, int n, double drainHead) {
         }
       }
       const int last = knots.empty() ? nearest : knots.back().c;
-      if (knots.empty() || knots.front().t > -1.0) knots.insert(knots.begin(), {-1.0, nearest});
-      if (knots.back().t < 1.0) knots.push_back({1.0, last});
+      // On to the element's ends: joints, and the free ends of tips (whose strength vanishes
+      // there, so that the head must hold to the end); a free end of free strength rises like a
+      // line-sink's and is measured to its last control point.
+      const bool open = isTrue(LFCUSTROPEN(n)), lastElt = e == f + CUGETNELT(n) - 1;
+      const bool toStart = !(open && e == f) || isTrue(LFCUTIP(f));
+      const bool toEnd = !(open && lastElt) || isTrue(LFCUTIP(e));
+      if (knots.empty() || (toStart && knots.front().t > -1.0)) knots.insert(knots.begin(), {-1.0, nearest});
+      if (toEnd && knots.back().t < 1.0) knots.push_back({1.0, last});
     }
     const double arc0 = before;
     before += CUGETARCLEN(e);
@@ -402,10 +408,11 @@ void strings(Sink& s) {
       const double arc = before[static_cast<std::size_t>(e - f)] + CUARCDIST(z, e);
       m.take(stringMiss(s.head, n, type, L, z, e, v.c, std::abs(v.b - v.a), arc, drainHead), z);
     }
-    // An open string's free ends, measured with the control point beside each.
+    // An open string's tips, measured with the control point beside each.
     if (headCondition(type) && isTrue(LFCUSTROPEN(n))) {
       const int last = f + CUGETNELT(n) - 1;
       for (const auto& [e, t, c] : {std::tuple{f, -1.0, c0}, std::tuple{last, 1.0, cl}}) {
+        if (!isTrue(LFCUTIP(e))) continue;
         const cdouble z = pointOn(e, t);
         const double arc = before[static_cast<std::size_t>(e - f)] + CUARCDIST(z, e);
         m.take(stringMiss(s.head, n, type, L, z, e, c, std::abs(z - CUGETCPZ(c)), arc, drainHead),
