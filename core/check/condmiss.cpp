@@ -360,6 +360,7 @@ void wells(Pass& p) {
   }
 }
 
+constexpr double kLineSinkDenseShare = 0.5;
 // Line-sinks of solved strength: one strength holds one head along the whole element. Its own
 // head bends most at its ends, and so does a gradient along it: first measured a hundredth of
 // its length from each end.
@@ -375,14 +376,26 @@ void lineSinks(Pass& p) {
       const cdouble z = z1 + t * (z2 - z1);
       return std::pair{std::fabs(p.head(L, z) - h), z};
     };
+    const std::size_t before = p.candidates.size();
     CondLargest m;
     for (const double t : {0.01, 0.99}) {
       const auto [miss, z] = at(t);
       m.take(miss, z);
     }
+    // Densely: between the ends and the centre, where a well or element beside it bends the
+    // head (the ends and the gradient are the first scan's).
     p.add(std::string(head ? "HEAD" : "RESISTANCE") + " LINE-SINK " + std::to_string(n), L,
-          "HEAD ALONG IT", m, "SHORTER SEGMENTS",
-          [at](CondMiss& miss) { takeDense(miss, condDenseAlong({0.01, 0.5, 0.99}, at)); });
+          "HEAD ALONG IT", m, "SHORTER SEGMENTS", [at](CondMiss& miss) {
+            CondLargest d;
+            for (const double t : {0.25, 0.75}) {
+              const auto [v, z] = at(t);
+              d.take(v, z);
+            }
+            takeDense(miss, d);
+          });
+    // Its ends hold the largest miss of its own bend and of a gradient: the interior only
+    // near the bound (a regional model holds hundreds).
+    if (p.candidates.size() > before) p.candidates.back().share = kLineSinkDenseShare;
   };
   for (int L = 1; L <= last; ++L) {
     for (int i = 1; i <= std::min<int>(d.LSNHEAD[L], MAXLS); ++i) one(L, d.LSHEADLIST[L][i], true);
@@ -549,7 +562,7 @@ CondMissReport soConditionMisses() {
   p.report.bound = kMissShare * std::max(p.report.range, kMissFloor);
   // Where the first scan comes near the bound, the dense scan sets the amount and the place.
   for (CondCandidate& c : p.candidates) {
-    if (c.dense && !(c.miss.miss < kDenseShare * p.report.bound)) c.dense(c.miss);
+    if (c.dense && !(c.miss.miss < c.share * p.report.bound)) c.dense(c.miss);
     if (!(c.miss.miss <= p.report.bound)) p.report.misses.push_back(std::move(c.miss));
   }
   return p.report;

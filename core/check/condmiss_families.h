@@ -34,6 +34,7 @@ using CondHeadAt = std::function<double(int L, const cdouble& z)>;
 struct CondCandidate {
   CondMiss miss;
   std::function<void(CondMiss&)> dense;  // empty: the first scan is the measure
+  double share = kDenseShare;            // of the bound, where the dense scan runs
 };
 
 // A miss at a parameter t, and its place.
