@@ -281,13 +281,12 @@ LOGICAL LFCUREADBC(cdouble& z, double& res1, double& res2, double& width, double
   return LFALSE;
 }
 
-void CUINTERPBC(int n, int c) {
+void CUINTERPBC(int n, int c) { putControlValues(c, cuBcValuesAt(n, CUGETCPARC(c))); }
+
+CuBcValues cuBcValuesAt(int n, double s) {
   const int nb = CUGETNBC(n), b1 = CUGETFIRSTBC(n), bN = b1 + nb - 1;
-  if (nb < 1) {
-    putControlValues(c, {});
-    return;
-  }
-  const double s = CUGETCPARC(c), a1 = CUGETBCARC(b1), aN = CUGETBCARC(bN);
+  if (nb < 1) return {};
+  const double a1 = CUGETBCARC(b1), aN = CUGETBCARC(bN);
   const bool open = isTrue(LFCUSTROPEN(n));
   const int first = CUGETFIRSTELT(n);
   const double total = arcBefore(n, first + CUGETNELT(n));
@@ -319,7 +318,7 @@ void CUINTERPBC(int n, int c) {
       }
     }
   }
-  putControlValues(c, blend(cuBcValues(i1), w1, cuBcValues(i2), w2));
+  return blend(cuBcValues(i1), w1, cuBcValues(i2), w2);
 }
 
 LOGICAL LFCUGENERATECON() {

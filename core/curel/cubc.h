@@ -53,6 +53,8 @@ LOGICAL LFCUREADBC(cdouble& z, double& res1, double& res2, double& width, double
 
 // Values of control point c of string n from the string's data points (all 0 when it has none).
 void CUINTERPBC(int n, int c);
+// The values of string n at arc position s, as its control points take them.
+CuBcValues cuBcValuesAt(int n, double s);
 
 // Control points of every element of the current string: trunc(factor x unknowns + 0.5), at
 // most 100, equally spaced in arc length. False, with the abort line, when one cannot be stored

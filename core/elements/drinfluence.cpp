@@ -53,7 +53,7 @@ std::string record(const cfloat& z) { return fmtE(z.real(), 13, 5) + fmtE(z.imag
 
 }  // namespace
 
-void DRCOEF(cfloat& out, int icall, int i, int k, const cfloat& z, const cfloat& z1,
+void DRCOEF(cfloat& out, int icall, int i, int k, const cdouble& z, const cfloat& z1,
             const cfloat& z2, cfloat& zeta, LOGICAL flag) {
   out = {};
   if (!isTrue(flag)) DRZETA(zeta, z, z1, z2);

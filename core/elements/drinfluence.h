@@ -17,7 +17,7 @@ namespace core {
 // variable k of element i, without the wall factor -i. With flag true zeta already holds zeta of
 // the point and is used unchanged; otherwise it is computed from z, z1, z2 and stored into it.
 // A pole variable of an element without that pole stops the program.
-void DRCOEF(cfloat& out, int icall, int i, int k, const cfloat& z, const cfloat& z1,
+void DRCOEF(cfloat& out, int icall, int i, int k, const cdouble& z, const cfloat& z1,
             const cfloat& z2, cfloat& zeta, LOGICAL flag);
 // Draws the elements of the layer (and their poles when DRPDRAW is on).
 void DRLAYOUT(int layer);

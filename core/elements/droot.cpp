@@ -20,6 +20,9 @@ cfloat g_conj[MAXDRORDER + 1];
 
 bool validElement(int i) { return i >= 1 && i <= DRDATA.NDR && i <= MAXDR; }
 
+cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
+cfloat narrow(const cdouble& z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
+
 // Quotient of single-precision values formed in double precision.
 cfloat div64(const cfloat& a, const cfloat& b) {
   const cdouble q = cdouble(a) / cdouble(b);
@@ -109,8 +112,12 @@ DrData::DrData() : DRIPTR{}, DRJPTR{}, DRCOUNT{}, DRZ1{}, DRZ2{}, DRNCP{}, DRNSE
   clearTable(*this);
 }
 
-void DRZETA(cfloat& out, const cfloat& z, const cfloat& z1, const cfloat& z2) {
-  const cfloat Z = div64(2.0f * z - z1 - z2, z2 - z1);
+void DRZETA(cfloat& out, const cdouble& z, const cfloat& z1, const cfloat& z2) {
+  // The local coordinate: from a single-precision point in single precision, else from the
+  // offset 2z - z1 - z2 formed in double precision.
+  const cfloat Z = wide(narrow(z)) == z
+                       ? div64(2.0f * narrow(z) - z1 - z2, z2 - z1)
+                       : narrow(((z - wide(z1)) + (z - wide(z2))) / (wide(z2) - wide(z1)));
   const float R = DRDATA.DRRADIUS;
   // Z - 1 and Z + 1 keep Z's imaginary part, the sign of a zero included: on the line beyond z1
   // both roots must lie on the same side of their cut (-0 + 0 gives +0, which would put the
@@ -119,7 +126,7 @@ void DRZETA(cfloat& out, const cfloat& z, const cfloat& z1, const cfloat& z2) {
   out = R * (Z + std::sqrt(below) * std::sqrt(above));
 }
 
-void DRDZETADZ(cfloat& out, const cfloat& z, const cfloat& z1, const cfloat& z2, cfloat& zeta,
+void DRDZETADZ(cfloat& out, const cdouble& z, const cfloat& z1, const cfloat& z2, cfloat& zeta,
                LOGICAL flag) {
   if (!isTrue(flag)) DRZETA(zeta, z, z1, z2);
   const float R = DRDATA.DRRADIUS;
@@ -148,7 +155,7 @@ void DRZOFZETA(cfloat& out, int i, const cfloat& zeta) {
   out = ((d.DRZ2[i] - d.DRZ1[i]) * Z + d.DRZ1[i] + d.DRZ2[i]) / 2.0f;
 }
 
-void CFDRDL(cfloat& out, int icall, int i, const cfloat& z) {
+void CFDRDL(cfloat& out, int icall, int i, const cdouble& z) {
   out = {};
   if (!validElement(i)) return;
   const DrData& d = DRDATA;
@@ -163,7 +170,7 @@ void CFDRDL(cfloat& out, int icall, int i, const cfloat& z) {
   out = -function(i, zeta, true) * dz;
 }
 
-void DROMEGA(cfloat& out, int layer, const cfloat& z) {
+void DROMEGA(cfloat& out, int layer, const cdouble& z) {
   out = {};
   if (DRDATA.NDR == 0) return;
   eachOfLayer(layer, [&](int i) {
@@ -173,7 +180,7 @@ void DROMEGA(cfloat& out, int layer, const cfloat& z) {
   });
 }
 
-void DRDISCH(cfloat& out, int layer, const cfloat& z) {
+void DRDISCH(cfloat& out, int layer, const cdouble& z) {
   out = {};
   if (DRDATA.NDR == 0) return;
   eachOfLayer(layer, [&](int i) {

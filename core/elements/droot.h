@@ -4,6 +4,9 @@
 // Walls multiply the function by -i, so their potential jumps across the element.
 //
 // Everything is single precision; complex quotients are formed in double precision and narrowed.
+// A point in double precision that single precision does not hold enters by its offset
+// 2z - z1 - z2 formed in double precision, so the value beside an element does not depend on
+// where the model lies; a single-precision point takes the single-precision path throughout.
 // The table is valid for the sums only after the DOUBLE-ROOT module has sorted and packed it.
 #pragma once
 
@@ -73,15 +76,15 @@ extern constinit DrData DRDATA;
 
 // OUT = complex discharge of element I at Z when ICALL = 1, its complex potential otherwise.
 // An index outside 1..NDR contributes 0.
-void CFDRDL(cfloat& out, int icall, int i, const cfloat& z);
+void CFDRDL(cfloat& out, int icall, int i, const cdouble& z);
 // Sums over the elements of the layer (0 without elements).
-void DROMEGA(cfloat& out, int layer, const cfloat& z);
-void DRDISCH(cfloat& out, int layer, const cfloat& z);
+void DROMEGA(cfloat& out, int layer, const cdouble& z);
+void DRDISCH(cfloat& out, int layer, const cdouble& z);
 // zeta of Z for the element z1-z2.
-void DRZETA(cfloat& out, const cfloat& z, const cfloat& z1, const cfloat& z2);
+void DRZETA(cfloat& out, const cdouble& z, const cfloat& z1, const cfloat& z2);
 // dzeta/dz; with flag true zeta is taken as given, otherwise computed from z and stored into it.
 // At an end point (zeta^2 = R^2) the derivative is unbounded and 0 is returned.
-void DRDZETADZ(cfloat& out, const cfloat& z, const cfloat& z1, const cfloat& z2, cfloat& zeta,
+void DRDZETADZ(cfloat& out, const cdouble& z, const cfloat& z1, const cfloat& z2, cfloat& zeta,
                LOGICAL flag);
 // Pole j of element i in the circle plane; an index beyond the pole count or a pole count of 1
 // stops the program.

@@ -180,8 +180,8 @@ inline constexpr Family STRINGS{
 
 inline constexpr Family SUPERBLOCKS{
     .prefix = "SB",
-    .omegaBox = {.r4 = member::boxOutR4<SBOMEGA>},
-    .dischBox = {.r4 = member::boxOutR4<SBDISCH>},
+    .omegaBox = {.r4 = member::boxOutR4AtZ8<SBOMEGA>},
+    .dischBox = {.r4 = member::boxOutR4AtZ8<SBDISCH>},
     .layout = [](int) { SBLAYOUT(); },
     .reset = SBRESET,
     .iosol = SBIOSOL,
@@ -192,10 +192,15 @@ inline constexpr Family VARIABLE_DENSITY{.prefix = "VD", .reset = VDRESET, .ioso
 inline constexpr Family REFERENCE{
     .prefix = "RF",
     .omegaDep = {.r4 = [](FamilyPoint& p) {
-      cfloat c;
-      GetRfConst(c, p.layer, p.z8);
-      return c;
-    }},
+                   cfloat c;
+                   GetRfConst(c, p.layer, p.z8);
+                   return c;
+                 },
+                 .r8 = [](FamilyPoint& p) {
+                   cfloat c;
+                   GetRfConst(c, p.layer, p.z8);
+                   return cdouble(c);
+                 }},
     .collection = SOFRF,
     .neq = GetRfNumEqs,
     .pzc = member::pzc<RfPzc>,
@@ -208,9 +213,16 @@ inline constexpr Family REFERENCE{
 
 inline constexpr Family GIVEN{
     .prefix = "GV",
-    .omegaGiven = {.r4 = member::outR4<GVOMEGA>},
-    .dischGiven = {.r4 = member::outR4<GVDISCH>},
-    .leakGiven = {.r4 = member::leakR4<GVLEAK>},
+    .omegaGiven = {.r4 = member::outR4<GVOMEGA>,
+                   .r8 = [](FamilyPoint& p) {
+                     cdouble c;
+                     GVOMEGAD(c, p.layer, p.z8);
+                     return c;
+                   }},
+    .dischGiven = {.r4 = member::outR4AtZ8<GVDISCH>},
+    .leakGiven = {.r4 = [](const FamilyLeakPoint& p) {
+      return GVLEAK(p.layer, p.boundary, p.z8, p.e4);
+    }},
     .layout = GVLAYOUT,
     .reset = GVRESET,
     .iosol = GVIOSOL,
@@ -331,8 +343,8 @@ inline constexpr Family WELL_AREAS{
 
 inline constexpr Family DOUBLE_ROOTS{
     .prefix = "DR",
-    .omegaDep = {.r4 = member::outR4<DROMEGA>},
-    .dischDep = {.r4 = member::outR4<DRDISCH>},
+    .omegaDep = {.r4 = member::outR4AtZ8<DROMEGA>},
+    .dischDep = {.r4 = member::outR4AtZ8<DRDISCH>},
     .collection = SOFDR,
     .neq = DRNEQ,
     .pzc = member::pzc<DRPZC>,
@@ -572,28 +584,34 @@ inline constexpr auto kLeakDepOrder = familiesWhere<hasMember<&Family::leakDep>>
 // in double precision in the orders below, after the families without one, which enter whole
 // in single precision: their given members, then their dependent members, in the list's order.
 // The automatic well-area elements, which have no single-precision members, are added whole in
-// double precision after the boxes, and the aquifer's property-polygon constants last (potential
-// only).
-inline constexpr const Family* kBoxConstants[] = {&AQUIFER};
+// double precision after the boxes, and the aquifer's property-polygon constants and the given
+// flows with the reference constants (the uniform flow and the constant that balances it grow with
+// the distance from the origin: in a single-precision sum they would round it to 0.5 at 6e6)
+// last in double precision (potential only).
+inline constexpr const Family* kBoxConstants[] = {&AQUIFER, &GIVEN};
+inline constexpr const Family* kBoxDepConstants[] = {&REFERENCE};
 inline constexpr const Family* kOutsideBoxes[] = {&WELL_AREAS};
-template <auto Whole, auto Box>
+template <auto Whole, auto Box, bool Potential>
 constexpr bool entersBoxesWhole(const Family& f) {
-  return hasMember<Whole>(f) && !hasMember<Box>(f) && timesNamed(kBoxConstants, &f) == 0 &&
+  return hasMember<Whole>(f) && !hasMember<Box>(f) &&
+         (!Potential ||
+          (timesNamed(kBoxConstants, &f) == 0 && timesNamed(kBoxDepConstants, &f) == 0)) &&
          timesNamed(kOutsideBoxes, &f) == 0;
 }
 static_assert(namesOnly(kBoxConstants, hasMember<&Family::omegaGiven>) &&
+              namesOnly(kBoxDepConstants, hasMember<&Family::omegaDep>) &&
               namesOnly(kOutsideBoxes, hasMember<&Family::omegaGiven>));
 inline constexpr auto kBoxOmegaGiven =
-    familiesWhere<entersBoxesWhole<&Family::omegaGiven, &Family::omegaBox>>();
+    familiesWhere<entersBoxesWhole<&Family::omegaGiven, &Family::omegaBox, true>>();
 inline constexpr auto kBoxOmegaDep =
-    familiesWhere<entersBoxesWhole<&Family::omegaDep, &Family::omegaBox>>();
+    familiesWhere<entersBoxesWhole<&Family::omegaDep, &Family::omegaBox, true>>();
 inline constexpr const Family* kBoxOmegaOrder[] = {&WELLS,    &LINE_SINKS,  &AREAS,
                                                    &DOUBLETS, &CURVILINEAR, &SUPERBLOCKS};
 static_assert(walksExactly(kBoxOmegaOrder, hasMember<&Family::omegaBox>));
 inline constexpr auto kBoxDischGiven =
-    familiesWhere<entersBoxesWhole<&Family::dischGiven, &Family::dischBox>>();
+    familiesWhere<entersBoxesWhole<&Family::dischGiven, &Family::dischBox, false>>();
 inline constexpr auto kBoxDischDep =
-    familiesWhere<entersBoxesWhole<&Family::dischDep, &Family::dischBox>>();
+    familiesWhere<entersBoxesWhole<&Family::dischDep, &Family::dischBox, false>>();
 inline constexpr const Family* kBoxDischOrder[] = {&LINE_SINKS,  &DOUBLETS, &AREAS,
                                                    &CURVILINEAR, &WELLS,    &SUPERBLOCKS};
 static_assert(walksExactly(kBoxDischOrder, hasMember<&Family::dischBox>));

@@ -28,11 +28,16 @@ struct Offset {
   cfloat d;
   float r;
 };
-Offset offset(const cfloat& z, const cfloat& zc) {
-  const double dx = static_cast<double>(z.real()) - static_cast<double>(zc.real());
-  const double dy = static_cast<double>(z.imag()) - static_cast<double>(zc.imag());
+Offset offset(const cdouble& z, const cfloat& zc) {
+  const double dx = z.real() - static_cast<double>(zc.real());
+  const double dy = z.imag() - static_cast<double>(zc.imag());
   return {cfloat(static_cast<float>(dx), static_cast<float>(dy)),
           static_cast<float>(std::sqrt(dx * dx + dy * dy))};
+}
+Offset offset(const cfloat& z, const cfloat& zc) { return offset(cdouble(z), zc); }
+
+bool isSingle(const cdouble& z) {
+  return cdouble(cfloat(static_cast<float>(z.real()), static_cast<float>(z.imag()))) == z;
 }
 
 // Rain axes coordinates of z: t along the A axis, u across it.
@@ -42,34 +47,63 @@ void rainAxes(const GvData& g, const cfloat& z, float& t, float& u) {
   t = dx * g.RAINCOS + dy * g.RAINSIN;
   u = dy * g.RAINCOS - dx * g.RAINSIN;
 }
+void rainAxes(const GvData& g, const cdouble& z, float& t, float& u) {
+  if (isSingle(z)) {
+    rainAxes(g, cfloat(static_cast<float>(z.real()), static_cast<float>(z.imag())), t, u);
+    return;
+  }
+  const Offset o = offset(z, g.RAINZC);
+  t = o.d.real() * g.RAINCOS + o.d.imag() * g.RAINSIN;
+  u = o.d.imag() * g.RAINCOS - o.d.real() * g.RAINSIN;
+}
+
+// The ponds' potential at z (layer 1).
+template <class Z>
+cfloat pondsOmega(const GvData& g, const Z& z) {
+  cfloat sum(0.0f, 0.0f);
+  for (int i = 1; i <= g.NPOND; ++i) {
+    const Offset o = offset(z, g.PONDZC[i]);
+    const float R = g.PONDR[i];
+    cfloat p;
+    if (o.r >= R)
+      p = (R * R / 2.0f) * std::log(o.d / R);
+    else
+      p = cfloat(-(R * R - o.r * o.r) / 4.0f, 0.0f);
+    sum += g.PONDN[i] * p;
+  }
+  return sum;
+}
+
+// The rain's potential at z (layer 1, rain on).
+template <class Z>
+float rainOmega(const GvData& g, const Z& z) {
+  float t, u;
+  rainAxes(g, z, t, u);
+  return -(g.RAINN / 2.0f) * (g.RAINB2 * t * t + g.RAINA2 * u * u) / (g.RAINA2 + g.RAINB2);
+}
 
 }  // namespace
 
 void GVOMEGA(cfloat& omega, int layer, const cfloat& z) {
   const GvData& g = GVDATA;
   cfloat sum(0.0f, 0.0f);
-  if (layer == 1) {
-    for (int i = 1; i <= g.NPOND; ++i) {
-      const Offset o = offset(z, g.PONDZC[i]);
-      const float R = g.PONDR[i];
-      cfloat p;
-      if (o.r >= R)
-        p = (R * R / 2.0f) * std::log(o.d / R);
-      else
-        p = cfloat(-(R * R - o.r * o.r) / 4.0f, 0.0f);
-      sum += g.PONDN[i] * p;
-    }
-  }
+  if (layer == 1) sum = pondsOmega(g, z);
   if (layerInRange(layer)) sum -= g.UNIFQ0[layer] * g.UNIFFACTOR[layer] * z;
-  if (layer == 1 && g.RAINN != 0.0f) {
-    float t, u;
-    rainAxes(g, z, t, u);
-    sum += -(g.RAINN / 2.0f) * (g.RAINB2 * t * t + g.RAINA2 * u * u) / (g.RAINA2 + g.RAINB2);
-  }
+  if (layer == 1 && g.RAINN != 0.0f) sum += rainOmega(g, z);
   omega = sum;
 }
 
-void GVDISCH(cfloat& w, int layer, const cfloat& z) {
+void GVOMEGAD(cdouble& omega, int layer, const cdouble& z) {
+  const GvData& g = GVDATA;
+  cfloat local(0.0f, 0.0f);
+  if (layer == 1) local = pondsOmega(g, z);
+  if (layer == 1 && g.RAINN != 0.0f) local += rainOmega(g, z);
+  omega = cdouble(local);
+  if (layerInRange(layer))
+    omega -= static_cast<double>(g.UNIFQ0[layer]) * cdouble(g.UNIFFACTOR[layer]) * z;
+}
+
+void GVDISCH(cfloat& w, int layer, const cdouble& z) {
   const GvData& g = GVDATA;
   cfloat sum(0.0f, 0.0f);
   if (layer == 1) {
@@ -96,7 +130,7 @@ void GVDISCH(cfloat& w, int layer, const cfloat& z) {
   w = sum;
 }
 
-float GVLEAK(int layer, int boundary, const cfloat& z, float) {
+float GVLEAK(int layer, int boundary, const cdouble& z, float) {
   if (layer != 1 || boundary != 1) return 0.0f;
   const GvData& g = GVDATA;
   float q = -g.RAINN;

@@ -1,6 +1,7 @@
 // Given flows: a uniform flow per layer, one area of rain on the top of layer 1 and up to 20
 // circular ponds in layer 1 that extract water at a rate per unit area. Their strengths are
-// prescribed, so the family is wholly given. Values and arithmetic are single precision.
+// prescribed, so the family is wholly given. Values and arithmetic are single precision, but
+// for GVOMEGAD's uniform flow.
 #pragma once
 
 #include <cstdint>
@@ -41,10 +42,14 @@ extern constinit GvData GVDATA;
 
 // Contributions at z in the layer.
 void GVOMEGA(cfloat& omega, int layer, const cfloat& z);
-void GVDISCH(cfloat& w, int layer, const cfloat& z);
+// The potential from a point in double precision: ponds and rain from offsets formed in double
+// precision, and the uniform flow, which grows with the distance from the origin (single
+// precision holds it to 0.5 at 6e6), in double precision.
+void GVOMEGAD(cdouble& omega, int layer, const cdouble& z);
+void GVDISCH(cfloat& w, int layer, const cdouble& z);
 // Vertical flux through the boundary; only boundary 1 of layer 1 carries any. The elevation is
 // not read.
-float GVLEAK(int layer, int boundary, const cfloat& z, float elevation);
+float GVLEAK(int layer, int boundary, const cdouble& z, float elevation);
 
 // Draws the ponds as circles when the layer is 1 or lower.
 void GVLAYOUT(int layer);

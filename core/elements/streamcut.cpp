@@ -297,8 +297,8 @@ double DRSTREAMCUT(int i, const cdouble& z, const cdouble& z2) {
     if (x > -1.0 + 1.0e-6) return 0.0;
   }
   cfloat a, b, zeta;
-  DRCOEF(a, 0, i, n, narrow(z), z1e, z2e, zeta, LFALSE);
-  DRCOEF(b, 0, i, n, narrow(z2), z1e, z2e, zeta, LFALSE);
+  DRCOEF(a, 0, i, n, z, z1e, z2e, zeta, LFALSE);
+  DRCOEF(b, 0, i, n, z2, z1e, z2e, zeta, LFALSE);
   const double gap = std::min({toSegment(e1, z2, z), toSegment(e2, z2, z), toSegment(z, e1, e2),
                                toSegment(z2, e1, e2)});
   const double length = std::abs(z - z2);
@@ -306,7 +306,7 @@ double DRSTREAMCUT(int i, const cdouble& z, const cdouble& z2) {
   const int panels = std::clamp(static_cast<int>(std::ceil(length / step)), 4, 4096);
   const double cont = spFlowAcross(z2, z, panels, [&](const cdouble& at) {
     cfloat w, zt;
-    DRCOEF(w, 1, i, n, narrow(at), z1e, z2e, zt, LFALSE);
+    DRCOEF(w, 1, i, n, at, z1e, z2e, zt, LFALSE);
     return wide(w);
   });
   return turns(static_cast<double>(a.imag()) - b.imag(), cont,

@@ -110,7 +110,7 @@ bool coverNeeded(int layer, const cdouble& d) {
 
 // The covered elements' potential (or discharge) at z, box by box: each box's far-field series
 // where z is far enough from its centre, else its elements one by one.
-cdouble coverSum(int layer, const cfloat& z, bool discharge) {
+cdouble coverSum(int layer, const cdouble& z, bool discharge) {
   const SbCom& s = SBCOM;
   const SbCover& c = SBCOVER;
   const double margin = SBCOVERMARGIN();
@@ -120,7 +120,7 @@ cdouble coverSum(int layer, const cfloat& z, bool discharge) {
   cdouble sum;
   for (int b = 1; b <= boxes; ++b) {
     if (c.COUNT[layer][b] == 0) continue;
-    const cdouble d = wide(z) - wide(s.SBCENTRE[b]);
+    const cdouble d = z - wide(s.SBCENTRE[b]);
     const double distance2 = std::norm(d), reach = c.REACH[layer][b];
     if (!(distance2 > margin * margin * reach * reach)) {
       direct[b] = any = true;
@@ -136,11 +136,12 @@ cdouble coverSum(int layer, const cfloat& z, bool discharge) {
   }
   if (!any) return sum;
   const std::span<const bool> flags(direct, static_cast<std::size_t>(boxes) + 1);
+  const cfloat z4 = narrow(z);
   if (discharge)
-    return sum + wide(WLDISCHCOV(layer, z, flags) + LSDISCHCOV(layer, z, flags) +
-                      ARDISCHCOV(layer, z, flags));
-  return sum + wide(WLOMEGACOV(layer, z, flags) + LSOMEGACOV(layer, z, flags) +
-                    AROMEGACOV(layer, z, flags));
+    return sum + wide(WLDISCHCOV(layer, z4, flags) + LSDISCHCOV(layer, z4, flags) +
+                      ARDISCHCOV(layer, z4, flags));
+  return sum + wide(WLOMEGACOV(layer, z4, flags) + LSOMEGACOV(layer, z4, flags) +
+                    AROMEGACOV(layer, z4, flags));
 }
 
 // A grid that cannot be built: nothing of the old grid is used any more, and superblocks are off
@@ -241,18 +242,20 @@ void SBMAKEGRID(int& error) {
   s.SBRFAR = 0.5f * std::sqrt(w * w + h * h);
 }
 
-int SBBOXOF(const cfloat& z) {
+int SBBOXOF(const cdouble& z) {
   const SbCom& s = SBCOM;
-  const float w = s.SBHALF + s.SBTOL;
+  const double w = static_cast<double>(s.SBHALF) + static_cast<double>(s.SBTOL);
   int column = 0, row = 0;
   for (int i = 1, n = columns(); i <= n; ++i) {
-    if (s.SBXC[i] - w < z.real() && z.real() < s.SBXC[i] + w) {
+    const double c = s.SBXC[i];
+    if (c - w < z.real() && z.real() < c + w) {
       column = i;
       break;
     }
   }
   for (int j = 1, n = rows(); j <= n; ++j) {
-    if (s.SBYC[j] - w < z.imag() && z.imag() < s.SBYC[j] + w) {
+    const double c = s.SBYC[j];
+    if (c - w < z.imag() && z.imag() < c + w) {
       row = j;
       break;
     }
@@ -264,7 +267,7 @@ int SBBOXOF(const cfloat& z) {
   return std::clamp(s.NBOX + 1, 1, MAXSBSLOTS);
 }
 
-void SBOMEGA(cfloat& out, int box, int layer, const cfloat& z) {
+void SBOMEGA(cfloat& out, int box, int layer, const cdouble& z) {
   out = cfloat(0.0f, 0.0f);
   if (!slotOk(box) || !layerOk(layer) || !scalesOk()) return;
   const SbCom& s = SBCOM;
@@ -272,7 +275,7 @@ void SBOMEGA(cfloat& out, int box, int layer, const cfloat& z) {
   const int n = terms();
   if (n < 1) return;
   const cfloat& c = s.SBCENTRE[box];
-  const cdouble d(static_cast<double>(z.real()) - c.real(), static_cast<double>(z.imag()) - c.imag());
+  const cdouble d = z - wide(c);
   cdouble omega;
   if (!infinity(box)) {
     const cdouble zeta = d / static_cast<double>(s.SBRNEAR);
@@ -288,7 +291,7 @@ void SBOMEGA(cfloat& out, int box, int layer, const cfloat& z) {
   out = narrow(omega);
 }
 
-void SBDISCH(cfloat& out, int box, int layer, const cfloat& z) {
+void SBDISCH(cfloat& out, int box, int layer, const cdouble& z) {
   out = cfloat(0.0f, 0.0f);
   if (!slotOk(box) || !layerOk(layer) || !scalesOk()) return;
   const SbCom& s = SBCOM;
@@ -296,7 +299,7 @@ void SBDISCH(cfloat& out, int box, int layer, const cfloat& z) {
   const int n = terms();
   if (n < 1) return;
   const cfloat& c = s.SBCENTRE[box];
-  const cdouble d(static_cast<double>(z.real()) - c.real(), static_cast<double>(z.imag()) - c.imag());
+  const cdouble d = z - wide(c);
   cdouble w;
   if (!infinity(box)) {
     const double r = s.SBRNEAR;

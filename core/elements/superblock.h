@@ -97,11 +97,14 @@ void SBCOVERSTALE(bool farSeries);
 
 // Builds the series and near lists of every slot in every layer in use.
 void SBSETUP();
-// Series value of slot b in layer l at z, and its -dOmega/dz.
-void SBOMEGA(cfloat& out, int box, int layer, const cfloat& z);
-void SBDISCH(cfloat& out, int box, int layer, const cfloat& z);
-// Box of z, or NBOX + 1 when z lies in no box.
-int SBBOXOF(const cfloat& z);
+// Series value of slot b in layer l at z, and its -dOmega/dz (the offset from the centre in
+// double precision).
+void SBOMEGA(cfloat& out, int box, int layer, const cdouble& z);
+void SBDISCH(cfloat& out, int box, int layer, const cdouble& z);
+// Box of z, or NBOX + 1 when z lies in no box. The box bounds, widened by the tolerance, are
+// taken in double precision: rounded to single precision at map coordinates, the tolerance
+// vanishes and a point on the line between two boxes falls in neither.
+int SBBOXOF(const cdouble& z);
 LOGICAL LFSBON();
 void SBSETOFF();
 void SBSETSWITCH(LOGICAL on);

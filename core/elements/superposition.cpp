@@ -88,12 +88,13 @@ cdouble omegaDep(int layer, const cfloat& z4, const cdouble& z8) {
   return sumR8<&Family::omegaDep, kOmegaDepOrder>(p);
 }
 
-// Superblock branch: the property-polygon constants, the whole families in single precision,
-// then the near elements of the point's box and the box series, and the automatic well-area
-// elements in double precision.
+// Superblock branch: the property-polygon constants and the given flows, the whole families in
+// single precision, then the near elements of the point's box and the box series, and the
+// automatic well-area elements in double precision.
 cdouble omegaBoxes(int layer, const cfloat& z4, const cdouble& z8) {
-  FamilyPoint p{layer, SBBOXOF(z4), z4, z8};
-  const cdouble constants = sumR8<&Family::omegaGiven, kBoxConstants>(p);
+  FamilyPoint p{layer, SBBOXOF(z8), z4, z8};
+  const cdouble constants = sumR8<&Family::omegaGiven, kBoxConstants>(p) +
+                            sumR8<&Family::omegaDep, kBoxDepConstants>(p);
   cfloat whole = sumR4<&Family::omegaGiven, kBoxOmegaGiven>(p);
   addR4<&Family::omegaDep, kBoxOmegaDep>(whole, p);
   cdouble sum = wide(whole);
@@ -164,7 +165,7 @@ cdouble dischDep(int layer, const cfloat& z4, const cdouble& z8) {
 }
 
 cdouble dischBoxes(int layer, const cfloat& z4, const cdouble& z8) {
-  FamilyPoint p{layer, SBBOXOF(z4), z4, z8};
+  FamilyPoint p{layer, SBBOXOF(z8), z4, z8};
   cfloat whole = sumR4<&Family::dischGiven, kBoxDischGiven>(p);
   addR4<&Family::dischDep, kBoxDischDep>(whole, p);
   cdouble sum = wide(whole);

@@ -44,6 +44,8 @@ void eachElement(int first, int nlayers, F&& f) {
     }
 }
 
+cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
+
 // Unit vector from z1 to z2 of element i.
 cfloat direction(int i) {
   const cfloat dz = DRDATA.DRZ2[i] - DRDATA.DRZ1[i];
@@ -52,17 +54,17 @@ cfloat direction(int i) {
   return dz / static_cast<float>(std::sqrt(sq));
 }
 
-// Control point f (1-based) of element i with n points.
-cfloat controlPoint(int i, int f, int n) {
+// Control point f (1-based) of element i with n points, on the element in double precision.
+cdouble controlPoint(int i, int f, int n) {
   const DrData& d = DRDATA;
-  const cfloat z1 = d.DRZ1[i], z2 = d.DRZ2[i];
+  const cdouble z1 = wide(d.DRZ1[i]), z2 = wide(d.DRZ2[i]);
   const int kind = d.DRKIND[i];
   if (kind == DRDRAIN || kind == DRIMPERM)
-    return z1 + static_cast<float>(f) * (z2 - z1) / static_cast<float>(n);
-  const float u = kind == DRCRACK || kind == DRLEAKY ? d.DRTOL : 0.0f;
-  const cfloat a = z1 + u * (z2 - z1), b = z2 - u * (z2 - z1);
-  if (n == 1) return a + (b - a) / 2.0f;
-  return a + static_cast<float>(f - 1) * (b - a) / static_cast<float>(n - 1);
+    return z1 + static_cast<double>(f) * (z2 - z1) / static_cast<double>(n);
+  const double u = kind == DRCRACK || kind == DRLEAKY ? static_cast<double>(d.DRTOL) : 0.0;
+  const cdouble a = z1 + u * (z2 - z1), b = z2 - u * (z2 - z1);
+  if (n == 1) return a + (b - a) / 2.0;
+  return a + static_cast<double>(f - 1) * (b - a) / static_cast<double>(n - 1);
 }
 
 // Condition kind of element i's control points (the solver's KINDCP).
@@ -88,7 +90,7 @@ double jointDistance() {
 // share an inner point overlap, which no placement mends: their points stay for the check.
 bool sharedPoint(int i, int f, int n, int L) {
   const DrData& d = DRDATA;
-  const cdouble p(controlPoint(i, f, n));
+  const cdouble p = controlPoint(i, f, n);
   const double dist = jointDistance();
   const bool end = n >= 2 && (f == 1 || f == n);
   bool shared = false;
@@ -99,7 +101,7 @@ bool sharedPoint(int i, int f, int n, int L) {
     const double across =
         std::fabs((cdouble(direction(i)) * std::conj(cdouble(direction(j)))).imag());
     for (int g = 1; g <= m && !shared; ++g) {
-      if (std::abs(p - cdouble(controlPoint(j, g, m))) > dist) continue;
+      if (std::abs(p - controlPoint(j, g, m)) > dist) continue;
       shared = (end && m >= 2 && (g == 1 || g == m)) || across > 1.0e-3;
     }
     return !shared;
@@ -112,15 +114,15 @@ bool sharedPoint(int i, int f, int n, int L) {
 // towards its neighbour (an end point inward, an inner point towards z2; a lone point towards
 // z1) by kJointInset of the spacing, at least past the coincidence distance and at most half
 // way to the neighbour.
-cfloat placedControlPoint(int i, int f, int n, int L) {
-  const cfloat p = controlPoint(i, f, n);
+cdouble placedControlPoint(int i, int f, int n, int L) {
+  const cdouble p = controlPoint(i, f, n);
   if (!sharedPoint(i, f, n, L)) return p;
-  const cfloat inner = n == 1 ? DRDATA.DRZ1[i] : controlPoint(i, f < n ? f + 1 : n - 1, n);
-  const double spacing = std::abs(cdouble(inner) - cdouble(p));
+  const cdouble inner = n == 1 ? wide(DRDATA.DRZ1[i]) : controlPoint(i, f < n ? f + 1 : n - 1, n);
+  const double spacing = std::abs(inner - p);
   if (spacing == 0.0) return p;
   const double inset = std::min(std::max(kJointInset * spacing, 2.0 * jointDistance()),
                                 0.5 * spacing);
-  return p + static_cast<float>(inset / spacing) * (inner - p);
+  return p + (inset / spacing) * (inner - p);
 }
 
 }  // namespace
@@ -151,7 +153,7 @@ void DRPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
     }
     for (int f = 1; f <= n; ++f)
       soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP,
-                 cdouble(placedControlPoint(i, f, n, L)), L, 1.0, cdouble(z2), L, fac2, kind);
+                 placedControlPoint(i, f, n, L), L, 1.0, cdouble(z2), L, fac2, kind);
     return true;
   });
   if (failed) return;
@@ -197,14 +199,15 @@ void DRROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
   if (DRDATA.NDR == 0) return;
   soSet(CPFLAG, icp, LFALSE);
   const SoPoint p = soReadPoint(icp, ZCP, ZCP2, LAYCP1, LAYCP2, KINDCP);
-  const cfloat z = narrow(p.z), z2 = narrow(p.z2);
+  const cdouble z = p.z, z2 = p.z2;
   const int kind = p.cond.kind, lay1 = p.lay1, lay2 = p.lay2;
   const bool potentialOrStream = kind == SOKIND_POTENTIAL || kind == SOKIND_STREAM;
   const bool flow = kind == SOKIND_ACROSS || kind == SOKIND_ALONG;
   const float R = DRDATA.DRRADIUS;
   // A point of the condition with its zeta for the element at hand.
   struct At {
-    cfloat z, zeta;
+    cdouble z;
+    cfloat zeta;
   };
   eachElement(1, nlayers, [&](int i, int L) {
     const DrData& d = DRDATA;
@@ -222,7 +225,7 @@ void DRROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
     cfloat zp = a1.zeta.imag() < 0.0f ? std::conj(a1.zeta) : a1.zeta;
     cfloat zm = std::conj(zp);
     float k0 = 0.0f;  // the aquifer's conductivity at a point on the element
-    if (onElement && flow) k0 = AQCONDR4(L, z);
+    if (onElement && flow) k0 = AQCONDR4(L, narrow(z));
     const float s1 = L == lay1 ? 1.0f : 0.0f, s2 = L == lay2 ? 1.0f : 0.0f;
     for (int k = 1; k <= d.DRNCP[i]; ++k) {
       double r1 = 0.0, r2 = 0.0;
@@ -234,7 +237,7 @@ void DRROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
         return v;
       };
       soConditionRow(
-          p.cond, s1, s2, a1, a2, z2 * wall, [&](const At& at) { return omega(at).real(); },
+          p.cond, s1, s2, a1, a2, narrow(z2) * wall, [&](const At& at) { return omega(at).real(); },
           [&](const At& at) { return omega(at).imag(); },
           [&](const At& at) {
             cfloat v, zeta = at.zeta;

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "core/aquifer/aqdata.h"
+#include "core/curel/cubc.h"
+#include "core/curel/cudata.h"
 #include "core/elements/droot.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/wells.h"
 #include "core/output/plotwin.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/shell/resolution.h"
 #include "core/solver/solver.h"
 
 namespace core {
@@ -68,12 +71,16 @@ cdouble closest(const Segment& s, const Segment& t, double& dist, bool& inner) {
   return at;
 }
 
+// Spacings of single-precision coordinates within which two points count as one: an end typed
+// on another element is held to half a spacing off its line.
+constexpr double kTouchSpacings = 2.0;
+
 // The distance within which two points count as one: the coincidence distance, and no less
-// than single precision resolves at the coordinates involved.
+// than a few spacings of the single-precision coordinates at the largest coordinate involved.
 double touchDistance(double scale) {
   const double d = SOLVCOM.COINDIST;
   const double coin = d == -1.0 ? static_cast<double>(PLWINDIAG()) * SOLVCOM.COINFACT : d;
-  return std::max(coin, 1.0e-6 * scale);
+  return std::max(coin, kTouchSpacings * coordSpacing(scale, 0.0));
 }
 
 double scaleOf(const Segment& s) {
@@ -87,7 +94,10 @@ std::string value(float h) {
   return t.substr(0, t.find_last_not_of(' ') + 1);
 }
 
-std::string point(const cdouble& z) { return fmtE(z.real(), 13, 5) + fmtE(z.imag(), 13, 5); }
+// A place with the digits that locate it to the spacing of coordinates there.
+std::string point(const cdouble& z) {
+  return " (" + fmtPlace(z.real()) + ", " + fmtPlace(z.imag()) + ")";
+}
 
 void report(const std::string& first, const std::string& second, const std::string& remedy) {
   writeLines(3, {first, second, "   " + remedy + "; NOT SOLVED+++"});
@@ -159,7 +169,50 @@ bool canals(int L) {
   return found;
 }
 
-// Head wells of layer L whose screen reaches a head line-sink or a canal of another head.
+// Head line-sinks of layer L that cross a head line-sink or a canal of another head inside both.
+// A head line-sink holds its head at its centre only, so ends joined or meeting in a T (a river
+// of several heads) are a model, not a contradiction.
+bool lineSinks(int L) {
+  if (L > MAXLSLAYERS) return false;
+  const LsData& ls = LSDATA;
+  const DrData& d = DRDATA;
+  const int nq = std::min<int>(ls.LSNHEAD[L], MAXLS);
+  bool found = false;
+  cdouble at;
+  bool inner = false;
+  double dist = 0.0;
+  for (int q = 1; q <= nq; ++q) {
+    const int m = ls.LSHEADLIST[L][q];
+    if (m < 1 || m > MAXLS) continue;
+    const Segment s = segment(ls.LSZ1[m], ls.LSZ2[m]);
+    for (int r = q + 1; r <= nq; ++r) {
+      const int n = ls.LSHEADLIST[L][r];
+      if (n < 1 || n > MAXLS || ls.LSHEAD[n] == ls.LSHEAD[m]) continue;
+      at = closest(s, segment(ls.LSZ1[n], ls.LSZ2[n]), dist, inner);
+      if (!inner) continue;
+      found = true;
+      report("+++HEAD LINE-SINKS NR" + fmtI(q, 5) + " AND" + fmtI(r, 5) + " OF HEADS " +
+                 value(ls.LSHEAD[m]) + " AND " + value(ls.LSHEAD[n]),
+             "   CROSS AT" + point(at) + ": NO HEAD CAN BE BOTH THERE",
+             "GIVE THEM ONE HEAD OR PART THEM");
+    }
+    if (L > MAXDRLAYERS) continue;
+    for (int i = d.DRFIRST[DRCANAL][L], e = i + d.DRCOUNT[DRCANAL][L]; i < e; ++i) {
+      if (!valid(i) || d.DRHEAD[i] == ls.LSHEAD[m]) continue;
+      at = closest(s, segment(d.DRZ1[i], d.DRZ2[i]), dist, inner);
+      if (!inner) continue;
+      found = true;
+      report("+++HEAD LINE-SINK NR" + fmtI(q, 5) + " AND DOUBLE ROOT" + fmtI(i, 3) +
+                 " (CANAL), HEADS " + value(ls.LSHEAD[m]) + " AND " + value(d.DRHEAD[i]),
+             "   CROSS AT" + point(at) + ": NO HEAD CAN BE BOTH THERE",
+             "GIVE THEM ONE HEAD OR PART THEM");
+    }
+  }
+  return found;
+}
+
+// Head wells of layer L whose screen reaches a head line-sink, a canal or a curvilinear head
+// string of another head (the string's head where the well lies).
 bool wells(int L) {
   if (L > MAXWLLAYERS) return false;
   const WlData& w = WLDATA;
@@ -203,6 +256,24 @@ bool wells(int L) {
                          value(d.DRHEAD[i]) + "): NO HEAD CAN BE BOTH THERE",
                "GIVE THEM ONE HEAD OR MOVE THE WELL OFF THE CANAL");
       }
+    for (int n = 1; n <= CUGETNSTR(); ++n) {
+      if (CUGETSTRTYPE(n) != CUTYPE_HEAD || CUGETSTRLAYER(n) != L || CUGETNELT(n) < 1 ||
+          CUGETNBC(n) < 1)
+        continue;
+      cdouble on = c;
+      int e = 0;
+      double arc = 0.0;
+      if (!isTrue(CUSTRPOS(n, on, e, arc))) continue;
+      const double reach = r + touchDistance(std::max({std::fabs(c.real()), std::fabs(c.imag()),
+                                                       std::fabs(on.real()), std::fabs(on.imag())}));
+      if (std::abs(on - c) > reach) continue;
+      const float head = static_cast<float>(cuBcValuesAt(n, arc).head);
+      if (head == w.HW[k]) continue;
+      found = true;
+      report(well, "   LIES ON HEAD STRING" + fmtI(n, 4) + " (HEAD " + value(head) +
+                       " THERE): NO HEAD CAN BE BOTH THERE",
+             "GIVE THEM ONE HEAD OR MOVE THE WELL OFF THE STRING");
+    }
   }
   return found;
 }
@@ -214,8 +285,9 @@ bool soHeadContradictions() {
   for (int L = 1, n = AQGETNLAYERS(); L <= n; ++L) {
     // Both checks of every layer run, so that every contradiction is named at once.
     const bool c = canals(L);
+    const bool s = lineSinks(L);
     const bool w = wells(L);
-    found = found || c || w;
+    found = found || c || s || w;
   }
   return found;
 }

@@ -1,5 +1,6 @@
 #include "support/core_fixture.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -52,6 +53,12 @@ std::string typedPoint(double x, double y) {
   char b[80];
   std::snprintf(b, sizeof b, "%.10g %.10g", x + 0.0, y + 0.0);
   return b;
+}
+
+std::string paramName(const char* text) {
+  std::string n;
+  for (const char* p = text; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return n;
 }
 
 void writeFile(const std::filesystem::path& path, const std::string& text) {

@@ -16,6 +16,8 @@ std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& text);
 // A point as a command line types it: "x y", ten significant digits, no negative zero.
 std::string typedPoint(double x, double y);
+// A test parameter's name from its description: letters and digits kept, anything else '_'.
+std::string paramName(const char* text);
 
 class CoreTest : public ::testing::Test {
  protected:

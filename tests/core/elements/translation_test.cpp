@@ -2,7 +2,9 @@
 // solved near the origin and moved to projected coordinates: the heads at the same relative
 // points (a lattice over the model, 1 m, 5 m and 20 m from each well, and 1 m and 5 m beside
 // the other elements) agree within 1 mm,
-// and pathlines from the same points end at the same well within 1 % of the travel time.
+// and pathlines from the same points end at the same well within 1 % of the travel time; and
+// models of single families (double roots, superblocks over area elements, uniform flow,
+// canals and head elements close together) give their heads wherever they lie.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/elements/superposition.h"
@@ -209,3 +212,132 @@ TEST_F(TranslationTest, PathlinesOfAMovedModelEndAtTheSameWellInTheSameTime) {
     }
   }
 }
+
+namespace {
+
+// A model of one family, built at the origin (ox, oy) of its coordinates.
+using ModelAt = std::vector<std::string> (*)(double ox, double oy);
+
+struct MovedCase {
+  const char* name;
+  ModelAt model;
+  std::vector<Rel> probes;  // relative to the model's origin
+  double expected;          // the head at the first probe wherever the model lies (NaN: none)
+  double within;
+  bool falling;  // heads fall from probe to probe
+};
+
+std::vector<std::string> aquiferAt(const char* perm, const char* thic, const char* base,
+                                   std::string reference) {
+  return {"aqui", std::string("perm ") + perm, std::string("thic ") + thic,
+          std::string("base ") + base, "retu", "refe", std::move(reference), "retu"};
+}
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The models of issue-style reproductions, each near its own origin: a leaky wall beside a
+// well, a short oblique leaky wall in a uniform flow at 9 control points, a resistance area
+// element under superblocks whose box lines cross it, a uniform flow alone, canals of two
+// heads 5 m apart and a head well 4 m from a head line-sink of another head.
+const MovedCase kMovedCases[] = {
+    {"leaky wall beside a well",
+     [](double ox, double oy) {
+       return joined(aquiferAt("44", "13", "-56", at(ox, oy, {{3632, 3437}}, " 20")),
+                     {"well", "give", at(ox, oy, {{-26, 254}}, " 523 0.3"), "retu", "droo",
+                      "cont 4", "leak", at(ox, oy, {{-287, 162}, {-70, 224}}, " 9 1 0.3"), "retu",
+                      "solv"});
+     },
+     {{-180, 196}, {-178.5, 200.3}, {-178.5, 192.3}, {-120, 210.7}, {-250, 171.9}, {-26, 252}},
+     19.4989, 0.01, false},
+    {"leaky wall in a uniform flow at 9 control points",
+     [](double ox, double oy) {
+       return joined(aquiferAt("10", "10", "0", at(ox, oy, {{-2000, 0}}, " 20")),
+                     {"give", "unif 0.5 30", "retu", "droo", "cont 9", "leak",
+                      at(ox, oy, {{638, 223}, {702, 147}}, " 10 0.3 0.3"), "retu", "solv"});
+     },
+     {{672, 185}, {671.2, 184.3}, {672.8, 185.7}, {650, 210}, {690, 165}, {700, 100}}, 7.53951,
+     0.005, false},
+    {"resistance area element under superblocks",
+     [](double ox, double oy) {
+       return joined(aquiferAt("25", "9", "-28", at(ox, oy, {{-4976, 492}}, " 16")),
+                     {"arel", "resi", at(ox, oy, {{-234, 481}}), at(ox, oy, {{-444, 489}}),
+                      at(ox, oy, {{-376, 289}}), at(ox, oy, {{-231, 352}}), "217 23", "retu",
+                      "supe", "bwin " + at(ox, oy, {{-1000, -1000}, {1000, 1000}}), "xbox 8",
+                      "term 30", "retu", "wind " + at(ox, oy, {{-1000, -1000}, {1000, 1000}}),
+                      "solv"});
+     },
+     // On the box lines x = -250 and y = 250 (and beside them), inside and outside the element.
+     {{-250, 345}, {-255, 345}, {-250.001, 345}, {-249.999, 345}, {-300, 250}, {-300, 250.5},
+      {-250, 250}, {-500, 400}, {-250, 600}, {0, 0}},
+     17.8566, 1e-3, false},
+    // Along x: the flow's direction is exact (at 90 degrees its single-precision cosine tilts
+    // the potential by 0.2 at an easting of 4.5e6, which the reference constant, held to 0.5
+    // there, may not take up).
+    {"uniform flow",
+     [](double ox, double oy) {
+       return joined(aquiferAt("10", "10", "0", at(ox, oy, {{5000, 0}}, " 30")),
+                     {"give", "unif 1 0", "retu", "solv"});
+     },
+     {{0.1, 0}, {0.2, 0}, {0.3, 0}, {0.4, 0}, {0.5, 0}}, 79.999, 1e-3, true},
+    {"canals of two heads 5 m apart",
+     [](double ox, double oy) {
+       return joined(aquiferAt("10", "10", "0", at(ox, oy, {{1000, 0}}, " 20")),
+                     {"droo", "cana", at(ox, oy, {{-1040, 0}, {-960, 0}}, " 8 4"),
+                      at(ox, oy, {{-990, 5}, {-990, 45}}, " 9 4"), "retu", "solv"});
+     },
+     {{-990, 2.5}, {-1000, -10}, {-980, 20}}, NAN, 0.0, false},
+    {"head well 4 m from a head line-sink",
+     [](double ox, double oy) {
+       return joined(aquiferAt("10", "10", "0", at(ox, oy, {{1000, 0}}, " 20")),
+                     {"line", "head", at(ox, oy, {{-50, 0}, {50, 0}}, " 18"), "retu", "well",
+                      "head", at(ox, oy, {{0, 4}}, " 30 0.3"), "retu", "solv"});
+     },
+     {{0, 2}, {0, 4.3}, {20, -5}}, NAN, 0.0, false},
+};
+
+class MovedModelTest : public CoreTest, public ::testing::WithParamInterface<MovedCase> {};
+
+// Each model is solved near its origin and moved to (1e5, 1e5), (5e5, 6e6) and (4.5e6, 5.4e6):
+// it solves there (no singular system, no refusal), and its heads at the same relative points
+// agree with the origin's within 1 mm (and with the head the model should give).
+TEST_P(MovedModelTest, HeadsAgreeWithTheModelNearTheOrigin) {
+  const MovedCase& c = GetParam();
+  struct Place {
+    double x, y;
+  };
+  std::vector<double> near;
+  for (const Place o : {Place{0, 0}, Place{1e5, 1e5}, Place{5e5, 6e6}, Place{4.5e6, 5.4e6}}) {
+    SCOPED_TRACE("moved to (" + std::to_string(o.x) + ", " + std::to_string(o.y) + ")");
+    resetCoreForTest();
+    host().clearOutput();
+    runMain(c.model(o.x, o.y));
+    EXPECT_EQ(console().find("SINGULAR"), std::string::npos) << console();
+    EXPECT_EQ(console().find("NOT SOLVED"), std::string::npos) << console();
+    std::vector<double> heads;
+    for (const Rel& p : c.probes) heads.push_back(SPHEADD(1, cdouble(o.x + p.x, o.y + p.y)));
+    if (!std::isnan(c.expected)) {
+      EXPECT_NEAR(heads[0], c.expected, c.within);
+    }
+    for (std::size_t k = 1; c.falling && k < heads.size(); ++k) {
+      EXPECT_LT(heads[k], heads[k - 1]) << "probe " << k;
+    }
+    if (near.empty()) {
+      near = heads;
+      continue;
+    }
+    for (std::size_t k = 0; k < heads.size(); ++k) {
+      EXPECT_NEAR(heads[k], near[k], 1e-3)
+          << "probe (" << c.probes[k].x << ", " << c.probes[k].y << ")";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, MovedModelTest, ::testing::ValuesIn(kMovedCases),
+                         [](const ::testing::TestParamInfo<MovedCase>& info) {
+                           return paramName(info.param.name);
+                         });
+
+}  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -21,11 +20,11 @@ struct Case {
 // Canals and head wells against canals and head line-sinks: k 10, H 10, base 0.
 const Case kCases[] = {
     {"canals crossing at different heads", {"DROO", "CANA", "-40 0 40 0 8 4", "0 -40 0 40 9 4", "RETU"},
-     true, "CROSS AT  0.00000E+00  0.00000E+00"},
+     true, "CROSS AT (0, 0)"},
     {"canals crossing at one head", {"DROO", "CANA", "-40 0 40 0 8 4", "0 -40 0 40 8 4", "RETU"},
      false, ""},
     {"canal ending on another (T)", {"DROO", "CANA", "-40 0 40 0 8 3", "10 0 10 40 9 3", "RETU"},
-     true, "MEET AT  1.00000E+01"},
+     true, "MEET AT (10, 0)"},
     {"canals joined end to end", {"DROO", "CANA", "-40 -30 0 0 8 4", "0 0 40 -30 9 4", "RETU"},
      true, "HEADS 8.0000 AND 9.0000"},
     {"canal ends 1e-3 apart", {"DROO", "CANA", "-40 0 40 0 8 4", "40.001 0 80 0 9 4", "RETU"},
@@ -63,6 +62,53 @@ const Case kCases[] = {
      {"LINE", "HEAD", "-50 0 50 0 18", "RETU", "WELL", "GIVE", "0 0 30 0.3", "RETU"}, false, ""},
     {"head well on a canal", {"DROO", "CANA", "-40 0 40 0 8 4", "RETU", "WELL", "HEAD", "5 0 9 0.3", "RETU"},
      true, "LIES ON CANAL (DOUBLE ROOT  1, HEAD 8.0000)"},
+    // Touching within the touch distance but not exactly: 2e-6 at the origin (two spacings of
+    // coordinates at 40 are 7.6e-6), 0.6 m at a northing of 6e6 (spacing 0.5).
+    {"canal ending 2e-6 from another", {"DROO", "CANA", "-40 0 40 0 8 4", "10 2e-6 10 40 9 4", "RETU"},
+     true, "MEET AT (10, 0)"},
+    {"canal ending 0.6 m from another at 6e6",
+     {"DROO", "CANA", "511960 6000000 512040 6000000 8 4", "512010 6000000.6 512010 6000045 9 4",
+      "RETU"},
+     true, "MEET AT (512010, 6000000)"},
+    {"canals 5 m apart at 6e6",
+     {"DROO", "CANA", "511960 6000000 512040 6000000 8 4", "512010 6000005 512010 6000045 9 4",
+      "RETU"},
+     false, ""},
+    {"head well 4 m from a head line-sink at 6e6",
+     {"LINE", "HEAD", "511950 6000000 512050 6000000 18", "RETU", "WELL", "HEAD",
+      "512000 6000004 30 0.3", "RETU"},
+     false, ""},
+    {"head well on a head line-sink at 6e6",
+     {"LINE", "HEAD", "511950 6000000 512050 6000000 18", "RETU", "WELL", "HEAD",
+      "512000 6000000.5 30 0.3", "RETU"},
+     true, "AT (512000, 6000000.5)"},
+    {"head line-sinks of two heads crossing",
+     {"LINE", "HEAD", "-50 0 50 0 18", "0 -50 0 50 19", "RETU"}, true,
+     "HEAD LINE-SINKS NR    1 AND    2 OF HEADS 18.000 AND 19.000"},
+    {"head line-sinks of one head crossing",
+     {"LINE", "HEAD", "-50 0 50 0 18", "0 -50 0 50 18", "RETU"}, false, ""},
+    {"head line-sinks of two heads joined end to end",
+     {"LINE", "HEAD", "-50 0 0 0 18", "0 0 50 0 19", "RETU"}, false, ""},
+    {"head line-sink ending on another of another head",
+     {"LINE", "HEAD", "-50 0 50 0 18", "0 0 0 50 19", "RETU"}, false, ""},
+    {"head line-sink crossing a canal of another head",
+     {"LINE", "HEAD", "0 -50 0 50 18", "RETU", "DROO", "CANA", "-40 0 40 0 8 4", "RETU"}, true,
+     "HEAD LINE-SINK NR    1 AND DOUBLE ROOT  1 (CANAL), HEADS 18.000 AND 8.0000"},
+    {"head well on a curvilinear head string",
+     {"STRI", "INPU S", "CU", "-40 0", "0 0", "40 0", "RETURN", "RETU", "CURE", "STRI S", "HEAD",
+      "boundary condition", "-40 0 12 1", "40 0 12 1", "return", "RETU", "WELL", "HEAD",
+      "0 0 30 0.3", "RETU"},
+     true, "LIES ON HEAD STRING   1 (HEAD 12.000 THERE)"},
+    {"head well on a curvilinear head string where it has that head",
+     {"STRI", "INPU S", "CU", "-40 0", "0 0", "40 0", "RETURN", "RETU", "CURE", "STRI S", "HEAD",
+      "boundary condition", "-40 0 10 1", "40 0 14 1", "return", "RETU", "WELL", "HEAD",
+      "0 0 12 0.3", "RETU"},
+     false, ""},
+    {"head well beside a curvilinear head string",
+     {"STRI", "INPU S", "CU", "-40 0", "0 0", "40 0", "RETURN", "RETU", "CURE", "STRI S", "HEAD",
+      "boundary condition", "-40 0 12 1", "40 0 12 1", "return", "RETU", "WELL", "HEAD",
+      "0 0.5 30 0.3", "RETU"},
+     false, ""},
 };
 
 class SoHeadsTest : public CoreTest, public ::testing::WithParamInterface<Case> {};
@@ -85,10 +131,7 @@ TEST_P(SoHeadsTest, ContradictionsAreNamed) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SoHeadsTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) {
-                           std::string n;
-                           for (const char* p = info.param.name; *p; ++p)
-                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return n;
+                           return paramName(info.param.name);
                          });
 
 }  // namespace
