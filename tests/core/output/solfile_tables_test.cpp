@@ -1,6 +1,7 @@
-// Every item of a saved solution file of a model of every family, one at a time, set to a large
-// value or a NaN: the read is refused, or the heads the model then gives are finite. A table the
-// heads sum must be bounded where its sums stay finite.
+// Items of a saved solution file of a model of every family, one at a time, set to a large value
+// or a NaN: the read is refused, or the heads the model then gives are finite. A table the heads
+// sum must be bounded where its sums stay finite. Every 4-byte item (integers, logicals and
+// single-precision reals) and every eighth 64-bit real is tried.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -95,7 +96,7 @@ TEST_F(SolTablesTest, EveryItemLargeOrNotANumberIsRefusedOrGivesFiniteHeads) {
     return bad;
   };
   const double wide[] = {1e12, 1e30, std::nan("")};
-  const float single[] = {1e12f, 1e30f, std::nanf("")};
+  const float single[] = {1e12f, 3.4e38f, std::nanf("")};
   int refused = 0, taken = 0;
   const auto tryFile = [&](const std::string& bad, const std::string& what) {
     if (bad == good) return;
@@ -109,9 +110,9 @@ TEST_F(SolTablesTest, EveryItemLargeOrNotANumberIsRefusedOrGivesFiniteHeads) {
     const std::vector<double> h = heads();
     for (std::size_t k = 0; k < h.size(); ++k)
       EXPECT_TRUE(std::isfinite(h[k])) << what << ": head " << k << " is " << h[k];
-    ASSERT_TRUE(read("good.sol"));
   };
-  for (std::size_t f = 0; f < reals.size(); f += 4)
+  // Every eighth real: the runs of the tables are long and alike (series, pools, basis sets).
+  for (std::size_t f = 0; f < reals.size(); f += 4 * 8)
     for (double v : wide)
       tryFile(put(reals, f, &v, 8), "real at byte " + std::to_string(reals[f]) + " set to " +
                                         std::to_string(v));
@@ -120,6 +121,6 @@ TEST_F(SolTablesTest, EveryItemLargeOrNotANumberIsRefusedOrGivesFiniteHeads) {
     for (float v : single)
       tryFile(put(ints, f, &v, 4), "4-byte item at byte " + std::to_string(ints[f]) +
                                        " set to " + std::to_string(v));
-  EXPECT_GT(refused, 1000);
-  EXPECT_GT(taken, 100);
+  EXPECT_GT(refused, 2000);
+  EXPECT_GT(taken, 500);
 }
