@@ -50,6 +50,7 @@ constexpr TextSlot kTextSlots[] = {
     {11, 3, "OUTPUT ECHO"},  {12, 4, "LOG"}};
 
 // Openings of channel files whose failed write has been reported (one report per file).
+// Written and read by failureReported.
 int g_reportedFailures[16];
 int g_reportedCount = 0;
 
