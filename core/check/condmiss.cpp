@@ -67,6 +67,7 @@ constexpr double kPerCell = 16.0;  // elements a cell holds on average
 
 }  // namespace
 
+// Written by tests only; read by CondHeads when a pass starts.
 CondSum condMissSum = CondSum::Cells;
 
 struct CondHeads::Source {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -444,9 +445,23 @@ void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float
   SOMARKNEW();
 }
 
+namespace {
+
+// The visit changed no element and no setting: the tables, but for the solved coefficients,
+// are those it began with.
+bool unchanged(const DrData& entry) {
+  DrData now = DRDATA;
+  std::memcpy(now.DRRC, entry.DRRC, sizeof now.DRRC);
+  std::memcpy(now.DRC, entry.DRC, sizeof now.DRC);
+  return std::memcmp(&now, &entry, sizeof now) == 0;
+}
+
+}  // namespace
+
 void DOUBLEROOT() {
   int layer = GETCURLAYER();
   DRDATA.DRPDRAW = LFALSE;
+  const DrData entry = DRDATA;  // a visit that changes nothing keeps the solution
   clearParamFlags();
   bool pending = false;  // the current line waits to be matched
   for (;;) {
@@ -494,6 +509,7 @@ void DOUBLEROOT() {
         if (DRDATA.NDR > 0) {
           if (DRDATA.NDR > 1) DRSORT();
           pack();
+          if (unchanged(entry)) DRDATA = entry;
         }
         SOMARKNEW();
         return;

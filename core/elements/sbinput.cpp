@@ -131,6 +131,13 @@ void tolerance() {
   s.SBTOL = t;
 }
 
+// The series of the grid and the present strengths, with the busy display.
+void buildSeries() {
+  SHOWGUIBUSY();
+  SBSETUP();
+  ENDGUIBUSY();
+}
+
 }  // namespace
 
 void SUPERBLOCK() {
@@ -141,6 +148,8 @@ void SUPERBLOCK() {
   }
   P().LMISSING = LFALSE;
   P().LILLEGAL = LFALSE;
+  // SOLV built the series of the grid RETU builds again, and nothing changed since.
+  bool seriesBuilt = false;
   for (;;) {
     menuStart(kMenu);
     banner();
@@ -154,6 +163,7 @@ void SUPERBLOCK() {
       if (!tokenPresent(1)) showWindow();
       continue;
     }
+    if (position != SOLV && position != RETU && position != HELP) seriesBuilt = false;
     switch (position) {
       case BWIN:
         boxWindow();
@@ -187,6 +197,7 @@ void SUPERBLOCK() {
         SBMAKEGRID(error);
         if (error == 0) SBSETUP();  // no series on a grid that was refused
         ENDGUIBUSY();
+        seriesBuilt = error == 0;
         break;
       }
       case ON:
@@ -202,8 +213,11 @@ void SUPERBLOCK() {
         if (g_offState) return;
         int error = 0;
         SBMAKEGRID(error);
-        if (error == 0) return;
-        break;
+        if (error != 0) break;
+        // The grid switches superblocks on: series of another grid, or of none, would leave
+        // out the far elements of every sum.
+        if (!seriesBuilt) buildSeries();
+        return;
       }
       default:
         break;

@@ -1,6 +1,5 @@
 #include "core/shell/lines.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -10,6 +9,7 @@
 #include "core/shell/chars.h"
 #include "core/shell/fileio.h"
 #include "core/shell/linebuf.h"
+#include "core/shell/linewords.h"
 #include "core/shell/mainloop.h"
 #include "core/shell/switch.h"
 #include "core/shell/units.h"
@@ -50,6 +50,7 @@ constexpr TextSlot kTextSlots[] = {
     {11, 3, "OUTPUT ECHO"},  {12, 4, "LOG"}};
 
 // Openings of channel files whose failed write has been reported (one report per file).
+// Written and read by failureReported.
 int g_reportedFailures[16];
 int g_reportedCount = 0;
 
@@ -194,15 +195,18 @@ bool readOneLine(int& beyond) {
   return true;
 }
 
-// A line whose first 80 columns open a comment ('*' or ';') or hold the COMM command loses only
-// words that are not read: it is taken cut.
+// A line whose first 80 columns open a comment ('*' or ';' where a word would begin, as the
+// tokenizer reads it) or hold the COMM command loses only words that are not read: it is taken
+// cut. A '*' or ';' inside a word opens nothing.
 bool cutIsComment() {
   const std::string_view line = LINEBUF.LINE.view();
-  if (line.find_first_of("*;") != std::string_view::npos) return true;
-  const std::size_t first = line.find_first_not_of(" \t,");
-  if (first == std::string_view::npos || line.size() - first < 4) return false;
+  if (commentColumn(line) > 0) return true;
+  const int first = firstWordColumn(line);
+  if (first == 0) return false;
+  const std::string_view word = line.substr(static_cast<std::size_t>(first - 1), 4);
+  if (word.size() < 4) return false;
   for (std::size_t k = 0; k < 4; ++k)
-    if (std::toupper(static_cast<unsigned char>(line[first + k])) != "COMM"[k]) return false;
+    if (CHUPPER(word[k]) != "COMM"[k]) return false;
   return true;
 }
 

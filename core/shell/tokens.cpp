@@ -8,6 +8,7 @@
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
 #include "core/shell/linebuf.h"
+#include "core/shell/linewords.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 
@@ -18,9 +19,6 @@ ParserState PARSERSTATE{};
 namespace {
 
 constexpr int kEntries = MAXTOKENS + 1;
-constexpr int kFieldWidth = 23;  // number field: the token right-aligned
-// Written by loadField; read by the number readers.
-char g_field[kFieldWidth];
 // The token that ran to the last column of the line as read (0: none); packing moves tokens to
 // the left, so their packed columns no longer tell. Written by TOKENIZE, read by TOKENFILENAME.
 int g_tokenAtLineEnd = 0;
@@ -89,41 +87,30 @@ bool intercept() {
   }
 }
 
-// Copies token n right-aligned into the number field. False (LMISSING and LILLEGAL set) when the
-// token is absent.
-bool loadField(int n) {
-  std::memset(g_field, ' ', sizeof g_field);
+// Token n for the number readers, whole. False (LMISSING and LILLEGAL set) when it is absent.
+bool loadToken(int n, std::string_view& token) {
   if (!tokenPresent(n)) {
     PARSERSTATE.LMISSING = LTRUE;
     PARSERSTATE.LILLEGAL = LTRUE;
     return false;
   }
-  std::string_view t = tokenText(n);
-  std::size_t k = std::min<std::size_t>(t.size(), kFieldWidth);
-  std::memcpy(g_field + kFieldWidth - k, t.data(), k);
+  token = tokenText(n);
   PARSERSTATE.LMISSING = LFALSE;
   return true;
 }
 
-// The field as an integer: blanks do not count, an optional sign, at least one digit.
-bool readIntField(std::int32_t& value) {
-  bool negative = false, sign = false;
+// The token as an integer: an optional sign and digits, nothing else.
+bool readInt(std::string_view token, std::int32_t& value) {
+  std::size_t i = 0;
+  const bool negative = !token.empty() && token[0] == '-';
+  if (!token.empty() && (token[0] == '+' || token[0] == '-')) i = 1;
+  if (i == token.size()) return false;
   std::int64_t v = 0;
-  int digits = 0;
-  for (char c : g_field) {
-    if (c == ' ') continue;
-    if ((c == '+' || c == '-') && !sign && digits == 0) {
-      sign = true;
-      negative = c == '-';
-    } else if (isDigit(c)) {
-      v = v * 10 + (c - '0');
-      ++digits;
-      if (v > 2147483648LL) return false;
-    } else {
-      return false;
-    }
+  for (; i < token.size(); ++i) {
+    if (!isDigit(token[i])) return false;
+    v = v * 10 + (token[i] - '0');
+    if (v > 2147483648LL) return false;
   }
-  if (digits == 0) return false;
   if (negative) v = -v;
   if (v > 2147483647LL) return false;
   value = static_cast<std::int32_t>(v);
@@ -144,16 +131,41 @@ std::string_view tokenText(int n) {
                                     static_cast<std::size_t>(e - s));
 }
 
+namespace {
+
+bool separator(char c) {
+  return c == ' ' || c == '=' || c == '(' || c == ')' || (c == ',' && isTrue(MODELSTATE.USA));
+}
+
+bool opensComment(char c) { return c == '*' || c == ';'; }
+
+}  // namespace
+
+int firstWordColumn(std::string_view line) {
+  for (std::size_t k = 0; k < line.size(); ++k)
+    if (!separator(line[k])) return static_cast<int>(k) + 1;
+  return 0;
+}
+
+int commentColumn(std::string_view line) {
+  bool inWord = false;
+  for (std::size_t k = 0; k < line.size(); ++k) {
+    if (separator(line[k])) {
+      inWord = false;
+    } else if (!inWord) {
+      if (opensComment(line[k])) return static_cast<int>(k) + 1;
+      inWord = true;
+    }
+  }
+  return 0;
+}
+
 void TOKENIZE() {
   ParserState& p = PARSERSTATE;
   p.LILLEGAL = LFALSE;
   p.LENDLINE = LFALSE;
   p.FNAMELEN = 0;
   std::fill(std::begin(p.TOKENSTART), std::end(p.TOKENSTART), 0);
-  const bool comma = isTrue(MODELSTATE.USA);
-  auto separator = [comma](char c) {
-    return c == ' ' || c == '=' || c == '(' || c == ')' || (comma && c == ',');
-  };
   char* line = LINEBUF.LINE.data();
   const int width = static_cast<int>(LINELEN);
   int count = 0;  // tokens found
@@ -166,7 +178,7 @@ void TOKENIZE() {
       ++k;
       continue;
     }
-    if (c == '*' || c == ';') {
+    if (opensComment(c)) {
       if (count == 0) p.LENDLINE = LTRUE;
       break;
     }
@@ -275,9 +287,10 @@ void KWMATCHLIST(int maxlength, int listlength, std::string_view list, int n, in
 
 std::int32_t TOKENINT(int n) {
   if (isTrue(PARSERSTATE.LILLEGAL)) return 0;
-  if (!loadField(n)) return 0;
+  std::string_view token;
+  if (!loadToken(n, token)) return 0;
   std::int32_t v = 0;
-  if (!readIntField(v)) {
+  if (!readInt(token, v)) {
     PARSERSTATE.LILLEGAL = LTRUE;
     return 0;
   }
@@ -286,9 +299,10 @@ std::int32_t TOKENINT(int n) {
 
 double TOKENDBLE(int n) {
   if (isTrue(PARSERSTATE.LILLEGAL)) return 0.0;
-  if (!loadField(n)) return 0.0;
+  std::string_view token;
+  if (!loadToken(n, token)) return 0.0;
   double v = 0.0;
-  if (!isTrue(READGUINUMBER(std::string_view(g_field, kFieldWidth), v))) {
+  if (!isTrue(READGUINUMBER(token, v))) {
     PARSERSTATE.LILLEGAL = LTRUE;
     return 0.0;
   }

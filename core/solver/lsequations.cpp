@@ -64,6 +64,7 @@ struct Response {
   bool held = false, released = false;  // at the separating head (below)
   bool atStep = false;  // the fixed strength lies within the law's step at the separating head
 };
+// Written and read by the line-sinks' rows and law checks over a solve command's iterations.
 Response g_response[MAXLS + 1];
 
 bool dryCentre(int layer, int n) {

@@ -215,11 +215,12 @@ TEST_F(TokensTest, WordListMatchesWholeWordsOnly) {
 }
 
 TEST_F(TokensTest, NumberTokens) {
-  const std::string thirty = std::string(21, '0') + "12" + "3456789";  // reads its first 23: 12
+  const std::string thirty = std::string(21, '0') + "12" + "3456789";  // read whole
   struct IntCase { std::string token; int value; bool illegal; };
   const IntCase ints[] = {
-      {"-7", -7, false},        {"+15", 15, false},      {thirty, 12, false},
+      {"-7", -7, false},        {"+15", 15, false},      {thirty, 123456789, false},
       {"12.5", 0, true},        {"1e3", 0, true},        {"-", 0, true},
+      {"2O", 0, true},          {"1x", 0, true},         {"+-1", 0, true},
       {"2147483647", 2147483647, false}, {"-2147483648", -2147483647 - 1, false},
       {"2147483648", 0, true},
   };
@@ -231,9 +232,11 @@ TEST_F(TokensTest, NumberTokens) {
   }
   struct RealCase { std::string token; double value; bool illegal; };
   const RealCase reals[] = {
-      {"2.5x", 2.5, false}, {"abc", 0.0, true},     {"-.5E-1", -0.05, false},
-      {"1e3", 1000.0, false}, {"7.", 7.0, false}, {"+3e", 3.0, false},
+      {"2.5x", 0.0, true},  {"abc", 0.0, true},     {"-.5E-1", -0.05, false},
+      {"1e3", 1000.0, false}, {"7.", 7.0, false}, {"+3e", 0.0, true},
       {"1e999", 0.0, true}, {".", 0.0, true},     {"e5", 0.0, true},
+      {"2O", 0.0, true},    {"1.5.5", 0.0, true}, {"1.5D3", 1500.0, false},
+      {std::string(30, '0') + "1.25", 1.25, false},
   };
   for (const auto& c : reals) {
     setLine("X " + c.token);
@@ -284,11 +287,13 @@ TEST_F(TokensTest, SingleReaderRefusesValuesBeyondItsRange) {
 TEST(NumberTest, GrammarSharedWithTheGui) {
   struct Case { std::string text; bool ok; double value; };
   const Case cases[] = {
-      {"   42", true, 42.0},     {"-1.25e+2 m", true, -125.0}, {"3.E2", true, 300.0},
-      {".5", true, 0.5},        {"1e-400", true, 0.0},        {"1E", true, 1.0},
+      {"   42 ", true, 42.0},    {"-1.25e+2", true, -125.0},  {"3.E2", true, 300.0},
+      {".5", true, 0.5},        {"1e-400", true, 0.0},        {"1E", false, 0.0},
       {"", false, 0.0},         {"  ", false, 0.0},           {"+", false, 0.0},
-      {"inf", false, 0.0},      {"nan", false, 0.0},          {"0x10", true, 0.0},
-      {"1,5", true, 1.0},
+      {"inf", false, 0.0},      {"nan", false, 0.0},          {"0x10", false, 0.0},
+      {"1,5", false, 0.0},      {"-1.25e+2 m", false, 0.0},   {"1.5.5", false, 0.0},
+      {"2O", false, 0.0},       {"1.5d-1", true, 0.15},       {"2D+2", true, 200.0},
+      {"1e+", false, 0.0},      {"1e400", false, 0.0},        {"1 2", false, 0.0},
   };
   for (const auto& c : cases) {
     double v = -99.0;

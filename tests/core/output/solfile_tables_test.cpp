@@ -1,0 +1,126 @@
+// Items of a saved solution file of a model of every family, one at a time, set to a large value
+// or a NaN: the read is refused, or the heads the model then gives are finite. A table the heads
+// sum must be bounded where its sums stay finite. Every 4-byte item (integers, logicals and
+// single-precision reals) and every eighth 64-bit real is tried.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/elements/superposition.h"
+#include "core/output/plotwin.h"
+#include "core/shell/entry.h"
+#include "core/shell/testhooks.h"
+#include "core/warel/testhooks.h"
+#include "support/core_fixture.h"
+#include "solfile_fixture.h"
+
+namespace {
+
+// Two layers; wells of three kinds, line-sinks of the four kinds, an area element, a pond and
+// uniform flow, a crack, a doublet, VAREL elements, aquitard points, a head and a leaky
+// curvilinear string, a well area, a Bessel well, density points; solved, with superblocks.
+const std::vector<std::string> kModel = {
+    "POLY", "INPUT P", "300 300", "400 300", "400 400", "300 400", "RETU",
+    "POLY", "INPUT Q", "-400 100", "-200 100", "-200 300", "-400 300", "RETU",
+    "POLY", "INPUT B", "100 100", "140 100", "140 140", "100 140", "RETU",
+    "AQUI", "LAYE 2", "PERM 5", "THIC 10", "BASE -20", "PORO 0.25", "LAYE 1", "PERM 10",
+    "THIC 20", "BASE 0", "RETU",
+    "REFE", "1000 0 20", "RETU", "LAYE 2", "REFE", "1000 0 20", "RETU", "LAYE 1",
+    "WELL", "GIVE", "30 30 20 0.5", "HEAD", "-40 20 18 0.3", "MULT 2", "-70 -70 30 0.2", "RETU",
+    "LINE", "GIVE", "-20 -80 20 -70 0.05", "HEAD", "-90 60 -60 90 15", "RESI",
+    "60 -60 90 -40 2 17 4", "MRES", "60 60 90 40 2 3 17.5 17 4", "RETU",
+    "AREL", "RESI", "200 0 210 0 210 10 200 10 100 15", "RETU",
+    "GIVE", "UNIF 0.5 0", "POND", "-100 -100 30 0.001", "RETU", "RETU",
+    "VDEN", "INPU", "0 0 5 1025", "30 0 5 1030", "10 50 15 1020", "RETU", "RETU",
+    "DROO", "CRACK", "160 0 180 10 5 0.1 0.3", "RETU", "RETU",
+    "DOUB", "ELEM", "500 -50", "600 -50", "RETU", "RETU",
+    "VARE", "POLY P", "GIVE", "320 320 0.001", "380 380 0.002", "RETU",
+    "ATAR", "POLY B", "MRES", "120 105", "5 10", "15 20", "RETU", "RRES", "110 110 100",
+    "130 130 200", "RETU",
+    "STRI", "INPU OPEN", "CU", "-100 0", "-95 0", "-90 0", "CU", "-85 0", "-80 0", "RETURN",
+    "INPU S", "TIP", "-200 -200", "-180 -200", "RETURN", "RETU",
+    "CURE", "STRI OPEN", "HEAD", "element 1 3 1.5", "boundary condition", "-99 0 12 1",
+    "-81 0 12 1", "return", "STRI S", "LEAKY", "BOUNDARY CONDITION", "1 20 1.5 0.5 0.3",
+    "RETURN", "RETU",
+    "WARE", "POLY Q", "WELL", "-300 200 100", "RESI 1", "BOUN 1", "RETU", "RETU", "RETU",
+    "WARE", "MANU", "LAMB 100", "BOUN", "-250 -300", "-240 -300", "RETU", "RETU", "RETU"};
+// The manual module refuses Bessel wells (two corners enclose no area): the well is stored past
+// it (wmStoreWellForTest); then the solve and the boxes.
+const std::vector<std::string> kSolve = {"SOLV", "SUPE", "BWIN -500 -500 700 500", "XBOX 3",
+                                         "TERM 6", "SOLV", "RETU"};
+
+const core::cdouble kPoints[] = {{50, 50},   {-90, 3},   {-190, -195}, {205, 5},
+                                 {130, -70}, {350, 350}, {-300, 210},  {2000, -1500}};
+
+class SolTablesTest : public SolFileTest {
+ protected:
+  static std::vector<double> heads() {
+    std::vector<double> h;
+    for (int layer = 1; layer <= 2; ++layer)
+      for (const core::cdouble& z : kPoints) h.push_back(core::SPHEADD(layer, z));
+    return h;
+  }
+};
+
+}  // namespace
+
+TEST_F(SolTablesTest, EveryItemLargeOrNotANumberIsRefusedOrGivesFiniteHeads) {
+  host().throwOnFatal = true;
+  core::INITGRIDSCRATCH();
+  runMain(kModel);
+  core::wmStoreWellForTest(-245.0, -290.0, 200.0f, core::PLWINDIST(0.001f));
+  runMain(kSolve);
+  ASSERT_EQ(console().find("NOT SOLVED"), std::string::npos) << console();
+  std::vector<std::int64_t> ints, reals;
+  core::traceIntegersForTest(&ints);
+  core::traceRealsForTest(&reals);
+  save("good.sol");
+  core::traceIntegersForTest(nullptr);
+  core::traceRealsForTest(nullptr);
+  const std::string good = readFile("good.sol");
+  ASSERT_TRUE(read("good.sol")) << console();
+  for (double h : heads()) ASSERT_TRUE(std::isfinite(h));
+  ASSERT_GT(reals.size() / 4, 1000u);
+
+  // An item's 16-bit words may lie in different records: each is written where it lies.
+  const auto put = [&good](const std::vector<std::int64_t>& words, std::size_t first,
+                           const void* value, std::size_t bytes) {
+    std::string bad = good;
+    const auto* b = static_cast<const unsigned char*>(value);
+    for (std::size_t k = 0; k < bytes; ++k)
+      bad[static_cast<std::size_t>(words[first + k / 2]) + k % 2] = static_cast<char>(b[k]);
+    return bad;
+  };
+  const double wide[] = {1e12, 1e30, std::nan("")};
+  const float single[] = {1e12f, 3.4e38f, std::nanf("")};
+  int refused = 0, taken = 0;
+  const auto tryFile = [&](const std::string& bad, const std::string& what) {
+    if (bad == good) return;
+    writeFile("bad.sol", bad);
+    host().clearOutput();
+    if (!read("bad.sol")) {
+      ++refused;
+      return;
+    }
+    ++taken;
+    const std::vector<double> h = heads();
+    for (std::size_t k = 0; k < h.size(); ++k)
+      EXPECT_TRUE(std::isfinite(h[k])) << what << ": head " << k << " is " << h[k];
+  };
+  // Every eighth real: the runs of the tables are long and alike (series, pools, basis sets).
+  for (std::size_t f = 0; f < reals.size(); f += 4 * 8)
+    for (double v : wide)
+      tryFile(put(reals, f, &v, 8), "real at byte " + std::to_string(reals[f]) + " set to " +
+                                        std::to_string(v));
+  // 4-byte items: integers, logicals and single-precision reals alike.
+  for (std::size_t f = 0; f < ints.size(); f += 2)
+    for (float v : single)
+      tryFile(put(ints, f, &v, 4), "4-byte item at byte " + std::to_string(ints[f]) +
+                                       " set to " + std::to_string(v));
+  EXPECT_GT(refused, 2000);
+  EXPECT_GT(taken, 500);
+}
