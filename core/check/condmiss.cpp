@@ -52,22 +52,22 @@ cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
 // others by their far-field form
 //   s Re[ln w - A/w^2 - B/w^4],  w = z - centre, s = sigma L / 2 pi,
 //   A = (z2 - z1)^2 / 24, B = (z2 - z1)^4 / 320,
-// whose first term left out, (L/|w|)^6 / 2688, is below 6e-6 of s at two lengths. Where the
-// point is at least rho / kTheta from the cell's centre c (rho: the farthest line-sink end or
-// well rim from c) it takes the cell's expansion
-//   Re[S ln(z - c) + a_0 + sum_{k=1..kTerms} a_k (z - c)^-k],  S = sum s,
+// whose first term left out, (L/|w|)^6 / 2688, is below 6e-6 of s at two lengths (two at a time,
+// added one after the other in list order). Where the point is at least rho / kReach from the
+// cell's centre c (rho: the farthest line-sink end or well rim from c) it takes the cell's
+// expansion
+//   Re[S ln(z - c) + a_0 + sum_{k=1..p} a_k (z - c)^-k],  S = sum s,
 //   a_k = -sum s <(zeta - c)^k> / k  (the mean over a line-sink; a well's centre),
 //   a_0 = -sum over wells of s ln(radius)  (s = Q / 2 pi for a well),
-// exact but for its tail, at most sum|s| kTheta^(kTerms+1) / ((kTerms+1)(1 - kTheta)), below
-// 2e-8 of sum|s| (a potential: the head moves by that over the transmissivity). Every other
-// family is summed by the superposition with the line-sink and steady-well lists hidden.
+// exact but for its tail, at most sum|s| q^(p+1) / ((p+1)(1 - q)), q = rho / |z - c|: p the
+// fewest terms (at most kMaxTerms) that keep it within the tail of kTerms terms at q = kTheta,
+// below 2e-8 of sum|s| (a potential: the head moves by that over the transmissivity). Every
+// other family is summed by the superposition with the line-sink and steady-well lists hidden.
 constexpr double kNear = 2.0;
 constexpr int kTerms = 14;
 constexpr double kTheta = 0.35;
-// A cell serves by its expansion from rho / kReach on, with as many terms (up to kMaxTerms) as
-// keep the tail within the bound above.
 constexpr double kReach = 0.6;
-constexpr int kMaxTerms = 30;
+constexpr int kMaxTerms = 30;  // the tail's bound at q = kReach
 constexpr double kPerCell = 16.0;  // elements a cell holds on average
 
 }  // namespace
@@ -157,7 +157,7 @@ struct TermsTable {
       }
       q2[p] = lo * lo;
     }
-    q2[kMaxTerms] = std::max(q2[kMaxTerms], kReach * kReach);
+    q2[kMaxTerms] = std::max(q2[kMaxTerms], kReach * kReach);  // the far test's own reach
   }
 };
 const TermsTable kTermsFor;
