@@ -16,6 +16,7 @@
 #include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
+#include "core/numerics/kernellog.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/solver/contract.h"
@@ -51,18 +52,22 @@ cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
 // others by their far-field form
 //   s Re[ln w - A/w^2 - B/w^4],  w = z - centre, s = sigma L / 2 pi,
 //   A = (z2 - z1)^2 / 24, B = (z2 - z1)^4 / 320,
-// whose first term left out, (L/|w|)^6 / 2688, is below 6e-6 of s at two lengths. Where the
-// point is at least rho / kTheta from the cell's centre c (rho: the farthest line-sink end or
-// well rim from c) it takes the cell's expansion
-//   Re[S ln(z - c) + a_0 + sum_{k=1..kTerms} a_k (z - c)^-k],  S = sum s,
+// whose first term left out, (L/|w|)^6 / 2688, is below 6e-6 of s at two lengths (two at a time,
+// added one after the other in list order). Where the point is at least rho / kReach from the
+// cell's centre c (rho: the farthest line-sink end or well rim from c) it takes the cell's
+// expansion
+//   Re[S ln(z - c) + a_0 + sum_{k=1..p} a_k (z - c)^-k],  S = sum s,
 //   a_k = -sum s <(zeta - c)^k> / k  (the mean over a line-sink; a well's centre),
 //   a_0 = -sum over wells of s ln(radius)  (s = Q / 2 pi for a well),
-// exact but for its tail, at most sum|s| kTheta^(kTerms+1) / ((kTerms+1)(1 - kTheta)), below
-// 2e-8 of sum|s| (a potential: the head moves by that over the transmissivity). Every other
-// family is summed by the superposition with the line-sink and steady-well lists hidden.
+// exact but for its tail, at most sum|s| q^(p+1) / ((p+1)(1 - q)), q = rho / |z - c|: p the
+// fewest terms (at most kMaxTerms) that keep it within the tail of kTerms terms at q = kTheta,
+// below 2e-8 of sum|s| (a potential: the head moves by that over the transmissivity). Every
+// other family is summed by the superposition with the line-sink and steady-well lists hidden.
 constexpr double kNear = 2.0;
 constexpr int kTerms = 14;
 constexpr double kTheta = 0.35;
+constexpr double kReach = 0.6;
+constexpr int kMaxTerms = 30;  // the tail's bound at q = kReach
 constexpr double kPerCell = 16.0;  // elements a cell holds on average
 
 }  // namespace
@@ -82,9 +87,10 @@ struct CondHeads::Source {
 
 struct CondHeads::Cell {
   double x = 0.0, y = 0.0;          // centre
-  double far2 = 0.0;                // (rho / kTheta)^2
+  double far2 = 0.0;                // (rho / kReach)^2
+  double rho2 = 0.0;                // rho^2
   double s = 0.0;                   // S
-  double a[2 * (kTerms + 1)] = {};  // a_k, real and imaginary parts
+  double a[2 * (kMaxTerms + 1)] = {};  // a_k, real and imaginary parts
   int first = 0, end = 0;           // its line-sinks in the layer's list
   int wfirst = 0, wend = 0;         // its wells in the layer's list
 };
@@ -134,26 +140,46 @@ CondHeads::CondHeads() {
 
 CondHeads::~CondHeads() = default;
 
-// The expansions of N far cells at z: v = 1/(z - c), S ln|z - c| + a_0 + Re v (a_1 + v (a_2 +
-// ... v a_kTerms)); N at a time so that the Horner chains run side by side.
-template <int N>
-double CondHeads::expansions(const Cell* const* cells, double zx, double zy) {
-  double vr[N], vi[N], sr[N], si[N], phi = 0.0;
-  for (int j = 0; j < N; ++j) {
-    const double x = zx - cells[j]->x, y = zy - cells[j]->y, r2 = x * x + y * y;
-    vr[j] = x / r2, vi[j] = -y / r2;
-    sr[j] = cells[j]->a[2 * kTerms], si[j] = cells[j]->a[2 * kTerms + 1];
-    phi += cells[j]->s * 0.5 * std::log(r2) + cells[j]->a[0];
-  }
-  for (int k = kTerms - 1; k >= 1; --k) {
-    for (int j = 0; j < N; ++j) {
-      const double tr = sr[j] * vr[j] - si[j] * vi[j] + cells[j]->a[2 * k];
-      si[j] = sr[j] * vi[j] + si[j] * vr[j] + cells[j]->a[2 * k + 1];
-      sr[j] = tr;
+namespace {
+
+// The largest (rho / |z - c|)^2 at which the first p terms of a cell's expansion leave a tail
+// q^(p+1) / ((p+1)(1 - q)) of sum|s| no larger than the kTerms terms' at kTheta: a farther point
+// takes fewer terms for the same bound.
+struct TermsTable {
+  double q2[kMaxTerms + 1];
+  TermsTable() {
+    const auto tail = [](double q, int p) { return std::pow(q, p + 1) / ((p + 1) * (1.0 - q)); };
+    const double bound = tail(kTheta, kTerms);
+    for (int p = 1; p <= kMaxTerms; ++p) {
+      double lo = 0.0, hi = 0.99;
+      for (int i = 0; i < 60; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (tail(mid, p) <= bound ? lo : hi) = mid;
+      }
+      q2[p] = lo * lo;
     }
+    q2[kMaxTerms] = std::max(q2[kMaxTerms], kReach * kReach);  // the far test's own reach
   }
-  for (int j = 0; j < N; ++j) phi += sr[j] * vr[j] - si[j] * vi[j];
-  return phi;
+};
+const TermsTable kTermsFor;
+
+}  // namespace
+
+// A far cell's expansion at z, r2 = |z - c|^2: v = 1/(z - c),
+// S ln|z - c| + a_0 + Re v (a_1 + v (a_2 + ... v a_p)), p the fewest terms within the bound.
+double CondHeads::expansion(const Cell& cell, double zx, double zy, double r2) {
+  const double q2 = cell.rho2 / r2;
+  int p = 1;
+  while (p < kMaxTerms && q2 > kTermsFor.q2[p]) ++p;
+  const double x = zx - cell.x, y = zy - cell.y;
+  const double vr = x / r2, vi = -y / r2;
+  double sr = cell.a[2 * p], si = cell.a[2 * p + 1];
+  for (int k = p - 1; k >= 1; --k) {
+    const double tr = sr * vr - si * vi + cell.a[2 * k];
+    si = sr * vi + si * vr + cell.a[2 * k + 1];
+    sr = tr;
+  }
+  return cell.s * 0.5 * std::log(r2) + cell.a[0] + (sr * vr - si * vi);
 }
 
 // The layer's elements by cell, and the cells' expansions.
@@ -183,6 +209,14 @@ CondHeads::Layer CondHeads::cells(const std::vector<Source>& all) {
   std::vector<int> at(start.begin(), start.end() - 1);
   out.sources.resize(all.size());
   for (const Source& e : all) out.sources[at[cellOf(e) * 2 + e.well]++] = e;
+  for (const Source& e : out.sources) {
+    out.x.push_back(e.x), out.y.push_back(e.y), out.ar.push_back(e.ar), out.ai.push_back(e.ai);
+    out.br.push_back(e.br), out.bi.push_back(e.bi), out.s.push_back(e.s);
+    out.near2.push_back(e.near2);
+  }
+  // One more to read past the last: a pair's second lane, never summed.
+  for (auto* v : {&out.x, &out.y, &out.ar, &out.ai, &out.br, &out.bi, &out.s, &out.near2})
+    v->push_back(1.0);
   for (int c = 0; c < side * side; ++c) {
     if (start[2 * c] == start[2 * c + 2]) continue;
     Cell cell;
@@ -193,7 +227,7 @@ CondHeads::Layer CondHeads::cells(const std::vector<Source>& all) {
     cell.y = y0 + (c / side + 0.5) * wy;
     const cdouble centre(cell.x, cell.y);
     double rho = 0.0;
-    cdouble a[kTerms + 1];
+    cdouble a[kMaxTerms + 1];
     for (int n = cell.first; n < cell.wend; ++n) {
       const Source& e = out.sources[n];
       const cdouble e1 = e.z1 - centre, e2 = e.z2 - centre;
@@ -205,7 +239,7 @@ CondHeads::Layer CondHeads::cells(const std::vector<Source>& all) {
         rho = std::max(rho, std::abs(e1) + std::fabs(radius));
         a[0] -= e.s * std::log(radius);
         cdouble p = 1.0;
-        for (int k = 1; k <= kTerms; ++k) {
+        for (int k = 1; k <= kMaxTerms; ++k) {
           p *= e1;
           a[k] -= e.s * p / static_cast<double>(k);
         }
@@ -215,34 +249,136 @@ CondHeads::Layer CondHeads::cells(const std::vector<Source>& all) {
       // <(zeta - c)^k> = (e2^(k+1) - e1^(k+1)) / ((k+1)(e2 - e1)), the quotient summed as
       // sum_i e2^i e1^(k-i) so that a short line-sink far from c loses nothing.
       cdouble q = 1.0, p1 = 1.0;  // q: the sum for k = 0; p1 = e1^k
-      for (int k = 1; k <= kTerms; ++k) {
+      for (int k = 1; k <= kMaxTerms; ++k) {
         p1 *= e1;
         q = e2 * q + p1;
         a[k] -= e.s * q / (static_cast<double>(k) * (k + 1));
       }
     }
-    cell.far2 = rho * rho / (kTheta * kTheta);
+    cell.rho2 = rho * rho;
+    cell.far2 = rho * rho / (kReach * kReach);
     if (!(cell.far2 > 0.0) || !std::isfinite(cell.far2)) cell.far2 = HUGE_VAL;
-    for (int k = 0; k <= kTerms; ++k) cell.a[2 * k] = a[k].real(), cell.a[2 * k + 1] = a[k].imag();
+    for (int k = 0; k <= kMaxTerms; ++k) cell.a[2 * k] = a[k].real(), cell.a[2 * k + 1] = a[k].imag();
     out.cells.push_back(cell);
   }
   return out;
 }
+
+#if ORVIK_KERNEL_SSE2
+namespace {
+
+// The natural logarithm of two positive normal numbers, each within one unit in the last place:
+// x = 2^k (1 + f), 1 + f in [sqrt(2)/2, sqrt(2)), s = f / (2 + f),
+// ln(1 + f) = f - (f^2/2 - s (f^2/2 + R(s^2))), R a polynomial of degree 7 in s^2.
+__m128d log2d(__m128d x) {
+  const __m128i bits = _mm_castpd_si128(x);
+  const __m128i hx = _mm_srli_epi64(bits, 32);
+  __m128i k = _mm_sub_epi64(_mm_srli_epi64(hx, 20), _mm_set1_epi64x(1023));
+  const __m128i m = _mm_and_si128(hx, _mm_set1_epi64x(0x000fffff));
+  // i: 1 << 20 where 1 + f would pass sqrt(2); then the mantissa is halved.
+  const __m128i i = _mm_and_si128(_mm_add_epi64(m, _mm_set1_epi64x(0x95f64)), _mm_set1_epi64x(0x100000));
+  const __m128i high = _mm_or_si128(m, _mm_xor_si128(i, _mm_set1_epi64x(0x3ff00000)));
+  k = _mm_add_epi64(k, _mm_srli_epi64(i, 20));
+  const __m128i low = _mm_and_si128(bits, _mm_set1_epi64x(0xffffffff));
+  const __m128d y = _mm_castsi128_pd(_mm_or_si128(_mm_slli_epi64(high, 32), low));
+  const __m128d dk = _mm_cvtepi32_pd(_mm_shuffle_epi32(k, _MM_SHUFFLE(2, 0, 2, 0)));
+  const __m128d one = _mm_set1_pd(1.0);
+  const __m128d f = _mm_sub_pd(y, one);
+  const __m128d s = _mm_div_pd(f, _mm_add_pd(_mm_set1_pd(2.0), f));
+  const __m128d z = _mm_mul_pd(s, s), w = _mm_mul_pd(z, z);
+  const auto c = [](double v) { return _mm_set1_pd(v); };
+  const __m128d t1 = _mm_mul_pd(
+      w, _mm_add_pd(c(3.999999999940941908e-01),
+                    _mm_mul_pd(w, _mm_add_pd(c(2.222219843214978396e-01),
+                                             _mm_mul_pd(w, c(1.531383769920937332e-01))))));
+  const __m128d t2 = _mm_mul_pd(
+      z, _mm_add_pd(
+             c(6.666666666666735130e-01),
+             _mm_mul_pd(w, _mm_add_pd(c(2.857142874366239149e-01),
+                                      _mm_mul_pd(w, _mm_add_pd(c(1.818357216161805012e-01),
+                                                               _mm_mul_pd(w, c(1.479819860511658591e-01))))))));
+  const __m128d R = _mm_add_pd(t2, t1);
+  const __m128d hfsq = _mm_mul_pd(_mm_mul_pd(c(0.5), f), f);
+  const __m128d inner = _mm_sub_pd(hfsq, _mm_add_pd(_mm_mul_pd(s, _mm_add_pd(hfsq, R)),
+                                                    _mm_mul_pd(dk, c(1.90821492927058770002e-10))));
+  return _mm_sub_pd(_mm_mul_pd(dk, c(6.93147180369123816490e-01)), _mm_sub_pd(inner, f));
+}
+
+// The logarithms of a pair, lanes that are not positive normal numbers by std::log.
+void logPair(__m128d x, double out[2]) {
+  const __m128d regular = _mm_and_pd(_mm_cmpge_pd(x, _mm_set1_pd(0x1p-1022)),
+                                     _mm_cmple_pd(x, _mm_set1_pd(0x1.fffffffffffffp+1023)));
+  _mm_storeu_pd(out, log2d(x));
+  const int mask = _mm_movemask_pd(regular);
+  if (mask == 3) return;
+  double v[2];
+  _mm_storeu_pd(v, x);
+  for (int j = 0; j < 2; ++j)
+    if (!(mask & (1 << j))) out[j] = std::log(v[j]);
+}
+
+}  // namespace
+#endif
 
 double CondHeads::sources(int L, const cdouble& z) const {
   const cfloat z4(static_cast<float>(z.real()), static_cast<float>(z.imag()));
   const Layer& layer = layers_[L];
   const double zx = z.real(), zy = z.imag();
   double phi = 0.0;
-  const Cell* far[4];
-  int nfar = 0;
   for (const Cell& cell : layer.cells) {
     const double x = zx - cell.x, y = zy - cell.y, r2 = x * x + y * y;
     if (r2 >= cell.far2 && cells_) {
-      far[nfar++] = &cell;
-      if (nfar == 4) phi += expansions<4>(far, zx, zy), nfar = 0;
+      phi += expansion(cell, zx, zy, r2);
       continue;
     }
+#if ORVIK_KERNEL_SSE2
+    // Two at a time, added one after the other in list order.
+    const __m128d px = _mm_set1_pd(zx), py = _mm_set1_pd(zy);
+    for (int n = cell.first; n < cell.end; n += 2) {
+      const __m128d wx = _mm_sub_pd(px, _mm_loadu_pd(&layer.x[n]));
+      const __m128d wy = _mm_sub_pd(py, _mm_loadu_pd(&layer.y[n]));
+      const __m128d w2 = _mm_add_pd(_mm_mul_pd(wx, wx), _mm_mul_pd(wy, wy));
+      double lg[2], w2s[2], t[2];
+      logPair(w2, lg);
+      // i1 = 1/w, i2 = i1^2, i4 = i2^2.
+      const __m128d ir = _mm_div_pd(wx, w2);
+      const __m128d ii = _mm_div_pd(_mm_xor_pd(wy, _mm_set1_pd(-0.0)), w2);
+      const __m128d i2r = _mm_sub_pd(_mm_mul_pd(ir, ir), _mm_mul_pd(ii, ii));
+      const __m128d i2i = _mm_mul_pd(_mm_mul_pd(_mm_set1_pd(2.0), ir), ii);
+      const __m128d i4r = _mm_sub_pd(_mm_mul_pd(i2r, i2r), _mm_mul_pd(i2i, i2i));
+      const __m128d i4i = _mm_mul_pd(_mm_mul_pd(_mm_set1_pd(2.0), i2r), i2i);
+      const __m128d a = _mm_sub_pd(_mm_mul_pd(_mm_loadu_pd(&layer.ar[n]), i2r),
+                                   _mm_mul_pd(_mm_loadu_pd(&layer.ai[n]), i2i));
+      const __m128d b = _mm_sub_pd(_mm_mul_pd(_mm_loadu_pd(&layer.br[n]), i4r),
+                                   _mm_mul_pd(_mm_loadu_pd(&layer.bi[n]), i4i));
+      const __m128d v = _mm_sub_pd(
+          _mm_sub_pd(_mm_mul_pd(_mm_set1_pd(0.5), _mm_loadu_pd(lg)), a), b);
+      _mm_storeu_pd(t, _mm_mul_pd(_mm_loadu_pd(&layer.s[n]), v));
+      _mm_storeu_pd(w2s, w2);
+      for (int j = 0; j < 2 && n + j < cell.end; ++j) {
+        if (w2s[j] < layer.near2[n + j]) {
+          const int slot = layer.sources[n + j].slot;
+          phi += static_cast<double>(LSDATA.LSSIGMA[slot] * LSPHICOEF(z4, slot));
+        } else {
+          phi += t[j];
+        }
+      }
+    }
+    // Wells: s ln(r / radius), 0 on and inside the rim.
+    for (int n = cell.wfirst; n < cell.wend; n += 2) {
+      const __m128d wx = _mm_sub_pd(px, _mm_loadu_pd(&layer.x[n]));
+      const __m128d wy = _mm_sub_pd(py, _mm_loadu_pd(&layer.y[n]));
+      const __m128d w2 = _mm_add_pd(_mm_mul_pd(wx, wx), _mm_mul_pd(wy, wy));
+      const __m128d r2w = _mm_loadu_pd(&layer.near2[n]);
+      double lg[2], w2s[2], t[2];
+      logPair(_mm_div_pd(w2, r2w), lg);
+      _mm_storeu_pd(t, _mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(&layer.s[n]), _mm_set1_pd(0.5)),
+                                  _mm_loadu_pd(lg)));
+      _mm_storeu_pd(w2s, w2);
+      for (int j = 0; j < 2 && n + j < cell.wend; ++j)
+        if (w2s[j] > layer.near2[n + j]) phi += t[j];
+    }
+#else
     for (int n = cell.first; n < cell.end; ++n) {
       const Source& e = layer.sources[n];
       const double wx = zx - e.x, wy = zy - e.y, w2 = wx * wx + wy * wy;
@@ -262,8 +398,8 @@ double CondHeads::sources(int L, const cdouble& z) const {
       const double wx = zx - e.x, wy = zy - e.y, w2 = wx * wx + wy * wy;
       if (w2 > e.near2) phi += e.s * 0.5 * std::log(w2 / e.near2);
     }
+#endif
   }
-  for (int j = 0; j < nfar; ++j) phi += expansions<1>(far + j, zx, zy);
   return phi;
 }
 

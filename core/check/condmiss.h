@@ -90,12 +90,13 @@ class CondHeads {
   struct Cell;
   struct Layer {
     std::vector<Source> sources;  // by cell
+    // Their centres, A, B, s and near2 field by field, two at a time for the sums.
+    std::vector<double> x, y, ar, ai, br, bi, s, near2;
     std::vector<Cell> cells;
   };
   static Layer cells(const std::vector<Source>& all);
   static double others(int L, const cdouble& z);
-  template <int N>
-  static double expansions(const Cell* const* cells, double zx, double zy);
+  static double expansion(const Cell& cell, double zx, double zy, double r2);
   double sources(int L, const cdouble& z) const;
 
   bool own_ = false;    // the line-sinks and steady wells summed here (superblocks off)
