@@ -33,6 +33,38 @@ TEST_F(ViewHarness, HiddenProgramPlaysItsEventsAndEndsWithShiftBackspace) {
   EXPECT_NE(errors.find("Stopping program with Backpace + Shift"), std::string::npos) << errors;
 }
 
+// Hidden playback on a machine without sound (SDL_AUDIODRIVER unset, no sound device): a quit
+// event ends the program with status 0. A run still going after 10 s is killed and fails.
+TEST_F(ViewHarness, HiddenPlaybackEndsWithoutASoundDriver) {
+  constexpr auto kGuard = std::chrono::seconds(10);
+  std::ofstream("settings.json") << R"({"hidden": true, "play events file": "events.txt"})";
+  EventScript().quit().write("events.txt");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (freopen("out.txt", "w", stdout) == nullptr || freopen("err.txt", "w", stderr) == nullptr)
+      _exit(126);
+    unsetenv("SDL_AUDIODRIVER");
+    execl(ORVIK_PROGRAM, ORVIK_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const auto until = std::chrono::steady_clock::now() + kGuard;
+  int status = 0;
+  bool ended = false;
+  while (!(ended = waitpid(child, &status, WNOHANG) == child) &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  std::ifstream err("err.txt");
+  const std::string errors((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(ended) << "still running after " << kGuard.count() << " s\n" << errors;
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+}
+
 TEST_F(ViewHarness, ProgramEndsWithStatusOneOnABadSettingsFile) {
   std::ofstream("settings.json") << "[1, 2]";
   const int status = std::system(ORVIK_PROGRAM " > out.txt 2> err.txt");
