@@ -241,13 +241,7 @@ void AT_c::ValueDialog(const char* title, const char* valueName, double& value,
     ImGui::CloseCurrentPopup();
   }
   // Cancel, or Escape: the point as it was before the dialog (a point added for it goes).
-  ImGui::SameLine();
-  bool cancel = ImGui::Button("Cancel", button);
-  if (app().escapePressed && ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) {
-    app().escapePressed = false;
-    cancel = true;
-  }
-  if (cancel) {
+  if (ImGuiCancelButton(button)) {
     RemoveFromPickList();
     DialogManager::Cancelled(this);
     m_position = g_edit.position;

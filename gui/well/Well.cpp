@@ -156,13 +156,7 @@ void Well_c::ValueDialog(const char* title, const char* valueName, double& value
     }
   }
   // Cancel, or Escape: the well as it was before the dialog (a well added for it goes).
-  ImGui::SameLine();
-  bool cancel = ImGui::Button("Cancel", button);
-  if (app().escapePressed && ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) {
-    app().escapePressed = false;
-    cancel = true;
-  }
-  if (cancel) {
+  if (ImGuiCancelButton(button)) {
     RemoveFromPickList();
     DialogManager::Cancelled(this);
     m_position = m_dialogPosition;

@@ -18,6 +18,23 @@
 #include "support/event_script.h"
 #include "gui/harness/view_harness.h"
 
+namespace {
+
+// Waits for the child until the guard's time is up, then kills it; whether it ended by itself.
+bool endedWithin(pid_t child, std::chrono::steady_clock::time_point until, int& status) {
+  bool ended = false;
+  while (!(ended = waitpid(child, &status, WNOHANG) == child) &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  return ended;
+}
+
+}  // namespace
+
 TEST_F(ViewHarness, HiddenProgramPlaysItsEventsAndEndsWithShiftBackspace) {
   std::ofstream("settings.json") << R"({"hidden": true, "play events file": "events.txt"})";
   EventScript().pause(20).key(SDLK_F2).pause(5).key(SDLK_BACKSPACE, KMOD_LSHIFT).pause(5)
@@ -48,16 +65,8 @@ TEST_F(ViewHarness, HiddenPlaybackEndsWithoutASoundDriver) {
     execl(ORVIK_PROGRAM, ORVIK_PROGRAM, static_cast<char*>(nullptr));
     _exit(127);
   }
-  const auto until = std::chrono::steady_clock::now() + kGuard;
   int status = 0;
-  bool ended = false;
-  while (!(ended = waitpid(child, &status, WNOHANG) == child) &&
-         std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  if (!ended) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-  }
+  const bool ended = endedWithin(child, std::chrono::steady_clock::now() + kGuard, status);
   std::ifstream err("err.txt");
   const std::string errors((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
   ASSERT_TRUE(ended) << "still running after " << kGuard.count() << " s\n" << errors;
@@ -108,16 +117,9 @@ TEST_F(ViewHarness, EndSignalsEndTheWindowWithoutAQuestion) {
     // A signal during the start waits for the window; one after it reaches the running loop.
     const auto until = std::chrono::steady_clock::now() + kGuard;
     int status = 0;
-    bool ended = false;
     std::this_thread::sleep_for(std::chrono::seconds(3));
     kill(child, sig);
-    while (!(ended = waitpid(child, &status, WNOHANG) == child) &&
-           std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (!ended) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-    }
+    const bool ended = endedWithin(child, until, status);
     EXPECT_TRUE(ended) << "still running after the signal\n" << text("out.txt");
     EXPECT_TRUE(ended && WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
     EXPECT_EQ(text("model.dat"), model);

@@ -55,22 +55,25 @@ class AquitardHarness : public ViewHarness {
     return countNear(f, PixelRect{x - 4, row - 4, x + 4, row + 4}, kBlue, 8);
   }
   double pixel() { return aem::app().graphics->GetUnitsPerPixel(); }
+  // The program with polygon "A" and the "+AT" tool chosen, its panel closed.
+  void startWithPolygonAndAddTool() {
+    start();
+    step(3);
+    aem::app().store->NewPolygon(kNodes, 4, "A");
+    aem::app().values->SetChanged(2);
+    step(3);
+    ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("+AT"));
+    ASSERT_TRUE(stepUntil([&] { return windowRect("Add Aquitard Elements").has_value(); }, 60));
+    step(3);
+    pressLastRow("Add Aquitard Elements");  // "Close"
+    ASSERT_TRUE(stepUntil([&] { return !windowRect("Add Aquitard Elements").has_value(); }, 60));
+  }
 };
 
 }  // namespace
 
 TEST_F(AquitardHarness, HeadPointTypedReachesTheCoreAndIsDraggedWithItsPush) {
-  start();
-  step(3);
-  aem::app().store->NewPolygon(kNodes, 4, "A");
-  aem::app().values->SetChanged(2);
-  step(3);
-
-  ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("+AT"));
-  ASSERT_TRUE(stepUntil([&] { return windowRect("Add Aquitard Elements").has_value(); }, 60));
-  step(3);
-  pressLastRow("Add Aquitard Elements");  // "Close"
-  ASSERT_TRUE(stepUntil([&] { return !windowRect("Add Aquitard Elements").has_value(); }, 60));
+  startWithPolygonAndAddTool();
 
   clickAt(kInside);
   aem::ATHead_c* point = headPoint();
@@ -138,16 +141,7 @@ TEST_F(AquitardHarness, HeadPointTypedReachesTheCoreAndIsDraggedWithItsPush) {
 // Cancel in the dialog of a point the click has just added takes the point away: the polygon
 // keeps the points it had, in the store and in the core. An OK keeps the next one.
 TEST_F(AquitardHarness, CancelledNewPointIsTakenAway) {
-  start();
-  step(3);
-  aem::app().store->NewPolygon(kNodes, 4, "A");
-  aem::app().values->SetChanged(2);
-  step(3);
-  ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("+AT"));
-  ASSERT_TRUE(stepUntil([&] { return windowRect("Add Aquitard Elements").has_value(); }, 60));
-  step(3);
-  pressLastRow("Add Aquitard Elements");  // "Close"
-  ASSERT_TRUE(stepUntil([&] { return !windowRect("Add Aquitard Elements").has_value(); }, 60));
+  startWithPolygonAndAddTool();
   const aem::ListRef heads = aem::app().store->All(aem::ArrayContainer_c::kHeadAT);
   clickAt(kInside);
   EXPECT_EQ(heads.Count(), 1);

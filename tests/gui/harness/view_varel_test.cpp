@@ -47,20 +47,24 @@ class VarelHarness : public ViewHarness {
   }
   bool pushed() { return !aem::app().values->IsChanged(4); }
   double pixel() { return aem::app().graphics->GetUnitsPerPixel(); }
+  // The program with an aquifer and polygon "A".
+  void startWithPolygon() {
+    start();
+    step(3);
+    std::ofstream("model.dat") << "aqui\nperm 10\nthic 10\nbase 0\nretu\n";
+    aem::app().console->LoadFileIntoORVIK("model.dat");
+    step(3);
+    aem::app().store->NewPolygon(kNodes, 4, "A");
+    aem::app().values->SetChanged(2);
+    step(3);
+  }
 };
 
 }  // namespace
 
 TEST_F(VarelHarness, GivenElementAddedDrawnAndDraggedInsideItsPolygon) {
-  start();
-  step(3);
-  std::ofstream("model.dat") << "aqui\nperm 10\nthic 10\nbase 0\nretu\n";
-  aem::app().console->LoadFileIntoORVIK("model.dat");
-  step(3);
+  startWithPolygon();
   aem::ArrayContainer_c& store = *aem::app().store;
-  store.NewPolygon(kNodes, 4, "A");
-  aem::app().values->SetChanged(2);
-  step(3);
 
   ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("+VA"));
   auto* add = dynamic_cast<aem::AddMLTool_c*>(view().InputToolkit()->CurrentTool());
@@ -110,15 +114,8 @@ TEST_F(VarelHarness, GivenElementAddedDrawnAndDraggedInsideItsPolygon) {
 // Resistance elements added with the option to use aquitard data in a polygon that holds none:
 // the first says that the option has been turned off, and it is; the second adds without a word.
 TEST_F(VarelHarness, MissingAquitardDataIsSaidOnceAndTheOptionTurnedOff) {
-  start();
-  step(3);
-  std::ofstream("model.dat") << "aqui\nperm 10\nthic 10\nbase 0\nretu\n";
-  aem::app().console->LoadFileIntoORVIK("model.dat");
-  step(3);
+  startWithPolygon();
   aem::ArrayContainer_c& store = *aem::app().store;
-  store.NewPolygon(kNodes, 4, "A");
-  aem::app().values->SetChanged(2);
-  step(3);
   ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("+VA"));
   auto* add = dynamic_cast<aem::AddMLTool_c*>(view().InputToolkit()->CurrentTool());
   ASSERT_NE(add, nullptr);
