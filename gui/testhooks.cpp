@@ -16,7 +16,10 @@ void resetAppForTest() {
   detail::yieldPacing = detail::YieldPacing{};
 }
 
-void clearDialogsForTest() { detail::dialogStack.clear(); }
+void clearDialogsForTest() {
+  detail::dialogStack.clear();
+  detail::newElementDialogs.clear();
+}
 
 void resetGridDialogForTest() { detail::gridState() = detail::GridState{}; }
 

@@ -261,12 +261,13 @@ void OrvikView::Setup() {
   // 19: the core in set-up mode, toolkits, fonts.
   installCoreCallbacks();
   m_showConsole = true;
-  m_consoleShownSeen = true;
   m_console->Initialize();
   app().graphics->TakeCoreWindow();
   SetupToolkits();
   m_showInputToolkit = true;
   m_showResultsToolkit = false;
+  for (int panel = 0; panel < kPanels; ++panel)
+    m_panelStateSeen[panel] = PanelState(static_cast<Panel>(panel));
   SetDisplayScale(m_initialScale);
   m_setupComplete = true;
   app().setupDone = true;

@@ -359,22 +359,35 @@ class OrvikView {
   float m_mapArea[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   float m_fitWindow[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   bool m_fitHolds = false;
-  // The console as the last fit of a window saw it (shown, and where), its shown state as the
-  // camera last saw it, and whether it was shown or hidden since that fit while the fit holds:
-  // then the map area takes the console as the fit saw it, so the map keeps its place and scale
-  // and the world window (the saved window line) stays the fitted one.
-  bool m_fitConsoleShown = false;
-  float m_fitConsole[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  bool m_consoleShownSeen = false;
-  bool m_consoleHeld = false;
+  // The panels the map area leaves room for (the toolkit, the layer panel, the console, the
+  // shortcuts, and the menu bar above them): as the last fit of a window saw them (shown, and
+  // where), their shown states as the camera last saw them, and which were shown or hidden since
+  // that fit while the fit holds (a function key, a menu entry, a close button, the core): the
+  // map area takes those as the fit saw them, so the map keeps its place and scale and the world
+  // window (the saved window line) stays the fitted one.
+  enum Panel { kToolkitPanel, kLayerPanel, kConsolePanel, kShortcutsPanel, kMenuBarPanel, kPanels };
+  struct PanelsAtFit {
+    bool shown[kPanels] = {};
+    float rect[kPanels][4] = {};  // display points; the menu bar's bottom is its rect[3]
+    bool held[kPanels] = {};
+  };
+  PanelsAtFit m_fitPanels;
+  int m_panelStateSeen[kPanels] = {};
+  // The panel's state to compare (the toolkit's: which is shown); the panel as it is on the
+  // screen (display points), and as the map area takes it: as the fit saw it when held. Whether
+  // it is shown.
+  int PanelState(Panel panel) const;
+  bool PanelOnScreen(Panel panel, float rect[4]) const;
+  bool PanelForMapArea(Panel panel, float rect[4]) const;
+  bool AnyPanelHeld() const;
+  void ReleasePanels();
   // The world window the camera last gave the canvas.
   float m_shownWindow[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  // A held console's fit that a new window from the core ended, until its window comes back.
+  // A held fit that a new window from the core ended, until its window comes back.
   struct HeldFit {
     float fit[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     float shown[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    float console[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    bool consoleShown = false;
+    PanelsAtFit panels;
   };
   HeldFit m_kept;
   bool m_heldKept = false;

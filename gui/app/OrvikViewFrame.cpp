@@ -71,12 +71,16 @@ void OrvikView::FrameUpdate(float) {
 
   // 1-2: the core's first start, then recording or playback.
   if (!initializedOrvik && !initializingOrvik) InitializeORVIK();
-  if ((m_recordEvents || m_playEvents) && !m_eventsStarted && initializedOrvik) {
-    if (m_recordEvents)
-      m_renderer->startRecordingEvents();
-    else
-      m_renderer->startPlayingEvents();
-    m_eventsStarted = true;
+  if ((m_recordEvents || m_playEvents) && !m_eventsStarted) {
+    if (initializedOrvik) {
+      if (m_recordEvents)
+        m_renderer->startRecordingEvents();
+      else
+        m_renderer->startPlayingEvents();
+      m_eventsStarted = true;
+    } else {
+      requestFrames();  // nothing else may ask for the frame that starts them
+    }
   }
 
   // 3-4: the exit flow, only with the core at rest and no other wait running (its question
@@ -552,8 +556,6 @@ void OrvikView::HideWindows(bool withMenuBar) {
   m_showInputToolkit = false;
   m_showResultsToolkit = false;
   m_showConsole = false;
-  m_consoleShownSeen = false;  // with the other panels: the view is fitted again
-  m_consoleHeld = m_heldKept = false;
   m_showDemoWindow = false;
   m_showShortcuts = false;
   m_showLayerPanel = false;

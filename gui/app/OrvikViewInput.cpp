@@ -299,35 +299,71 @@ std::optional<ImRect> shownWindow(const char* name) {
 
 }  // namespace
 
+int OrvikView::PanelState(Panel panel) const {
+  switch (panel) {
+    case kToolkitPanel: return m_showInputToolkit ? 1 : m_showResultsToolkit ? 2 : 0;
+    case kLayerPanel: return m_showLayerPanel ? 1 : 0;
+    case kConsolePanel: return m_showConsole ? 1 : 0;
+    case kShortcutsPanel: return m_showShortcuts ? 1 : 0;
+    default: return m_showMainMenuBar ? 1 : 0;
+  }
+}
+
+bool OrvikView::PanelOnScreen(Panel panel, float rect[4]) const {
+  if (ImGui::GetCurrentContext() == nullptr) return false;
+  if (panel == kMenuBarPanel) {
+    rect[0] = rect[1] = 0.0f;
+    rect[2] = ImGui::GetIO().DisplaySize.x;
+    rect[3] = ImGuiBelowMenuBar();
+    return rect[3] > 0.0f;
+  }
+  const char* const names[] = {
+      m_currentToolkit != nullptr ? m_currentToolkit->Name() : "Input", "Layer",
+      "Command Console", "Shortcuts"};
+  const std::optional<ImRect> r = shownWindow(names[panel]);
+  if (!r) return false;
+  rect[0] = r->Min.x, rect[1] = r->Min.y, rect[2] = r->Max.x, rect[3] = r->Max.y;
+  return true;
+}
+
+bool OrvikView::PanelForMapArea(Panel panel, float rect[4]) const {
+  if (!m_fitPanels.held[panel]) return PanelOnScreen(panel, rect);
+  std::copy(m_fitPanels.rect[panel], m_fitPanels.rect[panel] + 4, rect);
+  return m_fitPanels.shown[panel];
+}
+
+bool OrvikView::AnyPanelHeld() const {
+  return std::any_of(std::begin(m_fitPanels.held), std::end(m_fitPanels.held),
+                     [](bool held) { return held; });
+}
+
+void OrvikView::ReleasePanels() { std::fill_n(m_fitPanels.held, kPanels, false); }
+
 void OrvikView::MapArea(float worldWidth, float worldHeight, float area[4]) const {
   const ImGuiContext* context = ImGui::GetCurrentContext();
   const ImVec2 display = context != nullptr ? ImGui::GetIO().DisplaySize : ImVec2(0.0f, 0.0f);
   ImRect free(ImVec2(0.0f, 0.0f), display);
   if (display.x > 0.0f && display.y > 0.0f && worldWidth > 0.0f && worldHeight > 0.0f) {
-    free.Min.y = std::min(ImGuiBelowMenuBar(), 0.5f * display.y);
+    float p[4];
+    free.Min.y = std::min(PanelForMapArea(kMenuBarPanel, p) ? p[3] : 0.0f, 0.5f * display.y);
     constexpr float kEdge = 2.0f;  // a docked panel touches the display's edge within this
     // The layer panel may stand beside the toolkit.
-    const char* toolkit = m_currentToolkit != nullptr ? m_currentToolkit->Name() : "Input";
-    for (const char* name : {toolkit, "Layer"})
-      if (const auto r = shownWindow(name);
-          r && r->Min.x <= free.Min.x + kEdge && r->Max.x < 0.5f * display.x)
-        free.Min.x = std::max(free.Min.x, r->Max.x);
+    for (Panel panel : {kToolkitPanel, kLayerPanel})
+      if (PanelForMapArea(panel, p) && p[0] <= free.Min.x + kEdge && p[2] < 0.5f * display.x)
+        free.Min.x = std::max(free.Min.x, p[2]);
     const auto scale = [&](const ImRect& r) {
       return std::min(r.GetWidth() / worldWidth, r.GetHeight() / worldHeight);
     };
-    for (const char* name : {"Command Console", "Shortcuts"}) {
-      std::optional<ImRect> r = shownWindow(name);
-      if (m_consoleHeld && name[0] == 'C')
-        r = m_fitConsoleShown ? std::optional<ImRect>(ImRect(m_fitConsole[0], m_fitConsole[1],
-                                                            m_fitConsole[2], m_fitConsole[3]))
-                              : std::nullopt;
-      if (!r || r->Max.x < display.x - kEdge || !r->Overlaps(free)) continue;
+    for (Panel panel : {kConsolePanel, kShortcutsPanel}) {
+      if (!PanelForMapArea(panel, p)) continue;
+      const ImRect r(p[0], p[1], p[2], p[3]);
+      if (r.Max.x < display.x - kEdge || !r.Overlaps(free)) continue;
       ImRect beside = free, across = free;
-      beside.Max.x = std::max(beside.Min.x, r->Min.x);
-      if (r->Min.y <= free.Min.y + kEdge)
-        across.Min.y = std::min(across.Max.y, r->Max.y);
+      beside.Max.x = std::max(beside.Min.x, r.Min.x);
+      if (r.Min.y <= free.Min.y + kEdge)
+        across.Min.y = std::min(across.Max.y, r.Max.y);
       else
-        across.Max.y = std::max(across.Min.y, r->Min.y);
+        across.Max.y = std::max(across.Min.y, r.Min.y);
       free = scale(across) > scale(beside) ? across : beside;
     }
     // A line of margin, so that what lies on the window's edge is seen whole.
@@ -345,7 +381,7 @@ void OrvikView::FitCameraToWorldWindow() {
   graphics->Canvas().GetWindow(window[0], window[1], window[2], window[3]);
   // A new window from the core is fitted to the panels as they are. The fitted one brought back
   // (a plot redrawn), or the one the view showed last (a grid read back), keeps the fit and the
-  // console as the fit saw it, so the view does not move. A new window ends a held console but
+  // panels as the fit saw them, so the view does not move. A new window ends the held panels but
   // keeps that view, which comes back whole with its window (a section left).
   const auto same = [&](const float* w) { return std::equal(window, window + 4, w); };
   const bool fitted = same(m_fitWindow), shown = same(m_shownWindow);
@@ -353,19 +389,16 @@ void OrvikView::FitCameraToWorldWindow() {
     std::copy(m_fitWindow, m_fitWindow + 4, window);
   } else if (m_heldKept && (same(m_kept.fit) || same(m_kept.shown))) {
     m_heldKept = false;
-    m_consoleHeld = true;
-    m_fitConsoleShown = m_kept.consoleShown;
-    std::copy(m_kept.console, m_kept.console + 4, m_fitConsole);
+    m_fitPanels = m_kept.panels;
     std::copy(m_kept.fit, m_kept.fit + 4, window);
   } else {
-    if (m_consoleHeld) {
+    if (AnyPanelHeld()) {
       m_heldKept = true;
       std::copy(m_fitWindow, m_fitWindow + 4, m_kept.fit);
       std::copy(m_shownWindow, m_shownWindow + 4, m_kept.shown);
-      std::copy(m_fitConsole, m_fitConsole + 4, m_kept.console);
-      m_kept.consoleShown = m_fitConsoleShown;
+      m_kept.panels = m_fitPanels;
     }
-    m_consoleHeld = false;
+    ReleasePanels();
   }
   FitCameraTo(window);
 }
@@ -406,14 +439,9 @@ void OrvikView::FitCameraTo(const float window[4]) {
   const float h = static_cast<float>(m_height);
   float a[4];
   MapAreaInPixels(window, a);
-  if (!m_consoleHeld) {
-    const std::optional<ImRect> console =
-        ImGui::GetCurrentContext() != nullptr ? shownWindow("Command Console") : std::nullopt;
-    m_fitConsoleShown = console.has_value();
-    if (console)
-      m_fitConsole[0] = console->Min.x, m_fitConsole[1] = console->Min.y,
-      m_fitConsole[2] = console->Max.x, m_fitConsole[3] = console->Max.y;
-  }
+  for (int panel = 0; panel < kPanels; ++panel)
+    if (!m_fitPanels.held[panel])
+      m_fitPanels.shown[panel] = PanelOnScreen(static_cast<Panel>(panel), m_fitPanels.rect[panel]);
   // Pixels per world unit that show W x H whole in the area.
   const float s = std::min((a[2] - a[0]) / W, (a[3] - a[1]) / H);
   // Through the camera's own half height, so later zooms start from it.
@@ -488,14 +516,19 @@ void OrvikView::ApplyWorldWindowToCamera() {
   GraphicsWindow* graphics = app().graphics;
   if (graphics == nullptr || !m_camera) return;
   const bool windowChanged = m_coreWindowChanged || m_sizeChanged;
-  // The console shown or hidden (F5, its menu entry, its close button, the core) while the fit
-  // holds leaves the map as it is.
-  if (m_showConsole != m_consoleShownSeen) {
-    m_consoleShownSeen = m_showConsole;
-    if (m_fitHolds) m_consoleHeld = true;
+  // A panel shown or hidden (a function key, a menu entry, a close button, the core) while the
+  // fit holds leaves the map as it is.
+  for (int panel = 0; panel < kPanels; ++panel) {
+    const int state = PanelState(static_cast<Panel>(panel));
+    if (state == m_panelStateSeen[panel]) continue;
+    m_panelStateSeen[panel] = state;
+    if (m_fitHolds) m_fitPanels.held[panel] = true;
   }
   // A new size fits the window to the panels as they are.
-  if (m_sizeChanged) m_consoleHeld = m_heldKept = false;
+  if (m_sizeChanged) {
+    ReleasePanels();
+    m_heldKept = false;
+  }
   // Has the map area moved (a panel shown, hidden, moved or resized, the panels' first frames)?
   float area[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   const bool areaMoved =
@@ -516,7 +549,7 @@ void OrvikView::ApplyWorldWindowToCamera() {
     // The user moved the camera: the view stays as the user left it, and the world window
     // follows the area the panels leave now.
     m_fitHolds = false;
-    m_consoleHeld = false;
+    ReleasePanels();
   }
   UpdateWorldWindowFromCamera();
 }

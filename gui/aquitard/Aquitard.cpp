@@ -12,6 +12,7 @@
 #include "gui/dialogs/FieldCheck.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/app/AppContext.h"
+#include "gui/dialogs/DialogManager.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreRoutines.h"
 #include "gui/util/FloatCompare.h"
@@ -213,7 +214,8 @@ void AT_c::ValueDialog(const char* title, const char* valueName, double& value,
   ImGui::InputFloat(valueName, &g_edit.value, 0.0f, 0.0f, "%.3f");
   ImGui::PopItemWidth();
   ImGui::Separator();
-  if (ImGui::Button("OK", ImGuiButtonSize(2))) {
+  const ImVec2 button = ImGuiButtonSize(2);  // both halves of the row
+  if (ImGui::Button("OK", button)) {
     // What the aquitard command would refuse keeps the dialog open.
     std::string field = valueName;  // the message names it in lower case
     for (char& c : field) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -238,15 +240,10 @@ void AT_c::ValueDialog(const char* title, const char* valueName, double& value,
     LinkToOwner();
     ImGui::CloseCurrentPopup();
   }
-  // Cancel, or Escape: the point as it was before the dialog.
-  ImGui::SameLine();
-  bool cancel = ImGui::Button("Cancel", ImGuiButtonSize(2));
-  if (app().escapePressed && ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) {
-    app().escapePressed = false;
-    cancel = true;
-  }
-  if (cancel) {
+  // Cancel, or Escape: the point as it was before the dialog (a point added for it goes).
+  if (ImGuiCancelButton(button)) {
     RemoveFromPickList();
+    DialogManager::Cancelled(this);
     m_position = g_edit.position;
     m_dialogOpen = 0;
     LinkToOwner();

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "gui/app/AppContext.h"
+#include "gui/dialogs/DialogManager.h"
 #include "gui/aquitard/Aquitard.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/app/GuiAssert.h"
@@ -108,7 +109,7 @@ bool AddATTool_c::MouseDown(float x, float y) {
       point->SetLabelNumber(s->AquitardCounter());
       s->Visible(kind).Append(point);
       ++*all.count;
-      point->OpenPropertiesDialog();
+      DialogManager::SetupNewElementDialog(point);
     }
   }
   recheckDependents(*s);

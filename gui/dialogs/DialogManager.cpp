@@ -1,18 +1,44 @@
 #include "gui/dialogs/DialogManager.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
+#include "gui/app/AppContext.h"
 #include "gui/app/GuiAssert.h"
+#include "gui/app/OrvikView.h"
+#include "gui/store/ArrayContainer.h"
 
 namespace aem {
 
 namespace detail {
 std::vector<AEMObject_c*> dialogStack;
+std::vector<NewElementDialog> newElementDialogs;
 }  // namespace detail
 
 namespace {
 std::vector<AEMObject_c*>& g_stack = detail::dialogStack;
+std::vector<detail::NewElementDialog>& g_new = detail::newElementDialogs;
+
+// The object's entry among the new elements' dialogs; none: end.
+std::vector<detail::NewElementDialog>::iterator newEntry(const AEMObject_c* object) {
+  return std::find_if(g_new.begin(), g_new.end(),
+                      [object](const detail::NewElementDialog& d) { return d.object == object; });
+}
+
+// A closed dialog of an element added for it: the element goes when the dialog was cancelled.
+void closeNewElementDialog(AEMObject_c* object) {
+  const auto entry = newEntry(object);
+  if (entry == g_new.end()) return;
+  const bool cancelled = entry->cancelled;
+  g_new.erase(entry);
+  ArrayContainer_c* store = app().store;
+  if (!cancelled || store == nullptr) return;
+  OrvikView* view = app().view;
+  if (view != nullptr) view->SetModelChanged();
+  store->DeleteElement(object);
+  if (view != nullptr) view->ClearModelChanged();
+}
 }  // namespace
 
 void DialogManager::SetupStandardModalDialog(AEMObject_c* object) {
@@ -20,6 +46,16 @@ void DialogManager::SetupStandardModalDialog(AEMObject_c* object) {
   object->m_dialogOpen = 1;
   object->m_dialogRequested = 1;
   g_stack.push_back(object);
+  if (const auto entry = newEntry(object); entry != g_new.end()) g_new.erase(entry);
+}
+
+void DialogManager::SetupNewElementDialog(AEMObject_c* object) {
+  SetupStandardModalDialog(object);
+  g_new.push_back({object, false});
+}
+
+void DialogManager::Cancelled(AEMObject_c* object) {
+  if (const auto entry = newEntry(object); entry != g_new.end()) entry->cancelled = true;
 }
 
 void DialogManager::ShowTopDialog() {
@@ -33,6 +69,7 @@ void DialogManager::ShowTopDialog() {
       g_stack.erase(std::next(it).base());
       break;
     }
+  closeNewElementDialog(top);
 }
 
 AEMObject_c* DialogManager::TopDialog() { return g_stack.empty() ? nullptr : g_stack.back(); }

@@ -14,6 +14,10 @@ class DialogManager {
  public:
   // Marks the object's dialog open and requested and puts it on top.
   static void SetupStandardModalDialog(AEMObject_c* object);
+  // The same for an element its tool has just added: a cancelled dialog takes it away again.
+  static void SetupNewElementDialog(AEMObject_c* object);
+  // The object's dialog was cancelled: an element added for it is deleted once it has closed.
+  static void Cancelled(AEMObject_c* object);
   static void ShowTopDialog();
   static AEMObject_c* TopDialog();
   static std::size_t DialogCount();
@@ -23,6 +27,12 @@ namespace detail {
 // The stack, bottom first. Written by DialogManager only (an object's OpenPropertiesDialog, the
 // top dialog's closing); read by DialogManager (the view's frame draws the top one).
 extern std::vector<AEMObject_c*> dialogStack;
+// The objects of the stack that their tool added for the dialog, and whether it was cancelled.
+struct NewElementDialog {
+  AEMObject_c* object;
+  bool cancelled;
+};
+extern std::vector<NewElementDialog> newElementDialogs;
 }  // namespace detail
 
 }  // namespace aem

@@ -65,6 +65,14 @@ void ImGuiCloseOnEscape(bool* open) {
   a.escapePressed = false;
 }
 
+bool ImGuiCancelButton(const ImVec2& size) {
+  ImGui::SameLine();
+  const bool pressed = ImGui::Button("Cancel", size);
+  bool open = true;
+  ImGuiCloseOnEscape(&open);
+  return pressed || !open;
+}
+
 bool ImGuiBeginDialogWindow(const char* title, bool* open, float maxColumns, float left,
                             bool& reposition) {
   ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),

@@ -24,6 +24,9 @@ float ImGuiTextWithInt(std::string_view label, int n);
 float ImGuiLabelWidth(std::string_view label);
 // With the view's Escape flag set and the current window focused: clears open and the flag.
 void ImGuiCloseOnEscape(bool* open);
+// A "Cancel" button of this size beside the last item; whether it, or Escape in this window,
+// was pressed.
+bool ImGuiCancelButton(const ImVec2& size);
 // The results dialogs' window: at most maxColumns wide, left columns from the left just below
 // the menu bar (first time or on reposition), sized to its content; Begin's answer (End is the
 // caller's either way).

@@ -37,8 +37,9 @@ void selectVarelOrPolygon(float x, float y, bool phreatic) {
 }
 
 // The use-aquitard-data flag of a new resistance or leaky element: on when the option is on and
-// its polygon holds the data it needs (a box says what is missing); area elements take none.
-void takeAquitardData(ML_c& element, bool option, bool arel) {
+// its polygon holds the data it needs; area elements take none. Where the data is missing a box
+// says so and the option is turned off, as the box says, so the next element asks no more.
+void takeAquitardData(ML_c& element, bool& option, bool arel) {
   element.SetUseAquitardData(0);
   if (!option) return;
   if (arel) {
@@ -49,7 +50,10 @@ void takeAquitardData(ML_c& element, bool option, bool arel) {
     return;
   }
   element.SetUseAquitardData(1);
-  if (element.CheckAquitardDefaults(1) == 0) element.SetUseAquitardData(0);
+  if (element.CheckAquitardDefaults(1) == 0) {
+    element.SetUseAquitardData(0);
+    option = false;
+  }
 }
 
 void setModelChanged(bool on) {

@@ -3,6 +3,7 @@
 #include <complex>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <new>
 
 #include "gui/store/ElementCodes.h"
@@ -25,10 +26,21 @@ bool hasUnmarkedChain(GivenWell_c* well) {
   return well != nullptr && well->m_warels != nullptr && !well->m_warels->GetHead()->IsPicked();
 }
 
-void showCount(const char* format, int count) {
-  char text[200];
-  std::snprintf(text, sizeof text, format, count);
-  ShowUserMessage(text, "Error");
+// The message whole, however long the text around the count.
+void showCount(const char* format, int count, const char* title) {
+  const int length = std::snprintf(nullptr, 0, format, count);
+  if (length < 0) return;
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, count);
+  text.resize(static_cast<std::size_t>(length));
+  ShowUserMessage(text, title);
+}
+
+// The core keeps a label with its brackets; the store adds its own.
+std::string_view withoutOuterBrackets(std::string_view label) {
+  if (label.size() >= 2 && label.front() == '[' && label.back() == ']')
+    label = label.substr(1, label.size() - 2);
+  return label;
 }
 
 }  // namespace
@@ -92,12 +104,12 @@ int ArrayContainer_c::CheckWarels(int report) {
     if (faultyWells > 0)
       showCount(
           "%d well(s) are missing well-area elements in their sequence - please check your model",
-          faultyWells);
+          faultyWells, "Error");
     if (faultyWarels > 0)
       showCount(
           "%d well-area element(s) do not have the proper AT elements present - please check "
           "your model",
-          faultyWarels);
+          faultyWarels, "Error");
   }
   return faultyWells + faultyWarels;
 }
@@ -179,7 +191,8 @@ GivenWell_c* ArrayContainer_c::AddWellOfWarel(int i) {
   well->MoveTo(z);
   well->SetLayer(layer);
   well->SetRadius(rw);
-  const std::string label = COREwagetlabel(i);
+  const std::string core = COREwagetlabel(i);
+  const std::string_view label = withoutOuterBrackets(core);
   if (label.empty())
     well->SetLabelNumber(WellCounter());
   else
@@ -199,7 +212,7 @@ void ArrayContainer_c::PushWellsAddedForWarels() {
       "%d well-area element(s) had a well that is not among the model's given wells. Each such "
       "well was added as a given well (its position, discharge, radius and label), as a "
       "well-area element models the leakage that its given well draws.",
-      added);
+      added, "Information");
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "core/shell/readers.h"
 #include "core/shell/text.h"
 #include "gui/app/AppContext.h"
+#include "gui/dialogs/DialogManager.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreRoutines.h"
 #include "gui/dialogs/FieldCheck.h"
@@ -127,7 +128,8 @@ void Well_c::ValueDialog(const char* title, const char* valueName, double& value
   ImGui::InputFloat(valueName, &m_dialogValue, 0.0f, 0.0f, "%.3f");
   ImGui::PopItemWidth();
   ImGui::Separator();
-  if (ImGui::Button("OK", ImGuiButtonSize(1))) {
+  const ImVec2 button = ImGuiButtonSize(2);  // both halves of the row
+  if (ImGui::Button("OK", button)) {
     // What the well command would refuse keeps the dialog open.
     std::string valueField = valueName;
     for (char& c : valueField) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -152,6 +154,15 @@ void Well_c::ValueDialog(const char* title, const char* valueName, double& value
       LinkToOwner();
       ImGui::CloseCurrentPopup();
     }
+  }
+  // Cancel, or Escape: the well as it was before the dialog (a well added for it goes).
+  if (ImGuiCancelButton(button)) {
+    RemoveFromPickList();
+    DialogManager::Cancelled(this);
+    m_position = m_dialogPosition;
+    m_dialogOpen = 0;
+    LinkToOwner();
+    ImGui::CloseCurrentPopup();
   }
   ImGui::EndPopup();
 }

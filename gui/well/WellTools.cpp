@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gui/app/AppContext.h"
+#include "gui/dialogs/DialogManager.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreGate.h"
 #include "gui/dialogs/FieldCheck.h"
@@ -71,7 +72,7 @@ bool AddWellTool_c::MouseDown(float x, float y) {
   well->SetLayer(currentLayer());
   well->SetLabelNumber(s->WellCounter());
   well->SetRadius(s_defaultRadius);
-  well->OpenPropertiesDialog();
+  DialogManager::SetupNewElementDialog(well);
   return true;
 }
 

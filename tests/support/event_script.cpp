@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iomanip>
 #include <sstream>
+#include <string>
 
 namespace {
 const Uint32 kWindow = 2;  // the window of the fixed first line
@@ -86,6 +87,11 @@ EventScript& EventScript::key(SDL_Keycode key, Uint16 modifiers) {
   for (auto [mask, modifierKey] : held) {
     if (modifiers & mask) keyLine(modifierKey, KMOD_NONE, false);
   }
+  return *this;
+}
+
+EventScript& EventScript::quit() {
+  lines_.push_back(std::to_string(frame_++) + ' ' + std::to_string(SDL_QUIT) + " 0 #quit");
   return *this;
 }
 

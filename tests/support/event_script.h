@@ -30,6 +30,8 @@ class EventScript {
   EventScript& key(SDL_Keycode key, Uint16 modifiers = KMOD_NONE);
   EventScript& type(const std::string& text);
   EventScript& pause(int frames);
+  // The window system's quit event (the window's close button).
+  EventScript& quit();
 
   // The events file: the header without settings, the fixed first line, the script's lines.
   std::string text() const;

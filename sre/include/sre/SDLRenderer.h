@@ -47,7 +47,7 @@ class SDLRenderer {
    private:
     explicit InitBuilder(SDLRenderer* sdlRenderer) : sdlRenderer(sdlRenderer) {}
     SDLRenderer* sdlRenderer;
-    uint32_t sdlInitFlag = 0xF231;    // everything
+    uint32_t sdlInitFlag = 0xF221;    // everything but sound, which the program never makes
     uint32_t sdlWindowFlags = 0x2022;  // OpenGL, resizable, high DPI
     bool dpiScaling = false;
     bool vsync = true;

@@ -67,7 +67,8 @@ void SDLRenderer::InitBuilder::build() {
   // GLEW loads through GLX: without a display SDL would otherwise fall back to its offscreen
   // EGL driver, where GLEW cannot start.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  // A machine without sound still starts: creating the window initialises video by itself.
+  // No sound subsystem: on a machine without a sound device its start can wait for ever. A
+  // machine without other devices still starts: creating the window initialises video itself.
   if (SDL_Init(sdlInitFlag) != 0) SRE_LOG_ERROR("SDL_Init failed: %s", SDL_GetError());
 
   SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 1);
@@ -155,6 +156,8 @@ glm::ivec2 SDLRenderer::largestWindowSize() {
 void SDLRenderer::startEventLoop() {
   if (window == nullptr) SRE_LOG_INFO("SDLRenderer::init() not called");
   running = true;
+  // The first frames are drawn without waiting for an event: a hidden window gets none.
+  appUpdated = true;
   executeEventLoop(running);
 }
 
@@ -200,7 +203,9 @@ void SDLRenderer::executeEventLoop(bool& flag) {
 void SDLRenderer::frame(float deltaTime) {
   getAndProcessEvents();
   if (minimized) return;
-  if (minimalRendering) {
+  // Played events come by frame number: frames keep counting until the last has been played,
+  // also where no event and no change would ask for one (a played pause, a hidden window).
+  if (minimalRendering && !m_playingBackEvents) {
     if (appUpdated || isAnyKeyPressed() || mouseButtonDown) {
       if (m_recordingEvents && !pauseRecording && frameNumber != lastEventFrameNumber) recordFrame();
       lastEventFrameNumber = frameNumber;

@@ -18,6 +18,23 @@
 #include "support/event_script.h"
 #include "gui/harness/view_harness.h"
 
+namespace {
+
+// Waits for the child until the guard's time is up, then kills it; whether it ended by itself.
+bool endedWithin(pid_t child, std::chrono::steady_clock::time_point until, int& status) {
+  bool ended = false;
+  while (!(ended = waitpid(child, &status, WNOHANG) == child) &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  return ended;
+}
+
+}  // namespace
+
 TEST_F(ViewHarness, HiddenProgramPlaysItsEventsAndEndsWithShiftBackspace) {
   std::ofstream("settings.json") << R"({"hidden": true, "play events file": "events.txt"})";
   EventScript().pause(20).key(SDLK_F2).pause(5).key(SDLK_BACKSPACE, KMOD_LSHIFT).pause(5)
@@ -31,6 +48,30 @@ TEST_F(ViewHarness, HiddenProgramPlaysItsEventsAndEndsWithShiftBackspace) {
   std::ifstream err("err.txt");
   const std::string errors((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
   EXPECT_NE(errors.find("Stopping program with Backpace + Shift"), std::string::npos) << errors;
+}
+
+// Hidden playback on a machine without sound (SDL_AUDIODRIVER unset, no sound device): a quit
+// event ends the program with status 0. A run still going after 10 s is killed and fails.
+TEST_F(ViewHarness, HiddenPlaybackEndsWithoutASoundDriver) {
+  constexpr auto kGuard = std::chrono::seconds(10);
+  std::ofstream("settings.json") << R"({"hidden": true, "play events file": "events.txt"})";
+  EventScript().quit().write("events.txt");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (freopen("out.txt", "w", stdout) == nullptr || freopen("err.txt", "w", stderr) == nullptr)
+      _exit(126);
+    unsetenv("SDL_AUDIODRIVER");
+    execl(ORVIK_PROGRAM, ORVIK_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  const bool ended = endedWithin(child, std::chrono::steady_clock::now() + kGuard, status);
+  std::ifstream err("err.txt");
+  const std::string errors((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(ended) << "still running after " << kGuard.count() << " s\n" << errors;
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
 }
 
 TEST_F(ViewHarness, ProgramEndsWithStatusOneOnABadSettingsFile) {
@@ -76,16 +117,9 @@ TEST_F(ViewHarness, EndSignalsEndTheWindowWithoutAQuestion) {
     // A signal during the start waits for the window; one after it reaches the running loop.
     const auto until = std::chrono::steady_clock::now() + kGuard;
     int status = 0;
-    bool ended = false;
     std::this_thread::sleep_for(std::chrono::seconds(3));
     kill(child, sig);
-    while (!(ended = waitpid(child, &status, WNOHANG) == child) &&
-           std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (!ended) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-    }
+    const bool ended = endedWithin(child, until, status);
     EXPECT_TRUE(ended) << "still running after the signal\n" << text("out.txt");
     EXPECT_TRUE(ended && WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
     EXPECT_EQ(text("model.dat"), model);

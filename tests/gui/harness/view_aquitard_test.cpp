@@ -55,22 +55,25 @@ class AquitardHarness : public ViewHarness {
     return countNear(f, PixelRect{x - 4, row - 4, x + 4, row + 4}, kBlue, 8);
   }
   double pixel() { return aem::app().graphics->GetUnitsPerPixel(); }
+  // The program with polygon "A" and the "+AT" tool chosen, its panel closed.
+  void startWithPolygonAndAddTool() {
+    start();
+    step(3);
+    aem::app().store->NewPolygon(kNodes, 4, "A");
+    aem::app().values->SetChanged(2);
+    step(3);
+    ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("+AT"));
+    ASSERT_TRUE(stepUntil([&] { return windowRect("Add Aquitard Elements").has_value(); }, 60));
+    step(3);
+    pressLastRow("Add Aquitard Elements");  // "Close"
+    ASSERT_TRUE(stepUntil([&] { return !windowRect("Add Aquitard Elements").has_value(); }, 60));
+  }
 };
 
 }  // namespace
 
 TEST_F(AquitardHarness, HeadPointTypedReachesTheCoreAndIsDraggedWithItsPush) {
-  start();
-  step(3);
-  aem::app().store->NewPolygon(kNodes, 4, "A");
-  aem::app().values->SetChanged(2);
-  step(3);
-
-  ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("+AT"));
-  ASSERT_TRUE(stepUntil([&] { return windowRect("Add Aquitard Elements").has_value(); }, 60));
-  step(3);
-  pressLastRow("Add Aquitard Elements");  // "Close"
-  ASSERT_TRUE(stepUntil([&] { return !windowRect("Add Aquitard Elements").has_value(); }, 60));
+  startWithPolygonAndAddTool();
 
   clickAt(kInside);
   aem::ATHead_c* point = headPoint();
@@ -133,4 +136,31 @@ TEST_F(AquitardHarness, HeadPointTypedReachesTheCoreAndIsDraggedWithItsPush) {
   ASSERT_TRUE(stepUntil([&] { return !popupOpen("Surface Head Aquitard"); }, 60));
   step(3);
   EXPECT_EQ(aem::COREatgetnhead(), 2);
+}
+
+// Cancel in the dialog of a point the click has just added takes the point away: the polygon
+// keeps the points it had, in the store and in the core. An OK keeps the next one.
+TEST_F(AquitardHarness, CancelledNewPointIsTakenAway) {
+  startWithPolygonAndAddTool();
+  const aem::ListRef heads = aem::app().store->All(aem::ArrayContainer_c::kHeadAT);
+  clickAt(kInside);
+  EXPECT_EQ(heads.Count(), 1);
+  ASSERT_TRUE(stepUntil([&] { return popupOpen("Surface Head Aquitard"); }, 60));
+  step(3);
+  const ImVec2 cancel = cancelButton("Surface Head Aquitard");
+  play(EventScript().click(static_cast<int>(cancel.x), static_cast<int>(cancel.y)));
+  ASSERT_TRUE(stepUntil([&] { return !popupOpen("Surface Head Aquitard"); }, 60));
+  step(3);
+  EXPECT_EQ(heads.Count(), 0);
+  EXPECT_EQ(aem::app().store->Visible(aem::ArrayContainer_c::kHeadAT).Count(), 0);
+  EXPECT_EQ(aem::COREatgetnhead(), 0);
+  clickAt(kInside);
+  ASSERT_TRUE(stepUntil([&] { return popupOpen("Surface Head Aquitard"); }, 60));
+  step(3);
+  const ImVec2 ok = okButton("Surface Head Aquitard");
+  play(EventScript().click(static_cast<int>(ok.x), static_cast<int>(ok.y)));
+  ASSERT_TRUE(stepUntil([&] { return !popupOpen("Surface Head Aquitard"); }, 60));
+  step(3);
+  EXPECT_EQ(heads.Count(), 1);
+  EXPECT_EQ(aem::COREatgetnhead(), 1);
 }

@@ -1,11 +1,15 @@
 // The console shown and hidden (F5) after a project is opened and solved: the map keeps its
 // place and scale, the grid made by the solve still covers every point the canvas shows, and
-// the project's window line stays the one the file was opened with.
+// the project's window line stays the one the file was opened with. The other function keys
+// that show and hide panels (F1, F2, F3, F6, F12 and Shift+F7 for the menu bar) keep the map
+// and the window line likewise.
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gui/app/AppContext.h"
 #include "gui/app/GraphicsWindow.h"
@@ -47,6 +51,19 @@ class ConsoleToggleHarness : public ViewHarness {
     play(EventScript().key(SDLK_F5));
     step(40);
   }
+  // A fresh start, then Open of the two-layer project.
+  void openTwoLayerProject() {
+    std::ofstream("full1.dat") << kTwoLayerProject;
+    start();
+    step(3);
+    const int loads = aem::app().store->ImportCount();
+    atNextUpdate([this] {
+      Access::pendingPath(view()) = std::filesystem::absolute("full1.dat");
+      Access::pendingFileAction(view()) = aem::FileAction::Open;
+    });
+    ASSERT_TRUE(stepUntil([&] { return aem::app().store->ImportCount() > loads; }, 600));
+    step(5);
+  }
   void closeMessages() {
     while (!Access::messages(view()).empty()) {
       const std::size_t n = Access::messages(view()).size();
@@ -60,16 +77,7 @@ class ConsoleToggleHarness : public ViewHarness {
 }  // namespace
 
 TEST_F(ConsoleToggleHarness, F5KeepsTheMapAndTheGridCoversTheCanvas) {
-  std::ofstream("full1.dat") << kTwoLayerProject;
-  start();
-  step(3);
-  const int loads = aem::app().store->ImportCount();
-  atNextUpdate([this] {
-    Access::pendingPath(view()) = std::filesystem::absolute("full1.dat");
-    Access::pendingFileAction(view()) = aem::FileAction::Open;
-  });
-  ASSERT_TRUE(stepUntil([&] { return aem::app().store->ImportCount() > loads; }, 600));
-  step(5);
+  openTwoLayerProject();
   // Solved as the Shortcuts' Solve does, with its automatic grid.
   atNextUpdate([this] { Access::solveDialog(view())->Request(); });
   ASSERT_TRUE(stepUntil([] { return aem::CORElfgrnotset() == 0; }, 900));
@@ -105,4 +113,33 @@ TEST_F(ConsoleToggleHarness, F5KeepsTheMapAndTheGridCoversTheCanvas) {
     }
     screenshot("toggled-" + std::to_string(toggle));
   }
+}
+
+TEST_F(ConsoleToggleHarness, FunctionKeysKeepTheMapInPlace) {
+  openTwoLayerProject();
+  step(15);
+  const Window opened = worldWindow();
+  const ImVec2 a0 = canvasPoint(-300, -400), b0 = canvasPoint(300, 400);
+  screenshot("opened");
+  // All hidden, the console back, then the other panels one by one, the results toolkit, all
+  // hidden with the menu bar and back again.
+  const std::vector<std::pair<SDL_Keycode, Uint16>> keys = {
+      {SDLK_F12, KMOD_NONE}, {SDLK_F5, KMOD_NONE}, {SDLK_F1, KMOD_NONE}, {SDLK_F3, KMOD_NONE},
+      {SDLK_F6, KMOD_NONE},  {SDLK_F2, KMOD_NONE}, {SDLK_F1, KMOD_NONE}, {SDLK_F12, KMOD_LSHIFT},
+      {SDLK_F7, KMOD_LSHIFT}, {SDLK_F1, KMOD_NONE}, {SDLK_F5, KMOD_NONE}};
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << "key " << i << ": " << SDL_GetKeyName(keys[i].first)
+                                      << (keys[i].second != KMOD_NONE ? " with Shift" : ""));
+    play(EventScript().key(keys[i].first, keys[i].second));
+    step(40);
+    const ImVec2 a = canvasPoint(-300, -400), b = canvasPoint(300, 400);
+    EXPECT_NEAR(a.x, a0.x, 0.5f);
+    EXPECT_NEAR(a.y, a0.y, 0.5f);
+    EXPECT_NEAR(b.x, b0.x, 0.5f);
+    EXPECT_NEAR(b.y, b0.y, 0.5f);
+    const Window now = worldWindow();
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(now[k], opened[k], 1e-4f * (opened[2] - opened[0]));
+    screenshot("key-" + std::to_string(i));
+  }
+  EXPECT_TRUE(Access::showConsole(view()));
 }

@@ -285,6 +285,17 @@ ImVec2 ViewHarness::okButton(const char* popup) {
                 r->Max.y - style.WindowPadding.y - ImGui::GetFrameHeight() / 2);
 }
 
+ImVec2 ViewHarness::cancelButton(const char* popup) {
+  const std::optional<ImRect> r = windowRect(popup);
+  if (!r) return ImVec2(-1, -1);
+  // Two buttons across the inner width, which leaves a padding more on either side.
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float inner = r->GetWidth() - 4.0f * style.WindowPadding.x;
+  const float button = (inner - style.ItemSpacing.x) / 2.0f;
+  return ImVec2(r->Min.x + style.WindowPadding.x + 1.5f * button + style.ItemSpacing.x,
+                r->Max.y - style.WindowPadding.y - ImGui::GetFrameHeight() / 2);
+}
+
 ImVec2 ViewHarness::canvasPoint(float x, float y) {
   sre::FPS_Camera& camera = *view_->GetCamera();
   const auto [w, h] = renderer().getWindowSizeInPixels();

@@ -91,6 +91,8 @@ class ViewHarness : public ::testing::Test {
   // Centre of a question box's "Yes" (0) or "No" (1) button, and a message box's "OK".
   ImVec2 questionButton(const char* popup, int which);
   ImVec2 okButton(const char* popup);
+  // The centre of the second of two buttons across a dialog's last row ("Cancel" beside "OK").
+  ImVec2 cancelButton(const char* popup);
   // Centre of button which of a question with its own buttons (all of ten character widths).
   ImVec2 choiceButton(const char* popup, int which);
   // The window point (from the top left) of a world point.

@@ -93,11 +93,19 @@ TEST_F(StoreCoreHarness, AWellAreaElementTypedAtTheConsoleIsSavedAndReopened) {
   EXPECT_EQ(aem::COREwagetwells(), 1);
   EXPECT_EQ(store().CountWarelWells(), 1) << "the store holds the element";
   EXPECT_EQ(givenWells(), 3) << "with the given well it belongs to";
-  // The box that says so.
-  bool told = false;
-  for (const std::string& m : Access::messages(view()))
-    told = told || m.find("added as a given well") != std::string::npos;
-  EXPECT_TRUE(told);
+  // The notice that says so, whole and titled as a notice.
+  const std::string notice =
+      "1 well-area element(s) had a well that is not among the model's given wells. Each such "
+      "well was added as a given well (its position, discharge, radius and label), as a "
+      "well-area element models the leakage that its given well draws.";
+  int told = 0;
+  for (std::size_t i = 0; i < Access::messages(view()).size(); ++i)
+    if (Access::messages(view())[i].find("added as a given well") != std::string::npos) {
+      ++told;
+      EXPECT_EQ(Access::messages(view())[i], notice);
+      EXPECT_EQ(Access::messageNames(view())[i], "Information");
+    }
+  EXPECT_EQ(told, 1);
   while (!Access::messages(view()).empty()) {
     const std::size_t n = Access::messages(view()).size();
     const std::string name = Access::messageNames(view()).front();
@@ -112,7 +120,9 @@ TEST_F(StoreCoreHarness, AWellAreaElementTypedAtTheConsoleIsSavedAndReopened) {
   step(5);
   const std::string saved = text("saved.dat");
   EXPECT_NE(saved.find("warel"), std::string::npos) << saved;
-  EXPECT_NE(saved.find("WA1"), std::string::npos) << saved;
+  // The label in one pair of brackets, as typed.
+  EXPECT_NE(saved.find("180 140 500 0.3 [WA1]"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("[["), std::string::npos) << saved;
 
   restart();
   step(3);
@@ -123,6 +133,12 @@ TEST_F(StoreCoreHarness, AWellAreaElementTypedAtTheConsoleIsSavedAndReopened) {
   typeLines({"solv"});
   const std::vector<double> reopened = heads(points);
   for (std::size_t i = 0; i < points.size(); ++i) EXPECT_NEAR(reopened[i], solved[i], 1e-6) << i;
+  // Saved again from the reopened project: the same line.
+  atNextUpdate([this] { view().SaveProject((dir_ / "again.dat").string(), false); });
+  step(5);
+  const std::string again = text("again.dat");
+  EXPECT_NE(again.find("180 140 500 0.3 [WA1]"), std::string::npos) << again;
+  EXPECT_EQ(again.find("[["), std::string::npos) << again;
 }
 
 // Other families typed at the console reach the saved project too: a reopened model solves to

@@ -18,6 +18,9 @@
 #include "gui/varel/Varel.h"
 #include "gui/varel/VarelTools.h"
 #include "tests/gui/harness/view_harness.h"
+#include "tests/support/view_access.h"
+
+using Access = aem::OrvikViewTestAccess;
 
 namespace {
 
@@ -44,20 +47,24 @@ class VarelHarness : public ViewHarness {
   }
   bool pushed() { return !aem::app().values->IsChanged(4); }
   double pixel() { return aem::app().graphics->GetUnitsPerPixel(); }
+  // The program with an aquifer and polygon "A".
+  void startWithPolygon() {
+    start();
+    step(3);
+    std::ofstream("model.dat") << "aqui\nperm 10\nthic 10\nbase 0\nretu\n";
+    aem::app().console->LoadFileIntoORVIK("model.dat");
+    step(3);
+    aem::app().store->NewPolygon(kNodes, 4, "A");
+    aem::app().values->SetChanged(2);
+    step(3);
+  }
 };
 
 }  // namespace
 
 TEST_F(VarelHarness, GivenElementAddedDrawnAndDraggedInsideItsPolygon) {
-  start();
-  step(3);
-  std::ofstream("model.dat") << "aqui\nperm 10\nthic 10\nbase 0\nretu\n";
-  aem::app().console->LoadFileIntoORVIK("model.dat");
-  step(3);
+  startWithPolygon();
   aem::ArrayContainer_c& store = *aem::app().store;
-  store.NewPolygon(kNodes, 4, "A");
-  aem::app().values->SetChanged(2);
-  step(3);
 
   ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("+VA"));
   auto* add = dynamic_cast<aem::AddMLTool_c*>(view().InputToolkit()->CurrentTool());
@@ -102,4 +109,49 @@ TEST_F(VarelHarness, GivenElementAddedDrawnAndDraggedInsideItsPolygon) {
   step(3);
   EXPECT_TRUE(store.PolygonAt(0)->IsInsideByCore(element->GetPosition()) != 0);
   EXPECT_FALSE(store.IsInPickList(element));
+}
+
+// Resistance elements added with the option to use aquitard data in a polygon that holds none:
+// the first says that the option has been turned off, and it is; the second adds without a word.
+TEST_F(VarelHarness, MissingAquitardDataIsSaidOnceAndTheOptionTurnedOff) {
+  startWithPolygon();
+  aem::ArrayContainer_c& store = *aem::app().store;
+  ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("+VA"));
+  auto* add = dynamic_cast<aem::AddMLTool_c*>(view().InputToolkit()->CurrentTool());
+  ASSERT_NE(add, nullptr);
+  add->m_optionPanelOpen = false;
+  add->SetKindToAdd(aem::AddMLTool_c::kResistance);
+  aem::AddMLTool_c::s_useSurfaceAquitardData = true;
+  step(2);
+  // Each notice that comes to the front is counted and answered with OK (from inside the wait
+  // of the click that showed it).
+  int notices = 0, shownFrames = 0;
+  bool showing = false, done = false;
+  eachUpdate([&] {
+    if (done) return true;
+    const auto& texts = Access::messages(view());
+    const bool notice = !texts.empty() && texts.front().find("No Aquitard (AT)") != std::string::npos;
+    if (notice && !showing) ++notices, shownFrames = 0;
+    showing = notice;
+    const char* name = notice ? Access::messageNames(view()).front().c_str() : "";
+    if (notice && popupOpen(name) && ++shownFrames == 4 && !playing()) {
+      const ImVec2 ok = okButton(name);
+      startPlaying(EventScript().click(static_cast<int>(ok.x), static_cast<int>(ok.y)));
+    }
+    return false;
+  });
+  for (const P point : {kInside, kInside + P(30, 20)}) {
+    clickAt(point);
+    pressFirstOfLastRow("Resistance VAREL");
+    step(2);
+  }
+  done = true;
+  step(2);
+  EXPECT_EQ(notices, 1);
+  EXPECT_FALSE(aem::AddMLTool_c::s_useSurfaceAquitardData);
+  const aem::ListRef added = store.All(aem::ArrayContainer_c::kResistanceVA);
+  ASSERT_EQ(added.Count(), 2);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(dynamic_cast<aem::ML_c*>(added[i])->UsesAquitardData(), 0) << i;
+  aem::AddMLTool_c::s_useSurfaceAquitardData = true;
 }

@@ -98,6 +98,39 @@ TEST_F(WellHarness, HeadWellPlacedSelectedAndMoved) {
   EXPECT_LE(std::abs(coreHeadWell() - well->GetPosition()), 1e-3);
 }
 
+// The well dialog's Cancel: a well the click has just added goes, in the store and the core; an
+// existing well's dialog cancelled keeps the well as it was.
+TEST_F(WellHarness, CancelTakesAwayTheNewWellAndKeepsAnExistingOne) {
+  start();
+  step(3);
+  ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("+WL"));
+  const aem::ListRef heads = aem::app().store->All(aem::ArrayContainer_c::kHeadWell);
+  const auto cancel = [&] {
+    ASSERT_TRUE(stepUntil([&] { return popupOpen("Head-Specified Well"); }, 60));
+    step(3);
+    const ImVec2 c = cancelButton("Head-Specified Well");
+    play(EventScript().click(static_cast<int>(c.x), static_cast<int>(c.y)));
+    ASSERT_TRUE(stepUntil([&] { return !popupOpen("Head-Specified Well"); }, 60));
+    step(3);
+  };
+  clickAt({-150, 0});
+  EXPECT_EQ(heads.Count(), 1);
+  cancel();
+  EXPECT_EQ(heads.Count(), 0);
+  EXPECT_EQ(aem::COREwlnumhead(), 0);
+
+  clickAt({-150, 0});
+  pressOK("Head-Specified Well");
+  ASSERT_EQ(heads.Count(), 1);
+  aem::HeadWell_c* well = headWell();
+  const P placed = well->GetPosition();
+  atNextUpdate([well] { well->OpenPropertiesDialog(); });
+  cancel();
+  ASSERT_EQ(heads.Count(), 1);
+  EXPECT_EQ(well->GetPosition(), placed);
+  EXPECT_EQ(aem::COREwlnumhead(), 1);
+}
+
 TEST_F(WellHarness, ReferencePointSetThroughItsDialog) {
   start();
   step(3);
