@@ -308,13 +308,13 @@ void OrvikView::OpenProject(std::filesystem::path path) {
         if (added->CoreChanged()) added->FromORVIK();
         relabelled = RelabelAddedWells(*added, *before);
       }
-      if (kept.empty() && relabelled.empty()) return;
+      // A new label is said on the console; in the box only beside kept values.
+      for (const std::string& line : relabelled) m_console->AddLine("Add: " + line);
+      if (kept.empty()) return;
       std::string text = "The elements of '" + file + "' were added.";
-      if (!kept.empty()) {
-        text += "\n\nThe model keeps its own values where the file gives others:";
-        for (const std::string& line : kept) text += "\n  " + line;
-        text += "\nTo take the file's values, open it with Replace, or set them in the model.";
-      }
+      text += "\n\nThe model keeps its own values where the file gives others:";
+      for (const std::string& line : kept) text += "\n  " + line;
+      text += "\nTo take the file's values, open it with Replace, or set them in the model.";
       if (!relabelled.empty()) {
         text += "\n\nLabels stay unique:";
         for (const std::string& line : relabelled) text += "\n  " + line;

@@ -211,7 +211,7 @@ void OrvikConsole::LoadFileIntoORVIK(const std::string& path, std::function<void
                       "Notice");
     RefreshPrompt();
     if (leftTrace) EnterTrace();
-    if (loaded) loaded(m_coreErrorCount);
+    if (loaded) loaded(total);
   });
 }
 
@@ -437,21 +437,31 @@ void OrvikConsole::AddErrorMessage(const std::string& line) {
   if (Loading()) {
     // A message's further lines go under its first, indented.
     const bool notice = m_inNotice;
-    std::vector<std::string>& listed = notice ? m_loadNotices : m_loadErrors;
-    int& total = notice ? m_loadNoticeTotal : m_loadErrorTotal;
-    if (begins || total == 0) {
-      ++total;
-      m_lastErrorListed = listed.size() < kLoadErrorsShown;
-      const int number = core::commandFileLine();
-      if (m_lastErrorListed)
-        listed.push_back(number > 0 ? "line " + std::to_string(number) + ": " + line : line);
-    } else if (m_lastErrorListed) {
-      listed.back() += "\n    " + line;
-    }
+    if (begins || (notice ? m_loadNoticeTotal : m_loadErrorTotal) == 0)
+      ListLoadMessage(notice, line);
+    else if (m_lastErrorListed)
+      (notice ? m_loadNotices : m_loadErrors).back() += "\n    " + line;
   }
   if (!m_suppressErrors) AddLine(line);
   m_promptRefreshPending = true;
   m_messages.push_back(line);
+}
+
+void OrvikConsole::ListLoadMessage(bool notice, const std::string& text) {
+  std::vector<std::string>& listed = notice ? m_loadNotices : m_loadErrors;
+  ++(notice ? m_loadNoticeTotal : m_loadErrorTotal);
+  m_lastErrorListed = listed.size() < kLoadErrorsShown;
+  const int number = core::commandFileLine();
+  if (m_lastErrorListed)
+    listed.push_back(number > 0 ? "line " + std::to_string(number) + ": " + text : text);
+}
+
+bool OrvikConsole::TakeLoadError(const std::string& text) {
+  if (!Loading()) return false;
+  std::string listed = text;
+  while (!listed.empty() && listed.back() == '\n') listed.pop_back();
+  ListLoadMessage(false, listed);
+  return true;
 }
 
 void OrvikConsole::AppendChar(char c) {

@@ -61,6 +61,10 @@ class OrvikConsole {
   void AddLine(const std::string& line);
   void AddUserLine(const std::string& line);
   void AddErrorMessage(const std::string& line);
+  // A box the window raised while a file loads (a refused command, a check of what the load
+  // brought): one error of the load's report, with its line of the file, instead of a box of
+  // its own behind the load's "Please Wait". False when no file loads.
+  bool TakeLoadError(const std::string& text);
   void AppendChar(char c);
   void ClearAll();
   void ClearMessages();
@@ -178,6 +182,9 @@ class OrvikConsole {
   bool m_lastErrorListed = false;
   std::vector<std::string> m_loadNotices;
   int m_loadNoticeTotal = 0;
+  // One more message of the load, listed with its line of the file while fewer than the box
+  // names are.
+  void ListLoadMessage(bool notice, const std::string& text);
   bool m_errorBegins = false;  // the next error line begins a message
   bool m_inNotice = false;     // the lines of the message are a notice's
   bool m_suppressErrors = false;
