@@ -3,6 +3,7 @@
 // adding to it), saving the model store and the question about unsaved changes.
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,18 +12,21 @@
 #include <system_error>
 #include <vector>
 
+#include "core/shell/format.h"
 #include "core/shell/switch.h"
 #include "gui/app/AppContext.h"
 #include "gui/aquifer/Aquifer.h"
 #include "gui/curvi/CurviKeys.h"
 #include "gui/polygon/PolygonKeys.h"
 #include "gui/store/ArrayContainer.h"
+#include "gui/store/StoreAdd.h"
 #include "gui/app/GraphicsWindow.h"
 #include "gui/bridge/CoreGate.h"
 #include "gui/bridge/CoreRoutines.h"
 #include "gui/bridge/CoreStrings.h"
 #include "gui/app/FileBrowser.h"
 #include "gui/bridge/OrvikConsole.h"
+#include "gui/bridge/OrvikValues.h"
 #include "gui/bridge/SolveState.h"
 #include "gui/app/OrvikView.h"
 #include "sre/imgui_sre.h"
@@ -55,6 +59,12 @@ std::string withoutWindow(const std::string& text) {
     kept += '\n';
   }
   return kept;
+}
+
+// The view's world window and the core's window.
+void viewWindows(std::array<float, 4>& view, std::array<float, 4>& core) {
+  app().graphics->Canvas().GetStoredWindow(view[0], view[1], view[2], view[3]);
+  COREplgetwin(core[0], core[1], core[2], core[3]);
 }
 
 // The model holds elements of any family (the core keeps the line-sinks and double roots).
@@ -253,8 +263,34 @@ void OrvikView::OpenProject(std::filesystem::path path) {
     ResetResults();
   }
 
+  // Added, the file brings elements: the model keeps what it holds besides, as it stands now.
+  std::optional<ModelBeforeAdd> before;
+  std::array<float, 4> window{}, coreWindow{};
+  if (!replace && store != nullptr) {
+    if (m_values != nullptr && m_values->AnyChanged() != 0) store->ToORVIK();
+    before = TakeModelBeforeAdd(*store);
+    if (app().graphics != nullptr) viewWindows(window, coreWindow);
+  }
+
   solveState().ModelChanged();
-  m_console->LoadFileIntoORVIK(name, [this, name, replace](int errors) {
+  m_console->LoadFileIntoORVIK(name, [this, name, replace, before, window,
+                                      coreWindow](int errors) {
+    std::vector<std::string> kept;
+    if (before) kept = KeepModelAfterAdd(*before);
+    // The view stays: the core takes back its window, and with it the canvas the view it was
+    // handed for.
+    if (before && app().graphics != nullptr) {
+      std::array<float, 4> given{}, givenCore{};
+      viewWindows(given, givenCore);
+      if (given != window || givenCore != coreWindow) {
+        kept.push_back("window: the view stays; the file gives (" + core::fmtShortest(given[0]) +
+                       ", " + core::fmtShortest(given[1]) + ") to (" +
+                       core::fmtShortest(given[2]) + ", " + core::fmtShortest(given[3]) + ")");
+        coreGate().Call(GateUse::Model, [&] {
+          COREplsetwindow(coreWindow[0], coreWindow[1], coreWindow[2], coreWindow[3]);
+        });
+      }
+    }
     // The core's window is all the canvas shows, as after a fresh start, so that grids reach
     // every visible point (unless the core's window is fixed, or a section is under way).
     if (app().graphics != nullptr && CORElfplfitwindow() != 0 && !m_console->SectionMode() &&
@@ -263,10 +299,27 @@ void OrvikView::OpenProject(std::filesystem::path path) {
     // Added to a model, the result is no file's: "Save" asks for a name, its changes stay
     // unsaved and the title says what was added.
     if (!replace) {
+      const std::string file(core::pathFileName(name));
       m_currentProjectFile.clear();
-      m_titleFile = "Unsaved model (" + std::string(core::pathFileName(name)) + " added" +
-                    (errors == 0 ? ")" : ", read with errors)");
+      m_titleFile = "Unsaved model (" + file + " added" + (errors == 0 ? ")" : ", read with errors)");
       ApplyModeTitle();
+      std::vector<std::string> relabelled;
+      if (ArrayContainer_c* added = app().store; added != nullptr && before) {
+        if (added->CoreChanged()) added->FromORVIK();
+        relabelled = RelabelAddedWells(*added, *before);
+      }
+      // A new label is said on the console; in the box only beside kept values.
+      for (const std::string& line : relabelled) m_console->AddLine("Add: " + line);
+      if (kept.empty()) return;
+      std::string text = "The elements of '" + file + "' were added.";
+      text += "\n\nThe model keeps its own values where the file gives others:";
+      for (const std::string& line : kept) text += "\n  " + line;
+      text += "\nTo take the file's values, open it with Replace, or set them in the model.";
+      if (!relabelled.empty()) {
+        text += "\n\nLabels stay unique:";
+        for (const std::string& line : relabelled) text += "\n  " + line;
+      }
+      UserMessage(text, "Notice", false, true, true, nullptr);
       return;
     }
     // The model as read is the opened one: a refused line changed nothing that needs saving.

@@ -354,12 +354,17 @@ void OrvikView::RunStoredORVIKCommand() {
     UserMessage(erroredCommand(failed) + "\n\n" + m_gatheredErrors, "Error", false, false, true,
                 nullptr);
   m_gatheredErrors.clear();
+  // Another command's are its notices (what coordinates hold there, a note).
   if (!warnings.empty()) {
-    std::string text = "The solve (" + warned + ") kept its solution, with " +
-                       (warnings.size() == 1 ? std::string("this warning:")
-                                             : std::to_string(warnings.size()) + " warnings:");
+    const bool solve = IsSolveCommand(warned);
+    const std::string kind = solve ? "warning" : "notice";
+    std::string text = (solve ? "The solve (" + warned + ") kept its solution, with "
+                              : "The command (" + warned + ") was carried out, with ") +
+                       (warnings.size() == 1 ? "this " + kind + ":"
+                                             : std::to_string(warnings.size()) + " " + kind +
+                                                   "s:");
     for (const std::string& warning : warnings) text += "\n\n" + warning;
-    UserMessage(text, "Solve Warnings", false, false, true, nullptr);
+    UserMessage(text, solve ? "Solve Warnings" : "Notice", false, false, true, nullptr);
   }
 }
 

@@ -86,6 +86,10 @@ void OrvikView::UserMessage(std::string_view text, std::string_view title, bool 
     m_commandMessages.emplace_back(text);
     return;
   }
+  // Raised while a file loads: one error of the load's report, which follows the load.
+  if (title == "Error" && app().console != nullptr &&
+      app().console->TakeLoadError(std::string(text)))
+    return;
   // Without a visible window nobody can close a box: it goes to standard error and the events
   // go on (the quit key still ends the program).
   if (m_hidden) {

@@ -287,7 +287,7 @@ void ArrayContainer_c::WriteBlocks(std::FILE* file, bool selected, int* n) {
   }
   for (int i = 0; i < PolygonCount(); ++i) {
     Polygon_c* polygon = PolygonAt(i);
-    if (!polygon->IsArel() && (!selected || polygon->IsSelected() != 0))
+    if (!polygon->IsArel() && (!selected || polygon->GoesWithSelection() != 0))
       ++counts(kPolygons);
   }
   if (selected)
@@ -301,8 +301,10 @@ void ArrayContainer_c::WriteBlocks(std::FILE* file, bool selected, int* n) {
     else
       SavePolyAquifers(file, layer);
   }
-  for (int i = 0; i < m_polyAquifers.Count(); ++i)
-    counts(kPolyAquifers) += !selected || m_polyAquifers[i]->IsSelected() != 0;
+  for (int i = 0; i < m_polyAquifers.Count(); ++i) {
+    auto* aquifer = dynamic_cast<PolyElement_c*>(m_polyAquifers[i]);
+    counts(kPolyAquifers) += !selected || (aquifer != nullptr && aquifer->GoesWithSelection() != 0);
+  }
 
   for (int layer = 1; layer <= layers; ++layer) {
     if (selected) {

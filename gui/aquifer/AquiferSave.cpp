@@ -15,10 +15,10 @@ namespace {
 
 PolyElement_c* elementOf(AEMObject_c* object) { return dynamic_cast<PolyElement_c*>(object); }
 
-// The elements of the list in the layer and on the bed, the selected ones when asked.
+// The elements of the list in the layer and on the bed, those of the selection when asked.
 bool matches(PolyElement_c* e, int layer, int bed, int selectedOnly) {
   return e != nullptr && e->GetLayer() == layer && e->GetSeparatingBed() == bed &&
-         (selectedOnly == 0 || e->IsSelected() != 0);
+         (selectedOnly == 0 || e->GoesWithSelection() != 0);
 }
 
 // A polygon carries an element of the kind in the layer and on the bed (selected when asked).

@@ -78,7 +78,7 @@ int saveBlock(ArrayContainer_c& store, TypeId type, std::FILE* file, int layer, 
     PolyElement_c* e = elementOf(all[i]);
     auto* polygon = e != nullptr ? dynamic_cast<PolygonBase_c*>(e->GetPolygon()) : nullptr;
     if (polygon != nullptr && !polygon->IsArel() && e->GetLayer() == layer &&
-        e->GetSeparatingBed() == bed && (selectedOnly == 0 || e->IsSelected() != 0))
+        e->GetSeparatingBed() == bed && (selectedOnly == 0 || e->GoesWithSelection() != 0))
       ++written;
   }
   if (written == 0) return 0;

@@ -20,14 +20,25 @@ std::string_view trimmed(std::string_view line) {
 
 }  // namespace
 
+bool IsCoreNotice(std::string_view text) {
+  const std::string t = upper(text.substr(0, text.find('\n')));
+  std::string_view body(t);
+  while (!body.empty() && body.front() == ' ') body.remove_prefix(1);
+  if (body.starts_with("+++")) body.remove_prefix(3);
+  while (!body.empty() && body.front() == ' ') body.remove_prefix(1);
+  if (body.starts_with("WARNING") || body.starts_with("NOTE")) return true;
+  // A feature finer than its place's coordinates hold, kept; one refused says so.
+  return body.find("WHAT COORDINATES HOLD") != std::string_view::npos &&
+         body.find("NOT STORED") == std::string_view::npos &&
+         body.find("REFUSED") == std::string_view::npos;
+}
+
 CoreMessageKind ClassifyCoreMessage(std::string_view text, bool keptSolve) {
+  if (IsCoreNotice(text)) return CoreMessageKind::Warning;
   const std::string t = upper(text);
   std::string_view body(t);
   while (!body.empty() && body.front() == ' ') body.remove_prefix(1);
   const bool core = body.starts_with("+++");
-  if (core) body.remove_prefix(3);
-  while (!body.empty() && body.front() == ' ') body.remove_prefix(1);
-  if (body.starts_with("WARNING") || body.starts_with("NOTE")) return CoreMessageKind::Warning;
   // Only the core's own messages can be a solve's warnings.
   if (!keptSolve || !core) return CoreMessageKind::Error;
   // What a kept solve says about giving up belongs to another of its steps: still an error.

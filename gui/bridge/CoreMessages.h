@@ -1,7 +1,9 @@
 // The core's messages as the window tells them apart: a message begins with "+++" and runs to the
-// line that ends with "+++". One that says a solve was given up is an error; one of a solve that
-// kept its solution (an accuracy not reached, heads that are not exact, a condition missed) is a
-// warning, as is one that begins "+++WARNING" or "+++NOTE" anywhere; any other is an error.
+// line that ends with "+++". A notice says something of a model the core keeps as given (what
+// coordinates hold where a feature lies, a "+++WARNING" such as the condition check's, a
+// "+++NOTE"): a warning wherever it comes. One that says a solve was given up is an error; one of
+// a solve that kept its solution (an accuracy not reached, heads that are not exact) is a warning;
+// any other is an error.
 #pragma once
 
 #include <string>
@@ -11,6 +13,9 @@
 namespace aem {
 
 enum class CoreMessageKind { Warning, Error };
+
+// The message (or its first line) is a notice: the core kept what it read or solved.
+bool IsCoreNotice(std::string_view text);
 
 // The kind of a message (its text, lines joined by '\n'); keptSolve: it came from a solve command
 // that kept its solution.

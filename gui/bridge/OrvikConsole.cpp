@@ -7,6 +7,7 @@
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/aquifer/Aquifer.h"
+#include "gui/bridge/CoreMessages.h"
 #include "gui/bridge/CoreRoutines.h"
 #include "gui/bridge/CoreStrings.h"
 #include "gui/bridge/External.h"
@@ -20,8 +21,24 @@ namespace aem {
 namespace {
 // Return steps handed out past the return path before the core is taken to be lost.
 constexpr int kMaxExtraReturnSteps = 100;
-// Errors of a file load that its "Error" box names.
+// Errors (and notices) of a file load that its box names.
 constexpr std::size_t kLoadErrorsShown = 5;
+
+// "2 errors occurred while opening file (the first 1 are listed):"
+std::string listedMessages(int total, const char* kind, const char* what,
+                           const std::vector<std::string>& listed) {
+  std::string text = std::to_string(total) + " " + kind + (total == 1 ? " " : "s ") + what;
+  const int shown = static_cast<int>(listed.size());
+  if (shown > 0 && shown < total) text += " (the first " + std::to_string(shown) + " are listed)";
+  return text + ":";
+}
+
+// The listed messages, a line each, then an empty line.
+std::string listedLines(const std::vector<std::string>& listed) {
+  std::string text;
+  for (const std::string& message : listed) text += message + "\n";
+  return text.empty() ? text : text + "\n";
+}
 
 // Clears a flag when the scope ends, also by an exception out of the core.
 struct ClearOnExit {
@@ -166,7 +183,10 @@ void OrvikConsole::LoadFileIntoORVIK(const std::string& path, std::function<void
     m_coreErrorCount = 0;
     m_loadErrors.clear();
     m_loadErrorTotal = 0;
+    m_loadNotices.clear();
+    m_loadNoticeTotal = 0;
     m_errorBegins = false;
+    m_inNotice = false;
     StoreCommand(core::projectLoadCommand(path));
     SetEntry(OrvikEntry::User);
     m_longPath = path;
@@ -176,23 +196,22 @@ void OrvikConsole::LoadFileIntoORVIK(const std::string& path, std::function<void
     // line starts there.
     SetMenuPath(std::string());
     if (app().view != nullptr) app().view->EndProcessDialog();
+    const std::string file(core::pathFileName(path));
     const int total = std::max(m_coreErrorCount, m_loadErrorTotal);
-    if (total > 0) {
-      std::string first;
-      for (const std::string& error : m_loadErrors) first += error + "\n";
-      if (!first.empty()) first += "\n";
-      const int listed = static_cast<int>(m_loadErrors.size());
-      std::string count = std::to_string(total) + (total == 1 ? " error" : " errors") +
-                          " occurred while opening file";
-      if (listed > 0 && listed < total)
-        count += " (the first " + std::to_string(listed) + " are listed)";
-      ShowUserMessage(count + ":\n\n" + std::string(core::pathFileName(path)) + "\n\n" + first +
+    if (total > 0)
+      ShowUserMessage(listedMessages(total, "error", "occurred while opening file", m_loadErrors) +
+                          "\n\n" + file + "\n\n" + listedLines(m_loadErrors) +
                           "See Command Console for details.\n",
                       "Error");
-    }
+    if (m_loadNoticeTotal > 0)
+      ShowUserMessage(listedMessages(m_loadNoticeTotal, "notice", "given while opening file",
+                                     m_loadNotices) +
+                          "\n\n" + file + "\n\n" + listedLines(m_loadNotices) +
+                          "The model holds what the file gives.\n",
+                      "Notice");
     RefreshPrompt();
     if (leftTrace) EnterTrace();
-    if (loaded) loaded(m_coreErrorCount);
+    if (loaded) loaded(total);
   });
 }
 
@@ -408,22 +427,41 @@ void OrvikConsole::AddUserLine(const std::string& line) {
 }
 
 void OrvikConsole::AddErrorMessage(const std::string& line) {
+  // A message of the core's begins: a notice is no error, though counted as one when it began.
+  const bool begins = m_errorBegins;
+  if (begins) {
+    m_errorBegins = false;
+    m_inNotice = IsCoreNotice(line);
+    if (m_inNotice && m_coreErrorCount > 0) --m_coreErrorCount;
+  }
   if (Loading()) {
-    // An error's further lines go under its first, indented.
-    if (m_errorBegins || m_loadErrorTotal == 0) {
-      m_errorBegins = false;
-      ++m_loadErrorTotal;
-      m_lastErrorListed = m_loadErrors.size() < kLoadErrorsShown;
-      const int number = core::commandFileLine();
-      if (m_lastErrorListed)
-        m_loadErrors.push_back(number > 0 ? "line " + std::to_string(number) + ": " + line : line);
-    } else if (m_lastErrorListed) {
-      m_loadErrors.back() += "\n    " + line;
-    }
+    // A message's further lines go under its first, indented.
+    const bool notice = m_inNotice;
+    if (begins || (notice ? m_loadNoticeTotal : m_loadErrorTotal) == 0)
+      ListLoadMessage(notice, line);
+    else if (m_lastErrorListed)
+      (notice ? m_loadNotices : m_loadErrors).back() += "\n    " + line;
   }
   if (!m_suppressErrors) AddLine(line);
   m_promptRefreshPending = true;
   m_messages.push_back(line);
+}
+
+void OrvikConsole::ListLoadMessage(bool notice, const std::string& text) {
+  std::vector<std::string>& listed = notice ? m_loadNotices : m_loadErrors;
+  ++(notice ? m_loadNoticeTotal : m_loadErrorTotal);
+  m_lastErrorListed = listed.size() < kLoadErrorsShown;
+  const int number = core::commandFileLine();
+  if (m_lastErrorListed)
+    listed.push_back(number > 0 ? "line " + std::to_string(number) + ": " + text : text);
+}
+
+bool OrvikConsole::TakeLoadError(const std::string& text) {
+  if (!Loading()) return false;
+  std::string listed = text;
+  while (!listed.empty() && listed.back() == '\n') listed.pop_back();
+  ListLoadMessage(false, listed);
+  return true;
 }
 
 void OrvikConsole::AppendChar(char c) {

@@ -36,9 +36,10 @@ class OrvikConsole {
   // Every frame update: queued requests, a TRACE restart, then a typed line, when Idle.
   void ProcessUserEntry();
   void RunCommand(const std::string& command);
-  // loaded, when given, runs after the load with the number of the core's errors. The core is
-  // at its main menu afterwards, whatever the file left open; an "Error" box names the first
-  // errors with the lines of the file they came from.
+  // loaded, when given, runs after the load with the number of the core's errors (its notices
+  // not counted). The core is at its main menu afterwards, whatever the file left open; an
+  // "Error" box names the first errors with the lines of the file they came from, a "Notice"
+  // box the notices (gui/bridge/CoreMessages.h).
   void LoadFileIntoORVIK(const std::string& path, std::function<void(int)> loaded = {});
   void EnterTrace();
   bool ExitTrace();  // true when TRACE was left
@@ -60,6 +61,10 @@ class OrvikConsole {
   void AddLine(const std::string& line);
   void AddUserLine(const std::string& line);
   void AddErrorMessage(const std::string& line);
+  // A box the window raised while a file loads (a refused command, a check of what the load
+  // brought): one error of the load's report, with its line of the file, instead of a box of
+  // its own behind the load's "Please Wait". False when no file loads.
+  bool TakeLoadError(const std::string& text);
   void AppendChar(char c);
   void ClearAll();
   void ClearMessages();
@@ -91,7 +96,8 @@ class OrvikConsole {
   void SetPromptBlock(bool on) { m_promptBlock = on; }
   bool PromptBlock() const { return m_promptBlock; }
   bool Loading() const { return coreGate().Loop() == LoopCall::Load; }
-  // One error of the core begins: its lines follow through AddErrorMessage.
+  // One message of the core's messages channel begins: its lines follow through
+  // AddErrorMessage; counted as an error unless its first line tells a notice.
   void CountError() {
     ++m_coreErrorCount;
     m_errorBegins = true;
@@ -169,11 +175,18 @@ class OrvikConsole {
   std::string m_longPath;
   int m_coreErrorCount = 0;
   // The first errors of a file load, each with the line of the file it came from and its
-  // lines; the number of errors of the load; whether the last of them is listed.
+  // lines; the number of errors of the load; whether the last of them is listed. The notices of
+  // the load the same way.
   std::vector<std::string> m_loadErrors;
   int m_loadErrorTotal = 0;
   bool m_lastErrorListed = false;
-  bool m_errorBegins = false;  // the next error line begins an error
+  std::vector<std::string> m_loadNotices;
+  int m_loadNoticeTotal = 0;
+  // One more message of the load, listed with its line of the file while fewer than the box
+  // names are.
+  void ListLoadMessage(bool notice, const std::string& text);
+  bool m_errorBegins = false;  // the next error line begins a message
+  bool m_inNotice = false;     // the lines of the message are a notice's
   bool m_suppressErrors = false;
   std::deque<std::function<void()>> m_deferred;
   bool m_reposition = true;

@@ -121,8 +121,12 @@ class PolygonBase_c : public Geometry_c {
   void PutContoursToCore(int type, double value);
   void PrintOwnedOfKind(std::FILE* file, int type, int layer, int bed);
   void PrintSelectedOfKind(std::FILE* file, int type);
-  // The selected ones of the layer and bed only (a polygon written once per layer and bed).
+  // Those that go with the selection (PolyElement_c::GoesWithSelection), of the layer and bed
+  // only (a polygon written once per layer and bed).
   void PrintSelectedOfKind(std::FILE* file, int type, int layer, int bed);
+  // Written by a save of the selection: selected, or holding a selected element (whose block
+  // names the polygon).
+  int GoesWithSelection();
   // Every owned element through the store's per-element operation of its commands.
   void ProcessOwned();
   // A node storage for the element (none in the base).

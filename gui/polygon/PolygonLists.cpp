@@ -251,7 +251,7 @@ void PolygonBase_c::PrintSelectedOfKind(std::FILE* file, int type) {
   std::vector<PolyElement_c*> elements;
   for (int i = 0; i < m_ownedCount; ++i) {
     PolyElement_c* e = asPolyElement(m_owned[i]);
-    if (e != nullptr && ofType(e, type) && e->IsSelected() != 0) elements.push_back(e);
+    if (e != nullptr && ofType(e, type) && e->GoesWithSelection() != 0) elements.push_back(e);
   }
   printGroups(file, elements);
 }
@@ -260,11 +260,18 @@ void PolygonBase_c::PrintSelectedOfKind(std::FILE* file, int type, int layer, in
   std::vector<PolyElement_c*> elements;
   for (int i = 0; i < m_ownedCount; ++i) {
     PolyElement_c* e = asPolyElement(m_owned[i]);
-    if (e != nullptr && ofType(e, type) && e->IsSelected() != 0 && e->GetLayer() == layer &&
+    if (e != nullptr && ofType(e, type) && e->GoesWithSelection() != 0 && e->GetLayer() == layer &&
         e->GetSeparatingBed() == bed)
       elements.push_back(e);
   }
   printGroups(file, elements);
+}
+
+int PolygonBase_c::GoesWithSelection() {
+  if (IsSelected() != 0) return 1;
+  for (int i = 0; i < m_ownedCount; ++i)
+    if (m_owned[i] != nullptr && m_owned[i]->IsSelected() != 0) return 1;
+  return 0;
 }
 
 void PolygonBase_c::ProcessOwned() {

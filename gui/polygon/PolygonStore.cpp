@@ -312,7 +312,7 @@ void ArrayContainer_c::WriteSelectedPolygonBlock(std::FILE* file) {
   std::vector<Polygon_c*> written;
   for (int i = 0; i < m_polygons.count; ++i) {
     Polygon_c* polygon = asPolygon(m_polygons.slot[i]);
-    if (!polygon->IsArel() && polygon->IsSelected() != 0) written.push_back(polygon);
+    if (!polygon->IsArel() && polygon->GoesWithSelection() != 0) written.push_back(polygon);
   }
   if (written.empty()) return;
   std::fputs("polygon\n", file);

@@ -201,6 +201,11 @@ void PolyElement_c::RemoveFromPickList() {
   if (m_polygon != nullptr) m_polygon->RemoveFromPickList();
 }
 
+int PolyElement_c::GoesWithSelection() {
+  if (IsSelected() != 0) return 1;
+  return m_polygon != nullptr && m_polygon->IsSelected() != 0 ? 1 : 0;
+}
+
 void PolyElement_c::SetExtra(int extra) {
   if (extra == m_extra) return;
   m_extra = extra;

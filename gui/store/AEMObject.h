@@ -175,6 +175,9 @@ class PolyElement_c : public Point_c {
   virtual int GetSeparatingBed() = 0;
 
   AEMObject_c* GetPolygon() const { return m_polygon; }
+  // Written by a save of the selection: selected itself, or attached to a selected polygon,
+  // which Delete Selected takes it along with.
+  int GoesWithSelection();
   int IsExtra() const { return m_extra; }
   // A different value is stored and marks the element modified.
   void SetExtra(int extra);

@@ -24,7 +24,7 @@ int writeVarelBlock(ArrayContainer_c& store, TypeId type, std::FILE* file, int l
   for (int i = 0; i < all.Count(); ++i) {
     auto* e = dynamic_cast<ML_c*>(all[i]);
     if (e == nullptr || e->GetPolygon() == nullptr || e->IsArel() != 0) continue;
-    if (selectedOnly && e->IsSelected() == 0) continue;
+    if (selectedOnly && e->GoesWithSelection() == 0) continue;
     list.push_back(e);
     if (e->GetLayer() == layer && e->GetSeparatingBed() == flag) ++n;
   }

@@ -1,5 +1,6 @@
 // The model store's well family: lists, capacity, selection, drawing, the push to the core, the
 // import from it and the project-file blocks.
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -7,6 +8,7 @@
 #include "gui/store/ElementCodes.h"
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
+#include "gui/store/StoreAdd.h"
 #include "gui/bridge/CoreRoutines.h"
 #include "gui/bridge/External.h"
 #include "gui/util/FloatCompare.h"
@@ -284,6 +286,8 @@ void ArrayContainer_c::GetWellsFromCore() {
     }
     *all.count = counts[k];
   }
+  // A new well's "#N" is none a well has.
+  m_wellCounter = std::max<int>(m_wellCounter, HighestWellLabelNumber(*this));
 }
 
 void ArrayContainer_c::SaveGivenWells(std::FILE* file, int layer) {

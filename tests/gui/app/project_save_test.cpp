@@ -167,6 +167,37 @@ TEST_F(ProjectSaveTest, SelectedFileHoldsTheFrameAndTheSelectedObjects) {
   EXPECT_EQ(some.find("input SQ"), std::string::npos);
 }
 
+// A lake: its conductivity and its resistance VARELs belong to the polygon (Delete Selected takes
+// them along), so a save of the polygon alone writes them, and the file reads back into the same
+// lake; the well outside stays out.
+TEST_F(ProjectSaveTest, SelectedPolygonSavesWithItsConductivityAndVarels) {
+  startCore();
+  load("poly\ninput LAKE\n500 0\n800 0\n800 300\n500 300\nretu\n"
+       "aqui\nperm 10\nthic 20\nbase 0\npor 0.25\nauto on\npoly LAKE\nperm 650 150 50\nretu\n"
+       "well\nlayer 1\ngiven\n0 0 500 0.3 [PW1]\nretu\n"
+       "varel\nlayer 1\ntop\npolygon LAKE\nresistance\n"
+       "572 198 1000 20 5 [#1]\n735 216 1000 20 5 [#2]\n572 44 1000 20 5 [#3]\n"
+       "735 44 1000 20 5 [#4]\nretu\n");
+  ASSERT_EQ(store_.PolygonCount(), 1);
+  store_.PolygonAt(0)->ToggleSelected();
+  store_.Selected(ArrayContainer_c::kPolygon).Append(store_.PolygonAt(0));
+  const std::string lake = save("lake.dat", true);
+  EXPECT_NE(lake.find("  polygon LAKE\n    perm 650 150 50\n"), std::string::npos) << lake;
+  for (const char* varel : {"572 198 1000 20 5 [#1]", "735 216 1000 20 5 [#2]",
+                            "572 44 1000 20 5 [#3]", "735 44 1000 20 5 [#4]"})
+    EXPECT_NE(lake.find(varel), std::string::npos) << varel << " in\n" << lake;
+  EXPECT_EQ(lake.find("PW1"), std::string::npos) << lake;
+
+  freshModel();
+  const std::size_t from = logFrom(0).size();
+  console_.LoadFileIntoORVIK((dir_ / "lake.dat").string());
+  EXPECT_EQ(errorLines(from), std::vector<std::string>{});
+  fresh_.FromORVIK();
+  EXPECT_EQ(fresh_.PolyAquifers().Count(), 1);
+  EXPECT_EQ(fresh_.All(ArrayContainer_c::kResistanceVA).Count(), 4);
+  EXPECT_EQ(fresh_.All(ArrayContainer_c::kGivenWell).Count(), 0);
+}
+
 TEST_F(ProjectSaveTest, UniformFlowOfLayerTwoAfterTheWindowLine) {
   startCore();
   load("aqui\nperm 10\nthic 10\nbase 0\nretu\nwell\nlayer 2\nhead\n0 0 12 0.3\nretu\n"

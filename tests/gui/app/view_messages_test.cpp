@@ -378,9 +378,10 @@ TEST_F(ViewMessagesTest, WaitingMessageUnderPleaseWaitDoesNotWait) {
   EXPECT_EQ(clickThrough(), (std::vector<std::string>{"Error"}));
 }
 
-// A project whose every line is refused by the core: under the load's "Please Wait" each error
-// is queued without waiting; all twelve are shown afterwards, one by one, and nothing stops.
-TEST_F(ViewMessagesTest, ProjectWithTwelveRefusedLinesShowsEveryError) {
+// A project whose every line is refused by the core with a box of the window's: under the load's
+// "Please Wait" no box can wait, so each joins the load's one report (the first five listed, all
+// twelve counted), shown after the load; nothing goes to the standard error and nothing stops.
+TEST_F(ViewMessagesTest, ProjectWithTwelveRefusedLinesGivesOneReport) {
   startCore();
   aem::app().setupDone = true;
   OrvikViewTestAccess::initialized(view()) = true;
@@ -390,24 +391,21 @@ TEST_F(ViewMessagesTest, ProjectWithTwelveRefusedLinesShowsEveryError) {
   std::fclose(f);
 
   testing::internal::CaptureStderr();
-  console_.LoadFileIntoORVIK("twelve.dat");
-  const std::string out = testing::internal::GetCapturedStderr();
-  std::size_t attention = 0;
-  for (std::size_t at = out.find("+++ DEVELOPER ATTENTION"); at != std::string::npos;
-       at = out.find("+++ DEVELOPER ATTENTION", at + 1))
-    ++attention;
-  EXPECT_EQ(attention, 12u);
-  EXPECT_EQ(subLoops_, 0);
+  int errors = -1;
+  console_.LoadFileIntoORVIK("twelve.dat", [&](int n) { errors = n; });
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(errors, 12);
   EXPECT_FALSE(OrvikViewTestAccess::processDialogOpen(view()));
 
   aem::drawFrame();  // the load's box goes in the next frame
   const auto texts = OrvikViewTestAccess::messages(view());
-  ASSERT_EQ(texts.size(), 12u);
-  for (const std::string& t : texts) EXPECT_EQ(t, "The pause command has been disabled");
-  const std::vector<std::string> names = clickThrough();
-  ASSERT_EQ(names.size(), 12u);
-  EXPECT_EQ(names[10], "Error #11");
-  EXPECT_EQ(names[11], "Error #12");
+  ASSERT_EQ(texts.size(), 1u);
+  std::string listed;
+  for (int line = 1; line <= 5; ++line)
+    listed += "line " + std::to_string(line) + ": The pause command has been disabled\n";
+  EXPECT_EQ(texts[0], "12 errors occurred while opening file (the first 5 are listed):\n\n"
+                      "twelve.dat\n\n" + listed + "\nSee Command Console for details.\n");
+  EXPECT_EQ(clickThrough(), (std::vector<std::string>{"Error"}));
   EXPECT_FALSE(aem::app().exitRequested);
   EXPECT_EQ(console_.State(), aem::CoreState::Idle);
 }

@@ -125,6 +125,43 @@ TEST_F(ConsoleLoad, ErrorsOfALoadGiveOneBox) {
   }
 }
 
+// A notice (a well finer than coordinates hold at its place) is no error: a load that only met
+// it reports no error and shows it in a box of its own; beside an error, the errors' box counts
+// only the error. The notice is given again where coordinates hold less (6e7 after 6e6).
+TEST_F(ConsoleLoad, NoticesOfALoadGiveTheirOwnBox) {
+  const auto well = [](const char* at) {
+    return std::string("well\ngiven\n") + at + " 300 0.3\nretu\n";
+  };
+  startCore();
+  int errors = -1;
+  console_.LoadFileIntoORVIK(project("n", "notice.dat", well("500000 6000000")),
+                             [&](int n) { errors = n; });
+  EXPECT_EQ(errors, 0);
+  ASSERT_EQ(app().messages.size(), 1u);
+  EXPECT_EQ(app().messages[0].title, "Notice");
+  EXPECT_EQ(app().messages[0].text,
+            "1 notice given while opening file:\n\nnotice.dat\n\nline 3: +++WELL RADIUS 0.3 "
+            "BELOW WHAT COORDINATES HOLD THERE+++\n       COORDINATES NEAR (500000, 6000000) ARE "
+            "HELD TO 0.5\n       USE LOCAL COORDINATES: SUBTRACT AN ORIGIN SUCH AS (500000, "
+            "6000000)\n\nThe model holds what the file gives.\n");
+
+  app().messages.clear();
+  console_.LoadFileIntoORVIK(project("n", "mixed.dat", well("50000000 60000000") + "xyzzy\n"),
+                             [&](int n) { errors = n; });
+  EXPECT_EQ(errors, 1);
+  ASSERT_EQ(app().messages.size(), 2u);
+  EXPECT_EQ(app().messages[0].title, "Error");
+  EXPECT_EQ(app().messages[0].text,
+            "1 error occurred while opening file:\n\nmixed.dat\n\nline 5: +++ILLEGAL COMMAND IN "
+            "MAIN+++\n\nSee Command Console for details.\n");
+  EXPECT_EQ(app().messages[1].title, "Notice");
+  EXPECT_EQ(app().messages[1].text.rfind("1 notice given while opening file:\n\nmixed.dat\n\n"
+                                         "line 3: +++WELL RADIUS 0.3 BELOW",
+                                         0),
+            0u)
+      << app().messages[1].text;
+}
+
 // Requests made while the core waits for a line run once it is back at rest, in order; the wait
 // ends so that the core climbs back.
 TEST_F(ConsoleLoad, RequestsDuringACoreCallRunAfterIt) {

@@ -1,5 +1,6 @@
 // The core's "+++" messages told apart in one place: a kept solve's are warnings (but what says
-// a solve was given up), "+++WARNING" and "+++NOTE" anywhere; the rest are errors. Console lines
+// a solve was given up), notices ("+++WARNING", "+++NOTE", what coordinates hold) anywhere; the
+// rest are errors. Console lines
 // are gathered into whole messages, each once.
 #include <gtest/gtest.h>
 
@@ -33,6 +34,17 @@ TEST(CoreMessages, KindsByPrefixAndSolveOutcome) {
        CoreMessageKind::Error},
       {"Global Aquifer properties are not set.", true, CoreMessageKind::Error},
       {"+++ILLEGAL OR MISSING PARAMETERS IN WELL+++", false, CoreMessageKind::Error},
+      // Notices: features kept though finer than coordinates hold, wherever they come.
+      {"+++WELL RADIUS 0.3 BELOW WHAT COORDINATES HOLD THERE+++\n   COORDINATES NEAR (500000, "
+       "6000000) ARE HELD TO 0.5",
+       false, CoreMessageKind::Warning},
+      {"+++PATHLINE STEP 0.001 BELOW WHAT COORDINATES HOLD: STEPS OF 0.125+++", false,
+       CoreMessageKind::Warning},
+      {"+++POLYGON SIDE OF 1.5 BELOW 100 TIMES WHAT COORDINATES HOLD THERE+++", false,
+       CoreMessageKind::Warning},
+      {"+++LINE-SINK TOO SHORT FOR WHERE IT LIES; NOT STORED+++\n   COORDINATES NEAR (1, 2) ARE "
+       "HELD TO 0.5",
+       false, CoreMessageKind::Error},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ClassifyCoreMessage(c.text, c.keptSolve), c.kind) << c.text << " " << c.keptSolve;

@@ -11,9 +11,9 @@
 
 using aem::OrvikViewTestAccess;
 
-// Twelve errors queued under the load's "Please Wait": each box comes on the screen in turn, is
-// closed with a played click on "OK", and the program goes on.
-TEST_F(ViewHarness, TwelveErrorsOfALoadAreShownOneByOne) {
+// Twelve errors raised under the load's "Please Wait" join its one report: one box after the
+// load, closed with a played click on "OK", and the program goes on with the canvas clear.
+TEST_F(ViewHarness, TwelveErrorsOfALoadAreShownInOneBox) {
   start();
   step(3);
   FILE* f = std::fopen("twelve.dat", "w");
@@ -21,49 +21,32 @@ TEST_F(ViewHarness, TwelveErrorsOfALoadAreShownOneByOne) {
   for (int i = 0; i < 12; ++i) std::fputs("pause\n", f);
   std::fclose(f);
 
-  aem::app().console->LoadFileIntoORVIK("twelve.dat");
-  step(1);  // the load's busy box goes in the loop's next frame
-  ASSERT_EQ(OrvikViewTestAccess::messages(view()).size(), 12u);
-
   std::vector<std::string> closed;
+  std::string text;
+  recordMessage("Error", text);
   auto seen = std::make_shared<int>(0);
-  std::string current;
   eachUpdate([&, seen] {
     const auto& names = OrvikViewTestAccess::messageNames(view());
-    if (names.empty()) return true;
-    if (playing()) return false;
-    if (names.front() != current) {
-      current = names.front();
-      *seen = 0;
-    }
-    if (!popupOpen(current.c_str()) || ++*seen < 4) return false;
-    // Only one box on the screen at a time.
-    for (std::size_t i = 1; i < names.size(); ++i) EXPECT_FALSE(popupOpen(names[i].c_str()));
-    closed.push_back(current);
-    const ImVec2 p = okButton(current.c_str());
+    if (names.empty() || playing() || names.front() != "Error") return false;
+    if (!popupOpen("Error") || ++*seen < 4) return false;
+    *seen = 0;
+    closed.push_back(names.front());
+    const ImVec2 p = okButton("Error");
     startPlaying(EventScript().click(static_cast<int>(p.x), static_cast<int>(p.y)));
     return false;
   });
-  ASSERT_TRUE(stepUntil([this] { return popupOpen("Error #11"); }, 600));
-  step(4);
-  const Frame shown = screenshot("error-11");
-  const std::optional<ImRect> box = windowRect("Error #11");
-  ASSERT_TRUE(box.has_value());
-  // The box's left third stands over the canvas: covered now, grey again once all are closed.
-  PixelRect left = inside(*box, shown);
-  left.x1 = left.x0 + (left.x1 - left.x0) / 3;
-  const glm::u8vec4 grey = rgb(150, 150, 150);
-  EXPECT_LT(countNear(shown, left, grey, 3), area(left) / 10);
+  aem::app().console->LoadFileIntoORVIK("twelve.dat");
   ASSERT_TRUE(stepUntil([this] { return OrvikViewTestAccess::messages(view()).empty(); }, 600));
   step(2);
+  EXPECT_EQ(text.rfind("12 errors occurred while opening file (the first 5 are listed)", 0), 0u)
+      << text;
+  EXPECT_EQ(closed, std::vector<std::string>{"Error"});
   const Frame after = screenshot("all-closed");
-  EXPECT_GT(countNear(after, left, grey, 3), area(left) * 9 / 10);
-
-  ASSERT_EQ(closed.size(), 12u);
-  EXPECT_EQ(closed[0], "Error");
-  EXPECT_EQ(closed[1], "Error #2");
-  EXPECT_EQ(closed[10], "Error #11");
-  EXPECT_EQ(closed[11], "Error #12");
+  const glm::u8vec4 grey = rgb(150, 150, 150);
+  PixelRect centre = whole(after);
+  centre.x0 += (centre.x1 - centre.x0) / 3;
+  centre.x1 -= (centre.x1 - centre.x0) / 2;
+  EXPECT_GT(countNear(after, centre, grey, 3), area(centre) / 2);
   EXPECT_TRUE(loopRunning());
   EXPECT_FALSE(aem::app().exitRequested);
   EXPECT_EQ(title(), "ORVIK (Input Mode) -- New File");

@@ -1,6 +1,8 @@
 // A project file means one model wherever it is read: the file the window saves solves alike in
-// the core program, an Add whose string key the model has already is refused whole, and a label
-// the file could not carry back is refused by its dialog.
+// the core program, an Add whose string key the model has already is refused whole, an Add keeps
+// the model's aquifer, reference point and view, a file that only met notices opens as the
+// project, and a label the file could not carry back is refused by its dialog.
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -131,6 +133,56 @@ int solvedDoublets(const std::string& output) {
   return count;
 }
 
+// A model of a hydrologist's session: porosity 0.25, the reference point at (1500, 0), two wells,
+// the second under the window's own label "#2".
+const char* const kSessionModel =
+    "  return\n"
+    "window -500 -674.8189 500 674.8189\nfitwindow\n"
+    "aquifer\n  layer 1\n  global\n    base 0\n    perm 10\n    thick 20\n    por 0.25\n  ret\n"
+    "reference\n  layer 1\n  1500 0 25\n  return\n"
+    "well\n  layer 1\n  given\n  0 0 500 0.3 [PW1]\n  300 300 500 0.3 [#2]\n  return\n"
+    "switch\n  end\n";
+
+// Two wells saved from another model: its own aquifer, reference point and window.
+const char* const kTwoWells =
+    "  return\n"
+    "window -200 -253.82935 200 253.82933\nfitwindow\n"
+    "aquifer\n  layer 1\n  global\n    base 0\n    perm 10\n    thick 20\n    por 0.3\n  ret\n"
+    "reference\n  layer 1\n  1000 0 25\n  return\n"
+    "well\n  layer 1\n  given\n  81.83808 139.16849 200 0.03 [#1]\n"
+    "  -93.21663 69.14659 200 0.03 [#2]\n  return\n"
+    "switch\n  end\n";
+
+// A model at map coordinates whose well is finer than single precision holds there: read with
+// a notice, and solved with the condition check's warning about the river.
+const char* const kMapModel =
+    "aquifer\n  perm 10\n  thic 20\n  base 0\n  por 0.3\n  ret\n"
+    "reference\n  501500 6001500 25\n  return\n"
+    "well\n  given\n  500000 6000000 300 0.3 [W1]\n  return\n"
+    "line\n  head\n  499500 5999500 499500 6000500 20 [river]\n  return\n"
+    "window 499300 5999300 500700 6000700\n"
+    "switch\n  end\n";
+
+// The lines of the text that begin with the prefix.
+std::vector<std::string> linesStarting(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+// The labels of the wells the text writes ("[PW1]" -> "PW1"), in order.
+std::vector<std::string> wellLabels(const std::string& text) {
+  std::vector<std::string> labels;
+  const std::size_t well = text.find("well\n");
+  if (well == std::string::npos) return labels;
+  const std::string block = text.substr(well, text.find("  return\n", well) - well);
+  for (std::size_t at = block.find('['); at != std::string::npos; at = block.find('[', at + 1))
+    labels.push_back(block.substr(at + 1, block.find(']', at) - at - 1));
+  return labels;
+}
+
 }  // namespace
 
 // The window saves the model it solved; the core program reading that file makes the same
@@ -240,4 +292,79 @@ TEST_F(ProjectFileHarness, WellLabelWithBlanksRoundTrips) {
   open("labels.dat", 0);
   ASSERT_NE(headWell(), nullptr);
   EXPECT_EQ(headWell()->GetLabel(), "PW north x");
+}
+
+// Add brings the file's wells and nothing else: the saved model keeps its porosity, its reference
+// point and its window, one box names what the file gave otherwise, and the added well "#2"
+// gets a label of its own.
+TEST_F(ProjectFileHarness, AddKeepsTheModelsAquiferReferenceAndView) {
+  std::ofstream("session.dat") << kSessionModel;
+  std::ofstream("two_wells.dat") << kTwoWells;
+  start();
+  step(3);
+  open("session.dat");
+  const std::vector<std::string> window =
+      linesStarting(aem::app().store->ProjectText(), "window ");
+  ASSERT_EQ(window.size(), 1u);
+
+  std::string notice, error;
+  recordMessage("Notice", notice);
+  recordMessage("Error", error);
+  okWhenShown("Notice");
+  open("two_wells.dat", 1);
+  ASSERT_TRUE(stepUntil([&] { return !notice.empty() && !popupOpen("Notice"); }, 300));
+  for (const char* named : {"porosity", "0.25", "0.3", "(1500, 0)", "(1000, 0)", "window",
+                            "#2"})
+    EXPECT_NE(notice.find(named), std::string::npos) << named << " in " << notice;
+  EXPECT_NE(title().find("two_wells.dat added"), std::string::npos) << title();
+
+  atNextUpdate([this] { view().SaveProject((dir_ / "saved.dat").string(), false); });
+  ASSERT_TRUE(stepUntil([] { return std::filesystem::exists("saved.dat"); }, 120));
+  step(3);
+  const std::string saved = fileText("saved.dat");
+  EXPECT_NE(saved.find("    por 0.25\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("reference\n  layer 1\n  1500 0 25\n"), std::string::npos) << saved;
+  EXPECT_EQ(linesStarting(saved, "window "), window);
+  std::vector<std::string> labels = wellLabels(saved);
+  ASSERT_EQ(labels.size(), 4u) << saved;
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(std::adjacent_find(labels.begin(), labels.end()), labels.end()) << saved;
+  EXPECT_TRUE(error.empty()) << error;
+}
+
+// A file that only met notices (a well finer than coordinates hold at (5e5, 6e6)) opens as the
+// project: a notice box and no error box, its title and project file kept; solved, the condition
+// check's warning names a place on the river to the metre.
+TEST_F(ProjectFileHarness, OpenWithOnlyANoticeKeepsTitleAndProjectFile) {
+  std::ofstream("proj.dat") << kMapModel;
+  start();
+  step(3);
+  std::string notice, error;
+  recordMessage("Notice", notice);
+  recordMessage("Error", error);
+  okWhenShown("Notice");
+  open("proj.dat");
+  ASSERT_TRUE(stepUntil([&] { return !notice.empty() && !popupOpen("Notice"); }, 300));
+  EXPECT_NE(notice.find("WELL RADIUS 0.3 BELOW WHAT COORDINATES HOLD"), std::string::npos)
+      << notice;
+  const std::string path = std::filesystem::absolute("proj.dat").string();
+  EXPECT_EQ(Access::currentProjectFile(view()), path);
+  EXPECT_EQ(Access::titleFile(view()), path);
+  EXPECT_EQ(title().find("read with errors"), std::string::npos) << title();
+
+  std::string warnings;
+  recordMessage("Solve Warnings", warnings);
+  okWhenShown("Solve Warnings");
+  atNextUpdate([this] { view().QueueCommand("solv"); });
+  ASSERT_TRUE(stepUntil([&] { return !warnings.empty() && !popupOpen("Solve Warnings"); }, 600));
+  const std::size_t at = warnings.find("LINE-SINK 1");
+  ASSERT_NE(at, std::string::npos) << warnings;
+  const std::size_t open = warnings.find(" AT (", at);
+  ASSERT_NE(open, std::string::npos) << warnings;
+  double x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(warnings.c_str() + open, " AT (%lf, %lf)", &x, &y), 2) << warnings;
+  EXPECT_NEAR(x, 499500.0, 1.0) << warnings;
+  EXPECT_GE(y, 5999500.0 - 1.0) << warnings;
+  EXPECT_LE(y, 6000500.0 + 1.0) << warnings;
+  EXPECT_TRUE(error.empty()) << error;
 }

@@ -1,0 +1,52 @@
+// An Add reads a project file into the loaded model: the file brings its elements, and the model
+// keeps its aquifer values and reference points, which the file may give otherwise (the view
+// keeps its window: gui/app/FileActions.cpp). What the model holds of those is taken before the
+// file is read (TakeModelBeforeAdd) and put back in the core after it, before the store takes the
+// model (KeepModelAfterAdd); each value the file gave otherwise is named in the lines returned,
+// for the user's box. The wells the file brings under a label a well of the model has already
+// get the next free "#N" label (RelabelAddedWells), so labels stay unique.
+#pragma once
+
+#include <array>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "core/shell/text.h"
+
+namespace aem {
+
+class ArrayContainer_c;
+
+struct ModelBeforeAdd {
+  struct Layer {
+    double base = 0.0, conductivity = 0.0, thickness = 0.0, porosity = 0.0;
+    core::LOGICAL set = 0;
+  };
+  struct Reference {
+    double head = 0.0;
+    std::complex<double> at;
+    core::LOGICAL set = 0;
+  };
+  std::vector<Layer> layers;          // layer 1 first
+  std::vector<Reference> references;  // one per layer of `layers`
+  std::array<int, 4> wells{};         // the store's given, head, Theis and multi-aquifer wells
+  std::vector<std::string> wellLabels;  // the labels of those wells
+};
+
+// The model as it stands: the core's aquifer values and reference points, the store's wells (the
+// store in step with the core).
+ModelBeforeAdd TakeModelBeforeAdd(ArrayContainer_c& store);
+
+// After the file's read, before the store imports: the values the file changed put back in the
+// core; a line for each ("porosity of layer 1: 0.25 kept; the file gives 0.3").
+std::vector<std::string> KeepModelAfterAdd(const ModelBeforeAdd& before);
+
+// After the store imported the model: the added wells (those past the model's in each kind)
+// whose label a well of the model has take the next free "#N"; a line for each.
+std::vector<std::string> RelabelAddedWells(ArrayContainer_c& store, const ModelBeforeAdd& before);
+
+// The highest N of the wells' "#N" labels, 0 without one.
+int HighestWellLabelNumber(ArrayContainer_c& store);
+
+}  // namespace aem
