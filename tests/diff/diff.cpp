@@ -32,6 +32,7 @@
 
 #include "tests/diff/families.h"
 #include "tests/diff/model.h"
+#include "tests/diff/relations_map.h"
 #include "tests/diff/relations_more.h"
 
 namespace fs = std::filesystem;
@@ -105,6 +106,10 @@ struct Ctx {
   Run runIn(const fs::path& sub, const std::vector<std::string>& script) {
     ++runs;
     return checked(runCore(o.core, dir / sub, script), script);
+  }
+  Run runUnchecked(const std::vector<std::string>& script) {
+    ++runs;
+    return runCore(o.core, dir / std::to_string(runs), script);
   }
   // A run that crashed, hung, aborted its solve, did not converge or printed a NaN fails the
   // check, whatever its heads.
@@ -223,6 +228,8 @@ struct CtxChecker : Checker {
   Run runIn(const std::string& sub, const std::vector<std::string>& script) override {
     return c.runIn(sub, script);
   }
+  Run runUnchecked(const std::vector<std::string>& script) override { return c.runUnchecked(script); }
+  void skip(long n) override { c.skips += n; }
   fs::path dir() const override { return c.dir; }
   bool compare(const std::vector<Pt>& pts, const std::vector<double>& a, const std::vector<double>& b,
                const std::vector<double>& bound, const std::string& nameA, const std::string& nameB,
@@ -1469,7 +1476,9 @@ struct Equivalence {
   const char* name;
   const std::vector<std::string>* families;
   std::function<void(Ctx&, Rng&)> fn;
-  int stride = 1;  // checked on every STRIDE-th seed (READ alone takes a second of copying)
+  // Families checked on each seed: seed K takes those from K * PERSEED on, so that the CI set's
+  // seeds meet every family of a list longer than their count.
+  int perSeed = 1;
 };
 
 const Equivalence kEquivalences[] = {
@@ -1479,37 +1488,40 @@ const Equivalence kEquivalences[] = {
     {"split", &kSplitFamilies, split},
     {"sub", &kSubFamilies, subdivided},  {"appr", &kApprFamilies, approximate},
     {"limit", &kLimitFamilies, limit},   {"twice", &kTwiceFamilies, twice},
-    {"save", &kSaveFamilies, saved, 3},     {"trace", &kTraceFamilies, trace},
-    {"grid", &kGridFamilies, viaChecker(gridNodes), 2}, {"layers", &kLayerFamilies, viaChecker(layers)},
+    {"save", &kSaveFamilies, saved},     {"trace", &kTraceFamilies, trace},
+    {"grid", &kGridFamilies, viaChecker(gridNodes)}, {"layers", &kLayerFamilies, viaChecker(layers)},
     {"backtrace", &kBackFamilies, viaChecker(backTrace)}, {"section", &kSectionFamilies, viaChecker(sections)},
+    {"map", &kMapFamilies, viaChecker(moved), 2},
 };
 
 void runSeed(const Options& o, int seed, const fs::path& work) {
   for (const Equivalence& e : kEquivalences) {
     if (!o.onlyEq.empty() && o.onlyEq != e.name) continue;
     const auto& fams = *e.families;
-    if (seed % e.stride != 0 && o.onlyEq.empty()) continue;
-    std::string family = fams[static_cast<std::size_t>(seed / e.stride) % fams.size()];
-    if (!o.onlyFamily.empty()) {
-      if (std::find(fams.begin(), fams.end(), o.onlyFamily) == fams.end()) continue;
-      family = o.onlyFamily;
+    for (int j = 0; j < e.perSeed; ++j) {
+      std::string family = fams[static_cast<std::size_t>(seed * e.perSeed + j) % fams.size()];
+      if (!o.onlyFamily.empty()) {
+        if (std::find(fams.begin(), fams.end(), o.onlyFamily) == fams.end() || j > 0) continue;
+        family = o.onlyFamily;
+      }
+      if (o.skipKnown && isKnown(e.name, family)) continue;
+      Ctx c{o, seed, e.name, family, work / ("s" + std::to_string(seed)) / e.name};
+      std::uint64_t h = static_cast<std::uint64_t>(seed);
+      for (const char* p = e.name; *p; ++p) h = h * 131 + static_cast<unsigned char>(*p);
+      if (j > 0) h = h * 131 + static_cast<std::uint64_t>(j);
+      Rng r(h);
+      const auto start = std::chrono::steady_clock::now();
+      e.fn(c, r);
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      std::error_code ec;
+      fs::remove_all(c.dir, ec);
+      std::lock_guard<std::mutex> lock(gOut);
+      Tally& t = gTally[std::string(e.name) + "/" + family];
+      t.comparisons += c.comparisons;
+      t.skips += c.skips;
+      t.runs += c.runs;
+      t.seconds += seconds;
     }
-    if (o.skipKnown && isKnown(e.name, family)) continue;
-    Ctx c{o, seed, e.name, family, work / ("s" + std::to_string(seed)) / e.name};
-    std::uint64_t h = static_cast<std::uint64_t>(seed);
-    for (const char* p = e.name; *p; ++p) h = h * 131 + static_cast<unsigned char>(*p);
-    Rng r(h);
-    const auto start = std::chrono::steady_clock::now();
-    e.fn(c, r);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::error_code ec;
-    fs::remove_all(c.dir, ec);
-    std::lock_guard<std::mutex> lock(gOut);
-    Tally& t = gTally[std::string(e.name) + "/" + family];
-    t.comparisons += c.comparisons;
-    t.skips += c.skips;
-    t.runs += c.runs;
-    t.seconds += seconds;
   }
   std::error_code ec;
   fs::remove_all(work / ("s" + std::to_string(seed)), ec);

@@ -1,0 +1,186 @@
+#include "tests/diff/relations_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <utility>
+
+#include "tests/diff/families.h"
+
+namespace diff {
+
+const std::vector<std::string> kMapFamilies = [] {
+  std::vector<std::string> f(std::begin(kElementFamilies), std::end(kElementFamilies));
+  f.push_back("varestor");
+  return f;
+}();
+
+namespace {
+
+double printedDigits(double h) { return 2e-4 + 2e-6 * std::fabs(h); }
+
+// Runs gXf as X for one scope.
+struct WithXf {
+  Xf saved;
+  explicit WithXf(const Xf& x) : saved(gXf) { gXf = x; }
+  ~WithXf() { gXf = saved; }
+};
+
+// The tracer's part of a script (after the solve): from each start over its distance at Z.
+std::vector<std::string> traceTail(const std::vector<std::pair<Pt, double>>& starts, double z) {
+  std::vector<std::string> s = {"TRAC", "CURS OFF"};
+  for (const auto& [p, dist] : starts)
+    s.insert(s.end(), {"SET", "TERM DIST " + num(dist), "RETU", "STAR", pt(p) + " TRAC " + num(z), "MENU"});
+  s.insert(s.end(), {"RETU", "STOP"});
+  return s;
+}
+
+// A feature below what coordinates hold where it lies: a side or segment noticed or refused
+// (README's Projected coordinates). A well's radius below the spacing is not one: its heads and
+// pathlines hold there.
+bool coordinateNotice(const Run& run) {
+  for (const std::string& l : run.messages())
+    if (l.find("FOR WHERE IT LIES") != std::string::npos ||
+        (l.find("WHAT COORDINATES HOLD") != std::string::npos && l.find("WELL RADIUS") == std::string::npos))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+// ---- the model moved to map coordinates ------------------------------------------------------
+
+void moved(Checker& c, Rng& r) {
+  // Single precision holds a half-metre lattice exactly at both places (spacings of 1/32 and
+  // 0.5 there): the model's points are put on it, so that the tables hold the same model at
+  // the origin and moved, and every difference is the core's.
+  static const Pt kPlaces[] = {{5e5, 6e6}, {4.5e6, 5.4e6}};
+  const double lattice = 0.5;
+  Rng rBase(r.g()), rWell(r.g()), rFamily(r.g());
+  auto build = [&](const Pt& shift) {
+    const WithXf x(Xf{false, 0, shift, false, false, lattice});
+    Rng b = rBase, w = rWell, f = rFamily;
+    Model m = baseModel(b);
+    addWells(m, w, 1);
+    addFamily(m, f, c.family());
+    closeBody(m);
+    return m;
+  };
+  Model m = build({});
+  for (int tries = 0; !m.contradiction().empty() && tries < 20; ++tries) {
+    rBase = Rng(r.g()), rWell = Rng(r.g()), rFamily = Rng(r.g());
+    m = build({});
+  }
+  if (!m.contradiction().empty()) {
+    c.skip(30);
+    return;
+  }
+  // CHECK takes its points in double precision as typed: to the millimetre, the same offsets
+  // at every place.
+  std::vector<Pt> pts = probePoints(r, m, 30);
+  for (Pt& p : pts) p = {std::round(p.x * 1e3) / 1e3, std::round(p.y * 1e3) / 1e3};
+  std::erase_if(pts, [&](const Pt& p) { return m.sealedAt(p); });
+  // Pathlines: two from 30 m round the well towards it over 20 m, where the velocity changes
+  // fastest, and two from random points; a start typed at TRACE is held as the elements are,
+  // so it lies on the lattice too.
+  const Pt well = m.avoid.front();
+  std::vector<std::pair<Pt, double>> starts;
+  for (int k = 0; k < 2; ++k) {
+    const double a = r.uni(0, 2 * M_PI);
+    starts.push_back({{well.x + 30 * std::cos(a), well.y + 30 * std::sin(a)}, 20});
+  }
+  for (int k = 0; k < 2; ++k)
+    starts.push_back({{r.uni(-700, 700), r.uni(-700, 700)}, std::round(r.uni(100, 400))});
+  const double z = m.base + m.thick * 0.3;
+  auto script = [&](const Model& at, const Pt& shift) {
+    std::vector<std::string> s;
+    {
+      const WithXf x(Xf{false, 0, shift, false, false, 0});
+      s = headScript(at.text(), pts);
+    }
+    s.pop_back();  // STOP
+    const WithXf x(Xf{false, 0, shift, false, false, lattice});
+    const auto tail = traceTail(starts, z);
+    s.insert(s.end(), tail.begin(), tail.end());
+    return s;
+  };
+  struct Form {
+    std::vector<double> h, time, length;
+  };
+  auto read = [&](const Run& run, const Pt& shift) {
+    Form f;
+    {
+      const WithXf x(Xf{false, 0, shift, false, false, 0});
+      f.h = readValues(run, pts).h;
+    }
+    const std::vector<TraceEnd> ends = readTraceEnds(run);
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+      const bool ok = k < ends.size() && ends[k].found && !ends[k].dry;
+      f.time.push_back(ok ? ends[k].time : NAN);
+      f.length.push_back(ok ? ends[k].length : NAN);
+    }
+    return f;
+  };
+  const std::vector<std::string> s0 = script(m, {});
+  const Run r0 = c.run(s0);
+  if (c.sick()) return;
+  const Form f0 = read(r0, {});
+  for (const Pt& place : kPlaces) {
+    const Model mp = build(place);
+    const std::vector<std::string> sp = script(mp, place);
+    const Run rp = c.runUnchecked(sp);
+    std::ostringstream name;
+    name << "moved to (" << num(place.x) << ", " << num(place.y) << ")";
+    if (coordinateNotice(rp)) {
+      c.skip(static_cast<long>(pts.size() + starts.size()));
+      continue;
+    }
+    if (const std::string h = rp.health(); !h.empty()) {
+      c.report("run " + h + " (" + name.str() + "; at the origin it solves)", name.str(), sp, "at the origin", s0);
+      return;
+    }
+    const Form fp = read(rp, place);
+    // README: within 1 mm of the heads near the origin, to the printed digits.
+    std::vector<double> bound;
+    for (double h : f0.h) bound.push_back(printedDigits(h) + 1e-3);
+    auto show = [&](std::size_t k) {
+      const WithXf x0(Xf{});
+      std::vector<std::string> a = headScript(m.text(), {pts[k]});
+      const WithXf x(Xf{false, 0, place, false, false, 0});
+      return std::pair{headScript(mp.text(), {pts[k]}), a};
+    };
+    if (!c.compare(pts, fp.h, f0.h, bound, name.str() + " (the model, CHECK at the point moved)", "at the origin", show))
+      return;
+    // README: pathlines within 0.004 % of the time and 0.2 mm of the place, read as the time
+    // and the length along the path, each to its six printed digits.
+    std::vector<Pt> from;
+    std::vector<double> tBound, lBound;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+      from.push_back(starts[k].first);
+      tBound.push_back(4e-5 * std::fabs(f0.time[k]) + 1e-5 * std::fabs(f0.time[k]) + 1e-9);
+      lBound.push_back(2e-4 + 1e-5 * std::fabs(f0.length[k]));
+    }
+    auto showTrace = [&](std::size_t k) {
+      std::vector<std::string> a, b;
+      {
+        const WithXf x(Xf{false, 0, {}, false, false, lattice});
+        a = m.text();
+        a.push_back("SOLV");
+        const auto t = traceTail({starts[k]}, z);
+        a.insert(a.end(), t.begin(), t.end());
+      }
+      const WithXf x(Xf{false, 0, place, false, false, lattice});
+      b = mp.text();
+      b.push_back("SOLV");
+      const auto t = traceTail({starts[k]}, z);
+      b.insert(b.end(), t.begin(), t.end());
+      return std::pair{b, a};
+    };
+    if (!c.compare(from, fp.time, f0.time, tBound, name.str() + " (pathline's time)", "at the origin", showTrace))
+      return;
+    if (!c.compare(from, fp.length, f0.length, lBound, name.str() + " (pathline's length)", "at the origin", showTrace))
+      return;
+  }
+}
+
+}  // namespace diff
