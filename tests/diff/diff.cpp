@@ -1492,6 +1492,7 @@ const Equivalence kEquivalences[] = {
     {"grid", &kGridFamilies, viaChecker(gridNodes)}, {"layers", &kLayerFamilies, viaChecker(layers)},
     {"backtrace", &kBackFamilies, viaChecker(backTrace)}, {"section", &kSectionFamilies, viaChecker(sections)},
     {"map", &kMapFamilies, viaChecker(moved), 2},
+    {"condmiss", &kMissFamilies, viaChecker(conditionMessages), 2},
 };
 
 void runSeed(const Options& o, int seed, const fs::path& work) {

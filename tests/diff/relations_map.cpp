@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <utility>
 
@@ -181,6 +182,84 @@ void moved(Checker& c, Rng& r) {
     if (!c.compare(from, fp.length, f0.length, lBound, name.str() + " (pathline's length)", "at the origin", showTrace))
       return;
   }
+}
+
+}  // namespace diff
+
+// ---- the condition check's messages against the misses measured here ------------------------
+
+namespace diff {
+
+// A head line-sink, a canal of a few control points, a head well: each beside a pumping well at
+// 0.5 to 60 m, whose drawdown the element's condition between its control points misses by
+// anything from nothing to metres.
+const std::vector<std::string> kMissFamilies = {"hline", "canal", "hwell"};
+
+void conditionMessages(Checker& c, Rng& r) {
+  Model m = baseModel(r);
+  const double ref = std::atof(m.body[1].substr(m.body[1].rfind(' ') + 1).c_str());
+  const double head = std::round((ref + r.uni(-6, 6)) * 100) / 100;
+  const double q = std::round(r.uni(50, 800));
+  const double near = std::exp(r.uni(std::log(0.5), std::log(60.0)));
+  std::vector<Pt> along;  // where the condition is measured
+  Pt well;
+  const Pt a{std::round(r.uni(-600, 600)), std::round(r.uni(-600, 600))};
+  if (c.family() == "hwell") {
+    const double radius = std::round(r.uni(0.1, 1.0) * 1000) / 1000;
+    const double ang = r.uni(0, 2 * M_PI), d = radius + near;
+    well = {std::round((a.x + d * std::cos(ang)) * 1000) / 1000, std::round((a.y + d * std::sin(ang)) * 1000) / 1000};
+    m.body.insert(m.body.end(), {"WELL", "HEAD", pt(a) + " " + num(head) + " " + num(radius), "RETU"});
+    for (int k = 0; k < 72; ++k)
+      along.push_back({a.x + radius * std::cos(k * M_PI / 36), a.y + radius * std::sin(k * M_PI / 36)});
+  } else {
+    const double len = std::round(r.uni(20, 300)), ang = r.uni(0, 2 * M_PI);
+    const Pt b{std::round(a.x + len * std::cos(ang)), std::round(a.y + len * std::sin(ang))};
+    const double t = r.uni(0, 1), side = r.coin() ? 1 : -1;
+    const Pt foot{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+    const double l = std::hypot(b.x - a.x, b.y - a.y);
+    well = {std::round((foot.x - side * near * (b.y - a.y) / l) * 1000) / 1000,
+            std::round((foot.y + side * near * (b.x - a.x) / l) * 1000) / 1000};
+    if (c.family() == "hline")
+      m.body.insert(m.body.end(), {"LINE", "HEAD", pt(a) + " " + pt(b) + " " + num(head), "RETU"});
+    else
+      m.body.insert(m.body.end(), {"DROO", "CONT " + std::to_string(2 + r.pick(8)), "CANA",
+                                   pt(a) + " " + pt(b) + " " + num(head), "RETU"});
+    // End to end: the largest misses lie between the last control points and the ends.
+    for (int k = 0; k <= 200; ++k) along.push_back({a.x + k / 200.0 * (b.x - a.x), a.y + k / 200.0 * (b.y - a.y)});
+  }
+  m.body.insert(m.body.end(), {"WELL", "GIVE", pt(well) + " " + num(q) + " 0.3", "RETU"});
+  closeBody(m);
+  const std::vector<std::string> script = headScript(m.text(), along);
+  const Run run = c.run(script);
+  if (c.sick()) return;
+  const std::vector<double> h = readValues(run, along).h;
+  double miss = 0;
+  for (double v : h) {
+    // A dry point holds no head to meet: nothing to measure.
+    if (std::isnan(v) || v <= m.base) {
+      c.skip(1);
+      return;
+    }
+    miss = std::max(miss, std::fabs(v - head));
+  }
+  // README: a miss past 1 % of the range of the heads the conditions hold (the reference head
+  // and the element's), that range at least 1 m, is named. The check's amount lies within a
+  // factor 1.5 of the largest miss; within that margin either way either answer is sound.
+  const double bound = 0.01 * std::max(std::fabs(head - ref), 1.0);
+  const double ratio = miss / bound;
+  if (ratio > 1 / 1.5 && ratio < 1.5) {
+    c.skip(1);
+    return;
+  }
+  bool named = false;
+  for (const std::string& l : run.messages()) named = named || l.find("CONDITION MISSED") != std::string::npos;
+  std::ostringstream w;
+  w.precision(4);
+  w << "the condition check's message (1) or its silence (0), the element missing its condition by " << miss
+    << " at most, the bound " << bound;
+  const Pt at = along[0];
+  c.compare({at}, {named ? 1.0 : 0.0}, {ratio > 1 ? 1.0 : 0.0}, {0.5}, w.str(), "a miss past the bound (1) or not (0)",
+            [&](std::size_t) { return std::pair{script, std::vector<std::string>{}}; });
 }
 
 }  // namespace diff
