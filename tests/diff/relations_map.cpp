@@ -161,22 +161,16 @@ void moved(Checker& c, Rng& r) {
       tBound.push_back(4e-5 * std::fabs(f0.time[k]) + 1e-5 * std::fabs(f0.time[k]) + 1e-9);
       lBound.push_back(2e-4 + 1e-5 * std::fabs(f0.length[k]));
     }
-    auto showTrace = [&](std::size_t k) {
-      std::vector<std::string> a, b;
-      {
-        const WithXf x(Xf{false, 0, {}, false, false, lattice});
-        a = m.text();
-        a.push_back("SOLV");
-        const auto t = traceTail({starts[k]}, z);
-        a.insert(a.end(), t.begin(), t.end());
-      }
-      const WithXf x(Xf{false, 0, place, false, false, lattice});
-      b = mp.text();
-      b.push_back("SOLV");
+    // A pathline's reproduction: the model and that pathline alone, its start as the form types it.
+    auto traced = [&](const Model& at, const Pt& shift, std::size_t k) {
+      const WithXf x(Xf{false, 0, shift, false, false, lattice});
+      std::vector<std::string> s = at.text();
+      s.push_back("SOLV");
       const auto t = traceTail({starts[k]}, z);
-      b.insert(b.end(), t.begin(), t.end());
-      return std::pair{b, a};
+      s.insert(s.end(), t.begin(), t.end());
+      return s;
     };
+    auto showTrace = [&](std::size_t k) { return std::pair{traced(mp, place, k), traced(m, {}, k)}; };
     if (!c.compare(from, fp.time, f0.time, tBound, name.str() + " (pathline's time)", "at the origin", showTrace))
       return;
     if (!c.compare(from, fp.length, f0.length, lBound, name.str() + " (pathline's length)", "at the origin", showTrace))
