@@ -300,15 +300,17 @@ double CondHeads::others(int L, const cdouble& z) {
 
 namespace {
 
+
 struct Pass {
   CondMissReport report;
+  std::vector<CondCandidate> candidates;
   Range range;
   CondHeads heads;
   double head(int L, const cdouble& z) const { return heads.head(L, z); }
   void add(const std::string& element, int layer, const char* quantity, const CondLargest& m,
-           const char* remedy) {
+           const char* remedy, std::function<void(CondMiss&)> dense) {
     if (!(m.miss > 0.0)) return;
-    report.misses.push_back({element, layer, quantity, m.at, m.miss, remedy});
+    candidates.push_back({{element, layer, quantity, m.at, m.miss, remedy}, std::move(dense)});
   }
 };
 
@@ -326,7 +328,12 @@ double cutLike(int kind, int L, const cdouble& z, const cdouble& z1) {
   return T > 0.0 ? (SPSTREAMCUTS(L, z, z1, false) - CUSTRINGJUMPS(L, z, z1, false)) / T : 0.0;
 }
 
-// Head wells: the head round the screen, where the control point is one point of it.
+void takeDense(CondMiss& miss, const CondLargest& m) {
+  if (m.miss > miss.miss || m.miss != m.miss) miss.miss = m.miss, miss.at = m.at;
+}
+
+// Head wells: the head round the screen, where the control point is one point of it; densely,
+// sixteen points round it.
 void wells(Pass& p) {
   const WlData& d = WLDATA;
   const int last = std::min(AQGETNLAYERS(), MAXWLLAYERS);
@@ -336,19 +343,27 @@ void wells(Pass& p) {
       if (k < 1 || k > MAXWELLS) continue;
       const double h = d.HW[k];
       p.range.take(h);
-      CondLargest m;
-      for (int a = 1; a <= 3; ++a) {
-        const cdouble z =
-            wide(d.ZW[k]) + std::polar(static_cast<double>(d.RW[k]), a * std::numbers::pi / 2.0);
-        m.take(std::fabs(p.head(L, z) - h), z);
-      }
-      p.add("HEAD WELL " + std::to_string(k), L, "HEAD ON ITS SCREEN", m,
-            "A WELL FARTHER FROM THE ELEMENT BESIDE IT, OR LOCAL COORDINATES");
+      const cdouble zw = wide(d.ZW[k]);
+      const double rw = d.RW[k];
+      const auto round = [&p, L, h, zw, rw](int n) {
+        CondLargest m;
+        for (int a = 1; a < n; ++a) {
+          const cdouble z = zw + std::polar(rw, a * 2.0 * std::numbers::pi / n);
+          m.take(std::fabs(p.head(L, z) - h), z);
+        }
+        return m;
+      };
+      p.add("HEAD WELL " + std::to_string(k), L, "HEAD ON ITS SCREEN", round(4),
+            "A WELL FARTHER FROM THE ELEMENT BESIDE IT, OR LOCAL COORDINATES",
+            [round](CondMiss& miss) { takeDense(miss, round(16)); });
     }
   }
 }
 
-// Line-sinks of solved strength: one strength holds one head along the whole element.
+constexpr double kLineSinkDenseShare = 0.5;
+// Line-sinks of solved strength: one strength holds one head along the whole element. Its own
+// head bends most at its ends, and so does a gradient along it: first measured a hundredth of
+// its length from each end.
 void lineSinks(Pass& p) {
   const LsData& d = LSDATA;
   const int last = std::min(AQGETNLAYERS(), MAXLSLAYERS);
@@ -357,13 +372,30 @@ void lineSinks(Pass& p) {
     const cdouble z1 = wide(d.LSZ1[n]), z2 = wide(d.LSZ2[n]), zc = (z1 + z2) / 2.0;
     const double h = head ? static_cast<double>(d.LSHEAD[n]) : p.head(L, zc);
     p.range.take(h);
-    CondLargest m;
-    for (const double t : {0.25, 0.75}) {
+    const auto at = [&p, L, h, z1, z2](double t) {
       const cdouble z = z1 + t * (z2 - z1);
-      m.take(std::fabs(p.head(L, z) - h), z);
+      return std::pair{std::fabs(p.head(L, z) - h), z};
+    };
+    const std::size_t before = p.candidates.size();
+    CondLargest m;
+    for (const double t : {0.01, 0.99}) {
+      const auto [miss, z] = at(t);
+      m.take(miss, z);
     }
+    // Densely: between the ends and the centre, where a well or element beside it bends the
+    // head (the ends and the gradient are the first scan's).
     p.add(std::string(head ? "HEAD" : "RESISTANCE") + " LINE-SINK " + std::to_string(n), L,
-          "HEAD ALONG IT", m, "SHORTER SEGMENTS");
+          "HEAD ALONG IT", m, "SHORTER SEGMENTS", [at](CondMiss& miss) {
+            CondLargest d;
+            for (const double t : {0.25, 0.75}) {
+              const auto [v, z] = at(t);
+              d.take(v, z);
+            }
+            takeDense(miss, d);
+          });
+    // Its ends hold the largest miss of its own bend and of a gradient: the interior only
+    // near the bound (a regional model holds hundreds).
+    if (p.candidates.size() > before) p.candidates.back().share = kLineSinkDenseShare;
   };
   for (int L = 1; L <= last; ++L) {
     for (int i = 1; i <= std::min<int>(d.LSNHEAD[L], MAXLS); ++i) one(L, d.LSHEADLIST[L][i], true);
@@ -374,7 +406,11 @@ void lineSinks(Pass& p) {
 }
 
 // Double roots: canals (a head), drains (the head at their start) and impermeable walls (no flow
-// through them from their start), midway between the control points the solver places.
+// through them from their start), between the control points the solver places. Their few terms
+// do not follow what a near well draws better with more control points (a canal beside a well
+// misses by 0.46 to 1.20 m at CONT 5 to 9, by 0.08 m as four canals): the remedy is shorter
+// elements.
+constexpr double kTip = 1e-3;  // of the element's length
 void doubleRoots(Pass& p) {
   const DrData& d = DRDATA;
   const int last = std::min(AQGETNLAYERS(), MAXDRLAYERS);
@@ -390,28 +426,39 @@ void doubleRoots(Pass& p) {
         const int cond = kind == DRCANAL  ? SOKIND_POTENTIAL
                          : kind == DRDRAIN ? soDifference(SOKIND_POTENTIAL)
                                            : soDifference(SOKIND_STREAM);
-        // The control points: from z1 (exclusive) to z2 for a repeated value, z1 to z2 else.
-        std::vector<cdouble> cp;
+        // The control points by their place from z1 to z2: from z1 (exclusive) for a repeated
+        // value, z1 to z2 else.
+        std::vector<double> cp;
         if (repeat) {
-          cp.push_back(z1);
-          for (int f = 1; f <= n; ++f) cp.push_back(z1 + (static_cast<double>(f) / n) * (z2 - z1));
+          cp.push_back(0.0);
+          for (int f = 1; f <= n; ++f) cp.push_back(static_cast<double>(f) / n);
         } else if (n == 1) {
-          cp = {z1, (z1 + z2) / 2.0, z2};  // one point at the middle: measure at the quarters
+          cp = {0.0, 0.5, 1.0};  // one point at the middle: measured towards the ends
         } else {
-          for (int f = 0; f < n; ++f) cp.push_back(z1 + (static_cast<double>(f) / (n - 1)) * (z2 - z1));
+          for (int f = 0; f < n; ++f) cp.push_back(static_cast<double>(f) / (n - 1));
         }
         const double target =
             repeat ? headLike(p, cond, L, z1) : static_cast<double>(d.DRHEAD[i]);
         if (cond != soDifference(SOKIND_STREAM)) p.range.take(repeat ? target : d.DRHEAD[i]);
+        const auto at = [&p, cond, L, z1, z2, target](double t) {
+          const cdouble z = z1 + t * (z2 - z1);
+          return std::pair{std::fabs(headLike(p, cond, L, z) + cutLike(cond, L, z, z1) - target), z};
+        };
         CondLargest m;
         for (std::size_t f = 0; f + 1 < cp.size(); ++f) {
-          const cdouble z = (cp[f] + cp[f + 1]) / 2.0;
-          m.take(std::fabs(headLike(p, cond, L, z) + cutLike(cond, L, z, z1) - target), z);
+          const auto [miss, z] = at((cp[f] + cp[f + 1]) / 2.0);
+          m.take(miss, z);
         }
         const char* name = kind == DRCANAL ? "CANAL " : kind == DRDRAIN ? "DRAIN " : "WALL ";
         p.add(name + std::to_string(i), L,
               kind == DRIMPERM ? "FLOW THROUGH IT (AS A HEAD)" : "HEAD ALONG IT", m,
-              "MORE CONTROL POINTS (CONT), OR SHORTER ELEMENTS");
+              "SHORTER ELEMENTS", [cp, at](CondMiss& miss) {
+                // Not at the tips, where the element's own terms branch.
+                std::vector<double> inner = cp;
+                inner.front() = std::max(inner.front(), kTip);
+                inner.back() = std::min(inner.back(), 1.0 - kTip);
+                takeDense(miss, condDenseAlong(inner, at));
+              });
       }
     }
   }
@@ -432,8 +479,14 @@ double acrossSide(int L, const cdouble& zin, const cdouble& zout, double hin, do
   return std::fabs(hin - hout);
 }
 
-// Polygon sides: the head just inside less the head just outside, midway between the side's
-// control points.
+// Polygon sides: the head just inside less the head just outside, between the side's control
+// points and on to its vertices, up to kVertexZone of the side's length from each (outside the
+// vertex's node tolerance, where a point is the vertex).
+constexpr double kVertexZone = 1e-4;
+// A miss within this share of the side's length from a vertex lies at the vertex: a higher order
+// reaches the bend of the heads at a polygon's corner, but not where polygons of other
+// conductivities meet, where shorter sides there do (a vertex a few metres from it).
+constexpr double kNearVertex = 0.1;
 void doublets(Pass& p) {
   const DbData& d = DBDATA;
   const DbArrays& a = DBARRAYS;
@@ -444,22 +497,41 @@ void doublets(Pass& p) {
     const cdouble z1 = d.DBZ1[i], z2 = d.DBZ2[i], s = z2 - z1;
     const double len = std::abs(s);
     if (!(len > 0.0)) continue;
-    // Control points by their place along the side.
-    std::vector<double> t;
+    // Control points by their place along the side, between the vertex zones.
+    std::vector<double> t = {kVertexZone, 1.0 - kVertexZone};
     for (int c = 1; c <= std::min<int>(d.DBNCP[i], MAXDBCP); ++c)
-      t.push_back(((a.DBZCP[i][c] - z1) * std::conj(s)).real() / (len * len));
+      t.push_back(std::clamp(((a.DBZCP[i][c] - z1) * std::conj(s)).real() / (len * len),
+                             kVertexZone, 1.0 - kVertexZone));
     std::sort(t.begin(), t.end());
-    if (t.size() == 1) t = {0.0, t[0], 1.0};
     const cdouble off = cdouble(0.0, 1.0) * s / len * (1e-6 * len);
-    CondLargest m;
-    for (std::size_t c = 0; c + 1 < t.size(); ++c) {
-      const cdouble z = z1 + ((t[c] + t[c + 1]) / 2.0) * s;
+    const auto at = [&p, L, z1, s, off](double u) {
+      const cdouble z = z1 + u * s;
       const double hin = p.head(L, z + off), hout = p.head(L, z - off);
-      p.range.take(hin);
-      m.take(acrossSide(L, z + off, z - off, hin, hout), z);
+      return std::pair{acrossSide(L, z + off, z - off, hin, hout), z};
+    };
+    CondLargest m;
+    p.range.take(p.head(L, z1 + 0.5 * s + off));
+    for (std::size_t c = 0; c + 1 < t.size(); ++c) {
+      const auto [miss, z] = at((t[c] + t[c + 1]) / 2.0);
+      m.take(miss, z);
     }
-    p.add("DOUBLET " + std::to_string(i), L, "HEAD ACROSS THE SIDE", m,
-          "A HIGHER ORDER (ORDE), OR SHORTER SIDES (MORE VERTICES)");
+    for (const double u : {t.front(), t.back()}) {
+      const auto [miss, z] = at(u);
+      m.take(miss, z);
+    }
+    const auto remedy = [z1, z2, len](CondMiss& miss) {
+      const double end = std::min(std::abs(miss.at - z1), std::abs(miss.at - z2));
+      miss.remedy = end <= kNearVertex * len
+                        ? "A HIGHER ORDER (ORDE), OR SHORTER SIDES AT THE VERTEX"
+                        : "A HIGHER ORDER (ORDE), OR SHORTER SIDES (MORE VERTICES)";
+    };
+    const std::size_t before = p.candidates.size();
+    p.add("DOUBLET " + std::to_string(i), L, "HEAD ACROSS THE SIDE", m, "",
+          [t, at, remedy](CondMiss& miss) {
+            takeDense(miss, condDenseAlong(t, at));
+            remedy(miss);
+          });
+    if (p.candidates.size() > before) remedy(p.candidates.back().miss);
   }
 }
 
@@ -483,15 +555,16 @@ CondMissReport soConditionMisses() {
   doubleRoots(p);
   doublets(p);
   std::vector<double> held;
-  soFamilyConditionMisses([&p](int L, const cdouble& z) { return p.head(L, z); },
-                          p.report.misses, held);
+  const CondHeadAt head = [&p](int L, const cdouble& z) { return p.head(L, z); };
+  soFamilyConditionMisses(head, p.candidates, held);
   for (double h : held) p.range.take(h);
   p.report.range = p.range.width();
   p.report.bound = kMissShare * std::max(p.report.range, kMissFloor);
-  std::vector<CondMiss> kept;
-  for (const CondMiss& m : p.report.misses)
-    if (!(m.miss <= p.report.bound)) kept.push_back(m);
-  p.report.misses = std::move(kept);
+  // Where the first scan comes near the bound, the dense scan sets the amount and the place.
+  for (CondCandidate& c : p.candidates) {
+    if (c.dense && !(c.miss.miss < c.share * p.report.bound)) c.dense(c.miss);
+    if (!(c.miss.miss <= p.report.bound)) p.report.misses.push_back(std::move(c.miss));
+  }
   return p.report;
 }
 

@@ -1,5 +1,5 @@
 // The check after a solve command: every element's condition measured between its control
-// points, with the strengths the command left.
+// points and on to its ends, with the strengths the command left.
 //
 // An element meets its condition exactly only at its control points. The check walks each
 // family's elements, places their control points where the family's PZC member places them
@@ -9,10 +9,14 @@
 //   - a head repeated from another point (kind -1, drains): the head there less the head at
 //     the point repeated;
 //   - a no-flow wall (kind -2): the flow through the wall up to there, over the transmissivity;
-//   - a line of one strength (head and resistance line-sinks, one control point): the head at
-//     its quarter points less the head at its centre;
+//   - a line of one strength (head and resistance line-sinks, one control point): the head
+//     along it less its head (or the head at its centre);
 //   - a head well: the head round its screen less its head;
-//   - a polygon side (doublets): the head just inside less the head just outside.
+//   - a polygon side (doublets): the head just inside less the head just outside, to the
+//     side's vertex zones.
+// A first scan takes a few points an element (midpoints, ends, corners); where it reaches
+// kDenseShare of the bound a dense scan finds the largest miss and its place
+// (condmiss_families.h).
 // The VAREL fit check (core/varel/mlfitcheck.h) runs in the same pass. An element whose largest
 // miss exceeds kMissShare of the range of the heads the model's conditions hold (at least
 // kMissFloor) is named once per solve command, with where, how much and the remedy, on the
@@ -35,6 +39,9 @@ inline constexpr double kMissShare = 0.01;  // share of the head range a miss ma
 inline constexpr double kMissFloor = 1.0;   // the smallest head range a miss is measured against
 inline constexpr const char* kMissPrefix = "+++WARNING: CONDITION MISSED: ";
 inline constexpr std::size_t kMissNamed = 10;  // elements named by one solve; the rest counted
+// A dense scan runs where the first scan reaches this share of the bound: the first scan finds
+// at least this share of an element's largest miss.
+inline constexpr double kDenseShare = 0.25;
 
 // One element whose condition misses between its control points.
 struct CondMiss {

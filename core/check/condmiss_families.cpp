@@ -1,8 +1,10 @@
 #include "core/check/condmiss_families.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "core/aquifer/aqdata.h"
 #include "core/arel/arel.h"
@@ -11,8 +13,16 @@
 #include "core/curel/cupieces.h"
 #include "core/curel/cupotential.h"
 #include "core/curel/cuservices.h"
+#include "core/arel/arcontrib.h"
+#include "core/arel/atinterp.h"
+#include "core/aquifer/bnstore.h"
 #include "core/elements/droot.h"
 #include "core/elements/superposition.h"
+#include "core/vardens/vardens.h"
+#include "core/varel/mlgenerate.h"
+#include "core/varel/mlinterp.h"
+#include "core/varel/mlstore.h"
+#include "core/varel/mlvalues.h"
 
 namespace core {
 
@@ -20,13 +30,49 @@ namespace {
 
 struct Sink {
   const CondHeadAt& head;
-  std::vector<CondMiss>& misses;
+  std::vector<CondCandidate>& misses;
   std::vector<double>& held;
   void add(const std::string& element, int L, const char* quantity, const CondLargest& m,
-           const char* remedy) {
-    if (m.miss > 0.0) misses.push_back({element, L, quantity, m.at, m.miss, remedy});
+           const char* remedy, std::function<void(CondMiss&)> dense) {
+    if (m.miss > 0.0)
+      misses.push_back({{element, L, quantity, m.at, m.miss, remedy}, std::move(dense)});
   }
 };
+
+// Sets the miss's amount and place from a dense scan that found more.
+void takeDense(CondMiss& miss, const CondLargest& m) {
+  if (m.miss > miss.miss) miss.miss = m.miss, miss.at = m.at;
+}
+
+// The largest of f over the quadrilateral of corners q (in order round it): a 9 x 9 lattice of
+// its bilinear map, to a hundredth of a side from its edges, then twice a 5 x 5 lattice round
+// the largest, each half as wide.
+CondLargest denseOver(const std::array<cdouble, 4>& q, const std::function<double(const cdouble&)>& f) {
+  const auto point = [&](double u, double v) {
+    return (1 - u) * (1 - v) * q[0] + u * (1 - v) * q[1] + u * v * q[2] + (1 - u) * v * q[3];
+  };
+  CondLargest m;
+  double bu = 0.5, bv = 0.5, best = -1.0;
+  const auto sample = [&](double u, double v) {
+    u = std::clamp(u, 0.01, 0.99), v = std::clamp(v, 0.01, 0.99);
+    const cdouble z = point(u, v);
+    double d = f(z);
+    if (d != d) d = HUGE_VAL;
+    m.take(d, z);
+    if (d > best) best = d, bu = u, bv = v;
+  };
+  double h = 0.98 / 8.0;
+  for (int i = 0; i <= 8; ++i)
+    for (int j = 0; j <= 8; ++j) sample(0.01 + i * h, 0.01 + j * h);
+  for (int round = 0; round < 2; ++round) {
+    const double cu = bu, cv = bv;
+    h /= 2.0;
+    for (int i = -2; i <= 2; ++i)
+      for (int j = -2; j <= 2; ++j)
+        if (i != 0 || j != 0) sample(cu + i * h, cv + j * h);
+  }
+  return m;
+}
 
 // The transmissivity at z for head h.
 double trans(int L, const cdouble& z, double h) {
@@ -64,6 +110,24 @@ double ownJump(int i, const cdouble& z) {
   return zeta.imag() >= 0.0f ? a - b : b - a;
 }
 
+// The flow miss of crack or leaky wall i at z, as a head, for control points `spacing` apart.
+double rootFlowMiss(const CondHeadAt& head, int i, int L, const cdouble& z, double spacing) {
+  const DrData& d = DRDATA;
+  const cdouble z1(d.DRZ1[i]), z2(d.DRZ2[i]), dir = (z2 - z1) / std::abs(z2 - z1);
+  const double k = AQCOND(L, z), T = trans(L, z, head(L, z));
+  const cdouble wd = SPDISCHD(L, z) * dir;
+  if (d.DRKIND[i] == DRLEAKY) {
+    const double R = d.DRRESIST[i];
+    if (!(R * k > 0.0)) return 0.0;
+    const double r = wd.imag() - ownJump(i, z) / (R * k);
+    return flowAsHead(r, std::min(spacing, 3.0 * R * k), T);
+  }
+  const double Tc = d.DRTRANS[i];
+  if (!(Tc > 0.0)) return 0.0;
+  const double r = wd.real() + ownJump(i, z) * k / Tc;
+  return flowAsHead(r, std::min(spacing, 3.0 * Tc / k), T);
+}
+
 void cracksAndLeakyWalls(Sink& s) {
   const DrData& d = DRDATA;
   const int last = std::min(AQGETNLAYERS(), MAXDRLAYERS);
@@ -77,35 +141,30 @@ void cracksAndLeakyWalls(Sink& s) {
         const cdouble z1(d.DRZ1[i]), z2(d.DRZ2[i]);
         const double u = d.DRTOL, len = std::abs(z2 - z1);
         if (!(len > 0.0)) continue;
-        const cdouble a = z1 + u * (z2 - z1), b = z2 - u * (z2 - z1), dir = (z2 - z1) / len;
-        std::vector<cdouble> cp;
+        // The control points by their place along the element, from u to 1 - u.
+        std::vector<double> cp;
         if (n == 1) {
-          cp = {a, (a + b) / 2.0, b};
+          cp = {u, 0.5, 1.0 - u};
         } else {
-          for (int f = 0; f < n; ++f)
-            cp.push_back(a + (static_cast<double>(f) / (n - 1)) * (b - a));
+          for (int f = 0; f < n; ++f) cp.push_back(u + (static_cast<double>(f) / (n - 1)) * (1.0 - 2.0 * u));
         }
+        const CondHeadAt& head = s.head;
+        // The miss at t, with the spacing of the control points round it.
+        const auto at = [&head, cp, i, L, z1, z2, len](double t) {
+          const auto hi = std::upper_bound(cp.begin(), cp.end() - 1, t);
+          const double spacing = (*hi - *(hi == cp.begin() ? hi : hi - 1)) * len;
+          const cdouble z = z1 + t * (z2 - z1);
+          return std::pair{rootFlowMiss(head, i, L, z, spacing), z};
+        };
         CondLargest m;
         for (std::size_t f = 0; f + 1 < cp.size(); ++f) {
-          const cdouble z = (cp[f] + cp[f + 1]) / 2.0;
-          const double spacing = std::abs(cp[f + 1] - cp[f]);
-          const double k = AQCOND(L, z), T = trans(L, z, s.head(L, z));
-          const cdouble wd = SPDISCHD(L, z) * dir;
-          if (kind == DRLEAKY) {
-            const double R = d.DRRESIST[i];
-            if (!(R * k > 0.0)) continue;
-            const double r = wd.imag() - ownJump(i, z) / (R * k);
-            m.take(flowAsHead(r, std::min(spacing, 3.0 * R * k), T), z);
-          } else {
-            const double Tc = d.DRTRANS[i];
-            if (!(Tc > 0.0)) continue;
-            const double r = wd.real() + ownJump(i, z) * k / Tc;
-            m.take(flowAsHead(r, std::min(spacing, 3.0 * Tc / k), T), z);
-          }
+          const auto [miss, z] = at((cp[f] + cp[f + 1]) / 2.0);
+          m.take(miss, z);
         }
         s.add((kind == DRCRACK ? "CRACK " : "LEAKY WALL ") + std::to_string(i), L,
               kind == DRCRACK ? kFlowAlong : kFlowThrough, m,
-              "MORE CONTROL POINTS (CONT), OR SHORTER ELEMENTS");
+              "MORE CONTROL POINTS (CONT), OR SHORTER ELEMENTS",
+              [cp, at](CondMiss& miss) { takeDense(miss, condDenseAlong(cp, at)); });
       }
     }
   }
@@ -114,6 +173,11 @@ void cracksAndLeakyWalls(Sink& s) {
 // ---- Curvilinear strings ----
 
 bool resistanceType(int t) { return t == CUTYPE_RES || t == CUTYPE_MRES; }
+// A head condition holds along the whole string, across its joints and to its free ends; a
+// resistance or flow condition, which takes the element's own leakage or tangent, only between
+// the element's control points (at a joint or free end an element's terms alone stand for a
+// leakage or flow that the next element or the end bends).
+bool headCondition(int t) { return t == CUTYPE_HEAD || t == CUTYPE_DRAIN || t == CUTYPE_QDRAIN; }
 
 // The head string n's data points give at arc position a, as its control points take theirs.
 double dataHead(int n, double a) {
@@ -201,6 +265,110 @@ const char* typeName(int t) {
   }
 }
 
+// The miss of string n (of type `type` in layer L) at z on its element e, with the values of
+// control point c and control points `spacing` apart round z.
+double stringMiss(const CondHeadAt& head, int n, int type, int L, const cdouble& z, int e, int c,
+                  double spacing, double arc, double drainHead) {
+  const double h = head(L, z);
+  if (type == CUTYPE_HEAD) return std::fabs(h - dataHead(n, arc));
+  if (type == CUTYPE_DRAIN || type == CUTYPE_QDRAIN) return std::fabs(h - drainHead);
+  const double T = trans(L, z, h), k = AQCOND(L, z);
+  const cdouble tan = CUUNITTAN(z, e);
+  if (resistanceType(type)) {
+    const bool second = type == CUTYPE_MRES && CUGETCPSEPHEAD(c) < h;
+    const double R = second ? CUGETCPRES(c, 2) : CUGETCPRES(c, 1);
+    const double target = second ? CUGETCPHEAD(c) : dataHead(n, arc);
+    if (R == 0.0) return std::fabs(h - target);
+    const double flux = ownLeakage(n, z, e, c) + SPLEAKGIVEND(L, L, z, SPSURFD(L, z));
+    const double w = CUGETCPWIDTH(c);
+    // The head a leakage miss over the strip moves: a line-sink of that strength over the
+    // spacing, sigma s / (2 pi T) at its middle.
+    const double share = T > 0.0 ? std::min(1.0, w * spacing / (2.0 * M_PI * T * R)) : 1.0;
+    return std::fabs(h - target - R * flux) * share;
+  }
+  if (type == CUTYPE_LDIS) {
+    // The discharge to the left, just left of the string.
+    const cdouble left = z + cdouble(0.0, 1.0) * tan * (1e-7 * std::max(spacing, 1.0));
+    const double q = -(SPDISCHD(L, left) * tan).imag();
+    return flowAsHead(q - CUGETCPQ(c), spacing, T);
+  }
+  const cdouble wd = SPDISCHD(L, z) * tan;
+  if (type == CUTYPE_IMPERM) return flowAsHead(wd.imag(), spacing, T);
+  if (type == CUTYPE_LEAKY) {
+    const double R = CUGETCPRES(c, 1);
+    if (!(R * k > 0.0)) return 0.0;
+    const double r = wd.imag() - ownStrength(n, z, e) / (R * k);
+    return flowAsHead(r, std::min(spacing, 3.0 * R * k), T);
+  }
+  if (type == CUTYPE_CRACK) {
+    const double Tc = CUGETCPTRANS(c);
+    if (!(Tc > 0.0)) return 0.0;
+    const double r = wd.real() + ownStrength(n, z, e) * k / Tc;
+    return flowAsHead(r, std::min(spacing, 3.0 * Tc / k), T);
+  }
+  return 0.0;
+}
+
+// The largest miss of string n along each of its elements: between the element's control
+// points and, for a head condition, on to the element's ends (free ends and joints); a flow
+// condition only between its control points, where the tangent holds.
+CondLargest stringDense(const CondHeadAt& head, int n, double drainHead) {
+  const int type = CUGETSTRTYPE(n), L = CUGETSTRLAYER(n);
+  const int c0 = CUGETFIRSTCP(n), ncp = CUGETNCP(n), f = CUGETFIRSTELT(n);
+  CondLargest m;
+  double before = 0.0;
+  for (int e = f; e < f + CUGETNELT(n); ++e) {
+    struct Knot {
+      double t;
+      int c;
+    };
+    std::vector<Knot> knots;
+    for (int c = c0; c < c0 + ncp; ++c)
+      if (CUGETCPELT(c) == e) knots.push_back({parameterOn(CUGETCPZ(c), e), c});
+    std::sort(knots.begin(), knots.end(), [](const Knot& a, const Knot& b) { return a.t < b.t; });
+    if (headCondition(type)) {
+      int nearest = knots.empty() ? c0 : knots.front().c;
+      if (knots.empty()) {
+        double best = HUGE_VAL;
+        for (int c = c0; c < c0 + ncp; ++c) {
+          const double d = std::abs(CUGETCPZ(c) - pointOn(e, 0.0));
+          if (d < best) best = d, nearest = c;
+        }
+      }
+      const int last = knots.empty() ? nearest : knots.back().c;
+      // On to the element's ends: joints, and the free ends of tips (whose strength vanishes
+      // there, so that the head must hold to the end); a free end of free strength rises like a
+      // line-sink's and is measured to its last control point.
+      const bool open = isTrue(LFCUSTROPEN(n)), lastElt = e == f + CUGETNELT(n) - 1;
+      const bool toStart = !(open && e == f) || isTrue(LFCUTIP(f));
+      const bool toEnd = !(open && lastElt) || isTrue(LFCUTIP(e));
+      if (knots.empty() || (toStart && knots.front().t > -1.0)) knots.insert(knots.begin(), {-1.0, nearest});
+      if (toEnd && knots.back().t < 1.0) knots.push_back({1.0, last});
+    }
+    const double arc0 = before;
+    before += CUGETARCLEN(e);
+    if (knots.size() < 2) continue;
+    std::vector<double> t;
+    for (const Knot& k : knots) t.push_back(k.t);
+    const auto at = [&](double u) {
+      const auto hi = std::clamp<std::ptrdiff_t>(std::upper_bound(t.begin(), t.end(), u) - t.begin(), 1,
+                                                 static_cast<std::ptrdiff_t>(t.size()) - 1);
+      const Knot &a = knots[static_cast<std::size_t>(hi - 1)], &b = knots[static_cast<std::size_t>(hi)];
+      // The values of the nearer control point (an end takes its neighbour's).
+      const bool nearA = u - a.t <= b.t - u;
+      const int c = nearA ? a.c : b.c;
+      const double spacing = std::abs(pointOn(e, b.t) - pointOn(e, a.t));
+      const cdouble z = pointOn(e, u);
+      return std::pair{stringMiss(head, n, type, L, z, e, c, spacing, arc0 + CUARCDIST(z, e),
+                                  drainHead),
+                       z};
+    };
+    const CondLargest me = condDenseAlong(t, at);
+    if (me.miss > m.miss || me.miss != me.miss) m = me;
+  }
+  return m;
+}
+
 void strings(Sink& s) {
   const int nlayers = AQGETNLAYERS();
   for (int n = 1; n <= CUGETNSTR(); ++n) {
@@ -222,10 +390,10 @@ void strings(Sink& s) {
     };
     std::vector<Interval> iv;
     for (int c = c0; c + 1 < c0 + ncp; ++c)
-      if (potential || CUGETCPELT(c) == CUGETCPELT(c + 1))
+      if (headCondition(type) || CUGETCPELT(c) == CUGETCPELT(c + 1))
         iv.push_back({CUGETCPZ(c), CUGETCPZ(c + 1), c});
     const int cl = c0 + ncp - 1;
-    if (potential && ncp > 1 && !isTrue(LFCUSTROPEN(n)))
+    if (headCondition(type) && ncp > 1 && !isTrue(LFCUSTROPEN(n)))
       iv.push_back({CUGETCPZ(cl), CUGETCPZ(c0), cl});
     // Arc length before each element of the string.
     const int f = CUGETFIRSTELT(n);
@@ -237,61 +405,27 @@ void strings(Sink& s) {
       const int next = v.c == cl ? c0 : v.c + 1;
       const cdouble z = between(v.a, CUGETCPELT(v.c), v.b, CUGETCPELT(next), e);
       if (e < f || e >= f + CUGETNELT(n)) continue;
-      const double arc = before[e - f] + CUARCDIST(z, e);
-      const double spacing = std::abs(v.b - v.a);
-      const double h = s.head(L, z);
-      if (type == CUTYPE_HEAD) {
-        m.take(std::fabs(h - dataHead(n, arc)), z);
-        continue;
-      }
-      if (type == CUTYPE_DRAIN || type == CUTYPE_QDRAIN) {
-        m.take(std::fabs(h - drainHead), z);
-        continue;
-      }
-      const double T = trans(L, z, h), k = AQCOND(L, z);
-      const cdouble tan = CUUNITTAN(z, e);
-      if (resistanceType(type)) {
-        const double R = type == CUTYPE_MRES && CUGETCPSEPHEAD(v.c) < h ? CUGETCPRES(v.c, 2)
-                                                                         : CUGETCPRES(v.c, 1);
-        const double target = type == CUTYPE_MRES && CUGETCPSEPHEAD(v.c) < h
-                                  ? CUGETCPHEAD(v.c)
-                                  : dataHead(n, arc);
-        if (R == 0.0) {
-          m.take(std::fabs(h - target), z);
-          continue;
-        }
-        const double flux = ownLeakage(n, z, e, v.c) + SPLEAKGIVEND(L, L, z, SPSURFD(L, z));
-        const double w = CUGETCPWIDTH(v.c);
-        const double share = T > 0.0 ? std::min(1.0, w * spacing / (T * R)) : 1.0;
-        m.take(std::fabs(h - target - R * flux) * share, z);
-        continue;
-      }
-      if (type == CUTYPE_LDIS) {
-        // The discharge to the left, just left of the string.
-        const cdouble left = z + cdouble(0.0, 1.0) * tan * (1e-7 * std::max(spacing, 1.0));
-        const double q = -(SPDISCHD(L, left) * tan).imag();
-        m.take(flowAsHead(q - CUGETCPQ(v.c), spacing, T), z);
-        continue;
-      }
-      const cdouble wd = SPDISCHD(L, z) * tan;
-      if (type == CUTYPE_IMPERM) {
-        m.take(flowAsHead(wd.imag(), spacing, T), z);
-      } else if (type == CUTYPE_LEAKY) {
-        const double R = CUGETCPRES(v.c, 1);
-        if (!(R * k > 0.0)) continue;
-        const double r = wd.imag() - ownStrength(n, z, e) / (R * k);
-        m.take(flowAsHead(r, std::min(spacing, 3.0 * R * k), T), z);
-      } else if (type == CUTYPE_CRACK) {
-        const double Tc = CUGETCPTRANS(v.c);
-        if (!(Tc > 0.0)) continue;
-        const double r = wd.real() + ownStrength(n, z, e) * k / Tc;
-        m.take(flowAsHead(r, std::min(spacing, 3.0 * Tc / k), T), z);
+      const double arc = before[static_cast<std::size_t>(e - f)] + CUARCDIST(z, e);
+      m.take(stringMiss(s.head, n, type, L, z, e, v.c, std::abs(v.b - v.a), arc, drainHead), z);
+    }
+    // An open string's tips, measured with the control point beside each.
+    if (headCondition(type) && isTrue(LFCUSTROPEN(n))) {
+      const int last = f + CUGETNELT(n) - 1;
+      for (const auto& [e, t, c] : {std::tuple{f, -1.0, c0}, std::tuple{last, 1.0, cl}}) {
+        if (!isTrue(LFCUTIP(e))) continue;
+        const cdouble z = pointOn(e, t);
+        const double arc = before[static_cast<std::size_t>(e - f)] + CUARCDIST(z, e);
+        m.take(stringMiss(s.head, n, type, L, z, e, c, std::abs(z - CUGETCPZ(c)), arc, drainHead),
+               z);
       }
     }
     const bool flow = !potential;
+    const CondHeadAt& head = s.head;
     s.add(typeName(type) + std::to_string(n), L,
           flow ? (type == CUTYPE_CRACK ? kFlowAlong : kFlowThrough) : "HEAD ALONG IT", m,
-          "A HIGHER ORDER (DOF), OR SHORTER ELEMENTS");
+          "A HIGHER ORDER (DOF), OR SHORTER ELEMENTS", [&head, n, drainHead](CondMiss& miss) {
+            takeDense(miss, stringDense(head, n, drainHead));
+          });
   }
 }
 
@@ -318,52 +452,220 @@ void areaElements(Sink& s) {
     const int L = d.ARLAYER[e];
     const float* v = d.ARVAL[e];
     const cdouble zc(d.ARZ[e][1]);
+    const std::array<cdouble, 4> corner = {cdouble(d.ARZ[e][2]), cdouble(d.ARZ[e][3]),
+                                           cdouble(d.ARZ[e][4]), cdouble(d.ARZ[e][5])};
     // The area, from the corners.
     double area = 0.0;
-    for (int k = 2; k <= 5; ++k) {
-      const cdouble p(d.ARZ[e][k]), q(d.ARZ[e][k == 5 ? 2 : k + 1]);
-      area += (std::conj(p) * q).imag() / 2.0;
-    }
+    for (int k = 0; k < 4; ++k) area += (std::conj(corner[k]) * corner[(k + 1) % 4]).imag() / 2.0;
     area = std::fabs(area);
-    CondLargest m;
+    std::function<double(const cdouble&)> miss;
+    const CondHeadAt& head = s.head;
     if (kind == ARK_LEAKY) {
       const int lb = d.ARBOUND[e], ll = lb + 1;
       if (lb < 1 || ll > nlayers) continue;
       const double R = v[ARV_RES1];
-      const double at = s.head(ll, zc) - s.head(lb, zc);
-      for (int k = 2; k <= 3; ++k) {
-        const cdouble z = (zc + cdouble(d.ARZ[e][k])) / 2.0;
-        const double hu = s.head(lb, z), hl = s.head(ll, z);
+      const double at = head(ll, zc) - head(lb, zc);
+      miss = [&head, lb, ll, R, at, area](const cdouble& z) {
+        const double hu = head(lb, z), hl = head(ll, z);
         const double T1 = trans(lb, z, hu), T2 = trans(ll, z, hl);
         const double T = T1 + T2 > 0.0 ? T1 * T2 / (T1 + T2) : 0.0;
-        m.take(std::fabs(hl - hu - at) * spread(area, T, R), z);
-      }
+        return std::fabs(hl - hu - at) * spread(area, T, R);
+      };
     } else {
       if (L < 1 || L > nlayers) continue;
-      const double hc = s.head(L, zc);
+      const double hc = head(L, zc);
       const bool second = kind == ARK_MRES && v[ARV_SEPHEAD] < hc;
       const double R = second ? v[ARV_RES2] : v[ARV_RES1];
       s.held.push_back(second ? v[ARV_HEAD2] : v[ARV_HEAD1]);
-      for (int k = 2; k <= 3; ++k) {
-        const cdouble z = (zc + cdouble(d.ARZ[e][k])) / 2.0;
-        const double h = s.head(L, z), T = trans(L, z, h);
-        m.take(std::fabs(h - hc) * spread(area, T, R), z);
-      }
+      miss = [&head, L, R, hc, area](const cdouble& z) {
+        const double h = head(L, z), T = trans(L, z, h);
+        return std::fabs(h - hc) * spread(area, T, R);
+      };
+    }
+    // First: halfway to every corner, whichever is typed first.
+    CondLargest m;
+    for (const cdouble& k : corner) {
+      const cdouble z = (zc + k) / 2.0;
+      m.take(miss(z), z);
     }
     s.add("AREA ELEMENT " + std::to_string(e), kind == ARK_LEAKY ? d.ARBOUND[e] : L,
-          kind == ARK_LEAKY ? "HEAD ACROSS THE BED" : "HEAD OVER IT", m,
-          "SMALLER AREA ELEMENTS");
+          kind == ARK_LEAKY ? "HEAD ACROSS THE BED" : "HEAD OVER IT", m, "SMALLER AREA ELEMENTS",
+          [corner, miss](CondMiss& out) { takeDense(out, denseOver(corner, miss)); });
+  }
+}
+
+// ---- VAREL polygons of resistance, multi-resistance and leaky elements ----
+
+// A VAREL contour holds its law (leakage = head difference / resistance) at its control points;
+// its strength between them is interpolated. The law is measured over the polygon: the head
+// difference less the resistance times the leakage there, times the share of it that a leakage
+// spread over the area of one control point moves (as for an area element). A resistance or leaky
+// contour whose elements differ in head or resistance has no law between its points and is
+// not measured.
+std::string polygonKey(int c) {
+  std::array<char, MAXBNKEY> key{};
+  int length = 0;
+  BNGETKEY(MAXBNKEY, length, key, MLGETBNPTRCONT(c));
+  return std::string(key.data(), static_cast<std::size_t>(std::clamp(length, 0, MAXBNKEY)));
+}
+
+// The leakage through boundary J of layer L at z as the VAREL law counts it (area elements of a
+// solved strength leak beside it).
+double varelLeak(int L, int J, const cdouble& z) {
+  const cfloat zf(static_cast<float>(z.real()), static_cast<float>(z.imag()));
+  return SPLEAKD(L, J, z, 0.0) - ARLEAKDEP(L, J, zf, 0.0f);
+}
+
+// The largest of f over contour c's polygon: an n x n lattice over its box, the points inside,
+// and its vertices a twentieth of the way to the centroid; with `refine`, twice a 5 x 5 lattice
+// round the largest, each half as wide.
+CondLargest overPolygon(int c, int n, bool refine, const std::function<double(const cdouble&)>& f) {
+  CondLargest m;
+  const int p = MLGETBNPTRCONT(c), nv = BNNSIDES(p);
+  if (nv < 3) return m;
+  std::vector<cdouble> node(static_cast<std::size_t>(nv));
+  cdouble centre = 0.0;
+  double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+  for (int i = 1; i <= nv; ++i) {
+    BNGETNODE(node[static_cast<std::size_t>(i - 1)], i, p);
+    const cdouble z = node[static_cast<std::size_t>(i - 1)];
+    centre += z / static_cast<double>(nv);
+    x0 = std::min(x0, z.real()), x1 = std::max(x1, z.real());
+    y0 = std::min(y0, z.imag()), y1 = std::max(y1, z.imag());
+  }
+  cdouble best;
+  double top = -1.0;
+  const auto sample = [&](const cdouble& z) {
+    if (!isTrue(MLINCONT(z, c))) return;
+    double d = f(z);
+    if (d != d) d = HUGE_VAL;
+    m.take(d, z);
+    if (d > top) top = d, best = z;
+  };
+  for (const cdouble& z : node) sample(z + 0.05 * (centre - z));
+  double hx = (x1 - x0) / n, hy = (y1 - y0) / n;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) sample(cdouble(x0 + (i + 0.5) * hx, y0 + (j + 0.5) * hy));
+  for (int round = 0; refine && top >= 0.0 && round < 2; ++round) {
+    const cdouble at = best;
+    hx /= 2.0, hy /= 2.0;
+    for (int i = -2; i <= 2; ++i)
+      for (int j = -2; j <= 2; ++j)
+        if (i != 0 || j != 0) sample(at + cdouble(i * hx, j * hy));
+  }
+  return m;
+}
+
+void varelPolygons(Sink& s) {
+  if (!mlGenerationValid()) return;
+  const int nlayers = AQGETNLAYERS();
+  for (int c = 1; c <= std::min(MLDATA.NCONT, MAXMLCONT); ++c) {
+    const int kind = MLGETCONTTYPE(c);
+    if (kind != MLK_RES && kind != MLK_MRES && kind != MLK_LEAKY) continue;
+    if (kind != MLK_MRES && isTrue(LFMLCONTPAREST(c))) continue;
+    // The contour's control points: one head and resistance among them, or none to measure.
+    double R = 0.0, hg = 0.0;
+    bool first = true, one = true;
+    int count = 0;
+    for (int e = 1; e <= std::min(MLDATA.NELEM, MAXMLELEM); ++e) {
+      if (MLGETCONT(e) != c) continue;
+      ++count;
+      const double r = MLGETRESIST(e, 1), h = kind == MLK_RES ? MLGETHEAD(e, 1) : 0.0;
+      if (kind == MLK_RES) s.held.push_back(h);
+      if (first) R = r, hg = h, first = false;
+      one = one && std::fabs(r - R) <= 1e-9 * std::fabs(R) && std::fabs(h - hg) <= 1e-9 * (1.0 + std::fabs(hg));
+    }
+    if (count < 1 || (kind != MLK_MRES && !one)) continue;
+    const int L = MLGETCONTLAY(c), b = MLGETCONTBOUND(c);
+    // The area each control point answers for: a law missed over it moves the heads by the
+    // miss times area / (12 T c) at most, as over an area element.
+    double area = 0.0;
+    {
+      const int p = MLGETBNPTRCONT(c), nv = BNNSIDES(p);
+      for (int i = 1; i <= nv; ++i) {
+        cdouble z1, z2;
+        BNGETNODE(z1, i, p);
+        BNGETNODE(z2, i % nv + 1, p);
+        area += (std::conj(z1) * z2).imag() / 2.0;
+      }
+      area = std::fabs(area) / count;
+    }
+    std::function<double(const cdouble&)> law;
+    const CondHeadAt& head = s.head;
+    if (kind == MLK_LEAKY) {
+      const int lb = b, ll = lb + 1;
+      if (lb < 1 || ll > nlayers || !(R > 0.0)) continue;
+      if (isTrue(LFVDACTIVE(lb)) || isTrue(LFVDACTIVE(ll))) continue;
+      law = [&head, lb, ll, R, area](const cdouble& z) {
+        const double flux = (varelLeak(lb, ll, z) + varelLeak(ll, ll, z)) / 2.0;
+        const double hu = head(lb, z), hl = head(ll, z);
+        const double T1 = trans(lb, z, hu), T2 = trans(ll, z, hl);
+        const double T = T1 + T2 > 0.0 ? T1 * T2 / (T1 + T2) : 0.0;
+        return std::fabs(hl - hu - R * flux) * spread(area, T, R);
+      };
+    } else {
+      if (L < 1 || L > nlayers || (b != 1 && b != 2) || isTrue(LFVDACTIVE(L))) continue;
+      if (kind == MLK_RES && !(R > 0.0)) continue;
+      law = [&head, kind, L, b, R, hg, area](const cdouble& z) {
+        const int J = L + b - 1;
+        const double r = kind == MLK_MRES ? ATMRES(L, J, z) : R;
+        const double g = kind == MLK_MRES ? ATMFHEAD(L, J, z) : hg;
+        const double h = head(L, z), d = b == 1 ? h - g : g - h;
+        return std::fabs(d - r * varelLeak(L, J, z)) * spread(area, trans(L, z, h), r);
+      };
+    }
+    const CondLargest m = overPolygon(c, 6, false, law);
+    s.add("VAREL POLYGON " + polygonKey(c), kind == MLK_LEAKY ? b : L,
+          kind == MLK_LEAKY ? "HEAD ACROSS THE BED" : "HEAD OVER IT", m,
+          "MORE CONTROL POINTS OVER THE POLYGON",
+          [c, law](CondMiss& out) { takeDense(out, overPolygon(c, 14, true, law)); });
   }
 }
 
 }  // namespace
 
-void soFamilyConditionMisses(const CondHeadAt& head, std::vector<CondMiss>& misses,
+void soFamilyConditionMisses(const CondHeadAt& head, std::vector<CondCandidate>& misses,
                              std::vector<double>& held) {
   Sink s{head, misses, held};
   cracksAndLeakyWalls(s);
   strings(s);
   areaElements(s);
+  varelPolygons(s);
+}
+
+CondLargest condDenseAlong(const std::vector<double>& knots, const CondMissAt& f) {
+  CondLargest m;
+  double best = 0.0, top = -1.0, h = 0.0;
+  const auto at = [&](double t) {
+    const auto [d, z] = f(t);
+    m.take(d, z);
+    return d != d ? HUGE_VAL : d;
+  };
+  if (knots.size() == 1) at(knots.front());
+  for (std::size_t k = 0; k + 1 < knots.size(); ++k) {
+    const double a = knots[k], b = knots[k + 1], step = (b - a) / (kDenseSamples + 1);
+    if (!(step > 0.0)) continue;
+    for (int j = k == 0 ? 0 : 1; j <= kDenseSamples + 1; ++j) {
+      const double t = j == kDenseSamples + 1 ? b : a + j * step;
+      const double d = at(t);
+      if (d > top) top = d, best = t, h = step;
+    }
+  }
+  if (!(h > 0.0) || top == HUGE_VAL) return m;
+  // Golden section over the intervals beside the largest sample.
+  double lo = std::max(knots.front(), best - h), hi = std::min(knots.back(), best + h);
+  constexpr double r = 0.6180339887498949;
+  double x1 = hi - r * (hi - lo), x2 = lo + r * (hi - lo), f1 = at(x1), f2 = at(x2);
+  for (int step = 0; step < kGoldenSteps; ++step) {
+    if (f1 >= f2) {
+      hi = x2, x2 = x1, f2 = f1;
+      x1 = hi - r * (hi - lo), f1 = at(x1);
+    } else {
+      lo = x1, x1 = x2, f1 = f2;
+      x2 = lo + r * (hi - lo), f2 = at(x2);
+    }
+  }
+  return m;
 }
 
 }  // namespace core

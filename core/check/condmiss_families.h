@@ -1,21 +1,23 @@
 // The condition check's families beyond head wells, line-sinks, canals, drains, no-flow walls
 // and polygon sides: curvilinear strings of every type but given strength, area elements of a
-// head-dependent kind, and double-root cracks and leaky walls. Each is measured midway between
-// its control points by the condition its points carry, as a head:
+// head-dependent kind, double-root cracks and leaky walls, and VAREL polygons of resistance,
+// multi-resistance and leaky elements. Each is measured by the condition its points carry, as a
+// head:
 //   - a head (head strings), or the head at the string's first control point (drain strings):
-//     the head there less that head;
+//     the head there less that head, along the whole string;
 //   - a flow condition (no-flow, leaky and left-discharge strings, cracks, leaky walls): the
 //     flow the condition leaves over, through (or along) the element from a control point to
 //     there, over the transmissivity; a leaky wall or crack at most the head jump that flow
 //     calls for across its own length;
 //   - a resistance (resistance strings, area elements): the head there less the head the
 //     leakage calls for, scaled by the share of it that leakage can move (width times spacing
-//     over transmissivity times resistance for a string, area over 12 times that for an area
-//     element, whose one control point is measured against points halfway to two corners; at
-//     most 1).
+//     over 2 pi times transmissivity times resistance for a string, area over 12 times that for
+//     an area element; at most 1);
+//   - a VAREL polygon: its law (head difference less resistance times leakage) over the polygon.
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/check/condmiss.h"
@@ -26,9 +28,27 @@ namespace core {
 // The head in layer L at z, as the check sums it.
 using CondHeadAt = std::function<double(int L, const cdouble& z)>;
 
-// Appends the misses (> 0, not yet bounded) of these families to `misses`, and the heads their
-// conditions hold to `held`.
-void soFamilyConditionMisses(const CondHeadAt& head, std::vector<CondMiss>& misses,
+// A miss the first scan found (a few points an element), and the dense scan that finds the
+// element's largest miss and sets its amount, place and remedy; run only where the first scan
+// comes near the bound.
+struct CondCandidate {
+  CondMiss miss;
+  std::function<void(CondMiss&)> dense;  // empty: the first scan is the measure
+  double share = kDenseShare;            // of the bound, where the dense scan runs
+};
+
+// A miss at a parameter t, and its place.
+using CondMissAt = std::function<std::pair<double, cdouble>(double t)>;
+// The largest miss over [knots.front(), knots.back()] (sorted): the knots and kDenseSamples
+// points evenly within each interval between them, then a golden-section search over the
+// intervals beside the largest sample.
+CondLargest condDenseAlong(const std::vector<double>& knots, const CondMissAt& f);
+inline constexpr int kDenseSamples = 6;
+inline constexpr int kGoldenSteps = 14;
+
+// Appends the candidates (> 0, not yet bounded) of these families to `misses`, and the heads
+// their conditions hold to `held`.
+void soFamilyConditionMisses(const CondHeadAt& head, std::vector<CondCandidate>& misses,
                              std::vector<double>& held);
 
 }  // namespace core

@@ -431,7 +431,9 @@ void contourMisfits(int c, std::vector<MlFitMisfit>* out, std::vector<MlControlM
       if (eta >= NEAR || std::abs(Z.real()) > 1.0 + NEAR) continue;
       for (const double q : FOOT) sample(Z.real() + q * eta);
     }
-    const double head = worst / h.trans;
+    // The misfit is a jump of the potential across the side: the heads of either side move by
+    // half of it (the side's term takes half of a jump to each side).
+    const double head = 0.5 * worst / h.trans;
     if (!(head <= bound)) {
       // The control point whose foot lies nearest the worst sample.
       int near = list.front().e;

@@ -5,8 +5,8 @@
 // its strengths. A control point close to a long side puts a bend into that sum over a length
 // much shorter than the side, which the polynomial cannot follow; the heads then jump across
 // the side and are off near it. The check samples every side (densely around the feet of the
-// control points), converts the largest misfit into a head through the smallest
-// transmissivity at the contour's control points and names each side whose misfit exceeds
+// control points), converts the largest misfit into the head it moves on either side (half
+// the jump, through the smallest transmissivity at the contour's control points) and names each side whose misfit exceeds
 // ML_FIT_SHARE of the range of heads at the contour's control points (ML_FIT_FLOOR at least).
 // Inside the polygon the tables' terms are compared with the Cauchy integrals of the side
 // functions over every side (Gauss quadrature, its panels graded towards the feet of the

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -98,6 +100,54 @@ const StringType kStringTypes[] = {
     {"MRES", "10 20 3 5 1", "MULTI-RESISTANCE STRING 1"},
 };
 
+// The lake of an octagon of radius 300 as one VAREL resistance element (resistance 100, head 5)
+// with control points at `points`, a well 40 m off its shore.
+std::string lake(const std::vector<std::pair<double, double>>& points) {
+  std::string out =
+      "POLY / INPUT LAKE / 300 0 / 212.132 212.132 / 0 300 / -212.132 212.132 / -300 0 / "
+      "-212.132 -212.132 / 0 -300 / 212.132 -212.132 / RETU / AQUI / PERM 10 / THIC 20 / "
+      "BASE -50 / RETU / REFE / 3000 0 5 / RETU / GIVE / UNIF 0.5 0 / RETU / WELL / GIVE / "
+      "340 0 2000 0.3 / RETU / VARE / POLY LAKE / RESI / ";
+  for (const auto& [x, y] : points) {
+    char row[64];
+    std::snprintf(row, sizeof row, "%.3f %.3f 100 5 / ", x, y);
+    out += row;
+  }
+  return out + "RETU / SOLV / STOP";
+}
+const std::vector<std::pair<double, double>> kLake7 = {
+    {0, 0},           {219.396, 119.856}, {5.899, 249.930},   {-213.496, 130.074},
+    {-219.396, -119.856}, {-5.899, -249.930}, {213.496, -130.074}};
+// A hexagonal lattice of spacing 120 within 250 of the lake's centre.
+std::vector<std::pair<double, double>> lakeLattice() {
+  std::vector<std::pair<double, double>> out;
+  for (int j = -3; j <= 3; ++j)
+    for (int i = -3; i <= 3; ++i) {
+      const double x = 120.0 * i + 60.0 * (j & 1), y = 103.923 * j;
+      if (std::hypot(x, y) <= 250.0) out.emplace_back(x + 0.37 * j, y + 0.23 * i);
+    }
+  return out;
+}
+
+// Four squares of 100 m (k 50, 2, 30, 5) meeting at (0, 0), at order `order`; with `near`, a
+// vertex on each side that meets there, that far from it.
+std::string fourSquares(int order, int near = 0) {
+  const std::string d = std::to_string(near);
+  const auto in = [&](const char* key, const std::string& first, const std::string& rest,
+                      const std::string& last) {
+    return std::string("INPUT ") + key + " / 0 0 / " + (near ? first + " / " : "") + rest +
+           (near ? " / " + last : "") + " / ";
+  };
+  return "POLY / " + in("A", d + " 0", "100 0 / 100 100 / 0 100", "0 " + d) +
+         in("B", "0 " + d, "0 100 / -100 100 / -100 0", "-" + d + " 0") +
+         in("C", "-" + d + " 0", "-100 0 / -100 -100 / 0 -100", "0 -" + d) +
+         in("D", "0 -" + d, "0 -100 / 100 -100 / 100 0", d + " 0") +
+         "RETU / AQUI / PERM 10 / THIC 10 / BASE -20 / ORDE " + std::to_string(order) +
+         " / AUTO ON / POLY A / PERM 50 50 50 / POLY B / PERM -50 50 2 / POLY C / PERM -50 -50 "
+         "30 / POLY D / PERM 50 -50 5 / RETU / REFE / 0 2000 20 / RETU / GIVE / UNIF 0.5 20 / "
+         "RETU / WIND -1000 -1000 1000 1000 / SOLV / STOP";
+}
+
 class CondMissTest : public CoreTest {};
 
 // Models that hold their conditions between control points within the bound: no message.
@@ -118,9 +168,19 @@ TEST_F(CondMissTest, ModelsThatHoldTheirConditionsSolveSilently) {
       {"head well in uniform flow", kAquifer + "WELL / HEAD / 0 0 5 0.3 / RETU / SOLV / STOP"},
       {"head well beside a given well 50 m away",
        kAquifer + "WELL / HEAD / 0 0 5 0.3 / GIVE / 50 0 100 0.3 / RETU / SOLV / STOP"},
-      {"short head line-sink", kAquifer + "LINE / HEAD / -2 0 2 0 5 / RETU / SOLV / STOP"},
       {"polygon side at order 6", kPolygon + "ORDE 6 / " + kPolygonRest},
-      {"polygon side at order 3", kPolygon + "ORDE 3 / " + kPolygonRest},
+      {"VAREL polygon of given strengths round a well, approximate sides (heads within 0.034 m "
+       "of the exact sides')",
+       "POLY / INPUT P / -3 -2000 / 2000 -2000 / 2000 2000 / -3 2000 / RETU / AQUI / PERM 10 / "
+       "THIC 10 / BASE 0 / RETU / REFE / 4000 0 20 / RETU / WELL / GIVE / 0 0 1000 0.3 / RETU / "
+       "VARE / APPR / POLY P / GIVE / 0.5 0 -0.001 / 5 0 -0.002 / 0 5 -0.003 / 0 -5 -0.001 / "
+       "30 0 -0.002 / 0 30 -0.003 / 0 -30 -0.001 / 200 0 -0.002 / 0 200 -0.003 / 0 -200 -0.001 / "
+       "RETU / WIND -1000 -1000 1000 1000 / SOLV / STOP"},
+      {"curvilinear resistance string of two arcs at DOF 4 (within 0.03 m of DOF 8)",
+       "AQUI / PERM 10 / THIC 10 / BASE 0 / RETU / REFE / 2000 0 20 / RETU / GIVE / UNIF 1 0 / "
+       "RETU / WELL / GIVE / 0 -100 500 0.3 / RETU / STRI / OPEN / INPU RIVER / CU / -150 0 / "
+       "-130 70 / 0 100 / CU / 65 115 / 150 0 / RETURN / RETU / CURE / LAYE 1 / DOF 4 / "
+       "STRI RIVER / RESI / boundary condition / -150 0 1 15 5 / return / RETU / SOLV / STOP"},
       {"no elements of a measured kind", kAquifer + "WELL / GIVE / 0 0 100 0.3 / RETU / SOLV / STOP"},
       {"crack in uniform flow", kAquifer + "DROO / CONT 8 / CRAC / -40 0 40 0 500 0.1 0.3 / RETU / "
                                            "SOLV / STOP"},
@@ -158,6 +218,7 @@ TEST_F(CondMissTest, ModelsThatHoldTheirConditionsSolveSilently) {
     runMain(lines(c.model));
     EXPECT_GE(count(console(), "SOLVING"), 2) << "the model did not solve";  // more: iterated
     EXPECT_EQ(count(console(), core::kMissPrefix), 0) << console();
+    EXPECT_EQ(count(console(), "+++VAREL POLYGON"), 0) << console();
   }
 }
 
@@ -168,19 +229,37 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
     const char* name;
     std::string model;
     std::vector<std::string> named;  // texts the message holds
-    int messages;                    // elements named
+    int messages;                    // elements named; -1: one or more
   };
   const Case cases[] = {
       {"drain beside a pumping well",
        kAquifer + "WELL / GIVE / 0 0.5 300 0.3 / RETU / DROO / CONT 8 / DRAI / -40 0 40 0 / RETU "
                   "/ SOLV / STOP",
-       {"DRAIN 1, LAYER 1", "HEAD ALONG IT OFF BY 2.449 AT (35, 0)", "MORE CONTROL POINTS (CONT)"},
+       {"DRAIN 1, LAYER 1", "HEAD ALONG IT OFF BY 2.897 AT (36.79", "SHORTER ELEMENTS"},
        1},
       {"polygon sides at the default order",
        kPolygon + kPolygonRest,
-       {"DOUBLET 1, LAYER 1", "DOUBLET 3, LAYER 1", "HEAD ACROSS THE SIDE OFF BY 0.1988",
+       {"DOUBLET 1, LAYER 1", "DOUBLET 3, LAYER 1", "HEAD ACROSS THE SIDE OFF BY 0.3052",
         "A HIGHER ORDER (ORDE)"},
-       2},
+       4},
+      {"canal 3 m from a pumping well at CONT 9",
+       kAquifer + well(-3) + "DROO / CONT 9 / CANA / -50 0 50 0 10 / RETU / SOLV / STOP",
+       {"CANAL 1, LAYER 1", "REMEDY: SHORTER ELEMENTS+++"},
+       1},
+      {"polygon sides at order 3, near their corners",
+       kPolygon + "ORDE 3 / " + kPolygonRest,
+       {"DOUBLET", "HEAD ACROSS THE SIDE", "A HIGHER ORDER (ORDE), OR SHORTER SIDES AT THE VERTEX"},
+       -1},
+      {"four squares at order 6, at the vertex they share",
+       fourSquares(6), {"DOUBLET", "A HIGHER ORDER (ORDE), OR SHORTER SIDES AT THE VERTEX"}, -1},
+      {"head string with a free end, a well 1 m off, DOF 8",
+       kAquifer + well(1) + curString("HEAD", "5 0.1", 8) + "SOLV / STOP",
+       {"HEAD STRING 1, LAYER 1"},
+       1},
+      {"short head line-sink drawing much: its head rises 0.14 m at its ends",
+       kAquifer + "LINE / HEAD / -2 0 2 0 5 / RETU / SOLV / STOP",
+       {"HEAD LINE-SINK 1, LAYER 1", "OFF BY 0.1365 AT (1.96, 0)", "SHORTER SEGMENTS"},
+       1},
       {"two head wells 5 mm apart at different heads",
        "AQUI / PERM 10 / THIC 10 / BASE 0 / RETU / REFE / 1000 0 20 / RETU / WELL / HEAD / "
        "0 0 15 0.1 / 0.005 0 12 0.1 / RETU / SOLV / STOP",
@@ -192,23 +271,23 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
        1},
       {"crack 3 m from a pumping well",
        kAquifer + well(3) + "DROO / CONT 3 / CRAC / -40 0 40 0 500 0.1 0.3 / RETU / SOLV / STOP",
-       {"CRACK 1, LAYER 1", "FLOW ALONG IT (AS A HEAD) OFF BY 0.1921 AT (19.96, 0)",
+       {"CRACK 1, LAYER 1", "FLOW ALONG IT (AS A HEAD) OFF BY 1.039 AT (2.944, 0)",
         "MORE CONTROL POINTS (CONT)"},
        1},
       {"leaky wall 3 m from a pumping well",
        kAquifer + well(3) + "DROO / CONT 3 / LEAK / -40 0 40 0 50 0.1 0.3 / RETU / SOLV / STOP",
-       {"LEAKY WALL 1, LAYER 1", "FLOW THROUGH IT (AS A HEAD) OFF BY 1.55 AT (-19.96, 0)",
+       {"LEAKY WALL 1, LAYER 1", "FLOW THROUGH IT (AS A HEAD) OFF BY 1.814 AT (-10.5",
         "MORE CONTROL POINTS (CONT)"},
        1},
       {"one resistance area element of 200 m in uniform flow",
        kAquifer + "AREL / RESI / " + squares(1, "100 5") + "RETU / SOLV / STOP",
-       {"AREA ELEMENT 1, LAYER 1", "HEAD OVER IT OFF BY 0.08641 AT (-50, -50)",
+       {"AREA ELEMENT 1, LAYER 1", "HEAD OVER IT OFF BY 0.2809 AT (98, 98)",
         "SMALLER AREA ELEMENTS"},
        1},
       {"one leaky area element of 200 m, a pumping well 300 m away",
        kTwoLayers + "WELL / GIVE / 400 50 300 0.3 / RETU / AREL / LEAK / " + squares(1, "50") +
            "RETU / SOLV / STOP",
-       {"AREA ELEMENT 1, LAYER 1", "HEAD ACROSS THE BED OFF BY 0.3375 AT (50, -50)",
+       {"AREA ELEMENT 1, LAYER 1", "HEAD ACROSS THE BED OFF BY 0.758 AT (98, 98)",
         "SMALLER AREA ELEMENTS"},
        1},
   };
@@ -227,7 +306,11 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
     SetUp();
     runMain(lines(c.model));
     const std::string text = console();
-    EXPECT_EQ(count(text, core::kMissPrefix), c.messages) << text;
+    if (c.messages >= 0) {
+      EXPECT_EQ(count(text, core::kMissPrefix), c.messages) << text;
+    } else {
+      EXPECT_GE(count(text, core::kMissPrefix), 1) << text;
+    }
     for (const std::string& s : c.named) EXPECT_NE(text.find(s), std::string::npos) << s;
   }
 }
@@ -267,6 +350,37 @@ TEST_F(CondMissTest, NamedMissesShrinkWhenTheElementIsRefined) {
        kTwoLayers + "WELL / GIVE / 400 50 300 0.3 / RETU / AREL / LEAK / " + squares(4, "50") +
            "RETU / SOLV / STOP",
        "AREA ELEMENT "},
+      {"canal 3 m from a pumping well, one element and four (CONT 9)",
+       kAquifer + well(-3) + "DROO / CONT 9 / CANA / -50 0 50 0 10 / RETU / SOLV / STOP",
+       kAquifer + well(-3) +
+           "DROO / CONT 9 / CANA / -50 0 -25 0 10 / -25 0 0 0 10 / 0 0 25 0 10 / 25 0 50 0 10 / "
+           "RETU / SOLV / STOP",
+       "CANAL "},
+      {"head line-sink of 400 m in a gradient, one segment and eight",
+       kAquifer + "LINE / HEAD / -200 0 200 0 5 / RETU / SOLV / STOP",
+       kAquifer + "LINE / HEAD / -200 0 -150 0 5 / -150 0 -100 0 5 / -100 0 -50 0 5 / "
+                  "-50 0 0 0 5 / 0 0 50 0 5 / 50 0 100 0 5 / 100 0 150 0 5 / 150 0 200 0 5 / "
+                  "RETU / SOLV / STOP",
+       "HEAD LINE-SINK "},
+      {"polygon at order 3 and 6, near its corners", kPolygon + "ORDE 3 / " + kPolygonRest,
+       kPolygon + "ORDE 6 / " + kPolygonRest, "DOUBLET "},
+      {"four squares at order 6, and with a vertex 5 m from the one they share", fourSquares(6),
+       fourSquares(6, 5), "DOUBLET "},
+      {"resistance area element typed from another corner, 1 and 4 x 4",
+       kAquifer + well(0) + "AREL / RESI / 210 100 10 100 10 -100 210 -100 100 5 / RETU / SOLV / STOP",
+       kAquifer + well(0) + "AREL / RESI / " + [] {
+         std::string out;
+         for (int i = 0; i < 4; ++i)
+           for (int j = 0; j < 4; ++j) {
+             char row[160];
+             const double x = 10.0 + 50.0 * i, y = -100.0 + 50.0 * j;
+             std::snprintf(row, sizeof row, "%g %g %g %g %g %g %g %g 100 5 / ", x, y, x + 50, y,
+                           x + 50, y + 50, x, y + 50);
+             out += row;
+           }
+         return out;
+       }() + "RETU / SOLV / STOP",
+       "AREA ELEMENT "},
   };
   // The family's largest miss, named or not.
   const auto largest = [this](const std::string& model, const std::string& family) {
@@ -285,6 +399,168 @@ TEST_F(CondMissTest, NamedMissesShrinkWhenTheElementIsRefined) {
     const auto [fine, fineBound] = largest(c.fine, c.family);
     EXPECT_GT(coarse, bound) << "the coarse model is not named";
     EXPECT_LT(fine, 0.75 * coarse);
+  }
+}
+
+// The largest of miss(z) at 4001 points from z1 to z2, the ends left out by `hair`.
+double largestAlong(core::cdouble z1, core::cdouble z2, double hair,
+                    const std::function<double(const core::cdouble&)>& miss) {
+  double worst = 0.0;
+  for (int k = 0; k <= 4000; ++k) {
+    const double t = hair + (1.0 - 2.0 * hair) * k / 4000.0;
+    worst = std::max(worst, miss(z1 + t * (z2 - z1)));
+  }
+  return worst;
+}
+double headMiss(const core::cdouble& z, double target) {
+  return std::fabs(core::SPHEADD(1, z) - target);
+}
+// The head just left of z1 -> z2 less the head just right of it, at z.
+double jumpAcross(const core::cdouble& z, const core::cdouble& z1, const core::cdouble& z2) {
+  const core::cdouble off = core::cdouble(0.0, 1e-6) * (z2 - z1);
+  return std::fabs(core::SPHEADD(1, z + off) - core::SPHEADD(1, z - off));
+}
+
+// The named amount of an element lies within a factor 1.5 of the largest miss that 4001 points
+// along it find, wherever that lies: at the ends, beside a well, at a polygon's corners.
+TEST_F(CondMissTest, NamedAmountsWithinAHalfOfTheLargestMiss) {
+  using core::cdouble;
+  struct Case {
+    const char* name;
+    std::string model, element;
+    std::function<double()> truth;
+  };
+  const Case cases[] = {
+      {"drain 0.5 m from a pumping well",
+       kAquifer + well(0.5) + "DROO / CONT 8 / DRAI / -40 0 40 0 / RETU / SOLV / STOP", "DRAIN 1",
+       [] {
+         const double h = core::SPHEADD(1, {-40, 0});
+         return largestAlong({-40, 0}, {40, 0}, 0.0, [h](const cdouble& z) { return headMiss(z, h); });
+       }},
+      {"canal 3 m from a pumping well at CONT 9",
+       kAquifer + well(-3) + "DROO / CONT 9 / CANA / -50 0 50 0 10 / RETU / SOLV / STOP",
+       "CANAL 1",
+       [] {
+         return largestAlong({-50, 0}, {50, 0}, 0.0, [](const cdouble& z) { return headMiss(z, 10); });
+       }},
+      {"long head line-sink in a gradient",
+       kAquifer + "LINE / HEAD / -200 0 200 0 5 / RETU / SOLV / STOP", "HEAD LINE-SINK 1",
+       [] {
+         return largestAlong({-200, 0}, {200, 0}, 0.01, [](const cdouble& z) { return headMiss(z, 5); });
+       }},
+      {"head string with a free end, a well 1 m off, DOF 8",
+       kAquifer + well(1) + curString("HEAD", "5 0.1", 8) + "SOLV / STOP", "HEAD STRING 1",
+       [] {
+         return largestAlong({-40, 0}, {40, 0}, 0.0, [](const cdouble& z) { return headMiss(z, 5); });
+       }},
+      {"polygon side at order 3, to its corners",
+       kPolygon + "ORDE 3 / " + kPolygonRest, "DOUBLET 2",
+       [] {
+         const cdouble a(-453, 470), b(-453, 789);
+         return largestAlong(a, b, 1e-4, [&](const cdouble& z) { return jumpAcross(z, a, b); });
+       }},
+      {"four squares at order 6, to the vertex they share",
+       fourSquares(6), "", [] { return 0.0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    runMain(lines(c.model));
+    const core::CondMissReport r = core::soConditionMisses();
+    if (c.element.empty()) {
+      // Every side that meets the vertex: the largest named against the largest jump found.
+      double named = 0.0, truth = 0.0;
+      for (const core::CondMiss& m : r.misses) named = std::max(named, m.miss);
+      for (const cdouble& end : {cdouble(100, 0), cdouble(0, 100), cdouble(-100, 0), cdouble(0, -100)})
+        truth = std::max(truth, largestAlong({0, 0}, end, 1e-4, [&](const cdouble& z) {
+                           return jumpAcross(z, {0, 0}, end);
+                         }));
+      EXPECT_GT(truth, r.bound);
+      EXPECT_GE(named, truth / 1.5) << console();
+      EXPECT_LE(named, truth * 1.5);
+      continue;
+    }
+    const core::CondMiss* found = nullptr;
+    for (const core::CondMiss& m : r.misses)
+      if (m.element == c.element) found = &m;
+    ASSERT_NE(found, nullptr) << console();
+    const double truth = c.truth();
+    std::printf("%s: named %.4g, largest of 4001 points %.4g\n", c.name, found->miss, truth);
+    EXPECT_GE(found->miss, truth / 1.5);
+    EXPECT_LE(found->miss, truth * 1.5);
+  }
+}
+
+// A VAREL resistance element holds its law (leakage = (head - 5) / 100) at its control points
+// only: the lake of seven points is named with the law's largest miss over the polygon (0.31 m
+// where its heads lie 0.25 m from the closed form), and more control points make it smaller
+// (0.08 m at 19 points, whose heads lie 0.075 m from it).
+TEST_F(CondMissTest, VarelLawMeasuredOverItsPolygon) {
+  const auto largestLaw = [] {
+    double worst = 0.0;
+    for (int i = -60; i <= 60; ++i)
+      for (int j = -60; j <= 60; ++j) {
+        const core::cdouble z(5.0 * i, 5.0 * j);
+        bool inside = true;  // the octagon's sides lie 277.16 from its centre
+        for (int k = 0; k < 8; ++k)
+          inside = inside && (z * std::polar(1.0, -(k + 0.5) * std::numbers::pi / 4)).real() <
+                                 0.999 * 277.164;
+        if (!inside) continue;
+        const double h = core::SPHEADD(1, z), leak = core::SPLEAKD(1, 1, z, 0.0);
+        worst = std::max(worst, std::fabs(h - 5.0 - 100.0 * leak));
+      }
+    return worst;
+  };
+  runMain(lines(lake(kLake7)));
+  const std::string text = console();
+  EXPECT_NE(text.find(std::string(core::kMissPrefix) + "VAREL POLYGON LAKE, LAYER 1"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("MORE CONTROL POINTS OVER THE POLYGON"), std::string::npos);
+  // CHECK at (-150, 0) gives head 5.889 and leakage 0.012263: the law missed by 0.34 m.
+  const core::cdouble probe(-150, 0);
+  EXPECT_NEAR(core::SPHEADD(1, probe) - 5.0 - 100.0 * core::SPLEAKD(1, 1, probe, 0.0), -0.337,
+              0.01);
+  core::CondMissReport r = core::soConditionMisses();
+  ASSERT_EQ(r.misses.size(), 1u);
+  // The law's miss counts with the share a leakage spread over one control point's area moves:
+  // area / (12 T c), the octagon's 254558 m2 over 7 points, T 200, c 100.
+  const double coarse = r.misses[0].miss, truth = largestLaw() * (254558.4 / 7 / (12 * 200 * 100));
+  std::printf("lake of 7 points: named %.4g, largest on a 5 m lattice %.4g\n", coarse, truth);
+  EXPECT_GE(coarse, truth / 1.5);
+  EXPECT_LE(coarse, truth * 1.5);
+  TearDown();
+  SetUp();
+  const auto points = lakeLattice();
+  runMain(lines(lake(points)));
+  r = core::soConditionMisses();
+  double fine = 0.0;
+  for (const core::CondMiss& m : r.misses) fine = std::max(fine, m.miss);
+  std::printf("lake of %zu points: named %.4g\n", points.size(), fine);
+  EXPECT_LT(fine, 0.75 * coarse);
+}
+
+// An area element is measured over its whole area: typed from any corner it is named alike, with
+// the same amount at the same place.
+TEST_F(CondMissTest, AreaElementsAlikeFromEveryCorner) {
+  const char* orders[] = {"10 -100 210 -100 210 100 10 100", "210 100 10 100 10 -100 210 -100",
+                          "210 -100 210 100 10 100 10 -100", "10 100 10 -100 210 -100 210 100"};
+  std::vector<core::CondMiss> found;
+  for (const char* corners : orders) {
+    SCOPED_TRACE(corners);
+    TearDown();
+    SetUp();
+    runMain(lines(kAquifer + "WELL / GIVE / 0 0 300 0.3 / RETU / AREL / RESI / " + corners +
+                  " 100 5 / RETU / SOLV / STOP"));
+    EXPECT_EQ(count(console(), "AREA ELEMENT 1, LAYER 1"), 1) << console();
+    const core::CondMissReport r = core::soConditionMisses();
+    ASSERT_EQ(r.misses.size(), 1u);
+    found.push_back(r.misses[0]);
+  }
+  for (const core::CondMiss& m : found) {
+    EXPECT_NEAR(m.miss, found[0].miss, 1e-3 * found[0].miss);
+    EXPECT_LT(std::abs(m.at - found[0].at), 1.0);
   }
 }
 
@@ -314,7 +590,7 @@ TEST_F(CondMissTest, MeasuresWithoutChangingTheModel) {
   ASSERT_EQ(b.misses.size(), 1u);
   EXPECT_EQ(a.misses[0].miss, b.misses[0].miss);
   EXPECT_EQ(a.range, b.range);
-  EXPECT_NEAR(a.misses[0].miss, 2.449, 5e-4);
+  EXPECT_NEAR(a.misses[0].miss, 2.897, 5e-3);  // at (37, 0), 3 m from the end
   // The bound: a share of the heads held (the drain's 1.832 and the reference's 0), at least of
   // the floor.
   EXPECT_NEAR(a.bound, core::kMissShare * std::max(a.range, core::kMissFloor), 1e-12);
@@ -425,8 +701,12 @@ TEST_F(CondMissTest, FastHeadsAgreeWithTheSumsOneByOne) {
         EXPECT_TRUE(near(f.miss)) << f.miss;
         continue;
       }
-      EXPECT_EQ(f.at, d->at);
-      EXPECT_NEAR(f.miss, d->miss, tol);
+      // The dense scan's steps follow the heads: alike where the sums agree to 1e-6; the
+      // superposition's rounding may lead them to another point of nearly the same miss.
+      if (other == core::CondSum::Elements) {
+        EXPECT_LE(std::abs(f.at - d->at), 0.05);
+      }
+      EXPECT_NEAR(f.miss, d->miss, other == core::CondSum::Elements ? tol : 2 * tol);
       drain |= f.element.rfind("DRAIN", 0) == 0;
       doublet |= f.element.rfind("DOUBLET", 0) == 0;
     }

@@ -292,6 +292,36 @@ TEST_F(VarelEquationsTest, StorageAtStepZeroRecordsTheStartingValuesAfterTheSolv
   EXPECT_EQ(MLSTOR.STORSTRHIST[7][0], 0.0);
 }
 
+// Storage at step 0 after a time-stepping run: the storage elements keep the strengths of its
+// last step, and the next run's first step starts from them; the check after the steady solve
+// records that strength at the control point, whatever the entry held before.
+TEST_F(VarelEquationsTest, StorageAtStepZeroRecordsTheStrengthLeftByTheLastStep) {
+  aquifer(1, 20.0);
+  contour(MLK_RES, 1, {{0, 0}}, {.resist = 100.0, .head = 25.0}, cdouble(300, 0));
+  contour(MLK_STOR, 1, {{3, 4}, {-20, 10}}, {});
+  const int m = 7;
+  const std::vector<int> members = {MLGETNELEM() - 1, MLGETNELEM()};
+  MLSTOR.NSTORL[1] = 2;
+  for (int i = 1; i <= 2; ++i) {
+    MLSTOR.STORELEM[1][i] = members.at(static_cast<std::size_t>(i - 1));
+    MLSTOR.STORINDEX[1][i] = m + i - 1;
+  }
+  generate();
+  SETISTEP(1);
+  const cdouble z(3, 4);
+  MLSTRENGTHAT(1, z);  // a step has run: storage takes part from now on
+  LFMLSETSTRENGTH(members.at(0), 0.02);
+  LFMLSETSTRENGTH(members.at(1), -0.02);
+  SETISTEP(0);
+  const double left = MLSTRENGTHAT(1, z);
+  ASSERT_GT(std::fabs(left), 1e-4);
+  MLSTOR.STORSTRHIST[m][0] = -99.0;
+  LOGICAL ok = LFALSE;
+  MLITERCHK(ok, 0.05);
+  EXPECT_DOUBLE_EQ(MLSTOR.STORSTRHIST[m][0], left);
+  EXPECT_NEAR(MLSTOR.STORHEADHIST[m][0], SPHEADD(1, z), 1e-12);
+}
+
 // Storage at a later step: one control point whose row is potential/T less dt/(2Y) times the
 // strength; after SOLV the head change over the step is dt/(2Y) times the strengths of both ends
 // of the step, and the check records the step's head and strength.
