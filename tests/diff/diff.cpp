@@ -62,16 +62,12 @@ const char* const kMapUniform =
     "uniform flow takes CHECK's point in single precision: heads 1-3 mm off where the model holds "
     "it (seeds 8, 10, 19), and a head well's strength with them";
 const char* const kMapPolygon = "a polygon's pathline 9e-5 of the time off at (5e5, 6e6) (seed 2)";
-const char* const kCanalMiss =
-    "the condition check measures a canal between its control points only: a miss past 1.5 times "
-    "the bound near an end unnamed (seed 6)";
 const std::vector<KnownFault> kKnownFaults = {
     {"move", "wallcross", kWallCross}, {"turn", "wallcross", kWallCross}, {"mirror", "wallcross", kWallCross},
     {"reverse", "wallcross", kWallCross}, {"order", "wallcross", kWallCross},
     {"map", "droot", kMapDroot}, {"map", "drkinds", kMapDroot}, {"map", "cross", kMapDroot},
     {"map", "arel", kMapArea}, {"map", "arres", kMapArea}, {"map", "armres", kMapArea}, {"map", "rain", kMapArea},
     {"map", "varemres", kMapUniform}, {"map", "warel", kMapUniform}, {"map", "polygon", kMapPolygon},
-    {"condmiss", "canal", kCanalMiss},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {
@@ -1071,10 +1067,13 @@ void approximate(Ctx& c, Rng& r) {
   std::vector<Pt> asked = pts;
   asked.insert(asked.end(), v.control.begin(), v.control.end());
   const auto ha = c.heads(appr, pts, &ra), all = c.heads(exac, asked);
-  // Where SOLV names a side, the promise below does not hold: the model is a skip (counted, and
-  // bounded like every skip).
+  // Where SOLV names a side, the inside or an element's control point (the tables' misfit), the
+  // promise below does not hold: the model is a skip (counted, and bounded like every skip). The
+  // polygon's law missed between its control points ("CONDITION MISSED: VAREL POLYGON P, LAYER
+  // 1", more control points) is the discretisation's, EXAC's too: no skip.
   for (const std::string& l : ra.messages())
-    if (l.find("VAREL POLYGON") != std::string::npos) {
+    if (l.find("+++VAREL POLYGON") != std::string::npos ||
+        (l.find("CONDITION MISSED: VAREL POLYGON") != std::string::npos && l.find(", ELEMENT ") != std::string::npos)) {
       c.skips += static_cast<long>(pts.size());
       return;
     }
