@@ -32,6 +32,7 @@
 
 #include "tests/diff/families.h"
 #include "tests/diff/model.h"
+#include "tests/diff/relations_map.h"
 #include "tests/diff/relations_more.h"
 
 namespace fs = std::filesystem;
@@ -50,9 +51,23 @@ const char* const kWallCross =
     "a wall (leaky or impermeable) across a closed head string: near the crossing the two "
     "conditions cannot both hold, and heads there move with the string's start node (7.9 cm at "
     "seed 12091, 1.8 cm at 12284)";
+// Moved to map coordinates: what single precision still takes of the point or the offsets.
+const char* const kMapDroot =
+    "double roots (canals, cracks, leaky and impermeable walls, drains) take their local "
+    "coordinate in single precision: heads 2-20 mm off at (5e5, 6e6) (seeds 3, 5, 6, 16, 17, 19)";
+const char* const kMapArea =
+    "area elements and rain: pathline times 1e-4 of the time off, heads 3 mm (arres seed 31) "
+    "(seeds 1, 6, 7, 9, 22)";
+const char* const kMapUniform =
+    "uniform flow takes CHECK's point in single precision: heads 1-3 mm off where the model holds "
+    "it (seeds 8, 10, 19), and a head well's strength with them";
+const char* const kMapPolygon = "a polygon's pathline 9e-5 of the time off at (5e5, 6e6) (seed 2)";
 const std::vector<KnownFault> kKnownFaults = {
     {"move", "wallcross", kWallCross}, {"turn", "wallcross", kWallCross}, {"mirror", "wallcross", kWallCross},
     {"reverse", "wallcross", kWallCross}, {"order", "wallcross", kWallCross},
+    {"map", "droot", kMapDroot}, {"map", "drkinds", kMapDroot}, {"map", "cross", kMapDroot},
+    {"map", "arel", kMapArea}, {"map", "arres", kMapArea}, {"map", "armres", kMapArea}, {"map", "rain", kMapArea},
+    {"map", "varemres", kMapUniform}, {"map", "warel", kMapUniform}, {"map", "polygon", kMapPolygon},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {
@@ -105,6 +120,10 @@ struct Ctx {
   Run runIn(const fs::path& sub, const std::vector<std::string>& script) {
     ++runs;
     return checked(runCore(o.core, dir / sub, script), script);
+  }
+  Run runUnchecked(const std::vector<std::string>& script) {
+    ++runs;
+    return runCore(o.core, dir / std::to_string(runs), script);
   }
   // A run that crashed, hung, aborted its solve, did not converge or printed a NaN fails the
   // check, whatever its heads.
@@ -223,6 +242,8 @@ struct CtxChecker : Checker {
   Run runIn(const std::string& sub, const std::vector<std::string>& script) override {
     return c.runIn(sub, script);
   }
+  Run runUnchecked(const std::vector<std::string>& script) override { return c.runUnchecked(script); }
+  void skip(long n) override { c.skips += n; }
   fs::path dir() const override { return c.dir; }
   bool compare(const std::vector<Pt>& pts, const std::vector<double>& a, const std::vector<double>& b,
                const std::vector<double>& bound, const std::string& nameA, const std::string& nameB,
@@ -1046,10 +1067,13 @@ void approximate(Ctx& c, Rng& r) {
   std::vector<Pt> asked = pts;
   asked.insert(asked.end(), v.control.begin(), v.control.end());
   const auto ha = c.heads(appr, pts, &ra), all = c.heads(exac, asked);
-  // Where SOLV names a side, the promise below does not hold: the model is a skip (counted, and
-  // bounded like every skip).
+  // Where SOLV names a side, the inside or an element's control point (the tables' misfit), the
+  // promise below does not hold: the model is a skip (counted, and bounded like every skip). The
+  // polygon's law missed between its control points ("CONDITION MISSED: VAREL POLYGON P, LAYER
+  // 1", more control points) is the discretisation's, EXAC's too: no skip.
   for (const std::string& l : ra.messages())
-    if (l.find("VAREL POLYGON") != std::string::npos) {
+    if (l.find("+++VAREL POLYGON") != std::string::npos ||
+        (l.find("CONDITION MISSED: VAREL POLYGON") != std::string::npos && l.find(", ELEMENT ") != std::string::npos)) {
       c.skips += static_cast<long>(pts.size());
       return;
     }
@@ -1469,7 +1493,9 @@ struct Equivalence {
   const char* name;
   const std::vector<std::string>* families;
   std::function<void(Ctx&, Rng&)> fn;
-  int stride = 1;  // checked on every STRIDE-th seed (READ alone takes a second of copying)
+  // Families checked on each seed: seed K takes those from K * PERSEED on, so that the CI set's
+  // seeds meet every family of a list longer than their count.
+  int perSeed = 1;
 };
 
 const Equivalence kEquivalences[] = {
@@ -1479,37 +1505,41 @@ const Equivalence kEquivalences[] = {
     {"split", &kSplitFamilies, split},
     {"sub", &kSubFamilies, subdivided},  {"appr", &kApprFamilies, approximate},
     {"limit", &kLimitFamilies, limit},   {"twice", &kTwiceFamilies, twice},
-    {"save", &kSaveFamilies, saved, 3},     {"trace", &kTraceFamilies, trace},
-    {"grid", &kGridFamilies, viaChecker(gridNodes), 2}, {"layers", &kLayerFamilies, viaChecker(layers)},
+    {"save", &kSaveFamilies, saved},     {"trace", &kTraceFamilies, trace},
+    {"grid", &kGridFamilies, viaChecker(gridNodes)}, {"layers", &kLayerFamilies, viaChecker(layers)},
     {"backtrace", &kBackFamilies, viaChecker(backTrace)}, {"section", &kSectionFamilies, viaChecker(sections)},
+    {"map", &kMapFamilies, viaChecker(moved), 2},
+    {"condmiss", &kMissFamilies, viaChecker(conditionMessages), 2},
 };
 
 void runSeed(const Options& o, int seed, const fs::path& work) {
   for (const Equivalence& e : kEquivalences) {
     if (!o.onlyEq.empty() && o.onlyEq != e.name) continue;
     const auto& fams = *e.families;
-    if (seed % e.stride != 0 && o.onlyEq.empty()) continue;
-    std::string family = fams[static_cast<std::size_t>(seed / e.stride) % fams.size()];
-    if (!o.onlyFamily.empty()) {
-      if (std::find(fams.begin(), fams.end(), o.onlyFamily) == fams.end()) continue;
-      family = o.onlyFamily;
+    for (int j = 0; j < e.perSeed; ++j) {
+      std::string family = fams[static_cast<std::size_t>(seed * e.perSeed + j) % fams.size()];
+      if (!o.onlyFamily.empty()) {
+        if (std::find(fams.begin(), fams.end(), o.onlyFamily) == fams.end() || j > 0) continue;
+        family = o.onlyFamily;
+      }
+      if (o.skipKnown && isKnown(e.name, family)) continue;
+      Ctx c{o, seed, e.name, family, work / ("s" + std::to_string(seed)) / e.name};
+      std::uint64_t h = static_cast<std::uint64_t>(seed);
+      for (const char* p = e.name; *p; ++p) h = h * 131 + static_cast<unsigned char>(*p);
+      if (j > 0) h = h * 131 + static_cast<std::uint64_t>(j);
+      Rng r(h);
+      const auto start = std::chrono::steady_clock::now();
+      e.fn(c, r);
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      std::error_code ec;
+      fs::remove_all(c.dir, ec);
+      std::lock_guard<std::mutex> lock(gOut);
+      Tally& t = gTally[std::string(e.name) + "/" + family];
+      t.comparisons += c.comparisons;
+      t.skips += c.skips;
+      t.runs += c.runs;
+      t.seconds += seconds;
     }
-    if (o.skipKnown && isKnown(e.name, family)) continue;
-    Ctx c{o, seed, e.name, family, work / ("s" + std::to_string(seed)) / e.name};
-    std::uint64_t h = static_cast<std::uint64_t>(seed);
-    for (const char* p = e.name; *p; ++p) h = h * 131 + static_cast<unsigned char>(*p);
-    Rng r(h);
-    const auto start = std::chrono::steady_clock::now();
-    e.fn(c, r);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::error_code ec;
-    fs::remove_all(c.dir, ec);
-    std::lock_guard<std::mutex> lock(gOut);
-    Tally& t = gTally[std::string(e.name) + "/" + family];
-    t.comparisons += c.comparisons;
-    t.skips += c.skips;
-    t.runs += c.runs;
-    t.seconds += seconds;
   }
   std::error_code ec;
   fs::remove_all(work / ("s" + std::to_string(seed)), ec);

@@ -467,10 +467,10 @@ void addLayers(Model& m, Rng& r) {
         addFeaturesOf(m, c);
       } else {
         const auto c = randomShape(r, 200, 700, true);
+        // A corner to a line: moved far, the four on one line pass its 80 columns.
         m.body.insert(m.body.end(), {"AREL", layer, "LEAK"});
-        std::string line;
-        for (const Pt& p : typed(c)) line += pt(p) + " ";
-        m.body.insert(m.body.end(), {line + num(std::round(r.uni(50, 2000))), "LAYE 1", "RETU"});
+        for (const Pt& p : typed(c)) m.body.push_back(pt(p));
+        m.body.insert(m.body.end(), {num(std::round(r.uni(50, 2000))), "LAYE 1", "RETU"});
         addFeaturesOf(m, c);
       }
     }
@@ -580,10 +580,9 @@ void addLineResistance(Model& m, Rng& r) {
 // An area element of resistance: a given head under a resistance over four corners.
 void addArelResistance(Model& m, Rng& r) {
   const auto c = randomShape(r, 60, 300, true);
-  std::string line;
-  for (const Pt& p : typed(c)) line += pt(p) + " ";
-  m.body.insert(m.body.end(), {"AREL", "RESI", line + num(std::round(r.uni(5, 500))) + " " +
-                                                  num(std::round(r.uni(10, 30))), "RETU"});
+  m.body.insert(m.body.end(), {"AREL", "RESI"});
+  for (const Pt& p : typed(c)) m.body.push_back(pt(p));  // a corner to a line (see addArelMres)
+  m.body.insert(m.body.end(), {num(std::round(r.uni(5, 500))) + " " + num(std::round(r.uni(10, 30))), "RETU"});
   addFeaturesOf(m, c);
 }
 

@@ -29,6 +29,7 @@ thread_local Xf gXf;
 Pt Xf::apply(const Pt& p) const {
   Pt q{p.x, mirror ? -p.y : p.y};
   for (int k = 0; k < ((quarter % 4) + 4) % 4; ++k) q = {-q.y, q.x};
+  if (grid > 0) q = {std::round(q.x / grid) * grid, std::round(q.y / grid) * grid};
   return {q.x + shift.x, q.y + shift.y};
 }
 

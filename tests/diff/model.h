@@ -25,13 +25,15 @@ struct Rng {
 // A rigid move of the model as it is written: mirror in the x axis, then QUARTER turns of 90
 // degrees counter-clockwise, then SHIFT; REVERSE types strings and polygons the other way round
 // (and elements of a block in the other order). Set for this thread while a model is generated;
-// pt() writes each point moved, angle() each direction.
+// pt() writes each point moved, angle() each direction. GRID > 0 puts each point on a lattice of
+// that spacing before the shift (a model that single precision holds exactly where it is moved).
 struct Xf {
   bool mirror = false;
   int quarter = 0;
   Pt shift;
   bool reverse = false;
   bool reorder = false;  // the elements of a block in the other order
+  double grid = 0;
   Pt apply(const Pt& p) const;
   double angle(double degrees) const;
 };

@@ -21,6 +21,10 @@ struct Checker {
   // A run in its own directory, or in SUB of the check's directory (runs there share files).
   virtual Run run(const std::vector<std::string>& script) = 0;
   virtual Run runIn(const std::string& sub, const std::vector<std::string>& script) = 0;
+  // A run whose health the relation judges itself (a refusal it expects is no failure).
+  virtual Run runUnchecked(const std::vector<std::string>& script) = 0;
+  // N points or cases the relation could not compare (counted against its skip allowance).
+  virtual void skip(long n) = 0;
   virtual std::filesystem::path dir() const = 0;
   // Values A against B at PTS, each within its BOUND (a point with no value in either form is
   // a skip): the worst point beyond is reported with the scripts SHOW gives for it. False when

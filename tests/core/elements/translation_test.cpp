@@ -2,7 +2,7 @@
 // solved near the origin and moved to projected coordinates: the heads at the same relative
 // points (a lattice over the model, 1 m, 5 m and 20 m from each well, and 1 m and 5 m beside
 // the other elements) agree within 1 mm,
-// and pathlines from the same points end at the same well within 1 % of the travel time; and
+// and pathlines from the same points end at the same well within 0.004 % of the travel time; and
 // models of single families (double roots, superblocks over area elements, uniform flow,
 // canals and head elements close together) give their heads wherever they lie.
 #include <gtest/gtest.h>
@@ -149,7 +149,7 @@ TEST_F(TranslationTest, HeadsOfAMovedModelAgreeWithinAMillimetre) {
 
 // Pathlines from 30 m round each well (and from between them) traced forward: each ends at a
 // well, the same one at (5e5, 5e5) and at (5e5, 6e6) as near the origin, after the same time
-// within 1 % and at the same place within 5 cm. At a northing of 6e6, where the tables hold
+// within 0.004 % and at the same place within 0.2 mm. At a northing of 6e6, where the tables hold
 // coordinates to 0.5, the wells' radius of 0.3 is said not to be held, but the tracer's point
 // is held in double precision and its pathlines end where they do near the origin.
 TEST_F(TranslationTest, PathlinesOfAMovedModelEndAtTheSameWellInTheSameTime) {
@@ -207,8 +207,8 @@ TEST_F(TranslationTest, PathlinesOfAMovedModelEndAtTheSameWellInTheSameTime) {
       SCOPED_TRACE("moved to (" + std::to_string(o.x) + ", " + std::to_string(o.y) +
                    "), start " + std::to_string(k));
       EXPECT_EQ(moved[k].well, near[k].well);
-      EXPECT_NEAR(moved[k].time, near[k].time, 0.01 * near[k].time);
-      EXPECT_LT(std::hypot(moved[k].at.x - near[k].at.x, moved[k].at.y - near[k].at.y), 0.05);
+      EXPECT_NEAR(moved[k].time, near[k].time, 4e-5 * near[k].time);
+      EXPECT_LT(std::hypot(moved[k].at.x - near[k].at.x, moved[k].at.y - near[k].at.y), 2e-4);
     }
   }
 }
