@@ -52,22 +52,15 @@ const char* const kWallCross =
     "conditions cannot both hold, and heads there move with the string's start node (7.9 cm at "
     "seed 12091, 1.8 cm at 12284)";
 // Moved to map coordinates: what single precision still takes of the point or the offsets.
-const char* const kMapDroot =
-    "double roots (canals, cracks, leaky and impermeable walls, drains) take their local "
-    "coordinate in single precision: heads 2-20 mm off at (5e5, 6e6) (seeds 3, 5, 6, 16, 17, 19)";
 const char* const kMapArea =
-    "area elements and rain: pathline times 1e-4 of the time off, heads 3 mm (arres seed 31) "
-    "(seeds 1, 6, 7, 9, 22)";
-const char* const kMapUniform =
-    "uniform flow takes CHECK's point in single precision: heads 1-3 mm off where the model holds "
-    "it (seeds 8, 10, 19), and a head well's strength with them";
+    "area elements take the point rounded to single precision outside superblocks: pathline "
+    "times up to 1e-4 of the time off (seeds 1, 2, 6, 7, 8, 11, 18)";
 const char* const kMapPolygon = "a polygon's pathline 9e-5 of the time off at (5e5, 6e6) (seed 2)";
 const std::vector<KnownFault> kKnownFaults = {
     {"move", "wallcross", kWallCross}, {"turn", "wallcross", kWallCross}, {"mirror", "wallcross", kWallCross},
     {"reverse", "wallcross", kWallCross}, {"order", "wallcross", kWallCross},
-    {"map", "droot", kMapDroot}, {"map", "drkinds", kMapDroot}, {"map", "cross", kMapDroot},
-    {"map", "arel", kMapArea}, {"map", "arres", kMapArea}, {"map", "armres", kMapArea}, {"map", "rain", kMapArea},
-    {"map", "varemres", kMapUniform}, {"map", "warel", kMapUniform}, {"map", "polygon", kMapPolygon},
+    {"map", "arel", kMapArea}, {"map", "arres", kMapArea}, {"map", "armres", kMapArea},
+    {"map", "polygon", kMapPolygon},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {

@@ -235,7 +235,8 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
       {"drain beside a pumping well",
        kAquifer + "WELL / GIVE / 0 0.5 300 0.3 / RETU / DROO / CONT 8 / DRAI / -40 0 40 0 / RETU "
                   "/ SOLV / STOP",
-       {"DRAIN 1, LAYER 1", "HEAD ALONG IT OFF BY 2.897 AT (36.79", "SHORTER ELEMENTS"},
+       // The drain lies symmetric about the well: either end's miss may be the one named.
+       {"DRAIN 1, LAYER 1", "HEAD ALONG IT OFF BY 2.897 AT (", "36.79", "SHORTER ELEMENTS"},
        1},
       {"polygon sides at the default order",
        kPolygon + kPolygonRest,
