@@ -40,7 +40,7 @@ void eachActing(int L, bool given, F&& f) {
   if (L <= bedsInUse()) walk(arList(ARK_LEAKY, 0, L), -1.0f);
 }
 
-cfloat omega(int L, const cfloat& z, bool given) {
+cfloat omega(int L, const cdouble& z, bool given) {
   cfloat sum;
   eachActing(L, given, [&](int e, float sign) {
     cfloat w;
@@ -54,7 +54,7 @@ cfloat omega(int L, const cfloat& z, bool given) {
   return sum;
 }
 
-float phi(int L, const cfloat& z, bool given) {
+float phi(int L, const cdouble& z, bool given) {
   float sum = 0.0f;
   eachActing(L, given, [&](int e, float sign) {
     const float sigma = ARDATA.ARVAL[e][ARV_SIGMA];
@@ -66,7 +66,7 @@ float phi(int L, const cfloat& z, bool given) {
   return sum;
 }
 
-cfloat disch(int L, const cfloat& z, bool given) {
+cfloat disch(int L, const cdouble& z, bool given) {
   cfloat sum;
   eachActing(L, given, [&](int e, float sign) {
     sum += arDischScaled(z, e, sign * ARDATA.ARVAL[e][ARV_SIGMA]);
@@ -87,12 +87,12 @@ float strengthsAt(const ArList& list, const cfloat& z) {
 
 }  // namespace
 
-cfloat AROMEGAGIVEN(int LAYER, const cfloat& z) { return omega(LAYER, z, true); }
-cfloat AROMEGADEP(int LAYER, const cfloat& z) { return omega(LAYER, z, false); }
-float ARPHIGIVEN(int LAYER, const cfloat& z) { return phi(LAYER, z, true); }
-float ARPHIDEP(int LAYER, const cfloat& z) { return phi(LAYER, z, false); }
-cfloat ARDISCHGIVEN(int LAYER, const cfloat& z) { return disch(LAYER, z, true); }
-cfloat ARDISCHDEP(int LAYER, const cfloat& z) { return disch(LAYER, z, false); }
+cfloat AROMEGAGIVEN(int LAYER, const cdouble& z) { return omega(LAYER, z, true); }
+cfloat AROMEGADEP(int LAYER, const cdouble& z) { return omega(LAYER, z, false); }
+float ARPHIGIVEN(int LAYER, const cdouble& z) { return phi(LAYER, z, true); }
+float ARPHIDEP(int LAYER, const cdouble& z) { return phi(LAYER, z, false); }
+cfloat ARDISCHGIVEN(int LAYER, const cdouble& z) { return disch(LAYER, z, true); }
+cfloat ARDISCHDEP(int LAYER, const cdouble& z) { return disch(LAYER, z, false); }
 
 float ARLEAKGIVEN(int LAYER, int J, const cfloat& z, float) {
   if (ARDATA.NAREL == 0) return 0.0f;

@@ -14,13 +14,13 @@
 
 namespace core {
 
-cfloat AROMEGAGIVEN(int LAYER, const cfloat& z);
-cfloat AROMEGADEP(int LAYER, const cfloat& z);
+cfloat AROMEGAGIVEN(int LAYER, const cdouble& z);
+cfloat AROMEGADEP(int LAYER, const cdouble& z);
 // The real parts of AROMEGAGIVEN and AROMEGADEP alone (the same values).
-float ARPHIGIVEN(int LAYER, const cfloat& z);
-float ARPHIDEP(int LAYER, const cfloat& z);
-cfloat ARDISCHGIVEN(int LAYER, const cfloat& z);
-cfloat ARDISCHDEP(int LAYER, const cfloat& z);
+float ARPHIGIVEN(int LAYER, const cdouble& z);
+float ARPHIDEP(int LAYER, const cdouble& z);
+cfloat ARDISCHGIVEN(int LAYER, const cdouble& z);
+cfloat ARDISCHDEP(int LAYER, const cdouble& z);
 // Boundary: the top of layer J (the top of LAYER when J = LAYER, its bottom otherwise). The
 // elevation is not used.
 float ARLEAKGIVEN(int LAYER, int J, const cfloat& z, float elevation);

@@ -15,6 +15,23 @@ namespace {
 constexpr float kCornerStep = 1e-4f;
 
 
+// Offsets of the point from the element's points: from a point single precision holds in
+// single precision, else formed in double precision, so the values beside an element do not
+// depend on where the model lies.
+struct Point {
+  cdouble z8;
+  cfloat z4;
+  bool single;
+  explicit Point(const cdouble& z)
+      : z8(z), z4(static_cast<float>(z.real()), static_cast<float>(z.imag())),
+        single(cdouble(z4) == z) {}
+  cfloat from(const cfloat& p) const {
+    if (single) return z4 - p;
+    const cdouble d = z8 - cdouble(p);
+    return {static_cast<float>(d.real()), static_cast<float>(d.imag())};
+  }
+};
+
 cfloat reciprocal(const cfloat& z) { return cx::divWide(cfloat(1.0f, 0.0f), z); }
 
 // |z| >= r, |z| <= r and |z| < r by the squared modulus in double (the products of the
@@ -106,10 +123,11 @@ cfloat dischargeV(const Geometry& g, cfloat zeta) {
 
 }  // namespace
 
-void ARINFL(cfloat& OMEGA, const cfloat& z, int e) {
+void ARINFL(cfloat& OMEGA, const cdouble& z8, int e) {
   const Geometry g(e);
   const ArData& d = ARDATA;
-  const cfloat zeta = cx::divWide(z - g.z1, g.z2 - g.z1);
+  const Point z(z8);
+  const cfloat zeta = cx::divWide(z.from(g.z1), g.z2 - g.z1);
   const cfloat dc = zeta - g.c;
   if (atLeast(dc, ARSET.ARFARRAD)) {
     const cfloat t = reciprocal(dc);
@@ -134,16 +152,16 @@ void ARINFL(cfloat& OMEGA, const cfloat& z, int e) {
 
   const float tol = ARSET.ARVERTTOL;
   cfloat w;
-  if (within(z - g.z1, tol)) {
+  if (within(z.from(g.z1), tol)) {
     w = g.R * cfloat(-1.5f, AR_PI) + cx::mul(C2, lB()) + cx::mul(C3, lC()) +
         g.r2 * (twoPiI + plog(cx::divWide(zeta - g.b, zeta - 1.0f)));
-  } else if (within(z - g.z2, tol)) {
+  } else if (within(z.from(g.z2), tol)) {
     w = -1.5f * g.R + cx::mul(C3, lC()) + cx::mul(C4, lD()) +
         g.r1 * (twoPiI + plog(cx::divWide(za, zeta)));
-  } else if (within(z - d.ARZ[e][4], tol)) {
+  } else if (within(z.from(d.ARZ[e][4]), tol)) {
     w = g.R * (plog(g.a) - 1.5f) + cx::mul(C1, lA()) + cx::mul(C4, lD()) +
         2.0f * ax * g.a.imag() * (twoPiI + plog(cx::divWide(zeta - 1.0f, zeta - g.b)));
-  } else if (within(z - d.ARZ[e][5], tol)) {
+  } else if (within(z.from(d.ARZ[e][5]), tol)) {
     w = g.R * (plog(g.b) - 1.5f) + cx::mul(C1, lA()) + cx::mul(C2, lB()) -
         (g.r2 + g.b.real() * g.b.imag()) * (twoPiI + plog(cx::divWide(zeta, za)));
   } else {
@@ -153,9 +171,9 @@ void ARINFL(cfloat& OMEGA, const cfloat& z, int e) {
   OMEGA = g.s * w;
 }
 
-float ARPHIINFL(const cfloat& z, int e) {
+float ARPHIINFL(const cdouble& z, int e) {
   const Geometry g(e);
-  const cfloat zeta = cx::divWide(z - g.z1, g.z2 - g.z1);
+  const cfloat zeta = cx::divWide(Point(z).from(g.z1), g.z2 - g.z1);
   const cfloat dc = zeta - g.c;
   if (atLeast(dc, ARSET.ARFARRAD)) {
     const cfloat t = reciprocal(dc);
@@ -170,14 +188,14 @@ float ARPHIINFL(const cfloat& z, int e) {
   return w.real();
 }
 
-cfloat arDischScaled(const cfloat& z, int e, float factor) {
+cfloat arDischScaled(const cdouble& z, int e, float factor) {
   const Geometry g(e);
   const cfloat rec = reciprocal(g.z2 - g.z1);
-  const cfloat V = dischargeV(g, cx::mul(z - g.z1, rec));
+  const cfloat V = dischargeV(g, cx::mul(Point(z).from(g.z1), rec));
   return cx::mul(V, (factor * g.s) * rec);
 }
 
-void ARQINFL(cfloat& W, const cfloat& z, int e) { W = arDischScaled(z, e, 1.0f); }
+void ARQINFL(cfloat& W, const cdouble& z, int e) { W = arDischScaled(z, e, 1.0f); }
 
 LOGICAL LFARINELEM(const cfloat& z, int e) {
   const cfloat* c = &ARDATA.ARZ[e][2];

@@ -1,7 +1,9 @@
 // Influence functions of one area element of unit strength (a unit flux leaving the layer
 // through the element): Re Omega has Laplacian 1 inside and 0 outside and behaves as
 // (A/2pi) log z far away. Single precision, complex quotients formed in double precision. They
-// read the geometry of ARSETGEOM (core/arel/arel.h) and write nothing.
+// read the geometry of ARSETGEOM (core/arel/arel.h) and write nothing. A point single precision
+// does not hold enters by its offsets from the element formed in double precision; a
+// single-precision point takes the single-precision path throughout.
 #pragma once
 
 #include "core/numerics/cmap.h"
@@ -11,12 +13,12 @@ namespace core {
 
 // Complex potential of element e at z: far series beyond ARFARRAD (normalised frame), the
 // corner forms within ARVERTTOL (world units) of a corner, otherwise the general near form.
-void ARINFL(cfloat& OMEGA, const cfloat& z, int e);
+void ARINFL(cfloat& OMEGA, const cdouble& z, int e);
 // Its real part alone (the same value); the far field skips the stream function.
-float ARPHIINFL(const cfloat& z, int e);
+float ARPHIINFL(const cdouble& z, int e);
 // Complex discharge Qx - iQy = -dOmega/dz, one closed form everywhere; within 1e-4 (normalised)
 // of a corner the value just inside the element, the limit there.
-void ARQINFL(cfloat& W, const cfloat& z, int e);
+void ARQINFL(cfloat& W, const cdouble& z, int e);
 // z inside element e or on one of its sides.
 LOGICAL LFARINELEM(const cfloat& z, int e);
 // Particular solution 0.5 (Re u)^2 in the frame of side 1 through the control point,
@@ -27,6 +29,6 @@ void ARINTERIORDISCH(cfloat& out, const cfloat& z, int e);
 void ARINTERIORDIR(cfloat& out, const cfloat& z, int e);
 
 // ARQINFL times factor, the factor folded into the final rotation (the contribution sums).
-cfloat arDischScaled(const cfloat& z, int e, float factor);
+cfloat arDischScaled(const cdouble& z, int e, float factor);
 
 }  // namespace core

@@ -110,6 +110,10 @@ cfloat outR4AtZ8(FamilyPoint& p) {
   F(c, p.layer, p.z8);
   return c;
 }
+template <auto F>  // cfloat F(int layer, const cdouble& z)
+cfloat valueR4AtZ8(FamilyPoint& p) {
+  return F(p.layer, p.z8);
+}
 template <auto F>  // float F(int layer, const cdouble& z)
 double phiR4AtZ8(const FamilyPoint& p) {
   return F(p.layer, p.z8);
@@ -298,13 +302,13 @@ inline constexpr Family LINE_SINKS{
 
 inline constexpr Family AREAS{
     .prefix = "AR",
-    .omegaGiven = {.r4 = member::valueR4<AROMEGAGIVEN>},
-    .omegaDep = {.r4 = member::valueR4<AROMEGADEP>},
+    .omegaGiven = {.r4 = member::valueR4AtZ8<AROMEGAGIVEN>},
+    .omegaDep = {.r4 = member::valueR4AtZ8<AROMEGADEP>},
     .omegaBox = {.r4 = member::boxValueR4<AROMEGASB>},
-    .phiGiven = member::phiR4<ARPHIGIVEN>,
-    .phiDep = member::phiR4<ARPHIDEP>,
-    .dischGiven = {.r4 = member::valueR4<ARDISCHGIVEN>},
-    .dischDep = {.r4 = member::valueR4<ARDISCHDEP>},
+    .phiGiven = member::phiR4AtZ8<ARPHIGIVEN>,
+    .phiDep = member::phiR4AtZ8<ARPHIDEP>,
+    .dischGiven = {.r4 = member::valueR4AtZ8<ARDISCHGIVEN>},
+    .dischDep = {.r4 = member::valueR4AtZ8<ARDISCHDEP>},
     .dischBox = {.r4 = member::boxValueR4<ARDISCHSB>},
     .leakGiven = {.r4 = member::leakR4<ARLEAKGIVEN>},
     .leakDep = {.r4 = member::leakR4<ARLEAKDEP>},

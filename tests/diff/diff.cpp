@@ -53,13 +53,14 @@ const char* const kWallCross =
     "seed 12091, 1.8 cm at 12284)";
 // Moved to map coordinates: what single precision still takes of the point or the offsets.
 const char* const kMapArea =
-    "area elements take the point rounded to single precision outside superblocks: pathline "
-    "times up to 1e-4 of the time off (seeds 1, 2, 6, 7, 8, 11, 18)";
+    "a head-dependent area element's strength takes the reference point's constant, held to "
+    "single precision, with a uniform flow: pathline times 8e-5 of the time off (arres seed "
+    "22, armres seed 13)";
 const char* const kMapPolygon = "a polygon's pathline 9e-5 of the time off at (5e5, 6e6) (seed 2)";
 const std::vector<KnownFault> kKnownFaults = {
     {"move", "wallcross", kWallCross}, {"turn", "wallcross", kWallCross}, {"mirror", "wallcross", kWallCross},
     {"reverse", "wallcross", kWallCross}, {"order", "wallcross", kWallCross},
-    {"map", "arel", kMapArea}, {"map", "arres", kMapArea}, {"map", "armres", kMapArea},
+    {"map", "arres", kMapArea}, {"map", "armres", kMapArea},
     {"map", "polygon", kMapPolygon},
 };
 

@@ -240,8 +240,9 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
 
 // The models of issue-style reproductions, each near its own origin: a leaky wall beside a
 // well, a short oblique leaky wall in a uniform flow at 9 control points, a resistance area
-// element under superblocks whose box lines cross it, a uniform flow alone, canals of two
-// heads 5 m apart and a head well 4 m from a head line-sink of another head.
+// element under superblocks whose box lines cross it, a given area element probed beside its
+// sides, a uniform flow alone, canals of two heads 5 m apart and a head well 4 m from a head
+// line-sink of another head.
 const MovedCase kMovedCases[] = {
     {"leaky wall beside a well",
      [](double ox, double oy) {
@@ -273,6 +274,17 @@ const MovedCase kMovedCases[] = {
      {{-250, 345}, {-255, 345}, {-250.001, 345}, {-249.999, 345}, {-300, 250}, {-300, 250.5},
       {-250, 250}, {-500, 400}, {-250, 600}, {0, 0}},
      17.8566, 1e-3, false},
+    // A point at a northing of 6e6 is held to 0.5 m in single precision: across a side the
+    // head changes by 5 mm per 0.5 m.
+    {"given area element beside its sides",
+     [](double ox, double oy) {
+       return joined(aquiferAt("10", "10", "0", at(ox, oy, {{1000, 0}}, " 30")),
+                     {"arel", "give",
+                      at(ox, oy, {{-100, -100}, {100, -100}, {100, 100}, {-100, 100}}, " 0.05"),
+                      "retu", "solv"});
+     },
+     {{0, 100.2}, {30, 99.8}, {0, -100.1}, {-50, -99.9}, {100.01, 20}, {-99.9, -70}, {0, 0}},
+     NAN, 0.0, false},
     // Along x: the flow's direction is exact (at 90 degrees its single-precision cosine tilts
     // the potential by 0.2 at an easting of 4.5e6, which the reference constant, held to 0.5
     // there, may not take up).
