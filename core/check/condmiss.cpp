@@ -466,7 +466,8 @@ double cutLike(int kind, int L, const cdouble& z, const cdouble& z1) {
 }
 
 void takeDense(CondMiss& miss, const CondLargest& m) {
-  if (m.miss > miss.miss || m.miss != m.miss) miss.miss = m.miss, miss.at = m.at;
+  if (m.miss != m.miss || condOutdoes(m.miss, m.at, miss.miss, miss.at))
+    miss.miss = m.miss, miss.at = m.at;
 }
 
 // Head wells: the head round the screen, where the control point is one point of it; densely,

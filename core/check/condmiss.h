@@ -53,13 +53,23 @@ struct CondMiss {
   std::string remedy;
 };
 
+// Whether a miss d at z outdoes the miss kept at at. Misses equal to a millionth (the two ends
+// of an element symmetric about a well) keep the place first in x, then in y, so the place named
+// does not hang on the last bits of the sums.
+inline bool condOutdoes(double d, const cdouble& z, double miss, const cdouble& at) {
+  const double tie = 1e-6 * std::fabs(miss);
+  if (!(std::isfinite(miss) && std::isfinite(d)) || d > miss + tie || d < miss - tie)
+    return d > miss;
+  return z.real() < at.real() || (z.real() == at.real() && z.imag() < at.imag());
+}
+
 // An element's largest miss so far and where; a value that is no number misses by all.
 struct CondLargest {
   double miss = 0.0;
   cdouble at;
   void take(double d, const cdouble& z) {
     if (d != d) d = HUGE_VAL;
-    if (d > miss) miss = d, at = z;
+    if (miss == 0.0 ? d > miss : condOutdoes(d, z, miss, at)) miss = d, at = z;
   }
 };
 

@@ -41,7 +41,7 @@ struct Sink {
 
 // Sets the miss's amount and place from a dense scan that found more.
 void takeDense(CondMiss& miss, const CondLargest& m) {
-  if (m.miss > miss.miss) miss.miss = m.miss, miss.at = m.at;
+  if (condOutdoes(m.miss, m.at, miss.miss, miss.at)) miss.miss = m.miss, miss.at = m.at;
 }
 
 // The largest of f over the quadrilateral of corners q (in order round it): a 9 x 9 lattice of
