@@ -1,6 +1,7 @@
 #include "core/curel/cuiosol.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/curel/cubc.h"
 #include "core/curel/cudata.h"
 #include "core/curel/cugeom.h"
+#include "core/curel/cupools.h"
 #include "core/curel/cupotential.h"
 #include "core/curel/cuservices.h"
 #include "core/output/solsections.h"
@@ -437,6 +439,134 @@ void superblocks(Section& s, int nn, int nlay) {
     s.i4([&] { return CUGETSBPTRFAR(k); }, [&](int x) { CUPUTSBPTRFAR(k, x); });
 }
 
+// The elements of the strings, in string order.
+std::vector<int> stringElements(int ns) {
+  std::vector<int> elements;
+  for (int n = 1; n <= ns; ++n)
+    for (int e = CUGETFIRSTELT(n); e < CUGETFIRSTELT(n) + CUGETNELT(n); ++e) elements.push_back(e);
+  return elements;
+}
+
+// Each element's blocks have the counts a set-up gives them and lie apart from every other.
+void blocksAsSetUp(Section& s, const std::vector<int>& elements) {
+  struct Span {
+    bool real;
+    int ptr, cnt;
+    auto operator<=>(const Span&) const = default;
+  };
+  std::vector<Span> spans;
+  for (int e : elements) {
+    const bool tip = isTrue(LFCUTIP(e));
+    for (int k = 0; k <= CUGETDOF(e); ++k) {
+      const CuBlockCounts want = cuBlockCounts(tip, CUGETDOF(e), k);
+      const Span near = k == 0 ? Span{true, CUGETNEARPTR(e), CUGETNEARCNT(e)}
+                               : Span{true, CUGETONEARPTR(k, e), CUGETONEARCNT(k, e)};
+      const Span cor = k == 0 ? Span{tip, CUGETFCORPTR(e), CUGETFCORCNT(e)}
+                              : Span{tip, CUGETOFCORPTR(k, e), CUGETOFCORCNT(k, e)};
+      const Span exp = k == 0 ? Span{tip, CUGETFEXPPTR(e), CUGETFEXPCNT(e)}
+                              : Span{tip, CUGETOFEXPPTR(k, e), CUGETOFEXPCNT(k, e)};
+      if (near.cnt != want.near || cor.cnt != want.cor || exp.cnt != want.exp) s.abort();
+      spans.insert(spans.end(), {near, cor, exp});
+    }
+  }
+  std::sort(spans.begin(), spans.end());
+  for (std::size_t i = 1; i < spans.size(); ++i)
+    if (spans[i].real == spans[i - 1].real &&
+        static_cast<std::int64_t>(spans[i - 1].ptr) + spans[i - 1].cnt > spans[i].ptr)
+      s.abort();
+}
+
+// Element e's tables that its nodes, arc point and degree of freedom make, in groups of one
+// scale: length, slope, curvature, the basis sets and the order blocks.
+struct Tables {
+  std::vector<double> values;
+  std::vector<std::size_t> ends;
+  void add(const double* v, int n) {
+    values.insert(values.end(), v, v + n);
+    ends.push_back(values.size());
+  }
+  void add(const cdouble* v, int n) { add(reinterpret_cast<const double*>(v), 2 * n); }
+};
+
+Tables geometricTables(int e) {
+  Tables t;
+  const double len = CUGETSTRAIGHTLEN(e), slope = CUGETSLOPE(e);
+  t.add(&len, 1);
+  t.add(&slope, 1);
+  if (isTrue(LFCUTIP(e))) {
+    CuTipSets f;
+    for (int k = 1; k <= CUGETDOF(e); ++k) {
+      cuTipBlocks(e, k, f);
+      t.add(f.root, f.nroot);
+      t.add(f.reg, f.nreg);
+      t.add(f.far, f.nfar);
+    }
+    return t;
+  }
+  const cdouble G = CUGETBIGG(e);
+  const double dymima = CUGETDYMIMA(e);
+  t.add(&G, 1);
+  t.add(&dymima, 1);
+  CuCurvedSets f;
+  const auto sets = [&] {
+    t.add(f.r, f.nr);
+    t.add(f.c, f.nc);
+    t.add(f.d, f.nd);
+  };
+  for (int m = 1; m <= 2; ++m)
+    for (bool basisF : {true, false}) {
+      cuBasisSets(e, basisF, m, f);
+      sets();
+    }
+  for (int k = 1; k <= CUGETDOF(e); ++k) {
+    cuCurvedBlocks(e, k, f);
+    sets();
+  }
+  return t;
+}
+
+// Equal within what another build's rounding may leave, group by group.
+bool sameTables(const Tables& a, const Tables& b) {
+  if (a.ends != b.ends) return false;
+  std::size_t from = 0;
+  for (std::size_t end : a.ends) {
+    double scale = 0.0;
+    for (std::size_t i = from; i < end; ++i) scale = std::max(scale, std::fabs(b.values[i]));
+    for (std::size_t i = from; i < end; ++i)
+      if (!(std::fabs(a.values[i] - b.values[i]) <= 1e-9 * scale)) return false;
+    from = end;
+  }
+  return true;
+}
+
+// The geometry and order blocks of every element are made again from the nodes, arc points and
+// degrees of freedom the file holds, and the file is refused where its own tables stray from
+// them; the total blocks are made again from its solved values. What the heads sum is then what
+// the strings and their solution make, whatever the file held.
+void remade(Section& s, int ns) {
+  if (!s.reading()) return;
+  const std::vector<int> elements = stringElements(ns);
+  blocksAsSetUp(s, elements);
+  std::vector<Tables> read;
+  for (int e : elements) read.push_back(geometricTables(e));
+  for (int e : elements) {
+    if (isTrue(LFCUTIP(e)))
+      CUGEOMTIP(e);
+    else if (!isTrue(CUGEOMCURVE(e)))
+      s.abort();
+    cuFillOrders(e);
+  }
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (sameTables(read[i], geometricTables(elements[i]))) continue;
+    const int e = elements[i], n = CUGETISTRING(e);
+    writeLines(3, {"+++CURVILINEAR STRING " + fmtI(n, 4) + ", ELEMENT " +
+                       fmtI(e - CUGETFIRSTELT(n) + 1, 4) + ": TABLES IN THE FILE",
+                   "DO NOT MATCH ITS GEOMETRY; I/O ABORTED+++"});
+    s.fail();
+  }
+  for (int n = 1; n <= ns; ++n) CUCOEFS(n);
+}
+
 void body(Section& s) {
   const int nlay = std::clamp(AQGETNLAYERS(), 0, CUMAXLAYER);
   const int ns = strings(s, nlay);
@@ -453,6 +583,7 @@ void body(Section& s) {
   dataAndControlPoints(s, ns, nn);
   settings(s, ns);
   superblocks(s, nn, nlay);
+  remade(s, ns);
 }
 
 }  // namespace

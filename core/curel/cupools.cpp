@@ -72,37 +72,36 @@ bool poolsFit(int needReal, int needComplex) {
   return true;
 }
 
-// Reserves the blocks of element e, order by order, then the totals. Counts per order: near
-// k + 4, correction corCount(k), expansion 30; a tip element keeps all of them in the real pool.
-template <class CorCount>
-LOGICAL reserve(int e, int dof, bool tip, CorCount corCount, int corTotal, int expTotal) {
-  int needReal = dof + 4, needComplex = 0;
+// Reserves the blocks of element e, order by order, then the totals; a tip element keeps all of
+// them in the real pool.
+LOGICAL reserve(int e, int dof, bool tip) {
+  int needReal = 0, needComplex = 0;
   int& corNeed = tip ? needReal : needComplex;
-  for (int k = 1; k <= dof; ++k) {
-    needReal += k + 4;
-    corNeed += corCount(k) + CUPOOLFARTERMS;
+  for (int k = 0; k <= dof; ++k) {
+    const CuBlockCounts c = cuBlockCounts(tip, dof, k);
+    needReal += c.near;
+    corNeed += c.cor + c.exp;
   }
-  corNeed += corTotal + expTotal;
   if (!poolsFit(needReal, needComplex)) return LFALSE;
 
   Reservation pool;
   for (int k = 1; k <= CUMAXDOF; ++k) {
     const bool used = k <= dof;
-    const int nearCnt = used ? k + 4 : 0, corCnt = used ? corCount(k) : 0;
-    const int expCnt = used ? CUPOOLFARTERMS : 0;
-    CUPUTONEARPTR(k, e, used ? pool.take(true, nearCnt) : 0);
-    CUPUTONEARCNT(k, e, nearCnt);
-    CUPUTOFCORPTR(k, e, used ? pool.take(tip, corCnt) : 0);
-    CUPUTOFCORCNT(k, e, corCnt);
-    CUPUTOFEXPPTR(k, e, used ? pool.take(tip, expCnt) : 0);
-    CUPUTOFEXPCNT(k, e, expCnt);
+    const CuBlockCounts c = used ? cuBlockCounts(tip, dof, k) : CuBlockCounts{};
+    CUPUTONEARPTR(k, e, used ? pool.take(true, c.near) : 0);
+    CUPUTONEARCNT(k, e, c.near);
+    CUPUTOFCORPTR(k, e, used ? pool.take(tip, c.cor) : 0);
+    CUPUTOFCORCNT(k, e, c.cor);
+    CUPUTOFEXPPTR(k, e, used ? pool.take(tip, c.exp) : 0);
+    CUPUTOFEXPCNT(k, e, c.exp);
   }
-  CUPUTNEARPTR(e, pool.take(true, dof + 4));
-  CUPUTNEARCNT(e, dof + 4);
-  CUPUTFCORPTR(e, pool.take(tip, corTotal));
-  CUPUTFCORCNT(e, corTotal);
-  CUPUTFEXPPTR(e, pool.take(tip, expTotal));
-  CUPUTFEXPCNT(e, expTotal);
+  const CuBlockCounts c = cuBlockCounts(tip, dof, 0);
+  CUPUTNEARPTR(e, pool.take(true, c.near));
+  CUPUTNEARCNT(e, c.near);
+  CUPUTFCORPTR(e, pool.take(tip, c.cor));
+  CUPUTFCORCNT(e, c.cor);
+  CUPUTFEXPPTR(e, pool.take(tip, c.exp));
+  CUPUTFEXPCNT(e, c.exp);
   LFCUPUTNREAL(pool.real);
   LFCUPUTNCOMPLEX(pool.complex);
   return LTRUE;
@@ -134,6 +133,12 @@ void nearBlock(int k, int ptr, int from) {
 }
 
 }  // namespace
+
+CuBlockCounts cuBlockCounts(bool tip, int dof, int k) {
+  if (k == 0)
+    return {dof + 4, tip ? dof + 4 : 2 * dof + 6, tip && dof == 0 ? CUTIPFARTERMS : CUPOOLFARTERMS};
+  return {k + 4, tip ? k + 4 : 2 * k + 6, CUPOOLFARTERMS};
+}
 
 void cuTipParts(const double* e, int n, double* cor, int nfar, double* far) {
   for (int p = 0; p < n; ++p) {
@@ -187,9 +192,7 @@ void fillOrders(int e, int dof, void (*nearFn)(int, int),
 
 LOGICAL LFCUSETDOF(int e, int& dof) {
   clampDof(e, dof);
-  if (!isTrue(reserve(e, dof, false, [](int k) { return 2 * k + 6; }, 2 * dof + 6,
-                      CUPOOLFARTERMS)))
-    return LFALSE;
+  if (!isTrue(reserve(e, dof, false))) return LFALSE;
   fillOrders(e, dof, CUCHEBNEAR, CUCHEBFARCU);
   return LTRUE;
 }
@@ -201,11 +204,16 @@ LOGICAL LFCUSETDOFTIP(int e, int& dof) {
     return LFALSE;
   }
   clampDof(e, dof);
-  if (!isTrue(reserve(e, dof, true, [](int k) { return k + 4; }, dof + 4,
-                      dof == 0 ? CUTIPFARTERMS : CUPOOLFARTERMS)))
-    return LFALSE;
+  if (!isTrue(reserve(e, dof, true))) return LFALSE;
   fillOrders(e, dof, CUCHEBNEARTP, CUCHEBFARTP);
   return LTRUE;
+}
+
+void cuFillOrders(int e) {
+  if (isTrue(LFCUTIP(e)))
+    fillOrders(e, CUGETDOF(e), CUCHEBNEARTP, CUCHEBFARTP);
+  else
+    fillOrders(e, CUGETDOF(e), CUCHEBNEAR, CUCHEBFARCU);
 }
 
 namespace {

@@ -32,6 +32,16 @@ LOGICAL LFCUSETDOF(int e, int& dof);
 // ABORTED", false) before anything is stored.
 LOGICAL LFCUSETDOFTIP(int e, int& dof);
 
+// The counts reserve gives element e's blocks (tip or not, of degree of freedom dof): those of
+// order k = 1..dof, or its total blocks for k = 0.
+struct CuBlockCounts {
+  int near, cor, exp;
+};
+CuBlockCounts cuBlockCounts(bool tip, int dof, int k);
+// The order blocks of element e at the positions it holds: the near blocks, then the far blocks
+// made from them, as LFCUSETDOF or LFCUSETDOFTIP fills them.
+void cuFillOrders(int e);
+
 // Order-k near block at position ptr of the real pool: (1 - LAMBDA^2)^2 T_(k-1)(LAMBDA), and for
 // a tip element CHI^2 (1 - CHI)^2 T_(k-1)(CHI); k + 4 values.
 void CUCHEBNEAR(int k, int ptr);

@@ -77,42 +77,7 @@ const core::cdouble kPoints[] = {{50, 50}, {130, -70}, {-150, 140}, {205, 5}, {-
 
 class SolRefusedTest : public SolFileTest {
  protected:
-  // The items the model's file holds from the curvilinear section on, section by section (the
-  // plot state last): the numbers of 32-bit integers and of 64-bit reals of each.
-  static std::vector<std::pair<std::size_t, std::size_t>> tailSections() {
-    std::vector<std::int64_t> ints, reals;
-    std::vector<std::pair<std::size_t, std::size_t>> counts;
-    core::TempUnit unit(core::FILE_BINARY);
-    int status = unit.status();
-    EXPECT_TRUE(unit.ok());
-    core::LINEBUF.FILENAME = "tail.sol";
-    core::CRFILENAMEDIR(unit.unit(), core::FILE_BINARY, status, 3);
-    core::traceIntegersForTest(&ints);
-    core::traceRealsForTest(&reals);
-    core::IOBINSTART(core::BIN_WRITE, unit.unit(), status);
-    const auto section = [&](auto write) {
-      const std::size_t i0 = ints.size(), r0 = reals.size();
-      write();
-      counts.emplace_back((ints.size() - i0) / 2, (reals.size() - r0) / 4);
-    };
-    bool tail = false;
-    for (const core::Family* f : core::kSolutionFileOrder) {
-      tail = tail || f == &core::CURVILINEAR;
-      if (tail) section([&] { f->iosol(core::BIN_WRITE, unit.unit(), status); });
-    }
-    section([&] { core::IOPLOTSTATE(core::BIN_WRITE, unit.unit(), status); });
-    core::IOBINFINISH(core::BIN_WRITE, unit.unit(), status);
-    core::traceIntegersForTest(nullptr);
-    core::traceRealsForTest(nullptr);
-    EXPECT_EQ(status, 0);
-    return counts;
-  }
-  static std::vector<double> heads() {
-    std::vector<double> h;
-    for (int layer = 1; layer <= 2; ++layer)
-      for (const core::cdouble& z : kPoints) h.push_back(core::SPHEADD(layer, z));
-    return h;
-  }
+  static std::vector<double> heads() { return SolFileTest::heads(kPoints); }
 };
 
 }  // namespace

@@ -7,9 +7,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/curel/cubridge.h"
+#include "core/curel/cudata.h"
 #include "core/elements/superposition.h"
 #include "core/output/plotwin.h"
 #include "core/shell/entry.h"
@@ -58,12 +61,32 @@ const core::cdouble kPoints[] = {{50, 50},   {-90, 3},   {-190, -195}, {205, 5},
 
 class SolTablesTest : public SolFileTest {
  protected:
-  static std::vector<double> heads() {
-    std::vector<double> h;
-    for (int layer = 1; layer <= 2; ++layer)
-      for (const core::cdouble& z : kPoints) h.push_back(core::SPHEADD(layer, z));
-    return h;
+  static std::vector<double> heads() { return SolFileTest::heads(kPoints); }
+  // good with the item whose 16-bit words start at words[first] set to value (the words may lie
+  // in different records: each is written where it lies).
+  static std::string put(const std::string& good, const std::vector<std::int64_t>& words,
+                         std::size_t first, const void* value, std::size_t bytes) {
+    std::string bad = good;
+    const auto* b = static_cast<const unsigned char*>(value);
+    for (std::size_t k = 0; k < bytes; ++k)
+      bad[static_cast<std::size_t>(words[first + k / 2]) + k % 2] = static_cast<char>(b[k]);
+    return bad;
   }
+  // Reads bad when it differs from good: refused, or taken with finite heads.
+  void tryFile(const std::string& good, const std::string& bad, const std::string& what) {
+    if (bad == good) return;
+    writeFile("bad.sol", bad);
+    host().clearOutput();
+    if (!read("bad.sol")) {
+      ++refused;
+      return;
+    }
+    ++taken;
+    const std::vector<double> h = heads();
+    for (std::size_t k = 0; k < h.size(); ++k)
+      EXPECT_TRUE(std::isfinite(h[k])) << what << ": head " << k << " is " << h[k];
+  }
+  int refused = 0, taken = 0;
 };
 
 }  // namespace
@@ -86,41 +109,163 @@ TEST_F(SolTablesTest, EveryItemLargeOrNotANumberIsRefusedOrGivesFiniteHeads) {
   for (double h : heads()) ASSERT_TRUE(std::isfinite(h));
   ASSERT_GT(reals.size() / 4, 1000u);
 
-  // An item's 16-bit words may lie in different records: each is written where it lies.
-  const auto put = [&good](const std::vector<std::int64_t>& words, std::size_t first,
-                           const void* value, std::size_t bytes) {
-    std::string bad = good;
-    const auto* b = static_cast<const unsigned char*>(value);
-    for (std::size_t k = 0; k < bytes; ++k)
-      bad[static_cast<std::size_t>(words[first + k / 2]) + k % 2] = static_cast<char>(b[k]);
-    return bad;
-  };
   const double wide[] = {1e12, 1e30, std::nan("")};
   const float single[] = {1e12f, 3.4e38f, std::nanf("")};
-  int refused = 0, taken = 0;
-  const auto tryFile = [&](const std::string& bad, const std::string& what) {
-    if (bad == good) return;
-    writeFile("bad.sol", bad);
-    host().clearOutput();
-    if (!read("bad.sol")) {
-      ++refused;
-      return;
-    }
-    ++taken;
-    const std::vector<double> h = heads();
-    for (std::size_t k = 0; k < h.size(); ++k)
-      EXPECT_TRUE(std::isfinite(h[k])) << what << ": head " << k << " is " << h[k];
-  };
   // Every eighth real: the runs of the tables are long and alike (series, pools, basis sets).
   for (std::size_t f = 0; f < reals.size(); f += 4 * 8)
     for (double v : wide)
-      tryFile(put(reals, f, &v, 8), "real at byte " + std::to_string(reals[f]) + " set to " +
+      tryFile(good, put(good, reals, f, &v, 8), "real at byte " + std::to_string(reals[f]) + " set to " +
                                         std::to_string(v));
   // 4-byte items: integers, logicals and single-precision reals alike.
   for (std::size_t f = 0; f < ints.size(); f += 2)
     for (float v : single)
-      tryFile(put(ints, f, &v, 4), "4-byte item at byte " + std::to_string(ints[f]) +
+      tryFile(good, put(good, ints, f, &v, 4), "4-byte item at byte " + std::to_string(ints[f]) +
                                        " set to " + std::to_string(v));
   EXPECT_GT(refused, 2000);
   EXPECT_GT(taken, 500);
+}
+
+namespace {
+
+// A head string of a curved and a straight element, a leaky string of two tip elements; solved.
+const std::vector<std::string> kStrings = {
+    "AQUI", "PERM 10", "THIC 20", "BASE 0", "RETU", "REFE", "1000 0 20", "RETU",
+    "WELL", "GIVE", "30 30 20 0.5", "RETU",
+    "STRI", "INPU OPEN", "CU", "-100 0", "-95 3", "-90 0", "CU", "-85 0", "-80 0", "RETURN",
+    "OPEN", "INPU S", "TIP", "-200 -200", "-190 -200", "TIP", "-180 -200", "RETURN", "RETU",
+    "CURE", "STRI OPEN", "HEAD", "element 1 3 1.5", "boundary condition", "-99 0 12 1",
+    "-81 0 12 1", "return", "STRI S", "LEAKY", "BOUNDARY CONDITION", "1 20 1.5 0.5 0.3",
+    "RETURN", "RETU", "SOLV"};
+
+}  // namespace
+
+// The strings' element tables that geometry makes are made again when the file is read: one
+// that strays from its element's geometry refuses the file, naming the element, and the heads
+// stay; total blocks are made again from the solved values, so a stray one changes no head.
+TEST_F(SolTablesTest, StringTablesAreThoseOfTheirGeometry) {
+  host().throwOnFatal = true;
+  core::INITGRIDSCRATCH();
+  runMain(kStrings);
+  ASSERT_TRUE(host().errors.empty()) << console();
+  const int curved = core::CUGETFIRSTELT(1), straight = curved + 1;
+  int tip = 0;
+  for (int n = 1; n <= core::CUGETNSTR(); ++n)
+    for (int e = core::CUGETFIRSTELT(n); e < core::CUGETFIRSTELT(n) + core::CUGETNELT(n); ++e)
+      if (core::isTrue(core::LFCUTIP(e))) tip = e;
+  ASSERT_EQ(core::CUGETNSTR(), 2);
+  ASSERT_FALSE(core::isTrue(core::LFCUSTRAIGHT(curved)));
+  ASSERT_TRUE(core::isTrue(core::LFCUSTRAIGHT(straight)));
+  ASSERT_NE(tip, 0);
+  save("good.sol");
+  const std::vector<double> before = heads();
+  for (double h : before) ASSERT_TRUE(std::isfinite(h));
+
+  using core::cdouble;
+  // Each case strays one value and answers a function that puts it back.
+  struct Case {
+    const char* what;
+    const char* refusal;  // nullptr: the read is taken
+    std::function<std::function<void()>()> stray;
+  };
+  const auto real = [](double (*get)(int), core::LOGICAL (*put)(int, double), int i, double v) {
+    const double kept = get(i);
+    put(i, v);
+    return std::function<void()>([=] { put(i, kept); });
+  };
+  const auto complex = [](int i, cdouble v) {
+    const cdouble kept = core::CUGETCOMPLEX(i);
+    core::CUPUTCOMPLEX(i, v);
+    return std::function<void()>([=] { core::CUPUTCOMPLEX(i, kept); });
+  };
+  const char* kGeometry = "DO NOT MATCH ITS GEOMETRY";
+  const Case cases[] = {
+      {"far basis term of a straight element", kGeometry,
+       [&] {
+         const cdouble kept = core::CUGETBFC2(1, 1, straight);
+         core::CUPUTBFC2(1, 1, straight, 1e20);
+         return std::function<void()>([=] { core::CUPUTBFC2(1, 1, straight, kept); });
+       }},
+      {"real basis term of a curved element", kGeometry,
+       [&] {
+         const double kept = core::CUGETBGR(3, 2, curved);
+         core::CUPUTBGR(3, 2, curved, kept * (1 + 1e-6));
+         return std::function<void()>([=] { core::CUPUTBGR(3, 2, curved, kept); });
+       }},
+      {"curvature", kGeometry,
+       [&] {
+         const cdouble kept = core::CUGETBIGG(curved);
+         core::CUPUTBIGG(curved, kept + cdouble(0, 1e-3));
+         return std::function<void()>([=] { core::CUPUTBIGG(curved, kept); });
+       }},
+      {"chord length", kGeometry,
+       [&] { return real(core::CUGETSTRAIGHTLEN, core::CUPUTSTRAIGHTLEN, straight, 6.0); }},
+      {"slope of the tip element", kGeometry,
+       [&] { return real(core::CUGETSLOPE, core::CUPUTSLOPE, tip, 0.5); }},
+      {"order near block of the tip element", kGeometry,
+       [&] {
+         const int i = core::CUGETONEARPTR(1, tip) + 2;
+         return real(core::CUGETREAL, core::CUPUTREAL, i, core::CUGETREAL(i) + 1.0);
+       }},
+      {"order expansion block of the curved element", kGeometry,
+       [&] { return complex(core::CUGETOFEXPPTR(2, curved) + 5, 1e99); }},
+      {"order block count", "I/O OF CURVILINEAR ELEMENTS IS ABORTED",
+       [&] {
+         const int kept = core::CUGETONEARCNT(1, curved);
+         core::CUPUTONEARCNT(1, curved, kept - 1);
+         return std::function<void()>([=] { core::CUPUTONEARCNT(1, curved, kept); });
+       }},
+      {"total near block", nullptr,
+       [&] {
+         const int i = core::CUGETNEARPTR(curved);
+         return real(core::CUGETREAL, core::CUPUTREAL, i, 1e99);
+       }},
+      {"total expansion block", nullptr,
+       [&] { return complex(core::CUGETFEXPPTR(straight) + 3, 1e99); }},
+      {"tip element's total expansion block", nullptr,
+       [&] {
+         const int i = core::CUGETFEXPPTR(tip);
+         return real(core::CUGETREAL, core::CUPUTREAL, i, -1e99);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::function<void()> back = c.stray();
+    save("bad.sol");
+    back();
+    host().clearOutput();
+    EXPECT_EQ(read("bad.sol"), c.refusal == nullptr) << console();
+    if (c.refusal != nullptr) {
+      EXPECT_NE(console().find(c.refusal), std::string::npos) << console();
+    }
+    EXPECT_EQ(heads(), before);
+  }
+  ASSERT_TRUE(read("good.sol"));
+  EXPECT_EQ(heads(), before);
+}
+
+// Every real of the strings' section set to a large value or a NaN: the read is refused or the
+// heads are finite.
+TEST_F(SolTablesTest, StringRealsLargeAreRefusedOrGiveFiniteHeadsLONG) {
+  host().throwOnFatal = true;
+  core::INITGRIDSCRATCH();
+  runMain(kStrings);
+  ASSERT_TRUE(host().errors.empty()) << console();
+  std::vector<std::int64_t> reals;
+  core::traceRealsForTest(&reals);
+  save("good.sol");
+  core::traceRealsForTest(nullptr);
+  const std::string good = readFile("good.sol");
+  // The strings' section opens the tail of the file.
+  std::size_t tail = 0;
+  const auto sections = tailSections();
+  for (const auto& s : sections) tail += s.second;
+  const std::size_t first = reals.size() / 4 - tail, count = sections.front().second;
+  ASSERT_GT(count, 200u);
+
+  for (std::size_t k = first; k < first + count; ++k)
+    for (double v : {1e30, 1e99})
+      tryFile(good, put(good, reals, 4 * k, &v, 8),
+              "real " + std::to_string(k - first) + " set to " + std::to_string(v));
+  EXPECT_GT(refused, 100);
+  EXPECT_GT(taken, 50);
 }
