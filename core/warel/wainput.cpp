@@ -1,5 +1,6 @@
 // The WELL-AREL command module: settings of the automatic family, the bounding polygon, and wells
 // with the boundaries across which their leakage is represented.
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -366,9 +367,18 @@ void WAINPUT(double* work1, int maxeq, double* work2, int nwork2) {
         v.changed = true;
         break;
       }
-      case FAR:
-        GETDBLE(set.RFARSIDE, 2);
+      case FAR: {
+        // The far series serves points beyond this radius: none at or below 0.
+        double r = set.RFARSIDE;
+        GETDBLE(r, 2);
+        if (missing() || illegal()) break;
+        if (!(r > 0.0) || !std::isfinite(r)) {
+          setParamError();
+          break;
+        }
+        set.RFARSIDE = r;
         break;
+      }
       case FTER: {
         std::int32_t n = set.NTFAR;
         GETINT(n, 2);

@@ -67,6 +67,7 @@ void WAIOSOL(int mode, int unit, int& status) {
   for (int k = 1; k <= n && io.ok(); ++k) io.ch16(el.WALABEL[k]);
   io.field(&el.WAQWELL[1], n, kMaxStrength, "DISCHARGE OF A WELL AREA");
   io.radius(&el.WARWELL[1], n, "RADIUS OF A WELL AREA");
+  if (io.reading() && io.ok() && !(s.RFARSIDE > 0.0)) io.refuse("WELL AREA FAR-FIELD RADIUS", 0.0);
   if (!io.ok()) return;
   for (int k = 1; k <= n && io.reading(); ++k)
     if (el.WAIBND[k] < 1 || el.WAIBND[k] > MAXWABND || el.WALAYWELL[k] < 1 ||

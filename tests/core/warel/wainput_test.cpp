@@ -116,6 +116,14 @@ TEST_F(WaInputTest, Settings) {
   run({"fter 20", "retu"});
   EXPECT_EQ(errors(), Lines{});
   EXPECT_EQ(WASETTINGS.NTFAR, 20);
+  // A far radius at or below 0 would give every point the far series: refused, the radius kept.
+  run({"far 3.5", "retu"});
+  EXPECT_EQ(errors(), Lines{});
+  for (const char* line : {"far 0", "far -1", "far -1e300"}) {
+    run({line, "retu"});
+    EXPECT_EQ(errors(), Lines{kParams}) << line;
+    EXPECT_EQ(WASETTINGS.RFARSIDE, 3.5) << line;
+  }
   for (const char* line : {"powe 7 5", "powe 5 5", "powe 0 2"}) {
     run({line, "retu"});
     EXPECT_EQ(errors(), Lines{kParams}) << line;

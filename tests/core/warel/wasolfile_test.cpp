@@ -114,6 +114,20 @@ TEST_F(WaSolFileTest, CountsBeyondTheTables) {
   EXPECT_EQ(stream("bad.sol", BIN_READ, {WAIOSOL}), 0);
 }
 
+// A far radius at or below 0 in the file is refused, as FAR refuses it typed.
+TEST_F(WaSolFileTest, FarRadiusAtOrBelowZeroIsRefused) {
+  ASSERT_EQ(stream("good.sol", BIN_WRITE, {WAIOSOL}), 0);
+  for (double r : {0.0, -2.5}) {
+    WASETTINGS.RFARSIDE = r;
+    ASSERT_EQ(stream("bad.sol", BIN_WRITE, {WAIOSOL}), 0);
+    WASETTINGS.RFARSIDE = 2.5;
+    host().errors.clear();
+    EXPECT_EQ(stream("bad.sol", BIN_READ, {WAIOSOL}), -2) << r;
+    EXPECT_NE(host().errors.at(0).find("WELL AREA FAR-FIELD RADIUS"), std::string::npos);
+  }
+  EXPECT_EQ(stream("good.sol", BIN_READ, {WAIOSOL}), 0);
+}
+
 TEST_F(WaSolFileTest, ReleasedStorageAndFailedAllocation) {
   int status;
   WASIDEFREE(status);
