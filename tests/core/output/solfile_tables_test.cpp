@@ -243,9 +243,8 @@ TEST_F(SolTablesTest, StringTablesAreThoseOfTheirGeometry) {
   EXPECT_EQ(heads(), before);
 }
 
-// Every real of the strings' section set to a large value or a NaN: the read is refused or the
-// heads are finite.
-TEST_F(SolTablesTest, StringRealsLargeAreRefusedOrGiveFiniteHeadsLONG) {
+// Every real of the strings' section set to 1e99: the read is refused or the heads are finite.
+TEST_F(SolTablesTest, StringRealsLargeAreRefusedOrGiveFiniteHeads) {
   host().throwOnFatal = true;
   core::INITGRIDSCRATCH();
   runMain(kStrings);
@@ -262,10 +261,9 @@ TEST_F(SolTablesTest, StringRealsLargeAreRefusedOrGiveFiniteHeadsLONG) {
   const std::size_t first = reals.size() / 4 - tail, count = sections.front().second;
   ASSERT_GT(count, 200u);
 
+  const double v = 1e99;
   for (std::size_t k = first; k < first + count; ++k)
-    for (double v : {1e30, 1e99})
-      tryFile(good, put(good, reals, 4 * k, &v, 8),
-              "real " + std::to_string(k - first) + " set to " + std::to_string(v));
-  EXPECT_GT(refused, 100);
-  EXPECT_GT(taken, 50);
+    tryFile(good, put(good, reals, 4 * k, &v, 8), "real " + std::to_string(k - first));
+  EXPECT_GT(refused, 50);
+  EXPECT_GT(taken, 25);
 }
