@@ -257,11 +257,21 @@ void OrvikView::FrameRender() {
   if (m_playEvents && m_eventsStarted && !m_renderer->playingEvents()) {
     m_playEvents = false;
     m_renderer->setWindowTitle("ORVIK");
-    if (!m_exitRequested && !coreGate().AsksExit() && !m_exitConfirmed && !m_hidden)
+    const bool ending = m_exitRequested || coreGate().AsksExit() || m_exitConfirmed;
+    if (!ending && !m_hidden)
       UserMessage(m_renderer->playingEventsAborted()
                       ? "Event playback aborted due to mouse movement by user"
                       : "Event playback is complete",
                   "Information", true, true, true, nullptr);
+    // Nothing more can come to a hidden window: events that did not end it end it with status 1.
+    if (!ending && m_hidden) {
+      std::cerr << "Event playback is complete without an exit: stopping program" << std::endl;
+      m_exitStatus = 1;
+      m_confirmExit = false;
+      m_exitRequested = true;
+      app().exitRequested = true;
+      if (coreGate().WaitsForLine()) stopEventSubLoop();
+    }
   }
 
   // 16: a recorder that failed at set-up.

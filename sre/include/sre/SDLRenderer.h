@@ -151,6 +151,8 @@ class SDLRenderer {
   // Where the last mouse event put the pointer (window points); false when no event has placed it
   // since it last entered the window.
   bool lastPointer(float& x, float& y) const;
+  // A hidden window has no pointer of the system's: only played events place one.
+  bool isWindowHidden() const { return windowHidden; }
 
   static SDLRenderer* instance;
 

@@ -122,10 +122,12 @@ RenderPass::RenderPass(RenderPassBuilder&& b) : builder(std::move(b)) {
     ImGui_ImplSDL2_NewFrame();
     // The backend reads SDL's global pointer state, which on X11 goes stale once a press has
     // grabbed the pointer (the toolkit then hovers the old row for good); the last mouse event's
-    // point is current.
+    // point is current. A hidden window never has the system's pointer, so the backend leaves
+    // none: the last played event's point is the only one.
     ImGuiIO& io = ImGui::GetIO();
-    if (SDLRenderer::instance != nullptr && ImGui::IsMousePosValid(&io.MousePos))
-      SDLRenderer::instance->lastPointer(io.MousePos.x, io.MousePos.y);
+    SDLRenderer* r = SDLRenderer::instance;
+    if (r != nullptr && (ImGui::IsMousePosValid(&io.MousePos) || r->isWindowHidden()))
+      r->lastPointer(io.MousePos.x, io.MousePos.y);
     ImGui::NewFrame();
   }
   if (builder.skybox != nullptr) renderQueue.emplace_back();

@@ -74,6 +74,52 @@ TEST_F(ViewHarness, HiddenPlaybackEndsWithoutASoundDriver) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
 }
 
+// Hidden playback places the pointer by the played mouse events alone (a hidden window has no
+// pointer of the system's): Project > Exit clicked ends the program with status 0; events that
+// run out without an exit end it with status 1 instead of leaving it idle. A run still going
+// after 30 s is killed and fails.
+TEST_F(ViewHarness, HiddenPlaybackEndsWhenItsEventsDo) {
+  constexpr auto kGuard = std::chrono::seconds(30);
+  struct Case {
+    const char* name;
+    EventScript events;
+    int status;
+    const char* said;  // on standard error, or nullptr
+  };
+  const Case cases[] = {
+      {"Project > Exit clicked",
+       EventScript().pause(20).move(35, 10).pause(3).click(35, 10).pause(10).move(24, 161)
+           .pause(3).click(24, 161).pause(40),
+       0, nullptr},
+      {"Project menu left open", EventScript().pause(20).click(35, 10).pause(10), 1,
+       "Event playback is complete without an exit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream("settings.json") << R"({"hidden": true, "play events file": "events.txt"})";
+    c.events.write("events.txt");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (freopen("out.txt", "w", stdout) == nullptr || freopen("err.txt", "w", stderr) == nullptr)
+        _exit(126);
+      execl(ORVIK_PROGRAM, ORVIK_PROGRAM, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    const bool ended = endedWithin(child, std::chrono::steady_clock::now() + kGuard, status);
+    std::ifstream err("err.txt");
+    const std::string errors((std::istreambuf_iterator<char>(err)),
+                             std::istreambuf_iterator<char>());
+    ASSERT_TRUE(ended) << "still running after " << kGuard.count() << " s\n" << errors;
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << errors;
+    if (c.said != nullptr) {
+      EXPECT_NE(errors.find(c.said), std::string::npos) << errors;
+    }
+  }
+}
+
 TEST_F(ViewHarness, ProgramEndsWithStatusOneOnABadSettingsFile) {
   std::ofstream("settings.json") << "[1, 2]";
   const int status = std::system(ORVIK_PROGRAM " > out.txt 2> err.txt");
