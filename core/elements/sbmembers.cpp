@@ -337,7 +337,7 @@ void WLDISCHSB(cfloat& out, int box, int layer, const cdouble& z) {
   out += transient;
 }
 
-cfloat WLOMEGACOV(int layer, const cfloat& z, std::span<const bool> direct) {
+cfloat WLOMEGACOV(int layer, const cdouble& z, std::span<const bool> direct) {
   const WlData& d = WLDATA;
   return sumCovered(std::min(d.NWELL, MAXWELLS), d.WLLAYER, d.QW, g_coverBoxes.wells, layer,
                     direct, [&](int i) {
@@ -347,7 +347,7 @@ cfloat WLOMEGACOV(int layer, const cfloat& z, std::span<const bool> direct) {
                     });
 }
 
-cfloat WLDISCHCOV(int layer, const cfloat& z, std::span<const bool> direct) {
+cfloat WLDISCHCOV(int layer, const cdouble& z, std::span<const bool> direct) {
   const WlData& d = WLDATA;
   return sumCovered(std::min(d.NWELL, MAXWELLS), d.WLLAYER, d.QW, g_coverBoxes.wells, layer,
                     direct, [&](int i) {
@@ -357,7 +357,7 @@ cfloat WLDISCHCOV(int layer, const cfloat& z, std::span<const bool> direct) {
                     });
 }
 
-cfloat LSOMEGACOV(int layer, const cfloat& z, std::span<const bool> direct) {
+cfloat LSOMEGACOV(int layer, const cdouble& z, std::span<const bool> direct) {
   const LsData& d = LSDATA;
   return sumCovered(std::min(d.NLS, MAXLS), d.LSLAYER, d.LSSIGMA, g_coverBoxes.lineSinks, layer,
                     direct, [&](int i) {
@@ -367,11 +367,12 @@ cfloat LSOMEGACOV(int layer, const cfloat& z, std::span<const bool> direct) {
                     });
 }
 
-cfloat LSDISCHCOV(int layer, const cfloat& z, std::span<const bool> direct) {
+cfloat LSDISCHCOV(int layer, const cdouble& z, std::span<const bool> direct) {
   const LsData& d = LSDATA;
   return sumCovered(std::min(d.NLS, MAXLS), d.LSLAYER, d.LSSIGMA, g_coverBoxes.lineSinks, layer,
                     direct, [&](int i) {
-                      cfloat unit, p = z;  // the end-point guard moves only this copy
+                      cfloat unit;
+                      cdouble p = z;  // the end-point guard moves only this copy
                       LSDISCHCOEF(unit, p, d.LSZ1[i], d.LSZ2[i]);
                       return unit;
                     });
