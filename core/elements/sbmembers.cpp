@@ -320,8 +320,7 @@ void WLOMEGASB(cfloat& out, int box, int layer, const cdouble& z) {
     WLOMEGACOEF(unit, z, i);
     return unit;
   });
-  const cfloat z4(static_cast<float>(z.real()), static_cast<float>(z.imag()));
-  out.real(out.real() + WLPHITRANS(layer, z4));
+  out.real(out.real() + WLPHITRANS(layer, z));
 }
 
 void WLDISCHSB(cfloat& out, int box, int layer, const cdouble& z) {
@@ -331,9 +330,8 @@ void WLDISCHSB(cfloat& out, int box, int layer, const cdouble& z) {
     WLDISCHCOEF(unit, z, d.ZW[i], d.RW[i]);
     return unit;
   });
-  const cfloat z4(static_cast<float>(z.real()), static_cast<float>(z.imag()));
   cfloat transient;
-  WLDISCHTRANS(transient, layer, z4);
+  WLDISCHTRANS(transient, layer, z);
   out += transient;
 }
 
