@@ -47,6 +47,25 @@ bool coordinateNotice(const Run& run) {
   return false;
 }
 
+// A head line-sink of the reference head, clear of the other elements, whose middle lies on the
+// quarter-metre lattice: single precision does not hold it at a northing of 6e6, where its
+// control point is formed in double precision.
+void addOffLatticeLine(Model& m, Rng& r) {
+  const std::string& reference = m.body[1];
+  const double head = std::atof(reference.substr(reference.rfind(' ') + 1).c_str());
+  for (int tries = 0; tries < 20; ++tries) {
+    const Pt a{std::round(r.uni(-600, 550)), std::round(r.uni(-600, 560))};
+    const Pt b{a.x + 40.5, a.y + 30.5};
+    if (m.clearance(a) < 60 || m.clearance(b) < 60 || m.clearance({a.x + 20, a.y + 15}) < 60)
+      continue;
+    m.headLines.push_back({{{a, b}}, head});
+    m.segs.push_back({a, b});
+    m.features.insert(m.features.end(), {a, b, {a.x + 20.25, a.y + 15.25}});
+    m.body.insert(m.body.end(), {"LINE", "HEAD", pt(a) + " " + pt(b) + " " + num(head), "RETU"});
+    return;
+  }
+}
+
 }  // namespace
 
 // ---- the model moved to map coordinates ------------------------------------------------------
@@ -54,9 +73,8 @@ bool coordinateNotice(const Run& run) {
 void moved(Checker& c, Rng& r) {
   // Single precision holds a half-metre lattice exactly at every place (spacings of 1/128,
   // 1/32 and 0.5 there): the model's points are put on it, so that the tables hold the same
-  // model at the origin and moved, and every difference is the core's. A line-sink's middle
-  // falls on the quarter-metre lattice, which single precision does not hold at a northing of
-  // 6e6: its control point is formed in double precision.
+  // model at the origin and moved, and every difference is the core's. One head line-sink's
+  // middle lies off it (addOffLatticeLine).
   static const Pt kPlaces[] = {{1e5, 1e5}, {5e5, 6e6}, {4.5e6, 5.4e6}};
   const double lattice = 0.5;
   Rng rBase(r.g()), rWell(r.g()), rFamily(r.g());
@@ -66,6 +84,7 @@ void moved(Checker& c, Rng& r) {
     Model m = baseModel(b);
     addWells(m, w, 1);
     addFamily(m, f, c.family());
+    addOffLatticeLine(m, f);
     closeBody(m);
     return m;
   };
