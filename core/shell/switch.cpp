@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/aquifer/aqinput.h"
 #include "core/shell/bridge.h"
 #include "core/shell/fileio.h"
 #include "core/shell/files.h"
@@ -286,6 +287,7 @@ Next inputSwitch() {
       if (fioIsOpen(s.SWMARK)) slotUnit(kInputSlot) = s.SWMARK;  // the console stays the input
       return Next::Menu;
     }
+    AQINPUTNEWFILE();
     return enterFileInput();
   }
 
