@@ -32,6 +32,7 @@
 
 #include "tests/diff/families.h"
 #include "tests/diff/model.h"
+#include "tests/diff/relations_after.h"
 #include "tests/diff/relations_map.h"
 #include "tests/diff/relations_nodes.h"
 #include "tests/diff/relations_more.h"
@@ -58,11 +59,16 @@ const char* const kMapArea =
     "single precision, with a uniform flow: pathline times 8e-5 of the time off (arres seed "
     "22, armres seed 13)";
 const char* const kMapPolygon = "a polygon's pathline 9e-5 of the time off at (5e5, 6e6) (seed 2)";
+const char* const kAfterPolygon =
+    "AQUI and RETU after a solve with automatic doublets makes the doublets again with no "
+    "strength: heads inside a polygon of its own permeability are off until the next solve "
+    "(-30.72 against 27 at a vertex, seed 2)";
 const std::vector<KnownFault> kKnownFaults = {
     {"move", "wallcross", kWallCross}, {"turn", "wallcross", kWallCross}, {"mirror", "wallcross", kWallCross},
     {"reverse", "wallcross", kWallCross}, {"order", "wallcross", kWallCross},
     {"map", "arres", kMapArea}, {"map", "armres", kMapArea},
     {"map", "polygon", kMapPolygon},
+    {"after", "polygon", kAfterPolygon},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {
@@ -1506,6 +1512,7 @@ const Equivalence kEquivalences[] = {
     {"map", &kMapFamilies, viaChecker(moved), 2},
     {"condmiss", &kMissFamilies, viaChecker(conditionMessages), 2},
     {"nodes", &kNodeFamilies, viaChecker(nodeMeans)},
+    {"after", &kAfterFamilies, viaChecker(afterSolve)},
 };
 
 void runSeed(const Options& o, int seed, const fs::path& work) {
