@@ -59,25 +59,17 @@ const char* const kMapArea =
     "22, armres seed 13)";
 const char* const kMapPolygon = "a polygon's pathline 9e-5 of the time off at (5e5, 6e6) (seed 2)";
 // The condition check as it stands against condmiss and condamount (seeds 1-24).
-const char* const kCheckStringEnds =
-    "a head string's free end is not measured: 0.297 m off there unnamed (bound 0.057, seed 6); "
-    "named 0.032 where the end is 0.278 m off (seed 22)";
 const char* const kCheckMultiWell = "a well screened in two layers is not measured: 0.075-0.150 m unnamed (bound 0.010-0.018, seed 7)";
 const char* const kCheckAreaAmount =
     "an area element's amount is not the head change its miss makes: named at 0.0074 m (bound "
     "0.0125, seed 23), 0.99 where 8 x 8 pieces move heads by 0.44 (seed 3)";
-const char* const kCheckLineSinks =
-    "a line-sink is looked at in four points: named 1.54 where it is 4.11 m off beside the well "
-    "(hline seed 16), 0.27 where 0.45 (lineres seed 4)";
 const std::vector<KnownFault> kKnownFaults = {
     {"move", "wallcross", kWallCross}, {"turn", "wallcross", kWallCross}, {"mirror", "wallcross", kWallCross},
     {"reverse", "wallcross", kWallCross}, {"order", "wallcross", kWallCross},
     {"map", "arres", kMapArea}, {"map", "armres", kMapArea},
     {"map", "polygon", kMapPolygon},
-    {"condmiss", "hstring", kCheckStringEnds}, {"condamount", "hstring", kCheckStringEnds},
     {"condmiss", "mwell", kCheckMultiWell},
     {"condmiss", "arres", kCheckAreaAmount}, {"condamount", "arres", kCheckAreaAmount},
-    {"condamount", "hline", kCheckLineSinks}, {"condamount", "lineres", kCheckLineSinks},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {
