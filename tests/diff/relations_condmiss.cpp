@@ -36,7 +36,7 @@ struct MissCase {
   Model fine;  // Refined: the finely divided model
 };
 
-// A point 0.5 to 60 m off a random point of segment A-B, to the millimetre.
+// A point NEAR off a random point of segment A-B, either side, to the millimetre.
 Pt beside(Rng& r, const Pt& a, const Pt& b, double near) {
   const double t = r.uni(0, 1), side = r.coin() ? 1 : -1, l = std::hypot(b.x - a.x, b.y - a.y);
   const Pt foot{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
