@@ -33,6 +33,7 @@
 #include "tests/diff/families.h"
 #include "tests/diff/model.h"
 #include "tests/diff/relations_map.h"
+#include "tests/diff/relations_nodes.h"
 #include "tests/diff/relations_more.h"
 
 namespace fs = std::filesystem;
@@ -1504,6 +1505,7 @@ const Equivalence kEquivalences[] = {
     {"backtrace", &kBackFamilies, viaChecker(backTrace)}, {"section", &kSectionFamilies, viaChecker(sections)},
     {"map", &kMapFamilies, viaChecker(moved), 2},
     {"condmiss", &kMissFamilies, viaChecker(conditionMessages), 2},
+    {"nodes", &kNodeFamilies, viaChecker(nodeMeans)},
 };
 
 void runSeed(const Options& o, int seed, const fs::path& work) {

@@ -47,15 +47,35 @@ bool coordinateNotice(const Run& run) {
   return false;
 }
 
+// A head line-sink of the reference head, clear of the other elements, whose middle lies on the
+// quarter-metre lattice: single precision does not hold it at a northing of 6e6, where its
+// control point is formed in double precision.
+void addOffLatticeLine(Model& m, Rng& r) {
+  const std::string& reference = m.body[1];
+  const double head = std::atof(reference.substr(reference.rfind(' ') + 1).c_str());
+  for (int tries = 0; tries < 20; ++tries) {
+    const Pt a{std::round(r.uni(-600, 550)), std::round(r.uni(-600, 560))};
+    const Pt b{a.x + 40.5, a.y + 30.5};
+    if (m.clearance(a) < 60 || m.clearance(b) < 60 || m.clearance({a.x + 20, a.y + 15}) < 60)
+      continue;
+    m.headLines.push_back({{{a, b}}, head});
+    m.segs.push_back({a, b});
+    m.features.insert(m.features.end(), {a, b, {a.x + 20.25, a.y + 15.25}});
+    m.body.insert(m.body.end(), {"LINE", "HEAD", pt(a) + " " + pt(b) + " " + num(head), "RETU"});
+    return;
+  }
+}
+
 }  // namespace
 
 // ---- the model moved to map coordinates ------------------------------------------------------
 
 void moved(Checker& c, Rng& r) {
-  // Single precision holds a half-metre lattice exactly at both places (spacings of 1/32 and
-  // 0.5 there): the model's points are put on it, so that the tables hold the same model at
-  // the origin and moved, and every difference is the core's.
-  static const Pt kPlaces[] = {{5e5, 6e6}, {4.5e6, 5.4e6}};
+  // Single precision holds a half-metre lattice exactly at every place (spacings of 1/128,
+  // 1/32 and 0.5 there): the model's points are put on it, so that the tables hold the same
+  // model at the origin and moved, and every difference is the core's. One head line-sink's
+  // middle lies off it (addOffLatticeLine).
+  static const Pt kPlaces[] = {{1e5, 1e5}, {5e5, 6e6}, {4.5e6, 5.4e6}};
   const double lattice = 0.5;
   Rng rBase(r.g()), rWell(r.g()), rFamily(r.g());
   auto build = [&](const Pt& shift) {
@@ -64,6 +84,7 @@ void moved(Checker& c, Rng& r) {
     Model m = baseModel(b);
     addWells(m, w, 1);
     addFamily(m, f, c.family());
+    addOffLatticeLine(m, f);
     closeBody(m);
     return m;
   };
@@ -93,11 +114,23 @@ void moved(Checker& c, Rng& r) {
   for (int k = 0; k < 2; ++k)
     starts.push_back({{r.uni(-700, 700), r.uni(-700, 700)}, std::round(r.uni(100, 400))});
   const double z = m.base + m.thick * 0.3;
+  // Half the models with superblocks, at every place over the same part of the model.
+  const bool boxes = r.coin();
+  const int columns = 5 + r.pick(6);
+  auto text = [&](const Model& at, const Pt& shift) {
+    std::vector<std::string> t = at.text();
+    if (boxes) {
+      const WithXf x(Xf{false, 0, shift, false, false, lattice});
+      t.insert(t.end(), {"SUPE", "BWIN " + pt({-1000, -1000}) + " " + pt({1000, 1000}),
+                         "XBOX " + std::to_string(columns), "TERM 30", "RETU"});
+    }
+    return t;
+  };
   auto script = [&](const Model& at, const Pt& shift) {
     std::vector<std::string> s;
     {
       const WithXf x(Xf{false, 0, shift, false, false, 0});
-      s = headScript(at.text(), pts);
+      s = headScript(text(at, shift), pts);
     }
     s.pop_back();  // STOP
     const WithXf x(Xf{false, 0, shift, false, false, lattice});
@@ -131,7 +164,8 @@ void moved(Checker& c, Rng& r) {
     const std::vector<std::string> sp = script(mp, place);
     const Run rp = c.runUnchecked(sp);
     std::ostringstream name;
-    name << "moved to (" << num(place.x) << ", " << num(place.y) << ")";
+    name << "moved to (" << num(place.x) << ", " << num(place.y) << ")"
+         << (boxes ? " with superblocks" : "");
     if (coordinateNotice(rp)) {
       c.skip(static_cast<long>(pts.size() + starts.size()));
       continue;
@@ -146,9 +180,9 @@ void moved(Checker& c, Rng& r) {
     for (double h : f0.h) bound.push_back(printedDigits(h) + 1e-3);
     auto show = [&](std::size_t k) {
       const WithXf x0(Xf{});
-      std::vector<std::string> a = headScript(m.text(), {pts[k]});
+      std::vector<std::string> a = headScript(text(m, {}), {pts[k]});
       const WithXf x(Xf{false, 0, place, false, false, 0});
-      return std::pair{headScript(mp.text(), {pts[k]}), a};
+      return std::pair{headScript(text(mp, place), {pts[k]}), a};
     };
     if (!c.compare(pts, fp.h, f0.h, bound, name.str() + " (the model, CHECK at the point moved)", "at the origin", show))
       return;
@@ -163,8 +197,8 @@ void moved(Checker& c, Rng& r) {
     }
     // A pathline's reproduction: the model and that pathline alone, its start as the form types it.
     auto traced = [&](const Model& at, const Pt& shift, std::size_t k) {
+      std::vector<std::string> s = text(at, shift);
       const WithXf x(Xf{false, 0, shift, false, false, lattice});
-      std::vector<std::string> s = at.text();
       s.push_back("SOLV");
       const auto t = traceTail({starts[k]}, z);
       s.insert(s.end(), t.begin(), t.end());

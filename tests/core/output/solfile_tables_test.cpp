@@ -13,6 +13,7 @@
 
 #include "core/curel/cubridge.h"
 #include "core/curel/cudata.h"
+#include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
 #include "core/output/plotwin.h"
 #include "core/shell/entry.h"
@@ -266,4 +267,76 @@ TEST_F(SolTablesTest, StringRealsLargeAreRefusedOrGiveFiniteHeads) {
     tryFile(good, put(good, reals, 4 * k, &v, 8), "real " + std::to_string(k - first));
   EXPECT_GT(refused, 50);
   EXPECT_GT(taken, 25);
+}
+
+namespace {
+
+// Wells, line-sinks and an area element under a grid of 3 by 2 boxes; solved with the boxes on.
+const std::vector<std::string> kBoxes = {
+    "AQUI", "PERM 10", "THIC 10", "BASE 0", "RETU", "REFE", "1000 0 20", "RETU",
+    "WELL", "GIVE", "37 23 50 0.2", "-120 40 30 0.1", "RETU",
+    "LINE", "HEAD", "-50 -50 -40 -60 18", "GIVE", "60 -30 80 -20 0.5", "RETU",
+    "AREL", "GIVE", "20 -80 40 -80 40 -60 20 -60 0.001", "RETU",
+    "SOLV", "SUPE", "BWIN -150 -100 150 100", "XBOX 3", "RETU", "SOLV"};
+
+const core::cdouble kBoxPoints[] = {{37, 23.5}, {-120, 41}, {0, 0}, {-45, -50}, {30, -70},
+                                    {140, 90},  {400, -300}};
+
+}  // namespace
+
+// The superblock grid a file holds must be the one its corner, side and counts of boxes make, or
+// the file is refused and the heads stay; the series are made again from the solved strengths,
+// so a stray coefficient changes no head.
+TEST_F(SolTablesTest, SuperblockTablesAreThoseOfTheirModel) {
+  host().throwOnFatal = true;
+  core::INITGRIDSCRATCH();
+  runMain(kBoxes);
+  ASSERT_TRUE(host().errors.empty()) << console();
+  ASSERT_TRUE(core::isTrue(core::LFSBON()));
+  ASSERT_EQ(core::SBCOM.NBOX, 6);
+  const auto boxHeads = [] {
+    std::vector<double> h;
+    for (const core::cdouble& z : kBoxPoints) h.push_back(core::SPHEADD(1, z));
+    return h;
+  };
+  save("good.sol");
+  const std::vector<double> before = boxHeads();
+  for (double h : before) ASSERT_TRUE(std::isfinite(h));
+
+  struct Case {
+    const char* what;
+    bool refused;
+    std::function<void()> stray;
+  };
+  core::SbCom& s = core::SBCOM;
+  const Case cases[] = {
+      {"a box centre", true, [&] { s.SBCENTRE[2] += core::cfloat(25.0f, 0.0f); }},
+      {"the window centre", true, [&] { s.SBCENTRE[7] = core::cfloat(3.4e38f, 0.0f); }},
+      {"a column centre", true, [&] { s.SBXC[1] = 1e12f; }},
+      {"the window's lower-left corner", true, [&] { s.SBX1 = 3.4e38f; }},
+      {"the box side", true, [&] { s.SBSIDE = std::nanf(""); }},
+      {"the far radius", true, [&] { s.SBRFAR *= 2.0f; }},
+      {"a series coefficient", false, [&] { core::SBCOEF[1][1][0] = 1e12; }},
+      {"a series coefficient of the last box", false,
+       [&] { core::SBCOEF[1][6][3] = core::cdouble(std::nan(""), 0.0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const core::SbCom kept = s;
+    core::cdouble coef[core::MAXSBSLOTS + 1][core::MAXSBTERMS];
+    std::memcpy(coef, core::SBCOEF[1], sizeof coef);
+    c.stray();
+    save("bad.sol");
+    s = kept;
+    std::memcpy(core::SBCOEF[1], coef, sizeof coef);
+    host().clearOutput();
+    EXPECT_EQ(read("bad.sol"), !c.refused) << console();
+    if (c.refused) {
+      EXPECT_NE(console().find("SUPERBLOCK BOXES IN THE FILE DO NOT MATCH"), std::string::npos)
+          << console();
+    }
+    EXPECT_EQ(boxHeads(), before);
+  }
+  ASSERT_TRUE(read("good.sol"));
+  EXPECT_EQ(boxHeads(), before);
 }
