@@ -13,6 +13,7 @@
 #include "core/output/plotwin.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/solver/convergence.h"
 #include "core/solver/module_state.h"
 #include "core/solver/solver.h"
 
@@ -204,14 +205,13 @@ float lawStrength(int layer, int n, int kind, float h) {
   return c != 0.0f ? d.LSWIDTH[n] * ((h - d.LSHEAD[n]) / c - givenLeak(layer, n)) : 0.0f;
 }
 
-// A misfit of the flux less what a head difference of a few single-precision spacings of the
-// heads a and b drives through resistance c: that much is rounding. A line-sink whose head is
-// the aquifer's own carries nothing, and its rounding would otherwise stand against a mean flux
-// that is rounding too.
-float beyondRounding(float misfit, float a, float b, float c) {
-  const float rounding =
-      4.0f * std::numeric_limits<float>::epsilon() * std::max(std::fabs(a), std::fabs(b));
-  return std::copysign(std::max(0.0f, std::fabs(misfit) - rounding / std::fabs(c)), misfit);
+// The head about hc that the check cannot resolve: a few single-precision spacings of hc and
+// of the line-sink's head, and what the solve cannot resolve there. A line-sink whose head is
+// the aquifer's own carries nothing, and that rounding would otherwise stand against a mean
+// flux that is rounding too.
+double held(int layer, const cdouble& z, float hc, float head) {
+  return 4.0 * std::numeric_limits<float>::epsilon() * (std::fabs(hc) + std::fabs(head)) +
+         heldHead(layer, z, hc);
 }
 
 // The distance within which two control points count as one (the coincidence check's).
@@ -364,6 +364,8 @@ void LSITERCHK(LOGICAL& ok, double accuracy) {
       sum += std::fabs(d.LSSIGMA[n] / d.LSWIDTH[n] + lambda[n]);
     });
     const float a = sum / static_cast<float>(m);
+    double largest = 0.0, floor = 0.0;  // floor: the flux of the heads the solve cannot resolve
+    int measured = 0;
     eachUnknown(l, [&](int kind, int n) {
       if (kind == LSKIND_HEAD) return;
       const LsCentre zc(n);
@@ -374,8 +376,9 @@ void LSITERCHK(LOGICAL& ok, double accuracy) {
       float c = d.LSRES1[n];
       if (kind == LSKIND_MRES && above) c = d.LSRES2[n];
       if (c == 0.0f) return;  // a head condition: nothing crosses a bed
-      float r = beyondRounding((hc - d.LSHEAD[n]) / c - d.LSSIGMA[n] / d.LSWIDTH[n] - lambda[n],
-                               hc, d.LSHEAD[n], c);
+      const double rounding = held(l, zc.z8, hc, d.LSHEAD[n]);
+      double r = beyondHeld((hc - d.LSHEAD[n]) / c - d.LSSIGMA[n] / d.LSWIDTH[n] - lambda[n],
+                            rounding, c);
       Response& m = g_response[n];
       if (kind == LSKIND_MRES && (m.held || m.atStep) && d.LSRES1[n] != 0.0f &&
           d.LSRES2[n] != 0.0f) {
@@ -384,12 +387,15 @@ void LSITERCHK(LOGICAL& ok, double accuracy) {
         const float q1 = (hc - d.LSHEAD[n]) / d.LSRES1[n], q2 = (hc - d.LSHEAD[n]) / d.LSRES2[n];
         const float lo = std::min(q1, q2), hi = std::max(q1, q2);
         const float outside = q < lo ? lo - q : q > hi ? q - hi : 0.0f;
-        r = beyondRounding(outside, hc, d.LSHEAD[n], std::min(d.LSRES1[n], d.LSRES2[n]));
-        if (r != 0.0f) m.released = true;
+        r = beyondHeld(outside, rounding, std::min(d.LSRES1[n], d.LSRES2[n]));
+        if (r != 0.0) m.released = true;
       }
-      if (a != 0.0f) r /= a;  // no flux at all: the error itself
-      e = std::max(e, static_cast<double>(std::fabs(r)));
+      largest = std::max(largest, r);
+      floor += rounding / std::fabs(c);
+      ++measured;
     });
+    // No flux at all is measured against the least flux the heads can tell from none.
+    if (measured > 0) e = std::max(e, convergenceRatio(largest, a, floor / measured));
   }
   if (e > accuracy) ok = LFALSE;
   if (any)
