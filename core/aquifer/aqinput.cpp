@@ -224,6 +224,11 @@ void readDouble(double& target) {
 
 }  // namespace
 
+void AQINPUTNEWFILE() {
+  AQDATA.AQCURPOLY = 0;
+  g_state.refused = false;
+}
+
 void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength) {
   AqData& a = AQDATA;
   g_state.layer = GETCURLAYER();

@@ -10,4 +10,8 @@ namespace core {
 // doubles. Both serve only the measured-head fit at RETURN.
 void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength);
 
+// A new command file addresses the layer's own values again: no property polygon is selected,
+// so a file never writes into a polygon an earlier file selected.
+void AQINPUTNEWFILE();
+
 }  // namespace core

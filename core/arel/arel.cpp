@@ -272,6 +272,13 @@ int ARGETNLEAKY() {
   return s;
 }
 
+double arCornerGap(const cfloat (&c)[4]) {
+  double gap = HUGE_VAL;
+  for (int j = 0; j < 4; ++j)
+    for (int k = j + 1; k < 4; ++k) gap = std::min(gap, std::abs(cdouble(c[j]) - cdouble(c[k])));
+  return gap;
+}
+
 void ARQUADORDER(cfloat& C1, cfloat& C2, cfloat& C3, cfloat& C4) {
   cfloat c[4] = {C1, C2, C3, C4};
   const cfloat m = (c[0] + c[1] + c[2] + c[3]) / 4.0f;

@@ -120,6 +120,10 @@ void ARQUADORDER(std::complex<float>& C1, std::complex<float>& C2, std::complex<
                  std::complex<float>& C4);
 LOGICAL LFARCONVEX(const std::complex<float>& C1, const std::complex<float>& C2,
                    const std::complex<float>& C3, const std::complex<float>& C4);
+// The shortest distance between two of the four corners (sides and diagonals). The kernels
+// take a point within ARVERTTOL of a corner by that corner's form, which is singular at the
+// other corners: an element whose corners lie that close gives no value at them.
+double arCornerGap(const std::complex<float> (&c)[4]);
 // Derived geometry of elements NFIRST..NAREL; the control point becomes the corner mean.
 void ARSETGEOM(int NFIRST);
 void ARRESET();

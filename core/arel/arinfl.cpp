@@ -14,23 +14,7 @@ namespace {
 // Distance from a corner (normalised frame) within which the discharge is taken just inside.
 constexpr float kCornerStep = 1e-4f;
 
-
-// Offsets of the point from the element's points: from a point single precision holds in
-// single precision, else formed in double precision, so the values beside an element do not
-// depend on where the model lies.
-struct Point {
-  cdouble z8;
-  cfloat z4;
-  bool single;
-  explicit Point(const cdouble& z)
-      : z8(z), z4(static_cast<float>(z.real()), static_cast<float>(z.imag())),
-        single(cdouble(z4) == z) {}
-  cfloat from(const cfloat& p) const {
-    if (single) return z4 - p;
-    const cdouble d = z8 - cdouble(p);
-    return {static_cast<float>(d.real()), static_cast<float>(d.imag())};
-  }
-};
+using Point = ArPoint;
 
 cfloat reciprocal(const cfloat& z) { return cx::divWide(cfloat(1.0f, 0.0f), z); }
 

@@ -11,6 +11,23 @@
 
 namespace core {
 
+// Offsets of a point from an element's points: from a point single precision holds in single
+// precision, else formed in double precision, so the values beside an element do not depend on
+// where the model lies.
+struct ArPoint {
+  cdouble z8;
+  cfloat z4;
+  bool single;
+  explicit ArPoint(const cdouble& z)
+      : z8(z), z4(static_cast<float>(z.real()), static_cast<float>(z.imag())),
+        single(cdouble(z4) == z) {}
+  cfloat from(const cfloat& p) const {
+    if (single) return z4 - p;
+    const cdouble d = z8 - cdouble(p);
+    return {static_cast<float>(d.real()), static_cast<float>(d.imag())};
+  }
+};
+
 // Complex potential of element e at z: far series beyond ARFARRAD (normalised frame), the
 // corner forms within ARVERTTOL (world units) of a corner, otherwise the general near form.
 void ARINFL(cfloat& OMEGA, const cdouble& z, int e);

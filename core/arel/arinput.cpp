@@ -1,5 +1,6 @@
 #include "core/arel/arinput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <string>
@@ -221,6 +222,12 @@ void ARINPUTELEM(int LAYER, int IBOUND, int IBED, int KIND, float& THICK, float 
       return;
     }
   }
+  if (!(arCornerGap(c) > ARSET.ARVERTTOL)) {
+    writeLines(3, {"+++CORNERS OF THE AREA ELEMENT LIE WITHIN" + fmtE(ARSET.ARVERTTOL, 12, 4) +
+                       " (RART) OF EACH OTHER;",
+                   "   LAST ENTRY VOID+++"});
+    return;
+  }
   double p[8] = {};  // ARPUT's P10..P17
   switch (KIND) {
     case ARK_GIVEN: p[7] = v[0]; break;
@@ -271,7 +278,25 @@ void AREAELEMENT() {
         LINEBUF.FILENAME.assign(HELP_AREAELEM);
         SHOWTEXTFILE(1);
         break;
-      case RART: GETREAL(ARSET.ARVERTTOL, 2); break;
+      case RART: {
+        float r = ARSET.ARVERTTOL;
+        GETREAL(r, 2);
+        if (illegal() || missing()) break;
+        // Every element entered keeps its corners farther apart than the distance.
+        double gap = HUGE_VAL;
+        for (int e = 1; e <= ARDATA.NAREL; ++e) {
+          const cfloat c[4] = {ARDATA.ARZ[e][2], ARDATA.ARZ[e][3], ARDATA.ARZ[e][4],
+                               ARDATA.ARZ[e][5]};
+          gap = std::min(gap, arCornerGap(c));
+        }
+        if (!(r < gap)) {
+          writeLines(3, {"+++THE CORNER DISTANCE (RART) MUST BE BELOW" + fmtE(gap, 12, 4) + ",",
+                         "   THE CLOSEST CORNERS OF AN AREA ELEMENT+++"});
+          break;
+        }
+        ARSET.ARVERTTOL = r;
+        break;
+      }
       case RARF: {
         float r = ARSET.ARFARRAD;
         GETREAL(r, 2);

@@ -10,6 +10,7 @@
 #include "core/check/keywords.h"
 #include "core/check/mlcheck.h"
 #include "core/check/module_state.h"
+#include "core/elements/droot.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/ndisch.h"
 #include "core/elements/superposition.h"
@@ -320,18 +321,19 @@ bool run(int code) {
 
 int CHECKKEYCODE() { return matchTables(kTables, kWidth); }
 
-// z lies on an end of a line-sink of the layer, to the resolution of the coordinates there.
-bool atLineSinkEnd(int layer, const cdouble& z) {
+// z lies on an end of a line-sink or a double-root element (crack, canal, leaky wall) of the
+// layer, to the resolution of the coordinates there.
+bool atLineEnd(int layer, const cdouble& z) {
+  const auto near = [&](const cfloat& e) {
+    const double place = std::max({1.0f, std::fabs(e.real()), std::fabs(e.imag())});
+    return std::hypot(z.real() - e.real(), z.imag() - e.imag()) <= kLsResolution * place;
+  };
   const LsData& d = LSDATA;
-  for (int n = 1; n <= LSNUMBER(); ++n) {
-    if (d.LSLAYER[n] != layer) continue;
-    for (const cfloat& e : {d.LSZ1[n], d.LSZ2[n]}) {
-      const double place = std::max({1.0f, std::fabs(e.real()), std::fabs(e.imag())});
-      const double dx = z.real() - e.real();
-      const double dy = z.imag() - e.imag();
-      if (std::hypot(dx, dy) <= kLsResolution * place) return true;
-    }
-  }
+  for (int n = 1; n <= LSNUMBER(); ++n)
+    if (d.LSLAYER[n] == layer && (near(d.LSZ1[n]) || near(d.LSZ2[n]))) return true;
+  const DrData& r = DRDATA;
+  for (int n = 1; n <= std::min(r.NDR, MAXDR); ++n)
+    if (r.DRLAYER[n] == layer && (near(r.DRZ1[n]) || near(r.DRZ2[n]))) return true;
   return false;
 }
 
@@ -340,7 +342,7 @@ void CHECKNUMDISCH(int layer, const cdouble& z, float delta, bool numeric) {
   writeLines(4, {"LAYER, X , Y      " + fmtI(layer, 3) + where(z)});
   // At an element's end the discharge is singular: the kernels give an infinity, or, off the
   // end by rounding, a value that depends on the way the element was typed.
-  if (std::isfinite(w.real()) && std::isfinite(w.imag()) && !atLineSinkEnd(layer, z))
+  if (std::isfinite(w.real()) && std::isfinite(w.imag()) && !atLineEnd(layer, z))
     writeLines(4, {"QX       , QY        " + e13(w.real()) + e13(-w.imag())});
   else
     writeLines(3, {"+++THE DISCHARGE IS SINGULAR AT THIS POINT (THE END OF AN ELEMENT)+++"});

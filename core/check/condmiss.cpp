@@ -408,15 +408,6 @@ double CondHeads::head(int L, const cdouble& z) const {
   return AQPOTTOHEAD(L, others(L, z) + sources(L, z), z);
 }
 
-double CondHeads::headLike(int kind, int L, const cdouble& z) const {
-  if (soCondition(kind).kind == SOKIND_STREAM) {
-    const double h = SPHEADD(L, z);
-    const double T = AQTRANS(L, std::max(h, AQBASE(L, z)), z);
-    return T > 0.0 ? SPOMEGAD(L, z).imag() / T : 0.0;
-  }
-  return head(L, z);
-}
-
 // The potential of every family but the line-sinks and the steady wells: their counts hidden
 // for the sum.
 double CondHeads::others(int L, const cdouble& z) {
@@ -451,18 +442,17 @@ struct Pass {
   }
 };
 
-double headLike(const Pass& p, int kind, int L, const cdouble& z) {
-  return p.heads.headLike(kind, L, z);
-}
-
-// What headLike at z gains over headLike at z1 when a stream-function difference is to be the
-// flow between the points: the jumps on the cuts of wells, line-sinks, area elements and
-// canals between them, less the water of the strings crossed between them.
-double cutLike(int kind, int L, const cdouble& z, const cdouble& z1) {
-  if (kind != soDifference(SOKIND_STREAM)) return 0.0;
+// The flow through a no-flow wall of layer L from z1 to z, as a head: the stream function's
+// change between them (the jumps on the cuts of wells, line-sinks, area elements and canals
+// between them added, the water of the strings crossed left out) over the transmissivity at z.
+// The change is formed before the division: at map coordinates the stream function itself is
+// large, and a quotient of each by its own transmissivity would differ by far more than the flow.
+double flowThrough(int L, const cdouble& z, const cdouble& z1, double psi1) {
   const double h = SPHEADD(L, z);
   const double T = AQTRANS(L, std::max(h, AQBASE(L, z)), z);
-  return T > 0.0 ? (SPSTREAMCUTS(L, z, z1, false) - CUSTRINGJUMPS(L, z, z1, false)) / T : 0.0;
+  const double flow = SPOMEGAD(L, z).imag() - psi1 + SPSTREAMCUTS(L, z, z1, false) -
+                      CUSTRINGJUMPS(L, z, z1, false);
+  return T > 0.0 ? flow / T : 0.0;
 }
 
 void takeDense(CondMiss& miss, const CondLargest& m) {
@@ -499,9 +489,32 @@ void wells(Pass& p) {
 }
 
 constexpr double kLineSinkDenseShare = 0.5;
+// Wells within this many lengths of a line-sink bend its head most opposite themselves.
+constexpr double kWellReach = 3.0;
+
+// The parameters t in (0, 1) along z1 -> z2 of the points opposite the wells within kWellReach
+// lengths of it, whatever their layer (a well below bends the head above through the leakage).
+std::vector<double> oppositeWells(const cdouble& z1, const cdouble& z2, double lo, double hi) {
+  const WlData& w = WLDATA;
+  const cdouble s = z2 - z1;
+  const double len2 = std::norm(s), reach2 = kWellReach * kWellReach * len2;
+  std::vector<double> out;
+  if (!(len2 > 0.0)) return out;
+  for (int k = 1; k <= std::min<int>(w.NWELL, MAXWELLS); ++k) {
+    if (w.QW[k] == 0.0f && w.HW[k] == 0.0f) continue;
+    const cdouble zw = wide(w.ZW[k]);
+    const double t = std::clamp(((zw - z1) * std::conj(s)).real() / len2, lo, hi);
+    if (std::norm(zw - (z1 + t * s)) <= reach2) out.push_back(t);
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
 // Line-sinks of solved strength: one strength holds one head along the whole element. Its own
-// head bends most at its ends, and so does a gradient along it: first measured a hundredth of
-// its length from each end.
+// head bends most at its ends, and so does a gradient along it; a well beside it bends it most
+// opposite the well: first measured a hundredth of its length from each end and opposite each
+// well near it.
 void lineSinks(Pass& p) {
   const LsData& d = LSDATA;
   const int last = std::min(AQGETNLAYERS(), MAXLSLAYERS);
@@ -514,25 +527,23 @@ void lineSinks(Pass& p) {
       const cdouble z = z1 + t * (z2 - z1);
       return std::pair{std::fabs(p.head(L, z) - h), z};
     };
+    std::vector<double> knots = oppositeWells(z1, z2, 0.01, 0.99);
+    knots.insert(knots.begin(), 0.01);
+    knots.push_back(0.99);
+    knots.erase(std::unique(knots.begin(), knots.end()), knots.end());
     const std::size_t before = p.candidates.size();
     CondLargest m;
-    for (const double t : {0.01, 0.99}) {
+    for (const double t : knots) {
       const auto [miss, z] = at(t);
       m.take(miss, z);
     }
-    // Densely: between the ends and the centre, where a well or element beside it bends the
-    // head (the ends and the gradient are the first scan's).
+    // Densely: between the ends and the points opposite the wells.
     p.add(std::string(head ? "HEAD" : "RESISTANCE") + " LINE-SINK " + std::to_string(n), L,
-          "HEAD ALONG IT", m, "SHORTER SEGMENTS", [at](CondMiss& miss) {
-            CondLargest d;
-            for (const double t : {0.25, 0.75}) {
-              const auto [v, z] = at(t);
-              d.take(v, z);
-            }
-            takeDense(miss, d);
+          "HEAD ALONG IT", m, "SHORTER SEGMENTS", [at, knots](CondMiss& miss) {
+            takeDense(miss, condDenseAlong(knots, at));
           });
-    // Its ends hold the largest miss of its own bend and of a gradient: the interior only
-    // near the bound (a regional model holds hundreds).
+    // Its ends and the points opposite wells hold the largest miss: the interior only near the
+    // bound (a regional model holds hundreds).
     if (p.candidates.size() > before) p.candidates.back().share = kLineSinkDenseShare;
   };
   for (int L = 1; L <= last; ++L) {
@@ -561,9 +572,6 @@ void doubleRoots(Pass& p) {
         if (n < 1) continue;
         const cdouble z1 = wide(d.DRZ1[i]), z2 = wide(d.DRZ2[i]);
         const bool repeat = kind != DRCANAL;
-        const int cond = kind == DRCANAL  ? SOKIND_POTENTIAL
-                         : kind == DRDRAIN ? soDifference(SOKIND_POTENTIAL)
-                                           : soDifference(SOKIND_STREAM);
         // The control points by their place from z1 to z2: from z1 (exclusive) for a repeated
         // value, z1 to z2 else.
         std::vector<double> cp;
@@ -575,12 +583,16 @@ void doubleRoots(Pass& p) {
         } else {
           for (int f = 0; f < n; ++f) cp.push_back(static_cast<double>(f) / (n - 1));
         }
-        const double target =
-            repeat ? headLike(p, cond, L, z1) : static_cast<double>(d.DRHEAD[i]);
-        if (cond != soDifference(SOKIND_STREAM)) p.range.take(repeat ? target : d.DRHEAD[i]);
-        const auto at = [&p, cond, L, z1, z2, target](double t) {
+        const bool wall = kind == DRIMPERM;
+        // A wall's stream function at its start; a drain's head there; a canal's own head.
+        const double target = wall     ? SPOMEGAD(L, z1).imag()
+                              : repeat ? p.head(L, z1)
+                                       : static_cast<double>(d.DRHEAD[i]);
+        if (!wall) p.range.take(target);
+        const auto at = [&p, wall, L, z1, z2, target](double t) {
           const cdouble z = z1 + t * (z2 - z1);
-          return std::pair{std::fabs(headLike(p, cond, L, z) + cutLike(cond, L, z, z1) - target), z};
+          return std::pair{std::fabs(wall ? flowThrough(L, z, z1, target) : p.head(L, z) - target),
+                           z};
         };
         CondLargest m;
         for (std::size_t f = 0; f + 1 < cp.size(); ++f) {

@@ -8,9 +8,11 @@
 //   - a head (kind 1 at a point of fixed head): the head there less the element's head;
 //   - a head repeated from another point (kind -1, drains): the head there less the head at
 //     the point repeated;
-//   - a no-flow wall (kind -2): the flow through the wall up to there, over the transmissivity;
+//   - a no-flow wall (kind -2): the flow through the wall up to there (a difference of stream
+//     functions formed before it is divided), over the transmissivity;
 //   - a line of one strength (head and resistance line-sinks, one control point): the head
-//     along it less its head (or the head at its centre);
+//     along it less its head (or the head at its centre), first at its ends and opposite each
+//     well within a few of its lengths, where a well bends it most;
 //   - a head well: the head round its screen less its head;
 //   - a polygon side (doublets): the head just inside less the head just outside, to the
 //     side's vertex zones.
@@ -91,9 +93,6 @@ class CondHeads {
   CondHeads& operator=(const CondHeads&) = delete;
   // The head in layer L at z.
   double head(int L, const cdouble& z) const;
-  // What a condition of kind `kind` (core/solver/contract.h) at z prescribes, as a head: the
-  // head (potential kinds) or the stream function over the transmissivity (stream kinds).
-  double headLike(int kind, int L, const cdouble& z) const;
 
  private:
   struct Source;

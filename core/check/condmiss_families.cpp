@@ -128,6 +128,9 @@ double rootFlowMiss(const CondHeadAt& head, int i, int L, const cdouble& z, doub
   return flowAsHead(r, std::min(spacing, 3.0 * Tc / k), T);
 }
 
+// Their remedy is more control points: a wall split into shorter ones holds its condition at
+// points set in from the joints, and misses more between them (four leaky walls at CONT 9 miss by
+// three times one at CONT 3, which CONT 5 clears).
 void cracksAndLeakyWalls(Sink& s) {
   const DrData& d = DRDATA;
   const int last = std::min(AQGETNLAYERS(), MAXDRLAYERS);
@@ -163,7 +166,7 @@ void cracksAndLeakyWalls(Sink& s) {
         }
         s.add((kind == DRCRACK ? "CRACK " : "LEAKY WALL ") + std::to_string(i), L,
               kind == DRCRACK ? kFlowAlong : kFlowThrough, m,
-              "MORE CONTROL POINTS (CONT), OR SHORTER ELEMENTS",
+              "MORE CONTROL POINTS (CONT)",
               [cp, at](CondMiss& miss) { takeDense(miss, condDenseAlong(cp, at)); });
       }
     }
@@ -309,6 +312,9 @@ double stringMiss(const CondHeadAt& head, int n, int type, int L, const cdouble&
   return 0.0;
 }
 
+// A share of an element's parameter (-1 to 1) from a node.
+constexpr double kNodeHold = 1e-3;
+
 // The largest miss of string n along each of its elements: between the element's control
 // points and, for a head condition, on to the element's ends (free ends and joints); a flow
 // condition only between its control points, where the tangent holds.
@@ -336,14 +342,10 @@ CondLargest stringDense(const CondHeadAt& head, int n, double drainHead) {
         }
       }
       const int last = knots.empty() ? nearest : knots.back().c;
-      // On to the element's ends: joints, and the free ends of tips (whose strength vanishes
-      // there, so that the head must hold to the end); a free end of free strength rises like a
-      // line-sink's and is measured to its last control point.
-      const bool open = isTrue(LFCUSTROPEN(n)), lastElt = e == f + CUGETNELT(n) - 1;
-      const bool toStart = !(open && e == f) || isTrue(LFCUTIP(f));
-      const bool toEnd = !(open && lastElt) || isTrue(LFCUTIP(e));
-      if (knots.empty() || (toStart && knots.front().t > -1.0)) knots.insert(knots.begin(), {-1.0, nearest});
-      if (toEnd && knots.back().t < 1.0) knots.push_back({1.0, last});
+      // On to the element's ends: joints and free ends alike (the head must hold to the end of
+      // a river, whatever the strength there).
+      if (knots.empty() || knots.front().t > -1.0) knots.insert(knots.begin(), {-1.0, nearest});
+      if (knots.back().t < 1.0) knots.push_back({1.0, last});
     }
     const double arc0 = before;
     before += CUGETARCLEN(e);
@@ -358,6 +360,10 @@ CondLargest stringDense(const CondHeadAt& head, int n, double drainHead) {
       const bool nearA = u - a.t <= b.t - u;
       const int c = nearA ? a.c : b.c;
       const double spacing = std::abs(pointOn(e, b.t) - pointOn(e, a.t));
+      // Within kNodeHold of a node the node's own head stands for the element's: a ring of
+      // rounding lies there (a hundredth of a millimetre to centimetres, by the element's length).
+      if (std::fabs(u) < 1.0 && std::fabs(u) > 1.0 - kNodeHold)
+        u = std::copysign(1.0 - kNodeHold, u);
       const cdouble z = pointOn(e, u);
       return std::pair{stringMiss(head, n, type, L, z, e, c, spacing, arc0 + CUARCDIST(z, e),
                                   drainHead),
@@ -408,11 +414,10 @@ void strings(Sink& s) {
       const double arc = before[static_cast<std::size_t>(e - f)] + CUARCDIST(z, e);
       m.take(stringMiss(s.head, n, type, L, z, e, v.c, std::abs(v.b - v.a), arc, drainHead), z);
     }
-    // An open string's tips, measured with the control point beside each.
+    // An open string's free ends, measured with the control point beside each.
     if (headCondition(type) && isTrue(LFCUSTROPEN(n))) {
       const int last = f + CUGETNELT(n) - 1;
       for (const auto& [e, t, c] : {std::tuple{f, -1.0, c0}, std::tuple{last, 1.0, cl}}) {
-        if (!isTrue(LFCUTIP(e))) continue;
         const cdouble z = pointOn(e, t);
         const double arc = before[static_cast<std::size_t>(e - f)] + CUARCDIST(z, e);
         m.take(stringMiss(s.head, n, type, L, z, e, c, std::abs(z - CUGETCPZ(c)), arc, drainHead),

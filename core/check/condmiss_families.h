@@ -4,7 +4,8 @@
 // multi-resistance and leaky elements. Each is measured by the condition its points carry, as a
 // head:
 //   - a head (head strings), or the head at the string's first control point (drain strings):
-//     the head there less that head, along the whole string;
+//     the head there less that head, along the whole string to its nodes and free ends (within
+//     a thousandth of an element from a node, the node's own head);
 //   - a flow condition (no-flow, leaky and left-discharge strings, cracks, leaky walls): the
 //     flow the condition leaves over, through (or along) the element from a control point to
 //     there, over the transmissivity; a leaky wall or crack at most the head jump that flow

@@ -158,7 +158,9 @@ void controlKind(int layer, int kind) {
     const cfloat z = d.LSZC[j];
     const std::string at = fmtI(j, 3) + e12(z.real()) + e12(z.imag());
     if (kind == HEAD) {
-      const float computed = SPHEAD(layer, z);
+      const LsCentre zc(j);
+      const float computed =
+          zc.single ? SPHEAD(layer, z) : static_cast<float>(SPHEADD(layer, zc.z8));
       writeLines(4, {at + e12(computed) + e12(d.LSHEAD[j]) +
                      e12(std::fabs(computed - d.LSHEAD[j])) + " " + label(j)});
       continue;

@@ -105,12 +105,13 @@ void CULOGZDER(cdouble& E, int q, const cdouble& BIGZ, LOGICAL& start, LOGICAL& 
     return;
   }
   start = end = LFALSE;
-  if (std::abs(BIGZ + 1.0) <= CUNODETOL) {
+  if (std::abs(BIGZ + 1.0) <= CUNODETOL && std::abs(BIGZ + 1.0) <= cuNodeZoneLocal(q, q)) {
     start = LTRUE;
     E = -0.5;
     const int p = CUGETELTPREV(q);
     if (p != 0 && isTrue(LFCUTIP(p))) E -= 1.0 / (4.0 * CUGETSTRAIGHTLEN(p));
-  } else if (std::abs(BIGZ - 1.0) <= CUNODETOL) {
+  } else if (std::abs(BIGZ - 1.0) <= CUNODETOL &&
+             std::abs(BIGZ - 1.0) <= cuNodeZoneLocal(q + 1, q)) {
     end = LTRUE;
     E = -0.5;
     const int n = CUGETELTNEXT(q + 1);
@@ -129,7 +130,8 @@ cdouble CUTIPLOGDER(const cdouble& CHI, int e, LOGICAL& second, LOGICAL& node) {
   }
   second = node = LFALSE;
   cdouble N;
-  if (std::abs(CHI - 1.0) <= CUNODETOL) {
+  if (std::abs(CHI - 1.0) <= CUNODETOL &&
+      std::abs(CHI - 1.0) <= cuNodeZoneLocal(cuTipInner(e), e)) {
     N = cuTipJoinsTip(e) ? -0.5 : -0.25;  // as the tip logarithm's node value
     node = LTRUE;
   } else if (std::abs(CHI) <= CUNODETOL) {

@@ -282,6 +282,24 @@ void cuTipBlocks(int i, int k, CuTipSets& f) {
   CUGETREALV(b.expCnt, b.expPtr, f.far, CUWORK);
 }
 
+namespace {
+
+// log((BIGZ - 1)/(BIGZ + 1)) with its cut moved onto curved element i.
+cdouble curvedLog(int i, const cdouble& LAMBDA, const cdouble& BIGZ) {
+  const cdouble plus = BIGZ + 1.0;
+  cdouble value = cuLog((BIGZ - 1.0) * std::conj(plus) / std::norm(plus));
+  if (BIGZ.real() > -1.0 && BIGZ.real() < 1.0) {
+    const double h = CUGETDYMIMA(i);
+    if (LAMBDA.imag() < 0.0 && value.imag() >= 0.0 && BIGZ.imag() <= h + CUNODETOL)
+      value -= kTwoPiI;
+    else if (LAMBDA.imag() >= 0.0 && value.imag() < 0.0 && BIGZ.imag() >= h - CUNODETOL)
+      value += kTwoPiI;
+  }
+  return value;
+}
+
+}  // namespace
+
 void CULOGZ(cdouble& value, int i, const cdouble& LAMBDA, const cdouble& BIGZ, LOGICAL& start,
             LOGICAL& end) {
   if (g_logz.hit(BIGZ, i)) {
@@ -292,32 +310,63 @@ void CULOGZ(cdouble& value, int i, const cdouble& LAMBDA, const cdouble& BIGZ, L
   }
   const double alpha = CUGETSLOPE(i);
   start = end = LFALSE;
-  if (within(BIGZ + 1.0, CUNODETOL)) {
+  // Off the node itself, in the zone of a node that joins no tip element, only the modulus of
+  // log(z - node) is taken out: its angle stays, so a wall keeps its two sides up to the node.
+  if (within(BIGZ + 1.0, CUNODETOL) && within(BIGZ + 1.0, cuNodeZoneLocal(i, i))) {
     start = LTRUE;
-    value = cdouble(std::log(CUGETSTRAIGHTLEN(i)), alpha <= 0.0 ? alpha + kPi : alpha - kPi);
     const int p = CUGETELTPREV(i);
-    if (p != 0 && isTrue(LFCUTIP(p))) value -= (std::log(4.0) + logChord(p)) / 2.0;
-  } else if (within(BIGZ - 1.0, CUNODETOL)) {
+    const bool tip = p != 0 && isTrue(LFCUTIP(p));
+    if (!tip && cx::norm2(BIGZ + 1.0) > 0.0) {
+      value = curvedLog(i, LAMBDA, BIGZ) + std::log(std::abs(BIGZ + 1.0) * CUGETSTRAIGHTLEN(i) / 2.0);
+    } else {
+      value = cdouble(std::log(CUGETSTRAIGHTLEN(i)), alpha <= 0.0 ? alpha + kPi : alpha - kPi);
+      if (tip) value -= (std::log(4.0) + logChord(p)) / 2.0;
+    }
+  } else if (within(BIGZ - 1.0, CUNODETOL) && within(BIGZ - 1.0, cuNodeZoneLocal(i + 1, i))) {
     end = LTRUE;
-    value = -logChord(i);
     const int q = CUGETELTNEXT(i + 1);
-    if (q != 0 && isTrue(LFCUTIP(q))) {
-      value += cdouble(0.0, alpha <= 0.0 ? kPi : -kPi);
-      value += (std::log(4.0) + logChord(q)) / 2.0;
+    const bool tip = q != 0 && isTrue(LFCUTIP(q));
+    if (!tip && cx::norm2(BIGZ - 1.0) > 0.0) {
+      value = curvedLog(i, LAMBDA, BIGZ) - std::log(std::abs(BIGZ - 1.0) * CUGETSTRAIGHTLEN(i) / 2.0);
+    } else {
+      value = -logChord(i);
+      if (tip) {
+        value += cdouble(0.0, alpha <= 0.0 ? kPi : -kPi);
+        value += (std::log(4.0) + logChord(q)) / 2.0;
+      }
     }
   } else {
-    const cdouble plus = BIGZ + 1.0;
-    value = cuLog((BIGZ - 1.0) * std::conj(plus) / std::norm(plus));
-    if (BIGZ.real() > -1.0 && BIGZ.real() < 1.0) {
-      const double h = CUGETDYMIMA(i);
-      if (LAMBDA.imag() < 0.0 && value.imag() >= 0.0 && BIGZ.imag() <= h + CUNODETOL)
-        value -= kTwoPiI;
-      else if (LAMBDA.imag() >= 0.0 && value.imag() < 0.0 && BIGZ.imag() >= h - CUNODETOL)
-        value += kTwoPiI;
-    }
+    value = curvedLog(i, LAMBDA, BIGZ);
   }
   g_logz.store(BIGZ, i, value, start, end);
 }
+
+namespace {
+
+// The zone an element at a node would take alone, in metres.
+double ownZone(int e) {
+  return CUNODETOL * CUGETSTRAIGHTLEN(e) * (isTrue(LFCUTIP(e)) ? 1.0 : 0.5);
+}
+
+}  // namespace
+
+double cuNodeZone(int n) {
+  // A millionth inside, so that a point typed at the zone's round distance from a joint of two
+  // equal elements lies outside for both whatever their rounding.
+  constexpr double kInside = 1.0 - 1.0e-6;
+  const int p = CUGETELTPREV(n), q = CUGETELTNEXT(n);
+  double r = 0.0;
+  if (p != 0) r = ownZone(p);
+  if (q != 0) r = p != 0 ? std::min(r, ownZone(q)) : ownZone(q);
+  return r * kInside;
+}
+
+double cuNodeZoneLocal(int n, int e) {
+  const double scale = isTrue(LFCUTIP(e)) ? CUGETSTRAIGHTLEN(e) : 0.5 * CUGETSTRAIGHTLEN(e);
+  return cuNodeZone(n) / scale;
+}
+
+int cuTipInner(int e) { return CUGETELTPREV(e) != 0 ? e : e + 1; }
 
 cdouble CUTIPCHI(const cdouble& z, int e) {
   cdouble a = CUGETNODEZ(e), b = CUGETNODEZ(e + 1);
@@ -339,7 +388,7 @@ cdouble CUTIPLOG(const cdouble& CHI, int e, LOGICAL& second, LOGICAL& node) {
     return g_tiplog.value;
   }
   cdouble L;
-  if (within(CHI - 1.0, CUNODETOL)) {
+  if (within(CHI - 1.0, CUNODETOL) && within(CHI - 1.0, cuNodeZoneLocal(cuTipInner(e), e))) {
     // What remains at the inner node once log(z - node) is taken out: a curved neighbour
     // carries half of its real part, so a tip neighbour, which carries its own, leaves this
     // element the whole. The imaginary parts of two tip elements meet at the mean of the sides.

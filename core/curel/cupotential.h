@@ -26,17 +26,25 @@ inline constexpr double CUINV2PI = 0.15915494309189535;
 inline constexpr double CUFARRADIUS = 1.3;  // curved elements: far field beyond |BIGZ|
 inline constexpr double CUTIPSWITCH = 3.5;  // tip elements: far field beyond |2 CHI - 1|
 
-// log((BIGZ - 1)/(BIGZ + 1)) of curved element i with its cut moved onto the element, or the
-// node value within 1e-4 of BIGZ = -1 (start flag) or +1 (end flag), with the tip terms of a tip
-// element ending or starting there.
+// log((BIGZ - 1)/(BIGZ + 1)) of curved element i with its cut moved onto the element. Within the
+// node zone (at most 1e-4) of BIGZ = -1 (start flag) or +1 (end flag) the modulus of
+// log(z - node) is taken out and its angle kept; on the node itself, or where a tip element ends
+// or starts there, the node value with the tip terms.
 void CULOGZ(cdouble& value, int i, const cdouble& LAMBDA, const cdouble& BIGZ, LOGICAL& start,
             LOGICAL& end);
+// Radius in metres of the node zone of node n, where its elements take their node values: the
+// least of the zones they would take alone (CUNODETOL of half the chord of a curved element, of
+// the chord of a tip element), a hair inside it. Every element at a joint so drops the singular
+// logarithm it shares with its neighbour at the same distance, and the two cancel on both sides.
+double cuNodeZone(int n);
+// The node zone of node n in the local coordinate of element e (BIGZ or CHI).
+double cuNodeZoneLocal(int n, int e);
 // CHI of tip element e at z: 0 at its tip, 1 at its inner node.
 cdouble CUTIPCHI(const cdouble& z, int e);
 // Root of CHI: the principal one on the element's line strip, else the one with Im > 0.
 cdouble CUTIPROOT(const cdouble& CHI, int e);
-// log((s - 1)/(s + 1)) of the tip root s, or the inner-node value within 1e-4 of CHI = 1 (node
-// flag); the second flag is always false.
+// log((s - 1)/(s + 1)) of the tip root s, or the inner-node value within the node zone (at most
+// 1e-4) of CHI = 1 (node flag); the second flag is always false.
 cdouble CUTIPLOG(const cdouble& CHI, int e, LOGICAL& second, LOGICAL& node);
 // The tip coordinate and its root and logarithm under the names the check prints them by.
 inline cdouble CUCHITIP(const cdouble& z, int e) { return CUTIPCHI(z, e); }
@@ -111,6 +119,8 @@ cdouble cuBigZ(const cdouble& z, int i);
 bool cuDoublet(int i);
 // The element across the inner node of tip element e (0 for none).
 int cuTipNeighbour(int e);
+// The inner node of tip element e.
+int cuTipInner(int e);
 // Whether the inner node of tip element e joins another tip element: a string of two tip
 // elements, whose inner-node terms each element then carries whole.
 bool cuTipJoinsTip(int e);

@@ -10,6 +10,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/keywords.h"
+#include "core/elements/linesinks.h"
 #include "core/elements/superposition.h"
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
@@ -184,11 +185,12 @@ bool swappable(int i, int j) { return i >= 1 && i <= MAXDR && j >= 1 && j <= MAX
 
 void saveLine(std::string_view line) { WRITEGUISAVELINE(line, static_cast<int>(FILENAMELEN)); }
 
-// The keyword of a kind and its element line: ends, the kind's values, control points, label.
+// The keyword of a kind and its element line: ends, the kind's values, control points (when
+// `withNcp`), label.
 constexpr std::string_view kKindWords[NDRKINDS + 1] = {"", "  crack", "  canal", "  leak",
                                                        "  drain", "  imperm"};
 
-std::string elementLine(int i) {
+std::string elementLine(int i, bool withNcp) {
   const DrData& d = DRDATA;
   std::vector<LinePart> parts = {d.DRZ1[i].real(), d.DRZ1[i].imag(), d.DRZ2[i].real(),
                                  d.DRZ2[i].imag()};
@@ -206,7 +208,7 @@ std::string elementLine(int i) {
       break;
   }
   const std::string ncp = std::to_string(d.DRNCP[i]);
-  parts.emplace_back(ncp);
+  if (withNcp) parts.emplace_back(ncp);
   LabelText label;
   LABELFROMINTS(d.DRLABEL[i], label);
   const std::string text = projectLabel(label);
@@ -271,9 +273,19 @@ void DRWRITE() {
           kind = 0;
         }
       }
+      std::string line = elementLine(i, true);
+      if (line.size() > static_cast<std::size_t>(LINECOLUMNS)) {
+        // Too long for the reader with its control points: they go on a CONT line before it.
+        if (d.DRNCP[i] != ncp) {
+          ncp = d.DRNCP[i];
+          saveLine("  cont " + std::to_string(ncp));
+          kind = 0;
+        }
+        line = elementLine(i, false);
+      }
       const int k = d.DRKIND[i] >= 1 && d.DRKIND[i] <= NDRKINDS ? d.DRKIND[i] : DRDRAIN;
       if (k != kind) saveLine(kKindWords[k]);
-      saveLine(elementLine(i));
+      saveLine(line);
       kind = k;
     }
   saveLine("  return");
@@ -367,6 +379,14 @@ void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float
   }
   if (illegal()) {
     writeLines(3, {kElementParams});
+    ++DRINPUT.refused;
+    return;
+  }
+  // Shorter than its coordinates resolve: measured as a line-sink's length.
+  static constexpr std::string_view kNames[] = {"", "CRACK", "CANAL", "LEAKY WALL", "DRAIN",
+                                                "IMPERMEABLE WALL"};
+  if (lsRefuseShort(a, b, kNames[kind])) {
+    P().LILLEGAL = LTRUE;
     ++DRINPUT.refused;
     return;
   }

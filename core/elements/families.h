@@ -90,9 +90,9 @@ cfloat boxOutR4AtZ8(FamilyPoint& p) {
   F(c, p.box, p.layer, p.z8);
   return c;
 }
-template <auto F>  // cfloat F(int box, int layer, const cfloat& z)
-cfloat boxValueR4(FamilyPoint& p) {
-  return F(p.box, p.layer, p.z4);
+template <auto F>  // cfloat F(int box, int layer, const cdouble& z)
+cfloat boxValueR4AtZ8(FamilyPoint& p) {
+  return F(p.box, p.layer, p.z8);
 }
 template <auto F>  // cdouble F(int box, int layer, const cdouble& z)
 cdouble boxValueR8(FamilyPoint& p) {
@@ -308,12 +308,12 @@ inline constexpr Family AREAS{
     .prefix = "AR",
     .omegaGiven = {.r4 = member::valueR4AtZ8<AROMEGAGIVEN>},
     .omegaDep = {.r4 = member::valueR4AtZ8<AROMEGADEP>},
-    .omegaBox = {.r4 = member::boxValueR4<AROMEGASB>},
+    .omegaBox = {.r4 = member::boxValueR4AtZ8<AROMEGASB>},
     .phiGiven = member::phiR4AtZ8<ARPHIGIVEN>,
     .phiDep = member::phiR4AtZ8<ARPHIDEP>,
     .dischGiven = {.r4 = member::valueR4AtZ8<ARDISCHGIVEN>},
     .dischDep = {.r4 = member::valueR4AtZ8<ARDISCHDEP>},
-    .dischBox = {.r4 = member::boxValueR4<ARDISCHSB>},
+    .dischBox = {.r4 = member::boxValueR4AtZ8<ARDISCHSB>},
     .leakGiven = {.r4 = member::leakR4AtZ8<ARLEAKGIVEND>},
     .leakDep = {.r4 = member::leakR4AtZ8<ARLEAKDEPD>},
     .collection = SOFAR,

@@ -17,6 +17,7 @@
 #include "core/curel/cuservices.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/shell/readers.h"
 
 namespace core {
 
@@ -136,12 +137,29 @@ cdouble coverSum(int layer, const cdouble& z, bool discharge) {
   }
   if (!any) return sum;
   const std::span<const bool> flags(direct, static_cast<std::size_t>(boxes) + 1);
-  const cfloat z4 = narrow(z);
   if (discharge)
-    return sum + wide(WLDISCHCOV(layer, z4, flags) + LSDISCHCOV(layer, z4, flags) +
-                      ARDISCHCOV(layer, z4, flags));
-  return sum + wide(WLOMEGACOV(layer, z4, flags) + LSOMEGACOV(layer, z4, flags) +
-                    AROMEGACOV(layer, z4, flags));
+    return sum + wide(WLDISCHCOV(layer, z, flags) + LSDISCHCOV(layer, z, flags) +
+                      ARDISCHCOV(layer, z, flags));
+  return sum + wide(WLOMEGACOV(layer, z, flags) + LSOMEGACOV(layer, z, flags) +
+                    AROMEGACOV(layer, z, flags));
+}
+
+// Side, half side, radii, column and row centres, box centres and the upper-right corner from
+// the lower-left corner, the side and the counts of boxes.
+void layOut(SbCom& s) {
+  s.SBRNEAR = s.SBSIDE / 1.4142135f;
+  s.SBHALF = 0.5f * s.SBSIDE;
+  s.SBXC[1] = s.SBX1 + s.SBHALF;
+  for (int i = 2; i <= s.NXBOX; ++i) s.SBXC[i] = s.SBXC[i - 1] + s.SBSIDE;
+  s.SBYC[1] = s.SBY1 + s.SBHALF;
+  for (int j = 2; j <= s.NYBOX; ++j) s.SBYC[j] = s.SBYC[j - 1] + s.SBSIDE;
+  for (int j = 1; j <= s.NYBOX; ++j)
+    for (int i = 1; i <= s.NXBOX; ++i) s.SBCENTRE[i + (j - 1) * s.NXBOX] = cfloat(s.SBXC[i], s.SBYC[j]);
+  s.SBX2 = s.SBXC[s.NXBOX] + s.SBHALF;
+  s.SBY2 = s.SBYC[s.NYBOX] + s.SBHALF;
+  s.SBCENTRE[s.NBOX + 1] = cfloat((s.SBX1 + s.SBX2) * 0.5f, (s.SBY1 + s.SBY2) * 0.5f);
+  const float w = s.SBX2 - s.SBX1, h = s.SBY2 - s.SBY1;
+  s.SBRFAR = 0.5f * std::sqrt(w * w + h * h);
 }
 
 // A grid that cannot be built: nothing of the old grid is used any more, and superblocks are off
@@ -222,24 +240,40 @@ void SBMAKEGRID(int& error) {
   s.SBSIDE = side;
   s.NYBOX = static_cast<std::int32_t>(ny);
   s.NBOX = s.NXBOX * s.NYBOX;
-  s.SBRNEAR = s.SBSIDE / 1.4142135f;
-  s.SBHALF = 0.5f * s.SBSIDE;
-  s.SBXC[1] = s.SBX1 + s.SBHALF;
-  for (int i = 2; i <= s.NXBOX; ++i) s.SBXC[i] = s.SBXC[i - 1] + s.SBSIDE;
-  s.SBYC[1] = s.SBY1 + s.SBHALF;
-  for (int j = 2; j <= s.NYBOX; ++j) s.SBYC[j] = s.SBYC[j - 1] + s.SBSIDE;
-  for (int j = 1; j <= s.NYBOX; ++j)
-    for (int i = 1; i <= s.NXBOX; ++i) s.SBCENTRE[i + (j - 1) * s.NXBOX] = cfloat(s.SBXC[i], s.SBYC[j]);
-  s.SBX2 = s.SBXC[s.NXBOX] + s.SBHALF;
-  s.SBY2 = s.SBYC[s.NYBOX] + s.SBHALF;
-  s.SBCENTRE[s.NBOX + 1] = cfloat((s.SBX1 + s.SBX2) * 0.5f, (s.SBY1 + s.SBY2) * 0.5f);
+  layOut(s);
   SBCOVERSTALE(false);  // its boxes were those of the old grid
   writeLines(4, {"THE COORDINATES OF THE UPPER RIGHT CORNER OF THE BOX WINDOW ",
                  "ARE " + fmtE(s.SBX2, 13, 5) + fmtE(s.SBY2, 13, 5)});
   error = 0;
   s.SBON = LTRUE;
-  const float w = s.SBX2 - s.SBX1, h = s.SBY2 - s.SBY1;
-  s.SBRFAR = 0.5f * std::sqrt(w * w + h * h);
+}
+
+bool SBGRIDMATCHES() {
+  const SbCom& s = SBCOM;
+  if (s.NBOX == 0) return true;
+  if (s.NXBOX < 1 || s.NXBOX > MAXSBCOLS || s.NYBOX < 1 || s.NYBOX > MAXSBCOLS ||
+      s.NBOX != s.NXBOX * s.NYBOX)
+    return false;
+  const auto within = [](float v) { return std::fabs(v) <= kMaxCoordinate; };
+  if (!within(s.SBX1) || !within(s.SBY1) || !(s.SBSIDE > 0.0f) ||
+      !within(s.SBX1 + static_cast<float>(s.NXBOX) * s.SBSIDE) ||
+      !within(s.SBY1 + static_cast<float>(s.NYBOX) * s.SBSIDE))
+    return false;
+  SbCom made = s;
+  layOut(made);
+  // Equal within what another build's rounding may leave.
+  const float scale = std::max({std::fabs(s.SBX1), std::fabs(s.SBY1), std::fabs(made.SBX2),
+                                std::fabs(made.SBY2), s.SBSIDE});
+  const auto same = [&](float a, float b) { return std::fabs(a - b) <= 1e-6f * scale; };
+  bool ok = same(s.SBX2, made.SBX2) && same(s.SBY2, made.SBY2) &&
+            same(s.SBHALF, made.SBHALF) && same(s.SBRNEAR, made.SBRNEAR) &&
+            same(s.SBRFAR, made.SBRFAR);
+  for (int i = 1; i <= s.NXBOX; ++i) ok = ok && same(s.SBXC[i], made.SBXC[i]);
+  for (int j = 1; j <= s.NYBOX; ++j) ok = ok && same(s.SBYC[j], made.SBYC[j]);
+  for (int b = 1; b <= s.NBOX + 1; ++b)
+    ok = ok && same(s.SBCENTRE[b].real(), made.SBCENTRE[b].real()) &&
+         same(s.SBCENTRE[b].imag(), made.SBCENTRE[b].imag());
+  return ok;
 }
 
 int SBBOXOF(const cdouble& z) {

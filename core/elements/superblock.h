@@ -122,6 +122,9 @@ bool SBCOLUMNSOK(int nx);
 // grid of more boxes than the tables hold, or whose boxes are more than ten times higher than
 // the window, is refused: superblocks go off and NXBOX stays.
 void SBMAKEGRID(int& error);
+// The grid as a file gave it is the one its lower-left corner, box side and counts of boxes make
+// (true without a grid).
+bool SBGRIDMATCHES();
 void SBLAYOUT();
 void SBRESET();
 

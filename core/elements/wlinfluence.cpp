@@ -265,7 +265,7 @@ void WLDISCHDEP(cfloat& out, int layer, const cdouble& z) {
   }
 }
 
-float WLPHITRANS(int layer, const cfloat& z) {
+float WLPHITRANS(int layer, const cdouble& z) {
   if (!layerOk(layer)) return 0.0f;
   const WlData& d = WLDATA;
   const int nt = d.NTRANS[layer];
@@ -279,7 +279,7 @@ float WLPHITRANS(int layer, const cfloat& z) {
   return phi;
 }
 
-void WLDISCHTRANS(cfloat& out, int layer, const cfloat& z) {
+void WLDISCHTRANS(cfloat& out, int layer, const cdouble& z) {
   out = cfloat(0.0f, 0.0f);
   if (layerOk(layer)) addTransientDisch(WLDATA, layer, z, out);
 }

@@ -137,6 +137,19 @@ void keepModel() {
   dbSlotsUsed(MAXDB);  // the read may write any doublet slot
 }
 
+// The box grid a file holds must be the one its corner, side and counts make; the series and
+// the families' near lists are then made again from the solved strengths the file holds, so that
+// the heads the boxes give are those of the elements, whatever the file's series held.
+void remakeSuperblocks(int& status) {
+  if (SBCOM.NBOX == 0) return;
+  if (!SBGRIDMATCHES()) {
+    writeLines(3, {"+++SUPERBLOCK BOXES IN THE FILE DO NOT MATCH THEIR WINDOW; I/O ABORTED+++"});
+    status = -2;
+    return;
+  }
+  SBSETUP();
+}
+
 }  // namespace
 
 void solRestoreModel() {
@@ -202,6 +215,7 @@ void IOSOLUTION(int mode, int unit, int& status) {
     }
   }
   if (mode != BIN_READ) return;
+  if (status == 0) remakeSuperblocks(status);
   if (status != 0) {
     solRestoreModel();
     return;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,8 @@ constexpr std::size_t kBufferSize = 1 << 16;
 // Written and read by the file slots' open, close and lookup alone.
 constinit FioSlot g_slots[FIO_MAXOPEN];
 int g_openings = 0;  // written by fioOpen; read by fioOpenSerial through the slots
+// Units of fioWholeOnly, 0 where free: written by fioWholeOnly; read by fioCloseAll.
+int g_wholeOnly[FIO_MAXOPEN]{};
 char g_buffers[FIO_MAXOPEN][kBufferSize];
 
 // errno of the last failed write, flush, close or rename; written by the slots' transfers and
@@ -325,7 +328,8 @@ int fioOpenReplace(int unit, std::string_view name, FileForm form) {
     if (unusable(info)) return FIO_ERR_NOT_REGULAR;
     if (S_ISCHR(info.st_mode)) return fioOpen(unit, canon, "UNKNOWN", form);
   }
-  // A file still being written when the program ends takes its name then, as it would have had.
+  // A file still being written when the program ends takes its name then, as it would have had
+  // (unless its unit is whole-only: see fioCloseAll).
   static const bool closesAtExit = std::atexit(fioCloseAll) == 0;
   (void)closesAtExit;
   if (FioSlot* held = findSlot(unit)) closeSlot(*held, false);
@@ -364,8 +368,25 @@ int fioClose(int unit, bool deleteFile) {
 }
 
 void fioCloseAll() {
-  for (FioSlot& s : g_slots)
-    if (s.unit != 0) closeSlot(s, false);
+  for (FioSlot& s : g_slots) {
+    if (s.unit == 0) continue;
+    const bool cutShort =
+        s.replace && std::find(std::begin(g_wholeOnly), std::end(g_wholeOnly), s.unit) !=
+                         std::end(g_wholeOnly);
+    closeSlot(s, cutShort);
+  }
+}
+
+void fioWholeOnly(int unit, bool on) {
+  if (unit < 1) return;
+  int* const end = std::end(g_wholeOnly);
+  int* held = std::find(std::begin(g_wholeOnly), end, unit);
+  if (!on) {
+    if (held != end) *held = 0;
+    return;
+  }
+  if (held == end) held = std::find(std::begin(g_wholeOnly), end, 0);
+  if (held != end) *held = unit;
 }
 
 bool fioIsOpen(int unit) { return findSlot(unit) != nullptr; }

@@ -65,7 +65,12 @@ int fioOpenReplace(int unit, std::string_view name, FileForm form);
 // deleteFile: close with status DELETE. Closing a unit that is not open is not an error. A unit
 // on which a write failed answers FIO_ERR_IO (and a unit of fioOpenReplace keeps the earlier file).
 int fioClose(int unit, bool deleteFile = false);
+// Closes every unit; called at the program's end too, where a file of fioOpenReplace takes its
+// name unless its unit is whole-only (then the earlier file stays).
 void fioCloseAll();
+// A unit lent for one command's file (on) or given back (off): its file is whole only when the
+// command closes it, so one still open at the program's end was cut short.
+void fioWholeOnly(int unit, bool on);
 
 bool fioIsOpen(int unit);
 std::string fioName(int unit);                 // full name of the connected file ("" when not open)

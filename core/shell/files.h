@@ -9,6 +9,7 @@
 
 #include <string_view>
 
+#include "core/shell/fileio.h"
 #include "core/shell/helpfiles.h"
 
 namespace core {
@@ -67,6 +68,7 @@ class TempUnit {
  public:
   explicit TempUnit(int kind, int freeMode = 1) : freeMode_(freeMode) {
     unit_ = GETTEMPUNIT(kind, status_);
+    fioWholeOnly(unit_, true);
   }
   ~TempUnit() { release(); }
   TempUnit(const TempUnit&) = delete;
@@ -78,6 +80,7 @@ class TempUnit {
   // Returns the unit now; FREETEMPUNIT's status (0 when nothing was lent).
   int release() {
     int st = 0;
+    fioWholeOnly(unit_, false);
     if (unit_ != 0) FREETEMPUNIT(unit_, freeMode_, st);
     unit_ = 0;
     return st;

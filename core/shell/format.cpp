@@ -285,20 +285,24 @@ std::string significant(T v, int digits) {
   return std::string(buf, r.ptr);
 }
 
+// With `digits` significant digits, unless the shortest form is no longer (0.3f: "0.3", never
+// "0.300000012"); 0: the shortest form.
+template <class T>
+std::string shorter(T v, int digits) {
+  std::string s = shortest(v);
+  if (digits == 0) return s;
+  std::string cut = significant(v, digits);
+  return cut.size() < s.size() ? cut : s;
+}
+
 std::string joinLine(std::span<const LinePart> parts, int digits) {
   std::string line;
   for (const LinePart& p : parts) {
     if (!line.empty()) line += ' ';
     switch (p.kind) {
       case LinePart::Kind::Text: line += p.text; break;
-      case LinePart::Kind::Double:
-        line += digits == 0 ? shortest(p.value) : significant(p.value, digits);
-        break;
-      case LinePart::Kind::Float: {
-        const float f = static_cast<float>(p.value);
-        line += digits == 0 ? shortest(f) : significant(f, digits);
-        break;
-      }
+      case LinePart::Kind::Double: line += shorter(p.value, digits); break;
+      case LinePart::Kind::Float: line += shorter(static_cast<float>(p.value), digits); break;
     }
   }
   return line;
@@ -368,11 +372,18 @@ std::string fmtPlace(double v) {
 }
 
 std::string fmtLine(std::span<const LinePart> parts, int& digits) {
+  // An indent (a first part of blanks only) goes before any digit does.
+  std::span<const LinePart> bare = parts;
+  if (!parts.empty() && parts[0].kind == LinePart::Kind::Text &&
+      parts[0].text.find_first_not_of(' ') == std::string_view::npos)
+    bare = parts.subspan(1);
   std::string line;
   for (int d : {0, 10, 9}) {
     digits = d;
-    line = joinLine(parts, d);
-    if (static_cast<int>(line.size()) <= LINECOLUMNS) break;
+    for (std::span<const LinePart> form : {parts, bare}) {
+      line = joinLine(form, d);
+      if (static_cast<int>(line.size()) <= LINECOLUMNS) return line;
+    }
   }
   return line;
 }

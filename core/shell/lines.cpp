@@ -170,6 +170,7 @@ bool readOneLine(int& beyond) {
   const int unit = unitOf(1);
   const bool console = isTrue(LFCONSOLENAME(fioNameView(unit)));
   if (console) {
+    switchChainRestart();
     READGUIALINE(LINEBUF.LINE, g_readLength);
     g_lineCut = g_readLength > static_cast<int>(LINELEN);
     if (g_lineCut) beyond = g_readLength;
@@ -185,6 +186,9 @@ bool readOneLine(int& beyond) {
     g_lineCut = fioLineCut(unit);
     beyond = fioLineCutColumn(unit);
   }
+  // A tab (numbers pasted from a spreadsheet) separates words as a blank does.
+  for (std::size_t k = 0; k < LINELEN; ++k)
+    if (LINEBUF.LINE[k] == '\t') LINEBUF.LINE[k] = ' ';
   OLINE(1) = LINEBUF.LINE.view();
   if (!isTrue(LFGUIREPLAY())) {
     if (console) put(1, unitOf(2), OLINE(1));

@@ -211,10 +211,20 @@ void solveSequence(Solve kind) {
                        "   IT AND THE STEPS AFTER IT ARE NOT SOLVED+++"});
         break;
       }
+      // A step refused or failed keeps the time and heads of the step before it, and ends
+      // the sequence: the steps after it would start from heads of another time.
+      const ModelState before = MODELSTATE;
       ADVANCETIME(m.ISTEP);
       SBSETOFF();
       SOSOLVE(m.ITERFLAG);
-      ITERATE(m.ITERFLAG);
+      if (!ITERATE(m.ITERFLAG)) {
+        MODELSTATE.TIME = before.TIME;
+        MODELSTATE.ISTEP = before.ISTEP;
+        MODELSTATE.LSTEP = before.LSTEP;
+        writeLines(3, {"+++TIME STEP" + fmtI(m.ISTEP, 4) + " NOT SOLVED; THE TIME STAYS AT" +
+                       fmtE(before.TIME, 13, 5) + "+++"});
+        break;
+      }
       soReportConditionMisses();
     }
   } else {

@@ -1,7 +1,11 @@
 #include "core/shell/switch.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <string>
 
+#include "core/aquifer/aqinput.h"
 #include "core/shell/bridge.h"
 #include "core/shell/fileio.h"
 #include "core/shell/files.h"
@@ -147,6 +151,48 @@ Next abandonNesting() {
   return leaveFileInput();
 }
 
+// The command files input was switched to at each nesting level since the console last gave a
+// line: a plain switch to one of those of its level would read the same lines again without end
+// (files that switch to each other), so it is refused. A CALL to a file read before is taken:
+// the level ends with the file.
+struct ChainEntry {
+  dev_t device;
+  ino_t inode;
+  int level;
+};
+constexpr int kChainLength = 64;  // a longer chain forgets its first files
+ChainEntry g_chain[kChainLength];
+int g_chainCount = 0;
+int g_chainNext = 0;  // the slot the next entry takes
+
+// The files of levels above LEVEL are forgotten (their level has ended).
+void forgetLevelsAbove(int level) {
+  int kept = 0;
+  ChainEntry left[kChainLength];
+  for (int k = 0; k < g_chainCount; ++k) {
+    const ChainEntry& e = g_chain[(g_chainNext - g_chainCount + k + kChainLength) % kChainLength];
+    if (e.level <= level) left[kept++] = e;
+  }
+  std::copy(left, left + kept, g_chain);
+  g_chainCount = kept;
+  g_chainNext = kept % kChainLength;
+}
+
+// The file is in the chain of LEVEL; false when it cannot be told.
+bool inChain(const struct stat& info, int level) {
+  for (int k = 0; k < g_chainCount; ++k) {
+    const ChainEntry& e = g_chain[k];
+    if (e.level == level && e.device == info.st_dev && e.inode == info.st_ino) return true;
+  }
+  return false;
+}
+
+void addToChain(const struct stat& info, int level) {
+  g_chain[g_chainNext] = {info.st_dev, info.st_ino, level};
+  g_chainNext = (g_chainNext + 1) % kChainLength;
+  g_chainCount = std::min(g_chainCount + 1, kChainLength);
+}
+
 // The unit holds a command file of the input: the input unit before this switch or one of the
 // levels of the nesting.
 bool readAsInput(int unit, int input) {
@@ -202,10 +248,19 @@ Next inputSwitch() {
       refusal = "+++NOT A REGULAR FILE: ";
     else if (readAsInput(fioUnitOf(name), s.SWMARK))
       refusal = "+++ALREADY READ AS INPUT: ";
+    struct stat info {};
+    const bool known = !fioIsNullDevice(name) && ::stat(std::string(name).c_str(), &info) == 0;
+    const int level = nested ? u.NESTLEVEL + 1 : u.NESTLEVEL;
+    if (refusal == nullptr && known && !nested && inChain(info, level))
+      refusal = "+++COMMAND FILES SWITCH IN A CYCLE; NOT READ AGAIN: ";
     if (refusal != nullptr) {
       slotUnit(kInputSlot) = s.SWMARK;
       writeFileNameError(refusal, name);
       return Next::Menu;
+    }
+    if (known) {
+      if (nested) forgetLevelsAbove(u.NESTLEVEL);  // a new level begins
+      addToChain(info, level);
     }
   }
 
@@ -232,6 +287,7 @@ Next inputSwitch() {
       if (fioIsOpen(s.SWMARK)) slotUnit(kInputSlot) = s.SWMARK;  // the console stays the input
       return Next::Menu;
     }
+    AQINPUTNEWFILE();
     return enterFileInput();
   }
 
@@ -620,6 +676,11 @@ void SWITCHCONSOLE() {
 }
 
 bool switchMenuReads() { return g_menuReads; }
+
+void switchChainRestart() {
+  g_chainCount = 0;
+  g_chainNext = 0;
+}
 
 int commandFileLine() {
   const int unit = slotUnit(kInputSlot);

@@ -42,6 +42,8 @@ void SWITCHCONSOLE();
 // than 72 characters, "switch [long path placeholder] " and its file name; the core then asks
 // for the whole path (GETGUILOADPATH) while the host's loading flag is set.
 std::string projectLoadCommand(std::string_view path);
+// A line was read from the console: command files met before may be switched to again.
+void switchChainRestart();
 // The SWITCH menu reads its next command (a start-up file of SWITCH commands may end there).
 bool switchMenuReads();
 // The number of the line last read from the command file that is the input now; 0 while the

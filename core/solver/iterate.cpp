@@ -238,19 +238,20 @@ Outcome iterations(LOGICAL iterflag) {
 
 }  // namespace
 
-void ITERATE(LOGICAL iterflag) {
+bool ITERATE(LOGICAL iterflag) {
   WASOLVENOTES();
   soKeepStrengths();
   const Outcome outcome = iterations(iterflag);
   if (outcome == Outcome::Solved) {
     soConditionCheckDue();
     detail::solver::g_presolve.armed = false;  // the new strengths stand on its constants
-    return;
+    return true;
   }
   // A failed command keeps the model as it was before it, the pre-solve's constants included.
   soRestoreStrengths();
   if (outcome == Outcome::Aborted) ISOLSTATE = 0;
   soUndoPresolve();
+  return false;
 }
 
 }  // namespace core

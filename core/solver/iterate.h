@@ -14,7 +14,9 @@ namespace core {
 // token 2 is absent, from a reply line. A negative maximum means no limit; 0 runs one iteration.
 // An accuracy below kSmallestIterAccuracy is raised to it with a message, and an iteration whose
 // solution stops converging ends with a message after kStallIterations iterations.
-void ITERATE(LOGICAL iterflag);
+// False when the parameters are refused or a solve fails: the strengths are then those from
+// before the command.
+bool ITERATE(LOGICAL iterflag);
 // Accuracy 0.05, iteration number 0, at most kDefaultMaxIterations iterations.
 void SOITERDEF();
 

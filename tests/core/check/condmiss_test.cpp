@@ -273,12 +273,12 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
       {"crack 3 m from a pumping well",
        kAquifer + well(3) + "DROO / CONT 3 / CRAC / -40 0 40 0 500 0.1 0.3 / RETU / SOLV / STOP",
        {"CRACK 1, LAYER 1", "FLOW ALONG IT (AS A HEAD) OFF BY 1.039 AT (2.944, 0)",
-        "MORE CONTROL POINTS (CONT)"},
+        "REMEDY: MORE CONTROL POINTS (CONT)+++"},
        1},
       {"leaky wall 3 m from a pumping well",
        kAquifer + well(3) + "DROO / CONT 3 / LEAK / -40 0 40 0 50 0.1 0.3 / RETU / SOLV / STOP",
        {"LEAKY WALL 1, LAYER 1", "FLOW THROUGH IT (AS A HEAD) OFF BY 1.814 AT (-10.5",
-        "MORE CONTROL POINTS (CONT)"},
+        "REMEDY: MORE CONTROL POINTS (CONT)+++"},
        1},
       {"one resistance area element of 200 m in uniform flow",
        kAquifer + "AREL / RESI / " + squares(1, "100 5") + "RETU / SOLV / STOP",
@@ -329,6 +329,12 @@ TEST_F(CondMissTest, NamedMissesShrinkWhenTheElementIsRefined) {
        kAquifer + well(3) + "DROO / CONT 3 / CRAC / -40 0 40 0 500 0.1 0.3 / RETU / SOLV / STOP",
        kAquifer + well(3) + "DROO / CONT 9 / CRAC / -40 0 40 0 500 0.1 0.3 / RETU / SOLV / STOP",
        "CRACK "},
+      {"leaky wall in uniform flow, CONT 3 and 5",
+       "AQUI / PERM 10 / THIC 10 / BASE -20 / RETU / REFE / 0 2000 0 / RETU / GIVE / UNIF 1 0 / "
+       "RETU / DROO / CONT 3 / LEAK / 0 -50 0 50 10 1 0.3 / RETU / SOLV / STOP",
+       "AQUI / PERM 10 / THIC 10 / BASE -20 / RETU / REFE / 0 2000 0 / RETU / GIVE / UNIF 1 0 / "
+       "RETU / DROO / CONT 5 / LEAK / 0 -50 0 50 10 1 0.3 / RETU / SOLV / STOP",
+       "LEAKY WALL "},
       {"leaky wall, CONT 3 and 9",
        kAquifer + well(3) + "DROO / CONT 3 / LEAK / -40 0 40 0 50 0.1 0.3 / RETU / SOLV / STOP",
        kAquifer + well(3) + "DROO / CONT 9 / LEAK / -40 0 40 0 50 0.1 0.3 / RETU / SOLV / STOP",
@@ -490,6 +496,51 @@ TEST_F(CondMissTest, NamedAmountsWithinAHalfOfTheLargestMiss) {
     std::printf("%s: named %.4g, largest of 4001 points %.4g\n", c.name, found->miss, truth);
     EXPECT_GE(found->miss, truth / 1.5);
     EXPECT_LE(found->miss, truth * 1.5);
+  }
+}
+
+// A line-sink beside wells misses most opposite a well: named there (within a tenth of its
+// length) with an amount within a factor 1.5 of the largest miss of 4001 points along it.
+TEST_F(CondMissTest, LineSinksBesideWellsNamedOppositeTheWell) {
+  using core::cdouble;
+  struct Case {
+    const char* name;
+    std::string wells, line;
+    cdouble z1, z2;
+    double head;
+  };
+  const std::string aquifer =
+      "AQUI / PERM 10 / THIC 10 / BASE -20 / RETU / REFE / 0 2000 20 / RETU / ";
+  const Case cases[] = {
+      {"two wells 3 m off", "-60 3 300 0.3 / 60 3 300 0.3", "-200 0 200 0 22.3", {-200, 0},
+       {200, 0}, 22.3},
+      {"one well 3 m off", "-60 3 300 0.3", "-200 0 200 0 19.5", {-200, 0}, {200, 0}, 19.5},
+      {"a well 1 m off a short one", "-40 -1 300 0.3", "-50 0 50 0 20", {-50, 0}, {50, 0}, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    runMain(lines(aquifer + "WELL / GIVE / " + c.wells + " / RETU / LINE / HEAD / " + c.line +
+                  " / RETU / SOLV / STOP"));
+    const core::CondMissReport r = core::soConditionMisses();
+    const core::CondMiss* found = nullptr;
+    for (const core::CondMiss& m : r.misses)
+      if (m.element == "HEAD LINE-SINK 1") found = &m;
+    ASSERT_NE(found, nullptr) << console();
+    double truth = 0.0;
+    cdouble where;
+    for (int k = 0; k <= 4000; ++k) {
+      const cdouble z = c.z1 + (0.01 + 0.98 * k / 4000.0) * (c.z2 - c.z1);
+      const double d = headMiss(z, c.head);
+      if (d > truth) truth = d, where = z;
+    }
+    std::printf("%s: named %.4g at (%g, %g), largest of 4001 points %.4g at (%g, %g)\n", c.name,
+                found->miss, found->at.real(), found->at.imag(), truth, where.real(),
+                where.imag());
+    EXPECT_GE(found->miss, truth / 1.5);
+    EXPECT_LE(found->miss, truth * 1.5);
+    EXPECT_LE(std::abs(found->at - where), 0.1 * std::abs(c.z2 - c.z1));
   }
 }
 

@@ -247,6 +247,30 @@ TEST_F(DrWriteTest, BlockOfThreeKindsReadsBackSilently) {
   expectSame(before, after);
 }
 
+TEST_F(DrWriteTest, LineTooLongWithItsControlPointsTakesThemFromACONTLine) {
+  const std::string crack =
+      "-4512745.5 -5423256.5 -4512845.5 -5423356.5 1234.5677 0.25 0.3 [RIVER_SECTION_]";
+  run({"CONT 9", "CRAC", crack, "-10 0 10 0 5 0.5 0.25 7 [short]", "RETU"});
+  ASSERT_EQ(host().errors, Lines{});
+  ASSERT_EQ(DRNUMBER(), 2);
+  host().saveLines.clear();
+  DRWRITE();
+  const Lines expected = {"droot",
+                          "  rad 2",
+                          "  tol 0.001",
+                          "  layer 1",
+                          "  cont 9",
+                          "  crack",
+                          crack,
+                          "  -10 0 10 0 5 0.5 0.25 7 [short]",
+                          "  return"};
+  EXPECT_EQ(host().saveLines, expected);
+  const std::vector<Element> before = table();
+  readBack(host().saveLines);
+  EXPECT_TRUE(host().errors.empty()) << host().errors.front();
+  expectSame(before, table());
+}
+
 TEST_F(DrWriteTest, AllKindsLayersAndPoleSettingsReadBack) {
   AQCHKLAYER(3);
   run({"RAD 3", "TOL 0.0005", "LAYE 2", "IMPE", "1 1 2 2 2", "LEAK", "0 0 0 9 250 0.75 0.35 [wall]",

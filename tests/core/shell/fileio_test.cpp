@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/shell/files.h"
 #include "core/shell/testhooks.h"
 #include "core/shell/units.h"
 #include "support/core_fixture.h"
@@ -118,6 +119,36 @@ TEST_F(FileIoTest, CloseKeepsOrDeletes) {
   EXPECT_EQ(fioClose(12), 0);  // not open: no error
   EXPECT_FALSE(fioIsOpen(10));
   EXPECT_EQ(fioName(10), "");
+}
+
+TEST_F(FileIoTest, AOneCommandFileCutShortByTheProgramsEndKeepsTheEarlierFile) {
+  writeFile("ordflt.ra", "whole grid");
+  writeFile("trace.sav", "old traces");
+  {
+    // A grid being written when the program ends (fioCloseAll runs at its end).
+    TempUnit grid(FILE_BINARY);
+    ASSERT_TRUE(grid.ok());
+    ASSERT_EQ(fioOpenReplace(grid.unit(), "ordflt.ra", FileForm::Unformatted), 0);
+    ASSERT_EQ(fioWriteRecord(grid.unit(), "half", 4), 0);
+    // A file left open across commands on purpose takes its name as before.
+    ASSERT_EQ(fioOpenReplace(60, "trace.sav", FileForm::Unformatted), 0);
+    ASSERT_EQ(fioWriteRecord(60, "new traces", 10), 0);
+    fioCloseAll();
+  }
+  EXPECT_EQ(readFile("ordflt.ra"), "whole grid");
+  EXPECT_NE(readFile("trace.sav"), "old traces");
+  for (const auto& entry : fs::directory_iterator("."))
+    EXPECT_EQ(entry.path().filename().string().rfind(".ordflt", 0), std::string::npos)
+        << entry.path();
+
+  // Given back by its command, the unit's next file is kept at the end as any other.
+  {
+    TempUnit grid(FILE_BINARY);
+    ASSERT_EQ(fioOpenReplace(grid.unit(), "ordflt.ra", FileForm::Unformatted), 0);
+    ASSERT_EQ(fioWriteRecord(grid.unit(), "whole", 5), 0);
+    EXPECT_EQ(fioClose(grid.unit()), 0);
+  }
+  EXPECT_NE(readFile("ordflt.ra"), "whole grid");
 }
 
 TEST_F(FileIoTest, NamesAreCanonicalAbsolutePaths) {

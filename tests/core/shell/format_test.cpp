@@ -272,6 +272,17 @@ TEST(ProjectNumbers, LongLinesFallBackToTenThenNineDigits) {
   const std::string text79(79, 't');
   EXPECT_EQ(core::fmtLine({text79, v}, digits), text79 + " 1.23456789");
   EXPECT_EQ(digits, 9);
+
+  // An indent goes before a digit does.
+  const std::string word70 = "well" + std::string(66, 'w');
+  EXPECT_EQ(core::fmtLine({"   ", word70, 1.25, 0.5}, digits), word70 + " 1.25 0.5");
+  EXPECT_EQ(digits, 0);
+
+  // Cut to nine digits, no number grows past its shortest form: 0.3f stays "0.3".
+  const std::string text62(62, 't');
+  EXPECT_EQ(core::fmtLine({text62, 1234.5677f, 0.3f, v}, digits),
+            text62 + " 1234.5677 0.3 1.23456789");
+  EXPECT_EQ(digits, 9);
 }
 
 TEST(ProjectNumbers, RandomDoublesReadBackBitForBit) {

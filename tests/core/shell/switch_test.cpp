@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/aquifer/aqdata.h"
 #include "core/shell/bridge.h"
 #include "core/shell/fileio.h"
 #include "core/shell/files.h"
@@ -394,4 +395,19 @@ TEST_F(SwitchTest, StartUpFileWithoutRetuReturnsWhenItEnds) {
   EXPECT_TRUE(isTrue(IOSETTINGS.LOVERWRITE));
   expectConsoleInput();
   EXPECT_EQ(host().console, (Lines{"OVER ON", kEndOfFile[0], kEndOfFile[1]}));
+}
+
+TEST_F(SwitchTest, AFileSwitchedToDoesNotWriteIntoThePolygonAnEarlierFileSelected) {
+  writeFile("lake.dat",
+            "aquifer\n  perm 10\n  thic 20\n  base 0\n  ret\n"
+            "polygon\n  input LAKE\n  200 200\n  500 200\n  500 500\n  200 500\n  return\n"
+            "aquifer\n  polygon LAKE\n    perm 350 350 50\n  return\n");
+  writeFile("layer.dat", "aquifer\n  perm 5\n  thic 30\n  ret\n");
+  runMain({"SWIT lake.dat", "SWIT layer.dat"});
+  for (const std::string& line : host().errors) EXPECT_TRUE(contains(kEndOfFile, line)) << line;
+  double base = 0.0, k = 0.0, thickness = 0.0, porosity = 0.0;
+  LOGICAL set = LFALSE;
+  AQGETLAYER(1, base, k, thickness, porosity, set);
+  EXPECT_EQ(k, 5.0);
+  EXPECT_EQ(thickness, 30.0);
 }
