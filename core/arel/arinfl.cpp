@@ -181,6 +181,20 @@ cfloat arDischScaled(const cdouble& z, int e, float factor) {
 
 void ARQINFL(cfloat& W, const cdouble& z, int e) { W = arDischScaled(z, e, 1.0f); }
 
+LOGICAL LFARINELEM(const cdouble& z, int e) {
+  const cfloat* c = &ARDATA.ARZ[e][2];
+  if (!isTrue(ARDATA.ARCONVEX[e])) {
+    const cdouble corners[4] = {cdouble(c[0]), cdouble(c[1]), cdouble(c[2]), cdouble(c[3])};
+    return LFBNINLIST(z, 4, corners);
+  }
+  for (int k = 0; k < 4; ++k) {
+    const cdouble a(c[k]), b(c[(k + 1) % 4]);
+    const cdouble u = b - a, v = z - a;
+    if (u.real() * v.imag() - u.imag() * v.real() < 0.0) return LFALSE;
+  }
+  return LTRUE;
+}
+
 LOGICAL LFARINELEM(const cfloat& z, int e) {
   const cfloat* c = &ARDATA.ARZ[e][2];
   if (!isTrue(ARDATA.ARCONVEX[e])) return LFBNINLISTR4(z, 4, c);

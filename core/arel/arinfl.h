@@ -38,6 +38,8 @@ float ARPHIINFL(const cdouble& z, int e);
 void ARQINFL(cfloat& W, const cdouble& z, int e);
 // z inside element e or on one of its sides.
 LOGICAL LFARINELEM(const cfloat& z, int e);
+// The same for a point held in double precision: its offsets from the corners in double.
+LOGICAL LFARINELEM(const cdouble& z, int e);
 // Particular solution 0.5 (Re u)^2 in the frame of side 1 through the control point,
 // u = e^{-i theta}(z - zc), and its complex discharge, u itself and e^{-i theta}.
 float ARINTERIOR(const cfloat& z, int e);

@@ -97,9 +97,10 @@ void ends(int layer) {
   const LsData& d = LSDATA;
   writeLines(4, {"LAYER,EL.NR,     XS            YS           XE           YE       LABEL"});
   eachInRange(layer, [&](int i, int j) {
-    writeLines(4, {" " + fmtI(layer, 3) + "    " + fmtI(i, 3) + " " + e13(d.LSZ1[j].real()) +
-                   e13(d.LSZ1[j].imag()) + e13(d.LSZ2[j].real()) + e13(d.LSZ2[j].imag()) +
-                   label(j)});
+    writeLines(
+        4, {" " + fmtI(layer, 3) + "    " + fmtI(i, 3) + " " + fmtEPlace(d.LSZ1[j].real(), 13, 5) +
+            fmtEPlace(d.LSZ1[j].imag(), 13, 5) + fmtEPlace(d.LSZ2[j].real(), 13, 5) +
+            fmtEPlace(d.LSZ2[j].imag(), 13, 5) + label(j)});
   });
 }
 

@@ -122,6 +122,10 @@ template <auto F>  // float F(int layer, int boundary, const cfloat& z, float e)
 float leakR4(const FamilyLeakPoint& p) {
   return F(p.layer, p.boundary, p.z4, p.e4);
 }
+template <auto F>  // float F(int layer, int boundary, const cdouble& z, float e)
+float leakR4AtZ8(const FamilyLeakPoint& p) {
+  return F(p.layer, p.boundary, p.z8, p.e4);
+}
 template <auto F>  // double F(int layer, int boundary, const cdouble& z, double e)
 double leakR8(const FamilyLeakPoint& p) {
   return F(p.layer, p.boundary, p.z8, p.e8);
@@ -310,8 +314,8 @@ inline constexpr Family AREAS{
     .dischGiven = {.r4 = member::valueR4AtZ8<ARDISCHGIVEN>},
     .dischDep = {.r4 = member::valueR4AtZ8<ARDISCHDEP>},
     .dischBox = {.r4 = member::boxValueR4AtZ8<ARDISCHSB>},
-    .leakGiven = {.r4 = member::leakR4<ARLEAKGIVEN>},
-    .leakDep = {.r4 = member::leakR4<ARLEAKDEP>},
+    .leakGiven = {.r4 = member::leakR4AtZ8<ARLEAKGIVEND>},
+    .leakDep = {.r4 = member::leakR4AtZ8<ARLEAKDEPD>},
     .collection = SOFAR,
     .neq = ARNEQ,
     .pzc = member::pzc<ARPZC>,

@@ -233,7 +233,9 @@ const char* const kOutlineHeads[4] = {"\"lin-sink given\" \"\" -2", "\"line-sink
                                       "\"line-sink resistance\" \"\" -2",
                                       "\"line-sink multi-resis\"  \"\" -2"};
 
-std::string pointRecord(const cfloat& z) { return fmtE(z.real(), 13, 5) + fmtE(z.imag(), 13, 5); }
+std::string pointRecord(const cfloat& z) {
+  return fmtEPlace(z.real(), 13, 5) + fmtEPlace(z.imag(), 13, 5);
+}
 
 }  // namespace
 

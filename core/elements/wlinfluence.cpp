@@ -367,7 +367,8 @@ void WLWRITEBNA(int layer, int unit) {
   if (!isTrue(WLDATA.LWLDRAW) || !layerOk(layer)) return;
   eachWell(layer, [unit](int name, int k) {
     fioWriteLine(unit, "\"" + std::string(kOutlineNames[name]) + "\" \"\" 1");
-    fioWriteLine(unit, fmtE(WLDATA.ZW[k].real(), 13, 5) + fmtE(WLDATA.ZW[k].imag(), 13, 5));
+    fioWriteLine(unit,
+                 fmtEPlace(WLDATA.ZW[k].real(), 13, 5) + fmtEPlace(WLDATA.ZW[k].imag(), 13, 5));
   });
 }
 
