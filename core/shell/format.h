@@ -65,8 +65,9 @@ struct LinePart {
 inline constexpr int LINECOLUMNS = 80;
 
 // The parts joined by single blanks, the numbers in shortest form. When that line passes 80
-// columns, every number is written with 10, then 9 significant digits; `digits` tells which was
-// used (0: shortest). A line still too long with 9 digits is returned as it is.
+// columns, a first part of blanks only (an indent) is left out, then every number is written
+// with at most 10, then 9 significant digits (never longer than its shortest form); `digits`
+// tells which was used (0: shortest). A line still too long with 9 digits is returned as it is.
 std::string fmtLine(std::span<const LinePart> parts, int& digits);
 std::string fmtLine(std::initializer_list<LinePart> parts, int& digits);
 

@@ -275,8 +275,9 @@ void OrvikView::OpenProject(std::filesystem::path path) {
   solveState().ModelChanged();
   m_console->LoadFileIntoORVIK(name, [this, name, replace, before, window,
                                       coreWindow](int errors) {
-    std::vector<std::string> kept;
+    std::vector<std::string> kept, taken;
     if (before) kept = KeepModelAfterAdd(*before);
+    if (before) taken = SettingsTakenByAdd(*before);
     // The view stays: the core takes back its window, and with it the canvas the view it was
     // handed for.
     if (before && app().graphics != nullptr) {
@@ -310,11 +311,17 @@ void OrvikView::OpenProject(std::filesystem::path path) {
       }
       // A new label is said on the console; in the box only beside kept values.
       for (const std::string& line : relabelled) m_console->AddLine("Add: " + line);
-      if (kept.empty()) return;
+      if (kept.empty() && taken.empty()) return;
       std::string text = "The elements of '" + file + "' were added.";
-      text += "\n\nThe model keeps its own values where the file gives others:";
-      for (const std::string& line : kept) text += "\n  " + line;
-      text += "\nTo take the file's values, open it with Replace, or set them in the model.";
+      if (!kept.empty()) {
+        text += "\n\nThe model keeps its own values where the file gives others:";
+        for (const std::string& line : kept) text += "\n  " + line;
+        text += "\nTo take the file's values, open it with Replace, or set them in the model.";
+      }
+      if (!taken.empty()) {
+        text += "\n\nThe model takes these settings from the file:";
+        for (const std::string& line : taken) text += "\n  " + line;
+      }
       if (!relabelled.empty()) {
         text += "\n\nLabels stay unique:";
         for (const std::string& line : relabelled) text += "\n  " + line;
@@ -348,8 +355,14 @@ bool OrvikView::ModelChangedSinceSave() {
 bool OrvikView::SettleUnsavedChanges(bool forExit,
                                      const std::optional<std::filesystem::path>& open) {
   if (!ModelChangedSinceSave()) return true;
+  // Yes writes the whole model into the current file, which may be one that Save As (Selected)
+  // wrote a part of the model into: the question names it.
+  const std::string into = m_currentProjectFile.empty()
+                               ? std::string(" (a name is asked for)")
+                               : " into '" + m_currentProjectFile + "'";
   const int choice = ChoiceQuestion(
-      "The model has changed since it was last saved or opened. Save the changes first?",
+      "The model has changed since it was last saved or opened. Save the whole model" + into +
+          " first?",
       "Save Changes?", {"Yes", "No", "Cancel"});
   if (choice == kDoNotSave) return true;
   if (choice != kSaveFirst) return false;

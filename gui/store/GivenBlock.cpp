@@ -5,7 +5,6 @@
 
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreRoutines.h"
-#include "gui/util/FloatCompare.h"
 #include "gui/store/ProjectLine.h"
 
 namespace aem {
@@ -24,13 +23,14 @@ void ArrayContainer_c::SaveGiven(std::FILE* file) {
   std::complex<double> rainCentre;
   COREgvgetrainarea(rain, rainCentre, a, b, rainAngle);
 
-  double total = rain;
-  for (int layer = 1; layer <= layers; ++layer) {
+  // Each rate counts on its own: uniform flows that cancel in sum still act in their layers.
+  bool any = ponds > 0 || rain != 0.0;
+  for (int layer = 1; layer <= layers && !any; ++layer) {
     double q0 = 0.0, angle = 0.0;
     COREgvgetuniformflow(layer, q0, angle);
-    total += q0;
+    any = q0 != 0.0;
   }
-  if (ponds == 0 && AreDoublesNearlyEqual(total, 0.0)) return;
+  if (!any) return;
 
   std::fputs("given\n", file);
   for (int i = 1; i <= ponds; ++i) {
@@ -40,7 +40,7 @@ void ArrayContainer_c::SaveGiven(std::FILE* file) {
     std::fputs("  layer 1\n  pond\n", file);
     WriteProjectLine(file, {"   ", f(centre.real()), f(centre.imag()), f(radius), f(rate)});
   }
-  if (!AreDoublesNearlyEqual(rain, 0.0)) {
+  if (rain != 0.0) {
     std::fputs("  layer 1\n", file);
     WriteProjectLine(file, {"  rain", f(rain), f(rainCentre.real()), f(rainCentre.imag()), f(a), f(b),
                              f(rainAngle)});
@@ -48,7 +48,7 @@ void ArrayContainer_c::SaveGiven(std::FILE* file) {
   for (int layer = 1; layer <= layers; ++layer) {
     double q0 = 0.0, angle = 0.0;
     COREgvgetuniformflow(layer, q0, angle);
-    if (AreDoublesNearlyEqual(q0, 0.0)) continue;
+    if (q0 == 0.0) continue;
     std::fprintf(file, "  layer %d\n", layer);
     WriteProjectLine(file, {"  uniflow", f(q0), f(angle)});
   }

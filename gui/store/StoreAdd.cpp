@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/shell/format.h"
+#include "gui/aquifer/Aquifer.h"
 #include "gui/bridge/CoreGate.h"
 #include "gui/bridge/CoreRoutines.h"
 #include "gui/store/ArrayContainer.h"
@@ -47,6 +48,27 @@ void aquiferLine(int layer, const ModelBeforeAdd::Layer& model, const ModelBefor
                       num(v.model) + " kept; the file gives " + num(v.file));
 }
 
+std::array<double, 6> rainNow() {
+  std::array<double, 6> r{};
+  std::complex<double> centre;
+  COREgvgetrainarea(r[0], centre, r[3], r[4], r[5]);
+  r[1] = centre.real();
+  r[2] = centre.imag();
+  return r;
+}
+
+std::string rainText(const std::array<double, 6>& r) {
+  if (r[0] == 0.0) return "none";
+  return num(r[0]) + " in an ellipse of axes " + num(r[3]) + " and " + num(r[4]) + " at " +
+         point({r[1], r[2]}) + ", turned " + num(r[5]) + " degrees";
+}
+
+std::string uniformText(const std::array<double, 2>& u) {
+  return u[0] == 0.0 ? "none" : num(u[0]) + " at " + num(u[1]) + " degrees";
+}
+
+std::string onOff(bool on) { return on ? "on" : "off"; }
+
 }  // namespace
 
 ModelBeforeAdd TakeModelBeforeAdd(ArrayContainer_c& store) {
@@ -57,7 +79,13 @@ ModelBeforeAdd TakeModelBeforeAdd(ArrayContainer_c& store) {
     COREaqgetlayer(layer, l.base, l.conductivity, l.thickness, l.porosity, l.set);
     ModelBeforeAdd::Reference& r = m.references.emplace_back();
     COREgetrfpoint(layer, r.head, r.at, r.set);
+    std::array<double, 2>& u = m.uniformFlows.emplace_back();
+    COREgvgetuniformflow(layer, u[0], u[1]);
   }
+  m.rain = rainNow();
+  m.autoDoublets = GetPolyAquiferAutoDoublets();
+  m.doubletOrder = GetPolyAquiferDoubletOrder();
+  m.overspec = GetPolyAquiferOverspec();
   for (int k = 0; k < 4; ++k) {
     const ListRef all = store.All(kWellKinds[k]);
     m.wells[k] = all.Count();
@@ -96,6 +124,36 @@ std::vector<std::string> KeepModelAfterAdd(const ModelBeforeAdd& before) {
       COREputrfchanged(core::LTRUE);
     }
   });
+  return lines;
+}
+
+std::vector<std::string> SettingsTakenByAdd(const ModelBeforeAdd& before) {
+  std::vector<std::string> lines;
+  const auto taken = [&lines](const std::string& what, const std::string& file,
+                              const std::string& model) {
+    if (file != model) lines.push_back(what + ": " + file + " from the file; the model had " + model);
+  };
+  coreGate().Call(GateUse::Exchange, [&] {
+    const int layers = COREaqgetnlayers();
+    const int had = static_cast<int>(before.layers.size());
+    if (layers > had)
+      lines.push_back("layers: " + std::to_string(layers) + " from the file; the model had " +
+                      std::to_string(had));
+    for (int layer = 1; layer <= layers; ++layer) {
+      std::array<double, 2> file{};
+      COREgvgetuniformflow(layer, file[0], file[1]);
+      const std::array<double, 2> model =
+          layer <= had ? before.uniformFlows[layer - 1] : std::array<double, 2>{};
+      taken("uniform flow of layer " + std::to_string(layer), uniformText(file),
+            uniformText(model));
+    }
+    taken("rain", rainText(rainNow()), rainText(before.rain));
+  });
+  taken("automatic doublets", onOff(GetPolyAquiferAutoDoublets()), onOff(before.autoDoublets));
+  taken("order of the automatic doublets", std::to_string(GetPolyAquiferDoubletOrder()),
+        std::to_string(before.doubletOrder));
+  taken("overspecification of the automatic doublets", std::to_string(GetPolyAquiferOverspec()),
+        std::to_string(before.overspec));
   return lines;
 }
 

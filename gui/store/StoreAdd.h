@@ -3,7 +3,7 @@
 // keeps its window: gui/app/FileActions.cpp). What the model holds of those is taken before the
 // file is read (TakeModelBeforeAdd) and put back in the core after it, before the store takes the
 // model (KeepModelAfterAdd); each value the file gave otherwise is named in the lines returned,
-// for the user's box. The wells the file brings under a label a well of the model has already
+// for the user's box, and so is each setting the model takes from the file (SettingsTakenByAdd). The wells the file brings under a label a well of the model has already
 // get the next free "#N" label (RelabelAddedWells), so labels stay unique.
 #pragma once
 
@@ -32,6 +32,12 @@ struct ModelBeforeAdd {
   std::vector<Reference> references;  // one per layer of `layers`
   std::array<int, 4> wells{};         // the store's given, head, Theis and multi-aquifer wells
   std::vector<std::string> wellLabels;  // the labels of those wells
+  // Settings a file's lines set rather than add to: the uniform flow of each layer of `layers`
+  // (rate, angle), the rain (rate, centre x and y, axes a and b, angle), the automatic doublets.
+  std::vector<std::array<double, 2>> uniformFlows;
+  std::array<double, 6> rain{};
+  bool autoDoublets = true;
+  int doubletOrder = 0, overspec = 0;
 };
 
 // The model as it stands: the core's aquifer values and reference points, the store's wells (the
@@ -41,6 +47,10 @@ ModelBeforeAdd TakeModelBeforeAdd(ArrayContainer_c& store);
 // After the file's read, before the store imports: the values the file changed put back in the
 // core; a line for each ("porosity of layer 1: 0.25 kept; the file gives 0.3").
 std::vector<std::string> KeepModelAfterAdd(const ModelBeforeAdd& before);
+
+// After the file's read: a line for each setting the model took from the file ("uniform flow of
+// layer 1: 0.5 at 30 degrees from the file; the model had 0 at 0"), and for the layers it added.
+std::vector<std::string> SettingsTakenByAdd(const ModelBeforeAdd& before);
 
 // After the store imported the model: the added wells (those past the model's in each kind)
 // whose label a well of the model has take the next free "#N"; a line for each.

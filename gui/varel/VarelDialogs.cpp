@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "gui/dialogs/DialogManager.h"
 #include "gui/dialogs/FieldCheck.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/app/AppContext.h"
@@ -207,7 +208,8 @@ void ML_c::ValueDialog() {
   }
   ImGui::PopItemWidth();
   ImGui::Separator();
-  if (ImGui::Button("OK", ImVec2(width, 0.0f))) {
+  const ImVec2 button((width - ImGui::GetStyle().ItemSpacing.x) * 0.5f, 0.0f);
+  if (ImGui::Button("OK", button)) {
     const bool flag = !s_dialogIsAREL && s_dialog.useAquitardData;
     const std::string refusal = dialogRefusal(m_position, given != nullptr, leaky != nullptr, flag);
     if (!refusal.empty()) {
@@ -237,6 +239,15 @@ void ML_c::ValueDialog() {
     if (changed != 0) m_modified = 1;
     if (given == nullptr) SetUseAquitardData(flag ? 1 : 0);
     ReportModified();
+    m_dialogOpen = 0;
+    LinkToOwner();
+    ImGui::CloseCurrentPopup();
+  }
+  // Cancel, or Escape: the point as it was before the dialog (a point added for it goes).
+  if (ImGuiCancelButton(button)) {
+    RemoveFromPickList();
+    DialogManager::Cancelled(this);
+    m_position = s_dialog.position;
     m_dialogOpen = 0;
     LinkToOwner();
     ImGui::CloseCurrentPopup();

@@ -242,6 +242,54 @@ TEST_F(FileActionsTest, ProjectAddedWithErrorsLeavesNoCurrentFile) {
   EXPECT_EQ(readFile(dir_ / "good.dat"), good);
 }
 
+// A valid file added after one that selected a polygon in AQUIFER is read without an error, and
+// the Notice names the settings the model takes from it.
+TEST_F(FileActionsTest, AddReadsAValidFileWithoutErrorsAndNamesTheSettingsItTakes) {
+  writeFile(dir_ / "lake.dat",
+            "aquifer\n  perm 10\n  thic 20\n  base 0\n  por 0.3\n  ret\n"
+            "polygon\n  input LAKE\n  200 200\n  500 200\n  500 500\n  200 500\n  return\n"
+            "aquifer\n  polygon LAKE\n    perm 350 350 50\n  return\nswitch\n  end\n");
+  writeFile(dir_ / "local.dat",
+            "aquifer\n  perm 10\n  thic 20\n  base 0\n  por 0.3\n  ret\n"
+            "given\n  rain 0.001 0 0 500 500 0\n  uniflow 0.5 30\n  return\n"
+            "well\n  given\n  0 0 300 0.3 [W1]\n  return\nswitch\n  end\n");
+  view().OpenProject(dir_ / "lake.dat");
+  ASSERT_TRUE(errorBoxes(view(), boxes_).empty());
+  view().OpenProject(dir_ / "local.dat");  // added to the model (answer 1)
+  EXPECT_EQ(errorBoxes(view(), boxes_), std::vector<std::string>{});
+  EXPECT_EQ(Access::titleFile(view()), "Unsaved model (local.dat added)");
+  std::string notice;
+  for (const std::string& box : boxes_)
+    if (box.rfind("Notice: ", 0) == 0) notice = box;
+  EXPECT_NE(notice.find("\n  uniform flow of layer 1: 0.5 at 30 degrees from the file; the model "
+                        "had none"),
+            std::string::npos)
+      << notice;
+  EXPECT_NE(notice.find("\n  rain: 0.001 in an ellipse of axes 500 and 500 at (0, 0), turned 0 "
+                        "degrees from the file; the model had none"),
+            std::string::npos)
+      << notice;
+}
+
+// After Save As (Selected) the current file holds a part of the model: the unsaved-changes
+// question says the whole model goes into it.
+TEST_F(FileActionsTest, SaveChangesQuestionNamesTheFileTheWholeModelGoesInto) {
+  writeFile(dir_ / "model.dat", "poly\ninput SQ\n0 0\n10 0\n10 10\nretu\nswitch\n  end\n");
+  view().OpenProject(dir_ / "model.dat");
+  const fs::path part = dir_ / "part.dat";
+  pend(FileAction::SaveSelected, part);
+  view().ProcessFileAction();
+  ASSERT_EQ(view().CurrentProjectFile(), part.string());
+  add(square(20, 0, 10), "SQ2");
+  ASSERT_TRUE(view().ModelChangedSinceSave());
+  asked_.clear();
+  answer_ = 1;  // No
+  EXPECT_TRUE(view().SettleUnsavedChanges(false));
+  EXPECT_EQ(asked_, std::vector<std::string>{
+                        "Save Changes?: The model has changed since it was last saved or opened. "
+                        "Save the whole model into '" + part.string() + "' first?"});
+}
+
 // Save As of a name without an extension writes it with ".dat", which the Open browser lists.
 TEST_F(FileActionsTest, SaveAddsDatToANameWithoutExtension) {
   const struct {

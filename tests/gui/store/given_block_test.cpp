@@ -25,13 +25,18 @@ class GivenBlockTest : public PolygonTest {
   }
 };
 
-TEST_F(GivenBlockTest, NothingWithoutRatesOrPonds) {
+TEST_F(GivenBlockTest, NothingWithoutRatesOrPondsEvenRatesThatCancel) {
   threeLayers();
   EXPECT_EQ(block(), "");
-  // Rates that cancel count as none.
+  // Uniform flows of opposite signs act in their own layers: both are kept.
   core::GVSETUNIFORM(1, 0.5f, 0.0f);
   core::GVSETUNIFORM(2, -0.5f, 0.0f);
-  EXPECT_EQ(block(), "");
+  EXPECT_EQ(block(), "given\n  layer 1\n  uniflow 0.5 0\n  layer 2\n  uniflow -0.5 0\n return\n");
+  // Rain that balances a uniform flow's number is kept too.
+  core::GVSETUNIFORM(2, 0.0f, 0.0f);
+  core::GVSETRAIN(-0.5f, core::cfloat(0.0f, 0.0f), 10.0f, 10.0f, 0.0f);
+  EXPECT_EQ(block(),
+            "given\n  layer 1\n  rain -0.5 0 0 10 10 0\n  layer 1\n  uniflow 0.5 0\n return\n");
 }
 
 TEST_F(GivenBlockTest, PondsAndRainUnderLayerOneUniformFlowPerLayer) {
