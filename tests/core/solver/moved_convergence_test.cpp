@@ -20,20 +20,6 @@ namespace {
 
 using Place = std::function<std::string(double x, double y)>;
 
-std::string num(double v) {
-  std::ostringstream s;
-  s.precision(12);
-  s << v;
-  return s.str();
-}
-
-std::vector<std::string> split(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream s(text);
-  for (std::string l; std::getline(s, l);) out.push_back(l);
-  return out;
-}
-
 struct Model {
   const char* name;
   std::function<std::string(const Place& at)> script;
