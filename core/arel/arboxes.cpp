@@ -122,6 +122,13 @@ cfloat sideClosed(int e, int h, const cfloat& Z, bool inside) {
 cfloat localCoord(const cfloat& z, const cfloat& za, const cfloat& zb) {
   return cx::divWide(2.0f * z - za - zb, zb - za);
 }
+// The same from a point whose offsets are formed in double precision where single does not
+// hold it.
+cfloat localCoord(const ArPoint& z, const cfloat& za, const cfloat& zb) {
+  if (z.single) return localCoord(z.z4, za, zb);
+  const cdouble n = 2.0 * z.z8 - wide(za) - wide(zb);
+  return cx::divWide(cfloat(static_cast<float>(n.real()), static_cast<float>(n.imag())), zb - za);
+}
 
 // Entries of the layer in slot b: the first index and the count.
 struct Range {
@@ -322,7 +329,7 @@ namespace {
 // Unit value of term h (1-4 a side, 5 the area term) of element e at z, by the side's series far
 // from it, else its closed form; vertex is set when z lies on a vertex the term ends at. On a
 // side, inside tells whether the interior term is added at z (sideLog).
-cfloat termOmega(int e, int h, const cfloat& z, bool inside, bool& vertex) {
+cfloat termOmega(int e, int h, const ArPoint& z, bool inside, bool& vertex) {
   const ArSbData& s = ARSBDATA;
   const float tol = ARSET.ARVERTTOL;
   const int nser = std::clamp(static_cast<int>(s.ARNSIDESER), 1, ARMAXSIDESER);
@@ -330,14 +337,14 @@ cfloat termOmega(int e, int h, const cfloat& z, bool inside, bool& vertex) {
   if (h == 5) {
     const float aL = areaFactor(e);
     const cfloat z1 = corner(e, 1), z2 = corner(e, 2);
-    if (std::abs(z - z1) < tol) {
+    if (std::abs(z.from(z1)) < tol) {
       // With the corner value of side 4 (side 1 gives 0 there) the limit from inside: the
       // logarithm cancels against the two sides' and leaves i pi, and -2 offsets the jump of
       // side 4's p0 to side 1's, which carries the element's area.
       vertex = true;
       t = aL * cfloat(-2.0f, AR_PI);
     } else {
-      t = aL * logRatio(z - z1, z2 - z1);
+      t = aL * logRatio(z.from(z1), z2 - z1);
     }
   } else if (h >= 1 && h <= 4) {
     const cfloat za = corner(e, h), zb = corner(e, h + 1);
@@ -351,15 +358,15 @@ cfloat termOmega(int e, int h, const cfloat& z, bool inside, bool& vertex) {
         pz = cx::mul(pz, rz);
       }
       t = cx::mul(kMinusIOver2Pi, sum);
-    } else if (std::abs(z - zb) < tol) {
+    } else if (std::abs(z.from(zb)) < tol) {
       vertex = true;
       const cfloat F = localCoord(zb, za, zn);
       const cfloat J(0.0f, F.imag() < 0.0f ? 2.0f * AR_PI : 0.0f);
       const cfloat P1 = pq[1] + pq[2] + pq[3];
       const cfloat p0next = s.ARSIDEPQ[e][h == 4 ? 1 : h + 1][1];
       t = cx::mul(kMinusIOver2Pi,
-                  2.0f * (p0next - pq[1]) + cx::mul(logRatio(z - zn, z - za) + J, P1));
-    } else if (std::abs(z - za) < tol) {
+                  2.0f * (p0next - pq[1]) + cx::mul(logRatio(z.from(zn), z.from(za)) + J, P1));
+    } else if (std::abs(z.from(za)) < tol) {
       vertex = true;
       t = cfloat();
     } else {
@@ -371,7 +378,7 @@ cfloat termOmega(int e, int h, const cfloat& z, bool inside, bool& vertex) {
 
 // Unit discharge of term h of element e at z (a point on a vertex is moved off it by the
 // vertex tolerance); inside as for termOmega.
-cfloat termDisch(int e, int h, const cfloat& z, bool inside) {
+cfloat termDisch(int e, int h, const ArPoint& z, bool inside) {
   const ArSbData& s = ARSBDATA;
   const float tol = ARSET.ARVERTTOL;
   const int nser = std::clamp(static_cast<int>(s.ARNSIDESER), 1, ARMAXSIDESER);
@@ -380,8 +387,8 @@ cfloat termDisch(int e, int h, const cfloat& z, bool inside) {
   if (h == 5) {
     const float aL = areaFactor(e);
     const cfloat z1 = corner(e, 1);
-    const cfloat p = std::abs(z - z1) < tol ? z1 + tol : z;
-    t = -aL * cx::divWide(cfloat(1.0f, 0.0f), p - z1);
+    const cfloat offset = std::abs(z.from(z1)) < tol ? (z1 + tol) - z1 : z.from(z1);
+    t = -aL * cx::divWide(cfloat(1.0f, 0.0f), offset);
   } else if (h >= 1 && h <= 4) {
     const cfloat za = corner(e, h), zb = corner(e, h + 1);
     const cfloat scale = cx::divWide(iOverPi, zb - za);
@@ -394,12 +401,10 @@ cfloat termDisch(int e, int h, const cfloat& z, bool inside) {
       }
       t = cx::mul(scale, -sum);
     } else {
-      cfloat p = z;
-      if (std::abs(z - za) < tol)
-        p = za + tol;
-      else if (std::abs(z - zb) < tol)
-        p = zb + tol;
-      Z = localCoord(p, za, zb);
+      if (std::abs(z.from(za)) < tol)
+        Z = localCoord(za + tol, za, zb);
+      else if (std::abs(z.from(zb)) < tol)
+        Z = localCoord(zb + tol, za, zb);
       const cfloat* pq = s.ARSIDEPQ[e][h];
       const cfloat P = pq[1] + cx::mul(Z, pq[2] + cx::mul(Z, pq[3]));
       const cfloat dP = pq[2] + 2.0f * cx::mul(Z, pq[3]);
@@ -445,12 +450,13 @@ void forFarTerms(const ArNearEntry& n, F&& f) {
 // terms the series carries (regular at every point of the box). Term by term the singular parts
 // of the two sides and the area term at a corner cancel only to single precision of their
 // local coordinates, which leaves centimetres of head and whole units of discharge there.
-cfloat AROMEGASB(int IBOX, int LAYER, const cfloat& z) {
+cfloat AROMEGASB(int IBOX, int LAYER, const cdouble& z8) {
+  const ArPoint z(z8);
   cfloat omega;
   forNear(IBOX, LAYER, [&](const ArNearEntry& n, int e, float sign, float sigma) {
     const float f = sign * sigma;
     cfloat whole;
-    ARINFL(whole, z, e);
+    ARINFL(whole, z8, e);
     omega += f * whole;
     forFarTerms(n, [&](int h) {
       bool vertex = false;
@@ -460,24 +466,27 @@ cfloat AROMEGASB(int IBOX, int LAYER, const cfloat& z) {
   return omega;
 }
 
-cfloat ARDISCHSB(int IBOX, int LAYER, const cfloat& z) {
+cfloat ARDISCHSB(int IBOX, int LAYER, const cdouble& z8) {
+  const ArPoint z(z8);
   cfloat w;
   forNear(IBOX, LAYER, [&](const ArNearEntry& n, int e, float sign, float sigma) {
     const float f = sign * sigma;
-    w += arDischScaled(z, e, f);
+    w += arDischScaled(z8, e, f);
     forFarTerms(n, [&](int h) { w -= f * termDisch(e, h, z, false); });
   });
   return w;
 }
 
-cfloat AROMEGACOV(int LAYER, const cfloat& z, std::span<const bool> direct) {
+cfloat AROMEGACOV(int LAYER, const cdouble& z8, std::span<const bool> direct) {
+  const ArPoint z(z8);
   return sumCovered(LAYER, direct, [&](int e, int h) {
     bool vertex = false;
     return termOmega(e, h, z, false, vertex);
   });
 }
 
-cfloat ARDISCHCOV(int LAYER, const cfloat& z, std::span<const bool> direct) {
+cfloat ARDISCHCOV(int LAYER, const cdouble& z8, std::span<const bool> direct) {
+  const ArPoint z(z8);
   return sumCovered(LAYER, direct, [&](int e, int h) { return termDisch(e, h, z, false); });
 }
 

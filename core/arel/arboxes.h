@@ -5,7 +5,8 @@
 // P_h the boundary function -x'^2/2 - i A(z') along side h, x' measured in the frame of side 1
 // about the control point (the frame of the interior term). ARBOXES puts the terms far from a
 // box into its series and lists the elements with near terms; AROMEGASB and ARDISCHSB give a
-// listed element's value by its own functions less its terms in the series.
+// listed element's value by its own functions less its terms in the series, the offsets from a
+// point single precision does not hold formed in double precision.
 #pragma once
 
 #include <complex>
@@ -61,12 +62,12 @@ void ARBOXADD(int E, int H, int IBOX, const cfloat& ZC, float R1, float R2, std:
               int N);
 
 // Near parts of the family's potential and discharge at z in the layer, slot IBOX.
-cfloat AROMEGASB(int IBOX, int LAYER, const cfloat& z);
-cfloat ARDISCHSB(int IBOX, int LAYER, const cfloat& z);
+cfloat AROMEGASB(int IBOX, int LAYER, const cdouble& z);
+cfloat ARDISCHSB(int IBOX, int LAYER, const cdouble& z);
 // The same of the covered terms of the layer (core/elements/superblock.h) held by the boxes
 // flagged in direct, summed directly; the interior term never enters (the points lie outside).
-cfloat AROMEGACOV(int LAYER, const cfloat& z, std::span<const bool> direct);
-cfloat ARDISCHCOV(int LAYER, const cfloat& z, std::span<const bool> direct);
+cfloat AROMEGACOV(int LAYER, const cdouble& z, std::span<const bool> direct);
+cfloat ARDISCHCOV(int LAYER, const cdouble& z, std::span<const bool> direct);
 
 // Unit-strength value of side h of element e by its closed form (the reference of the series).
 cfloat arSideTerm(int e, int h, const cfloat& z);

@@ -75,7 +75,8 @@ cfloat disch(int L, const cdouble& z, bool given) {
 }
 
 // Sum of the strengths of the elements of one list that contain z.
-float strengthsAt(const ArList& list, const cfloat& z) {
+template <class Z>
+float strengthsAt(const ArList& list, const Z& z) {
   float s = 0.0f;
   if (!list.e) return s;
   for (int k = 1; k <= *list.n; ++k) {
@@ -94,12 +95,16 @@ float ARPHIDEP(int LAYER, const cdouble& z) { return phi(LAYER, z, false); }
 cfloat ARDISCHGIVEN(int LAYER, const cdouble& z) { return disch(LAYER, z, true); }
 cfloat ARDISCHDEP(int LAYER, const cdouble& z) { return disch(LAYER, z, false); }
 
-float ARLEAKGIVEN(int LAYER, int J, const cfloat& z, float) {
+namespace {
+
+template <class Z>
+float leakGiven(int LAYER, int J, const Z& z) {
   if (ARDATA.NAREL == 0) return 0.0f;
   return strengthsAt(arList(ARK_GIVEN, LAYER, LAYER == J ? 1 : 2), z);
 }
 
-float ARLEAKDEP(int LAYER, int J, const cfloat& z, float) {
+template <class Z>
+float leakDep(int LAYER, int J, const Z& z) {
   if (ARDATA.NAREL == 0) return 0.0f;
   const int B = LAYER == J ? 1 : 2;
   float s = strengthsAt(arList(ARK_RES, LAYER, B), z);
@@ -107,6 +112,13 @@ float ARLEAKDEP(int LAYER, int J, const cfloat& z, float) {
   if (J - 1 >= 1 && J - 1 <= bedsInUse()) s += strengthsAt(arList(ARK_LEAKY, 0, J - 1), z);
   return s;
 }
+
+}  // namespace
+
+float ARLEAKGIVEN(int LAYER, int J, const cfloat& z, float) { return leakGiven(LAYER, J, z); }
+float ARLEAKDEP(int LAYER, int J, const cfloat& z, float) { return leakDep(LAYER, J, z); }
+float ARLEAKGIVEND(int LAYER, int J, const cdouble& z, float) { return leakGiven(LAYER, J, z); }
+float ARLEAKDEPD(int LAYER, int J, const cdouble& z, float) { return leakDep(LAYER, J, z); }
 
 double dryPointHead(int L, const cdouble& z, double b, double phi, double used,
                     double entered, DryMemory& m, bool& dry) {

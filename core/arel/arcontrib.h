@@ -25,6 +25,9 @@ cfloat ARDISCHDEP(int LAYER, const cdouble& z);
 // elevation is not used.
 float ARLEAKGIVEN(int LAYER, int J, const cfloat& z, float elevation);
 float ARLEAKDEP(int LAYER, int J, const cfloat& z, float elevation);
+// The same at a point held in double precision (the inside tests from its offsets in double).
+float ARLEAKGIVEND(int LAYER, int J, const cdouble& z, float elevation);
+float ARLEAKDEPD(int LAYER, int J, const cdouble& z, float elevation);
 
 // Head at the control point of element e seen from layer L (KIND 2, 3 or 4; SIDE 2 when the
 // element lies on the top of L, 1 on its bottom): the entered head (leaky: the layer top) or,

@@ -14,23 +14,7 @@ namespace {
 // Distance from a corner (normalised frame) within which the discharge is taken just inside.
 constexpr float kCornerStep = 1e-4f;
 
-
-// Offsets of the point from the element's points: from a point single precision holds in
-// single precision, else formed in double precision, so the values beside an element do not
-// depend on where the model lies.
-struct Point {
-  cdouble z8;
-  cfloat z4;
-  bool single;
-  explicit Point(const cdouble& z)
-      : z8(z), z4(static_cast<float>(z.real()), static_cast<float>(z.imag())),
-        single(cdouble(z4) == z) {}
-  cfloat from(const cfloat& p) const {
-    if (single) return z4 - p;
-    const cdouble d = z8 - cdouble(p);
-    return {static_cast<float>(d.real()), static_cast<float>(d.imag())};
-  }
-};
+using Point = ArPoint;
 
 cfloat reciprocal(const cfloat& z) { return cx::divWide(cfloat(1.0f, 0.0f), z); }
 
@@ -196,6 +180,20 @@ cfloat arDischScaled(const cdouble& z, int e, float factor) {
 }
 
 void ARQINFL(cfloat& W, const cdouble& z, int e) { W = arDischScaled(z, e, 1.0f); }
+
+LOGICAL LFARINELEM(const cdouble& z, int e) {
+  const cfloat* c = &ARDATA.ARZ[e][2];
+  if (!isTrue(ARDATA.ARCONVEX[e])) {
+    const cdouble corners[4] = {cdouble(c[0]), cdouble(c[1]), cdouble(c[2]), cdouble(c[3])};
+    return LFBNINLIST(z, 4, corners);
+  }
+  for (int k = 0; k < 4; ++k) {
+    const cdouble a(c[k]), b(c[(k + 1) % 4]);
+    const cdouble u = b - a, v = z - a;
+    if (u.real() * v.imag() - u.imag() * v.real() < 0.0) return LFALSE;
+  }
+  return LTRUE;
+}
 
 LOGICAL LFARINELEM(const cfloat& z, int e) {
   const cfloat* c = &ARDATA.ARZ[e][2];

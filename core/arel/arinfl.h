@@ -11,6 +11,23 @@
 
 namespace core {
 
+// Offsets of a point from an element's points: from a point single precision holds in single
+// precision, else formed in double precision, so the values beside an element do not depend on
+// where the model lies.
+struct ArPoint {
+  cdouble z8;
+  cfloat z4;
+  bool single;
+  explicit ArPoint(const cdouble& z)
+      : z8(z), z4(static_cast<float>(z.real()), static_cast<float>(z.imag())),
+        single(cdouble(z4) == z) {}
+  cfloat from(const cfloat& p) const {
+    if (single) return z4 - p;
+    const cdouble d = z8 - cdouble(p);
+    return {static_cast<float>(d.real()), static_cast<float>(d.imag())};
+  }
+};
+
 // Complex potential of element e at z: far series beyond ARFARRAD (normalised frame), the
 // corner forms within ARVERTTOL (world units) of a corner, otherwise the general near form.
 void ARINFL(cfloat& OMEGA, const cdouble& z, int e);
@@ -21,6 +38,8 @@ float ARPHIINFL(const cdouble& z, int e);
 void ARQINFL(cfloat& W, const cdouble& z, int e);
 // z inside element e or on one of its sides.
 LOGICAL LFARINELEM(const cfloat& z, int e);
+// The same for a point held in double precision: its offsets from the corners in double.
+LOGICAL LFARINELEM(const cdouble& z, int e);
 // Particular solution 0.5 (Re u)^2 in the frame of side 1 through the control point,
 // u = e^{-i theta}(z - zc), and its complex discharge, u itself and e^{-i theta}.
 float ARINTERIOR(const cfloat& z, int e);

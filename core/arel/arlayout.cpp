@@ -59,7 +59,8 @@ void ARWRITEBNA(int LAYER, int UNIT) {
   walk(LAYER, 1, 8, true, [UNIT](int kind, int e) {
     fioWriteLine(UNIT, std::string(kHeaders[kind - 1]));
     for (int k = 1; k <= 5; ++k)
-      fioWriteLine(UNIT, fmtE(corner(e, k).real(), 13, 5) + fmtE(corner(e, k).imag(), 13, 5));
+      fioWriteLine(UNIT,
+                   fmtEPlace(corner(e, k).real(), 13, 5) + fmtEPlace(corner(e, k).imag(), 13, 5));
   });
 }
 

@@ -225,8 +225,8 @@ void controlHeading(std::string first, bool density) {
 }
 
 void controlRow(const cfloat& zc, double difference, float cleak, float leak, int e) {
-  writeLines(4, {fmtE(zc.real(), 12, 4) + fmtE(zc.imag(), 12, 4) + e13(difference) + e13(cleak) +
-                 e13(leak) + " " + label(e)});
+  writeLines(4, {fmtEPlace(zc.real(), 12, 4) + fmtEPlace(zc.imag(), 12, 4) + e13(difference) +
+                 e13(cleak) + e13(leak) + " " + label(e)});
 }
 
 // The numbers of a list that the report covers: all, or the filter's.

@@ -120,8 +120,9 @@ void strengths(int layer) {
   writeLines(4, {title + fmtI(layer, 4)});
   writeLines(4, {"  NR      X            Y        STRENGTH     DELTA       LABEL"});
   eachInRange(layer, [&](int j, int p) {
-    writeLines(4, {fmtI(j, 4) + e13(d.ATZ[p].real()) + e13(d.ATZ[p].imag()) + e13(d.ATW[p]) +
-                   e13(d.ATDELTA[p]) + std::string(d.ATLABEL[p].view())});
+    writeLines(4,
+               {fmtI(j, 4) + fmtEPlace(d.ATZ[p].real(), 13, 5) + fmtEPlace(d.ATZ[p].imag(), 13, 5) +
+                e13(d.ATW[p]) + e13(d.ATDELTA[p]) + std::string(d.ATLABEL[p].view())});
     return true;
   });
 }
@@ -145,8 +146,8 @@ void polygons(int layer) {
       BNGETNODER4(z, i, listed);
       LabelText text;
       BNGETNODELABEL(text, i, listed);
-      writeLines(4, {"NODE NR " + fmtI(i, 5) + " X " + e13(z.real()) + " Y " + e13(z.imag()) +
-                     "  " + std::string(text.view())});
+      writeLines(4, {"NODE NR " + fmtI(i, 5) + " X " + fmtEPlace(z.real(), 13, 5) + " Y " +
+                     fmtEPlace(z.imag(), 13, 5) + "  " + std::string(text.view())});
     }
     return true;
   });
@@ -204,8 +205,8 @@ void controlList(int kind, int k, int b) {
       default: given = d.ATRES[p]; computed = ATLRES(k, k + 1, z);
     }
     if (g.outside) computed = ownPolygonValue(*list, p);
-    writeLines(4, {e13(z.real()) + e13(z.imag()) + e13(given) + e13(computed) +
-                   std::string(d.ATLABEL[p].view())});
+    writeLines(4, {fmtEPlace(z.real(), 13, 5) + fmtEPlace(z.imag(), 13, 5) + e13(given) +
+                   e13(computed) + std::string(d.ATLABEL[p].view())});
   }
 }
 

@@ -48,6 +48,10 @@ cdouble dpointZ() { return {g.dpoint[0], g.dpoint[1]}; }
 std::string blanks(int n) { return std::string(n, ' '); }
 std::string e13(double v) { return fmtE(v, 13, 5); }
 std::string d13(double v) { return fmtE(v, 13, 5, 'D'); }
+// A coordinate in those fields, widened where six digits do not hold the place.
+std::string place13(double v) { return fmtEPlace(v, 13, 5); }
+std::string dplace13(double v) { return fmtEPlace(v, 13, 5, 'D'); }
+std::string where(const cdouble& z) { return place13(z.real()) + place13(z.imag()); }
 
 void heading() {
   char title[16];
@@ -101,7 +105,7 @@ void head() {
   const std::string text = "LAYER" + blanks(6) + "X" + blanks(13) + "Y" + blanks(12) + "HEAD";
   header(HEAD, withMeas ? text + blanks(6) + "MEAS.HEAD" + blanks(6) + "DIFF." : text);
   const float h = static_cast<float>(SPHEADD(g.layer, z));
-  std::string line = fmtI(g.layer, 3) + e13(g.point[0]) + e13(g.point[1]) + e13(h);
+  std::string line = fmtI(g.layer, 3) + where(z) + e13(h);
   if (withMeas) line += e13(g.meas) + e13(h - g.meas);
   writeLines(4, {line});
 }
@@ -111,8 +115,7 @@ void omega() {
   if (illegal()) return;
   header(OMEG, "LAYER        X" + blanks(12) + "Y" + blanks(11) + "POT" + blanks(10) + "PSI");
   const cfloat w(SPOMEGAD(g.layer, z));
-  writeLines(4, {fmtI(g.layer, 4) + e13(g.point[0]) + e13(g.point[1]) + e13(w.real()) +
-                 e13(w.imag())});
+  writeLines(4, {fmtI(g.layer, 4) + where(z) + e13(w.real()) + e13(w.imag())});
 }
 
 void leak() {
@@ -123,7 +126,7 @@ void leak() {
   if (withMeas) text += "      SPEC.LEK.    DIFFERENCE";
   header(LEAK, text);
   const float q = static_cast<float>(SPLEAKD(g.layer, boundary(), z, 0.0));
-  std::string line = fmtI(g.layer, 3) + "      " + e13(g.point[0]) + e13(g.point[1]) + e13(q);
+  std::string line = fmtI(g.layer, 3) + "      " + where(z) + e13(q);
   if (withMeas) line += e13(g.meas) + e13(q - g.meas);
   writeLines(4, {line});
 }
@@ -137,7 +140,7 @@ void resistance(int code) {
   header(code, withMeas ? start + "TY   SPECIFIED    DIFF" : start + "TY");
   const float c = static_cast<float>(code == RRES ? SPATRRESD(g.layer, boundary(), z, 0.0)
                                                   : SPATLRESD(g.layer, boundary(), z, 0.0));
-  std::string line = fmtI(g.layer, 3) + "      " + e13(g.point[0]) + e13(g.point[1]) + e13(c);
+  std::string line = fmtI(g.layer, 3) + "      " + where(z) + e13(c);
   if (withMeas) line += e13(g.meas) + e13(g.meas - c);
   writeLines(4, {line});
 }
@@ -146,13 +149,12 @@ void resistance(int code) {
 void property(std::string_view text, double (*value)(int, const cdouble&)) {
   const cdouble z = readPoint();
   if (illegal()) return;
-  writeLines(4, {std::string(text) + e13(g.point[0]) + e13(g.point[1]) +
-                 e13(static_cast<float>(value(g.layer, z)))});
+  writeLines(4, {std::string(text) + where(z) + e13(static_cast<float>(value(g.layer, z)))});
 }
 
 void lowerBoundary() {
   GETREAL2(g.point, 2);
-  writeLines(4, {fmtI(g.layer, 3) + e13(g.point[0]) + e13(g.point[1]) +
+  writeLines(4, {fmtI(g.layer, 3) + place13(g.point[0]) + place13(g.point[1]) +
                  e13(AQBASER4B(g.layer, pointZ()))});
 }
 
@@ -160,7 +162,7 @@ void multiResistance() {
   GETDBLE2KEEP(g.dpoint, 2);
   const double c = ATMRES(g.layer, boundary(), dpointZ());
   writeLines(4, {"LAYER,BOUNDARY,X,Y " + fmtI(g.layer, 6) + fmtI(boundary(), 6) + "  " +
-                     d13(g.dpoint[0]) + d13(g.dpoint[1]),
+                     dplace13(g.dpoint[0]) + dplace13(g.dpoint[1]),
                  "MULTI-RESISTANCE   " + blanks(14) + d13(c)});
 }
 
@@ -171,8 +173,8 @@ void freshwaterHead() {
   if (withMeas) GETDBLE(g.fwMeas, 5);
   const double h = SPHEADZD(g.layer, dpointZ(), g.dz);
   g.fwDiff = g.fwMeas - h;
-  const std::string first = "layer,x,y,z " + fmtI(g.layer, 6) + d13(g.dpoint[0]) +
-                            d13(g.dpoint[1]) + d13(g.dz);
+  const std::string first =
+      "layer,x,y,z " + fmtI(g.layer, 6) + dplace13(g.dpoint[0]) + dplace13(g.dpoint[1]) + d13(g.dz);
   if (withMeas)
     writeLines(4, {first, "head,meas.head,diff " + d13(h) + d13(g.fwMeas) + d13(g.fwDiff)});
   else
@@ -195,7 +197,7 @@ bool readXYZ() {
 void density() {
   if (readXYZ()) return;
   const double rho = VDDENSITY(g.layer, g.dpoint[0], g.dpoint[1], g.dz);
-  writeLines(4, {"density at (x,y,z)  " + d13(g.dpoint[0]) + d13(g.dpoint[1]) + d13(g.dz),
+  writeLines(4, {"density at (x,y,z)  " + dplace13(g.dpoint[0]) + dplace13(g.dpoint[1]) + d13(g.dz),
                  "is                  " + d13(rho)});
 }
 
@@ -204,8 +206,8 @@ void specificDischarge() {
   if (illegal()) return;
   double qx = 0.0, qy = 0.0, qz = 0.0;
   VDDISCH3D(g.layer, g.dpoint[0], g.dpoint[1], g.dz, qx, qy, qz);
-  writeLines(4, {"LAYER, X ,Y ,Z      : " + fmtI(g.layer, 4) + "  " + d13(g.dpoint[0]) +
-                     d13(g.dpoint[1]) + d13(g.dz),
+  writeLines(4, {"LAYER, X ,Y ,Z      : " + fmtI(g.layer, 4) + "  " + dplace13(g.dpoint[0]) +
+                     dplace13(g.dpoint[1]) + d13(g.dz),
                  "       qx,qy,qz     : " + blanks(6) + d13(qx) + d13(qy) + d13(qz)});
 }
 
@@ -245,9 +247,9 @@ void lineDischarge() {
   if (illegal()) return;
   float change = 0.0f;
   const float q = SPNDISCHD(g.layer, {a[0], a[1]}, {b[0], b[1]}, 0.00001f, eps, change, nmax);
-  writeLines(4, {"FLUX= " + e13(q) + " RELATIVE ERROR (IN %) = " + e13(100.0f * change),
-                 "LINE FROM " + e13(g.seg1[0]) + e13(g.seg1[1]) + " TO " + e13(g.seg2[0]) +
-                     e13(g.seg2[1])});
+  writeLines(
+      4, {"FLUX= " + e13(q) + " RELATIVE ERROR (IN %) = " + e13(100.0f * change),
+          "LINE FROM " + place13(a[0]) + place13(a[1]) + " TO " + place13(b[0]) + place13(b[1])});
 }
 
 void summaries() {
@@ -337,7 +339,7 @@ bool atLineEnd(int layer, const cdouble& z) {
 
 void CHECKNUMDISCH(int layer, const cdouble& z, float delta, bool numeric) {
   const cfloat w(SPDISCHD(layer, z));
-  writeLines(4, {"LAYER, X , Y      " + fmtI(layer, 3) + e13(z.real()) + e13(z.imag())});
+  writeLines(4, {"LAYER, X , Y      " + fmtI(layer, 3) + where(z)});
   // At an element's end the discharge is singular: the kernels give an infinity, or, off the
   // end by rounding, a value that depends on the way the element was typed.
   if (std::isfinite(w.real()) && std::isfinite(w.imag()) && !atLineEnd(layer, z))

@@ -128,6 +128,9 @@ double rootFlowMiss(const CondHeadAt& head, int i, int L, const cdouble& z, doub
   return flowAsHead(r, std::min(spacing, 3.0 * Tc / k), T);
 }
 
+// Their remedy is more control points: a wall split into shorter ones holds its condition at
+// points set in from the joints, and misses more between them (four leaky walls at CONT 9 miss by
+// three times one at CONT 3, which CONT 5 clears).
 void cracksAndLeakyWalls(Sink& s) {
   const DrData& d = DRDATA;
   const int last = std::min(AQGETNLAYERS(), MAXDRLAYERS);
@@ -163,7 +166,7 @@ void cracksAndLeakyWalls(Sink& s) {
         }
         s.add((kind == DRCRACK ? "CRACK " : "LEAKY WALL ") + std::to_string(i), L,
               kind == DRCRACK ? kFlowAlong : kFlowThrough, m,
-              "MORE CONTROL POINTS (CONT), OR SHORTER ELEMENTS",
+              "MORE CONTROL POINTS (CONT)",
               [cp, at](CondMiss& miss) { takeDense(miss, condDenseAlong(cp, at)); });
       }
     }

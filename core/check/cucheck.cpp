@@ -96,7 +96,7 @@ void controlRow(int layer, int type, int n, int i) {
   const double d = 5.0 * CUDISTTOL * CUGETSTRAIGHTLEN(el);
   const cdouble t = CUUNITTAN(zc, el);
   const cdouble zl = zc + cdouble(0.0, d) * t, zr = zc - cdouble(0.0, d) * t;
-  const std::string at = nr + e13(zc.real()) + e13(zc.imag()) + "  ";
+  const std::string at = nr + fmtEPlace(zc.real(), 13, 5) + fmtEPlace(zc.imag(), 13, 5) + "  ";
   std::string values;
   switch (type) {
     case CUTYPE_LEAKY: {

@@ -86,8 +86,10 @@ void properties(int j) {
 
 void nodes(int j) {
   const DbData& d = DBDATA;
-  writeLines(4, {"start node:" + d13(d.DBZ1[j].real()) + d13(d.DBZ1[j].imag()) + " end node:" +
-                 d13(d.DBZ2[j].real()) + d13(d.DBZ2[j].imag())});
+  writeLines(4, {"start node:" + fmtEPlace(d.DBZ1[j].real(), 13, 5, 'D') +
+                 fmtEPlace(d.DBZ1[j].imag(), 13, 5, 'D') +
+                 " end node:" + fmtEPlace(d.DBZ2[j].real(), 13, 5, 'D') +
+                 fmtEPlace(d.DBZ2[j].imag(), 13, 5, 'D')});
 }
 
 // The heads on both sides at the control points of doublet j, classified wet or dry.

@@ -94,8 +94,10 @@ void range(int layer) {
 void ends(int a) {
   const DrData& d = DRDATA;
   writeLines(4, {label(a) + "  EL NR=" + fmtI(a, 4) + ":",
-                 "XSTART=" + e13(d.DRZ1[a].real()) + "  YSTART=" + e13(d.DRZ1[a].imag()),
-                 "XEND=  " + e13(d.DRZ2[a].real()) + "  YEND  =" + e13(d.DRZ2[a].imag())});
+                 "XSTART=" + fmtEPlace(d.DRZ1[a].real(), 13, 5) +
+                     "  YSTART=" + fmtEPlace(d.DRZ1[a].imag(), 13, 5),
+                 "XEND=  " + fmtEPlace(d.DRZ2[a].real(), 13, 5) +
+                     "  YEND  =" + fmtEPlace(d.DRZ2[a].imag(), 13, 5)});
 }
 
 void boundaryHeader() {
@@ -197,7 +199,8 @@ bool polePositions(int a) {
     cfloat delta, z;
     DRPOLE(delta, a, i);
     DRZOFZETA(z, a, delta);
-    writeLines(4, {"POLE NR " + fmtI(i, 4) + "  CZPOLE=" + e13(z.real()) + e13(z.imag()),
+    writeLines(4, {"POLE NR " + fmtI(i, 4) + "  CZPOLE=" + fmtEPlace(z.real(), 13, 5) +
+                       fmtEPlace(z.imag(), 13, 5),
                    std::string(14, ' ') + "CDELTA=" + e13(delta.real()) + e13(delta.imag())});
   }
   return true;
@@ -222,11 +225,13 @@ constexpr std::string_view kHeaders[NDRKINDS + 1] = {
 // The control-point lines of element a of the kind in the layer.
 void controlElement(int layer, int kind, int a) {
   const DrData& d = DRDATA;
-  const cfloat z1 = d.DRZ1[a], z2 = d.DRZ2[a];
-  const float length = std::abs(z2 - z1);
-  const cfloat dir = (z2 - z1) / length;
-  const float e = kind == DRCANAL || kind == DRDRAIN ? 0.0f : d.DRTOL;
-  const cfloat zs = z1 + e * (z2 - z1), ze = z2 - e * (z2 - z1);
+  // The points in double, so that the probes either side of the element stay apart from its
+  // control point wherever the model lies.
+  const cdouble z1(d.DRZ1[a]), z2(d.DRZ2[a]);
+  const double length = std::abs(z2 - z1);
+  const cdouble dir = (z2 - z1) / length;
+  const double e = kind == DRCANAL || kind == DRDRAIN ? 0.0 : d.DRTOL;
+  const cdouble zs = z1 + e * (z2 - z1), ze = z2 - e * (z2 - z1);
   const int n = d.DRNCP[a];
   if (n <= 0) {
     writeLines(3, {"ILLEGAL NR OF CONTROL POINTS IN DRCNTRL"});
@@ -235,35 +240,43 @@ void controlElement(int layer, int kind, int a) {
   writeLines(4, {kHeaders[kind]});
   const std::string name = label(a);
   for (int l = 1; l <= n; ++l) {
-    cfloat zc;
+    cdouble zc;
     if (kind == DRDRAIN)
-      zc = z1 + static_cast<float>(l) * (z2 - z1) / static_cast<float>(n);
+      zc = z1 + static_cast<double>(l) * (z2 - z1) / static_cast<double>(n);
     else if (n > 1)
-      zc = zs + static_cast<float>(l - 1) * (ze - zs) / static_cast<float>(n - 1);
+      zc = zs + static_cast<double>(l - 1) * (ze - zs) / static_cast<double>(n - 1);
     else
-      zc = (zs + ze) * 0.5f;
-    const cfloat u = cfloat(0.0f, 0.00001f * length) * dir;
-    const cfloat dw = SPOMEGA(layer, zc + u) - SPOMEGA(layer, zc - u);
+      zc = (zs + ze) * 0.5;
+    const cfloat zc4(static_cast<float>(zc.real()), static_cast<float>(zc.imag()));
+    const cdouble u = cdouble(0.0, 0.00001 * length) * dir;
+    const cdouble dw = SPOMEGAD(layer, zc + u) - SPOMEGAD(layer, zc - u);
     float qs = 0.0f, qn = 0.0f;
     if (kind == DRCRACK || kind == DRLEAKY || kind == DRIMPERM) {
-      const cfloat kw = dir * SPDISCH(layer, zc);
-      qs = kw.real();
-      qn = -kw.imag();
+      const cdouble kw = dir * SPDISCHD(layer, zc);
+      qs = static_cast<float>(kw.real());
+      qn = static_cast<float>(-kw.imag());
     }
     std::string second;
     switch (kind) {
       case DRCRACK:
-        second = "DPSI,FAC*QS " + fmtE(dw.imag(), 14, 6) +
-                 fmtE(-(d.DRTRANS[a] / AQCONDR4(layer, zc)) * qs, 14, 6);
+        second = "DPSI,FAC*QS " + fmtE(static_cast<float>(dw.imag()), 14, 6) +
+                 fmtE(-(d.DRTRANS[a] / AQCONDR4(layer, zc4)) * qs, 14, 6);
         break;
-      case DRCANAL: second = "FIGV,FI" + e13(d.DRHEAD[a]) + e13(SPHEAD(layer, zc)); break;
+      case DRCANAL:
+        second = "FIGV,FI" + e13(d.DRHEAD[a]) + e13(static_cast<float>(SPHEADD(layer, zc)));
+        break;
       case DRLEAKY:
-        second = "DPHI,-FAC*QN " + e13(dw.real()) + e13(-d.DRRESIST[a] * AQCONDR4(layer, zc) * qn);
+        second = "DPHI,-FAC*QN " + e13(static_cast<float>(dw.real())) +
+                 e13(-d.DRRESIST[a] * AQCONDR4(layer, zc4) * qn);
         break;
-      case DRDRAIN: second = "FIST,FI " + e13(SPHEAD(layer, z1)) + e13(SPHEAD(layer, zc)); break;
+      case DRDRAIN:
+        second = "FIST,FI " + e13(static_cast<float>(SPHEADD(layer, z1))) +
+                 e13(static_cast<float>(SPHEADD(layer, zc)));
+        break;
       default: second = "QN " + e13(qn);
     }
-    writeLines(4, {"X,Y " + e13(zc.real()) + e13(zc.imag()) + "  " + name, second});
+    writeLines(4, {"X,Y " + fmtEPlace(zc.real(), 13, 5) + fmtEPlace(zc.imag(), 13, 5) + "  " + name,
+                   second});
   }
 }
 

@@ -37,8 +37,8 @@ void uniform() {
 
 void rain() {
   const GvData& g = GVDATA;
-  writeLines(4, {"INFILTRATION" + e13(g.RAINN) + "    XC,YC" + e13(g.RAINZC.real()) +
-                     e13(g.RAINZC.imag()),
+  writeLines(4, {"INFILTRATION" + e13(g.RAINN) + "    XC,YC" + fmtEPlace(g.RAINZC.real(), 13, 5) +
+                     fmtEPlace(g.RAINZC.imag(), 13, 5),
                  " A,B,ANG" + e13(std::sqrt(g.RAINA2)) + e13(std::sqrt(g.RAINB2)) +
                      e13(g.RAINALPHA / 0.017453292f)});
 }
@@ -48,8 +48,8 @@ void ponds() {
   writeLines(4, {"NUMBER OF PONDS" + fmtI(g.NPOND, 4),
                  " I        XC" + std::string(11, ' ') + " YC        RADIUS    EXTRACTION RATE"});
   for (int i = 1; i <= g.NPOND && i <= MAXPONDS; ++i)
-    writeLines(4, {fmtI(i, 3) + e13(g.PONDZC[i].real()) + e13(g.PONDZC[i].imag()) +
-                   e13(g.PONDR[i]) + e13(g.PONDN[i])});
+    writeLines(4, {fmtI(i, 3) + fmtEPlace(g.PONDZC[i].real(), 13, 5) +
+                   fmtEPlace(g.PONDZC[i].imag(), 13, 5) + e13(g.PONDR[i]) + e13(g.PONDN[i])});
 }
 
 }  // namespace

@@ -97,9 +97,10 @@ void ends(int layer) {
   const LsData& d = LSDATA;
   writeLines(4, {"LAYER,EL.NR,     XS            YS           XE           YE       LABEL"});
   eachInRange(layer, [&](int i, int j) {
-    writeLines(4, {" " + fmtI(layer, 3) + "    " + fmtI(i, 3) + " " + e13(d.LSZ1[j].real()) +
-                   e13(d.LSZ1[j].imag()) + e13(d.LSZ2[j].real()) + e13(d.LSZ2[j].imag()) +
-                   label(j)});
+    writeLines(
+        4, {" " + fmtI(layer, 3) + "    " + fmtI(i, 3) + " " + fmtEPlace(d.LSZ1[j].real(), 13, 5) +
+            fmtEPlace(d.LSZ1[j].imag(), 13, 5) + fmtEPlace(d.LSZ2[j].real(), 13, 5) +
+            fmtEPlace(d.LSZ2[j].imag(), 13, 5) + label(j)});
   });
 }
 
@@ -157,7 +158,9 @@ void controlKind(int layer, int kind) {
     const cfloat z = d.LSZC[j];
     const std::string at = fmtI(j, 3) + e12(z.real()) + e12(z.imag());
     if (kind == HEAD) {
-      const float computed = SPHEAD(layer, z);
+      const LsCentre zc(j);
+      const float computed =
+          zc.single ? SPHEAD(layer, z) : static_cast<float>(SPHEADD(layer, zc.z8));
       writeLines(4, {at + e12(computed) + e12(d.LSHEAD[j]) +
                      e12(std::fabs(computed - d.LSHEAD[j])) + " " + label(j)});
       continue;

@@ -180,8 +180,8 @@ void basis() {
   eachInRange([](int i, int e) {
     cdouble z;
     MLGETZCTRL(z, e);
-    writeLines(4, {"NR " + fmtI(i, 4) + " X,Y " + e13(z.real()) + e13(z.imag()) + " " +
-                   mlCheckLabel(e)});
+    writeLines(4, {"NR " + fmtI(i, 4) + " X,Y " + fmtEPlace(z.real(), 13, 5) +
+                   fmtEPlace(z.imag(), 13, 5) + " " + mlCheckLabel(e)});
   });
 }
 
@@ -257,7 +257,8 @@ void strengths() {
     MLGETZCTRL(z, e);
     const double strength =
         isTrue(LFMLELINDEX(e)) ? MLGETCONTSTR(MLGETCONT(e)) : MLGETSTRENGTH(e);
-    writeLines(4, {"PT NR    " + fmtI(i, 4) + " X,Y " + e13(z.real()) + e13(z.imag()),
+    writeLines(4, {"PT NR    " + fmtI(i, 4) + " X,Y " + fmtEPlace(z.real(), 13, 5) +
+                       fmtEPlace(z.imag(), 13, 5),
                    "STRENGTH " + e13(strength) + mlCheckLabel(e)});
   });
 }
@@ -286,8 +287,8 @@ void polygons() {
       BNGETNODER4(z, k, b);
       LabelText label;
       BNGETNODELABEL(label, k, b);
-      writeLines(4, {"NODE NR " + fmtI(k, 5) + " X " + fmtE(z.real(), 13, 5) + " Y " +
-                     fmtE(z.imag(), 13, 5) + "  " + std::string(label.view())});
+      writeLines(4, {"NODE NR " + fmtI(k, 5) + " X " + fmtEPlace(z.real(), 13, 5) + " Y " +
+                     fmtEPlace(z.imag(), 13, 5) + "  " + std::string(label.view())});
     }
   }
 }

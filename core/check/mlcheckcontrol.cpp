@@ -62,7 +62,7 @@ void estimationPoints(int c, int layer) {
     const double computed = SPHEADD(layer > 0 ? layer : L, z);
     writeLines(4, {(layer > 0 ? "RESISTIVITY PARAMETER ESTIMATION POINT AT "
                               : "LEAKAGE PARAMETER ESTIMATION POINT AT ") +
-                       d13(z.real()) + d13(z.imag()),
+                       fmtEPlace(z.real(), 13, 5, 'D') + fmtEPlace(z.imag(), 13, 5, 'D'),
                    "IN LAYER " + fmtI(L, 4),
                    "EXPECTED HEAD= " + d13(MLGETPAHEAD(p)) + " COMPUTED HEAD= " + d13(computed)});
   }
@@ -107,8 +107,8 @@ void givenTables(int nl) {
         const int e = MLGETPTRS(i, L, b);
         cdouble z;
         MLGETZCTRL(z, e);
-        writeLines(4, {e13(z.real()) + e13(z.imag()) + e13(MLGETGIVENSTR(e)) +
-                       e13(MLLEAKGIVEN(L, L + b - 1, z, 0.0))});
+        writeLines(4, {fmtEPlace(z.real(), 13, 5) + fmtEPlace(z.imag(), 13, 5) +
+                       e13(MLGETGIVENSTR(e)) + e13(MLLEAKGIVEN(L, L + b - 1, z, 0.0))});
       }
     }
 }
@@ -213,7 +213,7 @@ void storageTables(int nl) {
         if (estimationContour(MLGETCONT(e), L, lastShown)) continue;
         cdouble z;
         MLGETZCTRL(z, e);
-        const std::string xy = e13(z.real()) + e13(z.imag());
+        const std::string xy = fmtEPlace(z.real(), 13, 5) + fmtEPlace(z.imag(), 13, 5);
         if (table == 2) {
           writeLines(4, {xy + e13(st.STOREXTR[s][t]) + e13(st.STORSY[s][t]) + " " +
                          mlCheckLabel(e)});

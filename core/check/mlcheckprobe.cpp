@@ -27,8 +27,12 @@ namespace {
 
 std::string e13(double v) { return fmtE(static_cast<float>(v), 13, 5); }
 std::string d13(double v) { return fmtE(v, 13, 5, 'D'); }
-std::string d13(const cdouble& z) { return d13(z.real()) + d13(z.imag()); }
-std::string e13(const cdouble& z) { return e13(z.real()) + e13(z.imag()); }
+std::string d13(const cdouble& z) {
+  return fmtEPlace(z.real(), 13, 5, 'D') + fmtEPlace(z.imag(), 13, 5, 'D');
+}
+std::string e13(const cdouble& z) {
+  return fmtEPlace(z.real(), 13, 5) + fmtEPlace(z.imag(), 13, 5);
+}
 
 constexpr double kLift = 1e-8;  // above and below a side
 

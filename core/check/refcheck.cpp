@@ -36,7 +36,7 @@ void RFCHECKCONTROL() {
   writeLines(4, {"REFERENCE CONTROL:", "LAYER       X           Y         CALC.HEAD    MEAS.HEAD"});
   for (int layer = 1; layer <= AQGETNLAYERS(); ++layer) {
     const cfloat z = RFDATA.RFPOINT[layer];
-    writeLines(4, {fmtI(layer, 4) + "  " + fmtE(z.real(), 13, 5) + fmtE(z.imag(), 13, 5) +
+    writeLines(4, {fmtI(layer, 4) + "  " + fmtEPlace(z.real(), 13, 5) + fmtEPlace(z.imag(), 13, 5) +
                    fmtE(SPHEAD(layer, z), 13, 5) + fmtE(RFDATA.RFHEAD[layer], 13, 5)});
   }
 }

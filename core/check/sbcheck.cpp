@@ -66,8 +66,9 @@ void centres(bool& rangeMessage) {
   // The grid may have shrunk since RANG.
   const int last = checkClip(g.last, SBGETNBOX1());
   for (int k = g.first; k <= last; ++k)
-    writeLines(4, {"BOX NUMBER: " + fmtI(k, 4) + " CENTER COORDINATES: " +
-                   e13(SBCOM.SBCENTRE[k].real()) + e13(SBCOM.SBCENTRE[k].imag())});
+    writeLines(4, {"BOX NUMBER: " + fmtI(k, 4) +
+                   " CENTER COORDINATES: " + fmtEPlace(SBCOM.SBCENTRE[k].real(), 13, 5) +
+                   fmtEPlace(SBCOM.SBCENTRE[k].imag(), 13, 5)});
 }
 
 void box() {

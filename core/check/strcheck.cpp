@@ -81,7 +81,7 @@ void forRange(List&& list) {
 std::string xy16(int i, void (*get)(cdouble&, int)) {
   cdouble z;
   get(z, i);
-  return fmtE(z.real(), 16, 8) + fmtE(z.imag(), 16, 8);
+  return fmtEPlace(z.real(), 16, 8) + fmtEPlace(z.imag(), 16, 8);
 }
 
 void nodes(int s) {

@@ -189,11 +189,11 @@ void curvilinear() {
     cfloat local, foot, upper, lower;
     TRCULOCAL(local, i, p);
     TRCUFOOT(i, local, TRDATA.MINSTEP / (b.CULEN[i] / 2.0f), foot, upper, lower);
-    out("CBXY    :" + e13(zp.real()) + e13(zp.imag()));
-    out("CBXYON  :" + e13(foot.real()) + e13(foot.imag()) + " DISTANCE BETWEEN:" +
-        e13(std::abs(zp - foot)));
-    out("CBXYP   :" + e13(upper.real()) + e13(upper.imag()));
-    out("CBXYM   :" + e13(lower.real()) + e13(lower.imag()));
+    out("CBXY    :" + fmtEPlace(zp.real(), 13, 5) + fmtEPlace(zp.imag(), 13, 5));
+    out("CBXYON  :" + fmtEPlace(foot.real(), 13, 5) + fmtEPlace(foot.imag(), 13, 5) +
+        " DISTANCE BETWEEN:" + e13(std::abs(zp - foot)));
+    out("CBXYP   :" + fmtEPlace(upper.real(), 13, 5) + fmtEPlace(upper.imag(), 13, 5));
+    out("CBXYM   :" + fmtEPlace(lower.real(), 13, 5) + fmtEPlace(lower.imag(), 13, 5));
   } else {
     out("(X,Y,Z) IS NOT AT ANY CU ELEMENT ");
   }

@@ -197,7 +197,8 @@ void jump(int layer) {
            topIn - baseIn, baseOut, topOut - baseOut, turnsBack, noRoot);
   if (isTrue(turnsBack)) writeLines(4, {" STREAMLINE TURNS BACK ON ITSELF "});
   if (isTrue(noRoot)) writeLines(4, {" COULD NOT FIND A ROOT; STREAMLINE TERMINATES "});
-  writeLines(4, {"X,Y,ZIN,ZOUT           : " + e13(x) + e13(y) + e13(z) + e13(zout),
+  writeLines(4, {"X,Y,ZIN,ZOUT           : " + fmtEPlace(x, 13, 5) + fmtEPlace(y, 13, 5) + e13(z) +
+                     e13(zout),
                  "KAPPAIN ,BASEIN ,TOPIN : " + e13(kappaIn) + e13(baseIn) + e13(topIn),
                  "KAPPAOUT,BASEOUT,TOPOUT: " + e13(kappaOut) + e13(baseOut) + e13(topOut)});
 }

@@ -139,22 +139,23 @@ void inputValues(int layer) {
     const cfloat z = d.ZW[j];
     switch (g.range.kind) {
       case GIVEN:
-        writeLines(4, {fmtI(i, 4) + e13(z.real()) + e13(z.imag()) + e13(perFactor(d.QW[j])) +
-                       e13(d.RW[j]) + " " + label(j)});
+        writeLines(4, {fmtI(i, 4) + fmtEPlace(z.real(), 13, 5) + fmtEPlace(z.imag(), 13, 5) +
+                       e13(perFactor(d.QW[j])) + e13(d.RW[j]) + " " + label(j)});
         break;
       case HEAD:
-        writeLines(4, {fmtI(i, 4) + e13(z.real()) + e13(z.imag()) + e13(d.HW[j]) + e13(d.RW[j]) +
-                       " " + label(j)});
+        writeLines(4, {fmtI(i, 4) + fmtEPlace(z.real(), 13, 5) + fmtEPlace(z.imag(), 13, 5) +
+                       e13(d.HW[j]) + e13(d.RW[j]) + " " + label(j)});
         break;
       case TIME:
-        writeLines(4, {fmtI(i, 4) + fmtE(z.real(), 12, 4) + fmtE(z.imag(), 12, 4) +
+        writeLines(4, {fmtI(i, 4) + fmtEPlace(z.real(), 12, 4) + fmtEPlace(z.imag(), 12, 4) +
                        fmtE(perFactor(d.QW[j]), 12, 4) + fmtE(d.HW[j] / GETTIME2R4(), 11, 4) +
                        fmtE(d.RW[j], 11, 4) + " " + label(j)});
         break;
       default:
         writeLines(4, {"MULTI-AQUIFER WELL IN LAYERS " + fmtI(layer, 4) + " THROUGH " +
                            fmtI(layer + d.MAQNL[j] - 1, 4),
-                       "AT " + e13(z.real()) + e13(z.imag()) + " OF RADIUS " + e13(d.RW[j]),
+                       "AT " + fmtEPlace(z.real(), 13, 5) + fmtEPlace(z.imag(), 13, 5) +
+                           " OF RADIUS " + e13(d.RW[j]),
                        "AND WITH LABEL " + std::string(14, ' ') + label(j)});
     }
   });
@@ -174,8 +175,8 @@ void headControl(int layer) {
     const int w = d.LSTHEAD[layer][j];
     const cfloat zc = d.ZW[w] + d.RW[w];
     const float computed = SPHEAD(layer, zc);
-    writeLines(4, {"WELL NR, CONTROL POINT,LABEL     " + fmtI(w, 3) + e13(zc.real()) +
-                       e13(zc.imag()) + "  " + label(w),
+    writeLines(4, {"WELL NR, CONTROL POINT,LABEL     " + fmtI(w, 3) + fmtEPlace(zc.real(), 13, 5) +
+                       fmtEPlace(zc.imag(), 13, 5) + "  " + label(w),
                    "COMPUTED HEAD,SPECIFIED HEAD,|ER|" + e13(computed) + e13(d.HW[w]) +
                        e13(std::fabs(computed - d.HW[w]))});
   }
@@ -194,7 +195,7 @@ void multiControl(int layer) {
       const int lk = layer + k - 1;
       const float h = SPHEAD(lk, zc);
       writeLines(4, {"LAYER,WELL NR,COORDINATES(X,Y) " + fmtI(lk, 3) + fmtI(w + k - 1, 5) +
-                         e13(zc.real()) + e13(zc.imag()),
+                         fmtEPlace(zc.real(), 13, 5) + fmtEPlace(zc.imag(), 13, 5),
                      "LABEL                          " + label(w)});
       const float base = AQBASER4(lk, zc);
       if (h - base < 0.05f)

@@ -120,7 +120,7 @@ bool readPoint(cdouble& z) {
 }
 
 std::string pointFields(const std::string& x, const std::string& y) {
-  return x + e13(g.probe.real()) + y + e13(g.probe.imag());
+  return x + fmtEPlace(g.probe.real(), 13, 5) + y + fmtEPlace(g.probe.imag(), 13, 5);
 }
 
 void wells(int layer) {
@@ -252,7 +252,9 @@ void dilogarithm() {
   WMDILOGTABINIT();  // the table of the series, in case no set-up filled it yet
   cdouble v;
   WMDILOG(v, z);
-  writeLines(4, {"X,Y,N  " + e13(z) + fmtI(WMDATA.TERMN, 4), "LI2  S " + e13(v)});
+  writeLines(4, {"X,Y,N  " + fmtEPlace(z.real(), 13, 5) + fmtEPlace(z.imag(), 13, 5) +
+                     fmtI(WMDATA.TERMN, 4),
+                 "LI2  S " + e13(v)});
 }
 
 std::string derivativeLine(const char* title, const cdouble& analytic, const cdouble& f0,

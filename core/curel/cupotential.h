@@ -26,9 +26,10 @@ inline constexpr double CUINV2PI = 0.15915494309189535;
 inline constexpr double CUFARRADIUS = 1.3;  // curved elements: far field beyond |BIGZ|
 inline constexpr double CUTIPSWITCH = 3.5;  // tip elements: far field beyond |2 CHI - 1|
 
-// log((BIGZ - 1)/(BIGZ + 1)) of curved element i with its cut moved onto the element, or the
-// node value within the node zone (at most 1e-4) of BIGZ = -1 (start flag) or +1 (end flag),
-// with the tip terms of a tip element ending or starting there.
+// log((BIGZ - 1)/(BIGZ + 1)) of curved element i with its cut moved onto the element. Within the
+// node zone (at most 1e-4) of BIGZ = -1 (start flag) or +1 (end flag) the modulus of
+// log(z - node) is taken out and its angle kept; on the node itself, or where a tip element ends
+// or starts there, the node value with the tip terms.
 void CULOGZ(cdouble& value, int i, const cdouble& LAMBDA, const cdouble& BIGZ, LOGICAL& start,
             LOGICAL& end);
 // Radius in metres of the node zone of node n, where its elements take their node values: the

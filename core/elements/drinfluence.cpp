@@ -49,7 +49,9 @@ void point(const cfloat& z, int mode) {
   PLMOVEDRAW(p, mode);
 }
 
-std::string record(const cfloat& z) { return fmtE(z.real(), 13, 5) + fmtE(z.imag(), 13, 5); }
+std::string record(const cfloat& z) {
+  return fmtEPlace(z.real(), 13, 5) + fmtEPlace(z.imag(), 13, 5);
+}
 
 }  // namespace
 

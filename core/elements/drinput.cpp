@@ -10,6 +10,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/keywords.h"
+#include "core/elements/linesinks.h"
 #include "core/elements/superposition.h"
 #include "core/shell/bridge.h"
 #include "core/shell/chars.h"
@@ -378,6 +379,14 @@ void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float
   }
   if (illegal()) {
     writeLines(3, {kElementParams});
+    ++DRINPUT.refused;
+    return;
+  }
+  // Shorter than its coordinates resolve: measured as a line-sink's length.
+  static constexpr std::string_view kNames[] = {"", "CRACK", "CANAL", "LEAKY WALL", "DRAIN",
+                                                "IMPERMEABLE WALL"};
+  if (lsRefuseShort(a, b, kNames[kind])) {
+    P().LILLEGAL = LTRUE;
     ++DRINPUT.refused;
     return;
   }

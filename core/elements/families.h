@@ -90,9 +90,9 @@ cfloat boxOutR4AtZ8(FamilyPoint& p) {
   F(c, p.box, p.layer, p.z8);
   return c;
 }
-template <auto F>  // cfloat F(int box, int layer, const cfloat& z)
-cfloat boxValueR4(FamilyPoint& p) {
-  return F(p.box, p.layer, p.z4);
+template <auto F>  // cfloat F(int box, int layer, const cdouble& z)
+cfloat boxValueR4AtZ8(FamilyPoint& p) {
+  return F(p.box, p.layer, p.z8);
 }
 template <auto F>  // cdouble F(int box, int layer, const cdouble& z)
 cdouble boxValueR8(FamilyPoint& p) {
@@ -121,6 +121,10 @@ double phiR4AtZ8(const FamilyPoint& p) {
 template <auto F>  // float F(int layer, int boundary, const cfloat& z, float e)
 float leakR4(const FamilyLeakPoint& p) {
   return F(p.layer, p.boundary, p.z4, p.e4);
+}
+template <auto F>  // float F(int layer, int boundary, const cdouble& z, float e)
+float leakR4AtZ8(const FamilyLeakPoint& p) {
+  return F(p.layer, p.boundary, p.z8, p.e4);
 }
 template <auto F>  // double F(int layer, int boundary, const cdouble& z, double e)
 double leakR8(const FamilyLeakPoint& p) {
@@ -304,14 +308,14 @@ inline constexpr Family AREAS{
     .prefix = "AR",
     .omegaGiven = {.r4 = member::valueR4AtZ8<AROMEGAGIVEN>},
     .omegaDep = {.r4 = member::valueR4AtZ8<AROMEGADEP>},
-    .omegaBox = {.r4 = member::boxValueR4<AROMEGASB>},
+    .omegaBox = {.r4 = member::boxValueR4AtZ8<AROMEGASB>},
     .phiGiven = member::phiR4AtZ8<ARPHIGIVEN>,
     .phiDep = member::phiR4AtZ8<ARPHIDEP>,
     .dischGiven = {.r4 = member::valueR4AtZ8<ARDISCHGIVEN>},
     .dischDep = {.r4 = member::valueR4AtZ8<ARDISCHDEP>},
-    .dischBox = {.r4 = member::boxValueR4<ARDISCHSB>},
-    .leakGiven = {.r4 = member::leakR4<ARLEAKGIVEN>},
-    .leakDep = {.r4 = member::leakR4<ARLEAKDEP>},
+    .dischBox = {.r4 = member::boxValueR4AtZ8<ARDISCHSB>},
+    .leakGiven = {.r4 = member::leakR4AtZ8<ARLEAKGIVEND>},
+    .leakDep = {.r4 = member::leakR4AtZ8<ARLEAKDEPD>},
     .collection = SOFAR,
     .neq = ARNEQ,
     .pzc = member::pzc<ARPZC>,

@@ -233,7 +233,9 @@ const char* const kOutlineHeads[4] = {"\"lin-sink given\" \"\" -2", "\"line-sink
                                       "\"line-sink resistance\" \"\" -2",
                                       "\"line-sink multi-resis\"  \"\" -2"};
 
-std::string pointRecord(const cfloat& z) { return fmtE(z.real(), 13, 5) + fmtE(z.imag(), 13, 5); }
+std::string pointRecord(const cfloat& z) {
+  return fmtEPlace(z.real(), 13, 5) + fmtEPlace(z.imag(), 13, 5);
+}
 
 }  // namespace
 
@@ -368,6 +370,47 @@ void LSDISCHSB(cfloat& out, int box, int layer, cdouble& z) {
   addDisch(out, near.list + near.first - 1, near.count, z);
 }
 
+LsCentre::LsCentre(int n) {
+  const LsData& d = LSDATA;
+  z4 = d.LSZC[n];
+  z8 = (wide(d.LSZ1[n]) + wide(d.LSZ2[n])) * 0.5;
+  single = wide(z4) == z8;
+  if (single) z8 = wide(z4);
+}
+
+template <>
+float lsPhiAt<float>(int layer, const LsCentre& c) {
+  return SPPHI(layer, c.z4);
+}
+template <>
+double lsPhiAt<double>(int layer, const LsCentre& c) {
+  return SPPHID(layer, c.z8);
+}
+template <>
+float lsPotToHead<float>(int layer, float phi, const LsCentre& c) {
+  return AQPOTTOHEADR4(layer, phi, c.z4);
+}
+template <>
+double lsPotToHead<double>(int layer, double phi, const LsCentre& c) {
+  return AQPOTTOHEAD(layer, phi, c.z8);
+}
+template <>
+float lsHeadToPot<float>(int layer, float head, const LsCentre& c) {
+  return AQHEADTOPOTR4(layer, head, c.z4);
+}
+template <>
+double lsHeadToPot<double>(int layer, double head, const LsCentre& c) {
+  return AQHEADTOPOT(layer, head, c.z8);
+}
+template <>
+float lsTransAt<float>(int layer, float head, const LsCentre& c) {
+  return AQTRANSR4(layer, head, c.z4);
+}
+template <>
+double lsTransAt<double>(int layer, double head, const LsCentre& c) {
+  return AQTRANS(layer, head, c.z8);
+}
+
 namespace {
 
 // Resistance in force for head h.
@@ -379,25 +422,25 @@ float resistance(const LsData& d, int n, int kind, float h) {
 
 }  // namespace
 
-float lsResFactor(int layer, int n, int kind, int mode, float& slope) {
-  slope = 0.0f;
-  if (!slotOk(n) || !layerOk(layer)) return 0.0f;
+namespace {
+
+// The factor in T, from the centre's values in T.
+template <class T>
+float resFactor(int layer, int n, int kind, int mode, float& slope, const LsCentre& zc) {
   LsData& d = LSDATA;
-  if (SOGETCOINC() == -1) d.LSITFLAG = LTRUE;
-  const cfloat zc = d.LSZC[n];
-  const float phi = SPPHI(layer, zc);
+  const T phi = lsPhiAt<T>(layer, zc);
   if (isTrue(d.LSITFLAG)) {
-    const float hc = AQPOTTOHEADR4(layer, phi, zc);
+    const float hc = static_cast<float>(lsPotToHead<T>(layer, phi, zc));
     if (phi > 0.0f) {
       const float c = resistance(d, n, kind, hc);
       const float hlin = d.LSHLIN[n];
       float f;
       if (std::fabs(hc - hlin) > 1e-20f) {
-        const float dphi = phi - AQHEADTOPOTR4(layer, hlin, zc);
+        const float dphi = static_cast<float>(phi - lsHeadToPot<T>(layer, hlin, zc));
         f = c * dphi / (hc - hlin);
         slope = dphi / (hc - hlin);
       } else {
-        slope = AQTRANSR4(layer, hc, zc);
+        slope = static_cast<float>(lsTransAt<T>(layer, hc, zc));
         f = c * slope;
       }
       if (mode == 2) d.LSHLIN[n] = hc;
@@ -405,9 +448,20 @@ float lsResFactor(int layer, int n, int kind, int mode, float& slope) {
     }
   }
   const float h = d.LSHEAD[n];
-  slope = AQTRANSR4(layer, h, zc);
+  slope = static_cast<float>(lsTransAt<T>(layer, h, zc));
   d.LSHLIN[n] = h;
   return resistance(d, n, kind, h) * slope;
+}
+
+}  // namespace
+
+float lsResFactor(int layer, int n, int kind, int mode, float& slope) {
+  slope = 0.0f;
+  if (!slotOk(n) || !layerOk(layer)) return 0.0f;
+  if (SOGETCOINC() == -1) LSDATA.LSITFLAG = LTRUE;
+  const LsCentre zc(n);
+  return zc.single ? resFactor<float>(layer, n, kind, mode, slope, zc)
+                   : resFactor<double>(layer, n, kind, mode, slope, zc);
 }
 
 float LSRESFACTOR(int layer, int n, int kind, int mode) {
@@ -507,18 +561,19 @@ void lsCapacityMessage() {
   writeLines(3, {"+++MAXIMUM NUMBER OF LINE-SINKS, " + fmtI(MAXLS, 4) + " EXCEEDED+++"});
 }
 
-bool lsRefuseShort(const cfloat& z1, const cfloat& z2) {
+bool lsRefuseShort(const cfloat& z1, const cfloat& z2, std::string_view what) {
   const double length = std::abs(wide(z2) - wide(z1));
   const double place = std::max({std::fabs(z1.real()), std::fabs(z1.imag()), std::fabs(z2.real()),
                                  std::fabs(z2.imag())});
   if (length >= kMinLsLength && length >= kLsResolution * place) return false;
   const std::string ends = "   FROM (" + fmtE(z1.real(), 13, 5) + "," + fmtE(z1.imag(), 13, 5) +
                            ") TO (" + fmtE(z2.real(), 13, 5) + "," + fmtE(z2.imag(), 13, 5) + ")";
+  const std::string first = "+++" + std::string(what) + " TOO SHORT FOR WHERE IT LIES; NOT STORED+++";
   if (length < kMinLsLength) {
-    writeLines(3, {"+++LINE-SINK TOO SHORT FOR WHERE IT LIES; NOT STORED+++", ends});
+    writeLines(3, {first, ends});
   } else {
     // Long enough elsewhere: where it lies is at fault, and local coordinates the remedy.
-    writeLines(3, {"+++LINE-SINK TOO SHORT FOR WHERE IT LIES; NOT STORED+++", ends,
+    writeLines(3, {first, ends,
                    resolutionLine(z1.real(), z1.imag()), remedyLine(z1.real(), z1.imag())});
   }
   return true;

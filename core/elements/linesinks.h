@@ -20,6 +20,8 @@
 // single-precision point takes the single-precision path throughout.
 #pragma once
 
+#include <string_view>
+
 #include <cstdint>
 #include <span>
 
@@ -79,6 +81,26 @@ struct LsData {
 };
 // Written by LINESINK, the GUI, the boxes, solver and files; read by the sums, layout and check.
 extern constinit LsData LSDATA;
+
+// Line-sink n's centre, its control point: the table's single-precision centre where that is
+// the midpoint of its end points, else the midpoint in double precision (at map coordinates the
+// rounded centre lies off the element). at<T> gives the point for values in T: a single centre
+// takes the single-precision forms throughout, another the double ones.
+struct LsCentre {
+  cfloat z4;
+  cdouble z8;
+  bool single;
+  explicit LsCentre(int n);
+};
+// Potential, head from potential, potential from head and transmissivity at the centre in T.
+template <class T>
+T lsPhiAt(int layer, const LsCentre& c);
+template <class T>
+T lsPotToHead(int layer, T phi, const LsCentre& c);
+template <class T>
+T lsHeadToPot(int layer, T head, const LsCentre& c);
+template <class T>
+T lsTransAt(int layer, T head, const LsCentre& c);
 
 // Unit-strength potential and discharge of the segment z1 -> z2 at z. The discharge moves a point
 // closer than 1e-5 to an end point by 1e-5 in x (at most twice per end point) and writes it back.
@@ -148,10 +170,11 @@ int lsStore(int layer, int kind, const cfloat& z1, const cfloat& z2, const float
 // The capacity message.
 void lsCapacityMessage();
 // A line-sink shorter than its coordinates resolve: below kMinLsLength, or below kLsResolution
-// of the largest coordinate of its ends (zero length included). True, with a message naming it.
+// of the largest coordinate of its ends (zero length included). True, with a message naming it
+// (what: the element's name in the message; the double roots take the same measure).
 inline constexpr double kMinLsLength = 1e-3;
 inline constexpr double kLsResolution = 1e-6;
-bool lsRefuseShort(const cfloat& z1, const cfloat& z2);
+bool lsRefuseShort(const cfloat& z1, const cfloat& z2, std::string_view what = "LINE-SINK");
 // The values of a line-sink of the kind beyond their bounds (heads and widths within
 // kMaxLevel, widths above 0, resistances as refuseResistance and not negative, a rate within
 // kMaxStrength): true, with LILLEGAL raised.

@@ -320,8 +320,7 @@ void WLOMEGASB(cfloat& out, int box, int layer, const cdouble& z) {
     WLOMEGACOEF(unit, z, i);
     return unit;
   });
-  const cfloat z4(static_cast<float>(z.real()), static_cast<float>(z.imag()));
-  out.real(out.real() + WLPHITRANS(layer, z4));
+  out.real(out.real() + WLPHITRANS(layer, z));
 }
 
 void WLDISCHSB(cfloat& out, int box, int layer, const cdouble& z) {
@@ -331,13 +330,12 @@ void WLDISCHSB(cfloat& out, int box, int layer, const cdouble& z) {
     WLDISCHCOEF(unit, z, d.ZW[i], d.RW[i]);
     return unit;
   });
-  const cfloat z4(static_cast<float>(z.real()), static_cast<float>(z.imag()));
   cfloat transient;
-  WLDISCHTRANS(transient, layer, z4);
+  WLDISCHTRANS(transient, layer, z);
   out += transient;
 }
 
-cfloat WLOMEGACOV(int layer, const cfloat& z, std::span<const bool> direct) {
+cfloat WLOMEGACOV(int layer, const cdouble& z, std::span<const bool> direct) {
   const WlData& d = WLDATA;
   return sumCovered(std::min(d.NWELL, MAXWELLS), d.WLLAYER, d.QW, g_coverBoxes.wells, layer,
                     direct, [&](int i) {
@@ -347,7 +345,7 @@ cfloat WLOMEGACOV(int layer, const cfloat& z, std::span<const bool> direct) {
                     });
 }
 
-cfloat WLDISCHCOV(int layer, const cfloat& z, std::span<const bool> direct) {
+cfloat WLDISCHCOV(int layer, const cdouble& z, std::span<const bool> direct) {
   const WlData& d = WLDATA;
   return sumCovered(std::min(d.NWELL, MAXWELLS), d.WLLAYER, d.QW, g_coverBoxes.wells, layer,
                     direct, [&](int i) {
@@ -357,7 +355,7 @@ cfloat WLDISCHCOV(int layer, const cfloat& z, std::span<const bool> direct) {
                     });
 }
 
-cfloat LSOMEGACOV(int layer, const cfloat& z, std::span<const bool> direct) {
+cfloat LSOMEGACOV(int layer, const cdouble& z, std::span<const bool> direct) {
   const LsData& d = LSDATA;
   return sumCovered(std::min(d.NLS, MAXLS), d.LSLAYER, d.LSSIGMA, g_coverBoxes.lineSinks, layer,
                     direct, [&](int i) {
@@ -367,11 +365,12 @@ cfloat LSOMEGACOV(int layer, const cfloat& z, std::span<const bool> direct) {
                     });
 }
 
-cfloat LSDISCHCOV(int layer, const cfloat& z, std::span<const bool> direct) {
+cfloat LSDISCHCOV(int layer, const cdouble& z, std::span<const bool> direct) {
   const LsData& d = LSDATA;
   return sumCovered(std::min(d.NLS, MAXLS), d.LSLAYER, d.LSSIGMA, g_coverBoxes.lineSinks, layer,
                     direct, [&](int i) {
-                      cfloat unit, p = z;  // the end-point guard moves only this copy
+                      cfloat unit;
+                      cdouble p = z;  // the end-point guard moves only this copy
                       LSDISCHCOEF(unit, p, d.LSZ1[i], d.LSZ2[i]);
                       return unit;
                     });

@@ -50,9 +50,9 @@ void WLDISCHSB(cfloat& out, int box, int layer, const cdouble& z);
 
 // Potential and discharge of the covered wells and line-sinks of the layer (core/elements/
 // superblock.h) held by the boxes flagged in direct, summed directly.
-cfloat WLOMEGACOV(int layer, const cfloat& z, std::span<const bool> direct);
-cfloat WLDISCHCOV(int layer, const cfloat& z, std::span<const bool> direct);
-cfloat LSOMEGACOV(int layer, const cfloat& z, std::span<const bool> direct);
-cfloat LSDISCHCOV(int layer, const cfloat& z, std::span<const bool> direct);
+cfloat WLOMEGACOV(int layer, const cdouble& z, std::span<const bool> direct);
+cfloat WLDISCHCOV(int layer, const cdouble& z, std::span<const bool> direct);
+cfloat LSOMEGACOV(int layer, const cdouble& z, std::span<const bool> direct);
+cfloat LSDISCHCOV(int layer, const cdouble& z, std::span<const bool> direct);
 
 }  // namespace core

@@ -137,12 +137,11 @@ cdouble coverSum(int layer, const cdouble& z, bool discharge) {
   }
   if (!any) return sum;
   const std::span<const bool> flags(direct, static_cast<std::size_t>(boxes) + 1);
-  const cfloat z4 = narrow(z);
   if (discharge)
-    return sum + wide(WLDISCHCOV(layer, z4, flags) + LSDISCHCOV(layer, z4, flags) +
-                      ARDISCHCOV(layer, z4, flags));
-  return sum + wide(WLOMEGACOV(layer, z4, flags) + LSOMEGACOV(layer, z4, flags) +
-                    AROMEGACOV(layer, z4, flags));
+    return sum + wide(WLDISCHCOV(layer, z, flags) + LSDISCHCOV(layer, z, flags) +
+                      ARDISCHCOV(layer, z, flags));
+  return sum + wide(WLOMEGACOV(layer, z, flags) + LSOMEGACOV(layer, z, flags) +
+                    AROMEGACOV(layer, z, flags));
 }
 
 // Side, half side, radii, column and row centres, box centres and the upper-right corner from

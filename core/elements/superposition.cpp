@@ -89,15 +89,22 @@ cdouble omegaDep(int layer, const cfloat& z4, const cdouble& z8) {
 }
 
 // Superblock branch: the property-polygon constants and the given flows, the whole families in
-// single precision, then the near elements of the point's box and the box series, and the
-// automatic well-area elements in double precision.
+// single precision (in double at a point single precision does not hold), then the near
+// elements of the point's box and the box series, and the automatic well-area elements in
+// double precision.
 cdouble omegaBoxes(int layer, const cfloat& z4, const cdouble& z8) {
   FamilyPoint p{layer, SBBOXOF(z8), z4, z8};
   const cdouble constants = sumR8<&Family::omegaGiven, kBoxConstants>(p) +
                             sumR8<&Family::omegaDep, kBoxDepConstants>(p);
-  cfloat whole = sumR4<&Family::omegaGiven, kBoxOmegaGiven>(p);
-  addR4<&Family::omegaDep, kBoxOmegaDep>(whole, p);
-  cdouble sum = wide(whole);
+  cdouble sum;
+  if (wide(z4) == z8) {
+    cfloat whole = sumR4<&Family::omegaGiven, kBoxOmegaGiven>(p);
+    addR4<&Family::omegaDep, kBoxOmegaDep>(whole, p);
+    sum = wide(whole);
+  } else {  // a point single precision does not hold: the whole families at it
+    sum = sumR8<&Family::omegaGiven, kBoxOmegaGiven>(p);
+    addR8<&Family::omegaDep, kBoxOmegaDep>(sum, p);
+  }
   addR8<&Family::omegaBox, kBoxOmegaOrder>(sum, p);
   addR8<&Family::omegaGiven, kOutsideBoxes>(sum, p);
   return sum + constants;
@@ -166,9 +173,15 @@ cdouble dischDep(int layer, const cfloat& z4, const cdouble& z8) {
 
 cdouble dischBoxes(int layer, const cfloat& z4, const cdouble& z8) {
   FamilyPoint p{layer, SBBOXOF(z8), z4, z8};
-  cfloat whole = sumR4<&Family::dischGiven, kBoxDischGiven>(p);
-  addR4<&Family::dischDep, kBoxDischDep>(whole, p);
-  cdouble sum = wide(whole);
+  cdouble sum;
+  if (wide(z4) == z8) {
+    cfloat whole = sumR4<&Family::dischGiven, kBoxDischGiven>(p);
+    addR4<&Family::dischDep, kBoxDischDep>(whole, p);
+    sum = wide(whole);
+  } else {
+    sum = sumR8<&Family::dischGiven, kBoxDischGiven>(p);
+    addR8<&Family::dischDep, kBoxDischDep>(sum, p);
+  }
   addR8<&Family::dischBox, kBoxDischOrder>(sum, p);
   addR8<&Family::dischGiven, kOutsideBoxes>(sum, p);
   return sum;

@@ -265,7 +265,7 @@ void WLDISCHDEP(cfloat& out, int layer, const cdouble& z) {
   }
 }
 
-float WLPHITRANS(int layer, const cfloat& z) {
+float WLPHITRANS(int layer, const cdouble& z) {
   if (!layerOk(layer)) return 0.0f;
   const WlData& d = WLDATA;
   const int nt = d.NTRANS[layer];
@@ -279,7 +279,7 @@ float WLPHITRANS(int layer, const cfloat& z) {
   return phi;
 }
 
-void WLDISCHTRANS(cfloat& out, int layer, const cfloat& z) {
+void WLDISCHTRANS(cfloat& out, int layer, const cdouble& z) {
   out = cfloat(0.0f, 0.0f);
   if (layerOk(layer)) addTransientDisch(WLDATA, layer, z, out);
 }
@@ -367,7 +367,8 @@ void WLWRITEBNA(int layer, int unit) {
   if (!isTrue(WLDATA.LWLDRAW) || !layerOk(layer)) return;
   eachWell(layer, [unit](int name, int k) {
     fioWriteLine(unit, "\"" + std::string(kOutlineNames[name]) + "\" \"\" 1");
-    fioWriteLine(unit, fmtE(WLDATA.ZW[k].real(), 13, 5) + fmtE(WLDATA.ZW[k].imag(), 13, 5));
+    fioWriteLine(unit,
+                 fmtEPlace(WLDATA.ZW[k].real(), 13, 5) + fmtEPlace(WLDATA.ZW[k].imag(), 13, 5));
   });
 }
 

@@ -32,8 +32,8 @@ void WLDISCHDEP(cfloat& out, int layer, const cdouble& z);
 
 // The layer's transient wells alone at the present time: the real part of their potential and
 // their discharge. The superblock sums add them whole (the Theis term has no box series).
-float WLPHITRANS(int layer, const cfloat& z);
-void WLDISCHTRANS(cfloat& out, int layer, const cfloat& z);
+float WLPHITRANS(int layer, const cdouble& z);
+void WLDISCHTRANS(cfloat& out, int layer, const cdouble& z);
 
 // The real parts of WLOMEGAGIVEN and WLOMEGADEP alone (the same values), for heads and
 // potentials.

@@ -5,9 +5,11 @@
 // out by hand into a buffer of w characters.
 #include "core/shell/format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -311,13 +313,53 @@ std::string joinLine(std::span<const LinePart> parts, int digits) {
 std::string fmtShortest(double v) { return shortest(v); }
 std::string fmtShortest(float v) { return shortest(v); }
 
-std::string fmtPlace(double v) {
-  if (!std::isfinite(v)) return shortest(v);
+int placeDecimals(double v) {
   const float f = static_cast<float>(std::fabs(v));
   const double spacing =
       std::isfinite(f) ? std::nextafter(f, std::numeric_limits<float>::infinity()) - f : 1.0;
   int decimals = 3;
   for (double step = 1e-3; decimals > 0 && step * 10.0 <= spacing; step *= 10.0) --decimals;
+  return decimals;
+}
+
+namespace {
+
+// The field as form(w, d) writes it, or with as many more digits as it takes to read back within
+// half a unit of the place's last decimal; the leading blanks beyond one make room for them
+// first, so that a line grows by as little as it can.
+template <class Form>
+std::string placeField(double v, int w, int d, Form form) {
+  std::string s = form(w, d);
+  if (!std::isfinite(v)) return s;
+  const double tolerance = 0.5 * std::pow(10.0, -placeDecimals(v));
+  for (int k = 1; d + k <= 17; ++k) {
+    std::string text = s;
+    for (char& c : text)
+      if (c == 'D' || c == 'd') c = 'E';
+    char* end = nullptr;
+    const double back = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() && std::fabs(back - v) <= tolerance) break;
+    s = form(w + k, d + k);
+    const std::size_t lead = s.find_first_not_of(' ');
+    if (lead != std::string::npos && lead > 1)
+      s.erase(0, std::min<std::size_t>(lead - 1, static_cast<std::size_t>(k)));
+  }
+  return s;
+}
+
+}  // namespace
+
+std::string fmtEPlace(double v, int w, int d, char letter) {
+  return placeField(v, w, d, [&](int wk, int dk) { return fmtE(v, wk, dk, letter); });
+}
+
+std::string fmtGPlace(double v, int w, int d) {
+  return placeField(v, w, d, [&](int wk, int dk) { return fmtG(v, wk, dk); });
+}
+
+std::string fmtPlace(double v) {
+  if (!std::isfinite(v)) return shortest(v);
+  const int decimals = placeDecimals(v);
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, v);
   std::string s = text;

@@ -14,6 +14,7 @@
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/solver/convergence.h"
 #include "core/solver/module_state.h"
 #include "core/solver/solver.h"
 #include "core/vardens/vardens.h"
@@ -260,14 +261,11 @@ void ARSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol) {
 
 namespace {
 
-// A leakage misfit less what a head difference of a few single-precision spacings of the heads
-// a and b drives through resistance c: that much is rounding. An element whose head is the
-// model's own leaks nothing, and its rounding would otherwise stand against a strength that is
-// rounding too.
-float beyondRounding(float misfit, float a, float b, float c) {
-  const float rounding =
-      4.0f * std::numeric_limits<float>::epsilon() * std::max(std::fabs(a), std::fabs(b));
-  return std::max(0.0f, misfit - rounding / std::fabs(c));
+// The head about h that the check cannot resolve: a few single-precision spacings of h and
+// what the solve cannot resolve there. An element whose head is the model's own leaks nothing,
+// and that rounding would otherwise stand against a strength that is rounding too.
+double held(int L, const cfloat& z, float h) {
+  return 4.0 * std::numeric_limits<float>::epsilon() * std::fabs(h) + heldHead(L, cdouble(z), h);
 }
 
 // The leakage through boundary J of layer L at an element's control point as its own law
@@ -285,34 +283,38 @@ void ARITERCHK(LOGICAL& ok, double accuracy) {
   if (ARDATA.NAREL == 0) return;
   ARSET.ARITERFLAG = LTRUE;
   const int nl = layersInUse(AQGETNLAYERS());
-  float largest[3] = {0.0f, 0.0f, 0.0f}, sum[3] = {0.0f, 0.0f, 0.0f};
+  double largest[3] = {0.0, 0.0, 0.0}, sum[3] = {0.0, 0.0, 0.0};
+  double floor[3] = {0.0, 0.0, 0.0};  // the leakage of the heads the solve cannot resolve
   int tested[3] = {0, 0, 0};
   eachUnknown(nl, [&](const Unknown& u) {
     const float* v = ARDATA.ARVAL[u.e];
     const cfloat z = ARDATA.ARZ[u.e][1];
     const cdouble zd(z);
     const Density vd(u, zd);
-    float error = 0.0f;
+    float misfit = 0.0f, c = 1.0f;
+    double rounding = 0.0;
     int slot = 2;
     if (u.kind != ARK_LEAKY) {
       const int L = u.layer;
       const float h = headAt(L, z, vd.on, vd.e1);
       float head = 0.0f;
-      const float c = resistance(u.e, h, head);
+      c = resistance(u.e, h, head);
       const float d = u.boundary == 1 ? h - head : -(h - head);
       const float q = ownLeak(L, L + u.boundary - 1, z, v[ARV_SIGMA]);
-      error = beyondRounding(std::fabs((d - vd.v) / c - q), h, head, c);
+      misfit = (d - vd.v) / c - q;
+      rounding = held(L, z, h) + 4.0 * std::numeric_limits<float>::epsilon() * std::fabs(head);
       slot = u.kind == ARK_RES ? 0 : 1;
     } else {
       const int lb = u.layer, ll = lb + 1;
       const float hU = headAt(lb, z, vd.on, vd.e1), hL = headAt(ll, z, vd.on, vd.e2);
       const float s = v[ARV_SIGMA];
-      error = beyondRounding(std::fabs(((hL - hU - vd.v) / v[ARV_RES1] - ownLeak(lb, ll, z, s)) +
-                                       s - ownLeak(ll, ll, z, s)),
-                             hU, hL, v[ARV_RES1]);
+      c = v[ARV_RES1];
+      misfit = ((hL - hU - vd.v) / c - ownLeak(lb, ll, z, s)) + s - ownLeak(ll, ll, z, s);
+      rounding = held(lb, z, hU) + held(ll, z, hL);
     }
-    largest[slot] = std::max(largest[slot], error);
+    largest[slot] = std::max(largest[slot], beyondHeld(misfit, rounding, c));
     sum[slot] += std::fabs(v[ARV_SIGMA]);
+    floor[slot] += rounding / std::fabs(c);
     ++tested[slot];
   });
   for (int s = 0; s < 3; ++s) {
@@ -320,10 +322,11 @@ void ARITERCHK(LOGICAL& ok, double accuracy) {
       g_eq.ratio[s] = 0.0f;  // a kind no longer present never blocks convergence
       continue;
     }
-    // No leakage at all (the heads stand at the given ones): the error itself. Skipping the
-    // kind would keep an earlier iteration's ratio and never let it converge.
-    const float average = sum[s] / static_cast<float>(tested[s]);
-    g_eq.ratio[s] = average > 0.0f ? largest[s] / average : largest[s];
+    // No leakage at all (the heads stand at the given ones) is measured against the least
+    // leakage the heads can tell from none. Skipping the kind would keep an earlier
+    // iteration's ratio and never let it converge.
+    g_eq.ratio[s] = static_cast<float>(
+        convergenceRatio(largest[s], sum[s] / tested[s], floor[s] / tested[s]));
     writeLines(4, {kRatioTitles[s], "(DIFF IN HEAD/RESISTANCE-LEAKAGE)/AVERAGE LEAKAGE=" +
                                         fmtE(g_eq.ratio[s], 13, 5)});
   }

@@ -20,6 +20,7 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/solver/contract.h"
+#include "core/solver/convergence.h"
 #include "core/solver/module_state.h"
 #include "core/solver/solver.h"
 
@@ -519,7 +520,8 @@ void CUITERCHK(LOGICAL& ok, double accuracy) {
     double avg = 0.0;
     for (int c = c0; c < c0 + m; ++c) avg += std::fabs(flux(c));
     avg /= m;
-    if (!(avg > 0.0)) continue;
+    double worst = 0.0, floor = 0.0;  // floor: the leakage of the heads the solve cannot resolve
+    int measured = 0;
     for (int c = c0; c < c0 + m; ++c) {
       const cdouble z = CUGETCPZ(c);
       const double phi = SPPHID(L, z);
@@ -536,18 +538,23 @@ void CUITERCHK(LOGICAL& ok, double accuracy) {
       double solved = 0.0;
       const bool linear = solvedLeakage(c, phi, solved);
       const double misfit = std::fabs(law - (linear ? solved : flux(c)));
-      // A misfit within the rounding of the heads and potentials it compares is none: a
-      // string whose head is the aquifer's own carries nothing, and its rounding would stand
-      // against a mean flux that is rounding too.
+      // A misfit within what the solve resolves of the heads and potentials it compares is
+      // none: a string whose head is the aquifer's own carries nothing, and its rounding would
+      // stand against a mean flux that is rounding too. The recorded head holds the constant
+      // of the solve before.
       const double eps = 64.0 * std::numeric_limits<double>::epsilon();
-      double rounding = eps * std::max(std::fabs(h), std::fabs(CUGETCPHEAD(c))) / std::fabs(R);
+      const double heads = heldHead(L, z, h) + heldHead(L, z, CUGETCPHEAD(c));
+      double rounding = heads / std::fabs(R);
       if (linear) {
         const std::size_t i = static_cast<std::size_t>(c);
         rounding += eps * (std::fabs(phi) + std::fabs(g_eq.lin[i])) / std::fabs(g_eq.fac[i]);
       }
-      const double ratio = std::max(0.0, misfit - rounding) / avg;
-      largest = std::max(largest, ratio);
+      worst = std::max(worst, std::max(0.0, misfit - rounding));
+      floor += heads / std::fabs(R);
+      ++measured;
     }
+    // No leakage at all is measured against the least leakage the heads can tell from none.
+    if (measured > 0) largest = std::max(largest, convergenceRatio(worst, avg, floor / measured));
   }
   if (!any) return;
   ok = LF(largest <= accuracy);

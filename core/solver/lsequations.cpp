@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/streamcut.h"
 #include "core/elements/superposition.h"
+#include "core/output/plotwin.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/solver/convergence.h"
 #include "core/solver/module_state.h"
 #include "core/solver/solver.h"
 
@@ -43,8 +46,19 @@ void eachUnknown(int layer, F&& f) {
 }
 
 // Vertical flux of the given-strength elements at the centre, at the saturated surface.
-float givenLeak(int layer, const cfloat& zc) {
-  return SPLEAKGIVEN(layer, layer, zc, SPSURF(layer, zc));
+float givenLeak(int layer, const LsCentre& zc) {
+  if (zc.single) return SPLEAKGIVEN(layer, layer, zc.z4, SPSURF(layer, zc.z4));
+  return static_cast<float>(SPLEAKGIVEND(layer, layer, zc.z8, SPSURFD(layer, zc.z8)));
+}
+float givenLeak(int layer, int n) { return givenLeak(layer, LsCentre(n)); }
+
+// The potential and head at the centre.
+double phiAt(int layer, const LsCentre& zc) {
+  return zc.single ? lsPhiAt<float>(layer, zc) : lsPhiAt<double>(layer, zc);
+}
+float headFromPot(int layer, double phi, const LsCentre& zc) {
+  if (zc.single) return lsPotToHead<float>(layer, static_cast<float>(phi), zc);
+  return static_cast<float>(lsPotToHead<double>(layer, phi, zc));
 }
 
 // A resistance line-sink whose centre lies in a dry aquifer while iterating: its head there
@@ -68,7 +82,7 @@ struct Response {
 Response g_response[MAXLS + 1];
 
 bool dryCentre(int layer, int n) {
-  return isTrue(LSDATA.LSITFLAG) && !(SPPHI(layer, LSDATA.LSZC[n]) > 0.0f);
+  return isTrue(LSDATA.LSITFLAG) && !(phiAt(layer, LsCentre(n)) > 0.0);
 }
 
 // The law's strength at head h of the centre: sigma / width = (h - head) / c - lambda.
@@ -80,8 +94,8 @@ bool fixedStrength(int layer, int n, int kind) {
   Response& m = g_response[n];
   const bool dry = dryCentre(layer, n);
   m.wasDry = m.wasDry || dry;
-  const cfloat zc = LSDATA.LSZC[n];
-  const auto head = [&](double phi) { return AQPOTTOHEADR4(layer, static_cast<float>(phi), zc); };
+  const LsCentre zc(n);
+  const auto head = [&](double phi) { return headFromPot(layer, phi, zc); };
   const auto law = [&](double phi) {
     return static_cast<double>(lawStrength(layer, n, kind, head(phi)));
   };
@@ -115,14 +129,14 @@ bool fixedStrength(int layer, int n, int kind) {
     cdouble zr;
     LOGICAL set = LFALSE;
     GetRfPoint(layer, h0, zr, set);
-    double B = -LSPHICOEF(cdouble(zc), n);
+    double B = -LSPHICOEF(zc.z8, n);
     if (isTrue(set)) B += LSPHICOEF(zr, n);
     if (B > 0.0) {
       fit(m.phi[0] + B * m.s[0], B);
       return true;
     }
   }
-  m.sigma = static_cast<float>(law(SPPHI(layer, zc)));
+  m.sigma = static_cast<float>(law(phiAt(layer, zc)));
   return true;
 }
 
@@ -153,14 +167,17 @@ bool heldAtSeparation(int n, int kind) {
 float resistanceInForce(int layer, int n, int kind) {
   const LsData& d = LSDATA;
   if (kind == LSKIND_RES) return d.LSRES1[n];
-  const float h = isTrue(d.LSITFLAG) ? SPHEAD(layer, d.LSZC[n]) : d.LSHEAD[n];
+  const LsCentre zc(n);
+  const float h = !isTrue(d.LSITFLAG) ? d.LSHEAD[n]
+                  : zc.single         ? SPHEAD(layer, zc.z4)
+                                      : static_cast<float>(SPHEADD(layer, zc.z8));
   return d.LSSEPHEAD[n] >= h ? d.LSRES1[n] : d.LSRES2[n];
 }
 
-// Right-hand side of a resistance condition less the given-strength potential.
-float resistanceKnown(int layer, int n, int kind) {
+// Right-hand side of a resistance condition less the given-strength potential, in T.
+template <class T>
+double resistanceKnown(int layer, int n, int kind, const LsCentre& zc) {
   const LsData& d = LSDATA;
-  const cfloat zc = d.LSZC[n];
   float slope = 0.0f;
   const float f = lsResFactor(layer, n, kind, 1, slope);
   const float H = d.LSHLIN[n];
@@ -169,25 +186,59 @@ float resistanceKnown(int layer, int n, int kind) {
   const float dh = d.LSHEAD[n] - H;
   // f / c is the slope of the linearisation; without resistance it is taken directly.
   const float shift = c != 0.0f ? f * dh / c : slope * dh;
-  const float rhs = AQHEADTOPOTR4(layer, H, zc) + f * lambda + shift;
-  return rhs - SPOMEGAGIVEN(layer, zc).real();
+  const T rhs = lsHeadToPot<T>(layer, H, zc) + f * lambda + shift;
+  if constexpr (std::is_same_v<T, float>)
+    return rhs - SPOMEGAGIVEN(layer, zc.z4).real();
+  else
+    return rhs - SPOMEGAGIVEND(layer, zc.z8).real();
+}
+double resistanceKnown(int layer, int n, int kind) {
+  const LsCentre zc(n);
+  return zc.single ? resistanceKnown<float>(layer, n, kind, zc)
+                   : resistanceKnown<double>(layer, n, kind, zc);
 }
 
 float lawStrength(int layer, int n, int kind, float h) {
   const LsData& d = LSDATA;
   float c = d.LSRES1[n];
   if (kind == LSKIND_MRES && !(d.LSSEPHEAD[n] >= h)) c = d.LSRES2[n];
-  return c != 0.0f ? d.LSWIDTH[n] * ((h - d.LSHEAD[n]) / c - givenLeak(layer, d.LSZC[n])) : 0.0f;
+  return c != 0.0f ? d.LSWIDTH[n] * ((h - d.LSHEAD[n]) / c - givenLeak(layer, n)) : 0.0f;
 }
 
-// A misfit of the flux less what a head difference of a few single-precision spacings of the
-// heads a and b drives through resistance c: that much is rounding. A line-sink whose head is
-// the aquifer's own carries nothing, and its rounding would otherwise stand against a mean flux
-// that is rounding too.
-float beyondRounding(float misfit, float a, float b, float c) {
-  const float rounding =
-      4.0f * std::numeric_limits<float>::epsilon() * std::max(std::fabs(a), std::fabs(b));
-  return std::copysign(std::max(0.0f, std::fabs(misfit) - rounding / std::fabs(c)), misfit);
+// The head about hc that the check cannot resolve: a few single-precision spacings of hc and
+// of the line-sink's head, and what the solve cannot resolve there. A line-sink whose head is
+// the aquifer's own carries nothing, and that rounding would otherwise stand against a mean
+// flux that is rounding too.
+double held(int layer, const cdouble& z, float hc, float head) {
+  return 4.0 * std::numeric_limits<float>::epsilon() * (std::fabs(hc) + std::fabs(head)) +
+         heldHead(layer, z, hc);
+}
+
+// The distance within which two control points count as one (the coincidence check's).
+double jointDistance() {
+  const double d = SOLVCOM.COINDIST;
+  return d == -1.0 ? static_cast<double>(PLWINDIAG()) * SOLVCOM.COINFACT : d;
+}
+
+// Share of its length by which a head line-sink's control point moves off a shared centre.
+constexpr double kSharedCentreShift = 0.1;
+
+// Control point of line-sink n of layer l: its centre. Two head line-sinks of one head crossing
+// at their centres would give the system one equation twice: the later one's point moves along
+// its own element, as a canal's shared point does.
+cdouble controlPoint(int l, int kind, int n) {
+  const LsData& d = LSDATA;
+  const cdouble c = LsCentre(n).z8;
+  if (kind != LSKIND_HEAD) return c;
+  const double dist = jointDistance();
+  for (int i = 1, k = std::min(d.LSNHEAD[l], MAXLS); i <= k; ++i) {
+    const int m = d.LSHEADLIST[l][i];
+    if (m == n) break;
+    if (m < 1 || m > MAXLS || d.LSHEAD[m] != d.LSHEAD[n]) continue;
+    if (std::abs(LsCentre(m).z8 - c) <= dist)
+      return c + kSharedCentreShift * (cdouble(d.LSZ2[n]) - cdouble(d.LSZ1[n]));
+  }
+  return c;
 }
 
 }  // namespace
@@ -214,27 +265,31 @@ void LSPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
       if (fresh) g_response[n] = Response{};
       const bool fixed = fixedStrength(l, n, kind);
       if (!fixed) heldAtSeparation(n, kind);
-      soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, cdouble(LSDATA.LSZC[n]), l,
+      soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, controlPoint(l, kind, n), l,
                  1.0, cdouble(), l, 1.0, fixed ? kFixed : SOKIND_POTENTIAL);
     });
   }
   soCloseBlock(ncp, ncp - start, BLKCP, BLKEQ, NBLK);
 }
 
-void LSKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn, SoIntsIn, SoRealsIn, SoPointsIn,
+void LSKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn, SoRealsIn, SoPointsIn,
              SoIntsIn, SoRealsIn, SoIntsIn KINDCP) {
   const LsData& d = LSDATA;
   const int last = lastLayer(nlayers);
   for (int l = 1; l <= last; ++l) {
     eachUnknown(l, [&](int kind, int n) {
-      float value;
+      double value;
       if (soGet(KINDCP, ncp + 1) == kFixed) {
         value = g_response[n].sigma;
       } else if (kind == LSKIND_HEAD || (kind == LSKIND_MRES && g_response[n].held)) {
         // The entered head, or a held multi-resistance line-sink's separating head.
-        const cfloat zc = d.LSZC[n];
+        const LsCentre zc(n);
         const float h = kind == LSKIND_HEAD ? d.LSHEAD[n] : d.LSSEPHEAD[n];
-        value = AQHEADTOPOTR4(l, h, zc) - SPOMEGAGIVEN(l, zc).real();
+        const cdouble cp = soHas(ZCP, ncp + 1) ? soGet(ZCP, ncp + 1) : zc.z8;
+        if (zc.single && cp == zc.z8)
+          value = AQHEADTOPOTR4(l, h, zc.z4) - SPOMEGAGIVEN(l, zc.z4).real();
+        else
+          value = AQHEADTOPOT(l, h, cp) - SPOMEGAGIVEND(l, cp).real();
       } else {
         value = resistanceKnown(l, n, kind);
       }
@@ -305,22 +360,25 @@ void LSITERCHK(LOGICAL& ok, double accuracy) {
     float sum = 0.0f;
     eachUnknown(l, [&](int kind, int n) {
       if (kind == LSKIND_HEAD) return;
-      lambda[n] = givenLeak(l, d.LSZC[n]);
+      lambda[n] = givenLeak(l, n);
       sum += std::fabs(d.LSSIGMA[n] / d.LSWIDTH[n] + lambda[n]);
     });
     const float a = sum / static_cast<float>(m);
+    double largest = 0.0, floor = 0.0;  // floor: the flux of the heads the solve cannot resolve
+    int measured = 0;
     eachUnknown(l, [&](int kind, int n) {
       if (kind == LSKIND_HEAD) return;
-      const cfloat zc = d.LSZC[n];
-      const float phi = SPPHI(l, zc);
-      const float hc = AQPOTTOHEADR4(l, phi, zc);
+      const LsCentre zc(n);
+      const double phi = phiAt(l, zc);
+      const float hc = headFromPot(l, phi, zc);
       const bool above = !(d.LSSEPHEAD[n] >= hc);
       recordResponse(n, d.LSSIGMA[n], phi, kind == LSKIND_MRES ? (above ? 1 : -1) : 0);
       float c = d.LSRES1[n];
       if (kind == LSKIND_MRES && above) c = d.LSRES2[n];
       if (c == 0.0f) return;  // a head condition: nothing crosses a bed
-      float r = beyondRounding((hc - d.LSHEAD[n]) / c - d.LSSIGMA[n] / d.LSWIDTH[n] - lambda[n],
-                               hc, d.LSHEAD[n], c);
+      const double rounding = held(l, zc.z8, hc, d.LSHEAD[n]);
+      double r = beyondHeld((hc - d.LSHEAD[n]) / c - d.LSSIGMA[n] / d.LSWIDTH[n] - lambda[n],
+                            rounding, c);
       Response& m = g_response[n];
       if (kind == LSKIND_MRES && (m.held || m.atStep) && d.LSRES1[n] != 0.0f &&
           d.LSRES2[n] != 0.0f) {
@@ -329,12 +387,15 @@ void LSITERCHK(LOGICAL& ok, double accuracy) {
         const float q1 = (hc - d.LSHEAD[n]) / d.LSRES1[n], q2 = (hc - d.LSHEAD[n]) / d.LSRES2[n];
         const float lo = std::min(q1, q2), hi = std::max(q1, q2);
         const float outside = q < lo ? lo - q : q > hi ? q - hi : 0.0f;
-        r = beyondRounding(outside, hc, d.LSHEAD[n], std::min(d.LSRES1[n], d.LSRES2[n]));
-        if (r != 0.0f) m.released = true;
+        r = beyondHeld(outside, rounding, std::min(d.LSRES1[n], d.LSRES2[n]));
+        if (r != 0.0) m.released = true;
       }
-      if (a != 0.0f) r /= a;  // no flux at all: the error itself
-      e = std::max(e, static_cast<double>(std::fabs(r)));
+      largest = std::max(largest, r);
+      floor += rounding / std::fabs(c);
+      ++measured;
     });
+    // No flux at all is measured against the least flux the heads can tell from none.
+    if (measured > 0) e = std::max(e, convergenceRatio(largest, a, floor / measured));
   }
   if (e > accuracy) ok = LFALSE;
   if (any)

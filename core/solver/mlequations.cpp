@@ -15,6 +15,7 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
+#include "core/solver/convergence.h"
 #include "core/solver/module_state.h"
 #include "core/solver/solver.h"
 #include "core/vardens/vardens.h"
@@ -251,16 +252,6 @@ double twiceWellRate(int L, const cdouble& z) {
 double storageKnownTerms(int L, int m, int n, const cdouble& z) {
   return MLSTOR.STORSTRHIST[m][n - 1] - MLSTOR.STOREXTR[m][n - 1] - MLSTOR.STOREXTR[m][n] +
          twiceWellRate(L, z);
-}
-
-// A misfit of the leakage less what a head difference of a few rounding spacings of the heads
-// a and b drives through resistance c: that much is rounding. An element whose head is the
-// aquifer's own leaks nothing, and its rounding would otherwise stand against a mean leakage
-// that is rounding too.
-double beyondRounding(double misfit, double a, double b, double c) {
-  const double rounding =
-      64.0 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(a), std::fabs(b));
-  return std::max(0.0, misfit - rounding / std::fabs(c));
 }
 
 // A storage point in a dry aquifer: its head stands at the base whatever the strengths, so the
@@ -623,6 +614,7 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
   const int n = storageStep();
   if (n == 0) recordStorageStart(nl);
   double largest[4] = {0.0, 0.0, 0.0, 0.0}, sum[4] = {0.0, 0.0, 0.0, 0.0};
+  double floor[4] = {0.0, 0.0, 0.0, 0.0};  // the leakage of the heads the solve cannot resolve
   int tested[4] = {0, 0, 0, 0};
   eachSection(1, nl, 1, nl - 1, n > 0, [&](const Section& s) {
     for (int i = 1; i <= s.list.n; ++i) {
@@ -630,13 +622,13 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
       const int c = MLGETCONT(e);
       if (s.kind != MLK_MRES && isTrue(LFMLCONTPAREST(c))) continue;
       const cdouble z = zctrl(e);
-      double error = 0.0, flux = 0.0;
+      double misfit = 0.0, flux = 0.0, held = 0.0, resistance = 1.0;
       double scale = -1.0;  // of the misfit, where not the flux itself
       int slot = 0;
       if (s.kind == MLK_STOR) {
         if (!sectionContour(s, c)) continue;
         const int L = s.layer, m = storageIndex(L, i);
-        const double h = SPHEADD(L, z);
+        const double h = SPHEADD(L, z), hp = MLSTOR.STORHEADHIST[m][n - 1];
         MLSTOR.STORHEADHIST[m][n] = h;
         MLSTOR.STORSTRHIST[m][n] = MLSTRENGTHAT(L, z);
         flux = MLSTOR.STORSTRHIST[m][n] + storageKnownTerms(L, m, n, z);
@@ -645,30 +637,35 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
         scale = std::fabs(MLSTOR.STORSTRHIST[m][n]) + std::fabs(MLSTOR.STORSTRHIST[m][n - 1]) +
                 std::fabs(MLSTOR.STOREXTR[m][n]) + std::fabs(MLSTOR.STOREXTR[m][n - 1]) +
                 std::fabs(twiceWellRate(L, z));
-        error = beyondRounding(
-            std::fabs((h - MLSTOR.STORHEADHIST[m][n - 1]) / halfStepOverYield(m, n) - flux), h,
-            MLSTOR.STORHEADHIST[m][n - 1], halfStepOverYield(m, n));
+        resistance = halfStepOverYield(m, n);
+        misfit = (h - hp) / resistance - flux;
+        // Each head holds its own solve's constant.
+        held = heldHead(L, z, h) + heldHead(L, z, hp);
         slot = 3;
       } else if (s.kind == MLK_LEAKY) {
         const int lb = s.layer, ll = lb + 1;
         const Density vd(s, e, z);
         const double hU = headAt(lb, z, vd.on, vd.e1), hL = headAt(ll, z, vd.on, vd.e2);
         flux = (ownLeak(lb, ll, z) + ownLeak(ll, ll, z)) / 2.0;
-        error = beyondRounding(std::fabs((hL - hU - vd.v) / MLGETRESIST(e, 1) - flux), hU, hL,
-                               MLGETRESIST(e, 1));
+        resistance = MLGETRESIST(e, 1);
+        misfit = (hL - hU - vd.v) / resistance - flux;
+        held = heldHead(lb, z, hU) + heldHead(ll, z, hL);
         slot = 2;
       } else {
         const int L = s.layer, b = s.boundary;
         const Density vd(s, e, z);
         const double h = headAt(L, z, vd.on, vd.e1);
-        const double hg = givenHead(s, e, z), R = resistivity(s, e, z);
+        const double hg = givenHead(s, e, z);
+        resistance = resistivity(s, e, z);
         const double d = b == 1 ? h - hg : hg - h;
         flux = ownLeak(L, L + b - 1, z);
-        error = beyondRounding(std::fabs((d - vd.v) / R - flux), h, hg, R);
+        misfit = (d - vd.v) / resistance - flux;
+        held = heldHead(L, z, h) + 64.0 * std::numeric_limits<double>::epsilon() * std::fabs(hg);
         slot = s.kind == MLK_RES ? 0 : 1;
       }
-      largest[slot] = std::max(largest[slot], error);
+      largest[slot] = std::max(largest[slot], beyondHeld(misfit, held, resistance));
       sum[slot] += scale >= 0.0 ? scale : std::fabs(flux);
+      floor[slot] += held / std::fabs(resistance);
       ++tested[slot];
     }
   });
@@ -677,10 +674,10 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
       g_eq.ratio[s] = 0.0;  // a kind no longer present never blocks convergence
       continue;
     }
-    // No leakage at all (the heads stand at the given ones): the error itself. Skipping the
-    // kind would keep an earlier iteration's ratio and never let it converge.
-    const double average = sum[s] / tested[s];
-    g_eq.ratio[s] = average > 0.0 ? largest[s] / average : largest[s];
+    // No leakage at all (the heads stand at the given ones) is measured against the least
+    // leakage the heads can tell from none. Skipping the kind would keep an earlier
+    // iteration's ratio and never let it converge.
+    g_eq.ratio[s] = convergenceRatio(largest[s], sum[s] / tested[s], floor[s] / tested[s]);
     writeLines(2, {kTitles[s], std::string(kRatioLines[s]) + fmtE(g_eq.ratio[s], 13, 5)});
   }
   const double worst = *std::max_element(g_eq.ratio, g_eq.ratio + 4);

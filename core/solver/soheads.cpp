@@ -40,8 +40,9 @@ cdouble nearest(const Segment& s, const cdouble& p) {
 }
 
 // Where two segments come closest: the crossing point when they cross (inner says whether
-// it lies inside both), else the end point of one nearest to the other. dist is their distance.
-cdouble closest(const Segment& s, const Segment& t, double& dist, bool& inner) {
+// it lies inside both), else the end point of one nearest to the other, and other the point of
+// the other segment nearest to it. dist is their distance.
+cdouble closest(const Segment& s, const Segment& t, double& dist, bool& inner, cdouble& other) {
   const cdouble ds = s.b - s.a, dt = t.b - t.a;
   const double den = cross(ds, dt);
   inner = false;
@@ -52,7 +53,8 @@ cdouble closest(const Segment& s, const Segment& t, double& dist, bool& inner) {
       dist = 0.0;
       constexpr double kEnd = 1.0e-6;  // a crossing this close to an end is the end
       inner = u > kEnd && u < 1.0 - kEnd && v > kEnd && v < 1.0 - kEnd;
-      return s.a + u * ds;
+      other = s.a + u * ds;
+      return other;
     }
   }
   dist = -1.0;
@@ -62,6 +64,7 @@ cdouble closest(const Segment& s, const Segment& t, double& dist, bool& inner) {
     if (dist < 0.0 || d < dist) {
       dist = d;
       at = p;
+      other = q;
     }
   };
   consider(s.a, nearest(t, s.a));
@@ -75,17 +78,23 @@ cdouble closest(const Segment& s, const Segment& t, double& dist, bool& inner) {
 // on another element is held to half a spacing off its line.
 constexpr double kTouchSpacings = 2.0;
 
-// The distance within which two points count as one: the coincidence distance, and no less
-// than a few spacings of the single-precision coordinates at the largest coordinate involved.
-double touchDistance(double scale) {
-  const double d = SOLVCOM.COINDIST;
-  const double coin = d == -1.0 ? static_cast<double>(PLWINDIAG()) * SOLVCOM.COINFACT : d;
-  return std::max(coin, kTouchSpacings * coordSpacing(scale, 0.0));
+// The spacing of single-precision coordinates along the gap from p to q: each coordinate's own
+// spacing, weighted by the gap's share in it (a gap in y alone is held to the spacing of y).
+double spacingAlong(const cdouble& p, const cdouble& q) {
+  const double sx = coordSpacing(std::max(std::fabs(p.real()), std::fabs(q.real())), 0.0);
+  const double sy = coordSpacing(std::max(std::fabs(p.imag()), std::fabs(q.imag())), 0.0);
+  const cdouble g = q - p;
+  const double length = std::abs(g);
+  if (!(length > 0.0)) return std::max(sx, sy);
+  return (std::fabs(g.real()) * sx + std::fabs(g.imag()) * sy) / length;
 }
 
-double scaleOf(const Segment& s) {
-  return std::max({std::fabs(s.a.real()), std::fabs(s.a.imag()), std::fabs(s.b.real()),
-                   std::fabs(s.b.imag())});
+// The distance within which two points p and q count as one: the coincidence distance, and no
+// less than a few spacings of the single-precision coordinates along the gap between them.
+double touchDistance(const cdouble& p, const cdouble& q) {
+  const double d = SOLVCOM.COINDIST;
+  const double coin = d == -1.0 ? static_cast<double>(PLWINDIAG()) * SOLVCOM.COINFACT : d;
+  return std::max(coin, kTouchSpacings * spacingAlong(p, q));
 }
 
 std::string value(float h) {
@@ -110,9 +119,15 @@ bool touch(int i, int j, cdouble& at, bool& inner) {
   const DrData& d = DRDATA;
   const Segment s = segment(d.DRZ1[i], d.DRZ2[i]), t = segment(d.DRZ1[j], d.DRZ2[j]);
   double dist = 0.0;
-  at = closest(s, t, dist, inner);
-  return dist <= touchDistance(std::max(scaleOf(s), scaleOf(t)));
+  cdouble other;
+  at = closest(s, t, dist, inner, other);
+  return dist <= touchDistance(at, other);
 }
+
+// A head well on a line of its own head: the line holds that head at the well already, and
+// nothing fixes the well's discharge.
+const std::string kUndetermined = ", ITS OWN HEAD: NOTHING FIXES ITS DISCHARGE";
+const std::string kMoveOrRemove = "REMOVE THE WELL OR MOVE IT OFF THE ";
 
 std::string canalPair(int i, int j) {
   const DrData& d = DRDATA;
@@ -178,7 +193,7 @@ bool lineSinks(int L) {
   const DrData& d = DRDATA;
   const int nq = std::min<int>(ls.LSNHEAD[L], MAXLS);
   bool found = false;
-  cdouble at;
+  cdouble at, other;
   bool inner = false;
   double dist = 0.0;
   for (int q = 1; q <= nq; ++q) {
@@ -188,10 +203,10 @@ bool lineSinks(int L) {
     for (int r = q + 1; r <= nq; ++r) {
       const int n = ls.LSHEADLIST[L][r];
       if (n < 1 || n > MAXLS || ls.LSHEAD[n] == ls.LSHEAD[m]) continue;
-      at = closest(s, segment(ls.LSZ1[n], ls.LSZ2[n]), dist, inner);
+      at = closest(s, segment(ls.LSZ1[n], ls.LSZ2[n]), dist, inner, other);
       if (!inner) continue;
       found = true;
-      report("+++HEAD LINE-SINKS NR" + fmtI(q, 5) + " AND" + fmtI(r, 5) + " OF HEADS " +
+      report("+++HEAD LINE-SINKS " + std::to_string(m) + " AND " + std::to_string(n) + " OF HEADS " +
                  value(ls.LSHEAD[m]) + " AND " + value(ls.LSHEAD[n]),
              "   CROSS AT" + point(at) + ": NO HEAD CAN BE BOTH THERE",
              "GIVE THEM ONE HEAD OR PART THEM");
@@ -199,10 +214,10 @@ bool lineSinks(int L) {
     if (L > MAXDRLAYERS) continue;
     for (int i = d.DRFIRST[DRCANAL][L], e = i + d.DRCOUNT[DRCANAL][L]; i < e; ++i) {
       if (!valid(i) || d.DRHEAD[i] == ls.LSHEAD[m]) continue;
-      at = closest(s, segment(d.DRZ1[i], d.DRZ2[i]), dist, inner);
+      at = closest(s, segment(d.DRZ1[i], d.DRZ2[i]), dist, inner, other);
       if (!inner) continue;
       found = true;
-      report("+++HEAD LINE-SINK NR" + fmtI(q, 5) + " AND DOUBLE ROOT" + fmtI(i, 3) +
+      report("+++HEAD LINE-SINK " + std::to_string(m) + " AND DOUBLE ROOT" + fmtI(i, 3) +
                  " (CANAL), HEADS " + value(ls.LSHEAD[m]) + " AND " + value(d.DRHEAD[i]),
              "   CROSS AT" + point(at) + ": NO HEAD CAN BE BOTH THERE",
              "GIVE THEM ONE HEAD OR PART THEM");
@@ -224,37 +239,45 @@ bool wells(int L) {
     if (k < 1 || k > MAXWELLS) continue;
     const cdouble c(w.ZW[k]);
     const double r = w.RW[k];
-    const std::string well = "+++HEAD WELL NR" + fmtI(p, 5) + " OF LAYER" + fmtI(L, 2) +
+    // Named by its number in the table, as the condition check names it.
+    const std::string well = "+++HEAD WELL " + std::to_string(k) + " OF LAYER" + fmtI(L, 2) +
                              " (HEAD " + value(w.HW[k]) + ") AT" + point(c);
     auto meets = [&](const Segment& s) {
-      const double reach =
-          r + touchDistance(std::max({scaleOf(s), std::fabs(c.real()), std::fabs(c.imag())}));
+      const cdouble on = nearest(s, c);
+      const double reach = r + touchDistance(c, on);
       // Most segments lie beyond the well's reach in x or y alone.
       if (c.real() < std::min(s.a.real(), s.b.real()) - reach ||
           c.real() > std::max(s.a.real(), s.b.real()) + reach ||
           c.imag() < std::min(s.a.imag(), s.b.imag()) - reach ||
           c.imag() > std::max(s.a.imag(), s.b.imag()) + reach)
         return false;
-      return std::abs(nearest(s, c) - c) <= reach;
+      return std::abs(on - c) <= reach;
     };
     if (L <= MAXLSLAYERS)
       for (int q = 1, nq = std::min<int>(ls.LSNHEAD[L], MAXLS); q <= nq; ++q) {
         const int m = ls.LSHEADLIST[L][q];
-        if (m < 1 || m > MAXLS || ls.LSHEAD[m] == w.HW[k]) continue;
+        if (m < 1 || m > MAXLS) continue;
         if (!meets(segment(ls.LSZ1[m], ls.LSZ2[m]))) continue;
         found = true;
-        report(well, "   LIES ON HEAD LINE-SINK NR" + fmtI(q, 5) + " (HEAD " + value(ls.LSHEAD[m]) +
-                         "): NO HEAD CAN BE BOTH THERE",
-               "GIVE THEM ONE HEAD OR MOVE THE WELL OFF THE LINE-SINK");
+        const std::string on = "   LIES ON HEAD LINE-SINK " + std::to_string(m);
+        if (ls.LSHEAD[m] == w.HW[k])
+          report(well, on + kUndetermined, kMoveOrRemove + "LINE-SINK");
+        else
+          report(well, on + " (HEAD " + value(ls.LSHEAD[m]) + "): NO HEAD CAN BE BOTH THERE",
+                 "GIVE THEM ONE HEAD OR MOVE THE WELL OFF THE LINE-SINK");
       }
     if (L <= MAXDRLAYERS)
       for (int i = d.DRFIRST[DRCANAL][L], e = i + d.DRCOUNT[DRCANAL][L]; i < e; ++i) {
-        if (i < 1 || i > std::min<int>(d.NDR, MAXDR) || d.DRHEAD[i] == w.HW[k]) continue;
+        if (i < 1 || i > std::min<int>(d.NDR, MAXDR)) continue;
         if (!meets(segment(d.DRZ1[i], d.DRZ2[i]))) continue;
         found = true;
-        report(well, "   LIES ON CANAL (DOUBLE ROOT" + fmtI(i, 3) + ", HEAD " +
-                         value(d.DRHEAD[i]) + "): NO HEAD CAN BE BOTH THERE",
-               "GIVE THEM ONE HEAD OR MOVE THE WELL OFF THE CANAL");
+        if (d.DRHEAD[i] == w.HW[k])
+          report(well, "   LIES ON CANAL (DOUBLE ROOT" + fmtI(i, 3) + ")" + kUndetermined,
+                 kMoveOrRemove + "CANAL");
+        else
+          report(well, "   LIES ON CANAL (DOUBLE ROOT" + fmtI(i, 3) + ", HEAD " +
+                           value(d.DRHEAD[i]) + "): NO HEAD CAN BE BOTH THERE",
+                 "GIVE THEM ONE HEAD OR MOVE THE WELL OFF THE CANAL");
       }
     for (int n = 1; n <= CUGETNSTR(); ++n) {
       if (CUGETSTRTYPE(n) != CUTYPE_HEAD || CUGETSTRLAYER(n) != L || CUGETNELT(n) < 1 ||
@@ -264,12 +287,15 @@ bool wells(int L) {
       int e = 0;
       double arc = 0.0;
       if (!isTrue(CUSTRPOS(n, on, e, arc))) continue;
-      const double reach = r + touchDistance(std::max({std::fabs(c.real()), std::fabs(c.imag()),
-                                                       std::fabs(on.real()), std::fabs(on.imag())}));
+      const double reach = r + touchDistance(c, on);
       if (std::abs(on - c) > reach) continue;
       const float head = static_cast<float>(cuBcValuesAt(n, arc).head);
-      if (head == w.HW[k]) continue;
       found = true;
+      if (head == w.HW[k]) {
+        report(well, "   LIES ON HEAD STRING" + fmtI(n, 4) + kUndetermined,
+               kMoveOrRemove + "STRING");
+        continue;
+      }
       report(well, "   LIES ON HEAD STRING" + fmtI(n, 4) + " (HEAD " + value(head) +
                        " THERE): NO HEAD CAN BE BOTH THERE",
              "GIVE THEM ONE HEAD OR MOVE THE WELL OFF THE STRING");

@@ -40,8 +40,10 @@ int layer() { return TRRUN.LAYER; }
 cdouble wide(const cfloat& z) { return cdouble(z.real(), z.imag()); }
 
 std::string g14(double v) { return fmtG(v, 14, 6); }
+std::string place14(double v) { return fmtGPlace(v, 14, 6); }
 std::string e13(double v) { return fmtE(v, 13, 5); }
 std::string g13(double v) { return fmtG(v, 13, 5); }
+std::string place13(double v) { return fmtEPlace(v, 13, 5); }
 
 void output(std::initializer_list<std::string_view> lines) { writeLines(4, lines); }
 
@@ -51,7 +53,7 @@ std::string_view side() { return isTrue(LFUPPERBND()) ? "(TOP)   " : "(BOTTOM)";
 
 // Label, layer, two blanks, x, y and the value.
 void report(std::string_view label, const cfloat& p, double value) {
-  output({std::string(label) + fmtI(layer(), 4) + "  " + e13(p.real()) + e13(p.imag()) +
+  output({std::string(label) + fmtI(layer(), 4) + "  " + place13(p.real()) + place13(p.imag()) +
           e13(value)});
 }
 
@@ -85,7 +87,10 @@ void trace(const cfloat& point, const TrWork& w) {
   if (section) {
     if (!trSectStart(w, point, x, y, z, s)) return;
   } else if (!tokenPresent(n)) {
-    z = AQSATTOPR4(layer(), point);
+    // The water table from the head the tracer's own start test takes, so that a start on it
+    // is in the saturated aquifer wherever the model lies.
+    const float surface = SPSURF(layer(), point);
+    z = surface > AQBASER4(layer(), point) ? surface : AQSATTOPR4(layer(), point);
   } else if (!clampedElevation(n, point, z)) {
     return;
   }
@@ -96,7 +101,7 @@ void trace(const cfloat& point, const TrWork& w) {
   c.C = TRDATA.CONC0;
   output({isTrue(LFTRFORWARD()) ? "STARTING POINT OF PATHLINE:"
                                 : "STARTING POINT OF PATHLINE (TRACING BACKWARD IN TIME):",
-          " X,Y,Z               :" + g14(x) + g14(y) + g14(z),
+          " X,Y,Z               :" + place14(x) + place14(y) + g14(z),
           " S0,S0(3D),TIME,CONC.:" + g14(s) + g14(c.S3D) + g14(c.T) + g14(c.C)});
   const bool sectionLines = isTrue(LFGUISECTIONMODE());
   if (sectionLines)
@@ -110,9 +115,8 @@ void trace(const cfloat& point, const TrWork& w) {
     ENDGUITRACELINES();
   if (c.S3D != 0.0f)
     output({"ENDPOINT OF PATHLINE (TIME=TIME ELAPSED, LENGTH=LENGTH ALONG PATH):",
-            " X,Y,Z               :" + g14(c.XS) + g14(c.YS) + g14(c.ZS),
-            " LENGTH,S3D,TIME,CONC:" + g14(c.S - s) + g14(c.S3D) + g14(c.T - r.TPATH) +
-                g14(c.C)});
+            " X,Y,Z               :" + place14(c.XS) + place14(c.YS) + g14(c.ZS),
+            " LENGTH,S3D,TIME,CONC:" + g14(c.S - s) + g14(c.S3D) + g14(c.T - r.TPATH) + g14(c.C)});
   if (section) TRRESTSWIN();
   TRWRITEPATH(TRPATHEND);
 }
@@ -243,13 +247,13 @@ void leakage(const cfloat& p, bool withError) {
   const double q = SPLEAKD(layer(), leakBoundary(), z, 0.0);
   if (!withError) {
     output({"LAYER,X,Y,LEAKAGE    :" + fmtI(layer(), 4) + std::string(side()) + "  " +
-            e13(p.real()) + e13(p.imag()) + e13(q)});
+            place13(p.real()) + place13(p.imag()) + e13(q)});
     return;
   }
   const double error = SPLEAKERR(layer(), leakBoundary(), z, 0.0);
   output({"  LAYER           X           Y           LEAK     TRUE-EXP LEAK:",
-          fmtI(layer(), 2) + std::string(side()) + " " + e13(p.real()) + e13(p.imag()) + e13(q) +
-              e13(error)});
+          fmtI(layer(), 2) + std::string(side()) + " " + place13(p.real()) + place13(p.imag()) +
+              e13(q) + e13(error)});
 }
 
 void markers() {
@@ -333,7 +337,7 @@ bool trCursorCommand(int code, const cfloat& p, const TrWork& w, TrExit& exit) {
     case HEAD: report("LAYER,X,Y,HEAD:      :", p, SPHEADD(L, z)); break;
     case DISC: {
       const cdouble q = SPDISCHD(L, z);
-      output({"LAYER,X,Y,QX,QY:" + fmtI(L, 4) + "  " + e13(p.real()) + e13(p.imag()) +
+      output({"LAYER,X,Y,QX,QY:" + fmtI(L, 4) + "  " + place13(p.real()) + place13(p.imag()) +
                   e13(q.real()) + e13(-q.imag()),
               ""});
       break;

@@ -118,7 +118,7 @@ void TRWRITESECTION(const float* store, int count, int unit, int mode, int& stat
   IOSECTPTS(mode, unit, status);
 }
 
-void TRLISTPOINT(LOGICAL first, int layer, float x, float y, float z, float S, float L3, float T,
+void TRLISTPOINT(LOGICAL first, int layer, double x, double y, float z, float S, float L3, float T,
                  float C) {
   const TrData& d = TRDATA;
   if (!isTrue(d.LWRITE)) return;
@@ -135,8 +135,8 @@ void TRLISTPOINT(LOGICAL first, int layer, float x, float y, float z, float S, f
     writeLines(4, {head});
   }
   if (L3 < mark) return;
-  writeLines(4, {fmtI(layer, 3) + "  " + fmtE(x, 13, 5) + fmtE(y, 13, 5) + fmtE(z, 13, 5) +
-                 fmtE(transport ? C : S, 13, 5) + fmtE(T, 13, 5)});
+  writeLines(4, {fmtI(layer, 3) + "  " + fmtEPlace(x, 13, 5) + fmtEPlace(y, 13, 5) +
+                 fmtE(z, 13, 5) + fmtE(transport ? C : S, 13, 5) + fmtE(T, 13, 5)});
   // An interval of 0 or less would never pass L3: every point is listed then.
   const float dl = d.WRITEINTERVAL;
   if (!(dl > 0.0f)) {

@@ -42,7 +42,7 @@ void TRWRITEPATH(int code);
 // T, C, layer); the stream is left open.
 void TRWRITESECTION(const float* store, int count, int unit, int mode, int& status);
 // first: the start point (header and row); later rows once L3 passes the next mark.
-void TRLISTPOINT(LOGICAL first, int layer, float x, float y, float z, float S, float L3, float T,
+void TRLISTPOINT(LOGICAL first, int layer, double x, double y, float z, float S, float L3, float T,
                  float C);
 
 }  // namespace core

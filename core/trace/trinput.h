@@ -87,7 +87,8 @@ struct TrCursor {
   std::int32_t MAXPOINTS = 40;
   float ZSTART = 0.0f;     // elevation of the last pathline start
   LOGICAL LELEV = LFALSE;  // the user gave an elevation
-  float XS = 0, YS = 0, ZS = 0, S = 0, S3D = 0, T = 0, C = 0;  // the last pathline
+  double XS = 0, YS = 0, ZS = 0;  // the last pathline, its point as the tracer carries it
+  float S = 0, S3D = 0, T = 0, C = 0;
   std::int32_t IWELL = 0, NLINES = 0;
   // Section view of a picked pathline.
   int LAYFIRST = 0, LAYLAST = 0;

@@ -157,8 +157,7 @@ void trace(double& x, double& y, double& z, float& S, float& DIST, float& TIME, 
 
   int layer = trLayer(x, y, z);
   auto list = [&](LOGICAL start) {
-    TRLISTPOINT(start, layer, static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
-                S, DIST, TIME, CONC);
+    TRLISTPOINT(start, layer, x, y, static_cast<float>(z), S, DIST, TIME, CONC);
   };
   list(LTRUE);
   TRPLOTSTEP(0, layer, x, y, z, S, DIST, TIME, CONC);

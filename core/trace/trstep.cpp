@@ -562,9 +562,11 @@ void TRSTEP(LOGICAL first, double& x, double& y, double& z, float& S, float& DIS
         continue;
       }
       if (isTrue(converging)) {
-        writeLines(4, {"VELOCITY CHANGED DIRECTIONS AT X,Y,Z: " + fmtE(x0, 13, 5) +
-                           fmtE(y0, 13, 5) + fmtE(z0, 13, 5),
-                       "PATHLINE TERMINATED"});
+        // Places widened to their digits keep the line within the 78 columns a unit takes.
+        std::string where = fmtEPlace(x0, 13, 5) + fmtEPlace(y0, 13, 5) + fmtE(z0, 13, 5);
+        std::string text = "VELOCITY CHANGED DIRECTIONS AT X,Y,Z: " + where;
+        if (text.size() > 78) text = "VELOCITY CHANGED DIRECTIONS AT X,Y,Z:" + where;
+        writeLines(4, {text, "PATHLINE TERMINATED"});
         x1 = x0;
         y1 = y0;
         z1 = z0;

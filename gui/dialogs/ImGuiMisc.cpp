@@ -3,8 +3,11 @@
 #include <imgui_internal.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "core/shell/format.h"
 #include "gui/app/AppContext.h"
 #include "gui/app/GuiAssert.h"
 #include "sre/imgui_sre.h"
@@ -39,7 +42,17 @@ const char* CoordinateFormat(double value) {
   static const char* const kFormats[] = {"%.0f", "%.1f", "%.2f", "%.3f", "%.4f", "%.5f"};
   int digits = 1;  // before the point
   for (double a = std::fabs(value); a >= 10.0 && digits < 6; a /= 10.0) ++digits;
-  return kFormats[6 - digits];
+  int decimals = 6 - digits;
+  // More where six digits do not hold the place (6000351.5 is not 6000352).
+  if (std::isfinite(value)) {
+    const double tolerance = 0.5 * std::pow(10.0, -core::placeDecimals(value));
+    for (; decimals < 5; ++decimals) {
+      char text[64];
+      std::snprintf(text, sizeof text, kFormats[decimals], value);
+      if (std::fabs(std::strtod(text, nullptr) - value) <= tolerance) break;
+    }
+  }
+  return kFormats[decimals];
 }
 
 float ImGuiTextWithValue(std::string_view label, std::string_view value) {

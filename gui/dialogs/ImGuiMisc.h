@@ -15,7 +15,8 @@ ImVec2 ImGuiButtonSize(int numButtonsAccross, float width = 0.0f);
 // 24 character widths, in CoordinateFormat; answers the width of one labelled field.
 float ImGuiInputCoordinates(std::complex<double>& point, std::string_view label = "");
 // The printf form a coordinate is shown in: fixed notation, six significant digits from 1 up
-// (-485.558, 0.50000), no decimals from 100000 up (5123457).
+// (-485.558, 0.50000), no decimals from 100000 up (123457), and more where those do not hold
+// the place to the millimetre or the spacing of single precision there (6000351.5, 99999.94).
 const char* CoordinateFormat(double value);
 // label and value joined and centred; the text's width.
 float ImGuiTextWithValue(std::string_view label, std::string_view value);

@@ -76,7 +76,8 @@ TEST_F(CuPotentialTest, LogarithmHasItsCutOnTheElement) {
     EXPECT_NEAR(v.imag(), c.im, 1e-11) << c.Z;
     EXPECT_FALSE(isTrue(s) || isTrue(e));
   }
-  // Nodes and their zones.
+  // Nodes and their zones: on the node its value; off it the modulus of log(z - node) is taken
+  // out and its angle kept, so a wall's two sides stay apart up to the node.
   for (const cdouble Z : {cdouble(-1, 0), cdouble(-1 + 0.7e-4, 0.7e-4), cdouble(1, 0),
                           cdouble(1 - 0.5e-4, -0.5e-4)}) {
     cdouble v;
@@ -86,7 +87,13 @@ TEST_F(CuPotentialTest, LogarithmHasItsCutOnTheElement) {
     EXPECT_EQ(isTrue(s), atStart);
     EXPECT_EQ(isTrue(e), !atStart);
     const double A = CUGETSTRAIGHTLEN(1);
-    EXPECT_LT(std::abs(v - (atStart ? cdouble(std::log(A), std::numbers::pi) : cdouble(-std::log(A), 0))), 1e-15);
+    const cdouble node = atStart ? cdouble(std::log(A), std::numbers::pi) : cdouble(-std::log(A), 0);
+    if (Z.imag() == 0.0) {
+      EXPECT_LT(std::abs(v - node), 1e-15) << Z;
+    } else {
+      EXPECT_NEAR(v.real(), node.real(), 1e-4) << Z;
+      EXPECT_NEAR(v.imag(), std::arg((Z - 1.0) / (Z + 1.0)), 1e-12) << Z;
+    }
   }
 }
 

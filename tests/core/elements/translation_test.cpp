@@ -238,11 +238,33 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
   return a;
 }
 
+// A line-sink of the kind from (0, 0) to (101, 100.5), whose midpoint single precision holds
+// near the origin but not at map coordinates.
+std::vector<std::string> obliqueLineSink(double ox, double oy, const char* kind,
+                                         const char* values) {
+  return joined(aquiferAt("5", "10", "-38", at(ox, oy, {{-3000, 3000}}, " 40")),
+                {"line", kind, at(ox, oy, {{0, 0}, {101, 100.5}}, values), "retu", "solv"});
+}
+const std::vector<Rel> kObliqueProbes = {{50.5, 50.25}, {300, 300}, {50.5, 51.25}, {20, 21}};
+
+// A resistance area element under superblocks.
+std::vector<std::string> boxedArea(double ox, double oy, const char* values) {
+  return joined(aquiferAt("10", "10", "-20", at(ox, oy, {{-3000, 0}}, " 20")),
+                {"arel", "resi", at(ox, oy, {{100, 100}}), at(ox, oy, {{300, 100}}),
+                 at(ox, oy, {{300, 250}}), at(ox, oy, {{100, 250}}), values, "retu", "supe",
+                 "bwin " + at(ox, oy, {{-1000, -1000}, {1000, 1000}}), "xbox 8", "term 30",
+                 "retu", "wind " + at(ox, oy, {{-1000, -1000}, {1000, 1000}}), "solv"});
+}
+// Beside the element's lower side, at points single precision does not hold at map coordinates.
+const std::vector<Rel> kBoxedProbes = {{200.25, 100.25}, {200.25, 99.75}, {100.25, 175.5},
+                                       {299.75, 249.75}};
+
 // The models of issue-style reproductions, each near its own origin: a leaky wall beside a
 // well, a short oblique leaky wall in a uniform flow at 9 control points, a resistance area
 // element under superblocks whose box lines cross it, a given area element probed beside its
-// sides, a uniform flow alone, canals of two heads 5 m apart and a head well 4 m from a head
-// line-sink of another head.
+// sides, a uniform flow alone, canals of two heads 5 m apart, a head well 4 m from a head
+// line-sink of another head, line-sinks of each solved kind whose midpoint single precision does
+// not hold, and an area element under superblocks probed where single precision does not hold.
 const MovedCase kMovedCases[] = {
     {"leaky wall beside a well",
      [](double ox, double oy) {
@@ -308,6 +330,23 @@ const MovedCase kMovedCases[] = {
                       "head", at(ox, oy, {{0, 4}}, " 30 0.3"), "retu", "solv"});
      },
      {{0, 2}, {0, 4.3}, {20, -5}}, NAN, 0.0, false},
+    // Its control point the midpoint in double precision: the head there is the line-sink's.
+    {"head line-sink off the single-precision midpoint",
+     [](double ox, double oy) { return obliqueLineSink(ox, oy, "head", " 0"); }, kObliqueProbes,
+     0.0, 1e-4, false},
+    {"resistance line-sink off the single-precision midpoint",
+     [](double ox, double oy) { return obliqueLineSink(ox, oy, "resi", " 0.5 0 2"); },
+     kObliqueProbes, NAN, 0.0, false},
+    {"multi-resistance line-sink off the single-precision midpoint",
+     [](double ox, double oy) { return obliqueLineSink(ox, oy, "mres", " 0.5 2 0 5 2"); },
+     kObliqueProbes, NAN, 0.0, false},
+    // The heads of the same model without superblocks.
+    {"area element under superblocks at points off single precision",
+     [](double ox, double oy) { return boxedArea(ox, oy, "50 25"); }, kBoxedProbes, 23.6013,
+     1e-4, false},
+    {"area element of low resistance under superblocks at points off single precision",
+     [](double ox, double oy) { return boxedArea(ox, oy, "1 40"); }, kBoxedProbes, NAN, 0.0,
+     false},
 };
 
 class MovedModelTest : public CoreTest, public ::testing::WithParamInterface<MovedCase> {};

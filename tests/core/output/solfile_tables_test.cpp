@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -314,11 +316,11 @@ TEST_F(SolTablesTest, SuperblockTablesAreThoseOfTheirModel) {
       {"the window centre", true, [&] { s.SBCENTRE[7] = core::cfloat(3.4e38f, 0.0f); }},
       {"a column centre", true, [&] { s.SBXC[1] = 1e12f; }},
       {"the window's lower-left corner", true, [&] { s.SBX1 = 3.4e38f; }},
-      {"the box side", true, [&] { s.SBSIDE = std::nanf(""); }},
+      {"the box side", true, [&] { s.SBSIDE *= 1.5f; }},
       {"the far radius", true, [&] { s.SBRFAR *= 2.0f; }},
       {"a series coefficient", false, [&] { core::SBCOEF[1][1][0] = 1e12; }},
       {"a series coefficient of the last box", false,
-       [&] { core::SBCOEF[1][6][3] = core::cdouble(std::nan(""), 0.0); }},
+       [&] { core::SBCOEF[1][6][3] = core::cdouble(-1e25, 1e25); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -339,4 +341,82 @@ TEST_F(SolTablesTest, SuperblockTablesAreThoseOfTheirModel) {
   }
   ASSERT_TRUE(read("good.sol"));
   EXPECT_EQ(boxHeads(), before);
+}
+
+// By hand (--gtest_also_run_disabled_tests): every 4-byte item and every 64-bit real of the
+// model of every family above, superblocks on, at 1e12, 3.4e38 and NaN; the items read whose
+// heads are not finite are listed with their section.
+TEST_F(SolTablesTest, DISABLED_EveryItemOfEveryFamilyAtExtremes) {
+  host().throwOnFatal = true;
+  core::INITGRIDSCRATCH();
+  runMain(kModel);
+  core::wmStoreWellForTest(-245.0, -290.0, 200.0f, core::PLWINDIST(0.001f));
+  runMain(kSolve);
+  ASSERT_TRUE(core::isTrue(core::LFSBON()));
+  std::vector<std::int64_t> ints, reals;
+  core::traceIntegersForTest(&ints);
+  core::traceRealsForTest(&reals);
+  save("good.sol");
+  core::traceIntegersForTest(nullptr);
+  core::traceRealsForTest(nullptr);
+  const std::string good = readFile("good.sol");
+  // Each family's items, then the plot state's: the file's last sections.
+  std::vector<std::string> names;
+  std::vector<std::pair<std::size_t, std::size_t>> counts;
+  {
+    std::vector<std::int64_t> i2, r2;
+    core::TempUnit unit(core::FILE_BINARY);
+    int status = unit.status();
+    core::LINEBUF.FILENAME = "sections.sol";
+    core::CRFILENAMEDIR(unit.unit(), core::FILE_BINARY, status, 3);
+    core::traceIntegersForTest(&i2);
+    core::traceRealsForTest(&r2);
+    core::IOBINSTART(core::BIN_WRITE, unit.unit(), status);
+    const auto section = [&](const std::string& name, auto write) {
+      const std::size_t i0 = i2.size(), r0 = r2.size();
+      write();
+      names.push_back(name);
+      counts.emplace_back((i2.size() - i0) / 2, (r2.size() - r0) / 4);
+    };
+    for (const core::Family* f : core::kSolutionFileOrder)
+      section(f->prefix, [&] { f->iosol(core::BIN_WRITE, unit.unit(), status); });
+    section("PLOT", [&] { core::IOPLOTSTATE(core::BIN_WRITE, unit.unit(), status); });
+    core::IOBINFINISH(core::BIN_WRITE, unit.unit(), status);
+    core::traceIntegersForTest(nullptr);
+    core::traceRealsForTest(nullptr);
+  }
+  const auto sectionOf = [&](std::size_t item, bool real) {
+    std::size_t total = (real ? reals.size() / 4 : ints.size() / 2), end = total;
+    for (std::size_t k = counts.size(); k-- > 0;) {
+      const std::size_t n = real ? counts[k].second : counts[k].first;
+      if (item + n >= end) return names[k] + " item " + std::to_string(item - (end - n));
+      end -= n;
+    }
+    return std::string("HEAD item ") + std::to_string(item);
+  };
+  std::map<std::string, int> failing;
+  const auto tryItem = [&](const std::string& bad, const std::string& what) {
+    if (bad == good) return;
+    writeFile("bad.sol", bad);
+    host().clearOutput();
+    if (!read("bad.sol")) {
+      ++refused;
+      return;
+    }
+    ++taken;
+    for (double h : heads())
+      if (!std::isfinite(h)) {
+        ++failing[what];
+        break;
+      }
+  };
+  const double wide[] = {1e12, 3.4e38, std::nan("")};
+  const float single[] = {1e12f, 3.4e38f, std::nanf("")};
+  for (std::size_t f = 0; f < reals.size(); f += 4)
+    for (double v : wide) tryItem(put(good, reals, f, &v, 8), "real " + sectionOf(f / 4, true));
+  for (std::size_t f = 0; f < ints.size(); f += 2)
+    for (float v : single) tryItem(put(good, ints, f, &v, 4), "4-byte " + sectionOf(f / 2, false));
+  std::printf("refused %d, taken %d, not finite %zu items\n", refused, taken, failing.size());
+  for (const auto& [what, n] : failing) std::printf("  %s (%d of 3 values)\n", what.c_str(), n);
+  EXPECT_TRUE(failing.empty());
 }

@@ -314,4 +314,26 @@ TEST(MessagePlaces, DigitsLocateThePlaceAtItsCoordinates) {
   for (const auto& c : cases) EXPECT_EQ(core::fmtPlace(c.v), c.text) << c.v;
 }
 
+// A place in a fixed field keeps the field where its digits hold it and takes the digits it needs
+// where they do not (a northing of 6e6 in six digits is 10 m off), one blank kept before it.
+TEST(FieldPlaces, WidenedOnlyWhereTheFieldLosesThePlace) {
+  const struct {
+    double v;
+    int w, d;
+    char form;  // E, D or G
+    const char* text;
+  } cases[] = {
+      {500347.0, 13, 5, 'E', "  5.00347E+05"},    {1234.5, 13, 5, 'E', "  1.23450E+03"},
+      {6000351.5, 13, 5, 'E', " 6.0003515E+06"},  {-6000351.5, 13, 5, 'E', " -6.0003515E+06"},
+      {6000475.25, 13, 5, 'D', " 6.0004752D+06"}, {1234.5678, 13, 5, 'E', " 1.234568E+03"},
+      {4512745.3, 13, 5, 'E', " 4.5127453E+06"},  {575.0, 14, 6, 'G', "   575.000    "},
+      {6000042.0, 14, 6, 'G', "  6000042.    "},  {500411.66, 14, 6, 'G', " 500411.66    "},
+  };
+  for (const auto& c : cases) {
+    const std::string text = c.form == 'G' ? core::fmtGPlace(c.v, c.w, c.d)
+                                           : core::fmtEPlace(c.v, c.w, c.d, c.form);
+    EXPECT_EQ(text, c.text) << c.v;
+  }
+}
+
 }  // namespace

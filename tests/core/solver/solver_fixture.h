@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,21 @@
 #include "core/elements/families.h"
 #include "core/solver/solver.h"
 #include "support/core_fixture.h"
+
+// A number typed into a script to twelve digits; a transcript cut into its lines.
+inline std::string num(double v) {
+  std::ostringstream s;
+  s.precision(12);
+  s << v;
+  return s.str();
+}
+
+inline std::vector<std::string> split(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream s(text);
+  for (std::string l; std::getline(s, l);) out.push_back(l);
+  return out;
+}
 
 // The test family. Its points are numbered 1.. in the order of its blocks; variable v of the
 // family is the v-th of its columns.

@@ -15,16 +15,18 @@
 
 using namespace aem;
 
-// Coordinates read in fixed notation, never with an exponent.
+// Coordinates read in fixed notation, never with an exponent, and to the place: six digits where
+// they hold it, more at map coordinates (a well at 6000351.5 is not shown at 6000352).
 TEST(PrintedForm, CoordinatesInFixedNotation) {
   struct Case {
     double value;
     const char* shown;
   };
   const Case cases[] = {
-      {-485.5577697753907, "-485.558"}, {0.5, "0.50000"},       {0.0, "0.00000"},
-      {12.3456789, "12.3457"},          {-99999.94, "-99999.9"}, {123456.7, "123457"},
-      {5123456.7, "5123457"},           {-1.0e-7, "-0.00000"},  {1.0e12, "1000000000000"},
+      {-485.5577697753907, "-485.558"}, {0.5, "0.50000"},        {0.0, "0.00000"},
+      {12.3456789, "12.3457"},          {-99999.94, "-99999.94"}, {123456.7, "123456.7"},
+      {123457.0, "123457"},             {5123456.7, "5123456.7"}, {6000351.5, "6000351.5"},
+      {4512745.0, "4512745"},           {-1.0e-7, "-0.00000"},   {1.0e12, "1000000000000"},
   };
   for (const Case& c : cases) {
     char text[64];

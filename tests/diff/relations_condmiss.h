@@ -1,0 +1,24 @@
+// The condition check's messages against the misses the checker measures itself: one element
+// with a condition beside a pumping well, its condition's residual sampled densely as a head
+// along it (or round it), and the check's message or silence, amount, place and bound against
+// that sampling.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/diff/relations_more.h"
+
+namespace diff {
+
+extern const std::vector<std::string> kMissFamilies;
+
+// The element is named where its largest miss passes 1.5 times the bound, and not below two
+// thirds of it; the bound the message prints is the checker's within 1.5x.
+void conditionMessages(Checker& c, Rng& r);
+// Where the element is named at a miss the sampling sees too: the amount within 1.5x of the
+// sampled largest miss, and the place within a tenth of the element of a point that misses by
+// at least two thirds of it.
+void conditionAmounts(Checker& c, Rng& r);
+
+}  // namespace diff
