@@ -441,4 +441,26 @@ std::vector<TraceEnd> readTraceEnds(const Run& run) {
   return ends;
 }
 
+std::vector<double> valuesAfterEchoes(const std::vector<std::string>& out,
+                                      const std::vector<std::string>& asked) {
+  std::vector<double> all(asked.size(), NAN);
+  std::size_t next = 0;
+  bool open = false;
+  for (const std::string& l : out) {
+    if (next < asked.size() && l == asked[next]) {
+      open = true;
+      ++next;
+      continue;
+    }
+    if (!open) continue;
+    std::istringstream in(l);
+    double v[4];
+    if (in >> v[0] >> v[1] >> v[2] >> v[3]) {
+      all[next - 1] = v[3];
+      open = false;
+    }
+  }
+  return all;
+}
+
 }  // namespace diff

@@ -42,6 +42,12 @@ std::string angle(double degrees);  // a direction in degrees, moved by gXf
 
 // A number as the core reads it, exact to the last digit that matters (millimetres and below).
 std::string num(double v);
+
+// CHECK's value after each echo of the commands asked, in order: the fourth number of the first
+// line of four or more numbers that follows (HEAD: layer, x, y, head; OMEG: layer, x, y, potential,
+// stream function). NaN where none follows.
+std::vector<double> valuesAfterEchoes(const std::vector<std::string>& out,
+                                      const std::vector<std::string>& asked);
 std::string pt(const Pt& p);
 
 // A model: command blocks in the order the core needs them (polygons first, then the aquifer,

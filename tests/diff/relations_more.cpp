@@ -793,29 +793,14 @@ void sections(Checker& c, Rng& r) {
   // function).
   std::vector<std::vector<double>> value;
   {
-    std::size_t kindAt = 0, next = 0;
+    std::size_t kindAt = 0;
     std::vector<std::string> want;
     for (const Kind& kind : kinds) {
       const auto l = checkLines(kind, lines);
       for (const std::string& x : l)
         if (x.rfind("LAYE", 0) != 0) want.push_back(x);
     }
-    std::vector<double> all(want.size(), NAN);
-    bool open = false;
-    for (const std::string& l : run.out) {
-      if (next < want.size() && l == want[next]) {
-        open = true;
-        ++next;
-        continue;
-      }
-      if (!open) continue;
-      std::istringstream in(l);
-      double v[4];
-      if (in >> v[0] >> v[1] >> v[2] >> v[3]) {
-        all[next - 1] = v[3];
-        open = false;
-      }
-    }
+    const std::vector<double> all = valuesAfterEchoes(run.out, want);
     const std::size_t per = want.size() / std::size(kinds);
     for (; kindAt < std::size(kinds); ++kindAt)
       value.emplace_back(all.begin() + static_cast<long>(kindAt * per), all.begin() + static_cast<long>((kindAt + 1) * per));

@@ -119,27 +119,11 @@ void nodeMeans(Checker& c, Rng& r) {
   script.insert(script.end(), {"RETU", "STOP"});
   const Run run = c.run(script);
   if (c.sick()) return;
-  // CHECK's potential after each echo of its command: the fourth number of the first line of
-  // four or more (layer, x, y, potential, stream function).
-  std::vector<double> phi(asked.size(), NAN);
-  {
-    std::size_t next = 0;
-    bool open = false;
-    for (const std::string& l : run.out) {
-      if (next < asked.size() && l == "OMEG " + pt(asked[next])) {
-        open = true;
-        ++next;
-        continue;
-      }
-      if (!open) continue;
-      std::istringstream in(l);
-      double v[4];
-      if (in >> v[0] >> v[1] >> v[2] >> v[3]) {
-        phi[next - 1] = v[3];
-        open = false;
-      }
-    }
-  }
+  // CHECK's potential after each echo of its command.
+  std::vector<std::string> echoes;
+  for (const Pt& p : asked) echoes.push_back("OMEG " + pt(p));
+  const std::vector<double> phi = valuesAfterEchoes(run.out, echoes);
+
   std::vector<Pt> pts;
   std::vector<double> at, mean, bound;
   for (std::size_t p = 0; p < probes.size(); ++p) {
