@@ -157,6 +157,11 @@ void OrvikConsole::Draw(const char* title, bool* shown) {
   // another field takes are its own.
   const bool enterTaken = m_focusRequest && ImGui::GetActiveID() == 0 && TakeTypedAhead(boxOpen);
   auto takeTypedAhead = [](ImGuiInputTextCallbackData* data) {
+    // A tab, typed or pasted from a spreadsheet, goes in as the blank the core reads it as.
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackCharFilter) {
+      if (data->EventChar == '\t') data->EventChar = ' ';
+      return 0;
+    }
     std::string& ahead = *static_cast<std::string*>(data->UserData);
     if (!ahead.empty()) {
       data->InsertChars(data->BufTextLen, ahead.data(), ahead.data() + ahead.size());
@@ -167,7 +172,9 @@ void OrvikConsole::Draw(const char* title, bool* shown) {
   };
   const bool submitted =
       ImGui::InputText("##", &m_input,
-                       ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways,
+                       ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways |
+                           ImGuiInputTextFlags_CallbackCharFilter |
+                           ImGuiInputTextFlags_AllowTabInput,
                        takeTypedAhead, &m_typedAhead);
   // A field taking the keyboard in this frame may still see the Enter taken above.
   if (submitted && !enterTaken) SubmitInput(m_input);

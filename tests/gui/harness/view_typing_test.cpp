@@ -8,6 +8,7 @@
 // at the core's progress points stay within their share of the computation's time.
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -289,11 +290,10 @@ TEST_F(MinimalRendering, AModelTypedLineByLineReachesTheCoreAsTypedAndIsDrawnAtE
 // A fast typist: every key pressed and let go between two passes, the next lines typed while
 // the command before runs (the aquifer's RETU shows a busy box). All of it waits in the event
 // queue at once; nothing typed may be lost, and each line still reaches the core on its own.
-TEST_F(MinimalRendering, LinesTypedAheadInOneBurstReachTheCoreWhole) {
-  startMinimal();
-  const std::vector<std::string> lines = {"aqui", "perm 10", "thic 10", "base 0", "retu",
-                                          "refe", "1000 0 20", "retu", "well", "head",
-                                          "0 0 15 0.3", "retu"};
+namespace {
+
+// Pushes the keys of a line and its Return at once, as a keyboard sends them.
+bool pushTypedLine(const std::string& line) {
   auto keyEvent = [](Uint32 type, SDL_Scancode code, SDL_Keycode sym) {
     SDL_Event e{};
     e.type = type;
@@ -302,24 +302,30 @@ TEST_F(MinimalRendering, LinesTypedAheadInOneBurstReachTheCoreWhole) {
     e.key.keysym.sym = sym;
     return e;
   };
-  for (const std::string& line : lines) {
-    for (char c : line) {
-      const SDL_Keycode sym = static_cast<SDL_Keycode>(c);
-      const SDL_Scancode code = SDL_GetScancodeFromKey(sym);
-      SDL_Event down = keyEvent(SDL_KEYDOWN, code, sym);
-      SDL_Event text{};
-      text.type = SDL_TEXTINPUT;
-      text.text.text[0] = c;
-      SDL_Event up = keyEvent(SDL_KEYUP, code, sym);
-      ASSERT_EQ(SDL_PushEvent(&down), 1);
-      ASSERT_EQ(SDL_PushEvent(&text), 1);
-      ASSERT_EQ(SDL_PushEvent(&up), 1);
-    }
-    SDL_Event down = keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN);
-    SDL_Event up = keyEvent(SDL_KEYUP, SDL_SCANCODE_RETURN, SDLK_RETURN);
-    ASSERT_EQ(SDL_PushEvent(&down), 1);
-    ASSERT_EQ(SDL_PushEvent(&up), 1);
+  for (char c : line) {
+    const SDL_Keycode sym = static_cast<SDL_Keycode>(c);
+    const SDL_Scancode code = SDL_GetScancodeFromKey(sym);
+    SDL_Event down = keyEvent(SDL_KEYDOWN, code, sym);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.text[0] = c;
+    SDL_Event up = keyEvent(SDL_KEYUP, code, sym);
+    if (SDL_PushEvent(&down) != 1 || SDL_PushEvent(&text) != 1 || SDL_PushEvent(&up) != 1)
+      return false;
   }
+  SDL_Event down = keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN);
+  SDL_Event up = keyEvent(SDL_KEYUP, SDL_SCANCODE_RETURN, SDLK_RETURN);
+  return SDL_PushEvent(&down) == 1 && SDL_PushEvent(&up) == 1;
+}
+
+}  // namespace
+
+TEST_F(MinimalRendering, LinesTypedAheadInOneBurstReachTheCoreWhole) {
+  startMinimal();
+  const std::vector<std::string> lines = {"aqui", "perm 10", "thic 10", "base 0", "retu",
+                                          "refe", "1000 0 20", "retu", "well", "head",
+                                          "0 0 15 0.3", "retu"};
+  for (const std::string& line : lines) ASSERT_TRUE(pushTypedLine(line));
   auto readAll = [&] {
     std::vector<std::string> log = consoleLog();
     std::size_t pos = 0;
@@ -335,6 +341,38 @@ TEST_F(MinimalRendering, LinesTypedAheadInOneBurstReachTheCoreWhole) {
     EXPECT_EQ(line.find("+++"), std::string::npos) << line;
   // The well typed last is in the model.
   EXPECT_EQ(core::WLDATA.NWELL, 1);
+}
+
+TEST_F(MinimalRendering, TabsTypedBetweenNumbersReachTheCoreAsBlanks) {
+  startMinimal();
+  const std::vector<std::string> lines = {"aqui", "perm 10",   "thic 10", "base 0",
+                                          "retu", "refe",      "1000 0 20", "retu",
+                                          "well", "give",      "0\t0\t100\t0.3", "retu"};
+  // Each line once the loop has rested after the one before, its tabs as the Tab key.
+  std::size_t next = 0;
+  int resting = 0;
+  eachPass_ = [&] {
+    if (playing() || ++resting < 40 || next == lines.size()) return;
+    resting = 0;
+    EventScript keys;
+    for (char c : lines[next++]) {
+      if (c == '\t')
+        keys.key(SDLK_TAB);
+      else
+        keys.type(std::string(1, c));
+    }
+    keys.key(SDLK_RETURN);
+    startPlaying(keys);
+  };
+  auto read = [&] {
+    const std::vector<std::string> log = consoleLog();
+    return next == lines.size() && !playing() &&
+           std::find(log.begin(), log.end(), "0 0 100 0.3") != log.end() && core::WLDATA.NWELL == 1;
+  };
+  EXPECT_TRUE(runUntil(read, 20000)) << "the tabbed well line did not reach the core with blanks";
+  eachPass_ = nullptr;
+  for (const std::string& line : consoleLog())
+    EXPECT_EQ(line.find("+++"), std::string::npos) << line;
 }
 
 // ---------------------------------------------------------------------------------------------
