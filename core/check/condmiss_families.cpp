@@ -254,6 +254,18 @@ double ownLeakage(int n, const cdouble& z, int e, int c) {
   return sum;
 }
 
+// A flow miss r (per length) of a string's element `length` long, midway between control points
+// `spacing` apart, as the head it moves beside the element: the lobe of flow between the control
+// points, 2 r spacing / 3 for a parabola, leaks through the element as a source on the edge of a
+// half-plane, whose head falls off as its flow over pi T times the logarithm of the distance; the
+// element's other lobes take it back within its length. Never less than the flow from a control
+// point to there over T (r spacing / 3 T), where an element holds only a few control points.
+double leakAsHead(double r, double spacing, double length, double T) {
+  if (!(T > 0.0) || !(spacing > 0.0)) return 0.0;
+  const double reach = std::max(std::log(length / spacing), 0.5 * M_PI);
+  return std::fabs(r) * 2.0 * spacing / (3.0 * M_PI * T) * reach;
+}
+
 const char* typeName(int t) {
   switch (t) {
     case CUTYPE_LEAKY: return "LEAKY STRING ";
@@ -293,15 +305,16 @@ double stringMiss(const CondHeadAt& head, int n, int type, int L, const cdouble&
     // The discharge to the left, just left of the string.
     const cdouble left = z + cdouble(0.0, 1.0) * tan * (1e-7 * std::max(spacing, 1.0));
     const double q = -(SPDISCHD(L, left) * tan).imag();
-    return flowAsHead(q - CUGETCPQ(c), spacing, T);
+    return leakAsHead(q - CUGETCPQ(c), spacing, CUGETARCLEN(e), T);
   }
   const cdouble wd = SPDISCHD(L, z) * tan;
-  if (type == CUTYPE_IMPERM) return flowAsHead(wd.imag(), spacing, T);
+  if (type == CUTYPE_IMPERM) return leakAsHead(wd.imag(), spacing, CUGETARCLEN(e), T);
   if (type == CUTYPE_LEAKY) {
     const double R = CUGETCPRES(c, 1);
     if (!(R * k > 0.0)) return 0.0;
     const double r = wd.imag() - ownStrength(n, z, e) / (R * k);
-    return flowAsHead(r, std::min(spacing, 3.0 * R * k), T);
+    // At most the head jump the miss calls for across the wall's own resistance.
+    return std::min(leakAsHead(r, spacing, CUGETARCLEN(e), T), flowAsHead(r, 3.0 * R * k, T));
   }
   if (type == CUTYPE_CRACK) {
     const double Tc = CUGETCPTRANS(c);

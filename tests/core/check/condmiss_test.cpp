@@ -499,6 +499,54 @@ TEST_F(CondMissTest, NamedAmountsWithinAHalfOfTheLargestMiss) {
   }
 }
 
+// A no-flow string 1 m from a well lets water through beside the well: the amount named lies within
+// a factor 1.5 of how far its heads beside the string lie from those of the same string cut into
+// twenty elements (2.41 m at DOF 8, where the flow from a control point over T gave 1.19).
+TEST_F(CondMissTest, NoFlowStringNamedWithTheHeadsItsLeakMoves) {
+  using core::cdouble;
+  // The string from (-100, 0) to (100, 0) as n straight elements at order dof.
+  const auto model = [](int n, int dof) {
+    std::string out =
+        "AQUI / PERM 10 / THIC 10 / BASE 0 / RETU / REFE / 0 1000 25 / RETU / GIVE / UNIF 0.2 0 / "
+        "RETU / WELL / GIVE / -40 -1 500 0.3 / RETU / STRI / OPEN / INPU R / ";
+    for (int i = 0; i < n; ++i) {
+      const double a = -100.0 + 200.0 * i / n, b = -100.0 + 200.0 * (i + 1) / n;
+      char row[96];
+      std::snprintf(row, sizeof row, "CU / %s%g 0 / %g 0 / ",
+                    i == 0 ? "-100 0 / " : "", (a + b) / 2.0, b);
+      out += row;
+    }
+    return out + "RETURN / RETU / CURE / LAYE 1 / DOF " + std::to_string(dof) +
+           " / STRI R / IMPE / boundary condition / -100 0 0.5 / return / RETU / SOLV / STOP";
+  };
+  // Heads 2 cm to either side of the string, every half metre.
+  const auto sides = [] {
+    std::vector<double> h;
+    for (int k = 1; k < 400; ++k)
+      for (double y : {0.02, -0.02}) h.push_back(core::SPHEADD(1, cdouble(-100.0 + 0.5 * k, y)));
+    return h;
+  };
+  for (int dof : {2, 8}) {
+    SCOPED_TRACE(dof);
+    TearDown();
+    SetUp();
+    runMain(lines(model(20, dof)));
+    const std::vector<double> fine = sides();
+    TearDown();
+    SetUp();
+    runMain(lines(model(2, dof)));
+    const std::vector<double> coarse = sides();
+    double truth = 0.0;
+    for (std::size_t i = 0; i < fine.size(); ++i)
+      truth = std::max(truth, std::fabs(coarse[i] - fine[i]));
+    const core::CondMissReport r = core::soConditionMisses();
+    ASSERT_EQ(r.misses.size(), 1u) << console();
+    std::printf("DOF %d: named %.4g, heads beside it off by %.4g\n", dof, r.misses[0].miss, truth);
+    EXPECT_GE(r.misses[0].miss, truth / 1.5);
+    EXPECT_LE(r.misses[0].miss, truth * 1.5);
+  }
+}
+
 // A line-sink beside wells misses most opposite a well: named there (within a tenth of its
 // length) with an amount within a factor 1.5 of the largest miss of 4001 points along it.
 TEST_F(CondMissTest, LineSinksBesideWellsNamedOppositeTheWell) {
