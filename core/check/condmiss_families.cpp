@@ -18,6 +18,7 @@
 #include "core/aquifer/bnstore.h"
 #include "core/elements/droot.h"
 #include "core/elements/superposition.h"
+#include "core/elements/wells.h"
 #include "core/vardens/vardens.h"
 #include "core/varel/mlgenerate.h"
 #include "core/varel/mlinterp.h"
@@ -388,6 +389,32 @@ CondLargest stringDense(const CondHeadAt& head, int n, double drainHead) {
   return m;
 }
 
+// A well nearer an element than this share of its length draws a peak of strength narrower than
+// the highest order follows (about a tenth of the element at DOF 12): only shorter elements there
+// meet the condition beside it, and a higher order may miss it by more (a river's bend 5 m from a
+// well: 0.048 m at DOF 8, 0.098 m at DOF 12, silent with an element of 10 m at the bend).
+constexpr double kWellNearShare = 0.05;
+
+// The remedy for a miss of string n at z: shorter elements beside a well that near the element
+// there; else a higher order where the element is not at the highest; else shorter elements.
+const char* stringRemedy(int n, const cdouble& z) {
+  const int f = CUGETFIRSTELT(n);
+  int e = f;
+  double best = HUGE_VAL;
+  for (int i = f; i < f + CUGETNELT(n); ++i) {
+    const double d = std::abs(pointOn(i, parameterOn(z, i)) - z);
+    if (d < best) best = d, e = i;
+  }
+  const double reach = kWellNearShare * CUGETARCLEN(e);
+  const WlData& w = WLDATA;
+  for (int k = 1; k <= std::min<int>(w.NWELL, MAXWELLS); ++k) {
+    if (w.QW[k] == 0.0f && w.HW[k] == 0.0f) continue;
+    const cdouble zw(w.ZW[k].real(), w.ZW[k].imag());
+    if (std::abs(zw - z) <= reach) return "SHORTER ELEMENTS NEXT TO THE WELL BESIDE IT";
+  }
+  return CUGETDOF(e) < CUMAXDOF ? "A HIGHER ORDER (DOF), OR SHORTER ELEMENTS" : "SHORTER ELEMENTS";
+}
+
 void strings(Sink& s) {
   const int nlayers = AQGETNLAYERS();
   for (int n = 1; n <= CUGETNSTR(); ++n) {
@@ -439,11 +466,14 @@ void strings(Sink& s) {
     }
     const bool flow = !potential;
     const CondHeadAt& head = s.head;
+    const std::size_t count = s.misses.size();
     s.add(typeName(type) + std::to_string(n), L,
           flow ? (type == CUTYPE_CRACK ? kFlowAlong : kFlowThrough) : "HEAD ALONG IT", m,
-          "A HIGHER ORDER (DOF), OR SHORTER ELEMENTS", [&head, n, drainHead](CondMiss& miss) {
+          "", [&head, n, drainHead](CondMiss& miss) {
             takeDense(miss, stringDense(head, n, drainHead));
+            miss.remedy = stringRemedy(n, miss.at);
           });
+    if (s.misses.size() > count) s.misses.back().miss.remedy = stringRemedy(n, m.at);
   }
 }
 
