@@ -1,8 +1,10 @@
 // Heads and discharges of curved strings right up to their nodes. At a joint the two elements
 // each carry a logarithm singular at the node, which cancel; near the node each element drops
-// its own. Where one dropped it and the other not (zones of different radii, each scaled by its
-// own element's length), a ring round every joint read heads metres off (11.6 on a head string
-// of head 10, 1.5 cm from a joint of a 400 m and a 283 m element).
+// the node's share of its own. Where one dropped it and the other not (zones of different radii,
+// each scaled by its own element's length), a ring round every joint read heads metres off (11.6
+// on a head string of head 10, 1.5 cm from a joint of a 400 m and a 283 m element); where each
+// dropped its whole logarithm, the discharge within the zone lost the change of the strength's
+// slope at the joint.
 //
 // Off the string the potential is harmonic (the aquifer is confined), so at a point P the head and
 // the discharge equal their means on a small circle round P that keeps clear of the string; and
@@ -100,12 +102,8 @@ TEST_P(JointTest, HeadsAndDischargesNearJointsAreTheirMeansRoundThem) {
         const cdouble w = SPDISCHD(1, p);
         EXPECT_NEAR(h, m.head, 1e-4) << "head at " << share << " of a chord from joint " << n
                                      << " (" << p.real() << ", " << p.imag() << ")";
-        // Within the node zone (5e-5 of a chord) the discharge drops the logarithm of a change
-        // of the strength's slope at the joint: measured from outside it only.
-        if (share >= 2e-4) {
-          EXPECT_LT(std::abs(w - m.disch), 1e-6 * std::max(1.0, std::abs(w)))
-              << "discharge at " << share << " of a chord from joint " << n;
-        }
+        EXPECT_LT(std::abs(w - m.disch), 1e-6 * std::max(1.0, std::abs(w)))
+            << "discharge at " << share << " of a chord from joint " << n;
       }
     }
     // At and next to the node of a sink string: the mean 1 mm round it. A wall's sides differ
@@ -115,6 +113,47 @@ TEST_P(JointTest, HeadsAndDischargesNearJointsAreTheirMeansRoundThem) {
     for (double share : {0.0, 1e-6, 1e-5}) {
       const cdouble p = j.node + std::polar(share * j.chord, a1 + half);
       EXPECT_NEAR(SPHEADD(1, p), mean, 1e-3) << share << " of a chord from joint " << n;
+    }
+  }
+}
+
+// At a free end nothing meets the element's own logarithm, whose coefficient vanishes there; at
+// the first node of a sink string the total discharge's point sink meets its basis's. Heads and
+// discharges are their means round the point on every way out of the end but along the element
+// (a ring of 1.6e-4 m and discharges 2.5 times too small within 5e-5 of a chord, before).
+TEST_P(JointTest, HeadsAndDischargesNearFreeEndsAreTheirMeansRoundThem) {
+  struct End {
+    cdouble node, arc;
+    double chord;
+  };
+  const End ends[] = {{kSegments[0][0], kSegments[0][1], std::abs(kSegments[0][2] - kSegments[0][0])},
+                      {kSegments[2][2], kSegments[2][1], std::abs(kSegments[2][2] - kSegments[2][0])}};
+  for (const End& end : ends) {
+    const double along = std::arg(end.arc - end.node);
+    for (double off : {std::numbers::pi, 0.5 * std::numbers::pi, -0.5 * std::numbers::pi,
+                       0.75 * std::numbers::pi, 0.25 * std::numbers::pi}) {
+      const double clear = off > 0.6 * std::numbers::pi || off < -0.6 * std::numbers::pi
+                               ? 1.0 : 0.8 * std::fabs(std::sin(off));
+      for (double share : kShares) {
+        const double d = share * end.chord;
+        const cdouble p = end.node + std::polar(d, along + off);
+        const Means m = meansRound(p, 0.5 * clear * d);
+        const double h = SPHEADD(1, p);
+        const cdouble w = SPDISCHD(1, p);
+        EXPECT_NEAR(h, m.head, 1e-4) << "head at " << share << " of a chord from the end ("
+                                     << end.node.real() << ", " << end.node.imag() << ") way " << off;
+        EXPECT_LT(std::abs(w - m.disch), 1e-6 * std::max(1.0, std::abs(w)))
+            << "discharge at " << share << " of a chord from the end (" << end.node.real() << ", "
+            << end.node.imag() << ") way " << off << ": " << w << " mean " << m.disch;
+      }
+    }
+    // At and next to the end of a sink string: the mean 1 mm round it.
+    if (std::string(std::get<0>(GetParam()).command) == "IMPE") continue;
+    const double mean = meansRound(end.node, 1e-3).head;
+    for (double share : {0.0, 1e-6, 1e-5}) {
+      const cdouble p = end.node + std::polar(share * end.chord, along + std::numbers::pi);
+      EXPECT_NEAR(SPHEADD(1, p), mean, 1e-3) << share << " of a chord from the end ("
+                                             << end.node.real() << ", " << end.node.imag() << ")";
     }
   }
 }
