@@ -60,10 +60,6 @@ const char* const kMapArea =
     "single precision, with a uniform flow: pathline times 8e-5 of the time off (arres seed "
     "22, armres seed 13)";
 const char* const kMapPolygon = "a polygon's pathline 9e-5 of the time off at (5e5, 6e6) (seed 2)";
-const char* const kAfterPolygon =
-    "AQUI and RETU after a solve with automatic doublets makes the doublets again with no "
-    "strength: heads inside a polygon of its own permeability are off until the next solve "
-    "(-30.72 against 27 at a vertex, seed 2)";
 // The condition check as it stands against condmiss and condamount (seeds 1-24).
 const char* const kCheckMultiWell = "a well screened in two layers is not measured: 0.075-0.150 m unnamed (bound 0.010-0.018, seed 7)";
 const char* const kCheckAreaAmount =
@@ -74,7 +70,6 @@ const std::vector<KnownFault> kKnownFaults = {
     {"reverse", "wallcross", kWallCross}, {"order", "wallcross", kWallCross},
     {"map", "arres", kMapArea}, {"map", "armres", kMapArea},
     {"map", "polygon", kMapPolygon},
-    {"after", "polygon", kAfterPolygon},
     {"condmiss", "mwell", kCheckMultiWell},
     {"condmiss", "arres", kCheckAreaAmount}, {"condamount", "arres", kCheckAreaAmount},
 };
