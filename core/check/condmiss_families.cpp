@@ -18,6 +18,7 @@
 #include "core/aquifer/bnstore.h"
 #include "core/elements/droot.h"
 #include "core/elements/superposition.h"
+#include "core/elements/wells.h"
 #include "core/vardens/vardens.h"
 #include "core/varel/mlgenerate.h"
 #include "core/varel/mlinterp.h"
@@ -254,6 +255,18 @@ double ownLeakage(int n, const cdouble& z, int e, int c) {
   return sum;
 }
 
+// A flow miss r (per length) of a string's element `length` long, midway between control points
+// `spacing` apart, as the head it moves beside the element: the lobe of flow between the control
+// points, 2 r spacing / 3 for a parabola, leaks through the element as a source on the edge of a
+// half-plane, whose head falls off as its flow over pi T times the logarithm of the distance; the
+// element's other lobes take it back within its length. Never less than the flow from a control
+// point to there over T (r spacing / 3 T), where an element holds only a few control points.
+double leakAsHead(double r, double spacing, double length, double T) {
+  if (!(T > 0.0) || !(spacing > 0.0)) return 0.0;
+  const double reach = std::max(std::log(length / spacing), 0.5 * M_PI);
+  return std::fabs(r) * 2.0 * spacing / (3.0 * M_PI * T) * reach;
+}
+
 const char* typeName(int t) {
   switch (t) {
     case CUTYPE_LEAKY: return "LEAKY STRING ";
@@ -293,15 +306,16 @@ double stringMiss(const CondHeadAt& head, int n, int type, int L, const cdouble&
     // The discharge to the left, just left of the string.
     const cdouble left = z + cdouble(0.0, 1.0) * tan * (1e-7 * std::max(spacing, 1.0));
     const double q = -(SPDISCHD(L, left) * tan).imag();
-    return flowAsHead(q - CUGETCPQ(c), spacing, T);
+    return leakAsHead(q - CUGETCPQ(c), spacing, CUGETARCLEN(e), T);
   }
   const cdouble wd = SPDISCHD(L, z) * tan;
-  if (type == CUTYPE_IMPERM) return flowAsHead(wd.imag(), spacing, T);
+  if (type == CUTYPE_IMPERM) return leakAsHead(wd.imag(), spacing, CUGETARCLEN(e), T);
   if (type == CUTYPE_LEAKY) {
     const double R = CUGETCPRES(c, 1);
     if (!(R * k > 0.0)) return 0.0;
     const double r = wd.imag() - ownStrength(n, z, e) / (R * k);
-    return flowAsHead(r, std::min(spacing, 3.0 * R * k), T);
+    // At most the head jump the miss calls for across the wall's own resistance.
+    return std::min(leakAsHead(r, spacing, CUGETARCLEN(e), T), flowAsHead(r, 3.0 * R * k, T));
   }
   if (type == CUTYPE_CRACK) {
     const double Tc = CUGETCPTRANS(c);
@@ -375,6 +389,32 @@ CondLargest stringDense(const CondHeadAt& head, int n, double drainHead) {
   return m;
 }
 
+// A well nearer an element than this share of its length draws a peak of strength narrower than
+// the highest order follows (about a tenth of the element at DOF 12): only shorter elements there
+// meet the condition beside it, and a higher order may miss it by more (a river's bend 5 m from a
+// well: 0.048 m at DOF 8, 0.098 m at DOF 12, silent with an element of 10 m at the bend).
+constexpr double kWellNearShare = 0.05;
+
+// The remedy for a miss of string n at z: shorter elements beside a well that near the element
+// there; else a higher order where the element is not at the highest; else shorter elements.
+const char* stringRemedy(int n, const cdouble& z) {
+  const int f = CUGETFIRSTELT(n);
+  int e = f;
+  double best = HUGE_VAL;
+  for (int i = f; i < f + CUGETNELT(n); ++i) {
+    const double d = std::abs(pointOn(i, parameterOn(z, i)) - z);
+    if (d < best) best = d, e = i;
+  }
+  const double reach = kWellNearShare * CUGETARCLEN(e);
+  const WlData& w = WLDATA;
+  for (int k = 1; k <= std::min<int>(w.NWELL, MAXWELLS); ++k) {
+    if (w.QW[k] == 0.0f && w.HW[k] == 0.0f) continue;
+    const cdouble zw(w.ZW[k].real(), w.ZW[k].imag());
+    if (std::abs(zw - z) <= reach) return "SHORTER ELEMENTS NEXT TO THE WELL BESIDE IT";
+  }
+  return CUGETDOF(e) < CUMAXDOF ? "A HIGHER ORDER (DOF), OR SHORTER ELEMENTS" : "SHORTER ELEMENTS";
+}
+
 void strings(Sink& s) {
   const int nlayers = AQGETNLAYERS();
   for (int n = 1; n <= CUGETNSTR(); ++n) {
@@ -426,11 +466,14 @@ void strings(Sink& s) {
     }
     const bool flow = !potential;
     const CondHeadAt& head = s.head;
+    const std::size_t count = s.misses.size();
     s.add(typeName(type) + std::to_string(n), L,
           flow ? (type == CUTYPE_CRACK ? kFlowAlong : kFlowThrough) : "HEAD ALONG IT", m,
-          "A HIGHER ORDER (DOF), OR SHORTER ELEMENTS", [&head, n, drainHead](CondMiss& miss) {
+          "", [&head, n, drainHead](CondMiss& miss) {
             takeDense(miss, stringDense(head, n, drainHead));
+            miss.remedy = stringRemedy(n, miss.at);
           });
+    if (s.misses.size() > count) s.misses.back().miss.remedy = stringRemedy(n, m.at);
   }
 }
 
