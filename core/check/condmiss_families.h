@@ -10,11 +10,12 @@
 //     flow the condition leaves over, through (or along) the element from a control point to
 //     there, over the transmissivity; a leaky wall or crack at most the head jump that flow
 //     calls for across its own length;
-//   - a resistance (resistance strings, area elements): the head there less the head the
-//     leakage calls for, scaled by the share of it that leakage can move (width times spacing
-//     over 2 pi times transmissivity times resistance for a string, area over 12 times that for
-//     an area element; at most 1);
-//   - a VAREL polygon: its law (head difference less resistance times leakage) over the polygon.
+//   - a resistance (resistance strings): the head there less the head the leakage calls for,
+//     scaled by the share of it that leakage can move (width times spacing over 2 pi times
+//     transmissivity times resistance; at most 1);
+//   - a law of leakage over an area (area elements, VAREL polygons): the law's miss (head
+//     difference less resistance times leakage) on cells over the element, turned into the
+//     head change that leaking by the law everywhere makes (condmiss_families.cpp, lawHeads).
 #pragma once
 
 #include <functional>
