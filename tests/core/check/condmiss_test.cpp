@@ -615,6 +615,62 @@ TEST_F(CondMissTest, VarelLawMeasuredOverItsPolygon) {
   EXPECT_LT(fine, 0.75 * coarse);
 }
 
+// An area element's miss is named as the head change that leaking by its law everywhere makes:
+// within 1.5x of how far its heads lie from 8 x 8 elements in its place (on a 10 m lattice over
+// it, in every layer), whether a well lies far, inside or in the layer below.
+TEST_F(CondMissTest, AreaElementAmountsAreTheHeadsOfFinerElements) {
+  const std::string twoLayers =
+      "AQUI / LAYE 1 / PERM 10 / THIC 30 / BASE 20 / LAYE 2 / PERM 10 / THIC 10 / BASE 0 / RETU / "
+      "REFE / LAYE 1 / 1900 -100 45 / LAYE 2 / 1900 -100 45 / RETU / ";
+  struct Case {
+    const char* name;
+    std::string model;  // up to the elements
+    std::string kind;   // the area elements' module line
+    std::string values;
+    int layers;
+    core::cdouble well;  // no lattice point within a metre of it
+  };
+  const Case cases[] = {
+      {"resistance, uniform flow", kAquifer, "RESI", "100 5", 1, {1e9, 0}},
+      {"resistance, a well at its control point", kAquifer + well(0), "RESI", "100 5", 1, {0, 0}},
+      {"multi-resistance, a well inside", kAquifer + "WELL / GIVE / 30 -20 300 0.3 / RETU / ",
+       "MRES", "100 200 6 5 7", 1, {30, -20}},
+      {"leaky, a well in the layer below at its corner",
+       twoLayers + "WELL / LAYE 2 / GIVE / 99 99 500 0.3 / RETU / ", "LAYE 1 / LEAK", "20", 2,
+       {99, 99}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto heads = [this, &c](int n) {
+      runMain(lines(c.model + "AREL / " + c.kind + " / " + squares(n, c.values) +
+                    "RETU / SOLV / STOP"));
+      std::vector<double> h;
+      for (int L = 1; L <= c.layers; ++L)
+        for (int i = 0; i <= 20; ++i)
+          for (int j = 0; j <= 20; ++j) {
+            const core::cdouble z(-100.0 + 10.0 * i, -100.0 + 10.0 * j);
+            if (std::abs(z - c.well) > 1.0) h.push_back(core::SPHEADD(L, z));
+          }
+      return h;
+    };
+    TearDown();
+    SetUp();
+    const std::vector<double> coarse = heads(1);
+    const core::CondMissReport r = core::soConditionMisses();
+    ASSERT_EQ(r.misses.size(), 1u) << console();
+    TearDown();
+    SetUp();
+    const std::vector<double> fine = heads(8);
+    double truth = 0.0;
+    for (std::size_t k = 0; k < coarse.size(); ++k)
+      truth = std::max(truth, std::fabs(coarse[k] - fine[k]));
+    std::printf("%s: named %.4g, heads within %.4g of 8 x 8 elements\n", c.name,
+                r.misses[0].miss, truth);
+    EXPECT_GE(r.misses[0].miss, truth / 1.5);
+    EXPECT_LE(r.misses[0].miss, truth * 1.5);
+  }
+}
+
 // An area element is measured over its whole area: typed from any corner it is named alike, with
 // the same amount at the same place.
 TEST_F(CondMissTest, AreaElementsAlikeFromEveryCorner) {
