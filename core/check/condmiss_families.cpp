@@ -521,13 +521,39 @@ CondLargest lawLargest(std::vector<LawCell> cells, const LawLayers& on, int& lay
   return m;
 }
 
-// The first scan's head change for a law's miss rho over an element of area a: at most rho, and
-// no more than the area over 2 pi lambda^2 times the logarithm out to the reference point (a
-// share that ranks the element for the cells; it is not the amount named).
-double firstShare(double area, double lambda2, double far) {
-  if (!(lambda2 > 0.0) || !(area > 0.0)) return 1.0;
-  const double reach = 1.0 + std::log(std::max(1.0, far / std::sqrt(area)));
-  return std::min(1.0, area * reach / (2.0 * std::numbers::pi * lambda2));
+// The first scan's head change for a law's misses at a few points of an element of area a (per
+// control point), to rank it for the cells (it is not the amount named): their mean, leaked over
+// the area, moves the heads by up to a / (2 pi lambda^2) times the logarithm out to the reference
+// point `far` away; their departures from it, of no mean, by about a / (12 lambda^2) as a linear
+// spread does; each at most the miss itself.
+CondLargest firstScan(const std::vector<cdouble>& points, const LawAt& law, double area, double far) {
+  CondLargest m;
+  std::vector<std::pair<double, cdouble>> rho;
+  double mean = 0.0, lambda2 = HUGE_VAL, top = -1.0;
+  cdouble at;
+  for (const cdouble& z : points) {
+    const auto [r, l2] = law(z);
+    if (!std::isfinite(r) || !std::isfinite(l2)) {
+      m.take(HUGE_VAL, z);
+      return m;
+    }
+    rho.emplace_back(r, z);
+    mean += r;
+    lambda2 = std::min(lambda2, l2);
+    if (std::fabs(r) > top) top = std::fabs(r), at = z;
+  }
+  if (rho.empty()) return m;
+  mean /= static_cast<double>(rho.size());
+  double spread = 0.0;
+  for (const auto& [r, z] : rho) spread = std::max(spread, std::fabs(r - mean));
+  double shareMean = 1.0, shareSpread = 1.0;
+  if (lambda2 > 0.0 && area > 0.0) {
+    const double reach = 1.0 + std::log(std::max(1.0, far / std::sqrt(area)));
+    shareMean = std::min(1.0, area * reach / (2.0 * std::numbers::pi * lambda2));
+    shareSpread = std::min(1.0, area / (12.0 * lambda2));
+  }
+  m.take(std::min(top, std::fabs(mean) * shareMean + spread * shareSpread), at);
+  return m;
 }
 
 // Points towards centre c from each well within `reach` of it, where a law's miss runs up
@@ -587,7 +613,7 @@ std::vector<LawCell> polygonCells(int c, int n, const LawAt& law) {
   return cells;
 }
 
-constexpr int kLawCells = 12;  // a side of an area element's cells
+constexpr int kLawCells = 8;  // a side of an area element's cells
 constexpr int kLawLattice = 16;  // a side of the lattice over a VAREL polygon's box
 
 // ---- Area elements ----
@@ -655,15 +681,11 @@ void areaElements(Sink& s) {
     }
     const double far = std::abs(referenceOf(on.L > 0 ? on.L : on.lb + 1, zc, std::sqrt(area)) - zc);
     // First: halfway to every corner, whichever is typed first.
-    CondLargest m;
     std::vector<cdouble> first;
     for (const cdouble& k : corner) first.push_back((zc + k) / 2.0);
     for (const cdouble& z : besideWells(zc, 3.0 * std::sqrt(area)))
       if (inside(corner, z)) first.push_back(z);
-    for (const cdouble& z : first) {
-      const auto [rho, lambda2] = law(z);
-      m.take(std::fabs(rho) * firstShare(area, lambda2, far), z);
-    }
+    const CondLargest m = firstScan(first, law, area, far);
     s.add("AREA ELEMENT " + std::to_string(e), on.L > 0 ? L : on.lb, "HEAD OVER IT", m,
           "SMALLER AREA ELEMENTS", [corner, law, on](CondMiss& out) {
             const CondLargest cells = lawLargest(quadCells(corner, kLawCells, law), on, out.layer);
@@ -674,13 +696,12 @@ void areaElements(Sink& s) {
 
 // ---- VAREL polygons of resistance, multi-resistance and leaky elements ----
 
-// The largest of f over contour c's polygon: an n x n lattice over its box, the points inside,
-// and its vertices a twentieth of the way to the centroid; with `refine`, twice a 5 x 5 lattice
-// round the largest, each half as wide.
-CondLargest overPolygon(int c, int n, bool refine, const std::function<double(const cdouble&)>& f) {
-  CondLargest m;
+// The first scan's points of contour c's polygon: an n x n lattice over its box, its vertices a
+// twentieth of the way to the centroid, and the points beside wells near it; those inside.
+std::vector<cdouble> polygonPoints(int c, int n) {
+  std::vector<cdouble> out;
   const int p = MLGETBNPTRCONT(c), nv = BNNSIDES(p);
-  if (nv < 3) return m;
+  if (nv < 3) return out;
   std::vector<cdouble> node(static_cast<std::size_t>(nv));
   cdouble centre = 0.0;
   double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
@@ -691,30 +712,19 @@ CondLargest overPolygon(int c, int n, bool refine, const std::function<double(co
     x0 = std::min(x0, z.real()), x1 = std::max(x1, z.real());
     y0 = std::min(y0, z.imag()), y1 = std::max(y1, z.imag());
   }
-  cdouble best;
-  double top = -1.0;
   const auto sample = [&](const cdouble& z) {
-    if (!isTrue(MLINCONT(z, c))) return;
-    double d = f(z);
-    if (d != d) d = HUGE_VAL;
-    m.take(d, z);
-    if (d > top) top = d, best = z;
+    if (isTrue(MLINCONT(z, c))) out.push_back(z);
   };
-  for (const cdouble& z : node) sample(z + 0.05 * (centre - z));
   double size = 0.0;
-  for (const cdouble& z : node) size = std::max(size, std::abs(z - centre));
+  for (const cdouble& z : node) {
+    sample(z + 0.05 * (centre - z));
+    size = std::max(size, std::abs(z - centre));
+  }
   for (const cdouble& z : besideWells(centre, 3.0 * size)) sample(z);
-  double hx = (x1 - x0) / n, hy = (y1 - y0) / n;
+  const double hx = (x1 - x0) / n, hy = (y1 - y0) / n;
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) sample(cdouble(x0 + (i + 0.5) * hx, y0 + (j + 0.5) * hy));
-  for (int round = 0; refine && top >= 0.0 && round < 2; ++round) {
-    const cdouble at = best;
-    hx /= 2.0, hy /= 2.0;
-    for (int i = -2; i <= 2; ++i)
-      for (int j = -2; j <= 2; ++j)
-        if (i != 0 || j != 0) sample(at + cdouble(i * hx, j * hy));
-  }
-  return m;
+  return out;
 }
 
 
@@ -861,10 +871,7 @@ void varelPolygons(Sink& s) {
     cdouble centre = 0.0;
     for (const cdouble& z : nodes) centre += z / static_cast<double>(nodes.size());
     const double far = std::abs(referenceOf(on.L > 0 ? on.L : on.lb + 1, centre, std::sqrt(area)) - centre);
-    const CondLargest m = overPolygon(c, 7, false, [&law, area, far](const cdouble& z) {
-      const auto [rho, lambda2] = law(z);
-      return std::fabs(rho) * firstShare(area, lambda2, far);
-    });
+    const CondLargest m = firstScan(polygonPoints(c, 7), law, area, far);
     s.add("VAREL POLYGON " + polygonKey(c), on.L > 0 ? L : b, "HEAD OVER IT", m,
           "MORE CONTROL POINTS OVER THE POLYGON", [c, law, on](CondMiss& out) {
             const CondLargest cells = lawLargest(polygonCells(c, kLawLattice, law), on, out.layer);
