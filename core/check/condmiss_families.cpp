@@ -179,6 +179,12 @@ double dataHead(int n, double a) {
   return CUGETBCHEAD(bN);
 }
 
+// Whether string n's miss takes the arc position (a walk along the element): data points of
+// more than one head give a head that varies along it.
+bool arcMatters(int n, int type) {
+  return (type == CUTYPE_HEAD || resistanceType(type)) && CUGETNBC(n) > 1;
+}
+
 // The real parameter of z on element e, and the point of e at parameter t (held to the element),
 // as the family places its points.
 double parameterOn(const cdouble& z, int e) { return cuElementParameter(z, e); }
@@ -352,8 +358,8 @@ CondLargest stringDense(const CondHeadAt& head, int n, double drainHead) {
       if (std::fabs(u) < 1.0 && std::fabs(u) > 1.0 - kNodeHold)
         u = std::copysign(1.0 - kNodeHold, u);
       const cdouble z = pointOn(e, u);
-      return std::pair{stringMiss(head, n, type, L, z, e, c, spacing, arc0 + CUARCDIST(z, e),
-                                  drainHead),
+      const double arc = arcMatters(n, type) ? arc0 + CUARCDIST(z, e) : 0.0;
+      return std::pair{stringMiss(head, n, type, L, z, e, c, spacing, arc, drainHead),
                        z};
     };
     const CondLargest me = condDenseAlong(t, at);
@@ -424,7 +430,8 @@ void strings(Sink& s) {
       const int next = v.c == cl ? c0 : v.c + 1;
       const cdouble z = between(v.a, CUGETCPELT(v.c), v.b, CUGETCPELT(next), e);
       if (e < f || e >= f + CUGETNELT(n)) continue;
-      const double arc = before[static_cast<std::size_t>(e - f)] + CUARCDIST(z, e);
+      const double arc =
+          arcMatters(n, type) ? before[static_cast<std::size_t>(e - f)] + CUARCDIST(z, e) : 0.0;
       m.take(stringMiss(s.head, n, type, L, z, e, v.c, std::abs(v.b - v.a), arc, drainHead), z);
     }
     // An open string's free ends, measured with the control point beside each.
@@ -432,7 +439,8 @@ void strings(Sink& s) {
       const int last = f + CUGETNELT(n) - 1;
       for (const auto& [e, t, c] : {std::tuple{f, -1.0, c0}, std::tuple{last, 1.0, cl}}) {
         const cdouble z = pointOn(e, t);
-        const double arc = before[static_cast<std::size_t>(e - f)] + CUARCDIST(z, e);
+        const double arc =
+            arcMatters(n, type) ? before[static_cast<std::size_t>(e - f)] + CUARCDIST(z, e) : 0.0;
         m.take(stringMiss(s.head, n, type, L, z, e, c, std::abs(z - CUGETCPZ(c)), arc, drainHead),
                z);
       }
