@@ -15,11 +15,12 @@
 //     element, that flow over pi times the transmissivity times the logarithm of the element's
 //     length over the spacing; at least the flow from a control point over the transmissivity,
 //     and for a leaky string at most the head jump that flow calls for across it;
-//   - a resistance (resistance strings, area elements): the head there less the head the
-//     leakage calls for, scaled by the share of it that leakage can move (width times spacing
-//     over 2 pi times transmissivity times resistance for a string, area over 12 times that for
-//     an area element; at most 1);
-//   - a VAREL polygon: its law (head difference less resistance times leakage) over the polygon.
+//   - a resistance (resistance strings): the head there less the head the leakage calls for,
+//     scaled by the share of it that leakage can move (width times spacing over 2 pi times
+//     transmissivity times resistance; at most 1);
+//   - a law of leakage over an area (area elements, VAREL polygons): the law's miss (head
+//     difference less resistance times leakage) on cells over the element, turned into the
+//     head change that leaking by the law everywhere makes (condmiss_families.cpp, lawHeads).
 #pragma once
 
 #include <functional>

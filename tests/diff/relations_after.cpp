@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -88,6 +89,22 @@ void afterSolve(Checker& c, Rng& r) {
   zeroed.push_back("ZSOL 0.05 3");
   same(checked(zeroed, pts), "solved, then ZSOL");
 
+  // The Solve dialog's ITERATE, and REITERATE, going on from the solved strengths: the same
+  // heads whether every module was visited and left before them or not.
+  for (const char* command : {"ITER 0.05 3", "REIT 0.05 3"}) {
+    std::vector<std::string> direct = fresh, between = fresh;
+    direct.push_back(command);
+    append(between, kVisits);
+    between.push_back(command);
+    const std::vector<double> d = readValues(c.run(checked(direct, pts)), pts).h;
+    const std::vector<double> b = readValues(c.run(checked(between, pts)), pts).h;
+    std::vector<double> digits;
+    for (double v : d) digits.push_back(printedDigits(v));
+    c.compare(pts, b, d, digits, std::string("solved, every module visited, then ") + command,
+              std::string("solved, then ") + command,
+              [&](std::size_t) { return std::pair{checked(between, pts), checked(direct, pts)}; });
+  }
+
   // The solution saved, a series coefficient of a box altered, and read back: refused, or the
   // heads of the solve. Every third seed (READ copies the tables: a second on a busy machine).
   if (c.seed() % 3 == 0) {
@@ -126,6 +143,42 @@ void afterSolve(Checker& c, Rng& r) {
           c.compare(pts, read, h, bound, "solution saved, a series coefficient altered and read back",
                     "solved once", [&](std::size_t) { return std::pair{saving, reading}; });
       }
+    }
+  }
+
+  // The first string element's chord stretched by half in the saved solution and read back:
+  // refused, or the heads of the solve (the reader makes the strings' tables again from their
+  // nodes). The chord is found by its bytes, the length of the element's typed end points.
+  const std::vector<std::string> text = m.text();
+  const auto cu = std::find(text.begin(), text.end(), "CU");
+  if (text.end() - cu > 3) {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::sscanf(cu[1].c_str(), "%lf %lf", &x1, &y1);
+    std::sscanf(cu[3].c_str(), "%lf %lf", &x2, &y2);
+    const double chord = std::hypot(x2 - x1, y2 - y1);
+    std::vector<std::string> saving = fresh;
+    append(saving, {"SAVE", "SOL", "strings.sol", "STOP"});
+    c.runIn("strings", saving);
+    std::string bytes = slurp(c.dir() / "strings" / "strings.sol");
+    const std::size_t at = bytes.find(std::string(reinterpret_cast<const char*>(&chord), sizeof chord));
+    if (at == std::string::npos) {
+      c.skip(static_cast<long>(pts.size()));
+    } else {
+      const double stretched = 1.5 * chord;
+      std::memcpy(&bytes[at], &stretched, sizeof stretched);
+      const std::filesystem::path altered = std::filesystem::absolute(c.dir() / "strings" / "altered.sol");
+      std::ofstream(altered, std::ios::binary) << bytes;
+      // A refusal is what the reader should answer: the run's health is judged here.
+      const std::vector<std::string> reading = checked({"READ", "S", altered.string()}, pts);
+      const Run run = c.runUnchecked(reading);
+      bool refused = false;
+      for (const std::string& l : run.messages()) refused = refused || l.find("ABORTED") != std::string::npos;
+      if (!refused && !run.health().empty())
+        c.report("run " + run.health(), "solution saved, a string element's chord altered and read back",
+                 reading, "", {});
+      else if (!refused)
+        c.compare(pts, readValues(run, pts).h, h, bound, "solution saved, a string element's chord altered and read back",
+                  "solved once", [&](std::size_t) { return std::pair{saving, reading}; });
     }
   }
 

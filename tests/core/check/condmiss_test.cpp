@@ -201,6 +201,10 @@ TEST_F(CondMissTest, ModelsThatHoldTheirConditionsSolveSilently) {
       {"leaky area elements of 50 m, a pumping well 300 m away",
        kTwoLayers + "WELL / GIVE / 400 50 300 0.3 / RETU / AREL / LEAK / " + squares(4, "200") +
            "RETU / SOLV / STOP"},
+      {"well screened in two layers, a pumping well 300 m away",
+       "AQUI / LAYE 1 / PERM 10 / THIC 10 / BASE 0 / LAYE 2 / PERM 20 / THIC 10 / BASE -20 / "
+       "RETU / REFE / LAYE 1 / 2000 0 30 / LAYE 2 / 2000 0 30 / RETU / WELL / LAYE 1 / MULT 2 / "
+       "0 0 100 0.3 / RETU / WELL / GIVE / 300 0 300 0.3 / RETU / SOLV / STOP"},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
   // A leaky string that lets much through and a crack string that carries much: the flow the
@@ -280,16 +284,24 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
        {"LEAKY WALL 1, LAYER 1", "FLOW THROUGH IT (AS A HEAD) OFF BY 1.814 AT (-10.5",
         "REMEDY: MORE CONTROL POINTS (CONT)+++"},
        1},
+      // Amounts as heads: 8 x 8 and 16 x 16 elements move the heads by 0.134-0.135 m.
       {"one resistance area element of 200 m in uniform flow",
        kAquifer + "AREL / RESI / " + squares(1, "100 5") + "RETU / SOLV / STOP",
-       {"AREA ELEMENT 1, LAYER 1", "HEAD OVER IT OFF BY 0.2809 AT (98, 98)",
-        "SMALLER AREA ELEMENTS"},
+       {"AREA ELEMENT 1, LAYER 1", "HEAD OVER IT OFF BY 0.1329 AT (", "SMALLER AREA ELEMENTS"},
        1},
+      // 8 x 8 and 16 x 16 elements: 0.145-0.147 m.
       {"one leaky area element of 200 m, a pumping well 300 m away",
        kTwoLayers + "WELL / GIVE / 400 50 300 0.3 / RETU / AREL / LEAK / " + squares(1, "50") +
            "RETU / SOLV / STOP",
-       {"AREA ELEMENT 1, LAYER 1", "HEAD ACROSS THE BED OFF BY 0.758 AT (98, 98)",
-        "SMALLER AREA ELEMENTS"},
+       {"AREA ELEMENT 1, LAYER 1", "HEAD OVER IT OFF BY 0.1448 AT (", "SMALLER AREA ELEMENTS"},
+       1},
+      // One head on both screens, held at their rims east of the centre: round them the well
+      // 2 m off draws the heads 0.144 m apart.
+      {"well screened in two layers, a pumping well 2 m off",
+       "AQUI / LAYE 1 / PERM 10 / THIC 10 / BASE 0 / LAYE 2 / PERM 20 / THIC 10 / BASE -20 / "
+       "RETU / REFE / LAYE 1 / 2000 0 30 / LAYE 2 / 2000 0 30 / RETU / WELL / LAYE 1 / MULT 2 / "
+       "0 0 100 0.3 / RETU / WELL / GIVE / 2 0 300 0.3 / RETU / SOLV / STOP",
+       {"MULTI-AQUIFER WELL 1, LAYER 1", "HEAD ON ITS SCREENS OFF BY 0.1443 AT (-0.3, 0)"},
        1},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
@@ -666,24 +678,32 @@ TEST_F(CondMissTest, LineSinksBesideWellsNamedOppositeTheWell) {
 }
 
 // A VAREL resistance element holds its law (leakage = (head - 5) / 100) at its control points
-// only: the lake of seven points is named with the law's largest miss over the polygon (0.31 m
-// where its heads lie 0.25 m from the closed form), and more control points make it smaller
-// (0.08 m at 19 points, whose heads lie 0.075 m from it).
+// only: the lake of seven points is named with the head change its misses make, within 1.5x of
+// how far its heads lie from the same lake at a lattice of 40 m, and more control points make it
+// smaller.
 TEST_F(CondMissTest, VarelLawMeasuredOverItsPolygon) {
-  const auto largestLaw = [] {
-    double worst = 0.0;
-    for (int i = -60; i <= 60; ++i)
-      for (int j = -60; j <= 60; ++j) {
-        const core::cdouble z(5.0 * i, 5.0 * j);
-        bool inside = true;  // the octagon's sides lie 277.16 from its centre
+  // The heads on a 10 m lattice inside the octagon (its sides lie 277.16 from its centre).
+  const auto heads = [] {
+    std::vector<double> h;
+    for (int i = -28; i <= 28; ++i)
+      for (int j = -28; j <= 28; ++j) {
+        const core::cdouble z(10.0 * i, 10.0 * j);
+        bool inside = true;
         for (int k = 0; k < 8; ++k)
           inside = inside && (z * std::polar(1.0, -(k + 0.5) * std::numbers::pi / 4)).real() <
-                                 0.999 * 277.164;
-        if (!inside) continue;
-        const double h = core::SPHEADD(1, z), leak = core::SPLEAKD(1, 1, z, 0.0);
-        worst = std::max(worst, std::fabs(h - 5.0 - 100.0 * leak));
+                                 0.99 * 277.164;
+        if (inside) h.push_back(core::SPHEADD(1, z));
       }
-    return worst;
+    return h;
+  };
+  const auto lattice = [](double spacing) {
+    std::vector<std::pair<double, double>> out;
+    for (int i = -8; i <= 8; ++i)
+      for (int j = -8; j <= 8; ++j) {
+        const double x = spacing * i + 0.37 * j, y = spacing * j + 0.23 * i;
+        if (std::hypot(x, y) <= 265.0) out.emplace_back(x, y);
+      }
+    return out;
   };
   runMain(lines(lake(kLake7)));
   const std::string text = console();
@@ -691,16 +711,18 @@ TEST_F(CondMissTest, VarelLawMeasuredOverItsPolygon) {
             std::string::npos)
       << text;
   EXPECT_NE(text.find("MORE CONTROL POINTS OVER THE POLYGON"), std::string::npos);
-  // CHECK at (-150, 0) gives head 5.889 and leakage 0.012263: the law missed by 0.34 m.
-  const core::cdouble probe(-150, 0);
-  EXPECT_NEAR(core::SPHEADD(1, probe) - 5.0 - 100.0 * core::SPLEAKD(1, 1, probe, 0.0), -0.337,
-              0.01);
   core::CondMissReport r = core::soConditionMisses();
   ASSERT_EQ(r.misses.size(), 1u);
-  // The law's miss counts with the share a leakage spread over one control point's area moves:
-  // area / (12 T c), the octagon's 254558 m2 over 7 points, T 200, c 100.
-  const double coarse = r.misses[0].miss, truth = largestLaw() * (254558.4 / 7 / (12 * 200 * 100));
-  std::printf("lake of 7 points: named %.4g, largest on a 5 m lattice %.4g\n", coarse, truth);
+  const double coarse = r.misses[0].miss;
+  const std::vector<double> h7 = heads();
+  TearDown();
+  SetUp();
+  runMain(lines(lake(lattice(40.0))));
+  const std::vector<double> hfine = heads();
+  ASSERT_EQ(h7.size(), hfine.size());
+  double truth = 0.0;
+  for (std::size_t k = 0; k < h7.size(); ++k) truth = std::max(truth, std::fabs(h7[k] - hfine[k]));
+  std::printf("lake of 7 points: named %.4g, heads within %.4g of a 40 m lattice\n", coarse, truth);
   EXPECT_GE(coarse, truth / 1.5);
   EXPECT_LE(coarse, truth * 1.5);
   TearDown();
@@ -712,6 +734,62 @@ TEST_F(CondMissTest, VarelLawMeasuredOverItsPolygon) {
   for (const core::CondMiss& m : r.misses) fine = std::max(fine, m.miss);
   std::printf("lake of %zu points: named %.4g\n", points.size(), fine);
   EXPECT_LT(fine, 0.75 * coarse);
+}
+
+// An area element's miss is named as the head change that leaking by its law everywhere makes:
+// within 1.5x of how far its heads lie from 8 x 8 elements in its place (on a 10 m lattice over
+// it, in every layer), whether a well lies far, inside or in the layer below.
+TEST_F(CondMissTest, AreaElementAmountsAreTheHeadsOfFinerElements) {
+  const std::string twoLayers =
+      "AQUI / LAYE 1 / PERM 10 / THIC 30 / BASE 20 / LAYE 2 / PERM 10 / THIC 10 / BASE 0 / RETU / "
+      "REFE / LAYE 1 / 1900 -100 45 / LAYE 2 / 1900 -100 45 / RETU / ";
+  struct Case {
+    const char* name;
+    std::string model;  // up to the elements
+    std::string kind;   // the area elements' module line
+    std::string values;
+    int layers;
+    core::cdouble well;  // no lattice point within a metre of it
+  };
+  const Case cases[] = {
+      {"resistance, uniform flow", kAquifer, "RESI", "100 5", 1, {1e9, 0}},
+      {"resistance, a well at its control point", kAquifer + well(0), "RESI", "100 5", 1, {0, 0}},
+      {"multi-resistance, a well inside", kAquifer + "WELL / GIVE / 30 -20 300 0.3 / RETU / ",
+       "MRES", "100 200 6 5 7", 1, {30, -20}},
+      {"leaky, a well in the layer below at its corner",
+       twoLayers + "WELL / LAYE 2 / GIVE / 99 99 500 0.3 / RETU / ", "LAYE 1 / LEAK", "20", 2,
+       {99, 99}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto heads = [this, &c](int n) {
+      runMain(lines(c.model + "AREL / " + c.kind + " / " + squares(n, c.values) +
+                    "RETU / SOLV / STOP"));
+      std::vector<double> h;
+      for (int L = 1; L <= c.layers; ++L)
+        for (int i = 0; i <= 20; ++i)
+          for (int j = 0; j <= 20; ++j) {
+            const core::cdouble z(-100.0 + 10.0 * i, -100.0 + 10.0 * j);
+            if (std::abs(z - c.well) > 1.0) h.push_back(core::SPHEADD(L, z));
+          }
+      return h;
+    };
+    TearDown();
+    SetUp();
+    const std::vector<double> coarse = heads(1);
+    const core::CondMissReport r = core::soConditionMisses();
+    ASSERT_EQ(r.misses.size(), 1u) << console();
+    TearDown();
+    SetUp();
+    const std::vector<double> fine = heads(8);
+    double truth = 0.0;
+    for (std::size_t k = 0; k < coarse.size(); ++k)
+      truth = std::max(truth, std::fabs(coarse[k] - fine[k]));
+    std::printf("%s: named %.4g, heads within %.4g of 8 x 8 elements\n", c.name,
+                r.misses[0].miss, truth);
+    EXPECT_GE(r.misses[0].miss, truth / 1.5);
+    EXPECT_LE(r.misses[0].miss, truth * 1.5);
+  }
 }
 
 // An area element is measured over its whole area: typed from any corner it is named alike, with
