@@ -179,6 +179,12 @@ double dataHead(int n, double a) {
   return CUGETBCHEAD(bN);
 }
 
+// Whether string n's miss takes the arc position (a walk along the element): data points of
+// more than one head give a head that varies along it.
+bool arcMatters(int n, int type) {
+  return (type == CUTYPE_HEAD || resistanceType(type)) && CUGETNBC(n) > 1;
+}
+
 // The real parameter of z on element e, and the point of e at parameter t (held to the element),
 // as the family places its points.
 double parameterOn(const cdouble& z, int e) { return cuElementParameter(z, e); }
@@ -228,6 +234,18 @@ double ownLeakage(int n, const cdouble& z, int e, int c) {
   return sum;
 }
 
+// A flow miss r (per length) of a string's element `length` long, midway between control points
+// `spacing` apart, as the head it moves beside the element: the lobe of flow between the control
+// points, 2 r spacing / 3 for a parabola, leaks through the element as a source on the edge of a
+// half-plane, whose head falls off as its flow over pi T times the logarithm of the distance; the
+// element's other lobes take it back within its length. Never less than the flow from a control
+// point to there over T (r spacing / 3 T), where an element holds only a few control points.
+double leakAsHead(double r, double spacing, double length, double T) {
+  if (!(T > 0.0) || !(spacing > 0.0)) return 0.0;
+  const double reach = std::max(std::log(length / spacing), 0.5 * M_PI);
+  return std::fabs(r) * 2.0 * spacing / (3.0 * M_PI * T) * reach;
+}
+
 const char* typeName(int t) {
   switch (t) {
     case CUTYPE_LEAKY: return "LEAKY STRING ";
@@ -267,15 +285,16 @@ double stringMiss(const CondHeadAt& head, int n, int type, int L, const cdouble&
     // The discharge to the left, just left of the string.
     const cdouble left = z + cdouble(0.0, 1.0) * tan * (1e-7 * std::max(spacing, 1.0));
     const double q = -(SPDISCHD(L, left) * tan).imag();
-    return flowAsHead(q - CUGETCPQ(c), spacing, T);
+    return leakAsHead(q - CUGETCPQ(c), spacing, CUGETARCLEN(e), T);
   }
   const cdouble wd = SPDISCHD(L, z) * tan;
-  if (type == CUTYPE_IMPERM) return flowAsHead(wd.imag(), spacing, T);
+  if (type == CUTYPE_IMPERM) return leakAsHead(wd.imag(), spacing, CUGETARCLEN(e), T);
   if (type == CUTYPE_LEAKY) {
     const double R = CUGETCPRES(c, 1);
     if (!(R * k > 0.0)) return 0.0;
     const double r = wd.imag() - ownStrength(n, z, e) / (R * k);
-    return flowAsHead(r, std::min(spacing, 3.0 * R * k), T);
+    // At most the head jump the miss calls for across the wall's own resistance.
+    return std::min(leakAsHead(r, spacing, CUGETARCLEN(e), T), flowAsHead(r, 3.0 * R * k, T));
   }
   if (type == CUTYPE_CRACK) {
     const double Tc = CUGETCPTRANS(c);
@@ -339,14 +358,40 @@ CondLargest stringDense(const CondHeadAt& head, int n, double drainHead) {
       if (std::fabs(u) < 1.0 && std::fabs(u) > 1.0 - kNodeHold)
         u = std::copysign(1.0 - kNodeHold, u);
       const cdouble z = pointOn(e, u);
-      return std::pair{stringMiss(head, n, type, L, z, e, c, spacing, arc0 + CUARCDIST(z, e),
-                                  drainHead),
+      const double arc = arcMatters(n, type) ? arc0 + CUARCDIST(z, e) : 0.0;
+      return std::pair{stringMiss(head, n, type, L, z, e, c, spacing, arc, drainHead),
                        z};
     };
     const CondLargest me = condDenseAlong(t, at);
     if (me.miss > m.miss || me.miss != me.miss) m = me;
   }
   return m;
+}
+
+// A well nearer an element than this share of its length draws a peak of strength narrower than
+// the highest order follows (about a tenth of the element at DOF 12): only shorter elements there
+// meet the condition beside it, and a higher order may miss it by more (a river's bend 5 m from a
+// well: 0.048 m at DOF 8, 0.098 m at DOF 12, silent with an element of 10 m at the bend).
+constexpr double kWellNearShare = 0.05;
+
+// The remedy for a miss of string n at z: shorter elements beside a well that near the element
+// there; else a higher order where the element is not at the highest; else shorter elements.
+const char* stringRemedy(int n, const cdouble& z) {
+  const int f = CUGETFIRSTELT(n);
+  int e = f;
+  double best = HUGE_VAL;
+  for (int i = f; i < f + CUGETNELT(n); ++i) {
+    const double d = std::abs(pointOn(i, parameterOn(z, i)) - z);
+    if (d < best) best = d, e = i;
+  }
+  const double reach = kWellNearShare * CUGETARCLEN(e);
+  const WlData& w = WLDATA;
+  for (int k = 1; k <= std::min<int>(w.NWELL, MAXWELLS); ++k) {
+    if (w.QW[k] == 0.0f && w.HW[k] == 0.0f) continue;
+    const cdouble zw(w.ZW[k].real(), w.ZW[k].imag());
+    if (std::abs(zw - z) <= reach) return "SHORTER ELEMENTS NEXT TO THE WELL BESIDE IT";
+  }
+  return CUGETDOF(e) < CUMAXDOF ? "A HIGHER ORDER (DOF), OR SHORTER ELEMENTS" : "SHORTER ELEMENTS";
 }
 
 void strings(Sink& s) {
@@ -385,7 +430,8 @@ void strings(Sink& s) {
       const int next = v.c == cl ? c0 : v.c + 1;
       const cdouble z = between(v.a, CUGETCPELT(v.c), v.b, CUGETCPELT(next), e);
       if (e < f || e >= f + CUGETNELT(n)) continue;
-      const double arc = before[static_cast<std::size_t>(e - f)] + CUARCDIST(z, e);
+      const double arc =
+          arcMatters(n, type) ? before[static_cast<std::size_t>(e - f)] + CUARCDIST(z, e) : 0.0;
       m.take(stringMiss(s.head, n, type, L, z, e, v.c, std::abs(v.b - v.a), arc, drainHead), z);
     }
     // An open string's free ends, measured with the control point beside each.
@@ -393,18 +439,22 @@ void strings(Sink& s) {
       const int last = f + CUGETNELT(n) - 1;
       for (const auto& [e, t, c] : {std::tuple{f, -1.0, c0}, std::tuple{last, 1.0, cl}}) {
         const cdouble z = pointOn(e, t);
-        const double arc = before[static_cast<std::size_t>(e - f)] + CUARCDIST(z, e);
+        const double arc =
+            arcMatters(n, type) ? before[static_cast<std::size_t>(e - f)] + CUARCDIST(z, e) : 0.0;
         m.take(stringMiss(s.head, n, type, L, z, e, c, std::abs(z - CUGETCPZ(c)), arc, drainHead),
                z);
       }
     }
     const bool flow = !potential;
     const CondHeadAt& head = s.head;
+    const std::size_t count = s.misses.size();
     s.add(typeName(type) + std::to_string(n), L,
           flow ? (type == CUTYPE_CRACK ? kFlowAlong : kFlowThrough) : "HEAD ALONG IT", m,
-          "A HIGHER ORDER (DOF), OR SHORTER ELEMENTS", [&head, n, drainHead](CondMiss& miss) {
+          "", [&head, n, drainHead](CondMiss& miss) {
             takeDense(miss, stringDense(head, n, drainHead));
+            miss.remedy = stringRemedy(n, miss.at);
           });
+    if (s.misses.size() > count) s.misses.back().miss.remedy = stringRemedy(n, m.at);
   }
 }
 

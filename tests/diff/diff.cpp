@@ -1512,6 +1512,7 @@ const Equivalence kEquivalences[] = {
     {"backtrace", &kBackFamilies, viaChecker(backTrace)}, {"section", &kSectionFamilies, viaChecker(sections)},
     {"map", &kMapFamilies, viaChecker(moved), 2},
     {"condmiss", &kMissFamilies, viaChecker(conditionMessages), 2},
+    {"condmiss", &kScanMissFamilies, viaChecker(conditionsBesideScanPoints)},
     {"nodes", &kNodeFamilies, viaChecker(nodeMeans)},
     {"after", &kAfterFamilies, viaChecker(afterSolve)},
     {"condamount", &kMissFamilies, viaChecker(conditionAmounts), 2},

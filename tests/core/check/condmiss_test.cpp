@@ -511,6 +511,127 @@ TEST_F(CondMissTest, NamedAmountsWithinAHalfOfTheLargestMiss) {
   }
 }
 
+// A river of straight legs and two quarter circles of radius 200 meeting at (0, 100), a well
+// 5 m inside the bend, at order dof; the arcs cut at the angles `cuts` (degrees, from 180 down to
+// 90 on the left, mirrored on the right).
+std::string meander(int dof, const std::vector<double>& cuts = {}) {
+  const auto at = [](double degrees) {
+    const double a = degrees * std::numbers::pi / 180.0;
+    char row[64];
+    std::snprintf(row, sizeof row, "%.5f %.5f", 200.0 * std::cos(a), -100.0 + 200.0 * std::sin(a));
+    return std::string(row);
+  };
+  std::vector<double> left = {180.0};
+  left.insert(left.end(), cuts.begin(), cuts.end());
+  left.push_back(90.0);
+  std::string arcs;
+  for (std::size_t k = 0; k + 1 < left.size(); ++k)
+    arcs += "CU / " + at((left[k] + left[k + 1]) / 2) + " / " + at(left[k + 1]) + " / ";
+  for (std::size_t k = left.size() - 1; k > 0; --k)
+    arcs += "CU / " + at(180.0 - (left[k] + left[k - 1]) / 2) + " / " + at(180.0 - left[k - 1]) + " / ";
+  return "AQUI / PERM 20 / THIC 15 / BASE -20 / RETU / REFE / 0 1500 12 / RETU / WELL / GIVE / "
+         "0 95 600 0.3 / RETU / STRI / OPEN / INPU RIVER / TIP / -200 -800 / -200 -500 / CU / "
+         "-200 -300 / -200 -100 / " + arcs + "CU / 200 -300 / 200 -500 / TIP / 200 -800 / RETURN / "
+         "RETU / CURE / LAYE 1 / DOF " + std::to_string(dof) + " / STRI RIVER / HEAD / "
+         "boundary condition / -200 -800 10 1 / 200 -800 9 1 / return / RETU / SOLV / STOP";
+}
+
+// A string's remedy, followed, makes its miss smaller: a higher order where the order can still
+// follow what bends the head, shorter elements next to a well nearer the element than its order
+// follows (a river's bend 5 m from a well misses by more at DOF 12 than at DOF 8), shorter
+// elements alone at the highest order.
+TEST_F(CondMissTest, StringRemediesFollowedShrinkTheMiss) {
+  struct Case {
+    const char* name;
+    std::string model, remedy, followed;
+  };
+  const std::string halves =
+      "TIP / -40 0 / -20 0 / CU / -10 0 / 0 0 / CU / 10 0 / 20 0 / TIP / 40 0";
+  const auto headString = [](double wellY, int dof, const std::string& elements) {
+    char well[64];
+    std::snprintf(well, sizeof well, "WELL / GIVE / 0 %g 300 0.3 / RETU / ", wellY);
+    return kAquifer + well + "STRI / OPEN / INPU SK / " + elements +
+           " / RETURN / RETU / CURE / LAYE 1 / DOF " + std::to_string(dof) +
+           " / STRI SK / HEAD / boundary condition / -40 0 5 0.1 / return / RETU / SOLV / STOP";
+  };
+  const std::string whole = "TIP / -40 0 / 0 0 / TIP / 40 0";
+  const Case cases[] = {
+      {"river's bend 5 m from a well, DOF 4", meander(4), "SHORTER ELEMENTS NEXT TO THE WELL",
+       meander(4, {93})},
+      {"river's bend 5 m from a well, DOF 8", meander(8), "SHORTER ELEMENTS NEXT TO THE WELL",
+       meander(8, {93})},
+      {"river's bend 5 m from a well, DOF 12", meander(12), "SHORTER ELEMENTS NEXT TO THE WELL",
+       meander(12, {93})},
+      {"head string 3 m from a well, DOF 2", headString(3, 2, whole), "A HIGHER ORDER (DOF)",
+       headString(3, 6, whole)},
+      {"head string 1 m from a well, DOF 12", headString(1, 12, whole), "REMEDY: SHORTER ELEMENTS+++",
+       headString(1, 12, halves)},
+  };
+  const auto largest = [this](const std::string& model) {
+    TearDown();
+    SetUp();
+    runMain(lines(model));
+    double worst = 0.0;
+    for (const core::CondMiss& m : core::soConditionMisses().misses)
+      if (m.element.find("STRING") != std::string::npos) worst = std::max(worst, m.miss);
+    return worst;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double named = largest(c.model);
+    EXPECT_NE(console().find(c.remedy), std::string::npos) << console();
+    EXPECT_LT(largest(c.followed), 0.75 * named);
+  }
+}
+
+// A no-flow string 1 m from a well lets water through beside the well: the amount named lies within
+// a factor 1.5 of how far its heads beside the string lie from those of the same string cut into
+// twenty elements (2.41 m at DOF 8, where the flow from a control point over T gave 1.19).
+TEST_F(CondMissTest, NoFlowStringNamedWithTheHeadsItsLeakMoves) {
+  using core::cdouble;
+  // The string from (-100, 0) to (100, 0) as n straight elements at order dof.
+  const auto model = [](int n, int dof) {
+    std::string out =
+        "AQUI / PERM 10 / THIC 10 / BASE 0 / RETU / REFE / 0 1000 25 / RETU / GIVE / UNIF 0.2 0 / "
+        "RETU / WELL / GIVE / -40 -1 500 0.3 / RETU / STRI / OPEN / INPU R / ";
+    for (int i = 0; i < n; ++i) {
+      const double a = -100.0 + 200.0 * i / n, b = -100.0 + 200.0 * (i + 1) / n;
+      char row[96];
+      std::snprintf(row, sizeof row, "CU / %s%g 0 / %g 0 / ",
+                    i == 0 ? "-100 0 / " : "", (a + b) / 2.0, b);
+      out += row;
+    }
+    return out + "RETURN / RETU / CURE / LAYE 1 / DOF " + std::to_string(dof) +
+           " / STRI R / IMPE / boundary condition / -100 0 0.5 / return / RETU / SOLV / STOP";
+  };
+  // Heads 2 cm to either side of the string, every half metre.
+  const auto sides = [] {
+    std::vector<double> h;
+    for (int k = 1; k < 400; ++k)
+      for (double y : {0.02, -0.02}) h.push_back(core::SPHEADD(1, cdouble(-100.0 + 0.5 * k, y)));
+    return h;
+  };
+  for (int dof : {2, 8}) {
+    SCOPED_TRACE(dof);
+    TearDown();
+    SetUp();
+    runMain(lines(model(20, dof)));
+    const std::vector<double> fine = sides();
+    TearDown();
+    SetUp();
+    runMain(lines(model(2, dof)));
+    const std::vector<double> coarse = sides();
+    double truth = 0.0;
+    for (std::size_t i = 0; i < fine.size(); ++i)
+      truth = std::max(truth, std::fabs(coarse[i] - fine[i]));
+    const core::CondMissReport r = core::soConditionMisses();
+    ASSERT_EQ(r.misses.size(), 1u) << console();
+    std::printf("DOF %d: named %.4g, heads beside it off by %.4g\n", dof, r.misses[0].miss, truth);
+    EXPECT_GE(r.misses[0].miss, truth / 1.5);
+    EXPECT_LE(r.misses[0].miss, truth * 1.5);
+  }
+}
+
 // A line-sink beside wells misses most opposite a well: named there (within a tenth of its
 // length) with an amount within a factor 1.5 of the largest miss of 4001 points along it.
 TEST_F(CondMissTest, LineSinksBesideWellsNamedOppositeTheWell) {
