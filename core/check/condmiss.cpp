@@ -494,6 +494,36 @@ void wells(Pass& p) {
   }
 }
 
+// Wells screened in several layers: one head on every screen, held at each screen's rim east of
+// the centre; measured round every screen against the head there on the top screen.
+void multiWells(Pass& p) {
+  const WlData& d = WLDATA;
+  const int nlayers = std::min(AQGETNLAYERS(), MAXWLLAYERS);
+  for (int L = 1; L <= nlayers; ++L) {
+    for (int j = 1; j <= std::min<int>(d.NMAQTOP[L], MAXWELLS); ++j) {
+      const int k = d.LSTMAQTOP[L][j];
+      if (k < 1 || k > MAXWELLS) continue;
+      const int nl = std::min(d.MAQNL[k], std::min(nlayers - L + 1, MAXWELLS - k + 1));
+      if (nl < 2) continue;
+      const cdouble zw = wide(d.ZW[k]);
+      const double rw = d.RW[k];
+      const double h = p.head(L, zw + rw);
+      const auto round = [&p, L, nl, h, zw, rw](int n) {
+        CondLargest m;
+        for (int q = 0; q < nl; ++q)
+          for (int a = q == 0 ? 1 : 0; a < n; ++a) {
+            const cdouble z = zw + std::polar(rw, a * 2.0 * std::numbers::pi / n);
+            m.take(std::fabs(p.head(L + q, z) - h), z);
+          }
+        return m;
+      };
+      p.add("MULTI-AQUIFER WELL " + std::to_string(k), L, "HEAD ON ITS SCREENS", round(4),
+            "A WELL FARTHER FROM THE ELEMENT BESIDE IT, OR LOCAL COORDINATES",
+            [round](CondMiss& miss) { takeDense(miss, round(16)); });
+    }
+  }
+}
+
 constexpr double kLineSinkDenseShare = 0.5;
 // Wells within this many lengths of a line-sink bend its head most opposite themselves.
 constexpr double kWellReach = 3.0;
@@ -714,6 +744,12 @@ std::string number(double v) {
 
 namespace {
 
+// Head wells and wells screened in several layers.
+void allWells(Pass& p) {
+  wells(p);
+  multiWells(p);
+}
+
 // Strings, area elements, VAREL polygons, cracks and leaky walls (condmiss_families.h).
 void families(Pass& p) {
   std::vector<double> held;
@@ -727,7 +763,7 @@ constexpr CondMeasure kCondMeasures[] = {
     {SOFML, families},
     {SOFCU, families},
     {SOFRF, nullptr, "one point, where its head holds exactly"},
-    {SOFWL, wells},
+    {SOFWL, allWells},
     {SOFLS, lineSinks},
     {SOFAR, families},
     {SOFDR, doubleRoots},  // canals, drains and walls; cracks and leaky walls with families
