@@ -481,8 +481,13 @@ class LayerNodes {
 // coincide with the pieces, which are stored once, instead of overlapping ones. The cuts are the
 // nodes themselves, so the pieces' ends print as the other polygon's do. Nodes past kMaxCuts on
 // one side, in polygon then node order, are not cut at.
-void sideDoublets(const cdouble& start, const cdouble& end, int c, int layer, int order,
-                  int overspec, const LayerNodes& nodes, std::vector<int>& near) {
+struct AutoDoublet {
+  cdouble z1, z2;
+  int layer;
+};
+
+void sideDoublets(const cdouble& start, const cdouble& end, int c, int layer,
+                  const LayerNodes& nodes, std::vector<int>& near, std::vector<AutoDoublet>& out) {
   constexpr int kMaxCuts = 64;
   struct Cut {
     double at;  // local position along the side, -1 .. 1
@@ -514,20 +519,40 @@ void sideDoublets(const cdouble& start, const cdouble& end, int c, int layer, in
   int from = 0;
   for (int k = 1; k < n; ++k) {
     if (k + 1 < n && cuts[k].at - cuts[from].at <= tol) continue;  // a node given twice
-    DBADDAUTO(cuts[from].z, cuts[k].z, layer, order, overspec, order * overspec);
+    out.push_back({cuts[from].z, cuts[k].z, layer});
     from = k;
   }
+}
+
+// The doublet table holds the pieces, in order, each once and as DBADDAUTO would store it, and
+// nothing else.
+bool tableHolds(const std::vector<AutoDoublet>& pieces, int order, int overspec) {
+  const DbData& d = DBDATA;
+  const int m = std::clamp(order, 1, MAXDBORDER);
+  const int n = std::clamp(order * overspec, m, MAXDBCP);
+  int i = 0;
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    const AutoDoublet& p = pieces[k];
+    bool again = false;
+    for (std::size_t j = 0; j < k && !again; ++j)
+      again = (pieces[j].z1 == p.z1 && pieces[j].z2 == p.z2) ||
+              (pieces[j].z1 == p.z2 && pieces[j].z2 == p.z1);
+    if (again) continue;
+    if (++i > d.NDB) return false;
+    if (d.DBZ1[i] != p.z1 || d.DBZ2[i] != p.z2 || d.DBLAYER[i] != p.layer ||
+        d.DBORDER[i] != m || d.DBOVER[i] != overspec || d.DBNCP[i] != n)
+      return false;
+  }
+  return i == d.NDB;
 }
 
 }  // namespace
 
 void AQMAKEDOUBLETS(int order, int overspec) {
   const AqData& a = AQDATA;
-  SOCHANGED();
-  DBRESET();
-  const DbLimitOnce oneMessage;  // a full table refuses the rest with one message
   LayerNodes nodes;
   std::vector<int> near;
+  std::vector<AutoDoublet> pieces;
   const int n = std::min<int>(a.NLAYERS, MAXAQLAYERS);
   for (int j = 1; j <= n; ++j) {
     nodes.build(j);
@@ -539,10 +564,22 @@ void AQMAKEDOUBLETS(int order, int overspec) {
         cdouble start, end;
         BNGETNODE(start, s, bn);
         BNGETNODE(end, s + 1, bn);
-        sideDoublets(start, end, c, j, order, overspec, nodes, near);
+        sideDoublets(start, end, c, j, nodes, near, pieces);
       }
     }
   }
+  if (tableHolds(pieces, order, overspec)) {
+    // The same doublets: they keep their solved strengths, and take the sides' properties as
+    // they are now, as the end of a solve gives them.
+    DBPREPARE();
+    ADVANCEMODELCOUNTER();
+    return;
+  }
+  SOCHANGED();
+  DBRESET();
+  const DbLimitOnce oneMessage;  // a full table refuses the rest with one message
+  for (const AutoDoublet& p : pieces)
+    DBADDAUTO(p.z1, p.z2, p.layer, order, overspec, order * overspec);
   DBCOUNTLAYER();
   ADVANCEMODELCOUNTER();
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <cstdio>
+#include <iterator>
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
@@ -435,6 +436,11 @@ struct Pass {
   Range range;
   CondHeads heads;
   double head(int L, const cdouble& z) const { return heads.head(L, z); }
+  // The heads as the families' measures take them; their dense scans keep it until the end.
+  const CondHeadAt headAt = [this](int L, const cdouble& z) { return head(L, z); };
+  Pass() = default;
+  Pass(const Pass&) = delete;
+  Pass& operator=(const Pass&) = delete;
   void add(const std::string& element, int layer, const char* quantity, const CondLargest& m,
            const char* remedy, std::function<void(CondMiss&)> dense) {
     if (!(m.miss > 0.0)) return;
@@ -482,6 +488,36 @@ void wells(Pass& p) {
         return m;
       };
       p.add("HEAD WELL " + std::to_string(k), L, "HEAD ON ITS SCREEN", round(4),
+            "A WELL FARTHER FROM THE ELEMENT BESIDE IT, OR LOCAL COORDINATES",
+            [round](CondMiss& miss) { takeDense(miss, round(16)); });
+    }
+  }
+}
+
+// Wells screened in several layers: one head on every screen, held at each screen's rim east of
+// the centre; measured round every screen against the head there on the top screen.
+void multiWells(Pass& p) {
+  const WlData& d = WLDATA;
+  const int nlayers = std::min(AQGETNLAYERS(), MAXWLLAYERS);
+  for (int L = 1; L <= nlayers; ++L) {
+    for (int j = 1; j <= std::min<int>(d.NMAQTOP[L], MAXWELLS); ++j) {
+      const int k = d.LSTMAQTOP[L][j];
+      if (k < 1 || k > MAXWELLS) continue;
+      const int nl = std::min(d.MAQNL[k], std::min(nlayers - L + 1, MAXWELLS - k + 1));
+      if (nl < 2) continue;
+      const cdouble zw = wide(d.ZW[k]);
+      const double rw = d.RW[k];
+      const double h = p.head(L, zw + rw);
+      const auto round = [&p, L, nl, h, zw, rw](int n) {
+        CondLargest m;
+        for (int q = 0; q < nl; ++q)
+          for (int a = q == 0 ? 1 : 0; a < n; ++a) {
+            const cdouble z = zw + std::polar(rw, a * 2.0 * std::numbers::pi / n);
+            m.take(std::fabs(p.head(L + q, z) - h), z);
+          }
+        return m;
+      };
+      p.add("MULTI-AQUIFER WELL " + std::to_string(k), L, "HEAD ON ITS SCREENS", round(4),
             "A WELL FARTHER FROM THE ELEMENT BESIDE IT, OR LOCAL COORDINATES",
             [round](CondMiss& miss) { takeDense(miss, round(16)); });
     }
@@ -694,20 +730,51 @@ std::string number(double v) {
 
 }  // namespace
 
+namespace {
+
+// Head wells and wells screened in several layers.
+void allWells(Pass& p) {
+  wells(p);
+  multiWells(p);
+}
+
+// Strings, area elements, VAREL polygons, cracks and leaky walls (condmiss_families.h).
+void families(Pass& p) {
+  std::vector<double> held;
+  soFamilyConditionMisses(p.headAt, p.candidates, held);
+  for (double h : held) p.range.take(h);
+}
+
+// The measure of each solver family; a family the solver gains fails to build until it has one.
+using CondMeasure = SoConditionMeasure<void (*)(Pass&)>;
+constexpr CondMeasure kCondMeasures[] = {
+    {SOFML, families},
+    {SOFCU, families},
+    {SOFRF, nullptr, "one point, where its head holds exactly"},
+    {SOFWL, allWells},
+    {SOFLS, lineSinks},
+    {SOFAR, families},
+    {SOFDR, doubleRoots},  // canals, drains and walls; cracks and leaky walls with families
+    {SOFDB, doublets},
+    {SOFTEST, nullptr, "a test's own family, whose points the test places"},
+};
+static_assert(soMeasuresEveryFamily(kCondMeasures));
+
+}  // namespace
+
 CondMissReport soConditionMisses() {
   Pass p;
   const int nlayers = AQGETNLAYERS();
   // The reference point's head holds in every layer that has one.
   for (int L = 1; L <= std::min(nlayers, nRfMxL); ++L)
     if (RFDATA.RFHEAD[L] != 0.0f || RFDATA.RFPOINT[L] != cfloat()) p.range.take(RFDATA.RFHEAD[L]);
-  wells(p);
-  lineSinks(p);
-  doubleRoots(p);
-  doublets(p);
-  std::vector<double> held;
-  const CondHeadAt head = [&p](int L, const cdouble& z) { return p.head(L, z); };
-  soFamilyConditionMisses(head, p.candidates, held);
-  for (double h : held) p.range.take(h);
+  // Each measure once, where its first family stands.
+  for (std::size_t f = 0; f < std::size(kCondMeasures); ++f) {
+    const CondMeasure& m = kCondMeasures[f];
+    bool earlier = false;
+    for (std::size_t g = 0; g < f; ++g) earlier = earlier || kCondMeasures[g].measure == m.measure;
+    if (m.measured && !earlier) m.measure(p);
+  }
   p.report.range = p.range.width();
   p.report.bound = kMissShare * std::max(p.report.range, kMissFloor);
   // Where the first scan comes near the bound, the dense scan sets the amount and the place.

@@ -6,15 +6,21 @@
 //   - a head (head strings), or the head at the string's first control point (drain strings):
 //     the head there less that head, along the whole string to its nodes and free ends (within
 //     a thousandth of an element from a node, the node's own head);
-//   - a flow condition (no-flow, leaky and left-discharge strings, cracks, leaky walls): the
-//     flow the condition leaves over, through (or along) the element from a control point to
-//     there, over the transmissivity; a leaky wall or crack at most the head jump that flow
-//     calls for across its own length;
-//   - a resistance (resistance strings, area elements): the head there less the head the
-//     leakage calls for, scaled by the share of it that leakage can move (width times spacing
-//     over 2 pi times transmissivity times resistance for a string, area over 12 times that for
-//     an area element; at most 1);
-//   - a VAREL polygon: its law (head difference less resistance times leakage) over the polygon.
+//   - a flow condition of a crack, leaky wall or crack string: the flow the condition leaves
+//     over, through (or along) the element from a control point to there, over the
+//     transmissivity; a leaky wall or crack at most the head jump that flow calls for across its
+//     own length;
+//   - a flow condition of a no-flow, leaky or left-discharge string: the head the flow it leaves
+//     over between two control points (2/3 of the miss times their spacing) moves beside the
+//     element, that flow over pi times the transmissivity times the logarithm of the element's
+//     length over the spacing; at least the flow from a control point over the transmissivity,
+//     and for a leaky string at most the head jump that flow calls for across it;
+//   - a resistance (resistance strings): the head there less the head the leakage calls for,
+//     scaled by the share of it that leakage can move (width times spacing over 2 pi times
+//     transmissivity times resistance; at most 1);
+//   - a law of leakage over an area (area elements, VAREL polygons): the law's miss (head
+//     difference less resistance times leakage) on cells over the element, turned into the
+//     head change that leaking by the law everywhere makes (condmiss_families.cpp, lawHeads).
 #pragma once
 
 #include <functional>

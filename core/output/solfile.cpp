@@ -152,6 +152,8 @@ void remakeSuperblocks(int& status) {
 
 }  // namespace
 
+void solKeepModel() { keepModel(); }
+
 void solRestoreModel() {
   if (!g_before) return;  // no read has begun
   const SolSnapshot& s = *g_before;

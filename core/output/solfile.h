@@ -10,8 +10,10 @@ namespace core {
 // the model is the one before the read; a write never changes the model.
 void IOSOLUTION(int mode, int unit, int& status);
 
-// Puts back the model as it was when the last read began (for a block after the solution that
-// fails to read).
+// Keeps the tables a read replaces, as a read does when it begins; solRestoreModel puts them back.
+void solKeepModel();
+// Puts back the model as it was when the last read began, or solKeepModel last kept it (for a
+// block after the solution that fails to read, or a command refused after it began).
 void solRestoreModel();
 
 // After a time step that raised the step flag: the solution file "<time function>.<step>" with

@@ -44,7 +44,8 @@ int placeDecimals(double v);
 
 // A coordinate in a field of the forms above (1PEw.d, Gw.d): as that field writes it where it
 // holds the place to fmtPlace's last decimal, else with as many more digits (and columns) as it
-// takes: 6000351.5 in E13.5 -> "  6.0003515E+06", 500347 -> "  5.00347E+05".
+// takes, one blank kept before it: 6000351.5 in E13.5 -> " 6.0003515E+06",
+// 500347 -> "  5.00347E+05".
 std::string fmtEPlace(double v, int w, int d, char letter = 'E');
 std::string fmtGPlace(double v, int w, int d);
 

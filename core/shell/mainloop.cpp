@@ -27,6 +27,7 @@
 #include "core/output/map.h"
 #include "core/output/plotopen.h"
 #include "core/output/plotwin.h"
+#include "core/output/solfile.h"
 #include "core/output/pset.h"
 #include "core/elements/doublets.h"
 #include "core/elements/dbinput.h"
@@ -190,6 +191,7 @@ void solveSequence(Solve kind) {
   MainState& m = MAINSTATE;
   if (!isTrue(LFSOLVECHECK(LTRUE))) return;
   if (kind == Solve::Zsol) {
+    solKeepModel();  // a ZSOL refused or failed leaves the model as it was
     SOSETCONTINUE(LFALSE);
     SORESET();
     DBZERO();
@@ -231,7 +233,7 @@ void solveSequence(Solve kind) {
     if (kind != Solve::Zsol) SETISTEP(0);
     SBSETOFF();
     SOSOLVE(m.ITERFLAG);
-    ITERATE(m.ITERFLAG);
+    if (!ITERATE(m.ITERFLAG) && kind == Solve::Zsol) solRestoreModel();
   }
   m.ITERFLAG = LFALSE;
   SBSETSWITCH(m.SBSAVE);

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <type_traits>
@@ -63,6 +64,34 @@ struct SoEquationSpans {
 enum SoFamily : int {
   SOFML, SOFCU, SOFRF, SOFWL, SOFLS, SOFAR, SOFDR, SOFDB, SOFTEST, NSOFAMILIES
 };
+
+// What the condition check after a solve measures of each family, one entry a family in SoFamily
+// order (core/check/condmiss.cpp): the measure that scans the family's elements between their
+// control points, or, for a family whose conditions hold exactly where the solver writes them,
+// why it needs none. Several families may share one measure.
+template <class Measure>
+struct SoConditionMeasure {
+  constexpr SoConditionMeasure(SoFamily f, Measure m) : family(f), measure(m), measured(true) {}
+  constexpr SoConditionMeasure(SoFamily f, std::nullptr_t, const char* why)
+      : family(f), none(why) {}
+  SoFamily family;
+  Measure measure = nullptr;
+  bool measured = false;       // set with the measure (an address is no constant in every build)
+  const char* none = nullptr;  // why there is nothing between control points to measure
+};
+
+// Whether a table of condition measures covers every family: one entry each, in SoFamily order,
+// each with a measure or a reason for none. A family added to SoFamily without its entry fails it.
+template <class Measure, std::size_t N>
+constexpr bool soMeasuresEveryFamily(const SoConditionMeasure<Measure> (&table)[N]) {
+  if (N != static_cast<std::size_t>(NSOFAMILIES)) return false;
+  for (std::size_t f = 0; f < N; ++f) {
+    const SoConditionMeasure<Measure>& e = table[f];
+    const bool reason = e.none != nullptr && e.none[0] != '\0';
+    if (static_cast<std::size_t>(e.family) != f || e.measured == reason) return false;
+  }
+  return true;
+}
 
 // Equation kinds (KINDCP): the quantity a control point's condition prescribes, in the codes
 // every family's ROW member reads. W = Qx - iQy is the complex discharge and d the unit

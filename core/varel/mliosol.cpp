@@ -93,6 +93,14 @@ struct Io {
       if (reading() && ok()) set(k, v);
     }
   }
+  // A solved table: its reals within the bound of solved values.
+  template <class T>
+  void solved(const T* p, int n, const char* name) {
+    if (!reading() || !ok() || sol::realsWithin(p, n, static_cast<int>(sizeof(T)), sol::kMaxSolved))
+      return;
+    sol::fieldRefused(name, sol::kMaxSolved);
+    status = -2;
+  }
   void beyond(double size, double bound, const char* name) {
     if (!reading() || !ok() || size <= bound) return;
     sol::fieldRefused(name, bound);
@@ -317,10 +325,15 @@ bool approximateBlock(Io& io, MlData& d) {
   t.lenA = len[0];
   t.lenB = len[1];
   t.lenF = len[2];
+  // The contours' sums of the solved strengths times their series: the heads add them as read.
   io.c16(t.contA + 1, t.lenA);
   io.c16(t.contB + 1, t.lenB);
   io.c16(t.contF + 1, t.lenF);
   io.r8(t.SINKCOEF + 1, nc);
+  io.solved(t.contA + 1, t.lenA, "VAREL: SOLVED SERIES");
+  io.solved(t.contB + 1, t.lenB, "VAREL: SOLVED SERIES");
+  io.solved(t.contF + 1, t.lenF, "VAREL: SOLVED SERIES");
+  io.solved(t.SINKCOEF + 1, nc, "VAREL: SOLVED SERIES");
   if (!io.ints(d.CONTTYPE, nc, 0, MLK_STOR)) return false;
   if (!io.ints(d.CONTBOUND, nc, 0, MAXMLLAYER)) return false;
   MLAPPRIOSOL(io.unit, io.mode, io.status);

@@ -167,6 +167,11 @@ void WMIOSOL(int mode, int unit, int& status) {
   for (int L = 1; L <= MAXWMLAYERS; ++L)
     for (int b = 1; b <= 2; ++b) d.NLAYBND[L][b] = counts[(L - 1) * 2 + b - 1];
   io.i4(&d.LINSIDE[1], n);
+  // The sides' series, end records, poles and strengths follow from the wells, corners and
+  // settings just read: they are made again, so that no stray table of the file reaches a head.
+  if (!io.reading() || !io.ok() || n == 0) return;
+  WMSETUP();
+  io.solved(&d.STRENGTH[1], n, "BESSEL WELLS: STRENGTH");
 }
 
 }  // namespace core

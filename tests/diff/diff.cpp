@@ -64,19 +64,12 @@ const char* const kAfterPolygon =
     "AQUI and RETU after a solve with automatic doublets makes the doublets again with no "
     "strength: heads inside a polygon of its own permeability are off until the next solve "
     "(-30.72 against 27 at a vertex, seed 2)";
-// The condition check as it stands against condmiss and condamount (seeds 1-24).
-const char* const kCheckMultiWell = "a well screened in two layers is not measured: 0.075-0.150 m unnamed (bound 0.010-0.018, seed 7)";
-const char* const kCheckAreaAmount =
-    "an area element's amount is not the head change its miss makes: named at 0.0074 m (bound "
-    "0.0125, seed 23), 0.99 where 8 x 8 pieces move heads by 0.44 (seed 3)";
 const std::vector<KnownFault> kKnownFaults = {
     {"move", "wallcross", kWallCross}, {"turn", "wallcross", kWallCross}, {"mirror", "wallcross", kWallCross},
     {"reverse", "wallcross", kWallCross}, {"order", "wallcross", kWallCross},
     {"map", "arres", kMapArea}, {"map", "armres", kMapArea},
     {"map", "polygon", kMapPolygon},
     {"after", "polygon", kAfterPolygon},
-    {"condmiss", "mwell", kCheckMultiWell},
-    {"condmiss", "arres", kCheckAreaAmount}, {"condamount", "arres", kCheckAreaAmount},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {
@@ -1519,6 +1512,7 @@ const Equivalence kEquivalences[] = {
     {"backtrace", &kBackFamilies, viaChecker(backTrace)}, {"section", &kSectionFamilies, viaChecker(sections)},
     {"map", &kMapFamilies, viaChecker(moved), 2},
     {"condmiss", &kMissFamilies, viaChecker(conditionMessages), 2},
+    {"condmiss", &kScanMissFamilies, viaChecker(conditionsBesideScanPoints)},
     {"nodes", &kNodeFamilies, viaChecker(nodeMeans)},
     {"after", &kAfterFamilies, viaChecker(afterSolve)},
     {"condamount", &kMissFamilies, viaChecker(conditionAmounts), 2},

@@ -362,3 +362,66 @@ void conditionAmounts(Checker& c, Rng& r) {
 }
 
 }  // namespace diff
+
+namespace diff {
+
+const std::vector<std::string> kScanMissFamilies = {"canalwell"};
+
+// A canal of three control points (its ends and its middle) with a well pumping a metre or two
+// beside it, a tenth of its length from one end: the middles between its control points, where
+// the check looks first, miss by about a third of the bound, while the head beside the well
+// misses by two to four times the bound. Named against the checker's sampling of 399 points
+// along the canal, as in conditionMessages.
+void conditionsBesideScanPoints(Checker& c, Rng& r) {
+  Model m;
+  m.perm = std::round(r.uni(5, 50));
+  m.thick = std::round(r.uni(10, 20));
+  m.base = std::round(r.uni(-60, -25));  // confined: every head lies above its top
+  m.aquifer = {"PERM " + num(m.perm), "THIC " + num(m.thick), "BASE " + num(m.base), "PORO 0.25"};
+  const double ref = std::round(r.uni(15, 30)), dir = r.uni(0, 2 * M_PI);
+  const double head = std::round((ref + (r.coin() ? 1 : -1) * r.uni(2, 6)) * 100) / 100;
+  const double len = std::round(r.uni(100, 300)), ang = r.uni(0, 2 * M_PI);
+  const Pt a{std::round(r.uni(-600, 600)), std::round(r.uni(-600, 600))};
+  const Pt b{std::round(a.x + len * std::cos(ang)), std::round(a.y + len * std::sin(ang))};
+  const double l = std::hypot(b.x - a.x, b.y - a.y), side = (r.coin() ? 1 : -1) * r.uni(0.5, 2);
+  double t = r.uni(0.095, 0.115);
+  if (r.coin()) t = 1 - t;
+  const Pt well{std::round((a.x + t * (b.x - a.x) - side * (b.y - a.y) / l) * 1000) / 1000,
+                std::round((a.y + t * (b.y - a.y) + side * (b.x - a.x) / l) * 1000) / 1000};
+  // README: the bound is 1 % of the range of the heads held, here the reference's and the
+  // canal's. The well's drawdown scales with its rate over the transmissivity.
+  const double bound = 0.01 * std::max(std::fabs(head - ref), 1.0);
+  const double q = std::round(6.2 * m.perm * m.thick * bound);
+  m.body = {"REFE", pt({5000 * std::cos(dir), 5000 * std::sin(dir)}) + " " + num(ref), "RETU",
+            "DROO", "CONT 3", "CANA", pt(a) + " " + pt(b) + " " + num(head), "RETU",
+            "WELL", "GIVE", pt(well) + " " + num(q) + " 0.3", "RETU"};
+  closeBody(m);
+  std::vector<Pt> along = endToEnd(a, b, 400);
+  along = {along.begin() + 1, along.end() - 1};  // the tips, where the canal's own terms branch
+  const std::vector<std::string> script = headScript(m.text(), along);
+  const Run run = c.run(script);
+  if (c.sick()) return;
+  const std::vector<double> h = readValues(run, along).h;
+  double miss = 0;
+  std::size_t worst = 0;
+  for (std::size_t j = 0; j < h.size(); ++j) {
+    if (std::isnan(h[j])) {
+      c.skip(1);
+      return;
+    }
+    if (std::fabs(h[j] - head) > miss) miss = std::fabs(h[j] - head), worst = j;
+  }
+  if (miss < 1.5 * bound && miss > bound / 1.5) {
+    c.skip(1);  // within the margin either answer stands
+    return;
+  }
+  std::ostringstream w;
+  w.precision(4);
+  w << "the condition check's message (1) or its silence (0), the canal missing its head by " << miss
+    << " beside the well, the bound " << bound;
+  c.compare({along[worst]}, {readMessage(run).named ? 1.0 : 0.0}, {miss > bound ? 1.0 : 0.0}, {0.5},
+            w.str(), "a miss past the bound (1) or not (0)",
+            [&script](std::size_t) { return std::pair{script, std::vector<std::string>{}}; });
+}
+
+}  // namespace diff

@@ -21,4 +21,10 @@ void conditionMessages(Checker& c, Rng& r);
 // at least two thirds of it.
 void conditionAmounts(Checker& c, Rng& r);
 
+extern const std::vector<std::string> kScanMissFamilies;
+// An element whose miss lies between the points the check looks at first, beside a well, at
+// two to four times the bound while those points see a third of it: named as in
+// conditionMessages.
+void conditionsBesideScanPoints(Checker& c, Rng& r);
+
 }  // namespace diff

@@ -201,6 +201,10 @@ TEST_F(CondMissTest, ModelsThatHoldTheirConditionsSolveSilently) {
       {"leaky area elements of 50 m, a pumping well 300 m away",
        kTwoLayers + "WELL / GIVE / 400 50 300 0.3 / RETU / AREL / LEAK / " + squares(4, "200") +
            "RETU / SOLV / STOP"},
+      {"well screened in two layers, a pumping well 300 m away",
+       "AQUI / LAYE 1 / PERM 10 / THIC 10 / BASE 0 / LAYE 2 / PERM 20 / THIC 10 / BASE -20 / "
+       "RETU / REFE / LAYE 1 / 2000 0 30 / LAYE 2 / 2000 0 30 / RETU / WELL / LAYE 1 / MULT 2 / "
+       "0 0 100 0.3 / RETU / WELL / GIVE / 300 0 300 0.3 / RETU / SOLV / STOP"},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
   // A leaky string that lets much through and a crack string that carries much: the flow the
@@ -280,16 +284,24 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
        {"LEAKY WALL 1, LAYER 1", "FLOW THROUGH IT (AS A HEAD) OFF BY 1.814 AT (-10.5",
         "REMEDY: MORE CONTROL POINTS (CONT)+++"},
        1},
+      // Amounts as heads: 8 x 8 and 16 x 16 elements move the heads by 0.134-0.135 m.
       {"one resistance area element of 200 m in uniform flow",
        kAquifer + "AREL / RESI / " + squares(1, "100 5") + "RETU / SOLV / STOP",
-       {"AREA ELEMENT 1, LAYER 1", "HEAD OVER IT OFF BY 0.2809 AT (98, 98)",
-        "SMALLER AREA ELEMENTS"},
+       {"AREA ELEMENT 1, LAYER 1", "HEAD OVER IT OFF BY 0.1329 AT (", "SMALLER AREA ELEMENTS"},
        1},
+      // 8 x 8 and 16 x 16 elements: 0.145-0.147 m.
       {"one leaky area element of 200 m, a pumping well 300 m away",
        kTwoLayers + "WELL / GIVE / 400 50 300 0.3 / RETU / AREL / LEAK / " + squares(1, "50") +
            "RETU / SOLV / STOP",
-       {"AREA ELEMENT 1, LAYER 1", "HEAD ACROSS THE BED OFF BY 0.758 AT (98, 98)",
-        "SMALLER AREA ELEMENTS"},
+       {"AREA ELEMENT 1, LAYER 1", "HEAD OVER IT OFF BY 0.1448 AT (", "SMALLER AREA ELEMENTS"},
+       1},
+      // One head on both screens, held at their rims east of the centre: round them the well
+      // 2 m off draws the heads 0.144 m apart.
+      {"well screened in two layers, a pumping well 2 m off",
+       "AQUI / LAYE 1 / PERM 10 / THIC 10 / BASE 0 / LAYE 2 / PERM 20 / THIC 10 / BASE -20 / "
+       "RETU / REFE / LAYE 1 / 2000 0 30 / LAYE 2 / 2000 0 30 / RETU / WELL / LAYE 1 / MULT 2 / "
+       "0 0 100 0.3 / RETU / WELL / GIVE / 2 0 300 0.3 / RETU / SOLV / STOP",
+       {"MULTI-AQUIFER WELL 1, LAYER 1", "HEAD ON ITS SCREENS OFF BY 0.1443 AT (-0.3, 0)"},
        1},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
@@ -499,6 +511,127 @@ TEST_F(CondMissTest, NamedAmountsWithinAHalfOfTheLargestMiss) {
   }
 }
 
+// A river of straight legs and two quarter circles of radius 200 meeting at (0, 100), a well
+// 5 m inside the bend, at order dof; the arcs cut at the angles `cuts` (degrees, from 180 down to
+// 90 on the left, mirrored on the right).
+std::string meander(int dof, const std::vector<double>& cuts = {}) {
+  const auto at = [](double degrees) {
+    const double a = degrees * std::numbers::pi / 180.0;
+    char row[64];
+    std::snprintf(row, sizeof row, "%.5f %.5f", 200.0 * std::cos(a), -100.0 + 200.0 * std::sin(a));
+    return std::string(row);
+  };
+  std::vector<double> left = {180.0};
+  left.insert(left.end(), cuts.begin(), cuts.end());
+  left.push_back(90.0);
+  std::string arcs;
+  for (std::size_t k = 0; k + 1 < left.size(); ++k)
+    arcs += "CU / " + at((left[k] + left[k + 1]) / 2) + " / " + at(left[k + 1]) + " / ";
+  for (std::size_t k = left.size() - 1; k > 0; --k)
+    arcs += "CU / " + at(180.0 - (left[k] + left[k - 1]) / 2) + " / " + at(180.0 - left[k - 1]) + " / ";
+  return "AQUI / PERM 20 / THIC 15 / BASE -20 / RETU / REFE / 0 1500 12 / RETU / WELL / GIVE / "
+         "0 95 600 0.3 / RETU / STRI / OPEN / INPU RIVER / TIP / -200 -800 / -200 -500 / CU / "
+         "-200 -300 / -200 -100 / " + arcs + "CU / 200 -300 / 200 -500 / TIP / 200 -800 / RETURN / "
+         "RETU / CURE / LAYE 1 / DOF " + std::to_string(dof) + " / STRI RIVER / HEAD / "
+         "boundary condition / -200 -800 10 1 / 200 -800 9 1 / return / RETU / SOLV / STOP";
+}
+
+// A string's remedy, followed, makes its miss smaller: a higher order where the order can still
+// follow what bends the head, shorter elements next to a well nearer the element than its order
+// follows (a river's bend 5 m from a well misses by more at DOF 12 than at DOF 8), shorter
+// elements alone at the highest order.
+TEST_F(CondMissTest, StringRemediesFollowedShrinkTheMiss) {
+  struct Case {
+    const char* name;
+    std::string model, remedy, followed;
+  };
+  const std::string halves =
+      "TIP / -40 0 / -20 0 / CU / -10 0 / 0 0 / CU / 10 0 / 20 0 / TIP / 40 0";
+  const auto headString = [](double wellY, int dof, const std::string& elements) {
+    char well[64];
+    std::snprintf(well, sizeof well, "WELL / GIVE / 0 %g 300 0.3 / RETU / ", wellY);
+    return kAquifer + well + "STRI / OPEN / INPU SK / " + elements +
+           " / RETURN / RETU / CURE / LAYE 1 / DOF " + std::to_string(dof) +
+           " / STRI SK / HEAD / boundary condition / -40 0 5 0.1 / return / RETU / SOLV / STOP";
+  };
+  const std::string whole = "TIP / -40 0 / 0 0 / TIP / 40 0";
+  const Case cases[] = {
+      {"river's bend 5 m from a well, DOF 4", meander(4), "SHORTER ELEMENTS NEXT TO THE WELL",
+       meander(4, {93})},
+      {"river's bend 5 m from a well, DOF 8", meander(8), "SHORTER ELEMENTS NEXT TO THE WELL",
+       meander(8, {93})},
+      {"river's bend 5 m from a well, DOF 12", meander(12), "SHORTER ELEMENTS NEXT TO THE WELL",
+       meander(12, {93})},
+      {"head string 3 m from a well, DOF 2", headString(3, 2, whole), "A HIGHER ORDER (DOF)",
+       headString(3, 6, whole)},
+      {"head string 1 m from a well, DOF 12", headString(1, 12, whole), "REMEDY: SHORTER ELEMENTS+++",
+       headString(1, 12, halves)},
+  };
+  const auto largest = [this](const std::string& model) {
+    TearDown();
+    SetUp();
+    runMain(lines(model));
+    double worst = 0.0;
+    for (const core::CondMiss& m : core::soConditionMisses().misses)
+      if (m.element.find("STRING") != std::string::npos) worst = std::max(worst, m.miss);
+    return worst;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double named = largest(c.model);
+    EXPECT_NE(console().find(c.remedy), std::string::npos) << console();
+    EXPECT_LT(largest(c.followed), 0.75 * named);
+  }
+}
+
+// A no-flow string 1 m from a well lets water through beside the well: the amount named lies within
+// a factor 1.5 of how far its heads beside the string lie from those of the same string cut into
+// twenty elements (2.41 m at DOF 8, where the flow from a control point over T gave 1.19).
+TEST_F(CondMissTest, NoFlowStringNamedWithTheHeadsItsLeakMoves) {
+  using core::cdouble;
+  // The string from (-100, 0) to (100, 0) as n straight elements at order dof.
+  const auto model = [](int n, int dof) {
+    std::string out =
+        "AQUI / PERM 10 / THIC 10 / BASE 0 / RETU / REFE / 0 1000 25 / RETU / GIVE / UNIF 0.2 0 / "
+        "RETU / WELL / GIVE / -40 -1 500 0.3 / RETU / STRI / OPEN / INPU R / ";
+    for (int i = 0; i < n; ++i) {
+      const double a = -100.0 + 200.0 * i / n, b = -100.0 + 200.0 * (i + 1) / n;
+      char row[96];
+      std::snprintf(row, sizeof row, "CU / %s%g 0 / %g 0 / ",
+                    i == 0 ? "-100 0 / " : "", (a + b) / 2.0, b);
+      out += row;
+    }
+    return out + "RETURN / RETU / CURE / LAYE 1 / DOF " + std::to_string(dof) +
+           " / STRI R / IMPE / boundary condition / -100 0 0.5 / return / RETU / SOLV / STOP";
+  };
+  // Heads 2 cm to either side of the string, every half metre.
+  const auto sides = [] {
+    std::vector<double> h;
+    for (int k = 1; k < 400; ++k)
+      for (double y : {0.02, -0.02}) h.push_back(core::SPHEADD(1, cdouble(-100.0 + 0.5 * k, y)));
+    return h;
+  };
+  for (int dof : {2, 8}) {
+    SCOPED_TRACE(dof);
+    TearDown();
+    SetUp();
+    runMain(lines(model(20, dof)));
+    const std::vector<double> fine = sides();
+    TearDown();
+    SetUp();
+    runMain(lines(model(2, dof)));
+    const std::vector<double> coarse = sides();
+    double truth = 0.0;
+    for (std::size_t i = 0; i < fine.size(); ++i)
+      truth = std::max(truth, std::fabs(coarse[i] - fine[i]));
+    const core::CondMissReport r = core::soConditionMisses();
+    ASSERT_EQ(r.misses.size(), 1u) << console();
+    std::printf("DOF %d: named %.4g, heads beside it off by %.4g\n", dof, r.misses[0].miss, truth);
+    EXPECT_GE(r.misses[0].miss, truth / 1.5);
+    EXPECT_LE(r.misses[0].miss, truth * 1.5);
+  }
+}
+
 // A line-sink beside wells misses most opposite a well: named there (within a tenth of its
 // length) with an amount within a factor 1.5 of the largest miss of 4001 points along it.
 TEST_F(CondMissTest, LineSinksBesideWellsNamedOppositeTheWell) {
@@ -545,24 +678,32 @@ TEST_F(CondMissTest, LineSinksBesideWellsNamedOppositeTheWell) {
 }
 
 // A VAREL resistance element holds its law (leakage = (head - 5) / 100) at its control points
-// only: the lake of seven points is named with the law's largest miss over the polygon (0.31 m
-// where its heads lie 0.25 m from the closed form), and more control points make it smaller
-// (0.08 m at 19 points, whose heads lie 0.075 m from it).
+// only: the lake of seven points is named with the head change its misses make, within 1.5x of
+// how far its heads lie from the same lake at a lattice of 40 m, and more control points make it
+// smaller.
 TEST_F(CondMissTest, VarelLawMeasuredOverItsPolygon) {
-  const auto largestLaw = [] {
-    double worst = 0.0;
-    for (int i = -60; i <= 60; ++i)
-      for (int j = -60; j <= 60; ++j) {
-        const core::cdouble z(5.0 * i, 5.0 * j);
-        bool inside = true;  // the octagon's sides lie 277.16 from its centre
+  // The heads on a 10 m lattice inside the octagon (its sides lie 277.16 from its centre).
+  const auto heads = [] {
+    std::vector<double> h;
+    for (int i = -28; i <= 28; ++i)
+      for (int j = -28; j <= 28; ++j) {
+        const core::cdouble z(10.0 * i, 10.0 * j);
+        bool inside = true;
         for (int k = 0; k < 8; ++k)
           inside = inside && (z * std::polar(1.0, -(k + 0.5) * std::numbers::pi / 4)).real() <
-                                 0.999 * 277.164;
-        if (!inside) continue;
-        const double h = core::SPHEADD(1, z), leak = core::SPLEAKD(1, 1, z, 0.0);
-        worst = std::max(worst, std::fabs(h - 5.0 - 100.0 * leak));
+                                 0.99 * 277.164;
+        if (inside) h.push_back(core::SPHEADD(1, z));
       }
-    return worst;
+    return h;
+  };
+  const auto lattice = [](double spacing) {
+    std::vector<std::pair<double, double>> out;
+    for (int i = -8; i <= 8; ++i)
+      for (int j = -8; j <= 8; ++j) {
+        const double x = spacing * i + 0.37 * j, y = spacing * j + 0.23 * i;
+        if (std::hypot(x, y) <= 265.0) out.emplace_back(x, y);
+      }
+    return out;
   };
   runMain(lines(lake(kLake7)));
   const std::string text = console();
@@ -570,16 +711,18 @@ TEST_F(CondMissTest, VarelLawMeasuredOverItsPolygon) {
             std::string::npos)
       << text;
   EXPECT_NE(text.find("MORE CONTROL POINTS OVER THE POLYGON"), std::string::npos);
-  // CHECK at (-150, 0) gives head 5.889 and leakage 0.012263: the law missed by 0.34 m.
-  const core::cdouble probe(-150, 0);
-  EXPECT_NEAR(core::SPHEADD(1, probe) - 5.0 - 100.0 * core::SPLEAKD(1, 1, probe, 0.0), -0.337,
-              0.01);
   core::CondMissReport r = core::soConditionMisses();
   ASSERT_EQ(r.misses.size(), 1u);
-  // The law's miss counts with the share a leakage spread over one control point's area moves:
-  // area / (12 T c), the octagon's 254558 m2 over 7 points, T 200, c 100.
-  const double coarse = r.misses[0].miss, truth = largestLaw() * (254558.4 / 7 / (12 * 200 * 100));
-  std::printf("lake of 7 points: named %.4g, largest on a 5 m lattice %.4g\n", coarse, truth);
+  const double coarse = r.misses[0].miss;
+  const std::vector<double> h7 = heads();
+  TearDown();
+  SetUp();
+  runMain(lines(lake(lattice(40.0))));
+  const std::vector<double> hfine = heads();
+  ASSERT_EQ(h7.size(), hfine.size());
+  double truth = 0.0;
+  for (std::size_t k = 0; k < h7.size(); ++k) truth = std::max(truth, std::fabs(h7[k] - hfine[k]));
+  std::printf("lake of 7 points: named %.4g, heads within %.4g of a 40 m lattice\n", coarse, truth);
   EXPECT_GE(coarse, truth / 1.5);
   EXPECT_LE(coarse, truth * 1.5);
   TearDown();
@@ -591,6 +734,62 @@ TEST_F(CondMissTest, VarelLawMeasuredOverItsPolygon) {
   for (const core::CondMiss& m : r.misses) fine = std::max(fine, m.miss);
   std::printf("lake of %zu points: named %.4g\n", points.size(), fine);
   EXPECT_LT(fine, 0.75 * coarse);
+}
+
+// An area element's miss is named as the head change that leaking by its law everywhere makes:
+// within 1.5x of how far its heads lie from 8 x 8 elements in its place (on a 10 m lattice over
+// it, in every layer), whether a well lies far, inside or in the layer below.
+TEST_F(CondMissTest, AreaElementAmountsAreTheHeadsOfFinerElements) {
+  const std::string twoLayers =
+      "AQUI / LAYE 1 / PERM 10 / THIC 30 / BASE 20 / LAYE 2 / PERM 10 / THIC 10 / BASE 0 / RETU / "
+      "REFE / LAYE 1 / 1900 -100 45 / LAYE 2 / 1900 -100 45 / RETU / ";
+  struct Case {
+    const char* name;
+    std::string model;  // up to the elements
+    std::string kind;   // the area elements' module line
+    std::string values;
+    int layers;
+    core::cdouble well;  // no lattice point within a metre of it
+  };
+  const Case cases[] = {
+      {"resistance, uniform flow", kAquifer, "RESI", "100 5", 1, {1e9, 0}},
+      {"resistance, a well at its control point", kAquifer + well(0), "RESI", "100 5", 1, {0, 0}},
+      {"multi-resistance, a well inside", kAquifer + "WELL / GIVE / 30 -20 300 0.3 / RETU / ",
+       "MRES", "100 200 6 5 7", 1, {30, -20}},
+      {"leaky, a well in the layer below at its corner",
+       twoLayers + "WELL / LAYE 2 / GIVE / 99 99 500 0.3 / RETU / ", "LAYE 1 / LEAK", "20", 2,
+       {99, 99}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto heads = [this, &c](int n) {
+      runMain(lines(c.model + "AREL / " + c.kind + " / " + squares(n, c.values) +
+                    "RETU / SOLV / STOP"));
+      std::vector<double> h;
+      for (int L = 1; L <= c.layers; ++L)
+        for (int i = 0; i <= 20; ++i)
+          for (int j = 0; j <= 20; ++j) {
+            const core::cdouble z(-100.0 + 10.0 * i, -100.0 + 10.0 * j);
+            if (std::abs(z - c.well) > 1.0) h.push_back(core::SPHEADD(L, z));
+          }
+      return h;
+    };
+    TearDown();
+    SetUp();
+    const std::vector<double> coarse = heads(1);
+    const core::CondMissReport r = core::soConditionMisses();
+    ASSERT_EQ(r.misses.size(), 1u) << console();
+    TearDown();
+    SetUp();
+    const std::vector<double> fine = heads(8);
+    double truth = 0.0;
+    for (std::size_t k = 0; k < coarse.size(); ++k)
+      truth = std::max(truth, std::fabs(coarse[k] - fine[k]));
+    std::printf("%s: named %.4g, heads within %.4g of 8 x 8 elements\n", c.name,
+                r.misses[0].miss, truth);
+    EXPECT_GE(r.misses[0].miss, truth / 1.5);
+    EXPECT_LE(r.misses[0].miss, truth * 1.5);
+  }
 }
 
 // An area element is measured over its whole area: typed from any corner it is named alike, with

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@
 #include "core/elements/superposition.h"
 #include "core/output/plotwin.h"
 #include "core/shell/entry.h"
+#include "core/varel/mlappr.h"
+#include "core/varel/mlstore.h"
+#include "core/warel/wmdata.h"
 #include "core/shell/testhooks.h"
 #include "core/warel/testhooks.h"
 #include "support/core_fixture.h"
@@ -126,6 +130,62 @@ TEST_F(SolTablesTest, EveryItemLargeOrNotANumberIsRefusedOrGivesFiniteHeads) {
                                        " set to " + std::to_string(v));
   EXPECT_GT(refused, 2000);
   EXPECT_GT(taken, 500);
+}
+
+// The manual well-area's side series, end records and strength follow from its well and
+// corners and are made again when the file is read, so a stray one changes no head; the VARELs'
+// contour sums the heads add as read are refused beyond the bound of solved values, and the heads
+// stay.
+TEST_F(SolTablesTest, WellAreaTablesAreRemadeAndVarelSumsBounded) {
+  host().throwOnFatal = true;
+  core::INITGRIDSCRATCH();
+  runMain(kModel);
+  core::wmStoreWellForTest(-245.0, -290.0, 200.0f, core::PLWINDIST(0.001f));
+  runMain(kSolve);
+  ASSERT_EQ(console().find("NOT SOLVED"), std::string::npos) << console();
+  ASSERT_EQ(core::WMDATA.NWM, 1);
+  ASSERT_TRUE(core::isTrue(core::MLSET.APPROX));
+  ASSERT_GT(core::MLAPPR.lenF, 0);
+  save("good.sol");
+  const std::vector<double> before = heads();
+  for (double h : before) ASSERT_TRUE(std::isfinite(h));
+
+  core::WmData& w = core::WMDATA;
+  core::MlApprData& a = core::MLAPPR;
+  const double huge = 3.4e38;
+  struct Case {
+    const char* what;
+    bool refused;
+    std::function<void()> stray;
+  };
+  const Case cases[] = {
+      {"a far-field coefficient of a side", false, [&] { w.QFAR[1][1][0] = {0.0, huge}; }},
+      {"the first end record of a side", false, [&] { w.ENDA[1][1][0] = huge; }},
+      {"the last end record of a side", false, [&] { w.ENDB[1][2][0] = {huge, -huge}; }},
+      {"a near-field coefficient", false, [&] { w.ALFA1[1][2][3] = 1e12; }},
+      {"a continuity constant", false, [&] { w.JCONT[1][2] = 1e12; }},
+      {"the strength", false, [&] { w.STRENGTH[1] *= 1e6; }},
+      {"a contour's series", true, [&] { a.contA[1] = huge; }},
+      {"a contour's far-field sum", true, [&] { a.contF[a.lenF] = {0.0, -1e31}; }},
+      {"a contour's point-sink coefficient", true, [&] { a.SINKCOEF[1] = huge; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const core::WmData keptW = w;
+    const auto keptA = std::make_unique<core::MlApprData>(a);
+    c.stray();
+    save("bad.sol");
+    w = keptW;
+    a = *keptA;
+    host().clearOutput();
+    EXPECT_EQ(read("bad.sol"), !c.refused) << console();
+    if (c.refused) {
+      EXPECT_NE(console().find("VAREL: SOLVED SERIES"), std::string::npos) << console();
+    }
+    EXPECT_EQ(heads(), before);
+  }
+  ASSERT_TRUE(read("good.sol"));
+  EXPECT_EQ(heads(), before);
 }
 
 namespace {
