@@ -171,7 +171,7 @@ float ARCTRLEQ(int L, int e, int KIND, int SIDE, bool& dry) {
   ArData& d = ARDATA;
   if (SOGETCOINC() > 0) ARSET.ARITERFLAG = LTRUE;
   const cfloat zc = d.ARZ[e][1];
-  const cdouble zd(zc);
+  const cdouble zd = arControlPoint(e);
   const float h0 = KIND == ARK_LEAKY ? AQBASER4(L, zc) + AQTHICKR4(L, zc) : d.ARVAL[e][ARV_HEAD1];
   const double phi = SPPHID(L, zd);
   const float phis = static_cast<float>(phi);

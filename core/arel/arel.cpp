@@ -357,8 +357,12 @@ void ARSETGEOM(int NFIRST) {
       d.ARFARCOEF[e][k - 1] = kFar[k - 1] * sum;
     }
   }
-  for (int e = first; e <= d.NAREL; ++e)
-    d.ARZ[e][1] = (d.ARZ[e][2] + d.ARZ[e][3] + d.ARZ[e][4] + d.ARZ[e][5]) * 0.25f;
+  for (int e = first; e <= d.NAREL; ++e) d.ARZ[e][1] = cfloat(arControlPoint(e));
+}
+
+cdouble arControlPoint(int e) {
+  const cfloat* c = ARDATA.ARZ[e];
+  return (cdouble(c[2]) + cdouble(c[3]) + cdouble(c[4]) + cdouble(c[5])) * 0.25;
 }
 
 void ARRESET() {

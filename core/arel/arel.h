@@ -126,6 +126,9 @@ LOGICAL LFARCONVEX(const std::complex<float>& C1, const std::complex<float>& C2,
 double arCornerGap(const std::complex<float> (&c)[4]);
 // Derived geometry of elements NFIRST..NAREL; the control point becomes the corner mean.
 void ARSETGEOM(int NFIRST);
+// Element e's control point, the mean of its corners, in double precision: at map coordinates
+// ARZ[e][1] holds it rounded, up to a quarter metre off at a northing of 6e6.
+std::complex<double> arControlPoint(int e);
 void ARRESET();
 void ARRESETGUI();
 // Variables of the family: resistance and multi-resistance elements of the layers in use,

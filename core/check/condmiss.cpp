@@ -650,11 +650,22 @@ void doubleRoots(Pass& p) {
   }
 }
 
+// The highest base of layer L, its own or a property polygon's: a head above it is wet anywhere.
+double highestBase(int L) {
+  const AqData& a = AQDATA;
+  double top = a.BLAYER[std::clamp(L, 1, MAXAQLAYERS)];
+  for (int c = 1; c <= std::min<int>(a.NAQPOLY, MAXAQPOLY); ++c)
+    if (a.AQPOLYLAYER[c] == L) top = std::max(top, a.AQPOLYB[c]);
+  return top;
+}
+
 // How far the heads hin at zin and hout at zout just across a polygon side miss each other. A
 // dry side (head at its base) misses only by how far the water of the other side stands above
-// that base; two dry sides miss nothing, whatever their bases.
-double acrossSide(int L, const cdouble& zin, const cdouble& zout, double hin, double hout) {
-  if (isTrue(LFVDACTIVE(L))) return std::fabs(hin - hout);
+// that base; two dry sides miss nothing, whatever their bases. Heads above `highest`, the layer's
+// highest base, are wet on both sides without looking up the bases.
+double acrossSide(int L, const cdouble& zin, const cdouble& zout, double hin, double hout,
+                  double highest) {
+  if (isTrue(LFVDACTIVE(L)) || (hin > highest && hout > highest)) return std::fabs(hin - hout);
   double k, H, bin, bout, por;
   AQPROPERTIES(L, zin, k, H, bin, por);
   AQPROPERTIES(L, zout, k, H, bout, por);
@@ -690,10 +701,11 @@ void doublets(Pass& p) {
                              kVertexZone, 1.0 - kVertexZone));
     std::sort(t.begin(), t.end());
     const cdouble off = cdouble(0.0, 1.0) * s / len * (1e-6 * len);
-    const auto at = [&p, L, z1, s, off](double u) {
+    const double highest = highestBase(L);
+    const auto at = [&p, L, z1, s, off, highest](double u) {
       const cdouble z = z1 + u * s;
       const double hin = p.head(L, z + off), hout = p.head(L, z - off);
-      return std::pair{acrossSide(L, z + off, z - off, hin, hout), z};
+      return std::pair{acrossSide(L, z + off, z - off, hin, hout, highest), z};
     };
     CondLargest m;
     p.range.take(p.head(L, z1 + 0.5 * s + off));

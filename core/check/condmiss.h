@@ -13,7 +13,9 @@
 //   - a line of one strength (head and resistance line-sinks, one control point): the head
 //     along it less its head (or the head at its centre), first at its ends and opposite each
 //     well within a few of its lengths, where a well bends it most;
-//   - a head well: the head round its screen less its head;
+//   - a head well: the head round its screen less its head; a well screened in several layers:
+//     the head round every screen less the head on its top screen's rim east of the centre,
+//     where all its screens hold one head;
 //   - a polygon side (doublets): the head just inside less the head just outside, to the
 //     side's vertex zones.
 // A first scan takes a few points an element (midpoints, ends, corners); where it reaches

@@ -469,11 +469,16 @@ void strings(Sink& s) {
 // across a bed T is T1 T2 / (T1 + T2), and each layer's head moves by its share of e (the other
 // layer's transmissivity over both). Near a well rho runs up like a logarithm but e only over a
 // leakage factor lambda: e, not rho, is the head a user can compare.
+struct LawValue {
+  double rho = 0.0;      // the law's miss, as a head
+  double lambda2 = 0.0;  // T c
+  double share = 1.0;    // across a bed: the share of e in the layer that moves more
+  bool lower = false;    // that layer is the one below the bed
+};
 struct LawCell {
-  cdouble z;             // centre
+  cdouble z;  // centre
   double area = 0.0;
-  double rho = 0.0;      // the law's miss there, as a head
-  double lambda2 = 0.0;  // T c there
+  LawValue v;
 };
 
 // The mean of ln r over a square of area a from its centre: ln(side) - 1.0612.
@@ -487,7 +492,7 @@ std::vector<double> lawHeads(const std::vector<LawCell>& cells, const cdouble& z
   std::vector<double> K(n * n), e(n, 0.0);
   for (std::size_t j = 0; j < n; ++j) {
     const LawCell& c = cells[j];
-    const double w = c.area / std::max(c.lambda2, 1e-6 * c.area) / (2.0 * std::numbers::pi);
+    const double w = c.area / std::max(c.v.lambda2, 1e-6 * c.area) / (2.0 * std::numbers::pi);
     const double far = std::log(std::max(std::abs(zref - c.z), std::sqrt(c.area)));
     for (std::size_t i = 0; i < n; ++i) {
       const double g = i == j ? meanLogOver(c.area) : std::log(std::abs(cells[i].z - c.z));
@@ -496,7 +501,7 @@ std::vector<double> lawHeads(const std::vector<LawCell>& cells, const cdouble& z
   }
   // (I - K) e = K rho.
   for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < n; ++j) e[i] += K[i * n + j] * cells[j].rho;
+    for (std::size_t j = 0; j < n; ++j) e[i] += K[i * n + j] * cells[j].v.rho;
     for (std::size_t j = 0; j < n; ++j) K[i * n + j] = (i == j ? 1.0 : 0.0) - K[i * n + j];
   }
   for (std::size_t k = 0; k < n; ++k) {
@@ -528,8 +533,14 @@ struct LawLayers {
   int lb = 0;       // the layer above the bed
 };
 
-// The law's miss rho at z, and its lambda^2 there.
-using LawAt = std::function<std::pair<double, double>(const cdouble& z)>;
+// The law's miss at z.
+using LawAt = std::function<LawValue(const cdouble& z)>;
+
+// The law's value across a bed whose layers above and below have transmissivities T1 and T2.
+LawValue acrossBed(double rho, double T1, double T2, double R) {
+  if (!(T1 + T2 > 0.0)) return {rho, 0.0, 1.0, false};
+  return {rho, T1 * T2 / (T1 + T2) * R, std::max(T1, T2) / (T1 + T2), T2 < T1};
+}
 
 // The reference point of layer L, or a point far from z0 where none is set.
 cdouble referenceOf(int L, const cdouble& z0, double size) {
@@ -546,7 +557,7 @@ CondLargest lawLargest(std::vector<LawCell> cells, const LawLayers& on, int& lay
   layer = on.L > 0 ? on.L : on.lb;
   if (cells.empty()) return m;
   for (const LawCell& c : cells)
-    if (!std::isfinite(c.rho) || !std::isfinite(c.lambda2)) {
+    if (!std::isfinite(c.v.rho) || !std::isfinite(c.v.lambda2)) {
       m.take(HUGE_VAL, c.z);
       return m;
     }
@@ -559,15 +570,9 @@ CondLargest lawLargest(std::vector<LawCell> cells, const LawLayers& on, int& lay
   std::size_t worst = 0;
   for (std::size_t i = 1; i < e.size(); ++i)
     if (condOutdoes(std::fabs(e[i]), cells[i].z, std::fabs(e[worst]), cells[worst].z)) worst = i;
-  double share = 1.0;
-  if (on.L == 0) {
-    // Across a bed the layer of the smaller transmissivity moves more.
-    const cdouble z = cells[worst].z;
-    const double T1 = trans(on.lb, z, SPHEADD(on.lb, z)), T2 = trans(on.lb + 1, z, SPHEADD(on.lb + 1, z));
-    if (T1 + T2 > 0.0) share = std::max(T1, T2) / (T1 + T2);
-    layer = T1 <= T2 ? on.lb : on.lb + 1;
-  }
-  m.take(std::fabs(e[worst]) * share, cells[worst].z);
+  const LawValue& v = cells[worst].v;
+  if (on.L == 0) layer = v.lower ? on.lb + 1 : on.lb;
+  m.take(std::fabs(e[worst]) * v.share, cells[worst].z);
   return m;
 }
 
@@ -576,13 +581,15 @@ CondLargest lawLargest(std::vector<LawCell> cells, const LawLayers& on, int& lay
 // the area, moves the heads by up to a / (2 pi lambda^2) times the logarithm out to the reference
 // point `far` away; their departures from it, of no mean, by about a / (12 lambda^2) as a linear
 // spread does; each at most the miss itself.
-CondLargest firstScan(const std::vector<cdouble>& points, const LawAt& law, double area, double far) {
+CondLargest firstScan(const std::vector<cdouble>& points, const LawAt& law, double area,
+                      double far) {
   CondLargest m;
   std::vector<std::pair<double, cdouble>> rho;
   double mean = 0.0, lambda2 = HUGE_VAL, top = -1.0;
   cdouble at;
   for (const cdouble& z : points) {
-    const auto [r, l2] = law(z);
+    const LawValue v = law(z);
+    const double r = v.rho, l2 = v.lambda2;
     if (!std::isfinite(r) || !std::isfinite(l2)) {
       m.take(HUGE_VAL, z);
       return m;
@@ -631,11 +638,11 @@ std::vector<LawCell> quadCells(const std::array<cdouble, 4>& q, int n, const Law
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
       const double u = (i + 0.5) * h, v = (j + 0.5) * h;
-      const cdouble z = (1 - u) * (1 - v) * q[0] + u * (1 - v) * q[1] + u * v * q[2] + (1 - u) * v * q[3];
+      const cdouble z =
+          (1 - u) * (1 - v) * q[0] + u * (1 - v) * q[1] + u * v * q[2] + (1 - u) * v * q[3];
       const cdouble du = (1 - v) * (q[1] - q[0]) + v * (q[2] - q[3]);
       const cdouble dv = (1 - u) * (q[3] - q[0]) + u * (q[2] - q[1]);
-      const auto [rho, lambda2] = law(z);
-      cells.push_back({z, std::fabs((std::conj(du) * dv).imag()) * h * h, rho, lambda2});
+      cells.push_back({z, std::fabs((std::conj(du) * dv).imag()) * h * h, law(z)});
     }
   return cells;
 }
@@ -657,8 +664,7 @@ std::vector<LawCell> polygonCells(int c, int n, const LawAt& law) {
     for (int j = 0; j < n; ++j) {
       const cdouble z(x0 + (i + 0.5) * hx, y0 + (j + 0.5) * hy);
       if (!isTrue(MLINCONT(z, c))) continue;
-      const auto [rho, lambda2] = law(z);
-      cells.push_back({z, hx * hy, rho, lambda2});
+      cells.push_back({z, hx * hy, law(z)});
     }
   return cells;
 }
@@ -674,7 +680,8 @@ constexpr int kLawLattice = 16;  // a side of the lattice over a VAREL polygon's
 // where a gradient of the head in any direction shows.
 double polygonArea(const std::vector<cdouble>& z) {
   double area = 0.0;
-  for (std::size_t k = 0; k < z.size(); ++k) area += (std::conj(z[k]) * z[(k + 1) % z.size()]).imag() / 2.0;
+  for (std::size_t k = 0; k < z.size(); ++k)
+    area += (std::conj(z[k]) * z[(k + 1) % z.size()]).imag() / 2.0;
   return std::fabs(area);
 }
 
@@ -713,9 +720,7 @@ void areaElements(Sink& s) {
       on.lb = lb;
       law = [&head, lb, ll, R, at](const cdouble& z) {
         const double hu = head(lb, z), hl = head(ll, z);
-        const double T1 = trans(lb, z, hu), T2 = trans(ll, z, hl);
-        const double T = T1 + T2 > 0.0 ? T1 * T2 / (T1 + T2) : 0.0;
-        return std::pair{hl - hu - at, T * R};
+        return acrossBed(hl - hu - at, trans(lb, z, hu), trans(ll, z, hl), R);
       };
     } else {
       if (L < 1 || L > nlayers) continue;
@@ -726,10 +731,11 @@ void areaElements(Sink& s) {
       on.L = L;
       law = [&head, L, R, hc](const cdouble& z) {
         const double h = head(L, z);
-        return std::pair{h - hc, trans(L, z, h) * R};
+        return LawValue{h - hc, trans(L, z, h) * R};
       };
     }
-    const double far = std::abs(referenceOf(on.L > 0 ? on.L : on.lb + 1, zc, std::sqrt(area)) - zc);
+    const double far =
+        std::abs(referenceOf(on.L > 0 ? on.L : on.lb + 1, zc, std::sqrt(area)) - zc);
     // First: halfway to every corner, whichever is typed first.
     std::vector<cdouble> first;
     for (const cdouble& k : corner) first.push_back((zc + k) / 2.0);
@@ -872,8 +878,9 @@ void varelPolygons(Sink& s) {
     if (kind != MLK_MRES && !(*rlo > 0.0)) continue;
     // One value at every point holds everywhere; else the contour's interpolation.
     const auto values = [&elements](const std::vector<double>& v, double lo, double hi) {
-      return hi - lo <= 1e-12 * (1.0 + std::fabs(hi)) ? std::make_shared<ContourValues>(std::vector<int>{}, std::vector<double>{lo})
-                                                       : std::make_shared<ContourValues>(elements, v);
+      return hi - lo <= 1e-12 * (1.0 + std::fabs(hi))
+                 ? std::make_shared<ContourValues>(std::vector<int>{}, std::vector<double>{lo})
+                 : std::make_shared<ContourValues>(elements, v);
     };
     // A multi-resistance contour takes its resistance and head from its table.
     const auto Rz = kind == MLK_MRES ? values({}, 0.0, 0.0) : values(resists, *rlo, *rhi);
@@ -903,9 +910,7 @@ void varelPolygons(Sink& s) {
         const double R = Rz->at(z);
         const double flux = (varelLeak(lb, ll, z) + varelLeak(ll, ll, z)) / 2.0;
         const double hu = head(lb, z), hl = head(ll, z);
-        const double T1 = trans(lb, z, hu), T2 = trans(ll, z, hl);
-        const double T = T1 + T2 > 0.0 ? T1 * T2 / (T1 + T2) : 0.0;
-        return std::pair{hl - hu - R * flux, T * R};
+        return acrossBed(hl - hu - R * flux, trans(lb, z, hu), trans(ll, z, hl), R);
       };
     } else {
       if (L < 1 || L > nlayers || (b != 1 && b != 2) || isTrue(LFVDACTIVE(L))) continue;
@@ -915,12 +920,13 @@ void varelPolygons(Sink& s) {
         const double r = kind == MLK_MRES ? ATMRES(L, J, z) : Rz->at(z);
         const double g = kind == MLK_MRES ? ATMFHEAD(L, J, z) : hz->at(z);
         const double h = head(L, z), d = b == 1 ? h - g : g - h;
-        return std::pair{d - r * varelLeak(L, J, z), trans(L, z, h) * r};
+        return LawValue{d - r * varelLeak(L, J, z), trans(L, z, h) * r};
       };
     }
     cdouble centre = 0.0;
     for (const cdouble& z : nodes) centre += z / static_cast<double>(nodes.size());
-    const double far = std::abs(referenceOf(on.L > 0 ? on.L : on.lb + 1, centre, std::sqrt(area)) - centre);
+    const double far =
+        std::abs(referenceOf(on.L > 0 ? on.L : on.lb + 1, centre, std::sqrt(area)) - centre);
     const CondLargest m = firstScan(polygonPoints(c, 7), law, area, far);
     s.add("VAREL POLYGON " + polygonKey(c), on.L > 0 ? L : b, "HEAD OVER IT", m,
           "MORE CONTROL POINTS OVER THE POLYGON", [c, law, on](CondMiss& out) {

@@ -57,8 +57,23 @@ cdouble curvedDer(const cdouble& z, int q, const CuCurvedSets& f) {
   CPOLYDER(dC, f.nc, f.c, Z);
   LOGICAL start, end;
   CULOGZ(logz, q, L, Z, start, end);
+  const cdouble dL = 1.0 + 2.0 * G * Z;
+  if (cuZoneKeepsOwnLog(q, start, end)) {
+    // As the potential keeps it: of the pole r(LAMBDA) / (BIGZ -+ 1) only the node's own r goes;
+    // the rest, (r(LAMBDA) - r(node)) / (BIGZ -+ 1), tends to r' dLAMBDA/dBIGZ at the node. The
+    // logarithm under r' keeps its modulus off the node: at a joint the neighbour's cancels it,
+    // at a free end it is the discharge's own (a strength that ends).
+    const double node = isTrue(start) ? -1.0 : 1.0;
+    cdouble N;
+    CPOLYRC(N, f.nr, f.r, cdouble(node));
+    const cdouble rest = Z == node ? dP * dL : (P - N) / (Z - node);
+    const cdouble other = isTrue(start) ? P / (Z - 1.0) : -P / (Z + 1.0);
+    const double d = std::abs(Z - node) * CUGETSTRAIGHTLEN(q) / 2.0;
+    const cdouble lg = d > 0.0 ? logz + (isTrue(start) ? -std::log(d) : std::log(d)) : logz;
+    return dC + lg * dP * dL + other + (isTrue(start) ? -rest : rest);
+  }
   CULOGZDER(E, q, Z, start, end);
-  return dC + logz * dP * (1.0 + 2.0 * G * Z) + E * P;
+  return dC + logz * dP * dL + E * P;
 }
 
 // dg/dCHI of the tip form with the sets f.
@@ -191,15 +206,26 @@ void CUDISCHQTOT(cdouble& W, const cdouble& z, int p, int m) {
   const int e = CUGETELTPREV(p);
   const double eps = 1.0e-4 * (CUGETSTRAIGHTLEN(p) + (e != 0 ? CUGETSTRAIGHTLEN(e) : 0.0));
   const cdouble z1 = CUGETNODEZ(p);
-  if (std::abs(z - z1) <= eps) {
-    W = 0.0;
-    return;
-  }
   cdouble F;
-  if (isTrue(LFCUTIP(p)))
-    PWTPBG(F, z, p, 1);
-  else
+  if (isTrue(LFCUTIP(p)) || !cuZoneKeepsOwnLog(p, LTRUE, LFALSE) || cuDoublet(p)) {
+    // A tip element, a curved one after a tip element, a doublet string: as the potential.
+    if (std::abs(z - z1) <= eps) {
+      W = 0.0;
+      return;
+    }
+    if (isTrue(LFCUTIP(p)))
+      PWTPBG(F, z, p, 1);
+    else
+      PWCUBF(F, z, p, m);
+  } else {
+    // In the node zone basis F leaves out its pole, which is the point sink's of the other
+    // sign: the point sink goes with it.
     PWCUBF(F, z, p, m);
+    if (z == z1 || cuInStartZone(z, p)) {
+      W = F;
+      return;
+    }
+  }
   W = -1.0 / (2.0 * kPi * (z - z1)) + F;
 }
 

@@ -68,13 +68,42 @@ bool within(const cdouble& Z, double r) { return cx::norm2(Z) <= r * r; }
 bool curvedFar(const cdouble& Z) { return beyond(Z, CUFARRADIUS); }
 bool tipFar(const cdouble& chi) { return beyond(2.0 * chi - 1.0, CUTIPSWITCH); }
 
-// Near curved form: c(BIGZ) + r(LAMBDA) CULOGZ.
+}  // namespace
+
+bool cuZoneKeepsOwnLog(int i, LOGICAL start, LOGICAL end) {
+  if (isTrue(start)) {
+    const int p = CUGETELTPREV(i);
+    return !(p != 0 && isTrue(LFCUTIP(p)));
+  }
+  if (isTrue(end)) {
+    const int q = CUGETELTNEXT(i + 1);
+    return !(q != 0 && isTrue(LFCUTIP(q)));
+  }
+  return false;
+}
+
+namespace {
+
+// Near curved form: c(BIGZ) + r(LAMBDA) CULOGZ. In a node zone CULOGZ takes log|z - node| out
+// whole; of r(LAMBDA) log|z - node| only the node's own r goes, which the neighbour's cancels at a
+// joint and which is 0 at a free end: the rest vanishes at the node and stays, so the form runs on
+// into the zone without a step.
 cdouble curvedNear(const cdouble& Z, int i, const CuCurvedSets& f) {
   const cdouble L = lambdaOf(Z, i);
   cdouble logz;
   LOGICAL start, end;
   CULOGZ(logz, i, L, Z, start, end);
-  return poly(f.c, f.nc, Z) + poly(f.r, f.nr, L) * logz;
+  const cdouble P = poly(f.r, f.nr, L);
+  cdouble value = poly(f.c, f.nc, Z) + P * logz;
+  if (cuZoneKeepsOwnLog(i, start, end)) {
+    const double node = isTrue(start) ? -1.0 : 1.0;
+    const double d = std::abs(Z - node) * CUGETSTRAIGHTLEN(i) / 2.0;
+    if (d > 0.0) {
+      const cdouble kept = (P - poly(f.r, f.nr, cdouble(node))) * std::log(d);
+      value += isTrue(start) ? -kept : kept;
+    }
+  }
+  return value;
 }
 
 // Raw curved form: far series beyond 1.3, else the near form.
@@ -449,6 +478,11 @@ void CUPOTNODE(cdouble& omega, const cdouble& z, int p, int m, LOGICAL total) {
   if (e2 != 0) omega += basis(e2, true, e1 != 0);
 }
 
+bool cuInStartZone(const cdouble& z, int i) {
+  const cdouble Z = cuBigZ(z, i);
+  return within(Z + 1.0, CUNODETOL) && within(Z + 1.0, cuNodeZoneLocal(i, i));
+}
+
 void CUPOTQTOT(cdouble& omega, const cdouble& z, int i, int m) {
   const int e = CUGETELTPREV(i);
   const double rho = 1.0e-4 * (CUGETSTRAIGHTLEN(i) + (e != 0 ? CUGETSTRAIGHTLEN(e) : 0.0));
@@ -458,11 +492,18 @@ void CUPOTQTOT(cdouble& omega, const cdouble& z, int i, int m) {
     const cdouble F = totalBasisRaw(at, i, m) * CUINV2PI;
     return isDoublet ? cdouble(F.imag(), -F.real()) : F;
   };
-  if (within(z - z1, rho)) {
+  // A tip element, or a curved one after a tip element, takes the node value over its node's
+  // zone whole: so does the total, over the radius rho; and so on a doublet string, whose basis
+  // turns away from the point sink.
+  const bool tip = isTrue(LFCUTIP(i)) || !cuZoneKeepsOwnLog(i, LTRUE, LFALSE) || isDoublet;
+  if (tip && within(z - z1, rho)) {
     omega = basisPart(z1 + rho);
     return;
   }
-  cdouble w = cuLog((z - z1) / rho);
+  // Basis F's logarithm at the node is the point sink's, of the other sign: in the node zone
+  // where F leaves out log|z - node|, so does the point sink, and the two run on without a step.
+  cdouble w = z == z1 ? cdouble(-std::log(rho), 0.0) : cuLog((z - z1) / rho);
+  if (!tip && z != z1 && cuInStartZone(z, i)) w -= std::log(std::abs(z - z1));
   if (e != 0 && isTrue(LFCUSTROPEN(CUGETISTRING(i)))) {
     const double alpha = CUGETSLOPE(e);
     if (alpha > w.imag() + kPi)

@@ -32,6 +32,12 @@ inline constexpr double CUTIPSWITCH = 3.5;  // tip elements: far field beyond |2
 // or starts there, the node value with the tip terms.
 void CULOGZ(cdouble& value, int i, const cdouble& LAMBDA, const cdouble& BIGZ, LOGICAL& start,
             LOGICAL& end);
+// Whether curved element i, in the zone of its start (or end) node, keeps its own logarithm's
+// part that vanishes at the node: every node but one beside a tip element, whose zone takes the
+// node value whole.
+bool cuZoneKeepsOwnLog(int i, LOGICAL start, LOGICAL end);
+// Whether z lies in the zone of the start node of curved element i, as CULOGZ tells it.
+bool cuInStartZone(const cdouble& z, int i);
 // Radius in metres of the node zone of node n, where its elements take their node values: the
 // least of the zones they would take alone (CUNODETOL of half the chord of a curved element, of
 // the chord of a tip element), a hair inside it. Every element at a joint so drops the singular

@@ -114,18 +114,17 @@ struct Density {
 };
 
 // Potential of head h in layer L at z, at the elevation under variable density.
-float potential(int L, float h, const cfloat& z, bool density, double elevation) {
-  if (!density) return AQHEADTOPOTR4(L, h, z);
+double potential(int L, double h, const cdouble& z, bool density, double elevation) {
+  if (!density) return AQHEADTOPOT(L, h, z);
   double k, H, base, por;
-  const cdouble zd(z);
-  AQPROPERTIES(L, zd, k, H, base, por);
-  return static_cast<float>(VDPOTFROMHEAD(L, zd.real(), zd.imag(), elevation, h, k, H, base));
+  AQPROPERTIES(L, z, k, H, base, por);
+  return VDPOTFROMHEAD(L, z.real(), z.imag(), elevation, h, k, H, base);
 }
 
 // Head at a face under variable density, the ordinary head otherwise.
-float headAt(int L, const cfloat& z, bool vd, double elevation) {
-  if (!vd) return SPHEAD(L, z);
-  return static_cast<float>(SPHEADZD(L, cdouble(z), elevation));
+double headAt(int L, const cdouble& z, bool vd, double elevation) {
+  if (!vd) return SPHEADD(L, z);
+  return SPHEADZD(L, z, elevation);
 }
 
 }  // namespace
@@ -143,7 +142,7 @@ void ARPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
 
   const int start = ncp;
   eachUnknown(first, nlayers, bed1, bed2, [&](const Unknown& u) {
-    const cdouble z(ARDATA.ARZ[u.e][1]);
+    const cdouble z = arControlPoint(u.e);
     float t1 = 0.0f, t2 = 0.0f;
     bool dry1 = false, dry2 = false;
     if (u.kind == ARK_LEAKY) {
@@ -175,34 +174,35 @@ void ARPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
 void ARKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn,
              SoRealsIn FACCP1, SoPointsIn, SoIntsIn, SoRealsIn FACCP2) {
   if (ARDATA.NAREL == 0) return;
+  // In double precision: the head differences across a resistance are small beside the
+  // potentials they come from, and single precision would round the leakage by 1e-4.
   eachUnknown(nlayers, [&](const Unknown& u) {
     const int i = ncp + 1;
-    const cfloat z = narrow(soGet(ZCP, i));
-    const cdouble zd(z);
+    const cdouble z = soGet(ZCP, i);
     const float* v = ARDATA.ARVAL[u.e];
-    const Density vd(u, zd);
-    float value = 0.0f;
+    const Density vd(u, z);
+    double value = 0.0;
     if (u.kind != ARK_LEAKY) {
       const int L = u.layer;
       const bool top = u.boundary == 1;
-      const float hu = v[ARV_HUSED1];
-      const float y = static_cast<float>(std::fabs(soGet(FACCP1, i))) *
-                          (SPOMEGAGIVEN(L, z).real() - potential(L, hu, z, vd.on, vd.e1)) +
-                      hu;
+      const double hu = v[ARV_HUSED1];
+      const double y = std::fabs(soGet(FACCP1, i)) *
+                           (SPOMEGAGIVEND(L, z).real() - potential(L, hu, z, vd.on, vd.e1)) +
+                       hu;
       float h1 = 0.0f;
-      const float c = resistance(u.e, hu, h1);
-      const float G = SPLEAKGIVEN(L, top ? L : L + 1, z, 0.0f);
+      const double c = resistance(u.e, v[ARV_HUSED1], h1);
+      const double G = SPLEAKGIVEND(L, top ? L : L + 1, z, 0.0);
       value = top ? vd.v + h1 - y + c * G : vd.v - h1 + y + c * G;
     } else {
       const int lb = u.layer, ll = lb + 1;
-      const float hA = v[ARV_HUSED1], hB = v[ARV_HUSED2];
-      const float yA = static_cast<float>(soGet(FACCP2, i)) *
-                           (SPOMEGAGIVEN(lb, z).real() - potential(lb, hA, z, vd.on, vd.e1)) +
-                       hA;
-      const float yB = static_cast<float>(soGet(FACCP1, i)) *
-                           (SPOMEGAGIVEN(ll, z).real() - potential(ll, hB, z, vd.on, vd.e2)) +
-                       hB;
-      const float G = (SPLEAKGIVEN(lb, ll, z, 0.0f) + SPLEAKGIVEN(ll, ll, z, 0.0f)) / 2.0f;
+      const double hA = v[ARV_HUSED1], hB = v[ARV_HUSED2];
+      const double yA = soGet(FACCP2, i) *
+                            (SPOMEGAGIVEND(lb, z).real() - potential(lb, hA, z, vd.on, vd.e1)) +
+                        hA;
+      const double yB = soGet(FACCP1, i) *
+                            (SPOMEGAGIVEND(ll, z).real() - potential(ll, hB, z, vd.on, vd.e2)) +
+                        hB;
+      const double G = (SPLEAKGIVEND(lb, ll, z, 0.0) + SPLEAKGIVEND(ll, ll, z, 0.0)) / 2.0;
       value = vd.v + yA - yB + v[ARV_RES1] * G;
     }
     soPutKnown(ncp, BKNOWN, value);
@@ -215,7 +215,6 @@ void ARROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
   if (ARDATA.NAREL == 0) return;
   soSet(CPFLAG, icp, LFALSE);
   const SoPoint p = soReadPoint(icp, ZCP, ZCP2, LAYCP1, LAYCP2, KINDCP);
-  const cfloat z1 = narrow(p.z), z2 = narrow(p.z2);
 
   eachUnknown(nlayers, [&](const Unknown& u) {
     // Sign of the element's unit function in layer l: top +, bottom -; leaky: + in the layer
@@ -226,14 +225,14 @@ void ARROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
     };
     double r1 = 0.0, r2 = 0.0;
     soConditionRow(
-        p.cond, sign(p.lay1), sign(p.lay2), z1, z2, z2,
-        [&](const cfloat& z) { return ARPHIINFL(z, u.e); },
-        [&](const cfloat& z) {
+        p.cond, sign(p.lay1), sign(p.lay2), p.z, p.z2, narrow(p.z2),
+        [&](const cdouble& z) { return ARPHIINFL(z, u.e); },
+        [&](const cdouble& z) {
           cfloat w;
           ARINFL(w, z, u.e);
           return w.imag();
         },
-        [&](const cfloat& z) {
+        [&](const cdouble& z) {
           cfloat q;
           ARQINFL(q, z, u.e);
           return q;
@@ -264,16 +263,16 @@ namespace {
 // The head about h that the check cannot resolve: a few single-precision spacings of h and
 // what the solve cannot resolve there. An element whose head is the model's own leaks nothing,
 // and that rounding would otherwise stand against a strength that is rounding too.
-double held(int L, const cfloat& z, float h) {
-  return 4.0 * std::numeric_limits<float>::epsilon() * std::fabs(h) + heldHead(L, cdouble(z), h);
+double held(int L, const cdouble& z, double h) {
+  return 4.0 * std::numeric_limits<float>::epsilon() * std::fabs(h) + heldHead(L, z, h);
 }
 
 // The leakage through boundary J of layer L at an element's control point as its own law
 // counts it: its strength and the given leakage there. Other head-dependent elements on that
 // boundary (an overlapping area element, a VAREL) leak beside it, not through its resistance;
 // the rows hold only these two, and the check measures what they impose.
-float ownLeak(int L, int J, const cfloat& z, float strength) {
-  return strength + SPLEAKGIVEN(L, J, z, 0.0f);
+double ownLeak(int L, int J, const cdouble& z, double strength) {
+  return strength + SPLEAKGIVEND(L, J, z, 0.0);
 }
 
 }  // namespace
@@ -288,26 +287,25 @@ void ARITERCHK(LOGICAL& ok, double accuracy) {
   int tested[3] = {0, 0, 0};
   eachUnknown(nl, [&](const Unknown& u) {
     const float* v = ARDATA.ARVAL[u.e];
-    const cfloat z = ARDATA.ARZ[u.e][1];
-    const cdouble zd(z);
-    const Density vd(u, zd);
-    float misfit = 0.0f, c = 1.0f;
+    const cdouble z = arControlPoint(u.e);
+    const Density vd(u, z);
+    double misfit = 0.0, c = 1.0;
     double rounding = 0.0;
     int slot = 2;
     if (u.kind != ARK_LEAKY) {
       const int L = u.layer;
-      const float h = headAt(L, z, vd.on, vd.e1);
+      const double h = headAt(L, z, vd.on, vd.e1);
       float head = 0.0f;
-      c = resistance(u.e, h, head);
-      const float d = u.boundary == 1 ? h - head : -(h - head);
-      const float q = ownLeak(L, L + u.boundary - 1, z, v[ARV_SIGMA]);
+      c = resistance(u.e, static_cast<float>(h), head);
+      const double d = u.boundary == 1 ? h - head : -(h - head);
+      const double q = ownLeak(L, L + u.boundary - 1, z, v[ARV_SIGMA]);
       misfit = (d - vd.v) / c - q;
       rounding = held(L, z, h) + 4.0 * std::numeric_limits<float>::epsilon() * std::fabs(head);
       slot = u.kind == ARK_RES ? 0 : 1;
     } else {
       const int lb = u.layer, ll = lb + 1;
-      const float hU = headAt(lb, z, vd.on, vd.e1), hL = headAt(ll, z, vd.on, vd.e2);
-      const float s = v[ARV_SIGMA];
+      const double hU = headAt(lb, z, vd.on, vd.e1), hL = headAt(ll, z, vd.on, vd.e2);
+      const double s = v[ARV_SIGMA];
       c = v[ARV_RES1];
       misfit = ((hL - hU - vd.v) / c - ownLeak(lb, ll, z, s)) + s - ownLeak(ll, ll, z, s);
       rounding = held(lb, z, hU) + held(ll, z, hL);

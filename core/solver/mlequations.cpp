@@ -584,8 +584,7 @@ namespace {
 // area elements of a solved strength on that boundary leak beside it, not through its
 // resistance, and its rows leave them out.
 double ownLeak(int L, int J, const cdouble& z) {
-  const cfloat zf(static_cast<float>(z.real()), static_cast<float>(z.imag()));
-  return SPLEAKD(L, J, z, 0.0) - ARLEAKDEP(L, J, zf, 0.0f);
+  return SPLEAKD(L, J, z, 0.0) - ARLEAKDEPD(L, J, z, 0.0f);
 }
 
 // The storage elements' starting head and strength: those of the steady solve (step 0), taken

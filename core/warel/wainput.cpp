@@ -162,6 +162,8 @@ void closeWell(const WellEntry& w, int layer) {
                    " +++"});
     return;
   }
+  for (int b = 1; b <= MAXWABND; ++b)
+    s.RESTYPED[b] = b >= f && b <= l && !isTrue(set.LRESAUTOBND[b]) ? set.RESGIVBND[b] : -1.0;
   const double top = isTrue(set.LRESAUTOBND[f]) ? SPATRRESD(f, f, w.z, 0.0) : set.RESGIVBND[f];
   const bool closed = !(top > 0.0);
   if (closed) {

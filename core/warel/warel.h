@@ -23,8 +23,9 @@ double WAKERNELFLOW(int layer, const cdouble& z, const cdouble& z2);
 
 // Push: WARESETGUI, then per system WAPUT for each boundary (first true on the first) and
 // WAPUTWELL for its well. A well whose system is not one of 1..4 aquifers with the well inside,
-// or whose closed top would lie above boundary 1, is refused with an error line.
-void WAPUT(LOGICAL first, int b, int ipol, double res);
+// or whose closed top would lie above boundary 1, is refused with an error line. typed: res is
+// a resistance the user typed rather than one taken from the aquitard data.
+void WAPUT(LOGICAL first, int b, int ipol, double res, LOGICAL typed = LFALSE);
 void WAPUTWELL(int layer, int b1, LOGICAL& confined, const cdouble& z, double q, double rw,
                const int* label);
 // The well of a system whose resistances WASYSTEM.RESBND are resolved: refuses a layer outside
@@ -49,6 +50,8 @@ int WAGETWELLS();
 int WAGETSEQSTART(int i);
 LOGICAL WAGETSEQUENCE(int i, int j, int& b, int& layer, cdouble& z, double& q, double& rw,
                       int& ipol);
+// The resistance typed for member j of well sequence i; -1 where the aquitard data give it.
+double WAGETRESTYPED(int i, int j);
 int WAGETMAXPERSYSTEM();
 
 LOGICAL LFWACHANGED();

@@ -53,16 +53,18 @@ int shownBoundary(int L) {
 
 }  // namespace
 
-void WAPUT(LOGICAL first, int b, int ipol, double res) {
+void WAPUT(LOGICAL first, int b, int ipol, double res, LOGICAL typed) {
   WaSystem& s = WASYSTEM;
   if (isTrue(first))
     for (int i = 1; i <= MAXWABND; ++i) {
       s.IPOLBND[i] = -1;
       s.RESBND[i] = -1.0;
+      s.RESTYPED[i] = -1.0;
     }
   if (b < 1 || b > MAXWABND) return;
   s.IPOLBND[b] = ipol;
   s.RESBND[b] = res;
+  s.RESTYPED[b] = isTrue(typed) ? res : -1.0;
 }
 
 void WAPUTWELL(int layer, int b1, LOGICAL& confined, const cdouble& z, double q, double rw,
@@ -163,6 +165,7 @@ void WAADDWELL(LOGICAL topClosed, int layer, const cdouble& z, int first, int nb
       el.LWAINPOLY[k] = LFBNINPOLY(z, s.IPOLBND[b], set.WATOL);
       el.LWASIDENEAR[k] = LFALSE;
       el.WALABEL[k] = isTrue(labelGiven) ? label : LabelText{};
+      el.WARESTYPED[k] = s.RESTYPED[b];
     }
 }
 
@@ -180,28 +183,42 @@ int WAGETSEQSTART(int i) {
   return WASETTINGS.NWAREL + 1;
 }
 
-LOGICAL WAGETSEQUENCE(int i, int j, int& b, int& layer, cdouble& z, double& q, double& rw,
-                      int& ipol) {
-  if (i < 1) return LFALSE;
+namespace {
+
+// The first element of member j (its j-th boundary) of well sequence i; 0 when there is none.
+int memberElement(int i, int j) {
+  if (i < 1) return 0;
   const int start = WAGETSEQSTART(i);
-  if (start > WASETTINGS.NWAREL) return LFALSE;
+  if (start > WASETTINGS.NWAREL) return 0;
   const int end = WAGETSEQSTART(i + 1) - 1;
-  const WaElements& el = WAELEMENTS;
   int prev = 0, changes = 0;
   for (int k = start; k <= end; ++k) {
-    if (el.WAIBND[k] == prev) continue;
-    prev = el.WAIBND[k];
-    if (++changes == j) {
-      b = el.WAIBND[k];
-      layer = el.WALAYWELL[k];
-      z = el.WAZWELL[k];
-      q = el.WAQWELL[k];
-      rw = el.WARWELL[k];
-      ipol = el.WAIPOL[k];
-      return LTRUE;
-    }
+    if (WAELEMENTS.WAIBND[k] == prev) continue;
+    prev = WAELEMENTS.WAIBND[k];
+    if (++changes == j) return k;
   }
-  return LFALSE;
+  return 0;
+}
+
+}  // namespace
+
+LOGICAL WAGETSEQUENCE(int i, int j, int& b, int& layer, cdouble& z, double& q, double& rw,
+                      int& ipol) {
+  const int k = memberElement(i, j);
+  if (k == 0) return LFALSE;
+  const WaElements& el = WAELEMENTS;
+  b = el.WAIBND[k];
+  layer = el.WALAYWELL[k];
+  z = el.WAZWELL[k];
+  q = el.WAQWELL[k];
+  rw = el.WARWELL[k];
+  ipol = el.WAIPOL[k];
+  return LTRUE;
+}
+
+double WAGETRESTYPED(int i, int j) {
+  const int k = memberElement(i, j);
+  return k == 0 ? -1.0 : WAELEMENTS.WARESTYPED[k];
 }
 
 int WAGETMAXPERSYSTEM() { return MAXWAPERSYSTEM; }

@@ -46,6 +46,7 @@ void WAIOSOL(int mode, int unit, int& status) {
                "   exceeds the maximum of ", "   allowed byt this version of the program+++"))
     return;
   io.r8(s.WAGENFACTOR);
+  const int held = s.NWAREL;
   if (!countOk(io, s.NWAREL, MAXWAREL, "+++The number of WARELS read from the file, ",
                "   is larger than the maximum of ", "   allowed by this version of the program+++"))
     return;
@@ -65,6 +66,8 @@ void WAIOSOL(int mode, int unit, int& status) {
   io.i4(&el.LWASIDENEAR[1], n);
   io.r8(&el.WASIDEFAC[1], n);
   for (int k = 1; k <= n && io.ok(); ++k) io.ch16(el.WALABEL[k]);
+  // The file holds no typed resistances: elements beyond those held take the aquitard data's.
+  for (int k = held + 1; k <= n && io.reading(); ++k) el.WARESTYPED[k] = -1.0;
   io.field(&el.WAQWELL[1], n, kMaxStrength, "DISCHARGE OF A WELL AREA");
   io.radius(&el.WARWELL[1], n, "RADIUS OF A WELL AREA");
   if (io.reading() && io.ok() && !(s.RFARSIDE > 0.0)) io.refuse("WELL AREA FAR-FIELD RADIUS", 0.0);

@@ -28,6 +28,7 @@ struct WaSystem {
   double THKSYS[MAXWABND + 1];
   double CONDSYS[MAXWABND + 1];
   double RESBND[MAXWABND + 1];
+  double RESTYPED[MAXWABND + 1];  // the resistance typed for boundary b; -1: the aquitard data's
   double EIGVAL[MAXWABND + 1];
   Mat44 WAFLOWTOP;  // (aquifer row, mode)
   Mat44 WAFLOWBOT;
@@ -64,6 +65,9 @@ struct WaElements {
   LOGICAL LWASIDENEAR[MAXWAREL + 1];
   double WASIDEFAC[MAXWAREL + 1];
   LabelText WALABEL[MAXWAREL + 1];
+  // The resistance typed for the element's boundary (RESTYPED when it was added), so the GUI
+  // keeps it; -1 where the aquitard data give the resistance.
+  double WARESTYPED[MAXWAREL + 1];
 };
 
 // Side lists per layer: side numbers within the polygon service's side group L.

@@ -875,9 +875,14 @@ int COREwagetwells() {
   GATED(Exchange);
   return core::WAGETWELLS();
 }
+double COREwagettypedresistance(int i, int j) {
+  GATED(Exchange);
+  return core::WAGETRESTYPED(i, j);
+}
 void COREwaput(std::uint8_t flags, int boundary, int polygon, double resistance) {
   GATED(Exchange);
-  core::WAPUT(core::LF((flags & 1) != 0), boundary, polygon, resistance);
+  core::WAPUT(core::LF((flags & kWarelHead) != 0), boundary, polygon, resistance,
+              core::LF((flags & kWarelTypedResistance) != 0));
 }
 void COREwaputlabel(int layer, int topBoundary, int confined, const std::complex<double>& z,
                     double discharge, double radius, const int* label) {

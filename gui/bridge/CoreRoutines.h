@@ -300,6 +300,12 @@ int COREwagetsequence(int well, int member, int& boundary, int& layer, std::comp
 int COREwagetwells();
 // The label of the well of well-area sequence i (trailing blanks cut); empty when there is none.
 std::string COREwagetlabel(int i);
+// The resistance typed for member j of well-area sequence i; -1 where the aquitard data give it.
+double COREwagettypedresistance(int i, int j);
+// flags: kWarelHead for the first member of a well's chain, kWarelTypedResistance when the
+// resistance is one the user typed rather than one taken from the aquitard data.
+inline constexpr std::uint8_t kWarelHead = 1;
+inline constexpr std::uint8_t kWarelTypedResistance = 2;
 void COREwaput(std::uint8_t flags, int boundary, int polygon, double resistance);
 void COREwaputlabel(int layer, int topBoundary, int confined, const std::complex<double>& z,
                     double discharge, double radius, const int* label);

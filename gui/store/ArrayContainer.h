@@ -201,7 +201,8 @@ class ArrayContainer_c {
   void PutWells();
   void PutAquitardsToCore();
   void RePutAquitardsToCore();
-  // Marks the faulty well-area chains (report: "Error" boxes): faulty wells plus warels.
+  // Marks the faulty well-area chains (report: "Error" boxes for the faults not told before):
+  // faulty wells plus warels.
   int CheckWarels(int report);
   void PutWarelsToCore();
   // The number of resistance, leaky and multi-resistance VARELs whose aquitard data are wrong

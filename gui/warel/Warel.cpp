@@ -11,6 +11,7 @@
 #include "gui/app/GraphicsWindow.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/polygon/Polygon.h"
+#include "gui/store/ProjectLine.h"
 #include "gui/well/Well.h"
 
 namespace aem {
@@ -34,8 +35,10 @@ PolygonBase_c* polygonOf(PolyElement_c* element) {
   return dynamic_cast<PolygonBase_c*>(element->GetPolygon());
 }
 
-// The surface resistance under a head-to-be on its own boundary: at most 0 means confined.
+// The surface resistance over a head-to-be on its own boundary, typed or else the aquitard
+// data's: at most 0 means confined.
 int confinedUnder(Warel_c* head, const std::complex<double>& point) {
+  if (head->HasTypedResistance()) return 0;
   return COREatrres4(head->m_layer, head->GetBoundaryNumber(), point, 0.0) <= 0.0 ? 1 : 0;
 }
 
@@ -92,6 +95,13 @@ std::complex<double> Warel_c::WellPosition() {
 void Warel_c::SetTopFlag(int flag) {
   if (flag == m_topFlag) return;
   m_topFlag = flag;
+  MarkModified();
+}
+
+void Warel_c::SetTypedResistance(double resistance) {
+  const double kept = resistance > 0.0 ? resistance : -1.0;
+  if (kept == m_typedResistance) return;
+  m_typedResistance = kept;
   MarkModified();
 }
 
@@ -205,7 +215,8 @@ int Warel_c::InsertAbove(Warel_c* w, int report) {
                     m - 1);
     return 0;
   }
-  if (app().store == nullptr || app().store->AnyPolygonHit(kTypeLeakyAT, at, c->GetBed(), 0) == 0) {
+  if (!c->HasTypedResistance() &&
+      (app().store == nullptr || app().store->AnyPolygonHit(kTypeLeakyAT, at, c->GetBed(), 0) == 0)) {
     char text[kMessageSize];
     std::snprintf(text, sizeof text,
                   "The top well-area element attached to this well uses resistance AT for "
@@ -226,6 +237,7 @@ int Warel_c::CountMissingAT() {
   const std::complex<double> at = WellPosition();
   int missing = 0;
   for (Warel_c* w = this; w != nullptr; w = w->m_lower) {
+    if (w->HasTypedResistance()) continue;
     const int head = w->m_upper == nullptr ? 1 : 0;
     if (app().store == nullptr ||
         app().store->CheckWarelAT(at, w->m_layer, w->m_topFlag, head, 0) == 0)
@@ -317,8 +329,13 @@ void Warel_c::Print(std::FILE* file) {
   };
   std::fprintf(file, "  layer %d\n  polygon %s\n  well\n", well->GetLayer(), key(head));
   well->Print(file);
-  for (Warel_c* w = head; w != nullptr; w = w->m_lower)
-    std::fprintf(file, "    polygon %s\n    boundary %d\n", key(w), w->GetBoundaryNumber());
+  // Every member names its resistance: the module keeps the last one from well to well.
+  for (Warel_c* w = head; w != nullptr; w = w->m_lower) {
+    std::fprintf(file, "    polygon %s\n", key(w));
+    if (w->HasTypedResistance()) WriteProjectLine(file, {"    resistance", w->TypedResistance()});
+    else std::fputs("    resistance auto\n", file);
+    std::fprintf(file, "    boundary %d\n", w->GetBoundaryNumber());
+  }
   std::fputs("    return\n", file);
 }
 
@@ -377,10 +394,16 @@ void Warel_c::PutToCore() {
   const int d = GetBoundaryNumber();
   const int head = m_upper == nullptr ? 1 : 0;
   const int polygon = app().store != nullptr ? app().store->CoreNumberOfPolygon(m_polygon) : 0;
-  const double resistance = head != 0 && IsConfined(at) == 0
-                                ? COREatrres4(m_layer, d, at, 0.0)
-                                : COREatlres4(0, d, at, 0.0);
-  COREwaput(static_cast<std::uint8_t>(head), d, polygon, resistance);
+  std::uint8_t flags = head != 0 ? kWarelHead : 0;
+  double resistance = 0.0;
+  if (HasTypedResistance()) {
+    resistance = m_typedResistance;
+    flags |= kWarelTypedResistance;
+  } else {
+    resistance = head != 0 && IsConfined(at) == 0 ? COREatrres4(m_layer, d, at, 0.0)
+                                                  : COREatlres4(0, d, at, 0.0);
+  }
+  COREwaput(flags, d, polygon, resistance);
   m_modified = 0;
   if (m_lower != nullptr) m_lower->PutToCore();
   else well->PutWarelWellToCore();
@@ -397,17 +420,21 @@ int Warel_c::GetFromCore(int i) {
   ArrayContainer_c* store = app().store;
   GivenWell_c* well = store != nullptr ? store->FindGivenWell(layer, z, q, rw) : nullptr;
   if (well == nullptr) return 0;
-  // The core's chain replaces the one the well holds.
+  // The core's chain replaces the one the well holds; a fault told of that one is not told again.
+  const bool told = well->m_warels != nullptr && well->m_warels->m_faultTold;
   if (well->m_warels != nullptr) DestroyChain(well->m_warels);
+  m_faultTold = told;
   SetWell(well);
   SetLayer(b);
   SetTopFlag(1);
+  SetTypedResistance(COREwagettypedresistance(i, 1));
   AttachToPolygon(store->PolygonOfCoreNumber(polygon));
   for (int k = 2; COREwagetsequence(i, k, b, layer, z, q, rw, polygon) != 0; ++k) {
     Warel_c* w = store->NewWarel();
     if (w == nullptr) break;
     w->SetLayer(b);
     w->SetTopFlag(1);
+    w->SetTypedResistance(COREwagettypedresistance(i, k));
     w->AttachToPolygon(store->PolygonOfCoreNumber(polygon));
     if (well->AttachWarel(w, 1) == 0) {
       delete w;

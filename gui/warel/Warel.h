@@ -67,14 +67,21 @@ class Warel_c : public PolyElement_c {
   // Mutual links; null unlinks this side only.
   void LinkBelow(Warel_c* w);
   void LinkAbove(Warel_c* w);
-  // The chain's system is confined at the point: the head's surface resistance is at most 0.
+  // The chain's system is confined at the point: the head has no typed resistance and its
+  // surface resistance there is at most 0.
   int IsConfined(const std::complex<double>& point);
+  // The resistance of this member's boundary typed at the console (the core's RESI); without
+  // one (0 or below) the aquitard data at the well give it.
+  bool HasTypedResistance() const { return m_typedResistance > 0.0; }
+  double TypedResistance() const { return m_typedResistance; }
+  void SetTypedResistance(double resistance);
   // The chain rules for a new warel w, followed down (up) from this member: 1 when w went in.
   // report 1 shows a refusal's reason in an "Error" box.
   int InsertBelow(Warel_c* w, int report);
   int InsertAbove(Warel_c* w, int report);
-  // Over this member and those below: the members without their aquitard data, and those off
-  // the boundary after their upper neighbour's. A head with a nonzero count marks its chain.
+  // Over this member and those below: the members without their aquitard data (a typed
+  // resistance needs none), and those off the boundary after their upper neighbour's. A head
+  // with a nonzero count marks its chain.
   int CountMissingAT();
   int CountGaps();
   int AreAllSelected();
@@ -96,6 +103,8 @@ class Warel_c : public PolyElement_c {
   int GetFromCore(int i);
 
   std::int32_t m_topFlag = 0;
+  double m_typedResistance = -1.0;
+  bool m_faultTold = false;  // the head's: the checks have reported this chain's fault
   Warel_c* m_upper = nullptr;
   Warel_c* m_lower = nullptr;
   GivenWell_c* m_well = nullptr;  // the head's only

@@ -87,8 +87,11 @@ void ArrayContainer_c::DeleteSelectedWarels() {
     if (GivenWell_c* well = givenAt(given, i)) well->DeleteSelectedWarels();
 }
 
+// A push and an import each check, and one change may bring both: a fault is told once, by
+// the first check that reports, and again only after it was mended and came back.
 int ArrayContainer_c::CheckWarels(int report) {
   int faultyWells = 0, faultyWarels = 0;
+  int newWells = 0, newWarels = 0;
   const ListRef given = All(kGivenWell);
   for (int i = 0; i < given.Count(); ++i) {
     GivenWell_c* well = givenAt(given, i);
@@ -98,19 +101,24 @@ int ArrayContainer_c::CheckWarels(int report) {
     const int missing = head->CountMissingAT();
     if (gaps > 0) ++faultyWells;
     faultyWarels += missing;
-    if (gaps == 0 && missing == 0) head->UnpickAll();
+    if (gaps == 0 && missing == 0) {
+      head->UnpickAll();
+      head->m_faultTold = false;
+    } else if (report == 1 && !head->m_faultTold) {
+      newWells += gaps > 0 ? 1 : 0;
+      newWarels += missing;
+      head->m_faultTold = true;
+    }
   }
-  if (report == 1) {
-    if (faultyWells > 0)
-      showCount(
-          "%d well(s) are missing well-area elements in their sequence - please check your model",
-          faultyWells, "Error");
-    if (faultyWarels > 0)
-      showCount(
-          "%d well-area element(s) do not have the proper AT elements present - please check "
-          "your model",
-          faultyWarels, "Error");
-  }
+  if (newWells > 0)
+    showCount(
+        "%d well(s) are missing well-area elements in their sequence - please check your model",
+        newWells, "Error");
+  if (newWarels > 0)
+    showCount(
+        "%d well-area element(s) do not have the proper AT elements present - please check "
+        "your model",
+        newWarels, "Error");
   return faultyWells + faultyWarels;
 }
 

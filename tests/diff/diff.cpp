@@ -55,15 +55,11 @@ const char* const kWallCross =
     "conditions cannot both hold, and heads there move with the string's start node (7.9 cm at "
     "seed 12091, 1.8 cm at 12284)";
 // Moved to map coordinates: what single precision still takes of the point or the offsets.
-const char* const kMapArea =
-    "a head-dependent area element's strength takes the reference point's constant, held to "
-    "single precision, with a uniform flow: pathline times 8e-5 of the time off (arres seed "
-    "22, armres seed 13)";
-const char* const kMapPolygon = "a polygon's pathline 9e-5 of the time off at (5e5, 6e6) (seed 2)";
+const char* const kMapPolygon =
+    "a polygon's pathline 9e-5 to 2.3e-4 of the time off at (5e5, 6e6) (seeds 2, 7, 11, 18)";
 const std::vector<KnownFault> kKnownFaults = {
     {"move", "wallcross", kWallCross}, {"turn", "wallcross", kWallCross}, {"mirror", "wallcross", kWallCross},
     {"reverse", "wallcross", kWallCross}, {"order", "wallcross", kWallCross},
-    {"map", "arres", kMapArea}, {"map", "armres", kMapArea},
     {"map", "polygon", kMapPolygon},
 };
 

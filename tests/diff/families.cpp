@@ -433,6 +433,7 @@ void addLayers(Model& m, Rng& r) {
       aq.insert(aq.end(), {"LAYE " + std::to_string(l), "PERM " + num(std::round(r.uni(5, 50))),
                            "THIC " + num(thick), "BASE " + num(base), "PORO " + num(m.poro)});
       ref.insert(ref.end(), {"LAYE " + std::to_string(l), "REFE", m.body[1], "RETU"});
+      m.lowerLayers.push_back({base, thick});
       top = base;
     }
     aq.push_back("LAYE 1");

@@ -109,6 +109,7 @@ struct Model {
   // were built before it (the order relation builds the families the other way round).
   bool drawnUnconfined = false;
   int layers = 1;      // aquifer layers (the others lie under the first, each under an aquitard)
+  std::vector<std::pair<double, double>> lowerLayers;  // base and thickness of layers 2..layers
   int checkLayer = 1;  // the layer CHECK is asked in (closeBody makes it the current one)
   bool rain = false;   // a model holds one rain area
   bool varel = false;  // it holds VAREL polygons (their nodes' discharge is a known fault)

@@ -11,9 +11,9 @@ namespace diff {
 // One element of a condition, each beside a pumping well 0.5 to 60 m off, whose drawdown the
 // condition misses between its control points by anything from nothing to metres: a head
 // line-sink, a resistance line-sink, a canal, a drain, a head well, a head string, an area
-// element of resistance, a well screened in two layers.
+// element of resistance, a well screened in two layers, a leaky area element between two layers.
 const std::vector<std::string> kMissFamilies = {"hline", "lineres", "canal", "drain", "hwell", "hstring",
-                                                "arres", "mwell"};
+                                                "arres", "mwell", "arleak"};
 
 namespace {
 
@@ -60,33 +60,9 @@ MissCase build(const std::string& family, Rng& r) {
   const Pt a{std::round(r.uni(-600, 600)), std::round(r.uni(-600, 600))};
   std::vector<std::string>& body = k.m.body;
   Pt well;
-  if (family == "arres") {
-    // An area element of resistance over a rectangle, against the same in 8 x 8 pieces; the
-    // well anywhere within 60 m of it, inside too.
-    const double w = std::round(r.uni(60, 300)), hgt = std::round(r.uni(60, 300));
-    const double c = std::round(r.uni(5, 500)), x0 = a.x, y0 = a.y;
-    well = {std::round(r.uni(x0 - near, x0 + w + near) * 1000) / 1000,
-            std::round(r.uni(y0 - near, y0 + hgt + near) * 1000) / 1000};
-    k.fine = k.m;
-    auto element = [&](Model& to, double xa, double ya, double xb, double yb) {
-      to.body.insert(to.body.end(), {"AREL", "RESI", pt({xa, ya}), pt({xb, ya}), pt({xb, yb}), pt({xa, yb}),
-                                     num(c) + " " + num(k.head), "RETU"});
-    };
-    element(k.m, x0, y0, x0 + w, y0 + hgt);
-    for (int i = 0; i < 8; ++i)
-      for (int j = 0; j < 8; ++j)
-        element(k.fine, x0 + w * i / 8, y0 + hgt * j / 8, x0 + w * (i + 1) / 8, y0 + hgt * (j + 1) / 8);
-    for (int i = 0; i <= 20; ++i)
-      for (int j = 0; j <= 20; ++j) {
-        const Pt p{x0 + w * i / 20, y0 + hgt * j / 20};
-        if (std::hypot(p.x - well.x, p.y - well.y) > 1) k.along.push_back(p);
-      }
-    k.reach = 0.1 * std::hypot(w, hgt);
-    k.held = {k.head};
-    k.kind = MissCase::Refined;
-  } else if (family == "mwell") {
-    // A well screened in layers 1 and 2 under an impermeable aquitard, the pumping well in layer
-    // 1: one head the solve finds on both screens, as a drain's.
+  int wellLayer = 1;
+  // Layer 2 under layer 1, with an aquitard between them.
+  const auto twoLayers = [&k, &r, &body] {
     const double top = k.m.base - std::round(r.uni(2, 10));
     for (std::string& l : k.m.aquifer) {
       if (k.m.drawnUnconfined && l.rfind("THIC ", 0) == 0) l = "THIC 15";
@@ -98,6 +74,38 @@ MissCase build(const std::string& family, Rng& r) {
                                                  "BASE " + num(base2), "PORO 0.25", "LAYE 1"});
     const std::string refe = body[1];
     body.insert(body.end(), {"LAYE 2", "REFE", refe, "RETU", "LAYE 1"});
+  };
+  if (family == "arres" || family == "arleak") {
+    // An area element of resistance over a rectangle, against the same in 8 x 8 pieces; the
+    // well anywhere within 60 m of it, inside too. A leaky one joins layers 1 and 2, the well in
+    // layer 2 below it.
+    const bool leaky = family == "arleak";
+    if (leaky) twoLayers(), wellLayer = 2, k.layers = 2;
+    const double w = std::round(r.uni(60, 300)), hgt = std::round(r.uni(60, 300));
+    const double c = std::round(r.uni(5, 500)), x0 = a.x, y0 = a.y;
+    well = {std::round(r.uni(x0 - near, x0 + w + near) * 1000) / 1000,
+            std::round(r.uni(y0 - near, y0 + hgt + near) * 1000) / 1000};
+    k.fine = k.m;
+    auto element = [&](Model& to, double xa, double ya, double xb, double yb) {
+      to.body.insert(to.body.end(), {"AREL", leaky ? "LEAK" : "RESI", pt({xa, ya}), pt({xb, ya}), pt({xb, yb}),
+                                     pt({xa, yb}), leaky ? num(c) : num(c) + " " + num(k.head), "RETU"});
+    };
+    element(k.m, x0, y0, x0 + w, y0 + hgt);
+    for (int i = 0; i < 8; ++i)
+      for (int j = 0; j < 8; ++j)
+        element(k.fine, x0 + w * i / 8, y0 + hgt * j / 8, x0 + w * (i + 1) / 8, y0 + hgt * (j + 1) / 8);
+    for (int i = 0; i <= 20; ++i)
+      for (int j = 0; j <= 20; ++j) {
+        const Pt p{x0 + w * i / 20, y0 + hgt * j / 20};
+        if (std::hypot(p.x - well.x, p.y - well.y) > 1) k.along.push_back(p);
+      }
+    k.reach = 0.1 * std::hypot(w, hgt);
+    if (!leaky) k.held = {k.head};
+    k.kind = MissCase::Refined;
+  } else if (family == "mwell") {
+    // A well screened in layers 1 and 2 under an impermeable aquitard, the pumping well in layer
+    // 1: one head the solve finds on both screens, as a drain's.
+    twoLayers();
     const double radius = std::round(r.uni(0.1, 1.0) * 1000) / 1000;
     const double ang = r.uni(0, 2 * M_PI), d = radius + near;
     well = {std::round((a.x + d * std::cos(ang)) * 1000) / 1000, std::round((a.y + d * std::sin(ang)) * 1000) / 1000};
@@ -162,7 +170,8 @@ MissCase build(const std::string& family, Rng& r) {
       k.reach = 0.1 * l / n;
     }
   }
-  const std::vector<std::string> pumping = {"WELL", "GIVE", pt(well) + " " + num(q) + " 0.3", "RETU"};
+  const std::vector<std::string> pumping = {"WELL", "LAYE " + std::to_string(wellLayer), "GIVE",
+                                            pt(well) + " " + num(q) + " 0.3", "LAYE 1", "RETU"};
   body.insert(body.end(), pumping.begin(), pumping.end());
   k.held.push_back(ref);
   closeBody(k.m);
@@ -262,10 +271,10 @@ Measured measure(Checker& c, Rng& r) {
   const std::vector<double> h = readValues(s.run, all).h;
   std::vector<double> fine;
   if (s.k.kind == MissCase::Refined) {
-    s.fineScript = headScript(s.k.fine.text(), s.k.along);
+    s.fineScript = layerScript(s.k.fine, s.k.along, s.k.layers);
     const Run f = c.run(s.fineScript);
     if (c.sick()) return s;
-    fine = readValues(f, s.k.along).h;
+    fine = readValues(f, all).h;
   }
   s.d = residual(s.k, h, fine);
   if (s.d.empty()) {

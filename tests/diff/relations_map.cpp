@@ -27,11 +27,20 @@ struct WithXf {
   ~WithXf() { gXf = saved; }
 };
 
-// The tracer's part of a script (after the solve): from each start over its distance at Z.
-std::vector<std::string> traceTail(const std::vector<std::pair<Pt, double>>& starts, double z) {
+// A pathline's start: its point, the distance it is traced over, its layer and elevation.
+struct Start {
+  Pt p;
+  double dist;
+  int layer;
+  double z;
+};
+
+// The tracer's part of a script (after the solve): from each start in its layer.
+std::vector<std::string> traceTail(const std::vector<Start>& starts) {
   std::vector<std::string> s = {"TRAC", "CURS OFF"};
-  for (const auto& [p, dist] : starts)
-    s.insert(s.end(), {"SET", "TERM DIST " + num(dist), "RETU", "STAR", pt(p) + " TRAC " + num(z), "MENU"});
+  for (const Start& t : starts)
+    s.insert(s.end(), {"LAYE " + std::to_string(t.layer), "SET", "TERM DIST " + num(t.dist), "RETU", "STAR",
+                       pt(t.p) + " TRAC " + num(t.z), "MENU"});
   s.insert(s.end(), {"RETU", "STOP"});
   return s;
 }
@@ -105,15 +114,21 @@ void moved(Checker& c, Rng& r) {
   // Pathlines: two from 30 m round the well towards it over 20 m, where the velocity changes
   // fastest, and two from random points; a start typed at TRACE is held as the elements are,
   // so it lies on the lattice too.
+  // The starts take the layers in turn, each at 0.3 of its thickness above its base.
   const Pt well = m.avoid.front();
-  std::vector<std::pair<Pt, double>> starts;
+  std::vector<Start> starts;
+  auto add = [&](const Pt& p, double dist) {
+    const int layer = 1 + static_cast<int>(starts.size()) % std::max(1, m.layers);
+    const auto [base, thick] = layer == 1 || layer - 2 >= static_cast<int>(m.lowerLayers.size())
+                                   ? std::pair{m.base, m.thick}
+                                   : m.lowerLayers[static_cast<std::size_t>(layer - 2)];
+    starts.push_back({p, dist, layer, base + thick * 0.3});
+  };
   for (int k = 0; k < 2; ++k) {
     const double a = r.uni(0, 2 * M_PI);
-    starts.push_back({{well.x + 30 * std::cos(a), well.y + 30 * std::sin(a)}, 20});
+    add({well.x + 30 * std::cos(a), well.y + 30 * std::sin(a)}, 20);
   }
-  for (int k = 0; k < 2; ++k)
-    starts.push_back({{r.uni(-700, 700), r.uni(-700, 700)}, std::round(r.uni(100, 400))});
-  const double z = m.base + m.thick * 0.3;
+  for (int k = 0; k < 2; ++k) add({r.uni(-700, 700), r.uni(-700, 700)}, std::round(r.uni(100, 400)));
   // Half the models with superblocks, at every place over the same part of the model.
   const bool boxes = r.coin();
   const int columns = 5 + r.pick(6);
@@ -134,7 +149,7 @@ void moved(Checker& c, Rng& r) {
     }
     s.pop_back();  // STOP
     const WithXf x(Xf{false, 0, shift, false, false, lattice});
-    const auto tail = traceTail(starts, z);
+    const auto tail = traceTail(starts);
     s.insert(s.end(), tail.begin(), tail.end());
     return s;
   };
@@ -191,7 +206,7 @@ void moved(Checker& c, Rng& r) {
     std::vector<Pt> from;
     std::vector<double> tBound, lBound;
     for (std::size_t k = 0; k < starts.size(); ++k) {
-      from.push_back(starts[k].first);
+      from.push_back(starts[k].p);
       tBound.push_back(4e-5 * std::fabs(f0.time[k]) + 1e-5 * std::fabs(f0.time[k]) + 1e-9);
       lBound.push_back(2e-4 + 1e-5 * std::fabs(f0.length[k]));
     }
@@ -200,7 +215,7 @@ void moved(Checker& c, Rng& r) {
       std::vector<std::string> s = text(at, shift);
       const WithXf x(Xf{false, 0, shift, false, false, lattice});
       s.push_back("SOLV");
-      const auto t = traceTail({starts[k]}, z);
+      const auto t = traceTail({starts[k]});
       s.insert(s.end(), t.begin(), t.end());
       return s;
     };

@@ -83,9 +83,10 @@ void nodeMeans(Checker& c, Rng& r) {
   };
   std::vector<Probe> probes;
   const double offset = r.uni(0, 1);
-  // The joints: a free end keeps what its one element drops in its node zone, and the first
-  // node of a sink string a point sink of one value within 1e-4 of its element's length.
-  for (int i = 1; i < n; ++i) {
+  // Every node: the joints, along the bisector of the bend to either side; the free ends (the
+  // first node of a sink string holds its total discharge's point sink too) straight on and to
+  // either side.
+  for (int i = 0; i <= n; ++i) {
     std::vector<double> ways;  // the elements leaving node i, as the ways to their arc points
     double shorter = 1e300;
     for (int k : {i - 1, i}) {
@@ -94,8 +95,12 @@ void nodeMeans(Checker& c, Rng& r) {
       shorter = std::min(shorter, std::hypot(node[k + 1].x - node[k].x, node[k + 1].y - node[k].y));
     }
     std::vector<double> dirs;
-    const double mid = ways[0] + std::remainder(ways[1] - ways[0], 2 * M_PI) / 2;
-    dirs = {mid, mid + M_PI};
+    if (ways.size() == 1) {
+      dirs = {ways[0] + M_PI, ways[0] + M_PI / 2, ways[0] - M_PI / 2};
+    } else {
+      const double mid = ways[0] + std::remainder(ways[1] - ways[0], 2 * M_PI) / 2;
+      dirs = {mid, mid + M_PI};
+    }
     for (double a : dirs) {
       double clear = 1.0;
       for (double t : ways) clear = std::min(clear, clearOfRay(a, t));

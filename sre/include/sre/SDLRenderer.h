@@ -18,6 +18,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -160,7 +161,10 @@ class SDLRenderer {
   void executeEventLoop(bool& flag);
   void frame(float deltaTime);
   // Played events also set the window's size and state and move the pointer (unless hidden).
+  // The events wait in batchRest until handed on, so that a wait one of them starts (a busy
+  // box, a dialog's loop) hands on the rest first, in their order.
   void processEvents(std::vector<SDL_Event> events, bool played = false);
+  void processEvent(SDL_Event& event, bool played);
   // The held events and the newly polled ones, as far as one frame takes them.
   std::vector<SDL_Event> takeLiveEvents();
   int minimumFramesNeededForImGuiDraw();
@@ -236,6 +240,9 @@ class SDLRenderer {
   std::vector<int32_t> pressedKeys;
   // Events polled but held for the next frame (see eventsForOneFrame).
   std::vector<SDL_Event> heldEvents;
+  // Events of the batches being handed on, not yet handed on, each with its played flag: a
+  // button's release polled with its press waits here while the press's handler runs.
+  std::deque<std::pair<SDL_Event, bool>> batchRest;
   bool motionLogged = false;
   int32_t interferenceCount = 0;
   int32_t interferenceFrame = 0;

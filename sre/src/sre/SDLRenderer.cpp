@@ -267,83 +267,90 @@ std::size_t eventsForOneFrame(const std::vector<SDL_Event>& events) {
 int SDLRenderer::minimumFramesNeededForImGuiDraw() { return ImGuiIsModalPopupOpen() ? 10 : 6; }
 
 void SDLRenderer::processEvents(std::vector<SDL_Event> events, bool played) {
-  for (SDL_Event& e : events) {
-    lastEventFrameNumber = frameNumber;
-    if (m_recordingEvents && !pauseRecording) recordEvent(e);
-    if (played) applyPlayedEvent(e);
-    registerEvent(e);
+  for (const SDL_Event& e : events) batchRest.emplace_back(e, played);
+  while (!batchRest.empty()) {
+    auto [e, fromPlayback] = batchRest.front();
+    batchRest.pop_front();
+    processEvent(e, fromPlayback);
+  }
+}
 
-    // Ctrl with an arrow pans the view: the toolkit must not move its focus meanwhile.
-    ImGuiIO& io = ImGui::GetIO();
-    bool panning = isHotKeyComboPanning();
-    if (panning && (io.ConfigFlags & ImGuiConfigFlags_NavEnableKeyboard)) {
-      io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
-      navigationSuspended = true;
-    } else if (!panning && navigationSuspended) {
-      io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-      navigationSuspended = false;
-    }
+void SDLRenderer::processEvent(SDL_Event& e, bool played) {
+  lastEventFrameNumber = frameNumber;
+  if (m_recordingEvents && !pauseRecording) recordEvent(e);
+  if (played) applyPlayedEvent(e);
+  registerEvent(e);
 
-    // Judged in window points, the toolkit's own coordinates.
-    const bool mouse = e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN ||
-                       e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEWHEEL;
-    const bool guiTakesMouse = mouse && guiTakesMouseEvent(e);
-    transformEventCoordinatesFromPointsToPixels(e);
-    ImGui_ImplSDL2_ProcessEvent(&e);
+  // Ctrl with an arrow pans the view: the toolkit must not move its focus meanwhile.
+  ImGuiIO& io = ImGui::GetIO();
+  bool panning = isHotKeyComboPanning();
+  if (panning && (io.ConfigFlags & ImGuiConfigFlags_NavEnableKeyboard)) {
+    io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
+    navigationSuspended = true;
+  } else if (!panning && navigationSuspended) {
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    navigationSuspended = false;
+  }
 
-    switch (e.type) {
-      case SDL_QUIT:
-        quitEvent();
-        break;
-      case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED: windowSizeChanged(); break;
-          case SDL_WINDOWEVENT_MINIMIZED: minimized = true; break;
-          case SDL_WINDOWEVENT_LEAVE: pointerKnown = false; break;
-          case SDL_WINDOWEVENT_MAXIMIZED: windowMaximized(); break;
-          case SDL_WINDOWEVENT_RESTORED:
-            minimized = false;
-            windowRestored();
-            break;
-          default: break;
-        }
-        break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        if (!io.WantCaptureKeyboard || isHotKeyCombo(e)) keyEvent(e);
-        break;
-      case SDL_MOUSEMOTION:
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-      case SDL_MOUSEWHEEL:
-        if (!guiTakesMouse) mouseEvent(e);
-        break;
-      case SDL_JOYAXISMOTION:
-      case SDL_JOYBALLMOTION:
-      case SDL_JOYHATMOTION:
-      case SDL_JOYBUTTONDOWN:
-      case SDL_JOYBUTTONUP:
-      case SDL_JOYDEVICEADDED:
-      case SDL_JOYDEVICEREMOVED:
-        joystickEvent(e);
-        break;
-      case SDL_CONTROLLERAXISMOTION:
-      case SDL_CONTROLLERBUTTONDOWN:
-      case SDL_CONTROLLERBUTTONUP:
-      case SDL_CONTROLLERDEVICEADDED:
-      case SDL_CONTROLLERDEVICEREMOVED:
-      case SDL_CONTROLLERDEVICEREMAPPED:
-        controllerEvent(e);
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERUP:
-      case SDL_FINGERMOTION:
-        touchEvent(e);
-        break;
-      default:
-        otherEvent(e);
-        break;
-    }
+  // Judged in window points, the toolkit's own coordinates.
+  const bool mouse = e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN ||
+                     e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEWHEEL;
+  const bool guiTakesMouse = mouse && guiTakesMouseEvent(e);
+  transformEventCoordinatesFromPointsToPixels(e);
+  ImGui_ImplSDL2_ProcessEvent(&e);
+
+  switch (e.type) {
+    case SDL_QUIT:
+      quitEvent();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: windowSizeChanged(); break;
+        case SDL_WINDOWEVENT_MINIMIZED: minimized = true; break;
+        case SDL_WINDOWEVENT_LEAVE: pointerKnown = false; break;
+        case SDL_WINDOWEVENT_MAXIMIZED: windowMaximized(); break;
+        case SDL_WINDOWEVENT_RESTORED:
+          minimized = false;
+          windowRestored();
+          break;
+        default: break;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (!io.WantCaptureKeyboard || isHotKeyCombo(e)) keyEvent(e);
+      break;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+      if (!guiTakesMouse) mouseEvent(e);
+      break;
+    case SDL_JOYAXISMOTION:
+    case SDL_JOYBALLMOTION:
+    case SDL_JOYHATMOTION:
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEREMOVED:
+      joystickEvent(e);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERDEVICEREMAPPED:
+      controllerEvent(e);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      touchEvent(e);
+      break;
+    default:
+      otherEvent(e);
+      break;
   }
 }
 

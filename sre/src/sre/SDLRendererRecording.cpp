@@ -227,6 +227,18 @@ void SDLRenderer::recordFrame() {
 bool SDLRenderer::processKeyPressedAndMouseDownEvents(std::string* error) {
   int batches = 0;
   while (isAnyKeyPressed() || mouseButtonDown) {
+    // Called from the handler of a press (a click that starts a busy phase): the release may
+    // have come in the same poll and wait in the rest of that batch. It comes first; what
+    // follows it stays there for the batch's own loop.
+    if (!batchRest.empty()) {
+      frameNumber++;
+      while (!batchRest.empty() && (isAnyKeyPressed() || mouseButtonDown)) {
+        auto [e, played] = batchRest.front();
+        batchRest.pop_front();
+        processEvent(e, played);
+      }
+      continue;
+    }
     std::vector<SDL_Event> batch;
     const bool played = m_playingBackEvents;
     if (played) {

@@ -1,8 +1,10 @@
 // Heads and discharges of curved strings right up to their nodes. At a joint the two elements
 // each carry a logarithm singular at the node, which cancel; near the node each element drops
-// its own. Where one dropped it and the other not (zones of different radii, each scaled by its
-// own element's length), a ring round every joint read heads metres off (11.6 on a head string
-// of head 10, 1.5 cm from a joint of a 400 m and a 283 m element).
+// the node's share of its own. Where one dropped it and the other not (zones of different radii,
+// each scaled by its own element's length), a ring round every joint read heads metres off (11.6
+// on a head string of head 10, 1.5 cm from a joint of a 400 m and a 283 m element); where each
+// dropped its whole logarithm, the discharge within the zone lost the change of the strength's
+// slope at the joint.
 //
 // Off the string the potential is harmonic (the aquifer is confined), so at a point P the head and
 // the discharge equal their means on a small circle round P that keeps clear of the string; and
@@ -15,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "core/curel/cubc.h"
 #include "core/curel/cudata.h"
+#include "core/curel/cupotential.h"
 #include "core/elements/superposition.h"
 #include "support/core_fixture.h"
 #include "string_forms.h"
@@ -100,12 +104,8 @@ TEST_P(JointTest, HeadsAndDischargesNearJointsAreTheirMeansRoundThem) {
         const cdouble w = SPDISCHD(1, p);
         EXPECT_NEAR(h, m.head, 1e-4) << "head at " << share << " of a chord from joint " << n
                                      << " (" << p.real() << ", " << p.imag() << ")";
-        // Within the node zone (5e-5 of a chord) the discharge drops the logarithm of a change
-        // of the strength's slope at the joint: measured from outside it only.
-        if (share >= 2e-4) {
-          EXPECT_LT(std::abs(w - m.disch), 1e-6 * std::max(1.0, std::abs(w)))
-              << "discharge at " << share << " of a chord from joint " << n;
-        }
+        EXPECT_LT(std::abs(w - m.disch), 1e-6 * std::max(1.0, std::abs(w)))
+            << "discharge at " << share << " of a chord from joint " << n;
       }
     }
     // At and next to the node of a sink string: the mean 1 mm round it. A wall's sides differ
@@ -115,6 +115,132 @@ TEST_P(JointTest, HeadsAndDischargesNearJointsAreTheirMeansRoundThem) {
     for (double share : {0.0, 1e-6, 1e-5}) {
       const cdouble p = j.node + std::polar(share * j.chord, a1 + half);
       EXPECT_NEAR(SPHEADD(1, p), mean, 1e-3) << share << " of a chord from joint " << n;
+    }
+  }
+}
+
+// At a free end nothing meets the element's own logarithm, whose coefficient vanishes there; at
+// the first node of a sink string the total discharge's point sink meets its basis's. Heads and
+// discharges are their means round the point on every way out of the end but along the element
+// (a ring of 1.6e-4 m and discharges 2.5 times too small within 5e-5 of a chord, before).
+TEST_P(JointTest, HeadsAndDischargesNearFreeEndsAreTheirMeansRoundThem) {
+  struct End {
+    cdouble node, arc;
+    double chord;
+  };
+  const End ends[] = {{kSegments[0][0], kSegments[0][1], std::abs(kSegments[0][2] - kSegments[0][0])},
+                      {kSegments[2][2], kSegments[2][1], std::abs(kSegments[2][2] - kSegments[2][0])}};
+  for (const End& end : ends) {
+    const double along = std::arg(end.arc - end.node);
+    for (double off : {std::numbers::pi, 0.5 * std::numbers::pi, -0.5 * std::numbers::pi,
+                       0.75 * std::numbers::pi, 0.25 * std::numbers::pi}) {
+      const double clear = off > 0.6 * std::numbers::pi || off < -0.6 * std::numbers::pi
+                               ? 1.0 : 0.8 * std::fabs(std::sin(off));
+      for (double share : kShares) {
+        const double d = share * end.chord;
+        const cdouble p = end.node + std::polar(d, along + off);
+        const Means m = meansRound(p, 0.5 * clear * d);
+        const double h = SPHEADD(1, p);
+        const cdouble w = SPDISCHD(1, p);
+        EXPECT_NEAR(h, m.head, 1e-4) << "head at " << share << " of a chord from the end ("
+                                     << end.node.real() << ", " << end.node.imag() << ") way " << off;
+        EXPECT_LT(std::abs(w - m.disch), 1e-6 * std::max(1.0, std::abs(w)))
+            << "discharge at " << share << " of a chord from the end (" << end.node.real() << ", "
+            << end.node.imag() << ") way " << off << ": " << w << " mean " << m.disch;
+      }
+    }
+    // At and next to the end of a sink string: the mean 1 mm round it.
+    if (std::string(std::get<0>(GetParam()).command) == "IMPE") continue;
+    const double mean = meansRound(end.node, 1e-3).head;
+    for (double share : {0.0, 1e-6, 1e-5}) {
+      const cdouble p = end.node + std::polar(share * end.chord, along + std::numbers::pi);
+      EXPECT_NEAR(SPHEADD(1, p), mean, 1e-3) << share << " of a chord from the end ("
+                                             << end.node.real() << ", " << end.node.imag() << ")";
+    }
+  }
+}
+
+// sum a[j] t^j and its derivative.
+std::pair<double, double> polyAt(const double* a, int n, double t) {
+  double p = 0.0, d = 0.0;
+  for (int j = n - 1; j >= 0; --j) d = d * t + p, p = p * t + a[j];
+  return {p, d};
+}
+
+// The string's own discharge potential at z from its strength S (the jump of the stream function
+// across a sink string, of the potential across a doublet string) along its elements, integrated
+// numerically: a sink string's density -dS/ds in log|z - zeta| / 2 pi, its total discharge
+// spread by basis F's strength on the carrying element; a doublet string's S in the Cauchy
+// kernel. Gauss-Legendre on panels halving towards both ends of every element, so that a point a
+// hundred-thousandth of an element from a node is integrated to the digits.
+double strengthIntegrated(const cdouble& z, bool doublet) {
+  static const double x[8] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290,
+                              -0.1834346424956498, 0.1834346424956498,  0.5255324099163290,
+                              0.7966664774136267,  0.9602898564975363};
+  static const double g[8] = {0.1012285362903763, 0.2223810344533745, 0.3137066458778873,
+                              0.3626837833783620, 0.3626837833783620, 0.3137066458778873,
+                              0.2223810344533745, 0.1012285362903763};
+  std::vector<double> cuts = {-1.0};
+  for (int k = 40; k >= 1; --k) cuts.push_back(-1.0 + std::ldexp(1.0, -k));
+  for (int k = 1; k <= 40; ++k) cuts.push_back(1.0 - std::ldexp(1.0, -k));
+  cuts.push_back(1.0);
+  const double Q = CUGETQTOT(1);
+  const int iq = CUGETIQELT(1);
+  double phi = 0.0;
+  for (int e = CUGETFIRSTELT(1); e < CUGETFIRSTELT(1) + CUGETNELT(1); ++e) {
+    CuCurvedSets f, F;
+    cuCurvedBlocks(e, 0, f);
+    cuBasisSets(e, true, 1, F);
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+      const double a = cuts[k], h = (cuts[k + 1] - a) / 2;
+      for (int q = 0; q < 8; ++q) {
+        const double t = a + h * (1.0 + x[q]);
+        const cdouble zeta = cuElementPoint(e, t);
+        auto [s, ds] = polyAt(f.r, f.nr, t);
+        if (!doublet && e == iq) {
+          const auto [sf, dsf] = polyAt(F.r, F.nr, t);
+          s += Q * sf, ds += Q * dsf;
+        }
+        if (doublet) {
+          const cdouble dzeta = (cuElementPoint(e, t + 1e-7) - cuElementPoint(e, t - 1e-7)) / 2e-7;
+          phi += g[q] * h * (s * dzeta / (zeta - z) / cdouble(0, 2 * std::numbers::pi)).real();
+        } else {
+          phi -= g[q] * h * ds * std::log(std::abs(z - zeta)) / (2 * std::numbers::pi);
+        }
+      }
+    }
+  }
+  return phi;
+}
+
+// From every node of the string, at 1e-5 to 1e-3 of the shorter chord, the string's own potential
+// less its value at 1e-2 equals that of its strength integrated numerically, to 1e-5 m of head
+// (before, 1.6e-4 m off beside a sink string's first node, 6e-5 m beyond its free end).
+TEST_P(JointTest, PotentialNearNodesIsItsStrengthIntegrated) {
+  const bool doublet = std::string(std::get<0>(GetParam()).command) == "IMPE";
+  struct Way {
+    cdouble node;
+    double chord, dir;
+  };
+  std::vector<Way> ways;
+  ways.push_back({kSegments[0][0], std::abs(kSegments[0][2] - kSegments[0][0]),
+                  std::arg(kSegments[0][0] - kSegments[0][1])});
+  for (std::size_t n = 0; n < std::size(kJoints); ++n) {
+    const double a1 = std::arg(kSegments[n][1] - kJoints[n].node);
+    const double a2 = std::arg(kSegments[n + 1][1] - kJoints[n].node);
+    ways.push_back({kJoints[n].node, kJoints[n].chord, a1 + 0.5 * std::remainder(a2 - a1, 2 * std::numbers::pi)});
+  }
+  ways.push_back({kSegments[2][2], std::abs(kSegments[2][2] - kSegments[2][0]),
+                  std::arg(kSegments[2][2] - kSegments[2][1])});
+  const double T = 20.0 * 15.0;
+  for (const Way& w : ways) {
+    const cdouble z0 = w.node + std::polar(1e-2 * w.chord, w.dir);
+    const double own0 = CUOMEGADEP(1, z0).real(), ref0 = strengthIntegrated(z0, doublet);
+    for (double share : {1e-5, 1e-4, 1e-3}) {
+      const cdouble z = w.node + std::polar(share * w.chord, w.dir);
+      const double own = CUOMEGADEP(1, z).real() - own0, ref = strengthIntegrated(z, doublet) - ref0;
+      EXPECT_NEAR(own / T, ref / T, 1e-5) << share << " of a chord from (" << w.node.real() << ", "
+                                          << w.node.imag() << ")";
     }
   }
 }

@@ -1,6 +1,7 @@
 // The store and the core hold the same model: elements typed at the console are drawn and saved
-// (a reopened project solves to the same heads), a deleted polygon takes its automatic doublets
-// with it, and an Add whose polygon key the model has already is refused whole.
+// (a reopened project solves to the same heads, a well-area element with its typed resistance),
+// a deleted polygon takes its automatic doublets with it, and an Add whose polygon key the model
+// has already is refused whole.
 #include <complex>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +140,67 @@ TEST_F(StoreCoreHarness, AWellAreaElementTypedAtTheConsoleIsSavedAndReopened) {
   const std::string again = text("again.dat");
   EXPECT_NE(again.find("180 140 500 0.3 [WA1]"), std::string::npos) << again;
   EXPECT_EQ(again.find("[["), std::string::npos) << again;
+}
+
+// A well-area element typed at the console with a resistance of its own (RESI) keeps it: it asks
+// for no aquitard data, the solve takes it (the reach 4 sqrt(kHc): 565.7 for c = 100 where the
+// aquitard data's 1000 give 1789), the saved block names it and the reopened project solves
+// with it again.
+TEST_F(StoreCoreHarness, AWellAreaResistanceTypedAtTheConsoleIsKept) {
+  const std::string model =
+      "aquifer\n  layer 1\n  global\n    base 0\n    perm 10\n    thick 20\n    por 0.25\n  ret\n"
+      "reference\n  layer 1\n  1500 0 25\n  return\n"
+      "polygon\n  input BLOCK\n  500 0\n  800 0\n  800 300\n  500 300\n  return\n"
+      "well\n  layer 1\n  given\n  0 0 500 0.3 [PW1]\n  return\n";
+  const std::string aquitard =
+      "atard\n  layer 1\n  top\n  polygon BLOCK\n  rresistivity\n  delta 0\n  700 80 1000\n"
+      "  return\natard\n  layer 1\n  top\n  polygon BLOCK\n  fhead\n  delta 0\n  590 200 20\n"
+      "  return\n";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* saved;
+  } cases[] = {
+      {"no aquitard data", model, "kept.dat"},
+      {"the aquitard data's own resistance at the well", model + aquitard, "kept_at.dat"},
+  };
+  const std::vector<std::complex<double>> points = {{600, 100}, {0, 100}, {1000, 0}};
+  start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    step(3);
+    std::ofstream("block.dat") << c.text << "switch\n  end\n";
+    open("block.dat");
+    closeMessages();
+    typeLines({"WARE", "POLY BLOCK", "WELL", "650 150 100 0.3 [WA1]", "RESI 100", "BOUN 1",
+               "RETU", "RETU", "RETU"});
+    std::string boxes = closeMessages();
+    EXPECT_EQ(boxes.find("Error"), std::string::npos) << boxes;
+    ASSERT_EQ(store().CountWarelWells(), 1) << boxes;
+    typeLines({"solv"});
+    boxes += closeMessages();
+    EXPECT_EQ(consoleCount("(REACH 565.7)"), 1) << boxes;
+    const std::vector<double> solved = heads(points);
+
+    atNextUpdate([&] { view().SaveProject((dir_ / c.saved).string(), false); });
+    step(5);
+    const std::string saved = text(c.saved);
+    EXPECT_NE(saved.find("    polygon BLOCK\n    resistance 100\n    boundary 1\n"),
+              std::string::npos)
+        << saved;
+
+    restart();
+    step(3);
+    open(c.saved);
+    boxes = closeMessages();
+    EXPECT_EQ(boxes.find("Error"), std::string::npos) << boxes;
+    typeLines({"solv"});
+    boxes += closeMessages();
+    EXPECT_EQ(consoleCount("(REACH 565.7)"), 1) << boxes;
+    const std::vector<double> reopened = heads(points);
+    for (std::size_t i = 0; i < points.size(); ++i) EXPECT_NEAR(reopened[i], solved[i], 1e-6) << i;
+  }
 }
 
 // Other families typed at the console reach the saved project too: a reopened model solves to

@@ -461,7 +461,8 @@ TEST_F(WarelChain, ImportedChainWritesABlockTheCoreReadsBack) {
   const std::string block = written([&](std::FILE* f) { EXPECT_EQ(store_.SaveWarels(f, 1), 1); });
   EXPECT_EQ(block,
             "warel\n  layer 1\n  polygon A\n  well\n  0 0 100 0.3\n"
-            "    polygon A\n    boundary 1\n    polygon A\n    boundary 2\n    return\n  return\n");
+            "    polygon A\n    resistance auto\n    boundary 1\n"
+            "    polygon A\n    resistance auto\n    boundary 2\n    return\n  return\n");
   EXPECT_EQ(written([&](std::FILE* f) { store_.SaveWarels(f, 2); }), "");
 
   TearDown();
@@ -475,6 +476,96 @@ TEST_F(WarelChain, ImportedChainWritesABlockTheCoreReadsBack) {
   ASSERT_EQ(COREwagetwells(), 1);
   EXPECT_EQ(coreMember(1, 1), (std::pair<int, int>{1, 1}));
   EXPECT_EQ(coreMember(1, 2), (std::pair<int, int>{2, 1}));
+}
+
+// A resistance typed in the module (RESI) belongs to its member: the member asks for no aquitard
+// data, pushes that resistance in place of the aquitard data's, and its block names it, and names
+// "auto" for the next member, which would otherwise take the typed one too.
+TEST_F(WarelChain, ATypedResistanceIsKeptThroughImportPushAndBlock) {
+  const std::string model = std::string(kTwoAquifers) +
+      "poly\ninput A\n-1000 -1000\n1000 -1000\n1000 1000\n-1000 1000\n-1000 -1000\nretu\n"
+      "well\nlayer 1\ngiven\n0 0 100 0.3\nreturn\n";
+  startCore();
+  load(model);
+  coreAquitard(core::ATK_RRES, 1, 1, 0, 1000.0);  // not the typed one's
+  coreAquitard(core::ATK_LRES, 1, 2, 1, 250.0);
+  load("ware\npoly A\nwell\n0 0 100 0.3\nresi 40\nboun 1\nresi auto\nboun 2\nretu\nretu\n");
+  ASSERT_EQ(COREwagetwells(), 1);
+  EXPECT_EQ(COREwagettypedresistance(1, 1), 40.0);
+  EXPECT_EQ(COREwagettypedresistance(1, 2), -1.0);
+  store_.DeletePolygon(area_);
+  store_.ImportPolygonsFromCore();
+  area_ = store_.PolygonAt(0);
+  mark("Leaky AT", 1, 0);  // for the member on boundary 2 only
+  store_.GetWellsFromCore();
+  store_.GetWarelsFromCore();
+  const ListRef given = store_.All(Kind::kGivenWell);
+  ASSERT_EQ(given.Count(), 1);
+  auto* w = static_cast<GivenWell_c*>(given[0]);
+  ASSERT_EQ(boundaries(w), (std::vector<int>{1, 2}));
+  EXPECT_EQ(w->m_warels->TypedResistance(), 40.0);
+  EXPECT_FALSE(w->m_warels->m_lower->HasTypedResistance());
+  EXPECT_TRUE(messages().empty());
+  EXPECT_FALSE(w->AreWarelsPicked());
+  EXPECT_EQ(w->m_warels->IsConfined(w->GetPosition()), 0);
+
+  values_.SetChanged(10);
+  store_.PutWarelsToCore();
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(core::WASYSTEM.RESBND[1], 40.0);
+  EXPECT_NEAR(core::WASYSTEM.RESBND[2], 250.0, 1e-3);
+  EXPECT_EQ(COREwagettypedresistance(1, 1), 40.0);
+  EXPECT_EQ(COREwagettypedresistance(1, 2), -1.0);
+
+  const std::string block = written([&](std::FILE* f) { EXPECT_EQ(store_.SaveWarels(f, 1), 1); });
+  EXPECT_EQ(block,
+            "warel\n  layer 1\n  polygon A\n  well\n  0 0 100 0.3\n"
+            "    polygon A\n    resistance 40\n    boundary 1\n"
+            "    polygon A\n    resistance auto\n    boundary 2\n    return\n  return\n");
+
+  TearDown();
+  SetUp();
+  startCore();
+  load(model);
+  coreAquitard(core::ATK_LRES, 1, 2, 1, 250.0);
+  const std::size_t logged = console_.Log().size();
+  load(block);
+  EXPECT_EQ(errorLines(logged), std::vector<std::string>{});
+  ASSERT_EQ(COREwagetwells(), 1);
+  EXPECT_EQ(COREwagettypedresistance(1, 1), 40.0);
+  EXPECT_EQ(COREwagettypedresistance(1, 2), -1.0);
+  EXPECT_EQ(core::WASYSTEM.RESBND[1], 40.0);
+  EXPECT_NEAR(core::WASYSTEM.RESBND[2], 250.0, 1e-3);
+}
+
+// Pushes and imports each check the chains; a fault is told once, not at every check, and told
+// again when it comes back after it was mended.
+TEST_F(WarelChain, AFaultIsToldOnceUntilMended) {
+  leakyBeds(5);
+  GivenWell_c* w = well(1);
+  for (int b : {2, 3, 4}) ASSERT_EQ(w->AttachWarel(warel(b), 1), 1);
+  const std::vector<std::string> gap = {
+      "1 well(s) are missing well-area elements in their sequence - please check your model"};
+  const auto deleteMiddle = [&] {
+    w->m_warels->m_lower->ToggleSelected();
+    store_.DeleteSelectedWarels();
+  };
+  deleteMiddle();
+  EXPECT_EQ(store_.CheckWarels(0), 1);  // marked without a word
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(store_.CheckWarels(1), 1);
+  EXPECT_EQ(messages(), gap);
+  app().messages.clear();
+  EXPECT_EQ(store_.CheckWarels(1), 1);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_TRUE(w->AreWarelsPicked());
+
+  ASSERT_EQ(w->AttachWarel(warel(3), 1), 1);
+  EXPECT_EQ(store_.CheckWarels(1), 0);
+  EXPECT_FALSE(w->AreWarelsPicked());
+  deleteMiddle();
+  EXPECT_EQ(store_.CheckWarels(1), 1);
+  EXPECT_EQ(messages(), gap);
 }
 
 TEST_F(WarelChain, SaveSelectedWritesTheChainsOfSelectedWells) {

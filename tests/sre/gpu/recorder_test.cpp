@@ -374,6 +374,43 @@ TEST_F(Recorder, HeldInputThatNeverEndsFailsAfterThirtyOneBatches) {
   EXPECT_EQ(r().getFrameNumber(), before + 31);
 }
 
+// A click whose press starts a busy phase (the handler lets held input go first) with its release
+// in the same poll: the wait takes the release at once, hands it on once, and leaves what came
+// after it to the batch's own loop.
+TEST_F(Recorder, AReleasePolledWithItsPressEndsTheWaitAtOnce) {
+  std::vector<std::string> seen;
+  std::string error;
+  bool released = false;
+  r().mouseEvent = [&](SDL_Event& e) {
+    if (e.type == SDL_MOUSEBUTTONUP) seen.push_back("up");
+    if (e.type != SDL_MOUSEBUTTONDOWN) return;
+    seen.push_back("down");
+    released = r().processKeyPressedAndMouseDownEvents(&error);
+    seen.push_back("busy");
+  };
+  r().keyEvent = [&](SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN) seen.push_back("key");
+  };
+  SDL_Event button{};
+  button.button.x = 40;
+  button.button.y = 30;
+  button.button.button = SDL_BUTTON_LEFT;
+  for (bool down : {true, false}) {
+    button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    pushEvent(button);
+  }
+  pushKey(SDLK_a, true);
+  const int before = r().getFrameNumber();
+  runFrames(1);
+  EXPECT_TRUE(released) << error;
+  EXPECT_EQ(seen, (std::vector<std::string>{"down", "up", "busy", "key"}));
+  EXPECT_LE(r().getFrameNumber(), before + 2);
+  pushKey(SDLK_a, false);
+  runFrames(1);
+  EXPECT_FALSE(r().isAnyKeyPressed());
+}
+
 // A fatal report writes the recording before it throws.
 TEST_F(Recorder, FatalReportSavesTheRecording) {
   ASSERT_TRUE(record("fatal.txt"));
