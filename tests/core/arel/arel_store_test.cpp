@@ -100,6 +100,16 @@ TEST_F(ArelTest, PushStoresValuesAndControlPointIsTheCornerMean) {
   EXPECT_EQ(ARDATA.ARSIDE[e][2], 2.0f);
 }
 
+// At a northing of 6e6 the corners' sum in single precision rounds by whole metres: the mean of
+// these corners came out 5999734, half a metre off, and a leaky element's leakage 1.6e-4 off.
+TEST_F(ArelTest, ControlPointAtMapCoordinatesIsTheCornerMean) {
+  const int e = add(ARK_LEAKY, 2, 2,
+                    {{500081, 5999464}, {500640, 5999464}, {500640, 6000005}, {500081, 6000005}},
+                    {.res = 1015});
+  EXPECT_EQ(arControlPoint(e), cd(500360.5, 5999734.5));
+  EXPECT_EQ(ARDATA.ARZ[e][1], cfloat(500360.5f, 5999734.5f));
+}
+
 TEST_F(ArelTest, ReadBackWalksTheListsInLayerAndBoundaryOrder) {
   for (int i = 0; i < 3; ++i) add(ARK_RES, 1, 1, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {.res = 1.0 + i});
   for (int i = 0; i < 4; ++i) add(ARK_RES, 1, 2, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {.res = 10.0 + i});
