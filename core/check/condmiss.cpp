@@ -525,6 +525,10 @@ void multiWells(Pass& p) {
 }
 
 constexpr double kLineSinkDenseShare = 0.5;
+// Between its ends and the points opposite wells a line-sink's miss rises to one largest value
+// at most: fewer samples find it.
+constexpr int kLineSinkSamples = 2;
+constexpr double kLineSinkTolerance = 0.05;
 // Wells within this many lengths of a line-sink bend its head most opposite themselves.
 constexpr double kWellReach = 3.0;
 
@@ -532,15 +536,22 @@ constexpr double kWellReach = 3.0;
 // lengths of it, whatever their layer (a well below bends the head above through the leakage).
 std::vector<double> oppositeWells(const cdouble& z1, const cdouble& z2, double lo, double hi) {
   const WlData& w = WLDATA;
-  const cdouble s = z2 - z1;
-  const double len2 = std::norm(s), reach2 = kWellReach * kWellReach * len2;
+  const double sx = z2.real() - z1.real(), sy = z2.imag() - z1.imag();
+  const double len2 = sx * sx + sy * sy, reach2 = kWellReach * kWellReach * len2;
   std::vector<double> out;
   if (!(len2 > 0.0)) return out;
+  // The box round the element and its reach first: most wells lie far outside it.
+  const double reach = std::sqrt(reach2);
+  const double x0 = std::min(z1.real(), z2.real()) - reach, x1 = std::max(z1.real(), z2.real()) + reach;
+  const double y0 = std::min(z1.imag(), z2.imag()) - reach, y1 = std::max(z1.imag(), z2.imag()) + reach;
   for (int k = 1; k <= std::min<int>(w.NWELL, MAXWELLS); ++k) {
     if (w.QW[k] == 0.0f && w.HW[k] == 0.0f) continue;
-    const cdouble zw = wide(w.ZW[k]);
-    const double t = std::clamp(((zw - z1) * std::conj(s)).real() / len2, lo, hi);
-    if (std::norm(zw - (z1 + t * s)) <= reach2) out.push_back(t);
+    const double x = w.ZW[k].real(), y = w.ZW[k].imag();
+    if (!(x >= x0 && x <= x1 && y >= y0 && y <= y1)) continue;
+    const double dx = x - z1.real(), dy = y - z1.imag();
+    const double t = std::clamp((dx * sx + dy * sy) / len2, lo, hi);
+    const double ex = dx - t * sx, ey = dy - t * sy;
+    if (ex * ex + ey * ey <= reach2) out.push_back(t);
   }
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -569,14 +580,20 @@ void lineSinks(Pass& p) {
     knots.erase(std::unique(knots.begin(), knots.end()), knots.end());
     const std::size_t before = p.candidates.size();
     CondLargest m;
+    std::vector<std::pair<double, cdouble>> first;
     for (const double t : knots) {
-      const auto [miss, z] = at(t);
-      m.take(miss, z);
+      first.push_back(at(t));
+      m.take(first.back().first, first.back().second);
     }
-    // Densely: between the ends and the points opposite the wells.
+    // Densely: between the ends and the points opposite the wells, whose misses stand.
     p.add(std::string(head ? "HEAD" : "RESISTANCE") + " LINE-SINK " + std::to_string(n), L,
-          "HEAD ALONG IT", m, "SHORTER SEGMENTS", [at, knots](CondMiss& miss) {
-            takeDense(miss, condDenseAlong(knots, at));
+          "HEAD ALONG IT", m, "SHORTER SEGMENTS",
+          [at, knots, first = std::move(first)](CondMiss& miss) {
+            const auto dense = [&](double t) {
+              const auto k = std::lower_bound(knots.begin(), knots.end(), t);
+              return k != knots.end() && *k == t ? first[k - knots.begin()] : at(t);
+            };
+            takeDense(miss, condDenseAlong(knots, dense, kLineSinkSamples, kLineSinkTolerance));
           });
     // Its ends and the points opposite wells hold the largest miss: the interior only near the
     // bound (a regional model holds hundreds).

@@ -46,12 +46,14 @@ struct CondCandidate {
 
 // A miss at a parameter t, and its place.
 using CondMissAt = std::function<std::pair<double, cdouble>(double t)>;
-// The largest miss over [knots.front(), knots.back()] (sorted): the knots and kDenseSamples
-// points evenly within each interval between them, then a golden-section search over the
-// intervals beside the largest sample.
-CondLargest condDenseAlong(const std::vector<double>& knots, const CondMissAt& f);
+// The largest miss over [knots.front(), knots.back()] (sorted): the knots and `samples` points
+// evenly within each interval between them, then a search (parabolic steps) over the intervals
+// beside the largest sample, to `tolerance` of an interval or kDenseSteps more misses.
 inline constexpr int kDenseSamples = 6;
-inline constexpr int kGoldenSteps = 14;
+inline constexpr int kDenseSteps = 16;
+inline constexpr double kDenseTolerance = 1e-2;
+CondLargest condDenseAlong(const std::vector<double>& knots, const CondMissAt& f,
+                           int samples = kDenseSamples, double tolerance = kDenseTolerance);
 
 // Appends the candidates (> 0, not yet bounded) of these families to `misses`, and the heads
 // their conditions hold to `held`.
