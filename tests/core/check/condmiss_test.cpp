@@ -1,6 +1,7 @@
 // The check after a solve command: elements that miss their conditions between control points
 // are named, models that hold them are not.
 #include "core/check/condmiss.h"
+#include "core/check/condmiss_families.h"
 
 #include <gtest/gtest.h>
 
@@ -995,6 +996,40 @@ TEST_F(CondMissTest, FastHeadsAgreeWithTheSumsOneByOne) {
   }
   std::printf("largest differences of %zu heads: %.3g m one by one, %.3g m superposition\n",
               points.size(), worst[0], worst[1]);
+}
+
+// The dense scan finds the largest miss along an element to a small part of its samples' spacing,
+// whether it lies between samples, at an end or at a knot, and its search stops within a few
+// misses where the largest is smooth or at an end.
+TEST(CondDenseAlongTest, FindsTheLargestMissInAFewSteps) {
+  struct Case {
+    const char* name;
+    std::vector<double> knots;
+    std::function<double(double)> miss;
+    double at, largest;
+  };
+  const Case cases[] = {
+      {"smooth, between samples", {0.0, 1.0}, [](double t) { return 1.0 - (t - 0.37) * (t - 0.37); },
+       0.37, 1.0},
+      {"narrow, between samples", {0.0, 1.0},
+       [](double t) { return std::exp(-std::pow((t - 0.53) / 0.05, 2)); }, 0.53, 1.0},
+      {"at an end", {0.01, 0.99}, [](double t) { return 2.0 - t; }, 0.01, 1.99},
+      {"at a knot, a kink", {0.0, 0.4, 1.0}, [](double t) { return 1.0 - std::fabs(t - 0.4); },
+       0.4, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int misses = 0;
+    const core::CondLargest m = core::condDenseAlong(c.knots, [&](double t) {
+      ++misses;
+      return std::pair{c.miss(t), core::cdouble(t, 0.0)};
+    });
+    EXPECT_NEAR(m.miss, c.largest, 1e-4 * c.largest);
+    EXPECT_NEAR(m.at.real(), c.at, 0.01);
+    const int samples =
+        static_cast<int>(c.knots.size() + core::kDenseSamples * (c.knots.size() - 1));
+    EXPECT_LE(misses - samples, 10);
+  }
 }
 
 }  // namespace
