@@ -32,6 +32,9 @@ inline constexpr double CUTIPSWITCH = 3.5;  // tip elements: far field beyond |2
 // or starts there, the node value with the tip terms.
 void CULOGZ(cdouble& value, int i, const cdouble& LAMBDA, const cdouble& BIGZ, LOGICAL& start,
             LOGICAL& end);
+// log((BIGZ - 1)/(BIGZ + 1)) of curved element i with its cut moved onto the element, node zones
+// left aside.
+cdouble cuCurvedLog(int i, const cdouble& LAMBDA, const cdouble& BIGZ);
 // Whether curved element i, in the zone of its start (or end) node, keeps its own logarithm's
 // part that vanishes at the node: every node but one beside a tip element, whose zone takes the
 // node value whole.

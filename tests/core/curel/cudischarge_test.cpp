@@ -140,20 +140,21 @@ TEST_F(CuDischargeTest, FamilySplitAndSuperblockSum) {
     EXPECT_EQ(CUDISCHSB(1, 1, z), sb);
   }
   EXPECT_EQ(CUDISCHDEP(3, {1, 1}), cdouble{});
-  // The total-discharge column: zero at its node and within the radius, the point sink plus the
-  // F basis just outside.
+  // The total-discharge column beside tip element 1: the point sink plus the F basis right up
+  // to its node (before, zero within a radius of a few centimetres round it), the basis alone
+  // on the node.
   const int p = 2;
   const cdouble z1 = CUGETNODEZ(p);
   const double eps = 1e-4 * (CUGETSTRAIGHTLEN(1) + CUGETSTRAIGHTLEN(2));
   cdouble W, F;
-  for (const cdouble z : {z1, z1 + cdouble(0.99 * eps, 0), z1 + cdouble(0, -eps)}) {
-    CUDISCHQTOT(W, z, p, 1);
-    EXPECT_EQ(W, cdouble{}) << z;
+  for (const cdouble out : {z1 + cdouble(0.99 * eps, 0), z1 + cdouble(0, -eps), z1 + cdouble(0, 1.01 * eps)}) {
+    CUDISCHQTOT(W, out, p, 1);
+    PWCUBF(F, out, p, 1);
+    EXPECT_EQ(W, -1.0 / (2.0 * std::numbers::pi * (out - z1)) + F) << out;
   }
-  const cdouble out = z1 + cdouble(0, 1.01 * eps);
-  CUDISCHQTOT(W, out, p, 1);
-  PWCUBF(F, out, p, 1);
-  EXPECT_EQ(W, -1.0 / (2.0 * std::numbers::pi * (out - z1)) + F);
+  CUDISCHQTOT(W, z1, p, 1);
+  PWCUBF(F, z1, p, 1);
+  EXPECT_EQ(W, F);
   // Nodes: the open end with a tip element is that element's tip basis alone; a joint adds both.
   const cdouble z(2.5, 1.7);
   cdouble node, a, b;
