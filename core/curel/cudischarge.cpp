@@ -90,7 +90,8 @@ cdouble tipDer(const cdouble& z, int q, const CuTipSets& f) {
     CINVSERRCDER(D, f.nfar, f.far, chi);
     return D;
   }
-  if (std::abs(chi) <= CUNODETOL) chi = CUNODETOL;
+  // The discharge is infinite at the tip itself: there, the value just inside along the element.
+  if (chi == 0.0) chi = CUNODETOL;
   const cdouble s = CUTIPROOT(chi, q);
   cdouble P, dP, dQ;
   CPOLYRC(P, f.nroot, f.root, chi);
@@ -162,7 +163,7 @@ cdouble CUTIPLOGDER(const cdouble& CHI, int e, LOGICAL& second, LOGICAL& node) {
       std::abs(CHI - 1.0) <= cuNodeZoneLocal(cuTipInner(e), e)) {
     N = cuTipJoinsTip(e) ? -0.5 : -0.25;  // as the tip logarithm's node value
     node = LTRUE;
-  } else if (std::abs(CHI) <= CUNODETOL) {
+  } else if (CHI == 0.0) {
     const cdouble s = CUTIPROOT(CUNODETOL, e);
     N = (1.0 / (CUNODETOL - 1.0)) * (1.0 / s);
   } else {

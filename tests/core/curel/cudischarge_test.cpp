@@ -185,8 +185,14 @@ TEST_F(CuDischargeTest, LogarithmDerivativesAtNodesAndTips) {
   LOGICAL second, node;
   EXPECT_EQ(CUTIPLOGDER(cdouble(1.0 - 0.3e-4, 0.2e-4), 1, second, node), cdouble(-0.25));
   EXPECT_TRUE(isTrue(node));
-  EXPECT_NEAR(CUTIPLOGDER(cdouble(0.5e-4, 0.5e-4), 1, second, node).real(), -100.0100010001, 1e-9);
+  // On the tip itself, where it is infinite, the value at CUNODETOL along the element; off it,
+  // however near, its own (before, that value throughout 1e-4 round the tip).
+  EXPECT_NEAR(CUTIPLOGDER(cdouble(0.0), 1, second, node).real(), -100.0100010001, 1e-9);
   EXPECT_FALSE(isTrue(node) || isTrue(second));
+  const cdouble nearTip(0.5e-4, 0.5e-4);
+  EXPECT_LT(std::abs(CUTIPLOGDER(nearTip, 1, second, node) -
+                     1.0 / (CUTIPROOT(nearTip, 1) * (nearTip - 1.0))),
+            1e-12);
   // Cached on an exact repeat, recomputed after the model changed.
   const cdouble chi(0.4, 0.3);
   const cdouble n1 = CUTIPLOGDER(chi, 1, second, node);

@@ -285,7 +285,10 @@ class TipJointTest : public CoreTest,
 };
 
 // Every node that borders a tip element: the two joints of a tip and a curved element, and the
-// tips' free ends.
+// tips' free ends. Before, within the node zone of a joint (2 cm here) each element took one node
+// value: heads 0.37 m off beside a wall, discharges off by up to 1.2 at a head string's carrying
+// node, where the total discharge was nil over 7 cm; and within 1e-4 of a chord of a tip the
+// discharge was that of one point on the element (off by up to 70).
 TEST_P(TipJointTest, HeadsAndDischargesNearTipNodesAreTheirMeansRoundThem) {
   const bool wall = std::string(std::get<0>(GetParam()).command) == "IMPE";
   for (int n : {0, 1, 3, 4}) {
@@ -320,7 +323,9 @@ TEST_P(TipJointTest, HeadsAndDischargesNearTipNodesAreTheirMeansRoundThem) {
             << m.disch;
       }
     }
-    if (wall) continue;
+    // At a joint of a sink string the mean 1 mm round it. At a tip the head runs off as the root
+    // of the distance, and the mean of a ring round it is not its value.
+    if (wall || ways.size() == 1) continue;
     const double mean = meansRound(node, 1e-3).head;
     for (double share : {0.0, 1e-6, 1e-5}) {
       const cdouble p = node + std::polar(share * chord, dirs[0].first);
