@@ -58,7 +58,11 @@ cdouble curvedDer(const cdouble& z, int q, const CuCurvedSets& f) {
   LOGICAL start, end;
   CULOGZ(logz, q, L, Z, start, end);
   const cdouble dL = 1.0 + 2.0 * G * Z;
-  if (cuZoneKeepsOwnLog(q, start, end)) {
+  const bool zone = isTrue(start) || isTrue(end);
+  const bool keeps = cuZoneKeepsOwnLog(q, start, end);
+  // Beside a tip element, off the node itself, as the potential: the whole logarithm, of the
+  // pole only the node's own r dropped.
+  if (keeps || (zone && Z != (isTrue(start) ? -1.0 : 1.0))) {
     // As the potential keeps it: of the pole r(LAMBDA) / (BIGZ -+ 1) only the node's own r goes;
     // the rest, (r(LAMBDA) - r(node)) / (BIGZ -+ 1), tends to r' dLAMBDA/dBIGZ at the node. The
     // logarithm under r' keeps its modulus off the node: at a joint the neighbour's cancels it,
@@ -69,7 +73,9 @@ cdouble curvedDer(const cdouble& z, int q, const CuCurvedSets& f) {
     const cdouble rest = Z == node ? dP * dL : (P - N) / (Z - node);
     const cdouble other = isTrue(start) ? P / (Z - 1.0) : -P / (Z + 1.0);
     const double d = std::abs(Z - node) * CUGETSTRAIGHTLEN(q) / 2.0;
-    const cdouble lg = d > 0.0 ? logz + (isTrue(start) ? -std::log(d) : std::log(d)) : logz;
+    const cdouble lg = !keeps     ? cuCurvedLog(q, L, Z)
+                       : d > 0.0  ? logz + (isTrue(start) ? -std::log(d) : std::log(d))
+                                  : logz;
     return dC + lg * dP * dL + other + (isTrue(start) ? -rest : rest);
   }
   CULOGZDER(E, q, Z, start, end);
@@ -84,7 +90,8 @@ cdouble tipDer(const cdouble& z, int q, const CuTipSets& f) {
     CINVSERRCDER(D, f.nfar, f.far, chi);
     return D;
   }
-  if (std::abs(chi) <= CUNODETOL) chi = CUNODETOL;
+  // The discharge is infinite at the tip itself: there, the value just inside along the element.
+  if (chi == 0.0) chi = CUNODETOL;
   const cdouble s = CUTIPROOT(chi, q);
   cdouble P, dP, dQ;
   CPOLYRC(P, f.nroot, f.root, chi);
@@ -94,6 +101,13 @@ cdouble tipDer(const cdouble& z, int q, const CuTipSets& f) {
   const cdouble dM = dP * s + M / (2.0 * chi);
   LOGICAL second, node;
   const cdouble L = CUTIPLOG(chi, q, second, node);
+  if (isTrue(node) && chi != 1.0 && !cuTipJoinsTip(q)) {
+    // In the zone of a node shared with a curved element, as the potential: the whole
+    // logarithm, whose derivative times M is P / (CHI - 1), less the node's own pole P(1) / (CHI - 1).
+    cdouble P1;
+    CPOLYRC(P1, f.nroot, f.root, cdouble(1.0));
+    return dQ + cuLog((s - 1.0) / (s + 1.0)) * dM + (P - P1) / (chi - 1.0);
+  }
   const cdouble N = CUTIPLOGDER(chi, q, second, node);
   return dQ + L * dM + N * M;
 }
@@ -149,7 +163,7 @@ cdouble CUTIPLOGDER(const cdouble& CHI, int e, LOGICAL& second, LOGICAL& node) {
       std::abs(CHI - 1.0) <= cuNodeZoneLocal(cuTipInner(e), e)) {
     N = cuTipJoinsTip(e) ? -0.5 : -0.25;  // as the tip logarithm's node value
     node = LTRUE;
-  } else if (std::abs(CHI) <= CUNODETOL) {
+  } else if (CHI == 0.0) {
     const cdouble s = CUTIPROOT(CUNODETOL, e);
     N = (1.0 / (CUNODETOL - 1.0)) * (1.0 / s);
   } else {
@@ -207,8 +221,8 @@ void CUDISCHQTOT(cdouble& W, const cdouble& z, int p, int m) {
   const double eps = 1.0e-4 * (CUGETSTRAIGHTLEN(p) + (e != 0 ? CUGETSTRAIGHTLEN(e) : 0.0));
   const cdouble z1 = CUGETNODEZ(p);
   cdouble F;
-  if (isTrue(LFCUTIP(p)) || !cuZoneKeepsOwnLog(p, LTRUE, LFALSE) || cuDoublet(p)) {
-    // A tip element, a curved one after a tip element, a doublet string: as the potential.
+  if (isTrue(LFCUTIP(p)) || cuDoublet(p)) {
+    // A tip element, a doublet string: as the potential.
     if (std::abs(z - z1) <= eps) {
       W = 0.0;
       return;

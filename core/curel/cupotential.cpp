@@ -95,15 +95,18 @@ cdouble curvedNear(const cdouble& Z, int i, const CuCurvedSets& f) {
   CULOGZ(logz, i, L, Z, start, end);
   const cdouble P = poly(f.r, f.nr, L);
   cdouble value = poly(f.c, f.nc, Z) + P * logz;
+  if (!isTrue(start) && !isTrue(end)) return value;
+  const double node = isTrue(start) ? -1.0 : 1.0;
+  const double d = std::abs(Z - node) * CUGETSTRAIGHTLEN(i) / 2.0;
+  if (d <= 0.0) return value;
   if (cuZoneKeepsOwnLog(i, start, end)) {
-    const double node = isTrue(start) ? -1.0 : 1.0;
-    const double d = std::abs(Z - node) * CUGETSTRAIGHTLEN(i) / 2.0;
-    if (d > 0.0) {
-      const cdouble kept = (P - poly(f.r, f.nr, cdouble(node))) * std::log(d);
-      value += isTrue(start) ? -kept : kept;
-    }
+    const cdouble kept = (P - poly(f.r, f.nr, cdouble(node))) * std::log(d);
+    return value + (isTrue(start) ? -kept : kept);
   }
-  return value;
+  // Beside a tip element, whose own form drops its share at the node alike: the whole logarithm
+  // less the node's own r log|z - node|.
+  const cdouble own = poly(f.r, f.nr, cdouble(node)) * std::log(d);
+  return poly(f.c, f.nc, Z) + P * cuCurvedLog(i, L, Z) + (isTrue(start) ? own : -own);
 }
 
 // Raw curved form: far series beyond 1.3, else the near form.
@@ -117,7 +120,15 @@ cdouble curvedRaw(const cdouble& z, int i, const CuCurvedSets& f) {
 cdouble tipNear(const cdouble& chi, int i, const CuTipSets& f) {
   LOGICAL second, node;
   const cdouble L = CUTIPLOG(chi, i, second, node);
-  return poly(f.reg, f.nreg, chi) + L * poly(f.root, f.nroot, chi) * CUTIPROOT(chi, i);
+  const cdouble s = CUTIPROOT(chi, i);
+  const cdouble root = poly(f.root, f.nroot, chi);
+  if (isTrue(node) && chi != 1.0 && !cuTipJoinsTip(i)) {
+    // In the zone of a node shared with a curved element: the whole logarithm less the node's
+    // own root(1) log|z - node| (s is 1 there), which the curved element's cancels.
+    return poly(f.reg, f.nreg, chi) + cuLog((s - 1.0) / (s + 1.0)) * root * s -
+           poly(f.root, f.nroot, cdouble(1.0)) * std::log(std::abs(chi - 1.0) * CUGETSTRAIGHTLEN(i));
+  }
+  return poly(f.reg, f.nreg, chi) + L * root * s;
 }
 
 // Raw tip form: far series beyond 3.5, else the near form.
@@ -329,6 +340,10 @@ cdouble curvedLog(int i, const cdouble& LAMBDA, const cdouble& BIGZ) {
 
 }  // namespace
 
+cdouble cuCurvedLog(int i, const cdouble& LAMBDA, const cdouble& BIGZ) {
+  return curvedLog(i, LAMBDA, BIGZ);
+}
+
 void CULOGZ(cdouble& value, int i, const cdouble& LAMBDA, const cdouble& BIGZ, LOGICAL& start,
             LOGICAL& end) {
   if (g_logz.hit(BIGZ, i)) {
@@ -492,10 +507,9 @@ void CUPOTQTOT(cdouble& omega, const cdouble& z, int i, int m) {
     const cdouble F = totalBasisRaw(at, i, m) * CUINV2PI;
     return isDoublet ? cdouble(F.imag(), -F.real()) : F;
   };
-  // A tip element, or a curved one after a tip element, takes the node value over its node's
-  // zone whole: so does the total, over the radius rho; and so on a doublet string, whose basis
-  // turns away from the point sink.
-  const bool tip = isTrue(LFCUTIP(i)) || !cuZoneKeepsOwnLog(i, LTRUE, LFALSE) || isDoublet;
+  // A tip element takes the node value over its node's zone whole: so does the total, over the
+  // radius rho; and so on a doublet string, whose basis turns away from the point sink.
+  const bool tip = isTrue(LFCUTIP(i)) || isDoublet;
   if (tip && within(z - z1, rho)) {
     omega = basisPart(z1 + rho);
     return;
@@ -512,6 +526,13 @@ void CUPOTQTOT(cdouble& omega, const cdouble& z, int i, int m) {
       w -= kTwoPiI;
   }
   omega = w * CUINV2PI + basisPart(z);
+  if (z == z1 && e != 0 && isTrue(LFCUTIP(e))) {
+    // On the node F takes the node value it shares with the tip element, which pairs with the
+    // tip's; paired with the point sink instead, F's own is the limit from its zone.
+    CuCurvedSets f;
+    cuBasisSets(i, true, m, f);
+    omega += poly(f.r, f.nr, cdouble(-1.0)) * (std::log(4.0) + logChord(e)) * (0.5 * CUINV2PI);
+  }
 }
 
 void CUPOTCHEB(cdouble& omega, const cdouble& z, int i, int k) {

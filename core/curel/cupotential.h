@@ -32,9 +32,12 @@ inline constexpr double CUTIPSWITCH = 3.5;  // tip elements: far field beyond |2
 // or starts there, the node value with the tip terms.
 void CULOGZ(cdouble& value, int i, const cdouble& LAMBDA, const cdouble& BIGZ, LOGICAL& start,
             LOGICAL& end);
+// log((BIGZ - 1)/(BIGZ + 1)) of curved element i with its cut moved onto the element, node zones
+// left aside.
+cdouble cuCurvedLog(int i, const cdouble& LAMBDA, const cdouble& BIGZ);
 // Whether curved element i, in the zone of its start (or end) node, keeps its own logarithm's
-// part that vanishes at the node: every node but one beside a tip element, whose zone takes the
-// node value whole.
+// part that vanishes at the node as CULOGZ gives it: every node but one beside a tip element,
+// where the near form takes the whole logarithm less the node's own share itself.
 bool cuZoneKeepsOwnLog(int i, LOGICAL start, LOGICAL end);
 // Whether z lies in the zone of the start node of curved element i, as CULOGZ tells it.
 bool cuInStartZone(const cdouble& z, int i);
@@ -50,7 +53,8 @@ cdouble CUTIPCHI(const cdouble& z, int e);
 // Root of CHI: the principal one on the element's line strip, else the one with Im > 0.
 cdouble CUTIPROOT(const cdouble& CHI, int e);
 // log((s - 1)/(s + 1)) of the tip root s, or the inner-node value within the node zone (at most
-// 1e-4) of CHI = 1 (node flag); the second flag is always false.
+// 1e-4) of CHI = 1 (node flag; beside a curved element the near forms use the node value on the
+// node alone); the second flag is always false.
 cdouble CUTIPLOG(const cdouble& CHI, int e, LOGICAL& second, LOGICAL& node);
 // The tip coordinate and its root and logarithm under the names the check prints them by.
 inline cdouble CUCHITIP(const cdouble& z, int e) { return CUTIPCHI(z, e); }

@@ -215,7 +215,8 @@ std::string elementLine(int i, bool withNcp) {
   const std::string_view trimmed = trimRight(text);
   if (!trimmed.empty()) parts.emplace_back(trimmed);
   int digits = 0;
-  const std::string line = fmtLine(parts, digits);
+  // With its control points in shortest forms only; when too long, DRWRITE puts them on a CONT line.
+  const std::string line = fmtLine(parts, digits, !withNcp);
   // Indented like the command lines when the indent still fits the columns the module reads.
   return line.size() + 2 <= static_cast<std::size_t>(LINECOLUMNS) ? "  " + line : line;
 }

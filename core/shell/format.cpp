@@ -295,15 +295,32 @@ std::string shorter(T v, int digits) {
   return cut.size() < s.size() ? cut : s;
 }
 
-std::string joinLine(std::span<const LinePart> parts, int digits) {
+// The same number in fewer columns, as a typed line may hold it: "0.25" -> ".25",
+// "-0.5" -> "-.5", "1e+05" -> "1e5", "1.5e-07" -> "1.5e-7".
+std::string compact(std::string s) {
+  const std::size_t sign = !s.empty() && s[0] == '-' ? 1 : 0;
+  if (s.compare(sign, 2, "0.") == 0) s.erase(sign, 1);
+  const std::size_t e = s.find('e');
+  if (e != std::string::npos) {
+    std::size_t at = e + 1;
+    if (at < s.size() && s[at] == '+') s.erase(at, 1);
+    else if (at < s.size() && s[at] == '-') ++at;
+    while (at + 1 < s.size() && s[at] == '0') s.erase(at, 1);
+  }
+  return s;
+}
+
+std::string joinLine(std::span<const LinePart> parts, int digits, bool compactNumbers) {
   std::string line;
   for (const LinePart& p : parts) {
     if (!line.empty()) line += ' ';
+    std::string number;
     switch (p.kind) {
-      case LinePart::Kind::Text: line += p.text; break;
-      case LinePart::Kind::Double: line += shorter(p.value, digits); break;
-      case LinePart::Kind::Float: line += shorter(static_cast<float>(p.value), digits); break;
+      case LinePart::Kind::Text: line += p.text; continue;
+      case LinePart::Kind::Double: number = shorter(p.value, digits); break;
+      case LinePart::Kind::Float: number = shorter(static_cast<float>(p.value), digits); break;
     }
+    line += compactNumbers ? compact(std::move(number)) : number;
   }
   return line;
 }
@@ -371,25 +388,27 @@ std::string fmtPlace(double v) {
   return s;
 }
 
-std::string fmtLine(std::span<const LinePart> parts, int& digits) {
+std::string fmtLine(std::span<const LinePart> parts, int& digits, bool compactForms) {
   // An indent (a first part of blanks only) goes before any digit does.
   std::span<const LinePart> bare = parts;
   if (!parts.empty() && parts[0].kind == LinePart::Kind::Text &&
       parts[0].text.find_first_not_of(' ') == std::string_view::npos)
     bare = parts.subspan(1);
-  std::string line;
   for (int d : {0, 10, 9}) {
     digits = d;
-    for (std::span<const LinePart> form : {parts, bare}) {
-      line = joinLine(form, d);
-      if (static_cast<int>(line.size()) <= LINECOLUMNS) return line;
-    }
+    // Every digit kept in the compact forms goes before any is cut.
+    for (bool compactNumbers : {false, true})
+      for (std::span<const LinePart> form : {parts, bare}) {
+        if (compactNumbers && !compactForms) continue;
+        std::string line = joinLine(form, d, compactNumbers);
+        if (static_cast<int>(line.size()) <= LINECOLUMNS) return line;
+      }
   }
-  return line;
+  return joinLine(bare, digits, false);
 }
 
-std::string fmtLine(std::initializer_list<LinePart> parts, int& digits) {
-  return fmtLine(std::span<const LinePart>(parts.begin(), parts.size()), digits);
+std::string fmtLine(std::initializer_list<LinePart> parts, int& digits, bool compactForms) {
+  return fmtLine(std::span<const LinePart>(parts.begin(), parts.size()), digits, compactForms);
 }
 
 }  // namespace core

@@ -66,10 +66,12 @@ struct LinePart {
 inline constexpr int LINECOLUMNS = 80;
 
 // The parts joined by single blanks, the numbers in shortest form. When that line passes 80
-// columns, a first part of blanks only (an indent) is left out, then every number is written
-// with at most 10, then 9 significant digits (never longer than its shortest form); `digits`
-// tells which was used (0: shortest). A line still too long with 9 digits is returned as it is.
-std::string fmtLine(std::span<const LinePart> parts, int& digits);
-std::string fmtLine(std::initializer_list<LinePart> parts, int& digits);
+// columns, a first part of blanks only (an indent) is left out, then the numbers are written in
+// their compact forms (".25", "1e5"; the same values), then with at most 10, then 9 significant
+// digits (never longer than its shortest form); `digits` tells which was used (0: every digit
+// kept; compact forms only when `compactForms`). A line still too long with 9 digits is returned
+// as it is.
+std::string fmtLine(std::span<const LinePart> parts, int& digits, bool compactForms = true);
+std::string fmtLine(std::initializer_list<LinePart> parts, int& digits, bool compactForms = true);
 
 }  // namespace core

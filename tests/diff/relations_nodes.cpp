@@ -31,7 +31,7 @@ double clearOfRay(double a, double t) {
 void nodeMeans(Checker& c, Rng& r) {
   Model m = baseModel(r);
   // The nodes of the string: each element's length drawn apart from its neighbour's, turning
-  // by up to 100 degrees, or going on in line.
+  // by up to 100 degrees, or going on in line; a curved element bulging by up to 5%.
   const int n = 2 + r.pick(3);
   std::vector<Pt> node = {{std::round(r.uni(-300, 300)), std::round(r.uni(-300, 300))}};
   std::vector<Pt> arc;
@@ -45,14 +45,21 @@ void nodeMeans(Checker& c, Rng& r) {
     arc.push_back({(a.x + b.x) / 2 - bulge * std::sin(heading), (a.y + b.y) / 2 + bulge * std::cos(heading)});
     node.push_back(b);
   }
+  // Either end may be a straight tip element; two tip elements never meet.
+  std::vector<bool> tip(static_cast<std::size_t>(n), false);
+  tip[0] = r.pick(2) == 0;
+  tip[static_cast<std::size_t>(n - 1)] = r.pick(2) == 0 && !(n == 2 && tip[0]);
+  for (int k = 0; k < n; ++k)
+    if (tip[static_cast<std::size_t>(k)]) arc[k] = {(node[k].x + node[k + 1].x) / 2, (node[k].y + node[k + 1].y) / 2};
   auto mm = [](const Pt& p) { return Pt{std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000}; };
   for (Pt& p : node) p = mm(p);
   for (Pt& p : arc) p = mm(p);
   m.body.insert(m.body.end(), {"STRI", "OPEN", "INPU N"});
   for (int k = 0; k < n; ++k) {
-    m.body.push_back("CU");
+    const bool t = tip[static_cast<std::size_t>(k)];
+    m.body.push_back(t ? "TIP" : "CU");
     if (k == 0) m.body.push_back(pt(node[0]));
-    m.body.push_back(pt(arc[k]));
+    if (!t) m.body.push_back(pt(arc[k]));
     m.body.push_back(pt(node[k + 1]));
   }
   m.body.insert(m.body.end(), {"RETURN", "RETU"});

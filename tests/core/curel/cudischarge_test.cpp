@@ -140,20 +140,21 @@ TEST_F(CuDischargeTest, FamilySplitAndSuperblockSum) {
     EXPECT_EQ(CUDISCHSB(1, 1, z), sb);
   }
   EXPECT_EQ(CUDISCHDEP(3, {1, 1}), cdouble{});
-  // The total-discharge column: zero at its node and within the radius, the point sink plus the
-  // F basis just outside.
+  // The total-discharge column beside tip element 1: the point sink plus the F basis right up
+  // to its node (before, zero within a radius of a few centimetres round it), the basis alone
+  // on the node.
   const int p = 2;
   const cdouble z1 = CUGETNODEZ(p);
   const double eps = 1e-4 * (CUGETSTRAIGHTLEN(1) + CUGETSTRAIGHTLEN(2));
   cdouble W, F;
-  for (const cdouble z : {z1, z1 + cdouble(0.99 * eps, 0), z1 + cdouble(0, -eps)}) {
-    CUDISCHQTOT(W, z, p, 1);
-    EXPECT_EQ(W, cdouble{}) << z;
+  for (const cdouble out : {z1 + cdouble(0.99 * eps, 0), z1 + cdouble(0, -eps), z1 + cdouble(0, 1.01 * eps)}) {
+    CUDISCHQTOT(W, out, p, 1);
+    PWCUBF(F, out, p, 1);
+    EXPECT_EQ(W, -1.0 / (2.0 * std::numbers::pi * (out - z1)) + F) << out;
   }
-  const cdouble out = z1 + cdouble(0, 1.01 * eps);
-  CUDISCHQTOT(W, out, p, 1);
-  PWCUBF(F, out, p, 1);
-  EXPECT_EQ(W, -1.0 / (2.0 * std::numbers::pi * (out - z1)) + F);
+  CUDISCHQTOT(W, z1, p, 1);
+  PWCUBF(F, z1, p, 1);
+  EXPECT_EQ(W, F);
   // Nodes: the open end with a tip element is that element's tip basis alone; a joint adds both.
   const cdouble z(2.5, 1.7);
   cdouble node, a, b;
@@ -184,8 +185,14 @@ TEST_F(CuDischargeTest, LogarithmDerivativesAtNodesAndTips) {
   LOGICAL second, node;
   EXPECT_EQ(CUTIPLOGDER(cdouble(1.0 - 0.3e-4, 0.2e-4), 1, second, node), cdouble(-0.25));
   EXPECT_TRUE(isTrue(node));
-  EXPECT_NEAR(CUTIPLOGDER(cdouble(0.5e-4, 0.5e-4), 1, second, node).real(), -100.0100010001, 1e-9);
+  // On the tip itself, where it is infinite, the value at CUNODETOL along the element; off it,
+  // however near, its own (before, that value throughout 1e-4 round the tip).
+  EXPECT_NEAR(CUTIPLOGDER(cdouble(0.0), 1, second, node).real(), -100.0100010001, 1e-9);
   EXPECT_FALSE(isTrue(node) || isTrue(second));
+  const cdouble nearTip(0.5e-4, 0.5e-4);
+  EXPECT_LT(std::abs(CUTIPLOGDER(nearTip, 1, second, node) -
+                     1.0 / (CUTIPROOT(nearTip, 1) * (nearTip - 1.0))),
+            1e-12);
   // Cached on an exact repeat, recomputed after the model changed.
   const cdouble chi(0.4, 0.3);
   const cdouble n1 = CUTIPLOGDER(chi, 1, second, node);

@@ -253,3 +253,92 @@ INSTANTIATE_TEST_SUITE_P(KindsAndDof, JointTest,
                          });
 
 }  // namespace
+
+namespace {
+
+// A string with a tip element at either end: TIP, CU, CU, TIP (300, 400, 172 and 189 m chords).
+// Straight tip elements leave the two nodes they share with curved ones and their own free ends.
+const std::vector<cdouble> kTipNodes = {{-200, -800}, {-200, -500}, {-200, -100}, {-60, 0}, {100, 100}};
+const cdouble kTipArcs[] = {{-200, -650}, {-195, -300}, {-133, -46}, {20, 50}};
+
+class TipJointTest : public CoreTest,
+                     public ::testing::WithParamInterface<std::tuple<KindCase, int>> {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    const auto& [kind, dof] = GetParam();
+    std::vector<std::string> lines = {"AQUI", "PERM 20", "THIC 15", "BASE -20", "RETU", "REFE",
+                                      "0 1500 12", "RETU", "GIVE", "UNIF 0.2 30", "RETU", "WELL",
+                                      "GIVE", "60 -60 300 0.3", "RETU", "STRI", "OPEN", "INPU R",
+                                      "TIP", stringforms::cuXY(kTipNodes[0]), stringforms::cuXY(kTipNodes[1]),
+                                      "CU", stringforms::cuXY(kTipArcs[1]), stringforms::cuXY(kTipNodes[2]),
+                                      "CU", stringforms::cuXY(kTipArcs[2]), stringforms::cuXY(kTipNodes[3]),
+                                      "TIP", stringforms::cuXY(kTipNodes[4]), "RETURN", "RETU", "CURE",
+                                      "LAYE 1", "DOF " + std::to_string(dof), "STRI R", kind.command,
+                                      "boundary condition",
+                                      stringforms::cuXY(kTipNodes[0]) + " " + kind.values, "return",
+                                      "RETU", "SOLV"};
+    runMain(lines);
+    ASSERT_EQ(CUGETNSTR(), 1);
+    ASSERT_EQ(CUGETNELT(1), 4);
+  }
+};
+
+// Every node that borders a tip element: the two joints of a tip and a curved element, and the
+// tips' free ends. Before, within the node zone of a joint (2 cm here) each element took one node
+// value: heads 0.37 m off beside a wall, discharges off by up to 1.2 at a head string's carrying
+// node, where the total discharge was nil over 7 cm; and within 1e-4 of a chord of a tip the
+// discharge was that of one point on the element (off by up to 70).
+TEST_P(TipJointTest, HeadsAndDischargesNearTipNodesAreTheirMeansRoundThem) {
+  const bool wall = std::string(std::get<0>(GetParam()).command) == "IMPE";
+  for (int n : {0, 1, 3, 4}) {
+    const cdouble node = kTipNodes[n];
+    std::vector<double> ways;
+    double chord = 1e300;
+    for (int k : {n - 1, n}) {
+      if (k < 0 || k >= 4) continue;
+      ways.push_back(std::arg(kTipArcs[k] - node));
+      chord = std::min(chord, std::abs(kTipNodes[k + 1] - kTipNodes[k]));
+    }
+    std::vector<std::pair<double, double>> dirs;  // direction, clearance as a share of distance
+    if (ways.size() == 1) {
+      for (double off : {std::numbers::pi, 0.5 * std::numbers::pi, -0.5 * std::numbers::pi})
+        dirs.push_back({ways[0] + off, off == std::numbers::pi ? 1.0 : 0.8});
+    } else {
+      const double half = 0.5 * std::remainder(ways[1] - ways[0], 2 * std::numbers::pi);
+      dirs = {{ways[0] + half, 0.8 * std::fabs(std::sin(half))},
+              {ways[0] + half + std::numbers::pi, 0.8 * std::fabs(std::sin(half))}};
+    }
+    for (const auto& [dir, clear] : dirs) {
+      for (double share : kShares) {
+        const double d = share * chord;
+        const cdouble p = node + std::polar(d, dir);
+        const Means m = meansRound(p, 0.5 * clear * d);
+        const double h = SPHEADD(1, p);
+        const cdouble w = SPDISCHD(1, p);
+        EXPECT_NEAR(h, m.head, 1e-4) << "head at " << share << " of a chord from node " << n
+                                     << " (" << p.real() << ", " << p.imag() << ")";
+        EXPECT_LT(std::abs(w - m.disch), 1e-6 * std::max(1.0, std::abs(w)))
+            << "discharge at " << share << " of a chord from node " << n << ": " << w << " mean "
+            << m.disch;
+      }
+    }
+    // At a joint of a sink string the mean 1 mm round it. At a tip the head runs off as the root
+    // of the distance, and the mean of a ring round it is not its value.
+    if (wall || ways.size() == 1) continue;
+    const double mean = meansRound(node, 1e-3).head;
+    for (double share : {0.0, 1e-6, 1e-5}) {
+      const cdouble p = node + std::polar(share * chord, dirs[0].first);
+      EXPECT_NEAR(SPHEADD(1, p), mean, 1e-3) << share << " of a chord from node " << n;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsAndDof, TipJointTest,
+                         ::testing::Combine(::testing::ValuesIn(kKinds), ::testing::Values(2, 4, 8)),
+                         [](const ::testing::TestParamInfo<std::tuple<KindCase, int>>& info) {
+                           return std::string(std::get<0>(info.param).command) + "_DOF" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+}  // namespace

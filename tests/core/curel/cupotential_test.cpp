@@ -358,7 +358,8 @@ TEST_F(CuFamilyTest, NodalAndTotalDischargeColumns) {
   EXPECT_EQ(node(4, 2), pf(PFTPBF, 3, 2));
   EXPECT_EQ(node(5, 1), pf(PFCUBG, 7, 1) + pf(PFCUBF, 5, 1));
   // Total discharge: a point sink at the carrying node plus basis F, the point sink without the
-  // doublet factor; at the node itself only the basis, taken at the shifted point.
+  // doublet factor; at the node itself on the doublet ring only the basis, taken at the shifted
+  // point; beside tip element 1 the value it tends to from every side (before, 7e-5 off).
   for (int p : {2, 5}) {
     const cdouble z1 = CUGETNODEZ(p);
     const double rho = 1e-4 * (CUGETSTRAIGHTLEN(p) + CUGETSTRAIGHTLEN(CUGETELTPREV(p)));
@@ -366,8 +367,15 @@ TEST_F(CuFamilyTest, NodalAndTotalDischargeColumns) {
               1e-14);
     cdouble at, shifted;
     CUPOTQTOT(at, z1, p, 1);
-    PFCUBF(shifted, z1 + rho, p, 1);
-    EXPECT_EQ(at, shifted);
+    if (p == 5) {
+      PFCUBF(shifted, z1 + rho, p, 1);
+      EXPECT_EQ(at, shifted);
+      continue;
+    }
+    for (double a : {0.5, 2.0, 4.0}) {
+      CUPOTQTOT(shifted, z1 + std::polar(1e-9, a), p, 1);
+      EXPECT_NEAR(at.real(), shifted.real(), 1e-7) << a;
+    }
   }
 }
 

@@ -285,6 +285,34 @@ TEST(ProjectNumbers, LongLinesFallBackToTenThenNineDigits) {
   EXPECT_EQ(digits, 9);
 }
 
+// A long line keeps every digit in the compact forms a typed line may hold before any is cut.
+TEST(ProjectNumbers, LongLinesKeepEveryDigitInCompactForms) {
+  const struct {
+    core::LinePart part;
+    const char* written;
+  } cases[] = {
+      {0.2578125f, ".2578125"}, {-0.3125, "-.3125"},    {1.5e15f, "1.5e15"},
+      {-1.25e-7, "-1.25e-7"},   {1e100, "1e100"},
+      {1234.5f, "1234.5"},  // no shorter form: the line stays too long
+  };
+  for (const auto& c : cases) {
+    const bool single = c.part.kind == core::LinePart::Kind::Float;
+    const std::string shortest = single ? core::fmtShortest(static_cast<float>(c.part.value))
+                                        : core::fmtShortest(c.part.value);
+    // One column past the line in the shortest form.
+    const std::string text(static_cast<std::size_t>(core::LINECOLUMNS) - shortest.size(), 't');
+    int digits = -1;
+    const std::string line = core::fmtLine({text, c.part}, digits);
+    SCOPED_TRACE(line);
+    EXPECT_EQ(line, text + " " + c.written);
+    EXPECT_EQ(digits, shortest == c.written ? 9 : 0);
+    double back = 0.0;
+    ASSERT_TRUE(core::parseNumber(c.written, back));
+    if (single) EXPECT_EQ(static_cast<float>(back), static_cast<float>(c.part.value));
+    else EXPECT_EQ(back, c.part.value);
+  }
+}
+
 TEST(ProjectNumbers, RandomDoublesReadBackBitForBit) {
   std::mt19937_64 random(20261212);
   std::uniform_real_distribution<double> exponent(-30.0, 30.0), mantissa(1.0, 10.0);

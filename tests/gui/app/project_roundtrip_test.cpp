@@ -63,6 +63,11 @@ const Case kCases[] = {
     {"crack at nine control points",
      "droot\ncont 9\ncrac\n-4512745.5 -5423256.5 -4512845.5 -5423356.5 1234.5677 0.25 0.3 "
      "[RIVER_SECTION_]\nretu\n"},
+    // Typed in 80 columns (".25", not "0.25") among the points, in a flow it bends: the heads
+    // show it kept.
+    {"crack typed in 80 columns in a uniform flow",
+     "given\nunif 0.01 30\nretu\ndroot\ncont 9\ncrac\n"
+     "4512745.5 5423256.5 4512845.5 5423356.5 1234.5677 .2578125 .312 [RIVER_SECTION_]\nretu\n"},
     {"canal", "droot\ncanal\n4512745.5 5423256.5 4512845.75 5423356.25 12.345678 3.2500001 [RIVER_SECTION_]\nretu\n"},
     {"area element",
      "arel\ngiven\n4512745.5 5423256.5\n4512845.75 5423256.5\n4512845.75 5423356.25\n"
