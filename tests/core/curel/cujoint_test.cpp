@@ -47,6 +47,11 @@ struct Joint {
 };
 const Joint kJoints[] = {{{-200, -100}, 172.04650534085}, {{-60, 0}, 172.04650534085}};
 
+// The model round the strings of these tests, up to the string's first element.
+const std::vector<std::string> kStringModel = {
+    "AQUI", "PERM 20", "THIC 15", "BASE -20", "RETU", "REFE", "0 1500 12", "RETU", "GIVE",
+    "UNIF 0.2 30", "RETU", "WELL", "GIVE", "60 -60 300 0.3", "RETU", "STRI", "OPEN", "INPU R"};
+
 // Distances from a joint as shares of the shorter element's chord.
 const double kShares[] = {1e-5, 3e-5, 6e-5, 1e-4, 2e-4, 1e-3, 1e-2};
 
@@ -56,9 +61,7 @@ class JointTest : public CoreTest,
   void SetUp() override {
     CoreTest::SetUp();
     const auto& [kind, dof] = GetParam();
-    std::vector<std::string> lines = {"AQUI", "PERM 20", "THIC 15", "BASE -20", "RETU", "REFE",
-                                      "0 1500 12", "RETU", "GIVE", "UNIF 0.2 30", "RETU", "WELL",
-                                      "GIVE", "60 -60 300 0.3", "RETU", "STRI", "OPEN", "INPU R"};
+    std::vector<std::string> lines = kStringModel;
     stringforms::appendCuSegments(lines, kSegments);
     lines.insert(lines.end(), {"RETURN", "RETU", "CURE", "LAYE 1", "DOF " + std::to_string(dof),
                                "STRI R", kind.command, "boundary condition",
@@ -267,17 +270,15 @@ class TipJointTest : public CoreTest,
   void SetUp() override {
     CoreTest::SetUp();
     const auto& [kind, dof] = GetParam();
-    std::vector<std::string> lines = {"AQUI", "PERM 20", "THIC 15", "BASE -20", "RETU", "REFE",
-                                      "0 1500 12", "RETU", "GIVE", "UNIF 0.2 30", "RETU", "WELL",
-                                      "GIVE", "60 -60 300 0.3", "RETU", "STRI", "OPEN", "INPU R",
-                                      "TIP", stringforms::cuXY(kTipNodes[0]), stringforms::cuXY(kTipNodes[1]),
-                                      "CU", stringforms::cuXY(kTipArcs[1]), stringforms::cuXY(kTipNodes[2]),
-                                      "CU", stringforms::cuXY(kTipArcs[2]), stringforms::cuXY(kTipNodes[3]),
-                                      "TIP", stringforms::cuXY(kTipNodes[4]), "RETURN", "RETU", "CURE",
-                                      "LAYE 1", "DOF " + std::to_string(dof), "STRI R", kind.command,
-                                      "boundary condition",
-                                      stringforms::cuXY(kTipNodes[0]) + " " + kind.values, "return",
-                                      "RETU", "SOLV"};
+    std::vector<std::string> lines = kStringModel;
+    lines.insert(lines.end(), {"TIP", stringforms::cuXY(kTipNodes[0]), stringforms::cuXY(kTipNodes[1]),
+                               "CU", stringforms::cuXY(kTipArcs[1]), stringforms::cuXY(kTipNodes[2]),
+                               "CU", stringforms::cuXY(kTipArcs[2]), stringforms::cuXY(kTipNodes[3]),
+                               "TIP", stringforms::cuXY(kTipNodes[4]), "RETURN", "RETU", "CURE",
+                               "LAYE 1", "DOF " + std::to_string(dof), "STRI R", kind.command,
+                               "boundary condition",
+                               stringforms::cuXY(kTipNodes[0]) + " " + kind.values, "return",
+                               "RETU", "SOLV"});
     runMain(lines);
     ASSERT_EQ(CUGETNSTR(), 1);
     ASSERT_EQ(CUGETNELT(1), 4);
