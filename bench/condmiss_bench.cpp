@@ -15,27 +15,13 @@
 #include "core/host/headless.h"
 #include "core/shell/mainloop.h"
 #include "core/solver/solver.h"
+#include "bench/script.h"
 #include "core/testreset.h"
 
 namespace {
 
-std::string numbers(std::initializer_list<double> values) {
-  std::string line;
-  char b[32];
-  for (double v : values) {
-    std::snprintf(b, sizeof b, "%.10g ", v);
-    line += b;
-  }
-  return line;
-}
-
-void run(std::deque<std::string> lines) {
-  host::headless().script = std::move(lines);
-  try {
-    core::MAIN();
-  } catch (const host::EndOfInput&) {
-  }
-}
+using bench::numbers;
+using bench::run;
 
 // The regional model of superblock_bench.cpp: wells on a 12 x 12 lattice, line-sinks of 50 m on
 // a 25 x 17 lattice, in uniform flow, with its superblock window.

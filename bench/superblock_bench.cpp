@@ -25,30 +25,15 @@
 #include "core/output/plotwin.h"
 #include "core/shell/mainloop.h"
 #include "core/solver/solver.h"
+#include "bench/script.h"
 #include "core/testreset.h"
 
 namespace {
 
 constexpr int kGridSide = 150;
 
-std::string numbers(std::initializer_list<double> values) {
-  std::string line;
-  char b[32];
-  for (double v : values) {
-    std::snprintf(b, sizeof b, "%.10g ", v);
-    line += b;
-  }
-  return line;
-}
-
-// The main loop on these lines, until they are used up.
-void run(std::deque<std::string> lines) {
-  host::headless().script = std::move(lines);
-  try {
-    core::MAIN();
-  } catch (const host::EndOfInput&) {
-  }
-}
+using bench::numbers;
+using bench::run;
 
 // Wells on a 12 x 12 lattice, line-sinks of 50 m on a 25 x 17 lattice, turned by an angle that
 // varies from one to the next, with heads that fall towards the east as the uniform flow does;
