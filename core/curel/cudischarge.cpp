@@ -25,6 +25,18 @@ cdouble unitConjugate(int q) {
   return {std::cos(alpha), -std::sin(alpha)};
 }
 
+// (p(x) - p(x0)) / (x - x0) of p = sum a[j] x^j, by synthetic division: as x nears x0 the
+// difference of the large alternating coefficients of a high DOF would leave it to rounding.
+cdouble dividedAt(const double* a, int n, double x0, const cdouble& x) {
+  cdouble q = 0.0;
+  double b = 0.0;
+  for (int j = n - 1; j >= 1; --j) {
+    b = a[j] + x0 * b;
+    q = q * x + b;
+  }
+  return q;
+}
+
 }  // namespace
 
 cdouble cuCurvedFactor(const cdouble& D, int q) {
@@ -67,10 +79,9 @@ cdouble curvedDer(const cdouble& z, int q, const CuCurvedSets& f) {
     // the rest, (r(LAMBDA) - r(node)) / (BIGZ -+ 1), tends to r' dLAMBDA/dBIGZ at the node. The
     // logarithm under r' keeps its modulus off the node: at a joint the neighbour's cancels it,
     // at a free end it is the discharge's own (a strength that ends).
+    // LAMBDA - node = (BIGZ - node)(1 + G (BIGZ + node)).
     const double node = isTrue(start) ? -1.0 : 1.0;
-    cdouble N;
-    CPOLYRC(N, f.nr, f.r, cdouble(node));
-    const cdouble rest = Z == node ? dP * dL : (P - N) / (Z - node);
+    const cdouble rest = dividedAt(f.r, f.nr, node, L) * (1.0 + G * (Z + node));
     const cdouble other = isTrue(start) ? P / (Z - 1.0) : -P / (Z + 1.0);
     const double d = std::abs(Z - node) * CUGETSTRAIGHTLEN(q) / 2.0;
     const cdouble lg = !keeps     ? cuCurvedLog(q, L, Z)
@@ -101,12 +112,10 @@ cdouble tipDer(const cdouble& z, int q, const CuTipSets& f) {
   const cdouble dM = dP * s + M / (2.0 * chi);
   LOGICAL second, node;
   const cdouble L = CUTIPLOG(chi, q, second, node);
-  if (isTrue(node) && chi != 1.0 && !cuTipJoinsTip(q)) {
-    // In the zone of a node shared with a curved element, as the potential: the whole
-    // logarithm, whose derivative times M is P / (CHI - 1), less the node's own pole P(1) / (CHI - 1).
-    cdouble P1;
-    CPOLYRC(P1, f.nroot, f.root, cdouble(1.0));
-    return dQ + cuLog((s - 1.0) / (s + 1.0)) * dM + (P - P1) / (chi - 1.0);
+  if (isTrue(node) && chi != 1.0) {
+    // In the zone of the inner node, as the potential: the whole logarithm, whose derivative
+    // times M is P / (CHI - 1), less the node's own pole P(1) / (CHI - 1).
+    return dQ + cuTipZoneLog(chi, s) * dM + dividedAt(f.root, f.nroot, 1.0, chi);
   }
   const cdouble N = CUTIPLOGDER(chi, q, second, node);
   return dQ + L * dM + N * M;
@@ -221,20 +230,20 @@ void CUDISCHQTOT(cdouble& W, const cdouble& z, int p, int m) {
   const double eps = 1.0e-4 * (CUGETSTRAIGHTLEN(p) + (e != 0 ? CUGETSTRAIGHTLEN(e) : 0.0));
   const cdouble z1 = CUGETNODEZ(p);
   cdouble F;
-  if (isTrue(LFCUTIP(p)) || cuDoublet(p)) {
-    // A tip element, a doublet string: as the potential.
+  if (cuDoublet(p)) {
+    // A doublet string: as the potential.
     if (std::abs(z - z1) <= eps) {
       W = 0.0;
       return;
     }
+    PWCUBF(F, z, p, m);
+  } else {
+    // In the node zone the basis (curved F, the inner-node basis of a tip element) leaves out
+    // its pole, which is the point sink's of the other sign: the point sink goes with it.
     if (isTrue(LFCUTIP(p)))
       PWTPBG(F, z, p, 1);
     else
       PWCUBF(F, z, p, m);
-  } else {
-    // In the node zone basis F leaves out its pole, which is the point sink's of the other
-    // sign: the point sink goes with it.
-    PWCUBF(F, z, p, m);
     if (z == z1 || cuInStartZone(z, p)) {
       W = F;
       return;

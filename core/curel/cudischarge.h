@@ -29,7 +29,8 @@ void PWCUBG(cdouble& W, const cdouble& z, int q, int m);
 void PWTPBF(cdouble& W, const cdouble& z, int q, int m);
 void PWTPBG(cdouble& W, const cdouble& z, int q, int m);
 void CUDISCHNODE(cdouble& W, const cdouble& z, int p, int m, LOGICAL total);
-// Exactly 0 within 1e-4 times the summed lengths of element p and the one ending at its node.
+// On a doublet string exactly 0 within 1e-4 times the summed lengths of element p and the one
+// ending at its node.
 void CUDISCHQTOT(cdouble& W, const cdouble& z, int p, int m);
 void CUDISCHCHEB(cdouble& W, const cdouble& z, int q, int k);
 void CUDISCHCHEBCU(cdouble& W, const cdouble& z, int q, int k);

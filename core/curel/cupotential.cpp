@@ -122,10 +122,10 @@ cdouble tipNear(const cdouble& chi, int i, const CuTipSets& f) {
   const cdouble L = CUTIPLOG(chi, i, second, node);
   const cdouble s = CUTIPROOT(chi, i);
   const cdouble root = poly(f.root, f.nroot, chi);
-  if (isTrue(node) && chi != 1.0 && !cuTipJoinsTip(i)) {
-    // In the zone of a node shared with a curved element: the whole logarithm less the node's
-    // own root(1) log|z - node| (s is 1 there), which the curved element's cancels.
-    return poly(f.reg, f.nreg, chi) + cuLog((s - 1.0) / (s + 1.0)) * root * s -
+  if (isTrue(node) && chi != 1.0) {
+    // In the zone of the inner node: the whole logarithm less the node's own root(1)
+    // log|z - node| (s is 1 there), which the neighbour's, curved or tip, cancels.
+    return poly(f.reg, f.nreg, chi) + cuTipZoneLog(chi, s) * root * s -
            poly(f.root, f.nroot, cdouble(1.0)) * std::log(std::abs(chi - 1.0) * CUGETSTRAIGHTLEN(i));
   }
   return poly(f.reg, f.nreg, chi) + L * root * s;
@@ -418,6 +418,11 @@ cdouble CUTIPCHI(const cdouble& z, int e) {
   return (z - a) / (b - a);
 }
 
+cdouble cuTipZoneLog(const cdouble& chi, const cdouble& s) {
+  const cdouble plus = s + 1.0;
+  return cuLog((chi - 1.0) / (plus * plus));
+}
+
 cdouble CUTIPROOT(const cdouble& CHI, int /*e*/) {
   cdouble s = cuSqrt(CHI);
   const bool strip = std::fabs(CHI.imag()) <= CUNODETOL && CHI.real() > -CUNODETOL;
@@ -494,6 +499,11 @@ void CUPOTNODE(cdouble& omega, const cdouble& z, int p, int m, LOGICAL total) {
 }
 
 bool cuInStartZone(const cdouble& z, int i) {
+  if (isTrue(LFCUTIP(i))) {
+    if (cuTipInner(i) != i) return false;
+    const cdouble chi = CUTIPCHI(z, i);
+    return within(chi - 1.0, CUNODETOL) && within(chi - 1.0, cuNodeZoneLocal(i, i));
+  }
   const cdouble Z = cuBigZ(z, i);
   return within(Z + 1.0, CUNODETOL) && within(Z + 1.0, cuNodeZoneLocal(i, i));
 }
@@ -507,17 +517,17 @@ void CUPOTQTOT(cdouble& omega, const cdouble& z, int i, int m) {
     const cdouble F = totalBasisRaw(at, i, m) * CUINV2PI;
     return isDoublet ? cdouble(F.imag(), -F.real()) : F;
   };
-  // A tip element takes the node value over its node's zone whole: so does the total, over the
-  // radius rho; and so on a doublet string, whose basis turns away from the point sink.
-  const bool tip = isTrue(LFCUTIP(i)) || isDoublet;
-  if (tip && within(z - z1, rho)) {
+  // On a doublet string, whose basis turns away from the point sink, the total takes the value
+  // at the shifted point over the radius rho.
+  if (isDoublet && within(z - z1, rho)) {
     omega = basisPart(z1 + rho);
     return;
   }
-  // Basis F's logarithm at the node is the point sink's, of the other sign: in the node zone
-  // where F leaves out log|z - node|, so does the point sink, and the two run on without a step.
+  // The basis's logarithm at the node (curved F, or the inner-node basis of a tip element) is
+  // the point sink's, of the other sign: in the node zone where the basis leaves out
+  // log|z - node|, so does the point sink, and the two run on without a step.
   cdouble w = z == z1 ? cdouble(-std::log(rho), 0.0) : cuLog((z - z1) / rho);
-  if (!tip && z != z1 && cuInStartZone(z, i)) w -= std::log(std::abs(z - z1));
+  if (!isDoublet && z != z1 && cuInStartZone(z, i)) w -= std::log(std::abs(z - z1));
   if (e != 0 && isTrue(LFCUSTROPEN(CUGETISTRING(i)))) {
     const double alpha = CUGETSLOPE(e);
     if (alpha > w.imag() + kPi)

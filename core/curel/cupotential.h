@@ -39,7 +39,8 @@ cdouble cuCurvedLog(int i, const cdouble& LAMBDA, const cdouble& BIGZ);
 // part that vanishes at the node as CULOGZ gives it: every node but one beside a tip element,
 // where the near form takes the whole logarithm less the node's own share itself.
 bool cuZoneKeepsOwnLog(int i, LOGICAL start, LOGICAL end);
-// Whether z lies in the zone of the start node of curved element i, as CULOGZ tells it.
+// Whether z lies in the zone of the start node of element i, as CULOGZ tells it (CUTIPLOG for
+// a tip element whose start node is its inner node; never for one that starts at its tip).
 bool cuInStartZone(const cdouble& z, int i);
 // Radius in metres of the node zone of node n, where its elements take their node values: the
 // least of the zones they would take alone (CUNODETOL of half the chord of a curved element, of
@@ -52,9 +53,12 @@ double cuNodeZoneLocal(int n, int e);
 cdouble CUTIPCHI(const cdouble& z, int e);
 // Root of CHI: the principal one on the element's line strip, else the one with Im > 0.
 cdouble CUTIPROOT(const cdouble& CHI, int e);
+// log((s - 1)/(s + 1)) of the root s of CHI near CHI = 1, formed as log((CHI - 1)/(s + 1)^2):
+// s - 1 loses its digits there, and is 0 a rounding away from the node.
+cdouble cuTipZoneLog(const cdouble& chi, const cdouble& s);
 // log((s - 1)/(s + 1)) of the tip root s, or the inner-node value within the node zone (at most
-// 1e-4) of CHI = 1 (node flag; beside a curved element the near forms use the node value on the
-// node alone); the second flag is always false.
+// 1e-4) of CHI = 1 (node flag; the near forms use the node value on the node alone); the second
+// flag is always false.
 cdouble CUTIPLOG(const cdouble& CHI, int e, LOGICAL& second, LOGICAL& node);
 // The tip coordinate and its root and logarithm under the names the check prints them by.
 inline cdouble CUCHITIP(const cdouble& z, int e) { return CUTIPCHI(z, e); }

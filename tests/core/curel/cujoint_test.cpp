@@ -343,3 +343,99 @@ INSTANTIATE_TEST_SUITE_P(KindsAndDof, TipJointTest,
                          });
 
 }  // namespace
+
+namespace {
+
+// Strings typed of TIP segments alone: two tip elements that meet at a bend (400 and 172 m
+// chords), and four segments in line, whose ends are tip elements and whose middle two are
+// straight elements. A resistance string has no tip elements: its TIP segments are straight.
+struct TipLayout {
+  const char* name;
+  std::vector<cdouble> nodes;
+};
+const TipLayout kTipLayouts[] = {
+    {"TwoTips", {{-200, -500}, {-200, -100}, {-60, 0}}},
+    {"FourInLine", {{-200, -500}, {-200, -300}, {-150, -250}, {-100, -200}, {100, 0}}}};
+
+// With 3e-4, a circle that crosses the radius of the total discharge's point sink at the
+// carrying node of two tip elements (1e-4 of the two chords together).
+const double kTipShares[] = {1e-5, 3e-5, 6e-5, 1e-4, 2e-4, 3e-4, 1e-3, 1e-2};
+
+class TipTipJointTest
+    : public CoreTest,
+      public ::testing::WithParamInterface<std::tuple<KindCase, int, TipLayout>> {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    const auto& [kind, dof, layout] = GetParam();
+    std::vector<std::string> lines = kStringModel;
+    for (std::size_t k = 1; k < layout.nodes.size(); ++k) {
+      lines.push_back("TIP");
+      if (k == 1) lines.push_back(stringforms::cuXY(layout.nodes[0]));
+      lines.push_back(stringforms::cuXY(layout.nodes[k]));
+    }
+    lines.insert(lines.end(), {"RETURN", "RETU", "CURE", "LAYE 1", "DOF " + std::to_string(dof),
+                               "STRI R", kind.command, "boundary condition",
+                               stringforms::cuXY(layout.nodes[0]) + " " + kind.values, "return",
+                               "RETU", "SOLV"});
+    runMain(lines);
+    ASSERT_EQ(CUGETNSTR(), 1);
+    ASSERT_EQ(CUGETNELT(1), static_cast<int>(layout.nodes.size()) - 1);
+  }
+};
+
+TEST_P(TipTipJointTest, HeadsAndDischargesNearNodesAreTheirMeansRoundThem) {
+  const bool wall = std::string(std::get<0>(GetParam()).command) == "IMPE";
+  const std::vector<cdouble>& nodes = std::get<2>(GetParam()).nodes;
+  const int last = static_cast<int>(nodes.size()) - 1;
+  for (int n = 0; n <= last; ++n) {
+    const cdouble node = nodes[n];
+    std::vector<double> ways;
+    double chord = 1e300;
+    for (int k : {n - 1, n + 1}) {
+      if (k < 0 || k > last) continue;
+      ways.push_back(std::arg(nodes[k] - node));
+      chord = std::min(chord, std::abs(nodes[k] - node));
+    }
+    std::vector<std::pair<double, double>> dirs;  // direction, clearance as a share of distance
+    if (ways.size() == 1) {
+      for (double off : {std::numbers::pi, 0.5 * std::numbers::pi, -0.5 * std::numbers::pi})
+        dirs.push_back({ways[0] + off, off == std::numbers::pi ? 1.0 : 0.8});
+    } else {
+      const double half = 0.5 * std::remainder(ways[1] - ways[0], 2 * std::numbers::pi);
+      dirs = {{ways[0] + half, 0.8 * std::fabs(std::sin(half))},
+              {ways[0] + half + std::numbers::pi, 0.8 * std::fabs(std::sin(half))}};
+    }
+    for (const auto& [dir, clear] : dirs) {
+      for (double share : kTipShares) {
+        const double d = share * chord;
+        const cdouble p = node + std::polar(d, dir);
+        const Means m = meansRound(p, 0.5 * clear * d);
+        const double h = SPHEADD(1, p);
+        const cdouble w = SPDISCHD(1, p);
+        EXPECT_NEAR(h, m.head, 1e-4) << "head at " << share << " of a chord from node " << n
+                                     << " (" << p.real() << ", " << p.imag() << ")";
+        EXPECT_LT(std::abs(w - m.disch), 1e-6 * std::max(1.0, std::abs(w)))
+            << "discharge at " << share << " of a chord from node " << n << ": " << w << " mean "
+            << m.disch;
+      }
+    }
+    if (wall || ways.size() == 1) continue;
+    const double mean = meansRound(node, 1e-3).head;
+    for (double share : {0.0, 1e-6, 1e-5}) {
+      const cdouble p = node + std::polar(share * chord, dirs[0].first);
+      EXPECT_NEAR(SPHEADD(1, p), mean, 1e-3) << share << " of a chord from node " << n;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KindsDofAndLayouts, TipTipJointTest,
+    ::testing::Combine(::testing::ValuesIn(kKinds), ::testing::Values(2, 4, 8),
+                       ::testing::ValuesIn(kTipLayouts)),
+    [](const ::testing::TestParamInfo<std::tuple<KindCase, int, TipLayout>>& info) {
+      return std::string(std::get<0>(info.param).command) + "_DOF" +
+             std::to_string(std::get<1>(info.param)) + "_" + std::get<2>(info.param).name;
+    });
+
+}  // namespace
