@@ -175,7 +175,9 @@ std::pair<double, double> polyAt(const double* a, int n, double t) {
 // numerically: a sink string's density -dS/ds in log|z - zeta| / 2 pi, its total discharge
 // spread by basis F's strength on the carrying element; a doublet string's S in the Cauchy
 // kernel. Gauss-Legendre on panels halving towards both ends of every element, so that a point a
-// hundred-thousandth of an element from a node is integrated to the digits.
+// hundred-thousandth of an element from a node is integrated to the digits, and none wider than
+// a sixteenth of the element, so that a point a few tens of metres out is too (one panel over
+// the middle half, before, left 7.8e-4 m of head 40 m from a 400 m element).
 double strengthIntegrated(const cdouble& z, bool doublet) {
   static const double x[8] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290,
                               -0.1834346424956498, 0.1834346424956498,  0.5255324099163290,
@@ -187,6 +189,13 @@ double strengthIntegrated(const cdouble& z, bool doublet) {
   for (int k = 40; k >= 1; --k) cuts.push_back(-1.0 + std::ldexp(1.0, -k));
   for (int k = 1; k <= 40; ++k) cuts.push_back(1.0 - std::ldexp(1.0, -k));
   cuts.push_back(1.0);
+  std::vector<double> panels;
+  for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+    const int n = static_cast<int>(std::ceil(8.0 * (cuts[k + 1] - cuts[k])));
+    for (int j = 0; j < n; ++j) panels.push_back(cuts[k] + (cuts[k + 1] - cuts[k]) * j / n);
+  }
+  panels.push_back(1.0);
+  cuts = panels;
   const double Q = CUGETQTOT(1);
   const int iq = CUGETIQELT(1);
   double phi = 0.0;
@@ -245,6 +254,23 @@ TEST_P(JointTest, PotentialNearNodesIsItsStrengthIntegrated) {
       EXPECT_NEAR(own / T, ref / T, 1e-5) << share << " of a chord from (" << w.node.real() << ", "
                                           << w.node.imag() << ")";
     }
+  }
+}
+
+// Away from the string, where each element takes its far series or its near form whole: the
+// potential at points 10 to 60 m out (beside the elements' middles and arc points, beyond the
+// ends, inside the bends) less its value at one of them is its strength integrated, to 1e-6 m of
+// head (the far series, cut after 30 terms, are within 2e-7 m of it at |BIGZ| = 1.36).
+TEST_P(JointTest, PotentialAwayFromTheStringIsItsStrengthIntegrated) {
+  const bool doublet = std::string(std::get<0>(GetParam()).command) == "IMPE";
+  const cdouble z0(-260, -300);
+  const cdouble points[] = {{-250, -300}, {-150, -300}, {-200, -550}, {-250, -100}, {-100, -100},
+                            {-200, -50},  {100, 150},   {-160, -50},  {-90, 40},    {40, 0}};
+  const double T = 20.0 * 15.0;
+  const double own0 = CUOMEGADEP(1, z0).real(), ref0 = strengthIntegrated(z0, doublet);
+  for (const cdouble& z : points) {
+    const double own = CUOMEGADEP(1, z).real() - own0, ref = strengthIntegrated(z, doublet) - ref0;
+    EXPECT_NEAR(own / T, ref / T, 1e-6) << "(" << z.real() << ", " << z.imag() << ")";
   }
 }
 
