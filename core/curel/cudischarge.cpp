@@ -3,9 +3,11 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <type_traits>
 
 #include "core/curel/cudata.h"
 #include "core/curel/cugeom.h"
+#include "core/curel/cukept.h"
 #include "core/curel/cupotential.h"
 #include "core/shell/bridge.h"
 
@@ -54,8 +56,13 @@ cdouble cuTipFactor(const cdouble& D, int q) {
 namespace {
 
 // dg/dBIGZ of the curved form with the sets f.
-cdouble curvedDer(const cdouble& z, int q, const CuCurvedSets& f) {
-  const cdouble Z = cuBigZ(z, q);
+template <class Sets>
+cdouble curvedDer(const cdouble& z, int q, const Sets& f) {
+  cdouble Z;
+  if constexpr (std::is_same_v<Sets, CuCurvedView>)
+    CMAPLOC(Z, z, f.z1, f.z2);
+  else
+    Z = cuBigZ(z, q);
   cdouble D;
   if (std::abs(Z) > CUFARRADIUS) {
     CINVSERDER(D, f.nd, f.d, Z);
@@ -94,7 +101,8 @@ cdouble curvedDer(const cdouble& z, int q, const CuCurvedSets& f) {
 }
 
 // dg/dCHI of the tip form with the sets f.
-cdouble tipDer(const cdouble& z, int q, const CuTipSets& f) {
+template <class Sets>
+cdouble tipDer(const cdouble& z, int q, const Sets& f) {
   cdouble chi = CUTIPCHI(z, q);
   cdouble D;
   if (std::abs(2.0 * chi - 1.0) > CUTIPSWITCH) {
@@ -122,9 +130,7 @@ cdouble tipDer(const cdouble& z, int q, const CuTipSets& f) {
 }
 
 cdouble basisDer(const cdouble& z, int q, bool basisF, int m) {
-  CuCurvedSets f;
-  cuBasisSets(q, basisF, m, f);
-  return curvedDer(z, q, f);
+  return curvedDer(z, q, cuKeptBasis(q, basisF, m));
 }
 
 cdouble tipTableDer(const cdouble& z, int q, int table) {
@@ -271,9 +277,15 @@ void CUDISCHCHEBTP(cdouble& W, const cdouble& z, int q, int k) {
   W = cuTipFactor(tipDer(z, q, f), q);
 }
 
-void CUDISCHCURVE(cdouble& W, const cdouble& z, int q) { CUDISCHCHEBCU(W, z, q, 0); }
+void CUDISCHCURVE(cdouble& W, const cdouble& z, int q) {
+  if (q < 1 || q > CUMAXNODE) return CUDISCHCHEBCU(W, z, q, 0);
+  W = cuCurvedFactor(curvedDer(z, q, cuKeptCurvedTotal(q)), q);
+}
 
-void CUDISCHTIP(cdouble& W, const cdouble& z, int q) { CUDISCHCHEBTP(W, z, q, 0); }
+void CUDISCHTIP(cdouble& W, const cdouble& z, int q) {
+  if (q < 1 || q > CUMAXNODE) return CUDISCHCHEBTP(W, z, q, 0);
+  W = cuTipFactor(tipDer(z, q, cuKeptTipTotal(q)), q);
+}
 
 namespace {
 

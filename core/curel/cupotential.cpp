@@ -11,6 +11,7 @@
 
 #include "core/curel/cudata.h"
 #include "core/curel/cugeom.h"
+#include "core/curel/cukept.h"
 #include "core/curel/cupools.h"
 #include "core/numerics/complexops.h"
 #include "core/shell/bridge.h"
@@ -88,7 +89,8 @@ namespace {
 // whole; of r(LAMBDA) log|z - node| only the node's own r goes, which the neighbour's cancels at a
 // joint and which is 0 at a free end: the rest vanishes at the node and stays, so the form runs on
 // into the zone without a step.
-cdouble curvedNear(const cdouble& Z, int i, const CuCurvedSets& f) {
+template <class Sets>
+cdouble curvedNear(const cdouble& Z, int i, const Sets& f) {
   const cdouble L = lambdaOf(Z, i);
   cdouble logz;
   LOGICAL start, end;
@@ -110,14 +112,16 @@ cdouble curvedNear(const cdouble& Z, int i, const CuCurvedSets& f) {
 }
 
 // Raw curved form: far series beyond 1.3, else the near form.
-cdouble curvedRaw(const cdouble& z, int i, const CuCurvedSets& f) {
-  const cdouble Z = cuBigZ(z, i);
+cdouble curvedRaw(const cdouble& z, int i, const CuCurvedView& f) {
+  cdouble Z;
+  CMAPLOC(Z, z, f.z1, f.z2);
   if (curvedFar(Z)) return series(f.d, f.nd, Z);
   return curvedNear(Z, i, f);
 }
 
 // Near tip form: reg(CHI) + L root(CHI) s.
-cdouble tipNear(const cdouble& chi, int i, const CuTipSets& f) {
+template <class Sets>
+cdouble tipNear(const cdouble& chi, int i, const Sets& f) {
   LOGICAL second, node;
   const cdouble L = CUTIPLOG(chi, i, second, node);
   const cdouble s = CUTIPROOT(chi, i);
@@ -139,9 +143,7 @@ cdouble tipRaw(const cdouble& z, int i, const CuTipSets& f) {
 }
 
 cdouble curvedBasisRaw(const cdouble& z, int i, bool basisF, int m) {
-  CuCurvedSets f;
-  cuBasisSets(i, basisF, m, f);
-  return curvedRaw(z, i, f);
+  return curvedRaw(z, i, cuKeptBasis(i, basisF, m));
 }
 cdouble tipTableRaw(const cdouble& z, int i, int table) {
   CuTipSets f;
@@ -159,49 +161,6 @@ Blocks blocksOf(int i, int k) {
   return {CUGETONEARPTR(k, i), CUGETONEARCNT(k, i), CUGETOFCORPTR(k, i),
           CUGETOFCORCNT(k, i), CUGETOFEXPPTR(k, i), CUGETOFEXPCNT(k, i)};
 }
-
-// The far series and end nodes of each element's total blocks, read from the storage once and
-// kept while the storage's values (CUSTORAGEVERSION), the model (MODELCOUNTER) and the block's
-// place in the pool stay: a grid or a contour plot evaluates every element at every point.
-// Each element's entry holds the number of the filling it was read in; a new version or model
-// empties the values and starts a new filling.
-class FarSeriesCache {
- public:
-  struct Series {
-    cdouble z1, z2;
-    const cdouble* d;
-    int n;
-  };
-  Series get(int i) {
-    if (CUSTORAGEVERSION != version_ || MODELCOUNTER() != counter_) {
-      version_ = CUSTORAGEVERSION;
-      counter_ = MODELCOUNTER();
-      values_.clear();
-      ++filling_;
-    }
-    const int ptr = CUGETFEXPPTR(i), n = CUGETFEXPCNT(i);
-    Entry& e = entry_[i];
-    if (e.filling != filling_ || e.ptr != ptr || e.n != n) {
-      if (n > CUWORK) CUERRUSE();
-      e = {filling_, ptr, n, values_.size(), CUGETNODEZ(i), CUGETNODEZ(i + 1)};
-      for (int j = 0; j < n; ++j) values_.push_back(CUGETCOMPLEX(ptr + j));
-    }
-    return {e.z1, e.z2, values_.data() + e.offset, e.n};
-  }
-
- private:
-  struct Entry {
-    std::uint64_t filling = 0;  // 0: never read
-    int ptr = 0, n = 0;
-    std::size_t offset = 0;
-    cdouble z1, z2;
-  };
-  Entry entry_[CUMAXNODE + 1];
-  std::vector<cdouble> values_;
-  std::uint64_t version_ = 0, counter_ = 0, filling_ = 0;
-};
-// Written and read by the element potential of the present strengths alone.
-constinit FarSeriesCache g_farSeries;
 
 // Element i's blocks of order k (0: its total blocks), the far or the near ones as z needs.
 cdouble curvedBlocksRaw(const cdouble& z, int i, int k) {
@@ -233,21 +192,17 @@ cdouble tipBlocksRaw(const cdouble& z, int i, int k) {
   return tipNear(chi, i, f);
 }
 
-// Element i of its present strengths, raw: far from a curved element its kept far series,
-// else the blocks the form needs, fetched for this point.
+// Element i of its present strengths, raw, from its kept blocks.
 cdouble curvedTotalRaw(const cdouble& z, int i) {
-  if (i < 0 || i > CUMAXNODE) return curvedBlocksRaw(z, i, 0);
-  const FarSeriesCache::Series far = g_farSeries.get(i);
-  cdouble Z;
-  CMAPLOC(Z, z, far.z1, far.z2);
-  if (curvedFar(Z)) return series(far.d, far.n, Z);
-  CuCurvedSets f;
-  const Blocks b = blocksOf(i, 0);
-  f.nr = b.nearCnt;
-  f.nc = b.corCnt;
-  CUGETREALV(b.nearCnt, b.nearPtr, f.r, CUWORK);
-  CUGETCOMPLEXV(b.corCnt, b.corPtr, f.c, CUWORK);
-  return curvedNear(Z, i, f);
+  if (i < 1 || i > CUMAXNODE) return curvedBlocksRaw(z, i, 0);
+  return curvedRaw(z, i, cuKeptCurvedTotal(i));
+}
+cdouble tipTotalRaw(const cdouble& z, int i) {
+  if (i < 1 || i > CUMAXNODE) return tipBlocksRaw(z, i, 0);
+  const CuTipView f = cuKeptTipTotal(i);
+  const cdouble chi = CUTIPCHI(z, i);
+  if (tipFar(chi)) return series(f.far, f.nfar, chi);
+  return tipNear(chi, i, f);
 }
 
 }  // namespace
@@ -539,8 +494,7 @@ void CUPOTQTOT(cdouble& omega, const cdouble& z, int i, int m) {
   if (z == z1 && e != 0 && isTrue(LFCUTIP(e))) {
     // On the node F takes the node value it shares with the tip element, which pairs with the
     // tip's; paired with the point sink instead, F's own is the limit from its zone.
-    CuCurvedSets f;
-    cuBasisSets(i, true, m, f);
+    const CuCurvedView f = cuKeptBasis(i, true, m);
     omega += poly(f.r, f.nr, cdouble(-1.0)) * (std::log(4.0) + logChord(e)) * (0.5 * CUINV2PI);
   }
 }
@@ -565,7 +519,7 @@ void CUPOTCURVE(cdouble& omega, const cdouble& z, int i) {
 }
 
 void CUPOTTIP(cdouble& omega, const cdouble& z, int i) {
-  omega = finish(tipBlocksRaw(z, i, 0), i);
+  omega = finish(tipTotalRaw(z, i), i);
 }
 
 namespace {

@@ -8,9 +8,9 @@
 // values themselves use the near field).
 //
 // The logarithm and the tip logarithm keep one-entry caches keyed by the exact point, the element
-// and the model counter; CUPOTCURVE keeps each element's far series and end nodes, read once
-// while the stored values (CUSTORAGEVERSION), the model counter and the block's place in the
-// pool stay, and reads the near blocks only at a near point. The routines are not re-entrant.
+// and the model counter; the element potentials of the present strengths and the curved bases
+// evaluate the kept copies of their blocks (core/curel/cukept.h). The routines are not
+// re-entrant.
 #pragma once
 
 #include <cstdint>
