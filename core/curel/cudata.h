@@ -114,7 +114,8 @@ struct CuTables {
   std::int32_t MCUSB[CUSBBOXES + 1][CUMAXLAYER + 1];
   std::int32_t JCUSBPTRFAR[CUMAXNODE + 1];
 };
-// Written through the putters (CURVILINEAR, the GUI, files) and resets; read through the getters.
+// Written through the putters (CURVILINEAR, the GUI, files) and resets; read through the getters
+// (the kept copies of core/curel/cukept.cpp read the places of the total blocks directly).
 extern CuTables CUDATA;
 
 // The module's switches and parameters.

@@ -65,7 +65,10 @@ cdouble curvedDer(const cdouble& z, int q, const Sets& f) {
     Z = cuBigZ(z, q);
   cdouble D;
   if (std::abs(Z) > CUFARRADIUS) {
-    CINVSERDER(D, f.nd, f.d, Z);
+    int n = f.nd;
+    if constexpr (std::is_same_v<Sets, CuCurvedView>)
+      if (n > 0) n = cuFarTerms(f.reachDer, n, std::norm(Z));
+    CINVSERDER(D, n, f.d, Z);
     return D;
   }
   const cdouble G = CUGETBIGG(q);
@@ -279,7 +282,9 @@ void CUDISCHCHEBTP(cdouble& W, const cdouble& z, int q, int k) {
 
 void CUDISCHCURVE(cdouble& W, const cdouble& z, int q) {
   if (q < 1 || q > CUMAXNODE) return CUDISCHCHEBCU(W, z, q, 0);
-  W = cuCurvedFactor(curvedDer(z, q, cuKeptCurvedTotal(q)), q);
+  const CuCurvedView f = cuKeptCurvedTotal(q);
+  const cdouble w = f.unit * curvedDer(z, q, f);
+  W = f.doublet ? cdouble(-w.imag(), w.real()) : -w;
 }
 
 void CUDISCHTIP(cdouble& W, const cdouble& z, int q) {

@@ -1,6 +1,9 @@
 #include "core/curel/cukept.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 #include "core/curel/cubridge.h"
@@ -20,6 +23,9 @@ struct Kept {
   cdouble z1, z2;
   std::vector<double> real[3];
   std::vector<cdouble> complex[2];
+  std::vector<double> reach[2];
+  cdouble unit;
+  bool doublet = false;
 };
 
 // Copies of the total blocks (slot 0) and of the four basis sets (slots 1-4: F kind 1, F kind 2,
@@ -67,6 +73,34 @@ void readComplex(std::vector<cdouble>& v, int n, int ptr) {
   CUGETCOMPLEXV(n, ptr, v.data(), n);
 }
 
+// reach[n] of the far series d (n = 0..nd, reach[0] unused) for terms weighted by j^power: with
+// a_j = j^power |d_j| / 1.3^j, the term's modulus on the switch circle, and q = 1.3/|BIGZ|,
+// the terms left out after n sum to at most
+// M q^(n+1)/(1 - q), M the largest a_j beyond n; q is taken from below the root of
+// M q^(n+1) = tol (1 - q) (a fixed-point step from above lands below it).
+void farReach(std::vector<double>& reach, const std::vector<cdouble>& d, int power) {
+  const int nd = static_cast<int>(d.size());
+  std::vector<double> a(nd + 2, 0.0), beyond(nd + 2, 0.0);
+  double sum = 0.0, scale = 1.0;
+  for (int j = 1; j <= nd; ++j) {
+    scale /= CUFARRADIUS;
+    a[j] = std::abs(d[j - 1]) * scale * (power == 1 ? j : 1);
+    sum += a[j];
+  }
+  for (int j = nd; j >= 1; --j) beyond[j] = std::max(a[j], beyond[j + 1]);
+  const double tol = 1e-14 * sum;
+  reach.assign(nd + 1, 0.0);
+  for (int n = 1; n < nd; ++n) {
+    const double M = beyond[n + 1];
+    if (M <= tol) continue;  // nothing left out matters: reach 0
+    const double c = tol / M, e = 1.0 / (n + 1);
+    double q = std::pow(c, e);
+    for (int k = 0; k < 3; ++k) q = std::pow(c * (1.0 - std::pow(c * (1.0 - q), e)), e);
+    q = std::pow(c * (1.0 - q), e);
+    reach[n] = CUFARRADIUS * CUFARRADIUS / (q * q);
+  }
+}
+
 CuCurvedView curvedView(const Kept& k) {
   return {k.real[0].data(),
           k.complex[0].data(),
@@ -75,7 +109,22 @@ CuCurvedView curvedView(const Kept& k) {
           static_cast<int>(k.complex[0].size()),
           static_cast<int>(k.complex[1].size()),
           k.z1,
-          k.z2};
+          k.z2,
+          k.reach[0].data(),
+          k.reach[1].data(),
+          k.unit,
+          k.doublet};
+}
+
+// The far series' reach and the element's constants of a curved element's copy.
+void keepCurved(Kept& k, int i) {
+  k.z1 = CUGETNODEZ(i);
+  k.z2 = CUGETNODEZ(i + 1);
+  farReach(k.reach[0], k.complex[1], 0);
+  farReach(k.reach[1], k.complex[1], 1);
+  const double alpha = CUGETSLOPE(i);
+  k.unit = cdouble(std::cos(alpha), -std::sin(alpha)) / (std::numbers::pi * CUGETSTRAIGHTLEN(i));
+  k.doublet = cuDoublet(i);
 }
 
 bool outside(int i) { return i < 1 || i > CUMAXNODE; }
@@ -85,14 +134,14 @@ bool outside(int i) { return i < 1 || i > CUMAXNODE; }
 CuCurvedView cuKeptCurvedTotal(int i) {
   if (outside(i)) CUERRUSE();
   Kept& k = g_kept.slot(0, i);
-  const int ptr[3] = {CUGETNEARPTR(i), CUGETFCORPTR(i), CUGETFEXPPTR(i)};
-  const int count[3] = {CUGETNEARCNT(i), CUGETFCORCNT(i), CUGETFEXPCNT(i)};
+  // The table read directly: i is in range, and this runs for every element at every point.
+  const int ptr[3] = {CUDATA.NEARPTR[i], CUDATA.FCORPTR[i], CUDATA.FEXPPTR[i]};
+  const int count[3] = {CUDATA.NEARCNT[i], CUDATA.FCORCNT[i], CUDATA.FEXPCNT[i]};
   if (!current(k, ptr, count)) {
     readReal(k.real[0], count[0], ptr[0]);
     readComplex(k.complex[0], count[1], ptr[1]);
     readComplex(k.complex[1], count[2], ptr[2]);
-    k.z1 = CUGETNODEZ(i);
-    k.z2 = CUGETNODEZ(i + 1);
+    keepCurved(k, i);
     mark(k, ptr, count);
   }
   return curvedView(k);
@@ -110,8 +159,7 @@ CuCurvedView cuKeptBasis(int i, bool basisF, int m) {
     k.real[0].assign(f.r, f.r + f.nr);
     k.complex[0].assign(f.c, f.c + f.nc);
     k.complex[1].assign(f.d, f.d + f.nd);
-    k.z1 = CUGETNODEZ(i);
-    k.z2 = CUGETNODEZ(i + 1);
+    keepCurved(k, i);
     mark(k, ptr, count);
   }
   return curvedView(k);
@@ -120,9 +168,9 @@ CuCurvedView cuKeptBasis(int i, bool basisF, int m) {
 CuTipView cuKeptTipTotal(int i) {
   if (outside(i)) CUERRUSE();
   Kept& k = g_kept.slot(0, i);
-  const int ptr[3] = {CUGETNEARPTR(i), CUGETFCORPTR(i), CUGETFEXPPTR(i)};
+  const int ptr[3] = {CUDATA.NEARPTR[i], CUDATA.FCORPTR[i], CUDATA.FEXPPTR[i]};
   // A negative count marks a tip element's copy apart from a curved one's at the same place.
-  const int count[3] = {CUGETNEARCNT(i), CUGETFCORCNT(i), -1 - CUGETFEXPCNT(i)};
+  const int count[3] = {CUDATA.NEARCNT[i], CUDATA.FCORCNT[i], -1 - CUDATA.FEXPCNT[i]};
   if (!current(k, ptr, count)) {
     readReal(k.real[0], count[0], ptr[0]);
     readReal(k.real[1], count[1], ptr[1]);
@@ -135,6 +183,18 @@ CuTipView cuKeptTipTotal(int i) {
           static_cast<int>(k.real[0].size()),
           static_cast<int>(k.real[1].size()),
           static_cast<int>(k.real[2].size())};
+}
+
+int cuFarTerms(const double* reach, int nd, double r2) {
+  int lo = 1, hi = nd;  // reach falls as n grows, and reach[nd] = 0 <= r2
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (reach[mid] <= r2)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo;
 }
 
 }  // namespace core

@@ -15,14 +15,22 @@
 namespace core {
 
 // A curved element's form: real set r (polynomial in LAMBDA), near set c (polynomial in BIGZ),
-// far series d (in 1/BIGZ); and its end nodes.
+// far series d (in 1/BIGZ); its end nodes; and for the far series and its derivative the least
+// |BIGZ|^2 from which its first n terms leave out no more than 1e-14 of the sum of the terms'
+// moduli on the switch circle (reach[n], n = 1..nd; reach[nd] = 0).
 struct CuCurvedView {
   const double* r;
   const cdouble* c;
   const cdouble* d;
   int nr, nc, nd;
   cdouble z1, z2;
+  const double* reach;
+  const double* reachDer;
+  cdouble unit;  // e^(-i alpha) / (pi A), of the discharge's factor
+  bool doublet;  // of a string of doublet type
 };
+// The terms of the far series (reach of a view) that BIGZ of squared modulus r2 takes.
+int cuFarTerms(const double* reach, int nd, double r2);
 // A tip element's form: root polynomial, regular polynomial, far series (all in CHI).
 struct CuTipView {
   const double* root;

@@ -111,11 +111,11 @@ cdouble curvedNear(const cdouble& Z, int i, const Sets& f) {
   return poly(f.c, f.nc, Z) + P * cuCurvedLog(i, L, Z) + (isTrue(start) ? own : -own);
 }
 
-// Raw curved form: far series beyond 1.3, else the near form.
+// Raw curved form: far series beyond 1.3 (its terms that matter there), else the near form.
 cdouble curvedRaw(const cdouble& z, int i, const CuCurvedView& f) {
   cdouble Z;
   CMAPLOC(Z, z, f.z1, f.z2);
-  if (curvedFar(Z)) return series(f.d, f.nd, Z);
+  if (curvedFar(Z)) return series(f.d, f.nd > 0 ? cuFarTerms(f.reach, f.nd, cx::norm2(Z)) : 0, Z);
   return curvedNear(Z, i, f);
 }
 
@@ -192,11 +192,7 @@ cdouble tipBlocksRaw(const cdouble& z, int i, int k) {
   return tipNear(chi, i, f);
 }
 
-// Element i of its present strengths, raw, from its kept blocks.
-cdouble curvedTotalRaw(const cdouble& z, int i) {
-  if (i < 1 || i > CUMAXNODE) return curvedBlocksRaw(z, i, 0);
-  return curvedRaw(z, i, cuKeptCurvedTotal(i));
-}
+// Tip element i of its present strengths, raw, from its kept blocks.
 cdouble tipTotalRaw(const cdouble& z, int i) {
   if (i < 1 || i > CUMAXNODE) return tipBlocksRaw(z, i, 0);
   const CuTipView f = cuKeptTipTotal(i);
@@ -515,7 +511,13 @@ void CUPOTCHEBTP(cdouble& omega, const cdouble& z, int i, int k) {
 }
 
 void CUPOTCURVE(cdouble& omega, const cdouble& z, int i) {
-  omega = finish(curvedTotalRaw(z, i), i);
+  if (i < 1 || i > CUMAXNODE) {
+    omega = finish(curvedBlocksRaw(z, i, 0), i);
+    return;
+  }
+  const CuCurvedView f = cuKeptCurvedTotal(i);
+  const cdouble g = curvedRaw(z, i, f) * CUINV2PI;
+  omega = f.doublet ? cdouble(g.imag(), -g.real()) : g;
 }
 
 void CUPOTTIP(cdouble& omega, const cdouble& z, int i) {

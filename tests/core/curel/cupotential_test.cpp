@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/curel/cudata.h"
+#include "core/curel/cudischarge.h"
 #include "core/curel/cupools.h"
 #include "core/curel/cuservices.h"
 #include "core/curel/testhooks.h"
@@ -321,6 +322,66 @@ TEST_F(CuFamilyTest, FarPotentialFollowsTheStoredValues) {
   cuRestoreStorage();
   EXPECT_EQ(CUOMEGADEP(1, far), before);
   EXPECT_EQ(afresh(), before);
+}
+
+// Far from a curved element its potential and discharge take only the terms of its far series
+// that matter at the point: they are the whole series' to 1e-13 of the series' size on the
+// switch circle (the sum of its terms' moduli there), from just beyond the circle to far away,
+// for every curved element of the family and for the bases the total discharge spreads by.
+TEST_F(CuFamilyTest, FarFormsAreTheirWholeSeries) {
+  struct Form {
+    int element;
+    cdouble omega, disch;  // the routine's values
+    CuCurvedSets sets;     // the whole series
+  };
+  int curved = 0;
+  for (int e = 1; e <= 16; ++e) {
+    if (CUGETISTRING(e) == 0 || isTrue(LFCUTIP(e))) continue;
+    ++curved;
+    for (bool basis : {false, true}) {
+      CuCurvedSets f;
+      if (basis)
+        cuBasisSets(e, true, 1, f);
+      else
+        cuCurvedBlocks(e, 0, f);
+      double size = 0.0;
+      for (int j = 1; j <= f.nd; ++j) size += std::abs(f.d[j - 1]) / std::pow(1.3, j);
+      ASSERT_GT(size, 0.0) << "element " << e;
+      for (double r : {1.31, 1.5, 2.0, 3.0, 5.0, 10.0, 30.0, 100.0, 1000.0}) {
+        for (int k = 0; k < 8; ++k) {
+          const cdouble Z = std::polar(r, 0.3 + k * std::numbers::pi / 4);
+          const cdouble z1 = CUGETNODEZ(e), z2 = CUGETNODEZ(e + 1);
+          const cdouble z = ((z2 - z1) * Z + z1 + z2) / 2.0;
+          cdouble Zat;
+          CMAPLOC(Zat, z, z1, z2);
+          const cdouble w = 1.0 / Zat;
+          cdouble whole = 0.0, der = 0.0;  // sum d_j w^j, and its d/dBIGZ
+          for (int j = f.nd; j >= 1; --j) {
+            whole = (whole + f.d[j - 1]) * w;
+            der = der * w + static_cast<double>(j) * f.d[j - 1];
+          }
+          der *= -w * w;
+          cdouble omega, W;
+          if (basis) {
+            PFCUBF(omega, z, e, 1);
+            PWCUBF(W, z, e, 1);
+          } else {
+            CUPOTCURVE(omega, z, e);
+            CUDISCHCURVE(W, z, e);
+          }
+          const cdouble wholeOmega = whole / kTwoPi;
+          const cdouble raw = isTrue(LFCUSTRKIND(CUGETISTRING(e), 1))
+                                  ? cdouble(-omega.imag(), omega.real()) : omega;
+          EXPECT_LT(std::abs(raw - wholeOmega), 1e-13 * size)
+              << "element " << e << (basis ? " basis F" : "") << " at |BIGZ| " << r;
+          const cdouble wholeW = cuCurvedFactor(der, e);
+          EXPECT_LT(std::abs(W - wholeW), 1e-13 * size * std::abs(cuCurvedFactor(1.0, e)))
+              << "discharge of element " << e << (basis ? " basis F" : "") << " at |BIGZ| " << r;
+        }
+      }
+    }
+  }
+  EXPECT_GE(curved, 5);
 }
 
 TEST_F(CuFamilyTest, SinkStringFarAwayIsAPointSink) {
