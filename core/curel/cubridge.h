@@ -71,10 +71,12 @@ extern CUStorageCallbacks CUSTORAGE;
 void cuKeepStorage();
 void cuRestoreStorage();
 
-// A number that grows with every stored value written, every table installed and every restore:
-// copies of stored values taken under one number are current while it stays.
+// A number that grows with every stored value of the elements written (their geometry, bases,
+// strengths and pools; not the values of data points and control points, which the solver writes
+// between its rows), every table installed and every restore: copies of the elements' stored
+// values taken under one number are current while it stays.
 // Written by the storage putters, setCUStorageCallbacks and cuRestoreStorage; read by the
-// copies' owners (the curvilinear potential's far series).
+// copies' owner (core/curel/cukept.cpp).
 extern std::uint64_t CUSTORAGEVERSION;
 inline void cuStorageWritten() { ++CUSTORAGEVERSION; }
 

@@ -170,6 +170,12 @@ LOGICAL stored(int result) {
   if (!(result & 1)) CUERRALLOC();
   return result;
 }
+// Whether a stored field is one the influence functions read (the elements' geometry, bases,
+// strengths and pools), not a value of a data point or a control point.
+constexpr bool elementField(const char* stem) {
+  const std::string_view s(stem);
+  return !s.starts_with("BC") && !s.starts_with("CP");
+}
 constexpr int storageLimit(const char* stem) {
   const std::string_view s(stem);
   return s == "NODEZ" ? CUMAXNODE : s == "BCZ" ? CUMAXBC : s == "CPZ" ? CUMAXCP : 0;
@@ -180,7 +186,7 @@ constexpr int storageLimit(const char* stem) {
   LOGICAL CUPUT##stem(CU_SHAPE_PARAMS_##shape, type v) {                             \
     if constexpr (storageLimit(#stem) > 0)                                           \
       if (i > storageLimit(#stem)) return refuseAlloc();                             \
-    cuStorageWritten();                                                              \
+    if constexpr (elementField(#stem)) cuStorageWritten();                           \
     return stored(CUSTORAGE.ECUPUT##stem(CU_SHAPE_ARGS_##shape, v));                 \
   }
 CU_STORAGE_FIELDS(CU_STORAGE_PUTTER)
