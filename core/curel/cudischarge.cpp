@@ -284,7 +284,7 @@ void CUDISCHCURVE(cdouble& W, const cdouble& z, int q) {
   if (q < 1 || q > CUMAXNODE) return CUDISCHCHEBCU(W, z, q, 0);
   const CuCurvedView f = cuKeptCurvedTotal(q);
   const cdouble w = f.unit * curvedDer(z, q, f);
-  W = f.doublet ? cdouble(-w.imag(), w.real()) : -w;
+  W = cuDoublet(q) ? cdouble(-w.imag(), w.real()) : -w;
 }
 
 void CUDISCHTIP(cdouble& W, const cdouble& z, int q) {

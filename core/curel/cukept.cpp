@@ -25,7 +25,6 @@ struct Kept {
   std::vector<cdouble> complex[2];
   std::vector<double> reach[2];
   cdouble unit;
-  bool doublet = false;
 };
 
 // Copies of the total blocks (slot 0) and of the four basis sets (slots 1-4: F kind 1, F kind 2,
@@ -112,8 +111,7 @@ CuCurvedView curvedView(const Kept& k) {
           k.z2,
           k.reach[0].data(),
           k.reach[1].data(),
-          k.unit,
-          k.doublet};
+          k.unit};
 }
 
 // The far series' reach and the element's constants of a curved element's copy.
@@ -124,7 +122,6 @@ void keepCurved(Kept& k, int i) {
   farReach(k.reach[1], k.complex[1], 1);
   const double alpha = CUGETSLOPE(i);
   k.unit = cdouble(std::cos(alpha), -std::sin(alpha)) / (std::numbers::pi * CUGETSTRAIGHTLEN(i));
-  k.doublet = cuDoublet(i);
 }
 
 bool outside(int i) { return i < 1 || i > CUMAXNODE; }

@@ -27,7 +27,6 @@ struct CuCurvedView {
   const double* reach;
   const double* reachDer;
   cdouble unit;  // e^(-i alpha) / (pi A), of the discharge's factor
-  bool doublet;  // of a string of doublet type
 };
 // The terms of the far series (reach of a view) that BIGZ of squared modulus r2 takes.
 int cuFarTerms(const double* reach, int nd, double r2);

@@ -515,9 +515,7 @@ void CUPOTCURVE(cdouble& omega, const cdouble& z, int i) {
     omega = finish(curvedBlocksRaw(z, i, 0), i);
     return;
   }
-  const CuCurvedView f = cuKeptCurvedTotal(i);
-  const cdouble g = curvedRaw(z, i, f) * CUINV2PI;
-  omega = f.doublet ? cdouble(g.imag(), -g.real()) : g;
+  omega = finish(curvedRaw(z, i, cuKeptCurvedTotal(i)), i);
 }
 
 void CUPOTTIP(cdouble& omega, const cdouble& z, int i) {
