@@ -773,6 +773,8 @@ class ContourValues {
   bool ok_ = true;
 };
 
+// Storage polygons are not measured: their law takes the head of the step before, which the
+// model keeps at their control points only, so between them it has no value to miss.
 void varelPolygons(Sink& s) {
   if (!mlGenerationValid()) return;
   const int nlayers = AQGETNLAYERS();
