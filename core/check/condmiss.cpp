@@ -470,6 +470,7 @@ void firstScan(const SoMeasured& r, Pass& p) {
     const SoMiss f = r.firstOver();
     m.take(f.miss, f.at);
   } else if (r.miss) {
+    c.first.reserve(r.first.size());
     for (const double t : r.first) {
       const auto v = r.miss(t);
       m.take(v.first, v.second);
