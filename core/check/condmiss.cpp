@@ -540,8 +540,9 @@ std::string number(double v) {
   return text;
 }
 
-// The CONDITIONS member of each solver family; a family the solver gains fails to build until it
-// has one or a reason for none.
+// The CONDITIONS member of each solver family (strings, area elements and VAREL polygons: the
+// check's walkers, `families`); a family the solver gains fails to build until it has one or a
+// reason for none.
 using CondMeasure = SoConditionMeasure<SoConditionsMember>;
 constexpr CondMeasure kCondMeasures[] = {
     {SOFML, families},

@@ -55,9 +55,9 @@ double trans(int L, const cdouble& z, double h) {
 
 // A flow miss r (per length) midway between control points `spacing` apart, as a head: the flow
 // through (or along) the element from a control point to there, r spacing / 3 for a miss that
-// grows from 0 at both points as a parabola, over the transmissivity. The caps of leaky walls
-// and cracks pass 3 x their own length (resistance x conductivity, transmissivity / conductivity)
-// as the spacing: the head jump the miss calls for.
+// grows from 0 at both points as a parabola, over the transmissivity. The caps of leaky and crack
+// strings pass 3 x their own length (resistance x conductivity, transmissivity / conductivity)
+// as the spacing: the head jump the miss calls for (as DRCONDITIONS caps cracks and leaky walls).
 double flowAsHead(double r, double spacing, double T) {
   return T > 0.0 ? std::fabs(r) * spacing / (3.0 * T) : 0.0;
 }
