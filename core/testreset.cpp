@@ -61,6 +61,7 @@ void resetCoreForTest() {
   resetLineSinksForTest();
   resetLineSinkInputForTest();
   resetLsEquationsForTest();
+  resetRfEquationsForTest();
   resetDoubletsForTest();
   resetDoubletInputForTest();
   resetDbEquationsForTest();

@@ -204,11 +204,7 @@ inline constexpr Family REFERENCE{
                    GetRfConst(c, p.layer, p.z8);
                    return c;
                  },
-                 .r8 = [](FamilyPoint& p) {
-                   cfloat c;
-                   GetRfConst(c, p.layer, p.z8);
-                   return cdouble(c);
-                 }},
+                 .r8 = [](FamilyPoint& p) { return cdouble(RfConstWhole(p.layer), 0.0); }},
     .collection = SOFRF,
     .neq = GetRfNumEqs,
     .pzc = member::pzc<RfPzc>,

@@ -8,6 +8,7 @@
 #include "core/elements/doublets.h"
 #include "core/solver/solver.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace core {
@@ -65,6 +66,19 @@ struct LsEquations {
 // Written by LSPZC; read by LSROW.
 extern LsEquations g_eq;
 }  // namespace detail::lsequations
+
+// rfequations.cpp
+namespace detail::rfequations {
+// The constants RfConstWhole keeps whole, for the model counter they were made at.
+struct WholeConstants {
+  std::uint64_t counter = 0;
+  bool made = false;
+  bool making = false;  // the elements' sum at the reference points, without the constants
+  double value[nRfMxL + 1] = {};
+};
+// Written and read by RfConstWhole.
+extern WholeConstants g_whole;
+}  // namespace detail::rfequations
 
 // mlequations.cpp
 namespace detail::mlequations {
