@@ -61,7 +61,6 @@ void resetCoreForTest() {
   resetLineSinksForTest();
   resetLineSinkInputForTest();
   resetLsEquationsForTest();
-  resetRfEquationsForTest();
   resetDoubletsForTest();
   resetDoubletInputForTest();
   resetDbEquationsForTest();

@@ -204,7 +204,11 @@ inline constexpr Family REFERENCE{
                    GetRfConst(c, p.layer, p.z8);
                    return c;
                  },
-                 .r8 = [](FamilyPoint& p) { return cdouble(RfConstWhole(p.layer), 0.0); }},
+                 .r8 = [](FamilyPoint& p) {
+                   cdouble c;
+                   GetRfConst(c, p.layer, p.z8);
+                   return c;
+                 }},
     .collection = SOFRF,
     .neq = GetRfNumEqs,
     .pzc = member::pzc<RfPzc>,

@@ -8,7 +8,6 @@
 #include "core/elements/doublets.h"
 #include "core/solver/solver.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace core {
@@ -67,19 +66,6 @@ struct LsEquations {
 extern LsEquations g_eq;
 }  // namespace detail::lsequations
 
-// rfequations.cpp
-namespace detail::rfequations {
-// The constants RfConstWhole keeps whole, for the model counter they were made at.
-struct WholeConstants {
-  std::uint64_t counter = 0;
-  bool made = false;
-  bool making = false;  // the elements' sum at the reference points, without the constants
-  double value[nRfMxL + 1] = {};
-};
-// Written and read by RfConstWhole.
-extern WholeConstants g_whole;
-}  // namespace detail::rfequations
-
 // mlequations.cpp
 namespace detail::mlequations {
 // Recorded by MLPZC for the other members of the solve; the ratios MLITERCHK keeps per kind.
@@ -119,7 +105,7 @@ extern const SoFamilies kModelFamilies;  // the model's family lists, which SOFA
 // its first solve puts it back.
 struct PresolveUndo {
   bool armed = false;  // the pre-solve ran and no solve has succeeded since
-  float RFCONST[nRfMxL + 1] = {};
+  double RFCONST[nRfMxL + 1] = {};
   double AQPOLYCONST[MAXAQPOLY + 1] = {};
   int NDB = 0;
   cdouble DBZCP[MAXDB + 1][MAXDBCP + 1] = {};

@@ -1,15 +1,11 @@
 #include "core/solver/rfequations.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
-#include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
-#include "core/shell/modelcounter.h"
-#include "core/solver/module_state.h"
 
 namespace core {
 
@@ -53,41 +49,17 @@ void RfRow(int nlayers, int icp, int& ncol, SoPointsIn, SoIntsIn LAYCP1, SoReals
 void RfSubst(int nlayers, SoRealsIn ROWSOL, int& ncol) {
   for (int k = 1; k <= nlayers; ++k) {
     const double c = soTakeValue(ncol, ROWSOL);
-    if (k <= nRfMxL) RFDATA.RFCONST[k] = static_cast<float>(c);
+    if (k <= nRfMxL) RFDATA.RFCONST[k] = RfKeptConst(c);
   }
 }
 
-namespace detail::rfequations {
-WholeConstants g_whole;
-}  // namespace detail::rfequations
-
-double RfConstWhole(int layer) {
-  if (layer < 1 || layer > nRfMxL) return 0.0;
-  const double kept = static_cast<double>(RFDATA.RFCONST[layer]);
-  if (std::fabs(kept) < kRfWholeConst) return kept;
-  detail::rfequations::WholeConstants& w = detail::rfequations::g_whole;
-  if (w.making) return 0.0;
-  if (!w.made || w.counter != MODELCOUNTER()) {
-    // The elements whole, as the solve's rows take them: the box series' own error at the
-    // reference point would move every head of the layer.
-    const LOGICAL boxes = SBCOM.SBON;
-    SBCOM.SBON = LFALSE;
-    w.making = true;
-    for (int L = 1; L <= nRfMxL; ++L) {
-      const double c = static_cast<double>(RFDATA.RFCONST[L]);
-      if (std::fabs(c) < kRfWholeConst || L > AQGETNLAYERS()) {
-        w.value[L] = c;
-        continue;
-      }
-      const cdouble z(RFDATA.RFPOINT[L]);
-      w.value[L] = AQHEADTOPOT(L, static_cast<double>(RFDATA.RFHEAD[L]), z) - SPPHID(L, z);
-    }
-    w.making = false;
-    SBCOM.SBON = boxes;
-    w.made = true;
-    w.counter = MODELCOUNTER();  // after the sums, which may prepare a family
+void RfConstFromCondition() {
+  for (int L = 1; L <= AQGETNLAYERS() && L <= nRfMxL; ++L) {
+    double& c = RFDATA.RFCONST[L];
+    if (!(std::fabs(c) >= kRfWholeConst)) continue;
+    const cdouble z(RFDATA.RFPOINT[L]);
+    c += AQHEADTOPOT(L, static_cast<double>(RFDATA.RFHEAD[L]), z) - SPPHID(L, z);
   }
-  return w.value[layer];
 }
 
 }  // namespace core

@@ -21,16 +21,12 @@ void RfKnown(int nlayers, SoReals BKNOWN, int& ncp);
 void RfRow(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
            SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
            SoInts CPFLAG, SoInts UNFLAG);
-// The solved constants into the reference data (single precision).
+// The solved constants into the reference data, as RfKeptConst keeps them.
 void RfSubst(int nlayers, SoRealsIn ROWSOL, int& ncol);
 
-// Single precision holds a constant to 1/64 or finer below this.
-inline constexpr double kRfWholeConst = 131072.0;
-// The layer's constant as the double-precision sums take it: RFCONST below kRfWholeConst. From
-// there on (a uniform flow's potential at map coordinates, some millions, where RFCONST's
-// rounding moves every head of the layer by millimetres) the potential of the reference head at
-// the reference point less that of every element there, made again whenever the model changes;
-// the strengths of a solve and of a solution file that holds it give the same constant.
-double RfConstWhole(int layer);
+// A constant read from a solution file, which holds it in single precision: where the layer
+// keeps it whole (RfKeptConst), made again from the reference condition, the potential of the
+// reference head at the reference point, with the strengths read.
+void RfConstFromCondition();
 
 }  // namespace core

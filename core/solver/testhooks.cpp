@@ -44,11 +44,6 @@ void resetLsEquationsForTest() {
   g_eq = LsEquations{};
 }
 
-void resetRfEquationsForTest() {
-  using namespace detail::rfequations;
-  g_whole = WholeConstants{};
-}
-
 void resetMlEquationsForTest() {
   using namespace detail::mlequations;
   MlEquations& q = g_eq;

@@ -22,9 +22,6 @@ void resetIterateForTest();
 // lsequations: the recorded first control point and column at their start values.
 void resetLsEquationsForTest();
 
-// rfequations: the constants kept whole made again at their next use.
-void resetRfEquationsForTest();
-
 // mlequations: the markers and ratios at their start values.
 void resetMlEquationsForTest();
 
