@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "core/numerics/cmap.h"
 #include "core/trace/trbuffers.h"
@@ -86,6 +87,14 @@ extern FinderCache lineCache;
 extern FinderCache curveCache;
 // Written and read by TRCULOCAL alone.
 extern LocalCache localCache;
+// The point, the layer trLayer found there and the model it was found in (none at first).
+struct LayerCache {
+  double x = std::numeric_limits<double>::quiet_NaN(), y = 0, z = 0;
+  int layer = 0;
+  std::uint64_t stamp = 0;
+};
+// Written and read by trLayer alone.
+extern LayerCache layerCache;
 }  // namespace detail::trmoves
 
 // trstep.cpp

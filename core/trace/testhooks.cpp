@@ -41,6 +41,7 @@ void resetTraceMovesForTest() {
   using namespace detail::trmoves;
   pointCache = lineCache = curveCache = FinderCache{};
   localCache = LocalCache{};
+  layerCache = LayerCache{};
 }
 
 void resetTracePathForTest() {

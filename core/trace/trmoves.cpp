@@ -8,6 +8,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/elements/superposition.h"
 #include "core/output/plotwin.h"
+#include "core/shell/modelcounter.h"
 #include "core/trace/module_state.h"
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"
@@ -27,6 +28,7 @@ FinderCache pointCache;
 FinderCache lineCache;
 FinderCache curveCache;
 LocalCache localCache;
+LayerCache layerCache;
 }  // namespace detail::trmoves
 
 namespace {
@@ -82,11 +84,11 @@ LOGICAL sinkStop(int layer, const cdouble& p0, double z0, const cdouble& p1, dou
   const float qn0 = trNormalDischarge(layer, p0, alpha);
   const float qn1 = trNormalDischarge(layer, p1, alpha);
   if (!sameStrictSign(qn0, qn1)) return LTRUE;
-  const cfloat q0(p0), q1(p1);
-  const float base0 = AQBASER4(layer, q0), base1 = AQBASER4(layer, q1);
-  const float h0 = AQSATTHICKR4(layer, q0), h1 = AQSATTHICKR4(layer, q1);
+  const double x0 = p0.real(), y0 = p0.imag(), x1 = p1.real(), y1 = p1.imag();
+  const float base0 = trBase(layer, x0, y0), base1 = trBase(layer, x1, y1);
+  const float h0 = trSatThick(layer, x0, y0), h1 = trSatThick(layer, x1, y1);
   const double zNew = qn1 * h0 == 0.0f ? z1 : base1 + (z0 - base0) * qn0 * h1 / (qn1 * h0);
-  return LF(!(base1 <= zNew && zNew <= AQSATTOPR4(layer, q1)));
+  return LF(!(base1 <= zNew && zNew <= base1 + h1));
 }
 
 // Curvilinear element: interpolation of three values at t.
@@ -203,8 +205,78 @@ bool nearPrologue(const FinderCache& cache, int count, LOGICAL mode, double x0, 
 
 }  // namespace
 
+namespace {
+
+struct LayerAt {
+  float base, thick;
+};
+
+LayerAt layerAt(int layer, const cdouble& p) {
+  double k, H, b, por;
+  AQPROPERTIES(layer, p, k, H, b, por);
+  return {static_cast<float>(b), static_cast<float>(H)};
+}
+
+int findLayer(double x, double y, double z) {
+  const int n = AQGETNLAYERS();
+  if (n < 1) return 0;
+  const cdouble p(x, y);
+  const float zf = static_cast<float>(z);
+  LayerAt l = layerAt(1, p);
+  if (zf >= l.base) return zf <= l.base + l.thick ? 1 : 0;
+  for (int j = 2; j <= std::min(n, AQMAXLAYERS()); ++j) {
+    l = layerAt(j, p);
+    if (zf < l.base) continue;
+    return zf <= l.base + l.thick ? j : -(j - 1);
+  }
+  return 0;
+}
+
+}  // namespace
+
 int trLayer(double x, double y, double z) {
-  return AQFINDLAYER(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+  LayerCache& c = layerCache;
+  const std::uint64_t now = MODELCOUNTER();
+  if (c.stamp == now && c.x == x && c.y == y && c.z == z) return c.layer;
+  c = {x, y, z, findLayer(x, y, z), now};
+  return c.layer;
+}
+
+float trBase(int layer, double x, double y) {
+  return static_cast<float>(AQBASE(layer, cdouble(x, y)));
+}
+
+float trTop(int layer, double x, double y) {
+  const LayerAt l = layerAt(layer, cdouble(x, y));
+  return l.base + l.thick;
+}
+
+float trThick(int layer, double x, double y) {
+  return static_cast<float>(AQTHICKSEP(layer, cdouble(x, y)));
+}
+
+float trCond(int layer, double x, double y) {
+  return static_cast<float>(AQCOND(layer, cdouble(x, y)));
+}
+
+float trSatThick(int layer, double x, double y) {
+  const cdouble p(x, y);
+  double k, H, b, por;
+  AQPROPERTIES(layer, p, k, H, b, por);
+  const float kf = static_cast<float>(k), hf = static_cast<float>(H), base = static_cast<float>(b);
+  // The head from the potential as the single-precision tables convert it.
+  const float pot = static_cast<float>(SPPHID(layer, p));
+  float head = base;
+  if (pot > 0.0f) {
+    const float c = 0.5f * kf * hf * hf;
+    head = pot <= c ? base + std::sqrt(2.0f * pot / kf) : base + (pot + c) / (kf * hf);
+  }
+  const float s = std::min(head - base, hf);
+  return s < RTINY() * 1e15f ? 0.01f : s;
+}
+
+float trSatTop(int layer, double x, double y) {
+  return trBase(layer, x, y) + trSatThick(layer, x, y);
 }
 
 float trNormalDischarge(int layer, const cdouble& z, float alpha) {
@@ -308,7 +380,6 @@ LOGICAL LFTRCUNEAR(LOGICAL mode, double x0, double y0, double z0, double x1, dou
 LOGICAL TRLINEZ(int i, double x0, double y0, double z0, double x1, double y1, double& z1) {
   const TrBuffers& b = B();
   const cdouble p0(x0, y0), p1(x1, y1);
-  const cfloat q0(p0), q1(p1);
   const cfloat Z0 = lineLocal(i, p0), Z1 = lineLocal(i, p1);
   const int l0 = trLayer(x0, y0, z0), l1 = trLayer(x1, y1, z1);
   const float dy = Z1.imag() - Z0.imag();
@@ -325,17 +396,17 @@ LOGICAL TRLINEZ(int i, double x0, double y0, double z0, double x1, double y1, do
   const int code = b.LNTYP[i];
   if (!touched) {
     if (code != TRPASS) return LFALSE;
-    if (AQBASER4(l0, q0) == AQBASER4(l1, q1) && AQTHICKR4(l0, q0) == AQTHICKR4(l1, q1))
+    if (trBase(l0, x0, y0) == trBase(l1, x1, y1) && trThick(l0, x0, y0) == trThick(l1, x1, y1))
       return LFALSE;
   }
-  const float base0 = AQBASER4(l0, q0), base1 = AQBASER4(l1, q1);
-  const float h0 = AQSATTHICKR4(l0, q0), h1 = AQSATTHICKR4(l1, q1);
+  const float base0 = trBase(l0, x0, y0), base1 = trBase(l1, x1, y1);
+  const float h0 = trSatThick(l0, x0, y0), h1 = trSatThick(l1, x1, y1);
   if (code == TRSINK) {
     const float qn0 = trNormalDischarge(l0, p0, b.LNARG[i]);
     const float qn1 = trNormalDischarge(l1, p1, b.LNARG[i]);
     if (!sameStrictSign(qn0, qn1) || qn1 * h0 == 0.0f) return LTRUE;
     z1 = base1 + (z0 - base0) * qn0 * h1 / (qn1 * h0);
-    z1 = std::max<double>(base1, std::min<double>(z1, AQSATTOPR4(l1, q1)));
+    z1 = std::max<double>(base1, std::min<double>(z1, base1 + h1));
   } else if (code == TRPASS || code == TRWALL) {
     if (base0 == base1 && h0 == h1) return LTRUE;
     z1 = h0 == 0.0f ? base1 : base1 + (z0 - base0) * h1 / h0;
@@ -346,7 +417,6 @@ LOGICAL TRLINEZ(int i, double x0, double y0, double z0, double x1, double y1, do
 LOGICAL TRCUZ(int i, double x0, double y0, double z0, double x1, double y1, double& z1) {
   const TrBuffers& b = B();
   const cdouble p0(x0, y0), p1(x1, y1);
-  const cfloat q0(p0), q1(p1);
   cfloat Z0, Z1;
   TRCULOCAL(Z0, i, p0);
   TRCULOCAL(Z1, i, p1);
@@ -371,14 +441,14 @@ LOGICAL TRCUZ(int i, double x0, double y0, double z0, double x1, double y1, doub
   const float alpha = cuTangent(i, F);
   const int l0 = trLayer(x0, y0, z0), l1 = trLayer(x1, y1, z1);
   const float qn0 = trNormalDischarge(l0, p0, alpha);
-  const float base0 = AQBASER4(l0, q0), base1 = AQBASER4(l1, q1);
-  const float h0 = AQSATTHICKR4(l0, q0), h1 = AQSATTHICKR4(l1, q1);
+  const float base0 = trBase(l0, x0, y0), base1 = trBase(l1, x1, y1);
+  const float h0 = trSatThick(l0, x0, y0), h1 = trSatThick(l1, x1, y1);
   const int kind = b.CUTYP[i];
   if (kind == TRSINK) {
     const float qn1 = trNormalDischarge(l1, p1, alpha);
     if (sameStrictSign(qn0, qn1) && qn1 * h0 != 0.0f) {
       z1 = base1 + h1 * qn0 / (qn1 * h0) * (z0 - base0);
-      z1 = std::max<double>(base1, std::min<double>(z1, AQSATTOPR4(l1, q1)));
+      z1 = std::max<double>(base1, std::min<double>(z1, base1 + h1));
     }
   } else if (kind == TRPASS || kind == TRWALL) {
     if (base0 != base1 || h0 != h1) z1 = h0 == 0.0f ? base1 : base1 + (h1 / h0) * (z0 - base0);

@@ -44,8 +44,19 @@ float TRCUPORO(int i, double x, double y, double z);
 
 // Discharge normal to direction alpha at z in layer, positive to its left.
 float trNormalDischarge(int layer, const cdouble& z, float alpha);
-// The layer (AQFINDLAYER) of a point; the layer table is read at the point rounded to single
-// precision.
+// The layer (1..6) of a point, the bed below layer m (-m), or 0 above the top or below the
+// lowest base, as AQFINDLAYER finds it.
 int trLayer(double x, double y, double z);
+// The aquifer at a point of layer L as the tracer reads it: base, top, thickness (of the bed
+// above layer j for -j), conductivity, and the saturated thickness and its top for the current
+// solution. The tables are read at the point in double precision, so that a point within a
+// float's spacing of a property polygon's side lies on its own side; each value is rounded as its
+// single-precision form (AQBASER4 ...) rounds it, which gives the same at a point a float holds.
+float trBase(int layer, double x, double y);
+float trTop(int layer, double x, double y);
+float trThick(int layer, double x, double y);
+float trCond(int layer, double x, double y);
+float trSatThick(int layer, double x, double y);
+float trSatTop(int layer, double x, double y);
 
 }  // namespace core

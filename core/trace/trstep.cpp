@@ -46,7 +46,6 @@ Vec velocity(double x, double y, double z) {
   return {static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vz)};
 }
 
-cfloat narrowPoint(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 float headAtPoint(int layer, double x, double y) {
   return static_cast<float>(SPHEADD(layer, cdouble(x, y)));
 }
@@ -60,10 +59,9 @@ bool downward(float q) { return isTrue(LFTRFORWARD()) ? q < 0.0f : q > 0.0f; }
 // Head at a point of a layer, or interpolated across the bed below layer j (layer -j).
 float headAt(int layer, double x, double y, double z) {
   if (layer > 0) return headAtPoint(layer, x, y);
-  const cfloat p = narrowPoint(x, y);
   const int j = -layer;
   const float ha = headAtPoint(j, x, y), hb = headAtPoint(j + 1, x, y);
-  const float bj = AQBASER4(j, p), tj1 = AQTOPR4(j + 1, p);
+  const float bj = trBase(j, x, y), tj1 = trTop(j + 1, x, y);
   const float t = bj - tj1;
   if (!(t > 0.0f)) return ha;
   const float zf = static_cast<float>(z);
@@ -80,7 +78,7 @@ void cutBack(double x0, double y0, double z0, double& x1, double& y1, double& z1
 
 // An unconfined layer is dry where its head is at (or below) its base: no flow there.
 bool dryAt(int layer, double x, double y) {
-  return layer > 0 && !(headAtPoint(layer, x, y) > AQBASER4(layer, narrowPoint(x, y)));
+  return layer > 0 && !(headAtPoint(layer, x, y) > trBase(layer, x, y));
 }
 
 // Keeps the end of a move in the saturated aquifer and carries it across beds. False
@@ -88,24 +86,23 @@ bool dryAt(int layer, double x, double y) {
 bool admitVertical(int L0, int& L1, double x0, double y0, double z0, double x1, double y1,
                    double& z1, bool& dry) {
   dry = false;
-  const cfloat p1 = narrowPoint(x1, y1), p0 = narrowPoint(x0, y0);
   if (L0 == 0) return false;  // a start outside every layer cannot move
   if (L0 == L1) {
     if (L1 < 0) return true;
     const float h1 = headAtPoint(L1, x1, y1);
     // A point of the layer lies at or above its base, so a dry end is at or above its head.
-    if (z1 >= h1) dry = !(h1 > AQBASER4(L1, p1));
+    if (z1 >= h1) dry = !(h1 > trBase(L1, x1, y1));
     if (z1 > h1) {
       const float q = leakAtPoint(L1, L1, x1, y1, z1);
-      z1 = std::max(h1, AQBASER4(L1, p1));
+      z1 = std::max(h1, trBase(L1, x1, y1));
       L1 = trLayer(x1, y1, z1);
       if (upward(q)) return false;
     }
     return true;
   }
   if (L0 > 0) {
-    const float top = AQSATTOPR4(L0, p1), base = AQBASER4(L0, p1);
-    const float thick = AQTHICKR4(L0, p1);
+    const float top = trSatTop(L0, x1, y1), base = trBase(L0, x1, y1);
+    const float thick = trThick(L0, x1, y1);
     if (z1 > top) {
       const float q = leakAtPoint(L0, L0, x1, y1, z1);
       if (upward(q)) {
@@ -113,7 +110,7 @@ bool admitVertical(int L0, int& L1, double x0, double y0, double z0, double x1, 
           z1 = top;
           return false;
         }
-        z1 = AQTOPR4(L0, p1) + kBedOffset * thick;
+        z1 = trTop(L0, x1, y1) + kBedOffset * thick;
       } else {
         z1 = top;
       }
@@ -137,10 +134,10 @@ bool admitVertical(int L0, int& L1, double x0, double y0, double z0, double x1, 
   const int j = -L0;
   if (z1 > z0) {
     L1 = j;
-    z1 = AQBASER4(j, p0) + kBedOffset * AQTHICKR4(j, p0);
+    z1 = trBase(j, x0, y0) + kBedOffset * trThick(j, x0, y0);
   } else {
     L1 = j + 1;
-    z1 = AQTOPR4(j + 1, p0) - kBedOffset * AQTHICKR4(j + 1, p0);
+    z1 = trTop(j + 1, x0, y0) - kBedOffset * trThick(j + 1, x0, y0);
   }
   return true;
 }
@@ -159,27 +156,25 @@ void cutAtDryEdge(int L, double x0, double y0, double z0, double& x1, double& y1
   x1 = x0 + (x1 - x0) * wet;
   y1 = y0 + (y1 - y0) * wet;
   const double z = z0 + (z1 - z0) * wet;
-  const cfloat p = narrowPoint(x1, y1);
-  z1 = std::clamp(z, static_cast<double>(AQBASER4(L, p)),
-                  std::max(static_cast<double>(AQBASER4(L, p)),
+  z1 = std::clamp(z, static_cast<double>(trBase(L, x1, y1)),
+                  std::max(static_cast<double>(trBase(L, x1, y1)),
                            static_cast<double>(headAtPoint(L, x1, y1))));
 }
 
 // The end of a move that changed layer is put just past the boundary it crossed.
 void placeAtBoundary(int L0, double x0, double y0, double z0, double x1, double y1, double& z1) {
-  const cfloat p0 = narrowPoint(x0, y0), p1 = narrowPoint(x1, y1);
   if (L0 > 0) {
-    const float thick = AQTHICKR4(L0, p1);
-    if (z0 > AQBASER4(L0, p0) && z1 < AQBASER4(L0, p1))
-      z1 = AQBASER4(L0, p1) - kBedOffset * thick;
-    else if (z0 < AQTOPR4(L0, p0) && z1 > AQTOPR4(L0, p1))
-      z1 = AQTOPR4(L0, p1) + kBedOffset * thick;
+    const float thick = trThick(L0, x1, y1);
+    if (z0 > trBase(L0, x0, y0) && z1 < trBase(L0, x1, y1))
+      z1 = trBase(L0, x1, y1) - kBedOffset * thick;
+    else if (z0 < trTop(L0, x0, y0) && z1 > trTop(L0, x1, y1))
+      z1 = trTop(L0, x1, y1) + kBedOffset * thick;
   } else if (L0 < 0) {
     const int j = -L0;
     if (z1 > z0)
-      z1 = AQBASER4(j, p1) + kBedOffset * AQTHICKR4(j, p1);
+      z1 = trBase(j, x1, y1) + kBedOffset * trThick(j, x1, y1);
     else
-      z1 = AQTOPR4(j + 1, p1) - kBedOffset * AQTHICKR4(j + 1, p1);
+      z1 = trTop(j + 1, x1, y1) - kBedOffset * trThick(j + 1, x1, y1);
   }
 }
 
@@ -195,10 +190,9 @@ Medium mediumAt(double x, double y, double z) {
   Medium m;
   m.layer = trLayer(x, y, z);
   if (m.layer > 0) {
-    const cfloat p = narrowPoint(x, y);
-    m.base = AQBASER4(m.layer, p);
-    m.thick = AQTHICKR4(m.layer, p);
-    m.cond = AQCONDR4(m.layer, p);
+    m.base = trBase(m.layer, x, y);
+    m.thick = trThick(m.layer, x, y);
+    m.cond = trCond(m.layer, x, y);
   }
   m.poro = TRPOROSITY(x, y, z, m.layer);
   return m;
@@ -270,8 +264,7 @@ bool elementTest(const Family& f, bool point, int L0, int L1, double x0, double 
   }
   double zc = z1;
   if (L0 != L1) {
-    const cfloat p1 = narrowPoint(x1, y1);
-    zc = std::clamp<double>(z1, AQBASER4(L0, p1), AQTOPR4(L0, p1));
+    zc = std::clamp<double>(z1, trBase(L0, x1, y1), trTop(L0, x1, y1));
   }
   if (!isTrue(f.near(LFALSE, x0, y0, z0, x1, y1, zc, n, stop))) return true;
   z1 = zc;
@@ -333,7 +326,7 @@ void TRMOVE(LOGICAL mode, double x0, double y0, double z0, double& x1, double& y
     bool outside = L0 == 0;
     if (L0 > 0) {
       const float h = headAtPoint(L0, x0, y0);
-      outside = z0 >= h && (z0 > h || !(h > AQBASER4(L0, narrowPoint(x0, y0))));
+      outside = z0 >= h && (z0 > h || !(h > trBase(L0, x0, y0)));
     }
     if (L0 < 0) {
       const int j = -L0;

@@ -10,22 +10,12 @@
 
 namespace core {
 
-namespace {
-
-// The layer of a point: the layer table is read at the point rounded to single precision.
-int layerAt(double x, double y, double z) {
-  return AQFINDLAYER(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-}
-
-}  // namespace
-
 // The sums are taken at the double point (each family from its own offsets); the formulas below
 // work on their single-precision values as the tables do, so that a point a float holds gets the
 // values of the single-precision sums bit for bit.
 void TRFLUX(double x, double y, double z, double& qx, double& qy, double& qz) {
-  const int L = layerAt(x, y, z);
+  const int L = trLayer(x, y, z);
   const cdouble p8(x, y);
-  const cfloat p(static_cast<float>(x), static_cast<float>(y));
   const float zf = static_cast<float>(z);
   qx = qy = qz = 0.0;
   auto leak = [&](int layer, int boundary) {
@@ -40,8 +30,8 @@ void TRFLUX(double x, double y, double z, double& qx, double& qy, double& qz) {
     const float h = static_cast<float>(SPHEADD(L, p8));
     const cfloat W(SPDISCHD(L, p8));
     const float Qx = W.real(), Qy = -W.imag();
-    const float H = AQSATTHICKR4(L, p);
-    const float zr = zf - AQBASER4(L, p);
+    const float H = trSatThick(L, x, y);
+    const float zr = zf - trBase(L, x, y);
     const float qt = leak(L, L);
     const float qb = leak(L, L + 1);
     float fx, fy, fz;
@@ -52,10 +42,10 @@ void TRFLUX(double x, double y, double z, double& qx, double& qy, double& qz) {
     } else {
       fx = Qx / H;
       fy = Qy / H;
-      if (h > AQTOPR4(L, p))
+      if (h > trTop(L, x, y))
         fz = qb + (zr / H) * (qt - qb);
       else
-        fz = qb + (zr / H) * (qt - qb - (Qx * Qx + Qy * Qy) / (AQCONDR4(L, p) * H * H));
+        fz = qb + (zr / H) * (qt - qb - (Qx * Qx + Qy * Qy) / (trCond(L, x, y) * H * H));
     }
     qx = fx, qy = fy, qz = fz;
   } else if (L < 0) {
@@ -71,14 +61,17 @@ float TRPOROSITY(double x, double y, double z, int L) {
   LOGICAL stop;
   if (isTrue(LFTRLINENEAR(LTRUE, x, y, z, x, y, z, i, stop))) n = TRLINEPORO(i);
   if (isTrue(LFTRCUNEAR(LTRUE, x, y, z, x, y, z, i, stop))) n = TRCUPORO(i, x, y, z);
-  if (n <= RTINY()) n = AQPOROR4(L, cfloat(static_cast<float>(x), static_cast<float>(y)));
-  return n;
+  if (n > RTINY()) return n;
+  // A bed's porosity is that of the element making it leaky there (core/arel and others, read
+  // at the point in single precision).
+  if (L < 0) return AQPOROR4(L, cfloat(static_cast<float>(x), static_cast<float>(y)));
+  return static_cast<float>(AQPORO(L, cdouble(x, y)));
 }
 
 void TRFLUXVELOCITY(double x, double y, double z, double qx, double qy, double qz, double& vx,
                     double& vy, double& vz) {
   vx = vy = vz = 0.0;
-  const int L = layerAt(x, y, z);
+  const int L = trLayer(x, y, z);
   if (L == 0) return;
   const float n = TRPOROSITY(x, y, z, L);
   if (!(n > RTINY())) return;  // no pore space: no velocity

@@ -54,13 +54,9 @@ const char* const kWallCross =
     "a wall (leaky or impermeable) across a closed head string: near the crossing the two "
     "conditions cannot both hold, and heads there move with the string's start node (7.9 cm at "
     "seed 12091, 1.8 cm at 12284)";
-// Moved to map coordinates: what single precision still takes of the point or the offsets.
-const char* const kMapPolygon =
-    "a polygon's pathline 9e-5 to 2.3e-4 of the time off at (5e5, 6e6) (seeds 2, 7, 11, 18)";
 const std::vector<KnownFault> kKnownFaults = {
     {"move", "wallcross", kWallCross}, {"turn", "wallcross", kWallCross}, {"mirror", "wallcross", kWallCross},
     {"reverse", "wallcross", kWallCross}, {"order", "wallcross", kWallCross},
-    {"map", "polygon", kMapPolygon},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {
