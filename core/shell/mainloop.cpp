@@ -190,6 +190,10 @@ enum class Solve { Solv, Iter, Reit, Zsol, Tsol };
 void solveSequence(Solve kind) {
   MainState& m = MAINSTATE;
   if (!isTrue(LFSOLVECHECK(LTRUE))) return;
+  // Before anything changes: a command refused for its parameters prints its refusal only. A
+  // TSOL without steps solves nothing and reads nothing.
+  const bool reads = kind != Solve::Solv && !(kind == Solve::Tsol && GETNSTEPS() <= 0);
+  if (reads && !ITERREADPARAMETERS()) return;
   if (kind == Solve::Zsol) {
     solKeepModel();  // a ZSOL refused or failed leaves the model as it was
     SOSETCONTINUE(LFALSE);

@@ -28,6 +28,7 @@ using namespace detail::iterate;
 
 namespace detail::iterate {
 LOGICAL g_iterr = LFALSE;  // error flag handed to SOLUT
+constinit IterParameters g_read{};
 }  // namespace detail::iterate
 
 namespace {
@@ -64,14 +65,16 @@ bool readParameters() {
       continue;
     }
     if (isTrue(P().LILLEGAL)) return refuseParameters();
+    IterParameters read;
     if (tokenPresent(tok + 1)) {
-      const std::int32_t n = TOKENINT(tok + 1);
+      read.maximum = TOKENINT(tok + 1);
       if (isTrue(P().LILLEGAL)) return refuseParameters();
-      ITERCOM.ITMAX = n;
+      read.hasMaximum = true;
     }
-    ITERCOM.ITACC = accuracy > 0.0 ? accuracy : 0.05;
-    if (ITERCOM.ITACC < kSmallestIterAccuracy) {
-      ITERCOM.ITACC = kSmallestIterAccuracy;
+    read.accuracy = accuracy > 0.0 ? accuracy : 0.05;
+    g_read = read;
+    if (read.accuracy < kSmallestIterAccuracy) {
+      g_read.accuracy = kSmallestIterAccuracy;
       writeLines(2, {"+++ACCURACY BELOW" + fmtE(kSmallestIterAccuracy, 12, 5) +
                      " IS NOT REACHED; THAT ACCURACY IS USED+++"});
     }
@@ -138,6 +141,8 @@ bool converged(std::string& missed) {
 
 }  // namespace
 
+bool ITERREADPARAMETERS() { return readParameters(); }
+
 void SOITERDEF() {
   ITERCOM.ITACC = 0.05;
   ITERCOM.ITERNO = 0;
@@ -178,10 +183,12 @@ enum class Outcome { Solved, Failed, Aborted };
 Outcome iterations(LOGICAL iterflag) {
   IterCom& it = ITERCOM;
   it.ITSTART = it.ITERNO;
-  if (isTrue(iterflag))
+  if (isTrue(iterflag)) {
     it.ITMAX = 3;
-  else if (!readParameters())
-    return Outcome::Failed;  // refused before its first solve
+  } else {
+    if (g_read.hasMaximum) it.ITMAX = g_read.maximum;
+    it.ITACC = g_read.accuracy;
+  }
 
   StallWatch watch;
   bool first = true;

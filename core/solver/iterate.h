@@ -9,13 +9,18 @@
 
 namespace core {
 
-// With iterflag (SOLV) at most 3 iterations at the accuracy in force; otherwise the accuracy
-// and the maximum number of iterations are read from the command line (tokens 2 and 3) or, when
-// token 2 is absent, from a reply line. A negative maximum means no limit; 0 runs one iteration.
-// An accuracy below kSmallestIterAccuracy is raised to it with a message, and an iteration whose
-// solution stops converging ends with a message after kStallIterations iterations.
-// False when the parameters are refused or a solve fails: the strengths are then those from
-// before the command.
+// Reads the accuracy and the maximum number of iterations of ITER, REIT, ZSOL and TSOL from the
+// command line (tokens 2 and 3) or, when token 2 is absent, from a reply line. ITERATE puts
+// them into ITERCOM at each of the command's solves (after ZSOL's reset of the defaults). A
+// negative maximum means no limit; 0 runs one iteration; an accuracy below kSmallestIterAccuracy
+// is raised to it with a message. False, with the refusal written and the parser's flags
+// cleared, on an illegal parameter. The solve commands read them before they change anything,
+// so a refused command prints its refusal only and leaves the model as it was.
+bool ITERREADPARAMETERS();
+// With iterflag (SOLV) at most 3 iterations at the accuracy in force; otherwise at the accuracy
+// and maximum ITERREADPARAMETERS read. An iteration whose solution stops converging ends with a
+// message after kStallIterations iterations. False when a solve fails: the strengths are then
+// those from before the command.
 bool ITERATE(LOGICAL iterflag);
 // Accuracy 0.05, iteration number 0, at most kDefaultMaxIterations iterations.
 void SOITERDEF();

@@ -86,6 +86,14 @@ extern MlEquations g_eq;
 namespace detail::iterate {
 // Written and read by ITERATE alone.
 extern LOGICAL g_iterr;
+// The accuracy and maximum a solve command read before it changed anything: written by
+// ITERREADPARAMETERS, put in force by each ITERATE of the command.
+struct IterParameters {
+  double accuracy = 0.05;
+  bool hasMaximum = false;  // without one ITMAX keeps its value
+  std::int32_t maximum = 0;
+};
+extern IterParameters g_read;
 }  // namespace detail::iterate
 
 // socoin.cpp

@@ -37,6 +37,7 @@ void resetDbEquationsForTest() {
 void resetIterateForTest() {
   using namespace detail::iterate;
   g_iterr = LFALSE;
+  g_read = IterParameters{};
 }
 
 void resetLsEquationsForTest() {

@@ -295,17 +295,19 @@ bool wellPrompt(Visit& v) {
                    "(X,Y,Q)[RADIUS][LABEL]<COMMAND><RETURN>"});
     IOLINES(1, 0);
     TOKENIZE();
+    // An empty line (the window's console hands one when its wait ends untyped) asks again and
+    // does nothing else: no reload of the window's wells, no change, no refusal.
+    if (isTrue(P().LENDLINE) || !tokenPresent(1)) continue;
     RELOADGUIWARELS();
     WASETCHANGED(LFALSE);
     char c = ' ';
-    if (tokenPresent(1)) TOKENCHAR(c, 1);
+    TOKENCHAR(c, 1);
     if (isTrue(LFLETTER(c))) return true;
     if (!g_wa.polygonSet) {
       writeLines(3, {"+++YOU MUST SET THE BOUNDING POLYGON OF THE ELEMENT FIRST+++"});
       return false;
     }
     v.changed = true;
-    if (isTrue(P().LENDLINE) || !tokenPresent(1)) continue;
     WABOUNDINPUT(v.layer, g_wa.polygon);
     clearParamFlags();  // a dropped well gives no message
   }

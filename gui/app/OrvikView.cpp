@@ -186,6 +186,9 @@ void OrvikView::Setup() {
   m_renderer->quitEvent = [this] { OnQuit(); };
   m_renderer->mouseEvent = [this](SDL_Event& e) { OnMouse(e); };
   m_renderer->keyEvent = [this](SDL_Event& e) { OnKey(e); };
+  m_renderer->keepTyping = [this](const SDL_Event& e) {
+    return m_console != nullptr && m_console->KeepTyping(e);
+  };
   InstallMessageHandlers();
 
   // 10: camera.

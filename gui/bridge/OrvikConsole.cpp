@@ -305,6 +305,7 @@ void OrvikConsole::SubmitInput(const std::string& text) {
     m_traceRepeatValid = false;
   }
   m_input.clear();
+  m_typedCommandRuns = true;
   if (coreGate().Idle()) m_entered = true;
   if (coreGate().WaitsForLine()) StopLineWait();
   RequestFocus();

@@ -20,6 +20,8 @@
 
 #include "gui/bridge/CoreGate.h"
 
+union SDL_Event;
+
 namespace aem {
 
 // Where the core's next line comes from.
@@ -52,6 +54,13 @@ class OrvikConsole {
 
   // What Enter in the input field does with the typed text.
   void SubmitInput(const std::string& text);
+  // Typing while the core runs a command typed here, before the field can take it: kept in the
+  // order typed (text, a Tab as the blank the core reads it as, Backspace, Enter ending a line)
+  // and given to the field, line by line, once the core is free. True when the event was kept.
+  bool KeepTyping(const SDL_Event& event);
+  bool KeepsTyping() const;
+  // A line typed here runs in the core.
+  bool TypedCommandRuns() const;
   // The window, every frame render: the log (visible lines only) and the input field.
   void Draw(const char* title, bool* shown);
   // Place and size the window again in the next frame.
@@ -141,6 +150,7 @@ class OrvikConsole {
   std::string m_input;
   std::deque<std::string> m_typedLines;  // lines typed ahead, not yet submitted
   std::string m_typedAhead;              // keys typed ahead, for the field when it is back
+  bool m_typedCommandRuns = false;       // a line typed here waits for the core or runs in it
   std::vector<std::string> m_log;
   std::vector<int> m_logRows{0};
   float m_wrapWidth = 0.0f, m_wrapFontSize = 0.0f;

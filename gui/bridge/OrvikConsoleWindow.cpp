@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <SDL.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
@@ -53,6 +54,44 @@ bool OrvikConsole::TakeTypedAhead(bool boxOpen) {
   m_input.clear();
   m_typedAhead.clear();
   return true;
+}
+
+bool OrvikConsole::TypedCommandRuns() const {
+  return m_typedCommandRuns && coreGate().State() == CoreState::Running;
+}
+
+bool OrvikConsole::KeepsTyping() const {
+  // Once keys are kept, the keys after them are too until they are in the field: the field
+  // would take a later key first. A box that waits for the user takes its own keys.
+  return !coreGate().WaitsForUser() &&
+         (TypedCommandRuns() || !m_typedLines.empty() || !m_typedAhead.empty());
+}
+
+bool OrvikConsole::KeepTyping(const SDL_Event& event) {
+  if (!KeepsTyping()) return false;
+  if (event.type == SDL_TEXTINPUT) {
+    m_typedAhead += event.text.text;
+    return true;
+  }
+  if (event.type != SDL_KEYDOWN || (event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) != 0)
+    return false;
+  switch (event.key.keysym.sym) {
+    case SDLK_TAB:
+      m_typedAhead += ' ';
+      return true;
+    case SDLK_BACKSPACE:
+      // The last character, with the continuation bytes of its UTF-8 form.
+      while (!m_typedAhead.empty() && (m_typedAhead.back() & 0xC0) == 0x80) m_typedAhead.pop_back();
+      if (!m_typedAhead.empty()) m_typedAhead.pop_back();
+      return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      m_typedLines.push_back(std::move(m_typedAhead));
+      m_typedAhead.clear();
+      return true;
+    default:
+      return false;
+  }
 }
 
 void OrvikConsole::SubmitTypedLine() {
@@ -162,8 +201,10 @@ void OrvikConsole::Draw(const char* title, bool* shown) {
       if (data->EventChar == '\t') data->EventChar = ' ';
       return 0;
     }
-    std::string& ahead = *static_cast<std::string*>(data->UserData);
-    if (!ahead.empty()) {
+    OrvikConsole& console = *static_cast<OrvikConsole*>(data->UserData);
+    std::string& ahead = console.m_typedAhead;
+    // Kept while the core runs a typed command: the lines typed meanwhile come first.
+    if (!ahead.empty() && !console.TypedCommandRuns() && console.m_typedLines.empty()) {
       data->InsertChars(data->BufTextLen, ahead.data(), ahead.data() + ahead.size());
       data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
       ahead.clear();
@@ -175,13 +216,16 @@ void OrvikConsole::Draw(const char* title, bool* shown) {
                        ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways |
                            ImGuiInputTextFlags_CallbackCharFilter |
                            ImGuiInputTextFlags_AllowTabInput,
-                       takeTypedAhead, &m_typedAhead);
+                       takeTypedAhead, this);
   // A field taking the keyboard in this frame may still see the Enter taken above.
   if (submitted && !enterTaken) SubmitInput(m_input);
   const bool inputFocused = ImGui::IsItemFocused() || ImGui::IsItemActive();
-  if (ImGui::IsItemActive() && !m_typedLines.empty() && AtRest() && !m_entered &&
-      !m_lastCommandValid)
+  // A line typed ahead goes to the core once it is free: at rest, or reading a line in a module
+  // (where the lines typed before it led).
+  const bool free = coreGate().Idle() || coreGate().WaitsForLine();
+  if (ImGui::IsItemActive() && !m_typedLines.empty() && free && !m_entered && !m_lastCommandValid)
     SubmitTypedLine();
+  if (free && !m_entered && !m_lastCommandValid) m_typedCommandRuns = false;
   if (m_focusRequest && !boxOpen) {
     if ((m_focusFrames > 0 && ImGui::IsItemActive()) || ++m_focusFrames > kFocusFrames) {
       m_focusRequest = false;

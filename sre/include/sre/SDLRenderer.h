@@ -78,6 +78,10 @@ class SDLRenderer {
   std::function<void(SDL_Event&)> joystickEvent;
   std::function<void(SDL_Event&)> touchEvent;
   std::function<void(SDL_Event&)> otherEvent;
+  // Typing the application keeps for later (text, and the keys that edit a line): an event it
+  // answers true for goes to neither the toolkit nor keyEvent. Asked for SDL_TEXTINPUT and
+  // SDL_KEYDOWN only.
+  std::function<bool(const SDL_Event&)> keepTyping;
 
   // Runs frames until stopEventLoop.
   void startEventLoop();

@@ -280,6 +280,7 @@ void SDLRenderer::processEvent(SDL_Event& e, bool played) {
   if (m_recordingEvents && !pauseRecording) recordEvent(e);
   if (played) applyPlayedEvent(e);
   registerEvent(e);
+  if (keepTyping && (e.type == SDL_TEXTINPUT || e.type == SDL_KEYDOWN) && keepTyping(e)) return;
 
   // Ctrl with an arrow pans the view: the toolkit must not move its focus meanwhile.
   ImGuiIO& io = ImGui::GetIO();

@@ -167,13 +167,16 @@ TEST_F(SolverTest, RefusedSolveUndoesTheReferencePreSolve) {
     std::vector<TestFamily::Block> blocks;
     std::vector<std::string> lines;
     const char* refusal;
+    bool presolve = true;
   };
   const Case cases[] = {
       {"underspecified", {{2, 3}}, {"SOLV"}, "+++THE SYSTEM OF EQUATIONS IS UNDERSPECIFIED+++"},
       {"oversized overspecified block", {{MAXOVER + 1, 1}}, {"SOLV"}, "PROCESS ABORTED.+++"},
       {"too many equations", {{MAXEQ + 1, MAXEQ + 1}}, {"SOLV"},
        "+++THE NUMBER OF EQUATIONS (IN 2ND ITERATION) WILL EXCEED THE MAXIMUM."},
-      {"unreadable ITER parameters", {{1, 1}}, {"ITER x"}, nullptr},
+      // Refused before it changes anything: not even the pre-solve runs.
+      {"unreadable ITER parameters", {{1, 1}}, {"ITER x"},
+       "+++MISSING OR ILLEGAL PARAMETERS IN ITERATE+++", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -190,10 +193,8 @@ TEST_F(SolverTest, RefusedSolveUndoesTheReferencePreSolve) {
       MAIN();
     } catch (const host::EndOfInput&) {
     }
-    EXPECT_EQ(linesStarting("SOLVING    1 EQUATIONS").size(), 1u);  // the pre-solve ran
-    if (c.refusal) {
-      EXPECT_TRUE(hasLine(c.refusal));
-    }
+    EXPECT_EQ(linesStarting("SOLVING    1 EQUATIONS").size(), c.presolve ? 1u : 0u);
+    EXPECT_TRUE(hasLine(c.refusal));
     EXPECT_EQ(RFDATA.RFCONST[1], 123.0f);
     EXPECT_EQ(AQDATA.AQPOLYCONST[1], 4.5);
     EXPECT_TRUE(isTrue(SOLVCOM.LREFPENDING));

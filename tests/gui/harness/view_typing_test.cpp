@@ -303,6 +303,13 @@ bool pushTypedLine(const std::string& line) {
     return e;
   };
   for (char c : line) {
+    // A Tab is a key without text.
+    if (c == '\t') {
+      SDL_Event down = keyEvent(SDL_KEYDOWN, SDL_SCANCODE_TAB, SDLK_TAB);
+      SDL_Event up = keyEvent(SDL_KEYUP, SDL_SCANCODE_TAB, SDLK_TAB);
+      if (SDL_PushEvent(&down) != 1 || SDL_PushEvent(&up) != 1) return false;
+      continue;
+    }
     const SDL_Keycode sym = static_cast<SDL_Keycode>(c);
     const SDL_Scancode code = SDL_GetScancodeFromKey(sym);
     SDL_Event down = keyEvent(SDL_KEYDOWN, code, sym);
@@ -341,6 +348,54 @@ TEST_F(MinimalRendering, LinesTypedAheadInOneBurstReachTheCoreWhole) {
     EXPECT_EQ(line.find("+++"), std::string::npos) << line;
   // The well typed last is in the model.
   EXPECT_EQ(core::WLDATA.NWELL, 1);
+}
+
+// Lines typed while a solve runs, a tab-separated well among them, all in the event queue at
+// the solve's first progress frame: kept, and read by the core in order once it is free.
+TEST_F(MinimalRendering, LinesTypedWhileTheCoreSolvesReachItInOrderWithTheirTabs) {
+  startMinimal();
+  const std::vector<std::string> model = {"aqui", "perm 10",   "thic 10", "base 0",
+                                          "retu", "refe",      "1000 0 20", "retu",
+                                          "well", "head",      "0 0 15 0.3", "retu"};
+  // Every reading of the clock a second later: each progress point of the solve draws a frame.
+  double seconds = 0;
+  aem::app().clock = [&seconds] { return seconds += 1.0; };
+  core::GuiCallbacks& cb = core::guiCallbacks();
+  const std::function<void()> yield = cb.yield;
+  const std::vector<std::string> ahead = {"well", "give", "50\t60\t100\t0.3", "retu",
+                                          "chec", "head\t20\t0", "retu"};
+  bool typed = false;
+  cb.yield = [&] {
+    const std::vector<std::string>& log = aem::app().console->Log();
+    if (!typed && std::find(log.begin(), log.end(), "solv") != log.end()) {
+      typed = true;
+      for (const std::string& line : ahead) ASSERT_TRUE(pushTypedLine(line));
+    }
+    yield();
+  };
+  for (const std::string& line : model) ASSERT_TRUE(pushTypedLine(line));
+  ASSERT_TRUE(pushTypedLine("solv"));
+  const std::vector<std::string> read = {"solv", "well", "give", "50 60 100 0.3", "retu",
+                                         "chec", "head 20 0", "retu"};
+  auto readAll = [&] {
+    const std::vector<std::string> log = consoleLog();
+    std::size_t pos = 0;
+    for (const std::string& line : read) {
+      while (pos < log.size() && log[pos] != line) ++pos;
+      if (pos == log.size()) return false;
+      ++pos;
+    }
+    return true;
+  };
+  const bool all = runUntil(readAll, 20000);
+  cb.yield = yield;
+  aem::app().clock = nullptr;
+  ASSERT_TRUE(typed) << "the solve drew no progress frame";
+  EXPECT_TRUE(all) << "a line typed during the solve did not reach the core whole and in order";
+
+  for (const std::string& line : consoleLog())
+    EXPECT_EQ(line.find("+++"), std::string::npos) << line;
+  EXPECT_EQ(core::WLDATA.NWELL, 2);
 }
 
 TEST_F(MinimalRendering, TabsTypedBetweenNumbersReachTheCoreAsBlanks) {
