@@ -5,6 +5,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
+#include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
 
 namespace core {
@@ -54,12 +55,17 @@ void RfSubst(int nlayers, SoRealsIn ROWSOL, int& ncol) {
 }
 
 void RfConstFromCondition() {
+  // The elements whole, as the solve's rows take them: the box series' own error at the
+  // reference point would move every head of the layer.
+  const LOGICAL boxes = SBCOM.SBON;
+  SBCOM.SBON = LFALSE;
   for (int L = 1; L <= AQGETNLAYERS() && L <= nRfMxL; ++L) {
     double& c = RFDATA.RFCONST[L];
     if (!(std::fabs(c) >= kRfWholeConst)) continue;
     const cdouble z(RFDATA.RFPOINT[L]);
     c += AQHEADTOPOT(L, static_cast<double>(RFDATA.RFHEAD[L]), z) - SPPHID(L, z);
   }
+  SBCOM.SBON = boxes;
 }
 
 }  // namespace core
