@@ -7,6 +7,7 @@
 #include <numbers>
 #include <cstdio>
 #include <iterator>
+#include <memory>
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
@@ -21,6 +22,10 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/solver/contract.h"
+#include "core/solver/dbequations.h"
+#include "core/solver/drequations.h"
+#include "core/solver/lsequations.h"
+#include "core/solver/wlequations.h"
 #include "core/vardens/vardens.h"
 #include "core/varel/mlfitcheck.h"
 
@@ -430,323 +435,101 @@ double CondHeads::others(int L, const cdouble& z) {
 namespace {
 
 
+// The misses a first scan found, with their element's record and the first scan's values.
+struct Candidate {
+  CondMiss miss;
+  const SoMeasured* of = nullptr;
+  std::vector<std::pair<double, std::pair<double, cdouble>>> first;  // by parameter, sorted
+};
+
 struct Pass {
   CondMissReport report;
-  std::vector<CondCandidate> candidates;
+  SoMeasuredList measured;
+  std::vector<Candidate> candidates;
   Range range;
   CondHeads heads;
-  double head(int L, const cdouble& z) const { return heads.head(L, z); }
-  // The heads as the families' measures take them; their dense scans keep it until the end.
-  const CondHeadAt headAt = [this](int L, const cdouble& z) { return head(L, z); };
+  // The heads as the families' records take them; their misses keep it until the end.
+  const SoHeadAt headAt = [this](int L, const cdouble& z) { return heads.head(L, z); };
   Pass() = default;
   Pass(const Pass&) = delete;
   Pass& operator=(const Pass&) = delete;
-  void add(const std::string& element, int layer, const char* quantity, const CondLargest& m,
-           const char* remedy, std::function<void(CondMiss&)> dense) {
-    if (!(m.miss > 0.0)) return;
-    candidates.push_back({{element, layer, quantity, m.at, m.miss, remedy}, std::move(dense)});
-  }
 };
 
-// The flow through a no-flow wall of layer L from z1 to z, as a head: the stream function's
-// change between them (the jumps on the cuts of wells, line-sinks, area elements and canals
-// between them added, the water of the strings crossed left out) over the transmissivity at z.
-// The change is formed before the division: at map coordinates the stream function itself is
-// large, and a quotient of each by its own transmissivity would differ by far more than the flow.
-double flowThrough(int L, const cdouble& z, const cdouble& z1, double psi1) {
-  const double h = SPHEADD(L, z);
-  const double T = AQTRANS(L, std::max(h, AQBASE(L, z)), z);
-  const double flow = SPOMEGAD(L, z).imag() - psi1 + SPSTREAMCUTS(L, z, z1, false) -
-                      CUSTRINGJUMPS(L, z, z1, false);
-  return T > 0.0 ? flow / T : 0.0;
-}
-
+// Sets the miss's amount and place from a dense scan that found more.
 void takeDense(CondMiss& miss, const CondLargest& m) {
   if (m.miss != m.miss || condOutdoes(m.miss, m.at, miss.miss, miss.at))
     miss.miss = m.miss, miss.at = m.at;
 }
 
-// Head wells: the head round the screen, where the control point is one point of it; densely,
-// sixteen points round it.
-void wells(Pass& p) {
-  const WlData& d = WLDATA;
-  const int last = std::min(AQGETNLAYERS(), MAXWLLAYERS);
-  for (int L = 1; L <= last; ++L) {
-    for (int i = 1; i <= std::min<int>(d.NHEAD[L], MAXWELLS); ++i) {
-      const int k = d.LSTHEAD[L][i];
-      if (k < 1 || k > MAXWELLS) continue;
-      const double h = d.HW[k];
-      p.range.take(h);
-      const cdouble zw = wide(d.ZW[k]);
-      const double rw = d.RW[k];
-      const auto round = [&p, L, h, zw, rw](int n) {
-        CondLargest m;
-        for (int a = 1; a < n; ++a) {
-          const cdouble z = zw + std::polar(rw, a * 2.0 * std::numbers::pi / n);
-          m.take(std::fabs(p.head(L, z) - h), z);
-        }
-        return m;
-      };
-      p.add("HEAD WELL " + std::to_string(k), L, "HEAD ON ITS SCREEN", round(4),
-            "A WELL FARTHER FROM THE ELEMENT BESIDE IT, OR LOCAL COORDINATES",
-            [round](CondMiss& miss) { takeDense(miss, round(16)); });
+// The first scan of one record: its first parameters, or its measure over the element.
+void firstScan(const SoMeasured& r, Pass& p) {
+  for (const double h : r.held) p.range.take(h);
+  Candidate c;
+  CondLargest m;
+  if (r.firstOver) {
+    const SoMiss f = r.firstOver();
+    m.take(f.miss, f.at);
+  } else if (r.miss) {
+    c.first.reserve(r.first.size());
+    for (const double t : r.first) {
+      const auto v = r.miss(t);
+      m.take(v.first, v.second);
+      c.first.emplace_back(t, v);
     }
+    std::sort(c.first.begin(), c.first.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
   }
+  if (!(m.miss > 0.0)) return;
+  c.miss = {r.element, r.layer, r.quantity, m.at, m.miss,
+            r.remedyAt ? std::string(r.remedyAt(m.at)) : r.remedy};
+  c.of = &r;
+  p.candidates.push_back(std::move(c));
 }
 
-// Wells screened in several layers: one head on every screen, held at each screen's rim east of
-// the centre; measured round every screen against the head there on the top screen.
-void multiWells(Pass& p) {
-  const WlData& d = WLDATA;
-  const int nlayers = std::min(AQGETNLAYERS(), MAXWLLAYERS);
-  for (int L = 1; L <= nlayers; ++L) {
-    for (int j = 1; j <= std::min<int>(d.NMAQTOP[L], MAXWELLS); ++j) {
-      const int k = d.LSTMAQTOP[L][j];
-      if (k < 1 || k > MAXWELLS) continue;
-      const int nl = std::min(d.MAQNL[k], std::min(nlayers - L + 1, MAXWELLS - k + 1));
-      if (nl < 2) continue;
-      const cdouble zw = wide(d.ZW[k]);
-      const double rw = d.RW[k];
-      const double h = p.head(L, zw + rw);
-      const auto round = [&p, L, nl, h, zw, rw](int n) {
-        CondLargest m;
-        for (int q = 0; q < nl; ++q)
-          for (int a = q == 0 ? 1 : 0; a < n; ++a) {
-            const cdouble z = zw + std::polar(rw, a * 2.0 * std::numbers::pi / n);
-            m.take(std::fabs(p.head(L + q, z) - h), z);
-          }
-        return m;
-      };
-      p.add("MULTI-AQUIFER WELL " + std::to_string(k), L, "HEAD ON ITS SCREENS", round(4),
-            "A WELL FARTHER FROM THE ELEMENT BESIDE IT, OR LOCAL COORDINATES",
-            [round](CondMiss& miss) { takeDense(miss, round(16)); });
-    }
+// The dense scan of a candidate: along its knots (the first scan's values standing), or over the
+// element; it sets the amount, the place and the remedy.
+void denseScan(Candidate& c) {
+  const SoMeasured& r = *c.of;
+  if (r.denseOver) {
+    const SoMiss d = r.denseOver();
+    c.miss.miss = d.miss, c.miss.at = d.at;
+    if (d.layer > 0) c.miss.layer = d.layer;
+    if (d.remedy) c.miss.remedy = d.remedy;
+    return;
   }
-}
-
-constexpr double kLineSinkDenseShare = 0.5;
-// Between its ends and the points opposite wells a line-sink's miss rises to one largest value
-// at most: fewer samples find it.
-constexpr int kLineSinkSamples = 2;
-constexpr double kLineSinkTolerance = 0.05;
-// Wells within this many lengths of a line-sink bend its head most opposite themselves.
-constexpr double kWellReach = 3.0;
-
-// The parameters t in (0, 1) along z1 -> z2 of the points opposite the wells within kWellReach
-// lengths of it, whatever their layer (a well below bends the head above through the leakage).
-std::vector<double> oppositeWells(const cdouble& z1, const cdouble& z2, double lo, double hi) {
-  const WlData& w = WLDATA;
-  const double sx = z2.real() - z1.real(), sy = z2.imag() - z1.imag();
-  const double len2 = sx * sx + sy * sy, reach2 = kWellReach * kWellReach * len2;
-  std::vector<double> out;
-  if (!(len2 > 0.0)) return out;
-  // The box round the element and its reach first: most wells lie far outside it.
-  const double reach = std::sqrt(reach2);
-  const double x0 = std::min(z1.real(), z2.real()) - reach, x1 = std::max(z1.real(), z2.real()) + reach;
-  const double y0 = std::min(z1.imag(), z2.imag()) - reach, y1 = std::max(z1.imag(), z2.imag()) + reach;
-  for (int k = 1; k <= std::min<int>(w.NWELL, MAXWELLS); ++k) {
-    if (w.QW[k] == 0.0f && w.HW[k] == 0.0f) continue;
-    const double x = w.ZW[k].real(), y = w.ZW[k].imag();
-    if (!(x >= x0 && x <= x1 && y >= y0 && y <= y1)) continue;
-    const double dx = x - z1.real(), dy = y - z1.imag();
-    const double t = std::clamp((dx * sx + dy * sy) / len2, lo, hi);
-    const double ex = dx - t * sx, ey = dy - t * sy;
-    if (ex * ex + ey * ey <= reach2) out.push_back(t);
-  }
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
-}
-
-// Line-sinks of solved strength: one strength holds one head along the whole element. Its own
-// head bends most at its ends, and so does a gradient along it; a well beside it bends it most
-// opposite the well: first measured a hundredth of its length from each end and opposite each
-// well near it.
-void lineSinks(Pass& p) {
-  const LsData& d = LSDATA;
-  const int last = std::min(AQGETNLAYERS(), MAXLSLAYERS);
-  const auto one = [&](int L, int n, bool head) {
-    if (n < 1 || n > MAXLS) return;
-    const cdouble z1 = wide(d.LSZ1[n]), z2 = wide(d.LSZ2[n]), zc = (z1 + z2) / 2.0;
-    const double h = head ? static_cast<double>(d.LSHEAD[n]) : p.head(L, zc);
-    p.range.take(h);
-    const auto at = [&p, L, h, z1, z2](double t) {
-      const cdouble z = z1 + t * (z2 - z1);
-      return std::pair{std::fabs(p.head(L, z) - h), z};
-    };
-    std::vector<double> knots = oppositeWells(z1, z2, 0.01, 0.99);
-    knots.insert(knots.begin(), 0.01);
-    knots.push_back(0.99);
-    knots.erase(std::unique(knots.begin(), knots.end()), knots.end());
-    const std::size_t before = p.candidates.size();
-    CondLargest m;
-    std::vector<std::pair<double, cdouble>> first;
-    for (const double t : knots) {
-      first.push_back(at(t));
-      m.take(first.back().first, first.back().second);
-    }
-    // Densely: between the ends and the points opposite the wells, whose misses stand.
-    p.add(std::string(head ? "HEAD" : "RESISTANCE") + " LINE-SINK " + std::to_string(n), L,
-          "HEAD ALONG IT", m, "SHORTER SEGMENTS",
-          [at, knots, first = std::move(first)](CondMiss& miss) {
-            const auto dense = [&](double t) {
-              const auto k = std::lower_bound(knots.begin(), knots.end(), t);
-              return k != knots.end() && *k == t ? first[k - knots.begin()] : at(t);
-            };
-            takeDense(miss, condDenseAlong(knots, dense, kLineSinkSamples, kLineSinkTolerance));
-          });
-    // Its ends and the points opposite wells hold the largest miss: the interior only near the
-    // bound (a regional model holds hundreds).
-    if (p.candidates.size() > before) p.candidates.back().share = kLineSinkDenseShare;
+  if (!r.miss || r.knots.empty()) return;
+  const auto& first = c.first;
+  const SoMissAt at = [&r, &first](double t) {
+    const auto k = std::lower_bound(first.begin(), first.end(), t,
+                                    [](const auto& v, double u) { return v.first < u; });
+    return k != first.end() && k->first == t ? k->second : r.miss(t);
   };
-  for (int L = 1; L <= last; ++L) {
-    for (int i = 1; i <= std::min<int>(d.LSNHEAD[L], MAXLS); ++i) one(L, d.LSHEADLIST[L][i], true);
-    for (int i = 1; i <= std::min<int>(d.LSNRES[L], MAXLS); ++i) one(L, d.LSRESLIST[L][i], false);
-    for (int i = 1; i <= std::min<int>(d.LSNMRES[L], MAXLS); ++i)
-      one(L, d.LSMRESLIST[L][i], false);
-  }
+  takeDense(c.miss, condDenseAlong(r.knots, at, r.samples, r.tolerance, r.steps));
+  if (r.remedyAt) c.miss.remedy = r.remedyAt(c.miss.at);
 }
 
-// Double roots: canals (a head), drains (the head at their start) and impermeable walls (no flow
-// through them from their start), between the control points the solver places. Their few terms
-// do not follow what a near well draws better with more control points (a canal beside a well
-// misses by 0.46 to 1.20 m at CONT 5 to 9, by 0.08 m as four canals): the remedy is shorter
-// elements.
-constexpr double kTip = 1e-3;  // of the element's length
-void doubleRoots(Pass& p) {
-  const DrData& d = DRDATA;
-  const int last = std::min(AQGETNLAYERS(), MAXDRLAYERS);
-  for (int L = 1; L <= last; ++L) {
-    for (int kind : {DRCANAL, DRDRAIN, DRIMPERM}) {
-      const int i0 = d.DRFIRST[kind][L];
-      for (int i = i0; i < i0 + d.DRCOUNT[kind][L]; ++i) {
-        if (i < 1 || i > d.NDR || i > MAXDR) continue;
-        const int n = d.DRNCP[i];
-        if (n < 1) continue;
-        const cdouble z1 = wide(d.DRZ1[i]), z2 = wide(d.DRZ2[i]);
-        const bool repeat = kind != DRCANAL;
-        // The control points by their place from z1 to z2: from z1 (exclusive) for a repeated
-        // value, z1 to z2 else.
-        std::vector<double> cp;
-        if (repeat) {
-          cp.push_back(0.0);
-          for (int f = 1; f <= n; ++f) cp.push_back(static_cast<double>(f) / n);
-        } else if (n == 1) {
-          cp = {0.0, 0.5, 1.0};  // one point at the middle: measured towards the ends
-        } else {
-          for (int f = 0; f < n; ++f) cp.push_back(static_cast<double>(f) / (n - 1));
-        }
-        const bool wall = kind == DRIMPERM;
-        // A wall's stream function at its start; a drain's head there; a canal's own head.
-        const double target = wall     ? SPOMEGAD(L, z1).imag()
-                              : repeat ? p.head(L, z1)
-                                       : static_cast<double>(d.DRHEAD[i]);
-        if (!wall) p.range.take(target);
-        const auto at = [&p, wall, L, z1, z2, target](double t) {
-          const cdouble z = z1 + t * (z2 - z1);
-          return std::pair{std::fabs(wall ? flowThrough(L, z, z1, target) : p.head(L, z) - target),
-                           z};
-        };
-        CondLargest m;
-        for (std::size_t f = 0; f + 1 < cp.size(); ++f) {
-          const auto [miss, z] = at((cp[f] + cp[f + 1]) / 2.0);
-          m.take(miss, z);
-        }
-        const char* name = kind == DRCANAL ? "CANAL " : kind == DRDRAIN ? "DRAIN " : "WALL ";
-        p.add(name + std::to_string(i), L,
-              kind == DRIMPERM ? "FLOW THROUGH IT (AS A HEAD)" : "HEAD ALONG IT", m,
-              "SHORTER ELEMENTS", [cp, at](CondMiss& miss) {
-                // Not at the tips, where the element's own terms branch.
-                std::vector<double> inner = cp;
-                inner.front() = std::max(inner.front(), kTip);
-                inner.back() = std::min(inner.back(), 1.0 - kTip);
-                takeDense(miss, condDenseAlong(inner, at));
-              });
-      }
-    }
-  }
-}
-
-// The highest base of layer L, its own or a property polygon's: a head above it is wet anywhere.
-double highestBase(int L) {
-  const AqData& a = AQDATA;
-  double top = a.BLAYER[std::clamp(L, 1, MAXAQLAYERS)];
-  for (int c = 1; c <= std::min<int>(a.NAQPOLY, MAXAQPOLY); ++c)
-    if (a.AQPOLYLAYER[c] == L) top = std::max(top, a.AQPOLYB[c]);
-  return top;
-}
-
-// How far the heads hin at zin and hout at zout just across a polygon side miss each other. A
-// dry side (head at its base) misses only by how far the water of the other side stands above
-// that base; two dry sides miss nothing, whatever their bases. Heads above `highest`, the layer's
-// highest base, are wet on both sides without looking up the bases.
-double acrossSide(int L, const cdouble& zin, const cdouble& zout, double hin, double hout,
-                  double highest) {
-  if (isTrue(LFVDACTIVE(L)) || (hin > highest && hout > highest)) return std::fabs(hin - hout);
-  double k, H, bin, bout, por;
-  AQPROPERTIES(L, zin, k, H, bin, por);
-  AQPROPERTIES(L, zout, k, H, bout, por);
-  const bool dryIn = hin <= bin, dryOut = hout <= bout;
-  if (dryIn && dryOut) return 0.0;
-  if (dryIn) return std::max(0.0, hout - bin);
-  if (dryOut) return std::max(0.0, hin - bout);
-  return std::fabs(hin - hout);
-}
-
-// Polygon sides: the head just inside less the head just outside, between the side's control
-// points and on to its vertices, up to kVertexZone of the side's length from each (outside the
-// vertex's node tolerance, where a point is the vertex).
-constexpr double kVertexZone = 1e-4;
-// A miss within this share of the side's length from a vertex lies at the vertex: a higher order
-// reaches the bend of the heads at a polygon's corner, but not where polygons of other
-// conductivities meet, where shorter sides there do (a vertex a few metres from it).
-constexpr double kNearVertex = 0.1;
-void doublets(Pass& p) {
-  const DbData& d = DBDATA;
-  const DbArrays& a = DBARRAYS;
-  const int nlayers = AQGETNLAYERS();
-  for (int i = 1; i <= std::min<int>(d.NDB, MAXDB); ++i) {
-    const int L = d.DBLAYER[i];
-    if (L < 1 || L > nlayers || !isTrue(a.DBREADY[i])) continue;
-    const cdouble z1 = d.DBZ1[i], z2 = d.DBZ2[i], s = z2 - z1;
-    const double len = std::abs(s);
-    if (!(len > 0.0)) continue;
-    // Control points by their place along the side, between the vertex zones.
-    std::vector<double> t = {kVertexZone, 1.0 - kVertexZone};
-    for (int c = 1; c <= std::min<int>(d.DBNCP[i], MAXDBCP); ++c)
-      t.push_back(std::clamp(((a.DBZCP[i][c] - z1) * std::conj(s)).real() / (len * len),
-                             kVertexZone, 1.0 - kVertexZone));
-    std::sort(t.begin(), t.end());
-    const cdouble off = cdouble(0.0, 1.0) * s / len * (1e-6 * len);
-    const double highest = highestBase(L);
-    const auto at = [&p, L, z1, s, off, highest](double u) {
-      const cdouble z = z1 + u * s;
-      const double hin = p.head(L, z + off), hout = p.head(L, z - off);
-      return std::pair{acrossSide(L, z + off, z - off, hin, hout, highest), z};
-    };
-    CondLargest m;
-    p.range.take(p.head(L, z1 + 0.5 * s + off));
-    for (std::size_t c = 0; c + 1 < t.size(); ++c) {
-      const auto [miss, z] = at((t[c] + t[c + 1]) / 2.0);
-      m.take(miss, z);
-    }
-    for (const double u : {t.front(), t.back()}) {
-      const auto [miss, z] = at(u);
-      m.take(miss, z);
-    }
-    const auto remedy = [z1, z2, len](CondMiss& miss) {
-      const double end = std::min(std::abs(miss.at - z1), std::abs(miss.at - z2));
-      miss.remedy = end <= kNearVertex * len
-                        ? "A HIGHER ORDER (ORDE), OR SHORTER SIDES AT THE VERTEX"
-                        : "A HIGHER ORDER (ORDE), OR SHORTER SIDES (MORE VERTICES)";
-    };
-    const std::size_t before = p.candidates.size();
-    p.add("DOUBLET " + std::to_string(i), L, "HEAD ACROSS THE SIDE", m, "",
-          [t, at, remedy](CondMiss& miss) {
-            takeDense(miss, condDenseAlong(t, at));
-            remedy(miss);
-          });
-    if (p.candidates.size() > before) remedy(p.candidates.back().miss);
+// Strings, area elements and VAREL polygons (condmiss_families.h), each candidate a record over
+// the element: the first scan's miss as found, its dense scan run on it.
+void families(int, const SoHeadAt& head, SoMeasuredList& out) {
+  std::vector<CondCandidate> found;
+  SoMeasured held;
+  soFamilyConditionMisses(head, found, held.held);
+  out.push_back(std::move(held));
+  for (CondCandidate& f : found) {
+    auto c = std::make_shared<CondCandidate>(std::move(f));
+    SoMeasured r;
+    r.element = c->miss.element;
+    r.layer = c->miss.layer;
+    r.quantity = c->miss.quantity;
+    r.remedy = c->miss.remedy;
+    r.share = c->share;
+    r.firstOver = [c] { return SoMiss{c->miss.miss, c->miss.at}; };
+    if (c->dense)
+      r.denseOver = [c] {
+        c->dense(c->miss);
+        return SoMiss{c->miss.miss, c->miss.at, c->miss.layer, c->miss.remedy.c_str()};
+      };
+    out.push_back(std::move(r));
   }
 }
 
@@ -757,34 +540,19 @@ std::string number(double v) {
   return text;
 }
 
-}  // namespace
-
-namespace {
-
-// Head wells and wells screened in several layers.
-void allWells(Pass& p) {
-  wells(p);
-  multiWells(p);
-}
-
-// Strings, area elements, VAREL polygons, cracks and leaky walls (condmiss_families.h).
-void families(Pass& p) {
-  std::vector<double> held;
-  soFamilyConditionMisses(p.headAt, p.candidates, held);
-  for (double h : held) p.range.take(h);
-}
-
-// The measure of each solver family; a family the solver gains fails to build until it has one.
-using CondMeasure = SoConditionMeasure<void (*)(Pass&)>;
+// The CONDITIONS member of each solver family (strings, area elements and VAREL polygons: the
+// check's walkers, `families`); a family the solver gains fails to build until it has one or a
+// reason for none.
+using CondMeasure = SoConditionMeasure<SoConditionsMember>;
 constexpr CondMeasure kCondMeasures[] = {
     {SOFML, families},
     {SOFCU, families},
     {SOFRF, nullptr, "one point, where its head holds exactly"},
-    {SOFWL, allWells},
-    {SOFLS, lineSinks},
+    {SOFWL, WLCONDITIONS},
+    {SOFLS, LSCONDITIONS},
     {SOFAR, families},
-    {SOFDR, doubleRoots},  // canals, drains and walls; cracks and leaky walls with families
-    {SOFDB, doublets},
+    {SOFDR, DRCONDITIONS},
+    {SOFDB, DBCONDITIONS},
     {SOFTEST, nullptr, "a test's own family, whose points the test places"},
 };
 static_assert(soMeasuresEveryFamily(kCondMeasures));
@@ -797,18 +565,19 @@ CondMissReport soConditionMisses() {
   // The reference point's head holds in every layer that has one.
   for (int L = 1; L <= std::min(nlayers, nRfMxL); ++L)
     if (RFDATA.RFHEAD[L] != 0.0f || RFDATA.RFPOINT[L] != cfloat()) p.range.take(RFDATA.RFHEAD[L]);
-  // Each measure once, where its first family stands.
+  // Each member once, where its first family stands.
   for (std::size_t f = 0; f < std::size(kCondMeasures); ++f) {
     const CondMeasure& m = kCondMeasures[f];
     bool earlier = false;
     for (std::size_t g = 0; g < f; ++g) earlier = earlier || kCondMeasures[g].measure == m.measure;
-    if (m.measured && !earlier) m.measure(p);
+    if (m.measured && !earlier) m.measure(nlayers, p.headAt, p.measured);
   }
+  for (const SoMeasured& r : p.measured) firstScan(r, p);
   p.report.range = p.range.width();
   p.report.bound = kMissShare * std::max(p.report.range, kMissFloor);
   // Where the first scan comes near the bound, the dense scan sets the amount and the place.
-  for (CondCandidate& c : p.candidates) {
-    if (c.dense && !(c.miss.miss < c.share * p.report.bound)) c.dense(c.miss);
+  for (Candidate& c : p.candidates) {
+    if (!(c.miss.miss < c.of->share * p.report.bound)) denseScan(c);
     if (!(c.miss.miss <= p.report.bound)) p.report.misses.push_back(std::move(c.miss));
   }
   return p.report;

@@ -1,32 +1,24 @@
 // The check after a solve command: every element's condition measured between its control
 // points and on to its ends, with the strengths the command left.
 //
-// An element meets its condition exactly only at its control points. The check walks each
-// family's elements, places their control points where the family's PZC member places them
-// and measures the condition, by the condition kind (core/solver/contract.h) those points
-// carry, at points between them:
-//   - a head (kind 1 at a point of fixed head): the head there less the element's head;
-//   - a head repeated from another point (kind -1, drains): the head there less the head at
-//     the point repeated;
-//   - a no-flow wall (kind -2): the flow through the wall up to there (a difference of stream
-//     functions formed before it is divided), over the transmissivity;
-//   - a line of one strength (head and resistance line-sinks, one control point): the head
-//     along it less its head (or the head at its centre), first at its ends and opposite each
-//     well within a few of its lengths, where a well bends it most;
-//   - a head well: the head round its screen less its head; a well screened in several layers:
-//     the head round every screen less the head on its top screen's rim east of the centre,
-//     where all its screens hold one head;
-//   - a polygon side (doublets): the head just inside less the head just outside, to the
-//     side's vertex zones.
-// A first scan takes a few points an element (midpoints, ends, corners); where it reaches
-// kDenseShare of the bound a dense scan finds the largest miss and its place
-// (condmiss_families.h).
-// The VAREL fit check (core/varel/mlfitcheck.h) runs in the same pass. An element whose largest
-// miss exceeds kMissShare of the range of the heads the model's conditions hold (at least
-// kMissFloor) is named once per solve command, with where, how much and the remedy, on the
-// messages channel (a warning, not an error line): the largest kMissNamed misses, each in four
-// lines of which the first opens with kMissPrefix, then one line counting the others. Nothing
-// in the model changes.
+// An element meets its condition exactly only at its control points. Each solver family lists
+// its elements' conditions through its CONDITIONS member (core/solver/contract.h, SoMeasured):
+// the parameters of the control points as its PZC member places them (one placement function
+// serves both), the residual at any parameter by the law its ROW member writes, as a head, the
+// heads it holds, and where to scan. The check scans every list alike (soConditionMisses):
+//   - a first scan at a few parameters an element (midpoints between control points, ends,
+//     points opposite wells within a few lengths of a line-sink, canal, drain or wall, points
+//     round a well's screen);
+//   - where that reaches the record's share of the bound, a dense scan along its knots
+//     (condDenseAlong, condmiss_families.h) that finds the largest miss, its place and remedy.
+// Strings, area elements and VAREL polygons are still measured by their walkers in
+// condmiss_families.h, whose candidates enter the scan as records over the whole element.
+// The heads come from CondHeads. The VAREL fit check (core/varel/mlfitcheck.h) runs in the same
+// pass. An element whose largest miss exceeds kMissShare of the range of the heads the model's
+// conditions hold (at least kMissFloor) is named once per solve command, with where, how much
+// and the remedy, on the messages channel (a warning, not an error line): the largest
+// kMissNamed misses, each in four lines of which the first opens with kMissPrefix, then one line
+// counting the others. Nothing in the model changes.
 #pragma once
 
 #include <cmath>
@@ -36,6 +28,7 @@
 
 #include "core/elements/linesinks.h"
 #include "core/numerics/cmap.h"
+#include "core/solver/contract.h"
 
 namespace core {
 
@@ -43,9 +36,6 @@ inline constexpr double kMissShare = 0.01;  // share of the head range a miss ma
 inline constexpr double kMissFloor = 1.0;   // the smallest head range a miss is measured against
 inline constexpr const char* kMissPrefix = "+++WARNING: CONDITION MISSED: ";
 inline constexpr std::size_t kMissNamed = 10;  // elements named by one solve; the rest counted
-// A dense scan runs where the first scan reaches this share of the bound: the first scan finds
-// at least this share of an element's largest miss.
-inline constexpr double kDenseShare = 0.25;
 
 // One element whose condition misses between its control points.
 struct CondMiss {

@@ -55,97 +55,15 @@ double trans(int L, const cdouble& z, double h) {
 
 // A flow miss r (per length) midway between control points `spacing` apart, as a head: the flow
 // through (or along) the element from a control point to there, r spacing / 3 for a miss that
-// grows from 0 at both points as a parabola, over the transmissivity. The caps of leaky walls
-// and cracks pass 3 x their own length (resistance x conductivity, transmissivity / conductivity)
-// as the spacing: the head jump the miss calls for.
+// grows from 0 at both points as a parabola, over the transmissivity. The caps of leaky and crack
+// strings pass 3 x their own length (resistance x conductivity, transmissivity / conductivity)
+// as the spacing: the head jump the miss calls for (as DRCONDITIONS caps cracks and leaky walls).
 double flowAsHead(double r, double spacing, double T) {
   return T > 0.0 ? std::fabs(r) * spacing / (3.0 * T) : 0.0;
 }
 
 constexpr const char* kFlowThrough = "FLOW THROUGH IT (AS A HEAD)";
 constexpr const char* kFlowAlong = "FLOW ALONG IT (AS A HEAD)";
-
-// ---- Double roots: cracks and leaky walls ----
-
-// The jump of element i's own function across it at z: the potential for a wall, the stream
-// function for a crack; the side taken first is the one whose zeta lies above the circle's axis,
-// as the solver's row takes it.
-double ownJump(int i, const cdouble& z) {
-  const DrData& d = DRDATA;
-  const cdouble z1(d.DRZ1[i]), z2(d.DRZ2[i]), s = z2 - z1;
-  const cdouble off = cdouble(0.0, 1.0) * s * 1e-4;
-  const cfloat up(z + off), down(z - off);
-  cfloat zeta, wup, wdown;
-  DRZETA(zeta, up, d.DRZ1[i], d.DRZ2[i]);
-  CFDRDL(wup, 0, i, up);
-  CFDRDL(wdown, 0, i, down);
-  const bool wall = d.DRKIND[i] == DRLEAKY;
-  const double a = wall ? wup.real() : wup.imag(), b = wall ? wdown.real() : wdown.imag();
-  return zeta.imag() >= 0.0f ? a - b : b - a;
-}
-
-// The flow miss of crack or leaky wall i at z, as a head, for control points `spacing` apart.
-double rootFlowMiss(const CondHeadAt& head, int i, int L, const cdouble& z, double spacing) {
-  const DrData& d = DRDATA;
-  const cdouble z1(d.DRZ1[i]), z2(d.DRZ2[i]), dir = (z2 - z1) / std::abs(z2 - z1);
-  const double k = AQCOND(L, z), T = trans(L, z, head(L, z));
-  const cdouble wd = SPDISCHD(L, z) * dir;
-  if (d.DRKIND[i] == DRLEAKY) {
-    const double R = d.DRRESIST[i];
-    if (!(R * k > 0.0)) return 0.0;
-    const double r = wd.imag() - ownJump(i, z) / (R * k);
-    return flowAsHead(r, std::min(spacing, 3.0 * R * k), T);
-  }
-  const double Tc = d.DRTRANS[i];
-  if (!(Tc > 0.0)) return 0.0;
-  const double r = wd.real() + ownJump(i, z) * k / Tc;
-  return flowAsHead(r, std::min(spacing, 3.0 * Tc / k), T);
-}
-
-// Their remedy is more control points: a wall split into shorter ones holds its condition at
-// points set in from the joints, and misses more between them (four leaky walls at CONT 9 miss by
-// three times one at CONT 3, which CONT 5 clears).
-void cracksAndLeakyWalls(Sink& s) {
-  const DrData& d = DRDATA;
-  const int last = std::min(AQGETNLAYERS(), MAXDRLAYERS);
-  for (int L = 1; L <= last; ++L) {
-    for (int kind : {DRCRACK, DRLEAKY}) {
-      const int i0 = d.DRFIRST[kind][L];
-      for (int i = i0; i < i0 + d.DRCOUNT[kind][L]; ++i) {
-        if (i < 1 || i > d.NDR || i > MAXDR) continue;
-        const int n = d.DRNCP[i];
-        if (n < 1) continue;
-        const cdouble z1(d.DRZ1[i]), z2(d.DRZ2[i]);
-        const double u = d.DRTOL, len = std::abs(z2 - z1);
-        if (!(len > 0.0)) continue;
-        // The control points by their place along the element, from u to 1 - u.
-        std::vector<double> cp;
-        if (n == 1) {
-          cp = {u, 0.5, 1.0 - u};
-        } else {
-          for (int f = 0; f < n; ++f) cp.push_back(u + (static_cast<double>(f) / (n - 1)) * (1.0 - 2.0 * u));
-        }
-        const CondHeadAt& head = s.head;
-        // The miss at t, with the spacing of the control points round it.
-        const auto at = [&head, cp, i, L, z1, z2, len](double t) {
-          const auto hi = std::upper_bound(cp.begin(), cp.end() - 1, t);
-          const double spacing = (*hi - *(hi == cp.begin() ? hi : hi - 1)) * len;
-          const cdouble z = z1 + t * (z2 - z1);
-          return std::pair{rootFlowMiss(head, i, L, z, spacing), z};
-        };
-        CondLargest m;
-        for (std::size_t f = 0; f + 1 < cp.size(); ++f) {
-          const auto [miss, z] = at((cp[f] + cp[f + 1]) / 2.0);
-          m.take(miss, z);
-        }
-        s.add((kind == DRCRACK ? "CRACK " : "LEAKY WALL ") + std::to_string(i), L,
-              kind == DRCRACK ? kFlowAlong : kFlowThrough, m,
-              "MORE CONTROL POINTS (CONT)",
-              [cp, at](CondMiss& miss) { takeDense(miss, condDenseAlong(cp, at)); });
-      }
-    }
-  }
-}
 
 // ---- Curvilinear strings ----
 
@@ -292,14 +210,14 @@ double stringMiss(const CondHeadAt& head, int n, int type, int L, const cdouble&
   if (type == CUTYPE_LEAKY) {
     const double R = CUGETCPRES(c, 1);
     if (!(R * k > 0.0)) return 0.0;
-    const double r = wd.imag() - ownStrength(n, z, e) / (R * k);
+    const double r = soWallLaw(SOKIND_ACROSS, wd.imag(), ownStrength(n, z, e), k, R, 0.0);
     // At most the head jump the miss calls for across the wall's own resistance.
     return std::min(leakAsHead(r, spacing, CUGETARCLEN(e), T), flowAsHead(r, 3.0 * R * k, T));
   }
   if (type == CUTYPE_CRACK) {
     const double Tc = CUGETCPTRANS(c);
     if (!(Tc > 0.0)) return 0.0;
-    const double r = wd.real() + ownStrength(n, z, e) * k / Tc;
+    const double r = soWallLaw(SOKIND_ALONG, wd.real(), ownStrength(n, z, e), k, 0.0, Tc);
     return flowAsHead(r, std::min(spacing, 3.0 * Tc / k), T);
   }
   return 0.0;
@@ -855,6 +773,8 @@ class ContourValues {
   bool ok_ = true;
 };
 
+// Storage polygons are not measured: their law takes the head of the step before, which the
+// model keeps at their control points only, so between them it has no value to miss.
 void varelPolygons(Sink& s) {
   if (!mlGenerationValid()) return;
   const int nlayers = AQGETNLAYERS();
@@ -941,14 +861,13 @@ void varelPolygons(Sink& s) {
 void soFamilyConditionMisses(const CondHeadAt& head, std::vector<CondCandidate>& misses,
                              std::vector<double>& held) {
   Sink s{head, misses, held};
-  cracksAndLeakyWalls(s);
   strings(s);
   areaElements(s);
   varelPolygons(s);
 }
 
 CondLargest condDenseAlong(const std::vector<double>& knots, const CondMissAt& f, int samples,
-                           double tolerance) {
+                           double tolerance, int steps) {
   CondLargest m;
   const auto at = [&](double t) {
     const auto [d, z] = f(t);
@@ -985,7 +904,7 @@ CondLargest condDenseAlong(const std::vector<double>& knots, const CondMissAt& f
     v = fleft >= fright ? right : left, fv = std::min(fleft, fright);
   }
   double d = 0.0, e = hi - lo;
-  for (int step = 0; step < kDenseSteps; ++step) {
+  for (int step = 0; step < steps; ++step) {
     const double mid = 0.5 * (lo + hi);
     if (std::fabs(x - mid) <= 2.0 * tol - 0.5 * (hi - lo)) break;
     bool golden = true;

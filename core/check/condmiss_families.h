@@ -1,26 +1,26 @@
-// The condition check's families beyond head wells, line-sinks, canals, drains, no-flow walls
-// and polygon sides: curvilinear strings of every type but given strength, area elements of a
-// head-dependent kind, double-root cracks and leaky walls, and VAREL polygons of resistance,
-// multi-resistance and leaky elements. Each is measured by the condition its points carry, as a
-// head:
+// The condition check's walkers of the families whose conditions the check does not yet take
+// from their CONDITIONS members: curvilinear strings of every type but given strength, area
+// elements of a head-dependent kind, and VAREL polygons of resistance, multi-resistance and
+// leaky elements. Each is measured by the condition its points carry, as a head:
 //   - a head (head strings), or the head at the string's first control point (drain strings):
 //     the head there less that head, along the whole string to its nodes and free ends (within
 //     a thousandth of an element from a node, the node's own head);
-//   - a flow condition of a crack, leaky wall or crack string: the flow the condition leaves
-//     over, through (or along) the element from a control point to there, over the
-//     transmissivity; a leaky wall or crack at most the head jump that flow calls for across its
-//     own length;
+//   - a flow condition of a crack string: the flow the condition leaves over along the element
+//     from a control point to there, over the transmissivity, at most the head jump that flow
+//     calls for across its own length;
 //   - a flow condition of a no-flow, leaky or left-discharge string: the head the flow it leaves
 //     over between two control points (2/3 of the miss times their spacing) moves beside the
 //     element, that flow over pi times the transmissivity times the logarithm of the element's
 //     length over the spacing; at least the flow from a control point over the transmissivity,
-//     and for a leaky string at most the head jump that flow calls for across it;
+//     and for a leaky string at most the head jump that flow calls for across it (the wall law
+//     is soWallLaw's, as the strings' rows write it);
 //   - a resistance (resistance strings): the head there less the head the leakage calls for,
 //     scaled by the share of it that leakage can move (width times spacing over 2 pi times
 //     transmissivity times resistance; at most 1);
 //   - a law of leakage over an area (area elements, VAREL polygons): the law's miss (head
 //     difference less resistance times leakage) on cells over the element, turned into the
 //     head change that leaking by the law everywhere makes (condmiss_families.cpp, lawHeads).
+// The check takes each candidate as a record over the whole element (condmiss.cpp).
 #pragma once
 
 #include <functional>
@@ -33,7 +33,7 @@
 namespace core {
 
 // The head in layer L at z, as the check sums it.
-using CondHeadAt = std::function<double(int L, const cdouble& z)>;
+using CondHeadAt = SoHeadAt;
 
 // A miss the first scan found (a few points an element), and the dense scan that finds the
 // element's largest miss and sets its amount, place and remedy; run only where the first scan
@@ -45,15 +45,13 @@ struct CondCandidate {
 };
 
 // A miss at a parameter t, and its place.
-using CondMissAt = std::function<std::pair<double, cdouble>(double t)>;
+using CondMissAt = SoMissAt;
 // The largest miss over [knots.front(), knots.back()] (sorted): the knots and `samples` points
 // evenly within each interval between them, then a search (parabolic steps) over the intervals
-// beside the largest sample, to `tolerance` of an interval or kDenseSteps more misses.
-inline constexpr int kDenseSamples = 6;
-inline constexpr int kDenseSteps = 16;
-inline constexpr double kDenseTolerance = 1e-2;
+// beside the largest sample, to `tolerance` of an interval or `steps` more misses.
 CondLargest condDenseAlong(const std::vector<double>& knots, const CondMissAt& f,
-                           int samples = kDenseSamples, double tolerance = kDenseTolerance);
+                           int samples = kDenseSamples, double tolerance = kDenseTolerance,
+                           int steps = kDenseSteps);
 
 // Appends the candidates (> 0, not yet bounded) of these families to `misses`, and the heads
 // their conditions hold to `held`.

@@ -19,8 +19,12 @@
 #include <complex>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "core/numerics/cmap.h"
 #include "core/shell/entry.h"
@@ -65,10 +69,64 @@ enum SoFamily : int {
   SOFML, SOFCU, SOFRF, SOFWL, SOFLS, SOFAR, SOFDR, SOFDB, SOFTEST, NSOFAMILIES
 };
 
+// ---- The condition check's members ----
+// After a solve the check measures each element's condition between the control points the PZC
+// member placed: a family's CONDITIONS member lists them, one SoMeasured an element and
+// condition, with the residual the ROW member's law gives at any point, as a head. The check
+// scans every list alike: a first scan at a few parameters, then, where that reaches a share of
+// the bound, a dense scan along the knots (core/check/condmiss_families.h, condDenseAlong).
+
+// The head in layer L at z, as the check sums it.
+using SoHeadAt = std::function<double(int L, const cdouble& z)>;
+
+// A miss at a parameter t, as a head, and its place.
+using SoMissAt = std::function<std::pair<double, cdouble>(double t)>;
+
+// A whole element's miss (laws over areas): the amount as a head, its place, and where it
+// names them, its layer and remedy (0 and null: the element's own).
+struct SoMiss {
+  double miss = 0.0;
+  cdouble at;
+  int layer = 0;
+  const char* remedy = nullptr;
+};
+
+// The dense scan runs where the first scan reaches kDenseShare of the bound: the knots and
+// kDenseSamples points evenly within each interval between them, then up to kDenseSteps
+// parabolic steps beside the largest sample, to kDenseTolerance of an interval.
+inline constexpr double kDenseShare = 0.25;
+inline constexpr int kDenseSamples = 6;
+inline constexpr int kDenseSteps = 16;
+inline constexpr double kDenseTolerance = 1e-2;
+
+// One element's condition as the check measures it: along a parameter t (miss set) or over the
+// element as a whole (firstOver and denseOver set); a record with neither gives held heads only.
+struct SoMeasured {
+  std::string element;    // "CANAL 3"
+  int layer = 0;
+  std::string quantity;   // "HEAD ALONG IT", ...
+  std::string remedy;
+  std::vector<double> held;   // the heads the condition holds (the range a miss is measured in)
+  std::vector<double> points;  // the parameters of its control points, as PZC places them
+  std::vector<double> first;   // the first scan's parameters
+  std::vector<double> knots;   // the dense scan's (sorted), points and ends among them
+  SoMissAt miss;
+  double share = kDenseShare;
+  int samples = kDenseSamples;
+  double tolerance = kDenseTolerance;
+  int steps = kDenseSteps;     // 0: the samples alone
+  std::function<SoMiss()> firstOver, denseOver;
+  // The remedy for a miss at a place, where it depends on the place.
+  std::function<const char*(const cdouble& at)> remedyAt;
+};
+using SoMeasuredList = std::vector<SoMeasured>;
+
+// A family's CONDITIONS member: appends its elements' conditions in the layers in use.
+using SoConditionsMember = void (*)(int nlayers, const SoHeadAt& head, SoMeasuredList& out);
+
 // What the condition check after a solve measures of each family, one entry a family in SoFamily
-// order (core/check/condmiss.cpp): the measure that scans the family's elements between their
-// control points, or, for a family whose conditions hold exactly where the solver writes them,
-// why it needs none. Several families may share one measure.
+// order (core/check/condmiss.cpp): the family's CONDITIONS member, or, for a family whose
+// conditions hold exactly where the solver writes them, why it needs none.
 template <class Measure>
 struct SoConditionMeasure {
   constexpr SoConditionMeasure(SoFamily f, Measure m) : family(f), measure(m), measured(true) {}
@@ -123,6 +181,18 @@ template <class T>
 T soFlowComponent(int kind, const std::complex<T>& w, const std::complex<T>& d) {
   const std::complex<T> wd = d * w;
   return kind == SOKIND_ACROSS ? wd.imag() : kind == SOKIND_ALONG ? wd.real() : T{};
+}
+
+// The flow law of a wall that leaks or conducts, as its ROW member writes it and the check
+// measures it: for a leaky wall (SOKIND_ACROSS) the discharge across it less the jump of the
+// potential over resistance c times conductivity k; for a crack (SOKIND_ALONG) the discharge
+// along it plus the jump of the stream function times k over its transmissivity Tc; the flow
+// alone where the wall has no resistance or transmissivity.
+template <class T>
+T soWallLaw(int kind, T flow, T jump, T k, T c, T Tc) {
+  if (kind == SOKIND_ACROSS && c * k != T{}) return flow - jump / (c * k);
+  if (kind == SOKIND_ALONG && Tc != T{}) return flow + jump * k / Tc;
+  return flow;
 }
 
 // A control point's condition as the ROW members read it: the point z in layer lay1, the

@@ -416,11 +416,11 @@ void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
         } else if (k == SOKIND_ACROSS && type == CUTYPE_LEAKY && col != Col::Total) {
           const double S = col == Col::Node ? CUSTRNODE(z, e, idx, par)
                                             : CUSTRCHEB(z, e, idx, par);
-          r1 -= S / (CUGETCPRES(c, 1) * kc);
+          r1 = soWallLaw<double>(k, r1, S, kc, CUGETCPRES(c, 1), 0.0);
         } else if (k == SOKIND_ALONG && type == CUTYPE_CRACK && col != Col::Total) {
           const double S = col == Col::Node ? CUSTRNODE(z, e, idx, par)
                                             : CUSTRCHEB(z, e, idx, par);
-          r1 += S * kc / CUGETCPTRANS(c);
+          r1 = soWallLaw<double>(k, r1, S, kc, 0.0, CUGETCPTRANS(c));
         } else if (k == SOKIND_ACROSS && type == CUTYPE_LDIS) {
           LOGICAL flag = LFALSE;
           const double v = col == Col::Node    ? CULDISNODE(z, e, idx, par, flag)

@@ -270,4 +270,84 @@ void DBITERCHK(LOGICAL& ok, double accuracy) {
                  fmtE(mean, 13, 5, 'D') + fmtE(accuracy, 13, 5, 'D')});
 }
 
+namespace {
+
+// The highest base of layer L, its own or a property polygon's: a head above it is wet anywhere.
+double highestBase(int L) {
+  const AqData& a = AQDATA;
+  double top = a.BLAYER[std::clamp(L, 1, MAXAQLAYERS)];
+  for (int c = 1; c <= std::min<int>(a.NAQPOLY, MAXAQPOLY); ++c)
+    if (a.AQPOLYLAYER[c] == L) top = std::max(top, a.AQPOLYB[c]);
+  return top;
+}
+
+// How far the heads hin at zin and hout at zout just across a polygon side miss each other. A
+// dry side (head at its base) misses only by how far the water of the other side stands above
+// that base; two dry sides miss nothing, whatever their bases. Heads above `highest`, the layer's
+// highest base, are wet on both sides without looking up the bases.
+double acrossSide(int L, const cdouble& zin, const cdouble& zout, double hin, double hout,
+                  double highest) {
+  if (isTrue(LFVDACTIVE(L)) || (hin > highest && hout > highest)) return std::fabs(hin - hout);
+  double k, H, bin, bout, por;
+  AQPROPERTIES(L, zin, k, H, bin, por);
+  AQPROPERTIES(L, zout, k, H, bout, por);
+  const bool dryIn = hin <= bin, dryOut = hout <= bout;
+  if (dryIn && dryOut) return 0.0;
+  if (dryIn) return std::max(0.0, hout - bin);
+  if (dryOut) return std::max(0.0, hin - bout);
+  return std::fabs(hin - hout);
+}
+
+// A side's condition is measured up to kVertexZone of its length from each vertex (outside the
+// vertex's node tolerance, where a point is the vertex).
+constexpr double kVertexZone = 1e-4;
+// A miss within this share of the side's length from a vertex lies at the vertex: a higher order
+// reaches the bend of the heads at a polygon's corner, but not where polygons of other
+// conductivities meet, where shorter sides there do (a vertex a few metres from it).
+constexpr double kNearVertex = 0.1;
+
+}  // namespace
+
+void DBCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
+  const DbData& d = DBDATA;
+  const DbArrays& a = DBARRAYS;
+  for (int i = 1; i <= std::min<int>(d.NDB, MAXDB); ++i) {
+    const int L = d.DBLAYER[i];
+    if (L < 1 || L > nlayers || !isTrue(a.DBREADY[i])) continue;
+    const cdouble z1 = d.DBZ1[i], z2 = d.DBZ2[i], s = z2 - z1;
+    const double len = std::abs(s);
+    if (!(len > 0.0)) continue;
+    SoMeasured m;
+    // Control points by their place along the side, between the vertex zones.
+    for (int c = 1; c <= std::min<int>(d.DBNCP[i], MAXDBCP); ++c)
+      m.points.push_back(std::clamp(((a.DBZCP[i][c] - z1) * std::conj(s)).real() / (len * len),
+                                    kVertexZone, 1.0 - kVertexZone));
+    m.knots = m.points;
+    m.knots.push_back(kVertexZone);
+    m.knots.push_back(1.0 - kVertexZone);
+    std::sort(m.knots.begin(), m.knots.end());
+    for (std::size_t c = 0; c + 1 < m.knots.size(); ++c)
+      m.first.push_back((m.knots[c] + m.knots[c + 1]) / 2.0);
+    m.first.push_back(m.knots.front());
+    m.first.push_back(m.knots.back());
+    const cdouble off = cdouble(0.0, 1.0) * s / len * (1e-6 * len);
+    const double highest = highestBase(L);
+    m.element = "DOUBLET " + std::to_string(i);
+    m.layer = L;
+    m.quantity = "HEAD ACROSS THE SIDE";
+    m.held = {head(L, z1 + 0.5 * s + off)};
+    m.miss = [&head, L, z1, s, off, highest](double u) {
+      const cdouble z = z1 + u * s;
+      const double hin = head(L, z + off), hout = head(L, z - off);
+      return std::pair{acrossSide(L, z + off, z - off, hin, hout, highest), z};
+    };
+    m.remedyAt = [z1, z2, len](const cdouble& at) {
+      const double end = std::min(std::abs(at - z1), std::abs(at - z2));
+      return end <= kNearVertex * len ? "A HIGHER ORDER (ORDE), OR SHORTER SIDES AT THE VERTEX"
+                                      : "A HIGHER ORDER (ORDE), OR SHORTER SIDES (MORE VERTICES)";
+    };
+    out.push_back(std::move(m));
+  }
+}
+
 }  // namespace core

@@ -26,6 +26,9 @@ void DBROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
            SoRealsIn FACCP2, SoInts CPFLAG, SoInts UNFLAG);
 // The solved coefficients into the table, then DBEXPAND.
 void DBSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
+// The check's list: the head just inside each side less the head just outside, between its
+// control points and on to its vertex zones.
+void DBCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out);
 // Equal heads on both sides within the accuracy (mean deviation); one report line on the output
 // channel. True without a line when no doublet control point exists.
 void DBITERCHK(LOGICAL& ok, double accuracy);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/drinfluence.h"
@@ -12,6 +14,7 @@
 #include "core/output/plotwin.h"
 #include "core/shell/lines.h"
 #include "core/solver/solver.h"
+#include "core/solver/wlequations.h"
 
 namespace core {
 
@@ -52,6 +55,16 @@ cfloat direction(int i) {
   const double sq = static_cast<double>(dz.real()) * dz.real() +
                     static_cast<double>(dz.imag()) * dz.imag();
   return dz / static_cast<float>(std::sqrt(sq));
+}
+
+// The parameter (0 at z1, 1 at z2) of control point f (1-based) of element i with n points,
+// as controlPoint places it.
+double controlParameter(int i, int f, int n) {
+  const int kind = DRDATA.DRKIND[i];
+  if (kind == DRDRAIN || kind == DRIMPERM) return static_cast<double>(f) / n;
+  const double u = kind == DRCRACK || kind == DRLEAKY ? static_cast<double>(DRDATA.DRTOL) : 0.0;
+  if (n == 1) return 0.5;
+  return u + (static_cast<double>(f - 1) / (n - 1)) * (1.0 - 2.0 * u);
 }
 
 // Control point f (1-based) of element i with n points, on the element in double precision.
@@ -113,16 +126,23 @@ bool sharedPoint(int i, int f, int n, int L) {
 // condition would give the system two equal equations: it is moved along its own element
 // towards its neighbour (an end point inward, an inner point towards z2; a lone point towards
 // z1) by kJointInset of the spacing, at least past the coincidence distance and at most half
-// way to the neighbour.
-cdouble placedControlPoint(int i, int f, int n, int L) {
+// way to the neighbour. The point, and its parameter along the element.
+struct Placed {
+  cdouble z;
+  double t;
+};
+Placed placedControlPoint(int i, int f, int n, int L) {
   const cdouble p = controlPoint(i, f, n);
-  if (!sharedPoint(i, f, n, L)) return p;
-  const cdouble inner = n == 1 ? wide(DRDATA.DRZ1[i]) : controlPoint(i, f < n ? f + 1 : n - 1, n);
+  const double t = controlParameter(i, f, n);
+  if (!sharedPoint(i, f, n, L)) return {p, t};
+  const int g = n == 1 ? 0 : f < n ? f + 1 : n - 1;
+  const cdouble inner = g == 0 ? wide(DRDATA.DRZ1[i]) : controlPoint(i, g, n);
+  const double tInner = g == 0 ? 0.0 : controlParameter(i, g, n);
   const double spacing = std::abs(inner - p);
-  if (spacing == 0.0) return p;
+  if (spacing == 0.0) return {p, t};
   const double inset = std::min(std::max(kJointInset * spacing, 2.0 * jointDistance()),
                                 0.5 * spacing);
-  return p + (inset / spacing) * (inner - p);
+  return {p + (inset / spacing) * (inner - p), t + (inset / spacing) * (tInner - t)};
 }
 
 }  // namespace
@@ -153,7 +173,7 @@ void DRPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
     }
     for (int f = 1; f <= n; ++f)
       soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP,
-                 placedControlPoint(i, f, n, L), L, 1.0, cdouble(z2), L, fac2, kind);
+                 placedControlPoint(i, f, n, L).z, L, 1.0, cdouble(z2), L, fac2, kind);
     return true;
   });
   if (failed) return;
@@ -254,13 +274,9 @@ void DRROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
         DRCOEF(a, 0, i, k, z, z1e, z2e, zp, LTRUE);
         DRCOEF(b, 0, i, k, z, z1e, z2e, zm, LTRUE);
         const float jump = a.imag() - b.imag();
-        float r = static_cast<float>(r1);
+        const float r = static_cast<float>(r1);
         // Only an element with a resistance (3) or transmissivity (4) has a jump term.
-        if (kind == SOKIND_ACROSS && d.DRRESIST[i] * k0 != 0.0f)
-          r -= jump / (d.DRRESIST[i] * k0);
-        else if (kind == SOKIND_ALONG && d.DRTRANS[i] != 0.0f)
-          r += jump * k0 / d.DRTRANS[i];
-        r1 = r;
+        r1 = soWallLaw(kind, r, jump, k0, d.DRRESIST[i], d.DRTRANS[i]);
       }
       soPutColumn(ncol, ROW1, ROW2, UNFLAG, r1, r2, LFALSE);
     }
@@ -293,6 +309,136 @@ void DRSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol) {
         }
       for (int k = 1; k <= m; ++k) put(j0 + (np - 1) * m + k - 1, cfloat(take(), 0.0f));
     }
+    return true;
+  });
+}
+
+namespace {
+
+// The transmissivity at z for head h.
+double trans(int L, const cdouble& z, double h) {
+  return AQTRANS(L, std::max(h, AQBASE(L, z)), z);
+}
+
+// The flow through a no-flow wall of layer L from z1 to z, as a head: the stream function's
+// change between them (the jumps on the cuts of wells, line-sinks, area elements and canals
+// between them added, the water of the strings crossed left out) over the transmissivity at z.
+// The change is formed before the division: at map coordinates the stream function itself is
+// large, and a quotient of each by its own transmissivity would differ by far more than the flow.
+double flowThrough(int L, const cdouble& z, const cdouble& z1, double psi1) {
+  const double h = SPHEADD(L, z);
+  const double T = trans(L, z, h);
+  const double flow = SPOMEGAD(L, z).imag() - psi1 + SPSTREAMCUTS(L, z, z1, false) -
+                      CUSTRINGJUMPS(L, z, z1, false);
+  return T > 0.0 ? flow / T : 0.0;
+}
+
+// The jump of element i's own function across it at z: the potential for a leaky wall, the
+// stream function for a crack; the side taken first is the one whose zeta lies above the
+// circle's axis, as the row takes it.
+double ownJump(int i, const cdouble& z) {
+  const DrData& d = DRDATA;
+  const cdouble z1(d.DRZ1[i]), z2(d.DRZ2[i]), s = z2 - z1;
+  const cdouble off = cdouble(0.0, 1.0) * s * 1e-4;
+  const cfloat up(z + off), down(z - off);
+  cfloat zeta, wup, wdown;
+  DRZETA(zeta, up, d.DRZ1[i], d.DRZ2[i]);
+  CFDRDL(wup, 0, i, up);
+  CFDRDL(wdown, 0, i, down);
+  const bool wall = d.DRKIND[i] == DRLEAKY;
+  const double a = wall ? wup.real() : wup.imag(), b = wall ? wdown.real() : wdown.imag();
+  return zeta.imag() >= 0.0f ? a - b : b - a;
+}
+
+// The flow law's miss of crack or leaky wall i at z, as a head, for control points `spacing`
+// apart: the flow through (or along) the element from a control point to there, r spacing / 3
+// for a miss r that grows from 0 at both points as a parabola, over the transmissivity; at most
+// the head jump the miss calls for across the element (3 x c k, or 3 x Tc / k, as the spacing).
+double flowMiss(const SoHeadAt& head, int i, int L, const cdouble& z, double spacing) {
+  const DrData& d = DRDATA;
+  const cdouble z1(d.DRZ1[i]), z2(d.DRZ2[i]), dir = (z2 - z1) / std::abs(z2 - z1);
+  const double k = AQCOND(L, z), T = trans(L, z, head(L, z));
+  const cdouble wd = SPDISCHD(L, z) * dir;
+  const int kind = conditionKind(i);
+  const double c = d.DRRESIST[i], Tc = d.DRTRANS[i];
+  const bool leaky = kind == SOKIND_ACROSS;
+  if (leaky ? !(c * k > 0.0) : !(Tc > 0.0)) return 0.0;
+  const double r = soWallLaw(kind, leaky ? wd.imag() : wd.real(), ownJump(i, z), k, c, Tc);
+  const double reach = std::min(spacing, leaky ? 3.0 * c * k : 3.0 * Tc / k);
+  return T > 0.0 ? std::fabs(r) * reach / (3.0 * T) : 0.0;
+}
+
+// A well within this many lengths of a canal, drain or no-flow wall bends its condition most
+// opposite itself: the first and dense scans take those points too.
+constexpr double kWellReach = 3.0;
+// Not at the tips, where the element's own terms branch (a share of its length).
+constexpr double kTip = 1e-3;
+
+}  // namespace
+
+// Canals (a head), drains (the head at their start) and no-flow walls (no flow through them from
+// their start) are measured between their control points and on to their ends; cracks and leaky
+// walls, by their flow law, between their control points (from DRTOL to 1 - DRTOL). Their few
+// terms do not follow what a near well draws better with more control points (a canal beside a
+// well misses by 0.46 to 1.20 m at CONT 5 to 9, by 0.08 m as four canals): the remedy is shorter
+// elements; a crack's or leaky wall's is more control points (a wall split into shorter ones
+// holds its condition at points set in from the joints, and misses more between them).
+void DRCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
+  if (DRDATA.NDR == 0) return;
+  eachElement(1, nlayers, [&](int i, int L) {
+    const DrData& d = DRDATA;
+    const int n = d.DRNCP[i], kind = d.DRKIND[i];
+    const cdouble z1(d.DRZ1[i]), z2(d.DRZ2[i]);
+    if (n < 1 || !(std::abs(z2 - z1) > 0.0)) return true;
+    SoMeasured m;
+    for (int f = 1; f <= n; ++f) m.points.push_back(placedControlPoint(i, f, n, L).t);
+    const double u = kind == DRCRACK || kind == DRLEAKY ? static_cast<double>(d.DRTOL) : 0.0;
+    std::vector<double> cp = m.points;
+    cp.push_back(u);
+    cp.push_back(1.0 - u);
+    std::sort(cp.begin(), cp.end());
+    cp.erase(std::unique(cp.begin(), cp.end()), cp.end());
+    for (std::size_t f = 0; f + 1 < cp.size(); ++f) m.first.push_back((cp[f] + cp[f + 1]) / 2.0);
+    m.layer = L;
+    static const char* const kName[NDRKINDS + 1] = {"", "CRACK ", "CANAL ", "LEAKY WALL ",
+                                                     "DRAIN ", "WALL "};
+    m.element = kName[kind] + std::to_string(i);
+    if (kind == DRCRACK || kind == DRLEAKY) {
+      const double len = std::abs(z2 - z1);
+      m.quantity = kind == DRCRACK ? "FLOW ALONG IT (AS A HEAD)" : "FLOW THROUGH IT (AS A HEAD)";
+      m.remedy = "MORE CONTROL POINTS (CONT)";
+      // The miss at t, with the spacing of the control points round it.
+      m.miss = [&head, cp, i, L, z1, z2, len](double t) {
+        const auto hi = std::upper_bound(cp.begin(), cp.end() - 1, t);
+        const double spacing = (*hi - *(hi == cp.begin() ? hi : hi - 1)) * len;
+        const cdouble z = z1 + t * (z2 - z1);
+        return std::pair{flowMiss(head, i, L, z, spacing), z};
+      };
+      m.knots = cp;
+      out.push_back(std::move(m));
+      return true;
+    }
+    const bool wall = kind == DRIMPERM, repeat = kind != DRCANAL;
+    // A wall's stream function at its start; a drain's head there; a canal's own head.
+    const double target = wall     ? SPOMEGAD(L, z1).imag()
+                          : repeat ? head(L, z1)
+                                   : static_cast<double>(d.DRHEAD[i]);
+    if (!wall) m.held = {target};
+    m.quantity = wall ? "FLOW THROUGH IT (AS A HEAD)" : "HEAD ALONG IT";
+    m.remedy = "SHORTER ELEMENTS";
+    m.miss = [&head, wall, L, z1, z2, target](double t) {
+      const cdouble z = z1 + t * (z2 - z1);
+      return std::pair{std::fabs(wall ? flowThrough(L, z, z1, target) : head(L, z) - target), z};
+    };
+    const std::vector<double> wells = wlOppositeWells(z1, z2, kTip, 1.0 - kTip, kWellReach);
+    m.first.insert(m.first.end(), wells.begin(), wells.end());
+    m.knots = cp;
+    m.knots.front() = std::max(m.knots.front(), kTip);
+    m.knots.back() = std::min(m.knots.back(), 1.0 - kTip);
+    m.knots.insert(m.knots.end(), wells.begin(), wells.end());
+    std::sort(m.knots.begin(), m.knots.end());
+    m.knots.erase(std::unique(m.knots.begin(), m.knots.end()), m.knots.end());
+    out.push_back(std::move(m));
     return true;
   });
 }

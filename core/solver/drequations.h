@@ -23,6 +23,8 @@ void DRKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAY
 void DRROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
            SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
            SoInts CPFLAG, SoInts UNFLAG);
+// The check's list: each element's condition between its control points as DRPZC places them.
+void DRCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out);
 // The solved values into the coefficient stores (first and last poles real).
 void DRSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
 

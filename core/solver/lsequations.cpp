@@ -16,6 +16,7 @@
 #include "core/solver/convergence.h"
 #include "core/solver/module_state.h"
 #include "core/solver/solver.h"
+#include "core/solver/wlequations.h"
 
 namespace core {
 
@@ -223,23 +224,29 @@ double jointDistance() {
 // Share of its length by which a head line-sink's control point moves off a shared centre.
 constexpr double kSharedCentreShift = 0.1;
 
-// Control point of line-sink n of layer l: its centre. Two head line-sinks of one head crossing
-// at their centres would give the system one equation twice: the later one's point moves along
-// its own element, as a canal's shared point does.
-cdouble controlPoint(int l, int kind, int n) {
+// Control point of line-sink n of layer l, and its parameter from z1 (0) to z2 (1): its centre.
+// Two head line-sinks of one head crossing at their centres would give the system one equation
+// twice: the later one's point moves along its own element, as a canal's shared point does.
+struct Placed {
+  cdouble z;
+  double t;
+};
+Placed placedPoint(int l, int kind, int n) {
   const LsData& d = LSDATA;
   const cdouble c = LsCentre(n).z8;
-  if (kind != LSKIND_HEAD) return c;
+  if (kind != LSKIND_HEAD) return {c, 0.5};
   const double dist = jointDistance();
   for (int i = 1, k = std::min(d.LSNHEAD[l], MAXLS); i <= k; ++i) {
     const int m = d.LSHEADLIST[l][i];
     if (m == n) break;
     if (m < 1 || m > MAXLS || d.LSHEAD[m] != d.LSHEAD[n]) continue;
     if (std::abs(LsCentre(m).z8 - c) <= dist)
-      return c + kSharedCentreShift * (cdouble(d.LSZ2[n]) - cdouble(d.LSZ1[n]));
+      return {c + kSharedCentreShift * (cdouble(d.LSZ2[n]) - cdouble(d.LSZ1[n])),
+              0.5 + kSharedCentreShift};
   }
-  return c;
+  return {c, 0.5};
 }
+cdouble controlPoint(int l, int kind, int n) { return placedPoint(l, kind, n).z; }
 
 }  // namespace
 
@@ -401,6 +408,56 @@ void LSITERCHK(LOGICAL& ok, double accuracy) {
   if (any)
     writeLines(4, {"LS REQUIRED ACCURACY,(DISCH-COMP.DISCH)/AVG.DISCH" + fmtE(accuracy, 13, 5) +
                    fmtE(e, 13, 5)});
+}
+
+}  // namespace core
+
+namespace core {
+
+namespace {
+
+// A line-sink's head along it is measured first a hundredth of its length from each end and
+// opposite each well within kWellReach lengths, where its miss is largest (one strength holds one
+// head: its own head bends most at its ends, and so does a gradient along it; a well beside it
+// bends it most opposite the well); densely between those points, whose misses stand, near the
+// bound only (a regional model holds hundreds).
+constexpr double kWellReach = 3.0;
+constexpr double kDenseShareHere = 0.5;
+constexpr int kSamplesHere = 2;
+constexpr double kToleranceHere = 0.05;
+
+}  // namespace
+
+void LSCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
+  const LsData& d = LSDATA;
+  for (int l = 1; l <= lastLayer(nlayers); ++l) {
+    eachUnknown(l, [&](int kind, int n) {
+      if (n < 1 || n > MAXLS) return;
+      const cdouble z1(d.LSZ1[n]), z2(d.LSZ2[n]);
+      const bool fixed = kind == LSKIND_HEAD;
+      const double h = fixed ? static_cast<double>(d.LSHEAD[n]) : head(l, (z1 + z2) / 2.0);
+      SoMeasured m;
+      m.element = std::string(fixed ? "HEAD" : "RESISTANCE") + " LINE-SINK " + std::to_string(n);
+      m.layer = l;
+      m.quantity = "HEAD ALONG IT";
+      m.remedy = "SHORTER SEGMENTS";
+      m.held = {h};
+      m.points = {placedPoint(l, kind, n).t};
+      m.first = wlOppositeWells(z1, z2, 0.01, 0.99, kWellReach);
+      m.first.insert(m.first.begin(), 0.01);
+      m.first.push_back(0.99);
+      m.first.erase(std::unique(m.first.begin(), m.first.end()), m.first.end());
+      m.knots = m.first;
+      m.miss = [&head, l, h, z1, z2](double t) {
+        const cdouble z = z1 + t * (z2 - z1);
+        return std::pair{std::fabs(head(l, z) - h), z};
+      };
+      m.share = kDenseShareHere;
+      m.samples = kSamplesHere;
+      m.tolerance = kToleranceHere;
+      out.push_back(std::move(m));
+    });
+  }
 }
 
 }  // namespace core

@@ -27,6 +27,9 @@ void LSKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAY
 void LSROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
            SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
            SoInts CPFLAG, SoInts UNFLAG);
+// The check's list: each line-sink's head along it against its head (a resistance line-sink's:
+// the head at its centre), its control point at its placed centre.
+void LSCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out);
 // The solved strengths into the table (single precision).
 void LSSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
 // The resistance conditions against the current solution: the largest of (flux through the bed

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <string>
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/streamcut.h"
@@ -214,6 +216,99 @@ void WLITERCHK(LOGICAL& ok, double accuracy) {
   const double average = n > 0 ? sumerr / n : 0.0;
   writeLines(4, {fmtI(n, 6) + " MAQ-WELLS:", "MAX ERR, RQRD ACC, AV ERR " + fmtE(maxerr, 13, 5) +
                                                  fmtE(accuracy, 13, 5) + fmtE(average, 13, 5)});
+}
+
+std::vector<double> wlOppositeWells(const cdouble& z1, const cdouble& z2, double lo, double hi,
+                                    double reach) {
+  const WlData& w = WLDATA;
+  const double sx = z2.real() - z1.real(), sy = z2.imag() - z1.imag();
+  const double len2 = sx * sx + sy * sy, reach2 = reach * reach * len2;
+  std::vector<double> out;
+  if (!(len2 > 0.0)) return out;
+  // The box round the element and its reach first: most wells lie far outside it.
+  const double r = std::sqrt(reach2);
+  const double x0 = std::min(z1.real(), z2.real()) - r, x1 = std::max(z1.real(), z2.real()) + r;
+  const double y0 = std::min(z1.imag(), z2.imag()) - r, y1 = std::max(z1.imag(), z2.imag()) + r;
+  for (int k = 1; k <= std::min<int>(w.NWELL, MAXWELLS); ++k) {
+    if (w.QW[k] == 0.0f && w.HW[k] == 0.0f) continue;
+    const double x = w.ZW[k].real(), y = w.ZW[k].imag();
+    if (!(x >= x0 && x <= x1 && y >= y0 && y <= y1)) continue;
+    const double dx = x - z1.real(), dy = y - z1.imag();
+    const double t = std::clamp((dx * sx + dy * sy) / len2, lo, hi);
+    const double ex = dx - t * sx, ey = dy - t * sy;
+    if (ex * ex + ey * ey <= reach2) out.push_back(t);
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+namespace {
+
+// A well's head round its screens against the head its condition holds: first at four points of
+// the rim (a quarter turn apart from its control point), densely at sixteen. The parameter is the
+// index of a point round the rims, the first scan's four of each screen before the sixteen.
+constexpr int kRimFirst = 4, kRimDense = 16;
+
+SoMeasured rimRecord(const SoHeadAt& head, int k, int L, int screens, double h) {
+  const WlData& d = WLDATA;
+  const cdouble zw(d.ZW[k]);
+  const double rw = d.RW[k];
+  struct Rim {
+    int layer;
+    cdouble z;
+  };
+  std::vector<Rim> rim;
+  SoMeasured m;
+  for (const int n : {kRimFirst, kRimDense}) {
+    for (int q = 0; q < screens; ++q)
+      for (int a = q == 0 ? 1 : 0; a < n; ++a) {
+        (n == kRimFirst ? m.first : m.knots).push_back(static_cast<double>(rim.size()));
+        rim.push_back({L + q, zw + std::polar(rw, a * 2.0 * std::numbers::pi / n)});
+      }
+  }
+  m.layer = L;
+  m.remedy = "A WELL FARTHER FROM THE ELEMENT BESIDE IT, OR LOCAL COORDINATES";
+  m.miss = [&head, rim, h](double t) {
+    const Rim& r = rim[static_cast<std::size_t>(t)];
+    return std::pair{std::fabs(head(r.layer, r.z) - h), r.z};
+  };
+  m.samples = 0;
+  m.steps = 0;
+  return m;
+}
+
+}  // namespace
+
+void WLCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
+  const WlData& d = WLDATA;
+  const int last = lastLayer(nlayers);
+  for (int L = 1; L <= last; ++L) {
+    for (int i = 1; i <= std::min<int>(d.NHEAD[L], MAXWELLS); ++i) {
+      const int k = d.LSTHEAD[L][i];
+      if (k < 1 || k > MAXWELLS) continue;
+      const double h = d.HW[k];
+      SoMeasured m = rimRecord(head, k, L, 1, h);
+      m.element = "HEAD WELL " + std::to_string(k);
+      m.quantity = "HEAD ON ITS SCREEN";
+      m.held = {h};
+      out.push_back(std::move(m));
+    }
+  }
+  // Wells screened in several layers: one head on every screen, held at each screen's control
+  // point; measured round every screen against the head at the top screen's.
+  for (int L = 1; L <= last; ++L) {
+    for (int j = 1; j <= std::min<int>(d.NMAQTOP[L], MAXWELLS); ++j) {
+      const int k = d.LSTMAQTOP[L][j];
+      if (k < 1 || k > MAXWELLS) continue;
+      const int nl = std::min(d.MAQNL[k], std::min(last - L + 1, MAXWELLS - k + 1));
+      if (nl < 2) continue;
+      SoMeasured m = rimRecord(head, k, L, nl, head(L, rimPoint(k)));
+      m.element = "MULTI-AQUIFER WELL " + std::to_string(k);
+      m.quantity = "HEAD ON ITS SCREENS";
+      out.push_back(std::move(m));
+    }
+  }
 }
 
 }  // namespace core

@@ -9,6 +9,8 @@
 // wells in list order, then the pieces of each multi-aquifer well whose top layer it is.
 #pragma once
 
+#include <vector>
+
 #include "core/solver/contract.h"
 #include "core/shell/text.h"
 
@@ -23,6 +25,14 @@ void WLKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAY
 void WLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
            SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
            SoInts CPFLAG, SoInts UNFLAG);
+// The check's list: the head round each head well's screen against its head, and round every
+// screen of a well screened in several layers against the head at its top screen's control point.
+void WLCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out);
+// The parameters t in [lo, hi] along z1 -> z2 of the points opposite the wells within `reach`
+// lengths of it, whatever their layer (a well below bends the head above through the leakage),
+// sorted: where a well bends the head along an element most.
+std::vector<double> wlOppositeWells(const cdouble& z1, const cdouble& z2, double lo, double hi,
+                                    double reach);
 // The solved discharges into the table (single precision, no discharge factor).
 void WLSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
 // Equal heads of the multi-aquifer wells within the accuracy; reports the largest and the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -171,6 +172,41 @@ TEST_F(DrEquationsTest, JoinedElementsSolveAsOne) {
       for (int j = 1; j < i; ++j) EXPECT_GT(std::abs(SOEQ.ZCP[i] - SOEQ.ZCP[j]), 0.5) << i;
     }
   }
+}
+
+// The check measures each element between the control points the solver places: the points
+// its list gives are those DRPZC writes, the insets of joined ends among them, and its miss
+// vanishes there for a canal and a drain (heads solved to hold at them).
+TEST_F(DrEquationsTest, CheckListsTheControlPointsTheSolverPlaces) {
+  resetCoreForTest();
+  host().clearOutput();
+  runMain({"AQUI", "PERM 10", "THIC 10", "BASE -20", "RETU", "REFE", "0 2000 0", "RETU", "DROO",
+           "CONT 4", "CANA", "-40 -30 0 0 8", "0 0 40 30 8", "DRAI", "0 20 30 20 3",
+           "CRAC", "0 -50 20 -50 5 0.1 0.3 3", "RETU", "SOLV"});
+  ASSERT_TRUE(host().errors.empty()) << host().errors[0];
+  const int n = collect();
+  SoMeasuredList list;
+  const SoHeadAt head = [](int L, const cdouble& z) { return SPHEADD(L, z); };
+  DRCONDITIONS(AQGETNLAYERS(), head, list);
+  int icp = 0, inset = 0;
+  for (const SoMeasured& m : list) {
+    SCOPED_TRACE(m.element);
+    int i = 0;
+    ASSERT_EQ(std::sscanf(m.element.c_str() + m.element.find_last_of(' ') + 1, "%d", &i), 1);
+    const cdouble z1(DRDATA.DRZ1[i]), z2(DRDATA.DRZ2[i]);
+    for (std::size_t f = 0; f < m.points.size(); ++f) {
+      const double t = m.points[f];
+      ASSERT_LE(++icp, n);
+      EXPECT_NEAR(std::abs(z1 + t * (z2 - z1) - SOEQ.ZCP[icp]), 0.0, 1e-9 * std::abs(z2 - z1));
+      const double even = static_cast<double>(f) / (m.points.size() - 1);
+      inset += m.element.starts_with("CANAL") && std::fabs(t - even) > 1e-3;
+      if (!m.element.starts_with("CRACK")) {
+        EXPECT_LT(m.miss(t).first, 1e-3) << t;
+      }
+    }
+  }
+  EXPECT_EQ(icp, n);
+  EXPECT_EQ(inset, 2);  // the joined ends
 }
 
 // Canals of one head that cross or meet in a T share a control point at odd counts: the shared
