@@ -1,5 +1,6 @@
 #include "core/aquifer/refpoint.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "core/aquifer/aqdata.h"
@@ -30,7 +31,7 @@ void PutRfPoint(int layer, double head, const cdouble& z, LOGICAL set) {
   RfData& r = RFDATA;
   r.RFHEAD[layer] = static_cast<float>(head);
   r.RFPOINT[layer] = cfloat(z);
-  r.RFCONST[layer] = 0.0f;
+  r.RFCONST[layer] = 0.0;
   r.RFSET[layer] = set;
   ADVANCEMODELCOUNTER();
   SOMARKNEW();
@@ -48,8 +49,18 @@ void GetRfPoint(int layer, double& head, cdouble& z, LOGICAL& set) {
   set = RFDATA.RFSET[layer];
 }
 
-void GetRfConst(cfloat& out, int layer, const cdouble&) {
-  out = {valid(layer) ? RFDATA.RFCONST[layer] : 0.0f, 0.0f};
+double RfKeptConst(double c) {
+  return std::fabs(c) < kRfWholeConst ? static_cast<double>(static_cast<float>(c)) : c;
+}
+
+void GetRfConst(cfloat& out, int layer, const cdouble& z) {
+  cdouble c;
+  GetRfConst(c, layer, z);
+  out = cfloat(c);
+}
+
+void GetRfConst(cdouble& out, int layer, const cdouble&) {
+  out = {valid(layer) ? RFDATA.RFCONST[layer] : 0.0, 0.0};
 }
 
 float GetRfHeadR4(int layer) { return valid(layer) ? RFDATA.RFHEAD[layer] : 0.0f; }

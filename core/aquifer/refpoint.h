@@ -1,6 +1,8 @@
 // The reference point of each layer: a position and a head that the solution reproduces there,
-// and the solved constant of the layer's discharge potential. Head, point and constant are kept
-// in single precision. Layers are 1..6.
+// and the solved constant of the layer's discharge potential. Head and point are kept in single
+// precision, and so is the constant below kRfWholeConst; a constant beyond (a uniform flow's
+// potential at map coordinates, some millions) is kept whole, where single precision would move
+// every head of the layer by millimetres. Layers are 1..6.
 #pragma once
 
 #include "core/numerics/cmap.h"
@@ -9,11 +11,13 @@
 namespace core {
 
 inline constexpr int nRfMxL = 6;
+// Single precision holds a constant to 1/64 or finer below this.
+inline constexpr double kRfWholeConst = 131072.0;
 
 struct RfData {
   float RFHEAD[nRfMxL + 1] = {};
   cfloat RFPOINT[nRfMxL + 1] = {};
-  float RFCONST[nRfMxL + 1] = {};
+  double RFCONST[nRfMxL + 1] = {};
   LOGICAL RFSET[nRfMxL + 1] = {};
   LOGICAL RFCHANGED = LFALSE;
 };
@@ -24,8 +28,12 @@ extern RfData RFDATA;
 // flag and marks the model changed since the last solution.
 void PutRfPoint(int layer, double head, const cdouble& z, LOGICAL set);
 void GetRfPoint(int layer, double& head, cdouble& z, LOGICAL& set);
-// (RFCONST of the layer, 0); the point is not used.
+// A solved constant as the layer keeps it: rounded to single precision below kRfWholeConst,
+// whole from there on.
+double RfKeptConst(double c);
+// (RFCONST of the layer, 0), rounded to single precision or as kept; the point is not used.
 void GetRfConst(cfloat& out, int layer, const cdouble& z);
+void GetRfConst(cdouble& out, int layer, const cdouble& z);
 float GetRfHeadR4(int layer);
 double GetRfHead(int layer);
 int GetRfNumEqs();

@@ -205,9 +205,9 @@ inline constexpr Family REFERENCE{
                    return c;
                  },
                  .r8 = [](FamilyPoint& p) {
-                   cfloat c;
+                   cdouble c;
                    GetRfConst(c, p.layer, p.z8);
-                   return cdouble(c);
+                   return c;
                  }},
     .collection = SOFRF,
     .neq = GetRfNumEqs,

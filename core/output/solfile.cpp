@@ -35,6 +35,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelcounter.h"
 #include "core/shell/modelstate.h"
+#include "core/solver/rfequations.h"
 #include "core/vardens/vardens.h"
 #include "core/varel/mliosol.h"
 #include "core/warel/bessel.h"
@@ -223,6 +224,8 @@ void IOSOLUTION(int mode, int unit, int& status) {
     return;
   }
   ADVANCEMODELCOUNTER();  // every cache keyed on the model is stale now
+  RfConstFromCondition();
+  ADVANCEMODELCOUNTER();
 }
 
 void ITSAVETRANSIENT() {

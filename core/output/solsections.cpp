@@ -403,8 +403,14 @@ void RfIoSol(int mode, int unit, int& status) {
   io.i4(&r.RFHEAD[1], nlay);
   io.within(&r.RFHEAD[1], nlay, 4, kMaxLevel);
   io.xy(&r.RFPOINT[1], nlay);
-  io.i4(&r.RFCONST[1], nlay);
-  io.solved(&r.RFCONST[1], nlay, "REFERENCE: SOLVED CONSTANT");
+  // The file holds the constant in single precision, as it always has; a constant a layer keeps
+  // whole is made again from the reference condition once the whole file is read.
+  float constant[nRfMxL + 1] = {};
+  for (int k = 1; k <= nlay && k <= nRfMxL; ++k) constant[k] = static_cast<float>(r.RFCONST[k]);
+  io.i4(&constant[1], nlay);
+  io.solved(&constant[1], nlay, "REFERENCE: SOLVED CONSTANT");
+  if (io.reading() && io.ok())
+    for (int k = 1; k <= nlay && k <= nRfMxL; ++k) r.RFCONST[k] = static_cast<double>(constant[k]);
   io.i4(&r.RFSET[1], nlay);
 }
 

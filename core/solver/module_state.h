@@ -113,7 +113,7 @@ extern const SoFamilies kModelFamilies;  // the model's family lists, which SOFA
 // its first solve puts it back.
 struct PresolveUndo {
   bool armed = false;  // the pre-solve ran and no solve has succeeded since
-  float RFCONST[nRfMxL + 1] = {};
+  double RFCONST[nRfMxL + 1] = {};
   double AQPOLYCONST[MAXAQPOLY + 1] = {};
   int NDB = 0;
   cdouble DBZCP[MAXDB + 1][MAXDBCP + 1] = {};

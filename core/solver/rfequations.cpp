@@ -1,9 +1,11 @@
 #include "core/solver/rfequations.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
+#include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
 
 namespace core {
@@ -48,8 +50,22 @@ void RfRow(int nlayers, int icp, int& ncol, SoPointsIn, SoIntsIn LAYCP1, SoReals
 void RfSubst(int nlayers, SoRealsIn ROWSOL, int& ncol) {
   for (int k = 1; k <= nlayers; ++k) {
     const double c = soTakeValue(ncol, ROWSOL);
-    if (k <= nRfMxL) RFDATA.RFCONST[k] = static_cast<float>(c);
+    if (k <= nRfMxL) RFDATA.RFCONST[k] = RfKeptConst(c);
   }
+}
+
+void RfConstFromCondition() {
+  // The elements whole, as the solve's rows take them: the box series' own error at the
+  // reference point would move every head of the layer.
+  const LOGICAL boxes = SBCOM.SBON;
+  SBCOM.SBON = LFALSE;
+  for (int L = 1; L <= AQGETNLAYERS() && L <= nRfMxL; ++L) {
+    double& c = RFDATA.RFCONST[L];
+    if (!(std::fabs(c) >= kRfWholeConst)) continue;
+    const cdouble z(RFDATA.RFPOINT[L]);
+    c += AQHEADTOPOT(L, static_cast<double>(RFDATA.RFHEAD[L]), z) - SPPHID(L, z);
+  }
+  SBCOM.SBON = boxes;
 }
 
 }  // namespace core

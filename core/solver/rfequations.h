@@ -21,7 +21,12 @@ void RfKnown(int nlayers, SoReals BKNOWN, int& ncp);
 void RfRow(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
            SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
            SoInts CPFLAG, SoInts UNFLAG);
-// The solved constants into the reference data (single precision).
+// The solved constants into the reference data, as RfKeptConst keeps them.
 void RfSubst(int nlayers, SoRealsIn ROWSOL, int& ncol);
+
+// A constant read from a solution file, which holds it in single precision: where the layer
+// keeps it whole (RfKeptConst), made again from the reference condition, the potential of the
+// reference head at the reference point, with the strengths read.
+void RfConstFromCondition();
 
 }  // namespace core

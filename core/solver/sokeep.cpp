@@ -25,7 +25,7 @@ namespace {
 // Only the slots in use are copied: a small model keeps a small snapshot.
 struct Strengths {
   std::int32_t ISOLSTATE = 0;
-  float RFCONST[nRfMxL + 1] = {};
+  double RFCONST[nRfMxL + 1] = {};
   int nar = 0, ndb = 0, natpt = 0, natpoly = 0;
   float QW[MAXWELLS + 1] = {};
   float LSSIGMA[MAXLS + 1] = {};

@@ -75,6 +75,33 @@ void addOffLatticeLine(Model& m, Rng& r) {
   }
 }
 
+// An area element of resistance whose head stands 30 m above the reference head, clear of the
+// other elements, its corners on whole metres: under superblocks its terms come from the near
+// list of the point's box. Returns points a quarter metre either side of its two sides along x,
+// which single precision moves by a quarter metre at a northing of 6e6, where the head's
+// gradient beside the element moves the head by millimetres: the boxes must take the point as
+// typed. Empty when no place is clear.
+std::vector<Pt> addBoxedArea(Model& m, Rng& r) {
+  const std::string& reference = m.body[1];
+  const double head = std::atof(reference.substr(reference.rfind(' ') + 1).c_str()) + 30;
+  for (int tries = 0; tries < 20; ++tries) {
+    const Pt a{std::round(r.uni(-600, 400)), std::round(r.uni(-600, 450))};
+    const Pt b{a.x + 200, a.y + 150};
+    const std::vector<Pt> c = {a, {b.x, a.y}, b, {a.x, b.y}};
+    bool clear = m.clearance({a.x + 100, a.y + 75}) >= 120;
+    for (const Pt& q : c) clear = clear && m.clearance(q) >= 60;
+    if (!clear) continue;
+    m.body.insert(m.body.end(), {"AREL", "RESI"});
+    for (const Pt& q : c) m.body.push_back(pt(q));
+    m.body.insert(m.body.end(), {num(head) + " 25", "RETU"});
+    m.features.insert(m.features.end(), c.begin(), c.end());
+    for (std::size_t k = 0; k < c.size(); ++k) m.segs.push_back({c[k], c[(k + 1) % c.size()]});
+    const double x = a.x + 100.25;
+    return {{x, a.y + 0.25}, {x, a.y - 0.25}, {x, b.y + 0.25}, {x, b.y - 0.25}};
+  }
+  return {};
+}
+
 }  // namespace
 
 // ---- the model moved to map coordinates ------------------------------------------------------
@@ -87,6 +114,8 @@ void moved(Checker& c, Rng& r) {
   static const Pt kPlaces[] = {{1e5, 1e5}, {5e5, 6e6}, {4.5e6, 5.4e6}};
   const double lattice = 0.5;
   Rng rBase(r.g()), rWell(r.g()), rFamily(r.g());
+  bool withArea = false;
+  std::vector<Pt> besideArea;
   auto build = [&](const Pt& shift) {
     const WithXf x(Xf{false, 0, shift, false, false, lattice});
     Rng b = rBase, w = rWell, f = rFamily;
@@ -94,6 +123,7 @@ void moved(Checker& c, Rng& r) {
     addWells(m, w, 1);
     addFamily(m, f, c.family());
     addOffLatticeLine(m, f);
+    if (withArea) besideArea = addBoxedArea(m, f);
     closeBody(m);
     return m;
   };
@@ -129,9 +159,16 @@ void moved(Checker& c, Rng& r) {
     add({well.x + 30 * std::cos(a), well.y + 30 * std::sin(a)}, 20);
   }
   for (int k = 0; k < 2; ++k) add({r.uni(-700, 700), r.uni(-700, 700)}, std::round(r.uni(100, 400)));
-  // Half the models with superblocks, at every place over the same part of the model.
+  // Half the models with superblocks, at every place over the same part of the model; those
+  // also hold an area element of resistance (addBoxedArea), probed beside its sides.
   const bool boxes = r.coin();
   const int columns = 5 + r.pick(6);
+  if (boxes) {
+    withArea = true;
+    m = build({});
+    for (const Pt& p : besideArea)
+      if (!m.sealedAt(p)) pts.push_back(p);
+  }
   auto text = [&](const Model& at, const Pt& shift) {
     std::vector<std::string> t = at.text();
     if (boxes) {

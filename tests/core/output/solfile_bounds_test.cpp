@@ -227,7 +227,7 @@ TEST_F(SolBoundsTest, ValuesBeyondTheirTypedBoundsAreRefused) {
        {}, 3e38, "WELLS: SOLVED DISCHARGE"},
       {"solved line-sink strength", []() -> float& { return core::LSDATA.LSSIGMA[2]; }, {}, 1e31,
        "LINE-SINKS: SOLVED STRENGTH"},
-      {"solved reference constant", []() -> float& { return core::RFDATA.RFCONST[1]; }, {}, 1e31,
+      {"solved reference constant", {}, []() -> double& { return core::RFDATA.RFCONST[1]; }, 1e31,
        "REFERENCE: SOLVED CONSTANT"},
       {"solved area element strength",
        []() -> float& { return core::ARDATA.ARVAL[1][core::ARV_SIGMA]; }, {}, 1e31,

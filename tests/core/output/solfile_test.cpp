@@ -92,6 +92,45 @@ TEST_F(SolFileTest, SavedModelReadAfterResetGivesTheSameHeads) {
         << "point " << i << ": " << before[i] << " vs " << after[i];
 }
 
+// A uniform flow at a northing of 6e6 makes the reference constant some millions, which single
+// precision (the file's) holds to 0.25: the heads keep the origin twin's, before the save and
+// after the read.
+TEST_F(SolFileTest, MapModelKeepsTheOriginHeadsThroughTheFile) {
+  const auto model = [](double x0, double y0) {
+    auto p = [&](double x, double y) { return std::to_string(x0 + x) + " " + std::to_string(y0 + y); };
+    return std::vector<std::string>{"aqui", "perm 10", "thic 10", "base 0", "retu", "refe",
+                                    p(300, 2000) + " 20", "retu", "give", "unif 0.4 90", "retu",
+                                    "well", "give", p(0, 0) + " 300 0.3", "retu", "solv"};
+  };
+  const core::cdouble at[] = {{300, 2000}, {50, 0}, {-200, 150}, {400, -300}};
+  auto headsAt = [&](core::cdouble shift) {
+    std::vector<double> h;
+    for (const core::cdouble& z : at) h.push_back(core::SPHEADD(1, z + shift));
+    return h;
+  };
+  for (const std::string& line : model(0, 0)) script({line});
+  core::GUISETUP(1);
+  core::INITGRIDSCRATCH();
+  EXPECT_THROW(core::GUISETUP(0), host::EndOfInput);
+  const std::vector<double> origin = headsAt({});
+
+  core::RESETALL();
+  const core::cdouble shift(5e5, 6e6);
+  for (const std::string& line : model(shift.real(), shift.imag())) script({line});
+  EXPECT_THROW(core::GUISETUP(0), host::EndOfInput);
+  const std::vector<double> moved = headsAt(shift);
+  for (std::size_t i = 0; i < moved.size(); ++i) EXPECT_NEAR(moved[i], origin[i], 1e-6) << "point " << i;
+
+  save("map.sol");
+  core::RESETALL();
+  read("map.sol");
+  ASSERT_NE(console().find("SOLUTION FILE HAS BEEN READ"), std::string::npos) << console();
+  const std::vector<double> after = headsAt(shift);
+  for (std::size_t i = 0; i < moved.size(); ++i)
+    EXPECT_EQ(std::memcmp(&moved[i], &after[i], sizeof(double)), 0)
+        << "point " << i << ": " << moved[i] << " vs " << after[i];
+}
+
 TEST_F(SolFileTest, EveryFamilyComesBackAndIsWrittenAgainByteForByte) {
   script({"POLY", "INPUT A", "0 0", "100 0", "100 100", "0 100", "RETU", "RETU", "aqui",
           "perm 10", "thic 10", "base 0", "POLY A", "PERM 50 50 5", "RETU", "refe", "1000 0 20",
