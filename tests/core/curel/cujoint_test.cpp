@@ -87,6 +87,45 @@ Means meansRound(const cdouble& c, double r) {
   return m;
 }
 
+// Heads and discharges at shares of `chord` from `node`, along the bisectors between the ways out
+// of it (a free end: behind it and to either side), each against its mean on a ring round the
+// point; at a joint of a sink string also the head at the node and next to it against its mean
+// 1 mm round it (at a tip the head runs off as the root of the distance, and the mean of a ring
+// round it is not its value).
+void expectNodeIsItsMeans(const cdouble& node, const std::vector<double>& ways, double chord,
+                          const std::vector<double>& shares, bool wall) {
+  std::vector<std::pair<double, double>> dirs;  // direction, clearance as a share of distance
+  if (ways.size() == 1) {
+    for (double off : {std::numbers::pi, 0.5 * std::numbers::pi, -0.5 * std::numbers::pi})
+      dirs.push_back({ways[0] + off, off == std::numbers::pi ? 1.0 : 0.8});
+  } else {
+    const double half = 0.5 * std::remainder(ways[1] - ways[0], 2 * std::numbers::pi);
+    dirs = {{ways[0] + half, 0.8 * std::fabs(std::sin(half))},
+            {ways[0] + half + std::numbers::pi, 0.8 * std::fabs(std::sin(half))}};
+  }
+  for (const auto& [dir, clear] : dirs) {
+    for (double share : shares) {
+      const double d = share * chord;
+      const cdouble p = node + std::polar(d, dir);
+      const Means m = meansRound(p, 0.5 * clear * d);
+      const double h = SPHEADD(1, p);
+      const cdouble w = SPDISCHD(1, p);
+      EXPECT_NEAR(h, m.head, 1e-4) << "head at " << share << " of a chord from node ("
+                                   << node.real() << ", " << node.imag() << ")";
+      EXPECT_LT(std::abs(w - m.disch), 1e-6 * std::max(1.0, std::abs(w)))
+          << "discharge at " << share << " of a chord from node (" << node.real() << ", "
+          << node.imag() << "): " << w << " mean " << m.disch;
+    }
+  }
+  if (wall || ways.size() == 1) return;
+  const double mean = meansRound(node, 1e-3).head;
+  for (double share : {0.0, 1e-6, 1e-5}) {
+    const cdouble p = node + std::polar(share * chord, dirs[0].first);
+    EXPECT_NEAR(SPHEADD(1, p), mean, 1e-3) << share << " of a chord from node (" << node.real()
+                                           << ", " << node.imag() << ")";
+  }
+}
+
 TEST_P(JointTest, HeadsAndDischargesNearJointsAreTheirMeansRoundThem) {
   for (std::size_t n = 0; n < std::size(kJoints); ++n) {
     const Joint& j = kJoints[n];
@@ -327,37 +366,7 @@ TEST_P(TipJointTest, HeadsAndDischargesNearTipNodesAreTheirMeansRoundThem) {
       ways.push_back(std::arg(kTipArcs[k] - node));
       chord = std::min(chord, std::abs(kTipNodes[k + 1] - kTipNodes[k]));
     }
-    std::vector<std::pair<double, double>> dirs;  // direction, clearance as a share of distance
-    if (ways.size() == 1) {
-      for (double off : {std::numbers::pi, 0.5 * std::numbers::pi, -0.5 * std::numbers::pi})
-        dirs.push_back({ways[0] + off, off == std::numbers::pi ? 1.0 : 0.8});
-    } else {
-      const double half = 0.5 * std::remainder(ways[1] - ways[0], 2 * std::numbers::pi);
-      dirs = {{ways[0] + half, 0.8 * std::fabs(std::sin(half))},
-              {ways[0] + half + std::numbers::pi, 0.8 * std::fabs(std::sin(half))}};
-    }
-    for (const auto& [dir, clear] : dirs) {
-      for (double share : kShares) {
-        const double d = share * chord;
-        const cdouble p = node + std::polar(d, dir);
-        const Means m = meansRound(p, 0.5 * clear * d);
-        const double h = SPHEADD(1, p);
-        const cdouble w = SPDISCHD(1, p);
-        EXPECT_NEAR(h, m.head, 1e-4) << "head at " << share << " of a chord from node " << n
-                                     << " (" << p.real() << ", " << p.imag() << ")";
-        EXPECT_LT(std::abs(w - m.disch), 1e-6 * std::max(1.0, std::abs(w)))
-            << "discharge at " << share << " of a chord from node " << n << ": " << w << " mean "
-            << m.disch;
-      }
-    }
-    // At a joint of a sink string the mean 1 mm round it. At a tip the head runs off as the root
-    // of the distance, and the mean of a ring round it is not its value.
-    if (wall || ways.size() == 1) continue;
-    const double mean = meansRound(node, 1e-3).head;
-    for (double share : {0.0, 1e-6, 1e-5}) {
-      const cdouble p = node + std::polar(share * chord, dirs[0].first);
-      EXPECT_NEAR(SPHEADD(1, p), mean, 1e-3) << share << " of a chord from node " << n;
-    }
+    expectNodeIsItsMeans(node, ways, chord, {std::begin(kShares), std::end(kShares)}, wall);
   }
 }
 
@@ -423,35 +432,8 @@ TEST_P(TipTipJointTest, HeadsAndDischargesNearNodesAreTheirMeansRoundThem) {
       ways.push_back(std::arg(nodes[k] - node));
       chord = std::min(chord, std::abs(nodes[k] - node));
     }
-    std::vector<std::pair<double, double>> dirs;  // direction, clearance as a share of distance
-    if (ways.size() == 1) {
-      for (double off : {std::numbers::pi, 0.5 * std::numbers::pi, -0.5 * std::numbers::pi})
-        dirs.push_back({ways[0] + off, off == std::numbers::pi ? 1.0 : 0.8});
-    } else {
-      const double half = 0.5 * std::remainder(ways[1] - ways[0], 2 * std::numbers::pi);
-      dirs = {{ways[0] + half, 0.8 * std::fabs(std::sin(half))},
-              {ways[0] + half + std::numbers::pi, 0.8 * std::fabs(std::sin(half))}};
-    }
-    for (const auto& [dir, clear] : dirs) {
-      for (double share : kTipShares) {
-        const double d = share * chord;
-        const cdouble p = node + std::polar(d, dir);
-        const Means m = meansRound(p, 0.5 * clear * d);
-        const double h = SPHEADD(1, p);
-        const cdouble w = SPDISCHD(1, p);
-        EXPECT_NEAR(h, m.head, 1e-4) << "head at " << share << " of a chord from node " << n
-                                     << " (" << p.real() << ", " << p.imag() << ")";
-        EXPECT_LT(std::abs(w - m.disch), 1e-6 * std::max(1.0, std::abs(w)))
-            << "discharge at " << share << " of a chord from node " << n << ": " << w << " mean "
-            << m.disch;
-      }
-    }
-    if (wall || ways.size() == 1) continue;
-    const double mean = meansRound(node, 1e-3).head;
-    for (double share : {0.0, 1e-6, 1e-5}) {
-      const cdouble p = node + std::polar(share * chord, dirs[0].first);
-      EXPECT_NEAR(SPHEADD(1, p), mean, 1e-3) << share << " of a chord from node " << n;
-    }
+    expectNodeIsItsMeans(node, ways, chord, {std::begin(kTipShares), std::end(kTipShares)},
+                         wall);
   }
 }
 
