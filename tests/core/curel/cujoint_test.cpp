@@ -126,6 +126,12 @@ void expectNodeIsItsMeans(const cdouble& node, const std::vector<double>& ways, 
   }
 }
 
+// A case's name: the string kind and its degrees of freedom.
+std::string kindAndDof(const ::testing::TestParamInfo<std::tuple<KindCase, int>>& info) {
+  return std::string(std::get<0>(info.param).command) + "_DOF" +
+         std::to_string(std::get<1>(info.param));
+}
+
 TEST_P(JointTest, HeadsAndDischargesNearJointsAreTheirMeansRoundThem) {
   for (std::size_t n = 0; n < std::size(kJoints); ++n) {
     const Joint& j = kJoints[n];
@@ -315,10 +321,7 @@ TEST_P(JointTest, PotentialAwayFromTheStringIsItsStrengthIntegrated) {
 
 INSTANTIATE_TEST_SUITE_P(KindsAndDof, JointTest,
                          ::testing::Combine(::testing::ValuesIn(kKinds), ::testing::Values(2, 4, 8)),
-                         [](const ::testing::TestParamInfo<std::tuple<KindCase, int>>& info) {
-                           return std::string(std::get<0>(info.param).command) + "_DOF" +
-                                  std::to_string(std::get<1>(info.param));
-                         });
+                         kindAndDof);
 
 }  // namespace
 
@@ -372,10 +375,7 @@ TEST_P(TipJointTest, HeadsAndDischargesNearTipNodesAreTheirMeansRoundThem) {
 
 INSTANTIATE_TEST_SUITE_P(KindsAndDof, TipJointTest,
                          ::testing::Combine(::testing::ValuesIn(kKinds), ::testing::Values(2, 4, 8)),
-                         [](const ::testing::TestParamInfo<std::tuple<KindCase, int>>& info) {
-                           return std::string(std::get<0>(info.param).command) + "_DOF" +
-                                  std::to_string(std::get<1>(info.param));
-                         });
+                         kindAndDof);
 
 }  // namespace
 
