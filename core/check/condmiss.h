@@ -10,7 +10,8 @@
 //     points opposite wells within a few lengths of a line-sink, canal, drain or wall, points
 //     round a well's screen);
 //   - where that reaches the record's share of the bound, a dense scan along its knots
-//     (condDenseAlong, condmiss_families.h) that finds the largest miss, its place and remedy.
+//     (condDenseAlong, core/solver/condmeasure.h) that finds the largest miss, its place and
+//     remedy.
 // Strings, area elements and VAREL polygons are still measured by their walkers in
 // condmiss_families.h, whose candidates enter the scan as records over the whole element.
 // The heads come from CondHeads. The VAREL fit check (core/varel/mlfitcheck.h) runs in the same
@@ -28,6 +29,7 @@
 
 #include "core/elements/linesinks.h"
 #include "core/numerics/cmap.h"
+#include "core/solver/condmeasure.h"
 #include "core/solver/contract.h"
 
 namespace core {
@@ -45,26 +47,6 @@ struct CondMiss {
   cdouble at;            // where the miss is largest
   double miss = 0.0;     // how much, in metres of head
   std::string remedy;
-};
-
-// Whether a miss d at z outdoes the miss kept at at. Misses equal to a millionth (the two ends
-// of an element symmetric about a well) keep the place first in x, then in y, so the place named
-// does not hang on the last bits of the sums.
-inline bool condOutdoes(double d, const cdouble& z, double miss, const cdouble& at) {
-  const double tie = 1e-6 * std::fabs(miss);
-  if (!(std::isfinite(miss) && std::isfinite(d)) || d > miss + tie || d < miss - tie)
-    return d > miss;
-  return z.real() < at.real() || (z.real() == at.real() && z.imag() < at.imag());
-}
-
-// An element's largest miss so far and where; a value that is no number misses by all.
-struct CondLargest {
-  double miss = 0.0;
-  cdouble at;
-  void take(double d, const cdouble& z) {
-    if (d != d) d = HUGE_VAL;
-    if (miss == 0.0 ? d > miss : condOutdoes(d, z, miss, at)) miss = d, at = z;
-  }
 };
 
 struct CondMissReport {

@@ -44,15 +44,6 @@ struct CondCandidate {
   double share = kDenseShare;            // of the bound, where the dense scan runs
 };
 
-// A miss at a parameter t, and its place.
-using CondMissAt = SoMissAt;
-// The largest miss over [knots.front(), knots.back()] (sorted): the knots and `samples` points
-// evenly within each interval between them, then a search (parabolic steps) over the intervals
-// beside the largest sample, to `tolerance` of an interval or `steps` more misses.
-CondLargest condDenseAlong(const std::vector<double>& knots, const CondMissAt& f,
-                           int samples = kDenseSamples, double tolerance = kDenseTolerance,
-                           int steps = kDenseSteps);
-
 // Appends the candidates (> 0, not yet bounded) of these families to `misses`, and the heads
 // their conditions hold to `held`.
 void soFamilyConditionMisses(const CondHeadAt& head, std::vector<CondCandidate>& misses,

@@ -74,7 +74,7 @@ enum SoFamily : int {
 // member placed: a family's CONDITIONS member lists them, one SoMeasured an element and
 // condition, with the residual the ROW member's law gives at any point, as a head. The check
 // scans every list alike: a first scan at a few parameters, then, where that reaches a share of
-// the bound, a dense scan along the knots (core/check/condmiss_families.h, condDenseAlong).
+// the bound, a dense scan along the knots (core/solver/condmeasure.h, condDenseAlong).
 
 // The head in layer L at z, as the check sums it.
 using SoHeadAt = std::function<double(int L, const cdouble& z)>;

@@ -1,0 +1,40 @@
+// How the condition check measures a miss: the largest of an element's misses and where, and the
+// dense scan along its parameter. The families' CONDITIONS members and the check share them.
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include "core/numerics/cmap.h"
+#include "core/solver/contract.h"
+
+namespace core {
+
+// Whether a miss d at z outdoes the miss kept at at. Misses equal to a millionth (the two ends
+// of an element symmetric about a well) keep the place first in x, then in y, so the place named
+// does not hang on the last bits of the sums.
+inline bool condOutdoes(double d, const cdouble& z, double miss, const cdouble& at) {
+  const double tie = 1e-6 * std::fabs(miss);
+  if (!(std::isfinite(miss) && std::isfinite(d)) || d > miss + tie || d < miss - tie)
+    return d > miss;
+  return z.real() < at.real() || (z.real() == at.real() && z.imag() < at.imag());
+}
+
+// An element's largest miss so far and where; a value that is no number misses by all.
+struct CondLargest {
+  double miss = 0.0;
+  cdouble at;
+  void take(double d, const cdouble& z) {
+    if (d != d) d = HUGE_VAL;
+    if (miss == 0.0 ? d > miss : condOutdoes(d, z, miss, at)) miss = d, at = z;
+  }
+};
+
+// The largest miss over [knots.front(), knots.back()] (sorted): the knots and `samples` points
+// evenly within each interval between them, then a search (parabolic steps) over the intervals
+// beside the largest sample, to `tolerance` of an interval or `steps` more misses.
+CondLargest condDenseAlong(const std::vector<double>& knots, const SoMissAt& f,
+                           int samples = kDenseSamples, double tolerance = kDenseTolerance,
+                           int steps = kDenseSteps);
+
+}  // namespace core
