@@ -22,6 +22,7 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/solver/contract.h"
+#include "core/solver/cuequations.h"
 #include "core/solver/dbequations.h"
 #include "core/solver/drequations.h"
 #include "core/solver/lsequations.h"
@@ -508,7 +509,7 @@ void denseScan(Candidate& c) {
   if (r.remedyAt) c.miss.remedy = r.remedyAt(c.miss.at);
 }
 
-// Strings, area elements and VAREL polygons (condmiss_families.h), each candidate a record over
+// Area elements and VAREL polygons (condmiss_families.h), each candidate a record over
 // the element: the first scan's miss as found, its dense scan run on it.
 void families(int, const SoHeadAt& head, SoMeasuredList& out) {
   std::vector<CondCandidate> found;
@@ -540,13 +541,13 @@ std::string number(double v) {
   return text;
 }
 
-// The CONDITIONS member of each solver family (strings, area elements and VAREL polygons: the
+// The CONDITIONS member of each solver family (area elements and VAREL polygons: the
 // check's walkers, `families`); a family the solver gains fails to build until it has one or a
 // reason for none.
 using CondMeasure = SoConditionMeasure<SoConditionsMember>;
 constexpr CondMeasure kCondMeasures[] = {
     {SOFML, families},
-    {SOFCU, families},
+    {SOFCU, CUCONDITIONS},
     {SOFRF, nullptr, "one point, where its head holds exactly"},
     {SOFWL, WLCONDITIONS},
     {SOFLS, LSCONDITIONS},

@@ -1,26 +1,10 @@
 // The condition check's walkers of the families whose conditions the check does not yet take
-// from their CONDITIONS members: curvilinear strings of every type but given strength, area
-// elements of a head-dependent kind, and VAREL polygons of resistance, multi-resistance and
-// leaky elements. Each is measured by the condition its points carry, as a head:
-//   - a head (head strings), or the head at the string's first control point (drain strings):
-//     the head there less that head, along the whole string to its nodes and free ends (within
-//     a thousandth of an element from a node, the node's own head);
-//   - a flow condition of a crack string: the flow the condition leaves over along the element
-//     from a control point to there, over the transmissivity, at most the head jump that flow
-//     calls for across its own length;
-//   - a flow condition of a no-flow, leaky or left-discharge string: the head the flow it leaves
-//     over between two control points (2/3 of the miss times their spacing) moves beside the
-//     element, that flow over pi times the transmissivity times the logarithm of the element's
-//     length over the spacing; at least the flow from a control point over the transmissivity,
-//     and for a leaky string at most the head jump that flow calls for across it (the wall law
-//     is soWallLaw's, as the strings' rows write it);
-//   - a resistance (resistance strings): the head there less the head the leakage calls for,
-//     scaled by the share of it that leakage can move (width times spacing over 2 pi times
-//     transmissivity times resistance; at most 1);
-//   - a law of leakage over an area (area elements, VAREL polygons): the law's miss (head
-//     difference less resistance times leakage) on cells over the element, turned into the
-//     head change that leaking by the law everywhere makes (condmiss_families.cpp, lawHeads).
-// The check takes each candidate as a record over the whole element (condmiss.cpp).
+// from their CONDITIONS members: area elements of a head-dependent kind and VAREL polygons of
+// resistance, multi-resistance and leaky elements. Each is measured by its law of leakage over
+// an area: the law's miss (head difference less resistance times leakage) on cells over the
+// element, turned into the head change that leaking by the law everywhere makes
+// (condmiss_families.cpp, lawHeads). The check takes each candidate as a record over the whole
+// element (condmiss.cpp).
 #pragma once
 
 #include <functional>

@@ -2,9 +2,11 @@
 // dense scan along its parameter. The families' CONDITIONS members and the check share them.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "core/aquifer/aqdata.h"
 #include "core/numerics/cmap.h"
 #include "core/solver/contract.h"
 
@@ -29,6 +31,12 @@ struct CondLargest {
     if (miss == 0.0 ? d > miss : condOutdoes(d, z, miss, at)) miss = d, at = z;
   }
 };
+
+// The transmissivity of layer L at z for head h (the base's where h lies below it): a flow miss
+// over it is the head that flow moves.
+inline double condTrans(int L, const cdouble& z, double h) {
+  return AQTRANS(L, std::max(h, AQBASE(L, z)), z);
+}
 
 // The largest miss over [knots.front(), knots.back()] (sorted): the knots and `samples` points
 // evenly within each interval between them, then a search (parabolic steps) over the intervals
