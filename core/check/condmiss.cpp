@@ -21,10 +21,12 @@
 #include "core/numerics/kernellog.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/solver/arequations.h"
 #include "core/solver/contract.h"
 #include "core/solver/dbequations.h"
 #include "core/solver/drequations.h"
 #include "core/solver/lsequations.h"
+#include "core/solver/mlequations.h"
 #include "core/solver/wlequations.h"
 #include "core/vardens/vardens.h"
 #include "core/varel/mlfitcheck.h"
@@ -508,8 +510,8 @@ void denseScan(Candidate& c) {
   if (r.remedyAt) c.miss.remedy = r.remedyAt(c.miss.at);
 }
 
-// Strings, area elements and VAREL polygons (condmiss_families.h), each candidate a record over
-// the element: the first scan's miss as found, its dense scan run on it.
+// Strings (condmiss_families.h), each candidate a record over the element: the first scan's
+// miss as found, its dense scan run on it.
 void families(int, const SoHeadAt& head, SoMeasuredList& out) {
   std::vector<CondCandidate> found;
   SoMeasured held;
@@ -540,17 +542,16 @@ std::string number(double v) {
   return text;
 }
 
-// The CONDITIONS member of each solver family (strings, area elements and VAREL polygons: the
-// check's walkers, `families`); a family the solver gains fails to build until it has one or a
-// reason for none.
+// The CONDITIONS member of each solver family (strings: the check's walkers, `families`); a
+// family the solver gains fails to build until it has one or a reason for none.
 using CondMeasure = SoConditionMeasure<SoConditionsMember>;
 constexpr CondMeasure kCondMeasures[] = {
-    {SOFML, families},
+    {SOFML, MLCONDITIONS},
     {SOFCU, families},
     {SOFRF, nullptr, "one point, where its head holds exactly"},
     {SOFWL, WLCONDITIONS},
     {SOFLS, LSCONDITIONS},
-    {SOFAR, families},
+    {SOFAR, ARCONDITIONS},
     {SOFDR, DRCONDITIONS},
     {SOFDB, DBCONDITIONS},
     {SOFTEST, nullptr, "a test's own family, whose points the test places"},

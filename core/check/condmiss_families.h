@@ -1,7 +1,6 @@
-// The condition check's walkers of the families whose conditions the check does not yet take
-// from their CONDITIONS members: curvilinear strings of every type but given strength, area
-// elements of a head-dependent kind, and VAREL polygons of resistance, multi-resistance and
-// leaky elements. Each is measured by the condition its points carry, as a head:
+// The condition check's walkers of the family whose conditions the check does not yet take from
+// its CONDITIONS member: curvilinear strings of every type but given strength. Each is measured
+// by the condition its points carry, as a head:
 //   - a head (head strings), or the head at the string's first control point (drain strings):
 //     the head there less that head, along the whole string to its nodes and free ends (within
 //     a thousandth of an element from a node, the node's own head);
@@ -16,10 +15,7 @@
 //     is soWallLaw's, as the strings' rows write it);
 //   - a resistance (resistance strings): the head there less the head the leakage calls for,
 //     scaled by the share of it that leakage can move (width times spacing over 2 pi times
-//     transmissivity times resistance; at most 1);
-//   - a law of leakage over an area (area elements, VAREL polygons): the law's miss (head
-//     difference less resistance times leakage) on cells over the element, turned into the
-//     head change that leaking by the law everywhere makes (condmiss_families.cpp, lawHeads).
+//     transmissivity times resistance; at most 1).
 // The check takes each candidate as a record over the whole element (condmiss.cpp).
 #pragma once
 

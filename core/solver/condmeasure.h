@@ -2,9 +2,11 @@
 // dense scan along its parameter. The families' CONDITIONS members and the check share them.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "core/aquifer/aqdata.h"
 #include "core/numerics/cmap.h"
 #include "core/solver/contract.h"
 
@@ -18,6 +20,11 @@ inline bool condOutdoes(double d, const cdouble& z, double miss, const cdouble& 
   if (!(std::isfinite(miss) && std::isfinite(d)) || d > miss + tie || d < miss - tie)
     return d > miss;
   return z.real() < at.real() || (z.real() == at.real() && z.imag() < at.imag());
+}
+
+// The transmissivity of layer L at z for head h (a head below the base: the base's).
+inline double condTrans(int L, const cdouble& z, double h) {
+  return AQTRANS(L, std::max(h, AQBASE(L, z)), z);
 }
 
 // An element's largest miss so far and where; a value that is no number misses by all.
