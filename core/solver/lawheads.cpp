@@ -7,6 +7,7 @@
 
 #include "core/aquifer/refpoint.h"
 #include "core/elements/wells.h"
+#include "core/numerics/kernellog.h"
 
 namespace core {
 
@@ -14,6 +15,29 @@ namespace {
 
 // The mean of ln r over a square of area a from its centre: ln(side) - 1.0612.
 double meanLogOver(double a) { return 0.5 * std::log(a) - 1.0611974; }
+
+// a[j] -= fa p[j] and, with b, b[j] -= fb p[j], for j in [from, n): rows of an elimination
+// step, two columns at a time where the machine can (the same products and differences).
+void eliminate(double* a, double fa, double* b, double fb, const double* p, std::size_t from,
+               std::size_t n) {
+  std::size_t j = from;
+#if ORVIK_KERNEL_SSE2
+  const __m128d va = _mm_set1_pd(fa), vb = _mm_set1_pd(fb);
+  if (b)
+    for (; j + 2 <= n; j += 2) {
+      const __m128d pj = _mm_loadu_pd(p + j);
+      _mm_storeu_pd(a + j, _mm_sub_pd(_mm_loadu_pd(a + j), _mm_mul_pd(va, pj)));
+      _mm_storeu_pd(b + j, _mm_sub_pd(_mm_loadu_pd(b + j), _mm_mul_pd(vb, pj)));
+    }
+  else
+    for (; j + 2 <= n; j += 2)
+      _mm_storeu_pd(a + j, _mm_sub_pd(_mm_loadu_pd(a + j), _mm_mul_pd(va, _mm_loadu_pd(p + j))));
+#endif
+  for (; j < n; ++j) {
+    a[j] -= fa * p[j];
+    if (b) b[j] -= fb * p[j];
+  }
+}
 
 }  // namespace
 
@@ -30,16 +54,22 @@ cdouble lawReference(int L, const cdouble& z0, double size) {
 
 std::vector<double> lawHeads(const std::vector<LawCell>& cells, const cdouble& zref) {
   const std::size_t n = cells.size();
-  std::vector<double> K(n * n), e(n, 0.0);
+  std::vector<double> K(n * n), e(n, 0.0), w(n), far(n);
   for (std::size_t j = 0; j < n; ++j) {
     const LawCell& c = cells[j];
-    const double w = c.area / std::max(c.v.lambda2, 1e-6 * c.area) / (2.0 * std::numbers::pi);
-    const double far = std::log(std::max(std::abs(zref - c.z), std::sqrt(c.area)));
-    for (std::size_t i = 0; i < n; ++i) {
-      const double g = i == j ? meanLogOver(c.area) : std::log(std::abs(cells[i].z - c.z));
-      K[i * n + j] = w * (g - far);
-    }
+    w[j] = c.area / std::max(c.v.lambda2, 1e-6 * c.area) / (2.0 * std::numbers::pi);
+    far[j] = std::log(std::max(std::abs(zref - c.z), std::sqrt(c.area)));
+    K[j * n + j] = w[j] * (meanLogOver(c.area) - far[j]);
   }
+  // ln |z_i - z_j| once for both.
+  for (std::size_t j = 0; j < n; ++j)
+    for (std::size_t i = j + 1; i < n; ++i) {
+      const double dx = cells[i].z.real() - cells[j].z.real();
+      const double dy = cells[i].z.imag() - cells[j].z.imag();
+      const double g = 0.5 * std::log(dx * dx + dy * dy);
+      K[i * n + j] = w[j] * (g - far[j]);
+      K[j * n + i] = w[i] * (g - far[i]);
+    }
   // (I - K) e = K rho.
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) e[i] += K[i * n + j] * cells[j].v.rho;
@@ -54,12 +84,22 @@ std::vector<double> lawHeads(const std::vector<LawCell>& cells, const cdouble& z
       for (std::size_t j = 0; j < n; ++j) std::swap(K[k * n + j], K[pivot * n + j]);
       std::swap(e[k], e[pivot]);
     }
+    // The rows below, two at a time; column k below the pivot is not read again.
+    const double* p = &K[k * n];
+    std::size_t held = n;  // a row waiting for its pair
+    double fheld = 0.0;
     for (std::size_t i = k + 1; i < n; ++i) {
-      const double f = K[i * n + k] / K[k * n + k];
+      const double f = K[i * n + k] / p[k];
       if (f == 0.0) continue;
-      for (std::size_t j = k; j < n; ++j) K[i * n + j] -= f * K[k * n + j];
       e[i] -= f * e[k];
+      if (held == n) {
+        held = i, fheld = f;
+        continue;
+      }
+      eliminate(&K[held * n], fheld, &K[i * n], f, p, k + 1, n);
+      held = n;
     }
+    if (held != n) eliminate(&K[held * n], fheld, nullptr, 0.0, p, k + 1, n);
   }
   for (std::size_t k = n; k-- > 0;) {
     for (std::size_t j = k + 1; j < n; ++j) e[k] -= K[k * n + j] * e[j];
