@@ -282,7 +282,8 @@ double ownLeak(int L, int J, const cdouble& z, double strength) {
 // Element u's law at z, as its rows write it: the head difference across its boundary (less the
 // density term), the resistance c in force and the leakage through it. h1 is the head in its
 // layer (leaky: the layer above the bed), h2 the head below the bed, `given` the head its
-// resistance holds to.
+// resistance holds to. Through a bed the given leakage is the mean of its two faces', once, as
+// ARKNOWN takes it.
 struct Law {
   double difference, resistance, leak;
   // The law's miss as a head.

@@ -22,11 +22,6 @@ inline bool condOutdoes(double d, const cdouble& z, double miss, const cdouble& 
   return z.real() < at.real() || (z.real() == at.real() && z.imag() < at.imag());
 }
 
-// The transmissivity of layer L at z for head h (a head below the base: the base's).
-inline double condTrans(int L, const cdouble& z, double h) {
-  return AQTRANS(L, std::max(h, AQBASE(L, z)), z);
-}
-
 // An element's largest miss so far and where; a value that is no number misses by all.
 struct CondLargest {
   double miss = 0.0;
@@ -36,6 +31,12 @@ struct CondLargest {
     if (miss == 0.0 ? d > miss : condOutdoes(d, z, miss, at)) miss = d, at = z;
   }
 };
+
+// The transmissivity of layer L at z for head h (the base's where h lies below it): a flow miss
+// over it is the head that flow moves.
+inline double condTrans(int L, const cdouble& z, double h) {
+  return AQTRANS(L, std::max(h, AQBASE(L, z)), z);
+}
 
 // The largest miss over [knots.front(), knots.back()] (sorted): the knots and `samples` points
 // evenly within each interval between them, then a search (parabolic steps) over the intervals

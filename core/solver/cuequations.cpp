@@ -218,12 +218,18 @@ bool solvedLeakage(int c, double phi, double& leakage) {
 int cuFirstCP() { return g_eq.CUCPFIRST; }
 int cuLastCP() { return g_eq.CUCPLAST; }
 
+CuPlaced cuPlacedPoint(int s, int c) {
+  const cdouble z = CUGETCPZ(c);
+  const int e = CUGETCPELT(c);
+  return {z, e, hasRow(s, c)};
+}
+
 void CUPZCCP(int s, int c, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1, SoPoints ZCP2,
              SoInts LAYCP2, SoReals FACCP2, SoInts KINDCP, SoInts AUXCPI) {
   const int type = CUGETSTRTYPE(s);
   if (type == CUTYPE_GIVEN || !hasRow(s, c)) return;
   const int L = CUGETSTRLAYER(s);
-  const cdouble z = CUGETCPZ(c);
+  const cdouble z = cuPlacedPoint(s, c).z;
   cdouble z2 = 0.0;
   int kind = SOKIND_POTENTIAL;
   switch (type) {
@@ -477,28 +483,34 @@ void CUSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol) {
     if (taken(s, 1, nlayers)) CUCOEFS(s);
 }
 
-double CUACCURACY(const cdouble& z, int e, int L, int c) {
+double cuStringLeakage(int s, const cdouble& z, int e, int c) {
+  const int f = CUGETFIRSTELT(s), last = f + CUGETNELT(s) - 1;
+  const int count = isTrue(LFCUSTROPEN(s)) ? CUGETNNODE(s) : CUGETNELT(s);
   double sum = 0.0;
-  for (int n = 1; n <= CUGETNSTR(); ++n) {
-    if (CUGETSTRLAYER(n) != L || !resistance(CUGETSTRTYPE(n))) continue;
-    const int f = CUGETFIRSTELT(n), last = f + CUGETNELT(n) - 1;
-    const int count = isTrue(LFCUSTROPEN(n)) ? CUGETNNODE(n) : CUGETNELT(n);
-    for (int q = 1; q <= count; ++q) {
-      const int i = f + q - 1;
-      const bool tip = (q == 1 && isTrue(LFCUTIP(i))) || (q == count && isTrue(LFCUTIP(last)));
-      if (tip) {
-        sum += CUGETSTRENGTH(2, i) * CURESNODE(z, e, i, 2, c);
-      } else {
-        sum += CUGETSTRENGTH(1, i) * CURESNODE(z, e, i, 1, c) +
-               CUGETSTRENGTH(2, i) * CURESNODE(z, e, i, 2, c);
-      }
+  for (int q = 1; q <= count; ++q) {
+    const int i = f + q - 1;
+    if (i != e && i != e + 1 && !(i == f && e == last)) continue;  // nodes of other elements
+    const bool tip = (q == 1 && isTrue(LFCUTIP(i))) || (q == count && isTrue(LFCUTIP(last)));
+    if (tip) {
+      sum += CUGETSTRENGTH(2, i) * CURESNODE(z, e, i, 2, c);
+    } else {
+      sum += CUGETSTRENGTH(1, i) * CURESNODE(z, e, i, 1, c) +
+             CUGETSTRENGTH(2, i) * CURESNODE(z, e, i, 2, c);
     }
-    const int p = CUGETIQELT(n);
-    if (p == e) sum += CUGETQTOT(n) * CURESQTOT(z, e, p, 1, c);
-    for (int j = f; j <= last; ++j)
-      for (int k = 1; k <= CUGETDOF(j); ++k) sum += CUGETCHEB(k, j) * CURESCHEB(z, e, j, k, c);
   }
+  if (CUGETIQELT(s) == e) sum += CUGETQTOT(s) * CURESQTOT(z, e, e, 1, c);
+  for (int k = 1; k <= CUGETDOF(e); ++k) sum += CUGETCHEB(k, e) * CURESCHEB(z, e, e, k, c);
   return sum;
+}
+
+double CUACCURACY(const cdouble& z, int e, int L, int c) {
+  for (int n = 1; n <= CUGETNSTR(); ++n) {
+    const int f = CUGETFIRSTELT(n);
+    if (e < f || e >= f + CUGETNELT(n)) continue;
+    return CUGETSTRLAYER(n) == L && resistance(CUGETSTRTYPE(n)) ? cuStringLeakage(n, z, e, c)
+                                                                 : 0.0;
+  }
+  return 0.0;
 }
 
 void CUITERCHK(LOGICAL& ok, double accuracy) {

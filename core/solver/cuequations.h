@@ -33,9 +33,25 @@ void CUROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
 LOGICAL CUOWNCP(int auxcpi, int icp, int i, int& c, int& e);
 void CUSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
 
+// Control point c of string s as CUPZC places it: its point and its element; row false for a
+// drain's first point, the reference of the others, which has no row.
+struct CuPlaced {
+  cdouble z;
+  int element = 0;
+  bool row = true;
+};
+CuPlaced cuPlacedPoint(int s, int c);
+
+// The check's list (core/solver/cuconditions.cpp): each string's condition, but for given
+// strength, along its elements as CUROW writes it, measured between the points CUPZC places.
+void CUCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out);
+
 // Flow per unit area that the present strengths carry through the bed at control point c of a
 // resistance string (position z on element e, layer L): -dS/ds / width.
 double CUACCURACY(const cdouble& z, int e, int L, int c);
+// The same for string s alone, whose element e holds z: the terms of e's nodes, of the total
+// where e carries it, and of e's own coefficients (no other term adds there).
+double cuStringLeakage(int s, const cdouble& z, int e, int c);
 // The resistance laws against the present solution; writes the family's accuracy line when
 // there are resistance or multi-resistance strings. Sets the computed-head switch.
 void CUITERCHK(LOGICAL& ok, double accuracy);

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/curel/cubc.h"
 #include "core/curel/cudata.h"
 #include "core/curel/cudischarge.h"
 #include "core/curel/cupieces.h"
 #include "core/curel/cuservices.h"
+#include "core/elements/superposition.h"
 #include "core/solver/cuequations.h"
 #include "core/solver/so_arrays.h"
 #include "core/solver/solver.h"
@@ -98,6 +100,44 @@ TEST_F(CuBlocksTest, OpenStringBlocks) {
   int nk = 3;
   CUKNOWN(1, known, nk);
   EXPECT_EQ(nk, ncp_);
+}
+
+// The check measures each string between the control points CUPZC places: its record lists
+// the points of the string's rows, each once (a drain's first point, which has none, left out),
+// as the string's parameter, element k of the string running from k - 1 to k.
+TEST_F(CuBlocksTest, CheckListsTheControlPointsTheSolverPlaces) {
+  polylines();
+  string("OPEN", "DRAI", "0 0 1");
+  string("RING", "LEAK", "0 50 5 1 0.3");
+  runMain({});
+  ASSERT_EQ(CUGETNSTR(), 2);
+  collect();
+  SoMeasuredList list;
+  CUCONDITIONS(1, [](int L, const cdouble& z) { return SPHEADD(L, z); }, list);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].element, "DRAIN STRING 1");
+  EXPECT_EQ(list[1].element, "LEAKY STRING 2");
+  EXPECT_EQ(list[0].points.size() + 1, static_cast<std::size_t>(CUGETNCP(1)));
+  for (int n = 1; n <= 2; ++n) {
+    SCOPED_TRACE(list[n - 1].element);
+    const int c0 = CUGETFIRSTCP(n), f = CUGETFIRSTELT(n);
+    std::vector<std::pair<int, cdouble>> rows;  // by control point
+    for (int k = 1; k <= ncp_; ++k) {
+      const int c = SOEQ.AUXCPI[k];
+      if (c >= c0 && c < c0 + CUGETNCP(n) &&
+          std::none_of(rows.begin(), rows.end(), [c](const auto& r) { return r.first == c; }))
+        rows.emplace_back(c, a_.ZCP[k]);
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::vector<double>& points = list[n - 1].points;
+    ASSERT_EQ(points.size(), rows.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const int e = f + std::min(static_cast<int>(points[i]), CUGETNELT(n) - 1);
+      const cdouble z = cuElementPoint(e, 2.0 * (points[i] - (e - f)) - 1.0);
+      EXPECT_LT(std::abs(z - rows[i].second), 1e-9) << i;
+    }
+  }
 }
 
 // A drain has no row for its first control point, so each block touching element 1 has one row

@@ -1,9 +1,32 @@
-#include "core/check/condmiss_families.h"
-
+// The strings' conditions as the check after a solve measures them (CUCONDITIONS): each string's
+// condition, as a head, between the control points CUPZC places and, for a head condition, on
+// to its joints and free ends:
+//   - a head (head strings), or the head at the string's first control point (drain strings):
+//     the head there less that head (within a thousandth of an element from a node, the node's
+//     own head);
+//   - a flow condition of a crack string: the flow the condition leaves over along the element
+//     from a control point to there, over the transmissivity, at most the head jump that flow
+//     calls for across its own length;
+//   - a flow condition of a no-flow, leaky or left-discharge string: the head the flow it leaves
+//     over between two control points (2/3 of the miss times their spacing) moves beside the
+//     element, that flow over pi times the transmissivity times the logarithm of the element's
+//     length over the spacing; at least the flow from a control point over the transmissivity,
+//     and for a leaky string at most the head jump that flow calls for across it (the wall law
+//     soWallLaw, as CUROW writes it);
+//   - a resistance (resistance strings): the head there less the head the leakage calls for
+//     (the leakage as CUITERCHK sums it, cuStringLeakage), scaled by the share of it that
+//     leakage can move (width times spacing over 2 pi times transmissivity times resistance; at
+//     most 1).
+// A string is measured as a whole: first midway between neighbouring control points (and at its
+// free ends), then, near the bound, densely along each element between its control points (and
+// on to its ends for a head condition); the string's largest miss is named once. The elements'
+// dense scans stay apart: each element's search runs beside its own largest sample.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "core/aquifer/aqdata.h"
 #include "core/curel/cubc.h"
@@ -11,34 +34,15 @@
 #include "core/curel/cupieces.h"
 #include "core/curel/cupotential.h"
 #include "core/curel/cuservices.h"
-#include "core/elements/droot.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
+#include "core/solver/condmeasure.h"
+#include "core/solver/contract.h"
+#include "core/solver/cuequations.h"
 
 namespace core {
 
 namespace {
-
-struct Sink {
-  const CondHeadAt& head;
-  std::vector<CondCandidate>& misses;
-  std::vector<double>& held;
-  void add(const std::string& element, int L, const char* quantity, const CondLargest& m,
-           const char* remedy, std::function<void(CondMiss&)> dense) {
-    if (m.miss > 0.0)
-      misses.push_back({{element, L, quantity, m.at, m.miss, remedy}, std::move(dense)});
-  }
-};
-
-// Sets the miss's amount and place from a dense scan that found more.
-void takeDense(CondMiss& miss, const CondLargest& m) {
-  if (condOutdoes(m.miss, m.at, miss.miss, miss.at)) miss.miss = m.miss, miss.at = m.at;
-}
-
-// The transmissivity at z for head h.
-double trans(int L, const cdouble& z, double h) {
-  return AQTRANS(L, std::max(h, AQBASE(L, z)), z);
-}
 
 // A flow miss r (per length) midway between control points `spacing` apart, as a head: the flow
 // through (or along) the element from a control point to there, r spacing / 3 for a miss that
@@ -48,11 +52,6 @@ double trans(int L, const cdouble& z, double h) {
 double flowAsHead(double r, double spacing, double T) {
   return T > 0.0 ? std::fabs(r) * spacing / (3.0 * T) : 0.0;
 }
-
-constexpr const char* kFlowThrough = "FLOW THROUGH IT (AS A HEAD)";
-constexpr const char* kFlowAlong = "FLOW ALONG IT (AS A HEAD)";
-
-// ---- Curvilinear strings ----
 
 bool resistanceType(int t) { return t == CUTYPE_RES || t == CUTYPE_MRES; }
 // A head condition holds along the whole string, across its joints and to its free ends; a
@@ -90,26 +89,39 @@ bool arcMatters(int n, int type) {
   return (type == CUTYPE_HEAD || resistanceType(type)) && CUGETNBC(n) > 1;
 }
 
-// The real parameter of z on element e, and the point of e at parameter t (held to the element),
-// as the family places its points.
+// The real parameter of z on element e, and the point of e at parameter t (held to the element).
 double parameterOn(const cdouble& z, int e) { return cuElementParameter(z, e); }
 cdouble pointOn(int e, double t) { return cuElementPoint(e, std::clamp(t, -1.0, 1.0)); }
 
-// The point of string n midway between neighbouring control points a (on element ea) and b (on
-// eb): midway in parameter on one element, else the chord's middle placed on the nearer element.
-cdouble between(const cdouble& a, int ea, const cdouble& b, int eb, int& e) {
-  if (ea == eb) {
-    e = ea;
-    return pointOn(ea, (parameterOn(a, ea) + parameterOn(b, ea)) / 2.0);
+// Control point c of string n where CUPZC places it, with its parameter on its element (-1 at
+// the element's first node, 1 at its last).
+struct Placed {
+  cdouble z;
+  int element;
+  double t;
+};
+Placed placed(int n, int c) {
+  const CuPlaced p = cuPlacedPoint(n, c);
+  return {p.z, p.element, parameterOn(p.z, p.element)};
+}
+
+// The point of string n midway between neighbouring control points a and b: midway in parameter
+// on one element, else the chord's middle placed on the nearer element e.
+cdouble between(const Placed& a, const Placed& b, int& e) {
+  if (a.element == b.element) {
+    e = a.element;
+    return pointOn(e, (a.t + b.t) / 2.0);
   }
-  const cdouble m = (a + b) / 2.0;
+  const int ea = a.element, eb = b.element;
+  const cdouble m = (a.z + b.z) / 2.0;
   const cdouble pa = pointOn(ea, parameterOn(m, ea)), pb = pointOn(eb, parameterOn(m, eb));
   const bool first = std::abs(pa - m) <= std::abs(pb - m);
   e = first ? ea : eb;
   return first ? pa : pb;
 }
 
-// The own strength of string n at z on its element e: the potential jump of a doublet string.
+// The own strength of string n at z on its element e, the jump of a doublet string, as CUROW's
+// columns of its free nodes and coefficients sum it.
 double ownStrength(int n, const cdouble& z, int e) {
   const int f = CUGETFIRSTELT(n);
   double S = 0.0;
@@ -118,25 +130,6 @@ double ownStrength(int n, const cdouble& z, int e) {
       if (isTrue(LFCUNODEFREE(m, i))) S += CUGETSTRENGTH(m, i) * CUSTRNODE(z, e, i, m);
   for (int t = 1; t <= CUGETDOF(e); ++t) S += CUGETCHEB(t, e) * CUSTRCHEB(z, e, e, t);
   return S;
-}
-
-// The leakage of resistance string n at z on its element e (control point c gives the width), as
-// the solver's accuracy check sums it, but over the string's own elements only: the others add
-// nothing there.
-double ownLeakage(int n, const cdouble& z, int e, int c) {
-  const int f = CUGETFIRSTELT(n), last = f + CUGETNELT(n) - 1;
-  const int count = isTrue(LFCUSTROPEN(n)) ? CUGETNNODE(n) : CUGETNELT(n);
-  double sum = 0.0;
-  for (int q = 1; q <= count; ++q) {
-    const int i = f + q - 1;
-    if (i != e && i != e + 1 && !(i == f && e == last)) continue;  // nodes of other elements
-    const bool tip = (q == 1 && isTrue(LFCUTIP(i))) || (q == count && isTrue(LFCUTIP(last)));
-    if (!tip) sum += CUGETSTRENGTH(1, i) * CURESNODE(z, e, i, 1, c);
-    sum += CUGETSTRENGTH(2, i) * CURESNODE(z, e, i, 2, c);
-  }
-  if (CUGETIQELT(n) == e) sum += CUGETQTOT(n) * CURESQTOT(z, e, e, 1, c);
-  for (int k = 1; k <= CUGETDOF(e); ++k) sum += CUGETCHEB(k, e) * CURESCHEB(z, e, e, k, c);
-  return sum;
 }
 
 // A flow miss r (per length) of a string's element `length` long, midway between control points
@@ -167,19 +160,19 @@ const char* typeName(int t) {
 
 // The miss of string n (of type `type` in layer L) at z on its element e, with the values of
 // control point c and control points `spacing` apart round z.
-double stringMiss(const CondHeadAt& head, int n, int type, int L, const cdouble& z, int e, int c,
+double stringMiss(const SoHeadAt& head, int n, int type, int L, const cdouble& z, int e, int c,
                   double spacing, double arc, double drainHead) {
   const double h = head(L, z);
   if (type == CUTYPE_HEAD) return std::fabs(h - dataHead(n, arc));
   if (type == CUTYPE_DRAIN || type == CUTYPE_QDRAIN) return std::fabs(h - drainHead);
-  const double T = trans(L, z, h), k = AQCOND(L, z);
+  const double T = condTrans(L, z, h), k = AQCOND(L, z);
   const cdouble tan = CUUNITTAN(z, e);
   if (resistanceType(type)) {
     const bool second = type == CUTYPE_MRES && CUGETCPSEPHEAD(c) < h;
     const double R = second ? CUGETCPRES(c, 2) : CUGETCPRES(c, 1);
     const double target = second ? CUGETCPHEAD(c) : dataHead(n, arc);
     if (R == 0.0) return std::fabs(h - target);
-    const double flux = ownLeakage(n, z, e, c) + SPLEAKGIVEND(L, L, z, SPSURFD(L, z));
+    const double flux = cuStringLeakage(n, z, e, c) + SPLEAKGIVEND(L, L, z, SPSURFD(L, z));
     const double w = CUGETCPWIDTH(c);
     // The head a leakage miss over the strip moves: a line-sink of that strength over the
     // spacing, sigma s / (2 pi T) at its middle.
@@ -213,10 +206,47 @@ double stringMiss(const CondHeadAt& head, int n, int type, int L, const cdouble&
 // A share of an element's parameter (-1 to 1) from a node.
 constexpr double kNodeHold = 1e-3;
 
+// The first scan of string n: midway between neighbouring control points (across a closed
+// string's closing node too; a flow condition only within one element, where the tangent
+// holds), and an open string's free ends for a head condition, with the control point beside
+// each.
+CondLargest stringFirst(const SoHeadAt& head, int n, double drainHead) {
+  const int type = CUGETSTRTYPE(n), L = CUGETSTRLAYER(n);
+  const int c0 = CUGETFIRSTCP(n), ncp = CUGETNCP(n), f = CUGETFIRSTELT(n);
+  const int cl = c0 + ncp - 1;
+  // Arc length before each element of the string.
+  std::vector<double> before(1, 0.0);
+  for (int j = f; j < f + CUGETNELT(n); ++j) before.push_back(before.back() + CUGETARCLEN(j));
+  const auto arcAt = [&](const cdouble& z, int e) {
+    return arcMatters(n, type) ? before[static_cast<std::size_t>(e - f)] + CUARCDIST(z, e) : 0.0;
+  };
+  CondLargest m;
+  const auto interval = [&](int c, int next) {
+    const Placed a = placed(n, c), b = placed(n, next);
+    int e = 0;
+    const cdouble z = between(a, b, e);
+    if (e < f || e >= f + CUGETNELT(n)) return;
+    m.take(stringMiss(head, n, type, L, z, e, c, std::abs(b.z - a.z), arcAt(z, e), drainHead), z);
+  };
+  for (int c = c0; c + 1 < c0 + ncp; ++c)
+    if (headCondition(type) || CUGETCPELT(c) == CUGETCPELT(c + 1)) interval(c, c + 1);
+  if (headCondition(type) && ncp > 1 && !isTrue(LFCUSTROPEN(n))) interval(cl, c0);
+  if (headCondition(type) && isTrue(LFCUSTROPEN(n))) {
+    const int last = f + CUGETNELT(n) - 1;
+    for (const auto& [e, t, c] : {std::tuple{f, -1.0, c0}, std::tuple{last, 1.0, cl}}) {
+      const cdouble z = pointOn(e, t);
+      m.take(stringMiss(head, n, type, L, z, e, c, std::abs(z - CUGETCPZ(c)), arcAt(z, e),
+                        drainHead),
+             z);
+    }
+  }
+  return m;
+}
+
 // The largest miss of string n along each of its elements: between the element's control
 // points and, for a head condition, on to the element's ends (free ends and joints); a flow
 // condition only between its control points, where the tangent holds.
-CondLargest stringDense(const CondHeadAt& head, int n, double drainHead) {
+CondLargest stringDense(const SoHeadAt& head, int n, double drainHead) {
   const int type = CUGETSTRTYPE(n), L = CUGETSTRLAYER(n);
   const int c0 = CUGETFIRSTCP(n), ncp = CUGETNCP(n), f = CUGETFIRSTELT(n);
   CondLargest m;
@@ -228,7 +258,7 @@ CondLargest stringDense(const CondHeadAt& head, int n, double drainHead) {
     };
     std::vector<Knot> knots;
     for (int c = c0; c < c0 + ncp; ++c)
-      if (CUGETCPELT(c) == e) knots.push_back({parameterOn(CUGETCPZ(c), e), c});
+      if (CUGETCPELT(c) == e) knots.push_back({placed(n, c).t, c});
     std::sort(knots.begin(), knots.end(), [](const Knot& a, const Knot& b) { return a.t < b.t; });
     if (headCondition(type)) {
       int nearest = knots.empty() ? c0 : knots.front().c;
@@ -264,8 +294,7 @@ CondLargest stringDense(const CondHeadAt& head, int n, double drainHead) {
         u = std::copysign(1.0 - kNodeHold, u);
       const cdouble z = pointOn(e, u);
       const double arc = arcMatters(n, type) ? arc0 + CUARCDIST(z, e) : 0.0;
-      return std::pair{stringMiss(head, n, type, L, z, e, c, spacing, arc, drainHead),
-                       z};
+      return std::pair{stringMiss(head, n, type, L, z, e, c, spacing, arc, drainHead), z};
     };
     const CondLargest me = condDenseAlong(t, at);
     if (me.miss > m.miss || me.miss != me.miss) m = me;
@@ -299,76 +328,50 @@ const char* stringRemedy(int n, const cdouble& z) {
   return CUGETDOF(e) < CUMAXDOF ? "A HIGHER ORDER (DOF), OR SHORTER ELEMENTS" : "SHORTER ELEMENTS";
 }
 
-void strings(Sink& s) {
-  const int nlayers = AQGETNLAYERS();
+}  // namespace
+
+// One record a string, measured over the string as a whole (firstOver, denseOver): its first
+// scan crosses its joints and its dense scan searches each element apart, which one parameter
+// along the string would merge into one search beside the string's largest sample. The points
+// are the string's parameter of each control point CUPZC places: element k of the string (from
+// 1) runs from k - 1 to k.
+void CUCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
   for (int n = 1; n <= CUGETNSTR(); ++n) {
     const int type = CUGETSTRTYPE(n), L = CUGETSTRLAYER(n);
     if (type == CUTYPE_GIVEN || L < 1 || L > nlayers) continue;
-    const int c0 = CUGETFIRSTCP(n), ncp = CUGETNCP(n);
+    const int c0 = CUGETFIRSTCP(n), ncp = CUGETNCP(n), f = CUGETFIRSTELT(n);
     if (ncp < 1) continue;
-    const bool potential = type == CUTYPE_HEAD || type == CUTYPE_DRAIN ||
-                           type == CUTYPE_QDRAIN || resistanceType(type);
-    const double drainHead = s.head(L, CUGETCPZ(c0));
-    if (type == CUTYPE_DRAIN || type == CUTYPE_QDRAIN) s.held.push_back(drainHead);
+    SoMeasured m;
+    m.element = typeName(type) + std::to_string(n);
+    m.layer = L;
+    m.quantity = headCondition(type) || resistanceType(type) ? "HEAD ALONG IT"
+                 : type == CUTYPE_CRACK                      ? "FLOW ALONG IT (AS A HEAD)"
+                                                             : "FLOW THROUGH IT (AS A HEAD)";
+    const bool drain = type == CUTYPE_DRAIN || type == CUTYPE_QDRAIN;
+    const double drainHead = drain ? head(L, CUGETCPZ(c0)) : 0.0;
+    if (drain) m.held.push_back(drainHead);
     if (type == CUTYPE_HEAD || resistanceType(type))
-      for (int c = c0; c < c0 + ncp; ++c) s.held.push_back(CUGETCPHEAD(c));
-    // The intervals between neighbouring control points, across a closed string's closing node
-    // too; a flow condition only within one element, where the tangent holds.
-    struct Interval {
-      cdouble a, b;
-      int c;  // the control point whose values serve
+      for (int c = c0; c < c0 + ncp; ++c) m.held.push_back(CUGETCPHEAD(c));
+    for (int c = c0; c < c0 + ncp; ++c) {
+      if (!cuPlacedPoint(n, c).row) continue;
+      const Placed p = placed(n, c);
+      m.points.push_back(p.element - f + (p.t + 1.0) / 2.0);
+    }
+    // The first scan's largest miss stands unless the dense scan finds more.
+    const auto first = std::make_shared<CondLargest>();
+    m.firstOver = [&head, n, drainHead, first] {
+      *first = stringFirst(head, n, drainHead);
+      return SoMiss{first->miss, first->at};
     };
-    std::vector<Interval> iv;
-    for (int c = c0; c + 1 < c0 + ncp; ++c)
-      if (headCondition(type) || CUGETCPELT(c) == CUGETCPELT(c + 1))
-        iv.push_back({CUGETCPZ(c), CUGETCPZ(c + 1), c});
-    const int cl = c0 + ncp - 1;
-    if (headCondition(type) && ncp > 1 && !isTrue(LFCUSTROPEN(n)))
-      iv.push_back({CUGETCPZ(cl), CUGETCPZ(c0), cl});
-    // Arc length before each element of the string.
-    const int f = CUGETFIRSTELT(n);
-    std::vector<double> before(1, 0.0);
-    for (int j = f; j < f + CUGETNELT(n); ++j) before.push_back(before.back() + CUGETARCLEN(j));
-    CondLargest m;
-    for (const Interval& v : iv) {
-      int e = 0;
-      const int next = v.c == cl ? c0 : v.c + 1;
-      const cdouble z = between(v.a, CUGETCPELT(v.c), v.b, CUGETCPELT(next), e);
-      if (e < f || e >= f + CUGETNELT(n)) continue;
-      const double arc =
-          arcMatters(n, type) ? before[static_cast<std::size_t>(e - f)] + CUARCDIST(z, e) : 0.0;
-      m.take(stringMiss(s.head, n, type, L, z, e, v.c, std::abs(v.b - v.a), arc, drainHead), z);
-    }
-    // An open string's free ends, measured with the control point beside each.
-    if (headCondition(type) && isTrue(LFCUSTROPEN(n))) {
-      const int last = f + CUGETNELT(n) - 1;
-      for (const auto& [e, t, c] : {std::tuple{f, -1.0, c0}, std::tuple{last, 1.0, cl}}) {
-        const cdouble z = pointOn(e, t);
-        const double arc =
-            arcMatters(n, type) ? before[static_cast<std::size_t>(e - f)] + CUARCDIST(z, e) : 0.0;
-        m.take(stringMiss(s.head, n, type, L, z, e, c, std::abs(z - CUGETCPZ(c)), arc, drainHead),
-               z);
-      }
-    }
-    const bool flow = !potential;
-    const CondHeadAt& head = s.head;
-    const std::size_t count = s.misses.size();
-    s.add(typeName(type) + std::to_string(n), L,
-          flow ? (type == CUTYPE_CRACK ? kFlowAlong : kFlowThrough) : "HEAD ALONG IT", m,
-          "", [&head, n, drainHead](CondMiss& miss) {
-            takeDense(miss, stringDense(head, n, drainHead));
-            miss.remedy = stringRemedy(n, miss.at);
-          });
-    if (s.misses.size() > count) s.misses.back().miss.remedy = stringRemedy(n, m.at);
+    m.denseOver = [&head, n, drainHead, first] {
+      CondLargest largest = *first;
+      const CondLargest dense = stringDense(head, n, drainHead);
+      if (condOutdoes(dense.miss, dense.at, largest.miss, largest.at)) largest = dense;
+      return SoMiss{largest.miss, largest.at, 0, stringRemedy(n, largest.at)};
+    };
+    m.remedyAt = [n](const cdouble& at) { return stringRemedy(n, at); };
+    out.push_back(std::move(m));
   }
-}
-
-}  // namespace
-
-void soFamilyConditionMisses(const CondHeadAt& head, std::vector<CondCandidate>& misses,
-                             std::vector<double>& held) {
-  Sink s{head, misses, held};
-  strings(s);
 }
 
 }  // namespace core
