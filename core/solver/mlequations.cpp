@@ -845,7 +845,7 @@ class ContourValues {
 };
 
 // The law of contour c (of section s) over its polygon, its elements `elements` in number order,
-// as a record; false where it is not measured.
+// as a record; false where it is not measured (the heads it holds are set all the same).
 bool contourRecord(const Section& s, int c, std::vector<int> elements, const SoHeadAt& head,
                    SoMeasured& m) {
   const int kind = s.kind;
@@ -932,7 +932,9 @@ void MLCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
       [&](const Section& s, int c) {
         SoMeasured m;
         const bool law = s.kind == MLK_RES || s.kind == MLK_MRES || s.kind == MLK_LEAKY;
-        if (law && !measured && contourRecord(s, c, std::move(elements), head, m))
+        // A contour not measured still holds its heads.
+        if (law && !measured && (contourRecord(s, c, std::move(elements), head, m) ||
+                                 !m.held.empty()))
           out.push_back(std::move(m));
         elements.clear();
         measured = false;
