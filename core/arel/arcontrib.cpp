@@ -209,7 +209,9 @@ float ARCTRLEQ(int L, int e, int KIND, int SIDE) {
   return ARCTRLEQ(L, e, KIND, SIDE, dry);
 }
 
-float ARLEAKYAT(int L, const cfloat& z) {
+namespace {
+template <class Z>
+float leakyPorosity(int L, const Z& z) {
   const ArList list = arList(ARK_LEAKY, 0, -L);
   float por = 0.0f;
   if (!list.e) return por;
@@ -219,5 +221,9 @@ float ARLEAKYAT(int L, const cfloat& z) {
   }
   return por;
 }
+}  // namespace
+
+float ARLEAKYAT(int L, const cfloat& z) { return leakyPorosity(L, z); }
+float ARLEAKYAT(int L, const cdouble& z) { return leakyPorosity(L, z); }
 
 }  // namespace core

@@ -79,5 +79,7 @@ void arDryMemoryReset();
 
 // Porosity of the last leaky element of bed -L containing z; 0 when none.
 float ARLEAKYAT(int L, const cfloat& z);
+// The same for a point held in double precision (its offsets from the corners in double).
+float ARLEAKYAT(int L, const cdouble& z);
 
 }  // namespace core

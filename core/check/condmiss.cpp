@@ -1,5 +1,4 @@
 #include "core/check/condmiss.h"
-#include "core/check/condmiss_families.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +6,6 @@
 #include <numbers>
 #include <cstdio>
 #include <iterator>
-#include <memory>
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
@@ -21,11 +19,13 @@
 #include "core/numerics/kernellog.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/solver/arequations.h"
 #include "core/solver/contract.h"
 #include "core/solver/cuequations.h"
 #include "core/solver/dbequations.h"
 #include "core/solver/drequations.h"
 #include "core/solver/lsequations.h"
+#include "core/solver/mlequations.h"
 #include "core/solver/wlequations.h"
 #include "core/vardens/vardens.h"
 #include "core/varel/mlfitcheck.h"
@@ -509,31 +509,6 @@ void denseScan(Candidate& c) {
   if (r.remedyAt) c.miss.remedy = r.remedyAt(c.miss.at);
 }
 
-// Area elements and VAREL polygons (condmiss_families.h), each candidate a record over
-// the element: the first scan's miss as found, its dense scan run on it.
-void families(int, const SoHeadAt& head, SoMeasuredList& out) {
-  std::vector<CondCandidate> found;
-  SoMeasured held;
-  soFamilyConditionMisses(head, found, held.held);
-  out.push_back(std::move(held));
-  for (CondCandidate& f : found) {
-    auto c = std::make_shared<CondCandidate>(std::move(f));
-    SoMeasured r;
-    r.element = c->miss.element;
-    r.layer = c->miss.layer;
-    r.quantity = c->miss.quantity;
-    r.remedy = c->miss.remedy;
-    r.share = c->share;
-    r.firstOver = [c] { return SoMiss{c->miss.miss, c->miss.at}; };
-    if (c->dense)
-      r.denseOver = [c] {
-        c->dense(c->miss);
-        return SoMiss{c->miss.miss, c->miss.at, c->miss.layer, c->miss.remedy.c_str()};
-      };
-    out.push_back(std::move(r));
-  }
-}
-
 // Four significant digits, without padding.
 std::string number(double v) {
   char text[32];
@@ -541,17 +516,16 @@ std::string number(double v) {
   return text;
 }
 
-// The CONDITIONS member of each solver family (area elements and VAREL polygons: the
-// check's walkers, `families`); a family the solver gains fails to build until it has one or a
-// reason for none.
+// The CONDITIONS member of each solver family; a family the solver gains fails to build until
+// it has one or a reason for none.
 using CondMeasure = SoConditionMeasure<SoConditionsMember>;
 constexpr CondMeasure kCondMeasures[] = {
-    {SOFML, families},
+    {SOFML, MLCONDITIONS},
     {SOFCU, CUCONDITIONS},
     {SOFRF, nullptr, "one point, where its head holds exactly"},
     {SOFWL, WLCONDITIONS},
     {SOFLS, LSCONDITIONS},
-    {SOFAR, families},
+    {SOFAR, ARCONDITIONS},
     {SOFDR, DRCONDITIONS},
     {SOFDB, DBCONDITIONS},
     {SOFTEST, nullptr, "a test's own family, whose points the test places"},

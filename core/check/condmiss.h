@@ -13,9 +13,10 @@
 //     (condDenseAlong, core/solver/condmeasure.h) that finds the largest miss, its place and
 //     remedy.
 // A string is one record over the whole string (CUCONDITIONS): its first scan crosses its
-// joints and its dense scan searches each element apart. Area elements and VAREL polygons are
-// still measured by their walkers in condmiss_families.h, whose candidates enter the scan as
-// records over the whole element.
+// joints and its dense scan searches each element apart. A law of leakage over an area (area
+// elements, ARCONDITIONS; VAREL polygons, MLCONDITIONS) is one record over the element as a
+// whole: the law's residual at a few points to rank it, then on cells over the element, each
+// turned into the head change it makes (core/solver/lawheads.h).
 // The heads come from CondHeads. The VAREL fit check (core/varel/mlfitcheck.h) runs in the same
 // pass. An element whose largest miss exceeds kMissShare of the range of the heads the model's
 // conditions hold (at least kMissFloor) is named once per solve command, with where, how much

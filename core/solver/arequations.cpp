@@ -1,10 +1,12 @@
 #include "core/solver/arequations.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/aquifer/aqdata.h"
 #include "core/arel/arcontrib.h"
@@ -14,7 +16,9 @@
 #include "core/elements/superposition.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/solver/condmeasure.h"
 #include "core/solver/convergence.h"
+#include "core/solver/lawheads.h"
 #include "core/solver/module_state.h"
 #include "core/solver/solver.h"
 #include "core/vardens/vardens.h"
@@ -267,12 +271,36 @@ double held(int L, const cdouble& z, double h) {
   return 4.0 * std::numeric_limits<float>::epsilon() * std::fabs(h) + heldHead(L, z, h);
 }
 
-// The leakage through boundary J of layer L at an element's control point as its own law
-// counts it: its strength and the given leakage there. Other head-dependent elements on that
-// boundary (an overlapping area element, a VAREL) leak beside it, not through its resistance;
-// the rows hold only these two, and the check measures what they impose.
+// The leakage through boundary J of layer L at z as an element's own law counts it: its
+// strength and the given leakage there. Other head-dependent elements on that boundary (an
+// overlapping area element, a VAREL) leak beside it, not through its resistance; the rows hold
+// only these two, and the checks measure what they impose.
 double ownLeak(int L, int J, const cdouble& z, double strength) {
   return strength + SPLEAKGIVEND(L, J, z, 0.0);
+}
+
+// Element u's law at z, as its rows write it: the head difference across its boundary (less the
+// density term), the resistance c in force and the leakage through it. h1 is the head in its
+// layer (leaky: the layer above the bed), h2 the head below the bed, `given` the head its
+// resistance holds to. Through a bed the given leakage is the mean of its two faces', once, as
+// ARKNOWN takes it.
+struct Law {
+  double difference, resistance, leak;
+  // The law's miss as a head.
+  double miss() const { return difference - resistance * leak; }
+  // As a leakage, as the convergence test takes it.
+  double misfit() const { return difference / resistance - leak; }
+};
+Law lawAt(const Unknown& u, const cdouble& z, const Density& vd, double h1, double h2, double c,
+          double given) {
+  const double sigma = ARDATA.ARVAL[u.e][ARV_SIGMA];
+  if (u.kind == ARK_LEAKY) {
+    const int lb = u.layer, ll = lb + 1;
+    const double G = (SPLEAKGIVEND(lb, ll, z, 0.0) + SPLEAKGIVEND(ll, ll, z, 0.0)) / 2.0;
+    return {h2 - h1 - vd.v, c, sigma + G};
+  }
+  const double d = u.boundary == 1 ? h1 - given : -(h1 - given);
+  return {d - vd.v, c, ownLeak(u.layer, u.layer + u.boundary - 1, z, sigma)};
 }
 
 }  // namespace
@@ -297,17 +325,14 @@ void ARITERCHK(LOGICAL& ok, double accuracy) {
       const double h = headAt(L, z, vd.on, vd.e1);
       float head = 0.0f;
       c = resistance(u.e, static_cast<float>(h), head);
-      const double d = u.boundary == 1 ? h - head : -(h - head);
-      const double q = ownLeak(L, L + u.boundary - 1, z, v[ARV_SIGMA]);
-      misfit = (d - vd.v) / c - q;
+      misfit = lawAt(u, z, vd, h, 0.0, c, head).misfit();
       rounding = held(L, z, h) + 4.0 * std::numeric_limits<float>::epsilon() * std::fabs(head);
       slot = u.kind == ARK_RES ? 0 : 1;
     } else {
       const int lb = u.layer, ll = lb + 1;
       const double hU = headAt(lb, z, vd.on, vd.e1), hL = headAt(ll, z, vd.on, vd.e2);
-      const double s = v[ARV_SIGMA];
       c = v[ARV_RES1];
-      misfit = ((hL - hU - vd.v) / c - ownLeak(lb, ll, z, s)) + s - ownLeak(ll, ll, z, s);
+      misfit = lawAt(u, z, vd, hU, hL, c, 0.0).misfit();
       rounding = held(lb, z, hU) + held(ll, z, hL);
     }
     largest[slot] = std::max(largest[slot], beyondHeld(misfit, rounding, c));
@@ -335,6 +360,88 @@ void ARITERCHK(LOGICAL& ok, double accuracy) {
 void ARITERRESET() {
   for (float& r : g_eq.ratio) r = 0.0f;
   arDryMemoryReset();
+}
+
+}  // namespace core
+
+namespace core {
+
+namespace {
+
+constexpr int kLawCells = 8;  // a side of an element's cells
+
+// z inside the quadrilateral of corners q (crossings of a ray to its right).
+bool inside(const std::array<cdouble, 4>& q, const cdouble& z) {
+  bool in = false;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const cdouble a = q[k], b = q[(k + 1) % 4];
+    if ((a.imag() > z.imag()) != (b.imag() > z.imag()) &&
+        z.real() < a.real() + (z.imag() - a.imag()) * (b.real() - a.real()) / (b.imag() - a.imag()))
+      in = !in;
+  }
+  return in;
+}
+
+}  // namespace
+
+// An element holds one leakage over its whole area, which meets its law at the control point
+// only: elsewhere the law's miss (lawheads.h) is the head difference less the resistance times
+// that leakage. The first scan takes it halfway to each corner, where a gradient of the head in
+// any direction shows, and beside wells near it; the dense scan on cells over the element.
+void ARCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
+  if (ARDATA.NAREL == 0) return;
+  eachUnknown(layersInUse(nlayers), [&](const Unknown& u) {
+    const ArData& d = ARDATA;
+    const int e = u.e;
+    const cdouble zc = arControlPoint(e);
+    const std::array<cdouble, 4> corner = {cdouble(d.ARZ[e][2]), cdouble(d.ARZ[e][3]),
+                                           cdouble(d.ARZ[e][4]), cdouble(d.ARZ[e][5])};
+    const double area = lawPolygonArea({corner.begin(), corner.end()});
+    // The heads at the element's faces, as the convergence test takes them.
+    const auto at = [&head](int L, const cdouble& z, const Density& vd, double elevation) {
+      return vd.on ? SPHEADZD(L, z, elevation) : head(L, z);
+    };
+    SoMeasured m;
+    LawLayers on;
+    LawAt law;
+    if (u.kind == ARK_LEAKY) {
+      const int lb = u.layer, ll = lb + 1;
+      const double c = d.ARVAL[e][ARV_RES1];
+      on.lb = lb;
+      law = [at, u, lb, ll, c](const cdouble& z) {
+        const Density vd(u, z);
+        const double hu = at(lb, z, vd, vd.e1), hl = at(ll, z, vd, vd.e2);
+        return lawAcrossBed(lawAt(u, z, vd, hu, hl, c, 0.0).miss(), condTrans(lb, z, hu),
+                            condTrans(ll, z, hl), c);
+      };
+    } else {
+      const int L = u.layer;
+      // The resistance and head the rows hold.
+      float given = 0.0f;
+      const double c = resistance(e, d.ARVAL[e][ARV_HUSED1], given);
+      m.held = {given};
+      on.L = L;
+      law = [at, u, L, c, given](const cdouble& z) {
+        const Density vd(u, z);
+        const double h = at(L, z, vd, vd.e1);
+        return LawValue{lawAt(u, z, vd, h, 0.0, c, given).miss(), condTrans(L, z, h) * c};
+      };
+    }
+    const double far =
+        std::abs(lawReference(on.L > 0 ? on.L : on.lb + 1, zc, std::sqrt(area)) - zc);
+    // First: halfway to every corner, whichever is typed first.
+    std::vector<cdouble> first;
+    for (const cdouble& k : corner) first.push_back((zc + k) / 2.0);
+    for (const cdouble& z : lawBesideWells(zc, 3.0 * std::sqrt(area)))
+      if (inside(corner, z)) first.push_back(z);
+    m.element = "AREA ELEMENT " + std::to_string(e);
+    m.layer = u.layer;
+    m.quantity = "HEAD OVER IT";
+    m.remedy = "SMALLER AREA ELEMENTS";
+    m.firstOver = [first, law, area, far] { return lawFirstScan(first, law, area, far); };
+    m.denseOver = [corner, law, on] { return lawLargest(lawQuadCells(corner, kLawCells, law), on); };
+    out.push_back(std::move(m));
+  });
 }
 
 }  // namespace core

@@ -25,6 +25,9 @@ void ARKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAY
 void ARROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
            SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
            SoInts CPFLAG, SoInts UNFLAG);
+// The check's list: each element's law over its area (core/solver/lawheads.h), its control point
+// where ARPZC places it.
+void ARCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out);
 // The solved strengths into ARVAL column 1 (single precision).
 void ARSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
 // The conditions against the current solution, per kind (resistance, multi-resistance, leaky):

@@ -1,21 +1,28 @@
 #include "core/solver/mlequations.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/arel/arcontrib.h"
 #include "core/arel/atinterp.h"
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/bnstore.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wlinfluence.h"
 #include "core/shell/entry.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
+#include "core/solver/condmeasure.h"
 #include "core/solver/convergence.h"
+#include "core/solver/lawheads.h"
 #include "core/solver/module_state.h"
 #include "core/solver/solver.h"
 #include "core/vardens/vardens.h"
@@ -587,6 +594,25 @@ double ownLeak(int L, int J, const cdouble& z) {
   return SPLEAKD(L, J, z, 0.0) - ARLEAKDEPD(L, J, z, 0.0f);
 }
 
+// A condition's law at z: the head difference across its boundary (less the density term v),
+// the resistance R and the leakage through it.
+struct Law {
+  double difference, resistance, leak;
+  // The law's miss as a head.
+  double miss() const { return difference - resistance * leak; }
+  // As a leakage, as the convergence test takes it.
+  double misfit() const { return difference / resistance - leak; }
+};
+// Through boundary b of layer L with head h there and the given head hg.
+Law resistanceLaw(int L, int b, const cdouble& z, double h, double hg, double R, double v) {
+  return {(b == 1 ? h - hg : hg - h) - v, R, ownLeak(L, L + b - 1, z)};
+}
+// Across the bed below layer lb with heads hU above it and hL below: the leakage, the mean of
+// the two faces'.
+Law leakyLaw(int lb, const cdouble& z, double hU, double hL, double R, double v) {
+  return {hL - hU - v, R, (ownLeak(lb, lb + 1, z) + ownLeak(lb + 1, lb + 1, z)) / 2.0};
+}
+
 // The storage elements' starting head and strength: those of the steady solve (step 0), taken
 // after it has solved, so the first step starts from its heads and its strengths.
 void recordStorageStart(int nlayers) {
@@ -645,9 +671,10 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
         const int lb = s.layer, ll = lb + 1;
         const Density vd(s, e, z);
         const double hU = headAt(lb, z, vd.on, vd.e1), hL = headAt(ll, z, vd.on, vd.e2);
-        flux = (ownLeak(lb, ll, z) + ownLeak(ll, ll, z)) / 2.0;
-        resistance = MLGETRESIST(e, 1);
-        misfit = (hL - hU - vd.v) / resistance - flux;
+        const Law law = leakyLaw(lb, z, hU, hL, MLGETRESIST(e, 1), vd.v);
+        flux = law.leak;
+        resistance = law.resistance;
+        misfit = law.misfit();
         held = heldHead(lb, z, hU) + heldHead(ll, z, hL);
         slot = 2;
       } else {
@@ -655,10 +682,10 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
         const Density vd(s, e, z);
         const double h = headAt(L, z, vd.on, vd.e1);
         const double hg = givenHead(s, e, z);
-        resistance = resistivity(s, e, z);
-        const double d = b == 1 ? h - hg : hg - h;
-        flux = ownLeak(L, L + b - 1, z);
-        misfit = (d - vd.v) / resistance - flux;
+        const Law law = resistanceLaw(L, b, z, h, hg, resistivity(s, e, z), vd.v);
+        resistance = law.resistance;
+        flux = law.leak;
+        misfit = law.misfit();
         held = heldHead(L, z, h) + 64.0 * std::numeric_limits<double>::epsilon() * std::fabs(hg);
         slot = s.kind == MLK_RES ? 0 : 1;
       }
@@ -686,6 +713,232 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
 void MLITERRESET() {
   mlDryMemoryReset();
   for (double& r : g_eq.ratio) r = 0.0;
+}
+
+}  // namespace core
+
+namespace core {
+
+namespace {
+
+constexpr int kLawLattice = 16;  // a side of the lattice over a contour's box
+
+// The vertices of contour c's polygon.
+std::vector<cdouble> contourNodes(int c) {
+  std::vector<cdouble> nodes;
+  const int p = MLGETBNPTRCONT(c);
+  for (int i = 1; i <= BNNSIDES(p); ++i) {
+    cdouble z;
+    BNGETNODE(z, i, p);
+    nodes.push_back(z);
+  }
+  return nodes;
+}
+
+// The first scan's points of contour c's polygon: an n x n lattice over its box, its vertices a
+// twentieth of the way to the centroid, and the points beside wells near it; those inside.
+std::vector<cdouble> polygonPoints(int c, int n) {
+  std::vector<cdouble> out;
+  const std::vector<cdouble> node = contourNodes(c);
+  if (node.size() < 3) return out;
+  cdouble centre = 0.0;
+  double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+  for (const cdouble& z : node) {
+    centre += z / static_cast<double>(node.size());
+    x0 = std::min(x0, z.real()), x1 = std::max(x1, z.real());
+    y0 = std::min(y0, z.imag()), y1 = std::max(y1, z.imag());
+  }
+  const auto sample = [&](const cdouble& z) {
+    if (isTrue(MLINCONT(z, c))) out.push_back(z);
+  };
+  double size = 0.0;
+  for (const cdouble& z : node) {
+    sample(z + 0.05 * (centre - z));
+    size = std::max(size, std::abs(z - centre));
+  }
+  for (const cdouble& z : lawBesideWells(centre, 3.0 * size)) sample(z);
+  const double hx = (x1 - x0) / n, hy = (y1 - y0) / n;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) sample(cdouble(x0 + (i + 0.5) * hx, y0 + (j + 0.5) * hy));
+  return out;
+}
+
+// The cells of an n x n lattice over contour c's box whose centres lie inside its polygon.
+std::vector<LawCell> polygonCells(int c, int n, const LawAt& law) {
+  std::vector<LawCell> cells;
+  const std::vector<cdouble> node = contourNodes(c);
+  if (node.size() < 3) return cells;
+  double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+  for (const cdouble& z : node) {
+    x0 = std::min(x0, z.real()), x1 = std::max(x1, z.real());
+    y0 = std::min(y0, z.imag()), y1 = std::max(y1, z.imag());
+  }
+  const double hx = (x1 - x0) / n, hy = (y1 - y0) / n;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const cdouble z(x0 + (i + 0.5) * hx, y0 + (j + 0.5) * hy);
+      if (!isTrue(MLINCONT(z, c))) continue;
+      cells.push_back({z, hx * hy, law(z)});
+    }
+  return cells;
+}
+
+std::string polygonKey(int c) {
+  std::array<char, MAXBNKEY> key{};
+  int length = 0;
+  BNGETKEY(MAXBNKEY, length, key, MLGETBNPTRCONT(c));
+  return std::string(key.data(), static_cast<std::size_t>(std::clamp(length, 0, MAXBNKEY)));
+}
+
+// Values given at a contour's control points, between them as the contour interpolates a
+// strength: v(z) = C + sum_j w_j B_j(z), sum_j w_j = 0, v(z_j) = v_j.
+class ContourValues {
+ public:
+  ContourValues(std::vector<int> elements, const std::vector<double>& values)
+      : elements_(std::move(elements)) {
+    if (elements_.empty()) {  // one value everywhere
+      w_ = {values.empty() ? 0.0 : values.front()};
+      return;
+    }
+    const std::size_t m = elements_.size(), n = m + 1;
+    std::vector<double> A(n * n, 0.0);
+    w_.assign(values.begin(), values.end());
+    w_.push_back(0.0);
+    for (std::size_t i = 0; i < m; ++i) {
+      const cdouble zi = zctrl(elements_[i]);
+      for (std::size_t j = 0; j < m; ++j) A[i * n + j] = MLVARBASIS(zi, elements_[j]);
+      A[i * n + m] = 1.0;
+      A[m * n + i] = 1.0;
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      std::size_t pivot = k;
+      for (std::size_t i = k + 1; i < n; ++i)
+        if (std::fabs(A[i * n + k]) > std::fabs(A[pivot * n + k])) pivot = i;
+      if (!(std::fabs(A[pivot * n + k]) > 0.0)) {
+        ok_ = false;
+        return;
+      }
+      for (std::size_t j = 0; j < n; ++j) std::swap(A[k * n + j], A[pivot * n + j]);
+      std::swap(w_[k], w_[pivot]);
+      for (std::size_t i = k + 1; i < n; ++i) {
+        const double f = A[i * n + k] / A[k * n + k];
+        for (std::size_t j = k; j < n; ++j) A[i * n + j] -= f * A[k * n + j];
+        w_[i] -= f * w_[k];
+      }
+    }
+    for (std::size_t k = n; k-- > 0;) {
+      for (std::size_t j = k + 1; j < n; ++j) w_[k] -= A[k * n + j] * w_[j];
+      w_[k] /= A[k * n + k];
+    }
+  }
+  bool ok() const { return ok_; }
+  double at(const cdouble& z) const {
+    double v = w_.back();
+    for (std::size_t j = 0; j < elements_.size(); ++j) v += w_[j] * MLVARBASIS(z, elements_[j]);
+    return v;
+  }
+
+ private:
+  std::vector<int> elements_;
+  std::vector<double> w_;
+  bool ok_ = true;
+};
+
+// The law of contour c (of section s) over its polygon, its elements `elements` in number order,
+// as a record; false where it is not measured (the heads it holds are set all the same).
+bool contourRecord(const Section& s, int c, std::vector<int> elements, const SoHeadAt& head,
+                   SoMeasured& m) {
+  const int kind = s.kind;
+  const int nlayers = AQGETNLAYERS();
+  std::sort(elements.begin(), elements.end());
+  std::vector<double> heads, resists;
+  for (const int e : elements) {
+    resists.push_back(MLGETRESIST(e, 1));
+    heads.push_back(kind == MLK_RES ? MLGETHEAD(e, 1) : 0.0);
+    if (kind == MLK_RES) m.held.push_back(heads.back());
+  }
+  if (elements.empty()) return false;
+  const auto [rlo, rhi] = std::minmax_element(resists.begin(), resists.end());
+  const auto [hlo, hhi] = std::minmax_element(heads.begin(), heads.end());
+  if (kind != MLK_MRES && !(*rlo > 0.0)) return false;
+  // One value at every point holds everywhere; else the contour's interpolation.
+  const auto values = [&elements](const std::vector<double>& v, double lo, double hi) {
+    return hi - lo <= 1e-12 * (1.0 + std::fabs(hi))
+               ? std::make_shared<ContourValues>(std::vector<int>{}, std::vector<double>{lo})
+               : std::make_shared<ContourValues>(elements, v);
+  };
+  // A multi-resistance contour takes its resistance and head from its table.
+  const auto Rz = kind == MLK_MRES ? values({}, 0.0, 0.0) : values(resists, *rlo, *rhi);
+  const auto hz = kind == MLK_RES ? values(heads, *hlo, *hhi) : values({}, 0.0, 0.0);
+  if (!Rz->ok() || !hz->ok()) return false;
+  const int L = MLGETCONTLAY(c), b = MLGETCONTBOUND(c);
+  const std::vector<cdouble> nodes = contourNodes(c);
+  // The area each control point answers for, for the first scan.
+  const double area = lawPolygonArea(nodes) / static_cast<double>(elements.size());
+  LawAt law;
+  LawLayers on;
+  if (kind == MLK_LEAKY) {
+    const int lb = b, ll = lb + 1;
+    if (lb < 1 || ll > nlayers) return false;
+    if (isTrue(LFVDACTIVE(lb)) || isTrue(LFVDACTIVE(ll))) return false;
+    on.lb = lb;
+    law = [&head, lb, ll, Rz](const cdouble& z) {
+      const double R = Rz->at(z), hu = head(lb, z), hl = head(ll, z);
+      return lawAcrossBed(leakyLaw(lb, z, hu, hl, R, 0.0).miss(), condTrans(lb, z, hu),
+                          condTrans(ll, z, hl), R);
+    };
+  } else {
+    if (L < 1 || L > nlayers || (b != 1 && b != 2) || isTrue(LFVDACTIVE(L))) return false;
+    on.L = L;
+    const Section at = s;
+    law = [&head, at, L, b, Rz, hz](const cdouble& z) {
+      const bool multi = at.kind == MLK_MRES;
+      const double R = multi ? resistivity(at, 0, z) : Rz->at(z);
+      const double g = multi ? givenHead(at, 0, z) : hz->at(z);
+      const double h = head(L, z);
+      return LawValue{resistanceLaw(L, b, z, h, g, R, 0.0).miss(), condTrans(L, z, h) * R};
+    };
+  }
+  cdouble centre = 0.0;
+  for (const cdouble& z : nodes) centre += z / static_cast<double>(nodes.size());
+  const double far =
+      std::abs(lawReference(on.L > 0 ? on.L : on.lb + 1, centre, std::sqrt(area)) - centre);
+  m.element = "VAREL POLYGON " + polygonKey(c);
+  m.layer = on.L > 0 ? L : b;
+  m.quantity = "HEAD OVER IT";
+  m.remedy = "MORE CONTROL POINTS OVER THE POLYGON";
+  m.firstOver = [c, law, area, far] { return lawFirstScan(polygonPoints(c, 7), law, area, far); };
+  m.denseOver = [c, law, on] { return lawLargest(polygonCells(c, kLawLattice, law), on); };
+  return true;
+}
+
+}  // namespace
+
+// Resistance, multi-resistance and leaky contours, each by its law (lawheads.h) over its polygon
+// between the control points MLPZC places. Storage contours are not measured: their law takes
+// the head of the step before, which the model keeps at their control points only, so between
+// them it has no value to miss; nor are contours of estimated parameters, or in layers of
+// variable density.
+void MLCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
+  if (MLGETNHEADDEP() == 0 || !mlGenerationValid()) return;
+  std::vector<int> elements;
+  bool measured = false;
+  eachPoint(
+      1, nlayers,
+      [&](const Point& p) {
+        if (p.what == PT_ELEMENT) elements.push_back(p.e);
+        measured = measured || p.what != PT_ELEMENT;
+      },
+      [&](const Section& s, int c) {
+        SoMeasured m;
+        const bool law = s.kind == MLK_RES || s.kind == MLK_MRES || s.kind == MLK_LEAKY;
+        // A contour not measured still holds its heads.
+        if (law && !measured && (contourRecord(s, c, std::move(elements), head, m) ||
+                                 !m.held.empty()))
+          out.push_back(std::move(m));
+        elements.clear();
+        measured = false;
+      });
 }
 
 }  // namespace core

@@ -31,6 +31,9 @@ void MLKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAY
 void MLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
            SoRealsIn AUXCPR1, SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoRealsIn AUXCPR2,
            SoIntsIn KINDCP, double& DIAGCP, SoInts CPFLAG, SoInts UNFLAG);
+// The check's list: the law of each resistance, multi-resistance and leaky contour over its
+// polygon (core/solver/lawheads.h), its control points where MLPZC places them.
+void MLCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out);
 // The solved strengths into the family; the approximate contour tables rebuilt.
 void MLSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
 // The conditions against the current solution per kind (resistance, multi-resistance, leaky,

@@ -1,12 +1,15 @@
 #include "core/trace/trvelocity.h"
 
 #include "core/aquifer/aqdata.h"
+#include "core/arel/arcontrib.h"
 #include "core/elements/superposition.h"
 #include "core/output/plotwin.h"
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"
 #include "core/trace/trmoves.h"
+#include "core/varel/mlcontrib.h"
 #include "core/vardens/vardens.h"
+#include "core/warel/wmdata.h"
 
 namespace core {
 
@@ -54,6 +57,26 @@ void TRFLUX(double x, double y, double z, double& qx, double& qy, double& qz) {
   }
 }
 
+namespace {
+
+// A bed's porosity is that of the element making it leaky there (a leaky area element, a VAREL
+// polygon), else the bed's own: where single precision holds the point, as the aquifer gives it;
+// elsewhere at the point in double precision, so that a point just inside an element's side
+// is not taken outside it.
+float bedPorosity(int L, double x, double y) {
+  const float x4 = static_cast<float>(x), y4 = static_cast<float>(y);
+  if (static_cast<double>(x4) == x && static_cast<double>(y4) == y)
+    return AQPOROR4(L, cfloat(x4, y4));
+  const cdouble z(x, y);
+  float n = ARLEAKYAT(L, z);
+  if (n == 0.0f) n = static_cast<float>(MLPOROSITYAT(L, z));
+  if (n == 0.0f) n = WMPOROR4(L, cfloat(x4, y4));
+  if (n == 0.0f) n = static_cast<float>(AQDATA.SEPPOROSITY);
+  return n;
+}
+
+}  // namespace
+
 float TRPOROSITY(double x, double y, double z, int L) {
   if (L == 0) return 0.0f;
   float n = 0.0f;
@@ -62,9 +85,7 @@ float TRPOROSITY(double x, double y, double z, int L) {
   if (isTrue(LFTRLINENEAR(LTRUE, x, y, z, x, y, z, i, stop))) n = TRLINEPORO(i);
   if (isTrue(LFTRCUNEAR(LTRUE, x, y, z, x, y, z, i, stop))) n = TRCUPORO(i, x, y, z);
   if (n > RTINY()) return n;
-  // A bed's porosity is that of the element making it leaky there (core/arel and others, read
-  // at the point in single precision).
-  if (L < 0) return AQPOROR4(L, cfloat(static_cast<float>(x), static_cast<float>(y)));
+  if (L < 0) return bedPorosity(L, x, y);
   return static_cast<float>(AQPORO(L, cdouble(x, y)));
 }
 

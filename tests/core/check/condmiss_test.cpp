@@ -1,7 +1,6 @@
 // The check after a solve command: elements that miss their conditions between control points
 // are named, models that hold them are not.
 #include "core/check/condmiss.h"
-#include "core/check/condmiss_families.h"
 
 #include <gtest/gtest.h>
 
