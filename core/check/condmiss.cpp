@@ -488,11 +488,11 @@ void firstScan(const SoMeasured& r, Pass& p) {
 }
 
 // The dense scan of a candidate: along its knots (the first scan's values standing), or over the
-// element; it sets the amount, the place and the remedy.
-void denseScan(Candidate& c) {
+// element from `from`; it sets the amount, the place and the remedy.
+void denseScan(Candidate& c, double from) {
   const SoMeasured& r = *c.of;
   if (r.denseOver) {
-    const SoMiss d = r.denseOver();
+    const SoMiss d = r.denseOver(from);
     c.miss.miss = d.miss, c.miss.at = d.at;
     if (d.layer > 0) c.miss.layer = d.layer;
     if (d.remedy) c.miss.remedy = d.remedy;
@@ -552,7 +552,8 @@ CondMissReport soConditionMisses() {
   p.report.bound = kMissShare * std::max(p.report.range, kMissFloor);
   // Where the first scan comes near the bound, the dense scan sets the amount and the place.
   for (Candidate& c : p.candidates) {
-    if (!(c.miss.miss < c.of->share * p.report.bound)) denseScan(c);
+    const double from = c.of->share * p.report.bound;
+    if (!(c.miss.miss < from)) denseScan(c, from);
     if (!(c.miss.miss <= p.report.bound)) p.report.misses.push_back(std::move(c.miss));
   }
   return p.report;

@@ -439,7 +439,7 @@ void ARCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
     m.quantity = "HEAD OVER IT";
     m.remedy = "SMALLER AREA ELEMENTS";
     m.firstOver = [first, law, area, far] { return lawFirstScan(first, law, area, far); };
-    m.denseOver = [corner, law, on] { return lawLargest(lawQuadCells(corner, kLawCells, law), on); };
+    m.denseOver = [corner, law, on](double) { return lawLargest(lawQuadCells(corner, kLawCells, law), on); };
     out.push_back(std::move(m));
   });
 }

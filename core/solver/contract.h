@@ -115,7 +115,10 @@ struct SoMeasured {
   int samples = kDenseSamples;
   double tolerance = kDenseTolerance;
   int steps = kDenseSteps;     // 0: the samples alone
-  std::function<SoMiss()> firstOver, denseOver;
+  std::function<SoMiss()> firstOver;
+  // The dense scan over the element; parts of it whose first scan stays below `from` (the
+  // share of the bound that starts a dense scan) may be left at their first scan.
+  std::function<SoMiss(double from)> denseOver;
   // The remedy for a miss at a place, where it depends on the place.
   std::function<const char*(const cdouble& at)> remedyAt;
 };

@@ -19,8 +19,9 @@
 //     most 1).
 // A string is measured as a whole: first midway between neighbouring control points (and at its
 // free ends), then, near the bound, densely along each element between its control points (and
-// on to its ends for a head condition); the string's largest miss is named once. The elements'
-// dense scans stay apart: each element's search runs beside its own largest sample.
+// on to its ends for a head condition) whose own first misses come near it; the string's largest
+// miss is named once. The elements' dense scans stay apart: each element's search runs beside its
+// own largest sample.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -210,7 +211,8 @@ constexpr double kNodeHold = 1e-3;
 // string's closing node too; a flow condition only within one element, where the tangent
 // holds), and an open string's free ends for a head condition, with the control point beside
 // each.
-CondLargest stringFirst(const SoHeadAt& head, int n, double drainHead) {
+CondLargest stringFirst(const SoHeadAt& head, int n, double drainHead,
+                        std::vector<double>& byElement) {
   const int type = CUGETSTRTYPE(n), L = CUGETSTRLAYER(n);
   const int c0 = CUGETFIRSTCP(n), ncp = CUGETNCP(n), f = CUGETFIRSTELT(n);
   const int cl = c0 + ncp - 1;
@@ -221,12 +223,19 @@ CondLargest stringFirst(const SoHeadAt& head, int n, double drainHead) {
     return arcMatters(n, type) ? before[static_cast<std::size_t>(e - f)] + CUARCDIST(z, e) : 0.0;
   };
   CondLargest m;
+  // Each element's largest first miss; none yet: no number.
+  byElement.assign(static_cast<std::size_t>(CUGETNELT(n)), std::nan(""));
+  const auto take = [&](double d, const cdouble& z, int e) {
+    m.take(d, z);
+    double& own = byElement[static_cast<std::size_t>(e - f)];
+    if (!(own >= d)) own = d;
+  };
   const auto interval = [&](int c, int next) {
     const Placed a = placed(n, c), b = placed(n, next);
     int e = 0;
     const cdouble z = between(a, b, e);
     if (e < f || e >= f + CUGETNELT(n)) return;
-    m.take(stringMiss(head, n, type, L, z, e, c, std::abs(b.z - a.z), arcAt(z, e), drainHead), z);
+    take(stringMiss(head, n, type, L, z, e, c, std::abs(b.z - a.z), arcAt(z, e), drainHead), z, e);
   };
   for (int c = c0; c + 1 < c0 + ncp; ++c)
     if (headCondition(type) || CUGETCPELT(c) == CUGETCPELT(c + 1)) interval(c, c + 1);
@@ -235,9 +244,9 @@ CondLargest stringFirst(const SoHeadAt& head, int n, double drainHead) {
     const int last = f + CUGETNELT(n) - 1;
     for (const auto& [e, t, c] : {std::tuple{f, -1.0, c0}, std::tuple{last, 1.0, cl}}) {
       const cdouble z = pointOn(e, t);
-      m.take(stringMiss(head, n, type, L, z, e, c, std::abs(z - CUGETCPZ(c)), arcAt(z, e),
-                        drainHead),
-             z);
+      take(stringMiss(head, n, type, L, z, e, c, std::abs(z - CUGETCPZ(c)), arcAt(z, e),
+                      drainHead),
+           z, e);
     }
   }
   return m;
@@ -245,8 +254,10 @@ CondLargest stringFirst(const SoHeadAt& head, int n, double drainHead) {
 
 // The largest miss of string n along each of its elements: between the element's control
 // points and, for a head condition, on to the element's ends (free ends and joints); a flow
-// condition only between its control points, where the tangent holds.
-CondLargest stringDense(const SoHeadAt& head, int n, double drainHead) {
+// condition only between its control points, where the tangent holds. An element whose first
+// miss (byElement) stays below `from` keeps it, as an element of its own would.
+CondLargest stringDense(const SoHeadAt& head, int n, double drainHead,
+                        const std::vector<double>& byElement, double from) {
   const int type = CUGETSTRTYPE(n), L = CUGETSTRLAYER(n);
   const int c0 = CUGETFIRSTCP(n), ncp = CUGETNCP(n), f = CUGETFIRSTELT(n);
   CondLargest m;
@@ -277,7 +288,7 @@ CondLargest stringDense(const SoHeadAt& head, int n, double drainHead) {
     }
     const double arc0 = before;
     before += CUGETARCLEN(e);
-    if (knots.size() < 2) continue;
+    if (knots.size() < 2 || byElement[static_cast<std::size_t>(e - f)] < from) continue;
     std::vector<double> t;
     for (const Knot& k : knots) t.push_back(k.t);
     const auto at = [&](double u) {
@@ -358,14 +369,18 @@ void CUCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
       m.points.push_back(p.element - f + (p.t + 1.0) / 2.0);
     }
     // The first scan's largest miss stands unless the dense scan finds more.
-    const auto first = std::make_shared<CondLargest>();
-    m.firstOver = [&head, n, drainHead, first] {
-      *first = stringFirst(head, n, drainHead);
-      return SoMiss{first->miss, first->at};
+    struct First {
+      CondLargest largest;
+      std::vector<double> byElement;
     };
-    m.denseOver = [&head, n, drainHead, first] {
-      CondLargest largest = *first;
-      const CondLargest dense = stringDense(head, n, drainHead);
+    const auto first = std::make_shared<First>();
+    m.firstOver = [&head, n, drainHead, first] {
+      first->largest = stringFirst(head, n, drainHead, first->byElement);
+      return SoMiss{first->largest.miss, first->largest.at};
+    };
+    m.denseOver = [&head, n, drainHead, first](double from) {
+      CondLargest largest = first->largest;
+      const CondLargest dense = stringDense(head, n, drainHead, first->byElement, from);
       if (condOutdoes(dense.miss, dense.at, largest.miss, largest.at)) largest = dense;
       return SoMiss{largest.miss, largest.at, 0, stringRemedy(n, largest.at)};
     };

@@ -908,7 +908,7 @@ bool contourRecord(const Section& s, int c, std::vector<int> elements, const SoH
   m.quantity = "HEAD OVER IT";
   m.remedy = "MORE CONTROL POINTS OVER THE POLYGON";
   m.firstOver = [c, law, area, far] { return lawFirstScan(polygonPoints(c, 7), law, area, far); };
-  m.denseOver = [c, law, on] { return lawLargest(polygonCells(c, kLawLattice, law), on); };
+  m.denseOver = [c, law, on](double) { return lawLargest(polygonCells(c, kLawLattice, law), on); };
   return true;
 }
 

@@ -63,7 +63,7 @@ TEST_F(AreaConditionsTest, OneRecordAnElementOrContourWhoseLawTheRowsWrite) {
     ASSERT_TRUE(m.firstOver && m.denseOver);
     // Beside the well the law misses: some head, placed within the element, in the record's
     // layer or (across a bed) the one below it.
-    const SoMiss first = m.firstOver(), dense = m.denseOver();
+    const SoMiss first = m.firstOver(), dense = m.denseOver(0.0);
     EXPECT_GT(first.miss, 0.0);
     EXPECT_GT(dense.miss, 0.0);
     EXPECT_TRUE(std::isfinite(dense.miss));
