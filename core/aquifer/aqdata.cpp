@@ -81,15 +81,19 @@ AqData::AqData() { startValues(*this); }
 bool aqInsidePoly(const cdouble& z, int c) {
   const AqData& a = AQDATA;
   if (c < 1 || c > a.NAQPOLY) return false;
+  // A head asks every polygon at one point, for the properties and for the constants.
   InsideCache& k = g_inside;
   const std::uint64_t now = MODELCOUNTER();
-  if (k.stamp == now && k.poly == c && z.real() == k.z.real() && z.imag() == k.z.imag())
-    return k.answer;
-  k.answer = isTrue(LFBNINPOLY(z, a.AQPOLYBN[c], a.AQTOL));
-  k.z = z;
-  k.poly = c;
-  k.stamp = now;
-  return k.answer;
+  if (!(k.stamp == now && z.real() == k.z.real() && z.imag() == k.z.imag())) {
+    k.z = z;
+    k.stamp = now;
+    if (++k.pass == 0) std::fill(std::begin(k.known), std::end(k.known), k.pass++);
+  }
+  if (k.known[c] != k.pass) {
+    k.answer[c] = isTrue(LFBNINPOLY(z, a.AQPOLYBN[c], a.AQTOL));
+    k.known[c] = k.pass;
+  }
+  return k.answer[c];
 }
 
 int aqInnermostPoly(int layer, const cdouble& z) {

@@ -133,7 +133,7 @@ double constantSum(int layer, const cdouble& z) {
   int innermost = 0;
   double smallest = 0.0;
   for (int c = 1; c <= n; ++c) {
-    inside[c] = a.AQPOLYLAYER[c] == layer && isTrue(LFBNINPOLY(z, a.AQPOLYBN[c], a.AQTOL));
+    inside[c] = a.AQPOLYLAYER[c] == layer && aqInsidePoly(z, c);
     if (!inside[c]) continue;
     const double area = BNGETAREA(a.AQPOLYBN[c]);
     if (innermost == 0 || area < smallest) {

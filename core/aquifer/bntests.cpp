@@ -115,11 +115,52 @@ bool sideCross(const cdouble& a1, const cdouble& a2, const cdouble& a0, const cd
   return true;
 }
 
+// True where z lies clear of polygon p's box by more than the reach of its nodes' tolerance t
+// (t in a side's local units: half the side times t in metres) and to the right of one of its
+// sides beyond rounding: there the local coordinates below make some side's imaginary part
+// negative, no node is within t, and the winding sum stays near 0, so the test below would say
+// outside. It decides without a division or an arc tangent for points away from the polygon.
+// Polygons with a side of no length, points or nodes that are not finite: never clear.
+bool clearOf(const cdouble& z, int p, int n, double t) {
+  const BnStore& b = BNSTORE;
+  const auto& index = b.IBNNODE[p];
+  const double x = z.real(), y = z.imag();
+  double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL, side2 = 0.0;
+  cdouble last = b.ZBNNODE[index[n]];
+  for (int j = 1; j <= n; ++j) {
+    const cdouble a = b.ZBNNODE[index[j]];
+    const double dx = a.real() - last.real(), dy = a.imag() - last.imag();
+    if (dx == 0.0 && dy == 0.0) return false;
+    x0 = std::min(x0, a.real()), x1 = std::max(x1, a.real());
+    y0 = std::min(y0, a.imag()), y1 = std::max(y1, a.imag());
+    side2 = std::max(side2, dx * dx + dy * dy);
+    last = a;
+  }
+  const double scale = std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1),
+                                 std::fabs(x), std::fabs(y)});
+  const double reach = t > 0.0 ? 0.5 * t * std::sqrt(side2) : 0.0;
+  const double margin = reach * (1.0 + 1e-6) + 1e-8 * scale;
+  if (!std::isfinite(margin)) return false;
+  if (!(x < x0 - margin || x > x1 + margin || y < y0 - margin || y > y1 + margin)) return false;
+  for (int j = 1; j <= n; ++j) {
+    const cdouble& a = b.ZBNNODE[index[j]];
+    const cdouble& c = b.ZBNNODE[index[j < n ? j + 1 : 1]];
+    const double dx = c.real() - a.real(), dy = c.imag() - a.imag();
+    const double ux = x - a.real(), uy = y - a.imag();
+    const double cross = dx * uy - dy * ux;
+    const double size = (std::fabs(dx) + std::fabs(dy)) *
+                        (std::fabs(ux) + std::fabs(uy) + std::fabs(dx) + std::fabs(dy) + 1e-4 * scale);
+    if (cross < -1e-8 * size) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 LOGICAL LFBNINPOLY(const cdouble& z, int p, double t) {
   const int n = sidesOf(p);
   if (n < 1 || outsideBox(z, p)) return LFALSE;
+  if (clearOf(z, p, n, t)) return LFALSE;
   struct Local {
     double x, y;
   } local[MAXBNSIDES + 1];  // plain parts: nothing to clear per call

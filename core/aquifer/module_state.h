@@ -33,12 +33,14 @@ extern FindCache g_find;
 
 // aqdata.cpp
 namespace detail::aqdata {
-// The inside cache: last point, last property polygon, answer, and the model counter it holds for.
+// The inside cache: the last point, the model counter it holds for, and each property polygon's
+// answer there, known where it was found in the point's pass.
 struct InsideCache {
   cdouble z{1e15, 1e15};
-  int poly = 100000;
-  bool answer = false;
   std::uint64_t stamp = 0;
+  std::uint32_t pass = 1;
+  std::uint32_t known[MAXAQPOLY + 1]{};
+  bool answer[MAXAQPOLY + 1]{};
 };
 void startValues(AqData& a);
 constexpr void startNonZero(AqData& a);

@@ -282,7 +282,7 @@ void CUDISCHCHEBTP(cdouble& W, const cdouble& z, int q, int k) {
 
 void CUDISCHCURVE(cdouble& W, const cdouble& z, int q) {
   if (q < 1 || q > CUMAXNODE) return CUDISCHCHEBCU(W, z, q, 0);
-  const CuCurvedView f = cuKeptCurvedTotal(q);
+  const CuCurvedView& f = cuKeptCurvedTotal(q);
   const cdouble w = f.unit * curvedDer(z, q, f);
   W = cuDoublet(q) ? cdouble(-w.imag(), w.real()) : -w;
 }

@@ -25,6 +25,7 @@ struct Kept {
   std::vector<cdouble> complex[2];
   std::vector<double> reach[2];
   cdouble unit;
+  CuCurvedView view{};  // of the total blocks, made when they are read
 };
 
 // Copies of the total blocks (slot 0) and of the four basis sets (slots 1-4: F kind 1, F kind 2,
@@ -128,7 +129,7 @@ bool outside(int i) { return i < 1 || i > CUMAXNODE; }
 
 }  // namespace
 
-CuCurvedView cuKeptCurvedTotal(int i) {
+const CuCurvedView& cuKeptCurvedTotal(int i) {
   if (outside(i)) CUERRUSE();
   Kept& k = g_kept.slot(0, i);
   // The table read directly: i is in range, and this runs for every element at every point.
@@ -140,8 +141,9 @@ CuCurvedView cuKeptCurvedTotal(int i) {
     readComplex(k.complex[1], count[2], ptr[2]);
     keepCurved(k, i);
     mark(k, ptr, count);
+    k.view = curvedView(k);
   }
-  return curvedView(k);
+  return k.view;
 }
 
 CuCurvedView cuKeptBasis(int i, bool basisF, int m) {

@@ -38,8 +38,9 @@ struct CuTipView {
   int nroot, nreg, nfar;
 };
 
-// Curved element i's total blocks (its present strengths).
-CuCurvedView cuKeptCurvedTotal(int i);
+// Curved element i's total blocks (its present strengths), kept with the copy: good until the
+// element's blocks are read again.
+const CuCurvedView& cuKeptCurvedTotal(int i);
 // Curved element i's basis F (start node) or G of kind m (1, 2).
 CuCurvedView cuKeptBasis(int i, bool basisF, int m);
 // Tip element i's total blocks.

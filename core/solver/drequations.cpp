@@ -13,6 +13,7 @@
 #include "core/elements/superposition.h"
 #include "core/output/plotwin.h"
 #include "core/shell/lines.h"
+#include "core/solver/condmeasure.h"
 #include "core/solver/solver.h"
 #include "core/solver/wlequations.h"
 
@@ -315,11 +316,6 @@ void DRSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol) {
 
 namespace {
 
-// The transmissivity at z for head h.
-double trans(int L, const cdouble& z, double h) {
-  return AQTRANS(L, std::max(h, AQBASE(L, z)), z);
-}
-
 // The flow through a no-flow wall of layer L from z1 to z, as a head: the stream function's
 // change between them (the jumps on the cuts of wells, line-sinks, area elements and canals
 // between them added, the water of the strings crossed left out) over the transmissivity at z.
@@ -327,7 +323,7 @@ double trans(int L, const cdouble& z, double h) {
 // large, and a quotient of each by its own transmissivity would differ by far more than the flow.
 double flowThrough(int L, const cdouble& z, const cdouble& z1, double psi1) {
   const double h = SPHEADD(L, z);
-  const double T = trans(L, z, h);
+  const double T = condTrans(L, z, h);
   const double flow = SPOMEGAD(L, z).imag() - psi1 + SPSTREAMCUTS(L, z, z1, false) -
                       CUSTRINGJUMPS(L, z, z1, false);
   return T > 0.0 ? flow / T : 0.0;
@@ -357,7 +353,7 @@ double ownJump(int i, const cdouble& z) {
 double flowMiss(const SoHeadAt& head, int i, int L, const cdouble& z, double spacing) {
   const DrData& d = DRDATA;
   const cdouble z1(d.DRZ1[i]), z2(d.DRZ2[i]), dir = (z2 - z1) / std::abs(z2 - z1);
-  const double k = AQCOND(L, z), T = trans(L, z, head(L, z));
+  const double k = AQCOND(L, z), T = condTrans(L, z, head(L, z));
   const cdouble wd = SPDISCHD(L, z) * dir;
   const int kind = conditionKind(i);
   const double c = d.DRRESIST[i], Tc = d.DRTRANS[i];

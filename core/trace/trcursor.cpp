@@ -106,8 +106,8 @@ bool typed(int& code) {
       P().LILLEGAL = LTRUE;
       return false;
     }
-    float pair[2];
-    GETREAL2(pair, 1);
+    double pair[2];
+    GETDBLE2(pair, 1);
     if (anyFlag()) return false;
     r.XC = pair[0];
     r.YC = pair[1];
@@ -118,8 +118,8 @@ bool typed(int& code) {
     P().LMISSING = P().LILLEGAL = LTRUE;
     return false;
   }
-  float pair[2] = {r.XC, r.YC};
-  GETREAL2KEEP(pair, 1);
+  double pair[2] = {r.XC, r.YC};
+  GETDBLE2KEEP(pair, 1);
   if (anyFlag()) return false;
   r.XC = pair[0];
   r.YC = pair[1];
@@ -129,11 +129,14 @@ bool typed(int& code) {
 
 // The point a command uses. The current point stays in view coordinates; in the section view
 // the copy's vertical coordinate becomes an elevation, once per command.
-cfloat commandPoint() {
-  cfloat p(TRRUN.XC, TRRUN.YC);
+cdouble commandPoint() {
+  const TrRun& r = TRRUN;
+  if (!isTrue(SECTDATA.LTRACESECT)) return {r.XC, r.YC};
+  // The section view's point is the view's own, in single precision.
+  cfloat p(static_cast<float>(r.XC), static_cast<float>(r.YC));
   const float vfac = SECTDATA.VFAC;
-  if (isTrue(SECTDATA.LTRACESECT) && vfac != 0.0f) p.imag(p.imag() / vfac);
-  return p;
+  if (vfac != 0.0f) p.imag(p.imag() / vfac);
+  return {p.real(), p.imag()};
 }
 
 }  // namespace

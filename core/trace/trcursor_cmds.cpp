@@ -38,6 +38,17 @@ bool anyFlag() {
 bool sectionView() { return isTrue(SECTDATA.LTRACESECT); }
 int layer() { return TRRUN.LAYER; }
 cdouble wide(const cfloat& z) { return cdouble(z.real(), z.imag()); }
+cfloat narrow(const cdouble& z) { return cfloat(z); }
+// Whether single precision holds the point: then the single-precision tables read it as before.
+bool heldInSingle(const cdouble& z) { return wide(narrow(z)) == z; }
+
+// The layer's base and saturated surface at a typed point, as the tracer's start test reads them.
+float baseAt(const cdouble& z) {
+  return heldInSingle(z) ? AQBASER4(layer(), narrow(z)) : static_cast<float>(AQBASE(layer(), z));
+}
+float surfaceAt(const cdouble& z) {
+  return heldInSingle(z) ? SPSURF(layer(), narrow(z)) : static_cast<float>(SPSURFD(layer(), z));
+}
 
 std::string g14(double v) { return fmtG(v, 14, 6); }
 std::string place14(double v) { return fmtGPlace(v, 14, 6); }
@@ -52,18 +63,19 @@ int leakBoundary() { return isTrue(LFUPPERBND()) ? layer() : layer() + 1; }
 std::string_view side() { return isTrue(LFUPPERBND()) ? "(TOP)   " : "(BOTTOM)"; }
 
 // Label, layer, two blanks, x, y and the value.
-void report(std::string_view label, const cfloat& p, double value) {
+void report(std::string_view label, const cdouble& p, double value) {
   output({std::string(label) + fmtI(layer(), 4) + "  " + place13(p.real()) + place13(p.imag()) +
           e13(value)});
 }
 
 // An elevation read from token n and kept between the aquifer base and the saturated surface;
 // false when it cannot be read.
-bool clampedElevation(int n, const cfloat& p, float& z) {
+bool clampedElevation(int n, const cdouble& p, float& z) {
   float value = 0.0f;
   GETREAL(value, n);
   if (anyFlag()) return false;
-  z = std::clamp(value, AQBASER4(layer(), p), std::max(AQBASER4(layer(), p), SPSURF(layer(), p)));
+  const float base = baseAt(p);
+  z = std::clamp(value, base, std::max(base, surfaceAt(p)));
   TRCURSOR.LELEV = LTRUE;
   return true;
 }
@@ -75,13 +87,15 @@ void startPathCommand() {
   PLSETLTYPE(2);
 }
 
-void trace(const cfloat& point, const TrWork& w) {
+void trace(const cdouble& typed, const TrWork& w) {
   TrRun& r = TRRUN;
   TrCursor& c = TRCURSOR;
   const int n = c.IPARAM;
   startPathCommand();
   r.TPATH = r.TSTART;
   SETTIMER4(r.TPATH);
+  // The start is held to the spacing, as the elements it runs among are.
+  const cfloat point = narrow(typed);
   float x = point.real(), y = point.imag(), z = 0.0f, s = 0.0f;
   const bool section = sectionView();
   if (section) {
@@ -91,7 +105,7 @@ void trace(const cfloat& point, const TrWork& w) {
     // is in the saturated aquifer wherever the model lies.
     const float surface = SPSURF(layer(), point);
     z = surface > AQBASER4(layer(), point) ? surface : AQSATTOPR4(layer(), point);
-  } else if (!clampedElevation(n, point, z)) {
+  } else if (!clampedElevation(n, wide(point), z)) {
     return;
   }
   c.ZSTART = z;
@@ -156,7 +170,7 @@ void fan(const cfloat& point) {
   const float top = std::max(base, SPSURF(layer(), point));
   float z = base;
   if (tokenPresent(n + 1)) {
-    if (!clampedElevation(n + 1, point, z)) return;
+    if (!clampedElevation(n + 1, wide(point), z)) return;
   } else if (isTrue(c.LELEV)) {
     z = std::clamp(c.ZSTART, base, top);
   }
@@ -234,16 +248,19 @@ void ndischarge(const cfloat& point, bool close) {
   if (close) c.CUMQ = 0.0f;
 }
 
-void surface(const cfloat& p) {
-  const float top = AQTOPR4(layer(), p), head = SPHEAD(layer(), p);
+void surface(const cdouble& p) {
+  const bool single = heldInSingle(p);
+  const float top = single ? AQTOPR4(layer(), narrow(p)) : static_cast<float>(AQTOP(layer(), p));
+  const float head = single ? SPHEAD(layer(), narrow(p)) : static_cast<float>(SPHEADD(layer(), p));
+  const std::string at = place14(p.real()) + place14(p.imag());
   if (top <= head)
-    output({"CONFINED:   X,Y, TOP ELEVATION   " + g14(p.real()) + g14(p.imag()) + g14(top)});
+    output({"CONFINED:   X,Y, TOP ELEVATION   " + at + g14(top)});
   else
-    output({"UNCONFINED: X,Y, PHREATIC SURFACE" + g14(p.real()) + g14(p.imag()) + g14(head)});
+    output({"UNCONFINED: X,Y, PHREATIC SURFACE" + at + g14(head)});
 }
 
-void leakage(const cfloat& p, bool withError) {
-  const cdouble z = wide(p);
+void leakage(const cdouble& p, bool withError) {
+  const cdouble& z = p;
   const double q = SPLEAKD(layer(), leakBoundary(), z, 0.0);
   if (!withError) {
     output({"LAYER,X,Y,LEAKAGE    :" + fmtI(layer(), 4) + std::string(side()) + "  " +
@@ -304,18 +321,18 @@ void layerCommand() {
 
 }  // namespace
 
-bool trCursorCommand(int code, const cfloat& p, const TrWork& w, TrExit& exit) {
-  const cdouble z = wide(p);
+bool trCursorCommand(int code, const cdouble& z, const TrWork& w, TrExit& exit) {
+  const cfloat p = narrow(z);
   const int L = layer();
   using enum keywords::trcursor::Command;
   switch (static_cast<keywords::trcursor::Command>(code)) {
     case BASE:
-      output({"X, Y, BASE    " + g14(p.real()) + g14(p.imag()) + g14(AQBASER4(L, p))});
+      output({"X, Y, BASE    " + place14(z.real()) + place14(z.imag()) + g14(baseAt(z))});
       break;
-    case SURF: surface(p); break;
-    case COOR: output({"CURSOR POSITION (X,Y): " + g14(p.real()) + g14(p.imag())}); break;
+    case SURF: surface(z); break;
+    case COOR: output({"CURSOR POSITION (X,Y): " + place14(z.real()) + place14(z.imag())}); break;
     case WLL: break;  // takes its point only
-    case TRAC: trace(p, w); break;
+    case TRAC: trace(z, w); break;
     case CONT:
     case MENU:
       exit = TrExit::EndRun;
@@ -324,25 +341,25 @@ bool trCursorCommand(int code, const cfloat& p, const TrWork& w, TrExit& exit) {
     case TOL: toleranceCommand(); break;
     case COMM: TRCURSOR.LBANNER = LTRUE; break;
     case POTE: {
-      const cfloat omega = SPOMEGA(L, p);
-      output({"X, Y, PHI,PSI " + g14(p.real()) + g14(p.imag()) + g14(omega.real()) +
+      const cfloat omega = heldInSingle(z) ? SPOMEGA(L, p) : cfloat(SPOMEGAD(L, z));
+      output({"X, Y, PHI,PSI " + place14(z.real()) + place14(z.imag()) + g14(omega.real()) +
               g14(omega.imag())});
       break;
     }
     case LAYE: layerCommand(); break;
     case WGEN: fan(p); break;
-    case PERM: report("LAYER,X,Y,HYDR.COND.:", p, AQCOND(L, z)); break;
-    case THIC: report("LAYER,X,Y,THICKNESS  :", p, AQTHICK(L, z)); break;
-    case PORO: report("LAYER,X,Y,POROSITY   :", p, AQPORO(L, z)); break;
-    case HEAD: report("LAYER,X,Y,HEAD:      :", p, SPHEADD(L, z)); break;
+    case PERM: report("LAYER,X,Y,HYDR.COND.:", z, AQCOND(L, z)); break;
+    case THIC: report("LAYER,X,Y,THICKNESS  :", z, AQTHICK(L, z)); break;
+    case PORO: report("LAYER,X,Y,POROSITY   :", z, AQPORO(L, z)); break;
+    case HEAD: report("LAYER,X,Y,HEAD:      :", z, SPHEADD(L, z)); break;
     case DISC: {
       const cdouble q = SPDISCHD(L, z);
-      output({"LAYER,X,Y,QX,QY:" + fmtI(L, 4) + "  " + place13(p.real()) + place13(p.imag()) +
+      output({"LAYER,X,Y,QX,QY:" + fmtI(L, 4) + "  " + place13(z.real()) + place13(z.imag()) +
                   e13(q.real()) + e13(-q.imag()),
               ""});
       break;
     }
-    case LEAK: leakage(p, false); break;
+    case LEAK: leakage(z, false); break;
     case MARK: markers(); break;
     case LKUP: {
       int position = 0;
@@ -352,14 +369,14 @@ bool trCursorCommand(int code, const cfloat& p, const TrWork& w, TrExit& exit) {
     }
     case NDIS: ndischarge(p, false); break;
     case ENDD: ndischarge(p, true); break;
-    case ERLE: leakage(p, true); break;
-    case ERHE: report("LAYER,X,Y,TRUE-EXP HEAD:", p, SPHEADERRD(L, z)); break;
-    case MHEA: report("LAYER,X,Y,MEASURED HEAD:", p, SPMHEAD(L, z)); break;
+    case ERLE: leakage(z, true); break;
+    case ERHE: report("LAYER,X,Y,TRUE-EXP HEAD:", z, SPHEADERRD(L, z)); break;
+    case MHEA: report("LAYER,X,Y,MEASURED HEAD:", z, SPMHEAD(L, z)); break;
     case RRES:
-      report("LAYER,X,Y,RESIST. FOR HEAD:", p, SPATRRESD(L, leakBoundary(), z, 0.0));
+      report("LAYER,X,Y,RESIST. FOR HEAD:", z, SPATRRESD(L, leakBoundary(), z, 0.0));
       break;
     case LRES:
-      report("LAYER,X,Y,RESIST. FOR LEAK:", p, SPATLRESD(L, leakBoundary(), z, 0.0));
+      report("LAYER,X,Y,RESIST. FOR LEAK:", z, SPATLRESD(L, leakBoundary(), z, 0.0));
       break;
     case CURS: cursorSwitch(); break;
     case HELP:
@@ -367,8 +384,8 @@ bool trCursorCommand(int code, const cfloat& p, const TrWork& w, TrExit& exit) {
       LINEBUF.FILENAME.assign(HELP_TRACE);
       SHOWTEXTFILE(1);
       break;
-    case MRES: report("LAYER,X,Y,RESIST. FOR MRES:", p, ATMRES(L, leakBoundary(), z)); break;
-    case MFHE: report("LAYER,X,Y,HEAD FOR MRES   :", p, ATMFHEAD(L, leakBoundary(), z)); break;
+    case MRES: report("LAYER,X,Y,RESIST. FOR MRES:", z, ATMRES(L, leakBoundary(), z)); break;
+    case MFHE: report("LAYER,X,Y,HEAD FOR MRES   :", z, ATMFHEAD(L, leakBoundary(), z)); break;
     case CLEA:
       CLEARGUITRACELINES();
       output({"RESULTS ACTIVITY HAS BEEN CLEARED FROM SCREEN"});

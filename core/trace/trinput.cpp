@@ -175,7 +175,7 @@ bool startRun(const Work& w) {
     int count = 0;
     LOGICAL found = LFALSE;
     TRREADPATHS(w.grid, w.side, count, w.s1, w.s2, w.length / 2, r.READUNIT,
-                cfloat(r.XC, r.YC), r.TOL, found);
+                cfloat(static_cast<float>(r.XC), static_cast<float>(r.YC)), r.TOL, found);
     r.LSAVE = LFALSE;
     r.LFIRSTRUN = LFALSE;
   } else {

@@ -27,7 +27,7 @@ struct TrRun {
   int LAYER = 1;
   float TSTART = 0.0f;  // start time of all pathlines
   float TPATH = 0.0f;   // start time of the last pathline
-  float XC = 0.0f, YC = 0.0f;  // current point
+  double XC = 0.0, YC = 0.0;  // current point, as typed
   float TOL = 0.0f;
   float TOLFAC = 0.002f;
   LOGICAL LSAVE = LFALSE, LREAD = LFALSE, LSSAVE = LFALSE, LSREAD = LFALSE;
@@ -104,7 +104,7 @@ TrExit TRCURSORMENU(const TrWork& w, bool resume);
 int TRKWCURSOR();
 // The command of code at point (elevation already in world units in the section view); true
 // when the loop ends, with exit set.
-bool trCursorCommand(int code, const cfloat& point, const TrWork& w, TrExit& exit);
+bool trCursorCommand(int code, const cdouble& point, const TrWork& w, TrExit& exit);
 // RETU from the cursor menu: the end code, the grid and the pathline set, then leaving TRACE.
 void trCursorReturn(const TrWork& w);
 

@@ -5,6 +5,7 @@
 #include "aq_fixture.h"
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqpoly.h"
+#include "core/aquifer/bntests.h"
 
 using namespace core;
 
@@ -224,6 +225,32 @@ TEST_F(AqTest, InsideCacheFollowsChangesOfThePolygons) {
   double k, H, b, n;
   AQPROPERTIES(1, {5, 5}, k, H, b, n);
   EXPECT_EQ(k, 1.0);
+}
+
+// A head asks every property polygon at one point (its properties, then its constants): the
+// answers kept for that point are each polygon's own test, whichever polygon is asked first and
+// whichever point came before, on sides, corners, inside and outside.
+TEST_F(AqTest, InsideAnswersKeptForAPointAreEachPolygonsOwn) {
+  AQRESET();
+  const int keyed[] = {rect(0, 0, 100, 100, "BIG"), rect(10, 10, 20, 20, "SMALL"),
+                       rect(20, 10, 30, 20, "NEXT"), rect(200, 0, 210, 10, "APART")};
+  const cdouble within[] = {{50, 50}, {15, 15}, {25, 15}, {205, 5}};
+  int poly[4];
+  for (int j = 0; j < 4; ++j) {
+    poly[j] = AQADDPOLY(1, keyed[j]);
+    AQADDDATA(1, 1, poly[j], 2.0 + j, within[j]);
+  }
+  ASSERT_TRUE(isTrue(AQPREPARE(LFALSE, LFALSE)));
+  const cdouble points[] = {{15, 15}, {20, 15}, {20, 20}, {25, 15}, {50, 50}, {100, 50},
+                            {205, 5}, {150, 5}, {-1, -1}, {15, 15}, {10, 10}, {200, 10}};
+  const int orders[3][4] = {{0, 1, 2, 3}, {3, 2, 1, 0}, {2, 0, 3, 1}};
+  for (int round = 0; round < 3; ++round)
+    for (const cdouble& z : points)
+      for (const int j : orders[round]) {
+        const bool own = isTrue(LFBNINPOLY(z, AQDATA.AQPOLYBN[poly[j]], AQDATA.AQTOL));
+        EXPECT_EQ(aqInsidePoly(z, poly[j]), own) << z << " in polygon " << j;
+        EXPECT_EQ(aqInsidePoly(z, poly[j]), own) << z << " in polygon " << j << ", asked again";
+      }
 }
 
 TEST_F(AqTest, TransmissivityAndSaturatedThickness) {

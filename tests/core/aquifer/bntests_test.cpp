@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "bn_fixture.h"
 #include "core/aquifer/bnstore.h"
 #include "core/aquifer/bntests.h"
+#include "core/numerics/cmap.h"
 
 using namespace core;
 
@@ -13,6 +17,34 @@ namespace {
 
 // An L: the square (0,0)-(4,4) without its upper right quarter, counter-clockwise.
 const BnTest::Nodes kEll = {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}};
+
+// The inside test side by side for every point: local coordinates of each side, all on the
+// left, within t of a node, then the winding sum of the angles the sides are seen under.
+bool insideBySides(const cdouble& z, const BnTest::Nodes& v, double t) {
+  const int n = static_cast<int>(v.size());
+  double x0 = v[0].real(), x1 = x0, y0 = v[0].imag(), y1 = y0;
+  for (const cdouble& a : v) {
+    x0 = std::min(x0, a.real()), x1 = std::max(x1, a.real());
+    y0 = std::min(y0, a.imag()), y1 = std::max(y1, a.imag());
+  }
+  if ((z.real() < x0 && z.imag() < y0) || (z.real() > x1 && z.imag() > y1)) return false;
+  std::vector<cdouble> local(n);
+  bool allLeft = true;
+  for (int j = 0; j < n; ++j) {
+    CMAPLOC(local[j], z, v[j], v[(j + 1) % n]);
+    if (local[j].imag() < 0.0) allLeft = false;
+  }
+  if (allLeft) return true;
+  double w = 0.0;
+  for (const cdouble& Z : local) {
+    const double x = Z.real(), y = Z.imag();
+    for (const double end : {1.0, -1.0})
+      if (t >= 0.0 && (x - end) * (x - end) + y * y <= t * t) return true;
+    const double a = std::atan2(2.0 * y, x * x + y * y - 1.0);
+    w += a == -std::numbers::pi ? std::numbers::pi : a;
+  }
+  return std::abs(w) > static_cast<double>(6.2f);
+}
 
 }  // namespace
 
@@ -136,4 +168,58 @@ TEST_F(BnTest, PolygonInPolygon) {
   EXPECT_FALSE(isTrue(crossed));
   EXPECT_FALSE(isTrue(LFBNPOLYINPOLY(inner, inner, crossed)));
   EXPECT_FALSE(isTrue(crossed));
+}
+
+// Points away from a polygon are decided without its sides' angles: the answer must be the
+// whole test's on the box's edges and just beyond them, on the sides' lines extended, at the
+// nodes and within their tolerance, inside, outside and far, for polygons either way round,
+// with a side folded back on the one before, and all on one line.
+TEST_F(BnTest, PointsBesideTheBoxAsTheWholeTest) {
+  const double big = 3e5;
+  const std::vector<std::pair<Nodes, const char*>> polygons = {
+      {kEll, "ell"},
+      {{{0, 4}, {2, 4}, {2, 2}, {4, 2}, {4, 0}, {0, 0}}, "ell, clockwise"},
+      {{{0, 0}, {4, 1}, {1, 4}}, "triangle"},
+      {{{0, 0}, {4, 0}, {4, 4}, {4, 2}, {4, 6}, {0, 4}}, "a side back along the one before"},
+      {{{0, 0}, {2, 0}, {4, 0}}, "all on one line"},
+      {{{big, big}, {big + 4, big}, {big + 4, big + 3}, {big, big + 3}}, "far from the origin"},
+  };
+  std::vector<double> offsets = {0.0, 1e-12, 1e-9, 1e-7, 1e-6, 1e-5, 2e-5, 1e-4, 1e-2, 0.5, 1.0, 40.0};
+  for (std::size_t k = 0, n = offsets.size(); k < n; ++k) offsets.push_back(-offsets[k]);
+  for (std::size_t k = 0; k < polygons.size(); ++k) {
+    const auto& [typed, what] = polygons[k];
+    Nodes apart = typed;  // each its own place: the store shares nodes
+    for (cdouble& a : apart) a += cdouble(20.0 * k, 0.0);
+    const int before = BNGETNPOLY(), p = add(apart, "P" + std::to_string(k));
+    ASSERT_EQ(p, before + 1) << what;
+    const Nodes v = nodes(p);  // as the store keeps them
+    double x0 = v[0].real(), x1 = x0, y0 = v[0].imag(), y1 = y0;
+    for (const cdouble& a : v) {
+      x0 = std::min(x0, a.real()), x1 = std::max(x1, a.real());
+      y0 = std::min(y0, a.imag()), y1 = std::max(y1, a.imag());
+    }
+    std::vector<cdouble> points;
+    // Along lines through every node and on the box's edges, each moved by the offsets.
+    std::vector<double> xs = {x0, x1, 0.5 * (x0 + x1)}, ys = {y0, y1, 0.5 * (y0 + y1)};
+    for (const cdouble& a : v) xs.push_back(a.real()), ys.push_back(a.imag());
+    for (const double x : xs)
+      for (const double y : ys)
+        for (const double dx : offsets)
+          for (const double dy : offsets) points.push_back({x + dx, y + dy});
+    // On each side's line extended beyond both ends.
+    for (std::size_t j = 0; j < v.size(); ++j) {
+      const cdouble a = v[j], b = v[(j + 1) % v.size()];
+      for (const double s : {-3.0, -1.0, -1e-6, 1.0 + 1e-6, 2.0, 5.0}) points.push_back(a + s * (b - a));
+    }
+    int decided = 0;
+    for (const double t : {0.0, 1e-5, 0.01, -1.0}) {
+      for (const cdouble& z : points) {
+        const bool whole = insideBySides(z, v, t);
+        EXPECT_EQ(isTrue(LFBNINPOLY(z, p, t)), whole)
+            << what << " at (" << z.real() - x0 << ", " << z.imag() - y0 << ") t " << t;
+        decided += !whole;
+      }
+    }
+    EXPECT_GT(decided, 0) << what;
+  }
 }

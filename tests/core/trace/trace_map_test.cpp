@@ -1,0 +1,109 @@
+// Pathlines at map coordinates across the places where a property changes: each takes the time
+// its origin twin takes, where the point rounded to single precision fell on the other side.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/shell/units.h"
+#include "core/testreset.h"
+#include "core/trace/trbuffers.h"
+#include "core/trace/trdata.h"
+#include "core/trace/trpath.h"
+#include "support/core_fixture.h"
+
+using namespace core;
+
+namespace {
+
+std::string at(double ox, double oy, double x, double y, const char* tail = "") {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%.10g %.10g%s", ox + x, oy + y, tail);
+  return buf;
+}
+
+struct Path {
+  double time = 0.0;
+  double x = 0.0, y = 0.0, z = 0.0;  // the end, from the model's origin
+};
+
+class TraceMapTest : public CoreTest {
+ protected:
+  // The pathline from (x, y, z) over `distance` in the model built at (ox, oy); a positive step
+  // fixes the steps.
+  Path trace(const std::vector<std::string>& model, double ox, double oy, double x, double y,
+             double z, float distance, float step = 0.0f) {
+    const int units[1] = {-1};  // the channels on the console again, as at start-up
+    SETLU(units, 1);
+    runMain(model);
+    TRRESET();
+    int ierr = 1;
+    TRFILL(ierr);
+    EXPECT_EQ(ierr, 0);
+    TRSETDEFSTEPS();
+    if (step > 0.0f) TRDATA.MAXSTEP = step;
+    TRDATA.LMAXDIST = LTRUE;
+    TRDATA.MAXDIST = distance;
+    double px = ox + x, py = oy + y, pz = z;
+    float S = 0, dist = 0, time = 0, conc = 1;
+    TRPATHLINE(px, py, pz, S, dist, time, conc);
+    EXPECT_NEAR(dist, distance, 1e-3f);
+    resetCoreForTest();
+    return {time, px - ox, py - oy, pz};
+  }
+};
+
+// Permeability 3 in the polygon, 19 around it; the pathline leaves through its upper side.
+std::vector<std::string> polygonModel(double ox, double oy) {
+  return {"poly", "input P1", at(ox, oy, -348, -183), at(ox, oy, 11, -183), at(ox, oy, 11, 94),
+          at(ox, oy, -348, 94), "retu", "aqui", "perm 19", "thic 43", "base -6", "poro 0.25",
+          "auto on", "poly P1", "perm " + at(ox, oy, -168.5, -44.5, " 3"), "retu", "refe",
+          at(ox, oy, -4092.5, 2873, " 28"), "retu", "well", "give", at(ox, oy, 99, 271, " 153 0.3"),
+          "retu", "wind " + at(ox, oy, -1000, -1000) + " " + at(ox, oy, 1000, 1000), "solv"};
+}
+
+// Where the side was found at the point rounded to single precision, the part of the step on
+// the wrong side of it went at the other side's speed: 1.7e-4 of the time apart from the origin
+// at (5e5, 6e6).
+TEST_F(TraceMapTest, TimeAcrossAPolygonSideHoldsAtEveryStepAndPlace) {
+  const auto across = [&](double ox, double oy, float step) {
+    const Path p = trace(polygonModel(ox, oy), ox, oy, -283.5, -77.5, 6.9, 289.0f, step);
+    EXPECT_GT(p.y, 94.0);  // across the side
+    return p.time;
+  };
+  const double fine = across(0, 0, 0.1f);
+  const double near = across(0, 0, 0.0f);
+  EXPECT_NEAR(near, fine, 1e-3 * fine);
+  EXPECT_NEAR(across(5e5, 6e6, 0.0f), near, 4e-5 * near);
+}
+
+// Two layers; the bed between them leaky over a quadrilateral whose side from (50, 150) to
+// (0, 0) is oblique, porosity 0.05 there (the bed's own 0.25 elsewhere); a well in layer 2 draws
+// the water down through it.
+std::vector<std::string> bedModel(double ox, double oy) {
+  return {"aqui", "perm 20", "thic 10", "base -30", "poro 0.25", "laye 2", "perm 30", "thic 12",
+          "base -48", "poro 0.25", "laye 1", "retu", "refe", at(ox, oy, 0, 3000, " 24"), "retu",
+          "laye 2", "refe", at(ox, oy, 0, 3000, " 24"), "retu", "laye 1", "arel", "laye 1", "leak",
+          at(ox, oy, 0, 0), at(ox, oy, 200, 0), at(ox, oy, 200, 150), at(ox, oy, 50, 150),
+          "200 0.05", "laye 1", "retu", "well", "laye 2", "give", at(ox, oy, 100, 75, " 300 1"),
+          "laye 1", "retu", "wind " + at(ox, oy, -1000, -1000) + " " + at(ox, oy, 1000, 1000),
+          "solv"};
+}
+
+// (25.125, 75.3) lies 0.025 m inside the side; at (5e5, 6e6) single precision holds it as
+// (25.125, 75.5), outside, where the bed's porosity is 0.25: the pathline took 488.7 d
+// there against 148.5 d at the origin.
+TEST_F(TraceMapTest, TimeThroughABedBesideAnObliqueSideHoldsAtEveryPlace) {
+  const auto down = [&](double ox, double oy, double x) {
+    const Path p = trace(bedModel(ox, oy), ox, oy, x, 75.3, -33.0, 20.0f);
+    EXPECT_LT(p.z, -36.0);  // through the bed into layer 2
+    return p.time;
+  };
+  const double near = down(0, 0, 25.125);
+  const double inside = down(0, 0, 25.5);  // well inside: the element's porosity
+  EXPECT_NEAR(near, inside, 0.05 * inside);
+  EXPECT_NEAR(down(5e5, 6e6, 25.125), near, 4e-5 * near);
+}
+
+}  // namespace
