@@ -1498,6 +1498,7 @@ const Equivalence kEquivalences[] = {
     {"grid", &kGridFamilies, viaChecker(gridNodes)}, {"layers", &kLayerFamilies, viaChecker(layers)},
     {"backtrace", &kBackFamilies, viaChecker(backTrace)}, {"section", &kSectionFamilies, viaChecker(sections)},
     {"map", &kMapFamilies, viaChecker(moved), 2},
+    {"map", &kBedSideFamilies, viaChecker(bedSide)},
     {"condmiss", &kMissFamilies, viaChecker(conditionMessages), 2},
     {"condmiss", &kScanMissFamilies, viaChecker(conditionsBesideScanPoints)},
     {"nodes", &kNodeFamilies, viaChecker(nodeMeans)},

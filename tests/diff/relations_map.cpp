@@ -264,4 +264,79 @@ void moved(Checker& c, Rng& r) {
   }
 }
 
+// ---- a leaky bed's side at map coordinates ---------------------------------------------------
+
+const std::vector<std::string> kBedSideFamilies = {"bedside"};
+
+void bedSide(Checker& c, Rng&) {
+  if (c.seed() != 1) return;  // one fixed case: the same at every seed
+  // Two layers; a leaky area element between them (x 0..500, y 0..400) over a well in the layer
+  // the water is drawn into; a well in the other layer south of it draws the water there out of
+  // the element across its side y = 0, where the bed stops passing water. Down: the well under
+  // the element in layer 2, starts in layer 1 0.5-8 m inside that side, a millimetre and 5 cm
+  // above its base. Up: the well over it in layer 1, starts in layer 2 a millimetre below its
+  // top. For some starts (down: x 100, 250 and 400 at 3.5 and 5 m in; up: x 75, 150 and 250 at
+  // 4-5 m in) the step that first crosses the bed ends a few decimetres outside the side, where
+  // the pathline stays in its layer; the point rounded to single precision at (5e5, 6e6) lies
+  // on the side, inside, and crosses (some 5,000 d against 1,620 d down, 3,000 against 230 up).
+  // Turned a quarter, the side lies along y, which single precision holds to 0.5 m at
+  // (4.5e6, 5.4e6). The window sets the tracer's steps: it is part of the case.
+  static const Pt kPlaces[] = {{5e5, 6e6}, {4.5e6, 5.4e6}};
+  const double lattice = 0.5;
+  for (bool up : {false, true}) {
+    std::vector<Start> starts;
+    for (double x : up ? std::vector<double>{75, 150, 250} : std::vector<double>{100, 250, 400})
+      for (int k = 1; k <= 16; ++k)
+        for (double z : up ? std::vector<double>{-31.001} : std::vector<double>{-26.999, -26.95})
+          starts.push_back({{x, 0.5 * k}, 60, up ? 2 : 1, z});
+    auto script = [&](int quarter, const Pt& shift) {
+      const WithXf x(Xf{false, quarter, shift, false, false, lattice});
+      std::vector<std::string> s = {
+          "AQUI", "PERM 15", "THIC 9", "BASE -27", "PORO 0.25", "LAYE 2", "PERM 28", "THIC 12",
+          "BASE -43", "PORO 0.25", "LAYE 1", "RETU", "REFE", pt({1300, 4800}) + " 24", "RETU",
+          "LAYE 2", "REFE", pt({1300, 4800}) + " 24", "RETU", "LAYE 1", "AREL", "LAYE 1", "LEAK",
+          pt({0, 0}), pt({500, 0}), pt({500, 400}), pt({0, 400}), "1015", "RETU",
+          "WELL", up ? "LAYE 1" : "LAYE 2", "GIVE", pt({250, 200}) + " 314 2",
+          up ? "LAYE 2" : "LAYE 1", "GIVE", pt({250, -300}) + (up ? " 1500 0.3" : " 200 0.3"),
+          "LAYE 1", "RETU"};
+      const Pt a = gXf.apply({-1000, -1000}), b = gXf.apply({1000, 1000});
+      s.push_back("WIND " + num(std::min(a.x, b.x)) + " " + num(std::min(a.y, b.y)) + " " +
+                  num(std::max(a.x, b.x)) + " " + num(std::max(a.y, b.y)));
+      s.push_back("SOLV");
+      const auto t = traceTail(starts);
+      s.insert(s.end(), t.begin(), t.end());
+      return s;
+    };
+    auto times = [&](const Run& run) {
+      const std::vector<TraceEnd> ends = readTraceEnds(run);
+      std::vector<double> t;
+      for (std::size_t k = 0; k < starts.size(); ++k)
+        t.push_back(k < ends.size() && ends[k].found && !ends[k].dry ? ends[k].time : NAN);
+      return t;
+    };
+    for (int quarter : {0, 1}) {
+      const std::vector<std::string> s0 = script(quarter, {});
+      const std::vector<double> t0 = times(c.run(s0));
+      if (c.sick()) return;
+      std::vector<Pt> from;
+      std::vector<double> bound;
+      for (std::size_t k = 0; k < starts.size(); ++k) {
+        from.push_back(starts[k].p);
+        bound.push_back(5e-5 * std::fabs(t0[k]) + 1e-9);
+      }
+      for (const Pt& place : kPlaces) {
+        const std::vector<std::string> sp = script(quarter, place);
+        const Run rp = c.run(sp);
+        if (c.sick()) return;
+        std::ostringstream name;
+        name << "pathlines " << (up ? "up" : "down") << " beside a leaky bed's side along "
+             << (quarter ? "y" : "x") << ", moved to (" << num(place.x) << ", " << num(place.y)
+             << ") (pathline's time)";
+        auto show = [&](std::size_t) { return std::pair{sp, s0}; };
+        if (!c.compare(from, times(rp), t0, bound, name.str(), "at the origin", show)) return;
+      }
+    }
+  }
+}
+
 }  // namespace diff

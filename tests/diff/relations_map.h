@@ -18,4 +18,11 @@ extern const std::vector<std::string> kMapFamilies;
 // feature is below what coordinates hold there.
 void moved(Checker& c, Rng& r);
 
+// A fixed case, run at seed 1: pathlines in layer 1 just above a leaky area element's bed that
+// leave the element across a side along x (and, turned, along y) while they sink, at the origin
+// and moved: where the step past the bed ends a few decimetres outside the side, the crossing
+// must be decided at that point, not at the point rounded to single precision (on the side).
+extern const std::vector<std::string> kBedSideFamilies;
+void bedSide(Checker& c, Rng& r);
+
 }  // namespace diff
