@@ -54,6 +54,7 @@ std::string g14(double v) { return fmtG(v, 14, 6); }
 std::string place14(double v) { return fmtGPlace(v, 14, 6); }
 std::string e13(double v) { return fmtE(v, 13, 5); }
 std::string g13(double v) { return fmtG(v, 13, 5); }
+std::string gplace13(double v) { return fmtGPlace(v, 13, 5); }
 std::string place13(double v) { return fmtEPlace(v, 13, 5); }
 
 void output(std::initializer_list<std::string_view> lines) { writeLines(4, lines); }
@@ -216,8 +217,8 @@ void segment() {
   BEGINGUITRACELINES(3);
   TRSEGMENT(4, c.P1, c.P2);
   ENDGUITRACELINES();
-  output({"DISCHARGE COMPUTED BETWEEN (X1,Y1)= " + g13(c.P1[0]) + g13(c.P1[1]),
-          "AND                        (X2,Y2)= " + g13(c.P2[0]) + g13(c.P2[1]),
+  output({"DISCHARGE COMPUTED BETWEEN (X1,Y1)= " + gplace13(c.P1[0]) + gplace13(c.P1[1]),
+          "AND                        (X2,Y2)= " + gplace13(c.P2[0]) + gplace13(c.P2[1]),
           "DISCHARGE= " + g13(q) + " ACCURACY= " + g13(reached),
           "CUMULATIVE DISCHARGE = " + g13(c.CUMQ)});
   c.P1[0] = c.P2[0];
@@ -232,7 +233,7 @@ void ndischarge(const cfloat& point, bool close) {
     c.P1[0] = c.P2[0] = point.real();
     c.P1[1] = c.P2[1] = point.imag();
     c.CUMQ = 0.0f;
-    output({"INITIAL POINT (X1,Y1): " + g14(point.real()) + g14(point.imag()) +
+    output({"INITIAL POINT (X1,Y1): " + place14(point.real()) + place14(point.imag()) +
             " SET FOR NDISCHARGE"});
     return;
   }
