@@ -29,6 +29,7 @@
 #include "core/varel/mlappr.h"
 #include "core/varel/mlcontrib.h"
 #include "core/varel/mlcptrans.h"
+#include "core/varel/mlfitcheck.h"
 #include "core/varel/mldisch.h"
 #include "core/varel/mlgenerate.h"
 #include "core/varel/mlinterp.h"
@@ -783,13 +784,6 @@ std::vector<LawCell> polygonCells(int c, int n, const LawAt& law) {
   return cells;
 }
 
-std::string polygonKey(int c) {
-  std::array<char, MAXBNKEY> key{};
-  int length = 0;
-  BNGETKEY(MAXBNKEY, length, key, MLGETBNPTRCONT(c));
-  return std::string(key.data(), static_cast<std::size_t>(std::clamp(length, 0, MAXBNKEY)));
-}
-
 // Values given at a contour's control points, between them as the contour interpolates a
 // strength: v(z) = C + sum_j w_j B_j(z), sum_j w_j = 0, v(z_j) = v_j.
 class ContourValues {
@@ -903,7 +897,7 @@ bool contourRecord(const Section& s, int c, std::vector<int> elements, const SoH
   for (const cdouble& z : nodes) centre += z / static_cast<double>(nodes.size());
   const double far =
       std::abs(lawReference(on.L > 0 ? on.L : on.lb + 1, centre, std::sqrt(area)) - centre);
-  m.element = "VAREL POLYGON " + polygonKey(c);
+  m.element = "VAREL POLYGON " + mlPolygonKey(c);
   m.layer = on.L > 0 ? L : b;
   m.quantity = "HEAD OVER IT";
   m.remedy = "MORE CONTROL POINTS OVER THE POLYGON";

@@ -478,14 +478,14 @@ std::string number(double v) {
   return text;
 }
 
-std::string polygonKey(int c) {
+}  // namespace
+
+std::string mlPolygonKey(int c) {
   std::array<char, MAXBNKEY> key{};
   int length = 0;
   BNGETKEY(MAXBNKEY, length, key, MLGETBNPTRCONT(c));
   return std::string(key.data(), static_cast<std::size_t>(std::clamp(length, 0, MAXBNKEY)));
 }
-
-}  // namespace
 
 std::vector<MlFitMisfit> mlFitMisfits() {
   std::vector<MlFitMisfit> out;
@@ -506,7 +506,7 @@ bool mlReportFitMisfits() {
   for (const MlControlMiss& m : controls) {
     cdouble z;
     MLGETZCTRL(z, m.e);
-    writeLines(2, {std::string(kMissPrefix) + "VAREL POLYGON " + polygonKey(m.c) + ", ELEMENT " +
+    writeLines(2, {std::string(kMissPrefix) + "VAREL POLYGON " + mlPolygonKey(m.c) + ", ELEMENT " +
                        std::to_string(m.e) + ", LAYER " + std::to_string(MLGETCONTLAY(m.c)),
                    "   HEAD AT ITS CONTROL POINT OFF BY " + number(m.head) + " AT (" +
                        number(z.real()) + ", " + number(z.imag()) + ")",
@@ -516,7 +516,7 @@ bool mlReportFitMisfits() {
   }
   for (const MlFitMisfit& m : list) {
     if (m.side == 0) {
-      writeLines(3, {"+++VAREL POLYGON " + polygonKey(m.c) + ", INSIDE:",
+      writeLines(3, {"+++VAREL POLYGON " + mlPolygonKey(m.c) + ", INSIDE:",
                      "   APPROXIMATE HEADS OFF BY UP TO" + fmtE(m.head, 11, 3) + " AT THE POINT",
                      "   " + fmtG(m.at.real(), 14, 6) + fmtG(m.at.imag(), 14, 6) + " (HEAD RANGE" +
                          fmtE(m.range, 11, 3) + ");",
@@ -525,7 +525,7 @@ bool mlReportFitMisfits() {
     }
     cdouble z;
     MLGETZCTRL(z, m.e);
-    writeLines(3, {"+++VAREL POLYGON " + polygonKey(m.c) + ", SIDE" + fmtI(m.side, 4) + ":",
+    writeLines(3, {"+++VAREL POLYGON " + mlPolygonKey(m.c) + ", SIDE" + fmtI(m.side, 4) + ":",
                    "   APPROXIMATE HEADS OFF BY UP TO" + fmtE(m.head, 11, 3) + " NEAR THE POINT",
                    "   " + fmtG(z.real(), 14, 6) + fmtG(z.imag(), 14, 6) + " (HEAD RANGE" +
                        fmtE(m.range, 11, 3) + ");",

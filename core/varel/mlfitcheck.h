@@ -51,6 +51,9 @@ struct MlControlMiss {
   double bound = 0.0;
 };
 
+// The key of contour c's polygon, as the messages name it.
+std::string mlPolygonKey(int c);
+
 // Sides of all contours whose misfit exceeds the bound; empty in exact mode, without
 // contours or before a generation.
 std::vector<MlFitMisfit> mlFitMisfits();
