@@ -115,7 +115,7 @@ DrData::DrData() : DRIPTR{}, DRJPTR{}, DRCOUNT{}, DRZ1{}, DRZ2{}, DRNCP{}, DRNSE
 void DRZETA(cfloat& out, const cdouble& z, const cfloat& z1, const cfloat& z2) {
   // The local coordinate: from a single-precision point in single precision, else from the
   // offset 2z - z1 - z2 formed in double precision.
-  const cfloat Z = wide(narrow(z)) == z
+  const cfloat Z = heldInSingle(z)
                        ? div64(2.0f * narrow(z) - z1 - z2, z2 - z1)
                        : narrow(((z - wide(z1)) + (z - wide(z2))) / (wide(z2) - wide(z1)));
   const float R = DRDATA.DRRADIUS;

@@ -36,10 +36,6 @@ Offset offset(const cdouble& z, const cfloat& zc) {
 }
 Offset offset(const cfloat& z, const cfloat& zc) { return offset(cdouble(z), zc); }
 
-bool isSingle(const cdouble& z) {
-  return cdouble(cfloat(static_cast<float>(z.real()), static_cast<float>(z.imag()))) == z;
-}
-
 // Rain axes coordinates of z: t along the A axis, u across it.
 void rainAxes(const GvData& g, const cfloat& z, float& t, float& u) {
   const float dx = z.real() - g.RAINZC.real();
@@ -48,7 +44,7 @@ void rainAxes(const GvData& g, const cfloat& z, float& t, float& u) {
   u = dy * g.RAINCOS - dx * g.RAINSIN;
 }
 void rainAxes(const GvData& g, const cdouble& z, float& t, float& u) {
-  if (isSingle(z)) {
+  if (heldInSingle(z)) {
     rainAxes(g, cfloat(static_cast<float>(z.real()), static_cast<float>(z.imag())), t, u);
     return;
   }

@@ -73,15 +73,11 @@ namespace {
 cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
 cfloat narrow(const cdouble& z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
 
-// Whether z is a single-precision point (a point of the single-precision walks, or one typed on
-// the spacing of single precision): the kernels then take the single-precision path.
-bool isSingle(const cdouble& z) { return wide(narrow(z)) == z; }
-
 // 2z - z1 - z2, the point relative to the element: in single precision from a single-precision
 // point, else in double precision, so a point beside an element keeps its offset at any
 // coordinates.
 cdouble twiceOffset(const cdouble& z, const cfloat& z1, const cfloat& z2) {
-  if (isSingle(z)) return wide(2.0f * narrow(z) - z1 - z2);
+  if (heldInSingle(z)) return wide(2.0f * narrow(z) - z1 - z2);
   return (z - wide(z1)) + (z - wide(z2));
 }
 
@@ -90,7 +86,7 @@ void nudge(cdouble& z, const cfloat& a) {
   const double dx = z.real() - a.real();
   const double dy = z.imag() - a.imag();
   if (std::sqrt(dx * dx + dy * dy) >= kPointGuard) return;
-  if (isSingle(z))
+  if (heldInSingle(z))
     z.real(static_cast<float>(z.real()) + kShift);
   else
     z.real(z.real() + static_cast<double>(kShift));
@@ -281,7 +277,7 @@ void LSDISCHCOEF(cfloat& out, cdouble& z, const cfloat& z1, const cfloat& z2) {
   const double length = std::sqrt(d2);
   const cdouble rd = std::conj(wide(d)) / d2;
   const cfloat r(static_cast<float>(rd.real()), static_cast<float>(rd.imag()));
-  const cfloat Z = isSingle(z) ? (2.0f * narrow(z) - z1 - z2) * r
+  const cfloat Z = heldInSingle(z) ? (2.0f * narrow(z) - z1 - z2) * r
                                 : narrow(twiceOffset(z, z1, z2) * wide(r));
   const float t = static_cast<float>(static_cast<double>(LSDATA.LSTWOPIINV) * length);
   out = t * r * (std::log(Z - 1.0f) - std::log(Z + 1.0f));

@@ -16,6 +16,12 @@ namespace core {
 using cdouble = std::complex<double>;
 using cfloat = std::complex<float>;
 
+// Whether single precision holds the point: there the single-precision forms read it as it is.
+inline bool heldInSingle(const cdouble& z) {
+  return static_cast<double>(static_cast<float>(z.real())) == z.real() &&
+         static_cast<double>(static_cast<float>(z.imag())) == z.imag();
+}
+
 // Local coordinate Z = (2z - z1 - z2)/(z2 - z1): z1 -> -1, z2 -> +1.
 void CMAPLOC(cdouble& Z, const cdouble& z, const cdouble& z1, const cdouble& z2);
 // World point z = ((z2 - z1) Z + z1 + z2)/2, the inverse of CMAPLOC.

@@ -39,8 +39,6 @@ bool sectionView() { return isTrue(SECTDATA.LTRACESECT); }
 int layer() { return TRRUN.LAYER; }
 cdouble wide(const cfloat& z) { return cdouble(z.real(), z.imag()); }
 cfloat narrow(const cdouble& z) { return cfloat(z); }
-// Whether single precision holds the point: then the single-precision tables read it as before.
-bool heldInSingle(const cdouble& z) { return wide(narrow(z)) == z; }
 
 // The layer's base and saturated surface at a typed point, as the tracer's start test reads them.
 float baseAt(const cdouble& z) {
