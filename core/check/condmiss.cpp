@@ -1,6 +1,7 @@
 #include "core/check/condmiss.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cmath>
 #include <numbers>
@@ -111,6 +112,13 @@ CondHeads::CondHeads() {
   const int last = std::min(AQGETNLAYERS(), MAXLSLAYERS);
   for (int L = 1; L <= last; ++L) {
     std::vector<Source> all;
+    all.reserve(static_cast<std::size_t>(
+        std::clamp(d.LSNGIV[L], 0, MAXLS) + std::clamp(d.LSNHEAD[L], 0, MAXLS) +
+        std::clamp(d.LSNRES[L], 0, MAXLS) + std::clamp(d.LSNMRES[L], 0, MAXLS) +
+        (L <= MAXWLLAYERS ? std::clamp(w.NGIVEN[L], 0, MAXWELLS) +
+                                std::clamp(w.NHEAD[L], 0, MAXWELLS) +
+                                std::clamp(w.NMAQPIECE[L], 0, MAXWELLS)
+                          : 0)));
     for (const auto& [list, count] :
          {std::pair{d.LSGIVLIST[L], d.LSNGIV[L]}, std::pair{d.LSHEADLIST[L], d.LSNHEAD[L]},
           std::pair{d.LSRESLIST[L], d.LSNRES[L]}, std::pair{d.LSMRESLIST[L], d.LSNMRES[L]}}) {
@@ -152,8 +160,22 @@ namespace {
 // The largest (rho / |z - c|)^2 at which the first p terms of a cell's expansion leave a tail
 // q^(p+1) / ((p+1)(1 - q)) of sum|s| no larger than the kTerms terms' at kTheta: a farther point
 // takes fewer terms for the same bound.
+// The term count for q2 is the first p whose entry is not below q2, kMaxTerms past them all. The
+// search starts where that count stands at the lower edge of q2's bucket: buckets by the top
+// bits of q2 (its exponent and kBucketBits of its mantissa), a few percent of q2 wide.
+constexpr int kBucketBits = 4;
+constexpr int kBuckets = 1024;
 struct TermsTable {
   double q2[kMaxTerms + 1];
+  std::uint64_t base = 0;          // the first bucket's key; lower keys share it
+  int buckets = 1;
+  std::uint8_t start[kBuckets] = {};  // the count at each bucket's lower edge
+  static std::uint64_t key(double v) { return std::bit_cast<std::uint64_t>(v) >> (52 - kBucketBits); }
+  // The term count by a search from p.
+  int from(int p, double v) const {
+    while (p < kMaxTerms && v > q2[p]) ++p;
+    return p;
+  }
   TermsTable() {
     const auto tail = [](double q, int p) { return std::pow(q, p + 1) / ((p + 1) * (1.0 - q)); };
     const double bound = tail(kTheta, kTerms);
@@ -166,18 +188,31 @@ struct TermsTable {
       q2[p] = lo * lo;
     }
     q2[kMaxTerms] = std::max(q2[kMaxTerms], kReach * kReach);  // the far test's own reach
+    base = key(q2[1]);
+    buckets = static_cast<int>(std::min<std::uint64_t>(key(q2[kMaxTerms]) - base + 2, kBuckets));
+    start[0] = 1;
+    for (int i = 1; i < buckets; ++i)
+      start[i] = static_cast<std::uint8_t>(
+          from(1, std::bit_cast<double>((base + i) << (52 - kBucketBits))));
   }
 };
 const TermsTable kTermsFor;
+
+// The fewest terms within the bound at (rho / |z - c|)^2 = q2; 1 where q2 is not a number.
+int termsFor(double q2) {
+  const TermsTable& t = kTermsFor;
+  if (!(q2 >= 0.0)) return 1;
+  const std::uint64_t k = TermsTable::key(q2);
+  const std::uint64_t i = k <= t.base ? 0 : std::min<std::uint64_t>(k - t.base, t.buckets - 1);
+  return t.from(t.start[i], q2);
+}
 
 }  // namespace
 
 // A far cell's expansion at z, r2 = |z - c|^2: v = 1/(z - c),
 // S ln|z - c| + a_0 + Re v (a_1 + v (a_2 + ... v a_p)), p the fewest terms within the bound.
 double CondHeads::expansion(const Cell& cell, double zx, double zy, double r2) {
-  const double q2 = cell.rho2 / r2;
-  int p = 1;
-  while (p < kMaxTerms && q2 > kTermsFor.q2[p]) ++p;
+  const int p = termsFor(cell.rho2 / r2);
   const double x = zx - cell.x, y = zy - cell.y;
   const double vr = x / r2, vi = -y / r2;
   double sr = cell.a[2 * p], si = cell.a[2 * p + 1];
@@ -187,6 +222,55 @@ double CondHeads::expansion(const Cell& cell, double zx, double zy, double r2) {
     sr = tr;
   }
   return cell.s * 0.5 * std::log(r2) + cell.a[0] + (sr * vr - si * vi);
+}
+
+// Two far cells' expansions at z, each lane by the operations of expansion() in its order. The
+// shorter series starts from zero terms above its own p: its sums stay +0 through them (0 v is
+// a zero, +0 added to a zero is +0) and its first term then gives a_p itself, as a coefficient
+// is never -0 (each is 0 less its elements' terms).
+void CondHeads::expansions(const Cell& c0, const Cell& c1, double zx, double zy, double r2_0,
+                           double r2_1, double out[2]) {
+#if ORVIK_KERNEL_SSE2
+  const int p0 = termsFor(c0.rho2 / r2_0), p1 = termsFor(c1.rho2 / r2_1), p = std::max(p0, p1);
+  const __m128d x = _mm_sub_pd(_mm_set1_pd(zx), _mm_set_pd(c1.x, c0.x));
+  const __m128d y = _mm_sub_pd(_mm_set1_pd(zy), _mm_set_pd(c1.y, c0.y));
+  const __m128d r2 = _mm_set_pd(r2_1, r2_0);
+  const __m128d vr = _mm_div_pd(x, r2);
+  const __m128d vi = _mm_div_pd(_mm_xor_pd(y, _mm_set1_pd(-0.0)), r2);
+  // The terms a_k of both cells; above the shorter series' p only the longer's lane is kept.
+  const int shorter = std::min(p0, p1);
+  const __m128d longer = _mm_castsi128_pd(p0 > p1 ? _mm_set_epi64x(0, -1) : _mm_set_epi64x(-1, 0));
+  const auto terms = [&](int k, __m128d& re, __m128d& im) {
+    const __m128d a0 = _mm_loadu_pd(&c0.a[2 * k]), a1 = _mm_loadu_pd(&c1.a[2 * k]);
+    re = _mm_unpacklo_pd(a0, a1), im = _mm_unpackhi_pd(a0, a1);
+  };
+  const auto step = [&](__m128d& sr, __m128d& si, __m128d ar, __m128d ai) {
+    const __m128d tr = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(sr, vr), _mm_mul_pd(si, vi)), ar);
+    si = _mm_add_pd(_mm_add_pd(_mm_mul_pd(sr, vi), _mm_mul_pd(si, vr)), ai);
+    sr = tr;
+  };
+  __m128d sr, si;
+  terms(p, sr, si);
+  if (p > shorter) sr = _mm_and_pd(sr, longer), si = _mm_and_pd(si, longer);
+  int k = p - 1;
+  for (; k > shorter; --k) {
+    __m128d ar, ai;
+    terms(k, ar, ai);
+    step(sr, si, _mm_and_pd(ar, longer), _mm_and_pd(ai, longer));
+  }
+  for (; k >= 1; --k) {
+    __m128d ar, ai;
+    terms(k, ar, ai);
+    step(sr, si, ar, ai);
+  }
+  double t[2];
+  _mm_storeu_pd(t, _mm_sub_pd(_mm_mul_pd(sr, vr), _mm_mul_pd(si, vi)));
+  out[0] = c0.s * 0.5 * std::log(r2_0) + c0.a[0] + t[0];
+  out[1] = c1.s * 0.5 * std::log(r2_1) + c1.a[0] + t[1];
+#else
+  out[0] = expansion(c0, zx, zy, r2_0);
+  out[1] = expansion(c1, zx, zy, r2_1);
+#endif
 }
 
 // The layer's elements by cell, and the cells' expansions.
@@ -216,6 +300,8 @@ CondHeads::Layer CondHeads::cells(const std::vector<Source>& all) {
   std::vector<int> at(start.begin(), start.end() - 1);
   out.sources.resize(all.size());
   for (const Source& e : all) out.sources[at[cellOf(e) * 2 + e.well]++] = e;
+  for (auto* v : {&out.x, &out.y, &out.ar, &out.ai, &out.br, &out.bi, &out.s, &out.near2})
+    v->reserve(all.size() + 1);
   for (const Source& e : out.sources) {
     out.x.push_back(e.x), out.y.push_back(e.y), out.ar.push_back(e.ar), out.ai.push_back(e.ai);
     out.br.push_back(e.br), out.bi.push_back(e.bi), out.s.push_back(e.s);
@@ -268,6 +354,8 @@ CondHeads::Layer CondHeads::cells(const std::vector<Source>& all) {
     for (int k = 0; k <= kMaxTerms; ++k) cell.a[2 * k] = a[k].real(), cell.a[2 * k + 1] = a[k].imag();
     out.cells.push_back(cell);
   }
+  out.far.resize(out.cells.size());
+  out.farPhi.resize(out.cells.size());
   return out;
 }
 
@@ -331,11 +419,33 @@ double CondHeads::sources(int L, const cdouble& z) const {
   const cfloat z4(static_cast<float>(z.real()), static_cast<float>(z.imag()));
   const Layer& layer = layers_[L];
   const double zx = z.real(), zy = z.imag();
+  const std::size_t ncells = layer.cells.size();
+  // The far cells' expansions first, two at a time; each is added at its cell's place.
+  std::size_t nfar = 0;
+  if (cells_) {
+    for (std::size_t c = 0; c < ncells; ++c) {
+      const Cell& cell = layer.cells[c];
+      const double x = zx - cell.x, y = zy - cell.y, r2 = x * x + y * y;
+      if (r2 >= cell.far2) layer.far[nfar++] = static_cast<int>(c), layer.farPhi[c] = r2;
+    }
+    for (std::size_t j = 0; j + 1 < nfar; j += 2) {
+      const int c0 = layer.far[j], c1 = layer.far[j + 1];
+      double v[2];
+      expansions(layer.cells[c0], layer.cells[c1], zx, zy, layer.farPhi[c0], layer.farPhi[c1], v);
+      layer.farPhi[c0] = v[0], layer.farPhi[c1] = v[1];
+    }
+    if (nfar % 2 == 1) {
+      const int c = layer.far[nfar - 1];
+      layer.farPhi[c] = expansion(layer.cells[c], zx, zy, layer.farPhi[c]);
+    }
+  }
   double phi = 0.0;
-  for (const Cell& cell : layer.cells) {
-    const double x = zx - cell.x, y = zy - cell.y, r2 = x * x + y * y;
-    if (r2 >= cell.far2 && cells_) {
-      phi += expansion(cell, zx, zy, r2);
+  std::size_t nextFar = 0;
+  for (std::size_t c = 0; c < ncells; ++c) {
+    const Cell& cell = layer.cells[c];
+    if (nextFar < nfar && layer.far[nextFar] == static_cast<int>(c)) {
+      phi += layer.farPhi[c];
+      ++nextFar;
       continue;
     }
 #if ORVIK_KERNEL_SSE2
@@ -437,8 +547,12 @@ namespace {
 
 
 // The misses a first scan found, with their element's record and the first scan's values.
+// Its miss is named from its record only if it stands after the dense scan.
 struct Candidate {
-  CondMiss miss;
+  double miss = 0.0;
+  cdouble at;
+  int layer = 0;
+  const char* remedy = nullptr;  // null: the record's own
   const SoMeasured* of = nullptr;
   std::vector<std::pair<double, std::pair<double, cdouble>>> first;  // by parameter, sorted
 };
@@ -457,9 +571,8 @@ struct Pass {
 };
 
 // Sets the miss's amount and place from a dense scan that found more.
-void takeDense(CondMiss& miss, const CondLargest& m) {
-  if (m.miss != m.miss || condOutdoes(m.miss, m.at, miss.miss, miss.at))
-    miss.miss = m.miss, miss.at = m.at;
+void takeDense(Candidate& c, const CondLargest& m) {
+  if (m.miss != m.miss || condOutdoes(m.miss, m.at, c.miss, c.at)) c.miss = m.miss, c.at = m.at;
 }
 
 // The first scan of one record: its first parameters, or its measure over the element.
@@ -481,8 +594,8 @@ void firstScan(const SoMeasured& r, Pass& p) {
               [](const auto& a, const auto& b) { return a.first < b.first; });
   }
   if (!(m.miss > 0.0)) return;
-  c.miss = {r.element, r.layer, r.quantity, m.at, m.miss,
-            r.remedyAt ? std::string(r.remedyAt(m.at)) : r.remedy};
+  c.miss = m.miss, c.at = m.at, c.layer = r.layer;
+  if (r.remedyAt) c.remedy = r.remedyAt(m.at);
   c.of = &r;
   p.candidates.push_back(std::move(c));
 }
@@ -493,9 +606,9 @@ void denseScan(Candidate& c, double from) {
   const SoMeasured& r = *c.of;
   if (r.denseOver) {
     const SoMiss d = r.denseOver(from);
-    c.miss.miss = d.miss, c.miss.at = d.at;
-    if (d.layer > 0) c.miss.layer = d.layer;
-    if (d.remedy) c.miss.remedy = d.remedy;
+    c.miss = d.miss, c.at = d.at;
+    if (d.layer > 0) c.layer = d.layer;
+    if (d.remedy) c.remedy = d.remedy;
     return;
   }
   if (!r.miss || r.knots.empty()) return;
@@ -505,8 +618,8 @@ void denseScan(Candidate& c, double from) {
                                     [](const auto& v, double u) { return v.first < u; });
     return k != first.end() && k->first == t ? k->second : r.miss(t);
   };
-  takeDense(c.miss, condDenseAlong(r.knots, at, r.samples, r.tolerance, r.steps));
-  if (r.remedyAt) c.miss.remedy = r.remedyAt(c.miss.at);
+  takeDense(c, condDenseAlong(r.knots, at, r.samples, r.tolerance, r.steps));
+  if (r.remedyAt) c.remedy = r.remedyAt(c.at);
 }
 
 // Four significant digits, without padding.
@@ -547,14 +660,19 @@ CondMissReport soConditionMisses() {
     for (std::size_t g = 0; g < f; ++g) earlier = earlier || kCondMeasures[g].measure == m.measure;
     if (m.measured && !earlier) m.measure(nlayers, p.headAt, p.measured);
   }
+  p.candidates.reserve(p.measured.size());
   for (const SoMeasured& r : p.measured) firstScan(r, p);
   p.report.range = p.range.width();
   p.report.bound = kMissShare * std::max(p.report.range, kMissFloor);
   // Where the first scan comes near the bound, the dense scan sets the amount and the place.
   for (Candidate& c : p.candidates) {
     const double from = c.of->share * p.report.bound;
-    if (!(c.miss.miss < from)) denseScan(c, from);
-    if (!(c.miss.miss <= p.report.bound)) p.report.misses.push_back(std::move(c.miss));
+    if (!(c.miss < from)) denseScan(c, from);
+    if (!(c.miss <= p.report.bound)) {
+      const SoMeasured& r = *c.of;
+      p.report.misses.push_back({r.element, c.layer, r.quantity, c.at, c.miss,
+                                 c.remedy ? std::string(c.remedy) : r.remedy});
+    }
   }
   return p.report;
 }

@@ -79,10 +79,15 @@ class CondHeads {
     // Their centres, A, B, s and near2 field by field, two at a time for the sums.
     std::vector<double> x, y, ar, ai, br, bi, s, near2;
     std::vector<Cell> cells;
+    // A point's far cells and their expansions' values, by cell (a head's scratch).
+    mutable std::vector<int> far;
+    mutable std::vector<double> farPhi;
   };
   static Layer cells(const std::vector<Source>& all);
   static double others(int L, const cdouble& z);
   static double expansion(const Cell& cell, double zx, double zy, double r2);
+  static void expansions(const Cell& c0, const Cell& c1, double zx, double zy, double r2_0,
+                         double r2_1, double out[2]);
   double sources(int L, const cdouble& z) const;
 
   bool own_ = false;    // the line-sinks and steady wells summed here (superblocks off)

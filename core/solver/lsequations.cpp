@@ -224,29 +224,79 @@ double jointDistance() {
 // Share of its length by which a head line-sink's control point moves off a shared centre.
 constexpr double kSharedCentreShift = 0.1;
 
-// Control point of line-sink n of layer l, and its parameter from z1 (0) to z2 (1): its centre.
-// Two head line-sinks of one head crossing at their centres would give the system one equation
-// twice: the later one's point moves along its own element, as a canal's shared point does.
+// Control point of a line-sink, and its parameter from z1 (0) to z2 (1): its centre. Two head
+// line-sinks of one head crossing at their centres would give the system one equation twice: the
+// later one's point moves along its own element, as a canal's shared point does.
 struct Placed {
   cdouble z;
   double t;
 };
-Placed placedPoint(int l, int kind, int n) {
+
+// The control points of layer l's head line-sinks, by their place in its list. A line-sink's
+// point moves where one before its first place in the list has its head and a centre within the
+// joint distance of its own; those are sought among the line-sinks of its head by their centres'
+// x, whose distance alone bounds theirs.
+std::vector<Placed> headPoints(int l) {
   const LsData& d = LSDATA;
-  const cdouble c = LsCentre(n).z8;
-  if (kind != LSKIND_HEAD) return {c, 0.5};
-  const double dist = jointDistance();
-  for (int i = 1, k = std::min(d.LSNHEAD[l], MAXLS); i <= k; ++i) {
-    const int m = d.LSHEADLIST[l][i];
-    if (m == n) break;
-    if (m < 1 || m > MAXLS || d.LSHEAD[m] != d.LSHEAD[n]) continue;
-    if (std::abs(LsCentre(m).z8 - c) <= dist)
-      return {c + kSharedCentreShift * (cdouble(d.LSZ2[n]) - cdouble(d.LSZ1[n])),
-              0.5 + kSharedCentreShift};
+  const int count = std::max(0, std::min<int>(d.LSNHEAD[l], MAXLS));
+  const auto& list = d.LSHEADLIST[l];
+  std::vector<Placed> out(static_cast<std::size_t>(count));
+  struct Entry {
+    float head;
+    cdouble c;
+    int at;     // place in the list, from 0
+    int first;  // the first place of its line-sink
+  };
+  std::vector<Entry> byHead;
+  byHead.reserve(out.size());
+  std::vector<int> firstAt(MAXLS + 1, -1);
+  for (int i = 0; i < count; ++i) {
+    const int n = list[i + 1];
+    if (n < 1 || n > MAXLS) continue;
+    if (firstAt[n] < 0) firstAt[n] = i;
+    out[i] = {LsCentre(n).z8, 0.5};
+    const float h = d.LSHEAD[n];
+    // A head or a centre that equals none: its point stays and moves none.
+    if (h != h || out[i].z.real() != out[i].z.real()) continue;
+    byHead.push_back({h, out[i].z, i, firstAt[n]});
   }
-  return {c, 0.5};
+  std::sort(byHead.begin(), byHead.end(), [](const Entry& a, const Entry& b) {
+    return a.head != b.head ? a.head < b.head : a.c.real() < b.c.real();
+  });
+  const double dist = jointDistance();
+  const std::size_t size = byHead.size();
+  for (std::size_t e = 0; e < size; ++e) {
+    const Entry& me = byHead[e];
+    const auto shares = [&](const Entry& o) {
+      return o.at < me.first && std::abs(o.c - me.c) <= dist;
+    };
+    bool shared = false;
+    for (std::size_t o = e; o-- > 0 && !shared;) {
+      if (byHead[o].head != me.head || !(me.c.real() - byHead[o].c.real() <= dist)) break;
+      shared = shares(byHead[o]);
+    }
+    for (std::size_t o = e + 1; o < size && !shared; ++o) {
+      if (byHead[o].head != me.head || !(byHead[o].c.real() - me.c.real() <= dist)) break;
+      shared = shares(byHead[o]);
+    }
+    if (!shared) continue;
+    const int n = list[me.at + 1];
+    out[me.at] = {me.c + kSharedCentreShift * (cdouble(d.LSZ2[n]) - cdouble(d.LSZ1[n])),
+                  0.5 + kSharedCentreShift};
+  }
+  return out;
 }
-cdouble controlPoint(int l, int kind, int n) { return placedPoint(l, kind, n).z; }
+
+// Calls f(kind, element, placed) for the layer's line-sinks of solved strength, in column order,
+// with their control points.
+template <class F>
+void eachPlaced(int layer, F&& f) {
+  const std::vector<Placed> head = headPoints(layer);
+  std::size_t h = 0;
+  eachUnknown(layer, [&](int kind, int n) {
+    f(kind, n, kind == LSKIND_HEAD ? head[h++] : Placed{LsCentre(n).z8, 0.5});
+  });
+}
 
 }  // namespace
 
@@ -268,12 +318,12 @@ void LSPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
   // The first solve of a command starts the brackets afresh.
   const bool fresh = !isTrue(LSDATA.LSITFLAG) || ITERCOM.ITERNO <= ITERCOM.ITSTART + 1;
   for (int l = std::max(first, 1); l <= last; ++l) {
-    eachUnknown(l, [&](int kind, int n) {
+    eachPlaced(l, [&](int kind, int n, const Placed& p) {
       if (fresh) g_response[n] = Response{};
       const bool fixed = fixedStrength(l, n, kind);
       if (!fixed) heldAtSeparation(n, kind);
-      soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, controlPoint(l, kind, n), l,
-                 1.0, cdouble(), l, 1.0, fixed ? kFixed : SOKIND_POTENTIAL);
+      soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, p.z, l, 1.0, cdouble(),
+                 l, 1.0, fixed ? kFixed : SOKIND_POTENTIAL);
     });
   }
   soCloseBlock(ncp, ncp - start, BLKCP, BLKEQ, NBLK);
@@ -430,8 +480,10 @@ constexpr double kToleranceHere = 0.05;
 
 void LSCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
   const LsData& d = LSDATA;
+  const WlOpposite wells;
+  out.reserve(out.size() + static_cast<std::size_t>(std::max(0, LSNEQ())));
   for (int l = 1; l <= lastLayer(nlayers); ++l) {
-    eachUnknown(l, [&](int kind, int n) {
+    eachPlaced(l, [&](int kind, int n, const Placed& placed) {
       if (n < 1 || n > MAXLS) return;
       const cdouble z1(d.LSZ1[n]), z2(d.LSZ2[n]);
       const bool fixed = kind == LSKIND_HEAD;
@@ -442,9 +494,11 @@ void LSCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
       m.quantity = "HEAD ALONG IT";
       m.remedy = "SHORTER SEGMENTS";
       m.held = {h};
-      m.points = {placedPoint(l, kind, n).t};
-      m.first = wlOppositeWells(z1, z2, 0.01, 0.99, kWellReach);
-      m.first.insert(m.first.begin(), 0.01);
+      m.points = {placed.t};
+      const std::vector<double> opposite = wells.along(z1, z2, 0.01, 0.99, kWellReach);
+      m.first.reserve(opposite.size() + 2);
+      m.first.push_back(0.01);
+      m.first.insert(m.first.end(), opposite.begin(), opposite.end());
       m.first.push_back(0.99);
       m.first.erase(std::unique(m.first.begin(), m.first.end()), m.first.end());
       m.knots = m.first;

@@ -218,29 +218,77 @@ void WLITERCHK(LOGICAL& ok, double accuracy) {
                                                  fmtE(accuracy, 13, 5) + fmtE(average, 13, 5)});
 }
 
-std::vector<double> wlOppositeWells(const cdouble& z1, const cdouble& z2, double lo, double hi,
-                                    double reach) {
-  const WlData& w = WLDATA;
-  const double sx = z2.real() - z1.real(), sy = z2.imag() - z1.imag();
-  const double len2 = sx * sx + sy * sy, reach2 = reach * reach * len2;
-  std::vector<double> out;
-  if (!(len2 > 0.0)) return out;
-  // The box round the element and its reach first: most wells lie far outside it.
-  const double r = std::sqrt(reach2);
-  const double x0 = std::min(z1.real(), z2.real()) - r, x1 = std::max(z1.real(), z2.real()) + r;
-  const double y0 = std::min(z1.imag(), z2.imag()) - r, y1 = std::max(z1.imag(), z2.imag()) + r;
-  for (int k = 1; k <= std::min<int>(w.NWELL, MAXWELLS); ++k) {
-    if (w.QW[k] == 0.0f && w.HW[k] == 0.0f) continue;
-    const double x = w.ZW[k].real(), y = w.ZW[k].imag();
-    if (!(x >= x0 && x <= x1 && y >= y0 && y <= y1)) continue;
+namespace {
+
+// A well that bends the head beside it: one of nonzero discharge or head.
+bool bends(const WlData& w, int k) { return w.QW[k] != 0.0f || w.HW[k] != 0.0f; }
+
+// The element z1 -> z2 and the box round it and its reach.
+struct Along {
+  cdouble z1;
+  double sx, sy, len2, reach2, lo, hi;
+  double x0, x1, y0, y1;
+  Along(const cdouble& a, const cdouble& b, double lo_, double hi_, double reach)
+      : z1(a), sx(b.real() - a.real()), sy(b.imag() - a.imag()), len2(sx * sx + sy * sy),
+        reach2(reach * reach * len2), lo(lo_), hi(hi_) {
+    const double r = std::sqrt(reach2);
+    x0 = std::min(a.real(), b.real()) - r, x1 = std::max(a.real(), b.real()) + r;
+    y0 = std::min(a.imag(), b.imag()) - r, y1 = std::max(a.imag(), b.imag()) + r;
+  }
+  // The well at (x, y), within the box: its parameter onto `out` where it lies within reach.
+  void take(double x, double y, std::vector<double>& out) const {
     const double dx = x - z1.real(), dy = y - z1.imag();
     const double t = std::clamp((dx * sx + dy * sy) / len2, lo, hi);
     const double ex = dx - t * sx, ey = dy - t * sy;
     if (ex * ex + ey * ey <= reach2) out.push_back(t);
   }
+};
+
+std::vector<double> sortedOnce(std::vector<double> out) {
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
+}
+
+}  // namespace
+
+std::vector<double> wlOppositeWells(const cdouble& z1, const cdouble& z2, double lo, double hi,
+                                    double reach) {
+  const WlData& w = WLDATA;
+  const Along e(z1, z2, lo, hi, reach);
+  std::vector<double> out;
+  if (!(e.len2 > 0.0)) return out;
+  // The box round the element and its reach first: most wells lie far outside it.
+  for (int k = 1; k <= std::min<int>(w.NWELL, MAXWELLS); ++k) {
+    if (!bends(w, k)) continue;
+    const double x = w.ZW[k].real(), y = w.ZW[k].imag();
+    if (!(x >= e.x0 && x <= e.x1 && y >= e.y0 && y <= e.y1)) continue;
+    e.take(x, y, out);
+  }
+  return sortedOnce(std::move(out));
+}
+
+WlOpposite::WlOpposite() {
+  const WlData& w = WLDATA;
+  for (int k = 1; k <= std::min<int>(w.NWELL, MAXWELLS); ++k) {
+    const double x = w.ZW[k].real(), y = w.ZW[k].imag();
+    if (bends(w, k) && x == x) wells_.emplace_back(x, y);
+  }
+  std::sort(wells_.begin(), wells_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+std::vector<double> WlOpposite::along(const cdouble& z1, const cdouble& z2, double lo, double hi,
+                                      double reach) const {
+  const Along e(z1, z2, lo, hi, reach);
+  std::vector<double> out;
+  if (!(e.len2 > 0.0)) return out;
+  // Only the wells within the box's x.
+  auto k = std::lower_bound(wells_.begin(), wells_.end(), e.x0,
+                            [](const auto& a, double x) { return a.first < x; });
+  for (; k != wells_.end() && k->first <= e.x1; ++k)
+    if (k->second >= e.y0 && k->second <= e.y1) e.take(k->first, k->second, out);
+  return sortedOnce(std::move(out));
 }
 
 namespace {

@@ -9,6 +9,7 @@
 // wells in list order, then the pieces of each multi-aquifer well whose top layer it is.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "core/solver/contract.h"
@@ -33,6 +34,16 @@ void WLCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out);
 // sorted: where a well bends the head along an element most.
 std::vector<double> wlOppositeWells(const cdouble& z1, const cdouble& z2, double lo, double hi,
                                     double reach);
+// The same for many elements: the wells gathered once, by their x, as the table stands.
+class WlOpposite {
+ public:
+  WlOpposite();
+  std::vector<double> along(const cdouble& z1, const cdouble& z2, double lo, double hi,
+                            double reach) const;
+
+ private:
+  std::vector<std::pair<double, double>> wells_;  // centres, by x
+};
 // The solved discharges into the table (single precision, no discharge factor).
 void WLSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
 // Equal heads of the multi-aquifer wells within the accuracy; reports the largest and the
