@@ -199,7 +199,8 @@ struct TermsTable {
 const TermsTable kTermsFor;
 
 // The fewest terms within the bound at (rho / |z - c|)^2 = q2; 1 where q2 is not a number.
-int termsFor(double q2) {
+// Inlined, as logPair: a head calls them for every far cell and line-sink.
+[[gnu::always_inline]] inline int termsFor(double q2) {
   const TermsTable& t = kTermsFor;
   if (!(q2 >= 0.0)) return 1;
   const std::uint64_t k = TermsTable::key(q2);
@@ -355,6 +356,7 @@ CondHeads::Layer CondHeads::cells(const std::vector<Source>& all) {
     out.cells.push_back(cell);
   }
   out.far.resize(out.cells.size());
+  out.near.resize(out.cells.size());
   out.farPhi.resize(out.cells.size());
   return out;
 }
@@ -400,7 +402,7 @@ __m128d log2d(__m128d x) {
 }
 
 // The logarithms of a pair, lanes that are not positive normal numbers by std::log.
-void logPair(__m128d x, double out[2]) {
+[[gnu::always_inline]] inline void logPair(__m128d x, double out[2]) {
   const __m128d regular = _mm_and_pd(_mm_cmpge_pd(x, _mm_set1_pd(0x1p-1022)),
                                      _mm_cmple_pd(x, _mm_set1_pd(0x1.fffffffffffffp+1023)));
   _mm_storeu_pd(out, log2d(x));
@@ -421,13 +423,16 @@ double CondHeads::sources(int L, const cdouble& z) const {
   const double zx = z.real(), zy = z.imag();
   const std::size_t ncells = layer.cells.size();
   // The far cells' expansions first, two at a time; each is added at its cell's place.
-  std::size_t nfar = 0;
-  if (cells_) {
-    for (std::size_t c = 0; c < ncells; ++c) {
-      const Cell& cell = layer.cells[c];
-      const double x = zx - cell.x, y = zy - cell.y, r2 = x * x + y * y;
-      if (r2 >= cell.far2) layer.far[nfar++] = static_cast<int>(c), layer.farPhi[c] = r2;
-    }
+  std::size_t nfar = 0, nnear = 0;
+  for (std::size_t c = 0; c < ncells; ++c) {
+    const Cell& cell = layer.cells[c];
+    const double x = zx - cell.x, y = zy - cell.y, r2 = x * x + y * y;
+    if (r2 >= cell.far2 && cells_)
+      layer.far[nfar++] = static_cast<int>(c), layer.farPhi[c] = r2;
+    else
+      layer.near[nnear++] = static_cast<int>(c);
+  }
+  {
     for (std::size_t j = 0; j + 1 < nfar; j += 2) {
       const int c0 = layer.far[j], c1 = layer.far[j + 1];
       double v[2];
@@ -440,14 +445,13 @@ double CondHeads::sources(int L, const cdouble& z) const {
     }
   }
   double phi = 0.0;
-  std::size_t nextFar = 0;
-  for (std::size_t c = 0; c < ncells; ++c) {
+  std::size_t next = 0;  // the next cell to add; those before a near cell are far
+  for (std::size_t j = 0; j <= nnear; ++j) {
+    const std::size_t c = j < nnear ? static_cast<std::size_t>(layer.near[j]) : ncells;
+    for (; next < c; ++next) phi += layer.farPhi[next];
+    if (j == nnear) break;
+    next = c + 1;
     const Cell& cell = layer.cells[c];
-    if (nextFar < nfar && layer.far[nextFar] == static_cast<int>(c)) {
-      phi += layer.farPhi[c];
-      ++nextFar;
-      continue;
-    }
 #if ORVIK_KERNEL_SSE2
     // Two at a time, added one after the other in list order.
     const __m128d px = _mm_set1_pd(zx), py = _mm_set1_pd(zy);

@@ -79,8 +79,8 @@ class CondHeads {
     // Their centres, A, B, s and near2 field by field, two at a time for the sums.
     std::vector<double> x, y, ar, ai, br, bi, s, near2;
     std::vector<Cell> cells;
-    // A point's far cells and their expansions' values, by cell (a head's scratch).
-    mutable std::vector<int> far;
+    // A point's far and near cells, and the far ones' expansions by cell (a head's scratch).
+    mutable std::vector<int> far, near;
     mutable std::vector<double> farPhi;
   };
   static Layer cells(const std::vector<Source>& all);

@@ -476,6 +476,13 @@ constexpr double kDenseShareHere = 0.5;
 constexpr int kSamplesHere = 2;
 constexpr double kToleranceHere = 0.05;
 
+// The miss of head h along z1 -> z2 at parameter t, and its place.
+std::pair<double, cdouble> headMiss(const SoHeadAt& head, int l, double h, const cdouble& z1,
+                                    const cdouble& z2, double t) {
+  const cdouble z = z1 + t * (z2 - z1);
+  return std::pair{std::fabs(head(l, z) - h), z};
+}
+
 }  // namespace
 
 void LSCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
@@ -489,23 +496,30 @@ void LSCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
       const bool fixed = kind == LSKIND_HEAD;
       const double h = fixed ? static_cast<double>(d.LSHEAD[n]) : head(l, (z1 + z2) / 2.0);
       SoMeasured m;
-      m.element = std::string(fixed ? "HEAD" : "RESISTANCE") + " LINE-SINK " + std::to_string(n);
+      m.element.reserve(32);
+      m.element.append(fixed ? "HEAD" : "RESISTANCE").append(" LINE-SINK ").append(std::to_string(n));
       m.layer = l;
       m.quantity = "HEAD ALONG IT";
       m.remedy = "SHORTER SEGMENTS";
       m.held = {h};
       m.points = {placed.t};
-      const std::vector<double> opposite = wells.along(z1, z2, 0.01, 0.99, kWellReach);
-      m.first.reserve(opposite.size() + 2);
+      m.first.reserve(4);
       m.first.push_back(0.01);
-      m.first.insert(m.first.end(), opposite.begin(), opposite.end());
+      wells.along(z1, z2, 0.01, 0.99, kWellReach, m.first);
       m.first.push_back(0.99);
       m.first.erase(std::unique(m.first.begin(), m.first.end()), m.first.end());
       m.knots = m.first;
-      m.miss = [&head, l, h, z1, z2](double t) {
-        const cdouble z = z1 + t * (z2 - z1);
-        return std::pair{std::fabs(head(l, z) - h), z};
-      };
+      // A head line-sink's miss reads its ends and head from the table: small enough to be held
+      // in the function itself.
+      if (fixed) {
+        m.miss = [&head, l, n](double t) {
+          const LsData& d = LSDATA;
+          return headMiss(head, l, static_cast<double>(d.LSHEAD[n]), cdouble(d.LSZ1[n]),
+                          cdouble(d.LSZ2[n]), t);
+        };
+      } else {
+        m.miss = [&head, l, h, z1, z2](double t) { return headMiss(head, l, h, z1, z2, t); };
+      }
       m.share = kDenseShareHere;
       m.samples = kSamplesHere;
       m.tolerance = kToleranceHere;

@@ -278,17 +278,18 @@ WlOpposite::WlOpposite() {
             [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
-std::vector<double> WlOpposite::along(const cdouble& z1, const cdouble& z2, double lo, double hi,
-                                      double reach) const {
+void WlOpposite::along(const cdouble& z1, const cdouble& z2, double lo, double hi, double reach,
+                       std::vector<double>& out) const {
   const Along e(z1, z2, lo, hi, reach);
-  std::vector<double> out;
-  if (!(e.len2 > 0.0)) return out;
+  if (!(e.len2 > 0.0)) return;
+  const std::size_t from = out.size();
   // Only the wells within the box's x.
   auto k = std::lower_bound(wells_.begin(), wells_.end(), e.x0,
                             [](const auto& a, double x) { return a.first < x; });
   for (; k != wells_.end() && k->first <= e.x1; ++k)
     if (k->second >= e.y0 && k->second <= e.y1) e.take(k->first, k->second, out);
-  return sortedOnce(std::move(out));
+  std::sort(out.begin() + from, out.end());
+  out.erase(std::unique(out.begin() + from, out.end()), out.end());
 }
 
 namespace {

@@ -38,8 +38,9 @@ std::vector<double> wlOppositeWells(const cdouble& z1, const cdouble& z2, double
 class WlOpposite {
  public:
   WlOpposite();
-  std::vector<double> along(const cdouble& z1, const cdouble& z2, double lo, double hi,
-                            double reach) const;
+  // Appends them to `out`, sorted, each once.
+  void along(const cdouble& z1, const cdouble& z2, double lo, double hi, double reach,
+             std::vector<double>& out) const;
 
  private:
   std::vector<std::pair<double, double>> wells_;  // centres, by x
