@@ -287,3 +287,55 @@ TEST_F(LsEquationsTest, KnownValues) {
   EXPECT_NEAR(known[2], 900.0 + 25.0 - 2.0 * g.real(), 1e-3);
   EXPECT_EQ(LSDATA.LSHLIN[2], 14.0f);
 }
+
+// Head line-sinks of one head whose centres lie within the joint distance (1 m here): each after
+// the first in the list has its control point moved a tenth of its length along itself, in the
+// solve's points and in the check's parameters alike; other heads, centres farther apart, or a
+// line-sink of its head between them in x but far in y leave a point where it is.
+TEST_F(LsEquationsTest, SharedCentresOfOneHeadMoveTheLaterPoints) {
+  AQPUTLAYER(1, 0.0, 10.0, 10.0, 0.2, LTRUE);
+  SOLVCOM.COINDIST = 1.0;
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;  // head line-sinks, in list order
+    std::vector<bool> moved;
+  };
+  const Case cases[] = {
+      {"crossing at their centres", {"-10 0 10 0 20", "0 -10 0 10 20"}, {false, true}},
+      {"crossing, other heads", {"-10 0 10 0 20", "0 -10 0 10 21"}, {false, false}},
+      {"centres 2 m apart", {"-10 0 10 0 20", "2 -10 2 10 20"}, {false, false}},
+      {"centres 0.5 m apart, the later left of the earlier",
+       {"-9.5 0 10.5 0 20", "0 -10 0 10 20"}, {false, true}},
+      {"centres 0.5 m apart, the later right of the earlier",
+       {"-10.5 0 9.5 0 20", "0 -10 0 10 20"}, {false, true}},
+      {"one x, 5 m apart in y", {"-10 0 10 0 20", "-10 5 10 5 20"}, {false, false}},
+      {"three at one centre", {"-10 0 10 0 20", "0 -10 0 10 20", "-7 -7 7 7 20"},
+       {false, true, true}},
+      {"one of its head between them in x, far in y",
+       {"-9.4 0 10.6 0 20", "-10 50 10.6 50 20", "0 -10 0 10 20"}, {false, false, true}},
+      {"one of another head between them",
+       {"-9.4 0 10.6 0 20", "-9.7 0 10.3 0 21", "0 -10 0 10 20"}, {false, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LSRESET();
+    host().script.push_back("HEAD");
+    for (const std::string& l : c.lines) host().script.push_back(l);
+    host().script.push_back("RETU");
+    LINESINK();
+    const int n = static_cast<int>(c.moved.size());
+    ASSERT_EQ(LSNUMBER(), n);
+    ASSERT_EQ(collect(), n);
+    SoMeasuredList measured;
+    LSCONDITIONS(AQGETNLAYERS(), [](int, const cdouble&) { return 0.0; }, measured);
+    ASSERT_EQ(measured.size(), c.moved.size());
+    for (int k = 0; k < n; ++k) {
+      const int slot = LSDATA.LSHEADLIST[1][k + 1];
+      const cdouble z1(LSDATA.LSZ1[slot]), z2(LSDATA.LSZ2[slot]);
+      const double t = c.moved[k] ? 0.6 : 0.5;
+      EXPECT_LT(std::abs(a_.ZCP[k + 1] - (z1 + t * (z2 - z1))), 1e-9) << k;
+      ASSERT_EQ(measured[k].points.size(), 1u);
+      EXPECT_NEAR(measured[k].points[0], t, 1e-12) << k;
+    }
+  }
+}

@@ -233,3 +233,41 @@ TEST_F(WlEquationsTest, IterationCheckComparesTheLayerHeads) {
   WLITERCHK(ok, 0.07);
   EXPECT_TRUE(isTrue(ok));
 }
+
+// The points opposite wells along many elements, from the wells gathered once by their x, are
+// those of the search over every well: wells on the edges of an element's box (x and y), wells of
+// one x, a well that neither pumps nor holds a head, elements of every direction and none long.
+TEST_F(WlEquationsTest, WellsGatheredOnceFindThePointsOppositeThemAsTheWholeList) {
+  AQPUTLAYER(1, 0.0, 10.0, 10.0, 0.2, LTRUE);
+  wells({"GIVE", "60 0 100 0.3", "-60 5 100 0.3", "0 60 100 0.3", "-5 -60 100 0.3",
+         "5 3 0 0.3", "5 -3 50 0.3", "5 8 50 0.3", "-20 1 80 0.3", "200 200 80 0.3", "RETU"});
+  struct Element {
+    cdouble z1, z2;
+    double reach;
+    std::vector<double> expected;  // empty: compared with the whole list only
+  };
+  const Element elements[] = {
+      // Length 20, reach 3: the box reaches 60 past it; the wells on its edges lie within reach.
+      {{0, -10}, {0, 10}, 3.0, {0.01, 0.35, 0.5, 0.55, 0.75, 0.9, 0.99}},
+      {{-10, 0}, {10, 0}, 3.0, {0.01, 0.25, 0.5, 0.75, 0.99}},
+      {{10, 0}, {-10, 0}, 3.0, {}},
+      {{-30, -25}, {35, 40}, 0.5, {}},
+      {{190, 190}, {210, 195}, 3.0, {}},
+      {{1000, 0}, {1010, 0}, 3.0, {}},
+      {{5, 5}, {5, 5}, 3.0, {}},
+  };
+  const WlOpposite gathered;
+  for (const Element& e : elements) {
+    SCOPED_TRACE(testing::Message() << e.z1 << " " << e.z2);
+    const std::vector<double> whole = wlOppositeWells(e.z1, e.z2, 0.01, 0.99, e.reach);
+    std::vector<double> appended = {-1.0};
+    gathered.along(e.z1, e.z2, 0.01, 0.99, e.reach, appended);
+    ASSERT_FALSE(appended.empty());
+    EXPECT_EQ(appended.front(), -1.0);
+    EXPECT_EQ(std::vector<double>(appended.begin() + 1, appended.end()), whole);
+    if (!e.expected.empty()) {
+      ASSERT_EQ(whole.size(), e.expected.size());
+      for (std::size_t k = 0; k < whole.size(); ++k) EXPECT_NEAR(whole[k], e.expected[k], 1e-12);
+    }
+  }
+}
