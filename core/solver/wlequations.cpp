@@ -309,6 +309,9 @@ SoMeasured rimRecord(const SoHeadAt& head, int k, int L, int screens, double h) 
   };
   std::vector<Rim> rim;
   SoMeasured m;
+  rim.reserve(static_cast<std::size_t>(screens) * (kRimFirst + kRimDense));
+  m.first.reserve(static_cast<std::size_t>(screens) * kRimFirst);
+  m.knots.reserve(static_cast<std::size_t>(screens) * kRimDense);
   for (const int n : {kRimFirst, kRimDense}) {
     for (int q = 0; q < screens; ++q)
       for (int a = q == 0 ? 1 : 0; a < n; ++a) {
@@ -318,7 +321,7 @@ SoMeasured rimRecord(const SoHeadAt& head, int k, int L, int screens, double h) 
   }
   m.layer = L;
   m.remedy = "A WELL FARTHER FROM THE ELEMENT BESIDE IT, OR LOCAL COORDINATES";
-  m.miss = [&head, rim, h](double t) {
+  m.miss = [&head, rim = std::move(rim), h](double t) {
     const Rim& r = rim[static_cast<std::size_t>(t)];
     return std::pair{std::fabs(head(r.layer, r.z) - h), r.z};
   };
