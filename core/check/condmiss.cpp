@@ -559,7 +559,7 @@ struct Candidate {
   double miss = 0.0;
   cdouble at;
   int layer = 0;
-  const char* remedy = nullptr;  // null: the record's own
+  const char* remedy = nullptr;  // null: the record's own; the families' texts are literals
   const SoMeasured* of = nullptr;
   std::vector<std::pair<double, std::pair<double, cdouble>>> first;  // by parameter, sorted
 };
