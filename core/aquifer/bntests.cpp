@@ -148,7 +148,8 @@ struct KeptShapes {
   std::uint32_t taken[MAXBNPOLY + 1] = {};
   Shape shape[MAXBNPOLY + 1];
 };
-KeptShapes g_shapes;
+// Written by BnKeepShapes (depth, scope) and keptShapeOf; read by clearOf through keptShapeOf.
+constinit KeptShapes g_shapes;
 
 const Shape& keptShapeOf(int p, int n, Shape& own) {
   KeptShapes& k = g_shapes;
