@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <numbers>
 #include <utility>
 
@@ -17,7 +18,7 @@ namespace {
 // The mean of ln r over a square of area a from its centre: ln(side) - 1.0612.
 double meanLogOver(double a) { return 0.5 * std::log(a) - 1.0611974; }
 
-// The rows of an elimination step at each vector width.
+// The rows of the elimination at each vector width.
 #if defined(__x86_64__)
 #define LH_NS sse2
 #define LH_W 2
@@ -49,8 +50,10 @@ double meanLogOver(double a) { return 0.5 * std::log(a) - 1.0611974; }
 #endif
 
 struct RowKernels {
-  void (*rows4)(double* const* a, const double* f, const double* p, std::size_t from,
-                std::size_t n);
+  void (*rows4x2)(double* const* a, const double* f, const double* p, const double* g,
+                  const double* q, std::size_t from, std::size_t n);
+  void (*row1x2)(double* a, double f, const double* p, double g, const double* q,
+                 std::size_t from, std::size_t n);
   void (*row1)(double* a, double f, const double* p, std::size_t from, std::size_t n);
 };
 
@@ -58,12 +61,29 @@ struct RowKernels {
 RowKernels widestRowKernels() {
 #if defined(__x86_64__)
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f")) return {avx512::rows4, avx512::row1};
-  if (__builtin_cpu_supports("avx2")) return {avx2::rows4, avx2::row1};
-  return {sse2::rows4, sse2::row1};
+  if (__builtin_cpu_supports("avx512f")) return {avx512::rows4x2, avx512::row1x2, avx512::row1};
+  if (__builtin_cpu_supports("avx2")) return {avx2::rows4x2, avx2::row1x2, avx2::row1};
+  return {sse2::rows4x2, sse2::row1x2, sse2::row1};
 #else
-  return {generic::rows4, generic::row1};
+  return {generic::rows4x2, generic::row1x2, generic::row1};
 #endif
+}
+
+// Brings the row of the largest |M[i][k]|, i >= k (the first of equals), up to row k with its
+// e and f; false when that is no number or 0 (the system is singular).
+bool pivotUp(double* M, std::size_t n, std::size_t k, std::vector<double>& e,
+             std::vector<double>& f) {
+  std::size_t pivot = k;
+  double largest = std::fabs(M[k * n + k]);
+  for (std::size_t i = k + 1; i < n; ++i)
+    if (const double v = std::fabs(M[i * n + k]); v > largest) largest = v, pivot = i;
+  if (!(largest > 0.0)) return false;
+  if (pivot != k) {
+    std::swap_ranges(M + k * n, M + k * n + n, M + pivot * n);
+    std::swap(e[k], e[pivot]);
+    std::swap(f[k], f[pivot]);
+  }
+  return true;
 }
 
 }  // namespace
@@ -83,10 +103,10 @@ std::vector<double> lawHeads(const std::vector<LawCell>& cells, const cdouble& z
   static const RowKernels kernels = widestRowKernels();
   const std::size_t n = cells.size();
   // The system's matrix I - K, row by row, from a 64-byte bound (the vector loops' loads of a
-  // row then take whole cache lines).
-  std::vector<double> held(n * n + 8);
+  // row then take whole cache lines); every element is written below.
+  const auto held = std::make_unique_for_overwrite<double[]>(n * n + 8);
   double* const M = reinterpret_cast<double*>(
-      (reinterpret_cast<std::uintptr_t>(held.data()) + 63) & ~std::uintptr_t{63});
+      (reinterpret_cast<std::uintptr_t>(held.get()) + 63) & ~std::uintptr_t{63});
   std::vector<double> e(n, 0.0), w(n), far(n), x(n), y(n), rho(n), g(n);
   for (std::size_t j = 0; j < n; ++j) {
     const LawCell& c = cells[j];
@@ -118,36 +138,48 @@ std::vector<double> lawHeads(const std::vector<LawCell>& cells, const cdouble& z
       e[i] += kij * rho[j];
     }
   }
-  // (I - K) e = K rho.
-  for (std::size_t k = 0; k < n; ++k) {
-    std::size_t pivot = k;
-    double largest = std::fabs(M[k * n + k]);
-    for (std::size_t i = k + 1; i < n; ++i)
-      if (const double v = std::fabs(M[i * n + k]); v > largest) largest = v, pivot = i;
-    if (!(largest > 0.0)) return {};
-    if (pivot != k) {
-      std::swap_ranges(M + k * n, M + k * n + n, M + pivot * n);
-      std::swap(e[k], e[pivot]);
-    }
-    // The rows below, four at a time; column k below the pivot is not read again.
+  // (I - K) e = K rho, two pivots at a time: pivot row k reduces column k + 1 alone, which
+  // picks pivot row k + 1, then each row below takes both reductions in one pass (in the order
+  // of the pivots, as one at a time would). A row whose multiple of a pivot row is 0 skips it.
+  std::vector<double> f(n, 0.0);
+  double* rows[4];
+  double fs[4], gs[4];
+  std::size_t k = 0;
+  for (; k + 1 < n; k += 2) {
+    if (!pivotUp(M, n, k, e, f)) return {};
     const double* const p = M + k * n;
-    double* rows[4];
-    double f[4];
-    int waiting = 0;
     for (std::size_t i = k + 1; i < n; ++i) {
       const double fi = M[i * n + k] / p[k];
+      f[i] = fi;
       if (fi == 0.0) continue;
       e[i] -= fi * e[k];
-      rows[waiting] = M + i * n, f[waiting] = fi;
-      if (++waiting == 4) kernels.rows4(rows, f, p, k + 1, n), waiting = 0;
+      M[i * n + k + 1] -= fi * p[k + 1];
     }
-    for (int r = 0; r < waiting; ++r) kernels.row1(rows[r], f[r], p, k + 1, n);
+    if (!pivotUp(M, n, k + 1, e, f)) return {};
+    double* const q = M + (k + 1) * n;
+    if (f[k + 1] != 0.0) kernels.row1(q, f[k + 1], p, k + 2, n);
+    int waiting = 0;
+    for (std::size_t i = k + 2; i < n; ++i) {
+      double* const a = M + i * n;
+      const double gi = a[k + 1] / q[k + 1];
+      if (gi != 0.0) e[i] -= gi * e[k + 1];
+      if (f[i] == 0.0) {
+        if (gi != 0.0) kernels.row1(a, gi, q, k + 2, n);
+      } else if (gi == 0.0) {
+        kernels.row1(a, f[i], p, k + 2, n);
+      } else {
+        rows[waiting] = a, fs[waiting] = f[i], gs[waiting] = gi;
+        if (++waiting == 4) kernels.rows4x2(rows, fs, p, gs, q, k + 2, n), waiting = 0;
+      }
+    }
+    for (int r = 0; r < waiting; ++r) kernels.row1x2(rows[r], fs[r], p, gs[r], q, k + 2, n);
   }
-  for (std::size_t k = n; k-- > 0;) {
-    const double* const row = M + k * n;
-    double ek = e[k];
-    for (std::size_t j = k + 1; j < n; ++j) ek -= row[j] * e[j];
-    e[k] = ek / row[k];
+  if (k < n && !(std::fabs(M[k * n + k]) > 0.0)) return {};
+  for (std::size_t i = n; i-- > 0;) {
+    const double* const row = M + i * n;
+    double ei = e[i];
+    for (std::size_t j = i + 1; j < n; ++j) ei -= row[j] * e[j];
+    e[i] = ei / row[i];
   }
   return e;
 }
