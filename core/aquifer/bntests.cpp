@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <iterator>
 #include <numbers>
 #include <string>
 
@@ -115,6 +117,47 @@ bool sideCross(const cdouble& a1, const cdouble& a2, const cdouble& a0, const cd
   return true;
 }
 
+// Polygon p's nodes' box and its longest side squared; no box where a side has no length.
+struct Shape {
+  double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL, side2 = 0.0;
+  bool box = false;
+};
+
+Shape shapeOf(int p, int n) {
+  const BnStore& b = BNSTORE;
+  const auto& index = b.IBNNODE[p];
+  Shape s;
+  cdouble last = b.ZBNNODE[index[n]];
+  for (int j = 1; j <= n; ++j) {
+    const cdouble a = b.ZBNNODE[index[j]];
+    const double dx = a.real() - last.real(), dy = a.imag() - last.imag();
+    if (dx == 0.0 && dy == 0.0) return {};
+    s.x0 = std::min(s.x0, a.real()), s.x1 = std::max(s.x1, a.real());
+    s.y0 = std::min(s.y0, a.imag()), s.y1 = std::max(s.y1, a.imag());
+    s.side2 = std::max(s.side2, dx * dx + dy * dy);
+    last = a;
+  }
+  s.box = true;
+  return s;
+}
+
+// The shapes kept while a BnKeepShapes lives: each polygon's from its first test in the scope.
+struct KeptShapes {
+  int depth = 0;
+  std::uint32_t scope = 0;  // the outermost scope's number
+  std::uint32_t taken[MAXBNPOLY + 1] = {};
+  Shape shape[MAXBNPOLY + 1];
+};
+// Written by BnKeepShapes (depth, scope) and keptShapeOf; read by clearOf through keptShapeOf.
+constinit KeptShapes g_shapes;
+
+const Shape& keptShapeOf(int p, int n, Shape& own) {
+  KeptShapes& k = g_shapes;
+  if (k.depth == 0) return own = shapeOf(p, n);
+  if (k.taken[p] != k.scope) k.shape[p] = shapeOf(p, n), k.taken[p] = k.scope;
+  return k.shape[p];
+}
+
 // True where z lies clear of polygon p's box by more than the reach of its nodes' tolerance t
 // (t in a side's local units: half the side times t in metres) and to the right of one of its
 // sides beyond rounding: there the local coordinates below make some side's imaginary part
@@ -122,26 +165,19 @@ bool sideCross(const cdouble& a1, const cdouble& a2, const cdouble& a0, const cd
 // outside. It decides without a division or an arc tangent for points away from the polygon.
 // Polygons with a side of no length, points or nodes that are not finite: never clear.
 bool clearOf(const cdouble& z, int p, int n, double t) {
-  const BnStore& b = BNSTORE;
-  const auto& index = b.IBNNODE[p];
+  Shape own;
+  const Shape& s = keptShapeOf(p, n, own);
+  if (!s.box) return false;
   const double x = z.real(), y = z.imag();
-  double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL, side2 = 0.0;
-  cdouble last = b.ZBNNODE[index[n]];
-  for (int j = 1; j <= n; ++j) {
-    const cdouble a = b.ZBNNODE[index[j]];
-    const double dx = a.real() - last.real(), dy = a.imag() - last.imag();
-    if (dx == 0.0 && dy == 0.0) return false;
-    x0 = std::min(x0, a.real()), x1 = std::max(x1, a.real());
-    y0 = std::min(y0, a.imag()), y1 = std::max(y1, a.imag());
-    side2 = std::max(side2, dx * dx + dy * dy);
-    last = a;
-  }
-  const double scale = std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1),
-                                 std::fabs(x), std::fabs(y)});
-  const double reach = t > 0.0 ? 0.5 * t * std::sqrt(side2) : 0.0;
+  const double scale = std::max({std::fabs(s.x0), std::fabs(s.x1), std::fabs(s.y0),
+                                 std::fabs(s.y1), std::fabs(x), std::fabs(y)});
+  const double reach = t > 0.0 ? 0.5 * t * std::sqrt(s.side2) : 0.0;
   const double margin = reach * (1.0 + 1e-6) + 1e-8 * scale;
   if (!std::isfinite(margin)) return false;
-  if (!(x < x0 - margin || x > x1 + margin || y < y0 - margin || y > y1 + margin)) return false;
+  if (!(x < s.x0 - margin || x > s.x1 + margin || y < s.y0 - margin || y > s.y1 + margin))
+    return false;
+  const BnStore& b = BNSTORE;
+  const auto& index = b.IBNNODE[p];
   for (int j = 1; j <= n; ++j) {
     const cdouble& a = b.ZBNNODE[index[j]];
     const cdouble& c = b.ZBNNODE[index[j < n ? j + 1 : 1]];
@@ -156,6 +192,15 @@ bool clearOf(const cdouble& z, int p, int n, double t) {
 }
 
 }  // namespace
+
+BnKeepShapes::BnKeepShapes() {
+  if (g_shapes.depth++ == 0 && ++g_shapes.scope == 0) {
+    std::fill(std::begin(g_shapes.taken), std::end(g_shapes.taken), 0u);
+    g_shapes.scope = 1;
+  }
+}
+
+BnKeepShapes::~BnKeepShapes() { --g_shapes.depth; }
 
 LOGICAL LFBNINPOLY(const cdouble& z, int p, double t) {
   const int n = sidesOf(p);

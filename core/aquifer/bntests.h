@@ -13,6 +13,16 @@ namespace core {
 
 // z inside or on polygon p: box pre-test, all-left shortcut, node tolerance t, winding sum.
 LOGICAL LFBNINPOLY(const cdouble& z, int p, double t);
+// While one lives, LFBNINPOLY keeps each polygon's box and longest side from its first test
+// instead of reading every node again at each point: for a pass of many points (the condition
+// check) during which no polygon changes. Scopes nest.
+class BnKeepShapes {
+ public:
+  BnKeepShapes();
+  ~BnKeepShapes();
+  BnKeepShapes(const BnKeepShapes&) = delete;
+  BnKeepShapes& operator=(const BnKeepShapes&) = delete;
+};
 // z outside p by more than a margin of 10 t.
 LOGICAL LFBNOUTPOLY(const cdouble& z, int p, double t);
 // True when z lies on the outline of polygon p: within t (local units of a side) of a side.

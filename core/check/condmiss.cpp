@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/bntests.h"
 #include "core/aquifer/refpoint.h"
 #include "core/elements/doublets.h"
 #include "core/elements/droot.h"
@@ -655,6 +656,7 @@ static_assert(soMeasuresEveryFamily(kCondMeasures));
 }  // namespace
 
 CondMissReport soConditionMisses() {
+  const BnKeepShapes shapes;  // no polygon changes while the check measures
   Pass p;
   const int nlayers = AQGETNLAYERS();
   // The reference point's head holds in every layer that has one.

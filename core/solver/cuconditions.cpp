@@ -173,7 +173,9 @@ double stringMiss(const SoHeadAt& head, int n, int type, int L, const cdouble& z
     const double R = second ? CUGETCPRES(c, 2) : CUGETCPRES(c, 1);
     const double target = second ? CUGETCPHEAD(c) : dataHead(n, arc);
     if (R == 0.0) return std::fabs(h - target);
-    const double flux = cuStringLeakage(n, z, e, c) + SPLEAKGIVEND(L, L, z, SPSURFD(L, z));
+    // The surface as SPSURFD takes it, from the head already summed.
+    const double top = AQTOP(L, z), surface = top < h ? top : h;
+    const double flux = cuStringLeakage(n, z, e, c) + SPLEAKGIVEND(L, L, z, surface);
     const double w = CUGETCPWIDTH(c);
     // The head a leakage miss over the strip moves: a line-sink of that strength over the
     // spacing, sigma s / (2 pi T) at its middle.

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <numbers>
 #include <utility>
 
 #include "core/aquifer/refpoint.h"
 #include "core/elements/wells.h"
-#include "core/numerics/kernellog.h"
 
 namespace core {
 
@@ -16,27 +18,72 @@ namespace {
 // The mean of ln r over a square of area a from its centre: ln(side) - 1.0612.
 double meanLogOver(double a) { return 0.5 * std::log(a) - 1.0611974; }
 
-// a[j] -= fa p[j] and, with b, b[j] -= fb p[j], for j in [from, n): rows of an elimination
-// step, two columns at a time where the machine can (the same products and differences).
-void eliminate(double* a, double fa, double* b, double fb, const double* p, std::size_t from,
-               std::size_t n) {
-  std::size_t j = from;
-#if ORVIK_KERNEL_SSE2
-  const __m128d va = _mm_set1_pd(fa), vb = _mm_set1_pd(fb);
-  if (b)
-    for (; j + 2 <= n; j += 2) {
-      const __m128d pj = _mm_loadu_pd(p + j);
-      _mm_storeu_pd(a + j, _mm_sub_pd(_mm_loadu_pd(a + j), _mm_mul_pd(va, pj)));
-      _mm_storeu_pd(b + j, _mm_sub_pd(_mm_loadu_pd(b + j), _mm_mul_pd(vb, pj)));
-    }
-  else
-    for (; j + 2 <= n; j += 2)
-      _mm_storeu_pd(a + j, _mm_sub_pd(_mm_loadu_pd(a + j), _mm_mul_pd(va, _mm_loadu_pd(p + j))));
+// The rows of the elimination at each vector width.
+#if defined(__x86_64__)
+#define LH_NS sse2
+#define LH_W 2
+#include "core/solver/lawheads_kernels.inc"
+#undef LH_NS
+#undef LH_W
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#define LH_NS avx2
+#define LH_W 4
+#include "core/solver/lawheads_kernels.inc"
+#undef LH_NS
+#undef LH_W
+#pragma GCC pop_options
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+#define LH_NS avx512
+#define LH_W 8
+#include "core/solver/lawheads_kernels.inc"
+#undef LH_NS
+#undef LH_W
+#pragma GCC pop_options
+#else
+#define LH_NS generic
+#define LH_W 2
+#include "core/solver/lawheads_kernels.inc"
+#undef LH_NS
+#undef LH_W
 #endif
-  for (; j < n; ++j) {
-    a[j] -= fa * p[j];
-    if (b) b[j] -= fb * p[j];
+
+struct RowKernels {
+  void (*rows4x2)(double* const* a, const double* f, const double* p, const double* g,
+                  const double* q, std::size_t from, std::size_t n);
+  void (*row1x2)(double* a, double f, const double* p, double g, const double* q,
+                 std::size_t from, std::size_t n);
+  void (*row1)(double* a, double f, const double* p, std::size_t from, std::size_t n);
+};
+
+// The widest kernels the machine runs.
+RowKernels widestRowKernels() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return {avx512::rows4x2, avx512::row1x2, avx512::row1};
+  if (__builtin_cpu_supports("avx2")) return {avx2::rows4x2, avx2::row1x2, avx2::row1};
+  return {sse2::rows4x2, sse2::row1x2, sse2::row1};
+#else
+  return {generic::rows4x2, generic::row1x2, generic::row1};
+#endif
+}
+
+// Brings the row of the largest |M[i][k]|, i >= k (the first of equals), up to row k with its
+// e and f; false when that is no number or 0 (the system is singular).
+bool pivotUp(double* M, std::size_t n, std::size_t k, std::vector<double>& e,
+             std::vector<double>& f) {
+  std::size_t pivot = k;
+  double largest = std::fabs(M[k * n + k]);
+  for (std::size_t i = k + 1; i < n; ++i)
+    if (const double v = std::fabs(M[i * n + k]); v > largest) largest = v, pivot = i;
+  if (!(largest > 0.0)) return false;
+  if (pivot != k) {
+    std::swap_ranges(M + k * n, M + k * n + n, M + pivot * n);
+    std::swap(e[k], e[pivot]);
+    std::swap(f[k], f[pivot]);
   }
+  return true;
 }
 
 }  // namespace
@@ -53,57 +100,86 @@ cdouble lawReference(int L, const cdouble& z0, double size) {
 }
 
 std::vector<double> lawHeads(const std::vector<LawCell>& cells, const cdouble& zref) {
+  static const RowKernels kernels = widestRowKernels();
   const std::size_t n = cells.size();
-  std::vector<double> K(n * n), e(n, 0.0), w(n), far(n);
+  // The system's matrix I - K, row by row, from a 64-byte bound (the vector loops' loads of a
+  // row then take whole cache lines); every element is written below.
+  const auto held = std::make_unique_for_overwrite<double[]>(n * n + 8);
+  double* const M = reinterpret_cast<double*>(
+      (reinterpret_cast<std::uintptr_t>(held.get()) + 63) & ~std::uintptr_t{63});
+  std::vector<double> e(n, 0.0), w(n), far(n), x(n), y(n), rho(n), g(n);
   for (std::size_t j = 0; j < n; ++j) {
     const LawCell& c = cells[j];
     w[j] = c.area / std::max(c.v.lambda2, 1e-6 * c.area) / (2.0 * std::numbers::pi);
     far[j] = std::log(std::max(std::abs(zref - c.z), std::sqrt(c.area)));
-    K[j * n + j] = w[j] * (meanLogOver(c.area) - far[j]);
+    x[j] = c.z.real(), y[j] = c.z.imag(), rho[j] = c.v.rho;
   }
-  // ln |z_i - z_j| once for both.
-  for (std::size_t j = 0; j < n; ++j)
+  // Column j below the diagonal and row j beyond it take ln |z_i - z_j| once for both. e = K rho
+  // takes its terms in the order of the columns: e_j its own row's from j on, every e_i below
+  // its term of column j.
+  for (std::size_t j = 0; j < n; ++j) {
     for (std::size_t i = j + 1; i < n; ++i) {
-      const double dx = cells[i].z.real() - cells[j].z.real();
-      const double dy = cells[i].z.imag() - cells[j].z.imag();
-      const double g = 0.5 * std::log(dx * dx + dy * dy);
-      K[i * n + j] = w[j] * (g - far[j]);
-      K[j * n + i] = w[i] * (g - far[i]);
+      const double dx = x[i] - x[j], dy = y[i] - y[j];
+      g[i] = 0.5 * std::log(dx * dx + dy * dy);
     }
-  // (I - K) e = K rho.
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < n; ++j) e[i] += K[i * n + j] * cells[j].v.rho;
-    for (std::size_t j = 0; j < n; ++j) K[i * n + j] = (i == j ? 1.0 : 0.0) - K[i * n + j];
+    double* const row = M + j * n;
+    const double kjj = w[j] * (meanLogOver(cells[j].area) - far[j]);
+    row[j] = 1.0 - kjj;
+    double ej = e[j] + kjj * rho[j];
+    for (std::size_t i = j + 1; i < n; ++i) {
+      const double kji = w[i] * (g[i] - far[i]);
+      row[i] = 0.0 - kji;
+      ej += kji * rho[i];
+    }
+    e[j] = ej;
+    for (std::size_t i = j + 1; i < n; ++i) {
+      const double kij = w[j] * (g[i] - far[j]);
+      M[i * n + j] = 0.0 - kij;
+      e[i] += kij * rho[j];
+    }
   }
-  for (std::size_t k = 0; k < n; ++k) {
-    std::size_t pivot = k;
-    for (std::size_t i = k + 1; i < n; ++i)
-      if (std::fabs(K[i * n + k]) > std::fabs(K[pivot * n + k])) pivot = i;
-    if (!(std::fabs(K[pivot * n + k]) > 0.0)) return {};
-    if (pivot != k) {
-      for (std::size_t j = 0; j < n; ++j) std::swap(K[k * n + j], K[pivot * n + j]);
-      std::swap(e[k], e[pivot]);
-    }
-    // The rows below, two at a time; column k below the pivot is not read again.
-    const double* p = &K[k * n];
-    std::size_t held = n;  // a row waiting for its pair
-    double fheld = 0.0;
+  // (I - K) e = K rho, two pivots at a time: pivot row k reduces column k + 1 alone, which
+  // picks pivot row k + 1, then each row below takes both reductions in one pass (in the order
+  // of the pivots, as one at a time would). A row whose multiple of a pivot row is 0 skips it.
+  std::vector<double> f(n, 0.0);
+  double* rows[4];
+  double fs[4], gs[4];
+  std::size_t k = 0;
+  for (; k + 1 < n; k += 2) {
+    if (!pivotUp(M, n, k, e, f)) return {};
+    const double* const p = M + k * n;
     for (std::size_t i = k + 1; i < n; ++i) {
-      const double f = K[i * n + k] / p[k];
-      if (f == 0.0) continue;
-      e[i] -= f * e[k];
-      if (held == n) {
-        held = i, fheld = f;
-        continue;
-      }
-      eliminate(&K[held * n], fheld, &K[i * n], f, p, k + 1, n);
-      held = n;
+      const double fi = M[i * n + k] / p[k];
+      f[i] = fi;
+      if (fi == 0.0) continue;
+      e[i] -= fi * e[k];
+      M[i * n + k + 1] -= fi * p[k + 1];
     }
-    if (held != n) eliminate(&K[held * n], fheld, nullptr, 0.0, p, k + 1, n);
+    if (!pivotUp(M, n, k + 1, e, f)) return {};
+    double* const q = M + (k + 1) * n;
+    if (f[k + 1] != 0.0) kernels.row1(q, f[k + 1], p, k + 2, n);
+    int waiting = 0;
+    for (std::size_t i = k + 2; i < n; ++i) {
+      double* const a = M + i * n;
+      const double gi = a[k + 1] / q[k + 1];
+      if (gi != 0.0) e[i] -= gi * e[k + 1];
+      if (f[i] == 0.0) {
+        if (gi != 0.0) kernels.row1(a, gi, q, k + 2, n);
+      } else if (gi == 0.0) {
+        kernels.row1(a, f[i], p, k + 2, n);
+      } else {
+        rows[waiting] = a, fs[waiting] = f[i], gs[waiting] = gi;
+        if (++waiting == 4) kernels.rows4x2(rows, fs, p, gs, q, k + 2, n), waiting = 0;
+      }
+    }
+    for (int r = 0; r < waiting; ++r) kernels.row1x2(rows[r], fs[r], p, gs[r], q, k + 2, n);
   }
-  for (std::size_t k = n; k-- > 0;) {
-    for (std::size_t j = k + 1; j < n; ++j) e[k] -= K[k * n + j] * e[j];
-    e[k] /= K[k * n + k];
+  if (k < n && !(std::fabs(M[k * n + k]) > 0.0)) return {};
+  for (std::size_t i = n; i-- > 0;) {
+    const double* const row = M + i * n;
+    double ei = e[i];
+    for (std::size_t j = i + 1; j < n; ++j) ei -= row[j] * e[j];
+    e[i] = ei / row[i];
   }
   return e;
 }

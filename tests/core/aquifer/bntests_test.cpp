@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -212,14 +213,38 @@ TEST_F(BnTest, PointsBesideTheBoxAsTheWholeTest) {
       for (const double s : {-3.0, -1.0, -1e-6, 1.0 + 1e-6, 2.0, 5.0}) points.push_back(a + s * (b - a));
     }
     int decided = 0;
-    for (const double t : {0.0, 1e-5, 0.01, -1.0}) {
-      for (const cdouble& z : points) {
-        const bool whole = insideBySides(z, v, t);
-        EXPECT_EQ(isTrue(LFBNINPOLY(z, p, t)), whole)
-            << what << " at (" << z.real() - x0 << ", " << z.imag() - y0 << ") t " << t;
-        decided += !whole;
+    for (const bool kept : {false, true}) {
+      std::optional<BnKeepShapes> scope;  // the polygons' boxes kept from their first test
+      if (kept) scope.emplace();
+      for (const double t : {0.0, 1e-5, 0.01, -1.0}) {
+        for (const cdouble& z : points) {
+          const bool whole = insideBySides(z, v, t);
+          EXPECT_EQ(isTrue(LFBNINPOLY(z, p, t)), whole) << what << " at (" << z.real() - x0
+                                                        << ", " << z.imag() - y0 << ") t " << t
+                                                        << (kept ? ", boxes kept" : "");
+          decided += !whole;
+        }
       }
     }
     EXPECT_GT(decided, 0) << what;
   }
+}
+
+// A box kept in one scope serves that scope only: a polygon changed between scopes is tested by
+// its new nodes. (6, 2) lies outside the first L's box and right of a side of the second, inside
+// it: the first box kept would call it clear of the second L.
+TEST_F(BnTest, KeptBoxesLastOneScope) {
+  const int p = add(kEll, "ell");
+  const cdouble z(6, 2);
+  {
+    const BnKeepShapes scope;
+    EXPECT_FALSE(isTrue(LFBNINPOLY(z, p, 0.0)));
+  }
+  for (int j = 1; j <= BNNSIDES(p); ++j) BNSTORE.ZBNNODE[BNSTORE.IBNNODE[p][j]] *= 2.0;
+  const BnKeepShapes outer;
+  {
+    const BnKeepShapes inner;
+    EXPECT_TRUE(isTrue(LFBNINPOLY(z, p, 0.0)));
+  }
+  EXPECT_TRUE(isTrue(LFBNINPOLY(z, p, 0.0))) << "after an inner scope ended";
 }

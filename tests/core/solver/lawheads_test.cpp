@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 using namespace core;
@@ -74,4 +78,73 @@ TEST(LawHeadsTest, SolvesTheCellsSystemAsWritten) {
   }
   EXPECT_GT(largest, 0.1);
   EXPECT_LT(worst, 1e-10 * largest);
+}
+
+// The system elimination's vector loops against one row at a time, bit for bit: counts that are
+// and are not whole numbers of vectors (and odd, the last pivot alone), leakage factors over
+// six decades (rows swapped late), and cells that do not leak (columns of zeros, rows that skip
+// a pivot row).
+TEST(LawHeadsTest, GivesTheBitsOfOneRowAtATime) {
+  // e by Gaussian elimination with partial pivoting, one row and one element at a time.
+  const auto byRows = [](const std::vector<LawCell>& cells, const cdouble& zref) {
+    const std::size_t n = cells.size();
+    std::vector<double> K(n * n), e(n, 0.0), w(n), far(n);
+    for (std::size_t j = 0; j < n; ++j) {
+      const LawCell& c = cells[j];
+      w[j] = c.area / std::max(c.v.lambda2, 1e-6 * c.area) / (2.0 * std::numbers::pi);
+      far[j] = std::log(std::max(std::abs(zref - c.z), std::sqrt(c.area)));
+    }
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t j = 0; j < n; ++j) {
+        const double dx = cells[i].z.real() - cells[j].z.real();
+        const double dy = cells[i].z.imag() - cells[j].z.imag();
+        const double g = i == j ? 0.5 * std::log(cells[j].area) - 1.0611974
+                                : 0.5 * std::log(dx * dx + dy * dy);
+        const double kij = w[j] * (g - far[j]);
+        e[i] += kij * cells[j].v.rho;
+        K[i * n + j] = (i == j ? 1.0 : 0.0) - kij;
+      }
+    for (std::size_t k = 0; k < n; ++k) {
+      std::size_t pivot = k;
+      for (std::size_t i = k + 1; i < n; ++i)
+        if (std::fabs(K[i * n + k]) > std::fabs(K[pivot * n + k])) pivot = i;
+      if (!(std::fabs(K[pivot * n + k]) > 0.0)) return std::vector<double>{};
+      for (std::size_t j = 0; j < n; ++j) std::swap(K[k * n + j], K[pivot * n + j]);
+      std::swap(e[k], e[pivot]);
+      for (std::size_t i = k + 1; i < n; ++i) {
+        const double f = K[i * n + k] / K[k * n + k];
+        if (f == 0.0) continue;
+        e[i] -= f * e[k];
+        for (std::size_t j = k + 1; j < n; ++j) K[i * n + j] -= f * K[k * n + j];
+      }
+    }
+    for (std::size_t k = n; k-- > 0;) {
+      for (std::size_t j = k + 1; j < n; ++j) e[k] -= K[k * n + j] * e[j];
+      e[k] /= K[k * n + k];
+    }
+    return e;
+  };
+  struct Case {
+    int n;
+    int dry;  // every dry-th cell does not leak (0: all leak)
+  };
+  for (const auto& [n, dry] : {Case{1, 0}, Case{2, 0}, Case{3, 0}, Case{8, 0}, Case{13, 0},
+                               Case{64, 0}, Case{71, 0}, Case{70, 2}, Case{45, 3}, Case{33, 5}}) {
+    SCOPED_TRACE(testing::Message() << n << " cells, dry " << dry);
+    std::vector<LawCell> cells;
+    for (int k = 0; k < n; ++k) {
+      const cdouble z(60.0 * std::cos(2.1 * k) + 1.7 * k, 45.0 * std::sin(0.37 * k * k));
+      const double lambda2 =
+          dry && k % dry == 1 ? HUGE_VAL : std::pow(10.0, 1.0 + (k * 7) % 13 / 2.0);
+      cells.push_back({z, 15.0 + 11.0 * (k % 7), {std::sin(1.1 * k) + 0.3, lambda2}});
+    }
+    const cdouble zref(1500.0, 700.0);
+    const std::vector<double> expected = byRows(cells, zref), e = lawHeads(cells, zref);
+    ASSERT_EQ(e.size(), expected.size());
+    ASSERT_EQ(e.size(), cells.size());
+    for (std::size_t i = 0; i < e.size(); ++i) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(e[i]), std::bit_cast<std::uint64_t>(expected[i]))
+          << "cell " << i << ": " << e[i] << " against " << expected[i];
+    }
+  }
 }
