@@ -76,7 +76,7 @@ constexpr double kNear = 2.0;
 constexpr int kTerms = 14;
 constexpr double kTheta = 0.35;
 constexpr double kReach = 0.6;
-constexpr int kMaxTerms = kCondMaxTerms;  // the tail's bound at q = kReach
+constexpr int kMaxTerms = 30;  // the tail's bound at q = kReach
 constexpr double kPerCell = 16.0;  // elements a cell holds on average
 
 }  // namespace
@@ -210,9 +210,6 @@ const TermsTable kTermsFor;
 }
 
 }  // namespace
-
-int condExpansionTerms(double q2) { return termsFor(q2); }
-double condExpansionReach(int p) { return kTermsFor.q2[std::clamp(p, 1, kMaxTerms)]; }
 
 // A far cell's expansion at z, r2 = |z - c|^2: v = 1/(z - c),
 // S ln|z - c| + a_0 + Re v (a_1 + v (a_2 + ... v a_p)), p the fewest terms within the bound.

@@ -95,13 +95,6 @@ class CondHeads {
   Layer layers_[MAXLSLAYERS + 1];
 };
 
-// The terms a far cell's expansion takes at (rho / |z - c|)^2 = q2: the first p whose reach
-// (the largest q2 that p terms serve within the bound) is not below q2, kCondMaxTerms past them
-// all, 1 where q2 is not a number.
-inline constexpr int kCondMaxTerms = 30;
-int condExpansionTerms(double q2);
-double condExpansionReach(int p);
-
 // How the check sums the heads without superblocks (tests compare the three): far cells by their
 // expansions; every line-sink and well one by one; or all by the superposition.
 enum class CondSum { Cells, Elements, Superposition };

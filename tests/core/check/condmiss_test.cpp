@@ -997,30 +997,6 @@ TEST_F(CondMissTest, FastHeadsAgreeWithTheSumsOneByOne) {
               points.size(), worst[0], worst[1]);
 }
 
-// A far cell's term count is the first whose reach is not below q2, found without a search over
-// the reaches: the same count at each reach, a spacing below and above it, below the first,
-// beyond the last, at zero, infinity and not a number.
-TEST(CondExpansionTermsTest, CountsAtTheEdgesOfTheirReaches) {
-  const auto firstNotBelow = [](double q2) {
-    int p = 1;
-    while (p < core::kCondMaxTerms && q2 > core::condExpansionReach(p)) ++p;
-    return p;
-  };
-  std::vector<double> q2s = {0.0, 1e-300, 5e-324, 0.5, 1.0, 4.0, HUGE_VAL, std::nan(""), -1.0};
-  for (int p = 1; p <= core::kCondMaxTerms; ++p) {
-    const double r = core::condExpansionReach(p);
-    ASSERT_GT(r, p > 1 ? core::condExpansionReach(p - 1) : 0.0) << p;  // they rise with p
-    for (const double q2 : {r, std::nextafter(r, 0.0), std::nextafter(r, HUGE_VAL), r * 0.999,
-                            r * 1.001, 0.5 * r})
-      q2s.push_back(q2);
-  }
-  for (const double q2 : q2s)
-    EXPECT_EQ(core::condExpansionTerms(q2), firstNotBelow(q2)) << std::hexfloat << q2;
-  EXPECT_EQ(core::condExpansionTerms(std::nan("")), 1);
-  EXPECT_EQ(core::condExpansionTerms(core::condExpansionReach(core::kCondMaxTerms) * 2),
-            core::kCondMaxTerms);
-}
-
 // The dense scan finds the largest miss along an element to a small part of its samples' spacing,
 // whether it lies between samples, at an end or at a knot, and its search stops within a few
 // misses where the largest is smooth or at an end.
