@@ -433,17 +433,15 @@ double CondHeads::sources(int L, const cdouble& z) const {
     else
       layer.near[nnear++] = static_cast<int>(c);
   }
-  {
-    for (std::size_t j = 0; j + 1 < nfar; j += 2) {
-      const int c0 = layer.far[j], c1 = layer.far[j + 1];
-      double v[2];
-      expansions(layer.cells[c0], layer.cells[c1], zx, zy, layer.farPhi[c0], layer.farPhi[c1], v);
-      layer.farPhi[c0] = v[0], layer.farPhi[c1] = v[1];
-    }
-    if (nfar % 2 == 1) {
-      const int c = layer.far[nfar - 1];
-      layer.farPhi[c] = expansion(layer.cells[c], zx, zy, layer.farPhi[c]);
-    }
+  for (std::size_t j = 0; j + 1 < nfar; j += 2) {
+    const int c0 = layer.far[j], c1 = layer.far[j + 1];
+    double v[2];
+    expansions(layer.cells[c0], layer.cells[c1], zx, zy, layer.farPhi[c0], layer.farPhi[c1], v);
+    layer.farPhi[c0] = v[0], layer.farPhi[c1] = v[1];
+  }
+  if (nfar % 2 == 1) {
+    const int c = layer.far[nfar - 1];
+    layer.farPhi[c] = expansion(layer.cells[c], zx, zy, layer.farPhi[c]);
   }
   double phi = 0.0;
   std::size_t next = 0;  // the next cell to add; those before a near cell are far
