@@ -181,6 +181,7 @@ double cornerDistance(int L, const cdouble& z) {
 // there), which moves the heads round it by at most half its turn, pi C / T. Near the corner
 // leakAsHead, which takes r over the spacing, grows without bound; that bound holds instead.
 double cornerAsHead(double r, double d, double T) {
+  if (!(d < HUGE_VAL)) return HUGE_VAL;  // no polygon in the layer
   return T > 0.0 ? M_PI * std::fabs(r) * d / T : 0.0;
 }
 
