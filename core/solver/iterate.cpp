@@ -133,6 +133,7 @@ bool converged(std::string& missed) {
                        : p == "WL" ? "WELLS"
                        : p == "LS" ? "LINE-SINKS"
                        : p == "ML" ? "VAREL POLYGONS"
+                       : p == "DR" ? "DRAINS"
                                    : f->prefix;
     missed += missed.empty() ? name : std::string(", ") + name;
   }
