@@ -586,7 +586,7 @@ void CUITERCHK(LOGICAL& ok, double accuracy) {
         rounding += eps * (std::fabs(phi) + std::fabs(g_eq.lin[i])) / std::fabs(g_eq.fac[i]);
       }
       worst = std::max(worst, std::max(0.0, misfit - rounding));
-      floor += heads / std::fabs(R);
+      floor += noFlowLeak(heads, R);
       ++measured;
     }
     // No leakage at all is measured against the least leakage the heads can tell from none.

@@ -246,9 +246,10 @@ Outcome iterations(LOGICAL iterflag) {
 
 }  // namespace
 
-bool ITERATE(LOGICAL iterflag) {
+bool ITERATE(LOGICAL iterflag, bool strengthsKept) {
   WASOLVENOTES();
-  soKeepStrengths();
+  // One copy only: the strings' kept storage has a single slot.
+  if (!strengthsKept) soKeepStrengths();
   const Outcome outcome = iterations(iterflag);
   if (outcome == Outcome::Solved) {
     soConditionCheckDue();
