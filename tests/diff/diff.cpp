@@ -232,6 +232,10 @@ struct CtxChecker : Checker {
     return c.runIn(sub, script);
   }
   Run runUnchecked(const std::vector<std::string>& script) override { return c.runUnchecked(script); }
+  Run runUncheckedIn(const std::string& sub, const std::vector<std::string>& script) override {
+    ++c.runs;
+    return runCore(c.o.core, c.dir / sub, script);
+  }
   void skip(long n) override { c.skips += n; }
   fs::path dir() const override { return c.dir; }
   bool compare(const std::vector<Pt>& pts, const std::vector<double>& a, const std::vector<double>& b,
@@ -1503,6 +1507,7 @@ const Equivalence kEquivalences[] = {
     {"condmiss", &kScanMissFamilies, viaChecker(conditionsBesideScanPoints)},
     {"nodes", &kNodeFamilies, viaChecker(nodeMeans)},
     {"after", &kAfterFamilies, viaChecker(afterSolve)},
+    {"refused", &kRefusedFamilies, viaChecker(refusedSolves)},
     {"condamount", &kMissFamilies, viaChecker(conditionAmounts), 2},
 };
 

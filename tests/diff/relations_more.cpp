@@ -470,7 +470,10 @@ void backTrace(Checker& c, Rng& r) {
   std::vector<Start> starts;
   const double z = m.base + m.thick * 0.3;
   for (int k = 0; k < 3; ++k) {
-    const Pt p{std::round(r.uni(-700, 700)), std::round(r.uni(-700, 700))};
+    // None inside a closed impermeable string: no water moves there, and the head inside is a
+    // constant only the discretisation sets (the transformed forms leave such points out).
+    Pt p{std::round(r.uni(-700, 700)), std::round(r.uni(-700, 700))};
+    for (int tries = 0; tries < 20 && m.sealedAt(p); ++tries) p = {std::round(r.uni(-700, 700)), std::round(r.uni(-700, 700))};
     const double d = std::round(r.uni(100, 600));
     starts.push_back({p, z, d});
     starts.push_back({p, z, std::round(d / 4)});

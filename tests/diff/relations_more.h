@@ -23,6 +23,7 @@ struct Checker {
   virtual Run runIn(const std::string& sub, const std::vector<std::string>& script) = 0;
   // A run whose health the relation judges itself (a refusal it expects is no failure).
   virtual Run runUnchecked(const std::vector<std::string>& script) = 0;
+  virtual Run runUncheckedIn(const std::string& sub, const std::vector<std::string>& script) = 0;
   // N points or cases the relation could not compare (counted against its skip allowance).
   virtual void skip(long n) = 0;
   virtual std::filesystem::path dir() const = 0;
