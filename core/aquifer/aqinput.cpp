@@ -25,6 +25,8 @@
 #include "core/shell/module_loop.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
+#include "core/output/plotwin.h"
+#include "core/solver/solver.h"
 
 namespace core {
 
@@ -80,6 +82,57 @@ void dropPolyCount() {
   if (AQDATA.AQPOLYCOUNT > 0) --AQDATA.AQPOLYCOUNT;
 }
 
+// Polygons p and q have one outline: the same nodes, in either direction and from any node, each
+// within the coincidence distance (or the node tolerance of either polygon) of its match.
+bool sameOutline(int p, int q) {
+  const int n = BNNSIDES(p);
+  if (n < 3 || n != BNNSIDES(q)) return false;
+  const double coin = SOGETCOINDIST() == -1.0
+                          ? static_cast<double>(PLWINDIAG()) * SOGETCOINFACT()
+                          : SOGETCOINDIST();
+  const double tol = std::max({coin, BNSTATE.RBNTOLNODE[p], BNSTATE.RBNTOLNODE[q]});
+  const auto node = [](int i, int r) {
+    cdouble z;
+    BNGETNODE(z, i, r);
+    return z;
+  };
+  for (int start = 1; start <= n; ++start) {
+    if (std::abs(node(start, q) - node(1, p)) > tol) continue;
+    for (const int step : {1, -1}) {
+      int j = 2;
+      while (j <= n && std::abs(node(start + step * (j - 1) + n, q) - node(j, p)) <= tol) ++j;
+      if (j > n) return true;
+    }
+  }
+  return false;
+}
+
+std::string keyOf(int p) {
+  char key[MAXBNKEY] = {};
+  int length = 0;
+  BNGETKEY(MAXBNKEY, length, key, p);
+  return std::string(key, static_cast<std::size_t>(std::clamp(length, 0, MAXBNKEY)));
+}
+
+// Keyed polygon p as a new property polygon of the layer: refused, with a message naming both
+// keys, when a property polygon of another keyed polygon of the layer has its outline (its
+// doublets would lie on that one's and the two constants count twice). True when refused.
+bool refuseSameOutline(int layer, int p) {
+  const AqData& a = AQDATA;
+  const int n = std::min<int>(a.NAQPOLY, MAXAQPOLY);
+  for (int c = 1; c <= n; ++c)
+    if (a.AQPOLYLAYER[c] == layer && a.AQPOLYBN[c] == p) return false;  // p is one already
+  for (int c = 1; c <= n; ++c) {
+    const int q = a.AQPOLYBN[c];
+    if (a.AQPOLYLAYER[c] != layer || q == p || !sameOutline(p, q)) continue;
+    writeLines(3, {"+++POLYGON " + keyOf(p) + " HAS THE OUTLINE OF POLYGON " + keyOf(q) + ",",
+                   "   PROPERTY POLYGON OF LAYER" + fmtI(layer, 4) +
+                       "; REFUSED: ITS VALUES GO UNDER " + keyOf(q) + "+++"});
+    return true;
+  }
+  return false;
+}
+
 void polyCommand() {
   AqData& a = AQDATA;
   g_state.refused = bnReportRefusedKey(2);
@@ -90,15 +143,18 @@ void polyCommand() {
   }
   ++a.AQPOLYCOUNT;
   int p = 0;
+  bool entered = false;  // p was entered just now
   if (!tokenPresent(2)) {
     int status = 0;
     int selection = BNGETSELECTED();
+    const int before = BNGETNPOLY();
     BNINPUT(2, 0, status, selection, kMaxSides);
     if (status != 0) {
       dropPolyCount();
       return;
     }
     p = selection;
+    entered = p > before;
   } else {
     BNFINDKEY(2, p);
     if (p < 0) {
@@ -109,6 +165,13 @@ void polyCommand() {
       P().LMISSING = LTRUE;
       return;
     }
+  }
+  if (p > 0 && refuseSameOutline(g_state.layer, p)) {
+    // Its data lines are read without effect; a polygon entered for it is not kept.
+    if (entered) bnWithdrawNewest(p);
+    g_state.refused = true;
+    dropPolyCount();
+    return;
   }
   if (BNNSIDES(p) <= kMaxSides) {
     a.AQCURPOLY = p;
@@ -134,6 +197,11 @@ int propertyPolygon() {
       g_state.snapshot = a.AQPOLYCOUNT;
       return c;
     }
+  // A LAYE since the POLY: the outline is looked at in this layer.
+  if (refuseSameOutline(g_state.layer, a.AQCURPOLY)) {
+    g_state.refused = true;
+    return 0;
+  }
   const int c = AQADDPOLY(g_state.layer, a.AQCURPOLY);
   if (c > 0) g_state.snapshot = a.AQPOLYCOUNT;
   return c;

@@ -211,6 +211,15 @@ void ARINPUTELEM(int LAYER, int IBOUND, int IBED, int KIND, float& THICK, float 
     writeLines(3, {kParameters});
     return;
   }
+  // A leaky element lies on the bed between layer IBED and the layer below it: under the lowest
+  // layer there is none, and a layer made for it would have no properties.
+  if (KIND == ARK_LEAKY && IBED + 1 > AQGETNLAYERS()) {
+    writeLines(3, {"+++A LEAKY ELEMENT LIES ON THE BED BELOW LAYER" + fmtI(IBED, 3) +
+                       ", AND LAYER" + fmtI(IBED, 3) + " IS THE LOWEST:",
+                   "   ENTER LAYER" + fmtI(IBED + 1, 3) +
+                       " IN AQUIFER FIRST; LAST ENTRY VOID+++"});
+    return;
+  }
   cfloat c[4];
   for (int k = 0; k < 4; ++k) c[k] = cfloat(xy[k][0], xy[k][1]);
   ARQUADORDER(c[0], c[1], c[2], c[3]);
@@ -255,7 +264,6 @@ void ARINPUTELEM(int LAYER, int IBOUND, int IBED, int KIND, float& THICK, float 
   ArData& d = ARDATA;
   if (KIND == ARK_GIVEN || KIND == ARK_LEAKY) d.ARVAL[e][ARV_THICK] = 1.0f;
   if (KIND == ARK_RES || KIND == ARK_MRES) THICK = thickness;
-  if (KIND == ARK_LEAKY && IBED == LAYER && IBED + 1 > AQGETNLAYERS()) AQCHKLAYER(IBED + 1);
   if (isTrue(found)) d.ARLABEL[e] = packed;
 }
 

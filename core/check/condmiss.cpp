@@ -564,7 +564,13 @@ struct Pass {
   CondMissReport report;
   SoMeasuredList measured;
   std::vector<Candidate> candidates;
-  Range range;
+  // By layer: a layer's misses are measured in its own heads, which another layer's heads
+  // neither widen nor narrow.
+  std::vector<Range> ranges;
+  Range& range(int L) {
+    const int last = static_cast<int>(ranges.size()) - 1;
+    return ranges[static_cast<std::size_t>(std::clamp(L, 0, last))];
+  }
   CondHeads heads;
   // The heads as the families' records take them; their misses keep it until the end.
   const SoHeadAt headAt = [this](int L, const cdouble& z) { return heads.head(L, z); };
@@ -580,7 +586,7 @@ void takeDense(Candidate& c, const CondLargest& m) {
 
 // The first scan of one record: its first parameters, or its measure over the element.
 void firstScan(const SoMeasured& r, Pass& p) {
-  for (const double h : r.held) p.range.take(h);
+  for (const double h : r.held) p.range(r.layer).take(h);
   Candidate c;
   CondLargest m;
   if (r.firstOver) {
@@ -654,9 +660,11 @@ CondMissReport soConditionMisses() {
   const BnKeepShapes shapes;  // no polygon changes while the check measures
   Pass p;
   const int nlayers = AQGETNLAYERS();
+  p.ranges.resize(static_cast<std::size_t>(std::max(nlayers, 1)) + 1);
   // The reference point's head holds in every layer that has one.
   for (int L = 1; L <= std::min(nlayers, nRfMxL); ++L)
-    if (RFDATA.RFHEAD[L] != 0.0f || RFDATA.RFPOINT[L] != cfloat()) p.range.take(RFDATA.RFHEAD[L]);
+    if (RFDATA.RFHEAD[L] != 0.0f || RFDATA.RFPOINT[L] != cfloat())
+      p.range(L).take(RFDATA.RFHEAD[L]);
   // Each member once, where its first family stands.
   for (std::size_t f = 0; f < std::size(kCondMeasures); ++f) {
     const CondMeasure& m = kCondMeasures[f];
@@ -666,16 +674,27 @@ CondMissReport soConditionMisses() {
   }
   p.candidates.reserve(p.measured.size());
   for (const SoMeasured& r : p.measured) firstScan(r, p);
-  p.report.range = p.range.width();
-  p.report.bound = kMissShare * std::max(p.report.range, kMissFloor);
+  const auto bound = [](double range) { return kMissShare * std::max(range, kMissFloor); };
+  Range all;
+  for (const Range& r : p.ranges) all.take(r.lo), all.take(r.hi);
+  p.report.range = all.width();
+  p.report.bound = bound(p.report.range);
+  // A layer that holds one head at most (its reference point alone) takes its heads from the
+  // layers beside it through its beds: its misses are measured in the model's range.
+  const auto rangeOf = [&p, &all](int L) {
+    const double w = p.range(L).width();
+    return w > 0.0 ? w : all.width();
+  };
   // Where the first scan comes near the bound, the dense scan sets the amount and the place.
   for (Candidate& c : p.candidates) {
-    const double from = c.of->share * p.report.bound;
+    const double from = c.of->share * bound(rangeOf(c.layer));
     if (!(c.miss < from)) denseScan(c, from);
-    if (!(c.miss <= p.report.bound)) {
+    const double range = rangeOf(c.layer);
+    if (!(c.miss <= bound(range))) {
       const SoMeasured& r = *c.of;
       p.report.misses.push_back({r.element, c.layer, r.quantity, c.at, c.miss,
-                                 c.remedy ? std::string(c.remedy) : r.remedy});
+                                 c.remedy ? std::string(c.remedy) : r.remedy, range,
+                                 bound(range)});
     }
   }
   return p.report;
@@ -696,8 +715,8 @@ bool soReportConditionMisses() {
     writeLines(2, {std::string(kMissPrefix) + m.element + ", LAYER " + std::to_string(m.layer),
                    "   " + m.quantity + " OFF BY " + number(m.miss) + " AT (" +
                        fmtPlace(m.at.real()) + ", " + fmtPlace(m.at.imag()) + ")",
-                   "   (BOUND " + number(r.bound) + ": " + number(100.0 * kMissShare) +
-                       " % OF THE RANGE OF HEADS HELD, " + number(r.range) + ")",
+                   "   (BOUND " + number(m.bound) + ": " + number(100.0 * kMissShare) +
+                       " % OF THE RANGE OF HEADS HELD, " + number(m.range) + ")",
                    "   REMEDY: " + m.remedy + "+++"});
   }
   if (r.misses.size() > named)

@@ -165,7 +165,8 @@ struct PointValues {
 
 // The row of one data or control point: one line, two for multi-resistance.
 void valueRow(int type, int e, const cdouble& z, double arc, const PointValues& v) {
-  std::string row = fmtI(e, 4) + " " + e12(z.real()) + e12(z.imag()) + " " + e12(arc);
+  std::string row =
+      fmtI(e, 4) + " " + fmtEPlace(z.real(), 12, 4) + fmtEPlace(z.imag(), 12, 4) + " " + e12(arc);
   switch (type) {
     case bc::LEAK: row += e12(v.res1) + e12(v.width) + e12(v.poros); break;
     case bc::CRAC: row += e12(v.trans) + e12(v.width) + e12(v.poros); break;

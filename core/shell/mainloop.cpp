@@ -195,7 +195,10 @@ void solveSequence(Solve kind) {
   const bool reads = kind != Solve::Solv && !(kind == Solve::Tsol && GETNSTEPS() <= 0);
   if (reads && !ITERREADPARAMETERS()) return;
   if (kind == Solve::Zsol) {
-    solKeepModel();  // a ZSOL refused or failed leaves the model as it was
+    // A ZSOL refused or failed leaves the model as it was: its strengths are kept before they
+    // are zeroed, and its ITERATE keeps no later copy.
+    solKeepModel();
+    soKeepStrengths();
     SOSETCONTINUE(LFALSE);
     SORESET();
     DBZERO();
@@ -237,7 +240,7 @@ void solveSequence(Solve kind) {
     if (kind != Solve::Zsol) SETISTEP(0);
     SBSETOFF();
     SOSOLVE(m.ITERFLAG);
-    if (!ITERATE(m.ITERFLAG) && kind == Solve::Zsol) solRestoreModel();
+    if (!ITERATE(m.ITERFLAG, kind == Solve::Zsol) && kind == Solve::Zsol) solRestoreModel();
   }
   m.ITERFLAG = LFALSE;
   SBSETSWITCH(m.SBSAVE);

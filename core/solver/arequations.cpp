@@ -337,7 +337,7 @@ void ARITERCHK(LOGICAL& ok, double accuracy) {
     }
     largest[slot] = std::max(largest[slot], beyondHeld(misfit, rounding, c));
     sum[slot] += std::fabs(v[ARV_SIGMA]);
-    floor[slot] += rounding / std::fabs(c);
+    floor[slot] += noFlowLeak(rounding, c);
     ++tested[slot];
   });
   for (int s = 0; s < 3; ++s) {

@@ -133,6 +133,7 @@ bool converged(std::string& missed) {
                        : p == "WL" ? "WELLS"
                        : p == "LS" ? "LINE-SINKS"
                        : p == "ML" ? "VAREL POLYGONS"
+                       : p == "DR" ? "DRAINS"
                                    : f->prefix;
     missed += missed.empty() ? name : std::string(", ") + name;
   }
@@ -245,9 +246,10 @@ Outcome iterations(LOGICAL iterflag) {
 
 }  // namespace
 
-bool ITERATE(LOGICAL iterflag) {
+bool ITERATE(LOGICAL iterflag, bool strengthsKept) {
   WASOLVENOTES();
-  soKeepStrengths();
+  // One copy only: the strings' kept storage has a single slot.
+  if (!strengthsKept) soKeepStrengths();
   const Outcome outcome = iterations(iterflag);
   if (outcome == Outcome::Solved) {
     soConditionCheckDue();

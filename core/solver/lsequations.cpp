@@ -448,7 +448,7 @@ void LSITERCHK(LOGICAL& ok, double accuracy) {
         if (r != 0.0) m.released = true;
       }
       largest = std::max(largest, r);
-      floor += rounding / std::fabs(c);
+      floor += noFlowLeak(rounding, c);
       ++measured;
     });
     // No flux at all is measured against the least flux the heads can tell from none.

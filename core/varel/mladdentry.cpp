@@ -205,7 +205,7 @@ bool storageSteps(int nsteps, const cdouble& z, std::array<double, MAXMLSTEP + 1
     if (!ok) {
       clearParamFlags();
       writeLines(3, {"+++INSUFFICIENT DATA ENTERED FOR STORAGE ELEMENT AT ",
-                     fmtG(z.real(), 14, 6) + fmtG(z.imag(), 14, 6) + "; ENTRIES FOR " +
+                     fmtGPlace(z.real(), 14, 6) + fmtGPlace(z.imag(), 14, 6) + "; ENTRIES FOR " +
                          fmtI(nsteps - s + 1, 6) + " TIMESTEPS ARE MISSING",
                      "ELEMENT DISCARDED+++"});
       return false;

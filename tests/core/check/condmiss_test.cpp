@@ -634,6 +634,57 @@ TEST_F(CondMissTest, NoFlowStringNamedWithTheHeadsItsLeakMoves) {
   }
 }
 
+// A no-flow string along a property polygon's side, through its corner (0, 0): the doublets' jumps
+// differ there and the water circles the corner through the string. The amount named lies within
+// a factor 1.5 of how far its heads beside the string lie from those of eight elements at DOF 8
+// (taken pointwise 1 cm from the corner the flow gave 4274 where the heads are 39 m off), and
+// the remedy, a node at the corner, meets the condition.
+TEST_F(CondMissTest, NoFlowStringThroughAPolygonCornerNamedWithTheHeadsItMoves) {
+  using core::cdouble;
+  const auto model = [](const std::string& segments, int dof) {
+    return "POLY / INPUT A / 0 0 / 100 0 / 100 100 / 0 100 / RETU / AQUI / PERM 10 / THIC 10 / "
+           "BASE 0 / AUTO ON / ORDE 6 / OVER 4 / POLY A / PERM 50 50 50 / RETU / REFE / 1000 0 "
+           "20 / RETU / GIVE / UNIF 1 0 / RETU / STRI / OPEN / INPU WALL / " +
+           segments + "RETURN / RETU / CURE / DOF " + std::to_string(dof) +
+           " / STRI WALL / IMPE / boundary condition / 0 -10 1 / return / RETU / SOLV / STOP";
+  };
+  std::string eight = "CU / 0 -50 / ";
+  for (int y = -50; y < 30; y += 10)
+    eight += std::string(y > -50 ? "CU / " : "") + "0 " + std::to_string(y + 5) + " / 0 " +
+             std::to_string(y + 10) + " / ";
+  // Heads 0.3 m to either side of the string, every half metre.
+  const auto sides = [] {
+    std::vector<double> h;
+    for (int k = 0; k <= 160; ++k)
+      for (double x : {0.3, -0.3}) h.push_back(core::SPHEADD(1, cdouble(x, -50.0 + 0.5 * k)));
+    return h;
+  };
+  runMain(lines(model(eight, 8)));
+  const std::vector<double> fine = sides();
+  TearDown();
+  SetUp();
+  runMain(lines(model("CU / 0 -50 / 0 -10 / 0 30 / ", 4)));
+  const std::vector<double> coarse = sides();
+  double truth = 0.0;
+  for (std::size_t i = 0; i < fine.size(); ++i)
+    truth = std::max(truth, std::fabs(coarse[i] - fine[i]));
+  const core::CondMissReport r = core::soConditionMisses();
+  const auto wall = std::find_if(r.misses.begin(), r.misses.end(), [](const auto& m) {
+    return m.element.rfind("NO-FLOW STRING", 0) == 0;
+  });
+  ASSERT_NE(wall, r.misses.end()) << console();
+  std::printf("named %.4g, heads beside it off by %.4g\n", wall->miss, truth);
+  EXPECT_GE(wall->miss, truth / 1.5);
+  EXPECT_LE(wall->miss, truth * 1.5);
+  EXPECT_EQ(wall->remedy, "A NODE AT THE PROPERTY POLYGON'S CORNER ON IT");
+  // The remedy followed: a node at the corner.
+  TearDown();
+  SetUp();
+  runMain(lines(model("TIP / 0 -50 / 0 -10 / TIP / 0 0 / TIP / 0 30 / ", 4)));
+  for (const auto& m : core::soConditionMisses().misses)
+    EXPECT_NE(m.element.rfind("NO-FLOW STRING", 0), 0u) << console();
+}
+
 // A line-sink beside wells misses most opposite a well: named there (within a tenth of its
 // length) with an amount within a factor 1.5 of the largest miss of 4001 points along it.
 TEST_F(CondMissTest, LineSinksBesideWellsNamedOppositeTheWell) {
