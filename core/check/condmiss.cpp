@@ -167,18 +167,24 @@ namespace {
 constexpr int kBucketBits = 4;
 constexpr int kBuckets = 1024;
 struct TermsTable {
-  double q2[kMaxTerms + 1];
+  double q2[kMaxTerms + 1] = {};
   std::uint64_t base = 0;          // the first bucket's key; lower keys share it
   int buckets = 1;
   std::uint8_t start[kBuckets] = {};  // the count at each bucket's lower edge
-  static std::uint64_t key(double v) { return std::bit_cast<std::uint64_t>(v) >> (52 - kBucketBits); }
+  static constexpr std::uint64_t key(double v) { return std::bit_cast<std::uint64_t>(v) >> (52 - kBucketBits); }
   // The term count by a search from p.
-  int from(int p, double v) const {
+  constexpr int from(int p, double v) const {
     while (p < kMaxTerms && v > q2[p]) ++p;
     return p;
   }
-  TermsTable() {
-    const auto tail = [](double q, int p) { return std::pow(q, p + 1) / ((p + 1) * (1.0 - q)); };
+  // Built at compile time: the powers by products.
+  constexpr TermsTable() {
+    const auto power = [](double q, int n) {
+      double r = 1.0;
+      for (int i = 0; i < n; ++i) r *= q;
+      return r;
+    };
+    const auto tail = [&power](double q, int p) { return power(q, p + 1) / ((p + 1) * (1.0 - q)); };
     const double bound = tail(kTheta, kTerms);
     for (int p = 1; p <= kMaxTerms; ++p) {
       double lo = 0.0, hi = 0.99;
@@ -197,7 +203,7 @@ struct TermsTable {
           from(1, std::bit_cast<double>((base + i) << (52 - kBucketBits))));
   }
 };
-const TermsTable kTermsFor;
+constinit const TermsTable kTermsFor;
 
 // The fewest terms within the bound at (rho / |z - c|)^2 = q2; 1 where q2 is not a number.
 // Inlined, as logPair: a head calls them for every far cell and line-sink.

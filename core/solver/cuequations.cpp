@@ -274,7 +274,7 @@ void CUPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
   for (int s = 1; s <= CUGETNSTR(); ++s) {
     if (!taken(s, first, nlayers)) continue;
     if (drain(CUGETSTRTYPE(s)) && s <= CUMAXSTR) {
-      g_eq.heldHead[s] = soHeldHeadStart(CUGETSTRLAYER(s), CUGETCPZ(CUGETFIRSTCP(s)));
+      g_eq.heldHead[s] = std::numeric_limits<double>::quiet_NaN();
       g_eq.heldIterate[s] = false;
     }
     bool level = levelRow(s);
@@ -315,7 +315,8 @@ void CUKNOWNCP(int s, int c, int& ncp, SoReals BKNOWN) {
     case CUTYPE_DRAIN:
     case CUTYPE_QDRAIN: {
       const cdouble z2 = CUGETCPZ(CUGETFIRSTCP(s));
-      const double h0 = s <= CUMAXSTR ? g_eq.heldHead[s] : 0.0;
+      double none = std::numeric_limits<double>::quiet_NaN();
+      double& h0 = s <= CUMAXSTR ? g_eq.heldHead[s] : none;
       value = soHeadPairKnown(soHeadPair(L, z, L, z2, h0), phiGiven(z), phiGiven(z2));
       break;
     }

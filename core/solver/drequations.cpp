@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -183,7 +184,7 @@ void DRPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
     }
     // A drain holds the head at its start: the factors of each point's aquifer.
     const bool drain = DRDATA.DRKIND[i] == DRDRAIN;
-    if (drain) g_held[i] = {soHeldHeadStart(L, cdouble(z2)), false};
+    if (drain) g_held[i] = {std::numeric_limits<double>::quiet_NaN(), false};
     for (int f = 1; f <= n; ++f) {
       const cdouble z = placedControlPoint(i, f, n, L).z;
       double fac1 = 1.0;

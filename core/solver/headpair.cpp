@@ -37,11 +37,12 @@ Line lineAt(const Props& p, double h0) {
 
 }  // namespace
 
-SoHeadPair soHeadPair(int L1, const cdouble& z, int L2, const cdouble& z2, double h0) {
+SoHeadPair soHeadPair(int L1, const cdouble& z, int L2, const cdouble& z2, double& h0) {
   SoHeadPair r;
   if (isTrue(LFVDACTIVE(L1)) || isTrue(LFVDACTIVE(L2))) return r;
   const Props a = propsAt(L1, z), b = propsAt(L2, z2);
   if (a.k == b.k && a.H == b.H && a.b == b.b) return r;
+  if (std::isnan(h0)) h0 = soHeldHeadStart(L2, z2);
   const Line la = lineAt(a, h0), lb = lineAt(b, h0);
   r.same = false;
   r.fac1 = lb.trans / la.trans;

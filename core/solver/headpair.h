@@ -21,8 +21,9 @@ struct SoHeadPair {
 };
 
 // The equal-head condition between z in layer L1 and z2 in layer L2, about head h0. Layers under
-// variable density keep the potentials alone.
-SoHeadPair soHeadPair(int L1, const cdouble& z, int L2, const cdouble& z2, double h0);
+// variable density keep the potentials alone. An h0 that is no number is taken, where the
+// aquifers differ, from soHeldHeadStart at z2 (so a model without such pairs evaluates none).
+SoHeadPair soHeadPair(int L1, const cdouble& z, int L2, const cdouble& z2, double& h0);
 
 // The known value of the condition: the right side above less the elements of given strength,
 // whose potentials at z and z2 are given1 and given2.
