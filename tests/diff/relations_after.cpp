@@ -113,8 +113,16 @@ void afterSolve(Checker& c, Rng& r) {
   // 70003, after/armres, a well added and solved again: 18.3142 against 18.3148).
   const double accuracy = 0.05;
   double effect = -1;
+  // A law taken about the heads of the solve before (a resistance, a leaky bed, an unconfined
+  // transmissivity) meets the accuracy after one solve from either start (seed 71028,
+  // after/arres, ZSOL: 18.165 against 18.1595, one iteration each).
+  const std::vector<std::string> text0 = m.text();
+  const bool laws = m.drawnUnconfined || m.layers > 1 ||
+                    std::any_of(text0.begin(), text0.end(), [](const std::string& l) {
+                      return l.rfind("RESI", 0) == 0 || l.rfind("MRES", 0) == 0 || l.rfind("LEAK", 0) == 0;
+                    });
   const auto within = [&](const Run& run, std::vector<double> b) {
-    if (!iterated(run)) return b;
+    if (!laws && !iterated(run)) return b;
     if (effect < 0) {
       std::vector<std::string> without = bare.text();
       solveLines(without);
@@ -286,6 +294,9 @@ std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
 }  // namespace
 
 void refusedSolves(Checker& c, Rng& r) {
+  // Every third seed: a run of a dozen solution files and six failing solves costs as much as
+  // a seed of `after` (the plants it guards fail every seed).
+  if (c.seed() % 3 != 0) return;
   Model m = baseModel(r);
   addFamily(m, r, c.family());
   addTransientWells(m, r, 1);
