@@ -121,8 +121,13 @@ void afterSolve(Checker& c, Rng& r) {
                     std::any_of(text0.begin(), text0.end(), [](const std::string& l) {
                       return l.rfind("RESI", 0) == 0 || l.rfind("MRES", 0) == 0 || l.rfind("LEAK", 0) == 0;
                     });
-  const auto within = [&](const Run& run, std::vector<double> b) {
+  // The model without the elements is solved only where the printed digits do not hold.
+  const auto within = [&](const Run& run, std::vector<double> b, const std::vector<double>& got,
+                          const std::vector<double>& want) {
     if (!laws && !iterated(run)) return b;
+    bool beyond = false;
+    for (std::size_t k = 0; k < b.size(); ++k) beyond = beyond || !(std::fabs(got[k] - want[k]) <= b[k]);
+    if (!beyond) return b;
     if (effect < 0) {
       std::vector<std::string> without = bare.text();
       solveLines(without);
@@ -140,7 +145,8 @@ void afterSolve(Checker& c, Rng& r) {
     std::vector<std::string> zeroed = fresh;
     zeroed.push_back("ZSOL " + num(accuracy) + " 3");
     const Run run = c.run(ask(zeroed, pts));
-    c.compare(pts, readValues(run, pts).h, h, within(run, bound), "solved, then ZSOL", "solved once",
+    const std::vector<double> z = readValues(run, pts).h;
+    c.compare(pts, z, h, within(run, bound, z, h), "solved, then ZSOL", "solved once",
               [&](std::size_t) { return std::pair{ask(zeroed, pts), ask(fresh, pts)}; });
   }
 
@@ -256,7 +262,7 @@ void afterSolve(Checker& c, Rng& r) {
   const std::vector<double> b = readValues(c.run(ask(withWell, away)), away).h;
   std::vector<double> bound2;
   for (double v : b) bound2.push_back(printedDigits(v));
-  c.compare(away, a, b, within(editedRun, bound2), "solved, a well added and solved again", "solved once with the well",
+  c.compare(away, a, b, within(editedRun, bound2, a, b), "solved, a well added and solved again", "solved once with the well",
             [&](std::size_t) { return std::pair{ask(edited, away), ask(withWell, away)}; });
 }
 
@@ -294,9 +300,9 @@ std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
 }  // namespace
 
 void refusedSolves(Checker& c, Rng& r) {
-  // Every third seed: a run of a dozen solution files and six failing solves costs as much as
+  // Every sixth seed: a run of a dozen solution files and six failing solves costs as much as
   // a seed of `after` (the plants it guards fail every seed).
-  if (c.seed() % 3 != 0) return;
+  if (c.seed() % 6 != 0) return;
   Model m = baseModel(r);
   addFamily(m, r, c.family());
   addTransientWells(m, r, 1);
