@@ -402,8 +402,9 @@ const char* polygonCut(int L, int e, const cdouble& z) {
 }
 
 // The remedy for a miss of string n at z: shorter elements beside a well that near the element
-// there; else a node where a property polygon bends the heads on the element; else a higher
-// order where the element is not at the highest; else shorter elements.
+// there; else a tip end segment toward a free end; else a node where a property polygon bends
+// the heads on the element; else a higher order where the element is not at the highest; else
+// shorter elements.
 const char* stringRemedy(int n, const cdouble& z) {
   const int f = CUGETFIRSTELT(n);
   int e = f;
@@ -419,6 +420,14 @@ const char* stringRemedy(int n, const cdouble& z) {
     const cdouble zw(w.ZW[k].real(), w.ZW[k].imag());
     if (std::abs(zw - z) <= reach) return "SHORTER ELEMENTS NEXT TO THE WELL BESIDE IT";
   }
+  // Toward a free end the strength grows as one over the root of the distance, which only a tip
+  // element follows (a resistance's tip is straight: it sets a finite inflow there; a lone
+  // element has no inner end for a tip).
+  const int last = f + CUGETNELT(n) - 1;
+  const double u = parameterOn(z, e);
+  if (isTrue(LFCUSTROPEN(n)) && last > f && !isTrue(LFCUTIP(e)) &&
+      !resistanceType(CUGETSTRTYPE(n)) && ((e == f && u < 0.0) || (e == last && u > 0.0)))
+    return "A TIP END SEGMENT AT THE FREE END (TIP IN PLACE OF CU)";
   if (const char* cut = polygonCut(CUGETSTRLAYER(n), e, z)) return cut;
   return CUGETDOF(e) < CUMAXDOF ? "A HIGHER ORDER (DOF), OR SHORTER ELEMENTS" : "SHORTER ELEMENTS";
 }

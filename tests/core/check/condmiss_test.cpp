@@ -16,6 +16,8 @@
 
 #include "core/elements/linesinks.h"
 #include "core/elements/superposition.h"
+#include "core/solver/drequations.h"
+#include "core/solver/lsequations.h"
 #include "support/core_fixture.h"
 
 namespace {
@@ -728,6 +730,70 @@ TEST_F(CondMissTest, LineSinksBesideWellsNamedOppositeTheWell) {
   }
 }
 
+// Where an element's first scan comes to its share of the bound but not to the bound, its dense
+// scan sets the amount: a canal (a quarter of the bound) and a head line-sink (half of it) whose
+// heads bend most beside the end of another line-sink, between their first-scan points, are named
+// with the largest miss of 4001 points along them. Every head held lies within 7 cm of 20: the
+// bound is 1 cm.
+TEST_F(CondMissTest, DenseScanFromTheShareOfTheBound) {
+  using core::cdouble;
+  const std::string aquifer =
+      "AQUI / PERM 10 / THIC 10 / BASE -20 / RETU / REFE / 0 2000 20 / RETU / LINE / HEAD / ";
+  struct Case {
+    const char* name;
+    std::string model;
+    std::string element;
+    double share;
+    bool canal;
+  };
+  const Case cases[] = {
+      {"canal of CONT 2, a line-sink ending 2 m off it",
+       aquifer + "-70 2 -70 60 19.93 / RETU / DROO / CONT 2 / CANA / -100 0 100 0 20 / RETU / "
+                 "SOLV / STOP",
+       "CANAL 1", 0.25, true},
+      {"head line-sink, another ending 1 m off it",
+       aquifer + "-100 0 100 0 20 / -40 1 -40 60 19.96 / RETU / SOLV / STOP", "HEAD LINE-SINK 1",
+       0.5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    runMain(lines(c.model));
+    const core::CondMissReport r = core::soConditionMisses();
+    ASSERT_NEAR(r.bound, 0.01, 1e-12);
+    // The element's record as the check takes it, with the check's heads.
+    const core::CondHeads heads;
+    const core::SoHeadAt head = [&heads](int L, const cdouble& z) { return heads.head(L, z); };
+    core::SoMeasuredList list;
+    (c.canal ? core::DRCONDITIONS : core::LSCONDITIONS)(1, head, list);
+    const core::SoMeasured* m = nullptr;
+    for (const core::SoMeasured& e : list)
+      if (e.element == c.element) m = &e;
+    ASSERT_NE(m, nullptr);
+    double first = 0.0, truth = 0.0;
+    cdouble where;
+    for (const double t : m->first) first = std::max(first, m->miss(t).first);
+    for (int k = 0; k <= 4000; ++k) {
+      const auto [miss, z] = m->miss(0.001 + 0.998 * k / 4000.0);
+      if (miss > truth) truth = miss, where = z;
+    }
+    std::printf("%s: first scan %.4g, largest %.4g at (%g, %g)\n", c.name, first, truth,
+                where.real(), where.imag());
+    // The first scan at the share of the bound or above, below twice the share; the miss beyond.
+    ASSERT_GE(first, c.share * r.bound);
+    ASSERT_LT(first, 2.0 * c.share * r.bound);
+    ASSERT_GT(truth, 1.25 * r.bound);
+    const core::CondMiss* found = nullptr;
+    for (const core::CondMiss& e : r.misses)
+      if (e.element == c.element) found = &e;
+    ASSERT_NE(found, nullptr) << console();
+    EXPECT_GE(found->miss, truth / 1.1);
+    EXPECT_LE(found->miss, truth * 1.01);
+    EXPECT_LT(std::abs(found->at - where), 5.0);
+  }
+}
+
 // A VAREL resistance element holds its law (leakage = (head - 5) / 100) at its control points
 // only: the lake of seven points is named with the head change its misses make, within 1.5x of
 // how far its heads lie from the same lake at a lattice of 40 m, and more control points make it
@@ -1083,3 +1149,4 @@ TEST(CondDenseAlongTest, FindsTheLargestMissInAFewSteps) {
 }
 
 }  // namespace
+
