@@ -118,11 +118,19 @@ void acrossSides(Checker& c, Rng& r) {
     still.body.insert(still.body.end(), e.begin(), e.end());
     closeBody(still);
     const std::vector<std::string> script = headScript(still.text(), pts);
-    const std::vector<double> h = readValues(c.run(script), pts).h;
-    c.compare(pts, h, std::vector<double>(pts.size(), ref), std::vector<double>(pts.size(), 1e-3),
-              "an element across a polygon side where nothing flows", "the reference head",
-              [&](std::size_t) { return std::pair{script, std::vector<std::string>{}}; });
-    if (c.sick()) return;
+    const Run run = c.run(script);
+    const std::vector<double> h = readValues(run, pts).h;
+    const auto show = [&](std::size_t) { return std::pair{script, std::vector<std::string>{}}; };
+    if (!c.compare(pts, h, std::vector<double>(pts.size(), ref), std::vector<double>(pts.size(), 1e-3),
+                   "an element across a polygon side where nothing flows", "the reference head", show))
+      return;
+    // Every condition holds: the condition check names no element (the polygon's sides, whose
+    // doublets it measures, included).
+    for (const std::string& l : run.out)
+      if (l.find("CONDITION MISSED") != std::string::npos) {
+        c.report("where nothing flows the condition check says \"" + l + "\"", "model", script);
+        return;
+      }
   }
 
   // (b) With a well beside it and its head off the reference: cut at the side against whole.
