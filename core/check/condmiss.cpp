@@ -169,7 +169,9 @@ struct TermsTable {
   std::uint64_t base = 0;          // the first bucket's key; lower keys share it
   int buckets = 1;
   std::uint8_t start[kBuckets] = {};  // the count at each bucket's lower edge
-  static constexpr std::uint64_t key(double v) { return std::bit_cast<std::uint64_t>(v) >> (52 - kBucketBits); }
+  static constexpr std::uint64_t key(double v) {
+    return std::bit_cast<std::uint64_t>(v) >> (52 - kBucketBits);
+  }
   // The term count by a search from p.
   constexpr int from(int p, double v) const {
     while (p < kMaxTerms && v > q2[p]) ++p;

@@ -32,6 +32,7 @@
 
 #include "tests/diff/families.h"
 #include "tests/diff/model.h"
+#include "tests/diff/relations_across.h"
 #include "tests/diff/relations_after.h"
 #include "tests/diff/relations_condmiss.h"
 #include "tests/diff/relations_map.h"
@@ -1508,6 +1509,7 @@ const Equivalence kEquivalences[] = {
     {"nodes", &kNodeFamilies, viaChecker(nodeMeans)},
     {"after", &kAfterFamilies, viaChecker(afterSolve)},
     {"refused", &kRefusedFamilies, viaChecker(refusedSolves)},
+    {"across", &kAcrossFamilies, viaChecker(acrossSides)},
     {"condamount", &kMissFamilies, viaChecker(conditionAmounts), 2},
 };
 

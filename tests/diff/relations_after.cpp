@@ -110,8 +110,7 @@ void afterSolve(Checker& c, Rng& r) {
   // heads) iterates along another path and stops elsewhere within that accuracy: such heads
   // agree to the accuracy times the elements' own head change (the model without them gives
   // the rest) where the model iterates, to the printed digits where one solve holds (seed
-  // 70003, after/armres, a well added and solved again: 18.3142 against 18.3148, the area
-  // element's own change 2.9 m).
+  // 70003, after/armres, a well added and solved again: 18.3142 against 18.3148).
   const double accuracy = 0.05;
   double effect = -1;
   const auto within = [&](const Run& run, std::vector<double> b) {
@@ -338,11 +337,7 @@ void refusedSolves(Checker& c, Rng& r) {
   const double hw = std::round(r.uni(10, 30));
   s.insert(s.end(), {"LAYE 1", "WELL", "HEAD", pt(w) + " " + num(hw) + " 0.2", pt(w) + " " + num(hw - 3) + " 0.2",
                      "RETU", "LAYE " + std::to_string(m.checkLayer)});
-  // A failed ZSOL in a model with a curvilinear string does not yet give back the strings'
-  // strengths (seeds 5, 15, 20): left out there until it does.
-  const bool strings = std::find(s.begin(), s.end(), "CURE") != s.end();
   for (const char* cmd : {"SOLV", "ZSOL 0.05 3", "ITER 0.05 3", "REIT 0.05 3", "TSOL 0.05 3"}) {
-    if (strings && std::string(cmd).rfind("ZSOL", 0) == 0) continue;
     s.push_back(cmd);
     state(s);
     what.push_back(std::string("a failing ") + cmd);

@@ -422,6 +422,12 @@ std::vector<std::string> tracing(const std::vector<std::string>& model, const st
   return s;
 }
 
+double dist3(const PathEnd& a, double x, double y, double z) {
+  return std::sqrt((a.x - x) * (a.x - x) + (a.y - y) * (a.y - y) + (a.z - z) * (a.z - z));
+}
+
+}  // namespace
+
 // The most uniform flow the model may add to what it holds and stay wet: 6500 m from the
 // reference point (the window's far corner) the head must keep half its saturated thickness
 // there. Both flows together once dried a thin aquifer of k 13 over most of the window, and a
@@ -449,12 +455,6 @@ double wetUniformFlow(const Model& m) {
   const double most = (potential(hRef) - potential(floor)) / 6500 - held;
   return std::max(0.0, std::floor(most * 100) / 100);
 }
-
-double dist3(const PathEnd& a, double x, double y, double z) {
-  return std::sqrt((a.x - x) * (a.x - x) + (a.y - y) * (a.y - y) + (a.z - z) * (a.z - z));
-}
-
-}  // namespace
 
 void backTrace(Checker& c, Rng& r) {
   // Uniform flow carries the pathlines through the family's elements.

@@ -42,6 +42,9 @@ struct Checker {
                       const std::vector<std::string>& scriptB = {}) = 0;
 };
 
+// The most uniform flow the model may add to what it holds and stay wet over the window.
+double wetUniformFlow(const Model& m);
+
 // Families the relations take: every element family.
 extern const std::vector<std::string> kGridFamilies;
 extern const std::vector<std::string> kLayerFamilies;

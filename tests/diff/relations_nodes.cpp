@@ -54,10 +54,11 @@ void nodeMeans(Checker& c, Rng& r) {
     tip[0] = r.pick(2) == 0;
     tip[static_cast<std::size_t>(n - 1)] = r.pick(2) == 0 && !(n == 2 && tip[0]);
   } else {
-    // A flow across the string (a gradient of about 1e-3), so that the joint's strengths are
-    // large enough for its zone to show: a well 60 m off leaves them below the printed digits.
-    m.body.insert(m.body.end(), {"GIVE", "UNIF " + num(std::round(m.perm) * 0.01) + " " +
-                                             angle(std::round(r.uni(0, 360))), "RETU"});
+    // A flow across the string (a gradient of up to 5e-3, as much as keeps the window wet), so
+    // that the joint's strengths are large enough for its zone to show: a well 60 m off leaves
+    // them below the printed digits.
+    const double q = std::min(wetUniformFlow(m), std::round(m.perm * m.thick * 0.5) * 0.01);
+    m.body.insert(m.body.end(), {"GIVE", "UNIF " + num(q) + " " + angle(std::round(r.uni(0, 360))), "RETU"});
   }
   for (int k = 0; k < n; ++k)
     if (tip[static_cast<std::size_t>(k)]) arc[k] = {(node[k].x + node[k + 1].x) / 2, (node[k].y + node[k + 1].y) / 2};

@@ -244,7 +244,7 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
        // The drain lies symmetric about the well: either end's miss may be the one named.
        {"DRAIN 1, LAYER 1", "HEAD ALONG IT OFF BY 2.897 AT (", "36.79", "SHORTER ELEMENTS"},
        1},
-      {"polygon sides at order 2 without overspecification",
+      {"polygon sides at order 2",
        kPolygon + "ORDE 2 / OVER 1 / " + kPolygonRest,
        {"DOUBLET 1, LAYER 1", "DOUBLET 3, LAYER 1", "HEAD ACROSS THE SIDE OFF BY 0.305 AT",
         "A HIGHER ORDER (ORDE)"},
@@ -1009,9 +1009,8 @@ TEST_F(CondMissTest, LineSinksSummedByTheCheckGiveTheSuperpositionsHeads) {
 TEST_F(CondMissTest, FastHeadsAgreeWithTheSumsOneByOne) {
   constexpr double kCellTol = 1e-6, kSumTol = 3e-4;  // metres; the smallest bound is 0.01 m
   std::string model = kPolygon +
-                      "ORDE 2 / OVER 1 / AUTO ON / POLY P0 / PERM -556.5 629.5 1 / RETU / REFE / "
-                      "-159.2212181 4997.464217 22 / RETU / GIVE / UNIF 0.4 284 / RETU / WELL / "
-                      "GIVE / ";
+                      "AUTO ON / ORDE 2 / OVER 1 / POLY P0 / PERM -556.5 629.5 1 / RETU / REFE / -159.2212181 "
+                      "4997.464217 22 / RETU / GIVE / UNIF 0.4 284 / RETU / WELL / GIVE / ";
   char row[128];
   std::vector<core::cdouble> wells;
   for (int i = 0; i < 6; ++i)
