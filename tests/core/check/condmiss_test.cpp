@@ -1000,9 +1000,9 @@ TEST_F(CondMissTest, LineSinksSummedByTheCheckGiveTheSuperpositionsHeads) {
 
 // A regional model, large enough that the check gathers its line-sinks and wells into cells and
 // takes far cells by their expansions: given and head wells, a lattice of head line-sinks, a
-// drain beside a well and a polygon at order 2 without overspecification. The check names the same elements at
-// the same places whether it takes far cells by their expansions, sums every element one by one
-// or leaves all to the superposition. Heads and misses agree with the sum one by one within
+// drain beside a well and a polygon at order 2 without overspecification. The check names the
+// same elements at the same places whether it takes far cells by their expansions, sums every
+// element one by one or leaves all to the superposition. Heads and misses agree with the sum one by one within
 // kCellTol (the expansions' tails, below 2e-8 of the strengths); with the superposition within
 // kSumTol, its single-precision sums of single-precision terms (seen: 1.2e-4 m on heads near 20
 // m, 2.5e-5 m on misses; the check summed in double before it took cells).
