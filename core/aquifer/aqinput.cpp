@@ -23,6 +23,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/output/plotwin.h"
@@ -54,8 +55,6 @@ namespace {
 int g_colAtPos[MAXMH + 2];
 int g_posOfCol[MAXMH + 2];
 
-ParserState& P() { return PARSERSTATE; }
-bool flagged() { return isTrue(P().LMISSING) || isTrue(P().LILLEGAL); }
 bool validLayer(int layer) { return layer >= 1 && layer <= MAXAQLAYERS; }
 
 void banner() {
@@ -69,9 +68,9 @@ void banner() {
 void layerCommand() {
   std::int32_t n = 0;
   GETINT(n, 2);
-  if (flagged()) return;
+  if (paramFlagsSet()) return;
   if (n < 1) {  // no layer below the top one
-    P().LMISSING = LTRUE;
+    PARSERSTATE.LMISSING = LTRUE;
     return;
   }
   PUTILAYER(n, LFALSE, LTRUE);
@@ -162,7 +161,7 @@ void polyCommand() {
       writeLines(3, {"+++POLYGON WITH KEY " +
                      std::string(LINEBUF.FILENAME.view().substr(0, MAXBNKEY)) + " NOT FOUND+++"});
       dropPolyCount();
-      P().LMISSING = LTRUE;
+      PARSERSTATE.LMISSING = LTRUE;
       return;
     }
   }
@@ -212,20 +211,20 @@ void valueCommand(int kind) {
   AqData& a = AQDATA;
   if (g_state.refused) return;
   if (!validLayer(g_state.layer)) {
-    P().LMISSING = LTRUE;
+    PARSERSTATE.LMISSING = LTRUE;
     return;
   }
   if (a.AQCURPOLY == 0) {
     double value = 0.0;
     GETDBLE(value, 2);
-    if (!flagged()) aqSetLayerValue(kind, g_state.layer, value);
+    if (!paramFlagsSet()) aqSetLayerValue(kind, g_state.layer, value);
     return;
   }
   double xy[2] = {0.0, 0.0};
   GETDBLE2KEEP(xy, 2);
   double value = 0.0;
   GETDBLE(value, 4);
-  if (flagged()) return;  // the point is discarded; the prompt reports it
+  if (paramFlagsSet()) return;  // the point is discarded; the prompt reports it
   if (!aqAcceptValue(kind, g_state.layer, value)) return;
   if (a.NAQDATA >= MAXAQDATA) {
     writeLines(3, {"+++NUMBER OF DATA POINTS EXCEEDS MAX. (" + fmtI(MAXAQDATA, 4) +
@@ -277,7 +276,7 @@ int skipMeasuredHeads() {
     bnSkipDataLines("(X,Y,HEAD)[DELTA][[LABEL]]<COMMAND>");
     int position = 0;
     KWMATCH(kTable, 1, position);
-    const bool unmatched = flagged() || isTrue(P().LENDLINE);
+    const bool unmatched = paramFlagsSet() || isTrue(PARSERSTATE.LENDLINE);
     if (!unmatched && position == DELT) continue;
     return unmatched ? 0 : position;
   }
@@ -287,7 +286,7 @@ int skipMeasuredHeads() {
 void readDouble(double& target) {
   double value = target;
   GETDBLE(value, 2);
-  if (!flagged()) target = value;
+  if (!paramFlagsSet()) target = value;
 }
 
 }  // namespace
@@ -300,7 +299,7 @@ void AQINPUTNEWFILE() {
 void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength) {
   AqData& a = AQDATA;
   g_state.layer = GETCURLAYER();
-  P().LMISSING = P().LILLEGAL = LFALSE;
+  PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LFALSE;
   g_state.snapshot = a.AQPOLYCOUNT;
   g_state.refused = false;
   int waiting = -1;  // a command that ended the MHEAD level
@@ -335,8 +334,8 @@ void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength) {
       case SYSB: {
         double value = g_state.sysBase;
         GETDBLE(value, 2);
-        if (!flagged()) refuseBeyond(value, kMaxLevel);  // a base's bound
-        if (!flagged()) {
+        if (!paramFlagsSet()) refuseBeyond(value, kMaxLevel);  // a base's bound
+        if (!paramFlagsSet()) {
           g_state.sysBase = value;
           g_state.sysFlag = true;
         }
@@ -354,14 +353,14 @@ void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength) {
       case SOLV: {
         int onoff = 0;
         const LOGICAL on = LFONOFF(onoff, 2);
-        if (!flagged()) a.AQCONSTON = on;
+        if (!paramFlagsSet()) a.AQCONSTON = on;
         break;
       }
       case ORDE:
       case OVER: {
         std::int32_t n = 0;
         GETINT(n, 2);
-        if (flagged()) break;
+        if (paramFlagsSet()) break;
         if (position == ORDE)
           SETGUIDOUBLETORDER(n);
         else
@@ -371,7 +370,7 @@ void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength) {
       case AUTO: {
         int onoff = 0;
         const LOGICAL on = LFONOFF(onoff, 2);
-        if (!flagged()) SETGUIAUTODOUBLETS(on);
+        if (!paramFlagsSet()) SETGUIAUTODOUBLETS(on);
         break;
       }
       default: break;  // COMMENT, or a line reported at the next prompt

@@ -20,6 +20,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/resolution.h"
 #include "core/shell/tokens.h"
@@ -69,9 +70,6 @@ struct ArCall {
 };
 // Written and read by the AREA ELEMENT command alone, afresh at each entry.
 constinit ArCall g_call;
-
-bool illegal() { return isTrue(PARSERSTATE.LILLEGAL); }
-bool missing() { return isTrue(PARSERSTATE.LMISSING); }
 
 void derive() {
   ArCall& c = g_call;

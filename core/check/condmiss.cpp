@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <cstdio>
+#include <emmintrin.h>
 #include <iterator>
 
 #include "core/aquifer/aqdata.h"
@@ -18,7 +19,7 @@
 #include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
-#include "core/numerics/kernellog.h"
+#include "core/numerics/precision.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/solver/arequations.h"
@@ -48,9 +49,6 @@ struct Range {
   }
   double width() const { return hi >= lo ? hi - lo : 0.0; }
 };
-
-
-cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
 
 // Heads for the check. With superblocks on their series serve (SPHEADD). Without them a head
 // sums every element, as much work as a row of the solve, and the check would cost a solve; so
@@ -171,7 +169,9 @@ struct TermsTable {
   std::uint64_t base = 0;          // the first bucket's key; lower keys share it
   int buckets = 1;
   std::uint8_t start[kBuckets] = {};  // the count at each bucket's lower edge
-  static constexpr std::uint64_t key(double v) { return std::bit_cast<std::uint64_t>(v) >> (52 - kBucketBits); }
+  static constexpr std::uint64_t key(double v) {
+    return std::bit_cast<std::uint64_t>(v) >> (52 - kBucketBits);
+  }
   // The term count by a search from p.
   constexpr int from(int p, double v) const {
     while (p < kMaxTerms && v > q2[p]) ++p;
@@ -238,7 +238,6 @@ double CondHeads::expansion(const Cell& cell, double zx, double zy, double r2) {
 // is never -0 (each is 0 less its elements' terms).
 void CondHeads::expansions(const Cell& c0, const Cell& c1, double zx, double zy, double r2_0,
                            double r2_1, double out[2]) {
-#if ORVIK_KERNEL_SSE2
   const int p0 = termsFor(c0.rho2 / r2_0), p1 = termsFor(c1.rho2 / r2_1), p = std::max(p0, p1);
   const __m128d x = _mm_sub_pd(_mm_set1_pd(zx), _mm_set_pd(c1.x, c0.x));
   const __m128d y = _mm_sub_pd(_mm_set1_pd(zy), _mm_set_pd(c1.y, c0.y));
@@ -275,10 +274,6 @@ void CondHeads::expansions(const Cell& c0, const Cell& c1, double zx, double zy,
   _mm_storeu_pd(t, _mm_sub_pd(_mm_mul_pd(sr, vr), _mm_mul_pd(si, vi)));
   out[0] = c0.s * 0.5 * std::log(r2_0) + c0.a[0] + t[0];
   out[1] = c1.s * 0.5 * std::log(r2_1) + c1.a[0] + t[1];
-#else
-  out[0] = expansion(c0, zx, zy, r2_0);
-  out[1] = expansion(c1, zx, zy, r2_1);
-#endif
 }
 
 // The layer's elements by cell, and the cells' expansions.
@@ -368,7 +363,6 @@ CondHeads::Layer CondHeads::cells(const std::vector<Source>& all) {
   return out;
 }
 
-#if ORVIK_KERNEL_SSE2
 namespace {
 
 // The natural logarithm of two positive normal numbers, each within one unit in the last place:
@@ -422,7 +416,6 @@ __m128d log2d(__m128d x) {
 }
 
 }  // namespace
-#endif
 
 double CondHeads::sources(int L, const cdouble& z) const {
   const cfloat z4(static_cast<float>(z.real()), static_cast<float>(z.imag()));
@@ -457,7 +450,6 @@ double CondHeads::sources(int L, const cdouble& z) const {
     if (j == nnear) break;
     next = c + 1;
     const Cell& cell = layer.cells[c];
-#if ORVIK_KERNEL_SSE2
     // Two at a time, added one after the other in list order.
     const __m128d px = _mm_set1_pd(zx), py = _mm_set1_pd(zy);
     for (int n = cell.first; n < cell.end; n += 2) {
@@ -504,27 +496,6 @@ double CondHeads::sources(int L, const cdouble& z) const {
       for (int j = 0; j < 2 && n + j < cell.wend; ++j)
         if (w2s[j] > layer.near2[n + j]) phi += t[j];
     }
-#else
-    for (int n = cell.first; n < cell.end; ++n) {
-      const Source& e = layer.sources[n];
-      const double wx = zx - e.x, wy = zy - e.y, w2 = wx * wx + wy * wy;
-      if (w2 < e.near2) {
-        phi += static_cast<double>(LSDATA.LSSIGMA[e.slot] * LSPHICOEF(z4, e.slot));
-        continue;
-      }
-      // i1 = 1/w, i2 = i1^2, i4 = i2^2.
-      const double ir = wx / w2, ii = -wy / w2;
-      const double i2r = ir * ir - ii * ii, i2i = 2.0 * ir * ii;
-      const double i4r = i2r * i2r - i2i * i2i, i4i = 2.0 * i2r * i2i;
-      phi += e.s * (0.5 * std::log(w2) - (e.ar * i2r - e.ai * i2i) - (e.br * i4r - e.bi * i4i));
-    }
-    // Wells: s ln(r / radius), 0 on and inside the rim.
-    for (int n = cell.wfirst; n < cell.wend; ++n) {
-      const Source& e = layer.sources[n];
-      const double wx = zx - e.x, wy = zy - e.y, w2 = wx * wx + wy * wy;
-      if (w2 > e.near2) phi += e.s * 0.5 * std::log(w2 / e.near2);
-    }
-#endif
   }
   return phi;
 }
@@ -553,7 +524,6 @@ double CondHeads::others(int L, const cdouble& z) {
 }
 
 namespace {
-
 
 // The misses a first scan found, with their element's record and the first scan's values.
 // Its miss is named from its record only if it stands after the dense scan.

@@ -15,6 +15,7 @@
 #include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
 #include "core/numerics/kernellog.h"
+#include "core/numerics/precision.h"
 #include "core/output/plotprim.h"
 #include "core/shell/bridge.h"
 #include "core/shell/fileio.h"
@@ -73,9 +74,6 @@ void startValues(LsData& d) {
 }  // namespace detail::linesinks
 
 namespace {
-
-cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
-cfloat narrow(const cdouble& z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
 
 // 2z - z1 - z2, the point relative to the element: in single precision from a single-precision
 // point, else in double precision, so a point beside an element keeps its offset at any

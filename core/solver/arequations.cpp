@@ -14,6 +14,7 @@
 #include "core/arel/arinfl.h"
 #include "core/elements/streamcut.h"
 #include "core/elements/superposition.h"
+#include "core/numerics/precision.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/solver/condmeasure.h"
@@ -36,10 +37,6 @@ namespace {
 constexpr std::string_view kRatioTitles[3] = {"RESISTANCE ELEMENTS WITH GIVEN HEAD:",
                                               "MULTI-RESISTANCE ELEMENTS WITH GIVEN HEAD:",
                                               "LEAKY ELEMENTS :"};
-
-cfloat narrow(const cdouble& z) {
-  return {static_cast<float>(z.real()), static_cast<float>(z.imag())};
-}
 
 int layersInUse(int nlayers) { return std::min(nlayers, MAXARLAYER); }
 

@@ -12,6 +12,7 @@
 #include "core/elements/droot.h"
 #include "core/elements/streamcut.h"
 #include "core/elements/superposition.h"
+#include "core/numerics/precision.h"
 #include "core/output/plotwin.h"
 #include "core/shell/lines.h"
 #include "core/solver/condmeasure.h"
@@ -22,10 +23,6 @@
 namespace core {
 
 namespace {
-
-cfloat narrow(const cdouble& z) {
-  return {static_cast<float>(z.real()), static_cast<float>(z.imag())};
-}
 
 // Fraction of the spacing of its control points by which an end point shared with another
 // element moves inward: at a fifth, two canals joined end to end give the heads of one canal
@@ -57,8 +54,6 @@ void eachElement(int first, int nlayers, F&& f) {
       }
     }
 }
-
-cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
 
 // Unit vector from z1 to z2 of element i.
 cfloat direction(int i) {

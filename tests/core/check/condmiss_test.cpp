@@ -244,8 +244,8 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
        // The drain lies symmetric about the well: either end's miss may be the one named.
        {"DRAIN 1, LAYER 1", "HEAD ALONG IT OFF BY 2.897 AT (", "36.79", "SHORTER ELEMENTS"},
        1},
-      {"polygon sides at the default order",
-       kPolygon + kPolygonRest,
+      {"polygon sides at order 2",
+       kPolygon + "ORDE 2 / OVER 1 / " + kPolygonRest,
        {"DOUBLET 1, LAYER 1", "DOUBLET 3, LAYER 1", "HEAD ACROSS THE SIDE OFF BY 0.305 AT",
         "A HIGHER ORDER (ORDE)"},
        4},
@@ -1000,16 +1000,16 @@ TEST_F(CondMissTest, LineSinksSummedByTheCheckGiveTheSuperpositionsHeads) {
 
 // A regional model, large enough that the check gathers its line-sinks and wells into cells and
 // takes far cells by their expansions: given and head wells, a lattice of head line-sinks, a
-// drain beside a well and a polygon at its default order. The check names the same elements at
-// the same places whether it takes far cells by their expansions, sums every element one by one
-// or leaves all to the superposition. Heads and misses agree with the sum one by one within
+// drain beside a well and a polygon at order 2 without overspecification. The check names the
+// same elements at the same places whether it takes far cells by their expansions, sums every
+// element one by one or leaves all to the superposition. Heads and misses agree with the sum one by one within
 // kCellTol (the expansions' tails, below 2e-8 of the strengths); with the superposition within
 // kSumTol, its single-precision sums of single-precision terms (seen: 1.2e-4 m on heads near 20
 // m, 2.5e-5 m on misses; the check summed in double before it took cells).
 TEST_F(CondMissTest, FastHeadsAgreeWithTheSumsOneByOne) {
   constexpr double kCellTol = 1e-6, kSumTol = 3e-4;  // metres; the smallest bound is 0.01 m
   std::string model = kPolygon +
-                      "AUTO ON / POLY P0 / PERM -556.5 629.5 1 / RETU / REFE / -159.2212181 "
+                      "AUTO ON / ORDE 2 / OVER 1 / POLY P0 / PERM -556.5 629.5 1 / RETU / REFE / -159.2212181 "
                       "4997.464217 22 / RETU / GIVE / UNIF 0.4 284 / RETU / WELL / GIVE / ";
   char row[128];
   std::vector<core::cdouble> wells;
