@@ -272,6 +272,7 @@ TEST_F(StoreCoreHarness, AnAddWithACollidingPolygonKeyIsRefusedWhole) {
   std::string other = kLake;
   other.replace(other.find("input LAKE"), 10, "input POND");
   other.replace(other.find("polygon LAKE"), 12, "polygon POND");
+  other.replace(other.find("475 96"), 6, "475 86");  // an outline of its own: one outline, one polygon
   std::ofstream("other.dat") << other;
   start();
   step(3);
