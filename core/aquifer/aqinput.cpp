@@ -23,8 +23,11 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
+#include "core/output/plotwin.h"
+#include "core/solver/solver.h"
 
 namespace core {
 
@@ -52,8 +55,6 @@ namespace {
 int g_colAtPos[MAXMH + 2];
 int g_posOfCol[MAXMH + 2];
 
-ParserState& P() { return PARSERSTATE; }
-bool flagged() { return isTrue(P().LMISSING) || isTrue(P().LILLEGAL); }
 bool validLayer(int layer) { return layer >= 1 && layer <= MAXAQLAYERS; }
 
 void banner() {
@@ -67,9 +68,9 @@ void banner() {
 void layerCommand() {
   std::int32_t n = 0;
   GETINT(n, 2);
-  if (flagged()) return;
+  if (paramFlagsSet()) return;
   if (n < 1) {  // no layer below the top one
-    P().LMISSING = LTRUE;
+    PARSERSTATE.LMISSING = LTRUE;
     return;
   }
   PUTILAYER(n, LFALSE, LTRUE);
@@ -78,6 +79,57 @@ void layerCommand() {
 
 void dropPolyCount() {
   if (AQDATA.AQPOLYCOUNT > 0) --AQDATA.AQPOLYCOUNT;
+}
+
+// Polygons p and q have one outline: the same nodes, in either direction and from any node, each
+// within the coincidence distance (or the node tolerance of either polygon) of its match.
+bool sameOutline(int p, int q) {
+  const int n = BNNSIDES(p);
+  if (n < 3 || n != BNNSIDES(q)) return false;
+  const double coin = SOGETCOINDIST() == -1.0
+                          ? static_cast<double>(PLWINDIAG()) * SOGETCOINFACT()
+                          : SOGETCOINDIST();
+  const double tol = std::max({coin, BNSTATE.RBNTOLNODE[p], BNSTATE.RBNTOLNODE[q]});
+  const auto node = [](int i, int r) {
+    cdouble z;
+    BNGETNODE(z, i, r);
+    return z;
+  };
+  for (int start = 1; start <= n; ++start) {
+    if (std::abs(node(start, q) - node(1, p)) > tol) continue;
+    for (const int step : {1, -1}) {
+      int j = 2;
+      while (j <= n && std::abs(node(start + step * (j - 1) + n, q) - node(j, p)) <= tol) ++j;
+      if (j > n) return true;
+    }
+  }
+  return false;
+}
+
+std::string keyOf(int p) {
+  char key[MAXBNKEY] = {};
+  int length = 0;
+  BNGETKEY(MAXBNKEY, length, key, p);
+  return std::string(key, static_cast<std::size_t>(std::clamp(length, 0, MAXBNKEY)));
+}
+
+// Keyed polygon p as a new property polygon of the layer: refused, with a message naming both
+// keys, when a property polygon of another keyed polygon of the layer has its outline (its
+// doublets would lie on that one's and the two constants count twice). True when refused.
+bool refuseSameOutline(int layer, int p) {
+  const AqData& a = AQDATA;
+  const int n = std::min<int>(a.NAQPOLY, MAXAQPOLY);
+  for (int c = 1; c <= n; ++c)
+    if (a.AQPOLYLAYER[c] == layer && a.AQPOLYBN[c] == p) return false;  // p is one already
+  for (int c = 1; c <= n; ++c) {
+    const int q = a.AQPOLYBN[c];
+    if (a.AQPOLYLAYER[c] != layer || q == p || !sameOutline(p, q)) continue;
+    writeLines(3, {"+++POLYGON " + keyOf(p) + " HAS THE OUTLINE OF POLYGON " + keyOf(q) + ",",
+                   "   PROPERTY POLYGON OF LAYER" + fmtI(layer, 4) +
+                       "; REFUSED: ITS VALUES GO UNDER " + keyOf(q) + "+++"});
+    return true;
+  }
+  return false;
 }
 
 void polyCommand() {
@@ -90,15 +142,18 @@ void polyCommand() {
   }
   ++a.AQPOLYCOUNT;
   int p = 0;
+  bool entered = false;  // p was entered just now
   if (!tokenPresent(2)) {
     int status = 0;
     int selection = BNGETSELECTED();
+    const int before = BNGETNPOLY();
     BNINPUT(2, 0, status, selection, kMaxSides);
     if (status != 0) {
       dropPolyCount();
       return;
     }
     p = selection;
+    entered = p > before;
   } else {
     BNFINDKEY(2, p);
     if (p < 0) {
@@ -106,9 +161,16 @@ void polyCommand() {
       writeLines(3, {"+++POLYGON WITH KEY " +
                      std::string(LINEBUF.FILENAME.view().substr(0, MAXBNKEY)) + " NOT FOUND+++"});
       dropPolyCount();
-      P().LMISSING = LTRUE;
+      PARSERSTATE.LMISSING = LTRUE;
       return;
     }
+  }
+  if (p > 0 && refuseSameOutline(g_state.layer, p)) {
+    // Its data lines are read without effect; a polygon entered for it is not kept.
+    if (entered) bnWithdrawNewest(p);
+    g_state.refused = true;
+    dropPolyCount();
+    return;
   }
   if (BNNSIDES(p) <= kMaxSides) {
     a.AQCURPOLY = p;
@@ -134,6 +196,11 @@ int propertyPolygon() {
       g_state.snapshot = a.AQPOLYCOUNT;
       return c;
     }
+  // A LAYE since the POLY: the outline is looked at in this layer.
+  if (refuseSameOutline(g_state.layer, a.AQCURPOLY)) {
+    g_state.refused = true;
+    return 0;
+  }
   const int c = AQADDPOLY(g_state.layer, a.AQCURPOLY);
   if (c > 0) g_state.snapshot = a.AQPOLYCOUNT;
   return c;
@@ -144,20 +211,20 @@ void valueCommand(int kind) {
   AqData& a = AQDATA;
   if (g_state.refused) return;
   if (!validLayer(g_state.layer)) {
-    P().LMISSING = LTRUE;
+    PARSERSTATE.LMISSING = LTRUE;
     return;
   }
   if (a.AQCURPOLY == 0) {
     double value = 0.0;
     GETDBLE(value, 2);
-    if (!flagged()) aqSetLayerValue(kind, g_state.layer, value);
+    if (!paramFlagsSet()) aqSetLayerValue(kind, g_state.layer, value);
     return;
   }
   double xy[2] = {0.0, 0.0};
   GETDBLE2KEEP(xy, 2);
   double value = 0.0;
   GETDBLE(value, 4);
-  if (flagged()) return;  // the point is discarded; the prompt reports it
+  if (paramFlagsSet()) return;  // the point is discarded; the prompt reports it
   if (!aqAcceptValue(kind, g_state.layer, value)) return;
   if (a.NAQDATA >= MAXAQDATA) {
     writeLines(3, {"+++NUMBER OF DATA POINTS EXCEEDS MAX. (" + fmtI(MAXAQDATA, 4) +
@@ -209,7 +276,7 @@ int skipMeasuredHeads() {
     bnSkipDataLines("(X,Y,HEAD)[DELTA][[LABEL]]<COMMAND>");
     int position = 0;
     KWMATCH(kTable, 1, position);
-    const bool unmatched = flagged() || isTrue(P().LENDLINE);
+    const bool unmatched = paramFlagsSet() || isTrue(PARSERSTATE.LENDLINE);
     if (!unmatched && position == DELT) continue;
     return unmatched ? 0 : position;
   }
@@ -219,7 +286,7 @@ int skipMeasuredHeads() {
 void readDouble(double& target) {
   double value = target;
   GETDBLE(value, 2);
-  if (!flagged()) target = value;
+  if (!paramFlagsSet()) target = value;
 }
 
 }  // namespace
@@ -232,7 +299,7 @@ void AQINPUTNEWFILE() {
 void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength) {
   AqData& a = AQDATA;
   g_state.layer = GETCURLAYER();
-  P().LMISSING = P().LILLEGAL = LFALSE;
+  PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LFALSE;
   g_state.snapshot = a.AQPOLYCOUNT;
   g_state.refused = false;
   int waiting = -1;  // a command that ended the MHEAD level
@@ -267,8 +334,8 @@ void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength) {
       case SYSB: {
         double value = g_state.sysBase;
         GETDBLE(value, 2);
-        if (!flagged()) refuseBeyond(value, kMaxLevel);  // a base's bound
-        if (!flagged()) {
+        if (!paramFlagsSet()) refuseBeyond(value, kMaxLevel);  // a base's bound
+        if (!paramFlagsSet()) {
           g_state.sysBase = value;
           g_state.sysFlag = true;
         }
@@ -286,14 +353,14 @@ void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength) {
       case SOLV: {
         int onoff = 0;
         const LOGICAL on = LFONOFF(onoff, 2);
-        if (!flagged()) a.AQCONSTON = on;
+        if (!paramFlagsSet()) a.AQCONSTON = on;
         break;
       }
       case ORDE:
       case OVER: {
         std::int32_t n = 0;
         GETINT(n, 2);
-        if (flagged()) break;
+        if (paramFlagsSet()) break;
         if (position == ORDE)
           SETGUIDOUBLETORDER(n);
         else
@@ -303,7 +370,7 @@ void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength) {
       case AUTO: {
         int onoff = 0;
         const LOGICAL on = LFONOFF(onoff, 2);
-        if (!flagged()) SETGUIAUTODOUBLETS(on);
+        if (!paramFlagsSet()) SETGUIAUTODOUBLETS(on);
         break;
       }
       default: break;  // COMMENT, or a line reported at the next prompt

@@ -17,6 +17,7 @@
 #include "core/shell/chars.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 
@@ -35,8 +36,6 @@ void startValues(AqMheadData& m) {
 }  // namespace detail::aqmhead
 
 namespace {
-
-ParserState& P() { return PARSERSTATE; }
 
 double basis(const cdouble& z, const cdouble& centre) {
   return std::sqrt(std::norm(z - centre) + AQMHEADDATA.MHSHAPE);
@@ -73,9 +72,9 @@ bool storePoint(int layer, int bnPoly, double delta, int first) {
   double xy[2];
   NEXTDBLE2(xy, n);
   const double head = NEXTDBLE(n);
-  if (isTrue(P().LMISSING) || isTrue(P().LILLEGAL)) {
+  if (paramFlagsSet()) {
     writeLines(3, {"+++ILLEGAL OR MISSING PARAMETERS IN AQUIFER+++"});
-    P().LMISSING = P().LILLEGAL = LFALSE;
+    PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LFALSE;
     return false;
   }
   const cdouble z{xy[0], xy[1]};
@@ -165,29 +164,29 @@ int AQMHEADINPUT(int layer, int bnPoly, double& delta) {
     TOKENIZE();
     char c = ' ';
     TOKENCHAR(c, 1);
-    if (isTrue(P().LILLEGAL)) return 0;
+    if (illegal()) return 0;
     if (isTrue(LFLETTER(c))) {
       int position = 0;
       KWMATCH(keywords::aqinput::kTable, 1, position);  // the AQUIFER menu's words
-      const bool flagged = isTrue(P().LMISSING) || isTrue(P().LILLEGAL);
+      const bool flagged = paramFlagsSet();
       if (!flagged && position == keywords::aqinput::DELT) {
         double value = delta;
         GETDBLE(value, 2);
-        if (isTrue(P().LMISSING) || isTrue(P().LILLEGAL))
+        if (paramFlagsSet())
           writeLines(3, {"+++ILLEGAL OR MISSING PARAMETERS IN AQUIFER+++"});
         else
           delta = value;
-        P().LMISSING = P().LILLEGAL = LFALSE;
+        PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LFALSE;
         continue;
       }
       if (count == 0) {
         writeLines(3, {"+++NO POINTS WERE ENTERED, PROCESSING ABORTED+++"});
         --m.NMHPOLY;
       }
-      return flagged || isTrue(P().LENDLINE) ? 0 : position;
+      return flagged || isTrue(PARSERSTATE.LENDLINE) ? 0 : position;
     }
-    if (isTrue(P().LENDLINE) || !tokenPresent(1)) {  // empty or comment line
-      P().LMISSING = LFALSE;
+    if (isTrue(PARSERSTATE.LENDLINE) || !tokenPresent(1)) {  // empty or comment line
+      PARSERSTATE.LMISSING = LFALSE;
       continue;
     }
     if (storePoint(layer, bnPoly, delta, first)) ++count;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -503,7 +505,7 @@ void sideDoublets(const cdouble& start, const cdouble& end, int c, int layer,
   nodes.inBox({std::min(start.real(), end.real()) - pad, std::min(start.imag(), end.imag()) - pad},
               {std::max(start.real(), end.real()) + pad, std::max(start.imag(), end.imag()) + pad},
               c, near);
-  std::array<Cut, kMaxCuts + 2> cuts{};
+  std::array<Cut, kMaxCuts + 2> cuts;  // only the first n are read: no clearing per side
   int n = 0;
   cuts[n++] = {-1.0, start};
   for (std::size_t i = 0; i < near.size() && n <= kMaxCuts; ++i) {
@@ -524,26 +526,60 @@ void sideDoublets(const cdouble& start, const cdouble& end, int c, int layer,
   }
 }
 
+// The pieces each once: a piece is dropped where an earlier one has the same ends (==), either
+// way round. Filed by a hash of the unordered ends, so each piece looks at its equals only.
+std::vector<std::size_t> firstOfEach(const std::vector<AutoDoublet>& pieces) {
+  const auto mix = [](double v) {
+    std::uint64_t h = std::bit_cast<std::uint64_t>(v == 0.0 ? 0.0 : v);  // -0 == 0
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return h;
+  };
+  const auto point = [&mix](const cdouble& z) { return mix(z.real()) * 31 + mix(z.imag()); };
+  const auto same = [](const AutoDoublet& a, const AutoDoublet& b) {
+    return (a.z1 == b.z1 && a.z2 == b.z2) || (a.z1 == b.z2 && a.z2 == b.z1);
+  };
+  std::size_t size = 16;
+  while (size < 2 * pieces.size()) size *= 2;
+  constexpr std::size_t kEmpty = ~std::size_t{0};
+  std::vector<std::size_t> filed(size, kEmpty);  // open addressing: places of kept pieces
+  std::vector<std::size_t> kept;
+  kept.reserve(pieces.size());
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    const AutoDoublet& p = pieces[k];
+    const std::uint64_t h = point(p.z1) + point(p.z2);  // the same either way round
+    std::size_t at = static_cast<std::size_t>(h ^ (h >> 29)) & (size - 1);
+    bool again = false;
+    for (; filed[at] != kEmpty; at = (at + 1) & (size - 1))
+      if (same(pieces[filed[at]], p)) {
+        again = true;
+        break;
+      }
+    if (again) continue;
+    filed[at] = k;
+    kept.push_back(k);
+  }
+  return kept;
+}
+
 // The doublet table holds the pieces, in order, each once and as DBADDAUTO would store it, and
 // nothing else.
 bool tableHolds(const std::vector<AutoDoublet>& pieces, int order, int overspec) {
   const DbData& d = DBDATA;
   const int m = std::clamp(order, 1, MAXDBORDER);
   const int n = std::clamp(order * overspec, m, MAXDBCP);
+  const std::vector<std::size_t> kept = firstOfEach(pieces);
+  if (static_cast<int>(kept.size()) != d.NDB) return false;
   int i = 0;
-  for (std::size_t k = 0; k < pieces.size(); ++k) {
+  for (const std::size_t k : kept) {
     const AutoDoublet& p = pieces[k];
-    bool again = false;
-    for (std::size_t j = 0; j < k && !again; ++j)
-      again = (pieces[j].z1 == p.z1 && pieces[j].z2 == p.z2) ||
-              (pieces[j].z1 == p.z2 && pieces[j].z2 == p.z1);
-    if (again) continue;
-    if (++i > d.NDB) return false;
+    ++i;
     if (d.DBZ1[i] != p.z1 || d.DBZ2[i] != p.z2 || d.DBLAYER[i] != p.layer ||
         d.DBORDER[i] != m || d.DBOVER[i] != overspec || d.DBNCP[i] != n)
       return false;
   }
-  return i == d.NDB;
+  return true;
 }
 
 }  // namespace

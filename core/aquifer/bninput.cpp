@@ -15,6 +15,7 @@
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/resolution.h"
 #include "core/shell/switch.h"
@@ -30,9 +31,6 @@ constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS IN POLYG
 constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN POLYGON+++";
 const MenuSpec kMenu{"poly#", kMissing, kIllegal, kTable};
 constexpr std::string_view kNodePrompt = "(X,Y)[[LABEL]]<COMMAND>";
-
-ParserState& P() { return PARSERSTATE; }
-bool flagged() { return isTrue(P().LMISSING) || isTrue(P().LILLEGAL); }
 
 void banner(int level) {
   const std::string l1 = "\\\\\\  Module=POLYGON           Level=" + fmtI(level, 4) +
@@ -65,7 +63,7 @@ bool nextLineIsCommand(std::string_view prompt) {
 
 // The key in FILENAME passes the key rules; writes the refusal otherwise.
 bool keyAccepted() {
-  const int length = P().FNAMELEN;
+  const int length = PARSERSTATE.FNAMELEN;
   const FileNameText& name = LINEBUF.FILENAME;
   if (!bnKeyFormAccepted()) return false;
   if (length == 4 && CHUPPER(name[0]) == 'A' && CHUPPER(name[1]) == 'R' &&
@@ -81,8 +79,8 @@ bool keyAccepted() {
                    "IT MATCHES WITH POLYGON NR " + fmtI(p, 8) + "+++"});
     return false;
   }
-  P().LILLEGAL = LFALSE;  // not a key: as it should be
-  P().LMISSING = LFALSE;
+  PARSERSTATE.LILLEGAL = LFALSE;  // not a key: as it should be
+  PARSERSTATE.LMISSING = LFALSE;
   if (BNSTORE.NBNPOLY >= MAXBNPOLY) {
     bnReportPolygonLimit();
     return false;
@@ -124,9 +122,9 @@ void noticeSides(int p) {
 
 bool inputPolygon(Session& s) {
   TOKENFILENAME(2);
-  if (isTrue(P().LMISSING)) return refusePolygon({});
+  if (missing()) return refusePolygon({});
   const std::string key(LINEBUF.FILENAME.view().substr(
-      0, static_cast<std::size_t>(std::min(P().FNAMELEN, MAXBNKEY))));
+      0, static_cast<std::size_t>(std::min(PARSERSTATE.FNAMELEN, MAXBNKEY))));
   if (!keyAccepted()) return refusePolygon(key);
 
   BnStore& b = BNSTORE;
@@ -139,7 +137,7 @@ bool inputPolygon(Session& s) {
     if (nextLineIsCommand(kNodePrompt)) break;
     double xy[2];
     GETDBLE2(xy, 1);
-    if (flagged()) continue;
+    if (paramFlagsSet()) continue;
     const cdouble z{xy[0], xy[1]};
     const int count = b.NBNSIDES[p];
     if (count >= limit) {
@@ -200,7 +198,7 @@ void select(Session& s) {
   if (tokenPresent(2)) {
     std::int32_t value = 0;
     GETINT(value, 2);
-    if (flagged()) return;
+    if (paramFlagsSet()) return;
     n = value;
   }
   if (total == 0) {
@@ -264,13 +262,13 @@ void tolerance(double& value, std::string_view title) {
   }
   double v = value;
   GETDBLE(v, 2);
-  if (!flagged()) value = v;
+  if (!paramFlagsSet()) value = v;
 }
 
 }  // namespace
 
 bool bnKeyFormAccepted() {
-  if (P().FNAMELEN > MAXBNKEY) {
+  if (PARSERSTATE.FNAMELEN > MAXBNKEY) {
     writeLines(3, {"+++MAXIMUM LENGTH OF KEY IS " + fmtI(MAXBNKEY, 5) +
                    " CHARACTERS; ENTRY TRUNCATED+++"});
     return false;
@@ -303,9 +301,9 @@ void BNINPUT(int level, int /*spare*/, int& status, int& selection, int maxNodes
     int position = 0;
     if (waiting) {
       waiting = false;
-      P().LMISSING = P().LILLEGAL = LFALSE;
+      PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LFALSE;
       KWMATCH(kTable, 1, position);
-      if (flagged() || isTrue(P().LENDLINE)) position = 0;
+      if (paramFlagsSet() || isTrue(PARSERSTATE.LENDLINE)) position = 0;
     } else {
       menuStart(kMenu);
       banner(level);
@@ -322,7 +320,7 @@ void BNINPUT(int level, int /*spare*/, int& status, int& selection, int maxNodes
       case DRAW: {
         int onoff = 0;
         const LOGICAL on = LFONOFF(onoff, 2);
-        if (!flagged()) st.LBNDRAW = on;
+        if (!paramFlagsSet()) st.LBNDRAW = on;
         break;
       }
       case AREA: area(); break;

@@ -17,6 +17,7 @@
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/switch.h"
 #include "core/shell/tokens.h"
@@ -33,8 +34,6 @@ const MenuSpec kMenu{"string#", "+++ILLEGAL OR MISSING PARAMETERS IN STRING+++",
 
 enum Segment { NONE = 0, TIP = segment::TIP, CU = segment::CU, RETURN = segment::RETURN };
 
-ParserState& P() { return PARSERSTATE; }
-bool flagged() { return isTrue(P().LMISSING) || isTrue(P().LILLEGAL); }
 void banner() {
   writeLines(2, {"\\\\\\  Module=STRING     Level=1     Routine=INPUT        ///",
                  "<INPUT>(/KEY)<OPEN><CLOSED><STOL>[TOL]<DRAW>[<ON>/<OFF>]<HELP><RESET><RETURN>"});
@@ -45,7 +44,7 @@ void banner() {
 Segment segmentKeyword() {
   int position = 0;
   KWMATCH(kSegmentTable, 1, position);
-  if (isTrue(P().LENDLINE) || isTrue(P().LILLEGAL)) return NONE;
+  if (isTrue(PARSERSTATE.LENDLINE) || illegal()) return NONE;
   return static_cast<Segment>(position);
 }
 
@@ -59,9 +58,9 @@ bool inputString() {
   RELOADGUISTRINGS();
   STRSETCHANGED(LTRUE);
   TOKENFILENAME(2);
-  if (isTrue(P().LMISSING)) return false;
+  if (missing()) return false;
   const std::size_t length =
-      std::min<std::size_t>(static_cast<std::size_t>(P().FNAMELEN), KeyText::size());
+      std::min<std::size_t>(static_cast<std::size_t>(PARSERSTATE.FNAMELEN), KeyText::size());
   const KeyText key(LINEBUF.FILENAME.view().substr(0, length));
   if (!bnKeyFormAccepted()) return refuseString(key);
   int s = 0;
@@ -83,7 +82,7 @@ void tolerance() {
   if (tokenPresent(2)) {
     double value = STRSTATE.STOL;
     GETDBLE(value, 2);
-    if (flagged()) return;
+    if (paramFlagsSet()) return;
     STRSTATE.STOL = std::fabs(value);
   } else {
     STRTOLABS();
@@ -108,7 +107,7 @@ LOGICAL STRREADPOINT(cdouble& z) {
     if (!tokenPresent(1)) continue;  // an empty or comment line
     double xy[2] = {z.real(), z.imag()};
     GETDBLE2KEEP(xy, 1);
-    if (flagged()) return LFALSE;
+    if (paramFlagsSet()) return LFALSE;
     z = cdouble(xy[0], xy[1]);
     return LTRUE;
   }
@@ -171,7 +170,7 @@ Entry readSegments(const KeyText& key, bool store) {
   cdouble last, back;  // back: the direction from the last node back along its segment
   bool refused = false;  // the lines are read on to RETURN
   for (;;) {
-    if (flagged()) {
+    if (paramFlagsSet()) {
       writeLines(3, {"+++ERROR IN STRING INPUT FILE;  INPUT IGNORED+++"});
       return Entry::Unread;
     }

@@ -10,6 +10,7 @@
 #include "core/arel/arinfl.h"
 #include "core/elements/sbmembers.h"
 #include "core/numerics/complexops.h"
+#include "core/numerics/precision.h"
 #include "core/numerics/sbside.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
@@ -27,8 +28,6 @@ std::int32_t g_coverBox[MAXAREL + 1][6];
 
 constexpr double kPi = 3.14159265358979323846;
 const cfloat kMinusIOver2Pi(0.0f, -AR_R2PI);
-
-cdouble wide(const cfloat& c) { return {c.real(), c.imag()}; }
 
 // Corner k = 1..5 of element e (corner 5 is corner 1).
 cfloat corner(int e, int k) { return ARDATA.ARZ[e][k == 5 ? 2 : k + 1]; }

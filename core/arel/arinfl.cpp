@@ -1,6 +1,7 @@
 #include "core/arel/arinfl.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/aquifer/bntests.h"
 #include "core/arel/arel.h"
@@ -13,6 +14,10 @@ namespace {
 
 // Distance from a corner (normalised frame) within which the discharge is taken just inside.
 constexpr float kCornerStep = 1e-4f;
+// Distance from a corner (normalised frame) within which the potential takes the corner's form:
+// a few spacings of single-precision zeta, which cannot tell a point there from the corner (the
+// general form would take the logarithm of 0). About 7 cm at an element 100 km across.
+constexpr float kCornerZeta = 8.0f * std::numeric_limits<float>::epsilon();
 
 using Point = ArPoint;
 
@@ -135,17 +140,20 @@ void ARINFL(cfloat& OMEGA, const cdouble& z8, int e) {
   auto lD = [&] { return plog(cx::divWide(zeta, zeta - g.b)); };   // zeta/(zeta - b)
 
   const float tol = ARSET.ARVERTTOL;
+  const auto at = [&](const cfloat& corner, const cfloat& zetaCorner) {
+    return within(z.from(corner), tol) || within(zeta - zetaCorner, kCornerZeta);
+  };
   cfloat w;
-  if (within(z.from(g.z1), tol)) {
+  if (at(g.z1, cfloat(0.0f, 0.0f))) {
     w = g.R * cfloat(-1.5f, AR_PI) + cx::mul(C2, lB()) + cx::mul(C3, lC()) +
         g.r2 * (twoPiI + plog(cx::divWide(zeta - g.b, zeta - 1.0f)));
-  } else if (within(z.from(g.z2), tol)) {
+  } else if (at(g.z2, cfloat(1.0f, 0.0f))) {
     w = -1.5f * g.R + cx::mul(C3, lC()) + cx::mul(C4, lD()) +
         g.r1 * (twoPiI + plog(cx::divWide(za, zeta)));
-  } else if (within(z.from(d.ARZ[e][4]), tol)) {
+  } else if (at(d.ARZ[e][4], g.a)) {
     w = g.R * (plog(g.a) - 1.5f) + cx::mul(C1, lA()) + cx::mul(C4, lD()) +
         2.0f * ax * g.a.imag() * (twoPiI + plog(cx::divWide(zeta - 1.0f, zeta - g.b)));
-  } else if (within(z.from(d.ARZ[e][5]), tol)) {
+  } else if (at(d.ARZ[e][5], g.b)) {
     w = g.R * (plog(g.b) - 1.5f) + cx::mul(C1, lA()) + cx::mul(C2, lB()) -
         (g.r2 + g.b.real() * g.b.imag()) * (twoPiI + plog(cx::divWide(zeta, za)));
   } else {

@@ -29,7 +29,8 @@ struct ArPoint {
 };
 
 // Complex potential of element e at z: far series beyond ARFARRAD (normalised frame), the
-// corner forms within ARVERTTOL (world units) of a corner, otherwise the general near form.
+// corner forms within ARVERTTOL (world units) of a corner or where single-precision zeta cannot
+// tell the point from one, otherwise the general near form.
 void ARINFL(cfloat& OMEGA, const cdouble& z, int e);
 // Its real part alone (the same value); the far field skips the stream function.
 float ARPHIINFL(const cdouble& z, int e);

@@ -20,6 +20,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/resolution.h"
 #include "core/shell/tokens.h"
@@ -69,9 +70,6 @@ struct ArCall {
 };
 // Written and read by the AREA ELEMENT command alone, afresh at each entry.
 constinit ArCall g_call;
-
-bool illegal() { return isTrue(PARSERSTATE.LILLEGAL); }
-bool missing() { return isTrue(PARSERSTATE.LMISSING); }
 
 void derive() {
   ArCall& c = g_call;
@@ -211,6 +209,15 @@ void ARINPUTELEM(int LAYER, int IBOUND, int IBED, int KIND, float& THICK, float 
     writeLines(3, {kParameters});
     return;
   }
+  // A leaky element lies on the bed between layer IBED and the layer below it: under the lowest
+  // layer there is none, and a layer made for it would have no properties.
+  if (KIND == ARK_LEAKY && IBED + 1 > AQGETNLAYERS()) {
+    writeLines(3, {"+++A LEAKY ELEMENT LIES ON THE BED BELOW LAYER" + fmtI(IBED, 3) +
+                       ", AND LAYER" + fmtI(IBED, 3) + " IS THE LOWEST:",
+                   "   ENTER LAYER" + fmtI(IBED + 1, 3) +
+                       " IN AQUIFER FIRST; LAST ENTRY VOID+++"});
+    return;
+  }
   cfloat c[4];
   for (int k = 0; k < 4; ++k) c[k] = cfloat(xy[k][0], xy[k][1]);
   ARQUADORDER(c[0], c[1], c[2], c[3]);
@@ -255,7 +262,6 @@ void ARINPUTELEM(int LAYER, int IBOUND, int IBED, int KIND, float& THICK, float 
   ArData& d = ARDATA;
   if (KIND == ARK_GIVEN || KIND == ARK_LEAKY) d.ARVAL[e][ARV_THICK] = 1.0f;
   if (KIND == ARK_RES || KIND == ARK_MRES) THICK = thickness;
-  if (KIND == ARK_LEAKY && IBED == LAYER && IBED + 1 > AQGETNLAYERS()) AQCHKLAYER(IBED + 1);
   if (isTrue(found)) d.ARLABEL[e] = packed;
 }
 

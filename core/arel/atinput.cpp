@@ -24,6 +24,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 
@@ -75,9 +76,6 @@ struct AtCall {
 // Written and read by the AQUITARD command alone, afresh at each entry.
 constinit AtCall g_call;
 
-ParserState& P() { return PARSERSTATE; }
-bool illegal() { return isTrue(P().LILLEGAL); }
-bool missing() { return isTrue(P().LMISSING); }
 void derive() {
   AtCall& c = g_call;
   const AtSwitches& s = ATSWITCH;
@@ -261,7 +259,7 @@ void walk(int LAYER, Polygon&& polygon, Point&& point) {
 
 void ATINPUTMULTI(int KIND, int LAYER, int IBOUND, int IBED, float DELTA) {
   AtData& d = ATDATA;
-  if (isTrue(P().LENDLINE)) return;
+  if (isTrue(PARSERSTATE.LENDLINE)) return;
   if (d.NATPT >= MAXATPT) {
     atPointLimitMessage();
     return;

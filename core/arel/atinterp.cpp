@@ -10,6 +10,7 @@
 #include "core/arel/aquitard.h"
 #include "core/elements/superposition.h"
 #include "core/numerics/matsolve.h"
+#include "core/numerics/precision.h"
 #include "core/shell/bridge.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
@@ -66,8 +67,6 @@ double bedField(int IBL, const std::complex<double>& Z) {
   if (ATDATA.NATLRES == 0 || IBL < 2 || IBL > AQGETNLAYERS()) return 0.0;
   return evaluate(atList(ATK_LRES, 0, IBL - 1), Z);
 }
-
-std::complex<double> wide(const std::complex<float>& z) { return {z.real(), z.imag()}; }
 
 double table(const double (*pool)[2], int off, int n, double H) {
   if (n <= 0) return 0.0;

@@ -18,6 +18,7 @@
 #include "core/shell/helpfiles.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/vardens/vardens.h"
@@ -41,7 +42,6 @@ constinit CheckInputState g;
 
 namespace {
 
-bool illegal() { return isTrue(PARSERSTATE.LILLEGAL); }
 int boundary() { return g.layer + g.selector - 1; }
 cfloat pointZ() { return {g.point[0], g.point[1]}; }
 cdouble dpointZ() { return {g.dpoint[0], g.dpoint[1]}; }

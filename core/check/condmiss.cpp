@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <cstdio>
+#include <emmintrin.h>
 #include <iterator>
 
 #include "core/aquifer/aqdata.h"
@@ -18,7 +19,7 @@
 #include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
-#include "core/numerics/kernellog.h"
+#include "core/numerics/precision.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/solver/arequations.h"
@@ -48,9 +49,6 @@ struct Range {
   }
   double width() const { return hi >= lo ? hi - lo : 0.0; }
 };
-
-
-cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
 
 // Heads for the check. With superblocks on their series serve (SPHEADD). Without them a head
 // sums every element, as much work as a row of the solve, and the check would cost a solve; so
@@ -167,18 +165,26 @@ namespace {
 constexpr int kBucketBits = 4;
 constexpr int kBuckets = 1024;
 struct TermsTable {
-  double q2[kMaxTerms + 1];
+  double q2[kMaxTerms + 1] = {};
   std::uint64_t base = 0;          // the first bucket's key; lower keys share it
   int buckets = 1;
   std::uint8_t start[kBuckets] = {};  // the count at each bucket's lower edge
-  static std::uint64_t key(double v) { return std::bit_cast<std::uint64_t>(v) >> (52 - kBucketBits); }
+  static constexpr std::uint64_t key(double v) {
+    return std::bit_cast<std::uint64_t>(v) >> (52 - kBucketBits);
+  }
   // The term count by a search from p.
-  int from(int p, double v) const {
+  constexpr int from(int p, double v) const {
     while (p < kMaxTerms && v > q2[p]) ++p;
     return p;
   }
-  TermsTable() {
-    const auto tail = [](double q, int p) { return std::pow(q, p + 1) / ((p + 1) * (1.0 - q)); };
+  // Built at compile time: the powers by products.
+  constexpr TermsTable() {
+    const auto power = [](double q, int n) {
+      double r = 1.0;
+      for (int i = 0; i < n; ++i) r *= q;
+      return r;
+    };
+    const auto tail = [&power](double q, int p) { return power(q, p + 1) / ((p + 1) * (1.0 - q)); };
     const double bound = tail(kTheta, kTerms);
     for (int p = 1; p <= kMaxTerms; ++p) {
       double lo = 0.0, hi = 0.99;
@@ -197,7 +203,7 @@ struct TermsTable {
           from(1, std::bit_cast<double>((base + i) << (52 - kBucketBits))));
   }
 };
-const TermsTable kTermsFor;
+constinit const TermsTable kTermsFor;
 
 // The fewest terms within the bound at (rho / |z - c|)^2 = q2; 1 where q2 is not a number.
 // Inlined, as logPair: a head calls them for every far cell and line-sink.
@@ -232,7 +238,6 @@ double CondHeads::expansion(const Cell& cell, double zx, double zy, double r2) {
 // is never -0 (each is 0 less its elements' terms).
 void CondHeads::expansions(const Cell& c0, const Cell& c1, double zx, double zy, double r2_0,
                            double r2_1, double out[2]) {
-#if ORVIK_KERNEL_SSE2
   const int p0 = termsFor(c0.rho2 / r2_0), p1 = termsFor(c1.rho2 / r2_1), p = std::max(p0, p1);
   const __m128d x = _mm_sub_pd(_mm_set1_pd(zx), _mm_set_pd(c1.x, c0.x));
   const __m128d y = _mm_sub_pd(_mm_set1_pd(zy), _mm_set_pd(c1.y, c0.y));
@@ -269,10 +274,6 @@ void CondHeads::expansions(const Cell& c0, const Cell& c1, double zx, double zy,
   _mm_storeu_pd(t, _mm_sub_pd(_mm_mul_pd(sr, vr), _mm_mul_pd(si, vi)));
   out[0] = c0.s * 0.5 * std::log(r2_0) + c0.a[0] + t[0];
   out[1] = c1.s * 0.5 * std::log(r2_1) + c1.a[0] + t[1];
-#else
-  out[0] = expansion(c0, zx, zy, r2_0);
-  out[1] = expansion(c1, zx, zy, r2_1);
-#endif
 }
 
 // The layer's elements by cell, and the cells' expansions.
@@ -362,7 +363,6 @@ CondHeads::Layer CondHeads::cells(const std::vector<Source>& all) {
   return out;
 }
 
-#if ORVIK_KERNEL_SSE2
 namespace {
 
 // The natural logarithm of two positive normal numbers, each within one unit in the last place:
@@ -416,7 +416,6 @@ __m128d log2d(__m128d x) {
 }
 
 }  // namespace
-#endif
 
 double CondHeads::sources(int L, const cdouble& z) const {
   const cfloat z4(static_cast<float>(z.real()), static_cast<float>(z.imag()));
@@ -451,7 +450,6 @@ double CondHeads::sources(int L, const cdouble& z) const {
     if (j == nnear) break;
     next = c + 1;
     const Cell& cell = layer.cells[c];
-#if ORVIK_KERNEL_SSE2
     // Two at a time, added one after the other in list order.
     const __m128d px = _mm_set1_pd(zx), py = _mm_set1_pd(zy);
     for (int n = cell.first; n < cell.end; n += 2) {
@@ -498,27 +496,6 @@ double CondHeads::sources(int L, const cdouble& z) const {
       for (int j = 0; j < 2 && n + j < cell.wend; ++j)
         if (w2s[j] > layer.near2[n + j]) phi += t[j];
     }
-#else
-    for (int n = cell.first; n < cell.end; ++n) {
-      const Source& e = layer.sources[n];
-      const double wx = zx - e.x, wy = zy - e.y, w2 = wx * wx + wy * wy;
-      if (w2 < e.near2) {
-        phi += static_cast<double>(LSDATA.LSSIGMA[e.slot] * LSPHICOEF(z4, e.slot));
-        continue;
-      }
-      // i1 = 1/w, i2 = i1^2, i4 = i2^2.
-      const double ir = wx / w2, ii = -wy / w2;
-      const double i2r = ir * ir - ii * ii, i2i = 2.0 * ir * ii;
-      const double i4r = i2r * i2r - i2i * i2i, i4i = 2.0 * i2r * i2i;
-      phi += e.s * (0.5 * std::log(w2) - (e.ar * i2r - e.ai * i2i) - (e.br * i4r - e.bi * i4i));
-    }
-    // Wells: s ln(r / radius), 0 on and inside the rim.
-    for (int n = cell.wfirst; n < cell.wend; ++n) {
-      const Source& e = layer.sources[n];
-      const double wx = zx - e.x, wy = zy - e.y, w2 = wx * wx + wy * wy;
-      if (w2 > e.near2) phi += e.s * 0.5 * std::log(w2 / e.near2);
-    }
-#endif
   }
   return phi;
 }
@@ -548,7 +525,6 @@ double CondHeads::others(int L, const cdouble& z) {
 
 namespace {
 
-
 // The misses a first scan found, with their element's record and the first scan's values.
 // Its miss is named from its record only if it stands after the dense scan.
 struct Candidate {
@@ -564,7 +540,13 @@ struct Pass {
   CondMissReport report;
   SoMeasuredList measured;
   std::vector<Candidate> candidates;
-  Range range;
+  // By layer: a layer's misses are measured in its own heads, which another layer's heads
+  // neither widen nor narrow.
+  std::vector<Range> ranges;
+  Range& range(int L) {
+    const int last = static_cast<int>(ranges.size()) - 1;
+    return ranges[static_cast<std::size_t>(std::clamp(L, 0, last))];
+  }
   CondHeads heads;
   // The heads as the families' records take them; their misses keep it until the end.
   const SoHeadAt headAt = [this](int L, const cdouble& z) { return heads.head(L, z); };
@@ -580,7 +562,7 @@ void takeDense(Candidate& c, const CondLargest& m) {
 
 // The first scan of one record: its first parameters, or its measure over the element.
 void firstScan(const SoMeasured& r, Pass& p) {
-  for (const double h : r.held) p.range.take(h);
+  for (const double h : r.held) p.range(r.layer).take(h);
   Candidate c;
   CondLargest m;
   if (r.firstOver) {
@@ -654,9 +636,11 @@ CondMissReport soConditionMisses() {
   const BnKeepShapes shapes;  // no polygon changes while the check measures
   Pass p;
   const int nlayers = AQGETNLAYERS();
+  p.ranges.resize(static_cast<std::size_t>(std::max(nlayers, 1)) + 1);
   // The reference point's head holds in every layer that has one.
   for (int L = 1; L <= std::min(nlayers, nRfMxL); ++L)
-    if (RFDATA.RFHEAD[L] != 0.0f || RFDATA.RFPOINT[L] != cfloat()) p.range.take(RFDATA.RFHEAD[L]);
+    if (RFDATA.RFHEAD[L] != 0.0f || RFDATA.RFPOINT[L] != cfloat())
+      p.range(L).take(RFDATA.RFHEAD[L]);
   // Each member once, where its first family stands.
   for (std::size_t f = 0; f < std::size(kCondMeasures); ++f) {
     const CondMeasure& m = kCondMeasures[f];
@@ -666,16 +650,27 @@ CondMissReport soConditionMisses() {
   }
   p.candidates.reserve(p.measured.size());
   for (const SoMeasured& r : p.measured) firstScan(r, p);
-  p.report.range = p.range.width();
-  p.report.bound = kMissShare * std::max(p.report.range, kMissFloor);
+  const auto bound = [](double range) { return kMissShare * std::max(range, kMissFloor); };
+  Range all;
+  for (const Range& r : p.ranges) all.take(r.lo), all.take(r.hi);
+  p.report.range = all.width();
+  p.report.bound = bound(p.report.range);
+  // A layer that holds one head at most (its reference point alone) takes its heads from the
+  // layers beside it through its beds: its misses are measured in the model's range.
+  const auto rangeOf = [&p, &all](int L) {
+    const double w = p.range(L).width();
+    return w > 0.0 ? w : all.width();
+  };
   // Where the first scan comes near the bound, the dense scan sets the amount and the place.
   for (Candidate& c : p.candidates) {
-    const double from = c.of->share * p.report.bound;
+    const double from = c.of->share * bound(rangeOf(c.layer));
     if (!(c.miss < from)) denseScan(c, from);
-    if (!(c.miss <= p.report.bound)) {
+    const double range = rangeOf(c.layer);
+    if (!(c.miss <= bound(range))) {
       const SoMeasured& r = *c.of;
       p.report.misses.push_back({r.element, c.layer, r.quantity, c.at, c.miss,
-                                 c.remedy ? std::string(c.remedy) : r.remedy});
+                                 c.remedy ? std::string(c.remedy) : r.remedy, range,
+                                 bound(range)});
     }
   }
   return p.report;
@@ -696,8 +691,8 @@ bool soReportConditionMisses() {
     writeLines(2, {std::string(kMissPrefix) + m.element + ", LAYER " + std::to_string(m.layer),
                    "   " + m.quantity + " OFF BY " + number(m.miss) + " AT (" +
                        fmtPlace(m.at.real()) + ", " + fmtPlace(m.at.imag()) + ")",
-                   "   (BOUND " + number(r.bound) + ": " + number(100.0 * kMissShare) +
-                       " % OF THE RANGE OF HEADS HELD, " + number(r.range) + ")",
+                   "   (BOUND " + number(m.bound) + ": " + number(100.0 * kMissShare) +
+                       " % OF THE RANGE OF HEADS HELD, " + number(m.range) + ")",
                    "   REMEDY: " + m.remedy + "+++"});
   }
   if (r.misses.size() > named)

@@ -18,8 +18,9 @@
 // whole: the law's residual at a few points to rank it, then on cells over the element, each
 // turned into the head change it makes (core/solver/lawheads.h).
 // The heads come from CondHeads. The VAREL fit check (core/varel/mlfitcheck.h) runs in the same
-// pass. An element whose largest miss exceeds kMissShare of the range of the heads the model's
-// conditions hold (at least kMissFloor) is named once per solve command, with where, how much
+// pass. An element whose largest miss exceeds kMissShare of the range of the heads the
+// conditions of its layer hold (the model's where the layer holds one head at most; at least
+// kMissFloor) is named once per solve command, with where, how much
 // and the remedy, on the messages channel (a warning, not an error line): the largest
 // kMissNamed misses, each in four lines of which the first opens with kMissPrefix, then one line
 // counting the others. Nothing in the model changes.
@@ -50,12 +51,14 @@ struct CondMiss {
   cdouble at;            // where the miss is largest
   double miss = 0.0;     // how much, in metres of head
   std::string remedy;
+  double range = 0.0;    // the heads the conditions of its layer hold: largest less smallest
+  double bound = 0.0;    // the miss a message starts at in its layer
 };
 
 struct CondMissReport {
   std::vector<CondMiss> misses;
-  double range = 0.0;  // the heads the conditions hold: largest less smallest
-  double bound = 0.0;  // the miss a message starts at
+  double range = 0.0;  // the heads the conditions of the whole model hold
+  double bound = 0.0;  // the bound of that range, the largest of any layer
 };
 
 // The heads the check measures with, set up once for a pass over the model as it stands (the

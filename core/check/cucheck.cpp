@@ -90,7 +90,8 @@ void controlRow(int layer, int type, int n, int i) {
     const double b = (hphi - hs) / rho;
     const double leak =
         CUACCURACY(zc, el, layer, c) + SPLEAKGIVEND(layer, layer, zc, SPSURFD(layer, zc));
-    writeLines(4, {nr + e12(zc.real()) + e12(zc.imag()) + " " + e12(a) + e12(b) + e12(leak)});
+    writeLines(4, {nr + fmtEPlace(zc.real(), 12, 4) + fmtEPlace(zc.imag(), 12, 4) + " " + e12(a) +
+                   e12(b) + e12(leak)});
     return;
   }
   const double d = 5.0 * CUDISTTOL * CUGETSTRAIGHTLEN(el);

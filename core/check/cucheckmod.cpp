@@ -23,6 +23,7 @@
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 
@@ -50,7 +51,6 @@ CuCheckState g;
 
 namespace {
 
-ParserState& P() { return PARSERSTATE; }
 std::string e16(double v) { return fmtE(v, 16, 8); }
 std::string e12(double v) { return fmtE(v, 12, 4); }
 std::string c13(const cdouble& z) { return fmtE0(z.real(), 13, 5) + fmtE0(z.imag(), 13, 5); }
@@ -89,11 +89,11 @@ std::string zz(const cdouble& z) { return e16(z.real()) + e16(z.imag()); }
 void range() {
   int type = 0;
   KWMATCH(kTypeTable, 2, type);
-  if (isTrue(P().LILLEGAL) || isTrue(P().LMISSING) || isTrue(P().LENDLINE)) return;
+  if (anyParamFlag()) return;
   std::int32_t first = TOKENINT(3);
   std::int32_t last = first;
   if (tokenPresent(4)) last = TOKENINT(4);
-  if (isTrue(P().LILLEGAL)) return;
+  if (illegal()) return;
   if (first < 1) first = 1;
   CuState& s = CUSTATE;
   s.CHKTYPE = type;
@@ -119,7 +119,7 @@ void range() {
 void layer() {
   std::int32_t n = CUSTATE.CHKLAYER;
   GETINT(n, 2);
-  if (!isTrue(P().LILLEGAL)) CUSTATE.CHKLAYER = AQCHKLAYER(n);
+  if (!illegal()) CUSTATE.CHKLAYER = AQCHKLAYER(n);
   CuState& s = CUSTATE;
   const int count = countInLayer();
   if (count < s.CHKFIRST) s.CHKFIRST = 0;
@@ -165,7 +165,8 @@ struct PointValues {
 
 // The row of one data or control point: one line, two for multi-resistance.
 void valueRow(int type, int e, const cdouble& z, double arc, const PointValues& v) {
-  std::string row = fmtI(e, 4) + " " + e12(z.real()) + e12(z.imag()) + " " + e12(arc);
+  std::string row =
+      fmtI(e, 4) + " " + fmtEPlace(z.real(), 12, 4) + fmtEPlace(z.imag(), 12, 4) + " " + e12(arc);
   switch (type) {
     case bc::LEAK: row += e12(v.res1) + e12(v.width) + e12(v.poros); break;
     case bc::CRAC: row += e12(v.trans) + e12(v.width) + e12(v.poros); break;
@@ -243,15 +244,15 @@ void strengths() {
 // A number outside the first string of the range: nothing is changed and the next pass reports
 // the parameters.
 void refuse() {
-  P().LMISSING = LTRUE;
-  P().LILLEGAL = LTRUE;
+  PARSERSTATE.LMISSING = LTRUE;
+  PARSERSTATE.LILLEGAL = LTRUE;
 }
 
 // STRE ENTE / QENT / TCOE on the first string of the range. False when nothing may be listed.
 bool strengthCommand() {
   int sub = 0;
   KWMATCH(kStrengthTable, 2, sub);
-  if (isTrue(P().LILLEGAL) || isTrue(P().LMISSING)) return false;
+  if (paramFlagsSet()) return false;
   const CuState& st = CUSTATE;
   const int k = st.CHKFIRST < 1 ? 1 : st.CHKFIRST;
   if (k > countInLayer()) {
@@ -314,7 +315,7 @@ void kernelLines(const cdouble& z, int el, std::initializer_list<KernelCall> cal
 void functions() {
   double xy[2] = {0.0, 0.0};
   GETDBLE2(xy, 2);
-  if (isTrue(P().LILLEGAL)) return;
+  if (illegal()) return;
   const cdouble z(xy[0], xy[1]);
   eachInRange([&](int k, int n) {
     const int f = CUGETFIRSTELT(n);

@@ -3,6 +3,7 @@
 // line-sinks.
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
@@ -133,6 +134,29 @@ bool reported(int layer, int kind, int j) {
          j >= g.restriction.first && j <= g.restriction.last;
 }
 
+// The terms of a resistance or multi-resistance line-sink's condition at its centre, in T (the
+// forms the solve takes there).
+template <class T>
+void resistanceRow(int layer, int kind, int j, const LsCentre& zc, const std::string& at) {
+  const LsData& d = LSDATA;
+  const T phi = lsPhiAt<T>(layer, zc);
+  const T h = lsPotToHead<T>(layer, phi, zc);
+  const float hx = d.LSHLIN[j];  // read before LSRESFACTOR may store h0 in its place
+  const T phix = lsHeadToPot<T>(layer, hx, zc);
+  const float rho = LSRESFACTOR(layer, j, kind, 1);
+  const float c = kind == MRES && d.LSSEPHEAD[j] < h ? d.LSRES2[j] : d.LSRES1[j];
+  const float h0 = d.LSHEAD[j];
+  const T first = (phi - phix) / rho + (hx - h0) / c;
+  const T second = (h - h0) / c;
+  T given;
+  if constexpr (std::is_same_v<T, float>)
+    given = SPLEAKGIVEN(layer, layer, zc.z4, AQTOPR4(layer, zc.z4));
+  else
+    given = SPLEAKGIVEND(layer, layer, zc.z8, AQTOP(layer, zc.z8));
+  const T leakage = given + d.LSSIGMA[j] / d.LSWIDTH[j];
+  writeLines(4, {at + e12(first) + e12(second) + e12(leakage) + " " + label(j)});
+}
+
 // The control lines of the layer's line-sinks of one kind.
 void controlKind(int layer, int kind) {
   const LsData& d = LSDATA;
@@ -155,28 +179,21 @@ void controlKind(int layer, int kind) {
   for (int i = 1; i <= n; ++i) {
     if (!reported(layer, kind, i)) continue;
     const int j = listOf(kind)[layer][i];
-    const cfloat z = d.LSZC[j];
-    const std::string at = fmtI(j, 3) + e12(z.real()) + e12(z.imag());
+    const LsCentre zc(j);
+    // The control point to its spacing, as the solve takes it.
+    const std::string at =
+        fmtI(j, 3) + fmtEPlace(zc.z8.real(), 12, 4) + fmtEPlace(zc.z8.imag(), 12, 4);
     if (kind == HEAD) {
-      const LsCentre zc(j);
       const float computed =
-          zc.single ? SPHEAD(layer, z) : static_cast<float>(SPHEADD(layer, zc.z8));
+          zc.single ? SPHEAD(layer, zc.z4) : static_cast<float>(SPHEADD(layer, zc.z8));
       writeLines(4, {at + e12(computed) + e12(d.LSHEAD[j]) +
                      e12(std::fabs(computed - d.LSHEAD[j])) + " " + label(j)});
       continue;
     }
-    const float phi = SPPHI(layer, z);
-    const float h = AQPOTTOHEADR4(layer, phi, z);
-    const float hx = d.LSHLIN[j];  // read before LSRESFACTOR may store h0 in its place
-    const float phix = AQHEADTOPOTR4(layer, hx, z);
-    const float rho = LSRESFACTOR(layer, j, kind, 1);
-    const float c = kind == MRES && d.LSSEPHEAD[j] < h ? d.LSRES2[j] : d.LSRES1[j];
-    const float h0 = d.LSHEAD[j];
-    const float first = (phi - phix) / rho + (hx - h0) / c;
-    const float second = (h - h0) / c;
-    const float leakage =
-        SPLEAKGIVEN(layer, layer, z, AQTOPR4(layer, z)) + d.LSSIGMA[j] / d.LSWIDTH[j];
-    writeLines(4, {at + e12(first) + e12(second) + e12(leakage) + " " + label(j)});
+    if (zc.single)
+      resistanceRow<float>(layer, kind, j, zc, at);
+    else
+      resistanceRow<double>(layer, kind, j, zc, at);
   }
 }
 

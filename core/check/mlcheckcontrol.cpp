@@ -21,7 +21,6 @@ namespace core {
 namespace {
 
 std::string e13(double v) { return fmtE(static_cast<float>(v), 13, 5); }
-std::string e12(double v) { return fmtE(static_cast<float>(v), 12, 4); }
 std::string d13(double v) { return fmtE(v, 13, 5, 'D'); }
 
 bool active(int layer) { return isTrue(LFVDACTIVE(layer)); }
@@ -78,7 +77,7 @@ bool estimationContour(int c, int layer, int& lastShown) {
 }
 
 void row(const cdouble& z, double fidif, double cleak, double leak, int e) {
-  writeLines(4, {e12(z.real()) + e12(z.imag()) + e13(fidif) + e13(cleak) + e13(leak) + " " +
+  writeLines(4, {fmtEPlace(z.real(), 12, 4) + fmtEPlace(z.imag(), 12, 4) + e13(fidif) + e13(cleak) + e13(leak) + " " +
                  mlCheckLabel(e)});
 }
 

@@ -136,7 +136,7 @@ double marchGiven(int n) {
       if (tip && open) put(2, b, (-q(arc) - A * tipTotal - B * S(2, a)) / E);
     }
   }
-  if (open && nelt == 1) {
+  if (nelt == 1) {  // open or a ring, its total is the strength it gains along it
     Q = -S(1, first + 1);
     put(1, first + 1, 0.0);
   } else {
@@ -290,20 +290,24 @@ CuBcValues cuBcValuesAt(int n, double s) {
   const bool open = isTrue(LFCUSTROPEN(n));
   const int first = CUGETFIRSTELT(n);
   const double total = arcBefore(n, first + CUGETNELT(n));
+  // A closed string's stretch from its last data point across its closing point to its first;
+  // none when they sit at its last and first nodes: then, as on an open string, each end point
+  // takes the values of the data point there.
+  const bool across = !open && a1 + total - aN > 0.0;
   int i1 = b1, i2 = b1;
   double w1 = 1.0, w2 = 0.0;
   if (nb == 1) {
     // every control point takes the one data point's values
   } else if (s <= a1) {
-    if (!open) {
+    if (across) {
       i1 = bN;
       w1 = (a1 - s) / (a1 + total - aN);
       w2 = (s + total - aN) / (total + a1 - aN);
     }
   } else if (s >= aN) {
     i1 = bN;
-    i2 = open ? bN : b1;
-    if (!open) {
+    i2 = across ? b1 : bN;
+    if (across) {
       w1 = (a1 + total - s) / (a1 + total - aN);
       w2 = (s - aN) / (total + a1 - aN);
     }

@@ -25,6 +25,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/resolution.h"
 #include "core/shell/tokens.h"
@@ -53,9 +54,6 @@ CuInputDefaults g_defaults;
 }  // namespace detail::cuinput
 
 namespace {
-
-ParserState& P() { return PARSERSTATE; }
-bool flagged() { return isTrue(P().LMISSING) || isTrue(P().LILLEGAL); }
 
 void banner(int layer) {
   writeLines(2, {"\\\\\\  Module=SD/CUREL    Layer=" + fmtI(layer, 4) +
@@ -96,7 +94,7 @@ void dropString(const char* message) {
 // Element lines up to "boundary condition". False when the string was dropped.
 bool elementStage() {
   for (;;) {
-    if (flagged() && !isTrue(P().LENDLINE)) {
+    if (paramFlagsSet() && !isTrue(PARSERSTATE.LENDLINE)) {
       dropString(kInputError);
       return false;
     }
@@ -105,10 +103,10 @@ bool elementStage() {
     readLine();
     int position = 0;
     KWMATCH(kBoundaryTable, 1, position);
-    if (!flagged() && !isTrue(P().LENDLINE)) return true;
+    if (!paramFlagsSet() && !isTrue(PARSERSTATE.LENDLINE)) return true;
     clearParamFlags();
     KWMATCH(kElementTable, 1, position);
-    if (flagged() && !isTrue(P().LENDLINE)) {
+    if (paramFlagsSet() && !isTrue(PARSERSTATE.LENDLINE)) {
       dropString(kInputError);
       return false;
     }
@@ -117,7 +115,7 @@ bool elementStage() {
     GETINT(k, 2);
     GETINT(dof, 3);
     GETDBLE(factor, 4);
-    if (flagged() || isTrue(P().LENDLINE)) continue;
+    if (paramFlagsSet() || isTrue(PARSERSTATE.LENDLINE)) continue;
     if (!isTrue(LFCUSETELEMENT(k, std::max(dof, 0), std::max(factor, 1.0)))) {
       LFCUDELSTR();
       return false;
@@ -139,8 +137,8 @@ void boundaryStage(int type) {
     if (isTrue(LFLETTER(c))) {
       int position = 0;
       KWMATCH(kReturnTable, 1, position);
-      if (isTrue(P().LENDLINE)) continue;  // handled by the shell
-      if (flagged()) {
+      if (isTrue(PARSERSTATE.LENDLINE)) continue;  // handled by the shell
+      if (paramFlagsSet()) {
         dropString(kInputError);
       } else if (CUGETNBC(n) < 1) {
         writeLines(3, {"+++THERE MUST BE AT LEAST 1' BOUNDARY CONDITION FOR THIS STRING+++",
@@ -157,7 +155,7 @@ void boundaryStage(int type) {
     CuBcValues v;
     if (!isTrue(LFCUREADBC(z, v.res1, v.res2, v.width, v.porosity, v.trans, v.q, v.head,
                            v.sephead))) {
-      if (isTrue(P().LENDLINE) || !tokenPresent(1)) continue;  // a blank or comment line
+      if (isTrue(PARSERSTATE.LENDLINE) || !tokenPresent(1)) continue;  // a blank or comment line
       LFCUDELSTR();
       return;
     }
@@ -179,13 +177,13 @@ void skipSection() {
   for (;;) {
     clearParamFlags();
     readLine();
-    if (isTrue(P().LENDLINE) || !tokenPresent(1)) continue;  // a blank or comment line
+    if (isTrue(PARSERSTATE.LENDLINE) || !tokenPresent(1)) continue;  // a blank or comment line
     char c = ' ';
     TOKENCHAR(c, 1);
     if (data && !isTrue(LFLETTER(c))) continue;
     int position = 0;
     KWMATCH(data ? kReturnTable : kSkipElementTable, 1, position);
-    if (flagged() || data) return;
+    if (paramFlagsSet() || data) return;
     data = position == kSkipBoundary;
   }
 }
@@ -194,8 +192,8 @@ void skipSection() {
 // was refused at input).
 int selectPolyline() {
   TOKENFILENAME(2);
-  if (isTrue(P().LMISSING)) return -1;
-  std::size_t length = static_cast<std::size_t>(P().FNAMELEN);
+  if (missing()) return -1;
+  std::size_t length = static_cast<std::size_t>(PARSERSTATE.FNAMELEN);
   if (length > KeyText::size()) {
     writeLines(3, {"+++MAXIMUM LENGTH OF KEY IS " + fmtI(static_cast<int>(KeyText::size()), 5) +
                    " CHARACTERS; ENTRY TRUNCATED+++"});
@@ -218,7 +216,7 @@ void defaultDof() {
   if (tokenPresent(2)) {
     std::int32_t v = 0;
     GETINT(v, 2);
-    if (flagged()) return;
+    if (paramFlagsSet()) return;
     g_defaults.dof = v;
   }
   writeLines(2, {"DEFAULT DEGREES OF FREEDOM FOR CHEBYSHEV POLYNOMIALS:" + fmtI(g_defaults.dof, 5)});
@@ -228,7 +226,7 @@ void defaultFactor() {
   if (tokenPresent(2)) {
     double v = 0.0;
     GETDBLE(v, 2);
-    if (flagged()) return;
+    if (paramFlagsSet()) return;
     g_defaults.factor = std::max(v, 1.0);
   }
   writeLines(2, {"DEFAULT OVERSPECIFICATION FACTOR:" + fmtF(g_defaults.factor, 13, 5)});
@@ -237,7 +235,7 @@ void defaultFactor() {
 void moduleParameter(float& target, float scale) {
   float v = 0.0f;
   GETREAL(v, 2);
-  if (!isTrue(P().LILLEGAL)) target = v * scale;
+  if (!illegal()) target = v * scale;
 }
 
 // A type command on the selected polyline (g, 0 for none).
@@ -256,7 +254,7 @@ void typeCommand(int command, int g, int layer) {
   if (command == QDRA) {
     GETDBLE(q, 2);
     refuseBeyond(q, kMaxStrength);
-    if (isTrue(P().LILLEGAL)) {
+    if (illegal()) {
       writeLines(3, {"+++THE TOTAL DISCHARGE FOR A QDRAIN MUST BE SPECIFIED+++"});
       return;
     }

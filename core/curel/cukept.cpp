@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -39,12 +40,17 @@ class KeptBlocks {
       counter_ = MODELCOUNTER();
       ++filling_;
     }
-    return kept_[s][i];
+    std::unique_ptr<Kept[]>& run = kept_[s][i / kRun];
+    if (!run) run = std::make_unique<Kept[]>(kRun);
+    return run[i % kRun];
   }
   std::uint64_t filling() const { return filling_; }
 
  private:
-  Kept kept_[5][CUMAXNODE + 1];
+  // The slots are made in runs of elements, each on the first use of one of its slots; a run
+  // stays where it is until the program ends.
+  static constexpr int kRun = 64;
+  std::unique_ptr<Kept[]> kept_[5][CUMAXNODE / kRun + 1];
   std::uint64_t version_ = 0, counter_ = 0, filling_ = 0;
 };
 constinit KeptBlocks g_kept;

@@ -18,6 +18,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/solver/solver.h"
@@ -42,11 +43,6 @@ DbInput g_in;
 }  // namespace detail::dbinput
 
 namespace {
-
-ParserState& P() { return PARSERSTATE; }
-bool illegal() { return isTrue(P().LILLEGAL); }
-bool missing() { return isTrue(P().LMISSING); }
-bool flagged() { return missing() || illegal() || isTrue(P().LENDLINE); }
 
 std::string head(int layer) {
   return "\\\\\\  MODULE=DOUBLET; LAYER=" + fmtI(layer, 4) + "  LEVEL=1     ROUTINE=INPUT   " +
@@ -121,7 +117,7 @@ void reconcile() {
 bool readInt(int& value, int lo, int hi, std::string_view what) {
   std::int32_t n = value;
   GETINT(n, 2);
-  if (flagged()) return false;
+  if (anyParamFlag()) return false;
   if (n < lo || n > hi) {
     writeLines(3, {"+++" + std::string(what) + " MUST LIE BETWEEN " + fmtI(lo, 2) + " AND " +
                    fmtI(hi, 2) + "; NOT CHANGED+++"});
@@ -140,7 +136,7 @@ void realSetting(double& value, std::string_view text, bool (*valid)(double),
   }
   double v = value;
   GETDBLE(v, 2);
-  if (flagged()) return;
+  if (anyParamFlag()) return;
   if (!valid(v)) {
     writeLines(3, {rangeText});
     return;
@@ -156,7 +152,7 @@ void intSetting(std::int32_t& value, std::string_view text) {
   }
   std::int32_t n = value;
   GETINT(n, 2);
-  if (flagged()) return;
+  if (anyParamFlag()) return;
   if (n < 0) {
     writeLines(3, {"+++THE NUMBER OF TERMS CANNOT BE NEGATIVE; NOT CHANGED+++"});
     return;
@@ -182,7 +178,7 @@ bool elementLoop(int layer) {
     IOLINES(1, 0);
     TOKENIZE();
     if (illegal()) return false;
-    if (isTrue(P().LENDLINE) || !tokenPresent(1)) {
+    if (isTrue(PARSERSTATE.LENDLINE) || !tokenPresent(1)) {
       clearParamFlags();
       continue;
     }

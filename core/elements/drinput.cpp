@@ -21,6 +21,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/solver/solver.h"
@@ -38,9 +39,6 @@ constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN DROOT+++";
 constexpr std::string_view kElementParams = "+++ILLEGAL OR MISSING PARAMETERS IN DROOT+++";
 constexpr std::string_view kNotStored = "ELEMENT DATA NOT STORED+++";
 const MenuSpec kMenu{"droot#", kMissing, kIllegal, kTable};
-
-ParserState& P() { return PARSERSTATE; }
-bool illegal() { return isTrue(P().LILLEGAL); }
 
 std::string head(int layer) { return "\\\\\\  Module=DOUBLE-ROOT; Layer=" + fmtI(layer, 4); }
 
@@ -83,7 +81,7 @@ bool entryLoop(int kind, int layer) {
     kindBanner(kind, layer);
     IOLINES(1, 0);
     TOKENIZE();
-    if (isTrue(P().LENDLINE) || !tokenPresent(1)) {  // blank or comment: prompt again
+    if (isTrue(PARSERSTATE.LENDLINE) || !tokenPresent(1)) {  // blank or comment: prompt again
       clearParamFlags();
       continue;
     }
@@ -327,7 +325,7 @@ void DRSORT() {
 }
 
 void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float delta) {
-  if (isTrue(P().LENDLINE)) {
+  if (isTrue(PARSERSTATE.LENDLINE)) {
     SOMARKNEW();
     return;
   }
@@ -387,7 +385,7 @@ void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float
   static constexpr std::string_view kNames[] = {"", "CRACK", "CANAL", "LEAKY WALL", "DRAIN",
                                                 "IMPERMEABLE WALL"};
   if (lsRefuseShort(a, b, kNames[kind])) {
-    P().LILLEGAL = LTRUE;
+    PARSERSTATE.LILLEGAL = LTRUE;
     ++DRINPUT.refused;
     return;
   }
@@ -405,13 +403,13 @@ void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float
   if (N <= 0) {
     writeLines(3, {"+++NUMBER*ORDER OF POLES TOO HIGH FOR GIVEN NUMBER OF CONTROL POINTS;",
                    kNotStored});
-    P().LILLEGAL = LTRUE;
+    PARSERSTATE.LILLEGAL = LTRUE;
     ++DRINPUT.refused;
     return;
   }
   if (N >= 10) {
     writeLines(3, {"+++MAXIMUM ORDER (9) OF POLYNOMIAL EXCEEDED; ELEMENT DATA NOT STORED+++"});
-    P().LILLEGAL = LTRUE;
+    PARSERSTATE.LILLEGAL = LTRUE;
     ++DRINPUT.refused;
     return;
   }

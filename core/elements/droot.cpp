@@ -4,6 +4,7 @@
 
 #include "core/elements/drinput.h"
 #include "core/elements/tablestart.h"
+#include "core/numerics/precision.h"
 #include "core/shell/bridge.h"
 #include "core/solver/solver.h"
 
@@ -20,15 +21,11 @@ cfloat g_conj[MAXDRORDER + 1];
 
 bool validElement(int i) { return i >= 1 && i <= DRDATA.NDR && i <= MAXDR; }
 
-cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
-cfloat narrow(const cdouble& z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
-
 // Quotient of single-precision values formed in double precision.
 cfloat div64(const cfloat& a, const cfloat& b) {
   const cdouble q = cdouble(a) / cdouble(b);
   return {static_cast<float>(q.real()), static_cast<float>(q.imag())};
 }
-
 
 // Pole coefficients of element i, pole j (1-based within the store); null when the store
 // cannot hold them.

@@ -359,6 +359,7 @@ inline constexpr Family DOUBLE_ROOTS{
     .known = member::knownKinds<DRKNOWN>,
     .row = member::row<DRROW>,
     .subst = member::subst<DRSUBST>,
+    .iterchk = DRITERCHK,
     .layout = DRLAYOUT,
     .reset = DRRESET,
     .iosol = DRIOSOL,
@@ -644,7 +645,8 @@ static_assert([] {
 }());
 // The iteration's convergence checks.
 inline constexpr const Family* kCheckOrder[] = {&CURVILINEAR, &AREAS,    &WELLS,
-                                                &LINE_SINKS,  &DOUBLETS, &VARIABLE_AREAS};
+                                                &LINE_SINKS,  &DOUBLE_ROOTS, &DOUBLETS,
+                                                &VARIABLE_AREAS};
 static_assert(walksExactly(kCheckOrder, hasMember<&Family::iterchk>));
 
 // Sections of the solution file and lines of the layout file, in the list's order.

@@ -99,6 +99,11 @@ void GVOMEGAD(cdouble& omega, int layer, const cdouble& z) {
     omega -= static_cast<double>(g.UNIFQ0[layer]) * cdouble(g.UNIFFACTOR[layer]) * z;
 }
 
+double GVUNIFSIZE(int layer, const cdouble& z) {
+  if (!layerInRange(layer)) return 0.0;
+  return std::fabs(static_cast<double>(GVDATA.UNIFQ0[layer])) * std::abs(z);
+}
+
 void GVDISCH(cfloat& w, int layer, const cdouble& z) {
   const GvData& g = GVDATA;
   cfloat sum(0.0f, 0.0f);

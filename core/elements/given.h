@@ -46,6 +46,9 @@ void GVOMEGA(cfloat& omega, int layer, const cfloat& z);
 // precision, and the uniform flow, which grows with the distance from the origin (single
 // precision holds it to 0.5 at 6e6), in double precision.
 void GVOMEGAD(cdouble& omega, int layer, const cdouble& z);
+// The size of the layer's uniform flow potential at z, |Q0| |z|, which single precision holds
+// only to its spacing there (0.5 at some millions).
+double GVUNIFSIZE(int layer, const cdouble& z);
 void GVDISCH(cfloat& w, int layer, const cdouble& z);
 // Vertical flux through the boundary; only boundary 1 of layer 1 carries any. The elevation is
 // not read.

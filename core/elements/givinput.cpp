@@ -16,6 +16,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 
@@ -30,13 +31,10 @@ constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN GIVEN+++";
 constexpr std::string_view kPondMissing = "+++ILLEGAL OR MISSING PARAMETERS IN POND+++";
 const MenuSpec kMenu{"given#", kMissing, kIllegal, kTable};
 
-ParserState& P() { return PARSERSTATE; }
-bool illegal() { return isTrue(P().LILLEGAL); }
-
 // Refuses the line with the module's parameter message on the next pass.
 void refuseParameters() {
-  P().LMISSING = LTRUE;
-  P().LILLEGAL = LTRUE;
+  PARSERSTATE.LMISSING = LTRUE;
+  PARSERSTATE.LILLEGAL = LTRUE;
 }
 
 void banner(int layer) {
@@ -91,7 +89,7 @@ PondEnd ponds() {
     const float rate = TOKENREAL(4);
     refuseBeyond(radius, kMaxCoordinate);
     refuseBeyond(rate, kMaxStrength);
-    if (illegal() || isTrue(P().LMISSING)) {
+    if (illegal() || missing()) {
       writeLines(3, {kPondMissing});
       if (illegal()) return PondEnd::Resume;
       continue;
@@ -109,8 +107,8 @@ PondEnd ponds() {
 
 void GIVEN() {
   int layer = GETCURLAYER();
-  P().LMISSING = LFALSE;
-  P().LILLEGAL = LFALSE;
+  PARSERSTATE.LMISSING = LFALSE;
+  PARSERSTATE.LILLEGAL = LFALSE;
   bool pending = false;  // the current line waits to be matched
   for (;;) {
     const int command = menuNext(kMenu, pending, [layer] { banner(layer); });

@@ -8,6 +8,7 @@
 #include "core/elements/family.h"
 #include "core/elements/ndisch.h"
 #include "core/elements/superposition.h"
+#include "core/numerics/precision.h"
 #include "core/vardens/vardens.h"
 
 namespace core {
@@ -17,8 +18,6 @@ static_assert(std::is_same_v<decltype(&GRHEAD), GridPointFunction>);
 GrElevState GRELEVSTATE;
 
 namespace {
-
-cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
 
 float defaultTop(int layer) { return AQBASELAYER(layer) + AQTHICKLAYER(layer); }
 

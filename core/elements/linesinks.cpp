@@ -5,17 +5,22 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/refpoint.h"
+#include "core/elements/given.h"
 #include "core/elements/module_state.h"
 #include "core/elements/tablestart.h"
 #include "core/elements/superblock.h"
 #include "core/elements/superposition.h"
 #include "core/numerics/kernellog.h"
+#include "core/numerics/precision.h"
 #include "core/output/plotprim.h"
 #include "core/shell/bridge.h"
 #include "core/shell/fileio.h"
 #include "core/shell/format.h"
+#include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/resolution.h"
 #include "core/shell/modelcounter.h"
@@ -69,9 +74,6 @@ void startValues(LsData& d) {
 }  // namespace detail::linesinks
 
 namespace {
-
-cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
-cfloat narrow(const cdouble& z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
 
 // 2z - z1 - z2, the point relative to the element: in single precision from a single-precision
 // point, else in double precision, so a point beside an element keeps its offset at any
@@ -370,7 +372,9 @@ LsCentre::LsCentre(int n) {
   const LsData& d = LSDATA;
   z4 = d.LSZC[n];
   z8 = (wide(d.LSZ1[n]) + wide(d.LSZ2[n])) * 0.5;
-  single = wide(z4) == z8;
+  // A uniform flow's potential at map coordinates is held only to 0.25 or 0.5 in single
+  // precision; the reference point's constant that balances it is kept whole from that size on.
+  single = wide(z4) == z8 && GVUNIFSIZE(d.LSLAYER[n], z8) < kRfWholeConst;
   if (single) z8 = wide(z4);
 }
 
@@ -562,16 +566,26 @@ bool lsRefuseShort(const cfloat& z1, const cfloat& z2, std::string_view what) {
   const double place = std::max({std::fabs(z1.real()), std::fabs(z1.imag()), std::fabs(z2.real()),
                                  std::fabs(z2.imag())});
   if (length >= kMinLsLength && length >= kLsResolution * place) return false;
-  const std::string ends = "   FROM (" + fmtE(z1.real(), 13, 5) + "," + fmtE(z1.imag(), 13, 5) +
-                           ") TO (" + fmtE(z2.real(), 13, 5) + "," + fmtE(z2.imag(), 13, 5) + ")";
-  const std::string first = "+++" + std::string(what) + " TOO SHORT FOR WHERE IT LIES; NOT STORED+++";
-  if (length < kMinLsLength) {
-    writeLines(3, {first, ends});
+  // The ends to their place; on two lines where one does not hold them.
+  const std::string from = "   FROM (" + fmtEPlace(z1.real(), 13, 5) + "," +
+                           fmtEPlace(z1.imag(), 13, 5) + ")";
+  const std::string to =
+      "TO (" + fmtEPlace(z2.real(), 13, 5) + "," + fmtEPlace(z2.imag(), 13, 5) + ")";
+  std::vector<std::string> lines{"+++" + std::string(what) +
+                                 " TOO SHORT FOR WHERE IT LIES; NOT STORED+++"};
+  if (from.size() + 1 + to.size() <= static_cast<std::size_t>(LINECOLUMNS)) {
+    lines.push_back(from + " " + to);
   } else {
-    // Long enough elsewhere: where it lies is at fault, and local coordinates the remedy.
-    writeLines(3, {first, ends,
-                   resolutionLine(z1.real(), z1.imag()), remedyLine(z1.real(), z1.imag())});
+    lines.push_back(from);
+    lines.push_back("   " + to);
   }
+  // Long enough elsewhere: where it lies is at fault, and local coordinates the remedy.
+  if (length >= kMinLsLength) {
+    lines.push_back(resolutionLine(z1.real(), z1.imag()));
+    lines.push_back(remedyLine(z1.real(), z1.imag()));
+  }
+  for (std::size_t k = 0; k < lines.size(); ++k) OLINE(static_cast<int>(k) + 1) = lines[k];
+  IOLINES(3, static_cast<int>(lines.size()));
   return true;
 }
 

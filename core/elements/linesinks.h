@@ -84,8 +84,10 @@ extern constinit LsData LSDATA;
 
 // Line-sink n's centre, its control point: the table's single-precision centre where that is
 // the midpoint of its end points, else the midpoint in double precision (at map coordinates the
-// rounded centre lies off the element). at<T> gives the point for values in T: a single centre
-// takes the single-precision forms throughout, another the double ones.
+// rounded centre lies off the element). A single centre takes the single-precision forms
+// throughout, another the double ones, and so does a centre where the layer's uniform flow
+// potential reaches kRfWholeConst (core/aquifer/refpoint.h): single precision holds it to 0.25
+// or 0.5 at map coordinates.
 struct LsCentre {
   cfloat z4;
   cdouble z8;

@@ -20,6 +20,7 @@
 #include "core/shell/modelcounter.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/solver/solver.h"
@@ -52,11 +53,6 @@ constinit LsInput g_in;
 }  // namespace detail::lsinput
 
 namespace {
-
-ParserState& P() { return PARSERSTATE; }
-bool illegal() { return isTrue(P().LILLEGAL); }
-bool missing() { return isTrue(P().LMISSING); }
-bool failed() { return missing() || illegal(); }
 
 std::string head(int layer) { return "\\\\\\  Module=LINE-SINK; Layer=" + fmtI(layer, 4); }
 
@@ -113,7 +109,7 @@ bool changeHead() {
   GETREAL2(z2, 3);
   const float h = TOKENREAL(5);
   refuseBeyond(h, kMaxLevel);
-  if (failed()) return false;
+  if (paramFlagsSet()) return false;
   const cfloat a(z1[0], z1[1]), b(z2[0], z2[1]);
   if (lsRefuseShort(a, b)) return false;
   d.LSZ1[m] = a;
@@ -140,7 +136,7 @@ std::string reals(float a, float b) { return " " + fmtE(a, 16, 8) + fmtE(b, 16, 
 
 void LSADD(int layer, int kind) {
   g_in.found = LFALSE;
-  if (isTrue(P().LENDLINE)) return;
+  if (isTrue(PARSERSTATE.LENDLINE)) return;
   if (LSDATA.NLS >= MAXLS) {
     lsCapacityMessage();
     return;
@@ -159,7 +155,7 @@ void LSADD(int layer, int kind) {
     // Point 1 here, then one line each for point 2 and the values, two values a line.
     GETREAL2(z1, 1);
     auto next = [] {
-      if (failed()) return false;
+      if (paramFlagsSet()) return false;
       IOLINES(1, 0);
       TOKENIZE();
       return true;
@@ -174,8 +170,8 @@ void LSADD(int layer, int kind) {
   }
   // A value beyond its bound would overflow the sums; a bed of no width would divide the
   // resistance condition by zero.
-  if (!failed()) lsValuesBeyond(kind, v);
-  if (failed()) {
+  if (!paramFlagsSet()) lsValuesBeyond(kind, v);
+  if (paramFlagsSet()) {
     writeLines(3, {kMissing});
     clearParamFlags();
     return;
@@ -231,7 +227,7 @@ void LINESINK() {
       case SBFA: {
         float factor = 0.0f;
         GETREAL(factor, 2);
-        if (!failed()) LSDATA.LSSBFAR = factor * 0.5f;
+        if (!paramFlagsSet()) LSDATA.LSSBFAR = factor * 0.5f;
         break;
       }
       default:

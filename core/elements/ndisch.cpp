@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/elements/superposition.h"
+#include "core/numerics/precision.h"
 #include "core/output/plotwin.h"
 
 namespace core {
@@ -13,8 +14,6 @@ namespace {
 // At most 2^20 + 1 discharge evaluations per segment: a caller's larger bound (TRACE's default
 // is 40) with a tolerance never met would otherwise run for days.
 constexpr int kMaxPasses = 20;
-
-cfloat narrow(const cdouble& c) { return {static_cast<float>(c.real()), static_cast<float>(c.imag())}; }
 
 // Discharge per unit of the segment parameter at z: -Im(W(z) * delta), the discharge in single
 // precision; the point in single precision, or in double precision as given.

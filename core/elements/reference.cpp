@@ -11,6 +11,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/solver/solver.h"
@@ -24,9 +25,6 @@ using namespace keywords::reference;
 const MenuSpec kMenu{"reference#", "+++ILLEGAL OR MISSING PARAMETERS IN REFERENCE+++",
                      "+++ILLEGAL COMMAND IN REFERENCE+++", kTable};
 
-ParserState& P() { return PARSERSTATE; }
-bool bad() { return isTrue(P().LILLEGAL) || isTrue(P().LMISSING); }
-
 void banner(int layer) {
   writeLines(2, {"\\\\\\  Module=REFERENCE;      Layer=  " + fmtI(layer, 4) +
                      "  Level=1    Routine=INPUT        ///",
@@ -39,7 +37,7 @@ void store(int& layer) {
   GETREAL2(xy, 1);
   const float head = TOKENREAL(3);
   refuseBeyond(head, kMaxLevel);
-  if (bad()) return;  // reported before the next prompt
+  if (paramFlagsSet()) return;  // reported before the next prompt
   if (layer > AQGETNLAYERS()) layer = AQCHKLAYER(layer);
   PutRfPoint(layer, static_cast<double>(head),
              cdouble(static_cast<double>(xy[0]), static_cast<double>(xy[1])), LTRUE);
@@ -53,29 +51,29 @@ void store(int& layer) {
 void REFERENCE(LOGICAL& handBack) {
   handBack = LFALSE;
   int layer = GETCURLAYER();
-  P().LILLEGAL = LFALSE;
-  P().LMISSING = LFALSE;
+  PARSERSTATE.LILLEGAL = LFALSE;
+  PARSERSTATE.LMISSING = LFALSE;
   for (;;) {
     menuStart(kMenu);
     banner(layer);
     IOLINES(1, 0);
     TOKENIZE();
-    if (!tokenPresent(1) || isTrue(P().LENDLINE)) continue;  // empty or comment line
+    if (!tokenPresent(1) || isTrue(PARSERSTATE.LENDLINE)) continue;  // empty or comment line
     char c = ' ';
     TOKENCHAR(c, 1);
-    if (isTrue(P().LMISSING)) continue;
+    if (missing()) continue;
     if (!isTrue(LFLETTER(c))) {
       store(layer);
       continue;
     }
     int position = 0;
     KWMATCH(kTable, 1, position);
-    if (isTrue(P().LILLEGAL) && !isTrue(P().LMISSING)) {  // not ours: MAIN takes the line
-      P().LILLEGAL = LFALSE;
+    if (illegal() && !missing()) {  // not ours: MAIN takes the line
+      PARSERSTATE.LILLEGAL = LFALSE;
       handBack = LTRUE;
       return;
     }
-    if (bad() || isTrue(P().LENDLINE)) continue;
+    if (paramFlagsSet() || isTrue(PARSERSTATE.LENDLINE)) continue;
     if (position == RETU) return;
     layer = moduleLayerCommand(layer);  // LAYE
   }

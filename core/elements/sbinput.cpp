@@ -15,6 +15,7 @@
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 
@@ -38,10 +39,6 @@ bool g_offState = false;
 }  // namespace detail::sbinput
 
 namespace {
-
-ParserState& P() { return PARSERSTATE; }
-bool illegal() { return isTrue(P().LILLEGAL); }
-bool missing() { return isTrue(P().LMISSING); }
 
 void banner() {
   writeLines(2, {"\\\\\\  Module=SUPERBLOCK;             Level=1          Routine=INPUT  ///",
@@ -77,7 +74,7 @@ void boxWindow() {
   float w[4] = {s.SBX1, s.SBY1, s.SBX2, s.SBY2};
   for (int k = 0; k < 4; ++k) GETREAL(w[k], k + 2);
   if (!finiteWindow(w[0], w[1], w[2], w[3])) {  // the window stays as it was
-    P().LMISSING = LTRUE;
+    PARSERSTATE.LMISSING = LTRUE;
     return;
   }
   s.SBX1 = w[0];
@@ -146,8 +143,8 @@ void SUPERBLOCK() {
     PLGETWIN(s.SBX1, s.SBY1, s.SBX2, s.SBY2);
     g_firstEntry = false;
   }
-  P().LMISSING = LFALSE;
-  P().LILLEGAL = LFALSE;
+  PARSERSTATE.LMISSING = LFALSE;
+  PARSERSTATE.LILLEGAL = LFALSE;
   // SOLV built the series of the grid RETU builds again, and nothing changed since.
   bool seriesBuilt = false;
   for (;;) {
@@ -158,7 +155,7 @@ void SUPERBLOCK() {
     int position = 0;
     KWMATCH(kTable, 1, position);
     if (illegal() || missing()) continue;
-    if (isTrue(P().LENDLINE)) {
+    if (isTrue(PARSERSTATE.LENDLINE)) {
       // An empty or comment line shows the window; STOP and function-key lines are taken.
       if (!tokenPresent(1)) showWindow();
       continue;

@@ -9,6 +9,7 @@
 #include "core/elements/superblock.h"
 #include "core/elements/wells.h"
 #include "core/elements/wlinfluence.h"
+#include "core/numerics/precision.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 
@@ -17,8 +18,6 @@ namespace core {
 namespace {
 
 constexpr double kTwoPiInv = 0.15915494309189535;
-
-cdouble wide(const cfloat& c) { return {c.real(), c.imag()}; }
 
 // Entries of a work span that a series of n terms may write (n + 1 for the far-field forms).
 int fit(int n, std::span<cdouble> work) {

@@ -17,6 +17,7 @@
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
 #include "core/elements/wlinfluence.h"
+#include "core/numerics/precision.h"
 #include "core/varel/mlcontrib.h"
 #include "core/warel/warel.h"
 #include "core/warel/wastore.h"
@@ -25,8 +26,6 @@
 namespace core {
 
 namespace {
-
-cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
 
 // The whole number of jumps by which the change of principal values, raw, exceeds the
 // continuous change cont, as an amount to add to raw.
@@ -38,10 +37,6 @@ double turns(double raw, double cont, double jump) {
 // (z + 1) log(z + 1) - (z - 1) log(z - 1) with the logarithms of a and b given.
 cdouble ends(const cdouble& z, const cdouble& la, const cdouble& lb) {
   return (z + 1.0) * la - (z - 1.0) * lb;
-}
-
-cfloat narrow(const cdouble& z) {
-  return {static_cast<float>(z.real()), static_cast<float>(z.imag())};
 }
 
 double cross(const cdouble& a, const cdouble& b) { return (std::conj(a) * b).imag(); }

@@ -10,6 +10,7 @@
 #include "core/elements/doublets.h"
 #include "core/elements/sbmembers.h"
 #include "core/numerics/matsolve.h"
+#include "core/numerics/precision.h"
 #include "core/output/pens.h"
 #include "core/output/plotprim.h"
 #include "core/output/plotwin.h"
@@ -42,11 +43,6 @@ bool layerOk(int layer) { return layer >= 1 && layer <= MAXSBLAYERS; }
 bool infinity(int box) { return box > SBCOM.NBOX; }
 // Series exist only on a grid that was built: both scales positive.
 bool scalesOk() { return SBCOM.SBRNEAR > 0.0f && SBCOM.SBRFAR > 0.0f; }
-
-cfloat narrow(const cdouble& c) {
-  return {static_cast<float>(c.real()), static_cast<float>(c.imag())};
-}
-cdouble wide(const cfloat& c) { return {c.real(), c.imag()}; }
 
 // Far-field series a_1 log d + sum_{k=2..n} a_k (R/d)^(k-2) at d = z - centre, and its
 // -d/dz.

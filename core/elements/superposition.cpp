@@ -8,6 +8,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqmhead.h"
 #include "core/elements/families.h"
+#include "core/numerics/precision.h"
 #include "core/shell/modelstate.h"
 #include "core/vardens/vardens.h"
 
@@ -16,9 +17,6 @@ namespace core {
 namespace {
 
 bool superblocksOn() { return isTrue(LFSBON()); }
-
-cdouble wide(const cfloat& c) { return {c.real(), c.imag()}; }
-cfloat narrow(const cdouble& c) { return {static_cast<float>(c.real()), static_cast<float>(c.imag())}; }
 
 cdouble widen(const cfloat& c) { return wide(c); }
 double widen(float x) { return x; }

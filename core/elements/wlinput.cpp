@@ -18,6 +18,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/solver/solver.h"
@@ -41,10 +42,6 @@ WellInput g_in;
 }  // namespace detail::wlinput
 
 namespace {
-
-ParserState& P() { return PARSERSTATE; }
-bool illegal() { return isTrue(P().LILLEGAL); }
-bool missing() { return isTrue(P().LMISSING); }
 
 std::string head(int layer) { return "\\\\\\  Module=WELL; Layer=  " + fmtI(layer, 4); }
 
@@ -84,7 +81,7 @@ bool dataLoop(Loop loop, int layer, int count) {
     IOLINES(1, 0);
     const bool slash = loop == Loop::Trans && LINEBUF.LINE[0] == '/';
     TOKENIZE();
-    if (isTrue(P().LENDLINE) || !tokenPresent(1)) {  // empty or comment: prompt again
+    if (isTrue(PARSERSTATE.LENDLINE) || !tokenPresent(1)) {  // empty or comment: prompt again
       clearParamFlags();
       continue;
     }
@@ -133,7 +130,7 @@ bool lastIsTransient() {
 }  // namespace
 
 void WLWELLINPUT(int layer, int count, int kind, int position) {
-  if (isTrue(P().LENDLINE)) return;
+  if (isTrue(PARSERSTATE.LENDLINE)) return;
   int p = position;
   float centre[2] = {0.0f, 0.0f};
   if (kind != WLINPUT_TRANSAGAIN) NEXTREAL2(centre, p);
@@ -159,13 +156,13 @@ void WLWELLINPUT(int layer, int count, int kind, int position) {
     // A "/" needs the transient well stored last and its thickness.
     if (kind == WLINPUT_TRANSAGAIN && !(g_in.transKnown && lastIsTransient())) setParamError();
     // The first line's errors survive the split of the second.
-    const LOGICAL wasMissing = P().LMISSING, wasIllegal = P().LILLEGAL;
+    const LOGICAL wasMissing = PARSERSTATE.LMISSING, wasIllegal = PARSERSTATE.LILLEGAL;
     p = 1;
     writeLines(2, {"(DISCHARGE,RADIUS,STARTING TIME, SPECIFIC YIELD)"});
     IOLINES(1, 0);
     TOKENIZE();
-    if (isTrue(wasMissing)) P().LMISSING = LTRUE;
-    if (isTrue(wasIllegal)) P().LILLEGAL = LTRUE;
+    if (isTrue(wasMissing)) PARSERSTATE.LMISSING = LTRUE;
+    if (isTrue(wasIllegal)) PARSERSTATE.LILLEGAL = LTRUE;
     rate = NEXTREAL(p);
     radius = NEXTREAL(p);
     start = NEXTREAL(p);

@@ -53,9 +53,13 @@ struct Headless {
   float window[4] = {-200.0f, -200.0f, 200.0f, 200.0f};
   int canvasWidth = 800, canvasHeight = 800;
   bool replay = false, errorBox = false, loading = false, exitRequested = false;
-  bool sectionMode = false, inTrace = false, autoDoublets = false;
+  bool sectionMode = false, inTrace = false;
   bool cursorOff = false;                 // the section submenu of TRACE runs
-  int doubletOrder = 2, overspec = 0, gridKind = 0;
+  // Automatic doublets along property polygons' sides: on, order 6, overspecification 4 at
+  // start, as in the window, so one command script gives one model in both programs.
+  bool autoDoublets = true;
+  int doubletOrder = 6, overspec = 4;
+  int gridKind = 0;
   bool hasPoint = false;
   float point[2] = {0, 0};
   int yields = 0, busy = 0, gridsCreated = 0, storedGrid = 0;

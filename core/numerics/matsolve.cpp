@@ -131,6 +131,7 @@ namespace detail::matsolve {
 
 int widestKernels() {
 #if defined(__x86_64__)
+  // Written once, at the first call; read by every call.
   static const int best = [] {
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx512f")) return 8;

@@ -15,6 +15,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 
@@ -28,8 +29,6 @@ using namespace keywords::gridinput;
 
 constexpr MenuSpec kMenu{"grid#", "+++ILLEGAL OR MISSING PARAMETERS IN GRID+++",
                          "+++ILLEGAL COMMAND IN GRID+++", kTables[0]};
-
-ParserState& P() { return PARSERSTATE; }
 
 void banner() {
   writeLines(2, {"\\\\\\  Module=GRID                Level=1    Routine=INPUT      "
@@ -48,14 +47,14 @@ void banner() {
 int readCode() {
   IOLINES(1, 0);
   TOKENIZE();
-  P().LMISSING = P().LILLEGAL = P().LENDLINE = LFALSE;
+  PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = PARSERSTATE.LENDLINE = LFALSE;
   int position = 0;
   KWMATCH(kTables[0], 1, position);
-  if (isTrue(P().LENDLINE) || isTrue(P().LMISSING)) return 0;
-  if (!isTrue(P().LILLEGAL)) return position;
-  P().LILLEGAL = LFALSE;
+  if (isTrue(PARSERSTATE.LENDLINE) || missing()) return 0;
+  if (!illegal()) return position;
+  PARSERSTATE.LILLEGAL = LFALSE;
   KWMATCH(kTables[1], 1, position);
-  if (isTrue(P().LMISSING) || isTrue(P().LILLEGAL) || isTrue(P().LENDLINE)) return 0;
+  if (anyParamFlag()) return 0;
   return position + kWidth;
 }
 
@@ -67,7 +66,7 @@ bool computeGrid(float* values, int& ld, int maxgrid, const GridFirstFunctions& 
     return false;
   }
   const int n = TOKENINT(2);
-  if (isTrue(P().LMISSING) || isTrue(P().LILLEGAL)) return false;
+  if (paramFlagsSet()) return false;
   GRCOMPUTE(values, ld, maxgrid, first, n);
   return true;
 }
@@ -107,13 +106,13 @@ void elevation() {
   if (c == 'T' || c == 't' || c == 'B' || c == 'b') {
     int position = 0;
     KWMATCH(kElevationTable, 2, position);
-    if (isTrue(P().LILLEGAL)) return;
+    if (illegal()) return;
     GRSETELEV(0.0f, LF(position == elevationword::TOP), LF(position == elevationword::BASE));
     return;
   }
   float z = 0.0f;
   GETREAL(z, 2);
-  if (isTrue(P().LILLEGAL)) return;
+  if (illegal()) return;
   GRSETELEV(z, LFALSE, LFALSE);
 }
 
@@ -179,7 +178,7 @@ void GRSYNCWIN(LOGICAL on) {
     writeLines(4, {"ORVIK WINDOW WILL BE SYNCRONIZED TO FIT GUI CANVAS"});
     return;
   }
-  if (isTrue(P().LMISSING) || isTrue(P().LILLEGAL)) return;
+  if (paramFlagsSet()) return;
   GRIDINPUT.LFITWINDOW = LFALSE;
   writeLines(4, {"ORVIK WINDOW WILL REMAIN FIXED (IT WILL NOT BE FIT TO GUI CAN"
                  "VAS)"});

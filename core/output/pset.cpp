@@ -14,6 +14,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 
@@ -31,11 +32,6 @@ constexpr std::int32_t kPaletteTriplets[kPalettes][9] = {
     {600, 600, 600, 600, 0, 600, 0, 600, 600},
     {1000, 1000, 1000, 1000, 400, 1000, 400, 1000, 1000}};
 
-bool flagsSet() {
-  const ParserState& p = PARSERSTATE;
-  return isTrue(p.LMISSING) || isTrue(p.LILLEGAL) || isTrue(p.LENDLINE);
-}
-
 void message(std::string_view text) { writeLines(2, {text}); }
 void warning(std::string_view text) { writeLines(3, {text}); }
 void notSupported() { message("+++THIS COMMAND IS NO LONGER SUPPORTED+++"); }
@@ -48,7 +44,7 @@ bool inTable(int i) { return i >= 1 && i <= NPENTAB; }
 bool onOff(bool& value) {
   int position = 0;
   KWMATCH(keywords::onoff::kTable, 2, position);
-  if (flagsSet()) return false;
+  if (anyParamFlag()) return false;
   value = position == keywords::onoff::ON;
   return true;
 }
@@ -62,7 +58,7 @@ void setSwitch(LOGICAL& sw) {
 bool readPair(std::int32_t& i, std::int32_t& v) {
   i = TOKENINT(2);
   v = TOKENINT(3);
-  return !isTrue(PARSERSTATE.LMISSING) && !isTrue(PARSERSTATE.LILLEGAL);
+  return !missing() && !illegal();
 }
 
 // LDTY, LCTY and PMTY: warnings past the device's count or the largest value; the entry is set
@@ -93,11 +89,11 @@ void palette() {
   PlotCom& p = PLOTCOM;
   std::int32_t code = p.PALETTE;
   GETINT(code, 2);
-  if (isTrue(PARSERSTATE.LMISSING)) {  // no token: the last code
+  if (missing()) {  // no token: the last code
     PARSERSTATE.LMISSING = LFALSE;
     PARSERSTATE.LILLEGAL = LFALSE;
     code = p.PALETTE;
-  } else if (isTrue(PARSERSTATE.LILLEGAL)) {
+  } else if (illegal()) {
     return;
   }
   if (code < 1) {
@@ -122,7 +118,7 @@ void textArea() {
   p.LTEXT = LTRUE;
   if (!tokenPresent(3)) return;
   std::int32_t n = TOKENINT(3);
-  if (isTrue(PARSERSTATE.LILLEGAL)) return;
+  if (illegal()) return;
   if (n > MAXTEXTLINES) {
     warning("+++MAX NUMBER OF LINES (= " + fmtI(MAXTEXTLINES, 2) + ") EXCEEDED; RESET TO MAX+++");
     n = MAXTEXTLINES;
@@ -164,12 +160,12 @@ int readKeyword() {
   TOKENIZE();
   int position = 0;
   KWMATCH(kTables[0], 1, position);
-  if (isTrue(PARSERSTATE.LILLEGAL) && !isTrue(PARSERSTATE.LMISSING)) {
+  if (illegal() && !missing()) {
     PARSERSTATE.LILLEGAL = LFALSE;
     KWMATCH(kTables[1], 1, position);
     position += kWidth;
   }
-  return flagsSet() ? 0 : position;
+  return anyParamFlag() ? 0 : position;
 }
 
 }  // namespace
@@ -222,7 +218,7 @@ void DRAWSET() {
       case AUTO: {
         int position = 0;
         const LOGICAL on = LFONOFF(position, 2);
-        if (!flagsSet()) p.LAUTOCLEAR = on;
+        if (!anyParamFlag()) p.LAUTOCLEAR = on;
         break;
       }
       case RETU:

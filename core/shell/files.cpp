@@ -12,6 +12,7 @@
 #include "core/shell/iochan.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
@@ -28,9 +29,6 @@ std::string nameCols(std::size_t from, std::size_t to) {
   return std::string(LINEBUF.FILENAME.view().substr(from - 1, to - from + 1));
 }
 
-bool flagsSet() { return isTrue(PARSERSTATE.LMISSING) || isTrue(PARSERSTATE.LILLEGAL); }
-
-
 bool isAbortAnswer(std::string_view token) {
   return token == "R" || token == "r" || equalNoCase(token, "RET");
 }
@@ -43,7 +41,7 @@ enum class Asker { Create, Open };
 // Takes the name typed at the prompt into FILENAME. False with status -10 when the user gave up.
 bool askName(Asker who, int& status) {
   for (;;) {
-    if (flagsSet()) {
+    if (paramFlagsSet()) {
       writeLines(3, {who == Asker::Create ? "+++ ILLEGAL OR MISSING PARAMETERS IN CRFILE +++"
                                           : "+++ ILLEGAL OR MISSING PARAMETERS IN OPFILU +++"});
       clearParamFlags();
@@ -59,7 +57,7 @@ bool askName(Asker who, int& status) {
       return false;
     }
     if (who == Asker::Create && tokenPresent(2)) TOKENINT(2);  // read and not used
-    if (!flagsSet()) return true;
+    if (!paramFlagsSet()) return true;
   }
 }
 

@@ -2,6 +2,7 @@
 #include "core/arel/atinput.h"
 #include "core/check/condmiss.h"
 #include "core/shell/mainloop.h"
+#include "core/shell/paramflags.h"
 #include "core/trace/trinput.h"
 
 #include <cmath>
@@ -72,11 +73,6 @@ using namespace keywords::mainloop;
 constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS IN MAIN+++";
 constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN MAIN+++";
 
-ParserState& P() { return PARSERSTATE; }
-bool anyFlag() {
-  return isTrue(P().LMISSING) || isTrue(P().LILLEGAL) || isTrue(P().LENDLINE);
-}
-
 // Matches token 1 against the four tables in order; the code of the first table that matches.
 int matchCommand() { return matchTables(kTables, kWidth); }
 
@@ -120,9 +116,9 @@ void timeValue(Command code) {
     std::int32_t n = 0;
     if (present) {
       GETINT(n, 2);
-      if (isTrue(P().LILLEGAL)) n = 0;
+      if (illegal()) n = 0;
       if (n < 1)  // a count below one step is refused, the old count kept
-        P().LMISSING = LTRUE;
+        PARSERSTATE.LMISSING = LTRUE;
       else if (n <= MAXNSTEPS)
         SETNSTEPS(n);
       else
@@ -135,7 +131,7 @@ void timeValue(Command code) {
   if (present) {
     double v = 0.0;
     GETDBLE(v, 2);
-    if (isTrue(P().LILLEGAL)) v = 0.0;
+    if (illegal()) v = 0.0;
     // The model time is also read in single precision: beyond that range it is refused, and
     // a time or a step beyond the bound of times (TSOL adds up to 999 steps) is refused too.
     if (code == Command::TIME) {
@@ -173,12 +169,12 @@ void coin() {
   }
   double d = SOGETCOINDIST();
   GETDBLE(d, 2);
-  if (isTrue(P().LILLEGAL)) return;
+  if (illegal()) return;
   SOSETCOINDIST(d);
   if (!tokenPresent(3)) return;
   int pos = 0;
   KWMATCH(keywords::coin::kCheckTable, 3, pos);
-  if (isTrue(P().LILLEGAL) || isTrue(P().LMISSING)) return;
+  if (paramFlagsSet()) return;
   SOMARKNEW();
   SoEquations& e = SOEQ;
   SOCOIN(e.ZCP, e.LAYCP1, e.FACCP1, e.AUXCPR1, e.ZCP2, e.LAYCP2, e.FACCP2, e.AUXCPR2, e.KINDCP,
@@ -195,7 +191,10 @@ void solveSequence(Solve kind) {
   const bool reads = kind != Solve::Solv && !(kind == Solve::Tsol && GETNSTEPS() <= 0);
   if (reads && !ITERREADPARAMETERS()) return;
   if (kind == Solve::Zsol) {
-    solKeepModel();  // a ZSOL refused or failed leaves the model as it was
+    // A ZSOL refused or failed leaves the model as it was: its strengths are kept before they
+    // are zeroed, and its ITERATE keeps no later copy.
+    solKeepModel();
+    soKeepStrengths();
     SOSETCONTINUE(LFALSE);
     SORESET();
     DBZERO();
@@ -237,7 +236,7 @@ void solveSequence(Solve kind) {
     if (kind != Solve::Zsol) SETISTEP(0);
     SBSETOFF();
     SOSOLVE(m.ITERFLAG);
-    if (!ITERATE(m.ITERFLAG) && kind == Solve::Zsol) solRestoreModel();
+    if (!ITERATE(m.ITERFLAG, kind == Solve::Zsol) && kind == Solve::Zsol) solRestoreModel();
   }
   m.ITERFLAG = LFALSE;
   SBSETSWITCH(m.SBSAVE);
@@ -302,8 +301,8 @@ bool run(int code, bool& rematch) {
     case Command::LAYE: {
       std::int32_t n = 0;
       GETINT(n, 2);
-      if (!isTrue(P().LILLEGAL) && n < 1) P().LMISSING = P().LILLEGAL = LTRUE;  // no layer 0
-      if (!isTrue(P().LILLEGAL)) SETLAYER(n);
+      if (!illegal() && n < 1) PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LTRUE;  // no layer 0
+      if (!illegal()) SETLAYER(n);
       break;
     }
     case Command::DROO: DOUBLEROOT(); break;
@@ -324,7 +323,7 @@ bool run(int code, bool& rematch) {
       break;
     case Command::FILE:
       TOKENFILENAME(2);
-      if (!isTrue(P().LILLEGAL)) SHOWTEXTFILE(0);
+      if (!illegal()) SHOWTEXTFILE(0);
       break;
     case Command::CURE: case Command::SD: CUINPUT(); break;
     case Command::WARE: WAINPUT(WORK1, MAXEQ, WORK2, NWORK2); break;
@@ -361,7 +360,7 @@ bool run(int code, bool& rematch) {
     case Command::STRI: STRINPUT(); break;
     case Command::LOGS:
       GETINT(m.MAINSHARED, 2);
-      if (!isTrue(P().LILLEGAL)) LOGSIZENOTNEEDED();
+      if (!illegal()) LOGSIZENOTNEEDED();
       break;
     case Command::VDEN: VDINPUT(WORK1, MAXEQ, WORK2, NWORK2, IWORK); break;
     case Command::USA: {
@@ -375,13 +374,13 @@ bool run(int code, bool& rematch) {
     case Command::TSOL: solveSequence(Solve::Tsol); break;
     case Command::TSAV:
       TOKENFILENAME(2);
-      SETTIMEFUNCNAME(P().FNAMELEN, LINEBUF.FILENAME.view());
+      SETTIMEFUNCNAME(PARSERSTATE.FNAMELEN, LINEBUF.FILENAME.view());
       break;
     case Command::FITW: {
       int pos = 0;
       LOGICAL on = LFONOFF(pos, 2);
-      if (isTrue(P().LMISSING) || isTrue(P().LILLEGAL)) {
-        P().LMISSING = P().LILLEGAL = LFALSE;
+      if (paramFlagsSet()) {
+        PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LFALSE;
         GETGUIWINDOW();
         PLSHOWWIN();
       } else {
@@ -399,7 +398,7 @@ bool run(int code, bool& rematch) {
 
 void MAIN() {
   MainState& m = MAINSTATE;
-  P().LMISSING = P().LILLEGAL = LFALSE;
+  PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LFALSE;
   bool first = true;
   for (;;) {
     if (!isTrue(LFGUIREPLAY())) SENDGUIMENUPATH(std::string(80, ' '), 0);
@@ -422,7 +421,7 @@ void MAIN() {
     while (rematch) {
       rematch = false;
       m.CMDCODE = matchCommand();
-      if (anyFlag()) break;
+      if (anyParamFlag()) break;
       if (!run(m.CMDCODE, rematch)) return;
     }
   }

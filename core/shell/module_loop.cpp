@@ -4,6 +4,7 @@
 #include "core/shell/format.h"
 #include "core/shell/keywords.h"
 #include "core/shell/lines.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 
@@ -59,7 +60,7 @@ void onOffSwitchCommand(LOGICAL& sw, std::string_view enabled, std::string_view 
   if (tokenPresent(2)) {
     int position = 0;
     const LOGICAL on = LFONOFF(position, 2);
-    if (isTrue(PARSERSTATE.LMISSING) || isTrue(PARSERSTATE.LILLEGAL)) return;
+    if (paramFlagsSet()) return;
     sw = on;
   }
   writeLines(2, {isTrue(sw) ? enabled : disabled});
@@ -69,7 +70,6 @@ bool drawSwitchCommand(std::string_view kindTable, int kinds,
                        const std::function<LOGICAL&(int kind, int side)>& sw,
                        const std::function<std::string_view(int kind, int side)>& line,
                        std::string_view none) {
-  const auto illegal = [] { return isTrue(PARSERSTATE.LILLEGAL); };
   if (tokenPresent(2)) {
     int what = 0;
     KWMATCH(kindTable, 2, what);

@@ -6,14 +6,12 @@
 #include "core/shell/keywords.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/tokens.h"
 
 namespace core {
 
 namespace {
-
-bool missing() { return isTrue(PARSERSTATE.LMISSING); }
-bool illegal() { return isTrue(PARSERSTATE.LILLEGAL); }
 
 void readLine() {
   IOLINES(1, 0);

@@ -16,6 +16,7 @@
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
 
@@ -45,7 +46,6 @@ SwitchState& S() { return SWITCHSTATE; }
 IoUnits& U() { return IOUNITS; }
 std::int32_t& slotUnit(int slot) { return IOUNITS.LUNIT[slot - 1]; }
 
-bool flagsSet() { return isTrue(PARSERSTATE.LMISSING) || isTrue(PARSERSTATE.LILLEGAL); }
 void clearFlags() {
   PARSERSTATE.LMISSING = LFALSE;
   PARSERSTATE.LILLEGAL = LFALSE;
@@ -350,7 +350,7 @@ bool readUnitParameter(int index) {
   }
   s.SWNEWUNIT = LTRUE;
   const std::int32_t unit = TOKENINT(index);
-  if (flagsSet()) return false;
+  if (paramFlagsSet()) return false;
   const IoUnits& u = U();
   const int reserved[8] = {u.LUNIT[4],  u.LUNIT[5],  u.LUNIT[6],  u.LUNIT[12],
                            u.LUNIT[13], u.LUNIT[14], u.LUNIT[15], u.LUNIT[16]};
@@ -426,7 +426,7 @@ void logCommand() {
   IoUnits& u = U();
   int word = 0;
   KWMATCH(kSwitchWords, 2, word);
-  if (flagsSet()) return;
+  if (paramFlagsSet()) return;
   const bool named = tokenPresent(3);
   if (!named) s.SWLOGNAME = "log.txt";
   if (!readUnitParameter(4)) return;
@@ -490,7 +490,7 @@ void prefixCommand() {
   }
   int word = 0;
   KWMATCH(kSecondWords, 2, word);
-  if (flagsSet()) return;  // not a prefix name: nothing changes
+  if (paramFlagsSet()) return;  // not a prefix name: nothing changes
   if (word == ECHO) {
     PARSERSTATE.LMISSING = LTRUE;
     return;
@@ -503,7 +503,7 @@ void prefixCommand() {
     return;
   }
   TOKENFILENAME(3);
-  if (flagsSet()) return;
+  if (paramFlagsSet()) return;
   io.PREFIX[k] = LINEBUF.FILENAME;
   io.LPREFIX[k] = PARSERSTATE.FNAMELEN;
 }
@@ -562,11 +562,11 @@ bool runCommand(int code) {
   if (channel) {
     int second = 0;
     KWMATCH(kSecondWords, 2, second);
-    if (!flagsSet()) {
+    if (!paramFlagsSet()) {
       echo = true;
       unitIndex = 5;
       KWMATCH(kSwitchWords, 3, word);
-      if (flagsSet()) return true;  // reported by the next pass
+      if (paramFlagsSet()) return true;  // reported by the next pass
       s.SWAPPEND = LF(word == APP);
     }
     clearFlags();
@@ -580,7 +580,7 @@ bool runCommand(int code) {
         return true;
       }
       nameStep();
-      if (flagsSet()) return true;
+      if (paramFlagsSet()) return true;
       return inputSwitch() == Next::Menu;
     case MESS:
     case ERRO:
@@ -602,13 +602,13 @@ bool runCommand(int code) {
       s.SWNESTED = LTRUE;
       s.SWRETURN = LTRUE;
       nameStep();
-      if (flagsSet()) return true;
+      if (paramFlagsSet()) return true;
       return inputSwitch() == Next::Menu;
     case BACK: return returnOneLevel(Up::Back) == Next::Menu;
     case OVER: {
       int over = 0;
       KWMATCH(kSwitchWords, 2, over);
-      if (flagsSet()) return true;
+      if (paramFlagsSet()) return true;
       if (over == ON) IOSETTINGS.LOVERWRITE = LTRUE;
       else if (over == OFF) IOSETTINGS.LOVERWRITE = LFALSE;
       else PARSERSTATE.LILLEGAL = LTRUE;
@@ -648,7 +648,7 @@ void SWITCH() {
   s.SWRETURN = LTRUE;
   s.SWNEWUNIT = LFALSE;
   nameStep();
-  if (flagsSet() || inputSwitch() == Next::Menu) menu();
+  if (paramFlagsSet() || inputSwitch() == Next::Menu) menu();
 }
 
 void SWITCHINPUT(std::string_view name) {

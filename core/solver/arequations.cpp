@@ -14,6 +14,7 @@
 #include "core/arel/arinfl.h"
 #include "core/elements/streamcut.h"
 #include "core/elements/superposition.h"
+#include "core/numerics/precision.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/solver/condmeasure.h"
@@ -36,10 +37,6 @@ namespace {
 constexpr std::string_view kRatioTitles[3] = {"RESISTANCE ELEMENTS WITH GIVEN HEAD:",
                                               "MULTI-RESISTANCE ELEMENTS WITH GIVEN HEAD:",
                                               "LEAKY ELEMENTS :"};
-
-cfloat narrow(const cdouble& z) {
-  return {static_cast<float>(z.real()), static_cast<float>(z.imag())};
-}
 
 int layersInUse(int nlayers) { return std::min(nlayers, MAXARLAYER); }
 
@@ -337,7 +334,7 @@ void ARITERCHK(LOGICAL& ok, double accuracy) {
     }
     largest[slot] = std::max(largest[slot], beyondHeld(misfit, rounding, c));
     sum[slot] += std::fabs(v[ARV_SIGMA]);
-    floor[slot] += rounding / std::fabs(c);
+    floor[slot] += noFlowLeak(rounding, c);
     ++tested[slot];
   });
   for (int s = 0; s < 3; ++s) {

@@ -27,6 +27,10 @@ double beyondHeld(double misfit, double rounding, double c) {
   return std::max(0.0, std::fabs(misfit) - rounding / std::fabs(c));
 }
 
+double noFlowLeak(double rounding, double c) {
+  return std::max(rounding, kNoFlowHead) / std::fabs(c);
+}
+
 double convergenceRatio(double largest, double meanFlow, double floor) {
   const double flow = std::max(std::fabs(meanFlow), floor);
   return flow > 0.0 ? largest / flow : largest;

@@ -24,12 +24,14 @@
 // own largest sample.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/bnstore.h"
 #include "core/curel/cubc.h"
 #include "core/curel/cudata.h"
 #include "core/curel/cupieces.h"
@@ -37,6 +39,7 @@
 #include "core/curel/cuservices.h"
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
+#include "core/shell/modelcounter.h"
 #include "core/solver/condmeasure.h"
 #include "core/solver/contract.h"
 #include "core/solver/cuequations.h"
@@ -145,6 +148,43 @@ double leakAsHead(double r, double spacing, double length, double T) {
   return std::fabs(r) * 2.0 * spacing / (3.0 * M_PI * T) * reach;
 }
 
+// The corners of layer L's property polygons, for the model as it stands.
+const std::vector<cdouble>& polygonCorners(int L) {
+  static std::vector<cdouble> corners;
+  static int layer = 0;
+  static std::uint64_t stamp = 0;
+  if (layer == L && stamp == MODELCOUNTER()) return corners;
+  corners.clear();
+  const AqData& a = AQDATA;
+  for (int c = 1; c <= std::min<int>(a.NAQPOLY, MAXAQPOLY); ++c) {
+    if (a.AQPOLYLAYER[c] != L) continue;
+    for (int i = 1; i <= BNNSIDES(a.AQPOLYBN[c]); ++i) {
+      cdouble z;
+      BNGETNODE(z, i, a.AQPOLYBN[c]);
+      corners.push_back(z);
+    }
+  }
+  layer = L;
+  stamp = MODELCOUNTER();
+  return corners;
+}
+
+// The distance from z to the nearest corner of a property polygon of layer L (HUGE_VAL: none).
+double cornerDistance(int L, const cdouble& z) {
+  double d = HUGE_VAL;
+  for (const cdouble& c : polygonCorners(L)) d = std::min(d, std::abs(z - c));
+  return d;
+}
+
+// A flow miss r at distance d from a polygon's corner, as a head: where the doublets' jumps
+// differ at a corner, the water circles it (a flow r = C / d at distance d through a string
+// there), which moves the heads round it by at most half its turn, pi C / T. Near the corner
+// leakAsHead, which takes r over the spacing, grows without bound; that bound holds instead.
+double cornerAsHead(double r, double d, double T) {
+  if (!(d < HUGE_VAL)) return HUGE_VAL;  // no polygon in the layer
+  return T > 0.0 ? M_PI * std::fabs(r) * d / T : 0.0;
+}
+
 const char* typeName(int t) {
   switch (t) {
     case CUTYPE_LEAKY: return "LEAKY STRING ";
@@ -186,16 +226,20 @@ double stringMiss(const SoHeadAt& head, int n, int type, int L, const cdouble& z
     // The discharge to the left, just left of the string.
     const cdouble left = z + cdouble(0.0, 1.0) * tan * (1e-7 * std::max(spacing, 1.0));
     const double q = -(SPDISCHD(L, left) * tan).imag();
-    return leakAsHead(q - CUGETCPQ(c), spacing, CUGETARCLEN(e), T);
+    return std::min(leakAsHead(q - CUGETCPQ(c), spacing, CUGETARCLEN(e), T),
+                    cornerAsHead(q - CUGETCPQ(c), cornerDistance(L, z), T));
   }
   const cdouble wd = SPDISCHD(L, z) * tan;
-  if (type == CUTYPE_IMPERM) return leakAsHead(wd.imag(), spacing, CUGETARCLEN(e), T);
+  if (type == CUTYPE_IMPERM)
+    return std::min(leakAsHead(wd.imag(), spacing, CUGETARCLEN(e), T),
+                    cornerAsHead(wd.imag(), cornerDistance(L, z), T));
   if (type == CUTYPE_LEAKY) {
     const double R = CUGETCPRES(c, 1);
     if (!(R * k > 0.0)) return 0.0;
     const double r = soWallLaw(SOKIND_ACROSS, wd.imag(), ownStrength(n, z, e), k, R, 0.0);
     // At most the head jump the miss calls for across the wall's own resistance.
-    return std::min(leakAsHead(r, spacing, CUGETARCLEN(e), T), flowAsHead(r, 3.0 * R * k, T));
+    return std::min({leakAsHead(r, spacing, CUGETARCLEN(e), T), flowAsHead(r, 3.0 * R * k, T),
+                     cornerAsHead(r, cornerDistance(L, z), T)});
   }
   if (type == CUTYPE_CRACK) {
     const double Tc = CUGETCPTRANS(c);
@@ -321,8 +365,46 @@ CondLargest stringDense(const SoHeadAt& head, int n, double drainHead,
 // well: 0.048 m at DOF 8, 0.098 m at DOF 12, silent with an element of 10 m at the bend).
 constexpr double kWellNearShare = 0.05;
 
+// Where a property polygon of layer L has a corner on element e, or a side crosses it, within
+// the element (not at its nodes) and within half its length of z, the heads bend there and no
+// order follows the bend: a node there does. That remedy, or null.
+const char* polygonCut(int L, int e, const cdouble& z) {
+  const double length = CUGETARCLEN(e), hold = 1e-6 * length;
+  const auto within = [&](const cdouble& x) {
+    const double t = parameterOn(x, e);
+    return std::fabs(t) < 1.0 - kNodeHold && std::abs(pointOn(e, t) - x) <= hold &&
+           std::abs(x - z) <= 0.5 * length;
+  };
+  for (const cdouble& c : polygonCorners(L))
+    if (within(c)) return "A NODE AT THE PROPERTY POLYGON'S CORNER ON IT";
+  const cdouble a = pointOn(e, -1.0), b = pointOn(e, 1.0);
+  const AqData& q = AQDATA;
+  for (int c = 1; c <= std::min<int>(q.NAQPOLY, MAXAQPOLY); ++c) {
+    if (q.AQPOLYLAYER[c] != L) continue;
+    const int p = q.AQPOLYBN[c], ns = BNNSIDES(p);
+    for (int i = 1; i <= ns; ++i) {
+      cdouble u, v;
+      BNGETNODE(u, i, p);
+      BNGETNODE(v, i + 1, p);
+      // The crossing of the side u-v with the element's chord a-b (an arc's crossing lies off
+      // its chord and is left out).
+      const cdouble d1 = b - a, d2 = v - u;
+      const double den = d1.real() * d2.imag() - d1.imag() * d2.real();
+      if (std::fabs(den) <= 1e-12 * std::abs(d1) * std::abs(d2)) continue;
+      const cdouble w0 = u - a;
+      const double s1 = (w0.real() * d2.imag() - w0.imag() * d2.real()) / den;
+      const double s2 = (w0.real() * d1.imag() - w0.imag() * d1.real()) / den;
+      if (s1 <= 0.0 || s1 >= 1.0 || s2 < 0.0 || s2 > 1.0) continue;
+      if (within(a + s1 * d1)) return "A NODE WHERE IT CROSSES THE PROPERTY POLYGON'S SIDE";
+    }
+  }
+  return nullptr;
+}
+
 // The remedy for a miss of string n at z: shorter elements beside a well that near the element
-// there; else a higher order where the element is not at the highest; else shorter elements.
+// there; else a tip end segment toward a free end; else a node where a property polygon bends
+// the heads on the element; else a higher order where the element is not at the highest; else
+// shorter elements.
 const char* stringRemedy(int n, const cdouble& z) {
   const int f = CUGETFIRSTELT(n);
   int e = f;
@@ -338,6 +420,15 @@ const char* stringRemedy(int n, const cdouble& z) {
     const cdouble zw(w.ZW[k].real(), w.ZW[k].imag());
     if (std::abs(zw - z) <= reach) return "SHORTER ELEMENTS NEXT TO THE WELL BESIDE IT";
   }
+  // Toward a free end the strength grows as one over the root of the distance, which only a tip
+  // element follows (a resistance's tip is straight: it sets a finite inflow there; a lone
+  // element has no inner end for a tip).
+  const int last = f + CUGETNELT(n) - 1;
+  const double u = parameterOn(z, e);
+  if (isTrue(LFCUSTROPEN(n)) && last > f && !isTrue(LFCUTIP(e)) &&
+      !resistanceType(CUGETSTRTYPE(n)) && ((e == f && u < 0.0) || (e == last && u > 0.0)))
+    return "A TIP END SEGMENT AT THE FREE END (TIP IN PLACE OF CU)";
+  if (const char* cut = polygonCut(CUGETSTRLAYER(n), e, z)) return cut;
   return CUGETDOF(e) < CUMAXDOF ? "A HIGHER ORDER (DOF), OR SHORTER ELEMENTS" : "SHORTER ELEMENTS";
 }
 

@@ -21,6 +21,7 @@
 #include "core/shell/lines.h"
 #include "core/solver/contract.h"
 #include "core/solver/convergence.h"
+#include "core/solver/headpair.h"
 #include "core/solver/module_state.h"
 #include "core/solver/solver.h"
 
@@ -251,8 +252,16 @@ void CUPZCCP(int s, int c, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReals FACCP1
     default:
       break;
   }
+  // A drain holds the head at its first point: the factors of each point's aquifer.
+  double fac1 = 1.0, fac2 = 1.0;
+  if (drain(type) && s >= 1 && s <= CUMAXSTR) {
+    const SoHeadPair h = soHeadPair(L, z, L, z2, g_eq.heldHead[s]);
+    fac1 = h.fac1;
+    fac2 = h.fac2;
+    g_eq.heldIterate[s] = g_eq.heldIterate[s] || !h.exact;
+  }
   const int k =
-      soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, L, 1.0, z2, L, 1.0,
+      soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, L, fac1, z2, L, fac2,
                  kind);
   soSet(AUXCPI, k, c);
 }
@@ -264,6 +273,10 @@ void CUPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
   g_eq.CUCPFIRST = soGet(BLKCP, NBLK);
   for (int s = 1; s <= CUGETNSTR(); ++s) {
     if (!taken(s, first, nlayers)) continue;
+    if (drain(CUGETSTRTYPE(s)) && s <= CUMAXSTR) {
+      g_eq.heldHead[s] = std::numeric_limits<double>::quiet_NaN();
+      g_eq.heldIterate[s] = false;
+    }
     bool level = levelRow(s);
     eachGroup(s, [&](int vars, const auto& on) {
       eachPoint(s, on, [&](int c) {
@@ -300,9 +313,13 @@ void CUKNOWNCP(int s, int c, int& ncp, SoReals BKNOWN) {
       value = -uQg().real();
       break;
     case CUTYPE_DRAIN:
-    case CUTYPE_QDRAIN:
-      value = phiGiven(CUGETCPZ(CUGETFIRSTCP(s))) - phiGiven(z);
+    case CUTYPE_QDRAIN: {
+      const cdouble z2 = CUGETCPZ(CUGETFIRSTCP(s));
+      double none = std::numeric_limits<double>::quiet_NaN();
+      double& h0 = s <= CUMAXSTR ? g_eq.heldHead[s] : none;
+      value = soHeadPairKnown(soHeadPair(L, z, L, z2, h0), phiGiven(z), phiGiven(z2));
       break;
+    }
     case CUTYPE_HEAD:
       value = AQHEADTOPOT(L, CUGETCPHEAD(c), z) - phiGiven(z);
       break;
@@ -517,6 +534,14 @@ void CUITERCHK(LOGICAL& ok, double accuracy) {
   CUSTATE.LCALCHEAD = LTRUE;
   ok = LTRUE;
   if (CUGETNSTR() == 0) return;
+  // A drain string linearised about a head: met once the head at its first point stays there.
+  bool drainsMet = true;
+  for (int s = 1; s <= std::min(CUGETNSTR(), CUMAXSTR); ++s) {
+    if (!drain(CUGETSTRTYPE(s)) || !g_eq.heldIterate[s]) continue;
+    const double h = SPHEADD(CUGETSTRLAYER(s), CUGETCPZ(CUGETFIRSTCP(s)));
+    drainsMet = drainsMet && std::fabs(h - g_eq.heldHead[s]) <= accuracy;
+  }
+  ok = LF(drainsMet);
   bool any = false;
   double largest = 0.0;
   for (int s = 1; s <= CUGETNSTR(); ++s) {
@@ -562,14 +587,14 @@ void CUITERCHK(LOGICAL& ok, double accuracy) {
         rounding += eps * (std::fabs(phi) + std::fabs(g_eq.lin[i])) / std::fabs(g_eq.fac[i]);
       }
       worst = std::max(worst, std::max(0.0, misfit - rounding));
-      floor += heads / std::fabs(R);
+      floor += noFlowLeak(heads, R);
       ++measured;
     }
     // No leakage at all is measured against the least leakage the heads can tell from none.
     if (measured > 0) largest = std::max(largest, convergenceRatio(worst, avg, floor / measured));
   }
   if (!any) return;
-  ok = LF(largest <= accuracy);
+  ok = LF(drainsMet && largest <= accuracy);
   writeLines(2, {"CU REQUIRED ACCURACY,(DISCH-COMP.DISCH)/AVG.DISCH" + fmtE(accuracy, 13, 5) +
                      fmtE(largest, 13, 5)});
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@
 #include "core/elements/droot.h"
 #include "core/elements/streamcut.h"
 #include "core/elements/superposition.h"
+#include "core/numerics/precision.h"
 #include "core/output/plotwin.h"
 #include "core/shell/lines.h"
 #include "core/solver/condmeasure.h"
+#include "core/solver/headpair.h"
 #include "core/solver/solver.h"
 #include "core/solver/wlequations.h"
 
@@ -21,16 +24,20 @@ namespace core {
 
 namespace {
 
-cfloat narrow(const cdouble& z) {
-  return {static_cast<float>(z.real()), static_cast<float>(z.imag())};
-}
-
 // Fraction of the spacing of its control points by which an end point shared with another
 // element moves inward: at a fifth, two canals joined end to end give the heads of one canal
 // around them (a point just past the coincidence distance leaves 1e-2 m there).
 constexpr double kJointInset = 0.2;
 
 bool isWall(int i) { return DRDATA.DRKIND[i] == DRLEAKY || DRDATA.DRKIND[i] == DRIMPERM; }
+
+// The head each drain's condition was last taken about (soHeadPair), and whether any of its
+// points needs the iteration for it. Written by DRPZC; read by DRKNOWN and DRITERCHK.
+struct Held {
+  double head = 0.0;
+  bool iterate = false;
+};
+constinit Held g_held[MAXDR + 1] = {};
 
 // Calls f(I, L) for every element in the family order: layers from first to the last in use,
 // kinds 1 to 5, elements of each kind in table order. f returns false to stop.
@@ -47,8 +54,6 @@ void eachElement(int first, int nlayers, F&& f) {
       }
     }
 }
-
-cdouble wide(const cfloat& z) { return {z.real(), z.imag()}; }
 
 // Unit vector from z1 to z2 of element i.
 cfloat direction(int i) {
@@ -172,9 +177,21 @@ void DRPZC(int first, int nlayers, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoReal
       case DRIMPERM: z2 = DRDATA.DRZ1[i]; fac2 = 1.0; break;
       default: break;
     }
-    for (int f = 1; f <= n; ++f)
-      soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP,
-                 placedControlPoint(i, f, n, L).z, L, 1.0, cdouble(z2), L, fac2, kind);
+    // A drain holds the head at its start: the factors of each point's aquifer.
+    const bool drain = DRDATA.DRKIND[i] == DRDRAIN;
+    if (drain) g_held[i] = {std::numeric_limits<double>::quiet_NaN(), false};
+    for (int f = 1; f <= n; ++f) {
+      const cdouble z = placedControlPoint(i, f, n, L).z;
+      double fac1 = 1.0;
+      if (drain) {
+        const SoHeadPair h = soHeadPair(L, z, L, cdouble(z2), g_held[i].head);
+        fac1 = h.fac1;
+        fac2 = h.fac2;
+        g_held[i].iterate = g_held[i].iterate || !h.exact;
+      }
+      soAppendCP(ncp, ZCP, LAYCP1, FACCP1, ZCP2, LAYCP2, FACCP2, KINDCP, z, L, fac1,
+                 cdouble(z2), L, fac2, kind);
+    }
     return true;
   });
   if (failed) return;
@@ -186,7 +203,6 @@ void DRKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn, So
   if (DRDATA.NDR == 0) return;
   eachElement(1, nlayers, [&](int i, int L) {
     const DrData& d = DRDATA;
-    const float phic = AQHEADTOPOTR4(L, d.DRHEAD[i], (d.DRZ1[i] + d.DRZ2[i]) / 2.0f);
     for (int f = 1; f <= d.DRNCP[i]; ++f) {
       const int c = ncp + 1;
       double value = 0.0;
@@ -194,10 +210,14 @@ void DRKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn, So
         const cdouble z = soGet(ZCP, c), z2 = soGet(ZCP2, c);
         switch (d.DRKIND[i]) {
           case DRCRACK: value = -(SPDISCHGIVEND(L, z) * z2).real(); break;
-          case DRCANAL: value = phic - SPOMEGAGIVEND(L, z).real(); break;
+          case DRCANAL:
+            // The canal's head in the aquifer at the point, on whichever side of a polygon.
+            value = AQHEADTOPOTR4(L, d.DRHEAD[i], narrow(z)) - SPOMEGAGIVEND(L, z).real();
+            break;
           case DRLEAKY: value = -(SPDISCHGIVEND(L, z) * z2).imag(); break;
           case DRDRAIN:
-            value = SPOMEGAGIVEND(L, z2).real() - SPOMEGAGIVEND(L, z).real();
+            value = soHeadPairKnown(soHeadPair(L, z, L, z2, g_held[i].head),
+                                    SPOMEGAGIVEND(L, z).real(), SPOMEGAGIVEND(L, z2).real());
             break;
           case DRIMPERM:
             // The flow between the points, whatever cuts of the given elements lie between,
@@ -310,6 +330,17 @@ void DRSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol) {
         }
       for (int k = 1; k <= m; ++k) put(j0 + (np - 1) * m + k - 1, cfloat(take(), 0.0f));
     }
+    return true;
+  });
+}
+
+void DRITERCHK(LOGICAL& ok, double accuracy) {
+  ok = LTRUE;
+  if (DRDATA.NDR == 0) return;
+  eachElement(1, AQGETNLAYERS(), [&](int i, int L) {
+    if (DRDATA.DRKIND[i] != DRDRAIN || !g_held[i].iterate) return true;
+    const double h = SPHEADD(L, wide(DRDATA.DRZ1[i]));
+    if (std::fabs(h - g_held[i].head) > accuracy) ok = LFALSE;
     return true;
   });
 }

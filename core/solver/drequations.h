@@ -1,8 +1,10 @@
 // The double-root elements' solver members. Every element has as many control points as
 // variables and the family forms one square block. Conditions by kind: crack (4) the discharge
 // along the element against the jump of the stream function; canal (1) the potential of its
-// head; leaky wall (3) the normal discharge against the jump of the potential; drain (-1) the
-// potential equal to that at z1; impermeable wall (-2) the stream function equal to that at z1.
+// head in the aquifer at each point; leaky wall (3) the normal discharge against the jump of the
+// potential; drain (-1) the head equal to that at z1, each point's potential through its own
+// aquifer (core/solver/headpair.h); impermeable wall (-2) the stream function equal to that at
+// z1.
 // The count member is DRNEQ (core/elements/droot.h). An end control point that lies on an end
 // control point of another element of the layer with the same condition (canals of one head)
 // moves a fifth of the spacing of its points into its own element, so that elements joined
@@ -23,6 +25,10 @@ void DRKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn LAY
 void DRROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoReals ROW1,
            SoPointsIn ZCP2, SoIntsIn LAYCP2, SoReals ROW2, SoIntsIn KINDCP, double& DIAGCP,
            SoInts CPFLAG, SoInts UNFLAG);
+// The iteration's check: met unless a drain whose condition is linearised about a head (across
+// a change of aquifer where the layer is unconfined) finds the head at its start moved by more
+// than the accuracy since.
+void DRITERCHK(LOGICAL& ok, double accuracy);
 // The check's list: each element's condition between its control points as DRPZC places them.
 void DRCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out);
 // The solved values into the coefficient stores (first and last poles real).

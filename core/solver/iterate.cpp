@@ -10,6 +10,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/check/condmiss.h"
+#include "core/shell/paramflags.h"
 #include "core/solver/dbequations.h"
 #include "core/output/solfile.h"
 #include "core/shell/entry.h"
@@ -33,19 +34,17 @@ constinit IterParameters g_read{};
 
 namespace {
 
-ParserState& P() { return PARSERSTATE; }
-
 bool refuseParameters() {
   writeLines(3, {"+++MISSING OR ILLEGAL PARAMETERS IN ITERATE+++"});
-  P().LILLEGAL = LFALSE;
-  P().LMISSING = LFALSE;
+  PARSERSTATE.LILLEGAL = LFALSE;
+  PARSERSTATE.LMISSING = LFALSE;
   return false;
 }
 
 // Accuracy and maximum from the command line or, without token 2, from a reply; false on an
 // illegal parameter.
 bool readParameters() {
-  if (isTrue(P().LILLEGAL)) return refuseParameters();
+  if (illegal()) return refuseParameters();
   int tok = 2;
   bool ask = !tokenPresent(2);
   for (;;) {
@@ -58,17 +57,17 @@ bool readParameters() {
     }
     double accuracy = 0.0;
     GETDBLE(accuracy, tok);
-    if (isTrue(P().LMISSING)) {  // an empty reply: ask again
-      P().LMISSING = LFALSE;
-      P().LILLEGAL = LFALSE;
+    if (missing()) {  // an empty reply: ask again
+      PARSERSTATE.LMISSING = LFALSE;
+      PARSERSTATE.LILLEGAL = LFALSE;
       ask = true;
       continue;
     }
-    if (isTrue(P().LILLEGAL)) return refuseParameters();
+    if (illegal()) return refuseParameters();
     IterParameters read;
     if (tokenPresent(tok + 1)) {
       read.maximum = TOKENINT(tok + 1);
-      if (isTrue(P().LILLEGAL)) return refuseParameters();
+      if (illegal()) return refuseParameters();
       read.hasMaximum = true;
     }
     read.accuracy = accuracy > 0.0 ? accuracy : 0.05;
@@ -133,6 +132,7 @@ bool converged(std::string& missed) {
                        : p == "WL" ? "WELLS"
                        : p == "LS" ? "LINE-SINKS"
                        : p == "ML" ? "VAREL POLYGONS"
+                       : p == "DR" ? "DRAINS"
                                    : f->prefix;
     missed += missed.empty() ? name : std::string(", ") + name;
   }
@@ -245,9 +245,10 @@ Outcome iterations(LOGICAL iterflag) {
 
 }  // namespace
 
-bool ITERATE(LOGICAL iterflag) {
+bool ITERATE(LOGICAL iterflag, bool strengthsKept) {
   WASOLVENOTES();
-  soKeepStrengths();
+  // One copy only: the strings' kept storage has a single slot.
+  if (!strengthsKept) soKeepStrengths();
   const Outcome outcome = iterations(iterflag);
   if (outcome == Outcome::Solved) {
     soConditionCheckDue();

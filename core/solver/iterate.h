@@ -20,8 +20,10 @@ bool ITERREADPARAMETERS();
 // With iterflag (SOLV) at most 3 iterations at the accuracy in force; otherwise at the accuracy
 // and maximum ITERREADPARAMETERS read. An iteration whose solution stops converging ends with a
 // message after kStallIterations iterations. False when a solve fails: the strengths are then
-// those from before the command.
-bool ITERATE(LOGICAL iterflag);
+// those from before the command. A command that changes the strengths before it solves (ZSOL
+// zeroes them) keeps them itself first and passes strengthsKept, so that a failure puts back
+// those it found.
+bool ITERATE(LOGICAL iterflag, bool strengthsKept = false);
 // Accuracy 0.05, iteration number 0, at most kDefaultMaxIterations iterations.
 void SOITERDEF();
 

@@ -100,6 +100,7 @@ cdouble lawReference(int L, const cdouble& z0, double size) {
 }
 
 std::vector<double> lawHeads(const std::vector<LawCell>& cells, const cdouble& zref) {
+  // Written once, at the first call; read by every call.
   static const RowKernels kernels = widestRowKernels();
   const std::size_t n = cells.size();
   // The system's matrix I - K, row by row, from a 64-byte bound (the vector loops' loads of a

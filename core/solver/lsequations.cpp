@@ -10,6 +10,7 @@
 #include "core/elements/linesinks.h"
 #include "core/elements/streamcut.h"
 #include "core/elements/superposition.h"
+#include "core/numerics/precision.h"
 #include "core/output/plotwin.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
@@ -29,10 +30,6 @@ LsEquations g_eq;
 namespace {
 
 int lastLayer(int nlayers) { return std::min(nlayers, MAXLSLAYERS); }
-
-cfloat narrow(const cdouble& z) {
-  return cfloat(static_cast<float>(z.real()), static_cast<float>(z.imag()));
-}
 
 // Calls f(kind, element) for the layer's line-sinks of solved strength, in column order.
 template <class F>
@@ -448,7 +445,7 @@ void LSITERCHK(LOGICAL& ok, double accuracy) {
         if (r != 0.0) m.released = true;
       }
       largest = std::max(largest, r);
-      floor += rounding / std::fabs(c);
+      floor += noFlowLeak(rounding, c);
       ++measured;
     });
     // No flux at all is measured against the least flux the heads can tell from none.

@@ -692,7 +692,7 @@ void MLITERCHK(LOGICAL& ok, double accuracy) {
       }
       largest[slot] = std::max(largest[slot], beyondHeld(misfit, held, resistance));
       sum[slot] += scale >= 0.0 ? scale : std::fabs(flux);
-      floor[slot] += held / std::fabs(resistance);
+      floor[slot] += noFlowLeak(held, resistance);
       ++tested[slot];
     }
   });

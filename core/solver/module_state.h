@@ -5,6 +5,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
+#include "core/curel/cudata.h"
 #include "core/elements/doublets.h"
 #include "core/solver/solver.h"
 
@@ -34,6 +35,10 @@ struct CuEquations {
   // values: the potential asked for at the string's own head (lin) and the factor of the
   // leakage (fac, resistance times transmissivity); fac 0 where no law was recorded.
   std::vector<double> lin, fac;
+  // Per drain string, the head its condition was last taken about (soHeadPair) and whether a
+  // point of it needs the iteration for it.
+  double heldHead[CUMAXSTR + 1] = {};
+  bool heldIterate[CUMAXSTR + 1] = {};
 };
 // Written by CUPZC and CUKNOWN; read by CUROW, CUITERCHK and the control-point lookups.
 extern CuEquations g_eq;

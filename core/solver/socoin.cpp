@@ -108,7 +108,8 @@ void describe(int& count, const Points& p, SoFamily f, int n, int m) {
       break;
     default: s += " AT "; break;
   }
-  const std::string xy = fmtE(p.ZCP[n].real(), 13, 5) + fmtE(p.ZCP[n].imag(), 13, 5) + ")";
+  const std::string xy =
+      fmtEPlace(p.ZCP[n].real(), 13, 5) + fmtEPlace(p.ZCP[n].imag(), 13, 5) + ")";
   if (s.size() + xy.size() <= kColumns) {
     put(count, s + xy);
   } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "core/aquifer/aqdata.h"
@@ -226,8 +227,25 @@ bool lineSinks(int L) {
   return found;
 }
 
+// Whether resistance line-sink m (multi: of two resistances) of layer L holds its head beside a
+// well at z of head h as a head line-sink does: its bed resists less than the aquifer beside it.
+// A strength sigma puts a head of res sigma / width across the bed, and about sigma L / (2 pi T)
+// into the aquifer near the line-sink. Below that, the well and the line-sink split their head
+// difference by flows that grow as the resistance shrinks (a bed of 2e-12 d: heads of thousands
+// of metres), as a head line-sink's would without bound.
+bool bedBelowAquifer(int L, int m, bool multi, const cdouble& z, float h) {
+  const LsData& ls = LSDATA;
+  // The resistance in force at the well's head, as the line-sink's condition takes it.
+  const double res = multi && ls.LSSEPHEAD[m] < h ? ls.LSRES2[m] : ls.LSRES1[m];
+  const double T = AQTRANS(L, ls.LSHEAD[m], z);
+  const Segment s = segment(ls.LSZ1[m], ls.LSZ2[m]);
+  const double width = ls.LSWIDTH[m];
+  return res * 2.0 * std::numbers::pi * T < width * std::abs(s.b - s.a);
+}
+
 // Head wells of layer L whose screen reaches a head line-sink, a canal or a curvilinear head
-// string of another head (the string's head where the well lies).
+// string of another head (the string's head where the well lies), or a resistance line-sink of
+// another head whose bed carries less than the aquifer beside it.
 bool wells(int L) {
   if (L > MAXWLLAYERS) return false;
   const WlData& w = WLDATA;
@@ -265,6 +283,25 @@ bool wells(int L) {
         else
           report(well, on + " (HEAD " + value(ls.LSHEAD[m]) + "): NO HEAD CAN BE BOTH THERE",
                  "GIVE THEM ONE HEAD OR MOVE THE WELL OFF THE LINE-SINK");
+      }
+    // A resistance line-sink of the well's own head leaves the well's discharge to its bed.
+    if (L <= MAXLSLAYERS)
+      for (const bool multi : {false, true}) {
+        const int nq = std::min<int>(multi ? ls.LSNMRES[L] : ls.LSNRES[L], MAXLS);
+        for (int q = 1; q <= nq; ++q) {
+          const int m = multi ? ls.LSMRESLIST[L][q] : ls.LSRESLIST[L][q];
+          if (m < 1 || m > MAXLS || ls.LSHEAD[m] == w.HW[k]) continue;
+          if (!meets(segment(ls.LSZ1[m], ls.LSZ2[m])) || !bedBelowAquifer(L, m, multi, c, w.HW[k]))
+            continue;
+          found = true;
+          writeLines(3, {well,
+                         "   LIES ON " + std::string(multi ? "MULTI-" : "") +
+                             "RESISTANCE LINE-SINK " + std::to_string(m) + " (HEAD " +
+                             value(ls.LSHEAD[m]) + "), WHOSE BED RESISTS LESS",
+                         "   THAN THE AQUIFER BESIDE IT: NO HEAD CAN BE BOTH THERE",
+                         "   RAISE ITS RESISTANCE, GIVE THEM ONE HEAD OR MOVE THE WELL;"
+                         " NOT SOLVED+++"});
+        }
       }
     if (L <= MAXDRLAYERS)
       for (int i = d.DRFIRST[DRCANAL][L], e = i + d.DRCOUNT[DRCANAL][L]; i < e; ++i) {

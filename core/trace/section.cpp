@@ -20,6 +20,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/trace/keywords.h"
@@ -33,8 +34,6 @@ namespace {
 using namespace keywords::section;
 
 constexpr MenuSpec kMenu{"section#", kSecMissing, kSecIllegal, kTable};
-
-ParserState& P() { return PARSERSTATE; }
 
 void banner() {
   writeLines(2, {"\\\\\\  Module=SECTION             Level=1    Routine=INPUT      "
@@ -56,7 +55,7 @@ int currentKind() {
 void onOff(LOGICAL& sw) {
   int position = 0;
   const LOGICAL on = LFONOFF(position, 2);
-  if (!isTrue(P().LILLEGAL)) sw = on;
+  if (!illegal()) sw = on;
 }
 
 // Layer numbers that index the curve tables and the point functions.
@@ -109,7 +108,7 @@ void compute(const LayerPointFunction f[6]) {
   SecState& st = SECSTATE;
   SectData& s = SECTDATA;
   if (tokenPresent(2)) GETINT(s.N, 2);
-  if (isTrue(P().LMISSING)) return;
+  if (missing()) return;
   if (s.N > MAXSECTPOINTS) {
     s.N = MAXSECTPOINTS;
     writeLines(3, {"+++MAX NR. OF POINTS EXCEEDED; IT IS SET TO " + fmtI(MAXSECTPOINTS, 4)});
@@ -166,7 +165,7 @@ void secVfacCommand(bool rescaleWithoutW, std::int32_t& count, float base[4], bo
   }
   float v = s.VFAC;
   GETREAL(v, 2);
-  if (isTrue(P().LILLEGAL)) return;
+  if (illegal()) return;
   // Elevations times the factor are plotted and divided by it again: held to a size that keeps
   // both within the coordinate bound.
   if (!(std::fabs(v) >= SECMINVFAC && std::fabs(v) <= SECMAXVFAC)) {
@@ -232,7 +231,7 @@ void SECINPUT(LayerPointFunction head, LayerPointFunction pot, LayerPointFunctio
     SECSAVEWIN();
     st.LFIRSTENTRY = LFALSE;
   }
-  P().LMISSING = P().LILLEGAL = LFALSE;
+  PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LFALSE;
   for (;;) {
     const int entered = menuPass(kMenu, banner);
     if (entered == 0) continue;
@@ -330,7 +329,7 @@ void SECLINE() {
   float* ends[4] = {&s.X1, &s.Y1, &s.X2, &s.Y2};
   for (int t = 0; t < 4; ++t) {
     GETREAL(*ends[t], t + 2);
-    if (isTrue(P().LILLEGAL)) break;
+    if (illegal()) break;
   }
   // A line without length (or too long to measure) has no direction: refused, the previous
   // line stays.
@@ -338,10 +337,10 @@ void SECLINE() {
   const float length = std::sqrt(dx * dx + dy * dy);
   if (!(length > 0.0f && std::isfinite(length))) {
     for (int t = 0; t < 4; ++t) *ends[t] = before[t];
-    P().LMISSING = P().LILLEGAL = LTRUE;
+    PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LTRUE;
     return;
   }
-  if (isTrue(P().LILLEGAL)) return;
+  if (illegal()) return;
   BEGINGUISECTIONLINES(0);
   PLSETPEN(7);
   PLSETLTYPE(7);

@@ -11,6 +11,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/trace/keywords.h"
@@ -26,11 +27,7 @@ namespace {
 constexpr std::string_view kMissing = "+++ ILLEGAL OR MISSING PARAMETERS IN TRACE +++";
 constexpr std::string_view kIllegal = "+++ ILLEGAL COMMAND IN TRACE +++";
 
-ParserState& P() { return PARSERSTATE; }
 bool replaying() { return isTrue(LFGUIREPLAY()); }
-bool anyFlag() {
-  return isTrue(P().LMISSING) || isTrue(P().LILLEGAL) || isTrue(P().LENDLINE);
-}
 bool cursorOn() { return isTrue(TRDATA.LCURSOR); }
 
 // Commands that act without a point.
@@ -67,7 +64,7 @@ void banner() {
 // Cursor on: token 1 names the command; the point comes from the GUI's results tool.
 bool fromTool(int& code) {
   code = TRKWCURSOR();
-  if (anyFlag()) return false;
+  if (anyParamFlag()) return false;
   if (!needsPoint(code)) return true;
   if (!isTrue(LFGUIHASPOINT())) {
     writeLines(3, {"+++ THIS COMMAND REQUIRES A VALID POINT. PLEASE SELECT",
@@ -92,35 +89,35 @@ bool typed(int& code) {
   TrRun& r = TRRUN;
   int found = 0, position = 0, count = 0;
   KWSEARCH(keywords::trcursor::kTables[0], found, position, count);
-  if (isTrue(P().LENDLINE)) return false;
+  if (isTrue(PARSERSTATE.LENDLINE)) return false;
   code = position;
   if (found == 0) {
-    P().LILLEGAL = P().LMISSING = LFALSE;
+    PARSERSTATE.LILLEGAL = PARSERSTATE.LMISSING = LFALSE;
     KWSEARCH(keywords::trcursor::kTables[1], found, position, count);
-    if (isTrue(P().LENDLINE)) return false;
+    if (isTrue(PARSERSTATE.LENDLINE)) return false;
     code = position + 20;
   }
   if (found == 0) {
-    P().LILLEGAL = P().LMISSING = LFALSE;
+    PARSERSTATE.LILLEGAL = PARSERSTATE.LMISSING = LFALSE;
     if (count != 2) {
-      P().LILLEGAL = LTRUE;
+      PARSERSTATE.LILLEGAL = LTRUE;
       return false;
     }
     double pair[2];
     GETDBLE2(pair, 1);
-    if (anyFlag()) return false;
+    if (anyParamFlag()) return false;
     r.XC = pair[0];
     r.YC = pair[1];
     return false;
   }
   if (found == 1) return true;
   if (found != 3) {
-    P().LMISSING = P().LILLEGAL = LTRUE;
+    PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LTRUE;
     return false;
   }
   double pair[2] = {r.XC, r.YC};
   GETDBLE2KEEP(pair, 1);
-  if (anyFlag()) return false;
+  if (anyParamFlag()) return false;
   r.XC = pair[0];
   r.YC = pair[1];
   TRCURSOR.IPARAM = 4;
@@ -158,9 +155,9 @@ TrExit TRCURSORMENU(const TrWork& w, bool resume) {
     BEGINGUITRACELINES(2);
     if (isTrue(c.LMARKER)) TRMARKER(2, c.MARKPT);
     ENDGUITRACELINES();
-    if (isTrue(P().LENDLINE)) {
+    if (isTrue(PARSERSTATE.LENDLINE)) {
       c.LBANNER = LTRUE;
-      P().LENDLINE = LFALSE;
+      PARSERSTATE.LENDLINE = LFALSE;
     }
     if (!replaying() && isTrue(c.LBANNER)) banner();
     c.LBANNER = LFALSE;
@@ -176,7 +173,7 @@ TrExit TRCURSORMENU(const TrWork& w, bool resume) {
     }
     if (before != after) return TrExit::Return;
     TOKENIZE();
-    if (isTrue(P().LENDLINE)) continue;
+    if (isTrue(PARSERSTATE.LENDLINE)) continue;
     int code = 0;
     if (!(cursorOn() ? fromTool(code) : typed(code))) continue;
     TrExit exit = TrExit::EndRun;

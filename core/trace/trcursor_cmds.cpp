@@ -7,6 +7,7 @@
 #include "core/arel/atinterp.h"
 #include "core/elements/ndisch.h"
 #include "core/elements/superposition.h"
+#include "core/numerics/precision.h"
 #include "core/output/pens.h"
 #include "core/output/plotopen.h"
 #include "core/output/sectdata.h"
@@ -17,6 +18,7 @@
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/trace/keywords.h"
@@ -31,14 +33,8 @@ namespace core {
 
 namespace {
 
-ParserState& P() { return PARSERSTATE; }
-bool anyFlag() {
-  return isTrue(P().LMISSING) || isTrue(P().LILLEGAL) || isTrue(P().LENDLINE);
-}
 bool sectionView() { return isTrue(SECTDATA.LTRACESECT); }
 int layer() { return TRRUN.LAYER; }
-cdouble wide(const cfloat& z) { return cdouble(z.real(), z.imag()); }
-cfloat narrow(const cdouble& z) { return cfloat(z); }
 
 // The layer's base and saturated surface at a typed point, as the tracer's start test reads them.
 float baseAt(const cdouble& z) {
@@ -72,7 +68,7 @@ void report(std::string_view label, const cdouble& p, double value) {
 bool clampedElevation(int n, const cdouble& p, float& z) {
   float value = 0.0f;
   GETREAL(value, n);
-  if (anyFlag()) return false;
+  if (anyParamFlag()) return false;
   const float base = baseAt(p);
   z = std::clamp(value, base, std::max(base, surfaceAt(p)));
   TRCURSOR.LELEV = LTRUE;
@@ -154,9 +150,9 @@ void fan(const cfloat& point) {
   }
   std::int32_t lines = c.NLINES;
   GETINT(lines, n);
-  if (anyFlag()) return;
+  if (anyParamFlag()) return;
   if (lines < 1) {
-    P().LMISSING = LTRUE;
+    PARSERSTATE.LMISSING = LTRUE;
     return;
   }
   if (lines > kMaxFanLines) {
@@ -199,7 +195,7 @@ bool dischargeParameters() {
   std::int32_t points = c.MAXPOINTS;
   if (tokenPresent(n)) GETREAL(accuracy, n);
   if (tokenPresent(n + 1)) GETINT(points, n + 1);
-  if (anyFlag()) return false;
+  if (anyParamFlag()) return false;
   c.ACCURACY = accuracy;
   c.MAXPOINTS = points;
   return true;
@@ -276,7 +272,7 @@ void markers() {
   TrCursor& c = TRCURSOR;
   int position = 0;
   const LOGICAL on = LFONOFF(position, c.IPARAM);
-  if (anyFlag()) return;
+  if (anyParamFlag()) return;
   c.LMARKER = on;
   if (!isTrue(on)) {
     output({"TRACE MARKERS TURNED OFF"});
@@ -292,7 +288,7 @@ void cursorSwitch() {
   int position = 0;
   namespace cursor = keywords::trinput::cursor;
   KWMATCH(keywords::trinput::kCursorTable, TRCURSOR.IPARAM, position);
-  if (anyFlag()) return;
+  if (anyParamFlag()) return;
   TRDATA.LCURSOR = LF(position == cursor::ON);
   output({position == cursor::ON ? "CURSOR HAS BEEN TURNED ON" : "CURSOR HAS BEEN TURNED OFF"});
 }
@@ -303,7 +299,7 @@ void toleranceCommand() {
   if (tokenPresent(n)) {
     float value = 0.0f;
     GETREAL(value, n);
-    if (anyFlag()) return;
+    if (anyParamFlag()) return;
     if (value > 0.0f) r.TOL = value;
   }
   writeLines(2, {"RTOL=" + g14(r.TOL)});
@@ -312,7 +308,7 @@ void toleranceCommand() {
 void layerCommand() {
   std::int32_t n = 0;
   GETINT(n, TRCURSOR.IPARAM);
-  if (anyFlag()) return;
+  if (anyParamFlag()) return;
   TRRUN.LAYER = AQCHKLAYER(n);
   SETLAYER(TRRUN.LAYER);
   output({"LAYER NUMBER SET TO " + fmtI(TRRUN.LAYER, 1)});
@@ -363,7 +359,7 @@ bool trCursorCommand(int code, const cdouble& z, const TrWork& w, TrExit& exit) 
     case LKUP: {
       int position = 0;
       const LOGICAL upper = LFONOFF(position, TRCURSOR.IPARAM);
-      if (!anyFlag()) SETLEAKBOUNDARY(upper);
+      if (!anyParamFlag()) SETLEAKBOUNDARY(upper);
       break;
     }
     case NDIS: ndischarge(p, false); break;

@@ -32,6 +32,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/switch.h"
 #include "core/shell/tokens.h"
@@ -55,11 +56,7 @@ constexpr std::string_view kIllegal = "+++ ILLEGAL COMMAND IN TRACE +++";
 constexpr std::string_view kGridFile = "ORDFLT.GRD";
 constexpr std::string_view kPathFile = "ORDFLT.PTH";
 
-ParserState& P() { return PARSERSTATE; }
 bool replaying() { return isTrue(LFGUIREPLAY()); }
-bool anyFlag() {
-  return isTrue(P().LMISSING) || isTrue(P().LILLEGAL) || isTrue(P().LENDLINE);
-}
 
 using Work = TrWork;
 
@@ -219,7 +216,7 @@ bool startRun(const Work& w) {
   r.YC = 0.5f * (GRIDWIN.Y1 + GRIDWIN.Y2);
   tolerance();
   TRCURSOR.LBANNER = LF(!replaying());
-  P().LILLEGAL = P().LMISSING = LFALSE;
+  PARSERSTATE.LILLEGAL = PARSERSTATE.LMISSING = LFALSE;
   return afterCursor(w, TRCURSORMENU(w, false));
 }
 
@@ -291,7 +288,7 @@ void command(int code, Work& w, bool& done) {
     case Command::PAGE: PLPAGE(); break;
     case Command::CURS: {
       KWMATCH(kCursorTable, 2, position);
-      if (!anyFlag()) TRDATA.LCURSOR = LF(position == cursor::ON);
+      if (!anyParamFlag()) TRDATA.LCURSOR = LF(position == cursor::ON);
       break;
     }
     case Command::TRAN: TRTRANSPORT(); break;
@@ -321,7 +318,7 @@ void command(int code, Work& w, bool& done) {
         float t = 0.0f;
         GETREAL(t, 2);
         const float width = GRIDWIN.X2 - GRIDWIN.X1;
-        if (!anyFlag() && width != 0.0f) r.TOLFAC = t / (10.0f * width);
+        if (!anyParamFlag() && width != 0.0f) r.TOLFAC = t / (10.0f * width);
       }
       break;
     case Command::TIME:
@@ -329,7 +326,7 @@ void command(int code, Work& w, bool& done) {
         writeLines(2, {"STARTING TIME FOR ALL PATHLINES SET TO " + fmtG(GETTIMEASR4(), 14, 6)});
       } else {
         const float t = TOKENREAL(2);
-        if (!anyFlag() && !refuseBeyond(t, kMaxTime)) {
+        if (!anyParamFlag() && !refuseBeyond(t, kMaxTime)) {
           SETTIMER4B(t);
           r.TSTART = GETTIMEASR4();
         }
@@ -348,7 +345,7 @@ void command(int code, Work& w, bool& done) {
     case Command::LAYE: {
       std::int32_t n = 0;
       GETINT(n, 2);
-      if (anyFlag()) break;
+      if (anyParamFlag()) break;
       r.LAYER = AQCHKLAYER(n);
       SETLAYER(r.LAYER);
       break;
@@ -358,7 +355,7 @@ void command(int code, Work& w, bool& done) {
       break;
     case Command::LKUP: {
       const LOGICAL upper = LFONOFF(position, 2);
-      if (!anyFlag()) SETLEAKBOUNDARY(upper);
+      if (!anyParamFlag()) SETLEAKBOUNDARY(upper);
       break;
     }
     case Command::RETU:
@@ -384,7 +381,7 @@ void level1(const Work& entry) {
     IOLINES(1, 1);
     TOKENIZE();
     const int code = TRKWLEVEL1();
-    if (anyFlag()) continue;
+    if (anyParamFlag()) continue;
     bool done = false;
     command(code, w, done);
     if (done) return;
@@ -433,7 +430,7 @@ void TRINPUT(float* grid, int side, float* scratch1, float* scratch2, int length
   PLENDPLOT();
   r.SREADVFAC = -1.0f;
   transferGrid(w, BIN_WRITE);
-  P().LILLEGAL = P().LMISSING = LFALSE;
+  PARSERSTATE.LILLEGAL = PARSERSTATE.LMISSING = LFALSE;
   level1(w);
 }
 

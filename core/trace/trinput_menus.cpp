@@ -11,6 +11,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/trace/keywords.h"
@@ -46,14 +47,11 @@ MenuKeep KEEP;
 
 namespace {
 
-ParserState& P() { return PARSERSTATE; }
-bool illegal() { return isTrue(P().LILLEGAL); }
-
 // The factors menu has no parameter message: a value beyond its bound keeps the illegal-command
 // one.
 bool beyond(double value, double bound) {
   if (!refuseBeyond(value, bound)) return false;
-  P().LMISSING = LFALSE;
+  PARSERSTATE.LMISSING = LFALSE;
   return true;
 }
 std::string g(float v) { return fmtG(v, 14, 6); }
@@ -84,7 +82,7 @@ bool positiveLength(float& target) {
   GETREAL(v, 2);
   if (illegal()) return false;
   if (!(v > 0.0f) || beyond(v, kMaxCoordinate)) {
-    P().LILLEGAL = LTRUE;
+    PARSERSTATE.LILLEGAL = LTRUE;
     return false;
   }
   target = v;
@@ -108,7 +106,7 @@ void maxStep() {
                            d.LOOPDISTFAC * r};
   for (float v : scaled)
     if (!(v > 0.0f) || !std::isfinite(v)) {
-      P().LILLEGAL = LTRUE;
+      PARSERSTATE.LILLEGAL = LTRUE;
       return;
     }
   d.MAXSTEP = step;
@@ -313,10 +311,10 @@ void decayLines(int cls) {
 void retardation() {
   float r = 0.0f;
   GETREAL(r, 2);
-  if (illegal() || isTrue(P().LMISSING)) return;
+  if (illegal() || missing()) return;
   // A factor of zero or less would divide the velocity by zero or reverse it.
   if (!(r > 0.0f)) {
-    P().LMISSING = LTRUE;
+    PARSERSTATE.LMISSING = LTRUE;
     return;
   }
   TrData& d = TRDATA;
@@ -378,10 +376,10 @@ void TRSETDIRECTION(LOGICAL newDirection, LOGICAL& oldDirection) {
 
 void TRSETFACTORS() {
   TrData& d = TRDATA;
-  P().LMISSING = P().LILLEGAL = LFALSE;
+  PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LFALSE;
   for (;;) {
     // Only the illegal-command text: a missing number is not reported in this menu.
-    if (isTrue(P().LMISSING)) P().LMISSING = P().LILLEGAL = LFALSE;
+    if (missing()) PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LFALSE;
     switch (menuPass(kFactors, factorsBanner)) {
       case 0: break;
       case factor::INCR:
@@ -417,7 +415,7 @@ void TRSETFACTORS() {
 }
 
 void TRTRANSPORT() {
-  P().LMISSING = P().LILLEGAL = LFALSE;
+  PARSERSTATE.LMISSING = PARSERSTATE.LILLEGAL = LFALSE;
   transportLayer = GETCURLAYER();
   for (;;) {
     std::int32_t n = 0;
@@ -427,13 +425,13 @@ void TRTRANSPORT() {
       case transport::HELP: help(HELP_TRACE_TRANSPORT); break;
       case transport::LAYE:
         GETINT(n, 2);
-        if (illegal() || isTrue(P().LMISSING)) break;
+        if (illegal() || missing()) break;
         transportLayer = AQCHKLAYER(n);
         KEEP.boundaryMode = false;
         break;
       case transport::BOUN:
         GETINT(n, 2);
-        if (illegal() || isTrue(P().LMISSING)) break;
+        if (illegal() || missing()) break;
         KEEP.boundary = AQCHKSEPBOUND(n);
         KEEP.boundaryMode = true;
         break;

@@ -76,6 +76,28 @@ void cutBack(double x0, double y0, double z0, double& x1, double& y1, double& z1
   z1 -= (z1 - z0) * f;
 }
 
+// Whether the window holds (x, y), tested in double precision against its corners.
+bool inWindow(double x, double y) {
+  const GridWin& w = GRIDWIN;
+  return w.X1 <= x && x <= w.X2 && w.Y1 <= y && y <= w.Y2;
+}
+
+// Ends the move p0 -> p1, which leaves the window, where it crosses the window's edge.
+void cutAtWindow(double x0, double y0, double z0, double& x1, double& y1, double& z1) {
+  const GridWin& w = GRIDWIN;
+  double keep = 1.0;  // the share of the move inside
+  const auto limit = [&](double a0, double a1, double lo, double hi) {
+    if (a1 < lo && a1 < a0) keep = std::min(keep, (lo - a0) / (a1 - a0));
+    if (a1 > hi && a1 > a0) keep = std::min(keep, (hi - a0) / (a1 - a0));
+  };
+  limit(x0, x1, w.X1, w.X2);
+  limit(y0, y1, w.Y1, w.Y2);
+  cutBack(x0, y0, z0, x1, y1, z1, 1.0 - keep);
+  // On the edge, not a rounding past it.
+  x1 = std::clamp(x1, static_cast<double>(w.X1), static_cast<double>(w.X2));
+  y1 = std::clamp(y1, static_cast<double>(w.Y1), static_cast<double>(w.Y2));
+}
+
 // An unconfined layer is dry where its head is at (or below) its base: no flow there.
 bool dryAt(int layer, double x, double y) {
   return layer > 0 && !(headAtPoint(layer, x, y) > trBase(layer, x, y));
@@ -345,11 +367,16 @@ void TRMOVE(LOGICAL mode, double x0, double y0, double z0, double& x1, double& y
     if (!admitted) return finish(1);
   }
 
-  // The window, in the section's coordinates in a section trace.
-  const float zw = static_cast<float>(point ? z0 : z1);
-  const float q[2] = {section ? S1 : static_cast<float>(point ? x0 : x1),
-                      section ? SECTDATA.VFAC * zw : static_cast<float>(point ? y0 : y1)};
-  if (!isTrue(LFPLINWIN(q))) return finish(2);
+  // The window, in the section's coordinates in a section trace. In the plan the point is taken
+  // as the tracer holds it (rounded to single precision it would stand up to half a metre inside
+  // at map coordinates), and a move out of the window ends on its edge.
+  if (section) {
+    const float q[2] = {S1, SECTDATA.VFAC * static_cast<float>(point ? z0 : z1)};
+    if (!isTrue(LFPLINWIN(q))) return finish(2);
+  } else if (point ? !inWindow(x0, y0) : !inWindow(x1, y1)) {
+    if (!point) cutAtWindow(x0, y0, z0, x1, y1, z1);
+    return finish(2);
+  }
 
   if (!point && L0 != L1) {
     placeAtBoundary(L0, x0, y0, z0, x1, y1, z1);

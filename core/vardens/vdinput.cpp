@@ -1,4 +1,5 @@
 // The VARDENS command module and the default check of the density representation.
+#include "core/shell/paramflags.h"
 #include "core/vardens/module_state.h"
 #include "core/vardens/vdinput.h"
 
@@ -58,9 +59,6 @@ struct Work {
 };
 
 void runModule(const Work& w);
-
-ParserState& P() { return PARSERSTATE; }
-bool illegal() { return isTrue(P().LILLEGAL); }
 
 void banner(int layer) {
   writeLines(2, {"\\\\\\  MODULE=VARDENS; LAYER=" + fmtI(layer, 4) + "    LEVEL=1    ROUTINE=" +
@@ -149,7 +147,7 @@ bool dataInput(int L) {
     IOLINES(1, 0);
     TOKENIZE();
     if (illegal()) return false;
-    if (isTrue(P().LENDLINE)) continue;
+    if (isTrue(PARSERSTATE.LENDLINE)) continue;
     const std::string_view first = tokenText(1);
     if (!first.empty() && isTrue(LFLETTER(first[0]))) return true;
     const double x = TOKENDBLE(1), y = TOKENDBLE(2), z = TOKENDBLE(3);
@@ -160,7 +158,7 @@ bool dataInput(int L) {
     refuseBeyond(y, kMaxCoordinate);
     refuseBeyond(z, kMaxLevel);
     refuseBeyond(density, kMaxDensity);
-    if (illegal() || isTrue(P().LMISSING)) {
+    if (illegal() || missing()) {
       writeLines(3, {kMissing});
       clearParamFlags();
       continue;
@@ -471,7 +469,7 @@ void runModule(const Work& w) {
         // A negative tolerance becomes a distance in single precision at its first use.
         double v = 0.0;
         GETDBLE(v, 2);
-        if (!isTrue(P().LMISSING) && fitsSingle(v)) d.VDDBLETOL = v;
+        if (!missing() && fitsSingle(v)) d.VDDBLETOL = v;
         break;
       }
       case WRIT:

@@ -15,6 +15,7 @@
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/solver/solver.h"
@@ -42,8 +43,6 @@ int g_loopFirstContour = 1;
 namespace {
 
 constexpr std::string_view kParameters = "+++ILLEGAL OR MISSING PARAMETERS IN VAREL+++";
-
-bool flagged() { return isTrue(PARSERSTATE.LMISSING) || isTrue(PARSERSTATE.LILLEGAL); }
 
 void sidesMessage() {
   writeLines(3, {"+++THE MAXIMUM NUMBER OF SIDES, " + fmtI(MAXMLSIDES, 4) +
@@ -163,7 +162,7 @@ bool parse(int t, int kind, LOGICAL PARE, LOGICAL EXTRA, Values& v) {
         if (!isTrue(PARE)) v.v2 = NEXTDBLE(t);
         v.given = true;
       }
-      if (!flagged()) optional(v.thick);
+      if (!paramFlagsSet()) optional(v.thick);
       break;
     case MLK_MRES: optional(v.thick); break;
     case MLK_LEAKY:
@@ -182,8 +181,8 @@ bool parse(int t, int kind, LOGICAL PARE, LOGICAL EXTRA, Values& v) {
       break;
     default: break;
   }
-  if (!flagged()) refuseValues(kind, PARE, EXTRA, v);
-  return !flagged();
+  if (!paramFlagsSet()) refuseValues(kind, PARE, EXTRA, v);
+  return !paramFlagsSet();
 }
 
 // The storage dialogue's values of steps 0..nsteps; false, with the message, when a line fails.
@@ -199,13 +198,14 @@ bool storageSteps(int nsteps, const cdouble& z, std::array<double, MAXMLSTEP + 1
     if (ok) {
       sy[s] = TOKENDBLE(1);
       extr[s] = TOKENDBLE(2);
-      if (!flagged() && !refuseBeyond(sy[s], kMaxStrength)) refuseBeyond(extr[s], kMaxStrength);
-      ok = !flagged();
+      if (!paramFlagsSet() && !refuseBeyond(sy[s], kMaxStrength))
+        refuseBeyond(extr[s], kMaxStrength);
+      ok = !paramFlagsSet();
     }
     if (!ok) {
       clearParamFlags();
       writeLines(3, {"+++INSUFFICIENT DATA ENTERED FOR STORAGE ELEMENT AT ",
-                     fmtG(z.real(), 14, 6) + fmtG(z.imag(), 14, 6) + "; ENTRIES FOR " +
+                     fmtGPlace(z.real(), 14, 6) + fmtGPlace(z.imag(), 14, 6) + "; ENTRIES FOR " +
                          fmtI(nsteps - s + 1, 6) + " TIMESTEPS ARE MISSING",
                      "ELEMENT DISCARDED+++"});
       return false;
@@ -328,7 +328,7 @@ bool readEntry(int M, int kind, LOGICAL PARE, LOGICAL EXTRA, int CURPOLY, cdoubl
   int t = M;
   double xy[2] = {};
   NEXTDBLE2(xy, t);
-  if (flagged()) {
+  if (paramFlagsSet()) {
     clearParamFlags();
     writeLines(3, {kParameters});
     return false;

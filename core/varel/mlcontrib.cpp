@@ -7,6 +7,7 @@
 #include "core/aquifer/bnmarks.h"
 #include "core/aquifer/bnstore.h"
 #include "core/elements/streamcut.h"
+#include "core/numerics/precision.h"
 #include "core/shell/modelstate.h"
 #include "core/varel/mlappr.h"
 #include "core/varel/mldisch.h"
@@ -600,27 +601,20 @@ double MLSTRENGTHAT(int L, const cdouble& z) {
 
 // Single precision.
 
-namespace {
-cdouble widen(const std::complex<float>& z) { return {z.real(), z.imag()}; }
-std::complex<float> narrow(const cdouble& w) {
-  return {static_cast<float>(w.real()), static_cast<float>(w.imag())};
-}
-}  // namespace
-
 std::complex<float> MLOMEGAGIVENR4(int L, const std::complex<float>& z) {
-  return narrow(MLOMEGAGIVEN(L, widen(z)));
+  return narrow(MLOMEGAGIVEN(L, wide(z)));
 }
 std::complex<float> MLOMEGADEPR4(int L, const std::complex<float>& z) {
-  return narrow(MLOMEGADEP(L, widen(z)));
+  return narrow(MLOMEGADEP(L, wide(z)));
 }
 std::complex<float> MLDISCHGIVENR4(int L, const std::complex<float>& z) {
-  return narrow(MLDISCHGIVEN(L, widen(z)));
+  return narrow(MLDISCHGIVEN(L, wide(z)));
 }
 std::complex<float> MLDISCHDEPR4(int L, const std::complex<float>& z) {
-  return narrow(MLDISCHDEP(L, widen(z)));
+  return narrow(MLDISCHDEP(L, wide(z)));
 }
 float MLPOROSITYATR4(int L, const std::complex<float>& z) {
-  return static_cast<float>(MLPOROSITYAT(L, widen(z)));
+  return static_cast<float>(MLPOROSITYAT(L, wide(z)));
 }
 
 void MLSETEXAMINE(int i, int k, int flag) { g_exam = {i, k, flag == 1}; }

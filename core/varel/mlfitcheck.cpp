@@ -509,7 +509,7 @@ bool mlReportFitMisfits() {
     writeLines(2, {std::string(kMissPrefix) + "VAREL POLYGON " + mlPolygonKey(m.c) + ", ELEMENT " +
                        std::to_string(m.e) + ", LAYER " + std::to_string(MLGETCONTLAY(m.c)),
                    "   HEAD AT ITS CONTROL POINT OFF BY " + number(m.head) + " AT (" +
-                       number(z.real()) + ", " + number(z.imag()) + ")",
+                       fmtPlace(z.real()) + ", " + fmtPlace(z.imag()) + ")",
                    "   (BOUND " + number(m.bound) + ": " + number(100.0 * kMissShare) +
                        " % OF THE POLYGON'S CONTROL-POINT HEAD RANGE, " + number(m.range) + ")",
                    "   REMEDY: EXAC+++"});
@@ -518,7 +518,8 @@ bool mlReportFitMisfits() {
     if (m.side == 0) {
       writeLines(3, {"+++VAREL POLYGON " + mlPolygonKey(m.c) + ", INSIDE:",
                      "   APPROXIMATE HEADS OFF BY UP TO" + fmtE(m.head, 11, 3) + " AT THE POINT",
-                     "   " + fmtG(m.at.real(), 14, 6) + fmtG(m.at.imag(), 14, 6) + " (HEAD RANGE" +
+                     "   " + fmtGPlace(m.at.real(), 14, 6) + fmtGPlace(m.at.imag(), 14, 6) +
+                         " (HEAD RANGE" +
                          fmtE(m.range, 11, 3) + ");",
                      "   USE EXAC, OR MORE VERTICES AROUND IT+++"});
       continue;
@@ -527,7 +528,7 @@ bool mlReportFitMisfits() {
     MLGETZCTRL(z, m.e);
     writeLines(3, {"+++VAREL POLYGON " + mlPolygonKey(m.c) + ", SIDE" + fmtI(m.side, 4) + ":",
                    "   APPROXIMATE HEADS OFF BY UP TO" + fmtE(m.head, 11, 3) + " NEAR THE POINT",
-                   "   " + fmtG(z.real(), 14, 6) + fmtG(z.imag(), 14, 6) + " (HEAD RANGE" +
+                   "   " + fmtGPlace(z.real(), 14, 6) + fmtGPlace(z.imag(), 14, 6) + " (HEAD RANGE" +
                        fmtE(m.range, 11, 3) + ");",
                    "   USE EXAC, OR SHORTER SIDES (MORE VERTICES) THERE+++"});
   }

@@ -19,6 +19,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/vardens/vardens.h"
@@ -69,9 +70,6 @@ struct MlCall {
 };
 // Written and read by the VAREL command alone, afresh at each entry.
 constinit MlCall g_call;
-
-bool illegal() { return isTrue(PARSERSTATE.LILLEGAL); }
-bool flagged() { return isTrue(PARSERSTATE.LMISSING) || illegal(); }
 
 void derive() {
   MlCall& c = g_call;
@@ -322,7 +320,7 @@ bool entryLoop(int code) {
         isTrue(m.EXTRA)) {
       std::int32_t n = m.PALAYER;
       GETINT(n, 2);
-      if (!flagged()) m.PALAYER = std::clamp(n, 1, MAXMLLAYER);
+      if (!paramFlagsSet()) m.PALAYER = std::clamp(n, 1, MAXMLLAYER);
       continue;
     }
     if (kind == MLK_GIVEN && m.GIVENLINES <= 1) {
@@ -355,7 +353,7 @@ bool command(int code, double* work1, int maxeq, double* work2, int nwork2, bool
     case FTER: {
       std::int32_t n = s.FTER;
       GETINT(n, 2);
-      if (flagged()) break;
+      if (paramFlagsSet()) break;
       if (n < kMinTerms) {
         writeLines(3, {"+++THE NUMBER OF FAR-FIELD TERMS (FTER) MUST LIE BETWEEN 3 AND 50+++"});
         break;
@@ -395,18 +393,18 @@ bool command(int code, double* work1, int maxeq, double* work2, int nwork2, bool
     case PORO: GETDBLE(s.PORO[g_call.bed], 2); break;
     case LAYE:
       g_call.layer = moduleLayerCommand(g_call.layer);
-      if (!flagged()) m.PALAYER = g_call.layer;
+      if (!paramFlagsSet()) m.PALAYER = g_call.layer;
       break;
     case SBFA: {
       const double f = TOKENDBLE(2);  // a missing value leaves the factor alone
-      if (!flagged()) s.SBFA = f * 0.5;
+      if (!paramFlagsSet()) s.SBFA = f * 0.5;
       break;
     }
     case POLY: polyCommand(); break;
     case FAR: {
       double f = s.FAR;
       GETDBLE(f, 2);
-      if (flagged()) break;
+      if (paramFlagsSet()) break;
       if (!(f > 0.0) || !std::isfinite(f)) {
         writeLines(3, {"+++THE FAR-FIELD FACTOR (FAR) MUST BE POSITIVE+++"});
         break;
@@ -426,7 +424,7 @@ bool command(int code, double* work1, int maxeq, double* work2, int nwork2, bool
     case FCTE: {
       std::int32_t n = s.FCTE;
       GETINT(n, 2);
-      if (flagged()) break;
+      if (paramFlagsSet()) break;
       if (n < kMinTerms) {
         writeLines(3, {"+++THE NUMBER OF FAR-FIELD TERMS OF THE CONSTANT COMPONENT (FCTE) MUST LIE",
                        "   BETWEEN 3 AND 50+++"});
@@ -469,7 +467,7 @@ bool command(int code, double* work1, int maxeq, double* work2, int nwork2, bool
       // The degree of the tables, n - 1, must lie in 2..10.
       std::int32_t n = 0;
       GETINT(n, 2);
-      if (flagged()) break;
+      if (paramFlagsSet()) break;
       if (n < 3 || n > 11) {
         setParamError();
         break;
@@ -486,12 +484,12 @@ bool command(int code, double* work1, int maxeq, double* work2, int nwork2, bool
     }
     case EXTR: {
       const LOGICAL on = LFONOFF(position, 2);
-      if (!flagged()) m.EXTRA = on;
+      if (!paramFlagsSet()) m.EXTRA = on;
       break;
     }
     case PARE: {
       const LOGICAL on = LFONOFF(position, 2);
-      if (flagged()) break;
+      if (paramFlagsSet()) break;
       if (isTrue(on) && isTrue(LFVDACTIVE(g_call.layer))) {
         writeLines(3, {"+++PARAMETER ESTIMATION IS NOT SUPPORTED FOR VARIABLE DENSITY FLOW+++"});
         m.PARE = LFALSE;

@@ -17,6 +17,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/warel/bessel.h"
@@ -58,10 +59,6 @@ struct Visit {
   double* work2;
   int nwork2;
 };
-
-ParserState& P() { return PARSERSTATE; }
-bool illegal() { return isTrue(P().LILLEGAL); }
-bool missing() { return isTrue(P().LMISSING); }
 
 std::string head(int layer) { return "\\\\\\MODULE=WELL-AREL       LAYER= " + fmtI(layer, 4); }
 
@@ -259,7 +256,7 @@ void boundaryLevel(WellEntry& w, int layer) {
 
 void WABOUNDINPUT(int layer, int polygon) {
   WaSettings& set = WASETTINGS;
-  if (isTrue(P().LENDLINE)) return;
+  if (isTrue(PARSERSTATE.LENDLINE)) return;
   if (tokensBeyond(1, 2, kMaxCoordinate) || tokensBeyond(3, 1, kMaxStrength)) {
     writeLines(3, {kMissing});  // the sums would overflow: nothing stored
     return;
@@ -297,7 +294,7 @@ bool wellPrompt(Visit& v) {
     TOKENIZE();
     // An empty line (the window's console hands one when its wait ends untyped) asks again and
     // does nothing else: no reload of the window's wells, no change, no refusal.
-    if (isTrue(P().LENDLINE) || !tokenPresent(1)) continue;
+    if (isTrue(PARSERSTATE.LENDLINE) || !tokenPresent(1)) continue;
     RELOADGUIWARELS();
     WASETCHANGED(LFALSE);
     char c = ' ';

@@ -145,7 +145,7 @@ void WASOLVENOTES() {
     std::string name(el.WALABEL[k].view());
     while (!name.empty() && name.back() == ' ') name.pop_back();
     writeLines(2, {"+++WELL-AREA WELL " + (name.empty() ? std::string() : name + " ") + "AT (" +
-                       number(z.real()) + ", " + number(z.imag()) + "), BOUNDARY " +
+                       fmtPlace(z.real()) + ", " + fmtPlace(z.imag()) + "), BOUNDARY " +
                        std::to_string(el.WAIBND[e]) + ":",
                    "   " + number(100.0 * worst) +
                        " % OF ITS LEAKAGE FALLS OUTSIDE ITS POLYGON AND IS LOST;",

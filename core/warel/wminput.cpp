@@ -16,6 +16,7 @@
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
+#include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/solver/solver.h"
@@ -46,11 +47,6 @@ WmModule g_wm;
 
 namespace {
 
-ParserState& P() { return PARSERSTATE; }
-bool illegal() { return isTrue(P().LILLEGAL); }
-bool missing() { return isTrue(P().LMISSING); }
-bool flagged() { return missing() || illegal(); }
-
 std::string boundText() { return std::string(WMDATA.BOUNDTEXT.view()); }
 
 void banner(int layer) {
@@ -74,7 +70,7 @@ bool startsWithLetter() {
 // A positive real into its holding value and the setting; refused (flags set) otherwise.
 void positiveReal(float& holding, double& setting) {
   GETREAL(holding, 2);
-  if (flagged()) return;
+  if (paramFlagsSet()) return;
   if (!(holding > 0.0f)) {
     setParamError();
     return;
@@ -122,7 +118,7 @@ bool wellInput(int layer) {
 void far() {
   WmData& d = WMDATA;
   GETREAL(g_wm.far, 2);
-  if (flagged()) return;
+  if (paramFlagsSet()) return;
   if (!(g_wm.far > 0.0f)) {
     setParamError();
     return;
@@ -154,7 +150,7 @@ void term() {
   GETINT(n, 2);
   // Missing or unreadable: N and DIST stay as they were (an unreadable N is not stored as 0, see
   // far()).
-  if (flagged()) return;
+  if (paramFlagsSet()) return;
   if (n < 0 || n > WMDILOGTERMS) {  // the dilogarithm table holds 300 coefficients
     setParamError();
     return;
@@ -162,7 +158,7 @@ void term() {
   d.TERMN = n;
   if (!tokenPresent(3)) return;
   GETREAL(g_wm.dist, 3);
-  if (!flagged()) d.TERMDIST = g_wm.dist;
+  if (!paramFlagsSet()) d.TERMDIST = g_wm.dist;
 }
 
 // The well's screen touches a side of the boundary being entered: a side that passes within the
@@ -196,7 +192,7 @@ void WMSTOREBOUND(int n) {
 
 void WMBOUNDINPUT() {
   WmData& d = WMDATA;
-  if (isTrue(P().LENDLINE) || !tokenPresent(1)) {
+  if (isTrue(PARSERSTATE.LENDLINE) || !tokenPresent(1)) {
     ++d.NBLINES;
     d.LBSET = LTRUE;
     return;
@@ -206,7 +202,7 @@ void WMBOUNDINPUT() {
   float xy[2] = {0.0f, 0.0f};
   int p = 1;
   NEXTREAL2(xy, p);
-  if (flagged()) {
+  if (paramFlagsSet()) {
     writeLines(3, {kBadLine});
     clearParamFlags();
     return;
@@ -222,7 +218,7 @@ void WMBOUNDINPUT() {
 
 void WMWELLINPUT(int layer) {
   WmData& d = WMDATA;
-  if (isTrue(P().LENDLINE) || !tokenPresent(1)) return;
+  if (isTrue(PARSERSTATE.LENDLINE) || !tokenPresent(1)) return;
   if (tokensBeyond(1, 2, kMaxCoordinate) || tokensBeyond(3, 1, kMaxStrength)) {
     writeLines(3, {kBadLine});  // the sums would overflow: nothing stored
     return;
@@ -235,11 +231,11 @@ void WMWELLINPUT(int layer) {
   LOGICAL found = LFALSE;
   LabelText label;
   PackedLabel packed;
-  if (!flagged())
+  if (!paramFlagsSet())
     readRadiusLabel(p, radius, found, label, packed);
   else if (tokenPresent(p))
     GETLABEL(found, label, packed);
-  const bool bad = flagged();
+  const bool bad = paramFlagsSet();
   if (bad) writeLines(3, {kBadLine});
   clearParamFlags();
   if (d.NWM >= MAXWM) {
@@ -303,8 +299,8 @@ void WMINPUT(double* work1, int maxeq, double* work2, int nwork2) {
       case POWE: {
         std::int32_t m = d.POWM, n = d.POWN;
         GETINT(m, 2);
-        if (!flagged()) GETINT(n, 3);
-        if (flagged()) break;
+        if (!paramFlagsSet()) GETINT(n, 3);
+        if (paramFlagsSet()) break;
         if (m < 1 || m > 6 || n < 1 || n > 6 || m == n) {
           setParamError();
           break;
@@ -352,7 +348,7 @@ void WMINPUT(double* work1, int maxeq, double* work2, int nwork2) {
         break;
       case LAMB:
         GETREAL(g_wm.lamb, 2);
-        if (flagged()) break;
+        if (paramFlagsSet()) break;
         if (!(g_wm.lamb > 0.0f)) {
           setParamError();
           break;

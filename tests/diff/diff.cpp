@@ -32,6 +32,7 @@
 
 #include "tests/diff/families.h"
 #include "tests/diff/model.h"
+#include "tests/diff/relations_across.h"
 #include "tests/diff/relations_after.h"
 #include "tests/diff/relations_condmiss.h"
 #include "tests/diff/relations_map.h"
@@ -232,6 +233,10 @@ struct CtxChecker : Checker {
     return c.runIn(sub, script);
   }
   Run runUnchecked(const std::vector<std::string>& script) override { return c.runUnchecked(script); }
+  Run runUncheckedIn(const std::string& sub, const std::vector<std::string>& script) override {
+    ++c.runs;
+    return runCore(c.o.core, c.dir / sub, script);
+  }
   void skip(long n) override { c.skips += n; }
   fs::path dir() const override { return c.dir; }
   bool compare(const std::vector<Pt>& pts, const std::vector<double>& a, const std::vector<double>& b,
@@ -1503,6 +1508,8 @@ const Equivalence kEquivalences[] = {
     {"condmiss", &kScanMissFamilies, viaChecker(conditionsBesideScanPoints)},
     {"nodes", &kNodeFamilies, viaChecker(nodeMeans)},
     {"after", &kAfterFamilies, viaChecker(afterSolve)},
+    {"refused", &kRefusedFamilies, viaChecker(refusedSolves)},
+    {"across", &kAcrossFamilies, viaChecker(acrossSides)},
     {"condamount", &kMissFamilies, viaChecker(conditionAmounts), 2},
 };
 

@@ -66,8 +66,10 @@ Model baseModel(Rng& r) {
     m.base = std::round(r.uni(-20, 0));
     m.drawnUnconfined = true;
   }
+  // The program-wide doublet settings stated (a family with polygons may turn AUTO ON): the
+  // model is one model whatever the program starts with.
   m.aquifer = {"PERM " + num(m.perm), "THIC " + num(m.thick), "BASE " + num(m.base),
-               "PORO " + num(m.poro)};
+               "PORO " + num(m.poro), "AUTO OFF", "ORDE 2", "OVER 0"};
   const double a = r.uni(0, 2 * M_PI);
   m.body = {"REFE", pt({5000 * std::cos(a), 5000 * std::sin(a)}) + " " + num(std::round(r.uni(15, 30))),
             "RETU"};

@@ -19,4 +19,12 @@ extern const std::vector<std::string> kAfterFamilies;
 // against those of a fresh run that solves the same model once.
 void afterSolve(Checker& c, Rng& r);
 
+extern const std::vector<std::string> kRefusedFamilies;
+
+// A model of the family solved, then solve commands refused for their parameters (ZSOL, ITER,
+// REIT, TSOL), READ of a missing file and of a file cut short, and every solve command failing
+// on two head wells of different heads at one point: after each, the time, the heads and the
+// solution file are those of the solve, and no step's file is written.
+void refusedSolves(Checker& c, Rng& r);
+
 }  // namespace diff

@@ -422,6 +422,12 @@ std::vector<std::string> tracing(const std::vector<std::string>& model, const st
   return s;
 }
 
+double dist3(const PathEnd& a, double x, double y, double z) {
+  return std::sqrt((a.x - x) * (a.x - x) + (a.y - y) * (a.y - y) + (a.z - z) * (a.z - z));
+}
+
+}  // namespace
+
 // The most uniform flow the model may add to what it holds and stay wet: 6500 m from the
 // reference point (the window's far corner) the head must keep half its saturated thickness
 // there. Both flows together once dried a thin aquifer of k 13 over most of the window, and a
@@ -450,12 +456,6 @@ double wetUniformFlow(const Model& m) {
   return std::max(0.0, std::floor(most * 100) / 100);
 }
 
-double dist3(const PathEnd& a, double x, double y, double z) {
-  return std::sqrt((a.x - x) * (a.x - x) + (a.y - y) * (a.y - y) + (a.z - z) * (a.z - z));
-}
-
-}  // namespace
-
 void backTrace(Checker& c, Rng& r) {
   // Uniform flow carries the pathlines through the family's elements.
   Model m = baseModel(r);
@@ -470,7 +470,10 @@ void backTrace(Checker& c, Rng& r) {
   std::vector<Start> starts;
   const double z = m.base + m.thick * 0.3;
   for (int k = 0; k < 3; ++k) {
-    const Pt p{std::round(r.uni(-700, 700)), std::round(r.uni(-700, 700))};
+    // None inside a closed impermeable string: no water moves there, and the head inside is a
+    // constant only the discretisation sets (the transformed forms leave such points out).
+    Pt p{std::round(r.uni(-700, 700)), std::round(r.uni(-700, 700))};
+    for (int tries = 0; tries < 20 && m.sealedAt(p); ++tries) p = {std::round(r.uni(-700, 700)), std::round(r.uni(-700, 700))};
     const double d = std::round(r.uni(100, 600));
     starts.push_back({p, z, d});
     starts.push_back({p, z, std::round(d / 4)});

@@ -23,6 +23,7 @@ struct Checker {
   virtual Run runIn(const std::string& sub, const std::vector<std::string>& script) = 0;
   // A run whose health the relation judges itself (a refusal it expects is no failure).
   virtual Run runUnchecked(const std::vector<std::string>& script) = 0;
+  virtual Run runUncheckedIn(const std::string& sub, const std::vector<std::string>& script) = 0;
   // N points or cases the relation could not compare (counted against its skip allowance).
   virtual void skip(long n) = 0;
   virtual std::filesystem::path dir() const = 0;
@@ -40,6 +41,9 @@ struct Checker {
                       const std::vector<std::string>& scriptA, const std::string& nameB = "",
                       const std::vector<std::string>& scriptB = {}) = 0;
 };
+
+// The most uniform flow the model may add to what it holds and stay wet over the window.
+double wetUniformFlow(const Model& m);
 
 // Families the relations take: every element family.
 extern const std::vector<std::string> kGridFamilies;

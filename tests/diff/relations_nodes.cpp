@@ -32,7 +32,9 @@ void nodeMeans(Checker& c, Rng& r) {
   Model m = baseModel(r);
   // The nodes of the string: each element's length drawn apart from its neighbour's, turning
   // by up to 100 degrees, or going on in line; a curved element bulging by up to 5%.
-  const int n = 2 + r.pick(3);
+  // On one seed in three a string of two tip elements, which meet at its one joint.
+  const bool tipJoint = r.pick(3) == 0;
+  const int n = tipJoint ? 2 : 2 + r.pick(3);
   std::vector<Pt> node = {{std::round(r.uni(-300, 300)), std::round(r.uni(-300, 300))}};
   std::vector<Pt> arc;
   double heading = r.uni(0, 2 * M_PI);
@@ -45,10 +47,19 @@ void nodeMeans(Checker& c, Rng& r) {
     arc.push_back({(a.x + b.x) / 2 - bulge * std::sin(heading), (a.y + b.y) / 2 + bulge * std::cos(heading)});
     node.push_back(b);
   }
-  // Either end may be a straight tip element; two tip elements never meet.
-  std::vector<bool> tip(static_cast<std::size_t>(n), false);
-  tip[0] = r.pick(2) == 0;
-  tip[static_cast<std::size_t>(n - 1)] = r.pick(2) == 0 && !(n == 2 && tip[0]);
+  // Either end may be a straight tip element (both, where two meet: each then takes the node's
+  // own logarithm in its zone, as a curved element does).
+  std::vector<bool> tip(static_cast<std::size_t>(n), tipJoint);
+  if (!tipJoint) {
+    tip[0] = r.pick(2) == 0;
+    tip[static_cast<std::size_t>(n - 1)] = r.pick(2) == 0 && !(n == 2 && tip[0]);
+  } else {
+    // A flow across the string (a gradient of up to 5e-3, as much as keeps the window wet), so
+    // that the joint's strengths are large enough for its zone to show: a well 60 m off leaves
+    // them below the printed digits.
+    const double q = std::min(wetUniformFlow(m), std::round(m.perm * m.thick * 0.5) * 0.01);
+    m.body.insert(m.body.end(), {"GIVE", "UNIF " + num(q) + " " + angle(std::round(r.uni(0, 360))), "RETU"});
+  }
   for (int k = 0; k < n; ++k)
     if (tip[static_cast<std::size_t>(k)]) arc[k] = {(node[k].x + node[k + 1].x) / 2, (node[k].y + node[k + 1].y) / 2};
   auto mm = [](const Pt& p) { return Pt{std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000}; };

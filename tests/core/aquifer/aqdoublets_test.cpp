@@ -219,3 +219,36 @@ TEST_F(AqDoubletsTest, FullTableRefusesWithOneMessagePerGeneration) {
     expectReference("exit " + std::to_string(exits));
   }
 }
+
+// A layout pushed again keeps its doublets and their strengths: the table holds every piece of
+// the walk once, shared sides run the other way round included. A changed layout makes them
+// afresh, without strengths.
+TEST_F(AqDoubletsTest, TheSameLayoutKeepsItsDoubletsStrengths) {
+  struct Case {
+    const char* name;
+    std::vector<Nodes> polygons;
+  };
+  std::vector<Nodes> block;
+  for (int p = 0; p < 12; ++p) block.push_back(square(10.0 * (p % 4), 10.0 * (p / 4), 10, 5));
+  const std::vector<Case> cases = {
+      {"a block of shared sides", block},
+      {"split sides", {square(0, 0, 10, 1), square(10, 0, 10, 2), square(0, 10, 10, 2)}},
+      {"holes", {square(0, 0, 30, 6), square(10, 10, 10, 2), square(12.5, 12.5, 5, 1),
+                 square(0, 0, 10, 2)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    push(c.polygons);
+    const int n = DBGETNUMBER();
+    ASSERT_GT(n, 0);
+    for (int i = 1; i <= n; ++i) DBARRAYS.DBA[i][1] = i;  // as a solve leaves them
+    push(c.polygons);
+    expectReference("again");
+    for (int i = 1; i <= n; ++i) ASSERT_EQ(DBARRAYS.DBA[i][1], i) << i;
+    std::vector<Nodes> moved = c.polygons;
+    moved.back() = shifted(moved.back(), {0, 100});
+    push(moved);
+    expectReference("moved");
+    for (int i = 1; i <= DBGETNUMBER(); ++i) ASSERT_EQ(DBARRAYS.DBA[i][1], 0.0) << i;
+  }
+}

@@ -149,14 +149,18 @@ TEST_F(AqInputTest, NegativeSeparatingBoundaryKeepsTheModuleAndSystemBaseShifts)
 }
 
 TEST_F(AqInputTest, SwitchesAndGuiSettings) {
-  run({"SOLV OFF", "ORDE 3", "OVER 2", "AUTO ON", "COMM", "RETU"});
+  // The window's start values: automatic doublets on, order 6, overspecification 4.
+  EXPECT_TRUE(host().autoDoublets);
+  EXPECT_EQ(host().doubletOrder, 6);
+  EXPECT_EQ(host().overspec, 4);
+  run({"SOLV OFF", "ORDE 3", "OVER 2", "AUTO OFF", "COMM", "RETU"});
   EXPECT_FALSE(isTrue(AQDATA.AQCONSTON));
   EXPECT_EQ(host().doubletOrder, 3);
   EXPECT_EQ(host().overspec, 2);
-  EXPECT_TRUE(host().autoDoublets);
-  run({"SOLV ON", "AUTO OFF", "SOLV", "RETU"});
-  EXPECT_TRUE(isTrue(AQDATA.AQCONSTON));
   EXPECT_FALSE(host().autoDoublets);
+  run({"SOLV ON", "AUTO ON", "SOLV", "RETU"});
+  EXPECT_TRUE(isTrue(AQDATA.AQCONSTON));
+  EXPECT_TRUE(host().autoDoublets);
   EXPECT_EQ(errors(), std::vector<std::string>{kMissing});
 }
 

@@ -101,13 +101,24 @@ TEST_F(ArelModuleTest, RefusedEntriesStoreNothing) {
   EXPECT_FALSE(isTrue(ARDATA.ARCONVEX[1]));
 }
 
-// LEAK in layer 1 with LKUP ON warns once and goes to bed 1, raising the layers in use; in
-// layer 6 with LKUP OFF the top warning and bed 5.
+// LEAK in layer 1 with LKUP ON warns once and goes to bed 1, refused while layer 1 is the
+// lowest (no layer is made for it) and taken once layer 2 is there; in layer 6 with LKUP OFF
+// the top warning and bed 5.
 TEST_F(ArelModuleTest, LeakyBedsAtTheEnds) {
-  run({"LKUP ON", "LEAK", "0 0 10 0 10 10 0 10 300", "0 20 10 20 10 30 0 30 300", "RETU"});
   const std::vector<std::string> bottom = {
       "+++THE CURRENT LAYER NUMBER IS 1; LEAKY ELEMENTS CAN BE ONLY AT THE BOTTOM",
       "   ELEMENTS WILL BE ENTERED AT THE BOTTOM+++"};
+  run({"LKUP ON", "LEAK", "0 0 10 0 10 10 0 10 300", "RETU"});
+  std::vector<std::string> refused = bottom;
+  refused.insert(refused.end(),
+                 {"+++A LEAKY ELEMENT LIES ON THE BED BELOW LAYER  1, AND LAYER  1 IS THE LOWEST:",
+                  "   ENTER LAYER  2 IN AQUIFER FIRST; LAST ENTRY VOID+++"});
+  EXPECT_EQ(errors(), refused);
+  EXPECT_EQ(ARDATA.NAREL, 0);
+  EXPECT_EQ(AQGETNLAYERS(), 1);
+
+  AQCHKLAYER(2);
+  run({"LKUP ON", "LEAK", "0 0 10 0 10 10 0 10 300", "0 20 10 20 10 30 0 30 300", "RETU"});
   EXPECT_EQ(errors(), bottom);
   ASSERT_EQ(ARDATA.NAREL, 2);
   EXPECT_EQ(ARDATA.ARBOUND[1], 1);

@@ -140,7 +140,7 @@ TEST_F(CheckFamiliesTest, DoubletReportBeforeASolveAndWithoutSideConductivity) {
   host().throwOnFatal = true;
   const std::vector<std::string> model = {
       "poly", "input SQ", "-50 -50", "50 -50", "50 50", "-50 50", "retu", "aqui", "perm 10",
-      "thic 10", "base 0", "auto on", "poly SQ", "perm 0 0 50", "retu"};
+      "thic 10", "base 0", "auto on", "orde 2", "over 1", "poly SQ", "perm 0 0 50", "retu"};
   const std::vector<std::string> report = {"chec", "doub", "test 7 2.5", "rang 1 2", "cont",
                                            "retu", "retu"};
   const auto reported = [this] {

@@ -16,6 +16,8 @@
 
 #include "core/elements/linesinks.h"
 #include "core/elements/superposition.h"
+#include "core/solver/drequations.h"
+#include "core/solver/lsequations.h"
 #include "support/core_fixture.h"
 
 namespace {
@@ -242,8 +244,8 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
        // The drain lies symmetric about the well: either end's miss may be the one named.
        {"DRAIN 1, LAYER 1", "HEAD ALONG IT OFF BY 2.897 AT (", "36.79", "SHORTER ELEMENTS"},
        1},
-      {"polygon sides at the default order",
-       kPolygon + kPolygonRest,
+      {"polygon sides at order 2",
+       kPolygon + "ORDE 2 / OVER 1 / " + kPolygonRest,
        {"DOUBLET 1, LAYER 1", "DOUBLET 3, LAYER 1", "HEAD ACROSS THE SIDE OFF BY 0.305 AT",
         "A HIGHER ORDER (ORDE)"},
        4},
@@ -632,6 +634,57 @@ TEST_F(CondMissTest, NoFlowStringNamedWithTheHeadsItsLeakMoves) {
   }
 }
 
+// A no-flow string along a property polygon's side, through its corner (0, 0): the doublets' jumps
+// differ there and the water circles the corner through the string. The amount named lies within
+// a factor 1.5 of how far its heads beside the string lie from those of eight elements at DOF 8
+// (taken pointwise 1 cm from the corner the flow gave 4274 where the heads are 39 m off), and
+// the remedy, a node at the corner, meets the condition.
+TEST_F(CondMissTest, NoFlowStringThroughAPolygonCornerNamedWithTheHeadsItMoves) {
+  using core::cdouble;
+  const auto model = [](const std::string& segments, int dof) {
+    return "POLY / INPUT A / 0 0 / 100 0 / 100 100 / 0 100 / RETU / AQUI / PERM 10 / THIC 10 / "
+           "BASE 0 / AUTO ON / ORDE 6 / OVER 4 / POLY A / PERM 50 50 50 / RETU / REFE / 1000 0 "
+           "20 / RETU / GIVE / UNIF 1 0 / RETU / STRI / OPEN / INPU WALL / " +
+           segments + "RETURN / RETU / CURE / DOF " + std::to_string(dof) +
+           " / STRI WALL / IMPE / boundary condition / 0 -10 1 / return / RETU / SOLV / STOP";
+  };
+  std::string eight = "CU / 0 -50 / ";
+  for (int y = -50; y < 30; y += 10)
+    eight += std::string(y > -50 ? "CU / " : "") + "0 " + std::to_string(y + 5) + " / 0 " +
+             std::to_string(y + 10) + " / ";
+  // Heads 0.3 m to either side of the string, every half metre.
+  const auto sides = [] {
+    std::vector<double> h;
+    for (int k = 0; k <= 160; ++k)
+      for (double x : {0.3, -0.3}) h.push_back(core::SPHEADD(1, cdouble(x, -50.0 + 0.5 * k)));
+    return h;
+  };
+  runMain(lines(model(eight, 8)));
+  const std::vector<double> fine = sides();
+  TearDown();
+  SetUp();
+  runMain(lines(model("CU / 0 -50 / 0 -10 / 0 30 / ", 4)));
+  const std::vector<double> coarse = sides();
+  double truth = 0.0;
+  for (std::size_t i = 0; i < fine.size(); ++i)
+    truth = std::max(truth, std::fabs(coarse[i] - fine[i]));
+  const core::CondMissReport r = core::soConditionMisses();
+  const auto wall = std::find_if(r.misses.begin(), r.misses.end(), [](const auto& m) {
+    return m.element.rfind("NO-FLOW STRING", 0) == 0;
+  });
+  ASSERT_NE(wall, r.misses.end()) << console();
+  std::printf("named %.4g, heads beside it off by %.4g\n", wall->miss, truth);
+  EXPECT_GE(wall->miss, truth / 1.5);
+  EXPECT_LE(wall->miss, truth * 1.5);
+  EXPECT_EQ(wall->remedy, "A NODE AT THE PROPERTY POLYGON'S CORNER ON IT");
+  // The remedy followed: a node at the corner.
+  TearDown();
+  SetUp();
+  runMain(lines(model("TIP / 0 -50 / 0 -10 / TIP / 0 0 / TIP / 0 30 / ", 4)));
+  for (const auto& m : core::soConditionMisses().misses)
+    EXPECT_NE(m.element.rfind("NO-FLOW STRING", 0), 0u) << console();
+}
+
 // A line-sink beside wells misses most opposite a well: named there (within a tenth of its
 // length) with an amount within a factor 1.5 of the largest miss of 4001 points along it.
 TEST_F(CondMissTest, LineSinksBesideWellsNamedOppositeTheWell) {
@@ -674,6 +727,70 @@ TEST_F(CondMissTest, LineSinksBesideWellsNamedOppositeTheWell) {
     EXPECT_GE(found->miss, truth / 1.5);
     EXPECT_LE(found->miss, truth * 1.5);
     EXPECT_LE(std::abs(found->at - where), 0.1 * std::abs(c.z2 - c.z1));
+  }
+}
+
+// Where an element's first scan comes to its share of the bound but not to the bound, its dense
+// scan sets the amount: a canal (a quarter of the bound) and a head line-sink (half of it) whose
+// heads bend most beside the end of another line-sink, between their first-scan points, are named
+// with the largest miss of 4001 points along them. Every head held lies within 7 cm of 20: the
+// bound is 1 cm.
+TEST_F(CondMissTest, DenseScanFromTheShareOfTheBound) {
+  using core::cdouble;
+  const std::string aquifer =
+      "AQUI / PERM 10 / THIC 10 / BASE -20 / RETU / REFE / 0 2000 20 / RETU / LINE / HEAD / ";
+  struct Case {
+    const char* name;
+    std::string model;
+    std::string element;
+    double share;
+    bool canal;
+  };
+  const Case cases[] = {
+      {"canal of CONT 2, a line-sink ending 2 m off it",
+       aquifer + "-70 2 -70 60 19.93 / RETU / DROO / CONT 2 / CANA / -100 0 100 0 20 / RETU / "
+                 "SOLV / STOP",
+       "CANAL 1", 0.25, true},
+      {"head line-sink, another ending 1 m off it",
+       aquifer + "-100 0 100 0 20 / -40 1 -40 60 19.96 / RETU / SOLV / STOP", "HEAD LINE-SINK 1",
+       0.5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    runMain(lines(c.model));
+    const core::CondMissReport r = core::soConditionMisses();
+    ASSERT_NEAR(r.bound, 0.01, 1e-12);
+    // The element's record as the check takes it, with the check's heads.
+    const core::CondHeads heads;
+    const core::SoHeadAt head = [&heads](int L, const cdouble& z) { return heads.head(L, z); };
+    core::SoMeasuredList list;
+    (c.canal ? core::DRCONDITIONS : core::LSCONDITIONS)(1, head, list);
+    const core::SoMeasured* m = nullptr;
+    for (const core::SoMeasured& e : list)
+      if (e.element == c.element) m = &e;
+    ASSERT_NE(m, nullptr);
+    double first = 0.0, truth = 0.0;
+    cdouble where;
+    for (const double t : m->first) first = std::max(first, m->miss(t).first);
+    for (int k = 0; k <= 4000; ++k) {
+      const auto [miss, z] = m->miss(0.001 + 0.998 * k / 4000.0);
+      if (miss > truth) truth = miss, where = z;
+    }
+    std::printf("%s: first scan %.4g, largest %.4g at (%g, %g)\n", c.name, first, truth,
+                where.real(), where.imag());
+    // The first scan at the share of the bound or above, below twice the share; the miss beyond.
+    ASSERT_GE(first, c.share * r.bound);
+    ASSERT_LT(first, 2.0 * c.share * r.bound);
+    ASSERT_GT(truth, 1.25 * r.bound);
+    const core::CondMiss* found = nullptr;
+    for (const core::CondMiss& e : r.misses)
+      if (e.element == c.element) found = &e;
+    ASSERT_NE(found, nullptr) << console();
+    EXPECT_GE(found->miss, truth / 1.1);
+    EXPECT_LE(found->miss, truth * 1.01);
+    EXPECT_LT(std::abs(found->at - where), 5.0);
   }
 }
 
@@ -883,16 +1000,16 @@ TEST_F(CondMissTest, LineSinksSummedByTheCheckGiveTheSuperpositionsHeads) {
 
 // A regional model, large enough that the check gathers its line-sinks and wells into cells and
 // takes far cells by their expansions: given and head wells, a lattice of head line-sinks, a
-// drain beside a well and a polygon at its default order. The check names the same elements at
-// the same places whether it takes far cells by their expansions, sums every element one by one
-// or leaves all to the superposition. Heads and misses agree with the sum one by one within
+// drain beside a well and a polygon at order 2 without overspecification. The check names the
+// same elements at the same places whether it takes far cells by their expansions, sums every
+// element one by one or leaves all to the superposition. Heads and misses agree with the sum one by one within
 // kCellTol (the expansions' tails, below 2e-8 of the strengths); with the superposition within
 // kSumTol, its single-precision sums of single-precision terms (seen: 1.2e-4 m on heads near 20
 // m, 2.5e-5 m on misses; the check summed in double before it took cells).
 TEST_F(CondMissTest, FastHeadsAgreeWithTheSumsOneByOne) {
   constexpr double kCellTol = 1e-6, kSumTol = 3e-4;  // metres; the smallest bound is 0.01 m
   std::string model = kPolygon +
-                      "AUTO ON / POLY P0 / PERM -556.5 629.5 1 / RETU / REFE / -159.2212181 "
+                      "AUTO ON / ORDE 2 / OVER 1 / POLY P0 / PERM -556.5 629.5 1 / RETU / REFE / -159.2212181 "
                       "4997.464217 22 / RETU / GIVE / UNIF 0.4 284 / RETU / WELL / GIVE / ";
   char row[128];
   std::vector<core::cdouble> wells;
@@ -1032,3 +1149,4 @@ TEST(CondDenseAlongTest, FindsTheLargestMissInAFewSteps) {
 }
 
 }  // namespace
+

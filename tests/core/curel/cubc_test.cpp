@@ -303,6 +303,53 @@ TEST_F(CuBcTest, GivenDischargeStringClosed) {
   EXPECT_DOUBLE_EQ(CUGETCPARC(8), 35.0);
 }
 
+// A ring whose last node is not its first (the ring joins them) with data points at its first
+// node and at, or within a snap of, its last: the values hold up to each end, so the ring takes
+// the integral of its data. Straight elements, so the integral is exact: the discharge is linear
+// along each element.
+TEST_F(CuBcTest, GivenDischargeRingWithDataAtItsLastNode) {
+  struct Case {
+    const char* what;
+    std::vector<cdouble> nodes;
+    std::vector<std::pair<cdouble, double>> data;  // place and discharge
+    double total;
+  };
+  const std::vector<cdouble> one = {{0, 0}, {100, 0}};
+  const std::vector<cdouble> three = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+  const Case cases[] = {
+      {"one element, the last node", one, {{{0, 0}, 2.0}, {{100, 0}, 2.0}}, 200.0},
+      {"one element, near the last node", one, {{{0, 0}, 2.0}, {{99.95, 0.02}, 2.0}}, 200.0},
+      {"three elements, the last node", three, {{{0, 0}, 2.0}, {{0, 100}, 2.0}}, 600.0},
+      {"three elements, near the last node", three, {{{0, 0}, 2.0}, {{0.05, 99.98}, 2.0}}, 600.0},
+      // 1 to 3 over two elements and back to 1 over the third: 2 x 200 + 2 x 100.
+      {"three elements, a rise and a fall", three,
+       {{{0, 0}, 1.0}, {{100, 100}, 3.0}, {{0, 100}, 1.0}}, 600.0},
+      // The ring's node at its ends takes the first point's discharge: 1 to 7/3 over the first
+      // two elements (1000 / 3), then 7/3, 8/3 at the third's start and arc point and 1 at its
+      // end (100 (7/3 + 4 x 8/3 + 1) / 6 = 700 / 3).
+      {"three elements, a jump at its ends", three, {{{0, 0}, 1.0}, {{0, 100}, 3.0}}, 1700.0 / 3.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    const int g = straightPolyline("R", false, c.nodes);
+    ASSERT_TRUE(startString(g, CUTYPE_GIVEN));
+    for (const auto& [place, q] : c.data) {
+      cdouble z = place;
+      ASSERT_TRUE(isTrue(LFCUSETBC(z, 0, 0, 1, 0, 0, q, 0, 0)));
+    }
+    ASSERT_EQ(CUGETNBC(1), static_cast<int>(c.data.size()));
+    ASSERT_TRUE(isTrue(LFCUSETGIVEN()));
+    for (int cp = CUGETFIRSTCP(1); cp < CUGETFIRSTCP(1) + CUGETNCP(1); ++cp)
+      EXPECT_TRUE(std::isfinite(CUGETCPQ(cp))) << cp;
+    EXPECT_NEAR(CUGETQTOT(1), c.total, 1e-9 * c.total);
+    const int last = CUGETFIRSTELT(1) + CUGETNELT(1);
+    EXPECT_EQ(CUGETSTRENGTH(1, last), 0.0);  // the ring's ends carry one strength
+    EXPECT_TRUE(std::isfinite(CUOMEGAGIVEN(1, {50, 40}).real()));
+  }
+}
+
 TEST_F(CuBcTest, GivenDischargeWithTipEnds) {
   // Tip elements at both ends take their whole share of the given discharge, as the straight
   // middle element does: the string extracts its given total.

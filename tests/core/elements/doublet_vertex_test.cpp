@@ -193,7 +193,7 @@ TEST_F(DoubletVertexTest, SplittingAPolygonAlongASideKeepsTheHeadsAtTheJunction)
                                  "358 280", "177 280"});
     else
       lines.insert(lines.end(), {"0 0", "177 0", "358 0", "358 280", "177 280", "0 280"});
-    lines.insert(lines.end(), {"retu", "aqui", "perm 11", "thic 10", "base -58", "orde 2",
+    lines.insert(lines.end(), {"retu", "aqui", "perm 11", "thic 10", "base -58", "orde 2", "over 1",
                                "auto on", "poly A", "perm 88 140 8"});
     if (split) lines.insert(lines.end(), {"poly B", "perm 267 140 8"});
     lines.insert(lines.end(), {"retu", "refe", "5000 0 26", "retu", "well", "give",
@@ -280,7 +280,7 @@ TEST_F(DoubletVertexTest, PointsInANodesZoneTakeItsHead) {
       lines.insert(lines.end(), {"-572 384", "-494 384", "-453 384", "-453 670", "-494 670",
                                  "-572 670"});
     lines.insert(lines.end(), {"retu", "aqui", "perm 6", "thic 8", "base -46", "orde 4",
-                               "auto on", "poly A", "perm -533 527 34"});
+                               "over 1", "auto on", "poly A", "perm -533 527 34"});
     if (split) lines.insert(lines.end(), {"poly B", "perm -473.5 527 34"});
     lines.insert(lines.end(), {"retu", "refe", "2450.757322 -4358.186383 24", "retu", "give",
                                "unif 0.3 176", "retu", "well", "give", "532 347 126 0.3", "retu",

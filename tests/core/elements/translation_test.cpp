@@ -247,6 +247,22 @@ std::vector<std::string> obliqueLineSink(double ox, double oy, const char* kind,
 }
 const std::vector<Rel> kObliqueProbes = {{50.5, 50.25}, {300, 300}, {50.5, 51.25}, {20, 21}};
 
+// A line-sink of the kind across a uniform flow, its ends and centre held by single precision
+// wherever it lies, in an unconfined aquifer of low heads: its condition's known value, the
+// head's potential less the flow's (millions at map coordinates), taken in single precision
+// moved heads by millimetres. The resistance kinds iterate, as their laws ask.
+std::vector<std::string> lineSinkInUniformFlow(double ox, double oy, const char* kind,
+                                               const char* values) {
+  std::vector<std::string> model =
+      joined(aquiferAt("20", "10", "0", at(ox, oy, {{-2208, 1169}}, " 7")),
+             {"give", "unif 1 0", "retu", "line", kind,
+              at(ox, oy, {{-116, 128}, {112, 56}}, values), "retu", "solv"});
+  if (std::string(kind) != "head") model.push_back("iter 5");
+  return model;
+}
+const std::vector<Rel> kUniformLineProbes = {
+    {-7.7447, 135.4459}, {0, 100}, {-2, 93}, {-2, 91}, {-60, 110.3}, {50, 70}};
+
 // A resistance area element under superblocks.
 std::vector<std::string> boxedArea(double ox, double oy, const char* values) {
   return joined(aquiferAt("10", "10", "-20", at(ox, oy, {{-3000, 0}}, " 20")),
@@ -264,7 +280,8 @@ const std::vector<Rel> kBoxedProbes = {{200.25, 100.25}, {200.25, 99.75}, {100.2
 // element under superblocks whose box lines cross it, a given area element probed beside its
 // sides, a uniform flow alone, canals of two heads 5 m apart, a head well 4 m from a head
 // line-sink of another head, line-sinks of each solved kind whose midpoint single precision does
-// not hold, and an area element under superblocks probed where single precision does not hold.
+// not hold, line-sinks of each solved kind in a uniform flow, and an area element under
+// superblocks probed where single precision does not hold.
 const MovedCase kMovedCases[] = {
     {"leaky wall beside a well",
      [](double ox, double oy) {
@@ -340,6 +357,17 @@ const MovedCase kMovedCases[] = {
     {"multi-resistance line-sink off the single-precision midpoint",
      [](double ox, double oy) { return obliqueLineSink(ox, oy, "mres", " 0.5 2 0 5 2"); },
      kObliqueProbes, NAN, 0.0, false},
+    {"head line-sink in a uniform flow",
+     [](double ox, double oy) { return lineSinkInUniformFlow(ox, oy, "head", " 4.9"); },
+     kUniformLineProbes, NAN, 0.0, false},
+    {"resistance line-sink in a uniform flow",
+     [](double ox, double oy) { return lineSinkInUniformFlow(ox, oy, "resi", " 0.5 4.9 2"); },
+     kUniformLineProbes, NAN, 0.0, false},
+    {"multi-resistance line-sink in a uniform flow",
+     [](double ox, double oy) {
+       return lineSinkInUniformFlow(ox, oy, "mres", " 0.5 5 4 4.9 2");
+     },
+     kUniformLineProbes, NAN, 0.0, false},
     // The heads of the same model without superblocks.
     {"area element under superblocks at points off single precision",
      [](double ox, double oy) { return boxedArea(ox, oy, "50 25"); }, kBoxedProbes, 23.6013,

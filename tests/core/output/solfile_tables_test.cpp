@@ -371,8 +371,14 @@ TEST_F(SolTablesTest, SuperblockTablesAreThoseOfTheirModel) {
     std::function<void()> stray;
   };
   core::SbCom& s = core::SBCOM;
+  // Ten times the difference another build's rounding may leave (a millionth of the window's
+  // largest coordinate, 150): a grid only that far off is still another grid.
+  const float off = 1e-5f * 150.0f;
   const Case cases[] = {
       {"a box centre", true, [&] { s.SBCENTRE[2] += core::cfloat(25.0f, 0.0f); }},
+      {"a box centre a little off", true, [&] { s.SBCENTRE[4] += core::cfloat(0.0f, off); }},
+      {"a row centre a little off", true, [&] { s.SBYC[2] -= off; }},
+      {"the near radius a little off", true, [&] { s.SBRNEAR += off; }},
       {"the window centre", true, [&] { s.SBCENTRE[7] = core::cfloat(3.4e38f, 0.0f); }},
       {"a column centre", true, [&] { s.SBXC[1] = 1e12f; }},
       {"the window's lower-left corner", true, [&] { s.SBX1 = 3.4e38f; }},

@@ -133,7 +133,7 @@ TEST_F(SolFileTest, MapModelKeepsTheOriginHeadsThroughTheFile) {
 
 TEST_F(SolFileTest, EveryFamilyComesBackAndIsWrittenAgainByteForByte) {
   script({"POLY", "INPUT A", "0 0", "100 0", "100 100", "0 100", "RETU", "RETU", "aqui",
-          "perm 10", "thic 10", "base 0", "POLY A", "PERM 50 50 5", "RETU", "refe", "1000 0 20",
+          "perm 10", "thic 10", "base 0", "auto off", "POLY A", "PERM 50 50 5", "RETU", "refe", "1000 0 20",
           "retu", "give", "unif 1 30", "pond", "300 300 20 0.001", "retu", "retu", "well", "head",
           "0 0 15 0.3 [w1]", "give", "40 40 50 0.5", "retu", "line", "give",
           "-50 60 50 60 0.05 [recharge]", "head", "-20 -30 20 -30 15 [river]", "retu", "droo",

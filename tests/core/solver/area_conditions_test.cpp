@@ -3,7 +3,11 @@
 // their areas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,5 +76,81 @@ TEST_F(AreaConditionsTest, OneRecordAnElementOrContourWhoseLawTheRowsWrite) {
     EXPECT_LE(dense.at.real(), x.x1);
     EXPECT_GE(dense.at.imag(), x.y0);
     EXPECT_LE(dense.at.imag(), x.y1);
+  }
+}
+
+// A record's amount is the head change that leaking by the law everywhere would make: within
+// 1.25x of how far the heads over the element move when it is refined, in uniform flow (a
+// resistance area element of 200 m split 8 x 8; a VAREL polygon of the same square, its four
+// control points 100 m apart brought to 25 m).
+TEST_F(AreaConditionsTest, AmountsAreTheHeadsOfTheElementRefined) {
+  const std::string aquifer =
+      "AQUI / PERM 10 / THIC 10 / BASE -20 / RETU / REFE / 0 2000 0 / RETU / GIVE / UNIF 0.5 20 / "
+      "RETU / ";
+  // The square (-100, -100) to (100, 100) as n x n area elements, or as a VAREL polygon with
+  // control points on an n x n lattice.
+  const auto g = [](double v) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%g ", v);
+    return std::string(s);
+  };
+  const auto area = [&g](int n) {
+    std::string out = "AREL / RESI / ";
+    const double h = 200.0 / n;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) {
+        const double x = -100.0 + i * h, y = -100.0 + j * h;
+        out += g(x) + g(y) + g(x + h) + g(y) + g(x + h) + g(y + h) + g(x) + g(y + h) + "100 5 / ";
+      }
+    return out + "RETU / ";
+  };
+  const auto varel = [&g](int n) {
+    std::string out = "POLY / INPUT SQ / -100 -100 / 100 -100 / 100 100 / -100 100 / RETU / "
+                      "VARE / POLY SQ / RESI / ";
+    const double h = 200.0 / n;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        out += g(-100.0 + (i + 0.5) * h) + g(-100.0 + (j + 0.5) * h) + "100 5 / ";
+    return out + "RETU / ";
+  };
+  struct Case {
+    const char* name;
+    std::function<std::string(int)> element;
+    int coarse, fine;
+    bool varel;
+  };
+  const Case cases[] = {{"area element", area, 1, 8, false}, {"VAREL polygon", varel, 2, 8, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto heads = [&](int n) {
+      TearDown();
+      SetUp();
+      std::vector<std::string> lines;
+      std::stringstream in(aquifer + c.element(n) + "SOLV");
+      for (std::string l; std::getline(in, l, '/');) {
+        const auto a = l.find_first_not_of(' '), b = l.find_last_not_of(' ');
+        lines.push_back(l.substr(a, b - a + 1));
+      }
+      runMain(lines);
+      EXPECT_EQ(console().find("REFUSED"), std::string::npos) << console();
+      std::vector<double> h;
+      for (int i = 0; i <= 20; ++i)
+        for (int j = 0; j <= 20; ++j)
+          h.push_back(SPHEADD(1, cdouble(-100.0 + 10 * i, -100.0 + 10 * j)));
+      return h;
+    };
+    const std::vector<double> fine = heads(c.fine);
+    const std::vector<double> coarse = heads(c.coarse);
+    const SoHeadAt head = [](int L, const cdouble& z) { return SPHEADD(L, z); };
+    SoMeasuredList list;
+    (c.varel ? MLCONDITIONS : ARCONDITIONS)(AQGETNLAYERS(), head, list);
+    ASSERT_EQ(list.size(), 1u) << console();
+    const double named = list[0].denseOver(0.0).miss;
+    double truth = 0.0;
+    for (std::size_t k = 0; k < fine.size(); ++k)
+      truth = std::max(truth, std::fabs(coarse[k] - fine[k]));
+    std::printf("%s: named %.4g, heads move %.4g\n", c.name, named, truth);
+    EXPECT_GE(named, truth / 1.25);
+    EXPECT_LE(named, truth * 1.25);
   }
 }

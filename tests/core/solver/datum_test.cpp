@@ -37,7 +37,7 @@ std::string crossedByDryZone(double lift) {
 std::string whollyDry(double lift) {
   return "POLY\nINPUT S\n-124 -1000\n160 -1000\n160 1000\n-124 1000\nRETU\n"
          "AQUI\nPERM 10\nTHIC 52\nBASE " + num(lift - 5) +
-         "\nAUTO ON\nPOLY S\nPERM 18 0 62\nRETU\nREFE\n-3600 3470 " + num(lift + 19) +
+         "\nAUTO ON\nORDE 2\nOVER 1\nPOLY S\nPERM 18 0 62\nRETU\nREFE\n-3600 3470 " + num(lift + 19) +
          "\nRETU\nGIVE\nUNIF 0.9 0\nRETU\nSOLV\n";
 }
 

@@ -237,7 +237,7 @@ TEST_F(DoubletPiecesTest, CircleInUniformFlowMatchesTheClosedForm) {
         lines.push_back(std::to_string(R * std::cos(t)) + " " + std::to_string(R * std::sin(t)));
       }
       lines.insert(lines.end(), {"retu", "aqui", "perm 17", "thic 11", "base -31",
-                                 "orde " + std::to_string(order), "auto on", "poly C",
+                                 "orde " + std::to_string(order), "over 1", "auto on", "poly C",
                                  "perm 0 0 " + std::to_string(k), "retu", "refe", "0 -5000 22",
                                  "retu", "give", "unif 0.2 90", "retu", "solv"});
       runMain(lines);
@@ -264,7 +264,7 @@ TEST_F(DoubletPiecesTest, PolygonInsideALessPermeableOne) {
                                   "200 400"};
     if (inner) l.insert(l.end(), {"input I", "314 30", "553 30", "553 237", "314 237"});
     l.insert(l.end(), {"retu", "aqui", "perm 17", "thic 11", "base -31",
-                       "orde " + std::to_string(order), "auto on", "poly O", "perm 250 -50 1"});
+                       "orde " + std::to_string(order), "over 1", "auto on", "poly O", "perm 250 -50 1"});
     if (inner) l.insert(l.end(), {"poly I", std::string("perm 400 133.5 ") + inner});
     l.insert(l.end(), {"retu", "refe", "-102.1311363 -4998.956814 22", "retu", "give",
                        "unif 0.2 80", "retu", "solv"});

@@ -2,6 +2,8 @@
 // its origin twin takes, where the point rounded to single precision fell on the other side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -104,6 +106,47 @@ TEST_F(TraceMapTest, TimeThroughABedBesideAnObliqueSideHoldsAtEveryPlace) {
   const double inside = down(0, 0, 25.5);  // well inside: the element's porosity
   EXPECT_NEAR(near, inside, 0.05 * inside);
   EXPECT_NEAR(down(5e5, 6e6, 25.125), near, 4e-5 * near);
+}
+
+// A pathline in a uniform flow of speed 0.4 that leaves the window [-200, 200] x [-200, 200]
+// ends on the window's edge wherever the model lies, after the time the flow takes to the edge:
+// at (5e5, 6e6) the window test took the point rounded to single precision and the last step
+// ended up to a step past the edge (509.961 d against 507.774 d at the origin).
+TEST_F(TraceMapTest, APathlineLeavingTheWindowEndsOnItsEdge) {
+  struct Place {
+    double x, y;
+  };
+  const double pi = 3.14159265358979323846;
+  for (const double angle : {-100.0, 10.0, 80.0, 200.0}) {
+    const double ux = std::cos(angle * pi / 180.0), uy = std::sin(angle * pi / 180.0);
+    // From the start (10, -20), along (ux, uy), to the first side crossed.
+    const double reach = std::min((ux > 0 ? 200.0 - 10.0 : -200.0 - 10.0) / ux,
+                                  (uy > 0 ? 200.0 + 20.0 : -200.0 + 20.0) / uy);
+    const double exact = reach / 0.4;
+    for (const Place o : {Place{0, 0}, Place{5e5, 6e6}, Place{4.5e6, 5.4e6}}) {
+      SCOPED_TRACE("angle " + std::to_string(angle) + " at (" + std::to_string(o.x) + ", " +
+                   std::to_string(o.y) + ")");
+      const int units[1] = {-1};
+      SETLU(units, 1);
+      runMain({"aqui", "perm 10", "thic 10", "base 0", "poro 0.25", "retu", "refe",
+               at(o.x, o.y, 0, 0, " 20"), "retu", "give", "unif 1 " + std::to_string(angle),
+               "retu", "solv", "wind " + at(o.x, o.y, -200, -200) + " " + at(o.x, o.y, 200, 200)});
+      TRRESET();
+      int ierr = 1;
+      TRFILL(ierr);
+      EXPECT_EQ(ierr, 0);
+      TRSETDEFSTEPS();
+      double x = o.x + 10.0, y = o.y - 20.0, z = 5.0;
+      float S = 0, dist = 0, time = 0, conc = 1;
+      TRPATHLINE(x, y, z, S, dist, time, conc);
+      resetCoreForTest();
+      EXPECT_NEAR(time, exact, 1e-4 * exact);
+      // On an edge, not past it.
+      const double rx = x - o.x, ry = y - o.y;
+      EXPECT_LE(std::max(std::fabs(rx), std::fabs(ry)), 200.0);
+      EXPECT_NEAR(std::max(std::fabs(rx), std::fabs(ry)), 200.0, 1e-6);
+    }
+  }
 }
 
 }  // namespace
