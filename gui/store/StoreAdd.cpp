@@ -14,6 +14,7 @@
 #include "gui/polygon/Polygon.h"
 #include "gui/polygon/PolygonKeys.h"
 #include "gui/store/ArrayContainer.h"
+#include "gui/store/ElementCodes.h"
 
 namespace aem {
 
@@ -285,7 +286,8 @@ KeysSetAside SetAsideTakenKeys(ArrayContainer_c& store, const std::filesystem::p
 std::vector<std::string> RekeyAddedStringsAndPolygons(ArrayContainer_c& store,
                                                       const KeysSetAside& aside) {
   std::vector<std::string> lines;
-  const auto said = [&lines](const char* kind, const std::string& key, const std::string& now) {
+  const auto said = [&lines](int type, const std::string& key, const std::string& now) {
+    const std::string kind = FindElementClass(type)->name;
     lines.push_back(std::string("the file's ") + kind + " " + key + " is now " + now +
                     " (the model has a " + kind + " " + key + ")");
   };
@@ -298,7 +300,7 @@ std::vector<std::string> RekeyAddedStringsAndPolygons(ArrayContainer_c& store,
       const std::string now = k.key.rfind("STRING_#", 0) == 0 ? store.MakeDefaultStringKey()
                                                                : store.MakeUniqueStringKey(k.key);
       renameString(*added, now);
-      said("string", k.key, keyText(added->GetKey()));
+      said(kTypeCurviString, k.key, keyText(added->GetKey()));
     }
     if (model != nullptr) renameString(*model, k.key);
   }
@@ -318,7 +320,7 @@ std::vector<std::string> RekeyAddedStringsAndPolygons(ArrayContainer_c& store,
         if (store.ValidatePolygonKey(now.c_str(), added, 0) == 0) now = store.MakeUniquePolygonKey();
       }
       renamePolygon(*added, now);
-      said("polygon", k.key, keyText(added->GetKey()));
+      said(kTypePolygon, k.key, keyText(added->GetKey()));
     }
     if (model != nullptr) renamePolygon(*model, k.key);
   }
