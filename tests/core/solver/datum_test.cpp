@@ -28,7 +28,7 @@ struct Model {
 std::string crossedByDryZone(double lift) {
   return "POLY\nINPUT S\n-200 -300\n200 -300\n200 300\n-200 300\nRETU\n"
          "AQUI\nPERM 10\nTHIC 20\nBASE " + num(lift) +
-         "\nAUTO ON\nPOLY S\nPERM 0 0 30\nBASE 0 0 " + num(lift - 1) +
+         "\nAUTO ON\nORDE 2\nOVER 0\nPOLY S\nPERM 0 0 30\nBASE 0 0 " + num(lift - 1) +
          "\nRETU\nREFE\n-2000 0 " + num(lift + 14) + "\nRETU\nGIVE\nUNIF 0.5 0\nRETU\n"
          "ITER 0.01 40\n";
 }

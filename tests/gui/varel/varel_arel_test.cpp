@@ -210,7 +210,7 @@ TEST_F(ArelTest, TheCoreReadsTheBlocksBackAsTheSameAreaElements) {
         text += written([&](std::FILE* f) { store_.SaveArels(kind, f, layer, top); });
       }
   const std::size_t logged = console_.Log().size();
-  load("aqui\nlaye 2\nretu\n" + text + "switch\n  end\n");
+  load("aqui\nlaye 3\nretu\n" + text + "switch\n  end\n");
   EXPECT_EQ(errorLines(logged), std::vector<std::string>{});
   EXPECT_EQ(COREargetnres(), 1);
   EXPECT_EQ(COREargetnleaky(), 1);
