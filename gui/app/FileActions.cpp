@@ -16,8 +16,6 @@
 #include "core/shell/switch.h"
 #include "gui/app/AppContext.h"
 #include "gui/aquifer/Aquifer.h"
-#include "gui/curvi/CurviKeys.h"
-#include "gui/polygon/PolygonKeys.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/store/StoreAdd.h"
 #include "gui/app/GraphicsWindow.h"
@@ -234,23 +232,6 @@ void OrvikView::OpenProject(std::filesystem::path path) {
   }
   if (choice != kReplace && choice != kAdd) return;
   const bool replace = choice == kReplace;
-  // A string or polygon key the model has already: the whole Add is refused before anything is
-  // read, so the model stays as it stood.
-  if (!replace && store != nullptr) {
-    const auto refuse = [&](const std::vector<std::string>& keys, const char* held) {
-      if (keys.empty()) return false;
-      std::string list;
-      for (const std::string& key : keys) list += (list.empty() ? "'" : ", '") + key + "'";
-      UserMessage("The file '" + std::string(core::pathFileName(name)) +
-                      "' was not added: the model has " + held + " " + list +
-                      " already, and a key names one element of its kind. Nothing was added.",
-                  "Error", false, false, true, nullptr);
-      return true;
-    };
-    if (refuse(CollidingStringKeys(*store, path), "a string with the key") ||
-        refuse(CollidingPolygonKeys(*store, path), "a polygon with the key"))
-      return;
-  }
   // A model as the program started with it, or as last saved or opened, without elements
   // needs no reset: the file is read as in a fresh program.
   if (replace && (elements || ModelChangedSinceSave())) {
@@ -265,15 +246,18 @@ void OrvikView::OpenProject(std::filesystem::path path) {
 
   // Added, the file brings elements: the model keeps what it holds besides, as it stands now.
   std::optional<ModelBeforeAdd> before;
+  KeysSetAside aside;
   std::array<float, 4> window{}, coreWindow{};
   if (!replace && store != nullptr) {
+    // The model's strings and polygons whose keys the file enters stand aside while it is read.
+    aside = SetAsideTakenKeys(*store, path);
     if (m_values != nullptr && m_values->AnyChanged() != 0) store->ToORVIK();
     before = TakeModelBeforeAdd(*store);
     if (app().graphics != nullptr) viewWindows(window, coreWindow);
   }
 
   solveState().ModelChanged();
-  m_console->LoadFileIntoORVIK(name, [this, name, replace, before, window,
+  m_console->LoadFileIntoORVIK(name, [this, name, replace, before, aside, window,
                                       coreWindow](int errors) {
     std::vector<std::string> kept, taken;
     if (before) kept = KeepModelAfterAdd(*before);
@@ -304,14 +288,20 @@ void OrvikView::OpenProject(std::filesystem::path path) {
       m_currentProjectFile.clear();
       m_titleFile = "Unsaved model (" + file + " added" + (errors == 0 ? ")" : ", read with errors)");
       ApplyModeTitle();
-      std::vector<std::string> relabelled;
+      std::vector<std::string> relabelled, rekeyed;
       if (ArrayContainer_c* added = app().store; added != nullptr && before) {
         if (added->CoreChanged()) added->FromORVIK();
         relabelled = RelabelAddedWells(*added, *before);
+        rekeyed = RekeyAddedStringsAndPolygons(*added, aside);
+        // The core takes the keys as the store now has them.
+        if (!aside.empty() && m_values != nullptr && m_values->AnyChanged() != 0)
+          added->ToORVIK();
       }
-      // A new label is said on the console; in the box only beside kept values.
+      // A new label or key is said on the console; a new key in the box too, a new label only
+      // beside kept values.
+      relabelled.insert(relabelled.end(), rekeyed.begin(), rekeyed.end());
       for (const std::string& line : relabelled) m_console->AddLine("Add: " + line);
-      if (kept.empty() && taken.empty()) return;
+      if (kept.empty() && taken.empty() && rekeyed.empty()) return;
       std::string text = "The elements of '" + file + "' were added.";
       if (!kept.empty()) {
         text += "\n\nThe model keeps its own values where the file gives others:";
@@ -323,7 +313,7 @@ void OrvikView::OpenProject(std::filesystem::path path) {
         for (const std::string& line : taken) text += "\n  " + line;
       }
       if (!relabelled.empty()) {
-        text += "\n\nLabels stay unique:";
+        text += "\n\nLabels and keys stay unique:";
         for (const std::string& line : relabelled) text += "\n  " + line;
       }
       UserMessage(text, "Notice", false, true, true, nullptr);

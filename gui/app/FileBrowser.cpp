@@ -279,6 +279,13 @@ void FileBrowser::Draw() {
       chosenNames.clear();
       chosenNames.insert(fs::u8path(m_typedName));
     }
+    // Enter in the name confirms it, as " OK " does.
+    if (IsItemDeactivated() && m_typedName[0] != '\0' && !chosenNames.empty() &&
+        (IsKeyPressed(GetKeyIndex(ImGuiKey_Enter)) ||
+         IsKeyPressed(GetKeyIndex(ImGuiKey_KeyPadEnter)))) {
+      confirmed = true;
+      CloseCurrentPopup();
+    }
     Remember("##name");
   }
 

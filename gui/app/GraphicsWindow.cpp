@@ -395,6 +395,13 @@ void GraphicsWindow::ClearContourPlot(bool force) {
   m_contourLayers.push_back(std::make_shared<sre::LineContainer>());
 }
 
+bool GraphicsWindow::ContoursShown() const {
+  if (!m_showContourPlot) return false;
+  for (const auto& layer : m_contourLayers)
+    if (layer != nullptr && !layer->empty()) return true;
+  return false;
+}
+
 void GraphicsWindow::AddContourPlot(std::shared_ptr<sre::LineContainer> layer) {
   if (CORElfplautoclear() != 0) m_contourLayers.clear();
   m_contourLayers.push_back(layer != nullptr ? std::move(layer)

@@ -256,6 +256,8 @@ class GraphicsWindow {
   void EndCoreLayout() { m_coreLayoutRoute = false; }
 
   void SetShowContourPlot(bool flag) { m_showContourPlot = flag; }
+  // Contour lines are drawn (shown and held by a plot).
+  bool ContoursShown() const;
   void SetShowTraceLines(bool flag) { m_showTraceLines = flag; }
 
   // All contour plots dropped, one empty layer left; unless not forced during a queued batch.

@@ -114,6 +114,9 @@ class OrvikView {
   void SetModelChanged();
   void ClearModelChanged();
   bool IsModelChanged() const { return m_modelChanged; }
+  // The last frame marked the contours it drew as stale: the model changed since their solve
+  // (through the store or typed at the console), or the last solve did not keep its solution.
+  bool StaleContoursMarked() const { return m_staleContoursMarked; }
   // A line the core wrote to the console (its "+++" messages are gathered while queued commands
   // run).
   void NoteConsoleLine(std::string_view line) {
@@ -234,6 +237,8 @@ class OrvikView {
   void ShowViewMenu();
   void ShowShortcuts();
   void ShowTransformBasemap();
+  // The mark over the map of contours the model has moved past.
+  void ShowStaleContoursMark();
 
   // Main menu bar (gui/app/MainMenu.cpp).
   void ShowProjectMenu();
@@ -329,6 +334,8 @@ class OrvikView {
   bool m_dpiScaling = true;
   bool m_hidden = false;
   bool m_testing = false;
+  bool m_staleContoursMarked = false;
+  bool m_solvedAtRest = false;  // the model was solved at the last frame at rest
   bool m_initDialogsFromFile = false;
   bool m_proggyClean = false;
   bool m_useOldToolConfiguration = false;

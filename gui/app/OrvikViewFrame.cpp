@@ -19,6 +19,7 @@
 #include "gui/dialogs/DialogManager.h"
 #include "gui/app/GraphicsWindow.h"
 #include "gui/dialogs/GridDialog.h"
+#include "gui/dialogs/ImGuiMisc.h"
 #include "gui/app/GuiAssert.h"
 #include "gui/bridge/OrvikConsole.h"
 #include "gui/bridge/OrvikValues.h"
@@ -121,6 +122,13 @@ void OrvikView::FrameUpdate(float) {
       store->FromORVIK();
       ResetResults();
     }
+  }
+  // A change typed at the console that the store holds nothing of (a line-sink, the uniform
+  // flow) leaves the model unsolved as well: its results go as a store change's do.
+  if (CoreAtRest()) {
+    const bool solved = solveState().Solved(SolveState::CoreState());
+    if (m_solvedAtRest && !solved) ResetResults();
+    m_solvedAtRest = solved;
   }
 
   // 10: queued commands (not from the frames the busy box draws around a batch), then a refresh
@@ -247,6 +255,7 @@ void OrvikView::FrameRender() {
   if (m_showPlotDialog && m_plotDialog) m_plotDialog->Show(&m_showPlotDialog);
   if (m_showTransformBasemap) ShowTransformBasemap();
   ShowPolyAquiferSettings();
+  ShowStaleContoursMark();
 
   // 12-14: messages and questions, then the properties popups, the demo window.
   ShowMessages();
@@ -376,6 +385,34 @@ void OrvikView::RunStoredORVIKCommand() {
     for (const std::string& warning : warnings) text += "\n\n" + warning;
     UserMessage(text, solve ? "Solve Warnings" : "Notice", false, false, true, nullptr);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stale results
+
+void OrvikView::ShowStaleContoursMark() {
+  // The model's solve state, as the Grid and the Plot dialog ask it before they run; inside a
+  // command (a solve under way) the mark stays as it was.
+  GraphicsWindow* graphics = app().graphics;
+  const bool section = m_console != nullptr && m_console->SectionMode();
+  if (coreGate().AtRest())
+    m_staleContoursMarked = graphics != nullptr && !section && graphics->ContoursShown() &&
+                            !solveState().Solved(SolveState::CoreState());
+  if (!m_staleContoursMarked) return;
+  // At the top of the map, clear of its centre.
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(
+      ImVec2(0.5f * display.x, ImGuiBelowMenuBar() + ImGui::GetTextLineHeight()),
+      ImGuiCond_Always, ImVec2(0.5f, 0.0f));
+  constexpr ImGuiWindowFlags kFlags =
+      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+      ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
+      ImGuiWindowFlags_NoSavedSettings;
+  if (ImGui::Begin("Stale Contours", nullptr, kFlags))
+    ImGui::TextColored(ImVec4(1.0f, 0.55f, 0.1f, 1.0f),
+                       "Contours of an earlier solve: the model has changed since. Solve to "
+                       "bring them up to date.");
+  ImGui::End();
 }
 
 // ---------------------------------------------------------------------------------------------

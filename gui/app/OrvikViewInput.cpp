@@ -232,6 +232,17 @@ void OrvikView::OnQuit() {
     m_renderer->stopEventLoop();
     return;
   }
+  // A hidden window has no one to answer a question: it ends at once, whatever is open.
+  if (m_hidden) {
+    m_confirmExit = false;
+    if (ImGuiIsModalPopupOpen()) {
+      m_exitRequested = true;
+      m_exitConfirmed = true;
+      app().exitRequested = true;
+      m_renderer->stopEventLoop();
+      return;
+    }
+  }
   if (ImGuiIsModalPopupOpen()) {
     COREplbell();
     return;

@@ -126,6 +126,8 @@ int main() {
   view->StartEventLoop();
   const int status = view->ExitStatus();
   delete view;
+  // The console's files go with the program, as after the core's STOP.
+  core::IODELCONSOLE();
   if (aem::app().endSignal != 0) endBySignal(aem::app().endSignal);
   return status != 0 ? 1 : 0;
 }

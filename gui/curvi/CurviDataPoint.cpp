@@ -11,6 +11,7 @@
 #include "gui/app/AppContext.h"
 #include "gui/app/GraphicsWindow.h"
 #include "gui/app/MessageBoxes.h"
+#include "gui/dialogs/DialogManager.h"
 #include "gui/dialogs/FieldCheck.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreRoutines.h"
@@ -398,7 +399,10 @@ void CU_c::PropertiesPopup() {
     ImGui::InputFloat(values[i].name, &m_dialogValues[i + 1], 0.0f, 0.0f, "%.3f");
   ImGui::PopItemWidth();
   ImGui::Separator();
-  if (ImGui::Button("OK", ImVec2(OkButtonWidth(coordinateWidth), 0.0f))) {
+  // OK and Cancel share the row the OK button alone would take.
+  const ImVec2 button((OkButtonWidth(coordinateWidth) - ImGui::GetStyle().ItemSpacing.x) / 2.0f,
+                      0.0f);
+  if (ImGui::Button("OK", button)) {
     if (const std::string refusal = Refusal(values, n); !refusal.empty()) {
       ShowUserMessage(refusal, "Error");
       ImGui::EndPopup();
@@ -412,6 +416,14 @@ void CU_c::PropertiesPopup() {
     ReportModified();
     m_dialogOpen = 0;
     LinkToOwner();
+    ImGui::CloseCurrentPopup();
+  }
+  // Cancel, or Escape: the point as it was before the dialog (a point added for it goes).
+  if (ImGuiCancelButton(button)) {
+    RemoveFromPickList();
+    DialogManager::Cancelled(this);
+    m_position = m_dialogPosition;
+    m_dialogOpen = 0;
     ImGui::CloseCurrentPopup();
   }
   ImGui::EndPopup();

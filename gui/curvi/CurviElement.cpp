@@ -326,6 +326,18 @@ void CurviElement_c::AttachDataPoint(CU_c* point) {
     m_string->SetTotalDischarge(static_cast<CUQDrain_c*>(point)->m_totalDischarge, layer);
 }
 
+bool CurviElement_c::DetachDataPoint(CU_c* point) {
+  for (int i = 0; i < m_dataPoints.Count(); ++i) {
+    if (m_dataPoints[i] != point) continue;
+    m_dataPoints.RemoveAt(i);
+    point->SetElement(nullptr);
+    m_modified = 1;
+    MarkModelDrawingChanged();
+    return true;
+  }
+  return false;
+}
+
 void CurviElement_c::UpdateRelativePosition(CU_c* point) {
   point->SetRelativePosition(ArcLengthTo(point->GetPosition(), kArcStep) /
                              ArcLengthTo(m_end, kArcStep));

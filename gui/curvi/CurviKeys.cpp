@@ -2,13 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <set>
 #include <sstream>
 
 #include "core/shell/text.h"
-#include "gui/curvi/CurviString.h"
-#include "gui/store/ArrayContainer.h"
 
 namespace aem {
 
@@ -58,22 +54,6 @@ std::vector<std::string> ProjectStringKeys(std::istream& text) {
     }
   }
   return keys;
-}
-
-std::vector<std::string> CollidingStringKeys(ArrayContainer_c& store,
-                                             const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return {};
-  std::set<std::string> held;
-  InfArray<AEMObject_c*>& strings = store.CurviStrings();
-  for (int i = 0; i < strings.Count(); ++i)
-    if (auto* s = dynamic_cast<CurviString_c*>(strings[i])) held.insert(s->GetKey());
-  std::vector<std::string> colliding;
-  for (const std::string& key : ProjectStringKeys(in))
-    if (held.count(key) != 0 &&
-        std::find(colliding.begin(), colliding.end(), key) == colliding.end())
-      colliding.push_back(key);
-  return colliding;
 }
 
 }  // namespace aem

@@ -82,6 +82,8 @@ class CurviElement_c : public Geometry_c {
   // Onto the element, with its relative position, in order; a qdrain point's total discharge
   // becomes the string's for its layer.
   void AttachDataPoint(CU_c* point);
+  // Off the element (the point is not destroyed); false when it was not on it.
+  bool DetachDataPoint(CU_c* point);
   void UpdateRelativePosition(CU_c* point);
   // Every data point back on the element at its relative position after a change of shape.
   void RepositionDataPoints();

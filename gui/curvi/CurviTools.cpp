@@ -12,6 +12,7 @@
 #include "gui/store/ArrayContainer.h"
 #include "gui/curvi/CurviDataPoint.h"
 #include "gui/curvi/CurviString.h"
+#include "gui/dialogs/DialogManager.h"
 #include "gui/dialogs/ImGuiMisc.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/bridge/OrvikValues.h"
@@ -85,9 +86,10 @@ bool showSetting(bool (OrvikView::*setting)() const) {
   return view == nullptr || (view->*setting)();
 }
 
-// The option panel's frame: centred when it opens, sized to its contents.
+// The option panel's frame: beside the toolkit when it opens (not over the map's centre, where
+// the user is working), sized to its contents.
 bool beginPanel(const char* title, Tool_c& tool) {
-  ImGuiCenterNextWindow(tool.m_reposition);
+  ImGuiPlaceBesideToolkit(tool.m_reposition);
   if (ImGui::Begin(title, &tool.m_optionPanelOpen, ImGuiWindowFlags_AlwaysAutoResize)) return true;
   ImGui::End();
   return false;
@@ -619,7 +621,8 @@ bool AddCUTool_c::MouseDown(float x, float y) {
         "the discharge of the entire Qdrain will be set to this point's value.",
         "Information");
   }
-  point->OpenPropertiesDialog();
+  // Cancelled, the dialog takes the new point away again.
+  DialogManager::SetupNewElementDialog(point);
   s->CheckCurviLimits(1);
   return true;
 }

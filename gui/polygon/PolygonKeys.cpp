@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
-#include "gui/polygon/Polygon.h"
-#include "gui/store/ArrayContainer.h"
 
 namespace aem {
 
@@ -59,21 +56,6 @@ std::vector<std::string> ProjectPolygonKeys(std::istream& text) {
     }
   }
   return keys;
-}
-
-std::vector<std::string> CollidingPolygonKeys(ArrayContainer_c& store,
-                                              const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return {};
-  std::vector<std::string> held;
-  for (int i = 0; i < store.PolygonCount(); ++i)
-    if (Polygon_c* p = store.PolygonAt(i)) held.push_back(lower(p->GetKey()));
-  std::vector<std::string> colliding;
-  for (const std::string& key : ProjectPolygonKeys(in))
-    if (std::find(held.begin(), held.end(), lower(key)) != held.end() &&
-        std::find(colliding.begin(), colliding.end(), key) == colliding.end())
-      colliding.push_back(key);
-  return colliding;
 }
 
 }  // namespace aem

@@ -12,6 +12,8 @@
 #include "gui/app/MessageBoxes.h"
 #include "gui/bridge/OrvikConsole.h"
 #include "gui/bridge/OrvikValues.h"
+#include "gui/curvi/CurviDataPoint.h"
+#include "gui/curvi/CurviString.h"
 #include "gui/app/OrvikView.h"
 #include "gui/polygon/Polygon.h"
 #include "gui/well/Well.h"
@@ -305,6 +307,13 @@ int ArrayContainer_c::DeleteElement(AEMObject_c* element) {
         else DeleteAquitard(element);
         break;
     }
+    return 1;
+  }
+  // A string's data point leaves its element.
+  if (auto* point = dynamic_cast<CU_c*>(element)) {
+    CurviElement_c* on = point->GetElement();
+    if (on == nullptr || !on->DetachDataPoint(point)) return 0;
+    delete point;
     return 1;
   }
   const struct {

@@ -1,13 +1,20 @@
 #include "gui/store/StoreAdd.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <fstream>
 
 #include "core/shell/format.h"
 #include "gui/aquifer/Aquifer.h"
 #include "gui/bridge/CoreGate.h"
 #include "gui/bridge/CoreRoutines.h"
+#include "gui/curvi/CurviKeys.h"
+#include "gui/curvi/CurviString.h"
+#include "gui/polygon/Polygon.h"
+#include "gui/polygon/PolygonKeys.h"
 #include "gui/store/ArrayContainer.h"
+#include "gui/store/ElementCodes.h"
 
 namespace aem {
 
@@ -68,6 +75,66 @@ std::string uniformText(const std::array<double, 2>& u) {
 }
 
 std::string onOff(bool on) { return on ? "on" : "off"; }
+
+// Keys compared as the store keeps them: upper case, at most the key's length.
+std::string keyText(std::string key) {
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (key.size() > static_cast<std::size_t>(Geometry_c::kKeyLength))
+    key.resize(Geometry_c::kKeyLength);
+  return key;
+}
+
+std::vector<CurviString_c*> storeStrings(ArrayContainer_c& store) {
+  std::vector<CurviString_c*> list;
+  InfArray<AEMObject_c*>& strings = store.CurviStrings();
+  for (int i = 0; i < strings.Count(); ++i)
+    if (auto* s = dynamic_cast<CurviString_c*>(strings[i])) list.push_back(s);
+  return list;
+}
+
+std::vector<Polygon_c*> storePolygons(ArrayContainer_c& store) {
+  std::vector<Polygon_c*> list;
+  for (int i = 0; i < store.PolygonCount(); ++i)
+    if (Polygon_c* p = store.PolygonAt(i); p != nullptr && !p->IsArel()) list.push_back(p);
+  return list;
+}
+
+template <class Element>
+Element* withKey(const std::vector<Element*>& list, const std::string& key) {
+  for (Element* e : list)
+    if (keyText(e->GetKey()) == key) return e;
+  return nullptr;
+}
+
+void renameString(CurviString_c& string, const std::string& key) {
+  string.SetKeyAndRelink(key.c_str());
+}
+
+void renamePolygon(Polygon_c& polygon, const std::string& key) {
+  polygon.SetKey(key.c_str());
+  polygon.ReportModified();
+  polygon.LinkToOwner();
+}
+
+// The store's keys of strings or polygons and the file's, taken, with a key aside for each of
+// the store's keys the file has.
+std::vector<KeysSetAside::Key> asideKeys(const std::vector<std::string>& held,
+                                         const std::vector<std::string>& file, const char* stem) {
+  std::vector<std::string> taken = held;
+  for (const std::string& key : file) taken.push_back(keyText(key));
+  std::vector<KeysSetAside::Key> keys;
+  int n = 0;
+  for (const std::string& key : held) {
+    if (std::find(file.begin(), file.end(), key) == file.end()) continue;
+    std::string aside;
+    do {
+      aside = keyText(stem + std::to_string(++n));
+    } while (std::find(taken.begin(), taken.end(), aside) != taken.end());
+    taken.push_back(aside);
+    keys.push_back({key, aside});
+  }
+  return keys;
+}
 
 }  // namespace
 
@@ -187,6 +254,76 @@ std::vector<std::string> RelabelAddedWells(ArrayContainer_c& store, const ModelB
     }
   }
   store.WellCounter() = std::max(store.WellCounter(), next);
+  return lines;
+}
+
+KeysSetAside SetAsideTakenKeys(ArrayContainer_c& store, const std::filesystem::path& file) {
+  std::vector<std::string> fileStrings, filePolygons;
+  {
+    std::ifstream in(file);
+    for (const std::string& key : ProjectStringKeys(in)) fileStrings.push_back(keyText(key));
+  }
+  {
+    std::ifstream in(file);
+    for (const std::string& key : ProjectPolygonKeys(in)) filePolygons.push_back(keyText(key));
+  }
+  const std::vector<CurviString_c*> strings = storeStrings(store);
+  const std::vector<Polygon_c*> polygons = storePolygons(store);
+  std::vector<std::string> heldStrings, heldPolygons;
+  for (CurviString_c* s : strings) heldStrings.push_back(keyText(s->GetKey()));
+  for (Polygon_c* p : polygons) heldPolygons.push_back(keyText(p->GetKey()));
+
+  KeysSetAside aside;
+  aside.strings = asideKeys(heldStrings, fileStrings, "ADDED_ASIDE_S");
+  aside.polygons = asideKeys(heldPolygons, filePolygons, "ADDED_ASIDE_P");
+  for (const KeysSetAside::Key& k : aside.strings)
+    if (CurviString_c* s = withKey(strings, k.key)) renameString(*s, k.aside);
+  for (const KeysSetAside::Key& k : aside.polygons)
+    if (Polygon_c* p = withKey(polygons, k.key)) renamePolygon(*p, k.aside);
+  return aside;
+}
+
+std::vector<std::string> RekeyAddedStringsAndPolygons(ArrayContainer_c& store,
+                                                      const KeysSetAside& aside) {
+  std::vector<std::string> lines;
+  const auto said = [&lines](int type, const std::string& key, const std::string& now) {
+    const std::string kind = FindElementClass(type)->name;
+    lines.push_back(std::string("the file's ") + kind + " " + key + " is now " + now +
+                    " (the model has a " + kind + " " + key + ")");
+  };
+  // The file's first (its key free again only once the model's is back); a default key
+  // "STRING_#n" or "POLYGON_#n" takes the next default key, any other a "-1" suffix.
+  for (const KeysSetAside::Key& k : aside.strings) {
+    const std::vector<CurviString_c*> strings = storeStrings(store);
+    CurviString_c* model = withKey(strings, k.aside);
+    if (CurviString_c* added = withKey(strings, k.key)) {
+      const std::string now = k.key.rfind("STRING_#", 0) == 0 ? store.MakeDefaultStringKey()
+                                                               : store.MakeUniqueStringKey(k.key);
+      renameString(*added, now);
+      said(kTypeCurviString, k.key, keyText(added->GetKey()));
+    }
+    if (model != nullptr) renameString(*model, k.key);
+  }
+  for (const KeysSetAside::Key& k : aside.polygons) {
+    const std::vector<Polygon_c*> polygons = storePolygons(store);
+    Polygon_c* model = withKey(polygons, k.aside);
+    if (Polygon_c* added = withKey(polygons, k.key)) {
+      std::string now;
+      if (k.key.rfind("POLYGON_#", 0) == 0) {
+        now = store.MakeUniquePolygonKey();
+      } else {
+        now = k.key;
+        do {
+          now = keyText(now + "-1");
+        } while (store.ValidatePolygonKey(now.c_str(), added, 0) == 0 &&
+                 now.size() < static_cast<std::size_t>(Geometry_c::kKeyLength));
+        if (store.ValidatePolygonKey(now.c_str(), added, 0) == 0) now = store.MakeUniquePolygonKey();
+      }
+      renamePolygon(*added, now);
+      said(kTypePolygon, k.key, keyText(added->GetKey()));
+    }
+    if (model != nullptr) renamePolygon(*model, k.key);
+  }
   return lines;
 }
 

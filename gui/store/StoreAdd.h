@@ -4,11 +4,16 @@
 // file is read (TakeModelBeforeAdd) and put back in the core after it, before the store takes the
 // model (KeepModelAfterAdd); each value the file gave otherwise is named in the lines returned,
 // for the user's box, and so is each setting the model takes from the file (SettingsTakenByAdd). The wells the file brings under a label a well of the model has already
-// get the next free "#N" label (RelabelAddedWells), so labels stay unique.
+// get the next free "#N" label (RelabelAddedWells), so labels stay unique. So do the keys of
+// strings and polygons: before the read the model's strings and polygons whose keys the file
+// enters step aside under keys of their own (SetAsideTakenKeys), so that the file's lines find
+// the file's own; after it the file's take new keys and the model's get theirs back
+// (RekeyAddedStringsAndPolygons). The store renames an element with everything that refers to it.
 #pragma once
 
 #include <array>
 #include <complex>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,5 +63,25 @@ std::vector<std::string> RelabelAddedWells(ArrayContainer_c& store, const ModelB
 
 // The highest N of the wells' "#N" labels, 0 without one.
 int HighestWellLabelNumber(ArrayContainer_c& store);
+
+// The model's strings and polygons whose keys an added file enters, each under the key it
+// stands aside with while the file is read.
+struct KeysSetAside {
+  struct Key {
+    std::string key, aside;
+  };
+  std::vector<Key> strings, polygons;
+  bool empty() const { return strings.empty() && polygons.empty(); }
+};
+
+// Before the read: each string and polygon of the store whose key the file enters takes a key
+// neither the store nor the file has (the store marked changed, to be pushed).
+KeysSetAside SetAsideTakenKeys(ArrayContainer_c& store, const std::filesystem::path& file);
+
+// After the store imported the model: each string and polygon the file entered under a key set
+// aside takes a new key, and the model's take theirs back (the store marked changed); a line for
+// each new key.
+std::vector<std::string> RekeyAddedStringsAndPolygons(ArrayContainer_c& store,
+                                                      const KeysSetAside& aside);
 
 }  // namespace aem

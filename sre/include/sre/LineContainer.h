@@ -31,6 +31,8 @@ class LineContainer {
   void clear();
   // Builds the meshes of changed groups and queues every group's mesh, in group order.
   void draw(RenderPass& renderPass);
+  // No group holds a line.
+  bool empty() const { return m_colors.empty(); }
 
  private:
   std::vector<Color> m_colors;

@@ -164,6 +164,32 @@ TEST_F(FileBrowserTest, TypedNewNameIsConfirmed) {
   EXPECT_TRUE(browser.chosenNames.empty());
 }
 
+// Enter in the name field confirms a typed name as " OK " does; with no name it confirms
+// nothing and the browser stays open.
+TEST_F(FileBrowserTest, EnterConfirmsATypedName) {
+  const auto enter = [&](FileBrowser& browser) {
+    ImGui::GetIO().KeysDown[ImGuiKey_Enter] = true;
+    frame(browser);
+    ImGui::GetIO().KeysDown[ImGuiKey_Enter] = false;
+    frame(browser);
+  };
+  FileBrowser browser(FileBrowser::TypeName);
+  open(browser);
+  click(browser, "##name");
+  enter(browser);
+  EXPECT_FALSE(browser.confirmed);
+  EXPECT_TRUE(drawn(browser, " OK ")) << "still open";
+
+  click(browser, "##name");
+  ImGui::GetIO().AddInputCharactersUTF8("typed.dat");
+  frame(browser);
+  frame(browser);
+  enter(browser);
+  EXPECT_TRUE(browser.confirmed);
+  EXPECT_EQ(browser.chosenNames, std::set<fs::path>{"typed.dat"});
+  EXPECT_FALSE(drawn(browser, " OK ")) << "closed";
+}
+
 TEST_F(FileBrowserTest, DirectoriesAreEnteredAndTheRootIsItsOwnParent) {
   FileBrowser browser;
   open(browser);

@@ -218,6 +218,30 @@ TEST_F(CurviPointDialog, OkWithoutEditsKeepsSinglePrecisionValuesUnmodified) {
   EXPECT_EQ(cu->IsModified(), 1);
 }
 
+// Cancel leaves the point as it was before the dialog (a position typed there is dropped); a
+// point added for the dialog goes again, off its element.
+TEST_F(CurviPointDialog, CancelKeepsThePointAndTakesANewOneAway) {
+  CurviString_c* s = polyline({{0, 0}, {100, 0}});
+  auto* cu = static_cast<CUHead_c*>(point(s->Element(0), kTypeHeadCU, {50, 0}));
+  cu->m_head = 12.0;
+  cu->m_modified = 0;
+  cu->OpenPropertiesDialog();
+  frame();
+  cu->m_position = {70, 5};  // as the coordinates' fields take a typed position
+  press("Head-Specified String Data", "Cancel");
+  EXPECT_EQ(DialogManager::DialogCount(), 0u);
+  EXPECT_EQ(cu->GetPosition(), P(50, 0));
+  EXPECT_EQ(cu->m_head, 12.0);
+  EXPECT_EQ(cu->IsModified(), 0);
+  EXPECT_EQ(store_.PickList().Count(), 0);
+  ASSERT_EQ(s->Element(0)->DataPointCount(), 1) << "an existing point stays";
+
+  DialogManager::SetupNewElementDialog(cu);
+  press("Head-Specified String Data", "Cancel");
+  EXPECT_EQ(DialogManager::DialogCount(), 0u);
+  EXPECT_EQ(s->Element(0)->DataPointCount(), 0) << "the new point went";
+}
+
 TEST_F(CurviPointDialog, QDrainDischargeReachesTheStringOfTheLayer) {
   CurviString_c* s = polyline({{0, 0}, {100, 0}, {200, 0}});
   auto* a = static_cast<CUQDrain_c*>(point(s->Element(0), 5, {50, 0}));

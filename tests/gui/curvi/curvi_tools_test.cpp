@@ -384,6 +384,17 @@ TEST_F(CurviTools, DragsMoveNodesAndMiddlesAndMergeOrSplitStrings) {
   }
 }
 
+// "+SD" opens the new point's dialog; its Cancel takes the point away again.
+TEST_F(CurviTools, ANewDataPointCancelledGoesAgain) {
+  CurviString_c* a = stored({{0, 0}, {100, 0}}, "A");
+  addCU_.SetCurrentType(kTypeHeadCU);
+  addCU_.MouseDown(50.0f, 0.2f);
+  ASSERT_EQ(a->CountDataPoints(), 1);
+  press("Head-Specified String Data", "Cancel");
+  EXPECT_EQ(a->CountDataPoints(), 0);
+  EXPECT_EQ(DialogManager::DialogCount(), 0u);
+}
+
 // "+SD": one case per click.
 TEST_F(CurviTools, DataPointsAreAddedOnTheElementOrRefused) {
   struct Case {

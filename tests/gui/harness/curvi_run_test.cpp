@@ -125,8 +125,7 @@ class CurviRunTest : public E2eRun {
     ASSERT_TRUE(until([&] { return windowRect(browser).has_value(); }, 60));
     frame(3);
     clickWidget(browser, "##name");
-    typeValue(name);
-    clickWidget(browser, " OK ");
+    typeValue(name);  // Enter confirms the name, as " OK " does
     ASSERT_TRUE(until([&] { return !windowRect(browser).has_value(); }, 60));
     ASSERT_TRUE(until([&] { return fs::exists(name); }, 60)) << logText();
     frame(3);

@@ -330,15 +330,14 @@ class E2eRunTest : public E2eRun {
     ASSERT_TRUE(popupOpen("##Menu_00"));
     clickWidget("##Menu_00", item);
   }
-  // Project -> "Save As" with the name typed and " OK ".
+  // Project -> "Save As" with the name typed and Enter.
   void saveAs(const std::string& name) {
     projectMenu("Save As");
     const char* browser = "Save As##filebrowser_";
     ASSERT_TRUE(until([&] { return windowRect(browser).has_value(); }, 60));
     frame(3);
     clickWidget(browser, "##name");
-    typeValue(name);
-    clickWidget(browser, " OK ");
+    typeValue(name);  // Enter confirms the name, as " OK " does
     ASSERT_TRUE(until([&] { return !windowRect(browser).has_value(); }, 60));
     frame(3);
   }

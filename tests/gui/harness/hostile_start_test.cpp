@@ -424,3 +424,26 @@ TEST_F(HostileStart, FilesLeaveARunningWindowWithTheDefaults) {
     c.kept();
   }
 }
+
+// A quit event (the window's close button) ends the hidden program at once, whatever its
+// settings: no question is asked that nobody could answer. The console's files go with it.
+TEST_F(HostileStart, AQuitEventEndsTheHiddenProgramWhateverItsSettings) {
+  for (const char* testing : {"false", "true"}) {
+    SCOPED_TRACE(std::string("testing ") + testing);
+    const std::filesystem::path dir = dir_ / "run";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    std::filesystem::current_path(dir);
+    std::ofstream("settings.json", std::ios::binary)
+        << R"({"hidden": true, "play events file": "events.txt", "testing": )" << testing << "}";
+    EventScript().pause(10).quit().write("events.txt");
+    const Outcome o = runProgram();
+    std::filesystem::current_path(dir_);
+    ASSERT_FALSE(o.hung) << o.out.substr(0, 2000) << o.err.substr(0, 2000);
+    EXPECT_TRUE(o.exited) << "signal " << o.signal << "\n" << o.err.substr(0, 2000);
+    EXPECT_EQ(o.status, 0) << o.out << o.err.substr(0, 2000);
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      EXPECT_NE(entry.path().filename().string().rfind("CONtmp", 0), 0u)
+          << entry.path() << " left behind";
+  }
+}

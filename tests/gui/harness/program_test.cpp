@@ -173,9 +173,10 @@ TEST_F(ViewHarness, EndSignalsEndTheWindowWithoutAQuestion) {
     for (const auto& entry : std::filesystem::directory_iterator("."))
       files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
-    // The core's own scratch files of its start, and nothing else.
-    EXPECT_EQ(files, (std::vector<std::string>{"CONtmp1", "CONtmp2", "err.txt", "model.dat",
-                                               "ordflt.ra", "out.txt"}));
+    // The core's scratch file of its start, and nothing else: the console's files go with the
+    // program, however it ends.
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"err.txt", "model.dat", "ordflt.ra", "out.txt"}));
     std::filesystem::current_path(dir.parent_path());
   }
 }

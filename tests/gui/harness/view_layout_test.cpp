@@ -26,6 +26,11 @@ class LayoutHarness : public ViewHarness {
     EXPECT_LE(r->Max.x, display.x) << name;
     EXPECT_LE(r->Max.y, display.y) << name;
     EXPECT_FALSE(r->Contains(ImVec2(display.x * 0.5f, display.y * 0.5f)))
+        << name << " covers the display's centre";
+    // The map area of a square window, in display points: x1, y1, x2, y2.
+    float area[4];
+    view().MapArea(400, 400, area);
+    EXPECT_FALSE(r->Contains(ImVec2(0.5f * (area[0] + area[2]), 0.5f * (area[1] + area[3]))))
         << name << " covers the map's centre";
   }
   void expectApart(const char* a, const char* b) {
@@ -53,7 +58,8 @@ TEST_F(LayoutHarness, PanelsAtTheDefaultSizeAreWhollyShownBesideTheMap) {
 
   // The tool panels of the Input toolkit, one at a time, beside the toolkit.
   for (const auto& [label, panel] : std::vector<std::pair<const char*, const char*>>{
-           {"+WL", "Add Wells"}, {"+VA", "Add VARELs"}, {"+AT", "Add Aquitard Elements"}}) {
+           {"+WL", "Add Wells"}, {"+VA", "Add VARELs"}, {"+AT", "Add Aquitard Elements"},
+           {"+SD", "Add String Data Points (SDs)"}}) {
     selectTool(label);
     expectBesideTheMap(panel);
     expectApart(panel, "Input");

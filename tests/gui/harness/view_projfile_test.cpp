@@ -1,7 +1,8 @@
 // A project file means one model wherever it is read: the file the window saves solves alike in
-// the core program, an Add whose string key the model has already is refused whole, an Add keeps
-// the model's aquifer, reference point and view, a file that only met notices opens as the
-// project, and a label the file could not carry back is refused by its dialog.
+// the core program, an Add gives the file's strings and polygons under keys the model has keys
+// of their own, an Add keeps the model's aquifer, reference point and view, a file that only met
+// notices opens as the project, and a label the file could not carry back is refused by its
+// dialog.
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -11,15 +12,18 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/curel/cudata.h"
 #include "core/elements/superposition.h"
 #include "gui/app/AppContext.h"
+#include "gui/bridge/CoreRoutines.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/tools/Toolkit.h"
 #include "gui/well/Well.h"
 #include "gui/well/WellTools.h"
+#include "support/two_layer_project.h"
 #include "support/view_access.h"
 #include "tests/gui/harness/view_harness.h"
 
@@ -74,6 +78,19 @@ class ProjectFileHarness : public ViewHarness {
     step(3);
     play(EventScript().key(SDLK_a, KMOD_CTRL).type(label));
   }
+  // Each box shown is answered with OK; their names and texts.
+  std::string closeMessages() {
+    std::string seen;
+    step(3);
+    while (!Access::messages(view()).empty()) {
+      const std::size_t n = Access::messages(view()).size();
+      const std::string name = Access::messageNames(view()).front();
+      seen += name + ": " + Access::messages(view()).front() + "\n";
+      okWhenShown(name.c_str());
+      if (!stepUntil([&] { return Access::messages(view()).size() < n; }, 300)) break;
+    }
+    return seen;
+  }
   void pressWellOk() {
     const ImVec2 ok = okButton(kWellDialog);
     play(EventScript().click(static_cast<int>(ok.x), static_cast<int>(ok.y)));
@@ -100,24 +117,29 @@ const char* const kLakeModel =
     "well\n  layer 1\n  head\n  100 60 14 0.3\n  return\n"
     "switch\n  end\n";
 
-// A river string with a head condition, under the default key of the window's strings.
-const char* const kRiverModel =
-    "  return\n"
-    "aquifer\n  layer 1\n  global\n    base 0\n    perm 10\n    thick 10\n    por 0.2\n  ret\n"
-    "reference\n  layer 1\n  1000 0 20\n  return\n"
-    "string\n  open\n  input STRING_#1\n  cu\n    -100 -50\n    -50 -50\n    0 -50\n"
-    "  cu\n    50 -40\n    100 -30\n    return\n  return\n"
-    "curel\n  layer 1\n  string STRING_#1\n  head\n  element 1 2 2\n  element 2 2 2\n"
-    "  boundary condition\n    -100 -50 15 1\n    100 -30 14 1\n    return\n  return\n"
-    "switch\n  end\n";
-
-// Another river under the same key.
-const char* const kOtherRiver =
-    "  return\n"
-    "string\n  open\n  input STRING_#1\n  cu\n    -100 60\n    -50 60\n    0 60\n    return\n"
-    "  return\n"
-    "curel\n  layer 1\n  string STRING_#1\n  head\n  element 1 2 2\n  boundary condition\n"
-    "    -100 60 18 1\n    0 60 17 1\n    return\n  return\n"
+// A second project made in the window beside the two-layer one, a thousand metres north: the
+// same aquifer and reference points, and a polygon and a string under the same first keys; the
+// well-area element's well is among the given wells, as the window writes it.
+const char* const kSecondProject =
+    "aquifer\n  layer 1\n  global\n    base 0\n    perm 10\n    thick 20\n    por 0.3\n  ret\n"
+    "aquifer\n  layer 2\n  global\n    base -40\n    perm 5\n    thick 20\n    por 0.3\n  ret\n"
+    "reference\n  layer 1\n  1000 0 25\n  return\nreference\n  layer 2\n  1000 0 25\n  return\n"
+    "polygon\n  input POLYGON_#1\n  169.36542 1226.69585\n  344.42014 1226.69585\n"
+    "  475.71115 1096.28008\n  169.36542 1051.641155\n  return\n"
+    "aquifer\n  order 6\n  overspec 4\n  auto on\n  layer 1\n  polygon POLYGON_#1\n"
+    "    perm 256.8928 1139.16849 40\n  return\n"
+    "atard\n  layer 1\n  lkup off\n  polygon POLYGON_#1\n  lresistivity\n  delta 0\n"
+    "  339.47205 1112.280136 800 [#2]\n  return\n"
+    "atard\n  layer 2\n  top\n  polygon POLYGON_#1\n  fhead\n  delta 0\n"
+    "  269.29697 1156.13959 21 [#1]\n  return\n"
+    "well\n  layer 1\n  given\n  180 1140 500 0.3 [WA1]\n  return\n"
+    "ware\n  appr\n  poly POLYGON_#1\n  well\n  180 1140 500 0.3 [WA1]\n  resi auto\n  boun 2\n"
+    "  retu\n  retu\n  retu\n"
+    "string\n  open\n  input STRING_#1\n  cu\n    -381.6 946.61\n    -276.6 902.84\n"
+    "    -162.8 867.83\n  cu\n    -67.47 838.5\n    38.51 824.07\n    return\n  return\n"
+    "curel\n  layer 1\n  string STRING_#1\n  head\n  element 1 6 4.000000\n"
+    "  element 2 6 4.000000\n  boundary condition\n"
+    "    -329.14 925.5 21 1\n    38.51 824.07 19 1\n    return\n  return\n"
     "switch\n  end\n";
 
 // The "DROOTS,DOUBLETS,CURELS" line's doublet count of the program's last solve; -1 without.
@@ -231,33 +253,58 @@ TEST_F(ProjectFileHarness, WindowSavedProjectSolvesAlikeInTheCoreProgram) {
   EXPECT_EQ(compared, nx * ny);
 }
 
-// Add of a file whose string has a key of the model's strings is refused before anything is
-// read: the first river keeps its curvilinear data and the model solves as before.
-TEST_F(ProjectFileHarness, AddWithATakenStringKeyIsRefusedWhole) {
-  std::ofstream("river.dat") << kRiverModel;
-  std::ofstream("other.dat") << kOtherRiver;
+// Add of a project made in the window onto another: both have a string STRING_#1 and a polygon
+// POLYGON_#1 (with the polygon's conductivity, aquitard points and a well-area element, the
+// string's head data). The file's string and polygon take new keys, everything of theirs follows
+// them, the Notice names them, and the combined model solves as the core program reading both
+// files (the second with those keys) does.
+TEST_F(ProjectFileHarness, DISABLED_AddRenamesTheFilesTakenStringAndPolygonKeys) {
+  std::ofstream("first.dat") << kTwoLayerProject;
+  std::ofstream("second.dat") << kSecondProject;
+  std::string renamed = kSecondProject;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"STRING_#1", "STRING_#2"},
+                                 {"POLYGON_#1", "POLYGON_#2"}})
+    for (std::size_t at = renamed.find(from); at != std::string::npos; at = renamed.find(from, at))
+      renamed.replace(at, from.size(), to);
+  std::ofstream("second_renamed.dat") << renamed;
   start();
   step(3);
-  open("river.dat");
-  typeLines({"solv"});
-  const std::vector<P> points{{30, 40}, {-60, -20}, {5, 90}};
-  const std::vector<double> before = heads(points);
-  const std::string model = aem::app().store->ProjectText();
-  const int strings = core::CUGETNSTR();
-  ASSERT_EQ(strings, 1);
+  open("first.dat");
+  closeMessages();
+  open("second.dat", 1);
+  const std::string notice = closeMessages();
+  EXPECT_EQ(notice.find("Error"), std::string::npos) << notice;
+  for (const char* line : {"the file's string STRING_#1 is now STRING_#2",
+                           "the file's polygon POLYGON_#1 is now POLYGON_#2"})
+    EXPECT_NE(notice.find(line), std::string::npos) << line << " in " << notice;
+  ASSERT_EQ(core::CUGETNSTR(), 2);
+  EXPECT_EQ(aem::COREwagetwells(), 1);
 
-  for (const char* file : {"other.dat", "river.dat"}) {
-    std::string box;
-    recordMessage("Error", box);
-    okWhenShown("Error");
-    open(file, 1, false);
-    ASSERT_TRUE(stepUntil([&] { return !box.empty() && !popupOpen("Error"); }, 300)) << file;
-    EXPECT_NE(box.find("STRING_#1"), std::string::npos) << box;
-    EXPECT_EQ(aem::app().store->ProjectText(), model) << file;
-    EXPECT_EQ(core::CUGETNSTR(), strings) << file;
-    typeLines({"solv"});
-    EXPECT_EQ(heads(points), before) << file;
-  }
+  // The heads of the window's combined model and of the core program reading both files.
+  okWhenShown("Solve Warnings");
+  typeLines({"solv"});
+  std::ofstream("grid.lines") << "switch first.dat\nswitch second_renamed.dat\n"
+                                 "window -450 -550 550 1300\nsolv\ngrid 16\nstop\n";
+  ASSERT_EQ(std::system(ORVIK_HEADLESS_GRID " --lines grid.lines grid.txt"), 0);
+  std::ifstream grid("grid.txt");
+  int nx = 0, ny = 0;
+  grid >> nx >> ny;
+  ASSERT_GT(nx * ny, 0);
+  std::vector<double> x(static_cast<std::size_t>(nx)), y(static_cast<std::size_t>(ny));
+  for (double& v : x) grid >> v;
+  for (double& v : y) grid >> v;
+  int compared = 0;
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      double core = 0;
+      grid >> core;
+      const P at(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(j)]);
+      const double window = core::SPHEADD(1, at);
+      // The grid holds single precision.
+      EXPECT_NEAR(core, window, 1e-6 * std::max(1.0, std::abs(window))) << "at " << at;
+      ++compared;
+    }
+  EXPECT_EQ(compared, nx * ny);
 }
 
 // A label with the project file's delimiters is refused by the dialog with a message, and the

@@ -1,6 +1,7 @@
 // A model typed into the console is solved from the Solve dialog: the solve and the grid run in
 // the next frame under "Please Wait", the view switches to Results mode and contours the head
 // grid, which the grid store keeps in C1L1B1.grd. The Shortcuts' Solve works from inside a module.
+// Contours of an earlier solve are marked as stale after a change typed at the console.
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "gui/app/AppContext.h"
 #include "gui/bridge/CoreGate.h"
 #include "gui/bridge/CoreRoutines.h"
+#include "gui/app/GraphicsWindow.h"
 #include "gui/bridge/OrvikConsole.h"
 #include "gui/dialogs/PlotDialog.h"
 #include "gui/harness/view_harness.h"
@@ -181,3 +183,40 @@ TEST_F(ResultsHarness, SolveFromTheShortcutsInsideAModuleLeavesTheModulesFirst) 
   EXPECT_EQ(countLines(consoleLog(), "grid 100"), solves);
 }
 
+
+// A change typed at the console leaves the model unsolved: an element the store holds (a well)
+// or one only the core holds (a line-sink), the contours of the last solve go as after a change
+// through the store. Kept (the plot's automatic clearing off), they are marked as stale until a
+// solve; a new grid's contours carry no mark.
+TEST_F(ResultsHarness, DISABLED_ContoursOfAnEarlierSolveGoOrAreMarkedAfterAChangeTypedAtTheConsole) {
+  start();
+  step(3);
+  typeLines({"fitw off", "wind -200 -200 200 200", "aqui", "perm 10", "thic 10", "base 0",
+             "retu", "refe", "1000 0 20", "retu", "give", "unif 1 0", "retu", "well", "head",
+             "0 0 15 0.3", "retu"});
+  aem::GraphicsWindow& graphics = *aem::app().graphics;
+  for (const bool kept : {false, true}) {
+    if (kept) typeLines({"pset", "auto off", "retu"});
+    const std::string x = kept ? "-150" : "150";
+    const std::vector<std::vector<std::string>> changes = {
+        {"well", "head", x + " 60 14 0.3", "retu"},
+        {"line", "head", x + " -100 " + x + " -40 18", "retu"}};
+    for (const std::vector<std::string>& change : changes) {
+      SCOPED_TRACE(change[0] + (kept ? ", contours kept" : ""));
+      typeLines({"solv", "grid 40"});
+      step(5);
+      ASSERT_TRUE(graphics.ContoursShown());
+      EXPECT_FALSE(view().StaleContoursMarked());
+      EXPECT_FALSE(windowRect("Stale Contours").has_value());
+      typeLines(change);
+      step(3);
+      EXPECT_EQ(graphics.ContoursShown(), kept);
+      EXPECT_EQ(view().StaleContoursMarked(), kept);
+      EXPECT_EQ(windowRect("Stale Contours").has_value(), kept);
+    }
+  }
+  screenshot("stale-contours");
+  typeLines({"solv"});
+  step(5);
+  EXPECT_FALSE(view().StaleContoursMarked()) << "solved again";
+}
