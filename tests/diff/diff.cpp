@@ -58,6 +58,7 @@ const char* const kWallCross =
 const std::vector<KnownFault> kKnownFaults = {
     {"move", "wallcross", kWallCross}, {"turn", "wallcross", kWallCross}, {"mirror", "wallcross", kWallCross},
     {"reverse", "wallcross", kWallCross}, {"order", "wallcross", kWallCross},
+    {"condmiss", "nfstring", kNoFlowStringEstimate}, {"condamount", "nfstring", kNoFlowStringEstimate},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {

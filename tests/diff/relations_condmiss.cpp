@@ -1,9 +1,12 @@
 #include "tests/diff/relations_condmiss.h"
 
+#include "tests/diff/families.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <tuple>
 #include <utility>
 
 namespace diff {
@@ -12,8 +15,18 @@ namespace diff {
 // condition misses between its control points by anything from nothing to metres: a head
 // line-sink, a resistance line-sink, a canal, a drain, a head well, a head string, an area
 // element of resistance, a well screened in two layers, a leaky area element between two layers.
-const std::vector<std::string> kMissFamilies = {"hline", "lineres", "canal", "drain", "hwell", "hstring",
-                                                "arres", "mwell", "arleak"};
+// Further: the automatic doublets along the sides of a property polygon, a no-flow wall (a
+// double root and a string), a drain string, a resistance string and a multi-resistance area
+// element.
+const char* const kNoFlowStringEstimate =
+    "a no-flow string's leak beside a well: the check's figure, from the normal flow at a point and "
+    "the spacing of the control points, lies up to 4x either way from the head change the string "
+    "in eight times the elements shows (condamount seed 1: 0.524 named against 0.133; seed 7: 0.508 "
+    "against 1.18), and is silent at 1.6x the bound (condmiss seeds 1, 8, 22)";
+
+const std::vector<std::string> kMissFamilies = {"hline", "lineres", "canal", "drain",  "hwell",   "hstring",
+                                                "arres", "mwell",   "arleak", "doublet", "droowall", "dstring",
+                                                "rstring", "armres", "nfstring", "varres"};
 
 namespace {
 
@@ -31,9 +44,16 @@ struct MissCase {
   std::vector<double> held, maybe;
   // What the residual is measured against: the given head, the head at the control point, one
   // head the solve finds, or the heads of the model with the element finely divided (a law of
-  // leakage, whose miss as a head is the head change it makes).
-  enum Kind { Head, Centre, Common, Refined } kind = Head;
+  // leakage, whose miss as a head is the head change it makes); the head just across a side
+  // (twin: the points across from along); or the flow through a wall from its start, over the
+  // transmissivity (twin: along's points on the wall's other side, the discharges of both).
+  enum Kind { Head, Centre, Common, Refined, Across, Through } kind = Head;
   Model fine;  // Refined: the finely divided model
+  std::vector<Pt> twin;
+  std::vector<std::size_t> heldAt;  // points of along whose heads the condition holds
+  Pt normal;                        // Through: the wall's unit normal
+  std::vector<double> ts;           // Through: along's parameters on the wall, rising
+  double length = 0;                // Through: the wall's length
 };
 
 // A point NEAR off a random point of segment A-B, either side, to the millimetre.
@@ -48,6 +68,37 @@ std::vector<Pt> endToEnd(const Pt& a, const Pt& b, int n) {
   std::vector<Pt> v;
   for (int k = 0; k <= n; ++k) v.push_back({a.x + k * (b.x - a.x) / n, a.y + k * (b.y - a.y) / n});
   return v;
+}
+
+// Parameters 0..1 along A-B: N even steps, and finer ones within five distances of the foot of
+// WELL, whose drawdown bends the heads over about its distance from the line.
+std::vector<double> alongWithFoot(const Pt& a, const Pt& b, int n, const Pt& well, double from = 0,
+                                  double to = 1) {
+  std::vector<double> t;
+  for (int k = 0; k <= n; ++k) t.push_back(from + k * (to - from) / n);
+  const double l2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y), l = std::sqrt(l2);
+  const double foot = ((well.x - a.x) * (b.x - a.x) + (well.y - a.y) * (b.y - a.y)) / l2;
+  const double d = std::fabs((well.x - a.x) * (b.y - a.y) - (well.y - a.y) * (b.x - a.x)) / l;
+  for (int k = -100; k <= 100; ++k) {
+    const double u = foot + k * 0.05 * d / l;
+    if (u > from && u < to) t.push_back(u);
+  }
+  std::sort(t.begin(), t.end());
+  t.erase(std::unique(t.begin(), t.end(), [&](double u, double v) { return v - u < 1e-9; }), t.end());
+  return t;
+}
+
+// An open string of N straight elements A-B in block INPU KEY (KEY's block of STRI ... RETU).
+void straightString(std::vector<std::string>& body, const std::string& key, const Pt& a, const Pt& b, int n) {
+  body.insert(body.end(), {"STRI", "OPEN", "INPU " + key});
+  auto at = [&](double t) { return Pt{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; };
+  for (int j = 0; j < n; ++j) {
+    body.push_back("CU");
+    if (j == 0) body.push_back(pt(at(0)));
+    body.push_back(pt(at((j + 0.5) / n)));
+    body.push_back(pt(at((j + 1.0) / n)));
+  }
+  body.insert(body.end(), {"RETURN", "RETU"});
 }
 
 MissCase build(const std::string& family, Rng& r) {
@@ -75,20 +126,29 @@ MissCase build(const std::string& family, Rng& r) {
     const std::string refe = body[1];
     body.insert(body.end(), {"LAYE 2", "REFE", refe, "RETU", "LAYE 1"});
   };
-  if (family == "arres" || family == "arleak") {
+  if (family == "arres" || family == "arleak" || family == "armres") {
     // An area element of resistance over a rectangle, against the same in 8 x 8 pieces; the
     // well anywhere within 60 m of it, inside too. A leaky one joins layers 1 and 2, the well in
-    // layer 2 below it.
+    // layer 2 below it. A multi-resistance one takes its second resistance and head above a
+    // separating head, which lies below or above every head about it.
     const bool leaky = family == "arleak";
     if (leaky) twoLayers(), wellLayer = 2, k.layers = 2;
     const double w = std::round(r.uni(60, 300)), hgt = std::round(r.uni(60, 300));
     const double c = std::round(r.uni(5, 500)), x0 = a.x, y0 = a.y;
     well = {std::round(r.uni(x0 - near, x0 + w + near) * 1000) / 1000,
             std::round(r.uni(y0 - near, y0 + hgt + near) * 1000) / 1000};
+    std::string law = leaky ? num(c) : num(c) + " " + num(k.head);
+    if (family == "armres") {
+      // (A separating head among the heads about it: 64 pieces reach the most iterations.)
+      const double sep = r.coin() ? -20 : 80;
+      const double head2 = std::round((k.head + r.uni(-3, 3)) * 100) / 100;
+      law = num(c) + " " + num(std::round(r.uni(5, 500))) + " " + num(sep) + " " + num(k.head) + " " + num(head2);
+      k.maybe = {head2};
+    }
     k.fine = k.m;
     auto element = [&](Model& to, double xa, double ya, double xb, double yb) {
-      to.body.insert(to.body.end(), {"AREL", leaky ? "LEAK" : "RESI", pt({xa, ya}), pt({xb, ya}), pt({xb, yb}),
-                                     pt({xa, yb}), leaky ? num(c) : num(c) + " " + num(k.head), "RETU"});
+      to.body.insert(to.body.end(), {"AREL", leaky ? "LEAK" : family == "armres" ? "MRES" : "RESI", pt({xa, ya}),
+                                     pt({xb, ya}), pt({xb, yb}), pt({xa, yb}), law, "RETU"});
     };
     element(k.m, x0, y0, x0 + w, y0 + hgt);
     for (int i = 0; i < 8; ++i)
@@ -100,8 +160,74 @@ MissCase build(const std::string& family, Rng& r) {
         if (std::hypot(p.x - well.x, p.y - well.y) > 1) k.along.push_back(p);
       }
     k.reach = 0.1 * std::hypot(w, hgt);
-    if (!leaky) k.held = {k.head};
+    if (family == "arres") k.held = {k.head};
+    if (family == "armres") k.maybe.push_back(k.head);
     k.kind = MissCase::Refined;
+  } else if (family == "varres") {
+    // A variable-strength area of one resistance and head over a rectangle, given at three
+    // control points, against the same law at 25 points on a lattice over it; the well anywhere
+    // within 60 m of it, inside too. Its head 3 to 8 m off the reference head.
+    const double w = std::round(r.uni(100, 300)), hgt = std::round(r.uni(100, 300));
+    addPolygon(k.m, "V1", {a, {a.x + w, a.y}, {a.x + w, a.y + hgt}, {a.x, a.y + hgt}});
+    well = {std::round(r.uni(a.x - near, a.x + w + near) * 1000) / 1000,
+            std::round(r.uni(a.y - near, a.y + hgt + near) * 1000) / 1000};
+    k.head = std::round(ref + (r.coin() ? 1 : -1) * r.uni(3, 8));
+    const std::string law = " " + num(std::round(r.uni(20, 500))) + " " + num(k.head);
+    k.fine = k.m;
+    const auto at = [&](double u, double v) {
+      return pt({std::round(a.x + u * w), std::round(a.y + v * hgt)}) + law;
+    };
+    k.m.body.insert(k.m.body.end(), {"VARE", "POLY V1", "RESI", at(r.uni(0.15, 0.4), r.uni(0.15, 0.4)),
+                                     at(r.uni(0.6, 0.85), r.uni(0.15, 0.5)), at(r.uni(0.2, 0.8), r.uni(0.6, 0.85)),
+                                     "RETU"});
+    k.fine.body.insert(k.fine.body.end(), {"VARE", "POLY V1", "RESI"});
+    for (int i = 0; i < 5; ++i)
+      for (int j = 0; j < 5; ++j) k.fine.body.push_back(at((i + 0.5) / 5, (j + 0.5) / 5));
+    k.fine.body.push_back("RETU");
+    for (int i = 0; i <= 20; ++i)
+      for (int j = 0; j <= 20; ++j) {
+        const Pt p{a.x + w * i / 20, a.y + hgt * j / 20};
+        if (std::hypot(p.x - well.x, p.y - well.y) > 1) k.along.push_back(p);
+      }
+    k.reach = 0.1 * std::hypot(w, hgt);
+    k.held = {k.head};
+    k.kind = MissCase::Refined;
+  } else if (family == "doublet") {
+    // A property polygon of another permeability, a rectangle, whose sides are automatic
+    // doublets of a low order; the well within 60 m of a side, either side of it. The heads 1e-5
+    // of a side inside and outside it; each side's middle holds its head.
+    // (ORDE 2 with overspecification beside a well in a confined layer stops as "REPEATS
+    // ITSELF".)
+    const int order = 2 + 2 * r.pick(3), over = order == 2 ? 0 : 2 * r.pick(3);
+    for (std::string& l : k.m.aquifer) {
+      if (l == "AUTO OFF") l = "AUTO ON";
+      if (l == "ORDE 2") l = "ORDE " + std::to_string(order);
+      if (l == "OVER 0") l = "OVER " + std::to_string(over);
+    }
+    const double w = std::round(r.uni(60, 300)), hgt = std::round(r.uni(60, 300));
+    const std::vector<Pt> c = {a, {a.x + w, a.y}, {a.x + w, a.y + hgt}, {a.x, a.y + hgt}};
+    addPolygon(k.m, "P1", c);
+    k.m.aquifer.insert(k.m.aquifer.end(), {"POLY P1", "PERM " + pt({a.x + w / 2, a.y + hgt / 2}) + " " +
+                                                          num(std::round(r.uni(1, 100)))});
+    const std::size_t side = static_cast<std::size_t>(r.pick(4));
+    well = beside(r, c[side], c[(side + 1) % 4], near);
+    for (std::size_t s = 0; s < 4; ++s) {
+      const Pt& p = c[s];
+      const Pt& q = c[(s + 1) % 4];
+      const double l = std::hypot(q.x - p.x, q.y - p.y), off = 1e-5 * l;
+      const Pt in{-(q.y - p.y) / l * off, (q.x - p.x) / l * off};  // counter-clockwise: inside
+      std::vector<double> ts = alongWithFoot(p, q, 200, well, 1e-3, 1 - 1e-3);
+      ts.insert(ts.end(), {2e-4, 5e-4, 1 - 5e-4, 1 - 2e-4, 0.5});
+      for (const double t : ts) {
+        if (t == 0.5) k.heldAt.push_back(k.along.size());
+        const Pt z{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+        k.along.push_back({z.x + in.x, z.y + in.y});
+        k.twin.push_back({z.x - in.x, z.y - in.y});
+      }
+    }
+    k.reach = 0.1 * std::min(w, hgt);
+    k.held.clear();
+    k.kind = MissCase::Across;
   } else if (family == "mwell") {
     // A well screened in layers 1 and 2 under an impermeable aquitard, the pumping well in layer
     // 1: one head the solve finds on both screens, as a drain's.
@@ -153,20 +279,78 @@ MissCase build(const std::string& family, Rng& r) {
       k.kind = MissCase::Common;
       k.centre = 200;
       k.held.clear();
+    } else if (family == "droowall") {
+      // A no-flow double root. Its miss is the flow through it from its start over the
+      // transmissivity, summed from the normal discharge on both sides of it (their mean: the
+      // normal flow is one across it).
+      body.insert(body.end(), {"DROO", "CONT " + std::to_string(2 + r.pick(5)), "IMPE", ends, "RETU"});
+      k.normal = {-(b.y - a.y) / l, (b.x - a.x) / l};
+      k.ts = alongWithFoot(a, b, 400, well, 1e-3, 1 - 1e-3);
+      k.along.clear();
+      const double off = 1e-4 * l;
+      for (const double t : k.ts) {
+        const Pt z{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+        k.along.push_back({z.x + off * k.normal.x, z.y + off * k.normal.y});
+        k.twin.push_back({z.x - off * k.normal.x, z.y - off * k.normal.y});
+      }
+      k.length = l;
+      k.held.clear();
+      k.kind = MissCase::Through;
+    } else if (family == "nfstring") {
+      // A no-flow string of two or three straight elements, whose miss, a leak between its
+      // control points, is a head: the heads 1 cm either side of it against those of the same
+      // string in eight times the elements at the highest order (within millimetres of a wall
+      // that holds).
+      const int n = 2 + r.pick(2);
+      const std::string dof = "DOF " + std::to_string(r.coin() ? 2 : 4);
+      k.fine = k.m;
+      for (auto [to, pieces, order] : {std::tuple{&k.m, n, dof}, std::tuple{&k.fine, 8 * n, std::string("DOF 8")}}) {
+        straightString(to->body, "W1", a, b, pieces);
+        to->body.insert(to->body.end(), {"CURE", "LAYE 1", order, "STRI W1", "IMPE", "boundary condition",
+                                         pt(a) + " 1", "return", "RETU"});
+      }
+      const Pt off{-(b.y - a.y) / l * 0.01, (b.x - a.x) / l * 0.01};
+      k.along.clear();
+      for (const double t : alongWithFoot(a, b, 200, well, 0.05, 0.95))
+        for (const double side : {1.0, -1.0})
+          k.along.push_back({a.x + t * (b.x - a.x) + side * off.x, a.y + t * (b.y - a.y) + side * off.y});
+      k.held.clear();
+      k.kind = MissCase::Refined;
+    } else if (family == "dstring") {
+      // A drain string: one head along it, the head at its first control point.
+      const int n = 2 + r.pick(2);
+      straightString(body, "D1", a, b, n);
+      body.insert(body.end(), {"CURE", "LAYE 1", "DOF " + std::to_string(r.coin() ? 2 : 4), "STRI D1", "DRAI",
+                               "boundary condition", pt(a) + " 1", "return", "RETU"});
+      k.kind = MissCase::Common;
+      k.held.clear();
+    } else if (family == "rstring") {
+      // A resistance string 3 to 8 m off the reference head in a confined aquifer, against the
+      // same string in four times the elements: the head change its law's miss makes.
+      if (k.m.drawnUnconfined) {
+        for (std::string& line : k.m.aquifer) {
+          if (line.rfind("THIC ", 0) == 0) line = "THIC 15";
+          if (line.rfind("BASE ", 0) == 0) line = "BASE -40";
+        }
+        k.m.thick = 15, k.m.base = -40;
+      }
+      k.head = std::round(ref + (r.coin() ? 1 : -1) * r.uni(3, 8));
+      k.held = {k.head};
+      const int n = 2 + r.pick(2), dof = r.coin() ? 2 : 4;
+      const std::string law = num(std::round(std::exp(r.uni(std::log(0.01), std::log(20))) * 1000) / 1000) + " " +
+                              num(k.head) + " " + num(std::round(r.uni(1, 5)));
+      k.fine = k.m;
+      for (auto [to, pieces] : {std::pair{&k.m, n}, std::pair{&k.fine, 4 * n}}) {
+        straightString(to->body, "R1", a, b, pieces);
+        to->body.insert(to->body.end(), {"CURE", "LAYE 1", "DOF " + std::to_string(dof), "STRI R1", "RESI",
+                                         "boundary condition", pt(a) + " " + law, "return", "RETU"});
+      }
+      k.kind = MissCase::Refined;
     } else {  // hstring: two or three straight elements of one head
       const int n = 2 + r.pick(2);
-      const std::string key = "S1";
-      body.insert(body.end(), {"STRI", "OPEN", "INPU " + key});
-      auto at = [&](double t) { return Pt{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; };
-      for (int j = 0; j < n; ++j) {
-        body.push_back("CU");
-        if (j == 0) body.push_back(pt(at(0)));
-        body.push_back(pt(at((j + 0.5) / n)));
-        body.push_back(pt(at((j + 1.0) / n)));
-      }
-      body.insert(body.end(), {"RETURN", "RETU", "CURE", "LAYE 1", "DOF " + std::to_string(r.coin() ? 2 : 4),
-                               "STRI " + key, "HEAD", "boundary condition", pt(a) + " " + num(k.head) + " 1",
-                               "return", "RETU"});
+      straightString(body, "S1", a, b, n);
+      body.insert(body.end(), {"CURE", "LAYE 1", "DOF " + std::to_string(r.coin() ? 2 : 4), "STRI S1", "HEAD",
+                               "boundary condition", pt(a) + " " + num(k.head) + " 1", "return", "RETU"});
       k.reach = 0.1 * l / n;
     }
   }
@@ -213,19 +397,45 @@ Named readMessage(const Run& run) {
   return n;
 }
 
-// The sampled residual as a head at each point (FINE: the finely divided model's heads);
-// empty where a point holds no head to meet.
-std::vector<double> residual(const MissCase& k, const std::vector<double>& h, const std::vector<double>& fine) {
+// The sampled residual as a head at each point of along (H: the heads at along, then at twin;
+// Q: the discharges there, for Through; FINE: the finely divided model's heads); empty where a
+// point holds no head to meet.
+std::vector<double> residual(const MissCase& k, const std::vector<double>& h, const Values& q,
+                             const std::vector<double>& fine) {
   std::vector<double> d;
   for (std::size_t j = 0; j < h.size(); ++j)
     if (std::isnan(h[j]) || h[j] <= k.m.base || (k.kind == MissCase::Refined && !(fine[j] > k.m.base)))
       return {};
+  const std::size_t n = k.along.size();
+  if (k.kind == MissCase::Across) {
+    for (std::size_t j = 0; j < n; ++j) d.push_back(std::fabs(h[j] - h[n + j]));
+    return d;
+  }
+  if (k.kind == MissCase::Through) {
+    // The flow from the wall's start by the trapezoid rule over the parameters, the stretch
+    // before the first point at its discharge; over the transmissivity at each point.
+    double flow = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+      const auto normal = [&](std::size_t i) {
+        const double qx = (q.qx[i] + q.qx[n + i]) / 2, qy = (q.qy[i] + q.qy[n + i]) / 2;
+        return qx * k.normal.x + qy * k.normal.y;
+      };
+      if (std::isnan(normal(j))) return {};
+      flow += j == 0 ? normal(0) * k.ts[0] * k.length
+                     : (normal(j - 1) + normal(j)) / 2 * (k.ts[j] - k.ts[j - 1]) * k.length;
+      const double head = (h[j] + h[n + j]) / 2;
+      d.push_back(flow / (k.m.perm * std::min(head - k.m.base, k.m.thick)));
+    }
+    for (double& v : d) v = std::fabs(v);
+    return d;
+  }
   for (std::size_t j = 0; j < h.size(); ++j) {
     switch (k.kind) {
       case MissCase::Head: d.push_back(std::fabs(h[j] - k.head)); break;
       case MissCase::Centre: d.push_back(std::fabs(h[j] - h[k.centre])); break;
       case MissCase::Common: d.push_back(h[j]); break;
       case MissCase::Refined: d.push_back(std::fabs(h[j] - fine[j])); break;
+      default: break;
     }
   }
   if (k.kind == MissCase::Common) {
@@ -263,12 +473,15 @@ std::vector<std::string> layerScript(const Model& m, const std::vector<Pt>& alon
 Measured measure(Checker& c, Rng& r) {
   Measured s;
   s.k = build(c.family(), r);
-  s.script = layerScript(s.k.m, s.k.along, s.k.layers);
-  s.run = c.run(s.script);
-  if (c.sick()) return s;
   std::vector<Pt> all;
   for (int l = 0; l < s.k.layers; ++l) all.insert(all.end(), s.k.along.begin(), s.k.along.end());
-  const std::vector<double> h = readValues(s.run, all).h;
+  all.insert(all.end(), s.k.twin.begin(), s.k.twin.end());
+  const bool disc = s.k.kind == MissCase::Through;
+  s.script = s.k.twin.empty() ? layerScript(s.k.m, s.k.along, s.k.layers) : headScript(s.k.m.text(), all, disc);
+  s.run = c.run(s.script);
+  if (c.sick()) return s;
+  const Values v = readValues(s.run, all, disc);
+  const std::vector<double>& h = v.h;
   std::vector<double> fine;
   if (s.k.kind == MissCase::Refined) {
     s.fineScript = layerScript(s.k.fine, s.k.along, s.k.layers);
@@ -276,7 +489,7 @@ Measured measure(Checker& c, Rng& r) {
     if (c.sick()) return s;
     fine = readValues(f, all).h;
   }
-  s.d = residual(s.k, h, fine);
+  s.d = residual(s.k, h, v, fine);
   if (s.d.empty()) {
     c.skip(1);  // a dry point: nothing to measure
     return s;
@@ -286,6 +499,7 @@ Measured measure(Checker& c, Rng& r) {
   // README: 1 % of the range of the heads the conditions hold (the reference head and the
   // element's), that range at least 1 m.
   std::vector<double> held = s.k.held;
+  for (const std::size_t j : s.k.heldAt) held.push_back(h[j]);
   const auto bound = [](const std::vector<double>& v) {
     const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
     return 0.01 * std::max(*hi - *lo, 1.0);
@@ -374,7 +588,95 @@ void conditionAmounts(Checker& c, Rng& r) {
 
 namespace diff {
 
-const std::vector<std::string> kScanMissFamilies = {"canalwell"};
+const std::vector<std::string> kScanMissFamilies = {"canalwell", "still"};
+
+namespace {
+
+// A model where nothing flows: a confined or unconfined aquifer, no uniform flow, no well
+// pumping, and the reference head and every head an element holds one head H: head and
+// resistance line-sinks, canals, drains, head wells, head and drain strings, no-flow and leaky
+// walls, area elements of resistance and multi-resistance and a property polygon's doublets,
+// five to nine of them, each in a cell of its own. Every head is H and the check names nothing.
+void stillModel(Checker& c, Rng& r) {
+  Model m = baseModel(r);
+  const double H = std::round(r.uni(15, 30) * 100) / 100;
+  m.body = {"REFE", pt({4000, 3000}) + " " + num(H), "RETU"};
+  std::vector<int> cells(16);
+  for (int j = 0; j < 16; ++j) cells[static_cast<std::size_t>(j)] = j;
+  std::shuffle(cells.begin(), cells.end(), r.g);
+  std::vector<int> kinds(12);
+  for (int j = 0; j < 12; ++j) kinds[static_cast<std::size_t>(j)] = j;
+  std::shuffle(kinds.begin(), kinds.end(), r.g);
+  kinds.resize(static_cast<std::size_t>(5 + r.pick(5)));
+  std::vector<Pt> probes;
+  for (std::size_t e = 0; e < kinds.size(); ++e) {
+    const Pt o{-450.0 + 300 * (cells[e] % 4), -450.0 + 300 * (cells[e] / 4)};
+    const double len = std::round(r.uni(40, 200)), ang = r.uni(0, 2 * M_PI);
+    const Pt a{std::round(o.x - len / 2 * std::cos(ang)), std::round(o.y - len / 2 * std::sin(ang))};
+    const Pt b{std::round(o.x + len / 2 * std::cos(ang)), std::round(o.y + len / 2 * std::sin(ang))};
+    const std::string ends = pt(a) + " " + pt(b), cont = "CONT " + std::to_string(2 + r.pick(5));
+    const double side = std::round(r.uni(60, 200));
+    const Pt lo{o.x - side / 2, o.y - side / 2}, hi{o.x + side / 2, o.y + side / 2};
+    const std::vector<Pt> square = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    const std::string res = num(std::round(r.uni(5, 500)));
+    const std::string key = "K" + std::to_string(e);
+    std::vector<std::string>& b1 = m.body;
+    switch (kinds[e]) {
+      case 0: b1.insert(b1.end(), {"LINE", "HEAD", ends + " " + num(H), "RETU"}); break;
+      case 1: b1.insert(b1.end(), {"LINE", "RESI", ends + " " + num(std::round(r.uni(1, 40)) * 0.5) + " " + num(H) + " 2", "RETU"}); break;
+      case 2: b1.insert(b1.end(), {"DROO", cont, "CANA", ends + " " + num(H), "RETU"}); break;
+      case 3: b1.insert(b1.end(), {"DROO", cont, "DRAI", ends, "RETU"}); break;
+      case 4: b1.insert(b1.end(), {"WELL", "HEAD", pt(o) + " " + num(H) + " " + num(std::round(r.uni(0.1, 1) * 1000) / 1000), "RETU"}); break;
+      case 5:
+      case 6:
+        straightString(b1, key, a, b, 2 + r.pick(2));
+        b1.insert(b1.end(), {"CURE", "LAYE 1", "DOF " + std::to_string(r.coin() ? 2 : 4), "STRI " + key,
+                             kinds[e] == 5 ? "HEAD" : "DRAI", "boundary condition",
+                             pt(a) + (kinds[e] == 5 ? " " + num(H) : "") + " 1", "return", "RETU"});
+        break;
+      case 7: b1.insert(b1.end(), {"DROO", cont, "IMPE", ends, "RETU"}); break;
+      case 8:
+        b1.insert(b1.end(), {"DROO", cont, "LEAK", ends + " " + num(std::round(r.uni(1, 40)) * 0.5) + " " +
+                                                     num(std::round(r.uni(1, 10)) * 0.1) + " 0.3", "RETU"});
+        break;
+      case 9:
+      case 10:
+        b1.insert(b1.end(), {"AREL", kinds[e] == 9 ? "RESI" : "MRES"});
+        for (const Pt& p : square) b1.push_back(pt(p));
+        b1.push_back(kinds[e] == 9 ? res + " " + num(H)
+                                   : res + " " + num(std::round(r.uni(5, 500))) + " " + num(H + 5) + " " + num(H) + " " + num(H));
+        b1.push_back("RETU");
+        break;
+      default:
+        addPolygon(m, key, square);
+        for (std::string& l : m.aquifer) {
+          if (l == "AUTO OFF") l = "AUTO ON";
+          if (l == "ORDE 2") l = "ORDE " + std::to_string(2 + 2 * r.pick(3));
+          if (l == "OVER 0") l = "OVER " + std::to_string(2 * r.pick(3));
+        }
+        m.aquifer.insert(m.aquifer.end(), {"POLY " + key, "PERM " + pt(o) + " " + num(std::round(r.uni(1, 100)))});
+        break;
+    }
+    // Beside the element, at its ends and within it.
+    for (const Pt& p : {a, b, o, lo, hi}) probes.push_back({p.x + 0.5, p.y - 0.25});
+  }
+  for (int j = 0; j < 12; ++j) probes.push_back({std::round(r.uni(-900, 900)), std::round(r.uni(-900, 900))});
+  closeBody(m);
+  const std::vector<std::string> script = headScript(m.text(), probes);
+  const Run run = c.run(script);
+  if (c.sick()) return;
+  const Named n = readMessage(run);
+  const Checker::Show show = [&script](std::size_t) { return std::pair{script, std::vector<std::string>{}}; };
+  if (!c.compare({probes[0]}, {n.named ? 1.0 : 0.0}, {0.0}, {0.5},
+                 "the condition check's message (1) or its silence (0) where nothing flows",
+                 "silence (0)", show))
+    return;
+  const std::vector<double> h = readValues(run, probes).h;
+  c.compare(probes, h, std::vector<double>(h.size(), H), std::vector<double>(h.size(), 1e-3),
+            "the head where nothing flows", "the reference head", show);
+}
+
+}  // namespace
 
 // A canal of three control points (its ends and its middle) with a well pumping a metre or two
 // beside it, a tenth of its length from one end: the middles between its control points, where
@@ -382,6 +684,10 @@ const std::vector<std::string> kScanMissFamilies = {"canalwell"};
 // misses by two to four times the bound. Named against the checker's sampling of 399 points
 // along the canal, as in conditionMessages.
 void conditionsBesideScanPoints(Checker& c, Rng& r) {
+  if (c.family() == "still") {
+    stillModel(c, r);
+    return;
+  }
   Model m;
   m.perm = std::round(r.uni(5, 50));
   m.thick = std::round(r.uni(10, 20));
