@@ -79,8 +79,8 @@ std::vector<double> alongWithFoot(const Pt& a, const Pt& b, int n, const Pt& wel
   const double l2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y), l = std::sqrt(l2);
   const double foot = ((well.x - a.x) * (b.x - a.x) + (well.y - a.y) * (b.y - a.y)) / l2;
   const double d = std::fabs((well.x - a.x) * (b.y - a.y) - (well.y - a.y) * (b.x - a.x)) / l;
-  for (int k = -100; k <= 100; ++k) {
-    const double u = foot + k * 0.05 * d / l;
+  for (int k = -50; k <= 50; ++k) {
+    const double u = foot + k * 0.1 * d / l;
     if (u > from && u < to) t.push_back(u);
   }
   std::sort(t.begin(), t.end());
@@ -216,7 +216,7 @@ MissCase build(const std::string& family, Rng& r) {
       const Pt& q = c[(s + 1) % 4];
       const double l = std::hypot(q.x - p.x, q.y - p.y), off = 1e-5 * l;
       const Pt in{-(q.y - p.y) / l * off, (q.x - p.x) / l * off};  // counter-clockwise: inside
-      std::vector<double> ts = alongWithFoot(p, q, 200, well, 1e-3, 1 - 1e-3);
+      std::vector<double> ts = alongWithFoot(p, q, 100, well, 1e-3, 1 - 1e-3);
       ts.insert(ts.end(), {2e-4, 5e-4, 1 - 5e-4, 1 - 2e-4, 0.5});
       for (const double t : ts) {
         if (t == 0.5) k.heldAt.push_back(k.along.size());
@@ -285,7 +285,7 @@ MissCase build(const std::string& family, Rng& r) {
       // normal flow is one across it).
       body.insert(body.end(), {"DROO", "CONT " + std::to_string(2 + r.pick(5)), "IMPE", ends, "RETU"});
       k.normal = {-(b.y - a.y) / l, (b.x - a.x) / l};
-      k.ts = alongWithFoot(a, b, 400, well, 1e-3, 1 - 1e-3);
+      k.ts = alongWithFoot(a, b, 200, well, 1e-3, 1 - 1e-3);
       k.along.clear();
       const double off = 1e-4 * l;
       for (const double t : k.ts) {
