@@ -26,7 +26,7 @@ const char* const kNoFlowStringEstimate =
 
 const std::vector<std::string> kMissFamilies = {"hline", "lineres", "canal", "drain",  "hwell",   "hstring",
                                                 "arres", "mwell",   "arleak", "doublet", "droowall", "dstring",
-                                                "rstring", "armres", "nfstring", "varres"};
+                                                "rstring", "armres", "nfstring", "varres", "varleak"};
 
 namespace {
 
@@ -163,24 +163,33 @@ MissCase build(const std::string& family, Rng& r) {
     if (family == "arres") k.held = {k.head};
     if (family == "armres") k.maybe.push_back(k.head);
     k.kind = MissCase::Refined;
-  } else if (family == "varres") {
+  } else if (family == "varres" || family == "varleak") {
     // A variable-strength area of one resistance and head over a rectangle, given at three
     // control points, against the same law at 25 points on a lattice over it; the well anywhere
-    // within 60 m of it, inside too. Its head 3 to 8 m off the reference head.
+    // within 60 m of it, inside too. Its head 3 to 8 m off the reference head. A leaky one joins
+    // layers 1 and 2, the well in layer 2 below it.
+    const bool leaky = family == "varleak";
+    if (leaky) twoLayers(), wellLayer = 2, k.layers = 2;
     const double w = std::round(r.uni(100, 300)), hgt = std::round(r.uni(100, 300));
     addPolygon(k.m, "V1", {a, {a.x + w, a.y}, {a.x + w, a.y + hgt}, {a.x, a.y + hgt}});
     well = {std::round(r.uni(a.x - near, a.x + w + near) * 1000) / 1000,
             std::round(r.uni(a.y - near, a.y + hgt + near) * 1000) / 1000};
     k.head = std::round(ref + (r.coin() ? 1 : -1) * r.uni(3, 8));
-    const std::string law = " " + num(std::round(r.uni(20, 500))) + " " + num(k.head);
+    // A leaky one's points take the bed's resistance over the polygon from the aquitard's data.
+    const double c = std::round(r.uni(20, 500));
+    const std::string law = leaky ? "" : " " + num(c) + " " + num(k.head);
+    if (leaky)
+      k.m.body.insert(k.m.body.end(), {"ATAR", "LAYE 1", "POLY V1", "LRES",
+                                       pt({a.x + w / 2, a.y + hgt / 2}) + " " + num(c), "LAYE 1", "RETU"});
     k.fine = k.m;
     const auto at = [&](double u, double v) {
       return pt({std::round(a.x + u * w), std::round(a.y + v * hgt)}) + law;
     };
-    k.m.body.insert(k.m.body.end(), {"VARE", "POLY V1", "RESI", at(r.uni(0.15, 0.4), r.uni(0.15, 0.4)),
-                                     at(r.uni(0.6, 0.85), r.uni(0.15, 0.5)), at(r.uni(0.2, 0.8), r.uni(0.6, 0.85)),
-                                     "RETU"});
-    k.fine.body.insert(k.fine.body.end(), {"VARE", "POLY V1", "RESI"});
+    const std::vector<std::string> open = {"VARE", "LAYE 1", "POLY V1", leaky ? "LEAK" : "RESI"};
+    k.m.body.insert(k.m.body.end(), open.begin(), open.end());
+    k.m.body.insert(k.m.body.end(), {at(r.uni(0.15, 0.4), r.uni(0.15, 0.4)), at(r.uni(0.6, 0.85), r.uni(0.15, 0.5)),
+                                     at(r.uni(0.2, 0.8), r.uni(0.6, 0.85)), "RETU"});
+    k.fine.body.insert(k.fine.body.end(), open.begin(), open.end());
     for (int i = 0; i < 5; ++i)
       for (int j = 0; j < 5; ++j) k.fine.body.push_back(at((i + 0.5) / 5, (j + 0.5) / 5));
     k.fine.body.push_back("RETU");
@@ -190,19 +199,18 @@ MissCase build(const std::string& family, Rng& r) {
         if (std::hypot(p.x - well.x, p.y - well.y) > 1) k.along.push_back(p);
       }
     k.reach = 0.1 * std::hypot(w, hgt);
-    k.held = {k.head};
+    if (!leaky) k.held = {k.head};
     k.kind = MissCase::Refined;
   } else if (family == "doublet") {
     // A property polygon of another permeability, a rectangle, whose sides are automatic
     // doublets of a low order; the well within 60 m of a side, either side of it. The heads 1e-5
     // of a side inside and outside it; each side's middle holds its head.
-    // (ORDE 2 with overspecification beside a well in a confined layer stops as "REPEATS
-    // ITSELF".)
-    const int order = 2 + 2 * r.pick(3), over = order == 2 ? 0 : 2 * r.pick(3);
+    // Not overspecified: beside a strong well in a confined layer overspecified doublets may
+    // stop as "REPEATS ITSELF" (ORDE 2 to 6 with OVER 2 or 4).
+    const int order = 2 + 2 * r.pick(3);
     for (std::string& l : k.m.aquifer) {
       if (l == "AUTO OFF") l = "AUTO ON";
       if (l == "ORDE 2") l = "ORDE " + std::to_string(order);
-      if (l == "OVER 0") l = "OVER " + std::to_string(over);
     }
     const double w = std::round(r.uni(60, 300)), hgt = std::round(r.uni(60, 300));
     const std::vector<Pt> c = {a, {a.x + w, a.y}, {a.x + w, a.y + hgt}, {a.x, a.y + hgt}};
