@@ -1,7 +1,5 @@
 #include "tests/diff/relations_condmiss.h"
 
-#include "tests/diff/families.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,24 +7,27 @@
 #include <tuple>
 #include <utility>
 
+#include "tests/diff/families.h"
+
 namespace diff {
 
-// One element of a condition, each beside a pumping well 0.5 to 60 m off, whose drawdown the
-// condition misses between its control points by anything from nothing to metres: a head
-// line-sink, a resistance line-sink, a canal, a drain, a head well, a head string, an area
-// element of resistance, a well screened in two layers, a leaky area element between two layers.
-// Further: the automatic doublets along the sides of a property polygon, a no-flow wall (a
-// double root and a string), a drain string, a resistance string and a multi-resistance area
-// element.
 const char* const kNoFlowStringEstimate =
     "a no-flow string's leak beside a well: the check's figure, from the normal flow at a point and "
     "the spacing of the control points, lies up to 4x either way from the head change the string "
     "in eight times the elements shows (condamount seed 1: 0.524 named against 0.133; seed 7: 0.508 "
     "against 1.18), and is silent at 1.6x the bound (condmiss seeds 1, 8, 22)";
 
-const std::vector<std::string> kMissFamilies = {"hline", "lineres", "canal", "drain",  "hwell",   "hstring",
-                                                "arres", "mwell",   "arleak", "doublet", "droowall", "dstring",
-                                                "rstring", "armres", "nfstring", "varres", "varleak"};
+// One element of a condition, each beside a pumping well 0.5 to 60 m off, whose drawdown the
+// condition misses between its control points by anything from nothing to metres: a head
+// line-sink, a resistance line-sink, a canal, a drain, a head well, a head string, an area
+// element of resistance, a well screened in two layers, a leaky area element between two layers,
+// the automatic doublets along a property polygon's sides, a no-flow double root, a drain
+// string, a resistance string, an area element of multi-resistance, a no-flow string, and
+// variable-strength areas of resistance and of leakage between two layers.
+const std::vector<std::string> kMissFamilies = {"hline",   "lineres",  "canal",   "drain",   "hwell",
+                                                "hstring", "arres",    "mwell",   "arleak",  "doublet",
+                                                "droowall", "dstring", "rstring", "armres",  "nfstring",
+                                                "varres",  "varleak"};
 
 namespace {
 
@@ -203,7 +204,7 @@ MissCase build(const std::string& family, Rng& r) {
     k.kind = MissCase::Refined;
   } else if (family == "doublet") {
     // A property polygon of another permeability, a rectangle, whose sides are automatic
-    // doublets of a low order; the well within 60 m of a side, either side of it. The heads 1e-5
+    // doublets of order 2 to 6; the well within 60 m of a side, either side of it. The heads 1e-5
     // of a side inside and outside it; each side's middle holds its head.
     // Not overspecified: beside a strong well in a confined layer overspecified doublets may
     // stop as "REPEATS ITSELF" (ORDE 2 to 6 with OVER 2 or 4).
@@ -432,9 +433,8 @@ std::vector<double> residual(const MissCase& k, const std::vector<double>& h, co
       flow += j == 0 ? normal(0) * k.ts[0] * k.length
                      : (normal(j - 1) + normal(j)) / 2 * (k.ts[j] - k.ts[j - 1]) * k.length;
       const double head = (h[j] + h[n + j]) / 2;
-      d.push_back(flow / (k.m.perm * std::min(head - k.m.base, k.m.thick)));
+      d.push_back(std::fabs(flow) / (k.m.perm * std::min(head - k.m.base, k.m.thick)));
     }
-    for (double& v : d) v = std::fabs(v);
     return d;
   }
   for (std::size_t j = 0; j < h.size(); ++j) {
@@ -690,7 +690,7 @@ void stillModel(Checker& c, Rng& r) {
 // beside it, a tenth of its length from one end: the middles between its control points, where
 // the check looks first, miss by about a third of the bound, while the head beside the well
 // misses by two to four times the bound. Named against the checker's sampling of 399 points
-// along the canal, as in conditionMessages.
+// along the canal, as in conditionMessages. (The family "still" is a model where nothing flows.)
 void conditionsBesideScanPoints(Checker& c, Rng& r) {
   if (c.family() == "still") {
     stillModel(c, r);

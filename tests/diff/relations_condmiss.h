@@ -23,9 +23,10 @@ void conditionMessages(Checker& c, Rng& r);
 void conditionAmounts(Checker& c, Rng& r);
 
 extern const std::vector<std::string> kScanMissFamilies;
-// An element whose miss lies between the points the check looks at first, beside a well, at
-// two to four times the bound while those points see a third of it: named as in
-// conditionMessages.
+// "canalwell": an element whose miss lies between the points the check looks at first, beside
+// a well, at two to four times the bound while those points see a third of it: named as in
+// conditionMessages. "still": a model where nothing flows, every element's head the reference
+// head: nothing named, and every head that head.
 void conditionsBesideScanPoints(Checker& c, Rng& r);
 
 }  // namespace diff
