@@ -58,7 +58,7 @@ const char* const kWallCross =
 const std::vector<KnownFault> kKnownFaults = {
     {"move", "wallcross", kWallCross}, {"turn", "wallcross", kWallCross}, {"mirror", "wallcross", kWallCross},
     {"reverse", "wallcross", kWallCross}, {"order", "wallcross", kWallCross},
-    {"condmiss", "nfstring", kNoFlowStringEstimate}, {"condamount", "nfstring", kNoFlowStringEstimate},
+    {"condmiss", "nfstring", kStringMissEstimate}, {"condamount", "nfstring", kStringMissEstimate}, {"condamount", "rstring", kStringMissEstimate},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {

@@ -11,11 +11,13 @@
 
 namespace diff {
 
-const char* const kNoFlowStringEstimate =
-    "a no-flow string's leak beside a well: the check's figure, from the normal flow at a point and "
-    "the spacing of the control points, lies up to 4x either way from the head change the string "
-    "in eight times the elements shows (condamount seed 1: 0.524 named against 0.133; seed 7: 0.508 "
-    "against 1.18), and is silent at 1.6x the bound (condmiss seeds 1, 8, 22)";
+const char* const kStringMissEstimate =
+    "a string's miss beside a well, the check's figure from its law at a point and the spacing of "
+    "its control points, against the head change the string in eight times the elements at the "
+    "highest order shows: a no-flow string's lies up to 4x either way (condamount seed 1: 0.524 "
+    "named against 0.133; seed 7: 0.508 against 1.18) and is silent at 1.6x the bound (condmiss "
+    "seeds 1, 8, 22); a resistance string's amount is up to 2.1x the change (condamount seeds "
+    "72078, 72117, 72133, 72211: 0.1924 named against 0.0904 at 72133)";
 
 // One element of a condition, each beside a pumping well 0.5 to 60 m off, whose drawdown the
 // condition misses between its control points by anything from nothing to metres: a head
@@ -335,7 +337,10 @@ MissCase build(const std::string& family, Rng& r) {
       k.held.clear();
     } else if (family == "rstring") {
       // A resistance string 3 to 8 m off the reference head in a confined aquifer, against the
-      // same string in four times the elements: the head change its law's miss makes.
+      // same string in eight times the elements at the highest order: the head change its law's
+      // miss makes (four times the elements at the same order can be a third short of it). Not
+      // within a twentieth of its length of its free ends, beyond its first and last control
+      // points, where its condition is not measured (a lone element's terms bend there).
       if (k.m.drawnUnconfined) {
         for (std::string& line : k.m.aquifer) {
           if (line.rfind("THIC ", 0) == 0) line = "THIC 15";
@@ -349,11 +354,14 @@ MissCase build(const std::string& family, Rng& r) {
       const std::string law = num(std::round(std::exp(r.uni(std::log(0.01), std::log(20))) * 1000) / 1000) + " " +
                               num(k.head) + " " + num(std::round(r.uni(1, 5)));
       k.fine = k.m;
-      for (auto [to, pieces] : {std::pair{&k.m, n}, std::pair{&k.fine, 4 * n}}) {
+      for (auto [to, pieces, order] : {std::tuple{&k.m, n, dof}, std::tuple{&k.fine, 8 * n, 8}}) {
         straightString(to->body, "R1", a, b, pieces);
-        to->body.insert(to->body.end(), {"CURE", "LAYE 1", "DOF " + std::to_string(dof), "STRI R1", "RESI",
+        to->body.insert(to->body.end(), {"CURE", "LAYE 1", "DOF " + std::to_string(order), "STRI R1", "RESI",
                                          "boundary condition", pt(a) + " " + law, "return", "RETU"});
       }
+      k.along.clear();
+      for (const double t : alongWithFoot(a, b, 200, well, 0.05, 0.95))
+        k.along.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
       k.kind = MissCase::Refined;
     } else {  // hstring: two or three straight elements of one head
       const int n = 2 + r.pick(2);

@@ -12,7 +12,7 @@
 namespace diff {
 
 extern const std::vector<std::string> kMissFamilies;
-extern const char* const kNoFlowStringEstimate;  // why "nfstring" is among the known faults
+extern const char* const kStringMissEstimate;  // why "nfstring" and "rstring" are known faults
 
 // The element is named where its largest miss passes 1.5 times the bound, and not below two
 // thirds of it; the bound the message prints is the checker's within 1.5x.
