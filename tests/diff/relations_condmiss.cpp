@@ -13,8 +13,8 @@ namespace diff {
 
 const char* const kStringMissEstimate =
     "a string's miss beside a well, the check's figure from its law at a point and the spacing of "
-    "its control points, against the head change the string in eight times the elements at the "
-    "highest order shows: a no-flow string's lies up to 4x either way (condamount seed 1: 0.524 "
+    "its control points, against the head change the string in four (resistance) or eight (no-flow) "
+    "times the elements at the highest order shows: a no-flow string's lies up to 4x either way (condamount seed 1: 0.524 "
     "named against 0.133; seed 7: 0.508 against 1.18) and is silent at 1.6x the bound (condmiss "
     "seeds 1, 8, 22); a resistance string's amount is up to 2.1x the change (condamount seeds "
     "72078, 72117, 72133, 72211: 0.1924 named against 0.0904 at 72133)";
@@ -337,8 +337,9 @@ MissCase build(const std::string& family, Rng& r) {
       k.held.clear();
     } else if (family == "rstring") {
       // A resistance string 3 to 8 m off the reference head in a confined aquifer, against the
-      // same string in eight times the elements at the highest order: the head change its law's
-      // miss makes (four times the elements at the same order can be a third short of it). Not
+      // same string in four times the elements at the highest order: the head change its law's
+      // miss makes, within a few percent (four times the elements at the same order can be a
+      // third short of it). Not
       // within a twentieth of its length of its free ends, beyond its first and last control
       // points, where its condition is not measured (a lone element's terms bend there).
       if (k.m.drawnUnconfined) {
@@ -354,7 +355,7 @@ MissCase build(const std::string& family, Rng& r) {
       const std::string law = num(std::round(std::exp(r.uni(std::log(0.01), std::log(20))) * 1000) / 1000) + " " +
                               num(k.head) + " " + num(std::round(r.uni(1, 5)));
       k.fine = k.m;
-      for (auto [to, pieces, order] : {std::tuple{&k.m, n, dof}, std::tuple{&k.fine, 8 * n, 8}}) {
+      for (auto [to, pieces, order] : {std::tuple{&k.m, n, dof}, std::tuple{&k.fine, 4 * n, 8}}) {
         straightString(to->body, "R1", a, b, pieces);
         to->body.insert(to->body.end(), {"CURE", "LAYE 1", "DOF " + std::to_string(order), "STRI R1", "RESI",
                                          "boundary condition", pt(a) + " " + law, "return", "RETU"});
