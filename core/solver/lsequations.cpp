@@ -16,6 +16,7 @@
 #include "core/solver/convergence.h"
 #include "core/solver/module_state.h"
 #include "core/solver/solver.h"
+#include "core/solver/wellsnear.h"
 #include "core/solver/wlequations.h"
 
 namespace core {
@@ -450,7 +451,6 @@ namespace {
 // head: its own head bends most at its ends, and so does a gradient along it; a well beside it
 // bends it most opposite the well); densely between those points, whose misses stand, near the
 // bound only (a regional model holds hundreds).
-constexpr double kWellReach = 3.0;
 constexpr double kDenseShareHere = 0.5;
 constexpr int kSamplesHere = 2;
 constexpr double kToleranceHere = 0.05;
