@@ -58,6 +58,42 @@ std::vector<std::string> traceTail(const std::vector<Start>& starts,
   return s;
 }
 
+// The end of each start the run traced, in the order of the starts: a start that prints no end
+// (stopped where it began, its velocity turning there) has found false, so that the ends of the
+// starts after it stay theirs.
+std::vector<TraceEnd> endsByStart(const Run& run) {
+  std::vector<TraceEnd> ends;
+  auto numbersAfterColon = [](const std::string& l) {
+    std::vector<double> v;
+    const auto colon = l.find(':');
+    std::istringstream in(colon == std::string::npos ? "" : l.substr(colon + 1));
+    for (double d; in >> d;) v.push_back(d);
+    return v;
+  };
+  for (std::size_t k = 0; k + 2 < run.out.size(); ++k) {
+    const std::string& l = run.out[k];
+    if (l.find("STARTING POINT OF PATHLINE") != std::string::npos) {
+      TraceEnd e;
+      const std::vector<double> v = numbersAfterColon(run.out[k + 1]);
+      if (v.size() >= 3) e.sz = v[2];
+      ends.push_back(e);
+    } else if (ends.empty()) {
+      continue;
+    } else if (l.find("OUTSIDE THE SATURATED AQUIFER") != std::string::npos) {
+      ends.back().dry = true;
+    } else if (l.find("ENDPOINT OF PATHLINE") != std::string::npos) {
+      const std::vector<double> a = numbersAfterColon(run.out[k + 1]), b = numbersAfterColon(run.out[k + 2]);
+      TraceEnd& e = ends.back();
+      if (a.size() >= 3 && b.size() >= 3) {
+        e.x = a[0], e.y = a[1], e.z = a[2];
+        e.length = b[0], e.time = b[2];
+        e.found = true;
+      }
+    }
+  }
+  return ends;
+}
+
 // A file of the run read back as words: numbers kept with their text, which tells the digits
 // printed.
 struct Word {
@@ -280,7 +316,7 @@ void moved(Checker& c, Rng& r) {
       const WithXf x(Xf{false, 0, shift, false, false, 0});
       f.h = readValues(run, asked).h;
     }
-    const std::vector<TraceEnd> ends = readTraceEnds(run);
+    const std::vector<TraceEnd> ends = endsByStart(run);
     for (std::size_t k = 0; k < starts.size() + nHeaded; ++k) {
       const bool ok = k < ends.size() && ends[k].found && !ends[k].dry;
       const bool head = k >= starts.size();
