@@ -24,6 +24,7 @@
 #include "core/shell/readers.h"
 #include "core/shell/resolution.h"
 #include "core/shell/tokens.h"
+#include "core/solver/solver.h"
 #include "core/varel/mlgui.h"
 
 namespace core {
@@ -263,6 +264,7 @@ void ARINPUTELEM(int LAYER, int IBOUND, int IBED, int KIND, float& THICK, float 
   if (KIND == ARK_GIVEN || KIND == ARK_LEAKY) d.ARVAL[e][ARV_THICK] = 1.0f;
   if (KIND == ARK_RES || KIND == ARK_MRES) THICK = thickness;
   if (isTrue(found)) d.ARLABEL[e] = packed;
+  SOCHANGED();
 }
 
 void AREAELEMENT() {

@@ -3,7 +3,6 @@
 // line-sinks.
 #include <cmath>
 #include <string>
-#include <type_traits>
 
 #include "core/aquifer/aqdata.h"
 #include "core/check/check.h"
@@ -134,26 +133,21 @@ bool reported(int layer, int kind, int j) {
          j >= g.restriction.first && j <= g.restriction.last;
 }
 
-// The terms of a resistance or multi-resistance line-sink's condition at its centre, in T (the
-// forms the solve takes there).
-template <class T>
+// The terms of a resistance or multi-resistance line-sink's condition at its centre, as the
+// solve takes them.
 void resistanceRow(int layer, int kind, int j, const LsCentre& zc, const std::string& at) {
   const LsData& d = LSDATA;
-  const T phi = lsPhiAt<T>(layer, zc);
-  const T h = lsPotToHead<T>(layer, phi, zc);
+  const double phi = lsPhiAt(layer, zc);
+  const double h = lsPotToHead(layer, phi, zc);
   const float hx = d.LSHLIN[j];  // read before LSRESFACTOR may store h0 in its place
-  const T phix = lsHeadToPot<T>(layer, hx, zc);
+  const double phix = lsHeadToPot(layer, hx, zc);
   const float rho = LSRESFACTOR(layer, j, kind, 1);
   const float c = kind == MRES && d.LSSEPHEAD[j] < h ? d.LSRES2[j] : d.LSRES1[j];
   const float h0 = d.LSHEAD[j];
-  const T first = (phi - phix) / rho + (hx - h0) / c;
-  const T second = (h - h0) / c;
-  T given;
-  if constexpr (std::is_same_v<T, float>)
-    given = SPLEAKGIVEN(layer, layer, zc.z4, AQTOPR4(layer, zc.z4));
-  else
-    given = SPLEAKGIVEND(layer, layer, zc.z8, AQTOP(layer, zc.z8));
-  const T leakage = given + d.LSSIGMA[j] / d.LSWIDTH[j];
+  const double first = (phi - phix) / rho + (hx - h0) / c;
+  const double second = (h - h0) / c;
+  const double given = SPLEAKGIVEND(layer, layer, zc.z8, AQTOP(layer, zc.z8));
+  const double leakage = given + d.LSSIGMA[j] / d.LSWIDTH[j];
   writeLines(4, {at + e12(first) + e12(second) + e12(leakage) + " " + label(j)});
 }
 
@@ -184,16 +178,12 @@ void controlKind(int layer, int kind) {
     const std::string at =
         fmtI(j, 3) + fmtEPlace(zc.z8.real(), 12, 4) + fmtEPlace(zc.z8.imag(), 12, 4);
     if (kind == HEAD) {
-      const float computed =
-          zc.single ? SPHEAD(layer, zc.z4) : static_cast<float>(SPHEADD(layer, zc.z8));
+      const float computed = static_cast<float>(SPHEADD(layer, zc.z8));
       writeLines(4, {at + e12(computed) + e12(d.LSHEAD[j]) +
                      e12(std::fabs(computed - d.LSHEAD[j])) + " " + label(j)});
       continue;
     }
-    if (zc.single)
-      resistanceRow<float>(layer, kind, j, zc, at);
-    else
-      resistanceRow<double>(layer, kind, j, zc, at);
+    resistanceRow(layer, kind, j, zc, at);
   }
 }
 

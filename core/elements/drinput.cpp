@@ -462,6 +462,7 @@ void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float
   if (!isTrue(found)) GETLABELSTR("", found, label, packed);
   d.DRLABEL[i] = packed;
   SOMARKNEW();
+  SOCHANGED();
 }
 
 namespace {

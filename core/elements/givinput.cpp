@@ -19,6 +19,7 @@
 #include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
+#include "core/solver/solver.h"
 
 namespace core {
 
@@ -50,6 +51,7 @@ void uniform(int layer) {
   refuseBeyond(q0, kMaxStrength);
   if (illegal()) return;
   GVSETUNIFORM(layer, q0, angle);
+  SOCHANGED();
 }
 
 void rain() {
@@ -68,6 +70,7 @@ void rain() {
     return;
   }
   GVSETRAIN(n, cfloat(centre[0], centre[1]), a, b, angle);
+  SOCHANGED();
 }
 
 enum class PondEnd { Resume, Command };
@@ -98,7 +101,9 @@ PondEnd ponds() {
       writeLines(3, {kPondMissing});
       continue;
     }
-    if (!GVADDPOND(cfloat(centre[0], centre[1]), radius, rate))
+    if (GVADDPOND(cfloat(centre[0], centre[1]), radius, rate))
+      SOCHANGED();
+    else
       writeLines(3, {"+++MAX. NUMBER OF PONDS, " + fmtI(MAXPONDS, 4) + " EXCEEDED+++"});
   }
 }

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "core/aquifer/aqdata.h"
-#include "core/aquifer/refpoint.h"
-#include "core/elements/given.h"
 #include "core/elements/module_state.h"
 #include "core/elements/tablestart.h"
 #include "core/elements/superblock.h"
@@ -370,46 +368,17 @@ void LSDISCHSB(cfloat& out, int box, int layer, cdouble& z) {
 
 LsCentre::LsCentre(int n) {
   const LsData& d = LSDATA;
-  z4 = d.LSZC[n];
   z8 = (wide(d.LSZ1[n]) + wide(d.LSZ2[n])) * 0.5;
-  // A uniform flow's potential at map coordinates is held only to 0.25 or 0.5 in single
-  // precision; the reference point's constant that balances it is kept whole from that size on.
-  single = wide(z4) == z8 && GVUNIFSIZE(d.LSLAYER[n], z8) < kRfWholeConst;
-  if (single) z8 = wide(z4);
 }
 
-template <>
-float lsPhiAt<float>(int layer, const LsCentre& c) {
-  return SPPHI(layer, c.z4);
-}
-template <>
-double lsPhiAt<double>(int layer, const LsCentre& c) {
-  return SPPHID(layer, c.z8);
-}
-template <>
-float lsPotToHead<float>(int layer, float phi, const LsCentre& c) {
-  return AQPOTTOHEADR4(layer, phi, c.z4);
-}
-template <>
-double lsPotToHead<double>(int layer, double phi, const LsCentre& c) {
+double lsPhiAt(int layer, const LsCentre& c) { return SPPHID(layer, c.z8); }
+double lsPotToHead(int layer, double phi, const LsCentre& c) {
   return AQPOTTOHEAD(layer, phi, c.z8);
 }
-template <>
-float lsHeadToPot<float>(int layer, float head, const LsCentre& c) {
-  return AQHEADTOPOTR4(layer, head, c.z4);
-}
-template <>
-double lsHeadToPot<double>(int layer, double head, const LsCentre& c) {
+double lsHeadToPot(int layer, double head, const LsCentre& c) {
   return AQHEADTOPOT(layer, head, c.z8);
 }
-template <>
-float lsTransAt<float>(int layer, float head, const LsCentre& c) {
-  return AQTRANSR4(layer, head, c.z4);
-}
-template <>
-double lsTransAt<double>(int layer, double head, const LsCentre& c) {
-  return AQTRANS(layer, head, c.z8);
-}
+double lsTransAt(int layer, double head, const LsCentre& c) { return AQTRANS(layer, head, c.z8); }
 
 namespace {
 
@@ -424,23 +393,22 @@ float resistance(const LsData& d, int n, int kind, float h) {
 
 namespace {
 
-// The factor in T, from the centre's values in T.
-template <class T>
+// The factor from the centre's values.
 float resFactor(int layer, int n, int kind, int mode, float& slope, const LsCentre& zc) {
   LsData& d = LSDATA;
-  const T phi = lsPhiAt<T>(layer, zc);
+  const double phi = lsPhiAt(layer, zc);
   if (isTrue(d.LSITFLAG)) {
-    const float hc = static_cast<float>(lsPotToHead<T>(layer, phi, zc));
-    if (phi > 0.0f) {
+    const float hc = static_cast<float>(lsPotToHead(layer, phi, zc));
+    if (phi > 0.0) {
       const float c = resistance(d, n, kind, hc);
       const float hlin = d.LSHLIN[n];
       float f;
       if (std::fabs(hc - hlin) > 1e-20f) {
-        const float dphi = static_cast<float>(phi - lsHeadToPot<T>(layer, hlin, zc));
+        const float dphi = static_cast<float>(phi - lsHeadToPot(layer, hlin, zc));
         f = c * dphi / (hc - hlin);
         slope = dphi / (hc - hlin);
       } else {
-        slope = static_cast<float>(lsTransAt<T>(layer, hc, zc));
+        slope = static_cast<float>(lsTransAt(layer, hc, zc));
         f = c * slope;
       }
       if (mode == 2) d.LSHLIN[n] = hc;
@@ -448,7 +416,7 @@ float resFactor(int layer, int n, int kind, int mode, float& slope, const LsCent
     }
   }
   const float h = d.LSHEAD[n];
-  slope = static_cast<float>(lsTransAt<T>(layer, h, zc));
+  slope = static_cast<float>(lsTransAt(layer, h, zc));
   d.LSHLIN[n] = h;
   return resistance(d, n, kind, h) * slope;
 }
@@ -460,8 +428,7 @@ float lsResFactor(int layer, int n, int kind, int mode, float& slope) {
   if (!slotOk(n) || !layerOk(layer)) return 0.0f;
   if (SOGETCOINC() == -1) LSDATA.LSITFLAG = LTRUE;
   const LsCentre zc(n);
-  return zc.single ? resFactor<float>(layer, n, kind, mode, slope, zc)
-                   : resFactor<double>(layer, n, kind, mode, slope, zc);
+  return resFactor(layer, n, kind, mode, slope, zc);
 }
 
 float LSRESFACTOR(int layer, int n, int kind, int mode) {

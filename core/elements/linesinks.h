@@ -82,27 +82,20 @@ struct LsData {
 // Written by LINESINK, the GUI, the boxes, solver and files; read by the sums, layout and check.
 extern constinit LsData LSDATA;
 
-// Line-sink n's centre, its control point: the table's single-precision centre where that is
-// the midpoint of its end points, else the midpoint in double precision (at map coordinates the
-// rounded centre lies off the element). A single centre takes the single-precision forms
-// throughout, another the double ones, and so does a centre where the layer's uniform flow
-// potential reaches kRfWholeConst (core/aquifer/refpoint.h): single precision holds it to 0.25
-// or 0.5 at map coordinates.
+// Line-sink n's centre, its control point: the midpoint of its end points in double precision
+// (at map coordinates the table's rounded centre lies off the element). Its condition's terms
+// are formed in double precision wherever it lies: single precision holds a potential of some
+// thousands to 1e-3, which moved a head line-sink's strength by 1e-5 of itself between a model
+// near the origin and its twin at map coordinates.
 struct LsCentre {
-  cfloat z4;
   cdouble z8;
-  bool single;
   explicit LsCentre(int n);
 };
-// Potential, head from potential, potential from head and transmissivity at the centre in T.
-template <class T>
-T lsPhiAt(int layer, const LsCentre& c);
-template <class T>
-T lsPotToHead(int layer, T phi, const LsCentre& c);
-template <class T>
-T lsHeadToPot(int layer, T head, const LsCentre& c);
-template <class T>
-T lsTransAt(int layer, T head, const LsCentre& c);
+// Potential, head from potential, potential from head and transmissivity at the centre.
+double lsPhiAt(int layer, const LsCentre& c);
+double lsPotToHead(int layer, double phi, const LsCentre& c);
+double lsHeadToPot(int layer, double head, const LsCentre& c);
+double lsTransAt(int layer, double head, const LsCentre& c);
 
 // Unit-strength potential and discharge of the segment z1 -> z2 at z. The discharge moves a point
 // closer than 1e-5 to an end point by 1e-5 in x (at most twice per end point) and writes it back.

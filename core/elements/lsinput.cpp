@@ -119,6 +119,7 @@ bool changeHead() {
   d.LSHEAD[m] = h;
   SOMARKNEW();
   ADVANCEMODELCOUNTER();
+  SOCHANGED();
   return false;
 }
 
@@ -179,7 +180,8 @@ void LSADD(int layer, int kind) {
   const cfloat a(z1[0], z1[1]), b(z2[0], z2[1]);
   if (lsRefuseShort(a, b)) return;
   if (tokenPresent(g_in.labelToken)) GETLABEL(g_in.found, g_in.label, g_in.packed);
-  lsStore(layer, kind, a, b, v, g_in.label, isTrue(g_in.found));
+  // A solution of the model without the element is not the model's.
+  if (lsStore(layer, kind, a, b, v, g_in.label, isTrue(g_in.found)) > 0) SOCHANGED();
 }
 
 void LINESINK() {

@@ -22,6 +22,7 @@
 #include "core/solver/lawheads.h"
 #include "core/solver/module_state.h"
 #include "core/solver/solver.h"
+#include "core/solver/wellsnear.h"
 #include "core/vardens/vardens.h"
 
 namespace core {
@@ -429,7 +430,7 @@ void ARCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
     // First: halfway to every corner, whichever is typed first.
     std::vector<cdouble> first;
     for (const cdouble& k : corner) first.push_back((zc + k) / 2.0);
-    for (const cdouble& z : lawBesideWells(zc, 3.0 * std::sqrt(area)))
+    for (const cdouble& z : lawBesideWells(zc, kWellReach * std::sqrt(area)))
       if (inside(corner, z)) first.push_back(z);
     m.element = "AREA ELEMENT " + std::to_string(e);
     m.layer = u.layer;

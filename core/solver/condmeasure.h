@@ -38,6 +38,20 @@ inline double condTrans(int L, const cdouble& z, double h) {
   return AQTRANS(L, std::max(h, AQBASE(L, z)), z);
 }
 
+// A wall's flow miss r (per length) midway between control points `spacing` apart, as a head:
+// the flow through (or along) the wall from a control point to there, r spacing / 3 for a miss
+// that grows from 0 at both points as a parabola, over the transmissivity T.
+inline double condFlowAsHead(double r, double spacing, double T) {
+  return T > 0.0 ? std::fabs(r) * spacing / (3.0 * T) : 0.0;
+}
+
+// The spacing at which condFlowAsHead gives the head jump a wall's flow miss (soWallLaw) calls
+// for across the wall: 3 x its own length, c k across a leaky wall (SOKIND_ACROSS), Tc / k along
+// a crack. A miss is taken at most at this spacing.
+inline double condWallSpacing(int kind, double k, double c, double Tc) {
+  return kind == SOKIND_ACROSS ? 3.0 * c * k : 3.0 * Tc / k;
+}
+
 // The largest miss over [knots.front(), knots.back()] (sorted): the knots and `samples` points
 // evenly within each interval between them, then a search (parabolic steps) over the intervals
 // beside the largest sample, to `tolerance` of an interval or `steps` more misses.

@@ -43,19 +43,11 @@
 #include "core/solver/condmeasure.h"
 #include "core/solver/contract.h"
 #include "core/solver/cuequations.h"
+#include "core/solver/wellsnear.h"
 
 namespace core {
 
 namespace {
-
-// A flow miss r (per length) midway between control points `spacing` apart, as a head: the flow
-// through (or along) the element from a control point to there, r spacing / 3 for a miss that
-// grows from 0 at both points as a parabola, over the transmissivity. The caps of leaky and crack
-// strings pass 3 x their own length (resistance x conductivity, transmissivity / conductivity)
-// as the spacing: the head jump the miss calls for (as DRCONDITIONS caps cracks and leaky walls).
-double flowAsHead(double r, double spacing, double T) {
-  return T > 0.0 ? std::fabs(r) * spacing / (3.0 * T) : 0.0;
-}
 
 bool resistanceType(int t) { return t == CUTYPE_RES || t == CUTYPE_MRES; }
 // A head condition holds along the whole string, across its joints and to its free ends; a
@@ -238,14 +230,15 @@ double stringMiss(const SoHeadAt& head, int n, int type, int L, const cdouble& z
     if (!(R * k > 0.0)) return 0.0;
     const double r = soWallLaw(SOKIND_ACROSS, wd.imag(), ownStrength(n, z, e), k, R, 0.0);
     // At most the head jump the miss calls for across the wall's own resistance.
-    return std::min({leakAsHead(r, spacing, CUGETARCLEN(e), T), flowAsHead(r, 3.0 * R * k, T),
+    return std::min({leakAsHead(r, spacing, CUGETARCLEN(e), T),
+                     condFlowAsHead(r, condWallSpacing(SOKIND_ACROSS, k, R, 0.0), T),
                      cornerAsHead(r, cornerDistance(L, z), T)});
   }
   if (type == CUTYPE_CRACK) {
     const double Tc = CUGETCPTRANS(c);
     if (!(Tc > 0.0)) return 0.0;
     const double r = soWallLaw(SOKIND_ALONG, wd.real(), ownStrength(n, z, e), k, 0.0, Tc);
-    return flowAsHead(r, std::min(spacing, 3.0 * Tc / k), T);
+    return condFlowAsHead(r, std::min(spacing, condWallSpacing(SOKIND_ALONG, k, 0.0, Tc)), T);
   }
   return 0.0;
 }
@@ -416,7 +409,7 @@ const char* stringRemedy(int n, const cdouble& z) {
   const double reach = kWellNearShare * CUGETARCLEN(e);
   const WlData& w = WLDATA;
   for (int k = 1; k <= std::min<int>(w.NWELL, MAXWELLS); ++k) {
-    if (w.QW[k] == 0.0f && w.HW[k] == 0.0f) continue;
+    if (!wlBends(w, k)) continue;
     const cdouble zw(w.ZW[k].real(), w.ZW[k].imag());
     if (std::abs(zw - z) <= reach) return "SHORTER ELEMENTS NEXT TO THE WELL BESIDE IT";
   }

@@ -18,6 +18,7 @@
 #include "core/solver/condmeasure.h"
 #include "core/solver/headpair.h"
 #include "core/solver/solver.h"
+#include "core/solver/wellsnear.h"
 #include "core/solver/wlequations.h"
 
 namespace core {
@@ -378,9 +379,7 @@ double ownJump(int i, const cdouble& z) {
 }
 
 // The flow law's miss of crack or leaky wall i at z, as a head, for control points `spacing`
-// apart: the flow through (or along) the element from a control point to there, r spacing / 3
-// for a miss r that grows from 0 at both points as a parabola, over the transmissivity; at most
-// the head jump the miss calls for across the element (3 x c k, or 3 x Tc / k, as the spacing).
+// apart; at most the head jump the miss calls for across the element.
 double flowMiss(const SoHeadAt& head, int i, int L, const cdouble& z, double spacing) {
   const DrData& d = DRDATA;
   const cdouble z1(d.DRZ1[i]), z2(d.DRZ2[i]), dir = (z2 - z1) / std::abs(z2 - z1);
@@ -391,13 +390,9 @@ double flowMiss(const SoHeadAt& head, int i, int L, const cdouble& z, double spa
   const bool leaky = kind == SOKIND_ACROSS;
   if (leaky ? !(c * k > 0.0) : !(Tc > 0.0)) return 0.0;
   const double r = soWallLaw(kind, leaky ? wd.imag() : wd.real(), ownJump(i, z), k, c, Tc);
-  const double reach = std::min(spacing, leaky ? 3.0 * c * k : 3.0 * Tc / k);
-  return T > 0.0 ? std::fabs(r) * reach / (3.0 * T) : 0.0;
+  return condFlowAsHead(r, std::min(spacing, condWallSpacing(kind, k, c, Tc)), T);
 }
 
-// A well within this many lengths of a canal, drain or no-flow wall bends its condition most
-// opposite itself: the first and dense scans take those points too.
-constexpr double kWellReach = 3.0;
 // Not at the tips, where the element's own terms branch (a share of its length).
 constexpr double kTip = 1e-3;
 
@@ -457,6 +452,7 @@ void DRCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
       const cdouble z = z1 + t * (z2 - z1);
       return std::pair{std::fabs(wall ? flowThrough(L, z, z1, target) : head(L, z) - target), z};
     };
+    // A well near the element bends its condition most opposite itself: both scans take there.
     const std::vector<double> wells = wlOppositeWells(z1, z2, kTip, 1.0 - kTip, kWellReach);
     m.first.insert(m.first.end(), wells.begin(), wells.end());
     m.knots = cp;

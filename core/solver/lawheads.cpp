@@ -10,6 +10,7 @@
 
 #include "core/aquifer/refpoint.h"
 #include "core/elements/wells.h"
+#include "core/solver/wellsnear.h"
 
 namespace core {
 
@@ -244,7 +245,7 @@ std::vector<cdouble> lawBesideWells(const cdouble& c, double reach) {
   const WlData& w = WLDATA;
   std::vector<cdouble> out;
   for (int k = 1; k <= std::min<int>(w.NWELL, MAXWELLS); ++k) {
-    if (w.QW[k] == 0.0f && w.HW[k] == 0.0f) continue;
+    if (!wlBends(w, k)) continue;
     const cdouble zw(w.ZW[k].real(), w.ZW[k].imag());
     const double d = std::abs(c - zw);
     if (!(d <= reach)) continue;

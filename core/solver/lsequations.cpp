@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/refpoint.h"
@@ -17,6 +16,7 @@
 #include "core/solver/convergence.h"
 #include "core/solver/module_state.h"
 #include "core/solver/solver.h"
+#include "core/solver/wellsnear.h"
 #include "core/solver/wlequations.h"
 
 namespace core {
@@ -45,18 +45,14 @@ void eachUnknown(int layer, F&& f) {
 
 // Vertical flux of the given-strength elements at the centre, at the saturated surface.
 float givenLeak(int layer, const LsCentre& zc) {
-  if (zc.single) return SPLEAKGIVEN(layer, layer, zc.z4, SPSURF(layer, zc.z4));
   return static_cast<float>(SPLEAKGIVEND(layer, layer, zc.z8, SPSURFD(layer, zc.z8)));
 }
 float givenLeak(int layer, int n) { return givenLeak(layer, LsCentre(n)); }
 
 // The potential and head at the centre.
-double phiAt(int layer, const LsCentre& zc) {
-  return zc.single ? lsPhiAt<float>(layer, zc) : lsPhiAt<double>(layer, zc);
-}
+double phiAt(int layer, const LsCentre& zc) { return lsPhiAt(layer, zc); }
 float headFromPot(int layer, double phi, const LsCentre& zc) {
-  if (zc.single) return lsPotToHead<float>(layer, static_cast<float>(phi), zc);
-  return static_cast<float>(lsPotToHead<double>(layer, phi, zc));
+  return static_cast<float>(lsPotToHead(layer, phi, zc));
 }
 
 // A resistance line-sink whose centre lies in a dry aquifer while iterating: its head there
@@ -166,15 +162,14 @@ float resistanceInForce(int layer, int n, int kind) {
   const LsData& d = LSDATA;
   if (kind == LSKIND_RES) return d.LSRES1[n];
   const LsCentre zc(n);
-  const float h = !isTrue(d.LSITFLAG) ? d.LSHEAD[n]
-                  : zc.single         ? SPHEAD(layer, zc.z4)
-                                      : static_cast<float>(SPHEADD(layer, zc.z8));
+  const float h =
+      !isTrue(d.LSITFLAG) ? d.LSHEAD[n] : static_cast<float>(SPHEADD(layer, zc.z8));
   return d.LSSEPHEAD[n] >= h ? d.LSRES1[n] : d.LSRES2[n];
 }
 
-// Right-hand side of a resistance condition less the given-strength potential, in T.
-template <class T>
-double resistanceKnown(int layer, int n, int kind, const LsCentre& zc) {
+// Right-hand side of a resistance condition less the given-strength potential.
+double resistanceKnown(int layer, int n, int kind) {
+  const LsCentre zc(n);
   const LsData& d = LSDATA;
   float slope = 0.0f;
   const float f = lsResFactor(layer, n, kind, 1, slope);
@@ -184,16 +179,8 @@ double resistanceKnown(int layer, int n, int kind, const LsCentre& zc) {
   const float dh = d.LSHEAD[n] - H;
   // f / c is the slope of the linearisation; without resistance it is taken directly.
   const float shift = c != 0.0f ? f * dh / c : slope * dh;
-  const T rhs = lsHeadToPot<T>(layer, H, zc) + f * lambda + shift;
-  if constexpr (std::is_same_v<T, float>)
-    return rhs - SPOMEGAGIVEN(layer, zc.z4).real();
-  else
-    return rhs - SPOMEGAGIVEND(layer, zc.z8).real();
-}
-double resistanceKnown(int layer, int n, int kind) {
-  const LsCentre zc(n);
-  return zc.single ? resistanceKnown<float>(layer, n, kind, zc)
-                   : resistanceKnown<double>(layer, n, kind, zc);
+  const double rhs = lsHeadToPot(layer, H, zc) + f * lambda + shift;
+  return rhs - SPOMEGAGIVEND(layer, zc.z8).real();
 }
 
 float lawStrength(int layer, int n, int kind, float h) {
@@ -337,13 +324,9 @@ void LSKNOWN(int nlayers, SoReals BKNOWN, int& ncp, SoPointsIn ZCP, SoIntsIn, So
         value = g_response[n].sigma;
       } else if (kind == LSKIND_HEAD || (kind == LSKIND_MRES && g_response[n].held)) {
         // The entered head, or a held multi-resistance line-sink's separating head.
-        const LsCentre zc(n);
         const float h = kind == LSKIND_HEAD ? d.LSHEAD[n] : d.LSSEPHEAD[n];
-        const cdouble cp = soHas(ZCP, ncp + 1) ? soGet(ZCP, ncp + 1) : zc.z8;
-        if (zc.single && cp == zc.z8)
-          value = AQHEADTOPOTR4(l, h, zc.z4) - SPOMEGAGIVEN(l, zc.z4).real();
-        else
-          value = AQHEADTOPOT(l, h, cp) - SPOMEGAGIVEND(l, cp).real();
+        const cdouble cp = soHas(ZCP, ncp + 1) ? soGet(ZCP, ncp + 1) : LsCentre(n).z8;
+        value = AQHEADTOPOT(l, h, cp) - SPOMEGAGIVEND(l, cp).real();
       } else {
         value = resistanceKnown(l, n, kind);
       }
@@ -468,7 +451,6 @@ namespace {
 // head: its own head bends most at its ends, and so does a gradient along it; a well beside it
 // bends it most opposite the well); densely between those points, whose misses stand, near the
 // bound only (a regional model holds hundreds).
-constexpr double kWellReach = 3.0;
 constexpr double kDenseShareHere = 0.5;
 constexpr int kSamplesHere = 2;
 constexpr double kToleranceHere = 0.05;

@@ -25,6 +25,7 @@
 #include "core/solver/lawheads.h"
 #include "core/solver/module_state.h"
 #include "core/solver/solver.h"
+#include "core/solver/wellsnear.h"
 #include "core/vardens/vardens.h"
 #include "core/varel/mlappr.h"
 #include "core/varel/mlcontrib.h"
@@ -757,7 +758,7 @@ std::vector<cdouble> polygonPoints(int c, int n) {
     sample(z + 0.05 * (centre - z));
     size = std::max(size, std::abs(z - centre));
   }
-  for (const cdouble& z : lawBesideWells(centre, 3.0 * size)) sample(z);
+  for (const cdouble& z : lawBesideWells(centre, kWellReach * size)) sample(z);
   const double hx = (x1 - x0) / n, hy = (y1 - y0) / n;
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) sample(cdouble(x0 + (i + 0.5) * hx, y0 + (j + 0.5) * hy));

@@ -12,6 +12,7 @@
 #include "core/elements/wlinfluence.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
+#include "core/solver/wellsnear.h"
 
 namespace core {
 
@@ -220,9 +221,6 @@ void WLITERCHK(LOGICAL& ok, double accuracy) {
 
 namespace {
 
-// A well that bends the head beside it: one of nonzero discharge or head.
-bool bends(const WlData& w, int k) { return w.QW[k] != 0.0f || w.HW[k] != 0.0f; }
-
 // The element z1 -> z2 and the box round it and its reach.
 struct Along {
   cdouble z1;
@@ -260,7 +258,7 @@ std::vector<double> wlOppositeWells(const cdouble& z1, const cdouble& z2, double
   if (!(e.len2 > 0.0)) return out;
   // The box round the element and its reach first: most wells lie far outside it.
   for (int k = 1; k <= std::min<int>(w.NWELL, MAXWELLS); ++k) {
-    if (!bends(w, k)) continue;
+    if (!wlBends(w, k)) continue;
     const double x = w.ZW[k].real(), y = w.ZW[k].imag();
     if (!(x >= e.x0 && x <= e.x1 && y >= e.y0 && y <= e.y1)) continue;
     e.take(x, y, out);
@@ -272,7 +270,7 @@ WlOpposite::WlOpposite() {
   const WlData& w = WLDATA;
   for (int k = 1; k <= std::min<int>(w.NWELL, MAXWELLS); ++k) {
     const double x = w.ZW[k].real(), y = w.ZW[k].imag();
-    if (bends(w, k) && x == x) wells_.emplace_back(x, y);
+    if (wlBends(w, k) && x == x) wells_.emplace_back(x, y);
   }
   std::sort(wells_.begin(), wells_.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "core/aquifer/aqdata.h"
+#include "core/check/condmiss.h"
 #include "core/elements/drinput.h"
 #include "core/elements/droot.h"
 #include "core/elements/superposition.h"
@@ -172,6 +174,34 @@ TEST_F(DrEquationsTest, JoinedElementsSolveAsOne) {
       for (int j = 1; j < i; ++j) EXPECT_GT(std::abs(SOEQ.ZCP[i] - SOEQ.ZCP[j]), 0.5) << i;
     }
   }
+}
+
+// A leaky wall of little resistance (c k = 0.1 m) 3 m from a pumping well: its three control
+// points leave a large flow through it between them, but that flow moves the heads only by the
+// jump it calls for across the wall. The check names it within a factor 2 of what the heads
+// beside it move from those of the wall at 12 control points (named 0.013, moved 0.0078).
+TEST_F(DrEquationsTest, LeakyWallOfLittleResistanceNamedWithTheHeadsItMoves) {
+  const auto heads = [this](int points) {
+    resetCoreForTest();
+    runMain({"AQUI", "PERM 10", "THIC 10", "BASE -20", "RETU", "REFE", "0 2000 0", "RETU",
+             "GIVE", "UNIF 0.5 20", "RETU", "WELL", "GIVE", "0 0 300 0.3", "RETU", "DROO",
+             "CONT " + std::to_string(points), "LEAK", "-40 3 40 3 0.01 0.1 0.3", "RETU",
+             "SOLV"});
+    std::vector<double> h;
+    for (int x = -35; x <= 35; ++x)
+      for (const double y : {2.5, 3.5}) h.push_back(SPHEADD(1, cdouble(x, y)));
+    return h;
+  };
+  const std::vector<double> fine = heads(12), coarse = heads(3);
+  double moved = 0.0;
+  for (std::size_t i = 0; i < fine.size(); ++i)
+    moved = std::max(moved, std::fabs(coarse[i] - fine[i]));
+  const CondMissReport r = soConditionMisses();
+  const auto wall = std::find_if(r.misses.begin(), r.misses.end(),
+                                 [](const CondMiss& m) { return m.element == "LEAKY WALL 1"; });
+  ASSERT_NE(wall, r.misses.end()) << console();
+  EXPECT_GE(wall->miss, moved / 2.0);
+  EXPECT_LE(wall->miss, moved * 2.0);
 }
 
 // The check measures each element between the control points the solver places: the points

@@ -1,5 +1,6 @@
-// Pathlines at map coordinates across the places where a property changes: each takes the time
-// its origin twin takes, where the point rounded to single precision fell on the other side.
+// Pathlines at map coordinates: each takes the time its origin twin takes, across the places where
+// a property changes (where the point rounded to single precision fell on the other side) and
+// where the flow follows a solved strength closely.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -146,6 +147,41 @@ TEST_F(TraceMapTest, APathlineLeavingTheWindowEndsOnItsEdge) {
       EXPECT_LE(std::max(std::fabs(rx), std::fabs(ry)), 200.0);
       EXPECT_NEAR(std::max(std::fabs(rx), std::fabs(ry)), 200.0, 1e-6);
     }
+  }
+}
+
+// Rain on a confined layer whose heads lie within a few millimetres of the line-sink's head: the
+// flow is the rain's mound and the line-sink's draw, so the time follows the line-sink's strength
+// closely. Its condition was formed in single precision where single precision holds its control
+// point (near the origin) and in double elsewhere: a head line-sink's pathline took 12 d (9e-5)
+// longer at (5e5, 6e6) than at the origin, a resistance line-sink's 4 d.
+std::vector<std::string> rainModel(double ox, double oy, const std::string& kind,
+                                   const std::string& tail) {
+  return {"aqui", "perm 20", "thic 13", "base -37", "poro 0.25", "auto off", "orde 2", "over 0",
+          "retu", "refe", at(ox, oy, 2439.5, 4364.5, " 19"), "retu", "well", "give",
+          at(ox, oy, 768, -686, " 102 0.3"), "retu", "give",
+          "rain 4e-05 " + at(ox, oy, 294, 99, " 184 499 170"),
+          "pond " + at(ox, oy, -454, -578, " 100 0.0012"), "retu", "line", kind,
+          at(ox, oy, -56, 229) + " " + at(ox, oy, -15.5, 259.5, tail.c_str()), "retu",
+          "wind " + at(ox, oy, -1000, -1000) + " " + at(ox, oy, 1000, 1000), "solv"};
+}
+
+TEST_F(TraceMapTest, TimeUnderRainBesideALineSinkHoldsAtEveryPlace) {
+  struct Kind {
+    const char* name;
+    const char* tail;
+  };
+  for (const Kind k : {Kind{"head", " 19"}, Kind{"resi", " 0.01 19 1"},
+                       Kind{"mres", " 0.01 0.02 19 19 1"}}) {
+    SCOPED_TRACE(k.name);
+    const auto time = [&](double ox, double oy) {
+      const Path p = trace(rainModel(ox, oy, k.name, k.tail), ox, oy, 193, -153, -33.1, 199.0f);
+      EXPECT_LT(p.z, -35.0);  // sunk under the rain
+      return p.time;
+    };
+    const double near = time(0, 0);
+    EXPECT_NEAR(time(5e5, 6e6), near, 1e-6 * near);
+    EXPECT_NEAR(time(4.5e6, 5.4e6), near, 1e-6 * near);
   }
 }
 

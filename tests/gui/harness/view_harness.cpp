@@ -3,15 +3,20 @@
 #include <GL/glew.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <vector>
 
+#include "core/elements/superposition.h"
 #include "core/testreset.h"
 #include "gui/app/AppContext.h"
 #include "gui/bridge/OrvikConsole.h"
+#include "gui/store/ArrayContainer.h"
 #include "gui/testhooks.h"
 #include "sre/imgui_sre.h"
 #include "support/sre_access.h"
@@ -240,6 +245,89 @@ void ViewHarness::recordMessage(const char* name, std::string& text) {
       text = aem::OrvikViewTestAccess::messages(*view_).front();
     return !text.empty();
   });
+}
+
+std::shared_ptr<bool> ViewHarness::answerMessages(std::shared_ptr<std::string> seen) {
+  auto stop = std::make_shared<bool>(false);
+  struct Answering {
+    int shown = 0;            // frames the front box has been on the screen, idle
+    std::string last;         // the box last answered, and the queue's length then
+    std::size_t queued = 0;
+  };
+  auto state = std::make_shared<Answering>();
+  eachUpdate([this, seen, stop, state] {
+    if (*stop) return true;
+    const auto& names = aem::OrvikViewTestAccess::messageNames(*view_);
+    if (names.empty() || playing() || !popupOpen(names.front().c_str())) {
+      state->shown = 0;
+      return false;
+    }
+    if (++state->shown < 4) return false;
+    const std::string line =
+        names.front() + ": " + aem::OrvikViewTestAccess::messages(*view_).front() + "\n";
+    // A click that missed the button answers the same box again, which is not a second box.
+    if (line != state->last || names.size() != state->queued) *seen += line;
+    state->last = line;
+    state->queued = names.size();
+    state->shown = 0;
+    const ImVec2 p = okButton(names.front().c_str());
+    startPlaying(EventScript().click(static_cast<int>(p.x), static_cast<int>(p.y)));
+    return false;
+  });
+  return stop;
+}
+
+std::string ViewHarness::closeMessages() {
+  auto seen = std::make_shared<std::string>();
+  const std::shared_ptr<bool> stop = answerMessages(seen);
+  step(3);
+  stepUntil([this] { return aem::OrvikViewTestAccess::messages(*view_).empty() && !playing(); },
+            600);
+  *stop = true;
+  return *seen;
+}
+
+std::string ViewHarness::openProject(const std::string& file, int choice, bool imported) {
+  if (choice >= 0) chooseWhenShown("Open Project", choice);
+  auto seen = std::make_shared<std::string>();
+  const std::shared_ptr<bool> stop = answerMessages(seen);
+  const int loads = aem::app().store->ImportCount();
+  atNextUpdate([this, file] {
+    aem::OrvikViewTestAccess::pendingPath(*view_) = std::filesystem::absolute(file);
+    aem::OrvikViewTestAccess::pendingFileAction(*view_) = aem::FileAction::Open;
+  });
+  if (imported)
+    EXPECT_TRUE(stepUntil([&] { return aem::app().store->ImportCount() > loads; }, 600)) << file;
+  else
+    step(60);
+  step(5);
+  *stop = true;
+  return *seen;
+}
+
+void ViewHarness::expectHeadsOfCoreGrid(const std::string& lines) {
+  std::ofstream("grid.lines") << lines;
+  ASSERT_EQ(std::system(ORVIK_HEADLESS_GRID " --lines grid.lines grid.txt"), 0) << lines;
+  std::ifstream grid("grid.txt");
+  int nx = 0, ny = 0;
+  grid >> nx >> ny;
+  ASSERT_GT(nx * ny, 0);
+  std::vector<double> x(static_cast<std::size_t>(nx)), y(static_cast<std::size_t>(ny));
+  for (double& v : x) grid >> v;
+  for (double& v : y) grid >> v;
+  int compared = 0;
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      double core = 0;
+      grid >> core;
+      const std::complex<double> at(x[static_cast<std::size_t>(i)],
+                                    y[static_cast<std::size_t>(j)]);
+      const double window = core::SPHEADD(1, at);
+      // The grid holds single precision.
+      EXPECT_NEAR(core, window, 1e-6 * std::max(1.0, std::abs(window))) << "at " << at;
+      compared += grid ? 1 : 0;
+    }
+  EXPECT_EQ(compared, nx * ny);
 }
 
 std::optional<ImRect> ViewHarness::windowRect(const char* name) {

@@ -28,6 +28,7 @@
 #include <complex>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -74,6 +75,18 @@ class ViewHarness : public ::testing::Test {
   void pressFirstOfLastRow(const char* popup);
   // The text of the first message of this name that comes to the front of the queue.
   void recordMessage(const char* name, std::string& text);
+  // Each message box shown is answered with OK; their names and texts ("name: text" lines).
+  std::string closeMessages();
+
+  // Opens the file as a confirmed Open browser does; choice answers the question about a loaded
+  // model (-1: none expected). Steps until the model was imported, or for frames when refused.
+  // Each message box shown meanwhile is answered with OK, the notice an Add waits on inside the
+  // load included; their "name: text" lines.
+  std::string openProject(const std::string& file, int choice = -1, bool imported = true);
+
+  // The lines run by the headless core (orvik_headless_grid --lines) make a grid; its heads
+  // equal the window's model's in layer 1 at every node, to the grid's single precision.
+  void expectHeadsOfCoreGrid(const std::string& lines);
 
   // The lines submitted to the console one by one, each once the core is at rest or waits for
   // a line; then the user leaves the console and the core climbs back to rest.
@@ -114,6 +127,8 @@ class ViewHarness : public ::testing::Test {
 
  private:
   void onUpdate();
+  // Until *stop is set, each message box shown is answered with OK and its line added to seen.
+  std::shared_ptr<bool> answerMessages(std::shared_ptr<std::string> seen);
 
   aem::OrvikView* view_ = nullptr;
   std::filesystem::path oldDir_;

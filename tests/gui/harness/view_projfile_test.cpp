@@ -42,21 +42,6 @@ class ProjectFileHarness : public ViewHarness {
     aem::AddWellTool_c::s_showToolDialog = true;
     ViewHarness::TearDown();
   }
-  // Opens the file as a confirmed Open browser does; choice answers the question about a loaded
-  // model (-1: none expected). Steps until the model was imported, or for frames when refused.
-  void open(const std::string& file, int choice = -1, bool imported = true) {
-    if (choice >= 0) chooseWhenShown("Open Project", choice);
-    const int loads = aem::app().store->ImportCount();
-    atNextUpdate([this, file] {
-      Access::pendingPath(view()) = std::filesystem::absolute(file);
-      Access::pendingFileAction(view()) = aem::FileAction::Open;
-    });
-    if (imported)
-      EXPECT_TRUE(stepUntil([&] { return aem::app().store->ImportCount() > loads; }, 600));
-    else
-      step(60);
-    step(5);
-  }
   std::vector<double> heads(const std::vector<P>& points) {
     std::vector<double> h;
     for (const P& z : points) h.push_back(core::SPHEADD(1, z));
@@ -77,19 +62,6 @@ class ProjectFileHarness : public ViewHarness {
     ASSERT_TRUE(stepUntil([&] { return popupOpen(kWellDialog); }, 60));
     step(3);
     play(EventScript().key(SDLK_a, KMOD_CTRL).type(label));
-  }
-  // Each box shown is answered with OK; their names and texts.
-  std::string closeMessages() {
-    std::string seen;
-    step(3);
-    while (!Access::messages(view()).empty()) {
-      const std::size_t n = Access::messages(view()).size();
-      const std::string name = Access::messageNames(view()).front();
-      seen += name + ": " + Access::messages(view()).front() + "\n";
-      okWhenShown(name.c_str());
-      if (!stepUntil([&] { return Access::messages(view()).size() < n; }, 300)) break;
-    }
-    return seen;
   }
   void pressWellOk() {
     const ImVec2 ok = okButton(kWellDialog);
@@ -213,7 +185,7 @@ TEST_F(ProjectFileHarness, WindowSavedProjectSolvesAlikeInTheCoreProgram) {
   std::ofstream("lake.dat") << kLakeModel;
   start();
   step(3);
-  open("lake.dat");
+  openProject("lake.dat");
   typeLines({"solv"});
   std::string log;
   for (const std::string& line : consoleLog()) log += line + "\n";
@@ -228,29 +200,7 @@ TEST_F(ProjectFileHarness, WindowSavedProjectSolvesAlikeInTheCoreProgram) {
   std::ofstream("core.in") << "switch saved.dat\nsolv\nstop\n";
   ASSERT_EQ(std::system(ORVIK_CORE_EXE " < core.in > core.out 2>&1"), 0);
   EXPECT_EQ(solvedDoublets(fileText("core.out")), windowDoublets) << fileText("saved.dat");
-  std::ofstream("grid.lines") << "switch saved.dat\nwindow -150 -100 150 100\nsolv\ngrid 20\n"
-                                 "stop\n";
-  ASSERT_EQ(std::system(ORVIK_HEADLESS_GRID " --lines grid.lines grid.txt"), 0);
-  std::ifstream grid("grid.txt");
-  int nx = 0, ny = 0;
-  grid >> nx >> ny;
-  ASSERT_GT(nx * ny, 0);
-  std::vector<double> x(static_cast<std::size_t>(nx)), y(static_cast<std::size_t>(ny));
-  for (double& v : x) grid >> v;
-  for (double& v : y) grid >> v;
-  int compared = 0;
-  for (int j = 0; j < ny; ++j)
-    for (int i = 0; i < nx; ++i) {
-      double core = 0;
-      grid >> core;
-      const double window = core::SPHEADD(1, P(x[static_cast<std::size_t>(i)],
-                                                 y[static_cast<std::size_t>(j)]));
-      // The grid holds single precision.
-      EXPECT_NEAR(core, window, 1e-6 * std::max(1.0, std::abs(window)))
-          << "at " << x[static_cast<std::size_t>(i)] << ", " << y[static_cast<std::size_t>(j)];
-      ++compared;
-    }
-  EXPECT_EQ(compared, nx * ny);
+  expectHeadsOfCoreGrid("switch saved.dat\nwindow -150 -100 150 100\nsolv\ngrid 20\nstop\n");
 }
 
 // Add of a project made in the window onto another: both have a string STRING_#1 and a polygon
@@ -258,7 +208,7 @@ TEST_F(ProjectFileHarness, WindowSavedProjectSolvesAlikeInTheCoreProgram) {
 // string's head data). The file's string and polygon take new keys, everything of theirs follows
 // them, the Notice names them, and the combined model solves as the core program reading both
 // files (the second with those keys) does.
-TEST_F(ProjectFileHarness, DISABLED_AddRenamesTheFilesTakenStringAndPolygonKeys) {
+TEST_F(ProjectFileHarness, AddRenamesTheFilesTakenStringAndPolygonKeys) {
   std::ofstream("first.dat") << kTwoLayerProject;
   std::ofstream("second.dat") << kSecondProject;
   std::string renamed = kSecondProject;
@@ -269,10 +219,9 @@ TEST_F(ProjectFileHarness, DISABLED_AddRenamesTheFilesTakenStringAndPolygonKeys)
   std::ofstream("second_renamed.dat") << renamed;
   start();
   step(3);
-  open("first.dat");
+  openProject("first.dat");
   closeMessages();
-  open("second.dat", 1);
-  const std::string notice = closeMessages();
+  const std::string notice = openProject("second.dat", 1) + closeMessages();
   EXPECT_EQ(notice.find("Error"), std::string::npos) << notice;
   for (const char* line : {"the file's string STRING_#1 is now STRING_#2",
                            "the file's polygon POLYGON_#1 is now POLYGON_#2"})
@@ -283,28 +232,8 @@ TEST_F(ProjectFileHarness, DISABLED_AddRenamesTheFilesTakenStringAndPolygonKeys)
   // The heads of the window's combined model and of the core program reading both files.
   okWhenShown("Solve Warnings");
   typeLines({"solv"});
-  std::ofstream("grid.lines") << "switch first.dat\nswitch second_renamed.dat\n"
-                                 "window -450 -550 550 1300\nsolv\ngrid 16\nstop\n";
-  ASSERT_EQ(std::system(ORVIK_HEADLESS_GRID " --lines grid.lines grid.txt"), 0);
-  std::ifstream grid("grid.txt");
-  int nx = 0, ny = 0;
-  grid >> nx >> ny;
-  ASSERT_GT(nx * ny, 0);
-  std::vector<double> x(static_cast<std::size_t>(nx)), y(static_cast<std::size_t>(ny));
-  for (double& v : x) grid >> v;
-  for (double& v : y) grid >> v;
-  int compared = 0;
-  for (int j = 0; j < ny; ++j)
-    for (int i = 0; i < nx; ++i) {
-      double core = 0;
-      grid >> core;
-      const P at(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(j)]);
-      const double window = core::SPHEADD(1, at);
-      // The grid holds single precision.
-      EXPECT_NEAR(core, window, 1e-6 * std::max(1.0, std::abs(window))) << "at " << at;
-      ++compared;
-    }
-  EXPECT_EQ(compared, nx * ny);
+  expectHeadsOfCoreGrid("switch first.dat\nswitch second_renamed.dat\n"
+                        "window -450 -550 550 1300\nsolv\ngrid 16\nstop\n");
 }
 
 // A label with the project file's delimiters is refused by the dialog with a message, and the
@@ -336,7 +265,7 @@ TEST_F(ProjectFileHarness, WellLabelWithBlanksRoundTrips) {
   ASSERT_TRUE(stepUntil([] { return std::filesystem::exists("labels.dat"); }, 120));
   step(3);
   EXPECT_NE(fileText("labels.dat").find("[PW_north_x]"), std::string::npos) << fileText("labels.dat");
-  open("labels.dat", 0);
+  openProject("labels.dat", 0);
   ASSERT_NE(headWell(), nullptr);
   EXPECT_EQ(headWell()->GetLabel(), "PW north x");
 }
@@ -349,7 +278,7 @@ TEST_F(ProjectFileHarness, AddKeepsTheModelsAquiferReferenceAndView) {
   std::ofstream("two_wells.dat") << kTwoWells;
   start();
   step(3);
-  open("session.dat");
+  openProject("session.dat");
   const std::vector<std::string> window =
       linesStarting(aem::app().store->ProjectText(), "window ");
   ASSERT_EQ(window.size(), 1u);
@@ -358,7 +287,7 @@ TEST_F(ProjectFileHarness, AddKeepsTheModelsAquiferReferenceAndView) {
   recordMessage("Notice", notice);
   recordMessage("Error", error);
   okWhenShown("Notice");
-  open("two_wells.dat", 1);
+  openProject("two_wells.dat", 1);
   ASSERT_TRUE(stepUntil([&] { return !notice.empty() && !popupOpen("Notice"); }, 300));
   for (const char* named : {"porosity", "0.25", "0.3", "(1500, 0)", "(1000, 0)", "window",
                             "#2"})
@@ -390,7 +319,7 @@ TEST_F(ProjectFileHarness, OpenWithOnlyANoticeKeepsTitleAndProjectFile) {
   recordMessage("Notice", notice);
   recordMessage("Error", error);
   okWhenShown("Notice");
-  open("proj.dat");
+  openProject("proj.dat");
   ASSERT_TRUE(stepUntil([&] { return !notice.empty() && !popupOpen("Notice"); }, 300));
   EXPECT_NE(notice.find("WELL RADIUS 0.3 BELOW WHAT COORDINATES HOLD"), std::string::npos)
       << notice;

@@ -25,6 +25,12 @@ namespace {
 
 class ResultsHarness : public ViewHarness {
  protected:
+  // A head well in a uniform flow typed at the console, in a fixed window.
+  void typeWellInUniformFlow() {
+    typeLines({"fitw off", "wind -200 -200 200 200", "aqui", "perm 10", "thic 10", "base 0",
+               "retu", "refe", "1000 0 20", "retu", "give", "unif 1 0", "retu", "well", "head",
+               "0 0 15 0.3", "retu"});
+  }
   // The grid value at a world point, from the core's current grid.
   static double gridValue(double x, double y) {
     const core::GridWin& w = core::GRIDWIN;
@@ -43,9 +49,7 @@ class ResultsHarness : public ViewHarness {
 TEST_F(ResultsHarness, WellInUniformFlowSolvedGriddedAndContouredFromTheSolveDialog) {
   start();
   step(3);
-  typeLines({"fitw off", "wind -200 -200 200 200", "aqui", "perm 10", "thic 10", "base 0",
-             "retu", "refe", "1000 0 20", "retu", "give", "unif 1 0", "retu", "well", "head",
-             "0 0 15 0.3", "retu"});
+  typeWellInUniformFlow();
   ASSERT_NE(aem::CORElfsolvecheck(false), 0);
 
   std::vector<std::string> busy;
@@ -143,9 +147,7 @@ int countLines(const std::vector<std::string>& log, const std::string& line) {
 TEST_F(ResultsHarness, SolveFromTheShortcutsInsideAModuleLeavesTheModulesFirst) {
   start();
   step(3);
-  typeLines({"fitw off", "wind -200 -200 200 200", "aqui", "perm 10", "thic 10", "base 0",
-             "retu", "refe", "1000 0 20", "retu", "give", "unif 1 0", "retu", "well", "head",
-             "0 0 15 0.3", "retu"});
+  typeWellInUniformFlow();
   aem::OrvikConsole& console = *aem::app().console;
   const std::vector<std::vector<std::string>> cases = {
       {"well"}, {"well", "head"}, {"line", "give"}, {"aqui"}, {"grid"}};
@@ -188,12 +190,10 @@ TEST_F(ResultsHarness, SolveFromTheShortcutsInsideAModuleLeavesTheModulesFirst) 
 // or one only the core holds (a line-sink), the contours of the last solve go as after a change
 // through the store. Kept (the plot's automatic clearing off), they are marked as stale until a
 // solve; a new grid's contours carry no mark.
-TEST_F(ResultsHarness, DISABLED_ContoursOfAnEarlierSolveGoOrAreMarkedAfterAChangeTypedAtTheConsole) {
+TEST_F(ResultsHarness, ContoursOfAnEarlierSolveGoOrAreMarkedAfterAChangeTypedAtTheConsole) {
   start();
   step(3);
-  typeLines({"fitw off", "wind -200 -200 200 200", "aqui", "perm 10", "thic 10", "base 0",
-             "retu", "refe", "1000 0 20", "retu", "give", "unif 1 0", "retu", "well", "head",
-             "0 0 15 0.3", "retu"});
+  typeWellInUniformFlow();
   aem::GraphicsWindow& graphics = *aem::app().graphics;
   for (const bool kept : {false, true}) {
     if (kept) typeLines({"pset", "auto off", "retu"});

@@ -36,16 +36,6 @@ const char* const kLake =
 
 class StoreCoreHarness : public ViewHarness {
  protected:
-  void open(const std::string& file, int choice = -1) {
-    if (choice >= 0) chooseWhenShown("Open Project", choice);
-    const int loads = aem::app().store->ImportCount();
-    atNextUpdate([this, file] {
-      Access::pendingPath(view()) = std::filesystem::absolute(file);
-      Access::pendingFileAction(view()) = aem::FileAction::Open;
-    });
-    stepUntil([&] { return aem::app().store->ImportCount() > loads; }, 600);
-    step(5);
-  }
   aem::ArrayContainer_c& store() { return *aem::app().store; }
   int givenWells() { return store().All(aem::ArrayContainer_c::kGivenWell).Count(); }
   std::vector<double> heads(const std::vector<std::complex<double>>& points) {
@@ -58,19 +48,6 @@ class StoreCoreHarness : public ViewHarness {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-  }
-  // Each box shown is answered with OK; their texts.
-  std::string closeMessages() {
-    std::string seen;
-    step(3);
-    while (!Access::messages(view()).empty()) {
-      const std::size_t n = Access::messages(view()).size();
-      const std::string name = Access::messageNames(view()).front();
-      seen += name + ": " + Access::messages(view()).front() + "\n";
-      okWhenShown(name.c_str());
-      if (!stepUntil([&] { return Access::messages(view()).size() < n; }, 300)) break;
-    }
-    return seen;
   }
   int consoleCount(const std::string& part) {
     int n = 0;
@@ -87,7 +64,7 @@ TEST_F(StoreCoreHarness, AWellAreaElementTypedAtTheConsoleIsSavedAndReopened) {
   std::ofstream("two.dat") << kTwoLayerProject;
   start();
   step(3);
-  open("two.dat");
+  openProject("two.dat");
   ASSERT_EQ(givenWells(), 2);
   typeLines({"ware", "appr", "poly POLYGON_#1", "well", "180 140 500 0.3 [WA1]", "resi auto",
              "boun 2", "retu", "retu", "retu"});
@@ -128,7 +105,7 @@ TEST_F(StoreCoreHarness, AWellAreaElementTypedAtTheConsoleIsSavedAndReopened) {
 
   restart();
   step(3);
-  open("saved.dat");
+  openProject("saved.dat");
   EXPECT_EQ(aem::COREwagetwells(), 1);
   EXPECT_EQ(store().CountWarelWells(), 1);
   EXPECT_EQ(givenWells(), 3);
@@ -172,7 +149,7 @@ TEST_F(StoreCoreHarness, AWellAreaResistanceTypedAtTheConsoleIsKept) {
     restart();
     step(3);
     std::ofstream("block.dat") << c.text << "switch\n  end\n";
-    open("block.dat");
+    openProject("block.dat");
     closeMessages();
     typeLines({"WARE", "POLY BLOCK", "WELL", "650 150 100 0.3 [WA1]", "RESI 100", "BOUN 1",
                "RETU", "RETU", "RETU"});
@@ -193,8 +170,7 @@ TEST_F(StoreCoreHarness, AWellAreaResistanceTypedAtTheConsoleIsKept) {
 
     restart();
     step(3);
-    open(c.saved);
-    boxes = closeMessages();
+    boxes = openProject(c.saved) + closeMessages();
     EXPECT_EQ(boxes.find("Error"), std::string::npos) << boxes;
     typeLines({"solv"});
     boxes += closeMessages();
@@ -221,7 +197,7 @@ TEST_F(StoreCoreHarness, FamiliesTypedAtTheConsoleAreSaved) {
   step(5);
   restart();
   step(3);
-  open("typed.dat");
+  openProject("typed.dat");
   typeLines({"solv"});
   const std::vector<double> reopened = heads(points);
   for (std::size_t i = 0; i < points.size(); ++i) EXPECT_NEAR(reopened[i], solved[i], 1e-6) << i;
@@ -233,7 +209,7 @@ TEST_F(StoreCoreHarness, ADeletedPolygonTakesItsAutomaticDoublets) {
   std::ofstream("lake.dat") << kLake;
   start();
   step(3);
-  open("lake.dat");
+  openProject("lake.dat");
   typeLines({"solv"});
   step(5);
   ASSERT_GT(aem::COREdbgetnumber(), 0);
@@ -266,7 +242,7 @@ TEST_F(StoreCoreHarness, ADeletedPolygonTakesItsAutomaticDoublets) {
 // An Add whose polygon key the model has already (in any case) gives the file's polygon a key
 // of its own ("LAKE-1"), and the file's conductivity inside it follows it; a file of new keys
 // keeps them.
-TEST_F(StoreCoreHarness, DISABLED_AnAddWithATakenPolygonKeyRenamesTheFilesPolygon) {
+TEST_F(StoreCoreHarness, AnAddWithATakenPolygonKeyRenamesTheFilesPolygon) {
   std::ofstream("lake.dat") << kLake;
   // The same lake 600 m south, under the key in lower case.
   std::string again = kLake;
@@ -292,10 +268,9 @@ TEST_F(StoreCoreHarness, DISABLED_AnAddWithATakenPolygonKeyRenamesTheFilesPolygo
   std::ofstream("other.dat") << other;
   start();
   step(3);
-  open("lake.dat");
+  openProject("lake.dat");
   ASSERT_EQ(store().PolygonCount(), 1);
-  open("again.dat", 1);
-  const std::string notice = closeMessages();
+  const std::string notice = openProject("again.dat", 1) + closeMessages();
   EXPECT_NE(notice.find("the file's polygon LAKE is now LAKE-1"), std::string::npos) << notice;
   EXPECT_EQ(notice.find("Error"), std::string::npos) << notice;
   EXPECT_EQ(givenWells(), 2);
@@ -303,7 +278,7 @@ TEST_F(StoreCoreHarness, DISABLED_AnAddWithATakenPolygonKeyRenamesTheFilesPolygo
   EXPECT_STREQ(store().PolygonAt(0)->GetKey(), "LAKE");
   EXPECT_STREQ(store().PolygonAt(1)->GetKey(), "LAKE-1");
 
-  open("other.dat", 1);
+  openProject("other.dat", 1);
   closeMessages();
   ASSERT_EQ(store().PolygonCount(), 3);
   EXPECT_STREQ(store().PolygonAt(2)->GetKey(), "POND");
@@ -375,8 +350,7 @@ TEST_F(StoreCoreHarness, EachFamilyTypedAtTheConsoleIsSavedAndReopened) {
     EXPECT_NE(saved.find("\n" + std::string(c.block)), std::string::npos) << saved;
     restart();
     step(3);
-    open(file);
-    boxes += closeMessages();
+    boxes += openProject(file) + closeMessages();
     typeLines({"solv"});
     boxes += closeMessages();
     const std::vector<double> reopened = bothLayers();
