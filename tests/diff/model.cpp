@@ -406,9 +406,15 @@ std::vector<TraceEnd> readTraceEnds(const Run& run) {
   std::vector<TraceEnd> ends;
   std::vector<double> n;
   bool dry = false;
+  double sz = NAN;
   for (std::size_t k = 0; k + 2 < run.out.size(); ++k) {
     const std::string& l = run.out[k];
-    if (l.find("STARTING POINT OF PATHLINE") != std::string::npos) dry = false;
+    if (l.find("STARTING POINT OF PATHLINE") != std::string::npos) {
+      dry = false;
+      const std::string& a = run.out[k + 1];
+      const auto ca = a.find(':');
+      sz = ca != std::string::npos && numbers(a.substr(ca + 1), n) && n.size() >= 3 ? n[2] : NAN;
+    }
     if (l.find("OUTSIDE THE SATURATED AQUIFER") != std::string::npos) dry = true;
     if (l.find("PATHLINE NOT CREATED") != std::string::npos) {
       // Refused where the aquifer is dry: an entry; refused for another reason: none.
@@ -432,6 +438,8 @@ std::vector<TraceEnd> readTraceEnds(const Run& run) {
         n.size() >= 2) {
       e.x = n[0];
       e.y = n[1];
+      e.z = n.size() >= 3 ? n[2] : NAN;
+      e.sz = sz;
       if (numbers(b.substr(cb + 1), n) && n.size() >= 3) {
         e.length = n[0];
         e.time = n[2];

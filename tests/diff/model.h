@@ -1,6 +1,7 @@
 // Random models as command text and the runs of the core that answer them.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -169,7 +170,8 @@ Gradient readGradient(const Run& run, const std::vector<Pt>& pts, const std::vec
 // that reached a dry zone ends at its edge, and one started where the aquifer is dry is not
 // created: both are dry (the latter not found), and there is nothing to compare.
 struct TraceEnd {
-  double x = 0, y = 0, length = 0, time = 0;
+  double x = 0, y = 0, z = 0, length = 0, time = 0;
+  double sz = NAN;  // the start's elevation as the tracer took it (a start above the water table is put on it)
   bool found = false, dry = false;
 };
 std::vector<TraceEnd> readTraceEnds(const Run& run);

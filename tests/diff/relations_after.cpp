@@ -88,7 +88,20 @@ void afterSolve(Checker& c, Rng& r) {
   std::vector<std::string> fresh = m.text();
   append(fresh, boxes);
   solveLines(fresh);
-  const std::vector<double> h = readValues(c.run(ask(fresh, pts)), pts).h;
+  // The solve's heads, and in the same run ITER's from it (CHECK, one of the visits below,
+  // changes nothing): one solve less than a run each.
+  const char* const kIter = "ITER 0.05 3";
+  std::vector<double> h, iterHeads;
+  {
+    std::vector<std::string> s = checked(fresh, pts, m.checkLayer);
+    s.pop_back();  // STOP
+    s.push_back(kIter);
+    std::vector<Pt> twice = pts;
+    twice.insert(twice.end(), pts.begin(), pts.end());
+    const std::vector<double> both = readValues(c.run(ask(s, pts)), twice).h;
+    h.assign(both.begin(), both.begin() + static_cast<std::ptrdiff_t>(pts.size()));
+    iterHeads.assign(both.begin() + static_cast<std::ptrdiff_t>(pts.size()), both.end());
+  }
   std::vector<double> bound;
   for (double v : h) bound.push_back(printedDigits(v));
   const auto same = [&](const std::vector<std::string>& script, const std::string& name) {
@@ -152,12 +165,12 @@ void afterSolve(Checker& c, Rng& r) {
 
   // The Solve dialog's ITERATE, and REITERATE, going on from the solved strengths: the same
   // heads whether every module was visited and left before them or not.
-  for (const char* command : {"ITER 0.05 3", "REIT 0.05 3"}) {
+  for (const char* command : {kIter, "REIT 0.05 3"}) {
     std::vector<std::string> direct = fresh, between = fresh;
     direct.push_back(command);
     append(between, kVisits);
     between.push_back(command);
-    const std::vector<double> d = readValues(c.run(ask(direct, pts)), pts).h;
+    const std::vector<double> d = command == kIter ? iterHeads : readValues(c.run(ask(direct, pts)), pts).h;
     const std::vector<double> b = readValues(c.run(ask(between, pts)), pts).h;
     std::vector<double> digits;
     for (double v : d) digits.push_back(printedDigits(v));

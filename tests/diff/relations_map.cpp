@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -35,14 +38,98 @@ struct Start {
   double z;
 };
 
-// The tracer's part of a script (after the solve): from each start in its layer.
-std::vector<std::string> traceTail(const std::vector<Start>& starts) {
+// The tracer's part of a script (after the solve): from each start in its layer, at its
+// elevation or, where that is NaN, on the water table (TRAC with no elevation: the aquifer's top
+// where it is confined). Then each of HEADED, stopped where the head falls below its head as
+// well, at steps of 4 m at most.
+std::vector<std::string> traceTail(const std::vector<Start>& starts,
+                                   const std::vector<std::pair<Start, double>>& headed = {}) {
   std::vector<std::string> s = {"TRAC", "CURS OFF"};
-  for (const Start& t : starts)
+  auto from = [&](const Start& t) {
     s.insert(s.end(), {"LAYE " + std::to_string(t.layer), "SET", "TERM DIST " + num(t.dist), "RETU", "STAR",
-                       pt(t.p) + " TRAC " + num(t.z), "MENU"});
+                       pt(t.p) + " TRAC" + (std::isnan(t.z) ? "" : " " + num(t.z)), "MENU"});
+  };
+  for (const Start& t : starts) from(t);
+  for (const auto& [t, head] : headed) {
+    s.insert(s.end(), {"SET", "MAXS 4", "MINS 1", "TERM HEAD " + num(head), "RETU"});
+    from(t);
+  }
   s.insert(s.end(), {"RETU", "STOP"});
   return s;
+}
+
+// The end of each start the run traced, in the order of the starts: a start that prints no end
+// (stopped where it began, its velocity turning there) has found false, so that the ends of the
+// starts after it stay theirs.
+std::vector<TraceEnd> endsByStart(const Run& run) {
+  std::vector<TraceEnd> ends;
+  auto numbersAfterColon = [](const std::string& l) {
+    std::vector<double> v;
+    const auto colon = l.find(':');
+    std::istringstream in(colon == std::string::npos ? "" : l.substr(colon + 1));
+    for (double d; in >> d;) v.push_back(d);
+    return v;
+  };
+  for (std::size_t k = 0; k + 2 < run.out.size(); ++k) {
+    const std::string& l = run.out[k];
+    if (l.find("STARTING POINT OF PATHLINE") != std::string::npos) {
+      TraceEnd e;
+      const std::vector<double> v = numbersAfterColon(run.out[k + 1]);
+      if (v.size() >= 3) e.sz = v[2];
+      ends.push_back(e);
+    } else if (ends.empty()) {
+      continue;
+    } else if (l.find("OUTSIDE THE SATURATED AQUIFER") != std::string::npos) {
+      ends.back().dry = true;
+    } else if (l.find("ENDPOINT OF PATHLINE") != std::string::npos) {
+      const std::vector<double> a = numbersAfterColon(run.out[k + 1]), b = numbersAfterColon(run.out[k + 2]);
+      TraceEnd& e = ends.back();
+      if (a.size() >= 3 && b.size() >= 3) {
+        e.x = a[0], e.y = a[1], e.z = a[2];
+        e.length = b[0], e.time = b[2];
+        e.found = true;
+      }
+    }
+  }
+  return ends;
+}
+
+// A file of the run read back as words: numbers kept with their text, which tells the digits
+// printed.
+struct Word {
+  std::string text;
+  double v = NAN;  // NaN: not a number
+};
+std::vector<std::vector<Word>> fileLines(const std::filesystem::path& file) {
+  std::vector<std::vector<Word>> lines;
+  std::ifstream in(file);
+  for (std::string l; std::getline(in, l);) {
+    std::istringstream words(l);
+    std::vector<Word> line;
+    for (std::string w; words >> w;) {
+      std::string e = w;  // a Fortran exponent (1.5D+05) read as one
+      std::replace(e.begin(), e.end(), 'D', 'E');
+      char* end = nullptr;
+      const double d = std::strtod(e.c_str(), &end);
+      line.push_back({w, end == e.c_str() || *end != '\0' ? NAN : d});
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The GRID module's part of a script: a grid of heads over a window whose corner and spacing lie
+// on whole metres (so every node is held where the model lies), written as an ArcInfo and a
+// Surfer file, and the elements' outlines written as a BNA file.
+struct GridWindow {
+  Pt corner;
+  double spacing = 0;
+  int columns = 0, rows = 0;  // spacings
+};
+std::vector<std::string> gridTail(const GridWindow& g) {
+  const Pt far{g.corner.x + g.spacing * g.columns, g.corner.y + g.spacing * g.rows};
+  return {"GRID", "WIND " + pt(g.corner) + " " + pt(far), "GRID " + std::to_string(g.columns), "GRID",
+          "AWRI", "GRID", "g.asc", "RETU", "SWRI", "GRID", "g.grd", "LAYO", "o.bna", "RETU", "RETU", "STOP"};
 }
 
 // A feature below what coordinates hold where it lies: a side or segment noticed or refused
@@ -169,6 +256,29 @@ void moved(Checker& c, Rng& r) {
     for (const Pt& p : besideArea)
       if (!m.sealedAt(p)) pts.push_back(p);
   }
+  // A fifth pathline starts on layer 1's water table (its top where it is confined), and its
+  // start's and end's elevations are compared too: a pathline there is held on the water table.
+  const std::size_t onTable = starts.size();
+  starts.push_back({{r.uni(-700, 700), r.uni(-700, 700)}, std::round(r.uni(100, 400)), 1, NAN});
+  // Two pathlines 30 m from the well towards it, stopped by TERM HEAD at a head seven tenths of
+  // the way from their start's down to that 10 m from the well (CHECK's heads there at the origin,
+  // whose points join the compared ones). They are traced at the places only: the first place
+  // that runs is their reference. One layer only, where CHECK's layer is the starts'.
+  std::vector<std::pair<Start, std::pair<std::size_t, std::size_t>>> headStarts;  // start, its CHECK points
+  for (int k = 0; k < 2; ++k) {
+    const double a = r.uni(0, 2 * M_PI);
+    const Pt s{well.x + 30 * std::cos(a), well.y + 30 * std::sin(a)}, d{well.x + 10 * std::cos(a), well.y + 10 * std::sin(a)};
+    if (m.layers > 1 || m.sealedAt(s) || m.clearance(s) < 5 || m.sealedAt(d)) continue;
+    headStarts.push_back({{s, 40, 1, m.base + m.thick * 0.3}, {pts.size(), pts.size() + 1}});
+    pts.push_back({std::round(s.x * 1e3) / 1e3, std::round(s.y * 1e3) / 1e3});
+    pts.push_back({std::round(d.x * 1e3) / 1e3, std::round(d.y * 1e3) / 1e3});
+  }
+  // The grid and outline files: 12 columns of 20-80 m, 6-11 rows, the corner on whole metres.
+  GridWindow grid;
+  grid.columns = 12;
+  grid.rows = 6 + r.pick(6);
+  grid.spacing = 20 + r.pick(61);
+  grid.corner = {std::round(r.uni(-1000, 1000 - 12 * grid.spacing)), std::round(r.uni(-1000, 1000 - grid.rows * grid.spacing))};
   auto text = [&](const Model& at, const Pt& shift) {
     std::vector<std::string> t = at.text();
     if (boxes) {
@@ -178,43 +288,150 @@ void moved(Checker& c, Rng& r) {
     }
     return t;
   };
-  auto script = [&](const Model& at, const Pt& shift) {
+  auto script = [&](const Model& at, const Pt& shift, const std::vector<Pt>& asked,
+                    const std::vector<std::pair<Start, double>>& headed) {
     std::vector<std::string> s;
     {
       const WithXf x(Xf{false, 0, shift, false, false, 0});
-      s = headScript(text(at, shift), pts);
+      s = headScript(text(at, shift), asked);
     }
     s.pop_back();  // STOP
     const WithXf x(Xf{false, 0, shift, false, false, lattice});
-    const auto tail = traceTail(starts);
+    auto tail = traceTail(starts, headed);
+    tail.pop_back();  // STOP
     s.insert(s.end(), tail.begin(), tail.end());
+    const auto files = gridTail(grid);
+    s.insert(s.end(), files.begin(), files.end());
     return s;
   };
   struct Form {
-    std::vector<double> h, time, length;
+    std::vector<double> h, time, length, z, sz, headTime, headLength;
+    std::vector<Pt> headEnd;  // moved back
+    std::vector<std::vector<Word>> asc, grd, bna;
   };
-  auto read = [&](const Run& run, const Pt& shift) {
+  auto read = [&](const Run& run, const Pt& shift, const std::vector<Pt>& asked, std::size_t nHeaded,
+                  const std::filesystem::path& dir) {
     Form f;
     {
       const WithXf x(Xf{false, 0, shift, false, false, 0});
-      f.h = readValues(run, pts).h;
+      f.h = readValues(run, asked).h;
     }
-    const std::vector<TraceEnd> ends = readTraceEnds(run);
-    for (std::size_t k = 0; k < starts.size(); ++k) {
+    const std::vector<TraceEnd> ends = endsByStart(run);
+    for (std::size_t k = 0; k < starts.size() + nHeaded; ++k) {
       const bool ok = k < ends.size() && ends[k].found && !ends[k].dry;
-      f.time.push_back(ok ? ends[k].time : NAN);
-      f.length.push_back(ok ? ends[k].length : NAN);
+      const bool head = k >= starts.size();
+      (head ? f.headTime : f.time).push_back(ok ? ends[k].time : NAN);
+      (head ? f.headLength : f.length).push_back(ok ? ends[k].length : NAN);
+      if (head) f.headEnd.push_back(ok ? Pt{ends[k].x - shift.x, ends[k].y - shift.y} : Pt{NAN, NAN});
+      else f.z.push_back(ok ? ends[k].z : NAN), f.sz.push_back(ok ? ends[k].sz : NAN);
     }
+    f.asc = fileLines(dir / "g.asc");
+    f.grd = fileLines(dir / "g.grd");
+    f.bna = fileLines(dir / "o.bna");
     return f;
   };
-  const std::vector<std::string> s0 = script(m, {});
-  const Run r0 = c.run(s0);
+  // The files moved back against the origin's, place by place: the grid files' headers (their
+  // places within twice the writer's tolerance, 1e-4 of a cell or 5 mm) and heads (the heads'
+  // bound), and every point of every outline (to the millimetre: the outlines' points lie on the
+  // lattice, which the tables hold at every place, and the origin's file prints them whole).
+  std::vector<std::string> s0;
+  const Form* origin = nullptr;
+  auto filesAgree = [&](const Form& fp, const Pt& place, const std::string& name, const std::vector<std::string>& sp) {
+    auto show = [&](std::size_t) { return std::pair{sp, s0}; };
+    auto fail = [&](const std::string& what) {
+      c.report(what + " (" + name + ")", name, sp, "at the origin", s0);
+      return false;
+    };
+    const Form& f0 = *origin;
+    const double tol = std::min(1e-4 * grid.spacing, 5e-3);
+    // A grid file: its header's places (line, word, the shift moved back) and its heads from a line on.
+    struct Place {
+      std::size_t line, word;
+      double shift;
+    };
+    auto gridFile = [&](const std::string& what, const std::vector<std::vector<Word>>& o,
+                        const std::vector<std::vector<Word>>& q, const std::vector<Place>& places, std::size_t first) {
+      if (o.size() != q.size() || o.size() <= first)
+        return fail("the " + what + " has " + std::to_string(q.size()) + " lines, at the origin " + std::to_string(o.size()));
+      std::vector<Pt> at;
+      std::vector<double> a, b, bound;
+      for (const Place& p : places) {
+        const bool ok = p.word < o[p.line].size() && p.word < q[p.line].size();
+        at.push_back(grid.corner);
+        b.push_back(ok ? o[p.line][p.word].v : NAN);
+        a.push_back(ok ? q[p.line][p.word].v - p.shift : 1e300);
+        bound.push_back(2 * tol + 1e-9 * std::fabs(p.shift));
+      }
+      if (!c.compare(at, a, b, bound, name + " (the " + what + "'s header, its places moved back)", "at the origin", show))
+        return false;
+      at.clear(), a.clear(), b.clear(), bound.clear();
+      for (std::size_t line = first; line < o.size(); ++line) {
+        if (o[line].size() != q[line].size())
+          return fail("the " + what + "'s line " + std::to_string(line + 1) + " has " + std::to_string(q[line].size()) +
+                      " values, at the origin " + std::to_string(o[line].size()));
+        for (std::size_t k = 0; k < o[line].size(); ++k) {
+          at.push_back(grid.corner);
+          a.push_back(q[line][k].v);
+          b.push_back(o[line][k].v);
+          bound.push_back(printedDigits(b.back()) + 1e-3);
+        }
+      }
+      return c.compare(at, a, b, bound, name + " (the " + what + "'s heads, node by node)", "at the origin", show);
+    };
+    // ArcInfo: ncols, nrows, xllcorner, yllcorner, cellsize, nodata_value, the rows. Surfer: DSAA,
+    // nx ny, xmin xmax, ymin ymax, zmin zmax, the rows.
+    if (!gridFile("ArcInfo file", f0.asc, fp.asc, {{2, 1, place.x}, {3, 1, place.y}, {4, 1, 0}}, 6) ||
+        !gridFile("Surfer file", f0.grd, fp.grd, {{2, 0, place.x}, {2, 1, place.x}, {3, 0, place.y}, {3, 1, place.y}}, 5))
+      return false;
+    std::vector<Pt> at;
+    std::vector<double> a, b, bound;
+    if (f0.bna.size() != fp.bna.size())
+      return fail("the outline file has " + std::to_string(fp.bna.size()) + " lines, at the origin " +
+                  std::to_string(f0.bna.size()));
+    for (std::size_t line = 0; line < f0.bna.size(); ++line) {
+      const auto &o = f0.bna[line], &q = fp.bna[line];
+      if (!o.empty() && !std::isnan(o[0].v)) {
+        if (o.size() != 2 || q.size() != 2) return fail("the outline file's line " + std::to_string(line + 1) + " is no point");
+        for (std::size_t k = 0; k < 2; ++k) {
+          at.push_back({o[0].v, o[1].v});
+          a.push_back(q[k].v - (k == 0 ? place.x : place.y));
+          b.push_back(o[k].v);
+          bound.push_back(1e-3 + 1e-12 * std::fabs(q[k].v));
+        }
+      } else {
+        std::string ho, hq;
+        for (const Word& w : o) ho += w.text + " ";
+        for (const Word& w : q) hq += w.text + " ";
+        if (ho != hq) return fail("the outline file's line " + std::to_string(line + 1) + " reads " + hq + "where the origin's reads " + ho);
+      }
+    }
+    return c.compare(at, a, b, bound, name + " (the outline file's points, moved back)", "at the origin", show);
+  };
+  s0 = script(m, {}, pts, {});
+  const Run r0 = c.runIn("o", s0);
   if (c.sick()) return;
-  const Form f0 = read(r0, {});
+  const Form f0 = read(r0, {}, pts, 0, c.dir() / "o");
+  origin = &f0;
+  std::vector<std::pair<Start, double>> headed;
+  for (const auto& [st, at] : headStarts) {
+    const double hs = f0.h[at.first], hd = f0.h[at.second];
+    if (hs > hd + 0.05) headed.push_back({st, std::round((hs - 0.7 * (hs - hd)) * 1e3) / 1e3});
+  }
+  std::optional<Form> ref;  // the first place's, for the pathlines stopped by head
+  Pt refPlace;
+  int placeNo = 0;
   for (const Pt& place : kPlaces) {
     const Model mp = build(place);
-    const std::vector<std::string> sp = script(mp, place);
-    const Run rp = c.runUnchecked(sp);
+    // Beyond the reference: CHECK also at each of its head-stopped ends and 1 m either side of
+    // it along x and y.
+    std::vector<Pt> asked = pts;
+    if (ref)
+      for (const Pt& e : ref->headEnd)
+        for (const Pt& o : std::initializer_list<Pt>{{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+          asked.push_back(std::isnan(e.x) ? Pt{0, 0} : Pt{e.x + o.x, e.y + o.y});
+    const std::vector<std::string> sp = script(mp, place, asked, headed);
+    const std::string sub = "p" + std::to_string(placeNo++);
+    const Run rp = c.runUncheckedIn(sub, sp);
     std::ostringstream name;
     name << "moved to (" << num(place.x) << ", " << num(place.y) << ")"
          << (boxes ? " with superblocks" : "");
@@ -226,7 +443,9 @@ void moved(Checker& c, Rng& r) {
       c.report("run " + h + " (" + name.str() + "; at the origin it solves)", name.str(), sp, "at the origin", s0);
       return;
     }
-    const Form fp = read(rp, place);
+    Form fp = read(rp, place, asked, headed.size(), c.dir() / sub);
+    std::vector<double> around(fp.h.begin() + static_cast<std::ptrdiff_t>(pts.size()), fp.h.end());
+    fp.h.resize(pts.size());
     // README: within 1 mm of the heads near the origin, to the printed digits.
     std::vector<double> bound;
     for (double h : f0.h) bound.push_back(printedDigits(h) + 1e-3);
@@ -248,18 +467,87 @@ void moved(Checker& c, Rng& r) {
       lBound.push_back(2e-4 + 1e-5 * std::fabs(f0.length[k]));
     }
     // A pathline's reproduction: the model and that pathline alone, its start as the form types it.
-    auto traced = [&](const Model& at, const Pt& shift, std::size_t k) {
+    auto traced = [&](const Model& at, const Pt& shift, const std::vector<Start>& one,
+                      const std::vector<std::pair<Start, double>>& oneHeaded) {
       std::vector<std::string> s = text(at, shift);
       const WithXf x(Xf{false, 0, shift, false, false, lattice});
       s.push_back("SOLV");
-      const auto t = traceTail({starts[k]});
+      const auto t = traceTail(one, oneHeaded);
       s.insert(s.end(), t.begin(), t.end());
       return s;
     };
-    auto showTrace = [&](std::size_t k) { return std::pair{traced(mp, place, k), traced(m, {}, k)}; };
+    auto showTrace = [&](std::size_t k) {
+      return std::pair{traced(mp, place, {starts[k]}, {}), traced(m, {}, {starts[k]}, {})};
+    };
     if (!c.compare(from, fp.time, f0.time, tBound, name.str() + " (pathline's time)", "at the origin", showTrace))
       return;
     if (!c.compare(from, fp.length, f0.length, lBound, name.str() + " (pathline's length)", "at the origin", showTrace))
+      return;
+    // The water-table pathline's elevations at its start and end: the heads' bound.
+    {
+      const std::vector<Pt> at = {starts[onTable].p, starts[onTable].p};
+      const std::vector<double> a = {fp.sz[onTable], fp.z[onTable]}, b = {f0.sz[onTable], f0.z[onTable]};
+      std::vector<double> zb;
+      for (double v : b) zb.push_back(printedDigits(v) + 1e-3);
+      if (!c.compare(at, a, b, zb, name.str() + " (the elevation of a pathline on the water table: its start, then its end)",
+                     "at the origin", [&](std::size_t) { return showTrace(onTable); }))
+        return;
+    }
+    if (!filesAgree(fp, place, name.str(), sp)) return;
+    if (headed.empty()) continue;
+    if (!ref) {
+      ref = fp;
+      refPlace = place;
+      continue;
+    }
+    // The pathlines stopped by head against the first place's, as the others.
+    std::vector<Pt> hFrom;
+    std::vector<double> htBound, hlBound;
+    for (std::size_t k = 0; k < headed.size(); ++k) {
+      hFrom.push_back(headed[k].first.p);
+      htBound.push_back(5e-5 * std::fabs(ref->headTime[k]) + 1e-9);
+      hlBound.push_back(2e-4 + 1e-5 * std::fabs(ref->headLength[k]));
+    }
+    const Model mr = build(refPlace);
+    auto showHeaded = [&](std::size_t k) {
+      return std::pair{traced(mp, place, {}, {headed[k]}), traced(mr, refPlace, {}, {headed[k]})};
+    };
+    std::ostringstream refName;
+    refName << "at (" << num(refPlace.x) << ", " << num(refPlace.y) << ")";
+    if (!c.compare(hFrom, fp.headTime, ref->headTime, htBound, name.str() + " (pathline stopped by TERM HEAD: time)",
+                   refName.str(), showHeaded))
+      return;
+    if (!c.compare(hFrom, fp.headLength, ref->headLength, hlBound,
+                   name.str() + " (pathline stopped by TERM HEAD: length)", refName.str(), showHeaded))
+      return;
+    // Where such a pathline stopped short of its distance, clear of the other elements, it
+    // stopped at the first step whose end lies below the head: the head there (CHECK's, here)
+    // is below it, and above it less the fall over one step (4 m at the gradient 1 m either side,
+    // and half as much again). It does not reach the well: heads fall along a pathline, and the
+    // head given lies three tenths of the fall from the start to 10 m from the well above the
+    // latter, so a step ends below it well before the well (there CHECK's head is the rim's).
+    // A model whose heads change with time is left out: TERM HEAD reads them at the pathline's
+    // time, CHECK at the model's.
+    const bool timed = std::any_of(m.body.begin(), m.body.end(), [](const std::string& l) {
+      return l == "TWEL" || l == "STOR" || l.rfind("TIME ", 0) == 0;
+    });
+    std::vector<double> endHead, inRange, endBound;
+    for (std::size_t k = 0; k < headed.size(); ++k) {
+      const Pt& e = ref->headEnd[k];
+      const double* h = &around[5 * k];
+      const bool atWell = std::hypot(e.x - well.x, e.y - well.y) < 2;
+      bool stopped = !std::isnan(e.x) && ref->headLength[k] < headed[k].first.dist * (1 - 1e-5) &&
+                           (atWell || m.clearance(e) > 2) && !m.sealedAt(e);
+      const double gradient = atWell ? 0 : std::hypot(h[1] - h[2], h[3] - h[4]) / 2;
+      if (timed || !std::isfinite(gradient) || !std::isfinite(h[0])) stopped = false;
+      const double lo = headed[k].second - 1.5 * 4 * gradient, hi = headed[k].second;
+      endHead.push_back(stopped ? h[0] : NAN);
+      inRange.push_back(stopped ? std::clamp(h[0], lo, hi) : NAN);
+      endBound.push_back(printedDigits(headed[k].second) + 1e-3);
+    }
+    if (!c.compare(hFrom, endHead, inRange, endBound,
+                   name.str() + " (CHECK's head at the end of the pathline stopped by TERM HEAD, stopped " + refName.str() + ")",
+                   "the head given, less the fall over one step", showHeaded))
       return;
   }
 }
