@@ -1,9 +1,10 @@
 // Point functions of the GRID module: one quantity of the current layer at a grid node, returned
 // in single precision. A node single precision holds (every node near the origin) is taken in
 // single precision as it always was; one it does not hold (a node at map coordinates, which
-// rounding would move by up to half a metre) is taken where it lies, in double precision. The quantities of a layer boundary use
-// the boundary of GETLEAKBND. The three-dimensional quantities (variable-density head, specific
-// discharge, density, fresh-water head) are taken at the grid elevation.
+// rounding would move by up to half a metre) is taken where it lies, in double precision. The
+// quantities of a layer boundary use the boundary of GETLEAKBND. The three-dimensional quantities
+// (variable-density head, specific discharge, density, fresh-water head) are taken at the grid
+// elevation.
 #pragma once
 
 #include <cstdint>
