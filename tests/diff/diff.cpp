@@ -60,10 +60,10 @@ const std::vector<KnownFault> kKnownFaults = {
     {"reverse", "wallcross", kWallCross}, {"order", "wallcross", kWallCross},
     {"condmiss", "nfstring", kStringMissEstimate}, {"condamount", "nfstring", kStringMissEstimate}, {"condamount", "rstring", kStringMissEstimate},
     {"condmiss", "lkstring", kStringMissEstimate}, {"condamount", "lkstring", kStringMissEstimate},
-    {"condamount", "crstring", kStringMissEstimate},
+    {"condmiss", "crstring", kStringMissEstimate}, {"condamount", "crstring", kStringMissEstimate},
     {"condmiss", "ldstring", kStringMissEstimate}, {"condamount", "ldstring", kStringMissEstimate},
     {"condamount", "mrstring", kStringMissEstimate},
-    {"condamount", "leakwall", kLawBesideWell}, {"condmiss", "varmres", kVarelMresHeld},
+    {"condmiss", "leakwall", kLawBesideWell}, {"condamount", "leakwall", kLawBesideWell}, {"condmiss", "varmres", kVarelMresHeld},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {

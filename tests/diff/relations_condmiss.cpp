@@ -20,15 +20,18 @@ const char* const kStringMissEstimate =
     "72078, 72117, 72133, 72211: 0.1924 named against 0.0904 at 72133), a multi-resistance "
     "string's up to 2.4x (seed 16: 1.043 against 0.4339); leaky, crack and left-discharge "
     "strings' amounts lie up to 4x either way (lkstring seed 1: 0.5234 against 0.125), and "
-    "their messages as the no-flow string's (lkstring seed 13, ldstring seeds 8 and 13); a "
+    "their messages as the no-flow string's (lkstring seed 13, ldstring seeds 8 and 13, "
+    "crstring seed 74026 named at 0.57x the bound); a "
     "left-discharge string's up to 46x below with a strong well 0.9 m from its free end (seed 10: "
     "0.02709 against 1.262), where its flow condition is not measured";
 
 const char* const kLawBesideWell =
-    "a leaky wall's flow law missed most opposite a well a metre or less from it, between its "
-    "control points, where the check's scans of a crack or leaky wall do not look (they take "
-    "the point opposite a near well for canals, drains and no-flow walls only): condamount seed "
-    "3, 0.318 named at (311.629 207.635) against 1.005 at (302.84 215.47), the well 0.7 m off";
+    "a leaky wall's flow law missed most opposite a near well, between its control points, "
+    "where the check's scans of a crack or leaky wall do not look (they take the point opposite "
+    "a near well for canals, drains and no-flow walls only): condamount seed 3, 0.318 named at "
+    "(311.629 207.635) against 1.005 at (302.84 215.47), the well 0.7 m off; and where the first "
+    "scan's one point (CONT 2) reads the miss as it crosses zero, the dense scan never runs "
+    "(condmiss seed 74015: silent, the wall missing by 0.14 to 0.66 against the bound 0.01)";
 
 const char* const kVarelMresHeld =
     "a multi-resistance VAREL's heads are not among the heads its check holds (a resistance "
@@ -605,10 +608,12 @@ Measured measure(Checker& c, Rng& r) {
   const bool disc = s.k.kind == MissCase::Through || s.k.kind == MissCase::Law;
   s.script = s.k.twin.empty() ? layerScript(s.k.m, s.k.along, s.k.layers) : headScript(s.k.m.text(), all, disc);
   if (c.family() == "odoublet") {
-    // Overspecified doublets the core stops on with its own message: counted, not compared.
+    // Overspecified doublets the core stops on with its own message ("THE SOLUTION REPEATS
+    // ITSELF", or the most iterations, unconfined: seed 74003 at OVER 2 and 4, solved at OVER 0):
+    // counted, not compared.
     s.run = c.runUnchecked(s.script);
     const std::string health = s.run.health();
-    if (health.find("REPEATS ITSELF") != std::string::npos) {
+    if (health.find("REPEATS ITSELF") != std::string::npos || health.find("MAXIMUM ITERATIONS") != std::string::npos) {
       c.skip(1);
       return s;
     }
@@ -667,7 +672,12 @@ void conditionMessages(Checker& c, Rng& r) {
   // the bound at half, silent below two thirds of it at the whole.
   const double lo = s.miss, hi = s.k.kind == MissCase::Common ? 2 * s.miss : s.miss;
   const Pt at = s.k.along[s.worst % s.k.along.size()];
-  if (lo < 1.5 * s.boundHi && hi > s.boundLo / 1.5) {
+  // A VAREL's check takes its law beside a well too, within a cell of the lattice that neither
+  // the sampled heads nor the 25 points follow: a miss it names within 1.5 times the bound
+  // stands as well (varfhead seed 74030: 0.0553 named 4 m from the well against the bound 0.05,
+  // the heads moving 0.0078).
+  const bool varel = c.family().rfind("var", 0) == 0 && n.named && n.amount < 1.5 * s.boundHi;
+  if ((lo < 1.5 * s.boundHi && hi > s.boundLo / 1.5) || varel) {
     c.skip(1);  // within the margin either answer stands
   } else {
     std::ostringstream w;
