@@ -362,7 +362,8 @@ MissCase build(const std::string& family, Rng& r) {
       // points about the point (at most 3 c k, or 3 Tc / k) over 3 T.
       const int n = 2 + r.pick(8);
       k.crack = family == "crackwall";
-      k.strength = k.crack ? std::round(r.uni(50, 2000)) : std::round(std::exp(r.uni(std::log(0.5), std::log(50))) * 10) / 10;
+      k.strength = k.crack ? std::round(r.uni(50, 2000))
+                           : std::round(std::exp(r.uni(std::log(0.5), std::log(50))) * 10) / 10;
       body.insert(body.end(), {"DROO", "CONT " + std::to_string(n), k.crack ? "CRAC" : "LEAK",
                                ends + " " + num(k.strength) + " " + num(std::round(r.uni(1, 10)) * 0.1) + " 0.3",
                                "RETU"});
@@ -388,7 +389,10 @@ MissCase build(const std::string& family, Rng& r) {
       // A leaky, crack or left-discharge string alike, its law as the families draw it.
       const int n = 2 + r.pick(2);
       const std::string dof = "DOF " + std::to_string(r.coin() ? 2 : 4);
-      const std::string kind = family == "nfstring" ? "IMPE" : family == "lkstring" ? "LEAK" : family == "crstring" ? "CRAC" : "LDIS";
+      const std::string kind = family == "nfstring"   ? "IMPE"
+                               : family == "lkstring" ? "LEAK"
+                               : family == "crstring" ? "CRAC"
+                                                      : "LDIS";
       const std::string values = kind == "IMPE"   ? "1"
                                  : kind == "LEAK" ? num(std::round(r.uni(1, 40)) * 0.5) + " 1 0.3"
                                  : kind == "CRAC" ? num(std::round(r.uni(50, 2000))) + " 1 0.3"
@@ -536,7 +540,9 @@ std::vector<double> residual(const MissCase& k, const std::vector<double>& h, co
   if (k.kind == MissCase::Law) {
     // The potential and the transmissivity at a head, as the aquifer forms them.
     const double kk = k.m.perm, H = k.m.thick, base = k.m.base;
-    const auto phi = [&](double v) { return v - base >= H ? kk * H * (v - base) - kk * H * H / 2 : kk * (v - base) * (v - base) / 2; };
+    const auto phi = [&](double v) {
+      return v - base >= H ? kk * H * (v - base) - kk * H * H / 2 : kk * (v - base) * (v - base) / 2;
+    };
     const Pt tan{k.normal.y, -k.normal.x};
     const double wall = k.crack ? 3 * k.strength / kk : 3 * k.strength * kk;
     double carried = 0;  // a crack's: the water it took in from its start
@@ -549,10 +555,13 @@ std::vector<double> residual(const MissCase& k, const std::vector<double>& h, co
       if (std::isnan(qn) || std::isnan(qt)) return {};
       carried += j == 0 ? across(0) * k.ts[0] * k.length
                         : (across(j - 1) + across(j)) / 2 * (k.ts[j] - k.ts[j - 1]) * k.length;
-      const double miss = k.crack ? qt - carried * kk / k.strength : qn + (phi(h[j]) - phi(h[n + j])) / (k.strength * kk);
-      const auto hi = std::clamp<std::ptrdiff_t>(std::upper_bound(k.knots.begin(), k.knots.end(), k.ts[j]) - k.knots.begin(), 1,
-                                                 static_cast<std::ptrdiff_t>(k.knots.size()) - 1);
-      const double spacing = (k.knots[static_cast<std::size_t>(hi)] - k.knots[static_cast<std::size_t>(hi - 1)]) * k.length;
+      const double miss = k.crack ? qt - carried * kk / k.strength
+                                  : qn + (phi(h[j]) - phi(h[n + j])) / (k.strength * kk);
+      // The spacing of the control points about the point.
+      const std::size_t hi = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
+          std::upper_bound(k.knots.begin(), k.knots.end(), k.ts[j]) - k.knots.begin(), 1,
+          static_cast<std::ptrdiff_t>(k.knots.size()) - 1));
+      const double spacing = (k.knots[hi] - k.knots[hi - 1]) * k.length;
       const double head = (h[j] + h[n + j]) / 2;
       d.push_back(std::fabs(miss) * std::min(spacing, wall) / (3 * kk * std::min(head - base, H)));
     }
