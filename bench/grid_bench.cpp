@@ -33,7 +33,7 @@ namespace {
 
 constexpr int kSide = 500;
 
-float trivial(const core::cfloat& z) { return z.real() + 2.0f * z.imag(); }
+float trivial(const core::cdouble& z) { return static_cast<float>(z.real() + 2.0 * z.imag()); }
 
 // Uniform flow towards -x (the potential grows with x, so the aquifer is wet over the window)
 // and 10 x 10 pumping wells spread over the window; a lattice of 500 x 500 points.

@@ -146,7 +146,8 @@ using FamilyList = std::span<const Family* const>;
 
 // Quantities at a point of a layer handed to the SECTION module (SPHEAD, SPPHI, SPPSI, SPSURF).
 using LayerPointFunction = float (*)(int layer, const cfloat& z);
-// Grid point functions of the GRID module (GRHEAD, ...): the layer comes from the model state.
-using GridPointFunction = float (*)(const cfloat& z);
+// Grid point functions of the GRID module (GRHEAD, ...): the layer comes from the model state. A
+// node single precision holds is taken in single precision; any other in double precision.
+using GridPointFunction = float (*)(const cdouble& z);
 
 }  // namespace core

@@ -1,5 +1,7 @@
-// Point functions of the GRID module: one quantity of the current layer at a grid node (a
-// single-precision point), returned in single precision. The quantities of a layer boundary use
+// Point functions of the GRID module: one quantity of the current layer at a grid node, returned
+// in single precision. A node single precision holds (every node near the origin) is taken in
+// single precision as it always was; one it does not hold (a node at map coordinates, which
+// rounding would move by up to half a metre) is taken where it lies, in double precision. The quantities of a layer boundary use
 // the boundary of GETLEAKBND. The three-dimensional quantities (variable-density head, specific
 // discharge, density, fresh-water head) are taken at the grid elevation.
 #pragma once
@@ -33,24 +35,24 @@ float GRELEVAT(int layer, const cfloat& z);
 
 // The point functions by GRID keyword. The first nine are handed to the GRID module as function
 // arguments in this order: HEAD POTE PSI SURF BOTT LEAK RRES LRES FHEA.
-float GRHEAD(const cfloat& z);
-float GRPOTE(const cfloat& z);
-float GRPSI(const cfloat& z);
-float GRSURF(const cfloat& z);
-float GRBOTT(const cfloat& z);
-float GRLEAK(const cfloat& z);
-float GRRRES(const cfloat& z);
-float GRLRES(const cfloat& z);
-float GRFHEA(const cfloat& z);
-float GRMHEA(const cfloat& z);
-float GRERHE(const cfloat& z);
-float GRERLE(const cfloat& z);
-float GRMRES(const cfloat& z);
-float GRMFHE(const cfloat& z);
-float GRSXDI(const cfloat& z);
-float GRSYDI(const cfloat& z);
-float GRSZDI(const cfloat& z);
-float GRFWHE(const cfloat& z);
-float GRDENS(const cfloat& z);
+float GRHEAD(const cdouble& z);
+float GRPOTE(const cdouble& z);
+float GRPSI(const cdouble& z);
+float GRSURF(const cdouble& z);
+float GRBOTT(const cdouble& z);
+float GRLEAK(const cdouble& z);
+float GRRRES(const cdouble& z);
+float GRLRES(const cdouble& z);
+float GRFHEA(const cdouble& z);
+float GRMHEA(const cdouble& z);
+float GRERHE(const cdouble& z);
+float GRERLE(const cdouble& z);
+float GRMRES(const cdouble& z);
+float GRMFHE(const cdouble& z);
+float GRSXDI(const cdouble& z);
+float GRSYDI(const cdouble& z);
+float GRSZDI(const cdouble& z);
+float GRFWHE(const cdouble& z);
+float GRDENS(const cdouble& z);
 
 }  // namespace core

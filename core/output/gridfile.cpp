@@ -126,6 +126,7 @@ void moveGrid(Form form, float* values, int side, int mode, int unit, int& statu
   std::copy(s.x, s.x + s.win.NX, GRIDXY.X);
   std::copy(s.y, s.y + s.win.NY, GRIDXY.Y);
   GRIDDEF = s.def;
+  GRPLACESREAD();
   std::copy(s.values, s.values + n, values);
 }
 
@@ -170,7 +171,7 @@ void kindWarning(const GridDef& fileDef) {
 }
 
 std::string windowText(float x1, float y1, float x2, float y2) {
-  return fmtE(x1, 13, 5) + fmtE(y1, 13, 5) + fmtE(x2, 13, 5) + fmtE(y2, 13, 5);
+  return fmtEPlace(x1, 13, 5) + fmtEPlace(y1, 13, 5) + fmtEPlace(x2, 13, 5) + fmtEPlace(y2, 13, 5);
 }
 
 // "+++ERROR nnnnn IN <what> FILE " and the name in FILENAME.

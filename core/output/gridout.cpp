@@ -47,9 +47,6 @@ std::string fullInt(std::int64_t v, int w) {
   return s.size() >= static_cast<std::size_t>(w) ? s : std::string(w - s.size(), ' ') + s;
 }
 
-// The most a header may move a node: 1e-4 of the cell size and 5 mm.
-double placeTolerance(double cell) { return std::min(1e-4 * std::fabs(cell), 5e-3); }
-
 // A header number: 1PE13.5 where that holds it to tol, else with as many significant digits as
 // do (a model in projected coordinates needs more; a GIS reads the numbers free-format).
 std::string headerNumber(double v, double tol) {
@@ -146,8 +143,9 @@ void GRTEXTGRID(const float* values, int ld, int unit) {
   std::string line;
   for (int i = 0; i < nx; ++i) {
     for (int j = 0; j < ny; ++j) {
-      line = fmtE(GRIDXY.X[i], 13, 5);
-      line += fmtE(GRIDXY.Y[j], 13, 5);
+      const cdouble node = GRNODE(i, j);
+      line = fmtEPlace(node.real(), 13, 5);
+      line += fmtEPlace(node.imag(), 13, 5);
       line += fmtE(valueAt(values, ld, i, j), 13, 5);
       fioWriteLine(unit, line);
     }
@@ -157,7 +155,6 @@ void GRTEXTGRID(const float* values, int ld, int unit) {
 // The headers place the grid by the window it was computed for, which a later WIND leaves alone.
 void GRARCINFO(const float* values, int ld, int unit) {
   const GridWin& w = GRIDWIN;
-  const GridDef& d = GRIDDEF;
   if (w.NX == 1) {
     // The cell size divides by NX - 1: no file content for a single column.
     writeLines(3, {"+++ERROR - ONLY ONE GRID COLUMN+++"});
@@ -165,11 +162,13 @@ void GRARCINFO(const float* values, int ld, int unit) {
   }
   int nx = 0, ny = 0;
   gridShape(nx, ny);
-  const float cellsize = std::fabs(d.GX1 - d.GX2) / static_cast<float>(w.NX - 1);
   // The header places every row by the one cell size: rows spaced otherwise have no such file.
-  if (ny >= 2) {
-    const float dy = (GRIDXY.Y[ny - 1] - GRIDXY.Y[0]) / static_cast<float>(ny - 1);
-    if (std::fabs(dy - cellsize) > 1.0e-4f * cellsize) {
+  // The spacings from the places in double precision: single precision rounds a row by up to
+  // half a metre at map coordinates.
+  if (nx >= 2 && ny >= 2) {
+    const double dx = std::fabs(GRIDXY.XD[nx - 1] - GRIDXY.XD[0]) / (nx - 1);
+    const double dy = (GRIDXY.YD[ny - 1] - GRIDXY.YD[0]) / (ny - 1);
+    if (std::fabs(dy - dx) > 1.0e-4 * dx) {
       writeLines(3, {"+++ERROR - GRID ROWS NOT SPACED AS ITS COLUMNS+++"});
       return;
     }
@@ -184,7 +183,7 @@ void GRARCINFO(const float* values, int ld, int unit) {
   // A reader places node i at the corner plus (i + 1/2) cell sizes: the cell size's rounding
   // adds up along the rows, so it is held to its share of the tolerance over the longer side and
   // the corner to the other half.
-  const double tol = placeTolerance(cell);
+  const double tol = grPlaceTolerance(cell);
   const double along = std::max(w.NX, w.NY) - 0.5;
   fioWriteLine(unit, "xllcorner " + headerNumber(x1 - cell / 2.0, tol / 2.0));
   fioWriteLine(unit, "yllcorner " + headerNumber(y1 - cell / 2.0, tol / 2.0));
@@ -214,12 +213,12 @@ void GRSURFER(const float* values, int ld, int unit) {
   double x1, y1, x2, y2;
   GRGETWINDOWD(x1, y1, x2, y2);
   const double cellx = nx >= 2 ? std::fabs(x2 - x1) / (nx - 1) : std::fabs(x2 - x1);
-  const double tolx = placeTolerance(cellx);
+  const double tolx = grPlaceTolerance(cellx);
   fioWriteLine(unit, headerNumber(x1, tolx) + headerNumber(x2, tolx));
   // The rows' extent: the lattice's height is the window's rounded to whole spacings.
   const double celly = static_cast<double>(d.GDY);
-  const double top = ny >= 2 ? y1 + celly * (ny - 1) : y2;
-  const double toly = placeTolerance(celly);
+  const double top = ny >= 2 ? GRIDXY.YD[ny - 1] : y2;
+  const double toly = grPlaceTolerance(celly);
   fioWriteLine(unit, headerNumber(y1, toly) + headerNumber(top, toly));
   fioWriteLine(unit, fmtE(minimum, 13, 5) + fmtE(maximum, 13, 5));
   for (int j = 0; j < ny; ++j) writeRow(values, ld, nx, j, unit);

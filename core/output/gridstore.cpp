@@ -167,6 +167,14 @@ void GRLATTICE(float* values, int& ld, int p, int maxgrid) {
             0.0f);
   for (int i = 0; i < w.NX; ++i) GRIDXY.X[i] = w.X1 + static_cast<float>(i) * dx;
   for (int j = 0; j < w.NY; ++j) GRIDXY.Y[j] = w.Y1 + static_cast<float>(j) * dy;
+  // The same lattice on the window as typed, in double precision: rows spaced as the columns
+  // wherever the single-precision lattice has them so.
+  double x1, y1, x2, y2;
+  PLGETWIND(x1, y1, x2, y2);
+  const double dxd = (x2 - x1) / (w.NX - 1);
+  const double dyd = dy == dx ? dxd : (y2 - y1) / (w.NY - 1);
+  for (int i = 0; i < w.NX; ++i) GRIDXY.XD[i] = x1 + i * dxd;
+  for (int j = 0; j < w.NY; ++j) GRIDXY.YD[j] = y1 + j * dyd;
   ld = w.NX;
   d.GX1 = w.X1;
   d.GY1 = w.Y1;
@@ -186,6 +194,38 @@ void GRGETWINDOWD(double& x1, double& y1, double& x2, double& y2) {
   y1 = same ? g_gridWindow[1] : stored[1];
   x2 = same ? g_gridWindow[2] : stored[2];
   y2 = same ? g_gridWindow[3] : stored[3];
+}
+
+double grPlaceTolerance(double spacing) { return std::min(1e-4 * std::fabs(spacing), 5e-3); }
+
+cdouble GRNODE(int i, int j) {
+  const GridXY& t = GRIDXY;
+  const auto place = [](float single, double exact, float spacing) {
+    return std::fabs(single - exact) <= grPlaceTolerance(spacing) ? static_cast<double>(single) : exact;
+  };
+  return {place(t.X[i], t.XD[i], GRIDDEF.GDX), place(t.Y[j], t.YD[j], GRIDDEF.GDY)};
+}
+
+void GRPLACESREAD() {
+  GridXY& t = GRIDXY;
+  const int nx = GRIDWIN.NX, ny = GRIDWIN.NY;
+  // A last place off by more than the rounding of the tables' coordinates and of the spacing
+  // summed along the side: the definition's spacing is not the tables'.
+  const auto spread = [](const float* single, double* exact, int n, float spacing) {
+    const auto roundOff = [](float v) {
+      return static_cast<double>(std::nextafter(std::fabs(v), INFINITY) - std::fabs(v));
+    };
+    bool even = n >= 2 && std::isfinite(spacing) && spacing > 0.0f;
+    if (even) {
+      const double last = static_cast<double>(single[0]) + (n - 1) * static_cast<double>(spacing);
+      const double slack = roundOff(single[0]) + roundOff(single[n - 1]) + (n - 1) * roundOff(spacing);
+      even = std::fabs(last - single[n - 1]) <= slack;
+    }
+    for (int k = 0; k < n; ++k)
+      exact[k] = even ? static_cast<double>(single[0]) + k * static_cast<double>(spacing) : single[k];
+  };
+  spread(t.X, t.XD, std::clamp(nx, 0, MAXGRIDPOINTS), GRIDDEF.GDX);
+  spread(t.Y, t.YD, std::clamp(ny, 0, MAXGRIDPOINTS), GRIDDEF.GDY);
 }
 
 void GRCOMPUTE(float* values, int& ld, int maxgrid, const GridFirstFunctions& first, int n) {
@@ -213,11 +253,7 @@ void GRFILL(float* values, int ld, GridPointFunction f) {
   const std::size_t stride = static_cast<std::size_t>(ld);
   for (int i = 0; i < nx; ++i) {
     float* column = values + i;
-    const float x = GRIDXY.X[i];
-    for (int j = 0; j < ny; ++j) {
-      const cfloat point(x, GRIDXY.Y[j]);
-      column[static_cast<std::size_t>(j) * stride] += f(point);
-    }
+    for (int j = 0; j < ny; ++j) column[static_cast<std::size_t>(j) * stride] += f(GRNODE(i, j));
     PROGRESSDOT(10);
   }
   LOGICAL cancel = LFALSE;

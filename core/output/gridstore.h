@@ -30,12 +30,17 @@ inline constexpr int GRKIND_HEAD = 1, GRKIND_POTE = 2, GRKIND_PSI = 3, GRKIND_SU
                      GRKIND_DENS = 13, GRKIND_FWHE = 14, GRKIND_SXDI = 15, GRKIND_SYDI = 16,
                      GRKIND_SZDI = 17, GRKIND_MRES = 18, GRKIND_MFHE = 19;
 
-// World coordinates of the columns and rows: column i at X[i - 1], row j at Y[j - 1].
+// World coordinates of the columns and rows: column i at X[i - 1], row j at Y[j - 1], in single
+// precision as the grid file holds them; XD and YD hold the same places in double precision (the
+// lattice of the window as typed), which single precision rounds by up to half a metre at map
+// coordinates.
 struct GridXY {
   float X[MAXGRIDPOINTS];
   float Y[MAXGRIDPOINTS];
+  double XD[MAXGRIDPOINTS];
+  double YD[MAXGRIDPOINTS];
 };
-// Written by GRLATTICE and the grid file; read by the grid fill and the text grid.
+// Written by GRLATTICE and the grid file (GRPLACESREAD); read by the grid fill and the writers.
 extern GridXY GRIDXY;
 
 // The point functions of kinds 1..9, which the GRID module's caller hands over in kind order:
@@ -58,6 +63,16 @@ void GRLATTICE(float* values, int& ld, int p, int maxgrid);
 // The window of the current grid in double precision: the window as typed when the lattice was
 // made (PLGETWIND), while GRIDDEF's grid window is that one rounded; GRIDDEF's widened otherwise.
 void GRGETWINDOWD(double& x1, double& y1, double& x2, double& y2);
+// The most a written place may lie from its node: 1e-4 of the spacing and 5 mm.
+double grPlaceTolerance(double spacing);
+// Where the grid's node in column i, row j (0-based) is computed and written: the single-precision
+// place where that lies within grPlaceTolerance of the lattice's (every node near the origin, as
+// the grid always was), else the place in double precision.
+cdouble GRNODE(int i, int j);
+// The double-precision places of a grid read from a file, whose tables hold single precision:
+// from the first column and row by the spacings of its definition where these reach the last
+// ones within their rounding, else the tables widened.
+void GRPLACESREAD();
 // The grid computation for n increments in x: busy bracket, lattice for n + 1 points, fill with
 // the function of every kind whose flag is set, minimum and maximum, scratch file, GUI hand-offs.
 void GRCOMPUTE(float* values, int& ld, int maxgrid, const GridFirstFunctions& first, int n);

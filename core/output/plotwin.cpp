@@ -115,9 +115,10 @@ void PLSETWINDOW(float x1, float y1, float x2, float y2) {
 void PLAPPLYWIN() { acceptWindow(); }
 
 void PLSHOWWIN() {
-  const GridWin& w = GRIDWIN;
+  double x1, y1, x2, y2;
+  PLGETWIND(x1, y1, x2, y2);
   std::string line = "WINDOW X1 Y1 X2 Y2 =";
-  for (float v : {w.X1, w.Y1, w.X2, w.Y2}) line += fmtE(v, 13, 5);
+  for (double v : {x1, y1, x2, y2}) line += fmtEPlace(v, 13, 5);
   OLINE(1) = line;
   IOLINES(2, 1);
 }

@@ -17,7 +17,7 @@ class GridTest : public PlotTest {
  protected:
   static constexpr int kM = core::MAXGRIDSIDE;
 
-  static float fakeXY(const core::cfloat& z) { return z.real() + 2.0f * z.imag(); }
+  static float fakeXY(const core::cdouble& z) { return static_cast<float>(z.real() + 2.0 * z.imag()); }
   static core::GridFirstFunctions fakes() {
     core::GridFirstFunctions f;
     f.fill(fakeXY);

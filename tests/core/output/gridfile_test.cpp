@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include "core/output/gridout.h"
 #include "core/output/plotopen.h"
 #include "core/output/sectdata.h"
 #include "core/output/testhooks.h"
@@ -105,6 +106,28 @@ TEST_F(GridFileTest, GridFileRoundTrip) {
   ASSERT_FALSE(win.empty());
   EXPECT_EQ(win.back().x, -100);
   EXPECT_EQ(win.back().y2, 50);
+}
+
+// The file holds a grid's places in single precision, which rounds a row at a northing of 6e6 by
+// up to a quarter of a metre: read back, the grid is written as before it was saved (the ArcInfo
+// file not refused for rows that seem spaced otherwise, the text grid's places to their digits).
+TEST_F(GridFileTest, GridReadBackAtMapCoordinatesIsWrittenAsBefore) {
+  fakeGrid(499500, 5999600, 500500, 6000450, 13);
+  ASSERT_EQ(GRIDWIN.NY, 11);
+  const auto files = [](const std::string& tag) {
+    const int nx = GRIDWIN.NX;
+    return std::vector{
+        textFile(tag + ".asc", [nx](int unit) { GRARCINFO(GRIDVALUES, nx, unit); }),
+        textFile(tag + ".grd", [nx](int unit) { GRSURFER(GRIDVALUES, nx, unit); }),
+        textFile(tag + ".txt", [nx](int unit) { GRTEXTGRID(GRIDVALUES, nx, unit); })};
+  };
+  const auto before = files("before");
+  ASSERT_EQ(before[0].size(), 6u + 11u * 3u);
+  ASSERT_EQ(writeGrid("g.grd"), 0);
+  fakeGrid(0, 0, 20, 10, 3);
+  ASSERT_EQ(readGrid("g.grd"), 0);
+  EXPECT_EQ(files("after"), before);
+  EXPECT_FALSE(consoleHas("NOT SPACED"));
 }
 
 TEST_F(GridFileTest, KindLineShowsTheSizeInFull) {

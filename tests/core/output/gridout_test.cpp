@@ -109,17 +109,17 @@ TEST_F(GridOutTest, ArcInfoRefusesGridsItsHeaderCannotDescribe) {
 // rows) is refused.
 TEST_F(GridOutTest, ArcInfoRowSpacingToleranceIsTight) {
   struct Case {
-    float share;  // the rows' spacing over the columns', less one
+    double share;  // the rows' spacing over the columns', less one
     bool written;
   };
-  const Case cases[] = {{0.0f, true}, {5e-5f, true}, {-5e-5f, true}, {5e-4f, false},
-                        {-5e-4f, false}, {5e-3f, false}};
+  const Case cases[] = {{0.0, true}, {5e-5, true}, {-5e-5, true}, {5e-4, false},
+                        {-5e-4, false}, {5e-3, false}};
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.share);
     fakeGrid(0, 0, 20, 10, 3);
-    ASSERT_EQ(GRIDXY.Y[0], 0.0f);
-    GRIDXY.Y[1] = 10.0f * (1.0f + c.share);
+    ASSERT_EQ(GRIDXY.YD[0], 0.0);
+    GRIDXY.YD[1] = 10.0 * (1.0 + c.share);
     host().clearOutput();
     const std::string name = "r" + std::to_string(++n) + ".asc";
     const Lines text = textFile(name, [](int unit) { GRARCINFO(GRIDVALUES, 3, unit); });

@@ -91,9 +91,9 @@ TEST_F(GridStoreTest, ComputationFillsEveryPointWithTheKindsFunction) {
   static int busyDuringFill;
   busyDuringFill = 0;
   GridFirstFunctions f = fakes();
-  f[0] = [](const cfloat& z) {
+  f[0] = [](const cdouble& z) {
     busyDuringFill = host::headless().busy;
-    return z.real() + 2.0f * z.imag();
+    return static_cast<float>(z.real() + 2.0 * z.imag());
   };
   GRCOMPUTE(GRIDVALUES, ld, kM, f, 2);
   EXPECT_EQ(ld, 3);
@@ -112,15 +112,15 @@ TEST_F(GridStoreTest, ComputationFillsEveryPointWithTheKindsFunction) {
 TEST_F(GridStoreTest, OnlyTheSelectedKindIsFilled) {
   window(0, 0, 20, 10);
   GridFirstFunctions f;
-  f[0] = [](const cfloat&) { return 1.0f; };
-  f[1] = [](const cfloat&) { return 2.0f; };
-  f[2] = [](const cfloat&) { return 3.0f; };
-  f[3] = [](const cfloat&) { return 4.0f; };
-  f[4] = [](const cfloat&) { return 5.0f; };
-  f[5] = [](const cfloat&) { return 6.0f; };
-  f[6] = [](const cfloat&) { return 7.0f; };
-  f[7] = [](const cfloat&) { return 8.0f; };
-  f[8] = [](const cfloat&) { return 9.0f; };
+  f[0] = [](const cdouble&) { return 1.0f; };
+  f[1] = [](const cdouble&) { return 2.0f; };
+  f[2] = [](const cdouble&) { return 3.0f; };
+  f[3] = [](const cdouble&) { return 4.0f; };
+  f[4] = [](const cdouble&) { return 5.0f; };
+  f[5] = [](const cdouble&) { return 6.0f; };
+  f[6] = [](const cdouble&) { return 7.0f; };
+  f[7] = [](const cdouble&) { return 8.0f; };
+  f[8] = [](const cdouble&) { return 9.0f; };
   for (int kind = 1; kind <= 9; ++kind) {
     GRSETKIND(kind);
     int ld = 0;

@@ -192,3 +192,15 @@ TEST_F(PlotWinTest, GridRangeAndConstants) {
   EXPECT_EQ(DHUGE(), 1.0e50);
   EXPECT_EQ(DTINY(), 1.0e-50);
 }
+
+// The window shown at map coordinates gives every corner as typed, to its digits: six digits
+// would show 5999683.3 as 5.99968E+06, 3.3 m off.
+TEST_F(PlotWinTest, WindShowsMapCoordinatesToTheirDigits) {
+  commandLine("WIND 499500.25 5999683.3 500500 6000450");
+  PLWINDOW();
+  host().clearOutput();
+  commandLine("WIND");
+  PLWINDOW();
+  ASSERT_FALSE(lines().empty());
+  EXPECT_EQ(lines()[0], "WINDOW X1 Y1 X2 Y2 = 4.9950025E+05 5.9996833E+06  5.00500E+05  6.00045E+06");
+}

@@ -185,4 +185,68 @@ TEST_F(TraceMapTest, TimeUnderRainBesideALineSinkHoldsAtEveryPlace) {
   }
 }
 
+// A head line-sink among the other families: its condition, formed in single precision near the
+// origin and in double elsewhere, moved the time of a pathline beside a multi-resistance area
+// element by 8e-5 between the origin and (5e5, 6e6), and of one ending on a closed head string
+// under superblocks by 1.5e-4. The whole TRAC command, its time as printed.
+std::vector<std::string> areaMresModel(double ox, double oy) {
+  return {"aqui", "perm 18", "thic 55", "base -5", "poro 0.25", "auto off", "orde 2", "over 0",
+          "retu", "refe", at(ox, oy, -4557.5, 2056.5, " 23"), "retu", "well", "give",
+          at(ox, oy, -277, 48, " 149 0.3"), "retu", "arel", "mres", at(ox, oy, 673, 546.5),
+          at(ox, oy, 558, 560), at(ox, oy, 519, 357), at(ox, oy, 702.5, 404), "39 192 -9 20 28",
+          "retu", "line", "head", at(ox, oy, -149, -473) + " " + at(ox, oy, -108.5, -442.5, " 23"),
+          "retu", "wind " + at(ox, oy, -1000, -1000) + " " + at(ox, oy, 1000, 1000), "solv",
+          "trac", "curs off", "laye 1", "set", "term dist 396", "retu", "star",
+          at(ox, oy, -303, -241.5, " trac 11.5"), "menu", "retu"};
+}
+
+std::vector<std::string> closedStringModel(double ox, double oy) {
+  return {"aqui", "perm 46", "thic 6", "base -41", "poro 0.25", "auto off", "orde 2", "over 0",
+          "retu", "refe", at(ox, oy, 4539, 2097, " 22"), "retu", "well", "give",
+          at(ox, oy, 250, -620, " 101 0.3"), "retu", "stri", "clos", "inpu C1", "cu",
+          at(ox, oy, -244.5, -239), at(ox, oy, -123.5, -185.5), at(ox, oy, -45, -81.5), "cu",
+          at(ox, oy, -38.5, 33.5), at(ox, oy, -106.5, 115.5), "cu", at(ox, oy, -223.5, 133),
+          at(ox, oy, -344.5, 79.5), "cu", at(ox, oy, -423, -24.5), at(ox, oy, -429.5, -139.5),
+          "cu", at(ox, oy, -361.5, -221.5), at(ox, oy, -244.5, -239), "return", "retu", "cure",
+          "laye 1", "stri C1", "head", "boundary condition", at(ox, oy, -244.5, -239, " 24 1"),
+          "return", "retu", "line", "head",
+          at(ox, oy, -553, 325) + " " + at(ox, oy, -512.5, 355.5, " 22"), "retu", "arel", "resi",
+          at(ox, oy, 303, -438), at(ox, oy, 503, -438), at(ox, oy, 503, -288),
+          at(ox, oy, 303, -288), "52 25", "retu",
+          "wind " + at(ox, oy, -1000, -1000) + " " + at(ox, oy, 1000, 1000), "supe",
+          "bwin " + at(ox, oy, -1000, -1000) + " " + at(ox, oy, 1000, 1000), "xbox 5", "term 30",
+          "retu", "solv", "trac", "curs off", "laye 1", "set", "term dist 330", "retu", "star",
+          at(ox, oy, -292.5, -84, " trac -39.2"), "menu", "retu"};
+}
+
+TEST_F(TraceMapTest, TimeBesideAHeadLineSinkAmongOtherFamiliesHoldsAtEveryPlace) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> (*model)(double, double);
+  };
+  for (const Case c : {Case{"multi-resistance area element", areaMresModel},
+                       Case{"closed head string", closedStringModel}}) {
+    SCOPED_TRACE(c.name);
+    const auto time = [&](double ox, double oy) {
+      const int units[1] = {-1};
+      SETLU(units, 1);
+      const size_t before = console().size();  // the console keeps the earlier runs' text
+      runMain(c.model(ox, oy));
+      const std::string out = console().substr(before);
+      resetCoreForTest();
+      const std::string key = "LENGTH,S3D,TIME,CONC:";
+      const size_t at = out.rfind(key);
+      EXPECT_NE(at, std::string::npos);
+      if (at == std::string::npos) return 0.0;
+      double length = 0, s3d = 0, t = 0;
+      EXPECT_EQ(std::sscanf(out.c_str() + at + key.size(), "%lf %lf %lf", &length, &s3d, &t), 3);
+      EXPECT_GT(t, 0.0);
+      return t;
+    };
+    const double near = time(0, 0);
+    EXPECT_NEAR(time(5e5, 6e6), near, 1e-5 * near);
+    EXPECT_NEAR(time(4.5e6, 5.4e6), near, 1e-5 * near);
+  }
+}
+
 }  // namespace
