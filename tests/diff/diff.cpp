@@ -59,6 +59,12 @@ const std::vector<KnownFault> kKnownFaults = {
     {"move", "wallcross", kWallCross}, {"turn", "wallcross", kWallCross}, {"mirror", "wallcross", kWallCross},
     {"reverse", "wallcross", kWallCross}, {"order", "wallcross", kWallCross},
     {"condmiss", "nfstring", kStringMissEstimate}, {"condamount", "nfstring", kStringMissEstimate}, {"condamount", "rstring", kStringMissEstimate},
+    {"condmiss", "lkstring", kStringMissEstimate}, {"condamount", "lkstring", kStringMissEstimate},
+    {"condmiss", "crstring", kStringMissEstimate}, {"condamount", "crstring", kStringMissEstimate},
+    {"condmiss", "ldstring", kStringMissEstimate}, {"condamount", "ldstring", kStringMissEstimate},
+    {"condamount", "mrstring", kStringMissEstimate},
+    {"condmiss", "leakwall", kLawBesideWell}, {"condamount", "leakwall", kLawBesideWell},
+    {"condmiss", "varmres", kVarelMresHeld},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {

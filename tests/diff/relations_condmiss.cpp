@@ -17,19 +17,43 @@ const char* const kStringMissEstimate =
     "times the elements at the highest order shows: a no-flow string's lies up to 4x either way (condamount seed 1: 0.524 "
     "named against 0.133; seed 7: 0.508 against 1.18) and is silent at 1.6x the bound (condmiss "
     "seeds 1, 8, 22); a resistance string's amount is up to 2.1x the change (condamount seeds "
-    "72078, 72117, 72133, 72211: 0.1924 named against 0.0904 at 72133)";
+    "72078, 72117, 72133, 72211: 0.1924 named against 0.0904 at 72133), a multi-resistance "
+    "string's up to 2.4x (seed 16: 1.043 against 0.4339); leaky, crack and left-discharge "
+    "strings' amounts lie up to 4x either way (lkstring seed 1: 0.5234 against 0.125), and "
+    "their messages as the no-flow string's (lkstring seed 13, ldstring seeds 8 and 13, "
+    "crstring seed 74026 named at 0.57x the bound); a "
+    "left-discharge string's up to 46x below with a strong well 0.9 m from its free end (seed 10: "
+    "0.02709 against 1.262), where its flow condition is not measured";
+
+const char* const kLawBesideWell =
+    "a leaky wall's flow law missed most opposite a near well, between its control points, "
+    "where the check's scans of a crack or leaky wall do not look (they take the point opposite "
+    "a near well for canals, drains and no-flow walls only): condamount seed 3, 0.318 named at "
+    "(311.629 207.635) against 1.005 at (302.84 215.47), the well 0.7 m off; and where the first "
+    "scan's one point (CONT 2) reads the miss as it crosses zero, the dense scan never runs "
+    "(condmiss seed 74015: silent, the wall missing by 0.14 to 0.66 against the bound 0.01)";
+
+const char* const kVarelMresHeld =
+    "a multi-resistance VAREL's heads are not among the heads its check holds (a resistance "
+    "VAREL's, a multi-resistance area element's and line-sink's are), so its bound is 1 % of the "
+    "reference head's range alone: condmiss seeds 4 and 5 name misses of 0.0125 and 0.0106 "
+    "against 0.01 where its head 3 to 8 m off the reference head sets 0.03 to 0.08";
 
 // One element of a condition, each beside a pumping well 0.5 to 60 m off, whose drawdown the
 // condition misses between its control points by anything from nothing to metres: a head
 // line-sink, a resistance line-sink, a canal, a drain, a head well, a head string, an area
 // element of resistance, a well screened in two layers, a leaky area element between two layers,
 // the automatic doublets along a property polygon's sides, a no-flow double root, a drain
-// string, a resistance string, an area element of multi-resistance, a no-flow string, and
-// variable-strength areas of resistance and of leakage between two layers.
-const std::vector<std::string> kMissFamilies = {"hline",   "lineres",  "canal",   "drain",   "hwell",
-                                                "hstring", "arres",    "mwell",   "arleak",  "doublet",
-                                                "droowall", "dstring", "rstring", "armres",  "nfstring",
-                                                "varres",  "varleak"};
+// string, a resistance string, an area element of multi-resistance, a no-flow string,
+// variable-strength areas of resistance and of leakage between two layers, a leaky wall and a
+// crack (double roots), leaky, crack, left-discharge, total-discharge drain and
+// multi-resistance strings, variable-strength areas of multi-resistance and of the aquitard's
+// resistance and freshwater head, and overspecified doublets.
+const std::vector<std::string> kMissFamilies = {
+    "hline",    "lineres",  "canal",    "drain",    "hwell",    "hstring",  "arres",
+    "mwell",    "arleak",   "doublet",  "droowall", "dstring",  "rstring",  "armres",
+    "nfstring", "varres",   "varleak",  "leakwall", "crackwall", "lkstring", "crstring",
+    "ldstring", "qdstring", "mrstring", "varmres",  "varfhead", "odoublet"};
 
 namespace {
 
@@ -50,13 +74,19 @@ struct MissCase {
   // leakage, whose miss as a head is the head change it makes); the head just across a side
   // (twin: the points across from along); or the flow through a wall from its start, over the
   // transmissivity (twin: along's points on the wall's other side, the discharges of both).
-  enum Kind { Head, Centre, Common, Refined, Across, Through } kind = Head;
+  // Or a wall's flow law (Law: a leaky wall's flow through it against its head jump, a
+  // crack's flow along it against the flow it carries), as a head for the spacing of its
+  // control points, as the check takes it.
+  enum Kind { Head, Centre, Common, Refined, Across, Through, Law } kind = Head;
   Model fine;  // Refined: the finely divided model
   std::vector<Pt> twin;
   std::vector<std::size_t> heldAt;  // points of along whose heads the condition holds
   Pt normal;                        // Through: the wall's unit normal
   std::vector<double> ts;           // Through: along's parameters on the wall, rising
   double length = 0;                // Through: the wall's length
+  bool crack = false;               // Law: a crack (else a leaky wall)
+  double strength = 0;              // Law: a leaky wall's resistance, a crack's transmissivity
+  std::vector<double> knots;        // Law: its control points and the ends of its scan, rising
 };
 
 // A point NEAR off a random point of segment A-B, either side, to the millimetre.
@@ -166,7 +196,7 @@ MissCase build(const std::string& family, Rng& r) {
     if (family == "arres") k.held = {k.head};
     if (family == "armres") k.maybe.push_back(k.head);
     k.kind = MissCase::Refined;
-  } else if (family == "varres" || family == "varleak") {
+  } else if (family == "varres" || family == "varleak" || family == "varmres" || family == "varfhead") {
     // A variable-strength area of one resistance and head over a rectangle, given at three
     // control points, against the same law at 25 points on a lattice over it; the well anywhere
     // within 60 m of it, inside too. Its head 3 to 8 m off the reference head. A leaky one joins
@@ -180,15 +210,28 @@ MissCase build(const std::string& family, Rng& r) {
     k.head = std::round(ref + (r.coin() ? 1 : -1) * r.uni(3, 8));
     // A leaky one's points take the bed's resistance over the polygon from the aquitard's data.
     const double c = std::round(r.uni(20, 500));
-    const std::string law = leaky ? "" : " " + num(c) + " " + num(k.head);
+    // A multi-resistance one and one of the freshwater head take theirs from the aquitard's
+    // data too: a table of one level whose separating head lies far below or above the heads,
+    // or the aquitard's resistance and head at a point.
+    const bool fromBed = family != "varres";
+    const std::string law = fromBed ? "" : " " + num(c) + " " + num(k.head);
+    const std::string mid = pt({a.x + w / 2, a.y + hgt / 2});
     if (leaky)
-      k.m.body.insert(k.m.body.end(), {"ATAR", "LAYE 1", "POLY V1", "LRES",
-                                       pt({a.x + w / 2, a.y + hgt / 2}) + " " + num(c), "LAYE 1", "RETU"});
+      k.m.body.insert(k.m.body.end(), {"ATAR", "LAYE 1", "POLY V1", "LRES", mid + " " + num(c), "LAYE 1", "RETU"});
+    if (family == "varfhead")
+      k.m.body.insert(k.m.body.end(), {"ATAR", "POLY V1", "RRES", mid + " " + num(c), "FHEA",
+                                       pt({a.x + w / 3, a.y + hgt / 3}) + " " + num(k.head), "RETU"});
+    if (family == "varmres") {
+      const double sep = r.coin() ? -100 : 200;
+      k.m.body.insert(k.m.body.end(), {"ATAR", "POLY V1", "MRES", mid, num(c) + " " + num(sep), "RETU", "MFHE",
+                                       mid, num(k.head) + " " + num(sep), "RETU", "RETU"});
+    }
     k.fine = k.m;
     const auto at = [&](double u, double v) {
       return pt({std::round(a.x + u * w), std::round(a.y + v * hgt)}) + law;
     };
-    const std::vector<std::string> open = {"VARE", "LAYE 1", "POLY V1", leaky ? "LEAK" : "RESI"};
+    const std::vector<std::string> open = {"VARE", "LAYE 1", "POLY V1",
+                                           leaky ? "LEAK" : family == "varmres" ? "MRES" : "RESI"};
     k.m.body.insert(k.m.body.end(), open.begin(), open.end());
     k.m.body.insert(k.m.body.end(), {at(r.uni(0.15, 0.4), r.uni(0.15, 0.4)), at(r.uni(0.6, 0.85), r.uni(0.15, 0.5)),
                                      at(r.uni(0.2, 0.8), r.uni(0.6, 0.85)), "RETU"});
@@ -204,16 +247,19 @@ MissCase build(const std::string& family, Rng& r) {
     k.reach = 0.1 * std::hypot(w, hgt);
     if (!leaky) k.held = {k.head};
     k.kind = MissCase::Refined;
-  } else if (family == "doublet") {
+  } else if (family == "doublet" || family == "odoublet") {
     // A property polygon of another permeability, a rectangle, whose sides are automatic
     // doublets of order 2 to 6; the well within 60 m of a side, either side of it. The heads 1e-5
     // of a side inside and outside it; each side's middle holds its head.
-    // Not overspecified: beside a strong well in a confined layer overspecified doublets may
-    // stop as "REPEATS ITSELF" (ORDE 2 to 6 with OVER 2 or 4).
+    // Not overspecified, or (odoublet) overspecified by 2 or 4: beside a strong well in a
+    // confined layer those may stop as "REPEATS ITSELF" (ORDE 2 to 6), a refusal of the core's
+    // own that measure() counts as a skip.
     const int order = 2 + 2 * r.pick(3);
+    const int over = family == "odoublet" ? 2 + 2 * r.pick(2) : 0;
     for (std::string& l : k.m.aquifer) {
       if (l == "AUTO OFF") l = "AUTO ON";
       if (l == "ORDE 2") l = "ORDE " + std::to_string(order);
+      if (l == "OVER 0") l = "OVER " + std::to_string(over);
     }
     const double w = std::round(r.uni(60, 300)), hgt = std::round(r.uni(60, 300));
     const std::vector<Pt> c = {a, {a.x + w, a.y}, {a.x + w, a.y + hgt}, {a.x, a.y + hgt}};
@@ -307,18 +353,55 @@ MissCase build(const std::string& family, Rng& r) {
       k.length = l;
       k.held.clear();
       k.kind = MissCase::Through;
-    } else if (family == "nfstring") {
+    } else if (family == "leakwall" || family == "crackwall") {
+      // A leaky wall or a crack, a double root of 2 to 9 control points spread evenly from a
+      // thousandth of it from each end. Its miss is its flow law's, the flow through a leaky
+      // wall (the mean normal discharge) less its potential jump over c k, the flow along a crack
+      // (the mean tangential discharge) less what it carries (the normal discharges' difference
+      // summed from its start) times k over Tc; as a head, times the spacing of the control
+      // points about the point (at most 3 c k, or 3 Tc / k) over 3 T.
+      const int n = 2 + r.pick(8);
+      k.crack = family == "crackwall";
+      k.strength = k.crack ? std::round(r.uni(50, 2000))
+                           : std::round(std::exp(r.uni(std::log(0.5), std::log(50))) * 10) / 10;
+      body.insert(body.end(), {"DROO", "CONT " + std::to_string(n), k.crack ? "CRAC" : "LEAK",
+                               ends + " " + num(k.strength) + " " + num(std::round(r.uni(1, 10)) * 0.1) + " 0.3",
+                               "RETU"});
+      const double u = 1e-3;
+      for (int j = 0; j < n; ++j) k.knots.push_back(u + j * (1 - 2 * u) / (n - 1));
+      k.normal = {-(b.y - a.y) / l, (b.x - a.x) / l};
+      k.ts = alongWithFoot(a, b, 200, well, u, 1 - u);
+      k.along.clear();
+      const double off = 1e-6 * l;
+      for (const double t : k.ts) {
+        const Pt z{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+        k.along.push_back({z.x + off * k.normal.x, z.y + off * k.normal.y});
+        k.twin.push_back({z.x - off * k.normal.x, z.y - off * k.normal.y});
+      }
+      k.length = l;
+      k.held.clear();
+      k.kind = MissCase::Law;
+    } else if (family == "nfstring" || family == "lkstring" || family == "crstring" || family == "ldstring") {
       // A no-flow string of two or three straight elements, whose miss, a leak between its
       // control points, is a head: the heads 1 cm either side of it against those of the same
       // string in eight times the elements at the highest order (within millimetres of a wall
       // that holds).
+      // A leaky, crack or left-discharge string alike, its law as the families draw it.
       const int n = 2 + r.pick(2);
       const std::string dof = "DOF " + std::to_string(r.coin() ? 2 : 4);
+      const std::string kind = family == "nfstring"   ? "IMPE"
+                               : family == "lkstring" ? "LEAK"
+                               : family == "crstring" ? "CRAC"
+                                                      : "LDIS";
+      const std::string values = kind == "IMPE"   ? "1"
+                                 : kind == "LEAK" ? num(std::round(r.uni(1, 40)) * 0.5) + " 1 0.3"
+                                 : kind == "CRAC" ? num(std::round(r.uni(50, 2000))) + " 1 0.3"
+                                                  : num(std::round(r.uni(-10, 10)) * 0.02) + " 1";
       k.fine = k.m;
       for (auto [to, pieces, order] : {std::tuple{&k.m, n, dof}, std::tuple{&k.fine, 8 * n, std::string("DOF 8")}}) {
         straightString(to->body, "W1", a, b, pieces);
-        to->body.insert(to->body.end(), {"CURE", "LAYE 1", order, "STRI W1", "IMPE", "boundary condition",
-                                         pt(a) + " 1", "return", "RETU"});
+        to->body.insert(to->body.end(), {"CURE", "LAYE 1", order, "STRI W1", kind, "boundary condition",
+                                         pt(a) + " " + values, "return", "RETU"});
       }
       const Pt off{-(b.y - a.y) / l * 0.01, (b.x - a.x) / l * 0.01};
       k.along.clear();
@@ -327,15 +410,18 @@ MissCase build(const std::string& family, Rng& r) {
           k.along.push_back({a.x + t * (b.x - a.x) + side * off.x, a.y + t * (b.y - a.y) + side * off.y});
       k.held.clear();
       k.kind = MissCase::Refined;
-    } else if (family == "dstring") {
-      // A drain string: one head along it, the head at its first control point.
+    } else if (family == "dstring" || family == "qdstring") {
+      // A drain string: one head along it, the head at its first control point; of a given
+      // total discharge (qdstring) alike.
       const int n = 2 + r.pick(2);
       straightString(body, "D1", a, b, n);
-      body.insert(body.end(), {"CURE", "LAYE 1", "DOF " + std::to_string(r.coin() ? 2 : 4), "STRI D1", "DRAI",
+      const std::string dof = "DOF " + std::to_string(r.coin() ? 2 : 4);
+      body.insert(body.end(), {"CURE", "LAYE 1", dof, "STRI D1",
+                               family == "dstring" ? "DRAI" : "QDRA " + num(std::round(r.uni(20, 200))),
                                "boundary condition", pt(a) + " 1", "return", "RETU"});
       k.kind = MissCase::Common;
       k.held.clear();
-    } else if (family == "rstring") {
+    } else if (family == "rstring" || family == "mrstring") {
       // A resistance string 3 to 8 m off the reference head in a confined aquifer, against the
       // same string in four times the elements at the highest order: the head change its law's
       // miss makes, within a few percent (four times the elements at the same order can be a
@@ -352,12 +438,17 @@ MissCase build(const std::string& family, Rng& r) {
       k.head = std::round(ref + (r.coin() ? 1 : -1) * r.uni(3, 8));
       k.held = {k.head};
       const int n = 2 + r.pick(2), dof = r.coin() ? 2 : 4;
-      const std::string law = num(std::round(std::exp(r.uni(std::log(0.01), std::log(20))) * 1000) / 1000) + " " +
-                              num(k.head) + " " + num(std::round(r.uni(1, 5)));
+      const auto res = [&r] { return num(std::round(std::exp(r.uni(std::log(0.01), std::log(20))) * 1000) / 1000); };
+      // A multi-resistance one: its second resistance, and a separating head far below or above
+      // every head, so that one of the two holds throughout.
+      std::string law = res() + " ";
+      if (family == "mrstring") law += res() + " " + num(r.coin() ? -200 : 200) + " ";
+      law += num(k.head) + " " + num(std::round(r.uni(1, 5)));
       k.fine = k.m;
       for (auto [to, pieces, order] : {std::tuple{&k.m, n, dof}, std::tuple{&k.fine, 4 * n, 8}}) {
         straightString(to->body, "R1", a, b, pieces);
-        to->body.insert(to->body.end(), {"CURE", "LAYE 1", "DOF " + std::to_string(order), "STRI R1", "RESI",
+        to->body.insert(to->body.end(), {"CURE", "LAYE 1", "DOF " + std::to_string(order), "STRI R1",
+                                         family == "rstring" ? "RESI" : "MRES",
                                          "boundary condition", pt(a) + " " + law, "return", "RETU"});
       }
       k.along.clear();
@@ -446,6 +537,36 @@ std::vector<double> residual(const MissCase& k, const std::vector<double>& h, co
     }
     return d;
   }
+  if (k.kind == MissCase::Law) {
+    // The potential and the transmissivity at a head, as the aquifer forms them.
+    const double kk = k.m.perm, H = k.m.thick, base = k.m.base;
+    const auto phi = [&](double v) {
+      return v - base >= H ? kk * H * (v - base) - kk * H * H / 2 : kk * (v - base) * (v - base) / 2;
+    };
+    const Pt tan{k.normal.y, -k.normal.x};
+    const double wall = k.crack ? 3 * k.strength / kk : 3 * k.strength * kk;
+    double carried = 0;  // a crack's: the water it took in from its start
+    for (std::size_t j = 0; j < n; ++j) {
+      const auto across = [&](std::size_t i) {
+        return (q.qx[n + i] - q.qx[i]) * k.normal.x + (q.qy[n + i] - q.qy[i]) * k.normal.y;
+      };
+      const double qn = ((q.qx[j] + q.qx[n + j]) * k.normal.x + (q.qy[j] + q.qy[n + j]) * k.normal.y) / 2;
+      const double qt = ((q.qx[j] + q.qx[n + j]) * tan.x + (q.qy[j] + q.qy[n + j]) * tan.y) / 2;
+      if (std::isnan(qn) || std::isnan(qt)) return {};
+      carried += j == 0 ? across(0) * k.ts[0] * k.length
+                        : (across(j - 1) + across(j)) / 2 * (k.ts[j] - k.ts[j - 1]) * k.length;
+      const double miss = k.crack ? qt - carried * kk / k.strength
+                                  : qn + (phi(h[j]) - phi(h[n + j])) / (k.strength * kk);
+      // The spacing of the control points about the point.
+      const std::size_t hi = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
+          std::upper_bound(k.knots.begin(), k.knots.end(), k.ts[j]) - k.knots.begin(), 1,
+          static_cast<std::ptrdiff_t>(k.knots.size()) - 1));
+      const double spacing = (k.knots[hi] - k.knots[hi - 1]) * k.length;
+      const double head = (h[j] + h[n + j]) / 2;
+      d.push_back(std::fabs(miss) * std::min(spacing, wall) / (3 * kk * std::min(head - base, H)));
+    }
+    return d;
+  }
   for (std::size_t j = 0; j < h.size(); ++j) {
     switch (k.kind) {
       case MissCase::Head: d.push_back(std::fabs(h[j] - k.head)); break;
@@ -493,9 +614,25 @@ Measured measure(Checker& c, Rng& r) {
   std::vector<Pt> all;
   for (int l = 0; l < s.k.layers; ++l) all.insert(all.end(), s.k.along.begin(), s.k.along.end());
   all.insert(all.end(), s.k.twin.begin(), s.k.twin.end());
-  const bool disc = s.k.kind == MissCase::Through;
+  const bool disc = s.k.kind == MissCase::Through || s.k.kind == MissCase::Law;
   s.script = s.k.twin.empty() ? layerScript(s.k.m, s.k.along, s.k.layers) : headScript(s.k.m.text(), all, disc);
-  s.run = c.run(s.script);
+  if (c.family() == "odoublet") {
+    // Overspecified doublets the core stops on with its own message ("THE SOLUTION REPEATS
+    // ITSELF", or the most iterations, unconfined: seed 74003 at OVER 2 and 4, solved at OVER 0):
+    // counted, not compared.
+    s.run = c.runUnchecked(s.script);
+    const std::string health = s.run.health();
+    if (health.find("REPEATS ITSELF") != std::string::npos || health.find("MAXIMUM ITERATIONS") != std::string::npos) {
+      c.skip(1);
+      return s;
+    }
+    if (!health.empty()) {
+      c.report("run " + health, "model", s.script);
+      return s;
+    }
+  } else {
+    s.run = c.run(s.script);
+  }
   if (c.sick()) return s;
   const Values v = readValues(s.run, all, disc);
   const std::vector<double>& h = v.h;
@@ -544,7 +681,12 @@ void conditionMessages(Checker& c, Rng& r) {
   // the bound at half, silent below two thirds of it at the whole.
   const double lo = s.miss, hi = s.k.kind == MissCase::Common ? 2 * s.miss : s.miss;
   const Pt at = s.k.along[s.worst % s.k.along.size()];
-  if (lo < 1.5 * s.boundHi && hi > s.boundLo / 1.5) {
+  // A VAREL's check takes its law beside a well too, within a cell of the lattice that neither
+  // the sampled heads nor the 25 points follow: a miss it names within 1.5 times the bound
+  // stands as well (varfhead seed 74030: 0.0553 named 4 m from the well against the bound 0.05,
+  // the heads moving 0.0078).
+  const bool varel = c.family().rfind("var", 0) == 0 && n.named && n.amount < 1.5 * s.boundHi;
+  if ((lo < 1.5 * s.boundHi && hi > s.boundLo / 1.5) || varel) {
     c.skip(1);  // within the margin either answer stands
   } else {
     std::ostringstream w;
