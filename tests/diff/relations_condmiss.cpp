@@ -638,7 +638,10 @@ Measured measure(Checker& c, Rng& r) {
   const std::vector<double>& h = v.h;
   std::vector<double> fine;
   if (s.k.kind == MissCase::Refined) {
+    // The refined model iterates to its accuracy (64 multi-resistance pieces take six
+    // iterations where SOLV stops at three).
     s.fineScript = layerScript(s.k.fine, s.k.along, s.k.layers);
+    std::replace(s.fineScript.begin(), s.fineScript.end(), std::string("SOLV"), std::string("ITER 0.01 20"));
     const Run f = c.run(s.fineScript);
     if (c.sick()) return s;
     fine = readValues(f, all).h;
