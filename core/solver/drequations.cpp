@@ -425,6 +425,9 @@ void DRCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
     static const char* const kName[NDRKINDS + 1] = {"", "CRACK ", "CANAL ", "LEAKY WALL ",
                                                      "DRAIN ", "WALL "};
     m.element = kName[kind] + std::to_string(i);
+    // A well near the element bends its condition most opposite itself: both scans take there.
+    const std::vector<double> wells =
+        wlOppositeWells(z1, z2, std::max(u, kTip), std::min(1.0 - u, 1.0 - kTip), kWellReach);
     if (kind == DRCRACK || kind == DRLEAKY) {
       const double len = std::abs(z2 - z1);
       m.quantity = kind == DRCRACK ? "FLOW ALONG IT (AS A HEAD)" : "FLOW THROUGH IT (AS A HEAD)";
@@ -436,7 +439,11 @@ void DRCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
         const cdouble z = z1 + t * (z2 - z1);
         return std::pair{flowMiss(head, i, L, z, spacing), z};
       };
+      m.first.insert(m.first.end(), wells.begin(), wells.end());
       m.knots = cp;
+      m.knots.insert(m.knots.end(), wells.begin(), wells.end());
+      std::sort(m.knots.begin(), m.knots.end());
+      m.knots.erase(std::unique(m.knots.begin(), m.knots.end()), m.knots.end());
       out.push_back(std::move(m));
       return true;
     }
@@ -452,8 +459,6 @@ void DRCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
       const cdouble z = z1 + t * (z2 - z1);
       return std::pair{std::fabs(wall ? flowThrough(L, z, z1, target) : head(L, z) - target), z};
     };
-    // A well near the element bends its condition most opposite itself: both scans take there.
-    const std::vector<double> wells = wlOppositeWells(z1, z2, kTip, 1.0 - kTip, kWellReach);
     m.first.insert(m.first.end(), wells.begin(), wells.end());
     m.knots = cp;
     m.knots.front() = std::max(m.knots.front(), kTip);

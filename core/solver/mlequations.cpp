@@ -851,6 +851,8 @@ bool contourRecord(const Section& s, int c, std::vector<int> elements, const SoH
     resists.push_back(MLGETRESIST(e, 1));
     heads.push_back(kind == MLK_RES ? MLGETHEAD(e, 1) : 0.0);
     if (kind == MLK_RES) m.held.push_back(heads.back());
+    // A multi-resistance contour holds the aquitard's head at each of its control points.
+    if (kind == MLK_MRES) m.held.push_back(givenHead(s, e, zctrl(e)));
   }
   if (elements.empty()) return false;
   const auto [rlo, rhi] = std::minmax_element(resists.begin(), resists.end());

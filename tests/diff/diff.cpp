@@ -63,8 +63,6 @@ const std::vector<KnownFault> kKnownFaults = {
     {"condmiss", "crstring", kStringMissEstimate}, {"condamount", "crstring", kStringMissEstimate},
     {"condmiss", "ldstring", kStringMissEstimate}, {"condamount", "ldstring", kStringMissEstimate},
     {"condamount", "mrstring", kStringMissEstimate},
-    {"condmiss", "leakwall", kLawBesideWell}, {"condamount", "leakwall", kLawBesideWell},
-    {"condmiss", "varmres", kVarelMresHeld},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {

@@ -25,20 +25,6 @@ const char* const kStringMissEstimate =
     "left-discharge string's up to 46x below with a strong well 0.9 m from its free end (seed 10: "
     "0.02709 against 1.262), where its flow condition is not measured";
 
-const char* const kLawBesideWell =
-    "a leaky wall's flow law missed most opposite a near well, between its control points, "
-    "where the check's scans of a crack or leaky wall do not look (they take the point opposite "
-    "a near well for canals, drains and no-flow walls only): condamount seed 3, 0.318 named at "
-    "(311.629 207.635) against 1.005 at (302.84 215.47), the well 0.7 m off; and where the first "
-    "scan's one point (CONT 2) reads the miss as it crosses zero, the dense scan never runs "
-    "(condmiss seed 74015: silent, the wall missing by 0.14 to 0.66 against the bound 0.01)";
-
-const char* const kVarelMresHeld =
-    "a multi-resistance VAREL's heads are not among the heads its check holds (a resistance "
-    "VAREL's, a multi-resistance area element's and line-sink's are), so its bound is 1 % of the "
-    "reference head's range alone: condmiss seeds 4 and 5 name misses of 0.0125 and 0.0106 "
-    "against 0.01 where its head 3 to 8 m off the reference head sets 0.03 to 0.08";
-
 // One element of a condition, each beside a pumping well 0.5 to 60 m off, whose drawdown the
 // condition misses between its control points by anything from nothing to metres: a head
 // line-sink, a resistance line-sink, a canal, a drain, a head well, a head string, an area

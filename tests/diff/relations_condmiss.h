@@ -13,8 +13,6 @@ namespace diff {
 
 extern const std::vector<std::string> kMissFamilies;
 extern const char* const kStringMissEstimate;  // why the strings but head and drain ones are known faults
-extern const char* const kLawBesideWell;       // why "leakwall" is
-extern const char* const kVarelMresHeld;       // why "varmres"'s messages are
 
 // The element is named where its largest miss passes 1.5 times the bound, and not below two
 // thirds of it; the bound the message prints is the checker's within 1.5x.

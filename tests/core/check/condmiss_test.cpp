@@ -730,6 +730,75 @@ TEST_F(CondMissTest, LineSinksBesideWellsNamedOppositeTheWell) {
   }
 }
 
+// A leaky wall's law bends most opposite a well beside it, between its control points: both
+// scans take that point. The figures are the law's largest miss found by sampling the heads and
+// discharges either side of the wall (1e-6 of it off) at 2000 points; before, the first case was
+// named 0.318 elsewhere and the second not at all.
+TEST_F(CondMissTest, LeakyWallsBesideWellsNamedOppositeTheWell) {
+  using core::cdouble;
+  struct Case {
+    const char* name;
+    std::string model;
+    double miss;
+    cdouble at;
+  };
+  const Case cases[] = {
+      {"a well 0.7 m off, five control points",
+       "AQUI / PERM 26 / THIC 14 / BASE -58 / RETU / REFE / -2465.644121 4349.781497 28 / RETU / "
+       "DROO / CONT 5 / LEAK / 300 218 484 54 14.4 0.7 0.3 / RETU / "
+       "WELL / GIVE / 300.833 213.215 549 0.3 / RETU",
+       1.005, {302.84, 215.47}},
+      {"a well 9 m off, two control points",
+       "AQUI / PERM 27 / THIC 48 / BASE -11 / RETU / REFE / -4731.790411 1615.598807 18 / RETU / "
+       "GIVE / UNIF 0.1 36 / RETU / DROO / CONT 2 / LEAK / 292 378 135 267 5.5 0.2 0.3 / RETU / "
+       "WELL / GIVE / 228.548 376.858 700 0.3 / RETU",
+       0.1416, {248.755, 347.424}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    runMain(lines(c.model + " / SOLV / STOP"));
+    const core::CondMissReport r = core::soConditionMisses();
+    const core::CondMiss* found = nullptr;
+    for (const core::CondMiss& m : r.misses)
+      if (m.element == "LEAKY WALL 1") found = &m;
+    ASSERT_NE(found, nullptr) << console();
+    EXPECT_NEAR(found->miss, c.miss, 0.1 * c.miss);
+    EXPECT_LE(std::abs(found->at - c.at), 1.0);
+  }
+}
+
+// A multi-resistance VAREL holds the aquitard's heads at its control points as a resistance
+// VAREL of the same law holds its own: the check's range of heads held, and so its bound, is
+// one for both (the multi-resistance form once held none: range 0, bound 0.01, and named a miss
+// of 0.012 that the resistance form's bound of 0.04 leaves).
+TEST_F(CondMissTest, MultiResistanceVarelHoldsItsHeadsAsAResistanceVarel) {
+  const std::string model =
+      "POLY / INPUT V1 / 563 -322 / 766 -322 / 766 -31 / 563 -31 / RETU / "
+      "AQUI / PERM 28 / THIC 14 / BASE -46 / RETU / REFE / -3475.538581 -3594.528004 22 / RETU / "
+      "GIVE / UNIF 0.2 82 / RETU / ";
+  const std::string well = "WELL / GIVE / 659.37 -212.87 595 0.3 / RETU / SOLV / STOP";
+  const std::string forms[] = {
+      model + "ATAR / POLY V1 / MRES / 664.5 -176.5 / 290 -100 / RETU / MFHE / 664.5 -176.5 / "
+              "18 -100 / RETU / RETU / VARE / POLY V1 / MRES / 602 -259 / 709 -221 / 664 -117 / "
+              "RETU / " + well,
+      model + "VARE / POLY V1 / RESI / 602 -259 290 18 / 709 -221 290 18 / 664 -117 290 18 / "
+              "RETU / " + well,
+  };
+  std::vector<core::CondMissReport> reports;
+  for (const std::string& f : forms) {
+    TearDown();
+    SetUp();
+    runMain(lines(f));
+    reports.push_back(core::soConditionMisses());
+  }
+  EXPECT_NEAR(reports[0].range, 4.0, 1e-9);
+  EXPECT_DOUBLE_EQ(reports[0].range, reports[1].range);
+  EXPECT_DOUBLE_EQ(reports[0].bound, reports[1].bound);
+  EXPECT_TRUE(reports[0].misses.empty()) << console();
+}
+
 // Where an element's first scan comes to its share of the bound but not to the bound, its dense
 // scan sets the amount: a canal (a quarter of the bound) and a head line-sink (half of it) whose
 // heads bend most beside the end of another line-sink, between their first-scan points, are named
