@@ -504,10 +504,24 @@ void given(Ctx& c, Rng& r) {
       m.body.insert(m.body.end(), {"HEAD", pt(a) + " " + pt(b) + " " + num(head)});
       control.push_back({{(a.x + b.x) / 2, (a.y + b.y) / 2}, head});
       m.segs.push_back({a, b});
+      m.headLines.push_back({{{a, b}}, head});
     }
     m.body.push_back("RETU");
   }
-  if (r.coin()) addFamily(m, r, kElementFamilies[r.pick(static_cast<int>(std::size(kElementFamilies)))]);
+  // Another family's elements, drawn again while lines of two heads cross (no head is both).
+  if (r.coin()) {
+    const std::string family = kElementFamilies[r.pick(static_cast<int>(std::size(kElementFamilies)))];
+    const Model before = m;
+    for (int tries = 0; tries < 20; ++tries) {
+      m = before;
+      addFamily(m, r, family);
+      if (m.contradiction().empty()) break;
+    }
+  }
+  if (!m.contradiction().empty()) {
+    ++c.skips;  // the given lines themselves cross at two heads: the core refuses the model
+    return;
+  }
   m.checkLayer = 1;  // the control points' layer
   closeBody(m);
   std::vector<Pt> pts;
