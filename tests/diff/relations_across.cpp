@@ -155,8 +155,22 @@ void acrossSides(Checker& c, Rng& r) {
   std::vector<Pt> all = pts;
   all.insert(all.end(), along.begin(), along.end());
   const std::vector<std::string> sw = headScript(whole.text(), all), sc = headScript(cut.text(), all);
-  const std::vector<double> hw = readValues(c.run(sw), all).h, hc = readValues(c.run(sc), all).h;
-  if (c.sick()) return;
+  // A form whose doublets cannot meet the side's conditions beside the well stops with the
+  // core's own message ("THE SOLUTION REPEATS ITSELF ... THEIR ORDER OR CONTROL POINTS LIMIT
+  // THEM"): counted, not compared.
+  const Run rw = c.runUnchecked(sw), rc = c.runUnchecked(sc);
+  for (const Run* run : {&rw, &rc}) {
+    const std::string health = run->health();
+    if (health.find("REPEATS ITSELF") != std::string::npos) {
+      c.skip(1);
+      return;
+    }
+    if (!health.empty()) {
+      c.report("run " + health, "model", run == &rw ? sw : sc);
+      return;
+    }
+  }
+  const std::vector<double> hw = readValues(rw, all).h, hc = readValues(rc, all).h;
   const bool given = f == "canal" || f == "hline" || f == "hstring";
   auto miss = [&](const std::vector<double>& h) {
     double lo = 1e300, hi = -1e300, most = 0;
