@@ -120,6 +120,22 @@ void straightString(std::vector<std::string>& body, const std::string& key, cons
   body.insert(body.end(), {"RETURN", "RETU"});
 }
 
+// A wall's points OFF of its length either side of it, at 200 parameters from LO to HI and at
+// the foot of the well: along on the left, twin on the right.
+void eitherSide(MissCase& k, const Pt& a, const Pt& b, const Pt& well, double lo, double hi, double off) {
+  const double l = std::hypot(b.x - a.x, b.y - a.y);
+  k.normal = {-(b.y - a.y) / l, (b.x - a.x) / l};
+  k.ts = alongWithFoot(a, b, 200, well, lo, hi);
+  k.along.clear();
+  for (const double t : k.ts) {
+    const Pt z{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+    k.along.push_back({z.x + off * l * k.normal.x, z.y + off * l * k.normal.y});
+    k.twin.push_back({z.x - off * l * k.normal.x, z.y - off * l * k.normal.y});
+  }
+  k.length = l;
+  k.held.clear();
+}
+
 MissCase build(const std::string& family, Rng& r) {
   MissCase k;
   k.m = baseModel(r);
@@ -327,17 +343,7 @@ MissCase build(const std::string& family, Rng& r) {
       // transmissivity, summed from the normal discharge on both sides of it (their mean: the
       // normal flow is one across it).
       body.insert(body.end(), {"DROO", "CONT " + std::to_string(2 + r.pick(5)), "IMPE", ends, "RETU"});
-      k.normal = {-(b.y - a.y) / l, (b.x - a.x) / l};
-      k.ts = alongWithFoot(a, b, 200, well, 1e-3, 1 - 1e-3);
-      k.along.clear();
-      const double off = 1e-4 * l;
-      for (const double t : k.ts) {
-        const Pt z{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
-        k.along.push_back({z.x + off * k.normal.x, z.y + off * k.normal.y});
-        k.twin.push_back({z.x - off * k.normal.x, z.y - off * k.normal.y});
-      }
-      k.length = l;
-      k.held.clear();
+      eitherSide(k, a, b, well, 1e-3, 1 - 1e-3, 1e-4);
       k.kind = MissCase::Through;
     } else if (family == "leakwall" || family == "crackwall") {
       // A leaky wall or a crack, a double root of 2 to 9 control points spread evenly from a
@@ -355,17 +361,7 @@ MissCase build(const std::string& family, Rng& r) {
                                "RETU"});
       const double u = 1e-3;
       for (int j = 0; j < n; ++j) k.knots.push_back(u + j * (1 - 2 * u) / (n - 1));
-      k.normal = {-(b.y - a.y) / l, (b.x - a.x) / l};
-      k.ts = alongWithFoot(a, b, 200, well, u, 1 - u);
-      k.along.clear();
-      const double off = 1e-6 * l;
-      for (const double t : k.ts) {
-        const Pt z{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
-        k.along.push_back({z.x + off * k.normal.x, z.y + off * k.normal.y});
-        k.twin.push_back({z.x - off * k.normal.x, z.y - off * k.normal.y});
-      }
-      k.length = l;
-      k.held.clear();
+      eitherSide(k, a, b, well, u, 1 - u, 1e-6);
       k.kind = MissCase::Law;
     } else if (family == "nfstring" || family == "lkstring" || family == "crstring" || family == "ldstring") {
       // A no-flow string of two or three straight elements, whose miss, a leak between its
