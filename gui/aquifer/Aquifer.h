@@ -113,11 +113,18 @@ class PolyAquifer_c : public Aquifer_c {
   float m_edit[4] = {};
   std::complex<double> m_dialogPosition{0.0, 0.0};
   bool m_refresh = false;
+  // The flags, values and modified mark as the dialog found them: Cancel puts them back.
+  std::int32_t m_savedSet[4] = {};
+  double m_savedValue[4] = {};
+  std::int32_t m_savedModified = 0;
 };
 
 // The automatic doublets along inhomogeneity sides: on, order 6, overspecification 4 at start.
 // A setter stores a different value and marks the aquifers changed (not while the core's own
 // callback holds the values' guard).
+// The orders the doublets take.
+constexpr int kMinDoubletOrder = 1;
+constexpr int kMaxDoubletOrder = 6;
 bool GetPolyAquiferAutoDoublets();
 void SetPolyAquiferAutoDoublets(bool on);
 int GetPolyAquiferDoubletOrder();

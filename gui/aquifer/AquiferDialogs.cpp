@@ -2,6 +2,7 @@
 // settings of the automatic doublets. Drawn each frame inside the frame render.
 #include <imgui.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreGate.h"
 #include "gui/bridge/CoreRoutines.h"
+#include "gui/dialogs/DialogManager.h"
 #include "gui/dialogs/FieldCheck.h"
 #include "gui/util/FloatCompare.h"
 #include "gui/dialogs/ImGuiMisc.h"
@@ -124,8 +126,7 @@ void InfAquifer_c::PropertiesPopup() {
       ImGui::OpenPopup(kGlobalError);
     }
   }
-  ImGui::SameLine();
-  if (ImGui::Button("Cancel", ImGuiButtonSize(2, width))) {
+  if (ImGuiCancelButton(ImGuiButtonSize(2, width))) {
     if (m_initialised != 0) LinkToOwner();
     m_dialogOpen = 0;
     ImGui::CloseCurrentPopup();
@@ -156,7 +157,10 @@ void PolyAquifer_c::PropertiesPopup() {
     for (int i = 0; i < 4; ++i) {
       m_editSet[i] = flags[i] != 0;
       m_edit[i] = static_cast<float>(values[i]);
+      m_savedSet[i] = flags[i];
+      m_savedValue[i] = values[i];
     }
+    m_savedModified = m_modified;
   } else if (m_dialogOpen != 0 && !ImGui::IsPopupOpen(kPolyTitle)) {
     ImGui::OpenPopup(kPolyTitle);  // again after a refusal's "Error" box
   }
@@ -194,7 +198,8 @@ void PolyAquifer_c::PropertiesPopup() {
   }
   ImGui::PopItemWidth();
   ImGui::Separator();
-  if (ImGui::Button("OK", ImGuiButtonSize(1))) {
+  const ImVec2 button = ImGuiButtonSize(2);
+  if (ImGui::Button("OK", button)) {
     const std::string refusal = FirstRefusal(
         {CheckCoordinate("x coordinate", m_position.real()),
          CheckCoordinate("y coordinate", m_position.imag()),
@@ -227,6 +232,22 @@ void PolyAquifer_c::PropertiesPopup() {
       for (int i = 0; i < 4; ++i)
         if (!m_editSet[i]) m_edit[i] = static_cast<float>(inForce[i]);
     });
+  }
+  // Cancel, or Escape: the element as the dialog found it (one added for it goes).
+  if (ImGuiCancelButton(button)) {
+    RemoveFromPickList();
+    std::int32_t* flags[4] = {&m_conductivitySet, &m_baseSet, &m_thicknessSet, &m_porositySet};
+    double* values[4] = {&m_conductivity, &m_base, &m_thickness, &m_porosity};
+    for (int i = 0; i < 4; ++i) {
+      *flags[i] = m_savedSet[i];
+      *values[i] = m_savedValue[i];
+    }
+    m_modified = m_savedModified;
+    m_position = m_dialogPosition;
+    DialogManager::Cancelled(this);
+    m_dialogOpen = 0;
+    if (CountSet() > 0) LinkToOwner();
+    ImGui::CloseCurrentPopup();
   }
   bool showOk = true;
   bool open = true;
@@ -273,16 +294,20 @@ void ShowPolyAquiferSettings() {
       d.autoDoublets = true;
     if (*value <= 0) *value = 1;
   }
+  d.order = std::clamp(d.order, kMinDoubletOrder, kMaxDoubletOrder);
   ImGui::PopItemWidth();
   ImGui::Unindent();
   if (ImGui::RadioButton("Manually Enter Doublets", !d.autoDoublets)) d.autoDoublets = false;
   ImGui::Separator();
-  if (ImGui::Button("OK", ImGuiButtonSize(1))) {
+  const ImVec2 button = ImGuiButtonSize(2);
+  if (ImGui::Button("OK", button)) {
     SetPolyAquiferAutoDoublets(d.autoDoublets);
     SetPolyAquiferDoubletOrder(d.order);
     SetPolyAquiferOverspec(d.overspec);
     ImGui::CloseCurrentPopup();
   }
+  // Cancel, or Escape: the settings as they were.
+  if (ImGuiCancelButton(button)) ImGui::CloseCurrentPopup();
   ImGui::EndPopup();
 }
 

@@ -7,6 +7,7 @@
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreGate.h"
 #include "gui/bridge/CoreRoutines.h"
+#include "gui/dialogs/DialogManager.h"
 #include "gui/app/GuiAssert.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/bridge/OrvikValues.h"
@@ -78,7 +79,7 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
   aquifer->m_porosity = por;
   aquifer->AttachToPolygon(polygon);
   aquifer->MoveTo(p);
-  aquifer->OpenPropertiesDialog();
+  DialogManager::SetupNewElementDialog(aquifer);
   s->CheckOrphanDoublets(0);
   return true;
 }

@@ -1,6 +1,7 @@
 #include "gui/bridge/External.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/shell/bridge.h"
 #include "core/shell/number.h"
@@ -249,7 +250,15 @@ void ESETGUIAUTODOUBLETS(int flag) {
   setAquiferSetting<bool>(flag != 0, GetPolyAquiferAutoDoublets, SetPolyAquiferAutoDoublets);
 }
 int ELFGUIAUTODOUBLETS() { return GetPolyAquiferAutoDoublets() ? 1 : 0; }
+// An order outside the doublets' 1 to 6 is not taken: a notice names the order in use.
 void ESETGUIDOUBLETORDER(int order) {
+  if (order < kMinDoubletOrder || order > kMaxDoubletOrder) {
+    ShowUserMessage("The order of the automatic doublets must lie between 1 and 6: order " +
+                        std::to_string(order) + " is not taken; order " +
+                        std::to_string(GetPolyAquiferDoubletOrder()) + " is used.",
+                    "Notice");
+    return;
+  }
   setAquiferSetting<int>(order, GetPolyAquiferDoubletOrder, SetPolyAquiferDoubletOrder);
 }
 int EGETGUIDOUBLETORDER() { return GetPolyAquiferDoubletOrder(); }

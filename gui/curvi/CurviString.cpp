@@ -182,7 +182,8 @@ void CurviString_c::PropertiesPopup() {
                                ImGui::CalcTextSize(m_editKey).x + 2.0f * style.FramePadding.x);
   ImGui::SetNextItemWidth(width);
   ImGui::InputTextWithHint("##key", "key", m_editKey, sizeof m_editKey);
-  if (ImGui::Button("OK", ImGuiButtonSize(1))) {
+  const ImVec2 button((width - style.ItemSpacing.x) * 0.5f, 0.0f);
+  if (ImGui::Button("OK", button)) {
     ArrayContainer_c* store = app().store;
     const int valid = store == nullptr || store->CheckStringKey(m_editKey, this, 0, &m_keyError);
     if (valid != 0) {
@@ -192,6 +193,12 @@ void CurviString_c::PropertiesPopup() {
     } else {
       ImGui::OpenPopup("String Error");
     }
+  }
+  // Cancel, or Escape: the key as it was.
+  if (ImGuiCancelButton(button)) {
+    AEMObject_c::RemoveFromPickList();
+    m_dialogOpen = 0;
+    ImGui::CloseCurrentPopup();
   }
   ImGuiMessageBoxOK("String Error", m_keyError);
   ImGui::EndPopup();

@@ -6,6 +6,7 @@
 
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
+#include "gui/dialogs/ImGuiMisc.h"
 #include "gui/polygon/Polygon.h"
 
 namespace aem {
@@ -24,7 +25,8 @@ void Polygon_c::PropertiesPopup() {
                                ImGui::CalcTextSize("Number of Sides: ").x);
   ImGui::SetNextItemWidth(width);
   ImGui::InputText("##key", m_editKey, sizeof m_editKey);
-  if (ImGui::Button("OK", ImVec2(width, 0.0f))) {
+  const ImVec2 button((width - style.ItemSpacing.x) * 0.5f, 0.0f);
+  if (ImGui::Button("OK", button)) {
     ArrayContainer_c* store = app().store;
     const int valid = store == nullptr || store->ValidatePolygonKey(m_editKey, this, 0, &m_reason);
     if (valid != 0) {
@@ -37,6 +39,12 @@ void Polygon_c::PropertiesPopup() {
     } else {
       ImGui::OpenPopup("Polygon Error");
     }
+  }
+  // Cancel, or Escape: the key as it was.
+  if (ImGuiCancelButton(button)) {
+    AEMObject_c::RemoveFromPickList();
+    m_dialogOpen = 0;
+    ImGui::CloseCurrentPopup();
   }
   if (ImGui::BeginPopup("Polygon Error")) {
     ImGui::TextUnformatted(m_reason.c_str());

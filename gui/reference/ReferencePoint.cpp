@@ -116,7 +116,8 @@ void ReferencePoint::PropertiesPopup() {
   ImGui::PopItemWidth();
   ImGui::Separator();
   const float width = ImGui::CalcTextSize("Reference Head").x + itemWidth;
-  const bool ok = ImGui::Button("OK", ImGuiButtonSize(1, width));
+  const ImVec2 button = ImGuiButtonSize(2, width);
+  const bool ok = ImGui::Button("OK", button);
   // What the reference command would refuse keeps the dialog open.
   const std::string refusal =
       ok ? FirstRefusal({CheckCoordinate("x coordinate", m_position.real()),
@@ -142,6 +143,18 @@ void ReferencePoint::PropertiesPopup() {
     ReportModified();
     RemoveFromPickList();
     LinkToOwner();
+    m_dialogOpen = 0;
+    ImGui::CloseCurrentPopup();
+  }
+  // Cancel, or Escape: the point, its head and the core's flag as the dialog found them.
+  if (ImGuiCancelButton(button)) {
+    m_position = m_dialogPosition;
+    RemoveFromPickList();
+    coreGate().Call(GateUse::Model, [&] {
+      COREputrfset(m_layer, m_initialized != 0 ? 1 : 0);
+      m_coreSet = m_initialized != 0;
+    });
+    if (m_initialized != 0) LinkToOwner();
     m_dialogOpen = 0;
     ImGui::CloseCurrentPopup();
   }

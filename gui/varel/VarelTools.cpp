@@ -6,6 +6,7 @@
 
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
+#include "gui/dialogs/DialogManager.h"
 #include "gui/dialogs/ImGuiMisc.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/bridge/OrvikValues.h"
@@ -148,7 +149,7 @@ bool AddMLTool_c::MouseDown(float x, float y) {
 
   s->Visible(kind).Append(element);
   ++*all.count;
-  element->OpenPropertiesDialog();
+  DialogManager::SetupNewElementDialog(element);
   return true;
 }
 
