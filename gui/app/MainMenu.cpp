@@ -106,7 +106,10 @@ void OrvikView::ShowEditMenu() {
   if (ImGui::BeginMenu("Edit")) {
     if (ImGui::MenuItem("Delete Selected Objects")) {
       if (store != nullptr) store->PropagateSelection();
-      YesNoQuestion("Are you sure you want to delete all selected objects?", "Delete Selected");
+      YesNoQuestion(store != nullptr
+                        ? store->DeleteSelectedQuestion()
+                        : std::string("Are you sure you want to delete all selected objects?"),
+                    "Delete Selected");
       m_deleteSelectedAsked = true;
     }
     if (ImGui::MenuItem("Un-Select All Objects") && store != nullptr) store->UnselectAll();

@@ -1,6 +1,8 @@
 #include "gui/aquifer/AquiferTools.h"
 
 #include <complex>
+#include <cstdio>
+#include <string>
 
 #include "gui/app/AppContext.h"
 #include "gui/aquifer/Aquifer.h"
@@ -64,6 +66,21 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
   }
   if (polygon->CountOwnedOfKindOn(kTypeAquiferInhomogeneity, layer, 0) >= 1) {
     ShowUserMessage("Only one AQ element may be added per polygon per layer", "Information");
+    return false;
+  }
+  // The core refuses a property polygon with the outline of another of the layer.
+  for (int i = 0; i < s->PolygonCount(); ++i) {
+    Polygon_c* other = s->PolygonAt(i);
+    if (other == polygon || other == nullptr || other->IsArel() ||
+        other->CountOwnedOfKindOn(kTypeAquiferInhomogeneity, layer, 0) == 0 ||
+        polygon->IsSameAs(other) == 0)
+      continue;
+    char number[8];
+    std::snprintf(number, sizeof number, "%4d", layer);
+    ShowUserMessage(std::string("+++POLYGON ") + polygon->GetKey() + " HAS THE OUTLINE OF POLYGON " +
+                        other->GetKey() + ",\n   PROPERTY POLYGON OF LAYER" + number +
+                        "; REFUSED: ITS VALUES GO UNDER " + other->GetKey() + "+++",
+                    "Error");
     return false;
   }
   PolyAquifer_c* aquifer = s->NewPolyAquifer();

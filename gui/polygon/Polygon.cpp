@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <string>
 
+#include "core/shell/format.h"
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreRoutines.h"
@@ -239,6 +241,10 @@ int PolygonBase_c::SegmentOnBoundary(const Segment_c& segment, double tolerance)
 
 int PolygonBase_c::IsSelfIntersecting() {
   std::complex<double> at;
+  return FindSelfCrossing(at);
+}
+
+int PolygonBase_c::FindSelfCrossing(std::complex<double>& at) {
   const int n = m_nodeCount;
   for (int i = 0; i + 1 < n; ++i)
     for (int j = 0; j + 1 < n; ++j) {
@@ -251,6 +257,13 @@ int PolygonBase_c::IsSelfIntersecting() {
       if (SegmentsCross(GetNode(n - 1), GetNode(0), GetNode(j), GetNode(j + 1), at) != 0)
         return 1;
   return 0;
+}
+
+std::string PolygonBase_c::SelfCrossingText(const std::complex<double>& at) {
+  const std::string key = GetKey();
+  return (key.empty() ? std::string("+++THE POLYGON") : "+++POLYGON " + key) +
+         " CROSSES ITSELF AT" + core::fmtE(at.real(), 13, 5, 'D') +
+         core::fmtE(at.imag(), 13, 5, 'D') + "; NOT STORED+++";
 }
 
 int PolygonBase_c::FindSideCrossing(const std::complex<double>& p, const std::complex<double>& q,

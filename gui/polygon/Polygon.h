@@ -98,6 +98,10 @@ class PolygonBase_c : public Geometry_c {
   int SegmentTouches(const Segment_c& segment, double tolerance);
   int SegmentOnBoundary(const Segment_c& segment, double tolerance);
   int IsSelfIntersecting();
+  // The first place, in side order, where two sides that are not neighbours cross: 1 when found.
+  int FindSelfCrossing(std::complex<double>& at);
+  // The refusal of an outline that crosses itself at the point, in the polygon command's words.
+  std::string SelfCrossingText(const std::complex<double>& at);
   int FindSideCrossing(const std::complex<double>& p, const std::complex<double>& q,
                        std::complex<double>& point, int& index);
   int IsSameAs(PolygonBase_c* other);
@@ -191,9 +195,10 @@ class Polygon_c : public PolygonBase_c {
   void RefreshNodeStorages();
   InfArray<PolyElementStorage_c*>& Prototypes() { return m_prototypes; }
 
- private:
   // The message in an "Error" box while the polygon is in the pick list.
   void RefuseEdit(const char* text);
+
+ private:
   // Node a out (later nodes down); the freed slot forgets its pointers.
   PolygonNode_c TakeNode(int a);
   void PutNodeBack(int a, const PolygonNode_c& node);

@@ -97,6 +97,40 @@ void ArrayContainer_c::DeleteSelectedPolygons() {
   }
 }
 
+namespace {
+
+// An element a polygon bounds, as the delete question names it.
+std::string boundedName(AEMObject_c* element) {
+  const int type = element->GetTypeId();
+  std::string name;
+  if (type == kTypeWarel) name = "well-area element";
+  else if (type >= kTypeResistanceVA && type <= kTypePhreaticVA) name = "VAREL";
+  else if (type >= kTypeResistanceAT && type <= kTypeMultiHeadAT) name = "aquitard point";
+  else if (type == kTypeAquiferInhomogeneity) name = "aquifer inhomogeneity";
+  else name = element->GetFamilyName();
+  if (auto* e = dynamic_cast<Element_c*>(element)) {
+    const std::string label = e->GetLabel();
+    if (!label.empty()) name += " " + label;
+    name += " (layer " + std::to_string(e->GetLayer()) + ")";
+  }
+  if (type == kTypeWarel) name += "; its well stays";
+  return name;
+}
+
+}  // namespace
+
+std::string ArrayContainer_c::DeleteSelectedQuestion() {
+  std::string text = "Are you sure you want to delete all selected objects?";
+  for (int i = 0; i < m_selectedPolygons.count; ++i) {
+    Polygon_c* polygon = asPolygon(m_selectedPolygons.slot[i]);
+    if (IndexOfPolygon(polygon) < 0 || polygon->OwnedCount() == 0) continue;
+    text += std::string("\n\nWith polygon ") + polygon->GetKey() + " go the elements it bounds:";
+    for (int k = 0; k < polygon->OwnedCount(); ++k)
+      if (AEMObject_c* element = polygon->Owned(k)) text += "\n  " + boundedName(element);
+  }
+  return text;
+}
+
 int ArrayContainer_c::IndexOfPolygon(AEMObject_c* polygon) {
   for (int i = 0; i < m_polygons.count; ++i)
     if (m_polygons.slot[i] == polygon) return i;

@@ -1,6 +1,8 @@
 #include "gui/polygon/PolygonTools.h"
 
 #include <algorithm>
+#include <complex>
+#include <string>
 #include <vector>
 
 #include "gui/app/AppContext.h"
@@ -213,7 +215,16 @@ bool PolygonJointTool_c::MoveDraggedTo(const std::complex<double>& z, bool show,
   for (int i = 0; i < m_nodeCount; ++i) {
     Polygon_c* p = s->PolygonAt(m_nodes[i].polygon);
     p->SetNodePosition(m_nodes[i].index, z);
-    if (p->IsSelfIntersecting() != 0 || p->CheckElementsInside(show ? 1 : 0) == 0) return false;
+    // An outline that would cross itself is refused with the place where it crosses.
+    std::complex<double> at;
+    if (p->FindSelfCrossing(at) != 0) {
+      if (show) {
+        const std::string text = p->SelfCrossingText(at);
+        p->RefuseEdit(text.c_str());
+      }
+      return false;
+    }
+    if (p->CheckElementsInside(show ? 1 : 0) == 0) return false;
     if (askRemoval && p->CanRemoveNode(m_tolerance, m_nodes[i].index, z) == 0) return false;
   }
   return true;

@@ -100,6 +100,9 @@ class ArrayContainer_c {
   void DrawSelected();
   void UnselectAll();
   void DeleteSelected();
+  // The question Delete asks: the selection's polygons each with the elements it bounds, which
+  // go with it.
+  std::string DeleteSelectedQuestion();
   // Through the family's delete operation of its kind: 1 when the element was found, else 0.
   int DeleteElement(AEMObject_c* element);
   void SelectElement(AEMObject_c* element);
