@@ -10,10 +10,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gui/aquifer/AquiferTools.h"
 #include "gui/aquitard/AquitardTools.h"
 #include "gui/dialogs/DialogManager.h"
+#include "gui/polygon/PolygonTools.h"
 #include "gui/tools/StandardTools.h"
 #include "gui/varel/VarelTools.h"
 #include "gui/well/WellTools.h"
@@ -82,18 +84,22 @@ const Row kRows[] = {
      {100, 50}, nullptr, false},
 };
 
-class ToolDialogTest : public VarelTest,
-                       public ::testing::WithParamInterface<std::tuple<int, Leave>> {
+constexpr char kModel[] =
+    "aquifer\n  layer 1\n  global\n  base 0\n  perm 10\n  thick 10\n  por 0.3\n  ret\n"
+    "polygon\n  input A\n  0 0\n  100 0\n  100 100\n  0 100\n  return\n";
+
+class ToolDialogFixture : public VarelTest {
  protected:
   void SetUp() override {
     VarelTest::SetUp();
     startCore();
     ui_.emplace();
     AddMLTool_c::s_useSurfaceAquitardData = false;
-    writeFile(dir_ / "model.dat",
-              "aquifer\n  layer 1\n  global\n  base 0\n  perm 10\n  thick 10\n  por 0.3\n"
-              "  ret\npolygon\n  input A\n  0 0\n  100 0\n  100 100\n  0 100\n  return\n"
-              "switch\n  end\n");
+    load(kModel);
+  }
+  // The commands read into the core, then into the store.
+  void load(const std::string& commands) {
+    writeFile(dir_ / "model.dat", commands + "switch\n  end\n");
     console_.LoadFileIntoORVIK((dir_ / "model.dat").string());
     store_.FromORVIK();
   }
@@ -128,6 +134,9 @@ class ToolDialogTest : public VarelTest,
   Toolkit_c kit_{"Input"};
   std::optional<HeadlessToolkit> ui_;
 };
+
+class ToolDialogTest : public ToolDialogFixture,
+                       public ::testing::WithParamInterface<std::tuple<int, Leave>> {};
 
 TEST_P(ToolDialogTest, CancelAndEscapeLeaveTheModelOkKeepsIt) {
   const Row& row = kRows[std::get<0>(GetParam())];
@@ -177,3 +186,128 @@ INSTANTIATE_TEST_SUITE_P(EveryToolDialog, ToolDialogTest,
                          rowName);
 
 }  // namespace
+
+// The Escape of the inhomogeneity's dialog after a property was unticked (which the dialog
+// applies at once): the element's flags and values as they were.
+TEST_F(ToolDialogFixture, EscapeAfterAnUntickKeepsTheInhomogeneitysProperties) {
+  load(std::string(kModel) + "aquifer\n  layer 1\n  polygon A\n  perm 50 50 5\n  return\n");
+  ASSERT_EQ(store_.GetNumPolyAquifers(), 1);
+  auto* aquifer = static_cast<PolyAquifer_c*>(store_.PolyAquifers()[0]);
+  const std::string before = saved("before.dat");
+  aquifer->OpenPropertiesDialog();
+  frame();
+  frame();
+  ImGuiWindow* w = ImGui::FindWindowByName("Aquifer Inhomogeneity");
+  ASSERT_NE(w, nullptr);
+  ImGui::ActivateItem(w->GetID("Permeability"));
+  frame();
+  frame();
+  app().escapePressed = true;
+  frame();
+  frame();
+  EXPECT_EQ(DialogManager::DialogCount(), 0u);
+  EXPECT_EQ(aquifer->m_conductivitySet, 1);
+  EXPECT_EQ(aquifer->m_conductivity, 5.0);
+  EXPECT_EQ(saved("after.dat"), before);
+}
+
+// The settings dialog: the order field stops at 6, and Cancel keeps the order in use.
+TEST_F(ToolDialogFixture, SettingsOrderStaysWithinOneToSix) {
+  const auto draw = [] { ShowPolyAquiferSettings(); };
+  for (const bool ok : {true, false}) {
+    SetPolyAquiferDoubletOrder(ok ? 5 : 3);
+    OpenPolyAquiferSettings();
+    toolkitFrame(draw);
+    toolkitFrame(draw);
+    ImGuiWindow* w = ImGui::FindWindowByName("Aquifer Inhomogeneity Settings");
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 4; ++i) {  // the "+" of the order's field
+      ImGui::ActivateItem(ImGui::GetIDWithSeed("+", nullptr, w->GetID("Polynomial Order")));
+      toolkitFrame(draw);
+    }
+    ASSERT_TRUE(pressToolkitItem("Aquifer Inhomogeneity Settings", ok ? "OK" : "Cancel", draw));
+    EXPECT_FALSE(toolkitWindowShown("Aquifer Inhomogeneity Settings"));
+    EXPECT_EQ(GetPolyAquiferDoubletOrder(), ok ? 6 : 3) << ok;
+  }
+  SetPolyAquiferDoubletOrder(6);
+}
+
+// A file's order outside 1 to 6: the order in use stays, and a notice names it.
+TEST_F(ToolDialogFixture, FileOrderOutsideTheLimitIsNotTakenAndTheOrderUsedNamed) {
+  SetPolyAquiferDoubletOrder(4);
+  app().messages.clear();
+  load("aquifer\n  order 12\n  return\n");
+  EXPECT_EQ(GetPolyAquiferDoubletOrder(), 4);
+  bool named = false;
+  for (const auto& m : app().messages)
+    named |= m.text.find("order 12 is not taken; order 4 is used") != std::string::npos;
+  EXPECT_TRUE(named);
+  load("aquifer\n  order 5\n  return\n");
+  EXPECT_EQ(GetPolyAquiferDoubletOrder(), 5);
+  SetPolyAquiferDoubletOrder(6);
+}
+
+// Delete with a polygon selected names the elements it bounds, which go with it; the well of a
+// well-area element stays.
+TEST_F(ToolDialogFixture, DeleteNamesTheElementsThePolygonTakes) {
+  load(std::string(kModel) +
+       "aquifer\n  layer 1\n  polygon A\n  perm 50 50 5\n  return\n"
+       "well\n  layer 1\n  given\n  60 40 200 0.3 [WA1]\n  return\n"
+       "warel\n  layer 1\n  polygon A\n  well\n  60 40 200 0.3 [WA1]\n  polygon A\n"
+       "  resistance 500\n  boundary 1\n  return\n  return\n");
+  store_.PickPolygonAt({50, 0.5});
+  store_.PropagateSelection();
+  const std::string question = store_.DeleteSelectedQuestion();
+  EXPECT_NE(question.find("With polygon A go the elements it bounds:"), std::string::npos)
+      << question;
+  EXPECT_NE(question.find("aquifer inhomogeneity (layer 1)"), std::string::npos) << question;
+  EXPECT_NE(question.find("well-area element"), std::string::npos) << question;
+  EXPECT_NE(question.find("its well stays"), std::string::npos) << question;
+  store_.DeleteSelected();
+  const std::string after = saved("after.dat");
+  EXPECT_EQ(after.find("warel"), std::string::npos) << after;
+  EXPECT_NE(after.find("[WA1]"), std::string::npos) << after;
+}
+
+// "+AQ" in a polygon with the outline of another property polygon of the layer: refused in the
+// core's words, nothing added; in a layer without one it is taken.
+TEST_F(ToolDialogFixture, InhomogeneityOnAnotherPropertyPolygonsOutlineIsRefused) {
+  load(std::string(kModel) +
+       "polygon\n  input B\n  0 0\n  100 0\n  100 100\n  0 100\n  return\n"
+       "aquifer\n  layer 1\n  polygon A\n  perm 50 50 5\n  return\n");
+  app().messages.clear();
+  AddPolyAQTool_c tool(&kit_);
+  Polygon_c* a = nullptr;
+  Polygon_c* b = nullptr;
+  for (int i = 0; i < store_.PolygonCount(); ++i)
+    (std::string(store_.PolygonAt(i)->GetKey()) == "A" ? a : b) = store_.PolygonAt(i);
+  ASSERT_TRUE(a != nullptr && b != nullptr);
+  // Either polygon may be the one the search finds: A answers that it has one already.
+  tool.MouseDown(50, 50);
+  EXPECT_EQ(store_.GetNumPolyAquifers(), 1);
+  ASSERT_FALSE(app().messages.empty());
+  const std::string text = app().messages.back().text;
+  EXPECT_TRUE(text == "+++POLYGON B HAS THE OUTLINE OF POLYGON A,\n   PROPERTY POLYGON OF LAYER   "
+                      "1; REFUSED: ITS VALUES GO UNDER A+++" ||
+              text == "Only one AQ element may be added per polygon per layer")
+      << text;
+  EXPECT_EQ(DialogManager::DialogCount(), 0u);
+}
+
+// The P tool: a node dragged across the opposite side is refused with the place where the
+// outline would cross itself, and the polygon stays as it was.
+TEST_F(ToolDialogFixture, DragThatMakesABowTieIsRefusedWithTheCrossing) {
+  PolygonJointTool_c tool(&kit_);
+  Polygon_c* a = store_.PolygonAt(0);
+  const std::vector<P> nodes = nodesOf(a);
+  app().messages.clear();
+  tool.MouseDown(100, 100);
+  tool.MouseMoved(100, 60, true);
+  tool.MouseMoved(50, -50, true);  // the side to (0, 100) crosses the bottom at (33.3, 0)
+  tool.MouseUp(50, -50);
+  EXPECT_EQ(nodesOf(a), nodes);
+  ASSERT_EQ(app().messages.size(), 1u);
+  const std::string text = app().messages[0].text;
+  EXPECT_EQ(text.rfind("+++POLYGON A CROSSES ITSELF AT  3.33333D+01", 0), 0u) << text;
+  EXPECT_NE(text.find("; NOT STORED+++"), std::string::npos) << text;
+}
