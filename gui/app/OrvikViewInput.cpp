@@ -64,7 +64,8 @@ void OrvikView::OnKey(SDL_Event& event) {
                                   key == SDLK_DOWN || key == SDLK_EQUALS || key == SDLK_MINUS);
   if (!cameraKey && app().graphics != nullptr) app().graphics->MarkModelChangedThroughFrame();
   if (event.type != SDL_KEYDOWN) return;
-  if (ImGuiIsModalPopupOpen() && key != SDLK_F8) {
+  // Behind a modal dialog only Escape (which leaves the dialog) and F8 act.
+  if (ImGuiIsModalPopupOpen() && key != SDLK_F8 && key != SDLK_ESCAPE) {
     COREplbell();
     return;
   }

@@ -151,7 +151,8 @@ void Toolkit_c::Draw(bool* open) {
   }
   if (ImGui::IsMouseClicked(ImGuiMouseButton_Right) && m_currentTool != nullptr)
     m_currentTool->m_optionPanelOpen = true;
-  if (app().escapePressed) {
+  // Escape leaves a modal dialog first.
+  if (app().escapePressed && !ImGuiIsModalPopupOpen()) {
     if (m_currentTool != nullptr) {
       DropCurrentTool();
       app().escapePressed = false;
