@@ -17,6 +17,8 @@
 #include "gui/bridge/OrvikValues.h"
 #include "gui/polygon/Polygon.h"
 #include "gui/util/TextUtil.h"
+#include "gui/warel/Warel.h"
+#include "gui/well/Well.h"
 #include "gui/tools/Toolkit.h"
 
 namespace aem {
@@ -113,7 +115,10 @@ std::string boundedName(AEMObject_c* element) {
     if (!label.empty()) name += " " + label;
     name += " (layer " + std::to_string(e->GetLayer()) + ")";
   }
-  if (type == kTypeWarel) name += "; its well stays";
+  if (auto* warel = dynamic_cast<Warel_c*>(element)) {
+    GivenWell_c* well = warel->GetWell();
+    name += well != nullptr ? "; its well " + well->GetLabel() + " stays" : "; its well stays";
+  }
   return name;
 }
 

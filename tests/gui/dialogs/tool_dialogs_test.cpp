@@ -242,6 +242,7 @@ TEST_F(ToolDialogFixture, FileOrderOutsideTheLimitIsNotTakenAndTheOrderUsedNamed
   for (const auto& m : app().messages)
     named |= m.text.find("order 12 is not taken; order 4 is used") != std::string::npos;
   EXPECT_TRUE(named);
+  EXPECT_EQ(saved("order.dat").find("order 12"), std::string::npos);
   load("aquifer\n  order 5\n  return\n");
   EXPECT_EQ(GetPolyAquiferDoubletOrder(), 5);
   SetPolyAquiferDoubletOrder(6);
@@ -262,7 +263,7 @@ TEST_F(ToolDialogFixture, DeleteNamesTheElementsThePolygonTakes) {
       << question;
   EXPECT_NE(question.find("aquifer inhomogeneity (layer 1)"), std::string::npos) << question;
   EXPECT_NE(question.find("well-area element"), std::string::npos) << question;
-  EXPECT_NE(question.find("its well stays"), std::string::npos) << question;
+  EXPECT_NE(question.find("its well WA1 stays"), std::string::npos) << question;
   store_.DeleteSelected();
   const std::string after = saved("after.dat");
   EXPECT_EQ(after.find("warel"), std::string::npos) << after;
@@ -282,15 +283,14 @@ TEST_F(ToolDialogFixture, InhomogeneityOnAnotherPropertyPolygonsOutlineIsRefused
   for (int i = 0; i < store_.PolygonCount(); ++i)
     (std::string(store_.PolygonAt(i)->GetKey()) == "A" ? a : b) = store_.PolygonAt(i);
   ASSERT_TRUE(a != nullptr && b != nullptr);
-  // Either polygon may be the one the search finds: A answers that it has one already.
+  // B selected (with the right button), as the tool asks where two polygons hold the click.
+  b->ToggleSelected();
+  store_.Selected(Kind::kPolygon).Append(b);
   tool.MouseDown(50, 50);
   EXPECT_EQ(store_.GetNumPolyAquifers(), 1);
-  ASSERT_FALSE(app().messages.empty());
-  const std::string text = app().messages.back().text;
-  EXPECT_TRUE(text == "+++POLYGON B HAS THE OUTLINE OF POLYGON A,\n   PROPERTY POLYGON OF LAYER   "
-                      "1; REFUSED: ITS VALUES GO UNDER A+++" ||
-              text == "Only one AQ element may be added per polygon per layer")
-      << text;
+  ASSERT_EQ(messages(), std::vector<std::string>{
+                            "+++POLYGON B HAS THE OUTLINE OF POLYGON A,\n   PROPERTY POLYGON OF "
+                            "LAYER   1; REFUSED: ITS VALUES GO UNDER A+++"});
   EXPECT_EQ(DialogManager::DialogCount(), 0u);
 }
 
