@@ -14,6 +14,8 @@
 #include "core/aquifer/bnstore.h"
 #include "core/aquifer/keywords.h"
 #include "core/aquifer/module_state.h"
+#include "core/elements/dbinput.h"
+#include "core/elements/doublets.h"
 #include "core/elements/superposition.h"
 #include "core/shell/bridge.h"
 #include "core/shell/files.h"
@@ -356,15 +358,16 @@ void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength) {
         if (!paramFlagsSet()) a.AQCONSTON = on;
         break;
       }
-      case ORDE:
+      case ORDE: {
+        // Refused outside the doublets' orders, as DOUBLET refuses it; the order stays.
+        int n = GETGUIDOUBLETORDER();
+        if (dbReadSetting(n, 1, MAXDBORDER, "THE ORDER")) SETGUIDOUBLETORDER(n);
+        break;
+      }
       case OVER: {
         std::int32_t n = 0;
         GETINT(n, 2);
-        if (paramFlagsSet()) break;
-        if (position == ORDE)
-          SETGUIDOUBLETORDER(n);
-        else
-          SETGUIOVERSPEC(n);
+        if (!paramFlagsSet()) SETGUIOVERSPEC(n);
         break;
       }
       case AUTO: {

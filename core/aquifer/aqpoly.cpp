@@ -526,8 +526,9 @@ void sideDoublets(const cdouble& start, const cdouble& end, int c, int layer,
   }
 }
 
-// The pieces each once: a piece is dropped where an earlier one has the same ends (==), either
-// way round. Filed by a hash of the unordered ends, so each piece looks at its equals only.
+// The pieces each once: a piece is dropped where an earlier one of its layer has the same ends
+// (==), either way round. Filed by a hash of the layer and the unordered ends, so each piece
+// looks at its equals only.
 std::vector<std::size_t> firstOfEach(const std::vector<AutoDoublet>& pieces) {
   const auto mix = [](double v) {
     std::uint64_t h = std::bit_cast<std::uint64_t>(v == 0.0 ? 0.0 : v);  // -0 == 0
@@ -538,7 +539,8 @@ std::vector<std::size_t> firstOfEach(const std::vector<AutoDoublet>& pieces) {
   };
   const auto point = [&mix](const cdouble& z) { return mix(z.real()) * 31 + mix(z.imag()); };
   const auto same = [](const AutoDoublet& a, const AutoDoublet& b) {
-    return (a.z1 == b.z1 && a.z2 == b.z2) || (a.z1 == b.z2 && a.z2 == b.z1);
+    return a.layer == b.layer &&
+           ((a.z1 == b.z1 && a.z2 == b.z2) || (a.z1 == b.z2 && a.z2 == b.z1));
   };
   std::size_t size = 16;
   while (size < 2 * pieces.size()) size *= 2;
@@ -548,7 +550,8 @@ std::vector<std::size_t> firstOfEach(const std::vector<AutoDoublet>& pieces) {
   kept.reserve(pieces.size());
   for (std::size_t k = 0; k < pieces.size(); ++k) {
     const AutoDoublet& p = pieces[k];
-    const std::uint64_t h = point(p.z1) + point(p.z2);  // the same either way round
+    // The same either way round.
+    const std::uint64_t h = point(p.z1) + point(p.z2) + mix(static_cast<double>(p.layer));
     std::size_t at = static_cast<std::size_t>(h ^ (h >> 29)) & (size - 1);
     bool again = false;
     for (; filed[at] != kEmpty; at = (at + 1) & (size - 1))

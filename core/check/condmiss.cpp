@@ -12,6 +12,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/bntests.h"
 #include "core/aquifer/refpoint.h"
+#include "core/check/baresides.h"
 #include "core/elements/doublets.h"
 #include "core/elements/droot.h"
 #include "core/elements/linesinks.h"
@@ -531,7 +532,7 @@ struct Candidate {
   double miss = 0.0;
   cdouble at;
   int layer = 0;
-  const char* remedy = nullptr;  // null: the record's own; the families' texts are literals
+  std::string remedy;  // empty: the record's own
   const SoMeasured* of = nullptr;
   std::vector<std::pair<double, std::pair<double, cdouble>>> first;  // by parameter, sorted
 };
@@ -669,7 +670,7 @@ CondMissReport soConditionMisses() {
     if (!(c.miss <= bound(range))) {
       const SoMeasured& r = *c.of;
       p.report.misses.push_back({r.element, c.layer, r.quantity, c.at, c.miss,
-                                 c.remedy ? std::string(c.remedy) : r.remedy, range,
+                                 c.remedy.empty() ? r.remedy : c.remedy, range,
                                  bound(range)});
     }
   }
@@ -699,7 +700,8 @@ bool soReportConditionMisses() {
     writeLines(2, {std::string(kMissPrefix) + std::to_string(r.misses.size() - named) +
                    " MORE ELEMENTS, EACH OFF BY LESS+++"});
   const bool varel = mlReportFitMisfits();
-  return !r.misses.empty() || varel;
+  const bool bare = aqReportBareSides();
+  return !r.misses.empty() || varel || bare;
 }
 
 }  // namespace core

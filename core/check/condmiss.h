@@ -107,8 +107,9 @@ extern CondSum condMissSum;
 CondMissReport soConditionMisses();
 // A solve command's solution stands (ITERATE): the next soReportConditionMisses measures it.
 void soConditionCheckDue();
-// When a check is due: the messages of soConditionMisses() and of the VAREL fit check, and the
-// check is no longer due; false when there was none. MAIN calls it after each time step and
+// When a check is due: the messages of soConditionMisses(), of the VAREL fit check and of the
+// property polygons' bare sides (core/check/baresides.h), and the check is no longer due; false
+// when there was none. MAIN calls it after each time step and
 // after a solve command's superblock set-up, whose series then serve the heads.
 bool soReportConditionMisses();
 

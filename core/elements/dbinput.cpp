@@ -113,20 +113,6 @@ void reconcile() {
   }
 }
 
-// An integer of token 2 within lo..hi; out of range: the error line, false.
-bool readInt(int& value, int lo, int hi, std::string_view what) {
-  std::int32_t n = value;
-  GETINT(n, 2);
-  if (anyParamFlag()) return false;
-  if (n < lo || n > hi) {
-    writeLines(3, {"+++" + std::string(what) + " MUST LIE BETWEEN " + fmtI(lo, 2) + " AND " +
-                   fmtI(hi, 2) + "; NOT CHANGED+++"});
-    return false;
-  }
-  value = n;
-  return true;
-}
-
 // TOLE, FAR: set from token 2, or show the value.
 void realSetting(double& value, std::string_view text, bool (*valid)(double),
                  std::string_view rangeText) {
@@ -196,10 +182,8 @@ bool elementLoop(int layer) {
     TOKENIZE();
     if (!readPoint(p2)) continue;
     const cdouble z1(p1[0], p1[1]), z2(p2[0], p2[1]);
-    if (isTrue(LFDBEXISTS(z1, z2))) continue;
-    const int i = dbStore(layer, z1, z2, g_in.order, g_in.overspec, g_in.control);
-    if (i == 0) continue;
-    DBZEROONE(i);
+    if (isTrue(LFDBEXISTS(z1, z2, layer))) continue;
+    if (dbStore(layer, z1, z2, g_in.order, g_in.overspec, g_in.control) == 0) continue;
     DBSETCHANGED(LTRUE);
     SOMARKNEW();
   }
@@ -209,6 +193,19 @@ bool farValid(double r) { return r > 1.0; }
 bool tolValid(double t) { return t >= 0.0; }
 
 }  // namespace
+
+bool dbReadSetting(int& value, int lo, int hi, std::string_view what) {
+  std::int32_t n = value;
+  GETINT(n, 2);
+  if (anyParamFlag()) return false;
+  if (n < lo || n > hi) {
+    writeLines(3, {"+++" + std::string(what) + " MUST LIE BETWEEN " + fmtI(lo, 2) + " AND " +
+                   fmtI(hi, 2) + "; NOT CHANGED+++"});
+    return false;
+  }
+  value = n;
+  return true;
+}
 
 void DBSETCONTROL() { reconcile(); }
 
@@ -225,12 +222,12 @@ void DOUBLET() {
     DbData& d = DBDATA;
     switch (command) {
       case ORDE:
-        if (!readInt(g_in.order, 1, MAXDBORDER, "THE ORDER")) break;
+        if (!dbReadSetting(g_in.order, 1, MAXDBORDER, "THE ORDER")) break;
         g_in.orderGiven = true;
         reconcile();
         break;
       case OVER:
-        if (!readInt(g_in.overspec, 1, MAXDBOVER, "THE OVERSPECIFICATION")) break;
+        if (!dbReadSetting(g_in.overspec, 1, MAXDBOVER, "THE OVERSPECIFICATION")) break;
         g_in.givenOverspec = g_in.overspec;
         g_in.overspecGiven = true;
         reconcile();
@@ -261,7 +258,7 @@ void DOUBLET() {
         intSetting(d.DBMINTERMS, "MINIMUM NUMBER OF TERMS IN FAR-FIELD EXPANSION ");
         break;
       case CONT:
-        if (!readInt(g_in.givenControl, 1, MAXDBCP, "THE NUMBER OF CONTROLPOINTS")) break;
+        if (!dbReadSetting(g_in.givenControl, 1, MAXDBCP, "THE NUMBER OF CONTROLPOINTS")) break;
         g_in.control = g_in.givenControl;
         g_in.controlGiven = true;
         DBSETCONTROL();

@@ -1,6 +1,7 @@
 #include "core/elements/doublets.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <cstring>
@@ -722,22 +723,26 @@ void DBZERO() {
 
 namespace {
 
-// The stored doublets by the print keys of their four coordinates (core/shell/printkey.h): two
-// doublets are the same when the keys are, ends in either order, as LFSAMEPAIRR8 compares. Each
-// stored doublet is keyed once. The index follows the table's other writers (solution files,
-// restores): a changed model counter checks every keyed slot against the bits it was keyed from,
-// a shorter table keys again from scratch, and a hit whose slot changed does both.
+// The stored doublets by layer and end points: two doublets are the same when their layers are
+// and the print keys of their ends (core/shell/printkey.h) are, ends in either order, as
+// LFSAMEPAIRR8 compares. Doubles that print alike lie fewer than kReach apart in the order of
+// doubles (a 16-digit place spans at most 10 of them), so the index files a doublet by its layer
+// and the cells of kCell doubles its four coordinates lie in, and a look-up visits the one or
+// two cells each coordinate's printed place can reach: ends with the same bits match at once,
+// print keys are formed only for a doublet there whose bits differ. Each stored doublet is filed
+// once. The index follows the table's other writers (solution files, restores): a changed model
+// counter checks every filed slot against the bits and layer it was filed from, a shorter table
+// files again from scratch, and a hit whose slot changed does both.
 // Open addressing over the doublet numbers, fixed storage.
 constexpr int kHashSize = 8192;  // a power of two above 2 * MAXDB
 static_assert(kHashSize > 2 * MAXDB);
-
-struct PointKeys {
-  PrintKey c[4];  // x1 y1 x2 y2
-};
+constexpr int kCellBits = 6;              // a cell holds 2^6 doubles in order
+constexpr std::uint64_t kReach = 16;      // farther than any two doubles that print alike
+static_assert(2 * kReach < (std::uint64_t{1} << kCellBits));
 
 struct DbIndex {
-  double bits[MAXDB + 1][4];
-  PointKeys keys[MAXDB + 1];
+  double bits[MAXDB + 1][4];      // x1 y1 x2 y2 as filed
+  std::int32_t layer[MAXDB + 1];  // the layer as filed
   std::int32_t table[kHashSize];  // doublet numbers, 0 empty
   int keyed;                      // doublets 1..keyed are in the table
   std::uint64_t stamp;            // model counter when the keyed slots were last checked
@@ -746,39 +751,51 @@ struct DbIndex {
 // Written by the index's sync, the store and clear; read by the doublet lookups.
 DbIndex g_dbIndex{};
 
-PointKeys keysOf(const cdouble& p, const cdouble& q) {
-  return {{printKey(p.real()), printKey(p.imag()), printKey(q.real()), printKey(q.imag())}};
+// The place of v in the order of doubles (-0 just below +0); every NaN of a sign at one place
+// beyond that sign's infinity, as they all print alike.
+std::uint64_t ordinal(double v) {
+  if (std::isnan(v)) return std::signbit(v) ? ordinal(-HUGE_VAL) - 1 : ordinal(HUGE_VAL) + 1;
+  const auto u = std::bit_cast<std::uint64_t>(v);
+  return (u >> 63) != 0 ? ~u : u | (std::uint64_t{1} << 63);
 }
 
-std::uint32_t keyHash(const PointKeys& k) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (const PrintKey& c : k.c)
-    for (std::uint64_t v : {c.digits, static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-                                          c.exponent)) << 8 | c.kind}) {
-      h ^= v;
-      h *= 1099511628211ull;
-      h ^= h >> 29;
-    }
-  return static_cast<std::uint32_t>(h ^ (h >> 32));
+std::uint64_t mix(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  return h;
+}
+
+// The slot of a doublet of the layer whose coordinates lie in these cells (x1 y1 x2 y2): the
+// same with the ends swapped.
+std::uint32_t slotOf(int layer, const std::uint64_t cell[4]) {
+  const std::uint64_t h = mix(static_cast<std::uint64_t>(layer)) +
+                          mix(cell[0] * 0x9e3779b97f4a7c15ULL + cell[1]) +
+                          mix(cell[2] * 0x9e3779b97f4a7c15ULL + cell[3]);
+  return static_cast<std::uint32_t>(h ^ (h >> 32)) & (kHashSize - 1);
+}
+
+void bitsOf(int i, double bits[4]) {
+  const DbData& d = DBDATA;
+  bits[0] = d.DBZ1[i].real(), bits[1] = d.DBZ1[i].imag();
+  bits[2] = d.DBZ2[i].real(), bits[3] = d.DBZ2[i].imag();
 }
 
 bool sameBits(const DbIndex& x, int i) {
-  const DbData& d = DBDATA;
-  const double bits[4] = {d.DBZ1[i].real(), d.DBZ1[i].imag(), d.DBZ2[i].real(),
-                          d.DBZ2[i].imag()};
-  return std::memcmp(bits, x.bits[i], sizeof bits) == 0;
+  double bits[4];
+  bitsOf(i, bits);
+  return std::memcmp(bits, x.bits[i], sizeof bits) == 0 && x.layer[i] == DBDATA.DBLAYER[i];
 }
 
-// Keys doublet keyed + 1.
+// Files doublet keyed + 1.
 void keyNext() {
-  const DbData& d = DBDATA;
   DbIndex& x = g_dbIndex;
   const int i = ++x.keyed;
-  const double bits[4] = {d.DBZ1[i].real(), d.DBZ1[i].imag(), d.DBZ2[i].real(),
-                          d.DBZ2[i].imag()};
-  std::memcpy(x.bits[i], bits, sizeof bits);
-  x.keys[i] = keysOf(d.DBZ1[i], d.DBZ2[i]);
-  std::uint32_t h = keyHash(x.keys[i]) & (kHashSize - 1);
+  bitsOf(i, x.bits[i]);
+  x.layer[i] = DBDATA.DBLAYER[i];
+  std::uint64_t cell[4];
+  for (int k = 0; k < 4; ++k) cell[k] = ordinal(x.bits[i][k]) >> kCellBits;
+  std::uint32_t h = slotOf(x.layer[i], cell);
   while (x.table[h] != 0) h = (h + 1) & (kHashSize - 1);
   x.table[h] = i;
 }
@@ -812,27 +829,52 @@ void syncIndex(bool checkAll) {
   while (x.keyed < n) keyNext();
 }
 
-// The doublet whose keys are k, ends in this order; 0 when none. -1: the slot found changed.
-int findKeys(const PointKeys& k) {
+// Two coordinates print alike.
+bool printAlike(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0 || printKey(a) == printKey(b);
+}
+
+// Ends a (x1 y1 x2 y2) are ends b, in this order.
+bool sameEnds(const double a[4], const double b[4]) {
+  if (std::memcmp(a, b, 4 * sizeof(double)) == 0) return true;
+  for (int k = 0; k < 4; ++k)
+    if (!printAlike(a[k], b[k])) return false;
+  return true;
+}
+
+// The filed doublet of the layer with ends e in either order; 0 when none. -1: the slot found
+// changed.
+int findEnds(int layer, const double e[4]) {
   const DbIndex& x = g_dbIndex;
-  for (std::uint32_t h = keyHash(k) & (kHashSize - 1); x.table[h] != 0;
-       h = (h + 1) & (kHashSize - 1)) {
-    const int i = x.table[h];
-    if (x.keys[i].c[0] == k.c[0] && x.keys[i].c[1] == k.c[1] && x.keys[i].c[2] == k.c[2] &&
-        x.keys[i].c[3] == k.c[3])
-      return sameBits(x, i) ? i : -1;
+  const double swapped[4] = {e[2], e[3], e[0], e[1]};
+  // Each coordinate's cells: the printed place of e[k] lies within kReach of it.
+  std::uint64_t lo[4], hi[4];
+  for (int k = 0; k < 4; ++k) {
+    const std::uint64_t o = ordinal(e[k]);
+    lo[k] = (o < kReach ? 0 : o - kReach) >> kCellBits;
+    hi[k] = (o > ~kReach ? ~std::uint64_t{0} : o + kReach) >> kCellBits;
   }
+  std::uint64_t cell[4];
+  for (cell[0] = lo[0]; cell[0] <= hi[0]; ++cell[0])
+    for (cell[1] = lo[1]; cell[1] <= hi[1]; ++cell[1])
+      for (cell[2] = lo[2]; cell[2] <= hi[2]; ++cell[2])
+        for (cell[3] = lo[3]; cell[3] <= hi[3]; ++cell[3])
+          for (std::uint32_t h = slotOf(layer, cell); x.table[h] != 0;
+               h = (h + 1) & (kHashSize - 1)) {
+            const int i = x.table[h];
+            if (x.layer[i] == layer && (sameEnds(x.bits[i], e) || sameEnds(x.bits[i], swapped)))
+              return sameBits(x, i) ? i : -1;
+          }
   return 0;
 }
 
-bool indexed(const PointKeys& forward, const PointKeys& backward) {
+bool indexed(int layer, const double e[4]) {
   for (bool checkAll : {false, true}) {
     syncIndex(checkAll);
-    const int f = findKeys(forward);
-    const int b = f > 0 ? f : findKeys(backward);
-    if (f >= 0 && b >= 0) return f > 0 || b > 0;
+    const int f = findEnds(layer, e);
+    if (f >= 0) return f > 0;
   }
-  return false;  // not reached: after a full check every slot is as keyed
+  return false;  // not reached: after a full check every slot is as filed
 }
 
 // While a generation runs, the limit message is sent once (DbLimitOnce).
@@ -846,15 +888,14 @@ DbLimitOnce::DbLimitOnce() {
 }
 DbLimitOnce::~DbLimitOnce() { --g_limitScopes; }
 
-LOGICAL LFDBEXISTS(const cdouble& p, const cdouble& q) {
-  const PointKeys forward = keysOf(p, q);
-  const PointKeys backward{{forward.c[2], forward.c[3], forward.c[0], forward.c[1]}};
-  return LF(indexed(forward, backward));
+LOGICAL LFDBEXISTS(const cdouble& p, const cdouble& q, int layer) {
+  const double ends[4] = {p.real(), p.imag(), q.real(), q.imag()};
+  return LF(indexed(layer, ends));
 }
 
 void DBADDAUTO(const cdouble& z1, const cdouble& z2, int layer, int order, int overspec,
                int ncontrol) {
-  if (isTrue(LFDBEXISTS(z1, z2))) return;
+  if (isTrue(LFDBEXISTS(z1, z2, layer))) return;
   if (g_limitScopes > 0 && DBDATA.NDB >= MAXDB) {
     if (!g_limitSent) dbLimitMessage();
     g_limitSent = true;
@@ -862,9 +903,7 @@ void DBADDAUTO(const cdouble& z1, const cdouble& z2, int layer, int order, int o
   }
   const int m = std::clamp(order, 1, MAXDBORDER);
   const int n = std::clamp(ncontrol, m, MAXDBCP);
-  const int i = dbStore(layer, z1, z2, m, overspec, n);
-  if (i == 0) return;
-  DBZEROONE(i);
+  if (dbStore(layer, z1, z2, m, overspec, n) == 0) return;  // stored with its slot cleared
   DBSETCHANGED(LTRUE);
 }
 

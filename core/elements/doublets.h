@@ -115,7 +115,9 @@ void dbPrepareOne(int i);
 void DBEXPAND();
 void DBZERO();
 void DBZEROONE(int i);
-LOGICAL LFDBEXISTS(const cdouble& p, const cdouble& q);
+// A doublet of the layer has end points p and q, in either order, each coordinate printed alike
+// (LFSAMEPAIRR8): one outline in several layers has doublets in each.
+LOGICAL LFDBEXISTS(const cdouble& p, const cdouble& q, int layer);
 // Appends a doublet of the automatic generation; silent when it exists already, the limit message
 // at 3001. An order outside 1..6 is brought into it and the control points into order..24.
 void DBADDAUTO(const cdouble& z1, const cdouble& z2, int layer, int order, int overspec,

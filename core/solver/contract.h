@@ -120,7 +120,7 @@ struct SoMeasured {
   // share of the bound that starts a dense scan) may be left at their first scan.
   std::function<SoMiss(double from)> denseOver;
   // The remedy for a miss at a place, where it depends on the place.
-  std::function<const char*(const cdouble& at)> remedyAt;
+  std::function<std::string(const cdouble& at)> remedyAt;
 };
 using SoMeasuredList = std::vector<SoMeasured>;
 

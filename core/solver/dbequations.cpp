@@ -306,6 +306,10 @@ constexpr double kVertexZone = 1e-4;
 // conductivities meet, where shorter sides there do (a vertex a few metres from it).
 constexpr double kNearVertex = 0.1;
 
+std::string place(const cdouble& z) {
+  return "(" + fmtPlace(z.real()) + ", " + fmtPlace(z.imag()) + ")";
+}
+
 }  // namespace
 
 void DBCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
@@ -341,10 +345,15 @@ void DBCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
       const double hin = head(L, z + off), hout = head(L, z - off);
       return std::pair{acrossSide(L, z + off, z - off, hin, hout, highest), z};
     };
-    m.remedyAt = [z1, z2, len](const cdouble& at) {
+    m.remedyAt = [z1, z2, len, order = d.DBORDER[i]](const cdouble& at) -> std::string {
       const double end = std::min(std::abs(at - z1), std::abs(at - z2));
-      return end <= kNearVertex * len ? "A HIGHER ORDER (ORDE), OR SHORTER SIDES AT THE VERTEX"
-                                      : "A HIGHER ORDER (ORDE), OR SHORTER SIDES (MORE VERTICES)";
+      const bool vertex = end <= kNearVertex * len;
+      if (order < MAXDBORDER)
+        return vertex ? "A HIGHER ORDER (ORDE), OR SHORTER SIDES AT THE VERTEX"
+                      : "A HIGHER ORDER (ORDE), OR SHORTER SIDES (MORE VERTICES)";
+      // No higher order: the side's vertices are the remedy, named with the place they help.
+      const cdouble near = !vertex ? at : std::abs(at - z1) <= std::abs(at - z2) ? z1 : z2;
+      return "MORE VERTICES ON THE SIDE " + place(z1) + "-" + place(z2) + " NEAR " + place(near);
     };
     out.push_back(std::move(m));
   }

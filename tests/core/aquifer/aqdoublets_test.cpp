@@ -1,7 +1,7 @@
 // Automatic doublets along property polygons: the table holds the doublets a plain walk over the
 // polygons' sides makes when it cuts each side at the nodes of the layer's other polygons on it
 // (a node that several of them share once),
-// drops a piece whose printed end points (either order) equal those of a stored doublet and
+// drops a piece whose layer and printed end points (either order) equal those of a stored doublet and
 // stops storing at the table's limit, in the same order; a full table refuses with one message
 // per generation.
 #include <gtest/gtest.h>
@@ -48,6 +48,7 @@ Nodes shifted(Nodes n, cdouble by) {
 
 struct Doublet {
   cdouble z1, z2;
+  int layer;
 };
 
 // The text of a point as the printed comparison sees it.
@@ -66,8 +67,9 @@ class AqDoubletsTest : public AqTest {
     host().overspec = 1;
   }
 
-  // The GUI's push of the polygons (layer 1, each with a conductivity) and its preparation.
-  void push(const std::vector<Nodes>& polygons) {
+  // The GUI's push of the polygons (each with a conductivity, in its layer of `layers`, layer 1
+  // where none is given) and its preparation.
+  void push(const std::vector<Nodes>& polygons, const std::vector<int>& layers = {}) {
     BNRESETGUI();
     AQRESETGUI();
     for (std::size_t p = 0; p < polygons.size(); ++p) {
@@ -75,14 +77,17 @@ class AqDoubletsTest : public AqTest {
       const std::vector<int> codes(key.begin(), key.end());
       BNADDPOLYGON(polygons[p].data(), static_cast<int>(polygons[p].size()), codes.data(),
                    static_cast<int>(codes.size()));
-      const int c = AQADDPOLY(1, BNGETNPOLY());
-      AQADDDATA(1, 1, c, 1.0 + static_cast<double>(p), polygons[p][0]);
+      const int layer = p < layers.size() ? layers[p] : 1;
+      AQCHKLAYER(layer);
+      const int c = AQADDPOLY(layer, BNGETNPOLY());
+      AQADDDATA(1, layer, c, 1.0 + static_cast<double>(p), polygons[p][0]);
     }
     ASSERT_TRUE(isTrue(AQPREPARE(LFALSE, LTRUE)));
   }
 
-  // The walk over the sides of the property polygons by layer and number, against the printed
-  // end points of the doublets kept so far; refused counts the sides the limit turned away.
+  // The walk over the sides of the property polygons by layer and number, against the layers
+  // and printed end points of the doublets kept so far; refused counts the sides the limit
+  // turned away.
   std::vector<Doublet> reference(int& refused) {
     std::vector<Doublet> kept;
     std::set<std::string> seen;
@@ -120,13 +125,14 @@ class AqDoubletsTest : public AqTest {
             if (n + 1 < cuts.size() && (cut.first - from) * 2 <= a.AQTOL) continue;
             from = cut.first;
             const cdouble z2 = cut.second;
-            if (seen.count(printed(z1) + "|" + printed(z2)) == 0 &&
-                seen.count(printed(z2) + "|" + printed(z1)) == 0) {
+            const std::string in = std::to_string(j) + ":";
+            if (seen.count(in + printed(z1) + "|" + printed(z2)) == 0 &&
+                seen.count(in + printed(z2) + "|" + printed(z1)) == 0) {
               if (static_cast<int>(kept.size()) == MAXDB) {
                 ++refused;
               } else {
-                kept.push_back({z1, z2});
-                seen.insert(printed(z1) + "|" + printed(z2));
+                kept.push_back({z1, z2, j});
+                seen.insert(in + printed(z1) + "|" + printed(z2));
               }
             }
             z1 = z2;
@@ -148,7 +154,7 @@ class AqDoubletsTest : public AqTest {
       DBGET(i, layer, z1, z2, order, over);
       const Doublet& e = expected[static_cast<std::size_t>(i - 1)];
       ASSERT_TRUE(z1 == e.z1 && z2 == e.z2) << stage << ": doublet " << i;
-      ASSERT_EQ(layer, 1);
+      ASSERT_EQ(layer, e.layer) << stage << ": doublet " << i;
       ASSERT_EQ(order, 2);
       ASSERT_EQ(over, 1);
     }
@@ -166,6 +172,7 @@ TEST_F(AqDoubletsTest, LayoutsMakeTheWalksDoublets) {
   struct Case {
     const char* name;
     std::vector<Nodes> polygons;
+    std::vector<int> layers;  // none: all in layer 1
   };
   const std::vector<Case> cases = {
       {"shared sides", {square(0, 0, 10, 5), square(10, 0, 10, 5), square(0, 10, 10, 5),
@@ -186,11 +193,19 @@ TEST_F(AqDoubletsTest, LayoutsMakeTheWalksDoublets) {
       {"slanted side", {{{0, 0}, {50, 50}, {0, 50}}, square(10, 10, 10, 2), square(20, 20, 10, 3),
                         square(30, 30, 10, 1), {{24, 26}, {25.5, 25.5 - 1e-4}, {27.5, 30 + 1e-5}},
                         {{41, 44}, {42.5, 42.5 + 1e-3}, {44, 47}}}},
+      // One outline in three layers, and beside it in layer 2 a square that shares its side: each
+      // layer has doublets of its own, cut where its own polygons meet.
+      {"one outline in three layers",
+       {square(0, 0, 10, 5), square(0, 0, 10, 5), square(0, 0, 10, 5), square(10, 0, 10, 2)},
+       {1, 2, 3, 2}},
   };
   for (const Case& c : cases) {
-    push(c.polygons);
+    push(c.polygons, c.layers);
     expectReference(c.name);
   }
+  // The outline's 20 sides in each layer, in layer 2 one cut at the neighbour's node and its six
+  // sides off the shared one.
+  for (int j = 1; j <= 3; ++j) EXPECT_EQ(DBDATA.NDBLAYER[j], j == 2 ? 27 : 20) << j;
   // A polygon moved and pushed again: the doublets follow it, none of its old place remains.
   std::vector<Nodes> layout = cases[0].polygons;
   push(layout);
@@ -227,6 +242,7 @@ TEST_F(AqDoubletsTest, TheSameLayoutKeepsItsDoubletsStrengths) {
   struct Case {
     const char* name;
     std::vector<Nodes> polygons;
+    std::vector<int> layers;  // none: all in layer 1
   };
   std::vector<Nodes> block;
   for (int p = 0; p < 12; ++p) block.push_back(square(10.0 * (p % 4), 10.0 * (p / 4), 10, 5));
@@ -235,19 +251,20 @@ TEST_F(AqDoubletsTest, TheSameLayoutKeepsItsDoubletsStrengths) {
       {"split sides", {square(0, 0, 10, 1), square(10, 0, 10, 2), square(0, 10, 10, 2)}},
       {"holes", {square(0, 0, 30, 6), square(10, 10, 10, 2), square(12.5, 12.5, 5, 1),
                  square(0, 0, 10, 2)}},
+      {"one outline in two layers", {square(0, 0, 10, 5), square(0, 0, 10, 5)}, {1, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    push(c.polygons);
+    push(c.polygons, c.layers);
     const int n = DBGETNUMBER();
     ASSERT_GT(n, 0);
     for (int i = 1; i <= n; ++i) DBARRAYS.DBA[i][1] = i;  // as a solve leaves them
-    push(c.polygons);
+    push(c.polygons, c.layers);
     expectReference("again");
     for (int i = 1; i <= n; ++i) ASSERT_EQ(DBARRAYS.DBA[i][1], i) << i;
     std::vector<Nodes> moved = c.polygons;
     moved.back() = shifted(moved.back(), {0, 100});
-    push(moved);
+    push(moved, c.layers);
     expectReference("moved");
     for (int i = 1; i <= DBGETNUMBER(); ++i) ASSERT_EQ(DBARRAYS.DBA[i][1], 0.0) << i;
   }

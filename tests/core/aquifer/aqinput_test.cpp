@@ -164,6 +164,24 @@ TEST_F(AqInputTest, SwitchesAndGuiSettings) {
   EXPECT_EQ(errors(), std::vector<std::string>{kMissing});
 }
 
+// ORDE outside the doublets' orders 1..6 is refused as DOUBLET refuses it, and the order stays.
+TEST_F(AqInputTest, OrderOutsideTheDoubletsOrdersIsRefusedAndKept) {
+  const std::string refused = "+++THE ORDER MUST LIE BETWEEN  1 AND  6; NOT CHANGED+++";
+  const struct {
+    const char* line;
+    int order;  // after ORDE 3 and the line
+  } cases[] = {{"ORDE 1", 1}, {"ORDE 6", 6}, {"ORDE 0", 3}, {"ORDE 7", 3}, {"ORDE 12", 3},
+               {"ORDE -1", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    host().errors.clear();
+    run({"ORDE 3", c.line, "RETU"});
+    EXPECT_EQ(host().doubletOrder, c.order);
+    EXPECT_EQ(errors(), c.order == 3 ? std::vector<std::string>{refused}
+                                     : std::vector<std::string>{});
+  }
+}
+
 TEST_F(AqInputTest, MeasuredHeadsAreFittedAtReturn) {
   rect(-200, -200, 200, 200, "field");
   run({"MHEA", "RETU"});  // before any POLY: refused, and RETURN still leaves

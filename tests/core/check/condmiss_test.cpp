@@ -257,8 +257,18 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
        kPolygon + "ORDE 3 / " + kPolygonRest,
        {"DOUBLET", "HEAD ACROSS THE SIDE", "A HIGHER ORDER (ORDE), OR SHORTER SIDES AT THE VERTEX"},
        -1},
+      // At order 6 no higher order is left: the side and the place where vertices help.
       {"four squares at order 6, at the vertex they share",
-       fourSquares(6), {"DOUBLET", "A HIGHER ORDER (ORDE), OR SHORTER SIDES AT THE VERTEX"}, -1},
+       fourSquares(6), {"DOUBLET", "REMEDY: MORE VERTICES ON THE SIDE (", ") NEAR (0, 0)+++"}, -1},
+      {"four squares at order 5, at the vertex they share",
+       fourSquares(5), {"DOUBLET", "A HIGHER ORDER (ORDE), OR SHORTER SIDES AT THE VERTEX"}, -1},
+      {"polygon side at order 6, a well 20 m inside",
+       "AQUI / ORDE 6 / PERM 20 / THIC 20 / BASE 0 / RETU / REFE / 1000 0 25 / RETU / POLY / "
+       "INPUT A / 0 0 / 200 0 / 200 200 / 0 200 / RETU / AQUI / POLY A / PERM 100 100 5 / RETU / "
+       "WELL / GIVE / 20 100 300 0.3 / RETU / SOLV / STOP",
+       {"DOUBLET 4, LAYER 1", "OFF BY 0.07797 AT (0, 99.994)",
+        "REMEDY: MORE VERTICES ON THE SIDE (0, 200)-(0, 0) NEAR (0, 99.994)+++"},
+       1},
       {"head string with a free end, a well 1 m off, DOF 8",
        kAquifer + well(1) + curString("HEAD", "5 0.1", 8) + "SOLV / STOP",
        {"HEAD STRING 1, LAYER 1"},

@@ -10,6 +10,7 @@
 #include "core/elements/testhooks.h"
 #include "core/shell/bridge.h"
 #include "core/shell/fileio.h"
+#include "core/shell/modelcounter.h"
 #include "support/core_fixture.h"
 
 using namespace core;
@@ -260,12 +261,14 @@ TEST_F(DbTest, OutlineRecordsAndLayout) {
   EXPECT_EQ(lines[2], "  3.000000000000000D+00  4.000000000000000D+00");
 }
 
-// The duplicate check answers as the pairwise text comparison of LFSAMEPAIRR8 does, also after
-// the table was changed behind its back (removed, rewritten, emptied).
+// The duplicate check answers as the pairwise text comparison of LFSAMEPAIRR8 does within the
+// layer asked about, also after the table was changed behind its back (removed, rewritten,
+// emptied).
 TEST_F(DbTest, DuplicateCheckFollowsTheTextComparison) {
-  auto pairwise = [](const cdouble& p, const cdouble& q) {
+  auto pairwise = [](const cdouble& p, const cdouble& q, int layer) {
     const double pp[2] = {p.real(), p.imag()}, qq[2] = {q.real(), q.imag()};
     for (int i = 1; i <= DBDATA.NDB; ++i) {
+      if (DBDATA.DBLAYER[i] != layer) continue;
       const double a[2] = {DBDATA.DBZ1[i].real(), DBDATA.DBZ1[i].imag()};
       const double b[2] = {DBDATA.DBZ2[i].real(), DBDATA.DBZ2[i].imag()};
       if (isTrue(LFSAMEPAIRR8(a, pp)) && isTrue(LFSAMEPAIRR8(b, qq))) return true;
@@ -276,49 +279,64 @@ TEST_F(DbTest, DuplicateCheckFollowsTheTextComparison) {
   const double up = std::nextafter(0.1, 1.0);            // same 16 digits as 0.1
   const double far = 0.1 + 1e-15;                         // a different 16th digit
   const double nan = std::nan("");
-  const std::vector<double> values = {0.1, up, far, 0.0, -0.0, 1e300, -2.5, nan, 1e-320};
+  const double otherNan = -std::nan("7");                 // prints as "-nan"
+  const std::vector<double> values = {0.1, up, far, 0.0, -0.0, 1e300, -2.5, nan, 1e-320,
+                                      otherNan};
   DBPUT(1, {0.1, 0.0}, {-2.5, 1e300}, 2, 1);
   DBPUT(1, {nan, 1.0}, {1e-320, -0.0}, 2, 1);
-  DBPUT(1, {far, far}, {up, 0.1}, 2, 1);
+  DBPUT(2, {far, far}, {up, 0.1}, 2, 1);
+  DBPUT(1, {-std::nan("3"), 1.0}, {0.1, 0.1}, 2, 1);
   auto compareAll = [&](const char* stage) {
     int hits = 0;
     for (double a : values)
       for (double b : values)
         for (double c : values)
-          for (double e : {0.0, -0.0, 1.0, 0.1, 1e300}) {
-            const cdouble p(a, b), q(c, e);
-            const bool expected = pairwise(p, q);
-            hits += expected;
-            ASSERT_EQ(isTrue(LFDBEXISTS(p, q)), expected) << stage << " " << a << " " << b << " "
-                                                           << c << " " << e;
-          }
+          for (double e : {0.0, -0.0, 1.0, 0.1, 1e300})
+            for (int layer : {1, 2, 3}) {
+              const cdouble p(a, b), q(c, e);
+              const bool expected = pairwise(p, q, layer);
+              hits += expected;
+              ASSERT_EQ(isTrue(LFDBEXISTS(p, q, layer)), expected)
+                  << stage << " " << a << " " << b << " " << c << " " << e << " layer " << layer;
+            }
     EXPECT_GT(hits, 0) << stage;
   };
   compareAll("stored");
-  EXPECT_TRUE(isTrue(LFDBEXISTS({up, 0.0}, {-2.5, 1e300})));
-  EXPECT_TRUE(isTrue(LFDBEXISTS({-2.5, 1e300}, {0.1, 0.0})));
-  EXPECT_FALSE(isTrue(LFDBEXISTS({0.1, -0.0}, {-2.5, 1e300})));
-  // Rewritten in place, shortened, emptied and filled again.
+  EXPECT_TRUE(isTrue(LFDBEXISTS({up, 0.0}, {-2.5, 1e300}, 1)));
+  EXPECT_TRUE(isTrue(LFDBEXISTS({-2.5, 1e300}, {0.1, 0.0}, 1)));
+  EXPECT_FALSE(isTrue(LFDBEXISTS({-2.5, 1e300}, {0.1, 0.0}, 2)));
+  EXPECT_FALSE(isTrue(LFDBEXISTS({0.1, -0.0}, {-2.5, 1e300}, 1)));
+  EXPECT_TRUE(isTrue(LFDBEXISTS({0.1, 0.1}, {otherNan, 1.0}, 1)));  // every -nan prints alike
+  EXPECT_FALSE(isTrue(LFDBEXISTS({0.1, 0.1}, {nan, 1.0}, 1)));
+  // Rewritten in place, moved to another layer, shortened, emptied and filled again.
   DBDATA.DBZ2[1] = {7.0, 7.0};
   compareAll("rewritten");
-  EXPECT_FALSE(isTrue(LFDBEXISTS({0.1, 0.0}, {-2.5, 1e300})));
+  EXPECT_FALSE(isTrue(LFDBEXISTS({0.1, 0.0}, {-2.5, 1e300}, 1)));
+  DBDATA.DBLAYER[3] = 1;
+  ADVANCEMODELCOUNTER();  // as the table's other writers do
+  compareAll("moved to layer 1");
+  EXPECT_TRUE(isTrue(LFDBEXISTS({far, far}, {up, 0.1}, 1)));
+  EXPECT_FALSE(isTrue(LFDBEXISTS({far, far}, {up, 0.1}, 2)));
   DBDATA.NDB = 2;
   compareAll("shortened");
-  EXPECT_FALSE(isTrue(LFDBEXISTS({far, far}, {up, 0.1})));
+  EXPECT_FALSE(isTrue(LFDBEXISTS({far, far}, {up, 0.1}, 1)));
   DBRESETGUI();
-  EXPECT_FALSE(isTrue(LFDBEXISTS({0.1, 0.0}, {7.0, 7.0})));
+  EXPECT_FALSE(isTrue(LFDBEXISTS({0.1, 0.0}, {7.0, 7.0}, 1)));
   DBPUT(1, {far, far}, {up, 0.1}, 2, 1);
   compareAll("refilled");
-  // Many doublets: every stored one is found, in either order, and no neighbour.
+  // Many doublets: every stored one is found, in either order and its own layer, and no
+  // neighbour.
   DBRESETGUI();
-  for (int i = 1; i <= MAXDB; ++i) DBPUT(1, {i * 0.37, 1.0 / i}, {i * 0.37, 1.0 / i + 0.5}, 2, 1);
+  for (int i = 1; i <= MAXDB; ++i)
+    DBPUT(1 + i % 3, {i * 0.37, 1.0 / i}, {i * 0.37, 1.0 / i + 0.5}, 2, 1);
   for (int i = 1; i <= MAXDB; i += 7) {
-    EXPECT_TRUE(isTrue(LFDBEXISTS({i * 0.37, 1.0 / i + 0.5}, {i * 0.37, 1.0 / i})));
-    EXPECT_FALSE(isTrue(LFDBEXISTS({i * 0.37, 1.0 / i}, {i * 0.37, 1.0 / i + 0.4})));
+    EXPECT_TRUE(isTrue(LFDBEXISTS({i * 0.37, 1.0 / i + 0.5}, {i * 0.37, 1.0 / i}, 1 + i % 3)));
+    EXPECT_FALSE(isTrue(LFDBEXISTS({i * 0.37, 1.0 / i + 0.5}, {i * 0.37, 1.0 / i}, 1 + (i + 1) % 3)));
+    EXPECT_FALSE(isTrue(LFDBEXISTS({i * 0.37, 1.0 / i}, {i * 0.37, 1.0 / i + 0.4}, 1 + i % 3)));
   }
   // A test reset forgets the index with the table: the same doublets entered again are new.
   resetDoubletsForTest();
   DBPUT(1, {0.37, 1.0}, {0.37, 1.5}, 2, 1);
-  EXPECT_FALSE(isTrue(LFDBEXISTS({0.74, 0.5}, {0.74, 1.0})));
-  EXPECT_TRUE(isTrue(LFDBEXISTS({0.37, 1.5}, {0.37, 1.0})));
+  EXPECT_FALSE(isTrue(LFDBEXISTS({0.74, 0.5}, {0.74, 1.0}, 1)));
+  EXPECT_TRUE(isTrue(LFDBEXISTS({0.37, 1.5}, {0.37, 1.0}, 1)));
 }
