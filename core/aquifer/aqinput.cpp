@@ -134,6 +134,23 @@ bool refuseSameOutline(int layer, int p) {
   return false;
 }
 
+// Keyed polygon p as a new property polygon of the layer: refused, with a message naming both
+// keys and the place, when it would overlap one of the layer's where no sides cross. True when
+// refused.
+bool refuseOverlap(int layer, int p) {
+  const AqData& a = AQDATA;
+  for (int c = 1; c <= a.NAQPOLY; ++c)
+    if (a.AQPOLYLAYER[c] == layer && a.AQPOLYBN[c] == p) return false;  // p is one already
+  int c = 0;
+  cdouble at;
+  if (!aqOverlapUncrossed(layer, p, c, at)) return false;
+  writeLines(3, {"+++POLYGON " + keyOf(p) + " OVERLAPS POLYGON " + keyOf(a.AQPOLYBN[c]) +
+                     ", PROPERTY POLYGON OF LAYER" + fmtI(layer, 4) + ",",
+                 "   AT" + fmtE(at.real(), 13, 5, 'D') + fmtE(at.imag(), 13, 5, 'D') +
+                     " WITHOUT CROSSING ITS SIDES; REFUSED+++"});
+  return true;
+}
+
 void polyCommand() {
   AqData& a = AQDATA;
   g_state.refused = bnReportRefusedKey(2);
@@ -167,7 +184,7 @@ void polyCommand() {
       return;
     }
   }
-  if (p > 0 && refuseSameOutline(g_state.layer, p)) {
+  if (p > 0 && (refuseSameOutline(g_state.layer, p) || refuseOverlap(g_state.layer, p))) {
     // Its data lines are read without effect; a polygon entered for it is not kept.
     if (entered) bnWithdrawNewest(p);
     g_state.refused = true;
@@ -199,7 +216,8 @@ int propertyPolygon() {
       return c;
     }
   // A LAYE since the POLY: the outline is looked at in this layer.
-  if (refuseSameOutline(g_state.layer, a.AQCURPOLY)) {
+  if (refuseSameOutline(g_state.layer, a.AQCURPOLY) ||
+      refuseOverlap(g_state.layer, a.AQCURPOLY)) {
     g_state.refused = true;
     return 0;
   }

@@ -1,11 +1,12 @@
 #include "core/aquifer/aqpoly.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/aquifer/aqdata.h"
@@ -124,6 +125,71 @@ double referencePotential(int layer, int c, double h) {
   return AQHEADTOPOTKHB(h, k, H, b);
 }
 
+// The constants of polygon c and its parents: the jump from the layer to c (0 for c = 0).
+double chainConstant(int c) {
+  const AqData& a = AQDATA;
+  double sum = 0.0;
+  for (int depth = 0; c >= 1 && c <= a.NAQPOLY && depth < MAXAQPOLY; ++depth) {
+    sum += a.AQPOLYCONST[c];
+    c = a.AQPOLYPARENT[c];
+  }
+  return sum;
+}
+
+// [layer] sides of two of the layer's polygons cross (BNSEGINTERSECT: touching at a node or
+// running along each other is no crossing); set with the nesting (markCrossingLayers).
+bool g_crossingLayer[MAXAQLAYERS + 1];
+
+bool layerCrosses(int layer) { return validLayer(layer) && g_crossingLayer[layer]; }
+void markCrossingLayers();
+
+// In a layer whose outlines cross, the property polygons either side of segment z1-z2 by the
+// rule of a point's properties, the smallest holding it (the lowest number among equals): on
+// each side, of those along whose side the segment runs on that side and those that hold the
+// probe point beside it without the segment on their outline. 0 for none (the layer).
+void crossingSides(int layer, const cdouble& z1, const cdouble& z2, const cdouble& zPlus,
+                   const cdouble& zMinus, int& left, int& right) {
+  const AqData& a = AQDATA;
+  left = right = 0;
+  double leftArea = 0.0, rightArea = 0.0;
+  const auto take = [](int c, double area, int& best, double& bestArea) {
+    if (best == 0 || area < bestArea) {
+      best = c;
+      bestArea = area;
+    }
+  };
+  for (int c = 1; c <= a.NAQPOLY; ++c) {
+    if (a.AQPOLYLAYER[c] != layer) continue;
+    const int bn = a.AQPOLYBN[c];
+    int side = 0;
+    LOGICAL same = LFALSE, opposite = LFALSE;
+    double overlap = 0.0, area = 0.0;
+    if (isTrue(LFBNSEGALONGSIDE(z1, z2, side, bn, same, opposite, overlap, area))) {
+      if (isTrue(same)) take(c, area, left, leftArea);
+      else if (isTrue(opposite)) take(c, area, right, rightArea);
+      continue;
+    }
+    area = BNGETAREA(bn);
+    if (isTrue(LFBNINPOLY(zPlus, bn, a.AQTOL))) take(c, area, left, leftArea);
+    if (isTrue(LFBNINPOLY(zMinus, bn, a.AQTOL))) take(c, area, right, rightArea);
+  }
+}
+
+// The probe points either side of segment z1-z2.
+void probes(const cdouble& z1, const cdouble& z2, cdouble& zPlus, cdouble& zMinus) {
+  const double tol = AQDATA.AQTOL;
+  CMAPGLOB(zPlus, cdouble(0.0, 10.0 * tol), z1, z2);
+  CMAPGLOB(zMinus, cdouble(0.0, -10.0 * tol), z1, z2);
+}
+
+// k, H and base of polygon c, the layer's for c = 0.
+void polygonValues(int layer, int c, double& k, double& h, double& b) {
+  const AqData& a = AQDATA;
+  k = c >= 1 ? a.AQPOLYK[c] : a.KLAYER[layer];
+  h = c >= 1 ? a.AQPOLYH[c] : a.HLAYER[layer];
+  b = c >= 1 ? a.AQPOLYB[c] : a.BLAYER[layer];
+}
+
 // The constants of the polygons of the layer that contain z. A point on a side or a vertex that
 // several polygons share lies in all of them, but its properties are those of the innermost one
 // (smallest area, lowest number among equals): a polygon that holds z only on its outline counts
@@ -143,6 +209,9 @@ double constantSum(int layer, const cdouble& z) {
       smallest = area;
     }
   }
+  // Where outlines cross, polygons that hold z need not be nested: only the innermost one's
+  // line of parents adds up to its jump from the layer.
+  if (layerCrosses(layer)) return chainConstant(innermost);
   double sum = 0.0;
   for (int c = 1; c <= n; ++c) {
     if (!inside[c]) continue;
@@ -294,6 +363,7 @@ void AQBUILDTREE() {
   for (int i = 1; i <= a.AQMAXDEPTH; ++i)
     for (int c = 1; c <= a.NAQPOLY; ++c)
       if (a.AQPOLYDEPTH[c] == i) assignProperties(c);
+  markCrossingLayers();
 }
 
 void aqEnsureTree() {
@@ -338,6 +408,22 @@ void AQSIDEPROPS(int layer, const cdouble& z1, const cdouble& z2, LOGICAL& none,
                  double& constSum, double& constJump) {
   aqEnsureTree();
   const AqData& a = AQDATA;
+  if (validLayer(layer) && layerCrosses(layer)) {
+    cdouble zPlus, zMinus;
+    probes(z1, z2, zPlus, zMinus);
+    int left = 0, right = 0;
+    crossingSides(layer, z1, z2, zPlus, zMinus, left, right);
+    none = LF(left == 0 && right == 0);
+    if (isTrue(none)) return;
+    polygonValues(layer, left, kPlus, hPlus, bPlus);
+    polygonValues(layer, right, kMinus, hMinus, bMinus);
+    constSum = constJump = 0.0;
+    if (isTrue(a.AQCONSTON)) {
+      constSum = chainConstant(left);
+      constJump = constSum - chainConstant(right);
+    }
+    return;
+  }
   int left = 0, right = 0;
   double leftOverlap = 1e50, leftArea = 1e50, rightOverlap = 1e50, rightArea = 1e50;
   for (int c = 1; c <= a.NAQPOLY; ++c) {
@@ -401,6 +487,8 @@ class LayerNodes {
   void build(int layer) {
     const AqData& a = AQDATA;
     nodes_.clear();
+    crossStart_.clear();
+    crossings_.clear();
     for (int c = 1; c <= a.NAQPOLY; ++c) {
       if (a.AQPOLYLAYER[c] != layer) continue;
       const int bn = a.AQPOLYBN[c];
@@ -438,6 +526,94 @@ class LayerNodes {
 
   const Node& node(int i) const { return nodes_[static_cast<std::size_t>(i)]; }
 
+  // The points where the sides of the layer's polygons cross those of other polygons (as
+  // BNSEGINTERSECT finds them), kept per side; the sides are numbered in polygon then side
+  // order from 0, as the nodes they start at. Each pair's point is found once, the side of the
+  // lower number first, so that both sides are cut at one point. Sides are filed in the cells
+  // their boxes cover.
+  void findCrossings() {
+    const std::size_t count = nodes_.size();
+    ends_.assign(count, {});
+    crossStart_.assign(count + 1, 0);
+    crossings_.clear();
+    for (std::size_t i = 0, first = 0; i < count; ++i) {
+      if (nodes_[i].poly != nodes_[first].poly) first = i;
+      const bool last = i + 1 == count || nodes_[i + 1].poly != nodes_[i].poly;
+      ends_[i] = last ? nodes_[first].z : nodes_[i + 1].z;
+    }
+    std::vector<int> sideStart(static_cast<std::size_t>(nx_) * ny_ + 1, 0);
+    const auto cellsOf = [this](std::size_t i, int& i0, int& i1, int& j0, int& j1) {
+      const cdouble& a = nodes_[i].z;
+      const cdouble& b = ends_[i];
+      i0 = column(std::min(a.real(), b.real()));
+      i1 = column(std::max(a.real(), b.real()));
+      j0 = row(std::min(a.imag(), b.imag()));
+      j1 = row(std::max(a.imag(), b.imag()));
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+      int i0, i1, j0, j1;
+      cellsOf(i, i0, i1, j0, j1);
+      for (int j = j0; j <= j1; ++j)
+        for (int c = i0; c <= i1; ++c) ++sideStart[static_cast<std::size_t>(j) * nx_ + c + 1];
+    }
+    for (std::size_t i = 1; i < sideStart.size(); ++i) sideStart[i] += sideStart[i - 1];
+    std::vector<int> filed(static_cast<std::size_t>(sideStart.back()));
+    std::vector<int> next(sideStart.begin(), sideStart.end() - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+      int i0, i1, j0, j1;
+      cellsOf(i, i0, i1, j0, j1);
+      for (int j = j0; j <= j1; ++j)
+        for (int c = i0; c <= i1; ++c)
+          filed[static_cast<std::size_t>(next[static_cast<std::size_t>(j) * nx_ + c]++)] =
+              static_cast<int>(i);
+    }
+    // Each side against the later sides of other polygons that share a cell with it.
+    std::vector<std::pair<int, cdouble>> found;  // (side, point), both sides of each crossing
+    std::vector<int> candidates;
+    for (std::size_t i = 0; i < count; ++i) {
+      int i0, i1, j0, j1;
+      cellsOf(i, i0, i1, j0, j1);
+      candidates.clear();
+      for (int j = j0; j <= j1; ++j)
+        for (int c = i0; c <= i1; ++c) {
+          const std::size_t cell = static_cast<std::size_t>(j) * nx_ + c;
+          for (int f = sideStart[cell]; f < sideStart[cell + 1]; ++f) {
+            const int m = filed[static_cast<std::size_t>(f)];
+            const int other = nodes_[static_cast<std::size_t>(m)].poly;
+            if (m > static_cast<int>(i) && other != nodes_[i].poly) candidates.push_back(m);
+          }
+        }
+      std::sort(candidates.begin(), candidates.end());
+      candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+      for (const int m : candidates) {
+        const std::size_t k = static_cast<std::size_t>(m);
+        cdouble at;
+        if (!isTrue(BNSEGINTERSECT(nodes_[i].z, ends_[i], nodes_[k].z, ends_[k], at))) continue;
+        found.push_back({static_cast<int>(i), at});
+        found.push_back({m, at});
+      }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    crossings_.reserve(found.size());
+    for (const auto& [side, at] : found) {
+      ++crossStart_[static_cast<std::size_t>(side) + 1];
+      crossings_.push_back(at);
+    }
+    for (std::size_t i = 1; i < crossStart_.size(); ++i) crossStart_[i] += crossStart_[i - 1];
+  }
+
+  bool anyCrossing() const { return !crossings_.empty(); }
+
+  // The crossing points on side i (after findCrossings; none before).
+  std::span<const cdouble> crossingsOf(int i) const {
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (k + 1 >= crossStart_.size()) return {};
+    return std::span<const cdouble>(crossings_).subspan(
+        static_cast<std::size_t>(crossStart_[k]),
+        static_cast<std::size_t>(crossStart_[k + 1] - crossStart_[k]));
+  }
+
   // The nodes of polygons other than c in the box from a to b (a below and left of b), in
   // polygon then node order.
   void inBox(const cdouble& a, const cdouble& b, int c, std::vector<int>& found) const {
@@ -474,23 +650,62 @@ class LayerNodes {
   std::vector<Node> nodes_;
   std::vector<int> start_;  // [cell] first place in filed_, one past the end last
   std::vector<int> filed_;  // node numbers by cell
+  std::vector<cdouble> ends_;        // [side] its end node
+  std::vector<int> crossStart_;      // [side] first place in crossings_, one past the end last
+  std::vector<cdouble> crossings_;   // crossing points by side
   cdouble lo_, hi_;
   int nx_ = 1, ny_ = 1;
 };
 
-// Doublets along side start-end of property polygon c, cut at the nodes of the layer's other
-// polygons that lie within it: a polygon that shares part of the side then gets doublets that
-// coincide with the pieces, which are stored once, instead of overlapping ones. The cuts are the
-// nodes themselves, so the pieces' ends print as the other polygon's do. Nodes past kMaxCuts on
-// one side, in polygon then node order, are not cut at.
+void markCrossingLayers() {
+  const AqData& a = AQDATA;
+  LayerNodes nodes;
+  for (int j = 1; j <= MAXAQLAYERS; ++j) {
+    g_crossingLayer[j] = false;
+    bool any = false;  // a polygon other than one in the layer
+    for (int c = 1, first = 0; c <= a.NAQPOLY && !any; ++c) {
+      if (a.AQPOLYLAYER[c] != j) continue;
+      any = first != 0;
+      first = c;
+    }
+    if (!any) continue;
+    nodes.build(j);
+    nodes.findCrossings();
+    g_crossingLayer[j] = nodes.anyCrossing();
+  }
+}
+
 struct AutoDoublet {
   cdouble z1, z2;
   int layer;
 };
 
+// Segment z1-z2 has one polygon, or polygons of the same values, either side, as a layer whose
+// outlines cross gives them (crossingSides).
+bool sameEitherSide(int layer, const cdouble& z1, const cdouble& z2) {
+  cdouble zPlus, zMinus;
+  probes(z1, z2, zPlus, zMinus);
+  int left = 0, right = 0;
+  crossingSides(layer, z1, z2, zPlus, zMinus, left, right);
+  if (left == right) return true;
+  double k1, h1, b1, k2, h2, b2;
+  polygonValues(layer, left, k1, h1, b1);
+  polygonValues(layer, right, k2, h2, b2);
+  // Under variable density the constants depend on where the polygons' values are given.
+  return k1 == k2 && h1 == h2 && b1 == b2 && !isTrue(LFVDACTIVE(layer));
+}
+
+// Doublets along side start-end of property polygon c, cut at the nodes of the layer's other
+// polygons that lie within it: a polygon that shares part of the side then gets doublets that
+// coincide with the pieces, which are stored once, instead of overlapping ones. The cuts are the
+// nodes themselves, so the pieces' ends print as the other polygon's do. Nodes past kMaxCuts on
+// one side, in polygon then node order, are not cut at. In a layer whose outlines cross
+// (crossing), the side is cut at the points where other polygons' sides cross it as well (all
+// of them), and a piece with the same values either side gets no doublet.
 void sideDoublets(const cdouble& start, const cdouble& end, int c, int layer,
-                  const LayerNodes& nodes, std::vector<int>& near, std::vector<AutoDoublet>& out) {
-  constexpr int kMaxCuts = 64;
+                  const LayerNodes& nodes, std::vector<int>& near, std::vector<AutoDoublet>& out,
+                  bool crossing = false, std::span<const cdouble> crossings = {}) {
+  constexpr std::size_t kMaxCuts = 64;
   struct Cut {
     double at;  // local position along the side, -1 .. 1
     cdouble z;
@@ -505,23 +720,29 @@ void sideDoublets(const cdouble& start, const cdouble& end, int c, int layer,
   nodes.inBox({std::min(start.real(), end.real()) - pad, std::min(start.imag(), end.imag()) - pad},
               {std::max(start.real(), end.real()) + pad, std::max(start.imag(), end.imag()) + pad},
               c, near);
-  std::array<Cut, kMaxCuts + 2> cuts;  // only the first n are read: no clearing per side
-  int n = 0;
-  cuts[n++] = {-1.0, start};
-  for (std::size_t i = 0; i < near.size() && n <= kMaxCuts; ++i) {
+  static std::vector<Cut> cuts;  // working storage, kept from side to side
+  cuts.clear();
+  cuts.push_back({-1.0, start});
+  for (std::size_t i = 0; i < near.size() && cuts.size() <= kMaxCuts; ++i) {
     const cdouble node = nodes.node(near[i]).z;
     cdouble local;
     CMAPLOC(local, node, start, end);
     if (std::fabs(local.imag()) <= tol && local.real() > -1.0 + tol && local.real() < 1.0 - tol)
-      cuts[n++] = {local.real(), node};
+      cuts.push_back({local.real(), node});
   }
-  std::sort(cuts.begin() + 1, cuts.begin() + n,
-            [](const Cut& x, const Cut& y) { return x.at < y.at; });
-  cuts[n++] = {1.0, end};
+  for (const cdouble& z : crossings) {
+    cdouble local;
+    CMAPLOC(local, z, start, end);
+    if (local.real() > -1.0 + tol && local.real() < 1.0 - tol) cuts.push_back({local.real(), z});
+  }
+  std::sort(cuts.begin() + 1, cuts.end(), [](const Cut& x, const Cut& y) { return x.at < y.at; });
+  cuts.push_back({1.0, end});
+  const int n = static_cast<int>(cuts.size());
   int from = 0;
   for (int k = 1; k < n; ++k) {
     if (k + 1 < n && cuts[k].at - cuts[from].at <= tol) continue;  // a node given twice
-    out.push_back({cuts[from].z, cuts[k].z, layer});
+    if (!crossing || !sameEitherSide(layer, cuts[from].z, cuts[k].z))
+      out.push_back({cuts[from].z, cuts[k].z, layer});
     from = k;
   }
 }
@@ -588,6 +809,7 @@ bool tableHolds(const std::vector<AutoDoublet>& pieces, int order, int overspec)
 }  // namespace
 
 void AQMAKEDOUBLETS(int order, int overspec) {
+  aqEnsureTree();  // which layers' sides cross
   const AqData& a = AQDATA;
   LayerNodes nodes;
   std::vector<int> near;
@@ -595,15 +817,18 @@ void AQMAKEDOUBLETS(int order, int overspec) {
   const int n = std::min<int>(a.NLAYERS, MAXAQLAYERS);
   for (int j = 1; j <= n; ++j) {
     nodes.build(j);
+    const bool crossing = layerCrosses(j);
+    if (crossing) nodes.findCrossings();
+    int number = 0;  // the side's number in the layer, as LayerNodes counts them
     for (int c = 1; c <= a.NAQPOLY; ++c) {
       if (a.AQPOLYLAYER[c] != j) continue;
       const int bn = a.AQPOLYBN[c];
       const int sides = BNNSIDES(bn);
-      for (int s = 1; s <= sides; ++s) {
+      for (int s = 1; s <= sides; ++s, ++number) {
         cdouble start, end;
         BNGETNODE(start, s, bn);
         BNGETNODE(end, s + 1, bn);
-        sideDoublets(start, end, c, j, nodes, near, pieces);
+        sideDoublets(start, end, c, j, nodes, near, pieces, crossing, nodes.crossingsOf(number));
       }
     }
   }
@@ -621,6 +846,67 @@ void AQMAKEDOUBLETS(int order, int overspec) {
     DBADDAUTO(p.z1, p.z2, p.layer, order, overspec, order * overspec);
   DBCOUNTLAYER();
   ADVANCEMODELCOUNTER();
+}
+
+bool aqOverlapUncrossed(int layer, int p, int& c, cdouble& at) {
+  aqEnsureTree();
+  const AqData& a = AQDATA;
+  const double tol = a.AQTOL;
+  c = 0;
+  at = {};
+  if (layerCrosses(layer)) return false;
+  // A side of from crosses one of to.
+  const auto sidesCross = [](int from, int to) {
+    for (int i = 1; i <= BNNSIDES(from); ++i)
+      for (int k = 1; k <= BNNSIDES(to); ++k) {
+        cdouble a1, a2, b1, b2, out;
+        BNGETNODE(a1, i, from);
+        BNGETNODE(a2, i + 1, from);
+        BNGETNODE(b1, k, to);
+        BNGETNODE(b2, k + 1, to);
+        if (isTrue(BNSEGINTERSECT(a1, a2, b1, b2, out))) return true;
+      }
+    return false;
+  };
+  // The nodes and side midpoints of from: all inside or on to (within), or one inside to off
+  // its outline (at).
+  const auto look = [tol, &at](int from, int to, bool& within) {
+    within = true;
+    bool found = false;
+    cdouble z;
+    for (int k = 1; k <= BNNSIDES(from); ++k) {
+      cdouble next;
+      BNGETNODE(z, k, from);
+      BNGETNODE(next, k + 1, from);
+      for (int half = 0; half < 2; ++half, z = 0.5 * (z + next)) {
+        if (!isTrue(LFBNINPOLY(z, to, tol))) {
+          within = false;
+        } else if (!found && !bnOnOutline(z, to, tol)) {
+          found = true;
+          at = z;
+        }
+      }
+    }
+    return found;
+  };
+  for (int m = 1; m <= a.NAQPOLY; ++m)
+    if (a.AQPOLYLAYER[m] == layer && a.AQPOLYBN[m] != p && sidesCross(p, a.AQPOLYBN[m]))
+      return false;
+  for (int m = 1; m <= a.NAQPOLY; ++m) {
+    const int q = a.AQPOLYBN[m];
+    if (a.AQPOLYLAYER[m] != layer || q == p) continue;
+    bool pWithin = false, qWithin = false;
+    const bool pIn = look(p, q, pWithin);
+    const bool qIn = look(q, p, qWithin);
+    if (pWithin || qWithin) continue;  // nested, perhaps on shared sides
+    if (pIn || qIn) {
+      if (!pIn) look(q, p, qWithin);  // the place inside
+      c = m;
+      return true;
+    }
+  }
+  at = {};
+  return false;
 }
 
 // Resets and the changed flag.

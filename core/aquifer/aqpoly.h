@@ -56,6 +56,12 @@ void AQSIDEPROPS(int layer, const cdouble& z1, const cdouble& z2, LOGICAL& none,
                  double& hPlus, double& bPlus, double& kMinus, double& hMinus, double& bMinus,
                  double& constSum, double& constJump);
 void AQMAKEDOUBLETS(int order, int overspec);
+// Keyed polygon p, as a new property polygon of the layer, would overlap property polygon c of
+// the layer with neither holding the other while no sides of the layer's polygons cross (they
+// meet at nodes or along sides only), where the doublets and constants of nested polygons do
+// not hold: at is a node or side midpoint of one inside the other off its outline. False, with
+// c 0, otherwise.
+bool aqOverlapUncrossed(int layer, int p, int& c, cdouble& at);
 void AQRESET();
 int AQFINDPOLY(int bnPoly);
 LOGICAL LFAQNOPOLY();

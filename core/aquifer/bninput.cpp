@@ -174,9 +174,16 @@ bool inputPolygon(Session& s) {
     --b.NBNNODES;
     --b.NBNSIDES[p];
   }
+  cdouble crossing;
   if (b.NBNSIDES[p] < 3) {
     bnReportTooFewNodes();
     dropPolygon(firstNode, false);
+    bnNoteRefused(key);
+    s.status = -1;
+    s.newest = false;
+  } else if (isTrue(BNCROSSESITSELF(&b.ZBNWORK[1], b.NBNSIDES[p], crossing))) {
+    writeLines(3, {BNCROSSESITSELFTEXT(key, crossing)});
+    dropPolygon(firstNode, true);
     bnNoteRefused(key);
     s.status = -1;
     s.newest = false;

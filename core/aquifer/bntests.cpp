@@ -7,6 +7,7 @@
 #include <iterator>
 #include <numbers>
 #include <string>
+#include <string_view>
 
 #include "core/aquifer/bnstore.h"
 #include "core/output/plotwin.h"
@@ -363,6 +364,23 @@ LOGICAL BNSEGINTERSECT(const cdouble& p, const cdouble& q, const cdouble& r, con
       (std::abs(w.real() - 1.0) <= tol && std::abs(w.imag()) <= tol))
     return LFALSE;
   return LF(std::abs(x) <= 1.0);
+}
+
+LOGICAL BNCROSSESITSELF(const cdouble* v, int n, cdouble& at) {
+  at = {};
+  for (int i = 0; i + 2 < n; ++i)
+    for (int j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;  // neighbours through the closing node
+      if (isTrue(BNSEGINTERSECT(v[i], v[i + 1], v[j], v[(j + 1) % n], at))) return LTRUE;
+    }
+  at = {};
+  return LFALSE;
+}
+
+std::string BNCROSSESITSELFTEXT(std::string_view key, const cdouble& at) {
+  const std::string who = key.empty() ? "THE POLYGON" : "POLYGON " + std::string(key);
+  return "+++" + who + " CROSSES ITSELF AT" + fmtE(at.real(), 13, 5, 'D') +
+         fmtE(at.imag(), 13, 5, 'D') + "; NOT STORED+++";
 }
 
 bool crampedOutline(const cdouble* v, int n) {

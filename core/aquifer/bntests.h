@@ -5,6 +5,9 @@
 // are in local units (a fraction of half a side length).
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "core/numerics/cmap.h"
 #include "core/shell/readers.h"
 #include "core/shell/text.h"
@@ -44,6 +47,14 @@ LOGICAL BNSEGINTERSECT(const cdouble& p, const cdouble& q, const cdouble& r, con
 // start node (the nodes before and after that end node as neighbours); used by BNINTERSECT.
 LOGICAL bnSideCrossEnds(const cdouble& a1, const cdouble& a2, const cdouble& a0,
                         const cdouble& a3, int k, int b, cdouble& out);
+
+// The outline v[0..n), closed from its last node to its first, crosses itself: two sides that
+// are not neighbours cross (as BNSEGINTERSECT finds it: sides that touch at a node or run along
+// each other do not). at is the crossing found first, in side order.
+LOGICAL BNCROSSESITSELF(const cdouble* v, int n, cdouble& at);
+// The refusal of such an outline, one line: "+++POLYGON <key> CROSSES ITSELF AT x y; NOT
+// STORED+++" (without a key: "+++THE POLYGON CROSSES ...").
+std::string BNCROSSESITSELFTEXT(std::string_view key, const cdouble& at);
 
 // An outline the area kernels cannot take: two successive vertices of v[0..n) (the last
 // followed by the first) closer than kOutlineSpacing times the outline's extent (the larger side
