@@ -56,6 +56,9 @@ void AQSIDEPROPS(int layer, const cdouble& z1, const cdouble& z2, LOGICAL& none,
                  double& hPlus, double& bPlus, double& kMinus, double& hMinus, double& bMinus,
                  double& constSum, double& constJump);
 void AQMAKEDOUBLETS(int order, int overspec);
+// Before a solve: the automatic doublets made again where the elements they are graded towards
+// (core/aquifer/aqgrade.h) have changed since they were made, unless the doublets have.
+void aqRegradeDoublets();
 void AQRESET();
 int AQFINDPOLY(int bnPoly);
 LOGICAL LFAQNOPOLY();
