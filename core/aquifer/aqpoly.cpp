@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqgrade.h"
 #include "core/aquifer/bnintersect.h"
 #include "core/aquifer/bnoutline.h"
 #include "core/aquifer/bnstore.h"
@@ -808,12 +809,27 @@ bool tableHolds(const std::vector<AutoDoublet>& pieces, int order, int overspec)
 
 }  // namespace
 
+namespace {
+
+// The last automatic doublets made, and the elements they were graded towards.
+struct LastAuto {
+  bool made = false;
+  std::vector<AutoDoublet> pieces;
+  int order = 0, overspec = 0;
+  std::uint64_t graded = 0;
+};
+LastAuto g_lastAuto;  // written by AQMAKEDOUBLETS and AQRESET; read by aqRegradeDoublets
+
+}  // namespace
+
 void AQMAKEDOUBLETS(int order, int overspec) {
   aqEnsureTree();  // which layers' sides cross
   const AqData& a = AQDATA;
   LayerNodes nodes;
   std::vector<int> near;
   std::vector<AutoDoublet> pieces;
+  AqGrading grading;
+  grading.build();
   const int n = std::min<int>(a.NLAYERS, MAXAQLAYERS);
   for (int j = 1; j <= n; ++j) {
     nodes.build(j);
@@ -828,10 +844,16 @@ void AQMAKEDOUBLETS(int order, int overspec) {
         cdouble start, end;
         BNGETNODE(start, s, bn);
         BNGETNODE(end, s + 1, bn);
+        const std::size_t before = pieces.size();
         sideDoublets(start, end, c, j, nodes, near, pieces, crossing, nodes.crossingsOf(number));
+        grading.grade(pieces, before);
       }
     }
   }
+  // Graded pieces that would not fit the table: the sides as they are.
+  if (grading.cutAny() && firstOfEach(pieces).size() > static_cast<std::size_t>(MAXDB))
+    grading.ungrade(pieces);
+  g_lastAuto = {true, pieces, order, overspec, grading.digest()};
   if (tableHolds(pieces, order, overspec)) {
     // The same doublets: they keep their solved strengths, and take the sides' properties as
     // they are now, as the end of a solve gives them.
@@ -909,10 +931,27 @@ bool aqOverlapUncrossed(int layer, int p, int& c, cdouble& at) {
   return false;
 }
 
+void aqRegradeDoublets() {
+  LastAuto& last = g_lastAuto;
+  if (!last.made || !isTrue(LFGUIAUTODOUBLETS()) || AQDATA.NAQPOLY == 0) return;
+  AqGrading grading;
+  grading.build();
+  if (grading.digest() == last.graded) return;
+  // Doublets typed, deleted or read since are the user's: they stay.
+  if (!tableHolds(last.pieces, last.order, last.overspec)) {
+    last.made = false;
+    return;
+  }
+  const LOGICAL changed = LFDBCHANGED();
+  AQMAKEDOUBLETS(last.order, last.overspec);
+  if (!isTrue(changed)) DBSETCHANGED(LFALSE);
+}
+
 // Resets and the changed flag.
 
 void AQRESET() {
   AqData& a = AQDATA;
+  g_lastAuto = {};
   a.NLAYERS = 1;
   a.AQTOL = 1e-5;
   a.AQCURPOLY = 0;

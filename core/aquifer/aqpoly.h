@@ -62,6 +62,9 @@ void AQMAKEDOUBLETS(int order, int overspec);
 // not hold: at is a node or side midpoint of one inside the other off its outline. False, with
 // c 0, otherwise.
 bool aqOverlapUncrossed(int layer, int p, int& c, cdouble& at);
+// Before a solve: the automatic doublets made again where the elements they are graded towards
+// (core/aquifer/aqgrade.h) have changed since they were made, unless the doublets have.
+void aqRegradeDoublets();
 void AQRESET();
 int AQFINDPOLY(int bnPoly);
 LOGICAL LFAQNOPOLY();

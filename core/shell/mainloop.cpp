@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/aquifer/aqinput.h"
+#include "core/aquifer/aqpoly.h"
 #include "core/check/check.h"
 #include "core/aquifer/bninput.h"
 #include "core/aquifer/bnstore.h"
@@ -205,6 +206,7 @@ void solveSequence(Solve kind) {
   m.ITERFLAG = kind == Solve::Solv ? LTRUE : LFALSE;
   NOTIFYGUISOLVE();
   SYNCFROMGUI();
+  aqRegradeDoublets();
   SHOWGUIBUSY();
   m.SBSAVE = LFSBON();
   if (kind == Solve::Tsol) {
