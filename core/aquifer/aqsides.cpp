@@ -93,9 +93,17 @@ std::vector<cdouble> aqHeadElementEnds(int layer) {
   return ends;
 }
 
-void aqRemakeDoublets() {
-  if (isTrue(LFGUIAUTODOUBLETS()) && AQDATA.NAQPOLY > 0)
-    AQMAKEDOUBLETS(GETGUIDOUBLETORDER(), GETGUIOVERSPEC());
+void aqDoubletsAtHeadElements(bool cut) {
+  const AqData& a = AQDATA;
+  if (!isTrue(LFGUIAUTODOUBLETS()) || a.NAQPOLY <= 0) return;
+  for (int L = 1; L <= a.NLAYERS && L <= MAXAQLAYERS && !cut; ++L) {
+    const std::vector<cdouble> ends = aqHeadElementEnds(L);
+    for (std::size_t k = 0; k + 1 < ends.size() && !cut; k += 2) {
+      const double reach = 1e-4 * std::abs(ends[k + 1] - ends[k]);
+      cut = aqOnSide(L, ends[k], reach) || aqOnSide(L, ends[k + 1], reach);
+    }
+  }
+  if (cut) AQMAKEDOUBLETS(GETGUIDOUBLETORDER(), GETGUIOVERSPEC());
 }
 
 }  // namespace core

@@ -22,7 +22,8 @@ bool aqOnSide(int layer, const cdouble& z, double dist, cdouble* along = nullptr
 // lies on a side, so that their strength follows the kink of the head along the side there.
 std::vector<cdouble> aqHeadElementEnds(int layer);
 
-// After head elements were cut at the sides: the automatic doublets made again (when on).
-void aqRemakeDoublets();
+// Before a solve, with the automatic doublets on: they are made again when head elements were
+// cut at the sides (cut) or an end of one lies on a side (typed so), to be cut there.
+void aqDoubletsAtHeadElements(bool cut);
 
 }  // namespace core

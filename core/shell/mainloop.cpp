@@ -192,7 +192,7 @@ void solveSequence(Solve kind) {
   const bool reads = kind != Solve::Solv && !(kind == Solve::Tsol && GETNSTEPS() <= 0);
   if (reads && !ITERREADPARAMETERS()) return;
   // Head elements across property polygons' sides are cut there, and the doublets at them.
-  if (DRCUTATSIDES() | LSCUTATSIDES()) aqRemakeDoublets();
+  aqDoubletsAtHeadElements(DRCUTATSIDES() | LSCUTATSIDES());
   if (kind == Solve::Zsol) {
     // A ZSOL refused or failed leaves the model as it was: its strengths are kept before they
     // are zeroed, and its ITERATE keeps no later copy.
