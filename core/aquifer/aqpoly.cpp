@@ -11,6 +11,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqgrade.h"
+#include "core/aquifer/aqsides.h"
 #include "core/aquifer/bnintersect.h"
 #include "core/aquifer/bnoutline.h"
 #include "core/aquifer/bnstore.h"
@@ -476,8 +477,9 @@ void AQSIDEPROPS(int layer, const cdouble& z1, const cdouble& z2, LOGICAL& none,
 
 namespace {
 
-// The nodes of one layer's property polygons, in polygon then node order, filed in a lattice of
-// cells over their box so that a side looks only at the nodes near it.
+// The nodes of one layer's property polygons, in polygon then node order, and the ends of its
+// head elements (aqHeadElementEnds), filed in a lattice of cells over their box so that a side
+// looks only at the nodes near it.
 class LayerNodes {
  public:
   struct Node {
@@ -500,6 +502,7 @@ class LayerNodes {
         nodes_.push_back({z, c});
       }
     }
+    for (const cdouble& z : aqHeadElementEnds(layer)) nodes_.push_back({z, 0});
     lo_ = hi_ = {};
     bool first = true;
     for (const Node& n : nodes_) {

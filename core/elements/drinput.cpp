@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqsides.h"
 #include "core/elements/keywords.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/superposition.h"
@@ -24,6 +25,7 @@
 #include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
+#include "core/numerics/precision.h"
 #include "core/solver/solver.h"
 
 namespace core {
@@ -37,6 +39,8 @@ using namespace keywords::drinput;
 constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS+++";
 constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN DROOT+++";
 constexpr std::string_view kElementParams = "+++ILLEGAL OR MISSING PARAMETERS IN DROOT+++";
+// A crossing nearer an end than this share of the length is not cut at: the end is on the side.
+constexpr double kSideCutEnds = 1e-4;
 constexpr std::string_view kNotStored = "ELEMENT DATA NOT STORED+++";
 const MenuSpec kMenu{"droot#", kMissing, kIllegal, kTable};
 
@@ -322,6 +326,59 @@ void DRSORT() {
         again = true;
       }
   }
+}
+
+bool DRCUTATSIDES() {
+  DrData& d = DRDATA;
+  bool cut = false;
+  for (int i = 1; i <= d.NDR && i <= MAXDR; ++i) {
+    if (d.DRKIND[i] != DRCANAL) continue;
+    const cdouble a = wide(d.DRZ1[i]), b = wide(d.DRZ2[i]);
+    const std::vector<double> at = aqSideCrossings(d.DRLAYER[i], a, b, kSideCutEnds);
+    if (at.empty()) continue;
+    // Room for the pieces, each with the element's coefficients.
+    int series = 0, poles = 0;
+    for (int j = 1; j <= d.NDR; ++j) {
+      series += d.DRNSER[j];
+      poles += d.DRNPOLE[j] * d.DRORDER[j];
+    }
+    const int more = static_cast<int>(at.size());
+    if (d.NDR + more > MAXDR || series + more * d.DRNSER[i] > DRCOEFUSED ||
+        poles + more * d.DRNPOLE[i] * d.DRORDER[i] > DRCOEFUSED)
+      continue;
+    // The pieces follow the element in the table, in order along it.
+    for (int k = more - 1; k >= 0; --k) {
+      const int j = ++d.NDR;
+      const double t0 = at[static_cast<std::size_t>(k)];
+      const double t1 = k + 1 < more ? at[static_cast<std::size_t>(k) + 1] : 1.0;
+      d.DRZ1[j] = narrow(a + t0 * (b - a));
+      d.DRZ2[j] = narrow(a + t1 * (b - a));
+      d.DRKIND[j] = d.DRKIND[i];
+      d.DRLAYER[j] = d.DRLAYER[i];
+      d.DRNCP[j] = d.DRNCP[i];
+      d.DRNSER[j] = d.DRNSER[i];
+      d.DRNPOLE[j] = d.DRNPOLE[i];
+      d.DRORDER[j] = d.DRORDER[i];
+      d.DRPOLERAD[j] = d.DRPOLERAD[i];
+      d.DRTRANS[j] = d.DRTRANS[i];
+      d.DRSPARE[j] = d.DRSPARE[i];
+      d.DRHEAD[j] = d.DRHEAD[i];
+      d.DRRESIST[j] = d.DRRESIST[i];
+      d.DRWIDTH[j] = d.DRWIDTH[i];
+      d.DRPOROS[j] = d.DRPOROS[i];
+      d.DRLABEL[j] = d.DRLABEL[i];
+      ++d.DRCOUNT[d.DRKIND[i]][d.DRLAYER[i]];
+      for (int m = j; m > i + 1; --m) exchange(m - 1, m);
+    }
+    d.DRZ2[i] = narrow(a + at.front() * (b - a));
+    i += more;
+    cut = true;
+  }
+  if (!cut) return false;
+  pack();
+  SOMARKNEW();
+  SOCHANGED();
+  return true;
 }
 
 void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float delta) {

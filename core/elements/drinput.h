@@ -38,6 +38,10 @@ int DRNUMBER();
 void DRREFUSEDNOTE();
 // Sorts the table by layer and then kind, keeping the order of entry within both.
 void DRSORT();
+// Before a solve: each canal that crosses a side of its layer's property polygons is cut there
+// into canals of its head, control points and poles, which follow it in the table (a single
+// series cannot follow the jump of the potential at the side). Without room, it stays whole.
+bool DRCUTATSIDES();  // true when it cut one
 // Exchange entries i and j of a per-element array.
 void DRSWAPLABEL(PackedLabel (&a)[MAXDR + 1], int i, int j);
 void DRSWAPINT(std::int32_t (&a)[MAXDR + 1], int i, int j);

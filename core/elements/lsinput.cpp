@@ -1,11 +1,13 @@
 #include "core/elements/lsinput.h"
 
 #include <cmath>
+#include <vector>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqsides.h"
 #include "core/elements/keywords.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/module_state.h"
@@ -23,6 +25,7 @@
 #include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
+#include "core/numerics/precision.h"
 #include "core/solver/solver.h"
 
 namespace core {
@@ -277,6 +280,38 @@ void LSWRITE() {
     }
   }
   saveLine("  return");
+}
+
+bool LSCUTATSIDES() {
+  LsData& d = LSDATA;
+  // A crossing nearer an end than this share of the length is not cut at.
+  constexpr double kEnds = 1e-4;
+  const int n0 = d.NLS;
+  bool cut = false;
+  for (int n = 1; n <= n0 && n <= MAXLS; ++n) {
+    const int L = d.LSLAYER[n];
+    bool head = false;
+    for (int k = 1; k <= d.LSNHEAD[L] && k <= MAXLS && !head; ++k) head = d.LSHEADLIST[L][k] == n;
+    if (!head) continue;
+    const cdouble a = wide(d.LSZ1[n]), b = wide(d.LSZ2[n]);
+    const std::vector<double> at = aqSideCrossings(L, a, b, kEnds);
+    if (at.empty() || d.NLS + static_cast<int>(at.size()) > MAXLS) continue;
+    const float values[1] = {d.LSHEAD[n]};
+    for (std::size_t k = 0; k < at.size(); ++k) {
+      const double t1 = k + 1 < at.size() ? at[k + 1] : 1.0;
+      lsStore(L, LSKIND_HEAD, narrow(a + at[k] * (b - a)), narrow(a + t1 * (b - a)), values,
+              d.LSLABEL[n], true);
+    }
+    d.LSZ2[n] = narrow(a + at.front() * (b - a));
+    d.LSLENGTH[n] = static_cast<float>(std::abs(wide(d.LSZ2[n]) - a));
+    d.LSZC[n] = (d.LSZ1[n] + d.LSZ2[n]) * 0.5f;
+    cut = true;
+  }
+  if (!cut) return false;
+  SOMARKNEW();
+  SOCHANGED();
+  ADVANCEMODELCOUNTER();
+  return true;
 }
 
 }  // namespace core

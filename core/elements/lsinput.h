@@ -16,5 +16,10 @@ void LSADD(int layer, int kind);
 // The "linesink" block of all line-sinks, kind by kind and layer by layer, through the GUI's
 // project-file writer. Nothing without line-sinks.
 void LSWRITE();
+// Before a solve: each head line-sink that crosses a side of its layer's property polygons is
+// cut there into head line-sinks of its head and label, the first keeping its slot and the
+// others taking new ones (one strength, held at the centre, cannot hold the head on both sides
+// of the side). Without room, it stays whole.
+bool LSCUTATSIDES();  // true when it cut one
 
 }  // namespace core

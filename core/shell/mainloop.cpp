@@ -10,6 +10,7 @@
 
 #include "core/aquifer/aqinput.h"
 #include "core/aquifer/aqpoly.h"
+#include "core/aquifer/aqsides.h"
 #include "core/check/check.h"
 #include "core/aquifer/bninput.h"
 #include "core/aquifer/bnstore.h"
@@ -191,6 +192,8 @@ void solveSequence(Solve kind) {
   // TSOL without steps solves nothing and reads nothing.
   const bool reads = kind != Solve::Solv && !(kind == Solve::Tsol && GETNSTEPS() <= 0);
   if (reads && !ITERREADPARAMETERS()) return;
+  // Head elements across property polygons' sides are cut there, and the doublets at them.
+  aqDoubletsAtHeadElements(DRCUTATSIDES() | LSCUTATSIDES());
   if (kind == Solve::Zsol) {
     // A ZSOL refused or failed leaves the model as it was: its strengths are kept before they
     // are zeroed, and its ITERATE keeps no later copy.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqsides.h"
 #include "core/elements/drinfluence.h"
 #include "core/elements/droot.h"
 #include "core/elements/streamcut.h"
@@ -31,6 +32,17 @@ namespace {
 constexpr double kJointInset = 0.2;
 
 bool isWall(int i) { return DRDATA.DRKIND[i] == DRLEAKY || DRDATA.DRKIND[i] == DRIMPERM; }
+
+// Canals and drains hold a head at their control points.
+bool holdsHead(int i) { return DRDATA.DRKIND[i] == DRCANAL || DRDATA.DRKIND[i] == DRDRAIN; }
+
+// A point within this share of its element's length of a property polygon's side lies on it; an
+// element whose direction differs from the side's by less than kAlongSide (a sine) lies along
+// it, and its points on it move off by kSideOffset of its length.
+constexpr double kSideReach = 1e-4, kAlongSide = 1e-3, kSideOffset = 1e-3;
+// A point where the element meets a side moves along it by this share of the spacing (a canal
+// from a polygon's corner holds its head 0.3 m from it within 0.02 m; at kJointInset, 0.07 m).
+constexpr double kSideInset = 0.05;
 
 // The head each drain's condition was last taken about (soHeadPair), and whether any of its
 // points needs the iteration for it. Written by DRPZC; read by DRKNOWN and DRITERCHK.
@@ -141,13 +153,30 @@ struct Placed {
 Placed placedControlPoint(int i, int f, int n, int L) {
   const cdouble p = controlPoint(i, f, n);
   const double t = controlParameter(i, f, n);
-  if (!sharedPoint(i, f, n, L)) return {p, t};
+  bool moved = sharedPoint(i, f, n, L), side = false;
+  if (holdsHead(i)) {
+    // On a property polygon's side the potential jumps: a point of an element lying along the
+    // side moves off it, to the element's left; one where the element meets a side (an end on
+    // it) moves along the element as a shared point does, by kSideInset of the spacing.
+    const cdouble z1 = wide(DRDATA.DRZ1[i]), z2 = wide(DRDATA.DRZ2[i]);
+    const double len = std::abs(z2 - z1);
+    cdouble along;
+    if (aqOnSide(L, p, kSideReach * len, &along)) {
+      const cdouble dir = (z2 - z1) / len;
+      if (std::fabs((dir * std::conj(along)).imag()) <= kAlongSide)
+        return {p + cdouble(0.0, kSideOffset * len) * dir, t};
+      side = true;
+      moved = true;
+    }
+  }
+  if (!moved) return {p, t};
   const int g = n == 1 ? 0 : f < n ? f + 1 : n - 1;
   const cdouble inner = g == 0 ? wide(DRDATA.DRZ1[i]) : controlPoint(i, g, n);
   const double tInner = g == 0 ? 0.0 : controlParameter(i, g, n);
   const double spacing = std::abs(inner - p);
   if (spacing == 0.0) return {p, t};
-  const double inset = std::min(std::max(kJointInset * spacing, 2.0 * jointDistance()),
+  const double frac = side ? kSideInset : kJointInset;
+  const double inset = std::min(std::max(frac * spacing, 2.0 * jointDistance()),
                                 0.5 * spacing);
   return {p + (inset / spacing) * (inner - p), t + (inset / spacing) * (tInner - t)};
 }
@@ -396,6 +425,20 @@ double flowMiss(const SoHeadAt& head, int i, int L, const cdouble& z, double spa
 // Not at the tips, where the element's own terms branch (a share of its length).
 constexpr double kTip = 1e-3;
 
+// The heads just off either side of a property polygon's side at z, of an element `len` long
+// (the head at z twice elsewhere): on the side itself the potential jumps, and a head taken
+// there is neither side's.
+std::pair<double, double> sideHeads(const SoHeadAt& head, int L, const cdouble& z, double len,
+                                    bool touches) {
+  cdouble along;
+  if (!touches || !aqOnSide(L, z, kSideReach * len, &along)) {
+    const double h = head(L, z);
+    return {h, h};
+  }
+  const cdouble off = cdouble(0.0, 2.0 * kSideReach * len) * along;
+  return {head(L, z + off), head(L, z - off)};
+}
+
 }  // namespace
 
 // Canals (a head), drains (the head at their start) and no-flow walls (no flow through them from
@@ -448,16 +491,28 @@ void DRCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
       return true;
     }
     const bool wall = kind == DRIMPERM, repeat = kind != DRCANAL;
+    // Whether a head is ever taken on a property polygon's side: an element that crosses one,
+    // ends on one or lies along one.
+    const double len = std::abs(z2 - z1), reach = kSideReach * len;
+    const bool touches = !wall && (!aqSideCrossings(L, z1, z2, 0.0).empty() ||
+                                   aqOnSide(L, z1, reach) || aqOnSide(L, z2, reach) ||
+                                   aqOnSide(L, (z1 + z2) / 2.0, reach));
+    const auto drainStart = [&] {
+      const auto [a, b] = sideHeads(head, L, z1, len, touches);
+      return (a + b) / 2.0;
+    };
     // A wall's stream function at its start; a drain's head there; a canal's own head.
     const double target = wall     ? SPOMEGAD(L, z1).imag()
-                          : repeat ? head(L, z1)
+                          : repeat ? drainStart()
                                    : static_cast<double>(d.DRHEAD[i]);
     if (!wall) m.held = {target};
     m.quantity = wall ? "FLOW THROUGH IT (AS A HEAD)" : "HEAD ALONG IT";
     m.remedy = "SHORTER ELEMENTS";
-    m.miss = [&head, wall, L, z1, z2, target](double t) {
+    m.miss = [&head, wall, touches, len, L, z1, z2, target](double t) {
       const cdouble z = z1 + t * (z2 - z1);
-      return std::pair{std::fabs(wall ? flowThrough(L, z, z1, target) : head(L, z) - target), z};
+      if (wall) return std::pair{std::fabs(flowThrough(L, z, z1, target)), z};
+      const auto [a, b] = sideHeads(head, L, z, len, touches);
+      return std::pair{std::max(std::fabs(a - target), std::fabs(b - target)), z};
     };
     m.first.insert(m.first.end(), wells.begin(), wells.end());
     m.knots = cp;

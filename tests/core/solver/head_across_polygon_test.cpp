@@ -152,21 +152,29 @@ TEST_F(HeadAcrossPolygonTest, NothingFlowsAcrossTheSide) {
 }
 
 // In a uniform flow (the canal and the string at their finest) the whole element holds its head
-// of 20 beside itself within what its terms can follow of the jump of its inflow at the side (a
-// canal misses 1.6 m near its end, where the one cut there misses 0.07 m), and away from it
-// gives the heads of the element cut at the side; a line-sink of one strength has no such
-// discretisation. With the head turned into a potential at the midpoint only, the whole canal
-// is 20 to 50 m off.
+// of 20 beside itself within what its terms can follow of the jump of its inflow at the side, and
+// away from it gives the heads of the element cut at the side. A canal and a head line-sink are
+// cut at the side before the solve, so whole they are the element cut (a whole canal missed by
+// 1.6 m near its end); a string holds it within 2 m, a line-sink (one strength a piece, its head
+// held at its centre) 1.2 m off near its end. With the head turned into a potential at the
+// midpoint only, the whole canal is 20 to 50 m off.
 TEST_F(HeadAcrossPolygonTest, CutAtTheSideAsWhole) {
-  for (const Element element : {Element::Canal, Element::HeadString}) {
-    SCOPED_TRACE(element == Element::Canal ? "canal" : "head string");
-    const std::vector<double> whole = heads({element, Aquifer::Confined, false, true, true});
-    const std::vector<double> cut = heads({element, Aquifer::Confined, true, true, true});
+  struct Form {
+    Element element;
+    double beside, away;
+  };
+  for (const Form f : {Form{Element::Canal, 0.1, 1e-4}, Form{Element::HeadLineSink, 1.5, 1e-4},
+                       Form{Element::HeadString, 2.0, 0.5}}) {
+    SCOPED_TRACE(f.element == Element::Canal ? "canal" : f.element == Element::HeadLineSink
+                                                             ? "head line-sink"
+                                                             : "head string");
+    const std::vector<double> whole = heads({f.element, Aquifer::Confined, false, true, true});
+    const std::vector<double> cut = heads({f.element, Aquifer::Confined, true, true, true});
     for (std::size_t i = 0; i < whole.size(); ++i) {
-      if (i < 6)  // beside the element
-        EXPECT_NEAR(whole[i], 20.0, 2.0) << "at " << places()[i];
-      else
-        EXPECT_NEAR(whole[i], cut[i], 0.5) << "at " << places()[i];
+      if (i < 6) {  // beside the element
+        EXPECT_NEAR(whole[i], 20.0, f.beside) << "at " << places()[i];
+      }
+      EXPECT_NEAR(whole[i], cut[i], f.away) << "at " << places()[i];
     }
   }
 }

@@ -1,0 +1,109 @@
+#include "core/aquifer/aqsides.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqpoly.h"
+#include "core/aquifer/bnstore.h"
+#include "core/elements/droot.h"
+#include "core/elements/linesinks.h"
+#include "core/numerics/precision.h"
+#include "core/shell/bridge.h"
+
+namespace core {
+
+namespace {
+
+// Calls f(start, end) for each side of the layer's property polygons.
+template <class F>
+void eachSide(int layer, F&& f) {
+  const AqData& a = AQDATA;
+  for (int c = 1; c <= a.NAQPOLY && c <= MAXAQPOLY; ++c) {
+    if (a.AQPOLYLAYER[c] != layer) continue;
+    const int bn = a.AQPOLYBN[c];
+    const int sides = BNNSIDES(bn);
+    for (int s = 1; s <= sides; ++s) {
+      cdouble p, q;
+      BNGETNODE(p, s, bn);
+      BNGETNODE(q, s + 1, bn);
+      f(p, q);
+    }
+  }
+}
+
+double cross(const cdouble& u, const cdouble& v) { return (std::conj(u) * v).imag(); }
+
+}  // namespace
+
+std::vector<double> aqSideCrossings(int layer, const cdouble& a, const cdouble& b, double ends) {
+  std::vector<double> found;
+  const cdouble d = b - a;
+  const double len = std::abs(d);
+  if (!(len > 0.0)) return found;
+  eachSide(layer, [&](const cdouble& p, const cdouble& q) {
+    const cdouble e = q - p;
+    const double elen = std::abs(e);
+    if (!(elen > 0.0)) return;
+    const double den = cross(d, e);
+    // Parallel within rounding: along the side or beside it, never across.
+    if (std::fabs(den) <= 1e-9 * len * elen) return;
+    const double t = cross(p - a, e) / den, s = cross(p - a, d) / den;
+    const double slack = 1e-9;
+    if (t > ends && t < 1.0 - ends && s >= -slack && s <= 1.0 + slack) found.push_back(t);
+  });
+  std::sort(found.begin(), found.end());
+  // A crossing at a node comes from both its sides.
+  const double same = std::max(ends, 1e-9);
+  found.erase(std::unique(found.begin(), found.end(),
+                          [same](double x, double y) { return y - x <= same; }),
+              found.end());
+  return found;
+}
+
+bool aqOnSide(int layer, const cdouble& z, double dist, cdouble* along) {
+  bool on = false;
+  eachSide(layer, [&](const cdouble& p, const cdouble& q) {
+    if (on) return;
+    const cdouble e = q - p;
+    const double elen = std::abs(e);
+    if (!(elen > 0.0)) return;
+    const double s = ((z - p) * std::conj(e)).real() / (elen * elen);
+    const cdouble nearest = p + std::clamp(s, 0.0, 1.0) * e;
+    if (std::abs(z - nearest) <= dist) {
+      on = true;
+      if (along) *along = e / elen;
+    }
+  });
+  return on;
+}
+
+std::vector<cdouble> aqHeadElementEnds(int layer) {
+  std::vector<cdouble> ends;
+  const DrData& d = DRDATA;
+  for (int i = 1; i <= d.NDR && i <= MAXDR; ++i)
+    if (d.DRKIND[i] == DRCANAL && d.DRLAYER[i] == layer)
+      ends.insert(ends.end(), {wide(d.DRZ1[i]), wide(d.DRZ2[i])});
+  const LsData& s = LSDATA;
+  if (layer >= 1 && layer <= MAXLSLAYERS)
+    for (int k = 1; k <= s.LSNHEAD[layer] && k <= MAXLS; ++k) {
+      const int n = s.LSHEADLIST[layer][k];
+      if (n >= 1 && n <= MAXLS) ends.insert(ends.end(), {wide(s.LSZ1[n]), wide(s.LSZ2[n])});
+    }
+  return ends;
+}
+
+void aqDoubletsAtHeadElements(bool cut) {
+  const AqData& a = AQDATA;
+  if (!isTrue(LFGUIAUTODOUBLETS()) || a.NAQPOLY <= 0) return;
+  for (int L = 1; L <= a.NLAYERS && L <= MAXAQLAYERS && !cut; ++L) {
+    const std::vector<cdouble> ends = aqHeadElementEnds(L);
+    for (std::size_t k = 0; k + 1 < ends.size() && !cut; k += 2) {
+      const double reach = 1e-4 * std::abs(ends[k + 1] - ends[k]);
+      cut = aqOnSide(L, ends[k], reach) || aqOnSide(L, ends[k + 1], reach);
+    }
+  }
+  if (cut) AQMAKEDOUBLETS(GETGUIDOUBLETORDER(), GETGUIOVERSPEC());
+}
+
+}  // namespace core

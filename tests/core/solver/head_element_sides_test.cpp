@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/check/condmiss.h"
+#include "core/elements/doublets.h"
+#include "core/elements/droot.h"
+#include "core/elements/linesinks.h"
+#include "core/elements/superposition.h"
+#include "support/core_fixture.h"
+
+using namespace core;
+
+namespace {
+
+// Lines of a model written with " / " between them.
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::string::size_type from = 0;
+  for (;;) {
+    const auto at = text.find(" / ", from);
+    out.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) return out;
+    from = at + 3;
+  }
+}
+
+// A square of k 5 in k 25 (confined, 400 m wide, its left side on x = 0), in a uniform flow.
+const std::string kSquare =
+    "POLY / INPUT P / 0 -200 / 400 -200 / 400 200 / 0 200 / RETU / AQUI / PERM 25 / THIC 10 / "
+    "BASE -20 / POLY P / PERM 200 0 5 / RETU / REFE / -2000 0 10 / RETU / GIVE / UNIF 0.5 0 / "
+    "RETU / ";
+
+// A square of k 25 in k 10 with its corner at the origin (ORDE 6, OVER 4).
+const std::string kCorner =
+    "AQUI / PERM 10 / THIC 20 / BASE 0 / RETU / REFE / -3000 500 25 / RETU / POLY / INPUT Q / "
+    "0 0 / 50 0 / 50 50 / 0 50 / RETU / AQUI / ORDE 6 / OVER 4 / AUTO ON / POLY Q / "
+    "PERM 25 25 3 / RETU / ";
+
+// Nothing flows: reference head 25, a 9-node polygon of k 3 in k 10 with a slanted side from
+// (59.416, -1.584) to (35.357, -28.204).
+const std::string kStill =
+    "AQUI / PERM 10 / THIC 10 / BASE 0 / PORO 0.25 / RETU / REFE / 5000 -2000 25 / RETU / "
+    "POLY / INPUT P0 / 35.35704896 -28.204203292 / 11.918668203 -95.807165365 / "
+    "-45.012271377 -76.646889218 / -40.001880055 -11.486751274 / -81.509955577 26.045220951 / "
+    "-47.740326145 81.051678408 / 15.126449199 72.71329692 / 73.912516795 65.180749057 / "
+    "59.416375798 -1.5844803143 / RETU / AQUI / POLY P0 / PERM -2.0592638 3.4734950971 3 / "
+    "RETU / ";
+
+struct HeadCase {
+  const char* name;
+  std::string model;
+  std::vector<cdouble> at;
+  double head, within;
+  const char* unnamed;  // the check names no miss of this kind ("": none at all)
+};
+
+}  // namespace
+
+class HeadElementSidesTest : public CoreTest {
+ protected:
+  void solve(const std::string& model) {
+    TearDown();
+    SetUp();
+    runMain(lines(model + "SOLV / STOP"));
+  }
+  int named(const std::string& element) const {
+    const std::string text = console();
+    int n = 0;
+    for (auto at = text.find(kMissPrefix); at != std::string::npos;
+         at = text.find(kMissPrefix, at + 1))
+      n += text.compare(at + std::string(kMissPrefix).size(), element.size(), element) == 0;
+    return n;
+  }
+};
+
+// Head elements across a side, from a corner and along a side hold their head beside
+// themselves on both sides of it, and the doublets their condition at the crossing. Whole, a
+// canal across the side missed by 0.74 m near its end inside, one from the corner by 0.55 m at
+// 29 m from it and 1.86 m at 0.3 m, and one along the side where nothing flows put the heads 1
+// to 3 m below 25 everywhere. A head line-sink holds its head at its centre: cut, at each
+// piece's (its own miss towards its ends, 0.46 m without the square, stays named).
+TEST_F(HeadElementSidesTest, HeadHeldOnBothSides) {
+  const HeadCase kCases[] = {
+      {"canal across a side", kSquare + "DROO / CONT 9 / CANA / -50 -150 70 -150 9 / RETU / ",
+       {{-40, -149.95}, {-10, -149.95}, {10, -149.95}, {40, -149.95}, {65, -149.95}}, 9.0, 0.05,
+       "CANAL"},
+      {"head line-sink across a side",
+       kSquare + "LINE / HEAD / -50 -150 70 -150 9 / RETU / ",
+       {{-25, -149.95}, {35, -149.95}}, 9.0, 0.01, nullptr},
+      {"canal from a corner", kCorner + "DROO / CANA / 0 0 70 187 20 5 / RETU / ",
+       {{10, 26.7}, {35, 93.5}, {60, 160.3}, {0.1134, 0.3025}}, 20.0, 0.05, "CANAL"},
+      {"canal along a side where nothing flows",
+       kStill + "DROO / CANA / 54.60451043 -6.9084249098 40.168914327 -22.880258696 25 5 / "
+                "RETU / ",
+       {{-2.0592638, 3.4734950971}, {35.35704896, -28.204203292}, {47.386712379, -14.894341803},
+        {47.9, -14.3}, {46.9, -15.4}, {59.416375798, -1.5844803143}, {497.9407362, 303.4734951}},
+       25.0, 1e-3, ""},
+  };
+  for (const HeadCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    solve(c.model);
+    for (const cdouble& z : c.at) EXPECT_NEAR(SPHEADD(1, z), c.head, c.within) << "at " << z;
+    if (c.unnamed) {
+      EXPECT_EQ(named(c.unnamed), 0) << console();
+    }
+  }
+}
+
+// A canal and a head line-sink typed whole are cut at the side before the solve: the table
+// holds the pieces, in order along the element, which a second solve leaves as they are.
+TEST_F(HeadElementSidesTest, CutAtTheSideBeforeTheSolve) {
+  solve(kSquare + "DROO / CONT 9 / CANA / -50 -150 70 -150 9 / RETU / LINE / HEAD / "
+                  "-50 -100 70 -100 9 / RETU / ");
+  ASSERT_EQ(DRDATA.NDR, 2);
+  EXPECT_EQ(DRDATA.DRZ2[1], cfloat(0.0f, -150.0f));
+  EXPECT_EQ(DRDATA.DRZ1[2], cfloat(0.0f, -150.0f));
+  EXPECT_EQ(DRDATA.DRZ2[2], cfloat(70.0f, -150.0f));
+  EXPECT_EQ(DRDATA.DRHEAD[2], 9.0f);
+  EXPECT_EQ(DRDATA.DRNCP[2], 9);
+  ASSERT_EQ(LSDATA.NLS, 2);
+  EXPECT_EQ(LSDATA.LSZ2[1], cfloat(0.0f, -100.0f));
+  EXPECT_EQ(LSDATA.LSZ1[2], cfloat(0.0f, -100.0f));
+  EXPECT_EQ(LSDATA.LSHEADLIST[1][2], 2);
+  // The automatic doublets are cut at both crossings.
+  for (const cdouble cut : {cdouble(0, -150), cdouble(0, -100)}) {
+    int ends = 0;
+    for (int i = 1; i <= DBDATA.NDB; ++i) ends += (DBDATA.DBZ1[i] == cut) + (DBDATA.DBZ2[i] == cut);
+    EXPECT_EQ(ends, 2) << cut;
+  }
+  runMain(lines("SOLV / STOP"));
+  EXPECT_EQ(DRDATA.NDR, 2);
+  EXPECT_EQ(LSDATA.NLS, 2);
+}
+
+// A drain across the side whose level holds is not named (its head on the side itself, where
+// the potential jumps, was taken for a miss of 2.4 m); one 3 m from a well of 500 still is.
+TEST_F(HeadElementSidesTest, DrainAcrossASideNamedOnlyWhenItMisses) {
+  const std::string drain =
+      "POLY / INPUT P / 0 -200 / 100 -200 / 200 -200 / 300 -200 / 400 -200 / 400 -100 / 400 0 / "
+      "400 100 / 400 200 / 300 200 / 200 200 / 100 200 / 0 200 / 0 100 / 0 0 / 0 -100 / RETU / "
+      "AQUI / PERM 25 / THIC 10 / BASE -20 / POLY P / PERM 200 0 5 / RETU / REFE / -2000 0 10 / "
+      "RETU / GIVE / UNIF 0.5 0 / RETU / WELL / GIVE / 150 40 300 0.3 / ";
+  const std::string drains = "RETU / DROO / CONT 9 / DRAI / -60 100 60 100 / CANA / -50 -150 70 -150 9 / RETU / ";
+  solve(drain + drains);
+  EXPECT_EQ(named("DRAIN"), 0) << console();
+  for (const double x : {-30.0, 0.0, 30.0}) EXPECT_NEAR(SPHEADD(1, {x, 100.0}), 6.99, 0.01);
+  solve(drain + "8 103 500 0.3 / " + drains);
+  EXPECT_EQ(named("DRAIN"), 1) << console();
+}
