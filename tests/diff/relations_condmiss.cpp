@@ -150,11 +150,13 @@ MissCase build(const std::string& family, Rng& r) {
   k.head = std::round((ref + r.uni(-6, 6)) * 100) / 100;
   const double q = std::round(r.uni(50, 800));
   double near = std::exp(r.uni(std::log(0.5), std::log(60.0)));
-  // Beside a wall, a crack or a drain, the well within 0.3 to 3 m on one draw in two: the miss
-  // then gathers opposite the well, narrower than the scans' spacing, where the check takes
-  // points of its own (seed 74015: a leaky wall's 0.14 m found only there).
-  if ((family == "leakwall" || family == "crackwall" || family == "drain" || family == "droowall") && r.coin())
-    near = std::exp(r.uni(std::log(0.3), std::log(3.0)));
+  // Beside a wall, a crack or a drain, on one draw in two the well 2 to 15 m off and the element
+  // of two or three control points: the miss then gathers opposite the well, between the points
+  // the check's first scan takes, which read it near nothing, so that only the check's own points
+  // opposite the well find it (seed 74015: a leaky wall's 0.14 m with the well 9 m off).
+  const bool opposite = (family == "leakwall" || family == "crackwall" || family == "drain" || family == "droowall") && r.coin();
+  if (opposite) near = std::exp(r.uni(std::log(2.0), std::log(15.0)));
+  const int few = 2 + r.pick(2);
   const Pt a{std::round(r.uni(-600, 600)), std::round(r.uni(-600, 600))};
   std::vector<std::string>& body = k.m.body;
   Pt well;
@@ -347,7 +349,7 @@ MissCase build(const std::string& family, Rng& r) {
     } else if (family == "drain") {
       // One head along it that the solve finds: its miss lies between half the heads' spread
       // along it and that spread.
-      body.insert(body.end(), {"DROO", "CONT " + std::to_string(2 + r.pick(8)), "DRAI", ends, "RETU"});
+      body.insert(body.end(), {"DROO", "CONT " + std::to_string(opposite ? few : 2 + r.pick(8)), "DRAI", ends, "RETU"});
       k.kind = MissCase::Common;
       k.centre = 200;
       k.held.clear();
@@ -355,7 +357,7 @@ MissCase build(const std::string& family, Rng& r) {
       // A no-flow double root. Its miss is the flow through it from its start over the
       // transmissivity, summed from the normal discharge on both sides of it (their mean: the
       // normal flow is one across it).
-      body.insert(body.end(), {"DROO", "CONT " + std::to_string(2 + r.pick(5)), "IMPE", ends, "RETU"});
+      body.insert(body.end(), {"DROO", "CONT " + std::to_string(opposite ? few : 2 + r.pick(5)), "IMPE", ends, "RETU"});
       eitherSide(k, a, b, well, 1e-3, 1 - 1e-3, 1e-4);
       k.kind = MissCase::Through;
     } else if (family == "leakwall" || family == "crackwall") {
@@ -365,7 +367,7 @@ MissCase build(const std::string& family, Rng& r) {
       // (the mean tangential discharge) less what it carries (the normal discharges' difference
       // summed from its start) times k over Tc; as a head, times the spacing of the control
       // points about the point (at most 3 c k, or 3 Tc / k) over 3 T.
-      const int n = 2 + r.pick(8);
+      const int n = opposite ? few : 2 + r.pick(8);
       k.crack = family == "crackwall";
       k.strength = k.crack ? std::round(r.uni(50, 2000))
                            : std::round(std::exp(r.uni(std::log(0.5), std::log(50))) * 10) / 10;
