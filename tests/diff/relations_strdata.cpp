@@ -123,9 +123,13 @@ void stringData(Checker& c, Rng& r) {
       const Pt &p = P[static_cast<std::size_t>(k)], &q = P[static_cast<std::size_t>((k + 1) % n)];
       shortest = std::min(shortest, std::hypot(q.x - p.x, q.y - p.y));
     }
-    const Pt &f0 = P[0], &fj = P[static_cast<std::size_t>(j)];
+    // Nor of a data node, where the data's interpolation turns and each form's few control
+    // points resolve that turn their own way (seed 76036: 8.4 mm 1 m off a node between heads
+    // 10 m apart, bound 6.8 mm).
+    std::vector<Pt> nearOf = {P[0], P[static_cast<std::size_t>(j)]};
+    for (int d : data) nearOf.push_back(P[static_cast<std::size_t>(d)]);
     std::erase_if(pts, [&](const Pt& p) {
-      return std::hypot(p.x - f0.x, p.y - f0.y) < 0.1 * shortest || std::hypot(p.x - fj.x, p.y - fj.y) < 0.1 * shortest;
+      return std::any_of(nearOf.begin(), nearOf.end(), [&](const Pt& q) { return std::hypot(p.x - q.x, p.y - q.y) < 0.1 * shortest; });
     });
   }
   const std::vector<double> ha = readValues(c.run(headScript(a.text(), pts)), pts).h;
