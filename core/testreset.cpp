@@ -37,6 +37,7 @@ void resetCoreForTest() {
   resetArInputForTest();
   resetArEquationsForTest();
   resetCuEquationsForTest();
+  resetCuConditionsForTest();
   resetMainForTest();
   resetPlotWinForTest();
   resetDeviceForTest();

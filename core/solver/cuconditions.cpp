@@ -43,9 +43,14 @@
 #include "core/solver/condmeasure.h"
 #include "core/solver/contract.h"
 #include "core/solver/cuequations.h"
+#include "core/solver/module_state.h"
 #include "core/solver/wellsnear.h"
 
 namespace core {
+
+namespace detail::cuconditions {
+CornerCache g_corners;
+}  // namespace detail::cuconditions
 
 namespace {
 
@@ -142,10 +147,9 @@ double leakAsHead(double r, double spacing, double length, double T) {
 
 // The corners of layer L's property polygons, for the model as it stands.
 const std::vector<cdouble>& polygonCorners(int L) {
-  static std::vector<cdouble> corners;
-  static int layer = 0;
-  static std::uint64_t stamp = 0;
-  if (layer == L && stamp == MODELCOUNTER()) return corners;
+  detail::cuconditions::CornerCache& k = detail::cuconditions::g_corners;
+  std::vector<cdouble>& corners = k.corners;
+  if (k.layer == L && k.stamp == MODELCOUNTER()) return corners;
   corners.clear();
   const AqData& a = AQDATA;
   for (int c = 1; c <= std::min<int>(a.NAQPOLY, MAXAQPOLY); ++c) {
@@ -156,8 +160,8 @@ const std::vector<cdouble>& polygonCorners(int L) {
       corners.push_back(z);
     }
   }
-  layer = L;
-  stamp = MODELCOUNTER();
+  k.layer = L;
+  k.stamp = MODELCOUNTER();
   return corners;
 }
 

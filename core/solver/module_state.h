@@ -9,6 +9,7 @@
 #include "core/elements/doublets.h"
 #include "core/solver/solver.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace core {
@@ -43,6 +44,19 @@ struct CuEquations {
 // Written by CUPZC and CUKNOWN; read by CUROW, CUITERCHK and the control-point lookups.
 extern CuEquations g_eq;
 }  // namespace detail::cuequations
+
+// cuconditions.cpp
+namespace detail::cuconditions {
+// The corners of one layer's property polygons, kept for the model counter they were read at
+// (layer 0: none kept).
+struct CornerCache {
+  std::vector<cdouble> corners;
+  int layer = 0;
+  std::uint64_t stamp = 0;
+};
+// Written and read by the strings' condition check (polygonCorners); cleared by its reset.
+extern CornerCache g_corners;
+}  // namespace detail::cuconditions
 
 // dbequations.cpp
 namespace detail::dbequations {

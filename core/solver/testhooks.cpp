@@ -22,6 +22,10 @@ void resetCuEquationsForTest() {
   g_eq = CuEquations{};
 }
 
+void resetCuConditionsForTest() {
+  detail::cuconditions::g_corners = detail::cuconditions::CornerCache{};
+}
+
 void resetDbEquationsForTest() {
   using namespace detail::dbequations;
   DbEquations& e = g_eq;

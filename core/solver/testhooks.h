@@ -13,6 +13,9 @@ void resetArEquationsForTest();
 // cuequations
 void resetCuEquationsForTest();
 
+// cuconditions: no polygon corners kept (the reset sets the model counter back).
+void resetCuConditionsForTest();
+
 // dbequations: the family arrays cleared.
 void resetDbEquationsForTest();
 

@@ -23,6 +23,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,6 +38,7 @@
 #include "tests/diff/relations_condmiss.h"
 #include "tests/diff/relations_map.h"
 #include "tests/diff/relations_nodes.h"
+#include "tests/diff/relations_strdata.h"
 #include "tests/diff/relations_more.h"
 
 namespace fs = std::filesystem;
@@ -63,6 +65,7 @@ const std::vector<KnownFault> kKnownFaults = {
     {"condmiss", "crstring", kStringMissEstimate}, {"condamount", "crstring", kStringMissEstimate},
     {"condmiss", "ldstring", kStringMissEstimate}, {"condamount", "ldstring", kStringMissEstimate},
     {"condamount", "mrstring", kStringMissEstimate},
+    {"condmiss", "stillbed", kNoFlowThin},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {
@@ -92,6 +95,22 @@ std::string lines(const std::vector<std::string>& v) {
   std::string s;
   for (const std::string& l : v) s += l + "\n";
   return s;
+}
+
+// A hash of the seed and the words (FNV-1a, then mixed): the same on every machine.
+std::uint64_t seedHash(int seed, const std::string& a, const std::string& b = "") {
+  std::uint64_t h = 1469598103934665603ull ^ static_cast<std::uint64_t>(seed);
+  for (const std::string* w : {&a, &b}) {
+    for (unsigned char ch : *w) h = (h ^ ch) * 1099511628211ull;
+    h = (h ^ 0xff) * 1099511628211ull;
+  }
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  return h ^ (h >> 33);
+}
+
+bool drawnOneIn(int seed, const std::string& eq, const char* what, int n) {
+  return n <= 1 || seedHash(seed, eq, what) % static_cast<std::uint64_t>(n) == 0;
 }
 
 // One seed's work: its runs and comparisons.
@@ -233,6 +252,7 @@ struct CtxChecker : Checker {
   explicit CtxChecker(Ctx& ctx) : c(ctx) {}
   const std::string& family() const override { return c.family; }
   int seed() const override { return c.seed; }
+  bool oneIn(const char* what, int n) const override { return drawnOneIn(c.seed, c.eq, what, n); }
   Run run(const std::vector<std::string>& script) override { return c.run(script); }
   Run runIn(const std::string& sub, const std::vector<std::string>& script) override {
     return c.runIn(sub, script);
@@ -1195,7 +1215,7 @@ void limit(Ctx& c, Rng& r) {
 
 // ---- 6. typed twice against typed once; saved and read back ---------------------------------
 
-const std::vector<std::string> kTwiceFamilies = {"perm", "thic", "polyperm", "poro", "polyporo"};
+const std::vector<std::string> kTwiceFamilies = {"perm", "thic", "polyperm", "poro", "polyporo", "start"};
 
 std::vector<std::string> traceScript(const std::vector<std::string>& model,
                                      const std::vector<std::pair<Pt, double>>& starts, double z) {
@@ -1212,6 +1232,27 @@ void twice(Ctx& c, Rng& r) {
   const std::string& f = c.family;
   // Uniform flow along x across a strip polygon, so that the tracer runs through it.
   m.body.insert(m.body.end(), {"GIVE", "UNIF " + num(std::round(r.uni(2, 10)) * 0.1) + " 0", "RETU"});
+  if (f == "start") {
+    // The doublets' settings left at the program's start values against the same values typed
+    // (AUTO ON, ORDE 6, OVER 4): one or two polygons of their own permeability and an element
+    // of any family.
+    for (const char* l : {"AUTO OFF", "ORDE 2", "OVER 0"}) std::erase(m.aquifer, std::string(l));
+    m.startValues = true;
+    addFamily(m, r, kElementFamilies[r.pick(24)]);
+    for (int k = 0; k < 1 + r.pick(2); ++k) addFamily(m, r, "polygon");
+    closeBody(m);
+    if (!m.contradiction().empty()) {
+      c.skips += 30;
+      return;
+    }
+    Model typed = m;
+    typed.aquifer.insert(typed.aquifer.begin() + 4, {"AUTO ON", "ORDE 6", "OVER 4"});
+    const auto pts = probePoints(r, m, 30);
+    const auto ha = c.heads(m.text(), pts), hb = c.heads(typed.text(), pts);
+    c.compare(pts, ha, hb, std::vector<double>(pts.size(), 1e-9), "the doublets at the start values", m.text(),
+              "AUTO ON, ORDE 6, OVER 4 typed", typed.text());
+    return;
+  }
   const Rect q{std::round(r.uni(-300, 0)), -1000, std::round(r.uni(50, 300)), 1000};
   const Pt in{(q.x0 + q.x1) / 2, 0};
   double once = 0, other = 0;
@@ -1509,6 +1550,8 @@ struct Equivalence {
   // Families checked on each seed: seed K takes those from K * PERSEED on, so that the CI set's
   // seeds meet every family of a list longer than their count.
   int perSeed = 1;
+  // Mixed into the draws' seed where one relation runs over two lists of families.
+  const char* salt = "";
 };
 
 const Equivalence kEquivalences[] = {
@@ -1525,19 +1568,37 @@ const Equivalence kEquivalences[] = {
     {"map", &kBedSideFamilies, viaChecker(bedSide)},
     {"condmiss", &kMissFamilies, viaChecker(conditionMessages), 2},
     {"condmiss", &kScanMissFamilies, viaChecker(conditionsBesideScanPoints)},
+    {"condmiss", &kMissOftenFamilies, viaChecker(conditionMessages), 1, "often"},
     {"nodes", &kNodeFamilies, viaChecker(nodeMeans)},
     {"after", &kAfterFamilies, viaChecker(afterSolve)},
     {"refused", &kRefusedFamilies, viaChecker(refusedSolves)},
     {"across", &kAcrossFamilies, viaChecker(acrossSides)},
+    {"strdata", &kStringDataFamilies, viaChecker(stringData)},
     {"condamount", &kMissFamilies, viaChecker(conditionAmounts), 2},
 };
+
+// The family of draw K (seed times PERSEED plus J) of relation E: the list in an order and from
+// a place of the relation's own (a shuffle seeded by its name and list), so that any run of as
+// many draws as families meets each family once, and no relation's families follow another's.
+std::string familyOf(const Equivalence& e, long k) {
+  const auto& fams = *e.families;
+  const std::size_t n = fams.size();
+  std::string all = e.name;
+  for (const std::string& f : fams) all += "/" + f;
+  const std::uint64_t h = seedHash(0, all);
+  std::vector<std::size_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = i;
+  std::mt19937_64 g(h);
+  for (std::size_t i = n; i > 1; --i) std::swap(order[i - 1], order[static_cast<std::size_t>(g() % i)]);
+  return fams[order[static_cast<std::size_t>((static_cast<std::uint64_t>(k) + (h >> 32)) % n)]];
+}
 
 void runSeed(const Options& o, int seed, const fs::path& work) {
   for (const Equivalence& e : kEquivalences) {
     if (!o.onlyEq.empty() && o.onlyEq != e.name) continue;
     const auto& fams = *e.families;
     for (int j = 0; j < e.perSeed; ++j) {
-      std::string family = fams[static_cast<std::size_t>(seed * e.perSeed + j) % fams.size()];
+      std::string family = familyOf(e, static_cast<long>(seed) * e.perSeed + j);
       if (!o.onlyFamily.empty()) {
         if (std::find(fams.begin(), fams.end(), o.onlyFamily) == fams.end() || j > 0) continue;
         family = o.onlyFamily;
@@ -1546,6 +1607,7 @@ void runSeed(const Options& o, int seed, const fs::path& work) {
       Ctx c{o, seed, e.name, family, work / ("s" + std::to_string(seed)) / e.name};
       std::uint64_t h = static_cast<std::uint64_t>(seed);
       for (const char* p = e.name; *p; ++p) h = h * 131 + static_cast<unsigned char>(*p);
+      for (const char* p = e.salt; *p; ++p) h = h * 131 + static_cast<unsigned char>(*p);
       if (j > 0) h = h * 131 + static_cast<std::uint64_t>(j);
       Rng r(h);
       const auto start = std::chrono::steady_clock::now();

@@ -290,7 +290,8 @@ void addPolygonPerm(Model& m, Rng& r) {
   const std::string key = "P" + std::to_string(polygonCount(m) + 1);
   const auto c = randomShape(r, 60, 400);
   addPolygon(m, key, c);
-  if (std::find(m.aquifer.begin(), m.aquifer.end(), "AUTO ON") == m.aquifer.end())
+  // At the start values the doublets are on already.
+  if (!m.startValues && std::find(m.aquifer.begin(), m.aquifer.end(), "AUTO ON") == m.aquifer.end())
     m.aquifer.push_back("AUTO ON");
   m.aquifer.push_back("POLY " + key);
   m.aquifer.push_back("PERM " + pt(inside(c)) + " " + num(std::round(r.uni(1, 100))));

@@ -66,10 +66,13 @@ Model baseModel(Rng& r) {
     m.base = std::round(r.uni(-20, 0));
     m.drawnUnconfined = true;
   }
-  // The program-wide doublet settings stated (a family with polygons may turn AUTO ON): the
-  // model is one model whatever the program starts with.
-  m.aquifer = {"PERM " + num(m.perm), "THIC " + num(m.thick), "BASE " + num(m.base),
-               "PORO " + num(m.poro), "AUTO OFF", "ORDE 2", "OVER 0"};
+  // The program-wide doublet settings stated (a family with polygons may turn AUTO ON), or, in
+  // one model of four, left at the program's start values. Decided on a copy of the draws, so
+  // that the model's other draws are those of a model that states them.
+  m.aquifer = {"PERM " + num(m.perm), "THIC " + num(m.thick), "BASE " + num(m.base), "PORO " + num(m.poro)};
+  Rng probe = r;
+  m.startValues = probe.pick(4) == 0;
+  if (!m.startValues) m.aquifer.insert(m.aquifer.end(), {"AUTO OFF", "ORDE 2", "OVER 0"});
   const double a = r.uni(0, 2 * M_PI);
   m.body = {"REFE", pt({5000 * std::cos(a), 5000 * std::sin(a)}) + " " + num(std::round(r.uni(15, 30))),
             "RETU"};
@@ -79,6 +82,12 @@ Model baseModel(Rng& r) {
                                  "RETU"});
   }
   return m;
+}
+
+void stateDoublets(Model& m) {
+  if (!m.startValues) return;
+  m.startValues = false;
+  m.aquifer.insert(m.aquifer.begin() + 4, {"AUTO OFF", "ORDE 2", "OVER 0"});
 }
 
 double Model::clearance(const Pt& p) const {

@@ -114,12 +114,19 @@ struct Model {
   int checkLayer = 1;  // the layer CHECK is asked in (closeBody makes it the current one)
   bool rain = false;   // a model holds one rain area
   bool varel = false;  // it holds VAREL polygons (their nodes' discharge is a known fault)
+  // No AUTO, ORDE or OVER line: the doublets at the program's start values (AUTO ON, ORDE 6,
+  // OVER 4), as a user who never typed them has them.
+  bool startValues = false;
   std::vector<std::string> text() const;  // the model's full command text, before SOLV
 };
 
 // The base of every model: an aquifer, a far reference point and (sometimes) uniform flow.
-// Elements are placed in [-800, 800]^2, the window is [-1000, 1000]^2.
+// Elements are placed in [-800, 800]^2, the window is [-1000, 1000]^2. One model in four types
+// no AUTO, ORDE or OVER line (Model::startValues); the others state AUTO OFF, ORDE 2, OVER 0.
 Model baseModel(Rng& r);
+// The doublet settings stated (AUTO OFF, ORDE 2, OVER 0) in a model at the start values, for a
+// relation that sets them itself.
+void stateDoublets(Model& m);
 void closeBody(Model& m);  // appends the window line
 
 // Points where faults live: each feature, 1 mm around it, on and 1 m off the window's edges,

@@ -180,8 +180,8 @@ void afterSolve(Checker& c, Rng& r) {
   }
 
   // The solution saved, a series coefficient of a box altered, and read back: refused, or the
-  // heads of the solve. Every third seed (READ copies the tables: a second on a busy machine).
-  if (c.seed() % 3 == 0) {
+  // heads of the solve. On every seed, so that every family meets it.
+  {
     std::vector<std::string> saving = fresh;
     append(saving, {"SAVE", "SOL", "after.sol", "STOP"});
     c.runIn("after", saving);
@@ -313,9 +313,9 @@ std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
 }  // namespace
 
 void refusedSolves(Checker& c, Rng& r) {
-  // Every sixth seed: a run of a dozen solution files and six failing solves costs as much as
-  // a seed of `after` (the plants it guards fail every seed).
-  if (c.seed() % 6 != 0) return;
+  // On every seed, so that every family meets the failing solves; the reads that fail, which
+  // ask nothing of the family and cost most (READ copies the tables), on one seed in four.
+  const bool reads = c.oneIn("reads", 4);
   Model m = baseModel(r);
   addFamily(m, r, c.family());
   addTransientWells(m, r, 1);
@@ -341,7 +341,7 @@ void refusedSolves(Checker& c, Rng& r) {
   state(s);
   // Refused for their parameters: nothing changes. Then READ of a file that is not there, and of
   // a solution file cut short (a small model's, which the reader takes up to the cut).
-  {
+  if (reads) {
     const std::vector<std::string> small = {"AQUI", "PERM 10", "THIC 10", "BASE 0", "RETU", "REFE", "1000 0 20",
                                             "RETU", "WELL", "GIVE", "100 100 300 0.3", "RETU", "LINE", "HEAD",
                                             "-50 -80 50 -80 18", "RETU", "SOLV", "SAVE", "SOL", "small.sol", "STOP"};
@@ -349,9 +349,8 @@ void refusedSolves(Checker& c, Rng& r) {
     const std::string bytes = slurp(c.dir() / "refused" / "small.sol");
     std::ofstream(c.dir() / "refused" / "cut.sol", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
   }
-  const std::vector<std::vector<std::string>> refused = {{"ZSOL 0.05 x"},   {"ITER abc"},
-                                                         {"REIT 0.05 1.5"}, {"TSOL 0.01 2O"},
-                                                         {"READ", "S", "none.sol", "R"}, {"READ", "S", "cut.sol", "RETU"}};
+  std::vector<std::vector<std::string>> refused = {{"ZSOL 0.05 x"}, {"ITER abc"}, {"REIT 0.05 1.5"}, {"TSOL 0.01 2O"}};
+  if (reads) refused.insert(refused.end(), {{"READ", "S", "none.sol", "R"}, {"READ", "S", "cut.sol", "RETU"}});
   std::vector<std::string> what = {"solved"};
   for (const auto& cmd : refused) {
     s.insert(s.end(), cmd.begin(), cmd.end());

@@ -35,6 +35,13 @@ const char* const kStringMissEstimate =
 // crack (double roots), leaky, crack, left-discharge, total-discharge drain and
 // multi-resistance strings, variable-strength areas of multi-resistance and of the aquitard's
 // resistance and freshwater head, and overspecified doublets.
+const char* const kNoFlowThin =
+    "where nothing flows, layer 1 unconfined over a leaky bed, 2 to 7 m saturated: the solve "
+    "reaches the most iterations, the leaky elements' ratio held about 1.4 (PERM 6, bed 272 d, "
+    "seed 13 of condmiss/still before this family)";
+
+const std::vector<std::string> kMissOftenFamilies = {"qdstring", "mrstring", "leakwall", "crackwall", "drain"};
+
 const std::vector<std::string> kMissFamilies = {
     "hline",    "lineres",  "canal",    "drain",    "hwell",    "hstring",  "arres",
     "mwell",    "arleak",   "doublet",  "droowall", "dstring",  "rstring",  "armres",
@@ -142,7 +149,14 @@ MissCase build(const std::string& family, Rng& r) {
   const double ref = std::atof(k.m.body[1].substr(k.m.body[1].rfind(' ') + 1).c_str());
   k.head = std::round((ref + r.uni(-6, 6)) * 100) / 100;
   const double q = std::round(r.uni(50, 800));
-  const double near = std::exp(r.uni(std::log(0.5), std::log(60.0)));
+  double near = std::exp(r.uni(std::log(0.5), std::log(60.0)));
+  // Beside a wall, a crack or a drain, on one draw in two the well 2 to 15 m off and the element
+  // of two or three control points: the miss then gathers opposite the well, between the points
+  // the check's first scan takes, which read it near nothing, so that only the check's own points
+  // opposite the well find it (seed 74015: a leaky wall's 0.14 m with the well 9 m off).
+  const bool opposite = (family == "leakwall" || family == "crackwall" || family == "drain" || family == "droowall") && r.coin();
+  if (opposite) near = std::exp(r.uni(std::log(2.0), std::log(15.0)));
+  const int few = 2 + r.pick(2);
   const Pt a{std::round(r.uni(-600, 600)), std::round(r.uni(-600, 600))};
   std::vector<std::string>& body = k.m.body;
   Pt well;
@@ -258,6 +272,7 @@ MissCase build(const std::string& family, Rng& r) {
     // own that measure() counts as a skip.
     const int order = 2 + 2 * r.pick(3);
     const int over = family == "odoublet" ? 2 + 2 * r.pick(2) : 0;
+    stateDoublets(k.m);
     for (std::string& l : k.m.aquifer) {
       if (l == "AUTO OFF") l = "AUTO ON";
       if (l == "ORDE 2") l = "ORDE " + std::to_string(order);
@@ -334,7 +349,7 @@ MissCase build(const std::string& family, Rng& r) {
     } else if (family == "drain") {
       // One head along it that the solve finds: its miss lies between half the heads' spread
       // along it and that spread.
-      body.insert(body.end(), {"DROO", "CONT " + std::to_string(2 + r.pick(8)), "DRAI", ends, "RETU"});
+      body.insert(body.end(), {"DROO", "CONT " + std::to_string(opposite ? few : 2 + r.pick(8)), "DRAI", ends, "RETU"});
       k.kind = MissCase::Common;
       k.centre = 200;
       k.held.clear();
@@ -342,7 +357,7 @@ MissCase build(const std::string& family, Rng& r) {
       // A no-flow double root. Its miss is the flow through it from its start over the
       // transmissivity, summed from the normal discharge on both sides of it (their mean: the
       // normal flow is one across it).
-      body.insert(body.end(), {"DROO", "CONT " + std::to_string(2 + r.pick(5)), "IMPE", ends, "RETU"});
+      body.insert(body.end(), {"DROO", "CONT " + std::to_string(opposite ? few : 2 + r.pick(5)), "IMPE", ends, "RETU"});
       eitherSide(k, a, b, well, 1e-3, 1 - 1e-3, 1e-4);
       k.kind = MissCase::Through;
     } else if (family == "leakwall" || family == "crackwall") {
@@ -352,7 +367,7 @@ MissCase build(const std::string& family, Rng& r) {
       // (the mean tangential discharge) less what it carries (the normal discharges' difference
       // summed from its start) times k over Tc; as a head, times the spacing of the control
       // points about the point (at most 3 c k, or 3 Tc / k) over 3 T.
-      const int n = 2 + r.pick(8);
+      const int n = opposite ? few : 2 + r.pick(8);
       k.crack = family == "crackwall";
       k.strength = k.crack ? std::round(r.uni(50, 2000))
                            : std::round(std::exp(r.uni(std::log(0.5), std::log(50))) * 10) / 10;
@@ -732,7 +747,7 @@ void conditionAmounts(Checker& c, Rng& r) {
 
 namespace diff {
 
-const std::vector<std::string> kScanMissFamilies = {"canalwell", "still"};
+const std::vector<std::string> kScanMissFamilies = {"canalwell", "still", "stillbed"};
 
 namespace {
 
@@ -741,7 +756,7 @@ namespace {
 // resistance line-sinks, canals, drains, head wells, head and drain strings, no-flow and leaky
 // walls, area elements of resistance and multi-resistance and a property polygon's doublets,
 // five to nine of them, each in a cell of its own. Every head is H and the check names nothing.
-void stillModel(Checker& c, Rng& r) {
+void stillModel(Checker& c, Rng& r, bool thin) {
   Model m = baseModel(r);
   const double H = std::round(r.uni(15, 30) * 100) / 100;
   m.body = {"REFE", pt({4000, 3000}) + " " + num(H), "RETU"};
@@ -804,6 +819,41 @@ void stillModel(Checker& c, Rng& r) {
     // Beside the element, at its ends and within it.
     for (const Pt& p : {a, b, o, lo, hi}) probes.push_back({p.x + 0.5, p.y - 0.25});
   }
+  // On one draw in two layer 1 unconfined over a second layer, its head H too, under a bed leaky
+  // over an area element, with a resistance area element and a head line-sink: the solve iterates
+  // the transmissivity, the bed's leakage and the element's law, and stops where the test of
+  // convergence for nothing flowing holds (its floor: the mean flow is 0; without it the solve
+  // reaches the most iterations).
+  if (thin || r.coin()) {
+    m.base = std::round(H - (thin ? r.uni(2, 4) : r.uni(5, 10)));
+    // A permeability of 15 at least and a bed of 500 to 2000 d: below (PERM 6, 272 d, 6.8 m
+    // saturated, or 2 m saturated) the core's solve reaches the most iterations where nothing
+    // flows, the leaky elements' ratio held at 1.4 (seed 13; a fault of the core's, left to it).
+    // "stillbed" draws that thin regime (a known fault; the plant of the floor is caught there).
+    const double k1 = std::round(thin ? r.uni(5, 25) : r.uni(15, 50));
+    m.aquifer[0] = "PERM " + num(k1);  // layer 1's own lines come first (baseModel)
+    m.aquifer[1] = "THIC 20";
+    m.aquifer[2] = "BASE " + num(m.base);
+    const Pt o{-450.0 + 300 * (cells[kinds.size() + 2] % 4), -450.0 + 300 * (cells[kinds.size() + 2] / 4)};
+    m.body.insert(m.body.end(), {"LINE", "HEAD", pt({o.x - 40, o.y - 30}) + " " + pt({o.x + 50, o.y + 20}) + " " + num(H), "RETU"});
+    probes.push_back({o.x + 0.5, o.y - 0.25});
+    const double base2 = m.base - std::round(r.uni(2, 10)) - 10;
+    m.aquifer.insert(m.aquifer.begin() + 4, {"LAYE 2", "PERM " + num(std::round(r.uni(5, 50))), "THIC 10",
+                                             "BASE " + num(base2), "PORO 0.25", "LAYE 1"});
+    m.body.insert(m.body.end(), {"LAYE 2", "REFE", pt({-3000, 2500}) + " " + num(H), "RETU", "LAYE 1"});
+    for (std::size_t e = kinds.size(); e < kinds.size() + 2; ++e) {
+      const Pt o{-450.0 + 300 * (cells[e] % 4), -450.0 + 300 * (cells[e] / 4)};
+      const double side = std::round(r.uni(60, 200));
+      const bool leaky = e == kinds.size();
+      m.body.insert(m.body.end(), {"AREL", "LAYE 1", leaky ? "LEAK" : "RESI"});
+      for (const Pt& p : std::vector<Pt>{{o.x - side / 2, o.y - side / 2}, {o.x + side / 2, o.y - side / 2},
+                                         {o.x + side / 2, o.y + side / 2}, {o.x - side / 2, o.y + side / 2}})
+        m.body.push_back(pt(p));
+      const double res = leaky ? (thin ? r.uni(200, 1000) : r.uni(500, 2000)) : r.uni(50, 500);
+      m.body.insert(m.body.end(), {num(std::round(res)) + (leaky ? "" : " " + num(H)), "RETU"});
+      probes.push_back({o.x + 0.5, o.y - 0.25});
+    }
+  }
   for (int j = 0; j < 12; ++j) probes.push_back({std::round(r.uni(-900, 900)), std::round(r.uni(-900, 900))});
   closeBody(m);
   const std::vector<std::string> script = headScript(m.text(), probes);
@@ -828,8 +878,8 @@ void stillModel(Checker& c, Rng& r) {
 // misses by two to four times the bound. Named against the checker's sampling of 399 points
 // along the canal, as in conditionMessages. (The family "still" is a model where nothing flows.)
 void conditionsBesideScanPoints(Checker& c, Rng& r) {
-  if (c.family() == "still") {
-    stillModel(c, r);
+  if (c.family() == "still" || c.family() == "stillbed") {
+    stillModel(c, r, c.family() == "stillbed");
     return;
   }
   Model m;

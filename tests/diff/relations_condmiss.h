@@ -12,6 +12,9 @@
 namespace diff {
 
 extern const std::vector<std::string> kMissFamilies;
+// Families drawn once more a seed: total-discharge and multi-resistance strings, whose faults
+// show at a third to two thirds of their draws, and walls, cracks and drains beside near wells.
+extern const std::vector<std::string> kMissOftenFamilies;
 extern const char* const kStringMissEstimate;  // why the strings but head and drain ones are known faults
 
 // The element is named where its largest miss passes 1.5 times the bound, and not below two
@@ -26,7 +29,9 @@ extern const std::vector<std::string> kScanMissFamilies;
 // "canalwell": an element whose miss lies between the points the check looks at first, beside
 // a well, at two to four times the bound while those points see a third of it: named as in
 // conditionMessages. "still": a model where nothing flows, every element's head the reference
-// head: nothing named, and every head that head.
+// head: nothing named, and every head that head ("stillbed": layer 1 unconfined over a leaky bed,
+// a thin saturated thickness, where the core's solve stops at the most iterations).
+extern const char* const kNoFlowThin;
 void conditionsBesideScanPoints(Checker& c, Rng& r);
 
 }  // namespace diff

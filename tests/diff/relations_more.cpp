@@ -283,9 +283,9 @@ void layers(Checker& c, Rng& r) {
   both.insert(both.end(), top.body.begin(), top.body.end());
   closeBody(low);
   const std::vector<Pt> ptsTop = probePoints(r, top, 30), ptsLow = probePoints(r, low, 30);
-  // Every eighth seed also saves the solution and reads it back (reading takes half a second
+  // One seed in eight also saves the solution and reads it back (reading takes half a second
   // idle, two on a busy machine).
-  const bool saved = c.seed() % 8 == 0;
+  const bool saved = c.oneIn("saved", 8);
   std::vector<std::string> check = {"CHEC", "LAYE 1"};
   for (const Pt& p : ptsTop) check.push_back("HEAD " + pt(p));
   check.push_back("LAYE 2");
@@ -661,8 +661,8 @@ void backTrace(Checker& c, Rng& r) {
     return;
   if (!c.compare(pts, tBack, tFwd, timeBound, "the backward pathline's time", "the forward one's", show)) return;
   // The same backward pathlines with superblocks: the far field summed another way moves heads by
-  // under a millimetre, the pathlines (as sbtrace) by under a metre and 0.5 % of their times.
-  if (c.seed() % 2 != 0) return;
+  // under a millimetre, the pathlines (as sbtrace) by under a metre and 0.5 % of their times. On
+  // every seed, so that every family meets it.
   std::vector<std::string> sb = m.text();
   sb.insert(sb.end(), {"SUPE", "BWIN -1000 -1000 1000 1000", "XBOX " + std::to_string(5 + r.pick(6)), "TERM 30",
                        "RETU"});

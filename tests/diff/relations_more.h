@@ -18,6 +18,10 @@ struct Checker {
   virtual ~Checker() = default;
   virtual const std::string& family() const = 0;
   virtual int seed() const = 0;
+  // True on one seed in N for WHAT, by a hash of the seed, the relation and WHAT: a part run on
+  // some seeds only meets the families alike (a share of the seed by its remainder would meet
+  // those of one remainder only).
+  virtual bool oneIn(const char* what, int n) const = 0;
   // A run in its own directory, or in SUB of the check's directory (runs there share files).
   virtual Run run(const std::vector<std::string>& script) = 0;
   virtual Run runIn(const std::string& sub, const std::vector<std::string>& script) = 0;

@@ -779,6 +779,45 @@ TEST_F(CondMissTest, LeakyWallsBesideWellsNamedOppositeTheWell) {
   }
 }
 
+// A crack beside a well: its flow law bends most opposite the well, and both scans take that
+// point for cracks as for leaky walls (its knots join the spacing the scans take the law with).
+// The figures are the check's; with the well's points kept for leaky walls only it named 4.066
+// at (-348.933, -197.812) and 11.98 at (8.857, 322.62).
+TEST_F(CondMissTest, CracksBesideWellsNamedOppositeTheWell) {
+  using core::cdouble;
+  struct Case {
+    const char* name;
+    std::string model;
+    double miss;
+    cdouble at;
+  };
+  const Case cases[] = {
+      {"a well 0.6 m off, five control points",
+       "AQUI / PERM 45 / THIC 14 / BASE -58 / RETU / REFE / -2465.644121 4349.781497 28 / RETU / "
+       "DROO / CONT 5 / CRAC / -395 -186 -161 -246 1154 0.5 0.3 / RETU / "
+       "WELL / GIVE / -348.504 -198.477 794 0.3 / RETU",
+       3.417, {-347.865, -198.086}},
+      {"a well 0.4 m off, seven control points",
+       "AQUI / PERM 6 / THIC 14 / BASE -58 / RETU / REFE / -2465.644121 4349.781497 28 / RETU / "
+       "DROO / CONT 7 / CRAC / 92 313 -29 327 1780 0.5 0.3 / RETU / "
+       "WELL / GIVE / 9.169 322.215 513 0.3 / RETU",
+       5.948, {9.574, 322.537}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    runMain(lines(c.model + " / SOLV / STOP"));
+    const core::CondMissReport r = core::soConditionMisses();
+    const core::CondMiss* found = nullptr;
+    for (const core::CondMiss& m : r.misses)
+      if (m.element == "CRACK 1") found = &m;
+    ASSERT_NE(found, nullptr) << console();
+    EXPECT_NEAR(found->miss, c.miss, 0.02 * c.miss);
+    EXPECT_LE(std::abs(found->at - c.at), 1.0);
+  }
+}
+
 // A multi-resistance VAREL holds the aquitard's heads at its control points as a resistance
 // VAREL of the same law holds its own: the check's range of heads held, and so its bound, is
 // one for both (the multi-resistance form once held none: range 0, bound 0.01, and named a miss
