@@ -279,7 +279,8 @@ TEST_F(AquiferToolTest, InhomogeneityDialogAppliesAClearedBoxAtOnceAndNeedsOnePr
 
 TEST_F(AquiferToolTest, SettingsDialogStoresItsChoicesAndNeverAnOrderBelowOne) {
   startCore();
-  ESETGUIDOUBLETORDER(0);  // the core may give anything
+  ESETGUIDOUBLETORDER(0);  // outside 1 to 6: not taken
+  EXPECT_EQ(GetPolyAquiferDoubletOrder(), 6);
   ESETGUIOVERSPEC(-3);
   EXPECT_FALSE(values_.IsChanged(8));
   OpenPolyAquiferSettings();
@@ -288,7 +289,7 @@ TEST_F(AquiferToolTest, SettingsDialogStoresItsChoicesAndNeverAnOrderBelowOne) {
   press("Aquifer Inhomogeneity Settings", "OK");
   EXPECT_FALSE(shown("Aquifer Inhomogeneity Settings"));
   EXPECT_FALSE(GetPolyAquiferAutoDoublets());
-  EXPECT_EQ(GetPolyAquiferDoubletOrder(), 1);
+  EXPECT_EQ(GetPolyAquiferDoubletOrder(), 6);
   EXPECT_EQ(GetPolyAquiferOverspec(), 1);
   EXPECT_TRUE(values_.IsChanged(8));
 

@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(EveryToolDialog, ToolDialogTest,
 // The Escape of the inhomogeneity's dialog after a property was unticked (which the dialog
 // applies at once): the element's flags and values as they were.
 TEST_F(ToolDialogFixture, EscapeAfterAnUntickKeepsTheInhomogeneitysProperties) {
-  load(std::string(kModel) + "aquifer\n  layer 1\n  polygon A\n  perm 50 50 5\n  return\n");
+  load("aquifer\n  layer 1\n  polygon A\n  perm 50 50 5\n  return\n");
   ASSERT_EQ(store_.GetNumPolyAquifers(), 1);
   auto* aquifer = static_cast<PolyAquifer_c*>(store_.PolyAquifers()[0]);
   const std::string before = saved("before.dat");
@@ -251,8 +251,7 @@ TEST_F(ToolDialogFixture, FileOrderOutsideTheLimitIsNotTakenAndTheOrderUsedNamed
 // Delete with a polygon selected names the elements it bounds, which go with it; the well of a
 // well-area element stays.
 TEST_F(ToolDialogFixture, DeleteNamesTheElementsThePolygonTakes) {
-  load(std::string(kModel) +
-       "aquifer\n  layer 1\n  polygon A\n  perm 50 50 5\n  return\n"
+  load("aquifer\n  layer 1\n  polygon A\n  perm 50 50 5\n  return\n"
        "well\n  layer 1\n  given\n  60 40 200 0.3 [WA1]\n  return\n"
        "warel\n  layer 1\n  polygon A\n  well\n  60 40 200 0.3 [WA1]\n  polygon A\n"
        "  resistance 500\n  boundary 1\n  return\n  return\n");
@@ -273,8 +272,7 @@ TEST_F(ToolDialogFixture, DeleteNamesTheElementsThePolygonTakes) {
 // "+AQ" in a polygon with the outline of another property polygon of the layer: refused in the
 // core's words, nothing added; in a layer without one it is taken.
 TEST_F(ToolDialogFixture, InhomogeneityOnAnotherPropertyPolygonsOutlineIsRefused) {
-  load(std::string(kModel) +
-       "polygon\n  input B\n  0 0\n  100 0\n  100 100\n  0 100\n  return\n"
+  load("polygon\n  input B\n  0 0\n  100 0\n  100 100\n  0 100\n  return\n"
        "aquifer\n  layer 1\n  polygon A\n  perm 50 50 5\n  return\n");
   app().messages.clear();
   AddPolyAQTool_c tool(&kit_);
@@ -295,11 +293,12 @@ TEST_F(ToolDialogFixture, InhomogeneityOnAnotherPropertyPolygonsOutlineIsRefused
 }
 
 // The P tool: a node dragged across the opposite side is refused with the place where the
-// outline would cross itself, and the polygon stays as it was.
+// outline would cross itself, and the node stays at its last sound place.
 TEST_F(ToolDialogFixture, DragThatMakesABowTieIsRefusedWithTheCrossing) {
   PolygonJointTool_c tool(&kit_);
   Polygon_c* a = store_.PolygonAt(0);
-  const std::vector<P> nodes = nodesOf(a);
+  std::vector<P> nodes = nodesOf(a);
+  nodes[2] = P(100, 60);  // the last sound place of the dragged node
   app().messages.clear();
   tool.MouseDown(100, 100);
   tool.MouseMoved(100, 60, true);

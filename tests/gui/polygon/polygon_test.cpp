@@ -244,7 +244,8 @@ TEST_F(PolygonTest, JointToolInsertsANodeWhenTheDragLeavesTheSide) {
   EXPECT_TRUE(messages().empty()) << messages().front();
 }
 
-// The node stays at the last good position, which the core must receive too.
+// The node stays at the last good position, which the core must receive too; the refusal says
+// where the outline would cross itself.
 TEST_F(PolygonTest, JointToolStopsACrossingDragAtTheLastGoodPosition) {
   Polygon_c* quad = add({{-250, -50}, {-150, -100}, {-50, -50}, {-150, 100}}, "Q");
   Toolkit_c toolkit("Input");
@@ -264,7 +265,9 @@ TEST_F(PolygonTest, JointToolStopsACrossingDragAtTheLastGoodPosition) {
   EXPECT_TRUE(tool.MouseUp(-150, 99));
   EXPECT_EQ(quad->GetNodeCount(), 4);
   EXPECT_EQ(quad->GetNode(1), P(-150, 100));
-  EXPECT_TRUE(messages().empty()) << messages().front();
+  // The stopped drag said where the outline would have crossed itself, once.
+  EXPECT_EQ(messages(), std::vector<std::string>{"+++POLYGON Q CROSSES ITSELF AT -2.16667D+02  "
+                                                 "0.00000D+00; NOT STORED+++"});
 }
 
 TEST_F(PolygonTest, NewPolygonSnapsOntoExistingNodesAndSides) {
