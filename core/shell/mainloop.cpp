@@ -192,8 +192,6 @@ void solveSequence(Solve kind) {
   // TSOL without steps solves nothing and reads nothing.
   const bool reads = kind != Solve::Solv && !(kind == Solve::Tsol && GETNSTEPS() <= 0);
   if (reads && !ITERREADPARAMETERS()) return;
-  // Head elements across property polygons' sides are cut there, and the doublets at them.
-  aqDoubletsAtHeadElements(DRCUTATSIDES() | LSCUTATSIDES());
   if (kind == Solve::Zsol) {
     // A ZSOL refused or failed leaves the model as it was: its strengths are kept before they
     // are zeroed, and its ITERATE keeps no later copy.
@@ -209,6 +207,8 @@ void solveSequence(Solve kind) {
   m.ITERFLAG = kind == Solve::Solv ? LTRUE : LFALSE;
   NOTIFYGUISOLVE();
   SYNCFROMGUI();
+  // Head elements across property polygons' sides are cut there, and the doublets at them.
+  aqDoubletsAtHeadElements(DRCUTATSIDES() | LSCUTATSIDES());
   aqRegradeDoublets();
   SHOWGUIBUSY();
   m.SBSAVE = LFSBON();
