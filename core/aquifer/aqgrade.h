@@ -59,6 +59,14 @@ class AqGrading {
     cdouble z1, z2;
   };
   mutable std::vector<CutRun> cutRuns_;
+  // Working storage of cuts and grade.
+  struct Span {
+    double t0, t1;
+    int depth;
+  };
+  mutable std::vector<int> found_;
+  mutable std::vector<const Point*> close_;
+  mutable std::vector<Span> spans_, next_;
   mutable std::vector<cdouble> scratch_;
 };
 

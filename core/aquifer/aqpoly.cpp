@@ -623,7 +623,8 @@ void AQMAKEDOUBLETS(int order, int overspec) {
     }
   }
   // Graded pieces that would not fit the table: the sides as they are.
-  if (grading.cutAny() && firstOfEach(pieces).size() > static_cast<std::size_t>(MAXDB))
+  if (grading.cutAny() && pieces.size() > static_cast<std::size_t>(MAXDB) &&
+      firstOfEach(pieces).size() > static_cast<std::size_t>(MAXDB))
     grading.ungrade(pieces);
   g_lastAuto = {true, pieces, order, overspec, grading.digest()};
   if (tableHolds(pieces, order, overspec)) {
