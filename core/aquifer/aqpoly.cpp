@@ -594,7 +594,7 @@ struct LastAuto {
   int order = 0, overspec = 0;
   std::uint64_t graded = 0;
 };
-LastAuto g_lastAuto;  // written by AQMAKEDOUBLETS and AQRESET; read by aqRegradeDoublets
+constinit LastAuto g_lastAuto;  // written by AQMAKEDOUBLETS, AQRESET; read by aqRegradeDoublets
 
 }  // namespace
 
