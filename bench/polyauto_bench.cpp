@@ -1,7 +1,8 @@
 // Property polygons entered one POLYGON and one AQUIFER block each, with automatic doublets on
 // (every AQUIFER exit makes them again along all the polygons so far, each side cut at the other
 // polygons' nodes on it) beside the same script with them off: squares of side 100 with 25 nodes
-// a side, 8 a row, sharing their sides. Arguments: the number of squares, and 1 for AUTO ON.
+// a side, 8 a row, sharing their sides. Arguments: the number of squares, and 1 for AUTO ON (2:
+// AUTO ON with a well beside each square's side, which its doublets are graded towards).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -19,12 +20,12 @@ namespace {
 
 void BM_EnterSquaresAuto(benchmark::State& state) {
   const int squares = static_cast<int>(state.range(0));
-  const bool autoOn = state.range(1) != 0;
+  const bool autoOn = state.range(1) != 0, wells = state.range(1) == 2;
   for (auto _ : state) {
     state.PauseTiming();
     core::resetCoreForTest();
     host::installHeadless(false);
-    host::headless().script = bench::squaresScript(squares, autoOn);
+    host::headless().script = bench::squaresScript(squares, autoOn, wells);
     state.ResumeTiming();
     try {
       core::MAIN();
@@ -42,6 +43,7 @@ BENCHMARK(BM_EnterSquaresAuto)
     ->Args({40, 1})
     ->Args({80, 0})
     ->Args({80, 1})
+    ->Args({80, 2})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

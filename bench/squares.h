@@ -1,5 +1,6 @@
 // The polygon benchmarks' model: SQUARES squares of 100 nodes sharing sides, 8 a row, each with
-// a permeability of its own, as command lines (automatic doublets on or off).
+// a permeability of its own, as command lines (automatic doublets on or off); with wells, a well
+// 2 m inside each square's south side, typed first, that its doublets are graded towards.
 #pragma once
 
 #include <string>
@@ -7,8 +8,16 @@
 
 namespace bench {
 
-inline std::deque<std::string> squaresScript(int squares, bool autoOn) {
+inline std::deque<std::string> squaresScript(int squares, bool autoOn, bool wells = false) {
   std::deque<std::string> lines;
+  if (wells) {
+    lines.push_back("WELL");
+    lines.push_back("GIVE");
+    for (int p = 0; p < squares; ++p)
+      lines.push_back(std::to_string(100 * (p % 8) + 37) + " " + std::to_string(100 * (p / 8) + 2) +
+                      " 500 0.2");
+    lines.push_back("RETU");
+  }
   for (int p = 0; p < squares; ++p) {
     const int x0 = 100 * (p % 8), y0 = 100 * (p / 8);
     lines.push_back("POLY");

@@ -149,22 +149,19 @@ void AqGrading::cuts(int layer, const cdouble& a, const cdouble& b,
   const bool reversed = b.real() < a.real() || (b.real() == a.real() && b.imag() < a.imag());
   const cdouble p = reversed ? b : a, s = (reversed ? a : b) - p;
   const double length = std::abs(s);
-  std::vector<int> found;
+  std::vector<int>& found = found_;
   near(layer, {std::min(a.real(), b.real()) - length, std::min(a.imag(), b.imag()) - length},
        {std::max(a.real(), b.real()) + length, std::max(a.imag(), b.imag()) + length}, found);
   // The points closer to the piece than it is long, in the order they were filed.
   std::sort(found.begin(), found.end());
-  std::vector<const Point*> close;
+  std::vector<const Point*>& close = close_;
+  close.clear();
   for (const int f : found) {
     const Point& pt = points_[static_cast<std::size_t>(f)];
     if (length > std::max(segmentDistance(pt.z, p, p + s), pt.reach)) close.push_back(&pt);
   }
   if (close.empty()) return;
 
-  struct Span {
-    double t0, t1;
-    int depth;
-  };
   const auto tooLong = [&](const Span& span) {
     const cdouble z0 = p + span.t0 * s, z1 = p + span.t1 * s;
     const double l = length * (span.t1 - span.t0);
@@ -172,7 +169,9 @@ void AqGrading::cuts(int layer, const cdouble& a, const cdouble& b,
       if (l > std::max(segmentDistance(pt->z, z0, z1), pt->reach)) return true;
     return false;
   };
-  std::vector<Span> spans{{0.0, 1.0, 0}}, next;
+  std::vector<Span>& spans = spans_;
+  std::vector<Span>& next = next_;
+  spans.assign(1, {0.0, 1.0, 0});
   for (bool halved = true; halved;) {
     halved = false;
     next.clear();

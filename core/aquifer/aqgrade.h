@@ -59,6 +59,14 @@ class AqGrading {
     cdouble z1, z2;
   };
   mutable std::vector<CutRun> cutRuns_;
+  // Working storage of cuts and grade.
+  struct Span {
+    double t0, t1;
+    int depth;
+  };
+  mutable std::vector<int> found_;
+  mutable std::vector<const Point*> close_;
+  mutable std::vector<Span> spans_, next_;
   mutable std::vector<cdouble> scratch_;
 };
 
@@ -71,7 +79,8 @@ void AqGrading::grade(std::vector<Piece>& pieces, std::size_t from) const {
     cuts(p.layer, p.z1, p.z2, scratch_);
     if (scratch_.empty() && graded.empty()) continue;
     if (graded.empty()) graded.assign(pieces.begin() + from, pieces.begin() + k);
-    if (!scratch_.empty()) cutRuns_.push_back({from + graded.size(), scratch_.size() + 1, p.z1, p.z2});
+    if (!scratch_.empty())
+      cutRuns_.push_back({from + graded.size(), scratch_.size() + 1, p.z1, p.z2});
     cdouble at = p.z1;
     for (const cdouble& z : scratch_) {
       graded.push_back(Piece{at, z, p.layer});

@@ -821,7 +821,7 @@ struct LastAuto {
   int order = 0, overspec = 0;
   std::uint64_t graded = 0;
 };
-LastAuto g_lastAuto;  // written by AQMAKEDOUBLETS and AQRESET; read by aqRegradeDoublets
+constinit LastAuto g_lastAuto;  // written by AQMAKEDOUBLETS, AQRESET; read by aqRegradeDoublets
 
 }  // namespace
 
@@ -854,7 +854,8 @@ void AQMAKEDOUBLETS(int order, int overspec) {
     }
   }
   // Graded pieces that would not fit the table: the sides as they are.
-  if (grading.cutAny() && firstOfEach(pieces).size() > static_cast<std::size_t>(MAXDB))
+  if (grading.cutAny() && pieces.size() > static_cast<std::size_t>(MAXDB) &&
+      firstOfEach(pieces).size() > static_cast<std::size_t>(MAXDB))
     grading.ungrade(pieces);
   g_lastAuto = {true, pieces, order, overspec, grading.digest()};
   if (tableHolds(pieces, order, overspec)) {

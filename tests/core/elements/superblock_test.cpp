@@ -368,7 +368,7 @@ TEST_F(SbTest, SuperblocksGiveTheHeadsOfDirectSummation) {
            "solv",
            "supe", "bwin -100 -100 100 100", "xbox 4", "solv", "retu"});
   ASSERT_EQ(errors(), "");
-  ASSERT_EQ(DBGETNUMBER(), 4);
+  ASSERT_GE(DBGETNUMBER(), 4);  // the sides', graded towards the wells beside them
   ASSERT_TRUE(isTrue(LFSBON()));
   double worst = 0.0;
   for (int j = 0; j < 20; ++j)

@@ -79,8 +79,9 @@ TEST(ConditionMeasureTest, EveryFamilyNamesItsMeasureOrWhyNone) {
 
 // A model of every family the check measures, each element beside a pumping well that bends its
 // condition between its control points, a kilometre from the others; every head it holds is the
-// reference's 20. Each family's element is named; the reference point, held at its
-// one point, holds its head there.
+// reference's 20 (the square's doublets typed: automatic ones would be graded towards its well).
+// Each family's element is named; the reference point, held at its one point, holds its head
+// there.
 class ConditionMeasureModelTest : public CoreTest {};
 
 TEST_F(ConditionMeasureModelTest, TheCheckMeasuresEveryFamilyItNames) {
@@ -88,8 +89,10 @@ TEST_F(ConditionMeasureModelTest, TheCheckMeasuresEveryFamilyItNames) {
       "POLY / INPUT LAKE / 4300 0 / 4212.132 212.132 / 4000 300 / 3787.868 212.132 / 3700 0 / "
       "3787.868 -212.132 / 4000 -300 / 4212.132 -212.132 / INPUT SQ / 5900 -100 / 6100 -100 / "
       "6100 100 / 5900 100 / RETU / "
-      "AQUI / PERM 10 / THIC 20 / BASE -50 / AUTO ON / ORDE 3 / OVER 2 / POLY SQ / "
+      "AQUI / PERM 10 / THIC 20 / BASE -50 / AUTO OFF / POLY SQ / "
       "PERM 6000 0 50 / RETU / REFE / 3000 5000 20 / RETU / "
+      "DOUB / ORDE 3 / OVER 2 / ELEM / 5900 -100 / 6100 -100 / 6100 -100 / 6100 100 / 6100 100 / "
+      "5900 100 / 5900 100 / 5900 -100 / RETU / "
       "WELL / GIVE / -40 -1 300 0.3 / 1000 3 300 0.3 / 2002 0 300 0.3 / 3000 0 300 0.3 / "
       "4310 0 500 0.3 / 5000 1 300 0.3 / 6103 0 300 0.3 / RETU / "
       "WELL / HEAD / 2000 0 20 0.3 / RETU / "
