@@ -965,11 +965,13 @@ void AQRESET() {
     a.LAYERSET[j] = LFALSE;
   }
   clearTables();
+  std::fill(std::begin(g_crossingLayer), std::end(g_crossingLayer), false);
   SOCHANGED();
 }
 
 void AQRESETGUI() {
   clearTables();
+  std::fill(std::begin(g_crossingLayer), std::end(g_crossingLayer), false);
   SOCHANGED();
 }
 

@@ -189,9 +189,9 @@ TEST_F(AqDoubletsTest, LayoutsMakeTheWalksDoublets) {
                             shifted(square(0, 10, 10, 1), {0, 1e-9})}},
       // A long slanted side through the corners of a row of squares on its diagonal, two of
       // them shared, and nodes just within and just beyond the tolerance of it and of a
-      // square's top.
+      // square's top (on the side of the triangle they belong to: no sides cross).
       {"slanted side", {{{0, 0}, {50, 50}, {0, 50}}, square(10, 10, 10, 2), square(20, 20, 10, 3),
-                        square(30, 30, 10, 1), {{24, 26}, {25.5, 25.5 - 1e-4}, {27.5, 30 + 1e-5}},
+                        square(30, 30, 10, 1), {{24, 26}, {25.5, 25.5 + 1e-4}, {27.5, 30 - 1e-5}},
                         {{41, 44}, {42.5, 42.5 + 1e-3}, {44, 47}}}},
       // One outline in three layers, and beside it in layer 2 a square that shares its side: each
       // layer has doublets of its own, cut where its own polygons meet.

@@ -248,3 +248,41 @@ TEST_F(BnTest, KeptBoxesLastOneScope) {
   }
   EXPECT_TRUE(isTrue(LFBNINPOLY(z, p, 0.0))) << "after an inner scope ended";
 }
+
+// An outline crosses itself where two sides that are not neighbours cross; the first crossing
+// in side order is given. Outlines that only touch themselves at a node, or fold back along a
+// side, are no crossing; neither is the closing side meeting the first.
+TEST_F(BnTest, OutlineCrossingItself) {
+  struct Case {
+    const char* name;
+    Nodes v;
+    bool crosses;
+    cdouble at;
+  };
+  const std::vector<Case> cases = {
+      {"bow-tie", {{0, 0}, {100, 100}, {100, 0}, {0, 100}}, true, {50, 50}},
+      {"square", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, false, {}},
+      {"L", kEll, false, {}},
+      {"triangle", {{0, 0}, {1, 0}, {0, 1}}, false, {}},
+      // Five crossings: the first side's with the third comes first.
+      {"pentagram", {{0, 0}, {2, 6}, {4, 0}, {-1, 4}, {5, 4}}, true, {16.0 / 19, 48.0 / 19}},
+      {"a node on a side", {{0, 0}, {4, 0}, {4, 4}, {2, 0}, {0, 4}}, false, {}},
+      {"a loop through the closing side", {{0, 0}, {4, 0}, {4, 4}, {-1, 2}, {2, 3}, {0, 5}},
+       true, {}},
+  };
+  for (const Case& c : cases) {
+    cdouble at{-7, -7};
+    const bool crosses =
+        isTrue(BNCROSSESITSELF(c.v.data(), static_cast<int>(c.v.size()), at));
+    EXPECT_EQ(crosses, c.crosses) << c.name;
+    if (!crosses) {
+      EXPECT_EQ(at, cdouble{}) << c.name;
+    } else if (c.at != cdouble{}) {
+      EXPECT_LT(std::abs(at - c.at), 1e-12) << c.name;
+    }
+  }
+  EXPECT_EQ(BNCROSSESITSELFTEXT("Q0", {50, 50}),
+            "+++POLYGON Q0 CROSSES ITSELF AT  5.00000D+01  5.00000D+01; NOT STORED+++");
+  EXPECT_EQ(BNCROSSESITSELFTEXT("", {-1.5, 0}),
+            "+++THE POLYGON CROSSES ITSELF AT -1.50000D+00  0.00000D+00; NOT STORED+++");
+}

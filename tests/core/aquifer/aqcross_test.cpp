@@ -1,0 +1,132 @@
+// Property polygons whose outlines cross: the automatic doublets are cut where the sides cross
+// and lie only where the values of the smallest polygon holding a point change, so the model is
+// the one of the zones the crossing makes, typed as polygons that meet along their sides.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/elements/doublets.h"
+#include "core/elements/superposition.h"
+#include "core/testreset.h"
+#include "support/core_fixture.h"
+
+using namespace core;
+
+namespace {
+
+// cross.in of the reproduction: a square of k 5 and one of k 40 in k 20, their sides crossing
+// at (200, 100) and (100, 200), in a uniform flow; split: the same zones as an L of k 5 and the
+// square of k 40 (the overlap takes the smaller polygon's values).
+std::vector<std::string> flowModel(bool split) {
+  std::vector<std::string> c = {"AQUI", "PERM 20", "THIC 20", "BASE 0", "POR 0.25", "RETU",
+                                "REFE", "1000 0 30", "RETU", "GIVE", "UNIF 0.5 30", "RETU",
+                                "POLY"};
+  if (split)
+    c.insert(c.end(), {"INPUT A", "0 0", "200 0", "200 100", "100 100", "100 200", "0 200",
+                       "INPUT B", "100 100", "200 100", "250 100", "250 250", "100 250",
+                       "100 200"});
+  else
+    c.insert(c.end(), {"INPUT A", "0 0", "200 0", "200 200", "0 200", "INPUT B", "100 100",
+                       "250 100", "250 250", "100 250"});
+  c.insert(c.end(), {"RETURN", "AQUI", "POLY A", split ? "PERM 50 50 5" : "PERM 100 50 5",
+                     "POLY B", "PERM 200 200 40", "RETU", "SOLV"});
+  return c;
+}
+
+const std::vector<cdouble> kPlaces = {{50, 50},   {150, 150}, {225, 225}, {150, 50},
+                                      {50, 150},  {210, 150}, {150, 210}, {190, 190},
+                                      {99, 99},   {300, 300}, {-50, 100}, {120, 30}};
+
+// The doublets' end pairs, each pair in the order of its ends (x, then y), sorted.
+std::vector<std::pair<cdouble, cdouble>> doubletEnds() {
+  const auto less = [](const cdouble& a, const cdouble& b) {
+    return a.real() < b.real() || (a.real() == b.real() && a.imag() < b.imag());
+  };
+  std::vector<std::pair<cdouble, cdouble>> ends;
+  for (int i = 1; i <= DBGETNUMBER(); ++i) {
+    int layer = 0, order = 0, over = 0;
+    cdouble z1, z2;
+    DBGET(i, layer, z1, z2, order, over);
+    if (less(z2, z1)) std::swap(z1, z2);
+    ends.push_back({z1, z2});
+  }
+  std::sort(ends.begin(), ends.end(), [&less](const auto& x, const auto& y) {
+    return less(x.first, y.first) || (x.first == y.first && less(x.second, y.second));
+  });
+  return ends;
+}
+
+}  // namespace
+
+class AqCrossTest : public CoreTest {
+ protected:
+  std::vector<double> heads(const std::vector<std::string>& commands) {
+    resetCoreForTest();
+    runMain(commands);
+    std::vector<double> h;
+    for (const cdouble& z : kPlaces) h.push_back(SPHEADD(1, z));
+    return h;
+  }
+};
+
+// The crossing squares get the split model's doublets, the crossing points as ends, and none
+// inside the overlap; so the heads are the split model's at the twelve places. The two tables
+// differ only in the order of the doublets (and the direction of some), so the solutions differ
+// by rounding: far below the millimetre of the printed heads.
+TEST_F(AqCrossTest, CrossingSquaresGiveTheHeadsOfTheirZones) {
+  const std::vector<double> split = heads(flowModel(true));
+  const auto splitEnds = doubletEnds();
+  const std::vector<double> cross = heads(flowModel(false));
+  const auto crossEnds = doubletEnds();
+  ASSERT_EQ(crossEnds.size(), splitEnds.size());
+  for (std::size_t i = 0; i < crossEnds.size(); ++i) {
+    EXPECT_LT(std::abs(crossEnds[i].first - splitEnds[i].first), 1e-9) << i;
+    EXPECT_LT(std::abs(crossEnds[i].second - splitEnds[i].second), 1e-9) << i;
+  }
+  for (std::size_t i = 0; i < kPlaces.size(); ++i) {
+    EXPECT_GT(split[i], 30.0) << kPlaces[i];
+    EXPECT_NEAR(cross[i], split[i], 1e-6) << kPlaces[i];
+  }
+}
+
+// Where nothing flows (the reference head 3 the only given head) every head is 3, whatever the
+// polygons' values: two squares that cross (the reproduction's), three that cross in a common
+// part, and a square inside a crossing one.
+TEST_F(AqCrossTest, NothingFlowsAcrossCrossingOutlines) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> polygons;  // POLYGON input lines
+    std::vector<std::string> values;    // AQUIFER lines
+  };
+  const std::vector<Case> cases = {
+      {"two squares",
+       {"INPUT A", "0 0", "100 0", "100 100", "0 100", "INPUT B", "50 50", "150 50", "150 150",
+        "50 150"},
+       {"POLY A", "PERM 20 20 1000", "POLY B", "PERM 120 120 0.1"}},
+      {"three squares",
+       {"INPUT A", "0 0", "100 0", "100 100", "0 100", "INPUT B", "50 50", "150 50", "150 150",
+        "50 150", "INPUT C", "70 -20", "130 -20", "130 80", "70 80"},
+       {"POLY A", "PERM 20 20 50", "POLY B", "PERM 120 120 0.1", "POLY C", "PERM 100 -10 7",
+        "THIC 100 -10 4", "BASE 100 -10 -28"}},
+      {"a square within a crossing one",
+       {"INPUT A", "0 0", "100 0", "100 100", "0 100", "INPUT B", "50 50", "150 50", "150 150",
+        "50 150", "INPUT D", "10 10", "40 10", "40 40", "10 40"},
+       {"POLY A", "PERM 20 20 50", "POLY B", "PERM 120 120 0.1", "POLY D", "PERM 20 20 3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> m = {"AQUI", "PERM 1", "THIC 10", "BASE -30", "RETU", "REFE",
+                                  "1000 -2000 3", "RETU", "POLY"};
+    m.insert(m.end(), c.polygons.begin(), c.polygons.end());
+    m.insert(m.end(), {"RETURN", "AQUI", "AUTO ON", "ORDE 6", "OVER 4"});
+    m.insert(m.end(), c.values.begin(), c.values.end());
+    m.insert(m.end(), {"RETU", "SOLV"});
+    const std::vector<double> h = heads(m);
+    ASSERT_GT(DBGETNUMBER(), 0);
+    for (std::size_t i = 0; i < h.size(); ++i) EXPECT_NEAR(h[i], 3.0, 1e-6) << kPlaces[i];
+  }
+}
