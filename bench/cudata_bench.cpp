@@ -59,4 +59,21 @@ void BM_CuGetRealV(benchmark::State& state) {
 }
 BENCHMARK(BM_CuGetRealV)->Unit(benchmark::kMillisecond);
 
+// A fresh storage's complex pool written slot by slot up to n, as a string's coefficient blocks
+// are entered (260 elements at DOF 12 reach some millions): time linear in n.
+void BM_CuFillComplexPool(benchmark::State& state) {
+  installStorage();
+  const int n = static_cast<int>(state.range(0));
+  aem::CUStorage_c* const kept = aem::TheCUStorage;
+  for (auto _ : state) {
+    aem::TheCUStorage = new aem::CUStorage_c(10);
+    for (int p = 1; p <= n; ++p) core::CUPUTCOMPLEX(p, core::cdouble(p, -p));
+    benchmark::DoNotOptimize(core::CUGETCOMPLEX(n));
+    delete aem::TheCUStorage;
+    aem::TheCUStorage = kept;
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CuFillComplexPool)->Arg(1 << 17)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
 }  // namespace

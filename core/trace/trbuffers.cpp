@@ -136,10 +136,10 @@ void fillCurves(TrBuffers& b) {
       const int k = ++b.NCU;
       if (k > TRMAXCURVE) continue;
       const cdouble z1 = CUGETNODEZ(e), z2 = CUGETNODEZ(e + 1);
-      b.CUX1[k] = static_cast<float>(z1.real());
-      b.CUY1[k] = static_cast<float>(z1.imag());
-      b.CUX2[k] = static_cast<float>(z2.real());
-      b.CUY2[k] = static_cast<float>(z2.imag());
+      b.CUX1[k] = z1.real();
+      b.CUY1[k] = z1.imag();
+      b.CUX2[k] = z2.real();
+      b.CUY2[k] = z2.imag();
       if (type >= 1 && type <= 10) b.CUTYP[k] = CUTRKIND[type];
       b.CULAY[k] = layer;
       const cdouble g = CUGETBIGG(e);

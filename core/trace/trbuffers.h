@@ -1,6 +1,7 @@
 // Tracing element buffers: TRFILL copies every element that can stop, deflect or slow a
-// pathline into three flat single-precision buffers (point, line and curvilinear elements), which
-// the finders, moves and velocity of the tracer read. Entries are numbered from 1.
+// pathline into three flat single-precision buffers (point, line and curvilinear elements; the
+// strings' chord ends in double precision, where the strings lie), which the finders, moves and
+// velocity of the tracer read. Entries are numbered from 1.
 #pragma once
 
 #include <cstdint>
@@ -44,10 +45,10 @@ struct TrBuffers {
   float LNPORO[TRMAXLINE + 1];
   // Curvilinear elements.
   std::int32_t NCU;
-  float CUX1[TRMAXCURVE + 1];
-  float CUY1[TRMAXCURVE + 1];
-  float CUX2[TRMAXCURVE + 1];
-  float CUY2[TRMAXCURVE + 1];
+  double CUX1[TRMAXCURVE + 1];  // chord ends as the string's nodes lie (double precision)
+  double CUY1[TRMAXCURVE + 1];
+  double CUX2[TRMAXCURVE + 1];
+  double CUY2[TRMAXCURVE + 1];
   std::int32_t CUTYP[TRMAXCURVE + 1];
   std::int32_t CULAY[TRMAXCURVE + 1];
   float CUBIGG[TRMAXCURVE + 1][2];  // complex bend coefficient (re, im)

@@ -342,6 +342,28 @@ void TRMOVE(LOGICAL mode, double x0, double y0, double z0, double& x1, double& y
     end = LTRUE;
     code = c;
   };
+  // The distance and time limits on the move as it stands: true when one ends it (cut back to
+  // where the limit is reached).
+  auto lengthLimits = [&]() {
+    const double len = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) +
+                                 (z1 - z0) * (z1 - z0));
+    // A move left whole changes nothing here: the sums are those of its end values.
+    const float shortened = point ? 0.0f : static_cast<float>(trial - len);
+    const float dist = DIST1 - shortened - DIST0;
+    if (isTrue(d.LMAXDIST) && dist > d.MAXDIST) {
+      if (!point && len > 0.0) cutBack(x0, y0, z0, x1, y1, z1, (dist - d.MAXDIST) / len);
+      finish(202);
+      return true;
+    }
+    const float back = V > 0.0f ? (isTrue(LFTRFORWARD()) ? shortened : -shortened) / V : 0.0f;
+    const float elapsed = std::fabs(T1 - back - T0);
+    if (isTrue(d.LMAXTIME) && elapsed > d.MAXTIME) {
+      if (!point && len > 0.0) cutBack(x0, y0, z0, x1, y1, z1, (elapsed - d.MAXTIME) * V / len);
+      finish(203);
+      return true;
+    }
+    return false;
+  };
 
   // The saturated aquifer and the beds.
   if (point) {
@@ -375,7 +397,9 @@ void TRMOVE(LOGICAL mode, double x0, double y0, double z0, double& x1, double& y
     if (!isTrue(LFPLINWIN(q))) return finish(2);
   } else if (point ? !inWindow(x0, y0) : !inWindow(x1, y1)) {
     if (!point) cutAtWindow(x0, y0, z0, x1, y1, z1);
-    return finish(2);
+    // A distance or time limit reached before the edge ends the pathline there.
+    if (point || !lengthLimits()) finish(2);
+    return;
   }
 
   if (!point && L0 != L1) {
@@ -434,21 +458,7 @@ void TRMOVE(LOGICAL mode, double x0, double y0, double z0, double& x1, double& y
 
   // End conditions.
   if (isTrue(d.LMINVEL) ? V < d.MINVEL : !(V > 0.0f)) return finish(201);
-  const double len = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) +
-                               (z1 - z0) * (z1 - z0));
-  // A move left whole changes nothing here: the sums are those of its end values.
-  const float shortened = point ? 0.0f : static_cast<float>(trial - len);
-  const float dist = DIST1 - shortened - DIST0;
-  if (isTrue(d.LMAXDIST) && dist > d.MAXDIST) {
-    if (!point && len > 0.0) cutBack(x0, y0, z0, x1, y1, z1, (dist - d.MAXDIST) / len);
-    return finish(202);
-  }
-  const float back = V > 0.0f ? (isTrue(LFTRFORWARD()) ? shortened : -shortened) / V : 0.0f;
-  const float elapsed = std::fabs(T1 - back - T0);
-  if (isTrue(d.LMAXTIME) && elapsed > d.MAXTIME) {
-    if (!point && len > 0.0) cutBack(x0, y0, z0, x1, y1, z1, (elapsed - d.MAXTIME) * V / len);
-    return finish(203);
-  }
+  if (lengthLimits()) return;
   if (isTrue(d.LMINHEAD)) {
     const double x = point ? x0 : x1, y = point ? y0 : y1, z = point ? z0 : z1;
     const int L = trLayer(x, y, z);

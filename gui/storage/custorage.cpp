@@ -28,12 +28,12 @@ CUStorage_c::NestedComplexes nestedComplexes() {
 // then slot i of that inner array; a putter answers by the outer array's error flag.
 template <class T>
 T getNested(InfArray<InfArray<T>>& a, int o, int i) {
-  return a[o][i];
+  return get(a[o], i);
 }
 template <class T>
 int putNested(InfArray<InfArray<T>>& a, int o, int i, const T& v) {
   InfArray<T>& inner = a[o];
-  if (inner.ExtendTo(i)) inner[i] = v;
+  if (slots::reach(inner, i)) inner[i] = v;
   return a.Error() ? 0 : 1;
 }
 

@@ -2,20 +2,40 @@
 // goes through these.
 #pragma once
 
+#include <cstdint>
+#include <limits>
+
 #include "gui/storage/infarray.h"
 
 namespace aem::slots {
 
+// Past this many slots an array reached beyond its capacity grows by half of it at least: one
+// filled slot by slot (a string's pools, millions of values) then costs time linear in its size,
+// where steps of ten slots copied it once every ten.
+inline constexpr int kGeometricFrom = 4096;
+
+// Makes slot i valid as ExtendTo does.
+template <class T>
+int reach(InfArray<T>& a, int i) {
+  const std::int64_t cap = a.Capacity();
+  if (i >= cap && cap >= kGeometricFrom) {
+    const std::int64_t far = cap + cap / 2 - 1;
+    if (i < far && far < std::numeric_limits<std::int32_t>::max())
+      return a.ExtendTo(static_cast<int>(far));
+  }
+  return a.ExtendTo(i);
+}
+
 // Slot i of an array; the default value when it could not grow.
 template <class T>
 T get(InfArray<T>& a, int i) {
-  return a[i];
+  return reach(a, i) ? a[i] : a.Default();
 }
 
 // Stores into slot i: 1 when the array's error flag is clear afterwards.
 template <class T>
 int put(InfArray<T>& a, int i, const T& v) {
-  if (!a.ExtendTo(i)) return 0;
+  if (!reach(a, i)) return 0;
   a[i] = v;
   return a.Error() ? 0 : 1;
 }

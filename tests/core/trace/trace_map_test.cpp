@@ -219,6 +219,44 @@ std::vector<std::string> closedStringModel(double ox, double oy) {
           at(ox, oy, -292.5, -84, " trac -39.2"), "menu", "retu"};
 }
 
+// A pathline that ends on an open head string of two curved elements: the tracer took the
+// string's nodes rounded to single precision (0.5 m at a northing of 6e6), where the core's string
+// lies at its nodes as typed, and stopped 0.17 m short of it at (5e5, 6e6) after 21.954 d, where
+// its origin twin takes 22.353 d.
+std::vector<std::string> openStringModel(double ox, double oy) {
+  return {"aqui", "perm 20.7", "thic 18.1", "base -30", "poro 0.25", "retu", "refe",
+          at(ox, oy, 2500, 1500, " 20"), "retu", "give", "unif 0.2 242.554", "retu", "stri",
+          "open", "inpu CS", "cu", at(ox, oy, -120, 368.4583), at(ox, oy, -60, 401.3809),
+          at(ox, oy, 0, 410.3087), "cu", at(ox, oy, 60, 417.3166), at(ox, oy, 120, 424.3245),
+          "return", "retu", "cure", "laye 1", "dof 6", "stri CS", "head", "boundary condition",
+          at(ox, oy, -120, 368.4583, " 16.7624 1"), "return", "retu",
+          "wind " + at(ox, oy, -700, -700) + " " + at(ox, oy, 700, 700), "solv", "trac",
+          "curs off", "set", "term dist 800", "retu", "star", at(ox, oy, 37.625, 425, " trac 5"),
+          "menu", "retu"};
+}
+
+TEST_F(TraceMapTest, APathlineEndsOnAnOpenHeadStringAsAtTheOrigin) {
+  // The whole TRAC command's time as printed.
+  const auto tracTime = [&](const std::vector<std::string>& model) {
+    const int units[1] = {-1};
+    SETLU(units, 1);
+    const size_t before = console().size();  // the console keeps the earlier runs' text
+    runMain(model);
+    const std::string out = console().substr(before);
+    resetCoreForTest();
+    const std::string key = "LENGTH,S3D,TIME,CONC:";
+    const size_t at = out.rfind(key);
+    EXPECT_NE(at, std::string::npos);
+    if (at == std::string::npos) return 0.0;
+    double length = 0, s3d = 0, t = 0;
+    EXPECT_EQ(std::sscanf(out.c_str() + at + key.size(), "%lf %lf %lf", &length, &s3d, &t), 3);
+    return t;
+  };
+  const double near = tracTime(openStringModel(0, 0));
+  EXPECT_NEAR(near, 22.353, 1e-3);
+  EXPECT_NEAR(tracTime(openStringModel(5e5, 6e6)), near, 1e-4 * near);
+}
+
 TEST_F(TraceMapTest, TimeBesideAHeadLineSinkAmongOtherFamiliesHoldsAtEveryPlace) {
   struct Case {
     const char* name;

@@ -91,6 +91,46 @@ TEST_F(TraceClosedFormTest, UniformFlowLimitsRetardationAndDecay) {
   }
 }
 
+// A distance or time limit reached within the step that leaves the window ends the pathline at
+// the limit, not on the edge beyond it (the edge was tested first and won). Swept over the last
+// 10 m before the edge at x = 100 with steps of 20 m, every limit falls in such a step.
+TEST_F(TraceClosedFormTest, LimitBeforeTheWindowsEdgeWithinOneStepEndsAtTheLimit) {
+  uniform();
+  for (const bool byDistance : {true, false}) {
+    for (float before = 0.3f; before < 10.0f; before += 0.7f) {
+      const float reach = 150.0f - before;  // from x = -50
+      SCOPED_TRACE((byDistance ? "distance " : "time ") + std::to_string(reach));
+      TRRESET();
+      TRDATA.MAXSTEP = 20.0f;
+      TRDATA.LUSERMAXSTEP = LTRUE;
+      TRDATA.LMAXDIST = LF(byDistance);
+      TRDATA.MAXDIST = reach;
+      TRDATA.LMAXTIME = LF(!byDistance);
+      TRDATA.MAXTIME = reach / 0.4f;
+      host().console.clear();
+      Line l{-50.0f, 3.0f, 5.0f};
+      l.trace();
+      EXPECT_NEAR(l.x, -50.0f + reach, 1e-3f);
+      EXPECT_NEAR(l.DIST, reach, 1e-3f);
+      EXPECT_NEAR(l.TIME, reach / 0.4f, 1e-5f * reach / 0.4f);
+      ASSERT_FALSE(host().console.empty());
+      EXPECT_EQ(host().console.back(), byDistance
+                                           ? "DISTANCE TRAVELED ALONG TRAVELED REACHED GIVEN VALUE"
+                                           : "TIME TRAVELED ALONG PATHLINE REACHED GIVEN VALUE");
+    }
+  }
+  // A limit past the edge leaves the pathline on the edge.
+  TRRESET();
+  TRDATA.MAXSTEP = 20.0f;
+  TRDATA.LUSERMAXSTEP = LTRUE;
+  TRDATA.LMAXDIST = LTRUE;
+  TRDATA.MAXDIST = 150.5f;
+  Line l{-50.0f, 3.0f, 5.0f};
+  l.trace();
+  EXPECT_NEAR(l.x, 100.0f, 1e-4f);
+  EXPECT_NEAR(l.DIST, 150.0f, 1e-3f);
+}
+
 // TIME markers at x0 + v m D, forward and backward; a step longer than the interval draws
 // several, each on the line.
 TEST_F(TraceClosedFormTest, TimeMarkersFallAtEqualTimes) {

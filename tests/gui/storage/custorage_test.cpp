@@ -57,6 +57,26 @@ TEST_F(CUStorageTest, SelectorPicksTheFirstMemberForOneOnly) {
   EXPECT_EQ(aem::ECUGETBCRES(3, 1), 0.0);
 }
 
+// A pool written slot by slot (a closed string of 260 elements at DOF 12) grows by half its
+// capacity once past 4096 slots: a few dozen copies of the block, where steps of ten slots made
+// one every ten slots and the entry took time growing with the square of the segments.
+TEST_F(CUStorageTest, APoolFilledSlotBySlotIsCopiedFewTimes) {
+  int growths = 0, capacity = st().complexPool.Capacity();
+  const int n = 200000;
+  for (int p = 1; p <= n; ++p) {
+    ASSERT_EQ(aem::ECUPUTCOMPLEX(p, cdouble(p, -p)), 1);
+    if (st().complexPool.Capacity() != capacity) {
+      ++growths;
+      capacity = st().complexPool.Capacity();
+    }
+  }
+  EXPECT_LT(growths, 4096 / 10 + 40);
+  EXPECT_LE(capacity, n + n / 2 + 10);
+  for (const int p : {1, 4096, 4097, n})
+    EXPECT_EQ(aem::ECUGETCOMPLEX(p), cdouble(p, -p)) << p;
+  EXPECT_EQ(aem::ECUGETCOMPLEX(n + 1), cdouble{});
+}
+
 TEST_F(CUStorageTest, NestedMembersGrowByTen) {
   EXPECT_EQ(aem::ECUPUTCHEB(12, 31, 4.0), 1);
   EXPECT_EQ(st().cheb.Count(), 13);
