@@ -172,7 +172,7 @@ TEST_F(AqDoubletsTest, LayoutsMakeTheWalksDoublets) {
   struct Case {
     const char* name;
     std::vector<Nodes> polygons;
-    std::vector<int> layers;  // none: all in layer 1
+    std::vector<int> layers = {};  // none: all in layer 1
   };
   const std::vector<Case> cases = {
       {"shared sides", {square(0, 0, 10, 5), square(10, 0, 10, 5), square(0, 10, 10, 5),
@@ -242,7 +242,7 @@ TEST_F(AqDoubletsTest, TheSameLayoutKeepsItsDoubletsStrengths) {
   struct Case {
     const char* name;
     std::vector<Nodes> polygons;
-    std::vector<int> layers;  // none: all in layer 1
+    std::vector<int> layers = {};  // none: all in layer 1
   };
   std::vector<Nodes> block;
   for (int p = 0; p < 12; ++p) block.push_back(square(10.0 * (p % 4), 10.0 * (p / 4), 10, 5));
