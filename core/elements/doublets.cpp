@@ -736,9 +736,13 @@ namespace {
 // Open addressing over the doublet numbers, fixed storage.
 constexpr int kHashSize = 8192;  // a power of two above 2 * MAXDB
 static_assert(kHashSize > 2 * MAXDB);
-constexpr int kCellBits = 6;              // a cell holds 2^6 doubles in order
-constexpr std::uint64_t kReach = 16;      // farther than any two doubles that print alike
+constexpr int kCellBits = 12;            // a cell holds 2^12 doubles in order
+constexpr std::uint64_t kReach = 16;     // farther than any two doubles that print alike
+// Cells are centred on round numbers (whose low bits are zero), so that those lie within one.
+constexpr std::uint64_t kCellShift = std::uint64_t{1} << (kCellBits - 1);
 static_assert(2 * kReach < (std::uint64_t{1} << kCellBits));
+
+std::uint64_t cellOf(std::uint64_t place) { return (place + kCellShift) >> kCellBits; }
 
 struct DbIndex {
   double bits[MAXDB + 1][4];      // x1 y1 x2 y2 as filed
@@ -794,7 +798,7 @@ void keyNext() {
   bitsOf(i, x.bits[i]);
   x.layer[i] = DBDATA.DBLAYER[i];
   std::uint64_t cell[4];
-  for (int k = 0; k < 4; ++k) cell[k] = ordinal(x.bits[i][k]) >> kCellBits;
+  for (int k = 0; k < 4; ++k) cell[k] = cellOf(ordinal(x.bits[i][k]));
   std::uint32_t h = slotOf(x.layer[i], cell);
   while (x.table[h] != 0) h = (h + 1) & (kHashSize - 1);
   x.table[h] = i;
@@ -829,9 +833,11 @@ void syncIndex(bool checkAll) {
   while (x.keyed < n) keyNext();
 }
 
-// Two coordinates print alike.
+// Two coordinates print alike: the same bits, or places near enough and the same print keys.
 bool printAlike(double a, double b) {
-  return std::memcmp(&a, &b, sizeof a) == 0 || printKey(a) == printKey(b);
+  if (std::memcmp(&a, &b, sizeof a) == 0) return true;
+  const std::uint64_t p = ordinal(a), q = ordinal(b);
+  return (p > q ? p - q : q - p) <= kReach && printKey(a) == printKey(b);
 }
 
 // Ends a (x1 y1 x2 y2) are ends b, in this order.
@@ -851,8 +857,8 @@ int findEnds(int layer, const double e[4]) {
   std::uint64_t lo[4], hi[4];
   for (int k = 0; k < 4; ++k) {
     const std::uint64_t o = ordinal(e[k]);
-    lo[k] = (o < kReach ? 0 : o - kReach) >> kCellBits;
-    hi[k] = (o > ~kReach ? ~std::uint64_t{0} : o + kReach) >> kCellBits;
+    lo[k] = cellOf(o < kReach ? 0 : o - kReach);
+    hi[k] = cellOf(o + kReach);  // places end at a NaN's, far below 2^64
   }
   std::uint64_t cell[4];
   for (cell[0] = lo[0]; cell[0] <= hi[0]; ++cell[0])

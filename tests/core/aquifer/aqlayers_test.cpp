@@ -56,7 +56,7 @@ std::vector<std::string> model(const std::vector<Layer>& layers) {
   add(lines, {"RETU", "GIVE"});
   for (std::size_t j = 0; j < layers.size(); ++j)
     if (layers[j].flow != nullptr) add(lines, {"LAYE " + std::to_string(j + 1), layers[j].flow});
-  add(lines, {"RETU", "SOLV", "STOP"});
+  add(lines, {"RETU", "SOLV"});
   return lines;
 }
 
@@ -96,18 +96,17 @@ TEST_F(AqLayersTest, OneOutlineInEveryLayerHasDoubletsAndTheHeadsOfThatLayerAlon
     const int n = static_cast<int>(c.layers.size());
     resetCoreForTest();
     runMain(model(c.layers));
-    ASSERT_NE(console().find("SOLVING"), std::string::npos) << console();
     std::vector<int> doublets(static_cast<std::size_t>(n) + 1);
     std::vector<std::vector<double>> heads(static_cast<std::size_t>(n) + 1);
     for (int j = 1; j <= n; ++j) {
       doublets[static_cast<std::size_t>(j)] = DBDATA.NDBLAYER[j];
+      ASSERT_GT(DBDATA.NDBLAYER[j], 0) << "layer " << j;
       for (const cdouble& z : points) heads[static_cast<std::size_t>(j)].push_back(SPHEADD(j, z));
     }
     for (int j = 1; j <= n; ++j) {
       SCOPED_TRACE("layer " + std::to_string(j));
       Layer alone = c.layers[static_cast<std::size_t>(j - 1)];
       resetCoreForTest();
-      host().clearOutput();
       runMain(model({alone}));
       ASSERT_GT(DBDATA.NDB, 0);
       EXPECT_EQ(doublets[static_cast<std::size_t>(j)], DBDATA.NDB);
