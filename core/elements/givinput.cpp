@@ -132,14 +132,7 @@ void GIVEN() {
         LINEBUF.FILENAME.assign(HELP_GIVEN);
         SHOWTEXTFILE(1);
         break;
-      case LAYE: {
-        std::int32_t n = layer;
-        GETINT(n, 2);
-        if (illegal()) break;
-        SETLAYER(AQCHKLAYER(n));
-        layer = GETCURLAYER();
-        break;
-      }
+      case LAYE: layer = moduleLayerCommand(layer); break;
       case RETU:
         return;
       case RESE:

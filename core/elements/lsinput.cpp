@@ -221,14 +221,7 @@ void LINESINK() {
       case RESE:
         if (isTrue(LFSURE())) LSRESET();
         break;
-      case LAYE: {
-        std::int32_t n = g_in.layer;
-        GETINT(n, 2);
-        if (illegal()) break;
-        SETLAYER(AQCHKLAYER(n));
-        g_in.layer = GETCURLAYER();
-        break;
-      }
+      case LAYE: g_in.layer = moduleLayerCommand(g_in.layer); break;
       case SBFA: {
         float factor = 0.0f;
         GETREAL(factor, 2);

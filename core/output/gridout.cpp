@@ -85,6 +85,14 @@ NewFile createFile(TempUnit& unit) {
   return status == 0 ? NewFile::Open : NewFile::NotCreated;
 }
 
+// The grid writers' refusal when no grid has been computed (none since a reset or a solve):
+// true with the message, and no file is asked for.
+bool noGrid() {
+  if (!isTrue(LFGRNOTSET()) && grCurrentCount() > 0) return false;
+  writeLines(3, {"+++NO GRID HAS BEEN COMPUTED: NOTHING IS WRITTEN+++"});
+  return true;
+}
+
 enum class SubMenu { ArcInfo, Surfer };
 
 void subMenu(SubMenu which, const float* values, int ld) {
@@ -106,6 +114,7 @@ void subMenu(SubMenu which, const float* values, int ld) {
     if (code == RETU) return;
     if (code != LAYO && code != GRID) continue;
     if (code == LAYO && which == SubMenu::ArcInfo) continue;  // nothing in this menu
+    if (code == GRID && noGrid()) continue;
     TempUnit unit(FILE_TEXT);
     const NewFile file = createFile(unit);
     if (file == NewFile::NoUnit) return;
@@ -124,6 +133,7 @@ void subMenu(SubMenu which, const float* values, int ld) {
 
 bool GRWRIT(const float* values, int ld) {
   SYNCFROMGUI();
+  if (noGrid()) return true;
   TempUnit unit(FILE_TEXT);
   const NewFile file = createFile(unit);
   if (file == NewFile::NoUnit) return false;

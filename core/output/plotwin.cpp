@@ -130,21 +130,18 @@ void PLWINDOW() {
     return;
   }
   if (!tokensFitSingle(2, 4)) return;  // the window stays as it was
-  float x1, y1, x2, y2;
-  for (;;) {
-    x1 = TOKENREAL(2);
-    y1 = TOKENREAL(3);
-    x2 = TOKENREAL(4);
-    y2 = TOKENREAL(5);
-    const bool sameX = x2 == x1;
-    const bool sameY = y2 == y1;
-    if (!sameX && !sameY) break;
-    if (sameX) errorLine(kZeroBase);
-    if (sameY) errorLine(kZeroHeight);
-    IOLINES(1, 1);
-    TOKENIZE();
-  }
+  const float x1 = TOKENREAL(2);
+  const float y1 = TOKENREAL(3);
+  const float x2 = TOKENREAL(4);
+  const float y2 = TOKENREAL(5);
   if (isTrue(PARSERSTATE.LILLEGAL)) return;
+  // A window without extent (also one that single precision collapses) is refused with this
+  // line; the window stays and the next line is a command again, never taken as a window.
+  if (x2 == x1 || y2 == y1) {
+    if (x2 == x1) errorLine(kZeroBase);
+    if (y2 == y1) errorLine(kZeroHeight);
+    return;
+  }
   if (!finiteWindow(x1, y1, x2, y2)) {
     PARSERSTATE.LMISSING = LTRUE;
     return;

@@ -11,6 +11,7 @@
 #include "core/shell/linebuf.h"
 #include "core/shell/linewords.h"
 #include "core/shell/mainloop.h"
+#include "core/shell/modelstate.h"
 #include "core/shell/switch.h"
 #include "core/shell/units.h"
 
@@ -192,8 +193,13 @@ bool readOneLine(int& beyond) {
   OLINE(1) = LINEBUF.LINE.view();
   if (!isTrue(LFGUIREPLAY())) {
     if (console) put(1, unitOf(2), OLINE(1));
-    if (isTrue(u.LECHO[0])) put(1, unitOf(8), OLINE(1));
-    if (isTrue(u.LLOG)) put(1, unitOf(12), OLINE(1));
+    // The echo and the LOG take every column a line may have, so a recorded session replays
+    // the values read.
+    const auto copy = [](int unit) {
+      IOWRITELINE(1, unit, OLINE(1).view(), static_cast<int>(LINELEN));
+    };
+    if (isTrue(u.LECHO[0])) copy(unitOf(8));
+    if (isTrue(u.LLOG)) copy(unitOf(12));
   }
   blankMessages();
   return true;
@@ -226,6 +232,7 @@ void READALINE() {
 }
 
 void IOLINES(int cls, int count) {
+  if (cls == 3) noteLayerError();
   if (cls == 2 || cls == 3 || cls == 4)
     writeBatch(cls, cls, clampCount(count));
   else

@@ -137,7 +137,11 @@ void timeValue(Command code) {
     // The model time is also read in single precision: beyond that range it is refused, and
     // a time or a step beyond the bound of times (TSOL adds up to 999 steps) is refused too.
     if (code == Command::TIME) {
-      if (fitsSingle(v) && !refuseBeyond(v, kMaxTime)) SETTIME(v);
+      // Another time makes the solution that of the time before: the model is unsolved.
+      if (fitsSingle(v) && !refuseBeyond(v, kMaxTime)) {
+        if (v != GETTIME()) SOCHANGED();
+        SETTIME(v);
+      }
     } else if (!refuseBeyond(v, kMaxTime)) {
       SETTSTEP(v);
     }
@@ -427,7 +431,9 @@ void MAIN() {
       rematch = false;
       m.CMDCODE = matchCommand();
       if (anyParamFlag()) break;
-      if (!run(m.CMDCODE, rematch)) return;
+      const bool goOn = run(m.CMDCODE, rematch);
+      settleNewLayers();
+      if (!goOn) return;
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "core/arel/atinput.h"
 #include "core/shell/modelstate.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -114,12 +115,55 @@ void PUTBOUNDARY(LOGICAL upper, LOGICAL refresh) {
   setBoundary(isTrue(upper), isTrue(refresh));
 }
 
+namespace {
+
+// The layers added by a module's LAYE in the command now running (before 0: none).
+struct NewLayers {
+  int before = 0;  // layers in use before the first of them
+  int active = 1;  // the active layer then
+  bool refused = false, used = false;
+};
+constinit NewLayers g_newLayers;
+
+}  // namespace
+
 int moduleLayerCommand(int layer) {
   std::int32_t n = layer;
   GETINT(n, 2);
   if (isTrue(PARSERSTATE.LILLEGAL)) return layer;
-  SETLAYER(AQCHKLAYER(n));
+  const int before = AQGETNLAYERS();
+  const int active = MODELSTATE.ILAYER;
+  const int checked = AQCHKLAYER(n);
+  if (AQGETNLAYERS() > before && g_newLayers.before == 0) g_newLayers = {before, active};
+  SETLAYER(checked);
   return GETLAYER();
+}
+
+void noteLayerError() {
+  if (g_newLayers.before > 0 && MODELSTATE.ILAYER > g_newLayers.before) g_newLayers.refused = true;
+}
+
+void noteLayerUse() {
+  if (g_newLayers.before > 0) g_newLayers.used = true;
+}
+
+void settleNewLayers() {
+  const NewLayers n = g_newLayers;
+  g_newLayers = NewLayers{};
+  if (n.before == 0 || !n.refused || n.used) return;
+  const int last = AQGETNLAYERS();
+  for (int i = n.before + 1; i <= last; ++i)
+    if (isTrue(LfRfSet(i)) || isTrue(LFAQLAYERSET(i))) return;
+  AQDATA.NLAYERS = n.before;
+  const std::string layers = last == n.before + 1
+                                 ? "LAYER " + fmtI(last, 2)
+                                 : "LAYERS " + fmtI(n.before + 1, 2) + " TO " + fmtI(last, 2);
+  writeLines(2, {"NOTHING WAS ENTERED IN " + layers + ": NOT ADDED TO THE MODEL"});
+  if (MODELSTATE.ILAYER > n.before) {
+    MODELSTATE.ILAYER = std::min(n.active, n.before);
+    writeLines(2, {"ACTIVE AQUIFER RESTORED TO LAYER " + fmtI(MODELSTATE.ILAYER, 2)});
+    REFRESHGUIVIEW();
+  }
 }
 
 LOGICAL LFSOLVECHECK(LOGICAL report) {

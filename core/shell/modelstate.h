@@ -39,6 +39,12 @@ LOGICAL LFSOLVECHECK(LOGICAL report);
 // A module's LAYE command: token 2 through the layer check and SETLAYER. Returns the module's
 // layer afterwards (the active layer; unchanged when the number is missing or unreadable).
 int moduleLayerCommand(int layer);
+// Layers a module's LAYE adds are new until the command ends: an error while a new layer is
+// active marks them refused, a stored element (SOMARKNEW, SOCHANGED) used. New layers that a
+// refused entry alone went to are withdrawn when the command ends, with the active layer.
+void noteLayerError();
+void noteLayerUse();
+void settleNewLayers();
 int FIRSTFREELAYER();
 
 // Time.

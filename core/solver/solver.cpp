@@ -18,6 +18,7 @@
 #include "core/output/plotprim.h"
 #include "core/output/plotwin.h"
 #include "core/curel/cuservices.h"
+#include "core/shell/modelstate.h"
 #include "core/shell/entry.h"
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
@@ -619,6 +620,7 @@ void SORESET() {
 }
 
 void SOCHANGED() {
+  noteLayerUse();
   SolvCom& s = SOLVCOM;
   s.COINFACT = 1e-8;
   s.LCOINFOUND = LFALSE;
@@ -632,7 +634,10 @@ void SOCHANGED() {
   AQCLEARCONST();
 }
 
-void SOMARKNEW() { SOLVCOM.LCOINCHK[0] = LTRUE; }
+void SOMARKNEW() {
+  noteLayerUse();
+  SOLVCOM.LCOINCHK[0] = LTRUE;
+}
 int SOGETCOINC() { return ISOLSTATE; }
 LOGICAL LFSOCOIN() { return ITERCOM.LCOINON; }
 void SOCOINON() { ITERCOM.LCOINON = LTRUE; }

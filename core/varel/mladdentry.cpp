@@ -40,6 +40,7 @@ bool g_firstCall = true;
 int g_loopFirstContour = 1;
 }  // namespace detail::mladdentry
 
+
 namespace {
 
 constexpr std::string_view kParameters = "+++ILLEGAL OR MISSING PARAMETERS IN VAREL+++";
@@ -224,6 +225,37 @@ void mlReportKeyNotFound(int n) {
 }
 
 namespace {
+
+// A head-dependent entry for contour c, which holds no element yet, whose polygon carries a
+// contour of the same layer, kind and boundary (or bed) with elements: refused with the message
+// (two such contours leave the solve singular, and points joined to the earlier contour would
+// not follow its others in the kind's list, whose constant is taken once per run).
+bool refuseSecondContour(int c, int layer, int bound, int kind) {
+  const MlData& d = MLDATA;
+  if (kind != MLK_RES && kind != MLK_MRES && kind != MLK_LEAKY && kind != MLK_STOR) return false;
+  const int n = std::min(d.NELEM, MAXMLELEM);
+  const auto held = [&](int k) {
+    for (int e = 1; e <= n; ++e)
+      if (d.CONT[e] == k) return true;
+    return false;
+  };
+  if (held(c)) return false;
+  const int p = d.BNPTRCONT[c];
+  for (int k = 1; k <= std::min(d.NCONT, MAXMLCONT); ++k) {
+    if (k == c || d.BNPTRCONT[k] != p || d.CONTLAY[k] != layer || d.CONTTYPE[k] != kind ||
+        d.CONTBOUND[k] != bound || !held(k))
+      continue;
+    int length = 0;
+    char key[MAXBNKEY];
+    BNGETKEY(MAXBNKEY, length, key, p);
+    writeLines(3, {"+++POLYGON " + std::string(key, std::clamp(length, 0, MAXBNKEY)) +
+                       " CARRIES A VAREL OF THIS KIND IN LAYER" + fmtI(layer, 2) +
+                       " ALREADY (CONTOUR" + fmtI(k, 4) + ");",
+                   "   ONE POLYGON TAKES ONE; LAST ENTRY VOID+++"});
+    return true;
+  }
+  return false;
+}
 
 // How a step of an entry ends: the entry goes on, is void (the state at the call put back), or
 // stops with what it has stored.
@@ -544,6 +576,7 @@ void MLADDENTRY(int L, int B, int b, int kind, double& thick, double poro, LOGIC
 
   const int c = target != 0 ? target : d.NCONT;
   if (c < 1 || c > MAXMLCONT) return voidEntry(undo, CURPOLY);
+  if (refuseSecondContour(c, L, kind == MLK_LEAKY ? b : B, kind)) return voidEntry(undo, CURPOLY);
   undo.contour = c;
   undo.type = d.CONTTYPE[c];
   undo.bound = d.CONTBOUND[c];

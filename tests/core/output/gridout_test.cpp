@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/output/gridinput.h"
 #include "core/shell/files.h"
+#include "core/shell/modelstate.h"
 #include "core/shell/units.h"
 #include "grid_fixture.h"
 
@@ -174,6 +176,24 @@ TEST_F(GridOutTest, WithoutAGridOnlyTheHeadersAreWritten) {
   EXPECT_EQ(textFile("a.asc", [](int unit) { GRARCINFO(GRIDVALUES, 3, unit); }).size(), 6u);
   EXPECT_EQ(textFile("a.grd", [](int unit) { GRSURFER(GRIDVALUES, 3, unit); }).size(), 5u);
   EXPECT_TRUE(textFile("a.txt", [](int unit) { GRTEXTGRID(GRIDVALUES, 3, unit); }).empty());
+}
+
+// With no grid computed (none since a reset or a solve) every grid writer of the menus refuses
+// with its message and asks for no file name; the outline of the layout is still written.
+TEST_F(GridOutTest, WithoutAGridTheMenusWriteNoGridFile) {
+  GRCLEARMINMAX();
+  const auto count = [this] {
+    const auto it = std::filesystem::directory_iterator(dir_);
+    return std::distance(begin(it), end(it));
+  };
+  const auto before = count();
+  runGrid({"WRIT", "AWRI", "GRID", "RETU", "SWRI", "GRID", "LAYO", "o.bna", "RETU", "RETU"});
+  const std::string refusal = "+++NO GRID HAS BEEN COMPUTED: NOTHING IS WRITTEN+++";
+  EXPECT_EQ(std::count(host().errors.begin(), host().errors.end(), refusal), 3) << console();
+  EXPECT_TRUE(std::filesystem::exists("o.bna"));
+  EXPECT_EQ(count(), before + 1);  // the outline alone
+  EXPECT_TRUE(host().script.empty());
+  EXPECT_EQ(IOUNITS.NTEMPUSED, 0);
 }
 
 TEST_F(GridOutTest, MenusWriteTheFilesTheUserNames) {

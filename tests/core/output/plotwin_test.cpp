@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -100,16 +101,42 @@ TEST_F(PlotWinTest, WindNegativeHeightIsStoredReportedAndNotApplied) {
                          kNegativeHeight}));
 }
 
-TEST_F(PlotWinTest, WindWithEqualValuesAsksUntilTheyDiffer) {
-  script({"W 5 5 5 6", "again 1 2 3 4"});
-  commandLine("WIND 5 5 5 5");
-  PLWINDOW();
-  EXPECT_EQ(errors(), (std::vector<std::string>{kZeroBase, kZeroHeight, kZeroBase}));
-  EXPECT_EQ(host().linesRead, 2);
-  EXPECT_EQ(window(), (std::vector<float>{1, 2, 3, 4}));
-  const auto win = ops(host::DrawOp::Window);
-  ASSERT_EQ(win.size(), 1u);
-  EXPECT_EQ(win[0].x2, 3);
+// A window without extent (also one that single precision collapses) is refused with its own
+// line: the window stays, and no later line is read as a window.
+TEST_F(PlotWinTest, WindWithoutExtentIsRefusedAndReadsNoFurtherLine) {
+  const struct {
+    const char* line;
+    std::vector<std::string> errors;
+  } cases[] = {
+      {"WIND 5 5 5 5", {kZeroBase, kZeroHeight}},
+      {"WIND 5 5 5 6", {kZeroBase}},
+      {"WIND 9999999.9991 9999999.9995 10000000 10000000.002", {kZeroBase, kZeroHeight}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    host().clearOutput();
+    host().errors.clear();
+    script({"SAVE", "again 1 2 3 4"});
+    commandLine(c.line);
+    PLWINDOW();
+    EXPECT_EQ(errors(), c.errors);
+    EXPECT_EQ(host().linesRead, 0);
+    EXPECT_EQ(window(), (std::vector<float>{-200, -200, 200, 200}));
+    EXPECT_TRUE(ops(host::DrawOp::Window).empty());
+  }
+}
+
+// In a script the commands after a refused window run: the SAVE writes its file.
+TEST_F(PlotWinTest, ScriptGoesOnAfterARefusedWindow) {
+  runMain({"AQUI", "PERM 10", "THIC 20", "BASE 0", "RETU", "REFE", "10003000 10000000 20", "RETU",
+           "WELL", "GIVE", "10000000 10000000 1000 0.3", "RETU", "SOLV",
+           "WIND 9999999.9991 9999999.9995 10000000 10000000.002", "SAVE", "SOL", "m.sol",
+           "RETU", "STOP"});
+  std::vector<std::string> window;
+  for (const std::string& e : errors())
+    if (e.find("WINDOW") != std::string::npos) window.push_back(e);
+  EXPECT_EQ(window, (std::vector<std::string>{kZeroBase, kZeroHeight}));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "m.sol")) << console();
 }
 
 TEST_F(PlotWinTest, WindWithMissingOrBadValuesChangesNothing) {

@@ -74,15 +74,19 @@ TEST_F(LinesTest, ChannelSwitchedOffStillReachesTheLog) {
   EXPECT_EQ(closedLog(), "ONE\nTWO\n");
 }
 
+// The echo and the LOG take the line read with all its 80 columns (the console 78): a value ending in column 80 is replayed
+// whole from the echo or the LOG.
 TEST_F(LinesTest, TypedLineShowsOnConsoleInputEchoAndLog) {
   logToFile();
   IOUNITS.LECHO[0] = LTRUE;
   IOUNITS.LUNIT[7] = IOUNITS.LUCONOUT;  // the INPUT echo on the console too
-  script({"solve 0.01"});
+  const std::string line = "-3000 500" + std::string(66, ' ') + "25.25";
+  ASSERT_EQ(line.size(), 80u);
+  script({line});
   IOLINES(1, 0);
-  EXPECT_EQ(LINEBUF.LINE.str(), "solve 0.01");
-  EXPECT_EQ(host().console, (std::vector<std::string>{"solve 0.01", "solve 0.01"}));
-  EXPECT_EQ(closedLog(), "solve 0.01\n");
+  EXPECT_EQ(LINEBUF.LINE.str(), line);
+  EXPECT_EQ(host().console, (std::vector<std::string>{line.substr(0, 78), line}));
+  EXPECT_EQ(closedLog(), line + "\n");
   EXPECT_TRUE(allMessagesBlank());
 }
 

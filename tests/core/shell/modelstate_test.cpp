@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "core/aquifer/aqdata.h"
 #include "core/shell/modelstate.h"
@@ -134,4 +135,44 @@ TEST_F(ModelStateTest, ResetAllRestoresLayerOneAndTheUpperBoundary) {
   RESETALL();  // the boundary message comes even when the upper boundary is already selected
   EXPECT_NE(console().find("UPPER BOUNDARY OF AQUIFER ALREADY SET FOR LEAKAGE COMPUTATION"),
             std::string::npos);
+}
+
+// A module's LAYE beyond the layers in use adds the layer for the command: when only refused
+// entries went to it, the layer is withdrawn as the command ends, with the active layer, and the
+// model solves as before; an element stored in it keeps it.
+TEST_F(ModelStateTest, ALayerOnlyRefusedEntriesWentToIsWithdrawn) {
+  const std::vector<std::string> model = {"AQUI", "PERM 10", "THIC 20", "BASE 0", "RETU",
+                                          "REFE", "512000 6001000 25", "RETU",
+                                          "WELL", "GIVE", "510000 6000000 400 0.3", "RETU"};
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    int layers;  // afterwards
+  } cases[] = {
+      {"leaky area element below the new layer",
+       {"AREL", "LAYE 2", "LEAK", "510900 5999600", "511100 5999600", "511100 5999800",
+        "510900 5999800", "100", "RETU"}, 1},
+      {"area element with a word for a value",
+       {"AREL", "LAYE 2", "RESI", "0 0 10 0 10 10 0 10 x 20", "RETU"}, 1},
+      {"line-sink with a word for a value", {"LINE", "LAYE 3", "GIVE", "0 0 10 x 1", "RETU"}, 1},
+      {"an area element stored after a refused one",
+       {"AREL", "LAYE 2", "RESI", "0 0 10 0 10 10 0 10 x 20", "0 0 10 0 10 10 0 10 100 20",
+        "RETU"}, 2},
+      {"no entry at all", {"WELL", "LAYE 2", "RETU"}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    runMain(model);
+    runMain(c.lines);
+    EXPECT_EQ(AQGETNLAYERS(), c.layers) << console();
+    EXPECT_EQ(GETLAYER(), c.layers) << console();
+    host().clearOutput();
+    runMain({"SOLV"});
+    EXPECT_EQ(isTrue(LFSOLVECHECK(LFALSE)), c.layers == 1);
+    if (c.layers == 1) {
+      EXPECT_EQ(console().find("HAS NOT BEEN INITIALIZED"), std::string::npos) << console();
+    }
+  }
 }

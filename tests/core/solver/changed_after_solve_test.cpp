@@ -1,6 +1,7 @@
-// An element typed after a solve leaves the model unsolved: the solve state goes back to none, so
-// that the next solve starts afresh and the window, which learns of these families from the core
-// alone (no store of its own holds them), no longer takes the old solution for the model's.
+// An element typed after a solve, or another TIME, leaves the model unsolved: the solve state
+// goes back to none, so that the next solve starts afresh and the window, which learns of these
+// families from the core alone (no store of its own holds them), no longer takes the old
+// solution for the model's.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,6 +44,7 @@ TEST_F(ChangedAfterSolveTest, AnElementTypedAfterASolveLeavesTheModelUnsolved) {
       {"uniform flow", {"GIVE", "UNIF 0.5 0", "RETU"}},
       {"rain", {"GIVE", "RAIN 0.001 0 0 100 100", "RETU"}},
       {"pond", {"GIVE", "POND", "-200 200 20 50", "RETU"}},
+      {"another time", {"TIME 50"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -53,6 +55,14 @@ TEST_F(ChangedAfterSolveTest, AnElementTypedAfterASolveLeavesTheModelUnsolved) {
     runMain(c.lines);
     EXPECT_EQ(ISOLSTATE, 0) << console();
   }
+}
+
+// TIME that shows the time, or names the time the model was solved for, keeps the solution.
+TEST_F(ChangedAfterSolveTest, TheSameTimeKeepsTheModelSolved) {
+  runMain(kSolvedModel);
+  ASSERT_GT(ISOLSTATE, 0) << console();
+  runMain({"TIME", "TIME 0"});
+  EXPECT_GT(ISOLSTATE, 0) << console();
 }
 
 }  // namespace
