@@ -689,12 +689,26 @@ bool soReportConditionMisses() {
   const std::size_t named = std::min(r.misses.size(), kMissNamed);
   for (std::size_t k = 0; k < named; ++k) {
     const CondMiss& m = r.misses[k];
-    writeLines(2, {std::string(kMissPrefix) + m.element + ", LAYER " + std::to_string(m.layer),
-                   "   " + m.quantity + " OFF BY " + number(m.miss) + " AT (" +
-                       fmtPlace(m.at.real()) + ", " + fmtPlace(m.at.imag()) + ")",
-                   "   (BOUND " + number(m.bound) + ": " + number(100.0 * kMissShare) +
-                       " % OF THE RANGE OF HEADS HELD, " + number(m.range) + ")",
-                   "   REMEDY: " + m.remedy + "+++"});
+    std::vector<std::string> lines = {
+        std::string(kMissPrefix) + m.element + ", LAYER " + std::to_string(m.layer),
+        "   " + m.quantity + " OFF BY " + number(m.miss) + " AT (" + fmtPlace(m.at.real()) +
+            ", " + fmtPlace(m.at.imag()) + ")",
+        "   (BOUND " + number(m.bound) + ": " + number(100.0 * kMissShare) +
+            " % OF THE RANGE OF HEADS HELD, " + number(m.range) + ")"};
+    // A remedy that names places may pass the 78 columns a line shows: it goes on, indented, after
+    // the last space that fits.
+    std::string remedy = "   REMEDY: " + m.remedy + "+++";
+    constexpr std::size_t kColumns = 78;
+    while (remedy.size() > kColumns) {
+      std::size_t cut = remedy.rfind(' ', kColumns);
+      while (cut != std::string::npos && cut > 3 && remedy[cut - 1] == ',')  // not inside a place
+        cut = remedy.rfind(' ', cut - 1);
+      if (cut == std::string::npos || cut <= 3) break;
+      lines.push_back(remedy.substr(0, cut));
+      remedy = "   " + remedy.substr(cut + 1);
+    }
+    lines.push_back(remedy);
+    writeLines(2, lines);
   }
   if (r.misses.size() > named)
     writeLines(2, {std::string(kMissPrefix) + std::to_string(r.misses.size() - named) +

@@ -241,7 +241,10 @@ void IOLINES(int cls, int count) {
 
 void PAGEPAUSE() {}
 
-void writeLines(int cls, std::initializer_list<std::string_view> lines) {
+namespace {
+
+template <typename Lines>
+void putLines(int cls, const Lines& lines) {
   int n = 0;
   for (std::string_view line : lines) {
     if (n == 8) break;
@@ -249,5 +252,11 @@ void writeLines(int cls, std::initializer_list<std::string_view> lines) {
   }
   IOLINES(cls, n);
 }
+
+}  // namespace
+
+void writeLines(int cls, std::initializer_list<std::string_view> lines) { putLines(cls, lines); }
+
+void writeLines(int cls, const std::vector<std::string>& lines) { putLines(cls, lines); }
 
 }  // namespace core

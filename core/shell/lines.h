@@ -8,7 +8,9 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -23,5 +25,6 @@ void PAGEPAUSE();
 
 // Puts up to eight lines into OLINE(1..) and sends them with IOLINES(cls, n).
 void writeLines(int cls, std::initializer_list<std::string_view> lines);
+void writeLines(int cls, const std::vector<std::string>& lines);
 
 }  // namespace core

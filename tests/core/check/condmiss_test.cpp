@@ -262,10 +262,12 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
        fourSquares(6), {"DOUBLET", "REMEDY: MORE VERTICES ON THE SIDE (", ") NEAR (0, 0)+++"}, -1},
       {"four squares at order 5, at the vertex they share",
        fourSquares(5), {"DOUBLET", "A HIGHER ORDER (ORDE), OR SHORTER SIDES AT THE VERTEX"}, -1},
+      // The doublets typed: automatic ones would be graded towards the well.
       {"polygon side at order 6, a well 20 m inside",
-       "AQUI / ORDE 6 / PERM 20 / THIC 20 / BASE 0 / RETU / REFE / 1000 0 25 / RETU / POLY / "
+       "AQUI / AUTO OFF / PERM 20 / THIC 20 / BASE 0 / RETU / REFE / 1000 0 25 / RETU / POLY / "
        "INPUT A / 0 0 / 200 0 / 200 200 / 0 200 / RETU / AQUI / POLY A / PERM 100 100 5 / RETU / "
-       "WELL / GIVE / 20 100 300 0.3 / RETU / SOLV / STOP",
+       "DOUB / ORDE 6 / OVER 4 / ELEM / 0 0 / 200 0 / 200 0 / 200 200 / 200 200 / 0 200 / "
+       "0 200 / 0 0 / RETU / WELL / GIVE / 20 100 300 0.3 / RETU / SOLV / STOP",
        {"DOUBLET 4, LAYER 1", "OFF BY 0.07797 AT (0, 99.994)",
         "REMEDY: MORE VERTICES ON THE SIDE (0, 200)-(0, 0) NEAR (0, 99.994)+++"},
        1},

@@ -91,7 +91,8 @@ TEST_F(HeadElementSidesTest, HeadHeldOnBothSides) {
        kSquare + "LINE / HEAD / -50 -150 70 -150 9 / RETU / ",
        {{-25, -149.95}, {35, -149.95}}, 9.0, 0.01, nullptr},
       {"canal from a corner", kCorner + "DROO / CANA / 0 0 70 187 20 5 / RETU / ",
-       {{10, 26.7}, {35, 93.5}, {60, 160.3}, {0.1134, 0.3025}}, 20.0, 0.05, "CANAL"},
+       // Its doublets graded towards the corner, the check still names 0.07 m within 5 cm of it.
+       {{10, 26.7}, {35, 93.5}, {60, 160.3}, {0.1134, 0.3025}}, 20.0, 0.05, nullptr},
       {"canal along a side where nothing flows",
        kStill + "DROO / CANA / 54.60451043 -6.9084249098 40.168914327 -22.880258696 25 5 / "
                 "RETU / ",
