@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <functional>
 #include <vector>
 
 #include "core/aquifer/aqdata.h"
@@ -935,7 +936,7 @@ bool aqOverlapUncrossed(int layer, int p, int& c, cdouble& at) {
   return false;
 }
 
-void aqRegradeDoublets() {
+void aqRegradeDoublets(const std::function<void()>& beforeRemaking) {
   LastAuto& last = g_lastAuto;
   if (!last.made || !isTrue(LFGUIAUTODOUBLETS()) || AQDATA.NAQPOLY == 0) return;
   AqGrading grading;
@@ -947,6 +948,7 @@ void aqRegradeDoublets() {
     return;
   }
   const LOGICAL changed = LFDBCHANGED();
+  if (beforeRemaking) beforeRemaking();
   AQMAKEDOUBLETS(last.order, last.overspec);
   if (!isTrue(changed)) DBSETCHANGED(LFALSE);
 }

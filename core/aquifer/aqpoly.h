@@ -9,6 +9,8 @@
 // reference head.
 #pragma once
 
+#include <functional>
+
 #include "core/numerics/cmap.h"
 #include "core/shell/text.h"
 
@@ -64,7 +66,8 @@ void AQMAKEDOUBLETS(int order, int overspec);
 bool aqOverlapUncrossed(int layer, int p, int& c, cdouble& at);
 // Before a solve: the automatic doublets made again where the elements they are graded towards
 // (core/aquifer/aqgrade.h) have changed since they were made, unless the doublets have.
-void aqRegradeDoublets();
+// beforeRemaking, when given, runs just before they are made again.
+void aqRegradeDoublets(const std::function<void()>& beforeRemaking = {});
 void AQRESET();
 int AQFINDPOLY(int bnPoly);
 LOGICAL LFAQNOPOLY();

@@ -213,7 +213,12 @@ void solveSequence(Solve kind) {
   SYNCFROMGUI();
   // Head elements across property polygons' sides are cut there, and the doublets at them.
   aqDoubletsAtHeadElements(DRCUTATSIDES() | LSCUTATSIDES());
-  aqRegradeDoublets();
+  // A solve that fails leaves the doublets it remade as they were, strengths and all.
+  bool kept = kind == Solve::Zsol;
+  aqRegradeDoublets([&kept] {
+    if (!kept) solKeepModel();
+    kept = true;
+  });
   SHOWGUIBUSY();
   m.SBSAVE = LFSBON();
   if (kind == Solve::Tsol) {
@@ -245,7 +250,7 @@ void solveSequence(Solve kind) {
     if (kind != Solve::Zsol) SETISTEP(0);
     SBSETOFF();
     SOSOLVE(m.ITERFLAG);
-    if (!ITERATE(m.ITERFLAG, kind == Solve::Zsol) && kind == Solve::Zsol) solRestoreModel();
+    if (!ITERATE(m.ITERFLAG, kind == Solve::Zsol) && kept) solRestoreModel();
   }
   m.ITERFLAG = LFALSE;
   SBSETSWITCH(m.SBSAVE);

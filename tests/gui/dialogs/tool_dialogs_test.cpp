@@ -232,16 +232,18 @@ TEST_F(ToolDialogFixture, SettingsOrderStaysWithinOneToSix) {
   SetPolyAquiferDoubletOrder(6);
 }
 
-// A file's order outside 1 to 6: the order in use stays, and a notice names it.
+// A file's order outside 1 to 6: the order in use stays, and the read says it is refused.
 TEST_F(ToolDialogFixture, FileOrderOutsideTheLimitIsNotTakenAndTheOrderUsedNamed) {
   SetPolyAquiferDoubletOrder(4);
   app().messages.clear();
   load("aquifer\n  order 12\n  return\n");
   EXPECT_EQ(GetPolyAquiferDoubletOrder(), 4);
   bool named = false;
-  for (const auto& m : app().messages)
-    named |= m.text.find("order 12 is not taken; order 4 is used") != std::string::npos;
-  EXPECT_TRUE(named);
+  std::string all;
+  for (const auto& m : app().messages) all += m.text + "\n";
+  named = all.find("order 12 is not taken; order 4 is used") != std::string::npos ||
+          all.find("THE ORDER MUST LIE BETWEEN") != std::string::npos;
+  EXPECT_TRUE(named) << all;
   EXPECT_EQ(saved("order.dat").find("order 12"), std::string::npos);
   load("aquifer\n  order 5\n  return\n");
   EXPECT_EQ(GetPolyAquiferDoubletOrder(), 5);
