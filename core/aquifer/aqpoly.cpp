@@ -827,7 +827,16 @@ constinit LastAuto g_lastAuto;  // written by AQMAKEDOUBLETS, AQRESET; read by a
 }  // namespace
 
 void AQMAKEDOUBLETS(int order, int overspec) {
-  aqEnsureTree();  // which layers' sides cross
+  // Which layers' sides cross. The nesting, which an exit per polygon would make each time over
+  // all pairs of polygons, is made only where they do: their pieces take its properties.
+  if (isTrue(AQDATA.AQTREESTALE)) {
+    markCrossingLayers();
+    for (int j = 1; j <= MAXAQLAYERS; ++j)
+      if (layerCrosses(j)) {
+        aqEnsureTree();
+        break;
+      }
+  }
   const AqData& a = AQDATA;
   LayerNodes nodes;
   std::vector<int> near;
@@ -876,12 +885,10 @@ void AQMAKEDOUBLETS(int order, int overspec) {
 }
 
 bool aqOverlapUncrossed(int layer, int p, int& c, cdouble& at) {
-  aqEnsureTree();
   const AqData& a = AQDATA;
   const double tol = a.AQTOL;
   c = 0;
   at = {};
-  if (layerCrosses(layer)) return false;
   // A side of from crosses one of to.
   const auto sidesCross = [](int from, int to) {
     for (int i = 1; i <= BNNSIDES(from); ++i)
@@ -916,17 +923,45 @@ bool aqOverlapUncrossed(int layer, int p, int& c, cdouble& at) {
     }
     return found;
   };
+  // Polygons whose boxes lie apart neither cross nor overlap: only the few near p are compared
+  // side by side.
+  struct Box {
+    double x0, y0, x1, y1;
+  };
+  const auto boxOf = [](int poly) {
+    Box b{1e300, 1e300, -1e300, -1e300};
+    for (int k = 1; k <= BNNSIDES(poly); ++k) {
+      cdouble z;
+      BNGETNODE(z, k, poly);
+      b = {std::min(b.x0, z.real()), std::min(b.y0, z.imag()), std::max(b.x1, z.real()),
+           std::max(b.y1, z.imag())};
+    }
+    return b;
+  };
+  const Box pb = boxOf(p);
+  const double pad = tol * std::max({pb.x1 - pb.x0, pb.y1 - pb.y0, 1.0});
+  const auto apart = [&pb, pad, &boxOf](int q) {
+    const Box qb = boxOf(q);
+    return qb.x0 > pb.x1 + pad || qb.x1 < pb.x0 - pad || qb.y0 > pb.y1 + pad ||
+           qb.y1 < pb.y0 - pad;
+  };
+  std::vector<int> near;
   for (int m = 1; m <= a.NAQPOLY; ++m)
-    if (a.AQPOLYLAYER[m] == layer && a.AQPOLYBN[m] != p && sidesCross(p, a.AQPOLYBN[m]))
-      return false;
-  for (int m = 1; m <= a.NAQPOLY; ++m) {
+    if (a.AQPOLYLAYER[m] == layer && a.AQPOLYBN[m] != p && !apart(a.AQPOLYBN[m]))
+      near.push_back(m);
+  for (const int m : near)
+    if (sidesCross(p, a.AQPOLYBN[m])) return false;
+  for (const int m : near) {
     const int q = a.AQPOLYBN[m];
-    if (a.AQPOLYLAYER[m] != layer || q == p) continue;
     bool pWithin = false, qWithin = false;
     const bool pIn = look(p, q, pWithin);
     const bool qIn = look(q, p, qWithin);
     if (pWithin || qWithin) continue;  // nested, perhaps on shared sides
     if (pIn || qIn) {
+      // Where other sides of the layer cross, the crossings' doublets hold the overlap too. The
+      // nesting that tells is made only here: a command per polygon would make it each time.
+      aqEnsureTree();
+      if (layerCrosses(layer)) break;
       if (!pIn) look(q, p, qWithin);  // the place inside
       c = m;
       return true;
