@@ -86,10 +86,10 @@ bool showSetting(bool (OrvikView::*setting)() const) {
   return view == nullptr || (view->*setting)();
 }
 
-// The option panel's frame: at the map's lower edge when it opens (not over the map's centre,
-// where the user is working), sized to its contents.
+// The option panel's frame: beside the toolkit when it opens (not over the map's centre, where
+// the user is working), sized to its contents.
 bool beginPanel(const char* title, Tool_c& tool) {
-  ImGuiDockAtMapBottom(tool.m_reposition);
+  ImGuiPlaceBesideToolkit(tool.m_reposition);
   if (ImGui::Begin(title, &tool.m_optionPanelOpen, ImGuiWindowFlags_AlwaysAutoResize)) return true;
   ImGui::End();
   return false;

@@ -2,7 +2,6 @@
 
 #include <imgui_internal.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -125,16 +124,6 @@ void ImGuiPlaceBesideToolkit(bool& reposition) {
     if (ImGuiShownWindowRect(toolkit, min, max)) x = max.x + ImGui::GetStyle().ItemSpacing.x;
   ImGui::SetNextWindowPos(ImVec2(x, ImGuiBelowMenuBar()), placement(reposition),
                           ImVec2(0.0f, 0.0f));
-}
-
-void ImGuiDockAtMapBottom(bool& reposition) {
-  float x = 0.0f;
-  ImVec2 min, max;
-  for (const char* left : {"Input", "Result", "Layer"})
-    if (ImGuiShownWindowRect(left, min, max) && min.x <= 1.0f)
-      x = std::max(x, max.x + ImGui::GetStyle().ItemSpacing.x);
-  ImGui::SetNextWindowPos(ImVec2(x, ImGui::GetIO().DisplaySize.y), placement(reposition),
-                          ImVec2(0.0f, 1.0f));
 }
 
 void ImGuiPlaceNextWindow(ImVec2 position, bool& reposition, ImVec2 pivot) {

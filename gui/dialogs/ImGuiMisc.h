@@ -54,10 +54,6 @@ void ImGuiCenterNextWindow(bool& reposition);
 // Places the next window beside the map: just right of the toolkit window, below the main menu
 // bar, the first time or when reposition is set (then cleared).
 void ImGuiPlaceBesideToolkit(bool& reposition);
-// Places the next window at the map's lower edge, its lower left corner on the display's bottom
-// just right of the panels docked at the left edge (toolkit, layer panel), the first time or
-// when reposition is set (then cleared): a tool's options clear of the map's centre.
-void ImGuiDockAtMapBottom(bool& reposition);
 // The screen rectangle of a window drawn in the last frame; false when it was not drawn.
 bool ImGuiShownWindowRect(const char* name, ImVec2& min, ImVec2& max);
 void ImGuiPlaceNextWindow(ImVec2 position, bool& reposition, ImVec2 pivot);

@@ -14,7 +14,6 @@
 
 #include "gui/aquifer/AquiferTools.h"
 #include "gui/aquitard/AquitardTools.h"
-#include "gui/curvi/CurviTools.h"
 #include "gui/dialogs/DialogManager.h"
 #include "gui/polygon/PolygonTools.h"
 #include "gui/tools/StandardTools.h"
@@ -319,42 +318,4 @@ TEST_F(ToolDialogFixture, DragThatMakesABowTieIsRefusedWithTheCrossing) {
   const std::string text = app().messages[0].text;
   EXPECT_EQ(text.rfind("+++POLYGON A CROSSES ITSELF AT  3.33333D+01", 0), 0u) << text;
   EXPECT_NE(text.find("; NOT STORED+++"), std::string::npos) << text;
-}
-
-// The add tools' option panels open at the map's lower edge, right of the toolkit and the layer
-// panel docked at the left, and clear of the map's centre.
-TEST_F(ToolDialogFixture, AddToolPanelsOpenAtTheMapsLowerEdge) {
-  const std::pair<const char*, std::function<Tool_c*()>> panels[] = {
-      {"Add Wells", [this] { return new AddWellTool_c(&kit_); }},
-      {"Add Curvilinear Element Options", [this] { return new NewCurviTool_c(&kit_); }},
-      {"Add VARELs", [this] { return new AddMLTool_c(&kit_); }},
-      {"Add Aquitard Elements", [this] { return new AddATTool_c(&kit_); }},
-  };
-  const ImVec2 display = ImGui::GetIO().DisplaySize;
-  for (const auto& [title, make] : panels) {
-    std::unique_ptr<Tool_c> tool(make());
-    tool->m_reposition = true;
-    bool open = false;  // the docked panels drawn a frame before the tool's
-    const auto draw = [&] {
-      ImGui::SetNextWindowPos(ImVec2(0, 20));
-      ImGui::SetNextWindowSize(ImVec2(90, 300));
-      ImGui::Begin("Input");
-      ImGui::End();
-      ImGui::SetNextWindowPos(ImVec2(0, display.y), ImGuiCond_Always, ImVec2(0, 1));
-      ImGui::SetNextWindowSize(ImVec2(120, 150));
-      ImGui::Begin("Layer");
-      ImGui::End();
-      if (open) tool->OptionPanel();
-    };
-    toolkitFrame(draw);
-    open = true;
-    toolkitFrame(draw);
-    toolkitFrame(draw);
-    const ImGuiWindow* w = ImGui::FindWindowByName(title);
-    ASSERT_TRUE(w != nullptr && w->Active) << title;
-    const ImRect r = w->Rect();
-    EXPECT_GE(r.Min.x, 120.0f) << title;
-    EXPECT_FLOAT_EQ(r.Max.y, display.y) << title;
-    EXPECT_FALSE(r.Contains(ImVec2(0.5f * display.x, 0.5f * display.y))) << title;
-  }
 }
