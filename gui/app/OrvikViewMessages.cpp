@@ -16,7 +16,6 @@
 #include "gui/app/GuiAssert.h"
 #include "gui/bridge/OrvikConsole.h"
 #include "gui/app/OrvikView.h"
-#include "gui/util/TextUtil.h"
 #include "sre/imgui_sre.h"
 #include "sre/SDLRenderer.h"
 
@@ -201,9 +200,6 @@ void OrvikView::ShowMessages() {
     // A box opening, or one without OK whose work has ended, needs frames while nothing moves.
     if (++m_popupFrames <= kPopupFrames || !open) requestFrames();
     if (ImGuiMessageBox(m_messageName.front(), m_message.front(), &showOk, &open)) {
-      // A solve's warning that names a place: closed, the view shows that place.
-      if (m_messageName.front().rfind("Solve Warnings", 0) == 0)
-        if (const auto place = FirstPlaceIn(m_message.front())) CentreViewOn((*place)[0], (*place)[1]);
       popFronts(m_message, m_messageName, m_messageShowOk, m_messageShowPtr, m_messageOpenPopup);
       m_messageShown = false;
       if (!m_message.empty()) m_messageOpenPopup.front() = true;

@@ -1,8 +1,6 @@
 #include "gui/util/TextUtil.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <regex>
 #include <sstream>
 
 namespace aem {
@@ -39,15 +37,6 @@ std::string StreamedFloat(float value) {
   std::ostringstream text;
   text << value;
   return text.str();
-}
-
-std::optional<std::array<double, 2>> FirstPlaceIn(std::string_view text) {
-  static const std::regex kPlace(
-      R"(\(\s*([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)\s*,\s*([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)\s*\))");
-  std::match_results<std::string_view::const_iterator> m;
-  if (!std::regex_search(text.begin(), text.end(), m, kPlace)) return std::nullopt;
-  return std::array<double, 2>{std::strtod(m[1].str().c_str(), nullptr),
-                               std::strtod(m[2].str().c_str(), nullptr)};
 }
 
 }  // namespace aem

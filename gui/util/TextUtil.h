@@ -1,10 +1,7 @@
 // Small text helpers: copies, upper case, trailing blanks, and a float as a stream prints it.
 #pragma once
 
-#include <array>
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace aem {
 
@@ -20,8 +17,5 @@ char LastChar(const std::string& text);
 // A float as a text stream prints it by default: six significant digits, fixed or exponent form
 // as shorter (0.05, 1e-06, 12.5).
 std::string StreamedFloat(float value);
-
-// The first place "(x, y)" the text names, as numbers; none without one.
-std::optional<std::array<double, 2>> FirstPlaceIn(std::string_view text);
 
 }  // namespace aem

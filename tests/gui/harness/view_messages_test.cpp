@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "gui/app/AppContext.h"
@@ -90,33 +89,4 @@ TEST_F(ViewHarness, BoxesFitTheWindowAndEscapeClosesAnOkBox) {
   working = false;
   EXPECT_TRUE(stepUntil([this] { return !popupOpen("Busy"); }, 60));
   EXPECT_TRUE(OrvikViewTestAccess::messages(view()).empty());
-}
-
-// A solve's warning that names a place: the box closed, the map area shows that place in its
-// centre at the scale it had; a box that names none leaves the view.
-TEST_F(ViewHarness, ClosingASolveWarningCentresTheViewOnItsPlace) {
-  start();
-  typeLines({"window 0 0 1000 500"});
-  step(5);
-  const auto shown = [this] {
-    const float* w = OrvikViewTestAccess::shownWindow(view());
-    return std::vector<float>(w, w + 4);
-  };
-  const std::vector<float> before = shown();
-  for (const auto& [text, x, y] :
-       {std::tuple<const char*, float, float>{"no place here", 0.5f * (before[0] + before[2]),
-                                              0.5f * (before[1] + before[3])},
-        {"+++HEADS DIFFER AT (800.5, 120.25) BY 0.2", 800.5f, 120.25f}}) {
-    atNextUpdate([&] { view().UserMessage(text, "Solve Warnings", false, false, true, nullptr); });
-    ASSERT_TRUE(stepUntil([this] { return popupOpen("Solve Warnings"); }, 60));
-    step(4);
-    play(EventScript().key(SDLK_ESCAPE));
-    ASSERT_TRUE(stepUntil([this] { return !popupOpen("Solve Warnings"); }, 60));
-    step(5);
-    const std::vector<float> w = shown();
-    const float width = w[2] - w[0];
-    EXPECT_NEAR(0.5f * (w[0] + w[2]), x, 0.01f * width) << text;
-    EXPECT_NEAR(0.5f * (w[1] + w[3]), y, 0.01f * width) << text;
-    EXPECT_NEAR(width, before[2] - before[0], 0.01f * width) << text;
-  }
 }

@@ -102,29 +102,6 @@ TEST(TextFromCore, LowBytesAndTrailingBlanksKept) {
   EXPECT_EQ(CoreToGuiString(codes, 0), "");
 }
 
-// The first place a message names, in the forms the core and the window print places.
-TEST(TextHelpers, FirstPlaceInAMessage) {
-  const struct {
-    const char* text;
-    bool found;
-    double x, y;
-  } cases[] = {
-      {"heads differ at (510399.38, 6000498.8) by 0.2", true, 510399.38, 6000498.8},
-      {"well W1 (1, 2) and (3, 4)", true, 1, 2},
-      {"at (-1.5e3,+2.25E-1)", true, -1500, 0.225},
-      {"element (3) of string S, ( 0.5 , .25 )", true, 0.5, 0.25},
-      {"no place (a, b) here", false, 0, 0},
-      {"", false, 0, 0},
-  };
-  for (const auto& c : cases) {
-    const auto place = FirstPlaceIn(c.text);
-    ASSERT_EQ(place.has_value(), c.found) << c.text;
-    if (!c.found) continue;
-    EXPECT_DOUBLE_EQ((*place)[0], c.x) << c.text;
-    EXPECT_DOUBLE_EQ((*place)[1], c.y) << c.text;
-  }
-}
-
 TEST(TextHelpers, CaseTrimLastAndCopy) {
   std::string s = "well 2 aB9z ";
   ToUpperString(s);
