@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "gui/app/AppContext.h"
 #include "gui/app/GraphicsWindowLayers.h"
@@ -314,6 +315,22 @@ sre::Color GraphicsWindow::GetBackgroundColor() const { return m_background.ToSr
 void GraphicsWindow::ClearResultsActivity() { m_layers->trace.clear(); }
 
 void GraphicsWindow::ClearSectionLines() { m_layers->section.clear(); }
+
+void GraphicsWindow::SectionEntered() {
+  if (m_planTraceKept) return;
+  std::swap(m_layers->trace, m_layers->planTrace);
+  m_layers->trace.clear();
+  m_planTraceKept = true;
+  m_planTraceBack = false;
+}
+
+void GraphicsWindow::ClearTraceLinesOfCore() {
+  m_layers->trace.clear();
+  if (!m_planTraceBack) return;
+  std::swap(m_layers->trace, m_layers->planTrace);
+  m_layers->planTrace.clear();
+  m_planTraceKept = m_planTraceBack = false;
+}
 
 void GraphicsWindow::SetInFrameRender(bool flag) {
   m_inFrameRender = flag;

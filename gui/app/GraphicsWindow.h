@@ -272,6 +272,11 @@ class GraphicsWindow {
   }
   void ClearResultsActivity();
   void ClearSectionLines();
+  // A section entered: the plan's pathlines are kept aside. Left: the core's next clear of the
+  // pathlines (its leaving the section) brings them back (ClearTraceLinesOfCore).
+  void SectionEntered();
+  void SectionLeft() { m_planTraceBack = m_planTraceKept; }
+  void ClearTraceLinesOfCore();
 
   // Zero (and NaN or infinity) is refused; the last usable value stays.
   void SetUnitsPerPixel(double units);
@@ -315,6 +320,8 @@ class GraphicsWindow {
   bool m_traceRoute = false;
   bool m_sectionRoute = false;
   bool m_showTraceLines = true;
+  bool m_planTraceKept = false;
+  bool m_planTraceBack = false;
   double m_unitsPerPixel = 1.0;
   float m_displayScale = 1.0f;
   float m_penX = 0.0f, m_penY = 0.0f, m_penZ = 0.0f;

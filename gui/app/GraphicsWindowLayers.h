@@ -17,6 +17,7 @@ struct GraphicsWindow::Layers {
   glm::vec3 storePenPosition{0.0f};  // the pen's position after the last build of store
   sre::LineContainer trace;
   sre::LineContainer section;
+  sre::LineContainer planTrace;  // the plan's pathlines, kept while a section is shown
   sre::LineContainer coreLayout;
 };
 

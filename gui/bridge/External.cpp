@@ -117,7 +117,12 @@ void ESETGUIINTRACE(int flag) {
 }
 int ELFGUIINTRACE() { return console() != nullptr && console()->InTrace() ? 1 : 0; }
 void ESETGUISECTIONMODE(int flag) {
-  if (console() != nullptr) console()->SetSectionMode(flag != 0);
+  if (console() == nullptr) return;
+  const bool was = console()->SectionMode();
+  console()->SetSectionMode(flag != 0);
+  if (graphics() == nullptr || was == (flag != 0)) return;
+  if (flag != 0) graphics()->SectionEntered();
+  else graphics()->SectionLeft();
 }
 int ELFGUISECTIONMODE() { return console() != nullptr && console()->SectionMode() ? 1 : 0; }
 void ESETGUICURSOROFF(int flag) {
@@ -414,7 +419,7 @@ void installCoreCallbacks() {
   };
   cb.clearContours = ECLEARGUICONTOURS;                            // ECLEARGUICONTOURS
   cb.clearTraceLines = [] {                                        // CLEARGUITRACELINES
-    if (graphics() != nullptr) graphics()->ClearResultsActivity();
+    if (graphics() != nullptr) graphics()->ClearTraceLinesOfCore();
   };
   cb.clearSectionLines = [] {                                      // CLEARGUISECTIONLINES
     if (graphics() != nullptr) graphics()->ClearSectionLines();

@@ -1,7 +1,9 @@
 #include "gui/dialogs/DialogManager.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "gui/app/AppContext.h"
@@ -26,6 +28,42 @@ std::vector<detail::NewElementDialog>::iterator newEntry(const AEMObject_c* obje
                       [object](const detail::NewElementDialog& d) { return d.object == object; });
 }
 
+// A cancelled new element's "#n" label, the last its counter gave, is given back.
+void giveBackLabelNumber(ArrayContainer_c& store, AEMObject_c* object) {
+  auto* element = dynamic_cast<Element_c*>(object);
+  if (element == nullptr) return;
+  const std::string label = element->GetLabel();
+  if (label.size() < 2 || label.size() > 9 || label[0] != '#' ||
+      label.find_first_not_of("0123456789", 1) != std::string::npos)
+    return;
+  int* counter = nullptr;
+  switch (ArrayContainer_c::KindOfType(object->GetTypeId())) {
+    case ArrayContainer_c::kHeadWell:
+    case ArrayContainer_c::kGivenWell:
+    case ArrayContainer_c::kTheissWell:
+    case ArrayContainer_c::kMultiWell:
+      counter = &store.WellCounter();
+      break;
+    case ArrayContainer_c::kResistanceVA:
+    case ArrayContainer_c::kLeakyVA:
+    case ArrayContainer_c::kGivenVA:
+    case ArrayContainer_c::kMResistanceVA:
+    case ArrayContainer_c::kPhreaticVA:
+      counter = &store.NextAreaElementNumber();
+      break;
+    case ArrayContainer_c::kResistanceAT:
+    case ArrayContainer_c::kHeadAT:
+    case ArrayContainer_c::kLeakyAT:
+    case ArrayContainer_c::kMultiResistanceAT:
+    case ArrayContainer_c::kMultiHeadAT:
+      counter = &store.AquitardCounter();
+      break;
+    default:
+      return;
+  }
+  if (*counter == std::atoi(label.c_str() + 1)) --*counter;
+}
+
 // A closed dialog of an element added for it: the element goes when the dialog was cancelled.
 void closeNewElementDialog(AEMObject_c* object) {
   const auto entry = newEntry(object);
@@ -36,6 +74,7 @@ void closeNewElementDialog(AEMObject_c* object) {
   if (!cancelled || store == nullptr) return;
   OrvikView* view = app().view;
   if (view != nullptr) view->SetModelChanged();
+  giveBackLabelNumber(*store, object);
   store->DeleteElement(object);
   if (view != nullptr) view->ClearModelChanged();
 }

@@ -167,6 +167,8 @@ bool GridDialog::CreateGrid(bool afterSolve) {
     return false;
   }
   GridData& current = state().current;
+  // The solve's own grid is of heads, whatever the dialog last gridded.
+  if (afterSolve) current.m_type = GridType::Head;
   if (!afterSolve && GridTypeNeedsSolution(current.m_type) &&
       !solveState().CheckSolved("A grid of it"))
     return false;

@@ -56,7 +56,7 @@ class GridDialog {
 
   // Sets the core's kind and queues "grid <size>"; false (with an "Error" box) in section mode,
   // and for a quantity the solution gives while the model is not solved, unless a solve is queued
-  // before the grid (afterSolve).
+  // before the grid (afterSolve, which grids heads whatever the dialog chose).
   static bool CreateGrid(bool afterSolve = false);
   // The core reports a new grid of that size: it is filed in the store and shown to the plot
   // dialog.

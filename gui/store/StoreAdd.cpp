@@ -106,6 +106,20 @@ Element* withKey(const std::vector<Element*>& list, const std::string& key) {
   return nullptr;
 }
 
+// The highest n of the keys "<prefix>n", 0 without one.
+template <class Element>
+int highestDefaultKey(const std::vector<Element*>& list, const std::string& prefix) {
+  int highest = 0;
+  for (Element* e : list) {
+    const std::string key = keyText(e->GetKey());
+    if (key.rfind(prefix, 0) != 0 || key.size() == prefix.size() || key.size() > prefix.size() + 8)
+      continue;
+    if (key.find_first_not_of("0123456789", prefix.size()) != std::string::npos) continue;
+    highest = std::max(highest, std::atoi(key.c_str() + prefix.size()));
+  }
+  return highest;
+}
+
 void renameString(CurviString_c& string, const std::string& key) {
   string.SetKeyAndRelink(key.c_str());
 }
@@ -292,13 +306,18 @@ std::vector<std::string> RekeyAddedStringsAndPolygons(ArrayContainer_c& store,
                     " (the model has a " + kind + " " + key + ")");
   };
   // The file's first (its key free again only once the model's is back); a default key
-  // "STRING_#n" or "POLYGON_#n" takes the next default key, any other a "-1" suffix.
+  // "STRING_#n" or "POLYGON_#n" takes the next number above every such key, any other a "-1"
+  // suffix.
+  int nextString = highestDefaultKey(storeStrings(store), "STRING_#");
+  int nextPolygon = highestDefaultKey(storePolygons(store), "POLYGON_#");
   for (const KeysSetAside::Key& k : aside.strings) {
     const std::vector<CurviString_c*> strings = storeStrings(store);
     CurviString_c* model = withKey(strings, k.aside);
     if (CurviString_c* added = withKey(strings, k.key)) {
-      const std::string now = k.key.rfind("STRING_#", 0) == 0 ? store.MakeDefaultStringKey()
-                                                               : store.MakeUniqueStringKey(k.key);
+      const std::string now =
+          k.key.rfind("STRING_#", 0) == 0
+              ? store.MakeUniqueStringKey("STRING_#" + std::to_string(++nextString))
+              : store.MakeUniqueStringKey(k.key);
       renameString(*added, now);
       said(kTypeCurviString, k.key, keyText(added->GetKey()));
     }
@@ -310,7 +329,8 @@ std::vector<std::string> RekeyAddedStringsAndPolygons(ArrayContainer_c& store,
     if (Polygon_c* added = withKey(polygons, k.key)) {
       std::string now;
       if (k.key.rfind("POLYGON_#", 0) == 0) {
-        now = store.MakeUniquePolygonKey();
+        now = "POLYGON_#" + std::to_string(++nextPolygon);
+        if (store.ValidatePolygonKey(now.c_str(), added, 0) == 0) now = store.MakeUniquePolygonKey();
       } else {
         now = k.key;
         do {

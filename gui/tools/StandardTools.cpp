@@ -2,7 +2,10 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "gui/app/AppContext.h"
 #include "gui/aquifer/Aquifer.h"
@@ -227,42 +230,63 @@ bool EditTool_c::SelectedOfLayer(const P& p, double d) {
   return false;
 }
 
+namespace {
+// An object near the click, with its test at a tolerance.
+struct NearObject {
+  AEMObject_c* object;
+  std::function<bool(double)> near;
+  double distance = 0.0;
+};
+
+// The dialogs of the objects, the nearest on top (shown first), the others below it by distance.
+void OpenNearestOnTop(std::vector<NearObject>& found, double d) {
+  for (NearObject& n : found) {
+    double lo = 0.0, hi = d;  // near at hi
+    for (int i = 0; i < 30; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      (n.near(mid) ? hi : lo) = mid;
+    }
+    n.distance = hi;
+  }
+  std::stable_sort(found.begin(), found.end(), [](const NearObject& a, const NearObject& b) {
+    return a.distance > b.distance;
+  });
+  for (const NearObject& n : found) OpenDialog(n.object);
+}
+}  // namespace
+
 bool EditTool_c::VisibleObjects(const P& p, double d) {
   ArrayContainer_c& store = *app().store;
-  bool found = false;
+  std::vector<NearObject> found;
+  const auto element = [&](AEMObject_c* object) {
+    found.push_back({object, [object, p](double t) { return IsNear(object, p, t); }});
+  };
   for (Kind kind : kEditKinds) {
     const ListRef visible = store.Visible(kind);
     for (int i = 0; i < visible.Count(); ++i) {
       AEMObject_c* object = visible[i];
-      if (HasPropertiesDialog(object) && IsNear(object, p, d)) {
-        OpenDialog(object);
-        found = true;
-      }
+      if (HasPropertiesDialog(object) && IsNear(object, p, d)) element(object);
     }
   }
   InfArray<AEMObject_c*>& strings = store.CurviStrings();
   bool stringObjects = false;
   for (int i = 0; i < strings.Count(); ++i)
     for (CU_c* point : StringAt(strings, i)->CollectDataPointsNear(p, d)) {
-      OpenDialog(point);
+      element(point);
       stringObjects = true;
     }
   if (!stringObjects)
     for (int i = 0; i < strings.Count(); ++i)
-      if (StringAt(strings, i)->IsNearAnyElement(p, d) != 0) {
-        OpenDialog(strings[i]);
-        stringObjects = true;
-      }
-  found = found || stringObjects;
-  const auto open = [&](AEMObject_c* object) {
-    OpenDialog(object);
-    found = true;
-  };
-  ForEachNearOnLayer(store.ReferencePoints(), p, d, open);
-  ForEachNearOnLayer(store.PolyAquifers(), p, d, open);
+      if (CurviString_c* string = StringAt(strings, i); string->IsNearAnyElement(p, d) != 0)
+        found.push_back(
+            {string, [string, p](double t) { return string->IsNearAnyElement(p, t) != 0; }});
+  ForEachNearOnLayer(store.ReferencePoints(), p, d, element);
+  ForEachNearOnLayer(store.PolyAquifers(), p, d, element);
   for (int i = 0; i < store.PolygonCount(); ++i)
-    if (PolygonNear(store.PolygonAt(i), p, d)) open(store.PolygonAt(i));
-  return found;
+    if (AEMObject_c* polygon = store.PolygonAt(i); PolygonNear(polygon, p, d))
+      found.push_back({polygon, [polygon, p](double t) { return PolygonNear(polygon, p, t); }});
+  OpenNearestOnTop(found, d);
+  return !found.empty();
 }
 
 bool EditTool_c::WellAreaChains(const P& p, double d) {

@@ -37,8 +37,8 @@ class EditTool_c : public Tool_c {
  public:
   explicit EditTool_c(Toolkit_c* toolkit);
 
-  // Opens the properties dialogs of what lies under the point (the current layer's global
-  // aquifer when nothing does).
+  // Opens the properties dialogs of what lies under the point, the nearest object's shown first
+  // (the current layer's global aquifer when nothing lies there).
   bool MouseDown(float x, float y) override;
   bool MouseMoved(float x, float y, bool leftHeld) override;
   // Takes the well-area elements it picked out of the pick list again.

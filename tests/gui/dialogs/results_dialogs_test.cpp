@@ -245,6 +245,15 @@ TEST_F(ResultsDialogs, CreateGridSetsTheKindAndQueuesTheSize) {
   EXPECT_EQ(queued(), std::vector<std::string>{"grid 7"});
   EXPECT_EQ(GridDialog::LastReportedType(), GridType::MultiHead);
 
+  // The grid after a solve is of heads after any choice, in the layer chosen.
+  for (const GridType chosen : {GridType::BaseElevation, GridType::StreamFunction}) {
+    queued().clear();
+    GridDialog::ChooseType(chosen);
+    EXPECT_TRUE(GridDialog::CreateGrid(true));
+    EXPECT_EQ(queued().size(), 1u);
+    EXPECT_EQ(GridDialog::LastReportedType(), GridType::Head);
+  }
+
   queued().clear();
   console_.SetSectionMode(true);
   EXPECT_FALSE(GridDialog::CreateGrid());

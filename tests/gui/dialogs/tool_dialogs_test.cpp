@@ -1,7 +1,7 @@
 // Every properties dialog a tool opens, left by OK, Cancel and Escape, drawn by the GUI toolkit
 // without a back end over a model read by the real core: Cancel and Escape leave the saved file,
-// the store and the pick list as they were (an element added for the dialog goes); OK keeps what
-// the dialog was opened for.
+// the store, the pick list and the label counters as they were (an element added for the dialog
+// goes, its number free for the next); OK keeps what the dialog was opened for.
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -143,6 +143,11 @@ TEST_P(ToolDialogTest, CancelAndEscapeLeaveTheModelOkKeepsIt) {
   const Leave leave = std::get<1>(GetParam());
   const std::string before = saved("before.dat");
   const int picked = store_.PickList().Count();
+  const auto counters = [this] {
+    return std::vector<int>{store_.WellCounter(), store_.NextAreaElementNumber(),
+                            store_.AquitardCounter()};
+  };
+  const std::vector<int> numbered = counters();
   std::unique_ptr<Tool_c> tool(row.tool(kit_));
   tool->MouseDown(static_cast<float>(row.click.real()), static_cast<float>(row.click.imag()));
   tool->MouseUp(static_cast<float>(row.click.real()), static_cast<float>(row.click.imag()));
@@ -169,8 +174,12 @@ TEST_P(ToolDialogTest, CancelAndEscapeLeaveTheModelOkKeepsIt) {
   EXPECT_FALSE(toolkitWindowShown(row.title));
   EXPECT_EQ(store_.PickList().Count(), picked);
   const std::string after = saved("after.dat");
-  if (leave == Leave::OK) EXPECT_EQ(after != before, row.okChanges) << after;
-  else EXPECT_EQ(after, before);
+  if (leave == Leave::OK) {
+    EXPECT_EQ(after != before, row.okChanges) << after;
+  } else {
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(counters(), numbered) << "a cancelled element's label number is given back";
+  }
 }
 
 std::string rowName(const ::testing::TestParamInfo<std::tuple<int, Leave>>& info) {

@@ -3,7 +3,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/shell/bridge.h"
 #include "core/shell/units.h"
 #include "gui/bridge/CoreRoutines.h"
 #include "gui/app/GraphicsWindow.h"
@@ -89,6 +91,30 @@ TEST_F(PlotLayers, BackToAGridShowsItsContoursAgain) {
   ASSERT_EQ(g_.ContourPlots().size(), 2u);
   EXPECT_EQ(g_.ContourPlots()[0], first);
   EXPECT_EQ(g_.ContourPlots()[1], second);
+}
+
+// The core's calls around a section (entered from the plan, left by TRACE's RETU): the plan's
+// pathline is back after it, the section's own lines are not; the core's later clear (TRACE's
+// CLEA) clears it.
+TEST_F(PlotLayers, LeavingASectionKeepsThePlansPathline) {
+  const auto line = [](float y) {
+    return std::vector<glm::vec3>{{0.0f, y, 0.0f}, {10.0f, y, 0.0f}};
+  };
+  sre::LineContainer& trace = GraphicsWindowTestAccess::trace(g_);
+  trace.add(line(1.0f), sre::Color(1, 0, 0), 1.0f, sre::MeshTopology::Lines);
+  core::SHOWGUITRACELINES(core::LFALSE);
+  core::SETGUISECTIONMODE(core::LTRUE);
+  EXPECT_TRUE(trace.empty());
+  trace.add(line(2.0f), sre::Color(0, 1, 0), 1.0f, sre::MeshTopology::Lines);
+  core::SETGUISECTIONMODE(core::LFALSE);
+  core::CLEARGUISECTIONLINES();
+  core::CLEARGUITRACELINES();
+  core::SHOWGUITRACELINES(core::LTRUE);
+  const auto& colours = sre::LineContainerTestAccess::colours(trace);
+  ASSERT_EQ(colours.size(), 1u);
+  EXPECT_EQ(colours[0].r, 1.0f);
+  core::CLEARGUITRACELINES();
+  EXPECT_TRUE(trace.empty());
 }
 
 }  // namespace

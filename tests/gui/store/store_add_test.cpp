@@ -5,6 +5,7 @@
 
 #include "gui/aquifer/Aquifer.h"
 #include "gui/bridge/CoreRoutines.h"
+#include "gui/polygon/Polygon.h"
 #include "gui/store/StoreAdd.h"
 #include "support/polygon_fixture.h"
 
@@ -41,6 +42,29 @@ TEST_F(StoreAddTest, SettingsTheFileSetsAreNamedAndNothingWhenItSetsNone) {
                 "the file; the model had none",
                 "automatic doublets: " + is + " from the file; the model had " + was}));
   SetPolyAquiferAutoDoublets(autoDoublets);
+}
+
+// The model's POLYGON_#1 and POLYGON_#2 set aside while the file's two came in under those
+// keys: the file's take the next numbers above every default key, #4 and #5 past the model's #3,
+// one after the other, and the model's have theirs back.
+TEST_F(StoreAddTest, RenamedPolygonKeysTakeTheNextFreeNumbersInTurn) {
+  add(square(0, 0, 10), "ADDED_ASIDE_P1");
+  add(square(20, 0, 10), "ADDED_ASIDE_P2");
+  add(square(40, 0, 10), "POLYGON_#3");
+  Polygon_c* first = add(square(0, 20, 10), "POLYGON_#1");
+  Polygon_c* second = add(square(20, 20, 10), "POLYGON_#2");
+  KeysSetAside aside;
+  aside.polygons = {{"POLYGON_#1", "ADDED_ASIDE_P1"}, {"POLYGON_#2", "ADDED_ASIDE_P2"}};
+  EXPECT_EQ(RekeyAddedStringsAndPolygons(store_, aside),
+            (std::vector<std::string>{
+                "the file's polygon POLYGON_#1 is now POLYGON_#4 (the model has a polygon "
+                "POLYGON_#1)",
+                "the file's polygon POLYGON_#2 is now POLYGON_#5 (the model has a polygon "
+                "POLYGON_#2)"}));
+  EXPECT_EQ(std::string(first->GetKey()), "POLYGON_#4");
+  EXPECT_EQ(std::string(second->GetKey()), "POLYGON_#5");
+  EXPECT_EQ(std::string(store_.PolygonAt(0)->GetKey()), "POLYGON_#1");
+  EXPECT_EQ(std::string(store_.PolygonAt(1)->GetKey()), "POLYGON_#2");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/trace/trdata.h"
@@ -111,20 +113,39 @@ TEST_F(StandardTools, EditOnEmptyCanvasOpensTheLayersGlobalAquifer) {
   EXPECT_EQ(DialogManager::TopDialog(), made);
 }
 
-TEST_F(StandardTools, EditOnTwoWellsShowsTheirDialogsOneAfterTheOther) {
+TEST_F(StandardTools, EditOnTwoWellsShowsTheirDialogsNearestFirst) {
   EditTool_c edit(&kit_);
   HeadWell_c* first = addWell<HeadWell_c>(Kind::kHeadWell, {0, 0});
   HeadWell_c* second = addWell<HeadWell_c>(Kind::kHeadWell, {3, 0});
   const int aquifers = store_.GetNumInfAquifers();
-  click(edit, {1, 0});
-  EXPECT_EQ(DialogManager::DialogCount(), 2u);
-  EXPECT_EQ(store_.GetNumInfAquifers(), aquifers);
-  EXPECT_EQ(DialogManager::TopDialog(), second);
-  pressOK("Head-Specified Well");
-  EXPECT_EQ(DialogManager::DialogCount(), 1u);
-  EXPECT_EQ(DialogManager::TopDialog(), first);
-  pressOK("Head-Specified Well");
-  EXPECT_EQ(DialogManager::DialogCount(), 0u);
+  for (const auto& [at, nearer, farther] :
+       {std::tuple{P(1, 0), first, second}, std::tuple{P(2, 0), second, first}}) {
+    click(edit, at);
+    EXPECT_EQ(DialogManager::DialogCount(), 2u);
+    EXPECT_EQ(store_.GetNumInfAquifers(), aquifers);
+    EXPECT_EQ(DialogManager::TopDialog(), nearer);
+    pressOK("Head-Specified Well");
+    EXPECT_EQ(DialogManager::DialogCount(), 1u);
+    EXPECT_EQ(DialogManager::TopDialog(), farther);
+    pressOK("Head-Specified Well");
+    EXPECT_EQ(DialogManager::DialogCount(), 0u);
+  }
+}
+
+// A well 7 units inside a polygon's side (the tolerance is 8): clicked on the well, its dialog
+// comes first, the polygon's key after it; clicked on the side, the key first.
+TEST_F(StandardTools, EditShowsTheNearerOfAWellAndAPolygonSideFirst) {
+  EditTool_c edit(&kit_);
+  Polygon_c* polygon = add(square(0, 0, 100), "A");
+  HeadWell_c* well = addWell<HeadWell_c>(Kind::kHeadWell, {7, 50});
+  for (const auto& [at, top] : {std::pair<P, AEMObject_c*>{{7, 50}, well}, {{6, 50}, well},
+                                {{1, 50}, polygon}}) {
+    click(edit, at);
+    EXPECT_EQ(DialogManager::DialogCount(), 2u);
+    EXPECT_EQ(DialogManager::TopDialog(), top) << at;
+    clearDialogsForTest();
+    well->m_dialogOpen = polygon->m_dialogOpen = 0;
+  }
 }
 
 TEST_F(StandardTools, EditLeavesOutTheisWellsWhichHaveNoDialog) {
