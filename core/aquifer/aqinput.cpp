@@ -1,6 +1,7 @@
 #include "core/aquifer/aqinput.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -97,6 +98,20 @@ bool sameOutline(int p, int q) {
     BNGETNODE(z, i, r);
     return z;
   };
+  // Nodes that match within tol make boxes that do: most polygons are told apart by them.
+  const auto box = [n](int r) {
+    const BnStore& b = BNSTORE;
+    std::array<double, 4> x{1e300, 1e300, -1e300, -1e300};
+    for (int k = 1; k <= n; ++k) {
+      const cdouble& z = b.ZBNNODE[b.IBNNODE[r][k]];
+      x = {std::min(x[0], z.real()), std::min(x[1], z.imag()), std::max(x[2], z.real()),
+           std::max(x[3], z.imag())};
+    }
+    return x;
+  };
+  const std::array<double, 4> bp = box(p), bq = box(q);
+  for (int k = 0; k < 4; ++k)
+    if (!(std::fabs(bp[k] - bq[k]) <= tol)) return false;
   for (int start = 1; start <= n; ++start) {
     if (std::abs(node(start, q) - node(1, p)) > tol) continue;
     for (const int step : {1, -1}) {

@@ -533,7 +533,7 @@ class LayerNodes {
 
   // The points where the sides of the layer's polygons cross those of other polygons (as
   // BNSEGINTERSECT finds them), kept per side; the sides are numbered in polygon then side
-  // order from 0, as the nodes they start at. Each pair's point is found once, the side of the
+  // order from 0, as the nodes they start at (the head elements' ends make no sides). Each pair's point is found once, the side of the
   // lower number first, so that both sides are cut at one point. Sides are filed in the cells
   // their boxes cover.
   void findCrossings() {
@@ -576,6 +576,7 @@ class LayerNodes {
     std::vector<std::pair<int, cdouble>> found;  // (side, point), both sides of each crossing
     std::vector<int> candidates;
     for (std::size_t i = 0; i < count; ++i) {
+      if (nodes_[i].poly == 0) continue;
       int i0, i1, j0, j1;
       cellsOf(i, i0, i1, j0, j1);
       candidates.clear();
@@ -585,7 +586,8 @@ class LayerNodes {
           for (int f = sideStart[cell]; f < sideStart[cell + 1]; ++f) {
             const int m = filed[static_cast<std::size_t>(f)];
             const int other = nodes_[static_cast<std::size_t>(m)].poly;
-            if (m > static_cast<int>(i) && other != nodes_[i].poly) candidates.push_back(m);
+            if (m > static_cast<int>(i) && other != nodes_[i].poly && other != 0)
+              candidates.push_back(m);
           }
         }
       std::sort(candidates.begin(), candidates.end());
@@ -884,90 +886,174 @@ void AQMAKEDOUBLETS(int order, int overspec) {
   ADVANCEMODELCOUNTER();
 }
 
+namespace {
+
+// A polygon's nodes and sides, each side with its box and half its length, and the polygon's
+// box.
+struct Outline {
+  struct Side {
+    cdouble a, b;
+    double x0, y0, x1, y1, half;
+  };
+  std::vector<cdouble> nodes;  // n + 1: the first again last
+  std::vector<Side> sides;
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+
+  // The box only (no nodes or sides).
+  void readBox(int poly) {
+    const BnStore& b = BNSTORE;
+    const int n = BNNSIDES(poly);
+    x0 = y0 = 1e300;
+    x1 = y1 = -1e300;
+    for (int k = 1; k <= n; ++k) {
+      const cdouble& z = b.ZBNNODE[b.IBNNODE[poly][k]];
+      x0 = std::min(x0, z.real()), y0 = std::min(y0, z.imag());
+      x1 = std::max(x1, z.real()), y1 = std::max(y1, z.imag());
+    }
+  }
+  void read(int poly) {
+    const BnStore& b = BNSTORE;
+    const int n = BNNSIDES(poly);
+    nodes.clear();
+    sides.clear();
+    for (int k = 1; k <= n; ++k) nodes.push_back(b.ZBNNODE[b.IBNNODE[poly][k]]);
+    if (n >= 1) nodes.push_back(nodes.front());
+    readBox(poly);
+    for (int k = 0; k < n; ++k) {
+      const cdouble a = nodes[static_cast<std::size_t>(k)];
+      const cdouble z = nodes[static_cast<std::size_t>(k) + 1];
+      sides.push_back({a, z, std::min(a.real(), z.real()), std::min(a.imag(), z.imag()),
+                       std::max(a.real(), z.real()), std::max(a.imag(), z.imag()),
+                       0.5 * std::abs(z - a)});
+    }
+  }
+  bool meets(double bx0, double by0, double bx1, double by1, double pad) const {
+    return !(x0 > bx1 + pad || x1 < bx0 - pad || y0 > by1 + pad || y1 < by0 - pad);
+  }
+  bool meets(const Outline& o, double pad) const { return meets(o.x0, o.y0, o.x1, o.y1, pad); }
+  // The sides whose boxes, widened by pad and by tol times half their length, meet o's box.
+  void sidesNear(const Outline& o, double pad, double tol, std::vector<const Side*>& out) const {
+    out.clear();
+    for (const Side& s : sides) {
+      const double w = pad + tol * s.half;
+      if (!(s.x0 > o.x1 + w || s.x1 < o.x0 - w || s.y0 > o.y1 + w || s.y1 < o.y0 - w))
+        out.push_back(&s);
+    }
+  }
+};
+
+// A side of one outline crosses a side of the other (BNSEGINTERSECT). Sides that cross meet in
+// both boxes: only the sides near the other outline, and of those the pairs whose boxes meet,
+// are compared.
+bool outlinesCross(const Outline& p, const Outline& q, double pad) {
+  static std::vector<const Outline::Side*> ps, qs;  // working storage
+  p.sidesNear(q, pad, 0.0, ps);
+  if (ps.empty()) return false;
+  q.sidesNear(p, pad, 0.0, qs);
+  for (const Outline::Side* s : ps)
+    for (const Outline::Side* t : qs) {
+      if (s->x0 > t->x1 + pad || s->x1 < t->x0 - pad || s->y0 > t->y1 + pad ||
+          s->y1 < t->y0 - pad)
+        continue;
+      cdouble out;
+      if (isTrue(BNSEGINTERSECT(s->a, s->b, t->a, t->b, out))) return true;
+    }
+  return false;
+}
+
+// The nodes and side midpoints of from, in order: all inside or on polygon to (within), or one
+// inside to off its outline, the first such (at). A point off to's box by more than pad is
+// outside it; one within tol (local units of a side) of one of to's sides near from is on its
+// outline; the others take the point-in-polygon test.
+bool pointsInside(const Outline& from, const Outline& to, int toPoly, double pad, double tol,
+                  bool& within, cdouble& at) {
+  static std::vector<const Outline::Side*> near;  // working storage
+  to.sidesNear(from, pad, tol, near);
+  within = true;
+  bool found = false;
+  const std::size_t n = from.sides.size();
+  for (std::size_t k = 0; k < n && !(found && !within); ++k) {
+    cdouble z = from.nodes[k];
+    for (int half = 0; half < 2; ++half, z = 0.5 * (from.nodes[k] + from.nodes[k + 1])) {
+      if (!to.meets(z.real(), z.imag(), z.real(), z.imag(), pad)) {
+        within = false;
+        continue;
+      }
+      bool on = false;
+      for (std::size_t i = 0; i < near.size() && !on; ++i) {
+        const Outline::Side& s = *near[i];
+        const double w = pad + tol * s.half;
+        if (z.real() < s.x0 - w || z.real() > s.x1 + w || z.imag() < s.y0 - w ||
+            z.imag() > s.y1 + w || s.a == s.b)
+          continue;
+        cdouble local;
+        CMAPLOC(local, z, s.a, s.b);
+        on = std::abs(local.imag()) <= tol && std::abs(local.real()) <= 1.0 + tol;
+      }
+      if (on) continue;
+      if (!isTrue(LFBNINPOLY(z, toPoly, tol))) {
+        within = false;
+      } else if (!found) {
+        found = true;
+        at = z;
+      }
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
 bool aqOverlapUncrossed(int layer, int p, int& c, cdouble& at) {
   const AqData& a = AQDATA;
   const double tol = a.AQTOL;
   c = 0;
   at = {};
-  // A side of from crosses one of to.
-  const auto sidesCross = [](int from, int to) {
-    for (int i = 1; i <= BNNSIDES(from); ++i)
-      for (int k = 1; k <= BNNSIDES(to); ++k) {
-        cdouble a1, a2, b1, b2, out;
-        BNGETNODE(a1, i, from);
-        BNGETNODE(a2, i + 1, from);
-        BNGETNODE(b1, k, to);
-        BNGETNODE(b2, k + 1, to);
-        if (isTrue(BNSEGINTERSECT(a1, a2, b1, b2, out))) return true;
-      }
-    return false;
+  static Outline own, other;  // working storage
+  own.read(p);
+  if (own.sides.empty()) return false;
+  // Beyond the reach of the tests' tolerances (tol times a side) and of rounding.
+  const auto padOf = [tol](const Outline& x, const Outline& y) {
+    const double size = std::max({x.x1 - x.x0, x.y1 - x.y0, y.x1 - y.x0, y.y1 - y.y0, 1.0});
+    const double scale = std::max({std::fabs(x.x0), std::fabs(x.x1), std::fabs(x.y0),
+                                   std::fabs(x.y1), std::fabs(y.x0), std::fabs(y.x1),
+                                   std::fabs(y.y0), std::fabs(y.y1), size});
+    return tol * size + 1e-9 * scale;
   };
-  // The nodes and side midpoints of from: all inside or on to (within), or one inside to off
-  // its outline (at).
-  const auto look = [tol, &at](int from, int to, bool& within) {
-    within = true;
-    bool found = false;
-    cdouble z;
-    for (int k = 1; k <= BNNSIDES(from); ++k) {
-      cdouble next;
-      BNGETNODE(z, k, from);
-      BNGETNODE(next, k + 1, from);
-      for (int half = 0; half < 2; ++half, z = 0.5 * (z + next)) {
-        if (!isTrue(LFBNINPOLY(z, to, tol))) {
-          within = false;
-        } else if (!found && !bnOnOutline(z, to, tol)) {
-          found = true;
-          at = z;
-        }
-      }
-    }
-    return found;
-  };
-  // Polygons whose boxes lie apart neither cross nor overlap: only the few near p are compared
-  // side by side.
-  struct Box {
-    double x0, y0, x1, y1;
-  };
-  const auto boxOf = [](int poly) {
-    Box b{1e300, 1e300, -1e300, -1e300};
-    for (int k = 1; k <= BNNSIDES(poly); ++k) {
-      cdouble z;
-      BNGETNODE(z, k, poly);
-      b = {std::min(b.x0, z.real()), std::min(b.y0, z.imag()), std::max(b.x1, z.real()),
-           std::max(b.y1, z.imag())};
-    }
-    return b;
-  };
-  const Box pb = boxOf(p);
-  const double pad = tol * std::max({pb.x1 - pb.x0, pb.y1 - pb.y0, 1.0});
-  const auto apart = [&pb, pad, &boxOf](int q) {
-    const Box qb = boxOf(q);
-    return qb.x0 > pb.x1 + pad || qb.x1 < pb.x0 - pad || qb.y0 > pb.y1 + pad ||
-           qb.y1 < pb.y0 - pad;
-  };
+  // Polygons whose boxes lie apart neither cross nor overlap: only the few near p are compared,
+  // and of them only the sides near each other.
   std::vector<int> near;
-  for (int m = 1; m <= a.NAQPOLY; ++m)
-    if (a.AQPOLYLAYER[m] == layer && a.AQPOLYBN[m] != p && !apart(a.AQPOLYBN[m]))
-      near.push_back(m);
-  for (const int m : near)
-    if (sidesCross(p, a.AQPOLYBN[m])) return false;
+  for (int m = 1; m <= a.NAQPOLY; ++m) {
+    if (a.AQPOLYLAYER[m] != layer || a.AQPOLYBN[m] == p || BNNSIDES(a.AQPOLYBN[m]) < 1) continue;
+    other.readBox(a.AQPOLYBN[m]);
+    if (!own.meets(other, padOf(own, other))) continue;
+    other.read(a.AQPOLYBN[m]);
+    const double pad = padOf(own, other);
+    near.push_back(m);
+    if (outlinesCross(own, other, pad)) return false;
+  }
   for (const int m : near) {
     const int q = a.AQPOLYBN[m];
+    other.read(q);
+    const double pad = padOf(own, other);
     bool pWithin = false, qWithin = false;
-    const bool pIn = look(p, q, pWithin);
-    const bool qIn = look(q, p, qWithin);
+    cdouble pAt, qAt;
+    const bool pIn = pointsInside(own, other, q, pad, tol, pWithin, pAt);
+    const bool qIn = pointsInside(other, own, p, pad, tol, qWithin, qAt);
     if (pWithin || qWithin) continue;  // nested, perhaps on shared sides
     if (pIn || qIn) {
-      // Where other sides of the layer cross, the crossings' doublets hold the overlap too. The
-      // nesting that tells is made only here: a command per polygon would make it each time.
-      aqEnsureTree();
-      if (layerCrosses(layer)) break;
-      if (!pIn) look(q, p, qWithin);  // the place inside
+      // Where other sides of the layer cross, the crossings' doublets hold the overlap too.
+      // Looked at only here, and from the sides as they are now (polygons entered since the
+      // last nesting count).
+      LayerNodes nodes;
+      nodes.build(layer);
+      nodes.findCrossings();
+      if (nodes.anyCrossing()) break;
       c = m;
+      at = qIn ? qAt : pAt;
       return true;
     }
   }
-  at = {};
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/aquifer/aqdata.h"
 #include "core/elements/doublets.h"
 #include "core/elements/superposition.h"
 #include "core/testreset.h"
@@ -128,5 +129,66 @@ TEST_F(AqCrossTest, NothingFlowsAcrossCrossingOutlines) {
     const std::vector<double> h = heads(m);
     ASSERT_GT(DBGETNUMBER(), 0);
     for (std::size_t i = 0; i < h.size(); ++i) EXPECT_NEAR(h[i], 3.0, 1e-6) << kPlaces[i];
+  }
+}
+
+// A polygon overlapping one of its layer where no sides cross is refused, with both keys and a
+// place of one inside the other off its outline; one nested in it, beside it on all or part of a
+// side, touching it at a node, around it or apart is taken, and so is one whose sides cross it.
+TEST_F(AqCrossTest, OverlapWithoutCrossingRefusedOthersTaken) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> nodes;  // of B, beside the square A (0, 0) - (100, 100)
+    const char* at;                  // the place the refusal names; nullptr: taken
+  };
+  const Case kCases[] = {
+      {"triangle over the top", {"0 0", "100 100", "-100 100"}, "AT  0.00000D+00  5.00000D+01"},
+      {"triangle over the right", {"0 0", "200 0", "100 100"}, "AT  1.00000D+02  5.00000D+01"},
+      {"nested in a corner", {"0 0", "50 0", "50 50", "0 50"}, nullptr},
+      {"neighbour on a side", {"100 0", "200 0", "200 100", "100 100"}, nullptr},
+      {"neighbour on part of a side", {"100 20", "150 20", "150 80", "100 80"}, nullptr},
+      {"node on a side", {"100 50", "150 0", "150 100"}, nullptr},
+      {"around it along two sides", {"0 0", "200 0", "200 200", "0 200"}, nullptr},
+      {"far around it", {"-1000 -1000", "1000 -1000", "1000 1000", "-1000 1000"}, nullptr},
+      {"crossing it", {"50 50", "150 50", "150 150", "50 150"}, nullptr},
+      {"apart", {"300 0", "400 0", "400 100"}, nullptr},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    std::vector<std::string> commands = {"POLY", "INPUT A", "0 0", "100 0", "100 100", "0 100",
+                                         "INPUT B"};
+    commands.insert(commands.end(), c.nodes.begin(), c.nodes.end());
+    commands.insert(commands.end(), {"RETU", "AQUI", "POLY A", "PERM 20 20 5", "POLY B",
+                                     "PERM 1 1 7", "RETU"});
+    runMain(commands);
+    const std::string text = console();
+    EXPECT_EQ(AQDATA.NAQPOLY, c.at ? 1 : 2);
+    if (c.at) {
+      EXPECT_NE(text.find("+++POLYGON B OVERLAPS POLYGON A"), std::string::npos) << text;
+      EXPECT_NE(text.find(c.at), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(text.find("OVERLAPS"), std::string::npos) << text;
+    }
+  }
+}
+
+// The ends of head elements beside two polygons are points the doublets are cut at, not the
+// nodes of a side: the line from one canal's end to the next canal's, across the square, once
+// made the layer one whose outlines cross and cut the square's doublets at (0, 50) and (100, 50).
+TEST_F(AqCrossTest, HeadElementEndsMakeNoSides) {
+  runMain({"AQUI", "PERM 10", "THIC 10", "BASE 0", "AUTO ON", "RETU", "REFE", "1000 0 20",
+           "RETU", "POLY", "INPUT A", "0 0", "100 0", "100 100", "0 100", "INPUT B", "200 0",
+           "300 0", "300 100", "200 100", "RETU", "DROO", "CANA", "-500 50 -480 50 20 3",
+           "CANA", "600 50 620 50 20 3", "RETU", "AQUI", "POLY A", "PERM 50 50 5", "POLY B",
+           "PERM 250 50 5", "RETU"});
+  ASSERT_GT(DBGETNUMBER(), 0);
+  for (int i = 1; i <= DBGETNUMBER(); ++i) {
+    int layer = 0, order = 0, over = 0;
+    cdouble z1, z2;
+    DBGET(i, layer, z1, z2, order, over);
+    for (const cdouble& z : {z1, z2})
+      EXPECT_TRUE(z.imag() != 50.0 || (z.real() != 0.0 && z.real() != 100.0)) << z;
   }
 }
