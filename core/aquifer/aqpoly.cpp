@@ -825,6 +825,9 @@ struct LastAuto {
   std::uint64_t graded = 0;
 };
 constinit LastAuto g_lastAuto;  // written by AQMAKEDOUBLETS, AQRESET; read by aqRegradeDoublets
+// The doublets a regrade replaced, which a failed solve puts back. Written by aqRegradeDoublets
+// and AQRESET.
+constinit LastAuto g_replacedAuto;
 
 }  // namespace
 
@@ -870,6 +873,7 @@ void AQMAKEDOUBLETS(int order, int overspec) {
       firstOfEach(pieces).size() > static_cast<std::size_t>(MAXDB))
     grading.ungrade(pieces);
   g_lastAuto = {true, pieces, order, overspec, grading.digest()};
+  g_replacedAuto = {};
   if (tableHolds(pieces, order, overspec)) {
     // The same doublets: they keep their solved strengths, and take the sides' properties as
     // they are now, as the end of a solve gives them.
@@ -1060,17 +1064,24 @@ bool aqOverlapUncrossed(int layer, int p, int& c, cdouble& at) {
 void aqRegradeDoublets(const std::function<void()>& beforeRemaking) {
   LastAuto& last = g_lastAuto;
   if (!last.made || !isTrue(LFGUIAUTODOUBLETS()) || AQDATA.NAQPOLY == 0) return;
+  // A failed solve put back the doublets its regrade replaced: they are graded again. Doublets
+  // typed, deleted or read since are the user's: they stay.
+  if (!tableHolds(last.pieces, last.order, last.overspec)) {
+    LastAuto& replaced = g_replacedAuto;
+    if (!replaced.made || !tableHolds(replaced.pieces, replaced.order, replaced.overspec)) {
+      last.made = false;
+      return;
+    }
+    last = replaced;
+  }
   AqGrading grading;
   grading.build();
   if (grading.digest() == last.graded) return;
-  // Doublets typed, deleted or read since are the user's: they stay.
-  if (!tableHolds(last.pieces, last.order, last.overspec)) {
-    last.made = false;
-    return;
-  }
   const LOGICAL changed = LFDBCHANGED();
   if (beforeRemaking) beforeRemaking();
+  LastAuto replaced = last;
   AQMAKEDOUBLETS(last.order, last.overspec);
+  g_replacedAuto = std::move(replaced);
   if (!isTrue(changed)) DBSETCHANGED(LFALSE);
 }
 
@@ -1079,6 +1090,7 @@ void aqRegradeDoublets(const std::function<void()>& beforeRemaking) {
 void AQRESET() {
   AqData& a = AQDATA;
   g_lastAuto = {};
+  g_replacedAuto = {};
   a.NLAYERS = 1;
   a.AQTOL = 1e-5;
   a.AQCURPOLY = 0;

@@ -65,8 +65,9 @@ void AQMAKEDOUBLETS(int order, int overspec);
 // c 0, otherwise.
 bool aqOverlapUncrossed(int layer, int p, int& c, cdouble& at);
 // Before a solve: the automatic doublets made again where the elements they are graded towards
-// (core/aquifer/aqgrade.h) have changed since they were made, unless the doublets have.
-// beforeRemaking, when given, runs just before they are made again.
+// (core/aquifer/aqgrade.h) have changed since they were made, unless the doublets have (other
+// than by a failed solve putting back those it replaced). beforeRemaking, when given, runs just
+// before they are made again.
 void aqRegradeDoublets(const std::function<void()>& beforeRemaking = {});
 void AQRESET();
 int AQFINDPOLY(int bnPoly);

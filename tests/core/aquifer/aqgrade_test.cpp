@@ -172,3 +172,31 @@ TEST_F(AqGradeTest, TypedDoubletsStayThroughTheSolve) {
   EXPECT_EQ(pieces.back().z1, cdouble(20, 20));
   EXPECT_EQ(pieces.back().z2, cdouble(80, 20));
 }
+
+// A solve that fails (two head wells of different heads at one point) after regrading puts the
+// doublets back as they were; the next solve, the failing wells gone, grades them again towards
+// the well beside a side, whether it is the one of the failed solve or another.
+TEST_F(AqGradeTest, RegradedAgainAfterAFailedSolve) {
+  struct Case {
+    const char* name;
+    const char* well;  // beside the side y = `side`
+    double side;
+  };
+  const Case kCases[] = {{"the same well", "50 2 1000 0.2", 0.0},
+                         {"a well by another side", "50 98 1000 0.2", 100.0}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    runMain(lines(
+        "POLY / INPUT P / 0 0 / 100 0 / 100 100 / 0 100 / RETU / AQUI / PERM 10 / THIC 20 / "
+        "BASE 0 / AUTO ON / POLY P / PERM 50 50 40 / RETU / REFE / 2000 0 40 / RETU / SOLV / "
+        "WELL / GIVE / 50 2 1000 0.2 / HEAD / 500 500 19 0.3 / 500 500 21 0.3 / RETU / SOLV"));
+    ASSERT_NE(console().find("ERROR OCCURRED IN ATTEMPTING TO OBTAIN A SOLUTION"), std::string::npos);
+    EXPECT_EQ(table().size(), 4u);
+    runMain(lines(std::string("WELL / RESE / YES / GIVE / ") + c.well + " / RETU / SOLV / STOP"));
+    int pieces = 0;
+    for (const Piece& p : table()) pieces += p.z1.imag() == c.side && p.z2.imag() == c.side;
+    EXPECT_GT(pieces, 4) << console();
+  }
+}
