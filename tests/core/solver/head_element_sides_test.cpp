@@ -151,3 +151,19 @@ TEST_F(HeadElementSidesTest, DrainAcrossASideNamedOnlyWhenItMisses) {
   solve(drain + "8 103 500 0.3 / " + drains);
   EXPECT_EQ(named("DRAIN"), 1) << console();
 }
+
+// A canal from a polygon's corner: the miss the check names 5 cm from the corner is the head
+// there (20.07 where 20 is held; 20.09 at 1 cm), not a place no condition can hold. Its remedy,
+// a shorter element at the corner, holds the head within 0.035 m from 1 cm to 1 m of it, and the
+// check then names no miss.
+TEST_F(HeadElementSidesTest, CornerMissIsRealAndTheRemedyHoldsIt) {
+  const cdouble dir = cdouble(70, 187) / std::abs(cdouble(70, 187));
+  solve(kCorner + "DROO / CANA / 0 0 70 187 20 5 / RETU / ");
+  EXPECT_EQ(named("CANAL"), 1) << console();
+  EXPECT_GT(SPHEADD(1, 0.05 * dir), 20.05);
+  solve(kCorner + "DROO / CANA / 0 0 0.175 0.4675 20 5 / CANA / 0.175 0.4675 70 187 20 5 / "
+                  "RETU / ");
+  EXPECT_EQ(named("CANAL"), 0) << console();
+  for (const double r : {0.01, 0.05, 0.3, 1.0})
+    EXPECT_NEAR(SPHEADD(1, r * dir), 20.0, 0.035) << "at " << r;
+}
