@@ -84,9 +84,22 @@ void dropPolyCount() {
   if (AQDATA.AQPOLYCOUNT > 0) --AQDATA.AQPOLYCOUNT;
 }
 
+// The box of polygon p's nodes: least x and y, greatest x and y.
+std::array<double, 4> nodeBox(int p) {
+  const BnStore& b = BNSTORE;
+  std::array<double, 4> x{1e300, 1e300, -1e300, -1e300};
+  for (int k = 1; k <= BNNSIDES(p); ++k) {
+    const cdouble& z = b.ZBNNODE[b.IBNNODE[p][k]];
+    x = {std::min(x[0], z.real()), std::min(x[1], z.imag()), std::max(x[2], z.real()),
+         std::max(x[3], z.imag())};
+  }
+  return x;
+}
+
 // Polygons p and q have one outline: the same nodes, in either direction and from any node, each
-// within the coincidence distance (or the node tolerance of either polygon) of its match.
-bool sameOutline(int p, int q) {
+// within the coincidence distance (or the node tolerance of either polygon) of its match. box:
+// p's (nodeBox).
+bool sameOutline(int p, int q, const std::array<double, 4>& box) {
   const int n = BNNSIDES(p);
   if (n < 3 || n != BNNSIDES(q)) return false;
   const double coin = SOGETCOINDIST() == -1.0
@@ -98,20 +111,14 @@ bool sameOutline(int p, int q) {
     BNGETNODE(z, i, r);
     return z;
   };
-  // Nodes that match within tol make boxes that do: most polygons are told apart by them.
-  const auto box = [n](int r) {
-    const BnStore& b = BNSTORE;
-    std::array<double, 4> x{1e300, 1e300, -1e300, -1e300};
-    for (int k = 1; k <= n; ++k) {
-      const cdouble& z = b.ZBNNODE[b.IBNNODE[r][k]];
-      x = {std::min(x[0], z.real()), std::min(x[1], z.imag()), std::max(x[2], z.real()),
-           std::max(x[3], z.imag())};
-    }
-    return x;
-  };
-  const std::array<double, 4> bp = box(p), bq = box(q);
-  for (int k = 0; k < 4; ++k)
-    if (!(std::fabs(bp[k] - bq[k]) <= tol)) return false;
+  // Every node of q lies within tol of one of p: most polygons are told apart by a node or
+  // two outside p's box.
+  for (int k = 1; k <= n; ++k) {
+    const cdouble& z = BNSTORE.ZBNNODE[BNSTORE.IBNNODE[q][k]];
+    if (!(z.real() >= box[0] - tol && z.imag() >= box[1] - tol && z.real() <= box[2] + tol &&
+          z.imag() <= box[3] + tol))
+      return false;
+  }
   for (int start = 1; start <= n; ++start) {
     if (std::abs(node(start, q) - node(1, p)) > tol) continue;
     for (const int step : {1, -1}) {
@@ -138,9 +145,10 @@ bool refuseSameOutline(int layer, int p) {
   const int n = std::min<int>(a.NAQPOLY, MAXAQPOLY);
   for (int c = 1; c <= n; ++c)
     if (a.AQPOLYLAYER[c] == layer && a.AQPOLYBN[c] == p) return false;  // p is one already
+  const std::array<double, 4> box = nodeBox(p);
   for (int c = 1; c <= n; ++c) {
     const int q = a.AQPOLYBN[c];
-    if (a.AQPOLYLAYER[c] != layer || q == p || !sameOutline(p, q)) continue;
+    if (a.AQPOLYLAYER[c] != layer || q == p || !sameOutline(p, q, box)) continue;
     writeLines(3, {"+++POLYGON " + keyOf(p) + " HAS THE OUTLINE OF POLYGON " + keyOf(q) + ",",
                    "   PROPERTY POLYGON OF LAYER" + fmtI(layer, 4) +
                        "; REFUSED: ITS VALUES GO UNDER " + keyOf(q) + "+++"});
