@@ -25,6 +25,7 @@
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/modelstate.h"
+#include "core/shell/modelcounter.h"
 #include "core/shell/module_loop.h"
 #include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
@@ -214,6 +215,9 @@ void polyCommand() {
     dropPolyCount();
     return;
   }
+  g_state.checkedPoly = p;
+  g_state.checkedLayer = g_state.layer;
+  g_state.checkedAt = MODELCOUNTER();
   if (BNNSIDES(p) <= kMaxSides) {
     a.AQCURPOLY = p;
   } else {
@@ -238,9 +242,13 @@ int propertyPolygon() {
       g_state.snapshot = a.AQPOLYCOUNT;
       return c;
     }
-  // A LAYE since the POLY: the outline is looked at in this layer.
-  if (refuseSameOutline(g_state.layer, a.AQCURPOLY) ||
-      refuseOverlap(g_state.layer, a.AQCURPOLY)) {
+  // A LAYE since the POLY: the outline is looked at in this layer (not again where the POLY
+  // looked in it and nothing changed since).
+  const bool checked = g_state.checkedPoly == a.AQCURPOLY &&
+                       g_state.checkedLayer == g_state.layer &&
+                       g_state.checkedAt == MODELCOUNTER();
+  if (!checked && (refuseSameOutline(g_state.layer, a.AQCURPOLY) ||
+                   refuseOverlap(g_state.layer, a.AQCURPOLY))) {
     g_state.refused = true;
     return 0;
   }

@@ -58,6 +58,10 @@ struct AqInputState {
   double delta = 0.0;            // stored with each measured head entered afterwards
   std::int32_t snapshot = 0;     // AQPOLYCOUNT when the last property polygon was begun
   bool refused = false;          // within the section of a polygon refused at input
+  // The polygon and layer a POLY command found no outline or overlap refusal for, and the
+  // model counter then: its data lines need not ask again while the counter stays.
+  int checkedPoly = 0, checkedLayer = 0;
+  std::uint64_t checkedAt = 0;
 };
 // Written and read by the AQUIFER command alone.
 extern AqInputState g_state;
