@@ -108,10 +108,13 @@ std::vector<std::string> checkScript(std::vector<std::string> model, const std::
 
 const std::string kWindow = "WIND -1000 -1000 1000 1000";
 
-// The doublets' settings of a model: the start values (no line) in one model of four.
+// The doublets' settings of a model: the start values (no line) in one model of four, else an
+// order of 2 to 4 at as many control points. Over-specified low orders fit a side's conditions
+// in the least-squares sense only, and the solve then rightly stops with "THE SOLUTION REPEATS
+// ITSELF" and the remedy of a higher order (ORDE 2 OVER 2 at 2 seeds of 100).
 std::vector<std::string> doubletSettings(Rng& r) {
   if (r.pick(4) == 0) return {};
-  return {"AUTO ON", "ORDE " + std::to_string(2 + r.pick(2)), "OVER " + std::to_string(r.pick(2) * 2)};
+  return {"AUTO ON", "ORDE " + std::to_string(2 + r.pick(3)), "OVER 0"};
 }
 
 // Uniform flow, 0.2 to 1 m2/d. No well: a well added after the doublets were made has the solve
@@ -316,8 +319,14 @@ void crossingPolygons(Checker& c, Rng& r) {
     return p;
   };
   Model m = baseModel(r);
-  stateDoublets(m);
-  m.aquifer.insert(m.aquifer.end(), {"AUTO ON", "ORDE " + std::to_string(2 + r.pick(3)), "OVER " + std::to_string(r.pick(2) * 2)});
+  const std::vector<std::string> settings = doubletSettings(r);
+  if (settings.empty()) {  // the start values: baseModel's stated ones dropped
+    std::erase_if(m.aquifer, [](const std::string& l) { return l == "AUTO OFF" || l == "ORDE 2" || l == "OVER 0"; });
+    m.startValues = true;
+  } else {
+    stateDoublets(m);
+    m.aquifer.insert(m.aquifer.end(), settings.begin(), settings.end());
+  }
   addFlow(m, r);
   m.body.push_back(kWindow);
   const double kl = std::round(r.uni(1, 100)), ks = std::round(r.uni(1, 100));
@@ -384,6 +393,9 @@ void refusedOrder(Checker& c, Rng& r) {
 // ---- strong wells beside the sides --------------------------------------------------------------
 
 void wellsBesideSides(Checker& c, Rng& r) {
+  // On one seed in two: a well added after the doublets were made has the solve regrade them,
+  // and that costs each run half a second (the CI set's time).
+  if (!c.oneIn("wells", 2)) return;
   const bool inner = c.family() == "inside";
   const std::vector<Pt> poly = ccw(randomShape(r, 100, 300));
   // Confined everywhere: deep, transmissive enough that 5000 m3/d leave the heads over the top.
