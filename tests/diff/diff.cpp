@@ -38,6 +38,7 @@
 #include "tests/diff/relations_condmiss.h"
 #include "tests/diff/relations_map.h"
 #include "tests/diff/relations_nodes.h"
+#include "tests/diff/relations_polygons.h"
 #include "tests/diff/relations_strdata.h"
 #include "tests/diff/relations_more.h"
 
@@ -1575,6 +1576,10 @@ const Equivalence kEquivalences[] = {
     {"across", &kAcrossFamilies, viaChecker(acrossSides)},
     {"strdata", &kStringDataFamilies, viaChecker(stringData)},
     {"condamount", &kMissFamilies, viaChecker(conditionAmounts), 2},
+    {"polylayers", &kPolyLayerFamilies, viaChecker(polygonLayers)},
+    {"polycross", &kPolyCrossFamilies, viaChecker(crossingPolygons)},
+    {"polyorder", &kPolyOrderFamilies, viaChecker(refusedOrder)},
+    {"polywells", &kPolyWellFamilies, viaChecker(wellsBesideSides)},
 };
 
 // The family of draw K (seed times PERSEED plus J) of relation E: the list in an order and from
