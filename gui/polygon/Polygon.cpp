@@ -6,8 +6,8 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <vector>
 
-#include "core/shell/format.h"
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreRoutines.h"
@@ -245,25 +245,13 @@ int PolygonBase_c::IsSelfIntersecting() {
 }
 
 int PolygonBase_c::FindSelfCrossing(std::complex<double>& at) {
-  const int n = m_nodeCount;
-  for (int i = 0; i + 1 < n; ++i)
-    for (int j = 0; j + 1 < n; ++j) {
-      if (j == i || j == i + 1 || i == j + 1) continue;
-      if (SegmentsCross(GetNode(i), GetNode(i + 1), GetNode(j), GetNode(j + 1), at) != 0)
-        return 1;
-    }
-  if (n >= 4)
-    for (int j = 1; j <= n - 3; ++j)
-      if (SegmentsCross(GetNode(n - 1), GetNode(0), GetNode(j), GetNode(j + 1), at) != 0)
-        return 1;
-  return 0;
+  std::vector<std::complex<double>> nodes(static_cast<std::size_t>(std::max(m_nodeCount, 0)));
+  for (int i = 0; i < m_nodeCount; ++i) nodes[static_cast<std::size_t>(i)] = GetNode(i);
+  return COREbncrossesitself(nodes.data(), m_nodeCount, at);
 }
 
 std::string PolygonBase_c::SelfCrossingText(const std::complex<double>& at) {
-  const std::string key = GetKey();
-  return (key.empty() ? std::string("+++THE POLYGON") : "+++POLYGON " + key) +
-         " CROSSES ITSELF AT" + core::fmtE(at.real(), 13, 5, 'D') +
-         core::fmtE(at.imag(), 13, 5, 'D') + "; NOT STORED+++";
+  return COREbncrossesitselftext(GetKey(), at);
 }
 
 int PolygonBase_c::FindSideCrossing(const std::complex<double>& p, const std::complex<double>& q,
