@@ -548,38 +548,28 @@ int Polygon_c::CheckArelControlPoint(std::complex<double>& point, int show) {
   return 0;
 }
 
+// Shown while a drag runs: the box does not wait, so the drag's own events (the button's
+// release) go on to the tool rather than into the box's loop.
 int Polygon_c::CheckElementsInside(int show) {
-  ArrayContainer_c* store = app().store;
-  const auto refuse = [&](AEMObject_c* element, const char* text) {
-    if (show == 0) return 0;
-    if (store != nullptr) {
-      store->AddToPickList(this);
-      store->AddToPickList(element);
-    }
-    ShowUserMessage(text, "Error");
-    if (store != nullptr) {
-      store->RemoveFromPickList(element);
-      store->RemoveFromPickList(this);
-      store->Draw();
-    }
+  const auto refuse = [&](const char* text) {
+    if (show != 0) ShowUserMessage(text, "Error", false, false);
     return 0;
   };
   if (IsArel() && m_attachedCount == 1) {
     std::complex<double> control;
-    if (CheckArelControlPoint(control, show) != 0) {
+    if (CheckArelControlPoint(control, 0) != 0) {
       if (auto* point = dynamic_cast<Point_c*>(m_attached[0])) point->MoveTo(control);
       return 1;
     }
-    return refuse(m_attached[0],
-                  "No further adjustements can be made; the AREL control point will be outside "
-                  "of the polygon.");
+    return refuse(
+        "No further adjustements can be made; the AREL control point will be outside of the "
+        "polygon.");
   }
   for (int i = 0; i < m_attachedCount; ++i) {
     auto* point = dynamic_cast<Point_c*>(m_attached[i]);
     if (point == nullptr || IsInsideByCore(point->GetPosition()) != 0) continue;
-    return refuse(m_attached[i],
-                  "No further adjustements can be made; an element will be outside of the "
-                  "polygon.");
+    return refuse(
+        "No further adjustements can be made; an element will be outside of the polygon.");
   }
   return 1;
 }

@@ -260,6 +260,18 @@ TEST_F(ToolDialogFixture, FileOrderOutsideTheLimitIsNotTakenAndTheOrderUsedNamed
   SetPolyAquiferDoubletOrder(6);
 }
 
+// A module's entry refused in a new layer, nothing else entered there: the core drops the layer,
+// and the window's layers, global aquifers and file stay as they were.
+TEST_F(ToolDialogFixture, RefusedEntryInANewLayerLeavesTheLayersAsBefore) {
+  const std::string before = saved("before.dat");
+  ASSERT_EQ(values_.INumOfLayers(), 1);
+  load("line\n  layer 2\n  sbfar x\n  return\n");
+  EXPECT_EQ(values_.INumOfLayers(), 1);
+  EXPECT_EQ(values_.Layer(), 1);
+  EXPECT_EQ(store_.GetNumInfAquifers(), 1);
+  EXPECT_EQ(saved("after.dat"), before);
+}
+
 // Delete with a polygon selected names the elements it bounds, which go with it; the well of a
 // well-area element stays.
 TEST_F(ToolDialogFixture, DeleteNamesTheElementsThePolygonTakes) {
