@@ -162,16 +162,10 @@ bool refuseSameOutline(int layer, int p) {
 // keys and the place, when it would overlap one of the layer's where no sides cross. True when
 // refused.
 bool refuseOverlap(int layer, int p) {
-  const AqData& a = AQDATA;
-  for (int c = 1; c <= a.NAQPOLY; ++c)
-    if (a.AQPOLYLAYER[c] == layer && a.AQPOLYBN[c] == p) return false;  // p is one already
-  int c = 0;
-  cdouble at;
-  if (!aqOverlapUncrossed(layer, p, c, at)) return false;
-  writeLines(3, {"+++POLYGON " + keyOf(p) + " OVERLAPS POLYGON " + keyOf(a.AQPOLYBN[c]) +
-                     ", PROPERTY POLYGON OF LAYER" + fmtI(layer, 4) + ",",
-                 "   AT" + fmtE(at.real(), 13, 5, 'D') + fmtE(at.imag(), 13, 5, 'D') +
-                     " WITHOUT CROSSING ITS SIDES; REFUSED+++"});
+  const std::string text = aqOverlapRefusal(layer, p);
+  if (text.empty()) return false;
+  const std::size_t cut = text.find('\n');
+  writeLines(3, {std::string_view(text).substr(0, cut), std::string_view(text).substr(cut + 1)});
   return true;
 }
 
@@ -342,6 +336,19 @@ void readDouble(double& target) {
 
 }  // namespace
 
+std::string aqOverlapRefusal(int layer, int p) {
+  const AqData& a = AQDATA;
+  for (int c = 1; c <= a.NAQPOLY; ++c)
+    if (a.AQPOLYLAYER[c] == layer && a.AQPOLYBN[c] == p) return {};  // p is one already
+  int c = 0;
+  cdouble at;
+  if (!aqOverlapUncrossed(layer, p, c, at)) return {};
+  return "+++POLYGON " + keyOf(p) + " OVERLAPS POLYGON " + keyOf(a.AQPOLYBN[c]) +
+         ", PROPERTY POLYGON OF LAYER" + fmtI(layer, 4) + ",\n   AT" +
+         fmtE(at.real(), 13, 5, 'D') + fmtE(at.imag(), 13, 5, 'D') +
+         " WITHOUT CROSSING ITS SIDES; REFUSED+++";
+}
+
 void AQINPUTNEWFILE() {
   AQDATA.AQCURPOLY = 0;
   g_state.refused = false;
@@ -408,9 +415,14 @@ void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength) {
         break;
       }
       case ORDE: {
-        // Refused outside the doublets' orders, as DOUBLET refuses it; the order stays.
-        int n = GETGUIDOUBLETORDER();
-        if (dbReadSetting(n, 1, MAXDBORDER, "THE ORDER")) SETGUIDOUBLETORDER(n);
+        // Refused outside the doublets' orders, as DOUBLET refuses it; a note names the order
+        // that stays, so a file read says which order its doublets get.
+        const int kept = GETGUIDOUBLETORDER();
+        int n = kept;
+        if (dbReadSetting(n, 1, MAXDBORDER, "THE ORDER"))
+          SETGUIDOUBLETORDER(n);
+        else if (!anyParamFlag())
+          writeLines(3, {"+++NOTE: THE AUTOMATIC DOUBLETS KEEP ORDER" + fmtI(kept, 2) + "+++"});
         break;
       }
       case OVER: {

@@ -3,6 +3,8 @@
 // automatic-doublet settings. RETURN prepares the family and fits the measured heads.
 #pragma once
 
+#include <string>
+
 namespace core {
 
 // Runs the AQUIFER menu until a RETURN whose preparation succeeds. work: the elimination array
@@ -13,5 +15,10 @@ void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength);
 // A new command file addresses the layer's own values again: no property polygon is selected,
 // so a file never writes into a polygon an earlier file selected.
 void AQINPUTNEWFILE();
+
+// The refusal of keyed polygon p as a new property polygon of the layer, on two lines, where it
+// would overlap one of the layer's property polygons without crossing its sides (see
+// aqOverlapUncrossed); empty where it is taken.
+std::string aqOverlapRefusal(int layer, int p);
 
 }  // namespace core

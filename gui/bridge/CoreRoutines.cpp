@@ -1,6 +1,7 @@
 #include "gui/bridge/CoreRoutines.h"
 
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqinput.h"
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/arcs.h"
 #include "core/aquifer/bnoutline.h"
@@ -263,6 +264,10 @@ int COREaqaddpoly(int layer, int bnPoly) {
   GATED(Exchange);
   return core::AQADDPOLY(layer, bnPoly);
 }
+std::string COREaqoverlaprefusal(int layer, int bnPoly) {
+  GATED(Model);
+  return core::aqOverlapRefusal(layer, bnPoly);
+}
 void COREaqgetdata(int& kind, int& layer, int& bnPoly, int d, double& value,
                    std::complex<double>& z) {
   GATED(Exchange);
@@ -379,6 +384,12 @@ int CORElfbnchanged() {
 }
 int CORElfbninlist(const std::complex<double>& z, int n, const std::complex<double>* v) {
   return core::LFBNINLIST(z, n, v) != 0 ? 1 : 0;
+}
+int COREbncrossesitself(const std::complex<double>* v, int n, std::complex<double>& at) {
+  return core::BNCROSSESITSELF(v, n, at) != 0 ? 1 : 0;
+}
+std::string COREbncrossesitselftext(std::string_view key, const std::complex<double>& at) {
+  return core::BNCROSSESITSELFTEXT(key, at);
 }
 int CORElfcuargtest(const std::complex<double>& z, const std::complex<double>& z1,
                     const std::complex<double>& z2, double s) {

@@ -11,9 +11,9 @@
 // (COREguisetup, COREentertrace, COREresumetrace, COREresumetracesection) and the load's long
 // path (COREputfilename, asked for inside a load) are Commands; the store's exchange (the
 // families' put, get, count, reset and changed-flag routines) is Exchange; the rest is Model. Not
-// gated, callable anywhere: the plain helpers (COREcx..., CORElfsegnear,
-// CORElfbninlist, COREarcheckpoly, COREcuarcparams, COREcuarcpointat, COREcudirection,
-// CORElfcupastend, CORElfcuargtest, COREstrtiponline, COREmlfillsteps, the series routines
+// gated, callable anywhere: the plain helpers (COREcx..., CORElfsegnear, CORElfbninlist,
+// COREbncrossesitself, COREbncrossesitselftext, COREarcheckpoly, COREcuarcparams,
+// COREcuarcpointat, COREcudirection, CORElfcupastend, CORElfcuargtest, COREstrtiponline, COREmlfillsteps, the series routines
 // COREdilogseriesa, COREdilogseriesb and CORElogexpcoef, COREplbell, COREnoop), the capacities
 // (the ...max... queries) and the reads of a setting every state shows (COREgetcurlayer,
 // COREgetleakbnd, CORElfupperbnd, COREaqgetnlayers, CORElftrcursoron, COREioprefixnamegui,
@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/shell/text.h"
 
@@ -100,6 +101,9 @@ void COREresumetrace();
 void COREresumetracesection();
 void COREaqadddata(int kind, int layer, int poly, double value, const std::complex<double>& z);
 int COREaqaddpoly(int layer, int bnPoly);
+// The core's refusal of polygon bnPoly as a new property polygon of the layer where it would
+// overlap another without crossing its sides; empty where it would be taken.
+std::string COREaqoverlaprefusal(int layer, int bnPoly);
 void COREaqgetdata(int& kind, int& layer, int& bnPoly, int d, double& value,
                    std::complex<double>& z);
 int COREaqgetdatabnpoly(int d);
@@ -138,6 +142,10 @@ void COREgetrfpoint(int layer, double& head, std::complex<double>& z, core::LOGI
 int CORElfaqchanged();
 int CORElfbnchanged();
 int CORElfbninlist(const std::complex<double>& z, int n, const std::complex<double>* v);
+// The closed outline of the n nodes v crosses itself: 1, with at where (the first crossing).
+int COREbncrossesitself(const std::complex<double>* v, int n, std::complex<double>& at);
+// The refusal of a polygon (key, empty for none) whose outline crosses itself at at.
+std::string COREbncrossesitselftext(std::string_view key, const std::complex<double>& at);
 int CORElfcuargtest(const std::complex<double>& z, const std::complex<double>& z1,
                     const std::complex<double>& z2, double s);
 int CORElfcuchanged();

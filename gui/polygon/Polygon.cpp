@@ -6,8 +6,8 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <vector>
 
-#include "core/shell/format.h"
 #include "gui/app/AppContext.h"
 #include "gui/store/ArrayContainer.h"
 #include "gui/bridge/CoreRoutines.h"
@@ -245,25 +245,13 @@ int PolygonBase_c::IsSelfIntersecting() {
 }
 
 int PolygonBase_c::FindSelfCrossing(std::complex<double>& at) {
-  const int n = m_nodeCount;
-  for (int i = 0; i + 1 < n; ++i)
-    for (int j = 0; j + 1 < n; ++j) {
-      if (j == i || j == i + 1 || i == j + 1) continue;
-      if (SegmentsCross(GetNode(i), GetNode(i + 1), GetNode(j), GetNode(j + 1), at) != 0)
-        return 1;
-    }
-  if (n >= 4)
-    for (int j = 1; j <= n - 3; ++j)
-      if (SegmentsCross(GetNode(n - 1), GetNode(0), GetNode(j), GetNode(j + 1), at) != 0)
-        return 1;
-  return 0;
+  std::vector<std::complex<double>> nodes(static_cast<std::size_t>(std::max(m_nodeCount, 0)));
+  for (int i = 0; i < m_nodeCount; ++i) nodes[static_cast<std::size_t>(i)] = GetNode(i);
+  return COREbncrossesitself(nodes.data(), m_nodeCount, at);
 }
 
 std::string PolygonBase_c::SelfCrossingText(const std::complex<double>& at) {
-  const std::string key = GetKey();
-  return (key.empty() ? std::string("+++THE POLYGON") : "+++POLYGON " + key) +
-         " CROSSES ITSELF AT" + core::fmtE(at.real(), 13, 5, 'D') +
-         core::fmtE(at.imag(), 13, 5, 'D') + "; NOT STORED+++";
+  return COREbncrossesitselftext(GetKey(), at);
 }
 
 int PolygonBase_c::FindSideCrossing(const std::complex<double>& p, const std::complex<double>& q,
@@ -560,38 +548,28 @@ int Polygon_c::CheckArelControlPoint(std::complex<double>& point, int show) {
   return 0;
 }
 
+// Shown while a drag runs: the box does not wait, so the drag's own events (the button's
+// release) go on to the tool rather than into the box's loop.
 int Polygon_c::CheckElementsInside(int show) {
-  ArrayContainer_c* store = app().store;
-  const auto refuse = [&](AEMObject_c* element, const char* text) {
-    if (show == 0) return 0;
-    if (store != nullptr) {
-      store->AddToPickList(this);
-      store->AddToPickList(element);
-    }
-    ShowUserMessage(text, "Error");
-    if (store != nullptr) {
-      store->RemoveFromPickList(element);
-      store->RemoveFromPickList(this);
-      store->Draw();
-    }
+  const auto refuse = [&](const char* text) {
+    if (show != 0) ShowUserMessage(text, "Error", false, false);
     return 0;
   };
   if (IsArel() && m_attachedCount == 1) {
     std::complex<double> control;
-    if (CheckArelControlPoint(control, show) != 0) {
+    if (CheckArelControlPoint(control, 0) != 0) {
       if (auto* point = dynamic_cast<Point_c*>(m_attached[0])) point->MoveTo(control);
       return 1;
     }
-    return refuse(m_attached[0],
-                  "No further adjustements can be made; the AREL control point will be outside "
-                  "of the polygon.");
+    return refuse(
+        "No further adjustements can be made; the AREL control point will be outside of the "
+        "polygon.");
   }
   for (int i = 0; i < m_attachedCount; ++i) {
     auto* point = dynamic_cast<Point_c*>(m_attached[i]);
     if (point == nullptr || IsInsideByCore(point->GetPosition()) != 0) continue;
-    return refuse(m_attached[i],
-                  "No further adjustements can be made; an element will be outside of the "
-                  "polygon.");
+    return refuse(
+        "No further adjustements can be made; an element will be outside of the polygon.");
   }
   return 1;
 }

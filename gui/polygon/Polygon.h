@@ -98,7 +98,8 @@ class PolygonBase_c : public Geometry_c {
   int SegmentTouches(const Segment_c& segment, double tolerance);
   int SegmentOnBoundary(const Segment_c& segment, double tolerance);
   int IsSelfIntersecting();
-  // The first place, in side order, where two sides that are not neighbours cross: 1 when found.
+  // The first place, in side order, where two sides that are not neighbours cross, asked of the
+  // core as its polygon input asks it: 1 when found.
   int FindSelfCrossing(std::complex<double>& at);
   // The refusal of an outline that crosses itself at the point, in the polygon command's words.
   std::string SelfCrossingText(const std::complex<double>& at);

@@ -10,6 +10,7 @@
 #include "gui/bridge/CoreRoutines.h"
 #include "gui/doublet/Doublet.h"
 #include "gui/app/GraphicsWindow.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/bridge/OrvikValues.h"
 #include "gui/app/OrvikView.h"
 #include "gui/polygon/Polygon.h"
@@ -215,13 +216,11 @@ bool PolygonJointTool_c::MoveDraggedTo(const std::complex<double>& z, bool show,
   for (int i = 0; i < m_nodeCount; ++i) {
     Polygon_c* p = s->PolygonAt(m_nodes[i].polygon);
     p->SetNodePosition(m_nodes[i].index, z);
-    // An outline that would cross itself is refused with the place where it crosses.
+    // An outline that would cross itself is refused with the place where it crosses, in a box
+    // that does not wait: the drag's own events (the button's release) go on to the tool.
     std::complex<double> at;
     if (p->FindSelfCrossing(at) != 0) {
-      if (show) {
-        const std::string text = p->SelfCrossingText(at);
-        p->RefuseEdit(text.c_str());
-      }
+      if (show) ShowUserMessage(p->SelfCrossingText(at), "Error", false, false);
       return false;
     }
     if (p->CheckElementsInside(show ? 1 : 0) == 0) return false;

@@ -164,9 +164,11 @@ TEST_F(AqInputTest, SwitchesAndGuiSettings) {
   EXPECT_EQ(errors(), std::vector<std::string>{kMissing});
 }
 
-// ORDE outside the doublets' orders 1..6 is refused as DOUBLET refuses it, and the order stays.
+// ORDE outside the doublets' orders 1..6 is refused as DOUBLET refuses it, and the order stays,
+// named in a note.
 TEST_F(AqInputTest, OrderOutsideTheDoubletsOrdersIsRefusedAndKept) {
   const std::string refused = "+++THE ORDER MUST LIE BETWEEN  1 AND  6; NOT CHANGED+++";
+  const std::string kept = "+++NOTE: THE AUTOMATIC DOUBLETS KEEP ORDER 3+++";
   const struct {
     const char* line;
     int order;  // after ORDE 3 and the line
@@ -177,8 +179,9 @@ TEST_F(AqInputTest, OrderOutsideTheDoubletsOrdersIsRefusedAndKept) {
     host().errors.clear();
     run({"ORDE 3", c.line, "RETU"});
     EXPECT_EQ(host().doubletOrder, c.order);
-    EXPECT_EQ(errors(), c.order == 3 ? std::vector<std::string>{refused}
-                                     : std::vector<std::string>{});
+    const std::vector<std::string> expected =
+        c.order == 3 ? std::vector<std::string>{refused, kept} : std::vector<std::string>{};
+    EXPECT_EQ(errors(), expected);
   }
 }
 

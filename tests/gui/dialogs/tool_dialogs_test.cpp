@@ -241,22 +241,35 @@ TEST_F(ToolDialogFixture, SettingsOrderStaysWithinOneToSix) {
   SetPolyAquiferDoubletOrder(6);
 }
 
-// A file's order outside 1 to 6: the order in use stays, and the read says it is refused.
+// A file's order outside 1 to 6: the order in use stays, the read says it is refused, and a
+// notice names the order the doublets keep.
 TEST_F(ToolDialogFixture, FileOrderOutsideTheLimitIsNotTakenAndTheOrderUsedNamed) {
   SetPolyAquiferDoubletOrder(4);
   app().messages.clear();
   load("aquifer\n  order 12\n  return\n");
   EXPECT_EQ(GetPolyAquiferDoubletOrder(), 4);
-  bool named = false;
-  std::string all;
-  for (const auto& m : app().messages) all += m.text + "\n";
-  named = all.find("order 12 is not taken; order 4 is used") != std::string::npos ||
-          all.find("THE ORDER MUST LIE BETWEEN") != std::string::npos;
-  EXPECT_TRUE(named) << all;
+  std::string errors, notices;
+  for (const auto& m : app().messages) (m.title == "Notice" ? notices : errors) += m.text + "\n";
+  EXPECT_NE(errors.find("THE ORDER MUST LIE BETWEEN  1 AND  6"), std::string::npos) << errors;
+  EXPECT_NE(notices.find("line 2: +++NOTE: THE AUTOMATIC DOUBLETS KEEP ORDER 4+++"),
+            std::string::npos)
+      << notices;
   EXPECT_EQ(saved("order.dat").find("order 12"), std::string::npos);
   load("aquifer\n  order 5\n  return\n");
   EXPECT_EQ(GetPolyAquiferDoubletOrder(), 5);
   SetPolyAquiferDoubletOrder(6);
+}
+
+// A module's entry refused in a new layer, nothing else entered there: the core drops the layer,
+// and the window's layers, global aquifers and file stay as they were.
+TEST_F(ToolDialogFixture, RefusedEntryInANewLayerLeavesTheLayersAsBefore) {
+  const std::string before = saved("before.dat");
+  ASSERT_EQ(values_.INumOfLayers(), 1);
+  load("line\n  layer 2\n  sbfar x\n  return\n");
+  EXPECT_EQ(values_.INumOfLayers(), 1);
+  EXPECT_EQ(values_.Layer(), 1);
+  EXPECT_EQ(store_.GetNumInfAquifers(), 1);
+  EXPECT_EQ(saved("after.dat"), before);
 }
 
 // Delete with a polygon selected names the elements it bounds, which go with it; the well of a
@@ -302,6 +315,57 @@ TEST_F(ToolDialogFixture, InhomogeneityOnAnotherPropertyPolygonsOutlineIsRefused
                             "LAYER   1; REFUSED: ITS VALUES GO UNDER A+++"});
   EXPECT_EQ(DialogManager::DialogCount(), 0u);
 }
+
+// "+AQ" in polygon B beside A (0..100 square, an inhomogeneity of layer 1): refused in the core's
+// words where B overlaps A with no sides crossing, nothing added and the file as before; taken
+// where the sides cross, where A lies inside B or apart, and where A's inhomogeneity was
+// deleted in the window since the core last had it.
+struct OverlapRow {
+  const char* name;
+  const char* outline;  // B's nodes
+  std::complex<double> click;
+  bool deleteA;          // A's inhomogeneity deleted first
+  const char* refusal;   // nullptr: taken
+};
+const OverlapRow kOverlapRows[] = {
+    {"OverlapsUncrossed", "0 0\n100 100\n200 0\n", {150, 20}, false,
+     "+++POLYGON B OVERLAPS POLYGON A, PROPERTY POLYGON OF LAYER   1,\n   AT  1.00000D+02  "
+     "5.00000D+01 WITHOUT CROSSING ITS SIDES; REFUSED+++"},
+    {"SidesCross", "50 50\n150 50\n150 150\n50 150\n", {120, 120}, false, nullptr},
+    {"HoldsA", "-50 -50\n150 -50\n150 150\n-50 150\n", {120, 120}, false, nullptr},
+    {"Apart", "200 0\n300 0\n300 100\n200 100\n", {250, 50}, false, nullptr},
+    {"AGoneInTheWindow", "0 0\n100 100\n200 0\n", {150, 20}, true, nullptr},
+};
+
+class OverlapTest : public ToolDialogFixture, public ::testing::WithParamInterface<OverlapRow> {};
+
+TEST_P(OverlapTest, InhomogeneityOverlappingAnotherWithoutCrossingIsRefused) {
+  const OverlapRow& row = GetParam();
+  load(std::string("polygon\n  input B\n") + row.outline +
+       "  return\naquifer\n  layer 1\n  polygon A\n  perm 50 50 5\n  return\n");
+  ASSERT_EQ(store_.GetNumPolyAquifers(), 1);
+  if (row.deleteA) store_.DeletePolyAquifer(store_.PolyAquifers()[0]);
+  const int before = store_.GetNumPolyAquifers();
+  const std::string file = saved("before.dat");
+  app().messages.clear();
+  AddPolyAQTool_c tool(&kit_);
+  tool.MouseDown(static_cast<float>(row.click.real()), static_cast<float>(row.click.imag()));
+  if (row.refusal != nullptr) {
+    EXPECT_EQ(messages(), std::vector<std::string>{row.refusal});
+    EXPECT_EQ(store_.GetNumPolyAquifers(), before);
+    EXPECT_EQ(DialogManager::DialogCount(), 0u);
+    EXPECT_EQ(saved("after.dat"), file);
+  } else {
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(store_.GetNumPolyAquifers(), before + 1);
+    EXPECT_EQ(DialogManager::DialogCount(), 1u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlines, OverlapTest, ::testing::ValuesIn(kOverlapRows),
+                         [](const ::testing::TestParamInfo<OverlapRow>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The P tool: a node dragged across the opposite side is refused with the place where the
 // outline would cross itself, and the node stays at its last sound place.

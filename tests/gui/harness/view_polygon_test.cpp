@@ -110,9 +110,9 @@ TEST_F(PolygonHarness, JointToolMovesInsertsAndJoinsNodes) {
   EXPECT_EQ(coreNodes().size(), 3u);
 }
 
-// Off: the refusal's box comes up inside the played drag, which then makes no progress; the
-// refusal and the node kept are pinned by ToolDialogFixture.DragThatMakesABowTieIsRefusedWithTheCrossing.
-TEST_F(PolygonHarness, DISABLED_DragThatWouldCrossTheRingStopsAtTheLastGoodPosition) {
+// The refusal's box does not hold up the drag: the button's release still reaches the tool,
+// and the box is answered after it.
+TEST_F(PolygonHarness, DragThatWouldCrossTheRingStopsAtTheLastGoodPosition) {
   drawTriangle();
   ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("P"));
   drag({-150, -50}, {-150, -100});

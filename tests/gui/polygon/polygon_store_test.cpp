@@ -399,3 +399,22 @@ TEST_F(PolygonTest, PolygonOfANewElement) {
   EXPECT_EQ(store_.FindPolygonForElement(found, {300, 300}, 1, 0), 0);
   EXPECT_EQ(aem::app().messages.size(), before);
 }
+
+// A project file's outline that crosses itself is refused on reading, named with the place where
+// it crosses; the polygons and the aquifer data after it are read.
+TEST_F(PolygonTest, BowTieInAProjectFileIsRefusedAndTheRestRead) {
+  startCore();
+  writeFile(dir_ / "bow.dat",
+            "poly\ninput Q0\n0 0\n100 100\n100 0\n0 100\ninput SQ\n200 0\n300 0\n300 100\n"
+            "200 100\nretu\naquifer\nlayer 1\npolygon Q0\nperm 50 20 1000\npolygon SQ\n"
+            "perm 250 50 7\nretu\nswitch\nend\n");
+  console_.LoadFileIntoORVIK((dir_ / "bow.dat").string());
+  store_.ImportPolygonsFromCore();
+  ASSERT_EQ(store_.PolygonCount(), 1);
+  EXPECT_STREQ(store_.PolygonAt(0)->GetKey(), "SQ");
+  std::string all;
+  for (const std::string& m : messages()) all += m + "\n";
+  EXPECT_NE(all.find("+++POLYGON Q0 CROSSES ITSELF AT  5.00000D+01  5.00000D+01; NOT STORED+++"),
+            std::string::npos)
+      << all;
+}
