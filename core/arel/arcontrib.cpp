@@ -182,9 +182,14 @@ float ARCTRLEQ(int L, int e, int KIND, int SIDE, bool& dry) {
   dry = false;
   if (!isTrue(LFVDACTIVE(L))) {
     const float base = AQBASER4(L, zc);
-    if (!isTrue(ARSET.ARITERFLAG))
+    if (!isTrue(ARSET.ARITERFLAG)) {
+      // A leaky element's layer top stands above a water table the solution in force already
+      // shows (the reference pre-solve's at least): linearised there, an unconfined layer's
+      // heads land far off and take more passes than a solve gives to come back.
       h = h0;
-    else if (!(phis > SPPHIZERO(L, zc)))
+      if (KIND == ARK_LEAKY && phis > SPPHIZERO(L, zc))
+        h = std::min(h0, AQPOTTOHEADR4(L, phis, zc));
+    } else if (!(phis > SPPHIZERO(L, zc)))
       h = static_cast<float>(dryPointHead(L, zd, base, phi, point.before, h0, point.made, dry));
     else if (point.before == base && point.kept.set)
       h = static_cast<float>(wetAfterDry(L, zd, base, phi, point.kept));

@@ -66,7 +66,6 @@ const std::vector<KnownFault> kKnownFaults = {
     {"condmiss", "crstring", kStringMissEstimate}, {"condamount", "crstring", kStringMissEstimate},
     {"condmiss", "ldstring", kStringMissEstimate}, {"condamount", "ldstring", kStringMissEstimate},
     {"condamount", "mrstring", kStringMissEstimate},
-    {"condmiss", "stillbed", kNoFlowThin},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {

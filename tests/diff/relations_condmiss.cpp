@@ -35,11 +35,6 @@ const char* const kStringMissEstimate =
 // crack (double roots), leaky, crack, left-discharge, total-discharge drain and
 // multi-resistance strings, variable-strength areas of multi-resistance and of the aquitard's
 // resistance and freshwater head, and overspecified doublets.
-const char* const kNoFlowThin =
-    "where nothing flows, layer 1 unconfined over a leaky bed, 2 to 7 m saturated: the solve "
-    "reaches the most iterations, the leaky elements' ratio held about 1.4 (PERM 6, bed 272 d, "
-    "seed 13 of condmiss/still before this family)";
-
 const std::vector<std::string> kMissOftenFamilies = {"qdstring", "mrstring", "leakwall", "crackwall", "drain"};
 
 const std::vector<std::string> kMissFamilies = {

@@ -3,6 +3,8 @@
 // as it does near the origin, in as many iterations and with its heads within a millimetre.
 // Far from the origin the uniform flow's potential makes the solved constant large, and it is
 // held in single precision; a test that counted its rounding as a misfit stopped the iteration.
+// Over a leaky bed a thin unconfined layer where nothing flows keeps every head at the
+// reference head and converges within a solve's passes, near the origin or at map coordinates.
 #include <gtest/gtest.h>
 
 #include <complex>
@@ -110,6 +112,46 @@ TEST_F(MovedConvergenceTest, ModelConvergesAtMapCoordinatesAsAtTheOrigin) {
     for (std::size_t i = 0; i < origin.heads.size(); ++i)
       EXPECT_NEAR(moved.heads[i], origin.heads[i], 1e-3) << "at probe " << i;
   }
+}
+
+// Two layers, both reference heads H, a leaky area element between them under layer 1, whose
+// top stands far above its water table, and a resistance area element of head H in layer 1.
+struct StillBed {
+  double saturated, perm, resistance;
+};
+
+std::string stillBed(const StillBed& b, const Place& at) {
+  const double H = 3.0;
+  return "AQUI\nLAYE 1\nPERM " + num(b.perm) + "\nTHIC 20\nBASE " + num(H - b.saturated) +
+         "\nLAYE 2\nPERM 10\nTHIC 10\nBASE -25\nLAYE 1\nRETU\nREFE\n" +
+         at(12862.1963, 7717.3178) + " " + num(H) + "\nRETU\nLAYE 2\nREFE\n" +
+         at(-12862.1963, 7717.3178) + " " + num(H) + "\nRETU\nLAYE 1\nAREL\nLEAK\n" +
+         at(1187.0598, 126.0755) + "\n" + at(581.9955, 2319.3442) + "\n" +
+         at(-1327.949, 927.1724) + "\n" + at(-1903.8831, -1642.2294) + "\n" +
+         num(b.resistance) + "\nRETU\nAREL\nRESI\n" + at(-531, -531) + "\n" + at(-369, -531) +
+         "\n" + at(-369, -369) + "\n" + at(-531, -369) + "\n171 " + num(H) + "\nRETU\nSOLV\n";
+}
+
+TEST_F(MovedConvergenceTest, ThinUnconfinedLayerOverALeakyBedKeepsItsStillHeads) {
+  const StillBed kBeds[] = {
+      {3.0, 10, 500440.6}, {3.0, 10, 440.6}, {2.0, 8, 1000}, {2.8, 25, 272}, {6.8, 8, 1000},
+  };
+  const std::vector<cdouble> probes = {{1187.0598, 126.0755}, {-200, 120}, {-450, -450}, {-3000, 0}};
+  for (const StillBed& b : kBeds)
+    for (const cdouble shift : {cdouble(0.0, 0.0), cdouble(500000.0, 6000000.0)}) {
+      SCOPED_TRACE("saturated " + num(b.saturated) + ", PERM " + num(b.perm) + ", c " +
+                   num(b.resistance) + (shift == 0.0 ? ", origin" : ", map"));
+      TearDown();
+      SetUp();
+      runMain(split(stillBed(b, [shift](double x, double y) {
+        return num(x + shift.real()) + " " + num(y + shift.imag());
+      })));
+      for (const std::string& l : lines())
+        EXPECT_TRUE(l.rfind("+++MAXIMUM", 0) != 0 && l.rfind("+++ITERATION STOPPED", 0) != 0) << l;
+      for (const cdouble& z : probes)
+        for (int L = 1; L <= 2; ++L)
+          EXPECT_NEAR(SPHEADD(L, z + shift), 3.0, 1e-5) << "layer " << L << " at " << z;
+    }
 }
 
 }  // namespace
