@@ -85,6 +85,20 @@ Pt beside(Rng& r, const Pt& a, const Pt& b, double near) {
           std::round((foot.y + side * near * (b.x - a.x) / l) * 1000) / 1000};
 }
 
+// A point beside A-B whose foot lies between two of its KNOTS (parameters, rising), a tenth to
+// three tenths of their interval from either, 0.5 m to a thirtieth of the interval off, to the
+// millimetre.
+Pt besideBetween(Rng& r, const Pt& a, const Pt& b, const std::vector<double>& knots) {
+  const std::size_t j = static_cast<std::size_t>(r.pick(static_cast<int>(knots.size()) - 1));
+  const double f = r.uni(0.1, 0.3), l = std::hypot(b.x - a.x, b.y - a.y);
+  const double gap = knots[j + 1] - knots[j];
+  const double t = knots[j] + (r.coin() ? f : 1 - f) * gap, side = r.coin() ? 1 : -1;
+  const double near = std::exp(r.uni(std::log(0.5), std::log(std::max(0.51, gap * l / 30))));
+  const Pt foot{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+  return {std::round((foot.x - side * near * (b.y - a.y) / l) * 1000) / 1000,
+          std::round((foot.y + side * near * (b.x - a.x) / l) * 1000) / 1000};
+}
+
 std::vector<Pt> endToEnd(const Pt& a, const Pt& b, int n) {
   std::vector<Pt> v;
   for (int k = 0; k <= n; ++k) v.push_back({a.x + k * (b.x - a.x) / n, a.y + k * (b.y - a.y) / n});
@@ -143,14 +157,19 @@ MissCase build(const std::string& family, Rng& r) {
   k.m = baseModel(r);
   const double ref = std::atof(k.m.body[1].substr(k.m.body[1].rfind(' ') + 1).c_str());
   k.head = std::round((ref + r.uni(-6, 6)) * 100) / 100;
-  const double q = std::round(r.uni(50, 800));
+  double q = std::round(r.uni(50, 800));
   double near = std::exp(r.uni(std::log(0.5), std::log(60.0)));
-  // Beside a wall, a crack or a drain, on one draw in two the well 2 to 15 m off and the element
-  // of two or three control points: the miss then gathers opposite the well, between the points
+  // Beside a wall, a crack or a drain, on one draw in two the element of two or three control
+  // points and the well beside it: the miss then gathers opposite the well, between the points
   // the check's first scan takes, which read it near nothing, so that only the check's own points
-  // opposite the well find it (seed 74015: a leaky wall's 0.14 m with the well 9 m off).
+  // opposite the well find it (seed 74015: a leaky wall's 0.14 m with the well 9 m off). Beside a
+  // crack the well 2 to 15 m off; beside the others its foot between two control points, 0.5 m to
+  // a thirtieth of their spacing off, where the miss is narrow, and beside a leaky wall a weak
+  // well, 0.5 to 10 % of the transmissivity, whose miss is past the bound there but a hundredth of
+  // it or less at the first scan's points (--only condmiss/leakwall over seeds 1-60: 44 of 120
+  // draws silent without those points, 2 before).
   const bool opposite = (family == "leakwall" || family == "crackwall" || family == "drain" || family == "droowall") && r.coin();
-  if (opposite) near = std::exp(r.uni(std::log(2.0), std::log(15.0)));
+  if (opposite && family == "crackwall") near = std::exp(r.uni(std::log(2.0), std::log(15.0)));
   const int few = 2 + r.pick(2);
   const Pt a{std::round(r.uni(-600, 600)), std::round(r.uni(-600, 600))};
   std::vector<std::string>& body = k.m.body;
@@ -325,6 +344,22 @@ MissCase build(const std::string& family, Rng& r) {
     const Pt b{std::round(a.x + len * std::cos(ang)), std::round(a.y + len * std::sin(ang))};
     const double l = std::hypot(b.x - a.x, b.y - a.y);
     well = beside(r, a, b, near);
+    if (opposite && family != "crackwall") {
+      // Its control points: a leaky wall's spread from a thousandth of it from each end, a drain's
+      // or no-flow wall's at each FEW-th of it from its start on, and its start.
+      const bool leaky = family == "leakwall";
+      std::vector<double> knots;
+      for (int j = 0; j <= few; ++j) knots.push_back(static_cast<double>(j) / few);
+      if (leaky) {
+        knots.pop_back();
+        for (double& t : knots) t = 1e-3 + t * (1 - 2e-3) * few / (few - 1);
+      }
+      well = besideBetween(r, a, b, knots);
+      if (leaky) {
+        const double T = k.m.perm * std::min(k.m.thick, ref - k.m.base);
+        q = std::max(1.0, std::round(T * std::exp(r.uni(std::log(0.005), std::log(0.1)))));
+      }
+    }
     k.along = endToEnd(a, b, 400);
     k.reach = 0.1 * l;
     k.held = {k.head};
