@@ -14,6 +14,8 @@
 // time (gui/app/OrvikViewMessages.cpp).
 #pragma once
 
+#include <imgui.h>
+
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -159,6 +161,9 @@ class OrvikView {
   // Shortcuts window in the top right corner), whichever shows the window larger; inset by a
   // line. Only the panels shown count: a panel switched off leaves its place to the map.
   void MapArea(float worldWidth, float worldHeight, float area[4]) const;
+  // The centre of the map area for the world window the view shows (display points): where
+  // the user clicks next, which a panel opening leaves free.
+  ImVec2 MapCentre() const;
   // The fit of this world window (x1, y1, x2, y2).
   void FitCameraTo(const float window[4]);
   // MapArea in pixels (y down) for this world window; the whole window without the GUI.

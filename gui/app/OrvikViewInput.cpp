@@ -386,6 +386,13 @@ void OrvikView::MapArea(float worldWidth, float worldHeight, float area[4]) cons
   area[0] = free.Min.x, area[1] = free.Min.y, area[2] = free.Max.x, area[3] = free.Max.y;
 }
 
+ImVec2 OrvikView::MapCentre() const {
+  const float w = m_shownWindow[2] - m_shownWindow[0], h = m_shownWindow[3] - m_shownWindow[1];
+  float area[4];
+  MapArea(w > 0.0f && h > 0.0f ? w : 1.0f, w > 0.0f && h > 0.0f ? h : 1.0f, area);
+  return ImVec2(0.5f * (area[0] + area[2]), 0.5f * (area[1] + area[3]));
+}
+
 void OrvikView::FitCameraToWorldWindow() {
   GraphicsWindow* graphics = app().graphics;
   if (graphics == nullptr) return;

@@ -122,7 +122,7 @@ bool AddATTool_c::RightMouseDown(float x, float y) {
 }
 
 void AddATTool_c::OptionPanel() {
-  ImGuiPlaceBesideToolkit(m_reposition);
+  ImGuiPlaceClearOfMapCentre("Add Aquitard Elements", m_reposition);
   if (!ImGui::Begin("Add Aquitard Elements", &m_optionPanelOpen,
                     ImGuiWindowFlags_AlwaysAutoResize)) {
     ImGui::End();

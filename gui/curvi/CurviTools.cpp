@@ -86,10 +86,10 @@ bool showSetting(bool (OrvikView::*setting)() const) {
   return view == nullptr || (view->*setting)();
 }
 
-// The option panel's frame: beside the toolkit when it opens (not over the map's centre, where
-// the user is working), sized to its contents.
+// The option panel's frame: clear of the map's centre when it opens (where the user is
+// working), sized to its contents.
 bool beginPanel(const char* title, Tool_c& tool) {
-  ImGuiPlaceBesideToolkit(tool.m_reposition);
+  ImGuiPlaceClearOfMapCentre(title, tool.m_reposition);
   if (ImGui::Begin(title, &tool.m_optionPanelOpen, ImGuiWindowFlags_AlwaysAutoResize)) return true;
   ImGui::End();
   return false;

@@ -2,14 +2,21 @@
 
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/shell/format.h"
 #include "gui/app/AppContext.h"
 #include "gui/app/GuiAssert.h"
+#include "gui/app/OrvikView.h"
 #include "sre/imgui_sre.h"
 
 ImVec2 ImGuiButtonSize(int numButtonsAccross, float width) {
@@ -124,6 +131,73 @@ void ImGuiPlaceBesideToolkit(bool& reposition) {
     if (ImGuiShownWindowRect(toolkit, min, max)) x = max.x + ImGui::GetStyle().ItemSpacing.x;
   ImGui::SetNextWindowPos(ImVec2(x, ImGuiBelowMenuBar()), placement(reposition),
                           ImVec2(0.0f, 0.0f));
+}
+
+void ImGuiPlaceClearOfMapCentre(const char* title, bool& reposition) {
+  // The size each window was last placed with, while it may still be taking its size: an
+  // auto-sized window is measured unseen in its first frame and may grow in the next few.
+  static std::map<std::string, ImVec2, std::less<>> settling;
+  const ImGuiWindow* window = ImGui::FindWindowByName(title);
+  const ImVec2 size = window != nullptr ? window->SizeFull : ImVec2(0.0f, 0.0f);
+  const auto last = settling.find(std::string_view(title));
+  const bool resized =
+      last != settling.end() && (last->second.x != size.x || last->second.y != size.y);
+  if (last != settling.end() && !resized) settling.erase(last);
+  const bool placing = reposition || window == nullptr || resized;
+  reposition = false;
+  if (!placing) return;
+  settling[title] = size;
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const aem::OrvikView* view = aem::app().view;
+  const ImVec2 centre =
+      view != nullptr ? view->MapCentre() : ImVec2(0.5f * display.x, 0.5f * display.y);
+  // The centre and a little room around it, where the user clicks.
+  const float room = ImGui::GetFrameHeight();
+  const ImRect kept(centre.x - room, centre.y - room, centre.x + room, centre.y + room);
+  const float gap = ImGui::GetStyle().ItemSpacing.x, top = ImGuiBelowMenuBar();
+  constexpr const char* kDocked[] = {"Input", "Result", "Layer", "Command Console", "Shortcuts"};
+  ImVec2 min, max;
+  float toolkit = ImGuiWidthInChars(11.0f), left = 0.0f;
+  for (const char* name : {"Input", "Result"})
+    if (ImGuiShownWindowRect(name, min, max)) toolkit = max.x + gap;
+  for (const char* name : {"Input", "Result", "Layer"})  // the layer panel may stand beside
+    if (ImGuiShownWindowRect(name, min, max) && min.x < 0.5f * display.x)
+      left = std::max(left, max.x + gap);
+  // The usual place beside the toolkit; the display's corners; beside the centre on each side.
+  const ImVec2 places[] = {{toolkit, top},
+                           {left, display.y - size.y},
+                           {display.x - size.x, top},
+                           {display.x - size.x, display.y - size.y},
+                           {kept.Max.x, top},
+                           {kept.Min.x - size.x, top},
+                           {left, kept.Max.y},
+                           {left, kept.Min.y - size.y}};
+  // How much of the docked panels a place covers: of the toolkit, where the user picks the
+  // next tool, first.
+  const auto covered = [&](const ImRect& r) {
+    std::pair<float, float> area(0.0f, 0.0f);
+    for (const char* name : kDocked) {
+      if (!ImGuiShownWindowRect(name, min, max)) continue;
+      ImRect panel(min, max);
+      panel.ClipWithFull(r);
+      const float a = std::max(panel.GetWidth(), 0.0f) * std::max(panel.GetHeight(), 0.0f);
+      (name == kDocked[0] || name == kDocked[1] ? area.first : area.second) += a;
+    }
+    return area;
+  };
+  ImVec2 place = places[0];
+  std::optional<std::pair<float, float>> least;
+  for (std::size_t k = 0; k < std::size(places); ++k) {
+    ImVec2 p = places[k];  // within the display where it fits
+    p.x = std::max(std::min(p.x, display.x - size.x), 0.0f);
+    p.y = std::max(std::min(p.y, display.y - size.y), top);
+    const ImRect r(p, ImVec2(p.x + size.x, p.y + size.y));
+    if (r.Overlaps(kept)) continue;
+    const std::pair<float, float> area = covered(r);
+    if (!least || area < *least) place = p, least = area;
+    if (k == 0 || area == std::pair(0.0f, 0.0f)) break;  // the usual place, or one in the clear
+  }
+  ImGui::SetNextWindowPos(place, ImGuiCond_Always);
 }
 
 void ImGuiPlaceNextWindow(ImVec2 position, bool& reposition, ImVec2 pivot) {

@@ -54,6 +54,12 @@ void ImGuiCenterNextWindow(bool& reposition);
 // Places the next window beside the map: just right of the toolkit window, below the main menu
 // bar, the first time or when reposition is set (then cleared).
 void ImGuiPlaceBesideToolkit(bool& reposition);
+// Places the window of this title, the next to begin, clear of the map's centre: beside the
+// toolkit below the menu bar when that leaves the centre free, else at the display's lower edge
+// (right of the panels docked at the left), in its top or bottom right corner or beside the
+// centre on a side, wherever that covers least of the docked panels. The first time or when
+// reposition is set (then cleared), and again while its size settles.
+void ImGuiPlaceClearOfMapCentre(const char* title, bool& reposition);
 // The screen rectangle of a window drawn in the last frame; false when it was not drawn.
 bool ImGuiShownWindowRect(const char* name, ImVec2& min, ImVec2& max);
 void ImGuiPlaceNextWindow(ImVec2 position, bool& reposition, ImVec2 pivot);

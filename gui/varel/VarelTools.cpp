@@ -159,7 +159,7 @@ bool AddMLTool_c::RightMouseDown(float x, float y) {
 }
 
 void AddMLTool_c::OptionPanel() {
-  ImGuiPlaceBesideToolkit(m_reposition);
+  ImGuiPlaceClearOfMapCentre("Add VARELs", m_reposition);
   if (!ImGui::Begin("Add VARELs", &m_optionPanelOpen, ImGuiWindowFlags_AlwaysAutoResize)) {
     ImGui::End();
     return;

@@ -82,7 +82,7 @@ bool AddWellTool_c::RightMouseDown(float x, float y) {
 }
 
 void AddWellTool_c::OptionPanel() {
-  ImGuiPlaceBesideToolkit(m_reposition);
+  ImGuiPlaceClearOfMapCentre("Add Wells", m_reposition);
   if (!ImGui::Begin("Add Wells", &m_optionPanelOpen, ImGuiWindowFlags_AlwaysAutoResize)) {
     ImGui::End();
     return;

@@ -1,7 +1,8 @@
 // The windows at the default window size: every panel and dialog lies wholly on the display and
 // none covers the map's centre, where the user is about to click; the tool panels open beside the
 // toolkit, the Plot dialog leaves the Shortcuts window free and the Solve dialog the Results
-// toolkit; windows are opaque.
+// toolkit; windows are opaque. At every window size the tests use, the add tools' panels leave
+// the map's centre free.
 #include <string>
 #include <vector>
 
@@ -127,4 +128,36 @@ TEST_F(LayoutHarness, AfterAResizeDownAndUpTheDockedPanelsDockAgain) {
   float again[4];
   view().MapArea(400, 400, again);
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(again[k], area[k], 1.0f) << k;
+}
+
+// The add tools' option panels at every window size the tests use: wholly on the display and
+// clear of the map's centre (the middle of the world window shown), where the user clicks next.
+TEST_F(LayoutHarness, AddToolPanelsLeaveTheMapsCentreFreeAtEveryWindowSize) {
+  start();
+  typeLines({"window 0 0 1000 1000"});
+  step(4);
+  const auto [w0, h0] = renderer().getWindowSize();
+  for (const auto& [w, h] : {std::pair{700, 420}, std::pair{500, 700}, std::pair{900, 300},
+                             std::pair{640, 480}, std::pair{w0, h0}}) {
+    SDL_SetWindowSize(renderer().getSDLWindow(), w, h);
+    step(6);
+    for (const auto& [label, panel] : std::vector<std::pair<const char*, const char*>>{
+             {"+WL", "Add Wells"}, {"+SD", "Add String Data Points (SDs)"},
+             {"+VA", "Add VARELs"}, {"+AT", "Add Aquitard Elements"}}) {
+      SCOPED_TRACE(::testing::Message() << label << " at " << w << " x " << h);
+      selectTool(label);
+      const std::optional<ImRect> r = windowRect(panel);
+      ASSERT_TRUE(r.has_value());
+      const ImVec2 display = ImGui::GetIO().DisplaySize;
+      EXPECT_GE(r->Min.x, 0.0f);
+      EXPECT_GE(r->Min.y, 0.0f);
+      EXPECT_LE(r->Max.x, display.x);
+      EXPECT_LE(r->Max.y, display.y);
+      const ImVec2 c = canvasPoint(500, 500);
+      EXPECT_FALSE(r->Overlaps(ImRect(c.x - 4, c.y - 4, c.x + 4, c.y + 4)))
+          << "covers the map's centre (" << c.x << ", " << c.y << ")";
+      atNextUpdate([] { aem::app().toolkit->DropCurrentTool(); });
+      step(2);
+    }
+  }
 }
