@@ -333,11 +333,17 @@ LOGICAL LFCUGENERATECON() {
     return LFALSE;
   }
   const int first = CUGETFIRSTELT(n);
+  // On a ring that is no wall, as many equally spaced points as unknowns leave a pattern of
+  // strengths whose potential vanishes at every point of a ring of like elements (a square, a
+  // circle of equal arcs): each element takes at least one point more than its unknowns.
+  const bool ring = !isTrue(LFCUSTROPEN(n)) && !isTrue(LFCUSTRKIND(n, 1));
   cdouble z[kMaxPerElement];
   double arc[kMaxPerElement];
   for (int k = 1; k <= CUGETNELT(n); ++k) {
     const int e = first + k - 1;
-    const double x = CUGETOVERSPEC(e) * cuControlShare(n, k) + 0.5;
+    const double share = cuControlShare(n, k);
+    double x = CUGETOVERSPEC(e) * share + 0.5;
+    if (ring && share > 0.0) x = std::max(x, std::floor(share) + 1.0);
     const int m = x >= kMaxPerElement ? kMaxPerElement : !(x >= 1.0) ? 0 : static_cast<int>(x);
     if (m < 1) continue;
     const int placed = CUCONPOS(k, m, z, arc);

@@ -57,7 +57,8 @@ void CUINTERPBC(int n, int c);
 CuBcValues cuBcValuesAt(int n, double s);
 
 // Control points of every element of the current string: trunc(factor x unknowns + 0.5), at
-// most 100, equally spaced in arc length. False, with the abort line, when one cannot be stored
+// least one more than its unknowns on a ring that is no wall, at most 100, equally spaced in arc
+// length. False, with the abort line, when one cannot be stored
 // or the string has no data point (then none is made).
 LOGICAL LFCUGENERATECON();
 // m points (m <= 100) of element k of the current string at arc distances h (i - 1/2) from its

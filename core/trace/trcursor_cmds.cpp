@@ -89,18 +89,21 @@ void trace(const cdouble& typed, const TrWork& w) {
   startPathCommand();
   r.TPATH = r.TSTART;
   SETTIMER4(r.TPATH);
-  // The start is held to the spacing, as the elements it runs among are.
-  const cfloat point = narrow(typed);
-  float x = point.real(), y = point.imag(), z = 0.0f, s = 0.0f;
+  // The start as typed: held to the spacing it moved off the curvilinear strings, which lie as
+  // typed (a quarter metre at an easting of 4.5e6).
+  double x = typed.real(), y = typed.imag();
+  float z = 0.0f, s = 0.0f;
   const bool section = sectionView();
   if (section) {
-    if (!trSectStart(w, point, x, y, z, s)) return;
+    float xs = 0.0f, ys = 0.0f;
+    if (!trSectStart(w, narrow(typed), xs, ys, z, s)) return;
+    x = xs, y = ys;
   } else if (!tokenPresent(n)) {
     // The water table from the head the tracer's own start test takes, so that a start on it
     // is in the saturated aquifer wherever the model lies.
-    const float surface = SPSURF(layer(), point);
-    z = surface > AQBASER4(layer(), point) ? surface : AQSATTOPR4(layer(), point);
-  } else if (!clampedElevation(n, wide(point), z)) {
+    const float surface = surfaceAt(typed);
+    z = surface > baseAt(typed) ? surface : AQSATTOPR4(layer(), narrow(typed));
+  } else if (!clampedElevation(n, typed, z)) {
     return;
   }
   c.ZSTART = z;

@@ -14,6 +14,7 @@
 
 #include "core/curel/cudata.h"
 #include "core/elements/superposition.h"
+#include "core/testreset.h"
 #include "support/core_fixture.h"
 #include "string_forms.h"
 
@@ -105,5 +106,60 @@ INSTANTIATE_TEST_SUITE_P(SinkAndWall, RingStartTest, ::testing::ValuesIn(kRingKi
                          [](const ::testing::TestParamInfo<RingKind>& info) {
                            return std::string(info.param.command);
                          });
+
+}  // namespace
+
+namespace {
+
+// A square ring of four straight sides: at OVER 0 and 1 each side took exactly as many equally
+// spaced control points as unknowns, and a pattern of strengths whose potential vanishes at all
+// of them made the system singular ("+++ILL-CONDITIONED MATRIX!+++", heads 0) for every ring
+// that takes up water. Now each kind solves at every OVER, with the heads of OVER 2.
+class RingOverTest : public CoreTest {
+ protected:
+  // Heads at the centre, on three sides and outside, with the ring of `command` at OVER `over`;
+  // false when the solve reported ill-conditioning.
+  bool heads(const RingKind& kind, int over, std::vector<double>& h) {
+    const std::size_t before = console().size();
+    runMain({"AQUI", "PERM 100", "THIC 10", "BASE 0", "RETU", "REFE", "1000 -2000 1000", "RETU",
+             "GIVE", "UNIF 0.5 0", "RETU", "STRI", "CLOS", "INPU R", "CU", "0 0", "50 0",
+             "100 0", "CU", "100 50", "100 100", "CU", "50 100", "0 100", "CU", "0 50", "0 0",
+             "RETURN", "RETU", "CURE", "OVER " + std::to_string(over), "STRI R", kind.command,
+             "boundary condition", std::string("0 0 ") + kind.values, "return", "RETU", "SOLV"});
+    const bool ill = console().find("ILL-CONDITIONED", before) != std::string::npos;
+    h = stringforms::headsAt(kOnRing);
+    resetCoreForTest();
+    return !ill;
+  }
+  static constexpr cdouble kOnRing[] = {{50, 50}, {50, 0}, {100, 50}, {25, 100}, {300, 50}};
+};
+
+TEST_F(RingOverTest, EveryKindSolvesAtEveryOverspecification) {
+  const RingKind kinds[] = {{"HEAD", "990 1"},
+                            {"RESI", "1 990 1"},
+                            {"MRES", "1 2 980 990 1"},
+                            {"DRAI", "1"},
+                            {"QDRA 50", "1"}};
+  for (const RingKind& kind : kinds) {
+    SCOPED_TRACE(kind.command);
+    std::vector<double> two;
+    ASSERT_TRUE(heads(kind, 2, two));
+    for (int over : {0, 1}) {
+      SCOPED_TRACE("OVER " + std::to_string(over));
+      std::vector<double> h;
+      EXPECT_TRUE(heads(kind, over, h));
+      for (std::size_t i = 0; i < h.size(); ++i) EXPECT_NEAR(h[i], two[i], 0.01) << i;
+      const std::string k = kind.command;
+      // A head ring holds its head along its sides, a drain one level along them all.
+      for (std::size_t i = 1; i <= 3; ++i) {
+        if (k == "HEAD") {
+          EXPECT_NEAR(h[i], 990.0, 0.01) << i;
+        } else if (k == "DRAI" || k == "QDRA 50") {
+          EXPECT_NEAR(h[i], h[1], 0.01) << i;
+        }
+      }
+    }
+  }
+}
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/testreset.h"
 #include "core/trace/trbuffers.h"
 #include "core/trace/trdata.h"
+#include "core/trace/trinput.h"
 #include "core/trace/trpath.h"
 #include "support/core_fixture.h"
 
@@ -235,26 +236,40 @@ std::vector<std::string> openStringModel(double ox, double oy) {
           "menu", "retu"};
 }
 
+// The TRAC command took its typed start rounded to single precision: 37.625 became 37.5 at an
+// easting of 4.5e6, and the pathline took 22.394 d (1.8e-3 more).
 TEST_F(TraceMapTest, APathlineEndsOnAnOpenHeadStringAsAtTheOrigin) {
-  // The whole TRAC command's time as printed.
-  const auto tracTime = [&](const std::vector<std::string>& model) {
+  // The whole TRAC command's time as printed, and its end from the model's origin.
+  const auto trac = [&](double ox, double oy) {
     const int units[1] = {-1};
     SETLU(units, 1);
     const size_t before = console().size();  // the console keeps the earlier runs' text
-    runMain(model);
+    runMain(openStringModel(ox, oy));
     const std::string out = console().substr(before);
+    Path p{0.0, TRCURSOR.XS - ox, TRCURSOR.YS - oy, TRCURSOR.ZS};
     resetCoreForTest();
     const std::string key = "LENGTH,S3D,TIME,CONC:";
     const size_t at = out.rfind(key);
     EXPECT_NE(at, std::string::npos);
-    if (at == std::string::npos) return 0.0;
-    double length = 0, s3d = 0, t = 0;
-    EXPECT_EQ(std::sscanf(out.c_str() + at + key.size(), "%lf %lf %lf", &length, &s3d, &t), 3);
-    return t;
+    if (at == std::string::npos) return p;
+    double length = 0, s3d = 0;
+    EXPECT_EQ(std::sscanf(out.c_str() + at + key.size(), "%lf %lf %lf", &length, &s3d, &p.time),
+              3);
+    return p;
   };
-  const double near = tracTime(openStringModel(0, 0));
-  EXPECT_NEAR(near, 22.353, 1e-3);
-  EXPECT_NEAR(tracTime(openStringModel(5e5, 6e6)), near, 1e-4 * near);
+  const Path near = trac(0, 0);
+  EXPECT_NEAR(near.time, 22.353, 1e-3);
+  struct Place {
+    double x, y;
+  };
+  for (const Place o : {Place{5e5, 6e6}, Place{4.5e6, 5.4e6}}) {
+    SCOPED_TRACE("at (" + std::to_string(o.x) + ", " + std::to_string(o.y) + ")");
+    const Path p = trac(o.x, o.y);
+    EXPECT_NEAR(p.time, near.time, 1e-4 * near.time);
+    // The string's nodes are typed to ten digits there: a millimetre apart at most.
+    EXPECT_LT(std::hypot(p.x - near.x, p.y - near.y), 1e-3);
+    EXPECT_NEAR(p.z, near.z, 1e-3);
+  }
 }
 
 TEST_F(TraceMapTest, TimeBesideAHeadLineSinkAmongOtherFamiliesHoldsAtEveryPlace) {
