@@ -52,6 +52,18 @@ class PolygonTest : public GuiTest {
     startCore();
   }
 
+  // The store's elements of KIND deleted and its lists (all, visible, selected) emptied.
+  void deleteElements(aem::ArrayContainer_c::Kind kind) {
+    const aem::ListRef all = store_.All(kind);
+    for (int i = 0; i < all.capacity && all.slot[i] != nullptr; ++i) {
+      delete all.slot[i];
+      all.slot[i] = nullptr;
+    }
+    all.Clear();
+    store_.Visible(kind).Clear();
+    store_.Selected(kind).Clear();
+  }
+
   // The texts of the message boxes shown so far.
   static std::vector<std::string> messages() {
     std::vector<std::string> texts;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,23 +14,12 @@
 #include "core/check/condmiss.h"
 #include "core/elements/doublets.h"
 #include "core/elements/superposition.h"
+#include "support/command_lines.h"
 #include "support/core_fixture.h"
 
 using core::cdouble;
 
 namespace {
-
-// Command lines separated by " / ".
-std::vector<std::string> lines(const std::string& model) {
-  std::vector<std::string> out;
-  std::stringstream in(model);
-  std::string line;
-  while (std::getline(in, line, '/')) {
-    const auto a = line.find_first_not_of(' '), b = line.find_last_not_of(' ');
-    out.push_back(a == std::string::npos ? std::string() : line.substr(a, b - a + 1));
-  }
-  return out;
-}
 
 // A 600 m square of k 4 in k 20, confined, and a well of 5000 m3/d 3 m inside its east side.
 const std::string kWellSide =
@@ -85,7 +73,7 @@ TEST_F(AqGradeTest, StrongWellsBesideSidesHoldTheirReferences) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    runMain(lines(c.model));
+    runMain(commandLines(c.model));
     const std::string text = console();
     EXPECT_EQ(text.find("ITERATION STOPPED"), std::string::npos) << text;
     for (const core::CondMiss& m : core::soConditionMisses().misses)
@@ -108,7 +96,7 @@ TEST_F(AqGradeTest, DoubletsNearNothingStayAsTheyWere) {
   for (int after = 0; after <= 1; ++after) {
     TearDown();
     SetUp();
-    runMain(lines(after ? square + aquifer + well + "SOLV / STOP"
+    runMain(commandLines(after ? square + aquifer + well + "SOLV / STOP"
                         : square + well + aquifer + "SOLV / STOP"));
     const std::vector<Piece> pieces = table();
     ASSERT_EQ(pieces.size(), 4u);
@@ -125,7 +113,7 @@ TEST_F(AqGradeTest, DoubletsNearNothingStayAsTheyWere) {
 // Two squares share a side with a well 2 m from it: the side is graded alike from either
 // polygon, so its pieces are stored once and tile it; so do the side walked either way.
 TEST_F(AqGradeTest, SharedSideGradedOnceFromBothPolygons) {
-  runMain(lines(
+  runMain(commandLines(
       "POLY / INPUT A / 0 0 / 100 0 / 100 100 / 0 100 / RETU / "
       "POLY / INPUT B / 200 100 / 100 100 / 100 0 / 200 0 / RETU / "
       "AQUI / PERM 10 / THIC 20 / BASE 0 / POLY A / PERM 50 50 40 / POLY B / PERM 150 50 3 / "
@@ -162,7 +150,7 @@ TEST_F(AqGradeTest, SharedSideGradedOnceFromBothPolygons) {
 // Doublets the user types after the polygons stay through a solve that regrades: only the
 // automatic doublets follow the wells.
 TEST_F(AqGradeTest, TypedDoubletsStayThroughTheSolve) {
-  runMain(lines(
+  runMain(commandLines(
       "POLY / INPUT P / 0 0 / 100 0 / 100 100 / 0 100 / RETU / "
       "AQUI / PERM 10 / THIC 20 / BASE 0 / POLY P / PERM 50 50 40 / RETU / REFE / 2000 0 40 / "
       "RETU / DOUB / ELEM / 20 20 / 80 20 / RETU / WELL / GIVE / 50 3 1000 0.2 / RETU / SOLV / "

@@ -5,31 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/command_lines.h"
 #include "support/core_fixture.h"
 
 namespace {
-
-// Command lines written one command a line where separated by " / ".
-std::vector<std::string> lines(const std::string& model) {
-  std::vector<std::string> out;
-  std::stringstream in(model);
-  std::string line;
-  while (std::getline(in, line, '/')) {
-    const auto a = line.find_first_not_of(' '), b = line.find_last_not_of(' ');
-    out.push_back(a == std::string::npos ? std::string() : line.substr(a, b - a + 1));
-  }
-  return out;
-}
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 std::string named(const std::string& key) {
   return "+++WARNING: PROPERTY POLYGON " + key +
@@ -100,11 +82,11 @@ TEST_F(BareSidesTest, PolygonsWithSidesWithoutDoubletsAreNamedOnce) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    runMain(lines(c.model));
+    runMain(commandLines(c.model));
     const std::string text = console();
     ASSERT_NE(text.find("SOLVING"), std::string::npos) << text;
-    EXPECT_EQ(count(text, "+++WARNING: PROPERTY POLYGON"), static_cast<int>(c.keys.size()))
+    EXPECT_EQ(countIn(text, "+++WARNING: PROPERTY POLYGON"), static_cast<int>(c.keys.size()))
         << text;
-    for (const std::string& key : c.keys) EXPECT_EQ(count(text, named(key)), 1) << text;
+    for (const std::string& key : c.keys) EXPECT_EQ(countIn(text, named(key)), 1) << text;
   }
 }

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <functional>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,27 +17,10 @@
 #include "core/elements/superposition.h"
 #include "core/solver/drequations.h"
 #include "core/solver/lsequations.h"
+#include "support/command_lines.h"
 #include "support/core_fixture.h"
 
 namespace {
-
-// Command lines written as the issue writes them: one command a line where separated by " / ".
-std::vector<std::string> lines(const std::string& model) {
-  std::vector<std::string> out;
-  std::stringstream in(model);
-  std::string line;
-  while (std::getline(in, line, '/')) {
-    const auto a = line.find_first_not_of(' '), b = line.find_last_not_of(' ');
-    out.push_back(a == std::string::npos ? std::string() : line.substr(a, b - a + 1));
-  }
-  return out;
-}
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 const std::string kAquifer =
     "AQUI / PERM 10 / THIC 10 / BASE -20 / RETU / REFE / 0 2000 0 / RETU / GIVE / UNIF 0.5 20 / "
@@ -221,10 +203,10 @@ TEST_F(CondMissTest, ModelsThatHoldTheirConditionsSolveSilently) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    runMain(lines(c.model));
-    EXPECT_GE(count(console(), "SOLVING"), 2) << "the model did not solve";  // more: iterated
-    EXPECT_EQ(count(console(), core::kMissPrefix), 0) << console();
-    EXPECT_EQ(count(console(), "+++VAREL POLYGON"), 0) << console();
+    runMain(commandLines(c.model));
+    EXPECT_GE(countIn(console(), "SOLVING"), 2) << "the model did not solve";  // more: iterated
+    EXPECT_EQ(countIn(console(), core::kMissPrefix), 0) << console();
+    EXPECT_EQ(countIn(console(), "+++VAREL POLYGON"), 0) << console();
   }
 }
 
@@ -331,12 +313,12 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    runMain(lines(c.model));
+    runMain(commandLines(c.model));
     const std::string text = console();
     if (c.messages >= 0) {
-      EXPECT_EQ(count(text, core::kMissPrefix), c.messages) << text;
+      EXPECT_EQ(countIn(text, core::kMissPrefix), c.messages) << text;
     } else {
-      EXPECT_GE(count(text, core::kMissPrefix), 1) << text;
+      EXPECT_GE(countIn(text, core::kMissPrefix), 1) << text;
     }
     for (const std::string& s : c.named) EXPECT_NE(text.find(s), std::string::npos) << s;
   }
@@ -419,7 +401,7 @@ TEST_F(CondMissTest, NamedMissesShrinkWhenTheElementIsRefined) {
   const auto largest = [this](const std::string& model, const std::string& family) {
     TearDown();
     SetUp();
-    runMain(lines(model));
+    runMain(commandLines(model));
     const core::CondMissReport r = core::soConditionMisses();
     double worst = 0.0;
     for (const core::CondMiss& m : r.misses)
@@ -499,7 +481,7 @@ TEST_F(CondMissTest, NamedAmountsWithinAHalfOfTheLargestMiss) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    runMain(lines(c.model));
+    runMain(commandLines(c.model));
     const core::CondMissReport r = core::soConditionMisses();
     if (c.element.empty()) {
       // Every side that meets the vertex: the largest named against the largest jump found.
@@ -584,7 +566,7 @@ TEST_F(CondMissTest, StringRemediesFollowedShrinkTheMiss) {
   const auto largest = [this](const std::string& model) {
     TearDown();
     SetUp();
-    runMain(lines(model));
+    runMain(commandLines(model));
     double worst = 0.0;
     for (const core::CondMiss& m : core::soConditionMisses().misses)
       if (m.element.find("STRING") != std::string::npos) worst = std::max(worst, m.miss);
@@ -629,11 +611,11 @@ TEST_F(CondMissTest, NoFlowStringNamedWithTheHeadsItsLeakMoves) {
     SCOPED_TRACE(dof);
     TearDown();
     SetUp();
-    runMain(lines(model(20, dof)));
+    runMain(commandLines(model(20, dof)));
     const std::vector<double> fine = sides();
     TearDown();
     SetUp();
-    runMain(lines(model(2, dof)));
+    runMain(commandLines(model(2, dof)));
     const std::vector<double> coarse = sides();
     double truth = 0.0;
     for (std::size_t i = 0; i < fine.size(); ++i)
@@ -671,11 +653,11 @@ TEST_F(CondMissTest, NoFlowStringThroughAPolygonCornerNamedWithTheHeadsItMoves) 
       for (double x : {0.3, -0.3}) h.push_back(core::SPHEADD(1, cdouble(x, -50.0 + 0.5 * k)));
     return h;
   };
-  runMain(lines(model(eight, 8)));
+  runMain(commandLines(model(eight, 8)));
   const std::vector<double> fine = sides();
   TearDown();
   SetUp();
-  runMain(lines(model("CU / 0 -50 / 0 -10 / 0 30 / ", 4)));
+  runMain(commandLines(model("CU / 0 -50 / 0 -10 / 0 30 / ", 4)));
   const std::vector<double> coarse = sides();
   double truth = 0.0;
   for (std::size_t i = 0; i < fine.size(); ++i)
@@ -692,7 +674,7 @@ TEST_F(CondMissTest, NoFlowStringThroughAPolygonCornerNamedWithTheHeadsItMoves) 
   // The remedy followed: a node at the corner.
   TearDown();
   SetUp();
-  runMain(lines(model("TIP / 0 -50 / 0 -10 / TIP / 0 0 / TIP / 0 30 / ", 4)));
+  runMain(commandLines(model("TIP / 0 -50 / 0 -10 / TIP / 0 0 / TIP / 0 30 / ", 4)));
   for (const auto& m : core::soConditionMisses().misses)
     EXPECT_NE(m.element.rfind("NO-FLOW STRING", 0), 0u) << console();
 }
@@ -719,7 +701,7 @@ TEST_F(CondMissTest, LineSinksBesideWellsNamedOppositeTheWell) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    runMain(lines(aquifer + "WELL / GIVE / " + c.wells + " / RETU / LINE / HEAD / " + c.line +
+    runMain(commandLines(aquifer + "WELL / GIVE / " + c.wells + " / RETU / LINE / HEAD / " + c.line +
                   " / RETU / SOLV / STOP"));
     const core::CondMissReport r = core::soConditionMisses();
     const core::CondMiss* found = nullptr;
@@ -770,7 +752,7 @@ TEST_F(CondMissTest, LeakyWallsBesideWellsNamedOppositeTheWell) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    runMain(lines(c.model + " / SOLV / STOP"));
+    runMain(commandLines(c.model + " / SOLV / STOP"));
     const core::CondMissReport r = core::soConditionMisses();
     const core::CondMiss* found = nullptr;
     for (const core::CondMiss& m : r.misses)
@@ -809,7 +791,7 @@ TEST_F(CondMissTest, CracksBesideWellsNamedOppositeTheWell) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    runMain(lines(c.model + " / SOLV / STOP"));
+    runMain(commandLines(c.model + " / SOLV / STOP"));
     const core::CondMissReport r = core::soConditionMisses();
     const core::CondMiss* found = nullptr;
     for (const core::CondMiss& m : r.misses)
@@ -841,7 +823,7 @@ TEST_F(CondMissTest, MultiResistanceVarelHoldsItsHeadsAsAResistanceVarel) {
   for (const std::string& f : forms) {
     TearDown();
     SetUp();
-    runMain(lines(f));
+    runMain(commandLines(f));
     reports.push_back(core::soConditionMisses());
   }
   EXPECT_NEAR(reports[0].range, 4.0, 1e-9);
@@ -879,7 +861,7 @@ TEST_F(CondMissTest, DenseScanFromTheShareOfTheBound) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    runMain(lines(c.model));
+    runMain(commandLines(c.model));
     const core::CondMissReport r = core::soConditionMisses();
     ASSERT_NEAR(r.bound, 0.01, 1e-12);
     // The element's record as the check takes it, with the check's heads.
@@ -942,7 +924,7 @@ TEST_F(CondMissTest, VarelLawMeasuredOverItsPolygon) {
       }
     return out;
   };
-  runMain(lines(lake(kLake7)));
+  runMain(commandLines(lake(kLake7)));
   const std::string text = console();
   EXPECT_NE(text.find(std::string(core::kMissPrefix) + "VAREL POLYGON LAKE, LAYER 1"),
             std::string::npos)
@@ -954,7 +936,7 @@ TEST_F(CondMissTest, VarelLawMeasuredOverItsPolygon) {
   const std::vector<double> h7 = heads();
   TearDown();
   SetUp();
-  runMain(lines(lake(lattice(40.0))));
+  runMain(commandLines(lake(lattice(40.0))));
   const std::vector<double> hfine = heads();
   ASSERT_EQ(h7.size(), hfine.size());
   double truth = 0.0;
@@ -965,7 +947,7 @@ TEST_F(CondMissTest, VarelLawMeasuredOverItsPolygon) {
   TearDown();
   SetUp();
   const auto points = lakeLattice();
-  runMain(lines(lake(points)));
+  runMain(commandLines(lake(points)));
   r = core::soConditionMisses();
   double fine = 0.0;
   for (const core::CondMiss& m : r.misses) fine = std::max(fine, m.miss);
@@ -1000,7 +982,7 @@ TEST_F(CondMissTest, AreaElementAmountsAreTheHeadsOfFinerElements) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto heads = [this, &c](int n) {
-      runMain(lines(c.model + "AREL / " + c.kind + " / " + squares(n, c.values) +
+      runMain(commandLines(c.model + "AREL / " + c.kind + " / " + squares(n, c.values) +
                     "RETU / SOLV / STOP"));
       std::vector<double> h;
       for (int L = 1; L <= c.layers; ++L)
@@ -1039,9 +1021,9 @@ TEST_F(CondMissTest, AreaElementsAlikeFromEveryCorner) {
     SCOPED_TRACE(corners);
     TearDown();
     SetUp();
-    runMain(lines(kAquifer + "WELL / GIVE / 0 0 300 0.3 / RETU / AREL / RESI / " + corners +
+    runMain(commandLines(kAquifer + "WELL / GIVE / 0 0 300 0.3 / RETU / AREL / RESI / " + corners +
                   " 100 5 / RETU / SOLV / STOP"));
-    EXPECT_EQ(count(console(), "AREA ELEMENT 1, LAYER 1"), 1) << console();
+    EXPECT_EQ(countIn(console(), "AREA ELEMENT 1, LAYER 1"), 1) << console();
     const core::CondMissReport r = core::soConditionMisses();
     ASSERT_EQ(r.misses.size(), 1u);
     found.push_back(r.misses[0]);
@@ -1058,18 +1040,18 @@ TEST_F(CondMissTest, OnceForEverySolveCommand) {
   const std::string model = kAquifer +
                             "WELL / GIVE / 0 0.5 300 0.3 / RETU / DROO / CONT 8 / DRAI / "
                             "-40 0 40 0 / RETU / SOLV / SOLV / ";
-  runMain(lines(model + "STOP"));
-  EXPECT_EQ(count(console(), core::kMissPrefix), 2) << console();
+  runMain(commandLines(model + "STOP"));
+  EXPECT_EQ(countIn(console(), core::kMissPrefix), 2) << console();
   TearDown();
   SetUp();
-  runMain(lines(model + "TSTE 1 / NSTE 3 / TSOL / 0.05 3 / 0.05 3 / 0.05 3 / STOP"));
-  EXPECT_EQ(count(console(), core::kMissPrefix), 5) << console();
+  runMain(commandLines(model + "TSTE 1 / NSTE 3 / TSOL / 0.05 3 / 0.05 3 / 0.05 3 / STOP"));
+  EXPECT_EQ(countIn(console(), core::kMissPrefix), 5) << console();
 }
 
 // The check reads the model: the heads and the misses are those of the solve, and measuring
 // twice gives the same figures.
 TEST_F(CondMissTest, MeasuresWithoutChangingTheModel) {
-  runMain(lines(kAquifer +
+  runMain(commandLines(kAquifer +
                 "WELL / GIVE / 0 0.5 300 0.3 / RETU / DROO / CONT 8 / DRAI / -40 0 40 0 / RETU "
                 "/ SOLV / STOP"));
   const core::CondMissReport a = core::soConditionMisses();
@@ -1101,7 +1083,7 @@ TEST_F(CondMissTest, LineSinksSummedByTheCheckGiveTheSuperpositionsHeads) {
       model += row;
     }
   }
-  runMain(lines(model + "RETU / SOLV / STOP"));
+  runMain(commandLines(model + "RETU / SOLV / STOP"));
   ASSERT_EQ(core::LSNUMBER(), 36);
   const core::cdouble probe(250.0, 170.0);
   const double before = core::SPHEADD(1, probe);
@@ -1153,9 +1135,9 @@ TEST_F(CondMissTest, FastHeadsAgreeWithTheSumsOneByOne) {
       ++lineSinks;
     }
   model += "RETU / DROO / CONT 8 / DRAI / 260 1500 340 1500 / RETU / SOLV / STOP";
-  runMain(lines(model));
+  runMain(commandLines(model));
   ASSERT_EQ(core::LSNUMBER(), lineSinks);
-  ASSERT_EQ(count(console(), "SOLVING"), 2) << console();
+  ASSERT_EQ(countIn(console(), "SOLVING"), 2) << console();
 
   const auto report = [](core::CondSum sum) {
     core::condMissSum = sum;

@@ -105,16 +105,7 @@ class ToolDialogFixture : public VarelTest {
   }
   void TearDown() override {
     clearDialogsForTest();
-    for (Kind kind : {Kind::kGivenWell, Kind::kHeadWell}) {
-      const ListRef all = store_.All(kind);
-      for (int i = 0; i < all.capacity && all.slot[i] != nullptr; ++i) {
-        delete all.slot[i];
-        all.slot[i] = nullptr;
-      }
-      all.Clear();
-      store_.Visible(kind).Clear();
-      store_.Selected(kind).Clear();
-    }
+    for (Kind kind : {Kind::kGivenWell, Kind::kHeadWell}) deleteElements(kind);
     while (store_.ReferencePoints().Count() > 0)
       store_.DeleteReferencePoint(store_.ReferencePoints()[0]);
     ui_.reset();

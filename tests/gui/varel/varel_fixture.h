@@ -20,16 +20,7 @@ class VarelTest : public AquiferFixture {
 
   void TearDown() override {
     // Before the polygons: an element leaves its polygon when it is destroyed.
-    for (Kind kind : kVarelKinds) {
-      const aem::ListRef all = store_.All(kind);
-      for (int i = 0; i < all.capacity && all.slot[i] != nullptr; ++i) {
-        delete all.slot[i];
-        all.slot[i] = nullptr;
-      }
-      all.Clear();
-      store_.Visible(kind).Clear();
-      store_.Selected(kind).Clear();
-    }
+    for (Kind kind : kVarelKinds) deleteElements(kind);
     AquiferFixture::TearDown();
   }
 

@@ -26,16 +26,8 @@ using Kind = ArrayContainer_c::Kind;
 class WellTest : public PolygonTest {
  protected:
   void TearDown() override {
-    for (Kind kind : {Kind::kGivenWell, Kind::kHeadWell, Kind::kTheissWell, Kind::kMultiWell}) {
-      const ListRef all = store_.All(kind);
-      for (int i = 0; i < all.capacity && all.slot[i] != nullptr; ++i) {
-        delete all.slot[i];
-        all.slot[i] = nullptr;
-      }
-      all.Clear();
-      store_.Visible(kind).Clear();
-      store_.Selected(kind).Clear();
-    }
+    for (Kind kind : {Kind::kGivenWell, Kind::kHeadWell, Kind::kTheissWell, Kind::kMultiWell})
+      deleteElements(kind);
     for (int i = 0; i < store_.ReferencePoints().Count(); ++i) delete store_.ReferencePoints()[i];
     store_.ReferencePoints().Clear();
     clearDialogsForTest();
