@@ -13,8 +13,9 @@
 // families' put, get, count, reset and changed-flag routines) is Exchange; the rest is Model. Not
 // gated, callable anywhere: the plain helpers (COREcx..., CORElfsegnear, CORElfbninlist,
 // COREbncrossesitself, COREbncrossesitselftext, COREarcheckpoly, COREcuarcparams,
-// COREcuarcpointat, COREcudirection, CORElfcupastend, CORElfcuargtest, COREstrtiponline, COREmlfillsteps, the series routines
-// COREdilogseriesa, COREdilogseriesb and CORElogexpcoef, COREplbell, COREnoop), the capacities
+// COREcuarcpointat, COREcudirection, CORElfcupastend, CORElfcuargtest, COREstrtiponline,
+// COREmlfillsteps, the series routines COREdilogseriesa, COREdilogseriesb and CORElogexpcoef,
+// COREplbell, COREnoop), the capacities
 // (the ...max... queries) and the reads of a setting every state shows (COREgetcurlayer,
 // COREgetleakbnd, CORElfupperbnd, COREaqgetnlayers, CORElftrcursoron, COREioprefixnamegui,
 // CORElfplautoclear, CORElfplfitwindow, COREplgetwin, CORElfiooverwrite, the aquifer layer's and
