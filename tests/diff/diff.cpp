@@ -67,6 +67,10 @@ const std::vector<KnownFault> kKnownFaults = {
     {"condmiss", "ldstring", kStringMissEstimate}, {"condamount", "ldstring", kStringMissEstimate},
     {"condamount", "mrstring", kStringMissEstimate},
     {"condmiss", "stillbed", kNoFlowThin},
+    {"polyself", "bowtie",
+     "a polygon refused as crossing itself is not found by AQUIFER POLY, which leaves the polygon "
+     "chosen before it chosen: the values typed for the refused one go to that one as data points "
+     "(2.4 cm at seed 1, 9.8 cm at seed 6)"},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {
@@ -1579,6 +1583,7 @@ const Equivalence kEquivalences[] = {
     {"polylayers", &kPolyLayerFamilies, viaChecker(polygonLayers)},
     {"polycross", &kPolyCrossFamilies, viaChecker(crossingPolygons)},
     {"polyorder", &kPolyOrderFamilies, viaChecker(refusedOrder)},
+    {"polyself", &kPolySelfFamilies, viaChecker(refusedOutline)},
     {"polywells", &kPolyWellFamilies, viaChecker(wellsBesideSides)},
 };
 
