@@ -1578,6 +1578,7 @@ const Equivalence kEquivalences[] = {
     {"polylayers", &kPolyLayerFamilies, viaChecker(polygonLayers)},
     {"polycross", &kPolyCrossFamilies, viaChecker(crossingPolygons)},
     {"polyorder", &kPolyOrderFamilies, viaChecker(refusedOrder)},
+    {"polyself", &kPolySelfFamilies, viaChecker(refusedOutline)},
     {"polywells", &kPolyWellFamilies, viaChecker(wellsBesideSides)},
 };
 

@@ -12,6 +12,7 @@ namespace diff {
 const std::vector<std::string> kPolyLayerFamilies = {"two", "three"};
 const std::vector<std::string> kPolyCrossFamilies = {"corner", "notch"};
 const std::vector<std::string> kPolyOrderFamilies = {"order"};
+const std::vector<std::string> kPolySelfFamilies = {"bowtie"};
 const std::vector<std::string> kPolyWellFamilies = {"inside", "outside"};
 
 namespace {
@@ -303,6 +304,7 @@ void crossingPolygons(Checker& c, Rng& r) {
       p = {p.x + shift.x, p.y + shift.y};
     }
   lp = ccw(lp), sp = ccw(sp);
+  const std::vector<Pt> first = lp;  // the rectangle drawn first, before the smaller is known
   if (std::fabs(area(sp)) >= std::fabs(area(lp))) std::swap(lp, sp);
   const std::vector<Node> ln = withCrossings(lp, sp), sn = withCrossings(sp, lp);
   const std::vector<Pt> rest = difference(ln, sn, sp);
@@ -351,9 +353,45 @@ void crossingPolygons(Checker& c, Rng& r) {
   pts.insert(pts.end(), {inL, inS, pointIn(r, sp, 2, rest), {std::round(r.uni(-900, 900)), std::round(r.uni(-900, 900))}});
   const std::vector<std::string> sa = headScript(crossed, pts), sb = headScript(split, pts);
   const std::vector<double> ha = readValues(c.run(sa), pts).h, hb = readValues(c.run(sb), pts).h;
-  c.compare(pts, ha, hb, printedBounds(hb), "two property polygons whose sides cross",
-            "the smaller and the rest of the larger meeting along their sides",
-            [&](std::size_t) { return std::pair{sa, sb}; });
+  if (!c.compare(pts, ha, hb, printedBounds(hb), "two property polygons whose sides cross",
+                 "the smaller and the rest of the larger meeting along their sides",
+                 [&](std::size_t) { return std::pair{sa, sb}; }))
+    return;
+
+  // A rectangle over the first one's side, along two of its sides, crossing none: the second of
+  // the two in AQUIFER is refused, and the heads are those of the first alone.
+  std::vector<Pt> op = corners({std::round(r.uni(0.3, 0.7) * w), 0, w + std::round(r.uni(20, 100)), h});
+  for (Pt& p : op) {
+    for (int k = 0; k < quarter; ++k) p = {-p.y, p.x};
+    p = {p.x + shift.x, p.y + shift.y};
+  }
+  const bool overFirst = r.coin();
+  const std::string keptKey = overFirst ? "O" : "F", refusedKey = overFirst ? "F" : "O";
+  const std::vector<Pt>& kept = overFirst ? op : first;
+  const std::vector<Pt>& other = overFirst ? first : op;
+  const std::vector<std::string> keptValues = {"POLY " + keptKey, "PERM " + pt(inside(kept)) + " " + num(kl)};
+  Model both = m, alone = m;
+  both.polygons = polygonBlock({{"F", typed(first)}, {"O", typed(op)}});
+  both.aquifer.insert(both.aquifer.end(), keptValues.begin(), keptValues.end());
+  both.aquifer.insert(both.aquifer.end(), {"POLY " + refusedKey, "PERM " + pt(inside(other)) + " " + num(ks)});
+  alone.polygons = polygonBlock({{keptKey, typed(kept)}});
+  alone.aquifer.insert(alone.aquifer.end(), keptValues.begin(), keptValues.end());
+  const std::vector<std::string> sr = headScript(both.text(), pts), sk = headScript(alone.text(), pts);
+  const Run rr = c.runUnchecked(sr);
+  int refusals = 0, named = 0;
+  for (const std::string& l : rr.out) {
+    if (l.find("WITHOUT CROSSING ITS SIDES; REFUSED+++") != std::string::npos) ++refusals;
+    if (l.find("+++POLYGON " + refusedKey + " OVERLAPS POLYGON " + keptKey + ",") != std::string::npos) ++named;
+  }
+  if (!rr.ended || refusals != 1 || named != 1) {
+    c.report("an overlap without crossing sides: " + std::to_string(refusals) + " refusals, " +
+                 std::to_string(named) + " naming " + refusedKey + " over " + keptKey + (rr.ended ? "" : ", the run did not end"),
+             "model", sr);
+    return;
+  }
+  const std::vector<double> hr = readValues(rr, pts).h, hk = readValues(c.run(sk), pts).h;
+  c.compare(pts, hr, hk, printedBounds(hk), "polygon " + refusedKey + " refused over " + keptKey,
+            keptKey + " alone", [&](std::size_t) { return std::pair{sr, sk}; });
 }
 
 // ---- the order refused --------------------------------------------------------------------------
@@ -388,6 +426,35 @@ void refusedOrder(Checker& c, Rng& r) {
   const std::vector<double> ha = readValues(ra, pts).h, hb = readValues(c.run(sb), pts).h;
   c.compare(pts, ha, hb, printedBounds(hb), "with ORDE " + std::to_string(bad) + " refused", "without that line",
             [&](std::size_t) { return std::pair{sa, sb}; });
+}
+
+// ---- an outline that crosses itself ------------------------------------------------------------
+
+void refusedOutline(Checker& c, Rng& r) {
+  Model m = baseModel(r);
+  addPolygonPerm(m, r);
+  addFlow(m, r);
+  closeBody(m);
+  // A rectangle's corners typed across: two sides cross at its middle.
+  const Rect q = randomRect(r, 60, 300);
+  Model both = m;
+  addPolygon(both, "X", {{q.x0, q.y0}, {q.x1, q.y1}, {q.x1, q.y0}, {q.x0, q.y1}});
+  both.aquifer.insert(both.aquifer.end(), {"POLY X", "PERM " + pt({(q.x0 + q.x1) / 2, (q.y0 + q.y1) / 2}) + " " + num(std::round(r.uni(1, 100)))});
+  const std::vector<Pt> pts = probePoints(r, m, 16);
+  const std::vector<std::string> sa = headScript(both.text(), pts), sb = headScript(m.text(), pts);
+  // Refused where typed; AQUIFER then finds no polygon X.
+  const Run ra = c.runUnchecked(sa);
+  int refusals = 0;
+  for (const std::string& l : ra.out)
+    if (l.find("+++POLYGON X CROSSES ITSELF AT") != std::string::npos) ++refusals;
+  if (!ra.ended || refusals != 1) {
+    c.report("an outline that crosses itself refused " + std::to_string(refusals) + " times" + (ra.ended ? "" : ", the run did not end"),
+             "model", sa);
+    return;
+  }
+  const std::vector<double> ha = readValues(ra, pts).h, hb = readValues(c.run(sb), pts).h;
+  c.compare(pts, ha, hb, printedBounds(hb), "with an outline refused as crossing itself, its values typed",
+            "without it", [&](std::size_t) { return std::pair{sa, sb}; });
 }
 
 // ---- strong wells beside the sides --------------------------------------------------------------

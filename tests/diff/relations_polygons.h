@@ -13,17 +13,22 @@ namespace diff {
 extern const std::vector<std::string> kPolyLayerFamilies;  // two or three layers
 extern const std::vector<std::string> kPolyCrossFamilies;  // how the outlines cross
 extern const std::vector<std::string> kPolyOrderFamilies;
+extern const std::vector<std::string> kPolySelfFamilies;
 extern const std::vector<std::string> kPolyWellFamilies;   // wells inside or outside
 
 // One outline a property polygon in every layer of two or three, impermeable beds between
 // them: each layer's heads those of the layer alone with its polygon, to the printed digits.
 void polygonLayers(Checker& c, Rng& r);
 // Two rectangles whose sides cross, as two property polygons, against the smaller one and the
-// rest of the larger typed as polygons that meet along their sides: the same heads.
+// rest of the larger typed as polygons that meet along their sides: the same heads. And a
+// rectangle over the first one's side crossing no side: refused, the heads of the first alone.
 void crossingPolygons(Checker& c, Rng& r);
 // AQUIFER ORDE outside 1..6 is refused with the core's message, and the heads are those of the
 // model without the line.
 void refusedOrder(Checker& c, Rng& r);
+// A polygon whose outline crosses itself is refused with the core's message, and the heads with
+// its AQUIFER lines typed (POLY and a value) are those of the model without it.
+void refusedOutline(Checker& c, Rng& r);
 // Wells of 1000 to 5000 m3/d 2 to 20 m from a property polygon's side, doublets at the start
 // values: the solve ends, and its heads are those of the polygon with its sides cut finer
 // within what the two forms miss of the head's continuity across the sides.
