@@ -155,6 +155,8 @@ class OrvikView {
   void FitCameraToWorldWindow();
   void UpdateWorldWindowFromCamera();
   void PanView(std::pair<float, float> point);
+  // The view moved so that the map area's centre shows this world point, at the same scale.
+  void CentreViewOn(double x, double y);
   // The map area for a world window of this width and height, in display points (y down): below
   // the menu bar, right of the panels docked at the left edge (the toolkit, the layer panel),
   // and left of or above the console docked in the bottom right corner (below or left of the
@@ -291,6 +293,8 @@ class OrvikView {
   bool ZoomWithinLimit(float amount) const;
   float HalfHeight() const;
   void LoadFonts(float scale);
+  // The front message's box (ShowMessages); true on the frame it closes.
+  bool messageBox(const std::string& name, const std::string& text, bool showOk, bool open);
 
   friend struct OrvikViewTestAccess;
 

@@ -512,6 +512,14 @@ void OrvikView::PanView(std::pair<float, float> point) {
     m_camera->move(glm::vec3(m_lastMouseX - point.first, m_lastMouseY - point.second, 0.0f));
 }
 
+void OrvikView::CentreViewOn(double x, double y) {
+  if (!m_camera || !(m_shownWindow[2] > m_shownWindow[0])) return;
+  const double cx = 0.5 * (m_shownWindow[0] + m_shownWindow[2]);
+  const double cy = 0.5 * (m_shownWindow[1] + m_shownWindow[3]);
+  m_camera->move(glm::vec3(static_cast<float>(x - cx), static_cast<float>(y - cy), 0.0f));
+  requestFrames();
+}
+
 bool OrvikView::MapAreaMoved(float area[4]) const {
   GraphicsWindow* graphics = app().graphics;
   if (graphics == nullptr || !(m_mapArea[2] > m_mapArea[0])) return false;

@@ -16,6 +16,7 @@
 #include "gui/app/GuiAssert.h"
 #include "gui/bridge/OrvikConsole.h"
 #include "gui/app/OrvikView.h"
+#include "gui/util/TextUtil.h"
 #include "sre/imgui_sre.h"
 #include "sre/SDLRenderer.h"
 
@@ -177,6 +178,28 @@ int OrvikView::TakeQuestionAnswer(std::string_view title) {
   return answer;
 }
 
+// A message box; a solve's warnings show the lines that name a place as links, and a click on
+// one closes the box with the view centred on that place. True on the frame it closes.
+bool OrvikView::messageBox(const std::string& name, const std::string& text, bool showOk,
+                           bool open) {
+  if (!showOk || !nameOfTitle(name, "Solve Warnings"))
+    return ImGuiMessageBox(name, text, &showOk, &open);
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(std::string_view(text).substr(start, end - start));
+    start = end + 1;
+  }
+  const auto isLink = [](std::string_view line) { return PlaceInLine(line).has_value(); };
+  const bool links = std::any_of(lines.begin(), lines.end(), isLink);
+  const int line = ImGuiMessageBoxWithLinks(
+      name, text, isLink, links ? "Click a blue line to centre the map on its place." : "");
+  if (line >= 0 && line < static_cast<int>(lines.size()))
+    if (const auto place = PlaceInLine(lines[static_cast<std::size_t>(line)]))
+      CentreViewOn((*place)[0], (*place)[1]);
+  return line != -2;
+}
+
 void OrvikView::ShowMessages() {
   AEM_ASSERT(m_message.size() == m_messageName.size() &&
              m_message.size() == m_messageShowOk.size() &&
@@ -199,7 +222,7 @@ void OrvikView::ShowMessages() {
     bool open = keepOpen != nullptr ? *keepOpen : true;
     // A box opening, or one without OK whose work has ended, needs frames while nothing moves.
     if (++m_popupFrames <= kPopupFrames || !open) requestFrames();
-    if (ImGuiMessageBox(m_messageName.front(), m_message.front(), &showOk, &open)) {
+    if (messageBox(m_messageName.front(), m_message.front(), showOk, open)) {
       popFronts(m_message, m_messageName, m_messageShowOk, m_messageShowPtr, m_messageOpenPopup);
       m_messageShown = false;
       if (!m_message.empty()) m_messageOpenPopup.front() = true;

@@ -1,6 +1,8 @@
 #include "gui/util/TextUtil.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <sstream>
 
 namespace aem {
@@ -37,6 +39,18 @@ std::string StreamedFloat(float value) {
   std::ostringstream text;
   text << value;
   return text.str();
+}
+
+std::optional<std::array<double, 2>> PlaceInLine(std::string_view line) {
+  static const std::string kNumber = R"(([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?))";
+  static const std::regex kPair(R"(\(\s*)" + kNumber + R"(\s*,\s*)" + kNumber + R"(\s*\))");
+  static const std::regex kLeading(R"(^\s*)" + kNumber + R"(\s+)" + kNumber + R"(\s+\()");
+  std::match_results<std::string_view::const_iterator> m;
+  if (!std::regex_search(line.begin(), line.end(), m, kPair) &&
+      !std::regex_search(line.begin(), line.end(), m, kLeading))
+    return std::nullopt;
+  return std::array<double, 2>{std::strtod(m[1].str().c_str(), nullptr),
+                               std::strtod(m[2].str().c_str(), nullptr)};
 }
 
 }  // namespace aem

@@ -1,7 +1,11 @@
-// Small text helpers: copies, upper case, trailing blanks, and a float as a stream prints it.
+// Small text helpers: copies, upper case, trailing blanks, a float as a stream prints it, and
+// the place a line of a message names.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace aem {
 
@@ -17,5 +21,10 @@ char LastChar(const std::string& text);
 // A float as a text stream prints it by default: six significant digits, fixed or exponent form
 // as shorter (0.05, 1e-06, 12.5).
 std::string StreamedFloat(float value);
+
+// The place a line of the core's messages names, as numbers: the first "(x, y)" in it, or the
+// two numbers a line starts with before "(" (a VAREL's point: "  1539.25  -118.083  (HEAD
+// RANGE ..."); none without one.
+std::optional<std::array<double, 2>> PlaceInLine(std::string_view line);
 
 }  // namespace aem

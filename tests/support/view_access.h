@@ -15,6 +15,8 @@ struct OrvikViewTestAccess {
   static bool& showAddStringDataToolDialog(OrvikView& v) { return v.m_showAddStringDataToolDialog; }
   static bool& coreWindowChanged(OrvikView& v) { return v.m_coreWindowChanged; }
   static bool& fitCameraRequest(OrvikView& v) { return v.m_fitCameraRequest; }
+  // The world window the map area shows (x1, y1, x2, y2).
+  static const float* shownWindow(const OrvikView& v) { return v.m_shownWindow; }
   static bool& initialized(OrvikView& v) { return v.initializedOrvik; }
   static bool& setupComplete(OrvikView& v) { return v.m_setupComplete; }
   static bool& exitRequested(OrvikView& v) { return v.m_exitRequested; }

@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include <functional>
 #include <string_view>
 
 // Border of framed buttons: 3 pixels at display scale 1 (the toolkit's display framebuffer
@@ -20,6 +21,12 @@ void ImGuiOpenPopup(std::string_view name);
 // become false. True on the frame in which it closes.
 bool ImGuiMessageBox(std::string_view name, std::string_view text, bool* showOk, bool* open);
 void ImGuiMessageBoxOK(std::string_view name, std::string_view text);
+// A centred modal box with "OK" whose lines that isLink accepts are links, with a hint below the
+// text when one is given: a click on a link closes the box and answers its line's index (from
+// 0); OK or Escape closes it and answers -1; -2 while it stays open (or is not open).
+int ImGuiMessageBoxWithLinks(std::string_view name, std::string_view text,
+                             const std::function<bool(std::string_view)>& isLink,
+                             std::string_view hint);
 // A modal box's text, wrapped at wrapChars character widths (less on a narrow display); a text
 // too tall to leave reserveBelow pixels (the rows below it) inside the display scrolls in a
 // region of its own, so that the box and its buttons fit the display.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -36,7 +37,38 @@ bool beginModalBox(std::string_view name) {
 
 }  // namespace
 
-void ImGuiBoxText(std::string_view text, float wrapChars, float reserveBelow) {
+namespace {
+
+// The text's lines one by one, at the height the whole text takes; the lines `isLink` accepts
+// drawn in the link colour, underlined under the pointer. The index of the line clicked, or -1.
+int linkedLines(std::string_view text, const std::function<bool(std::string_view)>& isLink) {
+  int clicked = -1;
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0.0f));
+  std::size_t start = 0;
+  for (int index = 0; start <= text.size(); ++index) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    const bool link = isLink(line);
+    if (link) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.45f, 0.75f, 1.0f, 1.0f));
+    ImGui::TextUnformatted(line.data(), line.data() + line.size());
+    if (link) ImGui::PopStyleColor();
+    if (!link || !ImGui::IsItemHovered()) continue;
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(min.x, max.y - 1.0f), ImVec2(max.x, max.y - 1.0f),
+                                        ImGui::GetColorU32(ImVec4(0.45f, 0.75f, 1.0f, 1.0f)));
+    ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) clicked = index;
+  }
+  ImGui::PopStyleVar();
+  return clicked;
+}
+
+// The box's text as ImGuiBoxText draws it; with isLink, line by line (linkedLines) and the
+// index of the line clicked, or -1.
+int boxText(std::string_view text, float wrapChars, float reserveBelow,
+            const std::function<bool(std::string_view)>* isLink) {
   // The display less the main menu bar: where a popup's size is bounded.
   const ImVec2 work = ImGui::GetMainViewport()->WorkSize;
   const ImGuiStyle& style = ImGui::GetStyle();
@@ -52,17 +84,27 @@ void ImGuiBoxText(std::string_view text, float wrapChars, float reserveBelow) {
   const float titleBar = ImGui::GetFontSize() + 2 * style.FramePadding.y;
   const float room = work.y - 2 * margin - titleBar - 2 * style.WindowPadding.y -
                      style.ItemSpacing.y - reserveBelow;
-  if (height <= room) {
+  int clicked = -1;
+  const bool scrolls = height > room;
+  if (scrolls) {
+    ImGui::BeginChild("##text", ImVec2(wrap + scrollbar, std::max(std::floor(room), margin)));
+    ImGui::PushTextWrapPos(0.0f);
+  } else {
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);
-    ImGui::TextUnformatted(begin, end);
-    ImGui::PopTextWrapPos();
-    return;
   }
-  ImGui::BeginChild("##text", ImVec2(wrap + scrollbar, std::max(std::floor(room), margin)));
-  ImGui::PushTextWrapPos(0.0f);
-  ImGui::TextUnformatted(begin, end);
+  if (isLink != nullptr)
+    clicked = linkedLines(text, *isLink);
+  else
+    ImGui::TextUnformatted(begin, end);
   ImGui::PopTextWrapPos();
-  ImGui::EndChild();
+  if (scrolls) ImGui::EndChild();
+  return clicked;
+}
+
+}  // namespace
+
+void ImGuiBoxText(std::string_view text, float wrapChars, float reserveBelow) {
+  boxText(text, wrapChars, reserveBelow, nullptr);
 }
 
 namespace {
@@ -109,6 +151,21 @@ bool ImGuiMessageBox(std::string_view name, std::string_view text, bool* showOk,
   }
   endModalBox();
   return closed;
+}
+
+int ImGuiMessageBoxWithLinks(std::string_view name, std::string_view text,
+                             const std::function<bool(std::string_view)>& isLink,
+                             std::string_view hint) {
+  if (!beginModalBox(name)) return -2;
+  const float hintRow = hint.empty() ? 0.0f : buttonRow();
+  const int clicked = boxText(text, 54, buttonRow() + hintRow, &isLink);
+  if (!hint.empty()) ImGui::TextDisabled("%.*s", static_cast<int>(hint.size()), hint.data());
+  int answer = clicked >= 0 ? clicked : -2;
+  if (ImGui::Button("OK", ImVec2(roundPixels(charSize().x * 17), 0)) || escapePressed())
+    answer = -1;
+  if (answer != -2) ImGui::CloseCurrentPopup();
+  endModalBox();
+  return answer;
 }
 
 void ImGuiMessageBoxOK(std::string_view name, std::string_view text) {

@@ -3,6 +3,7 @@
 // until the model is solved again; a solve with its automatic grid goes through.
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -185,4 +186,44 @@ TEST_F(SolvedHarness, TheWarningsOfAKeptSolveAreOneBoxAndTheGridFollows) {
       ASSERT_TRUE(stepUntil([&] { return Access::messages(view()).size() < n; }, 300));
     }
   }
+}
+
+// A head line-sink that misses its head near its end, in a view far from it: the line of the
+// "Solve Warnings" box that names the place is a link (the pointer over it is a hand); a click
+// on it closes the box, and the map area's centre then shows that place at the scale it had.
+TEST_F(SolvedHarness, AClickOnAWarningsPlaceCentresTheMapThere) {
+  std::ofstream("miss.dat") << "aquifer\n  perm 10\n  thick 10\n  base 0\n  ret\n"
+                               "reference\n  1000 0 20\n  return\nline\n  head\n"
+                               "  -20 0 20 0 15\n  return\nwindow 200 200 400 400\n";
+  start();
+  step(3);
+  open("miss.dat");
+  std::string warnings;
+  recordMessage("Solve Warnings", warnings);
+  atNextUpdate([this] { Access::solveDialog(view())->Request(); });
+  ASSERT_TRUE(stepUntil([&] { return popupOpen("Solve Warnings"); }, 600));
+  step(6);
+  EXPECT_NE(warnings.find("OFF BY"), std::string::npos) << warnings;
+  const float* shown = Access::shownWindow(view());
+  const float width = shown[2] - shown[0];
+  EXPECT_NEAR(0.5f * (shown[0] + shown[2]), 300.0f, 0.01f * width) << "as opened";
+  // The pointer down the box's text, half a line at a time, until it is a hand.
+  const std::optional<ImRect> box = windowRect("Solve Warnings");
+  ASSERT_TRUE(box.has_value());
+  std::optional<ImVec2> link;
+  const float line = ImGui::GetTextLineHeight();
+  for (float y = box->Min.y + line; y < box->Max.y && !link; y += 0.5f * line) {
+    const ImVec2 p(box->Min.x + 4.0f * line, y);
+    play(EventScript().move(static_cast<int>(p.x), static_cast<int>(p.y)));
+    step(1);
+    if (ImGui::GetMouseCursor() == ImGuiMouseCursor_Hand) link = p;
+  }
+  ASSERT_TRUE(link.has_value()) << "no link in\n" << warnings;
+  screenshot("warning-link");
+  play(EventScript().click(static_cast<int>(link->x), static_cast<int>(link->y)));
+  ASSERT_TRUE(stepUntil([&] { return !popupOpen("Solve Warnings"); }, 60));
+  step(5);
+  EXPECT_NEAR(0.5f * (shown[0] + shown[2]), -19.6f, 0.01f * width);
+  EXPECT_NEAR(0.5f * (shown[1] + shown[3]), 0.0f, 0.01f * width);
+  EXPECT_NEAR(shown[2] - shown[0], width, 0.01f * width) << "the same scale";
 }

@@ -102,6 +102,34 @@ TEST(TextFromCore, LowBytesAndTrailingBlanksKept) {
   EXPECT_EQ(CoreToGuiString(codes, 0), "");
 }
 
+// The place a line of the core's warnings names, in the forms it prints places; lines that
+// name none (a bound, a remedy, a polygon's key) give none.
+TEST(TextHelpers, PlaceALineNames) {
+  const struct {
+    const char* line;
+    bool found;
+    double x, y;
+  } cases[] = {
+      {"   HEAD ALONG IT OFF BY 2.139 AT (-19.6, 0)", true, -19.6, 0},
+      {"   HEAD OFF BY 0.07 AT (510399.38, 6000498.8)", true, 510399.38, 6000498.8},
+      {"at (-1.5e3,+2.25E-1) and (3, 4)", true, -1500, 0.225},
+      {"      1539.25      -118.083     (HEAD RANGE  2.933E+00);", true, 1539.25, -118.083},
+      {"   (BOUND 0.05: 1 % OF THE RANGE OF HEADS HELD, 5)", false, 0, 0},
+      {"+++WARNING: CONDITION MISSED: HEAD LINE-SINK 2, LAYER 1", false, 0, 0},
+      {"+++VAREL POLYGON P, SIDE   4:", false, 0, 0},
+      {"   REMEDY: SHORTER SEGMENTS+++", false, 0, 0},
+      {"no place (a, b) here", false, 0, 0},
+      {"", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const auto place = PlaceInLine(c.line);
+    ASSERT_EQ(place.has_value(), c.found) << c.line;
+    if (!c.found) continue;
+    EXPECT_DOUBLE_EQ((*place)[0], c.x) << c.line;
+    EXPECT_DOUBLE_EQ((*place)[1], c.y) << c.line;
+  }
+}
+
 TEST(TextHelpers, CaseTrimLastAndCopy) {
   std::string s = "well 2 aB9z ";
   ToUpperString(s);
