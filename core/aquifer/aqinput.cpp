@@ -169,12 +169,15 @@ bool refuseOverlap(int layer, int p) {
   return true;
 }
 
+// A POLY refused for any reason leaves no polygon chosen: its data lines are read without effect,
+// never as points of the polygon chosen before.
 void polyCommand() {
   AqData& a = AQDATA;
   g_state.refused = bnReportRefusedKey(2);
   if (g_state.refused) return;
   if (a.AQPOLYCOUNT >= MAXAQPOLY) {
     writeLines(3, {"+++MAXIMUM NUMBER OF CONTOURS " + fmtI(MAXAQPOLY, 4) + " EXCEEDED+++"});
+    g_state.refused = true;
     return;
   }
   ++a.AQPOLYCOUNT;
@@ -187,6 +190,7 @@ void polyCommand() {
     BNINPUT(2, 0, status, selection, kMaxSides);
     if (status != 0) {
       dropPolyCount();
+      g_state.refused = true;
       return;
     }
     p = selection;
@@ -199,6 +203,7 @@ void polyCommand() {
                      std::string(LINEBUF.FILENAME.view().substr(0, MAXBNKEY)) + " NOT FOUND+++"});
       dropPolyCount();
       PARSERSTATE.LMISSING = LTRUE;
+      g_state.refused = true;
       return;
     }
   }
@@ -218,6 +223,7 @@ void polyCommand() {
     writeLines(3, {"+++THE MAXIMUM NUMBER OF SIDES, " + fmtI(kMaxSides, 4) +
                    " HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"});
     dropPolyCount();
+    g_state.refused = true;
   }
 }
 

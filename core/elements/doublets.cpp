@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "core/aquifer/aqdata.h"
@@ -719,6 +720,31 @@ void DBZEROONE(int i) {
 
 void DBZERO() {
   for (int i = 1; i <= DBDATA.NDB; ++i) DBZEROONE(i);
+}
+
+namespace {
+
+struct KeptTables {
+  DbData data;
+  DbArrays arrays;
+};
+// Written by dbKeepTables; read by dbRestoreTables. Empty until the first keep.
+std::unique_ptr<KeptTables> g_kept;
+
+}  // namespace
+
+void dbKeepTables() {
+  if (!g_kept) g_kept = std::make_unique<KeptTables>();
+  g_kept->data = DBDATA;
+  g_kept->arrays = DBARRAYS;
+}
+
+void dbRestoreTables() {
+  if (!g_kept) return;
+  DBDATA = g_kept->data;
+  DBARRAYS = g_kept->arrays;
+  SOCHANGED();
+  ADVANCEMODELCOUNTER();
 }
 
 namespace {

@@ -115,6 +115,10 @@ void dbPrepareOne(int i);
 void DBEXPAND();
 void DBZERO();
 void DBZEROONE(int i);
+// The doublet tables as they are, kept before a solve makes the automatic doublets again; put
+// back (the model marked changed) when that solve fails.
+void dbKeepTables();
+void dbRestoreTables();
 // A doublet of the layer has end points p and q, in either order, each coordinate printed alike
 // (LFSAMEPAIRR8): one outline in several layers has doublets in each.
 LOGICAL LFDBEXISTS(const cdouble& p, const cdouble& q, int layer);

@@ -213,11 +213,12 @@ void solveSequence(Solve kind) {
   SYNCFROMGUI();
   // Head elements across property polygons' sides are cut there, and the doublets at them.
   aqDoubletsAtHeadElements(DRCUTATSIDES() | LSCUTATSIDES());
-  // A solve that fails leaves the doublets it remade as they were, strengths and all.
-  bool kept = kind == Solve::Zsol;
-  aqRegradeDoublets([&kept] {
-    if (!kept) solKeepModel();
-    kept = true;
+  // A solve that fails leaves the doublets it remade as they were, strengths and all (a ZSOL
+  // puts back the whole model it kept).
+  bool regraded = false;
+  aqRegradeDoublets([&regraded] {
+    dbKeepTables();
+    regraded = true;
   });
   SHOWGUIBUSY();
   m.SBSAVE = LFSBON();
@@ -250,7 +251,13 @@ void solveSequence(Solve kind) {
     if (kind != Solve::Zsol) SETISTEP(0);
     SBSETOFF();
     SOSOLVE(m.ITERFLAG);
-    if (!ITERATE(m.ITERFLAG, kind == Solve::Zsol) && kept) solRestoreModel();
+    if (!ITERATE(m.ITERFLAG, kind == Solve::Zsol)) {
+      if (kind == Solve::Zsol) {
+        solRestoreModel();
+      } else if (regraded) {
+        dbRestoreTables();
+      }
+    }
   }
   m.ITERFLAG = LFALSE;
   SBSETSWITCH(m.SBSAVE);

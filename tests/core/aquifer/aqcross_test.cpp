@@ -192,3 +192,31 @@ TEST_F(AqCrossTest, HeadElementEndsMakeNoSides) {
       EXPECT_TRUE(z.imag() != 50.0 || (z.real() != 0.0 && z.real() != 100.0)) << z;
   }
 }
+
+// A POLY refused (a key never stored, a bow-tie refused at input, one typed in place that crosses
+// itself) leaves no polygon chosen: the values typed after it go nowhere, not to the polygon
+// chosen before nor to the layer's global values.
+TEST_F(AqCrossTest, ValuesAfterARefusedPolyGoNowhere) {
+  const std::vector<std::string> kRefused[] = {
+      {"POLY X", "PERM 350 100 40"},
+      {"POLY B", "PERM 350 100 40", "THIC 350 100 3"},
+      {"POLY", "INPUT C", "300 0", "400 200", "400 0", "300 200", "RETURN", "PERM 350 100 40"},
+  };
+  const auto model = [](const std::vector<std::string>& refused) {
+    std::vector<std::string> m = {"AQUI", "PERM 20", "THIC 20", "BASE 0", "RETU", "REFE",
+                                  "1000 0 30", "RETU", "GIVE", "UNIF 0.5 30", "RETU", "POLY",
+                                  "INPUT A", "0 0", "200 0", "200 200", "0 200", "INPUT B",
+                                  "300 0", "400 200", "400 0", "300 200", "RETURN", "AQUI",
+                                  "POLY A", "PERM 100 50 5"};
+    m.insert(m.end(), refused.begin(), refused.end());
+    m.insert(m.end(), {"RETU", "SOLV"});
+    return m;
+  };
+  const std::vector<double> plain = heads(model({}));
+  for (const auto& refused : kRefused) {
+    SCOPED_TRACE(refused.front());
+    const std::vector<double> h = heads(model(refused));
+    EXPECT_EQ(AQDATA.NAQPOLY, 1);
+    for (std::size_t i = 0; i < h.size(); ++i) EXPECT_NEAR(h[i], plain[i], 1e-9) << kPlaces[i];
+  }
+}

@@ -176,13 +176,13 @@ TEST_F(AqGradeTest, RegradedAgainAfterAFailedSolve) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    runMain(lines(
+    runMain(commandLines(
         "POLY / INPUT P / 0 0 / 100 0 / 100 100 / 0 100 / RETU / AQUI / PERM 10 / THIC 20 / "
         "BASE 0 / AUTO ON / POLY P / PERM 50 50 40 / RETU / REFE / 2000 0 40 / RETU / SOLV / "
         "WELL / GIVE / 50 2 1000 0.2 / HEAD / 500 500 19 0.3 / 500 500 21 0.3 / RETU / SOLV"));
     ASSERT_NE(console().find("ERROR OCCURRED IN ATTEMPTING TO OBTAIN A SOLUTION"), std::string::npos);
     EXPECT_EQ(table().size(), 4u);
-    runMain(lines(std::string("WELL / RESE / YES / GIVE / ") + c.well + " / RETU / SOLV / STOP"));
+    runMain(commandLines(std::string("WELL / RESE / YES / GIVE / ") + c.well + " / RETU / SOLV / STOP"));
     int pieces = 0;
     for (const Piece& p : table()) pieces += p.z1.imag() == c.side && p.z2.imag() == c.side;
     EXPECT_GT(pieces, 4) << console();
