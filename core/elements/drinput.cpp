@@ -383,7 +383,7 @@ bool DRCUTATSIDES() {
 
 void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float delta) {
   if (isTrue(PARSERSTATE.LENDLINE)) {
-    SOMARKNEW();
+    soMarkNewStoringNothing();
     return;
   }
   int p = 1;
@@ -588,7 +588,7 @@ void DOUBLEROOT() {
           pack();
           if (unchanged(entry)) DRDATA = entry;
         }
-        SOMARKNEW();
+        soMarkNewStoringNothing();
         return;
       case RESE:
         if (isTrue(LFSURE())) DRRESET();

@@ -212,7 +212,9 @@ void WLWELLINPUT(int layer, int count, int kind, int position) {
     default:
       break;
   }
-  if (s) WLSETCHANGED(LTRUE);
+  if (s == 0) return;
+  WLSETCHANGED(LTRUE);
+  noteLayerUse();
 }
 
 void WELL() {
@@ -244,7 +246,7 @@ void WELL() {
       case COMM:
         break;
       case RETU:
-        SOMARKNEW();
+        soMarkNewStoringNothing();
         return;
       case SBFA:
         GETREAL(g_in.far, 2);

@@ -636,8 +636,10 @@ void SOCHANGED() {
 
 void SOMARKNEW() {
   noteLayerUse();
-  SOLVCOM.LCOINCHK[0] = LTRUE;
+  soMarkNewStoringNothing();
 }
+
+void soMarkNewStoringNothing() { SOLVCOM.LCOINCHK[0] = LTRUE; }
 int SOGETCOINC() { return ISOLSTATE; }
 LOGICAL LFSOCOIN() { return ITERCOM.LCOINON; }
 void SOCOINON() { ITERCOM.LCOINON = LTRUE; }

@@ -121,6 +121,9 @@ std::span<const double> soLastSolution();
 void SORESET();
 void SOCHANGED();
 void SOMARKNEW();
+// SOMARKNEW as a module's return or an empty entry line marks it, where nothing is stored: a
+// layer the module added for the command stays unused, so an entry refused there withdraws it.
+void soMarkNewStoringNothing();
 int SOGETCOINC();
 LOGICAL LFSOCOIN();
 void SOCOINON();

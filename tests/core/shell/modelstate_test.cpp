@@ -159,6 +159,15 @@ TEST_F(ModelStateTest, ALayerOnlyRefusedEntriesWentToIsWithdrawn) {
        {"AREL", "LAYE 2", "RESI", "0 0 10 0 10 10 0 10 x 20", "0 0 10 0 10 10 0 10 100 20",
         "RETU"}, 2},
       {"no entry at all", {"WELL", "LAYE 2", "RETU"}, 2},
+      {"given well with a word for its discharge",
+       {"WELL", "LAYE 2", "GIVE", "510100 6000100 x 1", "RETU"}, 1},
+      {"head well of radius 0", {"WELL", "LAYE 2", "HEAD", "510100 6000100 20 0", "RETU"}, 1},
+      {"transient well with a word for its rate",
+       {"WELL", "LAYE 2", "TWEL", "510100 6000100", "x 1 0", "RETU"}, 1},
+      {"a given well stored after a refused one",
+       {"WELL", "LAYE 2", "GIVE", "510100 6000100 x 1", "510100 6000100 500 1", "RETU"}, 2},
+      {"canal with a word for a value, the entry ended by an empty line",
+       {"DROO", "LAYE 2", "CANA", "510000 6000000 510010 6000000 x", "", "RETU"}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

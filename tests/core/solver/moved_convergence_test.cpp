@@ -154,4 +154,20 @@ TEST_F(MovedConvergenceTest, ThinUnconfinedLayerOverALeakyBedKeepsItsStillHeads)
     }
 }
 
+// Solved again once the well that drew the heads down is gone: nothing flows, and the passes
+// start from the drawn-down heads, so the leakage and its misfit shrink together; measured
+// against the least leakage the heads tell from none, the third pass meets the accuracy.
+TEST_F(MovedConvergenceTest, StillModelAfterAPumpedOneConvergesWithinASolve) {
+  runMain(split(
+      "AQUI\nLAYE 1\nPERM 10\nTHIC 20\nBASE 0\nLAYE 2\nPERM 10\nTHIC 10\nBASE -25\nLAYE 1\n"
+      "RETU\nREFE\n12862.1963 7717.3178 3\nRETU\nLAYE 2\nREFE\n-12862.1963 7717.3178 3\nRETU\n"
+      "LAYE 1\nAREL\nLEAK\n1187.0598 126.0755\n581.9955 2319.3442\n-1327.949 927.1724\n"
+      "-1903.8831 -1642.2294\n1000\nRETU\nWELL\nGIVE\n-200 500 200 0.3\nRETU\nSOLV\n"));
+  ASSERT_LT(SPHEADD(1, {-200, 520}), 2.9);
+  host().clearOutput();
+  runMain(split("WELL\nRESE\nY\nRETU\nSOLV\n"));
+  EXPECT_EQ(console().find("MAXIMUM ITERATIONS"), std::string::npos) << console();
+  for (int L = 1; L <= 2; ++L) EXPECT_NEAR(SPHEADD(L, {-200, 520}), 3.0, 1e-4) << "layer " << L;
+}
+
 }  // namespace
