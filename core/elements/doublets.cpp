@@ -727,6 +727,7 @@ namespace {
 struct KeptTables {
   DbData data;
   DbArrays arrays;
+  double polyConst[MAXAQPOLY + 1];  // the property polygons' constants, solved with them
 };
 // Written by dbKeepTables; read by dbRestoreTables. Empty until the first keep.
 std::unique_ptr<KeptTables> g_kept;
@@ -737,13 +738,14 @@ void dbKeepTables() {
   if (!g_kept) g_kept = std::make_unique<KeptTables>();
   g_kept->data = DBDATA;
   g_kept->arrays = DBARRAYS;
+  std::copy(std::begin(AQDATA.AQPOLYCONST), std::end(AQDATA.AQPOLYCONST), g_kept->polyConst);
 }
 
 void dbRestoreTables() {
   if (!g_kept) return;
   DBDATA = g_kept->data;
   DBARRAYS = g_kept->arrays;
-  SOCHANGED();
+  std::copy(std::begin(g_kept->polyConst), std::end(g_kept->polyConst), AQDATA.AQPOLYCONST);
   ADVANCEMODELCOUNTER();
 }
 

@@ -115,8 +115,8 @@ void dbPrepareOne(int i);
 void DBEXPAND();
 void DBZERO();
 void DBZEROONE(int i);
-// The doublet tables as they are, kept before a solve makes the automatic doublets again; put
-// back (the model marked changed) when that solve fails.
+// The doublet tables and the polygons' constants as they are, kept before a solve makes the
+// automatic doublets again; put back when that solve fails.
 void dbKeepTables();
 void dbRestoreTables();
 // A doublet of the layer has end points p and q, in either order, each coordinate printed alike

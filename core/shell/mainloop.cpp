@@ -243,6 +243,8 @@ void solveSequence(Solve kind) {
         MODELSTATE.LSTEP = before.LSTEP;
         writeLines(3, {"+++TIME STEP" + fmtI(m.ISTEP, 4) + " NOT SOLVED; THE TIME STAYS AT" +
                        fmtE(before.TIME, 13, 5) + "+++"});
+        // Before any step was solved the doublets the regrade replaced are the model's.
+        if (m.ISTEP == 1 && regraded) dbRestoreTables();
         break;
       }
       soReportConditionMisses();
