@@ -9,6 +9,7 @@
 #include "core/aquifer/arcs.h"
 #include "core/aquifer/strings.h"
 #include "core/curel/cubc.h"
+#include "core/curel/cubridge.h"
 #include "core/curel/cudata.h"
 #include "core/curel/cuservices.h"
 #include "core/curel/cusetup.h"
@@ -278,6 +279,7 @@ void CUINPUT() {
   int layer = GETCURLAYER();
   int polyline = 0;
   bool afterType = false;  // a type command ran: straight to the banner
+  const auto written = CUSTORAGEVERSION;  // a condition stored since makes its layer used
   for (;;) {
     if (afterType) {
       clearParamFlags();
@@ -300,7 +302,11 @@ void CUINPUT() {
         SHOWTEXTFILE(1);
         break;
       case RETU:
-        SOMARKNEW();
+        if (CUSTORAGEVERSION != written) {
+          SOMARKNEW();
+        } else {
+          soMarkNewStoringNothing();
+        }
         return;
       case STRI: {
         const int g = selectPolyline();

@@ -168,6 +168,11 @@ TEST_F(ModelStateTest, ALayerOnlyRefusedEntriesWentToIsWithdrawn) {
        {"WELL", "LAYE 2", "GIVE", "510100 6000100 x 1", "510100 6000100 500 1", "RETU"}, 2},
       {"canal with a word for a value, the entry ended by an empty line",
        {"DROO", "LAYE 2", "CANA", "510000 6000000 510010 6000000 x", "", "RETU"}, 1},
+      {"string conditions: an unknown command", {"CURE", "LAYE 2", "x", "RETU"}, 1},
+      {"a string's head stored after an unknown command",
+       {"STRI", "OPEN", "INPU R", "CU", "510000 6000000", "510050 6000000", "510100 6000000",
+        "RETURN", "RETU", "CURE", "LAYE 2", "x", "STRI R", "HEAD", "boundary condition",
+        "510000 6000000 19 1", "return", "RETU"}, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
