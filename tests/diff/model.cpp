@@ -110,6 +110,14 @@ bool segsCross(const std::pair<Pt, Pt>& s, const std::pair<Pt, Pt>& t) {
          side(t.first, t.second, s.first) * side(t.first, t.second, s.second) <= 0;
 }
 
+bool insideRing(const std::vector<Pt>& c, const Pt& p) {
+  bool in = false;
+  for (std::size_t k = 0, j = c.size() - 1; k < c.size(); j = k++)
+    if ((c[j].y > p.y) != (c[k].y > p.y) && p.x < c[j].x + (p.y - c[j].y) * (c[k].x - c[j].x) / (c[k].y - c[j].y))
+      in = !in;
+  return in;
+}
+
 namespace {
 
 bool anyCross(const std::vector<std::pair<Pt, Pt>>& a, const std::vector<std::pair<Pt, Pt>>& b) {
@@ -117,14 +125,6 @@ bool anyCross(const std::vector<std::pair<Pt, Pt>>& a, const std::vector<std::pa
     for (const auto& t : b)
       if (segsCross(s, t)) return true;
   return false;
-}
-
-bool within(const std::vector<Pt>& c, const Pt& p) {
-  bool in = false;
-  for (std::size_t k = 0, j = c.size() - 1; k < c.size(); j = k++)
-    if ((c[j].y > p.y) != (c[k].y > p.y) && p.x < c[j].x + (p.y - c[j].y) * (c[k].x - c[j].x) / (c[k].y - c[j].y))
-      in = !in;
-  return in;
 }
 
 }  // namespace
@@ -138,8 +138,8 @@ std::string Model::contradiction() const {
   // ring, or a ring's point inside an outline of given strength.
   for (const std::vector<Pt>& ring : sealed)
     for (const std::vector<Pt>& g : given) {
-      bool meets = std::any_of(g.begin(), g.end(), [&](const Pt& p) { return within(ring, p); });
-      if (g.size() >= 3) meets = meets || std::any_of(ring.begin(), ring.end(), [&](const Pt& p) { return within(g, p); });
+      bool meets = std::any_of(g.begin(), g.end(), [&](const Pt& p) { return insideRing(ring, p); });
+      if (g.size() >= 3) meets = meets || std::any_of(ring.begin(), ring.end(), [&](const Pt& p) { return insideRing(g, p); });
       if (meets) return "water given inside a closed impermeable string";
     }
   return "";
@@ -156,7 +156,7 @@ bool Model::wallCrossesClosed() const {
 }
 
 bool Model::sealedAt(const Pt& p) const {
-  return std::any_of(sealed.begin(), sealed.end(), [&](const std::vector<Pt>& c) { return within(c, p); });
+  return std::any_of(sealed.begin(), sealed.end(), [&](const std::vector<Pt>& c) { return insideRing(c, p); });
 }
 
 void closeBody(Model& m) {

@@ -56,6 +56,8 @@ std::string pt(const Pt& p);
 // need to know of the aquifer.
 // Whether two segments cross or touch.
 bool segsCross(const std::pair<Pt, Pt>& s, const std::pair<Pt, Pt>& t);
+// p inside the ring c (even-odd).
+bool insideRing(const std::vector<Pt>& c, const Pt& p);
 
 struct Model {
   std::vector<std::string> polygons;  // POLY ... RETU, or empty

@@ -25,14 +25,6 @@ std::vector<double> printedBounds(const std::vector<double>& h) {
   return b;
 }
 
-bool within(const std::vector<Pt>& c, const Pt& p) {
-  bool in = false;
-  for (std::size_t k = 0, j = c.size() - 1; k < c.size(); j = k++)
-    if ((c[j].y > p.y) != (c[k].y > p.y) && p.x < c[j].x + (p.y - c[j].y) * (c[k].x - c[j].x) / (c[k].y - c[j].y))
-      in = !in;
-  return in;
-}
-
 double area(const std::vector<Pt>& c) {
   double a = 0;
   for (std::size_t k = 0, j = c.size() - 1; k < c.size(); j = k++) a += c[j].x * c[k].y - c[k].x * c[j].y;
@@ -79,8 +71,8 @@ Pt pointIn(Rng& r, const std::vector<Pt>& c, double margin, const std::vector<Pt
   for (const Pt& p : c) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
   for (int k = 0; k < 200; ++k) {
     const Pt p{std::round(r.uni(x0, x1)), std::round(r.uni(y0, y1))};
-    if (within(c, p) && distToSides(c, p) >= margin &&
-        (away.empty() || (!within(away, p) && distToSides(away, p) >= margin)))
+    if (insideRing(c, p) && distToSides(c, p) >= margin &&
+        (away.empty() || (!insideRing(away, p) && distToSides(away, p) >= margin)))
       return p;
   }
   return inside(c);
@@ -261,7 +253,7 @@ std::size_t find(const std::vector<Node>& v, const Pt& p) {
 // S's inside L, back to front.
 std::vector<Pt> difference(const std::vector<Node>& l, const std::vector<Node>& s, const std::vector<Pt>& sPoly) {
   std::size_t start = 0;
-  while (start < l.size() && (l[start].cross || within(sPoly, l[start].p))) ++start;
+  while (start < l.size() && (l[start].cross || insideRing(sPoly, l[start].p))) ++start;
   std::vector<Pt> out;
   if (start == l.size()) return out;
   std::size_t k = start;
@@ -480,7 +472,7 @@ void wellsBesideSides(Checker& c, Rng& r) {
     const double d = (inner ? 1 : -1) * r.uni(2, 20);  // the inward normal is to the left
     const Pt n{-(q.y - p.y) / l, (q.x - p.x) / l};
     const Pt w{std::round((p.x + t * (q.x - p.x) + d * n.x) * 100) / 100, std::round((p.y + t * (q.y - p.y) + d * n.y) * 100) / 100};
-    if (distToSides(poly, w) < 1.5 || within(poly, w) != inner) continue;  // by a corner
+    if (distToSides(poly, w) < 1.5 || insideRing(poly, w) != inner) continue;  // by a corner
     wells.push_back(w);
     body.push_back(pt(w) + " " + num(std::round(r.uni(1000, 5000))) + " 0.3");
     // Near the well, at the side's foot and across from it.
