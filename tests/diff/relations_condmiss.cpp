@@ -798,6 +798,7 @@ void stillModel(Checker& c, Rng& r, bool thin) {
   std::shuffle(kinds.begin(), kinds.end(), r.g);
   kinds.resize(static_cast<std::size_t>(5 + r.pick(5)));
   std::vector<Pt> probes;
+  std::string headWell;  // a head well's line, typed again after the wells are reset
   for (std::size_t e = 0; e < kinds.size(); ++e) {
     const Pt o{-450.0 + 300 * (cells[e] % 4), -450.0 + 300 * (cells[e] / 4)};
     const double len = std::round(r.uni(40, 200)), ang = r.uni(0, 2 * M_PI);
@@ -815,7 +816,10 @@ void stillModel(Checker& c, Rng& r, bool thin) {
       case 1: b1.insert(b1.end(), {"LINE", "RESI", ends + " " + num(std::round(r.uni(1, 40)) * 0.5) + " " + num(H) + " 2", "RETU"}); break;
       case 2: b1.insert(b1.end(), {"DROO", cont, "CANA", ends + " " + num(H), "RETU"}); break;
       case 3: b1.insert(b1.end(), {"DROO", cont, "DRAI", ends, "RETU"}); break;
-      case 4: b1.insert(b1.end(), {"WELL", "HEAD", pt(o) + " " + num(H) + " " + num(std::round(r.uni(0.1, 1) * 1000) / 1000), "RETU"}); break;
+      case 4:
+        headWell = pt(o) + " " + num(H) + " " + num(std::round(r.uni(0.1, 1) * 1000) / 1000);
+        b1.insert(b1.end(), {"WELL", "HEAD", headWell, "RETU"});
+        break;
       case 5:
       case 6:
         straightString(b1, key, a, b, 2 + r.pick(2));
@@ -854,13 +858,17 @@ void stillModel(Checker& c, Rng& r, bool thin) {
   // the transmissivity, the bed's leakage and the element's law, and stops where the test of
   // convergence for nothing flowing holds (its floor: the mean flow is 0; without it the solve
   // reaches the most iterations).
-  if (thin || r.coin()) {
+  const bool layered = thin || r.coin();
+  double perm1 = 0;  // layer 1's permeability there
+  Pt bed;            // the leaky area element's centre
+  if (layered) {
     m.base = std::round(H - (thin ? r.uni(2, 4) : r.uni(5, 10)));
     // A permeability of 15 at least and a bed of 500 to 2000 d: below (PERM 6, 272 d, 6.8 m
     // saturated, or 2 m saturated) the core's solve reaches the most iterations where nothing
     // flows, the leaky elements' ratio held at 1.4 (seed 13; a fault of the core's, left to it).
-    // "stillbed" draws that thin regime (a known fault; the plant of the floor is caught there).
+    // "stillbed" draws that thin regime.
     const double k1 = std::round(thin ? r.uni(5, 25) : r.uni(15, 50));
+    perm1 = k1;
     m.aquifer[0] = "PERM " + num(k1);  // layer 1's own lines come first (baseModel)
     m.aquifer[1] = "THIC 20";
     m.aquifer[2] = "BASE " + num(m.base);
@@ -875,6 +883,7 @@ void stillModel(Checker& c, Rng& r, bool thin) {
       const Pt o{-450.0 + 300 * (cells[e] % 4), -450.0 + 300 * (cells[e] / 4)};
       const double side = std::round(r.uni(60, 200));
       const bool leaky = e == kinds.size();
+      if (leaky) bed = o;
       m.body.insert(m.body.end(), {"AREL", "LAYE 1", leaky ? "LEAK" : "RESI"});
       for (const Pt& p : std::vector<Pt>{{o.x - side / 2, o.y - side / 2}, {o.x + side / 2, o.y - side / 2},
                                          {o.x + side / 2, o.y + side / 2}, {o.x - side / 2, o.y + side / 2}})
@@ -885,10 +894,31 @@ void stillModel(Checker& c, Rng& r, bool thin) {
     }
   }
   for (int j = 0; j < 12; ++j) probes.push_back({std::round(r.uni(-900, 900)), std::round(r.uni(-900, 900))});
+  // On one draw in two of those, a well pumps layer 1 at the leaky element's centre, its
+  // drawdown 5 to 7 % of the saturated thickness for each factor e of distance; the model is
+  // solved, the wells are reset (a head well typed again) and it is solved again from the heads
+  // the well drew down, where the mean flow tends to nothing: SOLV's iterations find H by the
+  // floor of the test of convergence. (Stronger wells leave more than its iterations mend
+  // whatever the test; weaker ones leave less than its first iterations wipe out.)
+  const bool pumped = layered && r.coin();
+  if (pumped) {
+    const Pt w{std::round(bed.x + r.uni(-20, 20)), std::round(bed.y + r.uni(-20, 20))};
+    const double wet = H - m.base, drop = wet * std::exp(r.uni(std::log(0.05), std::log(0.07)));
+    m.body.insert(m.body.end(), {"WELL", "GIVE", pt(w) + " " + num(std::round(2 * M_PI * perm1 * wet * drop)) + " 0.3", "RETU"});
+  }
   closeBody(m);
-  const std::vector<std::string> script = headScript(m.text(), probes);
-  const Run run = c.run(script);
+  std::vector<std::string> model = m.text();
+  if (pumped) {
+    model.insert(model.end(), {"SOLV", "WELL", "RESE", "Y"});
+    if (!headWell.empty()) model.insert(model.end(), {"HEAD", headWell});
+    model.push_back("RETU");
+  }
+  const std::vector<std::string> script = headScript(model, probes);
+  Run run = c.run(script);
   if (c.sick()) return;
+  // The condition check's messages of the last solve (the pumped one may name elements).
+  const auto reset = std::find(run.out.begin(), run.out.end(), "RESE");
+  if (pumped && reset != run.out.end()) run.out.erase(run.out.begin(), reset);
   const Named n = readMessage(run);
   const Checker::Show show = [&script](std::size_t) { return std::pair{script, std::vector<std::string>{}}; };
   if (!c.compare({probes[0]}, {n.named ? 1.0 : 0.0}, {0.0}, {0.5},

@@ -30,7 +30,7 @@ extern const std::vector<std::string> kScanMissFamilies;
 // a well, at two to four times the bound while those points see a third of it: named as in
 // conditionMessages. "still": a model where nothing flows, every element's head the reference
 // head: nothing named, and every head that head ("stillbed": layer 1 unconfined over a leaky bed,
-// a thin saturated thickness).
+// a thin saturated thickness), also when solved again after a pumping well is reset.
 void conditionsBesideScanPoints(Checker& c, Rng& r);
 
 }  // namespace diff
