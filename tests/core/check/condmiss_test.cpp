@@ -132,7 +132,33 @@ std::string fourSquares(int order, int near = 0) {
          "RETU / WIND -1000 -1000 1000 1000 / SOLV / STOP";
 }
 
-class CondMissTest : public CoreTest {};
+// A wall beside a well: the model solved, the element is named with a miss within `share` of
+// `miss`, at a place within a metre of `at`.
+struct BesideWell {
+  const char* name;
+  std::string model;
+  double miss;
+  core::cdouble at;
+};
+
+class CondMissTest : public CoreTest {
+ protected:
+  template <std::size_t N>
+  void expectNamedBesideWell(const BesideWell (&cases)[N], const char* element, double share) {
+    for (const BesideWell& c : cases) {
+      SCOPED_TRACE(c.name);
+      TearDown();
+      SetUp();
+      runMain(commandLines(c.model + " / SOLV / STOP"));
+      const core::CondMiss* found = nullptr;
+      for (const core::CondMiss& m : core::soConditionMisses().misses)
+        if (m.element == element) found = &m;
+      ASSERT_NE(found, nullptr) << console();
+      EXPECT_NEAR(found->miss, c.miss, share * c.miss);
+      EXPECT_LE(std::abs(found->at - c.at), 1.0);
+    }
+  }
+};
 
 // Models that hold their conditions between control points within the bound: no message.
 TEST_F(CondMissTest, ModelsThatHoldTheirConditionsSolveSilently) {
@@ -729,13 +755,7 @@ TEST_F(CondMissTest, LineSinksBesideWellsNamedOppositeTheWell) {
 // discharges either side of the wall (1e-6 of it off) at 2000 points; before, the first case was
 // named 0.318 elsewhere and the second not at all.
 TEST_F(CondMissTest, LeakyWallsBesideWellsNamedOppositeTheWell) {
-  using core::cdouble;
-  struct Case {
-    const char* name;
-    std::string model;
-    double miss;
-    cdouble at;
-  };
+  using Case = BesideWell;
   const Case cases[] = {
       {"a well 0.7 m off, five control points",
        "AQUI / PERM 26 / THIC 14 / BASE -58 / RETU / REFE / -2465.644121 4349.781497 28 / RETU / "
@@ -748,19 +768,7 @@ TEST_F(CondMissTest, LeakyWallsBesideWellsNamedOppositeTheWell) {
        "WELL / GIVE / 228.548 376.858 700 0.3 / RETU",
        0.1416, {248.755, 347.424}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    runMain(commandLines(c.model + " / SOLV / STOP"));
-    const core::CondMissReport r = core::soConditionMisses();
-    const core::CondMiss* found = nullptr;
-    for (const core::CondMiss& m : r.misses)
-      if (m.element == "LEAKY WALL 1") found = &m;
-    ASSERT_NE(found, nullptr) << console();
-    EXPECT_NEAR(found->miss, c.miss, 0.1 * c.miss);
-    EXPECT_LE(std::abs(found->at - c.at), 1.0);
-  }
+  expectNamedBesideWell(cases, "LEAKY WALL 1", 0.1);
 }
 
 // A crack beside a well: its flow law bends most opposite the well, and both scans take that
@@ -768,13 +776,7 @@ TEST_F(CondMissTest, LeakyWallsBesideWellsNamedOppositeTheWell) {
 // The figures are the check's; with the well's points kept for leaky walls only it named 4.066
 // at (-348.933, -197.812) and 11.98 at (8.857, 322.62).
 TEST_F(CondMissTest, CracksBesideWellsNamedOppositeTheWell) {
-  using core::cdouble;
-  struct Case {
-    const char* name;
-    std::string model;
-    double miss;
-    cdouble at;
-  };
+  using Case = BesideWell;
   const Case cases[] = {
       {"a well 0.6 m off, five control points",
        "AQUI / PERM 45 / THIC 14 / BASE -58 / RETU / REFE / -2465.644121 4349.781497 28 / RETU / "
@@ -787,19 +789,7 @@ TEST_F(CondMissTest, CracksBesideWellsNamedOppositeTheWell) {
        "WELL / GIVE / 9.169 322.215 513 0.3 / RETU",
        5.948, {9.574, 322.537}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    runMain(commandLines(c.model + " / SOLV / STOP"));
-    const core::CondMissReport r = core::soConditionMisses();
-    const core::CondMiss* found = nullptr;
-    for (const core::CondMiss& m : r.misses)
-      if (m.element == "CRACK 1") found = &m;
-    ASSERT_NE(found, nullptr) << console();
-    EXPECT_NEAR(found->miss, c.miss, 0.02 * c.miss);
-    EXPECT_LE(std::abs(found->at - c.at), 1.0);
-  }
+  expectNamedBesideWell(cases, "CRACK 1", 0.02);
 }
 
 // A multi-resistance VAREL holds the aquitard's heads at its control points as a resistance
