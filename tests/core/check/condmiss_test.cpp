@@ -150,8 +150,9 @@ class CondMissTest : public CoreTest {
       TearDown();
       SetUp();
       runMain(commandLines(c.model + " / SOLV / STOP"));
+      const core::CondMissReport report = core::soConditionMisses();
       const core::CondMiss* found = nullptr;
-      for (const core::CondMiss& m : core::soConditionMisses().misses)
+      for (const core::CondMiss& m : report.misses)
         if (m.element == element) found = &m;
       ASSERT_NE(found, nullptr) << console();
       EXPECT_NEAR(found->miss, c.miss, share * c.miss);
