@@ -6,6 +6,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/bnstore.h"
+#include "core/curel/cudata.h"
 #include "core/elements/droot.h"
 #include "core/elements/linesinks.h"
 #include "core/numerics/precision.h"
@@ -90,6 +91,11 @@ std::vector<cdouble> aqHeadElementEnds(int layer) {
       const int n = s.LSHEADLIST[layer][k];
       if (n >= 1 && n <= MAXLS) ends.insert(ends.end(), {wide(s.LSZ1[n]), wide(s.LSZ2[n])});
     }
+  for (int n = 1; n <= CUGETNSTR(); ++n) {
+    if (CUGETSTRTYPE(n) != CUTYPE_HEAD || CUGETSTRLAYER(n) != layer) continue;
+    for (int e = CUGETFIRSTELT(n); e < CUGETFIRSTELT(n) + CUGETNELT(n); ++e)
+      ends.insert(ends.end(), {CUGETNODEZ(e), CUGETNODEZ(e + 1)});
+  }
   return ends;
 }
 

@@ -18,8 +18,8 @@ std::vector<double> aqSideCrossings(int layer, const cdouble& a, const cdouble& 
 // takes the unit direction of that side.
 bool aqOnSide(int layer, const cdouble& z, double dist, cdouble* along = nullptr);
 
-// The ends of the layer's canals and head line-sinks: the automatic doublets are cut where one
-// lies on a side, so that their strength follows the kink of the head along the side there.
+// The ends of the layer's canals, head line-sinks and given-head strings' elements: the
+// automatic doublets are cut where one lies on a side, so that their strength follows the kink of the head along the side there.
 std::vector<cdouble> aqHeadElementEnds(int layer);
 
 // Before a solve, with the automatic doublets on: they are made again when head elements were

@@ -1,5 +1,6 @@
 #include "core/aquifer/strings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -221,6 +222,47 @@ LOGICAL STRADDSTRING(const int* codes, int length, LOGICAL open) {
   return LFALSE;
 }
 
+namespace {
+
+// Segment i's tip, flags and arc parameters from its nodes: tip becomes the midpoint for a line,
+// or is moved onto the chord when it lies within the tolerance.
+void fillSegment(int i, LOGICAL line, cdouble& tip) {
+  StrStore& st = STRSTORE;
+  const cdouble start = st.ZNODE[i], end = st.ZNODE[i + 1];
+  const bool curved = !isTrue(line);
+  bool straight = true;
+  if (!curved) {
+    tip = 0.5 * (start + end);
+  } else if (start == end) {  // nothing to bend: the segment stays on its node
+    tip = start;
+  } else if (isTrue(STRTIPONLINE(start, tip, end))) {
+    cdouble Z;
+    CMAPLOC(Z, tip, start, end);
+    CMAPGLOB(tip, cdouble(Z.real(), 0.0), start, end);
+  } else {
+    straight = false;
+  }
+  st.LSTRAIGHT[i] = LF(straight);
+  st.ZTIP[i] = tip;
+  st.LLINEIN[i] = line;
+  if (!curved) return;
+  st.LLINEIN[i] = LFALSE;
+  if (straight) {
+    st.CARC[i] = 0.0;
+    st.RARC[i] = 0.0;
+    return;
+  }
+  cdouble Zt;
+  CMAPLOC(Zt, tip, start, end);
+  // A tip on the chord's line stays curved while the tolerance is negative; it is lifted off the
+  // line as the arc geometry lifts it, so that its arc parameters are finite.
+  if (Zt.imag() == 0.0) Zt.imag(0.00001);
+  double alpha1 = 0.0, alpha2 = 0.0;
+  cuArcFromLocalTip(Zt, st.CARC[i], st.RARC[i], alpha1, alpha2);
+}
+
+}  // namespace
+
 LOGICAL STRADDSEGMENT(LOGICAL line, cdouble& start, const cdouble& end, cdouble& tip) {
   StrStore& st = STRSTORE;
   const int s = st.NSTR;
@@ -240,39 +282,38 @@ LOGICAL STRADDSEGMENT(LOGICAL line, cdouble& start, const cdouble& end, cdouble&
   }
   st.ZNODE[i + 1] = end;
   ++st.NNODES[s];
-
-  const bool curved = !isTrue(line);
-  bool straight = true;
-  if (!curved) {
-    tip = 0.5 * (st.ZNODE[i] + st.ZNODE[i + 1]);
-  } else if (start == end) {  // nothing to bend: the segment stays on its node
-    tip = start;
-  } else if (isTrue(STRTIPONLINE(start, tip, end))) {
-    cdouble Z;
-    CMAPLOC(Z, tip, start, end);
-    CMAPGLOB(tip, cdouble(Z.real(), 0.0), start, end);
-  } else {
-    straight = false;
-  }
-  st.LSTRAIGHT[i] = LF(straight);
-  st.ZTIP[i] = tip;
+  fillSegment(i, line, tip);
   ++st.NSEGS[s];
+  return LTRUE;
+}
 
-  st.LLINEIN[i] = line;
-  if (!curved) return LTRUE;
-  st.LLINEIN[i] = LFALSE;
-  if (straight) {
-    st.CARC[i] = 0.0;
-    st.RARC[i] = 0.0;
-    return LTRUE;
+LOGICAL strSplitSegment(int s, int q, const cdouble& z) {
+  StrStore& st = STRSTORE;
+  if (s < 1 || s > std::min<int>(st.NSTR, MAXSTR) || q < 1 || q > st.NSEGS[s]) return LFALSE;
+  const int last = st.IFIRST[st.NSTR] + st.NNODES[st.NSTR] - 1;
+  const int i = st.IFIRST[s] + q - 1;
+  if (!isTrue(LFSTRSTRAIGHT(i)) || last + 1 > MAXSTRNODES) return LFALSE;
+  // The nodes after the segment's start move up one, and the strings after s with them.
+  for (int j = last; j > i; --j) {
+    st.ZNODE[j + 1] = st.ZNODE[j];
+    st.ZTIP[j + 1] = st.ZTIP[j];
+    st.LLINEIN[j + 1] = st.LLINEIN[j];
+    st.LSTRAIGHT[j + 1] = st.LSTRAIGHT[j];
+    st.RARC[j + 1] = st.RARC[j];
+    st.CARC[j + 1] = st.CARC[j];
   }
-  cdouble Zt;
-  CMAPLOC(Zt, tip, st.ZNODE[i], st.ZNODE[i + 1]);
-  // A tip on the chord's line stays curved while the tolerance is negative; it is lifted off the
-  // line as the arc geometry lifts it, so that its arc parameters are finite.
-  if (Zt.imag() == 0.0) Zt.imag(0.00001);
-  double alpha1 = 0.0, alpha2 = 0.0;
-  cuArcFromLocalTip(Zt, st.CARC[i], st.RARC[i], alpha1, alpha2);
+  for (int r = s + 1; r <= st.NSTR; ++r) ++st.IFIRST[r];
+  ++st.NNODES[s];
+  ++st.NSEGS[s];
+  st.ZNODE[i + 1] = z;
+  // Both halves straight as the segment was, a line entered or an arc made straight.
+  for (const int j : {i, i + 1}) {
+    st.ZTIP[j] = 0.5 * (st.ZNODE[j] + st.ZNODE[j + 1]);
+    st.LLINEIN[j] = st.LLINEIN[i];
+    st.LSTRAIGHT[j] = LTRUE;
+    st.RARC[j] = 0.0;
+    st.CARC[j] = 0.0;
+  }
   return LTRUE;
 }
 

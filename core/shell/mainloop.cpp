@@ -11,6 +11,7 @@
 #include "core/aquifer/aqinput.h"
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/aqsides.h"
+#include "core/curel/cucut.h"
 #include "core/check/check.h"
 #include "core/aquifer/bninput.h"
 #include "core/aquifer/bnstore.h"
@@ -212,7 +213,7 @@ void solveSequence(Solve kind) {
   NOTIFYGUISOLVE();
   SYNCFROMGUI();
   // Head elements across property polygons' sides are cut there, and the doublets at them.
-  aqDoubletsAtHeadElements(DRCUTATSIDES() | LSCUTATSIDES());
+  aqDoubletsAtHeadElements(DRCUTATSIDES() | LSCUTATSIDES() | CUCUTATSIDES());
   // A solve that fails leaves the doublets it remade as they were, strengths and all (a ZSOL
   // puts back the whole model it kept).
   bool regraded = false;

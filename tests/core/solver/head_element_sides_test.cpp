@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/aquifer/strings.h"
 #include "core/check/condmiss.h"
+#include "core/curel/cudata.h"
 #include "core/elements/doublets.h"
 #include "core/elements/droot.h"
 #include "core/elements/linesinks.h"
@@ -49,6 +51,17 @@ const std::string kStill =
     "59.416375798 -1.5844803143 / RETU / AQUI / POLY P0 / PERM -2.0592638 3.4734950971 3 / "
     "RETU / ";
 
+// A given-head string of head 9 along y = -150 from x = -50 to 70 (tip ends), its middle element
+// across the square's side at x = 0; typed whole, and with a node at the crossing.
+std::string headString(const char* middle) {
+  return "STRI / OPEN / INPU S / TIP / -50 -150 / -20 -150 / CU / " + std::string(middle) +
+         " / 40 -150 / TIP / 70 -150 / RETURN / RETU / CURE / STRI S / HEAD / "
+         "boundary condition / -50 -150 9 1 / "
+         "return / RETU / ";
+}
+const std::string kStringWhole = headString("10 -150");
+const std::string kStringNode = headString("-10 -150 / 0 -150 / CU / 20 -150");
+
 struct HeadCase {
   const char* name;
   std::string model;
@@ -80,8 +93,9 @@ class HeadElementSidesTest : public CoreTest {
 // themselves on both sides of it, and the doublets their condition at the crossing. Whole, a
 // canal across the side missed by 0.74 m near its end inside, one from the corner by 0.55 m at
 // 29 m from it and 1.86 m at 0.3 m, and one along the side where nothing flows put the heads 1
-// to 3 m below 25 everywhere. A head line-sink holds its head at its centre: cut, at each
-// piece's (its own miss towards its ends, 0.46 m without the square, stays named).
+// to 3 m below 25 everywhere; a head string's element across the side missed by 0.064 m 3 m from
+// it. A head line-sink holds its head at its centre: cut, at each piece's (its own miss towards
+// its ends, 0.46 m without the square, stays named).
 TEST_F(HeadElementSidesTest, HeadHeldOnBothSides) {
   const HeadCase kCases[] = {
       {"canal across a side", kSquare + "DROO / CONT 9 / CANA / -50 -150 70 -150 9 / RETU / ",
@@ -90,6 +104,10 @@ TEST_F(HeadElementSidesTest, HeadHeldOnBothSides) {
       {"head line-sink across a side",
        kSquare + "LINE / HEAD / -50 -150 70 -150 9 / RETU / ",
        {{-25, -149.95}, {35, -149.95}}, 9.0, 0.01, nullptr},
+      {"head string across a side", kSquare + kStringWhole,
+       {{-40, -149.95}, {-10, -149.95}, {-2, -149.95}, {2, -149.95}, {10, -149.95},
+        {40, -149.95}, {65, -149.95}},
+       9.0, 0.03, "HEAD STRING"},
       {"canal from a corner", kCorner + "DROO / CANA / 0 0 70 187 20 5 / RETU / ",
        // Its doublets graded towards the corner, the check still names 0.07 m within 5 cm of it.
        {{10, 26.7}, {35, 93.5}, {60, 160.3}, {0.1134, 0.3025}}, 20.0, 0.05, nullptr},
@@ -134,6 +152,35 @@ TEST_F(HeadElementSidesTest, CutAtTheSideBeforeTheSolve) {
   runMain(lines("SOLV / STOP"));
   EXPECT_EQ(DRDATA.NDR, 2);
   EXPECT_EQ(LSDATA.NLS, 2);
+}
+
+// A head string's element across the side gets a node there in its polyline before the solve;
+// the strings after it are built again with their data points, and the heads are those of the
+// string typed with that node. A second solve leaves the strings as they are.
+TEST_F(HeadElementSidesTest, StringGetsANodeAtTheSide) {
+  const std::string other =
+      "STRI / OPEN / INPU T / TIP / 100 50 / 150 50 / TIP / 200 50 / RETURN / RETU / CURE / "
+      "STRI T / HEAD / boundary condition / 100 50 12 1 / return / RETU / ";
+  const std::vector<cdouble> at = {{-10, -149.9}, {2, -149.9}, {10, -149.9}, {150, 50.1}, {250, 0}};
+  solve(kSquare + kStringNode + other);
+  std::vector<double> typed;
+  for (const cdouble& z : at) typed.push_back(SPHEADD(1, z));
+  solve(kSquare + kStringWhole + other);
+  ASSERT_EQ(CUGETNSTR(), 2);
+  ASSERT_EQ(STRGETNSEGS(1), 4);
+  cdouble node;
+  STRGETNODE(node, STRGETFIRSTNODE(1) + 2);
+  EXPECT_EQ(node, cdouble(0, -150));
+  EXPECT_EQ(CUGETNELT(1), 4);
+  EXPECT_EQ(CUGETNELT(2), 2);
+  EXPECT_EQ(CUGETNBC(2), 1);
+  for (std::size_t i = 0; i < at.size(); ++i)
+    EXPECT_NEAR(SPHEADD(1, at[i]), typed[i], 1e-9) << "at " << at[i];
+  EXPECT_NEAR(SPHEADD(1, {150, 50.05}), 12.0, 0.05);
+  runMain(lines("SOLV / STOP"));
+  EXPECT_EQ(STRGETNSEGS(1), 4);
+  EXPECT_EQ(CUGETNELT(1), 4);
+  EXPECT_EQ(CUGETNSTR(), 2);
 }
 
 // A drain across the side whose level holds is not named (its head on the side itself, where

@@ -1,0 +1,14 @@
+// Head strings across the sides of property polygons: the head bends where a string crosses a
+// side, which no order of a continuous strength follows within an element.
+#pragma once
+
+namespace core {
+
+// Before a solve: where a straight element of a given-head string crosses a side of a property
+// polygon of its layer, a node is put into the string's polyline there and the curvilinear
+// strings from the first one on a changed polyline are built again (their elements' orders,
+// factors and data points as they were, strengths from zero). True when it cut one. A string
+// that could not be built again for want of room is built as it was, the polyline uncut.
+bool CUCUTATSIDES();
+
+}  // namespace core
