@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqpoly.h"
@@ -37,29 +38,38 @@ double cross(const cdouble& u, const cdouble& v) { return (std::conj(u) * v).ima
 
 }  // namespace
 
-std::vector<double> aqSideCrossings(int layer, const cdouble& a, const cdouble& b, double ends) {
-  std::vector<double> found;
+std::vector<double> aqSideCrossings(int layer, const cdouble& a, const cdouble& b, double ends,
+                                    std::vector<cdouble>* points) {
+  std::vector<std::pair<double, cdouble>> found;
   const cdouble d = b - a;
   const double len = std::abs(d);
-  if (!(len > 0.0)) return found;
-  eachSide(layer, [&](const cdouble& p, const cdouble& q) {
-    const cdouble e = q - p;
-    const double elen = std::abs(e);
-    if (!(elen > 0.0)) return;
-    const double den = cross(d, e);
-    // Parallel within rounding: along the side or beside it, never across.
-    if (std::fabs(den) <= 1e-9 * len * elen) return;
-    const double t = cross(p - a, e) / den, s = cross(p - a, d) / den;
-    const double slack = 1e-9;
-    if (t > ends && t < 1.0 - ends && s >= -slack && s <= 1.0 + slack) found.push_back(t);
-  });
-  std::sort(found.begin(), found.end());
+  if (len > 0.0)
+    eachSide(layer, [&](const cdouble& p, const cdouble& q) {
+      const cdouble e = q - p;
+      const double elen = std::abs(e);
+      if (!(elen > 0.0)) return;
+      const double den = cross(d, e);
+      // Parallel within rounding: along the side or beside it, never across.
+      if (std::fabs(den) <= 1e-9 * len * elen) return;
+      const double t = cross(p - a, e) / den, s = cross(p - a, d) / den;
+      const double slack = 1e-9;
+      if (t > ends && t < 1.0 - ends && s >= -slack && s <= 1.0 + slack)
+        found.push_back({t, p + std::clamp(s, 0.0, 1.0) * e});
+    });
+  std::sort(found.begin(), found.end(),
+            [](const auto& x, const auto& y) { return x.first < y.first; });
   // A crossing at a node comes from both its sides.
   const double same = std::max(ends, 1e-9);
   found.erase(std::unique(found.begin(), found.end(),
-                          [same](double x, double y) { return y - x <= same; }),
+                          [same](const auto& x, const auto& y) { return y.first - x.first <= same; }),
               found.end());
-  return found;
+  std::vector<double> at;
+  if (points) points->clear();
+  for (const auto& [t, z] : found) {
+    at.push_back(t);
+    if (points) points->push_back(z);
+  }
+  return at;
 }
 
 bool aqOnSide(int layer, const cdouble& z, double dist, cdouble* along) {

@@ -11,8 +11,10 @@ namespace core {
 
 // The parameters (0 at a, 1 at b, sorted, each once) at which segment a-b crosses or touches a
 // side of a property polygon of the layer, inside the segment: a point within `ends` (a share of
-// the length) of either end is left out, and so are sides the segment lies along.
-std::vector<double> aqSideCrossings(int layer, const cdouble& a, const cdouble& b, double ends);
+// the length) of either end is left out, and so are sides the segment lies along. points, when
+// given, takes the crossings as points of the sides (exactly on them).
+std::vector<double> aqSideCrossings(int layer, const cdouble& a, const cdouble& b, double ends,
+                                    std::vector<cdouble>* points = nullptr);
 
 // Whether z lies within dist of a side of a property polygon of the layer; along, when given,
 // takes the unit direction of that side.

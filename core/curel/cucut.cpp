@@ -19,6 +19,13 @@ namespace {
 // A crossing nearer an element's end than this share of its length is at its node.
 constexpr double kCutEnds = 1e-4;
 
+// Where an element crosses a side: its parameter along the segment (0 to 1) and the point on
+// the side.
+struct Cut {
+  double t;
+  cdouble z;
+};
+
 struct Element {
   int dof = 0;
   double factor = 1.0;
@@ -84,7 +91,7 @@ bool build(const StringInput& s, const std::vector<int>& source) {
 bool CUCUTATSIDES() {
   const int count = CUGETNSTR();
   // Crossings per polyline and segment, as parameters along the segment.
-  std::map<int, std::map<int, std::vector<double>>> cuts;
+  std::map<int, std::map<int, std::vector<Cut>>> cuts;
   int firstCut = 0;
   for (int n = 1; n <= count; ++n) {
     if (CUGETSTRTYPE(n) != CUTYPE_HEAD) continue;
@@ -95,11 +102,12 @@ bool CUCUTATSIDES() {
       const int e = first + k - 1;
       if (!isTrue(LFCUSTRAIGHT(e)) && !isTrue(LFCUTIP(e))) continue;
       if (!isTrue(LFSTRSTRAIGHT(STRGETFIRSTNODE(g) + k - 1))) continue;
-      const std::vector<double> at =
-          aqSideCrossings(CUGETSTRLAYER(n), CUGETNODEZ(e), CUGETNODEZ(e + 1), kCutEnds);
+      std::vector<cdouble> points;
+      const std::vector<double> at = aqSideCrossings(CUGETSTRLAYER(n), CUGETNODEZ(e),
+                                                     CUGETNODEZ(e + 1), kCutEnds, &points);
       if (at.empty()) continue;
-      std::vector<double>& list = cuts[g][k];
-      list.insert(list.end(), at.begin(), at.end());
+      std::vector<Cut>& list = cuts[g][k];
+      for (std::size_t i = 0; i < at.size(); ++i) list.push_back({at[i], points[i]});
       if (firstCut == 0) firstCut = n;
     }
   }
@@ -107,9 +115,9 @@ bool CUCUTATSIDES() {
   // A crossing found on two strings of one polyline, or at a corner from both its sides, once.
   for (auto& [g, segments] : cuts)
     for (auto& [k, at] : segments) {
-      std::sort(at.begin(), at.end());
+      std::sort(at.begin(), at.end(), [](const Cut& x, const Cut& y) { return x.t < y.t; });
       at.erase(std::unique(at.begin(), at.end(),
-                           [](double x, double y) { return y - x <= kCutEnds; }),
+                           [](const Cut& x, const Cut& y) { return y.t - x.t <= kCutEnds; }),
                at.end());
     }
   // Every string on a cut polyline is built again, and the strings after the first of them.
@@ -133,13 +141,9 @@ bool CUCUTATSIDES() {
     // From the last segment back, and along each from its end, so that indices stay valid.
     for (auto it = segments.rbegin(); split && it != segments.rend(); ++it) {
       const int k = it->first;
-      const int i = STRGETFIRSTNODE(g) + k - 1;
-      cdouble a, b;
-      STRGETNODE(a, i);
-      STRGETNODE(b, i + 1);
-      const std::vector<double>& at = it->second;
-      for (auto t = at.rbegin(); split && t != at.rend(); ++t)
-        split = isTrue(strSplitSegment(g, k, a + *t * (b - a)));
+      const std::vector<Cut>& at = it->second;
+      for (auto c = at.rbegin(); split && c != at.rend(); ++c)
+        split = isTrue(strSplitSegment(g, k, c->z));
     }
   }
   for (int n = count; n >= firstCut; --n) LFCUDELSTR();
