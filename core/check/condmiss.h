@@ -7,8 +7,8 @@
 // serves both), the residual at any parameter by the law its ROW member writes, as a head, the
 // heads it holds, and where to scan. The check scans every list alike (soConditionMisses):
 //   - a first scan at a few parameters an element (midpoints between control points, ends,
-//     points opposite wells within a few lengths of a line-sink, canal, drain or wall, points
-//     round a well's screen);
+//     points opposite wells within a few lengths of a line-sink, canal, drain or wall, and a
+//     well's distance either side of them along a crack, points round a well's screen);
 //   - where that reaches the record's share of the bound, a dense scan along its knots
 //     (condDenseAlong, core/solver/condmeasure.h) that finds the largest miss, its place and
 //     remedy.

@@ -469,8 +469,13 @@ void DRCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
                                                      "DRAIN ", "WALL "};
     m.element = kName[kind] + std::to_string(i);
     // A well near the element bends its condition most opposite itself: both scans take there.
+    // The flow along a crack that the well draws is largest the well's distance on either side
+    // of that point (and nil at it): the first scan takes those flanks too, and the dense scan
+    // keeps their miss where it finds no larger.
+    std::vector<double> flanks;
     const std::vector<double> wells =
-        wlOppositeWells(z1, z2, std::max(u, kTip), std::min(1.0 - u, 1.0 - kTip), kWellReach);
+        wlOppositeWells(z1, z2, std::max(u, kTip), std::min(1.0 - u, 1.0 - kTip), kWellReach,
+                        kind == DRCRACK ? &flanks : nullptr);
     if (kind == DRCRACK || kind == DRLEAKY) {
       const double len = std::abs(z2 - z1);
       m.quantity = kind == DRCRACK ? "FLOW ALONG IT (AS A HEAD)" : "FLOW THROUGH IT (AS A HEAD)";
@@ -483,6 +488,7 @@ void DRCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
         return std::pair{flowMiss(head, i, L, z, spacing), z};
       };
       m.first.insert(m.first.end(), wells.begin(), wells.end());
+      m.first.insert(m.first.end(), flanks.begin(), flanks.end());
       m.knots = cp;
       m.knots.insert(m.knots.end(), wells.begin(), wells.end());
       std::sort(m.knots.begin(), m.knots.end());

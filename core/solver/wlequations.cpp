@@ -233,12 +233,20 @@ struct Along {
     x0 = std::min(a.real(), b.real()) - r, x1 = std::max(a.real(), b.real()) + r;
     y0 = std::min(a.imag(), b.imag()) - r, y1 = std::max(a.imag(), b.imag()) + r;
   }
-  // The well at (x, y), within the box: its parameter onto `out` where it lies within reach.
-  void take(double x, double y, std::vector<double>& out) const {
+  // The well at (x, y), within the box: its parameter onto `out` where it lies within reach;
+  // onto `flanks` (where given) those the well's distance from the line on either side.
+  void take(double x, double y, std::vector<double>& out,
+            std::vector<double>* flanks = nullptr) const {
     const double dx = x - z1.real(), dy = y - z1.imag();
-    const double t = std::clamp((dx * sx + dy * sy) / len2, lo, hi);
+    const double foot = (dx * sx + dy * sy) / len2;
+    const double t = std::clamp(foot, lo, hi);
     const double ex = dx - t * sx, ey = dy - t * sy;
-    if (ex * ex + ey * ey <= reach2) out.push_back(t);
+    if (!(ex * ex + ey * ey <= reach2)) return;
+    out.push_back(t);
+    if (!flanks) return;
+    const double off = std::fabs(dx * sy - dy * sx) / len2;
+    for (const double f : {foot - off, foot + off})
+      if (f > lo && f < hi) flanks->push_back(f);
   }
 };
 
@@ -251,7 +259,7 @@ std::vector<double> sortedOnce(std::vector<double> out) {
 }  // namespace
 
 std::vector<double> wlOppositeWells(const cdouble& z1, const cdouble& z2, double lo, double hi,
-                                    double reach) {
+                                    double reach, std::vector<double>* flanks) {
   const WlData& w = WLDATA;
   const Along e(z1, z2, lo, hi, reach);
   std::vector<double> out;
@@ -261,8 +269,9 @@ std::vector<double> wlOppositeWells(const cdouble& z1, const cdouble& z2, double
     if (!wlBends(w, k)) continue;
     const double x = w.ZW[k].real(), y = w.ZW[k].imag();
     if (!(x >= e.x0 && x <= e.x1 && y >= e.y0 && y <= e.y1)) continue;
-    e.take(x, y, out);
+    e.take(x, y, out, flanks);
   }
+  if (flanks) *flanks = sortedOnce(std::move(*flanks));
   return sortedOnce(std::move(out));
 }
 

@@ -31,9 +31,11 @@ void WLROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
 void WLCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out);
 // The parameters t in [lo, hi] along z1 -> z2 of the points opposite the wells within `reach`
 // lengths of it, whatever their layer (a well below bends the head above through the leakage),
-// sorted: where a well bends the head along an element most.
+// sorted: where a well bends the head along an element most. Where `flanks` is given, it is set
+// to the points each such well's distance from the line on either side within (lo, hi), sorted:
+// where the discharge along the element that the well draws is largest.
 std::vector<double> wlOppositeWells(const cdouble& z1, const cdouble& z2, double lo, double hi,
-                                    double reach);
+                                    double reach, std::vector<double>* flanks = nullptr);
 // The same for many elements: the wells gathered once, by their x, as the table stands.
 class WlOpposite {
  public:

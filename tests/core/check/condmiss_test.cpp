@@ -133,7 +133,8 @@ std::string fourSquares(int order, int near = 0) {
 }
 
 // A wall beside a well: the model solved, the element is named with a miss within `share` of
-// `miss`, at a place within a metre of `at`.
+// `miss`, at a place within a metre of `at`, and within a factor 1.5 of the largest of 4001
+// points along its record (its law's miss over the span the check measures), above the bound.
 struct BesideWell {
   const char* name;
   std::string model;
@@ -157,6 +158,29 @@ class CondMissTest : public CoreTest {
       ASSERT_NE(found, nullptr) << console();
       EXPECT_NEAR(found->miss, c.miss, share * c.miss);
       EXPECT_LE(std::abs(found->at - c.at), 1.0);
+      const core::CondHeads heads;
+      const core::SoHeadAt head = [&heads](int L, const core::cdouble& z) {
+        return heads.head(L, z);
+      };
+      core::SoMeasuredList list;
+      core::DRCONDITIONS(1, head, list);
+      const auto m = std::find_if(list.begin(), list.end(),
+                                  [&](const core::SoMeasured& e) { return e.element == element; });
+      ASSERT_NE(m, list.end());
+      ASSERT_FALSE(m->knots.empty());
+      const double a = m->knots.front(), b = m->knots.back();
+      double truth = 0.0;
+      core::cdouble where;
+      for (int k = 0; k <= 4000; ++k) {
+        const auto [d, z] = m->miss(a + (b - a) * k / 4000.0);
+        if (d > truth) truth = d, where = z;
+      }
+      std::printf("%s: named %.4g at (%g, %g), largest of 4001 points %.4g at (%g, %g)\n", c.name,
+                  found->miss, found->at.real(), found->at.imag(), truth, where.real(),
+                  where.imag());
+      EXPECT_GT(truth, report.bound);
+      EXPECT_GE(found->miss, truth / 1.5);
+      EXPECT_LE(found->miss, truth * 1.5);
     }
   }
 };
@@ -772,10 +796,12 @@ TEST_F(CondMissTest, LeakyWallsBesideWellsNamedOppositeTheWell) {
   expectNamedBesideWell(cases, "LEAKY WALL 1", 0.1);
 }
 
-// A crack beside a well: its flow law bends most opposite the well, and both scans take that
-// point for cracks as for leaky walls (its knots join the spacing the scans take the law with).
-// The figures are the check's; with the well's points kept for leaky walls only it named 4.066
-// at (-348.933, -197.812) and 11.98 at (8.857, 322.62).
+// A crack beside a well: its flow law bends most near the well. Both scans take the point
+// opposite it, and the first scan also those the well's distance on either side, where the flow
+// along the crack the well draws is largest. The figures are the check's, within 0.1 % of the
+// largest of 4001 points; with the opposite point alone, where the well draws no flow along the
+// crack, the first two were named 3.417 and 5.948 and the small well's 0.0143 was not named at
+// all (its first scan stayed below the share of the bound that starts the dense scan).
 TEST_F(CondMissTest, CracksBesideWellsNamedOppositeTheWell) {
   using Case = BesideWell;
   const Case cases[] = {
@@ -783,12 +809,17 @@ TEST_F(CondMissTest, CracksBesideWellsNamedOppositeTheWell) {
        "AQUI / PERM 45 / THIC 14 / BASE -58 / RETU / REFE / -2465.644121 4349.781497 28 / RETU / "
        "DROO / CONT 5 / CRAC / -395 -186 -161 -246 1154 0.5 0.3 / RETU / "
        "WELL / GIVE / -348.504 -198.477 794 0.3 / RETU",
-       3.417, {-347.865, -198.086}},
+       4.077, {-348.891, -197.823}},
       {"a well 0.4 m off, seven control points",
        "AQUI / PERM 6 / THIC 14 / BASE -58 / RETU / REFE / -2465.644121 4349.781497 28 / RETU / "
        "DROO / CONT 7 / CRAC / 92 313 -29 327 1780 0.5 0.3 / RETU / "
        "WELL / GIVE / 9.169 322.215 513 0.3 / RETU",
-       5.948, {9.574, 322.537}},
+       11.99, {8.847, 322.621}},
+      {"a small well 0.55 m off, one control point",
+       "AQUI / PERM 47 / THIC 48 / BASE -10 / RETU / REFE / 4986.953265 360.9669478 21 / RETU / "
+       "DROO / CRAC / -318 372 -356 341 1588 0.6 0.3 / RETU / "
+       "WELL / GIVE / -352.904 342.818 17 0.3 / RETU",
+       0.01432, {-353.676, 342.896}},
   };
   expectNamedBesideWell(cases, "CRACK 1", 0.02);
 }
