@@ -292,7 +292,30 @@ LOGICAL strSplitSegment(int s, int q, const cdouble& z) {
   if (s < 1 || s > std::min<int>(st.NSTR, MAXSTR) || q < 1 || q > st.NSEGS[s]) return LFALSE;
   const int last = st.IFIRST[st.NSTR] + st.NNODES[st.NSTR] - 1;
   const int i = st.IFIRST[s] + q - 1;
-  if (!isTrue(LFSTRSTRAIGHT(i)) || last + 1 > MAXSTRNODES) return LFALSE;
+  if (!nodeIndex(i) || last + 1 > MAXSTRNODES) return LFALSE;
+  const bool straight = isTrue(st.LSTRAIGHT[i]);
+  // The arc is where Z + a (Z^2 - 1) is real, Z local to the chord, a = -conj(tip)/2. In a
+  // half's own chord coordinates W (Z = h W + c) that is k (W + b (W^2 - 1)) plus a real
+  // constant, k = h (1 + 2 a c) real and b = a h^2 / k: the tip -2 conj(b) puts the half on the
+  // arc.
+  cdouble tips[2];
+  if (!straight) {
+    const cdouble a = st.CARC[i];
+    cdouble Z;
+    CMAPLOC(Z, z, st.ZNODE[i], st.ZNODE[i + 1]);
+    const double t = (Z + a * (Z * Z - 1.0)).real();
+    if (!(t > -1.0 && t < 1.0)) return LFALSE;
+    const cdouble ends[2][2] = {{-1.0, Z}, {Z, 1.0}};
+    const cdouble global[2][2] = {{st.ZNODE[i], z}, {z, st.ZNODE[i + 1]}};
+    for (int h = 0; h < 2; ++h) {
+      const cdouble scale = 0.5 * (ends[h][1] - ends[h][0]), shift = 0.5 * (ends[h][1] + ends[h][0]);
+      const double k = (scale * (1.0 + 2.0 * a * shift)).real();
+      if (!(k != 0.0)) return LFALSE;
+      const cdouble b = a * scale * scale / k;
+      CMAPGLOB(tips[h], -2.0 * std::conj(b), global[h][0], global[h][1]);
+    }
+  }
+  const LOGICAL line = st.LLINEIN[i];
   // The nodes after the segment's start move up one, and the strings after s with them.
   for (int j = last; j > i; --j) {
     st.ZNODE[j + 1] = st.ZNODE[j];
@@ -306,13 +329,18 @@ LOGICAL strSplitSegment(int s, int q, const cdouble& z) {
   ++st.NNODES[s];
   ++st.NSEGS[s];
   st.ZNODE[i + 1] = z;
-  // Both halves straight as the segment was, a line entered or an arc made straight.
-  for (const int j : {i, i + 1}) {
-    st.ZTIP[j] = 0.5 * (st.ZNODE[j] + st.ZNODE[j + 1]);
-    st.LLINEIN[j] = st.LLINEIN[i];
-    st.LSTRAIGHT[j] = LTRUE;
-    st.RARC[j] = 0.0;
-    st.CARC[j] = 0.0;
+  for (int h = 0; h < 2; ++h) {
+    const int j = i + h;
+    if (straight) {
+      // Both halves straight as the segment was, a line entered or an arc made straight.
+      st.ZTIP[j] = 0.5 * (st.ZNODE[j] + st.ZNODE[j + 1]);
+      st.LLINEIN[j] = line;
+      st.LSTRAIGHT[j] = LTRUE;
+      st.RARC[j] = 0.0;
+      st.CARC[j] = 0.0;
+    } else {
+      fillSegment(j, LFALSE, tips[h]);
+    }
   }
   return LTRUE;
 }

@@ -94,9 +94,9 @@ LOGICAL STRTIPONLINE(const cdouble& start, const cdouble& tip, const cdouble& en
 // tolerance. False, with an error line and nothing stored, when there is no string to append to
 // or the node store is full.
 LOGICAL STRADDSEGMENT(LOGICAL line, cdouble& start, const cdouble& end, cdouble& tip);
-// Puts node z into straight segment q of string s (z on it, between its ends): the segment
-// becomes two straight ones, entered as it was. False, storing nothing, for a curved segment, an
-// index outside the store, or a full node store.
+// Puts node z into segment q of string s (z on it, between its ends): the segment becomes two,
+// straight ones entered as it was, or arcs on its arc. False, storing nothing, for z beyond an
+// arc's ends, an index outside the store, or a full node store.
 LOGICAL strSplitSegment(int s, int q, const cdouble& z);
 // Creates a string with the key of the first length character codes (at most 32) and the open
 // flag. False, with an error line and nothing stored, when the store is full; the segments that

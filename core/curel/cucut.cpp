@@ -1,6 +1,7 @@
 #include "core/curel/cucut.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -86,6 +87,44 @@ bool build(const StringInput& s, const std::vector<int>& source) {
   return ok;
 }
 
+// Where arc segment i (its first node's index) crosses a side of the layer's property polygons:
+// found on the chords between 64 points of the arc, each refined on ever shorter chords about it,
+// as a share of the arc's parameter and a point of the side.
+std::vector<Cut> arcCrossings(int layer, int i) {
+  constexpr int kSamples = 64;
+  const auto arc = [i](double t) {
+    cdouble z;
+    STRARCPOINT(z, t, i);
+    return z;
+  };
+  // Crossings at a sample are taken on both its chords, and once after the sort.
+  constexpr double kAtSample = -1e-9;
+  std::vector<Cut> out;
+  for (int k = 0; k < kSamples; ++k) {
+    const double t0 = -1.0 + 2.0 * k / kSamples, t1 = -1.0 + 2.0 * (k + 1) / kSamples;
+    std::vector<cdouble> points;
+    const std::vector<double> at = aqSideCrossings(layer, arc(t0), arc(t1), kAtSample, &points);
+    for (std::size_t c = 0; c < at.size(); ++c) {
+      double t = t0 + at[c] * (t1 - t0);
+      cdouble z = points[c];
+      for (double h = (t1 - t0) / 8.0; h > 1e-12; h /= 16.0) {
+        const double a = std::max(t - h, -1.0), b = std::min(t + h, 1.0);
+        std::vector<cdouble> near;
+        const std::vector<double> u = aqSideCrossings(layer, arc(a), arc(b), kAtSample, &near);
+        if (u.empty()) break;
+        std::size_t best = 0;
+        for (std::size_t m = 1; m < u.size(); ++m)
+          if (std::fabs(a + u[m] * (b - a) - t) < std::fabs(a + u[best] * (b - a) - t)) best = m;
+        t = a + u[best] * (b - a);
+        z = near[best];
+      }
+      const double share = 0.5 * (t + 1.0);
+      if (share > kCutEnds && share < 1.0 - kCutEnds) out.push_back({share, z});
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool CUCUTATSIDES() {
@@ -95,19 +134,25 @@ bool CUCUTATSIDES() {
   int firstCut = 0;
   for (int n = 1; n <= count; ++n) {
     if (CUGETSTRTYPE(n) != CUTYPE_HEAD) continue;
-    const int g = CUGETSTRGEOM(n), first = CUGETFIRSTELT(n);
+    const int g = CUGETSTRGEOM(n);
     // Elements and segments in step, or the string is left alone.
     if (CUGETNELT(n) != STRGETNSEGS(g)) continue;
     for (int k = 1; k <= CUGETNELT(n); ++k) {
-      const int e = first + k - 1;
-      if (!isTrue(LFCUSTRAIGHT(e)) && !isTrue(LFCUTIP(e))) continue;
-      if (!isTrue(LFSTRSTRAIGHT(STRGETFIRSTNODE(g) + k - 1))) continue;
-      std::vector<cdouble> points;
-      const std::vector<double> at = aqSideCrossings(CUGETSTRLAYER(n), CUGETNODEZ(e),
-                                                     CUGETNODEZ(e + 1), kCutEnds, &points);
-      if (at.empty()) continue;
+      const int i = STRGETFIRSTNODE(g) + k - 1;
+      std::vector<Cut> found;
+      if (isTrue(LFSTRSTRAIGHT(i))) {
+        cdouble a, b;
+        STRGETNODE(a, i);
+        STRGETNODE(b, i + 1);
+        std::vector<cdouble> points;
+        const std::vector<double> at = aqSideCrossings(CUGETSTRLAYER(n), a, b, kCutEnds, &points);
+        for (std::size_t c = 0; c < at.size(); ++c) found.push_back({at[c], points[c]});
+      } else {
+        found = arcCrossings(CUGETSTRLAYER(n), i);
+      }
+      if (found.empty()) continue;
       std::vector<Cut>& list = cuts[g][k];
-      for (std::size_t i = 0; i < at.size(); ++i) list.push_back({at[i], points[i]});
+      list.insert(list.end(), found.begin(), found.end());
       if (firstCut == 0) firstCut = n;
     }
   }

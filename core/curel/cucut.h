@@ -4,7 +4,7 @@
 
 namespace core {
 
-// Before a solve: where a straight element of a given-head string crosses a side of a property
+// Before a solve: where an element of a given-head string crosses a side of a property
 // polygon of its layer, a node is put into the string's polyline there and the curvilinear
 // strings from the first one on a changed polyline are built again (their elements' orders,
 // factors and data points as they were, strengths from zero). True when it cut one. A string

@@ -183,6 +183,43 @@ TEST_F(HeadElementSidesTest, StringGetsANodeAtTheSide) {
   EXPECT_EQ(CUGETNSTR(), 2);
 }
 
+// A head string's arc across the side gets a node where the arc meets it, and its halves lie on
+// the arc: the heads along the string hold its head (whole, 0.063 m off near the crossing and
+// named), and the check names no miss.
+TEST_F(HeadElementSidesTest, ArcGetsANodeWhereItMeetsTheSide) {
+  const std::string arc =
+      "STRI / OPEN / INPU S / TIP / -50 -150 / -20 -150 / CU / 10 -140 / 40 -150 / TIP / "
+      "70 -150 / RETURN / RETU / CURE / STRI S / HEAD / boundary condition / -50 -150 9 1 / "
+      "return / RETU / ";
+  // The arc as typed: where Z + a (Z^2 - 1) is real, Z local to its chord z1-z2.
+  TearDown();
+  SetUp();
+  runMain(lines(kSquare + arc + "STOP"));
+  const int first = STRGETFIRSTNODE(1);
+  cdouble z1, z2, a;
+  STRGETNODE(z1, first + 1);
+  STRGETNODE(z2, first + 2);
+  STRGETARCC(a, first + 1);
+  solve(kSquare + arc);
+  ASSERT_EQ(STRGETNSEGS(1), 4);
+  cdouble node;
+  STRGETNODE(node, first + 2);
+  EXPECT_EQ(node.real(), 0.0);
+  // The halves on the arc, and the heads along them.
+  double worst = 0.0, off = 0.0;
+  for (const int i : {first + 1, first + 2})
+    for (double t = -1.0; t <= 1.0; t += 0.1) {
+      cdouble z, Z;
+      STRARCPOINT(z, t, i);
+      CMAPLOC(Z, z, z1, z2);
+      off = std::max(off, std::fabs((Z + a * (Z * Z - 1.0)).imag()) * std::abs(z2 - z1) / 2.0);
+      worst = std::max(worst, std::fabs(SPHEADD(1, z) - 9.0));
+    }
+  EXPECT_LT(off, 1e-9);
+  EXPECT_LT(worst, 0.03);
+  EXPECT_EQ(named("HEAD STRING"), 0) << console();
+}
+
 // A drain across the side whose level holds is not named (its head on the side itself, where
 // the potential jumps, was taken for a miss of 2.4 m); one 3 m from a well of 500 still is.
 TEST_F(HeadElementSidesTest, DrainAcrossASideNamedOnlyWhenItMisses) {
