@@ -160,10 +160,17 @@ TEST_F(ViewHarness, EndSignalsEndTheWindowWithoutAQuestion) {
       std::ifstream in(name);
       return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
-    // A signal during the start waits for the window; one after it reaches the running loop.
+    // Sent once the set-up has made the console's files: it lands in the rest of the start
+    // (held until the window is made) or in the running loop, and under load possibly while
+    // frames are slow, when the grace's end removes the files.
     const auto until = std::chrono::steady_clock::now() + kGuard;
     int status = 0;
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    bool exited = false;
+    while (!(exited = waitpid(child, &status, WNOHANG) == child) &&
+           !(std::filesystem::exists("CONtmp1") && std::filesystem::exists("CONtmp2")) &&
+           std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(exited) << status << "\n" << text("err.txt");
     kill(child, sig);
     const bool ended = endedWithin(child, until, status);
     EXPECT_TRUE(ended) << "still running after the signal\n" << text("out.txt");
