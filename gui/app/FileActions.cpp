@@ -243,6 +243,9 @@ void OrvikView::OpenProject(std::filesystem::path path) {
     }
     ResetResults();
   }
+  // Replaced, the model is a new one, in the mode a new window starts in (the file's own solve
+  // may switch to results after).
+  if (replace) EnterNewModelMode();
 
   // Added, the file brings elements: the model keeps what it holds besides, as it stands now.
   std::optional<ModelBeforeAdd> before;

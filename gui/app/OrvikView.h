@@ -110,6 +110,9 @@ class OrvikView {
   void ToggleResultsMode();
   void SwitchToResultsMode();
   void AutoEnterResultsMode();
+  // A new model (the core's reset, or a file read with Replace) in the mode a new window starts
+  // in: Input mode with its toolkit shown.
+  void EnterNewModelMode();
   void SetWindowTitle(const char* path);
 
   // Hooks of the core, the store and the canvas.

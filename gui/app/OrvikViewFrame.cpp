@@ -541,6 +541,12 @@ void OrvikView::AutoEnterResultsMode() {
   if (gAutoToggleResultsMode) SwitchToResultsMode();
 }
 
+void OrvikView::EnterNewModelMode() {
+  EnterInputMode();
+  m_showInputToolkit = true;
+  m_showResultsToolkit = false;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Hooks
 

@@ -8,11 +8,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "core/shell/fileio.h"
 #include "core/shell/units.h"
 #include "gui/app/AppContext.h"
 #include "gui/app/OrvikView.h"
@@ -30,17 +32,45 @@ const bool g_abortHandler = [] {
 
 // SIGTERM and SIGINT end the program with no question and nothing saved. The window system's
 // handler (installed with the window) brings the quit event into the loop, which the view ends
-// at once; a program that has not ended a second later (a long command in the core) ends then.
-// The process ends by the signal, as without a handler.
+// at once; a program that has not ended a second later (a long command in the core, or a slow
+// frame) ends then. The process ends by the signal, as without a handler, and every way of
+// ending removes the console's files.
 constexpr unsigned kEndSignalGraceSeconds = 1;
 
 // The window system's handlers: written once by catchEndSignals, read by the handler.
 struct sigaction g_windowSystemTerm {};
 struct sigaction g_windowSystemInt {};
 
+// The console's files, named in full once the set-up has made them: an end by a signal removes
+// them from inside a handler (where only unlink is safe) as the core's STOP does; none once the
+// program has removed them itself.
+constexpr std::size_t kConsolePathBytes = 4096;
+char g_consoleFiles[2][kConsolePathBytes] = {};
+volatile std::sig_atomic_t g_consoleFileCount = 0;
+
+void noteConsoleFiles() {
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::current_path(ec);
+  int count = 0;
+  for (const int unit : {core::IOUNITS.LUCONIN, core::IOUNITS.LUCONOUT}) {
+    const std::string_view name = core::fioNameView(unit);
+    if (name.empty()) continue;
+    const std::string path = ec ? std::string(name) : (folder / name).string();
+    if (path.size() >= kConsolePathBytes) continue;
+    std::memcpy(g_consoleFiles[count], path.c_str(), path.size() + 1);
+    ++count;
+  }
+  g_consoleFileCount = count;
+}
+
+void removeConsoleFiles() {
+  for (int i = 0; i < g_consoleFileCount; ++i) unlink(g_consoleFiles[i]);
+}
+
 // Inside the signal's own handler, where it is blocked, the process ends when the handler
 // returns.
 void endBySignal(int sig) {
+  removeConsoleFiles();
   std::signal(sig, SIG_DFL);
   raise(sig);
 }
@@ -121,6 +151,7 @@ int main() {
   holdEndSignals(SIG_BLOCK);
   view->Setup();
   if (core::consoleFilesMissing()) endWithoutConsole();
+  noteConsoleFiles();
   catchEndSignals();
   holdEndSignals(SIG_UNBLOCK);
   view->StartEventLoop();
@@ -128,6 +159,7 @@ int main() {
   delete view;
   // The console's files go with the program, as after the core's STOP.
   core::IODELCONSOLE();
+  g_consoleFileCount = 0;
   if (aem::app().endSignal != 0) endBySignal(aem::app().endSignal);
   return status != 0 ? 1 : 0;
 }

@@ -271,9 +271,12 @@ void ESETGUIOVERSPEC(int overspec) {
   setAquiferSetting<int>(overspec, GetPolyAquiferOverspec, SetPolyAquiferOverspec);
 }
 int EGETGUIOVERSPEC() { return GetPolyAquiferOverspec(); }
-// The plot and grid dialogs read the core's grid again: a FromCore entry.
+// The core's reset, a new model: the plot and grid dialogs read the core's grid again (a
+// FromCore entry), and the view shows the model as a new window does.
 void ERESETGUIRESULTS() {
-  if (view() != nullptr) asCore([] { view()->ResetResults(); });
+  if (view() == nullptr) return;
+  asCore([] { view()->ResetResults(); });
+  view()->EnterNewModelMode();
 }
 // A solve command has ended.
 void ERESETRESULTS() {

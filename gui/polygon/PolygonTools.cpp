@@ -147,6 +147,12 @@ bool PolygonJointTool_c::GainCurToolFocus() {
   return true;
 }
 
+bool PolygonJointTool_c::LoseCurToolFocus() {
+  if (m_dragActive && store() != nullptr) FinishDrag();
+  ClearDrag();
+  return true;
+}
+
 bool PolygonJointTool_c::RightMouseDown(float x, float y) {
   if (store() != nullptr) store()->PickPolygonAt({x, y});
   return true;

@@ -45,7 +45,9 @@ class PolygonJointTool_c : public Tool_c {
   explicit PolygonJointTool_c(Toolkit_c* toolkit);
 
   bool GainCurToolFocus() override;
-  bool LoseCurToolFocus() override { return true; }
+  // A drag under way (the tool dropped by Escape, another tool or a mode) ends where its last
+  // sound move left it, which the model takes, as a release there would.
+  bool LoseCurToolFocus() override;
   bool MouseDown(float x, float y) override;
   bool MouseMoved(float x, float y, bool leftHeld) override;
   bool MouseUp(float x, float y) override;

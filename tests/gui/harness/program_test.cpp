@@ -131,14 +131,22 @@ TEST_F(ViewHarness, ProgramEndsWithStatusOneOnABadSettingsFile) {
 }
 
 // SIGTERM and SIGINT end the program in its window without the exit question: nothing is
-// written, and the process ends by the signal. A run the signal does not end is killed by the
-// guard and fails.
+// written, the console's files go, and the process ends by the signal. Without the window
+// system's handlers (SDL_NO_SIGNAL_HANDLERS) the program's own handler ends it at once. A run
+// the signal does not end is killed by the guard and fails.
 TEST_F(ViewHarness, EndSignalsEndTheWindowWithoutAQuestion) {
   constexpr auto kGuard = std::chrono::seconds(60);
   const std::string model = "well\ngive\n0 50 10 0.3 [W1]\nretu\nswitch\n  end\n";
-  for (const int sig : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE(strsignal(sig));
-    const std::filesystem::path dir = std::filesystem::current_path() / std::to_string(sig);
+  struct Case {
+    int sig;
+    bool windowSystemHandlers;
+  };
+  for (const Case c : {Case{SIGTERM, true}, Case{SIGINT, true}, Case{SIGTERM, false}}) {
+    const int sig = c.sig;
+    SCOPED_TRACE(std::string(strsignal(sig)) +
+                 (c.windowSystemHandlers ? "" : ", no window system handlers"));
+    const std::filesystem::path dir = std::filesystem::current_path() /
+        (std::to_string(sig) + (c.windowSystemHandlers ? "" : "-own"));
     std::filesystem::create_directory(dir);
     std::filesystem::current_path(dir);
     std::ofstream("model.dat") << model;
@@ -153,6 +161,7 @@ TEST_F(ViewHarness, EndSignalsEndTheWindowWithoutAQuestion) {
       sigset_t none;
       sigemptyset(&none);
       sigprocmask(SIG_SETMASK, &none, nullptr);
+      if (!c.windowSystemHandlers) setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
       execl(ORVIK_PROGRAM, ORVIK_PROGRAM, static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -160,10 +169,17 @@ TEST_F(ViewHarness, EndSignalsEndTheWindowWithoutAQuestion) {
       std::ifstream in(name);
       return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
-    // A signal during the start waits for the window; one after it reaches the running loop.
+    // Sent once the set-up has made the console's files: it lands in the rest of the start
+    // (held until the window is made) or in the running loop, and under load possibly while
+    // frames are slow, when the grace's end removes the files.
     const auto until = std::chrono::steady_clock::now() + kGuard;
     int status = 0;
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    bool exited = false;
+    while (!(exited = waitpid(child, &status, WNOHANG) == child) &&
+           !(std::filesystem::exists("CONtmp1") && std::filesystem::exists("CONtmp2")) &&
+           std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(exited) << status << "\n" << text("err.txt");
     kill(child, sig);
     const bool ended = endedWithin(child, until, status);
     EXPECT_TRUE(ended) << "still running after the signal\n" << text("out.txt");

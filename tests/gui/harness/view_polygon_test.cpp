@@ -130,3 +130,46 @@ TEST_F(PolygonHarness, DragThatWouldCrossTheRingStopsAtTheLastGoodPosition) {
   ASSERT_EQ(coreNodes().size(), 4u);
   EXPECT_TRUE(near(coreNodes()[1], polygon()->GetNode(1), 1e-9));
 }
+
+// A drag stopped while the button is held (Escape, or F2 into Results mode, drops the tool)
+// ends where its last move left it: the store, the core and the drawn outline agree, and a
+// later release moves nothing.
+TEST_F(PolygonHarness, DragStoppedByDroppingTheToolEndsWhereTheModelHoldsIt) {
+  drawTriangle();
+  const P target(-30, 60);
+  for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_F2}) {
+    SCOPED_TRACE(key == SDLK_ESCAPE ? "Escape" : "F2");
+    if (view().IsResultsMode()) view().EnterNewModelMode();
+    ASSERT_TRUE(view().InputToolkit()->SelectToolByLabel("P"));
+    const auto [x0, y0] = at(polygon()->GetNode(1));
+    const auto [x1, y1] = at(target);
+    const auto [x2, y2] = at({-100, -120});
+    play(EventScript().moveAndPress(x0, y0).heldMove((x0 + x1) / 2, (y0 + y1) / 2)
+             .heldMove(x1, y1).key(key).heldMove(x2, y2).release(x2, y2));
+    step(3);
+    EXPECT_EQ(view().InputToolkit()->CurrentTool(), nullptr);
+    ASSERT_EQ(polygon()->GetNodeCount(), 3);
+    ASSERT_EQ(coreNodes().size(), 3u);
+    EXPECT_TRUE(near(polygon()->GetNode(1), target, 3 * pixel())) << polygon()->GetNode(1);
+    EXPECT_TRUE(near(coreNodes()[1], polygon()->GetNode(1), 1e-9)) << coreNodes()[1];
+  }
+  // Back in Input mode the outline is drawn there: the moved side's midpoint differs from the
+  // canvas beside the triangle's centre, the old side's midpoint does not.
+  view().EnterNewModelMode();
+  step(3);
+  const Frame f = screenshot("stopped");
+  const auto frameAt = [&](P z, int dx = 0, int dy = 0) {
+    const auto [x, y] = at(z);
+    return f.at(x + dx, f.height - 1 - y + dy);
+  };
+  const glm::u8vec4 background = frameAt((triangle_[0] + target + triangle_[2]) / 3.0);
+  // A line one pixel wide: drawn when any pixel within one of the point differs.
+  const auto drawn = [&](P z) {
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (!nearColour(frameAt(z, dx, dy), background, 8)) return true;
+    return false;
+  };
+  EXPECT_TRUE(drawn(0.5 * (triangle_[0] + target)));
+  EXPECT_FALSE(drawn(0.5 * (triangle_[0] + triangle_[1])));
+}

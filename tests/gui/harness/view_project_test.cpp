@@ -3,6 +3,7 @@
 // the canvas shows the same elements in the same places.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <cmath>
 #include <complex>
 #include <string>
@@ -397,4 +398,52 @@ TEST_F(ProjectHarness, ThePathBarOfADeepFolderFitsTheDialog) {
   clickItem("...");
   EXPECT_LT(browser().currentDirectory.string().size(), deep.string().size());
   EXPECT_EQ(deep.string().rfind(browser().currentDirectory.string(), 0), 0u);
+}
+
+// After results are shown (a solve puts the view in Results mode), a new model, read with
+// "Replace" or made by the core's reset typed at the console, is shown as a new window shows
+// one: Input mode with its toolkit, and the polygon's black sides on the input canvas rather
+// than a black results map.
+TEST_F(ProjectHarness, ANewModelAfterResultsIsShownAsInANewWindow) {
+  std::ofstream("river.dat") << kRiverModel;
+  std::ofstream("square.dat") << "poly\ninput SQ\n-120 -60\n-20 -60\n-20 40\n-120 40\nretu\n"
+                                 "switch\n  end\n";
+  start();
+  step(3);
+  struct Case {
+    const char* name;
+    std::function<void()> renew;
+  };
+  const Case cases[] = {
+      {"Open with Replace", [&] { open("square.dat", 0); }},
+      {"reset typed, then Open", [&] {
+         typeLines({"rese", "y"});
+         step(3);
+         EXPECT_TRUE(view().IsInputMode());
+         chooseWhenShown("Save Changes?", 1);  // the emptied model differs from the file's
+         open("square.dat");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open("river.dat", polygons() + headWells() > 0 ? 0 : -1);
+    typeLines({"solv"});
+    step(3);
+    ASSERT_TRUE(view().IsResultsMode());
+    c.renew();
+    step(3);
+    ASSERT_EQ(polygons(), 1);
+    EXPECT_EQ(headWells(), 0);
+    EXPECT_TRUE(view().IsInputMode());
+    EXPECT_TRUE(Access::showInputToolkit(view()));
+    EXPECT_FALSE(Access::showResultsToolkit(view()));
+    EXPECT_NE(title().find("(Input Mode)"), std::string::npos) << title();
+    // The black lines are the square's sides alone: 100 by 100 units, a small part of the map.
+    const Frame f = screenshot("renewed");
+    const auto box = boundingBox(f, kBlack);
+    ASSERT_TRUE(box);
+    const ImVec2 a = canvasPoint(-120, -60), b = canvasPoint(-20, 40);
+    EXPECT_NEAR(box->x1 - box->x0, std::fabs(b.x - a.x), 12.0f);
+    EXPECT_NEAR(box->y1 - box->y0, std::fabs(b.y - a.y), 12.0f);
+  }
 }
