@@ -72,6 +72,17 @@ std::vector<double> aqSideCrossings(int layer, const cdouble& a, const cdouble& 
   return at;
 }
 
+bool aqSidesNear(int layer, const cdouble& lo, const cdouble& hi) {
+  bool near = false;
+  eachSide(layer, [&](const cdouble& p, const cdouble& q) {
+    near = near || (std::max(p.real(), q.real()) >= lo.real() &&
+                    std::min(p.real(), q.real()) <= hi.real() &&
+                    std::max(p.imag(), q.imag()) >= lo.imag() &&
+                    std::min(p.imag(), q.imag()) <= hi.imag());
+  });
+  return near;
+}
+
 bool aqOnSide(int layer, const cdouble& z, double dist, cdouble* along) {
   bool on = false;
   eachSide(layer, [&](const cdouble& p, const cdouble& q) {

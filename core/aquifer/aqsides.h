@@ -16,6 +16,9 @@ namespace core {
 std::vector<double> aqSideCrossings(int layer, const cdouble& a, const cdouble& b, double ends,
                                     std::vector<cdouble>* points = nullptr);
 
+// Whether a side of a property polygon of the layer reaches into the box lo-hi (corners).
+bool aqSidesNear(int layer, const cdouble& lo, const cdouble& hi);
+
 // Whether z lies within dist of a side of a property polygon of the layer; along, when given,
 // takes the unit direction of that side.
 bool aqOnSide(int layer, const cdouble& z, double dist, cdouble* along = nullptr);

@@ -97,13 +97,24 @@ std::vector<Cut> arcCrossings(int layer, int i) {
     STRARCPOINT(z, t, i);
     return z;
   };
+  std::vector<cdouble> samples;
+  cdouble lo = arc(-1.0), hi = lo;
+  for (int k = 0; k <= kSamples; ++k) {
+    samples.push_back(arc(-1.0 + 2.0 * k / kSamples));
+    const cdouble& z = samples.back();
+    lo = {std::min(lo.real(), z.real()), std::min(lo.imag(), z.imag())};
+    hi = {std::max(hi.real(), z.real()), std::max(hi.imag(), z.imag())};
+  }
+  std::vector<Cut> out;
+  if (!aqSidesNear(layer, lo, hi)) return out;
   // Crossings at a sample are taken on both its chords, and once after the sort.
   constexpr double kAtSample = -1e-9;
-  std::vector<Cut> out;
   for (int k = 0; k < kSamples; ++k) {
     const double t0 = -1.0 + 2.0 * k / kSamples, t1 = -1.0 + 2.0 * (k + 1) / kSamples;
     std::vector<cdouble> points;
-    const std::vector<double> at = aqSideCrossings(layer, arc(t0), arc(t1), kAtSample, &points);
+    const std::vector<double> at = aqSideCrossings(
+        layer, samples[static_cast<std::size_t>(k)], samples[static_cast<std::size_t>(k) + 1],
+        kAtSample, &points);
     for (std::size_t c = 0; c < at.size(); ++c) {
       double t = t0 + at[c] * (t1 - t0);
       cdouble z = points[c];
