@@ -91,9 +91,11 @@ TEST_F(BridgeTest, NumberTokensReachTheGuiCutTo80) {
 }
 
 // Without a host that stops it, the fatal stop ends the process with status 1 and a message,
-// never by a signal; DUMP is such a stop, its text written first.
+// never by a signal; DUMP is such a stop, its text written first. The child is forked, so it
+// works in this test's folder, which the test removes (a child started afresh made its own and
+// ended without removing it).
 TEST_F(BridgeTest, FatalStopEndsWithStatusOne) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GTEST_FLAG_SET(death_test_style, "fast");
   EXPECT_EXIT(DUMPMODELANDSTOP("ILL-CONDITIONED MATRIX!"), testing::ExitedWithCode(1),
               "Stopping program");
   EXPECT_EXIT(
