@@ -3,7 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/aquifer/aqsides.h"
+
 namespace core {
+
+std::pair<double, double> condSideHeads(const SoHeadAt& head, int L, const cdouble& z,
+                                        double reach) {
+  cdouble along;
+  if (!aqOnSide(L, z, reach, &along)) {
+    const double h = head(L, z);
+    return {h, h};
+  }
+  const cdouble off = cdouble(0.0, 2.0 * reach) * along;
+  return {head(L, z + off), head(L, z - off)};
+}
 
 CondLargest condDenseAlong(const std::vector<double>& knots, const SoMissAt& f, int samples,
                            double tolerance, int steps) {

@@ -40,6 +40,7 @@
 #include "core/elements/superposition.h"
 #include "core/elements/wells.h"
 #include "core/shell/modelcounter.h"
+#include "core/aquifer/aqsides.h"
 #include "core/solver/condmeasure.h"
 #include "core/solver/contract.h"
 #include "core/solver/cuequations.h"
@@ -195,13 +196,32 @@ const char* typeName(int t) {
   }
 }
 
+// A share of an element's length within which a point lies on a property polygon's side.
+constexpr double kSideReach = 1e-4;
+
+// Whether a node of string n, of a head condition, lies on a side of a property polygon of its
+// layer (as where a solve cut it there): its heads are then taken either side of a side.
+bool headOnSides(int n) {
+  if (!headCondition(CUGETSTRTYPE(n))) return false;
+  const int f = CUGETFIRSTELT(n), L = CUGETSTRLAYER(n);
+  for (int e = f; e < f + CUGETNELT(n); ++e)
+    for (const int i : {e, e + 1})
+      if (aqOnSide(L, CUGETNODEZ(i), kSideReach * CUGETARCLEN(e))) return true;
+  return false;
+}
+
 // The miss of string n (of type `type` in layer L) at z on its element e, with the values of
-// control point c and control points `spacing` apart round z.
+// control point c and control points `spacing` apart round z. `sides`: a head condition whose
+// string has a node on a property polygon's side, where the head is taken on both sides.
 double stringMiss(const SoHeadAt& head, int n, int type, int L, const cdouble& z, int e, int c,
-                  double spacing, double arc, double drainHead) {
+                  double spacing, double arc, double drainHead, bool sides) {
+  if (headCondition(type)) {
+    const double target = type == CUTYPE_HEAD ? dataHead(n, arc) : drainHead;
+    const auto [a, b] = sides ? condSideHeads(head, L, z, kSideReach * CUGETARCLEN(e))
+                              : std::pair{head(L, z), head(L, z)};
+    return std::max(std::fabs(a - target), std::fabs(b - target));
+  }
   const double h = head(L, z);
-  if (type == CUTYPE_HEAD) return std::fabs(h - dataHead(n, arc));
-  if (type == CUTYPE_DRAIN || type == CUTYPE_QDRAIN) return std::fabs(h - drainHead);
   const double T = condTrans(L, z, h), k = AQCOND(L, z);
   const cdouble tan = CUUNITTAN(z, e);
   if (resistanceType(type)) {
@@ -257,6 +277,7 @@ constexpr double kNodeHold = 1e-3;
 CondLargest stringFirst(const SoHeadAt& head, int n, double drainHead,
                         std::vector<double>& byElement) {
   const int type = CUGETSTRTYPE(n), L = CUGETSTRLAYER(n);
+  const bool sides = headOnSides(n);
   const int c0 = CUGETFIRSTCP(n), ncp = CUGETNCP(n), f = CUGETFIRSTELT(n);
   const int cl = c0 + ncp - 1;
   // Arc length before each element of the string.
@@ -278,7 +299,8 @@ CondLargest stringFirst(const SoHeadAt& head, int n, double drainHead,
     int e = 0;
     const cdouble z = between(a, b, e);
     if (e < f || e >= f + CUGETNELT(n)) return;
-    take(stringMiss(head, n, type, L, z, e, c, std::abs(b.z - a.z), arcAt(z, e), drainHead), z, e);
+    take(stringMiss(head, n, type, L, z, e, c, std::abs(b.z - a.z), arcAt(z, e), drainHead, sides),
+         z, e);
   };
   for (int c = c0; c + 1 < c0 + ncp; ++c)
     if (headCondition(type) || CUGETCPELT(c) == CUGETCPELT(c + 1)) interval(c, c + 1);
@@ -288,7 +310,7 @@ CondLargest stringFirst(const SoHeadAt& head, int n, double drainHead,
     for (const auto& [e, t, c] : {std::tuple{f, -1.0, c0}, std::tuple{last, 1.0, cl}}) {
       const cdouble z = pointOn(e, t);
       take(stringMiss(head, n, type, L, z, e, c, std::abs(z - CUGETCPZ(c)), arcAt(z, e),
-                      drainHead),
+                      drainHead, sides),
            z, e);
     }
   }
@@ -302,6 +324,7 @@ CondLargest stringFirst(const SoHeadAt& head, int n, double drainHead,
 CondLargest stringDense(const SoHeadAt& head, int n, double drainHead,
                         const std::vector<double>& byElement, double from) {
   const int type = CUGETSTRTYPE(n), L = CUGETSTRLAYER(n);
+  const bool sides = headOnSides(n);
   const int c0 = CUGETFIRSTCP(n), ncp = CUGETNCP(n), f = CUGETFIRSTELT(n);
   CondLargest m;
   double before = 0.0;
@@ -348,7 +371,7 @@ CondLargest stringDense(const SoHeadAt& head, int n, double drainHead,
         u = std::copysign(1.0 - kNodeHold, u);
       const cdouble z = pointOn(e, u);
       const double arc = arcMatters(n, type) ? arc0 + CUARCDIST(z, e) : 0.0;
-      return std::pair{stringMiss(head, n, type, L, z, e, c, spacing, arc, drainHead), z};
+      return std::pair{stringMiss(head, n, type, L, z, e, c, spacing, arc, drainHead, sides), z};
     };
     const CondLargest me = condDenseAlong(t, at);
     if (me.miss > m.miss || me.miss != me.miss) m = me;

@@ -425,18 +425,13 @@ double flowMiss(const SoHeadAt& head, int i, int L, const cdouble& z, double spa
 // Not at the tips, where the element's own terms branch (a share of its length).
 constexpr double kTip = 1e-3;
 
-// The heads just off either side of a property polygon's side at z, of an element `len` long
-// (the head at z twice elsewhere): on the side itself the potential jumps, and a head taken
-// there is neither side's.
+// The heads either side of a property polygon's side at z, of an element `len` long that
+// touches one (condSideHeads); the head at z twice for one that touches none.
 std::pair<double, double> sideHeads(const SoHeadAt& head, int L, const cdouble& z, double len,
                                     bool touches) {
-  cdouble along;
-  if (!touches || !aqOnSide(L, z, kSideReach * len, &along)) {
-    const double h = head(L, z);
-    return {h, h};
-  }
-  const cdouble off = cdouble(0.0, 2.0 * kSideReach * len) * along;
-  return {head(L, z + off), head(L, z - off)};
+  if (touches) return condSideHeads(head, L, z, kSideReach * len);
+  const double h = head(L, z);
+  return {h, h};
 }
 
 }  // namespace

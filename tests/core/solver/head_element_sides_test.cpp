@@ -108,6 +108,10 @@ TEST_F(HeadElementSidesTest, HeadHeldOnBothSides) {
        {{-40, -149.95}, {-10, -149.95}, {-2, -149.95}, {2, -149.95}, {10, -149.95},
         {40, -149.95}, {65, -149.95}},
        9.0, 0.03, "HEAD STRING"},
+      // Its node on the side is measured either side of it (on the side, 2.66 m was named).
+      {"head string across a side, a well in the square",
+       kSquare + "WELL / GIVE / 200 100 300 0.3 / RETU / " + kStringWhole,
+       {{-10, -149.95}, {-2, -149.95}, {2, -149.95}, {10, -149.95}}, 9.0, 0.03, "HEAD STRING"},
       {"canal from a corner", kCorner + "DROO / CANA / 0 0 70 187 20 5 / RETU / ",
        // Its doublets graded towards the corner, the check still names 0.07 m within 5 cm of it.
        {{10, 26.7}, {35, 93.5}, {60, 160.3}, {0.1134, 0.3025}}, 20.0, 0.05, nullptr},
