@@ -11,6 +11,8 @@
 #include "core/curel/cubc.h"
 #include "core/curel/cudata.h"
 #include "core/curel/cusetup.h"
+#include "core/shell/format.h"
+#include "core/shell/lines.h"
 #include "core/solver/solver.h"
 
 namespace core {
@@ -210,7 +212,11 @@ bool CUCUTATSIDES() {
     built = build(s, found == sources.end() ? std::vector<int>{} : found->second);
   }
   if (!built) {
-    // No room: the strings as they were.
+    // No room: the strings as they were, and which table is full.
+    writeLines(3, {"+++NO NODE PUT WHERE A HEAD STRING CROSSES A PROPERTY POLYGON'S SIDE:",
+                   split ? "   THE CURVILINEAR ELEMENTS HOLD AT MOST" + fmtI(CUMAXNODE, 5) +
+                               " NODES AND" + fmtI(CUMAXCP, 7) + " CONTROL POINTS+++"
+                         : "   THE STRINGS HOLD AT MOST" + fmtI(MAXSTRNODES, 5) + " NODES+++"});
     while (CUGETNSTR() >= firstCut) LFCUDELSTR();
     STRSTORE = *kept;
     for (const StringInput& s : inputs) build(s, {});

@@ -7,8 +7,8 @@ namespace core {
 // Before a solve: where an element of a given-head string crosses a side of a property
 // polygon of its layer, a node is put into the string's polyline there and the curvilinear
 // strings from the first one on a changed polyline are built again (their elements' orders,
-// factors and data points as they were, strengths from zero). True when it cut one. A string
-// that could not be built again for want of room is built as it was, the polyline uncut.
+// factors and data points as they were, strengths from zero). True when it cut one. Where the
+// tables have no room for the nodes, the strings stay as they were, and a line names the limit.
 bool CUCUTATSIDES();
 
 }  // namespace core

@@ -187,6 +187,28 @@ TEST_F(HeadElementSidesTest, StringGetsANodeAtTheSide) {
   EXPECT_EQ(CUGETNSTR(), 2);
 }
 
+// With the strings' node store full the string stays whole: a line names the limit, the string
+// keeps its data point, and the check names the miss a node would mend.
+TEST_F(HeadElementSidesTest, NoRoomForTheNodeIsSaid) {
+  // A string of 2496 nodes far off beside the head string's 4: 2500, all there is.
+  std::string filler = "STRI / OPEN / INPU F / TIP / 1000 1000 / 1001 1000 / ";
+  for (int x = 1002; x < 1000 + 2496; ++x) filler += "TIP / " + std::to_string(x) + " 1000 / ";
+  filler += "RETURN / RETU / ";
+  solve(kSquare + filler + kStringWhole);
+  ASSERT_EQ(STRGETNSTR(), 2);
+  EXPECT_EQ(STRGETNNODES(1) + STRGETNNODES(2), MAXSTRNODES);
+  EXPECT_EQ(STRGETNSEGS(2), 3);
+  ASSERT_EQ(CUGETNSTR(), 1);
+  EXPECT_EQ(CUGETNBC(1), 1);
+  const std::string text = console();
+  EXPECT_NE(text.find("+++NO NODE PUT WHERE A HEAD STRING CROSSES A PROPERTY POLYGON'S SIDE:\n"
+                      "   THE STRINGS HOLD AT MOST 2500 NODES+++"),
+            std::string::npos)
+      << text.substr(text.size() > 3000 ? text.size() - 3000 : 0);
+  EXPECT_EQ(named("HEAD STRING"), 1);
+  EXPECT_NE(text.find("A NODE WHERE IT CROSSES THE PROPERTY POLYGON'S SIDE"), std::string::npos);
+}
+
 // A head string's arc across the side gets a node where the arc meets it, and its halves lie on
 // the arc: the heads along the string hold its head (whole, 0.063 m off near the crossing and
 // named), and the check names no miss.
