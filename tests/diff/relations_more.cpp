@@ -627,14 +627,17 @@ void backTrace(Checker& c, Rng& r) {
     // stagnation point (on a wall's face, beside an impermeable ring) takes a time that grows as
     // the log of its distance from the dividing streamline, and each halving takes it nearer or
     // past it (seed 20170: 21, 16, 26, 31, 28, 25 d more at each halving from 20 m steps down to
-    // 0.3 m; backward from the end 638 d against 849 d, bound 178 d; seed 81038: 7572, 9158 and
-    // 9012 d). Below 1 % the bound's other terms cover it: seeds 20000-20199 had ten such pairs,
-    // all within their bounds by 3 to 100 times.
+    // 0.3 m; backward from the end 638 d against 849 d, bound 178 d). Below 1 % the bound's other
+    // terms cover it: seeds 20000-20199 had ten such pairs, all within their bounds by 3 to 100
+    // times. A first halving that moves the time by more than 5 % of it is that point too, the
+    // end the whole steps reach off the dividing streamline by more than the moved starts
+    // measure: backward from it the pathline may pass the point on the other side (seed 81038,
+    // beside an impermeable ring: 7572, 9048 and 9158 d forward; backward 1449, 1493 and 1489 d).
     {
       const double c1 = qHalf.time - q.time, c2 = qQuarter.time - qHalf.time;
       const bool ordered = c1 * c2 > 0 && std::fabs(c2) <= 0.66 * std::fabs(c1);
-      if (qQuarter.found && !qQuarter.dry && !ordered && std::fabs(c1) > 1e-2 * std::fabs(q.time))
-        untestable.back() = true;
+      const double moved = std::fabs(c1) / std::fabs(q.time);
+      if (qQuarter.found && !qQuarter.dry && moved > 1e-2 && (!ordered || moved > 5e-2)) untestable.back() = true;
     }
     // The forward pathline came out of an element beside its start (a canal or a well that gives
     // water): backward the element takes it short of the length, on its line or at its rim
