@@ -168,7 +168,9 @@ void stringOver(Checker& c, Rng& r) {
   const int n = ring ? 4 + r.pick(3) : 2 + r.pick(3);
   std::function<Pt(double)> at;
   if (ring) {
-    const double ra = r.uni(80, 250), rb = ra * r.uni(0.6, 1.0), t0 = r.uni(0, 2 * M_PI), tilt = r.uni(0, M_PI);
+    // A circle of equal arcs on one draw in two: the ring whose control points, as many as its
+    // unknowns, would all miss one pattern of strengths.
+    const double ra = r.uni(80, 250), rb = r.coin() ? ra : ra * r.uni(0.6, 1.0), t0 = r.uni(0, 2 * M_PI), tilt = r.uni(0, M_PI);
     at = [=](double t) {
       const double u = t0 + 2 * M_PI * t, ex = ra * std::cos(u), ey = rb * std::sin(u);
       return Pt{centre.x + ex * std::cos(tilt) - ey * std::sin(tilt), centre.y + ex * std::sin(tilt) + ey * std::cos(tilt)};
@@ -182,7 +184,11 @@ void stringOver(Checker& c, Rng& r) {
   std::string values;
   if (kind == "HEAD") values = num(ref + off) + " 1";
   else if (kind == "RESI") values = num(res) + " " + num(ref + off) + " 1";
-  else if (kind == "MRES") values = num(res) + " " + num(std::round(r.uni(1, 40)) * 0.5) + " " + num(ref + off - std::round(r.uni(2, 6))) + " " + num(ref + off) + " 1";
+  // A multi-resistance string's separating head under or over every head: one law holds
+  // throughout (one between the heads switches the law between iterations, past SOLV's three).
+  else if (kind == "MRES")
+    values = num(res) + " " + num(std::round(r.uni(1, 40)) * 0.5) + " " +
+             num(r.coin() ? -std::round(r.uni(5, 10)) : std::round(r.uni(60, 70))) + " " + num(ref + off) + " 1";
   else values = "1";
   const std::string type = kind == "QDRA" ? "QDRA " + num(std::round(r.uni(20, 200))) : kind;
   // A well pumping 30 to 80 m off a node.
