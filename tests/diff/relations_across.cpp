@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <utility>
 
