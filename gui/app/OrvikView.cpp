@@ -186,7 +186,13 @@ void OrvikView::Setup() {
   m_renderer->quitEvent = [this] { OnQuit(); };
   m_renderer->mouseEvent = [this](SDL_Event& e) { OnMouse(e); };
   m_renderer->keyEvent = [this](SDL_Event& e) { OnKey(e); };
-  m_renderer->keepTyping = [this](const SDL_Event& e) {
+  m_renderer->keepTyping = [this, withCtrl = false](const SDL_Event& e) mutable {
+    // The text of a key pressed with Ctrl goes nowhere (Ctrl+= zooms, and the system types "="
+    // as well): a shortcut never types into a field. The text follows its key's press. AltGr,
+    // reported as Ctrl+Alt on some systems, types as usual.
+    if (e.type == SDL_KEYDOWN)
+      withCtrl = (e.key.keysym.mod & KMOD_CTRL) != 0 && (e.key.keysym.mod & KMOD_ALT) == 0;
+    if (e.type == SDL_TEXTINPUT && withCtrl) return true;
     return m_console != nullptr && m_console->KeepTyping(e);
   };
   InstallMessageHandlers();
