@@ -31,6 +31,13 @@ void pickAquiferOrPolygon(float x, float y) {
   if (s->TogglePickPolyAquifer(p, ToolPickDistance()) == 0) s->PickPolygonAt(p);
 }
 
+bool insideAnyPolygon(ArrayContainer_c& s, const std::complex<double>& p) {
+  for (int i = 0; i < s.PolygonCount(); ++i)
+    if (Polygon_c* polygon = s.PolygonAt(i); polygon != nullptr && polygon->IsInsideByCore(p) != 0)
+      return true;
+  return false;
+}
+
 PolygonBase_c* polygonOf(PolyAquifer_c* aquifer) {
   return dynamic_cast<PolygonBase_c*>(aquifer->GetPolygon());
 }
@@ -67,6 +74,12 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
   const int layer = currentLayer();
   Polygon_c* polygon = nullptr;
   if (s->FindPolygonForElement(polygon, p, 1, 0) == 0 || polygon == nullptr) {
+    // Inside polygons none of which could be taken (they overlap there, another is selected):
+    // the store says why and how to choose; the global properties are set outside every one.
+    if (insideAnyPolygon(*s, p)) {
+      s->FindPolygonForElement(polygon, p, 1, 1);
+      return false;
+    }
     InfAquifer_c* aquifer = s->GetInfAquifer(layer);
     if (aquifer == nullptr) {
       aquifer = s->NewInfAquifer();
