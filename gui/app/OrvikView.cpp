@@ -186,13 +186,16 @@ void OrvikView::Setup() {
   m_renderer->quitEvent = [this] { OnQuit(); };
   m_renderer->mouseEvent = [this](SDL_Event& e) { OnMouse(e); };
   m_renderer->keyEvent = [this](SDL_Event& e) { OnKey(e); };
-  m_renderer->keepTyping = [this, withCtrl = false](const SDL_Event& e) mutable {
-    // The text of a key pressed with Ctrl goes nowhere (Ctrl+= zooms, and the system types "="
-    // as well): a shortcut never types into a field. The text follows its key's press. AltGr,
-    // reported as Ctrl+Alt on some systems, types as usual.
-    if (e.type == SDL_KEYDOWN)
-      withCtrl = (e.key.keysym.mod & KMOD_CTRL) != 0 && (e.key.keysym.mod & KMOD_ALT) == 0;
-    if (e.type == SDL_TEXTINPUT && withCtrl) return true;
+  m_renderer->keepTyping = [this](const SDL_Event& e) {
+    // Text that comes while Ctrl is held goes nowhere (Ctrl+= zooms, and the system types "="
+    // as well): a shortcut never types into a field. AltGr, reported as Ctrl+Alt on some
+    // systems, types as usual.
+    const sre::SDLRenderer& r = *m_renderer;
+    const auto held = [&r](SDL_Keycode left, SDL_Keycode right) {
+      return r.isKeyPressed(left) || r.isKeyPressed(right);
+    };
+    if (e.type == SDL_TEXTINPUT && held(SDLK_LCTRL, SDLK_RCTRL) && !held(SDLK_LALT, SDLK_RALT))
+      return true;
     return m_console != nullptr && m_console->KeepTyping(e);
   };
   InstallMessageHandlers();
