@@ -27,7 +27,7 @@ std::string RemedyTypedAt(std::string_view message) {
   static constexpr Typed kTyped[] = {
       {"REMEDY: A TIP END SEGMENT AT THE FREE END",
        "A tip end segment is typed in the Command Console (F5): in STRING, the segment at the "
-       "free end as TIP and its end point, in place of CU, its tip point and its end point."},
+       "free end begins with TIP in place of CU and has no tip point."},
       {"REMEDY: A HIGHER ORDER (DOF)",
        "The order (DOF) of a string's elements is typed in the Command Console (F5): in CUREL, "
        "DOF and the order, then STRI, the string's key, and its condition with its data points "

@@ -138,8 +138,8 @@ TEST_F(AquiferToolTest, AddOutsideEveryPolygonOpensTheLayersGlobalAquifer) {
 }
 
 // A click inside polygons none of which is taken alone (nested ones, an ordinary one over an AREL
-// one) opens no global dialog: an error says how to choose, and a polygon selected with the right
-// button then takes the click.
+// one) opens no global dialog: an error says how to choose (inside AREL polygons only, that they
+// take none), and a polygon selected with the right button then takes the click.
 TEST_F(AquiferToolTest, AmbiguousClickSaysHowToChooseAndTheSelectedPolygonTakesIt) {
   twoLayersAndA();
   Polygon_c* inner = add(square(10, 10, 20), "INNER");
@@ -159,6 +159,14 @@ TEST_F(AquiferToolTest, AmbiguousClickSaysHowToChooseAndTheSelectedPolygonTakesI
     EXPECT_EQ(messages(), std::vector<std::string>{choose}) << at;
     EXPECT_EQ(app().messages.back().title, "Error");
   }
+  // Inside AREL polygons only (two overlapping ones): the AREL refusal, no global dialog either.
+  add(square(300, 0, 20), "AREL");
+  add(square(310, 10, 20), "AREL");
+  app().messages.clear();
+  EXPECT_FALSE(tool.MouseDown(315, 15));
+  EXPECT_EQ(DialogManager::TopDialog(), nullptr);
+  EXPECT_EQ(messages(),
+            std::vector<std::string>{"AREL polygons may not contain Polygon-Aquifer points."});
   // Right-clicked until the inner one is selected: the click adds its inhomogeneity.
   for (int i = 0; i < 3 && inner->IsSelected() == 0; ++i) tool.RightMouseDown(20, 20);
   ASSERT_EQ(inner->IsSelected(), 1);
