@@ -168,7 +168,6 @@ void endOfInput(bool notice) {
 
 bool LINECUT() { return g_lineCut; }
 
-
 namespace {
 
 using detail::lines::g_held;
