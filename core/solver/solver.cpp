@@ -44,6 +44,7 @@ PresolveUndo g_presolve;
 IterCom ITERCOM;
 std::int32_t ISOLSTATE = 0;
 LOGICAL SOLVEFAIL = LFALSE;
+bool g_modelSolved = false;  // written by soMarkSolved, SOCHANGED and SOMARKNEW
 
 namespace detail::solver {
 int g_blocksWanted = 0;  // blocks refused by a full table since the collection started
@@ -628,6 +629,7 @@ void SOCHANGED() {
   // The polygon constants are cleared below; the next solve sets them again.
   s.LREFPENDING = LTRUE;
   ISOLSTATE = 0;
+  g_modelSolved = false;
   SOITERDEF();
   MLITERRESET();
   ARITERRESET();
@@ -635,12 +637,15 @@ void SOCHANGED() {
 }
 
 void SOMARKNEW() {
+  g_modelSolved = false;
   noteLayerUse();
   soMarkNewStoringNothing();
 }
 
 void soMarkNewStoringNothing() { SOLVCOM.LCOINCHK[0] = LTRUE; }
 int SOGETCOINC() { return ISOLSTATE; }
+bool soModelSolved() { return g_modelSolved; }
+void soMarkSolved(bool solved) { g_modelSolved = solved; }
 LOGICAL LFSOCOIN() { return ITERCOM.LCOINON; }
 void SOCOINON() { ITERCOM.LCOINON = LTRUE; }
 void SOCOINOFF() { ITERCOM.LCOINON = LFALSE; }

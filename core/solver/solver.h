@@ -119,8 +119,13 @@ void SOLUT(LOGICAL& iterr);
 std::span<const double> soLastSolution();
 
 void SORESET();
+// Both mark the model unsolved.
 void SOCHANGED();
 void SOMARKNEW();
+// The model holds its own solution: a solve succeeded or a solution file was read, and no
+// element or value was stored or changed since.
+bool soModelSolved();
+void soMarkSolved(bool solved);
 // SOMARKNEW as a module's return or an empty entry line marks it, where nothing is stored: a
 // layer the module added for the command stays unused, so an entry refused there withdraws it.
 void soMarkNewStoringNothing();

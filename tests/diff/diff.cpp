@@ -39,6 +39,7 @@
 #include "tests/diff/relations_map.h"
 #include "tests/diff/relations_nodes.h"
 #include "tests/diff/relations_polygons.h"
+#include "tests/diff/relations_replay.h"
 #include "tests/diff/relations_strdata.h"
 #include "tests/diff/relations_more.h"
 
@@ -1582,6 +1583,7 @@ const Equivalence kEquivalences[] = {
     {"polyorder", &kPolyOrderFamilies, viaChecker(refusedOrder)},
     {"polyself", &kPolySelfFamilies, viaChecker(refusedOutline)},
     {"polywells", &kPolyWellFamilies, viaChecker(wellsBesideSides)},
+    {"replay", &kReplayFamilies, viaChecker(replayed)},
 };
 
 // The family of draw K (seed times PERSEED plus J) of relation E: the list in an order and from
