@@ -106,6 +106,11 @@ double dryDeviation(double phi1, double phi2, double h1, double h2, double b1, d
   return dry1 ? std::max(0.0, h2 - b1) : std::max(0.0, h1 - b2);
 }
 
+// Where sides meet, the heads round the point differ by the jumps of every side there: no one
+// side's condition is read nearer than this to its ends, in metres (the heads a user takes round
+// such a point are a millimetre off it at least).
+constexpr double kNearEnd = 1e-3;
+
 }  // namespace
 
 int DBNEQ() {
@@ -250,8 +255,10 @@ void DBITERCHK(LOGICAL& ok, double accuracy) {
       const double* s = DBARRAYS.DBSIDE[i];
       const double k1 = s[DBK1], H1 = s[DBH1], b1 = s[DBB1];
       const double k2 = s[DBK2], H2 = s[DBH2], b2 = s[DBB2];
+      const cdouble z1 = d.DBZ1[i], z2 = d.DBZ2[i];
       for (int c = 1; c <= std::min<int>(d.DBNCP[i], MAXDBCP); ++c) {
         const cdouble z = DBARRAYS.DBZCP[i][c];
+        if (std::min(std::abs(z - z1), std::abs(z - z2)) < kNearEnd) continue;
         double phi1 = 0.0, phi2 = 0.0;
         sidePotentials(L, i, z, phi1, phi2);
         const double h1 = headOf(L, z, phi1, k1, H1, b1);
@@ -322,13 +329,14 @@ void DBCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
     const double len = std::abs(s);
     if (!(len > 0.0)) continue;
     SoMeasured m;
+    const double zone = std::min(std::max(kVertexZone, kNearEnd / len), 0.5);
     // Control points by their place along the side, between the vertex zones.
     for (int c = 1; c <= std::min<int>(d.DBNCP[i], MAXDBCP); ++c)
       m.points.push_back(std::clamp(((a.DBZCP[i][c] - z1) * std::conj(s)).real() / (len * len),
-                                    kVertexZone, 1.0 - kVertexZone));
+                                    zone, 1.0 - zone));
     m.knots = m.points;
-    m.knots.push_back(kVertexZone);
-    m.knots.push_back(1.0 - kVertexZone);
+    m.knots.push_back(zone);
+    m.knots.push_back(1.0 - zone);
     std::sort(m.knots.begin(), m.knots.end());
     for (std::size_t c = 0; c + 1 < m.knots.size(); ++c)
       m.first.push_back((m.knots[c] + m.knots[c + 1]) / 2.0);
