@@ -13,8 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/elements/doublets.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/superposition.h"
+#include "core/solver/dbequations.h"
 #include "core/solver/drequations.h"
 #include "core/solver/lsequations.h"
 #include "support/command_lines.h"
@@ -279,7 +281,7 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
        1},
       {"polygon sides at order 2",
        kPolygon + "ORDE 2 / OVER 1 / " + kPolygonRest,
-       {"DOUBLET 1, LAYER 1", "DOUBLET 3, LAYER 1", "HEAD ACROSS THE SIDE OFF BY 0.305 AT",
+       {"DOUBLET 1, LAYER 1", "DOUBLET 3, LAYER 1", "HEAD ACROSS THE SIDE OFF BY 0.3046 AT",
         "A HIGHER ORDER (ORDE)"},
        4},
       {"canal 3 m from a pumping well at CONT 9",
@@ -301,8 +303,8 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
        "INPUT A / 0 0 / 200 0 / 200 200 / 0 200 / RETU / AQUI / POLY A / PERM 100 100 5 / RETU / "
        "DOUB / ORDE 6 / OVER 4 / ELEM / 0 0 / 200 0 / 200 0 / 200 200 / 200 200 / 0 200 / "
        "0 200 / 0 0 / RETU / WELL / GIVE / 20 100 300 0.3 / RETU / SOLV / STOP",
-       {"DOUBLET 4, LAYER 1", "OFF BY 0.07797 AT (0, 99.994)",
-        "REMEDY: MORE VERTICES ON THE SIDE (0, 200)-(0, 0) NEAR (0, 99.994)+++"},
+       {"DOUBLET 4, LAYER 1", "OFF BY 0.07797 AT (0, 99.985)",
+        "REMEDY: MORE VERTICES ON THE SIDE (0, 200)-(0, 0) NEAR (0, 99.985)+++"},
        1},
       {"head string with a free end, a well 1 m off, DOF 8",
        kAquifer + well(1) + curString("HEAD", "5 0.1", 8) + "SOLV / STOP",
@@ -626,6 +628,42 @@ TEST_F(CondMissTest, WhereSidesMeetTheAmountIsTheSpreadOfHeadsRoundThePoint) {
     }
     before = named;
   }
+}
+
+// The doublets' first scan takes its control points' deviations from the accuracy test after the
+// solve, but only while the doublet stands as that test measured it: a strength changed since
+// (as a solution file read or a failed solve puts back) is measured afresh. The change here,
+// T2 - T0 of the strength's Chebyshev terms, leaves the jump at the ends where the first scan
+// measures itself and moves it between them, where the control points' old figures said nothing.
+TEST_F(CondMissTest, DoubletsMeasuredAfreshWhereTheirStrengthsChanged) {
+  runMain(commandLines(kPolygon + "ORDE 4 / " + kPolygonRest));
+  const core::CondMissReport before = core::soConditionMisses();
+  for (const core::CondMiss& m : before.misses) EXPECT_NE(m.element, "DOUBLET 2");
+  const core::cdouble a(-453, 470), b(-453, 789), mid = (a + b) / 2.0;
+  const double end = core::DBSTRENGTH(2, a), middle = core::DBSTRENGTH(2, mid);
+  core::DBARRAYS.DBA[2][1] -= 50.0;
+  core::DBARRAYS.DBA[2][3] += 50.0;
+  core::DBEXPAND();
+  EXPECT_NEAR(core::DBSTRENGTH(2, a), end, 1e-9);
+  EXPECT_NEAR(core::DBSTRENGTH(2, mid), middle - 100.0, 1e-9);
+  // Every point of the first scan reads the jump as it now stands.
+  const core::CondHeads heads;
+  const core::SoHeadAt head = [&heads](int L, const core::cdouble& z) { return heads.head(L, z); };
+  core::SoMeasuredList list;
+  core::DBCONDITIONS(1, head, list);
+  const auto record = std::find_if(list.begin(), list.end(),
+                                   [](const core::SoMeasured& m) { return m.element == "DOUBLET 2"; });
+  ASSERT_NE(record, list.end());
+  ASSERT_GT(record->first.size(), 4u);
+  for (const double u : record->first) {
+    const auto [miss, at] = record->miss(u);
+    EXPECT_NEAR(miss, jumpAcross(at, a, b), 0.02) << u;
+  }
+  const core::CondMissReport after = core::soConditionMisses();
+  const auto named = std::find_if(after.misses.begin(), after.misses.end(),
+                                  [](const core::CondMiss& m) { return m.element == "DOUBLET 2"; });
+  ASSERT_NE(named, after.misses.end()) << console();
+  EXPECT_GE(named->miss, jumpAcross(mid, a, b) / 1.5);
 }
 
 // A corner 2 m from a well: a control point a millimetre from the vertex missed by 92 m, and
