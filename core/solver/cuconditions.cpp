@@ -15,10 +15,11 @@
 //     soWallLaw, as CUROW writes it);
 //   - a resistance (resistance strings): the head there less the head the leakage calls for
 //     (the leakage as CUITERCHK sums it, cuStringLeakage), scaled by the share of it that
-//     leakage can move (width times spacing over 2 pi times transmissivity times resistance; at
-//     most 1).
+//     leakage can move (two thirds of width times spacing over 2 pi times transmissivity times
+//     resistance; at most 1).
 // A string is measured as a whole: first midway between neighbouring control points (and at its
-// free ends), then, near the bound, densely along each element between its control points (and
+// free ends; a crack's also opposite each near well and that well's distance either side), then,
+// near the bound, densely along each element between its control points (and
 // on to its ends for a head condition) whose own first misses come near it; the string's largest
 // miss is named once. The elements' dense scans stay apart: each element's search runs beside its
 // own largest sample.

@@ -588,16 +588,26 @@ std::string junction(bool vertex) {
 // the point differ by the jumps of every side there: the doublets' miss named there is within
 // 1.5 times the spread of the heads 1 mm to 1 cm round it, and nothing is named where that spread
 // is within the bound. Measured at a hundredth of a millimetre from the point, the junction was
-// named 8.436 (spread 0.16) and the crossing 31.03 (spread 0.008, bound 0.078).
+// named 8.436 (spread 0.16), the faces' junction 2.53 (the same zones typed crossing were
+// silent) and the crossing 31.03 (spread 0.008, bound 0.078).
 TEST_F(CondMissTest, WhereSidesMeetTheAmountIsTheSpreadOfHeadsRoundThePoint) {
   struct Case {
     const char* name;
     std::string model;
     core::cdouble point;
+    bool remedyOf = false;  // the case before it with its remedy followed
   };
   const Case cases[] = {
       {"three zones at a junction, a well 3 m off", junction(false), {100, 100}},
-      {"the remedy followed: a vertex a metre from the junction", junction(true), {100, 100}},
+      {"the remedy followed: a vertex a metre from the junction", junction(true), {100, 100}, true},
+      {"crossing zones typed as five faces, a well 2.8 m from a junction",
+       "POLY / INPUT AL / 0 0 / 40 0 / 40 40 / 0 40 / INPUT C / 40 0 / 60 0 / 60 40 / 40 40 / "
+       "INPUT AR / 60 0 / 100 0 / 100 40 / 60 40 / INPUT BB / 40 -30 / 60 -30 / 60 0 / 40 0 / "
+       "INPUT BT / 40 40 / 60 40 / 60 70 / 40 70 / RETU / AQUI / PERM 10 / THIC 20 / BASE 0 / "
+       "POLY AL / PERM 20 20 20 / POLY C / PERM 50 20 5 / POLY AR / PERM 80 20 20 / POLY BB / "
+       "PERM 50 -15 5 / POLY BT / PERM 50 55 5 / RETU / REFE / 3000 -200 40 / RETU / WELL / "
+       "GIVE / 62 38 800 0.2 / RETU / GIVE / UNIF 1 30 / RETU / SOLV / STOP",
+       {60, 40}},
       {"a head line-sink across a side 1.8 m from a corner",
        "POLY / INPUT P / 0 0 / 100 0 / 100 100 / 0 100 / RETU / AQUI / PERM 10 / THIC 20 / "
        "BASE 0 / AUTO ON / POLY P / PERM 50 50 1 / RETU / REFE / 2000 100 40 / RETU / LINE / "
@@ -623,7 +633,7 @@ TEST_F(CondMissTest, WhereSidesMeetTheAmountIsTheSpreadOfHeadsRoundThePoint) {
       EXPECT_GE(named, spread / 1.5) << console();
       EXPECT_LE(named, spread * 1.5) << console();
     }
-    if (before > 0.0) {
+    if (c.remedyOf) {
       EXPECT_LE(named, before);  // the remedy never makes it larger
     }
     before = named;
