@@ -138,7 +138,29 @@ std::vector<Cut> arcCrossings(int layer, int i) {
   return out;
 }
 
+// The strings before the last cut, until its solve has ended: the first string built again,
+// the typed input of it and of those after it, and the polylines. Written by CUCUTATSIDES, read
+// by cuRestoreTyped, emptied by cuDropTyped.
+struct Typed {
+  int first = 0;
+  std::vector<StringInput> inputs;
+  std::unique_ptr<StrStore> strings;
+};
+std::unique_ptr<Typed> g_typed;
+
 }  // namespace
+
+void cuRestoreTyped() {
+  if (!g_typed) return;
+  const std::unique_ptr<Typed> t = std::move(g_typed);
+  while (CUGETNSTR() >= t->first && CUGETNSTR() > 0) LFCUDELSTR();
+  STRSTORE = *t->strings;
+  for (const StringInput& s : t->inputs) build(s, {});
+  SOMARKNEW();
+  SOCHANGED();
+}
+
+void cuDropTyped() { g_typed.reset(); }
 
 bool CUCUTATSIDES() {
   const int count = CUGETNSTR();
@@ -221,6 +243,13 @@ bool CUCUTATSIDES() {
     STRSTORE = *kept;
     for (const StringInput& s : inputs) build(s, {});
     return false;
+  }
+  if (!g_typed) {
+    auto t = std::make_unique<Typed>();
+    t->first = firstCut;
+    t->inputs = std::move(inputs);
+    t->strings = std::make_unique<StrStore>(*kept);
+    g_typed = std::move(t);
   }
   SOMARKNEW();
   SOCHANGED();

@@ -10,5 +10,9 @@ namespace core {
 // factors and data points as they were, strengths from zero). True when it cut one. Where the
 // tables have no room for the nodes, the strings stay as they were, and a line names the limit.
 bool CUCUTATSIDES();
+// The strings as typed, kept by the last CUCUTATSIDES that cut: built again as they were (a
+// solve that failed) or dropped (one that stands). Nothing when it cut none.
+void cuRestoreTyped();
+void cuDropTyped();
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "core/shell/helpfiles.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
+#include "core/shell/modelcounter.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
 #include "core/shell/paramflags.h"
@@ -328,9 +330,28 @@ void DRSORT() {
   }
 }
 
+namespace {
+// The table before the last cut, until its solve has ended. Written by DRCUTATSIDES, read by
+// drRestoreTyped, emptied by drDropTyped.
+std::unique_ptr<DrData> g_typedDr;
+}  // namespace
+
+void drRestoreTyped() {
+  if (!g_typedDr) return;
+  DRDATA = *g_typedDr;
+  g_typedDr.reset();
+  SOMARKNEW();
+  ADVANCEMODELCOUNTER();
+}
+
+void drDropTyped() { g_typedDr.reset(); }
+
 bool DRCUTATSIDES() {
   DrData& d = DRDATA;
+  const auto typed = std::make_unique<DrData>(d);
   bool cut = false;
+  // The limit that kept a canal whole, named once.
+  std::string full;
   for (int i = 1; i <= d.NDR && i <= MAXDR; ++i) {
     if (d.DRKIND[i] != DRCANAL) continue;
     const cdouble a = wide(d.DRZ1[i]), b = wide(d.DRZ2[i]);
@@ -343,9 +364,16 @@ bool DRCUTATSIDES() {
       poles += d.DRNPOLE[j] * d.DRORDER[j];
     }
     const int more = static_cast<int>(at.size());
-    if (d.NDR + more > MAXDR || series + more * d.DRNSER[i] > DRCOEFUSED ||
-        poles + more * d.DRNPOLE[i] * d.DRORDER[i] > DRCOEFUSED)
+    if (d.NDR + more > MAXDR) {
+      if (full.empty()) full = "   THE DOUBLE ROOTS HOLD AT MOST" + fmtI(MAXDR, 4) + " ELEMENTS+++";
       continue;
+    }
+    if (series + more * d.DRNSER[i] > DRCOEFUSED ||
+        poles + more * d.DRNPOLE[i] * d.DRORDER[i] > DRCOEFUSED) {
+      if (full.empty())
+        full = "   THE DOUBLE ROOTS HOLD AT MOST" + fmtI(DRCOEFUSED, 4) + " COEFFICIENTS+++";
+      continue;
+    }
     // The pieces follow the element in the table, in order along it.
     for (int k = more - 1; k >= 0; --k) {
       const int j = ++d.NDR;
@@ -374,7 +402,10 @@ bool DRCUTATSIDES() {
     i += more;
     cut = true;
   }
+  if (!full.empty())
+    writeLines(3, {"+++A CANAL CROSSING A PROPERTY POLYGON'S SIDE IS NOT CUT THERE:", full});
   if (!cut) return false;
+  if (!g_typedDr) g_typedDr = std::make_unique<DrData>(*typed);
   pack();
   SOMARKNEW();
   SOCHANGED();

@@ -42,6 +42,10 @@ void DRSORT();
 // into canals of its head, control points and poles, which follow it in the table (a single
 // series cannot follow the jump of the potential at the side). Without room, it stays whole.
 bool DRCUTATSIDES();  // true when it cut one
+// The double roots as typed, kept by the last DRCUTATSIDES that cut: put back (a solve that
+// failed) or dropped (one that stands). Nothing when it cut none.
+void drRestoreTyped();
+void drDropTyped();
 // Exchange entries i and j of a per-element array.
 void DRSWAPLABEL(PackedLabel (&a)[MAXDR + 1], int i, int j);
 void DRSWAPINT(std::int32_t (&a)[MAXDR + 1], int i, int j);

@@ -1,6 +1,7 @@
 #include "core/elements/lsinput.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 #include <cstdint>
 #include <string>
@@ -275,12 +276,29 @@ void LSWRITE() {
   saveLine("  return");
 }
 
+namespace {
+// The table before the last cut, until its solve has ended. Written by LSCUTATSIDES, read by
+// lsRestoreTyped, emptied by lsDropTyped.
+std::unique_ptr<LsData> g_typedLs;
+}  // namespace
+
+void lsRestoreTyped() {
+  if (!g_typedLs) return;
+  LSDATA = *g_typedLs;
+  g_typedLs.reset();
+  SOMARKNEW();
+  ADVANCEMODELCOUNTER();
+}
+
+void lsDropTyped() { g_typedLs.reset(); }
+
 bool LSCUTATSIDES() {
   LsData& d = LSDATA;
+  const auto typed = std::make_unique<LsData>(d);
   // A crossing nearer an end than this share of the length is not cut at.
   constexpr double kEnds = 1e-4;
   const int n0 = d.NLS;
-  bool cut = false;
+  bool cut = false, full = false;
   for (int n = 1; n <= n0 && n <= MAXLS; ++n) {
     const int L = d.LSLAYER[n];
     bool head = false;
@@ -288,7 +306,11 @@ bool LSCUTATSIDES() {
     if (!head) continue;
     const cdouble a = wide(d.LSZ1[n]), b = wide(d.LSZ2[n]);
     const std::vector<double> at = aqSideCrossings(L, a, b, kEnds);
-    if (at.empty() || d.NLS + static_cast<int>(at.size()) > MAXLS) continue;
+    if (at.empty()) continue;
+    if (d.NLS + static_cast<int>(at.size()) > MAXLS) {
+      full = true;
+      continue;
+    }
     const float values[1] = {d.LSHEAD[n]};
     for (std::size_t k = 0; k < at.size(); ++k) {
       const double t1 = k + 1 < at.size() ? at[k + 1] : 1.0;
@@ -300,7 +322,11 @@ bool LSCUTATSIDES() {
     d.LSZC[n] = (d.LSZ1[n] + d.LSZ2[n]) * 0.5f;
     cut = true;
   }
+  if (full)
+    writeLines(3, {"+++A HEAD LINE-SINK CROSSING A PROPERTY POLYGON'S SIDE IS NOT CUT THERE:",
+                   "   THE LINE-SINKS HOLD AT MOST" + fmtI(MAXLS, 6) + " ELEMENTS+++"});
   if (!cut) return false;
+  if (!g_typedLs) g_typedLs = std::make_unique<LsData>(*typed);
   SOMARKNEW();
   SOCHANGED();
   ADVANCEMODELCOUNTER();

@@ -21,5 +21,9 @@ void LSWRITE();
 // others taking new ones (one strength, held at the centre, cannot hold the head on both sides
 // of the side). Without room, it stays whole.
 bool LSCUTATSIDES();  // true when it cut one
+// The line-sinks as typed, kept by the last LSCUTATSIDES that cut: put back (a solve that
+// failed) or dropped (one that stands). Nothing when it cut none.
+void lsRestoreTyped();
+void lsDropTyped();
 
 }  // namespace core

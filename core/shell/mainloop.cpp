@@ -5,8 +5,11 @@
 #include "core/shell/paramflags.h"
 #include "core/trace/trinput.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/aquifer/aqinput.h"
 #include "core/aquifer/aqpoly.h"
@@ -25,6 +28,7 @@
 #include "core/elements/sbinput.h"
 #include "core/elements/superblock.h"
 #include "core/elements/wlinput.h"
+#include "core/elements/wells.h"
 #include "core/elements/gridpoint.h"
 #include "core/output/gridinput.h"
 #include "core/output/iomodule.h"
@@ -48,6 +52,7 @@
 #include "core/shell/keywords.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
+#include "core/shell/modelcounter.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
 #include "core/shell/readers.h"
@@ -113,6 +118,15 @@ void title() {
 }
 
 // TIME and TSTE (double) or NSTE (integer): store token 2 when present, then report.
+// Whether heads depend on the model time: transient wells, or time steps.
+bool headsFollowTime() {
+  if (isTrue(LFTRANSIENT())) return true;
+  const WlData& w = WLDATA;
+  for (int L = 1; L <= MAXWLLAYERS; ++L)
+    if (w.NTRANS[L] > 0) return true;
+  return false;
+}
+
 void timeValue(Command code) {
   bool present = tokenPresent(2);
   if (code == Command::NSTE) {
@@ -138,9 +152,17 @@ void timeValue(Command code) {
     // The model time is also read in single precision: beyond that range it is refused, and
     // a time or a step beyond the bound of times (TSOL adds up to 999 steps) is refused too.
     if (code == Command::TIME) {
-      // Another time makes the solution that of the time before: the model is unsolved.
+      // Another time makes the solution that of the time before where heads change with time
+      // (transient wells, time steps): the model is unsolved. The polygons' constants do not
+      // depend on time and stay. A steady model keeps its solution.
       if (fitsSingle(v) && !refuseBeyond(v, kMaxTime)) {
-        if (v != GETTIME()) SOCHANGED();
+        if (v != GETTIME() && headsFollowTime()) {
+          const AqData& a = AQDATA;
+          std::vector<double> constants(std::begin(a.AQPOLYCONST), std::end(a.AQPOLYCONST));
+          SOCHANGED();
+          std::copy(constants.begin(), constants.end(), std::begin(AQDATA.AQPOLYCONST));
+          ADVANCEMODELCOUNTER();
+        }
         SETTIME(v);
       }
     } else if (!refuseBeyond(v, kMaxTime)) {
@@ -212,15 +234,28 @@ void solveSequence(Solve kind) {
   m.ITERFLAG = kind == Solve::Solv ? LTRUE : LFALSE;
   NOTIFYGUISOLVE();
   SYNCFROMGUI();
-  // Head elements across property polygons' sides are cut there, and the doublets at them.
-  aqDoubletsAtHeadElements(DRCUTATSIDES() | LSCUTATSIDES() | CUCUTATSIDES());
-  // A solve that fails leaves the doublets it remade as they were, strengths and all (a ZSOL
-  // puts back the whole model it kept).
+  // Head elements across property polygons' sides are cut there, and the doublets at them. A
+  // solve that fails puts back the elements as typed and the doublets as they were, strengths
+  // and all (a ZSOL puts back the whole model it kept).
+  const bool cut = DRCUTATSIDES() | LSCUTATSIDES() | CUCUTATSIDES();
   bool regraded = false;
-  aqRegradeDoublets([&regraded] {
+  if (cut) {
     dbKeepTables();
     regraded = true;
+  }
+  aqDoubletsAtHeadElements(cut);
+  aqRegradeDoublets([&regraded] {
+    if (!regraded) dbKeepTables();
+    regraded = true;
   });
+  // The doublets take the sides' properties as they are now (typed since, AUTO OFF included).
+  if (kind != Solve::Reit) DBPREPARE();
+  const auto undo = [&] {
+    if (regraded) dbRestoreTables();
+    drRestoreTyped();
+    lsRestoreTyped();
+    cuRestoreTyped();
+  };
   SHOWGUIBUSY();
   m.SBSAVE = LFSBON();
   if (kind == Solve::Tsol) {
@@ -244,8 +279,8 @@ void solveSequence(Solve kind) {
         MODELSTATE.LSTEP = before.LSTEP;
         writeLines(3, {"+++TIME STEP" + fmtI(m.ISTEP, 4) + " NOT SOLVED; THE TIME STAYS AT" +
                        fmtE(before.TIME, 13, 5) + "+++"});
-        // Before any step was solved the doublets the regrade replaced are the model's.
-        if (m.ISTEP == 1 && regraded) dbRestoreTables();
+        // Before any step was solved the model as typed is the model's.
+        if (m.ISTEP == 1) undo();
         break;
       }
       soReportConditionMisses();
@@ -257,11 +292,14 @@ void solveSequence(Solve kind) {
     if (!ITERATE(m.ITERFLAG, kind == Solve::Zsol)) {
       if (kind == Solve::Zsol) {
         solRestoreModel();
-      } else if (regraded) {
-        dbRestoreTables();
+      } else {
+        undo();
       }
     }
   }
+  drDropTyped();
+  lsDropTyped();
+  cuDropTyped();
   m.ITERFLAG = LFALSE;
   SBSETSWITCH(m.SBSAVE);
   if (isTrue(LFSBON())) SBSETUP();

@@ -11,6 +11,7 @@
 #include "core/aquifer/aqsides.h"
 #include "core/elements/drinfluence.h"
 #include "core/elements/droot.h"
+#include "core/shell/format.h"
 #include "core/elements/streamcut.h"
 #include "core/elements/superposition.h"
 #include "core/numerics/precision.h"
@@ -509,6 +510,10 @@ void DRCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
     if (!wall) m.held = {target};
     m.quantity = wall ? "FLOW THROUGH IT (AS A HEAD)" : "HEAD ALONG IT";
     m.remedy = "SHORTER ELEMENTS";
+    // A canal still across a side was not cut there for want of room (DRCUTATSIDES).
+    if (kind == DRCANAL && !aqSideCrossings(L, z1, z2, 1e-4).empty())
+      m.remedy = "FEWER DOUBLE ROOTS, SO THAT IT IS CUT AT THE SIDE (THEY HOLD AT MOST" +
+                 fmtI(MAXDR, 3) + ")";
     m.miss = [&head, wall, touches, len, L, z1, z2, target](double t) {
       const cdouble z = z1 + t * (z2 - z1);
       if (wall) return std::pair{std::fabs(flowThrough(L, z, z1, target)), z};
