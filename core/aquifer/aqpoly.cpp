@@ -900,9 +900,12 @@ void AQMAKEDOUBLETS(int order, int overspec) {
     return;
   }
   SOCHANGED();
-  // Only the program's own: doublets the user typed stay, with their values.
-  dbRemoveAuto();
-  DBSETCHANGED(LTRUE);
+  // Only the program's own: doublets the user typed stay, with their values and the family's
+  // settings.
+  if (dbAutoCount() == DBDATA.NDB)
+    DBRESET();
+  else
+    dbRemoveAuto();
   const DbLimitOnce oneMessage;  // a full table refuses the rest with one message
   for (const AutoDoublet& p : pieces)
     DBADDAUTO(p.z1, p.z2, p.layer, order, overspec, order * overspec);

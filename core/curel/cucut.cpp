@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/aquifer/aqsides.h"
+#include "core/aquifer/arcs.h"
 #include "core/aquifer/strings.h"
 #include "core/curel/cubc.h"
 #include "core/curel/cudata.h"
@@ -143,6 +144,7 @@ std::vector<Cut> arcCrossings(int layer, int i) {
 // by cuRestoreTyped, emptied by cuDropTyped.
 struct Typed {
   int first = 0;
+  LOGICAL cuChanged = LFALSE, strChanged = LFALSE;  // the window's change flags before the cut
   std::vector<StringInput> inputs;
   std::unique_ptr<StrStore> strings;
 };
@@ -156,6 +158,8 @@ void cuRestoreTyped() {
   while (CUGETNSTR() >= t->first && CUGETNSTR() > 0) LFCUDELSTR();
   STRSTORE = *t->strings;
   for (const StringInput& s : t->inputs) build(s, {});
+  CUSETCHANGED(t->cuChanged);
+  STRSETCHANGED(t->strChanged);
   SOMARKNEW();
   SOCHANGED();
 }
@@ -208,6 +212,12 @@ bool CUCUTATSIDES() {
     }
   std::vector<StringInput> inputs;
   for (int n = firstCut; n <= count; ++n) inputs.push_back(inputOf(n));
+  // The window's strings are the typed ones: what the solve derives does not mark them changed.
+  const LOGICAL cuChanged = LFCUCHANGED(), strChanged = LFSTRCHANGED();
+  const auto keepFlags = [cuChanged, strChanged] {
+    CUSETCHANGED(cuChanged);
+    STRSETCHANGED(strChanged);
+  };
   const auto kept = std::make_unique<StrStore>(STRSTORE);
   // Each polyline's new segments, by the segment they came from.
   std::map<int, std::vector<int>> sources;
@@ -242,11 +252,15 @@ bool CUCUTATSIDES() {
     while (CUGETNSTR() >= firstCut) LFCUDELSTR();
     STRSTORE = *kept;
     for (const StringInput& s : inputs) build(s, {});
+    keepFlags();
     return false;
   }
+  keepFlags();
   if (!g_typed) {
     auto t = std::make_unique<Typed>();
     t->first = firstCut;
+    t->cuChanged = cuChanged;
+    t->strChanged = strChanged;
     t->inputs = std::move(inputs);
     t->strings = std::make_unique<StrStore>(*kept);
     g_typed = std::move(t);

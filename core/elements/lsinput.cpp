@@ -1,7 +1,9 @@
 #include "core/elements/lsinput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 #include <cstdint>
 #include <string>
@@ -277,6 +279,29 @@ void LSWRITE() {
 }
 
 namespace {
+// Keeps the cuts of a-b at the parameters at whose pieces single-precision ends still resolve
+// (as a typed element must, lsRefuseShort); false when it dropped one.
+bool resolvedCuts(const cdouble& a, const cdouble& b, std::vector<double>& at) {
+  const auto resolves = [](const cfloat& p, const cfloat& q) {
+    const double length = std::abs(wide(q) - wide(p));
+    const double place = std::max({std::fabs(p.real()), std::fabs(p.imag()), std::fabs(q.real()),
+                                   std::fabs(q.imag())});
+    return length >= kMinLsLength && length >= kLsResolution * place;
+  };
+  const cfloat end = narrow(b);
+  cfloat from = narrow(a);
+  std::vector<double> kept;
+  for (const double t : at) {
+    const cfloat z = narrow(a + t * (b - a));
+    if (!resolves(from, z) || !resolves(z, end)) continue;
+    kept.push_back(t);
+    from = z;
+  }
+  const bool all = kept.size() == at.size();
+  at = std::move(kept);
+  return all;
+}
+
 // The table before the last cut, until its solve has ended. Written by LSCUTATSIDES, read by
 // lsRestoreTyped, emptied by lsDropTyped.
 std::unique_ptr<LsData> g_typedLs;
@@ -298,14 +323,16 @@ bool LSCUTATSIDES() {
   // A crossing nearer an end than this share of the length is not cut at.
   constexpr double kEnds = 1e-4;
   const int n0 = d.NLS;
-  bool cut = false, full = false;
+  bool cut = false, full = false, short_ = false;
   for (int n = 1; n <= n0 && n <= MAXLS; ++n) {
     const int L = d.LSLAYER[n];
     bool head = false;
     for (int k = 1; k <= d.LSNHEAD[L] && k <= MAXLS && !head; ++k) head = d.LSHEADLIST[L][k] == n;
     if (!head) continue;
     const cdouble a = wide(d.LSZ1[n]), b = wide(d.LSZ2[n]);
-    const std::vector<double> at = aqSideCrossings(L, a, b, kEnds);
+    std::vector<double> at = aqSideCrossings(L, a, b, kEnds);
+    if (at.empty()) continue;
+    short_ = !resolvedCuts(a, b, at) || short_;
     if (at.empty()) continue;
     if (d.NLS + static_cast<int>(at.size()) > MAXLS) {
       full = true;
@@ -322,9 +349,11 @@ bool LSCUTATSIDES() {
     d.LSZC[n] = (d.LSZ1[n] + d.LSZ2[n]) * 0.5f;
     cut = true;
   }
-  if (full)
+  if (full || short_)
     writeLines(3, {"+++A HEAD LINE-SINK CROSSING A PROPERTY POLYGON'S SIDE IS NOT CUT THERE:",
-                   "   THE LINE-SINKS HOLD AT MOST" + fmtI(MAXLS, 6) + " ELEMENTS+++"});
+                   full ? "   THE LINE-SINKS HOLD AT MOST" + fmtI(MAXLS, 6) + " ELEMENTS+++"
+                        : "   A PIECE WOULD BE SHORTER THAN" + fmtE(kLsResolution, 8, 1) +
+                              " OF ITS COORDINATES+++"});
   if (!cut) return false;
   if (!g_typedLs) g_typedLs = std::make_unique<LsData>(*typed);
   SOMARKNEW();
