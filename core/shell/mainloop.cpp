@@ -239,15 +239,12 @@ void solveSequence(Solve kind) {
   // and all (a ZSOL puts back the whole model it kept).
   const bool cut = DRCUTATSIDES() | LSCUTATSIDES() | CUCUTATSIDES();
   bool regraded = false;
-  if (cut) {
-    dbKeepTables();
-    regraded = true;
-  }
-  aqDoubletsAtHeadElements(cut);
-  aqRegradeDoublets([&regraded] {
+  const auto keep = [&regraded] {
     if (!regraded) dbKeepTables();
     regraded = true;
-  });
+  };
+  aqDoubletsAtHeadElements(cut, keep);
+  aqRegradeDoublets(keep);
   // The doublets take the sides' properties as they are now (typed since, AUTO OFF included).
   if (kind != Solve::Reit) DBPREPARE();
   const auto undo = [&] {
