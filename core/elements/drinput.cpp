@@ -238,7 +238,24 @@ void DRREFUSEDNOTE() {
                          : " DOUBLE-ROOT LINES WERE REFUSED AT ENTRY: THIS SOLVE IS WITHOUT THEM+++")});
 }
 
+namespace {
+bool viewHolds();
+// While it lives, DRDATA holds the double roots as typed (the table as it was is put back).
+class TypedInPlace {
+ public:
+  TypedInPlace();
+  ~TypedInPlace();
+  TypedInPlace(const TypedInPlace&) = delete;
+  TypedInPlace& operator=(const TypedInPlace&) = delete;
+
+ private:
+  std::unique_ptr<DrData> m_table;
+};
+}  // namespace
+
 void DRWRITE() {
+  // The double roots as typed, not the pieces a solve cut canals into.
+  const TypedInPlace typed;
   const DrData& d = DRDATA;
   const int n = std::min<int>(d.NDR, MAXDR);
   if (n <= 0) return;
@@ -354,24 +371,71 @@ bool resolvedCuts(const cdouble& a, const cdouble& b, std::vector<double>& at) {
   return all;
 }
 
-// The table before the last cut, until its solve has ended. Written by DRCUTATSIDES, read by
-// drRestoreTyped, emptied by drDropTyped.
-std::unique_ptr<DrData> g_typedDr;
+// What an element holds as typed, its solved coefficients aside.
+struct DrKey {
+  cfloat z1, z2;
+  int kind, layer, ncp, nser, npole, order;
+  float head, resist, width, trans, porosity, poleRadius;
+  bool operator==(const DrKey&) const = default;
+};
+
+std::vector<DrKey> keysOf(const DrData& d) {
+  std::vector<DrKey> k;
+  for (int i = 1; i <= d.NDR && i <= MAXDR; ++i)
+    k.push_back({d.DRZ1[i], d.DRZ2[i], d.DRKIND[i], d.DRLAYER[i], d.DRNCP[i], d.DRNSER[i],
+                 d.DRNPOLE[i], d.DRORDER[i], d.DRHEAD[i], d.DRRESIST[i], d.DRWIDTH[i],
+                 d.DRTRANS[i], d.DRPOROS[i], d.DRPOLERAD[i]});
+  return k;
+}
+
+// The double roots as typed while the table holds the pieces a solve cut canals into: the
+// table before the cut, and what the table held after it. Written by DRCUTATSIDES and
+// drRestoreTyped; read by them and DRWRITE.
+struct DrView {
+  std::unique_ptr<DrData> typed;
+  std::vector<DrKey> after;
+};
+DrView g_view;
+
+bool viewHolds() { return g_view.typed && keysOf(DRDATA) == g_view.after; }
+
+// The table and its view before the solve that cut last, until that solve has ended. Written
+// by DRCUTATSIDES, read by drRestoreTyped, emptied by drDropTyped.
+struct DrBefore {
+  std::unique_ptr<DrData> table;
+  DrView view;
+};
+std::unique_ptr<DrBefore> g_before;
+
 }  // namespace
 
 void drRestoreTyped() {
-  if (!g_typedDr) return;
-  DRDATA = *g_typedDr;
-  g_typedDr.reset();
+  if (!g_before) return;
+  DRDATA = *g_before->table;
+  g_view = std::move(g_before->view);
+  g_before.reset();
   SOMARKNEW();
   ADVANCEMODELCOUNTER();
 }
 
-void drDropTyped() { g_typedDr.reset(); }
+void drDropTyped() { g_before.reset(); }
 
-bool DRCUTATSIDES() {
+namespace {
+TypedInPlace::TypedInPlace() {
+  if (!viewHolds()) return;
+  m_table = std::make_unique<DrData>(DRDATA);
+  DRDATA = *g_view.typed;
+}
+TypedInPlace::~TypedInPlace() {
+  if (m_table) DRDATA = *m_table;
+}
+}  // namespace
+
+namespace {
+
+// Cuts the canals of the table at the sides they cross; true when it cut one.
+bool cutAtSides() {
   DrData& d = DRDATA;
-  const auto typed = std::make_unique<DrData>(d);
   bool cut = false;
   // The limit that kept a canal whole, named once.
   std::string full;
@@ -431,11 +495,37 @@ bool DRCUTATSIDES() {
   }
   if (!full.empty())
     writeLines(3, {"+++A CANAL CROSSING A PROPERTY POLYGON'S SIDE IS NOT CUT THERE:", full});
-  if (!cut) return false;
-  if (!g_typedDr) g_typedDr = std::make_unique<DrData>(*typed);
-  pack();
+  if (cut) pack();
+  return cut;
+}
+
+}  // namespace
+
+bool DRCUTATSIDES() {
+  auto before = std::make_unique<DrBefore>();
+  before->table = std::make_unique<DrData>(DRDATA);
+  // The pieces of the last solve are derived again from the double roots as typed.
+  const bool held = viewHolds();
+  if (held) {
+    before->view.typed = std::make_unique<DrData>(*g_view.typed);
+    before->view.after = g_view.after;
+    DRDATA = *g_view.typed;
+  }
+  g_view = {};
+  auto typed = std::make_unique<DrData>(DRDATA);
+  const bool cut = cutAtSides();
+  if (cut) g_view = {std::move(typed), keysOf(DRDATA)};
+  // The same pieces as before: the table stays as the last solve left it, coefficients and all.
+  if (held && keysOf(DRDATA) == keysOf(*before->table)) {
+    DRDATA = *before->table;
+    ADVANCEMODELCOUNTER();
+    return false;
+  }
+  if (!cut && !held) return false;
+  if (!g_before) g_before = std::move(before);
   SOMARKNEW();
   SOCHANGED();
+  ADVANCEMODELCOUNTER();
   return true;
 }
 

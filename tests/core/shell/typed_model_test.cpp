@@ -3,14 +3,17 @@
 // solution, new values after AUTO OFF reach the doublets, and a cut no table can hold is said.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/aquifer/strings.h"
 #include "core/curel/cudata.h"
 #include "core/elements/doublets.h"
+#include "core/elements/drinput.h"
 #include "core/elements/droot.h"
 #include "core/elements/linesinks.h"
+#include "core/elements/lsinput.h"
 #include "core/elements/superposition.h"
 #include "support/command_lines.h"
 #include "support/core_fixture.h"
@@ -173,4 +176,43 @@ TEST_F(TypedModelTest, CutWithoutRoomIsSaid) {
       << text;
   EXPECT_NE(text.find("REMEDY: FEWER DOUBLE ROOTS, SO THAT IT IS CUT AT THE SIDE"),
             std::string::npos);
+}
+
+// After a solve the project blocks hold the line-sink and the canal as typed, whole, though the
+// tables hold the pieces the solve cut them into; a second solve with nothing changed keeps the
+// pieces and their solved strengths; a polygon added since cuts them again from the typed ones.
+TEST_F(TypedModelTest, SavedBlocksHoldTheElementsAsTyped) {
+  const std::string model = kSquare + kLineSink + "DROO / CANA / -50 30 50 30 35 / RETU / SOLV / ";
+  const auto blocks = [this] {
+    host().saveLines.clear();
+    LSWRITE();
+    DRWRITE();
+    return host().saveLines;
+  };
+  run(model);
+  ASSERT_EQ(LSDATA.NLS, 2);
+  ASSERT_EQ(DRDATA.NDR, 2);
+  const std::vector<std::string> whole = blocks();
+  const auto has = [&whole](const std::string& what) {
+    return std::find(whole.begin(), whole.end(), what) != whole.end();
+  };
+  EXPECT_TRUE(has("  -5.00000000E+01  5.00000000E+01")) << testing::PrintToString(whole);
+  EXPECT_TRUE(has("   5.00000000E+01  5.00000000E+01"));
+  EXPECT_EQ(std::count(whole.begin(), whole.end(), "  head"), 1);
+  int canals = 0;
+  for (const std::string& l : whole) canals += l.find("-50 30 50 30") != std::string::npos;
+  EXPECT_EQ(canals, 1) << testing::PrintToString(whole);
+  const float sigma = LSDATA.LSSIGMA[2];
+  ASSERT_NE(sigma, 0.0f);
+  // Solved again: the same pieces, and the second solve starts from their strengths.
+  run(model + "ITER 0.05 0 / ");
+  EXPECT_EQ(LSDATA.NLS, 2);
+  EXPECT_EQ(LSDATA.LSSIGMA[2], sigma);
+  // A polygon nested in the square across both, from x = 20 to 40: each is cut at its sides as
+  // well, from the typed element, and the blocks stay as typed.
+  run(model + "POLY / INPUT R / 20 10 / 40 10 / 40 90 / 20 90 / RETU / AQUI / POLY R / "
+              "PERM 30 50 20 / RETU / SOLV / ");
+  EXPECT_EQ(LSDATA.NLS, 4) << console();
+  EXPECT_EQ(DRDATA.NDR, 4);
+  EXPECT_EQ(blocks(), whole);
 }
