@@ -216,3 +216,21 @@ TEST_F(TypedModelTest, SavedBlocksHoldTheElementsAsTyped) {
   EXPECT_EQ(DRDATA.NDR, 4);
   EXPECT_EQ(blocks(), whole);
 }
+
+// A head string cut at the side keeps its nodes through a second solve; a polygon added since
+// cuts it again from the string as typed, at every side it crosses.
+TEST_F(TypedModelTest, StringNodesDerivedAgainFromTheTypedString) {
+  const std::string model = kSquare + kString + "SOLV / ";
+  run(model);
+  ASSERT_EQ(STRGETNSEGS(1), 4);  // typed 3
+  run(model + "SOLV / ");
+  EXPECT_EQ(STRGETNSEGS(1), 4);
+  EXPECT_EQ(CUGETNELT(1), 4);
+  run(model + "POLY / INPUT R / 20 10 / 40 10 / 40 90 / 20 90 / RETU / AQUI / POLY R / "
+              "PERM 30 50 20 / RETU / SOLV / ");
+  EXPECT_EQ(STRGETNSEGS(1), 6) << console();
+  EXPECT_EQ(CUGETNELT(1), 6);
+  EXPECT_EQ(CUGETNBC(1), 1);
+  // Nothing flows but the string's own head against the reference: at the string, its head.
+  for (const double x : {-30.0, 10.0, 30.0, 45.0}) EXPECT_NEAR(SPHEADD(1, {x, 50.05}), 35.0, 0.05);
+}
