@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/elements/droot.h"
+#include "core/elements/linesinks.h"
 #include "core/elements/superposition.h"
 #include "support/command_lines.h"
 #include "support/core_fixture.h"
@@ -71,21 +72,35 @@ TEST_F(CoincidingPointsTest, CanalCutOnASideSolves) {
     EXPECT_NEAR(SPHEADD(1, z), 3.0, 1e-6) << z;
 }
 
-// At map coordinates a canal crossing a side 3 m from its end would leave a piece shorter than
-// its single-precision ends resolve (a canal typed so is refused): it is not cut, a line says
-// why, and the check's remedy names the cause.
+// At map coordinates a canal or head line-sink crossing a side 3 m from its end would leave a
+// piece shorter than its single-precision ends resolve (one typed so is refused): it is not
+// cut, a line says why, and the check's remedy names the cause.
 TEST_F(CoincidingPointsTest, PieceTooShortForWhereItLiesIsNotCut) {
-  run("POLY / INPUT P / 499808 6000012 / 500008 6000012 / 500008 6000118 / 499808 6000118 / "
+  const std::string model =
+      "POLY / INPUT P / 499808 6000012 / 500008 6000012 / 500008 6000118 / 499808 6000118 / "
       "RETU / AQUI / PERM 20 / THIC 20 / BASE 0 / AUTO ON / RETU / AQUI / POLY P / "
-      "PERM 499908 6000065 100 / RETU / REFE / 502000 6000100 40 / RETU / DROO / CANA / "
-      "499873 6000081 499876 6000121 36 2 / RETU / SOLV / ");
-  EXPECT_EQ(DRDATA.NDR, 1);
-  const std::string text = console();
-  EXPECT_NE(text.find("+++A CANAL CROSSING A PROPERTY POLYGON'S SIDE IS NOT CUT THERE:\n"
-                      "   A PIECE WOULD BE SHORTER THAN 1.0E-06 OF ITS COORDINATES+++"),
-            std::string::npos)
-      << text;
-  EXPECT_NE(text.find("COORDINATES FROM A NEARER ORIGIN"), std::string::npos);
-  // The twin at the origin gives 36.9834 there; cut into a 3 m piece here it gave 32.27.
+      "PERM 499908 6000065 100 / RETU / REFE / 502000 6000100 40 / RETU / ";
+  const struct {
+    const char* name;
+    std::string element, line;
+  } cases[] = {
+      {"canal", "DROO / CANA / 499873 6000081 499876 6000121 36 2 / RETU / ",
+       "+++A CANAL CROSSING A PROPERTY POLYGON'S SIDE IS NOT CUT THERE:\n"},
+      {"head line-sink", "LINE / HEAD / 499873 6000081 499876 6000121 36 / RETU / ",
+       "+++A HEAD LINE-SINK CROSSING A PROPERTY POLYGON'S SIDE IS NOT CUT THERE:\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    run(model + c.element + "SOLV / ");
+    EXPECT_EQ(DRDATA.NDR + LSDATA.NLS, 1);
+    const std::string text = console();
+    EXPECT_NE(text.find(c.line + std::string("   A PIECE WOULD BE SHORTER THAN 1.0E-06 OF ITS "
+                                            "COORDINATES+++")),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("COORDINATES FROM A NEARER ORIGIN"), std::string::npos) << text;
+  }
+  // The twin at the origin gives 36.9834 there; cut into a 3 m piece here the canal gave 32.27.
+  run(model + cases[0].element + "SOLV / ");
   EXPECT_NEAR(SPHEADD(1, {500000, 6000000}), 36.98, 0.05);
 }
