@@ -84,7 +84,13 @@ void typedModel(Checker& c, Rng& r) {
                                             pt(w) + " " + num(ref + 1) + " 0.3", "RETU", "SOLV"};
   const std::vector<std::string> before = joined(typed, lists(f)),
                                  after = joined(joined(typed, refused), lists(f));
-  const std::vector<std::string> lb = listed(c.runUnchecked(before)), la = listed(c.runUnchecked(after));
+  const Run rb = c.runUnchecked(before), ra = c.runUnchecked(after);
+  for (const auto& [run, script] : {std::pair{&rb, &before}, std::pair{&ra, &after}})
+    if (!run->ended || run->status != 0) {
+      c.report("run " + run->health(), "model", *script);
+      return;
+    }
+  const std::vector<std::string> lb = listed(rb), la = listed(ra);
   if (lb.empty() || lb != la) {
     std::size_t k = 0;
     while (k < lb.size() && k < la.size() && lb[k] == la[k]) ++k;
