@@ -28,7 +28,6 @@
 #include "core/elements/sbinput.h"
 #include "core/elements/superblock.h"
 #include "core/elements/wlinput.h"
-#include "core/elements/wells.h"
 #include "core/elements/gridpoint.h"
 #include "core/output/gridinput.h"
 #include "core/output/iomodule.h"
@@ -118,15 +117,6 @@ void title() {
 }
 
 // TIME and TSTE (double) or NSTE (integer): store token 2 when present, then report.
-// Whether heads depend on the model time: transient wells, or time steps.
-bool headsFollowTime() {
-  if (isTrue(LFTRANSIENT())) return true;
-  const WlData& w = WLDATA;
-  for (int L = 1; L <= MAXWLLAYERS; ++L)
-    if (w.NTRANS[L] > 0) return true;
-  return false;
-}
-
 void timeValue(Command code) {
   bool present = tokenPresent(2);
   if (code == Command::NSTE) {
@@ -152,11 +142,10 @@ void timeValue(Command code) {
     // The model time is also read in single precision: beyond that range it is refused, and
     // a time or a step beyond the bound of times (TSOL adds up to 999 steps) is refused too.
     if (code == Command::TIME) {
-      // Another time makes the solution that of the time before where heads change with time
-      // (transient wells, time steps): the model is unsolved. The polygons' constants do not
-      // depend on time and stay. A steady model keeps its solution.
+      // Another time makes the solution that of the time before: the model is unsolved, and the
+      // next solve starts afresh. The heads stay: the polygons' constants do not depend on time.
       if (fitsSingle(v) && !refuseBeyond(v, kMaxTime)) {
-        if (v != GETTIME() && headsFollowTime()) {
+        if (v != GETTIME()) {
           const AqData& a = AQDATA;
           std::vector<double> constants(std::begin(a.AQPOLYCONST), std::end(a.AQPOLYCONST));
           SOCHANGED();

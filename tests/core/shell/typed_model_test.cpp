@@ -1,6 +1,6 @@
 // The model as typed through a solve: the user's doublets stay when the program remakes its own,
-// a solve that fails leaves the head elements it cut at sides as typed, TIME keeps a steady
-// solution, new values after AUTO OFF reach the doublets, and a cut no table can hold is said.
+// a solve that fails leaves the head elements it cut at sides as typed, TIME keeps the heads,
+// new values after AUTO OFF reach the doublets, and a cut no table can hold is said.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "core/elements/linesinks.h"
 #include "core/elements/lsinput.h"
 #include "core/elements/superposition.h"
+#include "core/solver/solver.h"
 #include "support/command_lines.h"
 #include "support/core_fixture.h"
 
@@ -119,9 +120,9 @@ TEST_F(TypedModelTest, RefusedSolveLeavesTheElementsAsTyped) {
   }
 }
 
-// TIME changes no head of a steady model (inside the polygon 18.23 became -17.77: the polygons'
-// constants were dropped); with a transient well it still leaves the constants.
-TEST_F(TypedModelTest, TimeKeepsASteadySolution) {
+// TIME changes no head (inside the polygon 18.23 became -17.77: the polygons' constants were
+// dropped with the solve state); the model is unsolved, so that the next solve starts afresh.
+TEST_F(TypedModelTest, TimeKeepsTheHeads) {
   const std::string model =
       "AQUI / PERM 10 / THIC 10 / BASE -30 / RETU / REFE / 1000 -2000 20 / RETU / POLY / "
       "INPUT A / 0 0 / 100 0 / 100 100 / 0 100 / RETU / AQUI / POLY A / PERM 20 20 50 / RETU / "
@@ -134,6 +135,7 @@ TEST_F(TypedModelTest, TimeKeepsASteadySolution) {
     run(model + time);
     EXPECT_EQ(SPHEADD(1, {20, 20}), inside);
     EXPECT_EQ(SPHEADD(1, {200, 200}), outside);
+    EXPECT_EQ(ISOLSTATE, 0);
   }
 }
 

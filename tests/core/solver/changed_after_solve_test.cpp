@@ -1,5 +1,4 @@
-// An element typed after a solve, or another TIME where heads follow time, leaves the model
-// unsolved: the solve state
+// An element typed after a solve, or another TIME, leaves the model unsolved: the solve state
 // goes back to none, so that the next solve starts afresh and the window, which learns of these
 // families from the core alone (no store of its own holds them), no longer takes the old
 // solution for the model's.
@@ -45,6 +44,7 @@ TEST_F(ChangedAfterSolveTest, AnElementTypedAfterASolveLeavesTheModelUnsolved) {
       {"uniform flow", {"GIVE", "UNIF 0.5 0", "RETU"}},
       {"rain", {"GIVE", "RAIN 0.001 0 0 100 100", "RETU"}},
       {"pond", {"GIVE", "POND", "-200 200 20 50", "RETU"}},
+      {"another time", {"TIME 50"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -55,22 +55,6 @@ TEST_F(ChangedAfterSolveTest, AnElementTypedAfterASolveLeavesTheModelUnsolved) {
     runMain(c.lines);
     EXPECT_EQ(ISOLSTATE, 0) << console();
   }
-  // Another time where heads follow time: a transient well.
-  TearDown();
-  SetUp();
-  runMain(kSolvedModel);
-  runMain({"WELL", "TWEL", "-200 0 [T1]", "100 0.3 0 0.2", "RETU", "SOLV"});
-  ASSERT_GT(ISOLSTATE, 0) << console();
-  runMain({"TIME 50"});
-  EXPECT_EQ(ISOLSTATE, 0) << console();
-}
-
-// Another time in a steady model changes no head: the solution stands.
-TEST_F(ChangedAfterSolveTest, AnotherTimeKeepsASteadySolution) {
-  runMain(kSolvedModel);
-  ASSERT_GT(ISOLSTATE, 0) << console();
-  runMain({"TIME 50"});
-  EXPECT_GT(ISOLSTATE, 0) << console();
 }
 
 // TIME that shows the time, or names the time the model was solved for, keeps the solution.
