@@ -255,9 +255,13 @@ void rebuild(const Typed& t) {
 
 }  // namespace
 
-void cuRestoreTyped() {
+void cuRestoreTyped(bool strings) {
   if (!g_typed) return;
   g_view.reset();
+  if (!strings) {
+    g_typed.reset();
+    return;
+  }
   const std::unique_ptr<Typed> t = std::move(g_typed);
   while (CUGETNSTR() >= t->first && CUGETNSTR() > 0) LFCUDELSTR();
   STRSTORE = *t->strings;

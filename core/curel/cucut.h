@@ -15,8 +15,10 @@ namespace core {
 // were, and a line names the limit. True when the strings changed.
 bool CUCUTATSIDES();
 // The strings as typed, kept by the last CUCUTATSIDES that changed them: built again as they
-// were (a solve that failed) or dropped (one that stands). Nothing when it changed none.
-void cuRestoreTyped();
+// were (a solve that failed; without strings, where the caller puts the strings back itself,
+// they are taken as typed as they stand) or dropped (one that stands). Nothing when it changed
+// none.
+void cuRestoreTyped(bool strings = true);
 void cuDropTyped();
 
 }  // namespace core

@@ -409,9 +409,9 @@ std::unique_ptr<DrBefore> g_before;
 
 }  // namespace
 
-void drRestoreTyped() {
+void drRestoreTyped(bool table) {
   if (!g_before) return;
-  DRDATA = *g_before->table;
+  if (table) DRDATA = *g_before->table;
   g_view = std::move(g_before->view);
   g_before.reset();
   SOMARKNEW();

@@ -48,8 +48,9 @@ void DRSORT();
 // changed.
 bool DRCUTATSIDES();
 // The table as it was before the last DRCUTATSIDES that changed it: put back (a solve that
-// failed) or dropped (one that stands).
-void drRestoreTyped();
+// failed; without table, only what the table held as typed, where the caller puts the table
+// back itself) or dropped (one that stands).
+void drRestoreTyped(bool table = true);
 void drDropTyped();
 // Exchange entries i and j of a per-element array.
 void DRSWAPLABEL(PackedLabel (&a)[MAXDR + 1], int i, int j);

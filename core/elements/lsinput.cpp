@@ -430,9 +430,9 @@ bool cutAtSides() {
 
 }  // namespace
 
-void lsRestoreTyped() {
+void lsRestoreTyped(bool table) {
   if (!g_before) return;
-  LSDATA = *g_before->table;
+  if (table) LSDATA = *g_before->table;
   g_view = std::move(g_before->view);
   g_before.reset();
   SOMARKNEW();

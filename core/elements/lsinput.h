@@ -26,8 +26,9 @@ void LSWRITE();
 // whole and a line says why. True when the table changed.
 bool LSCUTATSIDES();
 // The table as it was before the last LSCUTATSIDES that changed it: put back (a solve that
-// failed) or dropped (one that stands).
-void lsRestoreTyped();
+// failed; without table, only what the table held as typed, where the caller puts the table
+// back itself) or dropped (one that stands).
+void lsRestoreTyped(bool table = true);
 void lsDropTyped();
 
 }  // namespace core

@@ -277,7 +277,11 @@ void solveSequence(Solve kind) {
     SOSOLVE(m.ITERFLAG);
     if (!ITERATE(m.ITERFLAG, kind == Solve::Zsol)) {
       if (kind == Solve::Zsol) {
+        // The whole model as ZSOL kept it, and what its cuts held as typed.
         solRestoreModel();
+        drRestoreTyped(false);
+        lsRestoreTyped(false);
+        cuRestoreTyped(false);
       } else {
         undo();
       }
