@@ -34,6 +34,7 @@
 #include "tests/diff/families.h"
 #include "tests/diff/model.h"
 #include "tests/diff/relations_across.h"
+#include "tests/diff/relations_typed.h"
 #include "tests/diff/relations_after.h"
 #include "tests/diff/relations_condmiss.h"
 #include "tests/diff/relations_map.h"
@@ -1575,6 +1576,7 @@ const Equivalence kEquivalences[] = {
     {"after", &kAfterFamilies, viaChecker(afterSolve)},
     {"refused", &kRefusedFamilies, viaChecker(refusedSolves)},
     {"across", &kAcrossFamilies, viaChecker(acrossSides)},
+    {"typed", &kTypedFamilies, viaChecker(typedModel)},
     {"strdata", &kStringDataFamilies, viaChecker(stringData)},
     {"over", &kStringOverFamilies, viaChecker(stringOver), 2},
     {"condamount", &kMissFamilies, viaChecker(conditionAmounts), 2},
