@@ -18,8 +18,10 @@ struct SnapBox {
   cdouble origin;
 };
 
+SnapBox g_box;  // written by snapBox and aqSnapForget
+
 const SnapBox& snapBox() {
-  static SnapBox box;
+  SnapBox& box = g_box;
   if (box.known && box.stamp == MODELCOUNTER()) return box;
   const AqData& a = AQDATA;
   double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
@@ -50,5 +52,7 @@ const SnapBox& snapBox() {
 double aqSnapTolerance() { return snapBox().tol; }
 
 cdouble aqSnapOrigin() { return snapBox().origin; }
+
+void aqSnapForget() { g_box = {}; }
 
 }  // namespace core

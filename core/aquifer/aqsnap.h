@@ -22,6 +22,9 @@ double aqSnapTolerance();
 // on offsets from it decide alike at map coordinates and near the origin.
 cdouble aqSnapOrigin();
 
+// The kept box dropped: a reset.
+void aqSnapForget();
+
 // The snapping length for a model whose polygons' nodes span extent.
 inline double aqSnapToleranceFor(double extent) {
   return extent * AQSNAPSHARE > AQSNAPFLOOR ? extent * AQSNAPSHARE : AQSNAPFLOOR;

@@ -1,0 +1,448 @@
+#include "core/aquifer/aqarrange.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+
+#include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqsides.h"
+#include "core/aquifer/aqsnap.h"
+#include "core/aquifer/bnstore.h"
+#include "core/shell/modelcounter.h"
+
+namespace core {
+
+namespace {
+
+double cross(const cdouble& u, const cdouble& v) { return (std::conj(u) * v).imag(); }
+double dot(const cdouble& u, const cdouble& v) { return (std::conj(u) * v).real(); }
+
+// Items filed by the cells their boxes cover, over a fixed box.
+class Grid {
+ public:
+  void init(const cdouble& lo, const cdouble& hi, double cell, std::size_t expected) {
+    lo_ = lo;
+    const double w = hi.real() - lo.real(), h = hi.imag() - lo.imag();
+    // About one item a cell, never finer than the cell asked nor more cells than items.
+    const double n = std::max<double>(static_cast<double>(expected), 1.0);
+    double side = std::max(cell, std::sqrt(std::max(w * h, 0.0) / n));
+    if (!(side > 0.0)) side = 1.0;
+    nx_ = static_cast<int>(std::clamp(std::ceil(w / side), 1.0, 4.0 * n));
+    ny_ = static_cast<int>(std::clamp(std::ceil(h / side), 1.0, 4.0 * n));
+    sx_ = w > 0.0 ? nx_ / w : 0.0;
+    sy_ = h > 0.0 ? ny_ / h : 0.0;
+    cells_.assign(static_cast<std::size_t>(nx_) * ny_, {});
+  }
+  void add(int id, const cdouble& lo, const cdouble& hi) {
+    const int i0 = col(lo.real()), i1 = col(hi.real()), j0 = row(lo.imag()), j1 = row(hi.imag());
+    for (int j = j0; j <= j1; ++j)
+      for (int i = i0; i <= i1; ++i) cells_[at(i, j)].push_back(id);
+  }
+  // f(id) for the items of the cells the box covers; an item may come more than once.
+  template <class F>
+  void visit(const cdouble& lo, const cdouble& hi, F&& f) const {
+    const int i0 = col(lo.real()), i1 = col(hi.real()), j0 = row(lo.imag()), j1 = row(hi.imag());
+    for (int j = j0; j <= j1; ++j)
+      for (int i = i0; i <= i1; ++i)
+        for (const int id : cells_[at(i, j)]) f(id);
+  }
+
+ private:
+  int col(double x) const {
+    return static_cast<int>(std::clamp(std::floor((x - lo_.real()) * sx_), 0.0, nx_ - 1.0));
+  }
+  int row(double y) const {
+    return static_cast<int>(std::clamp(std::floor((y - lo_.imag()) * sy_), 0.0, ny_ - 1.0));
+  }
+  std::size_t at(int i, int j) const { return static_cast<std::size_t>(j) * nx_ + i; }
+
+  cdouble lo_;
+  double sx_ = 0.0, sy_ = 0.0;
+  int nx_ = 1, ny_ = 1;
+  std::vector<std::vector<int>> cells_;
+};
+
+struct Poly {
+  int c;
+  std::vector<cdouble> z, w;  // nodes as stored, and as offsets from the origin
+  double area;
+  cdouble lo, hi;
+};
+
+// w inside the closed outline (winding number); a point on it may go either way.
+bool inside(const cdouble& w, const std::vector<cdouble>& v) {
+  int wind = 0;
+  const std::size_t n = v.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const cdouble& a = v[k];
+    const cdouble& b = v[(k + 1) % n];
+    if (a.imag() <= w.imag()) {
+      if (b.imag() > w.imag() && cross(b - a, w - a) > 0.0) ++wind;
+    } else if (b.imag() <= w.imag() && cross(b - a, w - a) < 0.0) {
+      --wind;
+    }
+  }
+  return wind != 0;
+}
+
+class Builder {
+ public:
+  explicit Builder(AqArrangement& out) : out_(out) {}
+
+  void run(int layer) {
+    out_.layer = layer;
+    out_.tol = tol_ = aqSnapTolerance();
+    origin_ = aqSnapOrigin();
+    out_.edges.clear();
+    out_.sideStart.assign(1, 0);
+    out_.meets = false;
+    readPolygons(layer);
+    if (polys_.empty()) return;
+    const std::vector<cdouble> ends = aqHeadElementEnds(layer);
+    cdouble lo = polys_.front().lo, hi = polys_.front().hi;
+    std::size_t count = 0;
+    for (const Poly& p : polys_) {
+      lo = {std::min(lo.real(), p.lo.real()), std::min(lo.imag(), p.lo.imag())};
+      hi = {std::max(hi.real(), p.hi.real()), std::max(hi.imag(), p.hi.imag())};
+      count += p.w.size();
+    }
+    const cdouble pad(2.0 * tol_, 2.0 * tol_);
+    lo -= pad;
+    hi += pad;
+    repGrid_.init(lo, hi, 2.0 * tol_, count + ends.size());
+    // Nodes first, so that a node keeps its coordinates where an element's end lies on it.
+    for (const Poly& p : polys_)
+      for (std::size_t k = 0; k < p.w.size(); ++k) repOf(p.w[k], p.z[k]);
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+      const cdouble w = ends[k] - origin_;
+      if (within(w, lo, hi)) repOf(w, ends[k]);
+    }
+    makeSegments();
+    segGrid_.init(lo, hi, 2.0 * tol_, segs_.size());
+    for (std::size_t i = 0; i < segs_.size(); ++i)
+      segGrid_.add(static_cast<int>(i), segs_[i].lo - pad, segs_[i].hi + pad);
+    crossSegments();
+    for (std::size_t k = 0; k + 1 < ends.size(); k += 2) crossElement(ends[k], ends[k + 1]);
+    splitSegments();
+    assignFaces();
+  }
+
+ private:
+  struct Rep {
+    cdouble w, z;  // offset from the origin; the point as written
+    int poly = 0;  // the first polygon whose outline passes through it
+  };
+  struct Seg {
+    int a, b;  // reps
+    int poly;  // index into polys_
+    cdouble lo, hi;
+  };
+
+  static bool within(const cdouble& w, const cdouble& lo, const cdouble& hi) {
+    return w.real() >= lo.real() && w.real() <= hi.real() && w.imag() >= lo.imag() &&
+           w.imag() <= hi.imag();
+  }
+
+  void readPolygons(int layer) {
+    const AqData& a = AQDATA;
+    polys_.clear();
+    for (int c = 1; c <= a.NAQPOLY && c <= MAXAQPOLY; ++c) {
+      if (a.AQPOLYLAYER[c] != layer) continue;
+      const int bn = a.AQPOLYBN[c];
+      Poly p{c, {}, {}, BNGETAREA(bn), {}, {}};
+      for (int k = 1; k <= BNNSIDES(bn); ++k) {
+        cdouble z;
+        BNGETNODE(z, k, bn);
+        p.z.push_back(z);
+        p.w.push_back(z - origin_);
+      }
+      if (p.w.empty()) {
+        polys_.push_back(p);  // no sides, holds nothing
+        continue;
+      }
+      p.lo = p.hi = p.w.front();
+      for (const cdouble& w : p.w) {
+        p.lo = {std::min(p.lo.real(), w.real()), std::min(p.lo.imag(), w.imag())};
+        p.hi = {std::max(p.hi.real(), w.real()), std::max(p.hi.imag(), w.imag())};
+      }
+      polys_.push_back(std::move(p));
+    }
+  }
+
+  // The point within tol of w met first, or w as a new point.
+  int repOf(const cdouble& w, const cdouble& z) {
+    int found = -1;
+    const cdouble r(tol_, tol_);
+    repGrid_.visit(w - r, w + r, [&](int id) {
+      if ((found < 0 || id < found) && std::abs(reps_[static_cast<std::size_t>(id)].w - w) <= tol_)
+        found = id;
+    });
+    if (found >= 0) return found;
+    reps_.push_back({w, z, 0});
+    const int id = static_cast<int>(reps_.size()) - 1;
+    repGrid_.add(id, w, w);
+    return id;
+  }
+
+  void makeSegments() {
+    segs_.clear();
+    for (std::size_t i = 0; i < polys_.size(); ++i) {
+      const Poly& p = polys_[i];
+      const std::size_t n = p.w.size();
+      for (std::size_t k = 0; k < n; ++k) {
+        const int a = repOf(p.w[k], p.z[k]);
+        const int b = repOf(p.w[(k + 1) % n], p.z[(k + 1) % n]);
+        const cdouble& wa = reps_[static_cast<std::size_t>(a)].w;
+        const cdouble& wb = reps_[static_cast<std::size_t>(b)].w;
+        segs_.push_back({a, b, static_cast<int>(i),
+                         {std::min(wa.real(), wb.real()), std::min(wa.imag(), wb.imag())},
+                         {std::max(wa.real(), wb.real()), std::max(wa.imag(), wb.imag())}});
+      }
+    }
+  }
+
+  // Where segments p-q and r-s cross (ends within tol of the other count), the point; false for
+  // none or for segments along each other.
+  bool crossing(const cdouble& p, const cdouble& q, const cdouble& r, const cdouble& s,
+                cdouble& at) const {
+    const cdouble d = q - p, e = s - r;
+    const double ld = std::abs(d), le = std::abs(e);
+    if (!(ld > 0.0) || !(le > 0.0)) return false;
+    const double den = cross(d, e);
+    if (std::fabs(den) <= 1e-12 * ld * le) return false;
+    const double t = cross(r - p, e) / den, u = cross(r - p, d) / den;
+    const double st = tol_ / ld, su = tol_ / le;
+    if (t < -st || t > 1.0 + st || u < -su || u > 1.0 + su) return false;
+    at = p + std::clamp(t, 0.0, 1.0) * d;
+    return true;
+  }
+
+  void crossSegments() {
+    std::vector<int> seen(segs_.size(), -1);
+    const cdouble pad(tol_, tol_);
+    for (std::size_t i = 0; i < segs_.size(); ++i) {
+      const Seg& s = segs_[i];
+      if (s.a == s.b) continue;
+      segGrid_.visit(s.lo - pad, s.hi + pad, [&](int j) {
+        if (static_cast<std::size_t>(j) <= i || seen[static_cast<std::size_t>(j)] == static_cast<int>(i))
+          return;
+        seen[static_cast<std::size_t>(j)] = static_cast<int>(i);
+        const Seg& t = segs_[static_cast<std::size_t>(j)];
+        if (t.a == t.b || t.a == s.a || t.a == s.b || t.b == s.a || t.b == s.b) return;
+        if (t.lo.real() > s.hi.real() + tol_ || t.hi.real() < s.lo.real() - tol_ ||
+            t.lo.imag() > s.hi.imag() + tol_ || t.hi.imag() < s.lo.imag() - tol_)
+          return;
+        cdouble at;
+        if (crossing(w(s.a), w(s.b), w(t.a), w(t.b), at)) repOf(at, origin_ + at);
+      });
+    }
+  }
+
+  // An element from z1 to z2 cuts the sides it crosses.
+  void crossElement(const cdouble& z1, const cdouble& z2) {
+    const cdouble p = z1 - origin_, q = z2 - origin_;
+    const cdouble lo(std::min(p.real(), q.real()) - tol_, std::min(p.imag(), q.imag()) - tol_);
+    const cdouble hi(std::max(p.real(), q.real()) + tol_, std::max(p.imag(), q.imag()) + tol_);
+    std::vector<int> near;
+    segGrid_.visit(lo, hi, [&](int j) { near.push_back(j); });
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    for (const int j : near) {
+      const Seg& t = segs_[static_cast<std::size_t>(j)];
+      cdouble at;
+      if (t.a != t.b && crossing(p, q, w(t.a), w(t.b), at)) repOf(at, origin_ + at);
+    }
+  }
+
+  const cdouble& w(int rep) const { return reps_[static_cast<std::size_t>(rep)].w; }
+
+  void splitSegments() {
+    struct Cut {
+      double s;
+      int rep;
+    };
+    std::vector<Cut> cuts;
+    std::unordered_map<std::uint64_t, int> edgeOf;
+    edgeOf.reserve(segs_.size() * 2);
+    sources_.clear();
+    const cdouble pad(tol_, tol_);
+    for (std::size_t i = 0; i < segs_.size(); ++i) {
+      const Seg& sg = segs_[i];
+      const int c = polys_[static_cast<std::size_t>(sg.poly)].c;
+      if (sg.a != sg.b) {
+        const cdouble a = w(sg.a), d = w(sg.b) - a;
+        const double len2 = std::norm(d);
+        cuts.clear();
+        cuts.push_back({0.0, sg.a});
+        repGrid_.visit(sg.lo - pad, sg.hi + pad, [&](int r) {
+          if (r == sg.a || r == sg.b) return;
+          const cdouble v = w(r) - a;
+          const double s = dot(d, v) / len2;
+          if (!(s > 0.0 && s < 1.0)) return;
+          if (std::abs(v - s * d) > tol_) return;
+          if (std::abs(v) <= tol_ || std::abs(w(r) - w(sg.b)) <= tol_) return;
+          cuts.push_back({s, r});
+        });
+        std::sort(cuts.begin() + 1, cuts.end(),
+                  [](const Cut& x, const Cut& y) { return x.s < y.s || (x.s == y.s && x.rep < y.rep); });
+        cuts.erase(std::unique(cuts.begin(), cuts.end(),
+                               [](const Cut& x, const Cut& y) { return x.rep == y.rep; }),
+                   cuts.end());
+        cuts.push_back({1.0, sg.b});
+        for (std::size_t k = 0; k < cuts.size(); ++k) touch(cuts[k].rep, c);
+        for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+          const int r1 = cuts[k].rep, r2 = cuts[k + 1].rep;
+          const std::uint64_t key =
+              (static_cast<std::uint64_t>(std::min(r1, r2)) << 32) |
+              static_cast<std::uint32_t>(std::max(r1, r2));
+          const auto [it, added] = edgeOf.try_emplace(key, static_cast<int>(out_.edges.size()));
+          if (added) {
+            out_.edges.push_back({reps_[static_cast<std::size_t>(r1)].z,
+                                  reps_[static_cast<std::size_t>(r2)].z, 0, 0});
+            edgeReps_.push_back({r1, r2});
+            sources_.emplace_back();
+          }
+          const std::size_t e = static_cast<std::size_t>(it->second);
+          sources_[e].push_back({sg.poly, edgeReps_[e].first == r1});
+          if (sources_[e].size() > 1 && sources_[e].front().poly != sg.poly) out_.meets = true;
+        }
+      }
+      out_.sideStart.push_back(static_cast<int>(out_.edges.size()));
+    }
+  }
+
+  // A polygon's outline passes through rep r: two polygons through one point meet there.
+  void touch(int r, int c) {
+    Rep& rep = reps_[static_cast<std::size_t>(r)];
+    if (rep.poly == 0) rep.poly = c;
+    else if (rep.poly != c) out_.meets = true;
+  }
+
+  void assignFaces() {
+    for (std::size_t e = 0; e < out_.edges.size(); ++e) {
+      const cdouble w1 = w(edgeReps_[e].first), w2 = w(edgeReps_[e].second);
+      const cdouble mid = 0.5 * (w1 + w2);
+      int left = -1, right = -1;
+      const auto take = [this](int i, int& best) {
+        if (best < 0 || polys_[static_cast<std::size_t>(i)].area <
+                            polys_[static_cast<std::size_t>(best)].area)
+          best = i;
+      };
+      for (std::size_t i = 0; i < polys_.size(); ++i) {
+        const Poly& p = polys_[i];
+        if (p.w.empty()) continue;
+        bool along = false;
+        for (const auto& [poly, forward] : sources_[e]) {
+          if (poly != static_cast<int>(i)) continue;
+          along = true;
+          take(static_cast<int>(i), forward ? left : right);
+        }
+        if (along || !within(mid, p.lo - cdouble(tol_, tol_), p.hi + cdouble(tol_, tol_)))
+          continue;
+        if (inside(mid, p.w)) {
+          take(static_cast<int>(i), left);
+          take(static_cast<int>(i), right);
+        }
+      }
+      out_.edges[e].left = left < 0 ? 0 : polys_[static_cast<std::size_t>(left)].c;
+      out_.edges[e].right = right < 0 ? 0 : polys_[static_cast<std::size_t>(right)].c;
+    }
+  }
+
+  AqArrangement& out_;
+  double tol_ = 0.0;
+  cdouble origin_;
+  std::vector<Poly> polys_;
+  std::vector<Rep> reps_;
+  std::vector<Seg> segs_;
+  Grid repGrid_, segGrid_;
+  struct Source {
+    int poly;
+    bool forward;
+  };
+  std::vector<std::vector<Source>> sources_;
+  std::vector<std::pair<int, int>> edgeReps_;
+};
+
+}  // namespace
+
+int AqArrangement::edgeHolding(const cdouble& a, const cdouble& b) const {
+  const auto near = [this](const cdouble& z, const Edge& e) {
+    const cdouble d = e.z2 - e.z1, v = z - e.z1;
+    const double len2 = std::norm(d);
+    if (!(len2 > 0.0)) return false;
+    const double s = std::clamp(dot(d, v) / len2, 0.0, 1.0);
+    return std::abs(v - s * d) <= tol;
+  };
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    const Edge& e = edges[k];
+    if (std::min(a.real(), b.real()) > std::max(e.z1.real(), e.z2.real()) + tol ||
+        std::max(a.real(), b.real()) < std::min(e.z1.real(), e.z2.real()) - tol ||
+        std::min(a.imag(), b.imag()) > std::max(e.z1.imag(), e.z2.imag()) + tol ||
+        std::max(a.imag(), b.imag()) < std::min(e.z1.imag(), e.z2.imag()) - tol)
+      continue;
+    if (near(a, e) && near(b, e) && near(0.5 * (a + b), e)) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+void aqArrange(int layer, AqArrangement& out) { Builder(out).run(layer); }
+
+namespace {
+
+struct Kept {
+  AqArrangement arrangement;
+  std::uint64_t stamp = 0, digest = 0;
+  bool known = false;
+};
+Kept g_kept[MAXAQLAYERS + 1];  // [layer]; written by aqArrangementOf and aqForgetArrangements
+
+std::uint64_t geometryDigest(int layer) {
+  std::uint64_t h = 1469598103934665603ULL;
+  const auto mix = [&h](double v) {
+    h ^= std::bit_cast<std::uint64_t>(v == 0.0 ? 0.0 : v);
+    h *= 1099511628211ULL;
+    h ^= h >> 29;
+  };
+  const AqData& a = AQDATA;
+  for (int c = 1; c <= a.NAQPOLY && c <= MAXAQPOLY; ++c) {
+    if (a.AQPOLYLAYER[c] != layer) continue;
+    const int bn = a.AQPOLYBN[c];
+    mix(static_cast<double>(c));
+    for (int k = 1; k <= BNNSIDES(bn); ++k) {
+      cdouble z;
+      BNGETNODE(z, k, bn);
+      mix(z.real());
+      mix(z.imag());
+    }
+  }
+  for (const cdouble& z : aqHeadElementEnds(layer)) {
+    mix(z.real());
+    mix(z.imag());
+  }
+  mix(aqSnapTolerance());
+  return h;
+}
+
+}  // namespace
+
+const AqArrangement& aqArrangementOf(int layer) {
+  Kept& kept = g_kept[std::clamp(layer, 0, MAXAQLAYERS)];
+  if (kept.known && kept.stamp == MODELCOUNTER()) return kept.arrangement;
+  const std::uint64_t digest = geometryDigest(layer);
+  if (!kept.known || digest != kept.digest) aqArrange(layer, kept.arrangement);
+  kept.digest = digest;
+  kept.stamp = MODELCOUNTER();
+  kept.known = true;
+  return kept.arrangement;
+}
+
+void aqForgetArrangements() {
+  for (Kept& kept : g_kept) kept.known = false;
+  aqSnapForget();
+}
+
+}  // namespace core
