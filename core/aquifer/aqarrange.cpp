@@ -20,26 +20,33 @@ namespace {
 double cross(const cdouble& u, const cdouble& v) { return (std::conj(u) * v).imag(); }
 double dot(const cdouble& u, const cdouble& v) { return (std::conj(u) * v).real(); }
 
-// Items filed by the cells their boxes cover, over a fixed box.
+// Items filed by the cells their boxes cover, over a fixed box: a list per cell, the entries of
+// all lists in one pool.
 class Grid {
  public:
   void init(const cdouble& lo, const cdouble& hi, double cell, std::size_t expected) {
     lo_ = lo;
     const double w = hi.real() - lo.real(), h = hi.imag() - lo.imag();
-    // About one item a cell, never finer than the cell asked nor more cells than items.
+    // About four items a cell, never finer than the cell asked nor more cells than items.
     const double n = std::max<double>(static_cast<double>(expected), 1.0);
-    double side = std::max(cell, std::sqrt(std::max(w * h, 0.0) / n));
+    double side = std::max(cell, std::sqrt(4.0 * std::max(w * h, 0.0) / n));
     if (!(side > 0.0)) side = 1.0;
-    nx_ = static_cast<int>(std::clamp(std::ceil(w / side), 1.0, 4.0 * n));
-    ny_ = static_cast<int>(std::clamp(std::ceil(h / side), 1.0, 4.0 * n));
+    nx_ = static_cast<int>(std::clamp(std::ceil(w / side), 1.0, n));
+    ny_ = static_cast<int>(std::clamp(std::ceil(h / side), 1.0, n));
     sx_ = w > 0.0 ? nx_ / w : 0.0;
     sy_ = h > 0.0 ? ny_ / h : 0.0;
-    cells_.assign(static_cast<std::size_t>(nx_) * ny_, {});
+    head_.assign(static_cast<std::size_t>(nx_) * ny_, -1);
+    pool_.clear();
+    pool_.reserve(2 * expected);
   }
   void add(int id, const cdouble& lo, const cdouble& hi) {
     const int i0 = col(lo.real()), i1 = col(hi.real()), j0 = row(lo.imag()), j1 = row(hi.imag());
     for (int j = j0; j <= j1; ++j)
-      for (int i = i0; i <= i1; ++i) cells_[at(i, j)].push_back(id);
+      for (int i = i0; i <= i1; ++i) {
+        int& first = head_[at(i, j)];
+        pool_.push_back({id, first});
+        first = static_cast<int>(pool_.size()) - 1;
+      }
   }
   // f(id) for the items of the cells the box covers; an item may come more than once.
   template <class F>
@@ -47,7 +54,8 @@ class Grid {
     const int i0 = col(lo.real()), i1 = col(hi.real()), j0 = row(lo.imag()), j1 = row(hi.imag());
     for (int j = j0; j <= j1; ++j)
       for (int i = i0; i <= i1; ++i)
-        for (const int id : cells_[at(i, j)]) f(id);
+        for (int k = head_[at(i, j)]; k >= 0; k = pool_[static_cast<std::size_t>(k)].next)
+          f(pool_[static_cast<std::size_t>(k)].id);
   }
 
  private:
@@ -59,10 +67,44 @@ class Grid {
   }
   std::size_t at(int i, int j) const { return static_cast<std::size_t>(j) * nx_ + i; }
 
+  struct Entry {
+    int id, next;
+  };
   cdouble lo_;
   double sx_ = 0.0, sy_ = 0.0;
   int nx_ = 1, ny_ = 1;
-  std::vector<std::vector<int>> cells_;
+  std::vector<int> head_;  // [cell] first entry, -1 for none
+  std::vector<Entry> pool_;
+};
+
+// Edges by their two points (either way round): open addressing over a power of two.
+class EdgeTable {
+ public:
+  explicit EdgeTable(std::size_t expected) {
+    std::size_t size = 16;
+    while (size < 2 * expected) size *= 2;
+    keys_.assign(size, kEmpty);
+    values_.assign(size, -1);
+  }
+  // The edge of points r1, r2, made as next when new (added then true).
+  int find(int r1, int r2, int next, bool& added) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(std::min(r1, r2)) << 32) |
+                              static_cast<std::uint32_t>(std::max(r1, r2));
+    std::uint64_t h = key * 0x9e3779b97f4a7c15ULL;
+    std::size_t at = static_cast<std::size_t>(h >> 20) & (keys_.size() - 1);
+    while (keys_[at] != kEmpty && keys_[at] != key) at = (at + 1) & (keys_.size() - 1);
+    added = keys_[at] == kEmpty;
+    if (added) {
+      keys_[at] = key;
+      values_[at] = next;
+    }
+    return values_[at];
+  }
+
+ private:
+  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+  std::vector<std::uint64_t> keys_;
+  std::vector<int> values_;
 };
 
 struct Poly {
@@ -95,10 +137,13 @@ class Builder {
   void run(int layer) {
     out_.layer = layer;
     out_.tol = tol_ = aqSnapTolerance();
+    tol2_ = tol_ * tol_;
     origin_ = aqSnapOrigin();
     out_.edges.clear();
+    out_.byEnds.clear();
     out_.sideStart.assign(1, 0);
     out_.meets = false;
+    out_.crosses.assign(static_cast<std::size_t>(std::max(AQDATA.NAQPOLY, 0)) + 1, 0);
     readPolygons(layer);
     if (polys_.empty()) return;
     const std::vector<cdouble> ends = aqHeadElementEnds(layer);
@@ -114,8 +159,9 @@ class Builder {
     hi += pad;
     repGrid_.init(lo, hi, 2.0 * tol_, count + ends.size());
     // Nodes first, so that a node keeps its coordinates where an element's end lies on it.
+    nodeRep_.clear();
     for (const Poly& p : polys_)
-      for (std::size_t k = 0; k < p.w.size(); ++k) repOf(p.w[k], p.z[k]);
+      for (std::size_t k = 0; k < p.w.size(); ++k) nodeRep_.push_back(repOf(p.w[k], p.z[k]));
     for (std::size_t k = 0; k < ends.size(); ++k) {
       const cdouble w = ends[k] - origin_;
       if (within(w, lo, hi)) repOf(w, ends[k]);
@@ -127,7 +173,14 @@ class Builder {
     crossSegments();
     for (std::size_t k = 0; k + 1 < ends.size(); k += 2) crossElement(ends[k], ends[k + 1]);
     splitSegments();
+    polyGrid_.init(lo, hi, 2.0 * tol_, polys_.size());
+    for (std::size_t i = 0; i < polys_.size(); ++i)
+      if (!polys_[i].w.empty()) polyGrid_.add(static_cast<int>(i), polys_[i].lo - pad, polys_[i].hi + pad);
     assignFaces();
+    out_.byEnds.clear();
+    out_.byEnds.reserve(out_.edges.size());
+    for (std::size_t e = 0; e < out_.edges.size(); ++e)
+      out_.byEnds.emplace(AqArrangement::key(out_.edges[e].z1, out_.edges[e].z2), static_cast<int>(e));
   }
 
  private:
@@ -177,7 +230,7 @@ class Builder {
     int found = -1;
     const cdouble r(tol_, tol_);
     repGrid_.visit(w - r, w + r, [&](int id) {
-      if ((found < 0 || id < found) && std::abs(reps_[static_cast<std::size_t>(id)].w - w) <= tol_)
+      if ((found < 0 || id < found) && std::norm(reps_[static_cast<std::size_t>(id)].w - w) <= tol2_)
         found = id;
     });
     if (found >= 0) return found;
@@ -189,12 +242,11 @@ class Builder {
 
   void makeSegments() {
     segs_.clear();
-    for (std::size_t i = 0; i < polys_.size(); ++i) {
-      const Poly& p = polys_[i];
-      const std::size_t n = p.w.size();
+    for (std::size_t i = 0, first = 0; i < polys_.size(); first += polys_[i].w.size(), ++i) {
+      const std::size_t n = polys_[i].w.size();
       for (std::size_t k = 0; k < n; ++k) {
-        const int a = repOf(p.w[k], p.z[k]);
-        const int b = repOf(p.w[(k + 1) % n], p.z[(k + 1) % n]);
+        const int a = nodeRep_[first + k];
+        const int b = nodeRep_[first + (k + 1) % n];
         const cdouble& wa = reps_[static_cast<std::size_t>(a)].w;
         const cdouble& wb = reps_[static_cast<std::size_t>(b)].w;
         segs_.push_back({a, b, static_cast<int>(i),
@@ -209,10 +261,11 @@ class Builder {
   bool crossing(const cdouble& p, const cdouble& q, const cdouble& r, const cdouble& s,
                 cdouble& at) const {
     const cdouble d = q - p, e = s - r;
-    const double ld = std::abs(d), le = std::abs(e);
-    if (!(ld > 0.0) || !(le > 0.0)) return false;
+    const double ld2 = std::norm(d), le2 = std::norm(e);
+    if (!(ld2 > 0.0) || !(le2 > 0.0)) return false;
     const double den = cross(d, e);
-    if (std::fabs(den) <= 1e-12 * ld * le) return false;
+    if (den * den <= 1e-24 * ld2 * le2) return false;
+    const double ld = std::sqrt(ld2), le = std::sqrt(le2);
     const double t = cross(r - p, e) / den, u = cross(r - p, d) / den;
     const double st = tol_ / ld, su = tol_ / le;
     if (t < -st || t > 1.0 + st || u < -su || u > 1.0 + su) return false;
@@ -231,12 +284,20 @@ class Builder {
           return;
         seen[static_cast<std::size_t>(j)] = static_cast<int>(i);
         const Seg& t = segs_[static_cast<std::size_t>(j)];
-        if (t.a == t.b || t.a == s.a || t.a == s.b || t.b == s.a || t.b == s.b) return;
+        // An outline that crosses itself is refused at entry.
+        if (t.poly == s.poly || t.a == t.b || t.a == s.a || t.a == s.b || t.b == s.a || t.b == s.b)
+          return;
         if (t.lo.real() > s.hi.real() + tol_ || t.hi.real() < s.lo.real() - tol_ ||
             t.lo.imag() > s.hi.imag() + tol_ || t.hi.imag() < s.lo.imag() - tol_)
           return;
         cdouble at;
-        if (crossing(w(s.a), w(s.b), w(t.a), w(t.b), at)) repOf(at, origin_ + at);
+        if (!crossing(w(s.a), w(s.b), w(t.a), w(t.b), at)) return;
+        repOf(at, origin_ + at);
+        if (std::norm(at - w(s.a)) > tol2_ && std::norm(at - w(s.b)) > tol2_ &&
+            std::norm(at - w(t.a)) > tol2_ && std::norm(at - w(t.b)) > tol2_) {
+          out_.crosses[static_cast<std::size_t>(polys_[static_cast<std::size_t>(s.poly)].c)] = 1;
+          out_.crosses[static_cast<std::size_t>(polys_[static_cast<std::size_t>(t.poly)].c)] = 1;
+        }
       });
     }
   }
@@ -265,9 +326,9 @@ class Builder {
       int rep;
     };
     std::vector<Cut> cuts;
-    std::unordered_map<std::uint64_t, int> edgeOf;
-    edgeOf.reserve(segs_.size() * 2);
+    EdgeTable edgeOf(2 * segs_.size());
     sources_.clear();
+    more_.clear();
     const cdouble pad(tol_, tol_);
     for (std::size_t i = 0; i < segs_.size(); ++i) {
       const Seg& sg = segs_[i];
@@ -282,8 +343,8 @@ class Builder {
           const cdouble v = w(r) - a;
           const double s = dot(d, v) / len2;
           if (!(s > 0.0 && s < 1.0)) return;
-          if (std::abs(v - s * d) > tol_) return;
-          if (std::abs(v) <= tol_ || std::abs(w(r) - w(sg.b)) <= tol_) return;
+          if (std::norm(v - s * d) > tol2_) return;
+          if (std::norm(v) <= tol2_ || std::norm(w(r) - w(sg.b)) <= tol2_) return;
           cuts.push_back({s, r});
         });
         std::sort(cuts.begin() + 1, cuts.end(),
@@ -295,19 +356,16 @@ class Builder {
         for (std::size_t k = 0; k < cuts.size(); ++k) touch(cuts[k].rep, c);
         for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
           const int r1 = cuts[k].rep, r2 = cuts[k + 1].rep;
-          const std::uint64_t key =
-              (static_cast<std::uint64_t>(std::min(r1, r2)) << 32) |
-              static_cast<std::uint32_t>(std::max(r1, r2));
-          const auto [it, added] = edgeOf.try_emplace(key, static_cast<int>(out_.edges.size()));
+          bool added = false;
+          const int found = edgeOf.find(r1, r2, static_cast<int>(out_.edges.size()), added);
           if (added) {
             out_.edges.push_back({reps_[static_cast<std::size_t>(r1)].z,
                                   reps_[static_cast<std::size_t>(r2)].z, 0, 0});
             edgeReps_.push_back({r1, r2});
             sources_.emplace_back();
           }
-          const std::size_t e = static_cast<std::size_t>(it->second);
-          sources_[e].push_back({sg.poly, edgeReps_[e].first == r1});
-          if (sources_[e].size() > 1 && sources_[e].front().poly != sg.poly) out_.meets = true;
+          const std::size_t e = static_cast<std::size_t>(found);
+          addSource(e, {sg.poly, edgeReps_[e].first == r1});
         }
       }
       out_.sideStart.push_back(static_cast<int>(out_.edges.size()));
@@ -322,6 +380,7 @@ class Builder {
   }
 
   void assignFaces() {
+    std::vector<int> near;
     for (std::size_t e = 0; e < out_.edges.size(); ++e) {
       const cdouble w1 = w(edgeReps_[e].first), w2 = w(edgeReps_[e].second);
       const cdouble mid = 0.5 * (w1 + w2);
@@ -331,15 +390,20 @@ class Builder {
                             polys_[static_cast<std::size_t>(best)].area)
           best = i;
       };
-      for (std::size_t i = 0; i < polys_.size(); ++i) {
+      near.clear();
+      polyGrid_.visit(mid, mid, [&](int i) { near.push_back(i); });
+      std::sort(near.begin(), near.end());
+      near.erase(std::unique(near.begin(), near.end()), near.end());
+      for (const int k : near) {
+        const std::size_t i = static_cast<std::size_t>(k);
         const Poly& p = polys_[i];
         if (p.w.empty()) continue;
         bool along = false;
-        for (const auto& [poly, forward] : sources_[e]) {
-          if (poly != static_cast<int>(i)) continue;
+        eachSource(e, [&](const Source& src) {
+          if (src.poly != static_cast<int>(i)) return;
           along = true;
-          take(static_cast<int>(i), forward ? left : right);
-        }
+          take(static_cast<int>(i), src.forward ? left : right);
+        });
         if (along || !within(mid, p.lo - cdouble(tol_, tol_), p.hi + cdouble(tol_, tol_)))
           continue;
         if (inside(mid, p.w)) {
@@ -353,23 +417,60 @@ class Builder {
   }
 
   AqArrangement& out_;
-  double tol_ = 0.0;
+  double tol_ = 0.0, tol2_ = 0.0;
   cdouble origin_;
   std::vector<Poly> polys_;
   std::vector<Rep> reps_;
+  std::vector<int> nodeRep_;  // the point of each node, in polygon then node order
   std::vector<Seg> segs_;
-  Grid repGrid_, segGrid_;
+  Grid repGrid_, segGrid_, polyGrid_;
   struct Source {
     int poly;
     bool forward;
   };
-  std::vector<std::vector<Source>> sources_;
+  // The sides an edge lies along: two held with the edge, more (sides of three polygons or
+  // more on one edge) in more_.
+  struct Sources {
+    Source first[2];
+    int count = 0;
+  };
+  std::vector<Sources> sources_;
+  std::vector<std::pair<std::size_t, Source>> more_;
+  void addSource(std::size_t e, const Source& src) {
+    Sources& s = sources_[e];
+    if (s.count > 0 && s.first[0].poly != src.poly) out_.meets = true;
+    if (s.count < 2) s.first[s.count] = src;
+    else more_.push_back({e, src});
+    ++s.count;
+  }
+  template <class F>
+  void eachSource(std::size_t e, F&& f) const {
+    const Sources& s = sources_[e];
+    for (int k = 0; k < std::min(s.count, 2); ++k) f(s.first[k]);
+    if (s.count > 2)
+      for (const auto& [edge, src] : more_)
+        if (edge == e) f(src);
+  }
   std::vector<std::pair<int, int>> edgeReps_;
 };
 
 }  // namespace
 
+std::uint64_t AqArrangement::key(const cdouble& a, const cdouble& b) {
+  const auto mix = [](const cdouble& z) {
+    std::uint64_t h = std::bit_cast<std::uint64_t>(z.real() == 0.0 ? 0.0 : z.real()) * 0x9e3779b97f4a7c15ULL;
+    h ^= std::bit_cast<std::uint64_t>(z.imag() == 0.0 ? 0.0 : z.imag()) + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdULL;
+  };
+  return mix(a) + mix(b);  // either way round
+}
+
 int AqArrangement::edgeHolding(const cdouble& a, const cdouble& b) const {
+  const auto [from, to] = byEnds.equal_range(key(a, b));
+  for (auto it = from; it != to; ++it) {
+    const Edge& e = edges[static_cast<std::size_t>(it->second)];
+    if ((e.z1 == a && e.z2 == b) || (e.z1 == b && e.z2 == a)) return it->second;
+  }
   const auto near = [this](const cdouble& z, const Edge& e) {
     const cdouble d = e.z2 - e.z1, v = z - e.z1;
     const double len2 = std::norm(d);

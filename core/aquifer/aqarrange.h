@@ -8,6 +8,8 @@
 // areas), the layer's where none does.
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "core/numerics/cmap.h"
@@ -24,12 +26,18 @@ struct AqArrangement {
   std::vector<Edge> edges;  // each once, in polygon then side order of the first side holding it
   // Sides of two polygons cross, meet at a point or run along each other.
   bool meets = false;
+  // [c] a side of property polygon c crosses a side of another polygon of the layer, away from
+  // both sides' ends by more than tol.
+  std::vector<char> crosses;
   // For each side of the layer's polygons in polygon then side order: edges[sideStart[i]] ..
   // edges[sideStart[i + 1] - 1] are those first found on side i, in order along it.
   std::vector<int> sideStart;
 
   // The edge segment a-b lies along (both ends within tol of it, inside its length), or -1.
   int edgeHolding(const cdouble& a, const cdouble& b) const;
+  // The edges by their ends (either way round), for the pieces that are whole edges.
+  std::unordered_multimap<std::uint64_t, int> byEnds;
+  static std::uint64_t key(const cdouble& a, const cdouble& b);
 };
 
 // The arrangement of the layer's property polygons as they are now.

@@ -323,6 +323,37 @@ void AQCHECKSEP(LOGICAL sysFlag, double sysBase, LOGICAL& error, LOGICAL entered
   error = LF(!isTrue(AQPREPARE(entered, lowerCase)));
 }
 
+namespace {
+
+// Polygon p (keyed) inside polygon q, or on its outline within tol: its nodes and the middles of
+// its sides, for polygons whose sides do not cross. Nodes digitised a fraction of a millimetre
+// off the larger polygon's side leave the smaller one nested.
+bool insideWithin(int p, int q, double tol) {
+  const int np = BNNSIDES(p), nq = BNNSIDES(q);
+  std::vector<cdouble> outline(static_cast<std::size_t>(nq));
+  for (int k = 1; k <= nq; ++k) BNGETNODE(outline[static_cast<std::size_t>(k - 1)], k, q);
+  const auto onOutline = [&](const cdouble& z) {
+    for (int k = 0; k < nq; ++k) {
+      const cdouble a = outline[static_cast<std::size_t>(k)];
+      const cdouble d = outline[static_cast<std::size_t>((k + 1) % nq)] - a;
+      const double len2 = std::norm(d);
+      const double t = len2 > 0.0 ? std::clamp(((z - a) * std::conj(d)).real() / len2, 0.0, 1.0) : 0.0;
+      if (std::abs(z - a - t * d) <= tol) return true;
+    }
+    return false;
+  };
+  for (int k = 1; k <= np; ++k) {
+    cdouble z, next;
+    BNGETNODE(z, k, p);
+    BNGETNODE(next, k + 1, p);
+    for (const cdouble& w : {z, 0.5 * (z + next)})
+      if (!onOutline(w) && !isTrue(LFBNINLIST(w, nq, outline.data()))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void AQBUILDTREE() {
   AqData& a = AQDATA;
   ADVANCEMODELCOUNTER();
@@ -334,24 +365,35 @@ void AQBUILDTREE() {
   }
   a.AQMAXDEPTH = 1;
   const int n = std::min<int>(a.NLAYERS, MAXAQLAYERS);
+  const BnStore& b = BNSTORE;
   for (int j = 1; j <= n; ++j) {
+    // Which polygons cross another comes from the arrangement; a polygon can lie inside only
+    // one whose box holds its own.
+    const AqArrangement& arr = aqArrangementOf(j);
+    const double pad = arr.tol;
     for (int c = 1; c <= a.NAQPOLY; ++c) {
       if (a.AQPOLYLAYER[c] != j) continue;
+      const int bc = a.AQPOLYBN[c];
       int count = 1, candidate = 0;
-      bool crossing = false;
+      bool crossing = static_cast<std::size_t>(c) < arr.crosses.size() && arr.crosses[static_cast<std::size_t>(c)] != 0;
       double best = DHUGE();
       for (int m = 1; m <= a.NAQPOLY; ++m) {
         if (m == c || a.AQPOLYLAYER[m] != j) continue;
+        const int bm = a.AQPOLYBN[m];
+        if (b.RBNXMIN[bc] < b.RBNXMIN[bm] - pad || b.RBNXMAX[bc] > b.RBNXMAX[bm] + pad ||
+            b.RBNYMIN[bc] < b.RBNYMIN[bm] - pad || b.RBNYMAX[bc] > b.RBNYMAX[bm] + pad)
+          continue;
         LOGICAL crossed = LFALSE;
-        if (isTrue(LFBNPOLYINPOLY(a.AQPOLYBN[c], a.AQPOLYBN[m], crossed))) {
+        const bool in = crossing ? isTrue(LFBNPOLYINPOLY(bc, bm, crossed))
+                                 : insideWithin(bc, bm, arr.tol);
+        if (in) {
           ++count;
-          const double area = BNGETAREA(a.AQPOLYBN[m]);
+          const double area = BNGETAREA(bm);
           if (area < best) {
             best = area;
             candidate = m;
           }
         }
-        if (isTrue(crossed)) crossing = true;
       }
       a.AQPOLYDEPTH[c] = 1;
       if (crossing) {

@@ -385,8 +385,9 @@ OutlineFault bnOutlineFault(const cdouble* v, int n, double tol, cdouble& at) {
   // Offsets from the first node: the tests decide alike at map coordinates.
   const cdouble o = v[0];
   const auto w = [&](int k) { return v[k % n] - o; };
+  const double tol2 = tol * tol;
   for (int k = 0; k < n; ++k)
-    if (std::abs(w(k + 1) - w(k)) < tol) {
+    if (std::norm(w(k + 1) - w(k)) < tol2) {
       at = v[k];
       return OutlineFault::ShortSide;
     }
@@ -396,16 +397,25 @@ OutlineFault bnOutlineFault(const cdouble* v, int n, double tol, cdouble& at) {
       if (isTrue(BNSEGINTERSECT(v[i], v[i + 1], v[j], v[(j + 1) % n], at))) return OutlineFault::Crosses;
     }
   // A node within tol of a side that does not end at it: the outline touches itself there.
-  for (int k = 0; k < n; ++k)
-    for (int s = 0; s < n; ++s) {
-      if (s == k || (s + 1) % n == k) continue;
-      const cdouble a = w(s), d = w(s + 1) - a, z = w(k) - a;
+  for (int s = 0; s < n; ++s) {
+    const cdouble a = w(s), d = w(s + 1) - a;
+    const double sx0 = std::min(a.real(), a.real() + d.real()) - tol,
+                 sx1 = std::max(a.real(), a.real() + d.real()) + tol,
+                 sy0 = std::min(a.imag(), a.imag() + d.imag()) - tol,
+                 sy1 = std::max(a.imag(), a.imag() + d.imag()) + tol;
+    for (int k = 0; k < n; ++k) {
+      if (k == s || k == (s + 1) % n) continue;
+      const cdouble z = w(k) - a;
+      if (z.real() + a.real() < sx0 || z.real() + a.real() > sx1 || z.imag() + a.imag() < sy0 ||
+          z.imag() + a.imag() > sy1)
+        continue;
       const double t = std::clamp((std::conj(d) * z).real() / std::norm(d), 0.0, 1.0);
-      if (std::abs(z - t * d) <= tol) {
+      if (std::norm(z - t * d) <= tol2) {
         at = v[k];
         return OutlineFault::Touches;
       }
     }
+  }
   at = {};
   return OutlineFault::None;
 }
