@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/aquifer/aqpoly.h"
+#include "core/aquifer/aqsidewalk.h"
 #include "core/aquifer/bnstore.h"
 #include "core/aquifer/module_state.h"
 #include "core/aquifer/tablestart.h"
@@ -112,19 +113,10 @@ int aqInnermostPoly(int layer, const cdouble& z) {
 }
 
 double aqNodeReach(int layer, const cdouble& v) {
-  const AqData& a = AQDATA;
   double reach = 0.0;
-  for (int c = 1; c <= a.NAQPOLY; ++c) {
-    if (a.AQPOLYLAYER[c] != layer) continue;
-    const int bn = a.AQPOLYBN[c];
-    const int n = BNNSIDES(bn);
-    for (int s = 1; s <= n; ++s) {
-      cdouble p, q;
-      BNGETNODE(p, s, bn);
-      BNGETNODE(q, s + 1, bn);
-      if (p == v || q == v) reach = std::max(reach, a.AQTOL * std::abs(q - p) / 2.0);
-    }
-  }
+  aqEachSide(layer, [&](int, int, const cdouble& p, const cdouble& q) {
+    if (p == v || q == v) reach = std::max(reach, AQDATA.AQTOL * std::abs(q - p) / 2.0);
+  });
   return reach;
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqpoly.h"
+#include "core/aquifer/aqsidewalk.h"
 #include "core/aquifer/bnstore.h"
 #include "core/elements/doublets.h"
 #include "core/numerics/cmap.h"
@@ -167,20 +168,12 @@ std::vector<int> aqBareSidePolygons() {
     for (int c = 1; c <= polygons && !any; ++c) any = a.AQPOLYLAYER[c] == j;
     if (!any) continue;
     LayerDoublets doublets(j);
-    for (int c = 1; c <= polygons; ++c) {
-      if (a.AQPOLYLAYER[c] != j) continue;
-      const int bn = a.AQPOLYBN[c];
-      const int sides = BNNSIDES(bn);
-      for (int s = 1; s <= sides; ++s) {
-        cdouble start, end;
-        BNGETNODE(start, s, bn);
-        BNGETNODE(end, s + 1, bn);
-        if (bareSide(j, start, end, doublets, near)) {
-          bare.push_back(c);
-          break;
-        }
-      }
-    }
+    // A polygon with one bare side is named once.
+    aqEachSide(j, [&](int c, int, const cdouble& start, const cdouble& end) {
+      if (!bareSide(j, start, end, doublets, near)) return true;
+      bare.push_back(c);
+      return false;
+    });
   }
   std::sort(bare.begin(), bare.end());
   return bare;
