@@ -77,7 +77,8 @@ class Grid {
   std::vector<Entry> pool_;
 };
 
-// Edges by their two points (either way round): open addressing over a power of two.
+// Edges by their two points (either way round): open addressing over a power of two, at most
+// half full.
 class EdgeTable {
  public:
   explicit EdgeTable(std::size_t expected) {
@@ -88,23 +89,42 @@ class EdgeTable {
   }
   // The edge of points r1, r2, made as next when new (added then true).
   int find(int r1, int r2, int next, bool& added) {
+    if (2 * (count_ + 1) > keys_.size()) grow();
     const std::uint64_t key = (static_cast<std::uint64_t>(std::min(r1, r2)) << 32) |
                               static_cast<std::uint32_t>(std::max(r1, r2));
-    std::uint64_t h = key * 0x9e3779b97f4a7c15ULL;
-    std::size_t at = static_cast<std::size_t>(h >> 20) & (keys_.size() - 1);
-    while (keys_[at] != kEmpty && keys_[at] != key) at = (at + 1) & (keys_.size() - 1);
+    const std::size_t at = slot(key);
     added = keys_[at] == kEmpty;
     if (added) {
       keys_[at] = key;
       values_[at] = next;
+      ++count_;
     }
     return values_[at];
   }
 
  private:
+  std::size_t slot(std::uint64_t key) const {
+    std::size_t at = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ULL) >> 20) & (keys_.size() - 1);
+    while (keys_[at] != kEmpty && keys_[at] != key) at = (at + 1) & (keys_.size() - 1);
+    return at;
+  }
+  void grow() {
+    std::vector<std::uint64_t> keys(2 * keys_.size(), kEmpty);
+    std::vector<int> values(keys.size(), -1);
+    keys.swap(keys_);
+    values.swap(values_);
+    for (std::size_t k = 0; k < keys.size(); ++k)
+      if (keys[k] != kEmpty) {
+        const std::size_t at = slot(keys[k]);
+        keys_[at] = keys[k];
+        values_[at] = values[k];
+      }
+  }
+
   static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
   std::vector<std::uint64_t> keys_;
   std::vector<int> values_;
+  std::size_t count_ = 0;
 };
 
 struct Poly {
@@ -137,13 +157,15 @@ class Builder {
   void run(int layer) {
     out_.layer = layer;
     out_.tol = tol_ = aqSnapTolerance();
+    out_.origin = origin_ = aqSnapOrigin();
     tol2_ = tol_ * tol_;
-    origin_ = aqSnapOrigin();
     out_.edges.clear();
     out_.byEnds.clear();
     out_.sideStart.assign(1, 0);
     out_.meets = false;
     out_.crosses.assign(static_cast<std::size_t>(std::max(AQDATA.NAQPOLY, 0)) + 1, 0);
+    out_.moved.assign(out_.crosses.size(), 0);
+    out_.outline.assign(out_.crosses.size(), {});
     readPolygons(layer);
     if (polys_.empty()) return;
     const std::vector<cdouble> ends = aqHeadElementEnds(layer);
@@ -191,6 +213,7 @@ class Builder {
   struct Seg {
     int a, b;  // reps
     int poly;  // index into polys_
+    std::size_t node;  // the polygon's node it starts at
     cdouble lo, hi;
   };
 
@@ -249,27 +272,26 @@ class Builder {
         const int b = nodeRep_[first + (k + 1) % n];
         const cdouble& wa = reps_[static_cast<std::size_t>(a)].w;
         const cdouble& wb = reps_[static_cast<std::size_t>(b)].w;
-        segs_.push_back({a, b, static_cast<int>(i),
+        segs_.push_back({a, b, static_cast<int>(i), k,
                          {std::min(wa.real(), wb.real()), std::min(wa.imag(), wb.imag())},
                          {std::max(wa.real(), wb.real()), std::max(wa.imag(), wb.imag())}});
       }
     }
   }
 
-  // Where segments p-q and r-s cross (ends within tol of the other count), the point; false for
-  // none or for segments along each other.
+  // Where segments p-q and r-s cross, the point: each has its ends either side of the other's
+  // line by more than tol. An end within tol of the other's line cuts it as a point on it, and
+  // segments within tol of each other run along each other: no crossing.
   bool crossing(const cdouble& p, const cdouble& q, const cdouble& r, const cdouble& s,
                 cdouble& at) const {
     const cdouble d = q - p, e = s - r;
-    const double ld2 = std::norm(d), le2 = std::norm(e);
-    if (!(ld2 > 0.0) || !(le2 > 0.0)) return false;
-    const double den = cross(d, e);
-    if (den * den <= 1e-24 * ld2 * le2) return false;
-    const double ld = std::sqrt(ld2), le = std::sqrt(le2);
-    const double t = cross(r - p, e) / den, u = cross(r - p, d) / den;
-    const double st = tol_ / ld, su = tol_ / le;
-    if (t < -st || t > 1.0 + st || u < -su || u > 1.0 + su) return false;
-    at = p + std::clamp(t, 0.0, 1.0) * d;
+    const double ld = std::abs(d), le = std::abs(e);
+    if (!(ld > 0.0) || !(le > 0.0)) return false;
+    const double dr = cross(d, r - p) / ld, ds = cross(d, s - p) / ld;
+    if (std::fabs(dr) <= tol_ || std::fabs(ds) <= tol_ || (dr > 0.0) == (ds > 0.0)) return false;
+    const double dp = cross(e, p - r) / le, dq = cross(e, q - r) / le;
+    if (std::fabs(dp) <= tol_ || std::fabs(dq) <= tol_ || (dp > 0.0) == (dq > 0.0)) return false;
+    at = p + (dp / (dp - dq)) * d;
     return true;
   }
 
@@ -354,6 +376,19 @@ class Builder {
                    cuts.end());
         cuts.push_back({1.0, sg.b});
         for (std::size_t k = 0; k < cuts.size(); ++k) touch(cuts[k].rep, c);
+        // The polygon's outline as the arrangement draws it: the side's points but its end.
+        std::vector<cdouble>& drawn = out_.outline[static_cast<std::size_t>(c)];
+        const Poly& poly = polys_[static_cast<std::size_t>(sg.poly)];
+        const cdouble exactA = poly.w[sg.node], exactB = poly.w[(sg.node + 1) % poly.w.size()];
+        const double len = std::abs(exactB - exactA);
+        for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+          const cdouble& at = w(cuts[k].rep);
+          drawn.push_back(at);
+          const double off = len > 0.0 ? std::fabs(cross(exactB - exactA, at - exactA)) / len : 0.0;
+          if ((k == 0 && reps_[static_cast<std::size_t>(cuts[k].rep)].z != poly.z[sg.node]) ||
+              off > 1e-9 * (len + std::abs(at)))
+            out_.moved[static_cast<std::size_t>(c)] = 1;
+        }
         for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
           const int r1 = cuts[k].rep, r2 = cuts[k + 1].rep;
           bool added = false;
@@ -463,6 +498,11 @@ std::uint64_t AqArrangement::key(const cdouble& a, const cdouble& b) {
     return h * 0xff51afd7ed558ccdULL;
   };
   return mix(a) + mix(b);  // either way round
+}
+
+bool AqArrangement::holds(int c, const cdouble& z) const {
+  const std::vector<cdouble>& v = outline[static_cast<std::size_t>(c)];
+  return !v.empty() && inside(z - origin, v);
 }
 
 int AqArrangement::edgeHolding(const cdouble& a, const cdouble& b) const {

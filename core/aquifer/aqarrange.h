@@ -29,6 +29,14 @@ struct AqArrangement {
   // [c] a side of property polygon c crosses a side of another polygon of the layer, away from
   // both sides' ends by more than tol.
   std::vector<char> crosses;
+  // [c] polygon c's outline as drawn here, offsets from origin: its nodes and the points that
+  // cut its sides, in order; moved[c] where a node of it was taken for a point met before or a
+  // side bent to a point beside it.
+  std::vector<std::vector<cdouble>> outline;
+  std::vector<char> moved;
+  cdouble origin;
+  // z inside polygon c's outline as drawn here.
+  bool holds(int c, const cdouble& z) const;
   // For each side of the layer's polygons in polygon then side order: edges[sideStart[i]] ..
   // edges[sideStart[i + 1] - 1] are those first found on side i, in order along it.
   std::vector<int> sideStart;

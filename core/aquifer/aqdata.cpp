@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/aquifer/aqarrange.h"
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/aqsidewalk.h"
 #include "core/aquifer/bnstore.h"
@@ -91,7 +92,21 @@ bool aqInsidePoly(const cdouble& z, int c) {
     if (++k.pass == 0) std::fill(std::begin(k.known), std::end(k.known), k.pass++);
   }
   if (k.known[c] != k.pass) {
-    k.answer[c] = isTrue(LFBNINPOLY(z, a.AQPOLYBN[c], a.AQTOL));
+    bool in = isTrue(LFBNINPOLY(z, a.AQPOLYBN[c], a.AQTOL));
+    // Where the arrangement drew the outline through points beside it, a point takes the
+    // outline its doublets lie on.
+    const int layer = a.AQPOLYLAYER[c];
+    if (layer >= 1 && layer <= MAXAQLAYERS) {
+      const AqArrangement& arr = aqArrangementOf(layer);
+      const std::size_t i = static_cast<std::size_t>(c);
+      const int bn = a.AQPOLYBN[c];
+      const BnStore& b = BNSTORE;
+      if (i < arr.moved.size() && arr.moved[i] != 0 && z.real() >= b.RBNXMIN[bn] - arr.tol &&
+          z.real() <= b.RBNXMAX[bn] + arr.tol && z.imag() >= b.RBNYMIN[bn] - arr.tol &&
+          z.imag() <= b.RBNYMAX[bn] + arr.tol)
+        in = arr.holds(c, z);
+    }
+    k.answer[c] = in;
     k.known[c] = k.pass;
   }
   return k.answer[c];
