@@ -7,6 +7,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/aqsidewalk.h"
+#include "core/aquifer/aqsnap.h"
 #include "core/aquifer/bnstore.h"
 #include "core/curel/cudata.h"
 #include "core/elements/droot.h"
@@ -89,6 +90,8 @@ bool aqOnSide(int layer, const cdouble& z, double dist, cdouble* along) {
   });
   return on;
 }
+
+bool aqOnSide(int layer, const cdouble& z) { return aqOnSide(layer, z, aqSnapTolerance()); }
 
 std::vector<cdouble> aqHeadElementEnds(int layer) {
   std::vector<cdouble> ends;

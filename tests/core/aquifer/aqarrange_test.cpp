@@ -10,6 +10,7 @@
 
 #include "core/aquifer/aqarrange.h"
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqsides.h"
 #include "core/aquifer/aqsnap.h"
 #include "core/elements/superposition.h"
 #include "core/testreset.h"
@@ -136,4 +137,20 @@ TEST_F(AqArrangeTest, PointsBesideADrawnCornerTakeItsOutline) {
   const double far = SPHEADD(1, {-9.285, 17.729});
   for (const cdouble z : {cdouble(-9.275, 17.719), cdouble(-9.2757, 17.7197), cdouble(-9.2755, 17.7195)})
     EXPECT_NEAR(SPHEADD(1, z), far, 0.01) << z;
+}
+
+// A point on a side is one within the snapping length of it, at the origin and at map
+// coordinates alike.
+TEST_F(AqArrangeTest, OnASideWithinTheSnappingLength) {
+  for (const cdouble shift : {cdouble(0, 0), cdouble(5e5, 6e6)}) {
+    resetCoreForTest();
+    runMain(layoutScript({{{-300, -300}, {300, -300}, {300, 300}, {-300, 300}}}, shift));
+    EXPECT_DOUBLE_EQ(aqSnapTolerance(), AQSNAPFLOOR);
+    EXPECT_TRUE(aqOnSide(1, shift + cdouble(300.0049, 7)));
+    EXPECT_TRUE(aqOnSide(1, shift + cdouble(299.9951, -300.0049)));
+    EXPECT_FALSE(aqOnSide(1, shift + cdouble(300.0052, 7)));
+    EXPECT_FALSE(aqOnSide(1, shift + cdouble(0, 0)));
+  }
+  // A model of 100 km snaps at 0.1 m.
+  EXPECT_DOUBLE_EQ(aqSnapToleranceFor(1e5), 0.1);
 }
