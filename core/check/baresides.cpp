@@ -10,6 +10,7 @@
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/aqsidewalk.h"
+#include "core/aquifer/aqsnap.h"
 #include "core/aquifer/bnstore.h"
 #include "core/elements/doublets.h"
 #include "core/numerics/cmap.h"
@@ -96,7 +97,9 @@ class LayerDoublets {
 
 // The aquifer's values just either side of the side start -> end at local place t differ.
 bool valuesDiffer(int layer, const cdouble& start, const cdouble& end, double t) {
-  const double off = 10.0 * AQDATA.AQTOL;  // as the doublets' side properties look
+  // As the doublets' side properties look, and beyond the snapping length that drew the side.
+  const double length = std::abs(end - start);
+  const double off = std::max(10.0 * AQDATA.AQTOL, 4.0 * aqSnapTolerance() / length);
   cdouble plus, minus;
   CMAPGLOB(plus, {t, off}, start, end);
   CMAPGLOB(minus, {t, -off}, start, end);
@@ -115,7 +118,8 @@ bool bareSide(int layer, const cdouble& start, const cdouble& end, LayerDoublets
               std::vector<int>& near) {
   const double length = std::abs(end - start);
   if (!(length > 0.0)) return false;
-  const double tol = AQDATA.AQTOL;  // local units, as the automatic doublets' cuts take it
+  // Local units: the snapping length the automatic doublets' ends are drawn within.
+  const double tol = std::max(AQDATA.AQTOL, 2.0 * aqSnapTolerance() / length);
   const double scale = std::max({std::fabs(start.real()), std::fabs(start.imag()),
                                  std::fabs(end.real()), std::fabs(end.imag()), length});
   const double pad = tol * length + 1e-9 * scale;

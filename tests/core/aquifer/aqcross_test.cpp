@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/aquifer/aqdata.h"
+#include "core/check/baresides.h"
 #include "core/elements/doublets.h"
 #include "core/elements/superposition.h"
 #include "core/testreset.h"
@@ -170,8 +171,26 @@ TEST_F(AqCrossTest, EveryWayOfMeetingIsTakenAndSolved) {
     EXPECT_EQ(AQDATA.NAQPOLY, 2);
     EXPECT_EQ(console().find("OVERLAPS"), std::string::npos);
     EXPECT_EQ(console().find("CONFLICTING"), std::string::npos);
+    EXPECT_EQ(console().find("NO DOUBLETS ON ITS SIDES"), std::string::npos);
     for (std::size_t i = 0; i < h.size(); ++i) EXPECT_NEAR(h[i], 3.0, 1e-5) << kPlaces[i];
   }
+}
+
+// Two squares turned by 17 degrees sharing part of a side, typed to three decimals (a node 0.51
+// mm off the other's side), nothing flowing: solved, doublets on every side, heads 30.
+TEST_F(AqCrossTest, TurnedNeighboursTypedToThreeDecimals) {
+  const std::vector<std::string> m = {
+      "POLY", "INPUT P0", "0 0", "95.534 29.552", "65.982 125.086", "-29.552 95.534", "INPUT P1",
+      "89.623 48.659", "137.390 63.435", "122.614 111.202", "74.847 96.426", "RETU", "AQUI",
+      "PERM 20", "THIC 20", "BASE 0", "POLY P0", "PERM 32.991 62.543 4", "POLY P1",
+      "PERM 102.82 73.676 40", "RETU", "REFE", "3000 -200 30", "RETU", "SOLV"};
+  resetCoreForTest();
+  runMain(m);
+  EXPECT_EQ(console().find("CONFLICTING"), std::string::npos);
+  EXPECT_TRUE(aqBareSidePolygons().empty());
+  for (const cdouble z : {cdouble(82.226, 72.539), cdouble(82.2, 72.6), cdouble(89.6, 48.66),
+                          cdouble(50, 50), cdouble(110, 80), cdouble(-100, 300)})
+    EXPECT_NEAR(SPHEADD(1, z), 30.0, 1e-5) << z;
 }
 
 // The ends of head elements beside two polygons are points the doublets are cut at, not the
