@@ -5,7 +5,9 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/aquifer/aqarrange.h"
 #include "core/aquifer/aqpoly.h"
+#include "core/aquifer/aqsidewalk.h"
 #include "core/aquifer/bnstore.h"
 #include "core/aquifer/module_state.h"
 #include "core/aquifer/tablestart.h"
@@ -90,7 +92,21 @@ bool aqInsidePoly(const cdouble& z, int c) {
     if (++k.pass == 0) std::fill(std::begin(k.known), std::end(k.known), k.pass++);
   }
   if (k.known[c] != k.pass) {
-    k.answer[c] = isTrue(LFBNINPOLY(z, a.AQPOLYBN[c], a.AQTOL));
+    bool in = isTrue(LFBNINPOLY(z, a.AQPOLYBN[c], a.AQTOL));
+    // Where the arrangement drew the outline through points beside it, a point takes the
+    // outline its doublets lie on.
+    const int layer = a.AQPOLYLAYER[c];
+    if (layer >= 1 && layer <= MAXAQLAYERS) {
+      const AqArrangement& arr = aqArrangementOf(layer);
+      const std::size_t i = static_cast<std::size_t>(c);
+      const int bn = a.AQPOLYBN[c];
+      const BnStore& b = BNSTORE;
+      if (i < arr.moved.size() && arr.moved[i] != 0 && z.real() >= b.RBNXMIN[bn] - arr.tol &&
+          z.real() <= b.RBNXMAX[bn] + arr.tol && z.imag() >= b.RBNYMIN[bn] - arr.tol &&
+          z.imag() <= b.RBNYMAX[bn] + arr.tol)
+        in = arr.holds(c, z);
+    }
+    k.answer[c] = in;
     k.known[c] = k.pass;
   }
   return k.answer[c];
@@ -112,19 +128,10 @@ int aqInnermostPoly(int layer, const cdouble& z) {
 }
 
 double aqNodeReach(int layer, const cdouble& v) {
-  const AqData& a = AQDATA;
   double reach = 0.0;
-  for (int c = 1; c <= a.NAQPOLY; ++c) {
-    if (a.AQPOLYLAYER[c] != layer) continue;
-    const int bn = a.AQPOLYBN[c];
-    const int n = BNNSIDES(bn);
-    for (int s = 1; s <= n; ++s) {
-      cdouble p, q;
-      BNGETNODE(p, s, bn);
-      BNGETNODE(q, s + 1, bn);
-      if (p == v || q == v) reach = std::max(reach, a.AQTOL * std::abs(q - p) / 2.0);
-    }
-  }
+  aqEachSide(layer, [&](int, int, const cdouble& p, const cdouble& q) {
+    if (p == v || q == v) reach = std::max(reach, AQDATA.AQTOL * std::abs(q - p) / 2.0);
+  });
   return reach;
 }
 

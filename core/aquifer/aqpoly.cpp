@@ -10,8 +10,10 @@
 #include <functional>
 #include <vector>
 
+#include "core/aquifer/aqarrange.h"
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqgrade.h"
+#include "core/aquifer/aqsnap.h"
 #include "core/aquifer/aqsides.h"
 #include "core/aquifer/bnintersect.h"
 #include "core/aquifer/bnoutline.h"
@@ -321,6 +323,37 @@ void AQCHECKSEP(LOGICAL sysFlag, double sysBase, LOGICAL& error, LOGICAL entered
   error = LF(!isTrue(AQPREPARE(entered, lowerCase)));
 }
 
+namespace {
+
+// Polygon p (keyed) inside polygon q, or on its outline within tol: its nodes and the middles of
+// its sides, for polygons whose sides do not cross. Nodes digitised a fraction of a millimetre
+// off the larger polygon's side leave the smaller one nested.
+bool insideWithin(int p, int q, double tol) {
+  const int np = BNNSIDES(p), nq = BNNSIDES(q);
+  std::vector<cdouble> outline(static_cast<std::size_t>(nq));
+  for (int k = 1; k <= nq; ++k) BNGETNODE(outline[static_cast<std::size_t>(k - 1)], k, q);
+  const auto onOutline = [&](const cdouble& z) {
+    for (int k = 0; k < nq; ++k) {
+      const cdouble a = outline[static_cast<std::size_t>(k)];
+      const cdouble d = outline[static_cast<std::size_t>((k + 1) % nq)] - a;
+      const double len2 = std::norm(d);
+      const double t = len2 > 0.0 ? std::clamp(((z - a) * std::conj(d)).real() / len2, 0.0, 1.0) : 0.0;
+      if (std::abs(z - a - t * d) <= tol) return true;
+    }
+    return false;
+  };
+  for (int k = 1; k <= np; ++k) {
+    cdouble z, next;
+    BNGETNODE(z, k, p);
+    BNGETNODE(next, k + 1, p);
+    for (const cdouble& w : {z, 0.5 * (z + next)})
+      if (!onOutline(w) && !isTrue(LFBNINLIST(w, nq, outline.data()))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void AQBUILDTREE() {
   AqData& a = AQDATA;
   ADVANCEMODELCOUNTER();
@@ -332,24 +365,35 @@ void AQBUILDTREE() {
   }
   a.AQMAXDEPTH = 1;
   const int n = std::min<int>(a.NLAYERS, MAXAQLAYERS);
+  const BnStore& b = BNSTORE;
   for (int j = 1; j <= n; ++j) {
+    // Which polygons cross another comes from the arrangement; a polygon can lie inside only
+    // one whose box holds its own.
+    const AqArrangement& arr = aqArrangementOf(j);
+    const double pad = arr.tol;
     for (int c = 1; c <= a.NAQPOLY; ++c) {
       if (a.AQPOLYLAYER[c] != j) continue;
+      const int bc = a.AQPOLYBN[c];
       int count = 1, candidate = 0;
-      bool crossing = false;
+      bool crossing = static_cast<std::size_t>(c) < arr.crosses.size() && arr.crosses[static_cast<std::size_t>(c)] != 0;
       double best = DHUGE();
       for (int m = 1; m <= a.NAQPOLY; ++m) {
         if (m == c || a.AQPOLYLAYER[m] != j) continue;
+        const int bm = a.AQPOLYBN[m];
+        if (b.RBNXMIN[bc] < b.RBNXMIN[bm] - pad || b.RBNXMAX[bc] > b.RBNXMAX[bm] + pad ||
+            b.RBNYMIN[bc] < b.RBNYMIN[bm] - pad || b.RBNYMAX[bc] > b.RBNYMAX[bm] + pad)
+          continue;
         LOGICAL crossed = LFALSE;
-        if (isTrue(LFBNPOLYINPOLY(a.AQPOLYBN[c], a.AQPOLYBN[m], crossed))) {
+        const bool in = crossing ? isTrue(LFBNPOLYINPOLY(bc, bm, crossed))
+                                 : insideWithin(bc, bm, arr.tol);
+        if (in) {
           ++count;
-          const double area = BNGETAREA(a.AQPOLYBN[m]);
+          const double area = BNGETAREA(bm);
           if (area < best) {
             best = area;
             candidate = m;
           }
         }
-        if (isTrue(crossed)) crossing = true;
       }
       a.AQPOLYDEPTH[c] = 1;
       if (crossing) {
@@ -415,7 +459,16 @@ void AQSIDEPROPS(int layer, const cdouble& z1, const cdouble& z2, LOGICAL& none,
     cdouble zPlus, zMinus;
     probes(z1, z2, zPlus, zMinus);
     int left = 0, right = 0;
-    crossingSides(layer, z1, z2, zPlus, zMinus, left, right);
+    // A piece of an edge of the arrangement takes its faces; another segment its probes.
+    const AqArrangement& arr = aqArrangementOf(layer);
+    if (const int e = arr.edgeHolding(z1, z2); e >= 0) {
+      const AqArrangement::Edge& edge = arr.edges[static_cast<std::size_t>(e)];
+      const bool forward = ((z2 - z1) * std::conj(edge.z2 - edge.z1)).real() >= 0.0;
+      left = forward ? edge.left : edge.right;
+      right = forward ? edge.right : edge.left;
+    } else {
+      crossingSides(layer, z1, z2, zPlus, zMinus, left, right);
+    }
     none = LF(left == 0 && right == 0);
     if (isTrue(none)) return;
     polygonValues(layer, left, kPlus, hPlus, bPlus);
@@ -478,280 +531,31 @@ void AQSIDEPROPS(int layer, const cdouble& z1, const cdouble& z2, LOGICAL& none,
 
 namespace {
 
-// The nodes of one layer's property polygons, in polygon then node order, and the ends of its
-// head elements (aqHeadElementEnds), filed in a lattice of cells over their box so that a side
-// looks only at the nodes near it.
-class LayerNodes {
- public:
-  struct Node {
-    cdouble z;
-    int poly;
-  };
-
-  void build(int layer) {
-    const AqData& a = AQDATA;
-    nodes_.clear();
-    crossStart_.clear();
-    crossings_.clear();
-    for (int c = 1; c <= a.NAQPOLY; ++c) {
-      if (a.AQPOLYLAYER[c] != layer) continue;
-      const int bn = a.AQPOLYBN[c];
-      const int count = BNNSIDES(bn);
-      for (int k = 1; k <= count; ++k) {
-        cdouble z;
-        BNGETNODE(z, k, bn);
-        nodes_.push_back({z, c});
-      }
-    }
-    for (const cdouble& z : aqHeadElementEnds(layer)) nodes_.push_back({z, 0});
-    lo_ = hi_ = {};
-    bool first = true;
-    for (const Node& n : nodes_) {
-      if (!std::isfinite(n.z.real()) || !std::isfinite(n.z.imag())) continue;
-      if (first) lo_ = hi_ = n.z;
-      lo_ = {std::min(lo_.real(), n.z.real()), std::min(lo_.imag(), n.z.imag())};
-      hi_ = {std::max(hi_.real(), n.z.real()), std::max(hi_.imag(), n.z.imag())};
-      first = false;
-    }
-    // About one node a cell, the cells as square as the box allows.
-    const double w = hi_.real() - lo_.real(), h = hi_.imag() - lo_.imag();
-    const double count = std::max<double>(static_cast<double>(nodes_.size()), 1.0);
-    const double side = w > 0.0 && h > 0.0 ? std::sqrt(w * h / count) : std::max(w, h) / count;
-    nx_ = side > 0.0 ? static_cast<int>(std::clamp(w / side, 1.0, count)) : 1;
-    ny_ = side > 0.0 ? static_cast<int>(std::clamp(h / side, 1.0, count)) : 1;
-    // Counting sort by cell: each cell's list keeps the nodes' order.
-    start_.assign(static_cast<std::size_t>(nx_) * ny_ + 1, 0);
-    for (const Node& n : nodes_) ++start_[cellOf(n.z) + 1];
-    for (std::size_t i = 1; i < start_.size(); ++i) start_[i] += start_[i - 1];
-    filed_.resize(nodes_.size());
-    std::vector<int> next(start_.begin(), start_.end() - 1);
-    for (std::size_t i = 0; i < nodes_.size(); ++i)
-      filed_[static_cast<std::size_t>(next[cellOf(nodes_[i].z)]++)] = static_cast<int>(i);
-  }
-
-  const Node& node(int i) const { return nodes_[static_cast<std::size_t>(i)]; }
-
-  // The points where the sides of the layer's polygons cross those of other polygons (as
-  // BNSEGINTERSECT finds them), kept per side; the sides are numbered in polygon then side
-  // order from 0, as the nodes they start at (the head elements' ends make no sides). Each pair's point is found once, the side of the
-  // lower number first, so that both sides are cut at one point. Sides are filed in the cells
-  // their boxes cover.
-  void findCrossings() {
-    const std::size_t count = nodes_.size();
-    ends_.assign(count, {});
-    crossStart_.assign(count + 1, 0);
-    crossings_.clear();
-    for (std::size_t i = 0, first = 0; i < count; ++i) {
-      if (nodes_[i].poly != nodes_[first].poly) first = i;
-      const bool last = i + 1 == count || nodes_[i + 1].poly != nodes_[i].poly;
-      ends_[i] = last ? nodes_[first].z : nodes_[i + 1].z;
-    }
-    std::vector<int> sideStart(static_cast<std::size_t>(nx_) * ny_ + 1, 0);
-    const auto cellsOf = [this](std::size_t i, int& i0, int& i1, int& j0, int& j1) {
-      const cdouble& a = nodes_[i].z;
-      const cdouble& b = ends_[i];
-      i0 = column(std::min(a.real(), b.real()));
-      i1 = column(std::max(a.real(), b.real()));
-      j0 = row(std::min(a.imag(), b.imag()));
-      j1 = row(std::max(a.imag(), b.imag()));
-    };
-    for (std::size_t i = 0; i < count; ++i) {
-      int i0, i1, j0, j1;
-      cellsOf(i, i0, i1, j0, j1);
-      for (int j = j0; j <= j1; ++j)
-        for (int c = i0; c <= i1; ++c) ++sideStart[static_cast<std::size_t>(j) * nx_ + c + 1];
-    }
-    for (std::size_t i = 1; i < sideStart.size(); ++i) sideStart[i] += sideStart[i - 1];
-    std::vector<int> filed(static_cast<std::size_t>(sideStart.back()));
-    std::vector<int> next(sideStart.begin(), sideStart.end() - 1);
-    for (std::size_t i = 0; i < count; ++i) {
-      int i0, i1, j0, j1;
-      cellsOf(i, i0, i1, j0, j1);
-      for (int j = j0; j <= j1; ++j)
-        for (int c = i0; c <= i1; ++c)
-          filed[static_cast<std::size_t>(next[static_cast<std::size_t>(j) * nx_ + c]++)] =
-              static_cast<int>(i);
-    }
-    // Each side against the later sides of other polygons that share a cell with it.
-    std::vector<std::pair<int, cdouble>> found;  // (side, point), both sides of each crossing
-    std::vector<int> candidates;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (nodes_[i].poly == 0) continue;
-      int i0, i1, j0, j1;
-      cellsOf(i, i0, i1, j0, j1);
-      candidates.clear();
-      for (int j = j0; j <= j1; ++j)
-        for (int c = i0; c <= i1; ++c) {
-          const std::size_t cell = static_cast<std::size_t>(j) * nx_ + c;
-          for (int f = sideStart[cell]; f < sideStart[cell + 1]; ++f) {
-            const int m = filed[static_cast<std::size_t>(f)];
-            const int other = nodes_[static_cast<std::size_t>(m)].poly;
-            if (m > static_cast<int>(i) && other != nodes_[i].poly && other != 0)
-              candidates.push_back(m);
-          }
-        }
-      std::sort(candidates.begin(), candidates.end());
-      candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-      for (const int m : candidates) {
-        const std::size_t k = static_cast<std::size_t>(m);
-        cdouble at;
-        if (!isTrue(BNSEGINTERSECT(nodes_[i].z, ends_[i], nodes_[k].z, ends_[k], at))) continue;
-        found.push_back({static_cast<int>(i), at});
-        found.push_back({m, at});
-      }
-    }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
-    crossings_.reserve(found.size());
-    for (const auto& [side, at] : found) {
-      ++crossStart_[static_cast<std::size_t>(side) + 1];
-      crossings_.push_back(at);
-    }
-    for (std::size_t i = 1; i < crossStart_.size(); ++i) crossStart_[i] += crossStart_[i - 1];
-  }
-
-  bool anyCrossing() const { return !crossings_.empty(); }
-
-  // The crossing points on side i (after findCrossings; none before).
-  std::span<const cdouble> crossingsOf(int i) const {
-    const std::size_t k = static_cast<std::size_t>(i);
-    if (k + 1 >= crossStart_.size()) return {};
-    return std::span<const cdouble>(crossings_).subspan(
-        static_cast<std::size_t>(crossStart_[k]),
-        static_cast<std::size_t>(crossStart_[k + 1] - crossStart_[k]));
-  }
-
-  // The nodes of polygons other than c in the box from a to b (a below and left of b), in
-  // polygon then node order.
-  void inBox(const cdouble& a, const cdouble& b, int c, std::vector<int>& found) const {
-    found.clear();
-    const int i0 = column(a.real()), i1 = column(b.real());
-    const int j0 = row(a.imag()), j1 = row(b.imag());
-    for (int j = j0; j <= j1; ++j)
-      for (int i = i0; i <= i1; ++i) {
-        const std::size_t cell = static_cast<std::size_t>(j) * nx_ + i;
-        for (int f = start_[cell]; f < start_[cell + 1]; ++f) {
-          const int n = filed_[static_cast<std::size_t>(f)];
-          const cdouble& z = nodes_[static_cast<std::size_t>(n)].z;
-          if (nodes_[static_cast<std::size_t>(n)].poly != c && z.real() >= a.real() &&
-              z.real() <= b.real() && z.imag() >= a.imag() && z.imag() <= b.imag())
-            found.push_back(n);
-        }
-      }
-    std::sort(found.begin(), found.end());
-  }
-
- private:
-  // Monotone in v, so a box's nodes lie in the cells between those of its corners.
-  static int slot(double v, double lo, double hi, int n) {
-    if (!(v > lo) || !(hi > lo)) return 0;
-    if (!(v < hi)) return n - 1;
-    return std::min(static_cast<int>((v - lo) / (hi - lo) * n), n - 1);
-  }
-  int column(double x) const { return slot(x, lo_.real(), hi_.real(), nx_); }
-  int row(double y) const { return slot(y, lo_.imag(), hi_.imag(), ny_); }
-  std::size_t cellOf(const cdouble& z) const {
-    return static_cast<std::size_t>(row(z.imag())) * nx_ + column(z.real());
-  }
-
-  std::vector<Node> nodes_;
-  std::vector<int> start_;  // [cell] first place in filed_, one past the end last
-  std::vector<int> filed_;  // node numbers by cell
-  std::vector<cdouble> ends_;        // [side] its end node
-  std::vector<int> crossStart_;      // [side] first place in crossings_, one past the end last
-  std::vector<cdouble> crossings_;   // crossing points by side
-  cdouble lo_, hi_;
-  int nx_ = 1, ny_ = 1;
-};
-
+// A layer is solved by its faces where two of its polygons' outlines meet or cross.
 void markCrossingLayers() {
   const AqData& a = AQDATA;
-  LayerNodes nodes;
   for (int j = 1; j <= MAXAQLAYERS; ++j) {
     g_crossingLayer[j] = false;
-    bool any = false;  // a polygon other than one in the layer
-    for (int c = 1, first = 0; c <= a.NAQPOLY && !any; ++c) {
-      if (a.AQPOLYLAYER[c] != j) continue;
-      any = first != 0;
-      first = c;
-    }
-    if (!any) continue;
-    nodes.build(j);
-    nodes.findCrossings();
-    g_crossingLayer[j] = nodes.anyCrossing();
+    int count = 0;
+    for (int c = 1; c <= a.NAQPOLY && count < 2; ++c) count += a.AQPOLYLAYER[c] == j ? 1 : 0;
+    if (count >= 2) g_crossingLayer[j] = aqArrangementOf(j).meets;
   }
 }
+
 
 struct AutoDoublet {
   cdouble z1, z2;
   int layer;
 };
 
-// Segment z1-z2 has one polygon, or polygons of the same values, either side, as a layer whose
-// outlines cross gives them (crossingSides).
-bool sameEitherSide(int layer, const cdouble& z1, const cdouble& z2) {
-  cdouble zPlus, zMinus;
-  probes(z1, z2, zPlus, zMinus);
-  int left = 0, right = 0;
-  crossingSides(layer, z1, z2, zPlus, zMinus, left, right);
+// Polygons left and right (0 the layer) have the same values.
+bool sameValues(int layer, int left, int right) {
   if (left == right) return true;
   double k1, h1, b1, k2, h2, b2;
   polygonValues(layer, left, k1, h1, b1);
   polygonValues(layer, right, k2, h2, b2);
   // Under variable density the constants depend on where the polygons' values are given.
   return k1 == k2 && h1 == h2 && b1 == b2 && !isTrue(LFVDACTIVE(layer));
-}
-
-// Doublets along side start-end of property polygon c, cut at the nodes of the layer's other
-// polygons that lie within it: a polygon that shares part of the side then gets doublets that
-// coincide with the pieces, which are stored once, instead of overlapping ones. The cuts are the
-// nodes themselves, so the pieces' ends print as the other polygon's do. Nodes past kMaxCuts on
-// one side, in polygon then node order, are not cut at. In a layer whose outlines cross
-// (crossing), the side is cut at the points where other polygons' sides cross it as well (all
-// of them), and a piece with the same values either side gets no doublet.
-void sideDoublets(const cdouble& start, const cdouble& end, int c, int layer,
-                  const LayerNodes& nodes, std::vector<int>& near, std::vector<AutoDoublet>& out,
-                  bool crossing = false, std::span<const cdouble> crossings = {}) {
-  constexpr std::size_t kMaxCuts = 64;
-  struct Cut {
-    double at;  // local position along the side, -1 .. 1
-    cdouble z;
-  };
-  const double tol = AQDATA.AQTOL;
-  // A node within tol of the side in local units lies within tol times half the side's length
-  // of it; the box is wider by a margin for rounding.
-  const double length = std::abs(end - start);
-  const double scale = std::max({std::fabs(start.real()), std::fabs(start.imag()),
-                                 std::fabs(end.real()), std::fabs(end.imag()), length});
-  const double pad = tol * length + 1e-9 * scale;
-  nodes.inBox({std::min(start.real(), end.real()) - pad, std::min(start.imag(), end.imag()) - pad},
-              {std::max(start.real(), end.real()) + pad, std::max(start.imag(), end.imag()) + pad},
-              c, near);
-  static std::vector<Cut> cuts;  // working storage, kept from side to side
-  cuts.clear();
-  cuts.push_back({-1.0, start});
-  for (std::size_t i = 0; i < near.size() && cuts.size() <= kMaxCuts; ++i) {
-    const cdouble node = nodes.node(near[i]).z;
-    cdouble local;
-    CMAPLOC(local, node, start, end);
-    if (std::fabs(local.imag()) <= tol && local.real() > -1.0 + tol && local.real() < 1.0 - tol)
-      cuts.push_back({local.real(), node});
-  }
-  for (const cdouble& z : crossings) {
-    cdouble local;
-    CMAPLOC(local, z, start, end);
-    if (local.real() > -1.0 + tol && local.real() < 1.0 - tol) cuts.push_back({local.real(), z});
-  }
-  std::sort(cuts.begin() + 1, cuts.end(), [](const Cut& x, const Cut& y) { return x.at < y.at; });
-  cuts.push_back({1.0, end});
-  const int n = static_cast<int>(cuts.size());
-  int from = 0;
-  for (int k = 1; k < n; ++k) {
-    if (k + 1 < n && cuts[k].at - cuts[from].at <= tol) continue;  // a node given twice
-    if (!crossing || !sameEitherSide(layer, cuts[from].z, cuts[k].z))
-      out.push_back({cuts[from].z, cuts[k].z, layer});
-    from = k;
-  }
 }
 
 // The pieces each once: a piece is dropped where an earlier one of its layer has the same ends
@@ -850,10 +654,9 @@ constinit LastAuto g_replacedAuto;
 }  // namespace
 
 void AQMAKEDOUBLETS(int order, int overspec) {
-  // Which layers' sides cross. The nesting, which an exit per polygon would make each time over
-  // all pairs of polygons, is made only where they do: their pieces take its properties.
   if (isTrue(AQDATA.AQTREESTALE)) {
     markCrossingLayers();
+    // Where polygons meet, the pieces take the faces' values from the nesting.
     for (int j = 1; j <= MAXAQLAYERS; ++j)
       if (layerCrosses(j)) {
         aqEnsureTree();
@@ -861,29 +664,23 @@ void AQMAKEDOUBLETS(int order, int overspec) {
       }
   }
   const AqData& a = AQDATA;
-  LayerNodes nodes;
-  std::vector<int> near;
   std::vector<AutoDoublet> pieces;
   AqGrading grading;
   grading.build();
   const int n = std::min<int>(a.NLAYERS, MAXAQLAYERS);
   for (int j = 1; j <= n; ++j) {
-    nodes.build(j);
-    const bool crossing = layerCrosses(j);
-    if (crossing) nodes.findCrossings();
-    int number = 0;  // the side's number in the layer, as LayerNodes counts them
-    for (int c = 1; c <= a.NAQPOLY; ++c) {
-      if (a.AQPOLYLAYER[c] != j) continue;
-      const int bn = a.AQPOLYBN[c];
-      const int sides = BNNSIDES(bn);
-      for (int s = 1; s <= sides; ++s, ++number) {
-        cdouble start, end;
-        BNGETNODE(start, s, bn);
-        BNGETNODE(end, s + 1, bn);
-        const std::size_t before = pieces.size();
-        sideDoublets(start, end, c, j, nodes, near, pieces, crossing, nodes.crossingsOf(number));
-        grading.grade(pieces, before);
+    const AqArrangement& arr = aqArrangementOf(j);
+    const bool faces = layerCrosses(j);
+    // Each side's edges in order, each edge once; an edge with one face, or faces of the same
+    // values where polygons meet, holds no doublet.
+    for (std::size_t side = 0; side + 1 < arr.sideStart.size(); ++side) {
+      const std::size_t before = pieces.size();
+      for (int e = arr.sideStart[side]; e < arr.sideStart[side + 1]; ++e) {
+        const AqArrangement::Edge& edge = arr.edges[static_cast<std::size_t>(e)];
+        if (edge.left == edge.right || (faces && sameValues(j, edge.left, edge.right))) continue;
+        pieces.push_back({edge.z1, edge.z2, j});
       }
+      grading.grade(pieces, before);
     }
   }
   // Graded pieces that would not fit the table: the sides as they are.
@@ -913,174 +710,10 @@ void AQMAKEDOUBLETS(int order, int overspec) {
   ADVANCEMODELCOUNTER();
 }
 
-namespace {
-
-// A polygon's nodes and sides, each side with its box and half its length, and the polygon's
-// box.
-struct Outline {
-  struct Side {
-    cdouble a, b;
-    double x0, y0, x1, y1, half;
-  };
-  std::vector<cdouble> nodes;  // n + 1: the first again last
-  std::vector<Side> sides;
-  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-
-  // The box only (no nodes or sides).
-  void readBox(int poly) {
-    const BnStore& b = BNSTORE;
-    const int n = BNNSIDES(poly);
-    x0 = y0 = 1e300;
-    x1 = y1 = -1e300;
-    for (int k = 1; k <= n; ++k) {
-      const cdouble& z = b.ZBNNODE[b.IBNNODE[poly][k]];
-      x0 = std::min(x0, z.real()), y0 = std::min(y0, z.imag());
-      x1 = std::max(x1, z.real()), y1 = std::max(y1, z.imag());
-    }
-  }
-  void read(int poly) {
-    const BnStore& b = BNSTORE;
-    const int n = BNNSIDES(poly);
-    nodes.clear();
-    sides.clear();
-    for (int k = 1; k <= n; ++k) nodes.push_back(b.ZBNNODE[b.IBNNODE[poly][k]]);
-    if (n >= 1) nodes.push_back(nodes.front());
-    readBox(poly);
-    for (int k = 0; k < n; ++k) {
-      const cdouble a = nodes[static_cast<std::size_t>(k)];
-      const cdouble z = nodes[static_cast<std::size_t>(k) + 1];
-      sides.push_back({a, z, std::min(a.real(), z.real()), std::min(a.imag(), z.imag()),
-                       std::max(a.real(), z.real()), std::max(a.imag(), z.imag()),
-                       0.5 * std::abs(z - a)});
-    }
-  }
-  bool meets(double bx0, double by0, double bx1, double by1, double pad) const {
-    return !(x0 > bx1 + pad || x1 < bx0 - pad || y0 > by1 + pad || y1 < by0 - pad);
-  }
-  bool meets(const Outline& o, double pad) const { return meets(o.x0, o.y0, o.x1, o.y1, pad); }
-  // The sides whose boxes, widened by pad and by tol times half their length, meet o's box.
-  void sidesNear(const Outline& o, double pad, double tol, std::vector<const Side*>& out) const {
-    out.clear();
-    for (const Side& s : sides) {
-      const double w = pad + tol * s.half;
-      if (!(s.x0 > o.x1 + w || s.x1 < o.x0 - w || s.y0 > o.y1 + w || s.y1 < o.y0 - w))
-        out.push_back(&s);
-    }
-  }
-};
-
-// A side of one outline crosses a side of the other (BNSEGINTERSECT). Sides that cross meet in
-// both boxes: only the sides near the other outline, and of those the pairs whose boxes meet,
-// are compared.
-bool outlinesCross(const Outline& p, const Outline& q, double pad) {
-  static std::vector<const Outline::Side*> ps, qs;  // working storage
-  p.sidesNear(q, pad, 0.0, ps);
-  if (ps.empty()) return false;
-  q.sidesNear(p, pad, 0.0, qs);
-  for (const Outline::Side* s : ps)
-    for (const Outline::Side* t : qs) {
-      if (s->x0 > t->x1 + pad || s->x1 < t->x0 - pad || s->y0 > t->y1 + pad ||
-          s->y1 < t->y0 - pad)
-        continue;
-      cdouble out;
-      if (isTrue(BNSEGINTERSECT(s->a, s->b, t->a, t->b, out))) return true;
-    }
-  return false;
-}
-
-// The nodes and side midpoints of from, in order: all inside or on polygon to (within), or one
-// inside to off its outline, the first such (at). A point off to's box by more than pad is
-// outside it; one within tol (local units of a side) of one of to's sides near from is on its
-// outline; the others take the point-in-polygon test.
-bool pointsInside(const Outline& from, const Outline& to, int toPoly, double pad, double tol,
-                  bool& within, cdouble& at) {
-  static std::vector<const Outline::Side*> near;  // working storage
-  to.sidesNear(from, pad, tol, near);
-  within = true;
-  bool found = false;
-  const std::size_t n = from.sides.size();
-  for (std::size_t k = 0; k < n && !(found && !within); ++k) {
-    cdouble z = from.nodes[k];
-    for (int half = 0; half < 2; ++half, z = 0.5 * (from.nodes[k] + from.nodes[k + 1])) {
-      if (!to.meets(z.real(), z.imag(), z.real(), z.imag(), pad)) {
-        within = false;
-        continue;
-      }
-      bool on = false;
-      for (std::size_t i = 0; i < near.size() && !on; ++i) {
-        const Outline::Side& s = *near[i];
-        const double w = pad + tol * s.half;
-        if (z.real() < s.x0 - w || z.real() > s.x1 + w || z.imag() < s.y0 - w ||
-            z.imag() > s.y1 + w || s.a == s.b)
-          continue;
-        cdouble local;
-        CMAPLOC(local, z, s.a, s.b);
-        on = std::abs(local.imag()) <= tol && std::abs(local.real()) <= 1.0 + tol;
-      }
-      if (on) continue;
-      if (!isTrue(LFBNINPOLY(z, toPoly, tol))) {
-        within = false;
-      } else if (!found) {
-        found = true;
-        at = z;
-      }
-    }
-  }
-  return found;
-}
-
-}  // namespace
-
-bool aqOverlapUncrossed(int layer, int p, int& c, cdouble& at) {
-  const AqData& a = AQDATA;
-  const double tol = a.AQTOL;
+bool aqOverlapUncrossed(int, int, int& c, cdouble& at) {
+  // Polygons that overlap are solved as the faces they make.
   c = 0;
   at = {};
-  static Outline own, other;  // working storage
-  own.read(p);
-  if (own.sides.empty()) return false;
-  // Beyond the reach of the tests' tolerances (tol times a side) and of rounding.
-  const auto padOf = [tol](const Outline& x, const Outline& y) {
-    const double size = std::max({x.x1 - x.x0, x.y1 - x.y0, y.x1 - y.x0, y.y1 - y.y0, 1.0});
-    const double scale = std::max({std::fabs(x.x0), std::fabs(x.x1), std::fabs(x.y0),
-                                   std::fabs(x.y1), std::fabs(y.x0), std::fabs(y.x1),
-                                   std::fabs(y.y0), std::fabs(y.y1), size});
-    return tol * size + 1e-9 * scale;
-  };
-  // Polygons whose boxes lie apart neither cross nor overlap: only the few near p are compared,
-  // and of them only the sides near each other.
-  std::vector<int> near;
-  for (int m = 1; m <= a.NAQPOLY; ++m) {
-    if (a.AQPOLYLAYER[m] != layer || a.AQPOLYBN[m] == p || BNNSIDES(a.AQPOLYBN[m]) < 1) continue;
-    other.readBox(a.AQPOLYBN[m]);
-    if (!own.meets(other, padOf(own, other))) continue;
-    other.read(a.AQPOLYBN[m]);
-    const double pad = padOf(own, other);
-    near.push_back(m);
-    if (outlinesCross(own, other, pad)) return false;
-  }
-  for (const int m : near) {
-    const int q = a.AQPOLYBN[m];
-    other.read(q);
-    const double pad = padOf(own, other);
-    bool pWithin = false, qWithin = false;
-    cdouble pAt, qAt;
-    const bool pIn = pointsInside(own, other, q, pad, tol, pWithin, pAt);
-    const bool qIn = pointsInside(other, own, p, pad, tol, qWithin, qAt);
-    if (pWithin || qWithin) continue;  // nested, perhaps on shared sides
-    if (pIn || qIn) {
-      // Where other sides of the layer cross, the crossings' doublets hold the overlap too.
-      // Looked at only here, and from the sides as they are now (polygons entered since the
-      // last nesting count).
-      LayerNodes nodes;
-      nodes.build(layer);
-      nodes.findCrossings();
-      if (nodes.anyCrossing()) break;
-      c = m;
-      at = qIn ? qAt : pAt;
-      return true;
-    }
-  }
   return false;
 }
 
@@ -1124,12 +757,14 @@ void AQRESET() {
   }
   clearTables();
   std::fill(std::begin(g_crossingLayer), std::end(g_crossingLayer), false);
+  aqForgetArrangements();
   SOCHANGED();
 }
 
 void AQRESETGUI() {
   clearTables();
   std::fill(std::begin(g_crossingLayer), std::end(g_crossingLayer), false);
+  aqForgetArrangements();
   SOCHANGED();
 }
 

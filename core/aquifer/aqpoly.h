@@ -58,11 +58,10 @@ void AQSIDEPROPS(int layer, const cdouble& z1, const cdouble& z2, LOGICAL& none,
                  double& hPlus, double& bPlus, double& kMinus, double& hMinus, double& bMinus,
                  double& constSum, double& constJump);
 void AQMAKEDOUBLETS(int order, int overspec);
-// Keyed polygon p, as a new property polygon of the layer, would overlap property polygon c of
-// the layer with neither holding the other while no sides of the layer's polygons cross (they
-// meet at nodes or along sides only), where the doublets and constants of nested polygons do
-// not hold: at is a node or side midpoint of one inside the other off its outline. False, with
-// c 0, otherwise.
+// Whether keyed polygon p, as a new property polygon of the layer, must be refused for how it
+// overlaps one of the layer's (c and at the polygon and place). Overlapping polygons are solved
+// as the faces they make (core/aquifer/aqarrange.h), so none is: false, with c 0. Kept for the
+// callers that ask before taking a polygon (AQUIFER's POLY, the window's +AQ).
 bool aqOverlapUncrossed(int layer, int p, int& c, cdouble& at);
 // Before a solve: the automatic doublets made again where the elements they are graded towards
 // (core/aquifer/aqgrade.h) have changed since they were made, unless the doublets have (other

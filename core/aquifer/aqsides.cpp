@@ -6,6 +6,8 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqpoly.h"
+#include "core/aquifer/aqsidewalk.h"
+#include "core/aquifer/aqsnap.h"
 #include "core/aquifer/bnstore.h"
 #include "core/curel/cudata.h"
 #include "core/elements/droot.h"
@@ -20,18 +22,7 @@ namespace {
 // Calls f(start, end) for each side of the layer's property polygons.
 template <class F>
 void eachSide(int layer, F&& f) {
-  const AqData& a = AQDATA;
-  for (int c = 1; c <= a.NAQPOLY && c <= MAXAQPOLY; ++c) {
-    if (a.AQPOLYLAYER[c] != layer) continue;
-    const int bn = a.AQPOLYBN[c];
-    const int sides = BNNSIDES(bn);
-    for (int s = 1; s <= sides; ++s) {
-      cdouble p, q;
-      BNGETNODE(p, s, bn);
-      BNGETNODE(q, s + 1, bn);
-      f(p, q);
-    }
-  }
+  aqEachSide(layer, [&f](int, int, const cdouble& p, const cdouble& q) { f(p, q); });
 }
 
 double cross(const cdouble& u, const cdouble& v) { return (std::conj(u) * v).imag(); }
@@ -99,6 +90,8 @@ bool aqOnSide(int layer, const cdouble& z, double dist, cdouble* along) {
   });
   return on;
 }
+
+bool aqOnSide(int layer, const cdouble& z) { return aqOnSide(layer, z, aqSnapTolerance()); }
 
 std::vector<cdouble> aqHeadElementEnds(int layer) {
   std::vector<cdouble> ends;

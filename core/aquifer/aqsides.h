@@ -23,6 +23,9 @@ bool aqSidesNear(int layer, const cdouble& lo, const cdouble& hi);
 // Whether z lies within dist of a side of a property polygon of the layer; along, when given,
 // takes the unit direction of that side.
 bool aqOnSide(int layer, const cdouble& z, double dist, cdouble* along = nullptr);
+// The same within the model's snapping length (core/aquifer/aqsnap.h), the one length the
+// arrangement of the sides takes a point on a side by.
+bool aqOnSide(int layer, const cdouble& z);
 
 // The ends of the layer's canals, head line-sinks and given-head strings' elements: the
 // automatic doublets are cut where one lies on a side, so that their strength follows the kink of the head along the side there.

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/aquifer/aqsnap.h"
 #include "core/aquifer/bnstore.h"
 #include "core/output/plotwin.h"
 #include "core/shell/format.h"
@@ -366,21 +367,86 @@ LOGICAL BNSEGINTERSECT(const cdouble& p, const cdouble& q, const cdouble& r, con
   return LF(std::abs(x) <= 1.0);
 }
 
-LOGICAL BNCROSSESITSELF(const cdouble* v, int n, cdouble& at) {
+namespace {
+
+// The last fault BNCROSSESITSELF found, so that its text names the kind.
+struct LastFault {
+  OutlineFault kind = OutlineFault::None;
+  cdouble at;
+  double tol = 0.0;
+};
+LastFault g_lastFault;
+
+}  // namespace
+
+OutlineFault bnOutlineFault(const cdouble* v, int n, double tol, cdouble& at) {
   at = {};
+  if (n < 3) return OutlineFault::None;
+  // Offsets from the first node: the tests decide alike at map coordinates.
+  const cdouble o = v[0];
+  const auto w = [&](int k) { return v[k % n] - o; };
+  const double tol2 = tol * tol;
+  for (int k = 0; k < n; ++k)
+    if (std::norm(w(k + 1) - w(k)) < tol2) {
+      at = v[k];
+      return OutlineFault::ShortSide;
+    }
   for (int i = 0; i + 2 < n; ++i)
     for (int j = i + 2; j < n; ++j) {
       if (i == 0 && j == n - 1) continue;  // neighbours through the closing node
-      if (isTrue(BNSEGINTERSECT(v[i], v[i + 1], v[j], v[(j + 1) % n], at))) return LTRUE;
+      if (isTrue(BNSEGINTERSECT(v[i], v[i + 1], v[j], v[(j + 1) % n], at))) return OutlineFault::Crosses;
     }
+  // A node within tol of a side that does not end at it: the outline touches itself there.
+  for (int s = 0; s < n; ++s) {
+    const cdouble a = w(s), d = w(s + 1) - a;
+    const double sx0 = std::min(a.real(), a.real() + d.real()) - tol,
+                 sx1 = std::max(a.real(), a.real() + d.real()) + tol,
+                 sy0 = std::min(a.imag(), a.imag() + d.imag()) - tol,
+                 sy1 = std::max(a.imag(), a.imag() + d.imag()) + tol;
+    for (int k = 0; k < n; ++k) {
+      if (k == s || k == (s + 1) % n) continue;
+      const cdouble z = w(k) - a;
+      if (z.real() + a.real() < sx0 || z.real() + a.real() > sx1 || z.imag() + a.imag() < sy0 ||
+          z.imag() + a.imag() > sy1)
+        continue;
+      const double t = std::clamp((std::conj(d) * z).real() / std::norm(d), 0.0, 1.0);
+      if (std::norm(z - t * d) <= tol2) {
+        at = v[k];
+        return OutlineFault::Touches;
+      }
+    }
+  }
   at = {};
-  return LFALSE;
+  return OutlineFault::None;
+}
+
+double bnOutlineTolerance(const cdouble* v, int n) {
+  double x0 = 0.0, x1 = 0.0, y0 = 0.0, y1 = 0.0;
+  for (int k = 0; k < n; ++k) {
+    const cdouble z = v[k] - v[0];
+    x0 = std::min(x0, z.real()), x1 = std::max(x1, z.real());
+    y0 = std::min(y0, z.imag()), y1 = std::max(y1, z.imag());
+  }
+  return std::max(aqSnapTolerance(), aqSnapToleranceFor(std::max(x1 - x0, y1 - y0)));
+}
+
+LOGICAL BNCROSSESITSELF(const cdouble* v, int n, cdouble& at) {
+  const double tol = n >= 1 ? bnOutlineTolerance(v, n) : 0.0;
+  const OutlineFault kind = bnOutlineFault(v, n, tol, at);
+  g_lastFault = {kind, at, tol};
+  return LF(kind != OutlineFault::None);
 }
 
 std::string BNCROSSESITSELFTEXT(std::string_view key, const cdouble& at) {
   const std::string who = key.empty() ? "THE POLYGON" : "POLYGON " + std::string(key);
-  return "+++" + who + " CROSSES ITSELF AT" + fmtE(at.real(), 13, 5, 'D') +
-         fmtE(at.imag(), 13, 5, 'D') + "; NOT STORED+++";
+  const std::string place = fmtE(at.real(), 13, 5, 'D') + fmtE(at.imag(), 13, 5, 'D');
+  const OutlineFault kind = g_lastFault.at == at ? g_lastFault.kind : OutlineFault::Crosses;
+  if (kind == OutlineFault::Touches)
+    return "+++" + who + " TOUCHES ITSELF AT" + place + "; NOT STORED+++";
+  if (kind == OutlineFault::ShortSide)
+    return "+++" + who + " HAS A SIDE SHORTER THAN" + fmtE(g_lastFault.tol, 12, 5, 'D') + " AT" +
+           place + "; NOT STORED+++";
+  return "+++" + who + " CROSSES ITSELF AT" + place + "; NOT STORED+++";
 }
 
 bool crampedOutline(const cdouble* v, int n) {

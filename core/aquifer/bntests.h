@@ -48,12 +48,22 @@ LOGICAL BNSEGINTERSECT(const cdouble& p, const cdouble& q, const cdouble& r, con
 LOGICAL bnSideCrossEnds(const cdouble& a1, const cdouble& a2, const cdouble& a0,
                         const cdouble& a3, int k, int b, cdouble& out);
 
-// The outline v[0..n), closed from its last node to its first, crosses itself: two sides that
-// are not neighbours cross (as BNSEGINTERSECT finds it: sides that touch at a node or run along
-// each other do not). at is the crossing found first, in side order.
+// What keeps the outline v[0..n), closed from its last node to its first, from being a polygon,
+// with the one snapping length tol (core/aquifer/aqsnap.h): a side shorter than tol (at its
+// start), two sides that are not neighbours crossing (as BNSEGINTERSECT finds it; at the first
+// crossing in side order), or a node within tol of a side that does not end at it (a node on its
+// own side, a figure-8 through one node; at that node). Tested in that order.
+enum class OutlineFault { None, ShortSide, Crosses, Touches };
+OutlineFault bnOutlineFault(const cdouble* v, int n, double tol, cdouble& at);
+// The snapping length an outline is entered with: the model's, or the outline's own where larger.
+double bnOutlineTolerance(const cdouble* v, int n);
+// The outline v[0..n) cannot be a polygon (bnOutlineFault with bnOutlineTolerance); at is the
+// place. The window's polygon tool and POLYGON INPUT refuse it so.
 LOGICAL BNCROSSESITSELF(const cdouble* v, int n, cdouble& at);
-// The refusal of such an outline, one line: "+++POLYGON <key> CROSSES ITSELF AT x y; NOT
-// STORED+++" (without a key: "+++THE POLYGON CROSSES ...").
+// The refusal of such an outline, one line, naming the fault the last BNCROSSESITSELF found at
+// at (a crossing for another place): "+++POLYGON <key> CROSSES ITSELF AT x y; NOT STORED+++",
+// "... TOUCHES ITSELF AT x y; ..." or "... HAS A SIDE SHORTER THAN t AT x y; ..." (without a key:
+// "+++THE POLYGON ...").
 std::string BNCROSSESITSELFTEXT(std::string_view key, const cdouble& at);
 
 // An outline the area kernels cannot take: two successive vertices of v[0..n) (the last

@@ -1,5 +1,6 @@
 #include "core/aquifer/testhooks.h"
 
+#include "core/aquifer/aqarrange.h"
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqinput.h"
 #include "core/aquifer/aqmhead.h"
@@ -18,6 +19,7 @@ void resetAqDataForTest() {
   startValues(AQDATA);
   g_inside = InsideCache{};
   resetAqEvalCachesForTest();
+  aqForgetArrangements();
 }
 
 void resetAqEvalCachesForTest() {

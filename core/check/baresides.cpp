@@ -9,6 +9,8 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqpoly.h"
+#include "core/aquifer/aqsidewalk.h"
+#include "core/aquifer/aqsnap.h"
 #include "core/aquifer/bnstore.h"
 #include "core/elements/doublets.h"
 #include "core/numerics/cmap.h"
@@ -95,7 +97,9 @@ class LayerDoublets {
 
 // The aquifer's values just either side of the side start -> end at local place t differ.
 bool valuesDiffer(int layer, const cdouble& start, const cdouble& end, double t) {
-  const double off = 10.0 * AQDATA.AQTOL;  // as the doublets' side properties look
+  // As the doublets' side properties look, and beyond the snapping length that drew the side.
+  const double length = std::abs(end - start);
+  const double off = std::max(10.0 * AQDATA.AQTOL, 4.0 * aqSnapTolerance() / length);
   cdouble plus, minus;
   CMAPGLOB(plus, {t, off}, start, end);
   CMAPGLOB(minus, {t, -off}, start, end);
@@ -114,7 +118,8 @@ bool bareSide(int layer, const cdouble& start, const cdouble& end, LayerDoublets
               std::vector<int>& near) {
   const double length = std::abs(end - start);
   if (!(length > 0.0)) return false;
-  const double tol = AQDATA.AQTOL;  // local units, as the automatic doublets' cuts take it
+  // Local units: the snapping length the automatic doublets' ends are drawn within.
+  const double tol = std::max(AQDATA.AQTOL, 2.0 * aqSnapTolerance() / length);
   const double scale = std::max({std::fabs(start.real()), std::fabs(start.imag()),
                                  std::fabs(end.real()), std::fabs(end.imag()), length});
   const double pad = tol * length + 1e-9 * scale;
@@ -167,20 +172,12 @@ std::vector<int> aqBareSidePolygons() {
     for (int c = 1; c <= polygons && !any; ++c) any = a.AQPOLYLAYER[c] == j;
     if (!any) continue;
     LayerDoublets doublets(j);
-    for (int c = 1; c <= polygons; ++c) {
-      if (a.AQPOLYLAYER[c] != j) continue;
-      const int bn = a.AQPOLYBN[c];
-      const int sides = BNNSIDES(bn);
-      for (int s = 1; s <= sides; ++s) {
-        cdouble start, end;
-        BNGETNODE(start, s, bn);
-        BNGETNODE(end, s + 1, bn);
-        if (bareSide(j, start, end, doublets, near)) {
-          bare.push_back(c);
-          break;
-        }
-      }
-    }
+    // A polygon with one bare side is named once.
+    aqEachSide(j, [&](int c, int, const cdouble& start, const cdouble& end) {
+      if (!bareSide(j, start, end, doublets, near)) return true;
+      bare.push_back(c);
+      return false;
+    });
   }
   std::sort(bare.begin(), bare.end());
   return bare;

@@ -5,7 +5,8 @@
 //   "+++WARNING: PROPERTY POLYGON P:"
 //   "   NO DOUBLETS ON ITS SIDES; AUTO ON OR DOUB MAKES THEM+++"
 // A side counts as covered where doublets of the polygon's layer lie along it (their ends within
-// the aquifer's tolerance of its line, typed or automatic, pieces of it or longer); an uncovered
+// the aquifer's tolerance of its line or the snapping length, core/aquifer/aqsnap.h, typed or
+// automatic, pieces of it or longer); an uncovered
 // stretch counts only where the conductivity, thickness or base just either side of it differ.
 // Nothing in the model changes.
 #pragma once

@@ -39,6 +39,7 @@
 #include "tests/diff/relations_condmiss.h"
 #include "tests/diff/relations_map.h"
 #include "tests/diff/relations_nodes.h"
+#include "tests/diff/relations_digitised.h"
 #include "tests/diff/relations_polygons.h"
 #include "tests/diff/relations_replay.h"
 #include "tests/diff/relations_strdata.h"
@@ -1585,6 +1586,7 @@ const Equivalence kEquivalences[] = {
     {"polyorder", &kPolyOrderFamilies, viaChecker(refusedOrder)},
     {"polyself", &kPolySelfFamilies, viaChecker(refusedOutline)},
     {"polywells", &kPolyWellFamilies, viaChecker(wellsBesideSides)},
+    {"digitised", &kDigitisedFamilies, viaChecker(digitisedPolygons)},
     {"replay", &kReplayFamilies, viaChecker(replayed)},
 };
 

@@ -350,40 +350,49 @@ void crossingPolygons(Checker& c, Rng& r) {
                  [&](std::size_t) { return std::pair{sa, sb}; }))
     return;
 
-  // A rectangle over the first one's side, along two of its sides, crossing none: the second of
-  // the two in AQUIFER is refused, and the heads are those of the first alone.
-  std::vector<Pt> op = corners({std::round(r.uni(0.3, 0.7) * w), 0, w + std::round(r.uni(20, 100)), h});
-  for (Pt& p : op) {
-    for (int k = 0; k < quarter; ++k) p = {-p.y, p.x};
-    p = {p.x + shift.x, p.y + shift.y};
-  }
+  // A rectangle over the first one's side, along two of its sides, crossing none: the two are
+  // taken and solved as the faces they make, against those faces typed as polygons that meet
+  // along a side (the overlap the smaller one's, the one typed first in AQUIFER among equals).
+  const double ox0 = std::round(r.uni(0.3, 0.7) * w), ox1 = w + std::round(r.uni(20, 100));
+  auto placed = [&](std::vector<Pt> p) {
+    for (Pt& q : p) {
+      for (int k = 0; k < quarter; ++k) q = {-q.y, q.x};
+      q = {q.x + shift.x, q.y + shift.y};
+    }
+    return p;
+  };
+  const std::vector<Pt> op = placed(corners({ox0, 0, ox1, h}));
   const bool overFirst = r.coin();
-  const std::string keptKey = overFirst ? "O" : "F", refusedKey = overFirst ? "F" : "O";
-  const std::vector<Pt>& kept = overFirst ? op : first;
-  const std::vector<Pt>& other = overFirst ? first : op;
-  const std::vector<std::string> keptValues = {"POLY " + keptKey, "PERM " + pt(inside(kept)) + " " + num(kl)};
-  Model both = m, alone = m;
+  const std::string firstKey = overFirst ? "O" : "F", secondKey = overFirst ? "F" : "O";
+  const double kf = overFirst ? ks : kl, ko = overFirst ? kl : ks;
+  const double areaF = w * h, areaO = (ox1 - ox0) * h;
+  const bool oTakes = areaO < areaF || (areaO == areaF && overFirst);
+  // The faces with the other's corners on their sides as nodes, as the overlap cuts them.
+  const std::vector<Pt> faceF = oTakes ? placed(corners({0, 0, ox0, h}))
+                                       : placed({{0, 0}, {ox0, 0}, {w, 0}, {w, h}, {ox0, h}, {0, h}});
+  const std::vector<Pt> faceO = oTakes ? placed({{ox0, 0}, {w, 0}, {ox1, 0}, {ox1, h}, {w, h}, {ox0, h}})
+                                       : placed(corners({w, 0, ox1, h}));
+  auto values = [&](const std::vector<Pt>& f, const std::vector<Pt>& o) {
+    const std::vector<std::string> vf = {"POLY F", "PERM " + pt(inside(f)) + " " + num(kf)},
+                                   vo = {"POLY O", "PERM " + pt(inside(o)) + " " + num(ko)};
+    std::vector<std::string> v = overFirst ? vo : vf;
+    const std::vector<std::string>& later = overFirst ? vf : vo;
+    v.insert(v.end(), later.begin(), later.end());
+    return v;
+  };
+  Model both = m, faces = m;
   both.polygons = polygonBlock({{"F", typed(first)}, {"O", typed(op)}});
-  both.aquifer.insert(both.aquifer.end(), keptValues.begin(), keptValues.end());
-  both.aquifer.insert(both.aquifer.end(), {"POLY " + refusedKey, "PERM " + pt(inside(other)) + " " + num(ks)});
-  alone.polygons = polygonBlock({{keptKey, typed(kept)}});
-  alone.aquifer.insert(alone.aquifer.end(), keptValues.begin(), keptValues.end());
-  const std::vector<std::string> sr = headScript(both.text(), pts), sk = headScript(alone.text(), pts);
-  const Run rr = c.runUnchecked(sr);
-  int refusals = 0, named = 0;
-  for (const std::string& l : rr.out) {
-    if (l.find("WITHOUT CROSSING ITS SIDES; REFUSED+++") != std::string::npos) ++refusals;
-    if (l.find("+++POLYGON " + refusedKey + " OVERLAPS POLYGON " + keptKey + ",") != std::string::npos) ++named;
-  }
-  if (!rr.ended || refusals != 1 || named != 1) {
-    c.report("an overlap without crossing sides: " + std::to_string(refusals) + " refusals, " +
-                 std::to_string(named) + " naming " + refusedKey + " over " + keptKey + (rr.ended ? "" : ", the run did not end"),
-             "model", sr);
-    return;
-  }
-  const std::vector<double> hr = readValues(rr, pts).h, hk = readValues(c.run(sk), pts).h;
-  c.compare(pts, hr, hk, printedBounds(hk), "polygon " + refusedKey + " refused over " + keptKey,
-            keptKey + " alone", [&](std::size_t) { return std::pair{sr, sk}; });
+  const std::vector<std::string> vb = values(oTakes ? faceF : first, op);
+  both.aquifer.insert(both.aquifer.end(), vb.begin(), vb.end());
+  faces.polygons = polygonBlock({{"F", typed(faceF)}, {"O", typed(faceO)}});
+  const std::vector<std::string> vf = values(faceF, faceO);
+  faces.aquifer.insert(faces.aquifer.end(), vf.begin(), vf.end());
+  std::vector<Pt> opts = besideSides(r, op, 3, 0.01);
+  opts.insert(opts.end(), {inside(faceF), inside(faceO), {std::round(r.uni(-900, 900)), std::round(r.uni(-900, 900))}});
+  const std::vector<std::string> so = headScript(both.text(), opts), sf = headScript(faces.text(), opts);
+  const std::vector<double> ho = readValues(c.run(so), opts).h, hf = readValues(c.run(sf), opts).h;
+  c.compare(opts, ho, hf, printedBounds(hf), "rectangles " + firstKey + " and " + secondKey + " overlapping",
+            "the faces they make typed apart", [&](std::size_t) { return std::pair{so, sf}; });
 }
 
 // ---- the order refused --------------------------------------------------------------------------

@@ -21,7 +21,8 @@ extern const std::vector<std::string> kPolyWellFamilies;   // wells inside or ou
 void polygonLayers(Checker& c, Rng& r);
 // Two rectangles whose sides cross, as two property polygons, against the smaller one and the
 // rest of the larger typed as polygons that meet along their sides: the same heads. And a
-// rectangle over the first one's side crossing no side: refused, the heads of the first alone.
+// rectangle over the first one's side crossing no side: the heads of the faces the two make,
+// typed as polygons that meet along a side.
 void crossingPolygons(Checker& c, Rng& r);
 // AQUIFER ORDE outside 1..6 is refused with the core's message, and the heads are those of the
 // model without the line.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/aquifer/aqdata.h"
+#include "core/check/baresides.h"
 #include "core/elements/doublets.h"
 #include "core/elements/superposition.h"
 #include "core/testreset.h"
@@ -132,46 +133,64 @@ TEST_F(AqCrossTest, NothingFlowsAcrossCrossingOutlines) {
   }
 }
 
-// A polygon overlapping one of its layer where no sides cross is refused, with both keys and a
-// place of one inside the other off its outline; one nested in it, beside it on all or part of a
-// side, touching it at a node, around it or apart is taken, and so is one whose sides cross it.
-TEST_F(AqCrossTest, OverlapWithoutCrossingRefusedOthersTaken) {
+// A polygon beside the square A (0, 0) - (100, 100) of its layer, however it meets it, is taken
+// and solved as the faces the two make: where nothing flows (the reference head 3 the only
+// given head) every head is 3. Overlaps, nodes on the other's side, shared stretches, crossings
+// at its own nodes, and outlines digitised a fraction of a millimetre off the other's.
+TEST_F(AqCrossTest, EveryWayOfMeetingIsTakenAndSolved) {
   struct Case {
     const char* name;
-    std::vector<std::string> nodes;  // of B, beside the square A (0, 0) - (100, 100)
-    const char* at;                  // the place the refusal names; nullptr: taken
+    std::vector<std::string> nodes;  // of B
   };
   const Case kCases[] = {
-      {"triangle over the top", {"0 0", "100 100", "-100 100"}, "AT  0.00000D+00  5.00000D+01"},
-      {"triangle over the right", {"0 0", "200 0", "100 100"}, "AT  1.00000D+02  5.00000D+01"},
-      {"nested in a corner", {"0 0", "50 0", "50 50", "0 50"}, nullptr},
-      {"neighbour on a side", {"100 0", "200 0", "200 100", "100 100"}, nullptr},
-      {"neighbour on part of a side", {"100 20", "150 20", "150 80", "100 80"}, nullptr},
-      {"node on a side", {"100 50", "150 0", "150 100"}, nullptr},
-      {"around it along two sides", {"0 0", "200 0", "200 200", "0 200"}, nullptr},
-      {"far around it", {"-1000 -1000", "1000 -1000", "1000 1000", "-1000 1000"}, nullptr},
-      {"crossing it", {"50 50", "150 50", "150 150", "50 150"}, nullptr},
-      {"apart", {"300 0", "400 0", "400 100"}, nullptr},
+      {"triangle over the top", {"0 0", "100 100", "-100 100"}},
+      {"triangle over the right", {"0 0", "200 0", "100 100"}},
+      {"aligned overlap", {"50 0", "150 0", "150 100", "50 100"}},
+      {"crossing at its own nodes", {"50 50", "100 20", "150 50", "100 80"}},
+      {"nested in a corner", {"0 0", "50 0", "50 50", "0 50"}},
+      {"nested in a corner, a node on the side", {"0 0", "5 0", "50 0", "50 50", "0 50"}},
+      {"nested on the middle of a side", {"20 0", "60 0", "60 40", "20 40"}},
+      {"nested, nodes 0.4 mm off the side", {"20 0.0004", "60 -0.0003", "60 40", "20 40"}},
+      {"neighbour on a side", {"100 0", "200 0", "200 100", "100 100"}},
+      {"neighbour on part of a side", {"100 20", "150 20", "150 80", "100 80"}},
+      {"neighbour 0.5 mm off part of a side", {"100.0005 20", "150 20", "150 80", "99.9996 80"}},
+      {"node on a side", {"100 50", "150 0", "150 100"}},
+      {"around it along two sides", {"0 0", "200 0", "200 200", "0 200"}},
+      {"crossing it", {"50 50", "150 50", "150 150", "50 150"}},
+      {"apart", {"300 0", "400 0", "400 100"}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    std::vector<std::string> commands = {"POLY", "INPUT A", "0 0", "100 0", "100 100", "0 100",
-                                         "INPUT B"};
-    commands.insert(commands.end(), c.nodes.begin(), c.nodes.end());
-    commands.insert(commands.end(), {"RETU", "AQUI", "POLY A", "PERM 20 20 5", "POLY B",
-                                     "PERM 1 1 7", "RETU"});
-    runMain(commands);
-    const std::string text = console();
-    EXPECT_EQ(AQDATA.NAQPOLY, c.at ? 1 : 2);
-    if (c.at) {
-      EXPECT_NE(text.find("+++POLYGON B OVERLAPS POLYGON A"), std::string::npos) << text;
-      EXPECT_NE(text.find(c.at), std::string::npos) << text;
-    } else {
-      EXPECT_EQ(text.find("OVERLAPS"), std::string::npos) << text;
-    }
+    std::vector<std::string> m = {"AQUI", "PERM 1",  "THIC 10", "BASE -30", "RETU", "REFE",
+                                  "1000 -2000 3", "RETU", "POLY", "INPUT A", "0 0", "100 0",
+                                  "100 100", "0 100", "INPUT B"};
+    m.insert(m.end(), c.nodes.begin(), c.nodes.end());
+    m.insert(m.end(), {"RETU", "AQUI", "AUTO ON", "POLY A", "PERM 99 1 20", "POLY B",
+                       "PERM 99.9 99 0.5", "RETU", "SOLV"});
+    const std::vector<double> h = heads(m);
+    EXPECT_EQ(AQDATA.NAQPOLY, 2);
+    EXPECT_EQ(console().find("OVERLAPS"), std::string::npos);
+    EXPECT_EQ(console().find("CONFLICTING"), std::string::npos);
+    EXPECT_EQ(console().find("NO DOUBLETS ON ITS SIDES"), std::string::npos);
+    for (std::size_t i = 0; i < h.size(); ++i) EXPECT_NEAR(h[i], 3.0, 1e-5) << kPlaces[i];
   }
+}
+
+// Two squares turned by 17 degrees sharing part of a side, typed to three decimals (a node 0.51
+// mm off the other's side), nothing flowing: solved, doublets on every side, heads 30.
+TEST_F(AqCrossTest, TurnedNeighboursTypedToThreeDecimals) {
+  const std::vector<std::string> m = {
+      "POLY", "INPUT P0", "0 0", "95.534 29.552", "65.982 125.086", "-29.552 95.534", "INPUT P1",
+      "89.623 48.659", "137.390 63.435", "122.614 111.202", "74.847 96.426", "RETU", "AQUI",
+      "PERM 20", "THIC 20", "BASE 0", "POLY P0", "PERM 32.991 62.543 4", "POLY P1",
+      "PERM 102.82 73.676 40", "RETU", "REFE", "3000 -200 30", "RETU", "SOLV"};
+  resetCoreForTest();
+  runMain(m);
+  EXPECT_EQ(console().find("CONFLICTING"), std::string::npos);
+  EXPECT_TRUE(aqBareSidePolygons().empty());
+  for (const cdouble z : {cdouble(82.226, 72.539), cdouble(82.2, 72.6), cdouble(89.6, 48.66),
+                          cdouble(50, 50), cdouble(110, 80), cdouble(-100, 300)})
+    EXPECT_NEAR(SPHEADD(1, z), 30.0, 1e-5) << z;
 }
 
 // The ends of head elements beside two polygons are points the doublets are cut at, not the

@@ -1,9 +1,9 @@
 // Automatic doublets along property polygons: the table holds the doublets a plain walk over the
-// polygons' sides makes when it cuts each side at the nodes of the layer's other polygons on it
-// (a node that several of them share once),
-// drops a piece whose layer and printed end points (either order) equal those of a stored doublet and
-// stops storing at the table's limit, in the same order; a full table refuses with one message
-// per generation.
+// polygons' sides makes when it cuts each side at the nodes of the layer's polygons within the
+// snapping length of it, nodes within that length of each other being one (the first met), and
+// stores each piece once (either way round) and stops storing at the table's limit, in the same
+// order; a full table refuses with one message per generation. A piece with the same values
+// either side holds no doublet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +18,9 @@
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqinput.h"
 #include "core/aquifer/aqpoly.h"
+#include "core/aquifer/aqsnap.h"
 #include "core/aquifer/bnstore.h"
+#include "core/aquifer/bntests.h"
 #include "core/elements/doublets.h"
 #include "core/shell/entry.h"
 
@@ -69,7 +71,9 @@ class AqDoubletsTest : public AqTest {
 
   // The GUI's push of the polygons (each with a conductivity, in its layer of `layers`, layer 1
   // where none is given) and its preparation.
-  void push(const std::vector<Nodes>& polygons, const std::vector<int>& layers = {}) {
+  // value: the first polygon's conductivity, the next ones' one more each (the layer's is 1).
+  void push(const std::vector<Nodes>& polygons, const std::vector<int>& layers = {},
+            double value = 2.0) {
     BNRESETGUI();
     AQRESETGUI();
     for (std::size_t p = 0; p < polygons.size(); ++p) {
@@ -80,7 +84,7 @@ class AqDoubletsTest : public AqTest {
       const int layer = p < layers.size() ? layers[p] : 1;
       AQCHKLAYER(layer);
       const int c = AQADDPOLY(layer, BNGETNPOLY());
-      AQADDDATA(1, layer, c, 1.0 + static_cast<double>(p), polygons[p][0]);
+      AQADDDATA(1, layer, c, value + static_cast<double>(p), polygons[p][0]);
     }
     ASSERT_TRUE(isTrue(AQPREPARE(LFALSE, LTRUE)));
   }
@@ -92,8 +96,23 @@ class AqDoubletsTest : public AqTest {
     std::vector<Doublet> kept;
     std::set<std::string> seen;
     refused = 0;
+    const double tol = aqSnapTolerance();
     const AqData& a = AQDATA;
-    for (int j = 1; j <= a.NLAYERS; ++j)
+    for (int j = 1; j <= a.NLAYERS; ++j) {
+      // The layer's points: a node within tol of one met before is that one.
+      std::vector<cdouble> points;
+      const auto point = [&](const cdouble& z) {
+        for (const cdouble& p : points)
+          if (std::abs(p - z) <= tol) return p;
+        points.push_back(z);
+        return z;
+      };
+      for (int c = 1; c <= a.NAQPOLY; ++c)
+        for (int k = 1; a.AQPOLYLAYER[c] == j && k <= BNNSIDES(a.AQPOLYBN[c]); ++k) {
+          cdouble z;
+          BNGETNODE(z, k, a.AQPOLYBN[c]);
+          point(z);
+        }
       for (int c = 1; c <= a.NAQPOLY; ++c) {
         if (a.AQPOLYLAYER[c] != j) continue;
         const int p = a.AQPOLYBN[c];
@@ -101,32 +120,29 @@ class AqDoubletsTest : public AqTest {
           cdouble start, end;
           BNGETNODE(start, k, p);
           BNGETNODE(end, k + 1, p);
-          // The side's pieces between the nodes of the layer's other polygons that lie on it.
+          start = point(start);
+          end = point(end);
+          // The side's pieces between the points that lie within tol of it.
           std::vector<std::pair<double, cdouble>> cuts;
-          for (int other = 1; other <= a.NAQPOLY; ++other) {
-            if (other == c || a.AQPOLYLAYER[other] != j) continue;
-            for (int m = 1; m <= BNNSIDES(a.AQPOLYBN[other]); ++m) {
-              cdouble node;
-              BNGETNODE(node, m, a.AQPOLYBN[other]);
-              const cdouble along = (node - start) / (end - start);  // 0 .. 1 on the side
-              if (std::fabs(along.imag()) * 2 <= a.AQTOL && along.real() * 2 > a.AQTOL &&
-                  (1 - along.real()) * 2 > a.AQTOL)
-                cuts.push_back({along.real(), node});
-            }
+          for (const cdouble& z : points) {
+            const double s = ((z - start) * std::conj(end - start)).real() / std::norm(end - start);
+            if (s <= 0.0 || s >= 1.0 || std::abs(start + s * (end - start) - z) > tol ||
+                std::abs(z - start) <= tol || std::abs(z - end) <= tol)
+              continue;
+            cuts.push_back({s, z});
           }
           std::sort(cuts.begin(), cuts.end(),
                     [](const auto& x, const auto& y) { return x.first < y.first; });
           cuts.push_back({1.0, end});
           cdouble z1 = start;
-          double from = 0.0;
-          for (std::size_t n = 0; n < cuts.size(); ++n) {
-            const auto& cut = cuts[n];
-            // A node of two other polygons (their shared corner) cuts once.
-            if (n + 1 < cuts.size() && (cut.first - from) * 2 <= a.AQTOL) continue;
-            from = cut.first;
+          for (const auto& cut : cuts) {
             const cdouble z2 = cut.second;
             const std::string in = std::to_string(j) + ":";
-            if (seen.count(in + printed(z1) + "|" + printed(z2)) == 0 &&
+            // A piece inside a polygon smaller than those it bounds has that one either side.
+            const cdouble mid = 0.5 * (z1 + z2), off = 0.01 * (z2 - z1) / std::abs(z2 - z1);
+            const bool sameFace = smallestHolding(j, mid + cdouble(0, 1) * off) ==
+                                  smallestHolding(j, mid - cdouble(0, 1) * off);
+            if (!sameFace && seen.count(in + printed(z1) + "|" + printed(z2)) == 0 &&
                 seen.count(in + printed(z2) + "|" + printed(z1)) == 0) {
               if (static_cast<int>(kept.size()) == MAXDB) {
                 ++refused;
@@ -139,7 +155,28 @@ class AqDoubletsTest : public AqTest {
           }
         }
       }
+    }
     return kept;
+  }
+
+  // The smallest of the layer's polygons holding z, 0 for none.
+  static int smallestHolding(int layer, const cdouble& z) {
+    const AqData& a = AQDATA;
+    int best = 0;
+    for (int c = 1; c <= a.NAQPOLY; ++c) {
+      if (a.AQPOLYLAYER[c] != layer) continue;
+      const int p = a.AQPOLYBN[c];
+      Nodes v;
+      for (int k = 1; k <= BNNSIDES(p); ++k) {
+        cdouble node;
+        BNGETNODE(node, k, p);
+        v.push_back(node);
+      }
+      if (isTrue(LFBNINLIST(z, static_cast<int>(v.size()), v.data())) &&
+          (best == 0 || BNGETAREA(p) < BNGETAREA(a.AQPOLYBN[best])))
+        best = c;
+    }
+    return best;
   }
 
   // The table holds the reference's doublets in its order, and the limit message came once if
@@ -168,7 +205,7 @@ class AqDoubletsTest : public AqTest {
 }  // namespace
 
 TEST_F(AqDoubletsTest, LayoutsMakeTheWalksDoublets) {
-  const double tiny = std::nextafter(10.0, 11.0) - 10.0;  // 10 and 10 + tiny print alike
+  const double tiny = std::nextafter(10.0, 11.0) - 10.0;
   struct Case {
     const char* name;
     std::vector<Nodes> polygons;
@@ -183,13 +220,13 @@ TEST_F(AqDoubletsTest, LayoutsMakeTheWalksDoublets) {
       // Nested polygons: a hole in a zone, an island in the hole, an inner polygon on a side.
       {"holes", {square(0, 0, 30, 6), square(10, 10, 10, 2), square(12.5, 12.5, 5, 1),
                  square(0, 0, 10, 2)}},
-      // End points that differ in their last bits print alike and share a doublet; ones that
-      // print differently do not.
-      {"printed equality", {square(0, 0, 10, 1), shifted(square(10, 0, 10, 1), {tiny, 0}),
-                            shifted(square(0, 10, 10, 1), {0, 1e-9})}},
+      // End points within the snapping length of each other are one: the squares share
+      // doublets, with the first square's ends.
+      {"nearly equal nodes", {square(0, 0, 10, 1), shifted(square(10, 0, 10, 1), {tiny, 0}),
+                            shifted(square(0, 10, 10, 1), {-3e-3, 2e-3})}},
       // A long slanted side through the corners of a row of squares on its diagonal, two of
-      // them shared, and nodes just within and just beyond the tolerance of it and of a
-      // square's top (on the side of the triangle they belong to: no sides cross).
+      // them shared, and nodes 0.1 mm and 1 mm off it and 0.01 mm below a square's top (on
+      // the side of the triangle they belong to): each cuts the side it lies beside.
       {"slanted side", {{{0, 0}, {50, 50}, {0, 50}}, square(10, 10, 10, 2), square(20, 20, 10, 3),
                         square(30, 30, 10, 1), {{24, 26}, {25.5, 25.5 + 1e-4}, {27.5, 30 - 1e-5}},
                         {{41, 44}, {42.5, 42.5 + 1e-3}, {44, 47}}}},
@@ -268,4 +305,27 @@ TEST_F(AqDoubletsTest, TheSameLayoutKeepsItsDoubletsStrengths) {
     expectReference("moved");
     for (int i = 1; i <= DBGETNUMBER(); ++i) ASSERT_EQ(DBARRAYS.DBA[i][1], 0.0) << i;
   }
+}
+
+// Where polygons meet, a piece with the same values either side holds no doublet: the sides of
+// a polygon with the layer's values, and a side two polygons of equal values share. The faces
+// keep their doublets where values differ.
+TEST_F(AqDoubletsTest, NoDoubletWhereTheValuesAreTheSameEitherSide) {
+  // Three squares in a row: the first with the layer's conductivity (1), the others 2 and 2.
+  push({square(0, 0, 10, 1), square(10, 0, 10, 1), square(20, 0, 10, 1)}, {}, 1.0);
+  script({"POLY P2", "PERM 25 5 2", "RETU"});
+  AQINPUT(WORK1, NBASE, WORK2, NWORK2);
+  std::set<std::string> held;
+  for (int i = 1; i <= DBGETNUMBER(); ++i) {
+    int layer = 0, order = 0, over = 0;
+    cdouble z1, z2;
+    DBGET(i, layer, z1, z2, order, over);
+    held.insert(printed(z1) + "|" + printed(z2));
+  }
+  // The first square's outer sides and the side the others share: none. The side between the
+  // first and the second, the second's top and bottom and the third's three outer sides.
+  EXPECT_EQ(held.size(), 6u);
+  EXPECT_EQ(held.count(printed({10, 0}) + "|" + printed({10, 10})), 1u);
+  EXPECT_EQ(held.count(printed({20, 0}) + "|" + printed({20, 10})), 0u);
+  EXPECT_EQ(held.count(printed({0, 0}) + "|" + printed({10, 0})), 0u);
 }

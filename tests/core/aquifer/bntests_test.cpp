@@ -249,9 +249,10 @@ TEST_F(BnTest, KeptBoxesLastOneScope) {
   EXPECT_TRUE(isTrue(LFBNINPOLY(z, p, 0.0))) << "after an inner scope ended";
 }
 
-// An outline crosses itself where two sides that are not neighbours cross; the first crossing
-// in side order is given. Outlines that only touch themselves at a node, or fold back along a
-// side, are no crossing; neither is the closing side meeting the first.
+// An outline that cannot be a polygon: two sides that are not neighbours cross (the first
+// crossing in side order is given), a node lies within the snapping length of a side that does
+// not end at it, or a side is shorter than that length (its start given). The closing side is
+// tested as every other.
 TEST_F(BnTest, OutlineCrossingItself) {
   struct Case {
     const char* name;
@@ -266,7 +267,18 @@ TEST_F(BnTest, OutlineCrossingItself) {
       {"triangle", {{0, 0}, {1, 0}, {0, 1}}, false, {}},
       // Five crossings: the first side's with the third comes first.
       {"pentagram", {{0, 0}, {2, 6}, {4, 0}, {-1, 4}, {5, 4}}, true, {16.0 / 19, 48.0 / 19}},
-      {"a node on a side", {{0, 0}, {4, 0}, {4, 4}, {2, 0}, {0, 4}}, false, {}},
+      {"a node on a side", {{0, 0}, {4, 0}, {4, 4}, {2, 0}, {0, 4}}, true, {2, 0}},
+      {"a node 1 mm off a side", {{0, 0}, {4, 0}, {4, 4}, {2, 0.001}, {0, 4}}, true, {2, 0.001}},
+      {"a node 2 cm off a side", {{0, 0}, {4, 0}, {4, 4}, {2, 0.02}, {0, 4}}, false, {}},
+      {"a figure-8 through one node",
+       {{0, 0}, {100, 100}, {100, 0}, {50, 50}, {50, 50.001}, {0, 100}}, true, {}},
+      {"a spike folding back along a side", {{0, 0}, {10, 0}, {10, 10}, {10, 5}, {0, 10}},
+       true, {10, 5}},
+      {"the closing side crosses the second", {{4, 4}, {4, 0}, {0, 4}, {0, 0}}, true, {2, 2}},
+      {"a side of 1e-9", {{0, 0}, {1e-9, 0}, {50, -40}}, true, {0, 0}},
+      {"a side of 4 mm", {{0, 0}, {100, 0}, {100, 0.004}, {0, 100}}, true, {100, 0}},
+      {"a square at map coordinates", {{5e5, 6e6}, {5e5 + 100, 6e6}, {5e5 + 100, 6e6 + 100},
+                                       {5e5, 6e6 + 100}}, false, {}},
       {"a loop through the closing side", {{0, 0}, {4, 0}, {4, 4}, {-1, 2}, {2, 3}, {0, 5}},
        true, {}},
   };
@@ -281,6 +293,15 @@ TEST_F(BnTest, OutlineCrossingItself) {
       EXPECT_LT(std::abs(at - c.at), 1e-12) << c.name;
     }
   }
+  cdouble at;
+  ASSERT_TRUE(isTrue(BNCROSSESITSELF(cases[5].v.data(), 5, at)));
+  EXPECT_EQ(BNCROSSESITSELFTEXT("Q", at),
+            "+++POLYGON Q TOUCHES ITSELF AT  2.00000D+00  0.00000D+00; NOT STORED+++");
+  const Nodes sliver = {{0, 0}, {1e-9, 0}, {50, -40}};
+  ASSERT_TRUE(isTrue(BNCROSSESITSELF(sliver.data(), 3, at)));
+  EXPECT_EQ(BNCROSSESITSELFTEXT("CL", at),
+            "+++POLYGON CL HAS A SIDE SHORTER THAN 5.00000D-03 AT  0.00000D+00  0.00000D+00; NOT "
+            "STORED+++");
   EXPECT_EQ(BNCROSSESITSELFTEXT("Q0", {50, 50}),
             "+++POLYGON Q0 CROSSES ITSELF AT  5.00000D+01  5.00000D+01; NOT STORED+++");
   EXPECT_EQ(BNCROSSESITSELFTEXT("", {-1.5, 0}),

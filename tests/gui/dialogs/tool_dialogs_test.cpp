@@ -325,10 +325,10 @@ TEST_F(ToolDialogFixture, InhomogeneityOnAnotherPropertyPolygonsOutlineIsRefused
   EXPECT_EQ(DialogManager::DialogCount(), 0u);
 }
 
-// "+AQ" in polygon B beside A (0..100 square, an inhomogeneity of layer 1): refused in the core's
-// words where B overlaps A with no sides crossing, nothing added and the file as before; taken
-// where the sides cross, where A lies inside B or apart, and where A's inhomogeneity was
-// deleted in the window since the core last had it.
+// "+AQ" in polygon B beside A (0..100 square, an inhomogeneity of layer 1): taken however the
+// two meet (overlapping with no sides crossing, sides crossing, A inside B, apart: the core
+// solves the faces they make), and where A's inhomogeneity was deleted in the window since the
+// core last had it. A refusal in the core's words leaves nothing added and the file as before.
 struct OverlapRow {
   const char* name;
   const char* outline;  // B's nodes
@@ -337,9 +337,7 @@ struct OverlapRow {
   const char* refusal;   // nullptr: taken
 };
 const OverlapRow kOverlapRows[] = {
-    {"OverlapsUncrossed", "0 0\n100 100\n200 0\n", {150, 20}, false,
-     "+++POLYGON B OVERLAPS POLYGON A, PROPERTY POLYGON OF LAYER   1,\n   AT  1.00000D+02  "
-     "5.00000D+01 WITHOUT CROSSING ITS SIDES; REFUSED+++"},
+    {"OverlapsUncrossed", "0 0\n100 100\n200 0\n", {150, 20}, false, nullptr},
     {"SidesCross", "50 50\n150 50\n150 150\n50 150\n", {120, 120}, false, nullptr},
     {"HoldsA", "-50 -50\n150 -50\n150 150\n-50 150\n", {120, 120}, false, nullptr},
     {"Apart", "200 0\n300 0\n300 100\n200 100\n", {250, 50}, false, nullptr},
@@ -348,7 +346,7 @@ const OverlapRow kOverlapRows[] = {
 
 class OverlapTest : public ToolDialogFixture, public ::testing::WithParamInterface<OverlapRow> {};
 
-TEST_P(OverlapTest, InhomogeneityOverlappingAnotherWithoutCrossingIsRefused) {
+TEST_P(OverlapTest, InhomogeneityBesideAnotherIsTakenHoweverTheyMeet) {
   const OverlapRow& row = GetParam();
   load(std::string("polygon\n  input B\n") + row.outline +
        "  return\naquifer\n  layer 1\n  polygon A\n  perm 50 50 5\n  return\n");
