@@ -823,6 +823,8 @@ struct LastAuto {
   std::vector<AutoDoublet> pieces;
   int order = 0, overspec = 0;
   std::uint64_t graded = 0;
+  std::size_t room = 0;  // the most doublets the equations left room for
+  AqGradeReport report;
 };
 constinit LastAuto g_lastAuto;  // written by AQMAKEDOUBLETS, AQRESET; read by aqRegradeDoublets
 // The doublets a regrade replaced, which a failed solve puts back. Written by aqRegradeDoublets
@@ -862,17 +864,20 @@ void AQMAKEDOUBLETS(int order, int overspec) {
         cdouble start, end;
         BNGETNODE(start, s, bn);
         BNGETNODE(end, s + 1, bn);
-        const std::size_t before = pieces.size();
         sideDoublets(start, end, c, j, nodes, near, pieces, crossing, nodes.crossingsOf(number));
-        grading.grade(pieces, before);
       }
     }
   }
+  // Graded as far as the equations leave room beside the other elements'.
+  const int m = std::clamp(order, 1, MAXDBORDER);
+  const std::size_t most = aqDoubletRoom(m);
+  grading.grade(pieces, 0, most, m);
+  aqSayGradingLimited();
   // Graded pieces that would not fit the table: the sides as they are.
   if (grading.cutAny() && pieces.size() > static_cast<std::size_t>(MAXDB) &&
       firstOfEach(pieces).size() > static_cast<std::size_t>(MAXDB))
     grading.ungrade(pieces);
-  g_lastAuto = {true, pieces, order, overspec, grading.digest()};
+  g_lastAuto = {true, pieces, order, overspec, grading.digest(), most, aqLastGrading()};
   g_replacedAuto = {};
   if (tableHolds(pieces, order, overspec)) {
     // The same doublets: they keep their solved strengths, and take the sides' properties as
@@ -1076,7 +1081,11 @@ void aqRegradeDoublets(const std::function<void()>& beforeRemaking) {
   }
   AqGrading grading;
   grading.build();
-  if (grading.digest() == last.graded) return;
+  // The same points, and a room that neither stopped the grading nor now would.
+  const std::size_t room = aqDoubletRoom(std::clamp(last.order, 1, MAXDBORDER));
+  if (grading.digest() == last.graded &&
+      (last.report.limited ? room == last.room : room >= last.report.made))
+    return;
   const LOGICAL changed = LFDBCHANGED();
   if (beforeRemaking) beforeRemaking();
   LastAuto replaced = last;
