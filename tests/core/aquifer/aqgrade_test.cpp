@@ -188,3 +188,155 @@ TEST_F(AqGradeTest, RegradedAgainAfterAFailedSolve) {
     EXPECT_GT(pieces, 4) << console();
   }
 }
+
+namespace {
+
+// Each piece no longer than its distance to the point (or the point's reach), or as short as the
+// grading goes; and each the half of a piece that was longer than its distance: so the grading
+// halves as far as the distance asks, and no farther.
+void expectGradedToTheDistance(const std::vector<cdouble>& cuts, const cdouble& a, const cdouble& b,
+                               const cdouble& point, double reach) {
+  const auto distance = [&](double t0, double t1) {
+    const cdouble p = a + t0 * (b - a), q = a + t1 * (b - a);
+    const double ss = std::norm(q - p);
+    const double t = std::clamp(((point - p) * std::conj(q - p)).real() / ss, 0.0, 1.0);
+    return std::abs(point - (p + t * (q - p)));
+  };
+  const double length = std::abs(b - a);
+  std::vector<double> at = {0.0};
+  for (const cdouble& z : cuts) at.push_back(std::abs(z - a) / length);
+  at.push_back(1.0);
+  for (std::size_t k = 0; k + 1 < at.size(); ++k) {
+    const double t0 = at[k], t1 = at[k + 1], l = length * (t1 - t0);
+    SCOPED_TRACE(testing::Message() << "piece " << t0 << " - " << t1);
+    ASSERT_GT(t1, t0);
+    if (l > length / 256 * (1 + 1e-9)) {
+      EXPECT_LE(l, std::max(distance(t0, t1), reach) * (1 + 1e-12));
+    }
+    if (t1 - t0 < 1.0) {
+      // Its parent: the piece twice as long on the halving's lattice.
+      const double w = 2 * (t1 - t0), p0 = std::floor(t0 / w + 1e-9) * w;
+      EXPECT_GT(length * w, std::max(distance(p0, p0 + w), reach) * (1 - 1e-12));
+    }
+  }
+}
+
+}  // namespace
+
+// A side graded towards a well at several distances and radii: each piece as long as its distance
+// asks, no longer and no shorter; the points from the piece's lower-left end, either way round.
+TEST_F(AqGradeTest, PiecesHalveToTheirDistanceAndNoFarther) {
+  struct Case {
+    const char* name;
+    const char* well;  // x y Q r
+    cdouble at;
+    double reach;
+  };
+  const Case cases[] = {
+      {"30 cm from the side", "37.3 0.3 500 0.05", {37.3, 0.3}, 0.05},
+      {"2 m from the side", "61.7 -2 500 0.1", {61.7, -2}, 0.1},
+      {"7 m from the side", "12.4 7 500 0.2", {12.4, 7}, 0.2},
+      {"30 m from the side", "80 30 500 0.2", {80, 30}, 0.2},
+      {"70 m from the side", "45 -70 500 0.2", {45, -70}, 0.2},
+      {"on the side, radius 4 m", "50 0 500 4", {50, 0}, 4.0},
+      {"past the side's end", "104 1 500 0.2", {104, 1}, 0.2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    runMain(commandLines(std::string("WELL / GIVE / ") + c.well + " / RETU / STOP"));
+    core::AqGrading grading;
+    grading.build();
+    const cdouble a(0, 0), b(100, 0);
+    std::vector<cdouble> forth, back;
+    grading.cuts(1, a, b, forth);
+    grading.cuts(1, b, a, back);
+    ASSERT_FALSE(forth.empty());
+    expectGradedToTheDistance(forth, a, b, c.at, c.reach);
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(forth, back);
+  }
+}
+
+namespace {
+
+struct Side {
+  cdouble z1, z2;
+  int layer;
+};
+
+// The pieces a 100 m square's sides are graded into within `most`: how many on each side
+// (south, east, north, west) and the shortest.
+std::vector<double> shortestBySide(const core::AqGrading& grading, std::size_t most, int order,
+                                   std::size_t& count, std::vector<int>* bySide = nullptr) {
+  const cdouble corner[] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+  std::vector<Side> pieces;
+  for (int k = 0; k < 4; ++k) pieces.push_back({corner[k], corner[(k + 1) % 4], 1});
+  grading.grade(pieces, 0, most, order);
+  count = pieces.size();
+  std::vector<double> shortest(4, 1e300);
+  if (bySide) bySide->assign(4, 0);
+  for (const Side& p : pieces) {
+    const cdouble m = 0.5 * (p.z1 + p.z2);
+    const int side = m.imag() == 0 ? 0 : m.real() == 100 ? 1 : m.imag() == 100 ? 2 : 3;
+    shortest[side] = std::min(shortest[side], std::abs(p.z2 - p.z1));
+    if (bySide) ++(*bySide)[static_cast<std::size_t>(side)];
+  }
+  return shortest;
+}
+
+}  // namespace
+
+// Within a room too small for all the grading wants, the halvings go first where the need is
+// greatest: to the stronger of two wells as near, to the nearer of two as strong; the room is
+// filled and the grading says where it stopped. With room enough the grading is the one
+// without a room.
+TEST_F(AqGradeTest, TheRoomGoesToTheNearestAndStrongestFirst) {
+  struct Case {
+    const char* name;
+    const char* wells;  // south side first, north side second
+    bool southFiner;
+  };
+  const Case cases[] = {
+      {"the stronger of two 1 m from their sides", "37.3 1 5000 0.1 / 62.1 99 5 0.1", true},
+      {"the nearer of two as strong", "37.3 5 500 0.1 / 62.1 99.5 500 0.1", false},
+      {"a head well as strong as the strongest", "37.3 1 5 0.1 / 900 900 5000 0.1 / HEAD / 62.1 99 12 0.1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    runMain(commandLines(std::string("WELL / GIVE / ") + c.wells + " / RETU / STOP"));
+    core::AqGrading grading;
+    grading.build();
+    std::size_t all = 0, within = 0, again = 0;
+    const std::vector<double> free = shortestBySide(grading, static_cast<std::size_t>(-1), 6, all);
+    const core::AqGradeReport whole = core::aqLastGrading();
+    EXPECT_FALSE(whole.limited);
+    EXPECT_EQ(whole.made, all);
+    ASSERT_GT(all, 20u);
+    // Room for all: the same pieces.
+    EXPECT_EQ(shortestBySide(grading, all, 6, again), free);
+    EXPECT_EQ(again, all);
+    EXPECT_FALSE(core::aqLastGrading().limited);
+    // Room for half of what it wants.
+    const std::size_t most = all / 2;
+    std::vector<int> count;
+    const std::vector<double> shortest = shortestBySide(grading, most, 6, within, &count);
+    EXPECT_EQ(within, most);
+    const core::AqGradeReport& g = core::aqLastGrading();
+    EXPECT_TRUE(g.limited);
+    EXPECT_EQ(g.made, most);
+    EXPECT_EQ(g.wanted, all);
+    if (c.southFiner) {
+      EXPECT_LT(shortest[0], shortest[2]);
+      EXPECT_GT(count[0], count[2]);
+    } else {
+      EXPECT_LT(shortest[2], shortest[0]);
+      EXPECT_GT(count[2], count[0]);
+    }
+    // No piece finer than without the room.
+    for (int k = 0; k < 4; ++k) EXPECT_GE(shortest[k], free[k]) << k;
+  }
+}
