@@ -40,6 +40,7 @@
 #include "tests/diff/relations_nodes.h"
 #include "tests/diff/relations_polygons.h"
 #include "tests/diff/relations_strdata.h"
+#include "tests/diff/relations_wellfields.h"
 #include "tests/diff/relations_more.h"
 
 namespace fs = std::filesystem;
@@ -1580,6 +1581,7 @@ const Equivalence kEquivalences[] = {
     {"polyorder", &kPolyOrderFamilies, viaChecker(refusedOrder)},
     {"polyself", &kPolySelfFamilies, viaChecker(refusedOutline)},
     {"polywells", &kPolyWellFamilies, viaChecker(wellsBesideSides)},
+    {"wellfields", &kWellFieldFamilies, viaChecker(wellFields)},
 };
 
 // The family of draw K (seed times PERSEED plus J) of relation E: the list in an order and from
