@@ -279,32 +279,68 @@ void AqGrading::cuts(int layer, const cdouble& a, const cdouble& b,
   if (reversed) std::reverse(out.begin(), out.end());
 }
 
+void AqGrading::distinct(std::vector<Side>& sides, std::vector<std::size_t>& sideOf) {
+  const auto hash = [](const Side& s) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(s.layer + 1);
+    for (const double v : {s.a.real(), s.a.imag(), s.b.real(), s.b.imag()}) h = mix(h, v);
+    return h;
+  };
+  std::size_t size = 16;
+  while (size < 2 * sides.size()) size *= 2;
+  constexpr std::size_t kEmpty = ~std::size_t{0};
+  std::vector<std::size_t> filed(size, kEmpty);  // open addressing: places among the kept
+  std::vector<Side> kept;
+  kept.reserve(sides.size());
+  sideOf.resize(sides.size());
+  for (std::size_t k = 0; k < sides.size(); ++k) {
+    const Side& s = sides[k];
+    std::size_t at = static_cast<std::size_t>(hash(s)) & (size - 1);
+    for (; filed[at] != kEmpty; at = (at + 1) & (size - 1)) {
+      const Side& o = kept[filed[at]];
+      if (o.layer == s.layer && o.a == s.a && o.b == s.b) break;
+    }
+    if (filed[at] == kEmpty) {
+      filed[at] = kept.size();
+      kept.push_back(s);
+    }
+    sideOf[k] = filed[at];
+  }
+  sides.swap(kept);
+}
+
+void AqGrading::reportWhole(std::size_t n, std::size_t cuts) {
+  g_report = {};
+  g_report.ungraded = n;
+  g_report.wanted = g_report.made = n + cuts;
+}
+
 void AqGrading::cutAll(const std::vector<Side>& sides, std::size_t room, int order,
                        std::vector<std::vector<cdouble>>& out) const {
   AqGradeReport& report = g_report;
   report = {};
   report.ungraded = sides.size();
-  out.assign(sides.size(), {});
   std::size_t wanted = 0;
-  for (std::size_t k = 0; k < sides.size(); ++k) {
-    cuts(sides[k].layer, sides[k].a, sides[k].b, out[k]);
-    wanted += out[k].size();
-  }
+  for (const std::vector<cdouble>& c : out) wanted += c.size();
   report.wanted = report.made = sides.size() + wanted;
   if (wanted <= room) return;
 
   // Within the room: the halvings in the order of need, the greatest first. A span's need is
   // the most of its close points' strength times (length / distance)^(order + 1), kept as a
   // logarithm; a span as long as its distance (or its point's reach) needs nothing.
+  // Only the sides the grading cuts at all.
   struct Piece {
+    std::size_t side;
     cdouble p, s;
     double length;
     std::vector<Close> close;
     std::size_t count = 1;
+    std::vector<double> at;  // where it is cut
   };
-  std::vector<Piece> pieces(sides.size());
+  std::vector<Piece> pieces;
   for (std::size_t k = 0; k < sides.size(); ++k) {
-    Piece& q = pieces[k];
+    if (out[k].empty()) continue;
+    Piece& q = pieces.emplace_back();
+    q.side = k;
     q.p = sides[k].a;
     q.s = sides[k].b - sides[k].a;
     q.length = std::abs(q.s);
@@ -339,11 +375,11 @@ void AqGrading::cutAll(const std::vector<Side>& sides, std::size_t room, int ord
   };
   std::vector<Span> heap;
   for (std::size_t k = 0; k < pieces.size(); ++k) {
+    if (pieces[k].close.empty()) continue;
     const Span first = span(k, 0.0, 1.0, 0);
     if (first.most) heap.push_back(first);
   }
   std::make_heap(heap.begin(), heap.end());
-  std::vector<std::vector<double>> at(sides.size());
   std::size_t made = 0;
   while (!heap.empty() && made < room) {
     std::pop_heap(heap.begin(), heap.end());
@@ -352,7 +388,7 @@ void AqGrading::cutAll(const std::vector<Side>& sides, std::size_t room, int ord
     Piece& q = pieces[top.piece];
     if (top.depth >= kDepth || q.count >= kMost) continue;
     const double mid = 0.5 * (top.t0 + top.t1);
-    at[top.piece].push_back(mid);
+    q.at.push_back(mid);
     ++q.count;
     ++made;
     for (const Span& half : {span(top.piece, top.t0, mid, top.depth + 1),
@@ -375,10 +411,11 @@ void AqGrading::cutAll(const std::vector<Side>& sides, std::size_t room, int ord
     }
   }
   report.made = sides.size() + made;
-  for (std::size_t k = 0; k < sides.size(); ++k) {
-    std::sort(at[k].begin(), at[k].end());
-    out[k].clear();
-    for (const double t : at[k]) out[k].push_back(pieces[k].p + t * pieces[k].s);
+  for (Piece& q : pieces) {
+    std::sort(q.at.begin(), q.at.end());
+    std::vector<cdouble>& cut = out[q.side];
+    cut.clear();
+    for (const double t : q.at) cut.push_back(q.p + t * q.s);
   }
 }
 

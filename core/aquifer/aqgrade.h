@@ -19,8 +19,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <map>
-#include <tuple>
 #include <vector>
 
 #include "core/numerics/cmap.h"
@@ -86,9 +84,13 @@ class AqGrading {
     int layer;
     cdouble a, b;
   };
-  // The cuts of each side, graded within `room` cuts in all.
+  // The cuts of each side (out: as each side alone has them), graded within `room` cuts in all.
   void cutAll(const std::vector<Side>& sides, std::size_t room, int order,
               std::vector<std::vector<cdouble>>& out) const;
+  // Keeps the first of equal sides, in order; sideOf[k] the place of side k's among them.
+  static void distinct(std::vector<Side>& sides, std::vector<std::size_t>& sideOf);
+  // The last grading took each piece alone: n pieces and their cuts.
+  static void reportWhole(std::size_t n, std::size_t cuts);
   // The points nearer the piece a -> b (lower-left first) than it is long.
   void closeTo(int layer, const cdouble& a, const cdouble& b, std::vector<Close>& close) const;
   void near(int layer, const cdouble& lo, const cdouble& hi, std::vector<int>& found) const;
@@ -115,45 +117,66 @@ class AqGrading {
   mutable std::vector<int> found_;
   mutable std::vector<Close> close_;
   mutable std::vector<Span> spans_, next_;
-  mutable std::vector<cdouble> scratch_;
 };
 
 template <class Piece>
 void AqGrading::grade(std::vector<Piece>& pieces, std::size_t from, std::size_t most,
                       int order) const {
-  // Each distinct piece once, as a shared side is stored once.
-  std::map<std::tuple<int, double, double, double, double>, std::size_t> index;
-  std::vector<Side> sides;
-  std::vector<std::size_t> sideOf;
-  std::vector<bool> reversed;
-  for (std::size_t k = from; k < pieces.size(); ++k) {
-    const Piece& p = pieces[k];
-    const bool back = p.z2.real() < p.z1.real() ||
-                      (p.z2.real() == p.z1.real() && p.z2.imag() < p.z1.imag());
-    const cdouble a = back ? p.z2 : p.z1, b = back ? p.z1 : p.z2;
-    const auto [at, added] =
-        index.try_emplace({p.layer, a.real(), a.imag(), b.real(), b.imag()}, sides.size());
-    if (added) sides.push_back({p.layer, a, b});
-    sideOf.push_back(at->second);
-    reversed.push_back(back);
+  const std::size_t n = pieces.size() - std::min(from, pieces.size());
+  if (points_.empty()) {
+    reportWhole(n, 0);
+    return;
   }
-  std::vector<std::vector<cdouble>> cut;
-  cutAll(sides, most > sides.size() ? most - sides.size() : 0, order, cut);
+  std::vector<std::vector<cdouble>> cut(n);
+  std::size_t total = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const Piece& p = pieces[from + k];
+    cuts(p.layer, p.z1, p.z2, cut[k]);
+    total += cut[k].size();
+  }
+  if (n + total <= most) {
+    // It fits, shared pieces counted twice: each piece graded alone.
+    reportWhole(n, total);
+  } else {
+    // Each distinct piece once, as a shared side is stored once, in the order they first come.
+    std::vector<Side> sides;
+    std::vector<std::size_t> sideOf(n);
+    std::vector<bool> reversed(n);
+    for (std::size_t k = 0; k < n; ++k) {
+      const Piece& p = pieces[from + k];
+      reversed[k] = p.z2.real() < p.z1.real() ||
+                    (p.z2.real() == p.z1.real() && p.z2.imag() < p.z1.imag());
+      sides.push_back({p.layer, reversed[k] ? p.z2 : p.z1, reversed[k] ? p.z1 : p.z2});
+    }
+    distinct(sides, sideOf);
+    // Each side's cuts as its first piece had them, from its lower-left end.
+    std::vector<std::vector<cdouble>> sideCuts(sides.size());
+    std::vector<bool> filled(sides.size(), false);
+    for (std::size_t k = 0; k < n; ++k) {
+      if (filled[sideOf[k]]) continue;
+      filled[sideOf[k]] = true;
+      sideCuts[sideOf[k]].swap(cut[k]);
+      if (reversed[k]) std::reverse(sideCuts[sideOf[k]].begin(), sideCuts[sideOf[k]].end());
+    }
+    cutAll(sides, most > sides.size() ? most - sides.size() : 0, order, sideCuts);
+    for (std::size_t k = 0; k < n; ++k) {
+      cut[k] = sideCuts[sideOf[k]];
+      if (reversed[k]) std::reverse(cut[k].begin(), cut[k].end());
+    }
+  }
   std::vector<Piece> graded;
   for (std::size_t k = from; k < pieces.size(); ++k) {
     const Piece p = pieces[k];
-    scratch_ = cut[sideOf[k - from]];
-    if (reversed[k - from]) std::reverse(scratch_.begin(), scratch_.end());
-    if (scratch_.empty() && graded.empty()) continue;
+    const std::vector<cdouble>& at = cut[k - from];
+    if (at.empty() && graded.empty()) continue;
     if (graded.empty()) graded.assign(pieces.begin() + from, pieces.begin() + k);
-    if (!scratch_.empty())
-      cutRuns_.push_back({from + graded.size(), scratch_.size() + 1, p.z1, p.z2});
-    cdouble at = p.z1;
-    for (const cdouble& z : scratch_) {
-      graded.push_back(Piece{at, z, p.layer});
-      at = z;
+    if (!at.empty()) cutRuns_.push_back({from + graded.size(), at.size() + 1, p.z1, p.z2});
+    cdouble z = p.z1;
+    for (const cdouble& c : at) {
+      graded.push_back(Piece{z, c, p.layer});
+      z = c;
     }
-    graded.push_back(Piece{at, p.z2, p.layer});
+    graded.push_back(Piece{z, p.z2, p.layer});
   }
   if (graded.empty()) return;
   pieces.resize(from);
