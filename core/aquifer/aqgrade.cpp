@@ -67,9 +67,11 @@ void aqSayGradingLimited() {
   const AqGradeReport& g = g_report;
   if (!g.limited) return;
   // Within 78 columns, the place's layer where there are more.
-  writeLines(3, {"+++NOTE: THE EQUATIONS HOLD " + std::to_string(g.made) + " OF THE " +
-                     std::to_string(g.wanted) + " GRADED DOUBLETS WANTED" +
-                     (g.layer > 1 ? " (LAYER " + std::to_string(g.layer) + ")" : "") + ";",
+  const std::string layer = g.layer > 1 ? " (LAYER " + std::to_string(g.layer) + ")" : "";
+  writeLines(3, {g.made > g.ungraded
+                     ? "+++NOTE: THE EQUATIONS HOLD " + std::to_string(g.made) + " OF THE " +
+                           std::to_string(g.wanted) + " GRADED DOUBLETS WANTED" + layer + ";"
+                     : "+++NOTE: THE EQUATIONS LEAVE NO ROOM TO GRADE THE DOUBLETS" + layer + ";",
                  "   HEADS MAY MISS WHERE SIDES STAY COARSE, MOST NEAR (" +
                      fmtPlace(g.at.real()) + ", " + fmtPlace(g.at.imag()) + ")+++"});
 }

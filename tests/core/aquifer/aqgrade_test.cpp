@@ -498,6 +498,9 @@ TEST_F(AqGradeTest, EquationsPastTheMaximumAreRefusedBeforeTheSolve) {
   EXPECT_NE(text.find("   DOUBLETS"), std::string::npos);
   EXPECT_NE(text.find("A LOWER DOF (CURE DOF) OR ORDER (AQUIFER ORDE) TAKES FEWER EQUATIONS"),
             std::string::npos);
+  // The sides alone leave no room to grade.
+  EXPECT_NE(text.find("+++NOTE: THE EQUATIONS LEAVE NO ROOM TO GRADE THE DOUBLETS;"), std::string::npos);
+  EXPECT_NE(text.find("   DOUBLETS"), std::string::npos);
   // Before the first iteration.
   EXPECT_EQ(text.find("ITERATION    1"), std::string::npos);
   EXPECT_EQ(equationsSolved(text), 1);  // the reference's pre-solve only
