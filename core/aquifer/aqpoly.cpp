@@ -645,6 +645,8 @@ struct LastAuto {
   std::vector<AutoDoublet> pieces;
   int order = 0, overspec = 0;
   std::uint64_t graded = 0;
+  std::size_t room = 0;  // the most doublets the equations left room for
+  AqGradeReport report;
 };
 constinit LastAuto g_lastAuto;  // written by AQMAKEDOUBLETS, AQRESET; read by aqRegradeDoublets
 // The doublets a regrade replaced, which a failed solve puts back. Written by aqRegradeDoublets
@@ -674,20 +676,23 @@ void AQMAKEDOUBLETS(int order, int overspec) {
     // Each side's edges in order, each edge once; an edge with one face, or faces of the same
     // values where polygons meet, holds no doublet.
     for (std::size_t side = 0; side + 1 < arr.sideStart.size(); ++side) {
-      const std::size_t before = pieces.size();
       for (int e = arr.sideStart[side]; e < arr.sideStart[side + 1]; ++e) {
         const AqArrangement::Edge& edge = arr.edges[static_cast<std::size_t>(e)];
         if (edge.left == edge.right || (faces && sameValues(j, edge.left, edge.right))) continue;
         pieces.push_back({edge.z1, edge.z2, j});
       }
-      grading.grade(pieces, before);
     }
   }
+  // Graded as far as the equations leave room beside the other elements'.
+  const int m = std::clamp(order, 1, MAXDBORDER);
+  const std::size_t most = aqDoubletRoom(m);
+  grading.grade(pieces, 0, most, m);
+  aqSayGradingLimited();
   // Graded pieces that would not fit the table: the sides as they are.
   if (grading.cutAny() && pieces.size() > static_cast<std::size_t>(MAXDB) &&
       firstOfEach(pieces).size() > static_cast<std::size_t>(MAXDB))
     grading.ungrade(pieces);
-  g_lastAuto = {true, pieces, order, overspec, grading.digest()};
+  g_lastAuto = {true, pieces, order, overspec, grading.digest(), most, aqLastGrading()};
   g_replacedAuto = {};
   if (tableHolds(pieces, order, overspec)) {
     // The same doublets: they keep their solved strengths, and take the sides' properties as
@@ -732,7 +737,11 @@ void aqRegradeDoublets(const std::function<void()>& beforeRemaking) {
   }
   AqGrading grading;
   grading.build();
-  if (grading.digest() == last.graded) return;
+  // The same points, and a room that neither stopped the grading nor now would.
+  const std::size_t room = aqDoubletRoom(std::clamp(last.order, 1, MAXDBORDER));
+  if (grading.digest() == last.graded &&
+      (last.report.limited ? room == last.room : room >= last.report.made))
+    return;
   const LOGICAL changed = LFDBCHANGED();
   if (beforeRemaking) beforeRemaking();
   LastAuto replaced = last;

@@ -247,6 +247,11 @@ Outcome iterations(LOGICAL iterflag) {
 
 bool ITERATE(LOGICAL iterflag, bool strengthsKept) {
   WASOLVENOTES();
+  // Equations past the maximum are refused before anything is kept or solved.
+  if (!soEquationsWithinLimit()) {
+    soUndoPresolve();
+    return false;
+  }
   // One copy only: the strings' kept storage has a single slot.
   if (!strengthsKept) soKeepStrengths();
   const Outcome outcome = iterations(iterflag);

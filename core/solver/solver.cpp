@@ -5,8 +5,10 @@
 #include <complex>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqgrade.h"
 #include "core/aquifer/aqpoly.h"
 #include "core/aquifer/bnmarks.h"
 #include "core/aquifer/refpoint.h"
@@ -17,7 +19,9 @@
 #include "core/output/pens.h"
 #include "core/output/plotprim.h"
 #include "core/output/plotwin.h"
+#include "core/curel/cudata.h"
 #include "core/curel/cuservices.h"
+#include "core/shell/bridge.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/entry.h"
 #include "core/shell/format.h"
@@ -80,10 +84,47 @@ void messageAndOutput(const std::string& text) {
   writeLines(4, {text});
 }
 
-void equationCountMessage(int count) {
-  writeLines(3, {"+++THE NUMBER OF EQUATIONS (IN 2ND ITERATION) WILL EXCEED THE MAXIMUM.",
-                 "THIS NUMBER OF EQUATIONS IS " + fmtI(count, 6) + " AND THE MAXIMUM IS " +
-                     fmtI(MAXEQ, 6) + " +++"});
+void equationCountMessage(int count, std::vector<std::string> why = {}) {
+  why.insert(why.begin(), "+++THE NUMBER OF EQUATIONS (IN 2ND ITERATION) WILL EXCEED THE MAXIMUM.");
+  why.push_back("THIS NUMBER OF EQUATIONS IS " + fmtI(count, 6) + " AND THE MAXIMUM IS " +
+                fmtI(MAXEQ, 6) + " +++");
+  writeLines(3, why);
+}
+
+// What makes a count of equations: the strings' elements and their DOF, the doublets, their
+// order and those the grading made, and the other elements.
+std::vector<std::string> equationMakers(const int (&n)[NSOFAMILIES], long long total) {
+  const CuTables& c = CUDATA;
+  int dof = 0;
+  for (int i = 1; i <= CUMAXNODE; ++i)
+    if (c.ISTRING[i] >= 1 && c.ISTRING[i] <= std::min<int>(c.NSTR, CUMAXSTR))
+      dof = std::max(dof, c.DOF[i]);
+  const DbData& d = DBDATA;
+  int order = 0;
+  for (int i = 1; i <= std::min(d.NDB, MAXDB); ++i) order = std::max(order, d.DBORDER[i]);
+  const AqGradeReport& g = aqLastGrading();
+  const long long graded =
+      isTrue(LFGUIAUTODOUBLETS()) && g.made > g.ungraded ? static_cast<long long>(g.made - g.ungraded) : 0;
+  const long long others = total - n[SOFCU] - n[SOFDB];
+  std::vector<std::string> why;
+  // Within 78 columns.
+  why.push_back("   STRINGS' ELEMENTS" + fmtI(n[SOFCU], 6) + " (DOF UP TO" + fmtI(dof, 3) +
+                "), OTHER ELEMENTS" + fmtI(others, 6) + ",");
+  why.push_back("   DOUBLETS" + fmtI(n[SOFDB], 6) + " (" + std::to_string(d.NDB) + " OF ORDER" +
+                fmtI(order, 2) + ", " + std::to_string(graded) + " OF THEM BY THE GRADING):");
+  why.push_back("   A LOWER DOF (CURE DOF) OR ORDER (AQUIFER ORDE) TAKES FEWER EQUATIONS");
+  return why;
+}
+
+// The families' equation counts before the collection; the variable-strength area elements'
+// count is the collection's.
+long long familyCounts(int (&n)[NSOFAMILIES]) {
+  long long early = 0;
+  for (const Family* f : SOFAMILIES->solve) {
+    n[f->collection] = f->neq();
+    if (f != &VARIABLE_AREAS) early += n[f->collection];
+  }
+  return early;
 }
 
 void controlPointMessage(int count) {
@@ -401,23 +442,40 @@ struct System {
 // counted by the collection.
 bool earlyCount() {
   int n[NSOFAMILIES] = {};
-  long long early = 0;
-  for (const Family* f : SOFAMILIES->solve) {
-    n[f->collection] = f->neq();
-    if (f != &VARIABLE_AREAS) early += n[f->collection];
-  }
+  const long long early = familyCounts(n);
   writeLines(4, {"WELLS,LINE-SINKS,ARELS" + fmtI(n[SOFWL], 6) + fmtI(n[SOFLS], 6) +
                      fmtI(n[SOFAR], 6),
                  "DROOTS,DOUBLETS,CURELS    " + fmtI(n[SOFDR], 6) + fmtI(n[SOFDB], 6) +
                      fmtI(n[SOFCU], 6),
                  "VARELS,REFERENCE          " + fmtI(n[SOFML], 6) + fmtI(n[SOFRF], 6)});
   if (early > MAXEQ) {
-    equationCountMessage(static_cast<int>(std::min<long long>(early, 2147483647LL)));
+    equationCountMessage(static_cast<int>(std::min<long long>(early, 2147483647LL)),
+                         equationMakers(n, early));
     SOLVEFAIL = LTRUE;
     return false;
   }
   return true;
 }
+
+}  // namespace
+
+int soEquationsBesideDoublets() {
+  int n[NSOFAMILIES] = {};
+  const long long all = familyCounts(n) + n[SOFML];
+  return static_cast<int>(std::clamp<long long>(all - n[SOFDB], 0, 2147483647LL));
+}
+
+bool soEquationsWithinLimit() {
+  int n[NSOFAMILIES] = {};
+  const long long early = familyCounts(n);
+  if (early <= MAXEQ) return true;
+  equationCountMessage(static_cast<int>(std::min<long long>(early, 2147483647LL)),
+                       equationMakers(n, early));
+  SOLVEFAIL = LTRUE;
+  return false;
+}
+
+namespace {
 
 // Each block has at least as many control points as unknowns, and at most MAXOVER more.
 bool blocksUsable(const Arrays& a, int nblk, LOGICAL& iterr) {

@@ -43,6 +43,7 @@
 #include "tests/diff/relations_polygons.h"
 #include "tests/diff/relations_replay.h"
 #include "tests/diff/relations_strdata.h"
+#include "tests/diff/relations_wellfields.h"
 #include "tests/diff/relations_more.h"
 
 namespace fs = std::filesystem;
@@ -1588,6 +1589,7 @@ const Equivalence kEquivalences[] = {
     {"polywells", &kPolyWellFamilies, viaChecker(wellsBesideSides)},
     {"digitised", &kDigitisedFamilies, viaChecker(digitisedPolygons)},
     {"replay", &kReplayFamilies, viaChecker(replayed)},
+    {"wellfields", &kWellFieldFamilies, viaChecker(wellFields)},
 };
 
 // The family of draw K (seed times PERSEED plus J) of relation E: the list in an order and from

@@ -195,3 +195,320 @@ TEST_F(AqGradeTest, RegradedAgainAfterAFailedSolve) {
     EXPECT_GT(pieces, 4) << console();
   }
 }
+
+namespace {
+
+// Each piece no longer than its distance to the point (or the point's reach), or as short as the
+// grading goes; and each the half of a piece that was longer than its distance: so the grading
+// halves as far as the distance asks, and no farther.
+void expectGradedToTheDistance(const std::vector<cdouble>& cuts, const cdouble& a, const cdouble& b,
+                               const cdouble& point, double reach) {
+  const auto distance = [&](double t0, double t1) {
+    const cdouble p = a + t0 * (b - a), q = a + t1 * (b - a);
+    const double ss = std::norm(q - p);
+    const double t = std::clamp(((point - p) * std::conj(q - p)).real() / ss, 0.0, 1.0);
+    return std::abs(point - (p + t * (q - p)));
+  };
+  const double length = std::abs(b - a);
+  std::vector<double> at = {0.0};
+  for (const cdouble& z : cuts) at.push_back(std::abs(z - a) / length);
+  at.push_back(1.0);
+  for (std::size_t k = 0; k + 1 < at.size(); ++k) {
+    const double t0 = at[k], t1 = at[k + 1], l = length * (t1 - t0);
+    SCOPED_TRACE(testing::Message() << "piece " << t0 << " - " << t1);
+    ASSERT_GT(t1, t0);
+    if (l > length / 256 * (1 + 1e-9)) {
+      EXPECT_LE(l, std::max(distance(t0, t1), reach) * (1 + 1e-12));
+    }
+    if (t1 - t0 < 1.0) {
+      // Its parent: the piece twice as long on the halving's lattice.
+      const double w = 2 * (t1 - t0), p0 = std::floor(t0 / w + 1e-9) * w;
+      EXPECT_GT(length * w, std::max(distance(p0, p0 + w), reach) * (1 - 1e-12));
+    }
+  }
+}
+
+}  // namespace
+
+// A side graded towards a well at several distances and radii: each piece as long as its distance
+// asks, no longer and no shorter; the points from the piece's lower-left end, either way round.
+TEST_F(AqGradeTest, PiecesHalveToTheirDistanceAndNoFarther) {
+  struct Case {
+    const char* name;
+    const char* well;  // x y Q r
+    cdouble at;
+    double reach;
+  };
+  const Case cases[] = {
+      {"30 cm from the side", "37.3 0.3 500 0.05", {37.3, 0.3}, 0.05},
+      {"2 m from the side", "61.7 -2 500 0.1", {61.7, -2}, 0.1},
+      {"7 m from the side", "12.4 7 500 0.2", {12.4, 7}, 0.2},
+      {"30 m from the side", "80 30 500 0.2", {80, 30}, 0.2},
+      {"70 m from the side", "45 -70 500 0.2", {45, -70}, 0.2},
+      {"on the side, radius 4 m", "50 0 500 4", {50, 0}, 4.0},
+      {"past the side's end", "104 1 500 0.2", {104, 1}, 0.2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    runMain(commandLines(std::string("WELL / GIVE / ") + c.well + " / RETU / STOP"));
+    core::AqGrading grading;
+    grading.build();
+    const cdouble a(0, 0), b(100, 0);
+    std::vector<cdouble> forth, back;
+    grading.cuts(1, a, b, forth);
+    grading.cuts(1, b, a, back);
+    ASSERT_FALSE(forth.empty());
+    expectGradedToTheDistance(forth, a, b, c.at, c.reach);
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(forth, back);
+  }
+}
+
+namespace {
+
+struct Side {
+  cdouble z1, z2;
+  int layer;
+};
+
+// The pieces a 100 m square's sides are graded into within `most`: how many on each side
+// (south, east, north, west) and the shortest.
+std::vector<double> shortestBySide(const core::AqGrading& grading, std::size_t most, int order,
+                                   std::size_t& count, std::vector<int>* bySide = nullptr) {
+  const cdouble corner[] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+  std::vector<Side> pieces;
+  for (int k = 0; k < 4; ++k) pieces.push_back({corner[k], corner[(k + 1) % 4], 1});
+  grading.grade(pieces, 0, most, order);
+  count = pieces.size();
+  std::vector<double> shortest(4, 1e300);
+  if (bySide) bySide->assign(4, 0);
+  for (const Side& p : pieces) {
+    const cdouble m = 0.5 * (p.z1 + p.z2);
+    const int side = m.imag() == 0 ? 0 : m.real() == 100 ? 1 : m.imag() == 100 ? 2 : 3;
+    shortest[side] = std::min(shortest[side], std::abs(p.z2 - p.z1));
+    if (bySide) ++(*bySide)[static_cast<std::size_t>(side)];
+  }
+  return shortest;
+}
+
+}  // namespace
+
+// Within a room too small for all the grading wants, the halvings go first where the need is
+// greatest: to the stronger of two wells as near, to the nearer of two as strong; the room is
+// filled and the grading says where it stopped. With room enough the grading is the one
+// without a room.
+TEST_F(AqGradeTest, TheRoomGoesToTheNearestAndStrongestFirst) {
+  struct Case {
+    const char* name;
+    const char* wells;  // south side first, north side second
+    bool southFiner;
+  };
+  const Case cases[] = {
+      {"the stronger of two 1 m from their sides", "37.3 1 5000 0.1 / 62.1 99 5 0.1", true},
+      {"the nearer of two as strong", "37.3 5 500 0.1 / 62.1 99.5 500 0.1", false},
+      {"a head well as strong as the strongest", "37.3 1 5 0.1 / 900 900 5000 0.1 / HEAD / 62.1 99 12 0.1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    runMain(commandLines(std::string("WELL / GIVE / ") + c.wells + " / RETU / STOP"));
+    core::AqGrading grading;
+    grading.build();
+    std::size_t all = 0, within = 0, again = 0;
+    const std::vector<double> free = shortestBySide(grading, static_cast<std::size_t>(-1), 6, all);
+    const core::AqGradeReport whole = core::aqLastGrading();
+    EXPECT_FALSE(whole.limited);
+    EXPECT_EQ(whole.made, all);
+    ASSERT_GT(all, 20u);
+    // Room for all: the same pieces.
+    EXPECT_EQ(shortestBySide(grading, all, 6, again), free);
+    EXPECT_EQ(again, all);
+    EXPECT_FALSE(core::aqLastGrading().limited);
+    // Room for half of what it wants.
+    const std::size_t most = all / 2;
+    std::vector<int> count;
+    const std::vector<double> shortest = shortestBySide(grading, most, 6, within, &count);
+    EXPECT_EQ(within, most);
+    const core::AqGradeReport& g = core::aqLastGrading();
+    EXPECT_TRUE(g.limited);
+    EXPECT_EQ(g.made, most);
+    EXPECT_EQ(g.wanted, all);
+    if (c.southFiner) {
+      EXPECT_LT(shortest[0], shortest[2]);
+      EXPECT_GT(count[0], count[2]);
+    } else {
+      EXPECT_LT(shortest[2], shortest[0]);
+      EXPECT_GT(count[2], count[0]);
+    }
+    // No piece finer than without the room.
+    for (int k = 0; k < 4; ++k) EXPECT_GE(shortest[k], free[k]) << k;
+  }
+}
+
+namespace {
+
+double fraction(double v) { return v - std::floor(v); }
+
+// An 8-sided zone of radius 270 m and 84 wells of 50 to 200 m3/d 0.3 to 6 m either side of its
+// sides, at the doublets' order given: at order 6 the grading wants more doublets than the
+// equations hold. Points 1 cm either side of the sides at the wells' feet.
+std::string wellField(int order, std::vector<cdouble>& feet) {
+  std::vector<cdouble> corner;
+  for (int k = 0; k < 8; ++k) corner.push_back(std::polar(270.0, 0.3 + k * M_PI / 4));
+  std::string s = "POLY / INPUT Z";
+  for (const cdouble& z : corner) s += " / " + std::to_string(z.real()) + " " + std::to_string(z.imag());
+  s += " / RETU / AQUI / PERM 10 / THIC 20 / BASE 0 / ORDE " + std::to_string(order) +
+       " / POLY Z / PERM 0 0 50 / RETU / REFE / 5000 0 40 / RETU / WELL / GIVE";
+  feet.clear();
+  for (int k = 0; k < 84; ++k) {
+    const cdouble a = corner[static_cast<std::size_t>(k % 8)], b = corner[static_cast<std::size_t>((k + 1) % 8)];
+    const cdouble u = (b - a) / std::abs(b - a), n = u * cdouble(0, 1);  // n points inside
+    const double t = 0.1 + 0.8 * fraction(k * 0.6180339887);
+    const double d = (0.3 + 5.7 * fraction(k * 0.7548776662)) * ((k / 8) % 2 ? 1 : -1);
+    const cdouble w = a + t * (b - a) + d * n;
+    s += " / " + std::to_string(w.real()) + " " + std::to_string(w.imag()) + " " +
+         std::to_string(50 + 150 * fraction(k * 0.5698402910)) + " 0.2";
+    if (k < 24) {
+      const cdouble foot = a + t * (b - a);
+      feet.push_back(foot + 0.01 * n);
+      feet.push_back(foot - 0.01 * n);
+    }
+  }
+  return s + " / RETU / SOLV / STOP";
+}
+
+int equationsSolved(const std::string& text) {
+  int n = 0;
+  for (auto at = text.find("SOLVING "); at != std::string::npos; at = text.find("SOLVING ", at + 1))
+    n = std::max(n, std::atoi(text.c_str() + at + 8));
+  return n;
+}
+
+}  // namespace
+
+// A well field beside a zone's sides, whose grading wants more doublets than the equations
+// hold: it solves at the start values within the limit, one note says where the grading stopped
+// short, and its heads are those of the model at an order where the whole grading fits.
+TEST_F(AqGradeTest, AWellFieldBesideTheSidesSolvesWithinTheLimit) {
+  std::vector<cdouble> feet;
+  std::vector<double> heads[2];
+  std::string text[2];
+  const int orders[] = {6, 4};
+  for (int k = 0; k < 2; ++k) {
+    TearDown();
+    SetUp();
+    runMain(commandLines(wellField(orders[k], feet)));
+    text[k] = console();
+    for (const cdouble& z : feet) heads[k].push_back(core::SPHEADD(1, z));
+  }
+  const std::string& t = text[0];
+  EXPECT_EQ(t.find("WILL EXCEED"), std::string::npos) << t;
+  EXPECT_EQ(t.find("ERROR OCCURRED"), std::string::npos);
+  EXPECT_EQ(countIn(t, "+++NOTE: THE EQUATIONS HOLD "), 1) << t;
+  EXPECT_NE(t.find("HEADS MAY MISS WHERE SIDES STAY COARSE, MOST NEAR ("), std::string::npos);
+  EXPECT_LE(equationsSolved(t), core::MAXEQ);
+  EXPECT_GT(equationsSolved(t), core::MAXEQ - 200);  // the room is used
+  EXPECT_EQ(text[1].find("+++NOTE: THE EQUATIONS HOLD"), std::string::npos) << text[1];
+  EXPECT_EQ(text[1].find("WILL EXCEED"), std::string::npos);
+  for (std::size_t k = 0; k < feet.size(); ++k) EXPECT_NEAR(heads[0][k], heads[1][k], 0.05) << feet[k];
+}
+
+namespace {
+
+// A 600 m square zone, a river of 30 head line-sinks of 20 m end to end on its east side, and
+// the east side's middle (y -100 to 100) cut by hand into pieces of 5 m where asked.
+std::string riverOnSide(bool cut) {
+  std::string s = "POLY / INPUT P / -300 -300 / 300 -300";
+  for (int y = -100; cut && y <= 100; y += 5) s += " / 300 " + std::to_string(y);
+  s += " / 300 300 / -300 300 / RETU / AQUI / PERM 20 / THIC 15 / BASE -20 / POLY P / "
+       "PERM 0 0 5 / RETU / REFE / -2000 0 14 / RETU / LINE / HEAD";
+  for (int y = -300; y < 300; y += 20)
+    s += " / 300 " + std::to_string(y) + " 300 " + std::to_string(y + 20) + " 10";
+  return s + " / RETU / SOLV / STOP";
+}
+
+}  // namespace
+
+// Line-sinks end to end along a side are graded as one run, finely at the run's free ends only,
+// and hold the heads of the side cut by hand into pieces half as long; a head line-sink cut
+// where it crosses a side is still graded towards the crossing.
+TEST_F(AqGradeTest, LineSinksEndToEndAlongASideAreOneRun) {
+  std::vector<cdouble> points;
+  for (int y = -95; y < 100; y += 10)
+    for (double x : {299.99, 300.01, 290.0, 310.0}) points.push_back({x, static_cast<double>(y)});
+  std::vector<double> heads[2];
+  for (int k = 0; k < 2; ++k) {
+    TearDown();
+    SetUp();
+    runMain(commandLines(riverOnSide(k == 1)));
+    const std::string text = console();
+    ASSERT_EQ(text.find("WILL EXCEED"), std::string::npos) << text;
+    ASSERT_EQ(text.find("NOT BE STORED"), std::string::npos) << text;
+    for (const cdouble& z : points) heads[k].push_back(core::SPHEADD(1, z));
+    if (k == 1) continue;
+    // The east side in pieces about as long as the line-sinks, shorter only at its ends.
+    int east = 0, shortInside = 0;
+    for (const Piece& p : table()) {
+      if (p.z1.real() != 300.0 || p.z2.real() != 300.0) continue;
+      ++east;
+      const double lo = std::min(p.z1.imag(), p.z2.imag()), hi = std::max(p.z1.imag(), p.z2.imag());
+      if (hi - lo < 9.0 && lo > -280.0 && hi < 280.0) ++shortInside;
+    }
+    EXPECT_LE(east, 100) << text;
+    EXPECT_EQ(shortInside, 0);
+    EXPECT_LT(equationsSolved(text), 800);
+  }
+  for (std::size_t k = 0; k < points.size(); ++k)
+    EXPECT_NEAR(heads[0][k], heads[1][k], 0.05) << points[k];
+
+  // Across a side: the pieces there are halved towards the crossing as far as they go.
+  TearDown();
+  SetUp();
+  runMain(commandLines(
+      "POLY / INPUT S / 0 0 / 100 0 / 100 100 / 0 100 / RETU / AQUI / PERM 10 / THIC 20 / "
+      "BASE 0 / AUTO ON / ORDE 6 / OVER 4 / POLY S / PERM 50 50 1 / RETU / REFE / 3000 0 25 / "
+      "RETU / LINE / HEAD / 74.6059 79.2690 144.2464 91.4506 25 / RETU / SOLV / STOP"));
+  double shortest = 1e300;
+  for (const Piece& p : table())
+    if (p.z1.real() == 100.0 && p.z2.real() == 100.0) shortest = std::min(shortest, std::abs(p.z2 - p.z1));
+  EXPECT_LE(shortest, 100.0 / 256 * (1 + 1e-9)) << console();
+}
+
+// A model whose equations pass the maximum (a zigzag head string of 50 elements at DOF 12
+// across three zones) is refused before the solve starts, and the refusal names the count and
+// what makes it.
+TEST_F(AqGradeTest, EquationsPastTheMaximumAreRefusedBeforeTheSolve) {
+  std::string s =
+      "AQUI / PERM 10 / THIC 100 / BASE -30 / RETU / REFE / 10000 -20000 3 / RETU / POLY / "
+      "INPUT P0 / 1000 0 / 0 0 / 1000 1000 / INPUT P1 / 0 1000 / 1000 0 / 1000 1000 / "
+      "INPUT P2 / 500 -200 / 500 1200 / -300 500 / RETU / AQUI / POLY P0 / PERM 600 200 0.01 / "
+      "POLY P1 / PERM 414 834.6 3 / POLY P2 / PERM 21.5 457 20 / RETU / STRI / OPEN / INPU SH";
+  const int n = 50;
+  const auto at = [](int i) { return cdouble(-560 + 1200.0 * i / n, i % 2 == 0 ? 1480 : -480); };
+  const auto pt = [](const cdouble& z) { return std::to_string(z.real()) + " " + std::to_string(z.imag()); };
+  for (int i = 0; i < n; ++i) {
+    s += " / CU";
+    if (i == 0) s += " / " + pt(at(0));
+    s += " / " + pt(0.5 * (at(i) + at(i + 1))) + " / " + pt(at(i + 1));
+  }
+  s += " / RETURN / RETU / CURE / OVER 0 / DOF 12 / STRI SH / HEAD / boundary condition / " +
+       pt(at(0)) + " 3 1 / return / RETU / SOLV / STOP";
+  runMain(commandLines(s));
+  const std::string text = console();
+  EXPECT_NE(text.find("+++THE NUMBER OF EQUATIONS (IN 2ND ITERATION) WILL EXCEED THE MAXIMUM."),
+            std::string::npos) << text;
+  EXPECT_NE(text.find("   STRINGS' ELEMENTS"), std::string::npos);
+  EXPECT_NE(text.find("(DOF UP TO 12)"), std::string::npos);
+  EXPECT_NE(text.find("   DOUBLETS"), std::string::npos);
+  EXPECT_NE(text.find("A LOWER DOF (CURE DOF) OR ORDER (AQUIFER ORDE) TAKES FEWER EQUATIONS"),
+            std::string::npos);
+  // The sides alone leave no room to grade.
+  EXPECT_NE(text.find("+++NOTE: THE EQUATIONS LEAVE NO ROOM TO GRADE THE DOUBLETS;"), std::string::npos);
+  EXPECT_NE(text.find("   DOUBLETS"), std::string::npos);
+  // Before the first iteration.
+  EXPECT_EQ(text.find("ITERATION    1"), std::string::npos);
+  EXPECT_EQ(equationsSolved(text), 1);  // the reference's pre-solve only
+}
