@@ -348,29 +348,6 @@ void DRSORT() {
 }
 
 namespace {
-// Keeps the cuts of a-b at the parameters at whose pieces single-precision ends still resolve
-// (as a typed element must, lsRefuseShort); false when it dropped one.
-bool resolvedCuts(const cdouble& a, const cdouble& b, std::vector<double>& at) {
-  const auto resolves = [](const cfloat& p, const cfloat& q) {
-    const double length = std::abs(wide(q) - wide(p));
-    const double place = std::max({std::fabs(p.real()), std::fabs(p.imag()), std::fabs(q.real()),
-                                   std::fabs(q.imag())});
-    return length >= kMinLsLength && length >= kLsResolution * place;
-  };
-  const cfloat end = narrow(b);
-  cfloat from = narrow(a);
-  std::vector<double> kept;
-  for (const double t : at) {
-    const cfloat z = narrow(a + t * (b - a));
-    if (!resolves(from, z) || !resolves(z, end)) continue;
-    kept.push_back(t);
-    from = z;
-  }
-  const bool all = kept.size() == at.size();
-  at = std::move(kept);
-  return all;
-}
-
 // What an element holds as typed, its solved coefficients aside.
 struct DrKey {
   cfloat z1, z2;
@@ -444,7 +421,7 @@ bool cutAtSides() {
     const cdouble a = wide(d.DRZ1[i]), b = wide(d.DRZ2[i]);
     std::vector<double> at = aqSideCrossings(d.DRLAYER[i], a, b, kSideCutEnds);
     if (at.empty()) continue;
-    if (!resolvedCuts(a, b, at) && full.empty())
+    if (!lsResolvedCuts(a, b, at) && full.empty())
       full = "   A PIECE WOULD BE SHORTER THAN" + fmtE(kLsResolution, 8, 1) +
              " OF ITS COORDINATES+++";
     if (at.empty()) continue;

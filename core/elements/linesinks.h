@@ -21,6 +21,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include <cstdint>
 #include <span>
@@ -170,6 +171,9 @@ void lsCapacityMessage();
 inline constexpr double kMinLsLength = 1e-3;
 inline constexpr double kLsResolution = 1e-6;
 bool lsRefuseShort(const cfloat& z1, const cfloat& z2, std::string_view what = "LINE-SINK");
+// Keeps the cuts of a-b (parameters along it, in order) at whose pieces single-precision ends
+// still resolve by that measure; false when it dropped one.
+bool lsResolvedCuts(const cdouble& a, const cdouble& b, std::vector<double>& at);
 // The values of a line-sink of the kind beyond their bounds (heads and widths within
 // kMaxLevel, widths above 0, resistances as refuseResistance and not negative, a rate within
 // kMaxStrength): true, with LILLEGAL raised.

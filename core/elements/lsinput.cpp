@@ -285,10 +285,7 @@ void LSWRITE() {
   saveLine("  return");
 }
 
-namespace {
-// Keeps the cuts of a-b at the parameters at whose pieces single-precision ends still resolve
-// (as a typed element must, lsRefuseShort); false when it dropped one.
-bool resolvedCuts(const cdouble& a, const cdouble& b, std::vector<double>& at) {
+bool lsResolvedCuts(const cdouble& a, const cdouble& b, std::vector<double>& at) {
   const auto resolves = [](const cfloat& p, const cfloat& q) {
     const double length = std::abs(wide(q) - wide(p));
     const double place = std::max({std::fabs(p.real()), std::fabs(p.imag()), std::fabs(q.real()),
@@ -309,6 +306,7 @@ bool resolvedCuts(const cdouble& a, const cdouble& b, std::vector<double>& at) {
   return all;
 }
 
+namespace {
 // What a slot holds as typed, its solved strength aside.
 struct LsKey {
   cfloat z1, z2;
@@ -403,7 +401,7 @@ bool cutAtSides() {
     const cdouble a = wide(d.LSZ1[n]), b = wide(d.LSZ2[n]);
     std::vector<double> at = aqSideCrossings(L, a, b, kEnds);
     if (at.empty()) continue;
-    short_ = !resolvedCuts(a, b, at) || short_;
+    short_ = !lsResolvedCuts(a, b, at) || short_;
     if (at.empty()) continue;
     if (d.NLS + static_cast<int>(at.size()) > MAXLS) {
       full = true;
