@@ -1,8 +1,9 @@
-// The condition check after a solve beside the solve itself, in the same run, on two models with
-// superblocks and without: the regional model of superblock_bench.cpp (425 head line-sinks, 144
-// given wells) and a model of many families: six polygons of their own permeability at order 3,
-// five canals, four strings of 8 elements at DOF 4 (head, resistance, leaky, no-flow), a VAREL
-// resistance polygon of seven control points and 20 given wells among them.
+// The condition check after a solve beside the solve itself, in the same run, on three models
+// with superblocks and without: the regional model of superblock_bench.cpp (425 head line-sinks,
+// 144 given wells), ten polygons whose doublets are graded towards wells near their sides, and a
+// model of many families: six polygons of their own permeability at order 3, five canals, four
+// strings of 8 elements at DOF 4 (head, resistance, leaky, no-flow), a VAREL resistance polygon
+// of seven control points and 20 given wells among them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -96,15 +97,47 @@ std::deque<std::string> families() {
   return l;
 }
 
-// Argument 0: the model (0 regional, 1 many families); 1: superblocks (1) or not (0); 2: one
-// SOLUT of the model by direct summation, as every solve command runs it (0), or the check that
-// follows it (1), with the boxes' series set up as a solve command leaves them, or without them
-// as after a time step or with superblocks off.
+// Ten quadrilaterals of their own permeability in two rows, ORDE 3 with automatic doublets, in
+// uniform flow, and twenty given wells 2 to 5 m from their sides, which grade the doublets
+// towards them (about 400 doublets, 1201 equations).
+std::deque<std::string> polyWells() {
+  std::deque<std::string> l = {"POLY"};
+  for (int p = 0; p < 10; ++p) {
+    const double x = -1000.0 + 350.0 * (p % 5), y = p < 5 ? -400.0 : -50.0;
+    l.insert(l.end(), {"INPUT Q" + std::to_string(p), numbers({x, y}), numbers({x + 300, y + 10}),
+                       numbers({x + 310, y + 300}), numbers({x - 10, y + 290})});
+  }
+  l.insert(l.end(), {"RETU", "AQUI", "PERM 10", "THIC 30", "BASE 0", "ORDE 3", "AUTO ON"});
+  const double perm[5] = {2, 30, 5, 50, 3};
+  for (int p = 0; p < 10; ++p)
+    l.insert(l.end(), {"POLY Q" + std::to_string(p),
+                       "PERM " + numbers({-850.0 + 350.0 * (p % 5), p < 5 ? -250.0 : 100.0,
+                                          perm[p % 5]})});
+  l.insert(l.end(), {"RETU", "REFE", "-5000 0 50", "RETU", "GIVE", "UNIF 0.3 20", "RETU", "WELL",
+                     "GIVE"});
+  // Inside each bottom side (3.3 to 4.3 m in) and beside each top side.
+  const double in[2][5] = {{3.3, 3.8, 4.3, 3.3, 3.8}, {4.3, 3.3, 3.8, 4.3, 3.3}};
+  const double top[2][5] = {{-98, -97, -96, -95, -98}, {253, 254, 255, 252, 253}};
+  for (int row = 0; row < 2; ++row)
+    for (int p = 0; p < 5; ++p) {
+      const double x = -900.0 + 350.0 * p, y = row == 0 ? -400.0 : -50.0;
+      l.push_back(numbers({x, y + in[row][p], 300, 0.3}));
+      l.push_back(numbers({x + 50.0, top[row][p], 200, 0.3}));
+    }
+  l.insert(l.end(), {"RETU", "SUPE", "BWIN -1500 -1000 1000 1000", "XBOX 8", "TERM 20", "RETU"});
+  return l;
+}
+
+// Argument 0: the model (0 regional, 1 many families, 2 graded doublets beside wells); 1:
+// superblocks (1) or not (0); 2: one SOLUT of the model by direct summation, as every solve
+// command runs it (0), or the check that follows it (1), with the boxes' series set up as a solve
+// command leaves them, or without them as after a time step or with superblocks off.
 void BM_ConditionCheckBesideSolve(benchmark::State& state) {
-  const bool many = state.range(0) == 1, boxes = state.range(1) == 1, check = state.range(2) == 1;
+  const int model = static_cast<int>(state.range(0));
+  const bool boxes = state.range(1) == 1, check = state.range(2) == 1;
   core::resetCoreForTest();
   host::installHeadless(false);
-  run(many ? families() : regional());
+  run(model == 2 ? polyWells() : model == 1 ? families() : regional());
   run({"SOLV"});
   if (core::isTrue(core::SOLVEFAIL)) state.SkipWithError("no solve");
   if (!boxes) core::SBSETOFF();
@@ -125,6 +158,6 @@ void BM_ConditionCheckBesideSolve(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ConditionCheckBesideSolve)
-    ->ArgsProduct({{0, 1}, {1, 0}, {0, 1}})
-    ->ArgNames({"many", "boxes", "check"})
+    ->ArgsProduct({{0, 1, 2}, {1, 0}, {0, 1}})
+    ->ArgNames({"model", "boxes", "check"})
     ->Unit(benchmark::kMillisecond);

@@ -39,6 +39,7 @@ void resetCoreForTest() {
   resetCuEquationsForTest();
   resetCuConditionsForTest();
   resetMainForTest();
+  resetLinesForTest();
   resetPlotWinForTest();
   resetDeviceForTest();
   resetPensForTest();

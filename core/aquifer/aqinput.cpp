@@ -77,6 +77,13 @@ void layerCommand() {
     PARSERSTATE.LMISSING = LTRUE;
     return;
   }
+  // A layer the model cannot hold: taking the last would add empty layers up to it, for which
+  // every RETU is refused.
+  if (n > MAXAQLAYERS) {
+    writeLines(3, {"+++LAYER" + fmtI(n, 4) + " REFUSED: THE MODEL HOLDS AT MOST" +
+                   fmtI(MAXAQLAYERS, 2) + " LAYERS; LAYER" + fmtI(g_state.layer, 2) + " KEPT+++"});
+    return;
+  }
   PUTILAYER(n, LFALSE, LTRUE);
   g_state.layer = GETLAYER();
 }

@@ -794,23 +794,41 @@ std::vector<std::size_t> firstOfEach(const std::vector<AutoDoublet>& pieces) {
   return kept;
 }
 
-// The doublet table holds the pieces, in order, each once and as DBADDAUTO would store it, and
-// nothing else.
+// The program's doublets in the table are the pieces, in order, each once (but those a doublet
+// typed at the place stands for) and as DBADDAUTO would store them.
 bool tableHolds(const std::vector<AutoDoublet>& pieces, int order, int overspec) {
   const DbData& d = DBDATA;
   const int m = std::clamp(order, 1, MAXDBORDER);
   const int n = std::clamp(order * overspec, m, MAXDBCP);
   const std::vector<std::size_t> kept = firstOfEach(pieces);
-  if (static_cast<int>(kept.size()) != d.NDB) return false;
+  const auto typedAt = [&d](const AutoDoublet& p) {
+    for (int j = 1; j <= d.NDB; ++j)
+      if (!isTrue(d.DBAUTO[j]) && d.DBLAYER[j] == p.layer &&
+          ((d.DBZ1[j] == p.z1 && d.DBZ2[j] == p.z2) || (d.DBZ1[j] == p.z2 && d.DBZ2[j] == p.z1)))
+        return true;
+    return false;
+  };
+  const bool anyTyped = dbAutoCount() != d.NDB;
   int i = 0;
   for (const std::size_t k : kept) {
     const AutoDoublet& p = pieces[k];
+    while (i < d.NDB && !isTrue(d.DBAUTO[i + 1])) ++i;
+    if (i >= d.NDB) {
+      if (anyTyped && typedAt(p)) continue;
+      return false;
+    }
     ++i;
     if (d.DBZ1[i] != p.z1 || d.DBZ2[i] != p.z2 || d.DBLAYER[i] != p.layer ||
-        d.DBORDER[i] != m || d.DBOVER[i] != overspec || d.DBNCP[i] != n)
+        d.DBORDER[i] != m || d.DBOVER[i] != overspec || d.DBNCP[i] != n) {
+      if (anyTyped && typedAt(p)) {
+        --i;
+        continue;
+      }
       return false;
+    }
   }
-  return true;
+  while (i < d.NDB && !isTrue(d.DBAUTO[i + 1])) ++i;
+  return i == d.NDB;
 }
 
 }  // namespace
@@ -887,7 +905,12 @@ void AQMAKEDOUBLETS(int order, int overspec) {
     return;
   }
   SOCHANGED();
-  DBRESET();
+  // Only the program's own: doublets the user typed stay, with their values and the family's
+  // settings.
+  if (dbAutoCount() == DBDATA.NDB)
+    DBRESET();
+  else
+    dbRemoveAuto();
   const DbLimitOnce oneMessage;  // a full table refuses the rest with one message
   for (const AutoDoublet& p : pieces)
     DBADDAUTO(p.z1, p.z2, p.layer, order, overspec, order * overspec);
@@ -1069,8 +1092,8 @@ bool aqOverlapUncrossed(int layer, int p, int& c, cdouble& at) {
 void aqRegradeDoublets(const std::function<void()>& beforeRemaking) {
   LastAuto& last = g_lastAuto;
   if (!last.made || !isTrue(LFGUIAUTODOUBLETS()) || AQDATA.NAQPOLY == 0) return;
-  // A failed solve put back the doublets its regrade replaced: they are graded again. Doublets
-  // typed, deleted or read since are the user's: they stay.
+  // A failed solve put back the doublets its regrade replaced: they are graded again. When the
+  // program's doublets were deleted or read since, they stay.
   if (!tableHolds(last.pieces, last.order, last.overspec)) {
     LastAuto& replaced = g_replacedAuto;
     if (!replaced.made || !tableHolds(replaced.pieces, replaced.order, replaced.overspec)) {

@@ -120,7 +120,7 @@ std::vector<cdouble> aqHeadElementEnds(int layer) {
   return ends;
 }
 
-void aqDoubletsAtHeadElements(bool cut) {
+void aqDoubletsAtHeadElements(bool cut, const std::function<void()>& beforeRemaking) {
   const AqData& a = AQDATA;
   if (!isTrue(LFGUIAUTODOUBLETS()) || a.NAQPOLY <= 0) return;
   for (int L = 1; L <= a.NLAYERS && L <= MAXAQLAYERS && !cut; ++L) {
@@ -130,7 +130,9 @@ void aqDoubletsAtHeadElements(bool cut) {
       cut = aqOnSide(L, ends[k], reach) || aqOnSide(L, ends[k + 1], reach);
     }
   }
-  if (cut) AQMAKEDOUBLETS(GETGUIDOUBLETORDER(), GETGUIOVERSPEC());
+  if (!cut) return;
+  if (beforeRemaking) beforeRemaking();
+  AQMAKEDOUBLETS(GETGUIDOUBLETORDER(), GETGUIOVERSPEC());
 }
 
 }  // namespace core

@@ -3,6 +3,7 @@
 // head element is taken on a side, where the potential jumps).
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "core/numerics/cmap.h"
@@ -29,6 +30,7 @@ std::vector<cdouble> aqHeadElementEnds(int layer);
 
 // Before a solve, with the automatic doublets on: they are made again when head elements were
 // cut at the sides (cut) or an end of one lies on a side (typed so), to be cut there.
-void aqDoubletsAtHeadElements(bool cut);
+// beforeRemaking, when given, runs just before they are made again.
+void aqDoubletsAtHeadElements(bool cut, const std::function<void()>& beforeRemaking = {});
 
 }  // namespace core

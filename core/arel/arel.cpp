@@ -179,6 +179,7 @@ int ARPUT(int KIND, int LAYER, int IBOUND, int IBED, const cdouble& ZC, const cd
   }
   list.e[++*list.n] = e;
   if (KIND != ARK_GIVEN) SOMARKNEW();
+  soMarkSolved(false);  // a given element too changes the heads
   d.ARLABEL[e] = packed;
   return e;
 }

@@ -21,6 +21,7 @@
 #include "core/shell/paramflags.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
+#include "core/solver/solver.h"
 #include "core/vardens/vardens.h"
 
 namespace core {
@@ -76,6 +77,12 @@ void banner() {
 }
 
 // The column header of a run of HEAD, OMEG, LEAK, RRES or LRES, written when the run starts.
+// The line that goes before an answer of the solution while the model is not solved.
+void unsolvedNote() {
+  if (soModelSolved()) return;
+  writeLines(4, {"+++NOTE: THE MODEL IS NOT SOLVED (CHANGED SINCE ITS LAST SOLVE, OR NEVER)+++"});
+}
+
 void header(int code, std::string_view text) {
   if (g.previous != code) writeLines(4, {text});
 }
@@ -102,6 +109,7 @@ void head() {
   const cdouble z = readPoint();
   const bool withMeas = readMeasured();
   if (illegal()) return;
+  unsolvedNote();
   const std::string text = "LAYER" + blanks(6) + "X" + blanks(13) + "Y" + blanks(12) + "HEAD";
   header(HEAD, withMeas ? text + blanks(6) + "MEAS.HEAD" + blanks(6) + "DIFF." : text);
   const float h = static_cast<float>(SPHEADD(g.layer, z));
@@ -113,6 +121,7 @@ void head() {
 void omega() {
   const cdouble z = readPoint();
   if (illegal()) return;
+  unsolvedNote();
   header(OMEG, "LAYER        X" + blanks(12) + "Y" + blanks(11) + "POT" + blanks(10) + "PSI");
   const cfloat w(SPOMEGAD(g.layer, z));
   writeLines(4, {fmtI(g.layer, 4) + where(z) + e13(w.real()) + e13(w.imag())});
@@ -124,6 +133,7 @@ void leak() {
   if (illegal()) return;
   std::string text = "LAYER " + fmtA(g.bword, 3) + "       X           Y         LEAKAGE";
   if (withMeas) text += "      SPEC.LEK.    DIFFERENCE";
+  unsolvedNote();
   header(LEAK, text);
   const float q = static_cast<float>(SPLEAKD(g.layer, boundary(), z, 0.0));
   std::string line = fmtI(g.layer, 3) + "      " + where(z) + e13(q);
@@ -171,6 +181,7 @@ void freshwaterHead() {
   GETDBLE(g.dz, 4);
   const bool withMeas = tokenPresent(5);
   if (withMeas) GETDBLE(g.fwMeas, 5);
+  unsolvedNote();
   const double h = SPHEADZD(g.layer, dpointZ(), g.dz);
   g.fwDiff = g.fwMeas - h;
   const std::string first =
@@ -204,6 +215,7 @@ void density() {
 void specificDischarge() {
   readXYZ();
   if (illegal()) return;
+  unsolvedNote();
   double qx = 0.0, qy = 0.0, qz = 0.0;
   VDDISCH3D(g.layer, g.dpoint[0], g.dpoint[1], g.dz, qx, qy, qz);
   writeLines(4, {"LAYER, X ,Y ,Z      : " + fmtI(g.layer, 4) + "  " + dplace13(g.dpoint[0]) +
@@ -226,6 +238,7 @@ void discharge() {
     g.delta = d;
     g.numeric = true;
   }
+  unsolvedNote();
   CHECKNUMDISCH(g.layer, z, g.delta, g.numeric);
 }
 
@@ -245,6 +258,7 @@ void lineDischarge() {
   if (tokenPresent(6)) GETREAL(eps, 6);
   if (tokenPresent(7)) GETINT(nmax, 7);
   if (illegal()) return;
+  unsolvedNote();
   float change = 0.0f;
   const float q = SPNDISCHD(g.layer, {a[0], a[1]}, {b[0], b[1]}, 0.00001f, eps, change, nmax);
   writeLines(
@@ -253,6 +267,7 @@ void lineDischarge() {
 }
 
 void summaries() {
+  unsolvedNote();
   ATCHECKSUMMARY();
   GVCHECKSUMMARY();
   WLCHECKSUMMARY();
@@ -270,7 +285,10 @@ void summaries() {
 bool run(int code) {
   switch (code) {
     case SUMM: summaries(); break;
-    case CONT: CHECKCONTROLALL(); break;
+    case CONT:
+      unsolvedNote();
+      CHECKCONTROLALL();
+      break;
     case OMEG: omega(); break;
     case DISC: discharge(); break;
     case HEAD: head(); break;

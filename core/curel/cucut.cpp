@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/aquifer/aqsides.h"
+#include "core/aquifer/arcs.h"
 #include "core/aquifer/strings.h"
 #include "core/curel/cubc.h"
 #include "core/curel/cudata.h"
@@ -28,6 +29,7 @@ struct Cut {
   double t;
   cdouble z;
 };
+using CutMap = std::map<int, std::map<int, std::vector<Cut>>>;
 
 struct Element {
   int dof = 0;
@@ -138,19 +140,34 @@ std::vector<Cut> arcCrossings(int layer, int i) {
   return out;
 }
 
+// The strings before the last cut, until its solve has ended: the first string built again,
+// the typed input of it and of those after it, and the polylines. Written by CUCUTATSIDES, read
+// by cuRestoreTyped, emptied by cuDropTyped.
+struct Typed {
+  int first = 0;
+  LOGICAL cuChanged = LFALSE, strChanged = LFALSE;  // the window's change flags before the cut
+  std::vector<StringInput> inputs;
+  std::unique_ptr<StrStore> strings;
+};
+std::unique_ptr<Typed> g_typed;
+
 }  // namespace
 
-bool CUCUTATSIDES() {
+namespace {
+
+// Where the given-head strings' elements cross the sides, by polyline and segment (each
+// crossing once); firstCut takes the first string on a cut polyline. inStep: only strings whose
+// elements are their polyline's segments (the polylines as they are, not as typed).
+CutMap findCuts(bool inStep, int& firstCut) {
   const int count = CUGETNSTR();
-  // Crossings per polyline and segment, as parameters along the segment.
-  std::map<int, std::map<int, std::vector<Cut>>> cuts;
-  int firstCut = 0;
+  CutMap cuts;
+  firstCut = 0;
   for (int n = 1; n <= count; ++n) {
     if (CUGETSTRTYPE(n) != CUTYPE_HEAD) continue;
     const int g = CUGETSTRGEOM(n);
     // Elements and segments in step, or the string is left alone.
-    if (CUGETNELT(n) != STRGETNSEGS(g)) continue;
-    for (int k = 1; k <= CUGETNELT(n); ++k) {
+    if (inStep && CUGETNELT(n) != STRGETNSEGS(g)) continue;
+    for (int k = 1; k <= STRGETNSEGS(g); ++k) {
       const int i = STRGETFIRSTNODE(g) + k - 1;
       std::vector<Cut> found;
       if (isTrue(LFSTRSTRAIGHT(i))) {
@@ -169,7 +186,6 @@ bool CUCUTATSIDES() {
       if (firstCut == 0) firstCut = n;
     }
   }
-  if (cuts.empty()) return false;
   // A crossing found on two strings of one polyline, or at a corner from both its sides, once.
   for (auto& [g, segments] : cuts)
     for (auto& [k, at] : segments) {
@@ -178,6 +194,125 @@ bool CUCUTATSIDES() {
                            [](const Cut& x, const Cut& y) { return y.t - x.t <= kCutEnds; }),
                at.end());
     }
+  return cuts;
+}
+
+bool sameCuts(const CutMap& a, const CutMap& b) {
+  const auto same = [](const std::vector<Cut>& x, const std::vector<Cut>& y) {
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                      [](const Cut& p, const Cut& q) { return p.t == q.t && p.z == q.z; });
+  };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&same](const auto& p, const auto& q) {
+    return p.first == q.first &&
+           std::equal(p.second.begin(), p.second.end(), q.second.begin(), q.second.end(),
+                      [&same](const auto& u, const auto& v) {
+                        return u.first == v.first && same(u.second, v.second);
+                      });
+  });
+}
+
+// The strings' polylines and elements as they stand, to tell whether they changed.
+std::vector<double> fingerprint() {
+  std::vector<double> f;
+  const int polylines = STRGETNSTR();
+  f.push_back(polylines);
+  for (int g = 1; g <= polylines; ++g) {
+    const int segments = STRGETNSEGS(g), first = STRGETFIRSTNODE(g);
+    f.push_back(segments);
+    for (int i = first; i <= first + segments; ++i) {
+      cdouble z;
+      STRGETNODE(z, i);
+      f.insert(f.end(), {z.real(), z.imag()});
+      if (i < first + segments && !isTrue(LFSTRSTRAIGHT(i))) {
+        STRGETARCC(z, i);
+        f.insert(f.end(), {z.real(), z.imag()});
+      }
+    }
+  }
+  const int strings = CUGETNSTR();
+  f.push_back(strings);
+  for (int n = 1; n <= strings; ++n)
+    f.insert(f.end(), {double(CUGETSTRGEOM(n)), double(CUGETSTRTYPE(n)),
+                       double(CUGETSTRLAYER(n)), double(CUGETNELT(n)), double(CUGETNBC(n))});
+  return f;
+}
+
+// The strings as typed while the tables hold the nodes a solve put into them: what built them,
+// where they were cut, and the tables after. Written by CUCUTATSIDES and cuRestoreTyped.
+struct View {
+  Typed typed;
+  CutMap cuts;
+  std::vector<double> after;
+};
+std::unique_ptr<View> g_view;
+
+// Builds the strings of t again as typed.
+void rebuild(const Typed& t) {
+  while (CUGETNSTR() >= t.first && CUGETNSTR() > 0) LFCUDELSTR();
+  STRSTORE = *t.strings;
+  for (const StringInput& s : t.inputs) build(s, {});
+}
+
+}  // namespace
+
+void cuRestoreTyped(bool strings) {
+  if (!g_typed) return;
+  g_view.reset();
+  if (!strings) {
+    g_typed.reset();
+    return;
+  }
+  const std::unique_ptr<Typed> t = std::move(g_typed);
+  while (CUGETNSTR() >= t->first && CUGETNSTR() > 0) LFCUDELSTR();
+  STRSTORE = *t->strings;
+  for (const StringInput& s : t->inputs) build(s, {});
+  CUSETCHANGED(t->cuChanged);
+  STRSETCHANGED(t->strChanged);
+  SOMARKNEW();
+  SOCHANGED();
+}
+
+void cuDropTyped() { g_typed.reset(); }
+
+bool CUCUTATSIDES() {
+  // The nodes of the last solve are derived again from the strings as typed: where these would
+  // be cut as they were, the strings stay as that solve left them, strengths and all.
+  const LOGICAL cuFlag = LFCUCHANGED(), strFlag = LFSTRCHANGED();
+  bool rebuilt = false;
+  if (g_view && fingerprint() == g_view->after) {
+    const auto current = std::make_unique<StrStore>(STRSTORE);
+    STRSTORE = *g_view->typed.strings;
+    int first = 0;
+    const CutMap now = findCuts(false, first);
+    STRSTORE = *current;
+    if (sameCuts(now, g_view->cuts)) return false;
+    if (!g_typed) {
+      // A solve that fails builds the strings as typed.
+      auto t = std::make_unique<Typed>();
+      t->first = g_view->typed.first;
+      t->inputs = g_view->typed.inputs;
+      t->strings = std::make_unique<StrStore>(*g_view->typed.strings);
+      t->cuChanged = cuFlag;
+      t->strChanged = strFlag;
+      g_typed = std::move(t);
+    }
+    rebuild(g_view->typed);
+    CUSETCHANGED(cuFlag);
+    STRSETCHANGED(strFlag);
+    rebuilt = true;
+  }
+  g_view.reset();
+  const int count = CUGETNSTR();
+  int firstCut = 0;
+  // Crossings per polyline and segment, as parameters along the segment.
+  const CutMap cuts = findCuts(true, firstCut);
+  if (cuts.empty()) {
+    if (rebuilt) {
+      SOMARKNEW();
+      SOCHANGED();
+    }
+    return rebuilt;
+  }
   // Every string on a cut polyline is built again, and the strings after the first of them.
   for (int n = 1; n < firstCut; ++n)
     if (cuts.count(CUGETSTRGEOM(n))) {
@@ -186,11 +321,17 @@ bool CUCUTATSIDES() {
     }
   std::vector<StringInput> inputs;
   for (int n = firstCut; n <= count; ++n) inputs.push_back(inputOf(n));
+  // The window's strings are the typed ones: what the solve derives does not mark them changed.
+  const LOGICAL cuChanged = LFCUCHANGED(), strChanged = LFSTRCHANGED();
+  const auto keepFlags = [cuChanged, strChanged] {
+    CUSETCHANGED(cuChanged);
+    STRSETCHANGED(strChanged);
+  };
   const auto kept = std::make_unique<StrStore>(STRSTORE);
   // Each polyline's new segments, by the segment they came from.
   std::map<int, std::vector<int>> sources;
   bool split = true;
-  for (auto& [g, segments] : cuts) {
+  for (const auto& [g, segments] : cuts) {
     std::vector<int>& source = sources[g];
     for (int k = 1; k <= STRGETNSEGS(g); ++k) {
       const auto found = segments.find(k);
@@ -220,7 +361,25 @@ bool CUCUTATSIDES() {
     while (CUGETNSTR() >= firstCut) LFCUDELSTR();
     STRSTORE = *kept;
     for (const StringInput& s : inputs) build(s, {});
+    keepFlags();
     return false;
+  }
+  keepFlags();
+  auto view = std::make_unique<View>();
+  view->typed.first = firstCut;
+  view->typed.inputs = inputs;
+  view->typed.strings = std::make_unique<StrStore>(*kept);
+  view->cuts = cuts;
+  view->after = fingerprint();
+  g_view = std::move(view);
+  if (!g_typed) {
+    auto t = std::make_unique<Typed>();
+    t->first = firstCut;
+    t->cuChanged = cuChanged;
+    t->strChanged = strChanged;
+    t->inputs = std::move(inputs);
+    t->strings = std::make_unique<StrStore>(*kept);
+    g_typed = std::move(t);
   }
   SOMARKNEW();
   SOCHANGED();

@@ -446,6 +446,7 @@ int dbStore(int layer, const cdouble& z1, const cdouble& z2, int order, int over
   d.DBOVER[i] = overspec;
   d.DBNCP[i] = ncontrol;
   d.DBLAYER[i] = layer;
+  d.DBAUTO[i] = LFALSE;
   clearSlot(i);
   return i;
 }
@@ -484,7 +485,10 @@ void DBRESETGUI() {
   const int used = std::clamp(std::max(g_slotsUsed, d.NDB), 0, MAXDB);
   d.NDB = 0;
   for (int l = 0; l <= MAXDBLAYERS; ++l) d.NDBLAYER[l] = 0;
-  for (int i = 1; i <= used; ++i) d.DBNCP[i] = 2;
+  for (int i = 1; i <= used; ++i) {
+    d.DBNCP[i] = 2;
+    d.DBAUTO[i] = LFALSE;
+  }
   for (int i = 1; i <= g_coefsUsed; ++i) clearSlot(i);
   g_slotsUsed = g_coefsUsed = 0;  // every slot is as a reset leaves it
 }
@@ -937,8 +941,59 @@ void DBADDAUTO(const cdouble& z1, const cdouble& z2, int layer, int order, int o
   }
   const int m = std::clamp(order, 1, MAXDBORDER);
   const int n = std::clamp(ncontrol, m, MAXDBCP);
-  if (dbStore(layer, z1, z2, m, overspec, n) == 0) return;  // stored with its slot cleared
+  const int i = dbStore(layer, z1, z2, m, overspec, n);  // stored with its slot cleared
+  if (i == 0) return;
+  DBDATA.DBAUTO[i] = LTRUE;
   DBSETCHANGED(LTRUE);
+}
+
+int dbRemoveAuto() {
+  DbData& d = DBDATA;
+  DbArrays& a = DBARRAYS;
+  const int n = std::clamp(d.NDB, 0, MAXDB);
+  int kept = 0;
+  for (int i = 1; i <= n; ++i) {
+    if (isTrue(d.DBAUTO[i])) continue;
+    if (++kept == i) continue;
+    const int j = kept;
+    d.DBZ1[j] = d.DBZ1[i];
+    d.DBZ2[j] = d.DBZ2[i];
+    d.DBLEN[j] = d.DBLEN[i];
+    d.DBORDER[j] = d.DBORDER[i];
+    d.DBOVER[j] = d.DBOVER[i];
+    d.DBNCP[j] = d.DBNCP[i];
+    d.DBLAYER[j] = d.DBLAYER[i];
+    d.DBAUTO[j] = LFALSE;
+    std::copy(std::begin(a.DBA[i]), std::end(a.DBA[i]), a.DBA[j]);
+    std::copy(std::begin(a.DBP[i]), std::end(a.DBP[i]), a.DBP[j]);
+    std::copy(std::begin(a.DBQ[i]), std::end(a.DBQ[i]), a.DBQ[j]);
+    std::copy(std::begin(a.DBC[i]), std::end(a.DBC[i]), a.DBC[j]);
+    std::copy(std::begin(a.DBZCP[i]), std::end(a.DBZCP[i]), a.DBZCP[j]);
+    std::copy(std::begin(a.DBSIDE[i]), std::end(a.DBSIDE[i]), a.DBSIDE[j]);
+    a.DBREADY[j] = a.DBREADY[i];
+    g_coefsUsed = std::max(g_coefsUsed, j);
+  }
+  if (kept == n) return 0;
+  // The slots freed are as a reset leaves them.
+  for (int i = kept + 1; i <= n; ++i) {
+    d.DBNCP[i] = 2;
+    d.DBAUTO[i] = LFALSE;
+    clearSlot(i);
+  }
+  d.NDB = kept;
+  clearIndex();
+  DBCOUNTLAYER();
+  DBSETCHANGED(LTRUE);
+  SOCHANGED();
+  ADVANCEMODELCOUNTER();
+  return n - kept;
+}
+
+int dbAutoCount() {
+  const DbData& d = DBDATA;
+  int n = 0;
+  for (int i = 1; i <= d.NDB && i <= MAXDB; ++i) n += isTrue(d.DBAUTO[i]) ? 1 : 0;
+  return n;
 }
 
 void DBLAYOUT(int layer) {

@@ -48,6 +48,7 @@ struct DbData {
   std::int32_t DBOVER[MAXDB + 1];
   std::int32_t DBNCP[MAXDB + 1];
   std::int32_t DBLAYER[MAXDB + 1];
+  LOGICAL DBAUTO[MAXDB + 1];                // made by the program (automatic doublets)
   std::int32_t NDB;                         // doublets stored
   std::int32_t NDBLAYER[MAXDBLAYERS + 1];   // per layer, filled by DBCOUNTLAYER
   double DBTOL;                             // near-line tolerance of Z (TOLE)
@@ -60,7 +61,8 @@ struct DbData {
 
   // The start-up contents, a constant: the static table needs no code at start-up.
   constexpr DbData()
-      : DBZ1{}, DBZ2{}, DBLEN{}, DBORDER{}, DBOVER{}, DBNCP{}, DBLAYER{}, NDB(0), NDBLAYER{},
+      : DBZ1{}, DBZ2{}, DBLEN{}, DBORDER{}, DBOVER{}, DBNCP{}, DBLAYER{}, DBAUTO{}, NDB(0),
+        NDBLAYER{},
         DBTOL(1e-6), DBFARR(1.5), DBTERMS(200), DBMINTERMS(5), DBTOL2(0.0), LDBCHANGED(LFALSE),
         NDBCHANGED(0) {}
 };
@@ -122,8 +124,9 @@ void dbRestoreTables();
 // A doublet of the layer has end points p and q, in either order, each coordinate printed alike
 // (LFSAMEPAIRR8): one outline in several layers has doublets in each.
 LOGICAL LFDBEXISTS(const cdouble& p, const cdouble& q, int layer);
-// Appends a doublet of the automatic generation; silent when it exists already, the limit message
-// at 3001. An order outside 1..6 is brought into it and the control points into order..24.
+// Appends a doublet of the automatic generation, marked as the program's; silent when it exists
+// already, the limit message at 3001. An order outside 1..6 is brought into it and the control
+// points into order..24.
 void DBADDAUTO(const cdouble& z1, const cdouble& z2, int layer, int order, int overspec,
                int ncontrol);
 // While one lives (a generation of many doublets), DBADDAUTO sends the limit message once.
@@ -134,6 +137,11 @@ class DbLimitOnce {
   DbLimitOnce(const DbLimitOnce&) = delete;
   DbLimitOnce& operator=(const DbLimitOnce&) = delete;
 };
+// Removes the doublets the program made (DBADDAUTO); the others keep their order, values and
+// strengths. The number removed.
+int dbRemoveAuto();
+// The number of doublets the program made.
+int dbAutoCount();
 void DBLAYOUT(int layer);
 void DBWRITEBNA(int layer, int unit);
 void DBRESET();

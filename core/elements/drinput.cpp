@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "core/shell/helpfiles.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
+#include "core/shell/modelcounter.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
 #include "core/shell/paramflags.h"
@@ -236,7 +238,24 @@ void DRREFUSEDNOTE() {
                          : " DOUBLE-ROOT LINES WERE REFUSED AT ENTRY: THIS SOLVE IS WITHOUT THEM+++")});
 }
 
+namespace {
+bool viewHolds();
+// While it lives, DRDATA holds the double roots as typed (the table as it was is put back).
+class TypedInPlace {
+ public:
+  TypedInPlace();
+  ~TypedInPlace();
+  TypedInPlace(const TypedInPlace&) = delete;
+  TypedInPlace& operator=(const TypedInPlace&) = delete;
+
+ private:
+  std::unique_ptr<DrData> m_table;
+};
+}  // namespace
+
 void DRWRITE() {
+  // The double roots as typed, not the pieces a solve cut canals into.
+  const TypedInPlace typed;
   const DrData& d = DRDATA;
   const int n = std::min<int>(d.NDR, MAXDR);
   if (n <= 0) return;
@@ -328,13 +347,106 @@ void DRSORT() {
   }
 }
 
-bool DRCUTATSIDES() {
+namespace {
+// Keeps the cuts of a-b at the parameters at whose pieces single-precision ends still resolve
+// (as a typed element must, lsRefuseShort); false when it dropped one.
+bool resolvedCuts(const cdouble& a, const cdouble& b, std::vector<double>& at) {
+  const auto resolves = [](const cfloat& p, const cfloat& q) {
+    const double length = std::abs(wide(q) - wide(p));
+    const double place = std::max({std::fabs(p.real()), std::fabs(p.imag()), std::fabs(q.real()),
+                                   std::fabs(q.imag())});
+    return length >= kMinLsLength && length >= kLsResolution * place;
+  };
+  const cfloat end = narrow(b);
+  cfloat from = narrow(a);
+  std::vector<double> kept;
+  for (const double t : at) {
+    const cfloat z = narrow(a + t * (b - a));
+    if (!resolves(from, z) || !resolves(z, end)) continue;
+    kept.push_back(t);
+    from = z;
+  }
+  const bool all = kept.size() == at.size();
+  at = std::move(kept);
+  return all;
+}
+
+// What an element holds as typed, its solved coefficients aside.
+struct DrKey {
+  cfloat z1, z2;
+  int kind, layer, ncp, nser, npole, order;
+  float head, resist, width, trans, porosity, poleRadius;
+  bool operator==(const DrKey&) const = default;
+};
+
+std::vector<DrKey> keysOf(const DrData& d) {
+  std::vector<DrKey> k;
+  for (int i = 1; i <= d.NDR && i <= MAXDR; ++i)
+    k.push_back({d.DRZ1[i], d.DRZ2[i], d.DRKIND[i], d.DRLAYER[i], d.DRNCP[i], d.DRNSER[i],
+                 d.DRNPOLE[i], d.DRORDER[i], d.DRHEAD[i], d.DRRESIST[i], d.DRWIDTH[i],
+                 d.DRTRANS[i], d.DRPOROS[i], d.DRPOLERAD[i]});
+  return k;
+}
+
+// The double roots as typed while the table holds the pieces a solve cut canals into: the
+// table before the cut, and what the table held after it. Written by DRCUTATSIDES and
+// drRestoreTyped; read by them and DRWRITE.
+struct DrView {
+  std::unique_ptr<DrData> typed;
+  std::vector<DrKey> after;
+};
+DrView g_view;
+
+bool viewHolds() { return g_view.typed && keysOf(DRDATA) == g_view.after; }
+
+// The table and its view before the solve that cut last, until that solve has ended. Written
+// by DRCUTATSIDES, read by drRestoreTyped, emptied by drDropTyped.
+struct DrBefore {
+  std::unique_ptr<DrData> table;
+  DrView view;
+};
+std::unique_ptr<DrBefore> g_before;
+
+}  // namespace
+
+void drRestoreTyped(bool table) {
+  if (!g_before) return;
+  if (table) DRDATA = *g_before->table;
+  g_view = std::move(g_before->view);
+  g_before.reset();
+  SOMARKNEW();
+  ADVANCEMODELCOUNTER();
+}
+
+void drDropTyped() { g_before.reset(); }
+
+namespace {
+TypedInPlace::TypedInPlace() {
+  if (!viewHolds()) return;
+  m_table = std::make_unique<DrData>(DRDATA);
+  DRDATA = *g_view.typed;
+}
+TypedInPlace::~TypedInPlace() {
+  if (m_table) DRDATA = *m_table;
+}
+}  // namespace
+
+namespace {
+
+// Cuts the canals of the table at the sides they cross; true when it cut one.
+bool cutAtSides() {
   DrData& d = DRDATA;
   bool cut = false;
+  // The limit that kept a canal whole, named once.
+  std::string full;
   for (int i = 1; i <= d.NDR && i <= MAXDR; ++i) {
     if (d.DRKIND[i] != DRCANAL) continue;
     const cdouble a = wide(d.DRZ1[i]), b = wide(d.DRZ2[i]);
-    const std::vector<double> at = aqSideCrossings(d.DRLAYER[i], a, b, kSideCutEnds);
+    std::vector<double> at = aqSideCrossings(d.DRLAYER[i], a, b, kSideCutEnds);
+    if (at.empty()) continue;
+    if (!resolvedCuts(a, b, at) && full.empty())
+      full = "   A PIECE WOULD BE SHORTER THAN" + fmtE(kLsResolution, 8, 1) +
+             " OF ITS COORDINATES+++";
     if (at.empty()) continue;
     // Room for the pieces, each with the element's coefficients.
     int series = 0, poles = 0;
@@ -343,9 +455,16 @@ bool DRCUTATSIDES() {
       poles += d.DRNPOLE[j] * d.DRORDER[j];
     }
     const int more = static_cast<int>(at.size());
-    if (d.NDR + more > MAXDR || series + more * d.DRNSER[i] > DRCOEFUSED ||
-        poles + more * d.DRNPOLE[i] * d.DRORDER[i] > DRCOEFUSED)
+    if (d.NDR + more > MAXDR) {
+      if (full.empty()) full = "   THE DOUBLE ROOTS HOLD AT MOST" + fmtI(MAXDR, 4) + " ELEMENTS+++";
       continue;
+    }
+    if (series + more * d.DRNSER[i] > DRCOEFUSED ||
+        poles + more * d.DRNPOLE[i] * d.DRORDER[i] > DRCOEFUSED) {
+      if (full.empty())
+        full = "   THE DOUBLE ROOTS HOLD AT MOST" + fmtI(DRCOEFUSED, 4) + " COEFFICIENTS+++";
+      continue;
+    }
     // The pieces follow the element in the table, in order along it.
     for (int k = more - 1; k >= 0; --k) {
       const int j = ++d.NDR;
@@ -374,10 +493,39 @@ bool DRCUTATSIDES() {
     i += more;
     cut = true;
   }
-  if (!cut) return false;
-  pack();
+  if (!full.empty())
+    writeLines(3, {"+++A CANAL CROSSING A PROPERTY POLYGON'S SIDE IS NOT CUT THERE:", full});
+  if (cut) pack();
+  return cut;
+}
+
+}  // namespace
+
+bool DRCUTATSIDES() {
+  auto before = std::make_unique<DrBefore>();
+  before->table = std::make_unique<DrData>(DRDATA);
+  // The pieces of the last solve are derived again from the double roots as typed.
+  const bool held = viewHolds();
+  if (held) {
+    before->view.typed = std::make_unique<DrData>(*g_view.typed);
+    before->view.after = g_view.after;
+    DRDATA = *g_view.typed;
+  }
+  g_view = {};
+  auto typed = std::make_unique<DrData>(DRDATA);
+  const bool cut = cutAtSides();
+  if (cut) g_view = {std::move(typed), keysOf(DRDATA)};
+  // The same pieces as before: the table stays as the last solve left it, coefficients and all.
+  if (held && keysOf(DRDATA) == keysOf(*before->table)) {
+    DRDATA = *before->table;
+    ADVANCEMODELCOUNTER();
+    return false;
+  }
+  if (!cut && !held) return false;
+  if (!g_before) g_before = std::move(before);
   SOMARKNEW();
   SOCHANGED();
+  ADVANCEMODELCOUNTER();
   return true;
 }
 

@@ -27,9 +27,10 @@ void DOUBLEROOT();
 // writes its message and stores nothing.
 void DRSTORE(int layer, int kind, int ncp, std::int32_t& npole, int order, float delta);
 // The project-file block of the elements (nothing without elements), line by line through the
-// GUI's save line: DOUBLE-ROOT commands that build the same table when read back. Elements
-// without poles come first (the module keeps its pole settings, and no pole count of 0 can be
-// typed), then those with poles, each group in table order.
+// GUI's save line: DOUBLE-ROOT commands that build the table as typed (not the pieces a solve
+// cut canals into) when read back. Elements without poles come first (the module keeps its
+// pole settings, and no pole count of 0 can be typed), then those with poles, each group in
+// table order.
 void DRWRITE();
 // The number of elements.
 int DRNUMBER();
@@ -40,8 +41,17 @@ void DRREFUSEDNOTE();
 void DRSORT();
 // Before a solve: each canal that crosses a side of its layer's property polygons is cut there
 // into canals of its head, control points and poles, which follow it in the table (a single
-// series cannot follow the jump of the potential at the side). Without room, it stays whole.
-bool DRCUTATSIDES();  // true when it cut one
+// series cannot follow the jump of the potential at the side). The pieces are derived from the
+// double roots as typed at every solve: those of the last solve are taken back first, and kept,
+// coefficients and all, when they come out the same. Without room, or where a piece would be
+// too short for where it lies, a canal stays whole and a line says why. True when the table
+// changed.
+bool DRCUTATSIDES();
+// The table as it was before the last DRCUTATSIDES that changed it: put back (a solve that
+// failed; without table, only what the table held as typed, where the caller puts the table
+// back itself) or dropped (one that stands).
+void drRestoreTyped(bool table = true);
+void drDropTyped();
 // Exchange entries i and j of a per-element array.
 void DRSWAPLABEL(PackedLabel (&a)[MAXDR + 1], int i, int j);
 void DRSWAPINT(std::int32_t (&a)[MAXDR + 1], int i, int j);

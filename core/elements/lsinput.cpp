@@ -1,6 +1,9 @@
 #include "core/elements/lsinput.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 #include <cstdint>
 #include <string>
@@ -234,8 +237,15 @@ void LINESINK() {
   }
 }
 
+namespace {
+bool viewHolds();
+std::unique_ptr<LsData> typedTable();
+}  // namespace
+
 void LSWRITE() {
-  const LsData& d = LSDATA;
+  // The line-sinks as typed, not the pieces a solve cut them into.
+  const std::unique_ptr<LsData> typed = viewHolds() ? typedTable() : nullptr;
+  const LsData& d = typed ? *typed : LSDATA;
   if (d.NLS <= 0) return;
   saveLine("linesink");
   const LsList* lists[4] = {&d.LSGIVLIST, &d.LSHEADLIST, &d.LSRESLIST, &d.LSMRESLIST};
@@ -275,20 +285,130 @@ void LSWRITE() {
   saveLine("  return");
 }
 
-bool LSCUTATSIDES() {
+namespace {
+// Keeps the cuts of a-b at the parameters at whose pieces single-precision ends still resolve
+// (as a typed element must, lsRefuseShort); false when it dropped one.
+bool resolvedCuts(const cdouble& a, const cdouble& b, std::vector<double>& at) {
+  const auto resolves = [](const cfloat& p, const cfloat& q) {
+    const double length = std::abs(wide(q) - wide(p));
+    const double place = std::max({std::fabs(p.real()), std::fabs(p.imag()), std::fabs(q.real()),
+                                   std::fabs(q.imag())});
+    return length >= kMinLsLength && length >= kLsResolution * place;
+  };
+  const cfloat end = narrow(b);
+  cfloat from = narrow(a);
+  std::vector<double> kept;
+  for (const double t : at) {
+    const cfloat z = narrow(a + t * (b - a));
+    if (!resolves(from, z) || !resolves(z, end)) continue;
+    kept.push_back(t);
+    from = z;
+  }
+  const bool all = kept.size() == at.size();
+  at = std::move(kept);
+  return all;
+}
+
+// What a slot holds as typed, its solved strength aside.
+struct LsKey {
+  cfloat z1, z2;
+  float head, res1, res2, sephead, width;
+  int layer;
+  bool operator==(const LsKey&) const = default;
+};
+
+std::vector<LsKey> keysOf(const LsData& d) {
+  std::vector<LsKey> k;
+  for (int n = 1; n <= d.NLS && n <= MAXLS; ++n)
+    k.push_back({d.LSZ1[n], d.LSZ2[n], d.LSHEAD[n], d.LSRES1[n], d.LSRES2[n], d.LSSEPHEAD[n],
+                 d.LSWIDTH[n], d.LSLAYER[n]});
+  return k;
+}
+
+// Slot n of the table, appended to another with its kind's list.
+void appendSlot(LsData& to, const LsData& from, int n) {
+  if (to.NLS >= MAXLS) return;
+  const int m = ++to.NLS, L = from.LSLAYER[n];
+  to.LSZ1[m] = from.LSZ1[n];
+  to.LSZ2[m] = from.LSZ2[n];
+  to.LSZC[m] = from.LSZC[n];
+  to.LSSIGMA[m] = from.LSSIGMA[n];
+  to.LSRES1[m] = from.LSRES1[n];
+  to.LSRES2[m] = from.LSRES2[n];
+  to.LSSEPHEAD[m] = from.LSSEPHEAD[n];
+  to.LSHEAD[m] = from.LSHEAD[n];
+  to.LSHLIN[m] = from.LSHLIN[n];
+  to.LSWIDTH[m] = from.LSWIDTH[n];
+  to.LSLABEL[m] = from.LSLABEL[n];
+  to.LSLAYER[m] = L;
+  to.LSLENGTH[m] = from.LSLENGTH[n];
+  if (L < 1 || L > MAXLSLAYERS) return;
+  const LsList* lists[4] = {&from.LSGIVLIST, &from.LSHEADLIST, &from.LSRESLIST, &from.LSMRESLIST};
+  const LsCount* counts[4] = {&from.LSNGIV, &from.LSNHEAD, &from.LSNRES, &from.LSNMRES};
+  LsList* toLists[4] = {&to.LSGIVLIST, &to.LSHEADLIST, &to.LSRESLIST, &to.LSMRESLIST};
+  LsCount* toCounts[4] = {&to.LSNGIV, &to.LSNHEAD, &to.LSNRES, &to.LSNMRES};
+  for (int k = 0; k < 4; ++k)
+    for (int i = 1; i <= (*counts[k])[L] && i <= MAXLS; ++i)
+      if ((*lists[k])[L][i] == n) {
+        (*toLists[k])[L][++(*toCounts[k])[L]] = m;
+        return;
+      }
+}
+
+// The line-sinks as typed while the table holds the pieces a solve cut them into: the table
+// before the cut, and what the table held after it (slots typed since follow). Written by
+// LSCUTATSIDES and lsRestoreTyped; read by them and LSWRITE.
+struct LsView {
+  std::unique_ptr<LsData> typed;
+  std::vector<LsKey> after;
+};
+LsView g_view;
+
+bool viewHolds() {
+  if (!g_view.typed) return false;
+  std::vector<LsKey> now = keysOf(LSDATA);
+  if (now.size() < g_view.after.size()) return false;
+  now.resize(g_view.after.size());
+  return now == g_view.after;
+}
+
+// The table as typed: the one before the cut and the slots typed since.
+std::unique_ptr<LsData> typedTable() {
+  auto t = std::make_unique<LsData>(*g_view.typed);
+  for (int n = static_cast<int>(g_view.after.size()) + 1; n <= LSDATA.NLS && n <= MAXLS; ++n)
+    appendSlot(*t, LSDATA, n);
+  return t;
+}
+
+// The table and its view before the solve that cut last, until that solve has ended. Written
+// by LSCUTATSIDES, read by lsRestoreTyped, emptied by lsDropTyped.
+struct LsBefore {
+  std::unique_ptr<LsData> table;
+  LsView view;
+};
+std::unique_ptr<LsBefore> g_before;
+
+// Cuts the head line-sinks of the table at the sides they cross; true when it cut one.
+bool cutAtSides() {
   LsData& d = LSDATA;
   // A crossing nearer an end than this share of the length is not cut at.
   constexpr double kEnds = 1e-4;
   const int n0 = d.NLS;
-  bool cut = false;
+  bool cut = false, full = false, short_ = false;
   for (int n = 1; n <= n0 && n <= MAXLS; ++n) {
     const int L = d.LSLAYER[n];
     bool head = false;
     for (int k = 1; k <= d.LSNHEAD[L] && k <= MAXLS && !head; ++k) head = d.LSHEADLIST[L][k] == n;
     if (!head) continue;
     const cdouble a = wide(d.LSZ1[n]), b = wide(d.LSZ2[n]);
-    const std::vector<double> at = aqSideCrossings(L, a, b, kEnds);
-    if (at.empty() || d.NLS + static_cast<int>(at.size()) > MAXLS) continue;
+    std::vector<double> at = aqSideCrossings(L, a, b, kEnds);
+    if (at.empty()) continue;
+    short_ = !resolvedCuts(a, b, at) || short_;
+    if (at.empty()) continue;
+    if (d.NLS + static_cast<int>(at.size()) > MAXLS) {
+      full = true;
+      continue;
+    }
     const float values[1] = {d.LSHEAD[n]};
     for (std::size_t k = 0; k < at.size(); ++k) {
       const double t1 = k + 1 < at.size() ? at[k + 1] : 1.0;
@@ -300,7 +420,49 @@ bool LSCUTATSIDES() {
     d.LSZC[n] = (d.LSZ1[n] + d.LSZ2[n]) * 0.5f;
     cut = true;
   }
-  if (!cut) return false;
+  if (full || short_)
+    writeLines(3, {"+++A HEAD LINE-SINK CROSSING A PROPERTY POLYGON'S SIDE IS NOT CUT THERE:",
+                   full ? "   THE LINE-SINKS HOLD AT MOST" + fmtI(MAXLS, 6) + " ELEMENTS+++"
+                        : "   A PIECE WOULD BE SHORTER THAN" + fmtE(kLsResolution, 8, 1) +
+                              " OF ITS COORDINATES+++"});
+  return cut;
+}
+
+}  // namespace
+
+void lsRestoreTyped(bool table) {
+  if (!g_before) return;
+  if (table) LSDATA = *g_before->table;
+  g_view = std::move(g_before->view);
+  g_before.reset();
+  SOMARKNEW();
+  ADVANCEMODELCOUNTER();
+}
+
+void lsDropTyped() { g_before.reset(); }
+
+bool LSCUTATSIDES() {
+  auto before = std::make_unique<LsBefore>();
+  before->table = std::make_unique<LsData>(LSDATA);
+  // The pieces of the last solve are derived again from the line-sinks as typed.
+  const bool held = viewHolds();
+  if (held) {
+    before->view.typed = std::make_unique<LsData>(*g_view.typed);
+    before->view.after = g_view.after;
+    LSDATA = *typedTable();
+  }
+  g_view = {};
+  auto typed = std::make_unique<LsData>(LSDATA);
+  const bool cut = cutAtSides();
+  if (cut) g_view = {std::move(typed), keysOf(LSDATA)};
+  // The same pieces as before: the table stays as the last solve left it, strengths and all.
+  if (held && keysOf(LSDATA) == keysOf(*before->table)) {
+    LSDATA = *before->table;
+    ADVANCEMODELCOUNTER();
+    return false;
+  }
+  if (!cut && !held) return false;
+  if (!g_before) g_before = std::move(before);
   SOMARKNEW();
   SOCHANGED();
   ADVANCEMODELCOUNTER();

@@ -214,6 +214,7 @@ int wlStoreWell(int layer, int n, int kind, const cfloat& centre, float radius, 
       break;
   }
   d.WLLABEL[s] = label;
+  soMarkSolved(false);  // a given well too changes the heads
   ADVANCEMODELCOUNTER();
   return s;
 }

@@ -116,12 +116,18 @@ bool readInputLine(std::istream& in, std::string& line) {
 }
 
 bool nextLine(std::string& line) {
+  g_host.lastLineTyped = false;
   while (!g_host.script.empty()) {
     line = g_host.script.front();
     g_host.script.pop_front();
-    if (!hostControl(line)) return true;
+    if (!hostControl(line)) {
+      g_host.lastLineTyped = g_host.scriptTyped;
+      return true;
+    }
   }
-  return g_host.input != nullptr && readInputLine(*g_host.input, line);
+  if (g_host.input == nullptr || !readInputLine(*g_host.input, line)) return false;
+  g_host.lastLineTyped = g_host.inputTyped;
+  return true;
 }
 
 // The real GUI-side storages, created once and kept across installs as the view keeps them; a
@@ -185,6 +191,7 @@ void installHeadless(bool toStdout) {
     g_host.menuPaths.push_back(g_host.menuPath);
   };
   cb.lfReplay = [] { return g_host.replay ? 1 : 0; };
+  cb.lfLineTyped = [] { return g_host.lastLineTyped ? 1 : 0; };
   cb.showConsoleLine = [](const int* codes, int n) { addLine(toText(codes, n), false); };
   cb.showConsoleError = [](const int* codes, int n) { addLine(toText(codes, n), true); };
   cb.putConsoleChar = [](int code) {
@@ -313,6 +320,7 @@ void installProjectLoading(std::vector<std::string> projects) {
     }
     g_loadPath = g_projects.front();
     g_projects.pop_front();
+    g_host.lastLineTyped = false;
     const std::string command = core::projectLoadCommand(g_loadPath);
     const int n = static_cast<int>(command.size() < 80 ? command.size() : 80);
     for (int i = 0; i < n; ++i) codes[i] = static_cast<unsigned char>(command[i]);

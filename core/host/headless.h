@@ -48,6 +48,9 @@ struct Headless {
   // a replay. Any other "#host" line is a fault of the script and throws std::invalid_argument.
   std::deque<std::string> script;
   std::istream* input = nullptr;
+  bool inputTyped = false;   // input is a person's terminal: its lines answer questions
+  bool scriptTyped = false;  // script lines count as typed there (tests of the console)
+  bool lastLineTyped = false;  // the last line handed to the core came from there
   int linesRead = 0;
   // GUI state that the core queries.
   float window[4] = {-200.0f, -200.0f, 200.0f, 200.0f};

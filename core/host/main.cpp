@@ -3,6 +3,8 @@
 // the full path over when the core asks for it, so the core reads the file as command lines. Then
 // command lines come from standard input. Console lines go to standard output. The status is 1
 // when the core could not start (no console pseudo-file in the current folder).
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -14,6 +16,7 @@
 int main(int argc, char** argv) {
   host::installHeadless(true);
   host::headless().input = &std::cin;
+  host::headless().inputTyped = isatty(STDIN_FILENO) != 0;
   host::headless().keepDrawing = false;
   std::vector<std::string> projects;
   for (int i = 1; i < argc; ++i)

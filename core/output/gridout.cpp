@@ -88,7 +88,7 @@ NewFile createFile(TempUnit& unit) {
 // The grid writers' refusal when no grid has been computed (none since a reset or a solve):
 // true with the message, and no file is asked for.
 bool noGrid() {
-  if (!isTrue(LFGRNOTSET()) && grCurrentCount() > 0) return false;
+  if (!isTrue(LFGRNOTSET()) && grGridHeld()) return false;
   writeLines(3, {"+++NO GRID HAS BEEN COMPUTED: NOTHING IS WRITTEN+++"});
   return true;
 }

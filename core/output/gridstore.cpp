@@ -55,6 +55,9 @@ constexpr GridPointFunction kOwnFunctions[NGRIDKINDS - 9] = {
 
 bool validKind(int kind) { return kind >= 1 && kind <= NGRIDKINDS; }
 
+// The values hold a grid computed or read: written by GRLATTICE, GRFILL and GRPLACESREAD.
+bool g_gridHeld = false;
+
 // Nearest integer of a single-precision value in 64 bits (halves away from zero), so that a
 // clamped PLNINT plus one cannot overflow.
 std::int64_t nint64(float v) { return static_cast<std::int64_t>(PLNINT(v)); }
@@ -152,6 +155,9 @@ std::int64_t grGridCount(std::int64_t nx, std::int64_t ny, std::int64_t capacity
   return n > capacity ? -1 : n;
 }
 
+bool grGridHeld() { return g_gridHeld && grCurrentCount() > 0; }
+void grForgetGrid() { g_gridHeld = false; }
+
 std::int64_t grCurrentCount() {
   const std::int64_t n =
       grGridCount(GRIDWIN.NX, GRIDWIN.NY, static_cast<std::int64_t>(NGRIDVALUES));
@@ -163,6 +169,7 @@ void GRLATTICE(float* values, int& ld, int p, int maxgrid) {
   GridDef& d = GRIDDEF;
   float dx = 0.0f, dy = 0.0f;
   sizeLattice(p, maxgrid, w.NX, w.NY, dx, dy);
+  g_gridHeld = false;
   std::fill(values, values + static_cast<std::size_t>(w.NX) * static_cast<std::size_t>(w.NY),
             0.0f);
   for (int i = 0; i < w.NX; ++i) GRIDXY.X[i] = w.X1 + static_cast<float>(i) * dx;
@@ -207,6 +214,7 @@ cdouble GRNODE(int i, int j) {
 }
 
 void GRPLACESREAD() {
+  g_gridHeld = true;
   GridXY& t = GRIDXY;
   const int nx = GRIDWIN.NX, ny = GRIDWIN.NY;
   // A last place off by more than the rounding of the tables' coordinates and of the spacing
@@ -237,6 +245,7 @@ void GRCOMPUTE(float* values, int& ld, int maxgrid, const GridFirstFunctions& fi
     GRFILL(values, ld, k <= 9 ? first[static_cast<std::size_t>(k - 1)] : kOwnFunctions[k - 10]);
   }
   GRMINMAX(values, ld);
+  g_gridHeld = true;  // also where no kind is chosen: the zero grid computed
   WRITEGRIDSCRATCH();
   STOREGUIGRID(n);
   if (isTrue(LFPLAUTOCLEAR())) CLEARGUICONTOURS();
@@ -258,6 +267,7 @@ void GRFILL(float* values, int ld, GridPointFunction f) {
   }
   LOGICAL cancel = LFALSE;
   PROGRESSINIT(cancel);
+  g_gridHeld = true;
 }
 
 void GRMINMAX(const float* values, int ld) {

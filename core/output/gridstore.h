@@ -60,6 +60,10 @@ void GRSETKIND(int kind);
 // lattice: NX, NY (with the two-line message when the request had to be adjusted), the values
 // zeroed, the coordinates, GRIDDEF's grid window and spacings; ld = NX.
 void GRLATTICE(float* values, int& ld, int p, int maxgrid);
+// The values hold a grid computed (GRFILL) or read from a file since the last lattice was
+// made; the lattice alone (at start-up) is no grid. grForgetGrid: none is held.
+bool grGridHeld();
+void grForgetGrid();
 // The window of the current grid in double precision: the window as typed when the lattice was
 // made (PLGETWIND), while GRIDDEF's grid window is that one rounded; GRIDDEF's widened otherwise.
 void GRGETWINDOWD(double& x1, double& y1, double& x2, double& y2);

@@ -36,6 +36,7 @@
 #include "core/shell/modelcounter.h"
 #include "core/shell/modelstate.h"
 #include "core/solver/rfequations.h"
+#include "core/solver/solver.h"
 #include "core/vardens/vardens.h"
 #include "core/varel/mliosol.h"
 #include "core/warel/bessel.h"
@@ -226,6 +227,7 @@ void IOSOLUTION(int mode, int unit, int& status) {
   ADVANCEMODELCOUNTER();  // every cache keyed on the model is stale now
   RfConstFromCondition();
   ADVANCEMODELCOUNTER();
+  soMarkSolved(true);  // the file's solution is the model's
 }
 
 void ITSAVETRANSIENT() {

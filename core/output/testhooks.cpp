@@ -23,7 +23,10 @@ void resetFiplotForTest() { FPCOM = FpCom{}; }
 
 void resetGridInputForTest() { GRIDINPUT = GridInputState{}; }
 
-void resetGridStoreForTest() { std::memset(&GRIDXY, 0, sizeof GRIDXY); }
+void resetGridStoreForTest() {
+  std::memset(&GRIDXY, 0, sizeof GRIDXY);
+  grForgetGrid();
+}
 
 void resetPensForTest() {
   using namespace detail::pens;

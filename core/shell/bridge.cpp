@@ -87,6 +87,7 @@ void SENDGUIMENUPATH(std::string_view path, int n) {
 }
 
 LOGICAL LFGUIREPLAY() { return INTTOLOGICAL(ask(g_callbacks.lfReplay)); }
+LOGICAL LFGUILINETYPED() { return INTTOLOGICAL(ask(g_callbacks.lfLineTyped)); }
 void SHOWGUICONSOLELINE(const int* codes, int n) { call(g_callbacks.showConsoleLine, codes, n); }
 void SHOWGUICONSOLEERROR(const int* codes, int n) { call(g_callbacks.showConsoleError, codes, n); }
 void PUTGUICONSOLECHAR(int code) { call(g_callbacks.putConsoleChar, code == 13 ? 10 : code); }

@@ -17,6 +17,9 @@ struct GuiCallbacks {
   std::function<void(int* codes, int& length)> readALine;
   std::function<void(const int* codes, int n)> sendMenuPath;       // ESENDGUIMENUPATH
   std::function<int()> lfReplay;                                   // ELFGUIREPLAY
+  // The last line readALine handed over was typed by a person (not a script, a project or the
+  // window's own command).
+  std::function<int()> lfLineTyped;                                // ELFGUILINETYPED
   std::function<void(const int* codes, int n)> showConsoleLine;    // ESHOWGUICONSOLELINE
   std::function<void(const int* codes, int n)> showConsoleError;   // ESHOWGUICONSOLEERROR
   std::function<void(int code)> putConsoleChar;                    // EPUTGUICONSOLECHAR
@@ -92,6 +95,7 @@ constexpr LOGICAL INTTOLOGICAL(int v) { return v != 0 ? LTRUE : LFALSE; }
 void READGUIALINE(LineText& line, int& length);
 void SENDGUIMENUPATH(std::string_view path, int n);
 LOGICAL LFGUIREPLAY();
+LOGICAL LFGUILINETYPED();
 void SHOWGUICONSOLELINE(const int* codes, int n);
 void SHOWGUICONSOLEERROR(const int* codes, int n);
 void PUTGUICONSOLECHAR(int code);

@@ -28,6 +28,8 @@ struct FioSlot {
   bool replace = false;  // written to temp, which takes the name at the close
   bool cut = false;      // the last line read held more than LINELEN columns
   int lastColumn = 0;    // then the column of its last character other than a blank
+  int beyondLen = 0;     // the columns past LINELEN kept of that line (at most FIO_BEYOND)
+  char beyond[FIO_BEYOND]{};
   FileForm form = FileForm::Formatted;
   LastOp last = LastOp::None;
   int lines = 0;  // text lines read since the open or the last rewind
@@ -446,6 +448,7 @@ int fioReadLine(int unit, LineText& line) {
   char tmp[LINELEN];
   bool text = true;
   bool cut = false;
+  int beyondLen = 0;
   std::size_t column = 0, lastColumn = 0;
   int rc = readTextLine(s->file, [&](char c) {
     const unsigned char u = static_cast<unsigned char>(c);
@@ -454,12 +457,16 @@ int fioReadLine(int unit, LineText& line) {
     ++column;
     if (n < LINELEN) {
       tmp[n++] = c;
-    } else if (c != ' ' && c != '\t' && c != '\r') {
+      return;
+    }
+    if (beyondLen < FIO_BEYOND) s->beyond[beyondLen++] = c;
+    if (c != ' ' && c != '\t' && c != '\r') {
       cut = true;
       lastColumn = column;
     }
   });
   s->cut = cut;
+  s->beyondLen = cut ? beyondLen : 0;
   s->lastColumn = cut ? static_cast<int>(std::min<std::size_t>(lastColumn, 1 << 30)) : 0;
   if (rc != 0) return rc;
   ++s->lines;
@@ -487,6 +494,12 @@ bool fioLineCut(int unit) {
 int fioLineCutColumn(int unit) {
   const FioSlot* s = findSlot(unit);
   return s != nullptr && s->cut ? s->lastColumn : 0;
+}
+
+std::string_view fioLineBeyond(int unit) {
+  const FioSlot* s = findSlot(unit);
+  return s != nullptr && s->cut ? std::string_view(s->beyond, static_cast<std::size_t>(s->beyondLen))
+                                : std::string_view();
 }
 
 int fioLineNumber(int unit) {

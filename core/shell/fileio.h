@@ -99,6 +99,9 @@ int fioWriteLine(int unit, std::string_view record);
 bool fioLineCut(int unit);
 // Then the column of its last character other than a blank; 0 when it was not cut.
 int fioLineCutColumn(int unit);
+// Then its columns past 80 as read, the first FIO_BEYOND of them (empty when it was not cut).
+inline constexpr int FIO_BEYOND = 512;
+std::string_view fioLineBeyond(int unit);
 // Lines read from the unit since it was opened or rewound (0 when it is not open).
 int fioLineNumber(int unit);
 // A number that no other opening of a file has had (0 when the unit is not open).

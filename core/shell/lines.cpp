@@ -12,10 +12,18 @@
 #include "core/shell/linewords.h"
 #include "core/shell/mainloop.h"
 #include "core/shell/modelstate.h"
+#include "core/shell/module_state.h"
 #include "core/shell/switch.h"
 #include "core/shell/units.h"
 
 namespace core {
+
+namespace detail::lines {
+bool g_held = false;        // holdLine handed back the line in g_heldLine
+bool g_lineTyped = false;   // the last line read came from a person at a keyboard
+bool g_fileEnded = false;   // the last read met the end of a command file
+bool g_inQuestion = false;  // a question's answer is being read
+}  // namespace detail::lines
 
 namespace {
 
@@ -141,7 +149,9 @@ void writeBatch(int cls, int channel, int count) {
 // menu's or the SWITCH menu's read of a command.
 void endOfInput(bool notice) {
   blankMessages();
-  if (notice && !isTrue(LFGUIEXIT())) {
+  detail::lines::g_fileEnded = true;
+  // A question's read says itself that its answer is missing.
+  if (notice && !isTrue(LFGUIEXIT()) && !detail::lines::g_inQuestion) {
     constexpr std::string_view kNotice[2] = {
         " +++END OF FILE ENCOUNTERED; CONTROL TRANSFERRED TO KEYBOARD+++",
         "  +++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++"};
@@ -160,50 +170,9 @@ bool LINECUT() { return g_lineCut; }
 
 namespace {
 
-// One line into LINEBUF.LINE, echoed; false at the end of the input. A line with text past
-// column LINELEN is refused: cut, it would be taken with other values than were written.
-bool readOneLine(int& beyond) {
-  IoUnits& u = IOUNITS;
-  flushChannelFiles();
-  g_readLength = LINELEN;
-  g_lineCut = false;
-  beyond = 0;
-  const int unit = unitOf(1);
-  const bool console = isTrue(LFCONSOLENAME(fioNameView(unit)));
-  if (console) {
-    switchChainRestart();
-    READGUIALINE(LINEBUF.LINE, g_readLength);
-    g_lineCut = g_readLength > static_cast<int>(LINELEN);
-    if (g_lineCut) beyond = g_readLength;
-  } else if (int rc = fioReadLine(unit, LINEBUF.LINE); rc != 0) {
-    // A line that is not text (a binary file) ends the file with its own message; the end of
-    // the file and a file that cannot be read any further end it with the notice.
-    if (rc == FIO_ERR_TEXT)
-      writeLines(3, {"+++LINE " + std::to_string(fioLineNumber(unit)) +
-                     " OF THE COMMAND FILE IS NOT TEXT; THE FILE IS NOT READ FURTHER+++"});
-    endOfInput(rc != FIO_ERR_TEXT);
-    return false;
-  } else {
-    g_lineCut = fioLineCut(unit);
-    beyond = fioLineCutColumn(unit);
-  }
-  // A tab (numbers pasted from a spreadsheet) separates words as a blank does.
-  for (std::size_t k = 0; k < LINELEN; ++k)
-    if (LINEBUF.LINE[k] == '\t') LINEBUF.LINE[k] = ' ';
-  OLINE(1) = LINEBUF.LINE.view();
-  if (!isTrue(LFGUIREPLAY())) {
-    if (console) put(1, unitOf(2), OLINE(1));
-    // The echo and the LOG take every column a line may have, so a recorded session replays
-    // the values read.
-    const auto copy = [](int unit) {
-      IOWRITELINE(1, unit, OLINE(1).view(), static_cast<int>(LINELEN));
-    };
-    if (isTrue(u.LECHO[0])) copy(unitOf(8));
-    if (isTrue(u.LLOG)) copy(unitOf(12));
-  }
-  blankMessages();
-  return true;
-}
+using detail::lines::g_held;
+using detail::lines::g_lineTyped;
+LineText g_heldLine;
 
 // A line whose first 80 columns open a comment ('*' or ';' where a word would begin, as the
 // tokenizer reads it) or hold the COMM command loses only words that are not read: it is taken
@@ -220,6 +189,77 @@ bool cutIsComment() {
   return true;
 }
 
+// What the echo and the LOG record of a line read: every column a line may have, so a recorded
+// session replays the values read; a line refused for its length as typed, so the replay refuses
+// it too. Where its columns past 80 are not known (the console hands over 80) a mark past
+// column 80 stands for them.
+std::string recordOf(std::string_view beyondText, int beyond) {
+  std::string text(OLINE(1).view().substr(0, LINELEN));
+  if (beyond <= 0 || cutIsComment()) return text;
+  text.resize(LINELEN, ' ');
+  if (beyondText.find_first_not_of(" \t\r") != std::string_view::npos)
+    text += beyondText;
+  else
+    text += " +++REFUSED: TEXT RAN TO COLUMN " + std::to_string(beyond) + "+++";
+  return text;
+}
+
+// One line into LINEBUF.LINE, echoed; false at the end of the input. A line with text past
+// column LINELEN is refused: cut, it would be taken with other values than were written.
+bool readOneLine(int& beyond) {
+  IoUnits& u = IOUNITS;
+  flushChannelFiles();
+  g_readLength = LINELEN;
+  g_lineCut = false;
+  beyond = 0;
+  detail::lines::g_fileEnded = false;
+  if (g_held) {
+    g_held = false;
+    LINEBUF.LINE = g_heldLine;
+    return true;
+  }
+  const int unit = unitOf(1);
+  const bool console = isTrue(LFCONSOLENAME(fioNameView(unit)));
+  g_lineTyped = false;
+  std::string_view beyondText;
+  if (console) {
+    switchChainRestart();
+    READGUIALINE(LINEBUF.LINE, g_readLength);
+    g_lineTyped = isTrue(LFGUILINETYPED());
+    g_lineCut = g_readLength > static_cast<int>(LINELEN);
+    if (g_lineCut) beyond = g_readLength;
+  } else if (int rc = fioReadLine(unit, LINEBUF.LINE); rc != 0) {
+    // A line that is not text (a binary file) ends the file with its own message; the end of
+    // the file and a file that cannot be read any further end it with the notice.
+    if (rc == FIO_ERR_TEXT)
+      writeLines(3, {"+++LINE " + std::to_string(fioLineNumber(unit)) +
+                     " OF THE COMMAND FILE IS NOT TEXT; THE FILE IS NOT READ FURTHER+++"});
+    endOfInput(rc != FIO_ERR_TEXT);
+    return false;
+  } else {
+    g_lineCut = fioLineCut(unit);
+    beyond = fioLineCutColumn(unit);
+    beyondText = fioLineBeyond(unit);
+  }
+  // A tab (numbers pasted from a spreadsheet) separates words as a blank does.
+  for (std::size_t k = 0; k < LINELEN; ++k)
+    if (LINEBUF.LINE[k] == '\t') LINEBUF.LINE[k] = ' ';
+  OLINE(1) = LINEBUF.LINE.view();
+  if (!isTrue(LFGUIREPLAY())) {
+    if (console) put(1, unitOf(2), OLINE(1));
+    if (isTrue(u.LECHO[0]) || isTrue(u.LLOG)) {
+      const std::string record = recordOf(beyondText, beyond);
+      const auto copy = [&record](int unit) {
+        IOWRITELINE(1, unit, record, static_cast<int>(record.size()));
+      };
+      if (isTrue(u.LECHO[0])) copy(unitOf(8));
+      if (isTrue(u.LLOG)) copy(unitOf(12));
+    }
+  }
+  blankMessages();
+  return true;
+}
+
 }  // namespace
 
 void READALINE() {
@@ -230,6 +270,15 @@ void READALINE() {
                    "   SPLIT IT OR WRITE ITS NUMBERS SHORTER; IT IS NOT READ"});
   }
 }
+
+void holdLine() {
+  g_held = true;
+  g_heldLine = LINEBUF.LINE;
+}
+
+bool lineTyped() { return g_lineTyped; }
+bool lineEndedFile() { return detail::lines::g_fileEnded; }
+void readingAnswer(bool on) { detail::lines::g_inQuestion = on; }
 
 void IOLINES(int cls, int count) {
   if (cls == 3) noteLayerError();

@@ -20,6 +20,17 @@ void IOLINES(int cls, int count);
 void READALINE();
 // The last command line read held more than 80 columns: the rest was dropped.
 bool LINECUT();
+// The line just read is read again by the next READALINE, without a second echo: a question
+// that a script's line does not answer hands that line back to be read as a command.
+void holdLine();
+// The last line read was typed by a person (at the console, not from a file, a project or the
+// window's own commands): only then may a question wait for its answer.
+bool lineTyped();
+// The last read met the end of a command file: the line is "RET".
+bool lineEndedFile();
+// While on, the end of a command file gives no notice of its own: the question whose answer
+// is read says that it is missing.
+void readingAnswer(bool on);
 // Pause between pages of long reports: returns at once under the GUI.
 void PAGEPAUSE();
 

@@ -5,8 +5,11 @@
 #include "core/shell/paramflags.h"
 #include "core/trace/trinput.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/aquifer/aqinput.h"
 #include "core/aquifer/aqpoly.h"
@@ -48,6 +51,7 @@
 #include "core/shell/keywords.h"
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
+#include "core/shell/modelcounter.h"
 #include "core/shell/modelstate.h"
 #include "core/shell/module_loop.h"
 #include "core/shell/readers.h"
@@ -138,9 +142,16 @@ void timeValue(Command code) {
     // The model time is also read in single precision: beyond that range it is refused, and
     // a time or a step beyond the bound of times (TSOL adds up to 999 steps) is refused too.
     if (code == Command::TIME) {
-      // Another time makes the solution that of the time before: the model is unsolved.
+      // Another time makes the solution that of the time before: the model is unsolved, and the
+      // next solve starts afresh. The heads stay: the polygons' constants do not depend on time.
       if (fitsSingle(v) && !refuseBeyond(v, kMaxTime)) {
-        if (v != GETTIME()) SOCHANGED();
+        if (v != GETTIME()) {
+          const AqData& a = AQDATA;
+          std::vector<double> constants(std::begin(a.AQPOLYCONST), std::end(a.AQPOLYCONST));
+          SOCHANGED();
+          std::copy(constants.begin(), constants.end(), std::begin(AQDATA.AQPOLYCONST));
+          ADVANCEMODELCOUNTER();
+        }
         SETTIME(v);
       }
     } else if (!refuseBeyond(v, kMaxTime)) {
@@ -212,15 +223,25 @@ void solveSequence(Solve kind) {
   m.ITERFLAG = kind == Solve::Solv ? LTRUE : LFALSE;
   NOTIFYGUISOLVE();
   SYNCFROMGUI();
-  // Head elements across property polygons' sides are cut there, and the doublets at them.
-  aqDoubletsAtHeadElements(DRCUTATSIDES() | LSCUTATSIDES() | CUCUTATSIDES());
-  // A solve that fails leaves the doublets it remade as they were, strengths and all (a ZSOL
-  // puts back the whole model it kept).
+  // Head elements across property polygons' sides are cut there, and the doublets at them. A
+  // solve that fails puts back the elements as typed and the doublets as they were, strengths
+  // and all (a ZSOL puts back the whole model it kept).
+  const bool cut = DRCUTATSIDES() | LSCUTATSIDES() | CUCUTATSIDES();
   bool regraded = false;
-  aqRegradeDoublets([&regraded] {
-    dbKeepTables();
+  const auto keep = [&regraded] {
+    if (!regraded) dbKeepTables();
     regraded = true;
-  });
+  };
+  aqDoubletsAtHeadElements(cut, keep);
+  aqRegradeDoublets(keep);
+  // The doublets take the sides' properties as they are now (typed since, AUTO OFF included).
+  if (kind != Solve::Reit) DBPREPARE();
+  const auto undo = [&] {
+    if (regraded) dbRestoreTables();
+    drRestoreTyped();
+    lsRestoreTyped();
+    cuRestoreTyped();
+  };
   SHOWGUIBUSY();
   m.SBSAVE = LFSBON();
   if (kind == Solve::Tsol) {
@@ -244,8 +265,8 @@ void solveSequence(Solve kind) {
         MODELSTATE.LSTEP = before.LSTEP;
         writeLines(3, {"+++TIME STEP" + fmtI(m.ISTEP, 4) + " NOT SOLVED; THE TIME STAYS AT" +
                        fmtE(before.TIME, 13, 5) + "+++"});
-        // Before any step was solved the doublets the regrade replaced are the model's.
-        if (m.ISTEP == 1 && regraded) dbRestoreTables();
+        // Before any step was solved the model as typed is the model's.
+        if (m.ISTEP == 1) undo();
         break;
       }
       soReportConditionMisses();
@@ -256,12 +277,19 @@ void solveSequence(Solve kind) {
     SOSOLVE(m.ITERFLAG);
     if (!ITERATE(m.ITERFLAG, kind == Solve::Zsol)) {
       if (kind == Solve::Zsol) {
+        // The whole model as ZSOL kept it, and what its cuts held as typed.
         solRestoreModel();
-      } else if (regraded) {
-        dbRestoreTables();
+        drRestoreTyped(false);
+        lsRestoreTyped(false);
+        cuRestoreTyped(false);
+      } else {
+        undo();
       }
     }
   }
+  drDropTyped();
+  lsDropTyped();
+  cuDropTyped();
   m.ITERFLAG = LFALSE;
   SBSETSWITCH(m.SBSAVE);
   if (isTrue(LFSBON())) SBSETUP();

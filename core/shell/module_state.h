@@ -22,4 +22,13 @@ extern std::vector<std::int64_t>* g_intTrace;
 extern std::vector<std::int64_t>* g_realTrace;
 }  // namespace detail
 
+// lines.cpp
+namespace detail::lines {
+// Written by holdLine and the line reader; read by the line reader and lineTyped.
+extern bool g_held;
+extern bool g_lineTyped;
+extern bool g_fileEnded;
+extern bool g_inQuestion;
+}  // namespace detail::lines
+
 }  // namespace core

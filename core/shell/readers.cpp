@@ -7,6 +7,7 @@
 #include "core/shell/linebuf.h"
 #include "core/shell/lines.h"
 #include "core/shell/paramflags.h"
+#include "core/shell/switch.h"
 #include "core/shell/tokens.h"
 
 namespace core {
@@ -149,18 +150,55 @@ void READREAL2(float pair[2], int& counter) {
   counter += 2;
 }
 
+namespace {
+
+// A question's line from a script (a file, a project, the window's own commands) that does not
+// answer it: the question is not asked again, for every later line would be taken as a wrong
+// answer; the line is read again as the next command.
+void unanswered(std::string_view taken, int asked) {
+  const std::string of = asked > 0 ? " OF LINE " + std::to_string(asked) : "";
+  if (lineEndedFile())
+    writeLines(3, {"+++NOTE: THE COMMAND FILE ENDS BEFORE THE ANSWER (YES OR NO) TO THE",
+                   "   QUESTION" + of + "; " + std::string(taken) + "+++"});
+  else
+    writeLines(3, {"+++NOTE: THE LINE AFTER THE QUESTION" + of + " IS NO ANSWER (YES OR NO);",
+                   "   " + std::string(taken) + "; THAT LINE IS READ AS THE NEXT COMMAND+++"});
+  holdLine();
+}
+
+// The answer's line; the end of a command file there is said by the question. Answers the
+// command file's line that asked (0 at the console).
+int readAnswer() {
+  const int asked = commandFileLine();
+  readingAnswer(true);
+  IOLINES(1, 0);
+  readingAnswer(false);
+  return asked;
+}
+
+char firstLetter() {
+  char c = ' ';
+  TOKENCHAR(c, 1);
+  return CHUPPER(c);
+}
+
+}  // namespace
+
 LOGICAL LFANSWER(char letter, LOGICAL& empty) {
   empty = LFALSE;
   PARSERSTATE.LMISSING = LFALSE;
-  IOLINES(1, 0);
+  const int asked = readAnswer();
   if (LINEBUF.LINE.isBlank()) {
     empty = LTRUE;
     return LFALSE;
   }
   TOKENIZE();
-  char c = ' ';
-  TOKENCHAR(c, 1);
-  return LF(CHUPPER(c) == CHUPPER(letter));
+  const char c = firstLetter();
+  if (!lineTyped() && c != 'Y' && c != 'N') {
+    unanswered("TAKEN AS NO", asked);
+    return LFALSE;
+  }
+  return LF(c == CHUPPER(letter));
 }
 
 LOGICAL LFYES() {
@@ -173,15 +211,21 @@ LOGICAL LFSURE() {
     PARSERSTATE.LMISSING = LFALSE;
     PARSERSTATE.LILLEGAL = LFALSE;
     writeLines(2, {"ARE YOU SURE? PLEASE ANSWER YES OR NO"});
-    readLine();
-    char c = ' ';
-    TOKENCHAR(c, 1);
-    if (c == 'Y' || c == 'y') {
+    const int asked = readAnswer();
+    TOKENIZE();
+    const char c = firstLetter();
+    if (c == 'Y') {
       writeLines(2, {"ACTION TAKEN"});
       return LTRUE;
     }
-    if (c == 'N' || c == 'n') {
+    if (c == 'N') {
       writeLines(2, {"NO ACTION TAKEN"});
+      return LFALSE;
+    }
+    if (!lineTyped()) {
+      PARSERSTATE.LMISSING = LFALSE;
+      PARSERSTATE.LILLEGAL = LFALSE;
+      unanswered("NO ACTION TAKEN", asked);
       return LFALSE;
     }
   }

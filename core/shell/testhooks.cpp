@@ -23,6 +23,12 @@ void resetEntryForTest() {
 }
 
 void resetMainForTest() { MAINSTATE = MainState{}; }
+void resetLinesForTest() {
+  detail::lines::g_held = false;
+  detail::lines::g_lineTyped = false;
+  detail::lines::g_fileEnded = false;
+  detail::lines::g_inQuestion = false;
+}
 
 void resetModelCounterForTest() {
   using namespace detail::modelcounter;

@@ -20,6 +20,9 @@ void traceRealsForTest(std::vector<std::int64_t>* offsets);
 // entry: work arrays and MAXGRID back to their start-up state.
 void resetEntryForTest();
 
+// lines: no line held back, the last line not typed.
+void resetLinesForTest();
+
 // mainloop
 void resetMainForTest();
 

@@ -15,10 +15,11 @@
 //     soWallLaw, as CUROW writes it);
 //   - a resistance (resistance strings): the head there less the head the leakage calls for
 //     (the leakage as CUITERCHK sums it, cuStringLeakage), scaled by the share of it that
-//     leakage can move (width times spacing over 2 pi times transmissivity times resistance; at
-//     most 1).
+//     leakage can move (two thirds of width times spacing over 2 pi times transmissivity times
+//     resistance; at most 1).
 // A string is measured as a whole: first midway between neighbouring control points (and at its
-// free ends), then, near the bound, densely along each element between its control points (and
+// free ends; a crack's also opposite each near well and that well's distance either side), then,
+// near the bound, densely along each element between its control points (and
 // on to its ends for a head condition) whose own first misses come near it; the string's largest
 // miss is named once. The elements' dense scans stay apart: each element's search runs beside its
 // own largest sample.
@@ -234,8 +235,10 @@ double stringMiss(const SoHeadAt& head, int n, int type, int L, const cdouble& z
     const double flux = cuStringLeakage(n, z, e, c) + SPLEAKGIVEND(L, L, z, surface);
     const double w = CUGETCPWIDTH(c);
     // The head a leakage miss over the strip moves: a line-sink of that strength over the
-    // spacing, sigma s / (2 pi T) at its middle.
-    const double share = T > 0.0 ? std::min(1.0, w * spacing / (2.0 * M_PI * T * R)) : 1.0;
+    // spacing, sigma s / (2 pi T) at its middle, the miss a lobe from nil at the control points
+    // (a parabola: 2/3 of its largest value on average).
+    const double share =
+        T > 0.0 ? std::min(1.0, 2.0 * w * spacing / (3.0 * 2.0 * M_PI * T * R)) : 1.0;
     return std::fabs(h - target - R * flux) * share;
   }
   if (type == CUTYPE_LDIS) {
@@ -269,6 +272,33 @@ double stringMiss(const SoHeadAt& head, int n, int type, int L, const cdouble& z
 
 // A share of an element's parameter (-1 to 1) from a node.
 constexpr double kNodeHold = 1e-3;
+
+// The parameters within (lo, hi) on element e of the points opposite the wells within
+// kWellReach of its length, where a well bends a flow condition most; with `flanks`, those the
+// well's distance on either side too, where the flow along a crack that the well draws is
+// largest (and nil opposite it).
+std::vector<double> oppositeWells(int e, double lo, double hi, bool flanks) {
+  std::vector<double> out;
+  const double length = CUGETARCLEN(e);
+  if (!(length > 0.0) || !(hi > lo)) return out;
+  const WlData& w = WLDATA;
+  const cdouble a = pointOn(e, -1.0), b = pointOn(e, 1.0), mid = pointOn(e, 0.0);
+  const double reach = kWellReach * length + std::max({std::abs(a - mid), std::abs(b - mid)});
+  for (int k = 1; k <= std::min<int>(w.NWELL, MAXWELLS); ++k) {
+    if (!wlBends(w, k)) continue;
+    const cdouble zw(w.ZW[k].real(), w.ZW[k].imag());
+    if (!(std::abs(zw - mid) <= reach)) continue;
+    const double t = parameterOn(zw, e), d = std::abs(pointOn(e, t) - zw);
+    if (!(d <= kWellReach * length)) continue;
+    if (t > lo && t < hi) out.push_back(t);
+    if (!flanks) continue;
+    for (const double f : {t - 2.0 * d / length, t + 2.0 * d / length})
+      if (f > lo && f < hi) out.push_back(f);
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
 
 // The first scan of string n: midway between neighbouring control points (across a closed
 // string's closing node too; a flow condition only within one element, where the tangent
@@ -304,6 +334,35 @@ CondLargest stringFirst(const SoHeadAt& head, int n, double drainHead,
   };
   for (int c = c0; c + 1 < c0 + ncp; ++c)
     if (headCondition(type) || CUGETCPELT(c) == CUGETCPELT(c + 1)) interval(c, c + 1);
+  // A crack's flow beside a near well, opposite it and the well's distance either side, as a
+  // straight crack's (between the element's own control points, where its tangent holds).
+  if (type == CUTYPE_CRACK) {
+    for (int e = f; e < f + CUGETNELT(n); ++e) {
+      struct Own {
+        double t;
+        cdouble z;
+        int c;
+      };
+      std::vector<Own> own;
+      for (int c = c0; c < c0 + ncp; ++c)
+        if (CUGETCPELT(c) == e) {
+          const Placed p = placed(n, c);
+          own.push_back({p.t, p.z, c});
+        }
+      std::sort(own.begin(), own.end(), [](const Own& x, const Own& y) { return x.t < y.t; });
+      if (own.size() < 2) continue;
+      for (const double u : oppositeWells(e, own.front().t, own.back().t, true)) {
+        const auto b = std::upper_bound(own.begin(), own.end(), u,
+                                        [](double v, const Own& x) { return v < x.t; });
+        const Own &hi = *b, &lo = *(b - 1);
+        const int c = u - lo.t <= hi.t - u ? lo.c : hi.c;
+        const cdouble z = pointOn(e, u);
+        take(stringMiss(head, n, type, L, z, e, c, std::abs(hi.z - lo.z), arcAt(z, e), drainHead,
+                        sides),
+             z, e);
+      }
+    }
+  }
   if (headCondition(type) && ncp > 1 && !isTrue(LFCUSTROPEN(n))) interval(cl, c0);
   if (headCondition(type) && isTrue(LFCUSTROPEN(n))) {
     const int last = f + CUGETNELT(n) - 1;
@@ -357,6 +416,15 @@ CondLargest stringDense(const SoHeadAt& head, int n, double drainHead,
     if (knots.size() < 2 || byElement[static_cast<std::size_t>(e - f)] < from) continue;
     std::vector<double> t;
     for (const Knot& k : knots) t.push_back(k.t);
+    // A crack's search also from the points opposite near wells (its spacing stays its control
+    // points').
+    std::vector<double> scan = t;
+    if (type == CUTYPE_CRACK) {
+      const std::vector<double> wells = oppositeWells(e, t.front(), t.back(), false);
+      scan.insert(scan.end(), wells.begin(), wells.end());
+      std::sort(scan.begin(), scan.end());
+      scan.erase(std::unique(scan.begin(), scan.end()), scan.end());
+    }
     const auto at = [&](double u) {
       const auto hi = std::clamp<std::ptrdiff_t>(std::upper_bound(t.begin(), t.end(), u) - t.begin(), 1,
                                                  static_cast<std::ptrdiff_t>(t.size()) - 1);
@@ -373,7 +441,7 @@ CondLargest stringDense(const SoHeadAt& head, int n, double drainHead,
       const double arc = arcMatters(n, type) ? arc0 + CUARCDIST(z, e) : 0.0;
       return std::pair{stringMiss(head, n, type, L, z, e, c, spacing, arc, drainHead, sides), z};
     };
-    const CondLargest me = condDenseAlong(t, at);
+    const CondLargest me = condDenseAlong(scan, at);
     if (me.miss > m.miss || me.miss != me.miss) m = me;
   }
   return m;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqsides.h"
 #include "core/arel/aquitard.h"
 #include "core/curel/cudata.h"
 #include "core/curel/cudischarge.h"
@@ -219,9 +220,28 @@ bool solvedLeakage(int c, double phi, double& leakage) {
 int cuFirstCP() { return g_eq.CUCPFIRST; }
 int cuLastCP() { return g_eq.CUCPLAST; }
 
+namespace {
+
+// A given-head string's point on a property polygon's side, where the potential jumps, of an
+// element lying along the side moves off it to the element's left by a thousandth of the
+// element's length (as a canal's does): its head is held in the aquifer there.
+cdouble offSide(int s, int e, const cdouble& z) {
+  const int L = CUGETSTRLAYER(s);
+  const double len = CUGETARCLEN(e);
+  if (!(len > 0.0)) return z;
+  cdouble along;
+  if (!aqOnSide(L, z, 1e-4 * len, &along)) return z;
+  const cdouble dir = CUUNITTAN(z, e);
+  if (std::fabs((dir * std::conj(along)).imag()) > 1e-3) return z;
+  return z + cdouble(0.0, 1e-3 * len) * dir;
+}
+
+}  // namespace
+
 CuPlaced cuPlacedPoint(int s, int c) {
-  const cdouble z = CUGETCPZ(c);
+  cdouble z = CUGETCPZ(c);
   const int e = CUGETCPELT(c);
+  if (CUGETSTRTYPE(s) == CUTYPE_HEAD) z = offSide(s, e, z);
   return {z, e, hasRow(s, c)};
 }
 
@@ -320,9 +340,11 @@ void CUKNOWNCP(int s, int c, int& ncp, SoReals BKNOWN) {
       value = soHeadPairKnown(soHeadPair(L, z, L, z2, h0), phiGiven(z), phiGiven(z2));
       break;
     }
-    case CUTYPE_HEAD:
-      value = AQHEADTOPOT(L, CUGETCPHEAD(c), z) - phiGiven(z);
+    case CUTYPE_HEAD: {
+      const cdouble p = cuPlacedPoint(s, c).z;
+      value = AQHEADTOPOT(L, CUGETCPHEAD(c), p) - phiGiven(p);
       break;
+    }
     case CUTYPE_LDIS:
       value = -CUGETCPQ(c) - uQg().imag();
       break;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/aquifer/aqdata.h"
 #include "core/elements/doublets.h"
@@ -11,6 +12,8 @@
 #include "core/shell/format.h"
 #include "core/shell/lines.h"
 #include "core/solver/module_state.h"
+#include "core/solver/wellsnear.h"
+#include "core/solver/wlequations.h"
 #include "core/vardens/vardens.h"
 
 namespace core {
@@ -105,6 +108,35 @@ double dryDeviation(double phi1, double phi2, double h1, double h2, double b1, d
   if (dry1 && dry2) return 0.0;
   return dry1 ? std::max(0.0, h2 - b1) : std::max(0.0, h1 - b2);
 }
+
+// The control points as the accuracy test after the last solve measured them, for the check: the
+// strengths they were measured with, and each point's place and deviation. The check takes a
+// point's figures from here while the doublet stands as it was.
+struct Measured {
+  double a[MAXDBORDER + 1] = {};
+  int order = 0;
+  std::vector<cdouble> z;
+  std::vector<double> dev;
+};
+std::vector<Measured> g_measured;  // by doublet
+
+// Whether doublet i stands as its accuracy test measured it.
+bool measuredAsItStands(int i) {
+  if (i < 1 || static_cast<std::size_t>(i) >= g_measured.size()) return false;
+  const Measured& m = g_measured[static_cast<std::size_t>(i)];
+  const int n = std::min<int>(DBDATA.DBNCP[i], MAXDBCP);
+  if (m.order != DBDATA.DBORDER[i] || static_cast<int>(m.z.size()) != n) return false;
+  for (int k = 1; k <= std::clamp<int>(m.order, 0, MAXDBORDER); ++k)
+    if (m.a[k] != DBARRAYS.DBA[i][k]) return false;
+  for (int c = 1; c <= n; ++c)
+    if (m.z[static_cast<std::size_t>(c - 1)] != DBARRAYS.DBZCP[i][c]) return false;
+  return true;
+}
+
+// Where sides meet, the heads round the point differ by the jumps of every side there: no one
+// side's condition is read nearer than this to its ends, in metres (the heads a user takes round
+// such a point are a millimetre off it at least).
+constexpr double kNearEnd = 1e-3;
 
 }  // namespace
 
@@ -243,13 +275,20 @@ void DBITERCHK(LOGICAL& ok, double accuracy) {
   if (d.NDB == 0) return;
   double largest = 0.0, sum = 0.0;
   int count = 0;
+  g_measured.resize(static_cast<std::size_t>(std::clamp<int>(d.NDB, 0, MAXDB)) + 1);
+  for (Measured& m : g_measured) m.order = 0;
   for (int L = 1; L <= lastLayer(AQGETNLAYERS()); ++L) {
-    for (int i = 1; i <= d.NDB; ++i) {
+    for (int i = 1; i <= std::min<int>(d.NDB, MAXDB); ++i) {
       if (d.DBLAYER[i] != L) continue;
       ready(i);
+      Measured& kept = g_measured[static_cast<std::size_t>(i)];
+      kept.order = std::clamp<int>(d.DBORDER[i], 0, MAXDBORDER);
+      std::copy_n(DBARRAYS.DBA[i], MAXDBORDER + 1, kept.a);
+      kept.z.clear(), kept.dev.clear();
       const double* s = DBARRAYS.DBSIDE[i];
       const double k1 = s[DBK1], H1 = s[DBH1], b1 = s[DBB1];
       const double k2 = s[DBK2], H2 = s[DBH2], b2 = s[DBB2];
+      const cdouble z1 = d.DBZ1[i], z2 = d.DBZ2[i];
       for (int c = 1; c <= std::min<int>(d.DBNCP[i], MAXDBCP); ++c) {
         const cdouble z = DBARRAYS.DBZCP[i][c];
         double phi1 = 0.0, phi2 = 0.0;
@@ -257,6 +296,8 @@ void DBITERCHK(LOGICAL& ok, double accuracy) {
         const double h1 = headOf(L, z, phi1, k1, H1, b1);
         const double h2 = headOf(L, z, phi2, k2, H2, b2);
         const double dev = dryDeviation(phi1, phi2, h1, h2, b1, b2);
+        kept.z.push_back(z), kept.dev.push_back(dev);
+        if (std::min(std::abs(z - z1), std::abs(z - z2)) < kNearEnd) continue;
         largest = std::max(largest, dev);
         sum += dev;
         ++count;
@@ -315,6 +356,7 @@ std::string place(const cdouble& z) {
 void DBCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
   const DbData& d = DBDATA;
   const DbArrays& a = DBARRAYS;
+  const WlOpposite wells;
   for (int i = 1; i <= std::min<int>(d.NDB, MAXDB); ++i) {
     const int L = d.DBLAYER[i];
     if (L < 1 || L > nlayers || !isTrue(a.DBREADY[i])) continue;
@@ -322,28 +364,58 @@ void DBCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
     const double len = std::abs(s);
     if (!(len > 0.0)) continue;
     SoMeasured m;
+    const double zone = std::min(std::max(kVertexZone, kNearEnd / len), 0.5);
+    const int n = std::min<int>(d.DBNCP[i], MAXDBCP);
     // Control points by their place along the side, between the vertex zones.
-    for (int c = 1; c <= std::min<int>(d.DBNCP[i], MAXDBCP); ++c)
+    for (int c = 1; c <= n; ++c)
       m.points.push_back(std::clamp(((a.DBZCP[i][c] - z1) * std::conj(s)).real() / (len * len),
-                                    kVertexZone, 1.0 - kVertexZone));
+                                    zone, 1.0 - zone));
     m.knots = m.points;
-    m.knots.push_back(kVertexZone);
-    m.knots.push_back(1.0 - kVertexZone);
+    m.knots.push_back(zone);
+    m.knots.push_back(1.0 - zone);
     std::sort(m.knots.begin(), m.knots.end());
-    for (std::size_t c = 0; c + 1 < m.knots.size(); ++c)
-      m.first.push_back((m.knots[c] + m.knots[c + 1]) / 2.0);
-    m.first.push_back(m.knots.front());
-    m.first.push_back(m.knots.back());
+    // The heads just either side of the side, and how far they miss each other.
     const cdouble off = cdouble(0.0, 1.0) * s / len * (1e-6 * len);
     const double highest = highestBase(L);
-    m.element = "DOUBLET " + std::to_string(i);
-    m.layer = L;
-    m.quantity = "HEAD ACROSS THE SIDE";
-    m.held = {head(L, z1 + 0.5 * s + off)};
-    m.miss = [&head, L, z1, s, off, highest](double u) {
+    const auto missAt = [&head, L, z1, s, off, highest](double u) {
       const cdouble z = z1 + u * s;
       const double hin = head(L, z + off), hout = head(L, z - off);
       return std::pair{acrossSide(L, z + off, z - off, hin, hout, highest), z};
+    };
+    // The first scan where the side can miss: its vertex zones, the points opposite the wells
+    // near it, and its control points, with the deviations the accuracy test after the solve
+    // found there where the doublet stands as it measured it (the midpoints between them where it
+    // does not).
+    std::vector<std::pair<double, std::pair<double, cdouble>>> known;
+    m.first = {zone, 1.0 - zone};
+    wells.along(z1, z2, zone, 1.0 - zone, kWellReach, m.first);
+    if (measuredAsItStands(i)) {
+      const Measured& k = g_measured[static_cast<std::size_t>(i)];
+      for (int c = 1; c <= n; ++c) {
+        const double u = m.points[static_cast<std::size_t>(c - 1)];
+        if (u <= zone || u >= 1.0 - zone) continue;  // within a vertex zone: measured at its edge
+        const std::size_t j = static_cast<std::size_t>(c - 1);
+        known.push_back({u, {k.dev[j], k.z[j]}});
+        m.first.push_back(u);
+      }
+    } else {
+      for (std::size_t c = 0; c + 1 < m.knots.size(); ++c)
+        m.first.push_back((m.knots[c] + m.knots[c + 1]) / 2.0);
+    }
+    m.held = {head(L, z1 + 0.5 * s + off)};
+    // Between two control points the miss rises to one largest value at most: two samples there.
+    m.samples = 2;
+    std::sort(known.begin(), known.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::sort(m.first.begin(), m.first.end());
+    m.first.erase(std::unique(m.first.begin(), m.first.end()), m.first.end());
+    m.element = "DOUBLET " + std::to_string(i);
+    m.layer = L;
+    m.quantity = "HEAD ACROSS THE SIDE";
+    m.miss = [missAt, known = std::move(known)](double u) {
+      const auto k = std::lower_bound(known.begin(), known.end(), u,
+                                      [](const auto& v, double t) { return v.first < t; });
+      return k != known.end() && k->first == u ? k->second : missAt(u);
     };
     m.remedyAt = [z1, z2, len, order = d.DBORDER[i]](const cdouble& at) -> std::string {
       const double end = std::min(std::abs(at - z1), std::abs(at - z2));

@@ -27,10 +27,13 @@ void DBROW(int nlayers, int icp, int& ncol, SoPointsIn ZCP, SoIntsIn LAYCP1, SoR
 // The solved coefficients into the table, then DBEXPAND.
 void DBSUBST(int nlayers, SoRealsIn ROWSOL, int& ncol);
 // The check's list: the head just inside each side less the head just outside, between its
-// control points and on to its vertex zones.
+// control points and on to its vertex zones (a millimetre from its ends at least). Its first scan
+// takes the control points' deviations from the last DBITERCHK where the doublet stands as that
+// measured it.
 void DBCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out);
-// Equal heads on both sides within the accuracy (mean deviation); one report line on the output
-// channel. True without a line when no doublet control point exists.
+// Equal heads on both sides within the accuracy (mean deviation of the control points farther
+// than a millimetre from the doublet's ends); one report line on the output channel. Keeps each
+// point's deviation for the check. True without a line when no doublet control point exists.
 void DBITERCHK(LOGICAL& ok, double accuracy);
 
 }  // namespace core

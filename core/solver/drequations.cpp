@@ -11,6 +11,7 @@
 #include "core/aquifer/aqsides.h"
 #include "core/elements/drinfluence.h"
 #include "core/elements/droot.h"
+#include "core/shell/format.h"
 #include "core/elements/streamcut.h"
 #include "core/elements/superposition.h"
 #include "core/numerics/precision.h"
@@ -154,6 +155,7 @@ Placed placedControlPoint(int i, int f, int n, int L) {
   const cdouble p = controlPoint(i, f, n);
   const double t = controlParameter(i, f, n);
   bool moved = sharedPoint(i, f, n, L), side = false;
+  cdouble off;  // off the side, for a point of an element along it
   if (holdsHead(i)) {
     // On a property polygon's side the potential jumps: a point of an element lying along the
     // side moves off it, to the element's left; one where the element meets a side (an end on
@@ -163,10 +165,15 @@ Placed placedControlPoint(int i, int f, int n, int L) {
     cdouble along;
     if (aqOnSide(L, p, kSideReach * len, &along)) {
       const cdouble dir = (z2 - z1) / len;
-      if (std::fabs((dir * std::conj(along)).imag()) <= kAlongSide)
-        return {p + cdouble(0.0, kSideOffset * len) * dir, t};
-      side = true;
-      moved = true;
+      if (std::fabs((dir * std::conj(along)).imag()) <= kAlongSide) {
+        off = cdouble(0.0, kSideOffset * len) * dir;
+        // A joint with the next piece along the side moves along it too, as a shared point
+        // does: the two pieces' points never fall together off the side.
+        if (!moved) return {p + off, t};
+      } else {
+        side = true;
+        moved = true;
+      }
     }
   }
   if (!moved) return {p, t};
@@ -174,11 +181,11 @@ Placed placedControlPoint(int i, int f, int n, int L) {
   const cdouble inner = g == 0 ? wide(DRDATA.DRZ1[i]) : controlPoint(i, g, n);
   const double tInner = g == 0 ? 0.0 : controlParameter(i, g, n);
   const double spacing = std::abs(inner - p);
-  if (spacing == 0.0) return {p, t};
+  if (spacing == 0.0) return {p + off, t};
   const double frac = side ? kSideInset : kJointInset;
   const double inset = std::min(std::max(frac * spacing, 2.0 * jointDistance()),
                                 0.5 * spacing);
-  return {p + (inset / spacing) * (inner - p), t + (inset / spacing) * (tInner - t)};
+  return {p + (inset / spacing) * (inner - p) + off, t + (inset / spacing) * (tInner - t)};
 }
 
 }  // namespace
@@ -509,6 +516,11 @@ void DRCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
     if (!wall) m.held = {target};
     m.quantity = wall ? "FLOW THROUGH IT (AS A HEAD)" : "HEAD ALONG IT";
     m.remedy = "SHORTER ELEMENTS";
+    // A canal still across a side was not cut there for want of room (DRCUTATSIDES).
+    if (kind == DRCANAL && !aqSideCrossings(L, z1, z2, 1e-4).empty())
+      m.remedy = d.NDR >= MAXDR ? "FEWER DOUBLE ROOTS, SO THAT IT IS CUT AT THE SIDE (THEY HOLD AT MOST" +
+                                      fmtI(MAXDR, 3) + ")"
+                                : std::string("COORDINATES FROM A NEARER ORIGIN, SO THAT IT IS CUT AT THE SIDE");
     m.miss = [&head, wall, touches, len, L, z1, z2, target](double t) {
       const cdouble z = z1 + t * (z2 - z1);
       if (wall) return std::pair{std::fabs(flowThrough(L, z, z1, target)), z};

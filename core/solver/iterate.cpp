@@ -258,11 +258,15 @@ bool ITERATE(LOGICAL iterflag, bool strengthsKept) {
   if (outcome == Outcome::Solved) {
     soConditionCheckDue();
     detail::solver::g_presolve.armed = false;  // the new strengths stand on its constants
+    soMarkSolved(true);
     return true;
   }
   // A failed command keeps the model as it was before it, the pre-solve's constants included.
   soRestoreStrengths();
-  if (outcome == Outcome::Aborted) ISOLSTATE = 0;
+  if (outcome == Outcome::Aborted) {
+    ISOLSTATE = 0;
+    soMarkSolved(false);
+  }
   soUndoPresolve();
   return false;
 }

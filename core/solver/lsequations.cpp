@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/aquifer/aqdata.h"
+#include "core/aquifer/aqsides.h"
 #include "core/aquifer/refpoint.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/streamcut.h"
@@ -480,6 +481,12 @@ void LSCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
       m.layer = l;
       m.quantity = "HEAD ALONG IT";
       m.remedy = "SHORTER SEGMENTS";
+      // A head line-sink still across a side was not cut there (LSCUTATSIDES): no room, or a
+      // piece too short for where it lies.
+      if (fixed && !aqSideCrossings(l, z1, z2, 1e-4).empty())
+        m.remedy = d.NLS >= MAXLS ? "FEWER LINE-SINKS, SO THAT IT IS CUT AT THE SIDE (THEY HOLD AT MOST" +
+                                        fmtI(MAXLS, 5) + ")"
+                                  : std::string("COORDINATES FROM A NEARER ORIGIN, SO THAT IT IS CUT AT THE SIDE");
       m.held = {h};
       m.points = {placed.t};
       m.first.reserve(4);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/aquifer/aqdata.h"
+#include "core/elements/doublets.h"
 #include "core/elements/droot.h"
 #include "core/output/plotwin.h"
 #include "core/shell/format.h"
@@ -132,6 +133,43 @@ int drootOfPoint(int L, int m) {
   return 0;
 }
 
+// The doublet of layer L that holds the family's m-th control point of the layer, 0 when none
+// (DBPZC collects a layer's doublets in table order).
+int doubletOfPoint(int L, int m) {
+  const DbData& d = DBDATA;
+  for (int i = 1; i <= d.NDB && i <= MAXDB; ++i) {
+    if (d.DBLAYER[i] != L) continue;
+    const int n = std::min<int>(d.DBNCP[i], MAXDBCP);
+    if (m <= n) return i;
+    m -= n;
+  }
+  return 0;
+}
+
+// Doublets a and b lie on one line over a stretch longer than dist, or cross away from their
+// ends: two conditions of one jump there. Pieces of a side that only meet at a node hold their conditions either side of it, and
+// the points of one doublet are points of one series: neither depends on how close they lie.
+bool doubletsOverlap(int a, int b, double dist) {
+  const DbData& d = DBDATA;
+  const cdouble p = d.DBZ1[a], e = d.DBZ2[a] - d.DBZ1[a];
+  const double len = std::abs(e);
+  if (!(len > 0.0)) return true;
+  const cdouble u = e / len;
+  const auto local = [&p, &u](const cdouble& z) { return (z - p) * std::conj(u); };
+  const cdouble q1 = local(d.DBZ1[b]), q2 = local(d.DBZ2[b]);
+  const double off = std::max(dist, 1e-9 * len);
+  if (std::fabs(q1.imag()) > off || std::fabs(q2.imag()) > off) {
+    // At an angle: sides that meet at a corner hold their conditions either side of it.
+    const cdouble ends[2] = {d.DBZ1[a], d.DBZ2[a]};
+    for (const cdouble& z : ends)
+      if (std::abs(z - d.DBZ1[b]) <= off || std::abs(z - d.DBZ2[b]) <= off) return false;
+    return true;
+  }
+  const double lo = std::max(0.0, std::min(q1.real(), q2.real()));
+  const double hi = std::min(len, std::max(q1.real(), q2.real()));
+  return hi - lo > off;
+}
+
 // Which two double roots meet at a conflicting point, and how to part them.
 void describeJoint(int& count, int a, int b, double dist) {
   if (a == 0 || b == 0) return;
@@ -167,6 +205,11 @@ bool checkLayer(const Points& p, const int (&end)[NSOFAMILIES], int ncp, int L) 
       if (std::fabs(dz.real()) > d || std::fabs(dz.imag()) > d || std::abs(dz) > d) continue;
       const SoFamily fi = familyOf(end, i), fj = familyOf(end, j);
       if (!conflicts(p, fi, fj, i, j)) continue;
+      if (fi == SOFDB && fj == SOFDB) {
+        const int a = doubletOfPoint(L, i - firstOf(end, i) + 1);
+        const int b = doubletOfPoint(L, j - firstOf(end, j) + 1);
+        if (a != 0 && b != 0 && (a == b || !doubletsOverlap(a, b, d))) continue;
+      }
       if (!found) writeLines(3, {"LAYER " + fmtI(L, 4)});
       found = true;
       // The store keeps the first MAXCOINPT points for the markers; later pairs are only

@@ -48,6 +48,7 @@ PresolveUndo g_presolve;
 IterCom ITERCOM;
 std::int32_t ISOLSTATE = 0;
 LOGICAL SOLVEFAIL = LFALSE;
+bool g_modelSolved = false;  // written by soMarkSolved, SOCHANGED and SOMARKNEW
 
 namespace detail::solver {
 int g_blocksWanted = 0;  // blocks refused by a full table since the collection started
@@ -460,8 +461,12 @@ bool earlyCount() {
 
 int soEquationsBesideDoublets() {
   int n[NSOFAMILIES] = {};
-  const long long all = familyCounts(n) + n[SOFML];
-  return static_cast<int>(std::clamp<long long>(all - n[SOFDB], 0, 2147483647LL));
+  long long all = familyCounts(n) + n[SOFML] - n[SOFDB];
+  // The doublets the user typed stay when the program's are made again.
+  const DbData& d = DBDATA;
+  for (int i = 1; i <= std::min(d.NDB, MAXDB); ++i)
+    if (!isTrue(d.DBAUTO[i])) all += d.DBORDER[i];
+  return static_cast<int>(std::clamp<long long>(all, 0, 2147483647LL));
 }
 
 bool soEquationsWithinLimit() {
@@ -686,6 +691,7 @@ void SOCHANGED() {
   // The polygon constants are cleared below; the next solve sets them again.
   s.LREFPENDING = LTRUE;
   ISOLSTATE = 0;
+  g_modelSolved = false;
   SOITERDEF();
   MLITERRESET();
   ARITERRESET();
@@ -693,12 +699,15 @@ void SOCHANGED() {
 }
 
 void SOMARKNEW() {
+  g_modelSolved = false;
   noteLayerUse();
   soMarkNewStoringNothing();
 }
 
 void soMarkNewStoringNothing() { SOLVCOM.LCOINCHK[0] = LTRUE; }
 int SOGETCOINC() { return ISOLSTATE; }
+bool soModelSolved() { return g_modelSolved; }
+void soMarkSolved(bool solved) { g_modelSolved = solved; }
 LOGICAL LFSOCOIN() { return ITERCOM.LCOINON; }
 void SOCOINON() { ITERCOM.LCOINON = LTRUE; }
 void SOCOINOFF() { ITERCOM.LCOINON = LFALSE; }

@@ -119,8 +119,13 @@ void SOLUT(LOGICAL& iterr);
 std::span<const double> soLastSolution();
 
 void SORESET();
+// Both mark the model unsolved.
 void SOCHANGED();
 void SOMARKNEW();
+// The model holds its own solution: a solve succeeded or a solution file was read, and no
+// element or value was stored or changed since.
+bool soModelSolved();
+void soMarkSolved(bool solved);
 // SOMARKNEW as a module's return or an empty entry line marks it, where nothing is stored: a
 // layer the module added for the command stays unused, so an entry refused there withdraws it.
 void soMarkNewStoringNothing();
@@ -149,7 +154,8 @@ void soCollectCP(int first, int last, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoR
                  SoReals AUXCPR1, SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoReals AUXCPR2,
                  SoInts KINDCP, SoInts AUXCPI, SoInts BLKCP, SoInts BLKEQ, int& NBLK,
                  int (&famEnd)[NSOFAMILIES]);
-// The equations of every family but the doublets, as their counts stand before a solve.
+// The equations of every family but the program's doublets, as their counts stand before a
+// solve.
 int soEquationsBesideDoublets();
 // Before a solve changes anything: true while the families' equations stay within the maximum;
 // else the refusal, naming the count and what makes it, and SOLVEFAIL.

@@ -72,6 +72,7 @@ void resetSolverForTest() {
   SOLVCOM = SolvCom{};
   ITERCOM = IterCom{};
   ISOLSTATE = 0;
+  soMarkSolved(false);
   SOLVEFAIL = LFALSE;
   g_blocksWanted = 0;
   g_solvedNeq = 0;

@@ -545,6 +545,7 @@ void storeElement(int e, const Entry& n, const Values& v, const AquitardValues& 
     default: break;
   }
   if (kind != MLK_GIVEN) SOMARKNEW();
+  soMarkSolved(false);  // a given element too changes the heads
   if (isTrue(v.labelled)) d.LABEL[e] = v.packed;
 }
 

@@ -282,6 +282,7 @@ void MLADDELEMENT(int& kind, int layer, int boundary, int bed, int lookup, int c
       break;
   }
   if (kind == MLK_RES || kind == MLK_MRES || kind == MLK_LEAKY) SOMARKNEW();
+  soMarkSolved(false);  // a given element too changes the heads
   d.LABEL[e] = packed;
 }
 

@@ -216,11 +216,11 @@ void OrvikView::ShowSettingsMenu() {
     const float width = ImGuiScaledWidth(11.1f);
     int input = m_basemapInputPercent;
     ImGui::SetNextItemWidth(width);
-    if (ImGui::InputInt("Input Mode Basemap Brigthness", &input, 1, 100))
+    if (ImGui::InputInt("Input Mode Basemap Brightness", &input, 1, 100))
       SetBasemapBrightness(false, input);
     int results = m_basemapResultsPercent;
     ImGui::SetNextItemWidth(width);
-    if (ImGui::InputInt("Results Mode Basemap Brigthness", &results, 1, 100))
+    if (ImGui::InputInt("Results Mode Basemap Brightness", &results, 1, 100))
       SetBasemapBrightness(true, results);
     ImGui::Checkbox("Auto-Hide Basemap for Results Mode", &m_autoHideBasemap);
     ImGui::Separator();

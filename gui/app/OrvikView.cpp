@@ -187,6 +187,15 @@ void OrvikView::Setup() {
   m_renderer->mouseEvent = [this](SDL_Event& e) { OnMouse(e); };
   m_renderer->keyEvent = [this](SDL_Event& e) { OnKey(e); };
   m_renderer->keepTyping = [this](const SDL_Event& e) {
+    // Text that comes while Ctrl is held goes nowhere (Ctrl+= zooms, and the system types "="
+    // as well): a shortcut never types into a field. AltGr, reported as Ctrl+Alt on some
+    // systems, types as usual.
+    const sre::SDLRenderer& r = *m_renderer;
+    const auto held = [&r](SDL_Keycode left, SDL_Keycode right) {
+      return r.isKeyPressed(left) || r.isKeyPressed(right);
+    };
+    if (e.type == SDL_TEXTINPUT && held(SDLK_LCTRL, SDLK_RCTRL) && !held(SDLK_LALT, SDLK_RALT))
+      return true;
     return m_console != nullptr && m_console->KeepTyping(e);
   };
   InstallMessageHandlers();

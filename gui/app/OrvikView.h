@@ -160,6 +160,9 @@ class OrvikView {
   void PanView(std::pair<float, float> point);
   // The view moved so that the map area's centre shows this world point, at the same scale.
   void CentreViewOn(double x, double y);
+  // After a warning's place centred the map: contours of a grid that does not reach the view
+  // now are made again for it (a grid of the dialog's kind and size, then its plot, queued).
+  void RegridForCentredView();
   // The map area for a world window of this width and height, in display points (y down): below
   // the menu bar, right of the panels docked at the left edge (the toolkit, the layer panel),
   // and left of or above the console docked in the bottom right corner (below or left of the
@@ -437,6 +440,8 @@ class OrvikView {
   bool m_showShortcuts = true;
   bool m_contextMenuAllowed = true;
   bool m_gridCreated = false;
+  bool m_regridForView = false;  // a warning's place centred the map
+  bool m_plotAfterGrid = false;  // the queued grid is plotted whatever the setting
   bool m_showLayerPanel = true;
   bool m_showSolveDialog = false;
   bool m_showGridDialog = false;

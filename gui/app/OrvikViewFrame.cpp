@@ -154,8 +154,12 @@ void OrvikView::FrameUpdate(float) {
     if (engine < current - 0.1f || engine > current + 0.1f) SetDisplayScale(engine);
   }
 
-  // 12: camera and world window.
+  // 12: camera and world window; contours made again where a warning's place moved the view.
   ApplyWorldWindowToCamera();
+  if (m_regridForView && CoreAtRest()) {
+    m_regridForView = false;
+    RegridForCentredView();
+  }
 
   // 13: the Testing menu's question outside the render loop.
   if (m_testYesNoOutsideRequest) {
@@ -214,11 +218,12 @@ void OrvikView::FrameRender() {
 
   // 4: contours of a new grid, once the core is at rest (a frame drawn inside a command keeps
   // it for the next frame at rest).
-  if (gAutomaticallyPlotAfterGrid && m_gridCreated && m_plotDialog) {
+  if ((gAutomaticallyPlotAfterGrid || m_plotAfterGrid) && m_gridCreated && m_plotDialog) {
     coreGate().Call(GateUse::Model, [&] {
       if (CORElfplautoclear() != 0) graphics->ClearContourPlot();
       m_plotDialog->Plot();
       m_gridCreated = false;
+      m_plotAfterGrid = false;
     });
   }
 
@@ -367,6 +372,7 @@ void OrvikView::RunStoredORVIKCommand() {
     if (errors) m_storedCommands.clear();
   }
   m_gatherErrors = false;
+  if (!m_gridCreated) m_plotAfterGrid = false;  // no grid came: nothing is plotted later
   if (m_processDialogShownByShell) EndProcessDialog();
   // The box names what ended with errors before the core's lines.
   if (!m_gatheredErrors.empty())
@@ -382,7 +388,15 @@ void OrvikView::RunStoredORVIKCommand() {
                        (warnings.size() == 1 ? "this " + kind + ":"
                                              : std::to_string(warnings.size()) + " " + kind +
                                                    "s:");
-    for (const std::string& warning : warnings) text += "\n\n" + warning;
+    // A remedy the window cannot make is followed, once, by where it is typed.
+    std::vector<std::string> told;
+    for (const std::string& warning : warnings) {
+      text += "\n\n" + warning;
+      const std::string typed = RemedyTypedAt(warning);
+      if (typed.empty() || std::find(told.begin(), told.end(), typed) != told.end()) continue;
+      told.push_back(typed);
+      text += "\n" + typed;
+    }
     UserMessage(text, solve ? "Solve Warnings" : "Notice", false, false, true, nullptr);
   }
 }
@@ -596,6 +610,26 @@ void OrvikView::PlotLabel(bool dflt, int n, float start, float incr, float limit
 }
 
 void OrvikView::SetGridCreated() { m_gridCreated = true; }
+
+void OrvikView::RegridForCentredView() {
+  GraphicsWindow* graphics = app().graphics;
+  if (graphics == nullptr || !m_gridDialog || !m_plotDialog || !graphics->ContoursShown()) return;
+  if (m_console != nullptr && m_console->SectionMode()) return;
+  // Contours of an earlier solve stay as they are (marked stale): a solve makes them again.
+  if (!solveState().Solved(SolveState::CoreState())) return;
+  bool covered = true;
+  coreGate().Call(GateUse::Model, [&] {
+    if (CORElfgrnotset() != 0) return;
+    double g[4];
+    COREgrgetwindow(g[0], g[1], g[2], g[3]);
+    float w[4];
+    COREplgetwin(w[0], w[1], w[2], w[3]);  // the window the next grid takes: all the view shows
+    const double slack = 1e-5 * (static_cast<double>(w[2]) - w[0]);
+    covered = g[0] <= w[0] + slack && g[1] <= w[1] + slack && g[2] >= w[2] - slack &&
+              g[3] >= w[3] - slack;
+  });
+  if (!covered && GridDialog::CreateGrid(false)) m_plotAfterGrid = true;
+}
 
 void OrvikView::RefreshPlotDialog() {
   if (m_plotDialog) m_plotDialog->RefreshGridInfo();

@@ -195,8 +195,10 @@ bool OrvikView::messageBox(const std::string& name, const std::string& text, boo
   const int line = ImGuiMessageBoxWithLinks(
       name, text, isLink, links ? "Click a blue line to centre the map on its place." : "");
   if (line >= 0 && line < static_cast<int>(lines.size()))
-    if (const auto place = PlaceInLine(lines[static_cast<std::size_t>(line)]))
+    if (const auto place = PlaceInLine(lines[static_cast<std::size_t>(line)])) {
       CentreViewOn((*place)[0], (*place)[1]);
+      m_regridForView = true;
+    }
   return line != -2;
 }
 

@@ -31,6 +31,17 @@ void pickAquiferOrPolygon(float x, float y) {
   if (s->TogglePickPolyAquifer(p, ToolPickDistance()) == 0) s->PickPolygonAt(p);
 }
 
+// The polygons (the AREL ones only) the point lies in.
+int polygonsAt(ArrayContainer_c& s, const std::complex<double>& p, bool arelOnly) {
+  int n = 0;
+  for (int i = 0; i < s.PolygonCount(); ++i) {
+    Polygon_c* polygon = s.PolygonAt(i);
+    if (polygon != nullptr && (!arelOnly || polygon->IsArel()) && polygon->IsInsideByCore(p) != 0)
+      ++n;
+  }
+  return n;
+}
+
 PolygonBase_c* polygonOf(PolyAquifer_c* aquifer) {
   return dynamic_cast<PolygonBase_c*>(aquifer->GetPolygon());
 }
@@ -67,6 +78,15 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
   const int layer = currentLayer();
   Polygon_c* polygon = nullptr;
   if (s->FindPolygonForElement(polygon, p, 1, 0) == 0 || polygon == nullptr) {
+    // Inside polygons none of which could be taken (they overlap there, another is selected):
+    // the store says why and how to choose; the global properties are set outside every one.
+    if (const int inside = polygonsAt(*s, p, false); inside > 0) {
+      if (inside == polygonsAt(*s, p, true))
+        ShowUserMessage("AREL polygons may not contain Polygon-Aquifer points.", "Information");
+      else
+        s->FindPolygonForElement(polygon, p, 1, 1);
+      return false;
+    }
     InfAquifer_c* aquifer = s->GetInfAquifer(layer);
     if (aquifer == nullptr) {
       aquifer = s->NewInfAquifer();

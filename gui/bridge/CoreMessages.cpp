@@ -20,6 +20,23 @@ std::string_view trimmed(std::string_view line) {
 
 }  // namespace
 
+std::string RemedyTypedAt(std::string_view message) {
+  struct Typed {
+    std::string_view remedy, where;
+  };
+  static constexpr Typed kTyped[] = {
+      {"REMEDY: A TIP END SEGMENT AT THE FREE END",
+       "A tip end segment is typed in the Command Console (F5): in STRING, the segment at the "
+       "free end begins with TIP in place of CU and has no tip point."},
+      {"REMEDY: A HIGHER ORDER (DOF)",
+       "The order (DOF) of a string's elements is typed in the Command Console (F5): in CUREL, "
+       "DOF and the order, then STRI, the string's key, and its condition with its data points "
+       "again."}};
+  for (const Typed& t : kTyped)
+    if (message.find(t.remedy) != std::string_view::npos) return std::string(t.where);
+  return {};
+}
+
 bool IsCoreNotice(std::string_view text) {
   const std::string t = upper(text.substr(0, text.find('\n')));
   std::string_view body(t);

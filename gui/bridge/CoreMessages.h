@@ -34,6 +34,10 @@ class CoreMessageGatherer {
   std::string m_open;
 };
 
+// For a message whose remedy the window's tools cannot make (a tip end segment of a string, a
+// string's order), the line that says where it is typed; empty for any other.
+std::string RemedyTypedAt(std::string_view message);
+
 // The command's first word names a solve (SOLVE, ITERATE, ZSOLVE, REITERATE, TSOLVE, at least
 // four letters of it).
 bool IsSolveCommand(std::string_view command);

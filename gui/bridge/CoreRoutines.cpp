@@ -630,6 +630,10 @@ int CORElfgrnotset() {
   GATED(Model);
   return core::LFGRNOTSET() != 0 ? 1 : 0;
 }
+void COREgrgetwindow(double& x1, double& y1, double& x2, double& y2) {
+  GATED(Model);
+  core::GRGETWINDOWD(x1, y1, x2, y2);
+}
 int CORElfiooverwrite() {
   return core::LFIOOVERWRITE() != 0 ? 1 : 0;
 }

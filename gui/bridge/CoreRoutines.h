@@ -226,6 +226,8 @@ void COREsoreset();
 void COREdrawin();
 void COREgrsetkind(int kind);
 int CORElfgrnotset();
+// The window of the current grid (GRGETWINDOWD).
+void COREgrgetwindow(double& x1, double& y1, double& x2, double& y2);
 int CORElfiooverwrite();
 int CORElfplautoclear();
 void COREmpplot();

@@ -101,6 +101,7 @@ void ESENDGUIMENUPATH(const int* codes, int n) {
   if (console() != nullptr) console()->SetMenuPath(text(codes, n));
 }
 int ELFGUIREPLAY() { return console() != nullptr && console()->Replaying() ? 1 : 0; }
+int ELFGUILINETYPED() { return console() != nullptr && console()->LineTyped() ? 1 : 0; }
 void ESHOWGUICONSOLELINE(const int* codes, int n) {
   const std::string line = text(codes, n);
   if (view() != nullptr) view()->NoteConsoleLine(line);
@@ -355,6 +356,7 @@ void installCoreCallbacks() {
   cb.readALine = EREADGUIALINE;                                    // EREADGUIALINE
   cb.sendMenuPath = ESENDGUIMENUPATH;                              // ESENDGUIMENUPATH
   cb.lfReplay = ELFGUIREPLAY;                                      // ELFGUIREPLAY
+  cb.lfLineTyped = ELFGUILINETYPED;                                // ELFGUILINETYPED
   cb.showConsoleLine = ESHOWGUICONSOLELINE;                        // ESHOWGUICONSOLELINE
   cb.showConsoleError = ESHOWGUICONSOLEERROR;                      // ESHOWGUICONSOLEERROR
   cb.putConsoleChar = EPUTGUICONSOLECHAR;                          // EPUTGUICONSOLECHAR

@@ -22,6 +22,7 @@ int MapPenToDrawLevel(int pen);
 
 // Console and text.
 void EREADGUIALINE(int* codes, int& length);
+int ELFGUILINETYPED();
 void ESENDGUIMENUPATH(const int* codes, int n);
 int ELFGUIREPLAY();
 void ESHOWGUICONSOLELINE(const int* codes, int n);

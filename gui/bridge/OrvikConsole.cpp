@@ -297,6 +297,7 @@ void OrvikConsole::SubmitInput(const std::string& text) {
   std::string line = text;
   TrimTrailingBlanks(line);
   StoreCommand(line);
+  m_lastCommandTyped = true;
   if (m_inTrace) {
     m_traceRepeatCommand = line;
     m_traceRepeatValid = true;
@@ -314,11 +315,13 @@ void OrvikConsole::SubmitInput(const std::string& text) {
 void OrvikConsole::StoreCommand(const std::string& command) {
   m_lastCommand = command;
   m_lastCommandValid = true;
+  m_lastCommandTyped = false;
 }
 
 std::optional<std::string> OrvikConsole::TakeStoredCommand() {
   if (!m_lastCommandValid) return std::nullopt;
   m_lastCommandValid = false;
+  m_pulledTyped = m_lastCommandTyped;
   std::string command = std::move(m_lastCommand);
   m_lastCommand.clear();
   return command;
@@ -351,6 +354,7 @@ void OrvikConsole::UpdateGuiEntry() {
 
 std::string OrvikConsole::PullAndPrepareCommand() {
   UpdateGuiEntry();
+  m_pulledTyped = false;
   if (m_entry != OrvikEntry::User) return PullNextEntryCommand();
   MarkScroll();
   std::optional<std::string> command = TakeStoredCommand();

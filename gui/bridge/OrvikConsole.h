@@ -120,6 +120,9 @@ class OrvikConsole {
   bool BetweenCommands() const { return coreGate().BetweenCommands(); }
   bool AtRest() const { return coreGate().AtRest(); }
   bool Replaying() const { return m_entry != OrvikEntry::User; }
+  // The last line handed to the core was typed by the user at the console (not a project's,
+  // nor one of the window's own commands): only such a line answers a question of the core.
+  bool LineTyped() const { return m_pulledTyped; }
   // The console window or its input field has the keyboard.
   bool WindowFocused() const { return m_windowFocused; }
   // The input field takes the keyboard in the next frames; they are drawn until it has it.
@@ -137,6 +140,8 @@ class OrvikConsole {
   void UpdateGuiEntry();
   std::string PullNextEntryCommand();
   void StoreCommand(const std::string& command);
+  bool m_lastCommandTyped = false;  // the stored command came from SubmitInput
+  bool m_pulledTyped = false;       // the last command pulled by the core did
   std::optional<std::string> TakeStoredCommand();
   void StopLineWait();
   // Keys typed while the input field waits for the keyboard go to the field; a line ended by

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -137,13 +138,23 @@ void ImGuiPlaceClearOfMapCentre(const char* title, bool& reposition) {
   // The size each window was last placed with, while it may still be taking its size: an
   // auto-sized window is measured unseen in its first frame and may grow in the next few.
   static std::map<std::string, ImVec2, std::less<>> settling;
+  // The windows the user moved (by their title bar): they stay where the user put them when the
+  // windows lay themselves out again (kept on the display). A move of the toolkit's own (a window
+  // kept on the display) is none.
+  static std::set<std::string, std::less<>> movedByUser;
   const ImGuiWindow* window = ImGui::FindWindowByName(title);
+  const ImGuiWindow* moving = GImGui->MovingWindow;
+  if (window == nullptr)
+    movedByUser.erase(std::string(title));  // a window new to the toolkit (a new context)
+  else if (moving != nullptr && moving->RootWindow == window)
+    movedByUser.insert(title);
   const ImVec2 size = window != nullptr ? window->SizeFull : ImVec2(0.0f, 0.0f);
   const auto last = settling.find(std::string_view(title));
   const bool resized =
       last != settling.end() && (last->second.x != size.x || last->second.y != size.y);
   if (last != settling.end() && !resized) settling.erase(last);
-  const bool placing = reposition || window == nullptr || resized;
+  const bool moved = window != nullptr && movedByUser.contains(std::string_view(title));
+  const bool placing = ((reposition || resized) && !moved) || window == nullptr;
   reposition = false;
   if (!placing) return;
   settling[title] = size;

@@ -58,7 +58,8 @@ void ImGuiPlaceBesideToolkit(bool& reposition);
 // toolkit below the menu bar when that leaves the centre free, else at the display's lower edge
 // (right of the panels docked at the left), in its top or bottom right corner or beside the
 // centre on a side, wherever that covers least of the docked panels. The first time or when
-// reposition is set (then cleared), and again while its size settles.
+// reposition is set (then cleared), and again while its size settles; a window the user moved
+// stays where the user put it.
 void ImGuiPlaceClearOfMapCentre(const char* title, bool& reposition);
 // The screen rectangle of a window drawn in the last frame; false when it was not drawn.
 bool ImGuiShownWindowRect(const char* name, ImVec2& min, ImVec2& max);

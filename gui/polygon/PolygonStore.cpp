@@ -330,11 +330,10 @@ int ArrayContainer_c::FindPolygonForElement(Polygon_c*& answer, const std::compl
         "(highlight) a polygon (click with the right mouse button) to associate it with this "
         "point.");
   }
-  if (ordinaryCount >= 2)
-    return say(
-        "More than one polygon was found. Please select (highlight) a single polygon (click "
-        "with the right mouse button).");
-  return 0;
+  // Two or more polygons here, none of which is taken alone (ordinary and AREL ones as well).
+  return say(
+      "More than one polygon was found. Please select (highlight) a single polygon (click "
+      "with the right mouse button).");
 }
 
 void ArrayContainer_c::WritePolygonBlock(std::FILE* file) {

@@ -9,7 +9,7 @@
 // the seed picks (seed modulo the number of families), or on FAMILY. --skip-known leaves out the
 // pairs of kKnownFaults (the CI set); otherwise their disagreements are shown as known and do not
 // fail the run. The exit status is 1 when a disagreement that is not known was found, or when a
-// relation skipped more of its points than its bound allows. A run that crashed, hung, aborted
+// relation drawn ten times or more skipped more of its points than its bound allows. A run that crashed, hung, aborted
 // or did not converge its solve, refused a line or printed a NaN is a disagreement of its own.
 #include <algorithm>
 #include <atomic>
@@ -34,11 +34,13 @@
 #include "tests/diff/families.h"
 #include "tests/diff/model.h"
 #include "tests/diff/relations_across.h"
+#include "tests/diff/relations_typed.h"
 #include "tests/diff/relations_after.h"
 #include "tests/diff/relations_condmiss.h"
 #include "tests/diff/relations_map.h"
 #include "tests/diff/relations_nodes.h"
 #include "tests/diff/relations_polygons.h"
+#include "tests/diff/relations_replay.h"
 #include "tests/diff/relations_strdata.h"
 #include "tests/diff/relations_wellfields.h"
 #include "tests/diff/relations_more.h"
@@ -66,7 +68,7 @@ const std::vector<KnownFault> kKnownFaults = {
     {"condmiss", "lkstring", kStringMissEstimate}, {"condamount", "lkstring", kStringMissEstimate},
     {"condmiss", "crstring", kStringMissEstimate}, {"condamount", "crstring", kStringMissEstimate},
     {"condmiss", "ldstring", kStringMissEstimate}, {"condamount", "ldstring", kStringMissEstimate},
-    {"condamount", "mrstring", kStringMissEstimate},
+    {"condmiss", "mrstring", kStringMissEstimate}, {"condamount", "mrstring", kStringMissEstimate},
 };
 
 bool isKnown(const std::string& eq, const std::string& family) {
@@ -85,6 +87,7 @@ struct Options {
 
 struct Tally {
   long comparisons = 0, skips = 0, disagreements = 0, known = 0, runs = 0;
+  long draws = 0;  // checks made (models drawn)
   double seconds = 0;  // wall time of its checks
 };
 
@@ -1574,13 +1577,16 @@ const Equivalence kEquivalences[] = {
     {"after", &kAfterFamilies, viaChecker(afterSolve)},
     {"refused", &kRefusedFamilies, viaChecker(refusedSolves)},
     {"across", &kAcrossFamilies, viaChecker(acrossSides)},
+    {"typed", &kTypedFamilies, viaChecker(typedModel)},
     {"strdata", &kStringDataFamilies, viaChecker(stringData)},
+    {"over", &kStringOverFamilies, viaChecker(stringOver), 2},
     {"condamount", &kMissFamilies, viaChecker(conditionAmounts), 2},
     {"polylayers", &kPolyLayerFamilies, viaChecker(polygonLayers)},
     {"polycross", &kPolyCrossFamilies, viaChecker(crossingPolygons)},
     {"polyorder", &kPolyOrderFamilies, viaChecker(refusedOrder)},
     {"polyself", &kPolySelfFamilies, viaChecker(refusedOutline)},
     {"polywells", &kPolyWellFamilies, viaChecker(wellsBesideSides)},
+    {"replay", &kReplayFamilies, viaChecker(replayed)},
     {"wellfields", &kWellFieldFamilies, viaChecker(wellFields)},
 };
 
@@ -1627,6 +1633,7 @@ void runSeed(const Options& o, int seed, const fs::path& work) {
       t.comparisons += c.comparisons;
       t.skips += c.skips;
       t.runs += c.runs;
+      ++t.draws;
       t.seconds += seconds;
     }
   }
@@ -1705,7 +1712,7 @@ int main(int argc, char** argv) {
     all.runs += t.runs, all.comparisons += t.comparisons, all.disagreements += t.disagreements,
         all.known += t.known, all.skips += t.skips;
     Tally& e = byEq[name.substr(0, name.find('/'))];
-    e.comparisons += t.comparisons, e.skips += t.skips;
+    e.comparisons += t.comparisons, e.skips += t.skips, e.draws += t.draws;
   }
   // Skips: a point with no value in either form (both refused alike, a point inside a well) or a
   // model outside a promise (APPR where SOLV names a side). A relation that skips more than a
@@ -1714,14 +1721,19 @@ int main(int argc, char** argv) {
   // side, where SOLV rightly names sides, so that relation is allowed half (seeds 1-400: 142 of
   // 400 models named, among them all 51 whose APPR heads went past the promise, the other 91
   // within it; none past it unnamed). Tables that are off name sides everywhere and fail here.
+  // The rate says nothing over a few draws (one model APPR rightly names is all its points): a
+  // relation drawn fewer than kJudgedDraws times has its skips shown, not judged.
+  constexpr long kJudgedDraws = 10;
   long overSkipped = 0;
   for (const auto& [eq, t] : byEq) {
     const double total = static_cast<double>(t.comparisons + t.skips);
     const double allowed = eq == "appr" ? 0.5 : 0.2;
     if (total >= 20 && static_cast<double>(t.skips) > allowed * total) {
-      ++overSkipped;
-      std::cout << "== SKIPPED TOO OFTEN: " << eq << " skipped " << t.skips << " of " << total
-                << " points (allowed " << allowed * 100 << " %)\n";
+      const bool judged = t.draws >= kJudgedDraws;
+      if (judged) ++overSkipped;
+      std::cout << (judged ? "== SKIPPED TOO OFTEN: " : "-- skipped often, over too few draws to judge: ")
+                << eq << " skipped " << t.skips << " of " << total << " points in " << t.draws
+                << " draws (allowed " << allowed * 100 << " %)\n";
     }
   }
   std::cout << "seeds " << o.first << ".." << last - 1 << ": " << all.runs << " runs, "

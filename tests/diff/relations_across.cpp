@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -10,12 +12,48 @@
 
 namespace diff {
 
-// Canals, drains, head and resistance line-sinks, head, drain and resistance strings and area
-// elements of resistance.
-const std::vector<std::string> kAcrossFamilies = {"canal",   "drain",   "hline",   "lineres",
-                                                  "hstring", "dstring", "rstring", "arres"};
+// Canals, drains, head and resistance line-sinks, head, drain and resistance strings, a head
+// string's arc and area elements of resistance.
+const std::vector<std::string> kAcrossFamilies = {"canal",   "drain",   "hline",   "lineres", "hstring",
+                                                  "harc",    "dstring", "rstring", "arres"};
 
 namespace {
+
+using C = std::complex<double>;
+
+C z(const Pt& p) { return {p.x, p.y}; }
+Pt p(const C& z) { return {z.real(), z.imag()}; }
+
+// An arc of a string from A to B with its tip (where the tangents at its ends meet), as the
+// strings take it: where Z + g (Z^2 - 1) is real, Z local to the chord, g = -conj(tip)/2.
+struct Arc {
+  Pt a, b, tip;
+  C local(const C& w) const { return (2.0 * w - z(a) - z(b)) / (z(b) - z(a)); }
+  C global(const C& w) const { return ((z(b) - z(a)) * w + z(a) + z(b)) / 2.0; }
+  C g() const { return -std::conj(local(z(tip))) / 2.0; }
+  // The point where Z + g (Z^2 - 1) = t, -1 <= t <= 1: the root of the chord's side.
+  Pt at(double t) const {
+    const C gg = g();
+    return p(global(2.0 * (gg + t) / (1.0 + std::sqrt(1.0 + 4.0 * gg * (gg + t)))));
+  }
+  // The tips of the two halves at X (a point of the arc), each on the arc as the whole one:
+  // in a half's own chord coordinates W (Z = h W + c) the arc is k (W + b (W^2 - 1)) plus a real
+  // constant, k = h (1 + 2 g c) real, b = g h^2 / k, and the half's tip is -2 conj(b).
+  std::pair<Pt, Pt> halves(const Pt& x) const {
+    const C gg = g(), zx = local(z(x));
+    const C ends[2][2] = {{-1.0, zx}, {zx, 1.0}};
+    const Pt nodes[2][2] = {{a, x}, {x, b}};
+    Pt tips[2];
+    for (int h = 0; h < 2; ++h) {
+      const C scale = 0.5 * (ends[h][1] - ends[h][0]), shift = 0.5 * (ends[h][1] + ends[h][0]);
+      const double k = (scale * (1.0 + 2.0 * gg * shift)).real();
+      const C bb = gg * scale * scale / k;
+      const Arc half{nodes[h][0], nodes[h][1], {}};
+      tips[h] = p(half.global(-2.0 * std::conj(bb)));
+    }
+    return {tips[0], tips[1]};
+  }
+};
 
 struct Across {
   Model m;
@@ -27,7 +65,7 @@ struct Across {
 
 // The element's blocks from A to B, whole or cut at X.
 std::vector<std::string> element(const std::string& f, const Pt& a, const Pt& b, const Pt* x, double head,
-                                 double res, double width) {
+                                 double res, double width, const Arc* arc = nullptr) {
   std::vector<std::pair<Pt, Pt>> parts;
   if (x) parts = {{a, *x}, {*x, b}};
   else parts = {{a, b}};
@@ -55,17 +93,26 @@ std::vector<std::string> element(const std::string& f, const Pt& a, const Pt& b,
                          num(res) + " " + num(head), "RETU"});
     }
   } else {
-    // A string of straight elements, a node at the cut.
+    // A string of straight elements or an arc (its tip given), a node at the cut: an arc's
+    // halves lie on it.
     s = {"STRI", "OPEN", "INPU X"};
+    std::vector<Pt> tips;
+    if (arc && x) {
+      const auto [t1, t2] = arc->halves(*x);
+      tips = {t1, t2};
+    } else if (arc) {
+      tips = {arc->tip};
+    }
     for (std::size_t k = 0; k < parts.size(); ++k) {
       const auto& [p, q] = parts[k];
       s.push_back("CU");
       if (k == 0) s.push_back(pt(p));
-      s.push_back(pt({(p.x + q.x) / 2, (p.y + q.y) / 2}));
+      s.push_back(pt(tips.empty() ? Pt{(p.x + q.x) / 2, (p.y + q.y) / 2} : tips[k]));
       s.push_back(pt(q));
     }
-    std::string kind = f == "hstring" ? "HEAD" : f == "dstring" ? "DRAI" : "RESI";
-    std::string values = f == "hstring" ? num(head) + " 1" : f == "dstring" ? "1" : num(res) + " " + num(head) + " 1";
+    const bool headKind = f == "hstring" || f == "harc";
+    std::string kind = headKind ? "HEAD" : f == "dstring" ? "DRAI" : "RESI";
+    std::string values = headKind ? num(head) + " 1" : f == "dstring" ? "1" : num(res) + " " + num(head) + " 1";
     s.insert(s.end(), {"RETURN", "RETU", "CURE", "LAYE 1", "DOF 4", "STRI X", kind, "boundary condition",
                        pt(a) + " " + values, "return", "RETU"});
   }
@@ -91,19 +138,52 @@ void acrossSides(Checker& c, Rng& r) {
   const double yc = y0 + side * r.uni(0.3, 0.7);
   const Pt a{x0 + std::round(r.uni(30, 150)), std::round(yc + r.uni(-60, 60))};
   const Pt b{x0 - std::round(r.uni(30, 150)), std::round(yc + r.uni(-60, 60))};
-  const Pt x{x0, a.y + (b.y - a.y) * (a.x - x0) / (a.x - b.x)};
+  Pt x{x0, a.y + (b.y - a.y) * (a.x - x0) / (a.x - b.x)};
   const double res = std::round(r.uni(1, 40)) * 0.5, width = std::round(r.uni(2, 10));
-  m.features.insert(m.features.end(), {a, b, x, {(a.x + x.x) / 2, (a.y + x.y) / 2}, {(b.x + x.x) / 2, (b.y + x.y) / 2}});
-  m.segs.push_back({a, b});
-  // Points along the element (a metre to either side) and beside the square's side.
-  std::vector<Pt> pts;
   const double l = std::hypot(b.x - a.x, b.y - a.y);
   const Pt n{-(b.y - a.y) / l, (b.x - a.x) / l};
+  // An arc's tip off the chord's middle by 5 to 15 % of it either way (the arc itself bulges by
+  // half that), drawn again while the arc meets the side more than once or near a corner.
+  std::optional<Arc> arc;
+  double bulge = 0;
+  if (f == "harc") {
+    for (int tries = 0; tries < 20 && !arc; ++tries) {
+      bulge = (r.coin() ? 1 : -1) * r.uni(0.05, 0.15) * l;
+      const Arc drawn{a, b, {std::round(((a.x + b.x) / 2 + bulge * n.x) * 100) / 100,
+                             std::round(((a.y + b.y) / 2 + bulge * n.y) * 100) / 100}};
+      int changes = 0;
+      for (int k = 0; k < 400; ++k)
+        changes += (drawn.at(-1 + k / 200.0).x - x0) * (drawn.at(-1 + (k + 1) / 200.0).x - x0) <= 0;
+      if (changes != 1) continue;
+      double lo = -1, hi = 1;  // x falls from a's side to b's
+      for (int k = 0; k < 80; ++k) (drawn.at((lo + hi) / 2).x > x0 ? lo : hi) = (lo + hi) / 2;
+      const Pt at = drawn.at((lo + hi) / 2);
+      if (at.y < y0 + 0.1 * side || at.y > y0 + 0.9 * side) continue;
+      arc = drawn;
+      x = {x0, at.y};
+    }
+    if (!arc) {
+      c.skip(1);
+      return;
+    }
+  }
+  // The element's point at share u of it, and its unit normal there.
+  const auto along = [&](double u) { return arc ? arc->at(2 * u - 1) : Pt{a.x + u * (b.x - a.x), a.y + u * (b.y - a.y)}; };
+  const auto normal = [&](double u) {
+    if (!arc) return n;
+    const Pt p0 = along(std::max(u - 1e-4, 0.0)), p1 = along(std::min(u + 1e-4, 1.0));
+    const double d = std::hypot(p1.x - p0.x, p1.y - p0.y);
+    return Pt{-(p1.y - p0.y) / d, (p1.x - p0.x) / d};
+  };
+  m.features.insert(m.features.end(), {a, b, x});
+  for (int k = 0; k < 8; ++k) m.segs.push_back({along(k / 8.0), along((k + 1) / 8.0)});
+  // Points along the element (a metre to either side) and beside the square's side.
+  std::vector<Pt> pts;
   const double off = f == "arres" ? width / 2 + 1 : 1;
   for (int k = 1; k < 20; ++k) {
-    const Pt p{a.x + k * (b.x - a.x) / 20, a.y + k * (b.y - a.y) / 20};
-    pts.push_back({p.x + off * n.x, p.y + off * n.y});
-    pts.push_back({p.x - off * n.x, p.y - off * n.y});
+    const Pt q = along(k / 20.0), nk = normal(k / 20.0);
+    pts.push_back({q.x + off * nk.x, q.y + off * nk.y});
+    pts.push_back({q.x - off * nk.x, q.y - off * nk.y});
   }
   for (int k = 0; k < 10; ++k) {
     const double y = y0 + side * r.uni(0.05, 0.95);
@@ -114,7 +194,7 @@ void acrossSides(Checker& c, Rng& r) {
   // (a) Nothing flows: every head the reference head.
   {
     Model still = m;
-    const std::vector<std::string> e = element(f, a, b, nullptr, ref, res, width);
+    const std::vector<std::string> e = element(f, a, b, nullptr, ref, res, width, arc ? &*arc : nullptr);
     still.body.insert(still.body.end(), e.begin(), e.end());
     closeBody(still);
     const std::vector<std::string> script = headScript(still.text(), pts);
@@ -135,7 +215,9 @@ void acrossSides(Checker& c, Rng& r) {
 
   // (b) With a well beside it and its head off the reference: cut at the side against whole.
   const double head = std::round((ref + (r.coin() ? 1 : -1) * r.uni(2, 6)) * 100) / 100;
-  const double d = (r.coin() ? 1 : -1) * r.uni(30, 100), t = r.uni(0.2, 0.8);
+  // Past the arc's bulge where it lies on that side.
+  const double d0 = (r.coin() ? 1 : -1) * r.uni(30, 100), t = r.uni(0.2, 0.8);
+  const double d = d0 * bulge > 0 ? d0 + bulge / 2 : d0;
   const Pt w{std::round((a.x + t * (b.x - a.x) + d * n.x) * 1000) / 1000,
              std::round((a.y + t * (b.y - a.y) + d * n.y) * 1000) / 1000};
   m.body.insert(m.body.end(), {"WELL", "GIVE", pt(w) + " " + num(std::round(r.uni(50, 300))) + " 0.3", "RETU"});
@@ -143,17 +225,17 @@ void acrossSides(Checker& c, Rng& r) {
   // Drains of DROO hold one head each: cut, they are two drains, another model.
   if (f == "drain") return;
   Model whole = m, cut = m;
-  const std::vector<std::string> ew = element(f, a, b, nullptr, head, res, width), ec = element(f, a, b, &x, head, res, width);
+  const Arc* bent = arc ? &*arc : nullptr;
+  const std::vector<std::string> ew = element(f, a, b, nullptr, head, res, width, bent),
+                                 ec = element(f, a, b, &x, head, res, width, bent);
   whole.body.insert(whole.body.end(), ew.begin(), ew.end());
   cut.body.insert(cut.body.end(), ec.begin(), ec.end());
   closeBody(whole);
   closeBody(cut);
   // What each form misses of its condition along the element, 200 points: a given head less the
   // heads along it, otherwise the spread of the heads along it.
-  std::vector<Pt> along;
-  for (int k = 1; k < 200; ++k) along.push_back({a.x + k * (b.x - a.x) / 200, a.y + k * (b.y - a.y) / 200});
   std::vector<Pt> all = pts;
-  all.insert(all.end(), along.begin(), along.end());
+  for (int k = 1; k < 200; ++k) all.push_back(along(k / 200.0));
   const std::vector<std::string> sw = headScript(whole.text(), all), sc = headScript(cut.text(), all);
   // A form whose doublets cannot meet the side's conditions beside the well stops with the
   // core's own message ("THE SOLUTION REPEATS ITSELF ... THEIR ORDER OR CONTROL POINTS LIMIT
@@ -171,7 +253,7 @@ void acrossSides(Checker& c, Rng& r) {
     }
   }
   const std::vector<double> hw = readValues(rw, all).h, hc = readValues(rc, all).h;
-  const bool given = f == "canal" || f == "hline" || f == "hstring";
+  const bool given = f == "canal" || f == "hline" || f == "hstring" || f == "harc";
   auto miss = [&](const std::vector<double>& h) {
     double lo = 1e300, hi = -1e300, most = 0;
     for (std::size_t k = pts.size(); k < h.size(); ++k) {
@@ -184,7 +266,7 @@ void acrossSides(Checker& c, Rng& r) {
   // A head string is cut at the side by the solve itself: whole and cut are one model but for
   // the typed node's last digits, which the doublets' grading towards it follows (up to 5e-4 in
   // 40 seeds).
-  const double bound = f == "hstring" ? 2e-3 : miss(hw) + miss(hc);
+  const double bound = f == "hstring" || f == "harc" ? 2e-3 : miss(hw) + miss(hc);
   std::vector<double> bw(pts.size());
   for (std::size_t k = 0; k < pts.size(); ++k) bw[k] = bound + 2e-4 + 2e-6 * std::fabs(hw[k]);
   c.compare(pts, std::vector<double>(hc.begin(), hc.begin() + static_cast<long>(pts.size())),

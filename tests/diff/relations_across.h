@@ -1,5 +1,6 @@
 // Relation of the checker on elements across property polygon sides: an element of a head or
-// drain condition from inside a polygon of its own permeability to outside it.
+// drain condition from inside a polygon of its own permeability to outside it (a head string's
+// arc among them).
 #pragma once
 
 #include <string>

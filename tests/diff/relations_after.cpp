@@ -256,6 +256,39 @@ void afterSolve(Checker& c, Rng& r) {
     }
   }
 
+  // Another time typed after the solve: the model is unsolved, so the next solve starts afresh
+  // (its first iteration is the first, as a fresh solve's) and gives the heads of the model
+  // solved at that time from the start.
+  {
+    double now = 0;
+    for (const std::string& l : text0)
+      if (l.rfind("TIME ", 0) == 0) now = std::atof(l.c_str() + 5);
+    const std::string later = "TIME " + num(now + std::round(r.uni(5, 50)));
+    std::vector<std::string> retimed = fresh, timed = m.text();
+    retimed.push_back(later);
+    solveLines(retimed);
+    append(timed, boxes);
+    timed.push_back(later);
+    solveLines(timed);
+    const Run run = c.run(ask(retimed, pts));
+    const auto typed = std::find(run.out.begin(), run.out.end(), later);
+    const auto first = std::find_if(typed, run.out.end(), [](const std::string& l) {
+      const auto at = l.find_first_not_of(' ');
+      return at != std::string::npos && l.compare(at, 10, "ITERATION ") == 0;
+    });
+    if (first != run.out.end() && std::strtol(first->c_str() + first->find('I') + 10, nullptr, 10) != 1) {
+      c.report("the solve after \"" + later + "\" went on from the solve before it (\"" + *first + "\")",
+               "solved, then another time and solved again", ask(retimed, pts));
+    } else {
+      const std::vector<double> a = readValues(run, pts).h;
+      const std::vector<double> b = readValues(c.run(ask(timed, pts)), pts).h;
+      std::vector<double> digits;
+      for (double v : b) digits.push_back(printedDigits(v));
+      c.compare(pts, a, b, within(run, digits, a, b), "solved, then " + later + " and solved again",
+                "solved once at that time", [&](std::size_t) { return std::pair{ask(retimed, pts), ask(timed, pts)}; });
+    }
+  }
+
   // A well added after the solve and the model solved again, against a fresh solve of the
   // model with the well.
   const Pt w{std::round(r.uni(-700, 700)), std::round(r.uni(-700, 700))};
@@ -316,8 +349,13 @@ void refusedSolves(Checker& c, Rng& r) {
   // On every seed, so that every family meets the failing solves; the reads that fail, which
   // ask nothing of the family and cost most (READ copies the tables), on one seed in four.
   const bool reads = c.oneIn("reads", 4);
+  // A polygon of its own permeability on one draw in two: a failing ZSOL has zeroed its
+  // doublets' strengths (the elements of most families are given theirs again before the
+  // failure), so only their return shows that it puts the model back.
+  const bool doublets = c.oneIn("doublets", 2);
   Model m = baseModel(r);
   addFamily(m, r, c.family());
+  if (doublets && c.family() != "polygon") addPolygonPerm(m, r);
   addTransientWells(m, r, 1);
   closeBody(m);
   if (!m.contradiction().empty()) {

@@ -14,17 +14,19 @@ namespace diff {
 extern const std::vector<std::string> kAfterFamilies;
 
 // A model of the family solved with superblocks on, then: a visit to every module and RETU (and
-// DELE); a well added and the model solved again; ZSOL as the Solve dialog sends it; the
-// solution saved, one item of its superblock series altered and read back. Each form's heads
-// against those of a fresh run that solves the same model once.
+// DELE); a well added and the model solved again; another time and the model solved again (a
+// fresh solve's first iteration); ZSOL as the Solve dialog sends it; the solution saved, one
+// item of its superblock series altered and read back. Each form's heads against those of a
+// fresh run that solves the same model once.
 void afterSolve(Checker& c, Rng& r);
 
 extern const std::vector<std::string> kRefusedFamilies;
 
-// A model of the family solved, then solve commands refused for their parameters (ZSOL, ITER,
-// REIT, TSOL), READ of a missing file and of a file cut short, and every solve command failing
-// on two head wells of different heads at one point: after each, the time, the heads and the
-// solution file are those of the solve, and no step's file is written.
+// A model of the family (beside a property polygon on one draw in two) solved, then solve
+// commands refused for their parameters (ZSOL, ITER, REIT, TSOL), READ of a missing file and of
+// a file cut short, and every solve command failing on two head wells of different heads at one
+// point: after each, the time, the heads and the solution file are those of the solve, and no
+// step's file is written.
 void refusedSolves(Checker& c, Rng& r);
 
 }  // namespace diff

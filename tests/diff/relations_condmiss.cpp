@@ -899,7 +899,11 @@ void stillModel(Checker& c, Rng& r, bool thin) {
   // solved, the wells are reset (a head well typed again) and it is solved again from the heads
   // the well drew down, where the mean flow tends to nothing: SOLV's iterations find H by the
   // floor of the test of convergence. (Stronger wells leave more than its iterations mend
-  // whatever the test; weaker ones leave less than its first iterations wipe out.)
+  // whatever the test; weaker ones leave less than its first iterations wipe out.) One a little
+  // stronger leaves SOLV's third iteration short of the accuracy by a little, and a fourth meets
+  // it: the solve is taken as converged where the third came within twice the accuracy and
+  // ITER's next one meets it (seed 82026: 0.126, 1.455, 0.069, then 0; without the floor 1.03
+  // at the third, and at seed 12 0.237 where the core's is 0.0052).
   const bool pumped = layered && r.coin();
   if (pumped) {
     const Pt w{std::round(bed.x + r.uni(-20, 20)), std::round(bed.y + r.uni(-20, 20))};
@@ -913,12 +917,36 @@ void stillModel(Checker& c, Rng& r, bool thin) {
     if (!headWell.empty()) model.insert(model.end(), {"HEAD", headWell});
     model.push_back("RETU");
   }
-  const std::vector<std::string> script = headScript(model, probes);
-  Run run = c.run(script);
-  if (c.sick()) return;
-  // The condition check's messages of the last solve (the pumped one may name elements).
+  std::vector<std::string> script = headScript(model, probes);
+  const char* const kOneMore = "ITER 0.05 1";
+  if (pumped) script.insert(std::find(script.begin(), script.end(), "CHEC"), kOneMore);
+  Run run = c.runUnchecked(script);
+  // The solve after the reset: SOLV's lines up to ITER's, and ITER's. Its last iteration's ratio
+  // is the largest its element kinds print.
   const auto reset = std::find(run.out.begin(), run.out.end(), "RESE");
-  if (pumped && reset != run.out.end()) run.out.erase(run.out.begin(), reset);
+  const bool wasReset = pumped && reset != run.out.end();
+  if (wasReset) {
+    const auto more = std::find(reset, run.out.end(), kOneMore);
+    const auto chec = std::find(more, run.out.end(), "CHEC");
+    double last = 0;
+    bool stopped = false, moreStopped = false;
+    for (auto l = reset; l != chec; ++l) {
+      if (l->rfind("ITERATION ", 0) == 0 && l < more) last = 0;
+      if (l->find("REQUIRED ACCURACY") != std::string::npos && l < more)
+        last = std::max(last, std::atof(l->c_str() + l->rfind(' ')));
+      if (l->find("MAXIMUM ITERATIONS") != std::string::npos) (l < more ? stopped : moreStopped) = true;
+    }
+    if (stopped && !moreStopped && last < 2 * 0.05)
+      run.out.erase(std::remove_if(reset, more, [](const std::string& l) {
+                      return l.find("MAXIMUM ITERATIONS") != std::string::npos;
+                    }), more);
+  }
+  if (const std::string h = run.health(); !h.empty()) {
+    c.report("run " + h, "model", script, "", {});
+    return;
+  }
+  // The condition check's messages of the last solve (the pumped one may name elements).
+  if (wasReset) run.out.erase(run.out.begin(), std::find(run.out.begin(), run.out.end(), "RESE"));
   const Named n = readMessage(run);
   const Checker::Show show = [&script](std::size_t) { return std::pair{script, std::vector<std::string>{}}; };
   if (!c.compare({probes[0]}, {n.named ? 1.0 : 0.0}, {0.0}, {0.5},

@@ -620,20 +620,24 @@ void backTrace(Checker& c, Rng& r) {
     // m under it to 1e-5 m).
     const Start& above = back[f + 3];
     if (!b[3].refused && b[3].sz < above.z - 2 * halfDigit(above.z)) untestable.back() = true;
-    // Three times the change bounds the error for an order of 0.6 and above. A forward time
-    // that both halvings move the same way by more than 1 % of it, the second by more than
-    // 2^-0.6 of the first, shows a lower order where it matters, and the halvings do not measure
-    // its error: a pathline that passes a stagnation point (on a wall's face) takes a time that
-    // grows as the log of its distance from the dividing streamline, and each halving takes it
-    // nearer (seed 20170: 21, 16, 26, 31, 28, 25 d more at each halving from 20 m steps down to
-    // 0.3 m; backward from the end 638 d against 849 d, bound 178 d). Below 1 % the bound's
-    // other terms cover it: seeds 20000-20199 had ten such pairs, all within their bounds by 3 to
-    // 100 times.
+    // Three times the change bounds the error for an order of 0.6 and above: the halvings move
+    // the time one way, the second by at most 2^-0.6 of the first. A forward time the first
+    // halving moves by more than 1 % of it, and the second does not follow so, is not yet in that
+    // order's reach, and the halvings do not measure its error: a pathline that passes a
+    // stagnation point (on a wall's face, beside an impermeable ring) takes a time that grows as
+    // the log of its distance from the dividing streamline, and each halving takes it nearer or
+    // past it (seed 20170: 21, 16, 26, 31, 28, 25 d more at each halving from 20 m steps down to
+    // 0.3 m; backward from the end 638 d against 849 d, bound 178 d). Below 1 % the bound's other
+    // terms cover it: seeds 20000-20199 had ten such pairs, all within their bounds by 3 to 100
+    // times. A first halving that moves the time by more than 5 % of it is that point too, the
+    // end the whole steps reach off the dividing streamline by more than the moved starts
+    // measure: backward from it the pathline may pass the point on the other side (seed 81038,
+    // beside an impermeable ring: 7572, 9048 and 9158 d forward; backward 1449, 1493 and 1489 d).
     {
       const double c1 = qHalf.time - q.time, c2 = qQuarter.time - qHalf.time;
-      if (qQuarter.found && !qQuarter.dry && c1 * c2 > 0 && std::fabs(c2) > 0.66 * std::fabs(c1) &&
-          std::fabs(c1) > 1e-2 * std::fabs(q.time))
-        untestable.back() = true;
+      const bool ordered = c1 * c2 > 0 && std::fabs(c2) <= 0.66 * std::fabs(c1);
+      const double moved = std::fabs(c1) / std::fabs(q.time);
+      if (qQuarter.found && !qQuarter.dry && moved > 1e-2 && (!ordered || moved > 5e-2)) untestable.back() = true;
     }
     // The forward pathline came out of an element beside its start (a canal or a well that gives
     // water): backward the element takes it short of the length, on its line or at its rim
@@ -655,11 +659,12 @@ void backTrace(Checker& c, Rng& r) {
   for (std::size_t i = 0; i < kept.size(); ++i)
     if (kept[i] == n || bwd[firstOf[i]].refused || !startsAtEnd[i] || untestable[i])
       zero[i] = miss[i] = tBack[i] = tFwd[i] = nan;
+  // SHOW gives the forward script first: the first values and name are the forward pathline's.
   if (!c.compare(pts, miss, zero, placeBound,
-                 "the forward pathline's start against the backward end from its end (its distance from the "
-                 "start; NaN: it stopped short)", "backward from its end", show))
+                 "the forward pathline (its start's distance from the backward pathline's end; NaN: "
+                 "the backward one stopped short)", "the backward pathline from its end", show))
     return;
-  if (!c.compare(pts, tBack, tFwd, timeBound, "the backward pathline's time", "the forward one's", show)) return;
+  if (!c.compare(pts, tFwd, tBack, timeBound, "the forward pathline's time", "the backward one's", show)) return;
   // The same backward pathlines with superblocks: the far field summed another way moves heads by
   // under a millimetre, the pathlines (as sbtrace) by under a metre and 0.5 % of their times. On
   // every seed, so that every family meets it.

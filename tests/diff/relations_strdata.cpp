@@ -1,7 +1,9 @@
 #include "tests/diff/relations_strdata.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,6 +148,117 @@ void stringData(Checker& c, Rng& r) {
   c.compare(pts, ha, hb, bound, "the string as drawn, its data points in order",
             ring ? "typed from another node" : "typed from its other end",
             [&](std::size_t) { return std::pair{headScript(a.text(), pts), headScript(b.text(), pts)}; });
+}
+
+const std::vector<std::string> kStringOverFamilies = {"headring", "resiring", "mresring", "drairing", "qdraring",
+                                                      "headopen", "resiopen", "mresopen", "draiopen", "qdraopen"};
+
+void stringOver(Checker& c, Rng& r) {
+  Model m = baseModel(r);
+  const std::string& f = c.family();
+  const bool ring = f.find("ring") != std::string::npos;
+  std::string kind = f.substr(0, 4);
+  for (char& ch : kind) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  // Resistance strings in an unconfined aquifer take more than SOLV's iterations (see
+  // addOpenKinds): a head string there.
+  if ((kind == "RESI" || kind == "MRES") && m.drawnUnconfined) kind = "HEAD";
+  const double ref = refHeadOf(m);
+  // The nodes and middles, as stringData draws them.
+  const Pt centre{std::round(r.uni(-400, 400)), std::round(r.uni(-400, 400))};
+  const int n = ring ? 4 + r.pick(3) : 2 + r.pick(3);
+  std::function<Pt(double)> at;
+  if (ring) {
+    // A circle of equal arcs on one draw in two: the ring whose control points, as many as its
+    // unknowns, would all miss one pattern of strengths.
+    const double ra = r.uni(80, 250), rb = r.coin() ? ra : ra * r.uni(0.6, 1.0), t0 = r.uni(0, 2 * M_PI), tilt = r.uni(0, M_PI);
+    at = [=](double t) {
+      const double u = t0 + 2 * M_PI * t, ex = ra * std::cos(u), ey = rb * std::sin(u);
+      return Pt{centre.x + ex * std::cos(tilt) - ey * std::sin(tilt), centre.y + ex * std::sin(tilt) + ey * std::cos(tilt)};
+    };
+  } else {
+    const double rad = r.uni(80, 300), a0 = r.uni(0, 2 * M_PI), span = r.uni(0.5, 2.5);
+    at = [=](double t) { return Pt{centre.x + rad * std::cos(a0 + span * t), centre.y + rad * std::sin(a0 + span * t)}; };
+  }
+  const double off = (r.coin() ? 1 : -1) * std::round(r.uni(3, 8));
+  const double res = std::round(r.uni(1, 40)) * 0.5;
+  std::string values;
+  if (kind == "HEAD") values = num(ref + off) + " 1";
+  else if (kind == "RESI") values = num(res) + " " + num(ref + off) + " 1";
+  // A multi-resistance string's separating head under or over every head: one law holds
+  // throughout (one between the heads switches the law between iterations, past SOLV's three).
+  else if (kind == "MRES")
+    values = num(res) + " " + num(std::round(r.uni(1, 40)) * 0.5) + " " +
+             num(r.coin() ? -std::round(r.uni(5, 10)) : std::round(r.uni(60, 70))) + " " + num(ref + off) + " 1";
+  else values = "1";
+  const std::string type = kind == "QDRA" ? "QDRA " + num(std::round(r.uni(20, 200))) : kind;
+  // A well pumping 30 to 80 m off a node.
+  const Pt wn = at(static_cast<double>(r.pick(n)) / n);
+  const double wa = r.uni(0, 2 * M_PI), wd = r.uni(30, 80);
+  const Pt well{std::round(wn.x + wd * std::cos(wa)), std::round(wn.y + wd * std::sin(wa))};
+  const std::string wellLine = pt(well) + " " + num(std::round(r.uni(100, 500))) + " 0.3";
+  // OVER 0 and 1 (one factor: each element's control points as many as its unknowns, and a
+  // ring one more) on two draws in three.
+  const int over = r.pick(3) < 2 ? r.pick(2) : 2;
+  auto form = [&](int factor) {
+    Model x = m;
+    x.body.insert(x.body.end(), {"STRI", ring ? "CLOS" : "OPEN", "INPU O1"});
+    for (int k = 0; k < n; ++k) {
+      x.body.push_back("CU");
+      if (k == 0) x.body.push_back(pt(at(0)));
+      x.body.push_back(pt(at((k + 0.5) / n)));
+      x.body.push_back(pt(at(ring && k + 1 == n ? 0 : (k + 1.0) / n)));
+    }
+    x.body.insert(x.body.end(), {"RETURN", "RETU", "CURE", "LAYE 1", "OVER " + std::to_string(factor), "STRI O1", type,
+                                 "boundary condition", pt(at(0)) + " " + values, "return", "RETU", "WELL", "GIVE",
+                                 wellLine, "RETU"});
+    closeBody(x);
+    return x;
+  };
+  const Model few = form(over), many = form(4);
+  // Points a metre either side of each node and middle, and the model's others.
+  for (int k = 0; k < 2 * n + (ring ? 0 : 1); ++k) {
+    const Pt q = at(k / (2.0 * n));
+    const double d = std::max(1.0, std::hypot(q.x - centre.x, q.y - centre.y));
+    for (const double g : {1.0, -1.0}) m.features.push_back({q.x + g * (q.x - centre.x) / d, q.y + g * (q.y - centre.y) / d});
+  }
+  m.avoid.push_back(well);
+  const std::vector<Pt> pts = probePoints(r, m, 40, false);
+  // The heads along the string, 16 points an element, in each form: what its condition misses
+  // there bounds how far its heads lie from the condition held everywhere.
+  std::vector<Pt> all = pts;
+  const std::size_t along = pts.size();
+  for (int k = 1; k < 16 * n; ++k) all.push_back(at(k / (16.0 * n)));
+  const Run ra = c.run(headScript(few.text(), all)), rb = c.run(headScript(many.text(), all));
+  if (c.sick()) return;
+  // A system the solve calls ill-conditioned gave no solution, whatever heads it left.
+  for (const Run* run : {&ra, &rb})
+    for (const std::string& l : run->out)
+      if (l.find("ILL-CONDITIONED") != std::string::npos) {
+        c.report("the solve says \"" + l + "\"", "the string at OVER " + std::to_string(run == &ra ? over : 4),
+                 headScript((run == &ra ? few : many).text(), pts));
+        return;
+      }
+  const std::vector<double> ha = readValues(ra, all).h, hb = readValues(rb, all).h;
+  auto miss = [&](const std::vector<double>& h) {
+    double lo = 1e300, hi = -1e300, most = 0;
+    for (std::size_t k = along; k < h.size(); ++k) {
+      if (std::isnan(h[k])) continue;
+      lo = std::min(lo, h[k]), hi = std::max(hi, h[k]);
+      most = std::max(most, std::fabs(h[k] - (ref + off)));
+    }
+    // A head string misses its head; the others' laws are judged by the heads' spread.
+    return kind == "HEAD" ? most : hi - lo;
+  };
+  double change = 1;
+  for (std::size_t k = 0; k < along; ++k)
+    if (!std::isnan(hb[k])) change = std::max(change, std::fabs(hb[k] - ref) + 1);
+  const double spread = miss(ha) + miss(hb);
+  std::vector<double> bound;
+  for (std::size_t k = 0; k < along; ++k) bound.push_back(2e-4 + 2e-6 * std::fabs(hb[k]) + 1e-2 * change + spread);
+  c.compare(pts, std::vector<double>(ha.begin(), ha.begin() + static_cast<long>(along)),
+            std::vector<double>(hb.begin(), hb.begin() + static_cast<long>(along)), bound,
+            "the string at OVER " + std::to_string(over), "at OVER 4",
+            [&](std::size_t) { return std::pair{headScript(few.text(), pts), headScript(many.text(), pts)}; });
 }
 
 }  // namespace diff

@@ -155,10 +155,17 @@ TEST_F(AqGradeTest, TypedDoubletsStayThroughTheSolve) {
       "AQUI / PERM 10 / THIC 20 / BASE 0 / POLY P / PERM 50 50 40 / RETU / REFE / 2000 0 40 / "
       "RETU / DOUB / ELEM / 20 20 / 80 20 / RETU / WELL / GIVE / 50 3 1000 0.2 / RETU / SOLV / "
       "STOP"));
+  // The program's doublets are graded towards the well; the typed one stays as typed.
   const std::vector<Piece> pieces = table();
-  ASSERT_EQ(pieces.size(), 5u) << console();
-  EXPECT_EQ(pieces.back().z1, cdouble(20, 20));
-  EXPECT_EQ(pieces.back().z2, cdouble(80, 20));
+  EXPECT_GT(pieces.size(), 5u) << console();
+  int typed = 0;
+  for (int i = 1; i <= core::DBDATA.NDB; ++i)
+    if (!core::isTrue(core::DBDATA.DBAUTO[i])) {
+      ++typed;
+      EXPECT_EQ(pieces[static_cast<std::size_t>(i - 1)].z1, cdouble(20, 20));
+      EXPECT_EQ(pieces[static_cast<std::size_t>(i - 1)].z2, cdouble(80, 20));
+    }
+  EXPECT_EQ(typed, 1);
 }
 
 // A solve that fails (two head wells of different heads at one point) after regrading puts the

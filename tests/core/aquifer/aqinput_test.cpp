@@ -56,12 +56,19 @@ TEST_F(AqInputTest, TwoLayerSystemAndTheRefusedValues) {
             (std::vector<std::string>{kMissing, kMissing, kMissing, kMissing, kIllegal, kIllegal}));
 }
 
-TEST_F(AqInputTest, LayerAboveSixIsSetToSix) {
-  run({"LAYE 9", "THIC 4", "RETU"});
+// A layer the model cannot hold is refused and the layer kept: no empty layers are added, so
+// the module's RETU is taken and the lines after it are read.
+TEST_F(AqInputTest, LayerAboveSixIsRefusedAndTheLayerKept) {
+  run({"THIC 5", "LAYE 9", "THIC 4", "RETU"});
+  EXPECT_EQ(GETLAYER(), 1);
+  EXPECT_EQ(AQDATA.NLAYERS, 1);
+  EXPECT_EQ(AQDATA.HLAYER[1], 4.0);
+  EXPECT_EQ(errors(), std::vector<std::string>{
+                          "+++LAYER   9 REFUSED: THE MODEL HOLDS AT MOST 6 LAYERS; LAYER 1 KEPT+++"});
+  // The last layer the model holds is taken, the layers above it added.
+  run({"LAYE 6", "RETU"});
   EXPECT_EQ(GETLAYER(), 6);
   EXPECT_EQ(AQDATA.NLAYERS, 6);
-  EXPECT_EQ(AQDATA.HLAYER[6], 4.0);
-  EXPECT_EQ(errors().front(), "+++LAYER NUMBER MUST BE LESS THAN  7");
 }
 
 TEST_F(AqInputTest, PropertyPolygonsAndTheirDataPoints) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -118,6 +120,46 @@ TEST_F(CheckTest, DischargeOfAWell) {
   EXPECT_NEAR(valueAfter(host().console, "QX       , QY        "), -100.0 / (2.0 * pi * 10.0), 1e-5);
   EXPECT_NEAR(valueAfter(host().console, "QX APPROX, QY APPROX "), -100.0 / (2.0 * pi * 10.0), 1e-3);
   EXPECT_NEAR(valueAfter(host().console, "FLUX= "), 25.0, 1e-3);
+}
+
+// Each answer of the solution carries one line while the model is not solved: never solved,
+// changed since (an element, TIME), or after a refused solve; a solve or a solution file read
+// makes it the model's again. The aquifer's data need no solution.
+TEST_F(CheckTest, AnswersOfAnUnsolvedModelSayItOnce) {
+  const std::string note =
+      "+++NOTE: THE MODEL IS NOT SOLVED (CHANGED SINCE ITS LAST SOLVE, OR NEVER)+++";
+  const std::vector<std::string> answers = {"chec", "head 10 0", "omeg 10 0", "disc 10 0",
+                                            "perm 10 0", "retu"};
+  const auto notes = [&] {
+    return std::count(host().console.begin(), host().console.end(), note);
+  };
+  struct Step {
+    const char* name;
+    std::vector<std::string> lines;
+    long notes;  // of the three answers of the solution
+  };
+  const Step steps[] = {
+      {"never solved",
+       {"aqui", "perm 10", "thic 10", "base 0", "retu", "refe", "1000 0 20", "retu", "well",
+        "give", "0 0 100 0.3", "retu"},
+       3},
+      {"solved", {"solv"}, 0},
+      {"solution saved", {"save", "sol", "m.sol", "retu"}, 0},
+      {"a well added", {"well", "give", "50 0 100 0.3", "retu"}, 3},
+      {"solution read", {"read", "sol", "m.sol", "retu"}, 0},
+      {"another time", {"time 5"}, 3},
+      {"solved again", {"solv"}, 0},
+      {"crossing canals refused", {"droo", "cana", "-40 0 40 0 8", "cana", "0 -40 0 40 9", "retu",
+                                   "solv"}, 3},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    host().clearOutput();
+    std::vector<std::string> lines = s.lines;
+    lines.insert(lines.end(), answers.begin(), answers.end());
+    runMain(lines);
+    EXPECT_EQ(notes(), s.notes) << console();
+  }
 }
 
 // Uniform flow of 1 along x: the flux to the left of a segment is its length times the

@@ -13,8 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/elements/doublets.h"
 #include "core/elements/linesinks.h"
 #include "core/elements/superposition.h"
+#include "core/solver/dbequations.h"
 #include "core/solver/drequations.h"
 #include "core/solver/lsequations.h"
 #include "support/command_lines.h"
@@ -279,7 +281,7 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
        1},
       {"polygon sides at order 2",
        kPolygon + "ORDE 2 / OVER 1 / " + kPolygonRest,
-       {"DOUBLET 1, LAYER 1", "DOUBLET 3, LAYER 1", "HEAD ACROSS THE SIDE OFF BY 0.305 AT",
+       {"DOUBLET 1, LAYER 1", "DOUBLET 3, LAYER 1", "HEAD ACROSS THE SIDE OFF BY 0.3046 AT",
         "A HIGHER ORDER (ORDE)"},
        4},
       {"canal 3 m from a pumping well at CONT 9",
@@ -301,8 +303,8 @@ TEST_F(CondMissTest, ElementsThatMissAreNamedWithTheirRemedy) {
        "INPUT A / 0 0 / 200 0 / 200 200 / 0 200 / RETU / AQUI / POLY A / PERM 100 100 5 / RETU / "
        "DOUB / ORDE 6 / OVER 4 / ELEM / 0 0 / 200 0 / 200 0 / 200 200 / 200 200 / 0 200 / "
        "0 200 / 0 0 / RETU / WELL / GIVE / 20 100 300 0.3 / RETU / SOLV / STOP",
-       {"DOUBLET 4, LAYER 1", "OFF BY 0.07797 AT (0, 99.994)",
-        "REMEDY: MORE VERTICES ON THE SIDE (0, 200)-(0, 0) NEAR (0, 99.994)+++"},
+       {"DOUBLET 4, LAYER 1", "OFF BY 0.07797 AT (0, 99.985)",
+        "REMEDY: MORE VERTICES ON THE SIDE (0, 200)-(0, 0) NEAR (0, 99.985)+++"},
        1},
       {"head string with a free end, a well 1 m off, DOF 8",
        kAquifer + well(1) + curString("HEAD", "5 0.1", 8) + "SOLV / STOP",
@@ -556,6 +558,157 @@ TEST_F(CondMissTest, NamedAmountsWithinAHalfOfTheLargestMiss) {
     EXPECT_GE(found->miss, truth / 1.5);
     EXPECT_LE(found->miss, truth * 1.5);
   }
+}
+
+// The spread of the heads on rings of 1 mm to 1 cm round z: largest less smallest.
+double spreadRound(const core::cdouble& z) {
+  double lo = HUGE_VAL, hi = -HUGE_VAL;
+  for (const double r : {1e-3, 2e-3, 5e-3, 1e-2})
+    for (int a = 0; a < 72; ++a) {
+      const double t = 2.0 * std::numbers::pi * (a + 0.5) / 72.0;
+      const double h = core::SPHEADD(1, z + std::polar(r, t));
+      lo = std::min(lo, h), hi = std::max(hi, h);
+    }
+  return hi - lo;
+}
+
+// Three zones meeting at (100, 100), a well 3 m off, as digitised; with `vertex`, one more on
+// the side the check names, a metre from the point.
+std::string junction(bool vertex) {
+  return std::string("POLY / INPUT A / 0 0 / 100 0 / ") + (vertex ? "100 99 / " : "") +
+         "100 100 / 0 100 / INPUT B / 100 0 / 200 0 / 200 100 / 100 100 / " +
+         (vertex ? "100 99 / " : "") +
+         "INPUT C / 100 100 / 200 100 / 200 200 / 100 200 / RETU / AQUI / PERM 10 / THIC 20 / "
+         "BASE 0 / POLY A / PERM 50 50 50 / POLY B / PERM 150 50 2 / POLY C / PERM 150 150 200 / "
+         "RETU / REFE / 3000 -200 40 / RETU / WELL / GIVE / 103 101 800 0.2 / RETU / GIVE / "
+         "UNIF 1 30 / RETU / SOLV / STOP";
+}
+
+// Where sides meet (a corner, a junction of zones, a line-sink across a side), the heads round
+// the point differ by the jumps of every side there: the doublets' miss named there is within
+// 1.5 times the spread of the heads 1 mm to 1 cm round it, and nothing is named where that spread
+// is within the bound. Measured at a hundredth of a millimetre from the point, the junction was
+// named 8.436 (spread 0.16), the faces' junction 2.53 (the same zones typed crossing were
+// silent) and the crossing 31.03 (spread 0.008, bound 0.078).
+TEST_F(CondMissTest, WhereSidesMeetTheAmountIsTheSpreadOfHeadsRoundThePoint) {
+  struct Case {
+    const char* name;
+    std::string model;
+    core::cdouble point;
+    bool remedyOf = false;  // the case before it with its remedy followed
+  };
+  const Case cases[] = {
+      {"three zones at a junction, a well 3 m off", junction(false), {100, 100}},
+      {"the remedy followed: a vertex a metre from the junction", junction(true), {100, 100}, true},
+      {"crossing zones typed as five faces, a well 2.8 m from a junction",
+       "POLY / INPUT AL / 0 0 / 40 0 / 40 40 / 0 40 / INPUT C / 40 0 / 60 0 / 60 40 / 40 40 / "
+       "INPUT AR / 60 0 / 100 0 / 100 40 / 60 40 / INPUT BB / 40 -30 / 60 -30 / 60 0 / 40 0 / "
+       "INPUT BT / 40 40 / 60 40 / 60 70 / 40 70 / RETU / AQUI / PERM 10 / THIC 20 / BASE 0 / "
+       "POLY AL / PERM 20 20 20 / POLY C / PERM 50 20 5 / POLY AR / PERM 80 20 20 / POLY BB / "
+       "PERM 50 -15 5 / POLY BT / PERM 50 55 5 / RETU / REFE / 3000 -200 40 / RETU / WELL / "
+       "GIVE / 62 38 800 0.2 / RETU / GIVE / UNIF 1 30 / RETU / SOLV / STOP",
+       {60, 40}},
+      {"a head line-sink across a side 1.8 m from a corner",
+       "POLY / INPUT P / 0 0 / 100 0 / 100 100 / 0 100 / RETU / AQUI / PERM 10 / THIC 20 / "
+       "BASE 0 / AUTO ON / POLY P / PERM 50 50 1 / RETU / REFE / 2000 100 40 / RETU / LINE / "
+       "HEAD / 27 50 -17 128.5 32.2253 / RETU / SOLV / STOP",
+       {0, 50 + 27 * 78.5 / 44}},
+  };
+  double before = 0.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    runMain(commandLines(c.model));
+    const core::CondMissReport r = core::soConditionMisses();
+    double named = 0.0;
+    for (const core::CondMiss& m : r.misses)
+      if (m.element.starts_with("DOUBLET") && std::abs(m.at - c.point) <= 0.02)
+        named = std::max(named, m.miss);
+    const double spread = spreadRound(c.point);
+    std::printf("%s: named %.4g, spread %.4g, bound %.4g\n", c.name, named, spread, r.bound);
+    if (spread <= r.bound) {
+      EXPECT_EQ(named, 0.0) << console();
+    } else {
+      EXPECT_GE(named, spread / 1.5) << console();
+      EXPECT_LE(named, spread * 1.5) << console();
+    }
+    if (c.remedyOf) {
+      EXPECT_LE(named, before);  // the remedy never makes it larger
+    }
+    before = named;
+  }
+}
+
+// The doublets' first scan takes its control points' deviations from the accuracy test after the
+// solve, but only while the doublet stands as that test measured it: a strength changed since
+// (as a solution file read or a failed solve puts back) is measured afresh. The change here,
+// T2 - T0 of the strength's Chebyshev terms, leaves the jump at the ends where the first scan
+// measures itself and moves it between them, where the control points' old figures said nothing.
+TEST_F(CondMissTest, DoubletsMeasuredAfreshWhereTheirStrengthsChanged) {
+  runMain(commandLines(kPolygon + "ORDE 4 / " + kPolygonRest));
+  const core::CondMissReport before = core::soConditionMisses();
+  for (const core::CondMiss& m : before.misses) EXPECT_NE(m.element, "DOUBLET 2");
+  const core::cdouble a(-453, 470), b(-453, 789), mid = (a + b) / 2.0;
+  const double end = core::DBSTRENGTH(2, a), middle = core::DBSTRENGTH(2, mid);
+  core::DBARRAYS.DBA[2][1] -= 50.0;
+  core::DBARRAYS.DBA[2][3] += 50.0;
+  core::DBEXPAND();
+  EXPECT_NEAR(core::DBSTRENGTH(2, a), end, 1e-9);
+  EXPECT_NEAR(core::DBSTRENGTH(2, mid), middle - 100.0, 1e-9);
+  // Every point of the first scan reads the jump as it now stands.
+  const core::CondHeads heads;
+  const core::SoHeadAt head = [&heads](int L, const core::cdouble& z) { return heads.head(L, z); };
+  core::SoMeasuredList list;
+  core::DBCONDITIONS(1, head, list);
+  const auto record = std::find_if(list.begin(), list.end(),
+                                   [](const core::SoMeasured& m) { return m.element == "DOUBLET 2"; });
+  ASSERT_NE(record, list.end());
+  ASSERT_GT(record->first.size(), 4u);
+  for (const double u : record->first) {
+    const auto [miss, at] = record->miss(u);
+    EXPECT_NEAR(miss, jumpAcross(at, a, b), 0.02) << u;
+  }
+  const core::CondMissReport after = core::soConditionMisses();
+  const auto named = std::find_if(after.misses.begin(), after.misses.end(),
+                                  [](const core::CondMiss& m) { return m.element == "DOUBLET 2"; });
+  ASSERT_NE(named, after.misses.end()) << console();
+  EXPECT_GE(named->miss, jumpAcross(mid, a, b) / 1.5);
+}
+
+// A corner 2 m from a well: a control point a millimetre from the vertex missed by 92 m, and
+// the iteration stopped as "repeating itself" with the heads right. It converges, and its heads
+// are those of the same polygon with every side in fifteen.
+TEST_F(CondMissTest, ACornerBesideAWellConvergesWithTheHeadsOfFinerSides) {
+  const std::pair<double, double> corners[] = {
+      {141.137, 8.961}, {-8.961, 141.137}, {-101.484, 36.069}, {48.614, -96.108}};
+  const auto model = [&](int parts) {
+    std::string out = "POLY / INPUT P0 / ";
+    for (int i = 0; i < 4; ++i) {
+      const auto [x0, y0] = corners[i];
+      const auto [x1, y1] = corners[(i + 1) % 4];
+      for (int k = 0; k < parts; ++k) {
+        char row[64];
+        std::snprintf(row, sizeof row, "%.6f %.6f / ", x0 + (x1 - x0) * k / parts,
+                      y0 + (y1 - y0) * k / parts);
+        out += row;
+      }
+    }
+    return out + "RETU / AQUI / PERM 5 / THIC 20 / BASE 0 / POLY P0 / PERM 19.827 22.514 25 / "
+                 "RETU / REFE / 3000 -200 40 / RETU / WELL / GIVE / 48.487 -94.112 100 0.2 / "
+                 "RETU / GIVE / UNIF 1 0 / RETU / SOLV / STOP";
+  };
+  const core::cdouble probes[] = {{0, 0}, {47, -93}, {60, -80}, {48.5, -97}, {-50, 50}};
+  runMain(commandLines(model(1)));
+  EXPECT_EQ(console().find("REPEATS ITSELF"), std::string::npos) << console();
+  EXPECT_EQ(console().find(core::kMissPrefix), std::string::npos) << console();
+  std::vector<double> heads;
+  for (const core::cdouble& z : probes) heads.push_back(core::SPHEADD(1, z));
+  TearDown();
+  SetUp();
+  runMain(commandLines(model(15)));
+  for (std::size_t k = 0; k < std::size(probes); ++k)
+    EXPECT_NEAR(core::SPHEADD(1, probes[k]), heads[k], 1e-3);
 }
 
 // A river of straight legs and two quarter circles of radius 200 meeting at (0, 100), a well

@@ -196,6 +196,22 @@ TEST_F(GridOutTest, WithoutAGridTheMenusWriteNoGridFile) {
   EXPECT_EQ(IOUNITS.NTEMPUSED, 0);
 }
 
+// At start-up the lattice of the window is made, its values zero: no grid is computed, and the
+// writers refuse as after a solve, until one is.
+TEST_F(GridOutTest, TheLatticeAloneIsNoGrid) {
+  int ld = 0;
+  GRINCR(GRIDVALUES, ld, kM);
+  ASSERT_GT(GRIDWIN.NX, 0);
+  runGrid({"WRIT", "AWRI", "GRID", "RETU", "RETU"});
+  const std::string refusal = "+++NO GRID HAS BEEN COMPUTED: NOTHING IS WRITTEN+++";
+  EXPECT_EQ(std::count(host().errors.begin(), host().errors.end(), refusal), 2) << console();
+  host().clearOutput();
+  GRCOMPUTE(GRIDVALUES, ld, kM, fakes(), 2);
+  runGrid({"WRIT", "t.txt", "RETU"});
+  EXPECT_TRUE(host().errors.empty()) << console();
+  EXPECT_EQ(fileLines("t.txt").size(), 6u);
+}
+
 TEST_F(GridOutTest, MenusWriteTheFilesTheUserNames) {
   int ld = 0;
   GRCOMPUTE(GRIDVALUES, ld, kM, fakes(), 2);  // the GUI's copy in the scratch file

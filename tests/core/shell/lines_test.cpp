@@ -13,6 +13,7 @@
 #include "core/shell/module_loop.h"
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
+#include "core/testreset.h"
 #include "support/core_fixture.h"
 
 using namespace core;
@@ -88,6 +89,67 @@ TEST_F(LinesTest, TypedLineShowsOnConsoleInputEchoAndLog) {
   EXPECT_EQ(host().console, (std::vector<std::string>{line.substr(0, 78), line}));
   EXPECT_EQ(closedLog(), line + "\n");
   EXPECT_TRUE(allMessagesBlank());
+}
+
+// A line refused for its length is recorded so that the recording, read back, refuses it too:
+// from a file as it was written, from the console (which hands over 80 columns) with a mark past
+// column 80. A comment taken cut is recorded cut.
+TEST_F(LinesTest, RefusedLineIsRecordedSoThatItsReplayRefusesItToo) {
+  const std::string well = "60 40 300 0.2" + std::string(67, '0');  // 80 columns, valid
+  struct Case {
+    const char* name;
+    std::string line;
+    bool fromFile;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"file, one column too many", well + "1", true, true},
+      {"file, text far out", well + std::string(600, ' ') + "7", true, true},
+      {"console", well + "1", false, true},
+      {"comment cut", "* " + well, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetCoreForTest();
+    const int list[] = {-1};
+    SETLU(list, 1);
+    logToFile();
+    ASSERT_EQ(fioOpen(IOUNITS.LUNIT[7], "echo.txt", "UNKNOWN", FileForm::Formatted), 0);
+    IOUNITS.LECHO[0] = LTRUE;
+    if (c.fromFile) {
+      writeFile("cmds.txt", c.line + "\nnext\n");
+      ASSERT_EQ(fioOpen(1, "cmds.txt", "OLD", FileForm::Formatted), 0);
+      IOUNITS.LUNIT[0] = 1;
+      IOUNITS.LCHANON[0] = LFALSE;
+    } else {
+      script({c.line, "next"});
+    }
+    READALINE();
+    EXPECT_EQ(LINEBUF.LINE.str().substr(0, 4), c.refused ? "next" : "* 60");
+    fioClose(IOUNITS.LUNIT[7]);
+    const std::string echo = readFile("echo.txt");
+    const std::string first = echo.substr(0, echo.find('\n'));
+    const std::string log = closedLog();
+    EXPECT_EQ(log.substr(0, log.find('\n')), first);  // the LOG's messages follow
+    EXPECT_EQ(first.substr(0, 80), c.line.substr(0, 80));
+    if (c.refused && c.fromFile && c.line.size() <= 80 + FIO_BEYOND) {
+      EXPECT_EQ(first, c.line);
+    }
+    EXPECT_EQ(first.size() > 80, c.refused);
+
+    // Read back, the recording refuses the line again and takes the next.
+    if (c.fromFile) fioClose(1);
+    resetCoreForTest();
+    host().clearOutput();
+    SETLU(list, 1);
+    ASSERT_EQ(fioOpen(1, "echo.txt", "OLD", FileForm::Formatted), 0);
+    IOUNITS.LUNIT[0] = 1;
+    IOUNITS.LCHANON[0] = LFALSE;
+    READALINE();
+    EXPECT_EQ(LINEBUF.LINE.str().substr(0, 4), c.refused ? "next" : "* 60");
+    EXPECT_EQ(host().errors.size(), c.refused ? 2u : 0u);
+    fioClose(1);
+  }
 }
 
 TEST_F(LinesTest, ClassesOtherThanTwoToFourRead) {

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/aquifer/aqdata.h"
+#include "core/elements/wells.h"
 #include "core/shell/bridge.h"
+#include "core/elements/superposition.h"
 #include "core/shell/chars.h"
 #include "core/shell/linebuf.h"
+#include "core/shell/lines.h"
 #include "core/shell/readers.h"
 #include "core/shell/tokens.h"
 #include "core/shell/units.h"
+#include "core/testreset.h"
 #include "support/core_fixture.h"
 
 using namespace core;
@@ -217,6 +223,7 @@ TEST_F(ReadersTest, Labels) {
 }
 
 TEST_F(ReadersTest, SureAsksUntilYesOrNo) {
+  host().scriptTyped = true;  // typed at the console: the question waits for its answer
   script({"", "maybe", "yes"});
   EXPECT_TRUE(isTrue(LFSURE()));
   const std::string ask = "ARE YOU SURE? PLEASE ANSWER YES OR NO";
@@ -226,6 +233,75 @@ TEST_F(ReadersTest, SureAsksUntilYesOrNo) {
   script({"No thanks"});
   EXPECT_FALSE(isTrue(LFSURE()));
   EXPECT_EQ(host().console, (std::vector<std::string>{ask, "No thanks", "NO ACTION TAKEN"}));
+}
+
+// A script's line that does not answer a question is read again as the next command: the
+// question is not asked again, and nothing after it is taken as an answer.
+TEST_F(ReadersTest, ScriptLineThatDoesNotAnswerIsReadAsTheNextCommand) {
+  const std::string ask = "ARE YOU SURE? PLEASE ANSWER YES OR NO";
+  struct Case {
+    const char* line;
+    bool sure;       // LFSURE's answer
+    bool answered;   // the line was taken as the answer
+  };
+  for (const Case& c : {Case{"yes", true, true}, Case{"No", false, true},
+                        Case{"stop", false, false}, Case{"", false, false}}) {
+    SCOPED_TRACE(c.line);
+    host().console.clear();
+    host().script.clear();
+    script({c.line, "after"});
+    EXPECT_EQ(isTrue(LFSURE()), c.sure);
+    EXPECT_EQ(host().console.front(), ask);
+    EXPECT_EQ(std::count(host().console.begin(), host().console.end(), ask), 1);
+    IOLINES(1, 0);
+    const std::string next = c.answered ? "after" : (std::string(c.line) + "     ").substr(0, 5);
+    EXPECT_EQ(LINEBUF.LINE.view().substr(0, 5), next);
+  }
+  // The file-replacing question: an empty line is its "no", another line a command.
+  host().script.clear();
+  script({"", "well"});
+  EXPECT_FALSE(isTrue(LFYES()));
+  IOLINES(1, 0);
+  EXPECT_EQ(LINEBUF.LINE.view().substr(0, 4), "well");
+  script({"well", "after"});
+  EXPECT_FALSE(isTrue(LFYES()));
+  IOLINES(1, 0);
+  EXPECT_EQ(LINEBUF.LINE.view().substr(0, 4), "well");
+}
+
+// A project that selects a layer the model does not hold: the question is not answered from
+// the file, the layer is kept, the notice names the question's line and nothing read after it
+// is lost, in the file or typed after it.
+TEST_F(ReadersTest, QuestionInACommandFileSwallowsNothing) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string note;  // the notice's first line
+  };
+  const std::string model = "aquifer\nperm 10\nthic 10\nbase -30\nreturn\nreference\n"
+                            "1000 -2000 20\nreturn\n";
+  const Case cases[] = {
+      {"the file ends at the question", model + "layer 7\n",
+       "+++NOTE: THE COMMAND FILE ENDS BEFORE THE ANSWER (YES OR NO) TO THE"},
+      {"a command follows", model + "layer 2\nwell\ngive\n0 0 100\nreturn\n",
+       "+++NOTE: THE LINE AFTER THE QUESTION OF LINE 9 IS NO ANSWER (YES OR NO);"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetCoreForTest();
+    host().clearOutput();
+    writeFile("p.dat", c.file);
+    runMain({"switch p.dat", "well", "give", "50 0 100", "return"});
+    EXPECT_EQ(AQGETNLAYERS(), 1);
+    EXPECT_EQ(GETCURLAYER(), 1);
+    EXPECT_EQ(WLDATA.NGIVEN[1], c.file.find("well") == std::string::npos ? 1 : 2);
+    ASSERT_FALSE(host().errors.empty());
+    EXPECT_EQ(host().errors.front(), c.note);
+    EXPECT_LE(std::count(host().console.begin(), host().console.end(),
+                         "ARE YOU SURE? PLEASE ANSWER YES OR NO"),
+              1);  // asked once at most (a file's messages are not shown)
+    for (const std::string& e : host().errors) EXPECT_EQ(e.find("END OF FILE"), std::string::npos);
+  }
 }
 
 TEST_F(ReadersTest, AnswersAndFreshLineReaders) {

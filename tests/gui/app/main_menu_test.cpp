@@ -93,15 +93,22 @@ class MainMenuTest : public GuiTest {
   std::optional<ImVec2> locate(const char* name, const char* label, int index = -1) {
     ImGuiWindow* w = window(name);
     if (w == nullptr) return std::nullopt;
-    const std::string n(name);
-    const bool bar = n == kBar;
-    const bool menu = n.rfind("##Menu_", 0) == 0 || n.rfind("##Combo_", 0) == 0;
+    const bool bar = std::string(name) == kBar;
     // The bar's items are under its "##menubar" id.
     const ImGuiID id =
         bar          ? ImGui::GetIDWithSeed(label, nullptr,
                                             ImGui::GetIDWithSeed("##menubar", nullptr, w->ID))
         : index >= 0 ? ImGui::GetIDWithSeed(label, nullptr, w->GetIDNoKeepAlive(index))
                      : w->GetIDNoKeepAlive(label);
+    return locateId(name, id);
+  }
+  // The same for the item of this id.
+  std::optional<ImVec2> locateId(const char* name, ImGuiID id) {
+    ImGuiWindow* w = window(name);
+    if (w == nullptr) return std::nullopt;
+    const std::string n(name);
+    const bool bar = n == kBar;
+    const bool menu = n.rfind("##Menu_", 0) == 0 || n.rfind("##Combo_", 0) == 0;
     const ImVec2 lo = w->Pos, size = w->Size;
     const float left = ImGui::GetStyle().WindowPadding.x + 6.0f;
     const auto probe = [&](float x, float y) {
@@ -204,6 +211,24 @@ TEST_F(MainMenuTest, ShowBasemapIsGreyedOutUntilABasemapIsLoaded) {
   EXPECT_FALSE(GImGui->HoveredIdDisabled);
   clickAt(*item);
   EXPECT_FALSE(Access::basemapVisible(*view_)) << "toggled off";
+}
+
+TEST_F(MainMenuTest, AdvancedSettingsNameTheBasemapBrightnessFields) {
+  frames(2);
+  ASSERT_TRUE(click(kBar, "Settings"));
+  ASSERT_TRUE(locate(kMenu, "Advanced"));
+  frames(3);
+  ImGuiWindow* advanced = window(kSubmenu);
+  ASSERT_NE(advanced, nullptr);
+  // A number field with steps: its text field is the "" item under the label's id.
+  const auto field = [&](const char* label) {
+    return locateId(kSubmenu,
+                    ImGui::GetIDWithSeed("", nullptr, advanced->GetIDNoKeepAlive(label)));
+  };
+  EXPECT_TRUE(field("Input Mode Basemap Brightness"));
+  EXPECT_TRUE(field("Results Mode Basemap Brightness"));
+  EXPECT_FALSE(field("Input Mode Basemap Brigthness"));
+  closeMenus();
 }
 
 TEST_F(MainMenuTest, ViewMenuTogglesItsPanels) {

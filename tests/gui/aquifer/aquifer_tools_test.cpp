@@ -137,6 +137,45 @@ TEST_F(AquiferToolTest, AddOutsideEveryPolygonOpensTheLayersGlobalAquifer) {
   EXPECT_EQ(store_.GetNumPolyAquifers(), 0);
 }
 
+// A click inside polygons none of which is taken alone (nested ones, an ordinary one over an AREL
+// one) opens no global dialog: an error says how to choose (inside AREL polygons only, that they
+// take none), and a polygon selected with the right button then takes the click.
+TEST_F(AquiferToolTest, AmbiguousClickSaysHowToChooseAndTheSelectedPolygonTakesIt) {
+  twoLayersAndA();
+  Polygon_c* inner = add(square(10, 10, 20), "INNER");
+  add(square(200, 0, 20), "AREL");
+  add(square(210, 10, 20), "OVER");
+  AddPolyAQTool_c tool(&kit_);
+  values_.PutILayer(1);
+  const std::string choose =
+      "More than one polygon was found. Please select (highlight) a single polygon (click with "
+      "the right mouse button).";
+  for (const P at : {P(20, 20), P(215, 15)}) {
+    app().messages.clear();
+    EXPECT_FALSE(tool.MouseDown(static_cast<float>(at.real()), static_cast<float>(at.imag())))
+        << at;
+    EXPECT_EQ(DialogManager::TopDialog(), nullptr) << at << ": no global aquifer dialog";
+    EXPECT_EQ(store_.GetNumPolyAquifers(), 0) << at;
+    EXPECT_EQ(messages(), std::vector<std::string>{choose}) << at;
+    EXPECT_EQ(app().messages.back().title, "Error");
+  }
+  // Inside AREL polygons only (two overlapping ones): the AREL refusal, no global dialog either.
+  add(square(300, 0, 20), "AREL");
+  add(square(310, 10, 20), "AREL");
+  app().messages.clear();
+  EXPECT_FALSE(tool.MouseDown(315, 15));
+  EXPECT_EQ(DialogManager::TopDialog(), nullptr);
+  EXPECT_EQ(messages(),
+            std::vector<std::string>{"AREL polygons may not contain Polygon-Aquifer points."});
+  // Right-clicked until the inner one is selected: the click adds its inhomogeneity.
+  for (int i = 0; i < 3 && inner->IsSelected() == 0; ++i) tool.RightMouseDown(20, 20);
+  ASSERT_EQ(inner->IsSelected(), 1);
+  ASSERT_EQ(store_.Selected(ArrayContainer_c::kPolygon).Count(), 1);
+  ASSERT_TRUE(tool.MouseDown(20, 20));
+  ASSERT_EQ(store_.GetNumPolyAquifers(), 1);
+  EXPECT_EQ(lastAquifer()->GetPolygon(), inner);
+}
+
 TEST_F(AquiferToolTest, DragNeverLeavesThePolygonAndReleasesOutside) {
   twoLayersAndA();
   PolyAquifer_c* aquifer = store_.NewPolyAquifer();

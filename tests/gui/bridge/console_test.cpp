@@ -162,6 +162,39 @@ TEST_F(ConsoleLoad, NoticesOfALoadGiveTheirOwnBox) {
       << app().messages[1].text;
 }
 
+// A project whose line asks a question (a layer the model does not hold yet) is read whole: the
+// question is not answered from the file, the lines after it are read, the window stays, and a
+// Notice names the question's line.
+TEST_F(ConsoleLoad, AQuestionInAProjectIsNotedAndTheRestRead) {
+  startCore();
+  struct Case {
+    const char* file;
+    std::string text;
+    std::string note;
+  } cases[] = {
+      {"ends.dat", "aquifer\nperm 10\nthic 10\nbase -30\nreturn\nlayer 7\n",
+       "+++NOTE: THE COMMAND FILE ENDS BEFORE THE ANSWER (YES OR NO) TO THE"},
+      {"more.dat", "aquifer\nperm 10\nthic 10\nbase -30\nreturn\nlayer 2\nwell\ngiven\n"
+                   "0 0 300 0.3\nretu\n",
+       "line 7: +++NOTE: THE LINE AFTER THE QUESTION OF LINE 6 IS NO ANSWER (YES OR NO);"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    app().messages.clear();
+    int errors = -1;
+    console_.LoadFileIntoORVIK(project("q", c.file, c.text), [&](int n) { errors = n; });
+    EXPECT_EQ(errors, 0);
+    EXPECT_FALSE(app().exitRequested);
+    ASSERT_EQ(app().messages.size(), 1u);
+    EXPECT_EQ(app().messages[0].title, "Notice");
+    EXPECT_NE(app().messages[0].text.find(c.note), std::string::npos) << app().messages[0].text;
+    EXPECT_EQ(console_.State(), CoreState::Idle);
+    EXPECT_EQ(console_.MenuPath(), "");
+  }
+  // No error: the line after the question was read as the WELL command it is.
+  EXPECT_EQ(COREaqgetnlayers(), 1);
+}
+
 // Requests made while the core waits for a line run once it is back at rest, in order; the wait
 // ends so that the core climbs back.
 TEST_F(ConsoleLoad, RequestsDuringACoreCallRunAfterIt) {

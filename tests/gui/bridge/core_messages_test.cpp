@@ -77,3 +77,33 @@ TEST(CoreMessages, SolveCommandsByTheirFirstWord) {
   for (const char* c : {"grid 100", "sol", "plot", "itera2"})
     EXPECT_FALSE(aem::IsSolveCommand(c)) << c;
 }
+
+// The remedies that the window's tools cannot make, as the condition check words them, are
+// followed by where they are typed; the others (the doublets' order is the window's) by nothing.
+TEST(CoreMessages, RemediesTypedOnlyInTheConsoleSayWhere) {
+  const std::string miss =
+      "+++WARNING: CONDITION MISSED: HEAD STRING 1, LAYER 1\n"
+      "   HEAD ALONG IT OFF BY 1.043 AT (-500, -400)\n"
+      "   (BOUND 0.09929: 1 % OF THE RANGE OF HEADS HELD, 9.929)\n";
+  const struct {
+    const char* remedy;
+    const char* typed;  // the start of the line, or none
+  } cases[] = {
+      {"A TIP END SEGMENT AT THE FREE END (TIP IN PLACE OF CU)",
+       "A tip end segment is typed in the Command Console (F5): in STRING, "},
+      {"A HIGHER ORDER (DOF), OR SHORTER ELEMENTS",
+       "The order (DOF) of a string's elements is typed in the Command Console (F5): in CUREL, "},
+      {"SHORTER ELEMENTS", nullptr},
+      {"SHORTER ELEMENTS NEXT TO THE WELL BESIDE IT", nullptr},
+      {"A HIGHER ORDER (ORDE), OR SHORTER SIDES (MORE VERTICES)", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string typed = aem::RemedyTypedAt(miss + "   REMEDY: " + c.remedy + "+++");
+    if (c.typed == nullptr)
+      EXPECT_EQ(typed, "") << c.remedy;
+    else
+      EXPECT_EQ(typed.rfind(c.typed, 0), 0u) << c.remedy << ": " << typed;
+  }
+  EXPECT_EQ(aem::RemedyTypedAt("+++CUT SHORT: A TIP END SEGMENT AT THE FREE END+++"), "")
+      << "named outside a remedy";
+}

@@ -211,25 +211,43 @@ TEST_F(ToolDialogFixture, EscapeAfterAnUntickKeepsTheInhomogeneitysProperties) {
   EXPECT_EQ(saved("after.dat"), before);
 }
 
-// The settings dialog: the order field stops at 6, and Cancel keeps the order in use.
+// The settings dialog: the order field stays within 1 to 6 and the overspecification at 1 or
+// more, pressed past either end (to 0 and beyond); Cancel keeps the values in use.
 TEST_F(ToolDialogFixture, SettingsOrderStaysWithinOneToSix) {
   const auto draw = [] { ShowPolyAquiferSettings(); };
-  for (const bool ok : {true, false}) {
-    SetPolyAquiferDoubletOrder(ok ? 5 : 3);
+  struct Case {
+    int order, overspec;
+    const char* button;  // each field's "+" or "-", pressed PRESSES times
+    int presses;
+    bool ok;
+    int order2, overspec2;  // the values after OK or Cancel
+  };
+  const Case cases[] = {
+      {5, 2, "+", 4, true, 6, 6},  {3, 2, "+", 4, false, 3, 2}, {2, 3, "-", 3, true, 1, 1},
+      {2, 4, "-", 5, true, 1, 1},  {1, 1, "-", 1, true, 1, 1},  {2, 3, "-", 3, false, 2, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " x" + std::to_string(c.presses) + (c.ok ? " OK" : " Cancel") +
+                 " from order " + std::to_string(c.order) + ", overspecification " +
+                 std::to_string(c.overspec));
+    SetPolyAquiferDoubletOrder(c.order);
+    SetPolyAquiferOverspec(c.overspec);
     OpenPolyAquiferSettings();
     toolkitFrame(draw);
     toolkitFrame(draw);
     ImGuiWindow* w = ImGui::FindWindowByName("Aquifer Inhomogeneity Settings");
     ASSERT_NE(w, nullptr);
-    for (int i = 0; i < 4; ++i) {  // the "+" of the order's field
-      ImGui::ActivateItem(ImGui::GetIDWithSeed("+", nullptr, w->GetID("Polynomial Order")));
-      toolkitFrame(draw);
-    }
-    ASSERT_TRUE(pressToolkitItem("Aquifer Inhomogeneity Settings", ok ? "OK" : "Cancel", draw));
+    for (const char* field : {"Polynomial Order", "Overspecification"})
+      for (int i = 0; i < c.presses; ++i) {
+        ImGui::ActivateItem(ImGui::GetIDWithSeed(c.button, nullptr, w->GetID(field)));
+        toolkitFrame(draw);
+      }
+    ASSERT_TRUE(pressToolkitItem("Aquifer Inhomogeneity Settings", c.ok ? "OK" : "Cancel", draw));
     EXPECT_FALSE(toolkitWindowShown("Aquifer Inhomogeneity Settings"));
-    EXPECT_EQ(GetPolyAquiferDoubletOrder(), ok ? 6 : 3) << ok;
+    EXPECT_EQ(GetPolyAquiferDoubletOrder(), c.order2);
+    EXPECT_EQ(GetPolyAquiferOverspec(), c.overspec2);
   }
-  SetPolyAquiferDoubletOrder(6);
+  ResetPolyAquiferSettings();
 }
 
 // A file's order outside 1 to 6: the order in use stays, the read says it is refused, and a

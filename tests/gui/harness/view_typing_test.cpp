@@ -393,8 +393,11 @@ TEST_F(MinimalRendering, LinesTypedWhileTheCoreSolvesReachItInOrderWithTheirTabs
   ASSERT_TRUE(typed) << "the solve drew no progress frame";
   EXPECT_TRUE(all) << "a line typed during the solve did not reach the core whole and in order";
 
+  // The well typed after the solve: CHECK says the model is not solved, and nothing else.
   for (const std::string& line : consoleLog())
-    EXPECT_EQ(line.find("+++"), std::string::npos) << line;
+    if (line.rfind("+++NOTE: THE MODEL IS NOT SOLVED", 0) != 0) {
+      EXPECT_EQ(line.find("+++"), std::string::npos) << line;
+    }
   EXPECT_EQ(core::WLDATA.NWELL, 2);
 }
 

@@ -374,6 +374,12 @@ TEST_F(PolygonTest, PolygonOfANewElement) {
             R(0, nullptr,
               "More than one polygon was found. Please select (highlight) a single polygon (click "
               "with the right mouse button)."));
+  // An ordinary polygon over a free AREL one: both are found, and the message says how to choose.
+  add(square(108, 8, 10), "C");
+  EXPECT_EQ(find({109, 9}, 1),
+            R(0, nullptr,
+              "More than one polygon was found. Please select (highlight) a single polygon (click "
+              "with the right mouse button)."));
   EXPECT_EQ(find({50, 50}, 1), R(0, nullptr, "Element must be added inside a polygon."));
   EXPECT_EQ(find({50, 50}, 0),
             R(0, nullptr,

@@ -318,3 +318,59 @@ TEST_F(Tools, CoordinatesForTheCore) {
   EXPECT_EQ(y, -3.25f);
   EXPECT_EQ(app().messages.size(), 2u);
 }
+
+// An option panel the user dragged by its title bar keeps its place when the windows lay
+// themselves out again; one left where it opened, or moved only by the toolkit (kept on the
+// display), is placed again.
+TEST_F(Tools, OptionPanelDraggedAwayKeepsItsPlaceWhenTheWindowsLayOutAgain) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = ImVec2(-100.0f, -100.0f);
+  bool dragged = false, left = false, kept = false;
+  const auto panel = [](const char* title, bool& reposition) {
+    ImGuiPlaceClearOfMapCentre(title, reposition);
+    ImGui::Begin(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+    ImGui::TextUnformatted("All SDs will be added in Layer 1");
+    ImGui::End();
+  };
+  bool others = false;  // the other two open once "Dragged" has been dragged
+  const auto panels = [&] {
+    panel("Dragged", dragged);
+    if (!others) return;
+    panel("Left", left);
+    panel("Kept", kept);
+  };
+  const auto pos = [](const char* title) { return ImGui::FindWindowByName(title)->Pos; };
+  for (int i = 0; i < 4; ++i) toolkitFrame(panels);
+  const ImVec2 opened = pos("Dragged");
+
+  // "Dragged" by its title bar 200 points right and down; "Kept" moved by the toolkit.
+  const ImVec2 grip(opened.x + 30.0f, opened.y + 0.5f * ImGui::GetFrameHeight());
+  io.MousePos = grip;
+  toolkitFrame(panels);
+  io.MouseDown[0] = true;
+  toolkitFrame(panels);
+  for (float d = 50.0f; d <= 200.0f; d += 50.0f) {
+    io.MousePos = ImVec2(grip.x + d, grip.y + d);
+    toolkitFrame(panels);
+  }
+  io.MouseDown[0] = false;
+  toolkitFrame(panels);
+  io.MousePos = ImVec2(-100.0f, -100.0f);
+  toolkitFrame(panels);
+  const ImVec2 moved = pos("Dragged");
+  ASSERT_NEAR(moved.x, opened.x + 200.0f, 1.0f);
+  ASSERT_NEAR(moved.y, opened.y + 200.0f, 1.0f);
+  others = true;
+  for (int i = 0; i < 4; ++i) toolkitFrame(panels);
+  ASSERT_EQ(pos("Left").x, opened.x);
+  ImGui::SetWindowPos("Kept", ImVec2(opened.x + 100.0f, opened.y + 100.0f));
+  toolkitFrame(panels);
+
+  dragged = left = kept = true;
+  for (int i = 0; i < 3; ++i) toolkitFrame(panels);
+  EXPECT_NEAR(pos("Dragged").x, moved.x, 1.0f) << "where the user put it";
+  EXPECT_NEAR(pos("Dragged").y, moved.y, 1.0f);
+  EXPECT_NEAR(pos("Left").x, opened.x, 1.0f) << "placed again";
+  EXPECT_NEAR(pos("Kept").x, opened.x, 1.0f) << "placed again";
+  EXPECT_NEAR(pos("Kept").y, opened.y, 1.0f);
+}
