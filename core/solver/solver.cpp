@@ -461,8 +461,12 @@ bool earlyCount() {
 
 int soEquationsBesideDoublets() {
   int n[NSOFAMILIES] = {};
-  const long long all = familyCounts(n) + n[SOFML];
-  return static_cast<int>(std::clamp<long long>(all - n[SOFDB], 0, 2147483647LL));
+  long long all = familyCounts(n) + n[SOFML] - n[SOFDB];
+  // The doublets the user typed stay when the program's are made again.
+  const DbData& d = DBDATA;
+  for (int i = 1; i <= std::min(d.NDB, MAXDB); ++i)
+    if (!isTrue(d.DBAUTO[i])) all += d.DBORDER[i];
+  return static_cast<int>(std::clamp<long long>(all, 0, 2147483647LL));
 }
 
 bool soEquationsWithinLimit() {

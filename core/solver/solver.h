@@ -154,7 +154,8 @@ void soCollectCP(int first, int last, int& ncp, SoPoints ZCP, SoInts LAYCP1, SoR
                  SoReals AUXCPR1, SoPoints ZCP2, SoInts LAYCP2, SoReals FACCP2, SoReals AUXCPR2,
                  SoInts KINDCP, SoInts AUXCPI, SoInts BLKCP, SoInts BLKEQ, int& NBLK,
                  int (&famEnd)[NSOFAMILIES]);
-// The equations of every family but the doublets, as their counts stand before a solve.
+// The equations of every family but the program's doublets, as their counts stand before a
+// solve.
 int soEquationsBesideDoublets();
 // Before a solve changes anything: true while the families' equations stay within the maximum;
 // else the refusal, naming the count and what makes it, and SOLVEFAIL.

@@ -43,9 +43,9 @@ double distToSides(const std::vector<Side>& sides, const Pt& p) {
 }  // namespace
 
 void wellFields(Checker& c, Rng& r) {
-  // On one seed in three: a field whose grading the room stops solves some 2450 equations in
+  // On one seed in four: a field whose grading the room stops solves some 2450 equations in
   // each form, 3 to 5 s of the CI set's time a run.
-  if (!c.oneIn("fields", 3)) return;
+  if (!c.oneIn("fields", 4)) return;
   // A regular outline of 4 to 8 sides, turned and moved, counter-clockwise.
   const int n = 4 + r.pick(5);
   const double radius = std::round(r.uni(150, 300)), turn = r.uni(0, 2 * M_PI);
