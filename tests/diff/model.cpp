@@ -209,10 +209,12 @@ std::string Run::health() const {
   if (signal != 0) return "crashed (signal " + std::to_string(signal) + ")";
   if (!ended) return "ended with status " + std::to_string(status);
   // Solves that did not give a solution still leave CHECK printing heads: their messages. An
-  // element or a line refused on input leaves a model other than the one meant.
+  // element or a line refused on input leaves a model other than the one meant, and so does a
+  // count of equations past the maximum.
   static const char* const kFailed[] = {"ABORTED", "NOT STORED", "ILLEGAL", "MAXIMUM ITERATIONS", "ITERATION STOPPED",
                                         "NOT FINITE", "ERROR IN SUBSTITUTION", "NO SOLUTION", "CANCELLED",
-                                        "REFUSED", "NOT FOUND", "VOID", "IGNORED", "NOT ADDED"};
+                                        "REFUSED", "NOT FOUND", "VOID", "IGNORED", "NOT ADDED",
+                                        "WILL EXCEED THE MAXIMUM"};
   for (const std::string& l : out) {
     if (l.find("+++") != std::string::npos) {
       for (const char* f : kFailed)
