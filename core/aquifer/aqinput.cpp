@@ -165,17 +165,6 @@ bool refuseSameOutline(int layer, int p) {
   return false;
 }
 
-// Keyed polygon p as a new property polygon of the layer: refused, with a message naming both
-// keys and the place, when it would overlap one of the layer's where no sides cross. True when
-// refused.
-bool refuseOverlap(int layer, int p) {
-  const std::string text = aqOverlapRefusal(layer, p);
-  if (text.empty()) return false;
-  const std::size_t cut = text.find('\n');
-  writeLines(3, {std::string_view(text).substr(0, cut), std::string_view(text).substr(cut + 1)});
-  return true;
-}
-
 // A POLY refused for any reason leaves no polygon chosen: its data lines are read without effect,
 // never as points of the polygon chosen before.
 void polyCommand() {
@@ -214,7 +203,7 @@ void polyCommand() {
       return;
     }
   }
-  if (p > 0 && (refuseSameOutline(g_state.layer, p) || refuseOverlap(g_state.layer, p))) {
+  if (p > 0 && refuseSameOutline(g_state.layer, p)) {
     // Its data lines are read without effect; a polygon entered for it is not kept.
     if (entered) bnWithdrawNewest(p);
     g_state.refused = true;
@@ -254,8 +243,7 @@ int propertyPolygon() {
   const bool checked = g_state.checkedPoly == a.AQCURPOLY &&
                        g_state.checkedLayer == g_state.layer &&
                        g_state.checkedAt == MODELCOUNTER();
-  if (!checked && (refuseSameOutline(g_state.layer, a.AQCURPOLY) ||
-                   refuseOverlap(g_state.layer, a.AQCURPOLY))) {
+  if (!checked && refuseSameOutline(g_state.layer, a.AQCURPOLY)) {
     g_state.refused = true;
     return 0;
   }
@@ -348,19 +336,6 @@ void readDouble(double& target) {
 }
 
 }  // namespace
-
-std::string aqOverlapRefusal(int layer, int p) {
-  const AqData& a = AQDATA;
-  for (int c = 1; c <= a.NAQPOLY; ++c)
-    if (a.AQPOLYLAYER[c] == layer && a.AQPOLYBN[c] == p) return {};  // p is one already
-  int c = 0;
-  cdouble at;
-  if (!aqOverlapUncrossed(layer, p, c, at)) return {};
-  return "+++POLYGON " + keyOf(p) + " OVERLAPS POLYGON " + keyOf(a.AQPOLYBN[c]) +
-         ", PROPERTY POLYGON OF LAYER" + fmtI(layer, 4) + ",\n   AT" +
-         fmtE(at.real(), 13, 5, 'D') + fmtE(at.imag(), 13, 5, 'D') +
-         " WITHOUT CROSSING ITS SIDES; REFUSED+++";
-}
 
 void AQINPUTNEWFILE() {
   AQDATA.AQCURPOLY = 0;

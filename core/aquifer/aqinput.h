@@ -16,9 +16,4 @@ void AQINPUT(double* work, int maxEquations, double* vector, int vectorLength);
 // so a file never writes into a polygon an earlier file selected.
 void AQINPUTNEWFILE();
 
-// The refusal of keyed polygon p as a new property polygon of the layer, on two lines, where it
-// would overlap one of the layer's property polygons without crossing its sides (see
-// aqOverlapUncrossed); empty where it is taken.
-std::string aqOverlapRefusal(int layer, int p);
-
 }  // namespace core

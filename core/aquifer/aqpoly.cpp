@@ -715,13 +715,6 @@ void AQMAKEDOUBLETS(int order, int overspec) {
   ADVANCEMODELCOUNTER();
 }
 
-bool aqOverlapUncrossed(int, int, int& c, cdouble& at) {
-  // Polygons that overlap are solved as the faces they make.
-  c = 0;
-  at = {};
-  return false;
-}
-
 void aqRegradeDoublets(const std::function<void()>& beforeRemaking) {
   LastAuto& last = g_lastAuto;
   if (!last.made || !isTrue(LFGUIAUTODOUBLETS()) || AQDATA.NAQPOLY == 0) return;

@@ -58,11 +58,6 @@ void AQSIDEPROPS(int layer, const cdouble& z1, const cdouble& z2, LOGICAL& none,
                  double& hPlus, double& bPlus, double& kMinus, double& hMinus, double& bMinus,
                  double& constSum, double& constJump);
 void AQMAKEDOUBLETS(int order, int overspec);
-// Whether keyed polygon p, as a new property polygon of the layer, must be refused for how it
-// overlaps one of the layer's (c and at the polygon and place). Overlapping polygons are solved
-// as the faces they make (core/aquifer/aqarrange.h), so none is: false, with c 0. Kept for the
-// callers that ask before taking a polygon (AQUIFER's POLY, the window's +AQ).
-bool aqOverlapUncrossed(int layer, int p, int& c, cdouble& at);
 // Before a solve: the automatic doublets made again where the elements they are graded towards
 // (core/aquifer/aqgrade.h) have changed since they were made, unless the doublets have (other
 // than by a failed solve putting back those it replaced). beforeRemaking, when given, runs just

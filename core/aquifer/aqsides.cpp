@@ -63,6 +63,11 @@ std::vector<double> aqSideCrossings(int layer, const cdouble& a, const cdouble& 
   return at;
 }
 
+double aqSnapShare(const cdouble& a, const cdouble& b) {
+  const double len = std::abs(b - a);
+  return len > 0.0 ? std::min(aqSnapTolerance() / len, 1.0) : 1.0;
+}
+
 bool aqSidesNear(int layer, const cdouble& lo, const cdouble& hi) {
   bool near = false;
   eachSide(layer, [&](const cdouble& p, const cdouble& q) {
@@ -118,10 +123,8 @@ void aqDoubletsAtHeadElements(bool cut, const std::function<void()>& beforeRemak
   if (!isTrue(LFGUIAUTODOUBLETS()) || a.NAQPOLY <= 0) return;
   for (int L = 1; L <= a.NLAYERS && L <= MAXAQLAYERS && !cut; ++L) {
     const std::vector<cdouble> ends = aqHeadElementEnds(L);
-    for (std::size_t k = 0; k + 1 < ends.size() && !cut; k += 2) {
-      const double reach = 1e-4 * std::abs(ends[k + 1] - ends[k]);
-      cut = aqOnSide(L, ends[k], reach) || aqOnSide(L, ends[k + 1], reach);
-    }
+    for (std::size_t k = 0; k + 1 < ends.size() && !cut; k += 2)
+      cut = aqOnSide(L, ends[k]) || aqOnSide(L, ends[k + 1]);
   }
   if (!cut) return;
   if (beforeRemaking) beforeRemaking();

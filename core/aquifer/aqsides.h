@@ -17,6 +17,11 @@ namespace core {
 std::vector<double> aqSideCrossings(int layer, const cdouble& a, const cdouble& b, double ends,
                                     std::vector<cdouble>* points = nullptr);
 
+// The model's snapping length as a share of the length of segment a-b (1 for a point): the
+// `ends` of aqSideCrossings by which a crossing within that length of an end lies at the end,
+// as the arrangement of the sides takes it.
+double aqSnapShare(const cdouble& a, const cdouble& b);
+
 // Whether a side of a property polygon of the layer reaches into the box lo-hi (corners).
 bool aqSidesNear(int layer, const cdouble& lo, const cdouble& hi);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/aquifer/aqsides.h"
+#include "core/aquifer/aqsnap.h"
 #include "core/aquifer/arcs.h"
 #include "core/aquifer/strings.h"
 #include "core/curel/cubc.h"
@@ -19,9 +20,6 @@
 namespace core {
 
 namespace {
-
-// A crossing nearer an element's end than this share of its length is at its node.
-constexpr double kCutEnds = 1e-4;
 
 // Where an element crosses a side: its parameter along the segment (0 to 1) and the point on
 // the side.
@@ -111,6 +109,7 @@ std::vector<Cut> arcCrossings(int layer, int i) {
   }
   std::vector<Cut> out;
   if (!aqSidesNear(layer, lo, hi)) return out;
+  const double tol = aqSnapTolerance();
   // Crossings at a sample are taken on both its chords, and once after the sort.
   constexpr double kAtSample = -1e-9;
   for (int k = 0; k < kSamples; ++k) {
@@ -133,8 +132,9 @@ std::vector<Cut> arcCrossings(int layer, int i) {
         t = a + u[best] * (b - a);
         z = near[best];
       }
-      const double share = 0.5 * (t + 1.0);
-      if (share > kCutEnds && share < 1.0 - kCutEnds) out.push_back({share, z});
+      // One within the snapping length of an end node lies at that node.
+      if (std::abs(z - samples.front()) > tol && std::abs(z - samples.back()) > tol)
+        out.push_back({0.5 * (t + 1.0), z});
     }
   }
   return out;
@@ -175,7 +175,8 @@ CutMap findCuts(bool inStep, int& firstCut) {
         STRGETNODE(a, i);
         STRGETNODE(b, i + 1);
         std::vector<cdouble> points;
-        const std::vector<double> at = aqSideCrossings(CUGETSTRLAYER(n), a, b, kCutEnds, &points);
+        const std::vector<double> at = aqSideCrossings(CUGETSTRLAYER(n), a, b, aqSnapShare(a, b),
+                                                          &points);
         for (std::size_t c = 0; c < at.size(); ++c) found.push_back({at[c], points[c]});
       } else {
         found = arcCrossings(CUGETSTRLAYER(n), i);
@@ -187,11 +188,12 @@ CutMap findCuts(bool inStep, int& firstCut) {
     }
   }
   // A crossing found on two strings of one polyline, or at a corner from both its sides, once.
+  const double tol = aqSnapTolerance();
   for (auto& [g, segments] : cuts)
     for (auto& [k, at] : segments) {
       std::sort(at.begin(), at.end(), [](const Cut& x, const Cut& y) { return x.t < y.t; });
       at.erase(std::unique(at.begin(), at.end(),
-                           [](const Cut& x, const Cut& y) { return y.t - x.t <= kCutEnds; }),
+                           [tol](const Cut& x, const Cut& y) { return std::abs(y.z - x.z) <= tol; }),
                at.end());
     }
   return cuts;

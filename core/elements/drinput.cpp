@@ -41,8 +41,6 @@ using namespace keywords::drinput;
 constexpr std::string_view kMissing = "+++ILLEGAL OR MISSING PARAMETERS+++";
 constexpr std::string_view kIllegal = "+++ILLEGAL COMMAND IN DROOT+++";
 constexpr std::string_view kElementParams = "+++ILLEGAL OR MISSING PARAMETERS IN DROOT+++";
-// A crossing nearer an end than this share of the length is not cut at: the end is on the side.
-constexpr double kSideCutEnds = 1e-4;
 constexpr std::string_view kNotStored = "ELEMENT DATA NOT STORED+++";
 const MenuSpec kMenu{"droot#", kMissing, kIllegal, kTable};
 
@@ -419,7 +417,7 @@ bool cutAtSides() {
   for (int i = 1; i <= d.NDR && i <= MAXDR; ++i) {
     if (d.DRKIND[i] != DRCANAL) continue;
     const cdouble a = wide(d.DRZ1[i]), b = wide(d.DRZ2[i]);
-    std::vector<double> at = aqSideCrossings(d.DRLAYER[i], a, b, kSideCutEnds);
+    std::vector<double> at = aqSideCrossings(d.DRLAYER[i], a, b, aqSnapShare(a, b));
     if (at.empty()) continue;
     if (!lsResolvedCuts(a, b, at) && full.empty())
       full = "   A PIECE WOULD BE SHORTER THAN" + fmtE(kLsResolution, 8, 1) +

@@ -389,8 +389,6 @@ std::unique_ptr<LsBefore> g_before;
 // Cuts the head line-sinks of the table at the sides they cross; true when it cut one.
 bool cutAtSides() {
   LsData& d = LSDATA;
-  // A crossing nearer an end than this share of the length is not cut at.
-  constexpr double kEnds = 1e-4;
   const int n0 = d.NLS;
   bool cut = false, full = false, short_ = false;
   for (int n = 1; n <= n0 && n <= MAXLS; ++n) {
@@ -399,7 +397,7 @@ bool cutAtSides() {
     for (int k = 1; k <= d.LSNHEAD[L] && k <= MAXLS && !head; ++k) head = d.LSHEADLIST[L][k] == n;
     if (!head) continue;
     const cdouble a = wide(d.LSZ1[n]), b = wide(d.LSZ2[n]);
-    std::vector<double> at = aqSideCrossings(L, a, b, kEnds);
+    std::vector<double> at = aqSideCrossings(L, a, b, aqSnapShare(a, b));
     if (at.empty()) continue;
     short_ = !lsResolvedCuts(a, b, at) || short_;
     if (at.empty()) continue;

@@ -4,18 +4,19 @@
 #include <cmath>
 
 #include "core/aquifer/aqsides.h"
+#include "core/aquifer/aqsnap.h"
 
 namespace core {
 
 std::pair<double, double> condSideHeads(const SoHeadAt& head, int L, const cdouble& z,
-                                        double reach) {
+                                        double off) {
   cdouble along;
-  if (!aqOnSide(L, z, reach, &along)) {
+  if (!aqOnSide(L, z, aqSnapTolerance(), &along)) {
     const double h = head(L, z);
     return {h, h};
   }
-  const cdouble off = cdouble(0.0, 2.0 * reach) * along;
-  return {head(L, z + off), head(L, z - off)};
+  const cdouble across = cdouble(0.0, 2.0 * off) * along;
+  return {head(L, z + across), head(L, z - across)};
 }
 
 CondLargest condDenseAlong(const std::vector<double>& knots, const SoMissAt& f, int samples,

@@ -53,11 +53,11 @@ inline double condWallSpacing(int kind, double k, double c, double Tc) {
   return kind == SOKIND_ACROSS ? 3.0 * c * k : 3.0 * Tc / k;
 }
 
-// The heads just off either side of a property polygon's side of layer L at z, 2 reach off it,
-// where z lies within reach of one (the head at z twice elsewhere): on the side itself the
-// potential jumps, and a head taken there is neither side's.
+// The heads just off either side of a property polygon's side of layer L at z, 2 off from z
+// across it, where z lies within the snapping length of one (the head at z twice elsewhere): on
+// the side itself the potential jumps, and a head taken there is neither side's.
 std::pair<double, double> condSideHeads(const SoHeadAt& head, int L, const cdouble& z,
-                                        double reach);
+                                        double off);
 
 // The largest miss over [knots.front(), knots.back()] (sorted): the knots and `samples` points
 // evenly within each interval between them, then a search (parabolic steps) over the intervals

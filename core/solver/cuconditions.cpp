@@ -42,6 +42,7 @@
 #include "core/elements/wells.h"
 #include "core/shell/modelcounter.h"
 #include "core/aquifer/aqsides.h"
+#include "core/aquifer/aqsnap.h"
 #include "core/solver/condmeasure.h"
 #include "core/solver/contract.h"
 #include "core/solver/cuequations.h"
@@ -197,8 +198,8 @@ const char* typeName(int t) {
   }
 }
 
-// A share of an element's length within which a point lies on a property polygon's side.
-constexpr double kSideReach = 1e-4;
+// The heads either side of a side are taken 2 kSideProbe of the element's length off it.
+constexpr double kSideProbe = 1e-4;
 
 // Whether a node of string n, of a head condition, lies on a side of a property polygon of its
 // layer (as where a solve cut it there): its heads are then taken either side of a side.
@@ -207,7 +208,7 @@ bool headOnSides(int n) {
   const int f = CUGETFIRSTELT(n), L = CUGETSTRLAYER(n);
   for (int e = f; e < f + CUGETNELT(n); ++e)
     for (const int i : {e, e + 1})
-      if (aqOnSide(L, CUGETNODEZ(i), kSideReach * CUGETARCLEN(e))) return true;
+      if (aqOnSide(L, CUGETNODEZ(i))) return true;
   return false;
 }
 
@@ -218,7 +219,7 @@ double stringMiss(const SoHeadAt& head, int n, int type, int L, const cdouble& z
                   double spacing, double arc, double drainHead, bool sides) {
   if (headCondition(type)) {
     const double target = type == CUTYPE_HEAD ? dataHead(n, arc) : drainHead;
-    const auto [a, b] = sides ? condSideHeads(head, L, z, kSideReach * CUGETARCLEN(e))
+    const auto [a, b] = sides ? condSideHeads(head, L, z, kSideProbe * CUGETARCLEN(e))
                               : std::pair{head(L, z), head(L, z)};
     return std::max(std::fabs(a - target), std::fabs(b - target));
   }

@@ -8,6 +8,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqsides.h"
+#include "core/aquifer/aqsnap.h"
 #include "core/arel/aquitard.h"
 #include "core/curel/cudata.h"
 #include "core/curel/cudischarge.h"
@@ -222,15 +223,15 @@ int cuLastCP() { return g_eq.CUCPLAST; }
 
 namespace {
 
-// A given-head string's point on a property polygon's side, where the potential jumps, of an
-// element lying along the side moves off it to the element's left by a thousandth of the
-// element's length (as a canal's does): its head is held in the aquifer there.
+// A given-head string's point on a property polygon's side (within the snapping length), where
+// the potential jumps, of an element lying along the side moves off it to the element's left by
+// a thousandth of the element's length (as a canal's does): its head is held in the aquifer there.
 cdouble offSide(int s, int e, const cdouble& z) {
   const int L = CUGETSTRLAYER(s);
   const double len = CUGETARCLEN(e);
   if (!(len > 0.0)) return z;
   cdouble along;
-  if (!aqOnSide(L, z, 1e-4 * len, &along)) return z;
+  if (!aqOnSide(L, z, aqSnapTolerance(), &along)) return z;
   const cdouble dir = CUUNITTAN(z, e);
   if (std::fabs((dir * std::conj(along)).imag()) > 1e-3) return z;
   return z + cdouble(0.0, 1e-3 * len) * dir;

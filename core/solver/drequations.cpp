@@ -9,6 +9,7 @@
 
 #include "core/aquifer/aqdata.h"
 #include "core/aquifer/aqsides.h"
+#include "core/aquifer/aqsnap.h"
 #include "core/elements/drinfluence.h"
 #include "core/elements/droot.h"
 #include "core/shell/format.h"
@@ -37,10 +38,11 @@ bool isWall(int i) { return DRDATA.DRKIND[i] == DRLEAKY || DRDATA.DRKIND[i] == D
 // Canals and drains hold a head at their control points.
 bool holdsHead(int i) { return DRDATA.DRKIND[i] == DRCANAL || DRDATA.DRKIND[i] == DRDRAIN; }
 
-// A point within this share of its element's length of a property polygon's side lies on it; an
-// element whose direction differs from the side's by less than kAlongSide (a sine) lies along
-// it, and its points on it move off by kSideOffset of its length.
-constexpr double kSideReach = 1e-4, kAlongSide = 1e-3, kSideOffset = 1e-3;
+// A point within the snapping length of a property polygon's side lies on it; an element whose
+// direction differs from the side's by less than kAlongSide (a sine) lies along it, and its
+// points on it move off by kSideOffset of its length. The check takes the heads either side of a
+// side 2 kSideProbe of the element's length off it.
+constexpr double kAlongSide = 1e-3, kSideOffset = 1e-3, kSideProbe = 1e-4;
 // A point where the element meets a side moves along it by this share of the spacing (a canal
 // from a polygon's corner holds its head 0.3 m from it within 0.02 m; at kJointInset, 0.07 m).
 constexpr double kSideInset = 0.05;
@@ -163,7 +165,7 @@ Placed placedControlPoint(int i, int f, int n, int L) {
     const cdouble z1 = wide(DRDATA.DRZ1[i]), z2 = wide(DRDATA.DRZ2[i]);
     const double len = std::abs(z2 - z1);
     cdouble along;
-    if (aqOnSide(L, p, kSideReach * len, &along)) {
+    if (aqOnSide(L, p, aqSnapTolerance(), &along)) {
       const cdouble dir = (z2 - z1) / len;
       if (std::fabs((dir * std::conj(along)).imag()) <= kAlongSide) {
         off = cdouble(0.0, kSideOffset * len) * dir;
@@ -436,7 +438,7 @@ constexpr double kTip = 1e-3;
 // touches one (condSideHeads); the head at z twice for one that touches none.
 std::pair<double, double> sideHeads(const SoHeadAt& head, int L, const cdouble& z, double len,
                                     bool touches) {
-  if (touches) return condSideHeads(head, L, z, kSideReach * len);
+  if (touches) return condSideHeads(head, L, z, kSideProbe * len);
   const double h = head(L, z);
   return {h, h};
 }
@@ -501,10 +503,10 @@ void DRCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
     const bool wall = kind == DRIMPERM, repeat = kind != DRCANAL;
     // Whether a head is ever taken on a property polygon's side: an element that crosses one,
     // ends on one or lies along one.
-    const double len = std::abs(z2 - z1), reach = kSideReach * len;
+    const double len = std::abs(z2 - z1);
     const bool touches = !wall && (!aqSideCrossings(L, z1, z2, 0.0).empty() ||
-                                   aqOnSide(L, z1, reach) || aqOnSide(L, z2, reach) ||
-                                   aqOnSide(L, (z1 + z2) / 2.0, reach));
+                                   aqOnSide(L, z1) || aqOnSide(L, z2) ||
+                                   aqOnSide(L, (z1 + z2) / 2.0));
     const auto drainStart = [&] {
       const auto [a, b] = sideHeads(head, L, z1, len, touches);
       return (a + b) / 2.0;
@@ -517,7 +519,7 @@ void DRCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
     m.quantity = wall ? "FLOW THROUGH IT (AS A HEAD)" : "HEAD ALONG IT";
     m.remedy = "SHORTER ELEMENTS";
     // A canal still across a side was not cut there for want of room (DRCUTATSIDES).
-    if (kind == DRCANAL && !aqSideCrossings(L, z1, z2, 1e-4).empty())
+    if (kind == DRCANAL && !aqSideCrossings(L, z1, z2, aqSnapShare(z1, z2)).empty())
       m.remedy = d.NDR >= MAXDR ? "FEWER DOUBLE ROOTS, SO THAT IT IS CUT AT THE SIDE (THEY HOLD AT MOST" +
                                       fmtI(MAXDR, 3) + ")"
                                 : std::string("COORDINATES FROM A NEARER ORIGIN, SO THAT IT IS CUT AT THE SIDE");

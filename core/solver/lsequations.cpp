@@ -483,7 +483,7 @@ void LSCONDITIONS(int nlayers, const SoHeadAt& head, SoMeasuredList& out) {
       m.remedy = "SHORTER SEGMENTS";
       // A head line-sink still across a side was not cut there (LSCUTATSIDES): no room, or a
       // piece too short for where it lies.
-      if (fixed && !aqSideCrossings(l, z1, z2, 1e-4).empty())
+      if (fixed && !aqSideCrossings(l, z1, z2, aqSnapShare(z1, z2)).empty())
         m.remedy = d.NLS >= MAXLS ? "FEWER LINE-SINKS, SO THAT IT IS CUT AT THE SIDE (THEY HOLD AT MOST" +
                                         fmtI(MAXLS, 5) + ")"
                                   : std::string("COORDINATES FROM A NEARER ORIGIN, SO THAT IT IS CUT AT THE SIDE");

@@ -46,22 +46,6 @@ PolygonBase_c* polygonOf(PolyAquifer_c* aquifer) {
   return dynamic_cast<PolygonBase_c*>(aquifer->GetPolygon());
 }
 
-// The core's refusal of the polygon as a new property polygon of the layer where it overlaps
-// another without crossing its sides, asked after the store's polygons and inhomogeneities
-// have reached it; empty where it is taken, or where the core cannot be asked now.
-std::string OverlapRefusal(ArrayContainer_c& s, Polygon_c* polygon, int layer) {
-  if (!coreGate().Allows(GateUse::Exchange)) return {};
-  coreGate().Call(GateUse::Exchange, [&] {
-    s.PushPolygonsToCore();
-    s.PutAquifers();
-  });
-  std::string refusal;
-  const int number = s.CoreNumberOfPolygon(polygon);
-  if (number > 0)
-    coreGate().Call(GateUse::Model, [&] { refusal = COREaqoverlaprefusal(layer, number); });
-  return refusal;
-}
-
 }  // namespace
 
 // ---- AddPolyAQTool_c ----------------------------------------------------------------------------
@@ -117,12 +101,6 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
                         other->GetKey() + ",\n   PROPERTY POLYGON OF LAYER" + number +
                         "; REFUSED: ITS VALUES GO UNDER " + other->GetKey() + "+++",
                     "Error");
-    return false;
-  }
-  // Nor may it overlap another of the layer without crossing its sides: the core asks, with the
-  // store's polygons and inhomogeneities in it.
-  if (const std::string refusal = OverlapRefusal(*s, polygon, layer); !refusal.empty()) {
-    ShowUserMessage(refusal, "Error");
     return false;
   }
   PolyAquifer_c* aquifer = s->NewPolyAquifer();

@@ -264,10 +264,6 @@ int COREaqaddpoly(int layer, int bnPoly) {
   GATED(Exchange);
   return core::AQADDPOLY(layer, bnPoly);
 }
-std::string COREaqoverlaprefusal(int layer, int bnPoly) {
-  GATED(Model);
-  return core::aqOverlapRefusal(layer, bnPoly);
-}
 void COREaqgetdata(int& kind, int& layer, int& bnPoly, int d, double& value,
                    std::complex<double>& z) {
   GATED(Exchange);

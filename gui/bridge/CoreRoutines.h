@@ -102,9 +102,6 @@ void COREresumetrace();
 void COREresumetracesection();
 void COREaqadddata(int kind, int layer, int poly, double value, const std::complex<double>& z);
 int COREaqaddpoly(int layer, int bnPoly);
-// The core's refusal of polygon bnPoly as a new property polygon of the layer where it would
-// overlap another without crossing its sides; empty where it would be taken.
-std::string COREaqoverlaprefusal(int layer, int bnPoly);
 void COREaqgetdata(int& kind, int& layer, int& bnPoly, int d, double& value,
                    std::complex<double>& z);
 int COREaqgetdatabnpoly(int d);

@@ -154,3 +154,33 @@ TEST_F(AqArrangeTest, OnASideWithinTheSnappingLength) {
   // A model of 100 km snaps at 0.1 m.
   EXPECT_DOUBLE_EQ(aqSnapToleranceFor(1e5), 0.1);
 }
+
+// An element crossing a side within the snapping length of its end ends on the side (no cut
+// there); one crossing farther in is cut, whatever its length, at the origin and at map
+// coordinates alike.
+TEST_F(AqArrangeTest, CrossingAtAnEndWithinTheSnappingLength) {
+  struct Case {
+    double length, past;  // the element's length, and how far its end lies inside past x = 300
+    bool cut;
+  };
+  const Case cases[] = {{10, 0.003, false}, {10, 0.02, true},     {1000, 0.003, false},
+                        {1000, 0.02, true}, {10000, 0.004, false}, {10000, 0.02, true},
+                        {10, -0.003, false}, {1000, -0.02, false}};
+  for (const cdouble shift : {cdouble(0, 0), cdouble(5e5, 6e6)}) {
+    resetCoreForTest();
+    runMain(layoutScript({{{-300, -300}, {300, -300}, {300, 300}, {-300, 300}}}, shift));
+    for (const Case& c : cases) {
+      // From outside, across the side near its end only.
+      const cdouble b = shift + cdouble(300.0 - c.past, 10.0), a = b + cdouble(c.length, 0.0);
+      for (const auto& [p, q] : {std::pair{a, b}, std::pair{b, a}}) {
+        std::vector<cdouble> points;
+        const std::vector<double> at = aqSideCrossings(1, p, q, aqSnapShare(p, q), &points);
+        ASSERT_EQ(at.size(), c.cut ? 1u : 0u) << c.length << " " << c.past << " " << shift;
+        if (c.cut) {
+          EXPECT_NEAR(std::abs(points[0] - (shift + cdouble(300, 10))), 0.0, 1e-6);
+        }
+      }
+    }
+  }
+  EXPECT_DOUBLE_EQ(aqSnapShare({0, 0}, {0, 0}), 1.0);
+}
