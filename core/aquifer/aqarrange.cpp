@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 
 #include "core/aquifer/aqdata.h"
@@ -59,11 +58,12 @@ class Grid {
   }
 
  private:
-  int col(double x) const {
-    return static_cast<int>(std::clamp(std::floor((x - lo_.real()) * sx_), 0.0, nx_ - 1.0));
-  }
-  int row(double y) const {
-    return static_cast<int>(std::clamp(std::floor((y - lo_.imag()) * sy_), 0.0, ny_ - 1.0));
+  int col(double x) const { return cell((x - lo_.real()) * sx_, nx_); }
+  int row(double y) const { return cell((y - lo_.imag()) * sy_, ny_); }
+  // floor(t) held to 0 .. n - 1, without the call to floor.
+  static int cell(double t, int n) {
+    if (!(t > 0.0)) return 0;
+    return t >= n ? n - 1 : static_cast<int>(t);
   }
   std::size_t at(int i, int j) const { return static_cast<std::size_t>(j) * nx_ + i; }
 
@@ -199,10 +199,15 @@ class Builder {
     for (std::size_t i = 0; i < polys_.size(); ++i)
       if (!polys_[i].w.empty()) polyGrid_.add(static_cast<int>(i), polys_[i].lo - pad, polys_[i].hi + pad);
     assignFaces();
-    out_.byEnds.clear();
-    out_.byEnds.reserve(out_.edges.size());
-    for (std::size_t e = 0; e < out_.edges.size(); ++e)
-      out_.byEnds.emplace(AqArrangement::key(out_.edges[e].z1, out_.edges[e].z2), static_cast<int>(e));
+    std::size_t size = 16;
+    while (size < 2 * out_.edges.size()) size *= 2;
+    out_.byEnds.assign(size, {0, -1});
+    for (std::size_t e = 0; e < out_.edges.size(); ++e) {
+      const std::uint64_t key = AqArrangement::key(out_.edges[e].z1, out_.edges[e].z2);
+      std::size_t at = AqArrangement::slotOf(key, size);
+      while (out_.byEnds[at].second >= 0) at = (at + 1) & (size - 1);
+      out_.byEnds[at] = {key, static_cast<int>(e)};
+    }
   }
 
  private:
@@ -229,7 +234,10 @@ class Builder {
       if (a.AQPOLYLAYER[c] != layer) continue;
       const int bn = a.AQPOLYBN[c];
       Poly p{c, {}, {}, BNGETAREA(bn), {}, {}};
-      for (int k = 1; k <= BNNSIDES(bn); ++k) {
+      const int n = BNNSIDES(bn);
+      p.z.reserve(static_cast<std::size_t>(std::max(n, 0)));
+      p.w.reserve(p.z.capacity());
+      for (int k = 1; k <= n; ++k) {
         cdouble z;
         BNGETNODE(z, k, bn);
         p.z.push_back(z);
@@ -379,15 +387,21 @@ class Builder {
         // The polygon's outline as the arrangement draws it: the side's points but its end.
         std::vector<cdouble>& drawn = out_.outline[static_cast<std::size_t>(c)];
         const Poly& poly = polys_[static_cast<std::size_t>(sg.poly)];
+        if (drawn.empty()) drawn.reserve(poly.w.size() + 4);
         const cdouble exactA = poly.w[sg.node], exactB = poly.w[(sg.node + 1) % poly.w.size()];
-        const double len = std::abs(exactB - exactA);
+        double len = -1.0;  // |exactB - exactA|, once a point off the line needs it
         for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
           const cdouble& at = w(cuts[k].rep);
           drawn.push_back(at);
-          const double off = len > 0.0 ? std::fabs(cross(exactB - exactA, at - exactA)) / len : 0.0;
-          if ((k == 0 && reps_[static_cast<std::size_t>(cuts[k].rep)].z != poly.z[sg.node]) ||
-              off > 1e-9 * (len + std::abs(at)))
+          if (k == 0 && reps_[static_cast<std::size_t>(cuts[k].rep)].z != poly.z[sg.node]) {
             out_.moved[static_cast<std::size_t>(c)] = 1;
+            continue;
+          }
+          const double side = std::fabs(cross(exactB - exactA, at - exactA));
+          if (side == 0.0) continue;  // on the line: not moved
+          if (len < 0.0) len = std::abs(exactB - exactA);
+          const double off = len > 0.0 ? side / len : 0.0;
+          if (off > 1e-9 * (len + std::abs(at))) out_.moved[static_cast<std::size_t>(c)] = 1;
         }
         for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
           const int r1 = cuts[k].rep, r2 = cuts[k + 1].rep;
@@ -506,10 +520,14 @@ bool AqArrangement::holds(int c, const cdouble& z) const {
 }
 
 int AqArrangement::edgeHolding(const cdouble& a, const cdouble& b) const {
-  const auto [from, to] = byEnds.equal_range(key(a, b));
-  for (auto it = from; it != to; ++it) {
-    const Edge& e = edges[static_cast<std::size_t>(it->second)];
-    if ((e.z1 == a && e.z2 == b) || (e.z1 == b && e.z2 == a)) return it->second;
+  if (!byEnds.empty()) {
+    const std::uint64_t k = key(a, b);
+    const std::size_t size = byEnds.size();
+    for (std::size_t at = slotOf(k, size); byEnds[at].second >= 0; at = (at + 1) & (size - 1)) {
+      if (byEnds[at].first != k) continue;
+      const Edge& e = edges[static_cast<std::size_t>(byEnds[at].second)];
+      if ((e.z1 == a && e.z2 == b) || (e.z1 == b && e.z2 == a)) return byEnds[at].second;
+    }
   }
   const auto near = [this](const cdouble& z, const Edge& e) {
     const cdouble d = e.z2 - e.z1, v = z - e.z1;
