@@ -23,12 +23,13 @@ double dot(const cdouble& u, const cdouble& v) { return (std::conj(u) * v).real(
 // all lists in one pool.
 class Grid {
  public:
-  void init(const cdouble& lo, const cdouble& hi, double cell, std::size_t expected) {
+  // About perCell items a cell where they spread over the box, never finer than the cell asked.
+  void init(const cdouble& lo, const cdouble& hi, double cell, std::size_t expected,
+            double perCell = 4.0) {
     lo_ = lo;
     const double w = hi.real() - lo.real(), h = hi.imag() - lo.imag();
-    // About four items a cell, never finer than the cell asked nor more cells than items.
     const double n = std::max<double>(static_cast<double>(expected), 1.0);
-    double side = std::max(cell, std::sqrt(4.0 * std::max(w * h, 0.0) / n));
+    double side = std::max(cell, std::sqrt(perCell * std::max(w * h, 0.0) / n));
     if (!(side > 0.0)) side = 1.0;
     nx_ = static_cast<int>(std::clamp(std::ceil(w / side), 1.0, n));
     ny_ = static_cast<int>(std::clamp(std::ceil(h / side), 1.0, n));
@@ -150,6 +151,8 @@ bool inside(const cdouble& w, const std::vector<cdouble>& v) {
   return wind != 0;
 }
 
+constexpr double kRepsPerCell = 0.25;
+
 class Builder {
  public:
   explicit Builder(AqArrangement& out) : out_(out) {}
@@ -179,7 +182,9 @@ class Builder {
     const cdouble pad(2.0 * tol_, 2.0 * tol_);
     lo -= pad;
     hi += pad;
-    repGrid_.init(lo, hi, 2.0 * tol_, count + ends.size());
+    // The points lie along the sides: finer cells, fewer points looked at a side. Which cells
+    // hold a point changes no result: the look-ups take the lowest or sort what they find.
+    repGrid_.init(lo, hi, 2.0 * tol_, count + ends.size(), kRepsPerCell);
     // Nodes first, so that a node keeps its coordinates where an element's end lies on it.
     nodeRep_.clear();
     for (const Poly& p : polys_)
