@@ -183,7 +183,8 @@ class Builder {
     lo -= pad;
     hi += pad;
     // The points lie along the sides: finer cells, fewer points looked at a side. Which cells
-    // hold a point changes no result: the look-ups take the lowest or sort what they find.
+    // hold a point or polygon changes no result: the look-ups take the lowest or sort what they
+    // find (not so the sides' cells, whose order makes the crossing points').
     repGrid_.init(lo, hi, 2.0 * tol_, count + ends.size(), kRepsPerCell);
     // Nodes first, so that a node keeps its coordinates where an element's end lies on it.
     nodeRep_.clear();
@@ -200,7 +201,7 @@ class Builder {
     crossSegments();
     for (std::size_t k = 0; k + 1 < ends.size(); k += 2) crossElement(ends[k], ends[k + 1]);
     splitSegments();
-    polyGrid_.init(lo, hi, 2.0 * tol_, polys_.size());
+    polyGrid_.init(lo, hi, 2.0 * tol_, polys_.size(), kRepsPerCell);
     for (std::size_t i = 0; i < polys_.size(); ++i)
       if (!polys_[i].w.empty()) polyGrid_.add(static_cast<int>(i), polys_[i].lo - pad, polys_[i].hi + pad);
     assignFaces();
@@ -315,16 +316,15 @@ class Builder {
       const Seg& s = segs_[i];
       if (s.a == s.b) continue;
       segGrid_.visit(s.lo - pad, s.hi + pad, [&](int j) {
-        if (static_cast<std::size_t>(j) <= i || seen[static_cast<std::size_t>(j)] == static_cast<int>(i))
-          return;
-        seen[static_cast<std::size_t>(j)] = static_cast<int>(i);
+        if (static_cast<std::size_t>(j) <= i) return;
         const Seg& t = segs_[static_cast<std::size_t>(j)];
         // An outline that crosses itself is refused at entry.
-        if (t.poly == s.poly || t.a == t.b || t.a == s.a || t.a == s.b || t.b == s.a || t.b == s.b)
-          return;
-        if (t.lo.real() > s.hi.real() + tol_ || t.hi.real() < s.lo.real() - tol_ ||
+        if (t.poly == s.poly || t.lo.real() > s.hi.real() + tol_ || t.hi.real() < s.lo.real() - tol_ ||
             t.lo.imag() > s.hi.imag() + tol_ || t.hi.imag() < s.lo.imag() - tol_)
           return;
+        if (seen[static_cast<std::size_t>(j)] == static_cast<int>(i)) return;
+        seen[static_cast<std::size_t>(j)] = static_cast<int>(i);
+        if (t.a == t.b || t.a == s.a || t.a == s.b || t.b == s.a || t.b == s.b) return;
         cdouble at;
         if (!crossing(w(s.a), w(s.b), w(t.a), w(t.b), at)) return;
         repOf(at, origin_ + at);
