@@ -128,6 +128,12 @@ class EdgeTable {
   std::size_t count_ = 0;
 };
 
+// Node k (1 .. BNNSIDES(bn)) of polygon bn, as BNGETNODE gives it.
+cdouble nodeOf(const BnStore& b, int bn, int k) {
+  const int at = b.IBNNODE[bn][k];
+  return at > 0 ? b.ZBNNODE[at] : cdouble{};
+}
+
 struct Poly {
   int c;
   std::vector<cdouble> z, w;  // nodes as stored, and as offsets from the origin
@@ -243,9 +249,9 @@ class Builder {
       const int n = BNNSIDES(bn);
       p.z.reserve(static_cast<std::size_t>(std::max(n, 0)));
       p.w.reserve(p.z.capacity());
+      const BnStore& b = BNSTORE;
       for (int k = 1; k <= n; ++k) {
-        cdouble z;
-        BNGETNODE(z, k, bn);
+        const cdouble z = nodeOf(b, bn, k);
         p.z.push_back(z);
         p.w.push_back(z - origin_);
       }
@@ -576,9 +582,10 @@ std::uint64_t geometryDigest(int layer) {
     if (a.AQPOLYLAYER[c] != layer) continue;
     const int bn = a.AQPOLYBN[c];
     mix(static_cast<double>(c));
-    for (int k = 1; k <= BNNSIDES(bn); ++k) {
-      cdouble z;
-      BNGETNODE(z, k, bn);
+    const int n = BNNSIDES(bn);
+    const BnStore& b = BNSTORE;
+    for (int k = 1; k <= n; ++k) {
+      const cdouble z = nodeOf(b, bn, k);
       mix(z.real());
       mix(z.imag());
     }
