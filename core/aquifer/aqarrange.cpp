@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 
 #include "core/aquifer/aqdata.h"
@@ -24,12 +23,13 @@ double dot(const cdouble& u, const cdouble& v) { return (std::conj(u) * v).real(
 // all lists in one pool.
 class Grid {
  public:
-  void init(const cdouble& lo, const cdouble& hi, double cell, std::size_t expected) {
+  // About perCell items a cell where they spread over the box, never finer than the cell asked.
+  void init(const cdouble& lo, const cdouble& hi, double cell, std::size_t expected,
+            double perCell = 4.0) {
     lo_ = lo;
     const double w = hi.real() - lo.real(), h = hi.imag() - lo.imag();
-    // About four items a cell, never finer than the cell asked nor more cells than items.
     const double n = std::max<double>(static_cast<double>(expected), 1.0);
-    double side = std::max(cell, std::sqrt(4.0 * std::max(w * h, 0.0) / n));
+    double side = std::max(cell, std::sqrt(perCell * std::max(w * h, 0.0) / n));
     if (!(side > 0.0)) side = 1.0;
     nx_ = static_cast<int>(std::clamp(std::ceil(w / side), 1.0, n));
     ny_ = static_cast<int>(std::clamp(std::ceil(h / side), 1.0, n));
@@ -59,11 +59,12 @@ class Grid {
   }
 
  private:
-  int col(double x) const {
-    return static_cast<int>(std::clamp(std::floor((x - lo_.real()) * sx_), 0.0, nx_ - 1.0));
-  }
-  int row(double y) const {
-    return static_cast<int>(std::clamp(std::floor((y - lo_.imag()) * sy_), 0.0, ny_ - 1.0));
+  int col(double x) const { return cell((x - lo_.real()) * sx_, nx_); }
+  int row(double y) const { return cell((y - lo_.imag()) * sy_, ny_); }
+  // floor(t) held to 0 .. n - 1, without the call to floor.
+  static int cell(double t, int n) {
+    if (!(t > 0.0)) return 0;
+    return t >= n ? n - 1 : static_cast<int>(t);
   }
   std::size_t at(int i, int j) const { return static_cast<std::size_t>(j) * nx_ + i; }
 
@@ -127,6 +128,12 @@ class EdgeTable {
   std::size_t count_ = 0;
 };
 
+// Node k (1 .. BNNSIDES(bn)) of polygon bn, as BNGETNODE gives it.
+cdouble nodeOf(const BnStore& b, int bn, int k) {
+  const int at = b.IBNNODE[bn][k];
+  return at > 0 ? b.ZBNNODE[at] : cdouble{};
+}
+
 struct Poly {
   int c;
   std::vector<cdouble> z, w;  // nodes as stored, and as offsets from the origin
@@ -149,6 +156,8 @@ bool inside(const cdouble& w, const std::vector<cdouble>& v) {
   }
   return wind != 0;
 }
+
+constexpr double kRepsPerCell = 0.25;
 
 class Builder {
  public:
@@ -179,7 +188,10 @@ class Builder {
     const cdouble pad(2.0 * tol_, 2.0 * tol_);
     lo -= pad;
     hi += pad;
-    repGrid_.init(lo, hi, 2.0 * tol_, count + ends.size());
+    // The points lie along the sides: finer cells, fewer points looked at a side. Which cells
+    // hold a point or polygon changes no result: the look-ups take the lowest or sort what they
+    // find (not so the sides' cells, whose order makes the crossing points').
+    repGrid_.init(lo, hi, 2.0 * tol_, count + ends.size(), kRepsPerCell);
     // Nodes first, so that a node keeps its coordinates where an element's end lies on it.
     nodeRep_.clear();
     for (const Poly& p : polys_)
@@ -195,14 +207,19 @@ class Builder {
     crossSegments();
     for (std::size_t k = 0; k + 1 < ends.size(); k += 2) crossElement(ends[k], ends[k + 1]);
     splitSegments();
-    polyGrid_.init(lo, hi, 2.0 * tol_, polys_.size());
+    polyGrid_.init(lo, hi, 2.0 * tol_, polys_.size(), kRepsPerCell);
     for (std::size_t i = 0; i < polys_.size(); ++i)
       if (!polys_[i].w.empty()) polyGrid_.add(static_cast<int>(i), polys_[i].lo - pad, polys_[i].hi + pad);
     assignFaces();
-    out_.byEnds.clear();
-    out_.byEnds.reserve(out_.edges.size());
-    for (std::size_t e = 0; e < out_.edges.size(); ++e)
-      out_.byEnds.emplace(AqArrangement::key(out_.edges[e].z1, out_.edges[e].z2), static_cast<int>(e));
+    std::size_t size = 16;
+    while (size < 2 * out_.edges.size()) size *= 2;
+    out_.byEnds.assign(size, {0, -1});
+    for (std::size_t e = 0; e < out_.edges.size(); ++e) {
+      const std::uint64_t key = AqArrangement::key(out_.edges[e].z1, out_.edges[e].z2);
+      std::size_t at = AqArrangement::slotOf(key, size);
+      while (out_.byEnds[at].second >= 0) at = (at + 1) & (size - 1);
+      out_.byEnds[at] = {key, static_cast<int>(e)};
+    }
   }
 
  private:
@@ -229,9 +246,12 @@ class Builder {
       if (a.AQPOLYLAYER[c] != layer) continue;
       const int bn = a.AQPOLYBN[c];
       Poly p{c, {}, {}, BNGETAREA(bn), {}, {}};
-      for (int k = 1; k <= BNNSIDES(bn); ++k) {
-        cdouble z;
-        BNGETNODE(z, k, bn);
+      const int n = BNNSIDES(bn);
+      p.z.reserve(static_cast<std::size_t>(std::max(n, 0)));
+      p.w.reserve(p.z.capacity());
+      const BnStore& b = BNSTORE;
+      for (int k = 1; k <= n; ++k) {
+        const cdouble z = nodeOf(b, bn, k);
         p.z.push_back(z);
         p.w.push_back(z - origin_);
       }
@@ -302,16 +322,15 @@ class Builder {
       const Seg& s = segs_[i];
       if (s.a == s.b) continue;
       segGrid_.visit(s.lo - pad, s.hi + pad, [&](int j) {
-        if (static_cast<std::size_t>(j) <= i || seen[static_cast<std::size_t>(j)] == static_cast<int>(i))
-          return;
-        seen[static_cast<std::size_t>(j)] = static_cast<int>(i);
+        if (static_cast<std::size_t>(j) <= i) return;
         const Seg& t = segs_[static_cast<std::size_t>(j)];
         // An outline that crosses itself is refused at entry.
-        if (t.poly == s.poly || t.a == t.b || t.a == s.a || t.a == s.b || t.b == s.a || t.b == s.b)
-          return;
-        if (t.lo.real() > s.hi.real() + tol_ || t.hi.real() < s.lo.real() - tol_ ||
+        if (t.poly == s.poly || t.lo.real() > s.hi.real() + tol_ || t.hi.real() < s.lo.real() - tol_ ||
             t.lo.imag() > s.hi.imag() + tol_ || t.hi.imag() < s.lo.imag() - tol_)
           return;
+        if (seen[static_cast<std::size_t>(j)] == static_cast<int>(i)) return;
+        seen[static_cast<std::size_t>(j)] = static_cast<int>(i);
+        if (t.a == t.b || t.a == s.a || t.a == s.b || t.b == s.a || t.b == s.b) return;
         cdouble at;
         if (!crossing(w(s.a), w(s.b), w(t.a), w(t.b), at)) return;
         repOf(at, origin_ + at);
@@ -379,15 +398,21 @@ class Builder {
         // The polygon's outline as the arrangement draws it: the side's points but its end.
         std::vector<cdouble>& drawn = out_.outline[static_cast<std::size_t>(c)];
         const Poly& poly = polys_[static_cast<std::size_t>(sg.poly)];
+        if (drawn.empty()) drawn.reserve(poly.w.size() + 4);
         const cdouble exactA = poly.w[sg.node], exactB = poly.w[(sg.node + 1) % poly.w.size()];
-        const double len = std::abs(exactB - exactA);
+        double len = -1.0;  // |exactB - exactA|, once a point off the line needs it
         for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
           const cdouble& at = w(cuts[k].rep);
           drawn.push_back(at);
-          const double off = len > 0.0 ? std::fabs(cross(exactB - exactA, at - exactA)) / len : 0.0;
-          if ((k == 0 && reps_[static_cast<std::size_t>(cuts[k].rep)].z != poly.z[sg.node]) ||
-              off > 1e-9 * (len + std::abs(at)))
+          if (k == 0 && reps_[static_cast<std::size_t>(cuts[k].rep)].z != poly.z[sg.node]) {
             out_.moved[static_cast<std::size_t>(c)] = 1;
+            continue;
+          }
+          const double side = std::fabs(cross(exactB - exactA, at - exactA));
+          if (side == 0.0) continue;  // on the line: not moved
+          if (len < 0.0) len = std::abs(exactB - exactA);
+          const double off = len > 0.0 ? side / len : 0.0;
+          if (off > 1e-9 * (len + std::abs(at))) out_.moved[static_cast<std::size_t>(c)] = 1;
         }
         for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
           const int r1 = cuts[k].rep, r2 = cuts[k + 1].rep;
@@ -506,10 +531,14 @@ bool AqArrangement::holds(int c, const cdouble& z) const {
 }
 
 int AqArrangement::edgeHolding(const cdouble& a, const cdouble& b) const {
-  const auto [from, to] = byEnds.equal_range(key(a, b));
-  for (auto it = from; it != to; ++it) {
-    const Edge& e = edges[static_cast<std::size_t>(it->second)];
-    if ((e.z1 == a && e.z2 == b) || (e.z1 == b && e.z2 == a)) return it->second;
+  if (!byEnds.empty()) {
+    const std::uint64_t k = key(a, b);
+    const std::size_t size = byEnds.size();
+    for (std::size_t at = slotOf(k, size); byEnds[at].second >= 0; at = (at + 1) & (size - 1)) {
+      if (byEnds[at].first != k) continue;
+      const Edge& e = edges[static_cast<std::size_t>(byEnds[at].second)];
+      if ((e.z1 == a && e.z2 == b) || (e.z1 == b && e.z2 == a)) return byEnds[at].second;
+    }
   }
   const auto near = [this](const cdouble& z, const Edge& e) {
     const cdouble d = e.z2 - e.z1, v = z - e.z1;
@@ -553,9 +582,10 @@ std::uint64_t geometryDigest(int layer) {
     if (a.AQPOLYLAYER[c] != layer) continue;
     const int bn = a.AQPOLYBN[c];
     mix(static_cast<double>(c));
-    for (int k = 1; k <= BNNSIDES(bn); ++k) {
-      cdouble z;
-      BNGETNODE(z, k, bn);
+    const int n = BNNSIDES(bn);
+    const BnStore& b = BNSTORE;
+    for (int k = 1; k <= n; ++k) {
+      const cdouble z = nodeOf(b, bn, k);
       mix(z.real());
       mix(z.imag());
     }

@@ -9,7 +9,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/numerics/cmap.h"
@@ -43,8 +43,15 @@ struct AqArrangement {
 
   // The edge segment a-b lies along (both ends within tol of it, inside its length), or -1.
   int edgeHolding(const cdouble& a, const cdouble& b) const;
-  // The edges by their ends (either way round), for the pieces that are whole edges.
-  std::unordered_multimap<std::uint64_t, int> byEnds;
+  // The edges by their ends (either way round), for the pieces that are whole edges: (key, edge)
+  // by open addressing from the key's slot, a power of two of them, at most half full (edge -1:
+  // free).
+  std::vector<std::pair<std::uint64_t, int>> byEnds;
+  static std::size_t slotOf(std::uint64_t key, std::size_t size) {
+    key ^= key >> 31;  // the key's low bits are poor for round coordinates
+    key *= 0xbf58476d1ce4e5b9ULL;
+    return static_cast<std::size_t>(key ^ (key >> 32)) & (size - 1);
+  }
   static std::uint64_t key(const cdouble& a, const cdouble& b);
 };
 
