@@ -6,6 +6,7 @@
 #include <limits>
 #include <tuple>
 
+#include "core/aquifer/aqsnap.h"
 #include "core/aquifer/strings.h"
 #include "core/curel/cudata.h"
 #include "core/elements/droot.h"
@@ -28,6 +29,8 @@ constexpr std::size_t kMost = 96;
 constexpr int kRoomForElements = 50;
 // Directions within 30 degrees of each other (the sine of the angle between them).
 constexpr double kRunSine = 0.5;
+// A run whose junction lies on the side at more than 10 degrees to it crosses the side there.
+constexpr double kCrossSine = 0.17;
 
 // Written by AqGrading::cutAll; read through aqLastGrading.
 constinit AqGradeReport g_report;
@@ -230,9 +233,12 @@ void AqGrading::closeTo(int layer, const cdouble& a, const cdouble& b,
   std::sort(found.begin(), found.end());
   for (const int f : found) {
     const Point& pt = points_[static_cast<std::size_t>(f)];
-    // A run's reach holds along it only: a run across the side is cut there.
-    const bool along = pt.along == cdouble() ||
-                       std::fabs((std::conj(pt.along) * s).imag()) <= kRunSine * length;
+    // A run's reach holds along it only: a run across the side, or crossing it at its
+    // junction, is cut there.
+    const double sine = std::fabs((std::conj(pt.along) * s).imag());
+    const bool crosses =
+        sine > kCrossSine * length && segmentDistance(pt.z, a, b) <= aqSnapTolerance();
+    const bool along = pt.along == cdouble() || (sine <= kRunSine * length && !crosses);
     const double reach = along ? pt.reach : 0.0;
     if (length > std::max(segmentDistance(pt.z, a, b), reach)) close.push_back({&pt, reach});
   }

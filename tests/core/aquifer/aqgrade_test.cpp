@@ -464,17 +464,26 @@ TEST_F(AqGradeTest, LineSinksEndToEndAlongASideAreOneRun) {
   for (std::size_t k = 0; k < points.size(); ++k)
     EXPECT_NEAR(heads[0][k], heads[1][k], 0.05) << points[k];
 
-  // Across a side: the pieces there are halved towards the crossing as far as they go.
-  TearDown();
-  SetUp();
-  runMain(commandLines(
-      "POLY / INPUT S / 0 0 / 100 0 / 100 100 / 0 100 / RETU / AQUI / PERM 10 / THIC 20 / "
-      "BASE 0 / AUTO ON / ORDE 6 / OVER 4 / POLY S / PERM 50 50 1 / RETU / REFE / 3000 0 25 / "
-      "RETU / LINE / HEAD / 74.6059 79.2690 144.2464 91.4506 25 / RETU / SOLV / STOP"));
-  double shortest = 1e300;
-  for (const Piece& p : table())
-    if (p.z1.real() == 100.0 && p.z2.real() == 100.0) shortest = std::min(shortest, std::abs(p.z2 - p.z1));
-  EXPECT_LE(shortest, 100.0 / 256 * (1 + 1e-9)) << console();
+  // Across a side, steeply or at 29 degrees to it (its two pieces meet on the side in a line,
+  // yet cross it): the pieces there are halved towards the crossing as far as they go.
+  const struct {
+    const char* line;
+    double side;
+  } crossings[] = {{"74.6059 79.2690 144.2464 91.4506 25", 100.0}, {"27 50 -17 128.5 32.2253", 0.0}};
+  for (const auto& c : crossings) {
+    TearDown();
+    SetUp();
+    runMain(commandLines(
+        std::string("POLY / INPUT S / 0 0 / 100 0 / 100 100 / 0 100 / RETU / AQUI / PERM 10 / "
+                    "THIC 20 / BASE 0 / AUTO ON / ORDE 6 / OVER 4 / POLY S / PERM 50 50 1 / RETU / "
+                    "REFE / 3000 0 25 / RETU / LINE / HEAD / ") +
+        c.line + " / RETU / SOLV / STOP"));
+    double shortest = 1e300;
+    for (const Piece& p : table())
+      if (p.z1.real() == c.side && p.z2.real() == c.side)
+        shortest = std::min(shortest, std::abs(p.z2 - p.z1));
+    EXPECT_LE(shortest, 100.0 / 256 * (1 + 1e-9)) << c.line << "\n" << console();
+  }
 }
 
 // A model whose equations pass the maximum (a zigzag head string of 50 elements at DOF 12
