@@ -29,14 +29,14 @@ int reach(InfArray<T>& a, int i) {
 // Slot i of an array; the default value when it could not grow.
 template <class T>
 T get(InfArray<T>& a, int i) {
-  return reach(a, i) ? a[i] : a.Default();
+  return reach(a, i) ? a.Slot(i) : a.Default();
 }
 
 // Stores into slot i: 1 when the array's error flag is clear afterwards.
 template <class T>
 int put(InfArray<T>& a, int i, const T& v) {
   if (!reach(a, i)) return 0;
-  a[i] = v;
+  a.Data()[i] = v;
   return a.Error() ? 0 : 1;
 }
 
