@@ -2,6 +2,9 @@
 // influence functions and the row builder make them.
 #include <benchmark/benchmark.h>
 
+#include <complex>
+#include <vector>
+
 #include "core/curel/cudata.h"
 #include "gui/storage/custorage.h"
 
@@ -75,5 +78,37 @@ void BM_CuFillComplexPool(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_CuFillComplexPool)->Arg(1 << 17)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// A member of n complex slots copied into a fresh array, as the kept copy of the storage is
+// made; the same values copied as a std::vector for reference.
+void BM_CuCopyMember(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  aem::InfArray<std::complex<double>> member(10, {});
+  member.ExtendTo(n - 1);
+  for (int p = 0; p < n; ++p) member.Data()[p] = {1.0 * p, -1.0 * p};
+  for (auto _ : state) {
+    aem::InfArray<std::complex<double>> copy;
+    copy = member;
+    benchmark::DoNotOptimize(copy.Data());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CuCopyMember)->Arg(1 << 14)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+void BM_CuCopyMemberVectorReference(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<std::complex<double>> member;
+  for (int p = 0; p < n; ++p) member.push_back({1.0 * p, -1.0 * p});
+  for (auto _ : state) {
+    std::vector<std::complex<double>> copy;
+    copy = member;
+    benchmark::DoNotOptimize(copy.data());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CuCopyMemberVectorReference)
+    ->Arg(1 << 14)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

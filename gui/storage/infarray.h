@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace aem {
@@ -36,6 +37,22 @@ inline constexpr char kInfArrayNoMemory[] = "No memory available to complete act
 inline constexpr char kInfArrayCopyError[] = "Memory error in InfArray operator=.";
 
 template <class T>
+class InfArray;
+template <class T>
+class InfArrayPtr;
+
+// True when making a block of T cannot throw or report anything but the allocation's own
+// failure: such a block may be tried quietly and given up without a trace.
+template <class T>
+inline constexpr bool kInfArrayQuietBlock = std::is_nothrow_default_constructible_v<T>;
+template <class F>
+inline constexpr bool kInfArrayQuietBlock<std::complex<F>> = std::is_floating_point_v<F>;
+template <class U>
+inline constexpr bool kInfArrayQuietBlock<InfArray<U>> = kInfArrayQuietBlock<U>;
+template <class U>
+inline constexpr bool kInfArrayQuietBlock<InfArrayPtr<U>> = true;
+
+template <class T>
 class InfArray {
  public:
   InfArray() = default;
@@ -56,11 +73,16 @@ class InfArray {
   // Element-wise copy of every slot of other (not only those in use), with its default value,
   // increment and error flag. A failed growth part way reports "Memory error in InfArray
   // operator=." and keeps the slots copied so far.
+  // A block too small for other is replaced by one of other's capacity when that can be made
+  // quietly; otherwise the copy grows step by step, so that a failure keeps what it copied.
   InfArray& operator=(const InfArray& other) {
     if (this == &other) return *this;
     error_ = other.error_;
     increment_ = other.increment_;
     default_ = other.default_;
+    if (capacity_ < other.capacity_ && !(error_ && capacity_ > 0) && copyIntoOneBlock(other)) {
+      return *this;
+    }
     for (int i = 0; i < other.capacity_; ++i) {
       const int ok = ExtendTo(i);
       if (ok) items_[i] = other.items_[i];
@@ -82,11 +104,8 @@ class InfArray {
   // The growth steps that index i needs are made as one block of the same final capacity, so
   // that a far index costs one copy of the slots in use.
   int ExtendTo(int i) {
-    if (i < 0) return 0;
-    if (i < count_) return 1;
-    if (i >= capacity_ && !growBy((i - capacity_) / increment_ + 1)) return 0;
-    while (count_ <= i) items_[count_++] = default_;
-    return 1;
+    if (i < count_) return i >= 0 ? 1 : 0;
+    return extendPastCount(i);
   }
 
   // One growth step of `increment` slots: 1 on success, 0 on failure (error flag set, fatal hook
@@ -127,6 +146,14 @@ class InfArray {
   T* Data() { return items_; }
 
  private:
+  // ExtendTo for an index at or past the count, kept apart so that the check above stays small
+  // enough to be inlined into every read.
+  int extendPastCount(int i) {
+    if (i >= capacity_ && !growBy((i - capacity_) / increment_ + 1)) return 0;
+    while (count_ <= i) items_[count_++] = default_;
+    return 1;
+  }
+
   // `steps` growth steps at once: a block of capacity + steps * increment slots.
   int growBy(int steps) {
     T* block = nullptr;
@@ -150,6 +177,26 @@ class InfArray {
     delete[] items_;
     items_ = block;
     return 1;
+  }
+
+  // other's slots in a new block of other's capacity: 1 when made, 0 (nothing changed, nothing
+  // reported) when the block cannot be made quietly.
+  int copyIntoOneBlock(const InfArray& other) {
+    if constexpr (!kInfArrayQuietBlock<T>) {
+      return 0;
+    } else {
+      if (!infArrayMayAllocate(other.capacity_)) return 0;
+      T* block = new (std::nothrow) T[static_cast<std::size_t>(other.capacity_)];
+      if (!block) return 0;
+      for (int j = 0; j < other.capacity_; ++j) block[j] = other.items_[j];
+      delete[] items_;
+      items_ = block;
+      // Growth made the block: the error flag is cleared as by any successful growth.
+      error_ = 0;
+      count_ = other.count_;
+      capacity_ = other.capacity_;
+      return 1;
+    }
   }
 
   void swap(InfArray& other) noexcept {

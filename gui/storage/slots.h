@@ -14,9 +14,9 @@ namespace aem::slots {
 // where steps of ten slots copied it once every ten.
 inline constexpr int kGeometricFrom = 4096;
 
-// Makes slot i valid as ExtendTo does.
+// reach for an index at or past the count.
 template <class T>
-int reach(InfArray<T>& a, int i) {
+int reachPastCount(InfArray<T>& a, int i) {
   const std::int64_t cap = a.Capacity();
   if (i >= cap && cap >= kGeometricFrom) {
     const std::int64_t far = cap + cap / 2 - 1;
@@ -26,17 +26,24 @@ int reach(InfArray<T>& a, int i) {
   return a.ExtendTo(i);
 }
 
+// Makes slot i valid as ExtendTo does; a slot in use costs one comparison.
+template <class T>
+int reach(InfArray<T>& a, int i) {
+  if (i < a.Count()) return i >= 0 ? 1 : 0;
+  return reachPastCount(a, i);
+}
+
 // Slot i of an array; the default value when it could not grow.
 template <class T>
 T get(InfArray<T>& a, int i) {
-  return reach(a, i) ? a[i] : a.Default();
+  return reach(a, i) ? a.Slot(i) : a.Default();
 }
 
 // Stores into slot i: 1 when the array's error flag is clear afterwards.
 template <class T>
 int put(InfArray<T>& a, int i, const T& v) {
   if (!reach(a, i)) return 0;
-  a[i] = v;
+  a.Data()[i] = v;
   return a.Error() ? 0 : 1;
 }
 

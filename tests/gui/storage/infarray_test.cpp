@@ -238,6 +238,67 @@ class RefusedAllocation : public InfArrayTest {
   }
 };
 
+std::vector<std::int64_t> g_asked;  // block sizes the recording gate was asked for
+
+bool recordEvery(std::int64_t slots) {
+  g_asked.push_back(slots);
+  return true;
+}
+
+TEST_F(RefusedAllocation, CopyIntoASmallerBlockMakesOneBlockOfTheSourceCapacity) {
+  aem::InfArray<std::complex<double>> other(3, {0.0, -1.0});
+  for (int v = 0; v < 3000; ++v) other.Append({v * 1.0, 0.0});
+
+  // An empty array, one with a block too small, and a copy constructed from other.
+  aem::InfArray<std::complex<double>> fresh;
+  aem::InfArray<std::complex<double>> small(4, {9.0, 9.0});
+  small[6] = {1.0, 2.0};
+  g_asked.clear();
+  aem::setInfArrayAllocationGateForTest(recordEvery);
+  fresh = other;
+  small = other;
+  aem::InfArray<std::complex<double>> constructed(other);
+  aem::setInfArrayAllocationGateForTest(nullptr);
+  EXPECT_EQ(g_asked, (std::vector<std::int64_t>{3000, 3000, 3000}));
+  for (const auto* a : {&fresh, &small, &constructed}) {
+    EXPECT_EQ(a->Count(), 3000);
+    EXPECT_EQ(a->Capacity(), 3000);
+    EXPECT_EQ(a->Increment(), 3);
+    EXPECT_EQ(a->Error(), 0);
+    EXPECT_EQ(block(*a), block(other));
+  }
+  EXPECT_TRUE(g_fatal.empty());
+
+  // Nested arrays: one block for the outer array, one for each inner array that has slots.
+  aem::InfArray<aem::InfArray<double>> outer(2, aem::InfArray<double>(5, 0.5));
+  for (int i = 0; i < 7; ++i) outer[i][3 * i] = i;
+  g_asked.clear();
+  aem::setInfArrayAllocationGateForTest(recordEvery);
+  aem::InfArray<aem::InfArray<double>> copy;
+  copy = outer;
+  aem::setInfArrayAllocationGateForTest(nullptr);
+  EXPECT_EQ(g_asked, (std::vector<std::int64_t>{8, 5, 5, 10, 10, 15, 20, 20}));
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(block(copy[i]), block(outer[i])) << "inner " << i;
+}
+
+TEST_F(RefusedAllocation, CopyRefusedAsOneBlockGrowsStepwiseAndKeepsWhatItCopied) {
+  aem::InfArray<double> other(5, -1.0);
+  for (int v = 1; v <= 12; ++v) other.Append(v);
+  ASSERT_EQ(other.Capacity(), 15);
+
+  aem::setInfArrayAllocationGateForTest([](std::int64_t slots) { return slots <= 10; });
+  aem::InfArray<double> a(5, 0.0);
+  a = other;
+  aem::setInfArrayAllocationGateForTest(nullptr);
+  ASSERT_EQ(g_fatal.size(), 2u);
+  EXPECT_EQ(g_fatal[0], "No memory available to complete action.");
+  EXPECT_EQ(g_fatal[1], "Memory error in InfArray operator=.");
+  EXPECT_EQ(a.Capacity(), 10);
+  EXPECT_EQ(a.Count(), 10);
+  EXPECT_EQ(a.Error(), 1);
+  for (int j = 0; j < 10; ++j) EXPECT_EQ(a.Slot(j), j + 1.0);
+}
+
 TEST_F(RefusedAllocation, EveryGrowingOperationAnswersZeroOrTheDefault) {
   aem::setInfArrayAllocationGateForTest(upToTwenty);
   aem::InfArray<std::complex<double>> a(10, {7.0, 0.0});
