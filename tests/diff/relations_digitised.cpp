@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "tests/diff/families.h"
+#include "tests/diff/relations_polygons.h"
 
 namespace diff {
 
@@ -14,17 +15,6 @@ namespace {
 
 using Outline = std::vector<Pt>;
 
-double sideDistance(const Outline& c, const Pt& p) {
-  double d = 1e300;
-  for (std::size_t k = 0; k < c.size(); ++k) {
-    const Pt& a = c[k];
-    const Pt& b = c[(k + 1) % c.size()];
-    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-    const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0);
-    d = std::min(d, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
-  }
-  return d;
-}
 
 // Each node moved 0.1 to 1 mm in a direction of its own, then written to three decimals.
 Outline digitised(Rng& r, Outline c) {
@@ -97,7 +87,7 @@ void digitisedPolygons(Checker& c, Rng& r) {
   const Pt mid = centreOf(a);
   for (int k = 0; k < 200 && pts.size() < 12; ++k) {
     const Pt p{std::round((mid.x + r.uni(-1.2, 1.2) * (w + 300)) * 10) / 10, std::round((mid.y + r.uni(-1.2, 1.2) * (h + 300)) * 10) / 10};
-    if (sideDistance(a, p) >= 2 && sideDistance(b, p) >= 2) pts.push_back(p);
+    if (distToSides(a, p) >= 2 && distToSides(b, p) >= 2) pts.push_back(p);
   }
   pts.push_back(inB);
   const std::vector<std::string> sa = headScript(typed.text(), pts), sb = headScript(exact.text(), pts);

@@ -37,17 +37,6 @@ std::vector<Pt> ccw(std::vector<Pt> c) {
   return c;
 }
 
-double distToSides(const std::vector<Pt>& c, const Pt& p) {
-  double d = 1e300;
-  for (std::size_t k = 0; k < c.size(); ++k) {
-    const Pt& a = c[k];
-    const Pt& b = c[(k + 1) % c.size()];
-    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-    const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0);
-    d = std::min(d, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
-  }
-  return d;
-}
 
 // Pairs of points OFF metres to either side of random places along random sides of C.
 std::vector<Pt> besideSides(Rng& r, const std::vector<Pt>& c, int pairs, double off) {
@@ -124,6 +113,39 @@ void addFlow(Model& m, Rng& r) {
 }
 
 }  // namespace
+
+double distToSides(const std::vector<Pt>& c, const Pt& p) {
+  double d = 1e300;
+  for (std::size_t k = 0; k < c.size(); ++k) {
+    const Pt& a = c[k];
+    const Pt& b = c[(k + 1) % c.size()];
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0);
+    d = std::min(d, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+  }
+  return d;
+}
+
+void compareWithinJumps(Checker& c, const std::vector<Pt>& pts, const std::vector<double>& ha,
+                        const std::vector<double>& hb, const std::vector<std::string>& sa,
+                        const std::vector<std::string>& sb, const std::string& what) {
+  // The heads at pts, then pairs either side of the sides.
+  auto miss = [&](const std::vector<double>& h) {
+    double most = 0;
+    for (std::size_t k = pts.size(); k + 1 < h.size(); k += 2)
+      if (!std::isnan(h[k]) && !std::isnan(h[k + 1])) most = std::max(most, std::fabs(h[k] - h[k + 1]));
+    return most;
+  };
+  // Either form differs from the exact heads by a field whose only source is its head's jump
+  // across the sides (the doublets keep the discharge across continuous); that field nowhere
+  // exceeds its largest jump, sampled here, so the forms agree within the sum of theirs.
+  const double bound = 2 * (miss(ha) + miss(hb));
+  std::vector<double> b;
+  for (std::size_t k = 0; k < pts.size(); ++k) b.push_back(bound + printedDigits(hb[k]));
+  c.compare(pts, std::vector<double>(ha.begin(), ha.begin() + static_cast<long>(pts.size())),
+            std::vector<double>(hb.begin(), hb.begin() + static_cast<long>(pts.size())), b, what,
+            "the sides cut finer", [&](std::size_t) { return std::pair{sa, sb}; });
+}
 
 // ---- one outline in every layer ----------------------------------------------------------------
 
@@ -542,21 +564,7 @@ void wellsBesideSides(Checker& c, Rng& r) {
   const std::vector<std::string> sa = headScript(model(poly), all), sb = headScript(model(finer), all);
   const std::vector<double> ha = readValues(c.run(sa), all).h, hb = readValues(c.run(sb), all).h;
   if (c.sick()) return;
-  auto miss = [&](const std::vector<double>& h) {
-    double most = 0;
-    for (std::size_t k = pts.size(); k + 1 < h.size(); k += 2)
-      if (!std::isnan(h[k]) && !std::isnan(h[k + 1])) most = std::max(most, std::fabs(h[k] - h[k + 1]));
-    return most;
-  };
-  // Either form differs from the exact heads by a field whose only source is its head's jump
-  // across the sides (the doublets keep the discharge across continuous); that field nowhere
-  // exceeds its largest jump, sampled here, so the forms agree within the sum of theirs.
-  const double bound = 2 * (miss(ha) + miss(hb));
-  std::vector<double> b;
-  for (std::size_t k = 0; k < pts.size(); ++k) b.push_back(bound + printedDigits(hb[k]));
-  c.compare(pts, std::vector<double>(ha.begin(), ha.begin() + static_cast<long>(pts.size())),
-            std::vector<double>(hb.begin(), hb.begin() + static_cast<long>(pts.size())), b,
-            "strong wells beside the sides", "the sides cut finer", [&](std::size_t) { return std::pair{sa, sb}; });
+  compareWithinJumps(c, pts, ha, hb, sa, sb, "strong wells beside the sides");
 }
 
 }  // namespace diff

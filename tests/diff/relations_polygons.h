@@ -35,4 +35,13 @@ void refusedOutline(Checker& c, Rng& r);
 // within what the two forms miss of the head's continuity across the sides.
 void wellsBesideSides(Checker& c, Rng& r);
 
+// The distance from p to the nearest side of the closed outline c.
+double distToSides(const std::vector<Pt>& c, const Pt& p);
+// Heads ha of one form against hb of the same zones with the sides cut finer at pts, within
+// twice the two forms' largest jumps across the sides (ha and hb hold, after pts, pairs of
+// heads either side of the sides).
+void compareWithinJumps(Checker& c, const std::vector<Pt>& pts, const std::vector<double>& ha,
+                        const std::vector<double>& hb, const std::vector<std::string>& sa,
+                        const std::vector<std::string>& sb, const std::string& what);
+
 }  // namespace diff

@@ -4,14 +4,13 @@
 #include <cmath>
 
 #include "tests/diff/families.h"
+#include "tests/diff/relations_polygons.h"
 
 namespace diff {
 
 const std::vector<std::string> kWellFieldFamilies = {"inside", "outside", "both"};
 
 namespace {
-
-double printedDigits(double h) { return 2e-4 + 2e-6 * std::fabs(h); }
 
 // The outline's sides a -> b and their inward normals (the outline counter-clockwise).
 struct Side {
@@ -116,21 +115,7 @@ void wellFields(Checker& c, Rng& r) {
         return;
       }
   const std::vector<double> ha = readValues(ra, all).h, hb = readValues(rb, all).h;
-  auto miss = [&](const std::vector<double>& h) {
-    double most = 0;
-    for (std::size_t k = pts.size(); k + 1 < h.size(); k += 2)
-      if (!std::isnan(h[k]) && !std::isnan(h[k + 1])) most = std::max(most, std::fabs(h[k] - h[k + 1]));
-    return most;
-  };
-  // Either form differs from the exact heads by a field whose only source is its head's jump
-  // across the sides; that field nowhere exceeds its largest jump, sampled at the wells' feet
-  // where the jumps are largest, so the forms agree within the sum of theirs.
-  const double bound = 2 * (miss(ha) + miss(hb));
-  std::vector<double> b;
-  for (std::size_t k = 0; k < pts.size(); ++k) b.push_back(bound + printedDigits(hb[k]));
-  c.compare(pts, std::vector<double>(ha.begin(), ha.begin() + static_cast<long>(pts.size())),
-            std::vector<double>(hb.begin(), hb.begin() + static_cast<long>(pts.size())), b,
-            "a well field beside the sides", "the sides cut finer", [&](std::size_t) { return std::pair{sa, sb}; });
+  compareWithinJumps(c, pts, ha, hb, sa, sb, "a well field beside the sides");
 }
 
 }  // namespace diff
